@@ -1,0 +1,46 @@
+// Debug output, panics and the console's exits, plus the cache and
+// processor set-up calls that have nothing to do on the host.
+#pragma once
+
+#include <cstdarg>
+#include "host/os/OSTypes.h"
+
+void OSReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void OSVReport(const char* format, va_list args);
+// Prints "OSPanic: <file> line <line>: <message>" and stops the program.
+[[noreturn]] void OSPanic(const char* file, int line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// The ways the console leaves the game. Each goes through the exit hook;
+// the default hook prints the exit's name and leaves with its own status.
+enum OSHostExit {
+    OS_HOST_EXIT_RESTART = 10,
+    OS_HOST_EXIT_REBOOT = 11,
+    OS_HOST_EXIT_SHUTDOWN = 12,
+    OS_HOST_EXIT_RETURN_TO_MENU = 13,
+    OS_HOST_EXIT_RETURN_TO_DATA_MANAGER = 14,
+};
+typedef void (*OSHostExitHook)(OSHostExit kind, u32 code);
+// Installs a hook (null restores the default); returns the previous one.
+OSHostExitHook OSHostSetExitHook(OSHostExitHook hook);
+const char* OSHostExitName(OSHostExit kind);
+
+void OSRestart(u32 resetCode);
+void OSRebootSystem();
+void OSShutdownSystem();
+void OSReturnToMenu();
+void OSReturnToDataManager();
+
+// Data and instruction cache control: the host's caches are coherent.
+inline void DCFlushRange(void*, u32) {}
+inline void DCFlushRangeNoSync(void*, u32) {}
+inline void DCStoreRange(void*, u32) {}
+inline void DCStoreRangeNoSync(void*, u32) {}
+inline void DCInvalidateRange(void*, u32) {}
+inline void ICInvalidateRange(void*, u32) {}
+void DCZeroRange(void* addr, u32 bytes);  // zeroes whole 32-byte lines
+
+// Paired-single quantisation and fast float casts: no set-up needed.
+inline void OSInitFastCast() {}
+inline void OSSetGQR6(u32, u32) {}
+inline void OSSetGQR7(u32, u32) {}

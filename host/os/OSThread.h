@@ -1,0 +1,93 @@
+// Threads, thread queues, mutexes, conditions and semaphores.
+// Waits run on the host's threads; priorities 0 to 31 are stored, and the
+// host's scheduler decides the rest.
+#pragma once
+
+#include "host/os/OSTypes.h"
+
+// Wait queue: a thread sleeps on it until another wakes everyone on it.
+struct OSThreadQueue {
+    u32 wakeCount;
+};
+
+enum : u16 {
+    OS_THREAD_STATE_READY = 1,
+    OS_THREAD_STATE_RUNNING = 2,
+    OS_THREAD_STATE_WAITING = 4,
+    OS_THREAD_STATE_MORIBUND = 8,
+};
+
+enum : u16 { OS_THREAD_ATTR_DETACH = 1 };
+
+constexpr OSPriority OS_PRIORITY_MIN = 0;
+constexpr OSPriority OS_PRIORITY_MAX = 31;
+
+typedef void* (*OSThreadStartFunction)(void* param);
+
+// A caller-owned thread record.
+struct OSThread {
+    u16 state;
+    u16 attr;
+    s32 suspend;          // > 0: not yet resumed
+    OSPriority priority;
+    void* val;            // exit value
+    volatile s32 cancelRequested;
+    u32 hostThread;       // the host's thread id (pthread_t)
+    OSThreadStartFunction func;
+    void* param;
+    OSThreadQueue queueJoin;
+    const char* name;
+};
+
+BOOL OSCreateThread(OSThread* thread, OSThreadStartFunction func, void* param, void* stack,
+                    u32 stackSize, OSPriority priority, u16 attr);
+s32 OSResumeThread(OSThread* thread);
+s32 OSSuspendThread(OSThread* thread);
+OSThread* OSGetCurrentThread();
+BOOL OSIsThreadTerminated(OSThread* thread);
+BOOL OSIsThreadSuspended(OSThread* thread);
+BOOL OSJoinThread(OSThread* thread, void** val);
+void OSDetachThread(OSThread* thread);
+// Asks a thread to stop: the thread ends at its next wait (sleep, message,
+// mutex, semaphore, queue). Never a kill. Cancelling oneself ends at once.
+void OSCancelThread(OSThread* thread);
+[[noreturn]] void OSExitThread(void* val);
+BOOL OSSetThreadPriority(OSThread* thread, OSPriority priority);
+OSPriority OSGetThreadPriority(OSThread* thread);
+void OSYieldThread();
+void OSSleepTicks(OSTime ticks);
+s32 OSDisableScheduler();
+s32 OSEnableScheduler();
+
+void OSInitThreadQueue(OSThreadQueue* queue);
+void OSSleepThread(OSThreadQueue* queue);
+void OSWakeupThread(OSThreadQueue* queue);
+
+// Recursive mutex with owner and lock count.
+struct OSMutex {
+    OSThreadQueue queue;
+    OSThread* thread;  // owner, null when free
+    s32 count;         // times the owner has locked it
+};
+void OSInitMutex(OSMutex* mutex);
+void OSLockMutex(OSMutex* mutex);
+void OSUnlockMutex(OSMutex* mutex);
+BOOL OSTryLockMutex(OSMutex* mutex);
+
+// Condition: OSWaitCond releases the mutex (all its counts) while waiting.
+struct OSCond {
+    OSThreadQueue queue;
+};
+void OSInitCond(OSCond* cond);
+void OSWaitCond(OSCond* cond, OSMutex* mutex);
+void OSSignalCond(OSCond* cond);
+
+struct OSSemaphore {
+    s32 count;
+    OSThreadQueue queue;
+};
+void OSInitSemaphore(OSSemaphore* sem, s32 count);
+s32 OSWaitSemaphore(OSSemaphore* sem);
+s32 OSTryWaitSemaphore(OSSemaphore* sem);
+s32 OSSignalSemaphore(OSSemaphore* sem);
+s32 OSGetSemaphoreCount(OSSemaphore* sem);

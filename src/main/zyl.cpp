@@ -1,0 +1,2 @@
+// zyl: the game program.
+int main() { return 0; }
