@@ -18,7 +18,7 @@ TEST(bScalar, SqrtMatchesTheCorrectlyRoundedRoot)
 {
     EXPECT_EQ(bSqrt(4.0f), 2.0f);
     EXPECT_EQ(bSqrt(1e10f), 1e5f);
-    for (float x = 1e-10f; x < 1e30f; x *= 1.37f) {
+    for (float x = 1e-10f; x < 3e38f; x *= 1.37f) {
         const float want = std::sqrt(x);
         EXPECT_NEAR(bSqrt(x), want, want * 2.5e-7f) << x;
     }
