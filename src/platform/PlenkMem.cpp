@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include "core/CoreTypes.h"
+#include "core/qx/QxEndian.h"
 
 // Unit moves through memcpy: the compiler makes single loads and stores of them.
 template <typename T>
@@ -107,9 +108,5 @@ void MEM_clear(void* dst, int n)
 
 unsigned geti(const void* p, int size)
 {
-    if (size < 1 || size > 4) return 0;
-    const u8* bytes = static_cast<const u8*>(p);
-    unsigned value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-    return value;
+    return static_cast<unsigned>(Qx::Endian::little_get(p, size));
 }
