@@ -2,6 +2,8 @@
 // circular with a head node as sentinel, so adding and removing never allocates.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Korb.hpp"
 
 // Links of one list member. Removing a node joins its neighbours and leaves
@@ -82,13 +84,16 @@ public:
     void MergeSort(SortFunc compare);
 };
 
+template <class T>
+class bTList;
+
 // Typed node: an element type T derives from bTNode<T> (at any position
 // among its bases).
 template <class T>
 class bTNode : public bNode {
 public:
-    T* GetNext() const { return static_cast<T*>(static_cast<bTNode<T>*>(Next)); }
-    T* GetPrev() const { return static_cast<T*>(static_cast<bTNode<T>*>(Prev)); }
+    T* GetNext() const { return bTList<T>::ToElement(Next); }
+    T* GetPrev() const { return bTList<T>::ToElement(Prev); }
     T* Remove() { bNode::Remove(); return static_cast<T*>(this); }
     T* AddBefore(bNode* next) { bNode::AddBefore(next); return static_cast<T*>(this); }
     T* AddAfter(bNode* prev) { bNode::AddAfter(prev); return static_cast<T*>(this); }
@@ -100,7 +105,17 @@ template <class T>
 class bTList : public bList {
 public:
     static bNode* ToNode(T* element) { return static_cast<bTNode<T>*>(element); }
-    static T* ToElement(bNode* node) { return static_cast<T*>(static_cast<bTNode<T>*>(node)); }
+    // The element whose node this is. The head node is seen as an element
+    // too (the end of a walk), so the base offset is applied by address.
+    static T* ToElement(bNode* node)
+    {
+        return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(node) - NodeOffset());
+    }
+    static uintptr_t NodeOffset()
+    {
+        const uintptr_t probe = alignof(T) * 64;
+        return reinterpret_cast<uintptr_t>(static_cast<bTNode<T>*>(reinterpret_cast<T*>(probe))) - probe;
+    }
 
     bTList() {}
     ~bTList() { DeleteAllElements(); }
