@@ -2,6 +2,7 @@
 #include "lib/LZWriter.h"
 
 #include <cstring>
+#include "platform/compress/CompressInPlace.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -85,5 +86,13 @@ std::vector<unsigned char> LZWriteContainer(LZFormat format, const void* data, s
         return out;
     }
     out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+    return out;
+}
+
+std::vector<unsigned char> LZWriteInPlace(const void* data, size_t size)
+{
+    std::vector<unsigned char> out(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+    int written = CompressInPlace(out.data(), static_cast<int>(size), out.data());
+    out.resize(written >= 0 ? static_cast<size_t>(written) : 0);
     return out;
 }

@@ -11,3 +11,7 @@ enum class LZFormat { Best, HUFF, COMP, COMPStored, RAWW, JDLZ };
 // own choice (the smallest of HUFF, JDLZ and RAWW). COMP has no encoder in
 // the game; this writer's greedy one uses 12-bit offsets and lengths 3 to 18.
 std::vector<unsigned char> LZWriteContainer(LZFormat format, const void* data, size_t size);
+
+// The data compressed in place (blocks of up to 32 KB, the first one stored
+// last), as save data holds it; empty when it cannot be arranged in place.
+std::vector<unsigned char> LZWriteInPlace(const void* data, size_t size);
