@@ -152,10 +152,13 @@ public:
 
 protected:
     Chunk* MallocInternal(size_t nSize, int nAllocationFlags);
+    Chunk* MallocFromBins(size_t nChunkSize, int nAllocationFlags);
     void* MallocAlignedInternal(size_t nSize, size_t nAlignment, size_t nAlignmentOffset, int nAllocationFlags);
     void FreeInternal(void* p);
     void ClearFastBins();
     bool AddCoreInternal(size_t nMinSize);
+    bool AddCoreBlock(void* pCore, size_t nSize, bool bShouldFree, bool bShouldFreeOnShutdown, bool bShouldTrim,
+                      CoreFreeFunction pCoreFreeFunction, void* pCoreFreeFunctionContext);
     Chunk* ExtendCoreInternal(size_t nMinChunkSize);
     bool FreeCore(CoreBlock* pCoreBlock, bool bInShutdown);
     void FindAndSetNewTopChunk();
