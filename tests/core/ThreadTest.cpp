@@ -252,6 +252,7 @@ long CountingWrapper(QT::RunnableFunction f, void* ctx)
 
 TEST_F(ThreadPackage, StacksStatusAndWrapper)
 {
+    gWrapperCalls = 0;
     QT::Thread a, b, c, d;
     QT::ThreadParameters defaults;
     QT::ThreadParameters zero;
