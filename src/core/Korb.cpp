@@ -1,18 +1,23 @@
-// Failure reporting of the base library.
-// Interim: the texts are formatted with the C library until the game's own
-// bounded formatter exists.
+// Failure reporting of the base library: assertions, warnings and the xcore assertion.
 #include "core/Korb.hpp"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-bAssertFailFunctionType bAssertFailFunction = nullptr;
+// The console had no sink, so its failure texts were lost; here the text is
+// printed to standard error before bBreak stops the program.
+static void bAssertPrintToStderr(const char* text)
+{
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+bAssertFailFunctionType bAssertFailFunction = bAssertPrintToStderr;
 
 void bAssertFailPrint(const char* expression, const char* file, int line)
 {
     char text[400];
-    std::snprintf(text, sizeof(text), "\n**** Assertion Failed! [%s] in %s line %d\n", expression, file, line);
+    bSNPrintf(text, sizeof(text), "\n**** Assertion Failed! [%s] in %s line %d\n", expression, file, line);
     bAssertFail(text);
 }
 
@@ -26,14 +31,16 @@ void bAssertFailMsg(const char* format, const char* file, int line, ...)
     char message[200];
     va_list args;
     va_start(args, line);
-    std::vsnprintf(message, sizeof(message), format, args);
+    bVSNPrintf(message, sizeof(message), format, args);
     va_end(args);
+
     char text[256];
-    std::snprintf(text, sizeof(text), "\n**** Assertion Failed! %s: %s line %d\n", message, file, line);
+    bSNPrintf(text, sizeof(text), "\n**** Assertion Failed! %s: %s line %d\n", message, file, line);
     bAssertFail(text);
     bBreak();
 }
 
+// Stops the program at the failing site; a debugger sees the abort there.
 void bBreak()
 {
     std::abort();
@@ -42,6 +49,7 @@ void bBreak()
 void bWarningFail(const char*, const char*, int) {}
 
 namespace xcore {
+
 AssertCallback xAssertCallback = nullptr;
 void* xAssertCallbackData = nullptr;
 
@@ -59,4 +67,5 @@ const char* FmtAssertMessage(const char* format, ...)
     va_end(args);
     return buffer;
 }
+
 }  // namespace xcore

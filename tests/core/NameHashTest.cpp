@@ -103,3 +103,28 @@ TEST(NameHash, UCrc32Construction)
 }
 
 }  // namespace
+
+#include <string>
+
+#include "core/hash/bFileNameHash.h"
+
+namespace {
+
+TEST(FileNameHash, UpperCaseWithBackslashes)
+{
+    EXPECT_EQ(bFileGetFilenameHash("global/globalb.lzc"), bStringHash("GLOBAL\\GLOBALB.LZC"));
+    EXPECT_EQ(bFileGetFilenameHash("Tracks\\Stream.bun"), bFileGetFilenameHash("TRACKS/STREAM.BUN"));
+    EXPECT_EQ(bFileGetFilenameHash(""), 0xFFFFFFFFu);
+}
+
+TEST(FileNameHash, OverlongNamesAreCutAt167Characters)
+{
+    const std::string longest(167, 'a');
+    EXPECT_EQ(bFileGetFilenameHash(longest.c_str()), bStringHash(std::string(167, 'A').c_str()));
+    // Characters past the 167th never reach a buffer and do not change the key.
+    const std::string overlong = longest + "/more/and/more" + std::string(4000, 'z');
+    EXPECT_EQ(bFileGetFilenameHash(overlong.c_str()), bFileGetFilenameHash(longest.c_str()));
+    EXPECT_NE(bFileGetFilenameHash(std::string(166, 'a').c_str()), bFileGetFilenameHash(longest.c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The platform package's mutex: a console OS mutex (recursive) in a fixed buffer.
+// Interim: the mutex alone, until the thread package is built.
+#pragma once
+
+#include "core/CoreTypes.h"
+
+namespace PlenkSystem {
+
+class Mutex {
+public:
+    Mutex();
+    void Create();
+    void Lock();
+    void Unlock();
+    void Destroy() {}
+
+private:
+    // One reserved word, then the OS mutex.
+    u32 mBuf[7];
+};
+static_assert(sizeof(Mutex) == 28, "platform mutex record");
+
+}  // namespace PlenkSystem
