@@ -283,7 +283,8 @@ TEST(XAllocator, Refusals)
         ([] {
             Fresh();
             xcore::gRefuseDefaultNew = true;
-            delete new int(3);
+            void* volatile block = ::operator new(sizeof(int));
+            ::operator delete(block);
         })(),
         "ERROR: Don't use the default new without parameters, thank you!");
     // An arena address no heap owns: MEM2 beyond a shortened arena.
