@@ -1,2 +1,63 @@
-// mkdisc: builds the demo disc from its text sources.
-int main() { return 0; }
+// mkdisc: builds the demo disc folder from the text sources in data/demo.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Folders the game expects on its disc.
+const char* const kDiscFolders[] = {"GLOBAL", "TRACKS", "FRONTEND", "LANGUAGES", "MOVIES", "SOUND"};
+// Written into every disc mkdisc makes, so that it only ever clears its own output.
+const char* const kMarker = ".mkdisc";
+
+bool Fail(const char* what, const fs::path& p, const std::error_code& ec)
+{
+    std::fprintf(stderr, "mkdisc: %s '%s': %s\n", what, p.c_str(), ec.message().c_str());
+    return false;
+}
+
+bool Build(const fs::path& src, const fs::path& out)
+{
+    std::error_code ec;
+    if (!fs::is_directory(src, ec)) return Fail("no source folder", src, ec);
+    if (fs::exists(out, ec)) {
+        if (!fs::is_empty(out, ec) && !fs::exists(out / kMarker, ec)) {
+            std::fprintf(stderr, "mkdisc: '%s' is not a disc made by mkdisc; not clearing it\n", out.c_str());
+            return false;
+        }
+        fs::remove_all(out, ec);
+        if (ec) return Fail("cannot clear", out, ec);
+    }
+    for (const char* folder : kDiscFolders) {
+        fs::create_directories(out / folder, ec);
+        if (ec) return Fail("cannot create", out / folder, ec);
+    }
+    std::ofstream(out / kMarker) << "made by mkdisc\n";
+
+    // Files of the sources that the game reads as they are.
+    for (auto it = fs::recursive_directory_iterator(src, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path rel = it->path().lexically_relative(src);
+        if (it->is_directory()) {
+            fs::create_directories(out / rel, ec);
+        } else if (it->is_regular_file() && it->path().filename() != "README.md") {
+            fs::copy_file(it->path(), out / rel, fs::copy_options::overwrite_existing, ec);
+        }
+        if (ec) return Fail("cannot copy", it->path(), ec);
+    }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: mkdisc SOURCE_DIR OUTPUT_DIR\n");
+        return 2;
+    }
+    if (!Build(argv[1], argv[2])) return 1;
+    std::printf("mkdisc: built the disc in %s\n", argv[2]);
+    return 0;
+}

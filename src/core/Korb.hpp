@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include "core/CoreTypes.h"
+#include "core/hash/bStringHash.h"
 #include "host/os/OSReport.h"  // OSPanic ends an xcore assertion
 
 // ---- Assertions and warnings -----------------------------------------------

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include "host/os/OSThread.h"
+#include "platform/PlenkThread.h"
 
 namespace {
 
@@ -255,4 +258,38 @@ TEST(Korb, StartUpAndTweakerDoNothingHere)
     bRefreshTweaker();
     bTolvCallASync("DRELLUX", 40, nullptr, 0);
     SUCCEED();
+}
+
+TEST(Korb, MainThreadTest)
+{
+    THREAD_init();
+    EXPECT_TRUE(bIsMainThread());
+    bool onOtherThread = true;
+    std::thread other([&] { onOtherThread = bIsMainThread(); });
+    other.join();
+    EXPECT_FALSE(onOtherThread);
+}
+
+TEST(Korb, MutexLivesInItsOwnStorageAndIsRecursive)
+{
+    bMutex mutex;
+    mutex.Create();
+    mutex.Lock();
+    mutex.Lock();
+    // The platform mutex keeps one reserved word before the OS mutex.
+    const OSMutex* os = reinterpret_cast<const OSMutex*>(&mutex.MutexMemory[1]);
+    EXPECT_EQ(os->thread, OSGetCurrentThread());
+    EXPECT_EQ(os->count, 2);
+    mutex.Unlock();
+    mutex.Unlock();
+    EXPECT_EQ(os->thread, nullptr);
+
+    bool locked = false;
+    std::thread other([&] {
+        mutex.Lock();
+        locked = true;
+        mutex.Unlock();
+    });
+    other.join();
+    EXPECT_TRUE(locked);
 }

@@ -241,13 +241,26 @@ TEST(SList, AddTailThenRemoveHead)
     EXPECT_EQ(list.RemoveHead(), &b);
 }
 
+int gReleased = 0;
+
+// Members have no destructor of their own; their release is counted.
+struct CountedLink : bSNode<CountedLink> {
+    static void operator delete(void* p)
+    {
+        ++gReleased;
+        ::operator delete(p);
+    }
+};
+
 TEST(SList, DestructorReleasesMembers)
 {
-    bSList<Link>* list = new bSList<Link>;
-    list->AddTail(new Link(1));
-    list->AddTail(new Link(2));
-    delete list;  // members released with it (checked by the leak-free run)
-    SUCCEED();
+    gReleased = 0;
+    bSList<CountedLink>* list = new bSList<CountedLink>;
+    list->AddTail(new CountedLink);
+    list->AddTail(new CountedLink);
+    list->AddTail(new CountedLink);
+    delete list;
+    EXPECT_EQ(gReleased, 3);
 }
 
 TEST(SListDeathTest, RemoveHeadOfEmptyListHalts)

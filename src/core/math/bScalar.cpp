@@ -17,8 +17,9 @@ float bSqrt(float x)
 {
     if (x <= 5e-11f) return 0.0f;
     float y = bRSqrtEstimate(x);
-    y = y + (y * 0.5f) * (1.0f - x * (y * y));
-    y = y + (y * 0.5f) * (1.0f - x * (y * y));
+    // x * y first: y * y alone would be subnormal for the largest x.
+    y = y + (y * 0.5f) * (1.0f - (x * y) * y);
+    y = y + (y * 0.5f) * (1.0f - (x * y) * y);
     return x * y;
 }
 

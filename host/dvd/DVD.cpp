@@ -1,0 +1,340 @@
+// The disc as a host folder: a case-blind index of its files and a drive
+// thread that serves prioritised reads.
+#include "host/dvd/DVD.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/os/OSReport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    std::string key;     // upper case, "/"-separated, relative to the root
+    fs::path path;
+    bool isDir;
+    u32 length;
+};
+
+struct Request {
+    DVDCommandBlock* block;
+    DVDFileInfo* file;   // null for a disc check
+    DVDCallback readCallback;
+    s32 priority;
+    u64 serial;
+};
+
+struct Drive {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::vector<Request> queue;
+    bool busy = false;
+    bool threadStarted = false;
+    s32 forcedStatus = DVD_STATE_END;
+    u64 nextSerial = 0;
+    std::string root;
+    std::vector<Entry> entries;
+    std::map<std::string, s32> byKey;
+    DVDDiskID diskId;
+};
+
+Drive& TheDrive()
+{
+    static Drive* d = new Drive;  // never destroyed: the drive thread outlives main
+    return *d;
+}
+
+bool IsErrorState(s32 s) { return s != DVD_STATE_END && s != DVD_STATE_BUSY && s != DVD_STATE_PAUSING; }
+
+// Turns a disc path into its index key, or "" when it names no place on the
+// disc: parts "..", and anything that is not a plain relative name, are refused.
+std::string KeyOf(const char* path)
+{
+    std::string key;
+    std::string part;
+    auto flush = [&]() -> bool {
+        if (part.empty() || part == ".") { part.clear(); return true; }
+        if (part == "..") return false;
+        if (!key.empty()) key += '/';
+        key += part;
+        part.clear();
+        return true;
+    };
+    for (const char* p = path; *p; ++p) {
+        char c = *p;
+        if (c == '\\' || c == '/') {
+            if (!flush()) return "";
+        } else if (c == ':') {
+            return "";  // device names and drive letters are not disc paths
+        } else {
+            part += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+    }
+    if (!flush()) return "";
+    return key;
+}
+
+bool Inside(const fs::path& root, const fs::path& p)
+{
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(p, ec);
+    if (ec) return false;
+    auto r = root.begin(), q = real.begin();
+    for (; r != root.end(); ++r, ++q) {
+        if (q == real.end() || *r != *q) return false;
+    }
+    return true;
+}
+
+void Index(Drive& d)
+{
+    d.entries.clear();
+    d.byKey.clear();
+    if (d.root.empty()) return;
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(d.root, ec);
+    if (ec) return;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& e = *it;
+        // Names starting with "." are the host's bookkeeping, not disc content.
+        if (e.path().filename().native()[0] == '.') {
+            if (e.is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        // A link that leads out of the folder is not part of the disc.
+        if (e.is_symlink(ec) && !Inside(root, e.path())) {
+            if (e.is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        bool isDir = e.is_directory(ec);
+        if (!isDir && !e.is_regular_file(ec)) continue;
+        uintmax_t size = isDir ? 0 : e.file_size(ec);
+        if (ec || size > 0xFFFFFFE0u) continue;
+        std::string key = KeyOf(e.path().lexically_relative(root).generic_string().c_str());
+        if (key.empty() || d.byKey.count(key)) continue;
+        d.byKey[key] = static_cast<s32>(d.entries.size());
+        d.entries.push_back({key, e.path(), isDir, static_cast<u32>(size)});
+    }
+}
+
+s32 Transfer(const Entry& e, u8* dst, u32 length, u32 offset)
+{
+    u32 rounded = (e.length + 31) & ~31u;
+    if (offset > rounded || length > rounded - offset) return DVD_RESULT_FATAL_ERROR;
+    std::memset(dst, 0, length);
+    if (offset < e.length) {
+        FILE* f = std::fopen(e.path.c_str(), "rb");
+        if (!f) return DVD_RESULT_FATAL_ERROR;
+        u32 want = std::min(length, e.length - offset);
+        bool ok = std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(dst, 1, want, f) == want;
+        std::fclose(f);
+        if (!ok) return DVD_RESULT_FATAL_ERROR;
+    }
+    return static_cast<s32>(length);
+}
+
+void DriveThread()
+{
+    Drive& d = TheDrive();
+    std::unique_lock<std::mutex> lock(d.mutex);
+    for (;;) {
+        d.wake.wait(lock, [&] { return !d.queue.empty() && !IsErrorState(d.forcedStatus); });
+        auto best = std::min_element(d.queue.begin(), d.queue.end(), [](const Request& a, const Request& b) {
+            return a.priority != b.priority ? a.priority < b.priority : a.serial < b.serial;
+        });
+        Request r = *best;
+        d.queue.erase(best);
+        d.busy = true;
+        lock.unlock();
+
+        s32 result = DVD_RESULT_GOOD;
+        if (r.file) {
+            s32 entry = static_cast<s32>(r.file->startAddr);
+            result = (entry >= 0 && entry < static_cast<s32>(d.entries.size()))
+                         ? Transfer(d.entries[entry], static_cast<u8*>(r.block->addr), r.block->length, r.block->offset)
+                         : DVD_RESULT_FATAL_ERROR;
+        }
+        r.block->state = DVD_STATE_END;
+        if (r.file) {
+            if (r.readCallback) r.readCallback(result, r.file);
+        } else if (r.block->callback) {
+            r.block->callback(result, r.block);
+        }
+
+        lock.lock();
+        d.busy = false;
+        if (d.queue.empty()) d.idle.notify_all();
+    }
+}
+
+void Submit(const Request& request)
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (!d.threadStarted) {
+        d.threadStarted = true;
+        std::thread(DriveThread).detach();
+    }
+    Request r = request;
+    r.serial = d.nextSerial++;
+    r.block->serial = static_cast<u32>(r.serial);
+    r.block->state = DVD_STATE_WAITING;
+    d.queue.push_back(r);
+    d.wake.notify_all();
+}
+
+}  // namespace
+
+bool DVDHostSetRoot(const char* dir)
+{
+    std::error_code ec;
+    if (!dir || !fs::is_directory(dir, ec)) return false;
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    d.root = dir;
+    d.entries.clear();
+    d.byKey.clear();
+    return true;
+}
+
+const char* DVDHostGetRoot() { return TheDrive().root.c_str(); }
+
+void DVDInit()
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    Index(d);
+    std::memset(&d.diskId, 0, sizeof(d.diskId));
+    std::memcpy(d.diskId.gameName, "ZYLE", 4);
+    std::memcpy(d.diskId.company, "01", 2);
+}
+
+u32 DVDHostGetFileCount()
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    return static_cast<u32>(std::count_if(d.entries.begin(), d.entries.end(), [](const Entry& e) { return !e.isDir; }));
+}
+
+s32 DVDConvertPathToEntrynum(const char* path)
+{
+    if (!path) return -1;
+    std::string key = KeyOf(path);
+    if (key.empty()) return -1;
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    auto it = d.byKey.find(key);
+    return it == d.byKey.end() ? -1 : it->second;
+}
+
+BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo)
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (entrynum < 0 || entrynum >= static_cast<s32>(d.entries.size()) || d.entries[entrynum].isDir) return FALSE;
+    std::memset(fileInfo, 0, sizeof(*fileInfo));
+    fileInfo->startAddr = static_cast<u32>(entrynum);
+    fileInfo->length = d.entries[entrynum].length;
+    return TRUE;
+}
+
+BOOL DVDOpen(const char* path, DVDFileInfo* fileInfo)
+{
+    s32 entry = DVDConvertPathToEntrynum(path);
+    return entry >= 0 && DVDFastOpen(entry, fileInfo);
+}
+
+BOOL DVDClose(DVDFileInfo* fileInfo)
+{
+    fileInfo->length = 0;
+    return TRUE;
+}
+
+BOOL DVDReadAsyncPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, DVDCallback callback, s32 prio)
+{
+    if ((reinterpret_cast<uintptr_t>(addr) & 31) || (length & 31) || (offset & 31)) {
+        OSPanic(__FILE__, __LINE__, "DVDReadAsyncPrio: address, length and offset must be 32-byte aligned (%p, %d, %d)",
+                addr, length, offset);
+    }
+    if (length < 0 || offset < 0) return FALSE;
+    DVDCommandBlock* block = &fileInfo->cb;
+    block->addr = addr;
+    block->length = static_cast<u32>(length);
+    block->offset = static_cast<u32>(offset);
+    block->priority = prio;
+    fileInfo->callback = callback;
+    Submit({block, fileInfo, callback, prio, 0});
+    return TRUE;
+}
+
+namespace {
+struct SyncRead {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    s32 result = 0;
+};
+}  // namespace
+
+s32 DVDReadPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, s32 prio)
+{
+    SyncRead sync;
+    fileInfo->cb.userData = &sync;
+    DVDReadAsyncPrio(fileInfo, addr, length, offset, [](s32 result, DVDFileInfo* fi) {
+        SyncRead* s = static_cast<SyncRead*>(fi->cb.userData);
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->result = result;
+        s->finished = true;
+        s->done.notify_all();
+    }, prio);
+    std::unique_lock<std::mutex> lock(sync.mutex);
+    sync.done.wait(lock, [&] { return sync.finished; });
+    return sync.result;
+}
+
+s32 DVDGetDriveStatus()
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (d.forcedStatus != DVD_STATE_END) return d.forcedStatus;
+    return (d.busy || !d.queue.empty()) ? DVD_STATE_BUSY : DVD_STATE_END;
+}
+
+BOOL DVDCheckDiskAsync(DVDCommandBlock* block, DVDCBCallback callback)
+{
+    block->callback = callback;
+    Submit({block, nullptr, nullptr, 0, 0});
+    return TRUE;
+}
+
+DVDDiskID* DVDGetCurrentDiskID() { return &TheDrive().diskId; }
+
+// The game draws its own disc messages; there is no system message here.
+void DVDSetAutoFatalMessaging(BOOL) {}
+
+void DVDHostSetDriveStatus(s32 status)
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    d.forcedStatus = status;
+    d.wake.notify_all();
+}
+
+void DVDHostWaitIdle()
+{
+    Drive& d = TheDrive();
+    std::unique_lock<std::mutex> lock(d.mutex);
+    d.idle.wait(lock, [&] { return d.queue.empty() && !d.busy; });
+}

@@ -1,0 +1,64 @@
+// Parsing of the game program's command line.
+#include "host/main/HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+const char* HostUsage()
+{
+    return "usage: zyl [--disc DIR] [--save DIR] [--frames N] [--help]\n"
+           "  --disc DIR   the game disc folder (default: the demo disc beside the program)\n"
+           "  --save DIR   folder for save files (default: save/ beside the disc)\n"
+           "  --frames N   run N frames, then leave with status 0\n"
+           "  --help       print this text\n";
+}
+
+bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, HostOptions* out, std::string* error)
+{
+    *out = HostOptions();
+    out->discDir = defaultDisc;
+    bool saveGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto value = [&](const char** v) -> bool {
+            if (i + 1 >= argc) {
+                *error = std::string(arg) + " needs a value";
+                return false;
+            }
+            *v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            out->help = true;
+        } else if (!std::strcmp(arg, "--disc")) {
+            if (!value(&v)) return false;
+            out->discDir = v;
+        } else if (!std::strcmp(arg, "--save")) {
+            if (!value(&v)) return false;
+            out->saveDir = v;
+            saveGiven = true;
+        } else if (!std::strcmp(arg, "--frames")) {
+            if (!value(&v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            long n = std::strtol(v, &end, 10);
+            if (errno || end == v || *end || n < 0) {
+                *error = std::string("--frames takes a whole number, not '") + v + "'";
+                return false;
+            }
+            out->frames = n;
+        } else {
+            *error = std::string("unknown option '") + arg + "'";
+            return false;
+        }
+    }
+    if (!saveGiven) {
+        std::string disc = out->discDir;
+        while (disc.size() > 1 && disc.back() == '/') disc.pop_back();
+        size_t slash = disc.rfind('/');
+        out->saveDir = (slash == std::string::npos ? std::string(".") : disc.substr(0, slash)) + "/save";
+    }
+    return true;
+}

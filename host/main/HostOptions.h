@@ -1,0 +1,18 @@
+// Command-line options of the game program that the host layer handles.
+#pragma once
+
+#include <string>
+
+struct HostOptions {
+    std::string discDir;   // --disc DIR: the game disc
+    std::string saveDir;   // --save DIR: the console's internal memory (saves)
+    long frames = -1;      // --frames N: run N frames, then leave; -1 runs until stopped
+    bool help = false;     // --help
+};
+
+// Parses argv; `defaultDisc` is used when --disc is not given. Returns false
+// with a message in `error` for an unknown option or a bad value.
+bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, HostOptions* out, std::string* error);
+
+// The usage text printed by --help.
+const char* HostUsage();

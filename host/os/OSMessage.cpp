@@ -1,0 +1,58 @@
+// Message queues.
+#include "host/os/OSMessage.h"
+
+#include "host/os/OSKernel.h"
+
+void OSInitMessageQueue(OSMessageQueue* mq, OSMessage* msgArray, s32 msgCount)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    mq->queueSend.wakeCount = 0;
+    mq->queueReceive.wakeCount = 0;
+    mq->msgArray = msgArray;
+    mq->msgCount = msgCount;
+    mq->firstIndex = 0;
+    mq->usedCount = 0;
+}
+
+static bool WaitForRoom(std::unique_lock<std::mutex>& lock, OSMessageQueue* mq, s32 flags)
+{
+    if (mq->usedCount < mq->msgCount) return true;
+    if (!(flags & OS_MESSAGE_BLOCK)) return false;
+    oshost::WaitUntilTrue(lock, [mq] { return mq->usedCount < mq->msgCount; });
+    return true;
+}
+
+BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
+{
+    std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+    if (!WaitForRoom(lock, mq, flags)) return FALSE;
+    mq->msgArray[(mq->firstIndex + mq->usedCount) % mq->msgCount] = msg;
+    ++mq->usedCount;
+    oshost::NotifyAll();
+    return TRUE;
+}
+
+BOOL OSJamMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
+{
+    std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+    if (!WaitForRoom(lock, mq, flags)) return FALSE;
+    mq->firstIndex = (mq->firstIndex + mq->msgCount - 1) % mq->msgCount;
+    mq->msgArray[mq->firstIndex] = msg;
+    ++mq->usedCount;
+    oshost::NotifyAll();
+    return TRUE;
+}
+
+BOOL OSReceiveMessage(OSMessageQueue* mq, OSMessage* msg, s32 flags)
+{
+    std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+    if (mq->usedCount == 0) {
+        if (!(flags & OS_MESSAGE_BLOCK)) return FALSE;
+        oshost::WaitUntilTrue(lock, [mq] { return mq->usedCount > 0; });
+    }
+    if (msg) *msg = mq->msgArray[mq->firstIndex];
+    mq->firstIndex = (mq->firstIndex + 1) % mq->msgCount;
+    --mq->usedCount;
+    oshost::NotifyAll();
+    return TRUE;
+}

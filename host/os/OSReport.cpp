@@ -1,0 +1,82 @@
+// Debug output, panics, the console's exits and OSInit.
+#include "host/os/OS.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/os/OSKernel.h"
+
+void OSVReport(const char* format, va_list args)
+{
+    std::vfprintf(stderr, format, args);
+}
+
+void OSReport(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    OSVReport(format, args);
+    va_end(args);
+}
+
+void OSPanic(const char* file, int line, const char* format, ...)
+{
+    std::fprintf(stderr, "OSPanic: %s line %d: ", file, line);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
+namespace {
+void DefaultExit(OSHostExit kind, u32 code)
+{
+    std::fprintf(stderr, "%s(%u)\n", OSHostExitName(kind), code);
+    std::fflush(nullptr);
+    std::_Exit(static_cast<int>(kind));
+}
+OSHostExitHook sExitHook = DefaultExit;
+}  // namespace
+
+OSHostExitHook OSHostSetExitHook(OSHostExitHook hook)
+{
+    OSHostExitHook previous = sExitHook;
+    sExitHook = hook ? hook : DefaultExit;
+    return previous;
+}
+
+const char* OSHostExitName(OSHostExit kind)
+{
+    switch (kind) {
+    case OS_HOST_EXIT_RESTART: return "OSRestart";
+    case OS_HOST_EXIT_REBOOT: return "OSRebootSystem";
+    case OS_HOST_EXIT_SHUTDOWN: return "OSShutdownSystem";
+    case OS_HOST_EXIT_RETURN_TO_MENU: return "OSReturnToMenu";
+    case OS_HOST_EXIT_RETURN_TO_DATA_MANAGER: return "OSReturnToDataManager";
+    }
+    return "?";
+}
+
+void OSRestart(u32 resetCode) { sExitHook(OS_HOST_EXIT_RESTART, resetCode); }
+void OSRebootSystem() { sExitHook(OS_HOST_EXIT_REBOOT, 0); }
+void OSShutdownSystem() { sExitHook(OS_HOST_EXIT_SHUTDOWN, 0); }
+void OSReturnToMenu() { sExitHook(OS_HOST_EXIT_RETURN_TO_MENU, 0); }
+void OSReturnToDataManager() { sExitHook(OS_HOST_EXIT_RETURN_TO_DATA_MANAGER, 0); }
+
+void DCZeroRange(void* addr, u32 bytes)
+{
+    uintptr_t start = reinterpret_cast<uintptr_t>(addr) & ~uintptr_t(31);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(addr) + bytes + 31) & ~uintptr_t(31);
+    std::memset(reinterpret_cast<void*>(start), 0, end - start);
+}
+
+void OSInit()
+{
+    OSGetCurrentThread();
+    OSGetArenaLo();
+    oshost::StartAlarmThread();
+}

@@ -1,0 +1,114 @@
+// Mutexes (recursive, with owner and count), conditions and semaphores.
+#include "host/os/OSKernel.h"
+#include "host/os/OSReport.h"
+
+using oshost::CurrentThreadLocked;
+using oshost::KernelMutex;
+
+void OSInitMutex(OSMutex* mutex)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    mutex->queue.wakeCount = 0;
+    mutex->thread = nullptr;
+    mutex->count = 0;
+}
+
+void OSLockMutex(OSMutex* mutex)
+{
+    std::unique_lock<std::mutex> lock(KernelMutex());
+    OSThread* self = CurrentThreadLocked();
+    if (mutex->thread == self) {
+        ++mutex->count;
+        return;
+    }
+    oshost::WaitUntilTrue(lock, [mutex] { return mutex->thread == nullptr; });
+    mutex->thread = self;
+    mutex->count = 1;
+}
+
+void OSUnlockMutex(OSMutex* mutex)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    if (mutex->thread != CurrentThreadLocked() || mutex->count <= 0) {
+        OSPanic(__FILE__, __LINE__, "OSUnlockMutex: mutex not held by this thread");
+    }
+    if (--mutex->count == 0) {
+        mutex->thread = nullptr;
+        oshost::NotifyAll();
+    }
+}
+
+BOOL OSTryLockMutex(OSMutex* mutex)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    OSThread* self = CurrentThreadLocked();
+    if (mutex->thread == self) {
+        ++mutex->count;
+        return TRUE;
+    }
+    if (mutex->thread) return FALSE;
+    mutex->thread = self;
+    mutex->count = 1;
+    return TRUE;
+}
+
+void OSInitCond(OSCond* cond) { cond->queue.wakeCount = 0; }
+
+void OSWaitCond(OSCond* cond, OSMutex* mutex)
+{
+    std::unique_lock<std::mutex> lock(KernelMutex());
+    OSThread* self = CurrentThreadLocked();
+    if (mutex->thread != self) OSPanic(__FILE__, __LINE__, "OSWaitCond: mutex not held by this thread");
+    s32 count = mutex->count;
+    mutex->thread = nullptr;
+    mutex->count = 0;
+    u32 seen = cond->queue.wakeCount;
+    oshost::NotifyAll();
+    oshost::WaitUntilTrue(lock, [cond, seen] { return cond->queue.wakeCount != seen; });
+    oshost::WaitUntilTrue(lock, [mutex] { return mutex->thread == nullptr; });
+    mutex->thread = self;
+    mutex->count = count;
+}
+
+void OSSignalCond(OSCond* cond)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    ++cond->queue.wakeCount;
+    oshost::NotifyAll();
+}
+
+void OSInitSemaphore(OSSemaphore* sem, s32 count)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    sem->count = count;
+    sem->queue.wakeCount = 0;
+}
+
+s32 OSWaitSemaphore(OSSemaphore* sem)
+{
+    std::unique_lock<std::mutex> lock(KernelMutex());
+    oshost::WaitUntilTrue(lock, [sem] { return sem->count > 0; });
+    return sem->count--;
+}
+
+s32 OSTryWaitSemaphore(OSSemaphore* sem)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    s32 count = sem->count;
+    if (count > 0) --sem->count;
+    return count;
+}
+
+s32 OSSignalSemaphore(OSSemaphore* sem)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    s32 count = sem->count++;
+    oshost::NotifyAll();
+    return count;
+}
+
+s32 OSGetSemaphoreCount(OSSemaphore* sem)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    return sem->count;
+}

@@ -1,0 +1,227 @@
+// Threads on host pthreads: created suspended, resumed, joined, detached,
+// cancelled by request at their next wait.
+#include "host/os/OSThread.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <cstring>
+
+#include "host/os/OSKernel.h"
+#include "host/os/OSReport.h"
+#include "host/os/OSTime.h"
+
+static_assert(sizeof(pthread_t) <= sizeof(u32), "host thread id fits the record");
+
+namespace {
+thread_local OSThread* tCurrent = nullptr;
+thread_local OSThread tForeign;  // record of a thread the OS did not create (main, test runner)
+s32 sSchedulerDisabled = 0;
+
+void* ThreadStart(void* arg)
+{
+    OSThread* t = static_cast<OSThread*>(arg);
+    tCurrent = t;
+    {
+        std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+        oshost::WaitUntilTrue(lock, [t] { return t->suspend <= 0; });
+        t->state = OS_THREAD_STATE_RUNNING;
+    }
+    OSExitThread(t->func(t->param));
+}
+}  // namespace
+
+OSThread* oshost::CurrentThreadLocked()
+{
+    if (!tCurrent) {
+        std::memset(&tForeign, 0, sizeof(tForeign));
+        tForeign.state = OS_THREAD_STATE_RUNNING;
+        tForeign.priority = 16;
+        tForeign.hostThread = static_cast<u32>(pthread_self());
+        tCurrent = &tForeign;
+    }
+    return tCurrent;
+}
+
+void oshost::CheckCancelLocked(std::unique_lock<std::mutex>& lock)
+{
+    OSThread* self = CurrentThreadLocked();
+    if (!self->cancelRequested || self == &tForeign) return;
+    lock.unlock();
+    OSExitThread(nullptr);
+}
+
+OSThread* OSGetCurrentThread()
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    return oshost::CurrentThreadLocked();
+}
+
+BOOL OSCreateThread(OSThread* thread, OSThreadStartFunction func, void* param, void*, u32 stackSize,
+                    OSPriority priority, u16 attr)
+{
+    if (priority < OS_PRIORITY_MIN || priority > OS_PRIORITY_MAX) return FALSE;
+    std::memset(thread, 0, sizeof(*thread));
+    thread->state = OS_THREAD_STATE_READY;
+    thread->attr = attr;
+    thread->suspend = 1;
+    thread->priority = priority;
+    thread->func = func;
+    thread->param = param;
+
+    // Host code on these threads (the C library among it) wants more stack
+    // than the console's small stacks.
+    pthread_attr_t pa;
+    pthread_attr_init(&pa);
+    size_t size = stackSize < 256u * 1024 ? 256u * 1024 : stackSize;
+    pthread_attr_setstacksize(&pa, size);
+    if (attr & OS_THREAD_ATTR_DETACH) pthread_attr_setdetachstate(&pa, PTHREAD_CREATE_DETACHED);
+    pthread_t id;
+    int rc = pthread_create(&id, &pa, ThreadStart, thread);
+    pthread_attr_destroy(&pa);
+    if (rc != 0) {
+        thread->state = 0;
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    thread->hostThread = static_cast<u32>(id);
+    return TRUE;
+}
+
+s32 OSResumeThread(OSThread* thread)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    s32 previous = thread->suspend;
+    if (thread->suspend > 0) --thread->suspend;
+    oshost::NotifyAll();
+    return previous;
+}
+
+// Only a thread that has not started yet can be held back on the host.
+s32 OSSuspendThread(OSThread* thread)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    return thread->suspend++;
+}
+
+BOOL OSIsThreadSuspended(OSThread* thread)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    return thread->suspend > 0;
+}
+
+BOOL OSIsThreadTerminated(OSThread* thread)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    return thread->state == OS_THREAD_STATE_MORIBUND || thread->state == 0;
+}
+
+BOOL OSJoinThread(OSThread* thread, void** val)
+{
+    bool detached;
+    {
+        std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+        if (thread == oshost::CurrentThreadLocked()) return FALSE;
+        oshost::WaitUntilTrue(lock, [thread] { return thread->state == OS_THREAD_STATE_MORIBUND; });
+        detached = thread->attr & OS_THREAD_ATTR_DETACH;
+        if (val) *val = thread->val;
+        thread->attr |= OS_THREAD_ATTR_DETACH;  // joined once
+    }
+    if (!detached) pthread_join(static_cast<pthread_t>(thread->hostThread), nullptr);
+    return TRUE;
+}
+
+void OSDetachThread(OSThread* thread)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    if (thread->attr & OS_THREAD_ATTR_DETACH) return;
+    thread->attr |= OS_THREAD_ATTR_DETACH;
+    pthread_detach(static_cast<pthread_t>(thread->hostThread));
+}
+
+void OSCancelThread(OSThread* thread)
+{
+    {
+        std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+        if (thread != oshost::CurrentThreadLocked()) {
+            thread->cancelRequested = 1;
+            thread->suspend = 0;  // a thread still suspended must wake to end
+            oshost::NotifyAll();
+            return;
+        }
+    }
+    OSExitThread(nullptr);
+}
+
+void OSExitThread(void* val)
+{
+    {
+        std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+        OSThread* self = oshost::CurrentThreadLocked();
+        self->val = val;
+        self->state = OS_THREAD_STATE_MORIBUND;
+        ++self->queueJoin.wakeCount;
+        oshost::NotifyAll();
+    }
+    pthread_exit(nullptr);
+}
+
+BOOL OSSetThreadPriority(OSThread* thread, OSPriority priority)
+{
+    if (priority < OS_PRIORITY_MIN || priority > OS_PRIORITY_MAX) return FALSE;
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    thread->priority = priority;
+    return TRUE;
+}
+
+OSPriority OSGetThreadPriority(OSThread* thread)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    return thread->priority;
+}
+
+void OSYieldThread()
+{
+    {
+        std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+        oshost::CheckCancelLocked(lock);
+    }
+    sched_yield();
+}
+
+void OSSleepTicks(OSTime ticks)
+{
+    std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+    OSTime deadline = OSGetTime() + (ticks > 0 ? ticks : 0);
+    oshost::WaitUntilTrueOrTime(lock, deadline, [] { return false; });
+}
+
+// The host's scheduler cannot be stopped; the counts are kept for callers.
+s32 OSDisableScheduler()
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    return sSchedulerDisabled++;
+}
+
+s32 OSEnableScheduler()
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    s32 previous = sSchedulerDisabled;
+    if (sSchedulerDisabled > 0) --sSchedulerDisabled;
+    return previous;
+}
+
+void OSInitThreadQueue(OSThreadQueue* queue) { queue->wakeCount = 0; }
+
+void OSSleepThread(OSThreadQueue* queue)
+{
+    std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+    u32 seen = queue->wakeCount;
+    oshost::WaitUntilTrue(lock, [queue, seen] { return queue->wakeCount != seen; });
+}
+
+void OSWakeupThread(OSThreadQueue* queue)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    ++queue->wakeCount;
+    oshost::NotifyAll();
+}

@@ -1,0 +1,148 @@
+// The disc folder: name matching, confinement, aligned prioritised reads, drive status.
+#include "host/dvd/DVD.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DVDTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char tmpl[] = "/tmp/zyl-dvd-XXXXXX";
+        sDir = mkdtemp(tmpl);
+        fs::create_directories(sDir / "disc" / "GLOBAL");
+        fs::create_directories(sDir / "disc" / "TRACKS");
+        Write(sDir / "disc" / "GLOBAL" / "ATTRIBUTES.BIN", 100);
+        Write(sDir / "disc" / "TRACKS" / "Alley.bun", 4096);
+        Write(sDir / "secret.txt", 10);
+        fs::create_symlink(sDir / "secret.txt", sDir / "disc" / "LEAK.TXT");
+        fs::create_symlink(sDir, sDir / "disc" / "UP");
+        fs::create_symlink(sDir / "disc" / "TRACKS" / "Alley.bun", sDir / "disc" / "ALIAS.BUN");
+        ASSERT_TRUE(DVDHostSetRoot((sDir / "disc").c_str()));
+        DVDInit();
+    }
+    static void TearDownTestSuite() { fs::remove_all(sDir); }
+
+    static void Write(const fs::path& p, int size)
+    {
+        std::ofstream f(p, std::ios::binary);
+        for (int i = 0; i < size; ++i) f.put(static_cast<char>(i * 7 + 1));
+    }
+
+    static fs::path sDir;
+};
+fs::path DVDTest::sDir;
+
+TEST_F(DVDTest, NamesMatchWithoutCaseAndWithEitherSeparator)
+{
+    s32 entry = DVDConvertPathToEntrynum("GLOBAL/ATTRIBUTES.BIN");
+    ASSERT_GE(entry, 0);
+    for (const char* name : {"GLOBAL\\attributes.bin", "global/Attributes.Bin", "/GLOBAL/ATTRIBUTES.BIN",
+                             "GLOBAL//./ATTRIBUTES.BIN"}) {
+        EXPECT_EQ(DVDConvertPathToEntrynum(name), entry) << name;
+    }
+    DVDFileInfo fi;
+    ASSERT_TRUE(DVDOpen("global\\attributes.bin", &fi));
+    EXPECT_EQ(DVDGetLength(&fi), 100u);
+    EXPECT_TRUE(DVDOpen("ALIAS.BUN", &fi));  // a link that stays on the disc is fine
+    EXPECT_EQ(DVDHostGetFileCount(), 3u);
+}
+
+TEST_F(DVDTest, NothingOutsideTheFolderOpens)
+{
+    for (const char* name : {"..\\x", "../secret.txt", "GLOBAL/../../secret.txt", "/etc/passwd", "LEAK.TXT",
+                             "UP/secret.txt", "C:\\secret.txt", "", "MISSING.BIN"}) {
+        EXPECT_EQ(DVDConvertPathToEntrynum(name), -1) << name;
+    }
+    DVDFileInfo fi;
+    EXPECT_FALSE(DVDFastOpen(-1, &fi));
+    EXPECT_FALSE(DVDFastOpen(DVDConvertPathToEntrynum("GLOBAL"), &fi));  // a folder is not a file
+}
+
+TEST_F(DVDTest, UnalignedReadStops)
+{
+    DVDFileInfo fi;
+    ASSERT_TRUE(DVDOpen("TRACKS/ALLEY.BUN", &fi));
+    alignas(32) static u8 buffer[96];
+    EXPECT_DEATH(DVDReadAsyncPrio(&fi, buffer + 4, 32, 0, nullptr, 2), "32-byte aligned");
+    EXPECT_DEATH(DVDReadAsyncPrio(&fi, buffer, 33, 0, nullptr, 2), "32-byte aligned");
+    EXPECT_DEATH(DVDReadAsyncPrio(&fi, buffer, 32, 16, nullptr, 2), "32-byte aligned");
+}
+
+TEST_F(DVDTest, ReadPastTheEndIsZeroFilledUpToTheRoundedLength)
+{
+    DVDFileInfo fi;
+    ASSERT_TRUE(DVDOpen("GLOBAL/ATTRIBUTES.BIN", &fi));
+    alignas(32) static u8 buffer[160];
+    std::memset(buffer, 0xEE, sizeof(buffer));
+    EXPECT_EQ(DVDReadPrio(&fi, buffer, 128, 0, 2), 128);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(buffer[99], static_cast<u8>(99 * 7 + 1));
+    for (int i = 100; i < 128; ++i) EXPECT_EQ(buffer[i], 0) << i;
+    EXPECT_EQ(buffer[128], 0xEE);
+    EXPECT_EQ(DVDReadPrio(&fi, buffer, 32, 96, 2), 32);
+    EXPECT_EQ(buffer[0], static_cast<u8>(96 * 7 + 1));
+    EXPECT_EQ(DVDReadPrio(&fi, buffer, 160, 0, 2), DVD_RESULT_FATAL_ERROR);
+}
+
+std::mutex gOrderMutex;
+std::vector<u32> gOrder;
+
+void RecordCompletion(s32 result, DVDFileInfo* fi)
+{
+    std::lock_guard<std::mutex> lock(gOrderMutex);
+    gOrder.push_back(result == 32 ? fi->cb.offset / 32 : 999);
+}
+
+TEST_F(DVDTest, QueuedReadsCompleteByPriorityThenSubmission)
+{
+    // Hold the drive with an error state so that all requests queue up first.
+    DVDHostSetDriveStatus(DVD_STATE_COVER_OPEN);
+    EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_COVER_OPEN);
+    struct Read { s32 prio; s32 block; } reads[] = {{3, 0}, {1, 1}, {2, 2}, {1, 3}, {0, 4}};
+    static DVDFileInfo files[5];
+    alignas(32) static u8 buffers[5][32];
+    gOrder.clear();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(DVDOpen("TRACKS/ALLEY.BUN", &files[i]));
+        ASSERT_TRUE(DVDReadAsyncPrio(&files[i], buffers[i], 32, reads[i].block * 32, RecordCompletion, reads[i].prio));
+    }
+    for (s32 status : {DVD_STATE_NO_DISK, DVD_STATE_WRONG_DISK, DVD_STATE_RETRY, DVD_STATE_FATAL_ERROR}) {
+        DVDHostSetDriveStatus(status);
+        EXPECT_EQ(DVDGetDriveStatus(), status);
+    }
+    {
+        std::lock_guard<std::mutex> lock(gOrderMutex);
+        EXPECT_TRUE(gOrder.empty());
+    }
+    DVDHostSetDriveStatus(DVD_STATE_END);
+    DVDHostWaitIdle();
+    EXPECT_EQ(gOrder, (std::vector<u32>{4, 1, 3, 2, 0}));
+    EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_END);
+    EXPECT_EQ(buffers[4][0], static_cast<u8>(128 * 7 + 1));
+}
+
+void CheckDone(s32 result, DVDCommandBlock* block) { *static_cast<s32*>(block->userData) = result + 1; }
+
+TEST_F(DVDTest, DiscCheckAndDiscId)
+{
+    static DVDCommandBlock block;
+    static s32 seen = 0;
+    block.userData = &seen;
+    ASSERT_TRUE(DVDCheckDiskAsync(&block, CheckDone));
+    DVDHostWaitIdle();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(std::string(DVDGetCurrentDiskID()->gameName, 4).size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The game program's command line.
+#include "host/main/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Parse(std::initializer_list<const char*> args, HostOptions* out, std::string* error)
+{
+    std::vector<char*> argv{const_cast<char*>("zyl")};
+    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    return HostParseOptions(static_cast<int>(argv.size()), argv.data(), "build/disc", out, error);
+}
+
+TEST(HostOptions, DefaultsAndValues)
+{
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({}, &o, &error));
+    EXPECT_EQ(o.discDir, "build/disc");
+    EXPECT_EQ(o.saveDir, "build/save");
+    EXPECT_EQ(o.frames, -1);
+    ASSERT_TRUE(Parse({"--disc", "/d/x/", "--frames", "12"}, &o, &error));
+    EXPECT_EQ(o.discDir, "/d/x/");
+    EXPECT_EQ(o.saveDir, "/d/save");
+    EXPECT_EQ(o.frames, 12);
+    ASSERT_TRUE(Parse({"--save", "s", "--help"}, &o, &error));
+    EXPECT_EQ(o.saveDir, "s");
+    EXPECT_TRUE(o.help);
+}
+
+TEST(HostOptions, BadCommandLinesAreRefused)
+{
+    HostOptions o;
+    for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
+                      {"--disc"}, {"--nope"}}) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &o, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
