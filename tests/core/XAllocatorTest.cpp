@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace xcore;
 
@@ -194,6 +196,34 @@ TEST(XAllocator, StatisticsFollowAllocationsAndFrees)
         EXPECT_EQ(info.mMemStatsSmallBlock.mNumFrees, 1u);
         EXPECT_EQ(x.GetHeapInfo(1)->mAllocSize, heapBefore);
         EXPECT_EQ(x.GetCategoryInfo(kMemCategory_Audio).mMemStats[0].mNumFrees, 0u);
+    });
+}
+
+// Threads allocating and freeing at once leave every count balanced.
+TEST(XAllocator, ThreadsKeepTheCountsBalanced)
+{
+    InChild([] {
+        XAllocator& x = Fresh();
+        constexpr int kThreads = 4, kRounds = 500;
+        auto worker = [](int seed) {
+            void* blocks[8] = {};
+            for (int round = 0; round < kRounds; ++round) {
+                const int slot = round % 8;
+                operator delete(blocks[slot]);
+                const u32 size = 16 + static_cast<u32>((round * 37 + seed * 101) % 6000);
+                blocks[slot] = operator new(size, kMemCategory_Car, "threaded", 0);
+            }
+            for (void* block : blocks) operator delete(block);
+        };
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) threads.emplace_back(worker, i);
+        for (std::thread& thread : threads) thread.join();
+        const tCategoryInfo& info = x.GetCategoryInfo(kMemCategory_Car);
+        EXPECT_EQ(info.mMemStats[0].mAllocSize + info.mMemStatsSmallBlock.mAllocSize, 0u);
+        EXPECT_EQ(info.mMemStats[0].mNumAllocs + info.mMemStatsSmallBlock.mNumAllocs, u32(kThreads * kRounds));
+        EXPECT_EQ(info.mMemStats[0].mNumFrees + info.mMemStatsSmallBlock.mNumFrees, u32(kThreads * kRounds));
+        EXPECT_EQ(x.GetHeapSizeAlloced(1), x.GetHeapInfo(1)->mAllocSize);
+        EXPECT_EQ(x.GetSmallBlockAllocs(), 0u);
     });
 }
 
