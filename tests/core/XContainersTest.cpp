@@ -1,4 +1,5 @@
 // Tests of the category-aware containers: their categories and name reach the memory manager.
+#include "core/containers/XFixedList.h"
 #include "core/containers/XHashMap.h"
 #include "core/containers/XMap.h"
 #include "core/containers/XVector.h"
@@ -112,5 +113,30 @@ TEST(XFixedVector, AFullVectorRefusesAnotherElement)
     callbacks.push_back(nullptr);
     EXPECT_THROW(callbacks.push_back(nullptr), std::runtime_error);
     EXPECT_EQ(callbacks.size(), 2u);
+    bAssertFailFunction = saved;
+}
+
+TEST(XFixedList, NodesComeFromTheInlinePool)
+{
+    bAssertFailFunctionType saved = bAssertFailFunction;
+    bAssertFailFunction = [](const char* text) { throw std::runtime_error(text); };
+    const u32 ai = Allocs(1);
+    xcore::xfixed_list<int, 3, false, 1, MEM_PERM> list;
+    list.push_back(2);
+    list.push_front(1);
+    list.push_back(3);
+    EXPECT_THROW(list.push_back(4), std::runtime_error);
+    ASSERT_EQ(list.size(), 3u);
+    int expect = 1;
+    for (int v : list) EXPECT_EQ(v, expect++);
+    list.remove(2);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.front(), 1);
+    EXPECT_EQ(list.back(), 3);
+    list.push_back(5);  // the freed node is reused
+    EXPECT_EQ(list.back(), 5);
+    list.pop_front();
+    EXPECT_EQ(list.front(), 3);
+    EXPECT_EQ(Allocs(1), ai);
     bAssertFailFunction = saved;
 }
