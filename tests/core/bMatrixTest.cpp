@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MathFixtures.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -12,15 +14,6 @@
 
 static float At(const bMatrix4& m, int i, int j) { return reinterpret_cast<const float*>(&m)[i * 4 + j]; }
 
-static bMatrix4 Rows(bVector4 a, bVector4 b, bVector4 c, bVector4 d)
-{
-    bMatrix4 m;
-    m.v0 = a;
-    m.v1 = b;
-    m.v2 = c;
-    m.v3 = d;
-    return m;
-}
 
 static void ExpectMatrixNear(const bMatrix4& a, const bMatrix4& b, float tol)
 {

@@ -3,15 +3,8 @@
 
 #include <gtest/gtest.h>
 
-static bMatrix4 Rows(bVector4 a, bVector4 b, bVector4 c, bVector4 d)
-{
-    bMatrix4 m;
-    m.v0 = a;
-    m.v1 = b;
-    m.v2 = c;
-    m.v3 = d;
-    return m;
-}
+#include "support/MathFixtures.h"
+
 
 static float At(const bMatrix4& m, int i, int j) { return reinterpret_cast<const float*>(&m)[i * 4 + j]; }
 
