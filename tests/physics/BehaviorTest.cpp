@@ -1,6 +1,7 @@
 // Tests of the behaviour base's static Destroy.
 #include <gtest/gtest.h>
 
+#include "core/utl/UContainer.h"
 #include "physics/Behavior.h"
 
 namespace {
@@ -17,6 +18,12 @@ TEST(Behavior, DestroyDeletesThroughTheVirtualDestructorAndIgnoresNull)
     bool destroyed = false;
     Behavior::Destroy(new Probe(&destroyed));
     EXPECT_TRUE(destroyed);
+}
+
+TEST(Behavior, EmptyBehaviourListGoesQuietly)
+{
+    UTL::Collections::Container<Behavior> behaviors;
+    EXPECT_TRUE(behaviors.GetElements().empty());
 }
 
 }  // namespace
