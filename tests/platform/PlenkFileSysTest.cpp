@@ -1,6 +1,7 @@
 // Tests of the file system core: options, ids, queue order, fences, read steps, search path and bounds.
 #include "FileTestDevice.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -12,7 +13,14 @@ struct CallbackRecord {
     int id = 0;
     int status = 99;
     void* userdata = nullptr;
-    int calls = 0;
+    std::atomic<int> calls{0};
+    void Reset()
+    {
+        id = 0;
+        status = 99;
+        userdata = nullptr;
+        calls = 0;
+    }
 };
 CallbackRecord gCallback;
 
@@ -132,7 +140,7 @@ TEST_F(FileSysFixture, WaitCompleteAndCallbackEdges)
     const int id = FILESYS_size(h, 100, &marker);
     EXPECT_EQ(FILESYS_waitop(id), 1);
     EXPECT_EQ(FILESYS_waitop(id), 1) << "a finished operation answers at once";
-    gCallback = {};
+    gCallback.Reset();
     FILESYS_callbackop(id, RecordCallback);
     EXPECT_EQ(gCallback.calls, 1);
     EXPECT_EQ(gCallback.id, id);
@@ -151,11 +159,13 @@ TEST_F(FileSysFixture, CallbackRunsOnTheWorkerWhenInstalledEarly)
     char buffer[4];
     const int held = FILESYS_read(h, 0, buffer, 4, 100, nullptr);
     mDrv.WaitUntilHeld();
-    gCallback = {};
+    gCallback.Reset();
     FILESYS_callbackop(held, RecordCallback);
     EXPECT_EQ(gCallback.calls, 0);
     mDrv.OpenGate();
     EXPECT_EQ(FILESYS_waitop(held), 1);
+    // The worker calls back just after the operation shows as finished.
+    while (gCallback.calls == 0) std::this_thread::yield();
     EXPECT_EQ(gCallback.calls, 1);
     EXPECT_EQ(gCallback.status, 1);
     EXPECT_EQ(FILESYS_completeop(blocker), 0);
