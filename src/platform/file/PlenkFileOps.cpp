@@ -137,7 +137,7 @@ struct ReadOperation : FILEOPERATION {
         if (optimal > 0 && step > optimal) step = optimal;
         if (limit > 0 && step > limit) step = limit;
         if (step > 0x7FFFFFFF) step = 0x7FFFFFFF;
-        int got = step > 0 ? drv->Read(h->hFile, data, static_cast<int>(step), parent->drv, parent->hFile) : 0;
+        int got = drv->Read(h->hFile, data, static_cast<int>(step), parent->drv, parent->hFile);
         // A driver never counts more than it was asked for.
         if (got < 0) got = 0;
         if (got > step) got = static_cast<int>(step);
