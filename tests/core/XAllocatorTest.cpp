@@ -26,9 +26,9 @@ void PrintXAssert(void*, const char*, const char* expression, const char*, s32)
 }
 
 // Fails loudly where the game's handler would stop the console.
-void StopOnAllocFailure(const char* heapName, u32 requested, u32, u32, void*, bool)
+void StopOnAllocFailure(const char* heapName, u32 requested, u32, u32 available, void*, bool)
 {
-    std::fprintf(stderr, "out of memory in %s for %u\n", heapName, requested);
+    std::fprintf(stderr, "out of memory in %s for %u (available %u)\n", heapName, requested, available);
     std::abort();
 }
 
@@ -248,14 +248,24 @@ TEST(XAllocator, ExhaustionIsReported)
             Exhaust(kMemCategory_Memcard, kMB_NO_SMALL_BLOCK | kMB_NO_MEM1_FALLBACK);
             operator new(0x10000, kMemCategory_Memcard, "card", 0);
         })(),
-        "out of memory in MainHeap2 for 65536");
+        "out of memory in MainHeap2 for 65536 \\(available 0\\)");
     EXPECT_DEATH(
         ([] {
             Fresh();
             Exhaust(kMemCategory_Render, kMB_FORCE_MEM1 | kMB_NO_SMALL_BLOCK);
             operator new(0x10000, kMemCategory_Render, "forced", kMB_FORCE_MEM1);
         })(),
-        "out of memory in MainHeap for 65536");
+        "out of memory in MainHeap for 65536 \\(available 0\\)");
+    // A MEM1-bound category tries MEM1, MEM2 silently, and MEM1 again with
+    // its own flags: that last heap reports.
+    EXPECT_DEATH(
+        ([] {
+            Fresh();
+            Exhaust(kMemCategory_Input, kMB_NO_SMALL_BLOCK | kMB_NO_MEM1_FALLBACK);
+            Exhaust(kMemCategory_Render, kMB_FORCE_MEM1 | kMB_NO_SMALL_BLOCK);
+            operator new(0x10000, kMemCategory_Render, "render", 0);
+        })(),
+        "out of memory in MainHeap for 65536 \\(available [1-9]");
 }
 
 TEST(XAllocator, LowMem2SharesTheMainHeap)
@@ -283,7 +293,8 @@ TEST(XAllocator, Refusals)
         ([] {
             Fresh();
             xcore::gRefuseDefaultNew = true;
-            delete new int(3);
+            void* volatile block = ::operator new(sizeof(int));
+            ::operator delete(block);
         })(),
         "ERROR: Don't use the default new without parameters, thank you!");
     // An arena address no heap owns: MEM2 beyond a shortened arena.
