@@ -1,0 +1,65 @@
+// Volume tree: containment, byte-order swap and the depth-first leaf query.
+#include "core/volume/vAABB.h"
+
+#include "core/Korb.hpp"
+#include "core/math/bEndian.h"
+
+static float vAbs(float v) { return v < 0.0f ? -v : v; }
+
+bool vAABB::Contains(float x, float y, float z) const
+{
+    return vAbs(x - PositionX) < ExtentX && vAbs(y - PositionY) < ExtentY && vAbs(z - PositionZ) < ExtentZ;
+}
+
+void vAABBTree::SwapEndian()
+{
+    bEndianSwap16(&NumLeafNodes);
+    bEndianSwap16(&NumParentNodes);
+    bEndianSwap16(&TotalNodes);
+    bEndianSwap16(&Depth);
+    for (int i = 0; i < TotalNodes; ++i) {
+        vAABB& n = NodeArray[i];
+        bEndianSwap32(&n.PositionX);
+        bEndianSwap32(&n.PositionY);
+        bEndianSwap32(&n.PositionZ);
+        bEndianSwap16(&n.ParentIndex);
+        bEndianSwap16(&n.NumChildren);
+        bEndianSwap32(&n.ExtentX);
+        bEndianSwap32(&n.ExtentY);
+        bEndianSwap32(&n.ExtentZ);
+        for (s16& c : n.ChildrenIndicies) bEndianSwap16(&c);
+    }
+}
+
+const vAABB* vAABBTree::QueryLeaf(float x, float y, float z) const
+{
+    if (NodeArray == nullptr || TotalNodes <= 0) return nullptr;
+    const vAABB* root = &NodeArray[0];
+    if (!root->Contains(x, y, z)) return nullptr;
+    if (root->NumChildren <= 0) return root;
+    return QueryLeafHelper(root, x, y, z);
+}
+
+const vAABB* vAABBTree::QueryLeafHelper(const vAABB* node, float x, float y, float z) const
+{
+    return SearchChildren(node, x, y, z, 0);
+}
+
+// A path from the root can visit each node at most once, so a search deeper
+// than the node count has met a loop in the child indices.
+const vAABB* vAABBTree::SearchChildren(const vAABB* node, float x, float y, float z, int depth) const
+{
+    if (node->NumChildren <= 0) bBreak();
+    bAssertMsg(node->NumChildren <= vAABB::kMaxChildren, "Volume tree: a node claims %d children",
+               node->NumChildren);
+    bAssertMsg(depth < TotalNodes, "Volume tree: the child indices loop");
+    for (int i = 0; i < node->NumChildren; ++i) {
+        const int index = node->ChildrenIndicies[i];
+        bAssertMsg(index >= 0 && index < TotalNodes, "Volume tree: child index %d of %d nodes", index, TotalNodes);
+        const vAABB* child = &NodeArray[index];
+        if (!child->Contains(x, y, z)) continue;
+        if (child->NumChildren <= 0) return child;
+        if (const vAABB* leaf = SearchChildren(child, x, y, z, depth + 1)) return leaf;
+    }
+    return nullptr;
+}

@@ -1,0 +1,50 @@
+// Volume tree: a loaded, read-only hierarchy of axis-aligned boxes queried for the leaf under a point.
+#pragma once
+
+#include "core/CoreTypes.h"
+
+// One node: a box given by its centre and half sizes, and up to ten children.
+struct vAABB {
+    enum { kMaxChildren = 10 };
+
+    float PositionX;
+    float PositionY;
+    float PositionZ;
+    s16 ParentIndex;
+    s16 NumChildren;  // 0 (or less) marks a leaf
+    float ExtentX;
+    float ExtentY;
+    float ExtentZ;
+    s16 ChildrenIndicies[kMaxChildren];
+
+    // Strictly inside: a point on a face is outside.
+    bool Contains(float x, float y, float z) const;
+};
+static_assert(sizeof(vAABB) == 48);
+static_assert(offsetof(vAABB, ParentIndex) == 12 && offsetof(vAABB, ExtentX) == 16 &&
+              offsetof(vAABB, ChildrenIndicies) == 28);
+
+// The tree header; in stored data the node array follows it directly and the
+// owning loader points NodeArray there.
+struct vAABBTree {
+    vAABB* NodeArray;  // node 0 is the root
+    s16 NumLeafNodes;
+    s16 NumParentNodes;
+    s16 TotalNodes;
+    s16 Depth;
+    s32 pad1;
+
+    // Reverses the byte order of the counts and of every node (data of the
+    // other byte order); the node pointer and pad1 are left alone.
+    void SwapEndian();
+    // The first leaf, depth first in child order, that contains the point; null when none.
+    const vAABB* QueryLeaf(float x, float y, float z) const;
+    // The search below a node that has children.
+    const vAABB* QueryLeafHelper(const vAABB* node, float x, float y, float z) const;
+
+private:
+    const vAABB* SearchChildren(const vAABB* node, float x, float y, float z, int depth) const;
+};
+static_assert(sizeof(vAABBTree) == 16);
+static_assert(offsetof(vAABBTree, NumLeafNodes) == 4 && offsetof(vAABBTree, TotalNodes) == 8 &&
+              offsetof(vAABBTree, pad1) == 12);
