@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/input/InputHost.h"
+#include "host/input/LGFF.h"
 
 namespace {
 
@@ -259,6 +260,22 @@ TEST_F(InputHost, HidOpenCompletesAndCanBeBusy)
     EXPECT_EQ(HIDOpenAsync(area, done, reinterpret_cast<u32>(&status)), HID_ERR_NONE);
     EXPECT_EQ(status, 0);
     EXPECT_NE(HIDOpenAsync(nullptr, done, 0), HID_ERR_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WheelLibrary, NoWheelEverOpens)
+{
+    u32 handle = 0;
+    EXPECT_LT(LGFFOpen(0, &handle), 0);
+    LGFFPosition position{};
+    EXPECT_LT(LGFFRead(handle, &position), 0);
+    EXPECT_EQ(position.err, LGFF_POSITION_NOT_READ);
+    u32 value = 1;
+    EXPECT_LT(LGFFGetDeviceProperty(handle, LGFF_PROPERTY_CONNECTED, &value), 0);
+    EXPECT_EQ(value, 0u);
 }
 
 }  // namespace
