@@ -1,5 +1,4 @@
 // The platform package's mutex: a console OS mutex (recursive) in a fixed buffer.
-// Interim: the mutex alone, until the thread package is built.
 #include "platform/PlenkMutex.h"
 
 #include <cstring>

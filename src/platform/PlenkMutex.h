@@ -1,5 +1,4 @@
 // The platform package's mutex: a console OS mutex (recursive) in a fixed buffer.
-// Interim: the mutex alone, until the thread package is built.
 #pragma once
 
 #include "core/CoreTypes.h"
@@ -12,6 +11,7 @@ public:
     void Create();
     void Lock();
     void Unlock();
+    // The OS mutex needs no teardown.
     void Destroy() {}
 
 private:

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace xcore;
 
@@ -26,9 +28,9 @@ void PrintXAssert(void*, const char*, const char* expression, const char*, s32)
 }
 
 // Fails loudly where the game's handler would stop the console.
-void StopOnAllocFailure(const char* heapName, u32 requested, u32, u32, void*, bool)
+void StopOnAllocFailure(const char* heapName, u32 requested, u32, u32 available, void*, bool)
 {
-    std::fprintf(stderr, "out of memory in %s for %u\n", heapName, requested);
+    std::fprintf(stderr, "out of memory in %s for %u (available %u)\n", heapName, requested, available);
     std::abort();
 }
 
@@ -197,6 +199,34 @@ TEST(XAllocator, StatisticsFollowAllocationsAndFrees)
     });
 }
 
+// Threads allocating and freeing at once leave every count balanced.
+TEST(XAllocator, ThreadsKeepTheCountsBalanced)
+{
+    InChild([] {
+        XAllocator& x = Fresh();
+        constexpr int kThreads = 4, kRounds = 500;
+        auto worker = [](int seed) {
+            void* blocks[8] = {};
+            for (int round = 0; round < kRounds; ++round) {
+                const int slot = round % 8;
+                operator delete(blocks[slot]);
+                const u32 size = 16 + static_cast<u32>((round * 37 + seed * 101) % 6000);
+                blocks[slot] = operator new(size, kMemCategory_Car, "threaded", 0);
+            }
+            for (void* block : blocks) operator delete(block);
+        };
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) threads.emplace_back(worker, i);
+        for (std::thread& thread : threads) thread.join();
+        const tCategoryInfo& info = x.GetCategoryInfo(kMemCategory_Car);
+        EXPECT_EQ(info.mMemStats[0].mAllocSize + info.mMemStatsSmallBlock.mAllocSize, 0u);
+        EXPECT_EQ(info.mMemStats[0].mNumAllocs + info.mMemStatsSmallBlock.mNumAllocs, u32(kThreads * kRounds));
+        EXPECT_EQ(info.mMemStats[0].mNumFrees + info.mMemStatsSmallBlock.mNumFrees, u32(kThreads * kRounds));
+        EXPECT_EQ(x.GetHeapSizeAlloced(1), x.GetHeapInfo(1)->mAllocSize);
+        EXPECT_EQ(x.GetSmallBlockAllocs(), 0u);
+    });
+}
+
 TEST(XAllocator, ClearFlagZeroFills)
 {
     InChild([] {
@@ -248,14 +278,24 @@ TEST(XAllocator, ExhaustionIsReported)
             Exhaust(kMemCategory_Memcard, kMB_NO_SMALL_BLOCK | kMB_NO_MEM1_FALLBACK);
             operator new(0x10000, kMemCategory_Memcard, "card", 0);
         })(),
-        "out of memory in MainHeap2 for 65536");
+        "out of memory in MainHeap2 for 65536 \\(available 0\\)");
     EXPECT_DEATH(
         ([] {
             Fresh();
             Exhaust(kMemCategory_Render, kMB_FORCE_MEM1 | kMB_NO_SMALL_BLOCK);
             operator new(0x10000, kMemCategory_Render, "forced", kMB_FORCE_MEM1);
         })(),
-        "out of memory in MainHeap for 65536");
+        "out of memory in MainHeap for 65536 \\(available 0\\)");
+    // A MEM1-bound category tries MEM1, MEM2 silently, and MEM1 again with
+    // its own flags: that last heap reports.
+    EXPECT_DEATH(
+        ([] {
+            Fresh();
+            Exhaust(kMemCategory_Input, kMB_NO_SMALL_BLOCK | kMB_NO_MEM1_FALLBACK);
+            Exhaust(kMemCategory_Render, kMB_FORCE_MEM1 | kMB_NO_SMALL_BLOCK);
+            operator new(0x10000, kMemCategory_Render, "render", 0);
+        })(),
+        "out of memory in MainHeap for 65536 \\(available [1-9]");
 }
 
 TEST(XAllocator, LowMem2SharesTheMainHeap)
@@ -283,7 +323,8 @@ TEST(XAllocator, Refusals)
         ([] {
             Fresh();
             xcore::gRefuseDefaultNew = true;
-            delete new int(3);
+            void* volatile block = ::operator new(sizeof(int));
+            ::operator delete(block);
         })(),
         "ERROR: Don't use the default new without parameters, thank you!");
     // An arena address no heap owns: MEM2 beyond a shortened arena.

@@ -146,7 +146,10 @@ TEST(QvMemoryHooks, ManagerRefusesReallocation)
         ([] {
             OSHostResetArenas();
             xcore::XAllocator::HostRebuild();
+            xcore::xAssertCallback = [](void*, const char*, const char* expression, const char*, s32) {
+                std::fprintf(stderr, "xcore assertion: %s\n", expression);
+            };
             QvRealloc(QvMalloc(64), 128);
         })(),
-        "");
+        "xcore assertion: 0");
 }

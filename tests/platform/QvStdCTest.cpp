@@ -80,6 +80,7 @@ TEST(QvSnprintf, Conversions)
         {fmt("%I64x|%d", 0x123456789ABCull, 7), "123456789abc|7"},
         {fmt("100%%"), "100%"},
         {fmt("%05s", "ab"), "000ab"},
+        {fmt("%05s", "-a"), "000-a"},
         {fmt("%08.2f", 1.5), "    1.50"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);

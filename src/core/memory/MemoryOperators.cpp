@@ -58,24 +58,24 @@ Qx::Allocator::ICoreAllocator* Qx::Allocator::ICoreAllocator::GetDefaultAllocato
     return xcore::XAllocator::Get().GetDefaultCoreAllocator();
 }
 
-void* operator new(size_t size, xcore::MemCategoryID category, const char* name, u32 flags)
+void* operator new(size_t size, xcore::MemCategoryID category, const char* name, u32 flags) noexcept
 {
     return CategoryAllocator(category)->Alloc(size, name, flags);
 }
 
-void* operator new[](size_t size, xcore::MemCategoryID category, const char* name, u32 flags)
+void* operator new[](size_t size, xcore::MemCategoryID category, const char* name, u32 flags) noexcept
 {
     return CategoryAllocator(category)->Alloc(size, name, flags | kMB_ARRAY);
 }
 
 void* operator new(size_t size, xcore::MemCategoryID category, const char* name, u32 flags, u32 align,
-                   u32 alignOffset)
+                   u32 alignOffset) noexcept
 {
     return CategoryAllocator(category)->Alloc(size, name, flags, align, alignOffset);
 }
 
 void* operator new[](size_t size, xcore::MemCategoryID category, const char* name, u32 flags, u32 align,
-                     u32 alignOffset)
+                     u32 alignOffset) noexcept
 {
     return CategoryAllocator(category)->Alloc(size, name, flags | kMB_ARRAY, align, alignOffset);
 }
@@ -88,13 +88,13 @@ void operator delete[](void* block, xcore::MemCategoryID, const char*, u32, u32,
     DefaultDelete(block);
 }
 
-void* operator new[](size_t size, const char* name, int flags, unsigned, const char*, int)
+void* operator new[](size_t size, const char* name, int flags, unsigned, const char*, int) noexcept
 {
     return CategoryAllocator(kMemCategory_QxSTL)->Alloc(size, name, static_cast<u32>(flags));
 }
 
 void* operator new[](size_t size, size_t alignment, size_t alignmentOffset, const char* name, int flags, unsigned,
-                     const char*, int)
+                     const char*, int) noexcept
 {
     return CategoryAllocator(kMemCategory_QxSTL)
         ->Alloc(size, name, static_cast<u32>(flags) | kMB_ARRAY, static_cast<u32>(alignment),

@@ -6,12 +6,14 @@
 
 #include "core/memory/MemCategory.h"
 
-void* operator new(size_t size, xcore::MemCategoryID category, const char* name, u32 flags);
-void* operator new[](size_t size, xcore::MemCategoryID category, const char* name, u32 flags);
+// The categorised forms are noexcept: a request with kMB_ALLOW_FAIL may
+// return null, so new-expressions test the result before constructing.
+void* operator new(size_t size, xcore::MemCategoryID category, const char* name, u32 flags) noexcept;
+void* operator new[](size_t size, xcore::MemCategoryID category, const char* name, u32 flags) noexcept;
 void* operator new(size_t size, xcore::MemCategoryID category, const char* name, u32 flags, u32 align,
-                   u32 alignOffset);
+                   u32 alignOffset) noexcept;
 void* operator new[](size_t size, xcore::MemCategoryID category, const char* name, u32 flags, u32 align,
-                     u32 alignOffset);
+                     u32 alignOffset) noexcept;
 // Matching forms, called only when a constructor throws; they free by address.
 void operator delete(void* block, xcore::MemCategoryID, const char*, u32) noexcept;
 void operator delete[](void* block, xcore::MemCategoryID, const char*, u32) noexcept;
@@ -19,9 +21,9 @@ void operator delete(void* block, xcore::MemCategoryID, const char*, u32, u32, u
 void operator delete[](void* block, xcore::MemCategoryID, const char*, u32, u32, u32) noexcept;
 
 // Container library forms: always the container category ("QxSTL").
-void* operator new[](size_t size, const char* name, int flags, unsigned debugFlags, const char* file, int line);
+void* operator new[](size_t size, const char* name, int flags, unsigned debugFlags, const char* file, int line) noexcept;
 void* operator new[](size_t size, size_t alignment, size_t alignmentOffset, const char* name, int flags,
-                     unsigned debugFlags, const char* file, int line);
+                     unsigned debugFlags, const char* file, int line) noexcept;
 
 // Category hooks of the container library; category index 0 means "QxSTL".
 void* XCore_QxSTL_Category_Alloc(size_t size, u32 categoryIndex, const char* name, u32 flags);

@@ -28,7 +28,11 @@ struct Output {
     }
 };
 
-struct Spec {
+// How a right-aligned field may be padded: spaces only, zeros, or zeros
+// after a leading minus sign (signed decimal).
+enum Padding { kPadSpaces, kPadZeros, kPadZerosAfterSign };
+
+struct FieldFormat {
     bool left = false;
     bool zero = false;
     int width = 0;
@@ -37,17 +41,17 @@ struct Spec {
 // Writes one field: `len` characters taken from `at(i)`, padded to the
 // width. Zero padding puts a leading minus sign ahead of the zeros.
 template <typename CharAt>
-void PutField(Output& out, const Spec& spec, bool zeroAllowed, int len, CharAt at)
+void PutField(Output& out, const FieldFormat& field, Padding padding, int len, CharAt at)
 {
-    const int pad = spec.width > len ? spec.width - len : 0;
-    if (spec.left) {
+    const int pad = field.width > len ? field.width - len : 0;
+    if (field.left) {
         for (int i = 0; i < len && !out.overflow; ++i) out.Put(at(i));
         out.Repeat(' ', pad);
         return;
     }
-    if (spec.zero && zeroAllowed) {
+    if (field.zero && padding != kPadSpaces) {
         int i = 0;
-        if (len > 0 && at(0) == '-') {
+        if (padding == kPadZerosAfterSign && len > 0 && at(0) == '-') {
             out.Put('-');
             i = 1;
         }
@@ -59,9 +63,9 @@ void PutField(Output& out, const Spec& spec, bool zeroAllowed, int len, CharAt a
     for (int i = 0; i < len && !out.overflow; ++i) out.Put(at(i));
 }
 
-void PutText(Output& out, const Spec& spec, bool zeroAllowed, const char* text)
+void PutText(Output& out, const FieldFormat& field, Padding padding, const char* text)
 {
-    PutField(out, spec, zeroAllowed, static_cast<int>(StringLength(text)),
+    PutField(out, field, padding, static_cast<int>(StringLength(text)),
              [text](int i) { return text[i]; });
 }
 
@@ -80,11 +84,11 @@ int Vsnprintf(char* buffer, int size, const char* format, va_list args)
             continue;
         }
         ++f;
-        Spec spec;
+        FieldFormat field;
         // At most one flag character.
         switch (*f) {
-        case '-': spec.left = true; ++f; break;
-        case '0': spec.zero = true; ++f; break;
+        case '-': field.left = true; ++f; break;
+        case '0': field.zero = true; ++f; break;
         case ' ': case '#': case '+': ++f; break;
         default: break;
         }
@@ -93,13 +97,13 @@ int Vsnprintf(char* buffer, int size, const char* format, va_list args)
         if (*f == '*') {
             int w = va_arg(args, int);
             if (w < 0) {
-                spec.left = true;
+                field.left = true;
                 w = w == INT32_MIN ? INT32_MAX : -w;
             }
-            spec.width = w;
+            field.width = w;
             ++f;
         } else {
-            while (*f >= '0' && *f <= '9') spec.width = spec.width * 10 + (*f++ - '0');
+            while (*f >= '0' && *f <= '9') field.width = field.width * 10 + (*f++ - '0');
         }
         int precision = 6;
         if (*f == '.') {
@@ -127,11 +131,11 @@ int Vsnprintf(char* buffer, int size, const char* format, va_list args)
             } else {
                 ConvertIToA(va_arg(args, int), text, 10);
             }
-            PutText(out, spec, true, text);
+            PutText(out, field, kPadZerosAfterSign, text);
             break;
         case 'u':
             ConvertUI64ToA(wide ? va_arg(args, unsigned long long) : va_arg(args, unsigned), text);
-            PutText(out, spec, true, text);
+            PutText(out, field, kPadZeros, text);
             break;
         case 'o': {
             // Octal is a 32-bit conversion; a 64-bit argument is still taken
@@ -139,41 +143,41 @@ int Vsnprintf(char* buffer, int size, const char* format, va_list args)
             const unsigned v = wide ? static_cast<unsigned>(va_arg(args, unsigned long long))
                                     : va_arg(args, unsigned);
             ConvertIToA(static_cast<int>(v), text, 8);
-            PutText(out, spec, true, text);
+            PutText(out, field, kPadZeros, text);
             break;
         }
         case 'f':
             ConvertfToA(text, precision, va_arg(args, double));
-            PutText(out, spec, false, text);
+            PutText(out, field, kPadSpaces, text);
             break;
         case 'e':
             ConverteToA(text, precision, va_arg(args, double));
-            PutText(out, spec, false, text);
+            PutText(out, field, kPadSpaces, text);
             break;
         case 'E':
             ConvertEToA(text, precision, va_arg(args, double));
-            PutText(out, spec, false, text);
+            PutText(out, field, kPadSpaces, text);
             break;
         case 'g':
         case 'G':
             ConvertgToA(text, precision, va_arg(args, double), conversion == 'G');
-            PutText(out, spec, false, text);
+            PutText(out, field, kPadSpaces, text);
             break;
         case 'c':
             text[0] = static_cast<char>(va_arg(args, int));
-            PutField(out, spec, false, 1, [&text](int) { return text[0]; });
+            PutField(out, field, kPadSpaces, 1, [&text](int) { return text[0]; });
             break;
         case 's': {
             const char* s = va_arg(args, const char*);
-            PutText(out, spec, true, s != nullptr ? s : "(null)");
+            PutText(out, field, kPadZeros, s != nullptr ? s : "(null)");
             break;
         }
         case 'S': {
             const u16* ws = va_arg(args, const u16*);
             if (ws == nullptr) {
-                PutText(out, spec, true, "(null)");
+                PutText(out, field, kPadZeros, "(null)");
             } else {
-                PutField(out, spec, true, static_cast<int>(WStringLength(ws)),
+                PutField(out, field, kPadZeros, static_cast<int>(WStringLength(ws)),
                          [ws](int i) { return static_cast<char>(ws[i] & 0xFF); });
             }
             break;
@@ -185,7 +189,7 @@ int Vsnprintf(char* buffer, int size, const char* format, va_list args)
             } else {
                 ConvertXToA(va_arg(args, unsigned), text, conversion == 'x');
             }
-            PutText(out, spec, true, text);
+            PutText(out, field, kPadZeros, text);
             break;
         case 'p': {
             char digits[12];
@@ -194,14 +198,14 @@ int Vsnprintf(char* buffer, int size, const char* format, va_list args)
             int i = 0;
             for (; i < 8 - len; ++i) text[i] = '0';
             StringCopy(text + i, digits);
-            PutText(out, spec, false, text);
+            PutText(out, field, kPadSpaces, text);
             break;
         }
         case 'n':
             *va_arg(args, int*) = out.count;
             break;
         case '%':
-            PutText(out, spec, false, "%");
+            PutText(out, field, kPadSpaces, "%");
             break;
         default:
             // Unknown conversion: its argument word is dropped.

@@ -1,0 +1,30 @@
+// "RAWW" containers: the data stored after the header.
+#include <cstring>
+#include "platform/compress/LZCompress.h"
+
+int RAWCompress(const unsigned char* src, unsigned size, unsigned char* dst)
+{
+    LZHeader header = {LZ_ID_RAWW, 1, LZ_HEADER_SIZE, 0, size, size};
+    std::memcpy(dst, &header, sizeof(header));
+    if (size) std::memcpy(dst + LZ_HEADER_SIZE, src, size);
+    return static_cast<int>(size + LZ_HEADER_SIZE);
+}
+
+int RAWDecompress(unsigned char* src, unsigned char* dst)
+{
+    if (src == nullptr || dst == nullptr) return 0;
+    LZHeader header = LZReadHeader(src);
+    return RAWDecompress(src, LZContainerSize(&header), dst, header.UncompressedSize);
+}
+
+int RAWDecompress(const unsigned char* src, unsigned srcSize, unsigned char* dst, unsigned dstSize)
+{
+    if (src == nullptr || dst == nullptr || srcSize < LZ_HEADER_SIZE) return 0;
+    LZHeader header = LZReadHeader(src);
+    if (header.ID != LZ_ID_RAWW || header.Version != 1) return 0;
+    unsigned size = header.UncompressedSize;
+    if (size > dstSize || size > srcSize - LZ_HEADER_SIZE)
+        return LZReject("RAWW of %u bytes does not fit its buffers (%u in, %u out)", size, srcSize, dstSize);
+    if (size) std::memcpy(dst, src + LZ_HEADER_SIZE, size);
+    return static_cast<int>(size);
+}
