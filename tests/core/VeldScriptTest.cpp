@@ -208,6 +208,18 @@ TEST(VeldScript, EntryTableGrows)
     EXPECT_EQ(script.GetNextCommand(), nullptr);
 }
 
+TEST(VeldScript, SkipsRunsOfArgumentsLongerThanTheOffsetField)
+{
+    // 70000 arguments: more than a 16-bit jump covers.
+    std::string text = "x:";
+    for (int i = 0; i < 70000; ++i) text += " 1";
+    text += " y: 2";
+    VeldScript script("test", text.c_str(), 0);
+    EXPECT_STREQ(script.GetNextCommand(), "X:");
+    EXPECT_STREQ(script.GetNextCommand(), "Y:");
+    EXPECT_EQ(script.GetNextArgumentInt(), 2);
+}
+
 // ---- Files and includes on a disc folder ---------------------------------------
 
 class VeldScriptFiles : public ::testing::Test {
