@@ -87,7 +87,7 @@ TEST_F(HIOFileTest, DisabledFilesReportAndDoNothing)
     testing::internal::CaptureStderr();
     {
         cHIOFile file("shot.bin", cHIOFile::kWrite);
-        EXPECT_FALSE(file.IsValid());
+        EXPECT_FALSE(file.mValid);
         file.write("abc", 3);
     }
     const std::string printed = testing::internal::GetCapturedStderr();
@@ -102,7 +102,7 @@ TEST_F(HIOFileTest, NoHardwareFailsToInit)
     testing::internal::CaptureStderr();
     cHIOFile file("shot.bin", cHIOFile::kWrite);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to init HIO2\n");
-    EXPECT_FALSE(file.IsValid());
+    EXPECT_FALSE(file.mValid);
 }
 
 TEST_F(HIOFileTest, WithoutAPcToolTheOpenGivesUpAfterTwoSeconds)
@@ -112,7 +112,7 @@ TEST_F(HIOFileTest, WithoutAPcToolTheOpenGivesUpAfterTwoSeconds)
     bool valid = true;
     const OSTime end = RunOnVirtualClock([&] {
         cHIOFile file("shot.bin", cHIOFile::kWrite);
-        valid = file.IsValid();
+        valid = file.mValid;
     });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "PC Tool not alive.\n");
     EXPECT_FALSE(valid);
@@ -126,11 +126,11 @@ TEST_F(HIOFileTest, WritesGoInBlocksIntoARealFile)
     for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 13 + 5);
     {
         cHIOFile file("result.bin", cHIOFile::kWrite);
-        ASSERT_TRUE(file.IsValid());
+        ASSERT_TRUE(file.mValid);
         file.write(data.data(), int(data.size()));
-        EXPECT_TRUE(file.IsValid());
+        EXPECT_TRUE(file.mValid);
         file.CloseFile();
-        EXPECT_FALSE(file.IsValid());
+        EXPECT_FALSE(file.mValid);
     }
     u32 sizes[8];
     ASSERT_EQ(HIOHostGetBlockSizes(sizes, 8), 3);
@@ -142,7 +142,7 @@ TEST_F(HIOFileTest, WritesGoInBlocksIntoARealFile)
     // The channel stays open for the next file; a generated name works too.
     EXPECT_NE(g_HIOUsb, -1);
     cHIOFile generated("ignored", cHIOFile::kWriteGenName);
-    ASSERT_TRUE(generated.IsValid());
+    ASSERT_TRUE(generated.mValid);
     generated.write("xy", 2);
     generated.CloseFile();
     EXPECT_EQ(ReadFile(mOut / "hio0000.bin"), "xy");
@@ -153,7 +153,7 @@ TEST_F(HIOFileTest, ReadModeRefusesWrites)
     fs::create_directories(mOut);
     std::ofstream(mOut / "in.txt") << "keep";
     cHIOFile file("in.txt", cHIOFile::kRead);
-    ASSERT_TRUE(file.IsValid());
+    ASSERT_TRUE(file.mValid);
     EXPECT_TRUE(file.mOpenForRead);
     file.write("lost", 4);
     file.CloseFile();
@@ -169,7 +169,7 @@ TEST_F(HIOFileTest, AnOpenCheckAnswerOtherThanYesClosesTheChannel)
     cHIOFile file("shot.bin", cHIOFile::kWrite);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "cHIOFile::checkValid::sendMail(MESSAGE_ISFILEOPEN) returned 0 expected 32\n");
-    EXPECT_FALSE(file.IsValid());
+    EXPECT_FALSE(file.mValid);
     EXPECT_EQ(g_HIOUsb, -1);
 }
 
@@ -186,14 +186,14 @@ TEST_F(HIOFileTest, NamesNeverLeaveTheOutputFolder)
         testing::internal::CaptureStderr();
         cHIOFile file(name, cHIOFile::kWrite);
         testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(file.IsValid()) << name;
+        EXPECT_FALSE(file.mValid) << name;
     }
     EXPECT_FALSE(fs::exists(mRoot / "escape.txt"));
     EXPECT_EQ(ReadFile(mRoot / "elsewhere" / "target.txt"), "safe");
 
     // A folder inside the output folder is fine, with either separator.
     cHIOFile file("sub\\inner.txt", cHIOFile::kWrite);
-    EXPECT_TRUE(file.IsValid());
+    EXPECT_TRUE(file.mValid);
     file.write("in", 2);
     file.CloseFile();
     EXPECT_EQ(ReadFile(mOut / "sub" / "inner.txt"), "in");
@@ -203,29 +203,29 @@ TEST_F(HIOFileTest, AToolThatStopsAnsweringEndsWritesAndClosesInTime)
 {
     std::string data(20000, 'w');
     cHIOFile writing("w.bin", cHIOFile::kWrite);
-    ASSERT_TRUE(writing.IsValid());
+    ASSERT_TRUE(writing.mValid);
     HIOHostSetToolAlive(false);
     testing::internal::CaptureStderr();
     const OSTime writeEnd = RunOnVirtualClock([&] { writing.write(data.data(), int(data.size())); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "PC Tool not alive.\n");
     EXPECT_GE(OSTicksToMilliseconds(writeEnd), 2000);
-    EXPECT_FALSE(writing.IsValid());
+    EXPECT_FALSE(writing.mValid);
 
     HIOHostSetToolAlive(true);
     cHIOFile closing("c.bin", cHIOFile::kWrite);
-    ASSERT_TRUE(closing.IsValid());
+    ASSERT_TRUE(closing.mValid);
     HIOHostSetToolAlive(false);
     testing::internal::CaptureStderr();
     const OSTime closeEnd = RunOnVirtualClock([&] { closing.CloseFile(); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "PC Tool not alive.\n");
     EXPECT_GE(OSTicksToMilliseconds(closeEnd), 2000);
-    EXPECT_FALSE(closing.IsValid());
+    EXPECT_FALSE(closing.mValid);
 }
 
 TEST_F(HIOFileTest, CrashWarningReachesTheTool)
 {
     cHIOFile file("log.txt", cHIOFile::kWrite);
-    ASSERT_TRUE(file.IsValid());
+    ASSERT_TRUE(file.mValid);
     cHIOFile::SendWiiCrashWarning();
     EXPECT_TRUE(HIOHostCrashWarningSeen());
 }

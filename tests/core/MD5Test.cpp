@@ -39,7 +39,7 @@ TEST(MD5, KnownDigests)
         md5.Update(text.data(), c.length);
         ASSERT_NE(md5.GetRaw(), nullptr);
         EXPECT_EQ(Hex(md5.GetRaw()), c.digest) << c.length;
-        EXPECT_STREQ(md5.GetString(), c.digest) << c.length;
+        EXPECT_STREQ(md5.strMD5, c.digest) << c.length;
     }
 }
 

@@ -14,7 +14,6 @@ struct DigitalSig {
     // the data as damaged.
     bool Calculate(const void* data, int count);
     bool operator==(const DigitalSig& other) const;
-    bool operator!=(const DigitalSig& other) const { return !(*this == other); }
 };
 static_assert(sizeof(DigitalSig) == 16, "the signature is 16 bytes on disc");
 

@@ -16,9 +16,6 @@ public:
     // The 16 digest bytes, finishing the digest first; null when nothing has
     // been fed since the last reset.
     const u8* GetRaw();
-    // The digest as 32 lower-case hexadecimal digits (valid once finished).
-    const char* GetString() const { return strMD5; }
-    bool IsComputed() const { return computed; }
 
     u32 uCount = 0;
     u32 uRegs[4] = {};

@@ -28,7 +28,6 @@ public:
     void OpenFile(const char* name, eFileMode mode);
     void write(const void* data, int size);
     void CloseFile();
-    bool IsValid() const { return mValid; }
 
     // Tells the PC tool the console is crashing (fatal-error handlers).
     static void SendWiiCrashWarning();
