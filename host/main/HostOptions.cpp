@@ -7,11 +7,13 @@
 
 const char* HostUsage()
 {
-    return "usage: zyl [--disc DIR] [--save DIR] [--frames N] [--help]\n"
-           "  --disc DIR   the game disc folder (default: the demo disc beside the program)\n"
-           "  --save DIR   folder for save files (default: save/ beside the disc)\n"
-           "  --frames N   run N frames, then leave with status 0\n"
-           "  --help       print this text\n";
+    return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--debug-keyboard] [--help]\n"
+           "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
+           "  --save DIR        folder for save files (default: save/ beside the disc)\n"
+           "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
+           "  --frames N        run N frames, then leave with status 0\n"
+           "  --debug-keyboard  turn on the debug keys of the USB keyboard (cheats included)\n"
+           "  --help            print this text\n";
 }
 
 bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, HostOptions* out, std::string* error)
@@ -19,6 +21,7 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
     *out = HostOptions();
     out->discDir = defaultDisc;
     bool saveGiven = false;
+    bool outGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto value = [&](const char** v) -> bool {
@@ -39,6 +42,12 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             if (!value(&v)) return false;
             out->saveDir = v;
             saveGiven = true;
+        } else if (!std::strcmp(arg, "--out")) {
+            if (!value(&v)) return false;
+            out->outDir = v;
+            outGiven = true;
+        } else if (!std::strcmp(arg, "--debug-keyboard")) {
+            out->debugKeyboard = true;
         } else if (!std::strcmp(arg, "--frames")) {
             if (!value(&v)) return false;
             char* end = nullptr;
@@ -54,11 +63,12 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             return false;
         }
     }
-    if (!saveGiven) {
-        std::string disc = out->discDir;
-        while (disc.size() > 1 && disc.back() == '/') disc.pop_back();
-        size_t slash = disc.rfind('/');
-        out->saveDir = (slash == std::string::npos ? std::string(".") : disc.substr(0, slash)) + "/save";
-    }
+    // Saves and output files default to folders beside the disc.
+    std::string disc = out->discDir;
+    while (disc.size() > 1 && disc.back() == '/') disc.pop_back();
+    size_t slash = disc.rfind('/');
+    std::string beside = slash == std::string::npos ? std::string(".") : disc.substr(0, slash);
+    if (!saveGiven) out->saveDir = beside + "/save";
+    if (!outGiven) out->outDir = beside + "/out";
     return true;
 }

@@ -6,7 +6,9 @@
 struct HostOptions {
     std::string discDir;   // --disc DIR: the game disc
     std::string saveDir;   // --save DIR: the console's internal memory (saves)
+    std::string outDir;    // --out DIR: host-I/O output files of the development tools
     long frames = -1;      // --frames N: run N frames, then leave; -1 runs until stopped
+    bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats
     bool help = false;     // --help
 };
 

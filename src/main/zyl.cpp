@@ -4,8 +4,10 @@
 #include <string>
 
 #include "host/dvd/DVD.h"
+#include "host/hio/HIO2.h"
 #include "host/main/HostOptions.h"
 #include "host/os/OS.h"
+#include "platform/input/KeyboardManager.h"
 
 namespace {
 volatile std::sig_atomic_t sStopRequested = 0;
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    HIOHostSetOutputDir(options.outDir.c_str());
+    KeyboardManager::SetDebugKeyboardEnabled(options.debugKeyboard);
     OSInit();
     DVDInit();
 

@@ -19,13 +19,17 @@ TEST(HostOptions, DefaultsAndValues)
     ASSERT_TRUE(Parse({}, &o, &error));
     EXPECT_EQ(o.discDir, "build/disc");
     EXPECT_EQ(o.saveDir, "build/save");
+    EXPECT_EQ(o.outDir, "build/out");
     EXPECT_EQ(o.frames, -1);
+    EXPECT_FALSE(o.debugKeyboard);
     ASSERT_TRUE(Parse({"--disc", "/d/x/", "--frames", "12"}, &o, &error));
     EXPECT_EQ(o.discDir, "/d/x/");
     EXPECT_EQ(o.saveDir, "/d/save");
     EXPECT_EQ(o.frames, 12);
-    ASSERT_TRUE(Parse({"--save", "s", "--help"}, &o, &error));
+    ASSERT_TRUE(Parse({"--save", "s", "--out", "o", "--debug-keyboard", "--help"}, &o, &error));
     EXPECT_EQ(o.saveDir, "s");
+    EXPECT_EQ(o.outDir, "o");
+    EXPECT_TRUE(o.debugKeyboard);
     EXPECT_TRUE(o.help);
 }
 
@@ -33,7 +37,7 @@ TEST(HostOptions, BadCommandLinesAreRefused)
 {
     HostOptions o;
     for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
-                      {"--disc"}, {"--nope"}}) {
+                      {"--disc"}, {"--out"}, {"--nope"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());
