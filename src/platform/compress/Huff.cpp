@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include "platform/compress/CompressMemory.h"
+#include "core/memory/MemoryOperators.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -201,8 +201,9 @@ void HuffWalk(HuffEncodeContext& c, const unsigned* lengths, bool emit)
 
 int HUFF_encode(const unsigned char* src, unsigned size, unsigned char* dst, unsigned dstSize)
 {
-    HuffEncodeContext* context =
-        static_cast<HuffEncodeContext*>(CompressAlloc(sizeof(HuffEncodeContext), "HuffEncodeContext"));
+    // The context is large; when the category has no room the encoder
+    // reports failure instead of stopping the program.
+    HuffEncodeContext* context = new (kMemCategory_FE, "HuffEncodeContext", MEM_TEMP | kMB_ALLOW_FAIL) HuffEncodeContext;
     if (context == nullptr) return 0;
     HuffEncodeContext& c = *context;
     std::memset(&c, 0, sizeof(c));
@@ -285,7 +286,7 @@ int HUFF_encode(const unsigned char* src, unsigned size, unsigned char* dst, uns
     HuffPutBits(c, 2, 2);  // 1 ends the stream, then a 0
     HuffPutBits(c, 0, 7);  // flush
     int written = c.overflow ? 0 : static_cast<int>(c.out - dst);
-    CompressFree(context);
+    delete context;
     return written;
 }
 

@@ -2,7 +2,7 @@
 #include "platform/compress/JLZ.h"
 
 #include <cstring>
-#include "platform/compress/CompressMemory.h"
+#include "core/memory/MemoryOperators.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -21,9 +21,8 @@ unsigned JLZHash(const unsigned char* p, const unsigned char* end)
 
 bool JLZInitPool(JLZHashPool& pool)
 {
-    pool.pPool = static_cast<JLZHashPool::Entry*>(
-        CompressAlloc(sizeof(JLZHashPool::Entry) * JLZHashPool::PoolSize, "JLZHash"));
-    pool.pHead = static_cast<int*>(CompressAlloc(sizeof(int) * JLZHashPool::HeadCount, "JLZHash"));
+    pool.pPool = new (kMemCategory_System, "JLZHash", MEM_TEMP) JLZHashPool::Entry[JLZHashPool::PoolSize];
+    pool.pHead = new (kMemCategory_System, "JLZHash", MEM_TEMP) int[JLZHashPool::HeadCount];
     if (!pool.pPool || !pool.pHead) return false;
     for (int i = 0; i < JLZHashPool::PoolSize; ++i) pool.pPool[i] = {-1, nullptr, -1, -1};
     for (int i = 0; i < JLZHashPool::HeadCount; ++i) pool.pHead[i] = -1;
@@ -32,8 +31,8 @@ bool JLZInitPool(JLZHashPool& pool)
 
 void JLZFreePool(JLZHashPool& pool)
 {
-    CompressFree(pool.pPool);
-    CompressFree(pool.pHead);
+    delete[] pool.pPool;
+    delete[] pool.pHead;
 }
 
 // Enters one position: its pool entry leaves its old chain and heads the new one.
