@@ -346,16 +346,14 @@ int HUFFCompress(const unsigned char* src, unsigned size, unsigned char* dst)
 {
     int payload = HUFF_encode(src, size, dst + LZ_HEADER_SIZE, LZMaxCompressedSize(size) - LZ_HEADER_SIZE);
     if (payload == 0) return 0;
-    LZHeader header = {LZ_ID_HUFF, 1, LZ_HEADER_SIZE, 0, size, static_cast<u32>(payload)};
-    std::memcpy(dst, &header, sizeof(header));
+    LZWriteHeader(dst, LZ_ID_HUFF, 1, size, static_cast<u32>(payload));
     return payload + LZ_HEADER_SIZE;
 }
 
 int HUFFDecompress(unsigned char* src, unsigned char* dst)
 {
-    if (src == nullptr || dst == nullptr) return 0;
-    LZHeader header = LZReadHeader(src);
-    return HUFFDecompress(src, LZContainerSize(&header), dst, header.UncompressedSize);
+    int (*sized)(const unsigned char*, unsigned, unsigned char*, unsigned) = HUFFDecompress;
+    return LZDecompressWhole(src, dst, sized);
 }
 
 int HUFFDecompress(const unsigned char* src, unsigned srcSize, unsigned char* dst, unsigned dstSize)

@@ -82,7 +82,6 @@ int JLZCompress(const unsigned char* pSrc, unsigned Size, unsigned char* pDest)
         return 0;
     }
     const unsigned char* end = pSrc + Size;
-    LZHeader header = {LZ_ID_JDLZ, 2, LZ_HEADER_SIZE, 0, Size, 0};
     int outPos = 18;
     JLZFlagWriter kind = {pDest, 16, 0, 0};
     JLZFlagWriter form = {pDest, 17, 0, 0};
@@ -134,17 +133,15 @@ int JLZCompress(const unsigned char* pSrc, unsigned Size, unsigned char* pDest)
     }
     pDest[kind.reserved] = static_cast<unsigned char>(kind.bits);
     pDest[form.reserved] = static_cast<unsigned char>(form.bits);
-    header.CompressedSize = static_cast<u32>(outPos);
-    std::memcpy(pDest, &header, sizeof(header));
+    LZWriteHeader(pDest, LZ_ID_JDLZ, 2, Size, static_cast<u32>(outPos));
     JLZFreePool(pool);
     return outPos;
 }
 
 int JLZDecompress(unsigned char* pSrc, unsigned char* pOut)
 {
-    if (pSrc == nullptr || pOut == nullptr) return 0;
-    LZHeader header = LZReadHeader(pSrc);
-    return JLZDecompress(pSrc, header.CompressedSize, pOut, header.UncompressedSize);
+    int (*sized)(const unsigned char*, unsigned, unsigned char*, unsigned) = JLZDecompress;
+    return LZDecompressWhole(pSrc, pOut, sized);
 }
 
 int JLZDecompress(const unsigned char* pSrc, unsigned srcSize, unsigned char* pOut, unsigned outSize)
