@@ -67,49 +67,30 @@ static bool NullCompare(const char* a, const char* b, int* result)
     return true;
 }
 
-int bStrCmp(const char* a, const char* b)
-{
-    int result;
-    if (NullCompare(a, b, &result)) return result;
-    for (;; ++a, ++b) {
-        int ca = SignedChar(*a), cb = SignedChar(*b);
-        if (ca != cb || ca == 0) return ca - cb;
-    }
-}
-
-int bStrICmp(const char* a, const char* b)
-{
-    int result;
-    if (NullCompare(a, b, &result)) return result;
-    for (;; ++a, ++b) {
-        int ca = UpperSigned(*a), cb = UpperSigned(*b);
-        if (ca != cb || ca == 0) return ca - cb;
-    }
-}
-
-int bStrNCmp(const char* a, const char* b, int n)
+// The one comparison behind the four: characters pass through Fold and at
+// most n of them are compared (none when n is 0 or less).
+template <int (*Fold)(char)>
+static int CompareFolded(const char* a, const char* b, int n)
 {
     int result;
     if (NullCompare(a, b, &result)) return result;
     for (int i = 0; i < n; ++i) {
-        int ca = SignedChar(a[i]), cb = SignedChar(b[i]);
-        if (ca != cb) return ca - cb;
-        if (ca == 0) return 0;
+        int ca = Fold(a[i]), cb = Fold(b[i]);
+        if (ca != cb || ca == 0) return ca - cb;
     }
     return 0;
 }
 
-int bStrNICmp(const char* a, const char* b, int n)
-{
-    int result;
-    if (NullCompare(a, b, &result)) return result;
-    for (int i = 0; i < n; ++i) {
-        int ca = UpperSigned(a[i]), cb = UpperSigned(b[i]);
-        if (ca != cb) return ca - cb;
-        if (ca == 0) return 0;
-    }
-    return 0;
-}
+// Beyond any string's length on this machine.
+constexpr int kWholeString = 0x7FFFFFFF;
+
+int bStrCmp(const char* a, const char* b) { return CompareFolded<SignedChar>(a, b, kWholeString); }
+
+int bStrICmp(const char* a, const char* b) { return CompareFolded<UpperSigned>(a, b, kWholeString); }
+
+int bStrNCmp(const char* a, const char* b, int n) { return CompareFolded<SignedChar>(a, b, n); }
+
+int bStrNICmp(const char* a, const char* b, int n) { return CompareFolded<UpperSigned>(a, b, n); }
 
 // The second text goes in first, so either source may be the destination itself.
 char* bStrCat(char* dest, const char* first, const char* second)

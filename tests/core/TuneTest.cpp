@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Korb.hpp"
+#include "core/memory/XAllocator.h"
 #include "core/tune/AverageWindow.h"
 #include "core/tune/Graph.h"
 #include "core/tune/PidError.h"
@@ -26,6 +27,14 @@ protected:
     void TearDown() override { bAssertFailFunction = mOld; }
     bAssertFailFunctionType mOld = nullptr;
 };
+
+// Blocks a category holds now, heap and small-block together.
+int LiveBlocks(xcore::MemCategoryID category)
+{
+    const xcore::tCategoryInfo& info = xcore::XAllocator::Get().GetCategoryInfo(category);
+    return int(info.mMemStats[0].mNumAllocs - info.mMemStats[0].mNumFrees) +
+           int(info.mMemStatsSmallBlock.mNumAllocs - info.mMemStatsSmallBlock.mNumFrees);
+}
 
 const float kSeven[7] = {10.0f, 20.0f, 40.0f, 80.0f, 160.0f, 320.0f, 640.0f};
 
@@ -139,6 +148,27 @@ TEST_F(TuneAsserts, SlotCountsAreChecked)
     AverageWindow empty(0.0f, 10.0f);
     EXPECT_EQ(empty.nSlots, 0);
     EXPECT_THROW(empty.Record(1.0f, 1.0f), TuneAssert);
+}
+
+// Slot storage is charged to its memory category while the average lives.
+TEST(AverageStorage, ChargedToItsCategory)
+{
+    const int debug = LiveBlocks(kMemCategory_Debug);
+    const int system = LiveBlocks(kMemCategory_System);
+    {
+        Average small(5);  // fits the inline buffer
+        EXPECT_EQ(LiveBlocks(kMemCategory_Debug), debug);
+        Average big(6);
+        EXPECT_EQ(LiveBlocks(kMemCategory_Debug), debug + 1);
+        AverageWindow window(1.0f, 10.0f);  // slots and time stamps
+        EXPECT_EQ(LiveBlocks(kMemCategory_Debug), debug + 3);
+        tAverage<bVector3> vectors(4);
+        EXPECT_EQ(LiveBlocks(kMemCategory_System), system + 1);
+        tAverage<bVector3> none(0);  // nothing to hold, nothing asked for
+        EXPECT_EQ(LiveBlocks(kMemCategory_System), system + 1);
+    }
+    EXPECT_EQ(LiveBlocks(kMemCategory_Debug), debug);
+    EXPECT_EQ(LiveBlocks(kMemCategory_System), system);
 }
 
 TEST(AverageWindow, KeepsSamplesWithinTheWindow)

@@ -41,6 +41,21 @@ TEST(UListable, TableKeepsConstructionOrderAcrossRemovals)
     EXPECT_EQ(Ids(snapshot), (std::vector<int>{1, 2, 3}));  // a copy keeps its entries
 }
 
+// Built during static initialisation: its table must already be there and
+// must not be constructed (and emptied) again afterwards.
+struct EarlyBody : Listable<EarlyBody, 4> {
+    int id;
+    explicit EarlyBody(int i) : id(i) {}
+};
+EarlyBody gEarlyBody(7);
+
+TEST(UListable, ObjectsBuiltDuringStaticInitialisationStayRegistered)
+{
+    ASSERT_EQ(EarlyBody::_mTable.size(), 1u);
+    EXPECT_EQ(EarlyBody::_mTable[0], &gEarlyBody);
+    EXPECT_EQ(EarlyBody::_mTable.capacity(), 4u);  // the inline room, reserved whole
+}
+
 TEST(UListable, UnlistOfAnObjectNotInTheTableChangesNothing)
 {
     Body a(1), b(2);

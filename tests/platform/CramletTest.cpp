@@ -5,7 +5,6 @@
 #include <cstring>
 #include "lib/CramletWriter.h"
 #include "platform/CodecInputs.h"
-#include "platform/compress/CompressMemory.h"
 #include "platform/compress/CompressionBase.h"
 
 namespace {
@@ -139,6 +138,7 @@ TEST(Cramlet, WholeBufferCompressionAndDecompression)
     auto text = CodecInputs()[6].bytes;
     std::vector<unsigned char> packed(base.GetMaxCompressionSize(static_cast<unsigned>(text.size())));
     qv::core::codec::CramletDeflate deflate(9);
+    EXPECT_EQ(deflate.mAllocator, Qx::Allocator::ICoreAllocator::GetDefaultAllocator());  // none given
     unsigned n = base.PerformCompression(text.data(), static_cast<unsigned>(text.size()), deflate, packed.data(),
                                          static_cast<unsigned>(packed.size()));
     ASSERT_GT(n, 0u);
@@ -150,8 +150,9 @@ TEST(Cramlet, WholeBufferCompressionAndDecompression)
     void* buffer = nullptr;
     EXPECT_EQ(base.PerformDecompression(packed.data(), inflate, &buffer), text.size());
     ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer) % 128, 0u);
     EXPECT_EQ(std::memcmp(buffer, text.data(), text.size()), 0);
-    CompressFree(buffer);
+    ::operator delete(buffer);
 }
 
 TEST(CramletDeathTest, CompressionIntoTooSmallABufferStops)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Korb.hpp"
-#include "core/com/UCOMAllocator.h"
+#include "core/containers/QxSTLAllocator.h"
 
 namespace UCOM {
 
@@ -32,7 +32,8 @@ public:
         bool operator<(const _IPair& other) const { return HandleLess(handle, other.handle); }
     };
 
-    class _IList : public std::vector<_IPair, _SystemAllocator<_IPair>> {
+    // Storage from the System category, permanent side.
+    class _IList : public std::vector<_IPair, xcore::qxstl_std_allocator<_IPair, _kCategoryIndex_System, MEM_PERM>> {
     public:
         // Reserves room for the number of interfaces the owner expects.
         explicit _IList(u32 count) { reserve(count); }

@@ -16,7 +16,9 @@ class Vector {
     static_assert(std::is_trivially_destructible_v<T>, "removal runs no element code");
 
 public:
-    Vector() { Init(); }
+    // Detached; constexpr so a static vector is ready before any static
+    // initialiser runs, whatever the order of the units.
+    constexpr Vector() : mBegin(nullptr), mCapacity(0), mSize(0) {}
     virtual ~Vector() {}
 
     Vector(const Vector&) = delete;
@@ -172,7 +174,10 @@ public:
 template <typename T, unsigned int N, unsigned int Align>
 class FixedVector : public Vector<T, Align> {
 public:
-    FixedVector() {}
+    // Constant-initialisable: the class-wide registries are filled by objects
+    // built during static initialisation, so their tables must never be
+    // constructed (and emptied) after the first entry went in.
+    constexpr FixedVector() : mVectorSpace{} {}
     FixedVector(const FixedVector& other) : Vector<T, Align>() { *this = other; }
     ~FixedVector() override { this->clear(); }
 

@@ -1,14 +1,10 @@
 // Running averages over a fixed number of slots.
 #include "core/tune/Average.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "core/Korb.hpp"
-
-void* AverageAlloc(unsigned int bytes, const char*) { return std::malloc(bytes != 0 ? bytes : 1); }
-
-void AverageFree(void* block) { std::free(block); }
+#include "core/memory/MemoryOperators.h"
 
 AverageBase::AverageBase(int size, int slots)
 {
@@ -30,7 +26,7 @@ Average::~Average() { ReleaseData(); }
 
 void Average::ReleaseData()
 {
-    if (pData != nullptr && pData != SmallDataBuffer) AverageFree(pData);
+    if (pData != nullptr && pData != SmallDataBuffer) delete[] pData;
     pData = nullptr;
 }
 
@@ -42,8 +38,7 @@ void Average::Init(int slots)
     if (nSlots <= 5) {
         pData = SmallDataBuffer;
     } else {
-        // kMemCategory_Debug
-        pData = static_cast<float*>(AverageAlloc(nSlots * sizeof(float), "Average::pData"));
+        pData = new (kMemCategory_Debug, "Average::pData", MEM_TEMP) float[nSlots];
     }
     for (int i = 0; i < nSlots; ++i) pData[i] = 0.0f;
     // Shrinking must not leave the next write outside the new slots.
@@ -91,12 +86,15 @@ float Average::GetLastRecordedValue() const
 
 tAverage<bVector3>::tAverage(int slots) : AverageBase(16, slots), Total(0.0f, 0.0f, 0.0f), Average(0.0f, 0.0f, 0.0f)
 {
-    // kMemCategory_System
-    pData = static_cast<bVector3*>(AverageAlloc(nSlots * sizeof(bVector3), "tAverage Data"));
-    std::memset(static_cast<void*>(pData), 0, nSlots * sizeof(bVector3));
+    // No slots, no storage: the memory manager refuses zero-byte requests.
+    pData = nullptr;
+    if (nSlots > 0) {
+        pData = new (kMemCategory_System, "tAverage Data", MEM_TEMP) bVector3[nSlots];
+        std::memset(static_cast<void*>(pData), 0, nSlots * sizeof(bVector3));
+    }
 }
 
-tAverage<bVector3>::~tAverage() { AverageFree(pData); }
+tAverage<bVector3>::~tAverage() { delete[] pData; }
 
 void tAverage<bVector3>::Record(const bVector3& v)
 {

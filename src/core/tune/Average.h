@@ -62,9 +62,3 @@ public:
     bVector3 Total;
     bVector3 Average;
 };
-
-// Slot storage of the averages.
-// Interim: plain heap storage until the categorised allocator exists; the
-// callers name the category and the allocation for it.
-void* AverageAlloc(unsigned int bytes, const char* name);
-void AverageFree(void* block);

@@ -3,6 +3,7 @@
 
 #include "core/ConsoleArith.h"
 #include "core/Korb.hpp"
+#include "core/memory/MemoryOperators.h"
 
 static int WindowSlots(float window, float rate) { return FloatToInt32Sat(window * rate + 0.5f); }
 
@@ -10,12 +11,13 @@ AverageWindow::AverageWindow(float window, float rate)
     : Average(WindowSlots(window, rate)), fTimeWindow(window), iOldestValue(0), pTimeData(nullptr),
       AllocSize(nSlots * 4u)
 {
-    // kMemCategory_Debug
-    pTimeData = static_cast<float*>(AverageAlloc(AllocSize, "AverageWindow::TimeData"));
+    // A window too short for one slot has nothing to stamp; the memory
+    // manager refuses zero-byte requests.
+    if (nSlots > 0) pTimeData = new (kMemCategory_Debug, "AverageWindow::TimeData", MEM_TEMP) float[nSlots];
     for (int i = 0; i < nSlots; ++i) pTimeData[i] = 0.0f;
 }
 
-AverageWindow::~AverageWindow() { AverageFree(pTimeData); }
+AverageWindow::~AverageWindow() { delete[] pTimeData; }
 
 void AverageWindow::Record(float value, float time)
 {

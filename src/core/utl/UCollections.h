@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/utl/UStorage.h"
+#include "core/utl/UListable.h"
 
 namespace UTL {
 namespace Collections {
@@ -42,7 +42,7 @@ public:
     typedef _Storage<_KeyedNode, N> _List;
 
     static inline u32 _mHNext = 0;
-    static inline _List _mList;  // ascending handle order, since handles only grow
+    static constinit inline _List _mList;  // ascending handle order, since handles only grow
 
     Instanceable() : _mHandle(++_mHNext)
     {
@@ -54,7 +54,7 @@ public:
     ~Instanceable()
     {
         _KeyedNode* node = _KeyedNode::Search(_mList.begin(), _mList.end(), ToKey(_mHandle));
-        if (node) _mList.erase(node);
+        if (node) _mList.erase(node, node + 1);
     }
 
     HandleType GetInstanceHandle() const { return reinterpret_cast<HandleType>(ToKey(_mHandle)); }
@@ -115,8 +115,8 @@ public:
 
         void _Remove(T* object)
         {
-            _mClean.remove(_Node{object, 0});
-            _mDirty.remove(_Node{object, 0});
+            Collections::_Remove(_mClean, _Node{object, 0});
+            Collections::_Remove(_mDirty, _Node{object, 0});
             --_mCount;
         }
 
@@ -124,13 +124,13 @@ public:
         // released by the destructors it runs.
         void Collect()
         {
-            _mClean.remove_if(_Node::is_dead);
+            _RemoveIf(_mClean, _Node::is_dead);
             while (!_mDirty.empty()) {
-                T* object = _mDirty.front().myptr;
-                _mDirty.erase(_mDirty.begin());
+                T* object = _mDirty[0].myptr;
+                _mDirty.erase(_mDirty.begin(), _mDirty.begin() + 1);
                 if (object) delete object;
             }
-            _mClean.remove_if(_Node::is_dead);
+            _RemoveIf(_mClean, _Node::is_dead);
         }
 
         // Deletes every registered object, released ones first, then the rest oldest first.
@@ -145,7 +145,7 @@ public:
         }
     };
 
-    static inline Collector _mCollector;
+    static constinit inline Collector _mCollector;
 
     GarbageNode() : _mDirty(false) { _mCollector._Add(static_cast<T*>(this)); }
     GarbageNode(const GarbageNode&) : GarbageNode() {}

@@ -4,7 +4,7 @@
 #include <list>
 #include <utility>
 
-#include "core/com/UCOMAllocator.h"
+#include "core/containers/QxSTLAllocator.h"
 #include "core/hash/UCrc32.h"
 
 namespace UTL {
@@ -15,7 +15,8 @@ namespace Collections {
 template <typename T>
 class Container {
 public:
-    typedef std::list<T*, UCOM::_SystemAllocator<T*>> _List;
+    // List nodes from the System category, permanent side.
+    typedef std::list<T*, xcore::qxstl_std_allocator<T*, _kCategoryIndex_System, MEM_PERM>> _List;
 
     Container() = default;
     Container(const Container&) = delete;

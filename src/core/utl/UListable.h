@@ -2,10 +2,36 @@
 // lists, the one-instance pointer and the live-object counter.
 #pragma once
 
-#include "core/utl/UStorage.h"
+#include "core/containers/UTLVector.h"
 
 namespace UTL {
 namespace Collections {
+
+// The storage of every class-wide registry: room for exactly N values inside
+// the object, constant-initialised, never allocating.
+template <typename T, unsigned int N>
+using _Storage = FixedVector<T, N, 16>;
+
+// Stable compaction: one forward pass moves every value the predicate keeps
+// towards the front, then the tail is erased. Returns how many went.
+template <typename List, typename Pred>
+unsigned int _RemoveIf(List& list, Pred pred)
+{
+    auto out = list.begin();
+    for (auto in = list.begin(); in != list.end(); ++in) {
+        if (!pred(*in)) *out++ = *in;
+    }
+    const unsigned int removed = static_cast<unsigned int>(list.end() - out);
+    if (removed) list.erase(out, list.end());
+    return removed;
+}
+
+// Every entry equal to value leaves the list; the rest keep their order.
+template <typename List, typename T>
+unsigned int _Remove(List& list, const T& value)
+{
+    return _RemoveIf(list, [&value](const T& v) { return v == value; });
+}
 
 // Every live T is in _mTable, oldest first. T derives from Listable<T, N>.
 template <typename T, unsigned int N>
@@ -14,13 +40,13 @@ public:
     typedef _Storage<T*, N> List;
 
     // Constant-initialised: objects built during static initialisation find it ready.
-    static inline List _mTable;
+    static constinit inline List _mTable;
 
     Listable() { _mTable.push_back(static_cast<T*>(this)); }
     ~Listable() { Unlist(); }
 
     // Takes every entry of this object out of the table; the rest keep their order.
-    void Unlist() { _mTable.remove(static_cast<T*>(this)); }
+    void Unlist() { _Remove(_mTable, static_cast<T*>(this)); }
 
 protected:
     Listable(const Listable&) : Listable() {}
@@ -37,10 +63,10 @@ public:
         List _buckets[ListCount];
 
         // Every occurrence of the object leaves list `index`.
-        void _remove(T* object, unsigned int index) { _buckets[index].remove(object); }
+        void _remove(T* object, unsigned int index) { _Remove(_buckets[index], object); }
     };
 
-    static inline _ListSet _mLists;
+    static constinit inline _ListSet _mLists;
 
     ListableSet() = default;
     ~ListableSet() { UnList(); }
@@ -59,12 +85,12 @@ public:
     static T* First(Enum list)
     {
         const List& l = GetList(list);
-        return l.empty() ? nullptr : l.front();
+        return l.empty() ? nullptr : l[0];
     }
     static T* Last(Enum list)
     {
         const List& l = GetList(list);
-        return l.empty() ? nullptr : l.back();
+        return l.empty() ? nullptr : l[l.size() - 1];
     }
 
     // The entry after this object; null when it is the last or not in the list.

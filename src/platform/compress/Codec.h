@@ -13,8 +13,10 @@ public:
     enum Mode { RUN = 0, FLUSH = 1, FINISH = 2 };
     enum Result { OK = 0, STREAM_END = 1, ERROR = -1 };
 
+    // Without an allocator of its own the codec works from the default one.
     explicit ICodec(Qx::Allocator::ICoreAllocator* allocator = nullptr, unsigned level = 6)
-        : mAllocator(allocator), mReady(true), mLevel(level > 9 ? 9 : level) {}
+        : mAllocator(allocator ? allocator : Qx::Allocator::ICoreAllocator::GetDefaultAllocator()), mReady(true),
+          mLevel(level > 9 ? 9 : level) {}
     virtual ~ICodec() {}
 
     void SetInputBuffer(const void* data, unsigned size)

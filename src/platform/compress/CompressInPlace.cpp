@@ -2,7 +2,7 @@
 #include "platform/compress/CompressInPlace.h"
 
 #include <cstring>
-#include "platform/compress/CompressMemory.h"
+#include "core/memory/MemoryOperators.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -28,14 +28,12 @@ unsigned char* CompressToFit(const unsigned char* source_data, int max_source_da
 {
     if (max_source_data_size < 0) return nullptr;
     unsigned size = static_cast<unsigned>(max_source_data_size);
-    unsigned char* tempBuf = static_cast<unsigned char*>(
-        CompressAlloc(sizeof(CIPHeader) + LZMaxCompressedSize(size) + 4, "tempBuf"));
-    unsigned char* source = static_cast<unsigned char*>(CompressAlloc(size, "tempBuf"));
-    if (!tempBuf || !source) {
-        CompressFree(tempBuf);
-        CompressFree(source);
-        return nullptr;
-    }
+    // One work buffer: the block being built (room for the largest container
+    // the source can give), then a copy of the source.
+    const unsigned blockRoom = sizeof(CIPHeader) + LZMaxCompressedSize(size) + 4;
+    unsigned char* tempBuf = new (kMemCategory_System, "tempBuf", MEM_TEMP) unsigned char[blockRoom + size];
+    if (!tempBuf) return nullptr;
+    unsigned char* source = tempBuf + blockRoom;
     if (size) std::memcpy(source, source_data, size);  // the encoders take a mutable source
     unsigned char* result = nullptr;
     int e = max_source_data_size;
@@ -52,8 +50,7 @@ unsigned char* CompressToFit(const unsigned char* source_data, int max_source_da
         }
         e = (e - (static_cast<int>(blockSize) - max_dest_data_size)) & ~3;
     } while (e >= 1);
-    CompressFree(source);
-    CompressFree(tempBuf);
+    delete[] tempBuf;
     return result;
 }
 
@@ -61,7 +58,7 @@ int CompressInPlace(const void* source_data, int source_data_size, void* dest_da
 {
     const unsigned char* source = static_cast<const unsigned char*>(source_data);
     unsigned char* dest = static_cast<unsigned char*>(dest_data);
-    unsigned char* first_block = static_cast<unsigned char*>(CompressAlloc(kInPlaceChunk, "CompressInPlace first_block"));
+    unsigned char* first_block = new (kMemCategory_System, "CompressInPlace first_block", MEM_TEMP) unsigned char[kInPlaceChunk];
     if (first_block == nullptr) return -1;
     int firstSize = source_data_size < kInPlaceChunk ? source_data_size : kInPlaceChunk;
     int result = -1;
@@ -91,7 +88,7 @@ int CompressInPlace(const void* source_data, int source_data_size, void* dest_da
             result = w + static_cast<int>(first.CSize);
         }
     }
-    CompressFree(first_block);
+    delete[] first_block;
     return result;
 }
 
@@ -174,7 +171,7 @@ bool DecompressInPlace(void* data, int uncompressed_size, int compressed_size, b
         return false;
     }
 
-    unsigned char* temp = static_cast<unsigned char*>(CompressAlloc(firstChunk->CSize, "LZCompress"));
+    unsigned char* temp = new (kMemCategory_System, "LZCompress", MEM_TEMP) unsigned char[firstChunk->CSize];
     if (temp == nullptr) return false;
     std::memcpy(temp, firstChunk, firstChunk->CSize);
     bool ok = true;
@@ -191,7 +188,7 @@ bool DecompressInPlace(void* data, int uncompressed_size, int compressed_size, b
         ok = LZDecompress(temp + sizeof(CIPHeader), first->CSize - sizeof(CIPHeader), bytes, first->USize) ==
              static_cast<int>(first->USize);
     }
-    CompressFree(temp);
+    delete[] temp;
     if (!ok) LZReject("an in-place block does not decode to its size");
     return ok;
 }

@@ -2,7 +2,6 @@
 #include "platform/compress/CompressionBase.h"
 
 #include "core/Korb.hpp"
-#include "platform/compress/CompressMemory.h"
 #include "platform/compress/Cramlet.h"
 
 namespace xcore {
@@ -33,8 +32,9 @@ unsigned CompressionBase::PerformDecompression(const void* src, qv::core::codec:
 unsigned CompressionBase::PerformDecompression(const void* src, qv::core::codec::IBufCodec& codec, void** dst)
 {
     unsigned decompressAllocSize = codec.GetDecodedSize(src);
-    // Interim: plain memory until the categorised allocator lands ("DecompressBuffer", 128-aligned).
-    void* buffer = CompressAlloc(decompressAllocSize, "DecompressBuffer");
+    // An empty stream still gets a buffer of its own, which the caller frees.
+    void* buffer = Qx::Allocator::ICoreAllocator::GetDefaultAllocator()->Alloc(
+        decompressAllocSize != 0 ? decompressAllocSize : 1, "DecompressBuffer", 0, 128, 0);
     unsigned decompressSize = codec.Decode(buffer, src);
     xcoreAssert(decompressAllocSize == decompressSize);
     *dst = buffer;

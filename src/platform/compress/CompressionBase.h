@@ -15,7 +15,8 @@ public:
     virtual unsigned PerformCompression(const void* src, unsigned size, qv::core::codec::ICodec& deflator, void* dst,
                                         unsigned dstSize);
     virtual unsigned PerformDecompression(const void* src, qv::core::codec::IBufCodec& codec, void* dst);
-    // Decodes into a new buffer (the caller owns it; free with CompressFree).
+    // Decodes into a new 128-aligned buffer from the default allocator; the
+    // caller owns it and gives it back with operator delete.
     virtual unsigned PerformDecompression(const void* src, qv::core::codec::IBufCodec& codec, void** dst);
 };
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include "core/qx/QxJobs.h"
 #include "host/os/OSReport.h"
-#include "platform/compress/CompressMemory.h"
 
 namespace qv {
 namespace core {
@@ -96,11 +95,11 @@ bool CramletDeflate::Compress()
     unsigned* heads = nullptr;
     unsigned* chain = nullptr;
     if (level.mask != 0) {
-        heads = static_cast<unsigned*>(CompressAlloc(kHashHeads * sizeof(unsigned), "CramletHash"));
-        chain = static_cast<unsigned*>(CompressAlloc((level.mask + 1) * sizeof(unsigned), "CramletChain"));
+        heads = static_cast<unsigned*>(mAllocator->Alloc(kHashHeads * sizeof(unsigned), "CramletHash", 0));
+        chain = static_cast<unsigned*>(mAllocator->Alloc((level.mask + 1) * sizeof(unsigned), "CramletChain", 0));
         if (heads == nullptr || chain == nullptr) {
-            CompressFree(heads);
-            CompressFree(chain);
+            if (heads) mAllocator->Free(heads, kHashHeads * sizeof(unsigned));
+            if (chain) mAllocator->Free(chain, (level.mask + 1) * sizeof(unsigned));
             return false;
         }
         std::memset(heads, 0, kHashHeads * sizeof(unsigned));
@@ -178,8 +177,8 @@ bool CramletDeflate::Compress()
     out.Put(0xFC | pending);
     out.Put(literals, pending);
 
-    CompressFree(heads);
-    CompressFree(chain);
+    if (heads) mAllocator->Free(heads, kHashHeads * sizeof(unsigned));
+    if (chain) mAllocator->Free(chain, (level.mask + 1) * sizeof(unsigned));
     unsigned written = static_cast<unsigned>(out.p - mOutputBuffer);
     mInputBuffer += n;
     mInputBytesAvailable = 0;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include "platform/compress/CompressMemory.h"
+#include "core/memory/MemoryOperators.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -201,8 +201,9 @@ void HuffWalk(HuffEncodeContext& c, const unsigned* lengths, bool emit)
 
 int HUFF_encode(const unsigned char* src, unsigned size, unsigned char* dst, unsigned dstSize)
 {
-    HuffEncodeContext* context =
-        static_cast<HuffEncodeContext*>(CompressAlloc(sizeof(HuffEncodeContext), "HuffEncodeContext"));
+    // The context is large; when the category has no room the encoder
+    // reports failure instead of stopping the program.
+    HuffEncodeContext* context = new (kMemCategory_FE, "HuffEncodeContext", MEM_TEMP | kMB_ALLOW_FAIL) HuffEncodeContext;
     if (context == nullptr) return 0;
     HuffEncodeContext& c = *context;
     std::memset(&c, 0, sizeof(c));
@@ -285,7 +286,7 @@ int HUFF_encode(const unsigned char* src, unsigned size, unsigned char* dst, uns
     HuffPutBits(c, 2, 2);  // 1 ends the stream, then a 0
     HuffPutBits(c, 0, 7);  // flush
     int written = c.overflow ? 0 : static_cast<int>(c.out - dst);
-    CompressFree(context);
+    delete context;
     return written;
 }
 
@@ -345,16 +346,14 @@ int HUFFCompress(const unsigned char* src, unsigned size, unsigned char* dst)
 {
     int payload = HUFF_encode(src, size, dst + LZ_HEADER_SIZE, LZMaxCompressedSize(size) - LZ_HEADER_SIZE);
     if (payload == 0) return 0;
-    LZHeader header = {LZ_ID_HUFF, 1, LZ_HEADER_SIZE, 0, size, static_cast<u32>(payload)};
-    std::memcpy(dst, &header, sizeof(header));
+    LZWriteHeader(dst, LZ_ID_HUFF, 1, size, static_cast<u32>(payload));
     return payload + LZ_HEADER_SIZE;
 }
 
 int HUFFDecompress(unsigned char* src, unsigned char* dst)
 {
-    if (src == nullptr || dst == nullptr) return 0;
-    LZHeader header = LZReadHeader(src);
-    return HUFFDecompress(src, LZContainerSize(&header), dst, header.UncompressedSize);
+    int (*sized)(const unsigned char*, unsigned, unsigned char*, unsigned) = HUFFDecompress;
+    return LZDecompressWhole(src, dst, sized);
 }
 
 int HUFFDecompress(const unsigned char* src, unsigned srcSize, unsigned char* dst, unsigned dstSize)

@@ -2,7 +2,7 @@
 #include "platform/compress/JLZ.h"
 
 #include <cstring>
-#include "platform/compress/CompressMemory.h"
+#include "core/memory/MemoryOperators.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -21,9 +21,8 @@ unsigned JLZHash(const unsigned char* p, const unsigned char* end)
 
 bool JLZInitPool(JLZHashPool& pool)
 {
-    pool.pPool = static_cast<JLZHashPool::Entry*>(
-        CompressAlloc(sizeof(JLZHashPool::Entry) * JLZHashPool::PoolSize, "JLZHash"));
-    pool.pHead = static_cast<int*>(CompressAlloc(sizeof(int) * JLZHashPool::HeadCount, "JLZHash"));
+    pool.pPool = new (kMemCategory_System, "JLZHash", MEM_TEMP) JLZHashPool::Entry[JLZHashPool::PoolSize];
+    pool.pHead = new (kMemCategory_System, "JLZHash", MEM_TEMP) int[JLZHashPool::HeadCount];
     if (!pool.pPool || !pool.pHead) return false;
     for (int i = 0; i < JLZHashPool::PoolSize; ++i) pool.pPool[i] = {-1, nullptr, -1, -1};
     for (int i = 0; i < JLZHashPool::HeadCount; ++i) pool.pHead[i] = -1;
@@ -32,8 +31,8 @@ bool JLZInitPool(JLZHashPool& pool)
 
 void JLZFreePool(JLZHashPool& pool)
 {
-    CompressFree(pool.pPool);
-    CompressFree(pool.pHead);
+    delete[] pool.pPool;
+    delete[] pool.pHead;
 }
 
 // Enters one position: its pool entry leaves its old chain and heads the new one.
@@ -83,7 +82,6 @@ int JLZCompress(const unsigned char* pSrc, unsigned Size, unsigned char* pDest)
         return 0;
     }
     const unsigned char* end = pSrc + Size;
-    LZHeader header = {LZ_ID_JDLZ, 2, LZ_HEADER_SIZE, 0, Size, 0};
     int outPos = 18;
     JLZFlagWriter kind = {pDest, 16, 0, 0};
     JLZFlagWriter form = {pDest, 17, 0, 0};
@@ -135,17 +133,15 @@ int JLZCompress(const unsigned char* pSrc, unsigned Size, unsigned char* pDest)
     }
     pDest[kind.reserved] = static_cast<unsigned char>(kind.bits);
     pDest[form.reserved] = static_cast<unsigned char>(form.bits);
-    header.CompressedSize = static_cast<u32>(outPos);
-    std::memcpy(pDest, &header, sizeof(header));
+    LZWriteHeader(pDest, LZ_ID_JDLZ, 2, Size, static_cast<u32>(outPos));
     JLZFreePool(pool);
     return outPos;
 }
 
 int JLZDecompress(unsigned char* pSrc, unsigned char* pOut)
 {
-    if (pSrc == nullptr || pOut == nullptr) return 0;
-    LZHeader header = LZReadHeader(pSrc);
-    return JLZDecompress(pSrc, header.CompressedSize, pOut, header.UncompressedSize);
+    int (*sized)(const unsigned char*, unsigned, unsigned char*, unsigned) = JLZDecompress;
+    return LZDecompressWhole(pSrc, pOut, sized);
 }
 
 int JLZDecompress(const unsigned char* pSrc, unsigned srcSize, unsigned char* pOut, unsigned outSize)

@@ -13,6 +13,20 @@ LZHeader LZReadHeader(const unsigned char* src)
     return header;
 }
 
+void LZWriteHeader(unsigned char* dst, u32 id, u8 version, u32 uncompressedSize, u32 compressedSize)
+{
+    const LZHeader header = {id, version, LZ_HEADER_SIZE, 0, uncompressedSize, compressedSize};
+    std::memcpy(dst, &header, sizeof(header));
+}
+
+int LZDecompressWhole(unsigned char* src, unsigned char* dst,
+                      int (*decode)(const unsigned char*, unsigned, unsigned char*, unsigned))
+{
+    if (src == nullptr || dst == nullptr) return 0;
+    const LZHeader header = LZReadHeader(src);
+    return decode(src, LZContainerSize(&header), dst, header.UncompressedSize);
+}
+
 int LZReject(const char* format, ...)
 {
     char text[160];
@@ -26,9 +40,8 @@ int LZReject(const char* format, ...)
 
 int LZDecompress(unsigned char* pSrc, unsigned char* pDst)
 {
-    if (pSrc == nullptr || pDst == nullptr) return 0;
-    LZHeader header = LZReadHeader(pSrc);
-    return LZDecompress(pSrc, LZContainerSize(&header), pDst, header.UncompressedSize);
+    int (*sized)(const unsigned char*, unsigned, unsigned char*, unsigned) = LZDecompress;
+    return LZDecompressWhole(pSrc, pDst, sized);
 }
 
 int LZDecompress(const unsigned char* pSrc, unsigned srcSize, unsigned char* pDst, unsigned dstSize)

@@ -34,5 +34,11 @@ int OldLZDecompress(const unsigned char* src, unsigned srcSize, unsigned char* d
 
 // Reads the container header at src (16 bytes) in the platform's order.
 LZHeader LZReadHeader(const unsigned char* src);
+// Writes a container header at dst (16 bytes, no flags).
+void LZWriteHeader(unsigned char* dst, u32 id, u8 version, u32 uncompressedSize, u32 compressedSize);
+// The two-pointer form of a decoder: runs the sized form over the whole
+// container the header at src describes, into UncompressedSize bytes.
+int LZDecompressWhole(unsigned char* src, unsigned char* dst,
+                      int (*decode)(const unsigned char*, unsigned, unsigned char*, unsigned));
 // Reports corrupt compressed data and gives the decoders' failure result.
 int LZReject(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -4,9 +4,8 @@
 
 int OldLZDecompress(unsigned char* src, unsigned char* dst)
 {
-    if (src == nullptr || dst == nullptr) return 0;
-    LZHeader header = LZReadHeader(src);
-    return OldLZDecompress(src, header.CompressedSize, dst, header.UncompressedSize);
+    int (*sized)(const unsigned char*, unsigned, unsigned char*, unsigned) = OldLZDecompress;
+    return LZDecompressWhole(src, dst, sized);
 }
 
 int OldLZDecompress(const unsigned char* src, unsigned srcSize, unsigned char* dst, unsigned dstSize)

@@ -4,17 +4,15 @@
 
 int RAWCompress(const unsigned char* src, unsigned size, unsigned char* dst)
 {
-    LZHeader header = {LZ_ID_RAWW, 1, LZ_HEADER_SIZE, 0, size, size};
-    std::memcpy(dst, &header, sizeof(header));
+    LZWriteHeader(dst, LZ_ID_RAWW, 1, size, size);
     if (size) std::memcpy(dst + LZ_HEADER_SIZE, src, size);
     return static_cast<int>(size + LZ_HEADER_SIZE);
 }
 
 int RAWDecompress(unsigned char* src, unsigned char* dst)
 {
-    if (src == nullptr || dst == nullptr) return 0;
-    LZHeader header = LZReadHeader(src);
-    return RAWDecompress(src, LZContainerSize(&header), dst, header.UncompressedSize);
+    int (*sized)(const unsigned char*, unsigned, unsigned char*, unsigned) = RAWDecompress;
+    return LZDecompressWhole(src, dst, sized);
 }
 
 int RAWDecompress(const unsigned char* src, unsigned srcSize, unsigned char* dst, unsigned dstSize)
