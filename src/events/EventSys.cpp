@@ -8,6 +8,7 @@
 #include "events/EventList.h"
 #include "events/EventQueue.h"
 #include "events/EventRegistry.h"
+#include "events/EventSysData.h"
 #include "events/EventSequencer.h"
 
 bool SequencersInited = false;
@@ -54,6 +55,7 @@ void Init(const InitParameters* params)
 
     Inited = true;
     ClearQueues(-1);
+    Data::Init();
 
     if (params->sequencer_limit > 0) {
         EventSequencer::Init(params->sequencer_limit, !params->disable_dictionary);
