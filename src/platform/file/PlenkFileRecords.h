@@ -103,3 +103,24 @@ extern FILESYSOPTS gFileSysOpts;
 
 // The slot index of a device.
 int FILE_deviceslot(FILEDEVICE* device);
+
+// Memory of the file system, from the options' allocator (or, when the
+// options carry none, from plain host storage).
+void* FILE_alloc(int size, const char* name, int align, bool permanent);
+void FILE_free(void* p, int size);
+
+// The device whose queues and worker serve an operation id (slot 0 for
+// operations of a virtual device); null for an id that names no slot.
+FILEDEVICE* FILE_queueowner(u32 id);
+
+// Opens name on the calling thread as the opening operations do: through
+// the search path when the target is slot 0, else on the target's driver.
+// Returns the driver result in found (whether any driver opened it) and the
+// new handle, or null when the file was only probed or the open failed.
+FILESYSHANDLE* FILE_openfile(const char* name, int flags, FILEDEVICE* target, bool* found);
+// Closes a handle's driver file and returns the handle to the free list.
+void FILE_releasehandle(FILESYSHANDLE* handle);
+
+// Longest path the opening operations build (search entry + "/" + name),
+// terminator included; longer ones are refused.
+constexpr int FILE_MAXPATH = 512;
