@@ -178,21 +178,31 @@ TEST_F(RevDvdTest, DriveErrorHoldsTheReadUntilTheDriveRecovers)
     u32 polls = DVDHostGetStatusPolls();
     gFailNextTransfer = true;  // the cover opens while the transfer completes
     std::atomic<int> result{-1};
-    std::thread reader([&] { result = ReadAt(5, 10, 0); });
-    auto waitPolls = [&](u32 n) {
-        while (DVDHostGetStatusPolls() < polls + n) std::this_thread::yield();
+    std::atomic<u32> pollsAtReturn{0};
+    std::thread reader([&] {
+        result = ReadAt(5, 10, 0);
+        pollsAtReturn = DVDHostGetStatusPolls();
+    });
+    // Moves the virtual clock on by 100 ms steps until the reader has polled
+    // the drive n times. (A step that lands before the reader has gone back
+    // to sleep is simply repeated.)
+    auto advanceUntilPolls = [&](u32 n) {
+        while (DVDHostGetStatusPolls() < polls + n && result.load() == -1) {
+            OSHostAdvanceClock(OSMillisecondsToTicks(100));
+            for (int spin = 0; spin < 100000 && DVDHostGetStatusPolls() < polls + n; ++spin) std::this_thread::yield();
+        }
     };
-    waitPolls(1);
-    for (int i = 2; i <= 4; ++i) {
-        EXPECT_EQ(result.load(), -1);
-        OSHostAdvanceClock(OSMillisecondsToTicks(100));
-        waitPolls(i);
+    while (DVDHostGetStatusPolls() < polls + 1) std::this_thread::yield();
+    for (u32 n = 2; n <= 4; ++n) {
+        advanceUntilPolls(n);
+        EXPECT_EQ(result.load(), -1);  // still held by the drive error
     }
-    EXPECT_EQ(result.load(), -1);
+    u32 before = DVDHostGetStatusPolls();
     DVDHostSetDriveStatus(DVD_STATE_END);
-    OSHostAdvanceClock(OSMillisecondsToTicks(100));  // the next poll, at most 100 ms on
+    while (result.load() == -1) advanceUntilPolls(before - polls + 1);
     reader.join();
     EXPECT_EQ(result.load(), 10);
+    EXPECT_EQ(pollsAtReturn.load(), before + 1);  // it returns at its first poll after the drive recovered
     OSHostUseVirtualClock(false);
 }
 
