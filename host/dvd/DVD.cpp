@@ -42,6 +42,8 @@ struct Drive {
     bool busy = false;
     bool threadStarted = false;
     s32 forcedStatus = DVD_STATE_END;
+    DVDHostTransferHook transferHook = nullptr;
+    u32 statusPolls = 0;
     u64 nextSerial = 0;
     std::string root;
     std::vector<Entry> entries;
@@ -167,6 +169,12 @@ void DriveThread()
                          : DVD_RESULT_FATAL_ERROR;
         }
         r.block->state = DVD_STATE_END;
+        DVDHostTransferHook hook;
+        {
+            std::lock_guard<std::mutex> hookLock(d.mutex);
+            hook = d.transferHook;
+        }
+        if (r.file && hook) hook(r.block->addr, r.block->length, r.block->offset);
         if (r.file) {
             if (r.readCallback) r.readCallback(result, r.file);
         } else if (r.block->callback) {
@@ -308,6 +316,7 @@ s32 DVDGetDriveStatus()
 {
     Drive& d = TheDrive();
     std::lock_guard<std::mutex> lock(d.mutex);
+    ++d.statusPolls;
     if (d.forcedStatus != DVD_STATE_END) return d.forcedStatus;
     return (d.busy || !d.queue.empty()) ? DVD_STATE_BUSY : DVD_STATE_END;
 }
@@ -337,4 +346,18 @@ void DVDHostWaitIdle()
     Drive& d = TheDrive();
     std::unique_lock<std::mutex> lock(d.mutex);
     d.idle.wait(lock, [&] { return d.queue.empty() && !d.busy; });
+}
+
+void DVDHostSetTransferHook(DVDHostTransferHook hook)
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    d.transferHook = hook;
+}
+
+u32 DVDHostGetStatusPolls()
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    return d.statusPolls;
 }

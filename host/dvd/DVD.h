@@ -89,3 +89,9 @@ u32 DVDHostGetFileCount();
 void DVDHostSetDriveStatus(s32 status);
 // Blocks until the drive has served every queued request.
 void DVDHostWaitIdle();
+// Test hook: called on the drive thread for every read transfer (destination,
+// length, file offset) just before its completion callback; null removes it.
+typedef void (*DVDHostTransferHook)(void* addr, u32 length, u32 offset);
+void DVDHostSetTransferHook(DVDHostTransferHook hook);
+// How many times DVDGetDriveStatus has been asked since the program began.
+u32 DVDHostGetStatusPolls();

@@ -146,3 +146,33 @@ TEST_F(DVDTest, DiscCheckAndDiscId)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<u32> gHookSeen;
+
+void RecordTransfer(void*, u32 length, u32 offset)
+{
+    gHookSeen.push_back(length);
+    gHookSeen.push_back(offset);
+}
+
+TEST_F(DVDTest, TransferHookSeesEveryReadAndStatusPollsAreCounted)
+{
+    DVDFileInfo fi;
+    ASSERT_TRUE(DVDOpen("TRACKS/ALLEY.BUN", &fi));
+    alignas(32) static u8 buffer[64];
+    gHookSeen.clear();
+    DVDHostSetTransferHook(RecordTransfer);
+    EXPECT_EQ(DVDReadPrio(&fi, buffer, 64, 32, 2), 64);
+    EXPECT_EQ(DVDReadPrio(&fi, buffer, 32, 4064, 2), 32);
+    DVDHostSetTransferHook(nullptr);
+    EXPECT_EQ(DVDReadPrio(&fi, buffer, 32, 0, 2), 32);
+    EXPECT_EQ(gHookSeen, (std::vector<u32>{64, 32, 32, 4064}));
+    u32 polls = DVDHostGetStatusPolls();
+    DVDGetDriveStatus();
+    DVDGetDriveStatus();
+    EXPECT_EQ(DVDHostGetStatusPolls(), polls + 2);
+}
+
+}  // namespace

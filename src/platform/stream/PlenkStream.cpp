@@ -1,0 +1,657 @@
+// Handle-form streams: requests read into the ring, chunks cut by their own headers, filtered to taps.
+#include "platform/stream/PlenkStream.h"
+
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "core/qx/QxEndian.h"
+#include "platform/PlenkSyncTask.h"
+#include "platform/PlenkThread.h"
+#include "platform/file/PlenkFileSys.h"
+#include "platform/stream/PlenkStreamRecords.h"
+
+namespace {
+
+constexpr u32 kWrapType = 0xFFFFFFFFu;      // data continues at bufferstart
+constexpr u32 kReleasedType = 0xFFFFFFFEu;  // released or dropped
+constexpr u32 kMaxChunkSize = 0xFFFFFF;
+constexpr int kMinRing = 6144;
+
+std::atomic<u32> gRequestSerial{0};
+
+// Each request adds 256; after wrapping past zero the count restarts at 256.
+u32 NextRequestSerial()
+{
+    u32 old = gRequestSerial.load();
+    u32 next;
+    do {
+        next = old + 256;
+        if (next == 0) next = 256;
+    } while (!gRequestSerial.compare_exchange_weak(old, next));
+    return next;
+}
+
+class Lock {
+public:
+    explicit Lock(STREAMSTRUCT* s) : mS(s) { mS->mutex.Lock(); }
+    ~Lock() { mS->mutex.Unlock(); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    STREAMSTRUCT* mS;
+};
+
+u32 TypeOf(const u8* p) { return static_cast<u32>(Qx::Endian::little_get(p, 4)); }
+u32 SizeOf(const u8* p) { return static_cast<u32>(Qx::Endian::little_get(p + 4, 3)); }
+void PutType(u8* p, u32 type)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(type >> (8 * i));
+}
+void PutSize(u8* p, u32 size)
+{
+    for (int i = 0; i < 3; ++i) p[4 + i] = static_cast<u8>(size >> (8 * i));
+}
+u8* AlignUp32(u8* p) { return reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t(31)); }
+
+STREAMSTRUCT* StreamOf(void* handle)
+{
+    if (!handle) return nullptr;
+    STREAMSTRUCT* s = static_cast<TAPSTRUCT*>(handle)->stream;
+    return s && s->id == STREAM_ID ? s : nullptr;
+}
+
+int CurrentLowPriority(STREAMSTRUCT* s) { return s->greedystate ? s->priorityhigh : s->prioritylow; }
+
+REQUESTSTRUCT* FindRequest(STREAMSTRUCT* s, int id)
+{
+    u32 index = static_cast<u32>(id) & 0xFF;
+    if (index >= static_cast<u32>(s->requests)) return nullptr;
+    REQUESTSTRUCT* r = &s->request[index];
+    return (r->id == static_cast<u32>(id) && r->state != REQUESTSTATE_FREE) ? r : nullptr;
+}
+
+// Unlinks a request and returns it to the free list (mutex held).
+void FreeRequest(STREAMSTRUCT* s, REQUESTSTRUCT* r)
+{
+    if (r->prev) r->prev->next = r->next;
+    else s->lastreq = r->next;
+    if (r->next) r->next->prev = r->prev;
+    else s->firstreq = r->prev;
+    if (s->curreq == r) s->curreq = r->prev;
+    r->state = REQUESTSTATE_FREE;
+    r->id = static_cast<u32>(r - s->request);
+    r->prev = nullptr;
+    r->next = s->freereq;
+    s->freereq = r;
+}
+
+// Calls visit(chunk, position) for every chunk cut and not yet reclaimed,
+// in ring order (mutex held).
+template <class Visit>
+void ForEachChunk(STREAMSTRUCT* s, Visit visit)
+{
+    u8* p = s->datastart;
+    u32 pos = s->datastartpos;
+    while (p != s->datatail) {
+        if (TypeOf(p) == kWrapType) {
+            p = s->bufferstart;
+            continue;
+        }
+        u32 size = SizeOf(p);
+        if (size < sizeof(STREAMCHUNKHDR)) break;  // never cut so; stop rather than loop
+        visit(p, pos);
+        p += size;
+        pos += size;
+    }
+}
+
+// The chunk after p that waits for tap tn, or null (mutex held).
+u8* NextChunkForTap(STREAMSTRUCT* s, u8* p, int tn)
+{
+    p += SizeOf(p);
+    while (p != s->datatail) {
+        if (TypeOf(p) == kWrapType) {
+            p = s->bufferstart;
+            continue;
+        }
+        if (p[7] == tn) return p;
+        u32 size = SizeOf(p);
+        if (size < sizeof(STREAMCHUNKHDR)) break;
+        p += size;
+    }
+    return nullptr;
+}
+
+// Takes a chunk still waiting for its tap away from it and marks it released (mutex held).
+void WithdrawChunk(STREAMSTRUCT* s, u8* p)
+{
+    int tn = p[7];
+    TAPSTRUCT* t = &s->tap[tn - 1];
+    u32 size = SizeOf(p);
+    if (t->getptr == p) t->getptr = NextChunkForTap(s, p, tn);
+    t->gettable -= static_cast<s32>(size);
+    s->bufferusage -= static_cast<s32>(size);
+    p[7] = 0;
+    PutType(p, kReleasedType);
+}
+
+// Cuts the data read so far into chunks and hands them out; true when a
+// chunk ended the current request.
+bool ParseChunks(STREAMSTRUCT* s)
+{
+    for (;;) {
+        Lock lock(s);
+        u8* p = s->datatail;
+        if (s->dataend - p < static_cast<int>(sizeof(STREAMCHUNKHDR))) return false;
+        REQUESTSTRUCT* r = s->curreq;
+        // Sizes come from the data: one that is not a plausible chunk, or that
+        // could never fit the ring beside a read, ends the request here.
+        u32 size = static_cast<u32>(Qx::Endian::little_get(p + 4, 4));
+        u32 largest = static_cast<u32>(s->bufferend - s->actualbufferstart) - s->readblocksize - 64;
+        if (size > kMaxChunkSize || size < sizeof(STREAMCHUNKHDR) || size > largest) {
+            PutType(p, r->endtype);
+            size = sizeof(STREAMCHUNKHDR);
+            PutSize(p, size);
+            p[7] = 0;
+        }
+        if (size > static_cast<u32>(s->dataend - p)) return false;  // wait for the rest
+
+        u32 type = TypeOf(p);
+        bool isEnd = type == r->endtype;
+        if (isEnd) {
+            // The next request's data starts 32-byte aligned.
+            u8* next = AlignUp32(p + size);
+            if (next <= s->bufferend - sizeof(STREAMCHUNKHDR)) size = static_cast<u32>(next - p);
+            PutSize(p, size);
+        }
+
+        int tn = -1;
+        // The ring's own marks cannot be handed out as data.
+        if (r->state != REQUESTSTATE_CANCELED && type != kWrapType && type != kReleasedType) {
+            for (int i = 0; i < s->filters; ++i) {
+                if ((type & s->filter[i].mask) == s->filter[i].value) {
+                    tn = s->filter[i].tapnum;
+                    break;
+                }
+            }
+        }
+        if (tn <= 0) {
+            PutType(p, kReleasedType);
+            p[7] = 0;
+        } else {
+            p[7] = static_cast<u8>(tn);
+            TAPSTRUCT* t = &s->tap[tn - 1];
+            t->gettable += static_cast<s32>(size);
+            if (!t->getptr) t->getptr = p;
+            s->bufferusage += static_cast<s32>(size);
+            if (s->greedystate && s->bufferusage >= s->greedylevel) s->greedystate = 0;
+        }
+        s->datatail = p + size;
+        s->datatailpos += size;
+        if (isEnd) return true;
+    }
+}
+
+// Frees the oldest requests whose data has all left the ring (mutex held).
+void FreeOldRequests(STREAMSTRUCT* s)
+{
+    while (REQUESTSTRUCT* r = s->firstreq) {
+        if (r->state == REQUESTSTATE_PENDING || r->state == REQUESTSTATE_EXECUTING) return;
+        REQUESTSTRUCT* n = r->prev;
+        u32 end = (n && n->state != REQUESTSTATE_PENDING) ? n->datastart : s->datatailpos;
+        if (static_cast<s32>(s->datastartpos - end) < 0) return;
+        FreeRequest(s, r);
+    }
+}
+
+int FreeSpace(STREAMSTRUCT* s)
+{
+    if (s->dataend < s->datastart) return static_cast<int>(s->datastart - s->dataend) - 33;
+    return static_cast<int>(s->bufferend - s->dataend) - 32;
+}
+
+// Moves the partly cut bytes to the start of the ring; false when there is
+// no room there (mutex held).
+bool Wrap(STREAMSTRUCT* s)
+{
+    if (s->dataend < s->datastart) return false;  // already wrapped
+    int partial = static_cast<int>(s->dataend - s->datatail);
+    int lead = s->curreq->type == FILEREAD ? ((partial + 31) & ~31) - partial : 0;
+    u8* newtail = s->actualbufferstart + lead;
+    u8* newend = newtail + partial;
+    bool empty = s->datastart == s->datatail;  // nothing but the partly cut bytes is live
+    if (!empty && newend + 33 > s->datastart) return false;
+    std::memmove(newtail, s->datatail, static_cast<size_t>(partial));
+    PutType(s->datatail, kWrapType);
+    PutSize(s->datatail, sizeof(STREAMCHUNKHDR));
+    s->datatail[7] = 0;
+    if (empty) s->datastart = newtail;
+    s->bufferstart = newtail;
+    s->datatail = newtail;
+    s->dataend = newend;
+    return true;
+}
+
+void StartNextRequest(STREAMSTRUCT* s, int priority);
+void RestartStream(STREAMSTRUCT* s, int priority);
+
+// Bytes have landed at dataend: parse them and decide whether to read on.
+// True when the caller should refill again.
+bool DataArrived(STREAMSTRUCT* s, int bytes, bool exhausted)
+{
+    {
+        Lock lock(s);
+        s->foffset += bytes;
+        s->dataend += bytes;
+    }
+    bool ended = ParseChunks(s);
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = s->curreq;
+    if (!r || r->state == REQUESTSTATE_CANCELED) {
+        int prio = CurrentLowPriority(s);
+        s->mutex.Unlock();
+        StartNextRequest(s, prio);
+        return false;
+    }
+    if (!exhausted && !ended) {
+        s->mutex.Unlock();
+        return true;
+    }
+    r->state = REQUESTSTATE_COMPLETED;
+    int prio = s->priorityhigh;
+    s->mutex.Unlock();
+    StartNextRequest(s, prio);
+    return false;
+}
+
+void ReadCallback(int id, int status, void* userdata)
+{
+    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
+    int bytes = FILESYS_completeop(id);
+    if (status < 0) bytes = 0;
+    if (DataArrived(s, bytes, bytes < s->readsize)) RestartStream(s, s->priorityhigh - 1);
+}
+
+void OpenCallback(int id, int, void* userdata)
+{
+    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
+    int handle = FILESYS_completeop(id);
+    if (handle == 0) {
+        s->mutex.Lock();
+        s->fname[0] = 0;
+        if (s->curreq) FreeRequest(s, s->curreq);
+        int prio = CurrentLowPriority(s);
+        s->mutex.Unlock();
+        StartNextRequest(s, prio);
+        return;
+    }
+    s->fhandle = handle;
+    RestartStream(s, s->priorityhigh);
+}
+
+void OpenFile(STREAMSTRUCT* s, int priority)
+{
+    s->fop = FILESYS_open(s->fname, 1, priority, s);
+    FILESYS_callbackop(s->fop, OpenCallback);
+}
+
+void CloseCallback(int id, int, void* userdata)
+{
+    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
+    FILESYS_completeop(id);
+    OpenFile(s, s->priorityhigh);
+}
+
+void StartNextRequest(STREAMSTRUCT* s, int priority)
+{
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = s->curreq ? s->curreq : s->firstreq;
+    while (r && r->state != REQUESTSTATE_PENDING) r = r->prev;
+    if (!r) {
+        s->state = STREAM_IDLE;
+        s->mutex.Unlock();
+        return;
+    }
+    s->curreq = r;
+    r->state = REQUESTSTATE_EXECUTING;
+    r->datastart = s->datatailpos;
+    s->dataend = s->datatail;
+    if (r->type == MEMREAD) {
+        s->foffset = 0;
+        s->mutex.Unlock();
+        RestartStream(s, priority);
+        return;
+    }
+    s->foffset = r->parm;
+    if (std::strcmp(r->fname, s->fname) != 0) {
+        std::memcpy(s->fname, r->fname, sizeof(s->fname));
+        int open = s->fhandle;
+        s->fhandle = 0;
+        s->mutex.Unlock();
+        if (open) {
+            s->fop = FILESYS_close(open, priority, s);
+            FILESYS_callbackop(s->fop, CloseCallback);
+        } else {
+            OpenFile(s, priority);
+        }
+        return;
+    }
+    s->mutex.Unlock();
+    RestartStream(s, priority);
+}
+
+// Reclaims space, then feeds the ring from the current request until the
+// ring is full, a read is in flight or the request is done.
+void RestartStream(STREAMSTRUCT* s, int priority)
+{
+    for (;;) {
+        s->mutex.Lock();
+        while (s->datastart != s->datatail) {
+            u32 type = TypeOf(s->datastart);
+            if (type == kWrapType) {
+                s->datastart = s->bufferstart;
+            } else if (type == kReleasedType) {
+                u32 size = SizeOf(s->datastart);
+                s->datastart += size;
+                s->datastartpos += size;
+            } else {
+                break;
+            }
+        }
+        FreeOldRequests(s);
+        REQUESTSTRUCT* r = s->curreq;
+        if (!r || r->state != REQUESTSTATE_EXECUTING) {
+            int prio = CurrentLowPriority(s);
+            s->mutex.Unlock();
+            StartNextRequest(s, prio);
+            return;
+        }
+        int space = FreeSpace(s);
+        if (space < s->readblocksize && (!Wrap(s) || (space = FreeSpace(s)) < s->readblocksize)) {
+            s->state = STREAM_STOPPED;
+            s->mutex.Unlock();
+            return;
+        }
+        if (r->type == MEMREAD) {
+            int left = r->parm - s->foffset;
+            int n = space < left ? space : left;
+            std::memcpy(s->dataend, r->address, static_cast<size_t>(n));
+            r->address += n;
+            s->mutex.Unlock();
+            if (!DataArrived(s, n, n == left)) return;
+            priority = s->priorityhigh - 1;
+            continue;
+        }
+        s->readsize = s->readblocksize;
+        u8* dst = s->dataend;
+        int offset = s->foffset;
+        s->mutex.Unlock();
+        s->fop = FILESYS_read(s->fhandle, offset, dst, s->readsize, priority, s);
+        if (s->fop == 0) {
+            // No operation record free: wait for a release or cancel to try again.
+            Lock lock(s);
+            s->state = STREAM_STOPPED;
+            return;
+        }
+        FILESYS_callbackop(s->fop, ReadCallback);
+        return;
+    }
+}
+
+int Queue(void* handle, int type, const char* name, const void* memory, int parm, u32 endtype)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s) return 0;
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = s->freereq;
+    if (!r) {
+        s->mutex.Unlock();
+        return 0;
+    }
+    s->freereq = r->next;
+    r->id = NextRequestSerial() | static_cast<u32>(r - s->request);
+    r->state = REQUESTSTATE_PENDING;
+    r->type = type;
+    std::memset(r->fname, 0, sizeof(r->fname));
+    if (name) std::strncpy(r->fname, name, 254);
+    r->address = static_cast<const u8*>(memory);
+    r->parm = parm;
+    r->endtype = endtype;
+    r->datastart = 0;
+    r->prev = nullptr;
+    r->next = s->lastreq;
+    if (s->lastreq) s->lastreq->prev = r;
+    s->lastreq = r;
+    if (!s->firstreq) s->firstreq = r;
+    if (!s->curreq) s->curreq = r;
+    bool start = s->state == STREAM_IDLE;
+    if (start) s->state = STREAM_RUNNING;
+    int id = static_cast<int>(r->id);
+    int prio = CurrentLowPriority(s);
+    s->mutex.Unlock();
+    if (start) StartNextRequest(s, prio);
+    return id;
+}
+
+}  // namespace
+
+int STREAM_overhead(int requests, int filters, int taps) { return requests * 292 + filters * 12 + taps * 16 + 428; }
+
+void* STREAM_create(int requests, int filters, int taps, void* memory, int size)
+{
+    if (!memory || requests < 2 || requests > 256 || filters < 1 || filters > 16 || taps < 1 || taps > filters) {
+        return nullptr;
+    }
+    int ring = size - STREAM_overhead(requests, filters, taps);
+    if (ring < kMinRing) return nullptr;
+
+    u8* base = static_cast<u8*>(memory);
+    STREAMSTRUCT* s = new (memory) STREAMSTRUCT();
+    s->request = reinterpret_cast<REQUESTSTRUCT*>(s + 1);
+    s->requests = requests;
+    s->filter = reinterpret_cast<FILTERSTRUCTtag*>(s->request + requests);
+    s->filters = filters;
+    s->tap = reinterpret_cast<TAPSTRUCT*>(s->filter + filters);
+    s->taps = taps;
+    for (int i = requests - 1; i >= 0; --i) {
+        REQUESTSTRUCT* r = &s->request[i];
+        std::memset(static_cast<void*>(r), 0, sizeof(*r));
+        r->id = static_cast<u32>(i);
+        r->next = s->freereq;
+        s->freereq = r;
+    }
+    for (int i = 0; i < filters; ++i) s->filter[i] = {0, 0, 1};
+    for (int i = 0; i < taps; ++i) s->tap[i] = {s, i + 1, 0, nullptr};
+    s->actualbufferstart = AlignUp32(reinterpret_cast<u8*>(s->tap + taps));
+    s->bufferend = base + size;
+    s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
+    s->state = STREAM_IDLE;
+    s->prioritylow = 150;
+    s->priorityhigh = 50;
+    // A quarter of the ring, rounded down to a power of two, at least 2048.
+    int log2 = 0;
+    while ((ring >> (log2 + 1)) != 0) ++log2;
+    s->readblocksize = 1 << ((log2 > 13 ? log2 : 13) - 2);
+    s->mutex.Create();
+    s->id = STREAM_ID;
+    return &s->tap[0];
+}
+
+void STREAM_setpriority(void* handle, int low, int high)
+{
+    if (STREAMSTRUCT* s = StreamOf(handle)) {
+        Lock lock(s);
+        s->prioritylow = static_cast<u8>(low);
+        s->priorityhigh = static_cast<u8>(high);
+    }
+}
+
+int STREAM_setfilter(void* handle, int index, u32 mask, u32 value, int tapnum)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s || index < 1 || index > s->filters) return 0;
+    if (index == s->filters && (mask != 0 || value != 0)) return 0;
+    if (tapnum == 0 || tapnum < -2 || tapnum > s->taps) return 0;
+    Lock lock(s);
+    if (s->state != STREAM_IDLE) return 0;
+    s->filter[index - 1] = {mask, value, tapnum};
+    return 1;
+}
+
+int STREAM_queuefile(void* handle, const char* name, int offset, u32 endtype)
+{
+    return Queue(handle, FILEREAD, name, nullptr, offset, endtype);
+}
+
+int STREAM_queuemem(void* handle, const void* memory, int length, u32 endtype)
+{
+    if (!memory) return 0;
+    if (length == 0) {
+        // Add chunk sizes up to and including the first end chunk.
+        const u8* p = static_cast<const u8*>(memory);
+        for (;;) {
+            u32 size = SizeOf(p);
+            if (size < sizeof(STREAMCHUNKHDR)) size = sizeof(STREAMCHUNKHDR);
+            length += static_cast<int>(size);
+            if (TypeOf(p) == endtype || static_cast<u32>(length) > kMaxChunkSize * 16) break;
+            p += size;
+        }
+    }
+    return Queue(handle, MEMREAD, nullptr, memory, length, endtype);
+}
+
+STREAMCHUNKHDR* STREAM_get(void* handle)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s) return nullptr;
+    TAPSTRUCT* t = static_cast<TAPSTRUCT*>(handle);
+    Lock lock(s);
+    u8* p = t->getptr;
+    if (!p) return nullptr;
+    p[7] = 0;
+    t->gettable -= static_cast<s32>(SizeOf(p));
+    t->getptr = t->gettable > 0 ? NextChunkForTap(s, p, t->tapnum) : nullptr;
+    return reinterpret_cast<STREAMCHUNKHDR*>(p);
+}
+
+void STREAM_release(void* handle, STREAMCHUNKHDR* chunk)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s || !chunk) return;
+    u8* p = reinterpret_cast<u8*>(chunk);
+    s->mutex.Lock();
+    u32 type = TypeOf(p);
+    if (p < s->actualbufferstart || p + sizeof(STREAMCHUNKHDR) > s->bufferend || type == kReleasedType ||
+        type == kWrapType) {
+        s->mutex.Unlock();
+        return;
+    }
+    if (p[7] != 0) {
+        WithdrawChunk(s, p);  // released before it was taken
+    } else {
+        PutType(p, kReleasedType);
+        s->bufferusage -= static_cast<s32>(SizeOf(p));
+    }
+    if (!s->greedystate && s->bufferusage < s->greedylevel) {
+        s->greedystate = 1;
+        if (s->state == STREAM_RUNNING && s->fop) FILESYS_priorityop(s->fop, s->priorityhigh);
+    }
+    bool restart = s->state == STREAM_STOPPED;
+    if (restart) s->state = STREAM_RUNNING;
+    int prio = CurrentLowPriority(s);
+    s->mutex.Unlock();
+    if (restart) RestartStream(s, prio);
+}
+
+bool STREAM_isendofstream(void* handle)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s) return false;
+    Lock lock(s);
+    return s->state == STREAM_IDLE && static_cast<TAPSTRUCT*>(handle)->gettable == 0;
+}
+
+void STREAM_cancelrequest(void* handle, int requestid)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s) return;
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = FindRequest(s, requestid);
+    if (!r || r->state == REQUESTSTATE_CANCELED) {
+        s->mutex.Unlock();
+        return;
+    }
+    if (r->state == REQUESTSTATE_PENDING) {
+        FreeRequest(s, r);
+        s->mutex.Unlock();
+        return;
+    }
+    r->state = REQUESTSTATE_CANCELED;
+    // Withdraw the request's chunks that no tap has taken yet.
+    REQUESTSTRUCT* n = r->prev;
+    u32 begin = r->datastart;
+    u32 end = (n && n->state != REQUESTSTATE_PENDING) ? n->datastart : s->datatailpos;
+    ForEachChunk(s, [&](u8* p, u32 pos) {
+        if (static_cast<s32>(pos - begin) >= 0 && static_cast<s32>(pos - end) < 0 && p[7] != 0) WithdrawChunk(s, p);
+    });
+    bool restart = s->state == STREAM_STOPPED;
+    if (restart) s->state = STREAM_RUNNING;
+    int prio = CurrentLowPriority(s);
+    s->mutex.Unlock();
+    if (restart) RestartStream(s, prio);
+}
+
+void STREAM_kill(void* handle)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s) return;
+    Lock lock(s);
+    for (REQUESTSTRUCT* r = s->lastreq; r;) {
+        REQUESTSTRUCT* older = r->next;
+        if (r->state == REQUESTSTATE_PENDING) FreeRequest(s, r);
+        else if (r->state == REQUESTSTATE_EXECUTING) r->state = REQUESTSTATE_CANCELED;
+        r = older;
+    }
+    while (s->firstreq && s->firstreq != s->curreq && s->firstreq->state == REQUESTSTATE_COMPLETED) {
+        FreeRequest(s, s->firstreq);
+    }
+    if (s->curreq) s->curreq->state = REQUESTSTATE_CANCELED;
+    for (int i = 0; i < s->taps; ++i) {
+        s->tap[i].gettable = 0;
+        s->tap[i].getptr = nullptr;
+    }
+    s->bufferusage = 0;
+    ForEachChunk(s, [](u8* p, u32) {
+        PutType(p, kReleasedType);
+        p[7] = 0;
+    });
+    if (s->state == STREAM_STOPPED) s->state = STREAM_IDLE;
+    if (s->state == STREAM_IDLE) {
+        // Nothing is in flight: empty the ring so the next request starts aligned.
+        while (s->firstreq) FreeRequest(s, s->firstreq);
+        s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
+        s->datastartpos = s->datatailpos;
+    }
+}
+
+void STREAM_destroy(void* handle)
+{
+    STREAMSTRUCT* s = StreamOf(handle);
+    if (!s) return;
+    STREAM_kill(handle);
+    while (s->state == STREAM_RUNNING) {
+        SYNCTASK_run();
+        THREAD_yield(0);
+    }
+    s->id = 0;
+    s->mutex.Destroy();
+    if (s->fhandle) {
+        int op = FILESYS_close(s->fhandle, 100, nullptr);
+        FILESYS_waitop(op);
+        FILESYS_completeop(op);
+        s->fhandle = 0;
+    }
+    s->fname[0] = 0;
+}
