@@ -165,7 +165,7 @@ public:
 
     void Clear()
     {
-        if (DeleteOnClear) {
+        if constexpr (DeleteOnClear) {
             // Destroying an object may remove it from this table (and pull
             // others back), so take the first valid slot afresh each time.
             for (unsigned int i = GetNextValidIndex(-1); i < mTableSize; i = GetNextValidIndex(-1)) {
