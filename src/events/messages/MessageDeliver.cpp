@@ -35,6 +35,9 @@ namespace {
 #undef DUDAZA_MESSAGE4
 #undef DUDAZA_MESSAGE5
 
+// The data-authored layout the catalogue gives: a bool at 8, three unsigned ints at 12, 16 and 20.
+static_assert(sizeof(MControlPathfinder_StaticData) == 24);
+
 template <typename M>
 void Post(M& message, const StaticData* staticData, bool queued)
 {
