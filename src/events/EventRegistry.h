@@ -2,6 +2,7 @@
 // descriptors, found by event id.
 #pragma once
 
+#include "core/umath/UMathTypes.h"
 #include "events/EventSys.h"
 
 namespace EventSys {
@@ -50,8 +51,31 @@ enum : unsigned int {
     kFieldType_HModel = 0x851258b2,
 };
 
+// The type key and text properties of a static field's C++ type.
+template <class T> struct FieldTypeKey;
+#define EV_FIELD_TYPE_KEY(T, key) \
+    template <> struct FieldTypeKey<T> { static constexpr unsigned int value = key; static constexpr unsigned short textProperties = 0; }
+EV_FIELD_TYPE_KEY(long, kFieldType_Long);
+EV_FIELD_TYPE_KEY(unsigned long, kFieldType_ULong);
+EV_FIELD_TYPE_KEY(float, kFieldType_Float);
+EV_FIELD_TYPE_KEY(Hash32, kFieldType_Hash32);
+EV_FIELD_TYPE_KEY(unsigned char, kFieldType_UChar);
+EV_FIELD_TYPE_KEY(signed char, kFieldType_SChar);
+EV_FIELD_TYPE_KEY(unsigned short, kFieldType_UShort);
+EV_FIELD_TYPE_KEY(UMath::Vector3, kFieldType_Vector3);
+EV_FIELD_TYPE_KEY(UMath::Vector4, kFieldType_Vector4);
+EV_FIELD_TYPE_KEY(HMODEL, kFieldType_HModel);
+#undef EV_FIELD_TYPE_KEY
+// A static text is a reference into the data's string area.
+template <> struct FieldTypeKey<const char*> {
+    static constexpr unsigned int value = kFieldType_Text;
+    static constexpr unsigned short textProperties = 0x2;
+};
+
 constexpr unsigned int kNumEventDefs = 212;
 
+// Event ids in implicit search-tree order, and the definitions of the same
+// positions.
 extern const unsigned int gEventKeyOrderTable[kNumEventDefs];
 extern const EventDef* const gEventDefs[kNumEventDefs];
 

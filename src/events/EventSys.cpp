@@ -7,6 +7,8 @@
 #include "core/Korb.hpp"
 #include "events/EventList.h"
 #include "events/EventQueue.h"
+#include "events/EventRegistry.h"
+#include "events/EventSysData.h"
 #include "events/EventSequencer.h"
 
 bool SequencersInited = false;
@@ -53,6 +55,7 @@ void Init(const InitParameters* params)
 
     Inited = true;
     ClearQueues(-1);
+    Data::Init();
 
     if (params->sequencer_limit > 0) {
         EventSequencer::Init(params->sequencer_limit, !params->disable_dictionary);
@@ -114,4 +117,29 @@ int Flush(int queue)
     return count;
 }
 
+Event* FireEvent(const StaticData* staticData, const DynamicData* dynamicData, bool print)
+{
+    bAssert(staticData!=0);
+    const EventDef* def = Registry::LookupEvent(Hash32(staticData->fEventID));
+    if (def == nullptr || def->Construct == nullptr)
+        return nullptr;
+    Event* event = def->Construct(staticData, dynamicData);
+    if (print && event != nullptr)
+        event->Print();
+    return event;
+}
+
+namespace Internal {
+
+void FireEventList(const Data::EventList* eventList, const DynamicData* dynamicData, bool print)
+{
+    bAssert(eventList != 0);
+    const Data::EventData* entries = eventList->Entries();
+    for (unsigned int i = 0; i < eventList->fNumEvents; ++i) {
+        const unsigned char* at = reinterpret_cast<const unsigned char*>(&entries[i]) + entries[i].fDataOffset;
+        FireEvent(reinterpret_cast<const StaticData*>(at), dynamicData, print);
+    }
+}
+
+}  // namespace Internal
 }  // namespace EventSys
