@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Korb.hpp"
+#include "events/EventSysBTree.h"
 #include "events/messages/Messages.h"
 
 namespace Dudaza {
@@ -167,10 +168,7 @@ constinit const std::array<unsigned int, kNumMessages> gMessageKeyOrderTable = B
 const MessageDef* LookupMessage(EventSys::Hash32 kind)
 {
     bAssertMsg(kind.Value != 0, "Invalid tag in resolving message");
-    unsigned int i = 0;
-    while (i < kNumMessages && gMessageKeyOrderTable[i] != kind.Value) {
-        i = kind.Value < gMessageKeyOrderTable[i] ? 2 * i + 1 : 2 * i + 2;
-    }
+    const unsigned int i = EventSys::BTree::Search(kNumMessages, gMessageKeyOrderTable.data(), kind.Value);
     return i < kNumMessages ? gMessageDefs[i] : nullptr;
 }
 

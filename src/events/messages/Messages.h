@@ -16,7 +16,6 @@ struct StaticData;
 #define DUDAZA_HEAD(C, kind, data)                 \
     struct C : public Dudaza::Message {           \
         static constexpr unsigned int kKind = kind; \
-        static constexpr const char* kName = #C;  \
         DUDAZA_DELIVER_##data
 #define DUDAZA_BASE(C) Dudaza::Message(EventSys::Hash32(kKind), sizeof(C))
 #define DUDAZA_F(t, n) DUDAZA_TYPE(t) n;
