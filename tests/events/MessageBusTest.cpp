@@ -210,6 +210,24 @@ TEST_F(MessageBus, EnqueuedTextsOutliveTheSender)
     EXPECT_EQ(listener.log, (std::vector<std::string>{"LapTimer", "(null)", "copmidsize pursuit"}));
 }
 
+TEST_F(MessageBus, AHandlerMayEnqueueDuringTheFlush)
+{
+    // Each sound below 3 enqueues the next one; all arrive in the same flush.
+    struct Chain {
+        Hash32 port;
+        mutable std::vector<int> seen;
+        void On(const MMiscSound& message) const
+        {
+            seen.push_back(message.fSoundID);
+            if (message.fSoundID < 3) MMiscSound(message.fSoundID + 1).Enqueue(port, 0);
+        }
+    } chain{mPort, {}};
+    Keep(Handler::Create(&chain, &Chain::On, mPort, 0));
+    MMiscSound(1).Enqueue(mPort, 0);
+    EXPECT_EQ(EventSys::Flush(0), 3);
+    EXPECT_EQ(chain.seen, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(MessageBus, PostmanIsNamedAfterItsMessage)
 {
     const EventSys::Internal::Queue* queue = EventSys::Internal::Queues[0];
