@@ -1,0 +1,176 @@
+// The message registry, built at compile time from the message catalogue table.
+#include "events/messages/MessageRegistry.h"
+
+#include <algorithm>
+
+#include "core/Korb.hpp"
+#include "events/EventSysBTree.h"
+#include "events/messages/Messages.h"
+
+namespace Dudaza {
+namespace Registry {
+
+namespace {
+
+// lookup2 of a text from 0xABCDEF00, the same value as EventSys::Hash32,
+// evaluated by the compiler so that the tables are constants.
+constexpr void Mix(unsigned int& a, unsigned int& b, unsigned int& c)
+{
+    a -= b; a -= c; a ^= (c >> 13);
+    b -= c; b -= a; b ^= (a << 8);
+    c -= a; c -= b; c ^= (b >> 13);
+    a -= b; a -= c; a ^= (c >> 12);
+    b -= c; b -= a; b ^= (a << 16);
+    c -= a; c -= b; c ^= (b >> 5);
+    a -= b; a -= c; a ^= (c >> 3);
+    b -= c; b -= a; b ^= (a << 10);
+    c -= a; c -= b; c ^= (b >> 15);
+}
+
+constexpr unsigned int ConstHash32(const char* text)
+{
+    unsigned int length = 0;
+    while (text[length]) ++length;
+    if (length == 0) return 0;
+    auto byte = [&](unsigned int i) { return static_cast<unsigned int>(static_cast<unsigned char>(text[i])); };
+    auto word = [&](unsigned int i) { return byte(i) | (byte(i + 1) << 8) | (byte(i + 2) << 16) | (byte(i + 3) << 24); };
+    unsigned int a = 0x9e3779b9, b = 0x9e3779b9, c = 0xABCDEF00;
+    unsigned int at = 0, left = length;
+    while (left >= 12) {
+        a += word(at);
+        b += word(at + 4);
+        c += word(at + 8);
+        Mix(a, b, c);
+        at += 12;
+        left -= 12;
+    }
+    c += length;
+    switch (left) {
+    case 11: c += byte(at + 10) << 24; [[fallthrough]];
+    case 10: c += byte(at + 9) << 16; [[fallthrough]];
+    case 9: c += byte(at + 8) << 8; [[fallthrough]];
+    case 8: b += byte(at + 7) << 24; [[fallthrough]];
+    case 7: b += byte(at + 6) << 16; [[fallthrough]];
+    case 6: b += byte(at + 5) << 8; [[fallthrough]];
+    case 5: b += byte(at + 4); [[fallthrough]];
+    case 4: a += byte(at + 3) << 24; [[fallthrough]];
+    case 3: a += byte(at + 2) << 16; [[fallthrough]];
+    case 2: a += byte(at + 1) << 8; [[fallthrough]];
+    case 1: a += byte(at);
+    }
+    Mix(a, b, c);
+    return c;
+}
+static_assert(ConstHash32("default") == 0xeec2271a);
+static_assert(ConstHash32("fLicenced") == 0x76f20e96);
+
+constexpr unsigned short FieldSize(unsigned int type) { return type == kFieldType_Bool ? 1 : type == kFieldType_Vector3 ? 12 : 4; }
+#define DUDAZA_FIELDDEF(t, n) {DUDAZA_CODE(t), ConstHash32(#n), 0, FieldSize(DUDAZA_CODE(t))}
+
+// Per message: the kind checked against the class name, the declared fields and the definition.
+#define DUDAZA_CHECK(C, k) static_assert(ConstHash32(#C) == (k), "the kind of " #C " is the hash of its name");
+#define DUDAZA_IF_DATA(...) __VA_ARGS__
+#define DUDAZA_IF_NODATA(...)
+#define DUDAZA_DEF_DATA(C, fields, count) \
+    constexpr MessageDef kDef_##C = {C::kKind, #C, kMessageHasConstruct | kMessageScriptable, &C::Deliver, count, fields, sizeof(C) - 8};
+#define DUDAZA_DEF_NODATA(C, fields, count) constexpr MessageDef kDef_##C = {C::kKind, #C, 0, nullptr, 0, nullptr, 0};
+
+#define DUDAZA_MESSAGE0(C, k, d) DUDAZA_CHECK(C, k) DUDAZA_DEF_##d(C, nullptr, 0)
+#define DUDAZA_MESSAGE1(C, k, d, t1, n1) \
+    DUDAZA_CHECK(C, k) DUDAZA_IF_##d(constexpr FieldDef kFields_##C[] = {DUDAZA_FIELDDEF(t1, n1)};) DUDAZA_DEF_##d(C, kFields_##C, 1)
+#define DUDAZA_MESSAGE2(C, k, d, t1, n1, t2, n2)                                                   \
+    DUDAZA_CHECK(C, k) DUDAZA_IF_##d(constexpr FieldDef kFields_##C[] = {DUDAZA_FIELDDEF(t1, n1), DUDAZA_FIELDDEF(t2, n2)};) \
+    DUDAZA_DEF_##d(C, kFields_##C, 2)
+#define DUDAZA_MESSAGE3(C, k, d, t1, n1, t2, n2, t3, n3)                                         \
+    DUDAZA_CHECK(C, k) DUDAZA_IF_##d(constexpr FieldDef kFields_##C[] = {DUDAZA_FIELDDEF(t1, n1), DUDAZA_FIELDDEF(t2, n2), \
+                                                            DUDAZA_FIELDDEF(t3, n3)};)             \
+    DUDAZA_DEF_##d(C, kFields_##C, 3)
+#define DUDAZA_MESSAGE4(C, k, d, t1, n1, t2, n2, t3, n3, t4, n4)                                 \
+    DUDAZA_CHECK(C, k) DUDAZA_IF_##d(constexpr FieldDef kFields_##C[] = {DUDAZA_FIELDDEF(t1, n1), DUDAZA_FIELDDEF(t2, n2), \
+                                                            DUDAZA_FIELDDEF(t3, n3), DUDAZA_FIELDDEF(t4, n4)};) \
+    DUDAZA_DEF_##d(C, kFields_##C, 4)
+#define DUDAZA_MESSAGE5(C, k, d, t1, n1, t2, n2, t3, n3, t4, n4, t5, n5)                         \
+    DUDAZA_CHECK(C, k) DUDAZA_IF_##d(constexpr FieldDef kFields_##C[] = {DUDAZA_FIELDDEF(t1, n1), DUDAZA_FIELDDEF(t2, n2), \
+                                                            DUDAZA_FIELDDEF(t3, n3), DUDAZA_FIELDDEF(t4, n4), \
+                                                            DUDAZA_FIELDDEF(t5, n5)};)             \
+    DUDAZA_DEF_##d(C, kFields_##C, 5)
+#include "events/messages/MessageTable.def"
+#undef DUDAZA_MESSAGE0
+#undef DUDAZA_MESSAGE1
+#undef DUDAZA_MESSAGE2
+#undef DUDAZA_MESSAGE3
+#undef DUDAZA_MESSAGE4
+#undef DUDAZA_MESSAGE5
+
+// Every definition, in table order.
+#define DUDAZA_MESSAGE0(C, ...) &kDef_##C,
+#define DUDAZA_MESSAGE1(C, ...) &kDef_##C,
+#define DUDAZA_MESSAGE2(C, ...) &kDef_##C,
+#define DUDAZA_MESSAGE3(C, ...) &kDef_##C,
+#define DUDAZA_MESSAGE4(C, ...) &kDef_##C,
+#define DUDAZA_MESSAGE5(C, ...) &kDef_##C,
+constexpr const MessageDef* kTableOrder[] = {
+#include "events/messages/MessageTable.def"
+};
+#undef DUDAZA_MESSAGE0
+#undef DUDAZA_MESSAGE1
+#undef DUDAZA_MESSAGE2
+#undef DUDAZA_MESSAGE3
+#undef DUDAZA_MESSAGE4
+#undef DUDAZA_MESSAGE5
+static_assert(std::size(kTableOrder) == kNumMessages, "the catalogue holds 120 messages");
+
+// The definitions sorted by kind and laid out as a breadth-first search tree:
+// an in-order walk of the implicit tree visits the kinds in ascending order.
+constexpr void PlaceInOrder(const std::array<const MessageDef*, kNumMessages>& sorted,
+                            std::array<const MessageDef*, kNumMessages>& tree, unsigned int node, unsigned int& next)
+{
+    if (node >= kNumMessages) return;
+    PlaceInOrder(sorted, tree, 2 * node + 1, next);
+    tree[node] = sorted[next++];
+    PlaceInOrder(sorted, tree, 2 * node + 2, next);
+}
+
+constexpr std::array<const MessageDef*, kNumMessages> BuildTree()
+{
+    std::array<const MessageDef*, kNumMessages> sorted{};
+    std::copy(std::begin(kTableOrder), std::end(kTableOrder), sorted.begin());
+    std::sort(sorted.begin(), sorted.end(), [](const MessageDef* a, const MessageDef* b) { return a->Kind < b->Kind; });
+    std::array<const MessageDef*, kNumMessages> tree{};
+    unsigned int next = 0;
+    PlaceInOrder(sorted, tree, 0, next);
+    return tree;
+}
+
+constexpr bool KindsAreUnique(const std::array<const MessageDef*, kNumMessages>& tree)
+{
+    std::array<unsigned int, kNumMessages> kinds{};
+    for (unsigned int i = 0; i < kNumMessages; ++i) kinds[i] = tree[i]->Kind;
+    std::sort(kinds.begin(), kinds.end());
+    return std::adjacent_find(kinds.begin(), kinds.end()) == kinds.end();
+}
+
+constexpr std::array<unsigned int, kNumMessages> BuildKeys(const std::array<const MessageDef*, kNumMessages>& tree)
+{
+    std::array<unsigned int, kNumMessages> keys{};
+    for (unsigned int i = 0; i < kNumMessages; ++i) keys[i] = tree[i]->Kind;
+    return keys;
+}
+
+constexpr std::array<const MessageDef*, kNumMessages> kTree = BuildTree();
+static_assert(KindsAreUnique(kTree), "every message has its own kind");
+
+}  // namespace
+
+constinit const std::array<const MessageDef*, kNumMessages> gMessageDefs = kTree;
+constinit const std::array<unsigned int, kNumMessages> gMessageKeyOrderTable = BuildKeys(kTree);
+
+const MessageDef* LookupMessage(EventSys::Hash32 kind)
+{
+    bAssertMsg(kind.Value != 0, "Invalid tag in resolving message");
+    const unsigned int i = EventSys::BTree::Search(kNumMessages, gMessageKeyOrderTable.data(), kind.Value);
+    return i < kNumMessages ? gMessageDefs[i] : nullptr;
+}
+
+}  // namespace Registry
+}  // namespace Dudaza

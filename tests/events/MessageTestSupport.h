@@ -1,0 +1,16 @@
+// Shared set-up of the message tests: the started event package with the message bus on it.
+#pragma once
+
+#include "EventTestSupport.h"
+#include "events/DudazaSystem.h"
+
+namespace MessageTest {
+
+// Starts the event package and the bus once for the whole test program.
+inline void StartBus()
+{
+    EventTest::StartEventSys();
+    if (!Dudaza::System::mObj) Dudaza::Init();
+}
+
+}  // namespace MessageTest
