@@ -2,6 +2,8 @@
 // that have type handlers, and the plain-byte records read by typed access.
 #pragma once
 
+#include "gameplay/GCollectionKey.h"
+
 #include "attrib/RefSpec.h"
 
 struct TrafficPatternRecord {
@@ -75,7 +77,3 @@ struct BrevnakMod {
 };
 static_assert(sizeof(BrevnakMod) == 16);
 
-struct GCollectionKey {
-    unsigned int mCollectionKey;
-};
-static_assert(sizeof(GCollectionKey) == 4);

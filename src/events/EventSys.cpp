@@ -1,6 +1,7 @@
 // The event package: start-up, queue dependencies, running and clearing the
 // queues, and the data-driven firing of events.
 #include "events/EventSys.h"
+#include "events/Dudaza.h"
 
 #include <cstring>
 #include <new>
@@ -61,8 +62,10 @@ void Init(const InitParameters* params)
         EventSequencer::Init(params->sequencer_limit, !params->disable_dictionary);
         SequencersInited = true;
     }
-    // Interim: the message bus starts here when messages are allowed
-    // (Dudaza::Init(), then DudazaInitied = true) once it joins the build.
+    if (params->allow_messages) {
+        Dudaza::Init();
+        DudazaInitied = true;
+    }
 }
 
 bool Exists()

@@ -38,7 +38,7 @@ void StartEventSys()
     params.event_pool_sizes[0] = 16384;
     params.event_pool_sizes[1] = 16384;
     params.sequencer_limit = 476;
-    params.allow_messages = false;
+    params.allow_messages = true;  // as start-up does: the message bus comes up with the queues
     params.disable_dictionary = true;
     EventSys::Init(&params);
     EventSys::SetQueueDependancy(1, 0);

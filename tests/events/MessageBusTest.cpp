@@ -81,6 +81,12 @@ TEST(MessageBusKey, InterleavesPortInEvenBitsAndKindInOddBits)
     for (const Case& c : cases) EXPECT_EQ(Dudaza::System::CreateKey(c.port, c.kind), c.key) << c.port << "," << c.kind;
 }
 
+TEST_F(MessageBus, EventPackageStartUpBringsTheBusUp)
+{
+    EXPECT_TRUE(DudazaInitied);
+    EXPECT_NE(Dudaza::System::mObj, nullptr);
+}
+
 TEST_F(MessageBus, HandlersRunInCreationOrderAndOnlyOnTheirPair)
 {
     Listener first{{}, "a"}, second{{}, "b"};

@@ -6,11 +6,11 @@
 
 namespace MessageTest {
 
-// Starts the event package and the bus once for the whole test program.
+// Starts the event package, which brings the bus up with it, once for the
+// whole test program.
 inline void StartBus()
 {
     EventTest::StartEventSys();
-    if (!Dudaza::System::mObj) Dudaza::Init();
 }
 
 }  // namespace MessageTest
