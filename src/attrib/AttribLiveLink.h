@@ -1,0 +1,25 @@
+// Registry of run-time collections and their added fields, for an
+// attribute-editing tool.
+// Interim: the three registry calls that collections make; the live-link
+// Part grows this module (tweak packets, sender hook).
+#pragma once
+
+#include "core/containers/XMap.h"
+#include "core/containers/XVector.h"
+#include "core/memory/MemCategory.h"
+
+namespace Attrib {
+
+typedef xcore::xvector<unsigned int, _kCategoryIndex_Attrib, 0> AttributeList;
+typedef xcore::xmap<unsigned int, AttributeList, _kCategoryIndex_Attrib, 0> CollectionMap;
+typedef xcore::xmap<unsigned int, CollectionMap, _kCategoryIndex_Attrib, 0> LiveLinkClassMap;
+
+// Created on first use.
+extern LiveLinkClassMap* gLiveLinkClassMap;
+
+void AddDynamicCollection(unsigned int classKey, unsigned int collectionKey);
+void RemoveDynamicCollection(unsigned int classKey, unsigned int collectionKey);
+void AddDynamicAttribute(unsigned int classKey, unsigned int collectionKey, unsigned int attributeKey);
+const unsigned int* FindInAttribList(const unsigned int* begin, const unsigned int* end, unsigned int key);
+
+}  // namespace Attrib

@@ -1,0 +1,63 @@
+// Free functions on collections by key and on collection references.
+#include "attrib/AttribSupport.h"
+
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+
+namespace Attrib {
+
+namespace {
+Class* ClassByKey(unsigned int classKey)
+{
+    return Database::sThis != nullptr ? Database::sThis->GetClass(classKey) : nullptr;
+}
+}  // namespace
+
+Collection* FindCollection(unsigned int classKey, unsigned int collectionKey)
+{
+    Class* attribClass = ClassByKey(classKey);
+    return attribClass != nullptr ? attribClass->GetCollection(collectionKey) : nullptr;
+}
+
+Collection* FindCollectionWithDefault(unsigned int classKey, unsigned int collectionKey)
+{
+    Class* attribClass = ClassByKey(classKey);
+    return attribClass != nullptr ? attribClass->GetCollectionWithDefault(collectionKey) : nullptr;
+}
+
+unsigned int GetCollectionKey(const Collection* collection) { return collection != nullptr ? collection->mKey : 0; }
+
+unsigned int GetCollectionClassKey(const Collection* collection)
+{
+    return collection != nullptr && collection->mClass != nullptr ? collection->mClass->mKey : 0;
+}
+
+Collection* GetCollectionParent(const Collection* collection)
+{
+    return collection != nullptr ? collection->mParent : nullptr;
+}
+
+Class* GetCollectionClass(const Collection* collection) { return collection != nullptr ? collection->mClass : nullptr; }
+
+Vault* GetCollectionSource(const Collection* collection)
+{
+    return collection != nullptr ? collection->mSource : nullptr;
+}
+
+bool IsSourceVault(const Collection* collection, const Vault* vault)
+{
+    return collection != nullptr && collection->mSource == vault;
+}
+
+void ReferenceCollection(Collection* collection, unsigned int key)
+{
+    if (collection != nullptr) collection->AddRef(key);
+}
+
+void ReleaseCollection(Collection* collection, unsigned int key)
+{
+    if (collection != nullptr) collection->Release(key);
+}
+
+}  // namespace Attrib

@@ -1,0 +1,81 @@
+// Value records of the game's attribute types: the referencing records
+// that have type handlers, and the plain-byte records read by typed access.
+#pragma once
+
+#include "attrib/RefSpec.h"
+
+struct TrafficPatternRecord {
+    Attrib::RefSpec mVehicle;
+    float mPercent;
+    unsigned int mWord0;
+    unsigned int mWord1;
+};
+static_assert(sizeof(TrafficPatternRecord) == 24);
+
+struct EffectLinkageRecord {
+    Attrib::RefSpec mSurface;
+    Attrib::RefSpec mEffect;
+    float mMinSpeed;
+    float mMaxSpeed;
+};
+static_assert(sizeof(EffectLinkageRecord) == 32);
+
+struct AICollisionReactionRecord {
+    unsigned int Goal;
+    Attrib::RefSpec Reaction;
+};
+static_assert(sizeof(AICollisionReactionRecord) == 16);
+
+struct CollisionStream {
+    Attrib::RefSpec StreamMoment;
+    unsigned char Threshold;
+};
+static_assert(sizeof(CollisionStream) == 16);
+
+struct TireEffectRecord {
+    Attrib::RefSpec mEmitter;
+    float mMinSpeed;
+    float mMaxSpeed;
+};
+static_assert(sizeof(TireEffectRecord) == 20);
+
+struct RoadNoiseRecord {
+    RoadNoiseRecord()
+        : FrequencyMinSpeed(0.0f), FrequencyMaxSpeed(0.0f), AmplitudeMinSpeed(0.0f), AmplitudeMaxSpeed(0.0f),
+          MinSpeed(0.0f), MaxSpeed(0.0f)
+    {
+    }
+    RoadNoiseRecord(float frequencyMinSpeed, float frequencyMaxSpeed, float amplitudeMinSpeed, float amplitudeMaxSpeed,
+                    float minSpeed, float maxSpeed)
+        : FrequencyMinSpeed(frequencyMinSpeed), FrequencyMaxSpeed(frequencyMaxSpeed),
+          AmplitudeMinSpeed(amplitudeMinSpeed), AmplitudeMaxSpeed(amplitudeMaxSpeed), MinSpeed(minSpeed),
+          MaxSpeed(maxSpeed)
+    {
+    }
+    float FrequencyMinSpeed;
+    float FrequencyMaxSpeed;
+    float AmplitudeMinSpeed;
+    float AmplitudeMaxSpeed;
+    float MinSpeed;
+    float MaxSpeed;
+};
+static_assert(sizeof(RoadNoiseRecord) == 24);
+
+struct AxlePair {
+    float Front;
+    float Rear;
+};
+static_assert(sizeof(AxlePair) == 8);
+
+struct BrevnakMod {
+    unsigned int ClassKey;
+    unsigned int DefinitionKey;
+    float ScaleF;
+    float ScaleR;
+};
+static_assert(sizeof(BrevnakMod) == 16);
+
+struct GCollectionKey {
+    unsigned int mCollectionKey;
+};
+static_assert(sizeof(GCollectionKey) == 4);
