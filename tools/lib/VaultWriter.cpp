@@ -1,0 +1,629 @@
+// Vault writer: schema tables from the attribute schema, collection values,
+// the data and transient images with their fix-ups, packs and JSON sources.
+#include "VaultWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "attrib/AttribHash.h"
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+#include "attrib/Vault.h"
+#include "attrib/gen/AttribGenTypes.h"
+#include "attrib/gen/AttribKeyHash.h"
+
+namespace VaultWriter {
+
+// ---- Schema tables ------------------------------------------------------------------
+
+const std::vector<TypeInfo>& SchemaTypes()
+{
+    static const std::vector<TypeInfo> sTypes = {
+#define ATTRIB_TYPE(id, cpp, name, handled) {#id, name, Attrib::Gen::ConstHash32(name), sizeof(cpp), handled != 0},
+#include "attrib/gen/AttribTypes.def"
+#undef ATTRIB_TYPE
+    };
+    return sTypes;
+}
+
+int FindSchemaType(const std::string& id)
+{
+    const auto& types = SchemaTypes();
+    for (size_t i = 0; i < types.size(); ++i)
+        if (id == types[i].id) return static_cast<int>(i);
+    return -1;
+}
+
+const std::vector<ClassInfo>& SchemaClasses()
+{
+    static const std::vector<ClassInfo> sClasses = [] {
+        std::vector<ClassInfo> classes;
+        auto add = [&classes](const char* name, unsigned int lit, const char* type, bool layout, bool array,
+                              unsigned int offset, unsigned int capacity) {
+            classes.back().fields.push_back(
+                {name, Attrib::Gen::FieldKey(name, lit), FindSchemaType(type), layout, array, offset, capacity});
+        };
+        (void)add;
+#define ATTRIB_CLASS_BEGIN(cls, size) classes.push_back({#cls, Attrib::Gen::ConstHash32(#cls), size, {}});
+#define ATTRIB_CLASS_END(cls)
+#define ATTRIB_LAYOUT(cls, f, T, off) add(#f, 0, #T, true, false, off, 1);
+#define ATTRIB_LAYOUT_ARRAY(cls, f, T, off, cap) add(#f, 0, #T, true, true, off, cap);
+#define ATTRIB_KEYED(cls, f, T, lit) add(#f, lit, #T, false, false, 0, 1);
+#define ATTRIB_KEYED_ARRAY(cls, f, T, lit) add(#f, lit, #T, false, true, 0, 0);
+#define ATTRIB_OPTIONAL(cls, f, T, lit) add(#f, lit, #T, false, false, 0, 1);
+#define ATTRIB_OPTIONAL_ARRAY(cls, f, T, lit) add(#f, lit, #T, false, true, 0, 0);
+#define ATTRIB_HANDLE(cls, f, T, lit) add(#f, lit, #T, false, false, 0, 1);
+#define ATTRIB_SELF(cls, name)
+#include "attrib/gen/AttribSchema.def"
+#undef ATTRIB_CLASS_BEGIN
+#undef ATTRIB_CLASS_END
+#undef ATTRIB_LAYOUT
+#undef ATTRIB_LAYOUT_ARRAY
+#undef ATTRIB_KEYED
+#undef ATTRIB_KEYED_ARRAY
+#undef ATTRIB_OPTIONAL
+#undef ATTRIB_OPTIONAL_ARRAY
+#undef ATTRIB_HANDLE
+#undef ATTRIB_SELF
+        return classes;
+    }();
+    return sClasses;
+}
+
+const ClassInfo* FindSchemaClass(const std::string& name)
+{
+    for (const ClassInfo& c : SchemaClasses())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+const FieldInfo* ClassInfo::Find(const std::string& field) const
+{
+    for (const FieldInfo& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+// ---- Collection values ----------------------------------------------------------------
+
+namespace {
+Element Zeros(size_t bytes)
+{
+    Element e;
+    e.bytes.resize(bytes);
+    return e;
+}
+
+template <typename T>
+Element Bytes(const T& value)
+{
+    Element e;
+    e.bytes.resize(sizeof(T));
+    std::memcpy(e.bytes.data(), &value, sizeof(T));
+    return e;
+}
+}  // namespace
+
+bool CollectionBuilder::Set(const std::string& field, unsigned int index, const Element& value)
+{
+    const FieldInfo* f = mClass->Find(field);
+    if (f == nullptr || value.bytes.size() != SchemaTypes()[f->type].size) return false;
+    if (!f->array && index != 0) return false;
+    if (f->layout && f->array && index >= f->capacity) return false;
+    Value& v = mValues[f->key];
+    v.field = *f;
+    if (v.elements.size() <= index) v.elements.resize(index + 1, Zeros(value.bytes.size()));
+    v.elements[index] = value;
+    return true;
+}
+
+bool CollectionBuilder::SetExtra(const std::string& field, const std::string& typeId, unsigned int index,
+                                 const Element& value)
+{
+    const int type = FindSchemaType(typeId);
+    if (type < 0 || mClass->Find(field) != nullptr || value.bytes.size() != SchemaTypes()[type].size) return false;
+    Value& v = mValues[Attrib::StringHash32(field.c_str())];
+    v.field = FieldInfo{field, Attrib::StringHash32(field.c_str()), type, false, true, 0, 0};
+    if (v.elements.size() <= index) v.elements.resize(index + 1, Zeros(value.bytes.size()));
+    v.elements[index] = value;
+    return true;
+}
+
+bool CollectionBuilder::SetFloat(const std::string& field, float value, unsigned int index)
+{
+    return Set(field, index, Bytes(value));
+}
+bool CollectionBuilder::SetInt(const std::string& field, int value, unsigned int index)
+{
+    return Set(field, index, Bytes(value));
+}
+bool CollectionBuilder::SetUInt(const std::string& field, unsigned int value, unsigned int index)
+{
+    return Set(field, index, Bytes(value));
+}
+
+bool CollectionBuilder::SetStringKey(const std::string& field, const std::string& text, unsigned int index)
+{
+    const unsigned int words[2] = {Attrib::StringHash32(text.c_str()), 0};
+    Element e = Bytes(words);
+    e.hasText = true;
+    e.text = text;
+    return Set(field, index, e);
+}
+
+bool CollectionBuilder::SetRefSpec(const std::string& field, const std::string& className,
+                                   const std::string& collection, unsigned int index)
+{
+    const unsigned int words[3] = {Attrib::StringHash32(className.c_str()), Attrib::StringHash32(collection.c_str()), 0};
+    return Set(field, index, Bytes(words));
+}
+
+bool CollectionBuilder::SetBlob(const std::string& field, const std::vector<uint8_t>& data, unsigned int index)
+{
+    const unsigned int words[2] = {static_cast<unsigned int>(data.size()), 0};
+    Element e = Bytes(words);
+    e.hasBlob = true;
+    e.blob = data;
+    return Set(field, index, e);
+}
+
+bool VaultBuilder::AddClass(const std::string& className)
+{
+    const ClassInfo* c = FindSchemaClass(className);
+    if (c == nullptr) return false;
+    mClasses.push_back(c);
+    return true;
+}
+
+CollectionBuilder* VaultBuilder::AddCollection(const std::string& className, const std::string& name,
+                                               const std::string& parent)
+{
+    const ClassInfo* c = FindSchemaClass(className);
+    if (c == nullptr) return nullptr;
+    mCollections.emplace_back(*c, name, Attrib::StringHash32(name.c_str()),
+                              parent.empty() ? 0 : Attrib::StringHash32(parent.c_str()));
+    return &mCollections.back();
+}
+
+// ---- Images ------------------------------------------------------------------------------
+
+namespace {
+struct Image {
+    std::vector<uint8_t> data;
+    unsigned int Align(unsigned int a)
+    {
+        while (data.size() % a) data.push_back(0);
+        return static_cast<unsigned int>(data.size());
+    }
+    unsigned int Append(const void* p, size_t n)
+    {
+        const unsigned int at = static_cast<unsigned int>(data.size());
+        data.insert(data.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+        return at;
+    }
+    template <typename T>
+    unsigned int Put(const T& v)
+    {
+        return Append(&v, sizeof(T));
+    }
+    void Patch(unsigned int at, unsigned int v) { std::memcpy(&data[at], &v, 4); }
+};
+
+struct Fixup {
+    unsigned int slot;    // offset of the pointer slot in its image
+    unsigned int target;  // offset in the data image (dependency 1)
+    bool null;
+};
+
+// Writes the elements' bytes at `at` of the data image, the texts and blobs
+// after the image, with a fix-up per pointer.
+void WriteElements(Image& bin, unsigned int at, unsigned int stride, const std::vector<Element>& elements,
+                   std::vector<Fixup>& binFixups, std::vector<std::pair<unsigned int, const Element*>>& pending)
+{
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        std::memcpy(&bin.data[at + i * stride], e.bytes.data(), e.bytes.size());
+        if (e.hasText || e.hasBlob) pending.push_back({static_cast<unsigned int>(at + i * stride + 4), &e});
+    }
+    (void)binFixups;
+}
+
+void WriteArrayHeader(Image& bin, unsigned int at, unsigned int capacity, unsigned int count, unsigned int size)
+{
+    const uint16_t header[4] = {static_cast<uint16_t>(capacity), static_cast<uint16_t>(count),
+                                static_cast<uint16_t>(size), static_cast<uint16_t>(size >= 16 ? 0x8000 : 0)};
+    std::memcpy(&bin.data[at], header, 8);
+}
+
+unsigned int ElementsStart(unsigned int size) { return size >= 16 ? 16 : 8; }
+}  // namespace
+
+void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vltOut) const
+{
+    const auto& types = SchemaTypes();
+    Image bin;
+    Image records;  // load-data records; offsets later moved by the record chunk's position
+    std::vector<Fixup> recordFixups;
+    std::vector<Fixup> binFixups;
+    std::vector<std::pair<unsigned int, const Element*>> pending;
+    struct Export {
+        unsigned int id, type, offset, bytes;
+    };
+    std::vector<Export> exports;
+
+    if (mDatabase) {
+        const unsigned int names = bin.Align(16);
+        for (const TypeInfo& t : types) bin.Append(t.name, std::strlen(t.name) + 1);
+        const unsigned int at = records.Align(4);
+        const unsigned int head[4] = {static_cast<unsigned int>(SchemaClasses().size()), Attrib::kDefaultDataAreaSize,
+                                      static_cast<unsigned int>(types.size()), 0};
+        records.Put(head);
+        for (const TypeInfo& t : types) records.Put(t.size);
+        recordFixups.push_back({at + 12, names, false});
+        exports.push_back({Attrib::StringHash32(mName.c_str()), Attrib::StringToTypeID("Attrib::DatabaseLoadData"), at,
+                           static_cast<unsigned int>(records.data.size()) - at});
+    }
+    for (const ClassInfo* c : mClasses) {
+        std::vector<Attrib::Definition> defs;
+        unsigned int layoutCount = 0;
+        for (const FieldInfo& f : c->fields) {
+            const TypeInfo& t = types[f.type];
+            Attrib::Definition d{};
+            d.mKey = f.key;
+            d.mType = t.key;
+            d.mOffset = static_cast<u16>(f.offset);
+            d.mSize = static_cast<u16>(t.size);
+            d.mMaxCount = static_cast<u16>(f.array ? f.capacity : 1);
+            d.mFlags = static_cast<u8>((f.array ? Attrib::Definition::kArray : 0) |
+                                       (f.layout ? Attrib::Definition::kInLayout : 0) |
+                                       (t.handled ? Attrib::Definition::kHandled : 0));
+            d.mAlignment = static_cast<u8>(t.size >= 16 ? 16 : 4);
+            defs.push_back(d);
+            if (f.layout) ++layoutCount;
+        }
+        std::sort(defs.begin(), defs.end(), [](const auto& a, const auto& b) { return a.mKey < b.mKey; });
+        const unsigned int defsAt = bin.Align(16);
+        for (const auto& d : defs) bin.Put(d);
+        const unsigned int at = records.Align(4);
+        Attrib::ClassLoadData load{};
+        load.mClass = c->key;
+        load.mCollectionReserve = 8;
+        load.mNumDefinitions = static_cast<unsigned int>(defs.size());
+        load.mLayoutSize = c->layoutSize;
+        load.mLayoutCount = static_cast<u16>(layoutCount);
+        records.Put(load);
+        recordFixups.push_back({at + 12, defsAt, defs.empty()});
+        recordFixups.push_back({at + 20, 0, true});
+        exports.push_back({c->key, Attrib::StringToTypeID("Attrib::ClassLoadData"), at, 32});
+    }
+    for (const CollectionBuilder& col : mCollections) {
+        const ClassInfo& c = *col.mClass;
+        unsigned int layoutAt = 0;
+        if (c.layoutSize != 0) {
+            layoutAt = bin.Align(16);
+            bin.data.resize(bin.data.size() + c.layoutSize, 0);
+            for (const FieldInfo& f : c.fields)
+                if (f.layout && f.array) WriteArrayHeader(bin, layoutAt + f.offset, f.capacity, 0, types[f.type].size);
+        }
+        struct Entry {
+            unsigned int key, data;
+            uint16_t type;
+            uint8_t flags, reserved;
+        };
+        std::vector<Entry> entries;
+        std::vector<unsigned int> typeKeys;
+        std::vector<std::pair<size_t, unsigned int>> entryPointers;  // entry index, data image offset
+        for (const auto& [key, v] : col.mValues) {
+            const TypeInfo& t = types[v.field.type];
+            const unsigned int count = static_cast<unsigned int>(v.elements.size());
+            if (v.field.layout) {
+                const unsigned int at = layoutAt + v.field.offset;
+                if (v.field.array) {
+                    WriteArrayHeader(bin, at, v.field.capacity, count, t.size);
+                    WriteElements(bin, at + ElementsStart(t.size), t.size, v.elements, binFixups, pending);
+                } else {
+                    WriteElements(bin, at, t.size, v.elements, binFixups, pending);
+                }
+                continue;
+            }
+            auto typeIt = std::find(typeKeys.begin(), typeKeys.end(), t.key);
+            if (typeIt == typeKeys.end()) typeIt = typeKeys.insert(typeKeys.end(), t.key);
+            Entry e{key, 0, static_cast<uint16_t>(typeIt - typeKeys.begin()), 0, 0};
+            if (t.handled) e.flags |= Attrib::Node::kFlag_Handled;
+            if (v.field.array) {
+                e.flags |= Attrib::Node::kFlag_Array;
+                const unsigned int at = bin.Align(16);
+                bin.data.resize(bin.data.size() + ElementsStart(t.size) + count * t.size, 0);
+                WriteArrayHeader(bin, at, count, count, t.size);
+                WriteElements(bin, at + ElementsStart(t.size), t.size, v.elements, binFixups, pending);
+                entryPointers.push_back({entries.size(), at});
+            } else if (t.size <= 4 && !v.elements[0].hasText && !v.elements[0].hasBlob) {
+                e.flags |= Attrib::Node::kFlag_ByValue;
+                std::memcpy(&e.data, v.elements[0].bytes.data(), t.size);
+            } else {
+                const unsigned int at = bin.Align(16);
+                bin.data.resize(bin.data.size() + t.size, 0);
+                WriteElements(bin, at, t.size, v.elements, binFixups, pending);
+                entryPointers.push_back({entries.size(), at});
+            }
+            entries.push_back(e);
+        }
+        const unsigned int at = records.Align(4);
+        Attrib::CollectionLoadData load{};
+        load.mKey = col.mKey;
+        load.mClass = c.key;
+        load.mParent = col.mParentKey;
+        load.mTableReserve = static_cast<unsigned int>(entries.size());
+        load.mNumEntries = static_cast<unsigned int>(entries.size());
+        load.mNumTypes = static_cast<u16>(typeKeys.size());
+        load.mTypesLen = static_cast<u16>(typeKeys.size());
+        records.Put(load);
+        for (unsigned int k : typeKeys) records.Put(k);
+        const unsigned int entriesAt = static_cast<unsigned int>(records.data.size());
+        for (const Entry& e : entries) records.Put(e);
+        recordFixups.push_back({at + 28, layoutAt, c.layoutSize == 0});
+        for (const auto& [index, target] : entryPointers)
+            recordFixups.push_back({entriesAt + static_cast<unsigned int>(index) * 12 + 4, target, false});
+        exports.push_back({col.mKey, Attrib::StringToTypeID("Attrib::CollectionLoadData"), at,
+                           static_cast<unsigned int>(records.data.size()) - at});
+    }
+    // Texts and blobs after everything else.
+    for (const auto& [slot, e] : pending) {
+        const unsigned int at = bin.Align(4);
+        if (e->hasText) bin.Append(e->text.c_str(), e->text.size() + 1);
+        else bin.Append(e->blob.data(), e->blob.size());
+        binFixups.push_back({slot, at, false});
+    }
+    bin.Align(16);
+
+    // Transient image: Vers, DepN, ExpN, the records, PtrN.
+    Image vlt;
+    const std::string vltName = mName + ".vlt", binName = mName + ".bin";
+    const unsigned int vers[4] = {Attrib::kVaultChunk_Vers, 16, 1, 0};
+    vlt.Put(vers);
+    const unsigned int dep[5] = {Attrib::kVaultChunk_DepN, 20, 2, Attrib::StringToAssetID(vltName.c_str()),
+                                 Attrib::StringToAssetID(binName.c_str())};
+    vlt.Put(dep);
+    const unsigned int expHead[3] = {Attrib::kVaultChunk_ExpN, 12 + 16 * static_cast<unsigned int>(exports.size()),
+                                     static_cast<unsigned int>(exports.size())};
+    vlt.Put(expHead);
+    const unsigned int expAt = static_cast<unsigned int>(vlt.data.size());
+    vlt.data.resize(vlt.data.size() + 16 * exports.size());
+    records.Align(4);
+    const unsigned int recHead[2] = {0x44617441 /* "DatA", skipped by the loader */,
+                                     8 + static_cast<unsigned int>(records.data.size())};
+    vlt.Put(recHead);
+    const unsigned int recAt = vlt.Append(records.data.data(), records.data.size());
+    for (size_t i = 0; i < exports.size(); ++i) {
+        const Attrib::ExportEntry e{exports[i].id, exports[i].type, exports[i].bytes, recAt + exports[i].offset};
+        std::memcpy(&vlt.data[expAt + i * 16], &e, 16);
+    }
+    std::vector<Attrib::PtrRef> refs;
+    refs.push_back({0, Attrib::PtrRef::kSetBase, 0, 0});
+    for (const Fixup& f : recordFixups)
+        refs.push_back({recAt + f.slot, f.null ? Attrib::PtrRef::kNull : Attrib::PtrRef::kDepRelative, 1, f.target});
+    if (!binFixups.empty()) {
+        refs.push_back({0, Attrib::PtrRef::kSetBase, 1, 0});
+        for (const Fixup& f : binFixups) refs.push_back({f.slot, Attrib::PtrRef::kDepRelative, 1, f.target});
+    }
+    refs.push_back({0, 0, 0, 0});  // end of the list
+    const unsigned int ptrHead[2] = {Attrib::kVaultChunk_PtrN, 8 + 12 * static_cast<unsigned int>(refs.size())};
+    vlt.Put(ptrHead);
+    vlt.Append(refs.data(), refs.size() * sizeof(Attrib::PtrRef));
+    binOut = std::move(bin.data);
+    vltOut = std::move(vlt.data);
+}
+
+// ---- Packs -------------------------------------------------------------------------------
+
+std::vector<uint8_t> BuildVaultPack(const std::vector<const VaultBuilder*>& vaults)
+{
+    auto le32 = [](std::vector<uint8_t>& out, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    std::string names;
+    std::vector<unsigned int> nameOffsets;
+    for (const VaultBuilder* v : vaults) {
+        nameOffsets.push_back(static_cast<unsigned int>(names.size()));
+        names += v->GetName();
+        names.push_back('\0');
+    }
+    std::vector<uint8_t> pack(16 + 20 * vaults.size(), 0);
+    std::memcpy(pack.data(), "VPAK", 4);
+    le32(pack, 4, static_cast<uint32_t>(vaults.size()));
+    le32(pack, 8, static_cast<uint32_t>(pack.size()));
+    le32(pack, 12, static_cast<uint32_t>(names.size()));
+    pack.insert(pack.end(), names.begin(), names.end());
+    for (size_t i = 0; i < vaults.size(); ++i) {
+        std::vector<uint8_t> bin, vlt;
+        vaults[i]->Build(bin, vlt);
+        while (pack.size() % 64) pack.push_back(0);
+        const size_t binAt = pack.size();
+        pack.insert(pack.end(), bin.begin(), bin.end());
+        while (pack.size() % 64) pack.push_back(0);
+        const size_t vltAt = pack.size();
+        pack.insert(pack.end(), vlt.begin(), vlt.end());
+        const size_t e = 16 + 20 * i;
+        le32(pack, e, nameOffsets[i]);
+        le32(pack, e + 4, static_cast<uint32_t>(bin.size()));
+        le32(pack, e + 8, static_cast<uint32_t>(vlt.size()));
+        le32(pack, e + 12, static_cast<uint32_t>(binAt));
+        le32(pack, e + 16, static_cast<uint32_t>(vltAt));
+    }
+    return pack;
+}
+
+// ---- JSON sources -------------------------------------------------------------------------
+
+namespace {
+using nlohmann::json;
+
+template <typename T>
+Element Of(const T& value)
+{
+    return Bytes(value);
+}
+
+// One element of a schema type from its JSON form; false when it does not fit.
+bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
+{
+    auto num = [&j]() { return j.is_number(); };
+    auto key = [&j]() { return j.is_string() ? Attrib::StringHash32(j.get<std::string>().c_str()) : j.get<unsigned int>(); };
+    auto text = [](const json& s, Element& e) {
+        const std::string t = s.get<std::string>();
+        e.hasText = true;
+        e.text = t;
+        const unsigned int hash = Attrib::StringHash32(t.c_str());
+        std::memcpy(e.bytes.data(), &hash, 4);
+    };
+    if (typeId == "Float" && num()) out = Of(j.get<float>());
+    else if ((typeId == "Int") && num()) out = Of(j.get<int>());
+    else if (typeId == "UInt" && num()) out = Of(j.get<unsigned int>());
+    else if (typeId == "UInt16" && num()) out = Of(j.get<uint16_t>());
+    else if (typeId == "UInt8" && num()) out = Of(j.get<uint8_t>());
+    else if (typeId == "Int8" && num()) out = Of(j.get<int8_t>());
+    else if (typeId == "Bool" && j.is_boolean()) out = Of(j.get<bool>());
+    else if ((typeId == "Crc32" || typeId == "CollectionKey") && (j.is_string() || num())) out = Of(key());
+    else if (typeId == "Vector3" && j.is_array() && j.size() == 3) {
+        const float v[3] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        out = Of(v);
+    } else if (typeId == "Vector4" && j.is_array() && j.size() == 4) {
+        const float v[4] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        out = Of(v);
+    } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
+        const unsigned int v[3] = {Attrib::StringHash32(j[0].get<std::string>().c_str()),
+                                   Attrib::StringHash32(j[1].get<std::string>().c_str()), 0};
+        out = Of(v);
+    } else if (typeId == "StringKey" && j.is_string()) {
+        out = Of(std::array<unsigned int, 2>{0, 0});
+        text(j, out);
+    } else if (typeId == "ControllerData" && j.is_object() && j.contains("device") && j["device"].is_string()) {
+        ControllerDataRecord r{};
+        r.mUpdateType = j.value("update", 0);
+        r.mLowerDZ = j.value("lower", 0.0f);
+        r.mUpperDZ = j.value("upper", 0.0f);
+        r.mDeviceID.mString = nullptr;
+        out = Of(r);
+        if (!j["device"].get<std::string>().empty()) text(j["device"], out);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool FillCollection(CollectionBuilder& col, const json& src, std::string& error)
+{
+    const std::string where = col.mClass->name + "/" + col.mName;
+    if (src.contains("fields")) {
+        for (const auto& [name, value] : src["fields"].items()) {
+            const FieldInfo* f = col.mClass->Find(name);
+            if (f == nullptr) {
+                error = where + ": no field " + name;
+                return false;
+            }
+            const std::string typeId = SchemaTypes()[f->type].id;
+            const bool list = f->array && value.is_array() && !(typeId == "Vector3" || typeId == "Vector4" ||
+                                                                  typeId == "RefSpec") ;
+            const bool nested = f->array && value.is_array() && !value.empty() && value[0].is_array();
+            const json items = (list || nested) ? value : json::array({value});
+            for (size_t i = 0; i < items.size(); ++i) {
+                Element e;
+                if (!ElementFromJson(typeId, items[i], e) || !col.Set(name, static_cast<unsigned int>(i), e)) {
+                    error = where + ": bad value for " + name;
+                    return false;
+                }
+            }
+        }
+    }
+    if (src.contains("extra")) {
+        for (const json& x : src["extra"]) {
+            const std::string name = x.value("name", ""), typeId = x.value("type", "");
+            const json values = x.value("values", json::array());
+            for (size_t i = 0; i < values.size(); ++i) {
+                Element e;
+                if (!ElementFromJson(typeId, values[i], e) || !col.SetExtra(name, typeId, static_cast<unsigned int>(i), e)) {
+                    error = where + ": bad extra field " + name;
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool BuildVaultPackFromJson(const std::string& text, std::vector<uint8_t>& pack, std::string& error)
+{
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.contains("vaults") || !root["vaults"].is_array()) {
+        error = "not a vault source (no \"vaults\" list)";
+        return false;
+    }
+    std::vector<VaultBuilder> builders;
+    builders.reserve(root["vaults"].size());
+    for (const json& v : root["vaults"]) {
+        builders.emplace_back(v.value("name", ""));
+        VaultBuilder& b = builders.back();
+        if (v.value("database", false)) b.AddDatabase();
+        for (const json& c : v.value("classes", json::array())) {
+            if (!c.is_string() || !b.AddClass(c.get<std::string>())) {
+                error = "unknown class " + c.dump();
+                return false;
+            }
+        }
+        for (const json& c : v.value("collections", json::array())) {
+            CollectionBuilder* col = b.AddCollection(c.value("class", ""), c.value("name", ""), c.value("parent", ""));
+            if (col == nullptr) {
+                error = "collection of unknown class " + c.value("class", "");
+                return false;
+            }
+            if (!FillCollection(*col, c, error)) return false;
+        }
+    }
+    std::vector<const VaultBuilder*> list;
+    for (const VaultBuilder& b : builders) list.push_back(&b);
+    pack = BuildVaultPack(list);
+    return true;
+}
+
+bool BuildAttributeVaults(const std::string& srcDir, const std::string& discDir)
+{
+    namespace fs = std::filesystem;
+    const std::pair<const char*, const char*> files[] = {{"ATTRIBUTES.json", "ATTRIBUTES.BIN"},
+                                                          {"FE_ATTRIB.json", "FE_ATTRIB.BIN"}};
+    for (const auto& [source, target] : files) {
+        const fs::path in = fs::path(srcDir) / "attrib" / source;
+        std::ifstream file(in);
+        if (!file) {
+            std::fprintf(stderr, "vaults: cannot read '%s'\n", in.c_str());
+            return false;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<uint8_t> pack;
+        std::string error;
+        if (!BuildVaultPackFromJson(text.str(), pack, error)) {
+            std::fprintf(stderr, "vaults: '%s': %s\n", in.c_str(), error.c_str());
+            return false;
+        }
+        std::error_code ec;
+        fs::create_directories(fs::path(discDir) / "GLOBAL", ec);
+        const fs::path out = fs::path(discDir) / "GLOBAL" / target;
+        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(pack.data()),
+                                                   static_cast<std::streamsize>(pack.size()));
+        if (!fs::exists(out, ec)) {
+            std::fprintf(stderr, "vaults: cannot write '%s'\n", out.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace VaultWriter

@@ -1,0 +1,112 @@
+// Vault writer: builds vault images (.bin data image, .vlt transient image)
+// and vault packs from the attribute schema, so writer and loader agree.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VaultWriter {
+
+struct TypeInfo {
+    const char* id;    // schema type id ("Float", "RefSpec" ...)
+    const char* name;  // vault type name
+    unsigned int key;
+    unsigned int size;
+    bool handled;
+};
+
+struct FieldInfo {
+    std::string name;
+    unsigned int key;
+    int type;  // index into SchemaTypes()
+    bool layout;
+    bool array;
+    unsigned int offset;    // layout fields
+    unsigned int capacity;  // layout arrays
+};
+
+struct ClassInfo {
+    std::string name;
+    unsigned int key;
+    unsigned int layoutSize;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* Find(const std::string& field) const;
+};
+
+const std::vector<TypeInfo>& SchemaTypes();
+int FindSchemaType(const std::string& id);
+const std::vector<ClassInfo>& SchemaClasses();
+const ClassInfo* FindSchemaClass(const std::string& name);
+
+// One element of a value: its bytes, plus the text of a name key or the bytes
+// of a blob whose pointer (at byte 4) points into the data image.
+struct Element {
+    std::vector<uint8_t> bytes;
+    bool hasText = false;
+    std::string text;
+    bool hasBlob = false;
+    std::vector<uint8_t> blob;
+};
+
+class CollectionBuilder {
+public:
+    CollectionBuilder(const ClassInfo& cls, std::string name, unsigned int key, unsigned int parentKey)
+        : mClass(&cls), mName(std::move(name)), mKey(key), mParentKey(parentKey)
+    {
+    }
+    // Element index of a schema field; false for a field the class lacks or a
+    // value of the wrong size.
+    bool Set(const std::string& field, unsigned int index, const Element& value);
+    bool SetFloat(const std::string& field, float value, unsigned int index = 0);
+    bool SetInt(const std::string& field, int value, unsigned int index = 0);
+    bool SetUInt(const std::string& field, unsigned int value, unsigned int index = 0);
+    bool SetStringKey(const std::string& field, const std::string& text, unsigned int index = 0);
+    bool SetRefSpec(const std::string& field, const std::string& className, const std::string& collection,
+                    unsigned int index = 0);
+    bool SetBlob(const std::string& field, const std::vector<uint8_t>& data, unsigned int index = 0);
+    // A keyed field outside the schema (named rows such as controller actions)
+    // with a schema type; always an array.
+    bool SetExtra(const std::string& field, const std::string& typeId, unsigned int index, const Element& value);
+
+    struct Value {
+        FieldInfo field;
+        std::vector<Element> elements;
+    };
+    const ClassInfo* mClass;
+    std::string mName;
+    unsigned int mKey;
+    unsigned int mParentKey;
+    std::map<unsigned int, Value> mValues;  // by field key
+};
+
+class VaultBuilder {
+public:
+    explicit VaultBuilder(std::string name) : mName(std::move(name)) {}
+    void AddDatabase() { mDatabase = true; }
+    bool AddClass(const std::string& className);
+    // Parents before their children; null for an unknown class.
+    CollectionBuilder* AddCollection(const std::string& className, const std::string& name,
+                                     const std::string& parent = std::string());
+    void Build(std::vector<uint8_t>& bin, std::vector<uint8_t>& vlt) const;
+    const std::string& GetName() const { return mName; }
+
+private:
+    std::string mName;
+    bool mDatabase = false;
+    std::vector<const ClassInfo*> mClasses;
+    std::vector<CollectionBuilder> mCollections;
+};
+
+// A pack of the vaults' images (little-endian header and entries).
+std::vector<uint8_t> BuildVaultPack(const std::vector<const VaultBuilder*>& vaults);
+
+// A pack from the JSON text of a vault source; false with a reason on error.
+bool BuildVaultPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error);
+
+// Builds GLOBAL\ATTRIBUTES.BIN and GLOBAL\FE_ATTRIB.BIN of the disc from
+// srcDir/attrib/ATTRIBUTES.json and srcDir/attrib/FE_ATTRIB.json.
+bool BuildAttributeVaults(const std::string& srcDir, const std::string& discDir);
+
+}  // namespace VaultWriter
