@@ -1,8 +1,12 @@
 // mkdisc: builds the demo disc folder from the text sources in data/demo.
+// Sources under data/demo/<format>/ go through the writer of their format;
+// files under data/demo/disc/ are copied onto the disc as they are.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "lib/VaultWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -36,10 +40,18 @@ bool Build(const fs::path& src, const fs::path& out)
     }
     std::ofstream(out / kMarker) << "made by mkdisc\n";
 
-    // Files of the sources that the game reads as they are.
-    for (auto it = fs::recursive_directory_iterator(src, ec); !ec && it != fs::recursive_directory_iterator();
+    // Data made by the writers from their text sources.
+    if (!VaultWriter::BuildAttributeVaults(src.string(), out.string())) {
+        std::fprintf(stderr, "mkdisc: cannot build the attribute vaults from '%s'\n", src.c_str());
+        return false;
+    }
+
+    // Files that the game reads as they are.
+    const fs::path verbatim = src / "disc";
+    if (!fs::is_directory(verbatim, ec)) return true;
+    for (auto it = fs::recursive_directory_iterator(verbatim, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        const fs::path rel = it->path().lexically_relative(src);
+        const fs::path rel = it->path().lexically_relative(verbatim);
         if (it->is_directory()) {
             fs::create_directories(out / rel, ec);
         } else if (it->is_regular_file() && it->path().filename() != "README.md") {
