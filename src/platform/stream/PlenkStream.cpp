@@ -8,6 +8,7 @@
 #include "core/qx/QxEndian.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/PlenkThread.h"
+#include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkStreamRecords.h"
 
@@ -648,9 +649,7 @@ void STREAM_destroy(void* handle)
     s->id = 0;
     s->mutex.Destroy();
     if (s->fhandle) {
-        int op = FILESYS_close(s->fhandle, 100, nullptr);
-        FILESYS_waitop(op);
-        FILESYS_completeop(op);
+        FILESYS_closesync(s->fhandle, 100);
         s->fhandle = 0;
     }
     s->fname[0] = 0;
