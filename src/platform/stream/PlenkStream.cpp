@@ -559,6 +559,10 @@ void STREAM_release(void* handle, STREAMCHUNKHDR* chunk)
         s->mutex.Unlock();
         return;
     }
+    if (p[7] > s->taps) {
+        s->mutex.Unlock();  // no chunk of this stream carries that tap byte
+        return;
+    }
     if (p[7] != 0) {
         WithdrawChunk(s, p);  // released before it was taken
     } else {
