@@ -8,6 +8,7 @@
 #include "core/qx/QxEndian.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/PlenkThread.h"
+#include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkStreamRecords.h"
 
@@ -274,17 +275,23 @@ void ReadCallback(int id, int status, void* userdata)
     if (DataArrived(s, bytes, bytes < s->readsize)) RestartStream(s, s->priorityhigh - 1);
 }
 
+// Opening the current request's file failed: drop the request, go on.
+void OpenFailed(STREAMSTRUCT* s)
+{
+    s->mutex.Lock();
+    s->fname[0] = 0;
+    if (s->curreq) FreeRequest(s, s->curreq);
+    int prio = CurrentLowPriority(s);
+    s->mutex.Unlock();
+    StartNextRequest(s, prio);
+}
+
 void OpenCallback(int id, int, void* userdata)
 {
     STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
     int handle = FILESYS_completeop(id);
     if (handle == 0) {
-        s->mutex.Lock();
-        s->fname[0] = 0;
-        if (s->curreq) FreeRequest(s, s->curreq);
-        int prio = CurrentLowPriority(s);
-        s->mutex.Unlock();
-        StartNextRequest(s, prio);
+        OpenFailed(s);
         return;
     }
     s->fhandle = handle;
@@ -294,7 +301,10 @@ void OpenCallback(int id, int, void* userdata)
 void OpenFile(STREAMSTRUCT* s, int priority)
 {
     s->fop = FILESYS_open(s->fname, 1, priority, s);
-    FILESYS_callbackop(s->fop, OpenCallback);
+    // Without an operation record the open fails like a missing file rather
+    // than leaving the stream running with nothing in flight.
+    if (!s->fop) OpenFailed(s);
+    else FILESYS_callbackop(s->fop, OpenCallback);
 }
 
 void CloseCallback(int id, int, void* userdata)
@@ -332,7 +342,8 @@ void StartNextRequest(STREAMSTRUCT* s, int priority)
         s->mutex.Unlock();
         if (open) {
             s->fop = FILESYS_close(open, priority, s);
-            FILESYS_callbackop(s->fop, CloseCallback);
+            if (s->fop) FILESYS_callbackop(s->fop, CloseCallback);
+            else OpenFile(s, priority);
         } else {
             OpenFile(s, priority);
         }
@@ -548,6 +559,10 @@ void STREAM_release(void* handle, STREAMCHUNKHDR* chunk)
         s->mutex.Unlock();
         return;
     }
+    if (p[7] > s->taps) {
+        s->mutex.Unlock();  // no chunk of this stream carries that tap byte
+        return;
+    }
     if (p[7] != 0) {
         WithdrawChunk(s, p);  // released before it was taken
     } else {
@@ -648,9 +663,7 @@ void STREAM_destroy(void* handle)
     s->id = 0;
     s->mutex.Destroy();
     if (s->fhandle) {
-        int op = FILESYS_close(s->fhandle, 100, nullptr);
-        FILESYS_waitop(op);
-        FILESYS_completeop(op);
+        FILESYS_closesync(s->fhandle, 100);
         s->fhandle = 0;
     }
     s->fname[0] = 0;

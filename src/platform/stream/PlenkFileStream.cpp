@@ -1,0 +1,700 @@
+// Class-form streams: files read into the ring, cut into chunks by parse functions, filtered to taps.
+#include "platform/stream/PlenkFileStream.h"
+
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "platform/PlenkSyncTask.h"
+#include "platform/PlenkThread.h"
+#include "platform/file/PlenkFileSync.h"
+#include "platform/file/PlenkFileSys.h"
+#include "platform/stream/PlenkFileStreamRecords.h"
+
+namespace PlenkFile {
+
+namespace {
+
+constexpr unsigned int kDefaultChunk = 2048;
+// Bytes kept free around the ring's data: 32 behind the data end, one more
+// when the data end has wrapped behind the data start.
+constexpr int kMargin = 64;
+
+std::atomic<u32> gRequestSerial{0};
+
+// Each request adds 256; after wrapping past zero the count restarts at 256.
+u32 NextRequestSerial()
+{
+    u32 old = gRequestSerial.load();
+    u32 next;
+    do {
+        next = old + 256;
+        if (next == 0) next = 256;
+    } while (!gRequestSerial.compare_exchange_weak(old, next));
+    return next;
+}
+
+class Lock {
+public:
+    explicit Lock(STREAMSTRUCT* s) : mS(s) { mS->mutex.Lock(); }
+    ~Lock() { mS->mutex.Unlock(); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    STREAMSTRUCT* mS;
+};
+
+u8* AlignUp32(u8* p) { return reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t(31)); }
+u8* AlignDown32(u8* p) { return reinterpret_cast<u8*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(31)); }
+
+int LowPriority(STREAMSTRUCT* s) { return s->greedystate ? s->priorityhigh : s->prioritylow; }
+
+REQUESTSTRUCT* FindRequest(STREAMSTRUCT* s, int id)
+{
+    u32 index = static_cast<u32>(id) & 0xFF;
+    if (index >= static_cast<u32>(s->requests)) return nullptr;
+    REQUESTSTRUCT* r = &s->request[index];
+    return (r->id == static_cast<u32>(id) && r->state != REQUESTSTATE_FREE) ? r : nullptr;
+}
+
+// Unlinks a request and returns it to the free list (mutex held).
+void FreeRequest(STREAMSTRUCT* s, REQUESTSTRUCT* r)
+{
+    if (r->prev) r->prev->next = r->next;
+    else s->lastreq = r->next;
+    if (r->next) r->next->prev = r->prev;
+    else s->firstreq = r->prev;
+    if (s->curreq == r) s->curreq = r->prev;
+    r->state = REQUESTSTATE_FREE;
+    r->id = static_cast<u32>(r - s->request);
+    r->gettable = 0;
+    r->prev = nullptr;
+    r->next = s->freereq;
+    s->freereq = r;
+}
+
+// The first chunk after c (or from the queue head) still waiting for tap tn.
+CHUNKSTRUCT* NextGettable(CHUNKSTRUCT* c, int tn)
+{
+    for (; c; c = c->next) {
+        if (c->status == GETTABLE && c->tapnum == tn) return c;
+    }
+    return nullptr;
+}
+
+// Takes a chunk still waiting for its tap away from it and marks it
+// released; the tap's next chunk is left to the caller (mutex held).
+void Withdraw(STREAMSTRUCT* s, CHUNKSTRUCT* c)
+{
+    Stream* t = &s->tap[c->tapnum - 1];
+    t->gettable -= static_cast<s32>(c->ci.size);
+    s->bufferusage -= static_cast<s32>(c->ci.size);
+    if (REQUESTSTRUCT* r = FindRequest(s, c->ci.reqId)) r->gettable -= static_cast<s32>(c->ci.size);
+    c->status = RELEASED;
+}
+
+void ReseatTaps(STREAMSTRUCT* s)
+{
+    for (int i = 0; i < s->taps; ++i) s->tap[i].gettablechunk = NextGettable(s->chunkqueue, i + 1);
+}
+
+// Returns released records at the head of the chunk queue to the free list
+// and moves datastart to the oldest byte still in use (mutex held).
+void Reclaim(STREAMSTRUCT* s)
+{
+    while (CHUNKSTRUCT* c = s->chunkqueue) {
+        if (c->status != RELEASED) break;
+        s->chunkqueue = c->next;
+        if (!s->chunkqueue) s->chunkqueuetail = nullptr;
+        c->next = s->freechunk;
+        s->freechunk = c;
+        ++s->numfreechunks;
+    }
+    s->datastart = s->chunkqueue ? static_cast<u8*>(s->chunkqueue->ci.pData) : AlignDown32(s->datatail);
+}
+
+// Frees the oldest finished requests no chunk in the ring belongs to any
+// more (mutex held). Chunks lie in request order, so the queue head tells.
+void FreeOldRequests(STREAMSTRUCT* s)
+{
+    while (REQUESTSTRUCT* r = s->firstreq) {
+        if (r->state != REQUESTSTATE_COMPLETED && r->state != REQUESTSTATE_CANCELED) return;
+        if (s->chunkqueue && s->chunkqueue->ci.reqId == static_cast<s32>(r->id)) return;
+        FreeRequest(s, r);
+    }
+}
+
+int FreeSpace(STREAMSTRUCT* s)
+{
+    if (s->dataend < s->datastart) return static_cast<int>(s->datastart - s->dataend) - 33;
+    return static_cast<int>(s->bufferend - s->dataend) - 32;
+}
+
+// Moves the bytes read but not yet cut to the start of the ring, placed so
+// that the next read lands 32-byte aligned; false when there is no room
+// there (mutex held).
+bool Wrap(STREAMSTRUCT* s)
+{
+    if (s->dataend < s->datastart) return false;  // already wrapped
+    int partial = static_cast<int>(s->dataend - s->datatail);
+    int lead = ((partial + 31) & ~31) - partial;
+    u8* newtail = s->actualbufferstart + lead;
+    u8* newend = newtail + partial;
+    bool empty = s->chunkqueue == nullptr;  // nothing but the uncut bytes is live
+    if (!empty && newend + 33 > s->datastart) return false;
+    if (newend + 32 > s->bufferend) return false;
+    std::memmove(newtail, s->datatail, static_cast<size_t>(partial));
+    if (empty) s->datastart = newtail;
+    s->bufferstart = newtail;
+    s->datatail = newtail;
+    s->dataend = newend;
+    return true;
+}
+
+enum ParseResult { kParseMore, kParseEnded, kParseNoRecords };
+
+// Records a chunk of size bytes at datatail for tap tn and moves datatail
+// past it; a chunk for no tap (or of a cancelled request) is dropped
+// (mutex held).
+void CutChunk(STREAMSTRUCT* s, REQUESTSTRUCT* r, u32 size, int tn)
+{
+    if (tn > 0 && tn <= s->taps && r->state != REQUESTSTATE_CANCELED) {
+        CHUNKSTRUCT* c = s->freechunk;
+        s->freechunk = c->next;
+        --s->numfreechunks;
+        c->ci.reqId = static_cast<s32>(r->id);
+        c->ci.size = size;
+        c->ci.pData = s->datatail;
+        c->next = nullptr;
+        c->status = GETTABLE;
+        c->tapnum = tn;
+        if (s->chunkqueuetail) s->chunkqueuetail->next = c;
+        else s->chunkqueue = c;
+        s->chunkqueuetail = c;
+        Stream* t = &s->tap[tn - 1];
+        t->gettable += static_cast<s32>(size);
+        if (!t->gettablechunk) t->gettablechunk = c;
+        r->gettable += static_cast<s32>(size);
+        s->bufferusage += static_cast<s32>(size);
+        if (s->greedystate && s->bufferusage >= s->greedylevel) s->greedystate = 0;
+    }
+    s->datatail += size;
+}
+
+// Cuts the data read so far into chunks, asking each filter in turn through
+// the request's parse function.
+ParseResult Parse(STREAMSTRUCT* s)
+{
+    for (;;) {
+        Lock lock(s);
+        REQUESTSTRUCT* r = s->curreq;
+        if (!r || r->state != REQUESTSTATE_EXECUTING) return kParseMore;
+        u32 avail = static_cast<u32>(s->dataend - s->datatail);
+        if (avail == 0) return kParseMore;
+        if (!s->freechunk) return kParseNoRecords;
+        ParseReturnValue ret = PARSE_RETURN_MORE_DATA_NEEDED;
+        unsigned int size = 0;
+        int tn = 1;
+        for (int i = 0; i < s->filters; ++i) {
+            FILTERSTRUCT* f = &s->filter[i];
+            size = 0;
+            ret = r->parsefunc(s->datatail, avail, static_cast<int>(r->id), r->parsecontext, f->func, f->context, &size);
+            if (ret == PARSE_RETURN_CHUNK || ret == PARSE_RETURN_CHUNK_END_REQ) {
+                tn = f->tapnum;
+                break;
+            }
+            ret = PARSE_RETURN_MORE_DATA_NEEDED;
+        }
+        if (ret == PARSE_RETURN_MORE_DATA_NEEDED) {
+            if (!r->endoffile) return kParseMore;
+            // The data is exhausted: what is left is the last chunk, for tap 1.
+            size = avail;
+            tn = 1;
+            ret = PARSE_RETURN_CHUNK_END_REQ;
+        } else if (size == 0 || size > avail) {
+            // A size the data read cannot back ends the request here.
+            s->dataend = s->datatail;
+            return kParseEnded;
+        }
+        CutChunk(s, r, size, tn);
+        if (ret == PARSE_RETURN_CHUNK_END_REQ) return kParseEnded;
+    }
+}
+
+void StartNextRequest(STREAMSTRUCT* s, int priority);
+void Refill(STREAMSTRUCT* s, int priority);
+
+// Acts on a parse: true when the refill should read on; otherwise the
+// request is finished (the next one started) or the stream stopped.
+bool AfterParse(STREAMSTRUCT* s, ParseResult result, int nextPriority)
+{
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = s->curreq;
+    if (!r || r->state != REQUESTSTATE_EXECUTING) {
+        int prio = LowPriority(s);
+        s->mutex.Unlock();
+        StartNextRequest(s, prio);
+        return false;
+    }
+    if (result == kParseNoRecords) {
+        // A release may have come since the parse looked: check again under
+        // the same lock that stops the stream.
+        Reclaim(s);
+        bool stop = s->freechunk == nullptr;
+        if (stop) s->state = STATE_STOPPED;
+        s->mutex.Unlock();
+        return !stop;
+    }
+    if (result == kParseEnded || r->endoffile) {
+        r->state = REQUESTSTATE_COMPLETED;
+        s->mutex.Unlock();
+        StartNextRequest(s, nextPriority);
+        return false;
+    }
+    s->mutex.Unlock();
+    return true;
+}
+
+void ReadCallback(int id, int status, void* userdata)
+{
+    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
+    int bytes = FILESYS_completeop(id);
+    if (status < 0 || bytes < 0) bytes = 0;
+    {
+        Lock lock(s);
+        s->fop = 0;
+        if (s->curreq && bytes < s->readsize) s->curreq->endoffile = 1;
+        s->foffset += bytes;
+        s->dataend += bytes;
+    }
+    if (AfterParse(s, Parse(s), s->priorityhigh)) Refill(s, s->priorityhigh - 1);
+}
+
+// Opening the current request's file failed: drop the request, go on.
+void OpenFailed(STREAMSTRUCT* s)
+{
+    s->mutex.Lock();
+    s->fname[0] = 0;
+    s->fop = 0;
+    if (s->curreq) FreeRequest(s, s->curreq);
+    int prio = LowPriority(s);
+    s->mutex.Unlock();
+    StartNextRequest(s, prio);
+}
+
+void OpenCallback(int id, int, void* userdata)
+{
+    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
+    int handle = FILESYS_completeop(id);
+    if (handle == 0) {
+        OpenFailed(s);
+        return;
+    }
+    s64 location = 0;
+    s64 length = 0;
+    GetInfoFastByHandle(handle, &location, &length);
+    {
+        Lock lock(s);
+        s->fop = 0;
+        s->fhandle = handle;
+        s->filesize = static_cast<s32>(length);
+    }
+    Refill(s, s->priorityhigh);
+}
+
+void OpenFile(STREAMSTRUCT* s, int priority)
+{
+    s->fop = FILESYS_open(s->fname, 1, priority, s);
+    if (!s->fop) {
+        OpenFailed(s);
+        return;
+    }
+    FILESYS_callbackop(s->fop, OpenCallback);
+}
+
+void CloseCallback(int id, int, void* userdata)
+{
+    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
+    FILESYS_completeop(id);
+    OpenFile(s, s->priorityhigh);
+}
+
+void StartNextRequest(STREAMSTRUCT* s, int priority)
+{
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = s->curreq ? s->curreq : s->firstreq;
+    while (r && r->state != REQUESTSTATE_PENDING) r = r->prev;
+    if (!r) {
+        s->state = STATE_IDLE;
+        s->mutex.Unlock();
+        return;
+    }
+    s->state = STATE_RUNNING;
+    s->curreq = r;
+    r->state = REQUESTSTATE_EXECUTING;
+    r->endoffile = 0;
+    u8* tail = AlignUp32(s->datatail);
+    if (tail > s->bufferend) tail = s->bufferend;
+    s->datatail = s->dataend = r->datastart = tail;
+    s->foffset = r->parm;
+    if (std::strcmp(r->fname, s->fname) != 0) {
+        std::memcpy(s->fname, r->fname, sizeof(s->fname));
+        int open = s->fhandle;
+        s->fhandle = 0;
+        s->filesize = 0;
+        s->mutex.Unlock();
+        if (open) {
+            s->fop = FILESYS_close(open, priority, s);
+            if (s->fop) FILESYS_callbackop(s->fop, CloseCallback);
+            else OpenFile(s, priority);
+        } else {
+            OpenFile(s, priority);
+        }
+        return;
+    }
+    s->mutex.Unlock();
+    Refill(s, priority);
+}
+
+// Reads the next block of the current request into free space, wrapping
+// round the ring when the end has no room (the parse is done).
+void ReadNext(STREAMSTRUCT* s, int priority)
+{
+    s->mutex.Lock();
+    Reclaim(s);
+    FreeOldRequests(s);
+    REQUESTSTRUCT* r = s->curreq;
+    if (!r || r->state != REQUESTSTATE_EXECUTING) {
+        // Cancelled since the parse.
+        int prio = LowPriority(s);
+        s->mutex.Unlock();
+        StartNextRequest(s, prio);
+        return;
+    }
+    int space = FreeSpace(s);
+    if (space < s->readblocksize && (!Wrap(s) || (space = FreeSpace(s)) < s->readblocksize)) {
+        if (!s->chunkqueue) {
+            // Nothing is held, yet the uncut bytes leave no room for a read:
+            // the parse function asks for more than the ring can hold.
+            r->state = REQUESTSTATE_COMPLETED;
+            s->dataend = s->datatail;
+            int prio = LowPriority(s);
+            s->mutex.Unlock();
+            StartNextRequest(s, prio);
+            return;
+        }
+        s->state = STATE_STOPPED;
+        s->mutex.Unlock();
+        return;
+    }
+    s->readsize = s->readblocksize;
+    u8* dst = s->dataend;
+    int offset = s->foffset;
+    int handle = s->fhandle;
+    s->mutex.Unlock();
+    int fop = FILESYS_read(handle, offset, dst, s->readblocksize, priority, s);
+    if (!fop) {
+        // No operation record free: wait for a release or cancel to try again.
+        Lock lock(s);
+        s->state = STATE_STOPPED;
+        return;
+    }
+    s->fop = fop;
+    FILESYS_callbackop(fop, ReadCallback);
+}
+
+// Refill: reclaims released chunks, cuts what was read already, then reads on.
+void Refill(STREAMSTRUCT* s, int priority)
+{
+    {
+        Lock lock(s);
+        Reclaim(s);
+        if (!s->freechunk) {
+            s->state = STATE_STOPPED;
+            return;
+        }
+    }
+    if (AfterParse(s, Parse(s), priority)) ReadNext(s, priority);
+}
+
+// Sets a stopped stream running again and refills it (mutex held; released).
+void RestartAndUnlock(STREAMSTRUCT* s)
+{
+    bool restart = s->state == STATE_STOPPED;
+    if (restart) s->state = STATE_RUNNING;
+    int prio = LowPriority(s);
+    s->mutex.Unlock();
+    if (restart) Refill(s, prio);
+}
+
+}  // namespace
+
+ParseReturnValue stream_default_parser(void*, unsigned int bytesAvailable, int, void*, StreamFilterFunc, void*,
+                                       unsigned int* chunkSizeOut)
+{
+    if (bytesAvailable < kDefaultChunk) return PARSE_RETURN_MORE_DATA_NEEDED;
+    *chunkSizeOut = kDefaultChunk;
+    return PARSE_RETURN_CHUNK;
+}
+
+Stream* Stream::Create(int requests, int filters, int taps, int chunks, void* memory, int size,
+                       StreamParseFunc parsefunc, void* parsecontext)
+{
+    // Request ids keep the record index in their low 8 bits.
+    if (!memory || requests < 1 || requests > 256 || filters < 1 || taps < 1 || chunks < 1) return nullptr;
+    long long overhead = 440LL + requests * 304LL + filters * 12LL + taps * 16LL + chunks * 24LL;
+    long long ring = size - overhead;
+    if (ring < static_cast<long long>(kDefaultChunk) + kMargin + 31) return nullptr;
+
+    u8* base = static_cast<u8*>(memory);
+    STREAMSTRUCT* s = new (memory) STREAMSTRUCT();
+    s->request = reinterpret_cast<REQUESTSTRUCT*>(s + 1);
+    s->requests = requests;
+    s->filter = reinterpret_cast<FILTERSTRUCT*>(s->request + requests);
+    s->filters = filters;
+    s->tap = reinterpret_cast<Stream*>(s->filter + filters);
+    s->taps = taps;
+    s->chunk = reinterpret_cast<CHUNKSTRUCT*>(s->tap + taps);
+    s->chunks = chunks;
+    for (int i = requests - 1; i >= 0; --i) {
+        REQUESTSTRUCT* r = &s->request[i];
+        std::memset(static_cast<void*>(r), 0, sizeof(*r));
+        r->id = static_cast<u32>(i);
+        r->next = s->freereq;
+        s->freereq = r;
+    }
+    for (int i = 0; i < filters; ++i) s->filter[i] = {nullptr, nullptr, 1};
+    for (int i = 0; i < taps; ++i) {
+        Stream* t = new (&s->tap[i]) Stream();
+        *t = {s, i + 1, 0, nullptr};
+    }
+    for (int i = chunks - 1; i >= 0; --i) {
+        CHUNKSTRUCT* c = &s->chunk[i];
+        *c = {{0, 0, nullptr}, s->freechunk, RELEASED, 0};
+        s->freechunk = c;
+    }
+    s->numfreechunks = chunks;
+    s->parsefunc = parsefunc ? parsefunc : stream_default_parser;
+    s->parsecontext = parsecontext;
+    s->actualbufferstart = AlignUp32(reinterpret_cast<u8*>(s->chunk + chunks));
+    s->bufferend = base + size;
+    s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
+    s->state = STATE_IDLE;
+    s->prioritylow = 150;
+    s->priorityhigh = 50;
+    // A quarter of the block past the records, rounded down to a power of
+    // two, at least 2048; the ring always holds one read besides its margins.
+    int log2 = 0;
+    while ((ring >> (log2 + 1)) != 0) ++log2;
+    int block = 1 << ((log2 > 13 ? log2 : 13) - 2);
+    while (block > static_cast<int>(kDefaultChunk) && s->bufferend - s->actualbufferstart < block + kMargin) block >>= 1;
+    s->readblocksize = block;
+    s->mutex.Create();
+    s->id = STREAM_ID;
+    return &s->tap[0];
+}
+
+Stream* Stream::TapHandle(int n)
+{
+    if (stream->id != STREAM_ID || n < 1 || n > stream->taps) return nullptr;
+    return &stream->tap[n - 1];
+}
+
+void Stream::SetFilter(int index, int tapnum, StreamFilterFunc func, void* context)
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID || index < 1 || index > s->filters) return;
+    Lock lock(s);
+    s->filter[index - 1] = {func, context, tapnum};
+}
+
+int Stream::QueueFile(const char* name, int offset, StreamParseFunc parsefunc, void* parsecontext)
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID || !name) return 0;
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = s->freereq;
+    if (!r) {
+        s->mutex.Unlock();
+        return 0;
+    }
+    s->freereq = r->next;
+    r->id = NextRequestSerial() | static_cast<u32>(r - s->request);
+    r->state = REQUESTSTATE_PENDING;
+    r->type = FILEREAD;
+    std::memset(r->fname, 0, sizeof(r->fname));
+    std::strncpy(r->fname, name, 254);
+    r->address = nullptr;
+    r->parm = offset;
+    r->datastart = nullptr;
+    r->endoffile = 0;
+    r->parsefunc = parsefunc ? parsefunc : s->parsefunc;
+    r->parsecontext = parsefunc ? parsecontext : s->parsecontext;
+    r->gettable = 0;
+    r->prev = nullptr;
+    r->next = s->lastreq;
+    if (s->lastreq) s->lastreq->prev = r;
+    s->lastreq = r;
+    if (!s->firstreq) s->firstreq = r;
+    if (!s->curreq) s->curreq = r;
+    bool start = s->state == STATE_IDLE;
+    if (start) s->state = STATE_RUNNING;
+    int id = static_cast<int>(r->id);
+    int prio = LowPriority(s);
+    s->mutex.Unlock();
+    if (start) StartNextRequest(s, prio);
+    return id;
+}
+
+ChunkInfo* Stream::GetChunk()
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID) return nullptr;
+    Lock lock(s);
+    CHUNKSTRUCT* c = gettablechunk;
+    if (!c) return nullptr;
+    c->status = RECEIVED;
+    gettable -= static_cast<s32>(c->ci.size);
+    if (REQUESTSTRUCT* r = FindRequest(s, c->ci.reqId)) r->gettable -= static_cast<s32>(c->ci.size);
+    gettablechunk = NextGettable(c->next, tapnum);
+    return &c->ci;
+}
+
+void Stream::ReleaseChunk(ChunkInfo* chunkinfo)
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID || !chunkinfo) return;
+    // Only the records of this stream, and each only once.
+    uintptr_t at = reinterpret_cast<uintptr_t>(chunkinfo) - reinterpret_cast<uintptr_t>(s->chunk);
+    if (at >= static_cast<uintptr_t>(s->chunks) * sizeof(CHUNKSTRUCT) || at % sizeof(CHUNKSTRUCT) != 0) return;
+    CHUNKSTRUCT* c = reinterpret_cast<CHUNKSTRUCT*>(chunkinfo);
+    s->mutex.Lock();
+    if (c->status == RELEASED) {
+        s->mutex.Unlock();
+        return;
+    }
+    if (c->status == GETTABLE) {
+        // Released before it was taken: its tap no longer waits for it.
+        Withdraw(s, c);
+        Stream* t = &s->tap[c->tapnum - 1];
+        if (t->gettablechunk == c) t->gettablechunk = NextGettable(c->next, t->tapnum);
+    } else {
+        c->status = RELEASED;
+        s->bufferusage -= static_cast<s32>(c->ci.size);
+    }
+    if (!s->greedystate && s->bufferusage < s->greedylevel) {
+        s->greedystate = 1;
+        if (s->state == STATE_RUNNING && s->fop) FILESYS_priorityop(s->fop, s->priorityhigh);
+    }
+    RestartAndUnlock(s);
+}
+
+int Stream::Gettable()
+{
+    if (stream->id != STREAM_ID) return 0;
+    Lock lock(stream);
+    return gettable;
+}
+
+int Stream::Gettable(int requestid)
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID) return 0;
+    Lock lock(s);
+    REQUESTSTRUCT* r = FindRequest(s, requestid);
+    return r ? r->gettable : 0;
+}
+
+int Stream::GetState() { return stream->id == STREAM_ID ? stream->state : STATE_IDLE; }
+
+int Stream::GetRequestState(int requestid)
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID) return 0;
+    Lock lock(s);
+    REQUESTSTRUCT* r = FindRequest(s, requestid);
+    return r ? r->state : 0;
+}
+
+int Stream::GetFileSize()
+{
+    if (stream->id != STREAM_ID) return 0;
+    Lock lock(stream);
+    return stream->filesize;
+}
+
+void Stream::CancelRequest(int requestid)
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID) return;
+    s->mutex.Lock();
+    REQUESTSTRUCT* r = FindRequest(s, requestid);
+    if (!r || r->state == REQUESTSTATE_CANCELED) {
+        s->mutex.Unlock();
+        return;
+    }
+    if (r->state == REQUESTSTATE_PENDING) {
+        FreeRequest(s, r);
+        s->mutex.Unlock();
+        return;
+    }
+    r->state = REQUESTSTATE_CANCELED;
+    // Withdraw the request's chunks that no tap has taken yet.
+    for (CHUNKSTRUCT* c = s->chunkqueue; c; c = c->next) {
+        if (c->ci.reqId == static_cast<s32>(r->id) && c->status == GETTABLE) Withdraw(s, c);
+    }
+    ReseatTaps(s);
+    RestartAndUnlock(s);
+}
+
+void Stream::Kill()
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID) return;
+    Lock lock(s);
+    for (REQUESTSTRUCT* r = s->lastreq; r;) {
+        REQUESTSTRUCT* older = r->next;
+        if (r->state == REQUESTSTATE_PENDING) FreeRequest(s, r);
+        else if (r->state == REQUESTSTATE_EXECUTING) r->state = REQUESTSTATE_CANCELED;
+        r = older;
+    }
+    while (s->firstreq && s->firstreq != s->curreq && s->firstreq->state == REQUESTSTATE_COMPLETED) {
+        FreeRequest(s, s->firstreq);
+    }
+    if (s->curreq) s->curreq->state = REQUESTSTATE_CANCELED;
+    for (int i = 0; i < s->taps; ++i) {
+        s->tap[i].gettable = 0;
+        s->tap[i].gettablechunk = nullptr;
+    }
+    for (REQUESTSTRUCT* r = s->lastreq; r; r = r->next) r->gettable = 0;
+    s->bufferusage = 0;
+    for (CHUNKSTRUCT* c = s->chunkqueue; c; c = c->next) c->status = RELEASED;
+    if (s->state == STATE_STOPPED) s->state = STATE_IDLE;
+    if (s->state == STATE_IDLE) {
+        // Nothing is in flight: empty the ring so the next request starts aligned.
+        Reclaim(s);
+        while (s->firstreq) FreeRequest(s, s->firstreq);
+        s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
+    }
+}
+
+void Stream::Destroy()
+{
+    STREAMSTRUCT* s = stream;
+    if (s->id != STREAM_ID) return;
+    Kill();
+    while (s->state == STATE_RUNNING) {
+        SYNCTASK_run();
+        THREAD_yield(0);
+    }
+    s->id = 0;
+    s->mutex.Destroy();
+    if (s->fhandle) {
+        FILESYS_closesync(s->fhandle, 100);
+        s->fhandle = 0;
+    }
+    s->fname[0] = 0;
+}
+
+}  // namespace PlenkFile
