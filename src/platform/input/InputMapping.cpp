@@ -113,8 +113,11 @@ void InputMapping::FetchCurrentValues(InputDevice* device)
         }
         bool active = false;
         if (!(*held->fCurrentValue > 0.5f)) {
+            // Released: the combination reads 0 and leaves both controls to plain rules.
             entry.CurrentValue = 0.0f;
-        } else {
+            continue;
+        }
+        {
             DeviceScalar* control = device->GetDeviceScalar(entry.ComboDeviceScalarIndex);
             const float v = control != nullptr ? *control->fCurrentValue : 0.0f;
             switch (entry.UpdateType) {
