@@ -1,5 +1,90 @@
 // The replay log.
-// Interim: the log is off; values pass through unrecorded.
+// Interim: channels are in-memory bit streams; a record that would overflow
+// its channel is dropped.
 #include "main/Joylog.h"
 
-unsigned int Joylog::AddOrGetData(unsigned int value, int, JoylogChannel) { return value; }
+#include <cstring>
+
+namespace {
+
+constexpr unsigned int kChannelBytes = 16384;
+
+struct ChannelRecord {
+    unsigned char bytes[kChannelBytes];
+    unsigned int writeBits;
+    unsigned int readBits;
+};
+
+ChannelRecord sChannels[JOYLOG_NUM_CHANNELS];
+
+void Append(ChannelRecord& record, unsigned int value, int bits)
+{
+    if (bits <= 0 || bits > 32 || record.writeBits + static_cast<unsigned int>(bits) > kChannelBytes * 8) return;
+    for (int i = bits - 1; i >= 0; --i) {
+        const unsigned int at = record.writeBits++;
+        const unsigned char mask = static_cast<unsigned char>(0x80u >> (at & 7));
+        if ((value >> i) & 1u) {
+            record.bytes[at >> 3] |= mask;
+        } else {
+            record.bytes[at >> 3] &= static_cast<unsigned char>(~mask);
+        }
+    }
+}
+
+// False (and the replay stopped) when the record holds too few bits.
+bool Take(ChannelRecord& record, int bits, unsigned int& out)
+{
+    out = 0;
+    if (bits <= 0 || bits > 32) return false;
+    if (record.readBits + static_cast<unsigned int>(bits) > record.writeBits) {
+        Joylog::ReplayingFlag = false;
+        return false;
+    }
+    for (int i = 0; i < bits; ++i) {
+        const unsigned int at = record.readBits++;
+        out = (out << 1) | ((record.bytes[at >> 3] >> (7 - (at & 7))) & 1u);
+    }
+    return true;
+}
+
+}  // namespace
+
+unsigned int Joylog::AddOrGetData(unsigned int value, int bits, JoylogChannel channel)
+{
+    if (CapturingFlag) {
+        AddData(static_cast<int>(value), bits, channel);
+        return value;
+    }
+    if (ReplayingFlag) return static_cast<unsigned int>(GetData(bits, channel));
+    return value;
+}
+
+void Joylog::AddData(int value, int bits, JoylogChannel channel)
+{
+    if (!CapturingFlag || channel < 0 || channel >= JOYLOG_NUM_CHANNELS) return;
+    Append(sChannels[channel], static_cast<unsigned int>(value), bits);
+}
+
+int Joylog::GetData(int bits, JoylogChannel channel)
+{
+    if (!ReplayingFlag || channel < 0 || channel >= JOYLOG_NUM_CHANNELS) return 0;
+    unsigned int value = 0;
+    Take(sChannels[channel], bits, value);
+    return static_cast<int>(value);
+}
+
+int Joylog::GetSignedData(int bits, JoylogChannel channel)
+{
+    const unsigned int value = static_cast<unsigned int>(GetData(bits, channel));
+    if (bits <= 0 || bits >= 32) return static_cast<int>(value);
+    const unsigned int sign = 1u << (bits - 1);
+    return static_cast<int>((value ^ sign) - sign);
+}
+
+void Joylog::Clear()
+{
+    for (ChannelRecord& record : sChannels) {
+        record.writeBits = 0;
+        record.readBits = 0;
+    }
+}

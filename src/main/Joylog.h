@@ -1,6 +1,7 @@
 // The replay log: records values that could differ between runs, or plays them back.
-// Interim: the log is never switched on, so nothing is recorded or read back;
-// only the record-or-replay call for plain values exists so far.
+// Interim: each channel keeps its record in one fixed in-memory bit stream
+// (values packed most significant bit first); nothing saves or loads it yet,
+// and nothing in the game switches capture or replay on.
 #pragma once
 
 enum JoylogChannel {
@@ -24,6 +25,22 @@ enum JoylogChannel {
 
 class Joylog {
 public:
-    // Interim: neither capturing nor replaying, so the value given is the value used.
+    static inline bool CapturingFlag = false;  // recording
+    static inline bool ReplayingFlag = false;  // playing back
+
+    static bool IsReplaying() { return ReplayingFlag; }
+
+    // While capturing, records `value`; while replaying, returns the recorded
+    // value instead; otherwise returns `value`.
     static unsigned int AddOrGetData(unsigned int value, int bits, JoylogChannel channel);
+
+    // While capturing, appends the low `bits` bits of `value` to the channel.
+    static void AddData(int value, int bits, JoylogChannel channel);
+    // While replaying, the channel's next `bits`-bit value (0 otherwise); the
+    // replay stops when the channel's record is used up.
+    static int GetData(int bits, JoylogChannel channel);
+    static int GetSignedData(int bits, JoylogChannel channel);
+
+    // Interim: empties every channel's record and rewinds its reading point.
+    static void Clear();
 };

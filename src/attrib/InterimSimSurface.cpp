@@ -1,0 +1,4 @@
+// Road surface attributes.
+#include "attrib/InterimSimSurface.h"
+
+const SimSurface SimSurface::kNull;

@@ -1,0 +1,19 @@
+// The developer tools link's console interface: connection, the switch that
+// ignores controller unplugging, and injected gamepad input.
+// Interim: the link is never created, so it is never connected and never
+// asks the game to ignore unplugging.
+#pragma once
+
+namespace Mosk {
+
+class MoskInterface {
+public:
+    static inline MoskInterface* mInstance = nullptr;  // null: the link does not exist
+
+    static bool IsConnected() { return false; }
+    static bool IsMoskControllerUnplugStateDisabled() { return false; }
+    // Applies the console's remote gamepad input to the action queues.
+    static void UpdateGamePadInternal() {}
+};
+
+}  // namespace Mosk

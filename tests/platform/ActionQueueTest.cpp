@@ -1,0 +1,388 @@
+// Action queues: mapping rules, combinations, taps, delivery, ids and the replay record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "attrib/Array.h"
+#include "attrib/AttribHash.h"
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+#include "attrib/Vault.h"
+#include "host/os/OSTime.h"
+#include "main/Joylog.h"
+#include "platform/input/ActionQueue.h"
+#include "platform/input/IOModule.h"
+#include "platform/input/InputMapping.h"
+#include "platform/InputTestDevice.h"
+
+namespace {
+
+using Attrib::StringHash32;
+
+struct Rule {
+    const char* action;
+    const char* scalar;
+    InputUpdateType type;
+    float lower;
+    float upper;
+};
+
+struct DbImage {
+    Attrib::DatabaseLoadData mHeader;
+    unsigned int mSizes[1];
+};
+
+// A one-class attribute database ("controller") whose attributes, one per
+// action name, are arrays of controller records.
+class ControllerDb {
+public:
+    static ControllerDb& Get()
+    {
+        static ControllerDb db;
+        return db;
+    }
+
+    // A collection binding each rule's action to its scalar; records of one
+    // action keep their order.
+    Attrib::Collection* Make(unsigned int key, const std::vector<Rule>& rules)
+    {
+        std::vector<const char*> actions;
+        for (const Rule& r : rules) {
+            if (std::find(actions.begin(), actions.end(), r.action) == actions.end()) actions.push_back(r.action);
+        }
+        std::vector<Attrib::CollectionLoadData::Entry> entries;
+        for (const char* action : actions) {
+            std::vector<const Rule*> mine;
+            for (const Rule& r : rules) {
+                if (std::strcmp(r.action, action) == 0) mine.push_back(&r);
+            }
+            const unsigned int n = static_cast<unsigned int>(mine.size());
+            unsigned char* block = static_cast<unsigned char*>(::operator new(16 + 20 * n + 16));
+            std::memset(block, 0, 16 + 20 * n + 16);
+            Attrib::Array* array = new (block) Attrib::Array(20, n, n, 0, false);
+            for (unsigned int i = 0; i < n; ++i) {
+                ControllerDataRecord* rec = static_cast<ControllerDataRecord*>(array->GetData(i));
+                rec->mDeviceID = Attrib::StringKey(mine[i]->scalar);
+                rec->mUpdateType = mine[i]->type;
+                rec->mLowerDZ = mine[i]->lower;
+                rec->mUpperDZ = mine[i]->upper;
+            }
+            entries.push_back({StringHash32(action), reinterpret_cast<unsigned int>(array), 0,
+                               Attrib::Node::kFlag_Array, 0});
+        }
+        std::vector<unsigned int>* image = new std::vector<unsigned int>(8 + 1 + entries.size() * 3);
+        auto* data = reinterpret_cast<Attrib::CollectionLoadData*>(image->data());
+        void* layout = ::operator new(80);
+        std::memset(layout, 0, 80);
+        *data = {key, StringHash32("controller"), 0, 8, 0, static_cast<unsigned int>(entries.size()), 1, 1, layout};
+        (*image)[8] = StringHash32("ControllerDataRecord");
+        std::memcpy(image->data() + 9, entries.data(), entries.size() * sizeof(Attrib::CollectionLoadData::Entry));
+        return new Attrib::Collection(*data, reinterpret_cast<Attrib::Vault*>(mFakeVault));
+    }
+
+private:
+    ControllerDb()
+    {
+        mDb.mHeader = {1, Attrib::kDefaultDataAreaSize, 1, "ControllerDataRecord\0"};
+        mDb.mSizes[0] = 20;
+        Attrib::Database::sThis = new Attrib::DatabasePrivate(mDb.mHeader);
+        mClassData = {StringHash32("controller"), 8, 0, nullptr, 0, nullptr, 72, 0, 0};
+        new Attrib::ClassPrivate(mClassData, nullptr, nullptr);
+    }
+
+    DbImage mDb{};
+    Attrib::ClassLoadData mClassData{};
+    alignas(Attrib::Vault) unsigned char mFakeVault[sizeof(Attrib::Vault)]{};
+};
+
+constexpr int kPort = 0;
+enum { A, B, X, Y };  // the test device's scalars
+
+class ActionQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OSHostUseVirtualClock(true, OSSecondsToTicks(10));
+        Joylog::Clear();
+        Joylog::CapturingFlag = Joylog::ReplayingFlag = false;
+        IOModule* io = GetIOModule();
+        mSavedCount = io->fNumDevices;
+        io->fNumDevices = 12;
+        io->fDevices[kPort] = &mDevice;
+    }
+    void TearDown() override
+    {
+        IOModule* io = GetIOModule();
+        io->fDevices[kPort] = nullptr;
+        io->fNumDevices = mSavedCount;
+        Joylog::CapturingFlag = Joylog::ReplayingFlag = false;
+        OSHostUseVirtualClock(false);
+    }
+
+    // A queue on the test device's port with the given rules.
+    void Bind(ActionQueue& q, const std::vector<Rule>& rules)
+    {
+        Attrib::Collection* c = ControllerDb::Get().Make(0x1000u + mNextKey++, rules);
+        q.Init(kPort, Attrib::Gen::controller(c, 0));
+        ASSERT_NE(q.mMappings, nullptr);
+    }
+
+    // One input frame; the actions it delivered as (id, value).
+    std::vector<std::pair<int, float>> Frame(ActionQueue& q)
+    {
+        for (int i = 0; i < InputTestDevice::kScalars; ++i) mDevice.prev[i] = mDevice.cur[i];
+        q.IO_UpdateFromDevice();
+        return Drain(q);
+    }
+
+    // Every queued action as (id, value), oldest first; the queue is emptied.
+    static std::vector<std::pair<int, float>> Drain(ActionQueue& q)
+    {
+        std::vector<std::pair<int, float>> out;
+        while (!q.IsEmpty()) {
+            ActionRef a(q.GetAction());
+            out.push_back({a.ID(), a.Data()});
+            q.PopAction();
+        }
+        return out;
+    }
+
+    using Actions = std::vector<std::pair<int, float>>;
+    InputTestDevice mDevice{0};
+    int mSavedCount = 0;
+    unsigned int mNextKey = 0;
+};
+
+TEST_F(ActionQueueTest, HeldButtonNeedsReleaseWhileStickReportsAtOnce)
+{
+    ActionQueue q(false);
+    mDevice.cur[X] = 1.0f;
+    mDevice.cur[Y] = 0.4f;
+    Bind(q, {{"FRONTENDACTION_ACCEPT", "T_X", kPress, 0, 0}, {"GAMEACTION_GAS", "T_Y", kUpdate, 0, 0}});
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_GAS, 0.4f}}));
+    mDevice.cur[X] = 0.0f;
+    EXPECT_EQ(Frame(q), Actions{});
+    mDevice.cur[X] = 1.0f;
+    EXPECT_EQ(Frame(q), (Actions{{FRONTENDACTION_ACCEPT, 1.0f}}));
+
+    // After a flush the held button again needs a release first.
+    q.Flush();
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_GAS, 0.4f}}));
+    mDevice.cur[X] = 0.0f;
+    Frame(q);
+    mDevice.cur[X] = 1.0f;
+    EXPECT_EQ(Frame(q), (Actions{{FRONTENDACTION_ACCEPT, 1.0f}}));
+}
+
+TEST_F(ActionQueueTest, AnalogueRulesOfOneActionReportTheLargest)
+{
+    ActionQueue q(false);
+    Bind(q, {{"GAMEACTION_GAS", "T_A", kUpdate, 0, 0}, {"GAMEACTION_GAS", "T_B", kUpdate, 0, 0}});
+    mDevice.cur[A] = 0.3f;
+    mDevice.cur[B] = 0.7f;
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_GAS, 0.7f}}));
+    mDevice.cur[A] = 0.5f;
+    mDevice.cur[B] = 0.5f;
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_GAS, 0.5f}, {GAMEACTION_GAS, 0.5f}}));
+}
+
+TEST_F(ActionQueueTest, DeadZonesRampTheValue)
+{
+    ActionQueue q(false);
+    Bind(q, {{"GAMEACTION_BRAKE", "T_A", kUpdate, 0.2f, 0.2f}, {"GAMEACTION_NOS", "T_B", kAnalogPress, 0.3f, 0}});
+    mDevice.cur[A] = 0.5f;
+    mDevice.cur[B] = 0.1f;
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_BRAKE, 0.5f}}));
+    mDevice.cur[A] = 0.9f;
+    mDevice.cur[B] = 0.35f;
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_BRAKE, 1.0f}, {GAMEACTION_NOS, 1.0f}}));
+}
+
+TEST_F(ActionQueueTest, CombinationTakesItsButtonsFromPlainRules)
+{
+    ActionQueue q(false);
+    Bind(q, {{"GAMEACTION_NOS", "T_A+T_B", kPress, 0, 0},
+             {"FRONTENDACTION_ACCEPT", "T_B", kPress, 0, 0},
+             {"FRONTENDACTION_CANCEL", "T_A", kPress, 0, 0}});
+    EXPECT_EQ(Frame(q), Actions{});
+    mDevice.cur[A] = mDevice.cur[B] = 1.0f;
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_NOS, 1.0f}}));
+    // A released: the combination reads 0 and the plain rule on B works again.
+    mDevice.cur[A] = 0.0f;
+    EXPECT_EQ(Frame(q), (Actions{{FRONTENDACTION_ACCEPT, 1.0f}}));
+}
+
+TEST_F(ActionQueueTest, TapFiresOnQuickReleaseOnly)
+{
+    ActionQueue q(false);
+    Bind(q, {{"HUDACTION_SKIPNIS", "T_X", kTap, 0, 0}});
+    mDevice.cur[X] = 1.0f;
+    EXPECT_EQ(Frame(q), Actions{});
+    OSHostAdvanceClock(OSMillisecondsToTicks(150));
+    mDevice.cur[X] = 0.0f;
+    EXPECT_EQ(Frame(q), (Actions{{HUDACTION_SKIPNIS, 1.0f}}));
+    EXPECT_EQ(Frame(q), Actions{});
+
+    mDevice.cur[X] = 1.0f;
+    Frame(q);
+    OSHostAdvanceClock(OSMillisecondsToTicks(300));
+    mDevice.cur[X] = 0.0f;
+    EXPECT_EQ(Frame(q), Actions{});
+}
+
+TEST_F(ActionQueueTest, FullQueueKeepsTheNewestThirty)
+{
+    ActionQueue q(kPort, 0, "Q", false);
+    for (int i = 0; i < 31; ++i) {
+        ActionData a(GAMEACTION_GAS, static_cast<float>(i), kPort);
+        EXPECT_TRUE(q.ReceiveAction(a, false));
+    }
+    EXPECT_EQ(q.fQueue.Size, 30);
+    for (int i = 1; i <= 30; ++i) {
+        ASSERT_FALSE(q.IsEmpty());
+        EXPECT_EQ(ActionRef(q.GetAction()).Data(), static_cast<float>(i));
+        q.PopAction();
+    }
+    EXPECT_EQ(ActionRef(q.GetAction()).ID(), NULL_ACTION);
+
+    ActionData other(GAMEACTION_GAS, 1.0f, kPort + 1);
+    EXPECT_FALSE(q.ReceiveAction(other, false));
+    EXPECT_TRUE(q.IsEmpty());
+}
+
+TEST_F(ActionQueueTest, PlugAndUnplugLeaveOnlyTheirRecord)
+{
+    ActionQueue q(false);
+    Bind(q, {{"GAMEACTION_GAS", "T_A", kUpdate, 0, 0}});
+    EXPECT_FALSE(q.IsConnected());
+    q.IO_SetConnected(true);
+    EXPECT_TRUE(q.IsConnected());
+    mDevice.cur[A] = 0.5f;
+    Frame(q);
+    mDevice.cur[A] = 0.6f;
+    q.IO_UpdateFromDevice();
+    q.IO_SetConnected(false);
+    EXPECT_EQ(Drain(q), (Actions{{ACTION_UNPLUGGED, 0.0f}}));
+    q.IO_SetConnected(false);  // no change, no record
+    EXPECT_TRUE(q.IsEmpty());
+    q.IO_SetConnected(true);
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(ActionRef(q.GetAction()).ID(), ACTION_PLUGGED);
+    EXPECT_EQ(q.fQueue.Size, 1);
+}
+
+TEST_F(ActionQueueTest, DisabledQueueMakesNoActionsButStillReceives)
+{
+    ActionQueue q(false);
+    Bind(q, {{"GAMEACTION_GAS", "T_A", kUpdate, 0, 0}});
+    q.Enable(false);
+    mDevice.cur[A] = 0.5f;
+    EXPECT_EQ(Frame(q), Actions{});
+    q.IO_Flush();
+    EXPECT_EQ(Drain(q), (Actions{{ACTION_FLUSH, 0.0f}}));
+}
+
+TEST_F(ActionQueueTest, UniqueIdsAreTheSmallestFree)
+{
+    ActionQueue* q0 = new ActionQueue(false);
+    ActionQueue* q1 = new ActionQueue(false);
+    ActionQueue* q2 = new ActionQueue(false);
+    EXPECT_EQ(q0->GetUniqueID(), 0);
+    EXPECT_EQ(q1->GetUniqueID(), 1);
+    EXPECT_EQ(q2->GetUniqueID(), 2);
+    delete q1;
+    ActionQueue* q3 = new ActionQueue(false);
+    EXPECT_EQ(q3->GetUniqueID(), 1);
+    EXPECT_EQ(ActionQueue::FindActionQueue(1), q3);
+    EXPECT_EQ(ActionQueue::FindActionQueue(7), nullptr);
+    delete q0;
+    delete q2;
+    delete q3;
+}
+
+TEST_F(ActionQueueTest, FrameRecordLayout)
+{
+    ActionQueue q(kPort, 0, "Q", false);
+    Joylog::CapturingFlag = true;
+    ActionQueue::BeginJoylogFrame();
+    EXPECT_TRUE(ActionQueue::sInJoylogFrame);
+    ActionData a(FRONTENDACTION_ACCEPT, 0.75f, kPort);
+    q.ReceiveAction(a, false);
+    ActionQueue::EndJoylogFrame();
+    EXPECT_FALSE(ActionQueue::sInJoylogFrame);
+    Joylog::CapturingFlag = false;
+
+    Joylog::ReplayingFlag = true;
+    EXPECT_EQ(Joylog::GetSignedData(8, JOYLOG_CHANNEL_JOYEVENTS), q.GetUniqueID());
+    EXPECT_EQ(Joylog::GetData(8, JOYLOG_CHANNEL_JOYEVENTS), FRONTENDACTION_ACCEPT);
+    EXPECT_EQ(static_cast<unsigned int>(Joylog::GetData(32, JOYLOG_CHANNEL_JOYEVENTS)), 0x3F400000u);
+    EXPECT_EQ(Joylog::GetData(8, JOYLOG_CHANNEL_JOYEVENTS), 0xFF);
+}
+
+TEST_F(ActionQueueTest, ReplayDeliversTheRecordedFrame)
+{
+    ActionQueue q(kPort, 0, "Q", false);
+    Joylog::CapturingFlag = true;
+    ActionQueue::BeginJoylogFrame();
+    ActionData a(GAMEACTION_GAS, 0.25f, kPort);
+    q.ReceiveAction(a, false);
+    ActionQueue::EndJoylogFrame();
+    ActionQueue::BeginJoylogFrame();
+    ActionQueue::EndJoylogFrame();
+    Joylog::CapturingFlag = false;
+    q.Flush();
+
+    Joylog::ReplayingFlag = true;
+    ActionQueue::BeginJoylogFrame();
+    EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_GAS, 0.25f}}));
+    ActionQueue::EndJoylogFrame();
+    ActionQueue::BeginJoylogFrame();  // the second, empty frame
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_TRUE(Joylog::IsReplaying());
+    ActionQueue::BeginJoylogFrame();  // nothing left: the replay ends
+    EXPECT_FALSE(Joylog::IsReplaying());
+}
+
+TEST_F(ActionQueueTest, ReplayOfAMissingQueueStops)
+{
+    Joylog::CapturingFlag = true;
+    {
+        ActionQueue gone(kPort, 0, "Q", false);
+        ActionData a(GAMEACTION_GAS, 1.0f, kPort);
+        gone.ReceiveAction(a, false);
+        ActionQueue::EndJoylogFrame();
+    }
+    Joylog::CapturingFlag = false;
+    Joylog::ReplayingFlag = true;
+    ActionQueue::BeginJoylogFrame();
+    EXPECT_FALSE(Joylog::IsReplaying());
+}
+
+TEST(ActionNames, TableNamesEveryIdButTheEditorPad)
+{
+    EXPECT_STREQ(getActionIDString(NULL_ACTION), "NULL_ACTION");
+    EXPECT_STREQ(getActionIDString(GAMEACTION_GAS), "GAMEACTION_GAS");
+    EXPECT_STREQ(getActionIDString(FRONTENDACTION_ACCEPT), "FRONTENDACTION_ACCEPT");
+    EXPECT_STREQ(getActionIDString(DEBUGACTION_TOGGLEDEMOCAMERAS), "DEBUGACTION_TOGGLEDEMOCAMERAS");
+    EXPECT_STREQ(getActionIDString(ACTION_UNPLUGGED), "ACTION_UNPLUGGED");
+    EXPECT_STREQ(getActionIDString(ACTION_FLUSH), "ACTION_FLUSH");
+    for (int id = KIV_ACTION_START; id <= KIV_ACTION_RIGHTSTICK_UP; ++id) {
+        EXPECT_EQ(getActionIDString(static_cast<ActionID>(id)), nullptr) << id;
+    }
+    EXPECT_EQ(getActionIDString(MAX_ACTIONID), nullptr);
+    EXPECT_EQ(KIV_ACTION_START, 112);
+    EXPECT_EQ(KIV_ACTION_RIGHTSTICK_UP, 148);
+}
+
+TEST_F(ActionQueueTest, EditorPadNamesAreNeverBound)
+{
+    ActionQueue q(false);
+    Bind(q, {{"KIV_ACTION_START", "T_A", kUpdate, 0, 0}, {"GAMEACTION_GAS", "T_B", kUpdate, 0, 0}});
+    ASSERT_EQ(q.mMappings->mEntries.size(), 1u);
+    EXPECT_EQ(q.mMappings->mEntries[0].Action, GAMEACTION_GAS);
+}
+
+}  // namespace

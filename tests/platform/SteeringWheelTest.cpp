@@ -1,0 +1,259 @@
+// Steering wheel: the dormant device, the force model and the connection drop-out,
+// over a simulated wheel library.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "attrib/InterimSimSurface.h"
+#include "database/PlayerSettings.h"
+#include "gameplay/GRaceStatus.h"
+#include "host/os/OSTime.h"
+#include "main/TimeManager.h"
+#include "physics/IVehicle.h"
+#include "platform/input/LogitechEZWheelWrapper.h"
+#include "platform/input/SteeringWheelDevice.h"
+#include "sim/IPlayer.h"
+#include "sim/ISimable.h"
+#include "sim/IStateManager.h"
+#include "vehicle/ISuspension.h"
+
+namespace {
+
+using namespace LogitechEZWheelWrapper;
+
+// A simulated wheel library: every call succeeds; it counts calls and starts.
+struct FakeLibrary {
+    static inline int calls = 0;
+    static inline u32 connectedFlag = 1;
+    static inline u32 nextEffect = 100;
+    static inline std::map<u32, int> starts;
+
+    static s32 Open(u32 ch, u32* h) { ++calls; *h = ch + 1; return 0; }
+    static s32 Close(u32) { ++calls; return 0; }
+    static s32 Property(u32, u32, u32* v) { ++calls; *v = connectedFlag; return 0; }
+    static s32 Read(u32, LGFFPosition* p) { ++calls; *p = LGFFPosition{0x0801, -511, 255, 0, 0, 0}; return 0; }
+    static s32 Download(u32, u32* id, const LGFFForceEffect*) { ++calls; *id = nextEffect++; return 0; }
+    static s32 Update(u32, const LGFFForceEffect*) { ++calls; return 0; }
+    static s32 Start(u32 id) { ++calls; ++starts[id]; return 0; }
+    static s32 Stop(u32) { ++calls; return 0; }
+    static s32 Destroy(u32) { ++calls; return 0; }
+};
+
+struct Car : UCOM::Object, ISimable, IVehicle, ISuspension {
+    Car() : UCOM::Object(3), ISimable(this), IVehicle(this), ISuspension(this) {}
+    float GetSpeed() override { return speed; }
+    bool IsWheelOnGround(unsigned int) override { return onGround; }
+    float GetWheelSkid(unsigned int, bool) override { return 0.0f; }
+    const SimSurface& GetWheelRoadSurface(unsigned int, bool) override { return SimSurface::kNull; }
+    float speed = 0.0f;
+    bool onGround = true;
+};
+
+struct Player : IPlayer {
+    PlayerSettings* GetSettings() override { return &settings; }
+    ISimable* GetSimable() override { return &car; }
+    bool InChronovel() override { return false; }
+    PlayerSettings settings;
+    Car car;
+};
+
+struct Game : Sim::IStateManager {
+    bool ShouldPauseInput() override { return false; }
+};
+
+class SteeringWheelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OSHostUseVirtualClock(true, OSSecondsToTicks(100));
+        Tick(0);
+        mSaved = gLibrary;
+        gLibrary = {FakeLibrary::Open, FakeLibrary::Close, FakeLibrary::Property, FakeLibrary::Read,
+                    FakeLibrary::Download, FakeLibrary::Update, FakeLibrary::Start, FakeLibrary::Stop,
+                    FakeLibrary::Destroy};
+        FakeLibrary::connectedFlag = 1;
+        mPlayer.settings.Rumble = true;
+    }
+    void TearDown() override
+    {
+        SteeringWheelDevice::lgwheels = nullptr;
+        delete mWheel;
+        gLibrary = mSaved;
+        GRaceStatus::fObj = nullptr;
+        OSHostUseVirtualClock(false);
+    }
+
+    // The wheel object with a controller on channel 0.
+    void CreateWheel()
+    {
+        mWheel = new Wheel;
+        SteeringWheelDevice::lgwheels = mWheel;
+        g_deviceNeedsCreation[0] = 1;
+        mWheel->ReadAll();
+        ASSERT_NE(mWheel->m_controllerManager.GetController(0), nullptr);
+    }
+
+    // The frame loop's clocks after `ms` more milliseconds.
+    static void Tick(int ms)
+    {
+        OSHostAdvanceClock(OSMillisecondsToTicks(ms));
+        TimeManager::RealTimer.mOSTime = TimeManager::WorldTimer.mOSTime = OSGetTime();
+    }
+
+    Force& Slot(ForceType type) { return mWheel->m_controllerManager.GetController(0)->m_forceManager.m_force[type]; }
+    static long Pct(long p, long lo, long hi, long outLo, long outHi) { return Utils::FromPercentage(p, lo, hi, outLo, outHi); }
+
+    void Expect(int saturation, int coefficient, int damper)
+    {
+        const LGFFConditionParams& spring = Slot(LG_FORCE_SPRING).m_forceEffect.p.condition;
+        EXPECT_EQ(spring.saturation, Pct(saturation, 0, 100, 0, 255));
+        EXPECT_EQ(spring.coefficientPos, Pct(coefficient, -100, 100, -255, 255));
+        EXPECT_EQ(Slot(LG_FORCE_DAMPER).m_forceEffect.p.condition.coefficientPos, Pct(damper, -100, 100, -255, 255));
+    }
+
+    LibraryCalls mSaved{};
+    Wheel* mWheel = nullptr;
+    Player mPlayer;
+    Game mGame;
+    SteeringWheelDevice mDevice{0};
+};
+
+TEST_F(SteeringWheelTest, WithoutAWheelObjectNothingHappens)
+{
+    float out[SteeringWheelDevice::kNumWheelScalars];
+    for (float& f : out) f = 7.0f;
+    FakeLibrary::calls = 0;
+    mDevice.ReadInput(out);
+    mDevice.UpdateForces(&mPlayer);
+    SteeringWheelDevice::PollWheels();
+    for (float f : out) EXPECT_EQ(f, 7.0f);
+    EXPECT_FALSE(mDevice.IsConnected());
+    EXPECT_FALSE(SteeringWheelDevice::WheelConnected(0));
+    EXPECT_EQ(mDevice.GetSteeringType(), 0);
+    EXPECT_EQ(FakeLibrary::calls, 0);
+}
+
+TEST_F(SteeringWheelTest, ReadsButtonsRotationAndPedals)
+{
+    CreateWheel();
+    SteeringWheelDevice::PollWheels();
+    float out[SteeringWheelDevice::kNumWheelScalars] = {};
+    mDevice.ReadInput(out);
+    EXPECT_EQ(out[0], 1.0f);  // left
+    EXPECT_EQ(out[4], 1.0f);  // A
+    EXPECT_EQ(out[1], 0.0f);
+    EXPECT_FLOAT_EQ(out[11], 1.0f);  // full left: 0.8 + 0.2
+    EXPECT_EQ(out[12], 0.0f);
+    EXPECT_EQ(out[13], 0.0f);
+    EXPECT_EQ(out[14], 1.0f);
+}
+
+TEST_F(SteeringWheelTest, SpringAndDamperFollowSpeed)
+{
+    CreateWheel();
+    mPlayer.car.speed = 0.0f;
+    mDevice.UpdateForces(&mPlayer);
+    Expect(0, 58, 94);
+    EXPECT_EQ(Slot(LG_FORCE_CONSTANT).m_forceEffect.p.constant.magnitude, 0);
+    EXPECT_TRUE(Slot(LG_FORCE_CONSTANT).m_isPlaying);
+
+    for (float speed : {20.0f, 35.0f}) {
+        Tick(1000);
+        mPlayer.car.speed = speed;
+        mDevice.UpdateForces(&mPlayer);
+        Expect(58, 58, 15);
+    }
+}
+
+TEST_F(SteeringWheelTest, DragRaceHasAFirmSpringAndNoPull)
+{
+    CreateWheel();
+    GRaceStatus race;
+    race.mIsDragRace = true;
+    GRaceStatus::fObj = &race;
+    mPlayer.car.speed = 10.0f;
+    mDevice.UpdateForces(&mPlayer);
+    Expect(86, 86, 54);  // damper (1.2 - 0.5) x 78.4
+    EXPECT_FALSE(Slot(LG_FORCE_CONSTANT).m_isPlaying);
+}
+
+TEST_F(SteeringWheelTest, OneJoltPerSuddenStopWithinItsWindow)
+{
+    CreateWheel();
+    auto jolts = [&] { return FakeLibrary::starts[Slot(LG_FORCE_FRONTAL_COLLISION).m_effectID]; };
+    mPlayer.car.speed = 30.0f;
+    mDevice.UpdateForces(&mPlayer);
+    Tick(1000);
+    mDevice.UpdateForces(&mPlayer);
+    const int before = Slot(LG_FORCE_FRONTAL_COLLISION).m_effectID == 0xFFFFFFFFu ? 0 : jolts();
+
+    Tick(1000);
+    mPlayer.car.speed = 11.0f;  // a drop of 19
+    mDevice.UpdateForces(&mPlayer);
+    EXPECT_EQ(jolts(), before + 1);
+    EXPECT_EQ(Slot(LG_FORCE_FRONTAL_COLLISION).m_forceEffect.p.periodic.magnitude, 255);
+
+    Tick(100);
+    mPlayer.car.speed = 0.0f;  // a second drop inside 0.15 s
+    mDevice.UpdateForces(&mPlayer);
+    EXPECT_EQ(jolts(), before + 1);
+
+    Tick(1000);
+    mPlayer.car.speed = 30.0f;  // speeding up again gives a zero-strength jolt
+    mDevice.UpdateForces(&mPlayer);
+    EXPECT_EQ(Slot(LG_FORCE_FRONTAL_COLLISION).m_forceEffect.p.periodic.magnitude, 0);
+}
+
+TEST_F(SteeringWheelTest, AirborneSuspendsForcesUntilLanding)
+{
+    CreateWheel();
+    mDevice.UpdateForces(&mPlayer);
+    ASSERT_TRUE(Slot(LG_FORCE_SPRING).m_isPlaying);
+    mPlayer.car.onGround = false;
+    Tick(16);
+    mDevice.UpdateForces(&mPlayer);
+    EXPECT_TRUE(mWheel->IsPlaying(0, LG_FORCE_CAR_AIRBORNE));
+    EXPECT_FALSE(Slot(LG_FORCE_SPRING).m_isPlaying);
+    EXPECT_FALSE(Slot(LG_FORCE_DAMPER).m_isPlaying);
+    mPlayer.car.onGround = true;
+    Tick(16);
+    mDevice.UpdateForces(&mPlayer);
+    EXPECT_FALSE(mWheel->IsPlaying(0, LG_FORCE_CAR_AIRBORNE));
+    EXPECT_TRUE(Slot(LG_FORCE_SPRING).m_isPlaying);
+    EXPECT_TRUE(Slot(LG_FORCE_DAMPER).m_isPlaying);
+}
+
+TEST_F(SteeringWheelTest, RumbleOffKeepsOnlyTheCentringSpring)
+{
+    CreateWheel();
+    mDevice.UpdateForces(&mPlayer);
+    mPlayer.settings.Rumble = false;
+    mDevice.UpdateForces(&mPlayer);
+    EXPECT_FALSE(Slot(LG_FORCE_CONSTANT).m_isPlaying);
+    EXPECT_FALSE(Slot(LG_FORCE_DAMPER).m_isPlaying);
+    Expect(86, 86, 94);  // the damper keeps its last effect, stopped
+}
+
+TEST_F(SteeringWheelTest, ShortConnectionDropOutStaysConnected)
+{
+    CreateWheel();
+    EXPECT_TRUE(mDevice.IsConnected());
+    FakeLibrary::connectedFlag = 0;
+    Tick(300);
+    EXPECT_TRUE(mDevice.IsConnected());
+    FakeLibrary::connectedFlag = 1;
+    EXPECT_TRUE(mDevice.IsConnected());
+    FakeLibrary::connectedFlag = 0;
+    Tick(500);
+    EXPECT_FALSE(mDevice.IsConnected());
+}
+
+TEST(WheelPercentages, ConversionTruncatesAndClamps)
+{
+    EXPECT_EQ(Utils::FromPercentage(58, -100, 100, -255, 255), 147);
+    EXPECT_EQ(Utils::FromPercentage(150, 0, 100, 0, 255), 255);
+    EXPECT_EQ(Utils::FromPercentage(-20, 0, 100, 0, 255), 0);
+    EXPECT_EQ(static_cast<int>(SteeringWheelDevice::ScaledForceParam(150.0f)), 58);
+}
+
+}  // namespace
