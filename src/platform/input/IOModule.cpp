@@ -2,6 +2,9 @@
 // devices, and the device lookups and polls.
 #include "platform/input/IOModule.h"
 
+#include "devlink/MoskInterface.h"
+#include "main/Joylog.h"
+#include "platform/input/ActionQueue.h"
 #include "platform/input/InputDevice.h"
 
 namespace {
@@ -70,4 +73,57 @@ void IOModule::PollDevices()
     for (int i = 0; i < fNumDevices; ++i) {
         if (fDevices[i]) fDevices[i]->PollDevice();
     }
+}
+
+void IOModule::Update()
+{
+    if (!fUpdateEnabled) return;
+    ActionQueue::BeginJoylogFrame();
+    if (!Joylog::IsReplaying()) {
+        PollDevices();
+        UpdateAllDevices();
+    }
+    if (Mosk::MoskInterface::IsConnected() && Mosk::MoskInterface::mInstance) {
+        Mosk::MoskInterface::UpdateGamePadInternal();
+    }
+    ActionQueue::EndJoylogFrame();
+}
+
+void IOModule::UpdateAllDevices()
+{
+    CheckUnplugged();
+    for (ActionQueue* queue : ActionQueue::_mTable) queue->IO_UpdateFromDevice();
+}
+
+bool IOModule::CheckUnplugged()
+{
+    unsigned int required = 0;
+    for (ActionQueue* queue : ActionQueue::_mTable) {
+        const int port = queue->GetPort();
+        if (port >= 0 && GetDevice(port) && queue->mRequired && queue->IsEnabled()) required |= 1u << port;
+    }
+    unsigned int disconnected = 0;
+    for (int i = 0; i < fNumDevices; ++i) {
+        if (fDevices[i] && !fDevices[i]->IsConnected()) disconnected |= 1u << i;
+    }
+    const bool wasMissing = (fDisconnected & required) != 0;
+    const bool isMissing = (disconnected & required) != 0;
+    const bool changed = required != 0 && wasMissing != isMissing;
+
+    for (ActionQueue* queue : ActionQueue::_mTable) {
+        const int port = queue->GetPort();
+        if (port < 0 || !GetDevice(port)) continue;
+        if (changed && queue->IsEnabled()) queue->IO_Flush();
+        queue->IO_SetConnected((disconnected & (1u << port)) == 0);
+    }
+    if (changed) {
+        for (int i = 0; i < fNumDevices; ++i) {
+            InputDevice* device = fDevices[i];
+            if (!device) continue;
+            const int count = device->GetNumDeviceScalar();
+            for (int s = 0; s < count; ++s) *device->fDeviceScalar[s].fCurrentValue = 0.0f;
+        }
+    }
+    fDisconnected = disconnected;
+    return required != 0 && isMissing;
 }

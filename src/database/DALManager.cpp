@@ -1,0 +1,34 @@
+// The data-access layer's value table (interim until the game database exists).
+#include "database/DALManager.h"
+
+DALManager& DALManager::Get()
+{
+    static DALManager manager;
+    return manager;
+}
+
+bool DALManager::GetInt(int id, int& value, int, int, int)
+{
+    for (int i = 0; i < mCount; ++i) {
+        if (mIds[i] == id) {
+            value = mValues[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void DALManager::SetInt(int id, int value)
+{
+    for (int i = 0; i < mCount; ++i) {
+        if (mIds[i] == id) {
+            mValues[i] = value;
+            return;
+        }
+    }
+    if (mCount < kMaxValues) {
+        mIds[mCount] = id;
+        mValues[mCount] = value;
+        ++mCount;
+    }
+}

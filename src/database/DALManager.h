@@ -1,0 +1,22 @@
+// The game's data-access layer: options and state values by numeric id.
+// Interim: a small table of integer values that the owner (and tests) set;
+// the real data-access layer comes with the game database.
+#pragma once
+
+class DALManager {
+public:
+    // The GameCube pad vibration option (1 = on).
+    static constexpr int kGCVibrationOption = 5044;
+
+    static DALManager& Get();
+
+    // False when the id has no value.
+    bool GetInt(int id, int& value, int a = -1, int b = -1, int c = -1);
+    void SetInt(int id, int value);
+
+private:
+    static constexpr int kMaxValues = 16;
+    int mIds[kMaxValues] = {};
+    int mValues[kMaxValues] = {};
+    int mCount = 0;
+};
