@@ -6,7 +6,7 @@
 #include "attrib/AttribVaultPack.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
-#include "platform/bFile.h"
+#include "platform/gamefile/bFile.h"
 
 #include <cstdio>
 #include <cstring>

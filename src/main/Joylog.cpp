@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "core/Korb.hpp"
+
 namespace {
 
 constexpr unsigned int kChannelBytes = 16384;
@@ -81,10 +83,33 @@ int Joylog::GetSignedData(int bits, JoylogChannel channel)
     return static_cast<int>((value ^ sign) - sign);
 }
 
-void Joylog::Clear()
+void Joylog::AddOrGetData(char* text, JoylogChannel)
+{
+    if (CapturingFlag) {
+        int length = bStrLen(text);
+        if (length > 255) length = 255;
+        AddData(length, 8, JOYLOG_CHANNEL_STRING);
+        for (int i = 0; i < length; i += 4) {
+            unsigned int group = 0;
+            for (int k = 0; k < 4; ++k) group = (group << 8) | (i + k < length ? static_cast<unsigned char>(text[i + k]) : 0u);
+            AddData(static_cast<int>(group), 32, JOYLOG_CHANNEL_STRING);
+        }
+    } else if (ReplayingFlag) {
+        const int length = GetData(8, JOYLOG_CHANNEL_STRING);
+        for (int i = 0; i < length; i += 4) {
+            const unsigned int group = static_cast<unsigned int>(GetData(32, JOYLOG_CHANNEL_STRING));
+            for (int k = 0; k < 4 && i + k < length; ++k) text[i + k] = static_cast<char>(group >> (24 - 8 * k));
+        }
+        text[length] = '\0';
+    }
+}
+
+void Joylog::Reset()
 {
     for (ChannelRecord& record : sChannels) {
         record.writeBits = 0;
         record.readBits = 0;
     }
+    CapturingFlag = false;
+    ReplayingFlag = false;
 }

@@ -40,7 +40,12 @@ public:
     // replay stops when the channel's record is used up.
     static int GetData(int bits, JoylogChannel channel);
     static int GetSignedData(int bits, JoylogChannel channel);
+    // Text form: the channel is not used, texts always go to the STRING
+    // channel as an 8-bit length and the characters in 32-bit groups. While
+    // replaying the buffer (at least 256 bytes) receives the recorded text.
+    static void AddOrGetData(char* text, JoylogChannel channel);
 
-    // Interim: empties every channel's record and rewinds its reading point.
-    static void Clear();
+    // Interim: empties every channel, rewinds its reading point and switches
+    // both flags off (tests and the start of a new recording).
+    static void Reset();
 };

@@ -11,6 +11,9 @@
 
 #include "core/Korb.hpp"
 #include "host/dvd/DVD.h"
+#include "host/os/OS.h"
+#include "platform/PlenkThread.h"
+#include "platform/file/PlenkFileSys.h"
 
 namespace fs = std::filesystem;
 
@@ -244,8 +247,16 @@ protected:
         Write(sDir / "SECRET.TXT", "secret: 1\n");
         ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
         DVDInit();
+        // Files are read through the game file layer, over the disc device.
+        OSInit();
+        THREAD_init();
+        ASSERT_EQ(FILE_init(nullptr, 0), 1);
     }
-    static void TearDownTestSuite() { fs::remove_all(sDir); }
+    static void TearDownTestSuite()
+    {
+        FILE_restore();
+        fs::remove_all(sDir);
+    }
 
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 

@@ -106,8 +106,7 @@ protected:
     void SetUp() override
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(10));
-        Joylog::Clear();
-        Joylog::CapturingFlag = Joylog::ReplayingFlag = false;
+        Joylog::Reset();
         IOModule* io = GetIOModule();
         mSavedCount = io->fNumDevices;
         io->fNumDevices = 12;

@@ -5,7 +5,7 @@
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
-#include "host/dvd/DVD.h"
+#include "platform/gamefile/bFile.h"
 
 namespace {
 
@@ -79,27 +79,6 @@ bool IsSafeIncludeName(const char* name)
     return true;
 }
 
-// Reads a whole file from the disc into new memory (category BE, aligned to
-// 128); null when it is missing. The game file layer's bGetFile does this
-// job once it exists.
-char* LoadWholeFile(const char* filename, int& size)
-{
-    size = 0;
-    DVDFileInfo info;
-    if (!DVDOpen(filename, &info)) return nullptr;
-    const u32 length = DVDGetLength(&info);
-    const u32 padded = (length + 31) & ~31u;
-    char* data = new (kMemCategory_BE, filename, 0, 128, 0) char[padded + 32];
-    if (padded > 0 && DVDReadPrio(&info, data, s32(padded), 0, 100) < 0) {
-        DVDClose(&info);
-        ::operator delete[](data);
-        return nullptr;
-    }
-    DVDClose(&info);
-    size = int(length);
-    return data;
-}
-
 }  // namespace
 
 VeldScript::VeldScript(const char* filename, int useDefaultErrorFunction)
@@ -145,9 +124,10 @@ void VeldScript::Clear()
 void VeldScript::InitFromFile(const char* filename)
 {
     int size = 0;
-    char* data = LoadWholeFile(filename, size);
+    char* data = static_cast<char*>(bGetFile(filename, &size, 0, _kCategoryIndex_BE, 128, 0));
+    bFileFlushCachedFiles();
     Init(filename, data ? data : "", data ? size : 0);
-    if (data) ::operator delete[](data);
+    delete[] data;
 }
 
 void VeldScript::Init(const char* /*name*/, const char* text, int length)
