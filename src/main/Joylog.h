@@ -1,6 +1,6 @@
 // The replay log: records values that could differ between runs, or plays them back.
-// Interim: the log is never switched on, so nothing is recorded or read back;
-// only the record-or-replay call for plain values exists so far.
+// Interim: each channel is one in-memory sequence of values, without frames;
+// recording and playback are switched by the two flags.
 #pragma once
 
 enum JoylogChannel {
@@ -24,6 +24,27 @@ enum JoylogChannel {
 
 class Joylog {
 public:
-    // Interim: neither capturing nor replaying, so the value given is the value used.
+    static bool CapturingFlag;  // recording
+    static bool ReplayingFlag;  // playing back
+
+    static bool IsReplaying() { return ReplayingFlag; }
+
+    // While capturing, appends the low `bits` bits of value to the channel.
+    static void AddData(int value, int bits, JoylogChannel channel);
+    // While replaying, the channel's next value (unsigned, `bits` bits); 0
+    // otherwise. Running out of recorded values stops the replay.
+    static int GetData(int bits, JoylogChannel channel);
+    // As GetData, sign-extended from `bits` bits.
+    static int GetSignedData(int bits, JoylogChannel channel);
+    // Records the value while capturing and answers the recorded one while
+    // replaying; otherwise the value itself.
     static unsigned int AddOrGetData(unsigned int value, int bits, JoylogChannel channel);
+    // Text form: the channel is not used, texts always go to the STRING
+    // channel as an 8-bit length and the characters in 32-bit groups. While
+    // replaying the buffer (at least 256 bytes) receives the recorded text.
+    static void AddOrGetData(char* text, JoylogChannel channel);
+
+    // Interim: empties every channel and switches both flags off (tests and
+    // the start of a new recording).
+    static void Reset();
 };
