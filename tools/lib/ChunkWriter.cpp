@@ -99,9 +99,10 @@ const std::vector<unsigned char>& ChunkWriter::GetBuffer() const
     return mBuffer;
 }
 
-bool ChunkWriter::WriteFile(const char* path) const
+bool ChunkWriter::WriteFile(const char* path) const { return WriteBytes(path, GetBuffer()); }
+
+bool ChunkWriter::WriteBytes(const char* path, const std::vector<unsigned char>& buffer)
 {
-    const std::vector<unsigned char>& buffer = GetBuffer();
     FILE* file = std::fopen(path, "wb");
     if (!file) return false;
     const bool written = std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();

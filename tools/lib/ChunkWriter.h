@@ -36,6 +36,8 @@ public:
     const std::vector<unsigned char>& GetBuffer() const;
     // Writes the finished stream to a file; false when the file cannot be written.
     bool WriteFile(const char* path) const;
+    // Writes bytes to a file; false when the file cannot be written.
+    static bool WriteBytes(const char* path, const std::vector<unsigned char>& bytes);
 
 private:
     void PutHeader(size_t offset, unsigned int id, int size);

@@ -1,0 +1,13 @@
+// Chunk loaders of the animation system: animations, skeletons, scenes and directories.
+#pragma once
+
+#include "core/chunk/bChunk.h"
+
+int LoaderQxGLAnimations(bChunk* chunk);
+int UnloaderQxGLAnimations(bChunk* chunk);
+int LoaderQxGLSkeletons(bChunk* chunk);
+int UnloaderQxGLSkeletons(bChunk* chunk);
+int LoaderAnimSceneData(bChunk* chunk);
+int UnloaderAnimSceneData(bChunk* chunk);
+int LoaderAnimDirectoryData(bChunk* chunk);
+int UnloaderAnimDirectoryData(bChunk* chunk);

@@ -1,0 +1,13 @@
+// Chunk loaders of the front end: fonts, language tables and packaged screens.
+#pragma once
+
+#include "core/chunk/bChunk.h"
+
+int LoaderFEFont(bChunk* chunk);
+int UnloaderFEFont(bChunk* chunk);
+int LoaderLanguage(bChunk* chunk);
+int UnloaderLanguage(bChunk* chunk);
+int LoaderLanguageHistogram(bChunk* chunk);
+int UnloaderLanguageHistogram(bChunk* chunk);
+int LoaderFEngPackage(bChunk* chunk);
+int UnloaderFEngPackage(bChunk* chunk);

@@ -1,0 +1,10 @@
+// Which market the disc was made for, as the platform start-up finds it.
+// Interim: the flags only; the start-up that sets isEUBuild comes with the
+// console start-up.
+#pragma once
+
+namespace ZYL {
+extern bool isEUBuild;  // the disc holds "buildID.EU"
+extern bool isJPBuild;  // nothing sets it
+extern bool isNABuild;  // nothing sets it
+}  // namespace ZYL

@@ -1,0 +1,62 @@
+// Bundle writer: compressed bundles decompress to the chunk stream, and the
+// global bundles of the demo disc load as chunk streams.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "lib/BundleWriter.h"
+#include "main/ChunkLoaders.h"
+#include "platform/compress/LZCompress.h"
+#include "platform/compress/LZHeader.h"
+
+namespace {
+BundleWriter SampleBundle(bool reversed)
+{
+    BundleWriter writer(reversed);
+    writer.BeginChunk(0x80034150u);  // a container with one child
+    writer.AddChunk(0x00034158u, "sections", 8);
+    writer.EndChunk();
+    writer.AddPaddingChunk(64);
+    writer.AddChunk(0x00017006u, "cube", 4);
+    return writer;
+}
+}  // namespace
+
+TEST(BundleWriter, CompressedBundleHoldsTheStream)
+{
+    for (LZFormat format : {LZFormat::Best, LZFormat::JDLZ, LZFormat::RAWW}) {
+        const BundleWriter writer = SampleBundle(true);
+        std::vector<unsigned char> bundle = writer.GetBundle(true, format);
+        LZHeader header;
+        std::memcpy(&header, bundle.data(), sizeof(header));
+        ASSERT_TRUE(LZValidHeader(&header));
+        ASSERT_EQ(header.UncompressedSize, writer.GetSize());
+        std::vector<unsigned char> out(header.UncompressedSize);
+        LZDecompress(bundle.data(), static_cast<unsigned>(bundle.size()), out.data(), static_cast<unsigned>(out.size()));
+        EXPECT_EQ(out, writer.GetBuffer());
+    }
+    EXPECT_EQ(SampleBundle(false).GetBundle(), SampleBundle(false).GetBuffer());
+}
+
+TEST(BundleWriter, GlobalBundlesLoad)
+{
+    const std::filesystem::path disc = std::filesystem::path(testing::TempDir()) / "bundlewriter_disc";
+    std::filesystem::remove_all(disc);
+    ASSERT_TRUE(BuildGlobalBundles("data/demo", disc.c_str()));
+    for (const char* name : {"GLOBALB.BUN", "DYNTEX.BIN"}) {
+        std::ifstream in(disc / "GLOBAL" / name, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 8u) << name;
+        alignas(16) unsigned char block[256];
+        ASSERT_LE(bytes.size(), sizeof(block));
+        std::memcpy(block, bytes.data(), bytes.size());
+        LoadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);
+        UnloadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);
+    }
+    std::filesystem::remove_all(disc);
+}

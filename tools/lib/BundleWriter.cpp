@@ -1,0 +1,39 @@
+// Bundle writer: a finished chunk stream, optionally LZ-compressed, and the
+// global bundles of the demo disc.
+#include "lib/BundleWriter.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+std::vector<unsigned char> BundleWriter::GetBundle(bool compressed, LZFormat format) const
+{
+    const std::vector<unsigned char>& stream = GetBuffer();
+    if (!compressed) return stream;
+    return LZWriteContainer(format, stream.data(), stream.size());
+}
+
+bool BundleWriter::WriteBundle(const char* path, bool compressed, LZFormat format) const
+{
+    return WriteBytes(path, GetBundle(compressed, format));
+}
+
+// A bundle with no content yet: one padding chunk filling a 128-byte block,
+// the alignment start-up loads the global bundle with.
+static bool WriteEmptyBundle(const std::string& path)
+{
+    BundleWriter writer;
+    writer.BeginChunk(0);
+    const unsigned char zeros[120] = {};
+    writer.AddData(zeros, sizeof(zeros));
+    writer.EndChunk();
+    return writer.WriteBundle(path.c_str());
+}
+
+bool BuildGlobalBundles(const char*, const char* discDir)
+{
+    const std::string global = std::string(discDir) + "/GLOBAL/";
+    std::error_code ec;
+    std::filesystem::create_directories(global, ec);
+    return WriteEmptyBundle(global + "GLOBALB.BUN") && WriteEmptyBundle(global + "DYNTEX.BIN");
+}

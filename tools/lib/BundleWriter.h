@@ -1,0 +1,30 @@
+// Builds bundles: chunk streams as the resource loader reads them from the
+// disc, headers in either byte order, optionally inside an LZ container.
+#pragma once
+
+#include <vector>
+
+#include "lib/ChunkWriter.h"
+#include "lib/LZWriter.h"
+
+// The chunks are added through ChunkWriter (containers, padding chunks,
+// aligned payloads); the bundle is the finished stream as the disc holds it.
+class BundleWriter : public ChunkWriter {
+public:
+    // Headers in the platform's order, or byte-reversed as a tool of the
+    // other byte order writes them; the loader accepts both.
+    explicit BundleWriter(bool byteReversedHeaders = false) : ChunkWriter(byteReversedHeaders) {}
+
+    // The stream as it is, or wrapped in one LZ container of `format` (a
+    // bundle loaded with compression flag bit 3).
+    std::vector<unsigned char> GetBundle(bool compressed = false, LZFormat format = LZFormat::Best) const;
+    // Writes GetBundle to a file; false when the file cannot be written.
+    bool WriteBundle(const char* path, bool compressed = false, LZFormat format = LZFormat::Best) const;
+};
+
+// Writes the global bundles that start-up loads into discDir/GLOBAL:
+// "GLOBALB.BUN" (the global chunk bundle) and "DYNTEX.BIN" (the streaming
+// texture pack). Nothing fills them yet, so each holds a single padding
+// chunk; srcDir is where their sources will come from. False when a file
+// cannot be written.
+bool BuildGlobalBundles(const char* srcDir, const char* discDir);
