@@ -1,0 +1,42 @@
+// Texture palette files bound in place.
+#include "host/gx/TPL.h"
+
+#include <cstdint>
+
+namespace {
+u32 Address(const void* base, u32 offset) {
+    return static_cast<u32>(reinterpret_cast<uintptr_t>(base)) + offset;
+}
+bool Bound(const TPLPalette* p) {
+    return p->descriptorArray >= static_cast<u32>(reinterpret_cast<uintptr_t>(p));
+}
+}  // namespace
+
+void TPLBind(TPLPalette* palette) {
+    if (palette->versionNumber != TPL_VERSION || Bound(palette)) return;
+    palette->descriptorArray = Address(palette, palette->descriptorArray);
+    TPLDescriptor* d = reinterpret_cast<TPLDescriptor*>(static_cast<uintptr_t>(palette->descriptorArray));
+    for (u32 i = 0; i < palette->numDescriptors; ++i) {
+        d[i].textureHeader = Address(palette, d[i].textureHeader);
+        if (d[i].clutHeader) d[i].clutHeader = Address(palette, d[i].clutHeader);
+        TPLHeader* h = reinterpret_cast<TPLHeader*>(static_cast<uintptr_t>(d[i].textureHeader));
+        h->data = Address(palette, h->data);
+    }
+}
+
+TPLHeader* TPLGetHeader(TPLPalette* palette, u32 id) {
+    if (!palette || !Bound(palette) || id >= palette->numDescriptors) return nullptr;
+    TPLDescriptor* d = reinterpret_cast<TPLDescriptor*>(static_cast<uintptr_t>(palette->descriptorArray));
+    return reinterpret_cast<TPLHeader*>(static_cast<uintptr_t>(d[id].textureHeader));
+}
+
+void TPLGetGXTexObjFromPalette(TPLPalette* palette, GXTexObj* obj, u32 id) {
+    TPLHeader* h = TPLGetHeader(palette, id);
+    if (!h) {
+        GXInitTexObj(obj, nullptr, 0, 0, 0, 0, 0, FALSE);
+        return;
+    }
+    GXInitTexObj(obj, reinterpret_cast<const void*>(static_cast<uintptr_t>(h->data)), h->width, h->height,
+                 h->format, h->wrapS, h->wrapT, FALSE);
+    GXInitTexObjFilter(obj, static_cast<GXTexFilter>(h->minFilter), static_cast<GXTexFilter>(h->magFilter));
+}

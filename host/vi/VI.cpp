@@ -1,0 +1,78 @@
+// The video interface stand-in: retraces carried out by the frame loop or pumped by tests.
+#include "host/vi/VI.h"
+
+#include "host/gx/GXHostLog.h"
+
+namespace {
+VIRetraceCallback sPreRetrace = nullptr;
+VIRetraceCallback sPostRetrace = nullptr;
+u32 sRetraceCount = 0;
+bool sBlackPending = false;
+bool sBlack = false;
+bool sDimming = true;
+bool sInitialised = false;
+}  // namespace
+
+void VIInit() {
+    GXHostRecord("VIInit");
+    sInitialised = true;
+}
+
+VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback callback) {
+    VIRetraceCallback old = sPreRetrace;
+    sPreRetrace = callback;
+    return old;
+}
+
+VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback) {
+    GXHostRecord("VISetPostRetraceCallback", {callback ? 1.0 : 0.0});
+    VIRetraceCallback old = sPostRetrace;
+    sPostRetrace = callback;
+    return old;
+}
+
+void VIHostRetrace() {
+    if (sPreRetrace) sPreRetrace(sRetraceCount);
+    ++sRetraceCount;
+    if (sPostRetrace) sPostRetrace(sRetraceCount);
+}
+
+void VIHostRetraces(u32 count) {
+    for (u32 i = 0; i < count; ++i) VIHostRetrace();
+}
+
+void VIWaitForRetrace() {
+    GXHostRecord("VIWaitForRetrace");
+    VIHostRetrace();
+}
+
+u32 VIGetRetraceCount() { return sRetraceCount; }
+
+void VISetBlack(BOOL black) {
+    GXHostRecord("VISetBlack", {black ? 1.0 : 0.0});
+    sBlackPending = black != 0;
+}
+
+BOOL VIEnableDimming(BOOL enable) {
+    GXHostRecord("VIEnableDimming", {enable ? 1.0 : 0.0});
+    BOOL old = sDimming;
+    sDimming = enable != 0;
+    return old;
+}
+
+void VIFlush() {
+    GXHostRecord("VIFlush");
+    sBlack = sBlackPending;
+}
+
+bool VIHostIsBlack() { return sBlack; }
+bool VIHostIsDimmingEnabled() { return sDimming; }
+bool VIHostIsInitialised() { return sInitialised; }
+
+void VIHostReset() {
+    sPreRetrace = sPostRetrace = nullptr;
+    sRetraceCount = 0;
+    sBlackPending = sBlack = false;
+    sDimming = true;
+    sInitialised = false;
+}

@@ -1,0 +1,33 @@
+// The video interface: retrace callbacks, black-out, dimming and the retrace
+// count. On the host a retrace happens when the frame loop waits for one
+// (VIWaitForRetrace) or when a test pumps one (VIHostRetrace); every call is
+// also recorded in the graphics call log.
+#pragma once
+
+#include "host/os/OSTypes.h"
+
+typedef void (*VIRetraceCallback)(u32 retraceCount);
+
+void VIInit();
+// Install a callback (null removes it); each returns the previous one.
+VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback callback);
+VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback);
+// Waits for the next retrace: on the host it carries one out.
+void VIWaitForRetrace();
+u32 VIGetRetraceCount();
+void VISetBlack(BOOL black);
+// Screen dimming after a long time without input; returns the previous setting.
+BOOL VIEnableDimming(BOOL enable);
+// Applies the settings made since the last flush at the next retrace.
+void VIFlush();
+
+// Host controls.
+// One retrace: the pre-retrace callback, the count steps, the post-retrace
+// callback (with the new count).
+void VIHostRetrace();
+void VIHostRetraces(u32 count);
+bool VIHostIsBlack();            // the black setting applied by the last flush
+bool VIHostIsDimmingEnabled();
+bool VIHostIsInitialised();
+// Back to the start state: no callbacks, count 0, not black, dimming on.
+void VIHostReset();

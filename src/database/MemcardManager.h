@@ -1,0 +1,14 @@
+// The memory-card manager as the console shell sees it: busy or not, polled.
+// Interim: the busy flag is set by its owner (or a test), and an update
+// counts itself, until the save system is built.
+#pragma once
+
+class MemcardManager {
+public:
+    static MemcardManager* spInstance;
+    static MemcardManager* Get() { return spInstance; }
+    bool IsCardBusy() const { return mBusy; }
+    void Update(unsigned int elapsedMs);
+    bool mBusy = false;
+    int mUpdates = 0;
+};

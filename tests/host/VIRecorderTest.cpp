@@ -1,0 +1,79 @@
+// Tests of the video interface stand-in and the graphics call recorder.
+#include <gtest/gtest.h>
+
+#include "host/gx/GX.h"
+#include "host/gx/GXHostLog.h"
+#include "host/gx/TPL.h"
+#include "host/vi/VI.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+std::vector<u32> sPre, sPost;
+void Pre(u32 n) { sPre.push_back(n); }
+void Post(u32 n) { sPost.push_back(n); }
+}  // namespace
+
+TEST(VIHost, RetracesRunPreThenPostWithTheCount) {
+    VIHostReset();
+    sPre.clear();
+    sPost.clear();
+    EXPECT_EQ(VISetPreRetraceCallback(Pre), nullptr);
+    EXPECT_EQ(VISetPostRetraceCallback(Post), nullptr);
+    VIHostRetraces(2);
+    VIWaitForRetrace();
+    EXPECT_EQ(VIGetRetraceCount(), 3u);
+    EXPECT_EQ(sPre, (std::vector<u32>{0, 1, 2}));
+    EXPECT_EQ(sPost, (std::vector<u32>{1, 2, 3}));
+    EXPECT_EQ(VISetPostRetraceCallback(nullptr), &Post);
+    VIHostReset();
+}
+
+TEST(VIHost, BlackTakesEffectAtTheFlushAndDimmingReturnsThePrevious) {
+    VIHostReset();
+    VISetBlack(TRUE);
+    EXPECT_FALSE(VIHostIsBlack());
+    VIFlush();
+    EXPECT_TRUE(VIHostIsBlack());
+    EXPECT_TRUE(VIEnableDimming(FALSE));
+    EXPECT_FALSE(VIEnableDimming(TRUE));
+    VIHostReset();
+}
+
+TEST(GXRecorder, QuadIsLoggedWithItsVertices) {
+    GXHostClearLog();
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    GXPosition3f32(1.5f, 2, 0);
+    GXColor1u32(0xFFFFFF80u);
+    GXTexCoord2f32(1, 0);
+    GXEnd();
+    ASSERT_EQ(GXHostCalls().size(), 5u);
+    EXPECT_EQ(GXHostCalls()[0].args, (std::vector<double>{0x80, 0, 4}));
+    EXPECT_EQ(GXHostCalls()[1].args[0], 1.5);
+    EXPECT_EQ(GXHostCalls()[2].args[0], double(0xFFFFFF80u));
+    EXPECT_EQ(GXHostFind("GXEnd"), 4);
+    EXPECT_EQ(GXHostCount("GXPosition3f32"), 1u);
+    GXHostClearLog();
+}
+
+TEST(TPLHost, BindTurnsOffsetsIntoAddressesOnce) {
+    alignas(32) static u8 file[TPL_ONE_IMAGE_DATA_OFFSET + 8 * 8 / 2] = {};
+    TPLPalette* p = reinterpret_cast<TPLPalette*>(file);
+    p->versionNumber = TPL_VERSION;
+    p->numDescriptors = 1;
+    p->descriptorArray = 12;
+    TPLDescriptor* d = reinterpret_cast<TPLDescriptor*>(file + 12);
+    d->textureHeader = 20;
+    TPLHeader* h = reinterpret_cast<TPLHeader*>(file + 20);
+    h->width = h->height = 8;
+    h->data = TPL_ONE_IMAGE_DATA_OFFSET;
+    TPLBind(p);
+    TPLBind(p);
+    ASSERT_EQ(TPLGetHeader(p, 0), h);
+    EXPECT_EQ(TPLGetHeader(p, 1), nullptr);
+    GXTexObj obj;
+    TPLGetGXTexObjFromPalette(p, &obj, 0);
+    EXPECT_EQ(obj.image, file + TPL_ONE_IMAGE_DATA_OFFSET);
+    EXPECT_EQ(obj.width, 8);
+}
