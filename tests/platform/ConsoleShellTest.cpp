@@ -116,7 +116,9 @@ namespace {
 std::u16string sSeen[400];
 bool sPausedDuringError = false;
 void CoverOpenScript(int i) {
-    sSeen[i] = Text(s_CurrentError);
+    // The drive thread serves the task's disc checks, so the busy phase can
+    // last a few iterations longer than the script's 300.
+    if (i < 400) sSeen[i] = Text(s_CurrentError);
     if (i == 1) sPausedDuringError = zyl::Audio::SoundPause::Instance().IsPaused(ePAUSE_ERROR);
     if (i == 2) DVDHostSetDriveStatus(DVD_STATE_BUSY);
     if (i == 300) DVDHostSetDriveStatus(DVD_STATE_END);
