@@ -26,6 +26,7 @@ using namespace LogitechEZWheelWrapper;
 
 struct Car : UCOM::Object, ISimable, IVehicle, ISuspension {
     Car() : UCOM::Object(3), ISimable(this), IVehicle(this), ISuspension(this) {}
+    void GetLinearVelocity(UMath::Vector3& v) const override { v = {speed, 0.0f, 0.0f}; }
     float GetSpeed() override { return speed; }
     bool IsWheelOnGround(unsigned int) override { return onGround; }
     float GetWheelSkid(unsigned int, bool) override { return 0.0f; }
