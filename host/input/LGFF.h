@@ -1,7 +1,7 @@
 // The force-feedback steering wheel library: wheel position and force
-// effect records and the open, read and effect calls. No wheel is ever
-// present on this host (the game leaves wheel support dormant): opening
-// fails and every call on a handle reports it invalid.
+// effect records and the open, read and effect calls. No wheel is present
+// unless a test attaches a simulated one through the host controls; without
+// one, opening fails and every call on a handle reports it invalid.
 #pragma once
 
 #include "host/os/OSTypes.h"
@@ -88,3 +88,21 @@ s32 LGFFUpdateForceEffect(u32 effectId, const LGFFForceEffect* effect);
 s32 LGFFStartForceEffect(u32 effectId);
 s32 LGFFStopForceEffect(u32 effectId);
 s32 LGFFDestroyForceEffect(u32 effectId);
+
+// Host controls: a simulated wheel per channel (0 to 3) for tests.
+// Attaching lets LGFFOpen succeed on the channel (handle = channel + 1);
+// detaching closes it and drops its effects.
+void LGFFHostAttach(u32 channel, bool attached);
+// The connection property (LGFF_PROPERTY_CONNECTED) the wheel reports.
+void LGFFHostSetConnected(u32 channel, bool connected);
+// The position the next LGFFRead of the channel returns.
+void LGFFHostSetPosition(u32 channel, const LGFFPosition& position);
+bool LGFFHostIsOpen(u32 channel);
+// Effects by id: whether it exists, plays, and how often it was started.
+bool LGFFHostHasEffect(u32 effectId);
+bool LGFFHostIsEffectPlaying(u32 effectId);
+int LGFFHostEffectStarts(u32 effectId);
+// Calls of the library made since the last reset.
+int LGFFHostCallCount();
+// No wheels, no effects, no calls.
+void LGFFHostReset();

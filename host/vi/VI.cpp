@@ -11,6 +11,7 @@ bool sBlackPending = false;
 bool sBlack = false;
 bool sDimming = true;
 bool sInitialised = false;
+u32 sDimmingResets = 0;
 }  // namespace
 
 void VIInit() {
@@ -60,6 +61,11 @@ BOOL VIEnableDimming(BOOL enable) {
     return old;
 }
 
+BOOL VIResetDimmingCount() {
+    ++sDimmingResets;
+    return TRUE;
+}
+
 void VIFlush() {
     GXHostRecord("VIFlush");
     sBlack = sBlackPending;
@@ -68,6 +74,7 @@ void VIFlush() {
 bool VIHostIsBlack() { return sBlack; }
 bool VIHostIsDimmingEnabled() { return sDimming; }
 bool VIHostIsInitialised() { return sInitialised; }
+u32 VIHostDimmingResets() { return sDimmingResets; }
 
 void VIHostReset() {
     sPreRetrace = sPostRetrace = nullptr;
@@ -75,4 +82,5 @@ void VIHostReset() {
     sBlackPending = sBlack = false;
     sDimming = true;
     sInitialised = false;
+    sDimmingResets = 0;
 }

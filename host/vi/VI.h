@@ -18,6 +18,8 @@ u32 VIGetRetraceCount();
 void VISetBlack(BOOL black);
 // Screen dimming after a long time without input; returns the previous setting.
 BOOL VIEnableDimming(BOOL enable);
+// Restarts the count of time without input after which the screen dims.
+BOOL VIResetDimmingCount();
 // Applies the settings made since the last flush at the next retrace.
 void VIFlush();
 
@@ -28,6 +30,7 @@ void VIHostRetrace();
 void VIHostRetraces(u32 count);
 bool VIHostIsBlack();            // the black setting applied by the last flush
 bool VIHostIsDimmingEnabled();
+u32 VIHostDimmingResets();       // calls of VIResetDimmingCount since the last reset
 bool VIHostIsInitialised();
 // Back to the start state: no callbacks, count 0, not black, dimming on.
 void VIHostReset();

@@ -1,13 +1,43 @@
 // The current race's status.
-// Interim: only whether the race is a drag race.
+// Interim: whether the race is a drag race, and each racer's finish reason.
 #pragma once
+
+class ISimable;
+
+// Bit sets: a racer has a reason when all of its bits are set.
+enum FinishReason {
+    kFinishReason_Completed = 0x1,
+    kFinishReason_CrossedFinish = 0x3,
+    kFinishReason_Totaled = 0x15,
+    kFinishReason_EngineBlown = 0x85,
+};
+
+class GRacerInfo {
+public:
+    bool IsFinishReason(FinishReason mask) const { return (mFinishReason & mask) == static_cast<int>(mask); }
+
+    ISimable* mIsimable = nullptr;
+    int mFinishReason = 0;
+};
 
 class GRaceStatus {
 public:
+    static constexpr int kMaxRacers = 8;
     static inline GRaceStatus* fObj = nullptr;  // the race status, null outside a race
 
     // Whether the current race is a drag race (false without a race status).
     static bool IsDragRace() { return fObj != nullptr && fObj->mIsDragRace; }
 
+    // The racer driving that car, null for a car that is not a racer.
+    GRacerInfo* GetRacerInfo(ISimable* simable)
+    {
+        for (int i = 0; i < mRacerCount && i < kMaxRacers; ++i) {
+            if (simable != nullptr && mRacerInfo[i].mIsimable == simable) return &mRacerInfo[i];
+        }
+        return nullptr;
+    }
+
     bool mIsDragRace = false;
+    int mRacerCount = 0;
+    GRacerInfo mRacerInfo[kMaxRacers];
 };

@@ -360,6 +360,122 @@ TEST_F(ActionQueueTest, ReplayOfAMissingQueueStops)
     EXPECT_FALSE(Joylog::IsReplaying());
 }
 
+// The I/O module's unplug check over real queues: port 0 is a required
+// controller, port 1 an optional one, port 2 a controller already seen.
+class UnplugCheckTest : public ActionQueueTest {
+protected:
+    void SetUp() override
+    {
+        ActionQueueTest::SetUp();
+        IOModule* io = GetIOModule();
+        io->fDevices[1] = &mOptional;
+        io->fDevices[2] = &mSeen;
+        mSavedMask = io->fDisconnected;
+        io->fDisconnected = 0x3;  // as at creation; port 2 was plugged at the last check
+    }
+    void TearDown() override
+    {
+        IOModule* io = GetIOModule();
+        io->fDevices[1] = io->fDevices[2] = nullptr;
+        io->fDisconnected = mSavedMask;
+        ActionQueueTest::TearDown();
+    }
+
+    InputTestDevice mOptional{1};
+    InputTestDevice mSeen{2};
+    unsigned int mSavedMask = 0;
+};
+
+TEST_F(UnplugCheckTest, FirstCheckFlushesOnceZeroesAndPlugs)
+{
+    IOModule* io = GetIOModule();
+    ActionQueue required(kPort, 0, "R", true);
+    ActionQueue optional(1, 0, "O", false);
+    ActionQueue seen(2, 0, "S", false);
+    seen.IO_SetConnected(true);
+    Drain(seen);
+    mDevice.cur[A] = 1.0f;
+    mSeen.cur[B] = 0.5f;
+
+    EXPECT_FALSE(io->CheckUnplugged());
+    EXPECT_EQ(Drain(required), (Actions{{ACTION_PLUGGED, 0.0f}}));
+    EXPECT_EQ(Drain(optional), (Actions{{ACTION_PLUGGED, 0.0f}}));
+    EXPECT_EQ(Drain(seen), (Actions{{ACTION_FLUSH, 0.0f}}));  // flushed once, its connection unchanged
+    EXPECT_EQ(mDevice.cur[A], 0.0f);
+    EXPECT_EQ(mSeen.cur[B], 0.0f);
+    EXPECT_EQ(io->fDisconnected, 0u);
+
+    // Nothing changed: no records and the values stand.
+    mDevice.cur[A] = 1.0f;
+    EXPECT_FALSE(io->CheckUnplugged());
+    EXPECT_TRUE(required.IsEmpty());
+    EXPECT_TRUE(seen.IsEmpty());
+    EXPECT_EQ(mDevice.cur[A], 1.0f);
+}
+
+TEST_F(UnplugCheckTest, UnpluggingTheRequiredControllerLeavesOnlyItsRecord)
+{
+    IOModule* io = GetIOModule();
+    ActionQueue required(kPort, 0, "R", true);
+    ActionQueue seen(2, 0, "S", false);
+    io->CheckUnplugged();
+    Drain(required);
+    Drain(seen);
+
+    ActionData gas(GAMEACTION_GAS, 1.0f, kPort);
+    required.ReceiveAction(gas, false);
+    mDevice.connected = false;
+    mSeen.cur[B] = 0.5f;
+    EXPECT_TRUE(io->CheckUnplugged());
+    EXPECT_EQ(Drain(required), (Actions{{ACTION_UNPLUGGED, 0.0f}}));
+    EXPECT_EQ(Drain(seen), (Actions{{ACTION_FLUSH, 0.0f}}));
+    EXPECT_EQ(mSeen.cur[B], 0.0f);
+    EXPECT_EQ(io->fDisconnected, 0x1u);
+
+    // Back again: one more flush for the others, a plug record for it.
+    mDevice.connected = true;
+    EXPECT_FALSE(io->CheckUnplugged());
+    EXPECT_EQ(Drain(required), (Actions{{ACTION_PLUGGED, 0.0f}}));
+    EXPECT_EQ(Drain(seen), (Actions{{ACTION_FLUSH, 0.0f}}));
+}
+
+TEST_F(UnplugCheckTest, OptionalOrSecondRequiredUnplugFlushesNothingElse)
+{
+    IOModule* io = GetIOModule();
+    ActionQueue required(kPort, 0, "R", true);
+    ActionQueue optional(1, 0, "O", false);
+    ActionQueue second(2, 0, "S", true);
+    io->CheckUnplugged();
+    Drain(required);
+    Drain(optional);
+    Drain(second);
+
+    // An optional controller: its own record only, no flush, values kept.
+    mOptional.connected = false;
+    mDevice.cur[A] = 1.0f;
+    EXPECT_FALSE(io->CheckUnplugged());
+    EXPECT_EQ(Drain(optional), (Actions{{ACTION_UNPLUGGED, 0.0f}}));
+    EXPECT_TRUE(required.IsEmpty());
+    EXPECT_EQ(mDevice.cur[A], 1.0f);
+
+    // A second required controller while one is missing: only connection records.
+    mDevice.connected = false;
+    EXPECT_TRUE(io->CheckUnplugged());
+    Drain(required);
+    Drain(second);
+    mSeen.connected = false;
+    mDevice.cur[A] = 1.0f;
+    EXPECT_TRUE(io->CheckUnplugged());
+    EXPECT_EQ(Drain(second), (Actions{{ACTION_UNPLUGGED, 0.0f}}));
+    EXPECT_TRUE(required.IsEmpty());
+    EXPECT_EQ(mDevice.cur[A], 1.0f);
+    mDevice.connected = true;  // one back, the other still missing
+    EXPECT_TRUE(io->CheckUnplugged());
+    EXPECT_EQ(Drain(required), (Actions{{ACTION_PLUGGED, 0.0f}}));
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_EQ(mDevice.cur[A], 1.0f);
+}
+
 TEST(ActionNames, TableNamesEveryIdButTheEditorPad)
 {
     EXPECT_STREQ(getActionIDString(NULL_ACTION), "NULL_ACTION");

@@ -1,16 +1,24 @@
 // Tests of the console controller device over the input host: slots, pad
 // scaling and the virtual pointer, double taps, sustained tilt, extensions,
-// rumble, controller registration, battery information and collision rumble.
+// rumble, controller registration, battery information, collision rumble from
+// collision records, and the attached steering wheel (dormant and driving).
 #include <gtest/gtest.h>
 
 #include <math.h>
 
+#include "events/SimEventRecords.h"
+#include "gameplay/GRaceStatus.h"
 #include "host/input/InputHost.h"
+#include "host/input/LGFF.h"
 #include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
 #include "platform/input/GameDevice.h"
 #include "platform/input/GameDeviceScalars.h"
 #include "platform/input/IOModule.h"
+#include "platform/input/LogitechEZWheelWrapper.h"
+#include "platform/input/SteeringWheelDevice.h"
+#include "physics/IVehicle.h"
+#include "sim/ISimable.h"
 
 namespace {
 
@@ -308,6 +316,153 @@ TEST_F(GameDeviceTest, CollisionRumbleKeepsStrengthAndDuration)
     const UMath::Vector3 a = {30, 0, 0}, b = {10, 0, 0};
     EXPECT_FLOAT_EQ(GameDevice::CollisionStrength(1, 0, 1.0f, 0, a, b, true), 0.5f);
     EXPECT_FLOAT_EQ(GameDevice::CollisionStrength(1, 35.0f, 1.0f, 3.0f, a, UMath::Vector3{-10, 0, 0}, true), 0.5f);
+}
+
+// Without a wheel object the wheel slots stay silent: nothing is written,
+// the library is never called, no slot counts as a wheel.
+TEST_F(GameDeviceTest, DormantWheelWritesNothing)
+{
+    LGFFHostReset();
+    LGFFHostAttach(0, true);  // even a wheel on the host stays unseen
+    KPADStatus r = Remote(WPAD_DEV_CORE);
+    InputHostSetRemote(0, &r);
+    Poll(2);
+    ASSERT_NE(Dev(0)->GetSecondaryDevice(), nullptr);
+    ASSERT_NE(Dev(1)->GetSecondaryDevice(), nullptr);
+    EXPECT_EQ(Dev(4)->GetSecondaryDevice(), nullptr);
+    EXPECT_EQ(Dev(8)->GetSecondaryDevice(), nullptr);
+    for (int slot : {0, 1, 2}) {
+        for (int i = GDS_W_DLEFT; i <= GDS_W_R_TRIGGER; ++i) Dev(slot)->fPS2CurrentValues[i] = 7.0f;
+    }
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
+    Poll(2);
+    for (int slot : {0, 1, 2}) {
+        EXPECT_FALSE(Dev(slot)->IsWheel());
+        EXPECT_FALSE(Dev(slot)->GetSecondaryDevice()->IsConnected());
+        for (int i = GDS_W_DLEFT; i <= GDS_W_R_TRIGGER; ++i) EXPECT_EQ(Value(slot, i), 7.0f) << slot << " " << i;
+    }
+    EXPECT_TRUE(Dev(0)->IsConnected());  // through its remote
+    EXPECT_FALSE(Dev(1)->IsConnected());
+    EXPECT_EQ(LGFFHostCallCount(), 0);
+    EXPECT_FALSE(LGFFHostIsOpen(0));
+    LGFFHostReset();
+}
+
+// With a wheel object and a wheel on channel 0, slots 0 and 1 read it; in a
+// race it silences slot 0's nunchuk.
+TEST_F(GameDeviceTest, ConnectedWheelDrivesItsSlots)
+{
+    LGFFHostReset();
+    LGFFHostAttach(0, true);
+    LGFFHostSetPosition(0, LGFFPosition{0x0800, 511, 0, 255, 0, 0});  // A, full right, full brake
+    LogitechEZWheelWrapper::Wheel wheel;
+    SteeringWheelDevice::lgwheels = &wheel;
+    LogitechEZWheelWrapper::g_deviceNeedsCreation[0] = 1;
+    KPADStatus r = Remote(WPAD_DEV_FREESTYLE);
+    r.ex_status.fs.stick.x = -1.0f;
+    InputHostSetRemote(0, &r);
+    Poll(2);
+
+    for (int slot : {0, 1}) {
+        EXPECT_TRUE(Dev(slot)->IsWheel());
+        EXPECT_TRUE(Dev(slot)->IsConnected());
+        EXPECT_EQ(Value(slot, GDS_W_A), 1.0f);
+        EXPECT_EQ(Value(slot, GDS_W_B), 0.0f);
+        EXPECT_FLOAT_EQ(Value(slot, GDS_W_RIGHT), 1.0f);
+        EXPECT_EQ(Value(slot, GDS_W_L_TRIGGER), 1.0f);
+    }
+    EXPECT_FALSE(Dev(2)->IsWheel());
+    EXPECT_EQ(Value(0, GDS_NC_L), 1.0f);
+
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
+    Poll();
+    EXPECT_EQ(Value(0, GDS_NC_L), 0.0f);
+    EXPECT_EQ(Value(0, GDS_W_A), 1.0f);
+
+    // A wheel slot ignores collision rumble.
+    Dev(0)->ReportCollision(Sim::Collision::Info{}, true);
+    EXPECT_FALSE(Dev(0)->IsRumbling());
+
+    SteeringWheelDevice::lgwheels = nullptr;
+    LGFFHostReset();
+}
+
+struct Body : UCOM::Object, ISimable {
+    Body() : UCOM::Object(2), ISimable(this) {}
+    void GetLinearVelocity(UMath::Vector3& v) const override { v = velocity; }
+    UMath::Vector3 velocity = {0, 0, 0};
+};
+struct Car : Body, IVehicle {
+    Car() : IVehicle(this) {}
+    float GetSpeed() override { return velocity.x; }
+};
+
+// The collision rumble from a collision record: objects found by handle,
+// strength by collision type and velocity change, none for a wrecked racer.
+TEST_F(GameDeviceTest, CollisionRecordRumblesByTypeAndVelocityChange)
+{
+    KPADStatus r = Remote(WPAD_DEV_CORE);
+    InputHostSetRemote(0, &r);
+    Poll(2);
+    GameDevice* d = Dev(4);
+    Car own, other;
+    own.velocity = {5, 0, 0};
+    auto Hit = [&](unsigned int type, float recordedX, bool withOther, bool isA = true) {
+        Sim::Collision::Info info{};
+        info.flags = type << 29;
+        (isA ? info.objA : info.objB) = own.GetInstanceHandle();
+        if (withOther) (isA ? info.objB : info.objA) = other.GetInstanceHandle();
+        (isA ? info.objAVel : info.objBVel) = {recordedX, 0, 0};
+        d->StopVibration();
+        d->ReportCollision(info, isA);
+        return d->IsRumbling() ? d->mRumbleStrength : 0.0f;
+    };
+
+    EXPECT_FLOAT_EQ(Hit(3, 1.0f, false), 1.0f);          // ground: d = 4 gives full strength
+    EXPECT_FLOAT_EQ(Hit(3, 2.0f, false), 2.0f / 3.0f);   // d = 3
+    EXPECT_EQ(Hit(3, 4.0f, false), 0.0f);                // d = 1: nothing
+    EXPECT_FLOAT_EQ(Hit(1, -10.0f, true), 0.5f);         // object: d = 15
+    EXPECT_FLOAT_EQ(Hit(1, -10.0f, true, false), 0.5f);  // the same seen as object B
+    EXPECT_EQ(Hit(2, -50.0f, false), 0.0f);              // world hits never rumble
+    EXPECT_EQ(Hit(1, -10.0f, false, true), 0.5f);        // no other object: e = 0 but d decides
+
+    // A slow touch between cars going the same way: half the larger recorded speed.
+    Sim::Collision::Info pass{};
+    pass.flags = 1u << 29;
+    pass.objA = own.GetInstanceHandle();
+    pass.objAVel = {5, 0, 0};
+    pass.objBVel = {30, 0, 0};
+    Body wall;
+    for (ISimable* b : {static_cast<ISimable*>(&other), static_cast<ISimable*>(&wall)}) {
+        pass.objB = b->GetInstanceHandle();
+        d->StopVibration();
+        d->ReportCollision(pass, true);
+        EXPECT_EQ(d->IsRumbling() ? d->mRumbleStrength : 0.0f, b == &other ? 0.5f : 0.0f);
+    }
+
+    // No own object: a stale or missing handle.
+    Sim::Collision::Info none{};
+    none.flags = 3u << 29;
+    d->ReportCollision(none, true);
+    EXPECT_FALSE(d->IsRumbling());
+
+    // A racer that finished totalled or with a blown engine feels nothing.
+    GRaceStatus race;
+    race.mRacerCount = 1;
+    race.mRacerInfo[0].mIsimable = &own;
+    GRaceStatus::fObj = &race;
+    race.mRacerInfo[0].mFinishReason = kFinishReason_Totaled;
+    EXPECT_EQ(Hit(3, 1.0f, false), 0.0f);
+    race.mRacerInfo[0].mFinishReason = kFinishReason_EngineBlown;
+    EXPECT_EQ(Hit(3, 1.0f, false), 0.0f);
+    race.mRacerInfo[0].mFinishReason = kFinishReason_CrossedFinish;
+    EXPECT_FLOAT_EQ(Hit(3, 1.0f, false), 1.0f);
+    GRaceStatus::fObj = nullptr;
+
+    // Paused effects mute it.
+    d->PauseEffects();
+    EXPECT_EQ(Hit(3, 1.0f, false), 0.0f);
+    d->ResumeEffects();
 }
 
 }  // namespace

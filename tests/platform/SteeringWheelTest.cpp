@@ -1,5 +1,5 @@
-// Steering wheel: the dormant device, the force model and the connection drop-out,
-// over a simulated wheel library.
+// Steering wheel: the dormant device, the force model, the home-menu stop, the
+// screen-dimming reset and the connection drop-out, over the host's simulated wheel.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,11 +7,14 @@
 #include "attrib/InterimSimSurface.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GRaceStatus.h"
+#include "host/input/LGFF.h"
 #include "host/os/OSTime.h"
+#include "host/vi/VI.h"
 #include "main/TimeManager.h"
 #include "physics/IVehicle.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/input/SteeringWheelDevice.h"
+#include "platform/startup/WiiHomeMenu.h"
 #include "sim/IPlayer.h"
 #include "sim/ISimable.h"
 #include "sim/IStateManager.h"
@@ -21,26 +24,9 @@ namespace {
 
 using namespace LogitechEZWheelWrapper;
 
-// A simulated wheel library: every call succeeds; it counts calls and starts.
-struct FakeLibrary {
-    static inline int calls = 0;
-    static inline u32 connectedFlag = 1;
-    static inline u32 nextEffect = 100;
-    static inline std::map<u32, int> starts;
-
-    static s32 Open(u32 ch, u32* h) { ++calls; *h = ch + 1; return 0; }
-    static s32 Close(u32) { ++calls; return 0; }
-    static s32 Property(u32, u32, u32* v) { ++calls; *v = connectedFlag; return 0; }
-    static s32 Read(u32, LGFFPosition* p) { ++calls; *p = LGFFPosition{0x0801, -511, 255, 0, 0, 0}; return 0; }
-    static s32 Download(u32, u32* id, const LGFFForceEffect*) { ++calls; *id = nextEffect++; return 0; }
-    static s32 Update(u32, const LGFFForceEffect*) { ++calls; return 0; }
-    static s32 Start(u32 id) { ++calls; ++starts[id]; return 0; }
-    static s32 Stop(u32) { ++calls; return 0; }
-    static s32 Destroy(u32) { ++calls; return 0; }
-};
-
 struct Car : UCOM::Object, ISimable, IVehicle, ISuspension {
     Car() : UCOM::Object(3), ISimable(this), IVehicle(this), ISuspension(this) {}
+    void GetLinearVelocity(UMath::Vector3& v) const override { v = {speed, 0.0f, 0.0f}; }
     float GetSpeed() override { return speed; }
     bool IsWheelOnGround(unsigned int) override { return onGround; }
     float GetWheelSkid(unsigned int, bool) override { return 0.0f; }
@@ -67,18 +53,16 @@ protected:
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(100));
         Tick(0);
-        mSaved = gLibrary;
-        gLibrary = {FakeLibrary::Open, FakeLibrary::Close, FakeLibrary::Property, FakeLibrary::Read,
-                    FakeLibrary::Download, FakeLibrary::Update, FakeLibrary::Start, FakeLibrary::Stop,
-                    FakeLibrary::Destroy};
-        FakeLibrary::connectedFlag = 1;
+        LGFFHostReset();
+        LGFFHostAttach(0, true);
+        LGFFHostSetPosition(0, LGFFPosition{0x0801, -511, 255, 0, 0, 0});  // left and A, full left, full gas
         mPlayer.settings.Rumble = true;
     }
     void TearDown() override
     {
         SteeringWheelDevice::lgwheels = nullptr;
         delete mWheel;
-        gLibrary = mSaved;
+        LGFFHostReset();
         GRaceStatus::fObj = nullptr;
         OSHostUseVirtualClock(false);
     }
@@ -111,7 +95,6 @@ protected:
         EXPECT_EQ(Slot(LG_FORCE_DAMPER).m_forceEffect.p.condition.coefficientPos, Pct(damper, -100, 100, -255, 255));
     }
 
-    LibraryCalls mSaved{};
     Wheel* mWheel = nullptr;
     Player mPlayer;
     Game mGame;
@@ -122,7 +105,8 @@ TEST_F(SteeringWheelTest, WithoutAWheelObjectNothingHappens)
 {
     float out[SteeringWheelDevice::kNumWheelScalars];
     for (float& f : out) f = 7.0f;
-    FakeLibrary::calls = 0;
+    const int calls = LGFFHostCallCount();
+    const u32 resets = VIHostDimmingResets();
     mDevice.ReadInput(out);
     mDevice.UpdateForces(&mPlayer);
     SteeringWheelDevice::PollWheels();
@@ -130,7 +114,8 @@ TEST_F(SteeringWheelTest, WithoutAWheelObjectNothingHappens)
     EXPECT_FALSE(mDevice.IsConnected());
     EXPECT_FALSE(SteeringWheelDevice::WheelConnected(0));
     EXPECT_EQ(mDevice.GetSteeringType(), 0);
-    EXPECT_EQ(FakeLibrary::calls, 0);
+    EXPECT_EQ(LGFFHostCallCount(), calls);
+    EXPECT_EQ(VIHostDimmingResets(), resets);
 }
 
 TEST_F(SteeringWheelTest, ReadsButtonsRotationAndPedals)
@@ -180,7 +165,7 @@ TEST_F(SteeringWheelTest, DragRaceHasAFirmSpringAndNoPull)
 TEST_F(SteeringWheelTest, OneJoltPerSuddenStopWithinItsWindow)
 {
     CreateWheel();
-    auto jolts = [&] { return FakeLibrary::starts[Slot(LG_FORCE_FRONTAL_COLLISION).m_effectID]; };
+    auto jolts = [&] { return LGFFHostEffectStarts(Slot(LG_FORCE_FRONTAL_COLLISION).m_effectID); };
     mPlayer.car.speed = 30.0f;
     mDevice.UpdateForces(&mPlayer);
     Tick(1000);
@@ -234,16 +219,58 @@ TEST_F(SteeringWheelTest, RumbleOffKeepsOnlyTheCentringSpring)
     Expect(86, 86, 94);  // the damper keeps its last effect, stopped
 }
 
+TEST_F(SteeringWheelTest, OpenHomeMenuKeepsOnlyTheCentringSpring)
+{
+    CreateWheel();
+    mPlayer.car.speed = 10.0f;
+    mDevice.UpdateForces(&mPlayer);
+    ASSERT_TRUE(LGFFHostIsEffectPlaying(Slot(LG_FORCE_DAMPER).m_effectID));
+    WiiHomeMenu menu;  // no data files: unavailable, the active flag still counts
+    WiiHomeMenu* saved = WiiHomeMenu::mObj;
+    WiiHomeMenu::mObj = &menu;
+    menu.mActive = true;
+    mDevice.UpdateForces(&mPlayer);
+    WiiHomeMenu::mObj = saved;
+    EXPECT_FALSE(LGFFHostIsEffectPlaying(Slot(LG_FORCE_CONSTANT).m_effectID));
+    EXPECT_FALSE(LGFFHostIsEffectPlaying(Slot(LG_FORCE_DAMPER).m_effectID));
+    EXPECT_FALSE(LGFFHostIsEffectPlaying(Slot(LG_FORCE_SURFACE_EFFECT).m_effectID));
+    EXPECT_TRUE(LGFFHostIsEffectPlaying(Slot(LG_FORCE_SPRING).m_effectID));
+    Expect(86, 86, 54);
+}
+
+TEST_F(SteeringWheelTest, NewPressOrPedalKeepsTheScreenFromDimming)
+{
+    CreateWheel();
+    float out[SteeringWheelDevice::kNumWheelScalars] = {};
+    struct Case {
+        u16 button;
+        u8 gas, brake;
+        bool resets;
+    };
+    // Each case follows the one before it: a held button is no new press.
+    const Case cases[] = {
+        {0, 0, 0, false},       {0x0800, 0, 0, true},  {0x0800, 0, 0, false}, {0x0800, 20, 0, false},
+        {0x0800, 30, 0, true},  {0, 0, 30, true},      {0x2000, 0, 0, false}, {0x8000, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        LGFFHostSetPosition(0, LGFFPosition{c.button, 0, c.gas, c.brake, 0, 0});
+        SteeringWheelDevice::PollWheels();
+        const u32 before = VIHostDimmingResets();
+        mDevice.ReadInput(out);
+        EXPECT_EQ(VIHostDimmingResets() - before, c.resets ? 1u : 0u) << c.button << " " << int(c.gas) << " " << int(c.brake);
+    }
+}
+
 TEST_F(SteeringWheelTest, ShortConnectionDropOutStaysConnected)
 {
     CreateWheel();
     EXPECT_TRUE(mDevice.IsConnected());
-    FakeLibrary::connectedFlag = 0;
+    LGFFHostSetConnected(0, false);
     Tick(300);
     EXPECT_TRUE(mDevice.IsConnected());
-    FakeLibrary::connectedFlag = 1;
+    LGFFHostSetConnected(0, true);
     EXPECT_TRUE(mDevice.IsConnected());
-    FakeLibrary::connectedFlag = 0;
+    LGFFHostSetConnected(0, false);
     Tick(500);
     EXPECT_FALSE(mDevice.IsConnected());
 }

@@ -13,9 +13,14 @@
 #include "database/DALManager.h"
 #include "events/SimEventRecords.h"
 #include "host/os/OSTime.h"
+#include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"
 #include "platform/input/GameDeviceScalars.h"
 #include "platform/input/KeyboardManager.h"
+#include "platform/input/SteeringWheelDevice.h"
+#include "physics/IVehicle.h"
+#include "sim/ISimable.h"
+#include "sim/IStateManager.h"
 #include "sim/Sim.h"
 
 int Tweak_Menu_Control_Scheme = 6;
@@ -34,7 +39,19 @@ PADStatus GameDevice::mGCStatus[PAD_MAX_CONTROLLERS];
 int GameDevice::mCount = 0;
 bool GameDevice::WiiControllersInitialized = false;
 
+class INIS;  // the running cinematic
+
 namespace {
+
+// The first scalars (the nunchuk's stick and tilts) are cleared while a
+// connected wheel drives a race.
+constexpr int kWheelSilencedScalars = 8;
+
+bool InputPaused()
+{
+    Sim::IStateManager* state = UTL::Collections::Singleton<Sim::IStateManager>::mInstance;
+    return state != nullptr && state->ShouldPauseInput();
+}
 
 InputDevice::Prototype sGameDevicePrototype(UCrc32(stringhash32("GameDevice")), GameDevice::Construct);
 
@@ -66,6 +83,7 @@ float ClampUnit(float x) { return UMath::Clamp(x, -1.0f, 1.0f); }
 float Quarter(float radians) { return Clamp01(radians / kQuarterTurn); }
 float Length(const KPADVec3D& v) { return sqrtf(v.x * v.x + v.y * v.y + v.z * v.z); }
 float Length(const UMath::Vector3& v) { return sqrtf(v.x * v.x + v.y * v.y + v.z * v.z); }
+UMath::Vector3 Difference(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 bool HasNunchuk(u8 type) { return type == WPAD_DEV_FREESTYLE || type == WPAD_DEV_MPLS_FREESTYLE; }
 bool HasClassic(u8 type) { return type == WPAD_DEV_CLASSIC || type == WPAD_DEV_MPLS_CLASSIC; }
@@ -221,6 +239,9 @@ GameDevice::GameDevice(int deviceIndex, int slotIndex, bool bWiiController, bool
     ++mCount;
     KPADDisableDPD(deviceIndex);
     WPADControlDpd(deviceIndex, WPAD_DPD_OFF, nullptr);
+    if (bWheel) {
+        mWheelDevice = new (kMemCategory_Input, "GameDevice::SteeringWheelDevice", 0) SteeringWheelDevice(deviceIndex);
+    }
 }
 
 GameDevice::~GameDevice()
@@ -232,6 +253,7 @@ GameDevice::~GameDevice()
         mDeviceSlots[mSlotIndex] = nullptr;
     }
     --mCount;
+    delete mWheelDevice;
 }
 
 bool GameDevice::IsConnected()
@@ -241,15 +263,9 @@ bool GameDevice::IsConnected()
     return mConnected;
 }
 
-bool GameDevice::IsWheel()
-{
-    return false;  // no wheel device is attached on this platform
-}
+bool GameDevice::IsWheel() { return mWheelDevice != nullptr && mWheelDevice->IsConnected(); }
 
-ISteeringWheel* GameDevice::GetSecondaryDevice()
-{
-    return nullptr;
-}
+ISteeringWheel* GameDevice::GetSecondaryDevice() { return mWheelDevice; }
 
 void GameDevice::Initialize()
 {
@@ -276,6 +292,7 @@ void GameDevice::PollDevice()
     if (mUpdateControllers) {
         ReadGCControllers();
         ReadWiiControllers();
+        SteeringWheelDevice::PollWheels();
     }
 
     bool connected = false;
@@ -300,6 +317,19 @@ void GameDevice::PollDevice()
             FetchGCValues(status, dt);
             connected = true;
             UpdateRumble(channel, dt);
+        }
+    }
+    if (mWheelDevice != nullptr && channel < 2) {
+        if (mWheelDevice->IsConnected()) {
+            connected = true;
+            // While racing the wheel drives: the nunchuk stick and tilts of
+            // this device are silenced.
+            if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING && !InputPaused()) {
+                for (int i = 0; i < kWheelSilencedScalars && i < mNumScalars; ++i) fPS2CurrentValues[i] = 0.0f;
+            }
+        }
+        if (mNumScalars >= GDS_W_DLEFT + SteeringWheelDevice::kNumWheelScalars) {
+            mWheelDevice->ReadInput(&fPS2CurrentValues[GDS_W_DLEFT]);
         }
     }
     SetConnected(connected);
@@ -564,6 +594,13 @@ void GameDevice::FetchWiiValues(const KPADStatus& status, float dt)
     }
 
     AdvanceRumbleClock(dt);
+
+    // A race driven with the wheel on this channel: the remote is not read.
+    if (mWheelDevice != nullptr && Sim::Exists() && Sim::GetState() == 3 &&
+        UTL::Collections::Singleton<INIS>::mInstance == nullptr && SteeringWheelDevice::WheelConnected(fDeviceIndex)) {
+        for (int i = 0; i < mNumScalars; ++i) fPS2CurrentValues[i] = 0.0f;
+        return;
+    }
 
     // Smoothed acceleration and sustained tilt.
     float k[3] = {0.0f, 0.0f, 0.0f};
@@ -978,10 +1015,38 @@ void GameDevice::CollisionRumble(float strength)
     Rumble(strength, fmaxf(mRumbleTime, 500.0f + 500.0f * strength));
 }
 
-void GameDevice::ReportCollision(const Sim::Collision::Info&, bool)
+void GameDevice::ReportCollision(const Sim::Collision::Info& info, bool isA)
 {
     if (!IsConnected() || IsWheel() || !mEffectsEnabled) return;
-    // Simulated objects cannot yet be found from their collision handles, so
-    // there is no own object and nothing rumbles (see CollisionStrength and
-    // CollisionRumble for the rest of the path).
+    ISimable* own = ISimable::FindInstance(isA ? info.objA : info.objB);
+    if (own == nullptr) return;
+    ISimable* other = ISimable::FindInstance(isA ? info.objB : info.objA);
+    const UMath::Vector3& ownRec = isA ? info.objAVel : info.objBVel;
+    const UMath::Vector3& otherRec = isA ? info.objBVel : info.objAVel;
+
+    // Speed and the change of velocity the collision brought, for both objects.
+    UMath::Vector3 velocity;
+    own->GetLinearVelocity(velocity);
+    const float v = Length(velocity);
+    const float d = Length(Difference(velocity, ownRec));
+    float e = 0.0f;
+    bool otherIsVehicle = false;
+    if (other != nullptr) {
+        UMath::Vector3 otherVelocity;
+        other->GetLinearVelocity(otherVelocity);
+        e = Length(Difference(otherVelocity, otherRec));
+        otherIsVehicle = UCOM::QueryInterface<IVehicle>(other) != nullptr;
+    }
+    const float strength = CollisionStrength(info.flags >> 29, v, d, e, ownRec, otherRec, otherIsVehicle);
+    if (strength <= 0.1f) return;
+
+    // A wrecked car does not shake the controller any more.
+    if (GRaceStatus::fObj != nullptr) {
+        const GRacerInfo* racer = GRaceStatus::fObj->GetRacerInfo(own);
+        if (racer != nullptr &&
+            (racer->IsFinishReason(kFinishReason_Totaled) || racer->IsFinishReason(kFinishReason_EngineBlown))) {
+            return;
+        }
+    }
+    CollisionRumble(strength);
 }

@@ -53,11 +53,6 @@ LGFFForceEffect NewEffect(u8 type, u32 duration)
 
 }  // namespace
 
-LibraryCalls gLibrary = {
-    LGFFOpen, LGFFClose, LGFFGetDeviceProperty, LGFFRead, LGFFDownloadForceEffect,
-    LGFFUpdateForceEffect, LGFFStartForceEffect, LGFFStopForceEffect, LGFFDestroyForceEffect,
-};
-
 unsigned char g_deviceNeedsCreation[kMaxControllers];
 unsigned char g_deviceNeedsRemoval[kMaxControllers];
 
@@ -84,7 +79,7 @@ long Force::Download(unsigned long handle, const LGFFForceEffect& effect)
     if (handle == kNone) return kErrNoHandle;
     if (m_effectID != kNone) Destroy();
     u32 id = kNone;
-    const s32 result = gLibrary.DownloadForceEffect(handle, &id, &effect);
+    const s32 result = LGFFDownloadForceEffect(handle, &id, &effect);
     if (!Succeeded(result)) {
         m_effectID = kNone;
     } else {
@@ -97,7 +92,7 @@ long Force::Download(unsigned long handle, const LGFFForceEffect& effect)
 long Force::Update(const LGFFForceEffect& effect)
 {
     if (m_effectID == kNone) return kErrNoHandle;
-    const s32 result = gLibrary.UpdateForceEffect(m_effectID, &effect);
+    const s32 result = LGFFUpdateForceEffect(m_effectID, &effect);
     if (!Succeeded(result)) {
         m_effectID = kNone;
     } else {
@@ -109,7 +104,7 @@ long Force::Update(const LGFFForceEffect& effect)
 long Force::Start()
 {
     if (m_effectID == kNone) return kErrNoHandle;
-    const s32 result = gLibrary.StartForceEffect(m_effectID);
+    const s32 result = LGFFStartForceEffect(m_effectID);
     if (Succeeded(result)) m_isPlaying = true;
     return result;
 }
@@ -117,7 +112,7 @@ long Force::Start()
 long Force::Stop()
 {
     if (m_effectID == kNone) return kErrNoHandle;
-    const s32 result = gLibrary.StopForceEffect(m_effectID);
+    const s32 result = LGFFStopForceEffect(m_effectID);
     if (Succeeded(result)) m_isPlaying = false;
     return result;
 }
@@ -125,7 +120,7 @@ long Force::Stop()
 long Force::Destroy()
 {
     if (m_effectID == kNone) return kErrNoHandle;
-    const s32 result = gLibrary.DestroyForceEffect(m_effectID);
+    const s32 result = LGFFDestroyForceEffect(m_effectID);
     m_isPlaying = false;
     m_effectID = kNone;
     return result;
@@ -274,7 +269,7 @@ Controller::Controller(unsigned long channel) { Init(channel); }
 
 Controller::~Controller()
 {
-    if (m_handle != kNone) gLibrary.Close(m_handle);
+    if (m_handle != kNone) LGFFClose(m_handle);
 }
 
 long Controller::Init(unsigned long channel)
@@ -289,7 +284,7 @@ long Controller::Init(unsigned long channel)
     m_chanNbr = kNone;
     m_disconnectedTime = 0.0f;
     u32 handle = kNone;
-    if (gLibrary.Open(channel, &handle) < 0) return kErrNoHandle;
+    if (LGFFOpen(channel, &handle) < 0) return kErrNoHandle;
     m_handle = handle;
     m_chanNbr = channel;
     m_forceManager.Init(handle);
@@ -301,7 +296,7 @@ long Controller::Read()
 {
     if (m_handle == kNone) return kErrNoHandle;
     m_positionLast = m_position;
-    return gLibrary.Read(m_handle, &m_position);
+    return LGFFRead(m_handle, &m_position);
 }
 
 bool Controller::ButtonIsPressed(unsigned short mask) const { return (m_position.button & mask) != 0; }
@@ -315,7 +310,7 @@ bool Controller::GetConnected()
 {
     if (m_handle == 0 || m_handle == kNone) return false;
     u32 value = 0;
-    if (gLibrary.GetDeviceProperty(m_handle, LGFF_PROPERTY_CONNECTED, &value) < 0) return false;
+    if (LGFFGetDeviceProperty(m_handle, LGFF_PROPERTY_CONNECTED, &value) < 0) return false;
     const float now = TimeManager::RealTimer.GetSeconds();
     if (value != 0) {
         m_disconnectedTime = now;

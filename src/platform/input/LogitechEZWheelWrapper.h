@@ -29,21 +29,6 @@ enum ForceType {
     LG_FORCE_CAR_AIRBORNE = 10,  // not a slot: the airborne state
 };
 
-// The vendor library's calls, taken through one table so that a simulated
-// wheel can stand in for the host's library (which never has a wheel).
-struct LibraryCalls {
-    s32 (*Open)(u32 channel, u32* handle);
-    s32 (*Close)(u32 handle);
-    s32 (*GetDeviceProperty)(u32 handle, u32 property, u32* value);
-    s32 (*Read)(u32 handle, LGFFPosition* position);
-    s32 (*DownloadForceEffect)(u32 handle, u32* effectId, const LGFFForceEffect* effect);
-    s32 (*UpdateForceEffect)(u32 effectId, const LGFFForceEffect* effect);
-    s32 (*StartForceEffect)(u32 effectId);
-    s32 (*StopForceEffect)(u32 effectId);
-    s32 (*DestroyForceEffect)(u32 effectId);
-};
-extern LibraryCalls gLibrary;  // the host's LGFF calls unless replaced
-
 namespace Utils {
 // value clamped to [minIn, maxIn], mapped linearly onto [minOut, maxOut]
 // (the scaled part truncated towards zero, in single precision).

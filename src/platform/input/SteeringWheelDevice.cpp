@@ -7,9 +7,11 @@
 #include "core/random/bRandom.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GRaceStatus.h"
+#include "host/vi/VI.h"
 #include "main/TimeManager.h"
 #include "physics/IVehicle.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
+#include "platform/startup/WiiHomeMenu.h"
 #include "sim/IPlayer.h"
 #include "sim/ISimable.h"
 #include "sim/IStateManager.h"
@@ -89,9 +91,8 @@ void SteeringWheelDevice::ReadInput(float* out)
     const LGFFPosition* position = lgwheels->GetPosition(ch);
     out[13] = static_cast<float>(position->brake) / 255.0f;
     out[14] = static_cast<float>(position->accelerator) / 255.0f;
-    // Activity on the wheel would reset the console's screen-dimming count
-    // here; the host video layer has no dimming, so there is nothing to reset.
-    (void)kActivityButtons;
+    // Wheel activity keeps the screen from dimming.
+    if (lgwheels->ButtonTriggered(ch, kActivityButtons) || out[13] > 0.1f || out[14] > 0.1f) VIResetDimmingCount();
 }
 
 void SteeringWheelDevice::StopAllForces()
@@ -117,6 +118,7 @@ void SteeringWheelDevice::UpdateForces(IPlayer* player)
     if (settings == nullptr || !settings->Rumble) return StopAllForces();
     Sim::IStateManager* state = UTL::Collections::Singleton<Sim::IStateManager>::mInstance;
     if (state == nullptr || state->ShouldPauseInput()) return StopAllForces();
+    if (WiiHomeMenu::mObj != nullptr && WiiHomeMenu::mObj->mActive) return StopAllForces();
     ISimable* simable = player->GetSimable();
     IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(simable);
     ISuspension* suspension = UCOM::QueryInterface<ISuspension>(simable);
