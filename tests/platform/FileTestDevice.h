@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -148,11 +149,14 @@ private:
     bool mWaiting = false;
 };
 
-// Allocator over host memory that counts what is outstanding and notes the names.
+// Allocator over host memory that counts what is outstanding and notes the
+// names. The file system allocates from its worker threads too, so the
+// bookkeeping is locked.
 class CountingAllocator : public Qx::Allocator::IAllocator {
 public:
     void* Alloc(size_t size, const Qx::TagValuePair& options) override
     {
+        std::lock_guard<std::mutex> lock(mMutex);
         const char* name = nullptr;
         unsigned align = 8;
         for (const Qx::TagValuePair* t = &options; t; t = t->mNext) {
@@ -170,15 +174,19 @@ public:
     }
     void Free(void* p, size_t) override
     {
+        std::lock_guard<std::mutex> lock(mMutex);
         if (p) --live;
         std::free(p);
     }
     int AddRef() override { return 0; }
     int Release() override { return 0; }
 
-    int live = 0;
-    bool failNext = false;
+    std::atomic<int> live{0};
+    std::atomic<bool> failNext{false};
     std::vector<std::string> names;
+
+private:
+    std::mutex mMutex;
 };
 
 // The start-up options with the given allocator.
