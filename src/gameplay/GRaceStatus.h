@@ -1,6 +1,9 @@
 // The current race's status.
-// Interim: only whether the race is a drag race.
+// Interim: whether the race is a drag race, how many racers still race and
+// the race's parameters.
 #pragma once
+
+class GRaceParameters;
 
 class GRaceStatus {
 public:
@@ -8,6 +11,10 @@ public:
 
     // Whether the current race is a drag race (false without a race status).
     static bool IsDragRace() { return fObj != nullptr && fObj->mIsDragRace; }
+    // Racers not yet finished (0 without a race status).
+    static int GetNumStillRacing() { return fObj != nullptr ? fObj->mNumStillRacing : 0; }
 
     bool mIsDragRace = false;
+    int mNumStillRacing = 0;
+    GRaceParameters* mRaceParms = nullptr;
 };
