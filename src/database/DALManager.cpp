@@ -32,3 +32,10 @@ void DALManager::SetInt(int id, int value)
         ++mCount;
     }
 }
+
+void DALManager::Reset()
+{
+    mCount = 0;
+    SetInt(kNumLocalRacers, 1);
+    SetInt(kSplitScreen, 0);
+}

@@ -1,6 +1,8 @@
 // The game's data-access layer: options and state values by numeric id.
 // Interim: a small table of integer values that the owner (and tests) set;
-// the real data-access layer comes with the game database.
+// the real data-access layer comes with the game database. It starts with
+// one local racer (3009) and no split screen (3015); the event interface
+// value (3010) cannot be read.
 #pragma once
 
 class DALManager {
@@ -8,7 +10,16 @@ public:
     // The GameCube pad vibration option (1 = on).
     static constexpr int kGCVibrationOption = 5044;
 
+    static constexpr int kNumLocalRacers = 3009;
+    static constexpr int kEventInterface = 3010;
+    static constexpr int kSplitScreen = 3015;
+    static constexpr int kEventHash = 3019;
+
     static DALManager& Get();
+
+    DALManager() { Reset(); }
+    // Back to the starting values.
+    void Reset();
 
     // False when the id has no value.
     bool GetInt(int id, int& value, int a = -1, int b = -1, int c = -1);

@@ -9,6 +9,9 @@ public:
     static MemcardManager* Get() { return spInstance; }
     bool IsCardBusy() const { return mBusy; }
     void Update(unsigned int elapsedMs);
+    // Frees the save buffers (interim: counts the calls).
+    void DeleteSaveBuffers() { ++mSaveBufferDeletes; }
+    int mSaveBufferDeletes = 0;
     bool mBusy = false;
     int mUpdates = 0;
 };

@@ -26,6 +26,18 @@ public:
     static cFEng* mInstance;
     void MakeLoadedPackagesDirty() { ++mDirtied; }
     void QueueGameMessage(unsigned int message, const char* package, unsigned int user);
+
+    // The packaged-screen stack, as the game flow uses it.
+    // Interim: a stack of package names; the newest is in control.
+    static constexpr int kMaxPackages = 8;
+    void PushNoControlPackage(const char* name, int priority);
+    // Pops n packages, or all of them when n is below 1 or above their number.
+    void QueuePackagePop(int n);
+    bool IsPackagePushed(const char* name) const;
+    bool IsPackageInControl(const char* name) const;
+    void ServiceFengOnly() {}
+    const char* mPackages[kMaxPackages] = {};
+    int mNumPackages = 0;
     int mDirtied = 0;
     unsigned int mLastMessage = 0;
     unsigned int mLastUser = 0;
@@ -38,6 +50,20 @@ public:
     bool mWaitingForInput = false;
 };
 
-namespace FEManager {
-void DisconnectUnusedControllers();
-}
+enum eFEEntryPoints { FEENTRY_NONE = 0, FEENTRY_BOOTFLOW = 1 };
+
+// The front-end manager.
+// Interim: the entry point, the game mode and the chyron switch, and whether
+// the front end runs.
+class FEManager {
+public:
+    static FEManager* mInstance;
+    static void DisconnectUnusedControllers();
+    void StartFE() { mStarted = true; }
+    void StopFE() { mStarted = false; }
+    bool IsGameMode(int mode) const { return mGameMode == mode; }
+    int mEntryPoint = FEENTRY_NONE;
+    int mGameMode = 0;
+    bool mChyronEnabled = false;
+    bool mStarted = false;
+};

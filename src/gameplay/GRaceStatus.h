@@ -1,8 +1,10 @@
 // The current race's status.
-// Interim: whether the race is a drag race, and each racer's finish reason.
+// Interim: whether the race is a drag race, each racer's finish reason, how
+// many racers still race and the race's parameters.
 #pragma once
 
 class ISimable;
+class GRaceParameters;
 
 // Bit sets: a racer has a reason when all of its bits are set.
 enum FinishReason {
@@ -27,6 +29,8 @@ public:
 
     // Whether the current race is a drag race (false without a race status).
     static bool IsDragRace() { return fObj != nullptr && fObj->mIsDragRace; }
+    // Racers not yet finished (0 without a race status).
+    static int GetNumStillRacing() { return fObj != nullptr ? fObj->mNumStillRacing : 0; }
 
     // The racer driving that car, null for a car that is not a racer.
     GRacerInfo* GetRacerInfo(ISimable* simable)
@@ -40,4 +44,6 @@ public:
     bool mIsDragRace = false;
     int mRacerCount = 0;
     GRacerInfo mRacerInfo[kMaxRacers];
+    int mNumStillRacing = 0;
+    GRaceParameters* mRaceParms = nullptr;
 };

@@ -1,18 +1,46 @@
 // The simulation kernel's public state.
-// Interim: no simulation exists yet; the simulation clock is the OS time base
-// in seconds (the virtual clock under test).
+// Interim: a simulation exists between Init and Shutdown and only holds its
+// state; the simulation clock is the OS time base in seconds (the virtual
+// clock under test).
 #include "sim/Sim.h"
 
 #include "host/os/OSTime.h"
 
 namespace Sim {
 
-bool Exists() { return false; }
-int GetState() { return 0; }
+namespace {
+bool gExists = false;
+int gState = STATE_NONE;
+}  // namespace
+
+namespace Interim {
+unsigned int gActivity = 0;
+int gUserMode = 0;
+void SetState(int state) { gState = state; }
+}  // namespace Interim
+
+bool Exists() { return gExists; }
+int GetState() { return gState; }
 
 float GetTime()
 {
     return static_cast<float>(static_cast<double>(OSGetTime()) / static_cast<double>(OS_TIMER_CLOCK));
 }
+
+void Init(unsigned int activity, int userMode)
+{
+    gExists = true;
+    gState = STATE_INITIALIZING;
+    Interim::gActivity = activity;
+    Interim::gUserMode = userMode;
+}
+
+void Shutdown()
+{
+    gExists = false;
+    gState = STATE_NONE;
+}
+
+bool IsEmpty() { return !gExists; }
 
 }  // namespace Sim

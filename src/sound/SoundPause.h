@@ -35,6 +35,17 @@ public:
 
 class ZubSound {
 public:
+    // Sound-bank loads of the game flow.
+    // Interim: nothing is loaded; a load calls its completion callback at once.
+    static void LoadQumsFrontEnd(void (*callback)(void*), void* param);
+    static void LoadQumsInGame(void (*callback)(void*), void* param);
+    static void UnloadQumsFrontEnd();
+    static void UnloadQumsInGame();
+    static void HandlePendingAssetLoading() {}
+    // Which banks the interim holds.
+    static inline bool sFrontEndQumsLoaded = false;
+    static inline bool sInGameQumsLoaded = false;
+
     void Update(float dt);
     void CloseSound();
     zyl::Audio::AudioUi mAudioUi;

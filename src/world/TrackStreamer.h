@@ -14,7 +14,22 @@ public:
     void ServiceNonGameState() { ++mNonGameServices; }
     void ServiceGameState() { ++mGameServices; }
 
+    // Streaming regions of the game flow.
+    // Interim: the region file is remembered; nothing streams, so nothing is
+    // ever loading.
+    void InitRegion(const char* streamFile, bool splitScreen)
+    {
+        mRegionFile = streamFile;
+        mSplitScreen = splitScreen;
+    }
+    void CloseRegion() { mRegionFile = nullptr; }
+    bool IsLoadingInProgress() const { return false; }
+    void WaitForCurrentLoadingToComplete() {}
+
     bool mZoneSwitchingEnabled = false;
+    bool PermFileLoading = false;
+    const char* mRegionFile = nullptr;
+    bool mSplitScreen = false;
     int LoadingPhase = LOADING_IDLE;
     int mNonGameServices = 0;
     int mGameServices = 0;

@@ -1,0 +1,56 @@
+// The world services the game flow loads and unloads around a race: the
+// collision world, the race world object, track descriptions and the world's
+// connection and prop services.
+// Interim: track descriptions come from a small table their owner (or a
+// test) fills; the other services only keep their state.
+#pragma once
+
+class WWorld {
+public:
+    static inline WWorld* fgWorld = nullptr;
+    // Creates the singleton on first call.
+    static void Init();
+    // Shuts the collision assets down.
+    static void Close();
+};
+
+// The race world; one at a time, registered in pCurrentWorld while it lives.
+class World {
+public:
+    World();
+    ~World();
+};
+extern World* pCurrentWorld;
+
+class TrackInfo {
+public:
+    static constexpr int kMaxTracks = 8;
+    // The description of a track number, or null.
+    static TrackInfo* GetTrackInfo(int trackNumber);
+    // Interim: adds (or replaces) a description; false when the table is full.
+    static bool AddTrackInfo(int trackNumber, const char* regionName);
+    static void ClearTrackInfos();
+
+    static inline TrackInfo* LoadedTrackInfo = nullptr;
+
+    char RegionName[16];
+    int TrackNumber;
+};
+
+void LoadPrecullerBooBooScripts();
+void EstablishRemoteMurvaneConnection();
+void SunTrackLoader();
+void SunTrackUnloader();
+void ServiceSpaceNodes();
+
+namespace WorldConn {
+void InitServices();
+void RestoreServices();
+}  // namespace WorldConn
+
+namespace Props {
+// The prop-exclusion bits in force.
+extern unsigned int gExclusions;
+void AddExclusions(unsigned int bits);
+void RemoveExclusions(unsigned int bits);
+}  // namespace Props

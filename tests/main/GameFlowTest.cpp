@@ -1,0 +1,483 @@
+// The game flow: step scheduling, the front-end load, the race load with its
+// bundles, the simulation wait, leaving a race, reloading it and the next
+// grand-prix event, over the in-memory file device and the virtual clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "attrib/AttribHash.h"
+#include "core/Korb.hpp"
+#include "core/hash/UCrc32.h"
+#include "database/DALManager.h"
+#include "events/Dudaza.h"
+#include "events/EventSys.h"
+#include "events/EventSysHash.h"
+#include "events/messages/Messages.h"
+#include "frontend/FrontendFlow.h"
+#include "frontend/FrontendServices.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/RaceDatabase.h"
+#include "host/os/OSTime.h"
+#include "main/BlockingTask.h"
+#include "main/GameFlow.h"
+#include "main/GameFlowManager.h"
+#include "main/GameFlowSwitches.h"
+#include "main/ResourceFile.h"
+#include "sim/Sim.h"
+#include "sound/SoundPause.h"
+#include "tests/platform/GameFileFixture.h"
+#include "world/WorldFlow.h"
+
+namespace {
+
+class EventAllocator : public EventSys::IAllocator {
+public:
+    void* Alloc(unsigned int size, const char*) override
+    {
+        return size == 0 ? nullptr : std::aligned_alloc(16, (size + 15) & ~15u);
+    }
+    void Free(void* block, unsigned int, const char*) override { std::free(block); }
+};
+EventAllocator gEventAllocator;
+
+void ThrowingSink(const char* text) { throw std::runtime_error(text); }
+
+// Steps that count their runs.
+int gSelfRuns = 0;
+int gOtherRuns = 0;
+void SelfRescheduling(int) { ++gSelfRuns; TheGameFlowManager.SetSingleFunction(SelfRescheduling, "Self", 0); }
+void Other(int) { ++gOtherRuns; }
+void ChainToOther(int) { ++gSelfRuns; TheGameFlowManager.SetSingleFunction(Other, "Other", 0); }
+
+struct CountingHud : IHud {
+    void JoyEnable() override { ++mEnables; }
+    int mEnables = 0;
+};
+
+int gDemoSplashMessages = 0;
+void OnControlPathfinder(const MControlPathfinder&) { ++gDemoSplashMessages; }
+
+Attrib::Vault* const kLoadedVault = reinterpret_cast<Attrib::Vault*>(16);
+
+class GameFlowTest : public GameFileFixture {
+protected:
+    void SetUp() override
+    {
+        GameFileFixture::SetUp();
+        OSHostUseVirtualClock(true, OSMillisecondsToTicks(1000));
+        if (!EventSys::Exists()) {
+            EventSys::InitParameters params;
+            params.allocator = &gEventAllocator;
+            params.event_pool_sizes[0] = 16384;
+            params.event_pool_sizes[1] = 16384;
+            params.allow_messages = true;
+            params.disable_dictionary = true;
+            EventSys::Init(&params);
+        }
+        TheGameFlowManager = GameFlowManager();
+        TheRegionLoader = RegionLoader();
+        TheTrackLoader = TrackLoader();
+        DALManager::Get().Reset();
+        GRaceDatabase::Get().Reset();
+        TrackInfo::ClearTrackInfos();
+        TrackInfo::AddTrackInfo(1000, "L0R0");
+        TrackInfo::AddTrackInfo(2011, "L1R1");
+        TrackInfo::AddTrackInfo(2012, "L1R2");
+        TheRaceParameters.TrackNumber = 2011;
+        mSavedVault = sFrontEndVault;
+        sFrontEndVault = kLoadedVault;  // the vault is loaded at start-up
+        FEManager::mInstance = &mFE;
+        cFEng::mInstance = &mFEng;
+        SkipFE = 0;
+        SkipFESplitScreen = false;
+        gDemoSplashMessages = 0;
+        mSplash = Dudaza::Handler::Create(&OnControlPathfinder, EventSys::Hash32("DemoSplash"), 0);
+        AddFile("TRACKS\\L1R1.BUN");
+        AddFile("TRACKS\\L1R2.BUN");
+    }
+    void TearDown() override
+    {
+        bAssertFailFunction = mSavedSink;
+        Dudaza::Handler::Destroy(mSplash);
+        while (!ResourceFileList.IsEmpty()) UnloadResourceFile(ResourceFileList.GetHead());
+        while (GetNumDelayedResourceCallbacks() > 0) ServiceResourceLoading();
+        EventSys::Flush(0);
+        EventSys::Flush(1);
+        Sim::Shutdown();
+        delete pCurrentWorld;
+        GRaceStatus::fObj = nullptr;
+        FEManager::mInstance = nullptr;
+        cFEng::mInstance = nullptr;
+        sFrontEndVault = mSavedVault;
+        SkipFE = 0;
+        TheGameFlowManager = GameFlowManager();
+        DALManager::Get().Reset();
+        OSHostUseVirtualClock(false);
+        GameFileFixture::TearDown();
+    }
+    void AddFile(const std::string& name) { mDrv.files["tst:/" + name] = std::vector<unsigned char>(64, 0); }
+    void ThrowOnAssert() { bAssertFailFunction = ThrowingSink; }
+
+    // One frame of the parts of the main loop the game flow depends on.
+    void Frame()
+    {
+        TheGameFlowManager.Service();
+        ServiceResourceLoading();
+        EventSys::Flush(0);
+        OSHostAdvanceClock(OSMillisecondsToTicks(17));
+        UpdateCoreLoopFromBlockingTask();
+    }
+    // Frames until the state is reached; false when it never is.
+    bool RunUntil(GameFlowState state)
+    {
+        for (int i = 0; i < 200000; ++i) {
+            if (TheGameFlowManager.GetState() == state) return true;
+            Frame();
+        }
+        return false;
+    }
+    static std::vector<std::string> LoadedFiles(ResourceFileType type)
+    {
+        std::vector<std::string> names;
+        for (ResourceFile* f = ResourceFileList.GetHead(); f != ResourceFileList.EndOfList(); f = f->GetNext())
+            if (f->Type == type) names.push_back(f->GetFilename());
+        return names;
+    }
+    void LoadRaceFromFrontEnd()
+    {
+        TheGameFlowManager.LoadFrontend();
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
+        TheRaceParameters.TrackNumber = 2011;  // the front end picks the race
+        TheGameFlowManager.UnloadFrontend();
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
+        ASSERT_TRUE(TheGameFlowManager.pSingleFunction == WaitForSimulation || Sim::Exists() == false);
+        for (int i = 0; i < 200000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
+        Sim::Interim::SetState(Sim::STATE_ACTIVE);
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
+    }
+
+    FEManager mFE;
+    cFEng mFEng;
+    Attrib::Vault* mSavedVault = nullptr;
+    bAssertFailFunctionType mSavedSink = bAssertFailFunction;
+    Dudaza::HHANDLER mSplash{};
+};
+
+TEST_F(GameFlowTest, StepsRunInOneServiceExceptASelfReschedulingStepThatRunsOncePerFrame)
+{
+    gSelfRuns = gOtherRuns = 0;
+    TheGameFlowManager.SetSingleFunction(ChainToOther, "Chain", 0);
+    TheGameFlowManager.Service();
+    EXPECT_EQ(gSelfRuns, 1);
+    EXPECT_EQ(gOtherRuns, 1);
+    EXPECT_EQ(TheGameFlowManager.pSingleFunction, nullptr);
+
+    gSelfRuns = 0;
+    TheGameFlowManager.SetSingleFunction(SelfRescheduling, "Self", 0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        TheGameFlowManager.Service();
+        EXPECT_EQ(gSelfRuns, frame);
+    }
+}
+
+TEST_F(GameFlowTest, WaitingForACallbackDropsAPendingStepWithAWarning)
+{
+    gOtherRuns = 0;
+    TheGameFlowManager.SetSingleFunction(Other, "Other", 0);
+    testing::internal::CaptureStderr();
+    TheGameFlowManager.SetWaitingForCallback("Loader", 2);
+    TheGameFlowManager.SetWaitingForCallback("Second", 3);
+    const std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("WARNING:  GameFlowManager::SetWaitingForCallback(Loader) is clobbering existing SingleFunction Other\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("WARNING:  GameFlowManager::SetWaitingForCallback(Second) was called while already waiting for callback Loader\n"),
+              std::string::npos) << text;
+    TheGameFlowManager.Service();
+    EXPECT_EQ(gOtherRuns, 0);
+    EXPECT_TRUE(TheGameFlowManager.WaitingForCallback);
+    EXPECT_EQ(TheGameFlowManager.CallbackPhase, 3);
+    // A new step clears the wait.
+    TheGameFlowManager.SetSingleFunction(Other, "Other", 0);
+    EXPECT_FALSE(TheGameFlowManager.WaitingForCallback);
+}
+
+TEST_F(GameFlowTest, FrontEndLoadsItsBundlesPushesTheGarageAndStartsTheFrontEnd)
+{
+    SkipFE = 1;
+    TheGameFlowManager.LoadFrontend();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_NONE);
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
+    EXPECT_EQ(LoadedFiles(RESOURCE_FILE_FRONTEND),
+              (std::vector<std::string>{"FRONTEND\\FRONTB1.BUN", "FRONTEND\\FRONTB2.BUN", "TRACKS\\L0R0.BUN"}));
+    EXPECT_TRUE(ZubSound::sFrontEndQumsLoaded);
+    EXPECT_TRUE(mFEng.IsPackagePushed("FeGarageMain.fng"));
+    EXPECT_EQ(gDemoSplashMessages, 1);
+    EXPECT_TRUE(mFE.mStarted);
+    EXPECT_EQ(SkipFE, 0);
+    EXPECT_EQ(TrackInfo::LoadedTrackInfo, TrackInfo::GetTrackInfo(1000));
+    EXPECT_EQ(sFrontEndVault, kLoadedVault) << "the front-end vault loads only once";
+}
+
+TEST_F(GameFlowTest, BootFlowNeitherPushesTheGarageNorSendsTheDemoSplash)
+{
+    mFE.mEntryPoint = FEENTRY_BOOTFLOW;
+    mFEng.PushNoControlPackage(LoadingBootName, 100);
+    TheGameFlowManager.LoadFrontend();
+    EXPECT_FALSE(mFEng.IsPackagePushed(LoadingBootName)) << "the boot screen is popped";
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
+    EXPECT_FALSE(mFEng.IsPackagePushed("FeGarageMain.fng"));
+    EXPECT_EQ(gDemoSplashMessages, 0);
+}
+
+TEST_F(GameFlowTest, TheFrontEndWaitsForTheGarageCarAndTheLoadingScreen)
+{
+    FeGarageMain garage;
+    FeGarageMain::spInstance = &garage;
+    LoadingScreenBase::mAllowLoadingScreenToExit = false;
+    TheGameFlowManager.LoadFrontend();
+    for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != DelayWaitForLoadingScreen; ++i) Frame();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_FRONTEND);
+    EXPECT_TRUE(LoadingScreenBase::mDoneLoading);
+    garage.mCarState = 1;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_FRONTEND);
+    LoadingScreenBase::mAllowLoadingScreenToExit = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND);
+    FeGarageMain::spInstance = nullptr;
+}
+
+TEST_F(GameFlowTest, ARaceLoadsItsBundlesWaitsForTheSimulationAndEnablesTheHuds)
+{
+    CountingHud hudA, hudB;
+    TheGameFlowManager.LoadFrontend();
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
+    TheRaceParameters.TrackNumber = 2011;  // the front end picks the race
+    TheGameFlowManager.UnloadFrontend();
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
+    EXPECT_TRUE(LoadedFiles(RESOURCE_FILE_FRONTEND).empty()) << "the front end is unloaded";
+    EXPECT_EQ(LoadedFiles(RESOURCE_FILE_INGAME),
+              (std::vector<std::string>{"Global\\InGameA.bun", "Global\\InGameHUD1P.bun", "GLOBAL\\INGAMEB.BUN"}));
+    EXPECT_EQ(LoadedFiles(RESOURCE_FILE_TRACK), std::vector<std::string>{"TRACKS\\L1R1.BUN"});
+    EXPECT_TRUE(ZubSound::sInGameQumsLoaded);
+
+    // The simulation is still initialising: the flow polls once a frame.
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_TRACK);
+    EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
+    EXPECT_EQ(Sim::Interim::gActivity, stringhash32("CareerGame"));
+    EXPECT_EQ(Sim::Interim::gUserMode, 0);
+    EXPECT_NE(pCurrentWorld, nullptr);
+    EXPECT_EQ(hudA.mEnables + hudB.mEnables, 0);
+
+    Sim::Interim::SetState(Sim::STATE_ACTIVE);
+    Frame();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING);
+    EXPECT_EQ(hudA.mEnables, 1);
+    EXPECT_EQ(hudB.mEnables, 1);
+}
+
+TEST_F(GameFlowTest, TheHudBundleFollowsTheNumberOfLocalRacers)
+{
+    EXPECT_STREQ(GetInGameHudBundleName(4), "Global\\InGameHUD4P.bun");
+    EXPECT_STREQ(GetInGameHudBundleName(1), "Global\\InGameHUD1P.bun");
+    EXPECT_EQ(GetInGameHudBundleName(0), nullptr);
+    EXPECT_EQ(GetInGameHudBundleName(5), nullptr);
+
+    for (int racers : {4, 0, 5}) {
+        SCOPED_TRACE(racers);
+        DALManager::Get().SetInt(DALManager::kNumLocalRacers, racers);
+        TheGameFlowManager.SetState(GAMEFLOW_STATE_NONE);
+        TheGameFlowManager.LoadTrack();
+        TheGameFlowManager.Service();
+        ASSERT_NE(TheRegionLoader.pResourceInGameB, nullptr);
+        // Renamed right after being queued.
+        EXPECT_STREQ(TheRegionLoader.pResourceInGameB->GetFilename(), "GLOBAL\\INGAMEB.BUN");
+        if (racers == 4)
+            EXPECT_STREQ(TheRegionLoader.pResourceInGameHUD->GetFilename(), "Global\\InGameHUD4P.bun");
+        else
+            EXPECT_EQ(TheRegionLoader.pResourceInGameHUD, nullptr);
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
+        for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
+        Sim::Interim::SetState(Sim::STATE_ACTIVE);
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
+        EXPECT_EQ(Sim::Interim::gActivity, stringhash32("CareerGame"));
+        // The region unload skips a missing HUD bundle.
+        GRaceParameters parms;
+        GRaceStatus status;
+        status.mRaceParms = &parms;
+        GRaceStatus::fObj = &status;
+        TheGameFlowManager.UnloadTrack();
+        GRaceStatus::fObj = nullptr;
+        EXPECT_TRUE(LoadedFiles(RESOURCE_FILE_INGAME).empty());
+        EXPECT_TRUE(LoadedFiles(RESOURCE_FILE_TRACK).empty());
+        TheGameFlowManager.pSingleFunction = nullptr;
+    }
+}
+
+TEST_F(GameFlowTest, AMissingTrackDescriptionStopsTheRegionLoad)
+{
+    ThrowOnAssert();
+    TheRaceParameters.TrackNumber = 4242;
+    TheGameFlowManager.LoadTrack();
+    try {
+        for (int i = 0; i < 20000; ++i) Frame();
+        FAIL() << "no assertion";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"TRACK DOES NOT EXIST\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(TheRegionLoader.Phase, 2);
+}
+
+TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
+{
+    struct Case {
+        int skipFE;
+        bool skipSplit;
+        int dalSplit;
+        int gameMode;
+        const char* activity;
+        int mode;
+    };
+    const Case cases[] = {
+        {1, false, 0, 0, "QuickGame", 0}, {1, true, 0, 0, "QuickGame", 1},  {0, false, 0, 0, "CareerGame", 0},
+        {0, false, 0, 1, "QuickGame", 0}, {0, false, 1, 0, "QuickGame", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.activity);
+        SkipFE = c.skipFE;
+        SkipFESplitScreen = c.skipSplit;
+        DALManager::Get().SetInt(DALManager::kSplitScreen, c.dalSplit);
+        mFE.mGameMode = c.gameMode;
+        BeginWorldLoad(0);
+        EXPECT_EQ(Sim::Interim::gActivity, stringhash32(c.activity));
+        EXPECT_EQ(Sim::Interim::gUserMode, c.mode);
+        EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
+        Sim::Shutdown();
+        delete pCurrentWorld;
+        EXPECT_EQ(pCurrentWorld, nullptr);
+    }
+}
+
+TEST_F(GameFlowTest, LeavingARaceUnloadsTrackAndRegionThenLoadsTheFrontEnd)
+{
+    LoadRaceFromFrontEnd();
+    GRaceParameters parms;
+    GRaceStatus status;
+    status.mRaceParms = &parms;
+    GRaceStatus::fObj = &status;
+    SkipFE = 1;
+    TheGameFlowManager.UnloadTrack();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_UNLOADING_REGION);
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingFrontEnd");
+    EXPECT_FALSE(Sim::Exists());
+    EXPECT_EQ(pCurrentWorld, nullptr);
+    EXPECT_EQ(SkipFE, 0);
+    EXPECT_FALSE(TheGameFlowManager.m_bInGrandPrix);
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
+}
+
+TEST_F(GameFlowTest, ReloadingOutsideARaceStopsAndInsideItLoadsTheTrackAgain)
+{
+    ThrowOnAssert();
+    EXPECT_THROW(TheGameFlowManager.ReloadTrack(), std::runtime_error);
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
+    EXPECT_THROW(TheGameFlowManager.UnloadTrack(), std::runtime_error);
+    bAssertFailFunction = mSavedSink;
+
+    LoadRaceFromFrontEnd();
+    TheGameFlowManager.ReloadTrack();
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_UNLOADING_REGION);
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingRegion");
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
+}
+
+TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
+{
+    GRaceParameters next;
+    next.mEventHash = Attrib::StringHash32("GP_RACE_2");
+    next.mTrackNumber = 2012;
+    GRaceDatabase::Get().AddRace(next);
+    LoadRaceFromFrontEnd();
+
+    GRaceParameters parms;
+    parms.mGrandPrix = true;
+    parms.mNextEvent = "GP_RACE_2";
+    GRaceStatus status;
+    status.mRaceParms = &parms;
+    status.mNumStillRacing = 0;
+    GRaceStatus::fObj = &status;
+    TheGameFlowManager.UnloadTrack();
+    GRaceStatus::fObj = nullptr;
+    EXPECT_TRUE(TheGameFlowManager.m_bInGrandPrix);
+    EXPECT_EQ(TheRaceParameters.TrackNumber, 2012);
+    int hash = 0;
+    EXPECT_TRUE(DALManager::Get().GetInt(DALManager::kEventHash, hash));
+    EXPECT_EQ(static_cast<unsigned int>(hash), next.mEventHash);
+    EXPECT_EQ(GRaceDatabase::Get().mStartupEventHash, next.mEventHash);
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingRegion");
+
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
+    EXPECT_EQ(LoadedFiles(RESOURCE_FILE_TRACK), std::vector<std::string>{"TRACKS\\L1R2.BUN"});
+    for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
+    Sim::Interim::SetState(Sim::STATE_ACTIVE);
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
+    EXPECT_FALSE(TheGameFlowManager.m_bInGrandPrix) << "cleared once the race runs";
+}
+
+TEST_F(GameFlowTest, ADirectRacesNextGrandPrixEventStartsAnotherDirectRace)
+{
+    GRaceParameters next;
+    next.mEventHash = Attrib::StringHash32("GP_RACE_3");
+    next.mTrackNumber = 2012;
+    GRaceDatabase::Get().AddRace(next);
+    LoadRaceFromFrontEnd();
+    GRaceParameters parms;
+    parms.mGrandPrix = true;
+    parms.mNextEvent = "GP_RACE_3";
+    GRaceStatus status;
+    status.mRaceParms = &parms;
+    GRaceStatus::fObj = &status;
+    SkipFE = 1;
+    const int starts = RaceStarter::gNumSkipFEStarts;
+    TheGameFlowManager.UnloadTrack();
+    GRaceStatus::fObj = nullptr;
+    EXPECT_EQ(SkipFE, 1);
+    EXPECT_EQ(SkipFETrackNumber, 2012);
+    EXPECT_STREQ(SkipFERaceID, "GP_RACE_3");
+    EXPECT_EQ(RaceStarter::gNumSkipFEStarts, starts + 1);
+    EXPECT_TRUE(TheGameFlowManager.m_bInGrandPrix);
+}
+
+TEST(GameFlowNeighbours, DataAccessDefaultsAndSoundBanksCompleteAtOnce)
+{
+    DALManager::Get().Reset();
+    int value = -1;
+    EXPECT_TRUE(DALManager::Get().GetInt(3009, value));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(DALManager::Get().GetInt(3015, value));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(DALManager::Get().GetInt(3010, value));
+
+    int calls = 0;
+    auto count = [](void* p) { ++*static_cast<int*>(p); };
+    ZubSound::LoadQumsFrontEnd(count, &calls);
+    ZubSound::LoadQumsInGame(count, &calls);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(GameFlowNeighbours, TimeOfDayFileNamesStayUnchangedOnThisPlatform)
+{
+    char out[32];
+    GetTODFilename(eTOD_SUNSET, "TRACKS\\STREAML1R1.BUN", out, sizeof(out));
+    EXPECT_STREQ(out, "TRACKS\\STREAML1R1.BUN");
+    GetTODFilename(eTOD_MIDDAY, "TRACKS\\A_VERY_LONG_REGION_NAME_INDEED.BUN", out, sizeof(out));
+    EXPECT_EQ(std::string(out).size(), 31u) << "cut to the buffer";
+}
+
+}  // namespace
