@@ -12,7 +12,7 @@
 #include "host/vi/VI.h"
 #include "platform/BuildFlags.h"
 #include "platform/PlenkSyncTask.h"
-#include "platform/startup/ConsoleLinks.h"
+#include "platform/PlenkThread.h"
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
@@ -32,10 +32,10 @@ struct ExitTaken {
 void ThrowingExit(OSHostExit kind, u32) { throw ExitTaken{kind}; }
 
 // A script run on every iteration of the disc-error task that follows one
-// showing an error (through the I/O module update the task makes).
+// showing an error (a sync task run on every SYNCTASK_run the task makes).
 int sIteration = 0;
 void (*sScript)(int) = nullptr;
-void ScriptTask() {
+void ScriptTask(void*, int) {
     if (sScript) sScript(++sIteration);
 }
 
@@ -43,6 +43,7 @@ class ConsoleShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OSInit();
+        THREAD_init();
         ConsoleShellHostReset();
         VIHostReset();
         GXHostClearLog();
@@ -50,10 +51,10 @@ protected:
         OSHostSetExitHook(ThrowingExit);
         sIteration = 0;
         sScript = nullptr;
-        gConsoleLinks.ioModuleUpdate = ScriptTask;
+        SYNCTASK_add(ScriptTask, -1, 0, nullptr);
     }
     void TearDown() override {
-        gConsoleLinks.ioModuleUpdate = nullptr;
+        SYNCTASK_del(ScriptTask);
         OSHostSetExitHook(nullptr);
         DVDHostSetDriveStatus(DVD_STATE_END);
         OSHostSetResetButton(false);

@@ -20,6 +20,8 @@
 #include "host/vi/VI.h"
 #include "main/AllocatorAdaptor.h"
 #include "main/BuildRegion.h"
+#include "main/GlobalLoadFlag.h"
+#include "main/ResourceFile.h"
 #include "platform/BuildFlags.h"
 #include "platform/PlenkPrint.h"
 #include "platform/PlenkSyncTask.h"
@@ -27,19 +29,13 @@
 #include "platform/PlenkTimer.h"
 #include "platform/file/PlenkAsyncFile.h"
 #include "platform/file/PlenkFileSys.h"
-#include "platform/startup/ConsoleLinks.h"
+#include "platform/input/GameDevice.h"
+#include "platform/input/IOModule.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/RenderServices.h"
 #include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"
-
-// The main loop's global-load flag and the resource loader's step, when the
-// program has them (they come with the main loop).
-extern int FinishedLoadingGlobalSuccesful __attribute__((weak));
-void ServiceResourceLoading() __attribute__((weak));
-// The host-I/O channel's start, when the host-I/O stand-in offers it.
-BOOL HIO2Init() __attribute__((weak));
 
 s32 g_hio2Initilized = 0;
 u32 arenaLo = 0;
@@ -73,15 +69,13 @@ void SetCurrentError(const unsigned short* text) {
     s_CurrentError[n] = 0;
 }
 
-bool GlobalLoadFinished() { return &FinishedLoadingGlobalSuccesful && FinishedLoadingGlobalSuccesful != 0; }
-
 }  // namespace
 
 void InitPlatform() {
     KorbInit();
     OSInit();
     DVDInit();
-    if (HIO2Init && HIO2Init()) g_hio2Initilized = 1;
+    if (HIO2Init()) g_hio2Initilized = 1;
     ZYL::isEUBuild = DVDConvertPathToEntrynum("buildID.EU") != -1;
     xcore::XAllocator::Get().SetAsDefaultAllocator();
     VIInit();
@@ -118,7 +112,9 @@ void InitPlatform() {
     OSSetPowerCallback(PowerCallback);
     Render::Init();
     WiiStrapScreen::Init();
-    if (gConsoleLinks.lowLevelControllerInit) gConsoleLinks.lowLevelControllerInit();
+    WiiLowLevelControllerInit();
+    GetIOModule()->InitializeLowLevelDevices();
+    GetIOModule()->EnableUpdating(true);
     WiiHomeMenu::Init();
     WiiHomeMenu::mObj->Lockout(1);
 }
@@ -142,7 +138,7 @@ void PrepareForShutdown(bool) {
     gShutdownInProgress = true;
     VISetPostRetraceCallback(nullptr);
     OSCancelAlarms(234);
-    if (gConsoleLinks.controllersInitialized && gConsoleLinks.controllersInitialized())
+    if (GameDevice::WiiControllersInitialized)
         for (int chan = 0; chan < 4; ++chan) WPADControlMotor(chan, WPAD_MOTOR_STOP);
     zyl::Audio::SoundPause::Instance().Resume(ePAUSE_ERROR, "GC Error");
     if (g_pZubSound) g_pZubSound->CloseSound();
@@ -245,7 +241,7 @@ void DVDErrorTask(void*, int) {
     for (;;) {
         bool drawThisIteration = true;
         if (cFEngJoyInput::mInstance) cFEngJoyInput::mInstance->HandleJoy();
-        if (!GlobalLoadFinished()) ActualReadJoystickData();
+        if (!FinishedLoadingGlobalSuccesful) ActualReadJoystickData();
 
         if ((HardwarePadStatus[0].button & kPadResetCombination) == kPadResetCombination ||
             (HardwarePadStatus[1].button & kPadResetCombination) == kPadResetCombination) {
@@ -273,7 +269,7 @@ void DVDErrorTask(void*, int) {
 
         if (drawThisIteration) {
             if (previousShowedError) {
-                if (gConsoleLinks.ioModuleUpdate) gConsoleLinks.ioModuleUpdate();
+                GetIOModule()->Update();
                 SYNCTASK_run();
                 if (MemcardManager::spInstance) MemcardManager::spInstance->Update(16);
                 static DVDCommandBlock sCheckBlock;
@@ -329,7 +325,7 @@ void DVDErrorTask(void*, int) {
                 SetCurrentError(DVDErrorMessage(language, messageIndex));
             } else if (g_discErrorOccured) {
                 if (TheTrackStreamer.LoadingPhase != LOADING_IDLE) {
-                    if (ServiceResourceLoading) ServiceResourceLoading();
+                    ServiceResourceLoading();
                     TheTrackStreamer.ServiceNonGameState();
                     TheTrackStreamer.ServiceGameState();
                 }
