@@ -117,7 +117,9 @@ namespace {
 std::u16string sSeen[400];
 bool sPausedDuringError = false;
 void CoverOpenScript(int i) {
-    sSeen[i] = Text(s_CurrentError);
+    // The drive may stay busy a little longer while it works through the
+    // disc checks the task queued.
+    if (i < 400) sSeen[i] = Text(s_CurrentError);
     if (i == 1) sPausedDuringError = zyl::Audio::SoundPause::Instance().IsPaused(ePAUSE_ERROR);
     if (i == 2) DVDHostSetDriveStatus(DVD_STATE_BUSY);
     if (i == 300) DVDHostSetDriveStatus(DVD_STATE_END);
