@@ -1,6 +1,7 @@
 // Console start-up in its fixed order, the orderly exits and the disc-error task.
 #include "platform/startup/ConsoleShell.h"
 
+#include <atomic>
 #include <cstring>
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
@@ -59,6 +60,10 @@ s32 num_queued_resets = 0;
 s32 softwareResetCheckStarted = 0;
 u32 softwareResetStartTick = 0;
 bool sJoystickInitialised = false;
+
+DVDCommandBlock sCheckBlock;
+std::atomic<bool> sDiscCheckPending{false};
+void DiscCheckDone(s32, DVDCommandBlock*) { sDiscCheckPending = false; }
 
 constexpr u16 kPadResetCombination = 0x1600;  // B, X and START
 constexpr int kLoadingTextSize = 16;
@@ -236,6 +241,7 @@ void DVDErrorTask(void*, int) {
     bool comboTimedOut = false;
     bool coverOrDisc = false;
     bool previousShowedError = false;
+    int previousErrorState = 0;
     eLanguages language = LANGUAGE_ENGLISH;
 
     for (;;) {
@@ -272,8 +278,13 @@ void DVDErrorTask(void*, int) {
                 GetIOModule()->Update();
                 SYNCTASK_run();
                 if (MemcardManager::spInstance) MemcardManager::spInstance->Update(16);
-                static DVDCommandBlock sCheckBlock;
-                DVDCheckDiskAsync(&sCheckBlock, nullptr);
+                // The drive is asked to look at the disc again while it
+                // reports an error, one check at a time: the command block
+                // must not be queued again while the drive still holds it,
+                // and once the drive recovers a further check would only
+                // keep it busy and the loading screen up.
+                if (previousErrorState && !sDiscCheckPending.exchange(true))
+                    DVDCheckDiskAsync(&sCheckBlock, DiscCheckDone);
                 const u32 stop[4] = {PAD_MOTOR_STOP_HARD, PAD_MOTOR_STOP_HARD, PAD_MOTOR_STOP_HARD,
                                      PAD_MOTOR_STOP_HARD};
                 PADControlAllMotors(stop);
@@ -313,6 +324,7 @@ void DVDErrorTask(void*, int) {
             }
 
             int errorState = DVDValidErrorState(status);
+            previousErrorState = errorState;
             if (errorState) {
                 language = GC_GetOSLanguage();
                 g_discErrorNumber = errorState;
