@@ -180,6 +180,12 @@ bool Handle(Tool& t, u32 message, u32& reply)
 
 }  // namespace
 
+BOOL HIO2Init()
+{
+    std::lock_guard<std::mutex> lock(TheTool().mutex);
+    return TheTool().enabled ? TRUE : FALSE;
+}
+
 BOOL HIO2EnumDevices(HIO2EnumCallback callback)
 {
     {

@@ -27,6 +27,8 @@ typedef BOOL (*HIO2EnumCallback)(HIO2DeviceType type);
 typedef void (*HIO2ReceiveCallback)(HIO2Handle handle);
 typedef void (*HIO2DisconnectCallback)(HIO2Handle handle);
 
+// Starts the host-I/O library; FALSE when there is no host-I/O hardware.
+BOOL HIO2Init();
 // FALSE when there is no host-I/O hardware.
 BOOL HIO2EnumDevices(HIO2EnumCallback callback);
 // Opens the channel of a device; HIO2_HANDLE_INVALID on failure.

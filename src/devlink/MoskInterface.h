@@ -6,11 +6,15 @@
 
 namespace Mosk {
 
+class TelemetryPlugin;
+
 class MoskInterface {
 public:
     static inline MoskInterface* mInstance = nullptr;  // null: the link does not exist
 
     static bool IsConnected() { return false; }
+    // The link's telemetry plug-in; null while there is none.
+    static TelemetryPlugin* GetTelemetryPlugin() { return nullptr; }
     static bool IsMoskControllerUnplugStateDisabled() { return false; }
     // Applies the console's remote gamepad input to the action queues.
     static void UpdateGamePadInternal() {}

@@ -3,6 +3,7 @@
 
 #include <string>
 #include "database/MemcardManager.h"
+#include "frontend/FrontendServices.h"
 #include "host/dvd/DVD.h"
 #include "host/input/PAD.h"
 #include "host/gx/GXHostLog.h"
@@ -12,7 +13,7 @@
 #include "host/vi/VI.h"
 #include "platform/BuildFlags.h"
 #include "platform/PlenkSyncTask.h"
-#include "platform/startup/ConsoleLinks.h"
+#include "platform/PlenkThread.h"
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
@@ -32,10 +33,10 @@ struct ExitTaken {
 void ThrowingExit(OSHostExit kind, u32) { throw ExitTaken{kind}; }
 
 // A script run on every iteration of the disc-error task that follows one
-// showing an error (through the I/O module update the task makes).
+// showing an error (a sync task run on every SYNCTASK_run the task makes).
 int sIteration = 0;
 void (*sScript)(int) = nullptr;
-void ScriptTask() {
+void ScriptTask(void*, int) {
     if (sScript) sScript(++sIteration);
 }
 
@@ -43,6 +44,7 @@ class ConsoleShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OSInit();
+        THREAD_init();
         ConsoleShellHostReset();
         VIHostReset();
         GXHostClearLog();
@@ -50,10 +52,10 @@ protected:
         OSHostSetExitHook(ThrowingExit);
         sIteration = 0;
         sScript = nullptr;
-        gConsoleLinks.ioModuleUpdate = ScriptTask;
+        SYNCTASK_add(ScriptTask, -1, 0, nullptr);
     }
     void TearDown() override {
-        gConsoleLinks.ioModuleUpdate = nullptr;
+        SYNCTASK_del(ScriptTask);
         OSHostSetExitHook(nullptr);
         DVDHostSetDriveStatus(DVD_STATE_END);
         OSHostSetResetButton(false);
@@ -116,8 +118,8 @@ namespace {
 std::u16string sSeen[400];
 bool sPausedDuringError = false;
 void CoverOpenScript(int i) {
-    // The drive thread serves the task's disc checks, so the busy phase can
-    // last a few iterations longer than the script's 300.
+    // The drive may stay busy a little longer while it works through the
+    // disc checks the task queued.
     if (i < 400) sSeen[i] = Text(s_CurrentError);
     if (i == 1) sPausedDuringError = zyl::Audio::SoundPause::Instance().IsPaused(ePAUSE_ERROR);
     if (i == 2) DVDHostSetDriveStatus(DVD_STATE_BUSY);
@@ -257,4 +259,86 @@ TEST(HomeMenuInput, TwoRemotesOpenOnceAndAHeldHomeDoesNotReopen) {
     menu.mActive = false;
     menu.HandleInput();  // still held: no new press
     EXPECT_FALSE(menu.mActive);
+}
+
+namespace {
+MoviePlayer sMovie;
+cFEng sFrontEnd;
+bool sMoviePausedDuringError = false;
+void MovieScript(int i) {
+    if (i == 1) sMoviePausedDuringError = sMovie.mPaused;
+    if (i == 2) DVDHostSetDriveStatus(DVD_STATE_END);
+}
+}  // namespace
+
+TEST_F(ConsoleShellTest, ADiscErrorPausesThePlayingMovieAndRedrawsTheFrontEndAfterwards) {
+    sMovie = MoviePlayer();
+    sMovie.mPlaying = true;
+    sFrontEnd.mDirtied = 0;
+    gMoviePlayer = &sMovie;
+    cFEng::mInstance = &sFrontEnd;
+    DVDHostSetDriveStatus(DVD_STATE_NO_DISK);
+    sScript = MovieScript;
+    DVDErrorTask(nullptr, 0);
+    gMoviePlayer = nullptr;
+    cFEng::mInstance = nullptr;
+    EXPECT_TRUE(sMoviePausedDuringError);
+    EXPECT_TRUE(sMovie.mPlaying);
+    EXPECT_FALSE(sMovie.mPaused);
+    EXPECT_EQ(sFrontEnd.mDirtied, 1);
+    EXPECT_EQ(g_discErrorNumber, 0);
+    EXPECT_GT(g_discErrorFrames, 0);
+}
+
+namespace {
+struct StopScript {};
+WiiHomeMenu* sFatalMenu = nullptr;
+std::u16string sFatalText;
+bool sMenuDrawnInFatal = false;
+void FatalScript(int i) {
+    if (i == 1) {
+        sFatalText = Text(s_CurrentError);
+        OSHostSetResetButton(true);
+        PowerButtonPressed = 1;
+    }
+    if (i == 2) OSHostSetResetButton(false);
+    if (sFatalMenu->mLastUpdateTime != 0) sMenuDrawnInFatal = true;
+    if (i == 20) throw StopScript{};
+}
+}  // namespace
+
+TEST_F(ConsoleShellTest, FatalErrorKeepsItsMessageIgnoresExitsAndHidesTheHomeMenu) {
+    WiiHomeMenu menu;
+    menu.mAvailable = true;  // stands for loaded data
+    menu.mLastUpdateTime = 0;
+    WiiHomeMenu* saved = WiiHomeMenu::mObj;
+    WiiHomeMenu::mObj = &menu;
+    sFatalMenu = &menu;
+    sMenuDrawnInFatal = false;
+    DVDHostSetDriveStatus(DVD_STATE_FATAL_ERROR);
+    sScript = FatalScript;
+    EXPECT_THROW(DVDErrorTask(nullptr, 0), StopScript);  // and not ExitTaken
+    WiiHomeMenu::mObj = saved;
+    menu.mAvailable = false;
+    EXPECT_EQ(sFatalText, Text(DVDErrorMessage(LANGUAGE_ENGLISH, 4)));
+    EXPECT_FALSE(sMenuDrawnInFatal);
+    EXPECT_FALSE(gShutdownInProgress);
+    EXPECT_EQ(g_discErrorNumber, DVD_STATE_FATAL_ERROR);
+}
+
+TEST_F(ConsoleShellTest, RetryScreenUpdatesTheHomeMenuUnderTheDiscErrorLockout) {
+    WiiHomeMenu menu;
+    menu.mAvailable = true;  // stands for loaded data
+    menu.mLastUpdateTime = 0;
+    WiiHomeMenu* saved = WiiHomeMenu::mObj;
+    WiiHomeMenu::mObj = &menu;
+    DVDHostSetDriveStatus(DVD_STATE_RETRY);
+    sScript = [](int i) {
+        if (i == 1) DVDHostSetDriveStatus(DVD_STATE_END);
+    };
+    DVDErrorTask(nullptr, 0);
+    WiiHomeMenu::mObj = saved;
+    menu.mAvailable = false;
+    EXPECT_NE(menu.mLastUpdateTime, 0);
+    EXPECT_EQ(menu.mLockoutFlags, 0);  // the icon's lockout bit is cancelled again
 }

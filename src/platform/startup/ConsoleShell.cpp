@@ -1,6 +1,7 @@
 // Console start-up in its fixed order, the orderly exits and the disc-error task.
 #include "platform/startup/ConsoleShell.h"
 
+#include <atomic>
 #include <cstring>
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
@@ -20,6 +21,8 @@
 #include "host/vi/VI.h"
 #include "main/AllocatorAdaptor.h"
 #include "main/BuildRegion.h"
+#include "main/GlobalLoadFlag.h"
+#include "main/ResourceFile.h"
 #include "platform/BuildFlags.h"
 #include "platform/PlenkPrint.h"
 #include "platform/PlenkSyncTask.h"
@@ -27,19 +30,13 @@
 #include "platform/PlenkTimer.h"
 #include "platform/file/PlenkAsyncFile.h"
 #include "platform/file/PlenkFileSys.h"
-#include "platform/startup/ConsoleLinks.h"
+#include "platform/input/GameDevice.h"
+#include "platform/input/IOModule.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/RenderServices.h"
 #include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"
-
-// The main loop's global-load flag and the resource loader's step, when the
-// program has them (they come with the main loop).
-extern int FinishedLoadingGlobalSuccesful __attribute__((weak));
-void ServiceResourceLoading() __attribute__((weak));
-// The host-I/O channel's start, when the host-I/O stand-in offers it.
-BOOL HIO2Init() __attribute__((weak));
 
 s32 g_hio2Initilized = 0;
 u32 arenaLo = 0;
@@ -64,6 +61,10 @@ s32 softwareResetCheckStarted = 0;
 u32 softwareResetStartTick = 0;
 bool sJoystickInitialised = false;
 
+DVDCommandBlock sCheckBlock;
+std::atomic<bool> sDiscCheckPending{false};
+void DiscCheckDone(s32, DVDCommandBlock*) { sDiscCheckPending = false; }
+
 constexpr u16 kPadResetCombination = 0x1600;  // B, X and START
 constexpr int kLoadingTextSize = 16;
 
@@ -73,15 +74,13 @@ void SetCurrentError(const unsigned short* text) {
     s_CurrentError[n] = 0;
 }
 
-bool GlobalLoadFinished() { return &FinishedLoadingGlobalSuccesful && FinishedLoadingGlobalSuccesful != 0; }
-
 }  // namespace
 
 void InitPlatform() {
     KorbInit();
     OSInit();
     DVDInit();
-    if (HIO2Init && HIO2Init()) g_hio2Initilized = 1;
+    if (HIO2Init()) g_hio2Initilized = 1;
     ZYL::isEUBuild = DVDConvertPathToEntrynum("buildID.EU") != -1;
     xcore::XAllocator::Get().SetAsDefaultAllocator();
     VIInit();
@@ -118,7 +117,9 @@ void InitPlatform() {
     OSSetPowerCallback(PowerCallback);
     Render::Init();
     WiiStrapScreen::Init();
-    if (gConsoleLinks.lowLevelControllerInit) gConsoleLinks.lowLevelControllerInit();
+    WiiLowLevelControllerInit();
+    GetIOModule()->InitializeLowLevelDevices();
+    GetIOModule()->EnableUpdating(true);
     WiiHomeMenu::Init();
     WiiHomeMenu::mObj->Lockout(1);
 }
@@ -142,7 +143,7 @@ void PrepareForShutdown(bool) {
     gShutdownInProgress = true;
     VISetPostRetraceCallback(nullptr);
     OSCancelAlarms(234);
-    if (gConsoleLinks.controllersInitialized && gConsoleLinks.controllersInitialized())
+    if (GameDevice::WiiControllersInitialized)
         for (int chan = 0; chan < 4; ++chan) WPADControlMotor(chan, WPAD_MOTOR_STOP);
     zyl::Audio::SoundPause::Instance().Resume(ePAUSE_ERROR, "GC Error");
     if (g_pZubSound) g_pZubSound->CloseSound();
@@ -240,12 +241,13 @@ void DVDErrorTask(void*, int) {
     bool comboTimedOut = false;
     bool coverOrDisc = false;
     bool previousShowedError = false;
+    int previousErrorState = 0;
     eLanguages language = LANGUAGE_ENGLISH;
 
     for (;;) {
         bool drawThisIteration = true;
         if (cFEngJoyInput::mInstance) cFEngJoyInput::mInstance->HandleJoy();
-        if (!GlobalLoadFinished()) ActualReadJoystickData();
+        if (!FinishedLoadingGlobalSuccesful) ActualReadJoystickData();
 
         if ((HardwarePadStatus[0].button & kPadResetCombination) == kPadResetCombination ||
             (HardwarePadStatus[1].button & kPadResetCombination) == kPadResetCombination) {
@@ -273,11 +275,16 @@ void DVDErrorTask(void*, int) {
 
         if (drawThisIteration) {
             if (previousShowedError) {
-                if (gConsoleLinks.ioModuleUpdate) gConsoleLinks.ioModuleUpdate();
+                GetIOModule()->Update();
                 SYNCTASK_run();
                 if (MemcardManager::spInstance) MemcardManager::spInstance->Update(16);
-                static DVDCommandBlock sCheckBlock;
-                DVDCheckDiskAsync(&sCheckBlock, nullptr);
+                // The drive is asked to look at the disc again while it
+                // reports an error, one check at a time: the command block
+                // must not be queued again while the drive still holds it,
+                // and once the drive recovers a further check would only
+                // keep it busy and the loading screen up.
+                if (previousErrorState && !sDiscCheckPending.exchange(true))
+                    DVDCheckDiskAsync(&sCheckBlock, DiscCheckDone);
                 const u32 stop[4] = {PAD_MOTOR_STOP_HARD, PAD_MOTOR_STOP_HARD, PAD_MOTOR_STOP_HARD,
                                      PAD_MOTOR_STOP_HARD};
                 PADControlAllMotors(stop);
@@ -317,6 +324,7 @@ void DVDErrorTask(void*, int) {
             }
 
             int errorState = DVDValidErrorState(status);
+            previousErrorState = errorState;
             if (errorState) {
                 language = GC_GetOSLanguage();
                 g_discErrorNumber = errorState;
@@ -329,7 +337,7 @@ void DVDErrorTask(void*, int) {
                 SetCurrentError(DVDErrorMessage(language, messageIndex));
             } else if (g_discErrorOccured) {
                 if (TheTrackStreamer.LoadingPhase != LOADING_IDLE) {
-                    if (ServiceResourceLoading) ServiceResourceLoading();
+                    ServiceResourceLoading();
                     TheTrackStreamer.ServiceNonGameState();
                     TheTrackStreamer.ServiceGameState();
                 }

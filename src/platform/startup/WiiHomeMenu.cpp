@@ -10,8 +10,13 @@
 #include "host/gx/TPL.h"
 #include "host/os/OS.h"
 #include "host/sc/SC.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZYLWiiTelemetry.h"
+#include "platform/gamefile/bFile.h"
+#include "platform/input/ActionQueue.h"
+#include "platform/input/IOModule.h"
+#include "platform/input/InputDevice.h"
 #include "platform/PlenkSyncTask.h"
-#include "platform/startup/ConsoleLinks.h"
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/RenderServices.h"
@@ -47,6 +52,14 @@ bool HomeDown(const KPADStatus* s) {
 }
 
 const char kConfigText[] = "th_HomeBtn_b.brlyt,th_HomeBtn_b,1,1";
+
+// Remote channel c is the I/O module's device c + 4.
+InputDevice* RemoteDevice(int channel) { return GetIOModule()->GetDevice(channel + 4); }
+
+void ReportToggle(bool opening) {
+    if (Mosk::MoskInterface::IsConnected() && Mosk::MoskInterface::GetTelemetryPlugin())
+        Mosk::ZYLWiiTelemetry::HomeMenuToggle(rUrFE, opening);
+}
 }  // namespace
 
 void WiiHomeMenu::Init() {
@@ -60,7 +73,7 @@ WiiHomeMenu::WiiHomeMenu() {
                             "HOMEMENU\\SpeakerSe.arc", "HOMEMENU\\home.csv"};
     bool loaded = true;
     for (int i = 0; i < 5; ++i) {
-        mFiles[i] = ConsoleGetFile(names[i], kMemCategory_SystemMEM2, 128, &mFileSizes[i]);
+        mFiles[i] = bGetFile(names[i], &mFileSizes[i], kMB_ALLOW_FAIL, _kCategoryIndex_SystemMEM2, 128, 0);
         if (!mFiles[i] || mFileSizes[i] <= 0) loaded = false;
     }
     mLockIcon = static_cast<TPLPalette*>(mFiles[0]);
@@ -96,7 +109,7 @@ WiiHomeMenu::WiiHomeMenu() {
 void WiiHomeMenu::Cleanup() {
     if (mAvailable) HBMDelete();
     for (int i = 0; i < 5; ++i) {
-        operator delete(mFiles[i]);
+        delete[] static_cast<char*>(mFiles[i]);
         mFiles[i] = nullptr;
         mFileSizes[i] = 0;
     }
@@ -139,9 +152,9 @@ void WiiHomeMenu::MaybeEnterModalLoop() {
 
 void WiiHomeMenu::ReportInput(int channel, KPADStatus* status) {
     bAssertMsg(channel < WPAD_MAX_CONTROLLERS, "index < WPAD_MAX_CONTROLLERS");
-    if (!gConsoleLinks.pointingPositionValid) return;
-    int valid = gConsoleLinks.pointingPositionValid(channel);
-    if (valid < 0) return;
+    InputDevice* device = RemoteDevice(channel);
+    if (!device) return;
+    bool valid = device->IsWiimotePointingPositionValid();
     HBMKPadData& con = mConData.wiiCon[channel];
     if (!status) {
         con.kpad = nullptr;
@@ -208,7 +221,7 @@ void WiiHomeMenu::HandleInput() {
         if (!animating) mLockIconState = 1;
     } else if (!animating) {
         mActive = true;
-        if (gConsoleLinks.homeMenuTelemetry) gConsoleLinks.homeMenuTelemetry(rUrFE, true);
+        ReportToggle(true);
     }
 }
 
@@ -322,7 +335,7 @@ void WiiHomeMenu::ShowModal() {
             g_pZubSound->Update(0.1f);
             g_pZubSound->Update(0.1f);
         }
-        if (gConsoleLinks.ioModuleUpdate) gConsoleLinks.ioModuleUpdate();
+        GetIOModule()->Update();
         SYNCTASK_run();
         result = HBMCalc(&mConData);
         if (result >= 0) break;
@@ -350,10 +363,11 @@ void WiiHomeMenu::ShowModal() {
     HBMDeleteSound();
     for (int i = 0; i < WPAD_MAX_CONTROLLERS; ++i) {
         KPADDisableDPD(i);
-        if (gConsoleLinks.disableDPD) gConsoleLinks.disableDPD(i);
+        if (InputDevice* device = RemoteDevice(i)) device->DisableDPD();
     }
     FEManager::DisconnectUnusedControllers();
-    if (gConsoleLinks.flushEnabledActionQueues) gConsoleLinks.flushEnabledActionQueues();
+    for (ActionQueue* queue : ActionQueue::_mTable)
+        if (queue->IsEnabled()) queue->Flush();
     zyl::Audio::SoundPause::Instance().Resume(ePAUSE_ERROR, "Home menu");
     if (moviePlaying && gMoviePlayer) {
         if (g_discErrorFrames != discErrorFrames) {
@@ -365,5 +379,5 @@ void WiiHomeMenu::ShowModal() {
     }
     mRequestSysMenu = result == HBM_SELECT_BTN1;
     mRequestReset = result == HBM_SELECT_BTN2;
-    if (gConsoleLinks.homeMenuTelemetry) gConsoleLinks.homeMenuTelemetry(rUrFE, false);
+    ReportToggle(false);
 }
