@@ -14,6 +14,7 @@
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
 #include "attrib/Vault.h"
+#include "attrib/AttribSupport.h"
 #include "attrib/gen/AttribSupport.h"
 
 namespace VaultTest {
