@@ -20,38 +20,12 @@
 #include "attrib/gen/AttribSupport.h"
 #include "core/Korb.hpp"
 #include "main/AttribVaultLoad.h"
+#include "VaultTestSupport.h"
 
 namespace {
 
-void ThrowingSink(const char* text) { throw std::runtime_error(text); }
-
-// Releases the vault's collections, then the vault, and unregisters its files.
-void UnloadVault(const std::string& name, Attrib::Vault* vault, bool database)
-{
-    const std::string bin = name + ".bin", vlt = name + ".vlt";
-    void* data = AttribFiles()[Attrib::StringToAssetID(bin.c_str())].mData;
-    if (database) {
-        vault->Deinitialize(false);
-    } else {
-        Attrib::Database* db = Attrib::Database::sThis;
-        for (unsigned int c = db->GetFirstClass(); c != 0; c = db->GetNextClass(c)) {
-            Attrib::Class* cls = db->GetClass(c);
-            std::vector<Attrib::Collection*> mine;
-            for (unsigned int k = cls->GetFirstCollection(); k != 0; k = cls->GetNextCollection(k))
-                if (Attrib::IsSourceVault(cls->GetCollection(k), vault)) mine.push_back(cls->GetCollection(k));
-            for (Attrib::Collection* col : mine) {
-                Attrib::ReleaseCollection(col, 0);
-                db->CollectGarbage();
-            }
-        }
-        EXPECT_FALSE(vault->ExportsReferenced());
-    }
-    EXPECT_EQ(GetDepFileRefCount(bin.c_str()), database ? 0 : 1);
-    EXPECT_TRUE(vault->Release());
-    EXPECT_TRUE(RemoveDepFile(bin.c_str()));
-    EXPECT_TRUE(RemoveVault(vlt.c_str()));
-    delete[] static_cast<char*>(data);
-}
+using VaultTest::ThrowingSink;
+using VaultTest::UnloadVault;
 
 class VaultFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,257 @@
+// Tests of loading vault packs through the game file layer from a disc
+// folder: a writer-made pack, a missing file, the demo disc's own sources
+// with their controller configurations, and exports in the wrong order.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lib/VaultWriter.h"
+#include "VaultTestSupport.h"
+#include "attrib/AttribHash.h"
+#include "attrib/Database.h"
+#include "attrib/ExportPolicies.h"
+#include "attrib/gen/AttribGen.h"
+#include "attrib/gen/AttribSupport.h"
+#include "core/Korb.hpp"
+#include "host/dvd/DVD.h"
+#include "host/os/OS.h"
+#include "main/AttribVaultLoad.h"
+#include "platform/PlenkThread.h"
+#include "platform/file/PlenkFileSys.h"
+#include "platform/input/ActionNames.h"
+#include "platform/input/ActionQueue.h"
+#include "platform/input/GameDevice.h"
+#include "platform/input/IOModule.h"
+#include "platform/input/InputMapping.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Attrib::StringHash32;
+
+// The demo disc's source folder (data/demo), found from this file's path or
+// the test program's, whichever leads to it.
+fs::path FindDemoSource()
+{
+    std::vector<fs::path> starts;
+    std::error_code ec;
+    fs::path source(__FILE__);
+    if (source.is_relative()) source = fs::current_path(ec) / source;
+    starts.push_back(source.parent_path());
+    starts.push_back(fs::read_symlink("/proc/self/exe", ec).parent_path());
+    starts.push_back(fs::current_path(ec));
+    for (fs::path dir : starts) {
+        for (; !dir.empty(); dir = dir.parent_path()) {
+            if (fs::exists(dir / "data" / "demo" / "attrib" / "ATTRIBUTES.json", ec)) return dir / "data" / "demo";
+            if (dir == dir.parent_path()) break;
+        }
+    }
+    return {};
+}
+
+// A small database vault: two classes, a parent and a child collection.
+std::vector<uint8_t> MakeDbPack()
+{
+    VaultWriter::VaultBuilder db("db");
+    db.AddDatabase();
+    db.AddClass("engine");
+    db.AddClass("system");
+    db.AddCollection("engine", "base")->SetFloat("IDLE", 850.0f);
+    db.AddCollection("engine", "v8", "base")->SetFloat("MAX_RPM", 8000.0f);
+    db.AddCollection("system", "default")->SetUInt("SimSubSystems", StringHash32("World"), 0);
+    return VaultWriter::BuildVaultPack({&db});
+}
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+class VaultDisc : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char tmpl[] = "/tmp/zyl-vault-XXXXXX";
+        sDir = mkdtemp(tmpl);
+        const fs::path disc = sDir / "disc";
+        WriteFile(disc / "GLOBAL" / "ATTRIBUTES.BIN", MakeDbPack());
+        sDemoSource = FindDemoSource();
+        // The demo packs as the disc maker builds them, under DEMO.
+        sDemoBuilt = !sDemoSource.empty() && VaultWriter::BuildAttributeVaults(sDemoSource, (disc / "DEMO").string());
+        ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
+        DVDInit();
+        OSInit();
+        THREAD_init();
+        ASSERT_EQ(FILE_init(nullptr, 0), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        FILE_restore();
+        fs::remove_all(sDir);
+    }
+    void TearDown() override { bAssertFailFunction = mSavedSink; }
+
+    static fs::path sDir;
+    static fs::path sDemoSource;
+    static bool sDemoBuilt;
+    bAssertFailFunctionType mSavedSink = bAssertFailFunction;
+};
+fs::path VaultDisc::sDir;
+fs::path VaultDisc::sDemoSource;
+bool VaultDisc::sDemoBuilt = false;
+
+TEST_F(VaultDisc, GlobalPackLoadsThroughTheGameFileLayer)
+{
+    Attrib::Vault* vault = InitializeSingleAttributeVault("GLOBAL\\ATTRIBUTES.BIN", "db");
+    ASSERT_NE(vault, nullptr);
+    ASSERT_NE(Attrib::Database::sThis, nullptr);
+    Attrib::Collection* v8 = Attrib::FindCollection(Attrib::Gen::engine::ClassKey(), StringHash32("v8"));
+    ASSERT_NE(v8, nullptr);
+    EXPECT_EQ(Attrib::Gen::engine(v8, 0).MAX_RPM(), 8000.0f);
+    EXPECT_EQ(Attrib::Gen::engine(v8, 0).GetParent(), StringHash32("base"));
+    EXPECT_NE(Attrib::FindCollection(Attrib::Gen::system::ClassKey(), StringHash32("default")), nullptr);
+    EXPECT_EQ(Attrib::FindCollection(Attrib::Gen::engine::ClassKey(), StringHash32("v6")), nullptr);
+    VaultTest::UnloadVault("db", vault, true);
+    EXPECT_EQ(Attrib::Database::sThis, nullptr);
+}
+
+TEST_F(VaultDisc, MissingPackIsAnErrorNamingTheFile)
+{
+    bAssertFailFunction = VaultTest::ThrowingSink;
+    try {
+        InitializeSingleAttributeVault("GLOBAL\\NOVAULT.BIN", "db");
+        ADD_FAILURE() << "a missing pack loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("GLOBAL\\NOVAULT.BIN"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Attrib::Database::sThis, nullptr);
+}
+
+// The demo disc's two vaults: the global one, then the front end's on top.
+TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
+{
+    ASSERT_FALSE(sDemoSource.empty()) << "data/demo not found from " << __FILE__;
+    ASSERT_TRUE(sDemoBuilt);
+    Attrib::Vault* db = InitializeSingleAttributeVault("DEMO\\GLOBAL\\ATTRIBUTES.BIN", "db");
+    Attrib::Vault* fe = InitializeSingleAttributeVault("DEMO\\GLOBAL\\FE_ATTRIB.BIN", "frontend");
+    ASSERT_NE(db, nullptr);
+    ASSERT_NE(fe, nullptr);
+    {
+        Attrib::Gen::system sys(StringHash32("default"), 0);
+        ASSERT_TRUE(sys.IsValid());
+        ASSERT_EQ(sys.Num_SimSubSystems(), 3u);
+        EXPECT_EQ(sys.SimSubSystems(0), StringHash32("Physics"));
+        EXPECT_EQ(sys.SimSubSystems(1), StringHash32("World"));
+        EXPECT_EQ(sys.SimSubSystems(2), StringHash32("Sound"));
+        for (const char* surface : {"null", "unknown", "reset"}) {
+            Attrib::Gen::simsurface s(StringHash32(surface), 0);
+            EXPECT_TRUE(s.IsValid()) << surface;
+        }
+        EXPECT_EQ(Attrib::Gen::simsurface(StringHash32("reset"), 0).GetParent(), StringHash32("null"));
+        EXPECT_NE(Attrib::FindCollection(Attrib::Gen::controller::ClassKey(), StringHash32("default")), nullptr);
+        Attrib::Collection* feConfig = Attrib::FindCollection(Attrib::Gen::controller::ClassKey(), 0x82D21520u);
+        ASSERT_NE(feConfig, nullptr) << "the front end's queues use the configuration \"fe\"";
+        EXPECT_TRUE(Attrib::IsSourceVault(feConfig, fe));
+    }
+    VaultTest::UnloadVault("frontend", fe, false);
+    VaultTest::UnloadVault("db", db, true);
+    EXPECT_EQ(Attrib::Database::sThis, nullptr);
+}
+
+// Every action the demo controller configurations name is an action the
+// game knows, on a scalar the console controller has: the action queues
+// build one rule for each.
+TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
+{
+    ASSERT_TRUE(sDemoBuilt);
+    Attrib::Vault* db = InitializeSingleAttributeVault("DEMO\\GLOBAL\\ATTRIBUTES.BIN", "db");
+    Attrib::Vault* fe = InitializeSingleAttributeVault("DEMO\\GLOBAL\\FE_ATTRIB.BIN", "frontend");
+    constexpr int kPort = 4;  // the first remote
+    GameDevice device(0, -1, true, false, false, false);
+    device.Initialize();
+    IOModule* io = GetIOModule();
+    const int savedCount = io->fNumDevices;
+    InputDevice* const savedDevice = io->fDevices[kPort];
+    io->fNumDevices = 12;
+    io->fDevices[kPort] = &device;
+
+    struct Expected {
+        ActionID action;
+        const char* scalar;
+    };
+    auto check = [&](unsigned long config, const std::vector<Expected>& expected) {
+        ActionQueue queue(kPort, config, "VaultTest", false);
+        ASSERT_NE(queue.mMappings, nullptr);
+        const InputMapping::EntryList& entries = queue.mMappings->mEntries;
+        ASSERT_EQ(entries.size(), expected.size()) << "every configured action binds";
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(entries[i].Action, expected[i].action);
+            DeviceScalar* scalar = device.GetDeviceScalar(entries[i].DeviceScalarIndex);
+            ASSERT_NE(scalar, nullptr);
+            EXPECT_EQ(scalar->fName.GetValue(), StringHash32(expected[i].scalar)) << expected[i].scalar;
+        }
+    };
+    check(StringHash32("default"), {{GAMEACTION_STEERLEFT, "RC_ROLL_L"}, {GAMEACTION_STEERRIGHT, "RC_ROLL_R"}});
+    check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"}, {FRONTENDACTION_DOWN, "RC_D"}, {FRONTENDACTION_ACCEPT, "RC_A"}});
+
+    io->fDevices[kPort] = savedDevice;
+    io->fNumDevices = savedCount;
+    VaultTest::UnloadVault("frontend", fe, false);
+    VaultTest::UnloadVault("db", db, true);
+}
+
+// Collection exports placed before their class's export find no class and
+// create nothing; the class itself is still created.
+TEST(VaultExportOrder, CollectionBeforeItsClassCreatesNothing)
+{
+    std::vector<uint8_t> pack = MakeDbPack();
+    uint32_t vltOffset = 0;
+    std::memcpy(&vltOffset, pack.data() + 16 + 16, 4);
+    uint32_t vltSize = 0;
+    std::memcpy(&vltSize, pack.data() + 16 + 8, 4);
+    // Find the export table and put the collections right after the database.
+    unsigned int at = vltOffset;
+    Attrib::ExportEntry* entries = nullptr;
+    unsigned int count = 0;
+    while (at + 8 <= vltOffset + vltSize) {
+        uint32_t header[3];
+        std::memcpy(header, pack.data() + at, 12);
+        if (header[0] == Attrib::kVaultChunk_ExpN) {
+            entries = reinterpret_cast<Attrib::ExportEntry*>(pack.data() + at + 12);
+            count = header[2];
+            break;
+        }
+        at += header[1];
+    }
+    ASSERT_NE(entries, nullptr);
+    auto rank = [](const Attrib::ExportEntry& e) {
+        return e.mType == Attrib::kDatabaseLoadDataType ? 0 : e.mType == Attrib::kCollectionLoadDataType ? 1 : 2;
+    };
+    std::stable_sort(entries, entries + count,
+                     [&](const Attrib::ExportEntry& a, const Attrib::ExportEntry& b) { return rank(a) < rank(b); });
+    ASSERT_EQ(entries[count - 1].mType, Attrib::kClassLoadDataType);
+
+    Attrib::Vault* vault =
+        LoadAttributeVaultFromPack("ORDER.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+    ASSERT_NE(vault, nullptr);
+    ASSERT_NE(Attrib::Database::sThis, nullptr);
+    Attrib::Class* engine = Attrib::Database::sThis->GetClass(Attrib::Gen::engine::ClassKey());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->GetFirstCollection(), 0u);
+    EXPECT_EQ(Attrib::FindCollection(Attrib::Gen::engine::ClassKey(), StringHash32("base")), nullptr);
+    EXPECT_EQ(Attrib::FindCollection(Attrib::Gen::system::ClassKey(), StringHash32("default")), nullptr);
+    VaultTest::UnloadVault("db", vault, true);
+    EXPECT_EQ(Attrib::Database::sThis, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Shared helpers of the vault tests: a throwing assertion sink and the unload
+// of a vault loaded from a pack (collections, vault, registered files).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "attrib/AttribAsset.h"
+#include "attrib/AttribHash.h"
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+#include "attrib/Vault.h"
+#include "attrib/AttribSupport.h"
+#include "attrib/gen/AttribSupport.h"
+
+namespace VaultTest {
+
+inline void ThrowingSink(const char* text) { throw std::runtime_error(text); }
+
+// Releases the vault's collections (or de-initialises the database vault),
+// then the vault, and unregisters its files and frees its data image.
+inline void UnloadVault(const std::string& name, Attrib::Vault* vault, bool database)
+{
+    const std::string bin = name + ".bin", vlt = name + ".vlt";
+    void* data = AttribFiles()[Attrib::StringToAssetID(bin.c_str())].mData;
+    if (database) {
+        vault->Deinitialize(false);
+    } else {
+        Attrib::Database* db = Attrib::Database::sThis;
+        for (unsigned int c = db->GetFirstClass(); c != 0; c = db->GetNextClass(c)) {
+            Attrib::Class* cls = db->GetClass(c);
+            std::vector<Attrib::Collection*> mine;
+            for (unsigned int k = cls->GetFirstCollection(); k != 0; k = cls->GetNextCollection(k))
+                if (Attrib::IsSourceVault(cls->GetCollection(k), vault)) mine.push_back(cls->GetCollection(k));
+            for (Attrib::Collection* col : mine) {
+                Attrib::ReleaseCollection(col, 0);
+                db->CollectGarbage();
+            }
+        }
+        EXPECT_FALSE(vault->ExportsReferenced());
+    }
+    EXPECT_EQ(GetDepFileRefCount(bin.c_str()), database ? 0 : 1);
+    EXPECT_TRUE(vault->Release());
+    EXPECT_TRUE(RemoveDepFile(bin.c_str()));
+    EXPECT_TRUE(RemoveVault(vlt.c_str()));
+    delete[] static_cast<char*>(data);
+}
+
+}  // namespace VaultTest
