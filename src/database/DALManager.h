@@ -9,6 +9,8 @@ public:
     static constexpr int kGCVibrationOption = 5044;
 
     static DALManager& Get();
+    // Interim: the table needs no start-up.
+    void Init() {}
 
     // False when the id has no value.
     bool GetInt(int id, int& value, int a = -1, int b = -1, int c = -1);

@@ -10,6 +10,10 @@ class MoskInterface {
 public:
     static inline MoskInterface* mInstance = nullptr;  // null: the link does not exist
 
+    // Creates the console-link object (only when the marker file exists).
+    static void CreateInstance();
+    // Starts the link; the interim link never connects, so this is false.
+    static bool StartMosk();
     static bool IsConnected() { return false; }
     static bool IsMoskControllerUnplugStateDisabled() { return false; }
     // Applies the console's remote gamepad input to the action queues.

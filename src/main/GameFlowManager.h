@@ -1,6 +1,6 @@
-// The game-flow manager's state, as the input layer reads it.
-// Interim: only the current state and its accessors; the game flow's chain
-// of loading steps comes with the main-loop subsystem.
+// The game-flow manager's state, as the input layer and the frame loop read it.
+// Interim: the current state, the front-end load request and the per-frame
+// service; the game flow's chain of loading steps comes with the game flow itself.
 #pragma once
 
 enum GameFlowState {
@@ -20,6 +20,11 @@ class GameFlowManager {
 public:
     GameFlowState GetState() const { return CurrentGameFlowState; }
     void SetState(GameFlowState state) { CurrentGameFlowState = state; }
+
+    // Interim: waits out the start-up warning screen, then starts loading the front end.
+    void LoadFrontend();
+    // Interim: a front end being loaded is in the front end on the next frame.
+    void Service();
 
     GameFlowState CurrentGameFlowState;
 };

@@ -35,6 +35,8 @@ public:
 
 class ZubSound {
 public:
+    // Interim: makes g_pZubSound point at the one sound system.
+    static void Create();
     void Update(float dt);
     void CloseSound();
     zyl::Audio::AudioUi mAudioUi;

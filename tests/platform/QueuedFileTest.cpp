@@ -9,6 +9,7 @@
 
 #include "GameFileFixture.h"
 #include "main/Joylog.h"
+#include "main/MainLoop.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -266,7 +267,10 @@ TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen
     unsigned char buf[10];
     AddQueuedFile(buf, "r", 0, 10, Done2, const_cast<char*>("first"), nullptr);
     ServiceQueuedFiles();
+    // The recording holds no frames, so no reduced frame may run (each reads a loop counter).
+    bIsInTightLoopFunction = true;
     bWaitUntilAsyncDone(nullptr);
+    bIsInTightLoopFunction = false;
     for (int call = 1; call <= 3; ++call) {
         ServiceQueuedFiles();
         ASSERT_TRUE(gCompletions.empty()) << call;

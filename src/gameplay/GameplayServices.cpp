@@ -1,0 +1,16 @@
+// The race gameplay's start-up calls.
+// Interim: see GameplayServices.h.
+#include "gameplay/GameplayServices.h"
+
+int RaceStarter::HostStartCount = 0;
+
+void GManager::Init(const char*) {}
+void GRaceDatabase::Init() {}
+void GCareer::Init() {}
+GManagerBase* GManagerBase::Get()
+{
+    static GManagerBase base;
+    return &base;
+}
+void RaceStarter::StartSkipFERace() { ++HostStartCount; }
+void InitASinLut() {}

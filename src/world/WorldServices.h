@@ -1,0 +1,10 @@
+// The world's calls made by start-up and the frame loop.
+// Interim: empty until the world is built.
+#pragma once
+
+void World_Service();
+void emProcessAllEvents();
+void TickOverTimeOfday();
+namespace WWorld { void Init(); }
+namespace Props { void Init(); }
+namespace DynamicSurface { void Init(); }
