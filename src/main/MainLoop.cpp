@@ -57,8 +57,8 @@ void PostUpdate(float seconds)
 // True (after reporting) when a reduced loop is called off the main thread.
 bool CalledOffMainThread(const char* report)
 {
-    if (ZYL::WasThreadInfoInitialized ? Qx::Thread::GetThreadId() == ZYL::MainThreadId : bIsMainThread())
-        return false;
+    // Before main has stored its thread there is nothing to compare with.
+    if (!ZYL::WasThreadInfoInitialized || Qx::Thread::GetThreadId() == ZYL::MainThreadId) return false;
     OSReport("%s", report);
     return true;
 }

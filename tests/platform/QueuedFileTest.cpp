@@ -40,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        bIsInTightLoopFunction = false;
         BlockWhileQueuedFileBusy();
         Joylog::Reset();
         EnableQueuedFileBundle = 1;
@@ -262,15 +263,14 @@ TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen
     Joylog::AddData(QDONE, 4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
     Joylog::CapturingFlag = false;
     Joylog::ReplayingFlag = true;
+    // The recording holds no frames, so no reduced frame may run (each reads a loop counter).
+    bIsInTightLoopFunction = true;
 
     // A faster disc: the data is in, but the completion waits for its call.
     unsigned char buf[10];
     AddQueuedFile(buf, "r", 0, 10, Done2, const_cast<char*>("first"), nullptr);
     ServiceQueuedFiles();
-    // The recording holds no frames, so no reduced frame may run (each reads a loop counter).
-    bIsInTightLoopFunction = true;
     bWaitUntilAsyncDone(nullptr);
-    bIsInTightLoopFunction = false;
     for (int call = 1; call <= 3; ++call) {
         ServiceQueuedFiles();
         ASSERT_TRUE(gCompletions.empty()) << call;
