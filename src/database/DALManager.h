@@ -16,6 +16,8 @@ public:
     static constexpr int kEventHash = 3019;
 
     static DALManager& Get();
+    // Interim: the table needs no start-up.
+    void Init() {}
 
     DALManager() { Reset(); }
     // Back to the starting values.

@@ -12,6 +12,10 @@ class MoskInterface {
 public:
     static inline MoskInterface* mInstance = nullptr;  // null: the link does not exist
 
+    // Creates the console-link object (only when the marker file exists).
+    static void CreateInstance();
+    // Starts the link; the interim link never connects, so this is false.
+    static bool StartMosk();
     static bool IsConnected() { return false; }
     // The link's telemetry plug-in; null while there is none.
     static TelemetryPlugin* GetTelemetryPlugin() { return nullptr; }

@@ -55,10 +55,17 @@ enum eFEEntryPoints { FEENTRY_NONE = 0, FEENTRY_BOOTFLOW = 1 };
 // The front-end manager.
 // Interim: the entry point, the game mode and the chyron switch, and whether
 // the front end runs.
+struct UserProfile;
+
 class FEManager {
 public:
     static FEManager* mInstance;
     static void DisconnectUnusedControllers();
+    static void Init();
+    static void Update();
+    static void InitUserProfiles();
+    // Slots 0 to 5; null before InitUserProfiles.
+    static UserProfile* GetProfile(int slot);
     void StartFE() { mStarted = true; }
     void StopFE() { mStarted = false; }
     bool IsGameMode(int mode) const { return mGameMode == mode; }

@@ -37,6 +37,8 @@ public:
     static constexpr int kMaxCustomRaces = 4;
 
     static GRaceDatabase& Get();
+    // Start-up: the race database's tables (nothing to read yet).
+    static void Init();
 
     // The race with that event hash, or null.
     GRaceParameters* GetRaceFromHash(unsigned int eventHash);

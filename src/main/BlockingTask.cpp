@@ -1,27 +1,36 @@
 // The reduced main-loop step for blocking work.
-// Interim: runs the due sync tasks once a frame of real time; the rest of
-// the frame (input, UI engine, home-button menu, display) comes with the main loop.
 #include "main/BlockingTask.h"
 
-#include "core/Korb.hpp"
+#include "frontend/FrontendServices.h"
 #include "host/os/OSTime.h"
+#include "main/MainLoop.h"
 #include "platform/PlenkSyncTask.h"
+#include "platform/input/IOModule.h"
+#include "platform/startup/WiiHomeMenu.h"
+#include "render/RenderServices.h"
+
+bool UpdateCoreLoopFromBlockingTaskOffThread();
 
 namespace {
-
-bool gInBlockingTask = false;
-OSTime gLastRealTime = 0;  // when real time was last advanced
-
+// Interim: the packaged-screen engine's service; nothing to service until the front end is built.
+void ServiceFEng(cFEng*) {}
 }  // namespace
 
 void UpdateCoreLoopFromBlockingTask()
 {
-    if (!bIsMainThread()) OSReport("UpdateCoreLoopFromBlockingTask called from a thread other than the main thread\n");
-    if (gInBlockingTask) return;
-    const OSTime now = OSGetTime();
-    if (now - gLastRealTime < OSMicrosecondsToTicks(16660)) return;
-    gInBlockingTask = true;
+    // Off the main thread nothing here may run: report and leave.
+    if (UpdateCoreLoopFromBlockingTaskOffThread()) return;
+    if (bIsInTightLoopFunction) return;
+    const OSTime elapsed = OSGetTime() - TimeManager::RealTimer.mOSTime;
+    const float elapsedMs = static_cast<float>(elapsed / static_cast<OSTime>(OS_TIMER_CLOCK / 1000));
+    if (elapsedMs < 16.66f) return;
+    TimeManager::PrepareRealTimestep(elapsed);
+    bIsInTightLoopFunction = true;
     SYNCTASK_run();
-    gLastRealTime = now;
-    gInBlockingTask = false;
+    GetIOModule()->Update();
+    if (cFEng::mInstance) ServiceFEng(cFEng::mInstance);
+    if (WiiHomeMenu::mObj) WiiHomeMenu::mObj->Update(true);
+    if (FrameSync::exists()) eDisplayFrame();
+    TimeManager::AdvanceRealTime();
+    bIsInTightLoopFunction = false;
 }

@@ -2,6 +2,8 @@
 // around loading the front end and a race.
 #pragma once
 
+#include "render/RenderFrameServices.h"  // DynamicTexturePackFilename
+
 class ResourceFile;
 namespace Attrib { class Vault; }
 
@@ -44,7 +46,6 @@ extern Attrib::Vault* gDatabaseVault;
 
 constexpr const char* HudSingleRaceTexturePackFilename = "GLOBAL\\HUDTEXRACE.BIN";
 constexpr const char* HudSplitScreenTexturePackFilename = "GLOBAL\\HUDTEXSPLIT.BIN";
-constexpr const char* DynamicTexturePackFilename = "GLOBAL\\DYNTEX.BIN";
 constexpr const char* LoadingBootName = "FeStrapScreen_Rev.fng";
 
 // Chain steps.

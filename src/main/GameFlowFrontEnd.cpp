@@ -22,7 +22,6 @@
 #include "world/WorldFlow.h"
 
 Attrib::Vault* sFrontEndVault = nullptr;
-Attrib::Vault* gDatabaseVault = nullptr;
 
 namespace {
 

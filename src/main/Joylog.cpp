@@ -113,3 +113,7 @@ void Joylog::Reset()
     CapturingFlag = false;
     ReplayingFlag = false;
 }
+
+void InitJoylog() {}
+void ServiceJoylog() {}
+void VerifyJoylogChecksum() {}

@@ -49,3 +49,10 @@ public:
     // both flags off (tests and the start of a new recording).
     static void Reset();
 };
+
+// Start-up of the replay log. Interim: capture and replay stay off (no
+// configuration switches them on), so it does nothing.
+void InitJoylog();
+// Per-frame service and checksum check; nothing while neither capturing nor replaying.
+void ServiceJoylog();
+void VerifyJoylogChecksum();

@@ -1,6 +1,8 @@
 // Interim renderer services: recorded in the graphics call log, nothing drawn.
 #include "render/RenderServices.h"
 
+#include "host/vi/VI.h"
+
 #include "host/gx/GXHostLog.h"
 #include "host/sc/SC.h"
 #include "platform/startup/WiiStrapScreen.h"
@@ -13,6 +15,8 @@ void eBeginScene() { GXHostRecord("eBeginScene"); }
 void eEndScene() { GXHostRecord("eEndScene"); }
 
 void eDisplayFrame() {
+    // A frame ends on the vertical retrace, which also drives the warning screen.
+    VIWaitForRetrace();
     if (WiiStrapScreen::mObj && WiiStrapScreen::mObj->mInitialized) return;
     GXHostRecord("eDisplayFrame");
 }

@@ -52,6 +52,8 @@ LayerText* get(LayerType type);
 class FrameSync {
 public:
     static FrameSync* instance();
+    // Interim: the synchroniser always exists.
+    static bool exists() { return true; }
     void newFrame();
     void endFrame();
 };

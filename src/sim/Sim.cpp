@@ -1,7 +1,7 @@
 // The simulation kernel's public state.
-// Interim: a simulation exists between Init and Shutdown and only holds its
-// state; the simulation clock is the OS time base in seconds (the virtual
-// clock under test).
+// Interim: a simulation exists between Init and Shutdown (or while a test
+// pretends one does) and only holds its state; the simulation clock is the OS
+// time base in seconds (the virtual clock under test).
 #include "sim/Sim.h"
 
 #include "host/os/OSTime.h"
@@ -11,6 +11,7 @@ namespace Sim {
 namespace {
 bool gExists = false;
 int gState = STATE_NONE;
+float sLastQueued = -1.0f;
 }  // namespace
 
 namespace Interim {
@@ -42,5 +43,16 @@ void Shutdown()
 }
 
 bool IsEmpty() { return !gExists; }
+void QueueEvents(float dt) { sLastQueued = dt; }
+void Suspend() {}
+void CaptureProfile() {}
+
+void HostSetExists(bool exists)
+{
+    gExists = exists;
+    sLastQueued = -1.0f;
+}
+
+float HostLastQueuedTime() { return sLastQueued; }
 
 }  // namespace Sim

@@ -46,6 +46,8 @@ public:
     static inline bool sFrontEndQumsLoaded = false;
     static inline bool sInGameQumsLoaded = false;
 
+    // Interim: makes g_pZubSound point at the one sound system.
+    static void Create();
     void Update(float dt);
     void CloseSound();
     zyl::Audio::AudioUi mAudioUi;

@@ -49,6 +49,7 @@ void RestoreServices();
 }  // namespace WorldConn
 
 namespace Props {
+void Init();
 // The prop-exclusion bits in force.
 extern unsigned int gExclusions;
 void AddExclusions(unsigned int bits);

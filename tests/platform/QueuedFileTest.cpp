@@ -9,6 +9,7 @@
 
 #include "GameFileFixture.h"
 #include "main/Joylog.h"
+#include "main/MainLoop.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -39,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        bIsInTightLoopFunction = false;
         BlockWhileQueuedFileBusy();
         Joylog::Reset();
         EnableQueuedFileBundle = 1;
@@ -261,6 +263,8 @@ TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen
     Joylog::AddData(QDONE, 4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
     Joylog::CapturingFlag = false;
     Joylog::ReplayingFlag = true;
+    // The recording holds no frames, so no reduced frame may run (each reads a loop counter).
+    bIsInTightLoopFunction = true;
 
     // A faster disc: the data is in, but the completion waits for its call.
     unsigned char buf[10];

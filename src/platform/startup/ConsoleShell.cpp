@@ -21,7 +21,7 @@
 #include "host/vi/VI.h"
 #include "main/AllocatorAdaptor.h"
 #include "main/BuildRegion.h"
-#include "main/GlobalLoadFlag.h"
+#include "main/Startup.h"
 #include "main/ResourceFile.h"
 #include "platform/BuildFlags.h"
 #include "platform/PlenkPrint.h"

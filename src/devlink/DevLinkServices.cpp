@@ -1,0 +1,18 @@
+// The developer tools link's start-up calls.
+// Interim: see DevLinkServices.h.
+#include "devlink/DevLinkServices.h"
+
+#include "devlink/MoskInterface.h"
+
+int Mosk::HostInstanceCount = 0;
+
+void Mosk::MoskInterface::CreateInstance()
+{
+    static MoskInterface link;
+    mInstance = &link;
+    ++HostInstanceCount;
+}
+bool Mosk::MoskInterface::StartMosk() { return false; }
+void InitScreenPrintf() {}
+void DebugVehicleSelection::Init() {}
+void DebugWorld::Init() {}

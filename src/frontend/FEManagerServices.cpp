@@ -1,0 +1,22 @@
+// The front-end manager's start-up and per-frame calls.
+// Interim: see FEManagerServices.h.
+#include "frontend/FEManagerServices.h"
+
+namespace {
+UserProfile sProfiles[6];
+bool sProfilesReady = false;
+}  // namespace
+
+void CareerSettings::AwardStars(int, int, bool) { ++mAwardCalls; }
+
+void FEManager::Init() {}
+void FEManager::Update() {}
+void FEManager::InitUserProfiles() { sProfilesReady = true; }
+UserProfile* FEManager::GetProfile(int slot)
+{
+    return sProfilesReady && slot >= 0 && slot < 6 ? &sProfiles[slot] : nullptr;
+}
+void FEPackageManager::Init() {}
+void InitLocalization() {}
+void LoadCurrentLanguage() {}
+void LanguageChangerCallback(int) {}

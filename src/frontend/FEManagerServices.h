@@ -1,0 +1,24 @@
+// The front-end manager, package manager, localisation and user profiles as start-up and the frame loop use them.
+// Interim: profiles hold only the career settings start-up touches; the
+// updates do nothing until the front end is built.
+#pragma once
+
+struct CareerSettings {
+    void AwardStars(int stars, int cup, bool silent);
+    int mUnlockedCup = 0;
+    int mAwardCalls = 0;
+};
+
+struct UserProfile {
+    CareerSettings mCareerSettings;
+};
+
+// FEManager's start-up and frame calls (Init, Update, InitUserProfiles,
+// GetProfile) are declared with the class in FrontendServices.h.
+#include "frontend/FrontendServices.h"
+
+namespace FEPackageManager { void Init(); }
+
+void InitLocalization();
+void LoadCurrentLanguage();
+void LanguageChangerCallback(int step);

@@ -1,0 +1,6 @@
+// Physics info start-up call and the cinematic-camera manager instance.
+// Interim: empty.
+#include "physics/PhysicsInfoInit.h"
+
+KIVManager TheKIVManager;
+void Physics::Info::Init() {}

@@ -1,0 +1,10 @@
+// Physics info and the cinematic-camera manager start-up calls.
+// Interim: empty until they are built.
+#pragma once
+
+namespace Physics { namespace Info { void Init(); } }
+class KIVManager {
+public:
+    void Init() {}
+};
+extern KIVManager TheKIVManager;

@@ -1,0 +1,13 @@
+// Game audio's start-up calls.
+// Interim: the sound system is the counting one of SoundPause.h; nothing is loaded.
+#include "sound/SoundStartup.h"
+
+#include "sound/SoundPause.h"
+
+void ZubSound::Create()
+{
+    static ZubSound sound;
+    if (!g_pZubSound) g_pZubSound = &sound;
+}
+
+void InitializeSoundLoad() {}

@@ -1,0 +1,5 @@
+// Game audio's boot sound load, started by start-up.
+// Interim: nothing is loaded until game audio is built.
+#pragma once
+
+void InitializeSoundLoad();

@@ -1,0 +1,57 @@
+// Tests of start-up pieces that run without the platform: the seed, the global data guard and the debug keys.
+#include "main/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Korb.hpp"
+#include "core/random/bRandom.h"
+#include "main/DebugHotKeys.h"
+#include "main/Joylog.h"
+
+namespace {
+
+TEST(Startup, SeedIsTickerPlusConstantAndIsRecordedWhenCapturing)
+{
+    Joylog::Reset();
+    Joylog::CapturingFlag = true;
+    const unsigned int before = bGetTicker() + 0x12345678u;
+    SeedRandomNumber();
+    const unsigned int after = bGetTicker() + 0x12345678u;
+    Joylog::CapturingFlag = false;
+    Joylog::ReplayingFlag = true;
+    const unsigned int recorded = static_cast<unsigned int>(Joylog::GetData(32, JOYLOG_CHANNEL_RANDOM));
+    EXPECT_GE(recorded - before, 0u);
+    EXPECT_LE(recorded - before, after - before);
+
+    // Replaying takes the recorded value instead of the ticker.
+    Joylog::Reset();
+    Joylog::CapturingFlag = true;
+    Joylog::AddData(0x0BADF00D, 32, JOYLOG_CHANNEL_RANDOM);
+    Joylog::CapturingFlag = false;
+    Joylog::ReplayingFlag = true;
+    SeedRandomNumber();
+    unsigned int expected = 0;
+    bSetRandomSeed(0x0BADF00Du, &expected);
+    EXPECT_EQ(bDefaultSeed, expected);
+    Joylog::Reset();
+}
+
+TEST(Startup, GlobalChunksLoadOnlyOnce)
+{
+    Attrib::Vault* const loaded = reinterpret_cast<Attrib::Vault*>(0x1000);
+    gDatabaseVault = loaded;
+    FinishedLoadingGlobalSuccesful = 0;
+    LoadGlobalChunks();
+    EXPECT_EQ(FinishedLoadingGlobalSuccesful, 0);
+    EXPECT_EQ(gDatabaseVault, loaded);
+    gDatabaseVault = nullptr;
+}
+
+TEST(Startup, SafeZoneKeyTwiceLeavesItOff)
+{
+    EXPECT_TRUE(ToggleSafeZone());
+    EXPECT_FALSE(ToggleSafeZone());
+    EXPECT_FALSE(WillDrawSafeZone());
+}
+
+}  // namespace
