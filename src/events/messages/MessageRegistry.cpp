@@ -5,6 +5,7 @@
 
 #include "core/Korb.hpp"
 #include "events/EventSysBTree.h"
+#include "events/EventSysHash.h"
 #include "events/messages/Messages.h"
 
 namespace Dudaza {
@@ -12,55 +13,8 @@ namespace Registry {
 
 namespace {
 
-// lookup2 of a text from 0xABCDEF00, the same value as EventSys::Hash32,
-// evaluated by the compiler so that the tables are constants.
-constexpr void Mix(unsigned int& a, unsigned int& b, unsigned int& c)
-{
-    a -= b; a -= c; a ^= (c >> 13);
-    b -= c; b -= a; b ^= (a << 8);
-    c -= a; c -= b; c ^= (b >> 13);
-    a -= b; a -= c; a ^= (c >> 12);
-    b -= c; b -= a; b ^= (a << 16);
-    c -= a; c -= b; c ^= (b >> 5);
-    a -= b; a -= c; a ^= (c >> 3);
-    b -= c; b -= a; b ^= (a << 10);
-    c -= a; c -= b; c ^= (b >> 15);
-}
-
-constexpr unsigned int ConstHash32(const char* text)
-{
-    unsigned int length = 0;
-    while (text[length]) ++length;
-    if (length == 0) return 0;
-    auto byte = [&](unsigned int i) { return static_cast<unsigned int>(static_cast<unsigned char>(text[i])); };
-    auto word = [&](unsigned int i) { return byte(i) | (byte(i + 1) << 8) | (byte(i + 2) << 16) | (byte(i + 3) << 24); };
-    unsigned int a = 0x9e3779b9, b = 0x9e3779b9, c = 0xABCDEF00;
-    unsigned int at = 0, left = length;
-    while (left >= 12) {
-        a += word(at);
-        b += word(at + 4);
-        c += word(at + 8);
-        Mix(a, b, c);
-        at += 12;
-        left -= 12;
-    }
-    c += length;
-    switch (left) {
-    case 11: c += byte(at + 10) << 24; [[fallthrough]];
-    case 10: c += byte(at + 9) << 16; [[fallthrough]];
-    case 9: c += byte(at + 8) << 8; [[fallthrough]];
-    case 8: b += byte(at + 7) << 24; [[fallthrough]];
-    case 7: b += byte(at + 6) << 16; [[fallthrough]];
-    case 6: b += byte(at + 5) << 8; [[fallthrough]];
-    case 5: b += byte(at + 4); [[fallthrough]];
-    case 4: a += byte(at + 3) << 24; [[fallthrough]];
-    case 3: a += byte(at + 2) << 16; [[fallthrough]];
-    case 2: a += byte(at + 1) << 8; [[fallthrough]];
-    case 1: a += byte(at);
-    }
-    Mix(a, b, c);
-    return c;
-}
+// Keys of the tables are compile-time constants.
+using EventSys::ConstHash32;
 static_assert(ConstHash32("default") == 0xeec2271a);
 static_assert(ConstHash32("fLicenced") == 0x76f20e96);
 
