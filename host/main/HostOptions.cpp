@@ -46,6 +46,18 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             if (!value(&v)) return false;
             out->outDir = v;
             outGiven = true;
+        } else if (!std::strcmp(arg, "--drive-status")) {
+            // A debug option: forces the disc drive into a state (5 cover
+            // open, 4 no disc, 6 wrong disc, 11 retry, -1 fatal) to show the
+            // disc-error screens.
+            if (!value(&v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v, &end, 10);
+            if (end == v || *end || n < -1 || n > 11) {
+                *error = std::string("--drive-status takes a drive state from -1 to 11, not '") + v + "'";
+                return false;
+            }
+            out->driveStatus = static_cast<int>(n);
         } else if (!std::strcmp(arg, "--debug-keyboard")) {
             out->debugKeyboard = true;
         } else if (!std::strcmp(arg, "--frames")) {

@@ -9,6 +9,7 @@ struct HostOptions {
     std::string outDir;    // --out DIR: host-I/O output files of the development tools
     long frames = -1;      // --frames N: run N frames, then leave; -1 runs until stopped
     bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats
+    int driveStatus = 0;         // --drive-status N (not in the usage text): a forced disc drive state
     bool help = false;     // --help
 };
 

@@ -1,5 +1,4 @@
 // zyl: the game program. Mounts the disc and runs the frame loop.
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -7,12 +6,12 @@
 #include "host/hio/HIO2.h"
 #include "host/main/HostOptions.h"
 #include "host/os/OS.h"
+#include "host/os/OSPower.h"
+#include "platform/PlenkSyncTask.h"
+#include "platform/startup/ConsoleShell.h"
 #include "platform/input/KeyboardManager.h"
 
 namespace {
-volatile std::sig_atomic_t sStopRequested = 0;
-void OnStopSignal(int) { sStopRequested = 1; }
-
 std::string FolderOf(const char* path)
 {
     std::string p = path ? path : "";
@@ -38,20 +37,21 @@ int main(int argc, char** argv)
                      options.discDir.c_str());
         return 2;
     }
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-
     HIOHostSetOutputDir(options.outDir.c_str());
     KeyboardManager::SetDebugKeyboardEnabled(options.debugKeyboard);
-    OSInit();
-    DVDInit();
+    // The console comes up in its fixed order; SIGINT and SIGTERM are the
+    // power button from here on.
+    InitPlatform();
+    OSHostTakePowerSignals();
+    if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
 
     // Interim: empty frames paced at 60 Hz until the main loop exists.
     const OSTime frameTicks = OSSecondsToTicks(1) / 60;
     OSTime next = OSGetTime();
     long frames = 0;
-    while (!sStopRequested && (options.frames < 0 || frames < options.frames)) {
+    while (options.frames < 0 || frames < options.frames) {
         ++frames;
+        SYNCTASK_run();  // the disc-error task among them
         next += frameTicks;
         OSTime now = OSGetTime();
         if (next > now) OSSleepTicks(next - now);

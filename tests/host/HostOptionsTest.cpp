@@ -31,13 +31,15 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_EQ(o.outDir, "o");
     EXPECT_TRUE(o.debugKeyboard);
     EXPECT_TRUE(o.help);
+    ASSERT_TRUE(Parse({"--drive-status", "5"}, &o, &error));
+    EXPECT_EQ(o.driveStatus, 5);
 }
 
 TEST(HostOptions, BadCommandLinesAreRefused)
 {
     HostOptions o;
     for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
-                      {"--disc"}, {"--out"}, {"--nope"}}) {
+                      {"--disc"}, {"--out"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());
