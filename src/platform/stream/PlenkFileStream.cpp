@@ -10,6 +10,7 @@
 #include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkFileStreamRecords.h"
+#include "platform/stream/StreamSupport.h"
 
 namespace PlenkFile {
 
@@ -20,33 +21,11 @@ constexpr unsigned int kDefaultChunk = 2048;
 // when the data end has wrapped behind the data start.
 constexpr int kMargin = 64;
 
-std::atomic<u32> gRequestSerial{0};
+using StreamSupport::AlignDown32;
+using StreamSupport::AlignUp32;
+using StreamSupport::NextRequestSerial;
+using Lock = StreamSupport::Lock<STREAMSTRUCT>;
 
-// Each request adds 256; after wrapping past zero the count restarts at 256.
-u32 NextRequestSerial()
-{
-    u32 old = gRequestSerial.load();
-    u32 next;
-    do {
-        next = old + 256;
-        if (next == 0) next = 256;
-    } while (!gRequestSerial.compare_exchange_weak(old, next));
-    return next;
-}
-
-class Lock {
-public:
-    explicit Lock(STREAMSTRUCT* s) : mS(s) { mS->mutex.Lock(); }
-    ~Lock() { mS->mutex.Unlock(); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    STREAMSTRUCT* mS;
-};
-
-u8* AlignUp32(u8* p) { return reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t(31)); }
-u8* AlignDown32(u8* p) { return reinterpret_cast<u8*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(31)); }
 
 int LowPriority(STREAMSTRUCT* s) { return s->greedystate ? s->priorityhigh : s->prioritylow; }
 

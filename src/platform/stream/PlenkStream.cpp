@@ -11,6 +11,7 @@
 #include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkStreamRecords.h"
+#include "platform/stream/StreamSupport.h"
 
 namespace {
 
@@ -19,30 +20,10 @@ constexpr u32 kReleasedType = 0xFFFFFFFEu;  // released or dropped
 constexpr u32 kMaxChunkSize = 0xFFFFFF;
 constexpr int kMinRing = 6144;
 
-std::atomic<u32> gRequestSerial{0};
-
-// Each request adds 256; after wrapping past zero the count restarts at 256.
-u32 NextRequestSerial()
-{
-    u32 old = gRequestSerial.load();
-    u32 next;
-    do {
-        next = old + 256;
-        if (next == 0) next = 256;
-    } while (!gRequestSerial.compare_exchange_weak(old, next));
-    return next;
-}
-
-class Lock {
-public:
-    explicit Lock(STREAMSTRUCT* s) : mS(s) { mS->mutex.Lock(); }
-    ~Lock() { mS->mutex.Unlock(); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    STREAMSTRUCT* mS;
-};
+using StreamSupport::AlignDown32;
+using StreamSupport::AlignUp32;
+using StreamSupport::NextRequestSerial;
+using Lock = StreamSupport::Lock<STREAMSTRUCT>;
 
 u32 TypeOf(const u8* p) { return static_cast<u32>(Qx::Endian::little_get(p, 4)); }
 u32 SizeOf(const u8* p) { return static_cast<u32>(Qx::Endian::little_get(p + 4, 3)); }
@@ -54,7 +35,6 @@ void PutSize(u8* p, u32 size)
 {
     for (int i = 0; i < 3; ++i) p[4 + i] = static_cast<u8>(size >> (8 * i));
 }
-u8* AlignUp32(u8* p) { return reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t(31)); }
 
 STREAMSTRUCT* StreamOf(void* handle)
 {
