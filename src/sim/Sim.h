@@ -5,9 +5,9 @@
 // the initialising state; nothing is simulated. The clock follows the OS time base.
 #pragma once
 
-namespace Sim {
+#include "sim/SimTypes.h"
 
-enum State { STATE_NONE = 0, STATE_INITIALIZING = 1, STATE_ACTIVE = 3, STATE_IDLE = 4 };
+namespace Sim {
 
 bool Exists();
 int GetState();           // 3 while a race is simulated
