@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "lib/BundleWriter.h"
 #include "lib/VaultWriter.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,10 @@ bool Build(const fs::path& src, const fs::path& out)
     // Data made by the writers from their text sources.
     if (!VaultWriter::BuildAttributeVaults(src.string(), out.string())) {
         std::fprintf(stderr, "mkdisc: cannot build the attribute vaults from '%s'\n", src.c_str());
+        return false;
+    }
+    if (!BuildStartupBundles(src.string().c_str(), out.string().c_str())) {
+        std::fprintf(stderr, "mkdisc: cannot write the start-up bundles into '%s'\n", out.c_str());
         return false;
     }
 

@@ -3,6 +3,7 @@
 #include "host/dvd/DVD.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -236,15 +237,28 @@ u32 DVDHostGetFileCount()
     return static_cast<u32>(std::count_if(d.entries.begin(), d.entries.end(), [](const Entry& e) { return !e.isDir; }));
 }
 
+namespace {
+std::atomic<DVDHostLookupHook> sLookupHook{nullptr};
+}
+
+void DVDHostSetLookupHook(DVDHostLookupHook hook) { sLookupHook = hook; }
+
 s32 DVDConvertPathToEntrynum(const char* path)
 {
     if (!path) return -1;
     std::string key = KeyOf(path);
     if (key.empty()) return -1;
-    Drive& d = TheDrive();
-    std::lock_guard<std::mutex> lock(d.mutex);
-    auto it = d.byKey.find(key);
-    return it == d.byKey.end() ? -1 : it->second;
+    s32 entry = -1;
+    {
+        Drive& d = TheDrive();
+        std::lock_guard<std::mutex> lock(d.mutex);
+        auto it = d.byKey.find(key);
+        if (it != d.byKey.end()) entry = it->second;
+    }
+    if (entry >= 0) {
+        if (DVDHostLookupHook hook = sLookupHook) hook(path);
+    }
+    return entry;
 }
 
 BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo)

@@ -93,5 +93,9 @@ void DVDHostWaitIdle();
 // length, file offset) just before its completion callback; null removes it.
 typedef void (*DVDHostTransferHook)(void* addr, u32 length, u32 offset);
 void DVDHostSetTransferHook(DVDHostTransferHook hook);
+// Test hook: called with the path of every file the game looks up on the
+// disc and finds, as the game names it; null removes it.
+typedef void (*DVDHostLookupHook)(const char* path);
+void DVDHostSetLookupHook(DVDHostLookupHook hook);
 // How many times DVDGetDriveStatus has been asked since the program began.
 u32 DVDHostGetStatusPolls();

@@ -7,11 +7,12 @@
 
 const char* HostUsage()
 {
-    return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--debug-keyboard] [--help]\n"
+    return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--skip-fe] [--debug-keyboard] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
            "  --frames N        run N frames, then leave with status 0\n"
+           "  --skip-fe         start a race directly, without the front end\n"
            "  --debug-keyboard  turn on the debug keys of the USB keyboard (cheats included)\n"
            "  --help            print this text\n";
 }
@@ -58,6 +59,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
                 return false;
             }
             out->driveStatus = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--skip-fe")) {
+            out->skipFE = true;
         } else if (!std::strcmp(arg, "--debug-keyboard")) {
             out->debugKeyboard = true;
         } else if (!std::strcmp(arg, "--frames")) {

@@ -8,6 +8,7 @@ struct HostOptions {
     std::string saveDir;   // --save DIR: the console's internal memory (saves)
     std::string outDir;    // --out DIR: host-I/O output files of the development tools
     long frames = -1;      // --frames N: run N frames, then leave; -1 runs until stopped
+    bool skipFE = false;   // --skip-fe: the direct-start road to a race
     bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats
     int driveStatus = 0;         // --drive-status N (not in the usage text): a forced disc drive state
     bool help = false;     // --help

@@ -2,6 +2,8 @@
 #include "host/vi/VI.h"
 
 #include "host/gx/GXHostLog.h"
+#include "host/os/OSThread.h"
+#include "host/os/OSTime.h"
 
 namespace {
 VIRetraceCallback sPreRetrace = nullptr;
@@ -12,6 +14,22 @@ bool sBlack = false;
 bool sDimming = true;
 bool sInitialised = false;
 u32 sDimmingResets = 0;
+bool sPaced = false;
+OSTime sNextRetrace = 0;  // when the next paced retrace is due
+
+// Waits for the next 1/60 s boundary; a late caller gets the retrace at
+// once and the pacing restarts from now (missed retraces are not made up).
+void WaitForRetraceTime()
+{
+    const OSTime period = OS_TIMER_CLOCK / 60;
+    OSTime now = OSGetTime();
+    if (sNextRetrace == 0 || now >= sNextRetrace + period) sNextRetrace = now + period;
+    if (now < sNextRetrace) {
+        if (OSHostIsVirtualClock()) OSHostAdvanceClock(sNextRetrace - now);
+        else OSSleepTicks(sNextRetrace - now);
+    }
+    sNextRetrace += period;
+}
 }  // namespace
 
 void VIInit() {
@@ -44,6 +62,7 @@ void VIHostRetraces(u32 count) {
 
 void VIWaitForRetrace() {
     GXHostRecord("VIWaitForRetrace");
+    if (sPaced) WaitForRetraceTime();
     VIHostRetrace();
 }
 
@@ -76,7 +95,14 @@ bool VIHostIsDimmingEnabled() { return sDimming; }
 bool VIHostIsInitialised() { return sInitialised; }
 u32 VIHostDimmingResets() { return sDimmingResets; }
 
+void VIHostSetPacedRetraces(bool on) {
+    sPaced = on;
+    sNextRetrace = 0;
+}
+
 void VIHostReset() {
+    sPaced = false;
+    sNextRetrace = 0;
     sPreRetrace = sPostRetrace = nullptr;
     sRetraceCount = 0;
     sBlackPending = sBlack = false;

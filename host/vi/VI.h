@@ -1,7 +1,9 @@
 // The video interface: retrace callbacks, black-out, dimming and the retrace
 // count. On the host a retrace happens when the frame loop waits for one
 // (VIWaitForRetrace) or when a test pumps one (VIHostRetrace); every call is
-// also recorded in the graphics call log.
+// also recorded in the graphics call log. With paced retraces on, waiting
+// for a retrace waits for the next 1/60 s boundary of the OS clock, as the
+// display would; on the virtual clock it advances the clock to it.
 #pragma once
 
 #include "host/os/OSTypes.h"
@@ -32,5 +34,7 @@ bool VIHostIsBlack();            // the black setting applied by the last flush
 bool VIHostIsDimmingEnabled();
 u32 VIHostDimmingResets();       // calls of VIResetDimmingCount since the last reset
 bool VIHostIsInitialised();
+// Paced retraces (off at start: a retrace is carried out at once).
+void VIHostSetPacedRetraces(bool on);
 // Back to the start state: no callbacks, count 0, not black, dimming on.
 void VIHostReset();

@@ -1,4 +1,4 @@
-// zyl: the game program. Mounts the disc and runs the frame loop.
+// zyl: the game program. Mounts the disc, starts the game and runs its frames.
 #include <cstdio>
 #include <string>
 
@@ -7,8 +7,9 @@
 #include "host/main/HostOptions.h"
 #include "host/os/OS.h"
 #include "host/os/OSPower.h"
-#include "platform/PlenkSyncTask.h"
-#include "platform/startup/ConsoleShell.h"
+#include "host/vi/VI.h"
+#include "main/GameFlowManager.h"
+#include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 
 namespace {
@@ -17,6 +18,22 @@ std::string FolderOf(const char* path)
     std::string p = path ? path : "";
     size_t slash = p.rfind('/');
     return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+// Where the game flow stands: its state, and the step or load it waits on.
+void PrintGameFlow()
+{
+    const GameFlowManager& flow = TheGameFlowManager;
+    const int state = flow.GetState();
+    std::printf("zyl: game flow reached %s", state >= 0 && state < kNumGameFlowStates
+                                                   ? GameFlowStateNames[state] : "an unknown state");
+    if (flow.WaitingForCallback && flow.pCallbackName)
+        std::printf(", waiting for %s", flow.pCallbackName);
+    else if (flow.pSingleFunction && flow.pSingleFunctionName)
+        std::printf(", next step %s", flow.pSingleFunctionName);
+    else if (state == GAMEFLOW_STATE_NONE && SkipFE)
+        std::printf("; the direct race stopped at its start: the race starter is not built yet");
+    std::printf("\n");
 }
 }  // namespace
 
@@ -39,25 +56,28 @@ int main(int argc, char** argv)
     }
     HIOHostSetOutputDir(options.outDir.c_str());
     KeyboardManager::SetDebugKeyboardEnabled(options.debugKeyboard);
-    // The console comes up in its fixed order; SIGINT and SIGTERM are the
-    // power button from here on.
-    InitPlatform();
+    SkipFE = options.skipFE ? 1 : 0;
+    // Frames end on the display's retrace, every 1/60 s as on the console.
+    VIHostSetPacedRetraces(true);
+    // SIGINT and SIGTERM are the power button from here on.
     OSHostTakePowerSignals();
+
+    MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
 
-    // Interim: empty frames paced at 60 Hz until the main loop exists.
-    const OSTime frameTicks = OSSecondsToTicks(1) / 60;
-    OSTime next = OSGetTime();
     long frames = 0;
-    while (options.frames < 0 || frames < options.frames) {
+    double totalMs = 0.0, worstMs = 0.0;
+    while (!ExitTheGameFlag && (options.frames < 0 || frames < options.frames)) {
+        const OSTime start = OSGetTime();
+        MainRunFrame();
+        const double ms = static_cast<double>(OSGetTime() - start) / (OS_TIMER_CLOCK / 1000.0);
+        totalMs += ms;
+        if (ms > worstMs) worstMs = ms;
         ++frames;
-        SYNCTASK_run();  // the disc-error task among them
-        next += frameTicks;
-        OSTime now = OSGetTime();
-        if (next > now) OSSleepTicks(next - now);
-        else next = now;
     }
     std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
+    PrintGameFlow();
+    std::printf("zyl: frame time mean %.2f ms, worst %.2f ms\n", frames ? totalMs / frames : 0.0, worstMs);
     return 0;
 }

@@ -22,14 +22,16 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_EQ(o.outDir, "build/out");
     EXPECT_EQ(o.frames, -1);
     EXPECT_FALSE(o.debugKeyboard);
+    EXPECT_FALSE(o.skipFE);
     ASSERT_TRUE(Parse({"--disc", "/d/x/", "--frames", "12"}, &o, &error));
     EXPECT_EQ(o.discDir, "/d/x/");
     EXPECT_EQ(o.saveDir, "/d/save");
     EXPECT_EQ(o.frames, 12);
-    ASSERT_TRUE(Parse({"--save", "s", "--out", "o", "--debug-keyboard", "--help"}, &o, &error));
+    ASSERT_TRUE(Parse({"--save", "s", "--out", "o", "--debug-keyboard", "--skip-fe", "--help"}, &o, &error));
     EXPECT_EQ(o.saveDir, "s");
     EXPECT_EQ(o.outDir, "o");
     EXPECT_TRUE(o.debugKeyboard);
+    EXPECT_TRUE(o.skipFE);
     EXPECT_TRUE(o.help);
     ASSERT_TRUE(Parse({"--drive-status", "5"}, &o, &error));
     EXPECT_EQ(o.driveStatus, 5);

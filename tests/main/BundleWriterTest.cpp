@@ -43,13 +43,13 @@ TEST(BundleWriter, CompressedBundleHoldsTheStream)
     EXPECT_EQ(SampleBundle(false).GetBundle(), SampleBundle(false).GetBuffer());
 }
 
-TEST(BundleWriter, GlobalBundlesLoad)
+TEST(BundleWriter, StartupBundlesLoad)
 {
     const std::filesystem::path disc = std::filesystem::path(testing::TempDir()) / "bundlewriter_disc";
     std::filesystem::remove_all(disc);
-    ASSERT_TRUE(BuildGlobalBundles("data/demo", disc.c_str()));
-    for (const char* name : {"GLOBALB.BUN", "DYNTEX.BIN"}) {
-        std::ifstream in(disc / "GLOBAL" / name, std::ios::binary);
+    ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
+    for (const char* name : kStartupBundles) {
+        std::ifstream in(disc / name, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GE(bytes.size(), 8u) << name;
         alignas(16) unsigned char block[256];

@@ -1,5 +1,5 @@
 // Bundle writer: a finished chunk stream, optionally LZ-compressed, and the
-// global bundles of the demo disc.
+// bundles of the demo disc that start-up and the front end load.
 #include "lib/BundleWriter.h"
 
 #include <filesystem>
@@ -30,10 +30,13 @@ static bool WriteEmptyBundle(const std::string& path)
     return writer.WriteBundle(path.c_str());
 }
 
-bool BuildGlobalBundles(const char*, const char* discDir)
+bool BuildStartupBundles(const char*, const char* discDir)
 {
-    const std::string global = std::string(discDir) + "/GLOBAL/";
-    std::error_code ec;
-    std::filesystem::create_directories(global, ec);
-    return WriteEmptyBundle(global + "GLOBALB.BUN") && WriteEmptyBundle(global + "DYNTEX.BIN");
+    for (const char* name : kStartupBundles) {
+        const std::filesystem::path path = std::filesystem::path(discDir) / name;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec || !WriteEmptyBundle(path.string())) return false;
+    }
+    return true;
 }

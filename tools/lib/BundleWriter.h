@@ -22,9 +22,13 @@ public:
     bool WriteBundle(const char* path, bool compressed = false, LZFormat format = LZFormat::Best) const;
 };
 
-// Writes the global bundles that start-up loads into discDir/GLOBAL:
-// "GLOBALB.BUN" (the global chunk bundle) and "DYNTEX.BIN" (the streaming
-// texture pack). Nothing fills them yet, so each holds a single padding
-// chunk; srcDir is where their sources will come from. False when a file
-// cannot be written.
-bool BuildGlobalBundles(const char* srcDir, const char* discDir);
+// The bundles that start-up and the front end load, as disc paths: the
+// global chunk bundle, the streaming texture pack, the two front-end
+// bundles and the front end's track region.
+inline constexpr const char* kStartupBundles[] = {"GLOBAL/GLOBALB.BUN", "GLOBAL/DYNTEX.BIN", "FRONTEND/FRONTB1.BUN",
+                                                  "FRONTEND/FRONTB2.BUN", "TRACKS/L0R0.BUN"};
+
+// Writes kStartupBundles under discDir. Nothing fills them yet, so each
+// holds a single padding chunk; srcDir is where their sources will come
+// from. False when a file cannot be written.
+bool BuildStartupBundles(const char* srcDir, const char* discDir);

@@ -1,0 +1,133 @@
+// Start-up on a disc made by the writers: the whole start-up sequence, then
+// frames until the game flow settles, headless and on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Korb.hpp"
+#include "devlink/DevLinkServices.h"
+#include "devlink/MoskInterface.h"
+#include "gameplay/RaceDatabase.h"
+#include "host/dvd/DVD.h"
+#include "host/os/OSTime.h"
+#include "host/vi/VI.h"
+#include "lib/BundleWriter.h"
+#include "lib/VaultWriter.h"
+#include "main/AllocFailure.h"
+#include "main/GameFlowManager.h"
+#include "main/Startup.h"
+#include "platform/startup/WiiStrapScreen.h"
+
+namespace {
+
+std::vector<std::string> gLookups;
+bool gBooted = false;  // start-up runs once per process
+void RecordLookup(const char* path) { gLookups.push_back(path); }
+
+// A fresh disc with the demo attribute vaults and the start-up bundles, the
+// clock virtual and every frame ending on a paced retrace.
+class BootTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // ctest runs each test in a process of its own; a second start-up in
+        // one process is not possible.
+        if (gBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
+        gBooted = true;
+        disc = std::filesystem::path(testing::TempDir()) / ("boot_disc_" + std::to_string(getpid()));
+        std::filesystem::remove_all(disc);
+        ASSERT_TRUE(VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, disc.string()));
+        ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
+        ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
+        OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
+        VIHostSetPacedRetraces(true);
+        gLookups.clear();
+        DVDHostSetLookupHook(RecordLookup);
+    }
+    void TearDown() override
+    {
+        DVDHostSetLookupHook(nullptr);
+        std::filesystem::remove_all(disc);
+    }
+    // Index of the first lookup naming `file` (its base name), or -1.
+    static int LookupIndex(const char* file)
+    {
+        for (size_t i = 0; i < gLookups.size(); ++i) {
+            std::string path = gLookups[i];
+            std::replace(path.begin(), path.end(), '\\', '/');
+            if (path.size() >= std::strlen(file) && path.compare(path.size() - std::strlen(file), std::string::npos, file) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    std::filesystem::path disc;
+};
+
+TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
+{
+    testing::internal::CaptureStderr();
+    MainStartup(0, nullptr);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    // No marker file: no link object, but the link was still started (and failed).
+    EXPECT_EQ(Mosk::HostInstanceCount, 0);
+    EXPECT_EQ(Mosk::MoskInterface::mInstance, nullptr);
+    EXPECT_NE(printed.find("===Mosk has problem initializing.===\n"), std::string::npos);
+
+    // The global data loads in its order: the database vault, the global
+    // bundle, the dynamic textures, then the front end's vault.
+    const int attributes = LookupIndex("ATTRIBUTES.BIN"), global = LookupIndex("GLOBALB.BUN"),
+              feAttrib = LookupIndex("FE_ATTRIB.BIN");
+    ASSERT_GE(attributes, 0);
+    EXPECT_LT(attributes, global);
+    EXPECT_LT(global, feAttrib);
+
+    int frames = 0;
+    while (TheGameFlowManager.GetState() != GAMEFLOW_STATE_IN_FRONTEND && frames < 600) {
+        MainRunFrame();
+        ++frames;
+    }
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND) << "after " << frames << " frames";
+    EXPECT_GE(LookupIndex("FRONTB1.BUN"), 0);
+    EXPECT_EQ(RaceStarter::gNumSkipFEStarts, 0);
+    // The warning screen is still up over the first frames of the front end.
+    EXPECT_NE(WiiStrapScreen::mObj, nullptr);
+
+    // A frame interval that runs backwards stops the program, reporting
+    // through the xcore assertion callback (printed here to see the text).
+    xcore::xAssertCallback = [](void*, const char*, const char* expression, const char*, s32) {
+        std::fputs(expression, stderr);
+    };
+    loop_ticker = OSGetTime() + OSSecondsToTicks(1);
+    EXPECT_DEATH(MainRunFrame(), "!!!Timer Failure: fix overflow!!!!");
+}
+
+TEST_F(BootTest, DirectStartWaitsOutTheWarningScreenThenStartsTheRace)
+{
+    SkipFE = 1;
+    MainStartup(0, nullptr);
+    // The warning screen was waited out inside start-up, and the race
+    // starter, not the front end, took over.
+    EXPECT_EQ(WiiStrapScreen::mObj, nullptr);
+    EXPECT_EQ(RaceStarter::gNumSkipFEStarts, 1);
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_NONE);
+    EXPECT_EQ(TheGameFlowManager.pSingleFunction, nullptr);
+    EXPECT_EQ(LookupIndex("FRONTB1.BUN"), -1);
+    SkipFE = 0;
+}
+
+TEST(AllocFailure, ReportsTheRequestAndStops)
+{
+    EXPECT_DEATH(AllocFailureFunction("Test", 100, 0, 50, nullptr, false),
+                 "We are SO out of memory!\nRequest Size: 100\nAvailable: 50\n\nCallstack:\n");
+}
+
+}  // namespace
