@@ -134,6 +134,10 @@ TEST_F(VaultFixture, ReadsEveryValueBackThroughTheGeneratedClasses)
     EXPECT_EQ(coupe.GetParent(), Attrib::StringHash32("base"));
     EXPECT_EQ(coupe.Tier(), 3);
     EXPECT_EQ(coupe.WallCollisionTimer(), 1.5f) << "keyed value from the parent";
+    // A child's layout holds its parent's layout values under its own.
+    EXPECT_STREQ(coupe.MODEL().GetString(), "coupe");
+    EXPECT_EQ(coupe.engine(0).GetCollectionKey(), Attrib::StringHash32("v8"));
+    EXPECT_EQ(coupe.Num_engine(), 1u);
 
     Attrib::Gen::engine def(Attrib::StringHash32("default"), 0);
     EXPECT_EQ(def.TORQUE(1), 320.0f);

@@ -320,19 +320,37 @@ void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vlt
         std::vector<Entry> entries;
         std::vector<unsigned int> typeKeys;
         std::vector<std::pair<size_t, unsigned int>> entryPointers;  // entry index, data image offset
+        // A layout answers for its collection alone, so a child's layout
+        // starts as a copy of its parent's values (the nearest ancestor's
+        // wins) and its own values go over them.
+        std::map<unsigned int, const CollectionBuilder::Value*> layoutValues;
+        auto parentOf = [this](const CollectionBuilder* child) -> const CollectionBuilder* {
+            if (child->mParentKey == 0) return nullptr;
+            for (const CollectionBuilder& other : mCollections)
+                if (other.mClass == child->mClass && other.mKey == child->mParentKey) return &other;
+            return nullptr;
+        };
+        std::vector<const CollectionBuilder*> chain;  // bounded: a parent loop stops it
+        for (const CollectionBuilder* a = &col; a && chain.size() <= mCollections.size(); a = parentOf(a))
+            chain.push_back(a);
+        for (auto a = chain.rbegin(); a != chain.rend(); ++a)
+            for (const auto& [key, v] : (*a)->mValues)
+                if (v.field.layout) layoutValues[key] = &v;
+        for (const auto& [key, v] : layoutValues) {
+            const TypeInfo& t = types[v->field.type];
+            const unsigned int count = static_cast<unsigned int>(v->elements.size());
+            const unsigned int at = layoutAt + v->field.offset;
+            if (v->field.array) {
+                WriteArrayHeader(bin, at, v->field.capacity, count, t.size);
+                WriteElements(bin, at + ElementsStart(t.size), t.size, v->elements, binFixups, pending);
+            } else {
+                WriteElements(bin, at, t.size, v->elements, binFixups, pending);
+            }
+        }
         for (const auto& [key, v] : col.mValues) {
             const TypeInfo& t = types[v.field.type];
             const unsigned int count = static_cast<unsigned int>(v.elements.size());
-            if (v.field.layout) {
-                const unsigned int at = layoutAt + v.field.offset;
-                if (v.field.array) {
-                    WriteArrayHeader(bin, at, v.field.capacity, count, t.size);
-                    WriteElements(bin, at + ElementsStart(t.size), t.size, v.elements, binFixups, pending);
-                } else {
-                    WriteElements(bin, at, t.size, v.elements, binFixups, pending);
-                }
-                continue;
-            }
+            if (v.field.layout) continue;
             auto typeIt = std::find(typeKeys.begin(), typeKeys.end(), t.key);
             if (typeIt == typeKeys.end()) typeIt = typeKeys.insert(typeKeys.end(), t.key);
             Entry e{key, 0, static_cast<uint16_t>(typeIt - typeKeys.begin()), 0, 0};
