@@ -196,6 +196,8 @@ TEST_F(UTLVectorLimits, FixedVectorRefusesToGrowPastItsSpace)
     EXPECT_EQ(v.capacity(), 0u);
     for (int i = 0; i < 4; ++i) v.push_back(nullptr);
     EXPECT_THROW(v.resize(5), std::runtime_error);
+    EXPECT_THROW(v.push_back(nullptr), std::runtime_error);
+    EXPECT_THROW(v.push_back(), std::runtime_error);
     EXPECT_EQ(v.capacity(), 4u);
     EXPECT_EQ(v.size(), 4u);
 }

@@ -194,7 +194,8 @@ public:
         return reinterpret_cast<T*>(mVectorSpace);
     }
     void FreeVectorSpace(T* /*space*/, unsigned long /*count*/) override {}
-    unsigned long GetGrowSize(unsigned long /*minimum*/) const override { return N; }
+    // Growth past N asks for more than N, which the allocation refuses.
+    unsigned long GetGrowSize(unsigned long minimum) const override { return minimum > N ? minimum : N; }
     unsigned long GetMaxCapacity() const override { return N; }
 
     alignas(Align) unsigned char mVectorSpace[N * sizeof(T)];
