@@ -16,10 +16,12 @@
 #include "sim/interfaces/IHud.h"
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/IInputPlayer.h"
+#include "sim/interfaces/IPlaceableScenery.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISimpleBody.h"
+#include "sim/interfaces/ISpikeable.h"
 #include "sim/interfaces/IStateManager.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/ITimeManager.h"
@@ -520,6 +522,20 @@ struct StubStateManager : Sim::IStateManager {
 struct StubTimeManager : Sim::ITimeManager {
     using Sim::ITimeManager::ITimeManager;
     float OnManageTime(float, float) override { return {}; }
+};
+
+struct StubSpikeable : ISpikeable {
+    using ISpikeable::ISpikeable;
+    eTireDamage GetTireDamage(unsigned int) const override { return {}; }
+    unsigned int GetNumBlowouts() const override { return {}; }
+    void Puncture(unsigned int) override {}
+};
+
+struct StubPlaceableScenery : IPlaceableScenery {
+    using IPlaceableScenery::IPlaceableScenery;
+    void PickUp() override {}
+    bool Place(const UMath::Matrix4&, bool) override { return {}; }
+    void Destroy() override {}
 };
 
 }  // namespace Stubs
