@@ -6,7 +6,7 @@
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
-#include "sim/ISimable.h"
+#include "sim/interfaces/ISimable.h"
 
 namespace Sim {
 namespace Internal {

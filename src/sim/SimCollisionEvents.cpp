@@ -6,8 +6,9 @@
 #include "events/messages/Messages.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
-#include "sim/ISimable.h"
+#include "sim/interfaces/ISimable.h"
 #include "sim/SimCollision.h"
+#include "sim/interfaces/ICause.h"
 #include "sound/SndCameraInterim.h"
 #include "world/WCollisionMgrInterim.h"
 
@@ -16,7 +17,20 @@ void ECollision::OnPerform()
 {
     ISimable* a = ISimable::FindInstance(fInfo.objA);
     if (a == nullptr) return;  // A has gone: nothing at all happens
-    Sim::Collision::Respond(fInfo);
+    ISimable* b = fInfo.type == Sim::Collision::Info::OBJECT ? ISimable::FindInstance(fInfo.objB) : nullptr;
+
+    const Sim::Collision::Info record = fInfo;
+    Sim::Collision::Respond(record);
+
+    // With exactly one side caused by someone, that cause hears who it hit.
+    if (b == nullptr) return;
+    const HCAUSE ca = a->GetCausality();
+    const HCAUSE cb = b->GetCausality();
+    if ((ca != nullptr) == (cb != nullptr)) return;
+    ISimable* causer = ca != nullptr ? a : b;
+    ISimable* victim = ca != nullptr ? b : a;
+    ICause* cause = ICause::FindInstance(ca != nullptr ? ca : cb);
+    if (cause != nullptr) cause->OnCausedCollision(record, causer, victim);
 }
 
 namespace {

@@ -11,7 +11,8 @@
 #include "events/messages/Messages.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
-#include "sim/ISimable.h"
+#include "InterfaceStubs.h"
+#include "sim/interfaces/ISimable.h"
 #include "sim/SimCollision.h"
 #include "sound/SndCameraInterim.h"
 
@@ -19,9 +20,8 @@ namespace {
 
 using Sim::Collision::Info;
 
-struct Body : UCOM::Object, ISimable {
-    Body() : UCOM::Object(1), ISimable(this) {}
-    void GetLinearVelocity(UMath::Vector3& v) const override { v = UMath::Vector3::kZero; }
+struct Body : UCOM::Object, Stubs::StubSimable {
+    Body() : UCOM::Object(1), Stubs::StubSimable(this) {}
 };
 
 struct Counter : Sim::Collision::IListener {
@@ -50,6 +50,71 @@ TEST(ECollisionAction, GoneFirstObjectMeansNoDispatchAtAll)
     EXPECT_EQ(onA.calls, 1);
     EXPECT_EQ(onB.calls, 1);  // not even B's listeners
     Sim::Internal::DestroyCollisionDispatcher();
+}
+
+// Caused by whoever its handle names.
+struct CausedBody : Body {
+    HCAUSE causality = nullptr;
+    HCAUSE GetCausality() const override { return causality; }
+};
+
+struct Cause : UCOM::Object, Stubs::StubCause {
+    Cause() : UCOM::Object(1), Stubs::StubCause(this) {}
+    std::vector<std::pair<ISimable*, ISimable*>> calls;  // (causer, victim)
+    void OnCausedCollision(const Info& info, ISimable* causer, ISimable* victim) override
+    {
+        EXPECT_EQ(info.force, 7.0f);
+        calls.emplace_back(causer, victim);
+    }
+};
+
+// Only a body-to-body hit where exactly one side has a causality reaches the cause.
+TEST(ECollisionAction, CauseHearsWhenExactlyOneSideIsCaused)
+{
+    Cause cause;
+    CausedBody a, b;
+    const HCAUSE h = cause.GetInstanceHandle();
+    struct Case {
+        unsigned int type;
+        bool aCaused, bCaused, withB;
+        ISimable* causer;
+        ISimable* victim;
+    } cases[] = {
+        {Info::OBJECT, true, false, true, &a, &b},
+        {Info::OBJECT, false, true, true, &b, &a},
+        {Info::OBJECT, true, true, true, nullptr, nullptr},
+        {Info::OBJECT, false, false, true, nullptr, nullptr},
+        {Info::OBJECT, true, false, false, nullptr, nullptr},  // B has gone
+        {Info::WORLD, true, false, true, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        a.causality = c.aCaused ? h : nullptr;
+        b.causality = c.bCaused ? h : nullptr;
+        Info info;
+        info.type = c.type;
+        info.force = 7.0f;
+        info.objA = a.GetInstanceHandle();
+        info.objB = c.withB ? b.GetInstanceHandle() : reinterpret_cast<HSIMABLE>(0x7fffffff);
+        cause.calls.clear();
+        { ECollision e(info); }
+        if (c.causer == nullptr) {
+            EXPECT_TRUE(cause.calls.empty()) << c.type << c.aCaused << c.bCaused << c.withB;
+        } else {
+            ASSERT_EQ(cause.calls.size(), 1u);
+            EXPECT_EQ(cause.calls[0].first, c.causer);
+            EXPECT_EQ(cause.calls[0].second, c.victim);
+        }
+    }
+    // A causality whose cause has gone does nothing.
+    a.causality = reinterpret_cast<HCAUSE>(0x7fff);
+    b.causality = nullptr;
+    Info info;
+    info.type = Info::OBJECT;
+    info.objA = a.GetInstanceHandle();
+    info.objB = b.GetInstanceHandle();
+    cause.calls.clear();
+    { ECollision e(info); }
+    EXPECT_TRUE(cause.calls.empty());
 }
 
 // ---- Front-barrier probe ------------------------------------------------------

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/Korb.hpp"
-#include "sim/ISimable.h"
+#include "InterfaceStubs.h"
+#include "sim/interfaces/ISimable.h"
 #include "sim/SimCollision.h"
 
 namespace {
@@ -14,9 +15,8 @@ namespace {
 using Sim::Collision::Info;
 using Sim::Internal::CDispatcher;
 
-struct Body : UCOM::Object, ISimable {
-    Body() : UCOM::Object(1), ISimable(this) {}
-    void GetLinearVelocity(UMath::Vector3& v) const override { v = UMath::Vector3::kZero; }
+struct Body : UCOM::Object, Stubs::StubSimable {
+    Body() : UCOM::Object(1), Stubs::StubSimable(this) {}
 };
 
 // Appends its name to a shared log on every delivery.
