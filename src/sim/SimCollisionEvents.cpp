@@ -10,7 +10,7 @@
 #include "sim/SimCollision.h"
 #include "sim/interfaces/ICause.h"
 #include "sound/SndCameraInterim.h"
-#include "world/WCollisionMgrInterim.h"
+#include "world/WCollisionMgr.h"
 
 // Collision response: the listeners of the objects involved hear of it.
 void ECollision::OnPerform()
