@@ -9,7 +9,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/SimCollision.h"
 #include "sim/interfaces/ICause.h"
-#include "sound/SndCameraInterim.h"
+#include "sound/SndCamera.h"
 #include "world/WCollisionMgr.h"
 
 // Collision response: the listeners of the objects involved hear of it.

@@ -14,7 +14,7 @@
 #include "InterfaceStubs.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/SimCollision.h"
-#include "sound/SndCameraInterim.h"
+#include "sound/SndCamera.h"
 
 namespace {
 
@@ -155,6 +155,7 @@ protected:
         mHandler = Dudaza::Handler::Create(&OnReflection, EventSys::Hash32("FRONT_BARRIER"), 0);
         mSavedState = TheGameFlowManager.CurrentGameFlowState;
         mSavedSound = IsSoundEnabled;
+        mSavedPlayers = SndCamera::NumPlayers;
         TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_RACING;
         IsSoundEnabled = 1;
         SndCamera::NumPlayers = 1;
@@ -165,7 +166,7 @@ protected:
         Dudaza::Handler::Destroy(mHandler);
         TheGameFlowManager.CurrentGameFlowState = mSavedState;
         IsSoundEnabled = mSavedSound;
-        SndCamera::NumPlayers = 1;
+        SndCamera::NumPlayers = mSavedPlayers;
         for (int i = 0; i < SndCamera::kMaxPlayers; ++i) Place(i, 0, {0, 0, 0}, 0);
     }
 
@@ -189,6 +190,7 @@ protected:
     Dudaza::HHANDLER mHandler = nullptr;
     GameFlowState mSavedState = GAMEFLOW_STATE_NONE;
     int mSavedSound = 0;
+    int mSavedPlayers = 0;
 };
 
 // The probe is 0.4 s of travel, 4 m at the least and 20 m at the most: a car
