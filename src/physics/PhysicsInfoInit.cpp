@@ -2,5 +2,4 @@
 // Interim: empty.
 #include "physics/PhysicsInfoInit.h"
 
-KIVManager TheKIVManager;
 void Physics::Info::Init() {}

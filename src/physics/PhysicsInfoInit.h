@@ -3,8 +3,4 @@
 #pragma once
 
 namespace Physics { namespace Info { void Init(); } }
-class KIVManager {
-public:
-    void Init() {}
-};
-extern KIVManager TheKIVManager;
+#include "camera/KIVManager.h"  // TheKIVManager

@@ -29,3 +29,27 @@ void OpenVisualTreatment()
 }
 
 void RenderConn::UpdateLoading() {}
+
+bool eLoadStreamingTexturePack(const char* filename, void (*callback)(void*), void* param, eMemCategoryIndex category,
+                               unsigned long flags)
+{
+    const bool ok = eLoadStreamingTexturePack(filename, static_cast<int>(category), static_cast<int>(flags));
+    if (ok && callback != nullptr) callback(param);
+    return ok;
+}
+
+void eUnloadAllStreamingTextures(const char*) {}
+
+void eLoadStreamingTexture(unsigned int*, int, void (*callback)(void*), void* param, eMemCategoryIndex, unsigned long)
+{
+    // Interim: no texture streams; the request completes at once.
+    if (callback != nullptr) callback(param);
+}
+
+void RenderConn::InitServices() {}
+void RenderConn::RestoreServices() {}
+void RenderConn::UpdateServices(float) {}
+void NotifySkyUnloader() {}
+float GetWaitForBufferSwapTime() { return 0.0f; }
+float GetVifTime() { return 0.0f; }
+int gNumberOfObjectRendered = 0;

@@ -10,7 +10,14 @@ void eMathInit();
 extern const char* DynamicTexturePackFilename;
 // Interim: true when the pack file exists; nothing is streamed.
 bool eLoadStreamingTexturePack(const char* filename, int memCategory, int flags);
+// The pack with a completion callback (run once the pack is in).
+bool eLoadStreamingTexturePack(const char* filename, void (*callback)(void*), void* param,
+                               eMemCategoryIndex category, unsigned long flags);
 void eWaitForStreamingTexturePackLoading(const char* filename);
+void eUnloadAllStreamingTextures(const char* filename);
+// Streams the listed textures; the callback runs when they are in.
+void eLoadStreamingTexture(unsigned int* hashes, int count, void (*callback)(void*), void* param,
+                           eMemCategoryIndex category, unsigned long flags);
 void eWaitForStreamingSolidPackLoading(const char* filename);
 // Interim: no texture is ever loaded (null).
 void* GetTextureInfo(unsigned int nameHash, int returnDefault, int includeUnloaded);
@@ -23,11 +30,27 @@ class IVisualTreatment {
 public:
     enum eVisualLookState { HEAT_LOOK = 0, COPCAM_LOOK = 1, FE_LOOK = 2 };
     static IVisualTreatment* Get();
-    void Reset() {}
+    void Reset() { DesaturationTarget = 0.0f; ColourBloomIntensityTarget = 0.0f; }
+    void TriggerPulse(float strength) { mLastPulse = strength; }
     int State = HEAT_LOOK;
+    float DesaturationTarget = 0.0f;
+    float ColourBloomIntensityTarget = 0.0f;
+    float mLastPulse = 0.0f;
 };
 void OpenVisualTreatment();
 
 namespace RenderConn {
+void InitServices();
+void RestoreServices();
 void UpdateLoading();
+// Render connections consume the step's packets.
+void UpdateServices(float dt);
 }
+
+// Releases the sky model.
+void NotifySkyUnloader();
+// Time of the last frame's buffer-swap wait and vertical interrupt, in milliseconds.
+float GetWaitForBufferSwapTime();
+float GetVifTime();
+// Objects drawn in the last frame.
+extern int gNumberOfObjectRendered;

@@ -62,3 +62,22 @@ const GXRenderModeObj* VideoOutput::renderMode() {
     static const GXRenderModeObj sMode = {640, 456, 456, 670};
     return &sMode;
 }
+
+int VideoOutput::efbSizeX() { return renderMode()->fbWidth; }
+int VideoOutput::efbSizeY() { return renderMode()->efbHeight; }
+
+Rendering::EngineObject* Rendering::Engine::get()
+{
+    static EngineObject sEngine;
+    return &sEngine;
+}
+
+void Rendering::LayerManager::enterTrack() { GXHostRecord("Rendering::LayerManager::enterTrack"); }
+void Rendering::LayerManager::leaveTrack() { GXHostRecord("Rendering::LayerManager::leaveTrack"); }
+void Rendering::LayerManager::renderScreenshot() { GXHostRecord("Rendering::LayerManager::renderScreenshot"); }
+
+Rendering::LayerMemory* Rendering::LayerMemory::instance()
+{
+    static LayerMemory sMemory;
+    return &sMemory;
+}

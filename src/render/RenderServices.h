@@ -21,8 +21,17 @@ void setVtxAttrFmt();
 
 namespace Rendering {
 
+class EngineObject {
+public:
+    // Create and free the front end's render textures.
+    void initFrontEndRenderTextures() { mFrontEndTextures = true; }
+    void deinitFrontEndRenderTextures() { mFrontEndTextures = false; }
+    bool mFrontEndTextures = false;
+};
+
 namespace Engine {
 void setViewForFE();
+EngineObject* get();
 }
 
 enum LayerType { LAYER_TEXT = 39 };
@@ -45,7 +54,21 @@ public:
 namespace LayerManager {
 void update();
 LayerText* get(LayerType type);
+// Tell every render layer that a track was loaded or is going.
+void enterTrack();
+void leaveTrack();
+void renderScreenshot();
 }
+
+enum LayerMemoryModes { LayerMemoryMode_NONE = 0, LayerMemoryMode_FE = 1, LayerMemoryMode_GAME = 2 };
+
+// The per-frame render packet memory.
+class LayerMemory {
+public:
+    static LayerMemory* instance();
+    void setupLayerMemory(LayerMemoryModes mode) { mMode = mode; }
+    LayerMemoryModes mMode = LayerMemoryMode_NONE;
+};
 
 }  // namespace Rendering
 
@@ -56,6 +79,8 @@ public:
     static bool exists() { return true; }
     void newFrame();
     void endFrame();
+    // Interim: the console's 60 frames per second.
+    float getFPS() const { return 60.0f; }
 };
 
 struct GXRenderModeObj {
@@ -68,4 +93,7 @@ struct GXRenderModeObj {
 namespace VideoOutput {
 bool widescreen();
 const GXRenderModeObj* renderMode();
+// Frame-buffer size in pixels.
+int efbSizeX();
+int efbSizeY();
 }

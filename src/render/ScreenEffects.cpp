@@ -1,0 +1,33 @@
+// Full-screen fades and the screen flash (interim; see ScreenEffects.h).
+#include "render/ScreenEffects.h"
+
+namespace {
+FullScreenFade* sFades = nullptr;
+}
+
+void FullScreenFade::Init()
+{
+    if (sFades == nullptr) sFades = new FullScreenFade[kNumViews];
+}
+
+void FullScreenFade::Shutdown()
+{
+    delete[] sFades;
+    sFades = nullptr;
+}
+
+FullScreenFade* FullScreenFade::Get(int view)
+{
+    if (sFades == nullptr || view < 0 || view >= kNumViews) return nullptr;
+    return &sFades[view];
+}
+
+void FullScreenFade::FadeScreenTo(UMath::Vector3 colour, float duration, float hold)
+{
+    mColour = colour;
+    mDuration = duration;
+    mHold = hold;
+}
+
+void FlashFX::Init() {}
+void FlashFX::Shutdown() {}

@@ -1,0 +1,196 @@
+// The headless stand-ins of the neighbour services behave as the kernel and physics expect.
+#include <gtest/gtest.h>
+
+#include "cars/CarPartDatabase.h"
+#include "core/hash/bStringHash.h"
+#include "database/DALManager.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/RaceDatabase.h"
+#include "platform/startup/WiiStrapScreen.h"
+#include "sound/SoundPause.h"
+#include "world/DamageZone.h"
+#include "world/WCollider.h"
+#include "world/WCollisionMgr.h"
+#include "world/WTrigger.h"
+#include "world/WWorldPos.h"
+#include "world/WorldFlow.h"
+#include "world/WorldServices.h"
+
+TEST(SeamsDAL, LocalRacersSplitScreenAndUnreadableEventInterface)
+{
+    gTheDALManager.Reset();
+    int v = -7;
+    ASSERT_TRUE(gTheDALManager.GetInt(3009, v, -1, -1, -1));
+    EXPECT_EQ(v, 1);
+    ASSERT_TRUE(gTheDALManager.GetInt(3015, v, -1, -1, -1));
+    EXPECT_EQ(v, 0);
+    v = 42;
+    EXPECT_FALSE(gTheDALManager.GetInt(3010, v, -1, -1, -1));
+    EXPECT_EQ(v, 42);
+    gTheDALManager.SetInt(3009, 2, -1, -1, -1);
+    ASSERT_TRUE(gTheDALManager.GetInt(3009, v));
+    EXPECT_EQ(v, 2);
+    gTheDALManager.Reset();
+}
+
+TEST(SeamsWorld, GroundPlaneHeightAndNormal)
+{
+    WCollisionMgr mgr(0, 3);
+    for (float y : {5.0f, 0.0f, -2.0f}) {
+        float h = 99.0f;
+        UMath::Vector3 n = {9, 9, 9};
+        ASSERT_TRUE(mgr.GetWorldHeightAtPoint({3.0f, y, -4.0f}, h, &n));
+        EXPECT_FLOAT_EQ(h, 0.0f);
+        EXPECT_FLOAT_EQ(n.x, 0.0f);
+        EXPECT_FLOAT_EQ(n.y, 1.0f);
+        EXPECT_FLOAT_EQ(n.z, 0.0f);
+    }
+    float h = 0.0f;
+    EXPECT_TRUE(mgr.GetWorldHeightAtPoint({0, 1, 0}, h, nullptr));  // no normal wanted
+}
+
+TEST(SeamsWorld, RigorousQueryNeedsALoadedWorld)
+{
+    ASSERT_EQ(WWorld::fgWorld, nullptr);
+    WCollisionMgr mgr(0, 3);
+    float h = 5.0f;
+    EXPECT_FALSE(mgr.GetWorldHeightAtPointRigorous({0, 1, 0}, h, nullptr));
+    WWorld::Init();
+    EXPECT_TRUE(mgr.GetWorldHeightAtPointRigorous({0, 1, 0}, h, nullptr));
+    EXPECT_FLOAT_EQ(h, 0.0f);
+    WWorld::fgWorld = nullptr;
+}
+
+TEST(SeamsWorld, WorldPosPlaneDepthBelowFace)
+{
+    WWorldPos pos(0.5f);
+    EXPECT_FALSE(pos.FaceValid());
+    UMath::Vector3 n;
+    pos.UNormal(&n);
+    EXPECT_FLOAT_EQ(n.y, 1.0f);
+    EXPECT_FLOAT_EQ(pos.HeightAtPoint({0, 3, 0}), 0.0f);
+
+    struct Case { float y; float depth; } cases[] = {{2.0f, -2.0f}, {0.0f, 0.0f}, {-0.25f, 0.25f}};
+    for (const Case& c : cases) {
+        UMath::Vector4 plane = {0, 0, 0, 0};
+        ASSERT_TRUE(pos.Update({1.0f, c.y, 7.0f}, plane, false, nullptr, false));
+        EXPECT_FLOAT_EQ(plane.x, 0.0f);
+        EXPECT_FLOAT_EQ(plane.y, 1.0f);
+        EXPECT_FLOAT_EQ(plane.z, 0.0f);
+        EXPECT_FLOAT_EQ(plane.w, c.depth) << "y " << c.y;
+        EXPECT_TRUE(pos.FaceValid());
+        EXPECT_FLOAT_EQ(pos.HeightAtPoint({1.0f, c.y, 7.0f}), 0.0f);
+    }
+}
+
+TEST(SeamsWorld, DebugStartLocationWithoutRaceAndWithStartupRace)
+{
+    GRaceDatabase& db = GRaceDatabase::Get();
+    db.Reset();
+    UMath::Vector3 p = {5, 5, 5}, d = {5, 5, 5};
+    World_DEBUGStartLocation(p, d);
+    EXPECT_FLOAT_EQ(p.x, 0.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    EXPECT_FLOAT_EQ(p.z, 0.0f);
+    EXPECT_FLOAT_EQ(d.x, 0.0f);
+    EXPECT_FLOAT_EQ(d.y, 0.0f);
+    EXPECT_FLOAT_EQ(d.z, 1.0f);
+
+    GRaceParameters race;
+    race.mEventHash = 0x1234;
+    race.mStartPosition = {10, 2, -3};
+    race.mStartDirection = {1, 0, 0};
+    GRaceCustom* custom = db.AllocCustomRace(&race);
+    db.SetStartupRace(custom, GRace::kRaceContext_QuickRace);
+    World_DEBUGStartLocation(p, d);
+    EXPECT_FLOAT_EQ(p.x, 10.0f);
+    EXPECT_FLOAT_EQ(p.z, -3.0f);
+    EXPECT_FLOAT_EQ(d.x, 1.0f);
+    EXPECT_FLOAT_EQ(d.z, 0.0f);
+    db.Reset();
+}
+
+TEST(SeamsWorld, CollidersAreSharedByWorldId)
+{
+    WCollider* a = WCollider::Create(77, WCollider::kColliderShape_Cylinder, 28, 0);
+    WCollider* b = WCollider::Create(77, WCollider::kColliderShape_Cylinder, 28, 0);
+    WCollider* c = WCollider::Create(0, WCollider::kColliderShape_Cylinder, 28, 0);
+    WCollider* d = WCollider::Create(0, WCollider::kColliderShape_Cylinder, 28, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(c, d);  // world id 0 is never shared
+    EXPECT_EQ(a->fRefCount, 2);
+    a->Refresh({0, 0, 0}, 5.0f, true);
+    EXPECT_TRUE(a->IsEmpty());
+    WCollider::Destroy(b);
+    EXPECT_EQ(WCollider::Create(77, WCollider::kColliderShape_Cylinder, 28, 0), a);
+    WCollider::Destroy(a);
+    WCollider::Destroy(a);
+    WCollider::Destroy(c);
+    WCollider::Destroy(d);
+}
+
+TEST(SeamsWorld, TriggerLayoutAndMatrix)
+{
+    UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+    m.v3 = {1, 2, 3, 1};
+    WTrigger t(m, {1.0f, 2.0f, 3.0f}, nullptr, WTrigger::kEnabled | WTrigger::kOneShot);
+    EXPECT_FLOAT_EQ(t.fMatRow0Width.w, 2.0f);
+    EXPECT_FLOAT_EQ(t.fHeight, 4.0f);
+    EXPECT_FLOAT_EQ(t.fMatRow2Length.w, 6.0f);
+    EXPECT_EQ(t.fShape, 1u);
+    UMath::Matrix4 out;
+    t.MakeMatrix(out, true, true);
+    EXPECT_FLOAT_EQ(out.v3.y, 0.0f);  // middle of the bottom face
+    EXPECT_FLOAT_EQ(out.v1.y, 1.0f);
+    t.FireEvents(0);  // no event data: only the one-shot disables it
+    EXPECT_FALSE(t.IsEnabled());
+}
+
+TEST(SeamsWorld, ImpactStimulusTableAndLimit)
+{
+    EXPECT_EQ(DamageZone::GetImpactStimulus(0), 0x4867478bu);
+    EXPECT_EQ(DamageZone::GetImpactStimulus(6), 0x89b3fb50u);
+    EXPECT_DEATH(DamageZone::GetImpactStimulus(7), "");
+}
+
+namespace {
+int gCallbackCount = 0;
+void CountCallback(void* param)
+{
+    ++gCallbackCount;
+    EXPECT_EQ(param, &gCallbackCount);
+}
+}  // namespace
+
+TEST(SeamsSound, BankLoadsCallTheirCallback)
+{
+    gCallbackCount = 0;
+    ZubSound::LoadQumsFrontEnd(CountCallback, &gCallbackCount);
+    ZubSound::LoadQumsInGame(CountCallback, &gCallbackCount);
+    EXPECT_EQ(gCallbackCount, 2);
+    ZubSound::UnloadQumsFrontEnd();
+    ZubSound::UnloadQumsInGame();
+}
+
+TEST(SeamsCars, KnownCarTypeAndResourceCosts)
+{
+    const CarType type = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+    EXPECT_LT(static_cast<int>(type), 86);
+    EXPECT_EQ(CarPartDB.GetCarType(bStringHash("no such car")), CARTYPE_NONE);
+    for (bool player : {false, true}) {
+        for (bool lowRes : {false, true}) {
+            const int cost = CarInfo_GetResourceCost(type, player, false, lowRes);
+            EXPECT_GT(cost, 0);
+            EXPECT_EQ(cost % 1024, 0);
+        }
+    }
+}
+
+TEST(SeamsSingletons, AbsentByDefault)
+{
+    EXPECT_EQ(WWorld::fgWorld, nullptr);
+    EXPECT_EQ(pCurrentWorld, nullptr);
+    EXPECT_EQ(WiiStrapScreen::mObj, nullptr);
+    EXPECT_EQ(GRaceStatus::fObj, nullptr);
+    EXPECT_EQ(g_pZubSound, nullptr);
+}
