@@ -8,7 +8,9 @@
 
 #include "sim/IAttachable.h"
 #include "sim/SimAttachments.h"
+#include "sim/SimConnection.h"
 #include "sim/SimObject.h"
+#include "sim/SimPacket.h"
 
 namespace {
 
@@ -225,6 +227,54 @@ TEST(SimParam, ReadsOnlyItsOwnRecordType)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// A connection class of this test: opened through a Pkt_Probe_Open, deleted by the test.
+class ProbeConnection : public Sim::Connection {
+public:
+    explicit ProbeConnection(const Sim::ConnectionData& data) : Sim::Connection(data) {}
+    void OnClose() override {}
+    int OnStatusCheck() override { return 3; }
+    static Sim::Connection* Make(const Sim::ConnectionData& data) { return new ProbeConnection(data); }
+};
+Sim::Connection::Prototype gProbeConnection(UCrc32("ProbeConnection"), ProbeConnection::Make);
+
+class Pkt_Probe_Open : public Sim::Packet {
+public:
+    SIM_PACKET_IDENTITY(Pkt_Probe_Open, "ProbeConnection")
+};
+
+TEST(SimObject, CountsTheServicesItOpens)
+{
+    Sim::Object object(0);
+    Pkt_Probe_Open open;
+    HSIMSERVICE service = object.OpenService(UCrc32("ProbeServer"), &open);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(object.GetServiceCount(), 1u);
+    EXPECT_EQ(service->GetClient(), static_cast<Sim::IServiceable*>(&object));
+    EXPECT_EQ(object.CheckService(service), 3);
+
+    object.CloseService(nullptr);  // ignored
+    EXPECT_EQ(object.GetServiceCount(), 1u);
+    object.CloseService(service);
+    EXPECT_EQ(object.GetServiceCount(), 0u);
+    EXPECT_EQ(object.CheckService(service), -1);
+    delete service;
+
+    object.RemoveTask(nullptr);  // ignored
+    EXPECT_EQ(object.GetTaskCount(), 0u);
+}
+
+TEST(SimObjectDeathTest, DyingWithAnOpenServiceStops)
+{
+    EXPECT_DEATH(
+        {
+            Sim::Object* object = new Sim::Object(0);
+            Pkt_Probe_Open open;
+            object->OpenService(UCrc32("ProbeServer"), &open);
+            delete object;
+        },
+        "mServiceCount==0");
 }
 
 }  // namespace
