@@ -1,0 +1,19 @@
+// An AI racer's race: preparation, start and quitting.
+#pragma once
+
+#include "core/com/UCOM.h"
+#include "physics/PhysicsTypesInterim.h"
+
+struct RacePreparationInfo;
+
+class IRacer : public UCOM::IUnknown {
+public:
+    static const char* _IName() { return "IRacer"; }
+    explicit IRacer(UCOM::Object* owner) : UCOM::IUnknown(owner, _IName) {}
+    ~IRacer() override {}
+
+    virtual void PrepareForRace(const RacePreparationInfo& info) = 0;
+    virtual void StartRace(DriverStyle style) = 0;
+    virtual void QuitRace() = 0;
+    virtual bool GaveHeadStart() const = 0;
+};
