@@ -2,6 +2,7 @@
 // made by name and deleted by the activity collector after its release.
 #pragma once
 
+#include "core/utl/UCollections.h"
 #include "sim/IAttachable.h"
 #include "sim/SimObject.h"
 #include "sim/interfaces/IActivity.h"
