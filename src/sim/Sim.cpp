@@ -19,6 +19,8 @@
 #include "sim/SimObject.h"
 #include "sim/SimSystem.h"
 #include "sim/SimTask.h"
+#include "sim/interfaces/IActivity.h"
+#include "sim/interfaces/IEntity.h"
 #include "world/TrackStreamer.h"
 #include "world/WTriggerInterim.h"
 
@@ -44,6 +46,7 @@ namespace {
 
 float sLastQueued = -1.0f;
 UCrc32 sKernelKey;
+State sHostState = STATE_NONE;
 
 SimRandom& Random()
 {
@@ -100,9 +103,9 @@ void Init(UCrc32 kernel, eUserMode mode)
     Random().Reset();
 
     sKernelKey = kernel;
+    sHostState = STATE_NONE;
     mSystem = new (kMemCategory_Gameplay, "SimSystem", 0) SimSystem();
-    // Interim: the kernel activity is made by name once the activity factory exists.
-    mSystem->SetKernel(nullptr);
+    mSystem->SetKernel(IActivity::CreateInstance(kernel, Param(UCrc32::kNull, nullptr)));
     EventSequencer::Reset(mTime);
 }
 
@@ -130,8 +133,9 @@ void ProfileTask(HSIMTASK, const char*) {}
 
 bool IsEmpty()
 {
-    // Interim: models, entities and activities join this test with their tables.
-    return mSystem == nullptr && Object::_mCount == 0 && ISimable::_mList.empty();
+    // Interim: the models join this test with their table.
+    return mSystem == nullptr && Object::_mCount == 0 && ISimable::_mList.empty() &&
+           IEntity::Count(static_cast<eEntityList>(0)) == 0 && IActivity::_mList.empty();
 }
 
 bool IsInputEnabled() { return mSystem != nullptr && !mSystem->IsInputPaused(); }
@@ -250,8 +254,11 @@ float HostLastQueuedTime() { return sLastQueued; }
 
 void HostSetState(State state)
 {
+    sHostState = state;
     if (mSystem != nullptr) mSystem->mState = state;
 }
+
+State Internal::HostForcedState() { return sHostState; }
 
 UCrc32 HostKernelKey() { return sKernelKey; }
 

@@ -14,6 +14,9 @@
 #include "platform/input/ActionQueue.h"
 #include "render/ViewInterim.h"
 #include "sim/Sim.h"
+#include "sim/SimActivity.h"
+#include "sim/SimConnection.h"
+#include "sim/interfaces/IActivity.h"
 #include "sim/SimInternal.h"
 #include "sim/SimKernelAssert.h"
 #include "sim/SimSubSystem.h"
@@ -114,7 +117,7 @@ float SimSystem::UpdateState()
         ManageKernel();
     } else {
         mSpeed = 1.0f;
-        mState = Sim::STATE_NONE;
+        mState = Sim::Internal::HostForcedState();
     }
     mTimeStep = Sim::Internal::kStep * mSpeed;
     return mState == Sim::STATE_ACTIVE && mTimeStep > 0.000001f ? mTimeStep : 0.0f;
@@ -191,23 +194,26 @@ float SimSystem::DistanceToCamera(const UMath::Vector3& position) const
 // ---- The objects of other modules ------------------------------------------
 
 // Interim: the kernel activity's time and state managers come with the
-// activities; without them the kernel runs at speed 1 in STATE_NONE.
+// simulation interfaces; until then the kernel runs at speed 1 in the state
+// the host forced (STATE_NONE unless a test forces another).
 void SimSystem::ManageKernel()
 {
     mSpeed = 1.0f;
-    mState = Sim::STATE_NONE;
+    mState = Sim::Internal::HostForcedState();
 }
 
-// Interim: no kernel activity is made until the activity factory exists.
-void SimSystem::ReleaseKernel() { mKernel = nullptr; }
+void SimSystem::ReleaseKernel()
+{
+    if (mKernel != nullptr) mKernel->Release();
+    mKernel = nullptr;
+}
 
-// Interim: the deferred-deletion collectors of physics objects, activities,
-// models and entities come with those objects.
-void SimSystem::CollectObjects() {}
-void SimSystem::ShutdownCollectors() {}
+// Interim: physics objects, models and entities join these collections
+// (before, after and after the activities) with their collectors.
+void SimSystem::CollectObjects() { Sim::Activity::Garbage::_mCollector.Collect(); }
+void SimSystem::ShutdownCollectors() { Sim::Activity::Garbage::_mCollector.Shutdown(); }
 
-// Interim: no service connection exists until the services are built.
-int SimSystem::ConnectionCount() { return 0; }
+int SimSystem::ConnectionCount() { return Sim::Connection::Count(); }
 
 // Interim: input players, surfaces and models come with their interfaces.
 void SimSystem::FetchPlayerInput() {}
