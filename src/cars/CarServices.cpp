@@ -2,10 +2,17 @@
 // Interim: empty (see CarServices.h).
 #include "cars/CarServices.h"
 
-CarPartDatabase CarPartDB;
 CarLoader TheCarLoader;
 
 void InitCarRender() {}
 void InitStandardModels() {}
 void InitCarLoader() {}
 void InitVehicleDamage() {}
+void CloseCarEffects() {}
+void KillSkidsOnRaceRestart() {}
+
+namespace {
+int sDriverVisible = 1;
+}
+void SetNISRaceDriverVisible(int visible) { sDriverVisible = visible; }
+int GetCarSlotIDFromName(const char*) { return -1; }

@@ -1,20 +1,18 @@
-// Car models' calls made by start-up: part database, rendering, loader, damage.
+// Car models' calls made by start-up, the game flow and cinematics: part
+// database, rendering, loader, damage, skids and driver visibility.
 // Interim: empty until car models are built.
 #pragma once
 
-class CarPartDatabase {
-public:
-    void Init() {}
-};
-extern CarPartDatabase CarPartDB;
-
-class CarLoader {
-public:
-    void LoadStreamingHeaders() {}
-};
-extern CarLoader TheCarLoader;
+#include "cars/CarLoader.h"
+#include "cars/CarPartDatabase.h"
 
 void InitCarRender();
 void InitStandardModels();
 void InitCarLoader();
 void InitVehicleDamage();
+void CloseCarEffects();
+void KillSkidsOnRaceRestart();
+// Shows (1) or hides (0) the race driver models.
+void SetNISRaceDriverVisible(int visible);
+// The car part slot of a part name (-1 when none).
+int GetCarSlotIDFromName(const char* name);

@@ -7,6 +7,8 @@ DALManager& DALManager::Get()
     return manager;
 }
 
+DALManager& gTheDALManager = DALManager::Get();
+
 bool DALManager::GetInt(int id, int& value, int, int, int)
 {
     for (int i = 0; i < mCount; ++i) {
@@ -18,7 +20,7 @@ bool DALManager::GetInt(int id, int& value, int, int, int)
     return false;
 }
 
-void DALManager::SetInt(int id, int value)
+void DALManager::SetInt(int id, int value, int, int, int)
 {
     for (int i = 0; i < mCount; ++i) {
         if (mIds[i] == id) {

@@ -25,11 +25,22 @@ public:
 
     // False when the id has no value.
     bool GetInt(int id, int& value, int a = -1, int b = -1, int c = -1);
-    void SetInt(int id, int value);
+    void SetInt(int id, int value, int a = -1, int b = -1, int c = -1);
 
 private:
     static constexpr int kMaxValues = 16;
     int mIds[kMaxValues] = {};
     int mValues[kMaxValues] = {};
     int mCount = 0;
+};
+
+// The one data-access manager.
+extern DALManager& gTheDALManager;
+
+// The pause state the data-access layer reports.
+// Interim: paused while its owner (or a test) says so.
+class DALPauseStates {
+public:
+    static bool ShouldPause() { return sPaused; }
+    static inline bool sPaused = false;
 };

@@ -11,7 +11,10 @@ public:
     void Update(unsigned int elapsedMs);
     // Frees the save buffers (interim: counts the calls).
     void DeleteSaveBuffers() { ++mSaveBufferDeletes; }
+    // Asks for an autosave (interim: counts the requests).
+    void RequestAutosave() { ++mAutosaveRequests; }
     int mSaveBufferDeletes = 0;
+    int mAutosaveRequests = 0;
     bool mBusy = false;
     int mUpdates = 0;
 };

@@ -3,8 +3,7 @@
 
 #include "core/umath/UMathTypes.h"
 #include "events/EventHandles.h"
-
-namespace Attrib { class Collection; }
+#include "sim/SimCollisionInfo.h"
 
 namespace Sim {
 namespace Internal {
@@ -24,31 +23,4 @@ static_assert(sizeof(Frame) == 20);
 
 }  // namespace Internal
 
-namespace Collision {
-
-// Interim: the collision record; it moves to the kernel's collision dispatch
-// when that is built. Only the layout is given here.
-struct Info {
-    UMath::Vector3 position;
-    const Attrib::Collection* objAsurface;
-    UMath::Vector3 normal;
-    // Type in the top 3 bits, then objAImmobile, objADetached, objBImmobile,
-    // objBDetached and sliding, then 24 zero bits.
-    unsigned int flags;
-    UMath::Vector3 closingVel;
-    float force;
-    UMath::Vector3 armA;
-    HSIMABLE objA;
-    UMath::Vector3 armB;
-    HSIMABLE objB;
-    UMath::Vector3 objAVel;
-    float impulseA;
-    UMath::Vector3 objBVel;
-    float impulseB;
-    UMath::Vector3 slidingVel;
-    const Attrib::Collection* objBsurface;
-};
-static_assert(sizeof(Info) == 128);
-
-}  // namespace Collision
 }  // namespace Sim

@@ -7,7 +7,7 @@ UserProfile sProfiles[6];
 bool sProfilesReady = false;
 }  // namespace
 
-void CareerSettings::AwardStars(int, int, bool) { ++mAwardCalls; }
+void CareerSettings::AwardStars(unsigned char, unsigned char, bool) { ++mAwardCalls; }
 
 void FEManager::Init() {}
 void FEManager::Update() {}

@@ -4,7 +4,7 @@
 #pragma once
 
 struct CareerSettings {
-    void AwardStars(int stars, int cup, bool silent);
+    void AwardStars(unsigned char stars, unsigned char cup, bool silent);
     int mUnlockedCup = 0;
     int mAwardCalls = 0;
 };

@@ -1,10 +1,11 @@
 // The current race's status.
 // Interim: whether the race is a drag race, each racer's finish reason, how
-// many racers still race and the race's parameters.
+// many racers still race, the race's parameters, play mode and loading flags.
 #pragma once
 
+#include "gameplay/RaceDatabase.h"
+
 class ISimable;
-class GRaceParameters;
 
 // Bit sets: a racer has a reason when all of its bits are set.
 enum FinishReason {
@@ -14,12 +15,30 @@ enum FinishReason {
     kFinishReason_EngineBlown = 0x85,
 };
 
+enum eAdaptiveGainReason {
+    kAdaptiveGain_FromRacerFinished = 4,
+};
+
+enum ePlayMode { kPlayMode_Roaming = 0, kPlayMode_Racing = 1 };
+
 class GRacerInfo {
 public:
     bool IsFinishReason(FinishReason mask) const { return (mFinishReason & mask) == static_cast<int>(mask); }
+    bool IsFinishReason(int mask) const { return (mFinishReason & mask) == mask; }
+    // The first finish only: keeps the reason and stops the racer's timers.
+    void Finish(int reason)
+    {
+        if (mFinished) return;
+        mFinished = true;
+        mFinishReason = reason;
+    }
 
     ISimable* mIsimable = nullptr;
     int mFinishReason = 0;
+    bool mFinished = false;
+    int mNumPerfectShifts = 0;
+    int mNumRaceBreakersActivated = 0;
+    const char* mName = nullptr;
 };
 
 class GRaceStatus {
@@ -29,6 +48,23 @@ public:
 
     // Whether the current race is a drag race (false without a race status).
     static bool IsDragRace() { return fObj != nullptr && fObj->mIsDragRace; }
+    // Creates and destroys the race status singleton.
+    static void Init();
+    static void Shutdown();
+
+    // Whether the race clock runs.
+    bool IsRaceTimeElapsing() const { return mRaceTimeElapsing; }
+    bool IsLoading() const { return mLoading; }
+    bool IsAudioLoading() const { return mAudioLoading; }
+    bool IsModelsLoading() const { return mModelsLoading; }
+    // Interim: counts the requests until adaptive difficulty is built.
+    void UpdateAdaptiveDifficulty(eAdaptiveGainReason reason, ISimable* simable)
+    {
+        (void)reason;
+        (void)simable;
+        ++mAdaptiveUpdates;
+    }
+
     // Racers not yet finished (0 without a race status).
     static int GetNumStillRacing() { return fObj != nullptr ? fObj->mNumStillRacing : 0; }
 
@@ -46,4 +82,11 @@ public:
     GRacerInfo mRacerInfo[kMaxRacers];
     int mNumStillRacing = 0;
     GRaceParameters* mRaceParms = nullptr;
+    GRace::Context mRaceContext = GRace::kRaceContext_QuickRace;
+    ePlayMode mPlayMode = kPlayMode_Roaming;
+    bool mRaceTimeElapsing = false;
+    bool mLoading = false;
+    bool mAudioLoading = false;
+    bool mModelsLoading = false;
+    int mAdaptiveUpdates = 0;
 };

@@ -2,13 +2,12 @@
 // Interim: see GameplayServices.h.
 #include "gameplay/GameplayServices.h"
 
+#include "gameplay/GRuntimeInstance.h"
 
-void GManager::Init(const char*) {}
 void GRaceDatabase::Init() {}
-void GCareer::Init() {}
-GManagerBase* GManagerBase::Get()
-{
-    static GManagerBase base;
-    return &base;
-}
 void InitASinLut() {}
+
+namespace {
+const char* sLastZone = nullptr;
+}
+void MassiveDoZoneChange(const char* zone) { sLastZone = zone; }

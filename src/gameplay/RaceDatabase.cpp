@@ -1,7 +1,10 @@
 // The race database and direct starts (interim; see RaceDatabase.h).
 #include "gameplay/RaceDatabase.h"
 
+#include <cstring>
+
 #include "core/Korb.hpp"
+#include "core/hash/bStringHash.h"
 
 RaceParameters TheRaceParameters;
 
@@ -43,6 +46,57 @@ void GRaceDatabase::SetStartupRace(GRaceCustom* race, GRace::Context context)
 {
     mStartupEventHash = race != nullptr ? race->GetEventHash() : 0;
     mStartupContext = context;
+    mStartupRace = race;
+}
+
+GRaceParameters* GRaceDatabase::GetRaceFromActivity(GActivity* activity)
+{
+    if (activity == nullptr) return nullptr;
+    for (int i = 0; i < mNumRaces; ++i) {
+        if (mRaces[i].mActivity == activity) return &mRaces[i];
+    }
+    return nullptr;
+}
+
+namespace {
+struct RaceTypeName {
+    const char* name;
+    GRaceType type;
+};
+const RaceTypeName kRaceTypeNames[kRaceType_NumTypes] = {
+    {"circuit", kRaceType_Circuit},
+    {"p2p", kRaceType_P2P},
+    {"drag", kRaceType_Drag},
+    {"speedtrap", kRaceType_SpeedTrap},
+    {"checkpointrace", kRaceType_Checkpoint},
+    {"timedcircuit", kRaceType_TimedCircuit},
+    {"eliminationrace", kRaceType_EliminationRace},
+    {"driftchallenge", kRaceType_DriftChallenge},
+    {"timeattack", kRaceType_TimeAttack},
+    {"teamrace", kRaceType_TeamRace},
+};
+}  // namespace
+
+GRaceType GRaceParameters::GetRaceType() const
+{
+    if (mRaceTypeName == nullptr) return kRaceType_None;
+    for (const RaceTypeName& entry : kRaceTypeNames) {
+        if (std::strcmp(mRaceTypeName, entry.name) == 0) return entry.type;
+    }
+    return kRaceType_None;
+}
+
+const char* GRaceParameters::GetPlayerCarType(int racer) const
+{
+    // Racers are numbered from 1.
+    if (racer < 1 || racer > kMaxPlayerCars) return nullptr;
+    return mPlayerCarTypes[racer - 1];
+}
+
+unsigned int GRaceParameters::GetPlayerCarTypeHash(int racer) const
+{
+    const char* name = GetPlayerCarType(racer);
+    return name != nullptr ? bStringHash(name) : 0;
 }
 
 bool GRaceDatabase::AddRace(const GRaceParameters& race)

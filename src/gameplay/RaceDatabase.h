@@ -11,9 +11,46 @@ public:
 };
 extern RaceParameters TheRaceParameters;
 
+#include "core/umath/UMathTypes.h"
+
+class GActivity;
+
+enum GRaceType {
+    kRaceType_None = -1,
+    kRaceType_P2P = 0,
+    kRaceType_Circuit = 1,
+    kRaceType_Drag = 2,
+    kRaceType_SpeedTrap = 3,
+    kRaceType_Checkpoint = 4,
+    kRaceType_TimedCircuit = 5,
+    kRaceType_EliminationRace = 6,
+    kRaceType_DriftChallenge = 7,
+    kRaceType_TimeAttack = 8,
+    kRaceType_TeamRace = 9,
+    kRaceType_NumTypes = 10,
+};
+
 class GRaceParameters {
 public:
+    static constexpr int kMaxPlayerCars = 4;
+
+    const char* GetEventID() const { return mEventID; }
     unsigned int GetEventHash() const { return mEventHash; }
+    GActivity* GetActivity() const { return mActivity; }
+    // The race's type from its type text; kRaceType_None when it names none.
+    GRaceType GetRaceType() const;
+    const char* GetCountdownNIS() const { return mCountdownNIS; }
+    const UMath::Vector3& GetIntroNISPosOffset() const { return mIntroNISPosOffset; }
+    float GetIntroNISRotOffset() const { return mIntroNISRotOffset; }  // degrees
+    unsigned int GetRaceOverNISWin() const { return mRaceOverNISWin; }
+    bool GetIsLoopingRace() const { return mLooping; }
+    // The car name of racer 1 to 4, or null.
+    const char* GetPlayerCarType(int racer) const;
+    unsigned int GetPlayerCarTypeHash(int racer) const;
+    bool GetUsePresetRide() const { return mUsePresetRide; }
+    float GetPlayerCarPerformance() const { return mPlayerCarPerformance; }  // 0..1
+    const UMath::Vector3& GetStartPosition() const { return mStartPosition; }
+    const UMath::Vector3& GetStartDirection() const { return mStartDirection; }
     int GetTrackNumber() const { return mTrackNumber; }
     bool GetGrandPrix() const { return mGrandPrix; }
     // Event id of the next race of the grand prix (may be null or empty).
@@ -23,13 +60,42 @@ public:
     int mTrackNumber = 0;
     bool mGrandPrix = false;
     const char* mNextEvent = nullptr;
+    const char* mEventID = nullptr;
+    const char* mRaceTypeName = nullptr;  // the race's type text
+    GActivity* mActivity = nullptr;
+    const char* mCountdownNIS = nullptr;
+    UMath::Vector3 mIntroNISPosOffset = {0.0f, 0.0f, 0.0f};
+    float mIntroNISRotOffset = 0.0f;
+    unsigned int mRaceOverNISWin = 0;
+    bool mLooping = false;
+    bool mUsePresetRide = false;
+    float mPlayerCarPerformance = 0.0f;
+    const char* mPlayerCarTypes[kMaxPlayerCars] = {};
+    UMath::Vector3 mStartPosition = {0.0f, 0.0f, 0.0f};
+    UMath::Vector3 mStartDirection = {0.0f, 0.0f, 1.0f};
 };
 
-class GRaceCustom : public GRaceParameters {};
-
 namespace GRace {
-enum Context { kRaceContext_QuickRace = 0, kRaceContext_Career = 2 };
-}
+enum Context { kRaceContext_QuickRace = 0, kRaceContext_TimeTrial = 1, kRaceContext_Career = 2, kRaceContext_Arcade = 3 };
+enum Difficulty { kRaceDifficulty_Easy = 0, kRaceDifficulty_Medium = 1, kRaceDifficulty_Hard = 2 };
+}  // namespace GRace
+
+// A race copy whose settings the front end or the debug start changes.
+class GRaceCustom : public GRaceParameters {
+public:
+    void SetNumLaps(int laps) { mNumLaps = laps; }
+    void SetTrafficDensity(int density) { mTrafficDensity = density; }
+    void SetNumOpponents(int opponents) { mNumOpponents = opponents; }
+    void SetDifficulty(GRace::Difficulty difficulty) { mDifficulty = difficulty; }
+    void SetCopsEnabled(bool enabled) { mCopsEnabled = enabled; }
+
+    int mNumLaps = 0;
+    int mTrafficDensity = 0;
+    int mNumOpponents = 0;
+    int mDifficulty = GRace::kRaceDifficulty_Medium;
+    bool mCopsEnabled = false;
+    bool mNosEnabled = true;
+};
 
 class GRaceDatabase {
 public:
@@ -45,6 +111,10 @@ public:
     GRaceCustom* AllocCustomRace(GRaceParameters* race);
     void FreeCustomRace(GRaceCustom* race);
     void SetStartupRace(GRaceCustom* race, GRace::Context context);
+    // The custom race to start, or null.
+    GRaceCustom* GetStartupRace() const { return mStartupRace; }
+    // The race run by that gameplay activity, or null.
+    GRaceParameters* GetRaceFromActivity(GActivity* activity);
 
     // Interim: fills the race table; false when it is full.
     bool AddRace(const GRaceParameters& race);
@@ -57,6 +127,7 @@ public:
     // The start-up race's event hash and context, as last set.
     unsigned int mStartupEventHash = 0;
     int mStartupContext = -1;
+    GRaceCustom* mStartupRace = nullptr;
 };
 
 namespace RaceStarter {

@@ -38,3 +38,21 @@ void AudioUi::PlayUISoundFX(eMenuSoundTriggers trigger) { mLastTrigger = trigger
 // Interim: an update only counts itself; closing marks the system closed.
 void ZubSound::Update(float) { ++mUpdates; }
 void ZubSound::CloseSound() { mClosed = true; }
+
+void zyl::Audio::SoundPause::SetSoundControlState(const eSndState on, const eSNDCTLSTATE state, const char* tag)
+{
+    mLastTag = tag;
+    const int bit = static_cast<int>(state);
+    if (bit < 0 || bit >= 32) return;
+    if (static_cast<int>(on) != 0) {
+        mActiveCtlStates |= 1u << bit;
+    } else {
+        mActiveCtlStates &= ~(1u << bit);
+    }
+}
+
+bool zyl::Audio::SoundPause::IsCtlStateOn(eSNDCTLSTATE state) const
+{
+    const int bit = static_cast<int>(state);
+    return bit >= 0 && bit < 32 && (mActiveCtlStates & (1u << bit)) != 0;
+}

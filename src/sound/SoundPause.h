@@ -5,7 +5,25 @@
 
 enum eSNDPAUSE_REASON { ePAUSE_ERROR = -1 };
 
-enum eMenuSoundTriggers { UISND_COMMON_TEXTDRAW_STOP = 42 };
+enum eMenuSoundTriggers { UISND_COMMON_TEXTDRAW_STOP = 42, UISND_COMMON_PERFECT_LAUNCH = 53 };
+
+enum eSndGameMode {
+    SND_MODE_NONE = 0,
+    SND_FRONTEND = 1,
+    SND_DRAGRACE = 2,
+    SND_DRIFTRACE = 3,
+    SND_SMOKESHOW = 4,
+    SND_STREETRACE = 5,
+    SND_CHALLENGERACE = 6,
+    SND_FREEROAM = 7,
+    SND_CARSHOW = 8,
+    SND_LOADING_SCREEN = 9,
+};
+
+enum eSndState : int {};
+enum eSNDCTLSTATE : int {};
+
+class NIS_RevManager;
 
 namespace zyl { namespace Audio {
 
@@ -16,6 +34,10 @@ public:
     void Pause(eSNDPAUSE_REASON reason, const char* tag);
     void Resume(eSNDPAUSE_REASON reason, const char* tag);
     bool IsAnyPaused() const { return mCount > 0; }
+    // Sets or clears a control state (bit state of the active set; 32 and above are ignored).
+    void SetSoundControlState(const eSndState on, const eSNDCTLSTATE state, const char* tag);
+    bool IsCtlStateOn(eSNDCTLSTATE state) const;
+    unsigned int mActiveCtlStates = 0;
     // The tag of the most recent pause or resume.
     const char* mLastTag = nullptr;
 
@@ -50,7 +72,18 @@ public:
     static void Create();
     void Update(float dt);
     void CloseSound();
+    // Interim: the calls are recorded until game audio is built.
+    void CommitAssets() { ++mCommits; }
+    void ReStartRace(bool full) { mRestartFull = full; ++mRestarts; }
+    void SetSndGameMode(eSndGameMode mode) { mPrevMode = mMode; mMode = mode; }
+    eSndGameMode GetSndGameMode() const { return mMode; }
+    NIS_RevManager* GetNISRevMan();
     zyl::Audio::AudioUi mAudioUi;
+    eSndGameMode mMode = SND_MODE_NONE;
+    eSndGameMode mPrevMode = SND_MODE_NONE;
+    int mCommits = 0;
+    int mRestarts = 0;
+    bool mRestartFull = false;
     int mUpdates = 0;
     bool mClosed = false;
 };

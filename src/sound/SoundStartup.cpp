@@ -2,6 +2,7 @@
 // Interim: the sound system is the counting one of SoundPause.h; nothing is loaded.
 #include "sound/SoundStartup.h"
 
+#include "main/Startup.h"
 #include "sound/SoundPause.h"
 
 void ZubSound::Create()
@@ -11,3 +12,8 @@ void ZubSound::Create()
 }
 
 void InitializeSoundLoad() {}
+
+void CloseSound()
+{
+    if (IsSoundEnabled && g_pZubSound != nullptr) g_pZubSound->CloseSound();
+}

@@ -3,3 +3,5 @@
 #pragma once
 
 void InitializeSoundLoad();
+// Shuts sound down when sound is enabled.
+void CloseSound();

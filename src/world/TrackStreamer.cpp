@@ -2,4 +2,25 @@
 // Interim: the zone-switching switch only.
 #include "world/TrackStreamer.h"
 
+#include "core/Korb.hpp"
+#include "core/math/bVector.h"
+
 TrackStreamer TheTrackStreamer;
+int bStreamingPositionFromKIV = 0;
+
+void TrackStreamer::SetStreamingPosition(int index, const bVector3* position)
+{
+    bAssert(index >= 0 && index < kNumStreamingPositions);
+    if (index < 0 || index >= kNumStreamingPositions) return;
+    mStreamingPositionSet[index] = position != nullptr;
+    if (position != nullptr) {
+        mStreamingPositions[index][0] = position->x;
+        mStreamingPositions[index][1] = position->y;
+        mStreamingPositions[index][2] = position->z;
+    }
+}
+
+void TrackStreamer::ClearStreamingPositions()
+{
+    for (bool& set : mStreamingPositionSet) set = false;
+}

@@ -3,6 +3,8 @@
 // calls (which count themselves); streaming comes with the world.
 #pragma once
 
+struct bVector3;
+
 enum eLoadingPhase { LOADING_IDLE = 0 };
 
 class TrackStreamer {
@@ -25,6 +27,13 @@ public:
     void CloseRegion() { mRegionFile = nullptr; }
     bool IsLoadingInProgress() const { return false; }
     void WaitForCurrentLoadingToComplete() {}
+    void BlockUntilLoadingComplete() {}
+
+    // The four streaming positions (players and cinematic).
+    static constexpr int kNumStreamingPositions = 4;
+    void SetStreamingPosition(int index, const bVector3* position);
+    void ClearStreamingPositions();
+    bool HasStreamingPosition(int index) const { return index >= 0 && index < kNumStreamingPositions && mStreamingPositionSet[index]; }
 
     bool mZoneSwitchingEnabled = false;
     bool PermFileLoading = false;
@@ -33,6 +42,11 @@ public:
     int LoadingPhase = LOADING_IDLE;
     int mNonGameServices = 0;
     int mGameServices = 0;
+    float mStreamingPositions[kNumStreamingPositions][3] = {};
+    bool mStreamingPositionSet[kNumStreamingPositions] = {};
 };
 
 extern TrackStreamer TheTrackStreamer;
+
+// Set by the cinematic while it loads, cleared when it plays.
+extern int bStreamingPositionFromKIV;

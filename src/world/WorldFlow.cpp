@@ -56,14 +56,3 @@ void EstablishRemoteMurvaneConnection() {}
 void SunTrackLoader() {}
 void SunTrackUnloader() {}
 void ServiceSpaceNodes() {}
-
-namespace WorldConn {
-void InitServices() {}
-void RestoreServices() {}
-}  // namespace WorldConn
-
-namespace Props {
-unsigned int gExclusions = 0;
-void AddExclusions(unsigned int bits) { gExclusions |= bits; }
-void RemoveExclusions(unsigned int bits) { gExclusions &= ~bits; }
-}  // namespace Props

@@ -5,9 +5,13 @@
 // test) fills; the other services only keep their state.
 #pragma once
 
+struct WWorldGroup;
+
 class WWorld {
 public:
     static inline WWorld* fgWorld = nullptr;
+    // The world's root group; null until a world is loaded.
+    WWorldGroup* fRootWorldGroup = nullptr;
     // Creates the singleton on first call.
     static void Init();
     // Shuts the collision assets down.
@@ -43,15 +47,5 @@ void SunTrackLoader();
 void SunTrackUnloader();
 void ServiceSpaceNodes();
 
-namespace WorldConn {
-void InitServices();
-void RestoreServices();
-}  // namespace WorldConn
-
-namespace Props {
-void Init();
-// The prop-exclusion bits in force.
-extern unsigned int gExclusions;
-void AddExclusions(unsigned int bits);
-void RemoveExclusions(unsigned int bits);
-}  // namespace Props
+#include "world/WorldConn.h"
+#include "world/Props.h"

@@ -7,5 +7,3 @@ int gWorldServiceCount = 0;
 void World_Service() { ++gWorldServiceCount; }
 void emProcessAllEvents() {}
 void TickOverTimeOfday() {}
-void Props::Init() {}
-void DynamicSurface::Init() {}

@@ -1,0 +1,23 @@
+// The car loader: streams car model assets by loading mode.
+// Interim: nothing streams; a load completes at once.
+#pragma once
+
+class CarLoader {
+public:
+    enum eLoadingMode { MODE_FRONT_END = 0, MODE_LOADING_GAME = 1, MODE_IN_GAME = 2 };
+
+    void SetLoadingMode(eLoadingMode mode, int arg) { mMode = mode; (void)arg; }
+    // Reads the car streaming headers (blocking).
+    void LoadStreamingHeaders() {}
+    // Releases every car resource, waiting for pending loads.
+    void UnloadEverything() { ++mUnloads; }
+    // Starts loading the requested car assets; the callback runs when done.
+    void BeginLoading(void (*callback)(void*), void* context)
+    {
+        if (callback != nullptr) callback(context);
+    }
+
+    eLoadingMode mMode = MODE_FRONT_END;
+    int mUnloads = 0;
+};
+extern CarLoader TheCarLoader;

@@ -1,0 +1,31 @@
+// Car render connections (interim; see VehicleRenderConn.h).
+#include "cars/VehicleRenderConn.h"
+
+namespace {
+VehicleRenderConn* sConns[VehicleRenderConn::kMaxConns] = {};
+}
+
+VehicleRenderConn::VehicleRenderConn(unsigned int worldID) : mWorldID(worldID)
+{
+    for (VehicleRenderConn*& slot : sConns) {
+        if (slot == nullptr) {
+            slot = this;
+            break;
+        }
+    }
+}
+
+VehicleRenderConn::~VehicleRenderConn()
+{
+    for (VehicleRenderConn*& slot : sConns) {
+        if (slot == this) slot = nullptr;
+    }
+}
+
+VehicleRenderConn* VehicleRenderConn::Find(unsigned int worldID)
+{
+    for (VehicleRenderConn* c : sConns) {
+        if (c != nullptr && c->mWorldID == worldID) return c;
+    }
+    return nullptr;
+}

@@ -1,0 +1,29 @@
+// The render connection of a car: how the renderer hears of a car's shifts
+// and hidden parts.
+// Interim: connections are found by world id in a small table; events and
+// part visibility are recorded.
+#pragma once
+
+enum CAR_PART_ID : int { CARPART_NONE = -1 };
+
+class VehicleRenderConn {
+public:
+    enum EventID { E_MISS_SHIFT = 0, E_PERFECT_SHIFT = 1, E_PERFECT_LAUNCH = 2, E_UPSHIFT = 3, E_DOWNSHIFT = 4 };
+    static constexpr int kMaxConns = 16;
+
+    explicit VehicleRenderConn(unsigned int worldID);
+    ~VehicleRenderConn();
+    // The connection of that world id, or null.
+    static VehicleRenderConn* Find(unsigned int worldID);
+
+    void HandleEvent(EventID id) { mLastEvent = id; }
+    void HidePart(CAR_PART_ID part) { mHiddenPart = part; }
+    void ShowPart(CAR_PART_ID part)
+    {
+        if (mHiddenPart == part) mHiddenPart = CARPART_NONE;
+    }
+
+    unsigned int mWorldID;
+    int mLastEvent = -1;
+    CAR_PART_ID mHiddenPart = CARPART_NONE;
+};

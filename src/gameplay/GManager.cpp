@@ -1,0 +1,12 @@
+// The gameplay manager (interim; see GManager.h).
+#include "gameplay/GManager.h"
+
+GManager& GManager::Get()
+{
+    static GManager manager;
+    return manager;
+}
+
+void GManager::Init(const char*) { Get(); }
+
+GManagerBase* GManagerBase::Get() { return &GManager::Get(); }

@@ -1,0 +1,36 @@
+// The gameplay manager: the singleton that runs gameplay objects and
+// activities, made from the gameplay vault pack.
+// Interim: a manager with no gameplay objects; its gameplay hooks do nothing
+// and the restart request is kept.
+#pragma once
+
+class GRuntimeInstance;
+
+class GManagerBase {
+public:
+    virtual ~GManagerBase() {}
+    // The singleton (never null: the interim manager always exists).
+    static GManagerBase* Get();
+
+    virtual void PreBeginGameplay() {}
+    virtual void BeginGameplay() {}
+    virtual void EndGameplay() {}
+    virtual void Update(float dt) { (void)dt; }
+
+    void InitializeVaultStreaming() {}
+    // The gameplay instance with that key, or null.
+    GRuntimeInstance* FindInstance(unsigned long key) { (void)key; return nullptr; }
+};
+
+class GManager : public GManagerBase {
+public:
+    // Creates the singleton from the gameplay vault pack.
+    static void Init(const char* vaultPack);
+    static GManager& Get();
+
+    void BeforeQuitToFE() {}
+    // Asks for a race restart with the given event.
+    void StartRaceFromInGame(unsigned int eventHash) { mRestartEventHash = eventHash; }
+
+    unsigned int mRestartEventHash = 0;
+};

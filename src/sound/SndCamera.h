@@ -1,0 +1,19 @@
+// The sound listener's view of the players' cars, and the game audio's switches.
+#pragma once
+
+#include "core/math/bVector.h"
+
+class SndCamera {
+public:
+    static constexpr int kMaxPlayers = 4;
+    static inline int NumPlayers = 0;
+    static inline bVector3 m_v3WorldCarPos[kMaxPlayers] = {};
+    static inline bVector3 m_v3WorldCarDir[kMaxPlayers] = {};
+    static inline float m_WorldCarVel[kMaxPlayers] = {};
+};
+
+// Road noise off (cleared when a cinematic ends).
+extern bool Tweak_DisableRoadNoise;
+// Level of each game-flow sound state: 0 or 0x7fff.
+constexpr int kNumGameFlowSndStates = 15;
+extern int GameFlowSndState[kNumGameFlowSndStates];

@@ -1,0 +1,16 @@
+// The world-takeover singleton: preset cars and scenery customisations.
+// Interim: no preset cars are loaded; the chosen index is kept.
+#pragma once
+
+class CustomWorld {
+public:
+    static CustomWorld* Instance();
+    int GetPresetCarCount() const { return mPresetCarCount; }
+    // Selects the preset car used for a race started without the front end.
+    void SetPresetCar(int index) { mPresetCar = index; }
+    void FreeSceneryCustoms() { ++mSceneryFrees; }
+
+    int mPresetCarCount = 0;
+    int mPresetCar = -1;
+    int mSceneryFrees = 0;
+};

@@ -1,0 +1,9 @@
+// Dynamic surfaces (interim; see DynamicSurface.h).
+#include "world/DynamicSurface.h"
+
+void DynamicSurface::Init() {}
+void DynamicSurface::Query(const UMath::Vector3&, SimSurface&) {}
+void DynamicSurface::Create(const UMath::Vector3&, const UMath::Vector3&, const Attrib::Gen::dynamicsurface&)
+{
+    ++sNumCreated;
+}

@@ -1,0 +1,19 @@
+// Scenery groups: named sets of scenery enabled or hidden per race, and the
+// forced scenery detail level.
+// Interim: no scenery groups are loaded, so none is found; the enable
+// requests are recorded.
+#pragma once
+
+struct SceneryGroup {
+    unsigned int NameHash;
+    bool Enabled;
+};
+
+// The group with that name hash, or null.
+SceneryGroup* FindSceneryGroup(unsigned int hash);
+void EnableSceneryGroup(unsigned int hash, bool enable);
+void DisableSceneryGroup(unsigned int hash);
+void DisableAllSceneryGroups();
+
+// -1 for none; 0 to 3 force a scenery detail level.
+extern int ForceAllSceneryDetailLevels;

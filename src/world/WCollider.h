@@ -1,0 +1,58 @@
+// A collider: a body's cache of the world around it (collision instances,
+// barriers, ground triangles, world object boxes), shared by world id.
+// Interim: the cached lists stay empty until the collision world is built;
+// creation, sharing and reference counts are kept.
+#pragma once
+
+#include "core/umath/UMathTypes.h"
+
+struct WCollisionInstance;
+struct WCollisionBarrierListEntry;
+struct WCollisionObject;
+
+// A fixed-capacity list of pointers the collider fills on refresh.
+template <typename T, int N>
+struct WColliderList {
+    static constexpr int kCapacity = N;
+    T* mItems[N] = {};
+    int mCount = 0;
+    int size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    void clear() { mCount = 0; }
+    T* operator[](int i) const { return mItems[i]; }
+};
+
+typedef WColliderList<const WCollisionInstance, 80> WCollisionInstanceCacheList;
+typedef WColliderList<const WCollisionBarrierListEntry, 64> WCollisionBarrierList;
+typedef WColliderList<const WCollisionObject, 32> WCollisionObjectList;
+
+class WCollider {
+public:
+    enum eColliderShape { kColliderShape_Sphere = 0, kColliderShape_Cylinder = 1 };
+    static constexpr int kMaxColliders = 160;
+
+    // The collider registered under a non-zero world id (one more reference;
+    // its type mask must match), or a new one with one reference.
+    static WCollider* Create(unsigned int worldId, eColliderShape shape, unsigned int typeMask,
+                             unsigned int exclusionFlags);
+    // Drops one reference; the last unregisters and deletes the collider.
+    static void Destroy(WCollider* collider);
+
+    // Brings the cached world data up to date around position.
+    void Refresh(const UMath::Vector3& position, float radius, bool grow);
+    bool IsEmpty() const { return fInstanceCacheList.empty() && fBarrierList.empty(); }
+    // Empties the cached lists and marks the region as not initialised.
+    void Clear();
+
+    WCollisionInstanceCacheList fInstanceCacheList;
+    WCollisionBarrierList fBarrierList;
+    WCollisionObjectList fObbList;
+    unsigned int fExclusionFlags = 0;
+    unsigned int fTypeMask = 0;
+    unsigned int fWorldID = 0;
+    eColliderShape fShape = kColliderShape_Cylinder;
+    int fRefCount = 0;
+    bool fRegionInitialized = false;
+    UMath::Vector3 fRegionCentre = {0.0f, 0.0f, 0.0f};
+    float fRegionRadius = 0.0f;
+};
