@@ -1,11 +1,8 @@
-// Cost of one simulation step with 1,000 tasks across the 20 schedules and 160 simables, and of queueing a 1/30 s frame.
+// Cost of one simulation step with 1,000 tasks across the 20 schedules, and of queueing a 1/30 s frame.
 #include <benchmark/benchmark.h>
-
-#include <vector>
 
 #include "events/EventSys.h"
 #include "main/Startup.h"
-#include "sim/ISimable.h"
 #include "sim/Sim.h"
 #include "sim/SimInternal.h"
 #include "sim/SimObject.h"
@@ -21,12 +18,6 @@ public:
         return true;
     }
     float sum = 0.0f;
-};
-
-class BenchSimable : public UCOM::Object, public ISimable {
-public:
-    BenchSimable() : UCOM::Object(1), ISimable(this) {}
-    void GetLinearVelocity(UMath::Vector3& v) const override { v = UMath::Vector3{0, 0, 0}; }
 };
 
 void StartSimulation()
@@ -51,14 +42,11 @@ void BM_SimStep(benchmark::State& state)
         Sim::AddTask(i % SimTask::kNumSchedules, rate, &counter, 0.0f,
                      i % 5 == 0 ? Sim::TASK_FRAME_VARIABLE : Sim::TASK_FRAME_FIXED);
     }
-    std::vector<BenchSimable*> simables;
-    for (int i = 0; i < 160; ++i) simables.push_back(new BenchSimable());
     for (auto _ : state) {
         Sim::QueueEvents(1.0f / 60.0f);
         EventSys::Flush(1);
     }
     benchmark::DoNotOptimize(counter.sum);
-    for (BenchSimable* s : simables) delete s;
     Sim::HostSetExists(false);
 }
 BENCHMARK(BM_SimStep)->Unit(benchmark::kNanosecond);

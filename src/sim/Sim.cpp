@@ -12,8 +12,8 @@
 #include "events/EventSequencer.h"
 #include "events/generated/EventClasses.h"
 #include "physics/RigidBodyInterim.h"
-#include "sim/ISimable.h"
-#include "sim/SimDispatcherInterim.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/SimCollision.h"
 #include "sim/SimInternal.h"
 #include "sim/SimKernelAssert.h"
 #include "sim/SimObject.h"
@@ -22,7 +22,9 @@
 #include "sim/interfaces/IActivity.h"
 #include "sim/interfaces/IEntity.h"
 #include "world/TrackStreamer.h"
-#include "world/WTriggerInterim.h"
+#include "world/WGridMaker.h"
+#include "world/WGridManagedDynamicElem.h"
+#include "world/WTriggerManager.h"
 
 int MaxSimStages = 1;
 unsigned int sim_tick_start = 0;
@@ -158,12 +160,13 @@ void SetStream(const UMath::Vector3& position, bool blocking, int player)
     if (WGridMaker::fgGridMaker != nullptr) WGridMaker::fgGridMaker->SetStartPos(position);
     bVector3 render;
     bConvertFromVesk(render, bVector3(position.x, position.y, position.z));
-    // Interim: the streamer keeps no streaming positions yet; only its services run.
-    (void)player;
+    TheTrackStreamer.ClearStreamingPositions();
+    TheTrackStreamer.SetStreamingPosition(player, &render);
     if (blocking) {
         mSystem->PauseInput(true);
         TheTrackStreamer.ServiceNonGameState();
-        TheTrackStreamer.WaitForCurrentLoadingToComplete();
+        TheTrackStreamer.BlockUntilLoadingComplete();
+        TheTrackStreamer.SetStreamingPosition(player, &render);
         TheTrackStreamer.ServiceGameState();
     } else {
         TheTrackStreamer.ServiceGameState();

@@ -21,7 +21,9 @@
 #include "sim/SimKernelAssert.h"
 #include "sim/SimSubSystem.h"
 #include "sim/SimTask.h"
-#include "world/WTriggerInterim.h"
+#include "world/WGridMaker.h"
+#include "world/WGridManagedDynamicElem.h"
+#include "world/WTriggerManager.h"
 
 namespace {
 
