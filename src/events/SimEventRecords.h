@@ -8,14 +8,16 @@
 namespace Sim {
 namespace Internal {
 
-// Interim: the frame record of the simulation kernel's frame chain; it moves
-// to the kernel's stepping module when that is built.
+// The frame record of the simulation kernel's frame chain.
 struct Frame {
     int Stage;          // current simulation step of this frame
     int NumStages;      // steps this frame
     float ElapsedSim;   // simulated seconds so far this frame
     float ElapsedReal;  // real seconds so far this frame
     float LastFrame;    // simulated time of the previous frame
+
+    Frame() : Stage(0), NumStages(0), ElapsedSim(0.0f), ElapsedReal(0.0f), LastFrame(0.0f) {}
+    Frame(int stages, float last) : Stage(0), NumStages(stages), ElapsedSim(0.0f), ElapsedReal(0.0f), LastFrame(last) {}
 };
 static_assert(sizeof(Frame) == 20);
 

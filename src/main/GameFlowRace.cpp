@@ -184,7 +184,7 @@ void BeginWorldLoad(int)
         FEManager::mInstance->IsGameMode(0))
         name = "CareerGame";
     if (mode == 1) Props::AddExclusions(1);
-    Sim::Init(stringhash32(name), mode);
+    Sim::Init(UCrc32(name), static_cast<Sim::eUserMode>(mode));
     TheGameFlowManager.SetSingleFunction(WaitForSimulation, "WaitForSimulation", 0);
 }
 

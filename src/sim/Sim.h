@@ -1,41 +1,54 @@
-// The simulation kernel's public state: whether a simulation exists, its
-// state and its clock, its creation and shutdown by the game flow, and the
-// frame calls the main loop makes on it.
-// Interim: Init only records the kernel activity and user mode and enters
-// the initialising state; nothing is simulated. The clock follows the OS time base.
+// The simulation kernel's public calls: the frame the main loop queues, the
+// race's simulation made and ended by the game flow, its clock and state,
+// input pause, camera distance, streaming and the rigid-body spawn limits.
 #pragma once
 
+#include "core/umath/UMathTypes.h"
 #include "sim/SimTypes.h"
+
+class SimRandom;
 
 namespace Sim {
 
-bool Exists();
-int GetState();           // 3 while a race is simulated
-float GetTime();          // simulation time in seconds
+// Turns dt seconds of real time into this frame's steps; false when no simulation exists.
+bool QueueEvents(float dt);
 
-// Creates the simulation with the kernel activity named by its hash.
-void Init(unsigned int activity, int userMode);
+// Makes the race's simulation with the kernel activity named by `kernel`; ends it.
+void Init(UCrc32 kernel, eUserMode mode);
 void Shutdown();
-// True when no simulation object is left.
-bool IsEmpty();
 
-namespace Interim {
-// What the last Init asked for, and a way to move the state (the kernel's
-// own activity does that once it is built).
-extern unsigned int gActivity;
-extern int gUserMode;
-void SetState(int state);
-}  // namespace Interim
-// Interim: turns a frame's time into simulation steps; here it only keeps
-// the time it was given (read by HostLastQueuedTime).
-void QueueEvents(float dt);
-// Interim: no simulation to suspend or profile.
-void Suspend();
+bool Exists();
+State GetState();         // STATE_NONE without a simulation
+float GetTimeStep();      // 0 without a simulation
+float GetSpeed();         // 0 without a simulation
+float GetTime();          // simulated seconds since Init
+eUserMode GetUserMode();
+float GetProfile();       // milliseconds the last frame took
+int GetCallCount();       // positive steps in the current frame
 void CaptureProfile();
+void ProfileTask(HSIMTASK task, const char* name);
 
-// Host (tests): pretend a simulation exists, and the time the last
-// QueueEvents received (-1 when none since the last HostSetExists).
+// True only when no simulation and no simulation object of any kind is left.
+bool IsEmpty();
+bool IsInputEnabled();
+// Pauses player input (blocking loads).
+void Suspend();
+// Distance to the nearest player camera; 0 without a simulation.
+float DistanceToCamera(const UMath::Vector3& position);
+SimRandom& GetRandom();
+void SetStream(const UMath::Vector3& position, bool blocking, int player);
+bool CanSpawnRigidBody(const UMath::Vector3& position, bool raised);
+bool CanSpawnSimpleRigidBody(const UMath::Vector3& position, bool raised);
+
+// Host (tests): make (or end) a simulation without a kernel activity; the
+// time the last QueueEvents received (-1 when none since HostSetExists);
+// force the state until the next step; the kernel key the last Init received.
 void HostSetExists(bool exists);
 float HostLastQueuedTime();
+void HostSetState(State state);
+UCrc32 HostKernelKey();
 
 }  // namespace Sim
+
+// Steps per frame that run tasks (1 with exactly one local racer, else 2).
+extern int MaxSimStages;

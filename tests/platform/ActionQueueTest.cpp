@@ -1,6 +1,8 @@
 // Action queues: mapping rules, combinations, taps, delivery, ids and the replay record.
 #include <gtest/gtest.h>
 
+#include "sim/SimInternal.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -216,11 +218,13 @@ TEST_F(ActionQueueTest, CombinationTakesItsButtonsFromPlainRules)
 
 TEST_F(ActionQueueTest, TapFiresOnQuickReleaseOnly)
 {
+    Sim::Internal::mTime = 100.0f;  // a race under way: a press at time 0 is not a press
     ActionQueue q(false);
     Bind(q, {{"HUDACTION_SKIPNIS", "T_X", kTap, 0, 0}});
     mDevice.cur[X] = 1.0f;
     EXPECT_EQ(Frame(q), Actions{});
     OSHostAdvanceClock(OSMillisecondsToTicks(150));
+    Sim::Internal::mTime += 0.15f;  // taps are timed on the simulation clock
     mDevice.cur[X] = 0.0f;
     EXPECT_EQ(Frame(q), (Actions{{HUDACTION_SKIPNIS, 1.0f}}));
     EXPECT_EQ(Frame(q), Actions{});
@@ -228,6 +232,7 @@ TEST_F(ActionQueueTest, TapFiresOnQuickReleaseOnly)
     mDevice.cur[X] = 1.0f;
     Frame(q);
     OSHostAdvanceClock(OSMillisecondsToTicks(300));
+    Sim::Internal::mTime += 0.3f;
     mDevice.cur[X] = 0.0f;
     EXPECT_EQ(Frame(q), Actions{});
 }

@@ -4,6 +4,8 @@
 // collision records, and the attached steering wheel (dormant and driving).
 #include <gtest/gtest.h>
 
+#include "sim/SimInternal.h"
+
 #include <math.h>
 
 #include "events/SimEventRecords.h"
@@ -46,6 +48,7 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             OSHostAdvanceClock(OSMillisecondsToTicks(10));
+            Sim::Internal::mTime += 0.01f;  // the simulation clock moves with it
             InputHostBeginFrame(++frame);
             module.PollDevices();
         }
@@ -155,6 +158,7 @@ TEST_F(GameDeviceTest, DoubleTapGivesOnePollAtOneAndHoldingGivesPointFour)
     InputHostSetRemote(0, &r);
     Poll();
     OSHostAdvanceClock(OSMillisecondsToTicks(600));
+    Sim::Internal::mTime += 0.6f;
     r.hold = WPAD_BUTTON_A;
     InputHostSetRemote(0, &r);
     Poll();

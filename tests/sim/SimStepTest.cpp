@@ -1,0 +1,148 @@
+// Tests of turning frames into steps and of the frame chain: step counts and
+// the carried bank, stages that run tasks, inactive frames, update events.
+#include "SimStepTestSupport.h"
+
+#include "database/DALManager.h"
+#include "sim/SimSystem.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+using SimStepTest = SimStepFixture;
+
+TEST_F(SimStepTest, RealTimeBecomesWholeStepsWithTheRestBanked)
+{
+    struct Case { float dt; int steps; float bank; } cases[] = {
+        {0.0f, 1, 0.0f}, {0.01f, 1, 0.0f}, {0.04f, 2, 0.04f - 2 * kStep}, {0.2f, 8, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        Sim::Internal::mTimeBank = 0.0f;
+        EventSys::ClearQueues(-1);
+        ASSERT_TRUE(Sim::QueueEvents(c.dt));
+        const EventSys::Event* e = Head(1);
+        ASSERT_NE(e, nullptr);
+        ASSERT_STREQ(e->GetEventName(), "ESimFrameBegin");
+        const Sim::Internal::Frame& f = static_cast<const ESimFrameBegin*>(e)->fFrame;
+        EXPECT_EQ(f.NumStages, c.steps);
+        EXPECT_EQ(f.Stage, 0);
+        EXPECT_NEAR(Sim::Internal::mTimeBank, c.bank, 1e-6f);
+        EXPECT_GE(Sim::Internal::mTimeBank, 0.0f);
+    }
+    // The bank carries into the next frame: 0.00667 + 0.01 makes one step.
+    Sim::Internal::mTimeBank = 0.04f - 2 * kStep;
+    EventSys::ClearQueues(-1);
+    Sim::QueueEvents(0.01f);
+    EXPECT_EQ(static_cast<const ESimFrameBegin*>(Head(1))->fFrame.NumStages, 1);
+    EXPECT_NEAR(Sim::Internal::mTimeBank, 0.04f - 2 * kStep + 0.01f - kStep, 1e-6f);
+
+    Sim::HostSetExists(false);
+    EXPECT_FALSE(Sim::QueueEvents(0.1f));
+}
+
+TEST_F(SimStepTest, ActiveFrameOfThreeStagesTicksThreeTimesAndEndsOnce)
+{
+    Sim::HostSetState(Sim::STATE_ACTIVE);
+    MaxSimStages = 2;
+    Frame(3 * kStep + 0.001f);
+    EXPECT_EQ(CountOf("ESimFrameBegin"), 1);
+    EXPECT_EQ(CountOf("ESimTick"), 3);
+    EXPECT_EQ(CountOf("ESimFrameEnd"), 1);
+    EXPECT_EQ(CountOf("ESimTask"), 2 * 20) << "only the first MaxSimStages stages run tasks";
+    float real = 0.0f;
+    for (int i = 0; i < 3; ++i) real += 0.016666668f;
+    EXPECT_FLOAT_EQ(mLastEnd.ElapsedReal, real);
+    EXPECT_EQ(mLastEnd.Stage, 3);
+    EXPECT_EQ(Sim::GetCallCount(), 3);
+    EXPECT_FLOAT_EQ(Sim::Internal::mLastFrameTime, mLastEnd.ElapsedSim);
+}
+
+TEST_F(SimStepTest, OneTaskStageStillAdvancesTheClockEveryStep)
+{
+    Sim::HostSetState(Sim::STATE_ACTIVE);
+    MaxSimStages = 1;
+    const int tick = Sim::Internal::mTick;
+    Frame(2 * kStep + 0.001f);
+    EXPECT_EQ(CountOf("ESimTick"), 2);
+    EXPECT_EQ(CountOf("ESimTask"), 20);
+    // The twenty task events of step 0 run before the second tick.
+    int firstTask = -1, secondTick = -1, ticks = 0;
+    for (int i = 0; i < static_cast<int>(mTrace.size()); ++i) {
+        if (mTrace[i] == "ESimTask" && firstTask < 0) firstTask = i;
+        if (mTrace[i] == "ESimTick" && ++ticks == 2) secondTick = i;
+    }
+    EXPECT_LT(firstTask, secondTick);
+    EXPECT_EQ(Sim::Internal::mTick - tick, 2);
+    EXPECT_FLOAT_EQ(Sim::GetTime(), 2 * kStep);
+    EXPECT_FLOAT_EQ(mLastEnd.ElapsedSim, 2 * kStep);
+}
+
+TEST_F(SimStepTest, InactiveFramesRunNoTasksAndOnlyTheCameraUpdate)
+{
+    for (Sim::State state : {Sim::STATE_NONE, Sim::STATE_INITIALIZING, Sim::STATE_IDLE}) {
+        SCOPED_TRACE(state);
+        Sim::HostSetState(state);
+        Frame(2 * kStep);
+        EXPECT_EQ(CountOf("ESimTick"), 2);
+        EXPECT_EQ(CountOf("ESimTask"), 0);
+        EXPECT_EQ(Updates(), std::vector<std::string>{"ECameraUpdate"});
+        EXPECT_FLOAT_EQ(mLastEnd.ElapsedSim, 0.0f);
+        EXPECT_FLOAT_EQ(Sim::GetTime(), 0.0f);
+        EXPECT_EQ(Sim::GetCallCount(), 0);
+    }
+}
+
+TEST_F(SimStepTest, UpdatesFollowTheFrameInOrder)
+{
+    Sim::HostSetState(Sim::STATE_ACTIVE);
+    Frame(kStep);
+    // The first frame has no previous simulated time: no animation update.
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"EWorldUpdate", "ESoundUpdate", "ERenderUpdate", "ECameraUpdate"}));
+    Frame(kStep);
+    EXPECT_EQ(Updates(),
+              (std::vector<std::string>{"EAnimUpdate", "EWorldUpdate", "ESoundUpdate", "ERenderUpdate", "ECameraUpdate"}));
+    EXPECT_FLOAT_EQ(mAnimTime, kStep);
+    EXPECT_EQ(mTrace.front(), "ESimFrameBegin");
+    EXPECT_EQ(mTrace[1], "EAnimUpdate") << "posted on queue 0, so it runs before the first tick";
+}
+
+TEST_F(SimStepTest, AFrameEndsAtOnceWhenTheSimulationIsGone)
+{
+    Sim::HostSetState(Sim::STATE_ACTIVE);
+    ASSERT_TRUE(Sim::QueueEvents(3 * kStep));
+    Sim::HostSetExists(false);
+    RunQueues();
+    EXPECT_EQ(CountOf("ESimTick"), 1);
+    EXPECT_EQ(CountOf("ESimFrameEnd"), 1);
+    EXPECT_TRUE(Updates().empty());
+}
+
+TEST_F(SimStepTest, StageLimitFollowsTheNumberOfLocalRacers)
+{
+    struct Case { int racers; int stages; } cases[] = {{1, 1}, {2, 2}, {0, 2}, {4, 2}};
+    for (const Case& c : cases) {
+        DALManager::Get().SetInt(DALManager::kNumLocalRacers, c.racers);
+        Sim::HostSetExists(false);
+        Sim::HostSetExists(true);
+        EXPECT_EQ(MaxSimStages, c.stages) << c.racers;
+    }
+    DALManager::Get().Reset();
+}
+
+TEST_F(SimStepTest, QueriesWithoutASimulation)
+{
+    Sim::HostSetExists(false);
+    EXPECT_FALSE(Sim::Exists());
+    EXPECT_EQ(Sim::GetState(), Sim::STATE_NONE);
+    EXPECT_EQ(Sim::GetTimeStep(), 0.0f);
+    EXPECT_EQ(Sim::GetSpeed(), 0.0f);
+    EXPECT_FALSE(Sim::IsInputEnabled());
+    EXPECT_EQ(Sim::DistanceToCamera(UMath::Vector3{1, 2, 3}), 0.0f);
+    EXPECT_TRUE(Sim::IsEmpty());
+    Sim::HostSetExists(true);
+    EXPECT_FALSE(Sim::IsEmpty());
+    EXPECT_TRUE(Sim::IsInputEnabled());
+    EXPECT_EQ(Sim::GetSpeed(), 1.0f);
+}
+
+}  // namespace
