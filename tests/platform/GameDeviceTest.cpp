@@ -17,8 +17,7 @@
 #include "platform/input/IOModule.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/input/SteeringWheelDevice.h"
-#include "physics/IVehicle.h"
-#include "sim/ISimable.h"
+#include "tests/sim/InterfaceStubs.h"
 
 namespace {
 
@@ -387,14 +386,14 @@ TEST_F(GameDeviceTest, ConnectedWheelDrivesItsSlots)
     LGFFHostReset();
 }
 
-struct Body : UCOM::Object, ISimable {
-    Body() : UCOM::Object(2), ISimable(this) {}
+struct Body : UCOM::Object, Stubs::StubSimable {
+    Body() : UCOM::Object(2), StubSimable(this) {}
     void GetLinearVelocity(UMath::Vector3& v) const override { v = velocity; }
     UMath::Vector3 velocity = {0, 0, 0};
 };
-struct Car : Body, IVehicle {
-    Car() : IVehicle(this) {}
-    float GetSpeed() override { return velocity.x; }
+struct Car : Body, Stubs::StubVehicle {
+    Car() : StubVehicle(this) {}
+    float GetSpeed() const override { return velocity.x; }
 };
 
 // The collision rumble from a collision record: objects found by handle,

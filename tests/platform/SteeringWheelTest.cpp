@@ -4,46 +4,44 @@
 
 #include <map>
 
-#include "attrib/InterimSimSurface.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GRaceStatus.h"
 #include "host/input/LGFF.h"
 #include "host/os/OSTime.h"
 #include "host/vi/VI.h"
 #include "main/TimeManager.h"
-#include "physics/IVehicle.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/input/SteeringWheelDevice.h"
 #include "platform/startup/WiiHomeMenu.h"
-#include "sim/IPlayer.h"
-#include "sim/ISimable.h"
-#include "sim/IStateManager.h"
-#include "vehicle/ISuspension.h"
+#include "sim/interfaces/IGameState.h"
+#include "tests/sim/InterfaceStubs.h"
 
 namespace {
 
 using namespace LogitechEZWheelWrapper;
 
-struct Car : UCOM::Object, ISimable, IVehicle, ISuspension {
-    Car() : UCOM::Object(3), ISimable(this), IVehicle(this), ISuspension(this) {}
+struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle, Stubs::StubSuspension {
+    Car() : UCOM::Object(3), StubSimable(this), StubVehicle(this), StubSuspension(this) {}
     void GetLinearVelocity(UMath::Vector3& v) const override { v = {speed, 0.0f, 0.0f}; }
-    float GetSpeed() override { return speed; }
-    bool IsWheelOnGround(unsigned int) override { return onGround; }
-    float GetWheelSkid(unsigned int, bool) override { return 0.0f; }
-    const SimSurface& GetWheelRoadSurface(unsigned int, bool) override { return SimSurface::kNull; }
+    float GetSpeed() const override { return speed; }
+    bool IsWheelOnGround(unsigned int) const override { return onGround; }
     float speed = 0.0f;
     bool onGround = true;
 };
 
-struct Player : IPlayer {
-    PlayerSettings* GetSettings() override { return &settings; }
-    ISimable* GetSimable() override { return &car; }
-    bool InChronovel() override { return false; }
+struct Player : UCOM::Object, Stubs::StubPlayer {
+    Player() : UCOM::Object(1), StubPlayer(this) { AddToList(PLAYER_ALL); }
+    PlayerSettings* GetSettings() const override { return const_cast<PlayerSettings*>(&settings); }
+    ISimable* GetSimable() const override { return const_cast<Car*>(&car); }
     PlayerSettings settings;
     Car car;
 };
 
-struct Game : Sim::IStateManager {
+// The running race: the game-state singleton offering the state manager.
+struct Game : UCOM::Object, IGameState, Stubs::StubStateManager {
+    Game() : UCOM::Object(2), IGameState(this), StubStateManager(this) {}
+    bool InChronovel() const override { return false; }
+    void RaceReset() override {}
     bool ShouldPauseInput() override { return false; }
 };
 

@@ -18,9 +18,10 @@
 #include "platform/input/GameDeviceScalars.h"
 #include "platform/input/KeyboardManager.h"
 #include "platform/input/SteeringWheelDevice.h"
-#include "physics/IVehicle.h"
-#include "sim/ISimable.h"
-#include "sim/IStateManager.h"
+#include "sim/interfaces/IGameState.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IStateManager.h"
+#include "sim/interfaces/IVehicle.h"
 #include "sim/Sim.h"
 
 int Tweak_Menu_Control_Scheme = 6;
@@ -49,7 +50,7 @@ constexpr int kWheelSilencedScalars = 8;
 
 bool InputPaused()
 {
-    Sim::IStateManager* state = UTL::Collections::Singleton<Sim::IStateManager>::mInstance;
+    Sim::IStateManager* state = UCOM::QueryInterface<Sim::IStateManager>(UTL::Collections::Singleton<IGameState>::mInstance);
     return state != nullptr && state->ShouldPauseInput();
 }
 

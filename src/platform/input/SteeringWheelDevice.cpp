@@ -3,21 +3,22 @@
 
 #include <cmath>
 
-#include "attrib/InterimSimSurface.h"
 #include "core/random/bRandom.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GRaceStatus.h"
 #include "host/vi/VI.h"
 #include "main/TimeManager.h"
-#include "physics/IVehicle.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/startup/WiiHomeMenu.h"
-#include "sim/IPlayer.h"
-#include "sim/ISimable.h"
-#include "sim/IStateManager.h"
 #include "sim/Sim.h"
-#include "vehicle/IEngine.h"
-#include "vehicle/ISuspension.h"
+#include "sim/SimSurface.h"
+#include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/IGameState.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IStateManager.h"
+#include "sim/interfaces/ISuspension.h"
+#include "sim/interfaces/IVehicle.h"
 
 class INIS;  // the running cinematic
 
@@ -116,7 +117,7 @@ void SteeringWheelDevice::UpdateForces(IPlayer* player)
     if (player == nullptr) return StopAllForces();
     const PlayerSettings* settings = player->GetSettings();
     if (settings == nullptr || !settings->Rumble) return StopAllForces();
-    Sim::IStateManager* state = UTL::Collections::Singleton<Sim::IStateManager>::mInstance;
+    Sim::IStateManager* state = UCOM::QueryInterface<Sim::IStateManager>(UTL::Collections::Singleton<IGameState>::mInstance);
     if (state == nullptr || state->ShouldPauseInput()) return StopAllForces();
     if (WiiHomeMenu::mObj != nullptr && WiiHomeMenu::mObj->mActive) return StopAllForces();
     ISimable* simable = player->GetSimable();

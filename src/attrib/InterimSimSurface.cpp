@@ -1,4 +1,0 @@
-// Road surface attributes.
-#include "attrib/InterimSimSurface.h"
-
-const SimSurface SimSurface::kNull;

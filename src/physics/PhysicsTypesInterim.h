@@ -1,0 +1,63 @@
+// Physics-core enums and records that the simulation interfaces name.
+// Interim: the least of each until the physics core declares them; only the
+// enumerators other code already names are listed.
+#pragma once
+
+// What kind of simulated object a simable or rigid body is.
+enum SimableType {
+    SIMABLE_INVALID = 0,
+    SIMABLE_VEHICLE,
+    SIMABLE_SMACKABLE,
+    SIMABLE_EXPLOSION,
+    SIMABLE_HUMAN,
+    SIMABLE_PROJECTILE,
+};
+
+// Who drives a vehicle.
+enum DriverClass {
+    DRIVER_HUMAN = 0,
+    DRIVER_TRAFFIC = 1,
+    DRIVER_COP = 2,
+    DRIVER_RACER = 3,
+    DRIVER_NONE = 4,
+    DRIVER_REMOTE = 6,
+};
+
+// How a vehicle races.
+enum DriverStyle {
+    STYLE_RACING = 0,
+    STYLE_DRAG = 1,
+};
+
+// How a vehicle is moved.
+enum PhysicsMode {
+    PHYSICS_MODE_INACTIVE = 0,
+    PHYSICS_MODE_SIMULATED = 1,
+    PHYSICS_MODE_EMULATED = 2,
+};
+
+// Why a vehicle body ignores damage for a while.
+enum eInvulnerablitiy {
+    INVULNERABLE_NONE = 0,
+    INVULNERABLE_FROM_MANUAL_RESET,
+    INVULNERABLE_FROM_RESET,
+    INVULNERABLE_FROM_CONTROL_SWITCH,
+    INVULNERABLE_FROM_PHYSICS_SWITCH,
+};
+
+namespace Physics {
+
+struct Tunings;
+
+namespace Info {
+
+struct Performance;
+
+enum eInductionType {
+    INDUCTION_NONE = 0,
+    INDUCTION_TURBO_CHARGER,
+    INDUCTION_SUPER_CHARGER,
+};
+
+}  // namespace Info
+}  // namespace Physics
