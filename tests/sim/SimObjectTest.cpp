@@ -8,6 +8,7 @@
 
 #include "sim/IAttachable.h"
 #include "sim/SimAttachments.h"
+#include "sim/Sim.h"
 #include "sim/SimConnection.h"
 #include "sim/SimObject.h"
 #include "sim/SimPacket.h"
@@ -275,6 +276,36 @@ TEST(SimObjectDeathTest, DyingWithAnOpenServiceStops)
             delete object;
         },
         "mServiceCount==0");
+}
+
+TEST(SimObject, CountsTheTasksItAdds)
+{
+    Sim::Init(UCrc32("NoKernel"), Sim::USER_SINGLE);
+    {
+        Sim::Object object(0);
+        HSIMTASK first = object.AddTask(12, 1.0f, 0.0f, Sim::TASK_FRAME_FIXED);
+        HSIMTASK second = object.AddTask(14, 0.5f, 0.0f, Sim::TASK_FRAME_VARIABLE);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(object.GetTaskCount(), 2u);
+        object.RemoveTask(first);
+        EXPECT_EQ(object.GetTaskCount(), 1u);
+        object.RemoveTask(second);
+        EXPECT_EQ(object.GetTaskCount(), 0u);
+    }
+    Sim::Shutdown();
+}
+
+TEST(SimObjectDeathTest, DyingWithALiveTaskStops)
+{
+    EXPECT_DEATH(
+        {
+            Sim::Init(UCrc32("NoKernel"), Sim::USER_SINGLE);
+            Sim::Object* object = new Sim::Object(0);
+            object->AddTask(12, 1.0f, 0.0f, Sim::TASK_FRAME_FIXED);
+            delete object;
+        },
+        "mTaskCount==0");
 }
 
 }  // namespace

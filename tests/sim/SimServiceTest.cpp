@@ -7,7 +7,6 @@
 #include "render/RenderConnPacketsInterim.h"
 #include "sim/SimEffect.h"
 #include "sim/WorldEffectPackets.h"
-#include "world/WorldConnPacketsInterim.h"
 
 using namespace SimTest;
 
@@ -87,13 +86,12 @@ TEST_F(SimServiceTest, AConnectionWithoutAClientServesNothing)
 TEST_F(SimServiceTest, UnknownConnectionClassOrOneShotKeyIsNotAnError)
 {
     CountingClient client;
-    UMath::Matrix4 m = UMath::Matrix4::kIdentity;
-    WorldConn::Pkt_Body_Open open(3, m);  // nobody registers "WorldBodyConn" in this program
-    EXPECT_EQ(Sim::OpenService(UCrc32("WORLD"), &open, &client), nullptr);
+    RenderConn::Pkt_Smackable_Open open(0, 0, nullptr, nullptr, 0, 0);  // nobody registers "SmackableRenderConn" here
+    EXPECT_EQ(Sim::OpenService(UCrc32("RENDER"), &open, &client), nullptr);
     EXPECT_EQ(Sim::Connection::Count(), 0);
 
-    WorldConn::Pkt_Body_Send send(3, m);  // nor "World_UpdateBody"
-    EXPECT_EQ(Sim::SendService(UCrc32("WORLD"), &send), 0);
+    Pkt_Test_Open test;  // "TestConn" has a connection class but no one-shot server
+    EXPECT_EQ(Sim::SendService(UCrc32("WORLD"), &test), 0);
 }
 
 TEST_F(SimServiceTest, SendServiceAnswersWithTheOneShotServerUnderThePacketsKey)
@@ -128,7 +126,6 @@ TEST_F(SimServiceTest, The529thLiveConnectionAsserts)
 
 TEST_F(SimServiceTest, PacketKeysAreTheHashesOfTheClassAndConnectionNames)
 {
-    const UMath::Matrix4 m = UMath::Matrix4::kIdentity;
     const UMath::Vector3 z = UMath::Vector3::kZero;
     struct Case {
         const Sim::Packet& pkt;
@@ -138,15 +135,11 @@ TEST_F(SimServiceTest, PacketKeysAreTheHashesOfTheClassAndConnectionNames)
     WorldConn::Pkt_Effect_Open effectOpen(nullptr, 0, nullptr, nullptr, 0, 0);
     WorldConn::Pkt_Effect_Send effectSend(z, 0, z, nullptr, nullptr, nullptr, 0, 0);
     WorldConn::Pkt_Effect_Service effectService;
-    WorldConn::Pkt_Body_Open bodyOpen(1, m);
-    WorldConn::Pkt_Body_Send bodySend(1, m);
     RenderConn::Pkt_Smackable_Open smackable(0, 0, nullptr, nullptr, 0, 0);
     const Case cases[] = {
         {effectOpen, "Pkt_Effect_Open", "WorldEffectConn"},
         {effectSend, "Pkt_Effect_Send", "World_OneShotEffect"},
         {effectService, "Pkt_Effect_Service", "WorldEffectConn"},
-        {bodyOpen, "Pkt_Body_Open", "WorldBodyConn"},
-        {bodySend, "Pkt_Body_Send", "World_UpdateBody"},
         {smackable, "Pkt_Smackable_Open", "SmackableRenderConn"},
     };
     for (const Case& c : cases) {
@@ -154,32 +147,31 @@ TEST_F(SimServiceTest, PacketKeysAreTheHashesOfTheClassAndConnectionNames)
         EXPECT_EQ(c.pkt.Type(), UCrc32(stringhash32(c.type)));
         EXPECT_EQ(c.pkt.ConnectionClass(), UCrc32(stringhash32(c.connection)));
     }
-    EXPECT_EQ(bodyOpen.Size(), sizeof(WorldConn::Pkt_Body_Open));
+    EXPECT_EQ(smackable.Size(), 28u);
     // Packets do not compress by default.
-    EXPECT_FALSE(bodyOpen.Compress(&bodySend));
-    EXPECT_FALSE(bodyOpen.Decompress(&bodySend));
+    EXPECT_FALSE(effectOpen.Compress(&effectSend));
+    EXPECT_FALSE(effectOpen.Decompress(&effectSend));
 }
 
 TEST_F(SimServiceTest, CastChecksPresenceSizeAndType)
 {
-    const UMath::Matrix4 m = UMath::Matrix4::kIdentity;
-    WorldConn::Pkt_Body_Open bodyOpen(1, m);
-    WorldConn::Pkt_Body_Send bodySend(2, m);
-    WorldConn::Pkt_Effect_Open effectOpen(nullptr, 0, nullptr, nullptr, 0, 0);
+    WorldConn::Pkt_Effect_Open effectOpen(nullptr, 3, nullptr, nullptr, 0, 0);
+    RenderConn::Pkt_Smackable_Open smackable(0, 0, nullptr, nullptr, 0, 0);  // same size as effectOpen
+    WorldConn::Pkt_Effect_Service service;
 
-    EXPECT_EQ(Sim::Packet::Cast<WorldConn::Pkt_Body_Send>(&bodySend)->mID, 2u);
+    EXPECT_EQ(Sim::Packet::Cast<WorldConn::Pkt_Effect_Open>(&effectOpen)->mOwner, 3u);
 
     struct Case {
         std::function<void()> cast;
         const char* expression;
     };
     const Case cases[] = {
-        {[] { Sim::Packet::Cast<WorldConn::Pkt_Body_Send>(static_cast<Sim::Packet*>(nullptr)); }, "pkt!=NULL"},
-        {[&] { Sim::Packet::Cast<WorldConn::Pkt_Body_Send>(&effectOpen); }, "sizeof(TYPE)==pkt->Size()"},
-        // Same size, other type.
-        {[&] { Sim::Packet::Cast<WorldConn::Pkt_Body_Send>(&bodyOpen); }, "TYPE::SType()==pkt->Type()"},
+        {[] { Sim::Packet::Cast<WorldConn::Pkt_Effect_Open>(static_cast<Sim::Packet*>(nullptr)); }, "pkt!=NULL"},
+        {[&] { Sim::Packet::Cast<WorldConn::Pkt_Effect_Open>(&service); }, "sizeof(TYPE)==pkt->Size()"},
+        {[&] { Sim::Packet::Cast<WorldConn::Pkt_Effect_Open>(&smackable); }, "TYPE::SType()==pkt->Type()"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
         const std::string text = AssertText(c.cast);
         EXPECT_NE(text.find(c.expression), std::string::npos) << text;
         EXPECT_NE(text.find("SimConn.h"), std::string::npos) << text;

@@ -1,0 +1,387 @@
+// Simulation models: hierarchy and roots, world ids, drawing through the
+// render service, simulated bodies, effects, the sequencer context and
+// release of whole hierarchies by the model collector.
+#include <cstdint>
+#include <vector>
+
+#include "SimServiceTestSupport.h"
+#include "attrib/Instance.h"
+#include "events/EventSys.h"
+#include "physics/CollisionBoundsInterim.h"
+#include "sim/SimAttachments.h"
+#include "sim/SimModel.h"
+#include "sim/interfaces/ISimable.h"
+
+using namespace SimTest;
+
+namespace {
+
+// A concrete model that records its hooks.
+class TestModel : public Sim::Model {
+public:
+    TestModel(IModel* parent, UCrc32 name, const CollisionGeometry::Bounds* geometry = nullptr)
+        : Sim::Model(parent, geometry, name, 0), mAttributes(nullptr, 0), mTransform(UMath::Matrix4::kIdentity)
+    {
+    }
+    void OnProcessFrame(float) override {}
+    void GetTransform(UMath::Matrix4& transform) const override { transform = mTransform; }
+    const Attrib::Instance& GetAttributes() const override { return mAttributes; }
+
+    Attrib::Instance mAttributes;
+    UMath::Matrix4 mTransform;
+    int mBeginSims = 0, mEndSims = 0, mBeginDraws = 0, mEndDraws = 0, mDraws = 0;
+
+protected:
+    void OnBeginSimulation() override { ++mBeginSims; }
+    void OnEndSimulation() override { ++mEndSims; }
+    void OnBeginDraw() override { ++mBeginDraws; }
+    bool OnDraw(Sim::Packet*) override
+    {
+        ++mDraws;
+        return true;
+    }
+    void OnEndDraw() override { ++mEndDraws; }
+};
+
+// A simulated body with fixed velocities that models can attach to.
+class FakeBody : public UCOM::Object, public IAttachable, public ISimable {
+public:
+    FakeBody() : UCOM::Object(2), IAttachable(this), ISimable(this), mAttachments(this), mAttributes(nullptr, 0) {}
+
+    bool Attach(UCOM::IUnknown* object) override { return mAttachments.Attach(object); }
+    bool Detach(UCOM::IUnknown* object) override { return mAttachments.Detach(object); }
+    bool IsAttached(const UCOM::IUnknown* object) const override { return mAttachments.IsAttached(object); }
+    void OnAttached(IAttachable*) override {}
+    void OnDetached(IAttachable*) override {}
+    const Sim::Attachments* GetAttachments() const override { return &mAttachments; }
+
+    void GetLinearVelocity(UMath::Vector3& v) const override { v = UMath::Vector3{1, 2, 3}; }
+    void GetAngularVelocity(UMath::Vector3& v) const override { v = UMath::Vector3{4, 5, 6}; }
+
+    // Not used by models.
+    SimableType GetSimableType() const override { return SIMABLE_INVALID; }
+    void Kill() override {}
+    void AttachEntity(Sim::IEntity*) override {}
+    void DetachEntity() override {}
+    IPlayer* GetPlayer() const override { return nullptr; }
+    bool IsPlayer() const override { return false; }
+    bool IsOwnedByPlayer() const override { return false; }
+    Sim::IEntity* GetEntity() const override { return nullptr; }
+    void DebugObject() override {}
+    HSIMABLE GetOwnerHandle() const override { return nullptr; }
+    ISimable* GetOwner() const override { return nullptr; }
+    bool IsOwnedBy(ISimable*) const override { return false; }
+    void SetOwnerObject(ISimable*) override {}
+    const Attrib::Instance& GetAttributes() const override { return mAttributes; }
+    WWorldPos& GetWPos() override { return *reinterpret_cast<WWorldPos*>(mNoPos); }
+    const WWorldPos& GetWPos() const override { return *reinterpret_cast<const WWorldPos*>(mNoPos); }
+    IRigidBody* GetRigidBody() override { return nullptr; }
+    const IRigidBody* GetRigidBody() const override { return nullptr; }
+    bool IsRigidBodySimple() const override { return false; }
+    bool IsRigidBodyComplex() const override { return false; }
+    const UMath::Vector3& GetPosition() const override { return UMath::Vector3::kZero; }
+    void GetTransform(UMath::Matrix4& m) const override { m = UMath::Matrix4::kIdentity; }
+    unsigned int GetWorldID() const override { return 0; }
+    EventSequencer::IEngine* GetEventSequencer() override { return nullptr; }
+    void ProcessStimulus(unsigned int) override {}
+    IModel* GetModel() override { return nullptr; }
+    const IModel* GetModel() const override { return nullptr; }
+    void SetCausality(HCAUSE, float) override {}
+    HCAUSE GetCausality() const override { return nullptr; }
+    float GetCausalityTime() const override { return 0.0f; }
+    bool SetSmackableHit() override { return false; }
+
+    Sim::Attachments mAttachments;
+    Attrib::Instance mAttributes;
+    alignas(4) unsigned char mNoPos[4] = {};
+};
+
+// Collects the names of the children it visits; stops after `limit`.
+class NameCollector : public IModel::Enumerator {
+public:
+    explicit NameCollector(unsigned int limit = 100) : mLimit(limit) {}
+    bool OnModel(IModel* model) override
+    {
+        mNames.push_back(model->GetPartName());
+        return mNames.size() < mLimit;
+    }
+    std::vector<UCrc32> mNames;
+    unsigned int mLimit;
+};
+
+HCAUSE Cause(int n) { return reinterpret_cast<HCAUSE>(n); }
+const Attrib::Collection* FakeCollection(int n) { return reinterpret_cast<const Attrib::Collection*>(0x2000 + 0x10 * n); }
+
+}  // namespace
+
+// Models are released and collected at the end of every test, so each
+// starts with none alive.
+class SimModelTest : public ServerFixture {
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        mLiveModelsBefore = IModel::_mTable.size();
+    }
+    void TearDown() override
+    {
+        for (TestModel* model : mRoots) {
+            if (!model->IsReleased()) model->ReleaseModel();
+        }
+        Sim::Model::_mCollector.Collect();
+        EXPECT_EQ(IModel::_mTable.size(), mLiveModelsBefore);
+        ServerFixture::TearDown();
+    }
+    // A root model released at the end of the test.
+    TestModel* Root(UCrc32 name, const CollisionGeometry::Bounds* geometry = nullptr)
+    {
+        mRoots.push_back(new TestModel(nullptr, name, geometry));
+        return mRoots.back();
+    }
+
+    std::vector<TestModel*> mRoots;
+    unsigned int mLiveModelsBefore = 0;
+    Pkt_Test_Open mRenderOpen;
+};
+
+TEST_F(SimModelTest, RootsChildrenAndTheTopmostAncestor)
+{
+    TestModel* root = Root("car");
+    root->SetCausality(Cause(3), 2.5f);
+    TestModel* body = new TestModel(root, "body");
+    TestModel* door = new TestModel(body, "door");
+    TestModel* wheel = new TestModel(root, "wheel");
+
+    EXPECT_TRUE(root->IsRootModel());
+    EXPECT_EQ(root->GetRootModel(), static_cast<IModel*>(root));
+    EXPECT_EQ(root->GetParentModel(), nullptr);
+
+    EXPECT_FALSE(door->IsRootModel());
+    EXPECT_EQ(door->GetParentModel(), static_cast<IModel*>(body));
+    EXPECT_EQ(door->GetRootModel(), static_cast<IModel*>(root));  // not its parent
+    EXPECT_EQ(body->GetRootModel(), static_cast<IModel*>(root));
+
+    // Children copy the parent's causality and are attached to it on both sides.
+    EXPECT_EQ(body->GetCausality(), Cause(3));
+    EXPECT_EQ(door->GetCausalityTime(), 2.5f);
+    EXPECT_TRUE(root->IsAttached(static_cast<IModel*>(body)));
+    EXPECT_TRUE(body->IsAttached(static_cast<IModel*>(root)));
+
+    EXPECT_EQ(root->GetChildModel("wheel"), static_cast<IModel*>(wheel));
+    EXPECT_EQ(root->GetChildModel("door"), nullptr);  // a grandchild, not a child
+    EXPECT_EQ(root->GetChildModel(UCrc32::kNull), nullptr);
+
+    NameCollector all;
+    root->EnumerateChildren(&all);
+    EXPECT_EQ(all.mNames, (std::vector<UCrc32>{"body", "wheel"}));
+    NameCollector first(1);
+    root->EnumerateChildren(&first);
+    EXPECT_EQ(first.mNames, (std::vector<UCrc32>{"body"}));
+
+    const std::string text = AssertText([&] { root->EnumerateChildren(nullptr); });
+    EXPECT_NE(text.find("[enumerator] in SimModel.cpp"), std::string::npos) << text;
+}
+
+TEST_F(SimModelTest, WorldIdIsTheHandleWithBit26)
+{
+    TestModel* a = Root("a");
+    TestModel* b = Root("b");
+    const unsigned int handle = static_cast<unsigned int>(reinterpret_cast<uintptr_t>(a->GetInstanceHandle()));
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(a->GetWorldID(), handle | 0x04000000u);
+    EXPECT_NE(a->GetWorldID(), b->GetWorldID());
+    EXPECT_EQ(IModel::FindInstance(a->GetInstanceHandle()), static_cast<IModel*>(a));
+}
+
+TEST_F(SimModelTest, ChildVectorIsSizedFromTheCollisionNode)
+{
+    CollisionGeometry::Bounds node{};
+    node.fNumChildren = 6;
+    TestModel* root = Root("prop", &node);
+    new TestModel(root, "piece");
+    NameCollector names;
+    root->EnumerateChildren(&names);
+    EXPECT_EQ(names.mNames.size(), 1u);
+    EXPECT_EQ(root->GetCollisionGeometry(), &node);
+}
+
+TEST_F(SimModelTest, DrawingOpensOneRenderServiceAndEndDrawAlwaysLeavesTheView)
+{
+    TestModel* model = Root("m");
+    EXPECT_TRUE(model->IsHidden());
+
+    model->BeginDraw("RENDER", &mRenderOpen);
+    model->BeginDraw("RENDER", &mRenderOpen);
+    ASSERT_EQ(RecordingConnection::Made().size(), 1u);
+    HSIMSERVICE service = RecordingConnection::Made()[0];
+    EXPECT_EQ(model->GetServiceCount(), 1u);
+    EXPECT_EQ(model->mBeginDraws, 1);
+    EXPECT_FALSE(model->IsHidden());
+
+    // The render connection pulls a frame; a strange handle draws nothing.
+    EXPECT_TRUE(service->Service(&mRenderOpen));
+    EXPECT_FALSE(model->OnService(reinterpret_cast<HSIMSERVICE>(0x40), &mRenderOpen));
+    EXPECT_FALSE(model->OnService(nullptr, &mRenderOpen));
+    EXPECT_EQ(model->mDraws, 1);
+
+    model->UpdateVisibility(true, 12.0f);
+    EXPECT_TRUE(model->InView());
+    model->EndDraw();
+    EXPECT_EQ(RecordingConnection::Made()[0]->mCloses, 1);
+    EXPECT_EQ(model->mEndDraws, 1);
+    EXPECT_TRUE(model->IsHidden());
+    EXPECT_EQ(model->GetServiceCount(), 0u);
+
+    // Without a service, EndDraw still takes the model out of view.
+    model->UpdateVisibility(true, 30.0f);
+    model->EndDraw();
+    EXPECT_FALSE(model->InView());
+    EXPECT_EQ(model->DistanceToView(), 0.0f);
+    EXPECT_EQ(model->mEndDraws, 1);
+}
+
+TEST_F(SimModelTest, AReleasedModelDrawsNothing)
+{
+    TestModel* model = Root("m");
+    model->BeginDraw("RENDER", &mRenderOpen);
+    HSIMSERVICE service = RecordingConnection::Made()[0];
+    model->ReleaseModel();
+    EXPECT_TRUE(model->IsReleased());
+    EXPECT_FALSE(model->OnService(service, &mRenderOpen));
+    EXPECT_EQ(model->mDraws, 0);
+    EXPECT_EQ(RecordingConnection::Made()[0]->mCloses, 1);  // released models stop drawing
+}
+
+TEST_F(SimModelTest, ASimulatedBodyMovesTheModelUntilSimulationEnds)
+{
+    TestModel* model = Root("m");
+    UMath::Vector3 v{9, 9, 9};
+    model->GetLinearVelocity(v);
+    EXPECT_EQ(v.x, 0.0f);
+
+    FakeBody body;
+    EXPECT_TRUE(model->Attach(static_cast<ISimable*>(&body)));
+    EXPECT_EQ(model->GetSimable(), static_cast<ISimable*>(&body));
+    EXPECT_EQ(model->mBeginSims, 1);
+    model->GetLinearVelocity(v);
+    EXPECT_EQ(v.y, 2.0f);
+    model->GetAngularVelocity(v);
+    EXPECT_EQ(v.z, 6.0f);
+
+    // A second body does not replace the first.
+    FakeBody other;
+    EXPECT_TRUE(model->Attach(static_cast<ISimable*>(&other)));
+    EXPECT_EQ(model->GetSimable(), static_cast<ISimable*>(&body));
+    EXPECT_TRUE(model->Detach(static_cast<ISimable*>(&other)));
+
+    model->BeginDraw("RENDER", &mRenderOpen);
+    model->HideModel();
+    EXPECT_TRUE(model->IsHidden());
+    EXPECT_EQ(model->GetSimable(), nullptr);
+    EXPECT_EQ(model->mEndSims, 1);
+    EXPECT_FALSE(body.IsAttached(static_cast<IModel*>(model)));
+    model->GetAngularVelocity(v);
+    EXPECT_EQ(v.x, 0.0f);
+}
+
+TEST_F(SimModelTest, WithoutAttachmentsDetachAndIsAttachedAnswerFalse)
+{
+    TestModel* model = Root("m");
+    FakeBody body;
+    EXPECT_EQ(model->GetAttachments(), nullptr);
+    EXPECT_FALSE(model->IsAttached(static_cast<ISimable*>(&body)));
+    EXPECT_FALSE(model->Detach(static_cast<ISimable*>(&body)));
+}
+
+TEST_F(SimModelTest, EffectsArePlayedUnderTheirNames)
+{
+    TestModel* model = Root("m");
+    const UMath::Vector3 p1{1, 0, 0}, p2{2, 0, 0}, mag{0, 0, 0};
+    EXPECT_EQ(model->PlayEffect(UCrc32::kNull, FakeCollection(1), p1, mag, false), nullptr);
+
+    Sim::Effect* smoke = model->PlayEffect("smoke", FakeCollection(1), p1, mag, true);
+    ASSERT_NE(smoke, nullptr);
+    ASSERT_EQ(RecordingConnection::Made().size(), 1u);
+    const auto& open = RecordingConnection::Made()[0]->mEffectOpen;
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(open->mOwner, model->GetWorldID());
+    EXPECT_EQ(open->mEffectGroup, FakeCollection(1));
+    EXPECT_TRUE(smoke->IsTracking());  // the model's world id is an owner
+
+    // The same name updates the same effect on the same service.
+    EXPECT_EQ(model->PlayEffect("smoke", FakeCollection(1), p2, mag, true), smoke);
+    EXPECT_EQ(smoke->GetPosition().x, 2.0f);
+    EXPECT_EQ(RecordingConnection::Made().size(), 1u);
+
+    Sim::Effect* sparks = model->PlayEffect("sparks", FakeCollection(2), p1, mag, false);
+    EXPECT_NE(sparks, smoke);
+    EXPECT_EQ(Sim::Effect::_mCount, 2);
+
+    model->StopEffect("fire");  // unknown: nothing happens
+    EXPECT_EQ(Sim::Effect::_mCount, 2);
+
+    model->StopEffect("smoke");
+    EXPECT_EQ(Sim::Effect::_mCount, 1);
+    EXPECT_EQ(RecordingConnection::Made()[0]->mCloses, 1);
+    // Played again, it is a new effect.
+    model->PlayEffect("smoke", FakeCollection(1), p1, mag, false);
+    EXPECT_EQ(Sim::Effect::_mCount, 2);
+
+    model->StopEffects();
+    EXPECT_EQ(Sim::Effect::_mCount, 0);
+    for (RecordingConnection* c : RecordingConnection::Made()) EXPECT_EQ(c->mCloses, 1);
+}
+
+TEST_F(SimModelTest, ReleasingAParentReleasesTheWholeHierarchyInOneCollect)
+{
+    TestModel* root = Root("car");
+    TestModel* body = new TestModel(root, "body");
+    TestModel* door = new TestModel(body, "door");
+    body->BeginDraw("RENDER", &mRenderOpen);
+    door->PlayEffect("sparks", FakeCollection(1), UMath::Vector3::kZero, UMath::Vector3::kZero, false);
+    const unsigned int live = IModel::_mTable.size();
+
+    root->ReleaseModel();
+    EXPECT_TRUE(body->IsReleased());
+    EXPECT_TRUE(door->IsReleased());
+    EXPECT_EQ(IModel::_mTable.size(), live);  // deleted late
+
+    Sim::Model::_mCollector.Collect();
+    EXPECT_EQ(IModel::_mTable.size(), live - 3);
+    EXPECT_EQ(Sim::Effect::_mCount, 0);
+    for (RecordingConnection* c : RecordingConnection::Made()) EXPECT_EQ(c->mCloses, 1);
+}
+
+TEST_F(SimModelTest, AChildDiesWithItsParent)
+{
+    TestModel* root = Root("car");
+    TestModel* body = new TestModel(root, "body");
+    EXPECT_TRUE(body->Detach(static_cast<IModel*>(root)));
+    EXPECT_TRUE(body->IsReleased());
+    EXPECT_EQ(body->GetParentModel(), nullptr);
+    EXPECT_EQ(root->GetChildModel("body"), nullptr);
+}
+
+TEST_F(SimModelTest, SequencerContextDescribesTheModel)
+{
+    TestModel* model = Root("m");
+    model->mTransform.v2 = UMath::Vector4{0, 0, 1, 0};
+    model->mTransform.v3 = UMath::Vector4{10, 20, 30, 1};
+    FakeBody body;
+    model->Attach(static_cast<ISimable*>(&body));
+
+    EventSys::DynamicData data;
+    ASSERT_TRUE(model->GetDynamicData(nullptr, &data));
+    EXPECT_EQ(data.fWorldID, model->GetWorldID());
+    EXPECT_EQ(data.fhModel, model->GetInstanceHandle());
+    EXPECT_EQ(data.fhSimable, body.GetInstanceHandle());
+    EXPECT_EQ(data.fPosition.y, 20.0f);
+    EXPECT_EQ(data.fVector.z, 1.0f);
+    EXPECT_EQ(data.fVelocity.x, 1.0f);
+    EXPECT_EQ(data.fAngularVelocity.y, 5.0f);
+
+    EXPECT_EQ(model->GetContextOwner(), static_cast<UCOM::IUnknown*>(static_cast<IModel*>(model)));
+    char name[16];
+    EXPECT_EQ(model->GetContextDebugName(name, sizeof(name)), nullptr);
+    model->EndSimulation();
+}
