@@ -6,7 +6,7 @@
 class SndCamera {
 public:
     static constexpr int kMaxPlayers = 4;
-    static inline int NumPlayers = 0;
+    static inline int NumPlayers = 1;  // players with a bound player car (1 at start)
     static inline bVector3 m_v3WorldCarPos[kMaxPlayers] = {};
     static inline bVector3 m_v3WorldCarDir[kMaxPlayers] = {};
     static inline float m_WorldCarVel[kMaxPlayers] = {};
