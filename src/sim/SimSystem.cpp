@@ -5,14 +5,14 @@
 #include <cmath>
 #include <new>
 
-#include "ai/AITargetInterim.h"
-#include "camera/CameraInterim.h"
+#include "ai/AITarget.h"
+#include "camera/Camera.h"
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSequencer.h"
 #include "physics/RigidBodyInterim.h"
 #include "platform/input/ActionQueue.h"
-#include "render/ViewInterim.h"
+#include "render/View.h"
 #include "sim/Sim.h"
 #include "sim/SimActivity.h"
 #include "sim/SimConnection.h"

@@ -3,10 +3,10 @@
 // made by name.
 #include "SimStepTestSupport.h"
 
-#include "camera/CameraInterim.h"
+#include "camera/Camera.h"
 #include "physics/RigidBodyInterim.h"
 #include "platform/input/ActionQueue.h"
-#include "render/ViewInterim.h"
+#include "render/View.h"
 #include "sim/SimActivity.h"
 #include "sim/SimSubSystem.h"
 #include "sim/SimSystem.h"
@@ -47,23 +47,20 @@ TEST_F(SimServicesTest, CameraDistanceNeedsPlayerOnesCamera)
     mover1.pCamera = &cam1;
     mover1.mAnchor = &anchor;
     mover2.pCamera = &cam2;
-    View view1, view2;
-    view1.mGameCameraMover = &mover1;
-    view2.mGameCameraMover = &mover2;
     // Render (x, y, z) becomes simulation (-y, z, x).
     cam1.CurrentKey.Position = bVector3(0, -3, 4);  // simulation (3, 4, 0)
     cam2.CurrentKey.Position = bVector3(0, 0, 10);  // simulation (0, 10, 0)
-    View::Set(2, &view2);
+    View::Get(View::PLAYER2)->mGameCameraMover = &mover2;
     sys->FetchCameras();
     EXPECT_EQ(Sim::DistanceToCamera(p), 0.0f) << "player 1 without camera";
-    View::Set(1, &view1);
+    View::Get(View::PLAYER1)->mGameCameraMover = &mover1;
     sys->FetchCameras();
     EXPECT_FLOAT_EQ(sys->mCameras[0].w, 1.0f);
     EXPECT_EQ(sys->mCameraTargets[0], 77u);
     EXPECT_FLOAT_EQ(Sim::DistanceToCamera(UMath::Vector3{3, 4, 1}), 1.0f);
     EXPECT_FLOAT_EQ(Sim::DistanceToCamera(UMath::Vector3{0, 12, 0}), 2.0f) << "nearest is player 2's";
-    View::Set(1, nullptr);
-    View::Set(2, nullptr);
+    View::Get(View::PLAYER1)->mGameCameraMover = nullptr;
+    View::Get(View::PLAYER2)->mGameCameraMover = nullptr;
 }
 
 TEST_F(SimServicesTest, PausingInputDisablesEnabledQueuesOnce)

@@ -1,6 +1,0 @@
-// Interim: AI target tracking, empty until the AI exists.
-#include "ai/AITargetInterim.h"
-
-namespace AITarget {
-void TrackAll() {}
-}  // namespace AITarget
