@@ -5,6 +5,15 @@
 
 CAnimPlayer TheAnimPlayer;
 
+CAnimScene::CAnimScene()
+{
+    mRotation.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    mRotation.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    mRotation.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    mRotation.v3 = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
+    mTransform = mRotation;
+}
+
 void CAnimScene::Play()
 {
     mPlaying = true;

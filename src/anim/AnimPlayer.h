@@ -11,6 +11,9 @@ class CAnimScene : public KIVScene {
 public:
     static constexpr int kDriverScene = 2;  // GetSceneType() of a driver scene
 
+    // A stopped scene with identity matrices.
+    CAnimScene();
+
     void Play();
     void UpdateTime(float dt);
     void AnimatedCars_Update(float dt);
