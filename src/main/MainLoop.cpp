@@ -119,7 +119,8 @@ void MainLoop(long long elapsed)
     MaybePrintUnusedTextures();
 
     if (Mosk::MoskInterface::IsConnected()) {
-        // Interim: the link never connects, so there is no core to notify.
+        Mosk::MoskCore::NotifyUpdate();
+        Mosk::MoskInterface::DisplayMoskSessionIdInternal();
     }
     if (WiiHomeMenu::mObj) WiiHomeMenu::mObj->MaybeEnterModalLoop();
     TimeManager::AdvanceRealTime();
