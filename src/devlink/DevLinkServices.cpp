@@ -14,5 +14,14 @@ void Mosk::MoskInterface::CreateInstance()
 }
 bool Mosk::MoskInterface::StartMosk() { return false; }
 void InitScreenPrintf() {}
-void DebugVehicleSelection::Init() {}
-void DebugWorld::Init() {}
+void DebugVehicleSelection::Init()
+{
+    static DebugVehicleSelection selection;
+    if (mThis == nullptr) mThis = &selection;
+}
+
+void DebugWorld::Init()
+{
+    static DebugWorld world;
+    if (mThis == nullptr) mThis = &world;
+}

@@ -1,5 +1,6 @@
 // The developer tools link's start-up and frame calls: starting the link, screen print and debug tools.
-// Interim: empty; the link start is in MoskInterface.h.
+// Interim: the debug vehicle selection and debug world are empty objects made
+// once; the link start is in MoskInterface.h.
 #pragma once
 
 namespace Mosk {
@@ -7,5 +8,17 @@ extern int HostInstanceCount;  // host (tests): link objects created
 }  // namespace Mosk
 
 void InitScreenPrintf();
-namespace DebugVehicleSelection { void Init(); }
-namespace DebugWorld { void Init(); }
+
+// The debug vehicle-selection object; made by the first Init, later calls do nothing.
+class DebugVehicleSelection {
+public:
+    static void Init();
+    static inline DebugVehicleSelection* mThis = nullptr;
+};
+
+// The debug-world object; made by the first Init, later calls do nothing.
+class DebugWorld {
+public:
+    static void Init();
+    static inline DebugWorld* mThis = nullptr;
+};

@@ -1,12 +1,41 @@
 // The developer tools link's console interface: connection, the switch that
-// ignores controller unplugging, and injected gamepad input.
+// ignores controller unplugging, injected gamepad input, the per-frame core
+// update and the telemetry plug-in.
 // Interim: the link is never created, so it is never connected and never
-// asks the game to ignore unplugging.
+// asks the game to ignore unplugging; the telemetry plug-in keeps the last
+// state it was given while enabled.
 #pragma once
 
 namespace Mosk {
 
-class TelemetryPlugin;
+// Sends named telemetry states to the link.
+class TelemetryPlugin {
+public:
+    // Sends a state name and its value while the plug-in is enabled.
+    // Interim: keeps the last one sent.
+    void SetState(const char* name, const char* value);
+
+    bool mEnabled = false;
+    const char* mLastName = nullptr;
+    const char* mLastValue = nullptr;
+    int mSent = 0;
+};
+
+// The game's own telemetry states.
+class ZYLExtension {
+public:
+    // Resets the game's telemetry states to idle.
+    // Interim: nothing is sent while the link does not exist.
+    static void ResetBEStates();
+};
+
+// The link core.
+class MoskCore {
+public:
+    // Per-frame update of the link and its plug-ins while connected.
+    // Interim: the link never connects, so there is nothing to update.
+    static void NotifyUpdate() {}
+};
 
 class MoskInterface {
 public:
@@ -22,6 +51,9 @@ public:
     static bool IsMoskControllerUnplugStateDisabled() { return false; }
     // Applies the console's remote gamepad input to the action queues.
     static void UpdateGamePadInternal() {}
+    // Shows the link's session state on screen.
+    // Interim: the link never connects, so there is no session to show.
+    static void DisplayMoskSessionIdInternal() {}
 };
 
 }  // namespace Mosk

@@ -24,6 +24,8 @@
 #include "sim/interfaces/IVehicle.h"
 #include "sim/Sim.h"
 
+bool bRumbleEnabled = true;
+
 int Tweak_Menu_Control_Scheme = 6;
 bool ForceControllerConnected = false;
 

@@ -12,6 +12,9 @@
 
 class SteeringWheelDevice;
 
+// Rumble is allowed at all (the players' force feedback reads it).
+extern bool bRumbleEnabled;
+
 // Controller kinds by what is plugged into the remote.
 enum eControllerTypeMask {
     CTM_WII_REMOTE = 1,

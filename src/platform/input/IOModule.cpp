@@ -20,6 +20,8 @@ IOModule* GetIOModule()
     return module;
 }
 
+IOModule* IOModule::GetIOModule() { return ::GetIOModule(); }
+
 void IOModule::InitializeLowLevelDevices()
 {
     CreatePrimaryDevices();

@@ -10,6 +10,8 @@ public:
     static constexpr int kMaxDevices = 16;
 
     IOModule();
+    // The one module, made on first use and never destroyed (the same as the free GetIOModule()).
+    static IOModule* GetIOModule();
     IOModule(const IOModule&) = delete;
     IOModule& operator=(const IOModule&) = delete;
 
