@@ -3,7 +3,7 @@
 #include "frontend/FEManagerServices.h"
 
 namespace {
-UserProfile sProfiles[6];
+UserProfile sProfiles[7];  // six user profiles, then the global one
 bool sProfilesReady = false;
 }  // namespace
 
@@ -16,6 +16,8 @@ UserProfile* FEManager::GetProfile(int slot)
 {
     return sProfilesReady && slot >= 0 && slot < 6 ? &sProfiles[slot] : nullptr;
 }
+UserProfile* FEManager::GetUserProfile(int index) { return GetProfile(index); }
+UserProfile* FEManager::GetGlobalProfile() { return sProfilesReady ? &sProfiles[6] : nullptr; }
 void FEPackageManager::Init() {}
 void InitLocalization() {}
 void LoadCurrentLanguage() {}

@@ -3,6 +3,9 @@
 // updates do nothing until the front end is built.
 #pragma once
 
+#include "database/FEPlayerCarDB.h"
+#include "database/PlayerSettings.h"
+
 struct CareerSettings {
     void AwardStars(unsigned char stars, unsigned char cup, bool silent);
     int mUnlockedCup = 0;
@@ -11,6 +14,9 @@ struct CareerSettings {
 
 struct UserProfile {
     CareerSettings mCareerSettings;
+    PlayerSettings mOptionsSettings;
+    FEPlayerCarDB mCarStable;  // read on the global profile
+    FEPlayerCarDB* GetCarStable() { return &mCarStable; }
 };
 
 // FEManager's start-up and frame calls (Init, Update, InitUserProfiles,
@@ -20,5 +26,6 @@ struct UserProfile {
 namespace FEPackageManager { void Init(); }
 
 void InitLocalization();
+// The language-table look-ups and the loading-screen package: FELocalization.h.
 void LoadCurrentLanguage();
 void LanguageChangerCallback(int step);

@@ -2,6 +2,10 @@
 #include "frontend/FrontendServices.h"
 
 #include <cstring>
+#include <new>
+
+#include "core/hash/bStringHash.h"
+#include "events/generated/EventClasses.h"
 
 cFEngJoyInput* cFEngJoyInput::mInstance = nullptr;
 MoviePlayer* gMoviePlayer = nullptr;
@@ -11,6 +15,52 @@ FEMemcardStateManager* FEMemcardStateManager::sInstance = nullptr;
 
 // Interim: counts the calls.
 void cFEngJoyInput::HandleJoy() { ++mHandled; }
+
+void cFEngJoyInput::ClearControllerError(int port)
+{
+    if (port >= 0 && port < 32) mControllerErrors &= ~(1u << port);
+}
+
+void cFEng::QueuePackageMessage(unsigned int message, const char*, FEObject*) { mLastMessage = message; }
+
+void FEStateManager::DeleteChildManagers()
+{
+    if (mChild == nullptr) return;
+    new (EventSys::Event::Allocate(sizeof(EDeleteChildManager), 0)) EDeleteChildManager(mChild);
+    mChild = nullptr;
+}
+
+void FEManager::OnMapRequest(int player, unsigned long, unsigned long, bool)
+{
+    mMapShown = true;
+    mCurrControllingPlayer = player;
+}
+
+signed char FEManager::GetPlayersJoystickPort(int player) const
+{
+    return player >= 0 && player < 4 ? mJoystickPorts[player] : static_cast<signed char>(-1);
+}
+
+void FEManager::PushChildManager(FEStateManager* child, int state)
+{
+    mChildManager = child;
+    mChildState = state;
+    if (child != nullptr) child->Start();
+}
+
+unsigned int FEngGetActiveScreensChecksum()
+{
+    if (cFEng::mInstance == nullptr) return 0;
+    unsigned int sum = 0;
+    for (int i = 0; i < cFEng::mInstance->mNumPackages; ++i) sum = sum * 33u + bStringHash(cFEng::mInstance->mPackages[i]);
+    return sum;
+}
+
+GarageCarLoader* GarageCarLoader::GetInstance()
+{
+    static GarageCarLoader loader;
+    return &loader;
+}
 
 void cFEng::QueueGameMessage(unsigned int message, const char*, unsigned int user) {
     mLastMessage = message;

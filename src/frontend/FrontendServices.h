@@ -7,8 +7,14 @@ class cFEngJoyInput {
 public:
     static cFEngJoyInput* mInstance;
     void HandleJoy();
+    // Clears a controller port's controller-error flag (ports 0 to 15).
+    void ClearControllerError(int port);
     int mHandled = 0;
+    unsigned int mControllerErrors = 0;  // bit n: port n has a controller error
 };
+
+class FEObject;
+enum FE_PACKAGE_PRIORITY : int {};
 
 class MoviePlayer {
 public:
@@ -31,6 +37,13 @@ public:
     // Interim: a stack of package names; the newest is in control.
     static constexpr int kMaxPackages = 8;
     void PushNoControlPackage(const char* name, int priority);
+    void PushNoControlPackage(const char* name, FE_PACKAGE_PRIORITY priority) { PushNoControlPackage(name, static_cast<int>(priority)); }
+    // Interim: a queued push takes effect at once.
+    void QueuePackagePush(const char* name, int priority) { PushNoControlPackage(name, priority); }
+    // Interim: keeps the last message, as QueueGameMessage does.
+    void QueuePackageMessage(unsigned int message, const char* package, FEObject* object);
+    // The per-frame packaged-screen update.
+    void Service() {}
     // Pops n packages, or all of them when n is below 1 or above their number.
     void QueuePackagePop(int n);
     bool IsPackagePushed(const char* name) const;
@@ -52,6 +65,45 @@ public:
 
 enum eFEEntryPoints { FEENTRY_NONE = 0, FEENTRY_BOOTFLOW = 1 };
 
+// One step of the front end's flow; a manager may run one child manager.
+// Interim: only the child hand-over the game and its events use.
+class FEStateManager {
+public:
+    explicit FEStateManager(FEStateManager* parent) : mParent(parent) {}
+    virtual ~FEStateManager() {}
+    virtual void Start() { mStarted = true; }
+    // A child's flow ended.
+    virtual void HandleChildFlowDone(int state) { (void)state; mChild = nullptr; }
+    // Hands the children to an EDeleteChildManager event of queue 0, which deletes them.
+    void DeleteChildManagers();
+
+    FEStateManager* mParent;
+    FEStateManager* mChild = nullptr;
+    bool mStarted = false;
+};
+
+// Loads a bundle, then hands over to the next manager.
+class FEBundleStateManager : public FEStateManager {
+public:
+    FEBundleStateManager(FEStateManager* parent, const char* bundle, int size)
+        : FEStateManager(parent), mBundle(bundle), mSize(size) {}
+    const char* mBundle;
+    int mSize;
+    FEStateManager* mpNextStateManager = nullptr;
+};
+
+// The screens after a race.
+class FEPostRaceStateManager : public FEStateManager {
+public:
+    explicit FEPostRaceStateManager(FEStateManager* parent) : FEStateManager(parent) {}
+};
+
+// The pause menu.
+class FEPauseStateManager : public FEStateManager {
+public:
+    explicit FEPauseStateManager(FEStateManager* parent) : FEStateManager(parent) {}
+};
+
 // The front-end manager.
 // Interim: the entry point, the game mode and the chyron switch, and whether
 // the front end runs.
@@ -69,8 +121,45 @@ public:
     void StartFE() { mStarted = true; }
     void StopFE() { mStarted = false; }
     bool IsGameMode(int mode) const { return mGameMode == mode; }
+
+    // The in-game requests of the front end.
+    // Interim: each keeps what it was asked.
+    void OnPauseRequest(int reason, bool force, int player) { (void)reason; mPaused = true; mPauseForced = force; mPausePlayer = player; }
+    void OnUnpauseRequest() { mPaused = false; }
+    void OnQuitToFE(int entryPoint) { if (entryPoint != 0) mEntryPoint = entryPoint; mQuitRequested = true; }
+    void OnMapRequest(int player, unsigned long item, unsigned long mode, bool force);
+    void OnUnMapRequest() { mMapShown = false; }
+    void OnSignInComplete() {}
+    // The post-race bundle needs no memory of its own: always 0.
+    int GetPostRaceBundleSize() const { return 0; }
+    // The controller port of a front-end player; -1 when none.
+    signed char GetPlayersJoystickPort(int player) const;
+    void PushChildManager(FEStateManager* child, int state);
+    // The user profile of a front-end player (slots 0 to 5); null before InitUserProfiles.
+    UserProfile* GetUserProfile(int index);
+    // The global profile (slot 6) with the car stable; null before InitUserProfiles.
+    UserProfile* GetGlobalProfile();
     int mEntryPoint = FEENTRY_NONE;
     int mGameMode = 0;
     bool mChyronEnabled = false;
     bool mStarted = false;
+    int mCurrControllingPlayer = 0;
+    signed char mJoystickPorts[4] = {0, -1, -1, -1};
+    FEStateManager* mChildManager = nullptr;
+    int mChildState = 0;
+    bool mPaused = false;
+    bool mPauseForced = false;
+    int mPausePlayer = -1;
+    bool mQuitRequested = false;
+    bool mMapShown = false;
+};
+
+// Checksum of the active screens.
+// Interim: the packaged-screen stack's names hashed together (0 with none).
+unsigned int FEngGetActiveScreensChecksum();
+
+// The garage's car loader.
+class GarageCarLoader {
+public:
+    static GarageCarLoader* GetInstance();
 };

@@ -52,7 +52,8 @@ void SelfRescheduling(int) { ++gSelfRuns; TheGameFlowManager.SetSingleFunction(S
 void Other(int) { ++gOtherRuns; }
 void ChainToOther(int) { ++gSelfRuns; TheGameFlowManager.SetSingleFunction(Other, "Other", 0); }
 
-struct CountingHud : IHud {
+struct CountingHud : FEngHud {
+    CountingHud() : FEngHud(PHT_STANDARD, nullptr, nullptr, 0) {}
     void JoyEnable() override { ++mEnables; }
     int mEnables = 0;
 };

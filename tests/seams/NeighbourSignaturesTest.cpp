@@ -3,6 +3,56 @@
 
 #include <type_traits>
 
+#include "anim/AnimCandidateData.h"
+#include "anim/AnimChooserInterim.h"
+#include "anim/AnimLocator.h"
+#include "anim/AnimPlayer.h"
+#include "anim/WorldAnims.h"
+#include "devlink/DevLinkServices.h"
+#include "devlink/HIOStreamWriter.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/QVAudioProfileStreamWriter.h"
+#include "devlink/ScreenPrintf.h"
+#include "frontend/FELocalization.h"
+#include "frontend/FEManagerServices.h"
+#include "frontend/FEScreens.h"
+#include "frontend/FEngHud.h"
+#include "frontend/FrontendFlow.h"
+#include "frontend/FrontendServices.h"
+#include "platform/input/GameDevice.h"
+#include "sim/interfaces/IAudible.h"
+#include "sim/interfaces/ICause.h"
+#include "sim/interfaces/ICopMgr.h"
+#include "sim/interfaces/ICountdown.h"
+#include "sim/interfaces/IDamageable.h"
+#include "sim/interfaces/IDamageableVehicle.h"
+#include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/IGenericMessage.h"
+#include "sim/interfaces/IHud.h"
+#include "sim/interfaces/IHudPlayerReady.h"
+#include "sim/interfaces/IHumanAI.h"
+#include "sim/interfaces/IInput.h"
+#include "sim/interfaces/IInputPlayer.h"
+#include "sim/interfaces/IMenuZoneTrigger.h"
+#include "sim/interfaces/INISCarControl.h"
+#include "sim/interfaces/INISCarEngine.h"
+#include "sim/interfaces/IPerpetrator.h"
+#include "sim/interfaces/IPlaceableScenery.h"
+#include "sim/interfaces/IPursuitAI.h"
+#include "sim/interfaces/IRaceEngine.h"
+#include "sim/interfaces/IRaceOverMessage.h"
+#include "sim/interfaces/IRenderable.h"
+#include "sim/interfaces/IResetable.h"
+#include "sim/interfaces/ISceneryModel.h"
+#include "sim/interfaces/ISurveyor.h"
+#include "sim/interfaces/ISuspension.h"
+#include "sim/interfaces/ITimeExtension.h"
+#include "sim/interfaces/ITrafficAI.h"
+#include "sim/interfaces/ITrafficMgr.h"
+#include "sim/interfaces/ITransmission.h"
+#include "sim/interfaces/ITriggerableModel.h"
+#include "sim/interfaces/IVehicleAI.h"
+#include "sim/interfaces/IVehicleCache.h"
 #include "ai/AIServices.h"
 #include "ai/AITarget.h"
 #include "ai/AIVehicleStagger.h"
@@ -313,5 +363,244 @@ SIG(&FEPlayerCarDB::GetCarRecordByHandle, FECarRecord* (FEPlayerCarDB::*)(unsign
 SIG(&FEPlayerCarDB::GetCustomizationRecordByHandle, FECustomizationRecord* (FEPlayerCarDB::*)(unsigned char));
 SIG(&FECustomizationRecord::WriteToGame, bool (FECustomizationRecord::*)(unsigned long, VehicleCustomizations*) const);
 SIG(&PlayerSettings::GetControllerAttribs, unsigned long (PlayerSettings::*)(eControllerAttribs, bool) const);
+
+// Platform services and input: the module accessor and the rumble switch.
+SIG(&IOModule::GetIOModule, IOModule* (*)());
+SIG(&bRumbleEnabled, bool*);
+SIG(&InputDevice::GetInterfaces, IFeedback* (InputDevice::*)());
+SIG(&InputDevice::GetSecondaryDevice, ISteeringWheel* (InputDevice::*)());
+
+// Vehicle physics behaviours: the catalogue interfaces.
+SIG(&IDamageable::Destroy, void (IDamageable::*)());
+SIG(&IDamageable::ResetDamage, void (IDamageable::*)());
+SIG(&IDamageable::SetInShock, void (IDamageable::*)(float));
+SIG(&IEngine::HasNOS, bool (IEngine::*)() const);
+SIG(&IEngine::GetNOSCapacity, float (IEngine::*)() const);
+SIG(&IEngine::MatchSpeed, void (IEngine::*)(float));
+SIG(&IEngine::ChargeNOS, void (IEngine::*)(float));
+SIG(&IEngine::GetRPM, float (IEngine::*)() const);
+SIG(static_cast<float (IEngine::*)() const>(&IEngine::GetPowerslideNOSCapacity), float (IEngine::*)() const);
+SIG(&IEngine::ChargePowerslideNOS, void (IEngine::*)(float));
+SIG(&IEngine::SetPowerslideNOSLockBarsDelay, void (IEngine::*)(float));
+SIG(&IEngine::GetStagingNitroFillRate, float (IEngine::*)() const);
+SIG(&IEngine::GetStagingNitroEmptyRate, float (IEngine::*)() const);
+SIG(&IEngine::GetStagingMaxNitro, float (IEngine::*)() const);
+SIG(&IEngine::SetStagingRPMRange, void (IEngine::*)(float));
+SIG(&IEngine::OverRevStagingRumbleStrength, float (IEngine::*)());
+SIG(&ISuspension::IsPowersliding, bool (ISuspension::*)() const);
+SIG(&ISuspension::SetInView, void (ISuspension::*)(bool));
+SIG(&ISuspension::GetNumWheelsOnGround, int (ISuspension::*)() const);
+SIG(&ISuspension::GetNumWheels, unsigned int (ISuspension::*)() const);
+SIG(&ISuspension::GetWheelLocalPos, const UMath::Vector3& (ISuspension::*)(unsigned int) const);
+SIG(&ISuspension::GetWheelPos, const UMath::Vector3& (ISuspension::*)(unsigned int) const);
+SIG(&ISuspension::GetRideHeight, float (ISuspension::*)(unsigned int) const);
+SIG(&ISuspension::GuessCompression, float (ISuspension::*)(unsigned int, float) const);
+SIG(&ISuspension::GetPerfectLaunched, bool (ISuspension::*)() const);
+SIG(&ISuspension::MatchSpeed, void (ISuspension::*)(float));
+SIG(&IResetable::ResetVehicle, bool (IResetable::*)(bool, float));
+SIG(&IResetable::SetResetPosition, void (IResetable::*)(const UMath::Vector3&, const UMath::Vector3&));
+SIG(&INISCarControl::SetBurnout, void (INISCarControl::*)(float));
+SIG(&INISCarControl::SetBrakeLock, void (INISCarControl::*)(bool, bool));
+SIG(&INISCarControl::SetConstraintAngle, void (INISCarControl::*)(float));
+SIG(&INISCarControl::SetSteering, void (INISCarControl::*)(float, float));
+SIG(&INISCarControl::SetAnimPitch, void (INISCarControl::*)(float, float));
+SIG(&INISCarControl::SetAnimRoll, void (INISCarControl::*)(float, float));
+SIG(&INISCarControl::SetAnimShake, void (INISCarControl::*)(float, float, float, float));
+SIG(&INISCarEngine::SetNeutralRev, void (INISCarEngine::*)(bool, float, float));
+SIG(&INISCarEngine::SetNitro, void (INISCarEngine::*)(bool));
+SIG(&IRaceEngine::GetPerfectLaunchRange, float (IRaceEngine::*)(float&));
+SIG(&ITransmission::IsGearChanging, bool (ITransmission::*)() const);
+SIG(&ITransmission::IsReversing, bool (ITransmission::*)() const);
+SIG(&ITransmission::GetSpeedometer, float (ITransmission::*)() const);
+
+// AI: the catalogue interfaces.
+SIG(&IVehicleAI::IsOnHighway, bool (IVehicleAI::*)() const);
+SIG(&IVehicleAI::SetCrashed, void (IVehicleAI::*)(const bool));
+SIG(&IVehicleAI::GetPursuit, AIPursuit* (IVehicleAI::*)());
+SIG(&IVehicleAI::GetTarget, AITarget* (IVehicleAI::*)() const);
+SIG(static_cast<float (IVehicleAI::*)(AISkill, bool)>(&IVehicleAI::GetSkill), float (IVehicleAI::*)(AISkill, bool));
+SIG(&IPerpetrator::SetHeat, void (IPerpetrator::*)(float));
+SIG(&ICause::OnCausedExplosion, void (ICause::*)(IExplosion*, ISimable*));
+SIG(&ICause::OnCausedCollision, void (ICause::*)(const Sim::Collision::Info&, ISimable*, ISimable*));
+SIG(&ICopMgr::NoNewPursuitsOrCops, void (ICopMgr::*)());
+SIG(&ICopMgr::AllowNewPursuitsOrCops, void (ICopMgr::*)());
+SIG(&ITrafficMgr::FlushAllTraffic, void (ITrafficMgr::*)(bool));
+SIG(&ISurveyor::Create, ISurveyor* (*)());
+SIG(&IHumanAI::GetAiControl, bool (IHumanAI::*)() const);
+SIG(&IHumanAI::SetAiControl, void (IHumanAI::*)(bool));
+SIG(&IPursuitAI::StartPursuit, void (IPursuitAI::*)(AITarget*, ISimable*, FormationType));
+SIG(&IPursuitAI::EndPursuit, void (IPursuitAI::*)());
+SIG(&IPursuitAI::StartRoadBlock, void (IPursuitAI::*)());
+SIG(&IInput::ClearInput, void (IInput::*)());
+SIG(&IInput::GetControlBrake, float (IInput::*)() const);
+SIG(&IInput::GetControlPowerslideBrake, bool (IInput::*)() const);
+SIG(&IInput::GetControlGas, float (IInput::*)() const);
+SIG(&IInput::GetControlPowerslideNOS, bool (IInput::*)() const);
+SIG(&IInput::SetControlPowerslideNOS, void (IInput::*)(bool));
+static_assert(std::is_base_of_v<UCOM::IUnknown, ITrafficAI>);
+SIG(&IVehicleCache::GetCacheName, const char* (IVehicleCache::*)() const);
+SIG(&IVehicleCache::OnQueryVehicleCache, eVehicleCacheResult (IVehicleCache::*)(const IVehicle*, const IVehicleCache*) const);
+SIG(&IVehicleCache::OnRemovedVehicleCache, void (IVehicleCache::*)(IVehicle*));
+
+// World and roads, platform input and car models: the catalogue interfaces.
+SIG(&ISceneryModel::RestoreScene, void (ISceneryModel::*)());
+SIG(&ISceneryModel::WakeUp, void (ISceneryModel::*)());
+SIG(&ISceneryModel::GetWakeCount, int (ISceneryModel::*)() const);
+SIG(&ITriggerableModel::PlaceTrigger, void (ITriggerableModel::*)(const UMath::Matrix4&, bool));
+static_assert(std::is_base_of_v<UCOM::IUnknown, IPlaceableScenery>);
+SIG(&IInputPlayer::BlockInput, void (IInputPlayer::*)(bool));
+SIG(&IInputPlayer::IsBlocked, bool (IInputPlayer::*)() const);
+SIG(&IInputPlayer::FetchInput, void (IInputPlayer::*)());
+SIG(&IInputPlayer::ClearInput, void (IInputPlayer::*)());
+SIG(&IRenderable::InView, bool (IRenderable::*)() const);
+SIG(&IRenderable::IsRenderable, bool (IRenderable::*)() const);
+SIG(&IRenderable::GetModelHandle, HMODEL (IRenderable::*)() const);
+SIG(static_cast<IModel* (IRenderable::*)()>(&IRenderable::GetModel), IModel* (IRenderable::*)());
+SIG(&IAudible::IsAudible, bool (IAudible::*)() const);
+
+// Animation.
+SIG(&DeInitWorldAnims, void (*)());
+SIG(&UpdateWorldAnims, void (*)(float));
+SIG(&ResetCarAnimState, void (*)(IVehicle*));
+SIG(&AnimCfg_DisableAnimations, bool*);
+SIG(&Tweak_EnableNISMomements, bool*);
+SIG(&TheAnimPlayer, CAnimPlayer*);
+SIG(&CAnimPlayer::ResetGlobalAnims, void (CAnimPlayer::*)());
+SIG(&CAnimPlayer::Load, void (CAnimPlayer::*)(unsigned int, int, bool));
+SIG(&CAnimPlayer::IsLoaded, bool (CAnimPlayer::*)(unsigned int) const);
+SIG(&CAnimPlayer::CreateAndPlayAnim, int (CAnimPlayer::*)(unsigned int, int));
+SIG(&CAnimPlayer::FindAnimScene, CAnimScene* (CAnimPlayer::*)(int));
+SIG(&CAnimPlayer::Stop, void (CAnimPlayer::*)(int, bool));
+SIG(&CAnimPlayer::Unload, void (CAnimPlayer::*)(unsigned int));
+SIG(&CAnimPlayer::SetGlobalAnim, void (CAnimPlayer::*)(CAnimScene*));
+static_assert(std::is_base_of_v<KIVScene, CAnimScene>);
+SIG(&CAnimScene::Play, void (CAnimScene::*)());
+SIG(&CAnimScene::UpdateTime, void (CAnimScene::*)(float));
+SIG(&CAnimScene::AnimatedCars_Update, void (CAnimScene::*)(float));
+SIG(&CAnimScene::JumpToEnd, void (CAnimScene::*)());
+SIG(&CAnimScene::UnBindToGame, void (CAnimScene::*)());
+SIG(&CAnimScene::GetSceneType, int (CAnimScene::*)() const);
+SIG(&CAnimScene::GetSceneName, void (CAnimScene::*)(char*) const);
+SIG(&CAnimScene::EnablePlayerCarControl, void (CAnimScene::*)());
+SIG(&CAnimScene::mControllingCamera, bool CAnimScene::*);
+SIG(&CAnimChooser::DetermineCarClassScene, void (*)(char*, int));
+SIG(&CAnimChooser::eTypeStringToEnum, CAnimChooser::eType (*)(const char*));
+SIG(&CAnimCandidateData::GetClosestMarker, CAnimCandidateMarker* (CAnimCandidateData::*)(unsigned int, bVector3&, int*, float*, unsigned short));
+SIG(&CAnimCandidateData::GetSceneMomentMarkerType, int (CAnimCandidateData::*)(unsigned int));
+SIG(&CAnimCandidateData::GetMomentMarkerName, const char* (CAnimCandidateData::*)(int));
+SIG(&TheAnimCandidateData, CAnimCandidateData*);
+SIG(&CAnimLocator::SetAnimOriginPosition, void (*)(const bVector3&, unsigned short, Attrib::Gen::nis));
+SIG(&CAnimLocator::GetInitialAnimMatricies, void (*)(bMatrix4*, bMatrix4*, bool));
+
+// Frontend framework.
+SIG(&cFEng::Service, void (cFEng::*)());
+SIG(&cFEng::ServiceFengOnly, void (cFEng::*)());
+SIG(&cFEng::QueuePackagePush, void (cFEng::*)(const char*, int));
+SIG(&cFEng::QueuePackagePop, void (cFEng::*)(int));
+SIG(&cFEng::QueuePackageMessage, void (cFEng::*)(unsigned int, const char*, FEObject*));
+SIG(static_cast<void (cFEng::*)(const char*, FE_PACKAGE_PRIORITY)>(&cFEng::PushNoControlPackage), void (cFEng::*)(const char*, FE_PACKAGE_PRIORITY));
+SIG(&cFEng::IsPackagePushed, bool (cFEng::*)(const char*) const);
+SIG(&cFEng::IsPackageInControl, bool (cFEng::*)(const char*) const);
+SIG(&cFEngJoyInput::ClearControllerError, void (cFEngJoyInput::*)(int));
+SIG(&FEngGetActiveScreensChecksum, unsigned int (*)());
+SIG(&GarageCarLoader::GetInstance, GarageCarLoader* (*)());
+SIG(&FEPackageManager::Init, void (*)());
+SIG(&FEManager::Init, void (*)());
+SIG(&FEManager::InitUserProfiles, void (*)());
+SIG(&FEManager::GetProfile, UserProfile* (*)(int));
+SIG(&FEManager::GetUserProfile, UserProfile* (FEManager::*)(int));
+SIG(&FEManager::GetGlobalProfile, UserProfile* (FEManager::*)());
+SIG(&UserProfile::mOptionsSettings, PlayerSettings UserProfile::*);
+SIG(&UserProfile::GetCarStable, FEPlayerCarDB* (UserProfile::*)());
+SIG(&FEManager::OnPauseRequest, void (FEManager::*)(int, bool, int));
+SIG(&FEManager::OnUnpauseRequest, void (FEManager::*)());
+SIG(&FEManager::OnQuitToFE, void (FEManager::*)(int));
+SIG(&FEManager::OnMapRequest, void (FEManager::*)(int, unsigned long, unsigned long, bool));
+SIG(&FEManager::OnUnMapRequest, void (FEManager::*)());
+SIG(&FEManager::GetPostRaceBundleSize, int (FEManager::*)() const);
+SIG(&FEManager::GetPlayersJoystickPort, signed char (FEManager::*)(int) const);
+SIG(&FEManager::mCurrControllingPlayer, int FEManager::*);
+SIG(&FEManager::PushChildManager, void (FEManager::*)(FEStateManager*, int));
+SIG(&FEManager::IsGameMode, bool (FEManager::*)(int) const);
+SIG(&FEManager::OnSignInComplete, void (FEManager::*)());
+SIG(&FEStateManager::DeleteChildManagers, void (FEStateManager::*)());
+SIG(&FEStateManager::HandleChildFlowDone, void (FEStateManager::*)(int));
+SIG(&FEStateManager::Start, void (FEStateManager::*)());
+SIG(&FEBundleStateManager::mpNextStateManager, FEStateManager* FEBundleStateManager::*);
+static_assert(std::is_constructible_v<FEBundleStateManager, FEStateManager*, const char*, int>);
+static_assert(std::is_constructible_v<FEPostRaceStateManager, FEStateManager*>);
+SIG(&FEAnyMovieScreen::sIsMoviePlaying, bool*);
+SIG(&GetLoadingScreenPackageName, const char* (*)());
+SIG(&SetLoadingScreenPackageName, void (*)(const char*));
+SIG(&bSawLoadingScreen, bool*);
+SIG(&DoesStringExist, bool (*)(unsigned int));
+SIG(&GetTranslatedString, const char* (*)(int));
+SIG(&GetLocalizedString, const char* (*)(unsigned int));
+SIG(&FEHashUpper, unsigned int (*)(const char*));
+SIG(&FindButtonTextureHashForAction, unsigned int (*)(int, unsigned long, JoystickPort));
+
+// Menu screens and HUD.
+SIG(&LoadingScreenBase::mAllowLoadingScreenToExit, bool*);
+SIG(&LoadingScreenBase::mDoneLoading, bool*);
+SIG(&FeGarageMain::spInstance, FeGarageMain**);
+SIG(&FeGarageMain::mCarState, int FeGarageMain::*);
+static_assert(std::is_base_of_v<IHud, FEngHud>);
+static_assert(std::is_constructible_v<FEngHud, ePlayerHudType, const char*, IPlayer*, int>);
+SIG(&FEngHud::ClearHudElements, void (*)());
+SIG(&FEngHud::ResetHudElements, void (*)());
+SIG(&FEngHud::ResetCountdowns, void (*)());
+SIG(&IHud::JoyEnable, void (IHud::*)());
+SIG(&IHud::FadeAllForSlowvane, void (IHud::*)(bool));
+SIG(&IHud::FadeAll, void (IHud::*)(bool));
+SIG(&IHud::BeginFadeToBlack, void (IHud::*)());
+SIG(&IHud::EndFadeToBlack, void (IHud::*)());
+SIG(&IHud::Update, void (IHud::*)(IPlayer*, float));
+SIG(&IHud::ShouldDeleteHUD, bool (IHud::*)());
+SIG(&IHud::Release, void (IHud::*)());
+SIG(&IHud::AreResourcesLoaded, bool (IHud::*)());
+static_assert(std::is_base_of_v<UTL::Collections::Listable<IHud, 4>, IHud>);
+SIG(&HudResourceManager::GetHudFengName, const char* (HudResourceManager::*)(ePlayerHudType) const);
+SIG(&HudResourceManager::LoadMinimapResources, void (HudResourceManager::*)());
+SIG(&TheHudResourceManager, HudResourceManager*);
+SIG(&FESubtitler::SetMovieName, void (*)(const char*));
+SIG(&FEAnyMovieScreen::SetMovieName, void (*)(const char*));
+SIG(&FeChyron::Dismiss, void (*)());
+SIG(&FELoadingScreenSelector::WhatLoadingScreenShouldIUseToday, eGameTips (*)(eLoadingScreenDirection));
+SIG(&IGenericMessage::HideLoopingGenericMessage, void (IGenericMessage::*)(MESSAGE_PLACEMENT, MESSAGE_PRIORITY));
+SIG(&IGenericMessage::ShowQuickMessage, bool (IGenericMessage::*)(const char*, MESSAGE_MODE, MESSAGE_PRIORITY));
+SIG(&IRaceOverMessage::RequestRaceOverMessage, void (IRaceOverMessage::*)(IPlayer*, bool));
+static_assert(std::is_base_of_v<UCOM::IUnknown, IMenuZoneTrigger>);
+static_assert(std::is_base_of_v<UCOM::IUnknown, ITimeExtension>);
+static_assert(std::is_base_of_v<UCOM::IUnknown, IHudPlayerReady>);
+
+// Developer tools link.
+SIG(&Mosk::MoskInterface::CreateInstance, void (*)());
+SIG(&Mosk::MoskInterface::StartMosk, bool (*)());
+SIG(&Mosk::MoskInterface::IsConnected, bool (*)());
+SIG(&Mosk::MoskInterface::GetTelemetryPlugin, Mosk::TelemetryPlugin* (*)());
+SIG(&Mosk::MoskInterface::DisplayMoskSessionIdInternal, void (*)());
+SIG(&Mosk::MoskCore::NotifyUpdate, void (*)());
+SIG(&Mosk::TelemetryPlugin::SetState, void (Mosk::TelemetryPlugin::*)(const char*, const char*));
+SIG(&Mosk::ZYLExtension::ResetBEStates, void (*)());
+static_assert(std::is_constructible_v<HIOStreamWriter, const char*, void*, unsigned int>);
+SIG(&HIOStreamWriter::Open, void (HIOStreamWriter::*)(const char*));
+SIG(&HIOStreamWriter::Start, void (HIOStreamWriter::*)());
+SIG(&HIOStreamWriter::Stop, void (HIOStreamWriter::*)());
+SIG(static_cast<void (HIOStreamWriter::*)(const unsigned long&)>(&HIOStreamWriter::Write), void (HIOStreamWriter::*)(const unsigned long&));
+SIG(static_cast<void (HIOStreamWriter::*)(const float&)>(&HIOStreamWriter::Write), void (HIOStreamWriter::*)(const float&));
+SIG(&HIOStreamWriter::WriteBinaryString, void (HIOStreamWriter::*)(const char*));
+SIG(&HIOStreamWriter::WriteData, void (HIOStreamWriter::*)(const char*, unsigned int));
+static_assert(std::is_base_of_v<qv::audio::profile::IStreamWriter, QVAudioProfileStreamWriter>);
+SIG(&InitScreenPrintf, void (*)());
+// The four forms pick their own overload: plain, duration, colour, scale and colour.
+static_assert(std::is_void_v<decltype(ScreenPrintf(0, 0, "%d", 1))>);
+static_assert(std::is_void_v<decltype(ScreenPrintf(0, 0, 2.0f, "%d", 1))>);
+static_assert(std::is_void_v<decltype(ScreenPrintf(0, 0, 0xFF00FF00u, "%d", 1))>);
+static_assert(std::is_void_v<decltype(ScreenPrintf(0, 0, 1.0f, 0xFF00FF00u, "%d", 1))>);
+SIG(&CancelScreenPrintf, void (*)(int, int));
+SIG(&setScreenPrintfScale, void (*)(float));
+SIG(&ResetScreenPrintfScale, void (*)());
+SIG(&DebugVehicleSelection::Init, void (*)());
+SIG(&DebugWorld::Init, void (*)());
 
 TEST(SeamsSignatures, NamesResolve) { SUCCEED(); }

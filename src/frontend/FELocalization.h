@@ -1,0 +1,20 @@
+// The language-table look-ups, UI name hashes, button textures and the loading-screen package name.
+// Interim: no language table or button texture is loaded, so no string exists,
+// every look-up gives an empty text and every button texture is 0.
+#pragma once
+
+#include "platform/input/InputDevice.h"
+
+bool DoesStringExist(unsigned int hash);
+const char* GetLocalizedString(unsigned int hash);
+const char* GetTranslatedString(int hash);
+// The UI hash of a name, upper-cased first.
+unsigned int FEHashUpper(const char* name);
+// The texture hash of the button that performs an action on a controller port.
+unsigned int FindButtonTextureHashForAction(int action, unsigned long config, JoystickPort port);
+
+// The package of the loading screen to show (null until one is set).
+const char* GetLoadingScreenPackageName();
+void SetLoadingScreenPackageName(const char* name);
+// Cleared when a loading screen is pushed, set once it has been seen.
+extern bool bSawLoadingScreen;

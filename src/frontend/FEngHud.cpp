@@ -1,0 +1,66 @@
+// A player's in-race HUD and the HUD packages (interim; see FEngHud.h).
+#include "frontend/FEngHud.h"
+
+HudResourceManager TheHudResourceManager;
+
+FEngHud::FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex)
+    : UCOM::Object(1), IHud(this), mType(type), mPackageName(packageName), mPlayer(player), mSettingsIndex(settingsIndex)
+{
+}
+
+FEngHud::~FEngHud() {}
+
+void FEngHud::Update(IPlayer* player, float dt)
+{
+    mPlayer = player;
+    mTime += dt;
+}
+
+void FEngHud::Release() { delete this; }
+
+namespace {
+template <typename F>
+void ForEachHud(F f)
+{
+    for (IHud* hud : IHud::_mTable) {
+        if (FEngHud* fe = dynamic_cast<FEngHud*>(hud)) f(*fe);
+    }
+}
+}  // namespace
+
+void FEngHud::ClearHudElements()
+{
+    ForEachHud([](FEngHud& hud) {
+        hud.mHasReadyElement = false;
+        hud.mHasCountdown = false;
+    });
+}
+
+void FEngHud::ResetHudElements()
+{
+    ForEachHud([](FEngHud& hud) {
+        hud.mVisible = true;
+        hud.mFaded = false;
+        hud.mFadedForSlowvane = false;
+        hud.mFadingToBlack = false;
+    });
+}
+
+void FEngHud::ResetCountdowns()
+{
+    ForEachHud([](FEngHud& hud) { ++hud.mCountdownResets; });
+}
+
+// The package of each HUD layout; the split and quad layouts have their own.
+const char* HudResourceManager::GetHudFengName(ePlayerHudType type) const
+{
+    switch (type) {
+    case PHT_SPLIT1: return "HUD_Player1.fng";
+    case PHT_SPLIT2: return "HUD_Player2.fng";
+    case PHT_QUAD1: return "HUD_QUAD_Player1.fng";
+    case PHT_QUAD2: return "HUD_QUAD_Player2.fng";
+    case PHT_QUAD3: return "HUD_QUAD_Player3.fng";
+    case PHT_QUAD4: return "HUD_QUAD_Player4.fng";
+    default: return "HUD_SingleRace.fng";
+    }
+}

@@ -1,0 +1,69 @@
+// A player's in-race HUD and the HUD-wide calls the game flow and the race make.
+// Interim: the HUD draws nothing; it remembers its layout, package, player and
+// settings index, whether its ready and countdown elements exist, and the fade
+// and input switches the game sets on it.
+#pragma once
+
+#include "core/com/UCOM.h"
+#include "frontend/HudTypesInterim.h"
+#include "sim/interfaces/IHud.h"
+
+class FEngHud : public UCOM::Object, public IHud {
+public:
+    // Made in the FE memory category by the player that owns it.
+    FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex);
+    ~FEngHud() override;
+
+    // Deletes the ready and countdown elements of every player's HUD.
+    static void ClearHudElements();
+    // Brings every player's HUD elements back to their race-start state.
+    static void ResetHudElements();
+    // Brings every player's countdown back to its start.
+    static void ResetCountdowns();
+
+    void Update(IPlayer* player, float dt) override;
+    void Release() override;
+    void HideAll() override { mVisible = false; }
+    void FadeAllForSlowvane(bool fade) override { mFadedForSlowvane = fade; }
+    void FadeAll(bool fade) override { mFaded = fade; }
+    void BeginFadeToBlack() override { mFadingToBlack = true; }
+    void EndFadeToBlack() override { mFadingToBlack = false; }
+    bool AreResourcesLoaded() override { return true; }
+    bool IsHudVisible() override { return mVisible; }
+    bool IsRvmVisible() override { return false; }
+    void JoyEnable() override { mJoyEnabled = true; }
+    void JoyDisable() override { mJoyEnabled = false; }
+    void RefreshMiniMapItems() override {}
+    void StartNewMode(IPlayer* player) override { mPlayer = player; }
+    bool ShouldDeleteHUD() override { return mShouldDelete; }
+    void SetShouldDeleteHUD(bool shouldDelete) override { mShouldDelete = shouldDelete; }
+    float GetRearViewMirrorAlpha() override { return 0.0f; }
+    unsigned int GetColour() override { return mColour; }
+    void SetColour(IPlayer*) override {}
+
+    ePlayerHudType mType;
+    const char* mPackageName;
+    IPlayer* mPlayer;
+    int mSettingsIndex;
+    float mTime = 0.0f;
+    unsigned int mColour = 0xFFFFFFFFu;
+    bool mVisible = true;
+    bool mFaded = false;
+    bool mFadedForSlowvane = false;
+    bool mFadingToBlack = false;
+    bool mJoyEnabled = false;
+    bool mShouldDelete = false;
+    bool mHasReadyElement = true;
+    bool mHasCountdown = true;
+    int mCountdownResets = 0;
+};
+
+// The HUD packages and minimap resources.
+class HudResourceManager {
+public:
+    // The HUD package name of a HUD layout.
+    const char* GetHudFengName(ePlayerHudType type) const;
+    void LoadMinimapResources() { mMinimapLoaded = true; }
+    bool mMinimapLoaded = false;
+};
+extern HudResourceManager TheHudResourceManager;
