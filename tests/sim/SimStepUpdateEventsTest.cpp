@@ -39,6 +39,21 @@ TEST_F(SimUpdateEventsTest, SoundUpdateQueuesTheBarrierProbeAndWorldUpdateFeedsT
     TimeManager::WorldTimeElapsedSinceLastFrame = 0;
 }
 
+TEST_F(SimUpdateEventsTest, WorldBodyPacketsNameTheirConnectionAndCastBackToThemselves)
+{
+    const UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+    WorldConn::Pkt_Body_Open open(7, m);
+    WorldConn::Pkt_Body_Send send(9, m);
+    Sim::Packet* p = &open;
+    EXPECT_EQ(p->ConnectionClass(), UCrc32("WorldBodyConn"));
+    EXPECT_EQ(p->Type(), UCrc32("Pkt_Body_Open"));
+    EXPECT_EQ(Sim::Packet::Cast<WorldConn::Pkt_Body_Open>(p)->mID, 7u);
+    p = &send;
+    EXPECT_EQ(p->ConnectionClass(), UCrc32("World_UpdateBody"));
+    EXPECT_EQ(p->Type(), UCrc32("Pkt_Body_Send"));
+    EXPECT_EQ(Sim::Packet::Cast<WorldConn::Pkt_Body_Send>(p)->mID, 9u);
+}
+
 TEST_F(SimUpdateEventsTest, AssetCommitsAndAutosaveNeedTheirSystems)
 {
     ZubSound* savedSound = g_pZubSound;
