@@ -74,6 +74,8 @@ void EChangeState::OnPerform()
     GRuntimeInstance* activity = manager->FindInstance(fActivityKey);
     GRuntimeInstance* state = manager->FindInstance(fStateKey);
     if (activity == nullptr || state == nullptr) return;
+    // A key naming some other kind of gameplay object is not an activity to change.
+    if (activity->GetType() != kGameplayObjType_Activity) return;
     static_cast<GActivity*>(activity)->EnterState(static_cast<GState*>(state));
 }
 
