@@ -1,5 +1,9 @@
-// Cost of one simulation step with 1,000 tasks across the 20 schedules, and of queueing a 1/30 s frame.
+// Cost of one simulation step with 1,000 tasks across the 20 schedules and
+// 160 simables alive, and of queueing a 1/30 s frame.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "events/EventSys.h"
 #include "main/Startup.h"
@@ -7,6 +11,7 @@
 #include "sim/SimInternal.h"
 #include "sim/SimObject.h"
 #include "sim/SimTask.h"
+#include "tests/sim/InterfaceStubs.h"
 
 namespace {
 
@@ -19,6 +24,13 @@ public:
     }
     float sum = 0.0f;
 };
+
+// A simulated object of the race: one simable on its own owner.
+struct BenchSimable : UCOM::Object {
+    BenchSimable() : UCOM::Object(1), simable(this) {}
+    Stubs::StubSimable simable;
+};
+constexpr int kSimables = 160;
 
 void StartSimulation()
 {
@@ -34,6 +46,8 @@ void BM_SimStep(benchmark::State& state)
 {
     StartSimulation();
     MaxSimStages = 2;
+    std::vector<std::unique_ptr<BenchSimable>> simables;
+    for (int i = 0; i < kSimables; ++i) simables.push_back(std::make_unique<BenchSimable>());
     Counter counter;
     // Every rate and mode mix the game uses: mostly fixed every step, some quarter-rate and variable tasks.
     while (SimTask::Count() < SimTask::kMaxTasks) {

@@ -36,7 +36,9 @@ public:
     UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
 };
 
-class GState;
+// Interim: a gameplay state is a runtime instance an activity enters; its
+// own behaviour comes with the gameplay objects.
+class GState : public GRuntimeInstance {};
 
 class GActivity : public GRuntimeInstance {
 public:

@@ -5,3 +5,5 @@ void RigidBody::Update(float) {}
 void RigidBody::PushSP(void*) {}
 void RigidBody::PopSP() {}
 void SimpleRigidBody::Update(float, void*) {}
+void RigidBody::InitRigidBodySystem() {}
+void RigidBody::ShutdownRigidBodySystem() {}

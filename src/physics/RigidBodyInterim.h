@@ -7,6 +7,11 @@ class RigidBody {
 public:
     static inline int mCount = 0;  // live full rigid bodies
 
+    // The "RigidBody" simulation sub-system's start and shutdown.
+    // Interim: there are no bodies to check yet.
+    static void InitRigidBodySystem();
+    static void ShutdownRigidBodySystem();
+
     // Interim: steps every rigid body; there are none yet.
     static void Update(float dt);
     static void PushSP(void* workspace);

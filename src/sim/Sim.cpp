@@ -12,7 +12,14 @@
 #include "events/EventSequencer.h"
 #include "events/generated/EventClasses.h"
 #include "physics/RigidBodyInterim.h"
+#include "sim/SimActivity.h"
+#include "sim/interfaces/ICollisionBody.h"
+#include "sim/interfaces/IDisposable.h"
+#include "sim/interfaces/IModel.h"
+#include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IStateManager.h"
+#include "sim/interfaces/ITimeManager.h"
 #include "sim/SimCollision.h"
 #include "sim/SimInternal.h"
 #include "sim/SimKernelAssert.h"
@@ -62,9 +69,45 @@ void Post(int queue, Args... args)
     new (EventSys::Event::Allocate(sizeof(E), queue)) E(args...);
 }
 
-// Interim: the disposables, their simables and collision bodies come with
-// the simulation interfaces; until then no object can be asked to die.
-void EvictFarthestSleeping(const UMath::Vector3&) {}
+// Host (tests): a kernel activity that keeps the state the host forces and
+// leaves the speed and the input pause as they are.
+class HostKernel final : public Activity, public IStateManager, public ITimeManager {
+public:
+    HostKernel() : Activity(2), IStateManager(this), ITimeManager(this) {}
+    State OnManageState(State) override { return sHostState; }
+    bool ShouldPauseInput() override { return Internal::mSystem != nullptr && Internal::mSystem->IsInputPaused(); }
+    float OnManageTime(float, float speed) override { return speed; }
+};
+
+float DistanceSquared(const UMath::Vector3& a, const UMath::Vector3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Asks the disposable simable farthest from `position` whose body sleeps and
+// that nobody requires to die. Only a strictly greater distance replaces the
+// one found, so ties keep the first and a body at `position` is never chosen.
+void EvictFarthestSleeping(const UMath::Vector3& position)
+{
+    ISimable* farthest = nullptr;
+    float best = 0.0f;
+    for (IDisposable* disposable : IDisposable::_mTable) {
+        if (disposable->IsRequired()) continue;
+        ISimable* simable = UCOM::QueryInterface<ISimable>(disposable);
+        if (simable == nullptr) continue;
+        ICollisionBody* body = UCOM::QueryInterface<ICollisionBody>(disposable);
+        if (body == nullptr || !body->IsSleeping()) continue;
+        const IRigidBody* rigid = simable->GetRigidBody();
+        if (rigid == nullptr) continue;
+        const float d = DistanceSquared(rigid->GetPosition(), position);
+        if (d > best) {
+            best = d;
+            farthest = simable;
+        }
+    }
+    if (farthest != nullptr) farthest->Kill();
+}
 
 }  // namespace
 
@@ -135,8 +178,7 @@ void ProfileTask(HSIMTASK, const char*) {}
 
 bool IsEmpty()
 {
-    // Interim: the models join this test with their table.
-    return mSystem == nullptr && Object::_mCount == 0 && ISimable::_mList.empty() &&
+    return mSystem == nullptr && Object::_mCount == 0 && IModel::_mList.empty() && ISimable::_mList.empty() &&
            IEntity::Count(static_cast<eEntityList>(0)) == 0 && IActivity::_mList.empty();
 }
 
@@ -258,10 +300,11 @@ float HostLastQueuedTime() { return sLastQueued; }
 void HostSetState(State state)
 {
     sHostState = state;
-    if (mSystem != nullptr) mSystem->mState = state;
+    if (mSystem == nullptr) return;
+    if (mSystem->GetKernel() == nullptr)
+        mSystem->SetKernel(new (kMemCategory_Gameplay, "HostKernel", 0) HostKernel());
+    mSystem->mState = state;
 }
-
-State Internal::HostForcedState() { return sHostState; }
 
 UCrc32 HostKernelKey() { return sKernelKey; }
 

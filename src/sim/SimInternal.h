@@ -30,10 +30,6 @@ float Tick(const Frame& frame);
 void EndFrame(const Frame& frame);
 void RunTasks(int schedule, float fixed, float variable);
 
-// Host (tests): the state a step without kernel state manager takes:
-// STATE_NONE unless Sim::HostSetState forced another since Init.
-State HostForcedState();
-
 }  // namespace Internal
 }  // namespace Sim
 

@@ -1,6 +1,11 @@
 // Registration and by-name start and shutdown of the simulation sub-systems.
 #include "sim/SimSubSystem.h"
 
+#include "camera/CameraAI.h"
+#include "physics/RigidBodyInterim.h"
+#include "physics/VehicleSystemInterim.h"
+#include "world/WorldSystemsInterim.h"
+
 namespace Sim {
 
 SubSystem::SubSystem(const char* name, Function init, Function restore)
@@ -30,3 +35,15 @@ void SubSystem::Shutdown(UCrc32 name)
 }
 
 }  // namespace Sim
+
+namespace {
+
+// The sub-systems a race's kernel settings may name.
+Sim::SubSystem gCameraAI("CameraAI", &CameraAI::Init, &CameraAI::Shutdown);
+Sim::SubSystem gVehicleSystem("VehicleSystem", &VehicleSystem::Init, &VehicleSystem::Shutdown);
+Sim::SubSystem gRigidBody("RigidBody", &RigidBody::InitRigidBodySystem, &RigidBody::ShutdownRigidBodySystem);
+Sim::SubSystem gWorld("World", &World_Init, &World_Shutdown);
+Sim::SubSystem gWRoadNetwork("WRoadNetwork", &WRoadNetwork::Init, &WRoadNetwork::Shutdown);
+Sim::SubSystem gSceneryModel("SceneryModel", &ResetScenery, &ResetScenery);
+
+}  // namespace

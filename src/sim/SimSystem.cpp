@@ -16,7 +16,18 @@
 #include "sim/Sim.h"
 #include "sim/SimActivity.h"
 #include "sim/SimConnection.h"
+#include "platform/input/IFeedback.h"
+#include "sim/SimEntity.h"
+#include "sim/SimModel.h"
+#include "sim/SimSurface.h"
 #include "sim/interfaces/IActivity.h"
+#include "sim/interfaces/IInput.h"
+#include "sim/interfaces/IInputPlayer.h"
+#include "sim/interfaces/IModel.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IStateManager.h"
+#include "sim/interfaces/ITimeManager.h"
 #include "sim/SimInternal.h"
 #include "sim/SimKernelAssert.h"
 #include "sim/SimSubSystem.h"
@@ -119,7 +130,7 @@ float SimSystem::UpdateState()
         ManageKernel();
     } else {
         mSpeed = 1.0f;
-        mState = Sim::Internal::HostForcedState();
+        mState = Sim::STATE_NONE;
     }
     mTimeStep = Sim::Internal::kStep * mSpeed;
     return mState == Sim::STATE_ACTIVE && mTimeStep > 0.000001f ? mTimeStep : 0.0f;
@@ -195,13 +206,16 @@ float SimSystem::DistanceToCamera(const UMath::Vector3& position) const
 
 // ---- The objects of other modules ------------------------------------------
 
-// Interim: the kernel activity's time and state managers come with the
-// simulation interfaces; until then the kernel runs at speed 1 in the state
-// the host forced (STATE_NONE unless a test forces another).
+// The kernel activity controls the clock through its time manager and the
+// state and input pause through its state manager; it may offer either.
 void SimSystem::ManageKernel()
 {
-    mSpeed = 1.0f;
-    mState = Sim::Internal::HostForcedState();
+    if (Sim::ITimeManager* time = UCOM::QueryInterface<Sim::ITimeManager>(mKernel))
+        mSpeed = time->OnManageTime(Sim::Internal::kStep, mSpeed);
+    if (Sim::IStateManager* state = UCOM::QueryInterface<Sim::IStateManager>(mKernel)) {
+        mState = state->OnManageState(mState);
+        PauseInput(state->ShouldPauseInput());
+    }
 }
 
 void SimSystem::ReleaseKernel()
@@ -210,16 +224,52 @@ void SimSystem::ReleaseKernel()
     mKernel = nullptr;
 }
 
-// Interim: physics objects, models and entities join these collections
-// (before, after and after the activities) with their collectors.
-void SimSystem::CollectObjects() { Sim::Activity::Garbage::_mCollector.Collect(); }
-void SimSystem::ShutdownCollectors() { Sim::Activity::Garbage::_mCollector.Shutdown(); }
+// Released objects are deleted physics objects first, then activities,
+// models and entities; shutdown deletes what each collector still holds.
+// Interim: physics objects have no collector yet.
+void SimSystem::CollectObjects()
+{
+    Sim::Activity::Garbage::_mCollector.Collect();
+    Sim::Model::_mCollector.Collect();
+    Sim::Entity::Garbage::_mCollector.Collect();
+}
+
+void SimSystem::ShutdownCollectors()
+{
+    Sim::Activity::Garbage::_mCollector.Shutdown();
+    Sim::Entity::Garbage::_mCollector.Shutdown();
+    Sim::Model::_mCollector.Shutdown();
+}
 
 int SimSystem::ConnectionCount() { return Sim::Connection::Count(); }
 
-// Interim: input players, surfaces and models come with their interfaces.
-void SimSystem::FetchPlayerInput() {}
-void SimSystem::UpdateSurfaces() {}
-void SimSystem::ProcessModels(float) {}
-void SimSystem::SilenceFeedback() {}
-void SimSystem::ClearPlayerInput() {}
+void SimSystem::FetchPlayerInput()
+{
+    for (IInputPlayer* player : IInputPlayer::_mTable) player->FetchInput();
+}
+
+void SimSystem::UpdateSurfaces() { SimSurface::UpdateSystem(); }
+
+void SimSystem::ProcessModels(float dt)
+{
+    // By index: a model may spawn another while it runs; that one runs too.
+    for (unsigned int i = 0; i < IModel::_mTable.size(); ++i) IModel::_mTable[i]->OnProcessFrame(dt);
+}
+
+void SimSystem::SilenceFeedback()
+{
+    for (IPlayer* player : IPlayer::GetList(PLAYER_LOCAL)) {
+        if (IFeedback* feedback = player->GetFFB()) {
+            feedback->PauseEffects();
+            feedback->ResetEffects();
+        }
+    }
+}
+
+void SimSystem::ClearPlayerInput()
+{
+    for (IPlayer* player : IPlayer::GetList(PLAYER_LOCAL)) {
+        if (!player->IsLocal()) continue;
+        if (IInput* input = UCOM::QueryInterface<IInput>(player->GetSimable())) input->ClearInput();
+    }
+}

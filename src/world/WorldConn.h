@@ -1,10 +1,11 @@
 // The world connection: the simulation's "WORLD" service through which
 // bodies report their placement to the world.
-// Interim: the packets are plain records; the service keeps the last body
-// placement it was sent until the connection classes are built.
+// Interim: the service only counts its updates until the connection classes
+// are built.
 #pragma once
 
 #include "core/umath/UMathTypes.h"
+#include "sim/SimPacket.h"
 
 namespace WorldConn {
 
@@ -16,16 +17,20 @@ void RestoreServices();
 // Consumes this step's packets.
 void UpdateServices(float dt);
 
-// Opens the service for a body with its world id and transform.
-struct Pkt_Body_Open {
+// Opens the service of a body with its world id and transform.
+class Pkt_Body_Open : public Sim::Packet {
+public:
     Pkt_Body_Open(unsigned int id, const UMath::Matrix4& matrix) : mMatrix(matrix), mID(id) {}
+    SIM_PACKET_IDENTITY(Pkt_Body_Open, "WorldBodyConn")
     UMath::Matrix4 mMatrix;
     unsigned int mID;
 };
 
-// Reports a new placement of the body.
-struct Pkt_Body_Send {
+// Pushes a body's new placement to the world once (server "World_UpdateBody").
+class Pkt_Body_Send : public Sim::Packet {
+public:
     Pkt_Body_Send(unsigned int id, const UMath::Matrix4& matrix) : mMatrix(matrix), mID(id) {}
+    SIM_PACKET_IDENTITY(Pkt_Body_Send, "World_UpdateBody")
     UMath::Matrix4 mMatrix;
     unsigned int mID;
 };

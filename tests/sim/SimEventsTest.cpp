@@ -89,7 +89,9 @@ Sim::SubSystem gNewerWithoutShutdown("SimStepTestSystem", &InitB, nullptr);
 
 TEST_F(SimServicesTest, SubSystemsStartAndEndByTheFirstRecordWithAFunction)
 {
-    EXPECT_EQ(Sim::SubSystem::mHead->mSig, UCrc32("SimStepTestSystem")) << "newest first";
+    const Sim::SubSystem* first = Sim::SubSystem::mHead;
+    while (first != nullptr && first->mSig != UCrc32("SimStepTestSystem")) first = first->mNext;
+    EXPECT_EQ(first, &gNewerWithoutShutdown) << "newest first";
     Sim::SubSystem::Init(UCrc32("SimStepTestSystem"));
     Sim::SubSystem::Shutdown(UCrc32("SimStepTestSystem"));
     Sim::SubSystem::Init(UCrc32("NoSuchSystem"));
