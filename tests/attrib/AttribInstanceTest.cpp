@@ -128,18 +128,14 @@ TEST_F(AttribInstance, RefSpecsCountTheirResolvedCollection)
     EXPECT_EQ(mCar->GetCollection(Key("target")), nullptr);
 }
 
-TEST_F(AttribInstance, UniqueKeysSkipTakenNames)
-{
-    Instance car(mDefault, 0);
-    new Collection(mCar, nullptr, Key("car_00000001"), 0);
-    EXPECT_EQ(car.GenerateUniqueKey("car"), Key("car_00000002"));
-    EXPECT_EQ(car.GenerateUniqueKey("car"), Key("car_00000003"));
-}
-
-TEST_F(AttribInstance, FirstUniqueKeyOfTheRun)
+// The counter behind unique keys runs once per program, so one test walks it.
+TEST_F(AttribInstance, UniqueKeysCountFromOneAndSkipTakenNames)
 {
     Instance car(mDefault, 0);
     EXPECT_EQ(car.GenerateUniqueKey("car"), Key("car_00000001"));
+    new Collection(mCar, nullptr, Key("car_00000002"), 0);
+    EXPECT_EQ(car.GenerateUniqueKey("car"), Key("car_00000003"));
+    EXPECT_EQ(car.GenerateUniqueKey("car"), Key("car_00000004"));
 }
 
 TEST_F(AttribInstance, ChangeRebindsAndTracksRuntimeCollections)

@@ -41,7 +41,6 @@ public:
     }
     void Free(void* block, unsigned int, const char*) override { std::free(block); }
 };
-EventAllocator gEventAllocator;
 
 void ThrowingSink(const char* text) { throw std::runtime_error(text); }
 
@@ -69,15 +68,7 @@ protected:
     {
         GameFileFixture::SetUp();
         OSHostUseVirtualClock(true, OSMillisecondsToTicks(1000));
-        if (!EventSys::Exists()) {
-            EventSys::InitParameters params;
-            params.allocator = &gEventAllocator;
-            params.event_pool_sizes[0] = 16384;
-            params.event_pool_sizes[1] = 16384;
-            params.allow_messages = true;
-            params.disable_dictionary = true;
-            EventSys::Init(&params);
-        }
+        if (!EventSys::Exists()) InitEventSystem();
         TheGameFlowManager = GameFlowManager();
         TheRegionLoader = RegionLoader();
         TheTrackLoader = TrackLoader();
