@@ -218,7 +218,7 @@ TEST_F(ActionQueueTest, CombinationTakesItsButtonsFromPlainRules)
 
 TEST_F(ActionQueueTest, TapFiresOnQuickReleaseOnly)
 {
-    Sim::Internal::mTime = 100.0f;  // a race under way: a press at time 0 is not a press
+    Sim::Internal::mTime = 0.0f;  // the simulation clock's start (and its value without a race)
     ActionQueue q(false);
     Bind(q, {{"HUDACTION_SKIPNIS", "T_X", kTap, 0, 0}});
     mDevice.cur[X] = 1.0f;
@@ -235,6 +235,13 @@ TEST_F(ActionQueueTest, TapFiresOnQuickReleaseOnly)
     Sim::Internal::mTime += 0.3f;
     mDevice.cur[X] = 0.0f;
     EXPECT_EQ(Frame(q), Actions{});
+
+    // The long press ended its tap: the next quick one fires again.
+    mDevice.cur[X] = 1.0f;
+    Frame(q);
+    Sim::Internal::mTime += 0.1f;
+    mDevice.cur[X] = 0.0f;
+    EXPECT_EQ(Frame(q), (Actions{{HUDACTION_SKIPNIS, 1.0f}}));
 }
 
 TEST_F(ActionQueueTest, FullQueueKeepsTheNewestThirty)

@@ -169,7 +169,9 @@ void InputMapping::FetchCurrentValues(InputDevice* device)
             if (v >= 0.5f && entry.PressTime < 0.0f) {
                 entry.PressTime = now;
                 entry.CurrentValue = 0.0f;
-            } else if (v == 0.0f && entry.PressTime > 0.0f) {
+            } else if (v == 0.0f && entry.PressTime >= 0.0f) {
+                // A tap pending since simulation time 0 counts too; otherwise
+                // it would stay pending and every later tap would be lost.
                 entry.CurrentValue = std::fabs(now - entry.PressTime) < 0.2f ? 1.0f : 0.0f;
                 entry.PressTime = -1.0f;
             }
