@@ -216,29 +216,9 @@ void ReadCallback(int id, int status, void* userdata)
     if (AfterParse(s, Parse(s), s->priorityhigh)) Refill(s, s->priorityhigh - 1);
 }
 
-// Opening the current request's file failed: drop the request, go on.
-void OpenFailed(STREAMSTRUCT* s)
+// The current request's file is open: note its size and read on.
+void FileOpened(STREAMSTRUCT* s, int handle)
 {
-    s->mutex.Lock();
-    s->fname[0] = 0;
-    s->fop = 0;
-    if (s->curreq) FreeRequest(s, s->curreq);
-    int prio = LowPriority(s);
-    s->mutex.Unlock();
-    StartNextRequest(s, prio);
-}
-
-void OpenCallback(int id, int, void* userdata);
-using Files = StreamSupport::FileOps<STREAMSTRUCT, OpenCallback, OpenFailed>;
-
-void OpenCallback(int id, int, void* userdata)
-{
-    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
-    int handle = FILESYS_completeop(id);
-    if (handle == 0) {
-        OpenFailed(s);
-        return;
-    }
     s64 location = 0;
     s64 length = 0;
     GetInfoFastByHandle(handle, &location, &length);
@@ -250,6 +230,8 @@ void OpenCallback(int id, int, void* userdata)
     }
     Refill(s, s->priorityhigh);
 }
+
+using Files = StreamSupport::FileOps<STREAMSTRUCT, FileOpened, StartNextRequest, true>;
 
 void StartNextRequest(STREAMSTRUCT* s, int priority)
 {
@@ -269,12 +251,8 @@ void StartNextRequest(STREAMSTRUCT* s, int priority)
     s->datatail = s->dataend = r->datastart = tail;
     s->foffset = r->parm;
     if (std::strcmp(r->fname, s->fname) != 0) {
-        std::memcpy(s->fname, r->fname, sizeof(s->fname));
-        int open = s->fhandle;
-        s->fhandle = 0;
         s->filesize = 0;
-        s->mutex.Unlock();
-        Files::Reopen(s, open, priority);
+        Files::SwitchAndUnlock(s, r->fname, priority);
         return;
     }
     s->mutex.Unlock();

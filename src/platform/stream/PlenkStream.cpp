@@ -221,31 +221,14 @@ void ReadCallback(int id, int status, void* userdata)
     if (DataArrived(s, bytes, bytes < s->readsize)) RestartStream(s, s->priorityhigh - 1);
 }
 
-// Opening the current request's file failed: drop the request, go on.
-void OpenFailed(STREAMSTRUCT* s)
+// The current request's file is open: read on.
+void FileOpened(STREAMSTRUCT* s, int handle)
 {
-    s->mutex.Lock();
-    s->fname[0] = 0;
-    if (s->curreq) FreeRequest(s, s->curreq);
-    int prio = LowPriority(s);
-    s->mutex.Unlock();
-    StartNextRequest(s, prio);
-}
-
-void OpenCallback(int id, int, void* userdata);
-using Files = StreamSupport::FileOps<STREAMSTRUCT, OpenCallback, OpenFailed>;
-
-void OpenCallback(int id, int, void* userdata)
-{
-    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
-    int handle = FILESYS_completeop(id);
-    if (handle == 0) {
-        OpenFailed(s);
-        return;
-    }
     s->fhandle = handle;
     RestartStream(s, s->priorityhigh);
 }
+
+using Files = StreamSupport::FileOps<STREAMSTRUCT, FileOpened, StartNextRequest, false>;
 
 void StartNextRequest(STREAMSTRUCT* s, int priority)
 {
@@ -268,11 +251,7 @@ void StartNextRequest(STREAMSTRUCT* s, int priority)
     }
     s->foffset = r->parm;
     if (std::strcmp(r->fname, s->fname) != 0) {
-        std::memcpy(s->fname, r->fname, sizeof(s->fname));
-        int open = s->fhandle;
-        s->fhandle = 0;
-        s->mutex.Unlock();
-        Files::Reopen(s, open, priority);
+        Files::SwitchAndUnlock(s, r->fname, priority);
         return;
     }
     s->mutex.Unlock();

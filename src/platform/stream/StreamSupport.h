@@ -230,17 +230,41 @@ void RestartAndUnlock(S* s, Refill refill)
     if (restart) refill(s, prio);
 }
 
-// Opening and closing the file of the current request (s->fname): Opened
-// completes an open, Failed drops the request whose file did not open.
-template <typename S, FILESYSCALLBACK Opened, void (*Failed)(S*)>
+// Opening and closing the file of the current request (s->fname). Opened
+// takes the handle of the file opened; StartNext runs the next request;
+// kClearsOp: the engine clears s->fop once its operation has ended.
+template <typename S, void (*Opened)(S*, int handle), void (*StartNext)(S*, int priority), bool kClearsOp>
 struct FileOps {
+    // Opening the current request's file failed: drop the request, go on.
+    static void Failed(S* s)
+    {
+        s->mutex.Lock();
+        s->fname[0] = 0;
+        if constexpr (kClearsOp) s->fop = 0;
+        if (s->curreq) FreeRequest(s, s->curreq);
+        int prio = LowPriority(s);
+        s->mutex.Unlock();
+        StartNext(s, prio);
+    }
+
+    static void OpenCallback(int id, int, void* userdata)
+    {
+        S* s = static_cast<S*>(userdata);
+        int handle = FILESYS_completeop(id);
+        if (handle == 0) {
+            Failed(s);
+            return;
+        }
+        Opened(s, handle);
+    }
+
     static void Open(S* s, int priority)
     {
         s->fop = FILESYS_open(s->fname, 1, priority, s);
         // Without an operation record the open fails like a missing file rather
         // than leaving the stream running with nothing in flight.
         if (!s->fop) Failed(s);
-        else FILESYS_callbackop(s->fop, Opened);
+        else FILESYS_callbackop(s->fop, OpenCallback);
     }
 
     static void CloseCallback(int id, int, void* userdata)
@@ -250,9 +274,14 @@ struct FileOps {
         Open(s, s->priorityhigh);
     }
 
-    // Closes the file that was open (a handle, or 0), then opens s->fname.
-    static void Reopen(S* s, int open, int priority)
+    // Makes a request's name field the stream's file: closes the one open, then opens it
+    // (mutex held; released).
+    static void SwitchAndUnlock(S* s, const char* name, int priority)
     {
+        std::memcpy(s->fname, name, sizeof(s->fname));
+        int open = s->fhandle;
+        s->fhandle = 0;
+        s->mutex.Unlock();
         if (open) {
             s->fop = FILESYS_close(open, priority, s);
             if (s->fop) FILESYS_callbackop(s->fop, CloseCallback);
