@@ -236,15 +236,9 @@ using Files = StreamSupport::FileOps<STREAMSTRUCT, FileOpened, StartNextRequest,
 void StartNextRequest(STREAMSTRUCT* s, int priority)
 {
     s->mutex.Lock();
-    REQUESTSTRUCT* r = StreamSupport::NextPendingRequest(s);
-    if (!r) {
-        s->state = STATE_IDLE;
-        s->mutex.Unlock();
-        return;
-    }
+    REQUESTSTRUCT* r = StreamSupport::BeginNextRequest(s);
+    if (!r) return;
     s->state = STATE_RUNNING;
-    s->curreq = r;
-    r->state = REQUESTSTATE_EXECUTING;
     r->endoffile = 0;
     u8* tail = AlignUp32(s->datatail);
     if (tail > s->bufferend) tail = s->bufferend;

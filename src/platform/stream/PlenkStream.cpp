@@ -233,14 +233,8 @@ using Files = StreamSupport::FileOps<STREAMSTRUCT, FileOpened, StartNextRequest,
 void StartNextRequest(STREAMSTRUCT* s, int priority)
 {
     s->mutex.Lock();
-    REQUESTSTRUCT* r = StreamSupport::NextPendingRequest(s);
-    if (!r) {
-        s->state = STREAM_IDLE;
-        s->mutex.Unlock();
-        return;
-    }
-    s->curreq = r;
-    r->state = REQUESTSTATE_EXECUTING;
+    REQUESTSTRUCT* r = StreamSupport::BeginNextRequest(s);
+    if (!r) return;
     r->datastart = s->datatailpos;
     s->dataend = s->datatail;
     if (r->type == MEMREAD) {

@@ -164,13 +164,21 @@ int LinkNewestAndUnlock(S* s, R* r, StartNext startNext)
     return id;
 }
 
-// The request to run next: the oldest pending one from the current
-// request on, or null (mutex held).
+// Makes the oldest pending request from the current one on the current
+// request, executing (mutex held). Without one the stream goes idle and the
+// mutex is released: null.
 template <typename S>
-auto NextPendingRequest(S* s) -> decltype(s->request)
+auto BeginNextRequest(S* s) -> decltype(s->request)
 {
     auto* r = s->curreq ? s->curreq : s->firstreq;
     while (r && r->state != REQUESTSTATE_PENDING) r = r->prev;
+    if (!r) {
+        s->state = kStreamIdle;
+        s->mutex.Unlock();
+        return nullptr;
+    }
+    s->curreq = r;
+    r->state = REQUESTSTATE_EXECUTING;
     return r;
 }
 
