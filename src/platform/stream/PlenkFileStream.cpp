@@ -1,13 +1,9 @@
 // Class-form streams: files read into the ring, cut into chunks by parse functions, filtered to taps.
 #include "platform/stream/PlenkFileStream.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 
-#include "platform/PlenkSyncTask.h"
-#include "platform/PlenkThread.h"
-#include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkFileStreamRecords.h"
 #include "platform/stream/StreamSupport.h"
@@ -23,35 +19,11 @@ constexpr int kMargin = 64;
 
 using StreamSupport::AlignDown32;
 using StreamSupport::AlignUp32;
-using StreamSupport::NextRequestSerial;
+using StreamSupport::FindRequest;
+using StreamSupport::FreeRequest;
+using StreamSupport::FreeSpace;
+using StreamSupport::LowPriority;
 using Lock = StreamSupport::Lock<STREAMSTRUCT>;
-
-
-int LowPriority(STREAMSTRUCT* s) { return s->greedystate ? s->priorityhigh : s->prioritylow; }
-
-REQUESTSTRUCT* FindRequest(STREAMSTRUCT* s, int id)
-{
-    u32 index = static_cast<u32>(id) & 0xFF;
-    if (index >= static_cast<u32>(s->requests)) return nullptr;
-    REQUESTSTRUCT* r = &s->request[index];
-    return (r->id == static_cast<u32>(id) && r->state != REQUESTSTATE_FREE) ? r : nullptr;
-}
-
-// Unlinks a request and returns it to the free list (mutex held).
-void FreeRequest(STREAMSTRUCT* s, REQUESTSTRUCT* r)
-{
-    if (r->prev) r->prev->next = r->next;
-    else s->lastreq = r->next;
-    if (r->next) r->next->prev = r->prev;
-    else s->firstreq = r->prev;
-    if (s->curreq == r) s->curreq = r->prev;
-    r->state = REQUESTSTATE_FREE;
-    r->id = static_cast<u32>(r - s->request);
-    r->gettable = 0;
-    r->prev = nullptr;
-    r->next = s->freereq;
-    s->freereq = r;
-}
 
 // The first chunk after c (or from the queue head) still waiting for tap tn.
 CHUNKSTRUCT* NextGettable(CHUNKSTRUCT* c, int tn)
@@ -102,12 +74,6 @@ void FreeOldRequests(STREAMSTRUCT* s)
         if (s->chunkqueue && s->chunkqueue->ci.reqId == static_cast<s32>(r->id)) return;
         FreeRequest(s, r);
     }
-}
-
-int FreeSpace(STREAMSTRUCT* s)
-{
-    if (s->dataend < s->datastart) return static_cast<int>(s->datastart - s->dataend) - 33;
-    return static_cast<int>(s->bufferend - s->dataend) - 32;
 }
 
 // Moves the bytes read but not yet cut to the start of the ring, placed so
@@ -250,26 +216,9 @@ void ReadCallback(int id, int status, void* userdata)
     if (AfterParse(s, Parse(s), s->priorityhigh)) Refill(s, s->priorityhigh - 1);
 }
 
-// Opening the current request's file failed: drop the request, go on.
-void OpenFailed(STREAMSTRUCT* s)
+// The current request's file is open: note its size and read on.
+void FileOpened(STREAMSTRUCT* s, int handle)
 {
-    s->mutex.Lock();
-    s->fname[0] = 0;
-    s->fop = 0;
-    if (s->curreq) FreeRequest(s, s->curreq);
-    int prio = LowPriority(s);
-    s->mutex.Unlock();
-    StartNextRequest(s, prio);
-}
-
-void OpenCallback(int id, int, void* userdata)
-{
-    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
-    int handle = FILESYS_completeop(id);
-    if (handle == 0) {
-        OpenFailed(s);
-        return;
-    }
     s64 location = 0;
     s64 length = 0;
     GetInfoFastByHandle(handle, &location, &length);
@@ -282,54 +231,22 @@ void OpenCallback(int id, int, void* userdata)
     Refill(s, s->priorityhigh);
 }
 
-void OpenFile(STREAMSTRUCT* s, int priority)
-{
-    s->fop = FILESYS_open(s->fname, 1, priority, s);
-    if (!s->fop) {
-        OpenFailed(s);
-        return;
-    }
-    FILESYS_callbackop(s->fop, OpenCallback);
-}
-
-void CloseCallback(int id, int, void* userdata)
-{
-    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
-    FILESYS_completeop(id);
-    OpenFile(s, s->priorityhigh);
-}
+using Files = StreamSupport::FileOps<STREAMSTRUCT, FileOpened, StartNextRequest, true>;
 
 void StartNextRequest(STREAMSTRUCT* s, int priority)
 {
     s->mutex.Lock();
-    REQUESTSTRUCT* r = s->curreq ? s->curreq : s->firstreq;
-    while (r && r->state != REQUESTSTATE_PENDING) r = r->prev;
-    if (!r) {
-        s->state = STATE_IDLE;
-        s->mutex.Unlock();
-        return;
-    }
+    REQUESTSTRUCT* r = StreamSupport::BeginNextRequest(s);
+    if (!r) return;
     s->state = STATE_RUNNING;
-    s->curreq = r;
-    r->state = REQUESTSTATE_EXECUTING;
     r->endoffile = 0;
     u8* tail = AlignUp32(s->datatail);
     if (tail > s->bufferend) tail = s->bufferend;
     s->datatail = s->dataend = r->datastart = tail;
     s->foffset = r->parm;
     if (std::strcmp(r->fname, s->fname) != 0) {
-        std::memcpy(s->fname, r->fname, sizeof(s->fname));
-        int open = s->fhandle;
-        s->fhandle = 0;
         s->filesize = 0;
-        s->mutex.Unlock();
-        if (open) {
-            s->fop = FILESYS_close(open, priority, s);
-            if (s->fop) FILESYS_callbackop(s->fop, CloseCallback);
-            else OpenFile(s, priority);
-        } else {
-            OpenFile(s, priority);
-        }
+        Files::SwitchAndUnlock(s, r->fname, priority);
         return;
     }
     s->mutex.Unlock();
@@ -398,14 +315,7 @@ void Refill(STREAMSTRUCT* s, int priority)
 }
 
 // Sets a stopped stream running again and refills it (mutex held; released).
-void RestartAndUnlock(STREAMSTRUCT* s)
-{
-    bool restart = s->state == STATE_STOPPED;
-    if (restart) s->state = STATE_RUNNING;
-    int prio = LowPriority(s);
-    s->mutex.Unlock();
-    if (restart) Refill(s, prio);
-}
+void RestartAndUnlock(STREAMSTRUCT* s) { StreamSupport::RestartAndUnlock(s, Refill); }
 
 }  // namespace
 
@@ -436,13 +346,7 @@ Stream* Stream::Create(int requests, int filters, int taps, int chunks, void* me
     s->taps = taps;
     s->chunk = reinterpret_cast<CHUNKSTRUCT*>(s->tap + taps);
     s->chunks = chunks;
-    for (int i = requests - 1; i >= 0; --i) {
-        REQUESTSTRUCT* r = &s->request[i];
-        std::memset(static_cast<void*>(r), 0, sizeof(*r));
-        r->id = static_cast<u32>(i);
-        r->next = s->freereq;
-        s->freereq = r;
-    }
+    StreamSupport::InitRequests(s);
     for (int i = 0; i < filters; ++i) s->filter[i] = {nullptr, nullptr, 1};
     for (int i = 0; i < taps; ++i) {
         Stream* t = new (&s->tap[i]) Stream();
@@ -464,9 +368,7 @@ Stream* Stream::Create(int requests, int filters, int taps, int chunks, void* me
     s->priorityhigh = 50;
     // A quarter of the block past the records, rounded down to a power of
     // two, at least 2048; the ring always holds one read besides its margins.
-    int log2 = 0;
-    while ((ring >> (log2 + 1)) != 0) ++log2;
-    int block = 1 << ((log2 > 13 ? log2 : 13) - 2);
+    int block = StreamSupport::ReadBlockSize(ring);
     while (block > static_cast<int>(kDefaultChunk) && s->bufferend - s->actualbufferstart < block + kMargin) block >>= 1;
     s->readblocksize = block;
     s->mutex.Create();
@@ -493,37 +395,17 @@ int Stream::QueueFile(const char* name, int offset, StreamParseFunc parsefunc, v
     STREAMSTRUCT* s = stream;
     if (s->id != STREAM_ID || !name) return 0;
     s->mutex.Lock();
-    REQUESTSTRUCT* r = s->freereq;
+    REQUESTSTRUCT* r = StreamSupport::TakeFreeRequest(s, FILEREAD, name, nullptr, offset);
     if (!r) {
         s->mutex.Unlock();
         return 0;
     }
-    s->freereq = r->next;
-    r->id = NextRequestSerial() | static_cast<u32>(r - s->request);
-    r->state = REQUESTSTATE_PENDING;
-    r->type = FILEREAD;
-    std::memset(r->fname, 0, sizeof(r->fname));
-    std::strncpy(r->fname, name, 254);
-    r->address = nullptr;
-    r->parm = offset;
     r->datastart = nullptr;
     r->endoffile = 0;
     r->parsefunc = parsefunc ? parsefunc : s->parsefunc;
     r->parsecontext = parsefunc ? parsecontext : s->parsecontext;
     r->gettable = 0;
-    r->prev = nullptr;
-    r->next = s->lastreq;
-    if (s->lastreq) s->lastreq->prev = r;
-    s->lastreq = r;
-    if (!s->firstreq) s->firstreq = r;
-    if (!s->curreq) s->curreq = r;
-    bool start = s->state == STATE_IDLE;
-    if (start) s->state = STATE_RUNNING;
-    int id = static_cast<int>(r->id);
-    int prio = LowPriority(s);
-    s->mutex.Unlock();
-    if (start) StartNextRequest(s, prio);
-    return id;
+    return StreamSupport::LinkNewestAndUnlock(s, r, StartNextRequest);
 }
 
 ChunkInfo* Stream::GetChunk()
@@ -562,10 +444,7 @@ void Stream::ReleaseChunk(ChunkInfo* chunkinfo)
         c->status = RELEASED;
         s->bufferusage -= static_cast<s32>(c->ci.size);
     }
-    if (!s->greedystate && s->bufferusage < s->greedylevel) {
-        s->greedystate = 1;
-        if (s->state == STATE_RUNNING && s->fop) FILESYS_priorityop(s->fop, s->priorityhigh);
-    }
+    StreamSupport::TurnGreedyOnRelease(s);
     RestartAndUnlock(s);
 }
 
@@ -608,17 +487,11 @@ void Stream::CancelRequest(int requestid)
     STREAMSTRUCT* s = stream;
     if (s->id != STREAM_ID) return;
     s->mutex.Lock();
-    REQUESTSTRUCT* r = FindRequest(s, requestid);
-    if (!r || r->state == REQUESTSTATE_CANCELED) {
+    REQUESTSTRUCT* r = StreamSupport::MarkCanceled(s, requestid);
+    if (!r) {
         s->mutex.Unlock();
         return;
     }
-    if (r->state == REQUESTSTATE_PENDING) {
-        FreeRequest(s, r);
-        s->mutex.Unlock();
-        return;
-    }
-    r->state = REQUESTSTATE_CANCELED;
     // Withdraw the request's chunks that no tap has taken yet.
     for (CHUNKSTRUCT* c = s->chunkqueue; c; c = c->next) {
         if (c->ci.reqId == static_cast<s32>(r->id) && c->status == GETTABLE) Withdraw(s, c);
@@ -632,16 +505,7 @@ void Stream::Kill()
     STREAMSTRUCT* s = stream;
     if (s->id != STREAM_ID) return;
     Lock lock(s);
-    for (REQUESTSTRUCT* r = s->lastreq; r;) {
-        REQUESTSTRUCT* older = r->next;
-        if (r->state == REQUESTSTATE_PENDING) FreeRequest(s, r);
-        else if (r->state == REQUESTSTATE_EXECUTING) r->state = REQUESTSTATE_CANCELED;
-        r = older;
-    }
-    while (s->firstreq && s->firstreq != s->curreq && s->firstreq->state == REQUESTSTATE_COMPLETED) {
-        FreeRequest(s, s->firstreq);
-    }
-    if (s->curreq) s->curreq->state = REQUESTSTATE_CANCELED;
+    StreamSupport::CancelAllRequests(s);
     for (int i = 0; i < s->taps; ++i) {
         s->tap[i].gettable = 0;
         s->tap[i].gettablechunk = nullptr;
@@ -663,17 +527,7 @@ void Stream::Destroy()
     STREAMSTRUCT* s = stream;
     if (s->id != STREAM_ID) return;
     Kill();
-    while (s->state == STATE_RUNNING) {
-        SYNCTASK_run();
-        THREAD_yield(0);
-    }
-    s->id = 0;
-    s->mutex.Destroy();
-    if (s->fhandle) {
-        FILESYS_closesync(s->fhandle, 100);
-        s->fhandle = 0;
-    }
-    s->fname[0] = 0;
+    StreamSupport::TearDown(s);
 }
 
 }  // namespace PlenkFile

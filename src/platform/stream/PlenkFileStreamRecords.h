@@ -4,20 +4,19 @@
 #include "core/CoreTypes.h"
 #include "platform/PlenkMutex.h"
 #include "platform/stream/PlenkFileStream.h"
+#include "platform/stream/StreamSupport.h"
 
 namespace PlenkFile {
 
 constexpr u32 STREAM_ID = 0x4D525453;
 
-enum : s32 { STATE_IDLE = 0, STATE_RUNNING = 1, STATE_STOPPED = 2 };
 enum : s32 {
-    REQUESTSTATE_FREE = 0,
-    REQUESTSTATE_PENDING = 1,
-    REQUESTSTATE_EXECUTING = 2,
-    REQUESTSTATE_COMPLETED = 3,
-    REQUESTSTATE_CANCELED = 4,
+    STATE_IDLE = StreamSupport::kStreamIdle,
+    STATE_RUNNING = StreamSupport::kStreamRunning,
+    STATE_STOPPED = StreamSupport::kStreamStopped,
 };
-enum : s32 { FILEREAD = 0, MEMREAD = 1 };
+using enum StreamSupport::RequestState;
+using enum StreamSupport::RequestType;
 
 struct REQUESTSTRUCT {
     u32 id;

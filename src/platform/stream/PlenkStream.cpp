@@ -1,14 +1,10 @@
 // Handle-form streams: requests read into the ring, chunks cut by their own headers, filtered to taps.
 #include "platform/stream/PlenkStream.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 
 #include "core/qx/QxEndian.h"
-#include "platform/PlenkSyncTask.h"
-#include "platform/PlenkThread.h"
-#include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkStreamRecords.h"
 #include "platform/stream/StreamSupport.h"
@@ -20,9 +16,10 @@ constexpr u32 kReleasedType = 0xFFFFFFFEu;  // released or dropped
 constexpr u32 kMaxChunkSize = 0xFFFFFF;
 constexpr int kMinRing = 6144;
 
-using StreamSupport::AlignDown32;
 using StreamSupport::AlignUp32;
-using StreamSupport::NextRequestSerial;
+using StreamSupport::FreeRequest;
+using StreamSupport::FreeSpace;
+using StreamSupport::LowPriority;
 using Lock = StreamSupport::Lock<STREAMSTRUCT>;
 
 u32 TypeOf(const u8* p) { return static_cast<u32>(Qx::Endian::little_get(p, 4)); }
@@ -41,31 +38,6 @@ STREAMSTRUCT* StreamOf(void* handle)
     if (!handle) return nullptr;
     STREAMSTRUCT* s = static_cast<TAPSTRUCT*>(handle)->stream;
     return s && s->id == STREAM_ID ? s : nullptr;
-}
-
-int CurrentLowPriority(STREAMSTRUCT* s) { return s->greedystate ? s->priorityhigh : s->prioritylow; }
-
-REQUESTSTRUCT* FindRequest(STREAMSTRUCT* s, int id)
-{
-    u32 index = static_cast<u32>(id) & 0xFF;
-    if (index >= static_cast<u32>(s->requests)) return nullptr;
-    REQUESTSTRUCT* r = &s->request[index];
-    return (r->id == static_cast<u32>(id) && r->state != REQUESTSTATE_FREE) ? r : nullptr;
-}
-
-// Unlinks a request and returns it to the free list (mutex held).
-void FreeRequest(STREAMSTRUCT* s, REQUESTSTRUCT* r)
-{
-    if (r->prev) r->prev->next = r->next;
-    else s->lastreq = r->next;
-    if (r->next) r->next->prev = r->prev;
-    else s->firstreq = r->prev;
-    if (s->curreq == r) s->curreq = r->prev;
-    r->state = REQUESTSTATE_FREE;
-    r->id = static_cast<u32>(r - s->request);
-    r->prev = nullptr;
-    r->next = s->freereq;
-    s->freereq = r;
 }
 
 // Calls visit(chunk, position) for every chunk cut and not yet reclaimed,
@@ -187,12 +159,6 @@ void FreeOldRequests(STREAMSTRUCT* s)
     }
 }
 
-int FreeSpace(STREAMSTRUCT* s)
-{
-    if (s->dataend < s->datastart) return static_cast<int>(s->datastart - s->dataend) - 33;
-    return static_cast<int>(s->bufferend - s->dataend) - 32;
-}
-
 // Moves the partly cut bytes to the start of the ring; false when there is
 // no room there (mutex held).
 bool Wrap(STREAMSTRUCT* s)
@@ -231,7 +197,7 @@ bool DataArrived(STREAMSTRUCT* s, int bytes, bool exhausted)
     s->mutex.Lock();
     REQUESTSTRUCT* r = s->curreq;
     if (!r || r->state == REQUESTSTATE_CANCELED) {
-        int prio = CurrentLowPriority(s);
+        int prio = LowPriority(s);
         s->mutex.Unlock();
         StartNextRequest(s, prio);
         return false;
@@ -255,57 +221,20 @@ void ReadCallback(int id, int status, void* userdata)
     if (DataArrived(s, bytes, bytes < s->readsize)) RestartStream(s, s->priorityhigh - 1);
 }
 
-// Opening the current request's file failed: drop the request, go on.
-void OpenFailed(STREAMSTRUCT* s)
+// The current request's file is open: read on.
+void FileOpened(STREAMSTRUCT* s, int handle)
 {
-    s->mutex.Lock();
-    s->fname[0] = 0;
-    if (s->curreq) FreeRequest(s, s->curreq);
-    int prio = CurrentLowPriority(s);
-    s->mutex.Unlock();
-    StartNextRequest(s, prio);
-}
-
-void OpenCallback(int id, int, void* userdata)
-{
-    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
-    int handle = FILESYS_completeop(id);
-    if (handle == 0) {
-        OpenFailed(s);
-        return;
-    }
     s->fhandle = handle;
     RestartStream(s, s->priorityhigh);
 }
 
-void OpenFile(STREAMSTRUCT* s, int priority)
-{
-    s->fop = FILESYS_open(s->fname, 1, priority, s);
-    // Without an operation record the open fails like a missing file rather
-    // than leaving the stream running with nothing in flight.
-    if (!s->fop) OpenFailed(s);
-    else FILESYS_callbackop(s->fop, OpenCallback);
-}
-
-void CloseCallback(int id, int, void* userdata)
-{
-    STREAMSTRUCT* s = static_cast<STREAMSTRUCT*>(userdata);
-    FILESYS_completeop(id);
-    OpenFile(s, s->priorityhigh);
-}
+using Files = StreamSupport::FileOps<STREAMSTRUCT, FileOpened, StartNextRequest, false>;
 
 void StartNextRequest(STREAMSTRUCT* s, int priority)
 {
     s->mutex.Lock();
-    REQUESTSTRUCT* r = s->curreq ? s->curreq : s->firstreq;
-    while (r && r->state != REQUESTSTATE_PENDING) r = r->prev;
-    if (!r) {
-        s->state = STREAM_IDLE;
-        s->mutex.Unlock();
-        return;
-    }
-    s->curreq = r;
-    r->state = REQUESTSTATE_EXECUTING;
+    REQUESTSTRUCT* r = StreamSupport::BeginNextRequest(s);
+    if (!r) return;
     r->datastart = s->datatailpos;
     s->dataend = s->datatail;
     if (r->type == MEMREAD) {
@@ -316,17 +245,7 @@ void StartNextRequest(STREAMSTRUCT* s, int priority)
     }
     s->foffset = r->parm;
     if (std::strcmp(r->fname, s->fname) != 0) {
-        std::memcpy(s->fname, r->fname, sizeof(s->fname));
-        int open = s->fhandle;
-        s->fhandle = 0;
-        s->mutex.Unlock();
-        if (open) {
-            s->fop = FILESYS_close(open, priority, s);
-            if (s->fop) FILESYS_callbackop(s->fop, CloseCallback);
-            else OpenFile(s, priority);
-        } else {
-            OpenFile(s, priority);
-        }
+        Files::SwitchAndUnlock(s, r->fname, priority);
         return;
     }
     s->mutex.Unlock();
@@ -354,7 +273,7 @@ void RestartStream(STREAMSTRUCT* s, int priority)
         FreeOldRequests(s);
         REQUESTSTRUCT* r = s->curreq;
         if (!r || r->state != REQUESTSTATE_EXECUTING) {
-            int prio = CurrentLowPriority(s);
+            int prio = LowPriority(s);
             s->mutex.Unlock();
             StartNextRequest(s, prio);
             return;
@@ -396,34 +315,14 @@ int Queue(void* handle, int type, const char* name, const void* memory, int parm
     STREAMSTRUCT* s = StreamOf(handle);
     if (!s) return 0;
     s->mutex.Lock();
-    REQUESTSTRUCT* r = s->freereq;
+    REQUESTSTRUCT* r = StreamSupport::TakeFreeRequest(s, type, name, static_cast<const u8*>(memory), parm);
     if (!r) {
         s->mutex.Unlock();
         return 0;
     }
-    s->freereq = r->next;
-    r->id = NextRequestSerial() | static_cast<u32>(r - s->request);
-    r->state = REQUESTSTATE_PENDING;
-    r->type = type;
-    std::memset(r->fname, 0, sizeof(r->fname));
-    if (name) std::strncpy(r->fname, name, 254);
-    r->address = static_cast<const u8*>(memory);
-    r->parm = parm;
     r->endtype = endtype;
     r->datastart = 0;
-    r->prev = nullptr;
-    r->next = s->lastreq;
-    if (s->lastreq) s->lastreq->prev = r;
-    s->lastreq = r;
-    if (!s->firstreq) s->firstreq = r;
-    if (!s->curreq) s->curreq = r;
-    bool start = s->state == STREAM_IDLE;
-    if (start) s->state = STREAM_RUNNING;
-    int id = static_cast<int>(r->id);
-    int prio = CurrentLowPriority(s);
-    s->mutex.Unlock();
-    if (start) StartNextRequest(s, prio);
-    return id;
+    return StreamSupport::LinkNewestAndUnlock(s, r, StartNextRequest);
 }
 
 }  // namespace
@@ -446,13 +345,7 @@ void* STREAM_create(int requests, int filters, int taps, void* memory, int size)
     s->filters = filters;
     s->tap = reinterpret_cast<TAPSTRUCT*>(s->filter + filters);
     s->taps = taps;
-    for (int i = requests - 1; i >= 0; --i) {
-        REQUESTSTRUCT* r = &s->request[i];
-        std::memset(static_cast<void*>(r), 0, sizeof(*r));
-        r->id = static_cast<u32>(i);
-        r->next = s->freereq;
-        s->freereq = r;
-    }
+    StreamSupport::InitRequests(s);
     for (int i = 0; i < filters; ++i) s->filter[i] = {0, 0, 1};
     for (int i = 0; i < taps; ++i) s->tap[i] = {s, i + 1, 0, nullptr};
     s->actualbufferstart = AlignUp32(reinterpret_cast<u8*>(s->tap + taps));
@@ -462,9 +355,7 @@ void* STREAM_create(int requests, int filters, int taps, void* memory, int size)
     s->prioritylow = 150;
     s->priorityhigh = 50;
     // A quarter of the ring, rounded down to a power of two, at least 2048.
-    int log2 = 0;
-    while ((ring >> (log2 + 1)) != 0) ++log2;
-    s->readblocksize = 1 << ((log2 > 13 ? log2 : 13) - 2);
+    s->readblocksize = StreamSupport::ReadBlockSize(ring);
     s->mutex.Create();
     s->id = STREAM_ID;
     return &s->tap[0];
@@ -549,15 +440,8 @@ void STREAM_release(void* handle, STREAMCHUNKHDR* chunk)
         PutType(p, kReleasedType);
         s->bufferusage -= static_cast<s32>(SizeOf(p));
     }
-    if (!s->greedystate && s->bufferusage < s->greedylevel) {
-        s->greedystate = 1;
-        if (s->state == STREAM_RUNNING && s->fop) FILESYS_priorityop(s->fop, s->priorityhigh);
-    }
-    bool restart = s->state == STREAM_STOPPED;
-    if (restart) s->state = STREAM_RUNNING;
-    int prio = CurrentLowPriority(s);
-    s->mutex.Unlock();
-    if (restart) RestartStream(s, prio);
+    StreamSupport::TurnGreedyOnRelease(s);
+    StreamSupport::RestartAndUnlock(s, RestartStream);
 }
 
 bool STREAM_isendofstream(void* handle)
@@ -573,17 +457,11 @@ void STREAM_cancelrequest(void* handle, int requestid)
     STREAMSTRUCT* s = StreamOf(handle);
     if (!s) return;
     s->mutex.Lock();
-    REQUESTSTRUCT* r = FindRequest(s, requestid);
-    if (!r || r->state == REQUESTSTATE_CANCELED) {
+    REQUESTSTRUCT* r = StreamSupport::MarkCanceled(s, requestid);
+    if (!r) {
         s->mutex.Unlock();
         return;
     }
-    if (r->state == REQUESTSTATE_PENDING) {
-        FreeRequest(s, r);
-        s->mutex.Unlock();
-        return;
-    }
-    r->state = REQUESTSTATE_CANCELED;
     // Withdraw the request's chunks that no tap has taken yet.
     REQUESTSTRUCT* n = r->prev;
     u32 begin = r->datastart;
@@ -591,11 +469,7 @@ void STREAM_cancelrequest(void* handle, int requestid)
     ForEachChunk(s, [&](u8* p, u32 pos) {
         if (static_cast<s32>(pos - begin) >= 0 && static_cast<s32>(pos - end) < 0 && p[7] != 0) WithdrawChunk(s, p);
     });
-    bool restart = s->state == STREAM_STOPPED;
-    if (restart) s->state = STREAM_RUNNING;
-    int prio = CurrentLowPriority(s);
-    s->mutex.Unlock();
-    if (restart) RestartStream(s, prio);
+    StreamSupport::RestartAndUnlock(s, RestartStream);
 }
 
 void STREAM_kill(void* handle)
@@ -603,16 +477,7 @@ void STREAM_kill(void* handle)
     STREAMSTRUCT* s = StreamOf(handle);
     if (!s) return;
     Lock lock(s);
-    for (REQUESTSTRUCT* r = s->lastreq; r;) {
-        REQUESTSTRUCT* older = r->next;
-        if (r->state == REQUESTSTATE_PENDING) FreeRequest(s, r);
-        else if (r->state == REQUESTSTATE_EXECUTING) r->state = REQUESTSTATE_CANCELED;
-        r = older;
-    }
-    while (s->firstreq && s->firstreq != s->curreq && s->firstreq->state == REQUESTSTATE_COMPLETED) {
-        FreeRequest(s, s->firstreq);
-    }
-    if (s->curreq) s->curreq->state = REQUESTSTATE_CANCELED;
+    StreamSupport::CancelAllRequests(s);
     for (int i = 0; i < s->taps; ++i) {
         s->tap[i].gettable = 0;
         s->tap[i].getptr = nullptr;
@@ -636,15 +501,5 @@ void STREAM_destroy(void* handle)
     STREAMSTRUCT* s = StreamOf(handle);
     if (!s) return;
     STREAM_kill(handle);
-    while (s->state == STREAM_RUNNING) {
-        SYNCTASK_run();
-        THREAD_yield(0);
-    }
-    s->id = 0;
-    s->mutex.Destroy();
-    if (s->fhandle) {
-        FILESYS_closesync(s->fhandle, 100);
-        s->fhandle = 0;
-    }
-    s->fname[0] = 0;
+    StreamSupport::TearDown(s);
 }

@@ -3,18 +3,17 @@
 
 #include "core/CoreTypes.h"
 #include "platform/PlenkMutex.h"
+#include "platform/stream/StreamSupport.h"
 
 constexpr u32 STREAM_ID = 0x4D525453;
 
-enum : s32 { STREAM_IDLE = 0, STREAM_RUNNING = 1, STREAM_STOPPED = 2 };
 enum : s32 {
-    REQUESTSTATE_FREE = 0,
-    REQUESTSTATE_PENDING = 1,
-    REQUESTSTATE_EXECUTING = 2,
-    REQUESTSTATE_COMPLETED = 3,
-    REQUESTSTATE_CANCELED = 4,
+    STREAM_IDLE = StreamSupport::kStreamIdle,
+    STREAM_RUNNING = StreamSupport::kStreamRunning,
+    STREAM_STOPPED = StreamSupport::kStreamStopped,
 };
-enum : s32 { FILEREAD = 0, MEMREAD = 1 };
+using enum StreamSupport::RequestState;
+using enum StreamSupport::RequestType;
 
 struct STREAMSTRUCT;
 

@@ -1,13 +1,31 @@
-// Small helpers shared by both stream engines: request serials, a scoped
-// stream lock and 32-byte alignment of ring positions.
+// What both stream engines share: request and stream states, request serials and the request list, a scoped
+// stream lock, ring arithmetic, opening a request's file and tearing a stream down.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "core/CoreTypes.h"
+#include "platform/PlenkSyncTask.h"
+#include "platform/PlenkThread.h"
+#include "platform/file/PlenkFileSync.h"
+#include "platform/file/PlenkFileSys.h"
 
 namespace StreamSupport {
+
+// The state of a request record; each engine's records take these names.
+enum RequestState : s32 {
+    REQUESTSTATE_FREE = 0,
+    REQUESTSTATE_PENDING = 1,
+    REQUESTSTATE_EXECUTING = 2,
+    REQUESTSTATE_COMPLETED = 3,
+    REQUESTSTATE_CANCELED = 4,
+};
+// Where a request's data comes from.
+enum RequestType : s32 { FILEREAD = 0, MEMREAD = 1 };
+// The state of a stream; each engine gives these values its own names.
+enum StreamState : s32 { kStreamIdle = 0, kStreamRunning = 1, kStreamStopped = 2 };
 
 // Each request adds 256 (the low byte holds the record index); after
 // wrapping past zero the count restarts at 256, so an id is never 0.
@@ -38,5 +56,266 @@ private:
 
 inline u8* AlignUp32(u8* p) { return reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t(31)); }
 inline u8* AlignDown32(u8* p) { return reinterpret_cast<u8*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(31)); }
+
+// The read block for a ring of ring bytes: a quarter of it, rounded down to
+// a power of two, at least 2048.
+inline int ReadBlockSize(long long ring)
+{
+    int log2 = 0;
+    while ((ring >> (log2 + 1)) != 0) ++log2;
+    return 1 << ((log2 > 13 ? log2 : 13) - 2);
+}
+
+// The priority of reads that are not urgent: the high one while the stream
+// is greedy for data.
+template <typename S>
+int LowPriority(const S* s)
+{
+    return s->greedystate ? s->priorityhigh : s->prioritylow;
+}
+
+// Bytes that may be read at dataend: up to the data start once the data
+// end has wrapped behind it, else up to the end of the ring, less margins.
+template <typename S>
+int FreeSpace(const S* s)
+{
+    if (s->dataend < s->datastart) return static_cast<int>(s->datastart - s->dataend) - 33;
+    return static_cast<int>(s->bufferend - s->dataend) - 32;
+}
+
+// Threads the request records onto the free list, lowest index first; a
+// free record's id is its index.
+template <typename S>
+void InitRequests(S* s)
+{
+    for (int i = s->requests - 1; i >= 0; --i) {
+        auto* r = &s->request[i];
+        std::memset(static_cast<void*>(r), 0, sizeof(*r));
+        r->id = static_cast<u32>(i);
+        r->next = s->freereq;
+        s->freereq = r;
+    }
+}
+
+// The live request with this id, or null.
+template <typename S>
+auto FindRequest(S* s, int id) -> decltype(s->request)
+{
+    u32 index = static_cast<u32>(id) & 0xFF;
+    if (index >= static_cast<u32>(s->requests)) return nullptr;
+    auto* r = &s->request[index];
+    return (r->id == static_cast<u32>(id) && r->state != REQUESTSTATE_FREE) ? r : nullptr;
+}
+
+// Unlinks a request and returns it to the free list (mutex held). A record
+// that counts its bytes not yet taken counts none once free.
+template <typename S, typename R>
+void FreeRequest(S* s, R* r)
+{
+    if (r->prev) r->prev->next = r->next;
+    else s->lastreq = r->next;
+    if (r->next) r->next->prev = r->prev;
+    else s->firstreq = r->prev;
+    if (s->curreq == r) s->curreq = r->prev;
+    r->state = REQUESTSTATE_FREE;
+    r->id = static_cast<u32>(r - s->request);
+    if constexpr (requires { r->gettable; }) r->gettable = 0;
+    r->prev = nullptr;
+    r->next = s->freereq;
+    s->freereq = r;
+}
+
+// Takes a free request record and fills in what every request has: a new
+// id, pending, the source and its parameter. Null when no record is free
+// (mutex held).
+template <typename S>
+auto TakeFreeRequest(S* s, s32 type, const char* name, const u8* address, s32 parm) -> decltype(s->request)
+{
+    auto* r = s->freereq;
+    if (!r) return nullptr;
+    s->freereq = r->next;
+    r->id = NextRequestSerial() | static_cast<u32>(r - s->request);
+    r->state = REQUESTSTATE_PENDING;
+    r->type = type;
+    std::memset(r->fname, 0, sizeof(r->fname));
+    if (name) std::strncpy(r->fname, name, 254);
+    r->address = address;
+    r->parm = parm;
+    return r;
+}
+
+// Links a filled-in request as the newest and starts an idle stream with
+// startNext(priority); releases the mutex. The request id.
+template <typename S, typename R, typename StartNext>
+int LinkNewestAndUnlock(S* s, R* r, StartNext startNext)
+{
+    r->prev = nullptr;
+    r->next = s->lastreq;
+    if (s->lastreq) s->lastreq->prev = r;
+    s->lastreq = r;
+    if (!s->firstreq) s->firstreq = r;
+    if (!s->curreq) s->curreq = r;
+    bool start = s->state == kStreamIdle;
+    if (start) s->state = kStreamRunning;
+    int id = static_cast<int>(r->id);
+    int prio = LowPriority(s);
+    s->mutex.Unlock();
+    if (start) startNext(s, prio);
+    return id;
+}
+
+// Makes the oldest pending request from the current one on the current
+// request, executing (mutex held). Without one the stream goes idle and the
+// mutex is released: null.
+template <typename S>
+auto BeginNextRequest(S* s) -> decltype(s->request)
+{
+    auto* r = s->curreq ? s->curreq : s->firstreq;
+    while (r && r->state != REQUESTSTATE_PENDING) r = r->prev;
+    if (!r) {
+        s->state = kStreamIdle;
+        s->mutex.Unlock();
+        return nullptr;
+    }
+    s->curreq = r;
+    r->state = REQUESTSTATE_EXECUTING;
+    return r;
+}
+
+// Cancels a request: a pending one is simply freed, one unknown or already
+// cancelled is left. The request now cancelled, whose data the caller
+// withdraws, else null (mutex held).
+template <typename S>
+auto MarkCanceled(S* s, int id) -> decltype(s->request)
+{
+    auto* r = FindRequest(s, id);
+    if (!r || r->state == REQUESTSTATE_CANCELED) return nullptr;
+    if (r->state == REQUESTSTATE_PENDING) {
+        FreeRequest(s, r);
+        return nullptr;
+    }
+    r->state = REQUESTSTATE_CANCELED;
+    return r;
+}
+
+// Frees every pending request and the completed ones ahead of the current
+// request, and cancels the executing ones and the current one (mutex held).
+template <typename S>
+void CancelAllRequests(S* s)
+{
+    for (auto* r = s->lastreq; r;) {
+        auto* older = r->next;
+        if (r->state == REQUESTSTATE_PENDING) FreeRequest(s, r);
+        else if (r->state == REQUESTSTATE_EXECUTING) r->state = REQUESTSTATE_CANCELED;
+        r = older;
+    }
+    while (s->firstreq && s->firstreq != s->curreq && s->firstreq->state == REQUESTSTATE_COMPLETED) {
+        FreeRequest(s, s->firstreq);
+    }
+    if (s->curreq) s->curreq->state = REQUESTSTATE_CANCELED;
+}
+
+// A release has brought the buffer usage below the greedy level: the
+// stream turns greedy and the read in flight is hurried (mutex held).
+template <typename S>
+void TurnGreedyOnRelease(S* s)
+{
+    if (!s->greedystate && s->bufferusage < s->greedylevel) {
+        s->greedystate = 1;
+        if (s->state == kStreamRunning && s->fop) FILESYS_priorityop(s->fop, s->priorityhigh);
+    }
+}
+
+// Sets a stopped stream running again and refills it with
+// refill(priority) (mutex held; released).
+template <typename S, typename Refill>
+void RestartAndUnlock(S* s, Refill refill)
+{
+    bool restart = s->state == kStreamStopped;
+    if (restart) s->state = kStreamRunning;
+    int prio = LowPriority(s);
+    s->mutex.Unlock();
+    if (restart) refill(s, prio);
+}
+
+// Opening and closing the file of the current request (s->fname). Opened
+// takes the handle of the file opened; StartNext runs the next request;
+// kClearsOp: the engine clears s->fop once its operation has ended.
+template <typename S, void (*Opened)(S*, int handle), void (*StartNext)(S*, int priority), bool kClearsOp>
+struct FileOps {
+    // Opening the current request's file failed: drop the request, go on.
+    static void Failed(S* s)
+    {
+        s->mutex.Lock();
+        s->fname[0] = 0;
+        if constexpr (kClearsOp) s->fop = 0;
+        if (s->curreq) FreeRequest(s, s->curreq);
+        int prio = LowPriority(s);
+        s->mutex.Unlock();
+        StartNext(s, prio);
+    }
+
+    static void OpenCallback(int id, int, void* userdata)
+    {
+        S* s = static_cast<S*>(userdata);
+        int handle = FILESYS_completeop(id);
+        if (handle == 0) {
+            Failed(s);
+            return;
+        }
+        Opened(s, handle);
+    }
+
+    static void Open(S* s, int priority)
+    {
+        s->fop = FILESYS_open(s->fname, 1, priority, s);
+        // Without an operation record the open fails like a missing file rather
+        // than leaving the stream running with nothing in flight.
+        if (!s->fop) Failed(s);
+        else FILESYS_callbackop(s->fop, OpenCallback);
+    }
+
+    static void CloseCallback(int id, int, void* userdata)
+    {
+        S* s = static_cast<S*>(userdata);
+        FILESYS_completeop(id);
+        Open(s, s->priorityhigh);
+    }
+
+    // Makes a request's name field the stream's file: closes the one open, then opens it
+    // (mutex held; released).
+    static void SwitchAndUnlock(S* s, const char* name, int priority)
+    {
+        std::memcpy(s->fname, name, sizeof(s->fname));
+        int open = s->fhandle;
+        s->fhandle = 0;
+        s->mutex.Unlock();
+        if (open) {
+            s->fop = FILESYS_close(open, priority, s);
+            if (s->fop) FILESYS_callbackop(s->fop, CloseCallback);
+            else Open(s, priority);
+        } else {
+            Open(s, priority);
+        }
+    }
+};
+
+// Once killed: waits for the read in flight, marks the stream dead and
+// closes its file.
+template <typename S>
+void TearDown(S* s)
+{
+    while (s->state == kStreamRunning) {
+        SYNCTASK_run();
+        THREAD_yield(0);
+    }
+    s->id = 0;
+    s->mutex.Destroy();
+    if (s->fhandle) {
+        FILESYS_closesync(s->fhandle, 100);
+        s->fhandle = 0;
+    }
+    s->fname[0] = 0;
+}
 
 }  // namespace StreamSupport
