@@ -20,29 +20,6 @@ namespace Attrib {
 namespace {
 const char kCollectionTag[] = "Attrib::Collection";
 const char kDataTag[] = "Attrib::attribute_data";
-
-const TypeDesc& TypeOf(unsigned int typeIndex)
-{
-    static const TypeDesc sUntyped;
-    return Database::sThis != nullptr ? Database::sThis->GetIndexedTypeDesc(typeIndex) : sUntyped;
-}
-
-const TypeDesc& TypeByKey(unsigned int typeKey)
-{
-    static const TypeDesc sUntyped;
-    return Database::sThis != nullptr ? Database::sThis->GetTypeDesc(typeKey) : sUntyped;
-}
-
-template <typename Op>
-void ForEachValue(void* value, bool isArray, Op op)
-{
-    if (!isArray) {
-        op(value);
-        return;
-    }
-    Array* array = static_cast<Array*>(value);
-    for (unsigned int i = 0; i < array->mCount; ++i) op(array->GetData(i));
-}
 }  // namespace
 
 void* Collection::operator new(size_t bytes) { return Alloc(static_cast<unsigned int>(bytes), kCollectionTag); }

@@ -16,11 +16,6 @@ namespace {
 constexpr unsigned int kProbeBound = 16;
 const char kTableTag[] = "Attrib::HashMapTable";
 
-unsigned int TypeIndexOf(unsigned int typeKey)
-{
-    return Database::sThis != nullptr ? Database::sThis->GetTypeIndex(typeKey) : 0;
-}
-
 unsigned int Rotl(unsigned int key, unsigned int shift)
 {
     shift &= 31;
