@@ -85,9 +85,7 @@ unsigned int Class::GetFirstCollection() const { return ScanForValidKey(mPrivate
 
 unsigned int Class::GetNextCollection(unsigned int collectionKey) const
 {
-    unsigned int i = mPrivates.mCollections.FindIndex(collectionKey);
-    if (i >= mPrivates.mCollections.mTableSize) return 0;
-    return ScanForValidKey(mPrivates.mCollections, static_cast<int>(i));
+    return ScanForNextKey(mPrivates.mCollections, collectionKey);
 }
 
 bool Class::AddCollection(Collection* collection) { return mPrivates.mCollections.Add(collection->mKey, collection); }

@@ -177,17 +177,12 @@ unsigned int Collection::NextKey(unsigned int key, bool& inLayout) const
 {
     const HashMap& layout = mClass->mPrivates.mLayoutTable;
     if (!inLayout) {
-        unsigned int i = mTable.FindIndex(key);
-        if (i < mTable.mTableSize) {
-            unsigned int next = ScanForValidKey(mTable, static_cast<int>(i));
-            if (next != 0) return next;
-        }
+        unsigned int next = ScanForNextKey(mTable, key);
+        if (next != 0) return next;
         inLayout = true;
         return ScanForValidKey(layout, -1);
     }
-    unsigned int i = layout.FindIndex(key);
-    if (i >= layout.mTableSize) return 0;
-    return ScanForValidKey(layout, static_cast<int>(i));
+    return ScanForNextKey(layout, key);
 }
 
 void Collection::SetParent(unsigned int parentKey)

@@ -40,12 +40,7 @@ Class* Database::GetClass(unsigned int classKey) const { return mPrivates.mClass
 
 unsigned int Database::GetFirstClass() const { return ScanForValidKey(mPrivates.mClasses, -1); }
 
-unsigned int Database::GetNextClass(unsigned int classKey) const
-{
-    unsigned int i = mPrivates.mClasses.FindIndex(classKey);
-    if (i >= mPrivates.mClasses.mTableSize) return 0;
-    return ScanForValidKey(mPrivates.mClasses, static_cast<int>(i));
-}
+unsigned int Database::GetNextClass(unsigned int classKey) const { return ScanForNextKey(mPrivates.mClasses, classKey); }
 
 unsigned int Database::GetNumClasses() const { return mPrivates.mClasses.Size(); }
 
