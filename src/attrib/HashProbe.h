@@ -1,5 +1,4 @@
-// Probing shared by the attribute tables (HashMap and VecHashMap): linear
-// probing from a key's home slot, bounded lookup, and back-filling removal.
+// Linear probing shared by the attribute tables HashMap and VecHashMap.
 #pragma once
 
 namespace Attrib {
