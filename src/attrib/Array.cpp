@@ -12,17 +12,6 @@ namespace Attrib {
 
 namespace {
 const char kArrayTag[] = "Attrib::Array";
-
-const TypeDesc& TypeByKey(unsigned int typeKey, unsigned int& index)
-{
-    static const TypeDesc sUntyped;
-    if (Database::sThis == nullptr) {
-        index = 0;
-        return sUntyped;
-    }
-    index = Database::sThis->GetTypeIndex(typeKey);
-    return Database::sThis->GetIndexedTypeDesc(index);
-}
 }  // namespace
 
 Array::Array(unsigned int size, unsigned int count, unsigned int capacity, unsigned int typeIndex, bool padded)
@@ -37,12 +26,7 @@ Array::~Array()
     for (unsigned int i = 0; i < mCount; ++i) type.Destruct(GetData(i));
 }
 
-const TypeDesc& Array::GetTypeDesc() const
-{
-    static const TypeDesc sUntyped;
-    if (Database::sThis == nullptr) return sUntyped;
-    return Database::sThis->GetIndexedTypeDesc(GetTypeIndex());
-}
+const TypeDesc& Array::GetTypeDesc() const { return TypeOf(GetTypeIndex()); }
 
 unsigned int Array::AllocSizeFromCount(unsigned int count, unsigned int size, bool padded, unsigned int& bytes)
 {
@@ -61,8 +45,8 @@ unsigned int Array::AllocBytes() const
 
 Array* Array::Create(unsigned int typeKey, unsigned int count)
 {
-    unsigned int index = 0;
-    const TypeDesc& type = TypeByKey(typeKey, index);
+    const unsigned int index = TypeIndexOf(typeKey);
+    const TypeDesc& type = TypeOf(index);
     unsigned int typeSize = type.GetSize();
     unsigned int s = typeSize != 0 ? typeSize : 4;
     bool padded = typeSize >= 16;
@@ -80,8 +64,8 @@ Array* Array::Create(unsigned int typeKey, unsigned int count)
 Array* Array::CreateInPlace(void* address, unsigned int typeKey, unsigned int count, unsigned int capacity)
 {
     if (address == nullptr) return nullptr;
-    unsigned int index = 0;
-    const TypeDesc& type = TypeByKey(typeKey, index);
+    const unsigned int index = TypeIndexOf(typeKey);
+    const TypeDesc& type = TypeOf(index);
     return new (address) Array(type.GetSize(), count, capacity, index, type.GetSize() >= 16);
 }
 

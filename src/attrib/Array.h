@@ -48,6 +48,18 @@ public:
 };
 static_assert(sizeof(Array) == 8, "array headers are 8 bytes");
 
+// Runs op on the value, or on each element when the value is an array.
+template <typename Op>
+void ForEachValue(void* value, bool isArray, Op op)
+{
+    if (!isArray) {
+        op(value);
+        return;
+    }
+    Array* array = static_cast<Array*>(value);
+    for (unsigned int i = 0; i < array->mCount; ++i) op(array->GetData(i));
+}
+
 // The array header as seen inside a fixed layout.
 class Private : public Array {
 public:

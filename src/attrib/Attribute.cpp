@@ -35,8 +35,7 @@ unsigned int Attribute::GetType() const { return mInternal != nullptr ? GetTypeD
 const TypeDesc& Attribute::GetTypeDesc() const
 {
     static const TypeDesc sUntyped;
-    if (mInternal == nullptr || Database::sThis == nullptr) return sUntyped;
-    return Database::sThis->GetIndexedTypeDesc(mInternal->mTypeIndex);
+    return mInternal != nullptr ? TypeOf(mInternal->mTypeIndex) : sUntyped;
 }
 
 unsigned int Attribute::GetLength() const

@@ -16,30 +16,6 @@ namespace {
 const char kClassTag[] = "Attrib::ClassPrivate";
 const char kLayoutTag[] = "Attrib::Layout";
 constexpr unsigned int kDefaultKey = 0xEEC2271A;  // "default"
-
-const TypeDesc& TypeOf(unsigned int typeIndex)
-{
-    static const TypeDesc sUntyped;
-    return Database::sThis != nullptr ? Database::sThis->GetIndexedTypeDesc(typeIndex) : sUntyped;
-}
-
-const TypeDesc& TypeByKey(unsigned int typeKey)
-{
-    static const TypeDesc sUntyped;
-    return Database::sThis != nullptr ? Database::sThis->GetTypeDesc(typeKey) : sUntyped;
-}
-
-// Runs op on the value, or on each element of an array.
-template <typename Op>
-void ForEachValue(void* value, bool isArray, Op op)
-{
-    if (!isArray) {
-        op(value);
-        return;
-    }
-    Array* array = static_cast<Array*>(value);
-    for (unsigned int i = 0; i < array->mCount; ++i) op(array->GetData(i));
-}
 }  // namespace
 
 void* ClassPrivate::operator new(size_t bytes) { return Alloc(static_cast<unsigned int>(bytes), kClassTag); }
@@ -109,9 +85,7 @@ unsigned int Class::GetFirstCollection() const { return ScanForValidKey(mPrivate
 
 unsigned int Class::GetNextCollection(unsigned int collectionKey) const
 {
-    unsigned int i = mPrivates.mCollections.FindIndex(collectionKey);
-    if (i >= mPrivates.mCollections.mTableSize) return 0;
-    return ScanForValidKey(mPrivates.mCollections, static_cast<int>(i));
+    return ScanForNextKey(mPrivates.mCollections, collectionKey);
 }
 
 bool Class::AddCollection(Collection* collection) { return mPrivates.mCollections.Add(collection->mKey, collection); }

@@ -20,29 +20,6 @@ namespace Attrib {
 namespace {
 const char kCollectionTag[] = "Attrib::Collection";
 const char kDataTag[] = "Attrib::attribute_data";
-
-const TypeDesc& TypeOf(unsigned int typeIndex)
-{
-    static const TypeDesc sUntyped;
-    return Database::sThis != nullptr ? Database::sThis->GetIndexedTypeDesc(typeIndex) : sUntyped;
-}
-
-const TypeDesc& TypeByKey(unsigned int typeKey)
-{
-    static const TypeDesc sUntyped;
-    return Database::sThis != nullptr ? Database::sThis->GetTypeDesc(typeKey) : sUntyped;
-}
-
-template <typename Op>
-void ForEachValue(void* value, bool isArray, Op op)
-{
-    if (!isArray) {
-        op(value);
-        return;
-    }
-    Array* array = static_cast<Array*>(value);
-    for (unsigned int i = 0; i < array->mCount; ++i) op(array->GetData(i));
-}
 }  // namespace
 
 void* Collection::operator new(size_t bytes) { return Alloc(static_cast<unsigned int>(bytes), kCollectionTag); }
@@ -200,17 +177,12 @@ unsigned int Collection::NextKey(unsigned int key, bool& inLayout) const
 {
     const HashMap& layout = mClass->mPrivates.mLayoutTable;
     if (!inLayout) {
-        unsigned int i = mTable.FindIndex(key);
-        if (i < mTable.mTableSize) {
-            unsigned int next = ScanForValidKey(mTable, static_cast<int>(i));
-            if (next != 0) return next;
-        }
+        unsigned int next = ScanForNextKey(mTable, key);
+        if (next != 0) return next;
         inLayout = true;
         return ScanForValidKey(layout, -1);
     }
-    unsigned int i = layout.FindIndex(key);
-    if (i >= layout.mTableSize) return 0;
-    return ScanForValidKey(layout, static_cast<int>(i));
+    return ScanForNextKey(layout, key);
 }
 
 void Collection::SetParent(unsigned int parentKey)

@@ -18,6 +18,19 @@ namespace {
 const char kDatabaseTag[] = "Attrib::DatabasePrivate";
 }
 
+const TypeDesc& TypeOf(unsigned int typeIndex)
+{
+    static const TypeDesc sUntyped;
+    return Database::sThis != nullptr ? Database::sThis->GetIndexedTypeDesc(typeIndex) : sUntyped;
+}
+
+const TypeDesc& TypeByKey(unsigned int typeKey) { return TypeOf(TypeIndexOf(typeKey)); }
+
+unsigned int TypeIndexOf(unsigned int typeKey)
+{
+    return Database::sThis != nullptr ? Database::sThis->GetTypeIndex(typeKey) : 0;
+}
+
 void* Database::operator new(size_t bytes) { return Alloc(static_cast<unsigned int>(bytes), kDatabaseTag); }
 void Database::operator delete(void* block, size_t bytes) { Free(block, static_cast<unsigned int>(bytes), kDatabaseTag); }
 
@@ -27,12 +40,7 @@ Class* Database::GetClass(unsigned int classKey) const { return mPrivates.mClass
 
 unsigned int Database::GetFirstClass() const { return ScanForValidKey(mPrivates.mClasses, -1); }
 
-unsigned int Database::GetNextClass(unsigned int classKey) const
-{
-    unsigned int i = mPrivates.mClasses.FindIndex(classKey);
-    if (i >= mPrivates.mClasses.mTableSize) return 0;
-    return ScanForValidKey(mPrivates.mClasses, static_cast<int>(i));
-}
+unsigned int Database::GetNextClass(unsigned int classKey) const { return ScanForNextKey(mPrivates.mClasses, classKey); }
 
 unsigned int Database::GetNumClasses() const { return mPrivates.mClasses.Size(); }
 

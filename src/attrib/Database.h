@@ -37,6 +37,12 @@ struct TypeDescPtrLess {
 };
 typedef xcore::xvector<TypeDesc*, _kCategoryIndex_Attrib, 0> TypeDescPtrTable;
 
+// Type lookups through the current database; without one, every type is
+// the untyped descriptor at index 0.
+const TypeDesc& TypeOf(unsigned int typeIndex);
+const TypeDesc& TypeByKey(unsigned int typeKey);
+unsigned int TypeIndexOf(unsigned int typeKey);
+
 // Set by the database export when its vault unloads: the next garbage
 // collection destroys the database.
 extern bool gDatabaseSelfDestruct;

@@ -6,6 +6,7 @@
 #include "attrib/Class.h"
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
+#include "attrib/HashProbe.h"
 
 #include <new>
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr unsigned int kProbeBound = 16;
 const char kTableTag[] = "Attrib::HashMapTable";
-
-unsigned int TypeIndexOf(unsigned int typeKey)
-{
-    return Database::sThis != nullptr ? Database::sThis->GetTypeIndex(typeKey) : 0;
-}
 
 unsigned int Rotl(unsigned int key, unsigned int shift)
 {
@@ -94,17 +90,7 @@ HashMap::~HashMap()
 
 unsigned int HashMap::Home(unsigned int key) const { return Rotl(key, mKeyShift) % mTableSize; }
 
-unsigned int HashMap::FindIndex(unsigned int key) const
-{
-    if (mNumEntries == 0) return mTableSize;
-    unsigned int i = Home(key);
-    unsigned int n = mTable[i].mMax;
-    for (unsigned int k = 0; k < n; ++k) {
-        if (mTable[i].GetKey() == key) break;
-        i = (i + 1) % mTableSize;
-    }
-    return mTable[i].GetKey() == key ? i : mTableSize;
-}
+unsigned int HashMap::FindIndex(unsigned int key) const { return ProbeFindIndex(*this, key); }
 
 Node* HashMap::Find(unsigned int key) const
 {
@@ -121,22 +107,10 @@ unsigned int HashMap::GetNextValidIndex(int i) const
 
 unsigned int HashMap::PreFlightAdd(unsigned int key, unsigned int home, unsigned int& distance) const
 {
-    distance = 0;
-    unsigned int i = home;
-    while (mTable[i].IsValid()) {
-        if (mTable[i].mKey == key) return ~0u;
-        ++distance;
-        i = (i + 1) % mTableSize;
-    }
-    return i;
+    return ProbeFreeSlot(*this, key, home, distance);
 }
 
-void HashMap::PostFlightAdd(unsigned int home, unsigned int distance)
-{
-    mTable[home].SetSearchLength(distance);
-    if (distance > mWorstCollision) mWorstCollision = static_cast<u8>(distance);
-    ++mNumEntries;
-}
+void HashMap::PostFlightAdd(unsigned int home, unsigned int distance) { RecordProbe(*this, home, distance); }
 
 bool HashMap::Add(unsigned int key, unsigned int typeKey, void* data, bool makeRelative, unsigned int flags,
                   bool noGrow, const void* base)
@@ -198,31 +172,7 @@ void* HashMap::Remove(Node* node, const void* layout, const Collection* owner, b
 
 unsigned int HashMap::UpdateSearchLength(unsigned int start, unsigned int hole)
 {
-    const unsigned int size = mTableSize;
-    if (start == hole && mTable[hole].mMax == 0) {
-        unsigned int w = mWorstCollision;
-        unsigned int i = (hole + size - w % size) % size;
-        while (mTable[i].mMax < w && w != 0) {
-            i = (i + 1) % size;
-            --w;
-        }
-        if (w == 0) return ~0u;
-        start = i;
-    }
-    unsigned int m = mTable[start].mMax;
-    unsigned int last = (start + m) % size;
-    if (last != hole) mTable[hole].Move(mTable[last]);
-    unsigned int f = 0;
-    for (unsigned int g = 1; g < m; ++g)
-        if (Home(mTable[(start + g) % size].GetKey()) == start) f = g;
-    mTable[start].mMax = static_cast<u8>(f);
-    if (m == mWorstCollision && mTable[hole].mMax < m && f < m) {
-        unsigned int old = mWorstCollision, worst = 0;
-        for (unsigned int i = 0; i < size && worst < old; ++i)
-            if (mTable[i].mMax > worst) worst = mTable[i].mMax;
-        mWorstCollision = static_cast<u8>(worst);
-    }
-    return last;
+    return BackFillStep(*this, start, hole);
 }
 
 bool HashMap::Release()

@@ -124,4 +124,12 @@ unsigned int ScanForValidKey(const Table& table, int i)
     return n < table.mTableSize ? table.mTable[n].mKey : 0;
 }
 
+// Key of the first valid slot after key's slot, or 0 (also when key is absent).
+template <typename Table>
+unsigned int ScanForNextKey(const Table& table, unsigned int key)
+{
+    unsigned int i = table.FindIndex(key);
+    return i < table.mTableSize ? ScanForValidKey(table, static_cast<int>(i)) : 0;
+}
+
 }  // namespace Attrib

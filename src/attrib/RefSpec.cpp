@@ -48,28 +48,27 @@ Class* RefSpec::GetClass() const
     return Database::sThis->GetClass(mClassKey);
 }
 
+namespace {
+// The resolved collection, else the one the class's lookup finds for the
+// collection key, kept and referenced.
+Collection* Resolve(const RefSpec& ref, Collection* (Class::*lookup)(unsigned int) const)
+{
+    if (ref.mCollectionPtr == nullptr) {
+        Class* attribClass = ref.GetClass();
+        if (attribClass == nullptr) return nullptr;
+        ref.mCollectionPtr = (attribClass->*lookup)(ref.mCollectionKey);
+        ReferenceCollection(ref.mCollectionPtr, 0);
+    }
+    return ref.mCollectionPtr;
+}
+}  // namespace
+
 Collection* RefSpec::GetCollection() const
 {
-    if (mCollectionKey == 0) return nullptr;
-    if (mCollectionPtr == nullptr) {
-        Class* attribClass = GetClass();
-        if (attribClass == nullptr) return nullptr;
-        mCollectionPtr = attribClass->GetCollection(mCollectionKey);
-        ReferenceCollection(mCollectionPtr, 0);
-    }
-    return mCollectionPtr;
+    return mCollectionKey != 0 ? Resolve(*this, &Class::GetCollection) : nullptr;
 }
 
-Collection* RefSpec::GetCollectionWithDefault() const
-{
-    if (mCollectionPtr == nullptr) {
-        Class* attribClass = GetClass();
-        if (attribClass == nullptr) return nullptr;
-        mCollectionPtr = attribClass->GetCollectionWithDefault(mCollectionKey);
-        ReferenceCollection(mCollectionPtr, 0);
-    }
-    return mCollectionPtr;
-}
+Collection* RefSpec::GetCollectionWithDefault() const { return Resolve(*this, &Class::GetCollectionWithDefault); }
 
 void RefSpec::Clean() const
 {

@@ -4,6 +4,7 @@
 
 #include "attrib/AttribAlloc.h"
 #include "attrib/HashMap.h"
+#include "attrib/HashProbe.h"
 
 #include <new>
 
@@ -53,17 +54,7 @@ public:
 
     unsigned int Home(KeyT key) const { return static_cast<unsigned int>(key) % mTableSize; }
 
-    unsigned int FindIndex(KeyT key) const
-    {
-        if (mNumEntries == 0) return mTableSize;
-        unsigned int i = Home(key);
-        unsigned int n = mTable[i].mMax;
-        for (unsigned int k = 0; k < n; ++k) {
-            if (mTable[i].GetKey() == key) break;
-            i = (i + 1) % mTableSize;
-        }
-        return mTable[i].GetKey() == key ? i : mTableSize;
-    }
+    unsigned int FindIndex(KeyT key) const { return ProbeFindIndex(*this, key); }
     T* Find(KeyT key) const
     {
         unsigned int i = FindIndex(key);
@@ -90,17 +81,11 @@ public:
         if (mNumEntries == mTableSize) RebuildTable(NONDEBUG_USER_ATTRIB_GROWTABLE(mTableSize, 0));
         unsigned int home = Home(key);
         unsigned int distance = 0;
-        unsigned int i = home;
-        while (mTable[i].IsValid()) {
-            if (mTable[i].mKey == key) return false;
-            ++distance;
-            i = (i + 1) % mTableSize;
-        }
+        unsigned int i = ProbeFreeSlot(*this, key, home, distance);
+        if (i == ~0u) return false;
         mTable[i].mKey = key;
         mTable[i].mPtr = object;
-        if (distance > mTable[home].mMax) mTable[home].mMax = distance;
-        if (distance > mWorstCollision) mWorstCollision = static_cast<u16>(distance);
-        ++mNumEntries;
+        RecordProbe(*this, home, distance);
         return true;
     }
 
@@ -208,34 +193,7 @@ private:
             if (old[i].IsValid()) InternalAdd(old[i].mKey, old[i].mPtr);
     }
 
-    unsigned int UpdateSearchLength(unsigned int start, unsigned int hole)
-    {
-        const unsigned int size = mTableSize;
-        if (start == hole && mTable[hole].mMax == 0) {
-            unsigned int w = mWorstCollision;
-            unsigned int i = (hole + size - w % size) % size;
-            while (mTable[i].mMax < w && w != 0) {
-                i = (i + 1) % size;
-                --w;
-            }
-            if (w == 0) return ~0u;
-            start = i;
-        }
-        unsigned int m = mTable[start].mMax;
-        unsigned int last = (start + m) % size;
-        if (last != hole) mTable[hole].Move(mTable[last]);
-        unsigned int f = 0;
-        for (unsigned int g = 1; g < m; ++g)
-            if (Home(mTable[(start + g) % size].GetKey()) == start) f = g;
-        mTable[start].mMax = f;
-        if (m == mWorstCollision && mTable[hole].mMax < m && f < m) {
-            unsigned int old = mWorstCollision, worst = 0;
-            for (unsigned int i = 0; i < size && worst < old; ++i)
-                if (mTable[i].mMax > worst) worst = mTable[i].mMax;
-            mWorstCollision = static_cast<u16>(worst);
-        }
-        return last;
-    }
+    unsigned int UpdateSearchLength(unsigned int start, unsigned int hole) { return BackFillStep(*this, start, hole); }
 };
 
 }  // namespace Attrib
