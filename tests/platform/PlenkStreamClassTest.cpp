@@ -264,8 +264,15 @@ TEST_F(ClassStreamTest, HeldFirstChunkStopsTheStreamOnceTheRingIsFull)
     }
     EXPECT_LT(taken, 64);
     EXPECT_EQ(mStream->GetRequestState(id), PlenkFile::REQUESTSTATE_EXECUTING);
+    // The release restarts the stream and frees the held chunk's record for
+    // reuse. A second release through the same pointer is ignored only while
+    // the record is still free: hold the restarted read in the drive so that
+    // nothing can be cut into it yet.
+    mDrv.CloseGate();
     mStream->ReleaseChunk(held);
+    mDrv.WaitUntilHeld();
     mStream->ReleaseChunk(held);  // a second release is ignored
+    mDrv.OpenGate();
     while (ChunkInfo* c = Next(mStream)) {
         EXPECT_EQ(std::memcmp(c->pData, &mDrv.files["tst:big"][taken * 2048], 2048), 0) << taken;
         mStream->ReleaseChunk(c);
