@@ -260,12 +260,17 @@ TEST_F(ClassStreamTest, HeldFirstChunkStopsTheStreamOnceTheRingIsFull)
         ASSERT_TRUE(WaitFor([&] { return (c = mStream->GetChunk()) || mStream->GetState() == PlenkFile::STATE_STOPPED; }));
         if (!c) break;
         mStream->ReleaseChunk(c);
+        // A second release is ignored. The held chunk ahead of this one keeps
+        // its record from being reclaimed and reused, so the pointer still
+        // names this chunk.
+        mStream->ReleaseChunk(c);
         ++taken;
     }
     EXPECT_LT(taken, 64);
     EXPECT_EQ(mStream->GetRequestState(id), PlenkFile::REQUESTSTATE_EXECUTING);
+    // The release restarts the stream and returns the held chunk's record for
+    // reuse: the pointer is stale from here on.
     mStream->ReleaseChunk(held);
-    mStream->ReleaseChunk(held);  // a second release is ignored
     while (ChunkInfo* c = Next(mStream)) {
         EXPECT_EQ(std::memcmp(c->pData, &mDrv.files["tst:big"][taken * 2048], 2048), 0) << taken;
         mStream->ReleaseChunk(c);

@@ -127,6 +127,15 @@ void CutChunk(STREAMSTRUCT* s, REQUESTSTRUCT* r, u32 size, int tn)
     s->datatail += size;
 }
 
+// The parse met the end of the request: it is completed under the same lock
+// that cut its last chunk, so a consumer never holds that chunk while the
+// request still looks executing (mutex held).
+ParseResult EndRequest(REQUESTSTRUCT* r)
+{
+    r->state = REQUESTSTATE_COMPLETED;
+    return kParseEnded;
+}
+
 // Cuts the data read so far into chunks, asking each filter in turn through
 // the request's parse function.
 ParseResult Parse(STREAMSTRUCT* s)
@@ -136,7 +145,7 @@ ParseResult Parse(STREAMSTRUCT* s)
         REQUESTSTRUCT* r = s->curreq;
         if (!r || r->state != REQUESTSTATE_EXECUTING) return kParseMore;
         u32 avail = static_cast<u32>(s->dataend - s->datatail);
-        if (avail == 0) return kParseMore;
+        if (avail == 0) return r->endoffile ? EndRequest(r) : kParseMore;
         if (!s->freechunk) return kParseNoRecords;
         ParseReturnValue ret = PARSE_RETURN_MORE_DATA_NEEDED;
         unsigned int size = 0;
@@ -160,10 +169,10 @@ ParseResult Parse(STREAMSTRUCT* s)
         } else if (size == 0 || size > avail) {
             // A size the data read cannot back ends the request here.
             s->dataend = s->datatail;
-            return kParseEnded;
+            return EndRequest(r);
         }
         CutChunk(s, r, size, tn);
-        if (ret == PARSE_RETURN_CHUNK_END_REQ) return kParseEnded;
+        if (ret == PARSE_RETURN_CHUNK_END_REQ) return EndRequest(r);
     }
 }
 
@@ -176,7 +185,13 @@ bool AfterParse(STREAMSTRUCT* s, ParseResult result, int nextPriority)
 {
     s->mutex.Lock();
     REQUESTSTRUCT* r = s->curreq;
+    if (result == kParseEnded && r && r->state == REQUESTSTATE_COMPLETED) {
+        s->mutex.Unlock();
+        StartNextRequest(s, nextPriority);
+        return false;
+    }
     if (!r || r->state != REQUESTSTATE_EXECUTING) {
+        // Cancelled since the parse.
         int prio = LowPriority(s);
         s->mutex.Unlock();
         StartNextRequest(s, prio);
@@ -190,12 +205,6 @@ bool AfterParse(STREAMSTRUCT* s, ParseResult result, int nextPriority)
         if (stop) s->state = STATE_STOPPED;
         s->mutex.Unlock();
         return !stop;
-    }
-    if (result == kParseEnded || r->endoffile) {
-        r->state = REQUESTSTATE_COMPLETED;
-        s->mutex.Unlock();
-        StartNextRequest(s, nextPriority);
-        return false;
     }
     s->mutex.Unlock();
     return true;
