@@ -20,6 +20,7 @@ namespace Attrib {
 namespace {
 const char kCollectionTag[] = "Attrib::Collection";
 const char kDataTag[] = "Attrib::attribute_data";
+constexpr unsigned int kCacheLineShift = 5;  // the console's 32-byte memory lines
 }  // namespace
 
 void* Collection::operator new(size_t bytes) { return Alloc(static_cast<unsigned int>(bytes), kCollectionTag); }
@@ -62,8 +63,12 @@ Collection::Collection(const CollectionLoadData& loadData, Vault* vault)
     for (unsigned int i = 0; i < loadData.mNumEntries; ++i) {
         const CollectionLoadData::Entry& e = entries[i];
         unsigned int typeKey = e.mType < loadData.mTypesLen ? types[e.mType] : 0;
-        mTable.Add(e.mKey, typeKey, reinterpret_cast<void*>(e.mData), false, e.mFlags & ~Node::kFlag_Valid, true,
-                   mLayout);
+        if (!mTable.Add(e.mKey, typeKey, reinterpret_cast<void*>(e.mData), false, e.mFlags & ~Node::kFlag_Valid,
+                        true, mLayout))
+            continue;
+        if (e.mFlags & Node::kFlag_ByValue) gByValueBytes += TypeByKey(typeKey).GetSize();
+        gSearchCacheLines += mTable.CountSearchCacheLines(e.mKey, kCacheLineShift);
+        ++gTotalAttribNodes;
     }
     bool inLayout = false;
     for (unsigned int key = FirstKey(inLayout); key != 0; key = NextKey(key, inLayout)) {

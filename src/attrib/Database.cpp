@@ -13,6 +13,9 @@ namespace Attrib {
 
 Database* Database::sThis = nullptr;
 bool gDatabaseSelfDestruct = false;
+unsigned int gByValueBytes = 0;
+unsigned int gSearchCacheLines = 0;
+unsigned int gTotalAttribNodes = 0;
 
 namespace {
 const char kDatabaseTag[] = "Attrib::DatabasePrivate";

@@ -47,6 +47,13 @@ unsigned int TypeIndexOf(unsigned int typeKey);
 // collection destroys the database.
 extern bool gDatabaseSelfDestruct;
 
+// Load statistics of vault collections: the bytes of values stored in their
+// nodes, the memory lines (32 bytes) a look-up of each entry touches, and the
+// nodes added.
+extern unsigned int gByValueBytes;
+extern unsigned int gSearchCacheLines;
+extern unsigned int gTotalAttribNodes;
+
 class Database {
 public:
     static Database* sThis;

@@ -190,6 +190,25 @@ TEST_F(VaultFixture, PackLookupRegistriesAndReloading)
     EXPECT_EQ(AttribVaults().size(), 1u);
 }
 
+TEST_F(VaultFixture, LoadingCountsNodesByValueBytesAndMemoryLines)
+{
+    VaultWriter::VaultBuilder extra("stats");
+    VaultWriter::CollectionBuilder* c = extra.AddCollection("pvehicle", "counted");
+    c->SetFloat("WallCollisionTimer", 2.0f);  // 4 bytes held in its node
+    c->SetInt("RacingClassesWeCanDraft", 1, 0);  // an array: held outside
+    c->SetInt("Tier", 1);  // a layout field: no node
+    std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&extra});
+    const unsigned int nodes = Attrib::gTotalAttribNodes, bytes = Attrib::gByValueBytes,
+                       lines = Attrib::gSearchCacheLines;
+    Attrib::Vault* vault =
+        LoadAttributeVaultFromPack("STATS.BIN", "stats", pack.data(), static_cast<unsigned int>(pack.size()));
+    ASSERT_NE(vault, nullptr);
+    EXPECT_EQ(Attrib::gTotalAttribNodes - nodes, 2u);
+    EXPECT_EQ(Attrib::gByValueBytes - bytes, 4u);
+    EXPECT_GE(Attrib::gSearchCacheLines - lines, 2u) << "each look-up touches at least one line";
+    UnloadVault("stats", vault, false);
+}
+
 TEST_F(VaultFixture, SecondVaultAttachesToTheFirstClassAndUnloads)
 {
     VaultWriter::VaultBuilder extra("extra");
