@@ -12,24 +12,12 @@
 #include "core/Korb.hpp"
 #include "core/hash/bFileNameHash.h"
 #include "host/dvd/DVD.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
 class bFileTest : public GameFileFixture {};
 
-struct AssertionThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Turns failed assertions into exceptions for the life of the object.
-struct ThrowingAsserts {
-    ThrowingAsserts() : mSaved(bAssertFailFunction)
-    {
-        bAssertFailFunction = [](const char* text) { throw AssertionThrown(text); };
-    }
-    ~ThrowingAsserts() { bAssertFailFunction = mSaved; }
-    bAssertFailFunctionType mSaved;
-};
 
 TEST_F(bFileTest, MissingFilesAndEmptyFiles)
 {

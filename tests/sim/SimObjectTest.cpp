@@ -12,22 +12,10 @@
 #include "sim/SimConnection.h"
 #include "sim/SimObject.h"
 #include "sim/SimPacket.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
-struct AssertionThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Turns failed assertions into exceptions for the life of the object.
-struct ThrowingAsserts {
-    ThrowingAsserts() : mSaved(bAssertFailFunction)
-    {
-        bAssertFailFunction = [](const char* text) { throw AssertionThrown(text); };
-    }
-    ~ThrowingAsserts() { bAssertFailFunction = mSaved; }
-    bAssertFailFunctionType mSaved;
-};
 
 // A simulation object that keeps partners through an attachment list and
 // records what it hears.

@@ -1,0 +1,23 @@
+// Test helper: failed assertions become exceptions while the guard lives, so
+// a test can check the failure text and carry on.
+#pragma once
+
+#include <stdexcept>
+
+#include "core/Korb.hpp"
+
+struct AssertionThrown : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ThrowingAsserts {
+    ThrowingAsserts() : mSaved(bAssertFailFunction)
+    {
+        bAssertFailFunction = [](const char* text) { throw AssertionThrown(text); };
+    }
+    ~ThrowingAsserts() { bAssertFailFunction = mSaved; }
+    ThrowingAsserts(const ThrowingAsserts&) = delete;
+    ThrowingAsserts& operator=(const ThrowingAsserts&) = delete;
+
+    bAssertFailFunctionType mSaved;
+};
