@@ -183,6 +183,14 @@ bool IsMotionPlus(u8 type) { return type >= WPAD_DEV_MOTION_PLUS && type <= WPAD
 
 float Length(const KPADVec3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
+// A field without a value: only "absent" (the device is not there) is known.
+const char* BareWord(const std::string& key, ScriptEvent& e)
+{
+    if (key != "absent") return "unknown word";
+    e.absent = true;
+    return nullptr;
+}
+
 // One "field=value" (or a bare word) of a remote line. Returns the reason
 // when it is refused, else null.
 const char* RemoteField(const std::string& key, const std::string& value, bool hasValue, ScriptEvent& e)
@@ -191,13 +199,7 @@ const char* RemoteField(const std::string& key, const std::string& value, bool h
     const u8 type = s.dev_type;
     float f[9];
     u32 bits = 0;
-    if (!hasValue) {
-        if (key == "absent") {
-            e.absent = true;
-            return nullptr;
-        }
-        return "unknown word";
-    }
+    if (!hasValue) return BareWord(key, e);
     if (key == "ext") return "ext must come first";
     if (key == "buttons") {
         if (!ParseButtons(kRemoteButtons, value, &bits)) return "bad remote buttons";
@@ -262,13 +264,7 @@ const char* PadField(const std::string& key, const std::string& value, bool hasV
     PADStatus& p = e.pad;
     int v[2];
     u32 bits = 0;
-    if (!hasValue) {
-        if (key == "absent") {
-            e.absent = true;
-            return nullptr;
-        }
-        return "unknown word";
-    }
+    if (!hasValue) return BareWord(key, e);
     if (key == "buttons") {
         if (!ParseButtons(kPadButtons, value, &bits)) return "bad pad buttons";
         p.button = static_cast<u16>(bits);
