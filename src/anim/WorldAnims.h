@@ -1,5 +1,6 @@
 // World animations and the animation switches the cinematics read.
-// Interim: there are no world animations yet; the calls only count.
+// Interim: there are no world animations yet; the calls do nothing, and the
+// region unload's reset enters the call log.
 #pragma once
 
 class IVehicle;

@@ -1,5 +1,6 @@
 // Cameras, camera movers and anchors, as the kernel and events use them.
 // Interim: the records the kernel reads; camera motion comes with the cameras.
+// UpdateCameraMovers only enters the call log.
 #pragma once
 
 #include "core/math/bVector.h"
@@ -38,3 +39,5 @@ void CameraMoverRestartRace();
 
 // While set, the race simulation idles.
 extern bool TrackCopCameraMover_IdleSim;
+// Whether the QF2 server check has run; every world load clears it.
+extern int WeHaveCheckedIfQF2ServerExists;

@@ -1,16 +1,27 @@
 // The car loader: streams car model assets by loading mode.
-// Interim: nothing streams; a load completes at once.
+// Interim: nothing streams; a load completes at once. Mode changes and
+// unloads enter the call log.
 #pragma once
+
+#include "core/CallLog.h"
 
 class CarLoader {
 public:
     enum eLoadingMode { MODE_FRONT_END = 0, MODE_LOADING_GAME = 1, MODE_IN_GAME = 2 };
 
-    void SetLoadingMode(eLoadingMode mode, int arg) { mMode = mode; (void)arg; }
+    void SetLoadingMode(eLoadingMode mode, int arg)
+    {
+        CallLog::Record("CarLoader::SetLoadingMode(%d,%d)", mode, arg);
+        mMode = mode;
+    }
     // Reads the car streaming headers (blocking).
     void LoadStreamingHeaders() {}
     // Releases every car resource, waiting for pending loads.
-    void UnloadEverything() { ++mUnloads; }
+    void UnloadEverything()
+    {
+        CallLog::Record("CarLoader::UnloadEverything");
+        ++mUnloads;
+    }
     // Starts loading the requested car assets; the callback runs when done.
     void BeginLoading(void (*callback)(void*), void* context)
     {

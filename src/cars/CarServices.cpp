@@ -2,13 +2,15 @@
 // Interim: empty (see CarServices.h).
 #include "cars/CarServices.h"
 
+#include "core/CallLog.h"
+
 CarLoader TheCarLoader;
 
 void InitCarRender() {}
 void InitStandardModels() {}
 void InitCarLoader() {}
 void InitVehicleDamage() {}
-void CloseCarEffects() {}
+void CloseCarEffects() { CallLog::Record("CloseCarEffects"); }
 void KillSkidsOnRaceRestart() {}
 
 namespace {

@@ -1,6 +1,6 @@
 // Car models' calls made by start-up, the game flow and cinematics: part
 // database, rendering, loader, damage, skids and driver visibility.
-// Interim: empty until car models are built.
+// Interim: empty until car models are built; CloseCarEffects enters the call log.
 #pragma once
 
 #include "cars/CarLoader.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/CallLog.h"
 #include "core/hash/bStringHash.h"
 #include "events/generated/EventClasses.h"
 
@@ -18,6 +19,7 @@ void cFEngJoyInput::HandleJoy() { ++mHandled; }
 
 void cFEngJoyInput::ClearControllerError(int port)
 {
+    CallLog::Record("cFEngJoyInput::ClearControllerError(%d)", port);
     if (port >= 0 && port < 32) mControllerErrors &= ~(1u << port);
 }
 
@@ -61,6 +63,8 @@ GarageCarLoader* GarageCarLoader::GetInstance()
     static GarageCarLoader loader;
     return &loader;
 }
+
+void GarageCarLoader::Destroy() { CallLog::Record("GarageCarLoader::Destroy"); }
 
 void cFEng::QueueGameMessage(unsigned int message, const char*, unsigned int user) {
     mLastMessage = message;

@@ -1,6 +1,7 @@
 // The front end's controller input, movie player, package engine, memory-card
 // state manager and controller bookkeeping, as the console shell uses them.
-// Interim: each records what was asked of it, until the front end is built.
+// Interim: each records what was asked of it, until the front end is built;
+// the calls the game flow makes while loading are kept in the call log.
 #pragma once
 
 class cFEngJoyInput {
@@ -162,4 +163,7 @@ unsigned int FEngGetActiveScreensChecksum();
 class GarageCarLoader {
 public:
     static GarageCarLoader* GetInstance();
+    // Frees the garage's cars as the front end unloads.
+    // Interim: no garage car is loaded; the call enters the call log.
+    void Destroy();
 };

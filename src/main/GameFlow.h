@@ -73,6 +73,13 @@ void GetTODFilename(eTimeOfDay tod, const char* name, char* out, int size);
 void InitTopologyAndSceneryGroups();
 void CloseTopologyAndSceneryGroups();
 void RedoTopologyAndSceneryGroups();
+// Enables a visible group's scenery and track barriers; groups unknown to the
+// visible sections are ignored.
+void EnableBarrierSceneryGroup(const char* group, bool enable, int barrierArg);
+// Debug switch: a barrier group missing from the scenery stops the program.
+extern bool PrintSceneryGroups;
+// Sets the particles and render memory up for a race and schedules its region load.
+void ScheduleRegionLoad();
 void EnterGameplay();
 void ExitGameplay();
 

@@ -1,4 +1,6 @@
 // Loading the front end, and leaving it for a race.
+#include "camera/Camera.h"
+#include "cars/CarServices.h"
 #include "core/hash/UCrc32.h"
 #include "database/DALManager.h"
 #include "database/MemcardManager.h"
@@ -6,6 +8,7 @@
 #include "events/messages/Messages.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/LanguageResources.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/AttribVaultLoad.h"
 #include "main/BlockingTask.h"
@@ -17,6 +20,11 @@
 #include "platform/gamefile/QueuedFile.h"
 #include "platform/gamefile/bFile.h"
 #include "events/generated/EventClasses.h"
+#include "platform/startup/WiiStrapScreen.h"
+#include "render/EmitterSystem.h"
+#include "render/RenderServices.h"
+#include "render/View.h"
+#include "render/eRenderSync.h"
 #include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"
 #include "world/WorldFlow.h"
@@ -32,6 +40,15 @@ ResourceFile* LoadFrontEndBundle(const char* name, ResourceCallback callback)
     return LoadResourceFile(name, RESOURCE_FILE_FRONTEND, 0, _kCategoryIndex_FE, 128, 0, callback, nullptr);
 }
 
+// The garage view's camera is where the front end's world streams from.
+void StreamFromPlayerOneCamera()
+{
+    View* view = View::Get(View::PLAYER1);
+    CameraMover* mover = view != nullptr ? view->GetGameCameraMover() : nullptr;
+    if (mover != nullptr && mover->pCamera != nullptr)
+        TheTrackStreamer.SetStreamingPosition(0, &mover->pCamera->CurrentKey.Position);
+}
+
 // Runs the reduced loop until no bundle loads and no delayed callback waits.
 void WaitForFrontEndLoads()
 {
@@ -42,11 +59,17 @@ void WaitForFrontEndLoads()
 
 void GameFlowManager::LoadFrontend()
 {
+    gEmitterSystem.Shutdown();
+    Rendering::LayerMemory::instance()->setupLayerMemory(Rendering::LayerMemoryMode_FE);
     if (IsBootFlow()) {
         if (cFEng::mInstance != nullptr) cFEng::mInstance->QueuePackagePop(1);
         MiniMainLoop();
     }
-    // The start-up warning screen is waited out by start-up when it exists.
+    // The start-up warning screen stays up until it has been shown long enough.
+    while (WiiStrapScreen::mObj != nullptr && WiiStrapScreen::mObj->mInitialized) {
+        MiniMainLoop();
+        if (WiiStrapScreen::mObj->mCanShutdown) WiiStrapScreen::Shutdown();
+    }
     SetSingleFunction(BeginGameFlowLoadingFrontEnd, "LoadingFrontEnd", 0);
 }
 
@@ -57,6 +80,10 @@ void BeginGameFlowLoadingFrontEnd(int)
     TheRaceParameters.InitWithDefaults();
     new (EventSys::Event::Allocate(sizeof(ELoadingScreenOn), 0))
         ELoadingScreenOn(LoadingMonitor::eLOADING_GAME_TO_FE, 0);
+    if (cFEngJoyInput::mInstance != nullptr) cFEngJoyInput::mInstance->ClearControllerError(12);
+    TheCarLoader.SetLoadingMode(CarLoader::MODE_FRONT_END, 0);
+    Rendering::Engine::get()->initFrontEndRenderTextures();
+    LoadLanguageResources(true, true, false, false);
     TheGameFlowManager.SetWaitingForCallback("GameFlowLoadingFrontEndPart1", 0);
     LoadFrontEndBundle("FRONTEND\\FRONTB1.BUN", GameFlowLoadingFrontEndPart1);
 }
@@ -89,7 +116,9 @@ void GameFlowLoadingFrontEndPart4(void*)
             cFEng::mInstance->PushNoControlPackage("FeGarageMain.fng", 100);
         MControlPathfinder message(true, 1, 0, 0);
         message.Send(EventSys::Hash32("DemoSplash"));
+        UpdateCameraMovers(0.016f);
         UpdateCoreLoopFromBlockingTask();
+        StreamFromPlayerOneCamera();
         UpdateCoreLoopFromBlockingTask();
         TheTrackStreamer.ServiceGameState();
         UpdateCoreLoopFromBlockingTask();
@@ -114,6 +143,7 @@ void DelayWaitForLoadingScreen(int)
 
 void EndGameFlowLoadingFrontEnd(int)
 {
+    eFixUpTables();
     if (FEManager::mInstance != nullptr) FEManager::mInstance->StartFE();
     SkipFE = 0;
     TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
@@ -151,16 +181,24 @@ void GameFlowManager::UnloadFrontend()
 void BeginGameFlowUnloadingFrontEnd(int)
 {
     TheGameFlowManager.SetState(GAMEFLOW_STATE_UNLOADING_FRONTEND);
+    eWaitUntilRenderingDone();
     if (FEManager::mInstance != nullptr) FEManager::mInstance->StopFE();
+    GarageCarLoader::GetInstance()->Destroy();
+    Rendering::Engine::get()->deinitFrontEndRenderTextures();
+    TheCarLoader.UnloadEverything();
     while (TheTrackStreamer.PermFileLoading) MiniMainLoop();
     if (IsQueuedFileBusy()) BlockWhileQueuedFileBusy();
     UnloadFrontEndRegion();
+    NotifySkyUnloader();
+    CloseCarEffects();
     ZubSound::UnloadQumsFrontEnd();
     // Newest first, until none is left.
     while (ResourceFile* file = FindResourceFile(RESOURCE_FILE_FRONTEND)) UnloadResourceFile(file);
+    LoadLanguageResources(true, false, false, false);
+    gEmitterSystem.KillEverything();
     bWaitUntilAsyncDone(nullptr);
     bFileFlushCachedFiles();
-    TheGameFlowManager.SetSingleFunction(BeginGameFlowLoadRegion, "LoadingRegion", 0);
+    ScheduleRegionLoad();
 }
 
-void GameFlowManager::LoadTrack() { SetSingleFunction(BeginGameFlowLoadRegion, "LoadingRegion", 0); }
+void GameFlowManager::LoadTrack() { ScheduleRegionLoad(); }

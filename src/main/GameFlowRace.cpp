@@ -2,13 +2,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "anim/WorldAnims.h"
+#include "camera/Camera.h"
+#include "cars/CarLoader.h"
 #include "core/Korb.hpp"
 #include "core/hash/UCrc32.h"
+#include "core/hash/bStringHash.h"
+#include "core/memory/MemoryOperators.h"
 #include "core/random/bRandom.h"
 #include "attrib/AttribHash.h"
 #include "database/DALManager.h"
+#include "events/Dudaza.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/LanguageResources.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
 #include "events/generated/EventClasses.h"
@@ -19,14 +26,26 @@
 #include "main/LoadingMonitor.h"
 #include "main/ResourceFile.h"
 #include "platform/gamefile/bFile.h"
+#include "platform/startup/WiiHomeMenu.h"
+#include "render/EmitterSystem.h"
+#include "render/RenderServices.h"
+#include "render/VisualLook.h"
+#include "render/eRenderSync.h"
 #include "sim/Sim.h"
+#include "sound/SoundConn.h"
 #include "sound/SoundPause.h"
+#include "sound/SoundStartup.h"
+#include "world/CustomWorld.h"
+#include "world/SceneryGroup.h"
+#include "world/TrackPathManager.h"
 #include "world/TrackStreamer.h"
+#include "world/VisibleSectionManager.h"
 #include "world/WorldFlow.h"
 
 RegionLoader TheRegionLoader;
 TrackLoader TheTrackLoader;
 int NumRegionUnloads = 0;
+bool PrintSceneryGroups = false;
 
 namespace {
 
@@ -43,9 +62,31 @@ ResourceFile* LoadInGameBundle(const char* name, ResourceFileType type, int comp
                             callback != nullptr ? &TheRegionLoader : nullptr);
 }
 
-void ScheduleLoadRegion() { TheGameFlowManager.SetSingleFunction(BeginGameFlowLoadRegion, "LoadingRegion", 0); }
+// Streams one texture into the asset memory. The streamer may read the
+// request's list after the call returns, so each request keeps its own slot.
+void StreamTexture(const char* name, int slot)
+{
+    static unsigned int sHashes[8];
+    sHashes[slot] = bStringHash(name);
+    eLoadStreamingTexture(&sHashes[slot], 1, nullptr, nullptr, _kCategoryIndex_Asset, 1);
+}
+
+void ResetVisualTreatment(IVisualTreatment::eVisualLookState state)
+{
+    if (IVisualTreatment* treatment = IVisualTreatment::Get()) {
+        treatment->Reset();
+        treatment->State = state;
+    }
+}
 
 }  // namespace
+
+void ScheduleRegionLoad()
+{
+    gEmitterSystem.Init();
+    Rendering::LayerMemory::instance()->setupLayerMemory(Rendering::LayerMemoryMode_GAME);
+    TheGameFlowManager.SetSingleFunction(BeginGameFlowLoadRegion, "LoadingRegion", 0);
+}
 
 const char* GetInGameHudBundleName(int numLocalRacers)
 {
@@ -80,6 +121,7 @@ void RegionLoader::BeginLoading()
     TheGameFlowManager.SetState(GAMEFLOW_STATE_LOADING_REGION);
     TrackInfo::LoadedTrackInfo = TrackInfo::GetTrackInfo(TheRaceParameters.TrackNumber);
     WWorld::Init();
+    TheCarLoader.SetLoadingMode(CarLoader::MODE_IN_GAME, CalculateSimMode() == 1 ? 1 : 0);
     new (EventSys::Event::Allocate(sizeof(ELoadingScreenOn), 0))
         ELoadingScreenOn(LoadingMonitor::eLOADING_FE_TO_GAME, 1);
     Phase = 0;
@@ -95,6 +137,7 @@ void RegionLoader::LoadHandler()
     TheGameFlowManager.SetWaitingForCallback("RegionLoader::LoadHandler", Phase);
     switch (Phase) {
     case 1: {
+        LoadLanguageResources(true, false, true, false);
         pResourceInGameA = LoadInGameBundle("Global\\InGameA.bun", RESOURCE_FILE_INGAME, 0, nullptr);
         const char* hud = GetInGameHudBundleName(GetDALInt(DALManager::kNumLocalRacers));
         pResourceInGameHUD = hud != nullptr ? LoadInGameBundle(hud, RESOURCE_FILE_INGAME, 0, nullptr) : nullptr;
@@ -138,6 +181,16 @@ void RegionLoader::FinishedLoading()
     GetTODFilename(eTOD_MIDDAY, name, streamFile, sizeof(streamFile));
     EstablishRemoteMurvaneConnection();
     TheTrackStreamer.InitRegion(streamFile, GetDALInt(DALManager::kSplitScreen) != 0);
+    // The renderer draws the race with these textures.
+    const char* const lookTextures[7] = {
+        envVisLook.CarAndPropLayerTexture, envVisLook.CarShadowTexture,        envVisLook.WorldReflectionTexture,
+        envVisLook.RoadTexture,            envVisLook.SunTexture,              envVisLook.ColourCorrectionTexture,
+        envVisLook.CarReplacementTexture,
+    };
+    for (int i = 0; i < 7; ++i) StreamTexture(lookTextures[i], i);
+    char gate[32];
+    std::snprintf(gate, sizeof(gate), "GATE_ON_%d", TrackInfo::LoadedTrackInfo->TrackNumber);
+    StreamTexture(gate, 7);
     TheGameFlowManager.SetSingleFunction(BeginGameFlowLoadTrack, "BeginGameFlowLoadTrack", 0);
 }
 
@@ -172,12 +225,17 @@ void BeginWorldLoad(int)
     bAssert(Sim::IsEmpty());
     if (SkipFE && cFEng::mInstance != nullptr && cFEng::mInstance->IsPackageInControl(LoadingBootName))
         cFEng::mInstance->QueuePackagePop(1);
+    eFixUpTables();
     EstablishRemoteMurvaneConnection();
     InitTopologyAndSceneryGroups();
     SunTrackLoader();
+    WeHaveCheckedIfQF2ServerExists = 0;
     WorldConn::InitServices();
+    RenderConn::InitServices();
+    SoundConn::InitServices();
+    Rendering::LayerManager::enterTrack();
     Props::RemoveExclusions(0xFFFF);
-    new World();
+    new (kMemCategory_Gameplay, "World", 0) World();  // registers itself as pCurrentWorld
     const int mode = CalculateSimMode();
     const char* name = "QuickGame";
     if (!SkipFE && GetDALInt(DALManager::kSplitScreen) == 0 && FEManager::mInstance != nullptr &&
@@ -185,7 +243,9 @@ void BeginWorldLoad(int)
         name = "CareerGame";
     if (mode == 1) Props::AddExclusions(1);
     Sim::Init(UCrc32(name), static_cast<Sim::eUserMode>(mode));
+    ResetVisualTreatment(IVisualTreatment::HEAT_LOOK);
     TheGameFlowManager.SetSingleFunction(WaitForSimulation, "WaitForSimulation", 0);
+    if (WiiHomeMenu::mObj != nullptr) WiiHomeMenu::mObj->CancelLockout(1);
 }
 
 void WaitForSimulation(int)
@@ -202,6 +262,7 @@ void FinishedGameLoading(int)
     TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
     TheGameFlowManager.m_bInGrandPrix = false;
     for (IHud* hud : IHud::_mTable) hud->JoyEnable();
+    eRebuildLightMaterials(true);
 }
 
 void GameFlowManager::UnloadTrack()
@@ -229,7 +290,7 @@ void GameFlowManager::UnloadTrack()
             GRaceCustom* custom = GRaceDatabase::Get().AllocCustomRace(params);
             GRaceDatabase::Get().SetStartupRace(custom, GRace::kRaceContext_Career);
             DALManager::Get().SetInt(DALManager::kEventHash, static_cast<int>(custom->GetEventHash()));
-            ScheduleLoadRegion();
+            ScheduleRegionLoad();
             GRaceDatabase::Get().FreeCustomRace(custom);
         }
         return;
@@ -259,6 +320,7 @@ void BeginGameFlowUnloadTrack(int mode)
 
 void TrackLoader::Unload()
 {
+    eWaitUntilRenderingDone();
     TheGameFlowManager.SetState(GAMEFLOW_STATE_UNLOADING_TRACK);
     zyl::Audio::SoundPause::Instance().Resume(static_cast<eSNDPAUSE_REASON>(2), "TrackLoader::Unload");
     if (cFEng::mInstance != nullptr) {
@@ -268,11 +330,20 @@ void TrackLoader::Unload()
     TheTrackStreamer.WaitForCurrentLoadingToComplete();
     ServiceSpaceNodes();
     ServiceSpaceNodes();
+    eRebuildLightMaterials(false);
+    ResetVisualTreatment(IVisualTreatment::FE_LOOK);
     Sim::Shutdown();
+    SoundConn::RestoreServices();
+    RenderConn::RestoreServices();
     delete pCurrentWorld;
     pCurrentWorld = nullptr;
+    // A grand prix keeps its cars for the next event.
+    if (!TheGameFlowManager.m_bInGrandPrix) TheCarLoader.UnloadEverything();
+    Rendering::LayerManager::leaveTrack();
     SunTrackUnloader();
+    NotifySkyUnloader();
     CloseTopologyAndSceneryGroups();
+    CloseSound();
     WorldConn::RestoreServices();
     bWaitUntilAsyncDone(nullptr);
     SkipFE = 0;
@@ -283,9 +354,14 @@ void RegionLoader::Unload()
 {
     TheGameFlowManager.SetState(GAMEFLOW_STATE_UNLOADING_REGION);
     TheTrackStreamer.CloseRegion();
+    gEmitterSystem.KillEverything();
     WWorld::Close();
     ZubSound::HandlePendingAssetLoading();
     ZubSound::UnloadQumsInGame();
+    CustomWorld::Instance()->FreeSceneryCustoms();
+    eUnloadAllStreamingTextures(HudSingleRaceTexturePackFilename);
+    eUnloadAllStreamingTextures(HudSplitScreenTexturePackFilename);
+    eUnloadAllStreamingTextures(DynamicTexturePackFilename);
     UnloadResourceFile(pResourceRegion);
     UnloadResourceFile(pResourceInGameB);
     if (pResourceInGameHUD != nullptr) UnloadResourceFile(pResourceInGameHUD);
@@ -295,14 +371,38 @@ void RegionLoader::Unload()
     pResourceInGameHUD = nullptr;
     pResourceInGameA = nullptr;
     FEngHud::ClearHudElements();
+    LoadLanguageResources(true, false, false, false);
+    DeInitWorldAnims();
     TrackInfo::LoadedTrackInfo = TrackInfo::GetTrackInfo(0);
+    // Message handlers still registered after a race are listed for diagnosis.
+    if (Dudaza::Handler::Count() > 0) Dudaza::Handler::Print();
     bFileFlushCachedFiles();
     ++NumRegionUnloads;
 }
 
-// Scenery groups and barriers come with the world; nothing to open or close yet.
-void InitTopologyAndSceneryGroups() {}
-void CloseTopologyAndSceneryGroups() {}
+void InitTopologyAndSceneryGroups()
+{
+    if (FindSceneryGroup(bStringHash("SCENERY_GROUP_DOOR")) != nullptr)
+        EnableBarrierSceneryGroup("SCENERY_GROUP_DOOR", false, -1);
+}
+
+void CloseTopologyAndSceneryGroups()
+{
+    TheTrackPathManager.DisableAllBarriers();
+    std::memset(TheVisibleSectionManager.EnabledGroups, 0, sizeof(TheVisibleSectionManager.EnabledGroups));
+    DisableAllSceneryGroups();
+}
+
+void EnableBarrierSceneryGroup(const char* group, bool enable, int barrierArg)
+{
+    if (TheVisibleSectionManager.GetGroupInfo(group) == nullptr) return;
+    const unsigned int hash = bStringHash(group);
+    if (PrintSceneryGroups && FindSceneryGroup(hash) == nullptr) bAssertFail("group", KORB_FILE, __LINE__);
+    TheVisibleSectionManager.EnableGroup(hash);
+    EnableSceneryGroup(hash, enable);
+    TheTrackPathManager.EnableBarriers(group, barrierArg);
+}
+
 void RedoTopologyAndSceneryGroups()
 {
     CloseTopologyAndSceneryGroups();

@@ -1,14 +1,31 @@
 // The particle system (interim; see EmitterSystem.h).
 #include "render/EmitterSystem.h"
 
+#include "core/CallLog.h"
 #include "database/DALManager.h"
 
 EmitterSystem gEmitterSystem;
+
+namespace {
+
+// Deletes the live effects, telling their deletion subscribers.
+void DeleteEffects(EmitterSystem& system)
+{
+    for (int i = 0; i < system.mNumEffects; ++i) {
+        AcidEffect* effect = system.mEffects[i];
+        if (effect->mDeletionCallback != nullptr) effect->mDeletionCallback(effect->mDeletionOwner, effect);
+        delete effect;
+    }
+    system.mNumEffects = 0;
+}
+
+}  // namespace
 
 AcidEffect::~AcidEffect() {}
 
 void EmitterSystem::Init()
 {
+    CallLog::Record("EmitterSystem::Init");
     int racers = 1;
     gTheDALManager.GetInt(DALManager::kNumLocalRacers, racers);
     mBudget = racers > 1 ? 2 : 1;
@@ -16,18 +33,15 @@ void EmitterSystem::Init()
 
 void EmitterSystem::Shutdown()
 {
-    KillEverything();
+    CallLog::Record("EmitterSystem::Shutdown");
+    DeleteEffects(*this);
     mBudget = 0;
 }
 
 void EmitterSystem::KillEverything()
 {
-    for (int i = 0; i < mNumEffects; ++i) {
-        AcidEffect* effect = mEffects[i];
-        if (effect->mDeletionCallback != nullptr) effect->mDeletionCallback(effect->mDeletionOwner, effect);
-        delete effect;
-    }
-    mNumEffects = 0;
+    CallLog::Record("EmitterSystem::KillEverything");
+    DeleteEffects(*this);
 }
 
 void EmitterSystem::AddAcidEffect(AcidEffect* effect)

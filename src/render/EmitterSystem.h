@@ -1,6 +1,7 @@
 // The particle system: its budget, live effects and the emitters handed to it.
 // Interim: emitters are listed and deleted on KillEverything (their deletion
-// subscribers told); nothing is simulated or drawn.
+// subscribers told); nothing is simulated or drawn. Init, Shutdown and
+// KillEverything enter the call log.
 #pragma once
 
 #include "core/math/bVector.h"

@@ -3,12 +3,14 @@
 #include "render/RenderFrameServices.h"
 
 #include "platform/gamefile/bFile.h"
+#include "render/VisualLook.h"
 
 namespace {
 IVisualTreatment* sVisualTreatment = nullptr;
 }  // namespace
 
 const char* DynamicTexturePackFilename = "GLOBAL\\DYNTEX.BIN";
+VisualLookTextures envVisLook;
 
 void eMathInit() {}
 bool eLoadStreamingTexturePack(const char* filename, int, int) { return bFileExists(filename) != 0; }
@@ -17,7 +19,7 @@ void eWaitForStreamingSolidPackLoading(const char*) {}
 void* GetTextureInfo(unsigned int, int, int) { return nullptr; }
 void eStreamTexture(unsigned int, int, int) {}
 void ePostGlobalChunkInitPlat() {}
-void eRebuildLightMaterials(bool) {}
+void eRebuildLightMaterials(bool force) { CallLog::Record("eRebuildLightMaterials(%d)", force); }
 void MaybePrintUnusedTextures() {}
 
 IVisualTreatment* IVisualTreatment::Get() { return sVisualTreatment; }
@@ -38,18 +40,24 @@ bool eLoadStreamingTexturePack(const char* filename, void (*callback)(void*), vo
     return ok;
 }
 
-void eUnloadAllStreamingTextures(const char*) {}
-
-void eLoadStreamingTexture(unsigned int*, int, void (*callback)(void*), void* param, eMemCategoryIndex, unsigned long)
+void eUnloadAllStreamingTextures(const char* filename)
 {
+    CallLog::Record("eUnloadAllStreamingTextures(%s)", filename != nullptr ? filename : "");
+}
+
+void eLoadStreamingTexture(unsigned int* hashes, int count, void (*callback)(void*), void* param,
+                           eMemCategoryIndex category, unsigned long flags)
+{
+    CallLog::Record("eLoadStreamingTexture(%08x,%d,%d,%lu)", count > 0 && hashes != nullptr ? hashes[0] : 0u, count,
+                    static_cast<int>(category), flags);
     // Interim: no texture streams; the request completes at once.
     if (callback != nullptr) callback(param);
 }
 
-void RenderConn::InitServices() {}
-void RenderConn::RestoreServices() {}
+void RenderConn::InitServices() { CallLog::Record("RenderConn::InitServices"); }
+void RenderConn::RestoreServices() { CallLog::Record("RenderConn::RestoreServices"); }
 void RenderConn::UpdateServices(float) {}
-void NotifySkyUnloader() {}
+void NotifySkyUnloader() { CallLog::Record("NotifySkyUnloader"); }
 float GetWaitForBufferSwapTime() { return 0.0f; }
 float GetVifTime() { return 0.0f; }
 int gNumberOfObjectRendered = 0;

@@ -1,8 +1,10 @@
 // The renderer's calls made by start-up and the frame loop: maths set-up,
 // global texture loading, visual treatment, loading-screen service.
-// Interim: each does the least its callers rely on until the renderer is built.
+// Interim: each does the least its callers rely on until the renderer is built;
+// the calls the game flow makes around loading are kept in the call log.
 #pragma once
 
+#include "core/CallLog.h"
 #include "core/memory/MemCategory.h"
 
 void eMathInit();
@@ -30,7 +32,12 @@ class IVisualTreatment {
 public:
     enum eVisualLookState { HEAT_LOOK = 0, COPCAM_LOOK = 1, FE_LOOK = 2 };
     static IVisualTreatment* Get();
-    void Reset() { DesaturationTarget = 0.0f; ColourBloomIntensityTarget = 0.0f; }
+    void Reset()
+    {
+        CallLog::Record("IVisualTreatment::Reset");
+        DesaturationTarget = 0.0f;
+        ColourBloomIntensityTarget = 0.0f;
+    }
     void TriggerPulse(float strength) { mLastPulse = strength; }
     int State = HEAT_LOOK;
     float DesaturationTarget = 0.0f;

@@ -72,8 +72,16 @@ Rendering::EngineObject* Rendering::Engine::get()
     return &sEngine;
 }
 
-void Rendering::LayerManager::enterTrack() { GXHostRecord("Rendering::LayerManager::enterTrack"); }
-void Rendering::LayerManager::leaveTrack() { GXHostRecord("Rendering::LayerManager::leaveTrack"); }
+void Rendering::LayerManager::enterTrack()
+{
+    GXHostRecord("Rendering::LayerManager::enterTrack");
+    CallLog::Record("Rendering::LayerManager::enterTrack");
+}
+void Rendering::LayerManager::leaveTrack()
+{
+    GXHostRecord("Rendering::LayerManager::leaveTrack");
+    CallLog::Record("Rendering::LayerManager::leaveTrack");
+}
 void Rendering::LayerManager::renderScreenshot() { GXHostRecord("Rendering::LayerManager::renderScreenshot"); }
 
 Rendering::LayerMemory* Rendering::LayerMemory::instance()

@@ -1,8 +1,10 @@
 // The renderer's start-up, front-end frame and frame-synchronisation calls.
 // Interim: each call is recorded in the graphics call log and does nothing
 // else, until the renderer is built; the text layer keeps the text it drew.
+// The calls the game flow makes around loading are kept in the call log.
 #pragma once
 
+#include "core/CallLog.h"
 #include "core/CoreTypes.h"
 
 namespace Render {
@@ -24,8 +26,16 @@ namespace Rendering {
 class EngineObject {
 public:
     // Create and free the front end's render textures.
-    void initFrontEndRenderTextures() { mFrontEndTextures = true; }
-    void deinitFrontEndRenderTextures() { mFrontEndTextures = false; }
+    void initFrontEndRenderTextures()
+    {
+        CallLog::Record("Rendering::Engine::initFrontEndRenderTextures");
+        mFrontEndTextures = true;
+    }
+    void deinitFrontEndRenderTextures()
+    {
+        CallLog::Record("Rendering::Engine::deinitFrontEndRenderTextures");
+        mFrontEndTextures = false;
+    }
     bool mFrontEndTextures = false;
 };
 
@@ -66,7 +76,11 @@ enum LayerMemoryModes { LayerMemoryMode_NONE = 0, LayerMemoryMode_FE = 1, LayerM
 class LayerMemory {
 public:
     static LayerMemory* instance();
-    void setupLayerMemory(LayerMemoryModes mode) { mMode = mode; }
+    void setupLayerMemory(LayerMemoryModes mode)
+    {
+        CallLog::Record("Rendering::LayerMemory::setupLayerMemory(%d)", mode);
+        mMode = mode;
+    }
     LayerMemoryModes mMode = LayerMemoryMode_NONE;
 };
 

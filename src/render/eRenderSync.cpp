@@ -2,5 +2,7 @@
 // Interim: no drawing is queued and no table is kept yet.
 #include "render/eRenderSync.h"
 
-void eWaitUntilRenderingDone() {}
-void eFixUpTables() {}
+#include "core/CallLog.h"
+
+void eWaitUntilRenderingDone() { CallLog::Record("eWaitUntilRenderingDone"); }
+void eFixUpTables() { CallLog::Record("eFixUpTables"); }

@@ -1,6 +1,8 @@
 // The sound connection (interim; see SoundConn.h).
 #include "sound/SoundConn.h"
 
-void SoundConn::InitServices() {}
-void SoundConn::RestoreServices() {}
+#include "core/CallLog.h"
+
+void SoundConn::InitServices() { CallLog::Record("SoundConn::InitServices"); }
+void SoundConn::RestoreServices() { CallLog::Record("SoundConn::RestoreServices"); }
 void SoundConn::UpdateServices(float) {}

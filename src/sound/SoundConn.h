@@ -1,5 +1,6 @@
 // The sound connection: how simulated objects feed game audio each step.
-// Interim: the services do nothing until the connection classes are built.
+// Interim: the services do nothing until the connection classes are built;
+// starting and restoring them enter the call log.
 #pragma once
 
 namespace SoundConn {

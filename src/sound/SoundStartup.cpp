@@ -2,6 +2,7 @@
 // Interim: the sound system is the counting one of SoundPause.h; nothing is loaded.
 #include "sound/SoundStartup.h"
 
+#include "core/CallLog.h"
 #include "main/Startup.h"
 #include "sound/SoundPause.h"
 
@@ -15,5 +16,6 @@ void InitializeSoundLoad() {}
 
 void CloseSound()
 {
+    CallLog::Record("CloseSound");
     if (IsSoundEnabled && g_pZubSound != nullptr) g_pZubSound->CloseSound();
 }

@@ -1,5 +1,5 @@
 // Game audio's boot sound load, started by start-up.
-// Interim: nothing is loaded until game audio is built.
+// Interim: nothing is loaded until game audio is built; CloseSound enters the call log.
 #pragma once
 
 void InitializeSoundLoad();

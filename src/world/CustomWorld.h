@@ -1,6 +1,9 @@
 // The world-takeover singleton: preset cars and scenery customisations.
-// Interim: no preset cars are loaded; the chosen index is kept.
+// Interim: no preset cars are loaded; the chosen index is kept. Freeing the
+// scenery customisations enters the call log.
 #pragma once
+
+#include "core/CallLog.h"
 
 class CustomWorld {
 public:
@@ -8,7 +11,11 @@ public:
     int GetPresetCarCount() const { return mPresetCarCount; }
     // Selects the preset car used for a race started without the front end.
     void SetPresetCar(int index) { mPresetCar = index; }
-    void FreeSceneryCustoms() { ++mSceneryFrees; }
+    void FreeSceneryCustoms()
+    {
+        CallLog::Record("CustomWorld::FreeSceneryCustoms");
+        ++mSceneryFrees;
+    }
 
     int mPresetCarCount = 0;
     int mPresetCar = -1;

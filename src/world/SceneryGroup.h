@@ -1,7 +1,7 @@
 // Scenery groups: named sets of scenery enabled or hidden per race, and the
 // forced scenery detail level.
-// Interim: no scenery groups are loaded, so none is found; the enable
-// requests are recorded.
+// Interim: no scenery groups are loaded, so none is found; the look-ups and
+// enable requests the game flow makes enter the call log.
 #pragma once
 
 struct SceneryGroup {

@@ -1,12 +1,21 @@
 // Track paths (interim; see TrackPathManager.h).
 #include "world/TrackPathManager.h"
 
+#include "core/CallLog.h"
+
 TrackPathManager TheTrackPathManager;
 
 TrackPathZone* TrackPathManager::FindZone(const bVector2*, eTrackPathZoneType, TrackPathZone*) { return nullptr; }
 
-void TrackPathManager::EnableBarriers(const char* group, int)
+void TrackPathManager::DisableAllBarriers()
 {
+    CallLog::Record("TrackPathManager::DisableAllBarriers");
+    mBarrierGroupsEnabled = 0;
+}
+
+void TrackPathManager::EnableBarriers(const char* group, int arg)
+{
+    CallLog::Record("TrackPathManager::EnableBarriers(%s,%d)", group != nullptr ? group : "", arg);
     mLastBarrierGroup = group;
     ++mBarrierGroupsEnabled;
 }

@@ -1,7 +1,7 @@
 // Track paths: the zones of the track (neighbourhoods, dynamic zones) and
 // the barrier groups.
 // Interim: no track paths are loaded, so no zone is found; barrier requests
-// are recorded.
+// are recorded and enter the call log.
 #pragma once
 
 struct bVector2;
@@ -37,7 +37,7 @@ class TrackPathManager {
 public:
     // The next zone of the type containing the point after previous (null to start), or null.
     TrackPathZone* FindZone(const bVector2* point, eTrackPathZoneType type, TrackPathZone* previous);
-    void DisableAllBarriers() { mBarrierGroupsEnabled = 0; }
+    void DisableAllBarriers();
     void EnableBarriers(const char* group, int arg);
 
     int mBarrierGroupsEnabled = 0;

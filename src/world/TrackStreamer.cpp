@@ -10,6 +10,7 @@ int bStreamingPositionFromKIV = 0;
 
 void TrackStreamer::SetStreamingPosition(int index, const bVector3* position)
 {
+    CallLog::Record("TrackStreamer::SetStreamingPosition(%d)", index);
     bAssert(index >= 0 && index < kNumStreamingPositions);
     if (index < 0 || index >= kNumStreamingPositions) return;
     mStreamingPositionSet[index] = position != nullptr;

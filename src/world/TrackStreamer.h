@@ -1,7 +1,10 @@
 // The track streamer, as the resource loader switches its zone switching.
 // Interim: the zone-switching switch, the loading phase and the two service
-// calls (which count themselves); streaming comes with the world.
+// calls (which count themselves); streaming comes with the world. Opening and
+// closing a region and setting a streaming position enter the call log.
 #pragma once
+
+#include "core/CallLog.h"
 
 struct bVector3;
 
@@ -21,10 +24,15 @@ public:
     // ever loading.
     void InitRegion(const char* streamFile, bool splitScreen)
     {
+        CallLog::Record("TrackStreamer::InitRegion(%s,%d)", streamFile != nullptr ? streamFile : "", splitScreen);
         mRegionFile = streamFile;
         mSplitScreen = splitScreen;
     }
-    void CloseRegion() { mRegionFile = nullptr; }
+    void CloseRegion()
+    {
+        CallLog::Record("TrackStreamer::CloseRegion");
+        mRegionFile = nullptr;
+    }
     bool IsLoadingInProgress() const { return false; }
     void WaitForCurrentLoadingToComplete() {}
     void BlockUntilLoadingComplete() {}

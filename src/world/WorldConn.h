@@ -1,7 +1,7 @@
 // The world connection: the simulation's "WORLD" service through which
 // bodies report their placement to the world.
 // Interim: the service only counts its updates until the connection classes
-// are built.
+// are built; starting and restoring it enter the call log.
 #pragma once
 
 #include "core/umath/UMathTypes.h"

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/CallLog.h"
+
 namespace {
 WWorld sWorld;
 TrackInfo sTracks[TrackInfo::kMaxTracks];
@@ -13,10 +15,11 @@ World* pCurrentWorld = nullptr;
 
 void WWorld::Init()
 {
+    CallLog::Record("WWorld::Init");
     if (fgWorld == nullptr) fgWorld = &sWorld;
 }
 
-void WWorld::Close() {}
+void WWorld::Close() { CallLog::Record("WWorld::Close"); }
 
 World::World() { pCurrentWorld = this; }
 World::~World()
@@ -53,6 +56,6 @@ void TrackInfo::ClearTrackInfos()
 
 void LoadPrecullerBooBooScripts() {}
 void EstablishRemoteMurvaneConnection() {}
-void SunTrackLoader() {}
-void SunTrackUnloader() {}
+void SunTrackLoader() { CallLog::Record("SunTrackLoader"); }
+void SunTrackUnloader() { CallLog::Record("SunTrackUnloader"); }
 void ServiceSpaceNodes() {}

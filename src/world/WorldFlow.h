@@ -2,7 +2,8 @@
 // collision world, the race world object, track descriptions and the world's
 // connection and prop services.
 // Interim: track descriptions come from a small table their owner (or a
-// test) fills; the other services only keep their state.
+// test) fills; the other services only keep their state. The collision world
+// and the sun enter the call log as they are set up and closed.
 #pragma once
 
 struct WWorldGroup;

@@ -98,8 +98,8 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND) << "after " << frames << " frames";
     EXPECT_GE(LookupIndex("FRONTB1.BUN"), 0);
     EXPECT_EQ(RaceStarter::gNumSkipFEStarts, 0);
-    // The warning screen is still up over the first frames of the front end.
-    EXPECT_NE(WiiStrapScreen::mObj, nullptr);
+    // Loading the front end waited the warning screen out and shut it down.
+    EXPECT_EQ(WiiStrapScreen::mObj, nullptr);
 
     // A frame interval that runs backwards stops the program, reporting
     // through the xcore assertion callback (printed here to see the text).

@@ -3,46 +3,28 @@
 // grand-prix event, over the in-memory file device and the virtual clock.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "attrib/AttribHash.h"
-#include "core/Korb.hpp"
 #include "core/hash/UCrc32.h"
 #include "database/DALManager.h"
-#include "events/Dudaza.h"
-#include "events/EventSys.h"
-#include "events/EventSysHash.h"
-#include "events/messages/Messages.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
-#include "host/os/OSTime.h"
-#include "main/BlockingTask.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
 #include "main/GameFlowSwitches.h"
 #include "main/ResourceFile.h"
 #include "sim/Sim.h"
 #include "sound/SoundPause.h"
-#include "tests/platform/GameFileFixture.h"
+#include "tests/main/GameFlowFixture.h"
+#include "tests/support/CallLogSupport.h"
 #include "world/WorldFlow.h"
 
 namespace {
-
-class EventAllocator : public EventSys::IAllocator {
-public:
-    void* Alloc(unsigned int size, const char*) override
-    {
-        return size == 0 ? nullptr : std::aligned_alloc(16, (size + 15) & ~15u);
-    }
-    void Free(void* block, unsigned int, const char*) override { std::free(block); }
-};
-
-void ThrowingSink(const char* text) { throw std::runtime_error(text); }
 
 // Steps that count their runs.
 int gSelfRuns = 0;
@@ -55,107 +37,6 @@ struct CountingHud : FEngHud {
     CountingHud() : FEngHud(PHT_STANDARD, nullptr, nullptr, 0) {}
     void JoyEnable() override { ++mEnables; }
     int mEnables = 0;
-};
-
-int gDemoSplashMessages = 0;
-void OnControlPathfinder(const MControlPathfinder&) { ++gDemoSplashMessages; }
-
-Attrib::Vault* const kLoadedVault = reinterpret_cast<Attrib::Vault*>(16);
-
-class GameFlowTest : public GameFileFixture {
-protected:
-    void SetUp() override
-    {
-        GameFileFixture::SetUp();
-        OSHostUseVirtualClock(true, OSMillisecondsToTicks(1000));
-        if (!EventSys::Exists()) InitEventSystem();
-        TheGameFlowManager = GameFlowManager();
-        TheRegionLoader = RegionLoader();
-        TheTrackLoader = TrackLoader();
-        DALManager::Get().Reset();
-        GRaceDatabase::Get().Reset();
-        TrackInfo::ClearTrackInfos();
-        TrackInfo::AddTrackInfo(1000, "L0R0");
-        TrackInfo::AddTrackInfo(2011, "L1R1");
-        TrackInfo::AddTrackInfo(2012, "L1R2");
-        TheRaceParameters.TrackNumber = 2011;
-        mSavedVault = sFrontEndVault;
-        sFrontEndVault = kLoadedVault;  // the vault is loaded at start-up
-        FEManager::mInstance = &mFE;
-        cFEng::mInstance = &mFEng;
-        SkipFE = 0;
-        SkipFESplitScreen = false;
-        gDemoSplashMessages = 0;
-        mSplash = Dudaza::Handler::Create(&OnControlPathfinder, EventSys::Hash32("DemoSplash"), 0);
-        AddFile("TRACKS\\L1R1.BUN");
-        AddFile("TRACKS\\L1R2.BUN");
-    }
-    void TearDown() override
-    {
-        bAssertFailFunction = mSavedSink;
-        Dudaza::Handler::Destroy(mSplash);
-        while (!ResourceFileList.IsEmpty()) UnloadResourceFile(ResourceFileList.GetHead());
-        while (GetNumDelayedResourceCallbacks() > 0) ServiceResourceLoading();
-        EventSys::Flush(0);
-        EventSys::Flush(1);
-        Sim::Shutdown();
-        delete pCurrentWorld;
-        GRaceStatus::fObj = nullptr;
-        FEManager::mInstance = nullptr;
-        cFEng::mInstance = nullptr;
-        sFrontEndVault = mSavedVault;
-        SkipFE = 0;
-        TheGameFlowManager = GameFlowManager();
-        DALManager::Get().Reset();
-        OSHostUseVirtualClock(false);
-        GameFileFixture::TearDown();
-    }
-    void AddFile(const std::string& name) { mDrv.files["tst:/" + name] = std::vector<unsigned char>(64, 0); }
-    void ThrowOnAssert() { bAssertFailFunction = ThrowingSink; }
-
-    // One frame of the parts of the main loop the game flow depends on.
-    void Frame()
-    {
-        TheGameFlowManager.Service();
-        ServiceResourceLoading();
-        EventSys::Flush(0);
-        OSHostAdvanceClock(OSMillisecondsToTicks(17));
-        UpdateCoreLoopFromBlockingTask();
-    }
-    // Frames until the state is reached; false when it never is.
-    bool RunUntil(GameFlowState state)
-    {
-        for (int i = 0; i < 200000; ++i) {
-            if (TheGameFlowManager.GetState() == state) return true;
-            Frame();
-        }
-        return false;
-    }
-    static std::vector<std::string> LoadedFiles(ResourceFileType type)
-    {
-        std::vector<std::string> names;
-        for (ResourceFile* f = ResourceFileList.GetHead(); f != ResourceFileList.EndOfList(); f = f->GetNext())
-            if (f->Type == type) names.push_back(f->GetFilename());
-        return names;
-    }
-    void LoadRaceFromFrontEnd()
-    {
-        TheGameFlowManager.LoadFrontend();
-        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
-        TheRaceParameters.TrackNumber = 2011;  // the front end picks the race
-        TheGameFlowManager.UnloadFrontend();
-        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
-        ASSERT_TRUE(TheGameFlowManager.pSingleFunction == WaitForSimulation || Sim::Exists() == false);
-        for (int i = 0; i < 200000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
-        Sim::HostSetState(Sim::STATE_ACTIVE);
-        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
-    }
-
-    FEManager mFE;
-    cFEng mFEng;
-    Attrib::Vault* mSavedVault = nullptr;
-    bAssertFailFunctionType mSavedSink = bAssertFailFunction;
-    Dudaza::HHANDLER mSplash{};
 };
 
 TEST_F(GameFlowTest, StepsRunInOneServiceExceptASelfReschedulingStepThatRunsOncePerFrame)
@@ -404,8 +285,15 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
     status.mRaceParms = &parms;
     status.mNumStillRacing = 0;
     GRaceStatus::fObj = &status;
+    CallLog::Clear();
     TheGameFlowManager.UnloadTrack();
     GRaceStatus::fObj = nullptr;
+    // After the region unload, particles and render memory are set up for the next race.
+    const std::vector<std::string> calls = LoggedCalls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{"DeInitWorldAnims", "EmitterSystem::Init",
+                                        "Rendering::LayerMemory::setupLayerMemory(2)"}));
     EXPECT_TRUE(TheGameFlowManager.m_bInGrandPrix);
     EXPECT_EQ(TheRaceParameters.TrackNumber, 2012);
     int hash = 0;

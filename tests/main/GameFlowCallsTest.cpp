@@ -1,0 +1,351 @@
+// Every game-flow step makes its calls on the neighbour services in order,
+// read back from the call log their stand-in services keep: one table per step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "camera/Camera.h"
+#include "cars/CarLoader.h"
+#include "core/CallLog.h"
+#include "core/chunk/bChunkLoader.h"
+#include "core/hash/bStringHash.h"
+#include "core/memory/XAllocator.h"
+#include "frontend/FrontendServices.h"
+#include "host/vi/VI.h"
+#include "lib/BundleWriter.h"
+#include "main/GameFlow.h"
+#include "main/GameFlowManager.h"
+#include "platform/PlenkSyncTask.h"
+#include "platform/startup/WiiHomeMenu.h"
+#include "platform/startup/WiiStrapScreen.h"
+#include "render/RenderFrameServices.h"
+#include "render/View.h"
+#include "render/VisualLook.h"
+#include "tests/main/GameFlowFixture.h"
+#include "tests/support/CallLogSupport.h"
+#include "world/VisibleSectionManager.h"
+#include "world/TrackStreamer.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+std::string Hashed(const char* format, const char* name)
+{
+    char text[CallLog::kEntrySize];
+    std::snprintf(text, sizeof(text), format, bStringHash(name));
+    return text;
+}
+
+// A stream request of one texture, as the race load makes it.
+std::string TextureRequest(const char* name)
+{
+    char text[CallLog::kEntrySize];
+    std::snprintf(text, sizeof(text), "eLoadStreamingTexture(%08x,1,%d,1)", bStringHash(name),
+                  static_cast<int>(_kCategoryIndex_Asset));
+    return text;
+}
+
+const std::string kDoorLookUp = Hashed("FindSceneryGroup(%08x)", "SCENERY_GROUP_DOOR");
+
+// Tagged chunks that enter the call log as their bundle unloads.
+constexpr unsigned int kBundleTagChunk = 0x00FE0013u;
+int LoadBundleTag(bChunk*) { return 1; }
+int UnloadBundleTag(bChunk* chunk)
+{
+    CallLog::Record("unload %.*s", chunk->Size, chunk->GetData());
+    return 1;
+}
+bChunkLoader gBundleTagLoader(kBundleTagChunk, LoadBundleTag, UnloadBundleTag);
+
+class GameFlowCallsTest : public GameFlowTest {
+protected:
+    void TearDown() override
+    {
+        PrintSceneryGroups = false;
+        View::Get(View::PLAYER1)->mGameCameraMover = nullptr;
+        WiiHomeMenu::mObj = nullptr;
+        cFEngJoyInput::mInstance = nullptr;
+        envVisLook = VisualLookTextures();
+        GameFlowTest::TearDown();
+    }
+    void AddTaggedBundle(const std::string& name, const char* tag, bool compressed = false)
+    {
+        BundleWriter writer;
+        writer.AddChunk(kBundleTagChunk, tag, static_cast<int>(std::string(tag).size()));
+        mDrv.files["tst:/" + name] = writer.GetBundle(compressed);
+    }
+    // Loads the front end, then a race from it, and clears the call log.
+    void Race()
+    {
+        LoadRaceFromFrontEnd();
+        CallLog::Clear();
+    }
+};
+
+TEST_F(GameFlowCallsTest, LoadingTheFrontEndShutsTheParticlesAndTheWarningScreenDown)
+{
+    WiiStrapScreenHostResetTimetable();
+    WiiStrapScreen::Init();
+    WiiStrapScreen::mObj->mCanShutdown = true;  // shown long enough
+    TheGameFlowManager.LoadFrontend();
+    SYNCTASK_del(InBootInputUpdate);
+    VIHostReset();  // drops the screen's retrace callback
+    EXPECT_EQ(WiiStrapScreen::mObj, nullptr);
+    EXPECT_EQ(LoggedCalls(), (Calls{"EmitterSystem::Shutdown", "Rendering::LayerMemory::setupLayerMemory(1)"}));
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingFrontEnd");
+}
+
+TEST_F(GameFlowCallsTest, TheFrontEndLoadSetsItsServicesUpBeforeItsFirstBundle)
+{
+    cFEngJoyInput joy;
+    joy.mControllerErrors = (1u << 12) | 1u;
+    cFEngJoyInput::mInstance = &joy;
+    BeginGameFlowLoadingFrontEnd(0);
+    EXPECT_EQ(LoggedCalls(), (Calls{"cFEngJoyInput::ClearControllerError(12)", "CarLoader::SetLoadingMode(0,0)",
+                                    "Rendering::Engine::initFrontEndRenderTextures", "LoadLanguageResources(1,1,0,0)"}));
+    EXPECT_EQ(joy.mControllerErrors, 1u);
+    EXPECT_STREQ(TheGameFlowManager.pCallbackName, "GameFlowLoadingFrontEndPart1");
+}
+
+TEST_F(GameFlowCallsTest, TheFrontEndsLastPartStreamsFromThePlayerOneCamera)
+{
+    Camera camera;
+    camera.CurrentKey.Position = bVector3(1.0f, 2.0f, 3.0f);
+    CameraMover mover;
+    mover.pCamera = &camera;
+    View::Get(View::PLAYER1)->mGameCameraMover = &mover;
+    GameFlowLoadingFrontEndPart4(nullptr);
+    EXPECT_EQ(LoggedCalls(), (Calls{"TrackStreamer::InitRegion(TRACKS\\STREAML0R0.BUN,0)", "UpdateCameraMovers(0.016)",
+                                    "TrackStreamer::SetStreamingPosition(0)"}));
+    ASSERT_TRUE(TheTrackStreamer.HasStreamingPosition(0));
+    EXPECT_EQ(TheTrackStreamer.mStreamingPositions[0][2], 3.0f);
+
+    // Without a camera mover on view 1 nothing is streamed from it.
+    View::Get(View::PLAYER1)->mGameCameraMover = nullptr;
+    TheTrackStreamer.ClearStreamingPositions();
+    GameFlowLoadingFrontEndPart4(nullptr);
+    EXPECT_FALSE(TheTrackStreamer.HasStreamingPosition(0));
+}
+
+TEST_F(GameFlowCallsTest, TheFrontEndEndsByFixingTheRenderTablesUp)
+{
+    EndGameFlowLoadingFrontEnd(0);
+    EXPECT_EQ(LoggedCalls(), Calls{"eFixUpTables"});
+    EXPECT_TRUE(mFE.mStarted);
+}
+
+TEST_F(GameFlowCallsTest, LeavingTheFrontEndFreesItsServicesThenSetsTheGameUp)
+{
+    TheGameFlowManager.LoadFrontend();
+    ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
+    CallLog::Clear();
+    BeginGameFlowUnloadingFrontEnd(0);
+    EXPECT_EQ(LoggedCalls(), (Calls{
+                                 "eWaitUntilRenderingDone",
+                                 "GarageCarLoader::Destroy",
+                                 "Rendering::Engine::deinitFrontEndRenderTextures",
+                                 "CarLoader::UnloadEverything",
+                                 "TrackStreamer::CloseRegion",
+                                 "WWorld::Close",
+                                 "NotifySkyUnloader",
+                                 "CloseCarEffects",
+                                 "LoadLanguageResources(1,0,0,0)",
+                                 "EmitterSystem::KillEverything",
+                                 "EmitterSystem::Init",
+                                 "Rendering::LayerMemory::setupLayerMemory(2)",
+                             }));
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingRegion");
+}
+
+TEST_F(GameFlowCallsTest, ADirectRaceSetsTheGameUpBeforeItsRegion)
+{
+    TheGameFlowManager.LoadTrack();
+    EXPECT_EQ(LoggedCalls(), (Calls{"EmitterSystem::Init", "Rendering::LayerMemory::setupLayerMemory(2)"}));
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingRegion");
+}
+
+TEST_F(GameFlowCallsTest, TheRegionLoadPutsTheCarLoaderInGameAndLoadsTheRaceLanguage)
+{
+    struct Case {
+        bool splitScreen;
+        const char* carMode;
+    };
+    for (const Case& c : {Case{false, "CarLoader::SetLoadingMode(2,0)"}, Case{true, "CarLoader::SetLoadingMode(2,1)"}}) {
+        SCOPED_TRACE(c.carMode);
+        DALManager::Get().SetInt(DALManager::kSplitScreen, c.splitScreen ? 1 : 0);
+        CallLog::Clear();
+        TheRegionLoader.BeginLoading();
+        EXPECT_EQ(LoggedCalls(), (Calls{"WWorld::Init", c.carMode, "LoadLanguageResources(1,0,1,0)"}));
+        EXPECT_EQ(TheRegionLoader.Phase, 1);
+        while (!ResourceFileList.IsEmpty()) UnloadResourceFile(ResourceFileList.GetHead());
+    }
+}
+
+TEST_F(GameFlowCallsTest, TheFinishedRegionStreamsTheLooksTexturesAndTheTracksGate)
+{
+    envVisLook.CarAndPropLayerTexture = "CAR_LAYER";
+    envVisLook.CarShadowTexture = "CAR_SHADOW";
+    envVisLook.WorldReflectionTexture = "WORLD_REFLECTION";
+    envVisLook.RoadTexture = "ROAD";
+    envVisLook.SunTexture = "SUN";
+    envVisLook.ColourCorrectionTexture = "COLOUR_CORRECTION";
+    envVisLook.CarReplacementTexture = "CAR_REPLACEMENT";
+    TrackInfo::LoadedTrackInfo = TrackInfo::GetTrackInfo(2011);
+    TheRegionLoader.FinishedLoading();
+    EXPECT_EQ(LoggedCalls(), (Calls{
+                                 "TrackStreamer::InitRegion(TRACKS\\STREAML1R1.BUN,0)",
+                                 TextureRequest("CAR_LAYER"),
+                                 TextureRequest("CAR_SHADOW"),
+                                 TextureRequest("WORLD_REFLECTION"),
+                                 TextureRequest("ROAD"),
+                                 TextureRequest("SUN"),
+                                 TextureRequest("COLOUR_CORRECTION"),
+                                 TextureRequest("CAR_REPLACEMENT"),
+                                 TextureRequest("GATE_ON_2011"),
+                             }));
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "BeginGameFlowLoadTrack");
+}
+
+TEST_F(GameFlowCallsTest, TheWorldLoadStartsTheConnectionsAndTheTrackLayers)
+{
+    WiiHomeMenu menu;  // no data files: unavailable, its lockout flags still count
+    menu.Lockout(3);
+    WiiHomeMenu::mObj = &menu;
+    WeHaveCheckedIfQF2ServerExists = 1;
+    IVisualTreatment::Get()->State = IVisualTreatment::FE_LOOK;
+    CallLog::Clear();
+    BeginWorldLoad(0);
+    EXPECT_EQ(LoggedCalls(), (Calls{
+                                 "eFixUpTables",
+                                 kDoorLookUp,  // no door group is loaded, so no barrier changes
+                                 "SunTrackLoader",
+                                 "WorldConn::InitServices",
+                                 "RenderConn::InitServices",
+                                 "SoundConn::InitServices",
+                                 "Rendering::LayerManager::enterTrack",
+                                 "IVisualTreatment::Reset",
+                             }));
+    EXPECT_EQ(WeHaveCheckedIfQF2ServerExists, 0);
+    EXPECT_EQ(IVisualTreatment::Get()->State, IVisualTreatment::HEAT_LOOK);
+    EXPECT_EQ(menu.mLockoutFlags, 2);
+    EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
+
+    // The race world lives in the gameplay memory.
+    const xcore::tCategoryInfo& gameplay = xcore::XAllocator::Get().GetCategoryInfo(kMemCategory_Gameplay);
+    const unsigned int frees = gameplay.mMemStats[0].mNumFrees + gameplay.mMemStatsSmallBlock.mNumFrees;
+    ASSERT_NE(pCurrentWorld, nullptr);
+    delete pCurrentWorld;
+    EXPECT_EQ(gameplay.mMemStats[0].mNumFrees + gameplay.mMemStatsSmallBlock.mNumFrees, frees + 1);
+}
+
+TEST_F(GameFlowCallsTest, TheRaceStartsByRebuildingTheLightMaterials)
+{
+    FinishedGameLoading(0);
+    EXPECT_EQ(LoggedCalls(), Calls{"eRebuildLightMaterials(1)"});
+}
+
+TEST_F(GameFlowCallsTest, TheTrackUnloadStopsTheTrackServicesAndKeepsTheCarsOfAGrandPrix)
+{
+    struct Case {
+        bool grandPrix;
+        Calls calls;
+    };
+    const Calls before = {"eWaitUntilRenderingDone", "eRebuildLightMaterials(0)", "IVisualTreatment::Reset",
+                          "SoundConn::RestoreServices", "RenderConn::RestoreServices"};
+    const Calls after = {"Rendering::LayerManager::leaveTrack", "SunTrackUnloader", "NotifySkyUnloader",
+                         "TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", "CloseSound",
+                         "WorldConn::RestoreServices"};
+    for (bool grandPrix : {false, true}) {
+        SCOPED_TRACE(grandPrix);
+        Race();
+        TheGameFlowManager.m_bInGrandPrix = grandPrix;
+        TheTrackLoader.Unload();
+        Calls expected = before;
+        if (!grandPrix) expected.push_back("CarLoader::UnloadEverything");
+        expected.insert(expected.end(), after.begin(), after.end());
+        EXPECT_EQ(LoggedCalls(), expected);
+        EXPECT_EQ(IVisualTreatment::Get()->State, IVisualTreatment::FE_LOOK);
+        TheRegionLoader.Unload();
+        TheGameFlowManager = GameFlowManager();
+    }
+}
+
+TEST_F(GameFlowCallsTest, TheRegionBundleUnloadsBeforeTheInGameBundles)
+{
+    AddTaggedBundle("Global\\InGameA.bun", "InGameA");
+    AddTaggedBundle("Global\\InGameHUD1P.bun", "HUD");
+    AddTaggedBundle("GLOBAL\\INGAMEB.LZC", "InGameB", true);
+    AddTaggedBundle("TRACKS\\L1R1.BUN", "Region");
+    Race();
+    TheTrackLoader.Unload();
+    CallLog::Clear();
+    TheRegionLoader.Unload();
+    // The resource loader's own calls around each bundle are its business.
+    Calls calls;
+    for (const std::string& call : LoggedCalls())
+        if (call != "eWaitUntilRenderingDone" && call != "eFixUpTables") calls.push_back(call);
+    EXPECT_EQ(calls, (Calls{
+                                 "TrackStreamer::CloseRegion",
+                                 "EmitterSystem::KillEverything",
+                                 "WWorld::Close",
+                                 "CustomWorld::FreeSceneryCustoms",
+                                 "eUnloadAllStreamingTextures(GLOBAL\\HUDTEXRACE.BIN)",
+                                 "eUnloadAllStreamingTextures(GLOBAL\\HUDTEXSPLIT.BIN)",
+                                 "eUnloadAllStreamingTextures(GLOBAL\\DYNTEX.BIN)",
+                                 "unload Region",
+                                 "unload InGameB",
+                                 "unload HUD",
+                                 "unload InGameA",
+                                 "LoadLanguageResources(1,0,0,0)",
+                                 "DeInitWorldAnims",
+                             }));
+}
+
+TEST_F(GameFlowCallsTest, TopologyClosesBarriersAndGroupsThenLooksForTheDoors)
+{
+    TheVisibleSectionManager.EnableGroup(0x1234u);
+    CallLog::Clear();
+    RedoTopologyAndSceneryGroups();
+    EXPECT_EQ(LoggedCalls(), (Calls{"TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", kDoorLookUp}));
+    EXPECT_FALSE(TheVisibleSectionManager.IsGroupEnabled(0x1234u));
+}
+
+TEST_F(GameFlowCallsTest, ABarrierGroupIsEnabledOnlyWhenTheVisibleSectionsKnowIt)
+{
+    struct Case {
+        const char* group;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"SCENERY_GROUP_DOOR",
+         {Hashed("VisibleSectionManager::EnableGroup(%08x)", "SCENERY_GROUP_DOOR"),
+          Hashed("EnableSceneryGroup(%08x,0)", "SCENERY_GROUP_DOOR"),
+          "TrackPathManager::EnableBarriers(SCENERY_GROUP_DOOR,-1)"}},
+        {"player_barriers_2",  // any case
+         {Hashed("VisibleSectionManager::EnableGroup(%08x)", "player_barriers_2"),
+          Hashed("EnableSceneryGroup(%08x,0)", "player_barriers_2"), "TrackPathManager::EnableBarriers(player_barriers_2,-1)"}},
+        {"DOORS", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        CallLog::Clear();
+        EnableBarrierSceneryGroup(c.group, false, -1);
+        EXPECT_EQ(LoggedCalls(), c.calls);
+    }
+
+    // With the debug switch on, a group the scenery does not have stops the program.
+    PrintSceneryGroups = true;
+    ThrowOnAssert();
+    try {
+        EnableBarrierSceneryGroup("SCENERY_GROUP_DOOR", true, 0);
+        FAIL() << "no assertion";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("group"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Test fixture of the game flow: the in-memory file device with the race's
+// track bundles, the virtual clock, the event system, a front end and its
+// package engine, and a frame of the main-loop services the flow depends on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/CallLog.h"
+#include "core/Korb.hpp"
+#include "database/DALManager.h"
+#include "events/Dudaza.h"
+#include "events/EventSys.h"
+#include "events/EventSysHash.h"
+#include "events/messages/Messages.h"
+#include "frontend/FrontendServices.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/RaceDatabase.h"
+#include "host/os/OSTime.h"
+#include "main/BlockingTask.h"
+#include "main/GameFlow.h"
+#include "main/GameFlowManager.h"
+#include "main/GameFlowSwitches.h"
+#include "main/ResourceFile.h"
+#include "render/RenderFrameServices.h"
+#include "sim/Sim.h"
+#include "tests/platform/GameFileFixture.h"
+#include "world/WorldFlow.h"
+
+inline int gDemoSplashMessages = 0;
+inline void OnControlPathfinder(const MControlPathfinder&) { ++gDemoSplashMessages; }
+
+inline Attrib::Vault* const kLoadedVault = reinterpret_cast<Attrib::Vault*>(16);
+
+class GameFlowTest : public GameFileFixture {
+protected:
+    void SetUp() override
+    {
+        GameFileFixture::SetUp();
+        OSHostUseVirtualClock(true, OSMillisecondsToTicks(1000));
+        if (!EventSys::Exists()) InitEventSystem();
+        TheGameFlowManager = GameFlowManager();
+        TheRegionLoader = RegionLoader();
+        TheTrackLoader = TrackLoader();
+        DALManager::Get().Reset();
+        GRaceDatabase::Get().Reset();
+        TrackInfo::ClearTrackInfos();
+        TrackInfo::AddTrackInfo(1000, "L0R0");
+        TrackInfo::AddTrackInfo(2011, "L1R1");
+        TrackInfo::AddTrackInfo(2012, "L1R2");
+        TheRaceParameters.TrackNumber = 2011;
+        mSavedVault = sFrontEndVault;
+        sFrontEndVault = kLoadedVault;  // the vault is loaded at start-up
+        FEManager::mInstance = &mFE;
+        cFEng::mInstance = &mFEng;
+        SkipFE = 0;
+        SkipFESplitScreen = false;
+        gDemoSplashMessages = 0;
+        mSplash = Dudaza::Handler::Create(&OnControlPathfinder, EventSys::Hash32("DemoSplash"), 0);
+        AddFile("TRACKS\\L1R1.BUN");
+        AddFile("TRACKS\\L1R2.BUN");
+        OpenVisualTreatment();
+        CallLog::Clear();
+    }
+    void TearDown() override
+    {
+        bAssertFailFunction = mSavedSink;
+        Dudaza::Handler::Destroy(mSplash);
+        while (!ResourceFileList.IsEmpty()) UnloadResourceFile(ResourceFileList.GetHead());
+        while (GetNumDelayedResourceCallbacks() > 0) ServiceResourceLoading();
+        EventSys::Flush(0);
+        EventSys::Flush(1);
+        Sim::Shutdown();
+        delete pCurrentWorld;
+        GRaceStatus::fObj = nullptr;
+        FEManager::mInstance = nullptr;
+        cFEng::mInstance = nullptr;
+        sFrontEndVault = mSavedVault;
+        SkipFE = 0;
+        TheGameFlowManager = GameFlowManager();
+        DALManager::Get().Reset();
+        OSHostUseVirtualClock(false);
+        GameFileFixture::TearDown();
+    }
+    void AddFile(const std::string& name) { mDrv.files["tst:/" + name] = std::vector<unsigned char>(64, 0); }
+    void ThrowOnAssert() { bAssertFailFunction = [](const char* text) { throw std::runtime_error(text); }; }
+
+    // One frame of the parts of the main loop the game flow depends on.
+    void Frame()
+    {
+        TheGameFlowManager.Service();
+        ServiceResourceLoading();
+        EventSys::Flush(0);
+        OSHostAdvanceClock(OSMillisecondsToTicks(17));
+        UpdateCoreLoopFromBlockingTask();
+    }
+    // Frames until the state is reached; false when it never is.
+    bool RunUntil(GameFlowState state)
+    {
+        for (int i = 0; i < 200000; ++i) {
+            if (TheGameFlowManager.GetState() == state) return true;
+            Frame();
+        }
+        return false;
+    }
+    static std::vector<std::string> LoadedFiles(ResourceFileType type)
+    {
+        std::vector<std::string> names;
+        for (ResourceFile* f = ResourceFileList.GetHead(); f != ResourceFileList.EndOfList(); f = f->GetNext())
+            if (f->Type == type) names.push_back(f->GetFilename());
+        return names;
+    }
+    void LoadRaceFromFrontEnd()
+    {
+        TheGameFlowManager.LoadFrontend();
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
+        TheRaceParameters.TrackNumber = 2011;  // the front end picks the race
+        TheGameFlowManager.UnloadFrontend();
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
+        ASSERT_TRUE(TheGameFlowManager.pSingleFunction == WaitForSimulation || Sim::Exists() == false);
+        for (int i = 0; i < 200000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
+        Sim::HostSetState(Sim::STATE_ACTIVE);
+        ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
+    }
+
+    FEManager mFE;
+    cFEng mFEng;
+    Attrib::Vault* mSavedVault = nullptr;
+    bAssertFailFunctionType mSavedSink = bAssertFailFunction;
+    Dudaza::HHANDLER mSplash{};
+};
