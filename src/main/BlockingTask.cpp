@@ -1,25 +1,38 @@
 // The reduced main-loop step for blocking work.
 #include "main/BlockingTask.h"
 
+#include "core/thread/ThreadTime.h"
 #include "frontend/FrontendServices.h"
+#include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
-#include "main/MainLoop.h"
+#include "main/Startup.h"
+#include "main/TimeManager.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/input/IOModule.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "render/RenderServices.h"
 
-bool UpdateCoreLoopFromBlockingTaskOffThread();
+bool bIsInTightLoopFunction = false;
 
 namespace {
 // Interim: the packaged-screen engine's service; nothing to service until the front end is built.
 void ServiceFEng(cFEng*) {}
 }  // namespace
 
+bool CalledOffMainThread(const char* report)
+{
+    // Before main has stored its thread there is nothing to compare with.
+    if (!ZYL::WasThreadInfoInitialized || Qx::Thread::GetThreadId() == ZYL::MainThreadId) return false;
+    OSReport("%s", report);
+    return true;
+}
+
 void UpdateCoreLoopFromBlockingTask()
 {
-    // Off the main thread nothing here may run: report and leave.
-    if (UpdateCoreLoopFromBlockingTaskOffThread()) return;
+    if (CalledOffMainThread(
+            "UpdateCoreLoopFromBlockingTask() Blocking task from another thread! Death to the infidels!\n")) {
+        return;
+    }
     if (bIsInTightLoopFunction) return;
     const OSTime elapsed = OSGetTime() - TimeManager::RealTimer.mOSTime;
     const float elapsedMs = static_cast<float>(elapsed / static_cast<OSTime>(OS_TIMER_CLOCK / 1000));

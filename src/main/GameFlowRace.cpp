@@ -101,17 +101,10 @@ int CalculateSimMode()
     return GetDALInt(DALManager::kSplitScreen) != 0 ? 1 : 0;
 }
 
-void GetTODFilename(eTimeOfDay tod, const char* name, char* out, int size)
+// Every time of day streams from the same files: the name is copied unchanged.
+void GetTODFilename(eTimeOfDay, const char* name, char* out, int size)
 {
     std::snprintf(out, static_cast<size_t>(size), "%s", name);
-    // Only the platforms with separate time-of-day streaming files rename.
-    static const char kPlatform[] = "RIZORIRERA";
-    if (strcasecmp(kPlatform, "PSX2") != 0 && strcasecmp(kPlatform, "XBOX") != 0) return;
-    char* dot = std::strchr(out, '.');
-    const char* nameDot = std::strchr(name, '.');
-    if (dot == nullptr || nameDot == nullptr) return;
-    const char* suffix = tod == eTOD_SUNSET ? "_Sunset" : "";
-    std::snprintf(dot, static_cast<size_t>(size - (dot - out)), "%s%s", suffix, nameDot);
 }
 
 void BeginGameFlowLoadRegion(int) { TheRegionLoader.BeginLoading(); }

@@ -28,7 +28,6 @@
 #include "world/TrackStreamer.h"
 #include "world/WorldServices.h"
 
-bool bIsInTightLoopFunction = false;
 unsigned int last_frame_count = 0;
 unsigned int FrameTimingStartTime = 0, FrameTimingEndTime = 0, RenderTimingStart = 0, RenderTimingEnd = 0;
 float HackTime = 0.0f;
@@ -52,15 +51,6 @@ void PostUpdate(float seconds)
 {
     void* block = EventSys::Event::Allocate(sizeof(E), 0);
     if (block) new (block) E(seconds);
-}
-
-// True (after reporting) when a reduced loop is called off the main thread.
-bool CalledOffMainThread(const char* report)
-{
-    // Before main has stored its thread there is nothing to compare with.
-    if (!ZYL::WasThreadInfoInitialized || Qx::Thread::GetThreadId() == ZYL::MainThreadId) return false;
-    OSReport("%s", report);
-    return true;
 }
 
 }  // namespace
@@ -183,11 +173,4 @@ void MiniMainLoop()
     eDisplayFrame();
     TimeManager::AdvanceRealTime();
     bIsInTightLoopFunction = false;
-}
-
-// Reduced loop for code blocking inside file reads, saves and decompression.
-bool UpdateCoreLoopFromBlockingTaskOffThread()
-{
-    return CalledOffMainThread(
-        "UpdateCoreLoopFromBlockingTask() Blocking task from another thread! Death to the infidels!\n");
 }

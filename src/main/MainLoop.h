@@ -2,12 +2,12 @@
 // loops keep the console alive while the main thread blocks.
 #pragma once
 
+#include "main/BlockingTask.h"
 #include "main/TimeManager.h"
 
 // Completed frames (main and reduced loops); the same counter as TimeManager's.
 inline int& RealLoopCounter = TimeManager::RealLoopCounter;
 
-extern bool bIsInTightLoopFunction;  // a reduced loop is running
 extern unsigned int last_frame_count;
 extern unsigned int FrameTimingStartTime, FrameTimingEndTime, RenderTimingStart, RenderTimingEnd;
 extern float HackTime;

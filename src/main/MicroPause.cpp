@@ -1,5 +1,4 @@
-// The micro-pause detector.
-// Interim: does nothing, as the shipped program's stub does.
+// The micro-pause hook: empty, so reporting a blocking step costs nothing.
 #include "main/MicroPause.h"
 
 void DetectMicroPause(OSTick, const char*, ...) {}

@@ -27,6 +27,7 @@
 #include "main/Joylog.h"
 #include "main/LoadingMonitor.h"
 #include "main/MainLoop.h"
+#include "main/MainServicesRegistration.h"
 #include "main/ResourceFile.h"
 #include "physics/PhysicsInfoInit.h"
 #include "platform/gamefile/QueuedFile.h"
@@ -179,6 +180,7 @@ void InitializeEverything(int, char**)
     bInitTicker(60000.0f);
     TicksInitializeEverything = bGetTicker();
 
+    RegisterMainServices();  // the platform calls them from its start-up on
     InitPlatform();
     DALManager::Get().Init();
     SmokeTester::Init();

@@ -22,7 +22,9 @@
 #include "lib/VaultWriter.h"
 #include "main/AllocFailure.h"
 #include "main/GameFlowManager.h"
+#include "main/ResourceFile.h"
 #include "main/Startup.h"
+#include "platform/MainServices.h"
 #include "platform/startup/WiiStrapScreen.h"
 
 namespace {
@@ -76,6 +78,8 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     testing::internal::CaptureStderr();
     MainStartup(0, nullptr);
     const std::string printed = testing::internal::GetCapturedStderr();
+    // Start-up lent the platform the main subsystem's services.
+    EXPECT_EQ(gMainServices.ServiceResourceLoading, &ServiceResourceLoading);
 
     // No marker file: no link object, but the link was still started (and failed).
     EXPECT_EQ(Mosk::HostInstanceCount, 0);

@@ -1,13 +1,19 @@
-// Loading monitor bits, build-region answers, the allocator adaptor's tags
-// and the name-key byte swap.
+// Loading monitor bits, build-region answers, the allocator adaptor's tags,
+// the name-key byte swap and the services lent to the platform.
 #include <gtest/gtest.h>
 
+#include "core/memory/MemoryOperators.h"
 #include "core/memory/XAllocator.h"
 #include "main/AllocatorAdaptor.h"
+#include "main/BlockingTask.h"
 #include "main/BuildRegion.h"
+#include "main/Joylog.h"
 #include "main/LoadingMonitor.h"
+#include "main/MainServicesRegistration.h"
+#include "main/Startup.h"
 #include "main/UCrc32EndianSwap.h"
 #include "platform/BuildFlags.h"
+#include "platform/MainServices.h"
 
 TEST(LoadingMonitor, OneBitPerRequestNoCounting)
 {
@@ -162,4 +168,47 @@ TEST(UCrc32EndianSwap, ReversesTheKey)
     UCrc32 key(0x11223344u);
     bPlatEndianSwap(&key);
     EXPECT_EQ(key.mCRC, 0x44332211u);
+}
+
+// What the platform calls through the lent services reaches the main subsystem:
+// the replay log on the queued-load channels, the live global-data flag, the
+// build region's languages and an adaptor over the core allocator it is given.
+TEST(MainServices, ThePlatformsCallsReachTheMainSubsystem)
+{
+    RegisterMainServices();
+    const MainServices& main = gMainServices;
+    EXPECT_EQ(main.UpdateCoreLoopFromBlockingTask, &UpdateCoreLoopFromBlockingTask);
+
+    Joylog::Reset();
+    Joylog::CapturingFlag = true;
+    EXPECT_TRUE(main.JoylogCapturing());
+    char name[256] = "TRACKS\\L1R1.BUN";
+    main.JoylogAddOrGetData(name, MainServices::kQueuedFileNameChannel);
+    main.JoylogAddData(5, 4, MainServices::kQueuedFileStatusChannel);
+    Joylog::CapturingFlag = false;
+    Joylog::ReplayingFlag = true;
+    EXPECT_TRUE(main.JoylogIsReplaying());
+    char replayed[256] = "";
+    main.JoylogAddOrGetData(replayed, MainServices::kQueuedFileNameChannel);
+    EXPECT_STREQ(replayed, name);
+    EXPECT_EQ(Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS), 5);
+    Joylog::Reset();
+
+    FinishedLoadingGlobalSuccesful = 1;
+    EXPECT_EQ(*main.FinishedLoadingGlobalSuccesful, 1);
+    FinishedLoadingGlobalSuccesful = 0;
+
+    {
+        RegionFlags flags(false, false, true);
+        EXPECT_TRUE(main.IsLanguageValid(LANGUAGE_SPANISH));
+        EXPECT_FALSE(main.IsLanguageValid(LANGUAGE_GERMAN));
+    }
+
+    RecordingAllocator core;
+    Qx::Allocator::IAllocator* adaptor = main.NewAllocatorAdaptor(&core, kMemCategory_System, "PlenkFileAllocator");
+    ASSERT_NE(adaptor, nullptr);
+    Qx::TagValuePair align(2, 32);
+    EXPECT_EQ(adaptor->Alloc(16, align), core.block);
+    EXPECT_EQ(core.align, 32u);
+    ::operator delete(static_cast<void*>(adaptor));
 }

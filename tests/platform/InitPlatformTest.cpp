@@ -7,6 +7,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/os/OS.h"
 #include "host/vi/VI.h"
+#include "main/MainServicesRegistration.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/PlenkTimer.h"
 #include "platform/file/PlenkFileSys.h"
@@ -45,6 +46,7 @@ void StartAndCheck() {
     OSHostUseVirtualClock(true, OSSecondsToTicks(50));
     VIHostReset();
     GXHostClearLog();
+    RegisterMainServices();  // as the game's start-up does, so the file system gets its allocator
     InitPlatform();
 
     const int vi = GXHostFind("VIInit"), render = GXHostFind("Render::Init");

@@ -10,6 +10,7 @@
 #include "GameFileFixture.h"
 #include "main/Joylog.h"
 #include "main/MainLoop.h"
+#include "main/MainServicesRegistration.h"
 #include "platform/compress/LZCompress.h"
 
 namespace {
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         GameFileFixture::SetUp();
+        RegisterMainServices();  // queued loads record and replay through the game's replay log
         gCompletions.clear();
         Joylog::Reset();
         QueuedFileMinPriority = 0;

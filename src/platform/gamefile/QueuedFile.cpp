@@ -7,9 +7,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "host/os/OSTime.h"
-#include "main/BlockingTask.h"
-#include "main/Joylog.h"
-#include "main/MicroPause.h"
+#include "platform/MainServices.h"
 #include "platform/compress/LZCompress.h"
 #include "platform/gamefile/bFile.h"
 
@@ -97,10 +95,10 @@ void ServiceDecompression()
 // capturing, read back while replaying.
 void PassStatusBit()
 {
-    if (Joylog::CapturingFlag) {
-        Joylog::AddData(0, 1, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
-    } else if (Joylog::IsReplaying()) {
-        Joylog::GetData(1, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
+    if (gMainServices.JoylogCapturing()) {
+        gMainServices.JoylogAddData(0, 1, MainServices::kQueuedFileStatusChannel);
+    } else if (gMainServices.JoylogIsReplaying()) {
+        gMainServices.JoylogGetData(1, MainServices::kQueuedFileStatusChannel);
     }
 }
 
@@ -191,12 +189,12 @@ QueuedFile::QueuedFile(void* buf, const char* filename, int filePos, int numByte
     // The replay must queue the same files in the same order.
     char name[256];
     bSafeStrCpy(name, filename, sizeof(name));
-    if (Joylog::CapturingFlag) {
-        Joylog::AddOrGetData(name, JOYLOG_CHANNEL_QUEUEDFILENAME);
-    } else if (Joylog::IsReplaying()) {
+    if (gMainServices.JoylogCapturing()) {
+        gMainServices.JoylogAddOrGetData(name, MainServices::kQueuedFileNameChannel);
+    } else if (gMainServices.JoylogIsReplaying()) {
         char recorded[256];
         recorded[0] = '\0';
-        Joylog::AddOrGetData(recorded, JOYLOG_CHANNEL_QUEUEDFILENAME);
+        gMainServices.JoylogAddOrGetData(recorded, MainServices::kQueuedFileNameChannel);
         if (bStrICmp(recorded, name) != 0) {
             OSPanic(KORB_FILE, __LINE__, "Joylog out of sync: queued %s where the recording has %s\n", name,
                     recorded);
@@ -350,9 +348,9 @@ void CheckQueuedFileCallbacks()
     int status = q->Status;
 
     if (QueuedFileJoylogEnabled) {
-        if (Joylog::IsReplaying()) {
-            const int recorded = Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
-            if (Joylog::IsReplaying()) {
+        if (gMainServices.JoylogIsReplaying()) {
+            const int recorded = gMainServices.JoylogGetData(4, MainServices::kQueuedFileStatusChannel);
+            if (gMainServices.JoylogIsReplaying()) {
                 status = recorded;
                 if (status != QREADING && q->Status == QREADING) {
                     // The recorded run saw this load finish now: wait for it.
@@ -361,13 +359,13 @@ void CheckQueuedFileCallbacks()
                         bServiceFileSystem();
                         ServiceDecompression();
                         if (q->Status != QREADING) break;
-                        UpdateCoreLoopFromBlockingTask();
+                        gMainServices.UpdateCoreLoopFromBlockingTask();
                     }
-                    DetectMicroPause(start, "Joylog Sync - %s", q->Filename.c_str());
+                    gMainServices.DetectMicroPause(start, "Joylog Sync - %s", q->Filename.c_str());
                 }
             }
-        } else if (Joylog::CapturingFlag) {
-            Joylog::AddData(status, 4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
+        } else if (gMainServices.JoylogCapturing()) {
+            gMainServices.JoylogAddData(status, 4, MainServices::kQueuedFileStatusChannel);
         }
     }
 
@@ -432,7 +430,7 @@ void BlockWhileQueuedFileBusy()
 {
     ServiceQueuedFiles();
     while (IsQueuedFileBusy()) {
-        UpdateCoreLoopFromBlockingTask();
+        gMainServices.UpdateCoreLoopFromBlockingTask();
         ServiceQueuedFiles();
     }
 }

@@ -9,8 +9,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "host/dvd/DVD.h"
 #include "host/os/OSTime.h"
-#include "main/BlockingTask.h"
-#include "main/MicroPause.h"
+#include "platform/MainServices.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
@@ -181,14 +180,14 @@ bFile::bFile(const char* filename, bFileOpenMode mode)
         int id = FILESYS_open(filename, flags, kDefaultPriority, nullptr);
         FILESYS_waitop(id);
         const u32 handle = u32(FILESYS_completeop(id));
-        DetectMicroPause(start, "%s - %s", "bFile FILESYS_OPEN", filename);
+        gMainServices.DetectMicroPause(start, "%s - %s", "bFile FILESYS_OPEN", filename);
         if (handle) {
             FileHandle = handle;
             start = OSGetTick();
             id = FILESYS_size(int(handle), kDefaultPriority, nullptr);
             FILESYS_waitop(id);
             FileSize = FILESYS_completeop(id);
-            DetectMicroPause(start, "%s - %s", "bFile Determine FileSize", filename);
+            gMainServices.DetectMicroPause(start, "%s - %s", "bFile Determine FileSize", filename);
             if (mode == BOPEN_MODE_APPEND) Position = FileSize;
         }
     } else {
@@ -279,7 +278,7 @@ void bFile::ReadAsync(void* buf, int numBytes, bFileCallback callback, void* par
         }
     }
     Position += numBytes;
-    DetectMicroPause(start, "bFile::ReadAsync");
+    gMainServices.DetectMicroPause(start, "bFile::ReadAsync");
 }
 
 void bFile::CallbackFunctionOpen(int id, int status, void* userdata)
@@ -296,7 +295,7 @@ void bFile::CallbackFunctionOpen(int id, int status, void* userdata)
         entry->FileHandleToClose = handle;  // another read opened the file first
     }
     file->QueueRead(handle, entry);
-    DetectMicroPause(start, "bFile::CallbackFunctionOpen");
+    gMainServices.DetectMicroPause(start, "bFile::CallbackFunctionOpen");
 }
 
 void bFile::CallbackFunctionRead(int id, int, void* userdata)
@@ -320,7 +319,7 @@ void bFile::CallbackFunctionRead(int id, int, void* userdata)
         if (callback_entry->FileHandleToClose) QueueClose(callback_entry->FileHandleToClose);
         if (got != wanted) ReportReadError(filename, wanted, got);
     }
-    DetectMicroPause(start, "bFile::CallbackFunctionRead");
+    gMainServices.DetectMicroPause(start, "bFile::CallbackFunctionRead");
 }
 
 void bFile::HandleCompletedCallbacks()
@@ -434,7 +433,7 @@ bool bIsAsyncDone(bFile* file)
 
 void bWaitUntilAsyncDone(bFile* file)
 {
-    while (!bIsAsyncDone(file)) UpdateCoreLoopFromBlockingTask();
+    while (!bIsAsyncDone(file)) gMainServices.UpdateCoreLoopFromBlockingTask();
 }
 
 void bSeek(bFile* file, int offset, int mode)

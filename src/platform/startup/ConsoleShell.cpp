@@ -19,11 +19,8 @@
 #include "host/os/OSPower.h"
 #include "host/sc/SC.h"
 #include "host/vi/VI.h"
-#include "main/AllocatorAdaptor.h"
-#include "main/BuildRegion.h"
-#include "main/Startup.h"
-#include "main/ResourceFile.h"
 #include "platform/BuildFlags.h"
+#include "platform/MainServices.h"
 #include "platform/PlenkPrint.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/PlenkThread.h"
@@ -92,12 +89,9 @@ void InitPlatform() {
     const DVDDiskID* id = DVDGetCurrentDiskID();
     std::memcpy(&g_GC_Disk_GameName, id->gameName, 4);
 
-    Qx::Allocator::IAllocator* fileAllocator = nullptr;
-    void* adaptor = operator new(sizeof(Qx::Allocator::IAllocatorAdaptor), kMemCategory_System,
-                                 "PlenkFileAllocator", 1);
-    if (adaptor)
-        fileAllocator = new (adaptor) Qx::Allocator::IAllocatorAdaptor(
-            static_cast<xcore::Allocator*>(xcore::XAllocator::Get().GetCoreAllocator(kMemCategory_System)));
+    Qx::Allocator::IAllocator* fileAllocator = gMainServices.NewAllocatorAdaptor(
+        static_cast<xcore::Allocator*>(xcore::XAllocator::Get().GetCoreAllocator(kMemCategory_System)),
+        kMemCategory_System, "PlenkFileAllocator");
     FILESYSOPTS opts;
     std::memset(&opts, 0, sizeof(opts));
     opts.size = sizeof(FILESYSOPTS);
@@ -207,7 +201,7 @@ eLanguages GC_GetOSLanguage() {
         case SC_LANG_DUTCH: language = LANGUAGE_DUTCH; break;
         default: break;
         }
-        return BuildRegion::IsLanguageValid(language) ? language : LANGUAGE_ENGLISH_EUROPE;
+        return gMainServices.IsLanguageValid(language) ? language : LANGUAGE_ENGLISH_EUROPE;
     }
     return console == SC_LANG_JAPANESE ? LANGUAGE_JAPANESE : LANGUAGE_ENGLISH;
 }
@@ -247,7 +241,7 @@ void DVDErrorTask(void*, int) {
     for (;;) {
         bool drawThisIteration = true;
         if (cFEngJoyInput::mInstance) cFEngJoyInput::mInstance->HandleJoy();
-        if (!FinishedLoadingGlobalSuccesful) ActualReadJoystickData();
+        if (!*gMainServices.FinishedLoadingGlobalSuccesful) ActualReadJoystickData();
 
         if ((HardwarePadStatus[0].button & kPadResetCombination) == kPadResetCombination ||
             (HardwarePadStatus[1].button & kPadResetCombination) == kPadResetCombination) {
@@ -337,7 +331,7 @@ void DVDErrorTask(void*, int) {
                 SetCurrentError(DVDErrorMessage(language, messageIndex));
             } else if (g_discErrorOccured) {
                 if (TheTrackStreamer.LoadingPhase != LOADING_IDLE) {
-                    ServiceResourceLoading();
+                    gMainServices.ServiceResourceLoading();
                     TheTrackStreamer.ServiceNonGameState();
                     TheTrackStreamer.ServiceGameState();
                 }

@@ -1,7 +1,6 @@
 // Class-form streams: files read into the ring, cut into chunks by parse functions, filtered to taps.
 #include "platform/stream/PlenkFileStream.h"
 
-#include <cstring>
 #include <new>
 
 #include "platform/file/PlenkFileSys.h"
@@ -21,8 +20,6 @@ using StreamSupport::AlignDown32;
 using StreamSupport::AlignUp32;
 using StreamSupport::FindRequest;
 using StreamSupport::FreeRequest;
-using StreamSupport::FreeSpace;
-using StreamSupport::LowPriority;
 using Lock = StreamSupport::Lock<STREAMSTRUCT>;
 
 // The first chunk after c (or from the queue head) still waiting for tap tn.
@@ -74,27 +71,6 @@ void FreeOldRequests(STREAMSTRUCT* s)
         if (s->chunkqueue && s->chunkqueue->ci.reqId == static_cast<s32>(r->id)) return;
         FreeRequest(s, r);
     }
-}
-
-// Moves the bytes read but not yet cut to the start of the ring, placed so
-// that the next read lands 32-byte aligned; false when there is no room
-// there (mutex held).
-bool Wrap(STREAMSTRUCT* s)
-{
-    if (s->dataend < s->datastart) return false;  // already wrapped
-    int partial = static_cast<int>(s->dataend - s->datatail);
-    int lead = ((partial + 31) & ~31) - partial;
-    u8* newtail = s->actualbufferstart + lead;
-    u8* newend = newtail + partial;
-    bool empty = s->chunkqueue == nullptr;  // nothing but the uncut bytes is live
-    if (!empty && newend + 33 > s->datastart) return false;
-    if (newend + 32 > s->bufferend) return false;
-    std::memmove(newtail, s->datatail, static_cast<size_t>(partial));
-    if (empty) s->datastart = newtail;
-    s->bufferstart = newtail;
-    s->datatail = newtail;
-    s->dataend = newend;
-    return true;
 }
 
 enum ParseResult { kParseMore, kParseEnded, kParseNoRecords };
@@ -192,9 +168,7 @@ bool AfterParse(STREAMSTRUCT* s, ParseResult result, int nextPriority)
     }
     if (!r || r->state != REQUESTSTATE_EXECUTING) {
         // Cancelled since the parse.
-        int prio = LowPriority(s);
-        s->mutex.Unlock();
-        StartNextRequest(s, prio);
+        StreamSupport::StartNextAndUnlock(s, StartNextRequest);
         return false;
     }
     if (result == kParseNoRecords) {
@@ -252,14 +226,7 @@ void StartNextRequest(STREAMSTRUCT* s, int priority)
     u8* tail = AlignUp32(s->datatail);
     if (tail > s->bufferend) tail = s->bufferend;
     s->datatail = s->dataend = r->datastart = tail;
-    s->foffset = r->parm;
-    if (std::strcmp(r->fname, s->fname) != 0) {
-        s->filesize = 0;
-        Files::SwitchAndUnlock(s, r->fname, priority);
-        return;
-    }
-    s->mutex.Unlock();
-    Refill(s, priority);
+    Files::ReadRequestAndUnlock(s, r, priority, Refill);
 }
 
 // Reads the next block of the current request into free space, wrapping
@@ -272,41 +239,24 @@ void ReadNext(STREAMSTRUCT* s, int priority)
     REQUESTSTRUCT* r = s->curreq;
     if (!r || r->state != REQUESTSTATE_EXECUTING) {
         // Cancelled since the parse.
-        int prio = LowPriority(s);
-        s->mutex.Unlock();
-        StartNextRequest(s, prio);
+        StreamSupport::StartNextAndUnlock(s, StartNextRequest);
         return;
     }
-    int space = FreeSpace(s);
-    if (space < s->readblocksize && (!Wrap(s) || (space = FreeSpace(s)) < s->readblocksize)) {
+    // With no chunk held nothing but the uncut bytes is live; the ring has no wrap marks.
+    if (StreamSupport::RoomForRead(s, s->chunkqueue == nullptr, [](u8*) {}) == 0) {
         if (!s->chunkqueue) {
             // Nothing is held, yet the uncut bytes leave no room for a read:
             // the parse function asks for more than the ring can hold.
             r->state = REQUESTSTATE_COMPLETED;
             s->dataend = s->datatail;
-            int prio = LowPriority(s);
-            s->mutex.Unlock();
-            StartNextRequest(s, prio);
+            StreamSupport::StartNextAndUnlock(s, StartNextRequest);
             return;
         }
         s->state = STATE_STOPPED;
         s->mutex.Unlock();
         return;
     }
-    s->readsize = s->readblocksize;
-    u8* dst = s->dataend;
-    int offset = s->foffset;
-    int handle = s->fhandle;
-    s->mutex.Unlock();
-    int fop = FILESYS_read(handle, offset, dst, s->readblocksize, priority, s);
-    if (!fop) {
-        // No operation record free: wait for a release or cancel to try again.
-        Lock lock(s);
-        s->state = STATE_STOPPED;
-        return;
-    }
-    s->fop = fop;
-    FILESYS_callbackop(fop, ReadCallback);
+    StreamSupport::ReadBlockAndUnlock(s, priority, ReadCallback);
 }
 
 // Refill: reclaims released chunks, cuts what was read already, then reads on.
@@ -323,8 +273,15 @@ void Refill(STREAMSTRUCT* s, int priority)
     if (AfterParse(s, Parse(s), priority)) ReadNext(s, priority);
 }
 
-// Sets a stopped stream running again and refills it (mutex held; released).
-void RestartAndUnlock(STREAMSTRUCT* s) { StreamSupport::RestartAndUnlock(s, Refill); }
+// A field of request `id`, read under the lock; 0 for a dead stream or an unknown request.
+template <typename Field>
+int RequestField(STREAMSTRUCT* s, int id, Field field)
+{
+    if (s->id != STREAM_ID) return 0;
+    Lock lock(s);
+    REQUESTSTRUCT* r = FindRequest(s, id);
+    return r ? field(r) : 0;
+}
 
 }  // namespace
 
@@ -345,22 +302,9 @@ Stream* Stream::Create(int requests, int filters, int taps, int chunks, void* me
     long long ring = size - overhead;
     if (ring < static_cast<long long>(kDefaultChunk) + kMargin + 31) return nullptr;
 
-    u8* base = static_cast<u8*>(memory);
     STREAMSTRUCT* s = new (memory) STREAMSTRUCT();
-    s->request = reinterpret_cast<REQUESTSTRUCT*>(s + 1);
-    s->requests = requests;
-    s->filter = reinterpret_cast<FILTERSTRUCT*>(s->request + requests);
-    s->filters = filters;
-    s->tap = reinterpret_cast<Stream*>(s->filter + filters);
-    s->taps = taps;
-    s->chunk = reinterpret_cast<CHUNKSTRUCT*>(s->tap + taps);
+    s->chunk = reinterpret_cast<CHUNKSTRUCT*>(StreamSupport::LayOutRecords(s, requests, filters, taps));
     s->chunks = chunks;
-    StreamSupport::InitRequests(s);
-    for (int i = 0; i < filters; ++i) s->filter[i] = {nullptr, nullptr, 1};
-    for (int i = 0; i < taps; ++i) {
-        Stream* t = new (&s->tap[i]) Stream();
-        *t = {s, i + 1, 0, nullptr};
-    }
     for (int i = chunks - 1; i >= 0; --i) {
         CHUNKSTRUCT* c = &s->chunk[i];
         *c = {{0, 0, nullptr}, s->freechunk, RELEASED, 0};
@@ -369,12 +313,7 @@ Stream* Stream::Create(int requests, int filters, int taps, int chunks, void* me
     s->numfreechunks = chunks;
     s->parsefunc = parsefunc ? parsefunc : stream_default_parser;
     s->parsecontext = parsecontext;
-    s->actualbufferstart = AlignUp32(reinterpret_cast<u8*>(s->chunk + chunks));
-    s->bufferend = base + size;
-    s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
-    s->state = STATE_IDLE;
-    s->prioritylow = 150;
-    s->priorityhigh = 50;
+    StreamSupport::OpenRing(s, reinterpret_cast<u8*>(s->chunk + chunks), static_cast<u8*>(memory) + size);
     // A quarter of the block past the records, rounded down to a power of
     // two, at least 2048; the ring always holds one read besides its margins.
     int block = StreamSupport::ReadBlockSize(ring);
@@ -453,8 +392,7 @@ void Stream::ReleaseChunk(ChunkInfo* chunkinfo)
         c->status = RELEASED;
         s->bufferusage -= static_cast<s32>(c->ci.size);
     }
-    StreamSupport::TurnGreedyOnRelease(s);
-    RestartAndUnlock(s);
+    StreamSupport::ReleasedAndUnlock(s, Refill);
 }
 
 int Stream::Gettable()
@@ -466,22 +404,14 @@ int Stream::Gettable()
 
 int Stream::Gettable(int requestid)
 {
-    STREAMSTRUCT* s = stream;
-    if (s->id != STREAM_ID) return 0;
-    Lock lock(s);
-    REQUESTSTRUCT* r = FindRequest(s, requestid);
-    return r ? r->gettable : 0;
+    return RequestField(stream, requestid, [](const REQUESTSTRUCT* r) { return r->gettable; });
 }
 
 int Stream::GetState() { return stream->id == STREAM_ID ? stream->state : STATE_IDLE; }
 
 int Stream::GetRequestState(int requestid)
 {
-    STREAMSTRUCT* s = stream;
-    if (s->id != STREAM_ID) return 0;
-    Lock lock(s);
-    REQUESTSTRUCT* r = FindRequest(s, requestid);
-    return r ? r->state : 0;
+    return RequestField(stream, requestid, [](const REQUESTSTRUCT* r) { return r->state; });
 }
 
 int Stream::GetFileSize()
@@ -495,18 +425,14 @@ void Stream::CancelRequest(int requestid)
 {
     STREAMSTRUCT* s = stream;
     if (s->id != STREAM_ID) return;
-    s->mutex.Lock();
-    REQUESTSTRUCT* r = StreamSupport::MarkCanceled(s, requestid);
-    if (!r) {
-        s->mutex.Unlock();
-        return;
-    }
     // Withdraw the request's chunks that no tap has taken yet.
-    for (CHUNKSTRUCT* c = s->chunkqueue; c; c = c->next) {
-        if (c->ci.reqId == static_cast<s32>(r->id) && c->status == GETTABLE) Withdraw(s, c);
-    }
-    ReseatTaps(s);
-    RestartAndUnlock(s);
+    auto withdraw = [s](REQUESTSTRUCT* r) {
+        for (CHUNKSTRUCT* c = s->chunkqueue; c; c = c->next) {
+            if (c->ci.reqId == static_cast<s32>(r->id) && c->status == GETTABLE) Withdraw(s, c);
+        }
+        ReseatTaps(s);
+    };
+    StreamSupport::CancelRequest(s, requestid, withdraw, Refill);
 }
 
 void Stream::Kill()
@@ -514,21 +440,13 @@ void Stream::Kill()
     STREAMSTRUCT* s = stream;
     if (s->id != STREAM_ID) return;
     Lock lock(s);
-    StreamSupport::CancelAllRequests(s);
-    for (int i = 0; i < s->taps; ++i) {
-        s->tap[i].gettable = 0;
-        s->tap[i].gettablechunk = nullptr;
-    }
-    for (REQUESTSTRUCT* r = s->lastreq; r; r = r->next) r->gettable = 0;
-    s->bufferusage = 0;
-    for (CHUNKSTRUCT* c = s->chunkqueue; c; c = c->next) c->status = RELEASED;
-    if (s->state == STATE_STOPPED) s->state = STATE_IDLE;
-    if (s->state == STATE_IDLE) {
-        // Nothing is in flight: empty the ring so the next request starts aligned.
-        Reclaim(s);
-        while (s->firstreq) FreeRequest(s, s->firstreq);
-        s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
-    }
+    bool emptied = StreamSupport::KillStream(s, [s] {
+        for (int i = 0; i < s->taps; ++i) s->tap[i].gettablechunk = nullptr;
+        for (REQUESTSTRUCT* r = s->lastreq; r; r = r->next) r->gettable = 0;
+        for (CHUNKSTRUCT* c = s->chunkqueue; c; c = c->next) c->status = RELEASED;
+    });
+    // The released chunk records go back to the free list.
+    if (emptied) Reclaim(s);
 }
 
 void Stream::Destroy()

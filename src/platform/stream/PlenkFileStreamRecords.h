@@ -2,13 +2,12 @@
 #pragma once
 
 #include "core/CoreTypes.h"
-#include "platform/PlenkMutex.h"
 #include "platform/stream/PlenkFileStream.h"
-#include "platform/stream/StreamSupport.h"
+#include "platform/stream/StreamHeads.h"
 
 namespace PlenkFile {
 
-constexpr u32 STREAM_ID = 0x4D525453;
+constexpr u32 STREAM_ID = StreamSupport::kStreamId;
 
 enum : s32 {
     STATE_IDLE = StreamSupport::kStreamIdle,
@@ -18,17 +17,9 @@ enum : s32 {
 using enum StreamSupport::RequestState;
 using enum StreamSupport::RequestType;
 
-struct REQUESTSTRUCT {
-    u32 id;
-    s32 state;
-    REQUESTSTRUCT* prev;  // towards newer requests
-    REQUESTSTRUCT* next;  // towards older requests (and along the free list)
-    s32 type;
-    char fname[256];
-    const u8* address;  // memory requests: next byte to feed
-    s32 parm;           // file: start offset; memory: length
-    u8* datastart;      // where the request's data begins in the ring
-    s32 endoffile;      // all of the request's data has been read
+struct REQUESTSTRUCT : StreamSupport::RequestHead<REQUESTSTRUCT> {
+    u8* datastart;  // where the request's data begins in the ring
+    s32 endoffile;  // all of the request's data has been read
     StreamParseFunc parsefunc;
     void* parsecontext;
     s32 gettable;  // bytes of this request's chunks not yet taken
@@ -51,46 +42,15 @@ struct CHUNKSTRUCT {
 static_assert(sizeof(CHUNKSTRUCT) == 24, "class stream chunk record");
 static_assert(sizeof(Stream) == 16, "class stream tap record");
 
-struct STREAMSTRUCT {
-    u32 id;
-    PlenkSystem::Mutex mutex;
-    REQUESTSTRUCT* request;
-    s32 requests;
-    FILTERSTRUCT* filter;
-    s32 filters;
-    Stream* tap;
-    s32 taps;
+struct STREAMSTRUCT : StreamSupport::StreamHead<REQUESTSTRUCT, FILTERSTRUCT, Stream> {
     CHUNKSTRUCT* chunk;
     s32 chunks;
-    u8* actualbufferstart;
-    u8* bufferstart;
-    u8* bufferend;
-    volatile s32 state;
-    u8 prioritylow;
-    u8 priorityhigh;
-    u8 greedystate;
-    u8 pad;
-    s32 greedylevel;
-    s32 bufferusage;
-    u8* datastart;
-    u8* datatail;
-    u8* dataend;
-    REQUESTSTRUCT* firstreq;
-    REQUESTSTRUCT* curreq;
-    REQUESTSTRUCT* lastreq;
-    REQUESTSTRUCT* freereq;
-    CHUNKSTRUCT* chunkqueue;
+    CHUNKSTRUCT* chunkqueue;      // chunk records in data order
     CHUNKSTRUCT* chunkqueuetail;
     CHUNKSTRUCT* freechunk;
     s32 numfreechunks;
-    StreamParseFunc parsefunc;
+    StreamParseFunc parsefunc;    // the stream's default parser
     void* parsecontext;
-    char fname[256];
-    int fhandle;
-    s32 foffset;
-    int fop;
-    s32 readsize;
-    s32 readblocksize;
     s32 filesize;
 };
 static_assert(sizeof(STREAMSTRUCT) <= 440, "class stream header");

@@ -18,8 +18,6 @@ constexpr int kMinRing = 6144;
 
 using StreamSupport::AlignUp32;
 using StreamSupport::FreeRequest;
-using StreamSupport::FreeSpace;
-using StreamSupport::LowPriority;
 using Lock = StreamSupport::Lock<STREAMSTRUCT>;
 
 u32 TypeOf(const u8* p) { return static_cast<u32>(Qx::Endian::little_get(p, 4)); }
@@ -40,13 +38,12 @@ STREAMSTRUCT* StreamOf(void* handle)
     return s && s->id == STREAM_ID ? s : nullptr;
 }
 
-// Calls visit(chunk, position) for every chunk cut and not yet reclaimed,
-// in ring order (mutex held).
-template <class Visit>
-void ForEachChunk(STREAMSTRUCT* s, Visit visit)
+// Walks the cut chunks from p (at position pos) to datatail in ring order,
+// following wrap marks, until found(chunk, position) is true: that chunk,
+// else null (mutex held).
+template <class Found>
+u8* FindChunk(STREAMSTRUCT* s, u8* p, u32 pos, Found found)
 {
-    u8* p = s->datastart;
-    u32 pos = s->datastartpos;
     while (p != s->datatail) {
         if (TypeOf(p) == kWrapType) {
             p = s->bufferstart;
@@ -54,27 +51,28 @@ void ForEachChunk(STREAMSTRUCT* s, Visit visit)
         }
         u32 size = SizeOf(p);
         if (size < sizeof(STREAMCHUNKHDR)) break;  // never cut so; stop rather than loop
-        visit(p, pos);
+        if (found(p, pos)) return p;
         p += size;
         pos += size;
     }
+    return nullptr;
+}
+
+// Calls visit(chunk, position) for every chunk cut and not yet reclaimed,
+// in ring order (mutex held).
+template <class Visit>
+void ForEachChunk(STREAMSTRUCT* s, Visit visit)
+{
+    FindChunk(s, s->datastart, s->datastartpos, [&](u8* p, u32 pos) {
+        visit(p, pos);
+        return false;
+    });
 }
 
 // The chunk after p that waits for tap tn, or null (mutex held).
 u8* NextChunkForTap(STREAMSTRUCT* s, u8* p, int tn)
 {
-    p += SizeOf(p);
-    while (p != s->datatail) {
-        if (TypeOf(p) == kWrapType) {
-            p = s->bufferstart;
-            continue;
-        }
-        if (p[7] == tn) return p;
-        u32 size = SizeOf(p);
-        if (size < sizeof(STREAMCHUNKHDR)) break;
-        p += size;
-    }
-    return nullptr;
+    return FindChunk(s, p + SizeOf(p), 0, [tn](u8* q, u32) { return q[7] == tn; });
 }
 
 // Takes a chunk still waiting for its tap away from it and marks it released (mutex held).
@@ -159,26 +157,12 @@ void FreeOldRequests(STREAMSTRUCT* s)
     }
 }
 
-// Moves the partly cut bytes to the start of the ring; false when there is
-// no room there (mutex held).
-bool Wrap(STREAMSTRUCT* s)
+// Marks where the data wrapped round to the ring's start (mutex held).
+void MarkWrap(u8* p)
 {
-    if (s->dataend < s->datastart) return false;  // already wrapped
-    int partial = static_cast<int>(s->dataend - s->datatail);
-    int lead = s->curreq->type == FILEREAD ? ((partial + 31) & ~31) - partial : 0;
-    u8* newtail = s->actualbufferstart + lead;
-    u8* newend = newtail + partial;
-    bool empty = s->datastart == s->datatail;  // nothing but the partly cut bytes is live
-    if (!empty && newend + 33 > s->datastart) return false;
-    std::memmove(newtail, s->datatail, static_cast<size_t>(partial));
-    PutType(s->datatail, kWrapType);
-    PutSize(s->datatail, sizeof(STREAMCHUNKHDR));
-    s->datatail[7] = 0;
-    if (empty) s->datastart = newtail;
-    s->bufferstart = newtail;
-    s->datatail = newtail;
-    s->dataend = newend;
-    return true;
+    PutType(p, kWrapType);
+    PutSize(p, sizeof(STREAMCHUNKHDR));
+    p[7] = 0;
 }
 
 void StartNextRequest(STREAMSTRUCT* s, int priority);
@@ -197,9 +181,7 @@ bool DataArrived(STREAMSTRUCT* s, int bytes, bool exhausted)
     s->mutex.Lock();
     REQUESTSTRUCT* r = s->curreq;
     if (!r || r->state == REQUESTSTATE_CANCELED) {
-        int prio = LowPriority(s);
-        s->mutex.Unlock();
-        StartNextRequest(s, prio);
+        StreamSupport::StartNextAndUnlock(s, StartNextRequest);
         return false;
     }
     if (!exhausted && !ended) {
@@ -243,13 +225,7 @@ void StartNextRequest(STREAMSTRUCT* s, int priority)
         RestartStream(s, priority);
         return;
     }
-    s->foffset = r->parm;
-    if (std::strcmp(r->fname, s->fname) != 0) {
-        Files::SwitchAndUnlock(s, r->fname, priority);
-        return;
-    }
-    s->mutex.Unlock();
-    RestartStream(s, priority);
+    Files::ReadRequestAndUnlock(s, r, priority, RestartStream);
 }
 
 // Reclaims space, then feeds the ring from the current request until the
@@ -273,13 +249,12 @@ void RestartStream(STREAMSTRUCT* s, int priority)
         FreeOldRequests(s);
         REQUESTSTRUCT* r = s->curreq;
         if (!r || r->state != REQUESTSTATE_EXECUTING) {
-            int prio = LowPriority(s);
-            s->mutex.Unlock();
-            StartNextRequest(s, prio);
+            StreamSupport::StartNextAndUnlock(s, StartNextRequest);
             return;
         }
-        int space = FreeSpace(s);
-        if (space < s->readblocksize && (!Wrap(s) || (space = FreeSpace(s)) < s->readblocksize)) {
+        // Nothing but the partly cut bytes is live when the data start has reached them.
+        int space = StreamSupport::RoomForRead(s, s->datastart == s->datatail, MarkWrap);
+        if (space == 0) {
             s->state = STREAM_STOPPED;
             s->mutex.Unlock();
             return;
@@ -294,18 +269,7 @@ void RestartStream(STREAMSTRUCT* s, int priority)
             priority = s->priorityhigh - 1;
             continue;
         }
-        s->readsize = s->readblocksize;
-        u8* dst = s->dataend;
-        int offset = s->foffset;
-        s->mutex.Unlock();
-        s->fop = FILESYS_read(s->fhandle, offset, dst, s->readsize, priority, s);
-        if (s->fop == 0) {
-            // No operation record free: wait for a release or cancel to try again.
-            Lock lock(s);
-            s->state = STREAM_STOPPED;
-            return;
-        }
-        FILESYS_callbackop(s->fop, ReadCallback);
+        StreamSupport::ReadBlockAndUnlock(s, priority, ReadCallback);
         return;
     }
 }
@@ -337,23 +301,9 @@ void* STREAM_create(int requests, int filters, int taps, void* memory, int size)
     int ring = size - STREAM_overhead(requests, filters, taps);
     if (ring < kMinRing) return nullptr;
 
-    u8* base = static_cast<u8*>(memory);
     STREAMSTRUCT* s = new (memory) STREAMSTRUCT();
-    s->request = reinterpret_cast<REQUESTSTRUCT*>(s + 1);
-    s->requests = requests;
-    s->filter = reinterpret_cast<FILTERSTRUCTtag*>(s->request + requests);
-    s->filters = filters;
-    s->tap = reinterpret_cast<TAPSTRUCT*>(s->filter + filters);
-    s->taps = taps;
-    StreamSupport::InitRequests(s);
-    for (int i = 0; i < filters; ++i) s->filter[i] = {0, 0, 1};
-    for (int i = 0; i < taps; ++i) s->tap[i] = {s, i + 1, 0, nullptr};
-    s->actualbufferstart = AlignUp32(reinterpret_cast<u8*>(s->tap + taps));
-    s->bufferend = base + size;
-    s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
-    s->state = STREAM_IDLE;
-    s->prioritylow = 150;
-    s->priorityhigh = 50;
+    u8* records = StreamSupport::LayOutRecords(s, requests, filters, taps);
+    StreamSupport::OpenRing(s, records, static_cast<u8*>(memory) + size);
     // A quarter of the ring, rounded down to a power of two, at least 2048.
     s->readblocksize = StreamSupport::ReadBlockSize(ring);
     s->mutex.Create();
@@ -440,8 +390,7 @@ void STREAM_release(void* handle, STREAMCHUNKHDR* chunk)
         PutType(p, kReleasedType);
         s->bufferusage -= static_cast<s32>(SizeOf(p));
     }
-    StreamSupport::TurnGreedyOnRelease(s);
-    StreamSupport::RestartAndUnlock(s, RestartStream);
+    StreamSupport::ReleasedAndUnlock(s, RestartStream);
 }
 
 bool STREAM_isendofstream(void* handle)
@@ -456,20 +405,18 @@ void STREAM_cancelrequest(void* handle, int requestid)
 {
     STREAMSTRUCT* s = StreamOf(handle);
     if (!s) return;
-    s->mutex.Lock();
-    REQUESTSTRUCT* r = StreamSupport::MarkCanceled(s, requestid);
-    if (!r) {
-        s->mutex.Unlock();
-        return;
-    }
     // Withdraw the request's chunks that no tap has taken yet.
-    REQUESTSTRUCT* n = r->prev;
-    u32 begin = r->datastart;
-    u32 end = (n && n->state != REQUESTSTATE_PENDING) ? n->datastart : s->datatailpos;
-    ForEachChunk(s, [&](u8* p, u32 pos) {
-        if (static_cast<s32>(pos - begin) >= 0 && static_cast<s32>(pos - end) < 0 && p[7] != 0) WithdrawChunk(s, p);
-    });
-    StreamSupport::RestartAndUnlock(s, RestartStream);
+    auto withdraw = [s](REQUESTSTRUCT* r) {
+        REQUESTSTRUCT* n = r->prev;
+        u32 begin = r->datastart;
+        u32 end = (n && n->state != REQUESTSTATE_PENDING) ? n->datastart : s->datatailpos;
+        ForEachChunk(s, [&](u8* p, u32 pos) {
+            if (static_cast<s32>(pos - begin) >= 0 && static_cast<s32>(pos - end) < 0 && p[7] != 0) {
+                WithdrawChunk(s, p);
+            }
+        });
+    };
+    StreamSupport::CancelRequest(s, requestid, withdraw, RestartStream);
 }
 
 void STREAM_kill(void* handle)
@@ -477,23 +424,14 @@ void STREAM_kill(void* handle)
     STREAMSTRUCT* s = StreamOf(handle);
     if (!s) return;
     Lock lock(s);
-    StreamSupport::CancelAllRequests(s);
-    for (int i = 0; i < s->taps; ++i) {
-        s->tap[i].gettable = 0;
-        s->tap[i].getptr = nullptr;
-    }
-    s->bufferusage = 0;
-    ForEachChunk(s, [](u8* p, u32) {
-        PutType(p, kReleasedType);
-        p[7] = 0;
+    bool emptied = StreamSupport::KillStream(s, [s] {
+        for (int i = 0; i < s->taps; ++i) s->tap[i].getptr = nullptr;
+        ForEachChunk(s, [](u8* p, u32) {
+            PutType(p, kReleasedType);
+            p[7] = 0;
+        });
     });
-    if (s->state == STREAM_STOPPED) s->state = STREAM_IDLE;
-    if (s->state == STREAM_IDLE) {
-        // Nothing is in flight: empty the ring so the next request starts aligned.
-        while (s->firstreq) FreeRequest(s, s->firstreq);
-        s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
-        s->datastartpos = s->datatailpos;
-    }
+    if (emptied) s->datastartpos = s->datatailpos;
 }
 
 void STREAM_destroy(void* handle)

@@ -1,9 +1,8 @@
-// What both stream engines share: request and stream states, request serials and the request list, a scoped
-// stream lock, ring arithmetic, opening a request's file and tearing a stream down.
+// What both stream engines share: request serials and the request list, a scoped stream lock, starting,
+// cancelling and killing requests, opening a request's file and tearing a stream down.
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <cstring>
 
 #include "core/CoreTypes.h"
@@ -11,21 +10,10 @@
 #include "platform/PlenkThread.h"
 #include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
+#include "platform/stream/StreamHeads.h"
+#include "platform/stream/StreamRing.h"
 
 namespace StreamSupport {
-
-// The state of a request record; each engine's records take these names.
-enum RequestState : s32 {
-    REQUESTSTATE_FREE = 0,
-    REQUESTSTATE_PENDING = 1,
-    REQUESTSTATE_EXECUTING = 2,
-    REQUESTSTATE_COMPLETED = 3,
-    REQUESTSTATE_CANCELED = 4,
-};
-// Where a request's data comes from.
-enum RequestType : s32 { FILEREAD = 0, MEMREAD = 1 };
-// The state of a stream; each engine gives these values its own names.
-enum StreamState : s32 { kStreamIdle = 0, kStreamRunning = 1, kStreamStopped = 2 };
 
 // Each request adds 256 (the low byte holds the record index); after
 // wrapping past zero the count restarts at 256, so an id is never 0.
@@ -54,18 +42,6 @@ private:
     Stream* mS;
 };
 
-inline u8* AlignUp32(u8* p) { return reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t(31)); }
-inline u8* AlignDown32(u8* p) { return reinterpret_cast<u8*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(31)); }
-
-// The read block for a ring of ring bytes: a quarter of it, rounded down to
-// a power of two, at least 2048.
-inline int ReadBlockSize(long long ring)
-{
-    int log2 = 0;
-    while ((ring >> (log2 + 1)) != 0) ++log2;
-    return 1 << ((log2 > 13 ? log2 : 13) - 2);
-}
-
 // The priority of reads that are not urgent: the high one while the stream
 // is greedy for data.
 template <typename S>
@@ -74,27 +50,14 @@ int LowPriority(const S* s)
     return s->greedystate ? s->priorityhigh : s->prioritylow;
 }
 
-// Bytes that may be read at dataend: up to the data start once the data
-// end has wrapped behind it, else up to the end of the ring, less margins.
-template <typename S>
-int FreeSpace(const S* s)
+// Starts the next request at the priority of reads that are not urgent
+// with startNext(priority) (mutex held; released).
+template <typename S, typename StartNext>
+void StartNextAndUnlock(S* s, StartNext startNext)
 {
-    if (s->dataend < s->datastart) return static_cast<int>(s->datastart - s->dataend) - 33;
-    return static_cast<int>(s->bufferend - s->dataend) - 32;
-}
-
-// Threads the request records onto the free list, lowest index first; a
-// free record's id is its index.
-template <typename S>
-void InitRequests(S* s)
-{
-    for (int i = s->requests - 1; i >= 0; --i) {
-        auto* r = &s->request[i];
-        std::memset(static_cast<void*>(r), 0, sizeof(*r));
-        r->id = static_cast<u32>(i);
-        r->next = s->freereq;
-        s->freereq = r;
-    }
+    int prio = LowPriority(s);
+    s->mutex.Unlock();
+    startNext(s, prio);
 }
 
 // The live request with this id, or null.
@@ -215,15 +178,23 @@ void CancelAllRequests(S* s)
     if (s->curreq) s->curreq->state = REQUESTSTATE_CANCELED;
 }
 
-// A release has brought the buffer usage below the greedy level: the
-// stream turns greedy and the read in flight is hurried (mutex held).
-template <typename S>
-void TurnGreedyOnRelease(S* s)
+// Kills a stream (mutex held): cancels its requests, zeroes what the taps
+// wait for and the buffer usage, marks every chunk released with
+// releaseChunks() and leaves a stopped stream idle. An idle stream has
+// nothing in flight: its requests are freed and its ring emptied, so the
+// next request starts aligned; true then.
+template <typename S, typename ReleaseChunks>
+bool KillStream(S* s, ReleaseChunks releaseChunks)
 {
-    if (!s->greedystate && s->bufferusage < s->greedylevel) {
-        s->greedystate = 1;
-        if (s->state == kStreamRunning && s->fop) FILESYS_priorityop(s->fop, s->priorityhigh);
-    }
+    CancelAllRequests(s);
+    for (int i = 0; i < s->taps; ++i) s->tap[i].gettable = 0;
+    s->bufferusage = 0;
+    releaseChunks();
+    if (s->state == kStreamStopped) s->state = kStreamIdle;
+    if (s->state != kStreamIdle) return false;
+    while (s->firstreq) FreeRequest(s, s->firstreq);
+    s->bufferstart = s->datastart = s->datatail = s->dataend = s->actualbufferstart;
+    return true;
 }
 
 // Sets a stopped stream running again and refills it with
@@ -238,6 +209,35 @@ void RestartAndUnlock(S* s, Refill refill)
     if (restart) refill(s, prio);
 }
 
+// A chunk has been released: when that brings the buffer usage below the
+// greedy level the stream turns greedy and the read in flight is hurried;
+// a stopped stream is refilled (mutex held; released).
+template <typename S, typename Refill>
+void ReleasedAndUnlock(S* s, Refill refill)
+{
+    if (!s->greedystate && s->bufferusage < s->greedylevel) {
+        s->greedystate = 1;
+        if (s->state == kStreamRunning && s->fop) FILESYS_priorityop(s->fop, s->priorityhigh);
+    }
+    RestartAndUnlock(s, refill);
+}
+
+// Cancels request id; its chunks still waiting for a tap are withdrawn with
+// withdraw(request) and a stopped stream is refilled. A pending request is
+// only freed (takes the mutex; releases it).
+template <typename S, typename Withdraw, typename Refill>
+void CancelRequest(S* s, int id, Withdraw withdraw, Refill refill)
+{
+    s->mutex.Lock();
+    auto* r = MarkCanceled(s, id);
+    if (!r) {
+        s->mutex.Unlock();
+        return;
+    }
+    withdraw(r);
+    RestartAndUnlock(s, refill);
+}
+
 // Opening and closing the file of the current request (s->fname). Opened
 // takes the handle of the file opened; StartNext runs the next request;
 // kClearsOp: the engine clears s->fop once its operation has ended.
@@ -250,9 +250,7 @@ struct FileOps {
         s->fname[0] = 0;
         if constexpr (kClearsOp) s->fop = 0;
         if (s->curreq) FreeRequest(s, s->curreq);
-        int prio = LowPriority(s);
-        s->mutex.Unlock();
-        StartNext(s, prio);
+        StartNextAndUnlock(s, StartNext);
     }
 
     static void OpenCallback(int id, int, void* userdata)
@@ -282,11 +280,27 @@ struct FileOps {
         Open(s, s->priorityhigh);
     }
 
+    // Reads file request r from its start offset: the stream's file is
+    // switched when r names another, else the ring is refilled at once with
+    // refill(priority) (mutex held; released).
+    template <typename R>
+    static void ReadRequestAndUnlock(S* s, const R* r, int priority, void (*refill)(S*, int priority))
+    {
+        s->foffset = r->parm;
+        if (std::strcmp(r->fname, s->fname) != 0) {
+            SwitchAndUnlock(s, r->fname, priority);
+            return;
+        }
+        s->mutex.Unlock();
+        refill(s, priority);
+    }
+
     // Makes a request's name field the stream's file: closes the one open, then opens it
-    // (mutex held; released).
+    // (mutex held; released). A stream that keeps its file's size knows none until then.
     static void SwitchAndUnlock(S* s, const char* name, int priority)
     {
         std::memcpy(s->fname, name, sizeof(s->fname));
+        if constexpr (requires { s->filesize; }) s->filesize = 0;
         int open = s->fhandle;
         s->fhandle = 0;
         s->mutex.Unlock();

@@ -1,0 +1,32 @@
+// The main subsystem's services as the platform calls them, with the stand-ins used until they are lent.
+#include "platform/MainServices.h"
+
+namespace {
+
+constexpr int kNothingLoaded = 0;
+
+void NoFrame() {}
+void NoMicroPause(OSTick, const char*, ...) {}
+int NoResourceLoading() { return 0; }
+bool AnyLanguage(eLanguages) { return true; }
+Qx::Allocator::IAllocator* NoAllocator(xcore::Allocator*, xcore::MemCategoryID, const char*) { return nullptr; }
+bool Off() { return false; }
+void RecordNothing(int, int, int) {}
+int ReplayNothing(int, int) { return 0; }
+void TextUnchanged(char*, int) {}
+
+}  // namespace
+
+constinit MainServices gMainServices = {
+    .UpdateCoreLoopFromBlockingTask = NoFrame,
+    .DetectMicroPause = NoMicroPause,
+    .ServiceResourceLoading = NoResourceLoading,
+    .FinishedLoadingGlobalSuccesful = &kNothingLoaded,
+    .IsLanguageValid = AnyLanguage,
+    .NewAllocatorAdaptor = NoAllocator,
+    .JoylogCapturing = Off,
+    .JoylogIsReplaying = Off,
+    .JoylogAddData = RecordNothing,
+    .JoylogGetData = ReplayNothing,
+    .JoylogAddOrGetData = TextUnchanged,
+};
