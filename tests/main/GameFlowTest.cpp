@@ -28,6 +28,7 @@
 #include "main/ResourceFile.h"
 #include "sim/Sim.h"
 #include "sound/SoundPause.h"
+#include "support/SimHost.h"
 #include "tests/platform/GameFileFixture.h"
 #include "world/WorldFlow.h"
 
@@ -67,6 +68,9 @@ protected:
     void SetUp() override
     {
         GameFileFixture::SetUp();
+        // The race's kernel activities keep the state a test forces.
+        SimHost::ServeKernel<"QuickGame">();
+        SimHost::ServeKernel<"CareerGame">();
         OSHostUseVirtualClock(true, OSMillisecondsToTicks(1000));
         if (!EventSys::Exists()) InitEventSystem();
         TheGameFlowManager = GameFlowManager();
@@ -147,7 +151,7 @@ protected:
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
         ASSERT_TRUE(TheGameFlowManager.pSingleFunction == WaitForSimulation || Sim::Exists() == false);
         for (int i = 0; i < 200000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
-        Sim::HostSetState(Sim::STATE_ACTIVE);
+        SimHost::SetState(Sim::STATE_ACTIVE);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
     }
 
@@ -262,12 +266,12 @@ TEST_F(GameFlowTest, ARaceLoadsItsBundlesWaitsForTheSimulationAndEnablesTheHuds)
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_TRACK);
     EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
-    EXPECT_EQ(Sim::HostKernelKey().GetValue(), stringhash32("CareerGame"));
+    EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
     EXPECT_EQ(Sim::GetUserMode(), 0);
     EXPECT_NE(pCurrentWorld, nullptr);
     EXPECT_EQ(hudA.mEnables + hudB.mEnables, 0);
 
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     Frame();
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING);
     EXPECT_EQ(hudA.mEnables, 1);
@@ -296,9 +300,9 @@ TEST_F(GameFlowTest, TheHudBundleFollowsTheNumberOfLocalRacers)
             EXPECT_EQ(TheRegionLoader.pResourceInGameHUD, nullptr);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
         for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
-        Sim::HostSetState(Sim::STATE_ACTIVE);
+        SimHost::SetState(Sim::STATE_ACTIVE);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
-        EXPECT_EQ(Sim::HostKernelKey().GetValue(), stringhash32("CareerGame"));
+        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
         // The region unload skips a missing HUD bundle.
         GRaceParameters parms;
         GRaceStatus status;
@@ -347,7 +351,7 @@ TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
         DALManager::Get().SetInt(DALManager::kSplitScreen, c.dalSplit);
         mFE.mGameMode = c.gameMode;
         BeginWorldLoad(0);
-        EXPECT_EQ(Sim::HostKernelKey().GetValue(), stringhash32(c.activity));
+        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32(c.activity));
         EXPECT_EQ(Sim::GetUserMode(), c.mode);
         EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
         Sim::Shutdown();
@@ -417,7 +421,7 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_TRACK), std::vector<std::string>{"TRACKS\\L1R2.BUN"});
     for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
     EXPECT_FALSE(TheGameFlowManager.m_bInGrandPrix) << "cleared once the race runs";
 }
