@@ -12,6 +12,7 @@
 #include "sim/SimObject.h"
 #include "sim/SimTask.h"
 #include "tests/sim/InterfaceStubs.h"
+#include "tests/support/SimHost.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ void StartSimulation()
 {
     if (!EventSys::Exists()) InitEventSystem();
     EventSys::ClearQueues(-1);
-    Sim::HostSetExists(false);
-    Sim::HostSetExists(true);
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetExists(false);
+    SimHost::SetExists(true);
+    SimHost::SetState(Sim::STATE_ACTIVE);
 }
 
 // One frame of exactly one step, run through both event queues.
@@ -61,7 +62,7 @@ void BM_SimStep(benchmark::State& state)
         EventSys::Flush(1);
     }
     benchmark::DoNotOptimize(counter.sum);
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
 }
 BENCHMARK(BM_SimStep)->Unit(benchmark::kNanosecond);
 
@@ -80,7 +81,7 @@ void BM_QueueEvents(benchmark::State& state)
         }
     }
     EventSys::ClearQueues(-1);
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
 }
 BENCHMARK(BM_QueueEvents)->Unit(benchmark::kNanosecond);
 

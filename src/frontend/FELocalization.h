@@ -8,7 +8,7 @@
 bool DoesStringExist(unsigned int hash);
 const char* GetLocalizedString(unsigned int hash);
 const char* GetTranslatedString(int hash);
-// The UI hash of a name, upper-cased first.
+// The UI hash of a name, upper-cased first; 0xFFFFFFFF for a missing or empty name.
 unsigned int FEHashUpper(const char* name);
 // The texture hash of the button that performs an action on a controller port.
 unsigned int FindButtonTextureHashForAction(int action, unsigned long config, JoystickPort port);

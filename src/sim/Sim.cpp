@@ -12,15 +12,13 @@
 #include "events/EventSequencer.h"
 #include "events/generated/EventClasses.h"
 #include "physics/RigidBodyInterim.h"
-#include "sim/SimActivity.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IDisposable.h"
 #include "sim/interfaces/IModel.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
-#include "sim/interfaces/IStateManager.h"
-#include "sim/interfaces/ITimeManager.h"
 #include "sim/SimCollision.h"
+#include "sim/SimConnection.h"
 #include "sim/SimInternal.h"
 #include "sim/SimKernelAssert.h"
 #include "sim/SimObject.h"
@@ -53,10 +51,6 @@ void* mWorkspace = nullptr;
 
 namespace {
 
-float sLastQueued = -1.0f;
-UCrc32 sKernelKey;
-State sHostState = STATE_NONE;
-
 SimRandom& Random()
 {
     static SimRandom random;
@@ -68,16 +62,6 @@ void Post(int queue, Args... args)
 {
     new (EventSys::Event::Allocate(sizeof(E), queue)) E(args...);
 }
-
-// Host (tests): a kernel activity that keeps the state the host forces and
-// leaves the speed and the input pause as they are.
-class HostKernel final : public Activity, public IStateManager, public ITimeManager {
-public:
-    HostKernel() : Activity(2), IStateManager(this), ITimeManager(this) {}
-    State OnManageState(State) override { return sHostState; }
-    bool ShouldPauseInput() override { return Internal::mSystem != nullptr && Internal::mSystem->IsInputPaused(); }
-    float OnManageTime(float, float speed) override { return speed; }
-};
 
 float DistanceSquared(const UMath::Vector3& a, const UMath::Vector3& b)
 {
@@ -115,7 +99,6 @@ using namespace Internal;
 
 bool QueueEvents(float dt)
 {
-    sLastQueued = dt;
     if (mSystem == nullptr) return false;
     const float t = dt + mTimeBank;
     mTimeBank = 0.0f;
@@ -144,11 +127,10 @@ void Init(UCrc32 kernel, eUserMode mode)
 
     SimKernelAssert(mSystem == nullptr, "Internal::mSystem==NULL");
     CreateCollisionDispatcher();
+    SimKernelAssert(Connection::Count() == 0, "Sim::Connection::Count()==0");
     mUserMode = mode;
     Random().Reset();
 
-    sKernelKey = kernel;
-    sHostState = STATE_NONE;
     mSystem = new (kMemCategory_Gameplay, "SimSystem", 0) SimSystem();
     mSystem->SetKernel(IActivity::CreateInstance(kernel, Param(UCrc32::kNull, nullptr)));
     EventSequencer::Reset(mTime);
@@ -285,27 +267,5 @@ void EndFrame(const Frame& frame)
 void RunTasks(int schedule, float fixed, float variable) { SimTask::RunSchedule(schedule, fixed, variable); }
 
 }  // namespace Internal
-
-// ---- Host helpers ------------------------------------------------------------
-
-void HostSetExists(bool exists)
-{
-    if (exists && mSystem == nullptr) Init(UCrc32::kNull, USER_SINGLE);
-    if (!exists && mSystem != nullptr) Shutdown();
-    sLastQueued = -1.0f;
-}
-
-float HostLastQueuedTime() { return sLastQueued; }
-
-void HostSetState(State state)
-{
-    sHostState = state;
-    if (mSystem == nullptr) return;
-    if (mSystem->GetKernel() == nullptr)
-        mSystem->SetKernel(new (kMemCategory_Gameplay, "HostKernel", 0) HostKernel());
-    mSystem->mState = state;
-}
-
-UCrc32 HostKernelKey() { return sKernelKey; }
 
 }  // namespace Sim

@@ -40,16 +40,6 @@ void SetStream(const UMath::Vector3& position, bool blocking, int player);
 bool CanSpawnRigidBody(const UMath::Vector3& position, bool raised);
 bool CanSpawnSimpleRigidBody(const UMath::Vector3& position, bool raised);
 
-// Host (tests): make (or end) a simulation without a kernel activity; the
-// time the last QueueEvents received (-1 when none since HostSetExists);
-// force the state (a simulation without kernel activity gets a host one that
-// keeps the forced state, the speed and the input pause); the kernel key the
-// last Init received.
-void HostSetExists(bool exists);
-float HostLastQueuedTime();
-void HostSetState(State state);
-UCrc32 HostKernelKey();
-
 }  // namespace Sim
 
 // Steps per frame that run tasks (1 with exactly one local racer, else 2).

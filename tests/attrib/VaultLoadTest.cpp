@@ -128,13 +128,14 @@ TEST_F(VaultDisc, GlobalPackLoadsThroughTheGameFileLayer)
 TEST_F(VaultDisc, MissingPackIsAnErrorNamingTheFile)
 {
     bAssertFailFunction = VaultTest::ThrowingSink;
+    const Attrib::Database* before = Attrib::Database::sThis;  // none, unless a test before left one
     try {
         InitializeSingleAttributeVault("GLOBAL\\NOVAULT.BIN", "db");
         ADD_FAILURE() << "a missing pack loaded";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("GLOBAL\\NOVAULT.BIN"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(Attrib::Database::sThis, nullptr);
+    EXPECT_EQ(Attrib::Database::sThis, before) << "a failed load makes no database";
 }
 
 // The demo disc's two vaults: the global one, then the front end's on top.

@@ -1,6 +1,8 @@
 // Tests of the memory manager: arena carve, category table, fallbacks,
 // failures, block sizes and statistics. Each test builds a manager afresh in
-// its own forked process, so no test sees another's heaps.
+// its own forked process, so no test sees another's heaps. The suite carries
+// the death-test name so it runs first: a forked child that starts threads
+// needs a parent that has none besides its main thread.
 #include "core/Korb.hpp"
 #include "core/memory/MemCategoryMap.h"
 #include "core/memory/MemoryOperators.h"
@@ -79,7 +81,7 @@ void InChild(Body body)
 
 }  // namespace
 
-TEST(XAllocator, CarvesTheArenas)
+TEST(XAllocatorDeathTest, CarvesTheArenas)
 {
     InChild([] {
         OSHostResetArenas();
@@ -114,7 +116,7 @@ TEST(XAllocator, CarvesTheArenas)
     });
 }
 
-TEST(XAllocator, CategoryTable)
+TEST(XAllocatorDeathTest, CategoryTable)
 {
     EXPECT_EQ(GetMemCategoryIndex("nope"), 0u);
     EXPECT_EQ(GetMemCategoryIndex("Audio"), 5u);
@@ -127,6 +129,10 @@ TEST(XAllocator, CategoryTable)
     InChild([] {
         XAllocator& x = Fresh();
         ASSERT_EQ(x.GetNumCategories(), 41u);
+        // The heap each category lives in, by index: a block that skips the
+        // small-block arena lands there while that heap has room.
+        const u32 heaps[41] = {1, 1, 1, 1, 2, 1, 0, 1, 1, 1, 3, 1, 1, 2, 1, 0, 1, 1, 2, 3, 1,
+                               1, 3, 1, 2, 1, 1, 0, 1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1};
         for (u32 i = 0; i < 41; ++i) {
             const tCategoryInfo& info = x.GetCategoryInfo(MemCategoryID{i});
             const tCategorySetup& row = MemCategoryMap::memCategorySetups[i];
@@ -134,13 +140,16 @@ TEST(XAllocator, CategoryTable)
             EXPECT_EQ(info.mLimit, row.mLimit);
             EXPECT_EQ(info.mMemFlagsOR, row.mMemFlagsOR);
             EXPECT_EQ(GetMemCategoryIndex(row.mName), i);
+            void* block = operator new(256, MemCategoryID{i}, "where", kMB_NO_SMALL_BLOCK);
+            EXPECT_TRUE(InHeap(x, heaps[i], block)) << row.mName;
+            operator delete(block);
         }
         EXPECT_EQ(x.GetCategoryInfo(kMemCategory_Debug).mMemFlagsOR, 0x400u);
         EXPECT_EQ(x.GetCategoryInfo(kMemCategory_Input).mMemFlagsOR, 0x1004u);
     });
 }
 
-TEST(XAllocator, BlocksAreAlignedAndFreedByAddress)
+TEST(XAllocatorDeathTest, BlocksAreAlignedAndFreedByAddress)
 {
     InChild([] {
         XAllocator& x = Fresh();
@@ -170,7 +179,7 @@ TEST(XAllocator, BlocksAreAlignedAndFreedByAddress)
     });
 }
 
-TEST(XAllocator, StatisticsFollowAllocationsAndFrees)
+TEST(XAllocatorDeathTest, StatisticsFollowAllocationsAndFrees)
 {
     InChild([] {
         XAllocator& x = Fresh();
@@ -200,7 +209,7 @@ TEST(XAllocator, StatisticsFollowAllocationsAndFrees)
 }
 
 // Threads allocating and freeing at once leave every count balanced.
-TEST(XAllocator, ThreadsKeepTheCountsBalanced)
+TEST(XAllocatorDeathTest, ThreadsKeepTheCountsBalanced)
 {
     InChild([] {
         XAllocator& x = Fresh();
@@ -227,7 +236,7 @@ TEST(XAllocator, ThreadsKeepTheCountsBalanced)
     });
 }
 
-TEST(XAllocator, ClearFlagZeroFills)
+TEST(XAllocatorDeathTest, ClearFlagZeroFills)
 {
     InChild([] {
         Fresh();
@@ -241,7 +250,7 @@ TEST(XAllocator, ClearFlagZeroFills)
     });
 }
 
-TEST(XAllocator, FallbackChains)
+TEST(XAllocatorDeathTest, FallbackChains)
 {
     InChild([] {
         XAllocator& x = Fresh();
@@ -269,23 +278,24 @@ TEST(XAllocator, FallbackChains)
     });
 }
 
-TEST(XAllocator, ExhaustionIsReported)
+TEST(XAllocatorDeathTest, ExhaustionIsReported)
 {
-    // Without allow-fail, a category that may not fall back reports and stops.
+    // Without allow-fail, a category that may not fall back reports and
+    // stops; no single heap is named, as every heap it may use was tried.
     EXPECT_DEATH(
         ([] {
             Fresh();
             Exhaust(kMemCategory_Memcard, kMB_NO_SMALL_BLOCK | kMB_NO_MEM1_FALLBACK);
             operator new(0x10000, kMemCategory_Memcard, "card", 0);
         })(),
-        "out of memory in MainHeap2 for 65536 \\(available 0\\)");
+        "out of memory in  for 65536 \\(available 0\\)");
     EXPECT_DEATH(
         ([] {
             Fresh();
             Exhaust(kMemCategory_Render, kMB_FORCE_MEM1 | kMB_NO_SMALL_BLOCK);
             operator new(0x10000, kMemCategory_Render, "forced", kMB_FORCE_MEM1);
         })(),
-        "out of memory in MainHeap for 65536 \\(available 0\\)");
+        "out of memory in  for 65536 \\(available 0\\)");
     // A MEM1-bound category tries MEM1, MEM2 silently, and MEM1 again with
     // its own flags: that last heap reports.
     EXPECT_DEATH(
@@ -298,7 +308,7 @@ TEST(XAllocator, ExhaustionIsReported)
         "out of memory in MainHeap for 65536 \\(available [1-9]");
 }
 
-TEST(XAllocator, LowMem2SharesTheMainHeap)
+TEST(XAllocatorDeathTest, LowMem2SharesTheMainHeap)
 {
     InChild([] {
         XAllocator& x = Fresh(kFytSize + kMainHeap2Size + 0x80000);
@@ -311,7 +321,7 @@ TEST(XAllocator, LowMem2SharesTheMainHeap)
     });
 }
 
-TEST(XAllocator, Refusals)
+TEST(XAllocatorDeathTest, Refusals)
 {
     EXPECT_DEATH(
         ([] {
@@ -336,7 +346,7 @@ TEST(XAllocator, Refusals)
         "no heap owns");
 }
 
-TEST(XAllocator, HostRuntimeUsesMalloc)
+TEST(XAllocatorDeathTest, HostRuntimeUsesMalloc)
 {
     // Plain new serves the host runtime from malloc; delete hands it back.
     int* value = new int(7);

@@ -167,13 +167,34 @@ TEST_F(MessageBus, DestroyingAnUnknownHandleStops)
               std::string::npos);
 }
 
+// Notes its place in the order of creation when called.
+struct Ordered {
+    std::vector<int>* out;
+    int index;
+    void On(const MMiscSound&) const { out->push_back(index); }
+};
+
+TEST_F(MessageBus, DestroyingAHandlerKeepsTheOthersInCreationOrder)
+{
+    struct Case { int removed; std::vector<int> calls; } cases[] = {
+        {0, {1, 2, 3, 4}}, {2, {0, 1, 3, 4}}, {4, {0, 1, 2, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        std::vector<int> calls;
+        std::vector<Ordered> ordered;
+        for (int i = 0; i < 5; ++i) ordered.push_back(Ordered{&calls, i});
+        std::vector<HHANDLER> handles;
+        for (const Ordered& o : ordered) handles.push_back(Handler::Create(&o, &Ordered::On, mPort, 0));
+        Handler::Destroy(handles[c.removed]);
+        MMiscSound(1).Send(mPort);
+        EXPECT_EQ(calls, c.calls);
+        for (int i = 0; i < 5; ++i)
+            if (i != c.removed) Handler::Destroy(handles[i]);
+    }
+}
+
 TEST_F(MessageBus, ListGrowsPastEightKeepingOrder)
 {
-    struct Ordered {
-        std::vector<int>* out;
-        int index;
-        void On(const MMiscSound&) const { out->push_back(index); }
-    };
     std::vector<int> calls, expected;
     std::vector<Ordered> ordered;
     for (int i = 0; i < 20; ++i) {

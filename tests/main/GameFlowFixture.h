@@ -27,6 +27,7 @@
 #include "main/ResourceFile.h"
 #include "render/RenderFrameServices.h"
 #include "sim/Sim.h"
+#include "support/SimHost.h"
 #include "tests/platform/GameFileFixture.h"
 #include "world/WorldFlow.h"
 
@@ -40,6 +41,9 @@ protected:
     void SetUp() override
     {
         GameFileFixture::SetUp();
+        // The race's kernel activities keep the state a test forces.
+        SimHost::ServeKernel<"QuickGame">();
+        SimHost::ServeKernel<"CareerGame">();
         OSHostUseVirtualClock(true, OSMillisecondsToTicks(1000));
         if (!EventSys::Exists()) InitEventSystem();
         TheGameFlowManager = GameFlowManager();
@@ -122,7 +126,7 @@ protected:
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
         ASSERT_TRUE(TheGameFlowManager.pSingleFunction == WaitForSimulation || Sim::Exists() == false);
         for (int i = 0; i < 200000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
-        Sim::HostSetState(Sim::STATE_ACTIVE);
+        SimHost::SetState(Sim::STATE_ACTIVE);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
     }
 

@@ -143,12 +143,12 @@ TEST_F(GameFlowTest, ARaceLoadsItsBundlesWaitsForTheSimulationAndEnablesTheHuds)
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_TRACK);
     EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
-    EXPECT_EQ(Sim::HostKernelKey().GetValue(), stringhash32("CareerGame"));
+    EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
     EXPECT_EQ(Sim::GetUserMode(), 0);
     EXPECT_NE(pCurrentWorld, nullptr);
     EXPECT_EQ(hudA.mEnables + hudB.mEnables, 0);
 
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     Frame();
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING);
     EXPECT_EQ(hudA.mEnables, 1);
@@ -177,9 +177,9 @@ TEST_F(GameFlowTest, TheHudBundleFollowsTheNumberOfLocalRacers)
             EXPECT_EQ(TheRegionLoader.pResourceInGameHUD, nullptr);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
         for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
-        Sim::HostSetState(Sim::STATE_ACTIVE);
+        SimHost::SetState(Sim::STATE_ACTIVE);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
-        EXPECT_EQ(Sim::HostKernelKey().GetValue(), stringhash32("CareerGame"));
+        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
         // The region unload skips a missing HUD bundle.
         GRaceParameters parms;
         GRaceStatus status;
@@ -228,7 +228,7 @@ TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
         DALManager::Get().SetInt(DALManager::kSplitScreen, c.dalSplit);
         mFE.mGameMode = c.gameMode;
         BeginWorldLoad(0);
-        EXPECT_EQ(Sim::HostKernelKey().GetValue(), stringhash32(c.activity));
+        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32(c.activity));
         EXPECT_EQ(Sim::GetUserMode(), c.mode);
         EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
         Sim::Shutdown();
@@ -305,7 +305,7 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_TRACK), std::vector<std::string>{"TRACKS\\L1R2.BUN"});
     for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
     EXPECT_FALSE(TheGameFlowManager.m_bInGrandPrix) << "cleared once the race runs";
 }

@@ -16,6 +16,8 @@
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "sim/Sim.h"
+#include "sim/SimInternal.h"
+#include "support/SimHost.h"
 
 namespace {
 
@@ -32,13 +34,13 @@ protected:
         TimeManager::RealLoopCounter = 0;
         bIsInTightLoopFunction = false;
         LOCK_TO_30 = Tweak_FullSpeedMode = false;
-        Sim::HostSetExists(false);
+        SimHost::SetExists(false);
         TheGameFlowManager.SetState(GAMEFLOW_STATE_NONE);
     }
     void TearDown() override
     {
         LOCK_TO_30 = Tweak_FullSpeedMode = false;
-        Sim::HostSetExists(false);
+        SimHost::SetExists(false);
         TheGameFlowManager.SetState(GAMEFLOW_STATE_NONE);
         loop_ticker = 0;
         OSHostUseVirtualClock(false);
@@ -56,19 +58,25 @@ TEST_F(MainLoopTest, EventSystemStartsWithTwoPoolsAndDependentQueue)
     EXPECT_TRUE(DudazaInitied);
 }
 
+// The simulation shows the time it was given as the steps it ran and the
+// time it banked: 50 ms is three steps, a locked frame one, full speed ten
+// steps capped to eight.
 TEST_F(MainLoopTest, SimulationTimeFollowsTheSwitches)
 {
-    Sim::HostSetExists(true);
+    SimHost::SetExists(true);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     const long long frame = OSMillisecondsToTicks(50);
-    struct Case { bool lock, full; float expect; bool drawn; } cases[] = {
-        {false, false, 0.05f, true}, {true, false, 0.016666668f, true},
-        {false, true, 0.16666667f, false}, {true, true, 0.16666667f, false}};
+    struct Case { bool lock, full; int steps; bool drawn; } cases[] = {
+        {false, false, 3, true}, {true, false, 1, true}, {false, true, 8, false}, {true, true, 8, false}};
     for (const Case& c : cases) {
         LOCK_TO_30 = c.lock;
         Tweak_FullSpeedMode = c.full;
+        Sim::Internal::mTimeBank = 0.0f;
+        const int tick = Sim::Internal::mTick;
         const size_t before = Draws();
         MainLoop(frame);
-        EXPECT_NEAR(Sim::HostLastQueuedTime(), c.expect, 1e-6) << c.lock << c.full;
+        EXPECT_EQ(Sim::Internal::mTick - tick, c.steps) << c.lock << c.full;
+        EXPECT_NEAR(Sim::Internal::mTimeBank, 0.0f, 1e-6) << c.lock << c.full;
         EXPECT_EQ(Draws() > before, c.drawn) << c.lock << c.full;
     }
 }

@@ -296,6 +296,22 @@ TEST_F(ActionQueueTest, DisabledQueueMakesNoActionsButStillReceives)
     EXPECT_EQ(Drain(q), (Actions{{ACTION_FLUSH, 0.0f}}));
 }
 
+TEST_F(ActionQueueTest, EnableFlushesTheQueueOnlyWhenItsStateChanges)
+{
+    struct Case { bool from, to; } cases[] = {{true, true}, {true, false}, {false, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        ActionQueue q(false);
+        Bind(q, {{"GAMEACTION_GAS", "T_A", kUpdate, 0, 0}});
+        q.Enable(c.from);
+        q.IO_Flush();  // one record waits, in either state
+        ASSERT_FALSE(q.IsEmpty());
+        q.Enable(c.to);
+        EXPECT_EQ(q.IsEnabled(), c.to);
+        EXPECT_EQ(q.IsEmpty(), c.from != c.to);
+    }
+}
+
 TEST_F(ActionQueueTest, UniqueIdsAreTheSmallestFree)
 {
     ActionQueue* q0 = new ActionQueue(false);

@@ -53,6 +53,7 @@ public:
         const std::vector<unsigned char>& data = files[h.name];
         reads.push_back(size);
         readOffsets.push_back(h.pos);
+        readPriorities.push_back(RunningPriority());
         long long left = static_cast<long long>(data.size()) - h.pos;
         int n = left < size ? static_cast<int>(left < 0 ? 0 : left) : size;
         if (n > 0) std::memcpy(buffer, data.data() + h.pos, static_cast<size_t>(n));
@@ -126,6 +127,7 @@ public:
     std::vector<int> openFlags;
     std::vector<int> reads;
     std::vector<long long> readOffsets;
+    std::vector<int> readPriorities;  // the priority each read was queued at
     std::vector<long long> seeksBeforeWrite;
     long long lastSeek = -1;
     int closes = 0;
@@ -134,6 +136,19 @@ public:
     int restores = 0;
 
 private:
+    // The priority of the operation this driver's device is running.
+    int RunningPriority() const
+    {
+        if (gpFileSysInfo == nullptr) return -1;
+        FILESYSOPTS opts = {};
+        opts.size = sizeof(opts);
+        FILE_getopts(&opts);
+        for (int i = 0; i < opts.MaxDevices; ++i) {
+            const FILEDEVICE& device = gpFileSysInfo->DeviceMemory[i];
+            if (device.drv == this && device.current != nullptr) return device.current->priority;
+        }
+        return -1;
+    }
     void WaitAtGate()
     {
         std::unique_lock<std::mutex> lock(mGateMutex);

@@ -8,6 +8,7 @@
 #include "devlink/DevLinkServices.h"
 #include "devlink/ScreenPrintf.h"
 #include "events/EventSys.h"
+#include "frontend/FELocalization.h"
 #include "frontend/FEngHud.h"
 #include "frontend/FrontendServices.h"
 
@@ -105,6 +106,16 @@ TEST(FrontEndStandIn, ChildManagersGoToTheirDeletionEvent)
     parent.DeleteChildManagers();
     EXPECT_EQ(parent.mChild, nullptr);
     EXPECT_EQ(EventSys::Flush(0), 1) << "one EDeleteChildManager in queue 0";
+}
+
+// Only a to z are upper-cased, and every byte counts as 0..255: 0xE9 stays
+// and adds 233 to 0xFFFFFFFF * 33.
+TEST(FrontEndStandIn, NameHashUpperCasesLettersAndAddsUnsignedBytes)
+{
+    struct Case { const char* name; unsigned int hash; } cases[] = {
+        {"\xE9", 0x000000C8u}, {nullptr, 0xFFFFFFFFu}, {"", 0xFFFFFFFFu},
+        {"Init", 0x001744B3u}, {"init", 0x001744B3u}, {"Scroll Right", 0x030471ACu}};
+    for (const Case& c : cases) EXPECT_EQ(FEHashUpper(c.name), c.hash) << (c.name ? c.name : "(null)");
 }
 
 TEST(ScreenTextStandIn, OverloadsKeepDurationColourAndScale)

@@ -111,12 +111,12 @@ UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype gTestKernel(UCrc32(
 
 TEST_F(SimServicesTest, TheKernelActivityIsMadeByNameAndDeletedWithTheSimulation)
 {
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
     Sim::Init(UCrc32("SimStepTestKernel"), Sim::USER_SPLIT_SCREEN);
     EXPECT_EQ(gKernelsMade, 1);
     ASSERT_NE(Sim::Internal::mSystem->GetKernel(), nullptr);
     EXPECT_EQ(Sim::GetUserMode(), Sim::USER_SPLIT_SCREEN);
-    EXPECT_EQ(Sim::HostKernelKey(), UCrc32("SimStepTestKernel"));
+    EXPECT_NE(dynamic_cast<TestKernel*>(Sim::Internal::mSystem->GetKernel()), nullptr);
     EXPECT_FALSE(Sim::IsEmpty());
     Sim::Shutdown();
     EXPECT_TRUE(Sim::IsEmpty()) << "the released kernel is deleted by the shutdown";

@@ -55,7 +55,7 @@ class SimKernelTest : public SimStepFixture {
 protected:
     void StartWith(const char* kernel)
     {
-        Sim::HostSetExists(false);
+        SimHost::SetExists(false);
         gScript = KernelScript();
         Sim::Init(UCrc32(kernel), Sim::USER_SINGLE);
     }
@@ -313,7 +313,7 @@ TEST_F(SimKernelTest, KernelTasksFetchInputEveryStepAndRunModelsWithTheLastFrame
     InputPlayer a, b;
     StepModel* model = new StepModel();
     EXPECT_FALSE(Sim::IsEmpty());
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     MaxSimStages = 2;
 
     Frame(2 * kStep);
@@ -335,7 +335,7 @@ TEST_F(SimKernelTest, ShutdownDeletesModelsStillAlive)
 {
     const int deleted = StepModel::sDeleted;
     new StepModel();
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
     EXPECT_EQ(StepModel::sDeleted, deleted + 1);
     EXPECT_TRUE(Sim::IsEmpty());
 }

@@ -3,7 +3,9 @@
 #include "SimStepTestSupport.h"
 
 #include "database/DALManager.h"
+#include "sim/SimConnection.h"
 #include "sim/SimSystem.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
@@ -13,8 +15,10 @@ using SimStepTest = SimStepFixture;
 
 TEST_F(SimStepTest, RealTimeBecomesWholeStepsWithTheRestBanked)
 {
+    // 0.21 s is 12.6 steps: capped to 8, with the 0.01 s beyond step 12
+    // dropped too rather than banked.
     struct Case { float dt; int steps; float bank; } cases[] = {
-        {0.0f, 1, 0.0f}, {0.01f, 1, 0.0f}, {0.04f, 2, 0.04f - 2 * kStep}, {0.2f, 8, 0.0f}};
+        {0.0f, 1, 0.0f}, {0.01f, 1, 0.0f}, {0.04f, 2, 0.04f - 2 * kStep}, {0.2f, 8, 0.0f}, {0.21f, 8, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dt);
         Sim::Internal::mTimeBank = 0.0f;
@@ -36,13 +40,13 @@ TEST_F(SimStepTest, RealTimeBecomesWholeStepsWithTheRestBanked)
     EXPECT_EQ(static_cast<const ESimFrameBegin*>(Head(1))->fFrame.NumStages, 1);
     EXPECT_NEAR(Sim::Internal::mTimeBank, 0.04f - 2 * kStep + 0.01f - kStep, 1e-6f);
 
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
     EXPECT_FALSE(Sim::QueueEvents(0.1f));
 }
 
 TEST_F(SimStepTest, ActiveFrameOfThreeStagesTicksThreeTimesAndEndsOnce)
 {
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     MaxSimStages = 2;
     Frame(3 * kStep + 0.001f);
     EXPECT_EQ(CountOf("ESimFrameBegin"), 1);
@@ -59,7 +63,7 @@ TEST_F(SimStepTest, ActiveFrameOfThreeStagesTicksThreeTimesAndEndsOnce)
 
 TEST_F(SimStepTest, OneTaskStageStillAdvancesTheClockEveryStep)
 {
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     MaxSimStages = 1;
     const int tick = Sim::Internal::mTick;
     Frame(2 * kStep + 0.001f);
@@ -81,7 +85,7 @@ TEST_F(SimStepTest, InactiveFramesRunNoTasksAndOnlyTheCameraUpdate)
 {
     for (Sim::State state : {Sim::STATE_NONE, Sim::STATE_INITIALIZING, Sim::STATE_IDLE}) {
         SCOPED_TRACE(state);
-        Sim::HostSetState(state);
+        SimHost::SetState(state);
         Frame(2 * kStep);
         EXPECT_EQ(CountOf("ESimTick"), 2);
         EXPECT_EQ(CountOf("ESimTask"), 0);
@@ -94,7 +98,7 @@ TEST_F(SimStepTest, InactiveFramesRunNoTasksAndOnlyTheCameraUpdate)
 
 TEST_F(SimStepTest, UpdatesFollowTheFrameInOrder)
 {
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     Frame(kStep);
     // The first frame has no previous simulated time: no animation update.
     EXPECT_EQ(Updates(), (std::vector<std::string>{"EWorldUpdate", "ESoundUpdate", "ERenderUpdate", "ECameraUpdate"}));
@@ -108,9 +112,9 @@ TEST_F(SimStepTest, UpdatesFollowTheFrameInOrder)
 
 TEST_F(SimStepTest, AFrameEndsAtOnceWhenTheSimulationIsGone)
 {
-    Sim::HostSetState(Sim::STATE_ACTIVE);
+    SimHost::SetState(Sim::STATE_ACTIVE);
     ASSERT_TRUE(Sim::QueueEvents(3 * kStep));
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
     RunQueues();
     EXPECT_EQ(CountOf("ESimTick"), 1);
     EXPECT_EQ(CountOf("ESimFrameEnd"), 1);
@@ -122,16 +126,43 @@ TEST_F(SimStepTest, StageLimitFollowsTheNumberOfLocalRacers)
     struct Case { int racers; int stages; } cases[] = {{1, 1}, {2, 2}, {0, 2}, {4, 2}};
     for (const Case& c : cases) {
         DALManager::Get().SetInt(DALManager::kNumLocalRacers, c.racers);
-        Sim::HostSetExists(false);
-        Sim::HostSetExists(true);
+        SimHost::SetExists(false);
+        SimHost::SetExists(true);
         EXPECT_EQ(MaxSimStages, c.stages) << c.racers;
     }
     DALManager::Get().Reset();
 }
 
+// A connection still open when a race's simulation starts stops it.
+class LeftOpen : public Sim::Connection {
+public:
+    LeftOpen() : Sim::Connection(Sim::ConnectionData{nullptr, nullptr, UCrc32::kNull}) {}
+    void OnClose() override {}
+    int OnStatusCheck() override { return 0; }
+};
+
+TEST_F(SimStepTest, InitStopsWhileAConnectionIsOpen)
+{
+    SimHost::SetExists(false);
+    {
+        ThrowingAsserts asserts;
+        LeftOpen open;
+        try {
+            Sim::Init(UCrc32::kNull, Sim::USER_SINGLE);
+            ADD_FAILURE() << "no assertion";
+        } catch (const AssertionThrown& e) {
+            EXPECT_NE(std::string(e.what()).find("[Sim::Connection::Count()==0]"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(Sim::Exists());
+    }
+    Sim::Shutdown();  // ends the collision dispatcher the stopped Init made
+    Sim::Init(UCrc32::kNull, Sim::USER_SINGLE);
+    EXPECT_TRUE(Sim::Exists());
+}
+
 TEST_F(SimStepTest, QueriesWithoutASimulation)
 {
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
     EXPECT_FALSE(Sim::Exists());
     EXPECT_EQ(Sim::GetState(), Sim::STATE_NONE);
     EXPECT_EQ(Sim::GetTimeStep(), 0.0f);
@@ -139,7 +170,7 @@ TEST_F(SimStepTest, QueriesWithoutASimulation)
     EXPECT_FALSE(Sim::IsInputEnabled());
     EXPECT_EQ(Sim::DistanceToCamera(UMath::Vector3{1, 2, 3}), 0.0f);
     EXPECT_TRUE(Sim::IsEmpty());
-    Sim::HostSetExists(true);
+    SimHost::SetExists(true);
     EXPECT_FALSE(Sim::IsEmpty());
     EXPECT_TRUE(Sim::IsInputEnabled());
     EXPECT_EQ(Sim::GetSpeed(), 1.0f);

@@ -13,6 +13,7 @@
 #include "main/Startup.h"
 #include "sim/Sim.h"
 #include "sim/SimInternal.h"
+#include "support/SimHost.h"
 
 class SimStepFixture : public ::testing::Test {
 protected:
@@ -20,14 +21,14 @@ protected:
     {
         if (!EventSys::Exists()) InitEventSystem();
         EventSys::ClearQueues(-1);
-        Sim::HostSetExists(false);
-        Sim::HostSetExists(true);
+        SimHost::SetExists(false);
+        SimHost::SetExists(true);
         mSavedStages = MaxSimStages;
     }
     void TearDown() override
     {
         EventSys::ClearQueues(-1);
-        Sim::HostSetExists(false);
+        SimHost::SetExists(false);
         MaxSimStages = mSavedStages;
     }
 

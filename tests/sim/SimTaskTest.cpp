@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         SimStepFixture::SetUp();
-        Sim::HostSetState(Sim::STATE_ACTIVE);
+        SimHost::SetState(Sim::STATE_ACTIVE);
         MaxSimStages = 8;
     }
     // `frames` frames of one step each.
@@ -52,9 +52,9 @@ TEST_F(SimTaskTest, FixedTasksRunOnTheirShareOfStepsWithTheStepScaled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " " << c.offset);
-        Sim::HostSetExists(false);
-        Sim::HostSetExists(true);
-        Sim::HostSetState(Sim::STATE_ACTIVE);
+        SimHost::SetExists(false);
+        SimHost::SetExists(true);
+        SimHost::SetState(Sim::STATE_ACTIVE);
         MaxSimStages = 8;
         Recorder r;
         ASSERT_NE(Sim::AddTask(4, c.rate, &r, c.offset, Sim::TASK_FRAME_FIXED), nullptr);
@@ -134,7 +134,7 @@ TEST_F(SimTaskTest, TheThousandAndFirstTaskIsRefusedAndHandlesOnlyGrow)
     Sim::RemoveTask(handles[0], &r);
     Steps(1);  // collected at the next step
     EXPECT_NE(Sim::AddTask(0, 1.0f, &r, 0.0f, Sim::TASK_FRAME_FIXED), nullptr);
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
     EXPECT_EQ(SimTask::Count(), 0) << "shutdown deletes every task";
 }
 
@@ -158,13 +158,13 @@ TEST_F(SimTaskTest, TheKernelsOwnTasksAndTaskCallsWithoutASimulation)
     EXPECT_EQ(SimTask::Find(sys->mWorldUpdate)->mTail, SimTask::Find(sys->mModelUpdate));
     EXPECT_FALSE(sys->OnTask(reinterpret_cast<HSIMTASK>(0x7fffffff), kStep));
 
-    Sim::HostSetExists(false);
+    SimHost::SetExists(false);
     bAssertFailFunctionType saved = bAssertFailFunction;
     bAssertFailFunction = [](const char* text) { throw std::runtime_error(text); };
     Recorder r;
     EXPECT_THROW(Sim::AddTask(0, 1.0f, &r, 0.0f, Sim::TASK_FRAME_FIXED), std::runtime_error);
     EXPECT_THROW(Sim::RemoveTask(nullptr, &r), std::runtime_error);
-    Sim::HostSetExists(true);
+    SimHost::SetExists(true);
     try {
         Sim::Init(UCrc32::kNull, Sim::USER_SINGLE);
         ADD_FAILURE() << "a second Init must stop";

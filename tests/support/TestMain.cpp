@@ -1,9 +1,39 @@
 // Entry point of every test program.
 #include <gtest/gtest.h>
 
+#include "core/Korb.hpp"
+
+namespace {
+
+// Puts the program's own assertion sinks back after every test, so a test
+// that installs a printing, throwing or empty sink cannot change what the
+// tests after it see when the whole program runs in one process.
+class AssertionSinkRestorer : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        bAssertFailFunction = mSink;
+        xcore::xAssertCallback = mCallback;
+        xcore::xAssertCallbackData = mCallbackData;
+    }
+
+private:
+    bAssertFailFunctionType mSink = bAssertFailFunction;
+    xcore::AssertCallback mCallback = xcore::xAssertCallback;
+    void* mCallbackData = xcore::xAssertCallbackData;
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    // Death tests fork this process: re-running the program for each one
+    // ("threadsafe") cannot work where 32-bit programs start only under an
+    // emulator. Suites whose dying children start threads are therefore
+    // named *DeathTest, which runs them before any other test leaves a
+    // thread behind.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AssertionSinkRestorer);
     return RUN_ALL_TESTS();
 }

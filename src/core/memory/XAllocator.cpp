@@ -333,9 +333,10 @@ void* XAllocator::Internal::AllocHeapMem(MemCategoryID category, u32 size, const
         mem = mem1->MallocAligned(size, align, alignOffset, flags, category);
         finalTried = true;
     }
-    if (mem == nullptr && !finalTried) {
-        // No fallback left: report, unless the caller accepts a failure.
-        MallocFailed(first, size, size, 0, (flags & kMB_ALLOW_FAIL) != 0);
+    if (mem == nullptr && !finalTried && (flags & kMB_ALLOW_FAIL) == 0) {
+        // No fallback left and no single heap to blame. A caller that
+        // accepts a failure gets nothing quietly instead of the report.
+        MallocFailed(nullptr, size, size, 0, false);
     }
     if (mem != nullptr) {
         if (flags & kMB_CLEAR) std::memset(mem, 0, size);
