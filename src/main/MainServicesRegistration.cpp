@@ -7,14 +7,17 @@
 #include "main/AllocatorAdaptor.h"
 #include "main/BlockingTask.h"
 #include "main/BuildRegion.h"
+#include "main/GameFlowManager.h"
 #include "main/Joylog.h"
 #include "main/MicroPause.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
+#include "main/TimeManager.h"
 #include "platform/MainServices.h"
 
 static_assert(MainServices::kQueuedFileStatusChannel == JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
 static_assert(MainServices::kQueuedFileNameChannel == JOYLOG_CHANNEL_QUEUEDFILENAME);
+static_assert(MainServices::kJoyEventsChannel == JOYLOG_CHANNEL_JOYEVENTS);
 
 namespace {
 
@@ -26,6 +29,21 @@ Qx::Allocator::IAllocator* NewAllocatorAdaptor(xcore::Allocator* allocator, xcor
 }
 
 JoylogChannel Channel(int channel) { return static_cast<JoylogChannel>(channel); }
+
+bool IsRacing() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING; }
+
+bool IsLoadingOrRacing()
+{
+    const GameFlowState state = TheGameFlowManager.GetState();
+    return state == GAMEFLOW_STATE_LOADING_REGION || state == GAMEFLOW_STATE_LOADING_TRACK ||
+           state == GAMEFLOW_STATE_RACING;
+}
+
+bool IsInFrontEndOrRacing()
+{
+    const GameFlowState state = TheGameFlowManager.GetState();
+    return state == GAMEFLOW_STATE_IN_FRONTEND || state == GAMEFLOW_STATE_RACING;
+}
 
 }  // namespace
 
@@ -42,5 +60,12 @@ void RegisterMainServices()
     s.JoylogIsReplaying = Joylog::IsReplaying;
     s.JoylogAddData = [](int value, int bits, int channel) { Joylog::AddData(value, bits, Channel(channel)); };
     s.JoylogGetData = [](int bits, int channel) { return Joylog::GetData(bits, Channel(channel)); };
+    s.JoylogGetSignedData = [](int bits, int channel) { return Joylog::GetSignedData(bits, Channel(channel)); };
     s.JoylogAddOrGetData = [](char* text, int channel) { Joylog::AddOrGetData(text, Channel(channel)); };
+    s.JoylogStopReplaying = [] { Joylog::ReplayingFlag = false; };
+    s.RealTimer = &TimeManager::RealTimer;
+    s.WorldTimer = &TimeManager::WorldTimer;
+    s.IsRacing = IsRacing;
+    s.IsLoadingOrRacing = IsLoadingOrRacing;
+    s.IsInFrontEndOrRacing = IsInFrontEndOrRacing;
 }

@@ -13,11 +13,6 @@ constexpr int kSimStateActive = 3;
 
 }  // namespace
 
-float Timer::GetSeconds() const
-{
-    return static_cast<float>(static_cast<double>(mOSTime) / kTicksPerSecond);
-}
-
 void TimeManager::PrepareRealTimestep(long long elapsed)
 {
     static int recursion_checker = 0;

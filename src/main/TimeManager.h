@@ -2,15 +2,8 @@
 // time (what the simulation did).
 #pragma once
 
+#include "core/Timer.h"
 #include "host/os/OSTypes.h"
-
-struct Timer {
-    s64 mOSTime = 0;
-
-    bool IsSet() const { return mOSTime != 0; }
-    void Unset() { mOSTime = 0; }
-    float GetSeconds() const;  // ticks / (bus clock / 4)
-};
 
 struct TimeManager {
     static inline Timer RealTimer;              // real time reached so far

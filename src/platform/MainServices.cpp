@@ -14,6 +14,8 @@ bool Off() { return false; }
 void RecordNothing(int, int, int) {}
 int ReplayNothing(int, int) { return 0; }
 void TextUnchanged(char*, int) {}
+void Nothing() {}
+constinit const Timer kClockAtZero;
 
 }  // namespace
 
@@ -28,5 +30,12 @@ constinit MainServices gMainServices = {
     .JoylogIsReplaying = Off,
     .JoylogAddData = RecordNothing,
     .JoylogGetData = ReplayNothing,
+    .JoylogGetSignedData = ReplayNothing,
     .JoylogAddOrGetData = TextUnchanged,
+    .JoylogStopReplaying = Nothing,
+    .RealTimer = &kClockAtZero,
+    .WorldTimer = &kClockAtZero,
+    .IsRacing = Off,
+    .IsLoadingOrRacing = Off,
+    .IsInFrontEndOrRacing = Off,
 };

@@ -3,6 +3,7 @@
 // the resource loader and the replay log without the platform depending on them.
 #pragma once
 
+#include "core/Timer.h"
 #include "core/memory/MemCategory.h"
 #include "frontend/Languages.h"
 #include "host/os/OSTypes.h"
@@ -15,11 +16,14 @@ class Allocator;
 }
 
 // Each entry starts as a quiet stand-in (nothing lent yet: blocking waits only wait, nothing is
-// recorded or replayed, the pads count as unread, every language is allowed, no allocator).
+// recorded or replayed, the pads count as unread, every language is allowed, no allocator, the
+// clocks stand at 0 and the game flow is in none of the states asked about).
 struct MainServices {
     // Replay-log channels of queued loads (the replay log checks its own numbers against these).
     static constexpr int kQueuedFileStatusChannel = 6;
     static constexpr int kQueuedFileNameChannel = 7;
+    // Replay-log channel of the actions the input queues received.
+    static constexpr int kJoyEventsChannel = 2;
 
     // One reduced frame while the main thread blocks, so screen, input and disc-error task stay alive.
     void (*UpdateCoreLoopFromBlockingTask)();
@@ -42,7 +46,19 @@ struct MainServices {
     bool (*JoylogIsReplaying)();
     void (*JoylogAddData)(int value, int bits, int channel);
     int (*JoylogGetData)(int bits, int channel);
+    int (*JoylogGetSignedData)(int bits, int channel);
     void (*JoylogAddOrGetData)(char* text, int channel);
+    // Ends a playback that no longer matches the running game.
+    void (*JoylogStopReplaying)();
+
+    // The game clocks: real time reached so far, and world time at its last advance.
+    const Timer* RealTimer;
+    const Timer* WorldTimer;
+
+    // Where the game flow is, as the input devices ask it.
+    bool (*IsRacing)();
+    bool (*IsLoadingOrRacing)();      // loading a region or a track, or racing
+    bool (*IsInFrontEndOrRacing)();
 };
 
 // The services in force; the main loop replaces the stand-ins it lends.

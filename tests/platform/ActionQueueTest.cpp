@@ -15,6 +15,7 @@
 #include "attrib/Vault.h"
 #include "host/os/OSTime.h"
 #include "main/Joylog.h"
+#include "main/MainServicesRegistration.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/input/IOModule.h"
 #include "platform/input/InputMapping.h"
@@ -108,6 +109,7 @@ protected:
     void SetUp() override
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(10));
+        RegisterMainServices();  // queues record and replay through the game's replay log
         Joylog::Reset();
         IOModule* io = GetIOModule();
         mSavedCount = io->fNumDevices;

@@ -17,6 +17,7 @@
 #include "platform/input/GameDevice.h"
 #include "platform/input/GameDeviceScalars.h"
 #include "platform/input/IOModule.h"
+#include "main/MainServicesRegistration.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/input/SteeringWheelDevice.h"
 #include "tests/sim/InterfaceStubs.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(100));
+        RegisterMainServices();  // devices ask the game flow where it is
         InputHostReset();
         TheGameFlowManager.SetState(GAMEFLOW_STATE_NONE);
         module.InitializeLowLevelDevices();

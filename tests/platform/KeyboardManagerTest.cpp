@@ -8,6 +8,7 @@
 #include "devlink/ScreenPrintf.h"
 #include "host/input/InputHost.h"
 #include "main/GameFlowManager.h"
+#include "main/MainServicesRegistration.h"
 #include "platform/input/KeyboardManager.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool TakeParam(int p) { return gParam = p, true; }
 struct DebugKeyboard : ::testing::Test {
     void SetUp() override
     {
+        RegisterMainServices();  // the keyboard asks the game flow where it is
         InputHostReset();
         for (KM::sMap& m : KM::mMaps) {
             m.NormalMap.mCount = 0;

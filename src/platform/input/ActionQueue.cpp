@@ -7,7 +7,7 @@
 
 #include "devlink/MoskInterface.h"
 #include "host/os/OSReport.h"
-#include "main/Joylog.h"
+#include "platform/MainServices.h"
 #include "platform/input/IOModule.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/InputMapping.h"
@@ -105,7 +105,7 @@ void ActionQueue::OnActivationChange()
     const bool active = IsEnabled() && mConnected && mMappings != nullptr;
     if (active == mActivationTime.IsSet()) return;
     if (active) {
-        mActivationTime = TimeManager::RealTimer;
+        mActivationTime = *gMainServices.RealTimer;
     } else {
         mActivationTime.Unset();
     }
@@ -190,9 +190,10 @@ bool ActionQueue::ReceiveAction(ActionData& action, bool)
 {
     if (action.slot != mPort) return false;
 
-    Joylog::AddData(mUniqueID, 8, JOYLOG_CHANNEL_JOYEVENTS);
-    Joylog::AddData(action.id, 8, JOYLOG_CHANNEL_JOYEVENTS);
-    Joylog::AddData(static_cast<int>(FloatBits(action.data)), 32, JOYLOG_CHANNEL_JOYEVENTS);
+    const MainServices& log = gMainServices;
+    log.JoylogAddData(mUniqueID, 8, MainServices::kJoyEventsChannel);
+    log.JoylogAddData(action.id, 8, MainServices::kJoyEventsChannel);
+    log.JoylogAddData(static_cast<int>(FloatBits(action.data)), 32, MainServices::kJoyEventsChannel);
 
     if (action.id == ACTION_UNPLUGGED && Mosk::MoskInterface::IsConnected() &&
         Mosk::MoskInterface::IsMoskControllerUnplugStateDisabled()) {
@@ -217,25 +218,27 @@ bool ActionQueue::ReceiveAction(ActionData& action, bool)
         break;
     }
 
-    mActionTime = TimeManager::RealTimer;
+    mActionTime = *gMainServices.RealTimer;
     fQueue.enqueue(action);
     return true;
 }
 
 void ActionQueue::BeginJoylogFrame()
 {
+    const MainServices& log = gMainServices;
+    constexpr int kChannel = MainServices::kJoyEventsChannel;
     sInJoylogFrame = true;
-    while (Joylog::IsReplaying()) {
-        const int queueId = Joylog::GetSignedData(8, JOYLOG_CHANNEL_JOYEVENTS);
-        if (queueId == -1 || !Joylog::IsReplaying()) break;
-        const int actionId = Joylog::GetData(8, JOYLOG_CHANNEL_JOYEVENTS);
-        const float value = BitsFloat(static_cast<unsigned int>(Joylog::GetData(32, JOYLOG_CHANNEL_JOYEVENTS)));
-        if (!Joylog::IsReplaying()) break;
+    while (log.JoylogIsReplaying()) {
+        const int queueId = log.JoylogGetSignedData(8, kChannel);
+        if (queueId == -1 || !log.JoylogIsReplaying()) break;
+        const int actionId = log.JoylogGetData(8, kChannel);
+        const float value = BitsFloat(static_cast<unsigned int>(log.JoylogGetData(32, kChannel)));
+        if (!log.JoylogIsReplaying()) break;
         ActionQueue* queue = FindActionQueue(queueId);
         if (queue == nullptr) {
             // The replay no longer matches the recorded run: stop it here.
             OSReport("[ActionQueue] Replay stopped: recorded queue %d no longer exists\n", queueId);
-            Joylog::ReplayingFlag = false;
+            log.JoylogStopReplaying();
             break;
         }
         ActionData action(static_cast<ActionID>(actionId), value, queue->mPort);
@@ -245,7 +248,8 @@ void ActionQueue::BeginJoylogFrame()
 
 void ActionQueue::EndJoylogFrame()
 {
-    if (!Joylog::IsReplaying()) Joylog::AddData(-1, 8, JOYLOG_CHANNEL_JOYEVENTS);
+    const MainServices& log = gMainServices;
+    if (!log.JoylogIsReplaying()) log.JoylogAddData(-1, 8, MainServices::kJoyEventsChannel);
     sInJoylogFrame = false;
 }
 

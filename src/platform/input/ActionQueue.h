@@ -6,7 +6,7 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/containers/UCircularQueue.h"
 #include "core/utl/UListable.h"
-#include "main/TimeManager.h"
+#include "core/Timer.h"
 #include "platform/input/ActionData.h"
 
 class InputMapping;

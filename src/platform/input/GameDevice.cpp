@@ -14,7 +14,7 @@
 #include "events/SimEventRecords.h"
 #include "host/os/OSTime.h"
 #include "gameplay/GRaceStatus.h"
-#include "main/GameFlowManager.h"
+#include "platform/MainServices.h"
 #include "platform/input/GameDeviceScalars.h"
 #include "platform/input/KeyboardManager.h"
 #include "platform/input/SteeringWheelDevice.h"
@@ -327,7 +327,7 @@ void GameDevice::PollDevice()
             connected = true;
             // While racing the wheel drives: the nunchuk stick and tilts of
             // this device are silenced.
-            if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING && !InputPaused()) {
+            if (gMainServices.IsRacing() && !InputPaused()) {
                 for (int i = 0; i < kWheelSilencedScalars && i < mNumScalars; ++i) fPS2CurrentValues[i] = 0.0f;
             }
         }
@@ -342,10 +342,7 @@ void GameDevice::PollDevice()
 bool GameDevice::RegisterController(int index)
 {
     if (m_bConnectedControllers[index]) return true;
-    const GameFlowState state = TheGameFlowManager.GetState();
-    const bool loadingOrRacing = state == GAMEFLOW_STATE_LOADING_REGION || state == GAMEFLOW_STATE_LOADING_TRACK ||
-                                 state == GAMEFLOW_STATE_RACING;
-    if (!loadingOrRacing && m_iNumActiveControllers >= kMaxRegisteredControllers) return false;
+    if (!gMainServices.IsLoadingOrRacing() && m_iNumActiveControllers >= kMaxRegisteredControllers) return false;
     m_bConnectedControllers[index] = true;
     ++m_iNumActiveControllers;
     return true;
@@ -430,9 +427,7 @@ void GameDevice::ReadWiiControllers()
 
 void GameDevice::UpdateDebugKeyboard()
 {
-    const GameFlowState state = TheGameFlowManager.GetState();
-    if (!KeyboardManager::mIsInitialized &&
-        (state == GAMEFLOW_STATE_IN_FRONTEND || state == GAMEFLOW_STATE_RACING)) {
+    if (!KeyboardManager::mIsInitialized && gMainServices.IsInFrontEndOrRacing()) {
         KeyboardManager::Initialize();
     }
     if (KeyboardManager::mIsInitialized) KeyboardManager::Update(0.0f);

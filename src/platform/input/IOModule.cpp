@@ -3,7 +3,7 @@
 #include "platform/input/IOModule.h"
 
 #include "devlink/MoskInterface.h"
-#include "main/Joylog.h"
+#include "platform/MainServices.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/input/InputDevice.h"
 
@@ -81,7 +81,7 @@ void IOModule::Update()
 {
     if (!fUpdateEnabled) return;
     ActionQueue::BeginJoylogFrame();
-    if (!Joylog::IsReplaying()) {
+    if (!gMainServices.JoylogIsReplaying()) {
         PollDevices();
         UpdateAllDevices();
     }

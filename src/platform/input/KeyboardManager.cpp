@@ -9,7 +9,7 @@
 #include "devlink/ScreenPrintf.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSThread.h"
-#include "main/GameFlowManager.h"
+#include "platform/MainServices.h"
 
 KeyboardManager::sMap KeyboardManager::mMaps[KeyboardManager::eKeyboardMode_Num];
 bool KeyboardManager::mIsInitialized = false;
@@ -56,11 +56,7 @@ const char* const kModeLabels[KeyboardManager::eKeyboardMode_Num] = {
 constexpr float kMessageTime = 2000.0f;
 constexpr u32 kHidStatusSentinel = 0x12345678;
 
-bool InRaceOrFrontEnd()
-{
-    const GameFlowState state = TheGameFlowManager.GetState();
-    return state == GAMEFLOW_STATE_IN_FRONTEND || state == GAMEFLOW_STATE_RACING;
-}
+bool InRaceOrFrontEnd() { return gMainServices.IsInFrontEndOrRacing(); }
 
 bool ValidMode(int mode) { return mode >= 0 && mode < KeyboardManager::eKeyboardMode_Num; }
 

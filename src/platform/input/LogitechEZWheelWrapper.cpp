@@ -6,7 +6,7 @@
 
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
-#include "main/TimeManager.h"
+#include "platform/MainServices.h"
 
 namespace LogitechEZWheelWrapper {
 
@@ -288,7 +288,7 @@ long Controller::Init(unsigned long channel)
     m_handle = handle;
     m_chanNbr = channel;
     m_forceManager.Init(handle);
-    m_disconnectedTime = TimeManager::RealTimer.GetSeconds();
+    m_disconnectedTime = gMainServices.RealTimer->GetSeconds();
     return 0;
 }
 
@@ -311,7 +311,7 @@ bool Controller::GetConnected()
     if (m_handle == 0 || m_handle == kNone) return false;
     u32 value = 0;
     if (LGFFGetDeviceProperty(m_handle, LGFF_PROPERTY_CONNECTED, &value) < 0) return false;
-    const float now = TimeManager::RealTimer.GetSeconds();
+    const float now = gMainServices.RealTimer->GetSeconds();
     if (value != 0) {
         m_disconnectedTime = now;
         return true;

@@ -7,7 +7,7 @@
 #include "database/PlayerSettings.h"
 #include "gameplay/GRaceStatus.h"
 #include "host/vi/VI.h"
-#include "main/TimeManager.h"
+#include "platform/MainServices.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "sim/Sim.h"
@@ -161,7 +161,7 @@ void SteeringWheelDevice::UpdateForces(IPlayer* player)
     }
 
     // Collision jolt on a sudden loss of speed, at most one per 0.15 s.
-    const float now = TimeManager::WorldTimer.GetSeconds();
+    const float now = gMainServices.WorldTimer->GetSeconds();
     const float drop = previousVelocity[ch] - speed;
     if (std::fabs(drop) > 4.0f) {
         const float m = std::fmin((drop - 4.0f) / 15.0f, 1.0f);
