@@ -9,6 +9,7 @@
 #include "host/input/LGFF.h"
 #include "host/os/OSTime.h"
 #include "host/vi/VI.h"
+#include "main/MainServicesRegistration.h"
 #include "main/TimeManager.h"
 #include "platform/input/LogitechEZWheelWrapper.h"
 #include "platform/input/SteeringWheelDevice.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(100));
+        RegisterMainServices();  // the wheel reads the game clocks
         Tick(0);
         LGFFHostReset();
         LGFFHostAttach(0, true);
