@@ -1,7 +1,30 @@
 // Chunk loaders of the collision bounds packs.
-// Interim: the loader claims its chunk type and does no work yet; the bounds
-// collections come with the collision bounds.
 #include "physics/BoundsChunkLoaders.h"
 
-int LoaderBounds(bChunk* chunk) { return chunk->GetID() == 0x8003B900u; }
-int UnloaderBounds(bChunk* chunk) { return chunk->GetID() == 0x8003B900u; }
+#include "core/memory/MemoryOperators.h"
+#include "physics/BoundsPack.h"
+
+using CollisionGeometry::BoundsPack;
+
+int LoaderBounds(bChunk* chunk)
+{
+    if (chunk->GetID() != CollisionGeometry::kBoundsPackChunk) return false;
+    BoundsPack* pack = new (kMemCategory_Physics, "CollisionGeometry::BoundsPack", 0) BoundsPack(chunk);
+    if (pack) CollisionGeometry::Collections.AddHead(pack);
+    return true;
+}
+
+int UnloaderBounds(bChunk* chunk)
+{
+    if (chunk->GetID() != CollisionGeometry::kBoundsPackChunk) return false;
+    // The collections stay in the chunk's memory; only the pack goes.
+    for (BoundsPack* pack = CollisionGeometry::Collections.GetHead(); pack != CollisionGeometry::Collections.EndOfList();
+         pack = pack->GetNext()) {
+        if (pack->mChunk == chunk) {
+            CollisionGeometry::Collections.Remove(pack);
+            delete pack;
+            break;
+        }
+    }
+    return true;
+}

@@ -3,16 +3,6 @@
 // enumerators other code already names are listed.
 #pragma once
 
-// What kind of simulated object a simable or rigid body is.
-enum SimableType {
-    SIMABLE_INVALID = 0,
-    SIMABLE_VEHICLE,
-    SIMABLE_SMACKABLE,
-    SIMABLE_EXPLOSION,
-    SIMABLE_HUMAN,
-    SIMABLE_PROJECTILE,
-};
-
 // Who drives a vehicle.
 enum DriverClass {
     DRIVER_HUMAN = 0,

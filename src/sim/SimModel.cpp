@@ -2,7 +2,7 @@
 // context and effects.
 #include "sim/SimModel.h"
 
-#include "physics/CollisionBoundsInterim.h"
+#include "physics/CollisionGeometry.h"
 
 #include "attrib/Instance.h"
 #include "core/memory/MemoryOperators.h"

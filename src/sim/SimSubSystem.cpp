@@ -3,7 +3,6 @@
 
 #include "camera/CameraAI.h"
 #include "physics/RigidBodyInterim.h"
-#include "physics/VehicleSystemInterim.h"
 #include "world/WorldSystemsInterim.h"
 
 namespace Sim {
@@ -40,7 +39,6 @@ namespace {
 
 // The sub-systems a race's kernel settings may name.
 Sim::SubSystem gCameraAI("CameraAI", &CameraAI::Init, &CameraAI::Shutdown);
-Sim::SubSystem gVehicleSystem("VehicleSystem", &VehicleSystem::Init, &VehicleSystem::Shutdown);
 Sim::SubSystem gRigidBody("RigidBody", &RigidBody::InitRigidBodySystem, &RigidBody::ShutdownRigidBodySystem);
 Sim::SubSystem gWorld("World", &World_Init, &World_Shutdown);
 Sim::SubSystem gWRoadNetwork("WRoadNetwork", &WRoadNetwork::Init, &WRoadNetwork::Shutdown);

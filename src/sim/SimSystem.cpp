@@ -10,6 +10,7 @@
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSequencer.h"
+#include "physics/PhysicsObject.h"
 #include "physics/RigidBodyInterim.h"
 #include "platform/input/ActionQueue.h"
 #include "render/View.h"
@@ -226,9 +227,9 @@ void SimSystem::ReleaseKernel()
 
 // Released objects are deleted physics objects first, then activities,
 // models and entities; shutdown deletes what each collector still holds.
-// Interim: physics objects have no collector yet.
 void SimSystem::CollectObjects()
 {
+    PhysicsObject::Garbage::_mCollector.Collect();
     Sim::Activity::Garbage::_mCollector.Collect();
     Sim::Model::_mCollector.Collect();
     Sim::Entity::Garbage::_mCollector.Collect();
@@ -238,6 +239,7 @@ void SimSystem::ShutdownCollectors()
 {
     Sim::Activity::Garbage::_mCollector.Shutdown();
     Sim::Entity::Garbage::_mCollector.Shutdown();
+    PhysicsObject::Garbage::_mCollector.Shutdown();
     Sim::Model::_mCollector.Shutdown();
 }
 

@@ -7,7 +7,7 @@
 #include "SimServiceTestSupport.h"
 #include "attrib/Instance.h"
 #include "events/EventSys.h"
-#include "physics/CollisionBoundsInterim.h"
+#include "physics/CollisionGeometry.h"
 #include "sim/SimAttachments.h"
 #include "sim/SimModel.h"
 #include "sim/interfaces/ISimable.h"

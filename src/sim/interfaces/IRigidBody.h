@@ -5,7 +5,7 @@
 #include "core/com/UCOM.h"
 #include "core/umath/UMathTypes.h"
 #include "core/utl/UListable.h"
-#include "physics/PhysicsTypesInterim.h"
+#include "physics/SimableType.h"
 
 class ISimable;
 class WCollider;

@@ -6,7 +6,7 @@
 #include "core/umath/UMathTypes.h"
 #include "core/utl/UCollections.h"
 #include "events/EventHandles.h"
-#include "physics/PhysicsTypesInterim.h"
+#include "physics/SimableType.h"
 
 class IModel;
 class IPlayer;

@@ -1,0 +1,19 @@
+// The construction parameter of every behaviour.
+#pragma once
+
+#include "core/hash/UCrc32.h"
+#include "sim/SimTypes.h"
+
+class PhysicsObject;
+
+struct BehaviorParams {
+    BehaviorParams(const Sim::Param& params, PhysicsObject* owner, const UCrc32& sig, const UCrc32& mechanic)
+        : fparams(params), fowner(owner), fSig(sig), fMechanic(mechanic)
+    {
+    }
+
+    const Sim::Param& fparams;  // the mechanic's own parameter record
+    PhysicsObject* fowner;
+    const UCrc32& fSig;        // the behaviour being built
+    const UCrc32& fMechanic;
+};
