@@ -18,6 +18,7 @@
 #include "sim/InterfaceStubs.h"
 #include "sim/Sim.h"
 #include "sim/SimConnection.h"
+#include "support/SimHost.h"
 #include "support/ThrowingAsserts.h"
 #include "world/WorldConn.h"
 
@@ -111,7 +112,7 @@ protected:
     {
         static Sim::Connection::Prototype bodyConn(UCrc32("WorldBodyConn"), BodyConnection::Make);
         if (!EventSys::Exists()) InitEventSystem();
-        Sim::HostSetExists(true);
+        SimHost::SetExists(true);
         VaultWriter::VaultBuilder db("db");
         db.AddDatabase();
         db.AddClass("pvehicle");
@@ -128,7 +129,7 @@ protected:
     }
     void TearDown() override
     {
-        Sim::HostSetExists(false);
+        SimHost::SetExists(false);
         VaultTest::UnloadVault("db", mDb, true);
     }
     Behavior* Load(PhysicsObject& o, UCrc32 mechanic, const char* sig)
