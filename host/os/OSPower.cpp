@@ -1,26 +1,83 @@
 // Power and reset buttons of the console, from signals and host controls.
+//
+// Signals are taken the way threaded programs take them: every thread keeps
+// SIGINT and SIGTERM blocked and one small thread waits for them. A handler
+// running on a game thread would interrupt it anywhere (and under user-mode
+// emulation of a 32-bit program it can even move that thread's thread-local
+// storage, so the main thread stops recognising itself).
 #include "host/os/OSPower.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
-#include <csignal>
+#include <mutex>
 
 namespace {
-std::atomic<OSPowerCallback> sPowerCallback{nullptr};
+std::mutex sPowerLock;  // orders a press against installing the callback
+OSPowerCallback sPowerCallback = nullptr;
+bool sPressHeld = false;
 std::atomic<bool> sResetHeld{false};
+std::once_flag sWaiterStarted;
 
-void OnPowerSignal(int) { OSHostPressPowerButton(); }
+sigset_t PowerSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+void* PowerSignalWaiter(void*)
+{
+    const sigset_t set = PowerSignals();
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) == 0) OSHostPressPowerButton();
+    }
+    return nullptr;
+}
 }  // namespace
 
-OSPowerCallback OSSetPowerCallback(OSPowerCallback callback) { return sPowerCallback.exchange(callback); }
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback)
+{
+    std::lock_guard<std::mutex> lock(sPowerLock);
+    OSPowerCallback previous = sPowerCallback;
+    sPowerCallback = callback;
+    if (callback && sPressHeld) {
+        sPressHeld = false;
+        callback();
+    }
+    return previous;
+}
+
 BOOL OSGetResetButtonState() { return sResetHeld.load() ? TRUE : FALSE; }
 void OSHostSetResetButton(bool held) { sResetHeld.store(held); }
 
-void OSHostPressPowerButton() {
-    OSPowerCallback cb = sPowerCallback.load();
-    if (cb) cb();
+void OSHostPressPowerButton()
+{
+    std::lock_guard<std::mutex> lock(sPowerLock);
+    if (sPowerCallback) sPowerCallback();
+    else sPressHeld = true;
 }
 
-void OSHostTakePowerSignals() {
-    std::signal(SIGTERM, OnPowerSignal);
-    std::signal(SIGINT, OnPowerSignal);
+void OSHostBlockPowerSignals()
+{
+    const sigset_t set = PowerSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void OSHostTakePowerSignals()
+{
+    OSHostBlockPowerSignals();
+    std::call_once(sWaiterStarted, [] {
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstacksize(&attr, 64 * 1024);
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+        pthread_t thread;
+        pthread_create(&thread, &attr, PowerSignalWaiter, nullptr);
+        pthread_attr_destroy(&attr);
+    });
 }

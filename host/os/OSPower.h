@@ -7,14 +7,21 @@
 
 typedef void (*OSPowerCallback)();
 
-// Installs the power-button callback; returns the previous one.
+// Installs the power-button callback; returns the previous one. A press
+// made while no callback was installed reaches the new callback at once.
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 // True while the reset button is held.
 BOOL OSGetResetButtonState();
 
 // Host controls.
 void OSHostSetResetButton(bool held);
-// Presses the power button: calls the installed callback.
+// Presses the power button: calls the installed callback, or holds the press
+// for the next callback installed.
 void OSHostPressPowerButton();
-// Makes SIGTERM and SIGINT press the power button.
+// Blocks SIGINT and SIGTERM in the calling thread; threads it creates later
+// inherit the mask, so no signal handler ever runs on a game thread.
+void OSHostBlockPowerSignals();
+// Makes SIGTERM and SIGINT press the power button: blocks them in the calling
+// thread and starts one host thread that waits for them. Call it on the main
+// thread before any other thread exists, so every thread keeps them blocked.
 void OSHostTakePowerSignals();

@@ -35,10 +35,18 @@ void PrintGameFlow()
         std::printf("; the direct race stopped at its start: the race starter is not built yet");
     std::printf("\n");
 }
+
+// The signals stay blocked from the program's first instruction: one that
+// arrives while the libraries still start waits for the power button.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const sBlockPowerSignalsEarly)(int, char**, char**) =
+    [](int, char**, char**) { OSHostBlockPowerSignals(); };
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // SIGINT and SIGTERM are the power button from here on; taken before any
+    // thread starts, so every thread keeps them blocked.
+    OSHostTakePowerSignals();
     HostOptions options;
     std::string error;
     if (!HostParseOptions(argc, argv, FolderOf(argv[0]) + "/disc", &options, &error)) {
@@ -59,9 +67,6 @@ int main(int argc, char** argv)
     SkipFE = options.skipFE ? 1 : 0;
     // Frames end on the display's retrace, every 1/60 s as on the console.
     VIHostSetPacedRetraces(true);
-    // SIGINT and SIGTERM are the power button from here on.
-    OSHostTakePowerSignals();
-
     MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
 

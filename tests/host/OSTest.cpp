@@ -2,7 +2,12 @@
 #include "host/os/OS.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 #include <atomic>
+#include <cstdlib>
+#include "host/os/OSPower.h"
 
 namespace {
 
@@ -286,6 +291,41 @@ TEST(OSReportTest, ExitsGoThroughTheHook)
     EXPECT_EQ(gExitKind, OS_HOST_EXIT_RETURN_TO_MENU);
     OSHostSetExitHook(previous);
     EXPECT_EXIT(OSShutdownSystem(), ::testing::ExitedWithCode(OS_HOST_EXIT_SHUTDOWN), "OSShutdownSystem");
+}
+
+int gPresses = 0;
+void CountPress() { ++gPresses; }
+
+TEST(OSPowerTest, APressWithNoCallbackReachesTheNextOneInstalled)
+{
+    OSPowerCallback previous = OSSetPowerCallback(nullptr);
+    gPresses = 0;
+    OSHostPressPowerButton();
+    OSHostPressPowerButton();  // still one press held
+    EXPECT_EQ(gPresses, 0);
+    EXPECT_EQ(OSSetPowerCallback(CountPress), nullptr);
+    EXPECT_EQ(gPresses, 1);
+    OSHostPressPowerButton();
+    EXPECT_EQ(gPresses, 2);
+    OSSetPowerCallback(previous);
+}
+
+pthread_t gMainThread;
+void PowerOffIfOffTheMainThread() { std::_Exit(pthread_equal(pthread_self(), gMainThread) ? 1 : 12); }
+
+// SIGTERM reaches the callback on the host's own waiting thread, never as a
+// handler on the thread that took the signals.
+TEST(OSPowerTest, SignalPressesTheButtonFromTheWaitingThread)
+{
+    EXPECT_EXIT(
+        {
+            gMainThread = pthread_self();
+            OSHostTakePowerSignals();
+            OSSetPowerCallback(PowerOffIfOffTheMainThread);
+            kill(getpid(), SIGTERM);
+            for (;;) pause();
+        },
+        ::testing::ExitedWithCode(12), "");
 }
 
 TEST(OSTimeTest, CalendarTimeCountsFrom2000)

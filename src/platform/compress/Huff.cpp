@@ -292,40 +292,46 @@ int HUFF_encode(const unsigned char* src, unsigned size, unsigned char* dst, uns
 
 // ---- decoder ------------------------------------------------------------------
 
+// Reads the stream's bits, most significant first, 32 at a time while four
+// bytes remain. Past the end of the payload it reads zeros and counts them,
+// so a stream that runs out is caught however far the decoder got.
 struct HuffBitReader {
     const unsigned char* p;
     const unsigned char* end;
-    unsigned long long bits;  // next bits, most significant first; zeros past the end
-    int count;
-    unsigned long long consumed;
-    unsigned long long available;
-    bool overrun;
+    unsigned bits;  // next bits from the top; the ones below `count` are zero or the next ones too
+    int count;      // bits of `bits` that are the stream's
+    int padBits;    // zero bits read past the end
 
+    // At least 24 bits afterwards.
     void Fill()
     {
-        while (count <= 56) {
-            unsigned long long byte = p < end ? *p++ : 0;
-            bits |= byte << (56 - count);
+        if (end - p >= 4) {
+            unsigned word;
+            std::memcpy(&word, p, 4);
+            bits |= __builtin_bswap32(word) >> count;
+            p += (31 - count) >> 3;
+            count |= 24;
+            return;
+        }
+        while (count <= 24) {
+            unsigned byte = 0;
+            if (p < end) byte = *p++;
+            else padBits += 8;
+            bits |= byte << (24 - count);
             count += 8;
         }
     }
-    unsigned Peek(int n)
+    bool Overrun() const { return padBits > count; }
+    void Skip(unsigned n)  // n <= count
     {
-        if (count < n) Fill();
-        return static_cast<unsigned>(bits >> (64 - n));
-    }
-    void Skip(int n)
-    {
-        if (count < n) Fill();
         bits <<= n;
-        count -= n;
-        consumed += static_cast<unsigned>(n);
-        if (consumed > available) overrun = true;
+        count -= static_cast<int>(n);
     }
-    unsigned Get(int n)
+    unsigned Get(unsigned n)  // n <= 24
     {
         if (n == 0) return 0;
-        unsigned v = Peek(n);
+        if (count < static_cast<int>(n)) Fill();
+        unsigned v = bits >> (32 - n);
         Skip(n);
         return v;
     }
@@ -333,12 +339,163 @@ struct HuffBitReader {
     {
         unsigned k = 0;
         while (Get(1) == 0) {
-            if (++k > 28 || overrun) return false;
+            if (++k > 28 || Overrun()) return false;
         }
-        v = Get(static_cast<int>(k + 2)) + ((4u << k) - 4);
-        return !overrun;
+        const unsigned n = k + 2;
+        unsigned value = n > 16 ? Get(n - 16) << 16 | Get(16) : Get(n);
+        v = value + ((4u << k) - 4);
+        return !Overrun();
     }
 };
+
+// Codes are looked up in two levels: the next kHuffRootBits bits index the
+// first table (a shorter code fills every entry it begins); the first bits of
+// a longer code lead to a second table over the rest of it. A second table of
+// 2^k entries holds at least k + 1 of the (at most 256) symbols, so with k at
+// most 5 they need at most 1352 entries. A first-table entry whose code
+// leaves room for the whole next code gives both bytes, unless either is the
+// escape.
+constexpr unsigned kHuffRootBits = 11;
+constexpr unsigned kHuffSubEntries = 1408;
+
+// An entry: the bytes it gives in bits 0-7 and 8-15, the bits it takes in
+// 16-20, how many bytes in 21-22 (none for the escape, which has
+// kHuffEscape), the bits of its first code in 25-29; or, with kHuffSub, a
+// second table: its start in bits 0-11, its bits in 12-14.
+constexpr unsigned kHuffEscape = 1u << 23;
+constexpr unsigned kHuffSub = 1u << 31;
+
+struct HuffDecodeTables {
+    unsigned root[1u << kHuffRootBits];
+    unsigned sub[kHuffSubEntries];
+};
+
+unsigned HuffEntryBits(unsigned entry)
+{
+    return (entry >> 16) & 31;
+}
+
+unsigned HuffEntryBytes(unsigned entry)
+{
+    return (entry >> 21) & 3;
+}
+
+unsigned HuffFirstCodeBits(unsigned entry)
+{
+    return (entry >> 25) & 31;
+}
+
+unsigned HuffEntry(unsigned symbol, unsigned length, unsigned clue)
+{
+    const unsigned bytes = symbol == clue ? kHuffEscape : 1u << 21;
+    return symbol | length << 16 | bytes | length << 25;
+}
+
+// Fills the tables from the canonical code (codes by length, symbols in
+// `sorted`), which must be complete: then every entry is filled, and every
+// bit pattern is a code. The first pass fills the short codes and
+// notes each long code's length under its first bits (the last noted is the
+// longest); the second makes the second tables and fills them; then short
+// codes pair up with the code after them.
+bool HuffBuildTables(HuffDecodeTables& t, const unsigned* perLength, unsigned mostbits, const unsigned char* sorted,
+                     unsigned clue)
+{
+    constexpr unsigned R = kHuffRootBits;
+    unsigned used = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        unsigned code = 0, idx = 0;
+        for (unsigned length = 1; length <= mostbits; ++length, code <<= 1) {
+            for (unsigned k = 0; k < perLength[length]; ++k, ++code, ++idx) {
+                const unsigned entry = HuffEntry(sorted[idx], length, clue);
+                if (length <= R) {
+                    if (pass == 0)
+                        for (unsigned i = code << (R - length), n = 1u << (R - length); n-- > 0; ++i) t.root[i] = entry;
+                    continue;
+                }
+                unsigned& head = t.root[code >> (length - R)];
+                if (pass == 0) {
+                    head = length;
+                    continue;
+                }
+                if (!(head & kHuffSub)) {
+                    const unsigned subBits = head - R;
+                    if (used + (1u << subBits) > kHuffSubEntries) return false;
+                    head = kHuffSub | subBits << 12 | used;
+                    used += 1u << subBits;
+                }
+                const unsigned subBits = (head >> 12) & 7, rest = length - R;
+                const unsigned suffix = code & ((1u << rest) - 1);
+                const unsigned start = (head & 0xFFF) + (suffix << (subBits - rest));
+                for (unsigned i = start, n = 1u << (subBits - rest); n-- > 0; ++i) t.sub[i] = entry;
+            }
+        }
+    }
+    constexpr unsigned mask = (1u << R) - 1;
+    for (unsigned i = 0; i <= mask; ++i) {
+        const unsigned first = t.root[i];
+        const unsigned length = HuffFirstCodeBits(first);
+        if ((first & (kHuffSub | kHuffEscape)) || length >= R) continue;
+        const unsigned next = t.root[(i << length) & mask];
+        const unsigned nextLength = HuffFirstCodeBits(next);
+        if ((next & (kHuffSub | kHuffEscape)) || length + nextLength > R) continue;
+        t.root[i] = (first & 255) | (next & 255) << 8 | (length + nextLength) << 16 | 2u << 21 | length << 25;
+    }
+    return true;
+}
+
+unsigned HuffLookup(const HuffDecodeTables& t, unsigned bits)
+{
+    constexpr unsigned R = kHuffRootBits;
+    unsigned entry = t.root[bits >> (32 - R)];
+    if (entry & kHuffSub) entry = t.sub[(entry & 0xFFF) + ((bits << R) >> (32 - ((entry >> 12) & 7)))];
+    return entry;
+}
+
+constexpr unsigned kHuffNearEnd = 256;  // fewer than four payload bytes, or 32 output bytes, are left
+
+// Decodes bytes while four payload bytes and 32 output bytes remain, with
+// the reader's state in registers; stops at the escape symbol and returns it.
+// Each refill leaves at least 24 bits, so one entry at least, and entries are
+// taken while the bits left hold the most one can take. A refill holds at
+// most 31 bits and every byte takes one at least, so 32 bytes of room are
+// enough. Both bytes of an entry are stored even when it gives one: the next
+// byte decoded overwrites the second.
+unsigned HuffDecodeBytes(HuffBitReader& r, const HuffDecodeTables& t, unsigned reach, unsigned clue,
+                         unsigned char* dst, unsigned& out, unsigned limit)
+{
+    const unsigned char* p = r.p;
+    unsigned bits = r.bits;
+    unsigned count = static_cast<unsigned>(r.count);
+    unsigned char* q = dst + out;
+    if (r.end - p < 4 || limit - out < 32) return kHuffNearEnd;
+    const unsigned char* const lastLoad = r.end - 4;
+    unsigned char* const lastStore = dst + limit - 32;
+    unsigned symbol = kHuffNearEnd;
+    do {
+        unsigned word;
+        std::memcpy(&word, p, 4);
+        bits |= __builtin_bswap32(word) >> count;
+        p += (31 - count) >> 3;
+        count |= 24;
+        do {
+            const unsigned entry = HuffLookup(t, bits);
+            bits <<= HuffEntryBits(entry);
+            count -= HuffEntryBits(entry);
+            q[0] = static_cast<unsigned char>(entry);
+            q[1] = static_cast<unsigned char>(entry >> 8);
+            q += HuffEntryBytes(entry);
+            if (entry & kHuffEscape) {
+                symbol = clue;
+                break;
+            }
+        } while (count >= reach);
+    } while (symbol != clue && p <= lastLoad && q <= lastStore);
+    r.p = p;
+    r.bits = bits;
+    r.count = static_cast<int>(count);
+    out = static_cast<unsigned>(q - dst);
+    return symbol;
+}
 
 }  // namespace
 
@@ -365,13 +522,14 @@ int HUFFDecompress(const unsigned char* src, unsigned srcSize, unsigned char* ds
         return LZReject("HUFF payload of %u bytes in a buffer of %u", header.CompressedSize, srcSize);
     const unsigned limit = std::min(dstSize, header.UncompressedSize);
 
-    HuffBitReader r = {src + LZ_HEADER_SIZE, src + LZ_HEADER_SIZE + header.CompressedSize, 0, 0, 0,
-                       8ull * header.CompressedSize, false};
+    HuffBitReader r = {src + LZ_HEADER_SIZE, src + LZ_HEADER_SIZE + header.CompressedSize, 0, 0, 0};
     unsigned type = r.Get(16);
     if ((type & 0xFF) != 0xFB) return LZReject("HUFF stream type %04X", type);
-    int sizeBits = (type & 0x8000) ? 32 : 24;
-    if (type & 0x100) r.Get(sizeBits);
-    r.Get(sizeBits);  // the stream's own size; the container's is the one checked
+    unsigned sizeBits = (type & 0x8000) ? 32 : 24;
+    for (int skip = (type & 0x100) ? 2 : 1; skip-- > 0;) {
+        r.Get(sizeBits - 16);  // the stream's own size; the container's is the one checked
+        r.Get(16);
+    }
     unsigned clue = r.Get(8);
 
     // Counts per length until the code space is exactly full.
@@ -406,68 +564,44 @@ int HUFFDecompress(const unsigned char* src, unsigned srcSize, unsigned char* ds
         sorted[i] = static_cast<unsigned char>(v);
         from = v;
     }
-    // Canonical limits per length, and a table for codes of up to 8 bits.
-    unsigned first[kHuffMaxDecodeBits + 2], index[kHuffMaxDecodeBits + 2];
-    unsigned code = 0, idx = 0;
-    for (unsigned length = 1; length <= mostbits; ++length) {
-        first[length] = code;
-        index[length] = idx;
-        code = (code + perLength[length]) << 1;
-        idx += perLength[length];
-    }
-    unsigned short table[256];  // symbol << 4 | length; 0 for longer codes
-    std::memset(table, 0, sizeof(table));
-    for (unsigned length = 1; length <= mostbits && length <= 8; ++length)
-        for (unsigned k = 0; k < perLength[length]; ++k) {
-            unsigned c = first[length] + k;
-            unsigned symbol = sorted[index[length] + k];
-            for (unsigned fill = 0; fill < (1u << (8 - length)); ++fill)
-                table[c << (8 - length) | fill] = static_cast<unsigned short>(symbol << 4 | length);
-        }
+    HuffDecodeTables tables;
+    if (!HuffBuildTables(tables, perLength, mostbits, sorted, clue)) return LZReject("HUFF code lengths are corrupt");
 
+    // The most bits one entry takes: its code, or two codes within the first table.
+    const unsigned reach = std::max(mostbits, std::min(kHuffRootBits, 2 * mostbits));
     unsigned out = 0;
-    bool haveByte = false;
     for (;;) {
-        unsigned symbol;
-        unsigned entry = table[r.Peek(8)];
-        if (entry) {
-            symbol = entry >> 4;
-            r.Skip(static_cast<int>(entry & 15));
-        } else {
-            unsigned c = r.Get(8);
-            unsigned length = 8;
-            for (;;) {
-                if (++length > mostbits) return LZReject("HUFF code not in the table");
-                c = c << 1 | r.Get(1);
-                if (c - first[length] < perLength[length]) break;
+        if (HuffDecodeBytes(r, tables, reach, clue, dst, out, limit) == kHuffNearEnd) {
+            // Near either end: one entry at a time, reading zeros past the payload.
+            r.Fill();
+            const unsigned entry = HuffLookup(tables, r.bits);
+            r.Skip(HuffEntryBits(entry));
+            if (r.Overrun()) return LZReject("HUFF stream runs past its %u bytes", header.CompressedSize);
+            if (!(entry & kHuffEscape)) {
+                const unsigned bytes = HuffEntryBytes(entry);
+                if (bytes > limit - out) return LZReject("HUFF output runs past %u bytes", limit);
+                dst[out++] = static_cast<unsigned char>(entry);
+                if (bytes == 2) dst[out++] = static_cast<unsigned char>(entry >> 8);
+                continue;
             }
-            symbol = sorted[index[length] + c - first[length]];
-        }
-        if (r.overrun) return LZReject("HUFF stream runs past its %u bytes", header.CompressedSize);
-        if (symbol != clue) {
-            if (out >= limit) return LZReject("HUFF output runs past %u bytes", limit);
-            dst[out++] = static_cast<unsigned char>(symbol);
-            haveByte = true;
-            continue;
         }
         unsigned n;
         if (!r.GetNum(n)) return LZReject("HUFF escape is corrupt");
         if (n > 0) {
-            if (!haveByte) return LZReject("HUFF run before any byte");
+            if (out == 0) return LZReject("HUFF run before any byte");
             if (n > limit - out) return LZReject("HUFF output runs past %u bytes", limit);
             std::memset(dst + out, dst[out - 1], n);
             out += n;
         } else if (r.Get(1) == 0) {
             unsigned b = r.Get(8);
-            if (r.overrun) return LZReject("HUFF stream runs past its %u bytes", header.CompressedSize);
+            if (r.Overrun()) return LZReject("HUFF stream runs past its %u bytes", header.CompressedSize);
             if (out >= limit) return LZReject("HUFF output runs past %u bytes", limit);
             dst[out++] = static_cast<unsigned char>(b);
-            haveByte = true;
         } else {
             break;
         }
     }
-    if (r.overrun) return LZReject("HUFF stream runs past its %u bytes", header.CompressedSize);
+    if (r.Overrun()) return LZReject("HUFF stream runs past its %u bytes", header.CompressedSize);
     int error = static_cast<int>(out);
     if (error != static_cast<int>(header.UncompressedSize))
         return LZReject("error == header->UncompressedSize (%d, %u)", error, header.UncompressedSize);

@@ -122,7 +122,9 @@ void ServicePlatform() {}
 
 void EnableInterrupts() { OSEnableInterrupts(); }
 
-void PowerCallback() { PowerButtonPressed = 1; }
+// The press comes from the host's power-button thread while the main thread
+// reads the flag in the disc-error task.
+void PowerCallback() { std::atomic_ref<s32>(PowerButtonPressed).store(1); }
 
 bool MemcardBusy() { return MemcardManager::spInstance && MemcardManager::spInstance->IsCardBusy(); }
 
@@ -291,7 +293,7 @@ void DVDErrorTask(void*, int) {
                 if (resetMode < 0 && WiiHomeMenu::mObj->mRequestSysMenu) resetMode = RESET_CODE_SYSTEM_MENU;
                 if (WiiHomeMenu::mObj->mRequestReset) resetMode = RESET_CODE_RESTART;
             }
-            if (PowerButtonPressed) resetMode = RESET_CODE_POWER_OFF;
+            if (std::atomic_ref<s32>(PowerButtonPressed).load()) resetMode = RESET_CODE_POWER_OFF;
 
             int status = DVDGetDriveStatus();
             if (status != DVD_STATE_FATAL_ERROR && resetMode != -1) {
