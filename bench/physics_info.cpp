@@ -37,15 +37,16 @@ void BM_InfoInit(benchmark::State& state)
 {
     const VaultWriter::VaultBuilder vault = GeneratedCars();
     PhysicsCars::LoadedCars cars(vault);
+    double rated = 0.0;
     for (auto _ : state) {
         Physics::Info::Init();
-        benchmark::DoNotOptimize(Physics::Info::TheStockCars.size());
         state.PauseTiming();
+        rated = static_cast<double>(Physics::Info::TheStockCars.size());
         Physics::Info::TheStockCars.clear();
         Physics::Info::Physics_Info_initialized = false;
         state.ResumeTiming();
     }
-    state.counters["rated"] = static_cast<double>(kCars);
+    state.counters["rated"] = rated;
 }
 BENCHMARK(BM_InfoInit)->Unit(benchmark::kMillisecond);
 

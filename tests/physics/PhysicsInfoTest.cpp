@@ -110,6 +110,19 @@ TEST_F(PhysicsInfoTest, WheelsSpeedAndUnits)
     EXPECT_FLOAT_EQ(MaximumSpeed(Car("coupe_limited"), nullptr), UMath::Conversions::MPH2MPS(110.0f));
 }
 
+TEST_F(PhysicsInfoTest, AccelerationTableFallsGearByGear)
+{
+    float table[8];
+    float maxSpeed = 0.0f;
+    ASSERT_TRUE(ComputeAccelerationTable(Car("coupe"), maxSpeed, table, 8));
+    EXPECT_GT(maxSpeed, 0.0f);
+    EXPECT_LE(maxSpeed, MaximumSpeed(Car("coupe"), nullptr) * 1.01f);
+    for (int j = 1; j < 8; ++j) EXPECT_LE(table[j], table[j - 1]) << j;
+    EXPECT_GE(table[7], 0.0f);
+    EXPECT_FALSE(ComputeAccelerationTable(Car("coupe"), maxSpeed, table, 1));
+    EXPECT_FALSE(ComputeAccelerationTable(Car("coupe"), maxSpeed, nullptr, 8));
+}
+
 TEST_F(PhysicsInfoTest, InductionTypeAndBoost)
 {
     EXPECT_EQ(InductionType(Induction("coupe")), INDUCTION_NONE);

@@ -24,6 +24,10 @@ VaultWriter::VaultBuilder UpgradeVault()
     high->SetInt("Tier", 4);
     high->SetInt("RacingClassesWeCanDraft", 4, 0);
     high->SetInt("RacingClassesWeCanDraft", 6, 1);
+    // A preset ride asking for engine level 1 and more tyre levels than exist.
+    VaultWriter::CollectionBuilder* preset = vault.AddCollection("presetride", "street");
+    preset->SetExtra("engine", "Int", 0, PhysicsCars::Value(1));
+    preset->SetExtra("tires", "Int", 0, PhysicsCars::Value(9));
     return vault;
 }
 
@@ -115,6 +119,16 @@ TEST_F(PhysicsUpgradesTest, MaximumAndPackageRoundTrip)
     EXPECT_FALSE(car.IsDynamic());
     GetPackage(car, package);
     EXPECT_TRUE(package.IsDefault());
+}
+
+TEST_F(PhysicsUpgradesTest, PresetsInstallTheirLevelsCappedAtTheMaximum)
+{
+    Attrib::Gen::pvehicle car = Car("coupe");
+    ASSERT_TRUE(ApplyPreset(car, Attrib::Gen::presetride(Attrib::StringHash32("street"), 0)));
+    EXPECT_EQ(GetPart(car, PUT_ENGINE).Level, 1);
+    EXPECT_EQ(GetPart(car, PUT_TIRES).Level, 3);
+    EXPECT_FALSE(ApplyPreset(car, Attrib::Gen::presetride(Attrib::StringHash32("absent"), 0)));
+    EXPECT_EQ(GetPart(car, PUT_ENGINE).Level, 1);
 }
 
 TEST_F(PhysicsUpgradesTest, BlendsIntegersByTruncationOverTheLongerArray)
