@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "camera/KIVManager.h"
 #include "cars/CarServices.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
@@ -29,7 +30,7 @@
 #include "main/MainLoop.h"
 #include "main/MainServicesRegistration.h"
 #include "main/ResourceFile.h"
-#include "physics/PhysicsInfoInit.h"
+#include "physics/PhysicsInfo.h"
 #include "platform/gamefile/QueuedFile.h"
 #include "platform/gamefile/bFile.h"
 #include "platform/input/IOModule.h"

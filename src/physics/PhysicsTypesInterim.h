@@ -34,20 +34,3 @@ enum eInvulnerablitiy {
     INVULNERABLE_FROM_CONTROL_SWITCH,
     INVULNERABLE_FROM_PHYSICS_SWITCH,
 };
-
-namespace Physics {
-
-struct Tunings;
-
-namespace Info {
-
-struct Performance;
-
-enum eInductionType {
-    INDUCTION_NONE = 0,
-    INDUCTION_TURBO_CHARGER,
-    INDUCTION_SUPER_CHARGER,
-};
-
-}  // namespace Info
-}  // namespace Physics

@@ -6,6 +6,7 @@
 #include "attrib/AttribHash.h"
 #include "attrib/AttribUserTypes.h"
 #include "attrib/RefSpec.h"
+#include "attrib/gen/AttribKeyHash.h"
 #include "core/umath/UMathTypes.h"
 
 // One input rule of a controller configuration (20 bytes).
@@ -37,3 +38,13 @@ namespace Attrib { namespace Gen { namespace Types {
 #include "attrib/gen/AttribTypes.def"
 #undef ATTRIB_TYPE
 }}}  // namespace Attrib::Gen::Types
+
+// The key of each schema type (the hash of its vault type name), as the
+// collections' values carry it.
+namespace Attrib { namespace TypeName {
+#define ATTRIB_TYPE(id, cpp, name, handled) constexpr unsigned int id = Gen::ConstHash32(name);
+#include "attrib/gen/AttribTypes.def"
+#undef ATTRIB_TYPE
+}}  // namespace Attrib::TypeName
+static_assert(Attrib::TypeName::RefSpec == 0x2B936EB7);
+static_assert(Attrib::TypeName::AxlePair == 0x4CB36381);

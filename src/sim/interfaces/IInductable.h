@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "physics/PhysicsTypesInterim.h"
+#include "physics/PhysicsInfo.h"
 
 class IInductable : public UCOM::IUnknown {
 public:

@@ -5,6 +5,8 @@
 #include "core/com/UCOM.h"
 #include "core/hash/UCrc32.h"
 #include "core/umath/UMathTypes.h"
+#include "physics/PhysicsInfo.h"
+#include "physics/PhysicsTunings.h"
 #include "physics/PhysicsTypesInterim.h"
 #include "vehicle/VehicleTypesInterim.h"
 
