@@ -96,6 +96,11 @@ int JLZCompress(const unsigned char* pSrc, unsigned Size, unsigned char* pDest)
         for (int i = pool.pHead[JLZHash(pSrc + pos, end)]; i >= 0 && bestLength < kJLZMaxLength;
              i = pool.pPool[i].older) {
             const unsigned char* candidate = pool.pPool[i].pointer;
+            // Only a candidate that also matches the byte after the best match
+            // can be longer; on long runs this skips almost every full compare
+            // and never changes which match is chosen.
+            if (bestLength >= limit) break;
+            if (bestLength > 0 && candidate[bestLength] != pSrc[pos + bestLength]) continue;
             int length = 0;
             while (length < limit && candidate[length] == pSrc[pos + length]) ++length;
             int distance = pos - pool.pPool[i].position;
