@@ -6,12 +6,17 @@
 #include <fstream>
 #include <system_error>
 
+#include "host/os/OSReport.h"
 #include "lib/BundleWriter.h"
 #include "lib/VaultWriter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// The game library's debug reports (its memory manager's start-up among
+// them) are not mkdisc's to print; its own messages go to standard error.
+__attribute__((constructor(101))) void QuietReports() { OSHostSetReportMode(OS_HOST_REPORT_QUIET); }
+
 // Folders the game expects on its disc.
 const char* const kDiscFolders[] = {"GLOBAL", "TRACKS", "FRONTEND", "LANGUAGES", "MOVIES", "SOUND"};
 // Written into every disc mkdisc makes, so that it only ever clears its own output.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Entry {
-    std::string key;     // upper case, "/"-separated, relative to the root
+    std::string name;    // "/"-separated, relative to the root, spelt as in the folder
     fs::path path;
     bool isDir;
     u32 length;
@@ -48,7 +49,9 @@ struct Drive {
     u64 nextSerial = 0;
     std::string root;
     std::vector<Entry> entries;
-    std::map<std::string, s32> byKey;
+    std::map<std::string, std::vector<s32>> byKey;  // upper-case name -> entries spelt that way in any case
+    std::map<std::string, s32> byName;              // exact spelling -> entry
+    std::set<std::string> reportedAmbiguous;
     DVDDiskID diskId;
 };
 
@@ -60,17 +63,18 @@ Drive& TheDrive()
 
 bool IsErrorState(s32 s) { return s != DVD_STATE_END && s != DVD_STATE_BUSY && s != DVD_STATE_PAUSING; }
 
-// Turns a disc path into its index key, or "" when it names no place on the
-// disc: parts "..", and anything that is not a plain relative name, are refused.
-std::string KeyOf(const char* path)
+// Turns a disc path into its name on the disc ("/"-separated, case kept), or
+// "" when it names no place on the disc: parts "..", and anything that is not
+// a plain relative name, are refused.
+std::string NameOf(const char* path)
 {
-    std::string key;
+    std::string name;
     std::string part;
     auto flush = [&]() -> bool {
         if (part.empty() || part == ".") { part.clear(); return true; }
         if (part == "..") return false;
-        if (!key.empty()) key += '/';
-        key += part;
+        if (!name.empty()) name += '/';
+        name += part;
         part.clear();
         return true;
     };
@@ -81,10 +85,19 @@ std::string KeyOf(const char* path)
         } else if (c == ':') {
             return "";  // device names and drive letters are not disc paths
         } else {
-            part += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            part += c;
         }
     }
     if (!flush()) return "";
+    return name;
+}
+
+// The index key of a name: names match without regard to case.
+std::string KeyOf(const std::string& name)
+{
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return key;
 }
 
@@ -100,36 +113,85 @@ bool Inside(const fs::path& root, const fs::path& p)
     return true;
 }
 
+// Bounds of the index: a disc holds a few thousand files, and links inside
+// the folder must not multiply it without end.
+constexpr int kMaxFolderDepth = 32;
+constexpr size_t kMaxEntries = 1u << 18;
+
+// Adds the contents of `dir` (a folder of the disc, reached as `rel`) in name
+// order, then the contents of its folders. `open` holds the real paths of the
+// folders being walked, so that a link back to one of them is not walked again.
+void IndexFolder(Drive& d, const fs::path& root, const fs::path& dir, const std::string& rel,
+                 std::vector<fs::path>& open)
+{
+    std::error_code ec;
+    std::vector<fs::directory_entry> list;
+    for (auto it = fs::directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        list.push_back(*it);
+    }
+    std::sort(list.begin(), list.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        return a.path().filename() < b.path().filename();
+    });
+    for (const fs::directory_entry& e : list) {
+        const std::string leaf = e.path().filename().string();
+        // Names starting with "." are the host's bookkeeping, not disc content.
+        if (leaf.empty() || leaf[0] == '.') continue;
+        // A link that leads out of the folder is not part of the disc.
+        if (e.is_symlink(ec) && !Inside(root, e.path())) continue;
+        const bool isDir = e.is_directory(ec);
+        if (!isDir && !e.is_regular_file(ec)) continue;
+        const uintmax_t size = isDir ? 0 : e.file_size(ec);
+        if (ec || size > 0xFFFFFFE0u || d.entries.size() >= kMaxEntries) continue;
+        const std::string name = NameOf((rel.empty() ? leaf : rel + "/" + leaf).c_str());
+        if (name.empty() || d.byName.count(name)) continue;
+        const s32 index = static_cast<s32>(d.entries.size());
+        d.byName[name] = index;
+        d.byKey[KeyOf(name)].push_back(index);
+        d.entries.push_back({name, e.path(), isDir, static_cast<u32>(size)});
+        if (!isDir || open.size() >= kMaxFolderDepth) continue;
+        // A folder link that stays inside is walked like the folder it names.
+        const fs::path real = fs::weakly_canonical(e.path(), ec);
+        if (ec || std::find(open.begin(), open.end(), real) != open.end()) continue;
+        open.push_back(real);
+        IndexFolder(d, root, e.path(), name, open);
+        open.pop_back();
+    }
+}
+
 void Index(Drive& d)
 {
     d.entries.clear();
     d.byKey.clear();
+    d.byName.clear();
+    d.reportedAmbiguous.clear();
     if (d.root.empty()) return;
     std::error_code ec;
     fs::path root = fs::weakly_canonical(d.root, ec);
     if (ec) return;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::directory_entry& e = *it;
-        // Names starting with "." are the host's bookkeeping, not disc content.
-        if (e.path().filename().native()[0] == '.') {
-            if (e.is_directory(ec)) it.disable_recursion_pending();
-            continue;
-        }
-        // A link that leads out of the folder is not part of the disc.
-        if (e.is_symlink(ec) && !Inside(root, e.path())) {
-            if (e.is_directory(ec)) it.disable_recursion_pending();
-            continue;
-        }
-        bool isDir = e.is_directory(ec);
-        if (!isDir && !e.is_regular_file(ec)) continue;
-        uintmax_t size = isDir ? 0 : e.file_size(ec);
-        if (ec || size > 0xFFFFFFE0u) continue;
-        std::string key = KeyOf(e.path().lexically_relative(root).generic_string().c_str());
-        if (key.empty() || d.byKey.count(key)) continue;
-        d.byKey[key] = static_cast<s32>(d.entries.size());
-        d.entries.push_back({key, e.path(), isDir, static_cast<u32>(size)});
+    std::vector<fs::path> open{root};
+    IndexFolder(d, root, root, "", open);
+}
+
+// The entry a disc path names: the one spelt exactly so, else the only one
+// spelt so in some case. A name that matches several entries only without
+// regard to case is refused, and the files are named once on standard error:
+// either could be a stray copy, and the folder's listing order must not pick.
+s32 FindEntry(Drive& d, const char* path)
+{
+    const std::string name = NameOf(path);
+    if (name.empty()) return -1;
+    auto exact = d.byName.find(name);
+    if (exact != d.byName.end()) return exact->second;
+    auto it = d.byKey.find(KeyOf(name));
+    if (it == d.byKey.end()) return -1;
+    if (it->second.size() == 1) return it->second[0];
+    if (d.reportedAmbiguous.insert(it->first).second) {
+        std::string names;
+        for (s32 i : it->second) names += (names.empty() ? "'" : " and '") + d.entries[i].name + "'";
+        std::fprintf(stderr, "disc: '%s' is refused: %s differ only in case\n", path, names.c_str());
     }
+    return -1;
 }
 
 s32 Transfer(const Entry& e, u8* dst, u32 length, u32 offset)
@@ -215,6 +277,7 @@ bool DVDHostSetRoot(const char* dir)
     d.root = dir;
     d.entries.clear();
     d.byKey.clear();
+    d.byName.clear();
     return true;
 }
 
@@ -246,14 +309,11 @@ void DVDHostSetLookupHook(DVDHostLookupHook hook) { sLookupHook = hook; }
 s32 DVDConvertPathToEntrynum(const char* path)
 {
     if (!path) return -1;
-    std::string key = KeyOf(path);
-    if (key.empty()) return -1;
     s32 entry = -1;
     {
         Drive& d = TheDrive();
         std::lock_guard<std::mutex> lock(d.mutex);
-        auto it = d.byKey.find(key);
-        if (it != d.byKey.end()) entry = it->second;
+        entry = FindEntry(d, path);
     }
     if (entry >= 0) {
         if (DVDHostLookupHook hook = sLookupHook) hook(path);

@@ -1,7 +1,10 @@
 // The game disc. On the host, a folder (--disc DIR), indexed once: names
 // match without regard to case, with "\" or "/" between parts, and nothing
-// outside the folder can be opened. Reads are served asynchronously on a
-// drive thread, by priority and then in order of submission.
+// outside the folder can be opened. Of names that differ only in case the
+// one spelt as asked is taken; a name that matches several only without
+// regard to case is refused. Links to folders inside the folder are
+// followed. Reads are served asynchronously on a drive thread, by priority
+// and then in order of submission.
 #pragma once
 
 #include "host/os/OSTypes.h"

@@ -8,11 +8,13 @@ namespace {
 std::mutex sLogLock;
 std::vector<GXHostCall> sLog;
 bool sRecording = true;
+bool sOneFrame = false;
 }  // namespace
 
 void GXHostRecord(const char* name, std::initializer_list<double> args) {
     std::lock_guard<std::mutex> lock(sLogLock);
     if (!sRecording) return;
+    if (sOneFrame && sLog.size() >= GX_HOST_ONE_FRAME_MAX) sLog.clear();
     sLog.push_back(GXHostCall{name, std::vector<double>(args)});
 }
 
@@ -26,6 +28,16 @@ void GXHostClearLog() {
 void GXHostSetRecording(bool on) {
     std::lock_guard<std::mutex> lock(sLogLock);
     sRecording = on;
+}
+
+void GXHostSetOneFrameLog(bool on) {
+    std::lock_guard<std::mutex> lock(sLogLock);
+    sOneFrame = on;
+}
+
+void GXHostRetraced() {
+    std::lock_guard<std::mutex> lock(sLogLock);
+    if (sOneFrame) sLog.clear();
 }
 
 size_t GXHostCount(const char* name) {

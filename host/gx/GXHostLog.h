@@ -1,5 +1,6 @@
 // Call log of the graphics and video recorder: every graphics and video call
-// is kept with its arguments so that tests can read what was drawn.
+// is kept with its arguments so that tests can read what was drawn. The log
+// is for tests; the game program turns it off.
 #pragma once
 
 #include <string>
@@ -16,6 +17,16 @@ const std::vector<GXHostCall>& GXHostCalls();
 void GXHostClearLog();
 // Stops or restarts recording (the log stays as it is while off).
 void GXHostSetRecording(bool on);
+// With one-frame logging on, every retrace starts the log afresh (after the
+// pre-retrace callback, which still sees the frame's calls), so it holds the
+// calls since the last retrace; a screen drawn in a loop of its own, which
+// waits for no retrace (the disc-error screen), starts it afresh every
+// GX_HOST_ONE_FRAME_MAX calls. So the log stays bounded however long the
+// game runs. Off at start: the log keeps every call until cleared.
+constexpr size_t GX_HOST_ONE_FRAME_MAX = 1u << 16;
+void GXHostSetOneFrameLog(bool on);
+// Called by the video interface at each retrace.
+void GXHostRetraced();
 // Number of calls of that name in the log.
 size_t GXHostCount(const char* name);
 // Index of the first call of that name at or after `from`, or -1.

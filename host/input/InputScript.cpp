@@ -86,12 +86,13 @@ bool FindName(const NamedBits* table, const std::string& name, u32* out)
     return false;
 }
 
-bool ParseUnsigned(const std::string& text, u32 max, u32* out)
+// A decimal number, or a hex one written with "0x" when `base` is 16.
+bool ParseUnsigned(const std::string& text, u32 max, u32* out, int base = 10)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;  // no sign, no space
     errno = 0;
     char* end = nullptr;
-    const unsigned long v = std::strtoul(text.c_str(), &end, 0);
+    const unsigned long v = std::strtoul(text.c_str(), &end, base);
     if (errno != 0 || *end != '\0' || v > max) return false;
     *out = static_cast<u32>(v);
     return true;
@@ -139,7 +140,7 @@ bool ParseInts(const std::string& text, int* out, int count, int lo, int hi)
 bool ParseButtons(const NamedBits* table, const std::string& text, u32* out)
 {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        return ParseUnsigned(text, 0xFFFF, out);
+        return ParseUnsigned(text, 0xFFFF, out, 16);
     }
     u32 bits = 0;
     size_t start = 0;
@@ -169,7 +170,7 @@ bool ParseKey(const std::string& text, u8* hid)
                code >= 1) {
         code = 58 + (code - 1);
     } else if (text.size() > 2 && text[0] == '0' && text[1] == 'x') {
-        if (!ParseUnsigned(text, 0xFF, &code)) return false;
+        if (!ParseUnsigned(text, 0xFF, &code, 16)) return false;
     } else if (!FindName(kKeyNames, text, &code)) {
         return false;
     }
@@ -209,7 +210,7 @@ const char* RemoteField(const std::string& key, const std::string& value, bool h
         s.acc = {f[0], f[1], f[2]};
         s.acc_value = Length(s.acc);
     } else if (key == "pointer") {
-        if (!ParseFloats(value, f, 2, 2.0f)) return "pointer needs x,y within 2";
+        if (!ParseFloats(value, f, 2, 1.0f)) return "pointer needs x,y within 1";
         s.pos = {f[0], f[1]};
         s.dpd_valid_fg = 1;
     } else if (key == "horizon") {
@@ -424,7 +425,13 @@ bool InputHostLoadScript(const char* path)
     while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && text.size() <= kMaxScriptBytes) {
         text.append(buffer, got);
     }
+    const bool readError = std::ferror(file) != 0;  // a folder opens but cannot be read
     std::fclose(file);
+    if (readError) {
+        gError = std::string(path) + ": cannot read";
+        OSReport("Input script rejected: %s\n", gError.c_str());
+        return false;
+    }
     if (text.size() > kMaxScriptBytes || text.find('\0') != std::string::npos) {
         gError = std::string(path) + ": not an input script (too large or binary)";
         OSReport("Input script rejected: %s\n", gError.c_str());

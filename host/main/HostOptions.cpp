@@ -7,13 +7,16 @@
 
 const char* HostUsage()
 {
-    return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--skip-fe] [--debug-keyboard] [--help]\n"
+    return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe]\n"
+           "           [--debug-keyboard] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
-           "  --save DIR        folder for save files (default: save/ beside the disc)\n"
+           "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
            "  --frames N        run N frames, then leave with status 0\n"
+           "  --input FILE      play an input script (host/input/README.md) instead of SDL2's devices\n"
            "  --skip-fe         start a race directly, without the front end\n"
            "  --debug-keyboard  turn on the debug keys of the USB keyboard (cheats included)\n"
+           "  --verbose         print the game's debug reports on standard error\n"
            "  --help            print this text\n";
 }
 
@@ -47,6 +50,9 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             if (!value(&v)) return false;
             out->outDir = v;
             outGiven = true;
+        } else if (!std::strcmp(arg, "--input")) {
+            if (!value(&v)) return false;
+            out->inputScript = v;
         } else if (!std::strcmp(arg, "--drive-status")) {
             // A debug option: forces the disc drive into a state (5 cover
             // open, 4 no disc, 6 wrong disc, 11 retry, -1 fatal) to show the
@@ -63,6 +69,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->skipFE = true;
         } else if (!std::strcmp(arg, "--debug-keyboard")) {
             out->debugKeyboard = true;
+        } else if (!std::strcmp(arg, "--verbose")) {
+            out->verbose = true;
         } else if (!std::strcmp(arg, "--frames")) {
             if (!value(&v)) return false;
             char* end = nullptr;

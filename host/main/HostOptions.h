@@ -7,10 +7,12 @@ struct HostOptions {
     std::string discDir;   // --disc DIR: the game disc
     std::string saveDir;   // --save DIR: the console's internal memory (saves)
     std::string outDir;    // --out DIR: host-I/O output files of the development tools
+    std::string inputScript;  // --input FILE: an input script in place of SDL2's devices
     long frames = -1;      // --frames N: run N frames, then leave; -1 runs until stopped
     bool skipFE = false;   // --skip-fe: the direct-start road to a race
     bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats
     int driveStatus = 0;         // --drive-status N (not in the usage text): a forced disc drive state
+    bool verbose = false;  // --verbose: the game's debug reports on standard error
     bool help = false;     // --help
 };
 

@@ -4,12 +4,56 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "host/os/OSKernel.h"
 
+namespace {
+// Constant-initialised, so that reports from static initialisers find them ready.
+std::mutex sReportLock;
+OSHostReportMode sReportMode = OS_HOST_REPORT_SHOWN;
+OSHostReportHook sReportHook = nullptr;
+std::string* sHeldReports = nullptr;  // made on first use, never destroyed
+}  // namespace
+
 void OSVReport(const char* format, va_list args)
 {
-    std::vfprintf(stderr, format, args);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) return;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.pop_back();
+
+    std::lock_guard<std::mutex> lock(sReportLock);
+    if (sReportHook) sReportHook(text.c_str());
+    if (sReportMode == OS_HOST_REPORT_SHOWN) {
+        std::fputs(text.c_str(), stderr);
+    } else if (sReportMode == OS_HOST_REPORT_HELD) {
+        if (!sHeldReports) sHeldReports = new std::string;
+        *sHeldReports += text;
+    }
+}
+
+void OSHostSetReportMode(OSHostReportMode mode)
+{
+    std::lock_guard<std::mutex> lock(sReportLock);
+    sReportMode = mode;
+    if (mode == OS_HOST_REPORT_HELD || !sHeldReports) return;
+    if (mode == OS_HOST_REPORT_SHOWN) std::fputs(sHeldReports->c_str(), stderr);
+    sHeldReports->clear();
+    sHeldReports->shrink_to_fit();
+}
+
+OSHostReportHook OSHostSetReportHook(OSHostReportHook hook)
+{
+    std::lock_guard<std::mutex> lock(sReportLock);
+    OSHostReportHook previous = sReportHook;
+    sReportHook = hook;
+    return previous;
 }
 
 void OSReport(const char* format, ...)

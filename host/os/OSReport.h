@@ -5,8 +5,24 @@
 #include <cstdarg>
 #include "host/os/OSTypes.h"
 
+// The console's debug channel. Each report goes to the report hook, if one
+// is installed, and to standard error as the report mode says.
 void OSReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void OSVReport(const char* format, va_list args);
+
+enum OSHostReportMode {
+    OS_HOST_REPORT_SHOWN = 0,  // written to standard error (the start state)
+    OS_HOST_REPORT_HELD = 1,   // kept until the mode changes again
+    OS_HOST_REPORT_QUIET = 2,  // not written
+};
+// Sets the mode. Reports held so far are written out when the new mode is
+// SHOWN and dropped when it is QUIET. A program sets HELD before its static
+// initialisers run, then decides from its options.
+void OSHostSetReportMode(OSHostReportMode mode);
+// Receives the text of every report, in any mode, one call per report; it
+// must not report itself. Null removes it; returns the previous hook.
+typedef void (*OSHostReportHook)(const char* text);
+OSHostReportHook OSHostSetReportHook(OSHostReportHook hook);
 // Prints "OSPanic: <file> line <line>: <message>" and stops the program.
 [[noreturn]] void OSPanic(const char* file, int line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

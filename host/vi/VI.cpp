@@ -52,6 +52,7 @@ VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback) {
 
 void VIHostRetrace() {
     if (sPreRetrace) sPreRetrace(sRetraceCount);
+    GXHostRetraced();
     ++sRetraceCount;
     if (sPostRetrace) sPostRetrace(sRetraceCount);
 }

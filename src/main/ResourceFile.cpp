@@ -15,7 +15,7 @@
 #include "platform/gamefile/bFile.h"
 #include "world/TrackStreamer.h"
 
-bTList<ResourceFile> ResourceFileList;
+ResourceFileListType ResourceFileList;
 int NumResourcesBeingLoaded = 0;
 
 namespace {

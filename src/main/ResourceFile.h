@@ -73,8 +73,12 @@ private:
     void FreeBuffer(void* buffer, int size);
 };
 
-// Every file made by CreateResourceFile, in creation order.
-extern bTList<ResourceFile> ResourceFileList;
+// Every file made by CreateResourceFile, in creation order. Leaving the
+// program leaves the files alone: the drive may still be filling them.
+struct ResourceFileListType : public bTList<ResourceFile> {
+    ~ResourceFileListType() { InitList(); }
+};
+extern ResourceFileListType ResourceFileList;
 extern int NumResourcesBeingLoaded;
 
 ResourceFile* CreateResourceFile(const char* filename, ResourceFileType type, unsigned int flags,

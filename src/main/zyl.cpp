@@ -1,23 +1,36 @@
 // zyl: the game program. Mounts the disc, starts the game and runs its frames.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/dvd/DVD.h"
-#include "host/hio/HIO2.h"
 #include "host/main/HostOptions.h"
+#include "host/main/HostRun.h"
 #include "host/os/OS.h"
 #include "host/os/OSPower.h"
-#include "host/vi/VI.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 
 namespace {
+// The game's debug reports, the static initialisers' among them, wait until
+// the options say whether to show them (--verbose).
+__attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
+
 std::string FolderOf(const char* path)
 {
     std::string p = path ? path : "";
     size_t slash = p.rfind('/');
     return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+// Length of a step's name without the line ends some names carry.
+int NameLength(const char* name)
+{
+    size_t n = std::strlen(name);
+    while (n > 0 && (name[n - 1] == '\n' || name[n - 1] == ' ')) --n;
+    return static_cast<int>(n);
 }
 
 // Where the game flow stands: its state, and the step or load it waits on.
@@ -28,9 +41,9 @@ void PrintGameFlow()
     std::printf("zyl: game flow reached %s", state >= 0 && state < kNumGameFlowStates
                                                    ? GameFlowStateNames[state] : "an unknown state");
     if (flow.WaitingForCallback && flow.pCallbackName)
-        std::printf(", waiting for %s", flow.pCallbackName);
+        std::printf(", waiting for %.*s", NameLength(flow.pCallbackName), flow.pCallbackName);
     else if (flow.pSingleFunction && flow.pSingleFunctionName)
-        std::printf(", next step %s", flow.pSingleFunctionName);
+        std::printf(", next step %.*s", NameLength(flow.pSingleFunctionName), flow.pSingleFunctionName);
     else if (state == GAMEFLOW_STATE_NONE && SkipFE)
         std::printf("; the direct race stopped at its start: the race starter is not built yet");
     std::printf("\n");
@@ -40,6 +53,21 @@ void PrintGameFlow()
 // arrives while the libraries still start waits for the power button.
 [[gnu::section(".preinit_array"), gnu::used]] void (*const sBlockPowerSignalsEarly)(int, char**, char**) =
     [](int, char**, char**) { OSHostBlockPowerSignals(); };
+
+bool GameAsksToExit() { return ExitTheGameFlag != 0; }
+
+// Leaves at once once the output is out: the drive and alarm threads are
+// still at work on the game's state (files may still be loading), so no
+// destructor may tear it down.
+[[noreturn]] void Leave(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("zyl: cannot write the summary to standard output\n", stderr);
+        if (status == 0) status = 1;
+    }
+    std::fflush(stderr);
+    std::_Exit(status);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,39 +78,30 @@ int main(int argc, char** argv)
     HostOptions options;
     std::string error;
     if (!HostParseOptions(argc, argv, FolderOf(argv[0]) + "/disc", &options, &error)) {
+        OSHostSetReportMode(OS_HOST_REPORT_QUIET);
         std::fprintf(stderr, "zyl: %s\n%s", error.c_str(), HostUsage());
-        return 2;
+        Leave(2);
     }
     if (options.help) {
+        OSHostSetReportMode(OS_HOST_REPORT_QUIET);
         std::fputs(HostUsage(), stdout);
-        return 0;
+        Leave(0);
     }
-    if (!DVDHostSetRoot(options.discDir.c_str())) {
-        std::fprintf(stderr, "zyl: cannot read the disc folder '%s' (make run builds the demo disc)\n",
-                     options.discDir.c_str());
-        return 2;
+    if (!HostApplyOptions(options, &error)) {
+        std::fprintf(stderr, "zyl: %s\n", error.c_str());
+        Leave(2);
     }
-    HIOHostSetOutputDir(options.outDir.c_str());
     KeyboardManager::SetDebugKeyboardEnabled(options.debugKeyboard);
     SkipFE = options.skipFE ? 1 : 0;
-    // Frames end on the display's retrace, every 1/60 s as on the console.
-    VIHostSetPacedRetraces(true);
     MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
 
-    long frames = 0;
-    double totalMs = 0.0, worstMs = 0.0;
-    while (!ExitTheGameFlag && (options.frames < 0 || frames < options.frames)) {
-        const OSTime start = OSGetTime();
-        MainRunFrame();
-        const double ms = static_cast<double>(OSGetTime() - start) / (OS_TIMER_CLOCK / 1000.0);
-        totalMs += ms;
-        if (ms > worstMs) worstMs = ms;
-        ++frames;
-    }
-    std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", frames, options.discDir.c_str(),
+    HostRunStats stats;
+    HostRunFrames(MainRunFrame, GameAsksToExit, options.frames, &stats);
+    std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", stats.frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
     PrintGameFlow();
-    std::printf("zyl: frame time mean %.2f ms, worst %.2f ms\n", frames ? totalMs / frames : 0.0, worstMs);
-    return 0;
+    std::printf("zyl: frame time mean %.2f ms, worst %.2f ms\n", stats.frames ? stats.totalMs / stats.frames : 0.0,
+                stats.worstMs);
+    Leave(0);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
 #include "gameplay/RaceDatabase.h"
+#include "attrib/AttribHash.h"
 #include "host/dvd/DVD.h"
+#include "host/main/HostRun.h"
+#include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 #include "host/vi/VI.h"
 #include "lib/BundleWriter.h"
@@ -25,6 +29,7 @@
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
 #include "platform/MainServices.h"
+#include "platform/input/ActionQueue.h"
 #include "platform/startup/WiiStrapScreen.h"
 
 namespace {
@@ -32,6 +37,8 @@ namespace {
 std::vector<std::string> gLookups;
 bool gBooted = false;  // start-up runs once per process
 void RecordLookup(const char* path) { gLookups.push_back(path); }
+std::string gReports;
+void RecordReport(const char* text) { gReports += text; }
 
 // A fresh disc with the demo attribute vaults and the start-up bundles, the
 // clock virtual and every frame ending on a paced retrace.
@@ -75,9 +82,11 @@ protected:
 
 TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
 {
-    testing::internal::CaptureStderr();
+    gReports.clear();
+    OSHostSetReportHook(RecordReport);
     MainStartup(0, nullptr);
-    const std::string printed = testing::internal::GetCapturedStderr();
+    OSHostSetReportHook(nullptr);
+    const std::string printed = gReports;
     // Start-up lent the platform the main subsystem's services.
     EXPECT_EQ(gMainServices.ServiceResourceLoading, &ServiceResourceLoading);
 
@@ -126,6 +135,55 @@ TEST_F(BootTest, DirectStartWaitsOutTheWarningScreenThenStartsTheRace)
     EXPECT_EQ(TheGameFlowManager.pSingleFunction, nullptr);
     EXPECT_EQ(LookupIndex("FRONTB1.BUN"), -1);
     SkipFE = 0;
+}
+
+bool InFrontEnd() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND; }
+bool Never() { return false; }
+// A frame after which the drive has served what was asked of it, so that
+// loading takes as many frames however busy the machine is.
+void FrameWithTheDriveIdle()
+{
+    MainRunFrame();
+    DVDHostWaitIdle();
+}
+
+// The actions waiting in the queue, oldest first; the queue is left empty.
+std::vector<ActionData> TakeActions(ActionQueue& queue)
+{
+    std::vector<ActionData> actions;
+    for (; !queue.IsEmpty(); queue.PopAction()) actions.push_back(*queue.GetAction());
+    return actions;
+}
+
+TEST_F(BootTest, AnInputScriptDrivesTheActionQueues)
+{
+    // zyl --disc DISC --input SCRIPT: remote 0 is there from the first frame
+    // and holds A from frame 200, well after the front end has come up.
+    constexpr long kPressFrame = 200;
+    const std::string script = disc.string() + "_input.txt";
+    std::ofstream(script) << "0 remote0\n" << kPressFrame << " remote0 buttons=A\n";
+    const char* argv[] = {"zyl", "--disc", disc.c_str(), "--input", script.c_str()};
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(HostParseOptions(5, const_cast<char**>(argv), "", &options, &error)) << error;
+    ASSERT_TRUE(HostApplyOptions(options, &error)) << error;
+    std::filesystem::remove(script);
+    MainStartup(0, nullptr);
+
+    HostRunStats stats;
+    HostRunFrames(FrameWithTheDriveIdle, InFrontEnd, kPressFrame, &stats);
+    ASSERT_TRUE(InFrontEnd()) << "after " << stats.frames << " frames";
+    // A front-end queue on remote 0, with the front end's controller configuration.
+    ActionQueue queue(0, Attrib::StringHash32("fe"), "FE", false);
+    HostRunFrames(FrameWithTheDriveIdle, Never, kPressFrame - stats.frames, &stats);
+    for (const ActionData& a : TakeActions(queue)) EXPECT_NE(a.id, FRONTENDACTION_ACCEPT) << "before A is held";
+
+    HostRunFrames(FrameWithTheDriveIdle, Never, 1, &stats);
+    const std::vector<ActionData> actions = TakeActions(queue);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].id, FRONTENDACTION_ACCEPT);
+    EXPECT_EQ(actions[0].slot, 0);
+    EXPECT_FLOAT_EQ(actions[0].data, 1.0f);
 }
 
 TEST(AllocFailure, ReportsTheRequestAndStops)

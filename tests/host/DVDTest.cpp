@@ -28,6 +28,13 @@ protected:
         fs::create_symlink(sDir / "secret.txt", sDir / "disc" / "LEAK.TXT");
         fs::create_symlink(sDir, sDir / "disc" / "UP");
         fs::create_symlink(sDir / "disc" / "TRACKS" / "Alley.bun", sDir / "disc" / "ALIAS.BUN");
+        // Twins that differ only in case, a folder link inside the disc and
+        // one back to the disc's own root.
+        fs::create_directories(sDir / "disc" / "DUP");
+        Write(sDir / "disc" / "DUP" / "ATTRIBUTES.BIN", 100);
+        Write(sDir / "disc" / "DUP" / "attributes.bin", 60);
+        fs::create_directory_symlink(sDir / "disc" / "TRACKS", sDir / "disc" / "INNER");
+        fs::create_directory_symlink("..", sDir / "disc" / "TRACKS" / "LOOP");
         ASSERT_TRUE(DVDHostSetRoot((sDir / "disc").c_str()));
         DVDInit();
     }
@@ -55,7 +62,37 @@ TEST_F(DVDTest, NamesMatchWithoutCaseAndWithEitherSeparator)
     ASSERT_TRUE(DVDOpen("global\\attributes.bin", &fi));
     EXPECT_EQ(DVDGetLength(&fi), 100u);
     EXPECT_TRUE(DVDOpen("ALIAS.BUN", &fi));  // a link that stays on the disc is fine
-    EXPECT_EQ(DVDHostGetFileCount(), 3u);
+    EXPECT_EQ(DVDHostGetFileCount(), 6u);
+}
+
+TEST_F(DVDTest, CaseTwinsGoByTheExactSpellingElseTheNameIsRefused)
+{
+    DVDFileInfo fi;
+    ASSERT_TRUE(DVDOpen("DUP\\ATTRIBUTES.BIN", &fi));
+    EXPECT_EQ(DVDGetLength(&fi), 100u);
+    ASSERT_TRUE(DVDOpen("/DUP/attributes.bin", &fi));
+    EXPECT_EQ(DVDGetLength(&fi), 60u);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DVDConvertPathToEntrynum("dup\\Attributes.bin"), -1);
+    EXPECT_FALSE(DVDOpen("DUP/Attributes.Bin", &fi));  // the same name: reported once
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "disc: 'dup\\Attributes.bin' is refused: 'DUP/ATTRIBUTES.BIN' and 'DUP/attributes.bin' differ only "
+              "in case\n");
+}
+
+TEST_F(DVDTest, FolderLinksInsideTheDiscAreFollowedButNotRoundALoop)
+{
+    DVDFileInfo fi;
+    ASSERT_TRUE(DVDOpen("INNER\\ALLEY.BUN", &fi));
+    EXPECT_EQ(DVDGetLength(&fi), 4096u);
+    alignas(32) static u8 buffer[32];
+    EXPECT_EQ(DVDReadPrio(&fi, buffer, 32, 32, 2), 32);
+    EXPECT_EQ(buffer[0], static_cast<u8>(32 * 7 + 1));
+    // A link back to a folder it is in is listed, but not walked again.
+    EXPECT_GE(DVDConvertPathToEntrynum("TRACKS/LOOP"), 0);
+    EXPECT_EQ(DVDConvertPathToEntrynum("TRACKS/LOOP/GLOBAL/ATTRIBUTES.BIN"), -1);
+    EXPECT_EQ(DVDConvertPathToEntrynum("INNER/LOOP/TRACKS/ALLEY.BUN"), -1);
 }
 
 TEST_F(DVDTest, NothingOutsideTheFolderOpens)

@@ -35,13 +35,18 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_TRUE(o.help);
     ASSERT_TRUE(Parse({"--drive-status", "5"}, &o, &error));
     EXPECT_EQ(o.driveStatus, 5);
+    EXPECT_TRUE(o.inputScript.empty());
+    EXPECT_FALSE(o.verbose);
+    ASSERT_TRUE(Parse({"--input", "demo.txt", "--verbose"}, &o, &error));
+    EXPECT_EQ(o.inputScript, "demo.txt");
+    EXPECT_TRUE(o.verbose);
 }
 
 TEST(HostOptions, BadCommandLinesAreRefused)
 {
     HostOptions o;
     for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
-                      {"--disc"}, {"--out"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"}}) {
+                      {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

@@ -131,6 +131,10 @@ TEST_F(InputHost, MalformedLinesRefuseTheScriptNamingTheLine)
         {"1 kbd0\n", "bad.txt:1: a keyboard line needs an event"},
         {"1\n", "bad.txt:1: a frame number and a device are needed"},
         {"1 pad0 buttons=A extra\n", "bad.txt:1: unknown word"},
+        {"0x10 pad0\n", "bad.txt:1: bad frame number"},  // frame numbers are decimal
+        {"+1 pad0\n", "bad.txt:1: bad frame number"},
+        {"1 remote0 pointer=1.5,0\n", "bad.txt:1: pointer needs x,y within 1"},
+        {"1 remote0 pointer=0,-1.01\n", "bad.txt:1: pointer needs x,y within 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -160,6 +164,26 @@ TEST_F(InputHost, ScriptFileIsReadAndMissingFileRefused)
     EXPECT_EQ(pads[0].button, PAD_BUTTON_A);
     std::remove(path);
     EXPECT_FALSE(InputHostLoadScript(path));
+    EXPECT_FALSE(InputHostLoadScript("/tmp"));  // a folder opens, but is no script
+    EXPECT_STREQ(InputHostScriptError(), "/tmp: cannot read");
+}
+
+TEST_F(InputHost, FrameNumbersAreDecimalAndThePointerSpansMinusOneToOne)
+{
+    ASSERT_TRUE(InputHostLoadScriptText("010 pad0 buttons=A\n"
+                                        "10 remote0 pointer=-1,1\n",
+                                        "decimal"));
+    PADStatus pads[4];
+    InputHostBeginFrame(9);
+    PADRead(pads);
+    EXPECT_EQ(pads[0].err, PAD_ERR_NO_CONTROLLER);  // not frame 8, as octal would have it
+    InputHostBeginFrame(10);
+    PADRead(pads);
+    EXPECT_EQ(pads[0].button, PAD_BUTTON_A);
+    KPADEnableDPD(0);
+    const KPADStatus k = Read(0);
+    EXPECT_FLOAT_EQ(k.pos.x, -1.0f);
+    EXPECT_FLOAT_EQ(k.pos.y, 1.0f);
 }
 
 TEST_F(InputHost, ScriptedKeysReachTheKeyboardLibrary)

@@ -57,6 +57,34 @@ TEST(GXRecorder, QuadIsLoggedWithItsVertices) {
     GXHostClearLog();
 }
 
+TEST(GXRecorder, OneFrameLogHoldsTheCallsSinceTheLastRetraceAndStaysBounded) {
+    VIHostReset();
+    GXHostClearLog();
+    GXHostSetOneFrameLog(true);
+    for (int frame = 0; frame < 1000; ++frame) {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        GXEnd();
+        VIWaitForRetrace();
+    }
+    GXFlush();
+    // The log started afresh at the last retrace: only the calls made since.
+    ASSERT_EQ(GXHostCalls().size(), 1u);
+    EXPECT_EQ(GXHostCalls()[0].name, "GXFlush");
+    GXHostClearLog();
+    // A frame that never reaches its retrace starts the log afresh when full.
+    for (size_t i = 0; i < GX_HOST_ONE_FRAME_MAX; ++i) GXDrawDone();
+    EXPECT_EQ(GXHostCalls().size(), GX_HOST_ONE_FRAME_MAX);
+    GXFlush();
+    ASSERT_EQ(GXHostCalls().size(), 1u);
+    EXPECT_EQ(GXHostCalls()[0].name, "GXFlush");
+    // Off again, the log keeps calls across retraces.
+    GXHostSetOneFrameLog(false);
+    VIHostRetrace();
+    EXPECT_EQ(GXHostCount("GXFlush"), 1u);
+    GXHostClearLog();
+    VIHostReset();
+}
+
 TEST(TPLHost, BindTurnsOffsetsIntoAddressesOnce) {
     alignas(32) static u8 file[TPL_ONE_IMAGE_DATA_OFFSET + 8 * 8 / 2] = {};
     TPLPalette* p = reinterpret_cast<TPLPalette*>(file);

@@ -14,6 +14,7 @@
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
+#include "host/os/OSReport.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
 #include "main/GameFlowSwitches.h"
@@ -60,10 +61,12 @@ TEST_F(GameFlowTest, WaitingForACallbackDropsAPendingStepWithAWarning)
 {
     gOtherRuns = 0;
     TheGameFlowManager.SetSingleFunction(Other, "Other", 0);
-    testing::internal::CaptureStderr();
+    static std::string text;
+    text.clear();
+    OSHostSetReportHook([](const char* report) { text += report; });
     TheGameFlowManager.SetWaitingForCallback("Loader", 2);
     TheGameFlowManager.SetWaitingForCallback("Second", 3);
-    const std::string text = testing::internal::GetCapturedStderr();
+    OSHostSetReportHook(nullptr);
     EXPECT_NE(text.find("WARNING:  GameFlowManager::SetWaitingForCallback(Loader) is clobbering existing SingleFunction Other\n"),
               std::string::npos) << text;
     EXPECT_NE(text.find("WARNING:  GameFlowManager::SetWaitingForCallback(Second) was called while already waiting for callback Loader\n"),

@@ -1,0 +1,47 @@
+// The host side of a run of the game program: options applied, frames run.
+#include "host/main/HostRun.h"
+
+#include "host/dvd/DVD.h"
+#include "host/gx/GXHostLog.h"
+#include "host/hio/HIO2.h"
+#include "host/input/InputHost.h"
+#include "host/os/OSReport.h"
+#include "host/os/OSTime.h"
+#include "host/vi/VI.h"
+
+bool HostApplyOptions(const HostOptions& options, std::string* error)
+{
+    OSHostSetReportMode(options.verbose ? OS_HOST_REPORT_SHOWN : OS_HOST_REPORT_QUIET);
+    // The call log serves tests; a long run must not grow it.
+    GXHostSetRecording(false);
+    GXHostSetOneFrameLog(true);
+    if (!DVDHostSetRoot(options.discDir.c_str())) {
+        *error = "cannot read the disc folder '" + options.discDir + "' (make run builds the demo disc)";
+        return false;
+    }
+    HIOHostSetOutputDir(options.outDir.c_str());
+    if (!options.inputScript.empty()) {
+        if (!InputHostLoadScript(options.inputScript.c_str())) {
+            *error = std::string("input script refused: ") + InputHostScriptError();
+            return false;
+        }
+    } else {
+        InputHostSetBackend(INPUT_HOST_SDL);  // falls back to no input without SDL2's controllers
+    }
+    // Frames end on the display's retrace, every 1/60 s as on the console.
+    VIHostSetPacedRetraces(true);
+    return true;
+}
+
+void HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats)
+{
+    for (long n = 0; (limit < 0 || n < limit) && !stop(); ++n) {
+        const OSTime start = OSGetTime();
+        InputHostBeginFrame(static_cast<u32>(stats->frames));
+        frame();
+        const double ms = static_cast<double>(OSGetTime() - start) / (OS_TIMER_CLOCK / 1000.0);
+        stats->totalMs += ms;
+        if (ms > stats->worstMs) stats->worstMs = ms;
+        ++stats->frames;
+    }
+}

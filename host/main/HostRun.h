@@ -1,0 +1,26 @@
+// The host side of a run of the game program: its options applied to the
+// host layer, and the frame loop that zyl and its soak benchmark share.
+#pragma once
+
+#include <string>
+
+#include "host/main/HostOptions.h"
+
+// Points the host layer at the options: the disc folder, the output folder,
+// the input (the --input script; else SDL2's devices when SDL2 can open its
+// game controllers; else none), the game's debug reports (on standard error
+// only with --verbose), the graphics call log (off, and bounded to one frame
+// if turned on) and retraces paced at 1/60 s. False, with the reason in
+// `error`, when the disc folder cannot be read or the input script is refused.
+bool HostApplyOptions(const HostOptions& options, std::string* error);
+
+struct HostRunStats {
+    long frames = 0;       // frames run so far
+    double totalMs = 0.0;  // their time on the OS clock
+    double worstMs = 0.0;
+};
+
+// Runs frames until `limit` more have run (negative: no limit) or stop()
+// holds before a frame. Each frame starts input frame `stats->frames` (the
+// first frame of a run is input frame 0), then calls frame().
+void HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats);

@@ -1,0 +1,114 @@
+// The host side of a run of the game program: options applied to the host
+// layer, and the frame loop with its input frames.
+#include "host/main/HostRun.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "host/gx/GXHostLog.h"
+#include "host/input/InputHost.h"
+#include "host/os/OSReport.h"
+#include "host/vi/VI.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostRun : ::testing::Test {
+    void SetUp() override
+    {
+        mRoot = fs::path(testing::TempDir()) / ("hostrun_" + std::to_string(getpid()));
+        fs::create_directories(mRoot / "disc");
+        mOptions.discDir = (mRoot / "disc").string();
+        mOptions.outDir = (mRoot / "out").string();
+    }
+    void TearDown() override
+    {
+        InputHostReset();
+        VIHostSetPacedRetraces(false);
+        GXHostSetOneFrameLog(false);
+        GXHostSetRecording(true);
+        OSHostSetReportMode(OS_HOST_REPORT_SHOWN);
+        fs::remove_all(mRoot);
+    }
+    std::string Script(const char* text)
+    {
+        const fs::path path = mRoot / "input.txt";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    fs::path mRoot;
+    HostOptions mOptions;
+};
+
+TEST_F(HostRun, AnUnreadableDiscOrInputScriptIsRefusedWithTheReason)
+{
+    std::string error;
+    mOptions.discDir = (mRoot / "missing").string();
+    EXPECT_FALSE(HostApplyOptions(mOptions, &error));
+    EXPECT_EQ(error, "cannot read the disc folder '" + mOptions.discDir + "' (make run builds the demo disc)");
+
+    mOptions.discDir = (mRoot / "disc").string();
+    mOptions.inputScript = (mRoot / "none.txt").string();
+    EXPECT_FALSE(HostApplyOptions(mOptions, &error));
+    EXPECT_EQ(error, "input script refused: " + mOptions.inputScript + ": cannot open");
+
+    mOptions.inputScript = Script("1 remote7\n");
+    EXPECT_FALSE(HostApplyOptions(mOptions, &error));
+    EXPECT_EQ(error, "input script refused: " + mOptions.inputScript + ":1: unknown device (remote0-3, pad0-3, kbd0-3)");
+}
+
+TEST_F(HostRun, TheRunIsQuietLogsNothingAndTakesItsInput)
+{
+    std::string error;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    // Without a script: SDL2's devices when it can open its game controllers, else none.
+    EXPECT_NE(InputHostGetBackend(), INPUT_HOST_SCRIPT);
+    testing::internal::CaptureStderr();
+    OSReport("a report\n");
+    GXHostClearLog();
+    VIWaitForRetrace();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(GXHostCalls().empty());
+
+    mOptions.inputScript = Script("0 pad0\n");
+    mOptions.verbose = true;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    EXPECT_EQ(InputHostGetBackend(), INPUT_HOST_SCRIPT);
+    testing::internal::CaptureStderr();
+    OSReport("a report\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "a report\n");
+}
+
+std::vector<u16> gButtons;
+void ReadPad()
+{
+    PADStatus pads[PAD_MAX_CONTROLLERS];
+    PADRead(pads);
+    gButtons.push_back(pads[0].button);
+}
+bool Never() { return false; }
+bool AfterFive() { return gButtons.size() >= 5; }
+
+TEST_F(HostRun, FramesStartInputFramesFromZeroUntilTheLimitOrTheStop)
+{
+    ASSERT_TRUE(InputHostLoadScriptText("0 pad0 buttons=A\n2 pad0 buttons=B\n", "frames"));
+    gButtons.clear();
+    HostRunStats stats;
+    HostRunFrames(ReadPad, Never, 3, &stats);
+    EXPECT_EQ(stats.frames, 3);
+    EXPECT_EQ(gButtons, (std::vector<u16>{PAD_BUTTON_A, PAD_BUTTON_A, PAD_BUTTON_B}));
+    HostRunFrames(ReadPad, AfterFive, -1, &stats);
+    EXPECT_EQ(stats.frames, 5);
+    HostRunFrames(ReadPad, Never, 0, &stats);
+    EXPECT_EQ(stats.frames, 5);
+    EXPECT_GE(stats.totalMs, stats.worstMs);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The game program as a user runs it, in a process of its own: how it leaves,
+// what it prints on standard output and standard error, and its refusals.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/BundleWriter.h"
+#include "lib/VaultWriter.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ZylRun {
+    int status = -1;  // exit status, or -1 when the program did not exit
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class ZylProgram : public ::testing::Test {
+protected:
+    // One demo disc for the suite, made by the writers.
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("zyl_program_" + std::to_string(getpid()));
+        fs::remove_all(sRoot);
+        const fs::path disc = sRoot / "disc";
+        ASSERT_TRUE(VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, disc.string()));
+        ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+
+    // Runs build/zyl (through build/run32) with `args` after "--disc DISC";
+    // standard output and standard error go to files, as when redirected.
+    static ZylRun Zyl(std::vector<std::string> args)
+    {
+        // This test program is build/tests/test_main.
+        const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        if (!fs::exists(build / "zyl")) ADD_FAILURE() << "build zyl first (make test builds it)";
+        args.insert(args.begin(), {(build / "run32").string(), (build / "zyl").string(), "--disc",
+                                   (sRoot / "disc").string()});
+        const fs::path out = sRoot / "stdout.txt", err = sRoot / "stderr.txt";
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ZylRun run;
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(spawned, 0) << argv[0];
+        int wstatus = 0;
+        if (spawned == 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    static fs::path sRoot;
+};
+fs::path ZylProgram::sRoot;
+
+// The three summary lines a run ends with.
+void ExpectSummaryOnly(const std::string& out, long frames)
+{
+    std::istringstream lines(out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    ASSERT_EQ(all.size(), 3u) << out;
+    EXPECT_EQ(all[0].rfind("zyl: ran " + std::to_string(frames) + " frames on the disc", 0), 0u) << out;
+    EXPECT_EQ(all[1].rfind("zyl: game flow reached GAMEFLOW_STATE_", 0), 0u) << out;
+    EXPECT_EQ(all[2].rfind("zyl: frame time mean ", 0), 0u) << out;
+}
+
+TEST_F(ZylProgram, EveryShortRunLeavesWithItsSummaryAndNothingElse)
+{
+    // Files are still loading over the first frames; leaving then is orderly too.
+    for (long frames = 0; frames <= 10; frames += frames < 8 ? 1 : 2) {
+        SCOPED_TRACE(frames);
+        const ZylRun run = Zyl({"--frames", std::to_string(frames)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        ExpectSummaryOnly(run.out, frames);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(ZylProgram, VerboseBringsTheGamesReportsBack)
+{
+    const ZylRun run = Zyl({"--frames", "10", "--verbose"});
+    EXPECT_EQ(run.status, 0);
+    ExpectSummaryOnly(run.out, 10);
+    // The memory manager's banner, reported before the options were read, and start-up's reports.
+    EXPECT_NE(run.err.find(" OS Physical Size : "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("===Mosk has problem initializing.===\n"), std::string::npos) << run.err;
+}
+
+TEST_F(ZylProgram, HelpPrintsTheUsageAlone)
+{
+    const ZylRun run = Zyl({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: zyl ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--input FILE"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ZylProgram, AnUnreadableInputScriptIsRefusedWithStatus2)
+{
+    const std::string missing = (sRoot / "missing.txt").string();
+    ZylRun run = Zyl({"--input", missing, "--frames", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zyl: input script refused: " + missing + ": cannot open\n");
+
+    const std::string bad = (sRoot / "bad.txt").string();
+    std::ofstream(bad) << "0 pad0\n1 pad0 buttons=A\n2 wheel0\n";
+    run = Zyl({"--input", bad, "--frames", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zyl: input script refused: " + bad + ":3: unknown device (remote0-3, pad0-3, kbd0-3)\n");
+}
+
+}  // namespace
