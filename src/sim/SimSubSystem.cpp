@@ -4,7 +4,9 @@
 #include "camera/CameraAI.h"
 #include "physics/RigidBodyInterim.h"
 #include "physics/VehicleSystemInterim.h"
-#include "world/WorldSystemsInterim.h"
+#include "world/SceneryGroup.h"
+#include "world/WRoadNetwork.h"
+#include "world/WorldServices.h"
 
 namespace Sim {
 
