@@ -9,5 +9,5 @@ int WeHaveCheckedIfQF2ServerExists = 0;
 void Camera::UpdateAll(float) {}
 void UpdateCameraMovers(float dt) { CallLog::Record("UpdateCameraMovers(%g)", dt); }
 void ForceCameraShake(int, bVector3*) {}
-void ResetCameraShakers() {}
-void CameraMoverRestartRace() {}
+void ResetCameraShakers() { CallLog::Record("ResetCameraShakers"); }
+void CameraMoverRestartRace() { CallLog::Record("CameraMoverRestartRace"); }

@@ -1,6 +1,7 @@
 // Cameras, camera movers and anchors, as the kernel and events use them.
 // Interim: the records the kernel reads; camera motion comes with the cameras.
-// UpdateCameraMovers only enters the call log.
+// UpdateCameraMovers, ResetCameraShakers and CameraMoverRestartRace only
+// enter the call log.
 #pragma once
 
 #include "core/math/bVector.h"

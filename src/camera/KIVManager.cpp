@@ -1,7 +1,11 @@
 // The cinematic-camera manager (interim; see KIVManager.h).
 #include "camera/KIVManager.h"
 
+#include "core/CallLog.h"
+
 KIVManager TheKIVManager;
+
+void KIVManager::Resolve() { CallLog::Record("KIVManager::Resolve"); }
 
 void KIV::HideOverlay() {}
 void KIVCompleteEventTags() {}

@@ -36,6 +36,9 @@ class KIVManager {
 public:
     void Init() {}
     void Update() {}
+    // Sorts the loaded camera scenes into their groups. Interim: none are
+    // loaded; the call enters the call log.
+    void Resolve();
     // Seconds of the camera take; 0 when none.
     float GetNisCameraLength(unsigned int sceneHash, int track);
     // The eye at time 0 (space 1 world, 3 scene) when the take exists.

@@ -10,6 +10,7 @@ void InitCarRender() {}
 void InitStandardModels() {}
 void InitCarLoader() {}
 void InitVehicleDamage() {}
+void InitCarEffects() { CallLog::Record("InitCarEffects"); }
 void CloseCarEffects() { CallLog::Record("CloseCarEffects"); }
 void KillSkidsOnRaceRestart() {}
 

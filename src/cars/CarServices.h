@@ -10,6 +10,8 @@ void InitCarRender();
 void InitStandardModels();
 void InitCarLoader();
 void InitVehicleDamage();
+// Readies the car effect parameters for a race. Interim: enters the call log.
+void InitCarEffects();
 void CloseCarEffects();
 void KillSkidsOnRaceRestart();
 // Shows (1) or hides (0) the race driver models.

@@ -2,6 +2,8 @@
 // Interim: see DevLinkServices.h.
 #include "devlink/DevLinkServices.h"
 
+#include "core/CallLog.h"
+
 #include "devlink/MoskInterface.h"
 
 int Mosk::HostInstanceCount = 0;
@@ -25,3 +27,6 @@ void DebugWorld::Init()
     static DebugWorld world;
     if (mThis == nullptr) mThis = &world;
 }
+
+void DebugVehicleSelection::Service() { CallLog::Record("DebugVehicleSelection::Service"); }
+void DebugWorld::Service() { CallLog::Record("DebugWorld::Service"); }

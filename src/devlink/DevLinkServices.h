@@ -13,6 +13,8 @@ void InitScreenPrintf();
 class DebugVehicleSelection {
 public:
     static void Init();
+    // Once a frame from the world service. Interim: enters the call log.
+    static void Service();
     static inline DebugVehicleSelection* mThis = nullptr;
 };
 
@@ -20,5 +22,7 @@ public:
 class DebugWorld {
 public:
     static void Init();
+    // Once a frame from the world service. Interim: enters the call log.
+    static void Service();
     static inline DebugWorld* mThis = nullptr;
 };

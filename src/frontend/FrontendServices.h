@@ -140,6 +140,9 @@ public:
     UserProfile* GetUserProfile(int index);
     // The global profile (slot 6) with the car stable; null before InitUserProfiles.
     UserProfile* GetGlobalProfile();
+    // Set while the front end shows the world (the world service then updates it).
+    // Interim: kept as its owner (or a test) sets it.
+    bool mRequireWorld = false;
     int mEntryPoint = FEENTRY_NONE;
     int mGameMode = 0;
     bool mChyronEnabled = false;

@@ -29,6 +29,8 @@ public:
     static GManager& Get();
 
     void BeforeQuitToFE() {}
+    // Called by the world service every frame; does nothing.
+    void NotifyWorldService() {}
     // Asks for a race restart with the given event.
     void StartRaceFromInGame(unsigned int eventHash) { mRestartEventHash = eventHash; }
 

@@ -3,7 +3,9 @@
 
 #include "camera/CameraAI.h"
 #include "physics/RigidBodyInterim.h"
-#include "world/WorldSystemsInterim.h"
+#include "world/SceneryGroup.h"
+#include "world/WRoadNetwork.h"
+#include "world/WorldServices.h"
 
 namespace Sim {
 

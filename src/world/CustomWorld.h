@@ -1,6 +1,6 @@
 // The world-takeover singleton: preset cars and scenery customisations.
 // Interim: no preset cars are loaded; the chosen index is kept. Freeing the
-// scenery customisations enters the call log.
+// scenery customisations, the front-end update and a restart enter the call log.
 #pragma once
 
 #include "core/CallLog.h"
@@ -16,6 +16,11 @@ public:
         CallLog::Record("CustomWorld::FreeSceneryCustoms");
         ++mSceneryFrees;
     }
+
+    // The front end's view of the world, once a frame while it shows the world.
+    void UpdateFrontEnd() { CallLog::Record("CustomWorld::UpdateFrontEnd"); }
+    // Back to the race's starting state on a reset or restart.
+    void Restart() { CallLog::Record("CustomWorld::Restart"); }
 
     int mPresetCarCount = 0;
     int mPresetCar = -1;

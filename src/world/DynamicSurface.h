@@ -10,6 +10,8 @@ namespace Attrib { namespace Gen { class dynamicsurface; } }
 class DynamicSurface {
 public:
     static void Init();
+    // Removes every laid surface. Interim: none is laid; the call enters the call log.
+    static void Reset();
     // May replace the surface by a dynamic surface at the point.
     static void Query(const UMath::Vector3& point, SimSurface& surface);
     // Lays a dynamic surface decal.

@@ -1,12 +1,14 @@
 // The world's props (interim; see Props.h).
 #include "world/Props.h"
 
+#include "core/CallLog.h"
+
 namespace Props {
 unsigned int gExclusions = 0;
 void Init() {}
 void AddExclusions(unsigned int bits) { gExclusions |= bits; }
 void RemoveExclusions(unsigned int bits) { gExclusions &= ~bits; }
 void Pose() {}
+void RestoreScenery() { CallLog::Record("Props::RestoreScenery"); }
+void ResetTimers() { CallLog::Record("Props::ResetTimers"); }
 }  // namespace Props
-
-void World_RestoreProps() {}

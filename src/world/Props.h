@@ -1,5 +1,5 @@
 // The world's props: exclusion bits, posing and restoring smashed props.
-// Interim: exclusion bits are kept; there are no props to pose or restore.
+// Interim: exclusion bits are kept; there are no props to pose.
 #pragma once
 
 namespace Props {
@@ -10,7 +10,8 @@ void AddExclusions(unsigned int bits);
 void RemoveExclusions(unsigned int bits);
 // Poses the props for this frame.
 void Pose();
+// Puts every smashed prop back; resets the props' timers.
+// Interim: there are no props; both calls enter the call log.
+void RestoreScenery();
+void ResetTimers();
 }  // namespace Props
-
-// Puts all smashed props back.
-void World_RestoreProps();

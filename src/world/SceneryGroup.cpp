@@ -28,3 +28,5 @@ void DisableSceneryGroup(unsigned int hash)
 }
 
 void DisableAllSceneryGroups() { CallLog::Record("DisableAllSceneryGroups"); }
+
+void ResetScenery() {}

@@ -19,3 +19,7 @@ void TrackPathManager::EnableBarriers(const char* group, int arg)
     mLastBarrierGroup = group;
     ++mBarrierGroupsEnabled;
 }
+
+void TrackPathManager::ResetZoneVisitInfos() { CallLog::Record("TrackPathManager::ResetZoneVisitInfos"); }
+
+void TrackPathInitRemoteMurvaneConnection() {}

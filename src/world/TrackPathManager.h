@@ -39,9 +39,14 @@ public:
     TrackPathZone* FindZone(const bVector2* point, eTrackPathZoneType type, TrackPathZone* previous);
     void DisableAllBarriers();
     void EnableBarriers(const char* group, int arg);
+    // Clears every zone's visit info. Interim: no zones; the call enters the call log.
+    void ResetZoneVisitInfos();
 
     int mBarrierGroupsEnabled = 0;
     const char* mLastBarrierGroup = nullptr;
 };
 
 extern TrackPathManager TheTrackPathManager;
+
+// Hook of the live track-path debug tool; does nothing.
+void TrackPathInitRemoteMurvaneConnection();

@@ -25,3 +25,4 @@ void TrackStreamer::ClearStreamingPositions()
 {
     for (bool& set : mStreamingPositionSet) set = false;
 }
+void RefreshTrackStreamer() { CallLog::Record("RefreshTrackStreamer"); }

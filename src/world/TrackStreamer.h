@@ -56,5 +56,9 @@ public:
 
 extern TrackStreamer TheTrackStreamer;
 
+// Lets the streamer re-read the visible sections.
+// Interim: nothing streams yet; the call enters the call log.
+void RefreshTrackStreamer();
+
 // Set by the cinematic while it loads, cleared when it plays.
 extern int bStreamingPositionFromKIV;

@@ -1,14 +1,10 @@
-// Chunk loaders of the world.
-// Interim: each claims its chunk types and does no work yet; the section
-// manager, sun, parameter maps and collision assets come with the world.
+// Chunk loaders of the world (the visible sections load in VisibleSectionLoader.cpp).
+// Interim: each claims its chunk types and does no work yet; the sun,
+// parameter maps and collision assets come with the world.
 #include "world/WorldChunkLoaders.h"
 
 int LoaderEventManager(bChunk* chunk) { return chunk->GetID() == 0x80036000u; }
 int UnloaderEventManager(bChunk* chunk) { return chunk->GetID() == 0x80036000u; }
-
-static bool IsVisibleSections(const bChunk* chunk) { return chunk->GetID() == 0x80034150u || chunk->GetID() == 0x00034158u; }
-int LoaderVisibleSections(bChunk* chunk) { return IsVisibleSections(chunk); }
-int UnloaderVisibleSections(bChunk* chunk) { return IsVisibleSections(chunk); }
 
 int LoaderSun(bChunk* chunk) { return chunk->GetID() == 0x00034202u; }
 int UnloaderSun(bChunk* chunk) { return chunk->GetID() == 0x00034202u; }

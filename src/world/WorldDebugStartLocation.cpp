@@ -1,6 +1,20 @@
 // The race start position of a debug or direct start.
+#include "core/math/bAngle.h"
+#include "core/math/bCoordSys.h"
 #include "gameplay/RaceDatabase.h"
+#include "main/SkipFEOverride.h"
+#include "main/Startup.h"
+#include "world/TrackPositionMarkers.h"
 #include "world/WorldServices.h"
+
+namespace {
+UMath::Vector3 ToSim(const bVector3& render)
+{
+    bVector3 sim;
+    bConvertToVesk(sim, render);
+    return {sim.x, sim.y, sim.z};
+}
+}  // namespace
 
 void World_DEBUGStartLocation(UMath::Vector3& position, UMath::Vector3& direction)
 {
@@ -10,6 +24,11 @@ void World_DEBUGStartLocation(UMath::Vector3& position, UMath::Vector3& directio
         position = race->GetStartPosition();
         direction = race->GetStartDirection();
     }
-    // Interim: with the skip-front-end switch a "SkipFEStartPosition" track
-    // marker overrides both; no position markers are loaded yet.
+    if (!SkipFE) return;
+    if (const TrackPositionMarker* marker = GetTrackPositionMarker("SkipFEStartPosition", 0)) {
+        position = ToSim(marker->Position);
+        direction = ToSim(bVector3(bCos(marker->Angle), bSin(marker->Angle), 0.0f));
+    }
+    const bVector3& over = SkipFEOverrideStartPosition;
+    if (over.x * over.x + over.y * over.y + over.z * over.z != 0.0f) position = ToSim(over);
 }

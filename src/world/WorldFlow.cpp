@@ -11,8 +11,6 @@ TrackInfo sTracks[TrackInfo::kMaxTracks];
 int sNumTracks = 0;
 }  // namespace
 
-World* pCurrentWorld = nullptr;
-
 void WWorld::Init()
 {
     CallLog::Record("WWorld::Init");
@@ -20,12 +18,6 @@ void WWorld::Init()
 }
 
 void WWorld::Close() { CallLog::Record("WWorld::Close"); }
-
-World::World() { pCurrentWorld = this; }
-World::~World()
-{
-    if (pCurrentWorld == this) pCurrentWorld = nullptr;
-}
 
 TrackInfo* TrackInfo::GetTrackInfo(int trackNumber)
 {

@@ -1,5 +1,5 @@
 // The world services the game flow loads and unloads around a race: the
-// collision world, the race world object, track descriptions and the world's
+// collision world, track descriptions and the world's
 // connection and prop services.
 // Interim: track descriptions come from a small table their owner (or a
 // test) fills; the other services only keep their state. The collision world
@@ -18,14 +18,6 @@ public:
     // Shuts the collision assets down.
     static void Close();
 };
-
-// The race world; one at a time, registered in pCurrentWorld while it lives.
-class World {
-public:
-    World();
-    ~World();
-};
-extern World* pCurrentWorld;
 
 class TrackInfo {
 public:
@@ -48,5 +40,6 @@ void SunTrackLoader();
 void SunTrackUnloader();
 void ServiceSpaceNodes();
 
+#include "world/World.h"
 #include "world/WorldConn.h"
 #include "world/Props.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -311,7 +312,7 @@ TEST_F(GameFlowCallsTest, TopologyClosesBarriersAndGroupsThenLooksForTheDoors)
     CallLog::Clear();
     RedoTopologyAndSceneryGroups();
     EXPECT_EQ(LoggedCalls(), (Calls{"TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", kDoorLookUp}));
-    EXPECT_FALSE(TheVisibleSectionManager.IsGroupEnabled(0x1234u));
+    EXPECT_EQ(TheVisibleSectionManager.EnabledGroups[0], 0u);
 }
 
 TEST_F(GameFlowCallsTest, ABarrierGroupIsEnabledOnlyWhenTheVisibleSectionsKnowIt)
@@ -322,19 +323,20 @@ TEST_F(GameFlowCallsTest, ABarrierGroupIsEnabledOnlyWhenTheVisibleSectionsKnowIt
     };
     const Case cases[] = {
         {"SCENERY_GROUP_DOOR",
-         {Hashed("VisibleSectionManager::EnableGroup(%08x)", "SCENERY_GROUP_DOOR"),
-          Hashed("EnableSceneryGroup(%08x,0)", "SCENERY_GROUP_DOOR"),
+         {Hashed("EnableSceneryGroup(%08x,0)", "SCENERY_GROUP_DOOR"),
           "TrackPathManager::EnableBarriers(SCENERY_GROUP_DOOR,-1)"}},
         {"player_barriers_2",  // any case
-         {Hashed("VisibleSectionManager::EnableGroup(%08x)", "player_barriers_2"),
-          Hashed("EnableSceneryGroup(%08x,0)", "player_barriers_2"), "TrackPathManager::EnableBarriers(player_barriers_2,-1)"}},
+         {Hashed("EnableSceneryGroup(%08x,0)", "player_barriers_2"), "TrackPathManager::EnableBarriers(player_barriers_2,-1)"}},
         {"DOORS", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
+        std::memset(TheVisibleSectionManager.EnabledGroups, 0, sizeof(TheVisibleSectionManager.EnabledGroups));
         CallLog::Clear();
         EnableBarrierSceneryGroup(c.group, false, -1);
         EXPECT_EQ(LoggedCalls(), c.calls);
+        // The visible sections record the group's hash in their first free slot.
+        EXPECT_EQ(TheVisibleSectionManager.EnabledGroups[0], c.calls.empty() ? 0u : bStringHash(c.group));
     }
 
     // With the debug switch on, a group the scenery does not have stops the program.

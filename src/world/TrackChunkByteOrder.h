@@ -1,0 +1,33 @@
+// Track chunks are little-endian on disc and their loaders put each record
+// into the host's order in place. On a little-endian host that is nothing to
+// do; the calls stay to say which words a record holds.
+#pragma once
+
+#include "core/math/bEndian.h"
+
+constexpr bool kTrackChunksNeedSwap = __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__;
+
+inline void TrackChunkSwap16(void* p)
+{
+    if constexpr (kTrackChunksNeedSwap) bEndianSwap16(p);
+}
+inline void TrackChunkSwap32(void* p)
+{
+    if constexpr (kTrackChunksNeedSwap) bEndianSwap32(p);
+}
+template <typename V>
+inline void TrackChunkSwapVector(V* v)
+{
+    if constexpr (kTrackChunksNeedSwap) bPlatEndianSwap(v);
+}
+
+// A copy of a word as the host reads it, for checking a record before it is swapped.
+template <typename T>
+inline T TrackChunkValue(T value)
+{
+    if constexpr (kTrackChunksNeedSwap) {
+        if constexpr (sizeof(T) == 2) bEndianSwap16(&value);
+        if constexpr (sizeof(T) == 4) bEndianSwap32(&value);
+    }
+    return value;
+}
