@@ -1,11 +1,13 @@
 // Damaged vaults: each damage of a pack's images ends in one message naming
 // the pack file, leaves nothing loaded or registered, and never crashes:
-// every field that used to crash the loader, and a seeded mutation loop
-// over the demo disc's vaults.
+// every field that used to crash the loader, the fuzz target's crash inputs,
+// and seeded mutation loops over the demo disc's vaults.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -383,6 +385,25 @@ TEST_F(VaultDamage, MutatedDemoVaultsStopNamingTheFile)
     ASSERT_NE(global, nullptr);
     MutationLoop(DemoPack("FE_ATTRIB.json"), "GLOBAL\\FE_ATTRIB.BIN", "frontend", 20101, 3000);
     VaultTest::UnloadVault("db", global, true);
+}
+
+// The packs with which the vault fuzz target crashed the loader (kept in
+// tests/attrib/vault-crashes): each is refused naming the file, or loads and
+// unloads cleanly.
+TEST_F(VaultDamage, FuzzCrashInputsStopNamingTheFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(ZYL_DEMO_DATA_DIR) / ".." / ".." / "tests" / "attrib" / "vault-crashes";
+    int inputs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string message = LoadAndUnload(pack, kFile, "db");
+        EXPECT_TRUE(message.empty() || message.find(kFile) != std::string::npos)
+            << entry.path().filename() << ": " << message;
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0) << "no inputs in " << folder;
 }
 
 TEST_F(VaultDamage, MutatedRichVaultStopsNamingTheFile)
