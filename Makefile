@@ -1,18 +1,22 @@
 # make run   - set up, build, make the demo disc and run the game on it
 # make test  - set up, build and run every test
 # make bench - set up, build and run the benchmarks
+# make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
 # make clean - remove the build
 
 BUILD  ?= build
 FRAMES ?= 300
 JOBS   ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= fuzz_lz fuzz_inplace fuzz_cramlet fuzz_tagged fuzz_spline fuzz_volume fuzz_script \
+                fuzz_inputscript fuzz_bundle fuzz_vault
 
 # ccache keys on paths relative to the source root, so a clone in another
 # folder still hits the cache; pkg-config looks only at the i386 libraries.
 export CCACHE_BASEDIR := $(CURDIR)
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench fuzz fuzz-build clean
 
 all: build
 
@@ -36,6 +40,22 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $(BUILD)/run32 "$$b"; done; true
+
+# The seeds come from the project's writers and from the demo disc.
+fuzz-build: build
+	@bash scripts/setup --fuzz
+	@if [ ! -f $(BUILD)/fuzz/build.ninja ]; then \
+	  cmake -S fuzz -B $(BUILD)/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache; \
+	fi
+	@cmake --build $(BUILD)/fuzz -j $(JOBS)
+	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc > /dev/null
+	@rm -rf $(BUILD)/fuzz/seeds && $(BUILD)/run32 $(BUILD)/fuzz/fuzzseeds $(BUILD)/fuzz/seeds
+	@cp $(BUILD)/disc/GLOBAL/ATTRIBUTES.BIN $(BUILD)/fuzz/seeds/fuzz_vault/disc
+	@for f in $(BUILD)/disc/*/*.BUN; do cp $$f $(BUILD)/fuzz/seeds/fuzz_bundle/disc-$$(basename $$f); done
+
+fuzz: fuzz-build
+	@bash fuzz/run $(BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

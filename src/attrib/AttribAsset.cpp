@@ -55,14 +55,21 @@ int GetDepFileRefCount(const char* name)
     return it == AttribFiles().end() ? -1 : static_cast<int>(it->second.mRefCount);
 }
 
-Attrib::Vault* AddVault(const char* name, void* data, unsigned int bytes, unsigned int& collectionCount)
+Attrib::Vault* AddVault(const char* name, void* data, unsigned int bytes, unsigned int& collectionCount,
+                        const char** problem)
 {
     const unsigned int id = Attrib::StringToAssetID(name);
     auto found = AttribVaults().find(id);
     if (found != AttribVaults().end()) return found->second;
 
+    const char* bad = Attrib::Vault::CheckImage(data, bytes, id);
+    if (bad != nullptr) {
+        if (problem != nullptr) *problem = bad;
+        return nullptr;
+    }
     auto file = AttribFiles().find(id);
-    if (file == AttribFiles().end()) file = AttribFiles().emplace(id, FileRecord{0, data, bytes}).first;
+    const bool added = file == AttribFiles().end();
+    if (added) file = AttribFiles().emplace(id, FileRecord{0, data, bytes}).first;
     ++file->second.mRefCount;
 
     Attrib::Vault* vault =
@@ -78,8 +85,19 @@ Attrib::Vault* AddVault(const char* name, void* data, unsigned int bytes, unsign
             vault->ResolveDependency(i, nullptr, 0, 0);
         }
     }
+    bad = vault->Prepare();
+    if (bad != nullptr) {
+        // Destroyed before initialising, the vault gives back every image it took.
+        vault->Release();
+        if (added) AttribFiles().erase(id);
+        if (problem != nullptr) *problem = bad;
+        return nullptr;
+    }
     collectionCount = vault->CountExportInstances(Attrib::kCollectionLoadDataType);
     vault->Initialize();
+    // The transient image is no longer used and its owner frees it: nothing
+    // may resolve a dependency to it from here on.
+    if (added && file->second.mRefCount == 0) file->second = FileRecord{0, nullptr, 0};
     AttribVaults()[id] = vault;
     return vault;
 }

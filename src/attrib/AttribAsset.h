@@ -31,8 +31,11 @@ bool AddDepFile(const char* name, void* data, unsigned int bytes);
 // Unregisters a file whose count is 0; false while some vault counts it.
 bool RemoveDepFile(const char* name);
 // Loads a vault from its transient image, or returns the one loaded under
-// that name (collectionCount then stays as it was).
-Attrib::Vault* AddVault(const char* name, void* data, unsigned int bytes, unsigned int& collectionCount);
+// that name (collectionCount then stays as it was). A damaged image loads
+// nothing: the result is null, every registration is as it was before, and
+// problem (when given) receives what is wrong.
+Attrib::Vault* AddVault(const char* name, void* data, unsigned int bytes, unsigned int& collectionCount,
+                        const char** problem = nullptr);
 Attrib::Vault* AddVault(const char* name, void* data, unsigned int bytes);
 // Forgets the vault of that name (its owner releases it), then RemoveDepFile.
 bool RemoveVault(const char* name);

@@ -59,11 +59,30 @@ const TypeDesc& Database::GetTypeDesc(unsigned int typeKey) const { return GetIn
 
 unsigned int Database::GetTypeIndex(unsigned int typeKey) const
 {
-    const TypeDescPtrTable& types = mPrivates.mTypes;
+    return FindTypeIndex(mPrivates.mCompiledTypes, mPrivates.mTypes, typeKey);
+}
+
+unsigned int FindTypeIndex(const CompiledTypeTable& compiled, const TypeDescPtrTable& sorted, unsigned int typeKey)
+{
     TypeDesc probe(typeKey);
-    auto it = std::lower_bound(types.begin(), types.end(), &probe, TypeDescPtrLess());
-    if (it == types.end() || (*it)->mType != typeKey) return 0;
-    return static_cast<unsigned int>(*it - mPrivates.mCompiledTypes.data());
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), &probe, TypeDescPtrLess());
+    if (it == sorted.end() || (*it)->mType != typeKey) return 0;
+    return static_cast<unsigned int>(*it - compiled.data());
+}
+
+void BuildTypeTables(const DatabaseLoadData& loadData, CompiledTypeTable& compiled, TypeDescPtrTable& sorted)
+{
+    compiled.reserve(loadData.mNumTypes + 1);
+    compiled.push_back(TypeDesc("", 0));
+    const char* name = loadData.mTypenames;
+    const unsigned int* sizes = loadData.GetSizes();
+    for (unsigned int i = 0; i < loadData.mNumTypes; ++i) {
+        compiled.push_back(TypeDesc(name, sizes[i]));
+        name += std::strlen(name) + 1;
+    }
+    sorted.reserve(compiled.size());
+    for (TypeDesc& type : compiled) sorted.push_back(&type);
+    std::stable_sort(sorted.begin(), sorted.end(), TypeDescPtrLess());
 }
 
 bool Database::AddClass(Class* attribClass) { return mPrivates.mClasses.Add(attribClass->mKey, attribClass); }
@@ -113,18 +132,8 @@ void Database::DumpContents(unsigned int flags) { (void)flags; }
 DatabasePrivate::DatabasePrivate(const DatabaseLoadData& loadData)
     : Database(*this), mClasses(loadData.mNumClasses), mNumCompiledTypes(loadData.mNumTypes + 1)
 {
-    mCompiledTypes.reserve(mNumCompiledTypes);
     DefaultDataArea(loadData.mDefaultDataSize);
-    mCompiledTypes.push_back(TypeDesc("", 0));
-    const char* name = loadData.mTypenames;
-    const unsigned int* sizes = loadData.GetSizes();
-    for (unsigned int i = 0; i < loadData.mNumTypes; ++i) {
-        mCompiledTypes.push_back(TypeDesc(name, sizes[i]));
-        name += std::strlen(name) + 1;
-    }
-    mTypes.reserve(mCompiledTypes.size());
-    for (TypeDesc& type : mCompiledTypes) mTypes.push_back(&type);
-    std::stable_sort(mTypes.begin(), mTypes.end(), TypeDescPtrLess());
+    BuildTypeTables(loadData, mCompiledTypes, mTypes);
     TypeDesc::gTypeIndexTable = mCompiledTypes.data();
 }
 

@@ -36,6 +36,13 @@ struct TypeDescPtrLess {
     bool operator()(const TypeDesc* a, const TypeDesc* b) const { return a->mType < b->mType; }
 };
 typedef xcore::xvector<TypeDesc*, _kCategoryIndex_Attrib, 0> TypeDescPtrTable;
+typedef xcore::xvector<TypeDesc, _kCategoryIndex_Attrib, 0> CompiledTypeTable;
+
+// The compiled type table of a database record (entry 0 untyped, then the
+// record's types in order) and the same entries ordered by key.
+void BuildTypeTables(const DatabaseLoadData& loadData, CompiledTypeTable& compiled, TypeDescPtrTable& sorted);
+// Position of the type in the compiled table (0 when absent).
+unsigned int FindTypeIndex(const CompiledTypeTable& compiled, const TypeDescPtrTable& sorted, unsigned int typeKey);
 
 // Type lookups through the current database; without one, every type is
 // the untyped descriptor at index 0.
@@ -99,7 +106,7 @@ public:
 
     ClassTable mClasses;
     unsigned int mNumCompiledTypes;
-    xcore::xvector<TypeDesc, _kCategoryIndex_Attrib, 0> mCompiledTypes;
+    CompiledTypeTable mCompiledTypes;
     TypeDescPtrTable mTypes;
     xcore::xlist<Collection*, _kCategoryIndex_Attrib, 0> mGarbageCollections;
     xcore::xlist<Class*, _kCategoryIndex_Attrib, 0> mGarbageClasses;

@@ -3,6 +3,9 @@
 
 #include "attrib/AttribUserTypes.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace Attrib {
 
 namespace {
@@ -123,6 +126,38 @@ const unsigned int kTypeHandlerIds[kTypeHandlerCount] = {
     0x681D219C,  // TireEffectRecord
     0xCCFA57DD,  // class reference of rewardpackages
 };
+
+namespace {
+// Where each handled type (in the order of kTypeHandlerIds) keeps the
+// collections its references resolve to.
+struct ResolvedSlots {
+    unsigned int mCount;
+    unsigned int mOffset[2];
+};
+constexpr unsigned int kRefSpecSlot = offsetof(RefSpec, mCollectionPtr);
+const ResolvedSlots kResolvedSlots[kTypeHandlerCount] = {
+    {1, {offsetof(TrafficPatternRecord, mVehicle) + kRefSpecSlot}},
+    {2, {offsetof(EffectLinkageRecord, mSurface) + kRefSpecSlot, offsetof(EffectLinkageRecord, mEffect) + kRefSpecSlot}},
+    {1, {offsetof(AICollisionReactionRecord, Reaction) + kRefSpecSlot}},
+    {1, {kRefSpecSlot}},
+    {1, {offsetof(CollisionStream, StreamMoment) + kRefSpecSlot}},
+    {1, {offsetof(TireEffectRecord, mEmitter) + kRefSpecSlot}},
+    {1, {offsetof(Gen_ClassRefSpec_rewardpackages, mCollectionPtr)}},
+};
+}  // namespace
+
+bool HoldsNoResolvedCollection(unsigned int typeKey, const void* value)
+{
+    for (unsigned int i = 0; i < kTypeHandlerCount; ++i) {
+        if (kTypeHandlerIds[i] != typeKey) continue;
+        for (unsigned int s = 0; s < kResolvedSlots[i].mCount; ++s) {
+            unsigned int word = 0;
+            std::memcpy(&word, static_cast<const char*>(value) + kResolvedSlots[i].mOffset[s], 4);
+            if (word != 0) return false;
+        }
+    }
+    return true;
+}
 
 ITypeHandler* const kTypeHandlers[kTypeHandlerCount] = {
     &TrafficPatternRecord_singleton, &EffectLinkageRecord_singleton,    &AICollisionReactionRecord_singleton,

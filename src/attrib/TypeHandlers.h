@@ -19,6 +19,11 @@ constexpr unsigned int kTypeHandlerCount = 7;
 extern const unsigned int kTypeHandlerIds[kTypeHandlerCount];
 extern ITypeHandler* const kTypeHandlers[kTypeHandlerCount];
 
+// A value of a handled type as a vault stores it: its references hold keys
+// only; the words where they keep a resolved collection are still null.
+// True as well for a type without a handler.
+bool HoldsNoResolvedCollection(unsigned int typeKey, const void* value);
+
 #define ATTRIB_DECLARE_TYPE_HANDLER(Name)                                   \
     class Name##_TypeHandler : public ITypeHandler {                       \
     public:                                                                 \

@@ -56,8 +56,11 @@ public:
         bool IsResolved() const { return mData != nullptr && GetKind() != 0; }
     };
 
+    // A walk that stops at a damaged chunk keeps what it found before it;
+    // loaders check the image with CheckImage first.
     Vault(ExportManager& exportManager, unsigned int vaultID, void* data, unsigned int bytes, unsigned int kind,
           IGarbageCollector* gc);
+    // A vault never initialised still gives back every image it was handed.
     ~Vault();
     Vault(const Vault&) = delete;
     Vault& operator=(const Vault&) = delete;
@@ -71,6 +74,16 @@ public:
     void ResolveDependency(unsigned int i, void* data, unsigned int bytes, unsigned int kind);
     unsigned int CountExportInstances(unsigned int typeID) const;
 
+    // Null when the transient image of vault vaultID can be loaded: its
+    // chunks tile it, "DepN" (entry 0 the image itself) and "ExpN" are there
+    // with their counts inside their chunks, every export record lies in the
+    // image and the vault's blocks fit the attribute memory; else what is wrong.
+    static const char* CheckImage(const void* data, unsigned int bytes, unsigned int vaultID);
+    // With the dependencies resolved: applies the pointer fix-ups, each
+    // checked against the images first, then checks every export record the
+    // policies will use. Null when Initialize may run (the fix-ups are then
+    // done), else what is wrong.
+    const char* Prepare();
     void Initialize();
     void Deinitialize(bool force);
 
@@ -119,7 +132,10 @@ public:
     bool mDeinited;
 
 private:
-    void ApplyFixups();
+    // Null, or the first fix-up that cannot be applied (the list stops there).
+    const char* ApplyFixups();
+    // Gives dependencies first to n-1 back through the garbage collector.
+    void ReleaseDependencies(unsigned int first);
 };
 static_assert(sizeof(Vault) == 80);
 

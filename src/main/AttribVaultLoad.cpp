@@ -65,22 +65,31 @@ Attrib::Vault* LoadAttributeVaultFromPack(const char* fileName, const char* vaul
     AttribVaultPackImage* image = static_cast<AttribVaultPackImage*>(pack);
     image->EndianSwap();
     const int vaultIndex = image->GetVaultIndex(vaultName);
-    bAssert(vaultIndex >= 0);
+    bAssertMsg(vaultIndex >= 0, "vaultIndex >= 0 (%s holds no vault %s)", fileName, vaultName);
     const AttribVaultPackEntry& entry = image->mEntry[vaultIndex];
 
-    char name[128];
-    std::snprintf(name, sizeof(name), "%s.bin", vaultName);
+    char binName[128];
+    std::snprintf(binName, sizeof(binName), "%s.bin", vaultName);
     char* data = new (xcore::MemCategoryID{_kCategoryIndex_Attrib}, DataImageTag(vaultName), 0, 16, 0)
         char[entry.mBinSize > 0 ? entry.mBinSize : 1];
     bAssert(data != nullptr);
     std::memcpy(data, static_cast<char*>(pack) + entry.mBinOffset, entry.mBinSize);
-    const bool success = AddDepFile(name, data, entry.mBinSize);
-    bAssert(success);
+    const bool success = AddDepFile(binName, data, entry.mBinSize);
+    bAssertMsg(success, "success (%s: %s is registered already)", fileName, binName);
 
+    char name[128];
     std::snprintf(name, sizeof(name), "%s.vlt", vaultName);
     unsigned int collections = 0;
-    Attrib::Vault* vault = AddVault(name, static_cast<char*>(pack) + entry.mVltOffset, entry.mVltSize, collections);
-    bAssert(vault);
+    const char* damage = nullptr;
+    Attrib::Vault* vault =
+        AddVault(name, static_cast<char*>(pack) + entry.mVltOffset, entry.mVltSize, collections, &damage);
+    if (vault == nullptr) {
+        // A damaged vault loaded nothing; its data image goes too.
+        RemoveDepFile(binName);
+        delete[] data;
+    }
+    bAssertMsg(vault != nullptr, "Invalid attribute vault %s in %s: %s", name, fileName,
+               damage != nullptr ? damage : "not loaded");
     return vault;
 }
 

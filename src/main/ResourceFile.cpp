@@ -75,7 +75,9 @@ void* ResourceFile::AllocateBuffer(int size, unsigned int allocFlags)
 {
     Qx::Allocator::ICoreAllocator* allocator =
         xcore::XAllocator::Get().GetCoreAllocator(xcore::MemCategoryID{static_cast<u32>(MemCategory)});
-    void* buffer = allocator->Alloc(static_cast<size_t>(size), GetFilename(), allocFlags, Alignment, 0);
+    // A size read from a damaged file may be more than any heap holds: the
+    // request may fail, so the message below names the file.
+    void* buffer = allocator->Alloc(static_cast<size_t>(size), GetFilename(), allocFlags | kMB_ALLOW_FAIL, Alignment, 0);
     bAssertMsg(buffer != nullptr, "no memory for resource file %s (%d bytes)", GetFilename(), size);
     return buffer;
 }

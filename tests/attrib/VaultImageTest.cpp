@@ -224,6 +224,7 @@ TEST_F(VaultImage, PointerListEndsAtItsChunk)
     // Words after the chunk that would read as one more record (second slot =
     // dependency 1); as a chunk they do not fit, which ends the walk.
     for (uint32_t word : {slots + 4, Image::TypeIndex(PtrRef::kDepRelative, 1), 0u}) image.w.push_back(word);
+    EXPECT_NE(Vault::CheckImage(image.Data(), image.Bytes(), 0x10F0), nullptr) << "a loader refuses such an image";
     unsigned int dep[2] = {};
     Vault* vault = Make(image, 0x10F0);
     vault->ResolveDependency(0, dep, sizeof(dep), 1);

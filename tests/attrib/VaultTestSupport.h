@@ -22,8 +22,10 @@ namespace VaultTest {
 inline void ThrowingSink(const char* text) { throw std::runtime_error(text); }
 
 // Releases the vault's collections (or de-initialises the database vault),
-// then the vault, and unregisters its files and frees its data image.
-inline void UnloadVault(const std::string& name, Attrib::Vault* vault, bool database)
+// then the vault, and unregisters its files and frees its data image. A
+// vault may leave its data image unresolved (a damaged one that still loads),
+// so its count is checked only when asked.
+inline void UnloadVault(const std::string& name, Attrib::Vault* vault, bool database, bool checkDataCount = true)
 {
     const std::string bin = name + ".bin", vlt = name + ".vlt";
     void* data = AttribFiles()[Attrib::StringToAssetID(bin.c_str())].mData;
@@ -43,7 +45,7 @@ inline void UnloadVault(const std::string& name, Attrib::Vault* vault, bool data
         }
         EXPECT_FALSE(vault->ExportsReferenced());
     }
-    EXPECT_EQ(GetDepFileRefCount(bin.c_str()), database ? 0 : 1);
+    if (checkDataCount) EXPECT_EQ(GetDepFileRefCount(bin.c_str()), database ? 0 : 1);
     EXPECT_TRUE(vault->Release());
     EXPECT_TRUE(RemoveDepFile(bin.c_str()));
     EXPECT_TRUE(RemoveVault(vlt.c_str()));

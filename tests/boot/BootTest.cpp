@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "platform/MainServices.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "support/VaultPackFields.h"
 
 namespace {
 
@@ -184,6 +186,27 @@ TEST_F(BootTest, AnInputScriptDrivesTheActionQueues)
     EXPECT_EQ(actions[0].id, FRONTENDACTION_ACCEPT);
     EXPECT_EQ(actions[0].slot, 0);
     EXPECT_FLOAT_EQ(actions[0].data, 1.0f);
+
+// A vault whose record chunk claims a size its image cannot hold stops
+// start-up with the message naming its file (it used to crash start-up).
+TEST_F(BootTest, DamagedVaultStopsStartUpNamingTheFile)
+{
+    for (const char* file : {"ATTRIBUTES.BIN", "FE_ATTRIB.BIN"}) {
+        const std::filesystem::path path = disc / "GLOBAL" / file;
+        std::ifstream in(path, std::ios::binary);
+        const VaultPackFields::Bytes pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (uint32_t size : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u}) {
+            VaultPackFields::Bytes damaged = pack;
+            VaultPackFields::Set32(damaged, VaultPackFields::Chunk(damaged, VaultPackFields::kDatA) + 4, size);
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+            EXPECT_DEATH(MainStartup(0, nullptr), std::string("Invalid attribute vault [a-z]+\\.vlt in GLOBAL\\\\") + file)
+                << file << " with its record chunk of size " << size;
+        }
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+    }
 }
 
 TEST(AllocFailure, ReportsTheRequestAndStops)

@@ -12,6 +12,7 @@
 #include "core/Korb.hpp"
 #include "core/tagged/CarpResolver.h"
 #include "core/tagged/CarpSection.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
@@ -288,6 +289,49 @@ TEST(CarpResolver, SectionFixupFollowsTheChunk)
     EXPECT_NE(RefAt(ci2, 0), RefAt(ci, 0));
 }
 
+// Found by fuzzing: group "AAAA" (sortable) holds four data records at 0x70
+// to 0xA0 of the section chunk below, and group "xi" names the same records
+// at 0x70 as its own two data records; a group of "AAAA" at 0x60 has its
+// one child at 0x90. Sorting "AAAA" moved a data record into the child's
+// place, and the walk then read a group with 4 data records and no array.
+// Records shared by two arrays are now refused, as are payloads that cover
+// records (resolvers write into payloads).
+TEST(TaggedGroup, SharedRecordsAndPayloadsOverRecordsAreRefused)
+{
+    alignas(16) unsigned char section[240] = {
+        0x10, 0x41, 0x03, 0x00, 0xe8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
+        0xd0, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x74, 0x63, 0x65, 0x53, 0x02, 0x00, 0x00, 0x40, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+        0x41, 0x41, 0x41, 0x41, 0x01, 0x00, 0x00, 0x60, 0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+        0x03, 0x00, 0x78, 0x69, 0x00, 0x00, 0x00, 0xc8, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+        0x73, 0x6c, 0x61, 0x76, 0x10, 0x00, 0x00, 0x40, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+        0x41, 0x41, 0x41, 0x41, 0x01, 0x00, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+        0x03, 0x00, 0x78, 0x69, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    };
+    ThrowingAsserts guard;
+    try {
+        CARP::FixupSection(reinterpret_cast<bChunk*>(section));
+        ADD_FAILURE() << "accepted";
+    } catch (const AssertionThrown& e) {
+        EXPECT_NE(std::string(e.what()).find("record at 112 is reached twice"), std::string::npos) << e.what();
+    }
+
+    // A collision instance payload laid over the root's own record: resolving
+    // its tag reference would overwrite the root.
+    TaggedGroupWriter w(kSect);
+    const std::vector<unsigned char> inst = Instances({kTagA});
+    w.AddData(TaggedGroupWriter::kRoot, 0x63692020u, inst.data(), inst.size(), 1, true);
+    std::vector<unsigned char> image = w.Build();
+    const s32 toRoot = -16;  // the data record is at 16, the root at 0
+    std::memcpy(&image[16 + 12], &toRoot, 4);
+    try {
+        Image(image).Resolve();
+        ADD_FAILURE() << "accepted";
+    } catch (const AssertionThrown& e) {
+        EXPECT_NE(std::string(e.what()).find("payload at 0 covers group records"), std::string::npos) << e.what();
+    }
+}
+
 TEST(TaggedGroupDeathTest, BadImagesAreRejected)
 {
     bAssertFailFunction = PrintFailure;
@@ -309,7 +353,7 @@ TEST(TaggedGroupDeathTest, BadImagesAreRejected)
     std::memcpy(&loop[4], &oneGroup, 4);
     std::memcpy(&loop[8], &zero, 4);
     std::memcpy(&loop[12], &zero, 4);
-    EXPECT_DEATH(Image(loop).Resolve(), "already resolved");
+    EXPECT_DEATH(Image(loop).Resolve(), "reached twice");
     // Collision instances claiming more elements than their payload holds.
     TaggedGroupWriter ci(kSect);
     const std::vector<unsigned char> inst = Instances({0});

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "lib/ChunkWriter.h"
 #include "lib/VolumeTreeWriter.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
@@ -97,6 +99,68 @@ TEST(VolumeTree, SwapEndianBringsOtherOrderDataBack)
                           sizeof(vAABBTree) - 4 + 4 * sizeof(vAABB)),
               0);
     EXPECT_EQ(foreign.IndexOf(foreign.tree->QueryLeaf(-8, 0, 0)), 3);
+}
+
+// Stored data as a loader reads it from a file: header then nodes.
+struct StoredTree {
+    alignas(16) unsigned char bytes[1024];
+    int size;
+    explicit StoredTree(const VolumeTreeWriter& w, bool byteReversed = false)
+    {
+        const std::vector<unsigned char> image = w.Build(byteReversed);
+        size = static_cast<int>(image.size());
+        std::memcpy(bytes, image.data(), image.size());
+    }
+    vAABBTree* Header() { return reinterpret_cast<vAABBTree*>(bytes); }
+    vAABB* Node(int i) { return reinterpret_cast<vAABB*>(bytes + sizeof(vAABBTree)) + i; }
+};
+
+TEST(VolumeTree, LoadSetsUpEitherByteOrder)
+{
+    for (bool reversed : {false, true}) {
+        StoredTree s(Sample(), reversed);
+        vAABBTree* tree = vAABBTree::Load(s.bytes, s.size, reversed, "LIGHTS.BIN");
+        EXPECT_EQ(tree->NodeArray, s.Node(0));
+        EXPECT_EQ(tree->TotalNodes, 4);
+        EXPECT_EQ(tree->QueryLeaf(-8, 0, 0), s.Node(3));
+    }
+}
+
+// Damage a file can carry: counts past the data, truncation, child indices
+// out of range or naming a node twice (a loop, or a node shared by two
+// parents, which would make the search revisit whole subtrees).
+TEST(VolumeTree, LoadRefusesDamagedTreesNamingTheFile)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(StoredTree&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"huge count", [](StoredTree& s) { s.Header()->TotalNodes = 0x7FFF; }, "32767 nodes in room for 4"},
+        {"negative count", [](StoredTree& s) { s.Header()->TotalNodes = -1; }, "-1 nodes"},
+        {"truncated", [](StoredTree& s) { s.size -= 1; }, "4 nodes in room for 3"},
+        {"no header", [](StoredTree& s) { s.size = 15; }, "15 bytes hold no header"},
+        {"too many children", [](StoredTree& s) { s.Node(0)->NumChildren = 11; }, "claims 11 children"},
+        {"child out of range", [](StoredTree& s) { s.Node(1)->ChildrenIndicies[0] = 4; }, "child 4 of 4"},
+        {"negative child", [](StoredTree& s) { s.Node(1)->ChildrenIndicies[0] = -2; }, "child -2"},
+        {"root as child", [](StoredTree& s) { s.Node(1)->ChildrenIndicies[0] = 0; }, "child 0"},
+        {"loop", [](StoredTree& s) { s.Node(3)->NumChildren = 1, s.Node(3)->ChildrenIndicies[0] = 1; }, "child 1"},
+        {"shared child", [](StoredTree& s) { s.Node(0)->ChildrenIndicies[1] = 1; }, "child 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoredTree s(Sample());
+        c.damage(s);
+        ThrowingAsserts guard;
+        try {
+            vAABBTree::Load(s.bytes, s.size, false, "LIGHTS.BIN");
+            ADD_FAILURE() << "loaded";
+        } catch (const AssertionThrown& e) {
+            EXPECT_NE(std::string(e.what()).find("Volume tree LIGHTS.BIN"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 void PrintFailure(const char* text) { std::fputs(text, stderr); }

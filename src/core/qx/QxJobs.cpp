@@ -26,7 +26,7 @@ void EntryPoint::SetDefaultSettings()
 void EntryPoint::SetCode(JobEnvironment environment, const void* code, int)
 {
     mEnvironment = environment;
-    if (environment == JobEnvironment::LOCAL) mLocalJob = reinterpret_cast<LocalJobFunction>(code);
+    if (environment == JobEnvironment::LOCAL) mLocalJob = reinterpret_cast<LocalJobFunction>(const_cast<void*>(code));
 }
 
 void EntryPoint::SetCode(LocalJobFunction job)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/Korb.hpp"
+#include "core/memory/MemoryOperators.h"
 
 // ---- resolution -----------------------------------------------------------------
 
@@ -15,6 +16,50 @@ int UGroupResolverData::FindPart(const void* address, u64 bytes) const
         if (a >= base && static_cast<u64>(a - base) + bytes <= fSizes[i]) return static_cast<int>(i);
     }
     return -1;
+}
+
+u64 UGroupResolverData::VirtualPosition(const void* address, u64 bytes) const
+{
+    const int part = FindPart(address, bytes);
+    bAssertMsg(part >= 0, "Tagged group: %u bytes at a place outside the image", static_cast<u32>(bytes));
+    u64 position = static_cast<u64>(static_cast<const char*>(address) - static_cast<const char*>(fPointers[part]));
+    for (int i = 0; i < part; ++i) position += fSizes[i];
+    return position;
+}
+
+void UGroupResolverData::ClaimRecords(const void* records, u32 count) const
+{
+    if (fRecordMap == nullptr || count == 0) return;
+    const u64 position = VirtualPosition(records, 16ull * count);
+    bAssertMsg(position % 16 == 0, "Tagged group: records at %u are off the 16-byte slots",
+               static_cast<u32>(position));
+    for (u64 slot = position / 16; slot < position / 16 + count; ++slot) {
+        u32& word = fRecordMap[slot / 32];
+        const u32 bit = 1u << (slot % 32);
+        bAssertMsg((word & bit) == 0,
+                   "Tagged group: the record at %u is reached twice (a loop in the tree, or arrays sharing records)",
+                   static_cast<u32>(slot * 16));
+        word |= bit;
+    }
+}
+
+void UGroupResolverData::CheckPayload(const void* payload, u32 bytes) const
+{
+    if (fRecordMap == nullptr || payload == nullptr || bytes == 0) return;
+    const u64 position = VirtualPosition(payload, bytes);
+    const u64 first = position / 16, last = (position + bytes - 1) / 16;
+    for (u64 slot = first; slot <= last;) {
+        // Whole words of the map at once where the range allows.
+        if (slot % 32 == 0 && last - slot >= 31) {
+            bAssertMsg(fRecordMap[slot / 32] == 0, "Tagged group: a payload at %u covers group records",
+                       static_cast<u32>(position));
+            slot += 32;
+        } else {
+            bAssertMsg((fRecordMap[slot / 32] & (1u << (slot % 32))) == 0,
+                       "Tagged group: a payload at %u covers group records", static_cast<u32>(position));
+            ++slot;
+        }
+    }
 }
 
 void* UGroupResolverData::ConvertOffsetToPointer(const void* record, s32 offset, void* oldPointer) const
@@ -91,10 +136,20 @@ void UGroup::ResolveOffsets(UGroupResolverData* resolver)
         bAssertMsg(bytes == 0, "Tagged group: a group with records has no array");
         return;
     }
+    resolver->ClaimRecords(fPointer, fGroupCount + fDataCount);
     UGroup* groups = static_cast<UGroup*>(fPointer);
     for (u32 i = 0; i < fGroupCount; ++i) groups[i].ResolveOffsets(resolver);
     UData* data = reinterpret_cast<UData*>(groups + fGroupCount);
     for (u32 i = 0; i < fDataCount; ++i) data[i].ResolveOffsets(resolver);
+}
+
+// Every payload of a resolved tree, checked against the claimed records.
+static void UGroupCheckPayloads(const UGroup* group, const UGroupResolverData* resolver)
+{
+    if (group->GetArray() == nullptr) return;
+    for (const UData* d = group->DataBegin(); d != group->DataEnd(); ++d)
+        resolver->CheckPayload(d->GetDataConst(), d->fSize);
+    for (const UGroup* g = group->GroupBegin(); g != group->GroupEnd(); ++g) UGroupCheckPayloads(g, resolver);
 }
 
 UGroup* UGroup::Deserialize(u32 parts, const u32* sizes, void* const* pointers, u32 delta)
@@ -105,8 +160,24 @@ UGroup* UGroup::Deserialize(u32 parts, const u32* sizes, void* const* pointers, 
     resolver.fSizes = sizes;
     resolver.fPointers = pointers;
     resolver.fDeltaAddress = delta;
+    // The image comes from a file: every record must belong to one array
+    // only, or the walks below could loop or sort one array's records into
+    // another, and no payload may cover records, as resolvers write there.
+    u64 slots = 0;
+    for (u32 i = 0; i < parts; ++i) slots += (sizes[i] + 15) / 16;
+    const u32 words = static_cast<u32>((slots + 31) / 32);
+    struct MapOwner {
+        u32* map;
+        ~MapOwner() { delete[] map; }
+    } owner = {new (kMemCategory_System, "UGroup record map", MEM_TEMP) u32[words]};
+    bAssertMsg(owner.map != nullptr, "Tagged group: no memory to check an image of %u slots",
+               static_cast<u32>(slots));
+    for (u32 i = 0; i < words; ++i) owner.map[i] = 0;
+    resolver.fRecordMap = owner.map;
     UGroup* root = static_cast<UGroup*>(pointers[0]);
+    resolver.ClaimRecords(root, 1);
     root->ResolveOffsets(&resolver);
+    UGroupCheckPayloads(root, &resolver);
     return root;
 }
 

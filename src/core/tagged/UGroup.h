@@ -26,6 +26,9 @@ struct UGroupResolverData {
     const u32* fSizes;      // byte size of each part
     void* const* fPointers; // base address of each part
     u32 fDeltaAddress;
+    // While a resolution runs: one bit per 16-byte slot of the virtual image,
+    // set for each record an array holds.
+    u32* fRecordMap = nullptr;
 
     // The address `offset` bytes from `record` in the virtual image the parts
     // make (part 0 first), or with a nonzero delta the old pointer moved by it.
@@ -34,9 +37,19 @@ struct UGroupResolverData {
     // offset unit); halts with a message when it does not lie inside a part.
     void* ConvertChecked(const void* record, s32 offset, u32 scale, void* oldPointer, u64 bytes) const;
 
+    // Claims the `count` records at `records` for one array; halts with a
+    // message when they are off the 16-byte slots or were claimed before (a
+    // loop in the tree, or two arrays sharing records).
+    void ClaimRecords(const void* records, u32 count) const;
+    // Halts with a message when the `bytes` payload bytes at `payload` cover
+    // a claimed record, as resolvers write into payloads.
+    void CheckPayload(const void* payload, u32 bytes) const;
+
 private:
     // Index of the part holding [address, address + bytes), or -1.
     int FindPart(const void* address, u64 bytes) const;
+    // Distance of an address inside the image from the start of the virtual image.
+    u64 VirtualPosition(const void* address, u64 bytes) const;
 };
 
 // One data record: a typed payload of fCount elements.

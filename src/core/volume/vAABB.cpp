@@ -11,6 +11,35 @@ bool vAABB::Contains(float x, float y, float z) const
     return vAbs(x - PositionX) < ExtentX && vAbs(y - PositionY) < ExtentY && vAbs(z - PositionZ) < ExtentZ;
 }
 
+vAABBTree* vAABBTree::Load(void* data, int bytes, bool byteReversed, const char* name)
+{
+    bAssertMsg(bytes >= static_cast<int>(sizeof(vAABBTree)), "Volume tree %s: %d bytes hold no header", name, bytes);
+    vAABBTree* tree = static_cast<vAABBTree*>(data);
+    s16 total = tree->TotalNodes;
+    if (byteReversed) bEndianSwap16(&total);
+    const int room = (bytes - static_cast<int>(sizeof(vAABBTree))) / static_cast<int>(sizeof(vAABB));
+    bAssertMsg(total >= 0 && total <= room, "Volume tree %s: %d nodes in room for %d", name, total, room);
+    tree->NodeArray = reinterpret_cast<vAABB*>(tree + 1);
+    if (byteReversed) tree->SwapEndian();
+
+    // Each node but the root may be named as a child once, so the walk from
+    // the root meets every node at most once.
+    u8 seen[32768 / 8] = {};  // a bit for every node a 16-bit count can have
+    for (int i = 0; i < total; ++i) {
+        const vAABB& node = tree->NodeArray[i];
+        bAssertMsg(node.NumChildren <= vAABB::kMaxChildren, "Volume tree %s: node %d claims %d children", name, i,
+                   node.NumChildren);
+        for (int c = 0; c < node.NumChildren; ++c) {
+            const int child = node.ChildrenIndicies[c];
+            bAssertMsg(child > 0 && child < total && !(seen[child >> 3] & (1u << (child & 7))),
+                       "Volume tree %s: node %d names child %d of %d nodes twice or out of range", name, i, child,
+                       total);
+            seen[child >> 3] |= static_cast<u8>(1u << (child & 7));
+        }
+    }
+    return tree;
+}
+
 void vAABBTree::SwapEndian()
 {
     bEndianSwap16(&NumLeafNodes);

@@ -34,6 +34,14 @@ struct vAABBTree {
     s16 Depth;
     s32 pad1;
 
+    // Sets up the tree stored at `data` (`bytes` bytes: the header, then the
+    // nodes) for an owning loader: points NodeArray after the header and
+    // swaps data of the other byte order. The data come from a file, so the
+    // node count must fit the bytes, and the child indices must name other
+    // nodes in range and make a tree (each node the child of at most one
+    // node, the root of none); otherwise it stops with a message naming
+    // `name`.
+    static vAABBTree* Load(void* data, int bytes, bool byteReversed, const char* name);
     // Reverses the byte order of the counts and of every node (data of the
     // other byte order); the node pointer and pad1 are left alone.
     void SwapEndian();

@@ -1,0 +1,176 @@
+// Writes the seed inputs of every fuzz target, made by the project's own
+// writers: fuzzseeds OUTDIR writes OUTDIR/<target>/<n>.
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lib/BundleWriter.h"
+#include "lib/ChunkWriter.h"
+#include "lib/CramletWriter.h"
+#include "lib/LZWriter.h"
+#include "lib/SplineWriter.h"
+#include "lib/TaggedGroupWriter.h"
+#include "lib/VaultWriter.h"
+#include "lib/VolumeTreeWriter.h"
+#include "FuzzSupport.h"
+#include "core/tagged/CarpResolver.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+fs::path gOut;
+
+void Seed(const char* target, const Bytes& bytes)
+{
+    const fs::path dir = gOut / target;
+    fs::create_directories(dir);
+    int n = 0;
+    while (fs::exists(dir / std::to_string(n))) ++n;
+    ChunkWriter::WriteBytes((dir / std::to_string(n)).c_str(), bytes);
+}
+
+void SeedText(const char* target, const std::string& text) { Seed(target, Bytes(text.begin(), text.end())); }
+
+// Small inputs the codecs treat differently: text, runs, noise.
+std::vector<Bytes> CodecInputs()
+{
+    const std::string text = "the quick brown car passes the slow brown car on the quick road; the road bends. ";
+    Bytes prose;
+    for (int i = 0; i < 6; ++i) prose.insert(prose.end(), text.begin(), text.end());
+    Bytes noise(300);
+    unsigned x = 12345;
+    for (unsigned char& b : noise) b = static_cast<unsigned char>((x = x * 1103515245u + 12345u) >> 16);
+    return {prose, Bytes(700, 0), noise, Bytes(1, 'a')};
+}
+
+void AppendWord(Bytes& b, unsigned v)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void Codecs()
+{
+    for (const Bytes& in : CodecInputs()) {
+        for (LZFormat f : {LZFormat::HUFF, LZFormat::COMP, LZFormat::COMPStored, LZFormat::RAWW, LZFormat::JDLZ})
+            Seed("fuzz_lz", LZWriteContainer(f, in.data(), in.size()));
+        for (unsigned level : {0u, 6u, 9u}) Seed("fuzz_cramlet", CramletWrite(in.data(), in.size(), level));
+        const Bytes packed = LZWriteInPlace(in.data(), in.size());
+        if (!packed.empty()) {
+            Bytes seed;
+            AppendWord(seed, static_cast<unsigned>(in.size()));
+            seed.insert(seed.end(), packed.begin(), packed.end());
+            Seed("fuzz_inplace", seed);
+        }
+    }
+}
+
+// A section with nested groups, indexed tags, sorted and unsorted records and
+// collision instances whose tag references name a sibling record.
+Bytes TaggedChunk()
+{
+    TaggedGroupWriter w(0x53656374);
+    const int a = w.AddGroup(TaggedGroupWriter::kRoot, 0x41414141);
+    const int b = w.AddGroup(TaggedGroupWriter::kRoot, 0x69780003, true);
+    w.AddGroup(a, 0x43434343);
+    const unsigned values[4] = {1, 2, 3, 4};
+    w.AddData(TaggedGroupWriter::kRoot, 0x76616c73, values, sizeof(values), 4);
+    unsigned char instance[CARP::kCollisionInstanceSize] = {};
+    const unsigned ref = 0x76616c73;
+    std::memcpy(instance + CARP::kCollisionInstanceTagRefOffset, &ref, 4);
+    w.AddData(b, 0x63690001, instance, sizeof(instance), 1, true);
+    w.AddData(b, 0x76616c73, values, 8, 2);
+    w.SetAllocated(a, true);
+    w.SetSorted(b, true, false);
+    ChunkWriter cw;
+    TaggedGroupWriter::WriteCarpSection(cw, 0x00034110u, 1, w.Build());
+    return cw.GetBuffer();
+}
+
+void Splines(ChunkWriter& cw)
+{
+    SplineWriter s;
+    const std::vector<bVector3> points = {bVector3(0, 0, 0), bVector3(10, 0, 0), bVector3(10, 10, 0),
+                                          bVector3(0, 10, 5)};
+    s.AddSpline(0x1001, QUICKSPLINE_LOOP, 0.0f, 4.0f, points, 4);
+    s.AddSpline(0x1002, QUICKSPLINE_LINE, 0.0f, 3.0f, points, 0, 6);
+    s.AddSpline(0x1003, QUICKSPLINE_EXTRAPOLATED, -1.0f, 5.0f, {points[0], points[1]});
+    s.WritePack(cw);
+}
+
+VolumeTreeWriter Tree()
+{
+    VolumeTreeWriter w;
+    w.AddNode(-1, 0, 0, 0, 10, 10, 10);
+    w.AddNode(0, -5, 0, 0, 5, 10, 10);
+    w.AddNode(0, 0, 0, 0, 4, 10, 10);
+    w.AddNode(1, -7.5f, 0, 0, 2.5f, 10, 10);
+    return w;
+}
+
+void Loaders()
+{
+    Seed("fuzz_tagged", TaggedChunk());
+    ChunkWriter splines;
+    Splines(splines);
+    Seed("fuzz_spline", splines.GetBuffer());
+    for (bool reversed : {false, true}) {
+        Bytes seed = {static_cast<unsigned char>(reversed)};
+        const Bytes tree = Tree().Build(reversed);
+        seed.insert(seed.end(), tree.begin(), tree.end());
+        Seed("fuzz_volume", seed);
+    }
+    for (bool reversed : {false, true}) {
+        BundleWriter bundle(reversed);
+        bundle.AddPaddingChunk(128);
+        Splines(bundle);
+        bundle.AddChunk(0x00017006u, "cube", 4);
+        bundle.BeginChunk(0x80034000u);
+        bundle.AddChunk(0, nullptr, 0);
+        bundle.EndChunk();
+        Seed("fuzz_bundle", bundle.GetBundle(false));
+        Seed("fuzz_bundle", bundle.GetBundle(true, LZFormat::JDLZ));
+    }
+    VaultWriter::VaultBuilder db("db");
+    db.AddDatabase();
+    db.AddClass("engine");
+    db.AddClass("system");
+    db.AddCollection("engine", "base")->SetFloat("IDLE", 850.0f);
+    db.AddCollection("engine", "v8", "base")->SetFloat("MAX_RPM", 8000.0f);
+    Seed("fuzz_vault", VaultWriter::BuildVaultPack({&db}));
+}
+
+void Texts()
+{
+    SeedText("fuzz_script", "// a comment\nNAME: \"two words\" 12 0x1f -3 yes no\nVECTOR: 1.5, -2, 3e2\n"
+                            "SHORT: 70000 CHAR: -200 BIG: 123456789012345 TEXT: \"a \"\"quoted\"\" word\"\n");
+    SeedText("fuzz_script", "start: 1\nINCLUDESCRIPT: A.TXT\nend: 9\nINCLUDESCRIPT: LOOP.TXT\n");
+    SeedText("fuzz_script", "INCLUDESCRIPT: ../etc/passwd\nINCLUDESCRIPT: /abs\nx: y\r\nz:\n");
+    SeedText("fuzz_inputscript", "# demo\n5  pad1 buttons=START stick=72,0\n"
+                                 "10 remote0 ext=nunchuk buttons=A stick=0,1\n20 remote0 ext=nunchuk\n"
+                                 "30 kbd0 tap=F3 press=LShift\n31 kbd0 release=LShift\n40 remote0 absent\n");
+    SeedText("fuzz_inputscript", "1 remote1 ext=mpls+classic cbuttons=A|ZL lstick=0.5,-1 triggers=0.2,1 "
+                                 "mprate=1,2,3 mpdir=1,0,0,0,1,0,0,0,1 acc=0,-1,0 pointer=0.1,0.2 dist=2\n"
+                                 "2 pad3 substick=-60,10 analog=1,255 buttons=0x0c00\n3 kbd2 attach repeat=0x62\n"
+                                 "4 remote2 ext=mpls+nunchuk ncacc=0,0,1 horizon=1,0 buttons=HOME|MINUS\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzzseeds OUTDIR\n");
+        return 2;
+    }
+    FuzzInit();  // also brings in the sanitizer settings of the targets
+    gOut = argv[1];
+    Codecs();
+    Loaders();
+    Texts();
+    return 0;
+}

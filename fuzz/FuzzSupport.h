@@ -1,0 +1,53 @@
+// Shared pieces of the fuzz targets: failed assertions as rejections, exact-size
+// aligned copies of an input, and little helpers to read the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// Thrown by the assertion sink while a target runs: a loader that stops with a
+// message has rejected its input, which is the wanted outcome for damage.
+struct FuzzRejected {
+    char text[400];  // a copy: the sink's text lives on a stack the throw unwinds
+};
+
+// Installs the throwing assertion sink; every target calls it first.
+void FuzzInit();
+// Runs body(data, size) on the fuzz worker thread and waits for it; a
+// rejection is caught there. The address sanitizer cannot find the main
+// thread's stack under user-mode emulation, so after an exception unwinds
+// there it reports stale stack poison; a thread it started knows its stack.
+int FuzzRun(void (*body)(const uint8_t* data, size_t size), const uint8_t* data, size_t size);
+// Prints the text of a rejection when FUZZ_VERBOSE is set (replaying one input).
+void FuzzReport(const FuzzRejected& rejected);
+
+// A heap block of exactly `size` bytes at an `alignment`-byte boundary (a copy
+// of `data`, or left as it comes when `data` is null), so the
+// address sanitizer catches any read or write past the end.
+class FuzzBuffer {
+public:
+    FuzzBuffer(const void* data, size_t size, size_t alignment = 32);
+    ~FuzzBuffer();
+    FuzzBuffer(const FuzzBuffer&) = delete;
+    FuzzBuffer& operator=(const FuzzBuffer&) = delete;
+
+    unsigned char* Data() { return mData; }
+    size_t Size() const { return mSize; }
+
+private:
+    unsigned char* mData;
+    size_t mSize;
+};
+
+// Reads a little-endian word at the front of the input and moves past it;
+// 0 when fewer than four bytes are left.
+inline uint32_t FuzzTakeWord(const uint8_t*& data, size_t& size)
+{
+    uint32_t v = 0;
+    if (size < 4) return 0;
+    std::memcpy(&v, data, 4);
+    data += 4;
+    size -= 4;
+    return v;
+}
