@@ -99,12 +99,24 @@ protected:
         FILE_restore();
         fs::remove_all(sDir);
     }
-    void TearDown() override { bAssertFailFunction = mSavedSink; }
+    // Each test loads into an empty database; one left by an earlier test in
+    // the same process is set aside and put back afterwards.
+    void SetUp() override
+    {
+        mSavedDatabase = Attrib::Database::sThis;
+        Attrib::Database::sThis = nullptr;
+    }
+    void TearDown() override
+    {
+        bAssertFailFunction = mSavedSink;
+        if (Attrib::Database::sThis == nullptr) Attrib::Database::sThis = mSavedDatabase;
+    }
 
     static fs::path sDir;
     static fs::path sDemoSource;
     static bool sDemoBuilt;
     bAssertFailFunctionType mSavedSink = bAssertFailFunction;
+    Attrib::Database* mSavedDatabase = nullptr;
 };
 fs::path VaultDisc::sDir;
 fs::path VaultDisc::sDemoSource;
@@ -128,14 +140,13 @@ TEST_F(VaultDisc, GlobalPackLoadsThroughTheGameFileLayer)
 TEST_F(VaultDisc, MissingPackIsAnErrorNamingTheFile)
 {
     bAssertFailFunction = VaultTest::ThrowingSink;
-    const Attrib::Database* before = Attrib::Database::sThis;  // none, unless a test before left one
     try {
         InitializeSingleAttributeVault("GLOBAL\\NOVAULT.BIN", "db");
         ADD_FAILURE() << "a missing pack loaded";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("GLOBAL\\NOVAULT.BIN"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(Attrib::Database::sThis, before) << "a failed load makes no database";
+    EXPECT_EQ(Attrib::Database::sThis, nullptr) << "a failed load makes no database";
 }
 
 // The demo disc's two vaults: the global one, then the front end's on top.

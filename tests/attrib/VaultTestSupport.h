@@ -45,7 +45,9 @@ inline void UnloadVault(const std::string& name, Attrib::Vault* vault, bool data
         }
         EXPECT_FALSE(vault->ExportsReferenced());
     }
-    if (checkDataCount) EXPECT_EQ(GetDepFileRefCount(bin.c_str()), database ? 0 : 1);
+    if (checkDataCount) {
+        EXPECT_EQ(GetDepFileRefCount(bin.c_str()), database ? 0 : 1);
+    }
     EXPECT_TRUE(vault->Release());
     EXPECT_TRUE(RemoveDepFile(bin.c_str()));
     EXPECT_TRUE(RemoveVault(vlt.c_str()));

@@ -186,6 +186,7 @@ TEST_F(BootTest, AnInputScriptDrivesTheActionQueues)
     EXPECT_EQ(actions[0].id, FRONTENDACTION_ACCEPT);
     EXPECT_EQ(actions[0].slot, 0);
     EXPECT_FLOAT_EQ(actions[0].data, 1.0f);
+}
 
 // A vault whose record chunk claims a size its image cannot hold stops
 // start-up with the message naming its file (it used to crash start-up).
