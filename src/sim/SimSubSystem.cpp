@@ -2,7 +2,7 @@
 #include "sim/SimSubSystem.h"
 
 #include "camera/CameraAI.h"
-#include "physics/RigidBodyInterim.h"
+#include "physics/RigidBody.h"
 #include "world/WorldSystemsInterim.h"
 
 namespace Sim {
