@@ -7,6 +7,7 @@
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
 #include "physics/ArticulationInterim.h"
+#include "physics/RBGrid.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "world/WCollider.h"
 #include "world/WWorldPos.h"
@@ -60,6 +61,7 @@ RigidBody::RigidBody(const BehaviorParams& bp, const RBComplexParams& params, un
       mWCollider(nullptr),
       mCOG{0.0f, 0.0f, 0.0f},
       mGeoms(params.fgeoms),
+      mGrid(nullptr),
       mCollisionMask(params.fCollisionMask),
       mSimableType(bp.fowner != nullptr ? bp.fowner->GetSimableType() : SIMABLE_INVALID),
       mDetachForce(0.0f),
@@ -83,6 +85,7 @@ RigidBody::RigidBody(const BehaviorParams& bp, const RBComplexParams& params, un
     s.mode = kActive;
     s.radius = Length(params.fdimension);
     SetOrientation(params.finitMat);
+    mGrid = RBGrid::Add(slot, this, params.finitPos, s.radius);
 
     mCOG = mSpecs.CG();
     mDimension = {VU0_floatmax(params.fdimension.x, kMinDimension), VU0_floatmax(params.fdimension.y, kMinDimension),
@@ -101,6 +104,7 @@ RigidBody::RigidBody(const BehaviorParams& bp, const RBComplexParams& params, un
 
 RigidBody::~RigidBody()
 {
+    RBGrid::Remove(mGrid);
     const unsigned char slot = mState->index;
     if (slot < kMaxBodies && mMaps[slot] == this) {
         mMaps[slot] = nullptr;

@@ -14,6 +14,7 @@
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 
+class RBGrid;
 class WCollider;
 namespace CollisionGeometry { class Bounds; }
 
@@ -225,6 +226,8 @@ public:
     const State& GetState() const { return *mState; }
     State& GetState() { return *mState; }
     const Attrib::Gen::rigidbodyspecs& GetSpecs() const { return mSpecs; }
+    // The body's broad-phase entry; null while it takes part in no object collisions.
+    RBGrid* GetGrid() const { return mGrid; }
     bool CanWeSkipEveryOtherFrame() const { return mCanWeSkipEveryOtherFrame; }
     void SetCanWeSkipEveryOtherFrame(bool skip) { mCanWeSkipEveryOtherFrame = skip; }
 
@@ -250,6 +253,7 @@ private:
     WCollider* mWCollider;
     UMath::Vector3 mCOG;
     const CollisionGeometry::Bounds* mGeoms;
+    RBGrid* mGrid;
     unsigned int mCollisionMask;
     SimableType mSimableType;
     float mDetachForce;

@@ -12,6 +12,7 @@
 #include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
 #include "physics/PhysicsObject.h"
+#include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
 #include "support/PhysicsCars.h"
 #include "support/SimHost.h"
@@ -133,6 +134,10 @@ TEST_F(RigidBodyTest, InactiveBodyStartsAsleepWithZeroVelocitiesAndActiveOneKeep
     EXPECT_EQ(RigidBody::Get(1), static_cast<IRigidBody*>(awake));
     EXPECT_FLOAT_EQ(awake->GetRadius(), std::sqrt(1.0f + 0.25f + 4.0f));
     EXPECT_TRUE(awake->GetState().status & RigidBody::kConstructed);
+    // Each body has its broad-phase entry around its start, sized by its radius.
+    ASSERT_NE(awake->GetGrid(), nullptr);
+    EXPECT_EQ(awake->GetGrid()->GetBody(), awake);
+    EXPECT_FLOAT_EQ(awake->GetGrid()->Max(RBGrid::kAxisX), awake->GetRadius());
 }
 
 TEST_F(RigidBodyTest, FastBodyMovesTheFullStepThenIsClamped)
@@ -250,6 +255,7 @@ TEST_F(RigidBodyTest, SixtyFifthBodyIsRefusedAndItsSlotComesBackOnDestruction)
     EXPECT_EQ(RigidBody::Get(10), nullptr);
     RigidBody* again = Make();
     ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetGrid(), nullptr);  // the freed entry is taken again
     EXPECT_EQ(again->GetIndex(), 10);
     RigidBody::Update(kDt);  // every live body steps on its own record
     EXPECT_EQ(again->GetState().index, 10);
