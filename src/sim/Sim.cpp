@@ -11,6 +11,7 @@
 #include "database/DALManager.h"
 #include "events/EventSequencer.h"
 #include "events/generated/EventClasses.h"
+#include "physics/RigidBody.h"
 #include "physics/RigidBodyInterim.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IDisposable.h"

@@ -2,6 +2,7 @@
 #include "sim/SimSubSystem.h"
 
 #include "camera/CameraAI.h"
+#include "physics/RigidBody.h"
 #include "physics/RigidBodyInterim.h"
 #include "world/SceneryGroup.h"
 #include "world/WRoadNetwork.h"

@@ -11,6 +11,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSequencer.h"
 #include "physics/PhysicsObject.h"
+#include "physics/RigidBody.h"
 #include "physics/RigidBodyInterim.h"
 #include "platform/input/ActionQueue.h"
 #include "render/View.h"

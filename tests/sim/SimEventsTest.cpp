@@ -4,6 +4,7 @@
 #include "SimStepTestSupport.h"
 
 #include "camera/Camera.h"
+#include "physics/RigidBody.h"
 #include "physics/RigidBodyInterim.h"
 #include "platform/input/ActionQueue.h"
 #include "render/View.h"

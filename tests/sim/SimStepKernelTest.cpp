@@ -9,7 +9,7 @@
 
 #include "InterfaceStubs.h"
 #include "attrib/Instance.h"
-#include "physics/RigidBodyInterim.h"
+#include "physics/RigidBody.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/input/IFeedback.h"
 #include "sim/SimActivity.h"
