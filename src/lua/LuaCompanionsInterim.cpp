@@ -1,0 +1,36 @@
+// The runtime's companions (interim; see LuaCompanionsInterim.h).
+#include "lua/LuaCompanionsInterim.h"
+
+namespace {
+LuaPostOffice* sPostOffice = nullptr;
+LuaBindery* sBindery = nullptr;
+LuaAttributes* sAttributes = nullptr;
+
+template <typename T>
+void Make(T*& slot)
+{
+    if (slot == nullptr) slot = new T;
+}
+template <typename T>
+void Drop(T*& slot)
+{
+    delete slot;
+    slot = nullptr;
+}
+}  // namespace
+
+void LuaPostOffice::Init() { Make(sPostOffice); }
+void LuaPostOffice::Shutdown() { Drop(sPostOffice); }
+LuaPostOffice* LuaPostOffice::Get() { return sPostOffice; }
+
+void LuaBindery::Init() { Make(sBindery); }
+void LuaBindery::Shutdown() { Drop(sBindery); }
+LuaBindery* LuaBindery::Get() { return sBindery; }
+
+void LuaAttributes::Init() { Make(sAttributes); }
+void LuaAttributes::Shutdown() { Drop(sAttributes); }
+LuaAttributes* LuaAttributes::Get() { return sAttributes; }
+
+void BindMessagesToLua(DudazaHandlerVector& handlers) { handlers.mCount = 0; }
+
+const GMessageKindCallback* HandleMessageIndex(unsigned int) { return nullptr; }
