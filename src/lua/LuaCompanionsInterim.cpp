@@ -2,7 +2,6 @@
 #include "lua/LuaCompanionsInterim.h"
 
 namespace {
-LuaPostOffice* sPostOffice = nullptr;
 LuaBindery* sBindery = nullptr;
 LuaAttributes* sAttributes = nullptr;
 
@@ -19,10 +18,6 @@ void Drop(T*& slot)
 }
 }  // namespace
 
-void LuaPostOffice::Init() { Make(sPostOffice); }
-void LuaPostOffice::Shutdown() { Drop(sPostOffice); }
-LuaPostOffice* LuaPostOffice::Get() { return sPostOffice; }
-
 void LuaBindery::Init() { Make(sBindery); }
 void LuaBindery::Shutdown() { Drop(sBindery); }
 LuaBindery* LuaBindery::Get() { return sBindery; }
@@ -30,7 +25,3 @@ LuaBindery* LuaBindery::Get() { return sBindery; }
 void LuaAttributes::Init() { Make(sAttributes); }
 void LuaAttributes::Shutdown() { Drop(sAttributes); }
 LuaAttributes* LuaAttributes::Get() { return sAttributes; }
-
-void BindMessagesToLua(DudazaHandlerVector& handlers) { handlers.mCount = 0; }
-
-const GMessageKindCallback* HandleMessageIndex(unsigned int) { return nullptr; }

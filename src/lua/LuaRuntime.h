@@ -96,3 +96,4 @@ void LuaFree(lua_State* state, void* block, unsigned long size);
 int LuaEventBinding(lua_State* state);
 
 #include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaPostOffice.h"

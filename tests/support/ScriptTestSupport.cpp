@@ -75,4 +75,28 @@ void RuntimeFixture::TearDown()
     EventSys::ClearQueues(1);
 }
 
+void RecordingActivity::HandleMessage(LuaMessageDeliveryInfo* info)
+{
+    Delivery delivery = {info->mMessageKind.mCRC, lua_gettop(info->mLuaState), nullptr, -1, info->GetActivity()};
+    if (mAccept) {
+        info->BuildMessageTable();
+        delivery.table = lua_topointer(info->mLuaState, -1);
+    }
+    if (mOrder != nullptr) delivery.order = (*mOrder)++;
+    mDeliveries.push_back(delivery);
+    if (mDuringDelivery) mDuringDelivery();
+}
+
+void PostOfficeFixture::SetUp()
+{
+    RuntimeFixture::SetUp();
+    LuaPostOffice::Init();
+}
+
+void PostOfficeFixture::TearDown()
+{
+    LuaPostOffice::Shutdown();
+    RuntimeFixture::TearDown();
+}
+
 }  // namespace ScriptTest
