@@ -7,6 +7,7 @@
 #include "core/umath/UMathTypes.h"
 
 class ISimable;
+class LuaMessageDeliveryInfo;
 
 enum GameplayObjType {
     kGameplayObjType_Invalid = 0,
@@ -44,6 +45,9 @@ class GActivity : public GRuntimeInstance {
 public:
     GameplayObjType GetType() const override { return kGameplayObjType_Activity; }
     void EnterState(GState* state) { mState = state; }
+    // Runs the current state's script handlers of a delivered message.
+    // Interim: states have no script handlers yet, so nothing accepts it.
+    virtual void HandleMessage(LuaMessageDeliveryInfo* info) { (void)info; }
     GState* mState = nullptr;
 };
 

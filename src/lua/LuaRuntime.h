@@ -1,59 +1,99 @@
-// The Lua scripting runtime and its companions (post office, game-code
-// bindings, attribute accessors), as the gameplay activity starts them.
-// Interim: singletons that exist between Init and Shutdown; there is no Lua
-// state yet (null) and binding records its calls.
+// The Lua scripting runtime: the one interpreter state of the gameplay
+// scripts, its memory hooks, the globals lookup that turns E and M names into
+// event and message functions, and the count of message deliveries. The
+// gameplay activity starts it with its companions (post office, game-code
+// bindings, attribute accessors) and stops them in reverse order.
 #pragma once
 
+#include "lua/LuaCompat.h"
 
-struct lua_State;
+// The memory tag the interpreter gave every allocation. This library passes
+// none; the names document what the runtime's blocks hold.
+enum LuaAllocType {
+    LUAALLOC_INVALID = 0,
+    LUAALLOC_CHAR = 1,
+    LUAALLOC_FIRST = LUAALLOC_CHAR,
+    LUAALLOC_INT = 2,
+    LUAALLOC_STATE = 3,
+    LUAALLOC_GLOBALSTATE = 4,
+    LUAALLOC_TABLE = 5,
+    LUAALLOC_TOBJECT = 6,
+    LUAALLOC_LOCVAR = 7,
+    LUAALLOC_TSTRINGPTR = 8,
+    LUAALLOC_GCOBJECTPTR = 9,
+    LUAALLOC_INSTRUCTION = 10,
+    LUAALLOC_CALLINFO = 11,
+    LUAALLOC_CLOSURE = 12,
+    LUAALLOC_UPVAL = 13,
+    LUAALLOC_PROTO = 14,
+    LUAALLOC_PROTOPTR = 15,
+    LUAALLOC_UDATA = 16,
+    LUAALLOC_NODE = 17,
+    LUAALLOC_LAST = LUAALLOC_NODE,
+};
 
 class LuaRuntimeBase {
 public:
-    static LuaRuntimeBase* Get();  // null when none
+    // Collections are due once the interpreter holds this many bytes.
+    static constexpr unsigned int kInitialGCThreshold = 128u * 1024u;
+    // Largest static record an event may have to be fired from a script.
+    static constexpr unsigned int kEventRecordSize = 256;
+
+    static void Init(LuaRuntimeBase* obj);
+    static void Shutdown();
+    static LuaRuntimeBase* Get();
+    // The singleton or null, for code that may run without a runtime.
+    static LuaRuntimeBase* Find() { return mObj; }
+
+    virtual void InitializeInternalData();
+    virtual ~LuaRuntimeBase();
+
+    void CreateState();
+    void* Realloc(lua_State* state, void* oldblock, unsigned int oldsize, unsigned int size, LuaAllocType tag);
+    void Free(void* block, unsigned long size);
+    void RunGarbageCollector();
+    void BeginDelivery() { ++mMessagesBeingDelivered; }
+    void EndDelivery();
+    unsigned int GetGCThreshold() const { return mGCThreshold; }
+
+    static int HandleGlobalIndex(lua_State* state);
+    static void DumpStack(lua_State* state);
+    static const char* GetLuaTypeName(int type);
+    // Converts argument `arg` (a stack index) by the field type `type` into
+    // `dest`; `index` counts the event's arguments from 0 for the failure texts.
+    static void StoreEventField(lua_State* state, int arg, unsigned int type, const char* eventName, int index,
+                                unsigned char* dest);
+
     lua_State* mState = nullptr;
+    unsigned char* mHeapSnapshot = nullptr;
+    unsigned int mHeapSnapshotSize = 0;
+    bool mHeapSnapshotCompressed = false;
+    bool mNeedToResetHeap = false;
+    int mMessagesBeingDelivered = 0;
+
+protected:
+    LuaRuntimeBase() = default;
+
+private:
+    static LuaRuntimeBase* mObj;
+    unsigned int mGCThreshold = 0;
 };
 
-namespace LuaRuntime {
-void Init();
-void Shutdown();
-}
-
-class LuaPostOffice {
+class LuaRuntime : public LuaRuntimeBase {
 public:
     static void Init();
     static void Shutdown();
-    static LuaPostOffice* Get();
+
+    virtual void* AllocateMemoryPool(unsigned int size);
+    virtual void* AllocateSnapshotCompressionBuffer(unsigned int size);
+    virtual void* AllocateSnapshotBuffer(unsigned int size);
 };
 
-class LuaBindery {
-public:
-    static void Init();
-    static void Shutdown();
-    static LuaBindery* Get();
-    void BindToGameCode(lua_State* state) { mLastBound = state; ++mBinds; }
-    lua_State* mLastBound = nullptr;
-    int mBinds = 0;
-};
+// The interpreter's allocation hooks; they forward to the runtime.
+void* LuaRealloc(lua_State* state, void* oldblock, unsigned int oldsize, unsigned int size, LuaAllocType tag);
+void LuaFree(lua_State* state, void* block, unsigned long size);
+// The script function that fires the event named by its first upvalue.
+int LuaEventBinding(lua_State* state);
 
-class LuaAttributes {
-public:
-    static void Init();
-    static void Shutdown();
-    static LuaAttributes* Get();
-    void BindAccessors(lua_State* state) { mLastBound = state; ++mBinds; }
-    lua_State* mLastBound = nullptr;
-    int mBinds = 0;
-};
-
-#include "events/Dudaza.h"
-
-// The handles of the message subscriptions made for the scripts.
-struct DudazaHandlerVector {
-    static constexpr int kCapacity = 120;
-    Dudaza::HHANDLER mHandles[kCapacity] = {};
-    int mCount = 0;
-};
-
-// Subscribes one handler per message with static data on the "Gameplay" port.
-// Interim: there are no script functions to deliver to, so nothing is subscribed.
-void BindMessagesToLua(DudazaHandlerVector& handlers);
+#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaPostOffice.h"
