@@ -2,10 +2,12 @@
 #include "FuzzSupport.h"
 
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
+
+#include <pthread.h>
 
 #include "core/Korb.hpp"
 
@@ -42,6 +44,16 @@ struct Worker {
 
     void Loop()
     {
+        // libFuzzer's timer signal must land on the main thread: under
+        // user-mode emulation a handler that runs on a thread can move that
+        // thread's thread-local storage, and the game's threads keep their
+        // identity there.
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGALRM);
+        sigaddset(&blocked, SIGINT);
+        sigaddset(&blocked, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
             changed.wait(hold, [this] { return busy; });
@@ -62,7 +74,20 @@ int FuzzRun(void (*body)(const uint8_t* data, size_t size), const uint8_t* data,
 {
     static Worker* worker = [] {
         Worker* w = new Worker;
-        std::thread(&Worker::Loop, w).detach();
+        // A stack in the program's own data: under user-mode emulation a
+        // stack mapped for the thread can land where the address sanitizer
+        // does not expect program memory.
+        alignas(64) static unsigned char stack[16 << 20];
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstack(&attr, stack, sizeof(stack));
+        pthread_t thread;
+        if (pthread_create(&thread, &attr, [](void* p) -> void* {
+                static_cast<Worker*>(p)->Loop();
+                return nullptr;
+            }, w) != 0)
+            std::abort();
+        pthread_attr_destroy(&attr);
         return w;
     }();
     std::unique_lock<std::mutex> hold(worker->lock);
