@@ -12,12 +12,13 @@
 #include "core/Korb.hpp"
 
 // Leak detection hangs at exit under user-mode emulation, and the host
-// runtime's buffers are freed through the game's own operator delete. The
-// 32-bit address space also holds the game's arenas, so freed blocks are
-// kept in a small quarantine only.
+// runtime's buffers are freed through the game's own operator delete. Freed
+// blocks are not held back: under emulation the sanitizer's allocator fails
+// once its regions spread past the room the emulated address space leaves.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=0:alloc_dealloc_mismatch=0:allocator_may_return_null=1:quarantine_size_mb=16";
+    return "detect_leaks=0:alloc_dealloc_mismatch=0:allocator_may_return_null=1:quarantine_size_mb=0:"
+           "thread_local_quarantine_size_kb=0";
 }
 
 static void ThrowRejection(const char* text)
