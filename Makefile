@@ -50,7 +50,7 @@ fuzz-build: build
 	fi
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc > /dev/null
-	@rm -rf $(BUILD)/fuzz/seeds && $(BUILD)/run32 $(BUILD)/fuzz/fuzzseeds $(BUILD)/fuzz/seeds
+	@rm -rf $(BUILD)/fuzz/seeds && $(BUILD)/run32 $(BUILD)/fuzz/fuzzseeds $(BUILD)/fuzz/seeds > /dev/null
 	@cp $(BUILD)/disc/GLOBAL/ATTRIBUTES.BIN $(BUILD)/fuzz/seeds/fuzz_vault/disc
 	@for f in $(BUILD)/disc/*/*.BUN; do cp $$f $(BUILD)/fuzz/seeds/fuzz_bundle/disc-$$(basename $$f); done
 

@@ -2,20 +2,23 @@
 #include "FuzzSupport.h"
 
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
+
+#include <pthread.h>
 
 #include "core/Korb.hpp"
 
 // Leak detection hangs at exit under user-mode emulation, and the host
-// runtime's buffers are freed through the game's own operator delete. The
-// 32-bit address space also holds the game's arenas, so freed blocks are
-// kept in a small quarantine only.
+// runtime's buffers are freed through the game's own operator delete. Freed
+// blocks are not held back: under emulation the sanitizer's allocator fails
+// once its regions spread past the room the emulated address space leaves.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=0:alloc_dealloc_mismatch=0:allocator_may_return_null=1:quarantine_size_mb=16";
+    return "detect_leaks=0:alloc_dealloc_mismatch=0:allocator_may_return_null=1:quarantine_size_mb=0:"
+           "thread_local_quarantine_size_kb=0";
 }
 
 static void ThrowRejection(const char* text)
@@ -42,6 +45,16 @@ struct Worker {
 
     void Loop()
     {
+        // libFuzzer's timer signal must land on the main thread: under
+        // user-mode emulation a handler that runs on a thread can move that
+        // thread's thread-local storage, and the game's threads keep their
+        // identity there.
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGALRM);
+        sigaddset(&blocked, SIGINT);
+        sigaddset(&blocked, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
             changed.wait(hold, [this] { return busy; });
@@ -62,7 +75,20 @@ int FuzzRun(void (*body)(const uint8_t* data, size_t size), const uint8_t* data,
 {
     static Worker* worker = [] {
         Worker* w = new Worker;
-        std::thread(&Worker::Loop, w).detach();
+        // A stack in the program's own data: under user-mode emulation a
+        // stack mapped for the thread can land where the address sanitizer
+        // does not expect program memory.
+        alignas(64) static unsigned char stack[16 << 20];
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstack(&attr, stack, sizeof(stack));
+        pthread_t thread;
+        if (pthread_create(&thread, &attr, [](void* p) -> void* {
+                static_cast<Worker*>(p)->Loop();
+                return nullptr;
+            }, w) != 0)
+            std::abort();
+        pthread_attr_destroy(&attr);
         return w;
     }();
     std::unique_lock<std::mutex> hold(worker->lock);

@@ -15,9 +15,11 @@ struct FuzzRejected {
 // Installs the throwing assertion sink; every target calls it first.
 void FuzzInit();
 // Runs body(data, size) on the fuzz worker thread and waits for it; a
-// rejection is caught there. The address sanitizer cannot find the main
-// thread's stack under user-mode emulation, so after an exception unwinds
-// there it reports stale stack poison; a thread it started knows its stack.
+// rejection is caught there. Targets that set up game services do that on
+// the worker too, so it is the game's main thread. Under user-mode emulation
+// the address sanitizer cannot find the main thread's stack (after an
+// exception unwinds there it reports stale stack poison), and signal
+// handlers, which run on the main thread only, can move thread-local storage.
 int FuzzRun(void (*body)(const uint8_t* data, size_t size), const uint8_t* data, size_t size);
 // Prints the text of a rejection when FUZZ_VERBOSE is set (replaying one input).
 void FuzzReport(const FuzzRejected& rejected);

@@ -54,11 +54,8 @@ void ReadAll(VeldScript& script)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUpDisc(const uint8_t*, size_t)
 {
-    FuzzInit();
     if (mkdtemp(gDisc) == nullptr) std::abort();
     std::atexit(RemoveDisc);
     WriteDiscFile("A.TXT", "a: 1 2 3\nINCLUDESCRIPT: B.TXT\n");
@@ -69,21 +66,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     OSInit();
     THREAD_init();
     if (FILE_init(nullptr, 0) != 1) std::abort();
-    return 0;
+}
+
+void Run(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    VeldScript script("fuzz.txt", text.c_str(), 0);
+    ReadAll(script);
+    VeldScript again("fuzz.txt", text.c_str(), 0);
+    again.GetNextCommand("INCLUDESCRIPT:");
+    again.GetNextCommand("END:");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzInit();
+    return FuzzRun(SetUpDisc, nullptr, 0);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInit();
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    try {
-        VeldScript script("fuzz.txt", text.c_str(), 0);
-        ReadAll(script);
-        VeldScript again("fuzz.txt", text.c_str(), 0);
-        again.GetNextCommand("INCLUDESCRIPT:");
-        again.GetNextCommand("END:");
-    } catch (const FuzzRejected& rejected) {
-        FuzzReport(rejected);
-    }
-    return 0;
+    return FuzzRun(Run, data, size);
 }

@@ -287,6 +287,14 @@ TEST(CarpResolver, SectionFixupFollowsTheChunk)
     const UData* ci2 = root2->DataLocateTag(0x63692020u);
     EXPECT_EQ(*reinterpret_cast<const u32*>(RefAt(ci2, 0)), 7u);
     EXPECT_NE(RefAt(ci2, 0), RefAt(ci, 0));
+
+    // A fresh section whose stored last address happens to be where it is
+    // loaded is still resolved from its offsets.
+    Image fresh(cw.GetBuffer());
+    bChunk* freshChunk = reinterpret_cast<bChunk*>(fresh.bytes);
+    bChunkCarpHeader* freshHeader = reinterpret_cast<bChunkCarpHeader*>(freshChunk->GetAlignedData(16));
+    freshHeader->mLastAddress = static_cast<int>(reinterpret_cast<uintptr_t>(freshHeader));
+    EXPECT_FALSE(CARP::FixupSection(freshChunk)->fEmbedded);
 }
 
 // Found by fuzzing: group "AAAA" (sortable) holds four data records at 0x70

@@ -19,7 +19,8 @@ UGroup* FixupSection(bChunk* chunk)
 
     const u32 here = static_cast<u32>(reinterpret_cast<uintptr_t>(header));
     UGroup* root = reinterpret_cast<UGroup*>(header + 1);
-    if (static_cast<u32>(header->mLastAddress) != here) {
+    // A section not yet fixed up is resolved whatever its last address says.
+    if (!fixedUp || static_cast<u32>(header->mLastAddress) != here) {
         const u32 delta = fixedUp ? here - static_cast<u32>(header->mLastAddress) : 0;
         const u32 size = static_cast<u32>(header->mCrpSize);
         void* base = root;
