@@ -2,9 +2,12 @@
 # make test  - set up, build and run every test
 # make bench - set up, build and run the benchmarks
 # make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
-# make clean - remove the build
+# make clean - remove the builds
+# make check-sanitize - build in build-sanitize/ with the address and
+#                       undefined-behaviour sanitizers and run every test
 
 BUILD  ?= build
+SANITIZE_BUILD ?= build-sanitize
 FRAMES ?= 300
 JOBS   ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -16,7 +19,7 @@ FUZZ_TARGETS ?= fuzz_lz fuzz_inplace fuzz_cramlet fuzz_tagged fuzz_spline fuzz_v
 export CCACHE_BASEDIR := $(CURDIR)
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
-.PHONY: all setup configure build run test bench fuzz fuzz-build clean
+.PHONY: all setup configure build run test bench fuzz fuzz-build clean check-sanitize
 
 all: build
 
@@ -57,5 +60,15 @@ fuzz-build: build
 fuzz: fuzz-build
 	@bash fuzz/run $(BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# Any sanitizer report stops the program, so its test fails. Leak detection
+# is off: under qemu-i386 it hangs at exit.
+check-sanitize: setup
+	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYL_SANITIZE=address,undefined; \
+	fi
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

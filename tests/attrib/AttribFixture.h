@@ -105,7 +105,8 @@ struct AttribFixture : ::testing::Test {
         CollectionLoadData* data = reinterpret_cast<CollectionLoadData*>(image->data());
         *data = {key, Key("car"), parent, 8, 0, static_cast<unsigned int>(entries.size()), 1, 1, layout};
         (*image)[8] = Key("float");
-        std::memcpy(image->data() + 9, entries.data(), entries.size() * sizeof(CollectionLoadData::Entry));
+        if (!entries.empty())
+            std::memcpy(image->data() + 9, entries.data(), entries.size() * sizeof(CollectionLoadData::Entry));
         return new Collection(*data, FakeVault());
     }
 };

@@ -36,9 +36,9 @@ TEST(UListable, TableKeepsConstructionOrderAcrossRemovals)
         EXPECT_EQ(Ids(Body::_mTable), (std::vector<int>{1, 3}));
         Body s(4);
         EXPECT_EQ(Ids(Body::_mTable), (std::vector<int>{1, 3, 4}));
+        EXPECT_EQ(Ids(snapshot), (std::vector<int>{1, 2, 3}));  // a copy keeps its entries
     }
     EXPECT_EQ(Ids(Body::_mTable), (std::vector<int>{1}));
-    EXPECT_EQ(Ids(snapshot), (std::vector<int>{1, 2, 3}));  // a copy keeps its entries
 }
 
 // Built during static initialisation: its table must already be there and

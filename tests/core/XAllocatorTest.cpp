@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -352,4 +354,16 @@ TEST(XAllocatorDeathTest, HostRuntimeUsesMalloc)
     int* value = new int(7);
     EXPECT_FALSE(OSHostIsArenaAddress(value));
     delete value;
+    // So do the quiet and the over-aligned forms the C++ library also uses.
+    int* quiet = new (std::nothrow) int[4];
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_FALSE(OSHostIsArenaAddress(quiet));
+    delete[] quiet;
+    struct alignas(256) Wide {
+        char c;
+    };
+    Wide* wide = new Wide;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 256, 0u);
+    EXPECT_FALSE(OSHostIsArenaAddress(wide));
+    delete wide;
 }

@@ -128,9 +128,16 @@ protected:
         for (TestModel* model : mRoots) {
             if (!model->IsReleased()) model->ReleaseModel();
         }
-        Sim::Model::_mCollector.Collect();
+        Collect();
         EXPECT_EQ(IModel::_mTable.size(), mLiveModelsBefore);
         ServerFixture::TearDown();
+    }
+    // Deletes the released models; the roots among them are forgotten first,
+    // so the tear-down never reads a deleted one.
+    void Collect()
+    {
+        std::erase_if(mRoots, [](TestModel* model) { return model->IsReleased(); });
+        Sim::Model::_mCollector.Collect();
     }
     // A root model released at the end of the test.
     TestModel* Root(UCrc32 name, const CollisionGeometry::Bounds* geometry = nullptr)
@@ -346,7 +353,7 @@ TEST_F(SimModelTest, ReleasingAParentReleasesTheWholeHierarchyInOneCollect)
     EXPECT_TRUE(door->IsReleased());
     EXPECT_EQ(IModel::_mTable.size(), live);  // deleted late
 
-    Sim::Model::_mCollector.Collect();
+    Collect();
     EXPECT_EQ(IModel::_mTable.size(), live - 3);
     EXPECT_EQ(Sim::Effect::_mCount, 0);
     for (RecordingConnection* c : RecordingConnection::Made()) EXPECT_EQ(c->mCloses, 1);

@@ -8,7 +8,9 @@
 // its sub-chunks. ID 0 is the padding chunk.
 constexpr unsigned int BCHUNK_CONTAINER_BIT = 0x80000000u;
 
-struct bChunk {
+// A chunk after a payload of odd size sits at any byte offset, so the header
+// is packed: every read of a field is a byte-safe copy, whatever the address.
+struct __attribute__((packed)) bChunk {
     unsigned int ID;
     int Size;  // payload bytes after the 8-byte header, padding included
 

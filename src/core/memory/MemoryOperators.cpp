@@ -27,15 +27,24 @@ xcore::MemCategoryID ContainerCategory(u32 categoryIndex)
     return xcore::MemCategoryID{categoryIndex == 0 ? static_cast<u32>(_kCategoryIndex_QxSTL) : categoryIndex};
 }
 
-void* DefaultNew(size_t size)
+// The host runtime (C++ library, test framework) allocates here, through
+// every form of the global operator new; null when malloc has no room.
+void* DefaultAlloc(size_t size, size_t alignment = 0) noexcept
 {
     if (xcore::gRefuseDefaultNew) {
         bAssertFail("ERROR: Don't use the default new without parameters, thank you! "
                     "Name a memory category, or ask the memory system's maintainer.\n");
         OSPanic(KORB_FILE, __LINE__, "break");
     }
-    // The host runtime (C++ library, test framework) allocates here.
-    void* block = std::malloc(size != 0 ? size : 1);
+    if (size == 0) size = 1;
+    if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+    void* block = nullptr;
+    return posix_memalign(&block, alignment, size) == 0 ? block : nullptr;
+}
+
+void* DefaultNew(size_t size, size_t alignment = 0)
+{
+    void* block = DefaultAlloc(size, alignment);
     if (block == nullptr) throw std::bad_alloc();
     return block;
 }
@@ -117,9 +126,31 @@ void XCore_QxSTL_Category_Free(void* block, size_t size, u32 categoryIndex)
     CategoryAllocator(ContainerCategory(categoryIndex))->Free(block, size);
 }
 
+// Every form of the global new and delete is replaced, so a block is always
+// freed by the same hand that gave it, whichever form the runtime picks.
 void* operator new(size_t size) { return DefaultNew(size); }
 void* operator new[](size_t size) { return DefaultNew(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return DefaultAlloc(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return DefaultAlloc(size); }
+void* operator new(size_t size, std::align_val_t align) { return DefaultNew(size, static_cast<size_t>(align)); }
+void* operator new[](size_t size, std::align_val_t align) { return DefaultNew(size, static_cast<size_t>(align)); }
+void* operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return DefaultAlloc(size, static_cast<size_t>(align));
+}
+void* operator new[](size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return DefaultAlloc(size, static_cast<size_t>(align));
+}
 void operator delete(void* block) noexcept { DefaultDelete(block); }
 void operator delete[](void* block) noexcept { DefaultDelete(block); }
 void operator delete(void* block, size_t) noexcept { DefaultDelete(block); }
 void operator delete[](void* block, size_t) noexcept { DefaultDelete(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { DefaultDelete(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { DefaultDelete(block); }
+void operator delete(void* block, std::align_val_t) noexcept { DefaultDelete(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { DefaultDelete(block); }
+void operator delete(void* block, size_t, std::align_val_t) noexcept { DefaultDelete(block); }
+void operator delete[](void* block, size_t, std::align_val_t) noexcept { DefaultDelete(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { DefaultDelete(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { DefaultDelete(block); }

@@ -42,11 +42,12 @@ public:
     typedef _Storage<_KeyedNode, N> _List;
 
     static inline u32 _mHNext = 0;
-    static constinit inline _List _mList;  // ascending handle order, since handles only grow
+    static constinit inline _Lasting<_List> _mListStore;
+    static constinit inline _List& _mList = _mListStore.registry;  // ascending handle order, since handles only grow
 
     Instanceable() : _mHandle(++_mHNext)
     {
-        _mList.push_back(_KeyedNode{ToKey(_mHandle), static_cast<T*>(this)});
+        _mList.push_back(_KeyedNode{ToKey(_mHandle), _Outer<T>(this)});
     }
     Instanceable(const Instanceable&) : Instanceable() {}
     Instanceable& operator=(const Instanceable&) { return *this; }
@@ -145,12 +146,13 @@ public:
         }
     };
 
-    static constinit inline Collector _mCollector;
+    static constinit inline _Lasting<Collector> _mCollectorStore;
+    static constinit inline Collector& _mCollector = _mCollectorStore.registry;
 
-    GarbageNode() : _mDirty(false) { _mCollector._Add(static_cast<T*>(this)); }
+    GarbageNode() : _mDirty(false) { _mCollector._Add(_Outer<T>(this)); }
     GarbageNode(const GarbageNode&) : GarbageNode() {}
     GarbageNode& operator=(const GarbageNode&) { return *this; }
-    ~GarbageNode() { _mCollector._Remove(static_cast<T*>(this)); }
+    ~GarbageNode() { _mCollector._Remove(_Outer<T>(this)); }
 
     bool ReleaseGC()
     {

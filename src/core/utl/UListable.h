@@ -2,6 +2,8 @@
 // lists, the one-instance pointer and the live-object counter.
 #pragma once
 
+#include <cstdint>
+
 #include "core/containers/UTLVector.h"
 
 namespace UTL {
@@ -11,6 +13,31 @@ namespace Collections {
 // the object, constant-initialised, never allocating.
 template <typename T, unsigned int N>
 using _Storage = FixedVector<T, N, 16>;
+
+// The class-wide registries are built before any initialiser runs and are
+// never destroyed, so they outlive every object that can be in them: a
+// static object destroyed at program exit still finds its registry there.
+template <typename Registry>
+union _Lasting {
+    Registry registry;
+
+    constexpr _Lasting() : registry() {}
+    ~_Lasting() {}
+};
+
+// The complete T that `base`, one of T's base subobjects, belongs to. The
+// registries list their T from the base's own constructor and destructor,
+// while no T lives at that address yet or any more, so a downcast there
+// would claim a T that is not there. The address is found from where the
+// base sits inside any T instead: a constant the compiler knows, read here
+// from a suitably aligned address that is only converted, never used.
+template <typename T, typename Base>
+T* _Outer(Base* base)
+{
+    const uintptr_t probe = alignof(T) * 4096;
+    const uintptr_t inT = reinterpret_cast<uintptr_t>(static_cast<Base*>(reinterpret_cast<T*>(probe))) - probe;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(base) - inT);
+}
 
 // Stable compaction: one forward pass moves every value the predicate keeps
 // towards the front, then the tail is erased. Returns how many went.
@@ -40,13 +67,14 @@ public:
     typedef _Storage<T*, N> List;
 
     // Constant-initialised: objects built during static initialisation find it ready.
-    static constinit inline List _mTable;
+    static constinit inline _Lasting<List> _mTableStore;
+    static constinit inline List& _mTable = _mTableStore.registry;
 
-    Listable() { _mTable.push_back(static_cast<T*>(this)); }
+    Listable() { _mTable.push_back(_Outer<T>(this)); }
     ~Listable() { Unlist(); }
 
     // Takes every entry of this object out of the table; the rest keep their order.
-    void Unlist() { _Remove(_mTable, static_cast<T*>(this)); }
+    void Unlist() { _Remove(_mTable, _Outer<T>(this)); }
 
 protected:
     Listable(const Listable&) : Listable() {}
@@ -66,17 +94,18 @@ public:
         void _remove(T* object, unsigned int index) { _Remove(_buckets[index], object); }
     };
 
-    static constinit inline _ListSet _mLists;
+    static constinit inline _Lasting<_ListSet> _mListsStore;
+    static constinit inline _ListSet& _mLists = _mListsStore.registry;
 
     ListableSet() = default;
     ~ListableSet() { UnList(); }
 
     // Appends this object to the list; adding it twice makes it appear twice.
-    void AddToList(Enum list) { _mLists._buckets[static_cast<unsigned int>(list)].push_back(static_cast<T*>(this)); }
+    void AddToList(Enum list) { _mLists._buckets[static_cast<unsigned int>(list)].push_back(_Outer<T>(this)); }
 
     void UnList()
     {
-        for (unsigned int i = 0; i < ListCount; ++i) _mLists._remove(static_cast<T*>(this), i);
+        for (unsigned int i = 0; i < ListCount; ++i) _mLists._remove(_Outer<T>(this), i);
     }
 
     static unsigned int Count(Enum list) { return _mLists._buckets[static_cast<unsigned int>(list)].size(); }
@@ -131,8 +160,8 @@ class Singleton {
 public:
     static inline T* mInstance = nullptr;
 
-    Singleton() { mInstance = static_cast<T*>(this); }
-    Singleton(const Singleton&) { mInstance = static_cast<T*>(this); }
+    Singleton() { mInstance = _Outer<T>(this); }
+    Singleton(const Singleton&) { mInstance = _Outer<T>(this); }
     ~Singleton() { mInstance = nullptr; }
 };
 

@@ -297,7 +297,8 @@ bool CramletDecode(const void* source, unsigned sourceSize, void* destination, u
             if (distance > out) return CramletReject("match reaches before the output");
             if (length > size - out) return CramletReject("match runs past the output");
             unsigned char* d = dst + out;
-            for (unsigned k = 0; k < length; ++k) d[k] = d[k - distance];
+            const unsigned char* from = d - distance;  // checked above to lie inside the output
+            for (unsigned k = 0; k < length; ++k) d[k] = from[k];
             out += length;
         }
     }

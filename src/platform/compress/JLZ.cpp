@@ -184,7 +184,8 @@ int JLZDecompress(const unsigned char* pSrc, unsigned srcSize, unsigned char* pO
             if (distance > out) return LZReject("JDLZ match reaches %u bytes before the output", distance - out);
             if (length > usize - out) return LZReject("JDLZ match runs past the %u output bytes", usize);
             unsigned char* d = pOut + out;
-            for (unsigned k = 0; k < length; ++k) d[k] = d[k - distance];
+            const unsigned char* from = d - distance;  // checked above to lie inside the output
+            for (unsigned k = 0; k < length; ++k) d[k] = from[k];
             out += length;
             ++formCount;
         } else {

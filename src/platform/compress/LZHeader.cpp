@@ -5,14 +5,17 @@
 
 namespace {
 
-void SwapFromLittle32(u32* v)
+// By value: the headers are packed, so their fields have no aligned address.
+u32 FromLittle32(u32 v)
 {
-    if constexpr (std::endian::native == std::endian::big) *v = __builtin_bswap32(*v);
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap32(v);
+    return v;
 }
 
-void SwapFromLittle16(u16* v)
+u16 FromLittle16(u16 v)
 {
-    if constexpr (std::endian::native == std::endian::big) *v = __builtin_bswap16(*v);
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap16(v);
+    return v;
 }
 
 }  // namespace
@@ -33,10 +36,10 @@ bool LZValidHeader(LZHeader* header)
 
 void LZByteSwapHeader(LZHeader* header)
 {
-    SwapFromLittle32(&header->ID);
-    SwapFromLittle16(&header->Flags);
-    SwapFromLittle32(&header->UncompressedSize);
-    SwapFromLittle32(&header->CompressedSize);
+    header->ID = FromLittle32(header->ID);
+    header->Flags = FromLittle16(header->Flags);
+    header->UncompressedSize = FromLittle32(header->UncompressedSize);
+    header->CompressedSize = FromLittle32(header->CompressedSize);
 }
 
 u32 LZContainerSize(const LZHeader* header)
@@ -55,9 +58,9 @@ u32 LZContainerSize(const LZHeader* header)
 
 void CIPHeader::EndianSwap()
 {
-    SwapFromLittle32(&Magic);
-    SwapFromLittle32(&USize);
-    SwapFromLittle32(&CSize);
-    SwapFromLittle32(&UPos);
-    SwapFromLittle32(&CPos);
+    Magic = FromLittle32(Magic);
+    USize = FromLittle32(USize);
+    CSize = FromLittle32(CSize);
+    UPos = FromLittle32(UPos);
+    CPos = FromLittle32(CPos);
 }

@@ -12,7 +12,9 @@ constexpr u32 LZ_ID_JDLZ = 0x5A4C444A;  // "JDLZ"
 
 constexpr int LZ_HEADER_SIZE = 16;
 
-struct LZHeader {
+// Containers and in-place blocks sit inside chunk payloads at any byte
+// offset, so both headers are packed: every read of a field is a byte-safe copy.
+struct __attribute__((packed)) LZHeader {
     u32 ID;
     u8 Version;           // 1 for HUFF, COMP, RAWW; 2 for JDLZ
     u8 HeaderSize;        // 16
@@ -36,7 +38,7 @@ u32 LZContainerSize(const LZHeader* header);
 constexpr u32 COMPRESS_IN_PLACE_MAGIC = 0x55441122;
 
 // One block of an in-place compressed buffer, followed by its LZ container.
-struct CIPHeader {
+struct __attribute__((packed)) CIPHeader {
     u32 Magic;  // COMPRESS_IN_PLACE_MAGIC
     u32 USize;  // uncompressed bytes of the block
     u32 CSize;  // 24 + the container rounded up to a multiple of 4

@@ -44,7 +44,8 @@ int OldLZDecompress(const unsigned char* src, unsigned srcSize, unsigned char* d
             if (offset == 0 || offset > out) return LZReject("COMP match offset %u outside the output", offset);
             if (length > dstSize - out) return LZReject("COMP output runs past %u bytes", dstSize);
             unsigned char* d = dst + out;
-            for (unsigned k = 0; k < length; ++k) d[k] = d[k - offset];
+            const unsigned char* from = d - offset;  // checked above to lie inside the output
+            for (unsigned k = 0; k < length; ++k) d[k] = from[k];
             out += length;
         } else {
             if (out >= dstSize) return LZReject("COMP output runs past %u bytes", dstSize);

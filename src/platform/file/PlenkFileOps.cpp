@@ -202,7 +202,7 @@ T* NewOp(int slot, int priority, void* userdata)
     FILESYSINFO* info = gpFileSysInfo;
     if (!info) return nullptr;
     info->FreeOpsMutex.Lock();
-    FILEOPERATION* record = info->FreeOps.Pop();
+    PlenkStd::ListNodeS* record = info->FreeOps.Pop();
     info->FreeOpsMutex.Unlock();
     if (!record) return nullptr;
     info->NextOpMutex.Lock();
@@ -225,13 +225,14 @@ T* NewOp(int slot, int priority, void* userdata)
     return op;
 }
 
-// Destroys an operation and returns its record to the free list.
+// Destroys an operation and returns its record, as a bare link, to the free list.
 void FreeOp(FILEOPERATION* op)
 {
     op->~FILEOPERATION();
-    std::memset(static_cast<void*>(op), 0, sizeof(FILEOPERATION));
+    void* record = op;
+    std::memset(record, 0, sizeof(FILEOPERATION));
     gpFileSysInfo->FreeOpsMutex.Lock();
-    gpFileSysInfo->FreeOps.PushTail(op);
+    gpFileSysInfo->FreeOps.PushTail(new (record) PlenkStd::ListNodeS());
     gpFileSysInfo->FreeOpsMutex.Unlock();
 }
 

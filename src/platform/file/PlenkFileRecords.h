@@ -82,7 +82,7 @@ static_assert(sizeof(FILEDEVICE) == 984, "device record");
 
 // The single global state, at the start of the file system's block.
 struct FILESYSINFO {
-    PlenkStd::ListSingle<FILEOPERATION> FreeOps;
+    PlenkStd::ListSingle<PlenkStd::ListNodeS> FreeOps;  // free operation records hold only a bare link
     PlenkSystem::Mutex FreeOpsMutex;
     PlenkStd::ListSingle<FILESYSHANDLE> FreeFileSysHandles;
     PlenkSystem::Mutex FreeFileSysHandlesMutex;

@@ -85,6 +85,15 @@ FILEDEVICE* DeviceOfPrefix(const char* text)
     return nullptr;
 }
 
+// True when the record is on the free list, so no operation lives in it.
+bool IsFreeRecord(const FILESYSINFO* info, const void* record)
+{
+    for (const PlenkStd::ListNodeS* n = info->FreeOps.head; n; n = n->next) {
+        if (n == record) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void* FILE_alloc(int size, const char* name, int align, bool permanent)
@@ -192,7 +201,8 @@ int FILE_init(void* memory, int size)
     info->FreeFileSysHandlesMutex.Create();
     // Operation records are placed when they are used; free ones are bare list nodes.
     for (int i = 0; i < o.MaxFileOps; ++i) {
-        info->FreeOps.PushTail(reinterpret_cast<FILEOPERATION*>(reinterpret_cast<char*>(info->OpMemory) + i * sizeof(FILEOPERATION)));
+        void* record = reinterpret_cast<char*>(info->OpMemory) + i * sizeof(FILEOPERATION);
+        info->FreeOps.PushTail(new (record) PlenkStd::ListNodeS());
     }
     for (int i = 0; i < o.MaxOpenFiles; ++i) info->FreeFileSysHandles.PushTail(new (&info->FileSysHandleMemory[i]) FILESYSHANDLE());
     for (int i = 0; i < o.MaxDevices; ++i) info->FreeDevices.PushTail(new (&info->DeviceMemory[i]) FILEDEVICE());
@@ -215,10 +225,11 @@ void FILE_restore()
     if (!gInitialised) return;
     FILESYSINFO* info = gpFileSysInfo;
     for (int i = 0; i < gFileSysOpts.MaxDevices; ++i) PlenkFile::RemoveDevice(i);
-    // Operations never collected still own their name copies.
+    // Operations never collected still own their name copies: every record
+    // off the free list holds one.
     for (int i = 0; i < gFileSysOpts.MaxFileOps; ++i) {
         FILEOPERATION* op = &info->OpMemory[i];
-        if (op->id != 0) op->~FILEOPERATION();
+        if (!IsFreeRecord(info, op)) op->~FILEOPERATION();
     }
     info->FreeOpsMutex.Destroy();
     info->FreeFileSysHandlesMutex.Destroy();
