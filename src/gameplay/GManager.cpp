@@ -1,6 +1,8 @@
 // The gameplay manager (interim; see GManager.h).
 #include "gameplay/GManager.h"
 
+#include "gameplay/GRuntimeInstance.h"
+
 GManager& GManager::Get()
 {
     static GManager manager;
@@ -10,3 +12,5 @@ GManager& GManager::Get()
 void GManager::Init(const char*) { Get(); }
 
 GManagerBase* GManagerBase::Get() { return &GManager::Get(); }
+
+GRuntimeInstance* GManagerBase::FindInstance(unsigned long key) { return GRuntimeInstance::FindByKey(key); }

@@ -1,7 +1,8 @@
 // The gameplay manager: the singleton that runs gameplay objects and
 // activities, made from the gameplay vault pack.
-// Interim: a manager with no gameplay objects; its gameplay hooks do nothing
-// and the restart request is kept.
+// Interim: a manager that loads no gameplay objects (it finds the instances
+// made with a key); its gameplay hooks do nothing and the restart request is
+// kept.
 #pragma once
 
 class GRuntimeInstance;
@@ -19,7 +20,7 @@ public:
 
     void InitializeVaultStreaming() {}
     // The gameplay instance with that key, or null.
-    GRuntimeInstance* FindInstance(unsigned long key) { (void)key; return nullptr; }
+    GRuntimeInstance* FindInstance(unsigned long key);
 };
 
 class GManager : public GManagerBase {

@@ -1,7 +1,8 @@
 // Gameplay runtime objects: instances of gameplay collections (markers,
 // triggers, activities, characters), found by key.
-// Interim: the types and the operations the kernel and events call; the
-// gameplay manager holds no instances yet.
+// Interim: the types and the operations the kernel, events and script
+// messages call; an instance made with a collection key is found by that key
+// (GManagerBase::FindInstance) until it is destroyed.
 #pragma once
 
 #include "core/umath/UMathTypes.h"
@@ -19,7 +20,16 @@ enum GameplayObjType {
 
 class GRuntimeInstance {
 public:
-    virtual ~GRuntimeInstance() {}
+    // A key of 0 makes an instance nobody finds by key.
+    explicit GRuntimeInstance(unsigned long key = 0);
+    virtual ~GRuntimeInstance();
+    GRuntimeInstance(const GRuntimeInstance&) = delete;
+    GRuntimeInstance& operator=(const GRuntimeInstance&) = delete;
+
+    unsigned long GetCollectionKey() const { return mCollectionKey; }
+    // The live instance made with `key`, or null.
+    static GRuntimeInstance* FindByKey(unsigned long key);
+
     virtual GameplayObjType GetType() const { return kGameplayObjType_Invalid; }
     // The child object of type T with that key, or null.
     template <typename T>
@@ -28,10 +38,15 @@ public:
         (void)key;
         return nullptr;
     }
+
+private:
+    unsigned long mCollectionKey;
+    GRuntimeInstance* mNextKeyed = nullptr;  // list of the keyed instances
 };
 
 class GMarker : public GRuntimeInstance {
 public:
+    using GRuntimeInstance::GRuntimeInstance;
     GameplayObjType GetType() const override { return kGameplayObjType_Marker; }
     UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
     UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
@@ -39,10 +54,14 @@ public:
 
 // Interim: a gameplay state is a runtime instance an activity enters; its
 // own behaviour comes with the gameplay objects.
-class GState : public GRuntimeInstance {};
+class GState : public GRuntimeInstance {
+public:
+    using GRuntimeInstance::GRuntimeInstance;
+};
 
 class GActivity : public GRuntimeInstance {
 public:
+    using GRuntimeInstance::GRuntimeInstance;
     GameplayObjType GetType() const override { return kGameplayObjType_Activity; }
     void EnterState(GState* state) { mState = state; }
     // Runs the current state's script handlers of a delivered message.
@@ -53,6 +72,7 @@ public:
 
 class GTrigger : public GRuntimeInstance {
 public:
+    using GRuntimeInstance::GRuntimeInstance;
     GameplayObjType GetType() const override { return kGameplayObjType_Trigger; }
     // A simable touched the trigger with the given stimulus.
     void NotifySimableTrigger(ISimable* simable, int stimulus)
@@ -66,6 +86,7 @@ public:
 
 class GCharacter : public GRuntimeInstance {
 public:
+    using GRuntimeInstance::GRuntimeInstance;
     GameplayObjType GetType() const override { return kGameplayObjType_Character; }
 };
 

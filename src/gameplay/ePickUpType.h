@@ -2,7 +2,9 @@
 #pragma once
 
 // Interim: a 32-bit enumeration that messages copy by value; the gameplay
-// subsystem adds the pick-up kinds.
+// subsystem names the fourteen usable kinds 0 to 13.
 enum ePickUpType : int {
+    ePickUpType_Random = 14,
+    ePickUpType_Total = 15,
 };
 static_assert(sizeof(ePickUpType) == 4);

@@ -1,5 +1,5 @@
 // Tests of classes, collections and the database's garbage collection.
-#include "AttribFixture.h"
+#include "support/AttribFixture.h"
 
 #include "attrib/AttribSupport.h"
 

@@ -1,5 +1,5 @@
 // Tests of instances, attribute handles, references and unique keys.
-#include "AttribFixture.h"
+#include "support/AttribFixture.h"
 
 #include "attrib/Attribute.h"
 #include "attrib/Instance.h"

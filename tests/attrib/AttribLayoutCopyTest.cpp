@@ -1,6 +1,6 @@
 // Tests of layouts holding a handled value: a copied layout takes its values
 // through their type handlers, and a run-time child cleans its parent first.
-#include "AttribFixture.h"
+#include "support/AttribFixture.h"
 
 #include "attrib/RefSpec.h"
 

@@ -1,5 +1,5 @@
 // Tests of the type handlers, their lookup tree and the zero data area.
-#include "AttribFixture.h"
+#include "support/AttribFixture.h"
 
 #include "attrib/AttribUserTypes.h"
 #include "attrib/TypeHandlers.h"

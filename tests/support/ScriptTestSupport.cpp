@@ -2,7 +2,9 @@
 #include "support/ScriptTestSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "events/DudazaPostman.h"
 #include "events/EventQueue.h"
 
 namespace ScriptTest {
@@ -49,6 +51,29 @@ std::vector<const EventSys::Event*> PendingEvents(int queue)
     return events;
 }
 
+std::vector<const Dudaza::Message*> QueuedMessages(int queue)
+{
+    std::vector<const Dudaza::Message*> messages;
+    for (const EventSys::Event* event : PendingEvents(queue))
+        if (const auto* postman = dynamic_cast<const Dudaza::EPostman*>(event)) messages.push_back(postman->mMessage);
+    return messages;
+}
+
+void RegisterBoxMetatables(lua_State* state)
+{
+    luaL_newmetatable(state, "ISimable");
+    luaL_newmetatable(state, "GRuntimeInstance");
+    lua_pop(state, 2);
+}
+
+const void* BoxedWord(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TUSERDATA || lua_objlen(state, index) != sizeof(void*)) return nullptr;
+    const void* word;
+    std::memcpy(&word, lua_touserdata(state, index), sizeof(word));
+    return word;
+}
+
 void RunScript(lua_State* state, const std::string& text)
 {
     const int top = lua_gettop(state);
@@ -79,8 +104,16 @@ void RecordingActivity::HandleMessage(LuaMessageDeliveryInfo* info)
 {
     Delivery delivery = {info->mMessageKind.mCRC, lua_gettop(info->mLuaState), nullptr, -1, info->GetActivity()};
     if (mAccept) {
+        lua_State* state = info->mLuaState;
         info->BuildMessageTable();
-        delivery.table = lua_topointer(info->mLuaState, -1);
+        delivery.table = lua_topointer(state, -1);
+        if (!mHandler.empty()) {
+            const int top = lua_gettop(state);
+            lua_getglobal(state, mHandler.c_str());
+            lua_pushvalue(state, top);
+            if (lua_pcall(state, 1, 0, 0) != 0) ADD_FAILURE() << "handler failed: " << lua_tostring(state, -1);
+            lua_settop(state, top);
+        }
     }
     if (mOrder != nullptr) delivery.order = (*mOrder)++;
     mDeliveries.push_back(delivery);

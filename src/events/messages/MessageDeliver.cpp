@@ -28,12 +28,7 @@ namespace {
 #define DUDAZA_MESSAGE5(C, k, d, t1, n1, t2, n2, t3, n3, t4, n4, t5, n5) \
     DUDAZA_IF_##d(DUDAZA_STATIC(C, DUDAZA_F(t1, n1) DUDAZA_F(t2, n2) DUDAZA_F(t3, n3) DUDAZA_F(t4, n4) DUDAZA_F(t5, n5)))
 #include "events/messages/MessageTable.def"
-#undef DUDAZA_MESSAGE0
-#undef DUDAZA_MESSAGE1
-#undef DUDAZA_MESSAGE2
-#undef DUDAZA_MESSAGE3
-#undef DUDAZA_MESSAGE4
-#undef DUDAZA_MESSAGE5
+#include "events/messages/MessageTableEnd.h"
 
 // The data-authored layout the catalogue gives: a bool at 8, three unsigned ints at 12, 16 and 20.
 static_assert(sizeof(MControlPathfinder_StaticData) == 24);

@@ -49,12 +49,7 @@ constexpr unsigned short FieldSize(unsigned int type) { return type == kFieldTyp
                                                             DUDAZA_FIELDDEF(t5, n5)};)             \
     DUDAZA_DEF_##d(C, kFields_##C, 5)
 #include "events/messages/MessageTable.def"
-#undef DUDAZA_MESSAGE0
-#undef DUDAZA_MESSAGE1
-#undef DUDAZA_MESSAGE2
-#undef DUDAZA_MESSAGE3
-#undef DUDAZA_MESSAGE4
-#undef DUDAZA_MESSAGE5
+#include "events/messages/MessageTableEnd.h"
 
 // Every definition, in table order.
 #define DUDAZA_MESSAGE0(C, ...) &kDef_##C,
@@ -66,12 +61,7 @@ constexpr unsigned short FieldSize(unsigned int type) { return type == kFieldTyp
 constexpr const MessageDef* kTableOrder[] = {
 #include "events/messages/MessageTable.def"
 };
-#undef DUDAZA_MESSAGE0
-#undef DUDAZA_MESSAGE1
-#undef DUDAZA_MESSAGE2
-#undef DUDAZA_MESSAGE3
-#undef DUDAZA_MESSAGE4
-#undef DUDAZA_MESSAGE5
+#include "events/messages/MessageTableEnd.h"
 static_assert(std::size(kTableOrder) == kNumMessages, "the catalogue holds 120 messages");
 
 // The definitions sorted by kind and laid out as a breadth-first search tree:

@@ -55,13 +55,7 @@ struct StaticData;
     };
 
 #include "events/messages/MessageTable.def"
-
-#undef DUDAZA_MESSAGE0
-#undef DUDAZA_MESSAGE1
-#undef DUDAZA_MESSAGE2
-#undef DUDAZA_MESSAGE3
-#undef DUDAZA_MESSAGE4
-#undef DUDAZA_MESSAGE5
+#include "events/messages/MessageTableEnd.h"
 #undef DUDAZA_F
 #undef DUDAZA_BASE
 #undef DUDAZA_HEAD
