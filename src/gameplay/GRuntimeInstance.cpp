@@ -34,6 +34,13 @@ GRuntimeInstance* GRuntimeInstance::FindByKey(unsigned long key)
     return nullptr;
 }
 
+bool GRuntimeInstance::IsLiveKeyed(const void* address)
+{
+    for (const GRuntimeInstance* instance = sKeyedHead; instance != nullptr; instance = instance->mNextKeyed)
+        if (instance == address) return true;
+    return false;
+}
+
 // ---- collection keys --------------------------------------------------------------
 
 GCollectionKey::GCollectionKey(const GRuntimeInstance* instance)

@@ -29,6 +29,9 @@ public:
     unsigned long GetCollectionKey() const { return mCollectionKey; }
     // The live instance made with `key`, or null.
     static GRuntimeInstance* FindByKey(unsigned long key);
+    // Whether `address` is a live instance made with a key; the address is
+    // compared, never read.
+    static bool IsLiveKeyed(const void* address);
 
     virtual GameplayObjType GetType() const { return kGameplayObjType_Invalid; }
     // The child object of type T with that key, or null.

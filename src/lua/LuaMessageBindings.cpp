@@ -30,15 +30,17 @@ void* BoxedWord(lua_State* state, int arg)
     return word;
 }
 
-// The instance in a box the game made for a runtime instance. Any other value,
-// a box of another kind included, gives null: its word is no instance address.
+// The instance in a box the game made for a runtime instance, while that
+// instance lives. Any other value gives null: a box of another kind holds no
+// instance address, and a script may keep a box after its instance is gone.
 const GRuntimeInstance* BoxedInstance(lua_State* state, int arg)
 {
     if (lua_type(state, arg) != LUA_TUSERDATA || !lua_getmetatable(state, arg)) return nullptr;
     luaL_getmetatable(state, kInstanceMeta);
     const bool isInstanceBox = lua_istable(state, -1) && lua_rawequal(state, -1, -2);
     lua_pop(state, 2);
-    return isInstanceBox ? static_cast<const GRuntimeInstance*>(BoxedWord(state, arg)) : nullptr;
+    const void* word = isInstanceBox ? BoxedWord(state, arg) : nullptr;
+    return GRuntimeInstance::IsLiveKeyed(word) ? static_cast<const GRuntimeInstance*>(word) : nullptr;
 }
 
 template <typename T>

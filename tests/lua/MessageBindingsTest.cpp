@@ -226,6 +226,10 @@ TEST_F(MessageBindingsTest, HandlesAndInstanceKeysComeFromBoxes)
     SetBoxGlobal("activity", &activity, "GRuntimeInstance");
     lua_pushlightuserdata(L(), &activity);
     lua_setglobal(L(), "light");
+    {
+        GActivity destroyed(0x4321);
+        SetBoxGlobal("gone", &destroyed, "GRuntimeInstance");
+    }
 
     struct Case {
         const char* script;
@@ -235,8 +239,10 @@ TEST_F(MessageBindingsTest, HandlesAndInstanceKeysComeFromBoxes)
         {"MTriggerEnter('Gameplay', activity, car)", car.GetInstanceHandle(), 0x1234},
         {"MTriggerEnter('Gameplay', nil, nil)", nullptr, 0},
         {"MTriggerEnter('Gameplay', 5, 'car')", nullptr, 0},
-        // A box of another kind, or a bare address, is no instance: key 0.
+        // A box of another kind, a bare address or a box whose instance is
+        // gone is no instance: key 0.
         {"MTriggerEnter('Gameplay', car, light)", nullptr, 0},
+        {"MTriggerEnter('Gameplay', gone, nil)", nullptr, 0},
     };
     for (const Case& c : cases) {
         EventSys::ClearQueues(0);
