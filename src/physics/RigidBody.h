@@ -8,6 +8,7 @@
 #include "core/list/bList.hpp"
 #include "core/umath/UMathTypes.h"
 #include "physics/Behavior.h"
+#include "physics/IBoundable.h"
 #include "physics/SimableType.h"
 #include "physics/dynamics/DynamicsEntity.h"
 #include "physics/dynamics/DynamicsInertia.h"
@@ -17,6 +18,11 @@
 class RBGrid;
 class WCollider;
 namespace CollisionGeometry { class Bounds; }
+namespace Dynamics::Collision {
+class Geometry;
+class Moment;
+struct Plane;
+}  // namespace Dynamics::Collision
 
 // The construction record of a full rigid body.
 struct RBComplexParams {
@@ -52,7 +58,8 @@ class RigidBody : public Behavior,
                   public RigidBodyBodySide,
                   public RigidBodyCollisionSide,
                   public Dynamics::IEntity,
-                  public bTNode<RigidBody> {
+                  public bTNode<RigidBody>,
+                  public CollisionGeometry::IBoundable {
 public:
     static constexpr int kMaxBodies = 64;
     static constexpr unsigned char kNoSlot = 255;
@@ -90,6 +97,19 @@ public:
         UMath::Vector3 torque;
         float radius;
         UMath::Matrix4 bodyMatrix;
+    };
+
+    // Collision primitives (boxes and spheres), the passive contacts kept
+    // for the scripts; defined with their operations in their own headers.
+    class Primitive;
+    struct PassiveCollisionInfo;
+    class PassiveCollisionCache;
+    // Spheres at the front, boxes at the back; the radii bound every
+    // primitive and every non-passive one.
+    struct PrimList : bTList<Primitive> {
+        float mRadius = 0.0f;
+        float mActiveRadius = 0.0f;
+        int mSize = 0;
     };
 
     // The behaviour factory's entry: null when all 64 records are taken.
@@ -180,7 +200,7 @@ public:
     bool HasHadWorldCollision() const override { return (mState->status & kWorldCollision) != 0; }
     bool HasHadObjectCollision() const override { return (mState->status & kObjectCollision) != 0; }
     bool HasHadPassiveCollision() const override { return (mState->status & kPassiveCollision) != 0; }
-    void EnableCollisionGeometries(UCrc32, bool) override {}
+    void EnableCollisionGeometries(UCrc32 name, bool enable) override;
     void DistributeMass() override {}
     float GetWorldMomentScale() const override { return mSpecs.WORLD_MOMENT_SCALE().x; }
     float GetGroundMomentScale() const override { return mSpecs.GROUND_MOMENT_SCALE().x; }
@@ -209,6 +229,40 @@ public:
     const UMath::Matrix4& GetRotation() const override { return mState->bodyMatrix; }
     const UMath::Vector3& GetPrincipalInertia() const override { return mState->inertiaTensor; }
     bool IsImmobile() const override { return mSpecs.IMMOBILE() || IsAttachedToWorld(); }
+
+    // CollisionGeometry::IBoundable
+    const CollisionGeometry::Bounds* GetGeometryNode() const override { return mGeoms; }
+    bool AddCollisionPrimitive(UCrc32 name, const UMath::Vector3& halfDimensions, float radius,
+                               const UMath::Vector3& offset, const SimSurface& surface,
+                               const UMath::Vector4& orientation, unsigned int boundFlags) override;
+    bool AddCollisionMesh(UCrc32 name, const UMath::Vector4* vertices, unsigned int count, const SimSurface& surface,
+                          unsigned int flags, bool shared) override;
+    void AddCollisionBox(const UMath::Vector3& halfDimensions, const UMath::Vector3& offset, const SimSurface& surface,
+                         const UMath::Vector4& orientation, unsigned int flags, UCrc32 name);
+    void AddCollisionSphere(float radius, const UMath::Vector3& offset, const SimSurface& surface, unsigned int flags,
+                            UCrc32 name);
+    const PrimList& GetPrimitives() const { return mPrimitives; }
+
+    // Object collisions: the broad-phase entry of each tick, the pair test
+    // the broad phase calls, the response and the separation.
+    void UpdateGrid(int& xCount, int& zCount);
+    static void OnObjectOverlap(RigidBody& a, RigidBody& b, float dt);
+    static bool ResolveObjectCollision(RigidBody& a, RigidBody& b, const Primitive& primA, const Primitive& primB,
+                                       const UMath::Vector3& normal, UMath::Vector3 point, float depth,
+                                       bool aPenetrates);
+    static bool Separate(RigidBody& a, bool aImmobile, RigidBody& b, bool bImmobile, const UMath::Vector3& normal,
+                         UMath::Vector3& point, float depth, bool aPenetrates);
+    virtual bool CanCollideWith(const RigidBody& other) const;
+    virtual bool CanCollideWithObjects() const;
+    virtual bool DoPenetration(const RigidBody&) const { return true; }
+    virtual void ModifyCollision(const RigidBody& other, const Dynamics::Collision::Plane& plane,
+                                 Dynamics::Collision::Moment& moment);
+
+    // Passive contacts: recorded in a cache of the five newest, never resolved.
+    void SetPassiveCollision(const RigidBody& other, const Primitive& primitive);
+    void ClearPassiveCollisions();
+    template <typename F>
+    void ForEachPassiveCollision(F&& functor) const;  // in RigidBodyPassive.h
 
     // Switches object collisions: on puts the body in the active mode, off
     // freezes it in the mode that takes part in none.
@@ -258,4 +312,9 @@ private:
     SimableType mSimableType;
     float mDetachForce;
     bool mCanWeSkipEveryOtherFrame;
+    PrimList mPrimitives;
+    PassiveCollisionCache* mPassiveCollisions = nullptr;
+
+    void CreateGeometries();
+    void AddPrimitive(Primitive* primitive);
 };
