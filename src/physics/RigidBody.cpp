@@ -9,7 +9,6 @@
 #include "physics/ArticulationInterim.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBodyPassive.h"
-#include "physics/RigidBodyPrimitives.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "world/WCollider.h"
 #include "world/WWorldPos.h"

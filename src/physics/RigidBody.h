@@ -11,6 +11,7 @@
 #include "physics/IBoundable.h"
 #include "physics/SimableType.h"
 #include "physics/dynamics/DynamicsEntity.h"
+#include "physics/dynamics/DynamicsGeometry.h"
 #include "physics/dynamics/DynamicsInertia.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -18,11 +19,8 @@
 class RBGrid;
 class WCollider;
 namespace CollisionGeometry { class Bounds; }
-namespace Dynamics::Collision {
-class Geometry;
-class Moment;
-struct Plane;
-}  // namespace Dynamics::Collision
+namespace Attrib { class Collection; }
+namespace Dynamics { namespace Collision { class Moment; struct Plane; } }
 
 // The construction record of a full rigid body.
 struct RBComplexParams {
@@ -99,18 +97,37 @@ public:
         UMath::Matrix4 bodyMatrix;
     };
 
-    // Collision primitives (boxes and spheres), the passive contacts kept
-    // for the scripts; defined with their operations in their own headers.
-    class Primitive;
-    struct PassiveCollisionInfo;
-    class PassiveCollisionCache;
-    // Spheres at the front, boxes at the back; the radii bound every
-    // primitive and every non-passive one.
-    struct PrimList : bTList<Primitive> {
-        float mRadius = 0.0f;
-        float mActiveRadius = 0.0f;
+    // One collision primitive of the body: a box or a sphere in body axes.
+    struct Primitive : public bTNode<Primitive> {
+        enum Flags : unsigned int {
+            kWorld = 0x01,     // collides with the world
+            kObjects = 0x02,   // collides with bodies
+            kInstance = 0x04,  // takes part in the ground probe
+            kDisabled = 0x08,
+            kSphere = 0x10,
+            kPassive = 0x20,
+        };
+        UMath::Vector4 mOrientation;  // relative to the body
+        UMath::Vector3 mDimension;    // half extents, or the radius in every component
+        Dynamics::Collision::Geometry::Shape mShape;
+        UMath::Vector3 mOffset;  // centre in body axes
+        UCrc32 mName;
+        UMath::Vector3 mPrevPosition;
+        unsigned int mFlags;
+        const Attrib::Collection* mMaterial;
+        bool IsEnabled() const { return (mFlags & kDisabled) == 0; }
+        // The primitive placed in the world for this tick.
+        bool SetCollision(const State& state, Dynamics::Collision::Geometry& geometry) const;
+    };
+    // Spheres sit at the front, boxes at the back.
+    struct PrimList : public bTList<Primitive> {
+        float mRadius = 0.0f;        // reach of every primitive from the body origin
+        float mActiveRadius = 0.0f;  // the same for the non-passive ones
         int mSize = 0;
     };
+    // The passive contacts kept for the scripts (RigidBodyPassive.h).
+    struct PassiveCollisionInfo;
+    class PassiveCollisionCache;
 
     // The behaviour factory's entry: null when all 64 records are taken.
     static Behavior* Construct(const BehaviorParams& bp);
@@ -201,7 +218,7 @@ public:
     bool HasHadObjectCollision() const override { return (mState->status & kObjectCollision) != 0; }
     bool HasHadPassiveCollision() const override { return (mState->status & kPassiveCollision) != 0; }
     void EnableCollisionGeometries(UCrc32 name, bool enable) override;
-    void DistributeMass() override {}
+    void DistributeMass() override;
     float GetWorldMomentScale() const override { return mSpecs.WORLD_MOMENT_SCALE().x; }
     float GetGroundMomentScale() const override { return mSpecs.GROUND_MOMENT_SCALE().x; }
     bool IsAttachedToWorld() const override { return (mState->status & kAttachedToWorld) != 0; }
@@ -237,10 +254,10 @@ public:
                                const UMath::Vector4& orientation, unsigned int boundFlags) override;
     bool AddCollisionMesh(UCrc32 name, const UMath::Vector4* vertices, unsigned int count, const SimSurface& surface,
                           unsigned int flags, bool shared) override;
-    void AddCollisionBox(const UMath::Vector3& halfDimensions, const UMath::Vector3& offset, const SimSurface& surface,
+    bool AddCollisionBox(const UMath::Vector3& dimension, const UMath::Vector3& offset, const SimSurface& surface,
                          const UMath::Vector4& orientation, unsigned int flags, UCrc32 name);
-    void AddCollisionSphere(float radius, const UMath::Vector3& offset, const SimSurface& surface, unsigned int flags,
-                            UCrc32 name);
+    bool AddCollisionSphere(float radius, const UMath::Vector3& offset, const SimSurface& surface,
+                            unsigned int flags, UCrc32 name);
     const PrimList& GetPrimitives() const { return mPrimitives; }
 
     // Object collisions: the broad-phase entry of each tick, the pair test

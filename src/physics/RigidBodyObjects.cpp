@@ -12,7 +12,7 @@
 #include "events/generated/EventClasses.h"
 #include "physics/PhysicsObject.h"
 #include "physics/RBGrid.h"
-#include "physics/RigidBodyPrimitives.h"
+#include "physics/RigidBody.h"
 #include "physics/dynamics/DynamicsMoment.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "sim/SimCollisionInfo.h"
@@ -49,6 +49,12 @@ bool MomentSwitchReacts(const RigidBody& body)
     const PhysicsObject* owner = body.GetOwner();
     if (owner == nullptr || body.GetSimableType() != SIMABLE_SMACKABLE) return false;
     return Attrib::Gen::smackable(owner->GetAttributes()).MOMENT_SWITCH_REACTS();
+}
+
+bool IsPassive(const Primitive& p) { return (p.mFlags & Primitive::kPassive) != 0; }
+bool CollidesWithBodies(const Primitive& p)
+{
+    return (p.mFlags & (Primitive::kObjects | Primitive::kDisabled)) == Primitive::kObjects;
 }
 
 HSIMABLE HandleOf(const RigidBody& body)
@@ -99,18 +105,18 @@ void RigidBody::OnObjectOverlap(RigidBody& a, RigidBody& b, float)
 
     Geometry ga, gb;
     for (Primitive* pa = a.mPrimitives.GetHead(); pa != a.mPrimitives.EndOfList(); pa = pa->GetNext()) {
-        if (!pa->CollidesWithObjects()) continue;
+        if (!CollidesWithBodies(*pa)) continue;
         pa->SetCollision(*a.mState, ga);
         for (Primitive* pb = b.mPrimitives.GetHead(); pb != b.mPrimitives.EndOfList(); pb = pb->GetNext()) {
-            if (!pb->CollidesWithObjects()) continue;
+            if (!CollidesWithBodies(*pb)) continue;
             pb->SetCollision(*b.mState, gb);
             if (!Geometry::FindIntersection(&ga, &gb, &ga)) continue;
             const float depth = -ga.GetOverlap();
-            if (pa->IsPassive() && !pb->IsPassive()) {
+            if (IsPassive(*pa) && !IsPassive(*pb)) {
                 a.SetPassiveCollision(b, *pa);
-            } else if (pb->IsPassive() && !pa->IsPassive()) {
+            } else if (IsPassive(*pb) && !IsPassive(*pa)) {
                 b.SetPassiveCollision(a, *pb);
-            } else if (!pa->IsPassive()) {
+            } else if (!IsPassive(*pa)) {
                 ResolveObjectCollision(a, b, *pa, *pb, ga.GetCollisionNormal(), ga.GetCollisionPoint(), depth,
                                        ga.PenetratesOther() != 0);
             }

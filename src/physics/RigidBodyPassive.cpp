@@ -3,7 +3,6 @@
 #include "physics/RigidBodyPassive.h"
 
 #include "core/Korb.hpp"
-#include "physics/RigidBodyPrimitives.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 

@@ -7,7 +7,6 @@
 #include "physics/ArticulationInterim.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
-#include "physics/RigidBodyPrimitives.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "world/WCollider.h"
 #include "world/WWorldPos.h"
@@ -61,8 +60,9 @@ void RigidBody::OnBeginFrame(float dt)
     State& s = *mState;
     s.status |= kInFrame;
     if (s.mode != kNotModelled) {
+        // Where each primitive starts the tick, so contacts can tell its motion.
         for (Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext())
-            p->mPrevPosition = p->WorldCenter(s);
+            p->mPrevPosition = Add(ToWorld(p->mOffset, s.bodyMatrix), s.position);
         DoIntegration(dt);
     }
     s.force = s.torque = {0.0f, 0.0f, 0.0f};

@@ -17,7 +17,6 @@
 #include "main/Startup.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBodyPassive.h"
-#include "physics/RigidBodyPrimitives.h"
 #include "physics/dynamics/DynamicsMoment.h"
 #include "sim/SimCollision.h"
 #include "support/PhysicsCars.h"
@@ -85,6 +84,8 @@ protected:
         db.AddCollection("smackable", "reactprop")->Set("MOMENT_SWITCH_REACTS", 0, Value(true));
         db.AddCollection("smackable", "ghost");
         db.AddCollection("smackable", "ball");
+        db.AddCollection("smackable", "rock");
+        db.AddCollection("rigidbodyspecs", "rock")->Set("IMMOBILE", 0, Value(true));
         VaultWriter::CollectionBuilder* ball = db.AddCollection("rigidbodyspecs", "ball");
         ball->SetUInt("SHAPE", Attrib::StringToKey("SPHERE"));
         ball->Set("BOX_PADDING", 0, Value(UMath::Vector4{0.1f, 0.1f, 0.1f, 0.0f}));
@@ -183,15 +184,19 @@ TEST_F(RigidBodyCollisionTest, BoundsGivePrimitivesSpheresFirstWithTheirFlagsAnd
     EXPECT_EQ(body->GetPrimitives().mSize, 3);
     EXPECT_EQ(prims[0]->mName, UCrc32("knob"));
     EXPECT_EQ(prims[0]->mShape, Dynamics::Collision::Geometry::SPHERE);
-    EXPECT_EQ(prims[0]->mFlags, Primitive::kCollideWorld | Primitive::kDisabled | Primitive::kSphere);
+    EXPECT_EQ(prims[0]->mFlags, Primitive::kWorld | Primitive::kDisabled | Primitive::kSphere);
     EXPECT_FLOAT_EQ(prims[0]->mDimension.y, 0.2f);
     EXPECT_EQ(prims[1]->mName, UCrc32("lid"));
-    EXPECT_EQ(prims[1]->mFlags, Primitive::kCollideObjects | Primitive::kCollideInstances);
-    EXPECT_EQ(prims[2]->mFlags, Primitive::kCollideObjects | Primitive::kPassive);
+    EXPECT_EQ(prims[1]->mFlags, Primitive::kObjects | Primitive::kInstance);
+    EXPECT_EQ(prims[2]->mFlags, Primitive::kObjects | Primitive::kPassive);
     // The passive feeler reaches furthest, but only the others bound the active radius.
     const float feelerReach = 4.0f + std::sqrt(0.25f + 0.0625f + 0.25f);
     EXPECT_FLOAT_EQ(body->GetPrimitives().mRadius, feelerReach);
     EXPECT_FLOAT_EQ(body->GetPrimitives().mActiveRadius, 3.0f + 0.2f * std::sqrt(3.0f));
+    // Mass spreads over the primitives that collide with bodies, by volume.
+    body->DistributeMass();
+    EXPECT_FLOAT_EQ(body->GetCenterOfGravity().y, 0.5f);
+    EXPECT_FLOAT_EQ(body->GetCenterOfGravity().z, -2.0f);
     // Disabling by name flips only that primitive; the null name is ignored.
     body->EnableCollisionGeometries(UCrc32("lid"), false);
     EXPECT_TRUE(prims[1]->mFlags & Primitive::kDisabled);
@@ -199,6 +204,9 @@ TEST_F(RigidBodyCollisionTest, BoundsGivePrimitivesSpheresFirstWithTheirFlagsAnd
     EXPECT_FALSE(prims[0]->mFlags & Primitive::kDisabled);
     body->EnableCollisionGeometries(UCrc32::kNull, true);
     EXPECT_TRUE(prims[1]->mFlags & Primitive::kDisabled);
+    body->EnableCollisionGeometries(UCrc32("feeler"), false);
+    body->DistributeMass();  // nothing left to weigh
+    EXPECT_EQ(body->GetCenterOfGravity().z, 0.0f);
 }
 
 TEST_F(RigidBodyCollisionTest, WithoutBoundsOnePaddedBoxOrOneSphereStandsIn)
@@ -210,7 +218,7 @@ TEST_F(RigidBodyCollisionTest, WithoutBoundsOnePaddedBoxOrOneSphereStandsIn)
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0]->mShape, Dynamics::Collision::Geometry::BOX);
     EXPECT_EQ(prims[0]->mName, UCrc32::kNull);
-    EXPECT_EQ(prims[0]->mFlags, Primitive::kCollideWorld | Primitive::kCollideObjects | Primitive::kCollideInstances);
+    EXPECT_EQ(prims[0]->mFlags, Primitive::kWorld | Primitive::kObjects | Primitive::kInstance);
     EXPECT_FLOAT_EQ(prims[0]->mDimension.x, 1.1f);  // padded
     EXPECT_FLOAT_EQ(prims[0]->mDimension.y, 0.7f);
     EXPECT_FLOAT_EQ(prims[0]->mDimension.z, 2.3f);
@@ -219,7 +227,7 @@ TEST_F(RigidBodyCollisionTest, WithoutBoundsOnePaddedBoxOrOneSphereStandsIn)
     prims = PrimitivesOf(*ball);
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0]->mShape, Dynamics::Collision::Geometry::SPHERE);
-    EXPECT_EQ(prims[0]->mFlags, Primitive::kCollideWorld | Primitive::kCollideObjects | Primitive::kSphere);
+    EXPECT_EQ(prims[0]->mFlags, Primitive::kWorld | Primitive::kObjects | Primitive::kSphere);
     EXPECT_FLOAT_EQ(prims[0]->mDimension.x, 2.0f);  // the largest half extent, unpadded
     EXPECT_FLOAT_EQ(ball->GetPrimitives().mRadius, 2.0f * std::sqrt(3.0f));
 }
@@ -330,6 +338,7 @@ TEST_F(RigidBodyCollisionTest, AttachedPropHoldsBelowItsDetachForceAndComesLoose
         Owner* carOwner = MakeOwner("pvehicle", "car", SIMABLE_VEHICLE);
         Owner* propOwner = MakeOwner("smackable", "prop", SIMABLE_SMACKABLE);
         auto [car, prop] = Pair(carOwner, propOwner);
+        prop->SetMass(250.0f);
         prop->AttachedToWorld(true, c.detachForce);
 
         const Info info = Collide(*car, *prop);
@@ -341,13 +350,13 @@ TEST_F(RigidBodyCollisionTest, AttachedPropHoldsBelowItsDetachForceAndComesLoose
         EXPECT_EQ(prop->GetLinearVelocity().x > 0.0f, c.loose);
         if (!c.loose) {
             // Held: the car alone backs out the whole depth (its box is
-            // padded by 0.1 m in x), and the prop's impulse is the car's.
+            // padded by 0.1 m in x), and the prop's impulse is per the car's mass.
             EXPECT_NEAR(car->GetPosition().x, -0.2f, 1e-5f);
             EXPECT_FLOAT_EQ(prop->GetPosition().x, 0.9f);
             EXPECT_FLOAT_EQ(info.impulseB, info.force / 1000.0f);
             EXPECT_LT(car->GetLinearVelocity().x, 4.0f);
         } else {
-            EXPECT_FLOAT_EQ(info.impulseB, info.force / 1000.0f);  // both weigh 1000 kg here
+            EXPECT_FLOAT_EQ(info.impulseB, info.force / 250.0f);
             EXPECT_GT(car->GetLinearVelocity().x, 0.0f);
         }
         DestroyBodies();
@@ -442,6 +451,31 @@ TEST_F(RigidBodyCollisionTest, MomentScalesFollowTheVehiclesSwitchAndThePropsAns
         EXPECT_FALSE(moment.mImmobile);
         DestroyBodies();
     }
+}
+
+TEST_F(RigidBodyCollisionTest, HeldBodiesMeetMobileOnesImmobileAndAnchoredOnesKeepTheirCentre)
+{
+    RigidBody* car = Make(Box(), MakeOwner("pvehicle", "car", SIMABLE_VEHICLE));
+    RigidBody* rock = Make(Box(), MakeOwner("smackable", "rock", SIMABLE_SMACKABLE));
+    RigidBody* post = Make(Box(), MakeOwner("smackable", "prop", SIMABLE_SMACKABLE));
+    post->AttachedToWorld(true, 500.0f);
+    const Dynamics::Collision::Plane plane{};
+    auto modified = [&](RigidBody* self, RigidBody* other) {
+        Dynamics::Collision::Moment m(static_cast<const Dynamics::IEntity&>(*self));
+        self->ModifyCollision(*other, plane, m);
+        return m;
+    };
+    Dynamics::Collision::Moment m = modified(rock, car);
+    EXPECT_TRUE(m.mImmobile);
+    EXPECT_EQ(m.mBrakingForce, 0.0f);  // never comes loose
+    m = modified(post, car);
+    EXPECT_TRUE(m.mImmobile);
+    EXPECT_EQ(m.mBrakingForce, 500.0f);
+    m = modified(post, rock);  // against a held body nothing holds the post
+    EXPECT_EQ(m.mBrakingForce, 0.0f);
+    EXPECT_FALSE(m.mFixedCG);
+    car->SetAnchored(true);
+    EXPECT_TRUE(modified(car, post).mFixedCG);
 }
 
 // ---- passive contacts ------------------------------------------------------------------
