@@ -63,8 +63,6 @@ HSIMABLE HandleOf(const RigidBody& body)
     return owner != nullptr ? owner->GetInstanceHandle() : nullptr;
 }
 
-float Share(float num, float den) { return num / den; }
-
 }  // namespace
 
 // --- broad phase -------------------------------------------------------------------------
@@ -165,8 +163,8 @@ bool RigidBody::Separate(RigidBody& a, bool aImmobile, RigidBody& b, bool bImmob
         const float s = va + vb;
         if (std::fabs(s) > kMinClosing && a.mSimableType == SIMABLE_SMACKABLE && b.mSimableType == SIMABLE_SMACKABLE) {
             // Props share the way back by how fast each came in.
-            moveA = Share(s > 0.0f ? va : vb, s);
-            moveB = Share(s > 0.0f ? vb : va, s);
+            moveA = (s > 0.0f ? va : vb) / s;
+            moveB = (s > 0.0f ? vb : va) / s;
             if (moveA > 1.0f) {
                 moveA = 1.0f;
                 moveB = 0.0f;

@@ -124,11 +124,13 @@ void RigidBody::CreateGeometries()
                             Primitive::kWorld | Primitive::kObjects | Primitive::kInstance, UCrc32::kNull);
         }
     }
-    // A body with passive primitives keeps their contacts.
-    for (const Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext()) {
-        if ((p->mFlags & Primitive::kPassive) && mPassiveCollisions == nullptr)
-            mPassiveCollisions = new (kMemCategory_Physics, "RigidBody::PassiveCollisionCache", 0) PassiveCollisionCache();
-    }
+    // A body with passive primitives keeps their contacts, while the table
+    // of vehicle caches has room for one more; without it they go unrecorded.
+    bool passive = false;
+    for (const Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext())
+        passive |= (p->mFlags & Primitive::kPassive) != 0;
+    if (passive && IVehicleCache::_mTable.size() < IVehicleCache::_mTable.GetMaxCapacity())
+        mPassiveCollisions = new (kMemCategory_Physics, "RigidBody::PassiveCollisionCache", 0) PassiveCollisionCache();
 }
 
 void RigidBody::EnableCollisionGeometries(UCrc32 name, bool enable)

@@ -534,4 +534,22 @@ TEST_F(RigidBodyCollisionTest, PassiveCacheKeepsTheFiveNewestNewestFirst)
     EXPECT_FALSE(others[0]->HasHadPassiveCollision());
 }
 
+TEST_F(RigidBodyCollisionTest, SensorsBeyondTheRoomOfTheVehicleCacheTableRecordNothing)
+{
+    const RigidBodyScene::Bounds bounds(SensorBounds());
+    Box sensorBox;
+    sensorBox.geoms = bounds.Root();
+    RigidBody* other = Make(Box());
+    std::vector<RigidBody*> sensors;
+    while (IVehicleCache::_mTable.size() < IVehicleCache::_mTable.GetMaxCapacity())
+        sensors.push_back(Make(sensorBox));
+    RigidBody* extra = Make(sensorBox);
+    ASSERT_NE(extra, nullptr);
+    const Primitive& prim = *extra->GetPrimitives().GetHead();
+    extra->SetPassiveCollision(*other, prim);
+    EXPECT_FALSE(extra->HasHadPassiveCollision());
+    sensors.back()->SetPassiveCollision(*other, prim);
+    EXPECT_TRUE(sensors.back()->HasHadPassiveCollision());
+}
+
 }  // namespace
