@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "physics/RBGrid.h"
 #include "physics/RigidBodyPassive.h"
 #include "physics/dynamics/DynamicsMoment.h"
+#include "sim/InterfaceStubs.h"
 #include "sim/SimCollision.h"
 #include "support/PhysicsCars.h"
 #include "support/RigidBodyScene.h"
@@ -532,6 +534,39 @@ TEST_F(RigidBodyCollisionTest, PassiveCacheKeepsTheFiveNewestNewestFirst)
     // A body without passive primitives keeps no cache: recording does nothing.
     others[0]->SetPassiveCollision(*sensor, prim);
     EXPECT_FALSE(others[0]->HasHadPassiveCollision());
+}
+
+// A vehicle about to be deleted, with its simable and rigid body.
+struct GoingVehicle : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle {
+    explicit GoingVehicle(IRigidBody* body) : UCOM::Object(2), StubSimable(this), StubVehicle(this), mBody(body) {}
+    IRigidBody* GetRigidBody() override { return mBody; }
+    const IRigidBody* GetRigidBody() const override { return mBody; }
+    ISimable* GetSimable() override { return this; }
+    const ISimable* GetSimable() const override { return this; }
+    IRigidBody* mBody;
+};
+
+TEST_F(RigidBodyCollisionTest, ADeletedVehicleLeavesNoPassiveEntryBehind)
+{
+    const RigidBodyScene::Bounds bounds(SensorBounds());
+    Box sensorBox;
+    sensorBox.geoms = bounds.Root();
+    RigidBody* sensor = Make(sensorBox);
+    RigidBody* car = Make(Box());
+    RigidBody* truck = Make(Box());
+    const Primitive& prim = *sensor->GetPrimitives().GetHead();
+    for (RigidBody* other : {car, truck, car}) sensor->SetPassiveCollision(*other, prim);
+
+    IVehicleCache* cache = nullptr;
+    for (IVehicleCache* c : IVehicleCache::_mTable)
+        if (std::string(c->GetCacheName()) == "RigidBody::PassiveCollisionCache") cache = c;
+    ASSERT_NE(cache, nullptr);
+    GoingVehicle going(car);
+    EXPECT_EQ(cache->OnQueryVehicleCache(&going, nullptr), VCR_DONTCARE);
+    cache->OnRemovedVehicleCache(&going);
+    std::vector<const RigidBody*> seen;
+    sensor->ForEachPassiveCollision([&](const RigidBody::PassiveCollisionInfo& e) { seen.push_back(e.otherObj); });
+    EXPECT_EQ(seen, std::vector<const RigidBody*>{truck});
 }
 
 TEST_F(RigidBodyCollisionTest, SensorsBeyondTheRoomOfTheVehicleCacheTableRecordNothing)
