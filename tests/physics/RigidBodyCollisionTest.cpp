@@ -403,6 +403,18 @@ TEST_F(RigidBodyCollisionTest, SeparationSharesTheDepthBySpeedForPropsAndByMassO
     }
 }
 
+TEST_F(RigidBodyCollisionTest, BodiesAlreadyPartingAreSeparatedButPostNoRecord)
+{
+    auto [a, b] = Pair();
+    a->SetLinearVelocity({-4.0f, 0.0f, 0.0f});
+    RigidBody::OnObjectOverlap(*a, *b, kDt);
+    EXPECT_EQ(EventSys::Flush(0), 0);
+    EXPECT_NEAR(b->GetPosition().x - a->GetPosition().x, 1.0f, 1e-5f);  // equal masses: half each
+    EXPECT_NEAR(a->GetPosition().x, -0.05f, 1e-5f);
+    EXPECT_FLOAT_EQ(a->GetLinearVelocity().x, -4.0f);
+    EXPECT_FLOAT_EQ(b->GetLinearVelocity().x, 0.0f);
+}
+
 TEST_F(RigidBodyCollisionTest, SeparationRefusesShallowContactsAndTwoHeldBodies)
 {
     auto [a, b] = Pair();
