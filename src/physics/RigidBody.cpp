@@ -8,6 +8,7 @@
 #include "core/umath/VU0.h"
 #include "physics/ArticulationInterim.h"
 #include "physics/RBGrid.h"
+#include "physics/RigidBodyPassive.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "world/WCollider.h"
 #include "world/WWorldPos.h"
@@ -96,6 +97,7 @@ RigidBody::RigidBody(const BehaviorParams& bp, const RBComplexParams& params, un
     if (mSimableType == SIMABLE_VEHICLE) s.status |= kWorldCollisionsOn;
     mWCollider = WCollider::Create(bp.fowner != nullptr ? bp.fowner->GetWorldID() : 0u,
                                    WCollider::kColliderShape_Cylinder, 28, mCollisionMask);
+    CreateGeometries();
 
     mMaps[slot] = this;
     ++mCount;
@@ -111,6 +113,8 @@ RigidBody::~RigidBody()
         --mCount;
     }
     if (mWCollider != nullptr) WCollider::Destroy(mWCollider);
+    mPrimitives.DeleteAllElements();
+    delete mPassiveCollisions;
     Dynamics::Articulation::Release(this);
     bTNode<RigidBody>::Remove();
     *mState = State{};

@@ -8,8 +8,10 @@
 #include "core/list/bList.hpp"
 #include "core/umath/UMathTypes.h"
 #include "physics/Behavior.h"
+#include "physics/IBoundable.h"
 #include "physics/SimableType.h"
 #include "physics/dynamics/DynamicsEntity.h"
+#include "physics/dynamics/DynamicsGeometry.h"
 #include "physics/dynamics/DynamicsInertia.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -17,6 +19,8 @@
 class RBGrid;
 class WCollider;
 namespace CollisionGeometry { class Bounds; }
+namespace Attrib { class Collection; }
+namespace Dynamics { namespace Collision { class Moment; struct Plane; } }
 
 // The construction record of a full rigid body.
 struct RBComplexParams {
@@ -52,7 +56,8 @@ class RigidBody : public Behavior,
                   public RigidBodyBodySide,
                   public RigidBodyCollisionSide,
                   public Dynamics::IEntity,
-                  public bTNode<RigidBody> {
+                  public bTNode<RigidBody>,
+                  public CollisionGeometry::IBoundable {
 public:
     static constexpr int kMaxBodies = 64;
     static constexpr unsigned char kNoSlot = 255;
@@ -91,6 +96,38 @@ public:
         float radius;
         UMath::Matrix4 bodyMatrix;
     };
+
+    // One collision primitive of the body: a box or a sphere in body axes.
+    struct Primitive : public bTNode<Primitive> {
+        enum Flags : unsigned int {
+            kWorld = 0x01,     // collides with the world
+            kObjects = 0x02,   // collides with bodies
+            kInstance = 0x04,  // takes part in the ground probe
+            kDisabled = 0x08,
+            kSphere = 0x10,
+            kPassive = 0x20,
+        };
+        UMath::Vector4 mOrientation;  // relative to the body
+        UMath::Vector3 mDimension;    // half extents, or the radius in every component
+        Dynamics::Collision::Geometry::Shape mShape;
+        UMath::Vector3 mOffset;  // centre in body axes
+        UCrc32 mName;
+        UMath::Vector3 mPrevPosition;
+        unsigned int mFlags;
+        const Attrib::Collection* mMaterial;
+        bool IsEnabled() const { return (mFlags & kDisabled) == 0; }
+        // The primitive placed in the world for this tick.
+        bool SetCollision(const State& state, Dynamics::Collision::Geometry& geometry) const;
+    };
+    // Spheres sit at the front, boxes at the back.
+    struct PrimList : public bTList<Primitive> {
+        float mRadius = 0.0f;        // reach of every primitive from the body origin
+        float mActiveRadius = 0.0f;  // the same for the non-passive ones
+        int mSize = 0;
+    };
+    // The passive contacts kept for the scripts (RigidBodyPassive.h).
+    struct PassiveCollisionInfo;
+    class PassiveCollisionCache;
 
     // The behaviour factory's entry: null when all 64 records are taken.
     static Behavior* Construct(const BehaviorParams& bp);
@@ -180,8 +217,8 @@ public:
     bool HasHadWorldCollision() const override { return (mState->status & kWorldCollision) != 0; }
     bool HasHadObjectCollision() const override { return (mState->status & kObjectCollision) != 0; }
     bool HasHadPassiveCollision() const override { return (mState->status & kPassiveCollision) != 0; }
-    void EnableCollisionGeometries(UCrc32, bool) override {}
-    void DistributeMass() override {}
+    void EnableCollisionGeometries(UCrc32 name, bool enable) override;
+    void DistributeMass() override;
     float GetWorldMomentScale() const override { return mSpecs.WORLD_MOMENT_SCALE().x; }
     float GetGroundMomentScale() const override { return mSpecs.GROUND_MOMENT_SCALE().x; }
     bool IsAttachedToWorld() const override { return (mState->status & kAttachedToWorld) != 0; }
@@ -209,6 +246,40 @@ public:
     const UMath::Matrix4& GetRotation() const override { return mState->bodyMatrix; }
     const UMath::Vector3& GetPrincipalInertia() const override { return mState->inertiaTensor; }
     bool IsImmobile() const override { return mSpecs.IMMOBILE() || IsAttachedToWorld(); }
+
+    // CollisionGeometry::IBoundable
+    const CollisionGeometry::Bounds* GetGeometryNode() const override { return mGeoms; }
+    bool AddCollisionPrimitive(UCrc32 name, const UMath::Vector3& halfDimensions, float radius,
+                               const UMath::Vector3& offset, const SimSurface& surface,
+                               const UMath::Vector4& orientation, unsigned int boundFlags) override;
+    bool AddCollisionMesh(UCrc32 name, const UMath::Vector4* vertices, unsigned int count, const SimSurface& surface,
+                          unsigned int flags, bool shared) override;
+    bool AddCollisionBox(const UMath::Vector3& dimension, const UMath::Vector3& offset, const SimSurface& surface,
+                         const UMath::Vector4& orientation, unsigned int flags, UCrc32 name);
+    bool AddCollisionSphere(float radius, const UMath::Vector3& offset, const SimSurface& surface,
+                            unsigned int flags, UCrc32 name);
+    const PrimList& GetPrimitives() const { return mPrimitives; }
+
+    // Object collisions: the broad-phase entry of each tick, the pair test
+    // the broad phase calls, the response and the separation.
+    void UpdateGrid(int& xCount, int& zCount);
+    static void OnObjectOverlap(RigidBody& a, RigidBody& b, float dt);
+    static bool ResolveObjectCollision(RigidBody& a, RigidBody& b, const Primitive& primA, const Primitive& primB,
+                                       const UMath::Vector3& normal, UMath::Vector3 point, float depth,
+                                       bool aPenetrates);
+    static bool Separate(RigidBody& a, bool aImmobile, RigidBody& b, bool bImmobile, const UMath::Vector3& normal,
+                         UMath::Vector3& point, float depth, bool aPenetrates);
+    virtual bool CanCollideWith(const RigidBody& other) const;
+    virtual bool CanCollideWithObjects() const;
+    virtual bool DoPenetration(const RigidBody&) const { return true; }
+    virtual void ModifyCollision(const RigidBody& other, const Dynamics::Collision::Plane& plane,
+                                 Dynamics::Collision::Moment& moment);
+
+    // Passive contacts: recorded in a cache of the five newest, never resolved.
+    void SetPassiveCollision(const RigidBody& other, const Primitive& primitive);
+    void ClearPassiveCollisions();
+    template <typename F>
+    void ForEachPassiveCollision(F&& functor) const;  // in RigidBodyPassive.h
 
     // Switches object collisions: on puts the body in the active mode, off
     // freezes it in the mode that takes part in none.
@@ -258,4 +329,9 @@ private:
     SimableType mSimableType;
     float mDetachForce;
     bool mCanWeSkipEveryOtherFrame;
+    PrimList mPrimitives;
+    PassiveCollisionCache* mPassiveCollisions = nullptr;
+
+    void CreateGeometries();
+    void AddPrimitive(Primitive* primitive);
 };

@@ -5,6 +5,7 @@
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
 #include "physics/ArticulationInterim.h"
+#include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "world/WCollider.h"
@@ -31,9 +32,17 @@ void RigidBody::PopSP() { mOnSP = false; }
 void RigidBody::Update(float dt)
 {
     TheRigidBodiesCollisionToggle = 1 - TheRigidBodiesCollisionToggle;
+    int xCount = 0;
+    int zCount = 0;
     for (RigidBody* b = TheRigidBodies.GetHead(); b != TheRigidBodies.EndOfList(); b = b->GetNext()) {
         b->OnBeginFrame(dt);
+        b->UpdateGrid(xCount, zCount);
     }
+    // Object collisions: walk the axis along which fewer bodies crowd.
+    RBGrid::Sweep(RBGrid::kAxisZ);
+    RBGrid::Sweep(RBGrid::kAxisX);
+    RBGrid::Prune(xCount < zCount ? RBGrid::kAxisX : RBGrid::kAxisZ,
+                  [dt](RigidBody* a, RigidBody* b) { OnObjectOverlap(*a, *b, dt); });
     // Bodies that may skip frames query the world on alternate ticks, half
     // of them on each, so each query covers two ticks.
     int skipping = 0;
@@ -50,7 +59,12 @@ void RigidBody::OnBeginFrame(float dt)
 {
     State& s = *mState;
     s.status |= kInFrame;
-    if (s.mode != kNotModelled) DoIntegration(dt);
+    if (s.mode != kNotModelled) {
+        // Where each primitive starts the tick, so contacts can tell its motion.
+        for (Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext())
+            p->mPrevPosition = Add(ToWorld(p->mOffset, s.bodyMatrix), s.position);
+        DoIntegration(dt);
+    }
     s.force = s.torque = {0.0f, 0.0f, 0.0f};
     if (s.mode == kActive) {
         s.statusPrev = s.status;
