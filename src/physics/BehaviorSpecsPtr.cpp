@@ -16,10 +16,10 @@ unsigned long BehaviorSpecsPtr<T>::LookupKey(const ISimable* owner, int index)
     if (owner == nullptr || !owner->GetAttributes().IsValid()) return kDefaultCollection;
     const Attrib::Instance& attributes = owner->GetAttributes();
     const Attrib::Attribute reference = attributes.Get(T::ClassKey());
-    Attrib::RefSpec spec;
+    Attrib::RefSpec ref;
     if (index >= 0 && reference.IsValid() && reference.GetType() == Attrib::TypeName::RefSpec &&
-        reference.Get(static_cast<unsigned int>(index), spec))
-        return spec.GetCollectionKey();
+        reference.Get(static_cast<unsigned int>(index), ref))
+        return ref.GetCollectionKey();
     return attributes.GetCollection();
 }
 
