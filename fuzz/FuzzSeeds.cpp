@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/BoundsPackWriter.h"
 #include "lib/BundleWriter.h"
 #include "lib/ChunkWriter.h"
 #include "lib/CramletWriter.h"
@@ -17,6 +18,7 @@
 #include "lib/VolumeTreeWriter.h"
 #include "FuzzSupport.h"
 #include "core/tagged/CarpResolver.h"
+#include "physics/CollisionGeometry.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -144,6 +146,51 @@ void Loaders()
     Seed("fuzz_vault", VaultWriter::BuildVaultPack({&db}));
 }
 
+// Bounds packs: a car (box root with a cloud, sphere, box and skipped
+// children sharing a cloud) and a prop, then two packs holding one name.
+void Bounds()
+{
+    using namespace CollisionGeometry;
+    BoundsPackWriter w;
+    w.BeginCollection(UCrc32("car"));
+    const int shared = w.AddPointCloud({{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}});
+    const int small = w.AddPointCloud({{0.1f, 0.2f, 0.3f, 0}, {1, 0, 0, 0}});
+    BoundsPackWriter::Node root;
+    root.name = UCrc32("body");
+    root.flags = kBounds_Box | kBounds_CollideWorld | kBounds_CollideObjects | kBounds_PointCloud;
+    root.position = {0, 0.5f, 1.0f};
+    root.orientation = {0, 0.70710677f, 0, 0.70710677f};
+    root.halfDimensions = {1, 0.5f, 2};
+    root.cloud = small;
+    const int body = w.AddNode(-1, root);
+    BoundsPackWriter::Node child;
+    child.name = UCrc32("wheel");
+    child.flags = kBounds_Sphere | kBounds_CollideWorld;
+    child.halfDimensions = {0.35f, 0, 0};
+    const int wheel = w.AddNode(body, child);
+    child.name = UCrc32("bumper");
+    child.flags = kBounds_Box | kBounds_CollideObjects | kBounds_PointCloud;
+    child.halfDimensions = {1, 0.2f, 0.1f};
+    child.cloud = shared;
+    w.AddNode(body, child);
+    child.name = UCrc32("hub");
+    child.flags = kBounds_Box | kBounds_CollideWorld | kBounds_IgnoreChild;
+    child.cloud = -1;
+    w.AddNode(wheel, child);
+    w.BeginCollection(UCrc32("cone"));
+    root.name = UCrc32("cone");
+    root.flags = kBounds_Sphere | kBounds_CollideObjects;
+    root.cloud = -1;
+    w.AddNode(-1, root);
+    ChunkWriter one;
+    w.WritePack(one);
+    Seed("fuzz_bounds", one.GetBuffer());
+    ChunkWriter two;
+    w.WritePack(two);
+    w.WritePack(two);
+    Seed("fuzz_bounds", two.GetBuffer());
+}
+
 void Texts()
 {
     SeedText("fuzz_script", "// a comment\nNAME: \"two words\" 12 0x1f -3 yes no\nVECTOR: 1.5, -2, 3e2\n"
@@ -171,6 +218,7 @@ int main(int argc, char** argv)
     gOut = argv[1];
     Codecs();
     Loaders();
+    Bounds();
     Texts();
     return 0;
 }

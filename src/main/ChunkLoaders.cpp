@@ -68,9 +68,7 @@ void PostLoadFixup()
     if (!PostLoadFixupDisabled) eFixUpTables();
 }
 
-// True when the chunks of [start, start + size) tile it exactly and every
-// container's sub-chunks tile its payload, so no loader walks out of the block.
-static bool ChunksFit(const char* start, int size)
+bool ChunksFit(const char* start, int size)
 {
     int pos = 0;
     while (pos < size) {

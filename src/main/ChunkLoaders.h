@@ -12,6 +12,9 @@ extern bool PostLoadFixupDisabled;
 bool CallChunkLoader(bChunk* chunk);
 bool CallChunkUnloader(bChunk* chunk);
 
+// True when the chunks of [start, start + size) tile it exactly and every
+// container's sub-chunks tile its payload, so no loader walks out of the block.
+bool ChunksFit(const char* start, int size);
 // Fixes the header byte order, then hands every top-level chunk to its
 // loader. A stream whose chunks do not tile their containers, or a chunk no
 // loader claims, stops the program naming the stream.

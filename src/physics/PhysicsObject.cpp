@@ -257,11 +257,19 @@ bool PhysicsObject::OnTask(HSIMTASK task, float dt)
     return true;
 }
 
-bool PhysicsObject::OnService(HSIMSERVICE service, Sim::Packet*)
+// The world's body connection asks for the body's placement and velocity.
+// Between a released rigid body and the next one there is nothing to report.
+bool PhysicsObject::OnService(HSIMSERVICE service, Sim::Packet* packet)
 {
-    // The world's body connection pulls the body's placement through its own
-    // packet; the object answers for its own service only.
-    return service != nullptr && service == mBodyService;
+    if (service == nullptr || service != mBodyService || mRigidBody == nullptr) return false;
+    WorldConn::Pkt_Body_Service* body = Sim::Packet::Cast<WorldConn::Pkt_Body_Service>(packet);
+    mRigidBody->GetMatrix4(body->mMatrix);
+    const UMath::Vector3& p = mRigidBody->GetPosition();
+    body->mMatrix.v3.x = p.x;
+    body->mMatrix.v3.y = p.y;
+    body->mMatrix.v3.z = p.z;
+    body->mVelocity = mRigidBody->GetLinearVelocity();
+    return true;
 }
 
 void PhysicsObject::OnBehaviorChange(const UCrc32& mechanic)

@@ -26,6 +26,17 @@ public:
     unsigned int mID;
 };
 
+// What a body's connection asks of the body each time it services it: the
+// body's matrix (position in the fourth row) and its velocity.
+class Pkt_Body_Service : public Sim::Packet {
+public:
+    Pkt_Body_Service() : mMatrix(UMath::Matrix4::kIdentity), mVelocity{0.0f, 0.0f, 0.0f} {}
+    SIM_PACKET_IDENTITY(Pkt_Body_Service, "WorldBodyConn")
+    UMath::Matrix4 mMatrix;
+    UMath::Vector3 mVelocity;
+};
+static_assert(sizeof(Pkt_Body_Service) == 80);
+
 // Pushes a body's new placement to the world once (server "World_UpdateBody").
 class Pkt_Body_Send : public Sim::Packet {
 public:

@@ -6,6 +6,7 @@
 // and the sun enter the call log as they are set up and closed.
 #pragma once
 
+struct bChunk;
 struct WWorldGroup;
 
 class WWorld {
@@ -27,6 +28,9 @@ public:
     // Interim: adds (or replaces) a description; false when the table is full.
     static bool AddTrackInfo(int trackNumber, const char* regionName);
     static void ClearTrackInfos();
+    // The track-description chunk (registered with the track chunk loaders).
+    static int LoaderTrackInfo(bChunk* chunk);
+    static int UnloaderTrackInfo(bChunk* chunk);
 
     static inline TrackInfo* LoadedTrackInfo = nullptr;
 

@@ -13,6 +13,7 @@
 #include "main/Startup.h"
 #include "events/EventSys.h"
 #include "physics/Behavior.h"
+#include "physics/BehaviorSpecsPtr.h"
 #include "physics/PhysicsObject.h"
 #include "physics/VehicleBehavior.h"
 #include "sim/InterfaceStubs.h"
@@ -53,6 +54,15 @@ Behavior* MakeProbe(const BehaviorParams& bp)
 class ProbeBody : public Probe, public Stubs::StubRigidBody {
 public:
     explicit ProbeBody(const BehaviorParams& bp) : Probe(bp, "Body"), Stubs::StubRigidBody(bp.fowner) {}
+    const UMath::Vector3& GetPosition() const override { return kPosition; }
+    const UMath::Vector3& GetLinearVelocity() const override { return kVelocity; }
+    void GetMatrix4(UMath::Matrix4& m) const override
+    {
+        m = UMath::Matrix4::kIdentity;
+        m.v3 = UMath::Vector4{9, 9, 9, 1};  // stale: the position replaces it
+    }
+    static inline const UMath::Vector3 kPosition{1, 2, 3};
+    static inline const UMath::Vector3 kVelocity{4, 5, 6};
     static Behavior* Make(const BehaviorParams& bp) { return new (kMemCategory_Physics, "Body", 0) ProbeBody(bp); }
 };
 
@@ -121,6 +131,13 @@ protected:
         car->SetUInt("BEHAVIOR_ORDER", BEHAVIOR_MECHANIC_AI.GetHash32(), 0);
         car->SetUInt("BEHAVIOR_ORDER", BEHAVIOR_MECHANIC_RIGIDBODY.GetHash32(), 1);
         car->SetUInt("BEHAVIOR_ORDER", BEHAVIOR_MECHANIC_ENGINE.GetHash32(), 2);
+        // The car names its engine; a bare car names none. (A builder's
+        // pointer lasts only until the next collection is added.)
+        car->SetRefSpec("engine", "engine", "v8", 0);
+        db.AddClass("engine");
+        db.AddCollection("engine", "default");
+        db.AddCollection("engine", "v8");
+        db.AddCollection("pvehicle", "bare");
         mPack = VaultWriter::BuildVaultPack({&db});
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mDb, nullptr);
@@ -240,9 +257,22 @@ TEST_F(PhysicsObjectTest, RigidBodyOpensTheWorldBodyServiceOnce)
     HSIMSERVICE service = car.GetBodyService();
     ASSERT_NE(service, nullptr);
 
+    // The connection asks for the body's placement and velocity.
+    WorldConn::Pkt_Body_Service packet;
+    ASSERT_TRUE(service->Service(&packet));
+    EXPECT_EQ(packet.mMatrix.v0.x, 1.0f);
+    EXPECT_EQ(packet.mMatrix.v3.x, 1.0f);
+    EXPECT_EQ(packet.mMatrix.v3.y, 2.0f);
+    EXPECT_EQ(packet.mMatrix.v3.z, 3.0f);
+    EXPECT_EQ(packet.mMatrix.v3.w, 1.0f);
+    EXPECT_EQ(packet.mVelocity.x, 4.0f);
+    EXPECT_EQ(packet.mVelocity.z, 6.0f);
+    EXPECT_FALSE(car.OnService(nullptr, &packet));  // not its service
+
     // Replaced by another body: the service stays as it is.
     Load(car, kRigid, nullptr);
     EXPECT_EQ(car.GetRigidBody(), nullptr);
+    EXPECT_FALSE(service->Service(&packet));  // no body to report
     Load(car, kRigid, "Body");
     EXPECT_EQ(BodyConnection::opened, 1);
     car.Kill();
@@ -286,6 +316,22 @@ TEST_F(PhysicsObjectTest, OwnershipChainsEndOnCycles)
     EXPECT_FALSE(a.IsOwnedBy(nullptr));
     EXPECT_FALSE(a.IsOwnedByPlayer());
     EXPECT_TRUE(a.IsOwnedBy(&a));
+}
+
+TEST_F(PhysicsObjectTest, TuningRecordsComeFromTheOwnersReferenceItsOwnRecordOrDefault)
+{
+    using Specs = BehaviorSpecsPtr<Attrib::Gen::engine>;
+    const unsigned long kDefault = 0xEEC2271A;
+    Thing car("car"), bare("bare"), none("no_such_car");  // pvehicle has no "default": no record at all
+    EXPECT_EQ(Specs::LookupKey(&car, 0), Attrib::StringToKey("v8"));
+    EXPECT_EQ(Specs::LookupKey(&car, 1), Attrib::StringToKey("car"));  // no element 1: the car's own key
+    EXPECT_EQ(Specs::LookupKey(&bare, 0), Attrib::StringToKey("bare"));
+    ASSERT_FALSE(none.GetAttributes().IsValid());
+    EXPECT_EQ(Specs::LookupKey(&none, 0), kDefault);
+    EXPECT_EQ(BehaviorSpecsPtr<Attrib::Gen::chassis>::LookupKey(&car, 0), Attrib::StringToKey("car"));
+
+    EXPECT_EQ(Specs(&car, 0).GetCollection(), Attrib::StringToKey("v8"));
+    EXPECT_EQ(Specs(&bare, 0).GetCollection(), kDefault);  // no engine "bare": the engine default
 }
 
 TEST_F(PhysicsObjectTest, NullAttachAndUnknownRemovalHalt)

@@ -4,6 +4,8 @@
 #include "../support/CallLogSupport.h"
 #include "../support/ThrowingAsserts.h"
 #include "database/DALManager.h"
+#include "events/EventSys.h"
+#include "events/generated/EventClasses.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"
@@ -90,6 +92,18 @@ TEST(WorldServices, RestorePropsRunsInOrderAndExcludesRacingProps)
     Props::gExclusions = 4;
     World_RestoreProps();
     EXPECT_EQ(Props::gExclusions, 0u);
+}
+
+TEST(WorldServices, RestartingTheRaceRestoresThePropsWhenPerformed)
+{
+    if (!EventSys::Exists()) InitEventSystem();
+    EventSys::ClearQueues(-1);
+    CallLog::Clear();
+    new (EventSys::Event::Allocate(sizeof(ERestartRace), 0)) ERestartRace();
+    EXPECT_TRUE(LoggedCalls().empty());
+    EventSys::Pop(0);
+    EXPECT_EQ(LoggedCalls(), (Calls{"Props::RestoreScenery", "DynamicSurface::Reset", "CustomWorld::Restart",
+                                    "CTK::Manager::restart", "Props::ResetTimers"}));
 }
 
 TEST(WorldRecord, OneAtATimeAndTheTimeScaleReset)
