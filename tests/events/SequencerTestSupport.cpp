@@ -49,7 +49,7 @@ uint32_t Fixture::Marker(EventSequenceWriter& writer, const char* name)
     return writer.AddEventList(H(name), {{EProcessStimulus::kEventID, {H("nobody"), H(name), 0}}});
 }
 
-std::vector<std::string> Fixture::Fired()
+std::vector<std::string> Fixture::Fired(bool clear)
 {
     std::vector<std::string> names;
     EventSys::Internal::Queue& queue = *EventSys::Internal::Queues[0];
@@ -64,7 +64,8 @@ std::vector<std::string> Fixture::Fired()
         }
         at += event->fEventSize;
     }
-    EventSys::ClearQueues(0);
+    if (clear)
+        EventSys::ClearQueues(0);
     return names;
 }
 

@@ -36,8 +36,9 @@ protected:
     int Register(const EventSequenceWriter& writer);
     // An event list firing one marker event named `name`.
     uint32_t Marker(EventSequenceWriter& writer, const char* name);
-    // Marker names fired since the last call, in order; the queue is emptied.
-    std::vector<std::string> Fired();
+    // Marker names waiting in queue 0, in order; the queue is emptied unless
+    // asked not to.
+    std::vector<std::string> Fired(bool clear = true);
     EventSequencer::IEngine* Create(const char* name, float time = 0.0f, float rate = 1.0f,
                                     EventSequencer::IContext* context = nullptr);
 
