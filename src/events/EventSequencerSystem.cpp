@@ -10,6 +10,8 @@ namespace EventSequencer {
 using EventSys::Hash32;
 using namespace EventSys::Data;
 
+constexpr int kMaxListNesting = 16;
+
 System::System(Engine* engine, const EventSeqSystem* system, float rate) : mEngine(engine), mSystem(system)
 {
     mAction = nullptr;
@@ -150,6 +152,18 @@ void System::FireActionEventList(bool tagged, unsigned int index, IContext* cont
         return;
     const EventList* list = mAction->GetEventList(tagged, index);
     bAssertMsg(list != 0, "(event_list != 0)");
+    // An event that fires a tag at once can fire the list it came from: data
+    // with such a loop is cut off instead of running out of stack.
+    static int sNesting = 0;
+    if (sNesting >= kMaxListNesting) {
+        bReleasePrintf("WARNING: EventSequencer: event lists nest deeper than %d; list 0x%08x not fired\n",
+                       kMaxListNesting, list->fNameHash);
+        return;
+    }
+    struct Nest {
+        Nest() { ++sNesting; }
+        ~Nest() { --sNesting; }
+    } nest;
     EventSys::Internal::FireEventList(list, &data, mEngine->IsVerbose());
 }
 

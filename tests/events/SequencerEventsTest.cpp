@@ -109,3 +109,22 @@ TEST_F(SequencerEventsTest, ResetsOfTheInstanceAndOfOneSystem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SequencerEventsTest, ATagThatFiresItselfIsCutOff)
+{
+    EventSequenceWriter w;
+    mMarkerNames.push_back("echoed");
+    const uint32_t list = w.AddEventList(
+        H("echo"), {{EProcessStimulus::kEventID, {H("nobody"), H("echoed"), 0}}, {EFireEventTag::kEventID, {H("ping"), 0, 0}}});
+    const uint32_t action = w.AddAction(H("hum"), -1.0f, {{H("ping"), list}}, {});
+    const uint32_t state = w.AddState(0, action, 1, {});
+    w.AddEngine("echo", {{H("main"), w.AddSystem(H("s"), H("s"), {{H("s"), state}})}});
+    ASSERT_EQ(1, Register(w));
+    EventSequencer::IEngine* echo = Create("echo");
+    EXPECT_TRUE(echo->FireEventTag(Hash32(H("ping")), nullptr));
+    EXPECT_EQ(std::vector<std::string>(16, "echoed"), Fired());
+}
+
+}  // namespace
