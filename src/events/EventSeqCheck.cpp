@@ -140,7 +140,8 @@ private:
         // default state again and again.
         if (w[2] != 0 && (w[3] & kActionFlag_State) == 0) {
             const Pipe::Data* action = Target(w[2], group, kActionType);
-            if (action->DataSize() >= 16 && reinterpret_cast<const EventSeqAction*>(Words(action))->mDuration == 0.0f)
+            const bool readable = action->DataSize() >= 16 && (reinterpret_cast<uintptr_t>(Words(action)) & 3) == 0;
+            if (readable && reinterpret_cast<const EventSeqAction*>(Words(action))->mDuration == 0.0f)
                 return Fail(d, "a state's own transition takes no time");
         }
         const uint32_t* responses = w + 4 + k;

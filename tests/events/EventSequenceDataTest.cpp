@@ -185,4 +185,16 @@ TEST_F(EventSequenceDataTest, DamagedImagesAreRefusedAndRegisterNothing)
     EXPECT_EQ(1, Register(w));
 }
 
+// A state's own action that is a transition of no time would re-enter the
+// default state without end.
+TEST_F(EventSequenceDataTest, StateTransitionOfNoTimeIsRefused)
+{
+    EventSequenceWriter w;
+    const uint32_t action = w.AddAction(H("blink"), 0.0f, {}, {});
+    const uint32_t state = w.AddState(0, action, 0, {});
+    w.AddEngine("spin", {{H("main"), w.AddSystem(H("s"), H("s"), {{H("s"), state}})}});
+    EXPECT_EQ(-1, Register(w));
+    EXPECT_EQ(nullptr, EventSequencer::FindEngineData(EventSys::Hash32("spin")));
+}
+
 }  // namespace
