@@ -185,6 +185,21 @@ TEST_F(EventSequenceDataTest, DamagedImagesAreRefusedAndRegisterNothing)
     EXPECT_EQ(1, Register(w));
 }
 
+TEST_F(EventSequenceDataTest, DictionaryHoldsTheTextsOfLoadedStringTables)
+{
+    // The debug dictionary joins when the sequencer is started with it.
+    EventSequencer::Init(476, true);
+    ASSERT_NE(nullptr, EventSequencer::gDictionary);
+    EventSequenceWriter w = Plain("worded");
+    w.AddStrings({"go", "back", "go"});
+    ASSERT_EQ(1, Register(w));
+    EXPECT_EQ(2u, EventSequencer::gDictionary->count(H("go")));
+    EXPECT_STREQ("back", EventSequencer::gDictionary->find(H("back"))->second);
+    EXPECT_EQ(1, EventSequencer::UnregisterEngines(mImages.back()->data()));
+    mImages.pop_back();
+    EXPECT_TRUE(EventSequencer::gDictionary->empty());
+}
+
 // A state's own action that is a transition of no time would re-enter the
 // default state without end.
 TEST_F(EventSequenceDataTest, StateTransitionOfNoTimeIsRefused)
