@@ -11,6 +11,8 @@
 #include "lib/BundleWriter.h"
 #include "lib/ChunkWriter.h"
 #include "lib/CramletWriter.h"
+#include "lib/EventSequenceWriter.h"
+#include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
 #include "lib/SplineWriter.h"
 #include "lib/TaggedGroupWriter.h"
@@ -114,8 +116,34 @@ VolumeTreeWriter Tree()
     return w;
 }
 
+// Two engines using every record kind, one file alone and both in a container.
+void EventSequences()
+{
+    auto h = [](const char* text) { return EventSys::ConstHash32(text); };
+    EventSequenceWriter w;
+    const uint32_t list = w.AddEventList(h("l"), {{EventSys::ConstHash32("EFireEventTag"), {h("ping"), 0, 0}}});
+    const uint32_t action = w.AddAction(h("act"), 1.0f, {{h("ping"), list}, {h("start"), list}}, {{0.0f, list}, {0.5f, list}});
+    const uint32_t loop = w.AddAction(h("loop"), 0.5f, {}, {{0.25f, list}});
+    const uint32_t filter = w.AddFilter({{0, h("stimulus"), 0, 1, {}}, {0xbf50744eu, h("time"), 1, 1, {}}},
+                                        EventSequenceWriter::CompileExpression("time >= 0 ? stimulus : 'none'"));
+    const uint32_t a = w.AddState(filter, loop, 3, {{h("go"), h("b"), action}, {h("create"), h("a"), action}});
+    const uint32_t b = w.AddState(0, 0, 0, {{h("back"), h("a"), action}});
+    const uint32_t system = w.AddSystem(h("a"), h("a"), {{h("a"), a}, {h("b"), b}});
+    w.AddEngine("fuzzy", {{h("main"), system}, {h("side"), system}});
+    w.AddEngine("fuzzier", {{h("main"), system}}, 10205);
+    w.AddStrings({"fuzzy", "go", "back"});
+    w.AddSectionSizes(0);
+    ChunkWriter single;
+    w.WriteChunk(single);
+    Seed("fuzz_eventseq", single.GetBuffer());
+    ChunkWriter container;
+    EventSequenceWriter::WriteContainer(container, {&w});
+    Seed("fuzz_eventseq", container.GetBuffer());
+}
+
 void Loaders()
 {
+    EventSequences();
     Seed("fuzz_tagged", TaggedChunk());
     ChunkWriter splines;
     Splines(splines);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include "core/Korb.hpp"
+#include "events/EventSeqResolvers.h"
 
 namespace EventSys {
 namespace Data {
@@ -30,14 +31,13 @@ void ResolveData(Pipe::Data* data, const Pipe::Group* group)
 
 }  // namespace
 
-// Interim: the six event-sequence resolvers ('eE', 'eS', 'eT', 'eA', 'sf',
-// 'el') are added here with the event-sequence data format; until then the
-// table holds the resolvers added before the first use.
+// The event-sequence resolvers join those added before the first use.
 void Init()
 {
     if (gResolversInited)
         return;
     gResolversInited = true;
+    AddEventSequenceResolvers();
     std::sort(gResolverNodes, gResolverNodes + gNumResolvers,
               [](const TagResolverNode& a, const TagResolverNode& b) { return a.fTag < b.fTag; });
     gResolversSorted = true;
@@ -68,13 +68,23 @@ void TagReference(uint32_t* word, const Pipe::Group* group)
 bool Resolver::StartGroup(const Pipe::Group* group)
 {
     bAssert(!gResolving);
-    gResolving = true;
-    gCurrentDelta = fDeltaAddress;
+    // Cleared however the resolvers leave, so a stopped resolution (a data
+    // error caught by the assertion hook) does not block the next one.
+    struct Resolving {
+        explicit Resolving(uint32_t delta)
+        {
+            gResolving = true;
+            gCurrentDelta = delta;
+        }
+        ~Resolving()
+        {
+            gResolving = false;
+            gCurrentDelta = 0;
+        }
+    } resolving(fDeltaAddress);
     Pipe::Data* data = const_cast<Pipe::Data*>(group->DataBegin());
     for (uint32_t i = 0; i < group->fDataCount; ++i)
         ResolveData(&data[i], group);
-    gResolving = false;
-    gCurrentDelta = 0;
     mSkipData = true;
     return true;
 }

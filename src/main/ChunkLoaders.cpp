@@ -9,6 +9,7 @@
 #include "core/Korb.hpp"
 #include "core/chunk/bChunkLoader.h"
 #include "core/spline/QuickSpline.h"
+#include "events/EventSequencer.h"
 #include "frontend/FrontendChunkLoaders.h"
 #include "host/os/OSReport.h"
 #include "main/ChunkByteOrder.h"
@@ -18,6 +19,10 @@
 #include "world/WorldChunkLoaders.h"
 
 bool PostLoadFixupDisabled = false;
+
+// Event-sequence data: a container of sequence chunks, or one alone.
+bChunkLoader bChunkLoaderEventSequence(0x8003B810u, LoaderEventSequence, UnloaderEventSequence);
+bChunkLoader bChunkLoaderEventSequenceTemp(0x0003B811u, LoaderEventSequence, UnloaderEventSequence);
 
 int LoaderColourCube(bChunk* chunk) { return chunk->GetID() == 0x00017006u; }
 int UnloaderColourCube(bChunk* chunk) { return chunk->GetID() == 0x00017006u; }

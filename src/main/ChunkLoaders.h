@@ -2,7 +2,7 @@
 // over a stream's top-level chunks and the chunk names of diagnostics.
 #pragma once
 
-#include "core/chunk/bChunk.h"
+#include "core/chunk/bChunkLoader.h"
 
 // Set by the track streamer to hold back the renderer's fix-up after loading.
 extern bool PostLoadFixupDisabled;
@@ -29,6 +29,10 @@ void PostLoadFixup();
 // "BCHUNK_NULL" for the padding chunk, else "BCHUNK_0x%08X" (in one of four
 // buffers used in turn).
 const char* GetChunkName(int id);
+
+// The registrations of event-sequence chunks (a container and a single file).
+extern bChunkLoader bChunkLoaderEventSequence;
+extern bChunkLoader bChunkLoaderEventSequenceTemp;
 
 // The chunk types this unit itself accepts without work.
 int LoaderColourCube(bChunk* chunk);

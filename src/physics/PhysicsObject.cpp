@@ -4,6 +4,7 @@
 
 #include "attrib/AttribSupport.h"
 #include "core/memory/MemoryOperators.h"
+#include "events/EventSequencerEngine.h"
 #include "physics/Behavior.h"
 #include "sim/Sim.h"
 #include "sim/SimAttachments.h"
@@ -223,10 +224,13 @@ void PhysicsObject::DebugObject()
 
 // ---- Events and causality ---------------------------------------------------------------
 
-// The sequencer takes the stimulus with the simulation time; a physics object
-// of its own has none, and the sequencer runtime's stimulus entry is not
-// part of its instances yet.
-void PhysicsObject::ProcessStimulus(unsigned int) {}
+// The object's event sequencer, if it has one, takes the stimulus at the
+// simulation time.
+void PhysicsObject::ProcessStimulus(unsigned int stimulus)
+{
+    if (EventSequencer::IEngine* sequencer = GetEventSequencer())
+        sequencer->ProcessStimulus(EventSys::Hash32(stimulus), Sim::GetTime(), nullptr, EventSequencer::QUEUE_ALLOW);
+}
 
 void PhysicsObject::SetCausality(HCAUSE cause, float time)
 {

@@ -6,7 +6,7 @@
 
 #include "attrib/Instance.h"
 #include "core/memory/MemoryOperators.h"
-#include "events/EventSequencerEngineInterim.h"
+#include "events/EventSequencerEngine.h"
 #include "events/EventSys.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/Sim.h"

@@ -8,9 +8,12 @@
 #include "attrib/VaultTestSupport.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/memory/MemoryOperators.h"
+#include "lib/EventSequenceWriter.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
+#include "events/EventSequencerEngine.h"
+#include "events/EventSequencerSystem.h"
 #include "events/EventSys.h"
 #include "physics/Behavior.h"
 #include "physics/BehaviorSpecsPtr.h"
@@ -300,6 +303,42 @@ TEST_F(PhysicsObjectTest, QueryBehaviorAnswersOnlyForTheBoundMechanic)
         EXPECT_EQ(vb->GetVehicle(), nullptr);  // the owner is no vehicle
     }
     delete service;  // closed with its object; the test's own connection class
+}
+
+// A thing driven by an event sequencer.
+class SequencedThing : public Thing {
+public:
+    SequencedThing(EventSequencer::IEngine* sequencer) : Thing("car"), mSequencer(sequencer) {}
+    EventSequencer::IEngine* GetEventSequencer() override { return mSequencer; }
+    EventSequencer::IEngine* mSequencer;
+};
+
+TEST_F(PhysicsObjectTest, StimulusGoesToTheObjectsSequencer)
+{
+    EventSequenceWriter w;
+    const uint32_t kick = EventSys::ConstHash32("kick");
+    const uint32_t action = w.AddAction(EventSys::ConstHash32("roll"), 1.0f, {}, {});
+    const uint32_t rest = w.AddState(0, 0, 0, {{kick, EventSys::ConstHash32("rest"), action}});
+    const uint32_t restId = EventSys::ConstHash32("rest");
+    w.AddEngine("thing", {{EventSys::ConstHash32("main"), w.AddSystem(restId, restId, {{restId, rest}})}});
+    const std::vector<unsigned char> built = w.BuildImage();
+    alignas(16) static unsigned char image[1024];
+    ASSERT_LE(built.size(), sizeof(image));
+    std::copy(built.begin(), built.end(), image);
+    ASSERT_EQ(1, EventSequencer::RegisterEngines(image, unsigned(built.size())));
+    EventSequencer::IEngine* engine = EventSequencer::Create(nullptr, EventSys::Hash32("thing"), Sim::GetTime(), 1.0f);
+    ASSERT_NE(engine, nullptr);
+
+    Thing plain("car");
+    plain.ProcessStimulus(kick);  // no sequencer: nothing happens
+    SequencedThing thing(engine);
+    thing.ProcessStimulus(EventSys::ConstHash32("shove"));
+    EXPECT_FALSE(engine->AnySystemInAction());
+    thing.ProcessStimulus(kick);
+    EXPECT_TRUE(engine->GetSystemByIndex(0)->IsInTransition());
+
+    engine->Release();
+    EXPECT_EQ(1, EventSequencer::UnregisterEngines(image));
 }
 
 TEST_F(PhysicsObjectTest, OwnershipChainsEndOnCycles)

@@ -6,7 +6,11 @@
 
 #include "SimServiceTestSupport.h"
 #include "attrib/Instance.h"
+#include "events/EventSequencerEngine.h"
 #include "events/EventSys.h"
+#include "events/generated/EventClasses.h"
+#include "lib/EventSequenceWriter.h"
+#include "main/Startup.h"
 #include "physics/CollisionGeometry.h"
 #include "sim/SimAttachments.h"
 #include "sim/SimModel.h"
@@ -392,3 +396,43 @@ TEST_F(SimModelTest, SequencerContextDescribesTheModel)
     EXPECT_EQ(model->GetContextDebugName(name, sizeof(name)), nullptr);
     model->EndSimulation();
 }
+
+namespace {
+
+TEST_F(SimModelTest, AreaStimulusReachesTheSequencersOfModelsWithinTheRadius)
+{
+    if (!EventSys::Exists()) InitEventSystem();
+    EventSys::ClearQueues(-1);
+    // "blinker": off -blink-> on, one second.
+    const unsigned int off = EventSys::ConstHash32("off"), blink = EventSys::ConstHash32("blink");
+    EventSequenceWriter w;
+    const uint32_t action = w.AddAction(blink, 1.0f, {}, {});
+    const uint32_t state = w.AddState(0, 0, 0, {{blink, EventSys::ConstHash32("on"), action}});
+    w.AddEngine("blinker", {{EventSys::ConstHash32("main"), w.AddSystem(off, off, {{off, state}})}});
+    const std::vector<unsigned char> built = w.BuildImage();
+    alignas(16) static unsigned char image[1024];
+    ASSERT_LE(built.size(), sizeof(image));
+    std::copy(built.begin(), built.end(), image);
+    ASSERT_EQ(1, EventSequencer::RegisterEngines(image, unsigned(built.size())));
+
+    TestModel* inside = Root("inside");
+    inside->mTransform.v3 = UMath::Vector4{1, 2, 2, 1};  // 3 from the centre
+    TestModel* outside = Root("outside");
+    outside->mTransform.v3 = UMath::Vector4{0, 0, 4, 1};  // on the radius
+    Root("plain");                                         // no sequencer
+    for (TestModel* model : {inside, outside}) {
+        model->StartSequencer(UCrc32(EventSys::ConstHash32("blinker")));
+        ASSERT_NE(model->GetEventSequencer(), nullptr);
+    }
+    new (EventSys::Event::Allocate(sizeof(EProcessAreaStimulus), 0))
+        EProcessAreaStimulus(EventSys::Hash32(), EventSys::Hash32(blink), EventSys::Hash32(), 4.0f,
+                             UMath::Vector4{0, 0, 0, 1});
+    EXPECT_EQ(EventSys::Flush(0), 2);  // the area event, then one stimulus event
+    EXPECT_TRUE(inside->GetEventSequencer()->AnySystemInAction());
+    EXPECT_FALSE(outside->GetEventSequencer()->AnySystemInAction());
+
+    for (TestModel* model : {inside, outside}) model->ReleaseSequencer();
+    EXPECT_EQ(1, EventSequencer::UnregisterEngines(image));
+}
+
+}  // namespace
