@@ -28,6 +28,7 @@ void Write(const GXCommand& c) {
 }  // namespace
 
 void GDInitGDLObj(GDLObj* obj, void* start, u32 length) {
+    if (start) std::memset(start, GX_OP_NOP, length);
     obj->start = static_cast<u8*>(start);
     obj->length = start ? length : 0;
     obj->ptr = obj->start;

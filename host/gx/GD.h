@@ -14,6 +14,8 @@ struct GDLObj {
     BOOL overflowed;
 };
 
+// Clears the buffer to no-ops: a list called with its buffer's size reads
+// no-ops past what was written.
 void GDInitGDLObj(GDLObj* obj, void* start, u32 length);
 void GDSetCurrent(GDLObj* obj);
 GDLObj* GDGetCurrent();
