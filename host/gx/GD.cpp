@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXStream.h"
@@ -50,7 +51,12 @@ void GDPadCurr32() {
 void GDFlushCurrToMem() {}
 
 void GDSetVtxDescv(const GXVtxDescList* list) {
-    GXHostRecord("GDSetVtxDescv");
+    std::vector<double> args;
+    for (const GXVtxDescList* l = list; l && l->attr != GX_VA_NULL; ++l) {
+        args.push_back(l->attr);
+        args.push_back(l->type);
+    }
+    GXHostRecordv("GDSetVtxDescv", args.data(), args.size());
     Write(GXEncodeVtxDesc(GXHostDescFromList(list)));
 }
 

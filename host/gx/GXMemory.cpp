@@ -1,19 +1,36 @@
 // Readable memory for the consumer: what an index or a list call may reach.
+#include <link.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "host/gx/GXHostState.h"
 #include "host/os/OSArena.h"
 
-// The program's own image, from the start of its code to the end of its data.
-extern "C" char __executable_start;
-extern "C" char _end;
-
 namespace {
 struct Range {
     uintptr_t base, size;
 };
 std::vector<Range> sRanges;
+
+// The program's own image: the segments the loader mapped for it (code,
+// constants, data), found once.
+const std::vector<Range>& ProgramImage() {
+    static const std::vector<Range> image = [] {
+        std::vector<Range> segments;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+                auto* list = static_cast<std::vector<Range>*>(out);
+                for (int i = 0; i < info->dlpi_phnum; ++i)
+                    if (info->dlpi_phdr[i].p_type == PT_LOAD)
+                        list->push_back({info->dlpi_addr + info->dlpi_phdr[i].p_vaddr, info->dlpi_phdr[i].p_memsz});
+                return 1;  // the first object is the program itself
+            },
+            &segments);
+        return segments;
+    }();
+    return image;
+}
 
 bool Inside(uintptr_t a, uintptr_t n, uintptr_t base, uintptr_t size) {
     return a >= base && a - base <= size && n <= size - (a - base);
@@ -32,8 +49,8 @@ bool GXHostIsReadable(u32 address, u32 size) {
     if (size > 0 && OSHostIsArenaAddress(reinterpret_cast<const void*>(a)) &&
         OSHostIsArenaAddress(reinterpret_cast<const void*>(a + size - 1)))
         return true;
-    const uintptr_t image = reinterpret_cast<uintptr_t>(&__executable_start);
-    if (Inside(a, size, image, reinterpret_cast<uintptr_t>(&_end) - image)) return true;
+    for (const Range& r : ProgramImage())
+        if (Inside(a, size, r.base, r.size)) return true;
     for (const Range& r : sRanges)
         if (Inside(a, size, r.base, r.size)) return true;
     return false;
