@@ -36,7 +36,8 @@ void Apply(const u8* p) {
             s.vtxDesc.type[a] = static_cast<u8>(a < 16 ? (f[0] >> (2 * a)) & 3 : (f[1] >> (2 * (a - 16))) & 3);
         break;
     case GX_OP_VTXATTRFMT:
-        if (f[1] < GX_VA_MAX_ATTR) s.vtxFmt[f[0] & 7].attr[f[1]] = {u8(f[2]), u8(f[3]), u8(f[4])};
+        if (GXHostValidAttrFmt(f[1], f[2], f[3])) s.vtxFmt[f[0] & 7].attr[f[1]] = {u8(f[2]), u8(f[3]), u8(f[4])};
+        else GXHostFault("GX: attribute %u cannot have count %u and type %u; format not changed", f[1], f[2], f[3]);
         break;
     case GX_OP_ARRAY:
         if (f[0] < GX_VA_MAX_ATTR) {
@@ -228,6 +229,10 @@ bool IsPrimitive(u8 op) {
 }
 
 void Draw(u8 op, u16 count, const u8* p, u32 vertexSize) {
+    if (!sState.vtxDesc.type[GX_VA_POS]) {
+        GXHostFault("GX: a primitive without positions dropped");
+        return;
+    }
     GXHostPrimitive prim;
     prim.prim = op & 0xF8;
     prim.fmt = op & 7;
@@ -238,7 +243,13 @@ void Draw(u8 op, u16 count, const u8* p, u32 vertexSize) {
 }
 
 // Runs a called list; false when the call itself is refused.
+u32 sCalls = 0;  // list calls since the consumer took up the FIFO
+
 bool Call(u32 address, u32 size, u32 depth) {
+    if (++sCalls > GX_HOST_MAX_LIST_CALLS) {
+        GXHostFault("GX: more than %u list calls at once; list cut short", GX_HOST_MAX_LIST_CALLS);
+        return false;
+    }
     if (depth > GX_HOST_MAX_LIST_DEPTH) {
         GXHostFault("GX: list calls nest deeper than %u; list cut short", GX_HOST_MAX_LIST_DEPTH);
         return false;
@@ -255,6 +266,7 @@ bool Call(u32 address, u32 size, u32 depth) {
 
 u32 GXHostConsume(const u8* data, u32 size, u32 depth) {
     const bool fifo = depth == 0;
+    if (fifo) sCalls = 0;
     // A command cut by the end: the FIFO waits for the rest, a list is cut short.
     auto cut = [&](u32 pos, const char* what) {
         if (fifo) return pos;

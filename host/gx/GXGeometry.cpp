@@ -47,6 +47,11 @@ void GXSetVtxAttrFmt(GXVtxFmt fmt, GXAttr attr, GXCompCnt count, GXCompType type
     GXHostRecord("GXSetVtxAttrFmt", {double(fmt), double(attr), double(count), double(type), double(frac)});
     if (attr >= GX_VA_MAX_ATTR || fmt >= GX_MAX_VTXFMT) return;
     const u32 slot = GXHostFmtSlot(attr);
+    if (!GXHostValidAttrFmt(slot, count, type)) {
+        GXHostFault("GX: attribute %u cannot have count %u and type %u; format not changed", u32(attr), u32(count),
+                    u32(type));
+        return;
+    }
     GXHostCpuFmt(fmt).attr[slot] = {u8(count), u8(type), frac};
     GXHostEmit(GXEncode(GX_OP_VTXATTRFMT, {fmt, slot, count, type, frac}));
 }

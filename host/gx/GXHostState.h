@@ -151,6 +151,9 @@ bool GXHostIsReadable(u32 address, u32 size);
 // The deepest list a list may call: the FIFO calls a list at depth 1, which
 // may call lists down to this depth.
 constexpr u32 GX_HOST_MAX_LIST_DEPTH = 4;
+// The most list calls one pass of the consumer over the FIFO follows, so
+// lists that call each other many times over cannot stall it.
+constexpr u32 GX_HOST_MAX_LIST_CALLS = 1u << 16;
 
 // Back to the start: state, queue, recording, callbacks and the host FIFO.
 void GXHostReset();

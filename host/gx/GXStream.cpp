@@ -168,6 +168,12 @@ GXCommand GXEncodeVtxDesc(const GXHostVtxDesc& desc) {
 
 u32 GXHostFmtSlot(GXAttr attr) { return attr == GX_VA_NBT ? u32(GX_VA_NRM) : u32(attr); }
 
+bool GXHostValidAttrFmt(u32 slot, u32 cnt, u32 type) {
+    if (slot >= GX_VA_MAX_ATTR) return false;
+    if (slot == GX_VA_CLR0 || slot == GX_VA_CLR1) return cnt <= GX_CLR_RGBA && type <= GX_RGBA8;
+    return cnt <= (slot == GX_VA_NRM ? u32(GX_NRM_NBT3) : 1u) && type <= GX_F32;
+}
+
 u32 GXHostNormalCount(const GXHostVtxDesc& desc, const GXHostAttrFmt& fmt) {
     if (desc.type[GX_VA_NBT] != GX_NONE) return 3;
     if (desc.type[GX_VA_NRM] == GX_NONE) return 0;

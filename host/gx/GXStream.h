@@ -111,6 +111,8 @@ struct GXHostVtxFmt {
 };
 // The format slot that holds `attr` (GX_VA_NBT shares GX_VA_NRM's).
 u32 GXHostFmtSlot(GXAttr attr);
+// Whether a count and a component type are ones the attribute in that slot can have.
+bool GXHostValidAttrFmt(u32 slot, u32 cnt, u32 type);
 // Bytes one vertex takes in the stream with this descriptor and format.
 u32 GXHostVertexSize(const GXHostVtxDesc& desc, const GXHostVtxFmt& fmt);
 // Bytes of one element of a direct attribute (also what an index points at).

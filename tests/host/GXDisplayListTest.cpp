@@ -4,6 +4,7 @@
 
 #include "host/gx/GD.h"
 #include "GXTestSupport.h"
+#include "host/os/OSReport.h"
 #include "lib/GXDisplayListWriter.h"
 
 namespace {
@@ -410,4 +411,30 @@ TEST_F(GXHostTest, AListCallOutsideReadableMemoryIsSkipped) {
     GXDrawDone();
     EXPECT_EQ(GXHostFaultCount(), faults + 1);
     EXPECT_EQ(GXHostProcessor().cullMode, GX_CULL_BACK);
+}
+
+TEST_F(GXHostTest, ListsOfRandomBytesStayInsideTheirMemory) {
+    // 64 lists of 64 bytes that call each other, with vertex arrays over the same memory.
+    alignas(32) static u8 lists[64][64];
+    GXHostAddReadableRange(lists, sizeof lists);
+    OSHostSetReportMode(OS_HOST_REPORT_QUIET);  // thousands of faults
+    u32 seed = 12345;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+    for (int round = 0; round < 40; ++round) {
+        for (auto& list : lists) {
+            for (u8& b : list) b = static_cast<u8>(next());
+            if (next() < 64) {  // now and then a call to another list
+                const GXCommand call = GXEncodeCall(lists[next() & 63], 64);
+                std::memcpy(list + (next() & 31), call.bytes, call.size);
+            }
+        }
+        for (u32 a = GX_VA_POS; a < GX_VA_MAX_ATTR; ++a) GXSetArray(static_cast<GXAttr>(a), lists, 12);
+        for (auto& list : lists) GXCallDisplayList(list, 64);
+        GXDrawDone();
+    }
+    OSHostSetReportMode(OS_HOST_REPORT_SHOWN);
+    GXSetCullMode(GX_CULL_FRONT);
+    GXDrawDone();
+    EXPECT_EQ(GXHostProcessor().cullMode, GX_CULL_FRONT);
+    EXPECT_GT(GXHostFaultCount(), 0u);
 }
