@@ -1,28 +1,45 @@
-// Call log of the graphics and video recorder.
+// Call log of the graphics and video recorder, and the recorder's log of
+// primitives with their fetched vertices.
 #include "host/gx/GXHostLog.h"
 
 #include <cstring>
 #include <mutex>
 
+#include "host/gx/GXHostState.h"
+
 namespace {
 std::mutex sLogLock;
 std::vector<GXHostCall> sLog;
+std::vector<GXHostPrimitive> sPrimitives;
 bool sRecording = true;
 bool sOneFrame = false;
 }  // namespace
 
-void GXHostRecord(const char* name, std::initializer_list<double> args) {
+void GXHostRecordv(const char* name, const double* args, size_t count) {
     std::lock_guard<std::mutex> lock(sLogLock);
     if (!sRecording) return;
     if (sOneFrame && sLog.size() >= GX_HOST_ONE_FRAME_MAX) sLog.clear();
-    sLog.push_back(GXHostCall{name, std::vector<double>(args)});
+    sLog.push_back(GXHostCall{name, std::vector<double>(args, args + count)});
+}
+
+void GXHostRecord(const char* name, std::initializer_list<double> args) {
+    GXHostRecordv(name, args.begin(), args.size());
+}
+
+void GXHostRecordPrimitive(const GXHostPrimitive& primitive) {
+    std::lock_guard<std::mutex> lock(sLogLock);
+    if (!sRecording) return;
+    if (sOneFrame && sPrimitives.size() >= GX_HOST_ONE_FRAME_MAX) sPrimitives.clear();
+    sPrimitives.push_back(primitive);
 }
 
 const std::vector<GXHostCall>& GXHostCalls() { return sLog; }
+const std::vector<GXHostPrimitive>& GXHostPrimitives() { return sPrimitives; }
 
 void GXHostClearLog() {
     std::lock_guard<std::mutex> lock(sLogLock);
     sLog.clear();
+    sPrimitives.clear();
 }
 
 void GXHostSetRecording(bool on) {
@@ -37,7 +54,9 @@ void GXHostSetOneFrameLog(bool on) {
 
 void GXHostRetraced() {
     std::lock_guard<std::mutex> lock(sLogLock);
-    if (sOneFrame) sLog.clear();
+    if (!sOneFrame) return;
+    sLog.clear();
+    sPrimitives.clear();
 }
 
 size_t GXHostCount(const char* name) {

@@ -1,8 +1,10 @@
 // Call log of the graphics and video recorder: every graphics and video call
-// is kept with its arguments so that tests can read what was drawn. The log
-// is for tests; the game program turns it off.
+// is kept with all its arguments (arrays and matrices included, pointers as
+// addresses) so that tests can read what was drawn. The log is for tests;
+// the game program turns it off.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,14 @@ struct GXHostCall {
     std::string name;
     std::vector<double> args;
 };
+struct GXHostPrimitive;
 
-// Appends one call (at most 8 arguments are kept).
 void GXHostRecord(const char* name, std::initializer_list<double> args = {});
+void GXHostRecordv(const char* name, const double* args, size_t count);
 const std::vector<GXHostCall>& GXHostCalls();
+// Empties the call log and the recorder's log of primitives.
 void GXHostClearLog();
-// Stops or restarts recording (the log stays as it is while off).
+// Stops or restarts recording (the logs stay as they are while off).
 void GXHostSetRecording(bool on);
 // With one-frame logging on, every retrace starts the log afresh (after the
 // pre-retrace callback, which still sees the frame's calls), so it holds the
@@ -31,3 +35,5 @@ void GXHostRetraced();
 size_t GXHostCount(const char* name);
 // Index of the first call of that name at or after `from`, or -1.
 int GXHostFind(const char* name, size_t from = 0);
+// The recorder back end's entry: keeps the primitive while recording.
+void GXHostRecordPrimitive(const GXHostPrimitive& primitive);

@@ -33,10 +33,12 @@ TPLHeader* TPLGetHeader(TPLPalette* palette, u32 id) {
 void TPLGetGXTexObjFromPalette(TPLPalette* palette, GXTexObj* obj, u32 id) {
     TPLHeader* h = TPLGetHeader(palette, id);
     if (!h) {
-        GXInitTexObj(obj, nullptr, 0, 0, 0, 0, 0, FALSE);
+        GXInitTexObj(obj, nullptr, 0, 0, GX_TF_I4, GX_CLAMP, GX_CLAMP, GX_FALSE);
         return;
     }
     GXInitTexObj(obj, reinterpret_cast<const void*>(static_cast<uintptr_t>(h->data)), h->width, h->height,
-                 h->format, h->wrapS, h->wrapT, FALSE);
-    GXInitTexObjFilter(obj, static_cast<GXTexFilter>(h->minFilter), static_cast<GXTexFilter>(h->magFilter));
+                 static_cast<GXTexFmt>(h->format), static_cast<GXTexWrapMode>(h->wrapS),
+                 static_cast<GXTexWrapMode>(h->wrapT), GX_FALSE);
+    GXInitTexObjLOD(obj, static_cast<GXTexFilter>(h->minFilter), static_cast<GXTexFilter>(h->magFilter),
+                    h->minLOD, h->maxLOD, h->lodBias, GX_FALSE, h->edgeLODEnable ? GX_TRUE : GX_FALSE, GX_ANISO_1);
 }

@@ -5,7 +5,6 @@
 #include "host/gx/GX.h"
 
 constexpr u32 TPL_VERSION = 0x0020AF30;
-constexpr u32 GX_TF_I4 = 0;
 
 struct TPLHeader {
     u16 height;

@@ -102,6 +102,6 @@ TEST(TPLHost, BindTurnsOffsetsIntoAddressesOnce) {
     EXPECT_EQ(TPLGetHeader(p, 1), nullptr);
     GXTexObj obj;
     TPLGetGXTexObjFromPalette(p, &obj, 0);
-    EXPECT_EQ(obj.image, file + TPL_ONE_IMAGE_DATA_OFFSET);
-    EXPECT_EQ(obj.width, 8);
+    EXPECT_EQ(GXGetTexObjData(&obj), file + TPL_ONE_IMAGE_DATA_OFFSET);
+    EXPECT_EQ(GXGetTexObjWidth(&obj), 8);
 }

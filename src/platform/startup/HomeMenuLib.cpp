@@ -43,7 +43,11 @@ HBMSelectBtnNum HBMCalc(const HBMControllerData* data) {
 }
 
 void HBMDraw() {
-    // The buttons as flat quads in the menu's projection (about +-304 by +-228).
+    // The buttons as flat quads in the menu's projection (about +-304 by +-228),
+    // each corner a position and a colour.
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
     auto quad = [](f32 l, f32 t, f32 r, f32 b, u32 colour) {
         GXBegin(GX_QUADS, GX_VTXFMT0, 4);
         GXPosition3f32(l * 304, -t * 228, 0);
