@@ -10,13 +10,21 @@
 #include "physics/Behavior.h"
 #include "physics/SimableType.h"
 #include "physics/dynamics/DynamicsEntity.h"
+#include "physics/dynamics/DynamicsGeometry.h"
 #include "physics/dynamics/DynamicsInertia.h"
+#include "sim/SimCollisionInfo.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
+#include "world/WCollisionMgr.h"
+
+// Prints each wall contact of a player car on screen.
+extern bool Tweak_ShowWallCollisionInfo;
 
 class RBGrid;
+class SimSurface;
 class WCollider;
 namespace CollisionGeometry { class Bounds; }
+namespace Dynamics { namespace Collision { class Moment; struct Plane; } }
 
 // The construction record of a full rigid body.
 struct RBComplexParams {
@@ -52,6 +60,7 @@ class RigidBody : public Behavior,
                   public RigidBodyBodySide,
                   public RigidBodyCollisionSide,
                   public Dynamics::IEntity,
+                  public WCollisionMgr::ICollisionHandler,
                   public bTNode<RigidBody> {
 public:
     static constexpr int kMaxBodies = 64;
@@ -91,6 +100,65 @@ public:
         float radius;
         UMath::Matrix4 bodyMatrix;
     };
+
+    // One collision primitive of the body: a box or a sphere in body axes.
+    struct Primitive : public bTNode<Primitive> {
+        enum Flags : unsigned int {
+            kWorld = 0x01,     // collides with the world
+            kObjects = 0x02,   // collides with bodies
+            kInstance = 0x04,  // takes part in the ground probe
+            kDisabled = 0x08,
+            kSphere = 0x10,
+            kPassive = 0x20,
+        };
+        UMath::Vector4 mOrientation;  // relative to the body
+        UMath::Vector3 mDimension;    // half extents, or the radius in every component
+        Dynamics::Collision::Geometry::Shape mShape;
+        UMath::Vector3 mOffset;  // centre in body axes
+        UCrc32 mName;
+        UMath::Vector3 mPrevPosition;
+        unsigned int mFlags;
+        const Attrib::Collection* mMaterial;
+        bool IsEnabled() const { return (mFlags & kDisabled) == 0; }
+        // The primitive placed in the world for this tick.
+        bool SetCollision(const State& state, Dynamics::Collision::Geometry& geometry) const;
+    };
+    // Spheres sit at the front, boxes at the back.
+    struct PrimList : public bTList<Primitive> {
+        float mRadius = 0.0f;        // reach of every primitive from the body origin
+        float mActiveRadius = 0.0f;  // the same for the non-passive ones
+        int mSize = 0;
+    };
+
+    // One collision mesh: points in body axes that take part in the ground probe.
+    struct Mesh : public bTNode<Mesh> {
+        static constexpr unsigned int Limit = 16;
+        enum Flags : unsigned short { kDisabled = 0x01, kOwnsVerts = 0x02 };
+        ~Mesh();
+        const UMath::Vector4* mVerts;
+        unsigned short mNumVertices;
+        unsigned short mFlags;
+        const Attrib::Collection* mMaterial;
+        UCrc32 mName;
+    };
+    struct MeshList : public bTList<Mesh> {
+        int mSize = 0;
+        int mVertCount = 0;
+    };
+
+    // One ground contact of the probe.
+    struct CollisionPacket {
+        UMath::Vector3 lever;  // contact point minus body position, world axes
+        const Attrib::Collection* bodysurface;
+        UMath::Vector3 normal;  // ground normal
+        float penetration;      // depth below the ground
+        UMath::Vector3 arm;     // contact point in body axes
+        const Attrib::Collection* surface;  // ground surface
+    };
+    static constexpr int kMaxPackets = 16;
+
+    // A wall reaction of a player car (tuning record).
+    using WallReaction = WallReactionRecord;
 
     // The behaviour factory's entry: null when all 64 records are taken.
     static Behavior* Construct(const BehaviorParams& bp);
@@ -216,8 +284,41 @@ public:
     virtual void OnBeginFrame(float dt);
     virtual void OnEndFrame(float dt, bool doWorld);
     virtual bool ShouldSleep() const;
-    virtual void UpdateCollider() {}
-    virtual void DoWorldCollisions(float) {}
+    // Refreshes the collider around the body, then the owner's ground position.
+    virtual void UpdateCollider();
+    // World boxes and barriers, then the collision instances or the ground probe.
+    virtual void DoWorldCollisions(float dt);
+
+    // World and ground collision
+    bool OnWCollide(const WCollisionMgr::WorldCollisionInfo& info, const UMath::Vector3& point,
+                    void* userData) override;
+    // The impulse against a wall moving at worldVel; 0 when nothing happened.
+    virtual float ResolveWorldCollision(const UMath::Vector3& normal, const UMath::Vector3& point,
+                                        Sim::Collision::Info* info, const Attrib::Collection* primitiveSurface,
+                                        const Attrib::Collection* surface, const UMath::Vector3& worldVelocity);
+    // True when the body reacted against the world object.
+    bool ResolveWorldOBBCollision(const UMath::Vector3& normal, const UMath::Vector3& point,
+                                  Sim::Collision::Info& info, const Dynamics::Collision::Geometry& worldGeometry,
+                                  const UMath::Vector3& worldVelocity, const Attrib::Collection* primitiveSurface,
+                                  const Attrib::Collection* worldSurface);
+    // Resolves the first reacting packet of the deepest-first list.
+    void ResolveGroundCollision(const CollisionPacket* packets, int count);
+    virtual bool CanCollideWithWorld() const;
+    virtual bool CanCollideWithGround() const;
+    virtual void UpdatePreCollision() {}
+    virtual void ModifyCollision(const Attrib::Collection* surface, Dynamics::Collision::Plane& plane,
+                                 Dynamics::Collision::Moment& moment);
+    // The wall reaction for a contact on the plane; zeros when the tuning has none.
+    virtual const WallReaction& ChooseWallReaction(const Dynamics::Collision::Plane& plane) const;
+    // A mesh of 1 to 16 points; false, adding nothing, for any other count.
+    bool AddCollisionMesh(UCrc32 name, const UMath::Vector4* vertices, unsigned int count, const SimSurface& surface,
+                          unsigned int flags, bool shared);
+    bool AddCollisionBox(const UMath::Vector3& dimension, const UMath::Vector3& offset, const SimSurface& surface,
+                         const UMath::Vector4& orientation, unsigned int flags, UCrc32 name);
+    bool AddCollisionSphere(float radius, const UMath::Vector3& offset, const SimSurface& surface,
+                            unsigned int flags, UCrc32 name);
+    const PrimList& GetPrimitives() const { return mPrimitives; }
+    const MeshList& GetMeshes() const { return mMeshes; }
 
     // Leaves the world-attached state, telling the owner's event sequencer.
     void Detach();
@@ -244,6 +345,22 @@ private:
     void Wake();
     void RefreshInverseTensor();
     UMath::Vector3 WorldCenterOfGravity() const;
+    void DoObbCollision(float dt);
+    void DoBarrierCollision(float dt);
+    void DoInstanceCollision3d(float dt);
+    void DoInstanceCollision2d(float dt);
+    void AddPrimitive(Primitive* primitive);
+    // Posts the record in a collision event on queue 0.
+    static void PostCollision(const Sim::Collision::Info& info);
+    // The contact plane with its friction (kinetic at most static, both
+    // scaled) and the moment's elasticity along the normal.
+    void SetUpContact(Dynamics::Collision::Plane& plane, Dynamics::Collision::Moment& moment,
+                      const UMath::Vector3& point, const UMath::Vector3& normal, float staticFriction,
+                      float kineticFriction, float frictionScale, const UMath::Vector4& elasticity) const;
+    // The parts of a world or ground record that every kind fills alike.
+    void FillWorldRecord(Sim::Collision::Info& info, const Dynamics::Collision::Moment& moment,
+                         const UMath::Vector3& normal, const UMath::Vector3& point,
+                         const UMath::Vector3& velocityBefore) const;
 
     State* mState;
     Attrib::Gen::rigidbodyspecs mSpecs;
@@ -258,4 +375,7 @@ private:
     SimableType mSimableType;
     float mDetachForce;
     bool mCanWeSkipEveryOtherFrame;
+    PrimList mPrimitives;
+    MeshList mMeshes;
 };
+static_assert(sizeof(RigidBody::CollisionPacket) == 48);

@@ -50,7 +50,12 @@ void RigidBody::OnBeginFrame(float dt)
 {
     State& s = *mState;
     s.status |= kInFrame;
-    if (s.mode != kNotModelled) DoIntegration(dt);
+    if (s.mode != kNotModelled) {
+        // Where each primitive starts the tick, so contacts can tell its motion.
+        for (Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext())
+            p->mPrevPosition = Add(ToWorld(p->mOffset, s.bodyMatrix), s.position);
+        DoIntegration(dt);
+    }
     s.force = s.torque = {0.0f, 0.0f, 0.0f};
     if (s.mode == kActive) {
         s.statusPrev = s.status;
