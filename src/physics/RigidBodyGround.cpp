@@ -1,8 +1,6 @@
 // The ground probe of a full rigid body: the corners of its boxes and the
 // points of its meshes are probed against the ground under them, at most 16
 // contacts a tick, and the deepest contact that still closes is resolved.
-#include <algorithm>
-
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
 #include "physics/PhysicsObject.h"
@@ -80,8 +78,13 @@ void RigidBody::DoInstanceCollision2d(float dt)
     if (count == 0) return;
 
     s.leversInContact = static_cast<signed char>(count);
-    std::stable_sort(packets, packets + count,
-                     [](const CollisionPacket& a, const CollisionPacket& b) { return a.penetration > b.penetration; });
+    // Deepest first; equal depths keep their probing order.
+    for (int i = 1; i < count; ++i) {
+        const CollisionPacket p = packets[i];
+        int j = i;
+        for (; j > 0 && packets[j - 1].penetration < p.penetration; --j) packets[j] = packets[j - 1];
+        packets[j] = p;
+    }
     ResolveGroundCollision(packets, count);
     if (deepest.w > 0.0f) s.position = Add(s.position, Scale(XYZ(deepest), deepest.w));
 }

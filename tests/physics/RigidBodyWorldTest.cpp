@@ -10,6 +10,7 @@
 
 #include "attrib/VaultTestSupport.h"
 #include "core/umath/VU0.h"
+#include "devlink/ScreenPrintf.h"
 #include "events/EventSys.h"
 #include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
@@ -337,6 +338,46 @@ TEST_F(RigidBodyWorldTest, PlayerCarTakesTheWallReactionOfWhereItHitsTheWall)
         EXPECT_FLOAT_EQ(m.mInertiaP.y, 2400.0f);
         EXPECT_FLOAT_EQ(m.mInertialScale.x, 1.0f);
     }
+}
+
+// Driven head-on into a wall, the player's car takes the front head-on
+// reaction, whose elasticity bonus sends it back harder than a computer car
+// of the same tuning.
+TEST_F(RigidBodyWorldTest, PlayerCarBouncesOffAWallAheadThroughItsReaction)
+{
+    WCollisionBarrierListEntry ahead{{-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f}, 5.0f, nullptr};
+    float after[2] = {};
+    for (int player = 0; player < 2; ++player) {
+        RigidBody* body = Make({0.0f, 3.0f, 0.05f}, "car", new CarOwner("car", player == 1));
+        AddBox(body);
+        ASSERT_TRUE(body->GetWCollider()->fBarrierList.Add(&ahead));
+        body->ResolveForce({0.0f, 0.0f, 0.0f});
+        body->SetLinearVelocity({0.0f, 0.0f, 40.0f});
+        mRecords.got.clear();
+        // The player's wall contacts show on screen when asked for.
+        ScreenPrintfNewFrame();
+        Tweak_ShowWallCollisionInfo = true;
+        body->DoWorldCollisions(2.0f * kDt);
+        Tweak_ShowWallCollisionInfo = false;
+        ASSERT_EQ(ScreenPrintfLineCount(), player);
+        if (player == 1) {
+            const ScreenPrintfText* line = ScreenPrintfLine(0);
+            EXPECT_EQ(line->x, -300);
+            EXPECT_EQ(line->y, 200);
+            EXPECT_FLOAT_EQ(line->scale, 2.0f);
+            // The contact is the car's front right top corner.
+            EXPECT_EQ(std::string(line->text).rfind("WALLCOL N[0.000 0.000 -1.000] Pos[   1.0    3.5    2.0] F=", 0),
+                      0u)
+                << line->text;
+        }
+        Flush();
+        ASSERT_EQ(mRecords.got.size(), 1u);
+        EXPECT_EQ(mRecords.got[0].type, static_cast<unsigned int>(Info::WORLD));
+        EXPECT_FLOAT_EQ(mRecords.got[0].normal.z, -1.0f);
+        EXPECT_FLOAT_EQ(mRecords.got[0].objAVel.z, 40.0f);
+        after[player] = body->GetLinearVelocity().z;
+    }
+    EXPECT_LT(after[1], after[0]);
 }
 
 TEST_F(RigidBodyWorldTest, WallReactionsNeedAPlayerCarAndAMissingRecordReadsAsZeros)
