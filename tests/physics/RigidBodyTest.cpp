@@ -14,6 +14,7 @@
 #include "physics/PhysicsObject.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
+#include "sim/SimSurface.h"
 #include "support/PhysicsCars.h"
 #include "support/SimHost.h"
 #include "support/ThrowingAsserts.h"
@@ -190,13 +191,20 @@ TEST_F(RigidBodyTest, BodyAttachedToTheWorldGetsNoGravityAndNoDrag)
 
 TEST_F(RigidBodyTest, SupportedSlowBodySleepsAndOneForceWakesIt)
 {
+    // Both stand on the ground: one on its four bottom corners, the other on
+    // two, too few to rest.
+    const std::vector<UMath::Vector4> corners{
+        {-1.0f, -1.0f, -2.0f, 1.0f}, {1.0f, -1.0f, -2.0f, 1.0f}, {-1.0f, -1.0f, 2.0f, 1.0f}, {1.0f, -1.0f, 2.0f, 1.0f}};
     RigidBody* supported = Make();
     RigidBody* falling = Make();
-    supported->GetState().leversInContact = 4;
-    falling->GetState().leversInContact = 2;  // too few contacts to rest
-    RigidBody::Update(kDt);
+    ASSERT_TRUE(supported->AddCollisionMesh(UCrc32("corners"), corners.data(), 4, SimSurface(), 0, true));
+    ASSERT_TRUE(falling->AddCollisionMesh(UCrc32("edge"), corners.data(), 2, SimSurface(), 0, true));
+    for (RigidBody* b : {supported, falling}) b->SetCanWeSkipEveryOtherFrame(false);
+    for (int tick = 0; tick < 10 && !supported->IsSleeping(); ++tick) RigidBody::Update(kDt);
     EXPECT_TRUE(supported->IsSleeping());
+    EXPECT_EQ(supported->GetNumContactPoints(), 4u);
     EXPECT_FALSE(falling->IsSleeping());
+    EXPECT_LE(falling->GetNumContactPoints(), 2u);
 
     // Asleep, it neither moves nor gathers gravity.
     const float y = supported->GetPosition().y;
