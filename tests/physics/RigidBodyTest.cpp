@@ -191,12 +191,14 @@ TEST_F(RigidBodyTest, BodyAttachedToTheWorldGetsNoGravityAndNoDrag)
 
 TEST_F(RigidBodyTest, SupportedSlowBodySleepsAndOneForceWakesIt)
 {
-    // Both stand on the ground: one on its four bottom corners, the other on
-    // two, too few to rest.
+    // Both stand on the ground, apart: one on its four bottom corners, the
+    // other on two, too few to rest.
     const std::vector<UMath::Vector4> corners{
         {-1.0f, -1.0f, -2.0f, 1.0f}, {1.0f, -1.0f, -2.0f, 1.0f}, {-1.0f, -1.0f, 2.0f, 1.0f}, {1.0f, -1.0f, 2.0f, 1.0f}};
+    Start elsewhere;
+    elsewhere.pos.x = 10.0f;
     RigidBody* supported = Make();
-    RigidBody* falling = Make();
+    RigidBody* falling = Make(elsewhere);
     ASSERT_TRUE(supported->AddCollisionMesh(UCrc32("corners"), corners.data(), 4, SimSurface(), 0, true));
     ASSERT_TRUE(falling->AddCollisionMesh(UCrc32("edge"), corners.data(), 2, SimSurface(), 0, true));
     for (RigidBody* b : {supported, falling}) b->SetCanWeSkipEveryOtherFrame(false);

@@ -111,8 +111,9 @@ protected:
         VaultTest::UnloadVault("db", mDb, true);
     }
 
-    // A 2 x 1 x 4 m box of 1000 kg at pos, with one box primitive of its size
-    // taking part in everything; its records go to mRecords.
+    // A 2 x 1 x 4 m box of 1000 kg at pos; without bounds it has the default
+    // box primitive of its size, taking part in everything. Its records go
+    // to mRecords.
     RigidBody* Make(const UMath::Vector3& pos, const char* tuning = "plain", Owner* owner = nullptr)
     {
         if (owner == nullptr) owner = new Owner(tuning, SIMABLE_SMACKABLE, false);
@@ -128,13 +129,6 @@ protected:
         Sim::Collision::AddListener(&mRecords, owner->GetInstanceHandle(), "test");
         return body;
     }
-    static void AddBox(RigidBody* body)
-    {
-        const unsigned int all =
-            RigidBody::Primitive::kWorld | RigidBody::Primitive::kObjects | RigidBody::Primitive::kInstance;
-        ASSERT_TRUE(body->AddCollisionBox(body->GetDimensionRef(), UMath::Vector3{0.0f, 0.0f, 0.0f}, SimSurface(),
-                                          UMath::Vector4::kIdentity, all, UCrc32::kNull));
-    }
     void Flush() { EventSys::Flush(0); }
 
     std::vector<uint8_t> mPack;
@@ -146,7 +140,6 @@ protected:
 TEST_F(RigidBodyWorldTest, BoxRestingOnTheGroundCountsFourContactsAndFallsAsleep)
 {
     RigidBody* body = Make({0.0f, 0.5f, 0.0f});
-    AddBox(body);
     for (int tick = 0; tick < 10 && !body->IsSleeping(); ++tick) RigidBody::Update(kDt);
     ASSERT_TRUE(body->IsSleeping());
     EXPECT_EQ(body->GetNumContactPoints(), 4u);
@@ -160,7 +153,6 @@ TEST_F(RigidBodyWorldTest, BoxRestingOnTheGroundCountsFourContactsAndFallsAsleep
 TEST_F(RigidBodyWorldTest, SunkBoxIsLiftedByItsDepthAndPostsOneGroundRecord)
 {
     RigidBody* body = Make({3.0f, 0.45f, -2.0f});
-    AddBox(body);
     body->SetLinearVelocity({0.0f, -1.0f, 0.0f});
     body->DoWorldCollisions(2.0f * kDt);
     EXPECT_NEAR(body->GetPosition().y, 0.5f, 1e-6f);
@@ -225,7 +217,6 @@ TEST_F(RigidBodyWorldTest, ProbeKeepsSixteenPacketsDeepestFirstAndResolvesOnlyTh
 TEST_F(RigidBodyWorldTest, InstanceTestsIn3dReplaceTheProbeAndLeaveTheContactCount)
 {
     RigidBody* body = Make({0.0f, 0.45f, 0.0f}, "box3d");
-    AddBox(body);
     body->GetState().leversInContact = 3;
     body->SetLinearVelocity({0.0f, -1.0f, 0.0f});
     body->DoWorldCollisions(2.0f * kDt);
@@ -255,7 +246,6 @@ TEST_F(RigidBodyWorldTest, BarrierContactsPostOneWorldRecordEachThatReacts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
         RigidBody* body = Make({0.05f, 3.0f, 0.05f});
-        AddBox(body);
         for (const WCollisionBarrierListEntry* b : {&right, &ahead, &far})
             ASSERT_TRUE(body->GetWCollider()->fBarrierList.Add(b));
         body->ResolveForce({0.0f, 0.0f, 0.0f});  // awake, world collisions on
@@ -278,7 +268,6 @@ TEST_F(RigidBodyWorldTest, BarrierContactsPostOneWorldRecordEachThatReacts)
 TEST_F(RigidBodyWorldTest, WorldBoxPushesTheBodyOutAndPostsAWorldRecord)
 {
     RigidBody* body = Make({0.0f, 3.0f, 0.0f});
-    AddBox(body);
     // A 4 m cube whose top is 10 cm into the body's bottom.
     WCollisionObject crate{UMath::Matrix4::kIdentity, {2.0f, 2.0f, 2.0f}, nullptr};
     crate.fMat.v3 = {0.0f, -1.4f, 0.0f, 1.0f};
@@ -349,7 +338,6 @@ TEST_F(RigidBodyWorldTest, PlayerCarBouncesOffAWallAheadThroughItsReaction)
     float after[2] = {};
     for (int player = 0; player < 2; ++player) {
         RigidBody* body = Make({0.0f, 3.0f, 0.05f}, "car", new CarOwner("car", player == 1));
-        AddBox(body);
         ASSERT_TRUE(body->GetWCollider()->fBarrierList.Add(&ahead));
         body->ResolveForce({0.0f, 0.0f, 0.0f});
         body->SetLinearVelocity({0.0f, 0.0f, 40.0f});
