@@ -123,6 +123,10 @@ public:
         unsigned int mFlags;
         const Attrib::Collection* mMaterial;
         bool IsEnabled() const { return (mFlags & kDisabled) == 0; }
+        // Enabled and taking part in what flag names.
+        bool Takes(unsigned int flag) const { return (mFlags & (flag | kDisabled)) == flag; }
+        // Its centre in the world.
+        UMath::Vector3 WorldCentre(const State& state) const;
         // The primitive placed in the world for this tick.
         bool SetCollision(const State& state, Dynamics::Collision::Geometry& geometry) const;
     };
@@ -389,7 +393,15 @@ private:
     // scaled) and the moment's elasticity along the normal.
     void SetUpContact(Dynamics::Collision::Plane& plane, Dynamics::Collision::Moment& moment,
                       const UMath::Vector3& point, const UMath::Vector3& normal, float staticFriction,
-                      float kineticFriction, float frictionScale, const UMath::Vector4& elasticity) const;
+                      float kineticFriction, float frictionScale, const UMath::Vector3& elasticity) const;
+    // The tuned elasticity per body axis, taken along a world normal.
+    float ElasticityAlong(const UMath::Vector3& normal, const UMath::Vector3& elasticity) const;
+    // The owner's handle in collision records; null without an owner.
+    HSIMABLE OwnerHandle() const;
+    // Calls test(geometry, primitive) for every enabled primitive that
+    // collides with the world, placed in the world for this tick.
+    template <class Test>
+    void ForEachWorldPrimitive(const Test& test);
     // The parts of a world or ground record that every kind fills alike.
     void FillWorldRecord(Sim::Collision::Info& info, const Dynamics::Collision::Moment& moment,
                          const UMath::Vector3& normal, const UMath::Vector3& point,

@@ -58,7 +58,7 @@ void RigidBody::DoInstanceCollision2d(float dt)
 
     bool room = true;
     for (const Primitive* p = mPrimitives.GetHead(); room && p != mPrimitives.EndOfList(); p = p->GetNext()) {
-        if ((p->mFlags & Primitive::kInstance) == 0 || !p->IsEnabled() || p->mShape != Dynamics::Collision::Geometry::BOX)
+        if (!p->Takes(Primitive::kInstance) || p->mShape != Dynamics::Collision::Geometry::BOX)
             continue;
         UMath::Matrix4 turn;
         VU0_quattom4(p->mOrientation, turn);
@@ -99,7 +99,7 @@ void RigidBody::ResolveGroundCollision(const CollisionPacket* packets, int count
         Plane plane;
         SetUpContact(plane, moment, Add(packet.lever, s.position), packet.normal, mSpecs.GROUND_FRICTION(0),
                      mSpecs.GROUND_FRICTION(1), SimSurface(packet.surface).GROUND_FRICTION_SCALE(),
-                     mSpecs.GROUND_ELASTICITY());
+                     XYZ(mSpecs.GROUND_ELASTICITY()));
         moment.mInertialScale = XYZ(mSpecs.GROUND_MOMENT_SCALE());
         const UMath::Vector3 velocityBefore = s.linearVel;
         // A contact that already separates is left for the next one.

@@ -52,10 +52,9 @@ void RigidBody::FillWorldRecord(Sim::Collision::Info& info, const Moment& moment
                                 const UMath::Vector3& point, const UMath::Vector3& velocityBefore) const
 {
     const State& s = *mState;
-    const PhysicsObject* owner = GetOwner();
     info.normal = normal;
     info.position = point;
-    info.objA = owner != nullptr ? static_cast<const ISimable*>(owner)->GetInstanceHandle() : nullptr;
+    info.objA = OwnerHandle();
     info.objAVel = velocityBefore;
     info.sliding = moment.mFrictionState == Dynamics::Collision::Dynamic ? 1u : 0u;
     info.slidingVel = moment.mSlidingVelocity;
@@ -68,14 +67,36 @@ void RigidBody::FillWorldRecord(Sim::Collision::Info& info, const Moment& moment
 
 void RigidBody::SetUpContact(Plane& plane, Moment& moment, const UMath::Vector3& point, const UMath::Vector3& normal,
                              float staticFriction, float kineticFriction, float frictionScale,
-                             const UMath::Vector4& elasticity) const
+                             const UMath::Vector3& elasticity) const
 {
     plane.point = point;
     plane.normal = normal;
     plane.friction.mUs = staticFriction;
     plane.friction.mUk = VU0_floatmin(kineticFriction, staticFriction);
     plane.friction *= frictionScale;
-    moment.mElasticity = Length(Mul(ToBody(normal, mState->bodyMatrix), XYZ(elasticity)));
+    moment.mElasticity = ElasticityAlong(normal, elasticity);
+}
+
+float RigidBody::ElasticityAlong(const UMath::Vector3& normal, const UMath::Vector3& elasticity) const
+{
+    return Length(Mul(ToBody(normal, mState->bodyMatrix), elasticity));
+}
+
+HSIMABLE RigidBody::OwnerHandle() const
+{
+    const ISimable* owner = GetIOwner();
+    return owner != nullptr ? owner->GetInstanceHandle() : nullptr;
+}
+
+template <class Test>
+void RigidBody::ForEachWorldPrimitive(const Test& test)
+{
+    for (Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext()) {
+        if (!p->Takes(Primitive::kWorld)) continue;
+        Geometry geom;
+        p->SetCollision(*mState, geom);
+        test(geom, p);
+    }
 }
 
 void RigidBody::UpdateCollider()
@@ -124,12 +145,9 @@ void RigidBody::DoObbCollision(float dt)
         Geometry objectGeom;
         UMath::Vector3 objectVel;
         mgr.BuildGeomFromWorldObb(object, dt, objectGeom, objectVel);
-        for (const Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext()) {
-            if ((p->mFlags & Primitive::kWorld) == 0 || !p->IsEnabled()) continue;
-            Geometry geom;
-            p->SetCollision(*mState, geom);
+        ForEachWorldPrimitive([&](Geometry& geom, const Primitive* p) {
             // The results go to the body's side, the normal pointing out of the object.
-            if (!Geometry::FindIntersection(&geom, &objectGeom, &geom)) continue;
+            if (!Geometry::FindIntersection(&geom, &objectGeom, &geom)) return;
             SetStatus(kObjectCollision, true);
             const UMath::Vector3 n = geom.GetCollisionNormal();
             mState->position = Add(mState->position, Scale(n, -geom.GetOverlap()));
@@ -139,7 +157,7 @@ void RigidBody::DoObbCollision(float dt)
                 SetStatus(kWorldCollision, true);
                 PostCollision(info);
             }
-        }
+        });
     }
 }
 
@@ -167,7 +185,7 @@ bool RigidBody::ResolveWorldOBBCollision(const UMath::Vector3& normal, const UMa
 
     Plane plane;
     SetUpContact(plane, body, point, normal, mSpecs.OBJ_FRICTION(0), mSpecs.OBJ_FRICTION(1),
-                 WallFrictionScale(worldSurface), mSpecs.WORLD_ELASTICITY());
+                 WallFrictionScale(worldSurface), XYZ(mSpecs.WORLD_ELASTICITY()));
     ModifyCollision(worldSurface, plane, body);
 
     const UMath::Vector3 velocityBefore = s.linearVel;
@@ -198,23 +216,17 @@ void RigidBody::DoBarrierCollision(float dt)
         if (!WCollisionMgr(mCollisionMask, 3).Collide(&bound, &mWCollider->fBarrierList, nullptr, nullptr, true))
             return;
     }
-    for (Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext()) {
-        if ((p->mFlags & Primitive::kWorld) == 0 || !p->IsEnabled()) continue;
-        Geometry geom;
-        p->SetCollision(*mState, geom);
+    ForEachWorldPrimitive([this](Geometry& geom, Primitive* p) {
         WCollisionMgr(mCollisionMask, 3)
             .Collide(&geom, &mWCollider->fBarrierList, this, p, p->mShape == Geometry::SPHERE);
-    }
+    });
 }
 
 void RigidBody::DoInstanceCollision3d(float)
 {
-    for (Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext()) {
-        if ((p->mFlags & Primitive::kWorld) == 0 || !p->IsEnabled()) continue;
-        Geometry geom;
-        p->SetCollision(*mState, geom);
+    ForEachWorldPrimitive([this](Geometry& geom, Primitive* p) {
         WCollisionMgr(mCollisionMask, 3).Collide(&geom, &mWCollider->fInstanceCacheList, this, p);
-    }
+    });
 }
 
 bool RigidBody::OnWCollide(const WCollisionMgr::WorldCollisionInfo& info, const UMath::Vector3& point,
@@ -244,7 +256,7 @@ float RigidBody::ResolveWorldCollision(const UMath::Vector3& normal, const UMath
     Moment moment(static_cast<const Dynamics::IEntity&>(*this));
     Plane plane;
     SetUpContact(plane, moment, point, normal, mSpecs.WALL_FRICTION(0), mSpecs.WALL_FRICTION(1),
-                 WallFrictionScale(surface), mSpecs.WORLD_ELASTICITY());
+                 WallFrictionScale(surface), XYZ(mSpecs.WORLD_ELASTICITY()));
     ModifyCollision(surface, plane, moment);
     moment.mLinearVelocity = Sub(moment.mLinearVelocity, worldVelocity);
 
