@@ -40,12 +40,15 @@ struct Start {
     RBComplexParams Params() const { return {pos, vel, angVel, mat, 1000.0f, moment, dim, active, nullptr, 0u}; }
 };
 
-// A body that records which ticks queried the world.
+// A body that records which ticks queried the world, and the step its world
+// collisions were given.
 class WorldLogBody : public RigidBody {
 public:
     using RigidBody::RigidBody;
     void UpdateCollider() override { ++mWorldQueries; }
+    void DoWorldCollisions(float dt) override { mWorldDt = dt; }
     int mWorldQueries = 0;
+    float mWorldDt = 0.0f;
 };
 
 class Owner : public PhysicsObject {
@@ -249,6 +252,9 @@ TEST_F(RigidBodyTest, SkippingBodiesQueryTheWorldOnAlternateTicks)
     const std::vector<int> aFirst{10, 1, 10, 1}, bFirst{1, 10, 1, 10};
     EXPECT_TRUE(pattern == aFirst || pattern == bFirst);
     EXPECT_EQ(every->mWorldQueries, 4);
+    // Each world pass covers the tick skipped as well.
+    EXPECT_FLOAT_EQ(a->mWorldDt, 2.0f * kDt);
+    EXPECT_FLOAT_EQ(b->mWorldDt, 2.0f * kDt);
 }
 
 TEST_F(RigidBodyTest, SixtyFifthBodyIsRefusedAndItsSlotComesBackOnDestruction)
