@@ -259,7 +259,7 @@ public:
     bool HasHadObjectCollision() const override { return (mState->status & kObjectCollision) != 0; }
     bool HasHadPassiveCollision() const override { return (mState->status & kPassiveCollision) != 0; }
     void EnableCollisionGeometries(UCrc32 name, bool enable) override;
-    void DistributeMass() override;
+    bool DistributeMass() override;
     float GetWorldMomentScale() const override { return mSpecs.WORLD_MOMENT_SCALE().x; }
     float GetGroundMomentScale() const override { return mSpecs.GROUND_MOMENT_SCALE().x; }
     bool IsAttachedToWorld() const override { return (mState->status & kAttachedToWorld) != 0; }

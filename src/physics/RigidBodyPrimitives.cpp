@@ -145,7 +145,7 @@ void RigidBody::EnableCollisionGeometries(UCrc32 name, bool enable)
     }
 }
 
-void RigidBody::DistributeMass()
+bool RigidBody::DistributeMass()
 {
     // The centre of gravity is the volume-weighted mean of the centres of
     // the primitives that collide with bodies.
@@ -158,4 +158,5 @@ void RigidBody::DistributeMass()
         volume += v;
     }
     mCOG = volume > 0.0f ? Scale(sum, 1.0f / volume) : UMath::Vector3{0.0f, 0.0f, 0.0f};
+    return volume > 0.0f;
 }

@@ -196,7 +196,7 @@ TEST_F(RigidBodyCollisionTest, BoundsGivePrimitivesSpheresFirstWithTheirFlagsAnd
     EXPECT_FLOAT_EQ(body->GetPrimitives().mRadius, feelerReach);
     EXPECT_FLOAT_EQ(body->GetPrimitives().mActiveRadius, 3.0f + 0.2f * std::sqrt(3.0f));
     // Mass spreads over the primitives that collide with bodies, by volume.
-    body->DistributeMass();
+    EXPECT_TRUE(body->DistributeMass());
     EXPECT_FLOAT_EQ(body->GetCenterOfGravity().y, 0.5f);
     EXPECT_FLOAT_EQ(body->GetCenterOfGravity().z, -2.0f);
     // Disabling by name flips only that primitive; the null name is ignored.
@@ -207,7 +207,7 @@ TEST_F(RigidBodyCollisionTest, BoundsGivePrimitivesSpheresFirstWithTheirFlagsAnd
     body->EnableCollisionGeometries(UCrc32::kNull, true);
     EXPECT_TRUE(prims[1]->mFlags & Primitive::kDisabled);
     body->EnableCollisionGeometries(UCrc32("feeler"), false);
-    body->DistributeMass();  // nothing left to weigh
+    EXPECT_FALSE(body->DistributeMass());  // nothing left to weigh
     EXPECT_EQ(body->GetCenterOfGravity().z, 0.0f);
 }
 
