@@ -3,10 +3,10 @@
 // pass with its ground probe, and the records posted and run. Once with all
 // of them apart, and once with eight of them colliding in pairs every step
 // (each pair put back into contact, closing, before the step). Bodies do not
-// fall asleep (no sleep speed), and every body probes the ground every tick:
-// a box that probed on alternate ticks only would not stay at rest, because
-// the probe answers one corner per tick and it falls two ticks' worth
-// between probes.
+// fall asleep (no sleep speed), and half of them query the world each tick
+// as in a race. The ground's inertial scale of ten keeps a box at rest: the
+// probe answers one corner a tick, and at a scale of one that corner's
+// impulse rocks the box until it tumbles.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -34,8 +34,9 @@ std::vector<uint8_t> MakeTuning()
     db.AddClass("rigidbodyspecs");
     VaultWriter::CollectionBuilder* c = db.AddCollection("rigidbodyspecs", "default");
     c->SetFloat("GRAVITY", -9.81f);
-    for (const char* scale : {"OBJ_MOMENT_SCALE", "WORLD_MOMENT_SCALE", "GROUND_MOMENT_SCALE"})
+    for (const char* scale : {"OBJ_MOMENT_SCALE", "WORLD_MOMENT_SCALE"})
         c->Set(scale, 0, Value(UMath::Vector4{1.0f, 1.0f, 1.0f, 0.0f}));
+    c->Set("GROUND_MOMENT_SCALE", 0, Value(UMath::Vector4{10.0f, 10.0f, 10.0f, 0.0f}));
     c->SetFloat("GROUND_FRICTION", 0.8f, 0);
     c->SetFloat("GROUND_FRICTION", 0.6f, 1);
     c->SetFloat("OBJ_FRICTION", 0.5f, 0);
@@ -62,7 +63,6 @@ public:
             box.moment = {1000.0f, 1200.0f, 500.0f};
             box.pos = {4.0f * static_cast<float>(i % 8), kRest, 8.0f * static_cast<float>(i / 8)};
             mBodies.push_back(box.Make());
-            if (mBodies.back() != nullptr) mBodies.back()->SetCanWeSkipEveryOtherFrame(false);
         }
         Place();
     }
@@ -102,6 +102,13 @@ public:
         mPosted += EventSys::Flush(0);
         for (int i = 0; i < kColliding; ++i) mPairHits += mBodies[i]->HasHadObjectCollision() ? 1 : 0;
     }
+    // Bodies no longer upright: none while they rest.
+    int Tilted() const
+    {
+        int n = 0;
+        for (const RigidBody* b : mBodies) n += b->GetUpVector().y < 0.99f ? 1 : 0;
+        return n;
+    }
     void Report(benchmark::State& state) const
     {
         int contacts = 0;
@@ -109,6 +116,7 @@ public:
         state.counters["records"] = benchmark::Counter(mPosted, benchmark::Counter::kAvgIterations);
         state.counters["pairBodiesHit"] = benchmark::Counter(mPairHits, benchmark::Counter::kAvgIterations);
         state.counters["contacts"] = static_cast<double>(contacts);
+        state.counters["tilted"] = static_cast<double>(Tilted());
     }
 
 private:
