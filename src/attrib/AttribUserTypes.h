@@ -77,3 +77,14 @@ struct BrevnakMod {
 };
 static_assert(sizeof(BrevnakMod) == 16);
 
+
+// What a wall does to a player car's collision, depending on where and how
+// squarely the car hits it (24 bytes; the first four floats are read).
+struct WallReactionRecord {
+    float ElasticityBonus;
+    float HeightShift;   // centre of gravity raised at full speed
+    float ForwardShift;  // centre of gravity moved forward
+    float Scale;         // mass and inertia scale when positive
+    float Unused[2];
+};
+static_assert(sizeof(WallReactionRecord) == 24);

@@ -13,10 +13,16 @@
 #include "physics/dynamics/DynamicsEntity.h"
 #include "physics/dynamics/DynamicsGeometry.h"
 #include "physics/dynamics/DynamicsInertia.h"
+#include "sim/SimCollisionInfo.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
+#include "world/WCollisionMgr.h"
+
+// Prints each wall contact of a player car on screen.
+extern bool Tweak_ShowWallCollisionInfo;
 
 class RBGrid;
+class SimSurface;
 class WCollider;
 namespace CollisionGeometry { class Bounds; }
 namespace Attrib { class Collection; }
@@ -56,6 +62,7 @@ class RigidBody : public Behavior,
                   public RigidBodyBodySide,
                   public RigidBodyCollisionSide,
                   public Dynamics::IEntity,
+                  public WCollisionMgr::ICollisionHandler,
                   public bTNode<RigidBody>,
                   public CollisionGeometry::IBoundable {
 public:
@@ -116,6 +123,10 @@ public:
         unsigned int mFlags;
         const Attrib::Collection* mMaterial;
         bool IsEnabled() const { return (mFlags & kDisabled) == 0; }
+        // Enabled and taking part in what flag names.
+        bool Takes(unsigned int flag) const { return (mFlags & (flag | kDisabled)) == flag; }
+        // Its centre in the world.
+        UMath::Vector3 WorldCentre(const State& state) const;
         // The primitive placed in the world for this tick.
         bool SetCollision(const State& state, Dynamics::Collision::Geometry& geometry) const;
     };
@@ -128,6 +139,36 @@ public:
     // The passive contacts kept for the scripts (RigidBodyPassive.h).
     struct PassiveCollisionInfo;
     class PassiveCollisionCache;
+
+    // One collision mesh: points in body axes that take part in the ground probe.
+    struct Mesh : public bTNode<Mesh> {
+        static constexpr unsigned int Limit = 16;
+        enum Flags : unsigned short { kDisabled = 0x01, kOwnsVerts = 0x02 };
+        ~Mesh();
+        const UMath::Vector4* mVerts;
+        unsigned short mNumVertices;
+        unsigned short mFlags;
+        const Attrib::Collection* mMaterial;
+        UCrc32 mName;
+    };
+    struct MeshList : public bTList<Mesh> {
+        int mSize = 0;
+        int mVertCount = 0;
+    };
+
+    // One ground contact of the probe.
+    struct CollisionPacket {
+        UMath::Vector3 lever;  // contact point minus body position, world axes
+        const Attrib::Collection* bodysurface;
+        UMath::Vector3 normal;  // ground normal
+        float penetration;      // depth below the ground
+        UMath::Vector3 arm;     // contact point in body axes
+        const Attrib::Collection* surface;  // ground surface
+    };
+    static constexpr int kMaxPackets = 16;
+
+    // A wall reaction of a player car (tuning record).
+    using WallReaction = WallReactionRecord;
 
     // The behaviour factory's entry: null when all 64 records are taken.
     static Behavior* Construct(const BehaviorParams& bp);
@@ -218,7 +259,7 @@ public:
     bool HasHadObjectCollision() const override { return (mState->status & kObjectCollision) != 0; }
     bool HasHadPassiveCollision() const override { return (mState->status & kPassiveCollision) != 0; }
     void EnableCollisionGeometries(UCrc32 name, bool enable) override;
-    void DistributeMass() override;
+    bool DistributeMass() override;
     float GetWorldMomentScale() const override { return mSpecs.WORLD_MOMENT_SCALE().x; }
     float GetGroundMomentScale() const override { return mSpecs.GROUND_MOMENT_SCALE().x; }
     bool IsAttachedToWorld() const override { return (mState->status & kAttachedToWorld) != 0; }
@@ -252,6 +293,7 @@ public:
     bool AddCollisionPrimitive(UCrc32 name, const UMath::Vector3& halfDimensions, float radius,
                                const UMath::Vector3& offset, const SimSurface& surface,
                                const UMath::Vector4& orientation, unsigned int boundFlags) override;
+    // A mesh of 1 to 16 points; false, adding nothing, for any other count.
     bool AddCollisionMesh(UCrc32 name, const UMath::Vector4* vertices, unsigned int count, const SimSurface& surface,
                           unsigned int flags, bool shared) override;
     bool AddCollisionBox(const UMath::Vector3& dimension, const UMath::Vector3& offset, const SimSurface& surface,
@@ -287,8 +329,33 @@ public:
     virtual void OnBeginFrame(float dt);
     virtual void OnEndFrame(float dt, bool doWorld);
     virtual bool ShouldSleep() const;
-    virtual void UpdateCollider() {}
-    virtual void DoWorldCollisions(float) {}
+    // Refreshes the collider around the body, then the owner's ground position.
+    virtual void UpdateCollider();
+    // World boxes and barriers, then the collision instances or the ground probe.
+    virtual void DoWorldCollisions(float dt);
+
+    // World and ground collision
+    bool OnWCollide(const WCollisionMgr::WorldCollisionInfo& info, const UMath::Vector3& point,
+                    void* userData) override;
+    // The impulse against a wall moving at worldVel; 0 when nothing happened.
+    virtual float ResolveWorldCollision(const UMath::Vector3& normal, const UMath::Vector3& point,
+                                        Sim::Collision::Info* info, const Attrib::Collection* primitiveSurface,
+                                        const Attrib::Collection* surface, const UMath::Vector3& worldVelocity);
+    // True when the body reacted against the world object.
+    bool ResolveWorldOBBCollision(const UMath::Vector3& normal, const UMath::Vector3& point,
+                                  Sim::Collision::Info& info, const Dynamics::Collision::Geometry& worldGeometry,
+                                  const UMath::Vector3& worldVelocity, const Attrib::Collection* primitiveSurface,
+                                  const Attrib::Collection* worldSurface);
+    // Resolves the first reacting packet of the deepest-first list.
+    void ResolveGroundCollision(const CollisionPacket* packets, int count);
+    virtual bool CanCollideWithWorld() const;
+    virtual bool CanCollideWithGround() const;
+    virtual void UpdatePreCollision() {}
+    virtual void ModifyCollision(const Attrib::Collection* surface, Dynamics::Collision::Plane& plane,
+                                 Dynamics::Collision::Moment& moment);
+    // The wall reaction for a contact on the plane; zeros when the tuning has none.
+    virtual const WallReaction& ChooseWallReaction(const Dynamics::Collision::Plane& plane) const;
+    const MeshList& GetMeshes() const { return mMeshes; }
 
     // Leaves the world-attached state, telling the owner's event sequencer.
     void Detach();
@@ -315,6 +382,30 @@ private:
     void Wake();
     void RefreshInverseTensor();
     UMath::Vector3 WorldCenterOfGravity() const;
+    void DoObbCollision(float dt);
+    void DoBarrierCollision(float dt);
+    void DoInstanceCollision3d(float dt);
+    void DoInstanceCollision2d(float dt);
+    void AddPrimitive(Primitive* primitive);
+    // Posts the record in a collision event on queue 0.
+    static void PostCollision(const Sim::Collision::Info& info);
+    // The contact plane with its friction (kinetic at most static, both
+    // scaled) and the moment's elasticity along the normal.
+    void SetUpContact(Dynamics::Collision::Plane& plane, Dynamics::Collision::Moment& moment,
+                      const UMath::Vector3& point, const UMath::Vector3& normal, float staticFriction,
+                      float kineticFriction, float frictionScale, const UMath::Vector3& elasticity) const;
+    // The tuned elasticity per body axis, taken along a world normal.
+    float ElasticityAlong(const UMath::Vector3& normal, const UMath::Vector3& elasticity) const;
+    // The owner's handle in collision records; null without an owner.
+    HSIMABLE OwnerHandle() const;
+    // Calls test(geometry, primitive) for every enabled primitive that
+    // collides with the world, placed in the world for this tick.
+    template <class Test>
+    void ForEachWorldPrimitive(const Test& test);
+    // The parts of a world or ground record that every kind fills alike.
+    void FillWorldRecord(Sim::Collision::Info& info, const Dynamics::Collision::Moment& moment,
+                         const UMath::Vector3& normal, const UMath::Vector3& point,
+                         const UMath::Vector3& velocityBefore) const;
 
     State* mState;
     Attrib::Gen::rigidbodyspecs mSpecs;
@@ -332,6 +423,8 @@ private:
     PrimList mPrimitives;
     PassiveCollisionCache* mPassiveCollisions = nullptr;
 
+    MeshList mMeshes;
+
     void CreateGeometries();
-    void AddPrimitive(Primitive* primitive);
 };
+static_assert(sizeof(RigidBody::CollisionPacket) == 48);

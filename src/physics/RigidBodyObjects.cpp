@@ -8,8 +8,6 @@
 #include "core/Korb.hpp"
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
-#include "events/EventSys.h"
-#include "events/generated/EventClasses.h"
 #include "physics/PhysicsObject.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
@@ -52,16 +50,6 @@ bool MomentSwitchReacts(const RigidBody& body)
 }
 
 bool IsPassive(const Primitive& p) { return (p.mFlags & Primitive::kPassive) != 0; }
-bool CollidesWithBodies(const Primitive& p)
-{
-    return (p.mFlags & (Primitive::kObjects | Primitive::kDisabled)) == Primitive::kObjects;
-}
-
-HSIMABLE HandleOf(const RigidBody& body)
-{
-    const ISimable* owner = body.GetIOwner();
-    return owner != nullptr ? owner->GetInstanceHandle() : nullptr;
-}
 
 }  // namespace
 
@@ -103,10 +91,10 @@ void RigidBody::OnObjectOverlap(RigidBody& a, RigidBody& b, float)
 
     Geometry ga, gb;
     for (Primitive* pa = a.mPrimitives.GetHead(); pa != a.mPrimitives.EndOfList(); pa = pa->GetNext()) {
-        if (!CollidesWithBodies(*pa)) continue;
+        if (!pa->Takes(Primitive::kObjects)) continue;
         pa->SetCollision(*a.mState, ga);
         for (Primitive* pb = b.mPrimitives.GetHead(); pb != b.mPrimitives.EndOfList(); pb = pb->GetNext()) {
-            if (!CollidesWithBodies(*pb)) continue;
+            if (!pb->Takes(Primitive::kObjects)) continue;
             pb->SetCollision(*b.mState, gb);
             if (!Geometry::FindIntersection(&ga, &gb, &ga)) continue;
             const float depth = -ga.GetOverlap();
@@ -200,13 +188,9 @@ bool RigidBody::ResolveObjectCollision(RigidBody& a, RigidBody& b, const Primiti
     b.SetStatus(kObjectCollision, true);
 
     Plane plane;
-    plane.point = point;
-    plane.normal = normal;
-    const float staticMu = std::sqrt(a.mSpecs.OBJ_FRICTION(0) * b.mSpecs.OBJ_FRICTION(0));
-    const float kineticMu = VU0_floatmin(std::sqrt(a.mSpecs.OBJ_FRICTION(1) * b.mSpecs.OBJ_FRICTION(1)), staticMu);
-    plane.friction = {kineticMu, staticMu};
-    ma.mElasticity = Length(Mul(ToBody(normal, a.mState->bodyMatrix), a.mSpecs.ELASTICITY()));
-    mb.mElasticity = Length(Mul(ToBody(normal, b.mState->bodyMatrix), b.mSpecs.ELASTICITY()));
+    a.SetUpContact(plane, ma, point, normal, std::sqrt(a.mSpecs.OBJ_FRICTION(0) * b.mSpecs.OBJ_FRICTION(0)),
+                   std::sqrt(a.mSpecs.OBJ_FRICTION(1) * b.mSpecs.OBJ_FRICTION(1)), 1.0f, a.mSpecs.ELASTICITY());
+    mb.mElasticity = b.ElasticityAlong(normal, b.mSpecs.ELASTICITY());
 
     a.ModifyCollision(b, plane, ma);
     b.ModifyCollision(a, plane, mb);
@@ -244,8 +228,8 @@ bool RigidBody::ResolveObjectCollision(RigidBody& a, RigidBody& b, const Primiti
     info.force = Length(ma.mForce);
     info.armA = ToBody(Sub(point, a.mState->position), a.mState->bodyMatrix);
     info.armB = ToBody(Sub(point, b.mState->position), b.mState->bodyMatrix);
-    info.objA = HandleOf(a);
-    info.objB = HandleOf(b);
+    info.objA = a.OwnerHandle();
+    info.objB = b.OwnerHandle();
     info.objAVel = velA;
     info.objBVel = velB;
     // A body that was held takes the impulse as the other body felt it.
@@ -261,7 +245,7 @@ bool RigidBody::ResolveObjectCollision(RigidBody& a, RigidBody& b, const Primiti
         body->mState->mode = kActive;
         body->mState->status |= kWorldCollisionsOn;
     }
-    new (EventSys::Event::Allocate(sizeof(ECollision), 0)) ECollision(info);
+    PostCollision(info);
     if (info.objADetached) a.Detach();
     if (info.objBDetached) b.Detach();
     return true;

@@ -28,16 +28,16 @@ unsigned int PrimitiveFlags(unsigned int boundFlags)
     return flags;
 }
 
-UMath::Vector3 WorldCentre(const Primitive& p, const RigidBody::State& state)
-{
-    return Add(ToWorld(p.mOffset, state.bodyMatrix), state.position);
-}
-
 }  // namespace
+
+UMath::Vector3 Primitive::WorldCentre(const State& state) const
+{
+    return Add(ToWorld(mOffset, state.bodyMatrix), state.position);
+}
 
 bool Primitive::SetCollision(const State& state, Geometry& geometry) const
 {
-    const UMath::Vector3 centre = WorldCentre(*this, state);
+    const UMath::Vector3 centre = WorldCentre(state);
     UMath::Matrix4 axes = UMath::Matrix4::kIdentity;
     if (mShape == Geometry::BOX) {
         // The primitive's own axes, carried into the world by the body's.
@@ -56,7 +56,7 @@ void RigidBody::AddPrimitive(Primitive* p)
         mPrimitives.AddHead(p);
     else
         mPrimitives.AddTail(p);
-    p->mPrevPosition = WorldCentre(*p, *mState);
+    p->mPrevPosition = p->WorldCentre(*mState);
     const float reach = Length(p->mOffset) + Length(p->mDimension);
     mPrimitives.mRadius = VU0_floatmax(mPrimitives.mRadius, reach);
     if ((p->mFlags & Primitive::kPassive) == 0) mPrimitives.mActiveRadius = VU0_floatmax(mPrimitives.mActiveRadius, reach);
@@ -145,17 +145,18 @@ void RigidBody::EnableCollisionGeometries(UCrc32 name, bool enable)
     }
 }
 
-void RigidBody::DistributeMass()
+bool RigidBody::DistributeMass()
 {
     // The centre of gravity is the volume-weighted mean of the centres of
     // the primitives that collide with bodies.
     UMath::Vector3 sum{0.0f, 0.0f, 0.0f};
     float volume = 0.0f;
     for (const Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext()) {
-        if ((p->mFlags & (Primitive::kObjects | Primitive::kDisabled)) != Primitive::kObjects) continue;
+        if (!p->Takes(Primitive::kObjects)) continue;
         const float v = 8.0f * p->mDimension.x * p->mDimension.y * p->mDimension.z;
         sum = Add(sum, Scale(p->mOffset, v));
         volume += v;
     }
     mCOG = volume > 0.0f ? Scale(sum, 1.0f / volume) : UMath::Vector3{0.0f, 0.0f, 0.0f};
+    return volume > 0.0f;
 }

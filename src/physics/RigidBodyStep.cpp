@@ -62,7 +62,7 @@ void RigidBody::OnBeginFrame(float dt)
     if (s.mode != kNotModelled) {
         // Where each primitive starts the tick, so contacts can tell its motion.
         for (Primitive* p = mPrimitives.GetHead(); p != mPrimitives.EndOfList(); p = p->GetNext())
-            p->mPrevPosition = Add(ToWorld(p->mOffset, s.bodyMatrix), s.position);
+            p->mPrevPosition = p->WorldCentre(s);
         DoIntegration(dt);
     }
     s.force = s.torque = {0.0f, 0.0f, 0.0f};

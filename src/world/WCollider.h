@@ -1,7 +1,8 @@
 // A collider: a body's cache of the world around it (collision instances,
 // barriers, ground triangles, world object boxes), shared by world id.
-// Interim: the cached lists stay empty until the collision world is built;
-// creation, sharing and reference counts are kept.
+// Interim: until the collision world is built, every collider holds the
+// ground plane y = 0 as its one instance, and barriers and world boxes are
+// only those a caller adds; creation, sharing and reference counts are kept.
 #pragma once
 
 #include "core/umath/UMathTypes.h"
@@ -9,6 +10,7 @@
 struct WCollisionInstance;
 struct WCollisionBarrierListEntry;
 struct WCollisionObject;
+struct WCollisionTri;
 
 // A fixed-capacity list of pointers the collider fills on refresh.
 template <typename T, int N>
@@ -20,6 +22,13 @@ struct WColliderList {
     bool empty() const { return mCount == 0; }
     void clear() { mCount = 0; }
     T* operator[](int i) const { return mItems[i]; }
+    // Appends the item; false when the list is full.
+    bool Add(T* item)
+    {
+        if (mCount >= N) return false;
+        mItems[mCount++] = item;
+        return true;
+    }
 };
 
 typedef WColliderList<const WCollisionInstance, 80> WCollisionInstanceCacheList;
@@ -43,6 +52,9 @@ public:
     bool IsEmpty() const { return fInstanceCacheList.empty() && fBarrierList.empty(); }
     // Empties the cached lists and marks the region as not initialised.
     void Clear();
+    // The ground face of the cached instances under the point (over it in x
+    // and z) whose plane lies at most reach above it; null when none.
+    const WCollisionTri* FindGroundFace(const UMath::Vector3& point, float reach) const;
 
     WCollisionInstanceCacheList fInstanceCacheList;
     WCollisionBarrierList fBarrierList;

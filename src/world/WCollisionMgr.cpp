@@ -3,8 +3,49 @@
 
 #include <cmath>
 
+#include "physics/dynamics/DynamicsGeometry.h"
+#include "physics/dynamics/DynamicsVector.h"
+#include "world/WCollisionItems.h"
 #include "world/WWorldPos.h"
 #include "world/WorldFlow.h"
+
+using namespace Dynamics::Vec;
+
+namespace {
+const UMath::Vector3 kZero{0.0f, 0.0f, 0.0f};
+
+// How deep the shape's deepest point lies behind the plane through q with
+// unit normal n (positive when behind), and that point.
+float DepthBelowPlane(const Dynamics::Collision::Geometry& g, const UMath::Vector3& n, const UMath::Vector3& q,
+                      UMath::Vector3& deepest)
+{
+    deepest = XYZ(g.GetPosition());
+    if (g.GetShape() == Dynamics::Collision::Geometry::SPHERE) {
+        deepest = Sub(deepest, Scale(n, g.mDimension.x));
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            const UMath::Vector3& e = g.mExtent[k];
+            deepest = Dot(e, n) > 0.0f ? Sub(deepest, e) : Add(deepest, e);
+        }
+    }
+    return Dot(n, Sub(q, deepest));
+}
+
+// Hands one contact to the handler, when there is one, and moves the shape out of it.
+void Report(Dynamics::Collision::Geometry& g, int type, const WCollisionBarrierListEntry* barrier,
+            const WCollisionInstance* instance, const UMath::Vector3& n, float depth, const UMath::Vector3& point,
+            WCollisionMgr::ICollisionHandler* handler, void* userData)
+{
+    WCollisionMgr::WorldCollisionInfo info{};
+    info.fType = type;
+    info.fBle = barrier;
+    info.fCInst = instance;
+    info.fCollidePt = {point.x, point.y, point.z, 1.0f};
+    info.fNormal = {n.x, n.y, n.z, depth};
+    if (handler != nullptr) handler->OnWCollide(info, point, userData);
+    g.Move(Scale(n, depth));
+}
+}  // namespace
 
 WCollisionMgr::WCollisionMgr(unsigned int surfaceExclusionMask, unsigned int primitiveMask)
     : fSurfaceExclusionMask(surfaceExclusionMask), fPrimitiveMask(primitiveMask)
@@ -52,22 +93,62 @@ unsigned int WCollisionMgr::CheckHitWorld(const UMath::Vector4* points, WorldCol
     return 1;
 }
 
-void WCollisionMgr::BuildGeomFromWorldObb(const WCollisionObject&, float, Dynamics::Collision::Geometry&,
+void WCollisionMgr::BuildGeomFromWorldObb(const WCollisionObject& object, float, Dynamics::Collision::Geometry& geometry,
                                           UMath::Vector3& velocity)
 {
-    // Interim: the world has no objects to build from; the object's motion is none.
-    velocity = UMath::Vector3{0.0f, 0.0f, 0.0f};
+    // The box stands on its foot: its centre is half its height up its own axis.
+    const UMath::Vector3 up = Row(object.fMat, 1);
+    const UMath::Vector3 foot{object.fMat.v3.x, object.fMat.v3.y, object.fMat.v3.z};
+    const UMath::Vector3 centre = Add(foot, Scale(up, object.fDimensions.y));
+    geometry.Set(object.fMat, centre, object.fDimensions, Dynamics::Collision::Geometry::BOX, kZero);
+    // Interim: world objects stand still.
+    velocity = kZero;
 }
 
-bool WCollisionMgr::Collide(Dynamics::Collision::Geometry*, const WCollisionBarrierList*, ICollisionHandler*, void*,
-                            bool)
+bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
+                            ICollisionHandler* handler, void* userData, bool)
 {
-    // Interim: colliders cache no barriers yet, so nothing is touched.
-    return false;
+    if (geometry == nullptr || barriers == nullptr) return false;
+    bool touched = false;
+    for (int i = 0; i < barriers->size(); ++i) {
+        const WCollisionBarrierListEntry& b = *(*barriers)[i];
+        // Interim: the wall as a thin slab across its foot line, facing the
+        // side the shape's centre is on.
+        const UMath::Vector3 run{b.fPt1.x - b.fPt0.x, 0.0f, b.fPt1.z - b.fPt0.z};
+        const float length = Length(run);
+        if (length <= 0.0f) continue;
+        const UMath::Vector3 along = Scale(run, 1.0f / length);
+        UMath::Vector3 n{-along.z, 0.0f, along.x};
+        if (Dot(Sub(XYZ(geometry->GetPosition()), b.fPt0), n) < 0.0f) n = Neg(n);
+        UMath::Vector3 point;
+        const float depth = DepthBelowPlane(*geometry, n, b.fPt0, point);
+        const float s = Dot(Sub(point, b.fPt0), along);
+        if (depth <= 0.0f || s < 0.0f || s > length || point.y < b.fPt0.y || point.y > b.fPt0.y + b.fHeight)
+            continue;
+        touched = true;
+        Report(*geometry, 2, &b, nullptr, n, depth, point, handler, userData);
+    }
+    return touched;
 }
 
-bool WCollisionMgr::Collide(Dynamics::Collision::Geometry*, const WCollisionInstanceCacheList*, ICollisionHandler*,
-                            void*)
+bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WCollisionInstanceCacheList* instances,
+                            ICollisionHandler* handler, void* userData)
 {
-    return false;
+    if (geometry == nullptr || instances == nullptr) return false;
+    bool touched = false;
+    for (int i = 0; i < instances->size(); ++i) {
+        const WCollisionInstance& inst = *(*instances)[i];
+        // Interim: the instance's ground face as an unbounded plane.
+        const WCollisionTri& f = inst.fGroundFace;
+        UMath::Vector3 n = Cross(Sub(f.fPt1, f.fPt0), Sub(f.fPt2, f.fPt0));
+        const float len = Length(n);
+        if (len <= 0.0f) continue;
+        n = Scale(n, (n.y < 0.0f ? -1.0f : 1.0f) / len);
+        UMath::Vector3 point;
+        const float depth = DepthBelowPlane(*geometry, n, f.fPt0, point);
+        if (depth <= 0.0f) continue;
+        touched = true;
+        Report(*geometry, 1, nullptr, &inst, n, depth, point, handler, userData);
+    }
+    return touched;
 }

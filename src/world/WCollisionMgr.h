@@ -1,7 +1,8 @@
 // Collision queries against the static world: ground height, segment casts
 // and contacts of a moving shape with a collider's barriers and instances.
-// Interim: the world's ground is the plane y = 0 and it has no barriers,
-// instances or objects; the real queries come with the collision world.
+// Interim: the world's ground is the plane y = 0; barriers, instances and
+// world objects are only those a collider holds (see WCollisionItems.h); the
+// real queries come with the collision world.
 #pragma once
 
 #include "core/umath/UMathTypes.h"
@@ -39,10 +40,13 @@ public:
     // Segment (points[0] to points[1]) against the world; non-zero on a hit, filling fNormal and fDist.
     unsigned int CheckHitWorld(const UMath::Vector4* points, WorldCollisionInfo& info, unsigned int flags);
 
-    // A box with the world object's orientation and half extents; no motion.
+    // A box with the world object's orientation and half extents, centred half
+    // its height above the object's foot; no motion.
     void BuildGeomFromWorldObb(const WCollisionObject& object, float dt, Dynamics::Collision::Geometry& geometry,
                                UMath::Vector3& velocity);
-    // Contacts with each barrier (as a thin box) or collision instance; true when any was touched.
+    // Contacts with each barrier (as a thin box) or collision instance: each
+    // goes to the handler, when one is given, and the geometry is moved out
+    // of it; true when any was touched.
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
                  ICollisionHandler* handler, void* userData, bool isSphere);
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionInstanceCacheList* instances,

@@ -3,17 +3,8 @@
 
 #include <cstring>
 
-namespace {
-// Interim: the one ground face, a large triangle of the plane y = 0 with an
-// upward winding.
-void MakeGroundFace(WCollisionTri& face)
-{
-    std::memset(&face, 0, sizeof(face));
-    face.fPt0 = {-1.0e6f, 0.0f, -1.0e6f};
-    face.fPt1 = {-1.0e6f, 0.0f, 3.0e6f};
-    face.fPt2 = {3.0e6f, 0.0f, -1.0e6f};
-}
-}  // namespace
+#include "world/WCollider.h"
+#include "world/WCollisionItems.h"
 
 WWorldPos::WWorldPos(float yOffset)
     : fUsageCount(0), fMissCount(0), fFaceValid(0), fYOffset(yOffset), fSurface(nullptr)
@@ -26,15 +17,30 @@ bool WWorldPos::FindClosestFace(const UMath::Vector3&, bool keepIfInside)
     fUsageCount = fUsageCount + 1;
     // Interim: every point lies over the ground face.
     if (fFaceValid && keepIfInside) return false;
-    MakeGroundFace(fFace);
+    fFace = WCollisionGroundInstance().fGroundFace;
     fFaceValid = 1;
     fSurface = fFace.fSurfaceRef;
     return true;
 }
 
-bool WWorldPos::Update(const UMath::Vector3& point, UMath::Vector4& plane, bool keepIfInside, const WCollider*, bool)
+bool WWorldPos::Update(const UMath::Vector3& point, UMath::Vector4& plane, bool keepIfInside,
+                       const WCollider* collider, bool)
 {
-    FindClosestFace(point, keepIfInside);
+    if (collider != nullptr) {
+        // The collider's ground faces within reach fYOffset above the point;
+        // a miss keeps the old face only when asked to.
+        fUsageCount = fUsageCount + 1;
+        if (const WCollisionTri* face = collider->FindGroundFace(point, fYOffset)) {
+            fFace = *face;
+            fFaceValid = 1;
+            fSurface = face->fSurfaceRef;
+        } else {
+            fSurface = nullptr;
+            if (!keepIfInside) fFaceValid = 0;
+        }
+    } else {
+        FindClosestFace(point, keepIfInside);
+    }
     if (!fFaceValid) {
         fSurface = nullptr;
         plane = {0.0f, 1.0f, 0.0f, -1.0f};

@@ -1,7 +1,8 @@
 // The ground position cache: remembers the ground face under a point from
 // one step to the next and answers height, normal and surface there.
-// Interim: the ground is the plane y = 0 everywhere, so every search finds
-// its face; the collision world and its colliders come with the world.
+// Interim: the ground is the plane y = 0 everywhere, so every search without
+// a collider finds its face; with a collider, its ground face counts where it
+// lies at most fYOffset above the point. The collision world replaces this.
 #pragma once
 
 #include "core/umath/UMathTypes.h"

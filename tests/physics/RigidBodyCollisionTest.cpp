@@ -133,7 +133,7 @@ protected:
         Box a;
         a.vel = {4.0f, 0.0f, 0.0f};
         Box b;
-        b.pos = {0.9f, 0.0f, 0.0f};
+        b.pos = {0.9f, RigidBodyScene::kHeight, 0.0f};
         return {Make(a, ownerA), Make(b, ownerB)};
     }
     // The pair test of a and b, run with a listener on a's owner; the one
@@ -196,7 +196,7 @@ TEST_F(RigidBodyCollisionTest, BoundsGivePrimitivesSpheresFirstWithTheirFlagsAnd
     EXPECT_FLOAT_EQ(body->GetPrimitives().mRadius, feelerReach);
     EXPECT_FLOAT_EQ(body->GetPrimitives().mActiveRadius, 3.0f + 0.2f * std::sqrt(3.0f));
     // Mass spreads over the primitives that collide with bodies, by volume.
-    body->DistributeMass();
+    EXPECT_TRUE(body->DistributeMass());
     EXPECT_FLOAT_EQ(body->GetCenterOfGravity().y, 0.5f);
     EXPECT_FLOAT_EQ(body->GetCenterOfGravity().z, -2.0f);
     // Disabling by name flips only that primitive; the null name is ignored.
@@ -207,7 +207,7 @@ TEST_F(RigidBodyCollisionTest, BoundsGivePrimitivesSpheresFirstWithTheirFlagsAnd
     body->EnableCollisionGeometries(UCrc32::kNull, true);
     EXPECT_TRUE(prims[1]->mFlags & Primitive::kDisabled);
     body->EnableCollisionGeometries(UCrc32("feeler"), false);
-    body->DistributeMass();  // nothing left to weigh
+    EXPECT_FALSE(body->DistributeMass());  // nothing left to weigh
     EXPECT_EQ(body->GetCenterOfGravity().z, 0.0f);
 }
 
@@ -267,7 +267,7 @@ TEST_F(RigidBodyCollisionTest, TouchingTinyBodiesAreTestedAndCollide)
     a.vel = {1.0f, 0.0f, 0.0f};
     Box b = a;
     b.vel = {0.0f, 0.0f, 0.0f};
-    b.pos = {0.095f, 0.0f, 0.0f};
+    b.pos = {0.095f, RigidBodyScene::kHeight, 0.0f};
     RigidBody* ra = Make(a);
     RigidBody* rb = Make(b);
     RigidBody::Update(kDt);
@@ -305,7 +305,7 @@ TEST_F(RigidBodyCollisionTest, ResponsePostsOneObjectRecordWithImpulsesPerOwnMas
     Box carBox;
     carBox.vel = {4.0f, 0.0f, 0.0f};
     Box propBox;
-    propBox.pos = {0.9f, 0.0f, 0.0f};
+    propBox.pos = {0.9f, RigidBodyScene::kHeight, 0.0f};
     propBox.mass = 250.0f;
     RigidBody* car = Make(carBox, carOwner);
     RigidBody* prop = Make(propBox, propOwner);
@@ -389,7 +389,7 @@ TEST_F(RigidBodyCollisionTest, SeparationSharesTheDepthBySpeedForPropsAndByMassO
         Box boxA;
         boxA.vel = {c.velA, 0.0f, 0.0f};
         Box boxB;
-        boxB.pos = {0.8f, 0.0f, 0.0f};
+        boxB.pos = {0.8f, RigidBodyScene::kHeight, 0.0f};
         boxB.vel = {c.velB, 0.0f, 0.0f};
         boxB.mass = c.massB;
         RigidBody* a = Make(boxA, oa);
@@ -501,7 +501,7 @@ TEST_F(RigidBodyCollisionTest, PassivePrimitiveRecordsOneEntryAndPostsNothing)
     sensorBox.geoms = bounds.Root();
     RigidBody* sensor = Make(sensorBox);
     Box solidBox;
-    solidBox.pos = {0.9f, 0.0f, 0.0f};
+    solidBox.pos = {0.9f, RigidBodyScene::kHeight, 0.0f};
     solidBox.vel = {-1.0f, 0.0f, 0.0f};
     RigidBody* solid = Make(solidBox, MakeOwner("smackable", "prop", SIMABLE_SMACKABLE));
 
@@ -534,7 +534,7 @@ TEST_F(RigidBodyCollisionTest, PassiveCacheKeepsTheFiveNewestNewestFirst)
     std::vector<RigidBody*> others;
     for (int i = 0; i < 7; ++i) {
         Box other;
-        other.pos = {10.0f * (i + 1), 0.0f, 0.0f};
+        other.pos = {10.0f * (i + 1), RigidBodyScene::kHeight, 0.0f};
         others.push_back(Make(other));
         sensor->SetPassiveCollision(*others.back(), prim);
     }

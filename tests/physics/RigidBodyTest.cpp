@@ -14,6 +14,7 @@
 #include "physics/PhysicsObject.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
+#include "sim/SimSurface.h"
 #include "support/PhysicsCars.h"
 #include "support/SimHost.h"
 #include "support/ThrowingAsserts.h"
@@ -39,12 +40,15 @@ struct Start {
     RBComplexParams Params() const { return {pos, vel, angVel, mat, 1000.0f, moment, dim, active, nullptr, 0u}; }
 };
 
-// A body that records which ticks queried the world.
+// A body that records which ticks queried the world, and the step its world
+// collisions were given.
 class WorldLogBody : public RigidBody {
 public:
     using RigidBody::RigidBody;
     void UpdateCollider() override { ++mWorldQueries; }
+    void DoWorldCollisions(float dt) override { mWorldDt = dt; }
     int mWorldQueries = 0;
+    float mWorldDt = 0.0f;
 };
 
 class Owner : public PhysicsObject {
@@ -190,13 +194,22 @@ TEST_F(RigidBodyTest, BodyAttachedToTheWorldGetsNoGravityAndNoDrag)
 
 TEST_F(RigidBodyTest, SupportedSlowBodySleepsAndOneForceWakesIt)
 {
+    // Both stand on the ground, apart: one on its four bottom corners, the
+    // other on two, too few to rest.
+    const std::vector<UMath::Vector4> corners{
+        {-1.0f, -1.0f, -2.0f, 1.0f}, {1.0f, -1.0f, -2.0f, 1.0f}, {-1.0f, -1.0f, 2.0f, 1.0f}, {1.0f, -1.0f, 2.0f, 1.0f}};
+    Start elsewhere;
+    elsewhere.pos.x = 10.0f;
     RigidBody* supported = Make();
-    RigidBody* falling = Make();
-    supported->GetState().leversInContact = 4;
-    falling->GetState().leversInContact = 2;  // too few contacts to rest
-    RigidBody::Update(kDt);
+    RigidBody* falling = Make(elsewhere);
+    ASSERT_TRUE(supported->AddCollisionMesh(UCrc32("corners"), corners.data(), 4, SimSurface(), 0, true));
+    ASSERT_TRUE(falling->AddCollisionMesh(UCrc32("edge"), corners.data(), 2, SimSurface(), 0, true));
+    for (RigidBody* b : {supported, falling}) b->SetCanWeSkipEveryOtherFrame(false);
+    for (int tick = 0; tick < 10 && !supported->IsSleeping(); ++tick) RigidBody::Update(kDt);
     EXPECT_TRUE(supported->IsSleeping());
+    EXPECT_EQ(supported->GetNumContactPoints(), 4u);
     EXPECT_FALSE(falling->IsSleeping());
+    EXPECT_LE(falling->GetNumContactPoints(), 2u);
 
     // Asleep, it neither moves nor gathers gravity.
     const float y = supported->GetPosition().y;
@@ -239,6 +252,9 @@ TEST_F(RigidBodyTest, SkippingBodiesQueryTheWorldOnAlternateTicks)
     const std::vector<int> aFirst{10, 1, 10, 1}, bFirst{1, 10, 1, 10};
     EXPECT_TRUE(pattern == aFirst || pattern == bFirst);
     EXPECT_EQ(every->mWorldQueries, 4);
+    // Each world pass covers the tick skipped as well.
+    EXPECT_FLOAT_EQ(a->mWorldDt, 2.0f * kDt);
+    EXPECT_FLOAT_EQ(b->mWorldDt, 2.0f * kDt);
 }
 
 TEST_F(RigidBodyTest, SixtyFifthBodyIsRefusedAndItsSlotComesBackOnDestruction)

@@ -140,7 +140,7 @@ struct StubCollisionBody : ICollisionBody {
     bool HasHadObjectCollision() const override { return {}; }
     bool HasHadPassiveCollision() const override { return {}; }
     void EnableCollisionGeometries(UCrc32, bool) override {}
-    void DistributeMass() override {}
+    bool DistributeMass() override { return false; }
     float GetWorldMomentScale() const override { return {}; }
     float GetGroundMomentScale() const override { return {}; }
     bool IsAttachedToWorld() const override { return {}; }

@@ -41,9 +41,13 @@ public:
     void OnTaskSimulate(float) override {}
 };
 
+// Height of the scene's bodies: clear of the ground plane every collider
+// holds, so that only the bodies touch each other.
+constexpr float kHeight = 3.0f;
+
 // A box body at rest: 1000 kg, half extents 0.5 m.
 struct Box {
-    UMath::Vector3 pos{0.0f, 0.0f, 0.0f};
+    UMath::Vector3 pos{0.0f, kHeight, 0.0f};
     UMath::Vector3 vel{0.0f, 0.0f, 0.0f};
     UMath::Vector3 angVel{0.0f, 0.0f, 0.0f};
     UMath::Matrix4 mat = UMath::Matrix4::kIdentity;

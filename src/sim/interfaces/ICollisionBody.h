@@ -34,7 +34,8 @@ public:
     virtual bool HasHadObjectCollision() const = 0;
     virtual bool HasHadPassiveCollision() const = 0;
     virtual void EnableCollisionGeometries(UCrc32 name, bool enable) = 0;
-    virtual void DistributeMass() = 0;
+    // False, leaving the centre of gravity at the origin, when no primitive has volume.
+    virtual bool DistributeMass() = 0;
     virtual float GetWorldMomentScale() const = 0;
     virtual float GetGroundMomentScale() const = 0;
     virtual bool IsAttachedToWorld() const = 0;
