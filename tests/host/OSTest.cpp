@@ -314,8 +314,10 @@ pthread_t gMainThread;
 void PowerOffIfOffTheMainThread() { std::_Exit(pthread_equal(pthread_self(), gMainThread) ? 1 : 12); }
 
 // SIGTERM reaches the callback on the host's own waiting thread, never as a
-// handler on the thread that took the signals.
-TEST(OSPowerTest, SignalPressesTheButtonFromTheWaitingThread)
+// handler on the thread that took the signals. A death test, so that it runs
+// before other tests start threads: the emulator cannot start threads in a
+// child forked from a threaded process.
+TEST(OSPowerDeathTest, SignalPressesTheButtonFromTheWaitingThread)
 {
     EXPECT_EXIT(
         {
