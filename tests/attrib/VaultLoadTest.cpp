@@ -99,24 +99,12 @@ protected:
         FILE_restore();
         fs::remove_all(sDir);
     }
-    // Each test loads into an empty database; one left by an earlier test in
-    // the same process is set aside and put back afterwards.
-    void SetUp() override
-    {
-        mSavedDatabase = Attrib::Database::sThis;
-        Attrib::Database::sThis = nullptr;
-    }
-    void TearDown() override
-    {
-        bAssertFailFunction = mSavedSink;
-        if (Attrib::Database::sThis == nullptr) Attrib::Database::sThis = mSavedDatabase;
-    }
+    void TearDown() override { bAssertFailFunction = mSavedSink; }
 
     static fs::path sDir;
     static fs::path sDemoSource;
     static bool sDemoBuilt;
     bAssertFailFunctionType mSavedSink = bAssertFailFunction;
-    Attrib::Database* mSavedDatabase = nullptr;
 };
 fs::path VaultDisc::sDir;
 fs::path VaultDisc::sDemoSource;
