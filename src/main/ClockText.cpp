@@ -43,18 +43,12 @@ void PrintToString(char* text, int flags, int hours, int minutes, int seconds, i
     const bool firstZeros = language == LANGUAGE_DUTCH;
     int first;  // the first field, which decides the room a sign needs
     bool small = false;
-    if (flags & kClockText_Fixed) {
+    if ((flags & kClockText_Fixed) || hours != 0 || minutes != 0) {
+        // The fixed layout always has leading zeros; the compact one only for Dutch.
         std::strcpy(text, templates.full);
         const bool withHours = hours != 0;
         first = withHours ? hours : minutes;
-        IntToString2(text, first, 2, true);
-        IntToString2(text + 3, withHours ? minutes : seconds, 2, true);
-        IntToString2(text + 6, withHours ? seconds : hundredths, 2, true);
-    } else if (hours != 0 || minutes != 0) {
-        std::strcpy(text, templates.full);
-        const bool withHours = hours != 0;
-        first = withHours ? hours : minutes;
-        IntToString2(text, first, 2, firstZeros);
+        IntToString2(text, first, 2, firstZeros || (flags & kClockText_Fixed));
         IntToString2(text + 3, withHours ? minutes : seconds, 2, true);
         IntToString2(text + 6, withHours ? seconds : hundredths, 2, true);
     } else if (seconds != 0) {
