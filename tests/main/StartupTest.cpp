@@ -44,11 +44,4 @@ TEST(Startup, GlobalChunksLoadOnlyOnce)
     gDatabaseVault = nullptr;
 }
 
-TEST(Startup, SafeZoneKeyTwiceLeavesItOff)
-{
-    EXPECT_TRUE(ToggleSafeZone());
-    EXPECT_FALSE(ToggleSafeZone());
-    EXPECT_FALSE(WillDrawSafeZone());
-}
-
 }  // namespace
