@@ -13,8 +13,7 @@
 #include "host/os/OS.h"
 #include "host/os/OSReport.h"
 #include "main/Startup.h"
-#include "platform/PlenkThread.h"
-#include "platform/file/PlenkFileSys.h"
+#include "support/DiscFileLayer.h"
 
 namespace {
 
@@ -35,15 +34,11 @@ protected:
         std::ofstream(sDir / "smoke" / "ConfigSmoke.hoo") << "SkipFETrackNumber: 2000\n";
         std::ofstream(sDir / "ctk" / "ConfigCTKTest.hoo")
             << "skipferaceid: " << std::string(100, 'e') << "\nPresetCarIndex: 3\nOther: 7\nSkipFETrackNumber: 4001\n";
-        ASSERT_TRUE(DVDHostSetRoot((sDir / "empty").c_str()));
-        DVDInit();
-        OSInit();
-        THREAD_init();
-        ASSERT_EQ(FILE_init(nullptr, 0), 1);
+        MountDiscFileLayer((sDir / "empty").c_str());
     }
     static void TearDownTestSuite()
     {
-        FILE_restore();
+        UnmountDiscFileLayer();
         fs::remove_all(sDir);
     }
     void SetUp() override
