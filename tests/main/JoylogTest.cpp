@@ -122,6 +122,14 @@ TEST_F(JoylogTest, EntriesThatNoValueFitsEndTheReplay)
         EXPECT_FALSE(Joylog::IsReplaying());
         Joylog::Shutdown();
     }
+    // A wide text longer than any the capture writes would overrun its 256 characters.
+    WriteReplayFile({0x29, 0x2C, 0x01, 0x29, 'x', 0x00});
+    ASSERT_TRUE(Joylog::StartReplaying());
+    unsigned short wide[256] = {'k', 0};
+    Joylog::AddOrGetData(wide, JOYLOG_CHANNEL_MEMORY_CARD);
+    EXPECT_EQ(wide[0], 'k');
+    EXPECT_FALSE(Joylog::IsReplaying());
+    Joylog::Shutdown();
     // The read-ahead reader stops at such an entry too.
     WriteReplayFile({0x1b, 'x', 0x5b, 1, 2, 3, 4, 5});
     DumpJoylogPrint();
