@@ -1,10 +1,11 @@
 // The smoke tester and the world-takeover tester: unattended race runs
 // switched on by a configuration file on the disc ("ConfigSmoke.hoo",
 // "ConfigCTKTest.hoo"). Without its file a tester exists and does nothing.
-// Built so far: the configuration, the switch to the direct race and the
-// start banner. Not built yet (an active tester's Service does nothing):
-// the autopilot, the memory and sample recording, the screenshots, and the
-// crash and out-of-memory banners.
+// Built so far: the configuration, the switch to the direct race, the start
+// banner and the smoke tester's run (autopilot, memory file, samples, done
+// file; host files go to the host output folder without the PC's drive).
+// Not built yet: the world-takeover tester's run and screenshots (its Service
+// does nothing) and both testers' crash and out-of-memory banners.
 #pragma once
 
 // Reads a tester's configuration file: "SkipFERaceID:" (the event id, at most

@@ -7,13 +7,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "host/dvd/DVD.h"
 #include "host/os/OS.h"
 #include "host/os/OSReport.h"
 #include "main/Startup.h"
+#include "gameplay/GRaceStatus.h"
+#include "host/hio/HIO2.h"
+#include "main/GameFlowManager.h"
+#include "sim/interfaces/IHumanAI.h"
 #include "support/DiscFileLayer.h"
+#include "tests/sim/InterfaceStubs.h"
 
 namespace {
 
@@ -121,6 +128,91 @@ TEST_F(AutomatedTestersTest, TheWorldTakeoverConfigurationCutsALongEventId)
     EXPECT_EQ(std::string(SkipFERaceID), std::string(kMaxTesterRaceID - 1, 'e'));
     EXPECT_NE(gReports.find("Starting CTK Tester\n"), std::string::npos) << gReports;
     EXPECT_NE(gReports.find("PresetCarIndex: 3\n"), std::string::npos) << gReports;
+}
+
+// The player's car: a simable with a rigid body and a human driver's AI.
+struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, IHumanAI {
+    Car() : UCOM::Object(3), StubSimable(this), StubRigidBody(this), IHumanAI(this) {}
+    IRigidBody* GetRigidBody() override { return this; }
+    const IRigidBody* GetRigidBody() const override { return this; }
+    const UMath::Vector3& GetPosition() const override { return position; }
+    bool IsPlayerSteering() const override { return false; }
+    bool IsPlayerInitiatingPowerslide() const override { return false; }
+    void ClearInitiatePowerslide() override {}
+    void InitiatePowerslideBoost() override {}
+    bool GetAiControl() const override { return aiControl; }
+    void SetAiControl(bool on) override { aiControl = on; }
+    void SetWorldMoment(const UMath::Vector3&, float) override {}
+    const UMath::Vector3& GetWorldMomentPosition() override { return position; }
+    float GetWorldMomentRadius() override { return 0.0f; }
+    void ClearWorldMoment() override {}
+    bool GetSirenState() const override { return false; }
+    UMath::Vector3 position{1.0f, 2.0f, 3.0f};
+    bool aiControl = false;
+};
+
+struct Player : UCOM::Object, Stubs::StubPlayer {
+    explicit Player(Car* car) : UCOM::Object(1), StubPlayer(this), car(car) { AddToList(PLAYER_LOCAL); }
+    ISimable* GetSimable() const override { return car; }
+    Car* car;
+};
+
+std::string ReadOutput(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The memory file is written once, in the first frame the race clock runs;
+// the samples (five floats a frame) start in that frame and end with the race.
+TEST_F(AutomatedTestersTest, TheSmokeTesterRecordsFromTheFirstRunningFrame)
+{
+    ASSERT_TRUE(DVDHostSetRoot((sDir / "smoke").c_str()));
+    DVDInit();
+    const fs::path out = sDir / "out";
+    const std::string savedOut = HIOHostGetOutputDir();
+    HIOHostSetOutputDir(out.c_str());
+    SmokeTester::mInstance = nullptr;
+    SmokeTester::Init();
+    SmokeTester* tester = SmokeTester::getInstance();
+    ASSERT_TRUE(tester->mDoSmokeTest);
+
+    Car car;
+    Player player(&car);
+    GRaceStatus status;
+    status.mNumStillRacing = 1;
+    const GameFlowState savedState = TheGameFlowManager.CurrentGameFlowState;
+    TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_RACING;
+    GRaceStatus::fObj = &status;
+
+    tester->Service();  // the clock does not run yet
+    EXPECT_FALSE(tester->mRaceStarted);
+    EXPECT_FALSE(fs::exists(out / "autosmoke.memory.bin"));
+    status.mRaceTimeElapsing = true;
+    tester->Service();
+    EXPECT_TRUE(tester->mIsAutopilotSet);
+    EXPECT_TRUE(car.aiControl);
+    EXPECT_TRUE(tester->mRaceStarted);
+    const std::string memory = ReadOutput(out / "autosmoke.memory.bin");
+    ASSERT_GE(memory.size(), 4u);
+    tester->Service();
+    EXPECT_EQ(ReadOutput(out / "autosmoke.memory.bin"), memory) << "written once";
+    status.mNumStillRacing = 0;
+    tester->Service();
+    EXPECT_TRUE(tester->mRaceEnded);
+    EXPECT_TRUE(fs::exists(out / "smoketest.done"));
+    const std::string samples = ReadOutput(out / "Autosmoke.bin");
+    ASSERT_EQ(samples.size(), 2u * 5u * 4u) << "two frames of five floats before the race ended";
+    float first[5];
+    std::memcpy(first, samples.data(), sizeof(first));
+    EXPECT_EQ(first[0], 1.0f);
+    EXPECT_EQ(first[1], 2.0f);
+    EXPECT_EQ(first[2], 3.0f);
+    EXPECT_NEAR(first[3], 6.0f, 1e-4f) << "a tenth of the first 60 fps";
+
+    GRaceStatus::fObj = nullptr;
+    TheGameFlowManager.CurrentGameFlowState = savedState;
+    HIOHostSetOutputDir(savedOut.c_str());
 }
 
 }  // namespace
