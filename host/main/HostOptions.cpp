@@ -8,7 +8,7 @@
 const char* HostUsage()
 {
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe]\n"
-           "           [--debug-keyboard] [--verbose] [--help]\n"
+           "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -16,6 +16,8 @@ const char* HostUsage()
            "  --input FILE      play an input script (host/input/README.md) instead of SDL2's devices\n"
            "  --skip-fe         start a race directly, without the front end\n"
            "  --debug-keyboard  turn on the debug keys of the USB keyboard (cheats included)\n"
+           "  --capture-joylog  record the run's replay log as CaptureJoylog.jlg in the output folder\n"
+           "  --replay-joylog   play back ReplayJoylog.jlg of the output folder\n"
            "  --verbose         print the game's debug reports on standard error\n"
            "  --help            print this text\n";
 }
@@ -67,6 +69,10 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->driveStatus = static_cast<int>(n);
         } else if (!std::strcmp(arg, "--skip-fe")) {
             out->skipFE = true;
+        } else if (!std::strcmp(arg, "--capture-joylog")) {
+            out->captureJoylog = true;
+        } else if (!std::strcmp(arg, "--replay-joylog")) {
+            out->replayJoylog = true;
         } else if (!std::strcmp(arg, "--debug-keyboard")) {
             out->debugKeyboard = true;
         } else if (!std::strcmp(arg, "--verbose")) {
@@ -85,6 +91,10 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             *error = std::string("unknown option '") + arg + "'";
             return false;
         }
+    }
+    if (out->captureJoylog && out->replayJoylog) {
+        *error = "--capture-joylog and --replay-joylog cannot be used together";
+        return false;
     }
     // Saves and output files default to folders beside the disc.
     std::string disc = out->discDir;

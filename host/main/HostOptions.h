@@ -10,6 +10,8 @@ struct HostOptions {
     std::string inputScript;  // --input FILE: an input script in place of SDL2's devices
     long frames = -1;      // --frames N: run N frames, then leave; -1 runs until stopped
     bool skipFE = false;   // --skip-fe: the direct-start road to a race
+    bool captureJoylog = false;  // --capture-joylog: record the run's replay log in the output folder
+    bool replayJoylog = false;   // --replay-joylog: play back the replay log of the output folder
     bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats
     int driveStatus = 0;         // --drive-status N (not in the usage text): a forced disc drive state
     bool verbose = false;  // --verbose: the game's debug reports on standard error

@@ -13,3 +13,8 @@ enum eLanguages {
     LANGUAGE_DUTCH = 7,
     LANGUAGE_JAPANESE = 8,
 };
+
+// The language the game shows its texts in.
+// Interim: it stays English until the front end chooses one; tests set it.
+eLanguages GetCurrentLanguage();
+void SetCurrentLanguage(eLanguages language);

@@ -1,13 +1,22 @@
 // Debug keyboard functions of the main unit.
 #include "main/DebugHotKeys.h"
 
+#include "core/memory/MemCategory.h"
+#include "core/memory/MemoryOperators.h"
+#include "devlink/QVAudioProfileStreamWriter.h"
 #include "frontend/FEManagerServices.h"
+#include "host/hio/HostOutputFile.h"
+#include "sound/AudioProfile.h"
 #include "platform/input/KeyboardManager.h"
 
 bool mPrintFPS = false;
 bool mDrawSafeZone = false;
 bool mPrintMemory = false;
 bool EnableDebugPrint = true;
+
+qv::audio::profile::Profile QVAC_Profiler;
+QVAudioProfileStreamWriter* hioStreamWriter = nullptr;
+bool InitializeWriter = true;
 
 namespace {
 constexpr KeyboardManager::eKeyboardMode kSystem = KeyboardManager::eKeyboardMode_System;
@@ -44,10 +53,27 @@ bool CycleLanguages()
     return true;
 }
 
-// Interim: the audio-core profiler and its host writer are not built; the keys only answer.
-bool StartQVAudioCoreProfilingRun() { return true; }
-bool StopQVAudioCoreProfilingRun() { return true; }
+bool StartQVAudioCoreProfilingRun()
+{
+    if (InitializeWriter) {
+        char* buffer = new (kMemCategory_Debug, "QVAC::ProfileBuffer", 0) char[kQVACProfileBufferSize];
+        if (!buffer) return true;  // no room for the capture
+        // The PC's drive is not ours: the file goes to the host output folder.
+        char name[64];
+        hioStreamWriter = new (kMemCategory_Debug, "QVAC::HIOStreamWriter", 0) QVAudioProfileStreamWriter(
+            HIOHostOutputFileName("C:\\qvacProfile.bin", name, sizeof(name)), buffer, kQVACProfileBufferSize);
+        if (!hioStreamWriter) {
+            delete[] buffer;
+            return true;
+        }
+        InitializeWriter = false;
+    }
+    QVAC_Profiler.Start(qv::audio::core::System::spInstance, hioStreamWriter);
+    return true;
+}
 
-bool TogglePreculling() { return true; }
-bool TogglePixelCulling() { return true; }
-bool ToggleCarPhysicsDraw() { return true; }
+bool StopQVAudioCoreProfilingRun()
+{
+    QVAC_Profiler.Stop();
+    return true;
+}

@@ -1,119 +1,137 @@
-// The replay log.
-// Interim: channels are in-memory bit streams; a record that would overflow
-// its channel is dropped.
+// The replay log's values: numbers, floats, blocks and texts, recorded while
+// capturing and played back while replaying.
 #include "main/Joylog.h"
 
-#include <cstring>
+#include <bit>
 
 #include "core/Korb.hpp"
 
-namespace {
-
-constexpr unsigned int kChannelBytes = 16384;
-
-struct ChannelRecord {
-    unsigned char bytes[kChannelBytes];
-    unsigned int writeBits;
-    unsigned int readBits;
+const JoylogChannelInfo ZYLJoylogChannelInfoTable[JOYLOG_NUM_CHANNELS] = {
+    {JOYLOG_CHANNEL_NONE, "JOYLOG_CHANNEL_NONE", 0, 0},
+    {JOYLOG_CHANNEL_CONFIG, "JOYLOG_CHANNEL_CONFIG", 0, 0},
+    {JOYLOG_CHANNEL_JOYEVENTS, "JOYLOG_CHANNEL_JOYEVENTS", 0, 0},
+    {JOYLOG_CHANNEL_TIMESTEP, "JOYLOG_CHANNEL_TIMESTEP", 16, 0},
+    {JOYLOG_CHANNEL_CHECKSUM, "JOYLOG_CHANNEL_CHECKSUM", 0, 0},
+    {JOYLOG_CHANNEL_LOOP_COUNTER, "JOYLOG_CHANNEL_LOOP_COUNTER", 0, 0},
+    {JOYLOG_CHANNEL_QUEUEDFILE_STATUS, "JOYLOG_CHANNEL_QUEUEDFILE_STATUS", 16, 0},
+    {JOYLOG_CHANNEL_QUEUEDFILENAME, "JOYLOG_CHANNEL_QUEUEDFILENAME", 0, 0},
+    {JOYLOG_CHANNEL_MOVIE_PLAYER_STATUS, "JOYLOG_CHANNEL_MOVIE_PLAYER_STATUS", 0, 0},
+    {JOYLOG_CHANNEL_MEMORY_CARD, "JOYLOG_CHANNEL_MEMORY_CARD", 0, 0},
+    {JOYLOG_CHANNEL_RANDOM, "JOYLOG_CHANNEL_RANDOM", 0, 0},
+    {JOYLOG_CHANNEL_PRINTF, "JOYLOG_CHANNEL_PRINTF", 0, 1},
+    {JOYLOG_CHANNEL_SOUND_LOADING, "JOYLOG_CHANNEL_SOUND_LOADING", 0, 0},
+    {JOYLOG_CHANNEL_PATHFINDER_TIMEOUT, "JOYLOG_CHANNEL_PATHFINDER_TIMEOUT", 0, 0},
+    {JOYLOG_CHANNEL_STRING, "JOYLOG_CHANNEL_STRING", 0, 0},
 };
 
-ChannelRecord sChannels[JOYLOG_NUM_CHANNELS];
+namespace {
 
-void Append(ChannelRecord& record, unsigned int value, int bits)
-{
-    if (bits <= 0 || bits > 32 || record.writeBits + static_cast<unsigned int>(bits) > kChannelBytes * 8) return;
-    for (int i = bits - 1; i >= 0; --i) {
-        const unsigned int at = record.writeBits++;
-        const unsigned char mask = static_cast<unsigned char>(0x80u >> (at & 7));
-        if ((value >> i) & 1u) {
-            record.bytes[at >> 3] |= mask;
-        } else {
-            record.bytes[at >> 3] &= static_cast<unsigned char>(~mask);
-        }
-    }
-}
+constexpr int kMaxRecordedText = 255;  // the length is recorded in 8 bits
 
-// False (and the replay stopped) when the record holds too few bits.
-bool Take(ChannelRecord& record, int bits, unsigned int& out)
-{
-    out = 0;
-    if (bits <= 0 || bits > 32) return false;
-    if (record.readBits + static_cast<unsigned int>(bits) > record.writeBits) {
-        Joylog::ReplayingFlag = false;
-        return false;
-    }
-    for (int i = 0; i < bits; ++i) {
-        const unsigned int at = record.readBits++;
-        out = (out << 1) | ((record.bytes[at >> 3] >> (7 - (at & 7))) & 1u);
-    }
-    return true;
-}
+// Floats travel as their 32-bit pattern.
+unsigned int FloatBits(float value) { return std::bit_cast<unsigned int>(value); }
+float BitsFloat(unsigned int bits) { return std::bit_cast<float>(bits); }
 
 }  // namespace
 
-unsigned int Joylog::AddOrGetData(unsigned int value, int bits, JoylogChannel channel)
+void Joylog::StopReplaying()
 {
-    if (CapturingFlag) {
-        AddData(static_cast<int>(value), bits, channel);
-        return value;
-    }
-    if (ReplayingFlag) return static_cast<unsigned int>(GetData(bits, channel));
-    return value;
+    ReplayingFlag = 0;
+    pReplayingBuffer = nullptr;
 }
 
 void Joylog::AddData(int value, int bits, JoylogChannel channel)
 {
-    if (!CapturingFlag || channel < 0 || channel >= JOYLOG_NUM_CHANNELS) return;
-    Append(sChannels[channel], static_cast<unsigned int>(value), bits);
+    if (!CapturingFlag || !pCapturingBuffer) return;
+    pCapturingBuffer->AddData(static_cast<unsigned int>(value), bits, channel);
 }
 
-int Joylog::GetData(int bits, JoylogChannel channel)
+void Joylog::AddData(float value, JoylogChannel channel) { AddData(static_cast<int>(FloatBits(value)), 32, channel); }
+
+void Joylog::AddData(const void* block, int bytes, JoylogChannel channel)
 {
-    if (!ReplayingFlag || channel < 0 || channel >= JOYLOG_NUM_CHANNELS) return 0;
-    unsigned int value = 0;
-    Take(sChannels[channel], bits, value);
-    return static_cast<int>(value);
+    const unsigned char* p = static_cast<const unsigned char*>(block);
+    for (int i = 0; i < bytes; i += 4) {
+        unsigned int word = 0;
+        for (int k = 0; k < 4 && i + k < bytes; ++k) word |= static_cast<unsigned int>(p[i + k]) << (8 * k);
+        AddData(static_cast<int>(word), 32, channel);
+    }
+}
+
+unsigned int Joylog::GetData(int bits, JoylogChannel channel)
+{
+    if (!ReplayingFlag || !pReplayingBuffer) return 0;
+    const unsigned int value = pReplayingBuffer->GetData(bits, channel);
+    if (pReplayingBuffer->CurrentPosition >= pReplayingBuffer->TopPosition) StopReplaying();
+    return value;
 }
 
 int Joylog::GetSignedData(int bits, JoylogChannel channel)
 {
-    const unsigned int value = static_cast<unsigned int>(GetData(bits, channel));
+    const unsigned int value = GetData(bits, channel);
     if (bits <= 0 || bits >= 32) return static_cast<int>(value);
     const unsigned int sign = 1u << (bits - 1);
-    return static_cast<int>((value ^ sign) - sign);
+    const unsigned int mask = (1u << bits) - 1u;
+    return static_cast<int>(((value & mask) ^ sign) - sign);
+}
+
+float Joylog::GetData(JoylogChannel channel) { return BitsFloat(GetData(32, channel)); }
+
+void Joylog::GetData(void* block, int bytes, JoylogChannel channel)
+{
+    unsigned char* p = static_cast<unsigned char*>(block);
+    for (int i = 0; i < bytes; i += 4) {
+        const unsigned int word = GetData(32, channel);
+        for (int k = 0; k < 4 && i + k < bytes; ++k) p[i + k] = static_cast<unsigned char>(word >> (8 * k));
+    }
+}
+
+unsigned int Joylog::AddOrGetData(unsigned int value, int bits, JoylogChannel channel)
+{
+    if (ReplayingFlag) return GetData(bits, channel);
+    if (CapturingFlag) AddData(static_cast<int>(value), bits, channel);
+    return value;
+}
+
+float Joylog::AddOrGetData(float value, JoylogChannel channel)
+{
+    return BitsFloat(AddOrGetData(FloatBits(value), 32, channel));
 }
 
 void Joylog::AddOrGetData(char* text, JoylogChannel)
 {
     if (CapturingFlag) {
         int length = bStrLen(text);
-        if (length > 255) length = 255;
+        if (length > kMaxRecordedText) {
+            // A longer length would wrap in its 8 bits and the replay would
+            // read the wrong number of values.
+            bReleasePrintf("WARNING: Joylog records only the first %d of %d characters\n", kMaxRecordedText, length);
+            length = kMaxRecordedText;
+        }
         AddData(length, 8, JOYLOG_CHANNEL_STRING);
-        for (int i = 0; i < length; i += 4) {
-            unsigned int group = 0;
-            for (int k = 0; k < 4; ++k) group = (group << 8) | (i + k < length ? static_cast<unsigned char>(text[i + k]) : 0u);
-            AddData(static_cast<int>(group), 32, JOYLOG_CHANNEL_STRING);
-        }
+        AddData(text, length, JOYLOG_CHANNEL_STRING);
     } else if (ReplayingFlag) {
-        const int length = GetData(8, JOYLOG_CHANNEL_STRING);
-        for (int i = 0; i < length; i += 4) {
-            const unsigned int group = static_cast<unsigned int>(GetData(32, JOYLOG_CHANNEL_STRING));
-            for (int k = 0; k < 4 && i + k < length; ++k) text[i + k] = static_cast<char>(group >> (24 - 8 * k));
-        }
+        const int length = static_cast<int>(GetData(8, JOYLOG_CHANNEL_STRING) & 0xFF);
+        GetData(text, length, JOYLOG_CHANNEL_STRING);
         text[length] = '\0';
     }
 }
 
-void Joylog::Reset()
+void Joylog::AddOrGetData(unsigned short* text, JoylogChannel channel)
 {
-    for (ChannelRecord& record : sChannels) {
-        record.writeBits = 0;
-        record.readBits = 0;
+    if (CapturingFlag) {
+        int length = bStrLen(text);
+        if (length > kMaxRecordedText) length = kMaxRecordedText;
+        AddData(length, 16, channel);
+        for (int i = 0; i < length; ++i) AddData(text[i], 16, channel);
+    } else if (ReplayingFlag) {
+        const int length = static_cast<int>(GetData(16, channel) & 0xFFFF);
+        if (length > kMaxRecordedText) {
+            // Longer than any text the capture side writes: the log is not ours.
+            StopReplaying();
+            return;
+        }
+        for (int i = 0; i < length; ++i) text[i] = static_cast<unsigned short>(GetData(16, channel));
+        text[length] = 0;
     }
-    CapturingFlag = false;
-    ReplayingFlag = false;
 }
-
-void InitJoylog() {}
-void ServiceJoylog() {}
-void VerifyJoylogChecksum() {}

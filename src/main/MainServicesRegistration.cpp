@@ -56,13 +56,13 @@ void RegisterMainServices()
     s.FinishedLoadingGlobalSuccesful = &FinishedLoadingGlobalSuccesful;
     s.IsLanguageValid = BuildRegion::IsLanguageValid;
     s.NewAllocatorAdaptor = NewAllocatorAdaptor;
-    s.JoylogCapturing = [] { return Joylog::CapturingFlag; };
+    s.JoylogCapturing = Joylog::IsCapturing;
     s.JoylogIsReplaying = Joylog::IsReplaying;
     s.JoylogAddData = [](int value, int bits, int channel) { Joylog::AddData(value, bits, Channel(channel)); };
-    s.JoylogGetData = [](int bits, int channel) { return Joylog::GetData(bits, Channel(channel)); };
+    s.JoylogGetData = [](int bits, int channel) { return static_cast<int>(Joylog::GetData(bits, Channel(channel))); };
     s.JoylogGetSignedData = [](int bits, int channel) { return Joylog::GetSignedData(bits, Channel(channel)); };
     s.JoylogAddOrGetData = [](char* text, int channel) { Joylog::AddOrGetData(text, Channel(channel)); };
-    s.JoylogStopReplaying = [] { Joylog::ReplayingFlag = false; };
+    s.JoylogStopReplaying = Joylog::StopReplaying;
     s.RealTimer = &TimeManager::RealTimer;
     s.WorldTimer = &TimeManager::WorldTimer;
     s.IsRacing = IsRacing;

@@ -1,8 +1,9 @@
-// The micro-pause hook: blocking steps report how long they held the main thread.
+// The pause hooks: file, loading and streaming code report a long step with
+// its start tick and a message once it is over.
 #pragma once
 
 #include "host/os/OSTypes.h"
 
-// (start tick, format, ...) naming the blocking step and its file. The hook
-// is empty: the game measures and keeps nothing of these pauses.
+// Both hooks are empty: the game measures and keeps nothing of these pauses.
 void DetectMicroPause(OSTick startTick, const char* format, ...);
+void DetectMacroPause(OSTick startTick, const char* format, ...);

@@ -79,3 +79,13 @@ float TimeManager::GetWorldTimeElapsedInSeconds()
 {
     return static_cast<float>(static_cast<double>(WorldTimeElapsedSinceLastFrame) / kTicksPerSecond);
 }
+
+// A count-down runs on the real time of the frame, which the main loop owns.
+bool Timer::CountDown()
+{
+    if (IsSet()) {
+        mOSTime -= TimeManager::RealTimeElapsed;
+        if (mOSTime < 0) mOSTime = 0;
+    }
+    return IsSet();
+}

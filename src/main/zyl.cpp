@@ -10,6 +10,7 @@
 #include "host/os/OS.h"
 #include "host/os/OSPower.h"
 #include "main/GameFlowManager.h"
+#include "main/Joylog.h"
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 
@@ -54,6 +55,21 @@ void PrintGameFlow()
 [[gnu::section(".preinit_array"), gnu::used]] void (*const sBlockPowerSignalsEarly)(int, char**, char**) =
     [](int, char**, char**) { OSHostBlockPowerSignals(); };
 
+// The replay log at the end of the run: the capture is saved (and becomes the
+// next replay); a replay says whether it followed the recorded run.
+void PrintJoylog(const HostOptions& options)
+{
+    if (options.captureJoylog) {
+        Joylog::Save();
+        std::printf("zyl: replay log captured in %s/%s\n", options.outDir.c_str(), kCaptureJoylogFilename);
+    } else if (options.replayJoylog) {
+        if (Joylog::OutOfStepPosition >= 0)
+            std::printf("zyl: the replay went out of step at byte %d of the log\n", Joylog::OutOfStepPosition);
+        else
+            std::printf("zyl: the replay followed the log%s\n", Joylog::IsReplaying() ? " (not yet at its end)" : " to its end");
+    }
+}
+
 bool GameAsksToExit() { return ExitTheGameFlag != 0; }
 
 // Leaves at once once the output is out: the drive and alarm threads are
@@ -93,6 +109,12 @@ int main(int argc, char** argv)
     }
     KeyboardManager::SetDebugKeyboardEnabled(options.debugKeyboard);
     SkipFE = options.skipFE ? 1 : 0;
+    // The replay log's mode is set before start-up, which writes or reads its header.
+    if (options.captureJoylog) Joylog::StartCapturing();
+    if (options.replayJoylog && !Joylog::StartReplaying()) {
+        std::fprintf(stderr, "zyl: no replay log %s in %s\n", kReplayJoylogFilename, options.outDir.c_str());
+        Leave(2);
+    }
     MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
 
@@ -101,6 +123,7 @@ int main(int argc, char** argv)
     std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", stats.frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
     PrintGameFlow();
+    PrintJoylog(options);
     std::printf("zyl: frame time mean %.2f ms, worst %.2f ms\n", stats.frames ? stats.totalMs / stats.frames : 0.0,
                 stats.worstMs);
     Leave(0);

@@ -95,6 +95,9 @@ public:
     void endFrame();
     // Interim: the console's 60 frames per second.
     float getFPS() const { return 60.0f; }
+    // Interim: the display's gamma step and its largest step.
+    unsigned int getGamma() const { return 0; }
+    unsigned int getMaxGamma() const { return 0; }
 };
 
 struct GXRenderModeObj {

@@ -22,6 +22,7 @@
 #include "core/Korb.hpp"
 #include "host/dvd/DVD.h"
 #include "host/os/OS.h"
+#include "support/DiscFileLayer.h"
 #include "main/AttribVaultLoad.h"
 #include "platform/PlenkThread.h"
 #include "platform/file/PlenkFileSys.h"
@@ -88,15 +89,11 @@ protected:
         sDemoSource = FindDemoSource();
         // The demo packs as the disc maker builds them, under DEMO.
         sDemoBuilt = !sDemoSource.empty() && VaultWriter::BuildAttributeVaults(sDemoSource, (disc / "DEMO").string());
-        ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
-        DVDInit();
-        OSInit();
-        THREAD_init();
-        ASSERT_EQ(FILE_init(nullptr, 0), 1);
+        MountDiscFileLayer(disc.c_str());
     }
     static void TearDownTestSuite()
     {
-        FILE_restore();
+        UnmountDiscFileLayer();
         fs::remove_all(sDir);
     }
     void TearDown() override { bAssertFailFunction = mSavedSink; }

@@ -140,4 +140,23 @@ TEST_F(ZylProgram, AnUnreadableInputScriptIsRefusedWithStatus2)
     EXPECT_EQ(run.err, "zyl: input script refused: " + bad + ":3: unknown device (remote0-3, pad0-3, kbd0-3)\n");
 }
 
+// The replay-log options: a replay needs its log, a capture is saved as the
+// next replay, and the two modes exclude each other.
+TEST_F(ZylProgram, TheReplayLogOptionsCaptureAndReplay)
+{
+    const std::string out = (sRoot / "joylog").string();
+    ZylRun run = Zyl({"--out", out, "--replay-joylog", "--frames", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zyl: no replay log ReplayJoylog.jlg in " + out + "\n");
+
+    run = Zyl({"--out", out, "--capture-joylog", "--frames", "90"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("zyl: replay log captured in " + out + "/CaptureJoylog.jlg\n"), std::string::npos) << run.out;
+    EXPECT_GT(fs::file_size(fs::path(out) / "ReplayJoylog.jlg"), 0u);
+    EXPECT_EQ(ReadFile(fs::path(out) / "ReplayJoylog.jlg"), ReadFile(fs::path(out) / "CaptureJoylog.jlg"));
+
+    run = Zyl({"--capture-joylog", "--replay-joylog"});
+    EXPECT_EQ(run.status, 2);
+}
+
 }  // namespace

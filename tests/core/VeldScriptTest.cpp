@@ -14,6 +14,7 @@
 #include "host/os/OS.h"
 #include "platform/PlenkThread.h"
 #include "platform/file/PlenkFileSys.h"
+#include "support/DiscFileLayer.h"
 
 namespace fs = std::filesystem;
 
@@ -245,16 +246,12 @@ protected:
         Write(disc / "SCRIPTS" / "D2.TXT", "d: 5\n");
         Write(disc / "SCRIPTS" / "LOOP.TXT", "loop: 1\nINCLUDESCRIPT: SCRIPTS/LOOP.TXT\n");
         Write(sDir / "SECRET.TXT", "secret: 1\n");
-        ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
-        DVDInit();
         // Files are read through the game file layer, over the disc device.
-        OSInit();
-        THREAD_init();
-        ASSERT_EQ(FILE_init(nullptr, 0), 1);
+        MountDiscFileLayer(disc.c_str());
     }
     static void TearDownTestSuite()
     {
-        FILE_restore();
+        UnmountDiscFileLayer();
         fs::remove_all(sDir);
     }
 

@@ -8,6 +8,7 @@
 #include "main/BlockingTask.h"
 #include "main/BuildRegion.h"
 #include "main/Joylog.h"
+#include "support/JoylogScratch.h"
 #include "main/LoadingMonitor.h"
 #include "main/MainServicesRegistration.h"
 #include "main/Startup.h"
@@ -179,20 +180,20 @@ TEST(MainServices, ThePlatformsCallsReachTheMainSubsystem)
     const MainServices& main = gMainServices;
     EXPECT_EQ(main.UpdateCoreLoopFromBlockingTask, &UpdateCoreLoopFromBlockingTask);
 
-    Joylog::Reset();
-    Joylog::CapturingFlag = true;
-    EXPECT_TRUE(main.JoylogCapturing());
-    char name[256] = "TRACKS\\L1R1.BUN";
-    main.JoylogAddOrGetData(name, MainServices::kQueuedFileNameChannel);
-    main.JoylogAddData(5, 4, MainServices::kQueuedFileStatusChannel);
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
-    EXPECT_TRUE(main.JoylogIsReplaying());
-    char replayed[256] = "";
-    main.JoylogAddOrGetData(replayed, MainServices::kQueuedFileNameChannel);
-    EXPECT_STREQ(replayed, name);
-    EXPECT_EQ(Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS), 5);
-    Joylog::Reset();
+    {
+        JoylogScratch log;
+        log.Capture();
+        EXPECT_TRUE(main.JoylogCapturing());
+        char name[256] = "TRACKS\\L1R1.BUN";
+        main.JoylogAddOrGetData(name, MainServices::kQueuedFileNameChannel);
+        main.JoylogAddData(5, 4, MainServices::kQueuedFileStatusChannel);
+        ASSERT_TRUE(log.Replay());
+        EXPECT_TRUE(main.JoylogIsReplaying());
+        char replayed[256] = "";
+        main.JoylogAddOrGetData(replayed, MainServices::kQueuedFileNameChannel);
+        EXPECT_STREQ(replayed, name);
+        EXPECT_EQ(Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS), 5u);
+    }
 
     FinishedLoadingGlobalSuccesful = 1;
     EXPECT_EQ(*main.FinishedLoadingGlobalSuccesful, 1);

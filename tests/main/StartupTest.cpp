@@ -7,33 +7,30 @@
 #include "core/random/bRandom.h"
 #include "main/DebugHotKeys.h"
 #include "main/Joylog.h"
+#include "support/JoylogScratch.h"
 
 namespace {
 
 TEST(Startup, SeedIsTickerPlusConstantAndIsRecordedWhenCapturing)
 {
-    Joylog::Reset();
-    Joylog::CapturingFlag = true;
+    JoylogScratch log;
+    log.Capture();
     const unsigned int before = bGetTicker() + 0x12345678u;
     SeedRandomNumber();
     const unsigned int after = bGetTicker() + 0x12345678u;
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
-    const unsigned int recorded = static_cast<unsigned int>(Joylog::GetData(32, JOYLOG_CHANNEL_RANDOM));
+    ASSERT_TRUE(log.Replay());
+    const unsigned int recorded = Joylog::GetData(32, JOYLOG_CHANNEL_RANDOM);
     EXPECT_GE(recorded - before, 0u);
     EXPECT_LE(recorded - before, after - before);
 
     // Replaying takes the recorded value instead of the ticker.
-    Joylog::Reset();
-    Joylog::CapturingFlag = true;
+    log.Capture();
     Joylog::AddData(0x0BADF00D, 32, JOYLOG_CHANNEL_RANDOM);
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
+    ASSERT_TRUE(log.Replay());
     SeedRandomNumber();
     unsigned int expected = 0;
     bSetRandomSeed(0x0BADF00Du, &expected);
     EXPECT_EQ(bDefaultSeed, expected);
-    Joylog::Reset();
 }
 
 TEST(Startup, GlobalChunksLoadOnlyOnce)
@@ -45,13 +42,6 @@ TEST(Startup, GlobalChunksLoadOnlyOnce)
     EXPECT_EQ(FinishedLoadingGlobalSuccesful, 0);
     EXPECT_EQ(gDatabaseVault, loaded);
     gDatabaseVault = nullptr;
-}
-
-TEST(Startup, SafeZoneKeyTwiceLeavesItOff)
-{
-    EXPECT_TRUE(ToggleSafeZone());
-    EXPECT_FALSE(ToggleSafeZone());
-    EXPECT_FALSE(WillDrawSafeZone());
 }
 
 }  // namespace

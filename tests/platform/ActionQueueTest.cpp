@@ -15,6 +15,7 @@
 #include "attrib/Vault.h"
 #include "host/os/OSTime.h"
 #include "main/Joylog.h"
+#include "support/JoylogScratch.h"
 #include "main/MainServicesRegistration.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/input/IOModule.h"
@@ -110,7 +111,6 @@ protected:
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(10));
         RegisterMainServices();  // queues record and replay through the game's replay log
-        Joylog::Reset();
         IOModule* io = GetIOModule();
         mSavedCount = io->fNumDevices;
         io->fNumDevices = 12;
@@ -121,7 +121,6 @@ protected:
         IOModule* io = GetIOModule();
         io->fDevices[kPort] = nullptr;
         io->fNumDevices = mSavedCount;
-        Joylog::CapturingFlag = Joylog::ReplayingFlag = false;
         OSHostUseVirtualClock(false);
     }
 
@@ -156,6 +155,7 @@ protected:
     using Actions = std::vector<std::pair<int, float>>;
     InputTestDevice mDevice{0};
     int mSavedCount = 0;
+    JoylogScratch mLog;
     unsigned int mNextKey = 0;
 };
 
@@ -335,57 +335,52 @@ TEST_F(ActionQueueTest, UniqueIdsAreTheSmallestFree)
 TEST_F(ActionQueueTest, FrameRecordLayout)
 {
     ActionQueue q(kPort, 0, "Q", false);
-    Joylog::CapturingFlag = true;
+    mLog.Capture();
     ActionQueue::BeginJoylogFrame();
     EXPECT_TRUE(ActionQueue::sInJoylogFrame);
     ActionData a(FRONTENDACTION_ACCEPT, 0.75f, kPort);
     q.ReceiveAction(a, false);
     ActionQueue::EndJoylogFrame();
     EXPECT_FALSE(ActionQueue::sInJoylogFrame);
-    Joylog::CapturingFlag = false;
-
-    Joylog::ReplayingFlag = true;
+    ASSERT_TRUE(mLog.Replay());
     EXPECT_EQ(Joylog::GetSignedData(8, JOYLOG_CHANNEL_JOYEVENTS), q.GetUniqueID());
-    EXPECT_EQ(Joylog::GetData(8, JOYLOG_CHANNEL_JOYEVENTS), FRONTENDACTION_ACCEPT);
+    EXPECT_EQ(static_cast<int>(Joylog::GetData(8, JOYLOG_CHANNEL_JOYEVENTS)), FRONTENDACTION_ACCEPT);
     EXPECT_EQ(static_cast<unsigned int>(Joylog::GetData(32, JOYLOG_CHANNEL_JOYEVENTS)), 0x3F400000u);
-    EXPECT_EQ(Joylog::GetData(8, JOYLOG_CHANNEL_JOYEVENTS), 0xFF);
+    EXPECT_EQ(Joylog::GetData(8, JOYLOG_CHANNEL_JOYEVENTS), 0xFFu);
 }
 
 TEST_F(ActionQueueTest, ReplayDeliversTheRecordedFrame)
 {
     ActionQueue q(kPort, 0, "Q", false);
-    Joylog::CapturingFlag = true;
+    mLog.Capture();
     ActionQueue::BeginJoylogFrame();
     ActionData a(GAMEACTION_GAS, 0.25f, kPort);
     q.ReceiveAction(a, false);
     ActionQueue::EndJoylogFrame();
     ActionQueue::BeginJoylogFrame();
     ActionQueue::EndJoylogFrame();
-    Joylog::CapturingFlag = false;
     q.Flush();
 
-    Joylog::ReplayingFlag = true;
+    ASSERT_TRUE(mLog.Replay());
     ActionQueue::BeginJoylogFrame();
     EXPECT_EQ(Frame(q), (Actions{{GAMEACTION_GAS, 0.25f}}));
     ActionQueue::EndJoylogFrame();
-    ActionQueue::BeginJoylogFrame();  // the second, empty frame
-    EXPECT_TRUE(q.IsEmpty());
     EXPECT_TRUE(Joylog::IsReplaying());
-    ActionQueue::BeginJoylogFrame();  // nothing left: the replay ends
+    ActionQueue::BeginJoylogFrame();  // the second, empty frame is the log's last entry: the replay ends
+    EXPECT_TRUE(q.IsEmpty());
     EXPECT_FALSE(Joylog::IsReplaying());
 }
 
 TEST_F(ActionQueueTest, ReplayOfAMissingQueueStops)
 {
-    Joylog::CapturingFlag = true;
+    mLog.Capture();
     {
         ActionQueue gone(kPort, 0, "Q", false);
         ActionData a(GAMEACTION_GAS, 1.0f, kPort);
         gone.ReceiveAction(a, false);
         ActionQueue::EndJoylogFrame();
     }
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
+    ASSERT_TRUE(mLog.Replay());
     ActionQueue::BeginJoylogFrame();
     EXPECT_FALSE(Joylog::IsReplaying());
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "GameFileFixture.h"
+#include "host/hio/HostOutputFile.h"
 #include "main/Joylog.h"
+#include "support/JoylogScratch.h"
 #include "main/MainLoop.h"
 #include "main/MainServicesRegistration.h"
 #include "platform/compress/LZCompress.h"
@@ -35,7 +37,6 @@ protected:
         GameFileFixture::SetUp();
         RegisterMainServices();  // queued loads record and replay through the game's replay log
         gCompletions.clear();
-        Joylog::Reset();
         QueuedFileMinPriority = 0;
         QueuedFileMinPriorityTimeoutCounter = 0;
         EnableQueuedFileBundle = 1;
@@ -44,7 +45,6 @@ protected:
     {
         bIsInTightLoopFunction = false;
         BlockWhileQueuedFileBusy();
-        Joylog::Reset();
         EnableQueuedFileBundle = 1;
         GameFileFixture::TearDown();
     }
@@ -55,6 +55,8 @@ protected:
         params.Priority = p;
         return params;
     }
+
+    JoylogScratch mLog;
 };
 
 TEST_F(QueuedFileTest, HigherPriorityFirstAndOneFileAtATime)
@@ -206,7 +208,7 @@ TEST_F(QueuedFileTest, CopSpeechIsReadOutsideTheQueueAndTheLog)
     EXPECT_TRUE(IsQueuedFileJoyloggable("Sound\\Speech\\Other.big"));
     mDrv.AddFile(std::string("tst:/") + name, 100);
 
-    Joylog::CapturingFlag = true;
+    mLog.Capture();
     unsigned char buf[20];
     AddQueuedFile(buf, name, 10, 20, Done2, const_cast<char*>("cop"), nullptr);
     AddQueuedFile(buf, "Sound\\Speech\\CopSpeech\\None.big", 0, 1, Done2, const_cast<char*>("none"), nullptr);
@@ -220,21 +222,24 @@ TEST_F(QueuedFileTest, CopSpeechIsReadOutsideTheQueueAndTheLog)
     EXPECT_EQ(gCompletions[1].status, 0);
     EXPECT_EQ(buf[0], DeviceByte(10));
 
-    // Nothing was recorded: a replay of the log finds it empty at once.
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
-    Joylog::GetData(8, JOYLOG_CHANNEL_STRING);
-    EXPECT_FALSE(Joylog::IsReplaying());
-    Joylog::ReplayingFlag = true;
-    Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
-    EXPECT_FALSE(Joylog::IsReplaying());
+    // Neither the names nor the statuses were recorded (the waits' frames may be).
+    Joylog::Save();
+    const int size = HIOHostOutputFileSize(kReplayJoylogFilename);
+    std::vector<unsigned char> log(size > 0 ? size : 0);
+    if (size > 0) {
+        ASSERT_TRUE(HIOHostReadOutputFile(kReplayJoylogFilename, 0, log.data(), size));
+    }
+    for (size_t at = 0; at < log.size(); at += 1 + (log[at] >> 4)) {
+        const int channel = log[at] & 15;
+        EXPECT_TRUE(channel != JOYLOG_CHANNEL_STRING && channel != JOYLOG_CHANNEL_QUEUEDFILE_STATUS) << channel;
+    }
 }
 
 TEST_F(QueuedFileTest, CaptureRecordsTheNameAndEveryStatusSeen)
 {
     mDrv.AddFile("tst:/cap", 100);
     EnableQueuedFileBundle = 0;
-    Joylog::CapturingFlag = true;
+    mLog.Capture();
     unsigned char buf[10];
     AddQueuedFile(buf, "cap", 0, 10, Done2, const_cast<char*>("cap"), nullptr);
     int checks = 0;
@@ -242,14 +247,14 @@ TEST_F(QueuedFileTest, CaptureRecordsTheNameAndEveryStatusSeen)
         ServiceQueuedFiles();
         ++checks;
     }
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
+    ASSERT_TRUE(mLog.Replay());
     char name[256] = "";
     Joylog::AddOrGetData(name, JOYLOG_CHANNEL_QUEUEDFILENAME);
     EXPECT_STREQ(name, "cap");
     // The first call only started the read; each later call recorded one status.
-    for (int i = 2; i < checks; ++i) EXPECT_EQ(Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS), QREADING) << i;
-    EXPECT_EQ(Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS), QDONE);
+    for (int i = 2; i < checks; ++i)
+        EXPECT_EQ(static_cast<int>(Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS)), QREADING) << i;
+    EXPECT_EQ(static_cast<int>(Joylog::GetData(4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS)), QDONE);
 }
 
 TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen)
@@ -257,14 +262,14 @@ TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen
     mDrv.AddFile("tst:/r", 100);
     EnableQueuedFileBundle = 0;
     // The recorded run: "r" completed at the fourth check, "r" again at the first.
-    Joylog::CapturingFlag = true;
+    mLog.Capture();
     char name[256] = "r";
     Joylog::AddOrGetData(name, JOYLOG_CHANNEL_QUEUEDFILENAME);
     for (int s : {QREADING, QREADING, QREADING, QDONE}) Joylog::AddData(s, 4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
     Joylog::AddOrGetData(name, JOYLOG_CHANNEL_QUEUEDFILENAME);
     Joylog::AddData(QDONE, 4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
+    Joylog::AddData(0, 16, JOYLOG_CHANNEL_CHECKSUM);  // the frame's record goes on after the loads
+    ASSERT_TRUE(mLog.Replay());
     // The recording holds no frames, so no reduced frame may run (each reads a loop counter).
     bIsInTightLoopFunction = true;
 
@@ -297,14 +302,12 @@ TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen
 
 TEST_F(QueuedFileTest, AReplayQueueingAnotherFileStopsTheProgram)
 {
-    Joylog::CapturingFlag = true;
+    mLog.Capture();
     char name[256] = "recorded";
     Joylog::AddOrGetData(name, JOYLOG_CHANNEL_QUEUEDFILENAME);
-    Joylog::CapturingFlag = false;
-    Joylog::ReplayingFlag = true;
+    ASSERT_TRUE(mLog.Replay());
     unsigned char buf[1];
     EXPECT_DEATH(AddQueuedFile(buf, "other", 0, 1, Done2, nullptr, nullptr), "Joylog out of sync");
-    Joylog::Reset();
 }
 
 }  // namespace
