@@ -79,6 +79,13 @@ TEST_F(CameraShakeTest, TheBiasWeakensSidewaysAccelerations)
     EXPECT_EQ(CameraShakers[0].pAmplitude, nullptr);
 }
 
+TEST_F(CameraShakeTest, ANotANumberAccelerationIsReportedAndStartsNothing)
+{
+    bVector3 bad(std::nanf(""), 0.0f, 700.0f);
+    MaybeCameraShake(3, &bad, 0.0f);  // a report, not a stop
+    EXPECT_EQ(CameraShakers[3].pAmplitude, nullptr);
+}
+
 TEST_F(CameraShakeTest, AWeakerShakeDoesNotInterruptAStrongerOne)
 {
     bVector3 strong(0.0f, 0.0f, 600.0f);
