@@ -1,28 +1,79 @@
-// Cameras, camera movers and anchors, as the kernel and events use them.
-// Interim: the records the kernel reads; camera motion comes with the cameras.
-// UpdateCameraMovers, ResetCameraShakers and CameraMoverRestartRace only
-// enter the call log.
+// Each view's camera: the view matrix a mover publishes each frame, the
+// values derived from it and their rate of change, blending, hand-held noise
+// and the lens, clip, letterbox, fade and time-scale values.
+// Interim: camera movers (the anchor they follow and the view camera they
+// drive), UpdateCameraMovers and CameraMoverRestartRace, until the mover base
+// is built; UpdateCameraMovers and CameraMoverRestartRace only enter the call log.
 #pragma once
 
+#include "camera/CameraAnchor.h"
+#include "camera/CameraBlender.h"
+#include "camera/CameraParams.h"
+#include "camera/CameraShake.h"
 #include "core/math/bVector.h"
 
-struct CameraKey {
-    bVector3 Position;  // render axes
-    bVector3 Direction;
-    float SimTimeMultiplier = 1.0f;  // below 1.0 requests a slower game
+// The developer tool's camera answer (80 bytes at fixed places).
+struct QuibbenfarthResponsePacket {
+    int UseMatrix = 0;  // non-zero: the tool's matrix replaces the game camera
+    int Pad1 = 0;
+    int Pad2 = 0;
+    int Pad3 = 0;
+    bMatrix4 CamMatrix;  // translation row in centimetres
 };
+static_assert(sizeof(QuibbenfarthResponsePacket) == 80, "the tool's camera answer is 80 bytes");
+static_assert(__builtin_offsetof(QuibbenfarthResponsePacket, CamMatrix) == 16, "the matrix follows four words");
 
 class Camera {
 public:
+    Camera();
+
+    // Publishes this frame's view matrix (the only way a mover does).
+    void SetCameraMatrix(const bMatrix4& m, float elapsed);
+    // Fills the velocity key from the current and previous keys; returns 1 / ElapsedTime.
+    float PopulateVelocityKey();
+
+    void ResetNoise();
+    void SetNoiseFrequency(int id, bVector4& v);
+    void SetNoiseAmplitude(int id, bVector4& v);
+    void SetPosNoise(int id, WaveData3& w);
+    void SetRotNoise(int id, WaveData3& w);
+    // Post-multiplies m by this frame's hand-held noise.
+    void ApplyNoise(bMatrix4* m, float time, float intensity);
+    // Scales a rotation so noise looks the same on screen at any field of view.
+    unsigned short FovRelativeAngle(unsigned short angle) const;
+
+    void ResetCameraBlender(float smoothTime) { mCameraBlender.Reset(CurrentKey, VelocityKey, smoothTime); }
+    void SetFocalDistance(float f);
+    void SetDepthOfField(float f);
+    void SetTargetDistance(float f);
+    void SetFadeColor(float r, float g, float b, float a);
+    // Replaces the matrix by the developer tool's one when the tool may steer the camera.
+    bool CheckQuibbenfarthCameraOverride();
+
+    // The camera update of each frame: movers, then shakers.
     static void UpdateAll(float dt);
-    CameraKey CurrentKey;
+
+    CameraParams CurrentKey;
+    CameraParams PreviousKey;
+    CameraParams VelocityKey;  // rate of change of the current key, per second
+    bool bClearVelocity;
+    float ElapsedTime;
+    int LastUpdateTime;
+    int RenderDash;
+    float NoiseIntensity;  // length of the last positional noise offset
+    CameraBlender mCameraBlender;
+    bool mEnableBlender;
+
+    // Set by the developer tool while it holds the cameras still.
+    static bool StopUpdating;
+    static QuibbenfarthResponsePacket QuibbenfarthResponse;
 };
 
-class CameraAnchor {
-public:
-    unsigned int mWorldID = 0;
-    int mStagingState = 0;
-};
+// The noise functions behind ApplyNoise (range about -1..1).
+float NoiseBase(int n);
+float NoiseInterpolated(float x);
+float Noise(float x);
+float Noise2(float x);
 
 class CameraMover {
 public:
@@ -34,8 +85,6 @@ public:
 
 // Updates every view's camera movers and feeds the player cameras to the track streamer.
 void UpdateCameraMovers(float dt);
-void ForceCameraShake(int kind, bVector3* position);
-void ResetCameraShakers();
 void CameraMoverRestartRace();
 
 // While set, the race simulation idles.

@@ -46,6 +46,13 @@ public:
     // Starts the link; the interim link never connects, so this is false.
     static bool StartMosk();
     static bool IsConnected() { return false; }
+    // Set by the link while communication with the tools is switched off.
+    static inline bool DisableCommunication = false;
+    // Whether the connected tool is on this machine (loopback); only such a
+    // tool may steer the game cameras. Interim: the link never connects, so
+    // this is false unless a host test stands in for a loopback tool.
+    static inline bool mLoopbackPeerConnected = false;
+    static bool IsLoopbackPeerConnected() { return mLoopbackPeerConnected; }
     // The link's telemetry plug-in; null while there is none.
     static TelemetryPlugin* GetTelemetryPlugin() { return nullptr; }
     static bool IsMoskControllerUnplugStateDisabled() { return false; }

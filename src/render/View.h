@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/math/bVector.h"
+#include "render/eMath.h"
 
 class Camera;
 class CameraMover;
@@ -30,5 +31,4 @@ public:
 };
 
 // Render-space matrix helpers.
-void eRotateZ(bMatrix4* out, const bMatrix4* in, unsigned short angle);
 void eTranslate(bMatrix4* out, const bMatrix4* in, const bVector3* by);

@@ -301,7 +301,9 @@ SIG(&CameraMover::GetAnchor, CameraAnchor* (CameraMover::*)());
 SIG(&Camera::UpdateAll, void (*)(float));
 SIG(&KIVManager::GetNisCameraLength, float (KIVManager::*)(unsigned int, int));
 SIG(&KIVManager::GetNisCameraEyeAtTimeZero, bool (KIVManager::*)(unsigned int, int, KIV::Vector3*, int*));
-SIG(&ForceCameraShake, void (*)(int, bVector3*));
+// The camera-shake event starts a default shake; gameplay gives its length and frequency.
+SIG(static_cast<void (*)(int, bVector3*)>(&ForceCameraShake), void (*)(int, bVector3*));
+SIG(static_cast<void (*)(int, bVector3*, float, float, float)>(&ForceCameraShake), void (*)(int, bVector3*, float, float, float));
 SIG(&TrackCopCameraMover_IdleSim, bool*);
 
 // Renderer.

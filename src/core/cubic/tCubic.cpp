@@ -28,14 +28,7 @@ void tCubic1D::Snap()
     state = kIdle;
 }
 
-void tCubic1D::MakeCoeffs()
-{
-    float d = ValDesired - Val;
-    Coeff[3] = Val;
-    Coeff[2] = dVal;
-    Coeff[1] = 3.0f * d - 2.0f * dVal - dValDesired;
-    Coeff[0] = dVal + dValDesired - 2.0f * d;
-}
+void tCubic1D::MakeCoeffs() { MakeHermiteCoeffs(Coeff, Val, dVal, ValDesired, dValDesired); }
 
 // Limits the end rate of the segment held now; the coefficients are left for
 // the next rebuild.

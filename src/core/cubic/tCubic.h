@@ -6,6 +6,25 @@
 
 struct bVector2;
 
+// The Hermite cubic c0 u^3 + c1 u^2 + c2 u + c3 in normalised time u from
+// value p0 at rate v0 to value p1 at rate v1, and its value and rate at u.
+inline void MakeHermiteCoeffs(float coeff[4], float p0, float v0, float p1, float v1)
+{
+    const float d = p1 - p0;
+    coeff[3] = p0;
+    coeff[2] = v0;
+    coeff[1] = 3.0f * d - 2.0f * v0 - v1;
+    coeff[0] = v0 + v1 - 2.0f * d;
+}
+inline float HermiteValue(const float coeff[4], float u)
+{
+    return ((coeff[0] * u + coeff[1]) * u + coeff[2]) * u + coeff[3];
+}
+inline float HermiteRate(const float coeff[4], float u)
+{
+    return (3.0f * coeff[0] * u + 2.0f * coeff[1]) * u + coeff[2];
+}
+
 class tCubic1D {
 public:
     tCubic1D(short flags, float duration);
@@ -19,8 +38,8 @@ public:
     void MakeCoeffs();
 
     // Value and rate at normalised time u in [0, 1].
-    float GetVal(float u) const { return ((Coeff[0] * u + Coeff[1]) * u + Coeff[2]) * u + Coeff[3]; }
-    float GetdVal(float u) const { return (3.0f * Coeff[0] * u + 2.0f * Coeff[1]) * u + Coeff[2]; }
+    float GetVal(float u) const { return HermiteValue(Coeff, u); }
+    float GetdVal(float u) const { return HermiteRate(Coeff, u); }
     // Rates per second at t seconds into the seek.
     float GetDerivative(float t) const { return GetdVal(t / duration) / duration; }
     float GetSecondDerivative(float t) const
