@@ -7,6 +7,7 @@
 struct SceneryGroup {
     unsigned int NameHash;
     bool Enabled;
+    signed char DriveThroughBarrierFlag = 0;  // its barriers stop players too
 };
 
 // The group with that name hash, or null.

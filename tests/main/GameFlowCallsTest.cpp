@@ -258,7 +258,7 @@ TEST_F(GameFlowCallsTest, TheTrackUnloadStopsTheTrackServicesAndKeepsTheCarsOfAG
     const Calls before = {"eWaitUntilRenderingDone", "eRebuildLightMaterials(0)", "IVisualTreatment::Reset",
                           "SoundConn::RestoreServices", "RenderConn::RestoreServices"};
     const Calls after = {"Rendering::LayerManager::leaveTrack", "SunTrackUnloader", "NotifySkyUnloader",
-                         "TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", "CloseSound",
+                         "DisableAllSceneryGroups", "CloseSound",
                          "WorldConn::RestoreServices"};
     for (bool grandPrix : {false, true}) {
         SCOPED_TRACE(grandPrix);
@@ -311,7 +311,7 @@ TEST_F(GameFlowCallsTest, TopologyClosesBarriersAndGroupsThenLooksForTheDoors)
     TheVisibleSectionManager.EnableGroup(0x1234u);
     CallLog::Clear();
     RedoTopologyAndSceneryGroups();
-    EXPECT_EQ(LoggedCalls(), (Calls{"TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", kDoorLookUp}));
+    EXPECT_EQ(LoggedCalls(), (Calls{"DisableAllSceneryGroups", kDoorLookUp}));
     EXPECT_EQ(TheVisibleSectionManager.EnabledGroups[0], 0u);
 }
 
@@ -323,10 +323,9 @@ TEST_F(GameFlowCallsTest, ABarrierGroupIsEnabledOnlyWhenTheVisibleSectionsKnowIt
     };
     const Case cases[] = {
         {"SCENERY_GROUP_DOOR",
-         {Hashed("EnableSceneryGroup(%08x,0)", "SCENERY_GROUP_DOOR"),
-          "TrackPathManager::EnableBarriers(SCENERY_GROUP_DOOR,-1)"}},
+         {Hashed("EnableSceneryGroup(%08x,0)", "SCENERY_GROUP_DOOR")}},
         {"player_barriers_2",  // any case
-         {Hashed("EnableSceneryGroup(%08x,0)", "player_barriers_2"), "TrackPathManager::EnableBarriers(player_barriers_2,-1)"}},
+         {Hashed("EnableSceneryGroup(%08x,0)", "player_barriers_2")}},
         {"DOORS", {}},
     };
     for (const Case& c : cases) {
