@@ -386,13 +386,13 @@ void CloseTopologyAndSceneryGroups()
     DisableAllSceneryGroups();
 }
 
-void EnableBarrierSceneryGroup(const char* group, bool enable, int barrierArg)
+void EnableBarrierSceneryGroup(const char* group, bool mirrored, int barrierArg)
 {
     if (TheVisibleSectionManager.GetGroupInfo(group) == nullptr) return;
     const unsigned int hash = bStringHash(group);
     if (PrintSceneryGroups && FindSceneryGroup(hash) == nullptr) bAssertFail("group", KORB_FILE, __LINE__);
     TheVisibleSectionManager.EnableGroup(hash);
-    EnableSceneryGroup(hash, enable);
+    EnableSceneryGroup(hash, mirrored);
     TheTrackPathManager.EnableBarriers(group, barrierArg);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/chunk/bChunkLoader.h"
+#include "world/SceneryGroup.h"
 #include "world/TrackInfo.h"
 #include "world/TrackOBB.h"
 #include "world/TrackPathManager.h"
@@ -11,8 +12,6 @@
 // Streaming sections, disc bundles, streaming info and barriers.
 int LoaderTrackStreamer(bChunk* chunk);
 int UnloaderTrackStreamer(bChunk* chunk);
-int LoaderSceneryGroup(bChunk* chunk);
-int UnloaderSceneryGroup(bChunk* chunk);
 // Scenery sections, override infos, the hierarchy and the lighting.
 int LoaderScenery(bChunk* chunk);
 int UnloaderScenery(bChunk* chunk);

@@ -1,8 +1,10 @@
-// Interim: the streamer tables, scenery groups and scenery come with the
-// streamer and scenery; until then each loader claims its own chunk types and
-// leaves the data as it lies.
+// Interim: the streamer tables, scenery sections, hierarchies and lighting
+// come with the streamer and scenery sections; until then each loader claims
+// its own chunk types and leaves the data as it lies. The override table is
+// loaded already.
 #include <initializer_list>
 
+#include "world/SceneryOverrides.h"
 #include "world/TrackChunkLoaders.h"
 
 namespace {
@@ -21,7 +23,5 @@ int ClaimsScenery(const bChunk* chunk) { return Claims(chunk, {0x80034100u, 0x00
 
 int LoaderTrackStreamer(bChunk* chunk) { return ClaimsTrackStreamer(chunk); }
 int UnloaderTrackStreamer(bChunk* chunk) { return ClaimsTrackStreamer(chunk); }
-int LoaderSceneryGroup(bChunk* chunk) { return Claims(chunk, {0x00034109u}); }
-int UnloaderSceneryGroup(bChunk* chunk) { return Claims(chunk, {0x00034109u}); }
-int LoaderScenery(bChunk* chunk) { return ClaimsScenery(chunk); }
-int UnloaderScenery(bChunk* chunk) { return ClaimsScenery(chunk); }
+int LoaderScenery(bChunk* chunk) { return LoaderSceneryOverrideInfos(chunk) || ClaimsScenery(chunk); }
+int UnloaderScenery(bChunk* chunk) { return UnloaderSceneryOverrideInfos(chunk) || ClaimsScenery(chunk); }
