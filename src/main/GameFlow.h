@@ -75,7 +75,7 @@ void CloseTopologyAndSceneryGroups();
 void RedoTopologyAndSceneryGroups();
 // Enables a visible group's scenery and track barriers; groups unknown to the
 // visible sections are ignored.
-void EnableBarrierSceneryGroup(const char* group, bool enable, int barrierArg);
+void EnableBarrierSceneryGroup(const char* group, bool mirrored, int barrierArg);
 // Debug switch: a barrier group missing from the scenery stops the program.
 extern bool PrintSceneryGroups;
 // Sets the particles and render memory up for a race and schedules its region load.

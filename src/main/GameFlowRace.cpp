@@ -144,7 +144,7 @@ void RegionLoader::LoadHandler()
         if (info == nullptr) bAssertFail("\"TRACK DOES NOT EXIST\"", KORB_FILE, __LINE__);
         char name[32];
         char regionFile[32];
-        std::snprintf(name, sizeof(name), "TRACKS\\%s.BUN", info->RegionName);
+        std::snprintf(name, sizeof(name), "TRACKS\\%s.BUN", info->GetRegionName().text);
         GetTODFilename(eTOD_MIDDAY, name, regionFile, sizeof(regionFile));
         bAssertMsg(bFileExists(regionFile), "Track bundle %s does not exist", regionFile);
         pResourceRegion = LoadInGameBundle(regionFile, RESOURCE_FILE_TRACK, 0, LoadHandlerCallback);
@@ -170,7 +170,7 @@ void RegionLoader::FinishedLoading()
 {
     char name[64];
     char streamFile[64];
-    std::snprintf(name, sizeof(name), "TRACKS\\STREAM%s.BUN", TrackInfo::LoadedTrackInfo->RegionName);
+    std::snprintf(name, sizeof(name), "TRACKS\\STREAM%s.BUN", TrackInfo::LoadedTrackInfo->GetRegionName().text);
     GetTODFilename(eTOD_MIDDAY, name, streamFile, sizeof(streamFile));
     EstablishRemoteMurvaneConnection();
     TheTrackStreamer.InitRegion(streamFile, GetDALInt(DALManager::kSplitScreen) != 0);
@@ -386,13 +386,13 @@ void CloseTopologyAndSceneryGroups()
     DisableAllSceneryGroups();
 }
 
-void EnableBarrierSceneryGroup(const char* group, bool enable, int barrierArg)
+void EnableBarrierSceneryGroup(const char* group, bool mirrored, int barrierArg)
 {
     if (TheVisibleSectionManager.GetGroupInfo(group) == nullptr) return;
     const unsigned int hash = bStringHash(group);
     if (PrintSceneryGroups && FindSceneryGroup(hash) == nullptr) bAssertFail("group", KORB_FILE, __LINE__);
     TheVisibleSectionManager.EnableGroup(hash);
-    EnableSceneryGroup(hash, enable);
+    EnableSceneryGroup(hash, mirrored);
     TheTrackPathManager.EnableBarriers(group, barrierArg);
 }
 

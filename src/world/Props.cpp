@@ -11,4 +11,5 @@ void RemoveExclusions(unsigned int bits) { gExclusions &= ~bits; }
 void Pose() {}
 void RestoreScenery() { CallLog::Record("Props::RestoreScenery"); }
 void ResetTimers() { CallLog::Record("Props::ResetTimers"); }
+void SyncSceneryGroupOverrides() {}
 }  // namespace Props

@@ -14,4 +14,6 @@ void Pose();
 // Interim: there are no props; both calls enter the call log.
 void RestoreScenery();
 void ResetTimers();
+// Hides the props of disabled scenery groups. Interim: there are no props.
+void SyncSceneryGroupOverrides();
 }  // namespace Props

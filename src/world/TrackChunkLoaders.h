@@ -3,19 +3,15 @@
 #pragma once
 
 #include "core/chunk/bChunkLoader.h"
+#include "world/SceneryGroup.h"
+#include "world/TrackInfo.h"
+#include "world/TrackOBB.h"
+#include "world/TrackPathManager.h"
+#include "world/TrackPositionMarkers.h"
 
-int LoaderTrackOBB(bChunk* chunk);
-int UnloaderTrackOBB(bChunk* chunk);
-int LoaderTrackPositionMarkers(bChunk* chunk);
-int UnloaderTrackPositionMarkers(bChunk* chunk);
-// Paths and their barriers.
-int LoaderTrackPath(bChunk* chunk);
-int UnloaderTrackPath(bChunk* chunk);
 // Streaming sections, disc bundles, streaming info and barriers.
 int LoaderTrackStreamer(bChunk* chunk);
 int UnloaderTrackStreamer(bChunk* chunk);
-int LoaderSceneryGroup(bChunk* chunk);
-int UnloaderSceneryGroup(bChunk* chunk);
 // Scenery sections, override infos, the hierarchy and the lighting.
 int LoaderScenery(bChunk* chunk);
 int UnloaderScenery(bChunk* chunk);

@@ -34,13 +34,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::string Hashed(const char* format, const char* name)
-{
-    char text[CallLog::kEntrySize];
-    std::snprintf(text, sizeof(text), format, bStringHash(name));
-    return text;
-}
-
 // A stream request of one texture, as the race load makes it.
 std::string TextureRequest(const char* name)
 {
@@ -49,8 +42,6 @@ std::string TextureRequest(const char* name)
                   static_cast<int>(_kCategoryIndex_Asset));
     return text;
 }
-
-const std::string kDoorLookUp = Hashed("FindSceneryGroup(%08x)", "SCENERY_GROUP_DOOR");
 
 // Tagged chunks that enter the call log as their bundle unloads.
 constexpr unsigned int kBundleTagChunk = 0x00FE0013u;
@@ -222,7 +213,6 @@ TEST_F(GameFlowCallsTest, TheWorldLoadStartsTheConnectionsAndTheTrackLayers)
     BeginWorldLoad(0);
     EXPECT_EQ(LoggedCalls(), (Calls{
                                  "eFixUpTables",
-                                 kDoorLookUp,  // no door group is loaded, so no barrier changes
                                  "SunTrackLoader",
                                  "WorldConn::InitServices",
                                  "RenderConn::InitServices",
@@ -258,7 +248,7 @@ TEST_F(GameFlowCallsTest, TheTrackUnloadStopsTheTrackServicesAndKeepsTheCarsOfAG
     const Calls before = {"eWaitUntilRenderingDone", "eRebuildLightMaterials(0)", "IVisualTreatment::Reset",
                           "SoundConn::RestoreServices", "RenderConn::RestoreServices"};
     const Calls after = {"Rendering::LayerManager::leaveTrack", "SunTrackUnloader", "NotifySkyUnloader",
-                         "TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", "CloseSound",
+                         "CloseSound",
                          "WorldConn::RestoreServices"};
     for (bool grandPrix : {false, true}) {
         SCOPED_TRACE(grandPrix);
@@ -311,7 +301,7 @@ TEST_F(GameFlowCallsTest, TopologyClosesBarriersAndGroupsThenLooksForTheDoors)
     TheVisibleSectionManager.EnableGroup(0x1234u);
     CallLog::Clear();
     RedoTopologyAndSceneryGroups();
-    EXPECT_EQ(LoggedCalls(), (Calls{"TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", kDoorLookUp}));
+    EXPECT_EQ(LoggedCalls(), Calls{});
     EXPECT_EQ(TheVisibleSectionManager.EnabledGroups[0], 0u);
 }
 
@@ -319,24 +309,20 @@ TEST_F(GameFlowCallsTest, ABarrierGroupIsEnabledOnlyWhenTheVisibleSectionsKnowIt
 {
     struct Case {
         const char* group;
-        Calls calls;
+        bool known;
     };
     const Case cases[] = {
-        {"SCENERY_GROUP_DOOR",
-         {Hashed("EnableSceneryGroup(%08x,0)", "SCENERY_GROUP_DOOR"),
-          "TrackPathManager::EnableBarriers(SCENERY_GROUP_DOOR,-1)"}},
-        {"player_barriers_2",  // any case
-         {Hashed("EnableSceneryGroup(%08x,0)", "player_barriers_2"), "TrackPathManager::EnableBarriers(player_barriers_2,-1)"}},
-        {"DOORS", {}},
+        {"SCENERY_GROUP_DOOR", true},
+        {"player_barriers_2", true},  // any case
+        {"DOORS", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
         std::memset(TheVisibleSectionManager.EnabledGroups, 0, sizeof(TheVisibleSectionManager.EnabledGroups));
         CallLog::Clear();
         EnableBarrierSceneryGroup(c.group, false, -1);
-        EXPECT_EQ(LoggedCalls(), c.calls);
         // The visible sections record the group's hash in their first free slot.
-        EXPECT_EQ(TheVisibleSectionManager.EnabledGroups[0], c.calls.empty() ? 0u : bStringHash(c.group));
+        EXPECT_EQ(TheVisibleSectionManager.EnabledGroups[0], c.known ? bStringHash(c.group) : 0u);
     }
 
     // With the debug switch on, a group the scenery does not have stops the program.

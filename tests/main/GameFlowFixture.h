@@ -28,6 +28,8 @@
 #include "render/RenderFrameServices.h"
 #include "sim/Sim.h"
 #include "support/SimHost.h"
+#include "tools/lib/ChunkWriter.h"
+#include "tools/lib/TrackDataWriter.h"
 #include "tests/platform/GameFileFixture.h"
 #include "world/WorldFlow.h"
 
@@ -51,10 +53,7 @@ protected:
         TheTrackLoader = TrackLoader();
         DALManager::Get().Reset();
         GRaceDatabase::Get().Reset();
-        TrackInfo::ClearTrackInfos();
-        TrackInfo::AddTrackInfo(1000, "L0R0");
-        TrackInfo::AddTrackInfo(2011, "L1R1");
-        TrackInfo::AddTrackInfo(2012, "L1R2");
+        LoadTrackInfos();
         TheRaceParameters.TrackNumber = 2011;
         mSavedVault = sFrontEndVault;
         sFrontEndVault = kLoadedVault;  // the vault is loaded at start-up
@@ -87,8 +86,20 @@ protected:
         TheGameFlowManager = GameFlowManager();
         DALManager::Get().Reset();
         OSHostUseVirtualClock(false);
+        TrackInfo::UnloaderTrackInfo(TrackInfoChunk());
         GameFileFixture::TearDown();
     }
+    // The global data's track records, as the writer builds them.
+    void LoadTrackInfos()
+    {
+        ChunkWriter writer;
+        TrackDataWriter::WriteTrackInfos(writer, {TrackDataWriter::MakeTrackInfo(1000, "L0R0"),
+                                                  TrackDataWriter::MakeTrackInfo(2011, "L1R1"),
+                                                  TrackDataWriter::MakeTrackInfo(2012, "L1R2")});
+        mTrackInfoBytes = writer.GetBuffer();
+        TrackInfo::LoaderTrackInfo(TrackInfoChunk());
+    }
+    bChunk* TrackInfoChunk() { return reinterpret_cast<bChunk*>(mTrackInfoBytes.data()); }
     void AddFile(const std::string& name) { mDrv.files["tst:/" + name] = std::vector<unsigned char>(64, 0); }
     void ThrowOnAssert() { bAssertFailFunction = [](const char* text) { throw std::runtime_error(text); }; }
 
@@ -135,4 +146,5 @@ protected:
     Attrib::Vault* mSavedVault = nullptr;
     bAssertFailFunctionType mSavedSink = bAssertFailFunction;
     Dudaza::HHANDLER mSplash{};
+    std::vector<unsigned char> mTrackInfoBytes;
 };

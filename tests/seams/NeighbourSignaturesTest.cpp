@@ -187,7 +187,7 @@ SIG(&VisibleSectionManager::EnableGroup, void (VisibleSectionManager::*)(unsigne
 SIG(&TrackPathManager::DisableAllBarriers, void (TrackPathManager::*)());
 SIG(&TrackPathManager::EnableBarriers, void (TrackPathManager::*)(const char*, int));
 SIG(&TrackPathManager::FindZone, TrackPathZone* (TrackPathManager::*)(const bVector2*, eTrackPathZoneType, TrackPathZone*));
-SIG(&TrackPathZone::VisitInfo, unsigned short TrackPathZone::*);
+SIG(&TrackPathZone::VisitInfo, short TrackPathZone::*);
 SIG(&WCollisionAssets::LoadCollisionPack, void (WCollisionAssets::*)(bChunk*));
 SIG(&WCollisionAssets::UnLoadCollisionPack, void (WCollisionAssets::*)(bChunk*));
 SIG(&WCollisionAssets::sWCollisionAssets, WCollisionAssets**);

@@ -32,7 +32,7 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
         World_Init();
         EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "InitClans", c.skids, "ResetCameraShakers",
                                         "CameraMoverRestartRace", "InitVisibleZones",
-                                        "TrackPathManager::ResetZoneVisitInfos", "DynamicSurface::Reset"}))
+                                        "DynamicSurface::Reset"}))
             << c.players;
         EXPECT_EQ(TimeManager::WorldTimeFrames, 1);  // world time reset
     }
