@@ -13,6 +13,7 @@
 #include "sim/interfaces/IModel.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ITrafficAI.h"
+#include "sim/interfaces/IVehicle.h"
 
 namespace {
 
@@ -107,11 +108,14 @@ void EResetSystem::OnPerform()
         system->Reset(Sim::GetTime(), system->GetActionRate(), nullptr);
 }
 
-// Traffic does not set off gameplay triggers.
+// Traffic and cars in a cinematic do not set off gameplay triggers.
 void EGTriggerInternal::OnConstruct()
 {
     ISimable* simable = ISimable::FindInstance(fhSimable);
     if (simable == nullptr || UCOM::QueryInterface<ITrafficAI>(simable) != nullptr)
+        return;
+    if (const IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(simable);
+        vehicle != nullptr && vehicle->GetDriverClass() == DRIVER_NIS)
         return;
     GRuntimeInstance* instance = GManagerBase::Get()->FindInstance(fTriggerKey);
     if (instance == nullptr)

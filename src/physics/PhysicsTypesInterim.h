@@ -10,6 +10,7 @@ enum DriverClass {
     DRIVER_COP = 2,
     DRIVER_RACER = 3,
     DRIVER_NONE = 4,
+    DRIVER_NIS = 5,
     DRIVER_REMOTE = 6,
 };
 

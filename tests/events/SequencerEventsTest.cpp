@@ -4,6 +4,8 @@
 
 #include <new>
 #include "events/generated/EventClasses.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "tests/sim/InterfaceStubs.h"
 
 using namespace SequencerTest;
 using EventSys::Hash32;
@@ -128,3 +130,30 @@ TEST_F(SequencerEventsTest, ATagThatFiresItselfIsCutOff)
 }
 
 }  // namespace
+
+namespace {
+
+// A car in the world, driven by the given class.
+struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle {
+    explicit Car(DriverClass driver) : UCOM::Object(2), Stubs::StubSimable(this), Stubs::StubVehicle(this), mDriver(driver) {}
+    DriverClass GetDriverClass() const override { return mDriver; }
+    DriverClass mDriver;
+};
+
+}  // namespace
+
+// A car touching a gameplay trigger notifies it as the event is made, unless
+// a cinematic drives it.
+TEST_F(SequencerEventsTest, ATriggerIsNotifiedUnlessACinematicDrivesTheCar)
+{
+    for (DriverClass driver : {DRIVER_HUMAN, DRIVER_NIS}) {
+        SCOPED_TRACE(driver);
+        GTrigger trigger(0x7123u);
+        Car car(driver);
+        new (EventSys::Event::Allocate(sizeof(EGTriggerInternal), 0))
+            EGTriggerInternal(static_cast<ISimable&>(car).GetInstanceHandle(), 3, 0x7123u);
+        EventSys::ClearQueues(-1);
+        EXPECT_EQ(trigger.mLastSimable, driver == DRIVER_NIS ? nullptr : static_cast<ISimable*>(&car));
+        EXPECT_EQ(trigger.mLastStimulus, driver == DRIVER_NIS ? 0 : 3);
+    }
+}
