@@ -24,7 +24,7 @@ extern bool Tweak_ShowWallCollisionInfo;
 class RBGrid;
 class SimSurface;
 class WCollider;
-namespace CollisionGeometry { class Bounds; }
+namespace CollisionGeometry { struct Bounds; }
 namespace Attrib { class Collection; }
 namespace Dynamics { namespace Collision { class Moment; struct Plane; } }
 

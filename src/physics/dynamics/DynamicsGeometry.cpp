@@ -133,7 +133,7 @@ float RayExitSphere(const UMath::Vector3& origin, const UMath::Vector3& directio
     const float disc = b * b - 4.0f * k;
     if (disc < 0.0f) return 0.0f;
     const float t = 0.5f * (-b + std::sqrt(disc));
-    bWarning(t <= 2.0f * radius);
+    if (!(t <= 2.0f * radius)) bWarningFail("x<=2*r", KORB_FILE, __LINE__);
     return t;
 }
 

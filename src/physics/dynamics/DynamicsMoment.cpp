@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "core/Korb.hpp"
 #include "core/umath/UMath.h"
 #include "physics/dynamics/DynamicsEntity.h"
 #include "physics/dynamics/DynamicsVector.h"
@@ -83,7 +84,20 @@ float ReducedMass(const Moment& a, const Moment& b)
     return b.mImmobile ? a.mMass : b.mMass;
 }
 
-bool UsableNormal(const Vector3& n) { return !UMath::IsNaN(n) && Vec::Length(n) > 0.0f; }
+// A plane normal that is not a number or is zero is reported and the
+// exchange refused.
+bool UsableNormal(const Vector3& n)
+{
+    if (UMath::IsNaN(n)) {
+        bWarningFail("!UMath::IsNaN(plane.normal)", KORB_FILE, __LINE__);
+        return false;
+    }
+    if (!(Vec::Length(n) > 0.0f)) {
+        bWarningFail("UMath::Length(plane.normal)>0.f", KORB_FILE, __LINE__);
+        return false;
+    }
+    return true;
+}
 
 // The exchange on a contact plane; b is null against a fixed plane.
 bool ExchangeOnPlane(Moment& a, Moment* b, const Plane& plane, int n)
