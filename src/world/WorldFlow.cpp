@@ -48,6 +48,4 @@ void TrackInfo::ClearTrackInfos()
 
 void LoadPrecullerBooBooScripts() {}
 void EstablishRemoteMurvaneConnection() {}
-void SunTrackLoader() { CallLog::Record("SunTrackLoader"); }
-void SunTrackUnloader() { CallLog::Record("SunTrackUnloader"); }
 void ServiceSpaceNodes() {}

@@ -223,7 +223,6 @@ TEST_F(GameFlowCallsTest, TheWorldLoadStartsTheConnectionsAndTheTrackLayers)
     EXPECT_EQ(LoggedCalls(), (Calls{
                                  "eFixUpTables",
                                  kDoorLookUp,  // no door group is loaded, so no barrier changes
-                                 "SunTrackLoader",
                                  "WorldConn::InitServices",
                                  "RenderConn::InitServices",
                                  "SoundConn::InitServices",
@@ -257,7 +256,7 @@ TEST_F(GameFlowCallsTest, TheTrackUnloadStopsTheTrackServicesAndKeepsTheCarsOfAG
     };
     const Calls before = {"eWaitUntilRenderingDone", "eRebuildLightMaterials(0)", "IVisualTreatment::Reset",
                           "SoundConn::RestoreServices", "RenderConn::RestoreServices"};
-    const Calls after = {"Rendering::LayerManager::leaveTrack", "SunTrackUnloader", "NotifySkyUnloader",
+    const Calls after = {"Rendering::LayerManager::leaveTrack", "NotifySkyUnloader",
                          "TrackPathManager::DisableAllBarriers", "DisableAllSceneryGroups", "CloseSound",
                          "WorldConn::RestoreServices"};
     for (bool grandPrix : {false, true}) {
