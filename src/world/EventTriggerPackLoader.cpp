@@ -81,7 +81,10 @@ EventTriggerPack* ReadPack(bChunk* chunk)
             pack->EventTriggerArray = nullptr;
         } else if (id == kEventTriggerTreeChunk && pack != nullptr) {
             const int bytes = sub->GetAlignedSize(16);
-            if (bytes < static_cast<int>(sizeof(vAABBTree))) return Refuse("trigger tree cut short"), nullptr;
+            char why[160];
+            if (!vAABBTree::Check(sub->GetAlignedData(16), bytes, swap && kTrackChunksNeedSwap, "event trigger pack",
+                                  why, sizeof(why)))
+                return Refuse(why), nullptr;
             pack->EventTree = vAABBTree::Load(sub->GetAlignedData(16), bytes, swap && kTrackChunksNeedSwap,
                                               "event trigger pack");
         } else if (id == kEventTriggersChunk && pack != nullptr) {

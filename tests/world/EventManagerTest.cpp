@@ -245,6 +245,18 @@ TEST_F(TriggerPackTest, DamagedOrOutOfDatePacksAreClaimedButNeverUsed)
              auto* tree = reinterpret_cast<vAABBTree*>(t.Sub(kEventTriggerTreeChunk));
              reinterpret_cast<vAABB*>(tree + 1)[1].NumChildren = -11;
          }},
+        {"tree child out of range",
+         [](TriggerPackTest& t) {
+             auto* tree = reinterpret_cast<vAABBTree*>(t.Sub(kEventTriggerTreeChunk));
+             reinterpret_cast<vAABB*>(tree + 1)[0].ChildrenIndicies[0] = 5;
+         }},
+        {"tree child naming the root",
+         [](TriggerPackTest& t) {
+             auto* tree = reinterpret_cast<vAABBTree*>(t.Sub(kEventTriggerTreeChunk));
+             reinterpret_cast<vAABB*>(tree + 1)[0].ChildrenIndicies[0] = 0;
+         }},
+        {"tree nodes past the chunk",
+         [](TriggerPackTest& t) { reinterpret_cast<vAABBTree*>(t.Sub(kEventTriggerTreeChunk))->TotalNodes = 3; }},
         {"sub-chunk past the container",
          [](TriggerPackTest& t) { t.chunk->GetFirstChunk()->Size = t.chunk->GetSize(); }},
         {"no header", [](TriggerPackTest& t) { t.chunk->GetFirstChunk()->ID = 0; }},

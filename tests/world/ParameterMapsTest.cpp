@@ -5,6 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "camera/Camera.h"
+#include "database/DALManager.h"
+#include "render/View.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/ParameterMapWriter.h"
 #include "world/ParameterMaps.h"
@@ -192,6 +195,27 @@ TEST_F(ParameterMapsTest, BloomIntensityReadsTheBloomLayer)
     EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 1.5f);
     Unload();
     EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 0.0f);
+}
+
+TEST_F(ParameterMapsTest, TheUpdateCapturesAtEveryLocalPlayersCameraInTurn)
+{
+    ParameterMapWriter maps;
+    maps.layers = {MakeLayer("Bloom", 0.5f)};
+    Load(maps);
+    Camera first, second;
+    first.CurrentKey.Position = bVector3(10.0f, 10.0f, 5.0f);
+    second.CurrentKey.Position = bVector3(90.0f, 10.0f, 5.0f);
+    View::Get(View::PLAYER1)->pCamera = &first;
+    View::Get(View::PLAYER2)->pCamera = &second;
+    DALManager::Get().SetInt(DALManager::kNumLocalRacers, 1);
+    TrackParameters::update();
+    EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 0.5f);
+    DALManager::Get().SetInt(DALManager::kNumLocalRacers, 2);
+    TrackParameters::update();  // the second view, 80 m on, takes its set whole
+    EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 1.5f);
+    View::Get(View::PLAYER1)->pCamera = nullptr;
+    View::Get(View::PLAYER2)->pCamera = nullptr;
+    DALManager::Get().Reset();
 }
 
 TEST_F(ParameterMapsTest, DamagedPartsAreLeftOutAndReadAsNothing)
