@@ -108,7 +108,10 @@ void emProcessAllEvents()
     while (!MasterEventQueue.IsEmpty()) {
         auto* event = static_cast<emEvent*>(MasterEventQueue.GetHead());
         CurrentlyHandlingEvent = event;
-        for (bNode* n = EventHandlerList.GetHead(); n != EventHandlerList.EndOfList(); n = n->GetNext()) {
+        // The successor is taken first: a handler may remove itself.
+        bNode* next = nullptr;
+        for (bNode* n = EventHandlerList.GetHead(); n != EventHandlerList.EndOfList(); n = next) {
+            next = n->GetNext();
             auto* handler = static_cast<emEventHandler*>(n);
             // Handling time is not measured: the simulation reads no clock.
             if ((handler->StreamMask & event->ID) != 0) handler->HandlerFunction(event);

@@ -28,6 +28,12 @@ void HandlerA(emEvent* e)
     gRaiseFromA.clear();
 }
 void HandlerB(emEvent* e) { gSeenB.push_back(e->ID); }
+// Takes its one event and stops listening.
+void HandlerOnce(emEvent* e)
+{
+    gSeenB.push_back(e->ID);
+    emRemoveHandler(HandlerOnce);
+}
 
 struct EventManagerTest : ::testing::Test {
     void SetUp() override
@@ -105,6 +111,15 @@ TEST_F(EventManagerTest, OneFunctionRegisteredTwiceNeedsTwoRemovals)
     EXPECT_EQ(gSeenB.size(), 1u);
     EXPECT_EQ(EventManagerStats[1], 0);
     EXPECT_GE(EventManagerStats[4], 1);
+
+    ASSERT_TRUE(emAddHandler(HandlerOnce, 0x10000));
+    ASSERT_TRUE(emAddHandler(HandlerB, 0x10000));
+    emAddEvent(TRIGGER_EVENT_SOUND);
+    emAddEvent(TRIGGER_EVENT_SOUND);
+    emProcessAllEvents();  // the handler removing itself leaves the others served
+    EXPECT_EQ(gSeenB.size(), 4u);
+    emRemoveHandler(HandlerB);
+    EXPECT_EQ(EventManagerStats[1], 0);
 
     ThrowingAsserts asserts;
     ASSERT_TRUE(emAddHandler(HandlerB, 0x10000));
