@@ -3,11 +3,10 @@
 #pragma once
 
 #include "render/RenderFrameServices.h"  // DynamicTexturePackFilename
+#include "world/TimeOfDay.h"                // eTimeOfDay
 
 class ResourceFile;
 namespace Attrib { class Vault; }
-
-enum eTimeOfDay { eTOD_MIDDAY = 0, eTOD_SUNSET = 1 };
 
 // Loads the race's bundles one phase at a time.
 class RegionLoader {

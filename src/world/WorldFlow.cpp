@@ -17,6 +17,4 @@ void WWorld::Close() { CallLog::Record("WWorld::Close"); }
 
 void LoadPrecullerBooBooScripts() {}
 void EstablishRemoteMurvaneConnection() {}
-void SunTrackLoader() { CallLog::Record("SunTrackLoader"); }
-void SunTrackUnloader() { CallLog::Record("SunTrackUnloader"); }
 void ServiceSpaceNodes() {}

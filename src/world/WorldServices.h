@@ -19,6 +19,6 @@ void World_RestoreProps();
 // "SkipFEStartPosition" marker and the override position.
 void World_DEBUGStartLocation(UMath::Vector3& position, UMath::Vector3& direction);
 
-// Interim: the world event manager and the time of day are not built; empty.
-void emProcessAllEvents();
-void TickOverTimeOfday();
+// The world event manager's pump and the time-of-day tick-over, run by the main loop.
+#include "world/EventManager.h"
+#include "world/TimeOfDay.h"

@@ -213,7 +213,6 @@ TEST_F(GameFlowCallsTest, TheWorldLoadStartsTheConnectionsAndTheTrackLayers)
     BeginWorldLoad(0);
     EXPECT_EQ(LoggedCalls(), (Calls{
                                  "eFixUpTables",
-                                 "SunTrackLoader",
                                  "WorldConn::InitServices",
                                  "RenderConn::InitServices",
                                  "SoundConn::InitServices",
@@ -247,8 +246,7 @@ TEST_F(GameFlowCallsTest, TheTrackUnloadStopsTheTrackServicesAndKeepsTheCarsOfAG
     };
     const Calls before = {"eWaitUntilRenderingDone", "eRebuildLightMaterials(0)", "IVisualTreatment::Reset",
                           "SoundConn::RestoreServices", "RenderConn::RestoreServices"};
-    const Calls after = {"Rendering::LayerManager::leaveTrack", "SunTrackUnloader", "NotifySkyUnloader",
-                         "CloseSound",
+    const Calls after = {"Rendering::LayerManager::leaveTrack", "NotifySkyUnloader", "CloseSound",
                          "WorldConn::RestoreServices"};
     for (bool grandPrix : {false, true}) {
         SCOPED_TRACE(grandPrix);

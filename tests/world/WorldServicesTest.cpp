@@ -66,7 +66,6 @@ TEST(WorldServices, ServiceTouchesTheCustomWorldOnlyWhenTheFrontEndShowsTheWorld
         World_Service();
         Calls expected{"DebugVehicleSelection::Service", "DebugWorld::Service"};
         if (c.custom) expected.push_back("CustomWorld::UpdateFrontEnd");
-        expected.push_back("TrackParameters::update");
         EXPECT_EQ(LoggedCalls(), expected) << c.state << " " << c.requireWorld;
         EXPECT_EQ(TheTrackStreamer.mGameServices, services + 1);
     }

@@ -23,11 +23,20 @@ int VolumeTreeWriter::AddNode(int parent, float x, float y, float z, float exten
     bAssertMsg(index < 0x7FFF, "too many volume-tree nodes");
     if (parent >= 0) {
         vAABB& p = mNodes[parent];
-        bAssertMsg(p.NumChildren < vAABB::kMaxChildren, "a volume-tree node holds at most 10 children");
+        bAssertMsg(p.NumChildren >= 0 && p.NumChildren < vAABB::kMaxChildren,
+                   "a volume-tree node holds at most 10 children and no items");
         p.ChildrenIndicies[p.NumChildren++] = static_cast<s16>(index);
     }
     mNodes.push_back(n);
     return index;
+}
+
+void VolumeTreeWriter::SetLeafItems(int leaf, const std::vector<int>& items)
+{
+    vAABB& n = mNodes[leaf];
+    bAssertMsg(n.NumChildren <= 0 && items.size() <= vAABB::kMaxChildren, "a leaf holds at most 10 items");
+    n.NumChildren = static_cast<s16>(-static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) n.ChildrenIndicies[i] = static_cast<s16>(items[i]);
 }
 
 // Reverses every stored field but the node pointer and the pad.
@@ -50,7 +59,7 @@ std::vector<unsigned char> VolumeTreeWriter::Build(bool byteReversed) const
     std::memset(&header, 0, sizeof(header));
     int leaves = 0, depth = 0;
     for (const vAABB& n : mNodes) {
-        leaves += n.NumChildren == 0;
+        leaves += n.NumChildren <= 0;
         int d = 1;
         for (int p = n.ParentIndex; p >= 0; p = mNodes[p].ParentIndex) ++d;
         if (d > depth) depth = d;

@@ -12,6 +12,9 @@ public:
     // A node with the given centre and half sizes, listed after the parent's
     // earlier children; parent -1 makes the root (node 0). Returns its index.
     int AddNode(int parent, float x, float y, float z, float extentX, float extentY, float extentZ);
+    // The items a leaf names (at most ten, such as trigger indices): the leaf
+    // stores minus their count in place of its child count.
+    void SetLeafItems(int leaf, const std::vector<int>& items);
 
     // Header (NodeArray 0, counts filled in) then the nodes, in the platform's
     // byte order unless asked for the other one (as a tool of the other byte

@@ -1,6 +1,8 @@
 // Volume tree: containment, byte-order swap and the depth-first leaf query.
 #include "core/volume/vAABB.h"
 
+#include <cstdio>
+
 #include "core/Korb.hpp"
 #include "core/math/bEndian.h"
 
@@ -11,32 +13,62 @@ bool vAABB::Contains(float x, float y, float z) const
     return vAbs(x - PositionX) < ExtentX && vAbs(y - PositionY) < ExtentY && vAbs(z - PositionZ) < ExtentZ;
 }
 
-vAABBTree* vAABBTree::Load(void* data, int bytes, bool byteReversed, const char* name)
-{
-    bAssertMsg(bytes >= static_cast<int>(sizeof(vAABBTree)), "Volume tree %s: %d bytes hold no header", name, bytes);
-    vAABBTree* tree = static_cast<vAABBTree*>(data);
-    s16 total = tree->TotalNodes;
-    if (byteReversed) bEndianSwap16(&total);
-    const int room = (bytes - static_cast<int>(sizeof(vAABBTree))) / static_cast<int>(sizeof(vAABB));
-    bAssertMsg(total >= 0 && total <= room, "Volume tree %s: %d nodes in room for %d", name, total, room);
-    tree->NodeArray = reinterpret_cast<vAABB*>(tree + 1);
-    if (byteReversed) tree->SwapEndian();
+namespace {
 
+s16 Stored16(s16 value, bool byteReversed)
+{
+    if (byteReversed) bEndianSwap16(&value);
+    return value;
+}
+
+}  // namespace
+
+bool vAABBTree::Check(const void* data, int bytes, bool byteReversed, const char* name, char* why, int why_size)
+{
+    if (bytes < static_cast<int>(sizeof(vAABBTree))) {
+        std::snprintf(why, static_cast<size_t>(why_size), "Volume tree %s: %d bytes hold no header", name, bytes);
+        return false;
+    }
+    const auto* tree = static_cast<const vAABBTree*>(data);
+    const s16 total = Stored16(tree->TotalNodes, byteReversed);
+    const int room = (bytes - static_cast<int>(sizeof(vAABBTree))) / static_cast<int>(sizeof(vAABB));
+    if (total < 0 || total > room) {
+        std::snprintf(why, static_cast<size_t>(why_size), "Volume tree %s: %d nodes in room for %d", name, total,
+                      room);
+        return false;
+    }
     // Each node but the root may be named as a child once, so the walk from
     // the root meets every node at most once.
+    const auto* nodes = reinterpret_cast<const vAABB*>(tree + 1);
     u8 seen[32768 / 8] = {};  // a bit for every node a 16-bit count can have
     for (int i = 0; i < total; ++i) {
-        const vAABB& node = tree->NodeArray[i];
-        bAssertMsg(node.NumChildren <= vAABB::kMaxChildren, "Volume tree %s: node %d claims %d children", name, i,
-                   node.NumChildren);
-        for (int c = 0; c < node.NumChildren; ++c) {
-            const int child = node.ChildrenIndicies[c];
-            bAssertMsg(child > 0 && child < total && !(seen[child >> 3] & (1u << (child & 7))),
-                       "Volume tree %s: node %d names child %d of %d nodes twice or out of range", name, i, child,
-                       total);
+        const int num_children = Stored16(nodes[i].NumChildren, byteReversed);
+        if (num_children > vAABB::kMaxChildren) {
+            std::snprintf(why, static_cast<size_t>(why_size), "Volume tree %s: node %d claims %d children", name, i,
+                          num_children);
+            return false;
+        }
+        for (int c = 0; c < num_children; ++c) {
+            const int child = Stored16(nodes[i].ChildrenIndicies[c], byteReversed);
+            if (!(child > 0 && child < total && !(seen[child >> 3] & (1u << (child & 7))))) {
+                std::snprintf(why, static_cast<size_t>(why_size),
+                              "Volume tree %s: node %d names child %d of %d nodes twice or out of range", name, i,
+                              child, total);
+                return false;
+            }
             seen[child >> 3] |= static_cast<u8>(1u << (child & 7));
         }
     }
+    return true;
+}
+
+vAABBTree* vAABBTree::Load(void* data, int bytes, bool byteReversed, const char* name)
+{
+    char why[160];
+    bAssertMsg(Check(data, bytes, byteReversed, name, why, sizeof(why)), "%s", why);
+    vAABBTree* tree = static_cast<vAABBTree*>(data);
+    tree->NodeArray = reinterpret_cast<vAABB*>(tree + 1);
+    if (byteReversed) tree->SwapEndian();
     return tree;
 }
 

@@ -42,6 +42,9 @@ struct vAABBTree {
     // node, the root of none); otherwise it stops with a message naming
     // `name`.
     static vAABBTree* Load(void* data, int bytes, bool byteReversed, const char* name);
+    // The same checks without stopping: false, with the reason in `why`, for
+    // data that Load would stop on. Loaders that refuse damaged data ask first.
+    static bool Check(const void* data, int bytes, bool byteReversed, const char* name, char* why, int why_size);
     // Reverses the byte order of the counts and of every node (data of the
     // other byte order); the node pointer and pad1 are left alone.
     void SwapEndian();
