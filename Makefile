@@ -17,6 +17,9 @@ FUZZ_TARGETS ?= fuzz_lz fuzz_inplace fuzz_cramlet fuzz_tagged fuzz_spline fuzz_v
 # ccache keys on paths relative to the source root, so a clone in another
 # folder still hits the cache; pkg-config looks only at the i386 libraries.
 export CCACHE_BASEDIR := $(CURDIR)
+# Builds with debug information (the sanitizer and fuzz builds) would
+# otherwise tie their cache entries to the folder: a clean clone missed them all.
+export CCACHE_NOHASHDIR := 1
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
 .PHONY: all setup configure build run test bench fuzz fuzz-build clean check-sanitize
