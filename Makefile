@@ -17,6 +17,9 @@ FUZZ_TARGETS ?= fuzz_lz fuzz_inplace fuzz_cramlet fuzz_tagged fuzz_spline fuzz_v
 # ccache keys on paths relative to the source root, so a clone in another
 # folder still hits the cache; pkg-config looks only at the i386 libraries.
 export CCACHE_BASEDIR := $(CURDIR)
+# Builds with debug information (the sanitizer and fuzz builds) would
+# otherwise tie their cache entries to the folder: a clean clone missed them all.
+export CCACHE_NOHASHDIR := 1
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
 .PHONY: all setup configure build run test bench fuzz fuzz-build clean check-sanitize
@@ -60,15 +63,25 @@ fuzz-build: build
 fuzz: fuzz-build
 	@bash fuzz/run $(BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# Any sanitizer report stops the program, so its test fails. Leak detection
-# is off: under qemu-i386 it hangs at exit.
+# Any sanitizer report stops the program, so its test fails. The address
+# sanitizer's reports go to files, and any file fails the check: one in a
+# child that a death test expected to die would otherwise pass unseen (the
+# undefined-behaviour sanitizer of GCC writes to standard error only, where
+# the death tests' expected messages do not match it). Leak detection is off:
+# under qemu-i386 it hangs at exit.
+SANITIZE_REPORTS = $(abspath $(SANITIZE_BUILD))/sanitizer-reports
 check-sanitize: setup
 	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYL_SANITIZE=address,undefined; \
 	fi
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
+	@cd $(SANITIZE_BUILD) && status=0; \
+	  ASAN_OPTIONS=detect_leaks=0:log_path=$(SANITIZE_REPORTS)/asan \
+	  UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SANITIZE_REPORTS)/ubsan \
+	  ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	  for f in $(SANITIZE_REPORTS)/*; do [ -e "$$f" ] || continue; echo "== $$f"; cat "$$f"; status=1; done; \
+	  exit $$status
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -3,7 +3,10 @@
 
 #include <cstdarg>
 
-enum PRINTCHANNEL {
+// Both enumerations are int-based: every slot of the tables is a valid
+// value, not only the named ones, so the range checks of the calls mean
+// something.
+enum PRINTCHANNEL : int {
     PRINT_ALL = 0,
     PRINT_PLENK = 1,
     PRINT_ALERT = 2,
@@ -23,7 +26,7 @@ enum PRINTCHANNEL {
 };
 
 // Output devices; device 0 is the console's debug output.
-enum PRINTDEVICE {
+enum PRINTDEVICE : int {
     PRINT_DEVICE_CONSOLE = 0,
 };
 

@@ -34,7 +34,8 @@ protected:
     {
         Pairs pairs;
         RBGrid::Prune(axis, [&](RigidBody* a, RigidBody* b) {
-            const auto p = std::minmax(Id(a), Id(b));
+            // minmax of two temporaries gives references to them: copy the values.
+            const std::pair<int, int> p = std::minmax(Id(a), Id(b));
             EXPECT_TRUE(pairs.insert(p).second) << "pair reported twice";
         });
         return pairs;

@@ -121,6 +121,22 @@ TEST(LZCompress, JDLZMatchForms)
     EXPECT_EQ(out, twice);
 }
 
+// Back-references shorter than their length repeat their own output: every
+// period across both match forms.
+TEST(LZCompress, JDLZOverlappingMatchesRepeatTheirPeriod)
+{
+    for (unsigned period = 1; period <= 20; ++period) {
+        SCOPED_TRACE(period);
+        std::vector<unsigned char> input;
+        for (unsigned i = 0; i < 9000; ++i) input.push_back(static_cast<unsigned char>(i % period * 37 + i / 3001));
+        auto c = LZWriteContainer(LZFormat::JDLZ, input.data(), input.size());
+        EXPECT_LT(c.size(), input.size() / 8);  // matches, not literals
+        std::vector<unsigned char> out;
+        EXPECT_EQ(DecodeGuarded(c, static_cast<unsigned>(input.size()), &out), static_cast<int>(input.size()));
+        EXPECT_EQ(out, input);
+    }
+}
+
 TEST(LZCompress, HUFFEscapesTheClueWhenEveryValueOccurs)
 {
     std::vector<unsigned char> all;

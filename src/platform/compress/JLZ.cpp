@@ -149,6 +149,29 @@ int JLZDecompress(unsigned char* pSrc, unsigned char* pOut)
     return LZDecompressWhole(pSrc, pOut, sized);
 }
 
+// Copies a back-reference of `length` bytes from `distance` bytes before `d`.
+// A source that overlaps the copy repeats with the distance as its period, so
+// the copy grows by doubling blocks, each read from bytes already written.
+static inline void JLZCopyMatch(unsigned char* d, unsigned distance, unsigned length)
+{
+    const unsigned char* from = d - distance;
+    if (distance >= length) {
+        std::memcpy(d, from, length);
+        return;
+    }
+    if (distance == 1) {
+        std::memset(d, *from, length);
+        return;
+    }
+    std::memcpy(d, from, distance);
+    unsigned done = distance;
+    while (done < length) {
+        unsigned block = done < length - done ? done : length - done;
+        std::memcpy(d + done, d, block);
+        done += block;
+    }
+}
+
 int JLZDecompress(const unsigned char* pSrc, unsigned srcSize, unsigned char* pOut, unsigned outSize)
 {
     if (pSrc == nullptr || pOut == nullptr || srcSize < LZ_HEADER_SIZE) return 0;
@@ -183,19 +206,26 @@ int JLZDecompress(const unsigned char* pSrc, unsigned srcSize, unsigned char* pO
             formFlags >>= 1;
             if (distance > out) return LZReject("JDLZ match reaches %u bytes before the output", distance - out);
             if (length > usize - out) return LZReject("JDLZ match runs past the %u output bytes", usize);
-            unsigned char* d = pOut + out;
-            const unsigned char* from = d - distance;  // checked above to lie inside the output
-            for (unsigned k = 0; k < length; ++k) d[k] = from[k];
+            JLZCopyMatch(pOut + out, distance, length);  // checked above to lie inside the output
             out += length;
+            kindFlags >>= 1;
+            ++kindCount;
             ++formCount;
         } else {
-            // A literal beyond the output is counted and ignored.
-            if (out < usize) pOut[out++] = *in;
-            ++in;
-            --n;
+            // The literals up to the next match flag of this flag byte (the
+            // flags above the unread ones are 0), as far as the input goes;
+            // literals beyond the output are counted and ignored.
+            unsigned run = kindFlags ? static_cast<unsigned>(__builtin_ctz(kindFlags)) : 8u - kindCount;
+            if (run > n) run = n;
+            unsigned room = usize - out;
+            std::memcpy(pOut + out, in, run < room ? run : room);
+            out += run < room ? run : room;
+            in += run;
+            n -= run;
+            kindFlags >>= run;
+            kindCount += static_cast<int>(run);
         }
-        kindFlags >>= 1;
-        if (++kindCount == 8) {
+        if (kindCount == 8) {
             if (n == 0) break;
             kindFlags = *in++;
             --n;

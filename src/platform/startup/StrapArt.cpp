@@ -1,10 +1,8 @@
-// Our own artwork of the start-up warning screen, drawn and packed at start-up.
+// Our own artwork of the start-up warning screen; the program carries it packed.
 #include "platform/startup/StrapArt.h"
 
 #include <cstring>
-#include "core/memory/MemoryOperators.h"
 #include "host/gx/TPL.h"
-#include "platform/compress/LZCompress.h"
 
 static_assert(TPL_ONE_IMAGE_DATA_OFFSET + STRAP_ART_WIDTH * STRAP_ART_HEIGHT / 2 == STRAP_ART_FILE_SIZE,
               "the picture fills the file");
@@ -52,22 +50,6 @@ void StrapArtDraw(int page, int language, unsigned char* file) {
 }
 
 unsigned char* StrapArtContainer(int page, int language) {
-    static unsigned char* sContainers[2][STRAP_ART_LANGUAGE_COUNT];
     if (page < 0 || page > 1 || language < 0 || language >= STRAP_ART_LANGUAGE_COUNT) return nullptr;
-    unsigned char*& slot = sContainers[page][language];
-    if (!slot) {
-        unsigned char* file = new (kMemCategory_System, "Wrist strap art", 0) unsigned char[STRAP_ART_FILE_SIZE];
-        unsigned char* packed =
-            new (kMemCategory_System, "Wrist strap art", 0) unsigned char[LZMaxCompressedSize(STRAP_ART_FILE_SIZE)];
-        if (!file || !packed) {
-            delete[] file;
-            delete[] packed;
-            return nullptr;
-        }
-        StrapArtDraw(page, language, file);
-        JLZCompress(file, STRAP_ART_FILE_SIZE, packed);
-        delete[] file;
-        slot = packed;
-    }
-    return slot;
+    return gStrapArtPacked + gStrapArtPackedAt[page * STRAP_ART_LANGUAGE_COUNT + language];
 }
