@@ -29,7 +29,7 @@ std::vector<unsigned char> Expr(const std::vector<uint32_t>& params, const std::
     std::vector<unsigned char> out(8 + 4 * params.size());
     const uint32_t counts[2] = {uint32_t(ops.size()), uint32_t(params.size())};
     std::memcpy(out.data(), counts, 8);
-    std::memcpy(out.data() + 8, params.data(), 4 * params.size());
+    if (!params.empty()) std::memcpy(out.data() + 8, params.data(), 4 * params.size());
     out.insert(out.end(), ops.begin(), ops.end());
     while (out.size() % 4 != 0)
         out.push_back(0);
