@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "core/CallLog.h"
+#include "camera/CameraMover.h"
 #include "devlink/MoskInterface.h"
 
 bool TrackCopCameraMover_IdleSim = false;
@@ -13,6 +13,12 @@ int WeHaveCheckedIfQF2ServerExists = 0;
 
 bool Camera::StopUpdating = false;
 QuibbenfarthResponsePacket Camera::QuibbenfarthResponse;
+
+// After the tool's answer: constructing a camera reads it.
+Camera Player1Camera;
+Camera Player2Camera;
+Camera Player3Camera;
+Camera Player4Camera;
 
 CameraParams::CameraParams()
     : Position(0.0f, 0.0f, 0.0f), Direction(0.0f, 0.0f, 0.0f), Target(0.0f, 0.0f, 0.0f),
@@ -165,5 +171,3 @@ void Camera::UpdateAll(float dt)
     UpdateCameraShakers(dt);
 }
 
-void UpdateCameraMovers(float dt) { CallLog::Record("UpdateCameraMovers(%g)", dt); }
-void CameraMoverRestartRace() { CallLog::Record("CameraMoverRestartRace"); }

@@ -1,9 +1,6 @@
 // Each view's camera: the view matrix a mover publishes each frame, the
 // values derived from it and their rate of change, blending, hand-held noise
 // and the lens, clip, letterbox, fade and time-scale values.
-// Interim: camera movers (the anchor they follow and the view camera they
-// drive), UpdateCameraMovers and CameraMoverRestartRace, until the mover base
-// is built; UpdateCameraMovers and CameraMoverRestartRace only enter the call log.
 #pragma once
 
 #include "camera/CameraAnchor.h"
@@ -75,17 +72,11 @@ float NoiseInterpolated(float x);
 float Noise(float x);
 float Noise2(float x);
 
-class CameraMover {
-public:
-    // The anchor the mover follows, or null.
-    CameraAnchor* GetAnchor() { return mAnchor; }
-    Camera* pCamera = nullptr;
-    CameraAnchor* mAnchor = nullptr;
-};
-
-// Updates every view's camera movers and feeds the player cameras to the track streamer.
-void UpdateCameraMovers(float dt);
-void CameraMoverRestartRace();
+// The cameras of the four player views; they live for the whole program.
+extern Camera Player1Camera;
+extern Camera Player2Camera;
+extern Camera Player3Camera;
+extern Camera Player4Camera;
 
 // While set, the race simulation idles.
 extern bool TrackCopCameraMover_IdleSim;

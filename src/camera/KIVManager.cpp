@@ -2,6 +2,7 @@
 #include "camera/KIVManager.h"
 
 #include "core/CallLog.h"
+#include "core/hash/bStringHash.h"
 
 KIVManager TheKIVManager;
 
@@ -19,3 +20,5 @@ void KIVManager::SetGenericCameraToPlay(const char* group, int take)
     mGenericGroup = cancel ? nullptr : group;
     mGenericTake = cancel ? -1 : take;
 }
+
+unsigned int KIVManager::GetGenericCameraKey() const { return bStringHash(mGenericGroup != nullptr ? mGenericGroup : ""); }

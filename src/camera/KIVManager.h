@@ -45,6 +45,8 @@ public:
     bool GetNisCameraEyeAtTimeZero(unsigned int sceneHash, int track, KIV::Vector3* eye, int* space);
     // "" and -1 cancel.
     void SetGenericCameraToPlay(const char* group, int take);
+    // Hash of the generic camera group to play; that of "" when none.
+    unsigned int GetGenericCameraKey() const;
 
     const char* mGenericGroup = nullptr;
     int mGenericTake = -1;

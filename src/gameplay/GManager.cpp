@@ -1,6 +1,7 @@
 // The gameplay manager (interim; see GManager.h).
 #include "gameplay/GManager.h"
 
+#include "database/DALManager.h"
 #include "gameplay/GRuntimeInstance.h"
 
 GManager& GManager::Get()
@@ -14,3 +15,10 @@ void GManager::Init(const char*) { Get(); }
 GManagerBase* GManagerBase::Get() { return &GManager::Get(); }
 
 GRuntimeInstance* GManagerBase::FindInstance(unsigned long key) { return GRuntimeInstance::FindByKey(key); }
+
+bool GManager::IsSingleMultiplayerRace()
+{
+    int mode = 0;
+    if (!gTheDALManager.GetInt(DALManager::kEventInterface, mode)) return false;
+    return mode == 3 || mode == 7 || mode == 8;
+}

@@ -29,6 +29,9 @@ public:
     static void Init(const char* vaultPack);
     static GManager& Get();
 
+    // A race of several local players on one console (race modes 3, 7 and 8).
+    static bool IsSingleMultiplayerRace();
+
     void BeforeQuitToFE() {}
     // Called by the world service every frame; does nothing.
     void NotifyWorldService() {}

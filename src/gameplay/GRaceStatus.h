@@ -78,6 +78,7 @@ public:
     }
 
     bool mIsDragRace = false;
+    bool mScriptWaitingForLoad = false;  // the race script waits for a load
     int mRacerCount = 0;
     GRacerInfo mRacerInfo[kMaxRacers];
     int mNumStillRacing = 0;

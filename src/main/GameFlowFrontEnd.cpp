@@ -1,5 +1,6 @@
 // Loading the front end, and leaving it for a race.
 #include "camera/Camera.h"
+#include "camera/CameraMover.h"
 #include "cars/CarServices.h"
 #include "core/hash/UCrc32.h"
 #include "database/DALManager.h"

@@ -12,6 +12,7 @@ enum DriverClass {
     DRIVER_NONE = 4,
     DRIVER_NIS = 5,
     DRIVER_REMOTE = 6,
+    DRIVER_ROADBLOCKCOP = 10,
 };
 
 // How a vehicle races.

@@ -1,8 +1,12 @@
-// The renderer's views (player views 1 to 4 and the others, 11 in all) and
-// the platform view interface that draws models.
-// Interim: views exist with no camera or mover until cameras are attached.
+// The renderer's views (player views 1 to 4 and the others, 11 in all), the
+// split-screen view mode and the platform view interface that draws models.
+// Interim: a view holds its camera and its camera-mover list; the player
+// views are wired to the four player cameras; no render target or matrices
+// yet. Deriving the view mode also sets which player views are active, as
+// applying it will.
 #pragma once
 
+#include "core/list/bList.hpp"
 #include "core/math/bVector.h"
 #include "render/eMath.h"
 
@@ -10,17 +14,20 @@ class Camera;
 class CameraMover;
 class eModel;
 
-class View {
-public:
-    static constexpr int kNumViews = 11;
-    enum { PLAYER1 = 1, PLAYER2 = 2, PLAYER3 = 3, PLAYER4 = 4 };
-    // The view with that id, or null out of range.
-    static View* Get(int id);
-    // The view's first (game) camera mover, or null.
-    CameraMover* GetGameCameraMover() { return mGameCameraMover; }
-
-    Camera* pCamera = nullptr;
-    CameraMover* mGameCameraMover = nullptr;
+enum EVIEW_ID {
+    EVIEW_NONE = -1,
+    EVIEW_FLAILER = 0,
+    EVIEW_PLAYER1 = 1,
+    EVIEW_PLAYER2 = 2,
+    EVIEW_PLAYER3 = 3,
+    EVIEW_PLAYER4 = 4,
+    EVIEW_CAR_SHADOW_MAP_P1 = 5,
+    EVIEW_CAR_SHADOW_MAP_P2 = 6,
+    EVIEW_CAR_SHADOW_MAP_P3 = 7,
+    EVIEW_CAR_SHADOW_MAP_P4 = 8,
+    EVIEW_CAR_STAMPING_MAP = 9,
+    EVIEW_CAR_PREVIEW = 10,
+    NUM_EVIEWS = 11,
 };
 
 class eViewPlatInterface {
@@ -28,6 +35,60 @@ public:
     // Draws a model with a transform in the view (interim: counts the calls).
     void Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4* world);
     int mRenders = 0;
+};
+
+class eView : public eViewPlatInterface {
+public:
+    eView() = default;
+    // The movers belong to the actions and screens that made them: a view
+    // going away at exit unlinks them and destroys none.
+    ~eView();
+    eView(const eView&) = delete;
+    eView& operator=(const eView&) = delete;
+
+    // The first camera mover attached to the view, or null.
+    CameraMover* GetCameraMover();
+
+    int ID = 0;
+    signed char Active = 0;
+    Camera* pCamera = nullptr;
+    bTList<CameraMover> CameraMoverList;
+};
+
+class View : public eView {
+public:
+    static constexpr int kNumViews = 11;
+    enum { PLAYER1 = 1, PLAYER2 = 2, PLAYER3 = 3, PLAYER4 = 4 };
+
+    explicit View(int id);
+    // The view with that id, or null out of range.
+    static View* Get(int id);
+    // The view's first (game) camera mover, or null.
+    CameraMover* GetGameCameraMover() { return GetCameraMover(); }
+    // Puts the mover at the front of the list: it becomes the game camera mover.
+    void AttachGameCameraMover(CameraMover* mover);
+    // Unlinks the mover; one that is not in this view's list is reported.
+    void UnattachGameCameraMover(CameraMover* mover);
+    bool AmIinATunnel(int) const { return false; }
+};
+
+enum EVIEWMODE {
+    EVIEWMODE_NONE = 0,
+    EVIEWMODE_ONE = 1,
+    EVIEWMODE_ONE_RVM = 2,
+    EVIEWMODE_TWOH = 3,
+    EVIEWMODE_TWOV = 4,
+    EVIEWMODE_THREEHV = 5,
+    EVIEWMODE_FOURHV = 6,
+};
+
+class ViewMode {
+public:
+    static EVIEWMODE GetCurrent() { return CurrentViewMode; }
+    // Derives the mode from which player views have a camera mover (and
+    // makes the mode's player views active).
+    static void Update();
+    static inline EVIEWMODE CurrentViewMode = EVIEWMODE_NONE;
 };
 
 // Render-space matrix helpers.

@@ -7,6 +7,7 @@
 
 #include "ai/AITarget.h"
 #include "camera/Camera.h"
+#include "camera/CameraMover.h"
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSequencer.h"

@@ -3,3 +3,9 @@
 
 bool Tweak_DisableRoadNoise = false;
 int GameFlowSndState[kNumGameFlowSndStates] = {};
+
+void SetNewSndCamAction(Attrib::StringKey action, EVIEW_ID view)
+{
+    if (view < EVIEW_PLAYER1 || view > EVIEW_PLAYER4) return;
+    SndCamera::m_NewCamAction[view - EVIEW_PLAYER1] = action;
+}

@@ -1,7 +1,9 @@
 // The sound listener's view of the players' cars, and the game audio's switches.
 #pragma once
 
+#include "attrib/AttribHash.h"
 #include "core/math/bVector.h"
+#include "render/View.h"
 
 class SndCamera {
 public:
@@ -10,7 +12,11 @@ public:
     static inline bVector3 m_v3WorldCarPos[kMaxPlayers] = {};
     static inline bVector3 m_v3WorldCarDir[kMaxPlayers] = {};
     static inline float m_WorldCarVel[kMaxPlayers] = {};
+    static inline Attrib::StringKey m_NewCamAction[kMaxPlayers] = {};  // each player view's camera action
 };
+
+// The camera director's new action of a player view; other views are ignored.
+void SetNewSndCamAction(Attrib::StringKey action, EVIEW_ID view);
 
 // Road noise off (cleared when a cinematic ends).
 extern bool Tweak_DisableRoadNoise;

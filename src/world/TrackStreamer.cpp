@@ -25,4 +25,15 @@ void TrackStreamer::ClearStreamingPositions()
 {
     for (bool& set : mStreamingPositionSet) set = false;
 }
+void TrackStreamer::PredictStreamingPosition(int index, const bVector3* position, const bVector3*, const bVector3*,
+                                             bool)
+{
+    CallLog::Record("TrackStreamer::PredictStreamingPosition(%d)", index);
+    if (index < 0 || index >= kNumStreamingPositions || position == nullptr) return;
+    mStreamingPositionSet[index] = true;
+    mStreamingPositions[index][0] = position->x;
+    mStreamingPositions[index][1] = position->y;
+    mStreamingPositions[index][2] = position->z;
+}
+
 void RefreshTrackStreamer() { CallLog::Record("RefreshTrackStreamer"); }

@@ -41,6 +41,10 @@ public:
     static constexpr int kNumStreamingPositions = 4;
     void SetStreamingPosition(int index, const bVector3* position);
     void ClearStreamingPositions();
+    // Where to stream for player camera `index`. Interim: the position is
+    // kept as it stands (no look-ahead) and the call enters the call log.
+    void PredictStreamingPosition(int index, const bVector3* position, const bVector3* velocity,
+                                  const bVector3* direction, bool driving);
     bool HasStreamingPosition(int index) const { return index >= 0 && index < kNumStreamingPositions && mStreamingPositionSet[index]; }
 
     bool mZoneSwitchingEnabled = false;

@@ -3,6 +3,7 @@
 #include "world/WorldServices.h"
 
 #include "camera/Camera.h"
+#include "camera/CameraMover.h"
 #include "camera/KIVManager.h"
 #include "cars/CarServices.h"
 #include "database/DALManager.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camera/Camera.h"
+#include "camera/CameraMover.h"
 #include "cars/CarLoader.h"
 #include "core/CallLog.h"
 #include "core/chunk/bChunkLoader.h"
@@ -58,7 +59,6 @@ protected:
     void TearDown() override
     {
         PrintSceneryGroups = false;
-        View::Get(View::PLAYER1)->mGameCameraMover = nullptr;
         WiiHomeMenu::mObj = nullptr;
         cFEngJoyInput::mInstance = nullptr;
         envVisLook = VisualLookTextures();
@@ -105,19 +105,30 @@ TEST_F(GameFlowCallsTest, TheFrontEndLoadSetsItsServicesUpBeforeItsFirstBundle)
 
 TEST_F(GameFlowCallsTest, TheFrontEndsLastPartStreamsFromThePlayerOneCamera)
 {
+    // A mover on view 1 runs once in the last part and streams from its camera.
+    struct CountingMover : CameraMover {
+        using CameraMover::CameraMover;
+        void Update(float dt) override { mUpdates.push_back(dt); }
+        std::vector<float> mUpdates;
+    };
+    View* view = View::Get(View::PLAYER1);
     Camera camera;
     camera.CurrentKey.Position = bVector3(1.0f, 2.0f, 3.0f);
-    CameraMover mover;
-    mover.pCamera = &camera;
-    View::Get(View::PLAYER1)->mGameCameraMover = &mover;
-    GameFlowLoadingFrontEndPart4(nullptr);
-    EXPECT_EQ(LoggedCalls(), (Calls{"TrackStreamer::InitRegion(TRACKS\\STREAML0R0.BUN,0)", "UpdateCameraMovers(0.016)",
+    Camera* const savedCamera = view->pCamera;
+    view->pCamera = &camera;
+    {
+        CountingMover mover(View::PLAYER1, CM_SELECT_CAR);
+        GameFlowLoadingFrontEndPart4(nullptr);
+        EXPECT_EQ(mover.mUpdates, std::vector<float>{0.016f});
+    }
+    view->pCamera = savedCamera;
+    EXPECT_EQ(LoggedCalls(), (Calls{"TrackStreamer::InitRegion(TRACKS\\STREAML0R0.BUN,0)",
+                                    "TrackStreamer::PredictStreamingPosition(0)",
                                     "TrackStreamer::SetStreamingPosition(0)"}));
     ASSERT_TRUE(TheTrackStreamer.HasStreamingPosition(0));
     EXPECT_EQ(TheTrackStreamer.mStreamingPositions[0][2], 3.0f);
 
     // Without a camera mover on view 1 nothing is streamed from it.
-    View::Get(View::PLAYER1)->mGameCameraMover = nullptr;
     TheTrackStreamer.ClearStreamingPositions();
     GameFlowLoadingFrontEndPart4(nullptr);
     EXPECT_FALSE(TheTrackStreamer.HasStreamingPosition(0));

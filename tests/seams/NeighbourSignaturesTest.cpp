@@ -57,6 +57,7 @@
 #include "ai/AITarget.h"
 #include "ai/AIVehicleStagger.h"
 #include "camera/Camera.h"
+#include "camera/CameraMover.h"
 #include "camera/CameraAI.h"
 #include "camera/KIVManager.h"
 #include "cars/CarServices.h"
@@ -297,7 +298,7 @@ SIG(&CameraAI::Update, void (*)(float));
 SIG(&CameraAI::GetMover, CameraMover* (*)(EVIEW_ID));
 SIG(&CameraAI::AddAvoidable, void (*)(IBody*));
 SIG(&CameraAI::SetCarHandleOverride, void (*)(EVIEW_ID, HSIMABLE));
-SIG(&CameraMover::GetAnchor, CameraAnchor* (CameraMover::*)());
+SIG(&CameraMover::GetAnchor, CameraAnchor* (CameraMover::*)() const);
 SIG(&Camera::UpdateAll, void (*)(float));
 SIG(&KIVManager::GetNisCameraLength, float (KIVManager::*)(unsigned int, int));
 SIG(&KIVManager::GetNisCameraEyeAtTimeZero, bool (KIVManager::*)(unsigned int, int, KIV::Vector3*, int*));

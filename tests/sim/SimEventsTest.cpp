@@ -4,6 +4,7 @@
 #include "SimStepTestSupport.h"
 
 #include "camera/Camera.h"
+#include "camera/CameraMover.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyInterim.h"
 #include "platform/input/ActionQueue.h"
@@ -41,27 +42,33 @@ TEST_F(SimServicesTest, CameraDistanceNeedsPlayerOnesCamera)
     sys->FetchCameras();
     EXPECT_EQ(Sim::DistanceToCamera(p), 0.0f) << "no view: slot 0 has w 0 and the others copy it";
 
-    Camera cam1, cam2;
+    // A mover following a car: its anchor names the car's world id.
+    struct FollowingMover : CameraMover {
+        using CameraMover::CameraMover;
+        CameraAnchor* GetAnchor() const override { return mFollowed; }
+        CameraAnchor* mFollowed = nullptr;
+    };
     CameraAnchor anchor;
     anchor.mWorldID = 77;
-    CameraMover mover1, mover2;
-    mover1.pCamera = &cam1;
-    mover1.mAnchor = &anchor;
-    mover2.pCamera = &cam2;
+    const CameraParams saved1 = Player1Camera.CurrentKey, saved2 = Player2Camera.CurrentKey;
     // Render (x, y, z) becomes simulation (-y, z, x).
-    cam1.CurrentKey.Position = bVector3(0, -3, 4);  // simulation (3, 4, 0)
-    cam2.CurrentKey.Position = bVector3(0, 0, 10);  // simulation (0, 10, 0)
-    View::Get(View::PLAYER2)->mGameCameraMover = &mover2;
-    sys->FetchCameras();
-    EXPECT_EQ(Sim::DistanceToCamera(p), 0.0f) << "player 1 without camera";
-    View::Get(View::PLAYER1)->mGameCameraMover = &mover1;
-    sys->FetchCameras();
-    EXPECT_FLOAT_EQ(sys->mCameras[0].w, 1.0f);
-    EXPECT_EQ(sys->mCameraTargets[0], 77u);
-    EXPECT_FLOAT_EQ(Sim::DistanceToCamera(UMath::Vector3{3, 4, 1}), 1.0f);
-    EXPECT_FLOAT_EQ(Sim::DistanceToCamera(UMath::Vector3{0, 12, 0}), 2.0f) << "nearest is player 2's";
-    View::Get(View::PLAYER1)->mGameCameraMover = nullptr;
-    View::Get(View::PLAYER2)->mGameCameraMover = nullptr;
+    Player1Camera.CurrentKey.Position = bVector3(0, -3, 4);  // simulation (3, 4, 0)
+    Player2Camera.CurrentKey.Position = bVector3(0, 0, 10);  // simulation (0, 10, 0)
+    {
+        FollowingMover mover2(View::PLAYER2, CM_STILL);
+        sys->FetchCameras();
+        EXPECT_EQ(Sim::DistanceToCamera(p), 0.0f) << "player 1 without camera";
+        FollowingMover mover1(View::PLAYER1, CM_DRIVE_CUBIC);
+        mover1.mFollowed = &anchor;
+        sys->FetchCameras();
+        EXPECT_FLOAT_EQ(sys->mCameras[0].w, 1.0f);
+        EXPECT_EQ(sys->mCameraTargets[0], 77u);
+        EXPECT_FLOAT_EQ(Sim::DistanceToCamera(UMath::Vector3{3, 4, 1}), 1.0f);
+        EXPECT_FLOAT_EQ(Sim::DistanceToCamera(UMath::Vector3{0, 12, 0}), 2.0f) << "nearest is player 2's";
+    }
+    EXPECT_EQ(View::Get(View::PLAYER1)->GetGameCameraMover(), nullptr) << "the movers left their views";
+    Player1Camera.CurrentKey = saved1;
+    Player2Camera.CurrentKey = saved2;
 }
 
 TEST_F(SimServicesTest, PausingInputDisablesEnabledQueuesOnce)
