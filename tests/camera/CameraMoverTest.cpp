@@ -222,6 +222,19 @@ TEST_F(CameraMoverTest, AnEyeBehindTheGroundIsPulledTowardsItsTarget)
     EXPECT_GT(mover.fAccumulatedClearance, 0.0f);
     EXPECT_GT(correction.x, 0.0f);
     EXPECT_GT(correction.z, 0.0f);
+
+    // Wider lenses spread the probes further, up to one and a half times at 105 degrees.
+    auto clearanceAt = [&](float degrees) {
+        mover.pCamera->CurrentKey.FieldOfView = static_cast<unsigned short>(degrees * 65536.0f / 360.0f);
+        mover.fAccumulatedClearance = 0.0f;
+        mover.EnforceMinGapToWalls(mover.mCollider, &target, &eye, &correction);
+        return mover.fAccumulatedClearance;
+    };
+    const unsigned short saved = mover.pCamera->CurrentKey.FieldOfView;
+    EXPECT_EQ(clearanceAt(40.0f), clearanceAt(70.0f)) << "never less than the 70-degree spread";
+    EXPECT_NE(clearanceAt(70.0f), clearanceAt(90.0f));
+    EXPECT_EQ(clearanceAt(110.0f), clearanceAt(150.0f)) << "never more than 1.5 times";
+    mover.pCamera->CurrentKey.FieldOfView = saved;
 }
 
 TEST_F(CameraMoverTest, TheEyeStaysAQuarterMetreAboveTheGround)
