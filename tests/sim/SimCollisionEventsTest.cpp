@@ -1,7 +1,6 @@
 // Tests of the collision event's response and of the front-barrier probe.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,15 +118,6 @@ TEST(ECollisionAction, CauseHearsWhenExactlyOneSideIsCaused)
 
 // ---- Front-barrier probe ------------------------------------------------------
 
-class TestAllocator : public EventSys::IAllocator {
-public:
-    void* Alloc(unsigned int size, const char*) override
-    {
-        return size == 0 ? nullptr : std::aligned_alloc(16, (size + 15) & ~15u);
-    }
-    void Free(void* block, unsigned int, const char*) override { std::free(block); }
-};
-
 struct Reflection {
     int player;
     float dist;
@@ -138,17 +128,11 @@ void OnReflection(const MAudioReflection& m) { gReflections.push_back({m.fPlayer
 
 class FrontBarrierProbe : public ::testing::Test {
 protected:
+    // The game's own event system, so later tests in this program find the
+    // sequencers they need.
     static void SetUpTestSuite()
     {
-        if (EventSys::Exists()) return;
-        static TestAllocator allocator;
-        EventSys::InitParameters params;
-        params.allocator = &allocator;
-        params.event_pool_sizes[0] = 16384;
-        params.event_pool_sizes[1] = 16384;
-        params.allow_messages = true;
-        params.disable_dictionary = true;
-        EventSys::Init(&params);
+        if (!EventSys::Exists()) InitEventSystem();
     }
     void SetUp() override
     {
