@@ -145,6 +145,3 @@ void DisableAllSceneryGroups()
         SceneryGroupEnabledTable[g->GroupNumber] = 0;
     }
 }
-
-// Interim: there are no scenery models to put back yet.
-void ResetScenery() {}
