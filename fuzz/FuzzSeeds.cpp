@@ -248,7 +248,8 @@ void Scenery()
     SceneryWriter::WriteSection(region, section);
     section.number = 2601;
     SceneryWriter::WriteSection(region, section);
-    region.AddChunk(0x80034115u, nullptr, 0);
+    region.BeginChunk(0x80034115u);  // the lighting: accepted, not used
+    region.EndChunk();
     Seed("fuzz_scenery", region.GetBuffer());
 }
 
