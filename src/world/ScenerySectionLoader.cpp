@@ -74,6 +74,7 @@ public:
         mSwapped = mTables->header->ChunksLoaded != 0;
         const int number = Value(mTables->header->SectionNumber);
         if (number < 0 || number >= MAX_SCENERY_SECTIONS) return Refuse("section number out of range");
+        mNumber = number;
         if (GetScenerySectionHeader(number) != nullptr) return Refuse("its section is loaded already");
         for (bChunk* sub = mChunk->GetFirstChunk()->GetNext(); sub != mChunk->GetLastChunk(); sub = sub->GetNext())
             if (!TakeTable(sub)) return false;
@@ -91,7 +92,11 @@ private:
 
     bool Refuse(const char* why)
     {
-        OSReport("Scenery section: chunk 0x%08x refused: %s\n", mChunk->GetID(), why);
+        if (mNumber >= 0)
+            OSReport("Scenery section %s: chunk 0x%08x refused: %s\n", GetScenerySectionName(mNumber), mChunk->GetID(),
+                     why);
+        else
+            OSReport("Scenery section: chunk 0x%08x refused: %s\n", mChunk->GetID(), why);
         return false;
     }
 
@@ -152,6 +157,7 @@ private:
     bChunk* mChunk;
     SectionTables* mTables;
     bool mSwapped = false;
+    int mNumber = -1;  // once known, the refusal names the section
 };
 
 void Swap3(float* v)
