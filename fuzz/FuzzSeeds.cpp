@@ -14,6 +14,7 @@
 #include "lib/EventSequenceWriter.h"
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
+#include "lib/SceneryWriter.h"
 #include "lib/SplineWriter.h"
 #include "lib/TaggedGroupWriter.h"
 #include "lib/VaultWriter.h"
@@ -219,6 +220,39 @@ void Bounds()
     Seed("fuzz_bounds", two.GetBuffer());
 }
 
+// The scenery of a region: overrides, a mirrorable group, a hierarchy, and
+// a section with every table; then a 'Z' section and a damaged copy.
+void Scenery()
+{
+    ChunkWriter region;
+    SceneryWriter::WriteOverrideInfos(region, {{101, 0, 0}, {101, 1, 0x10}});
+    SceneryWriter::WriteGroups(region, {{"FLIP", 5, {0, 1}, true, true, true}});
+    SceneryWriter::WriteHeirarchies(region, {{0xAAu, {{UCrc32(1u), 0x31, nullptr, 0, 0, 1, 1},
+                                                      {UCrc32(2u), 0x32, nullptr, 0, 0, 0, 0}}}});
+    SceneryWriter::Section section{101,
+                                   {SceneryWriter::MakeInfo("BOX", {0, 0x11, 0, 0}, 2.0f),
+                                    SceneryWriter::MakeInfo("PROP", {0x21, 0x22, 0x21, 0}, 1.0f)}};
+    section.infos[1].mHeirarchyNameHash = 0xAA;
+    section.instances = {SceneryWriter::MakeInstance(0, 1, 2, 3, 0x20000), SceneryWriter::MakeInstance(1, 4, 5, 6)};
+    SceneryTreeNode root{};
+    root.NumChildren = 3;
+    root.ChildCodes[0] = 0;
+    root.ChildCodes[1] = 1;
+    root.ChildCodes[2] = -1;
+    SceneryTreeNode leaf{};
+    section.tree = {root, leaf};
+    section.boxes = {{{0, 0, 0, 1}, {5, 5, 5, 0}}};
+    section.assignments = {{0, 0}, {1, 1}};
+    section.precullers.resize(1);
+    section.lightMaps = {0x71, 0x72};
+    SceneryWriter::WriteSection(region, section);
+    section.number = 2601;
+    SceneryWriter::WriteSection(region, section);
+    region.BeginChunk(0x80034115u);  // the lighting: accepted, not used
+    region.EndChunk();
+    Seed("fuzz_scenery", region.GetBuffer());
+}
+
 void Texts()
 {
     SeedText("fuzz_script", "// a comment\nNAME: \"two words\" 12 0x1f -3 yes no\nVECTOR: 1.5, -2, 3e2\n"
@@ -247,6 +281,7 @@ int main(int argc, char** argv)
     Codecs();
     Loaders();
     Bounds();
+    Scenery();
     Texts();
     return 0;
 }

@@ -16,7 +16,7 @@ void eMathInit() {}
 bool eLoadStreamingTexturePack(const char* filename, int, int) { return bFileExists(filename) != 0; }
 void eWaitForStreamingTexturePackLoading(const char*) {}
 void eWaitForStreamingSolidPackLoading(const char*) {}
-void* GetTextureInfo(unsigned int, int, int) { return nullptr; }
+TextureInfo* GetTextureInfo(unsigned int, int, int) { return nullptr; }
 void eStreamTexture(unsigned int, int, int) {}
 void ePostGlobalChunkInitPlat() {}
 void eRebuildLightMaterials(bool force) { CallLog::Record("eRebuildLightMaterials(%d)", force); }

@@ -7,6 +7,8 @@
 #include "core/CallLog.h"
 #include "core/memory/MemCategory.h"
 
+struct TextureInfo;
+
 void eMathInit();
 // Interim: the pack file must be on the disc; nothing is kept of it.
 extern const char* DynamicTexturePackFilename;
@@ -22,7 +24,7 @@ void eLoadStreamingTexture(unsigned int* hashes, int count, void (*callback)(voi
                            eMemCategoryIndex category, unsigned long flags);
 void eWaitForStreamingSolidPackLoading(const char* filename);
 // Interim: no texture is ever loaded (null).
-void* GetTextureInfo(unsigned int nameHash, int returnDefault, int includeUnloaded);
+TextureInfo* GetTextureInfo(unsigned int nameHash, int returnDefault, int includeUnloaded);
 void eStreamTexture(unsigned int nameHash, int memCategory, int flags);
 void ePostGlobalChunkInitPlat();
 void eRebuildLightMaterials(bool force);

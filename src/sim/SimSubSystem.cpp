@@ -4,7 +4,7 @@
 #include "camera/CameraAI.h"
 #include "physics/RigidBody.h"
 #include "physics/RigidBodyInterim.h"
-#include "world/SceneryGroup.h"
+#include "world/Props.h"
 #include "world/WRoadNetwork.h"
 #include "world/WorldServices.h"
 

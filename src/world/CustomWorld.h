@@ -1,9 +1,13 @@
 // The world-takeover singleton: preset cars and scenery customisations.
 // Interim: no preset cars are loaded; the chosen index is kept. Freeing the
 // scenery customisations, the front-end update and a restart enter the call log.
+// No takeover records are loaded, so no scenery instance is customised.
 #pragma once
 
 #include "core/CallLog.h"
+
+struct SceneryCustom;
+struct SceneryInstance;
 
 class CustomWorld {
 public:
@@ -11,6 +15,9 @@ public:
     int GetPresetCarCount() const { return mPresetCarCount; }
     // Selects the preset car used for a race started without the front end.
     void SetPresetCar(int index) { mPresetCar = index; }
+    // The customisation of a loaded scenery instance that the takeover
+    // records name, or null. Interim: there are no records, so always null.
+    SceneryCustom* AllocSceneryCustom(SceneryInstance* instance);
     void FreeSceneryCustoms()
     {
         CallLog::Record("CustomWorld::FreeSceneryCustoms");

@@ -13,3 +13,5 @@ void RestoreScenery() { CallLog::Record("Props::RestoreScenery"); }
 void ResetTimers() { CallLog::Record("Props::ResetTimers"); }
 void SyncSceneryGroupOverrides() {}
 }  // namespace Props
+
+void ResetScenery() {}

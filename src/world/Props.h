@@ -17,3 +17,7 @@ void ResetTimers();
 // Hides the props of disabled scenery groups. Interim: there are no props.
 void SyncSceneryGroupOverrides();
 }  // namespace Props
+
+// Forgets the props' section memory when a simulation starts or ends (the
+// "SceneryModel" sub-system). Interim: there is no section memory; nothing to do.
+void ResetScenery();

@@ -83,7 +83,11 @@ bool SceneryGroup::ContainsOverrideInfoNumber(int n) const
 int LoaderSceneryGroup(bChunk* chunk)
 {
     if (chunk->GetID() != kGroupChunk) return 0;
-    bAssertMsg(SceneryGroupList.IsEmpty(), "SceneryGroupList.IsEmpty()");
+    // A region has one group chunk; a second would mix its groups into the first's.
+    if (!SceneryGroupList.IsEmpty()) {
+        Refuse(chunk, "groups are loaded already");
+        return 1;
+    }
     if (!CheckGroups(chunk)) return 1;
     char* p = chunk->GetData();
     char* const end = p + chunk->GetSize();
@@ -104,6 +108,9 @@ int LoaderSceneryGroup(bChunk* chunk)
 int UnloaderSceneryGroup(bChunk* chunk)
 {
     if (chunk->GetID() != kGroupChunk) return 0;
+    // Only the chunk that holds the listed groups takes them out: a refused one never joined.
+    const char* head = reinterpret_cast<const char*>(SceneryGroupList.GetHead());
+    if (SceneryGroupList.IsEmpty() || head < chunk->GetData() || head >= chunk->GetData() + chunk->GetSize()) return 1;
     ResetEnabledTable();
     while (!SceneryGroupList.IsEmpty()) {
         SceneryGroup* g = SceneryGroupList.GetHead();
@@ -145,6 +152,3 @@ void DisableAllSceneryGroups()
         SceneryGroupEnabledTable[g->GroupNumber] = 0;
     }
 }
-
-// Interim: there are no scenery models to put back yet.
-void ResetScenery() {}

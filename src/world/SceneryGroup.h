@@ -46,7 +46,3 @@ void DisableAllSceneryGroups();
 
 // -1 for none; 0 to 3 force a scenery detail level.
 extern int ForceAllSceneryDetailLevels;
-
-// Puts the scenery models back to their loaded state ("SceneryModel" sub-system).
-// Interim: there are no scenery models yet; the call does nothing.
-void ResetScenery();

@@ -5,8 +5,9 @@
 
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
+#include "core/math/bMatrix.h"
 #include "host/os/OSReport.h"
-#include "world/ScenerySectionHeader.h"
+#include "world/ScenerySection.h"
 #include "world/TrackChunkByteOrder.h"
 
 SceneryOverrideInfo* SceneryOverrideInfoTable = nullptr;
@@ -85,9 +86,31 @@ void SceneryOverrideInfo::AssignOverrides()
     if (ScenerySectionHeader* header = GetScenerySectionHeader(SectionNumber)) AssignOverrides(header);
 }
 
-void SceneryOverrideInfo::AssignOverrides(ScenerySectionHeader*)
+void SceneryOverrideInfo::AssignOverrides(ScenerySectionHeader* header)
 {
-    // Interim: sections hold no instances until scenery sections load.
+    bAssertMsg(header->SectionNumber == SectionNumber, "section_header->SectionNumber == SectionNumber");
+    // The region's table and the streamed section come from different chunks.
+    if (InstanceNumber >= header->NumSceneryInstances) {
+        OSReport("Scenery overrides: section %d has no instance %d\n", header->SectionNumber, InstanceNumber);
+        return;
+    }
+    SceneryInstance* instance = &header->pSceneryInstance[InstanceNumber];
+    if ((instance->InstanceFlags & kSceneryInstanceCanMirror) &&
+        ((instance->InstanceFlags ^ ExcludeFlags) & kSceneryInstanceMirrored)) {
+        // Flip the instance's own x axis; its position stays.
+        bMatrix4 matrix;
+        instance->GetRotation(&matrix);
+        matrix.v3 = bVector4(instance->Position[0], instance->Position[1], instance->Position[2], 1.0f);
+        bMatrix4 mirror;
+        mirror.v0 = bVector4(-1.0f, 0.0f, 0.0f, 0.0f);
+        mirror.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+        mirror.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+        mirror.v3 = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
+        bMatrix4 mirrored;
+        bMulMatrix(&mirrored, &matrix, &mirror);
+        instance->SetMatrix(&mirrored);
+    }
+    instance->InstanceFlags = (instance->InstanceFlags & 0xFFFF0000u) | ExcludeFlags;
 }
 
 void SceneryOverrideInfo::SetExcludeFlags(unsigned short keep_mask, unsigned short set_bits)

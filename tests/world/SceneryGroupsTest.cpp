@@ -89,6 +89,19 @@ TEST_F(SceneryGroups, BarriersOfADriveThroughGroupStopPlayers)
     EXPECT_EQ(TheTrackPathManager.pBarriers[1].Enabled, 1);
 }
 
+TEST_F(SceneryGroups, ASecondGroupChunkIsRefusedAndLeavesTheFirstsGroups)
+{
+    ChunkWriter writer;
+    SceneryWriter::WriteGroups(writer, {{"OTHER", 9, {0}}});
+    TrackChunkMemory second;
+    second.Load(writer);
+    EXPECT_EQ(FindSceneryGroup(bStringHash("OTHER")), nullptr);
+    EnableSceneryGroup(bStringHash("GATE"), false);
+    second.Unload();
+    ASSERT_NE(FindSceneryGroup(bStringHash("GATE")), nullptr);
+    EXPECT_EQ(SceneryGroupEnabledTable[3], 1 + 4);
+}
+
 TEST_F(SceneryGroups, OverridesAreIndexedBySectionLowByte)
 {
     EXPECT_EQ(NumSceneryOverrideInfos, 4);
