@@ -29,6 +29,18 @@ inline void AddDefaults(VaultWriter::VaultBuilder& db)
     def->Set("VEHICLE_MOMENT_SCALE", 0, PhysicsCars::Value(UMath::Vector4{1.0f, 1.0f, 1.0f, 0.0f}));
 }
 
+// One bounds node.
+inline BoundsPackWriter::Node Node(const char* name, unsigned short flags, const UMath::Vector3& position,
+                                   const UMath::Vector3& half)
+{
+    BoundsPackWriter::Node node;
+    node.name = UCrc32(name);
+    node.flags = flags;
+    node.position = position;
+    node.halfDimensions = half;
+    return node;
+}
+
 // An owner of any attribute class; the body's tuning is the rigidbodyspecs
 // collection of the same name, or the default one.
 class Owner : public PhysicsObject {
