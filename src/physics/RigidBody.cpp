@@ -6,7 +6,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
-#include "physics/ArticulationInterim.h"
+#include "physics/Articulation.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBodyPassive.h"
 #include "physics/dynamics/DynamicsVector.h"

@@ -290,6 +290,7 @@ public:
 
     // CollisionGeometry::IBoundable
     const CollisionGeometry::Bounds* GetGeometryNode() const override { return mGeoms; }
+    Dynamics::IEntity* GetDynamicsEntity() override { return this; }
     bool AddCollisionPrimitive(UCrc32 name, const UMath::Vector3& halfDimensions, float radius,
                                const UMath::Vector3& offset, const SimSurface& surface,
                                const UMath::Vector4& orientation, unsigned int boundFlags) override;

@@ -4,7 +4,7 @@
 
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
-#include "physics/ArticulationInterim.h"
+#include "physics/Articulation.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
 #include "physics/dynamics/DynamicsVector.h"
