@@ -6,6 +6,7 @@
 
 #include "attrib/gen/AttribGen.h"
 #include "core/list/bList.hpp"
+#include "core/memory/MemoryOperators.h"
 #include "core/umath/UMathTypes.h"
 #include "physics/Behavior.h"
 #include "physics/IBoundable.h"
@@ -356,6 +357,13 @@ public:
                                  Dynamics::Collision::Moment& moment);
     // The wall reaction for a contact on the plane; zeros when the tuning has none.
     virtual const WallReaction& ChooseWallReaction(const Dynamics::Collision::Plane& plane) const;
+    // Where a contact on the plane meets the body: ahead of its centre or
+    // behind, and head-on (|normal . forward| >= 0.707) or glancing.
+    struct ContactSide {
+        bool ahead;
+        bool headOn;
+    };
+    ContactSide ClassifyContact(const Dynamics::Collision::Plane& plane) const;
     const MeshList& GetMeshes() const { return mMeshes; }
 
     // Leaves the world-attached state, telling the owner's event sequencer.
@@ -373,12 +381,23 @@ public:
     static bTList<RigidBody> TheRigidBodies;
     static inline int TheRigidBodiesCollisionToggle = 0;
 
+protected:
+    static unsigned char AssignSlot();
+    // The factory entry of a body class: null when all 64 records are taken.
+    template <class Body>
+    static Behavior* ConstructAs(const BehaviorParams& bp, const char* tag)
+    {
+        const unsigned char slot = AssignSlot();
+        // A 65th body would have neither a table entry nor a state record.
+        if (slot == kNoSlot) return nullptr;
+        return new (kMemCategory_Physics, tag, 0) Body(bp, *bp.fparams.As<RBComplexParams>(), slot);
+    }
+
 private:
     static const UMath::Vector3& AsVector3(const UMath::Vector4& v)
     {
         return *reinterpret_cast<const UMath::Vector3*>(&v);
     }
-    static unsigned char AssignSlot();
     void SetStatus(unsigned short bit, bool on);
     void Wake();
     void RefreshInverseTensor();

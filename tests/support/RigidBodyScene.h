@@ -29,6 +29,12 @@ inline void AddDefaults(VaultWriter::VaultBuilder& db)
     def->Set("VEHICLE_MOMENT_SCALE", 0, PhysicsCars::Value(UMath::Vector4{1.0f, 1.0f, 1.0f, 0.0f}));
 }
 
+// A reaction record (walls, traffic, driver classes).
+inline WallReactionRecord Reaction(float bonus, float height, float forward, float scale)
+{
+    return {bonus, height, forward, scale, {0.0f, 0.0f}};
+}
+
 // One bounds node.
 inline BoundsPackWriter::Node Node(const char* name, unsigned short flags, const UMath::Vector3& position,
                                    const UMath::Vector3& half)
