@@ -69,6 +69,8 @@ protected:
     // The suspension's wheels on the ground; 0 without a suspension.
     int WheelsOnGround() const;
     void ApplyReaction(const Reaction& r, Dynamics::Collision::Moment& moment) const;
+    // A towed body is never held still against a held body.
+    static void FreeAgainstHeld(const RigidBody& other, Dynamics::Collision::Moment& moment);
 
     IVehicle* mVehicle;
     ISuspension* mSuspension;

@@ -130,13 +130,17 @@ void RBVehicle::ModifyCollision(const RigidBody& other, const Plane& plane, Mome
     moment.mCG = Add(moment.mCG, mCollisionCOG);
 }
 
+void RBVehicle::FreeAgainstHeld(const RigidBody& other, Moment& moment)
+{
+    if (!other.IsImmobile()) return;
+    moment.mImmobile = false;
+    moment.mBrakingForce = 0.0f;
+}
+
 void RBTrailer::ModifyCollision(const RigidBody& other, const Plane& plane, Moment& moment)
 {
     RBVehicle::ModifyCollision(other, plane, moment);
-    if (other.IsImmobile()) {
-        moment.mImmobile = false;
-        moment.mBrakingForce = 0.0f;
-    }
+    FreeAgainstHeld(other, moment);
 }
 
 // --- walls -------------------------------------------------------------------------------

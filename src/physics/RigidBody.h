@@ -382,6 +382,8 @@ public:
     static inline int TheRigidBodiesCollisionToggle = 0;
 
 protected:
+    // The owner's handle in collision records and events; null without an owner.
+    HSIMABLE OwnerHandle() const;
     static unsigned char AssignSlot();
     // The factory entry of a body class: null when all 64 records are taken.
     template <class Body>
@@ -416,8 +418,6 @@ private:
                       float kineticFriction, float frictionScale, const UMath::Vector3& elasticity) const;
     // The tuned elasticity per body axis, taken along a world normal.
     float ElasticityAlong(const UMath::Vector3& normal, const UMath::Vector3& elasticity) const;
-    // The owner's handle in collision records; null without an owner.
-    HSIMABLE OwnerHandle() const;
     // Calls test(geometry, primitive) for every enabled primitive that
     // collides with the world, placed in the world for this tick.
     template <class Test>

@@ -241,19 +241,6 @@ protected:
         if (b != nullptr) mBodies.push_back(b);
         return b;
     }
-    // A root with the joint node, which has one limit child.
-    static BoundsPackWriter Hitch(const char* collection, unsigned short jointFlag, const UMath::Vector3& point,
-                                  unsigned short limitFlag, const UMath::Vector3& limitHalf)
-    {
-        using RigidBodyScene::Node;
-        BoundsPackWriter w;
-        w.BeginCollection(UCrc32(collection));
-        const int root = w.AddNode(-1, Node("root", 0, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
-        const int joint = w.AddNode(root, Node("5THWHEEL", jointFlag, point, {0.1f, 0.1f, 0.1f}));
-        w.AddNode(joint, Node("LIMIT", limitFlag, {0.0f, 0.0f, 0.0f}, limitHalf));
-        return w;
-    }
-
     RigidBodyScene::Setup mScene;
     std::vector<RigidBody*> mBodies;
 };
@@ -262,11 +249,11 @@ TEST_F(ArticulationBodiesTest, BoundsGiveTheJointPointsAndALimitAndDestructionRe
 {
     using namespace CollisionGeometry;
     const RigidBodyScene::Bounds tractorBounds(
-        Hitch("tractor", kBounds_JointFirstBody, {0.0f, 0.5f, -2.0f}, kBounds_JointConical, {0.5f, 0.5f, 0.1f}));
+        RigidBodyScene::Hitch("tractor", kBounds_JointFirstBody, {0.0f, 0.5f, -2.0f}, kBounds_JointConical, {0.5f, 0.5f, 0.1f}));
     const RigidBodyScene::Bounds trailerBounds(
-        Hitch("trailer", kBounds_JointSecondBody, {0.0f, 0.4f, 4.0f}, kBounds_JointPartner, {0.1f, 1.0f, 0.1f}));
+        RigidBodyScene::Hitch("trailer", kBounds_JointSecondBody, {0.0f, 0.4f, 4.0f}, kBounds_JointPartner, {0.1f, 1.0f, 0.1f}));
     const RigidBodyScene::Bounds wrongBounds(
-        Hitch("wrong", kBounds_JointSecondBody, {0.0f, 0.4f, 4.0f}, kBounds_JointPartner, {0.1f, 1.0f, 0.1f}));
+        RigidBodyScene::Hitch("wrong", kBounds_JointSecondBody, {0.0f, 0.4f, 4.0f}, kBounds_JointPartner, {0.1f, 1.0f, 0.1f}));
     ASSERT_NE(tractorBounds.Root(), nullptr);
     RigidBody* tractor = Make(tractorBounds, {0.0f, RigidBodyScene::kHeight, 0.0f});
     RigidBody* trailer = Make(trailerBounds, {0.0f, RigidBodyScene::kHeight, -6.0f});

@@ -11,8 +11,8 @@
 #include "physics/RBVehicle.h"
 #include "physics/dynamics/DynamicsMoment.h"
 #include "physics/dynamics/DynamicsVector.h"
-#include "sim/InterfaceStubs.h"
 #include "sim/SimInternal.h"
+#include "support/CarOwner.h"
 #include "support/PhysicsCars.h"
 #include "support/RigidBodySetup.h"
 
@@ -22,29 +22,6 @@ constexpr float kDt = 1.0f / 60.0f;
 using Dynamics::Collision::Moment;
 using Dynamics::Collision::Plane;
 using PhysicsCars::Value;
-
-// A car of some driver class: its vehicle and suspension answer through the owner.
-class CarOwner : public RigidBodyScene::Owner, public Stubs::StubVehicle, public Stubs::StubSuspension {
-public:
-    CarOwner(const char* collection, DriverClass driver, bool player)
-        : Owner("pvehicle", collection, SIMABLE_VEHICLE),
-          Stubs::StubVehicle(this),
-          Stubs::StubSuspension(this),
-          mDriver(driver),
-          mPlayer(player)
-    {
-    }
-    bool IsPlayer() const override { return mPlayer; }
-    DriverClass GetDriverClass() const override { return mDriver; }
-    bool IsStaging() const override { return mStaging; }
-    unsigned int GetNumWheels() const override { return 4; }
-    int GetNumWheelsOnGround() const override { return mWheelsDown; }
-
-    DriverClass mDriver;
-    bool mPlayer;
-    bool mStaging = false;
-    int mWheelsDown = 4;
-};
 
 using RigidBodyScene::Reaction;
 
