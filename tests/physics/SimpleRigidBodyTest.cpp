@@ -83,6 +83,7 @@ TEST_F(SimpleRigidBodyTest, NinetySeventhBodyIsRefusedAndAFreedSlotIsReused)
     for (Behavior* b : mBodies) static_cast<SimpleRigidBody*>(b)->SetPosition({0.0f, 0.0f, 0.0f});
     SimpleRigidBody::Update(kDt, nullptr);
     EXPECT_TRUE(HasBit(SimpleRigidBody::mCollisionMap[95], 64 + 0));
+    EXPECT_TRUE(HasBit(SimpleRigidBody::mCollisionMap[0], 69));  // simple body 5
 
     Behavior::Destroy(mBodies[40]);
     mBodies.erase(mBodies.begin() + 40);
@@ -207,19 +208,23 @@ TEST_F(SimpleRigidBodyTest, SameKindFlagAndCollisionSwitchesKeepPairsApart)
 
 TEST_F(SimpleRigidBodyTest, BoxFormStretchesAlongItsZAxisWithSpeed)
 {
-    // b rests 0.9 m ahead of a along z: a flat square. a's box reaches
-    // radius x speed along its z axis; at rest it is a flat square too.
+    // b rests ahead of a along z: a flat square. a's box reaches radius x
+    // speed along its z axis; at rest it is a flat square too.
     struct Case {
-        float speed;
+        float speed, bz, rb;
         bool overlap;
-    } cases[] = {{0.0f, false}, {1.0f, false}, {2.0f, true}, {10.0f, true}};
+    } cases[] = {
+        {0.0f, 0.9f, 0.5f, false}, {1.0f, 0.9f, 0.5f, false}, {2.0f, 0.9f, 0.5f, true},
+        {10.0f, 4.9f, 5.0f, true},   // 0.5 x 10 m/s: 5 m
+        {10.0f, 5.1f, 5.0f, false},
+    };
     for (const Case& c : cases) {
         const unsigned int flags = Flag::kBoxVsSimple;
         SimpleRigidBody* a = Make({0.0f, 0.0f, 0.0f}, 0.5f, flags, nullptr, {0.0f, 0.0f, c.speed});
-        SimpleRigidBody* b = Make({0.0f, 0.0f, 0.9f}, 0.5f, flags);
+        SimpleRigidBody* b = Make({0.0f, 0.0f, c.bz}, c.rb, flags);
         SimpleRigidBody::Update(kDt, nullptr);
-        EXPECT_EQ(HasBit(*a->GetCollisionMap(), 64u + b->GetIndex()), c.overlap) << c.speed;
-        EXPECT_EQ(HasBit(*b->GetCollisionMap(), 64u + a->GetIndex()), c.overlap) << c.speed;
+        EXPECT_EQ(HasBit(*a->GetCollisionMap(), 64u + b->GetIndex()), c.overlap) << c.speed << " " << c.bz;
+        EXPECT_EQ(HasBit(*b->GetCollisionMap(), 64u + a->GetIndex()), c.overlap) << c.speed << " " << c.bz;
         for (int i = 0; i < 2; ++i) {
             Behavior::Destroy(mBodies.back());
             mBodies.pop_back();
