@@ -130,4 +130,10 @@ private:
 };
 static_assert(sizeof(Collection) == 16);
 
+// Joins two bodies at their bounds nodes named nameA (flag 0x0400 on A) and
+// nameB (flag 0x0800 on B), limited by the joint nodes' matching children;
+// writes the two joint points when asked. The joint's handle, or 0.
+unsigned int CreateJoint(IBoundable* a, UCrc32 nameA, IBoundable* b, UCrc32 nameB, UMath::Vector3* pointA,
+                         UMath::Vector3* pointB, unsigned int flags);
+
 }  // namespace CollisionGeometry

@@ -5,6 +5,7 @@
 #include "core/umath/UMathTypes.h"
 
 class SimSurface;
+namespace Dynamics { class IEntity; }
 
 namespace CollisionGeometry {
 
@@ -21,6 +22,9 @@ public:
     // A shared mesh keeps pointing at the vertices; otherwise they are copied.
     virtual bool AddCollisionMesh(UCrc32 name, const UMath::Vector4* vertices, unsigned int count,
                                   const SimSurface& surface, unsigned int flags, bool shared) = 0;
+
+    // The body that joints move; null for one that takes no joints.
+    virtual Dynamics::IEntity* GetDynamicsEntity() { return nullptr; }
 
 protected:
     ~IBoundable() = default;

@@ -27,12 +27,3 @@ enum PhysicsMode {
     PHYSICS_MODE_SIMULATED = 1,
     PHYSICS_MODE_EMULATED = 2,
 };
-
-// Why a vehicle body ignores damage for a while.
-enum eInvulnerablitiy {
-    INVULNERABLE_NONE = 0,
-    INVULNERABLE_FROM_MANUAL_RESET,
-    INVULNERABLE_FROM_RESET,
-    INVULNERABLE_FROM_CONTROL_SWITCH,
-    INVULNERABLE_FROM_PHYSICS_SWITCH,
-};

@@ -6,7 +6,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
-#include "physics/ArticulationInterim.h"
+#include "physics/Articulation.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBodyPassive.h"
 #include "physics/dynamics/DynamicsVector.h"
@@ -42,14 +42,7 @@ unsigned char RigidBody::AssignSlot()
     return kNoSlot;
 }
 
-Behavior* RigidBody::Construct(const BehaviorParams& bp)
-{
-    const unsigned char slot = AssignSlot();
-    // A 65th body would have neither a table entry nor a state record.
-    if (slot == kNoSlot) return nullptr;
-    const RBComplexParams* params = bp.fparams.As<RBComplexParams>();
-    return new (kMemCategory_Physics, "RigidBody", 0) RigidBody(bp, *params, slot);
-}
+Behavior* RigidBody::Construct(const BehaviorParams& bp) { return ConstructAs<RigidBody>(bp, "RigidBody"); }
 
 RigidBody::RigidBody(const BehaviorParams& bp, const RBComplexParams& params, unsigned char slot)
     : Behavior(bp, 2),

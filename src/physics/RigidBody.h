@@ -6,6 +6,7 @@
 
 #include "attrib/gen/AttribGen.h"
 #include "core/list/bList.hpp"
+#include "core/memory/MemoryOperators.h"
 #include "core/umath/UMathTypes.h"
 #include "physics/Behavior.h"
 #include "physics/IBoundable.h"
@@ -290,6 +291,7 @@ public:
 
     // CollisionGeometry::IBoundable
     const CollisionGeometry::Bounds* GetGeometryNode() const override { return mGeoms; }
+    Dynamics::IEntity* GetDynamicsEntity() override { return this; }
     bool AddCollisionPrimitive(UCrc32 name, const UMath::Vector3& halfDimensions, float radius,
                                const UMath::Vector3& offset, const SimSurface& surface,
                                const UMath::Vector4& orientation, unsigned int boundFlags) override;
@@ -355,6 +357,13 @@ public:
                                  Dynamics::Collision::Moment& moment);
     // The wall reaction for a contact on the plane; zeros when the tuning has none.
     virtual const WallReaction& ChooseWallReaction(const Dynamics::Collision::Plane& plane) const;
+    // Where a contact on the plane meets the body: ahead of its centre or
+    // behind, and head-on (|normal . forward| >= 0.707) or glancing.
+    struct ContactSide {
+        bool ahead;
+        bool headOn;
+    };
+    ContactSide ClassifyContact(const Dynamics::Collision::Plane& plane) const;
     const MeshList& GetMeshes() const { return mMeshes; }
 
     // Leaves the world-attached state, telling the owner's event sequencer.
@@ -372,12 +381,25 @@ public:
     static bTList<RigidBody> TheRigidBodies;
     static inline int TheRigidBodiesCollisionToggle = 0;
 
+protected:
+    // The owner's handle in collision records and events; null without an owner.
+    HSIMABLE OwnerHandle() const;
+    static unsigned char AssignSlot();
+    // The factory entry of a body class: null when all 64 records are taken.
+    template <class Body>
+    static Behavior* ConstructAs(const BehaviorParams& bp, const char* tag)
+    {
+        const unsigned char slot = AssignSlot();
+        // A 65th body would have neither a table entry nor a state record.
+        if (slot == kNoSlot) return nullptr;
+        return new (kMemCategory_Physics, tag, 0) Body(bp, *bp.fparams.As<RBComplexParams>(), slot);
+    }
+
 private:
     static const UMath::Vector3& AsVector3(const UMath::Vector4& v)
     {
         return *reinterpret_cast<const UMath::Vector3*>(&v);
     }
-    static unsigned char AssignSlot();
     void SetStatus(unsigned short bit, bool on);
     void Wake();
     void RefreshInverseTensor();
@@ -396,8 +418,6 @@ private:
                       float kineticFriction, float frictionScale, const UMath::Vector3& elasticity) const;
     // The tuned elasticity per body axis, taken along a world normal.
     float ElasticityAlong(const UMath::Vector3& normal, const UMath::Vector3& elasticity) const;
-    // The owner's handle in collision records; null without an owner.
-    HSIMABLE OwnerHandle() const;
     // Calls test(geometry, primitive) for every enabled primitive that
     // collides with the world, placed in the world for this tick.
     template <class Test>

@@ -4,7 +4,7 @@
 
 #include "core/umath/UMath.h"
 #include "core/umath/VU0.h"
-#include "physics/ArticulationInterim.h"
+#include "physics/Articulation.h"
 #include "physics/RBGrid.h"
 #include "physics/RigidBody.h"
 #include "physics/dynamics/DynamicsVector.h"
@@ -91,11 +91,7 @@ void RigidBody::DoIntegration(float dt)
     s.angularVel = ClampEach(s.angularVel, kMaxAngularSpeed);
 
     if (s.angularVel.x != 0.0f || s.angularVel.y != 0.0f || s.angularVel.z != 0.0f) {
-        const UMath::Vector4 spin = UMath::Vector4Make(Scale(s.angularVel, dt), 0.0f);
-        UMath::Vector4 dq;
-        VU0_qmul(spin, s.orientation, dq);
-        VU0_v4scaleadd(dq, 0.5f, s.orientation, s.orientation);
-        VU0_v4scale(s.orientation, 1.0f / std::sqrt(VU0_v4lengthsquare(s.orientation)), s.orientation);
+        s.orientation = Spin(s.orientation, s.angularVel, dt);
         VU0_quattom4(s.orientation, s.bodyMatrix);
     }
     RefreshInverseTensor();

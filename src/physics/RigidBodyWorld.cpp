@@ -301,10 +301,14 @@ void RigidBody::ModifyCollision(const Attrib::Collection*, Plane& plane, Moment&
 
 const RigidBody::WallReaction& RigidBody::ChooseWallReaction(const Plane& plane) const
 {
-    const UMath::Vector3 forward = GetForwardVector();
-    const bool ahead = Dot(Sub(plane.point, mState->position), forward) > 0.0f;
-    const bool headOn = std::fabs(Dot(plane.normal, forward)) >= kHeadOn;
+    const ContactSide side = ClassifyContact(plane);
     // A record the tuning lacks reads as zeros.
-    if (ahead) return headOn ? mSpecs.WALL_REACTION_FRONT_HEADON() : mSpecs.WALL_REACTION_FRONT_GLANCE();
-    return headOn ? mSpecs.WALL_REACTION_REAR_HEADON() : mSpecs.WALL_REACTION_REAR_GLANCE();
+    if (side.ahead) return side.headOn ? mSpecs.WALL_REACTION_FRONT_HEADON() : mSpecs.WALL_REACTION_FRONT_GLANCE();
+    return side.headOn ? mSpecs.WALL_REACTION_REAR_HEADON() : mSpecs.WALL_REACTION_REAR_GLANCE();
+}
+
+RigidBody::ContactSide RigidBody::ClassifyContact(const Plane& plane) const
+{
+    const UMath::Vector3 forward = GetForwardVector();
+    return {Dot(Sub(plane.point, mState->position), forward) > 0.0f, std::fabs(Dot(plane.normal, forward)) >= kHeadOn};
 }

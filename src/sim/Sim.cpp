@@ -12,7 +12,7 @@
 #include "events/EventSequencer.h"
 #include "events/generated/EventClasses.h"
 #include "physics/RigidBody.h"
-#include "physics/RigidBodyInterim.h"
+#include "physics/SimpleRigidBody.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IDisposable.h"
 #include "sim/interfaces/IModel.h"

@@ -3,7 +3,6 @@
 
 #include "camera/CameraAI.h"
 #include "physics/RigidBody.h"
-#include "physics/RigidBodyInterim.h"
 #include "world/Props.h"
 #include "world/WRoadNetwork.h"
 #include "world/WorldServices.h"

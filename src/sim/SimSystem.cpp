@@ -13,7 +13,7 @@
 #include "events/EventSequencer.h"
 #include "physics/PhysicsObject.h"
 #include "physics/RigidBody.h"
-#include "physics/RigidBodyInterim.h"
+#include "physics/SimpleRigidBody.h"
 #include "platform/input/ActionQueue.h"
 #include "render/View.h"
 #include "sim/Sim.h"

@@ -31,6 +31,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 using PhysicsCars::Value;
 using RigidBodyScene::Box;
+using RigidBodyScene::Node;
 using RigidBodyScene::Owner;
 using Sim::Collision::Info;
 using Primitive = RigidBody::Primitive;
@@ -40,17 +41,6 @@ struct Records : Sim::Collision::IListener {
     std::vector<Info> seen;
     void OnCollision(const Info& info) override { seen.push_back(info); }
 };
-
-BoundsPackWriter::Node Node(const char* name, unsigned short flags, const UMath::Vector3& position,
-                            const UMath::Vector3& half)
-{
-    BoundsPackWriter::Node node;
-    node.name = UCrc32(name);
-    node.flags = flags;
-    node.position = position;
-    node.halfDimensions = half;
-    return node;
-}
 
 // A collection of an empty root over these children.
 BoundsPackWriter Children(const char* name, std::initializer_list<BoundsPackWriter::Node> children)

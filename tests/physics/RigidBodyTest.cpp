@@ -336,3 +336,20 @@ TEST_F(RigidBodyTest, SpinTurnsTheBodyAboutItsCentreOfGravity)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigidBodyTest, SpinTurnsTheBodyAboutTheWorldAxisOfItsAngularVelocity)
+{
+    // Turned a quarter about y, spinning about world x: the up axis tips
+    // towards world +z, not about the body's own x axis.
+    Start start;
+    VU0_MATRIX4setyrot(start.mat, 0.25f);
+    start.angVel = {1.0f, 0.0f, 0.0f};
+    RigidBody* body = Make(start);
+    RigidBody::Update(kDt);
+    EXPECT_NEAR(body->GetUpVector().z, std::sin(body->GetAngularVelocity().x * kDt), 1e-4f);
+    EXPECT_NEAR(body->GetUpVector().x, 0.0f, 1e-6f);
+}
+
+}  // namespace

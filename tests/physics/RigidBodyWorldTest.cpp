@@ -22,6 +22,7 @@
 #include "sim/SimCollision.h"
 #include "sim/SimSurface.h"
 #include "support/PhysicsCars.h"
+#include "support/RigidBodyScene.h"
 #include "support/SimHost.h"
 #include "world/WCollider.h"
 #include "world/WCollisionItems.h"
@@ -65,11 +66,7 @@ struct Records : Sim::Collision::IListener {
     }
 };
 
-WallReactionRecord Reaction(float bonus, float height, float forward, float scale)
-{
-    return {bonus, height, forward, scale, {0.0f, 0.0f}};
-}
-
+using RigidBodyScene::Reaction;
 class RigidBodyWorldTest : public ::testing::Test {
 protected:
     void SetUp() override

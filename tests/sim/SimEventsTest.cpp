@@ -6,7 +6,7 @@
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
 #include "physics/RigidBody.h"
-#include "physics/RigidBodyInterim.h"
+#include "physics/SimpleRigidBody.h"
 #include "platform/input/ActionQueue.h"
 #include "render/View.h"
 #include "sim/SimActivity.h"

@@ -29,6 +29,37 @@ inline void AddDefaults(VaultWriter::VaultBuilder& db)
     def->Set("VEHICLE_MOMENT_SCALE", 0, PhysicsCars::Value(UMath::Vector4{1.0f, 1.0f, 1.0f, 0.0f}));
 }
 
+// A reaction record (walls, traffic, driver classes).
+inline WallReactionRecord Reaction(float bonus, float height, float forward, float scale)
+{
+    return {bonus, height, forward, scale, {0.0f, 0.0f}};
+}
+
+// One bounds node.
+inline BoundsPackWriter::Node Node(const char* name, unsigned short flags, const UMath::Vector3& position,
+                                   const UMath::Vector3& half)
+{
+    BoundsPackWriter::Node node;
+    node.name = UCrc32(name);
+    node.flags = flags;
+    node.position = position;
+    node.halfDimensions = half;
+    return node;
+}
+
+// Bounds of a root with a joint node "5THWHEEL" at point, which has one
+// limit child "LIMIT".
+inline BoundsPackWriter Hitch(const char* collection, unsigned short jointFlag, const UMath::Vector3& point,
+                              unsigned short limitFlag, const UMath::Vector3& limitHalf)
+{
+    BoundsPackWriter w;
+    w.BeginCollection(UCrc32(collection));
+    const int root = w.AddNode(-1, Node("root", 0, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    const int joint = w.AddNode(root, Node("5THWHEEL", jointFlag, point, {0.1f, 0.1f, 0.1f}));
+    w.AddNode(joint, Node("LIMIT", limitFlag, {0.0f, 0.0f, 0.0f}, limitHalf));
+    return w;
+}
+
 // An owner of any attribute class; the body's tuning is the rigidbodyspecs
 // collection of the same name, or the default one.
 class Owner : public PhysicsObject {

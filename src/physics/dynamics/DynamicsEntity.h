@@ -1,4 +1,5 @@
-// What the collision maths reads of a body: its mass properties, pose and motion.
+// What the collision maths reads of a body (its mass properties, pose and
+// motion) and what joints write back (pose and motion).
 #pragma once
 
 #include "core/umath/UMathTypes.h"
@@ -18,6 +19,11 @@ public:
     // Centre of gravity in body axes.
     virtual const UMath::Vector3& GetCenterOfGravity() const = 0;
     virtual bool IsImmobile() const = 0;
+
+    virtual void SetPosition(const UMath::Vector3& position) = 0;
+    virtual void SetOrientation(const UMath::Vector4& orientation) = 0;
+    virtual void SetLinearVelocity(const UMath::Vector3& velocity) = 0;
+    virtual void SetAngularVelocity(const UMath::Vector3& velocity) = 0;
 
 protected:
     ~IEntity() = default;

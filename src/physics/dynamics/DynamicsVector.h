@@ -41,5 +41,18 @@ inline UMath::Vector3 ToBody(const UMath::Vector3& v, const UMath::Matrix4& m)
     return {Dot(v, Row(m, 0)), Dot(v, Row(m, 1)), Dot(v, Row(m, 2))};
 }
 
+// The orientation q after turning at the world angular velocity w for dt:
+// q + 0.5 ((w dt, 0) x q), the Hamilton product with the spin on the left,
+// normalised.
+inline UMath::Vector4 Spin(const UMath::Vector4& q, const UMath::Vector3& w, float dt)
+{
+    const UMath::Vector3 a = Scale(w, dt);
+    const UMath::Vector3 v{q.x, q.y, q.z};
+    const UMath::Vector3 dv = Add(Scale(a, q.w), Cross(a, v));
+    UMath::Vector4 r{q.x + 0.5f * dv.x, q.y + 0.5f * dv.y, q.z + 0.5f * dv.z, q.w - 0.5f * Dot(a, v)};
+    const float s = 1.0f / std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    return {r.x * s, r.y * s, r.z * s, r.w * s};
+}
+
 }  // namespace Vec
 }  // namespace Dynamics

@@ -1,0 +1,205 @@
+// The truck's body and its trailer: hitching at the fifth-wheel nodes of
+// both bounds, posing the trailer, brakes passed on, the unhitch limits with
+// their two events, the trailer kept and killed with the truck.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "core/umath/VU0.h"
+#include "events/EventSys.h"
+#include "physics/Articulation.h"
+#include "physics/RBTractor.h"
+#include "sim/IAttachable.h"
+#include "support/CarOwner.h"
+#include "support/RigidBodySetup.h"
+
+namespace {
+
+constexpr float kHeight = RigidBodyScene::kHeight;
+
+// A truck whose trailer the test hands it, as the vehicle factory would.
+class TestTractor : public RBTractor {
+public:
+    using RBTractor::RBTractor;
+    static TestTractor* Make(const BehaviorParams& bp)
+    {
+        return static_cast<TestTractor*>(ConstructAs<TestTractor>(bp, "RBTractor"));
+    }
+    void SetTrailer(IVehicle* trailer) { mTrailer = trailer; }
+};
+
+UMath::Matrix4 Rolled(float turns)
+{
+    UMath::Matrix4 m;
+    VU0_MATRIX4Init(m);
+    const float a = turns * 6.2831853f;
+    m.v0 = {std::cos(a), std::sin(a), 0.0f, 0.0f};
+    m.v1 = {-std::sin(a), std::cos(a), 0.0f, 0.0f};
+    return m;
+}
+
+class RBTractorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScene.Loaded());
+        ASSERT_NE(mTractorBounds.Root(), nullptr);
+        ASSERT_NE(mTrailerBounds.Root(), nullptr);
+        mTruck = std::make_unique<CarOwner>("car", DRIVER_TRAFFIC, false);
+        mLoad = std::make_unique<CarOwner>("car", DRIVER_NONE, false);
+        mTractor = static_cast<TestTractor*>(MakeBody<TestTractor>(mTruck.get(), mTractorBounds, 0.0f));
+        mTrailer = static_cast<RBTrailer*>(MakeBody<RBTrailer>(mLoad.get(), mTrailerBounds, -6.0f));
+        ASSERT_NE(mTractor, nullptr);
+        ASSERT_NE(mTrailer, nullptr);
+        mLoad->mBody = mTrailer;
+        mTractor->SetTrailer(mLoad.get());
+        EventSys::ClearQueues(-1);
+    }
+    void TearDown() override
+    {
+        if (mTractor != nullptr) Behavior::Destroy(mTractor);
+        Behavior::Destroy(mTrailer);
+        EXPECT_TRUE(Dynamics::Articulation::JoinList.IsEmpty());
+        EventSys::ClearQueues(-1);
+    }
+    template <class Body>
+    static Behavior* MakeBody(CarOwner* owner, const RigidBodyScene::Bounds& bounds, float z)
+    {
+        RigidBodyScene::Box box;
+        box.pos = {0.0f, kHeight, z};
+        box.geoms = bounds.Root();
+        const RBComplexParams params{box.pos, box.vel, box.angVel, box.mat, box.mass, box.moment, box.dim, true,
+                                     box.geoms, 0u};
+        const Sim::Param p = Sim::Param::Of(params);
+        const UCrc32 sig("RBTractor"), mech("BEHAVIOR_MECHANIC_RIGIDBODY");
+        if constexpr (std::is_same_v<Body, TestTractor>)
+            return TestTractor::Make(BehaviorParams(p, owner, sig, mech));
+        else
+            return Body::Construct(BehaviorParams(p, owner, sig, mech));
+    }
+    void Hitch()
+    {
+        mTractor->SetOrientation(UMath::Matrix4::kIdentity);
+        mTrailer->SetOrientation(UMath::Matrix4::kIdentity);
+        mTruck->mWheelsDown = mLoad->mWheelsDown = 4;
+        mTractor->PlaceObject(UMath::Matrix4::kIdentity, {0.0f, kHeight, 0.0f});
+        EventSys::ClearQueues(-1);
+    }
+
+    RigidBodyScene::Setup mScene;
+    const RigidBodyScene::Bounds mTractorBounds{
+        RigidBodyScene::Hitch("tractor", CollisionGeometry::kBounds_JointFirstBody, {0.0f, 0.5f, -2.0f},
+                              CollisionGeometry::kBounds_JointConical, {0.5f, 0.5f, 0.1f})};
+    const RigidBodyScene::Bounds mTrailerBounds{
+        RigidBodyScene::Hitch("trailer", CollisionGeometry::kBounds_JointSecondBody, {0.0f, 0.4f, 4.0f},
+                              CollisionGeometry::kBounds_JointPartner, {0.1f, 1.0f, 0.1f})};
+    std::unique_ptr<CarOwner> mTruck, mLoad;
+    TestTractor* mTractor = nullptr;
+    RBTrailer* mTrailer = nullptr;
+};
+
+TEST_F(RBTractorTest, PlacingTheTruckHitchesAndPosesItsTrailer)
+{
+    EXPECT_FALSE(mTractor->IsHitched());
+    Hitch();
+    ASSERT_TRUE(mTractor->IsHitched());
+    EXPECT_EQ(mTractor->GetTrailer(), static_cast<IVehicle*>(mLoad.get()));
+    EXPECT_TRUE(Dynamics::Articulation::IsJoined(mTractor, mTrailer));
+    EXPECT_NEAR(mTractor->Get5thWheel().z, -2.0f, 1e-3f);
+    EXPECT_NEAR(mTractor->GetTrailer5thWheel().z, 4.0f, 1e-3f);
+    // The kingpin on the fifth wheel: 6 m behind and 0.1 m above the truck.
+    ASSERT_FALSE(mLoad->mPlaced.empty());
+    EXPECT_NEAR(mLoad->mPlaced.back().z, -6.0f, 1e-3f);
+    EXPECT_NEAR(mLoad->mPlaced.back().y, kHeight + 0.1f, 1e-3f);
+    EXPECT_EQ(mLoad->mPlacedFacing.z, 1.0f);
+    // The truck never collides with its own hitched trailer.
+    EXPECT_FALSE(mTractor->CanCollideWith(*mTrailer));
+    // Hitched, the trailer brakes with the truck and shares its invulnerability.
+    mTruck->mBrake = 0.7f;
+    mTruck->mHandBrake = 1.0f;
+    mTractor->UpdateTrailer(0.1f);
+    EXPECT_EQ(mLoad->mBrake, 0.7f);
+    EXPECT_EQ(mLoad->mHandBrake, 1.0f);
+    mTractor->SetInvulnerability(INVULNERABLE_FROM_RESET, 2.0f);
+    EXPECT_EQ(mTrailer->GetInvulnerability(), INVULNERABLE_FROM_RESET);
+}
+
+TEST_F(RBTractorTest, TippingOrFlyingUnhitchesAndBothPostJointDetached)
+{
+    struct Case {
+        const char* what;
+        float truckRoll, trailerRoll;  // turns about z
+        int trailerWheels;
+        int updates;  // of half a second
+        bool unhitched;
+    } cases[] = {
+        {"level", 0.0f, 0.0f, 4, 1, false},
+        {"trailer tipped", 0.0f, 0.125f, 4, 1, true},
+        {"truck tipped", 0.125f, 0.0f, 4, 1, true},
+        {"bent", 0.055f, -0.055f, 4, 1, true},  // each 20 degrees, 40 apart
+        {"two seconds in the air", 0.0f, 0.0f, 1, 4, false},
+        {"longer in the air", 0.0f, 0.0f, 1, 5, true},
+    };
+    for (const Case& c : cases) {
+        Hitch();
+        ASSERT_TRUE(mTractor->IsHitched()) << c.what;
+        mTruck->mBrake = 0.5f;
+        mTractor->SetOrientation(Rolled(c.truckRoll));
+        mTrailer->SetOrientation(Rolled(c.trailerRoll));
+        mLoad->mWheelsDown = c.trailerWheels;
+        for (int i = 0; i < c.updates; ++i) mTractor->UpdateTrailer(0.5f);
+        EXPECT_EQ(mTractor->IsHitched(), !c.unhitched) << c.what;
+        EXPECT_EQ(Dynamics::Articulation::IsJoined(mTractor), !c.unhitched) << c.what;
+        // One event for the truck and one for the trailer.
+        EXPECT_EQ(EventSys::Flush(0), c.unhitched ? 2 : 0) << c.what;
+        if (c.unhitched) {
+            EXPECT_EQ(mLoad->mBrake, 0.0f) << c.what;
+        }
+    }
+}
+
+TEST_F(RBTractorTest, TruckKeepsItsTrailerAndKillsItWhenItGoes)
+{
+    Hitch();
+    EXPECT_EQ(mTractor->OnQueryVehicleCache(mLoad.get(), nullptr), VCR_WANT);
+    EXPECT_EQ(mTractor->OnQueryVehicleCache(mTruck.get(), nullptr), VCR_DONTCARE);
+    EXPECT_STREQ(mTractor->GetCacheName(), "RBTractor");
+
+    Behavior::Destroy(mTractor);
+    mTractor = nullptr;
+    EXPECT_EQ(mLoad->mKills, 1);
+}
+
+TEST_F(RBTractorTest, DetachedTrailerIsForgottenAndKilled)
+{
+    Hitch();
+    IAttachable* truck = nullptr;
+    IAttachable* load = nullptr;
+    ASSERT_TRUE(static_cast<ISimable*>(mTruck.get())->QueryInterface(&truck));
+    ASSERT_TRUE(static_cast<ISimable*>(mLoad.get())->QueryInterface(&load));
+    mTractor->OnOwnerDetached(truck);
+    EXPECT_TRUE(mTractor->IsHitched());
+    mTractor->OnOwnerDetached(load);
+    EXPECT_EQ(mTractor->GetTrailer(), nullptr);
+    EXPECT_FALSE(Dynamics::Articulation::IsJoined(mTrailer));
+    EXPECT_EQ(mLoad->mKills, 1);
+}
+
+TEST_F(RBTractorTest, RemovedTrailerIsForgotten)
+{
+    Hitch();
+    mTractor->OnRemovedVehicleCache(mTruck.get());
+    EXPECT_TRUE(mTractor->IsHitched());
+    mTractor->OnRemovedVehicleCache(mLoad.get());
+    EXPECT_EQ(mTractor->GetTrailer(), nullptr);
+    EXPECT_FALSE(mTractor->IsHitched());
+    EXPECT_FALSE(Dynamics::Articulation::IsJoined(mTrailer));
+    Behavior::Destroy(mTractor);
+    mTractor = nullptr;
+    EXPECT_EQ(mLoad->mKills, 0);
+}
+
+}  // namespace
