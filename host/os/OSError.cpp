@@ -8,9 +8,6 @@ namespace {
 
 OSErrorHandler sHandlers[OS_ERROR_MAX];
 
-// Room to run a handler when the fault was a stack overflow.
-alignas(16) unsigned char sAltStack[64 * 1024];
-
 const void* InstructionOf(void* ucontext)
 {
 #if defined(__i386__)
@@ -36,13 +33,9 @@ void OnFault(int signal, siginfo_t* info, void* ucontext)
 
 void Catch(int signal)
 {
-    stack_t stack{};
-    stack.ss_sp = sAltStack;
-    stack.ss_size = sizeof(sAltStack);
-    sigaltstack(&stack, nullptr);
     struct sigaction action{};
     action.sa_sigaction = OnFault;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
 }

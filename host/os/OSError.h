@@ -2,10 +2,8 @@
 // signal: SIGBUS is the alignment error; SIGSEGV is the instruction-storage
 // error when the faulting address is the instruction's own, the protection
 // error when the page exists but forbids the access, else the data-storage
-// error. A handler runs on the faulting thread (the installing thread's
-// faults on a stack of their own, so its stack overflowing still reaches
-// the handler); when it returns, the fault takes its default course and the
-// program stops.
+// error. A handler runs on the faulting thread; when it returns, the fault
+// takes its default course and the program stops.
 #pragma once
 
 #include "host/os/OSTypes.h"

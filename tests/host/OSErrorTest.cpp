@@ -48,6 +48,11 @@ using OSErrorDeathTest = ::testing::Test;
 
 TEST_F(OSErrorDeathTest, AFaultReachesItsHandler)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the emulator the address sanitizer takes a signal handler's own
+    // frames for a stack overflow, whatever the handler does.
+    GTEST_SKIP() << "signal handlers under the address sanitizer";
+#endif
     EXPECT_EXIT(
         {
             OSSetErrorHandler(OS_ERROR_DSI, ReportAndLeave);

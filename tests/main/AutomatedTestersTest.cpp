@@ -351,6 +351,11 @@ TEST_F(WorldTakeoverTest, CarNamesThatLeaveTheFolderAreRefused)
 // parent starts no thread before it forks.
 TEST(TesterCrashDeathTest, ACrashEndsWithTheTestersBanner)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the emulator the address sanitizer takes a signal handler's own
+    // frames for a stack overflow, whatever the handler does.
+    GTEST_SKIP() << "signal handlers under the address sanitizer";
+#endif
     char tmpl[] = "/tmp/zyl-tester-crash-XXXXXX";
     const fs::path dir = mkdtemp(tmpl);
     fs::create_directories(dir / "SmokeTester");
