@@ -6,7 +6,8 @@
 #include "core/Korb.hpp"
 #include "devlink/ScreenPrintf.h"
 #include "host/hio/HostOutputFile.h"
-#include "main/BlockingTask.h"
+#include "host/os/OSThread.h"
+#include "host/os/OSTime.h"
 
 namespace {
 
@@ -20,9 +21,14 @@ bool IsReadAheadOnly(int channel)
 
 void ShowForFiveSeconds(const char* text) { ScreenPrintf(-200, -150, 5.0f, "%s", text); }
 
+// The writer's wait runs no frame: a frame would record its own entries in
+// the middle of the value being written, where a replay (which reads
+// without a throttle) could not run it, and the replay would go out of step.
+void YieldToOtherThreads() { OSYieldThread(); }
+
 }  // namespace
 
-void (*JoylogThrottleWait)() = UpdateCoreLoopFromBlockingTask;
+void (*JoylogThrottleWait)() = YieldToOtherThreads;
 int JoylogThrottleCounter[2];
 unsigned int JoylogThrottleTicks[2];
 int CurrentJoylogThrottleBuffer;
@@ -32,8 +38,13 @@ void JoylogThrottle(int bytes)
     int& counter = JoylogThrottleCounter[CurrentJoylogThrottleBuffer];
     counter += bytes;
     if (counter <= kJoylogThrottleBytes) return;
-    while (bGetTickerDifference(JoylogThrottleTicks[CurrentJoylogThrottleBuffer]) < kJoylogThrottleMilliseconds)
+    while (bGetTickerDifference(JoylogThrottleTicks[CurrentJoylogThrottleBuffer]) < kJoylogThrottleMilliseconds) {
+        const OSTime before = OSGetTime();
         JoylogThrottleWait();
+        // Time that stands still while the writer waits (the virtual clock
+        // between frames) would keep it waiting for ever.
+        if (OSGetTime() == before) break;
+    }
     CurrentJoylogThrottleBuffer ^= 1;
     JoylogThrottleCounter[CurrentJoylogThrottleBuffer] = 0;
     JoylogThrottleTicks[CurrentJoylogThrottleBuffer] = bGetTicker();

@@ -8,7 +8,7 @@ constexpr float kJoylogThrottleMilliseconds = 30.0f;
 extern int JoylogThrottleCounter[2];
 extern unsigned int JoylogThrottleTicks[2];
 extern int CurrentJoylogThrottleBuffer;
-// What the writer runs while it waits (the reduced main loop; tests advance their clock).
+// What the writer runs while it waits (a yield to the other threads; tests advance their clock).
 extern void (*JoylogThrottleWait)();
 
 // Counts `bytes` about to be written, waiting first when the slot is full.

@@ -9,6 +9,7 @@
 #include "host/main/HostRun.h"
 #include "host/os/OS.h"
 #include "host/os/OSPower.h"
+#include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
 #include "main/Joylog.h"
 #include "main/Startup.h"
@@ -115,6 +116,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zyl: no replay log %s in %s\n", kReplayJoylogFilename, options.outDir.c_str());
         Leave(2);
     }
+    // A replay follows its capture only when the run's time does: on the
+    // virtual clock time passes only with the display's retraces, never while
+    // a blocking load waits on the disc, so the warning screen, the blocking
+    // tasks' reduced frames and every frame's time step come out the same.
+    if (options.captureJoylog || options.replayJoylog) OSHostUseVirtualClock(true);
     MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
 

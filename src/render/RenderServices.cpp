@@ -5,6 +5,7 @@
 
 #include "host/gx/GXHostLog.h"
 #include "host/sc/SC.h"
+#include "main/AutomatedTesters.h"
 #include "platform/startup/WiiStrapScreen.h"
 
 // Interim: start-up only records itself.
@@ -19,6 +20,8 @@ void eDisplayFrame() {
     VIWaitForRetrace();
     if (WiiStrapScreen::mObj && WiiStrapScreen::mObj->mInitialized) return;
     GXHostRecord("eDisplayFrame");
+    // The world-takeover tester takes its screenshots between frames.
+    if (CTKTester* tester = CTKTester::getInstance()) tester->Service();
 }
 
 void VtxAttrMan::setVtxAttrFmt() { GXHostRecord("VtxAttrMan::setVtxAttrFmt"); }

@@ -4,6 +4,20 @@
 
 namespace Rendering {
 
+enum eRenderTarget {
+    eRT_Invalid = -1,
+    eRT_ScreenI8, eRT_ScreenBlur, eRT_ScreenTopLeft, eRT_Bloom, eRT_CarPicking, eRT_CarStamping,
+    eRT_LogoStamping, eRT_CarBlur, eRT_CarPreview,
+    eRT_ShadowMapP1, eRT_ShadowMapP2, eRT_ShadowMapP3, eRT_ShadowMapP4,
+    eRT_SunVisibilityP1, eRT_SunVisibilityP2, eRT_SunVisibilityP3, eRT_SunVisibilityP4,
+    eRT_Grayscale, eRT_FEAA1, eRT_FEAA2, eRT_FEAA3, eRT_FEAA4,
+    eRT_CarReflectionP1, eRT_CarReflectionP2, eRT_CarReflectionP3, eRT_CarReflectionP4,
+    eRT_Count,
+};
+static_assert(eRT_CarReflectionP4 == 25 && eRT_Count == 26);
+
+enum eVFilter { eVFilter_Invalid = -1, eVFilter_Off, eVFilter_Blur, eVFilter_Bloom, eVFilter_ShadowMap, eVFilter_Count };
+
 class RenderTexture {
 public:
     ~RenderTexture();

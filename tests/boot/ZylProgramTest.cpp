@@ -159,4 +159,23 @@ TEST_F(ZylProgram, TheReplayLogOptionsCaptureAndReplay)
     EXPECT_EQ(run.status, 2);
 }
 
+// A headless run replayed follows its capture to the end: the same loop
+// counters and checksums in every frame, whatever the disc's timing, through
+// the start-up warning screen, the blocking loads and the front end.
+TEST_F(ZylProgram, AReplayFollowsItsCapture)
+{
+    for (const bool skipFE : {false, true}) {
+        SCOPED_TRACE(skipFE ? "direct race" : "front end");
+        const std::string out = (sRoot / (skipFE ? "replay-race" : "replay-fe")).string();
+        std::vector<std::string> args = {"--out", out, "--frames", "240", "--capture-joylog"};
+        if (skipFE) args.push_back("--skip-fe");
+        ZylRun run = Zyl(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        args[4] = "--replay-joylog";
+        run = Zyl(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
+    }
+}
+
 }  // namespace

@@ -8,10 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <cstring>
+#include <signal.h>
+#include <set>
 #include <iterator>
 #include <string>
 
+#include "core/memory/MemCategory.h"
+#include "core/memory/XAllocator.h"
 #include "host/dvd/DVD.h"
+#include "host/os/OSError.h"
+#include "main/AllocFailure.h"
 #include "host/os/OS.h"
 #include "host/os/OSReport.h"
 #include "main/Startup.h"
@@ -64,6 +70,10 @@ protected:
         SkipFERaceID = mSaved.raceID;
         SmokeTester::mInstance = nullptr;
         CTKTester::mInstance = nullptr;
+        // An active tester installed its crash reports: back to the program's own.
+        for (OSError error : {OS_ERROR_PROTECTION, OS_ERROR_ALIGNMENT, OS_ERROR_DSI, OS_ERROR_ISI})
+            OSSetErrorHandler(error, nullptr);
+        xcore::XAllocator::Get().SetAllocFailureFunction(AllocFailureFunction, nullptr);
     }
 
     struct Saved {
@@ -213,6 +223,173 @@ TEST_F(AutomatedTestersTest, TheSmokeTesterRecordsFromTheFirstRunningFrame)
     GRaceStatus::fObj = nullptr;
     TheGameFlowManager.CurrentGameFlowState = savedState;
     HIOHostSetOutputDir(savedOut.c_str());
+}
+
+// A write to an address no program owns: a data-storage fault.
+void WriteToAddress16()
+{
+    volatile uintptr_t address = 16;
+    *reinterpret_cast<volatile int*>(address) = 1;
+}
+
+// A racing frame: the game flow races and the race clock runs.
+struct RunningRace {
+    RunningRace()
+    {
+        status.mNumStillRacing = 1;
+        status.mRaceTimeElapsing = true;
+        savedState = TheGameFlowManager.CurrentGameFlowState;
+        TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_RACING;
+        GRaceStatus::fObj = &status;
+    }
+    ~RunningRace()
+    {
+        GRaceStatus::fObj = nullptr;
+        TheGameFlowManager.CurrentGameFlowState = savedState;
+    }
+    GRaceStatus status;
+    GameFlowState savedState;
+};
+
+std::set<std::string> FilesIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class WorldTakeoverTest : public AutomatedTestersTest {
+protected:
+    void SetUp() override
+    {
+        AutomatedTestersTest::SetUp();
+        ASSERT_TRUE(DVDHostSetRoot((sDir / "ctk").c_str()));
+        DVDInit();
+        mOut = sDir / ("out-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        mSavedOut = HIOHostGetOutputDir();
+        HIOHostSetOutputDir(mOut.c_str());
+        CTKTester::mInstance = nullptr;
+        CTKTester::Init();
+        mTester = CTKTester::getInstance();
+        ASSERT_TRUE(mTester->mDoSmokeTest);
+    }
+    void TearDown() override
+    {
+        HIOHostSetOutputDir(mSavedOut.c_str());
+        AutomatedTestersTest::TearDown();
+    }
+    fs::path mOut;
+    std::string mSavedOut;
+    CTKTester* mTester = nullptr;
+};
+
+// Back shots at k = 1200, 1000, ..., 0 and front shots at 1100, ..., 100:
+// 13 JPEG files, and the done file in the frame of the last back shot.
+TEST_F(WorldTakeoverTest, ThirteenScreenshotsThenTheDoneFile)
+{
+    mTester->mPresetCarName = "Kestrel";
+    Car car;
+    Player player(&car);
+    RunningRace race;
+
+    mTester->Service();
+    EXPECT_TRUE(mTester->mRaceStarted);
+    EXPECT_TRUE(car.aiControl) << "the autopilot drives";
+    EXPECT_TRUE(fs::exists(mOut / "CTKTester.presetNb.0"));
+    EXPECT_TRUE(fs::exists(mOut / "Kestrel-0-back.jpg")) << "the first shot in the race's first frame";
+    for (int frame = 1; frame < 1200; ++frame) mTester->Service();
+    EXPECT_FALSE(fs::exists(mOut / "CTKTester.done"));
+    std::set<std::string> shots;
+    for (const std::string& name : FilesIn(mOut))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".jpg") shots.insert(name);
+    EXPECT_EQ(shots.size(), 12u);
+
+    mTester->Service();  // k = 0: the last back shot and the done file
+    EXPECT_TRUE(fs::exists(mOut / "CTKTester.done"));
+    std::set<std::string> expected;
+    for (int i = 0; i <= 6; ++i) expected.insert("Kestrel-" + std::to_string(i) + "-back.jpg");
+    for (int i = 1; i <= 6; ++i) expected.insert("Kestrel-" + std::to_string(i) + "-front.jpg");
+    shots.clear();
+    for (const std::string& name : FilesIn(mOut))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".jpg") shots.insert(name);
+    EXPECT_EQ(shots, expected);
+    const std::string jpeg = ReadOutput(mOut / "Kestrel-6-back.jpg");
+    ASSERT_GE(jpeg.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
+
+    for (int frame = 0; frame < 300; ++frame) mTester->Service();
+    fs::remove(mOut / "CTKTester.done");
+    for (int frame = 0; frame < 300; ++frame) mTester->Service();
+    EXPECT_EQ(FilesIn(mOut).size(), 13u + 2u) << "no more shots nor done files once the count has run out";
+    EXPECT_NE(gReports.find("Good job encoding the jpeg!\n"), std::string::npos);
+}
+
+// The preset car's name comes from data: a name that would leave the output
+// folder or does not fit is refused, and the run goes on.
+TEST_F(WorldTakeoverTest, CarNamesThatLeaveTheFolderAreRefused)
+{
+    Car car;
+    Player player(&car);
+    RunningRace race;
+    for (const std::string& name : {std::string("..\\up"), std::string("sub/dir"), std::string(".."),
+                                    std::string(200, 'n')}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        mTester->mPresetCarName = name.c_str();
+        mTester->mFrameCountdown = 1200;
+        mTester->Service();
+        EXPECT_EQ(FilesIn(mOut), (std::set<std::string>{"CTKTester.presetNb.0", "ctk.memory.bin"}));
+        EXPECT_EQ(mTester->mShotIndex, 1) << "the shot is counted all the same";
+        mTester->mShotIndex = 0;
+    }
+    EXPECT_FALSE(fs::exists(sDir / "up"));
+    EXPECT_FALSE(fs::exists(mOut / "sub"));
+}
+
+// Running out of memory and crashing end an automated run with the tester's
+// banner. Each run is a child of its own, which mounts the disc itself: the
+// parent starts no thread before it forks.
+TEST(TesterCrashDeathTest, ACrashEndsWithTheTestersBanner)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the emulator the address sanitizer takes a signal handler's own
+    // frames for a stack overflow, whatever the handler does.
+    GTEST_SKIP() << "signal handlers under the address sanitizer";
+#endif
+    char tmpl[] = "/tmp/zyl-tester-crash-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    fs::create_directories(dir / "SmokeTester");
+    fs::create_directories(dir / "CTKTester");
+    std::ofstream(dir / "SmokeTester" / "ConfigSmoke.hoo") << "SkipFETrackNumber: 1\n";
+    std::ofstream(dir / "CTKTester" / "ConfigCTKTest.hoo") << "SkipFETrackNumber: 1\n";
+    struct Case {
+        const char* tester;
+        bool outOfMemory;
+        const char* banner;
+    } cases[] = {
+        {"SmokeTester", false, "===============\nSmoketest:Crash\n===============\n"},
+        {"SmokeTester", true, "=======================\nSmoketest:Out of Memory\n=======================\n"},
+        {"CTKTester", false, "================\nCTK Tester:Crash\n================\n"},
+        {"CTKTester", true, "========================\nCTK Tester:Out of Memory\n========================\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tester) + (c.outOfMemory ? " out of memory" : " crash"));
+        const bool smoke = c.tester[0] == 'S';
+        EXPECT_DEATH(
+            {
+                MountDiscFileLayer((dir / c.tester).c_str());
+                if (smoke) SmokeTester::Init();
+                else CTKTester::Init();
+                // What the memory manager calls when a heap cannot meet a request.
+                if (c.outOfMemory) {
+                    if (smoke) SmokeTester::AllocFailureFunction("MainHeap", 1u << 30, 1u << 30, 0, nullptr, false);
+                    else CTKTester::AllocFailureFunction("MainHeap", 1u << 30, 1u << 30, 0, nullptr, false);
+                }
+                WriteToAddress16();
+            },
+            std::string(c.banner) + "(.|\n)*OSPanic: " + c.tester + " line 216: Woah!");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

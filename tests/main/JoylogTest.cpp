@@ -236,4 +236,22 @@ TEST_F(JoylogTest, TheWriterIsThrottledOnTheVirtualClock)
     OSHostUseVirtualClock(false);
 }
 
+// On the virtual clock time passes only with frames, and the writer's wait
+// runs none: a wait that finds time standing still gives up at once.
+TEST_F(JoylogTest, TheThrottleDoesNotWaitForTimeThatStandsStill)
+{
+    OSHostUseVirtualClock(true, OSSecondsToTicks(5));
+    mLog.Capture();
+    static int waits;
+    waits = 0;
+    JoylogThrottleWait = [] { ++waits; };
+    CurrentJoylogThrottleBuffer = 0;
+    JoylogThrottleCounter[0] = 0;
+    JoylogThrottleTicks[0] = bGetTicker();
+    for (int i = 0; i <= 512; ++i) Joylog::AddData(i, 32, JOYLOG_CHANNEL_RANDOM);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(CurrentJoylogThrottleBuffer, 1) << "the next slot starts";
+    OSHostUseVirtualClock(false);
+}
+
 }  // namespace

@@ -270,14 +270,16 @@ TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen
     Joylog::AddData(QDONE, 4, JOYLOG_CHANNEL_QUEUEDFILE_STATUS);
     Joylog::AddData(0, 16, JOYLOG_CHANNEL_CHECKSUM);  // the frame's record goes on after the loads
     ASSERT_TRUE(mLog.Replay());
-    // The recording holds no frames, so no reduced frame may run (each reads a loop counter).
-    bIsInTightLoopFunction = true;
+    // The recording holds no frames, so the replay's waits for the disc may
+    // run none: each would read a loop counter and end the replay.
 
     // A faster disc: the data is in, but the completion waits for its call.
     unsigned char buf[10];
     AddQueuedFile(buf, "r", 0, 10, Done2, const_cast<char*>("first"), nullptr);
     ServiceQueuedFiles();
+    bIsInTightLoopFunction = true;  // the test's own wait for the disc runs no frame
     bWaitUntilAsyncDone(nullptr);
+    bIsInTightLoopFunction = false;
     for (int call = 1; call <= 3; ++call) {
         ServiceQueuedFiles();
         ASSERT_TRUE(gCompletions.empty()) << call;

@@ -6,6 +6,7 @@
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "host/os/OSThread.h"
 #include "host/os/OSTime.h"
 #include "platform/MainServices.h"
 #include "platform/compress/LZCompress.h"
@@ -353,13 +354,15 @@ void CheckQueuedFileCallbacks()
             if (gMainServices.JoylogIsReplaying()) {
                 status = recorded;
                 if (status != QREADING && q->Status == QREADING) {
-                    // The recorded run saw this load finish now: wait for it.
+                    // The recorded run saw this load finish now: wait for it. No
+                    // frame may run meanwhile (the recorded run ran none here),
+                    // so the wait only lets the drive thread work.
                     const OSTick start = OSGetTick();
                     for (;;) {
                         bServiceFileSystem();
                         ServiceDecompression();
                         if (q->Status != QREADING) break;
-                        gMainServices.UpdateCoreLoopFromBlockingTask();
+                        OSYieldThread();
                     }
                     gMainServices.DetectMicroPause(start, "Joylog Sync - %s", q->Filename.c_str());
                 }

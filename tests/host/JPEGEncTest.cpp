@@ -1,0 +1,98 @@
+// The JPEG encoder: a frame encodes to a file that decodes back to it, the
+// size it reports is the size it writes, and bad requests are refused.
+#include "host/jpeg/JPEGEnc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// A 32 x 16 frame: red rising left to right, green top to bottom, blue fixed.
+std::vector<u8> Frame(int width, int height)
+{
+    std::vector<u8> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            u8* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<u8>(x * 255 / (width - 1));
+            p[1] = static_cast<u8>(y * 255 / (height - 1));
+            p[2] = 96;
+            p[3] = 0;  // ignored
+        }
+    return rgba;
+}
+
+std::vector<u8> Decode(const std::vector<u8>& file, int* width, int* height)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    *width = static_cast<int>(info.output_width);
+    *height = static_cast<int>(info.output_height);
+    std::vector<u8> rgb(static_cast<size_t>(*width) * *height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &rgb[static_cast<size_t>(info.output_scanline) * *width * 3];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return rgb;
+}
+
+TEST(JPEGEncTest, AFrameEncodesToTheSizeReportedAndDecodesBackToIt)
+{
+    const int w = 32, h = 16;
+    const std::vector<u8> rgba = Frame(w, h);
+    const s32 size = JPEGEncGetOutputSize(rgba.data(), w, h, 900);
+    ASSERT_GT(size, 0);
+    std::vector<u8> out(static_cast<size_t>(size) * 2, 0xEE);
+    u32 encoded = 0;
+    ASSERT_EQ(JPEGEncEncode(rgba.data(), w, h, 900, out.data(), static_cast<u32>(out.size()), &encoded), 0);
+    EXPECT_EQ(encoded, static_cast<u32>(size));
+    out.resize(encoded);
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_EQ(out[0], 0xFF);
+    EXPECT_EQ(out[1], 0xD8);
+    EXPECT_EQ(out[encoded - 2], 0xFF);
+    EXPECT_EQ(out[encoded - 1], 0xD9);
+
+    int dw = 0, dh = 0;
+    const std::vector<u8> rgb = Decode(out, &dw, &dh);
+    ASSERT_EQ(dw, w);
+    ASSERT_EQ(dh, h);
+    int worst = 0;
+    for (int i = 0; i < w * h; ++i)
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(rgb[i * 3 + c] - rgba[i * 4 + c]));
+    EXPECT_LE(worst, 24) << "a smooth frame survives high quality";
+}
+
+TEST(JPEGEncTest, BadRequestsAreRefused)
+{
+    const std::vector<u8> rgba = Frame(16, 16);
+    u8 out[4096];
+    u32 encoded = 123;
+    EXPECT_EQ(JPEGEncGetOutputSize(nullptr, 16, 16, 500), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 0, 16, 500), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 0x10000, 500), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 16, 0), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncGetOutputSize(rgba.data(), 16, 16, 1001), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(JPEGEncEncode(rgba.data(), 16, 16, 500, nullptr, sizeof(out), &encoded), JPEG_ENC_ERROR_ARGUMENT);
+    EXPECT_EQ(encoded, 0u);
+    // A buffer too small for the file is reported, not overrun.
+    out[100] = 0x5A;
+    EXPECT_EQ(JPEGEncEncode(rgba.data(), 16, 16, 500, out, 100, &encoded), JPEG_ENC_ERROR_OUTPUT);
+    EXPECT_EQ(out[100], 0x5A);
+    EXPECT_EQ(encoded, 0u);
+}
+
+}  // namespace
