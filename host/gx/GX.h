@@ -239,6 +239,3 @@ void GXReadVCacheMetric(u32* check, u32* miss, u32* stall);
 void GXClearPixMetric();
 void GXReadPixMetric(u32* topIn, u32* topOut, u32* bottomIn, u32* bottomOut, u32* clearIn, u32* copyClocks);
 
-// Matrix helpers the start-up screens use.
-void MTXIdentity(Mtx m);
-void MTXOrtho(Mtx44 m, f32 top, f32 bottom, f32 left, f32 right, f32 nearZ, f32 farZ);

@@ -7,6 +7,7 @@
 #include "host/input/InputHost.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
+#include "host/sc/SC.h"
 #include "host/vi/VI.h"
 
 bool HostApplyOptions(const HostOptions& options, std::string* error)
@@ -20,6 +21,11 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
         return false;
     }
     HIOHostSetOutputDir(options.outDir.c_str());
+    SCHostSetAspectRatio(options.widescreen ? SC_ASPECT_RATIO_16x9 : SC_ASPECT_RATIO_4x3);
+    SCHostSetEuRgb60Mode(options.euRgb60);
+    VIHostSetTvFormat(options.tvFormat);
+    VIHostSetScanMode(options.progressive ? VI_PROGRESSIVE : VI_INTERLACE);
+    VIHostSetDTVStatus(options.progressive ? 1 : 0);
     if (!options.inputScript.empty()) {
         if (!InputHostLoadScript(options.inputScript.c_str())) {
             *error = std::string("input script refused: ") + InputHostScriptError();
