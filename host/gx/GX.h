@@ -164,7 +164,8 @@ void GXInitTlutRegion(GXTlutRegion* region, u32 tmem, GXTlutSize size);
 GXTexRegionCallback GXSetTexRegionCallback(GXTexRegionCallback callback);
 GXTlutRegionCallback GXSetTlutRegionCallback(GXTlutRegionCallback callback);
 void GXInvalidateTexAll();
-// Bytes of an image of that size and format, each level rounded up to whole tiles.
+// Bytes of an image of that size and format: with `mipmap`, `maxLOD` levels
+// (at least one, none below 1 x 1); each level rounded up to whole tiles.
 u32 GXGetTexBufferSize(u16 width, u16 height, u32 format, GXBool mipmap, u8 maxLOD);
 
 // --- texture environment -----------------------------------------------------------------
