@@ -3,6 +3,7 @@
 
 #include "host/dvd/DVD.h"
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXHostTiming.h"
 #include "host/hio/HIO2.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSReport.h"
@@ -34,8 +35,9 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     } else {
         InputHostSetBackend(INPUT_HOST_SDL);  // falls back to no input without SDL2's controllers
     }
-    // Frames end on the display's retrace, every 1/60 s as on the console.
-    VIHostSetPacedRetraces(true);
+    // The graphics processor and the display's retraces run by themselves,
+    // retraces every 1/60 s (1/50 s for PAL) as on the console.
+    GXHostSetTiming(GX_HOST_REAL_TIME);
     return true;
 }
 

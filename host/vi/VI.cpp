@@ -2,9 +2,15 @@
 // carried out by the frame loop, by tests, or by the real-time retrace thread.
 #include "host/vi/VI.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXHostTiming.h"
+#include "host/os/OSReport.h"
 #include "host/gx/GXRenderMode.h"
 #include "host/os/OSInterrupt.h"
 #include "host/os/OSThread.h"
@@ -30,21 +36,44 @@ u32 sTvFormat = VI_NTSC, sScanMode = VI_INTERLACE, sDTVStatus = 0;
 bool sDimming = true;
 bool sInitialised = false;
 u32 sDimmingResets = 0;
-bool sPaced = false;
-OSTime sNextRetrace = 0;  // when the next paced retrace is due
+OSTime sNextRetrace = 0;  // when the next retrace of the virtual clock is due
+
+// The real-time retrace thread, and waits for its retraces.
+std::mutex sRetraceLock;
+std::condition_variable sRetraced;
+std::thread sRetraceThread;
+bool sStopRetraces = false;
+
+void RetraceThread() {
+    auto next = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(sRetraceLock);
+    while (!sStopRetraces) {
+        next += std::chrono::nanoseconds(OSTicksToNanoseconds(VIHostRetracePeriod()));
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now;  // late: missed retraces are not made up
+        if (sRetraced.wait_until(lock, next, [] { return sStopRetraces; })) break;
+        if (OSHostIsVirtualClock()) continue;  // the program's own waits run the retraces then
+        lock.unlock();
+        VIHostRetrace();
+        lock.lock();
+    }
+}
+
+// Stops the thread when the program ends.
+struct RetraceEnd {
+    ~RetraceEnd() { VIHostStopRetraceThread(); }
+} sRetraceEnd;
 
 double Address(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
 
-// Waits for the next retrace time; a late caller gets the retrace at once
+// On the virtual clock in real-time mode: waits for the next retrace time
+// by advancing the clock; a late caller gets the retrace at once
 // and the pacing restarts from now (missed retraces are not made up).
 void WaitForRetraceTime() {
     const OSTime period = VIHostRetracePeriod();
     OSTime now = OSGetTime();
     if (sNextRetrace == 0 || now >= sNextRetrace + period) sNextRetrace = now + period;
-    if (now < sNextRetrace) {
-        if (OSHostIsVirtualClock()) OSHostAdvanceClock(sNextRetrace - now);
-        else OSSleepTicks(sNextRetrace - now);
-    }
+    if (now < sNextRetrace) OSHostAdvanceClock(sNextRetrace - now);
     sNextRetrace += period;
 }
 }  // namespace
@@ -83,20 +112,12 @@ void VIFlush() {
 }
 
 VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback callback) {
-    const BOOL level = OSDisableInterrupts();
-    VIRetraceCallback old = sPreRetrace;
-    sPreRetrace = callback;
-    OSRestoreInterrupts(level);
-    return old;
+    return OSHostExchangeDisabled(sPreRetrace, callback);
 }
 
 VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback) {
     GXHostRecord("VISetPostRetraceCallback", {callback ? 1.0 : 0.0});
-    const BOOL level = OSDisableInterrupts();
-    VIRetraceCallback old = sPostRetrace;
-    sPostRetrace = callback;
-    OSRestoreInterrupts(level);
-    return old;
+    return OSHostExchangeDisabled(sPostRetrace, callback);
 }
 
 void VIHostRetrace() {
@@ -107,9 +128,13 @@ void VIHostRetrace() {
     }
     if (sPreRetrace) sPreRetrace(sRetraceCount);
     GXHostRetraced();
-    ++sRetraceCount;
+    {
+        std::lock_guard<std::mutex> lock(sRetraceLock);
+        ++sRetraceCount;
+    }
     if (sPostRetrace) sPostRetrace(sRetraceCount);
     OSRestoreInterrupts(level);
+    sRetraced.notify_all();
 }
 
 void VIHostRetraces(u32 count) {
@@ -118,7 +143,14 @@ void VIHostRetraces(u32 count) {
 
 void VIWaitForRetrace() {
     GXHostRecord("VIWaitForRetrace");
-    if (sPaced) WaitForRetraceTime();
+    if (GXHostRunsInRealTime()) {
+        std::unique_lock<std::mutex> lock(sRetraceLock);
+        const u32 start = sRetraceCount;
+        if (!sRetraced.wait_for(lock, std::chrono::seconds(1), [&] { return sRetraceCount != start; }))
+            OSReport("VI: no retrace for a second\n");
+        return;
+    }
+    if (GXHostGetTiming() == GX_HOST_REAL_TIME) WaitForRetraceTime();
     VIHostRetrace();
 }
 
@@ -157,13 +189,23 @@ OSTime VIHostRetracePeriod() {
     return OS_TIMER_CLOCK / (pal ? 50 : 60);
 }
 
-void VIHostSetPacedRetraces(bool on) {
-    sPaced = on;
+void VIHostStartRetraceThread() {
+    if (sRetraceThread.joinable()) return;
+    sStopRetraces = false;
     sNextRetrace = 0;
+    sRetraceThread = std::thread(RetraceThread);
+}
+
+void VIHostStopRetraceThread() {
+    {
+        std::lock_guard<std::mutex> lock(sRetraceLock);
+        sStopRetraces = true;
+    }
+    sRetraced.notify_all();
+    if (sRetraceThread.joinable()) sRetraceThread.join();
 }
 
 void VIHostReset() {
-    sPaced = false;
     sNextRetrace = 0;
     sPreRetrace = sPostRetrace = nullptr;
     sRetraceCount = 0;

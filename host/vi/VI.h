@@ -79,5 +79,6 @@ OSTime VIHostRetracePeriod();
 // Back to the start state: no callbacks, count 0, not black, dimming on,
 // NTSC interlaced, no mode or frame buffer.
 void VIHostReset();
-// Interim: paced retraces, until the real-time timing mode replaces them.
-void VIHostSetPacedRetraces(bool on);
+// The real-time retrace thread (GXHostSetTiming starts and stops it).
+void VIHostStartRetraceThread();
+void VIHostStopRetraceThread();

@@ -245,7 +245,7 @@ TEST_F(GXHostTest, PalettesLoadIntoTextureMemoryAndIndexesPastThemReadTransparen
     EXPECT_TRUE(Same(GXHostFetchTexel(s, GX_TEXMAP0, 0, 0), GXHostUnpack(GX_TF_RGB5A3, palette[15])));
     EXPECT_EQ(GXHostFaultCount(), 0u);
     // A load that starts no palette slot is refused with a report.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     GXTlutRegion odd;
     GXInitTlutRegion(&odd, 0xF0010, GX_TLUT_16);
     static GXTlutRegion* sOdd;
@@ -253,7 +253,7 @@ TEST_F(GXHostTest, PalettesLoadIntoTextureMemoryAndIndexesPastThemReadTransparen
     GXSetTlutRegionCallback([](u32) { return sOdd; });
     GXLoadTlut(&tlut, 3);
     GXDrawDone();
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(GXHostFaultCount(), 1u);
 }
 

@@ -14,6 +14,7 @@
 #include "host/input/InputHost.h"
 #include "host/os/OSReport.h"
 #include "host/sc/SC.h"
+#include "host/gx/GXHostTiming.h"
 #include "host/vi/VI.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ struct HostRun : ::testing::Test {
     void TearDown() override
     {
         InputHostReset();
-        VIHostSetPacedRetraces(false);
+        GXHostSetTiming(GX_HOST_DETERMINISTIC);
         GXHostSetOneFrameLog(false);
         GXHostSetRecording(true);
         OSHostSetReportMode(OS_HOST_REPORT_SHOWN);
