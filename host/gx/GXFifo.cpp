@@ -174,16 +174,15 @@ void StopConsumerThread() {
     sStop = false;
 }
 
-// Stops the threads when the program ends.
+// Stops the consumer thread when the program ends (VI stops its own).
 struct TimingEnd {
-    ~TimingEnd() { GXHostSetTiming(GX_HOST_DETERMINISTIC); }
+    ~TimingEnd() { StopConsumerThread(); }
 } sTimingEnd;
 
 // OSYieldThread on the graphics thread is a CPU wait of one step.
 void YieldHook() {
     if (RealTime() || std::this_thread::get_id() != sOwner) return;
-    while (ConsumerStep() > 0) {
-    }
+    GXHostRunConsumer();
     if (GXHostIsHeldAtBreakPt()) VIHostRetrace();
 }
 
@@ -339,6 +338,10 @@ void GXHostSetTiming(GXHostTiming timing) {
 
 GXHostTiming GXHostGetTiming() { return sTiming; }
 bool GXHostRunsInRealTime() { return RealTime(); }
+
+void GXHostRunConsumerWhileWaiting() {
+    if (!RealTime() && std::this_thread::get_id() == sOwner) GXHostRunConsumer();
+}
 
 u32 GXHostRunConsumer() {
     u32 total = 0;

@@ -1,10 +1,11 @@
 // When the graphics processor and the video retrace run.
 //
 // Deterministic (the default, for tests): nothing runs by itself. The
-// consumer runs when the CPU waits for it: in GXDrawDone, when the FIFO is
-// full, and in OSYieldThread on the graphics thread (the one that last
-// called GXInit or GXHostReset); a retrace runs in VIWaitForRetrace and,
-// while the consumer is held at a breakpoint, in those waits too. Tests may
+// consumer runs when the CPU waits: in GXDrawDone, when the FIFO is full,
+// and in OSYieldThread and VIWaitForRetrace on the graphics thread (the one
+// that last called GXInit or GXHostReset); a retrace runs in
+// VIWaitForRetrace (after the consumer) and, while the consumer is held at a
+// breakpoint, in the other waits too. Tests may
 // also step both by hand. Every run is the same, and a wait never hangs: it
 // gives up with a report after GX_HOST_MAX_WAIT_RETRACES retraces without
 // the breakpoint being released.
@@ -34,6 +35,9 @@ bool GXHostRunsInRealTime();
 // Deterministic stepping: runs the consumer over what was handed over until
 // it can go no further; returns the bytes consumed.
 u32 GXHostRunConsumer();
+// In the deterministic mode on the graphics thread: the consumer's share of
+// a CPU wait (VIWaitForRetrace runs it before its retrace).
+void GXHostRunConsumerWhileWaiting();
 // The consumer stands at an enabled breakpoint.
 bool GXHostIsHeldAtBreakPt();
 // Bytes written to the FIFO and not yet consumed.

@@ -151,6 +151,7 @@ void VIWaitForRetrace() {
         return;
     }
     if (GXHostGetTiming() == GX_HOST_REAL_TIME) WaitForRetraceTime();
+    GXHostRunConsumerWhileWaiting();  // the processor runs while the CPU waits
     VIHostRetrace();
 }
 

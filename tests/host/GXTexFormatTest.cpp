@@ -330,3 +330,33 @@ TEST(GXTexFormat, CopyEncoders) {
     EXPECT_FALSE(GXHostEncodeCopy(efb.data(), nullptr, w, h, GX_TF_Z24X8, out.data()));
     EXPECT_FALSE(GXHostEncodeCopy(efb.data(), nullptr, w, h, GX_TF_CMPR, out.data()));
 }
+
+TEST_F(GXHostTest, TheTwoPaletteLightMapReadsEachMapWithItsOwnPalette) {
+    // One C8 image, two IA8 palettes: maps 6 and 7 give two channels each.
+    alignas(32) static u16 first[256], second[256];
+    alignas(32) static u8 image[32];
+    for (u32 i = 0; i < 256; ++i) {
+        first[i] = u16(i << 8 | (255 - i));
+        second[i] = u16(0xFF00 | i);
+    }
+    for (u32 x = 0; x < 8; ++x) GXHostWriteTexel(image, 8, GX_TF_C8, x, 1, x * 33);
+    GXHostAddReadableRange(first, sizeof first);
+    GXHostAddReadableRange(second, sizeof second);
+    GXHostAddReadableRange(image, sizeof image);
+    GXTlutObj tlut[2];
+    GXTexObj obj[2];
+    for (u32 i = 0; i < 2; ++i) {
+        GXInitTlutObj(&tlut[i], i ? second : first, GX_TL_IA8, 256);
+        GXLoadTlut(&tlut[i], 6 + i);
+        GXInitTexObjCI(&obj[i], image, 8, 4, GX_TF_C8, GX_CLAMP, GX_CLAMP, GX_FALSE, 6 + i);
+        GXLoadTexObj(&obj[i], static_cast<GXTexMapID>(GX_TEXMAP6 + i));
+    }
+    GXDrawDone();
+    const GXHostState& s = GXHostProcessor();
+    for (u32 x = 0; x < 8; ++x) {
+        const u32 index = x * 33;
+        EXPECT_TRUE(Same(GXHostFetchTexel(s, GX_TEXMAP6, x, 1), GXHostUnpack(GX_TF_IA8, first[index])));
+        EXPECT_TRUE(Same(GXHostFetchTexel(s, GX_TEXMAP7, x, 1), GXHostUnpack(GX_TF_IA8, second[index])));
+    }
+    EXPECT_EQ(GXHostFaultCount(), 0u);
+}
