@@ -44,6 +44,7 @@ GXHostTiming sTiming = GX_HOST_DETERMINISTIC;
 std::thread sConsumerThread;
 bool sStop = false;
 bool sIdle = true;  // the consumer thread found nothing it could do
+u32 sKicks = 0;     // counts what may give the consumer work: flushes, breakpoint changes
 
 u32 ReadOffset() { return static_cast<u32>(sFifo.readPtr - sFifo.base); }
 u32 WriteOffset() { return static_cast<u32>(sFifo.writePtr - sFifo.base); }
@@ -140,10 +141,15 @@ bool CpuWait(Done done, const char* what) {
     }
 }
 
-void HandAllLocked() {
-    sHanded = sUsed;
+void KickLocked() {
+    ++sKicks;
     sIdle = false;
     sWake.notify_all();
+}
+
+void HandAllLocked() {
+    sHanded = sUsed;
+    KickLocked();
 }
 
 void ConsumerThread() {
@@ -153,13 +159,15 @@ void ConsumerThread() {
             sWake.wait_for(lock, std::chrono::milliseconds(20));
             continue;
         }
+        const u32 kicks = sKicks;
         lock.unlock();
         const u32 done = ConsumerStep();
         lock.lock();
-        if (done == 0) {
+        // Idle only when nothing came while it looked.
+        if (done == 0 && kicks == sKicks) {
             sIdle = true;
             sProgress.notify_all();
-            sWake.wait_for(lock, std::chrono::milliseconds(5), [] { return sStop || !sIdle; });
+            sWake.wait_for(lock, std::chrono::milliseconds(5), [&] { return sStop || kicks != sKicks; });
         }
     }
 }
@@ -300,16 +308,14 @@ void GXEnableBreakPt(void* address) {
     sBreakEnabled = true;
     sBreakOffset = static_cast<u32>(p - sFifo.base);
     sBreakRaised = sBreakStuck = sBreakGaveUp = false;
-    sIdle = false;
-    sWake.notify_all();
+    KickLocked();
 }
 
 void GXDisableBreakPt() {
     GXHostRecord("GXDisableBreakPt");
     std::lock_guard<std::mutex> lock(sLock);
     sBreakEnabled = sBreakStuck = sBreakGaveUp = false;
-    sIdle = false;
-    sWake.notify_all();
+    KickLocked();
 }
 
 GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback callback) {
