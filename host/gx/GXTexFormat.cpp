@@ -72,8 +72,8 @@ u32 TexelOffset(const GXHostTexLayout& l, u32 width, u32 x, u32 y) {
 }
 }  // namespace
 
-u32 GXHostReadTexel(const void* image, u32 width, u32 format, u32 x, u32 y) {
-    const GXHostTexLayout l = GXHostLayoutOf(format);
+namespace {
+u32 ReadRaw(const GXHostTexLayout& l, const void* image, u32 width, u32 x, u32 y) {
     const u8* p = static_cast<const u8*>(image) + TexelOffset(l, width, x, y);
     switch (l.bits) {
     case 4: return x % 2 ? p[0] & 15 : p[0] >> 4;
@@ -85,6 +85,11 @@ u32 GXHostReadTexel(const void* image, u32 width, u32 format, u32 x, u32 y) {
     }
     default: return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[32]) << 8 | p[33];
     }
+}
+}  // namespace
+
+u32 GXHostReadTexel(const void* image, u32 width, u32 format, u32 x, u32 y) {
+    return ReadRaw(GXHostLayoutOf(format), image, width, x, y);
 }
 
 void GXHostWriteTexel(void* image, u32 width, u32 format, u32 x, u32 y, u32 raw) {
@@ -205,9 +210,10 @@ void GXHostDecodeImage(const void* image, u32 width, u32 height, u32 format, con
     }
     const bool indexed = format == GX_TF_C4 || format == GX_TF_C8;
     const GXHostPalette none = {nullptr, 0, GX_TL_RGB5A3};
+    const GXHostTexLayout layout = GXHostLayoutOf(format);
     for (u32 y = 0; y < height; ++y)
         for (u32 x = 0; x < width; ++x) {
-            const u32 raw = GXHostReadTexel(image, width, format, x, y);
+            const u32 raw = ReadRaw(layout, image, width, x, y);
             out[y * width + x] = indexed ? GXHostPaletteColour(palette ? *palette : none, raw)
                                          : GXHostUnpack(format, raw);
         }
