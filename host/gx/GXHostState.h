@@ -157,7 +157,7 @@ u32 GXHostFaultCount();
 GXHostPalette GXHostMapPalette(const GXHostState& state, u32 map);
 // Texel (x, y) of level 0 of a texture map, palettes applied; transparent
 // black when the image cannot be read or (x, y) is outside it. Texture-memory
-// regions play no part in what a map reads.
+// regions never change what a map reads.
 GXColor GXHostFetchTexel(const GXHostState& state, u32 map, u32 x, u32 y);
 
 // Readable memory for indexed vertices and called lists: the arenas, the
