@@ -112,11 +112,11 @@ bool CpuWait(Done done, const char* what) {
         u32 lastUsed = sUsed;
         while (!done()) {
             sProgress.wait_for(lock, std::chrono::milliseconds(20));
-            if (sUsed != lastUsed || HeldLocked()) lastUsed = sUsed, lastMove = std::chrono::steady_clock::now();
+            if (sUsed != lastUsed) lastUsed = sUsed, lastMove = std::chrono::steady_clock::now();
             if (sIdle && !HeldLocked() && sHanded == sUsed && !done()) return false;  // nothing more will come
-            if (std::chrono::steady_clock::now() - lastMove > std::chrono::seconds(5)) {
+            if (std::chrono::steady_clock::now() - lastMove > std::chrono::milliseconds(GX_HOST_MAX_WAIT_MS)) {
                 lock.unlock();
-                GXHostFault("GX: %s waited 5 s for the consumer; given up", what);
+                GXHostFault("GX: %s waited %u ms for the consumer; given up", what, GX_HOST_MAX_WAIT_MS);
                 return false;
             }
         }

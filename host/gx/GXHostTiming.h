@@ -23,6 +23,9 @@
 enum GXHostTiming { GX_HOST_DETERMINISTIC, GX_HOST_REAL_TIME };
 
 constexpr u32 GX_HOST_MAX_WAIT_RETRACES = 600;
+// In real time, a CPU wait gives up with a report after this long without
+// the consumer moving.
+constexpr u32 GX_HOST_MAX_WAIT_MS = 2000;
 // The smallest FIFO GXInit takes.
 constexpr u32 GX_HOST_FIFO_MIN_SIZE = 0x10000;
 

@@ -309,3 +309,18 @@ TEST_F(GXTiming, TwoFramesInFlightDoNotHangInRealTime) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(GXHostFaultCount(), 0u);
 }
+
+TEST_F(GXTiming, ABreakPointNobodyReleasesDoesNotHangARealTimeWait) {
+    GXHostSetTiming(GX_HOST_REAL_TIME);
+    GXSetCullMode(GX_CULL_FRONT);
+    GXEnableBreakPt(WritePtr());
+    GXSetCullMode(GX_CULL_BACK);
+    testing::internal::CaptureStderr();
+    GXDrawDone();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("given up"), std::string::npos);
+    EXPECT_TRUE(GXHostIsHeldAtBreakPt());
+    EXPECT_EQ(GXHostProcessor().cullMode, GX_CULL_FRONT);
+    GXDisableBreakPt();
+    GXDrawDone();
+    EXPECT_EQ(GXHostProcessor().cullMode, GX_CULL_BACK);
+}
