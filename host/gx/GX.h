@@ -9,8 +9,10 @@
 #include "host/gx/GXEnum.h"
 
 // --- FIFO and sync ----------------------------------------------------------------
-// Takes the 32-byte-aligned command FIFO; before it, commands go to a FIFO of
-// the host's own.
+// When the consumer and the retraces run: GXHostTiming.h.
+// Takes the command FIFO (32-byte aligned, a multiple of 32 bytes, at least
+// GX_HOST_FIFO_MIN_SIZE; another is refused with a report); before it,
+// commands go to a FIFO of the host's own.
 GXFifoObj* GXInit(void* base, u32 size);
 GXFifoObj* GXGetCPUFifo();
 void GXGetFifoPtrs(const GXFifoObj* fifo, void** readPtr, void** writePtr);
@@ -20,6 +22,8 @@ void GXFlush();
 void GXDrawDone();
 // Drops the commands not yet consumed.
 void GXAbortFrame();
+// Stops the consumer at `address` in the FIFO (one outside it is ignored
+// with a report) and raises the breakpoint callback once it gets there.
 void GXEnableBreakPt(void* address);
 void GXDisableBreakPt();
 GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback callback);
