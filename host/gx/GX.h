@@ -9,8 +9,10 @@
 #include "host/gx/GXEnum.h"
 
 // --- FIFO and sync ----------------------------------------------------------------
-// Takes the 32-byte-aligned command FIFO; before it, commands go to a FIFO of
-// the host's own.
+// When the consumer and the retraces run: GXHostTiming.h.
+// Takes the command FIFO (32-byte aligned, a multiple of 32 bytes, at least
+// GX_HOST_FIFO_MIN_SIZE; another is refused with a report); before it,
+// commands go to a FIFO of the host's own.
 GXFifoObj* GXInit(void* base, u32 size);
 GXFifoObj* GXGetCPUFifo();
 void GXGetFifoPtrs(const GXFifoObj* fifo, void** readPtr, void** writePtr);
@@ -20,6 +22,8 @@ void GXFlush();
 void GXDrawDone();
 // Drops the commands not yet consumed.
 void GXAbortFrame();
+// Stops the consumer at `address` in the FIFO (one outside it is ignored
+// with a report) and raises the breakpoint callback once it gets there.
 void GXEnableBreakPt(void* address);
 void GXDisableBreakPt();
 GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback callback);
@@ -164,7 +168,8 @@ void GXInitTlutRegion(GXTlutRegion* region, u32 tmem, GXTlutSize size);
 GXTexRegionCallback GXSetTexRegionCallback(GXTexRegionCallback callback);
 GXTlutRegionCallback GXSetTlutRegionCallback(GXTlutRegionCallback callback);
 void GXInvalidateTexAll();
-// Bytes of an image of that size and format, each level rounded up to whole tiles.
+// Bytes of an image of that size and format: with `mipmap`, `maxLOD` levels
+// (at least one, none below 1 x 1); each level rounded up to whole tiles.
 u32 GXGetTexBufferSize(u16 width, u16 height, u32 format, GXBool mipmap, u8 maxLOD);
 
 // --- texture environment -----------------------------------------------------------------
@@ -239,6 +244,3 @@ void GXReadVCacheMetric(u32* check, u32* miss, u32* stall);
 void GXClearPixMetric();
 void GXReadPixMetric(u32* topIn, u32* topOut, u32* bottomIn, u32* bottomOut, u32* clearIn, u32* copyClocks);
 
-// Matrix helpers the start-up screens use.
-void MTXIdentity(Mtx m);
-void MTXOrtho(Mtx44 m, f32 top, f32 bottom, f32 left, f32 right, f32 nearZ, f32 farZ);

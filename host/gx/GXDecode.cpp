@@ -1,6 +1,7 @@
 // The consumer: decodes the command stream into processor state, follows
 // list calls, and fetches each primitive's vertices for the back end.
 #include <cstdint>
+#include <cstring>
 
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostWrite.h"
@@ -24,6 +25,25 @@ f32 F(u32 bits) { return GXField(bits).f(); }
 void LoadRows(f32 (*rows)[4], u32 first, u32 count, const u32* f) {
     for (u32 r = 0; r < count && first + r < 64; ++r)
         for (u32 c = 0; c < 4; ++c) rows[first + r][c] = F(f[r * 4 + c]);
+}
+
+// Copies palette entries from main memory into their slot of texture memory.
+void LoadTlut(GXHostState& s, u32 source, u32 tmem, u32 entries) {
+    const u32 slot = (tmem - GX_HOST_TLUT_BASE) / GX_HOST_TLUT_STEP;
+    if (tmem < GX_HOST_TLUT_BASE || (tmem - GX_HOST_TLUT_BASE) % GX_HOST_TLUT_STEP || slot >= GX_HOST_TLUT_SLOTS) {
+        GXHostFault("GX: palette load to texture memory 0x%X, which starts no palette slot; dropped", tmem);
+        return;
+    }
+    if (entries > GX_HOST_TLUT_ENTRIES) {
+        GXHostFault("GX: palette load of %u entries cut to %u", entries, GX_HOST_TLUT_ENTRIES);
+        entries = GX_HOST_TLUT_ENTRIES;
+    }
+    if (!GXHostIsReadable(source, entries * 2)) {
+        GXHostFault("GX: palette load from unreadable memory 0x%X dropped", source);
+        return;
+    }
+    std::memcpy(s.tlutMem[slot], reinterpret_cast<const void*>(static_cast<uintptr_t>(source)), entries * 2);
+    s.tlutEntries[slot] = u16(entries);
 }
 
 void Apply(const u8* p) {
@@ -122,6 +142,7 @@ void Apply(const u8* p) {
     case GX_OP_LOADTLUT:
         ++s.tlutLoads;
         s.lastTlutSource = f[0], s.lastTlutTmem = f[1], s.lastTlutSize = f[2];
+        LoadTlut(s, f[0], f[1], f[2] * 16);
         break;
     case GX_OP_INVTEX: ++s.texInvalidations; break;
     case GX_OP_NUMTEVSTAGES: s.numTevStages = u8(f[0]); break;

@@ -8,6 +8,7 @@
 
 #include "host/gx/GXEnum.h"
 #include "host/gx/GXStream.h"
+#include "host/gx/GXTexFormat.h"
 
 struct GXHostTevStage {
     u8 coord = GX_TEXCOORD_NULL, map = GX_TEXMAP_NULL, channel = GX_COLOR_NULL;
@@ -34,6 +35,13 @@ struct GXHostTexMap {
     u32 tlutTmem = 0;
     u8 tlutFormat = 0;
 };
+
+// Palettes in texture memory: slot i starts at GX_HOST_TLUT_BASE + i *
+// GX_HOST_TLUT_STEP and holds up to 256 entries, loaded 16 at a time.
+constexpr u32 GX_HOST_TLUT_BASE = 0xF0000;
+constexpr u32 GX_HOST_TLUT_STEP = 0x2000;
+constexpr u32 GX_HOST_TLUT_SLOTS = 20;
+constexpr u32 GX_HOST_TLUT_ENTRIES = 256;
 
 struct GXHostLight {
     u32 colour = 0;  // 0xRRGGBBAA
@@ -70,6 +78,8 @@ struct GXHostState {
     u8 texCoordScaleFlags[GX_MAX_TEXCOORD][2] = {};  // bit 0 bias, bit 1 wrap
     GXHostTexMap texMap[GX_MAX_TEXMAP];
     u32 tlutLoads = 0;
+    u16 tlutMem[GX_HOST_TLUT_SLOTS][GX_HOST_TLUT_ENTRIES] = {};
+    u16 tlutEntries[GX_HOST_TLUT_SLOTS] = {};  // entries loaded into each slot
     u32 lastTlutSource = 0, lastTlutTmem = 0, lastTlutSize = 0;
     u32 texInvalidations = 0;
     // texture environment
@@ -141,6 +151,14 @@ const std::vector<GXHostPrimitive>& GXHostPrimitives();
 // Faults the command stream met (dropped primitives, cut lists, refused calls): each is
 // also reported through OSReport.
 u32 GXHostFaultCount();
+
+// The palette a texture map reads: its slot in texture memory with the
+// entries loaded there (none when its address is not a slot's start).
+GXHostPalette GXHostMapPalette(const GXHostState& state, u32 map);
+// Texel (x, y) of level 0 of a texture map, palettes applied; transparent
+// black when the image cannot be read or (x, y) is outside it. Texture-memory
+// regions never change what a map reads.
+GXColor GXHostFetchTexel(const GXHostState& state, u32 map, u32 x, u32 y);
 
 // Readable memory for indexed vertices and called lists: the arenas, the
 // program's static data and the ranges registered here.

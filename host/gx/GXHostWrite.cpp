@@ -14,15 +14,6 @@
 
 namespace {
 
-constexpr u32 HOST_FIFO_SIZE = 256 * 1024;
-alignas(32) u8 sHostFifo[HOST_FIFO_SIZE];
-
-GXFifoObj sFifo = {sHostFifo, HOST_FIFO_SIZE, sHostFifo, sHostFifo};
-u32 sFifoUsed = 0;
-bool sDraining = false;
-u32 sOverflows = 0;
-std::vector<u8> sScratch;
-
 // The list being recorded: a refused begin records into nothing.
 bool sRecording = false;
 u8* sList = nullptr;
@@ -38,27 +29,9 @@ GXHostVtxDesc sCpuDesc;
 GXHostVtxFmt sCpuFmt[GX_MAX_VTXFMT];
 u32 sFaults = 0;
 
-u32 Offset(const u8* p) { return static_cast<u32>(p - sFifo.base); }
-
-void FifoWrite(const u8* data, u32 size) {
-    if (sFifoUsed + size > sFifo.size && !sDraining) GXHostDrainFifo();
-    if (sFifoUsed + size > sFifo.size) {
-        ++sOverflows;
-        GXHostFault("GX: %u bytes do not fit in the command FIFO; dropped", size);
-        return;
-    }
-    u32 w = Offset(sFifo.writePtr);
-    for (u32 i = 0; i < size; ++i) {
-        sFifo.base[w] = data[i];
-        if (++w == sFifo.size) w = 0;
-    }
-    sFifo.writePtr = sFifo.base + w;
-    sFifoUsed += size;
-}
-
 void TargetWrite(const u8* data, u32 size) {
     if (!sRecording) {
-        FifoWrite(data, size);
+        GXHostFifoWrite(data, size);
         return;
     }
     if (sListFailed) return;
@@ -133,26 +106,8 @@ void GXHostEndPrimitive() {
     TargetWrite(sPrim.data(), static_cast<u32>(sPrim.size()));
 }
 
-void GXHostDrainFifo() {
-    if (sDraining || sFifoUsed == 0) return;
-    sDraining = true;
-    sScratch.resize(sFifoUsed);
-    u32 r = Offset(sFifo.readPtr);
-    for (u32 i = 0; i < sFifoUsed; ++i) {
-        sScratch[i] = sFifo.base[r];
-        if (++r == sFifo.size) r = 0;
-    }
-    const u32 used = sFifoUsed;
-    const u32 done = GXHostConsume(sScratch.data(), used, 0);
-    sFifo.readPtr = sFifo.base + (Offset(sFifo.readPtr) + done) % sFifo.size;
-    sFifoUsed -= done;
-    sDraining = false;
-}
-
 void GXHostResetStream() {
-    sFifo = {sHostFifo, HOST_FIFO_SIZE, sHostFifo, sHostFifo};
-    sFifoUsed = 0;
-    sOverflows = 0;
+    GXHostResetFifo();
     sRecording = sListFailed = false;
     sList = nullptr;
     sListSize = sListPos = 0;
@@ -162,50 +117,6 @@ void GXHostResetStream() {
     for (GXHostVtxFmt& f : sCpuFmt) f = GXHostVtxFmt();
     sFaults = 0;
 }
-
-// --- FIFO calls ------------------------------------------------------------------------
-
-GXFifoObj* GXInit(void* base, u32 size) {
-    GXHostRecord("GXInit", {double(reinterpret_cast<uintptr_t>(base)), double(size)});
-    GXHostDrainFifo();
-    if (!base || size < 64 || (reinterpret_cast<uintptr_t>(base) & 31) || (size & 31)) {
-        GXHostFault("GX: GXInit needs a 32-byte-aligned FIFO of at least 64 bytes; the host FIFO stays");
-        return &sFifo;
-    }
-    sFifo = {static_cast<u8*>(base), size, static_cast<u8*>(base), static_cast<u8*>(base)};
-    sFifoUsed = 0;
-    return &sFifo;
-}
-
-GXFifoObj* GXGetCPUFifo() { return &sFifo; }
-
-void GXGetFifoPtrs(const GXFifoObj* fifo, void** readPtr, void** writePtr) {
-    if (readPtr) *readPtr = fifo ? fifo->readPtr : nullptr;
-    if (writePtr) *writePtr = fifo ? fifo->writePtr : nullptr;
-}
-
-void GXFlush() {
-    GXHostRecord("GXFlush");
-    GXHostDrainFifo();
-}
-
-void GXDrawDone() {
-    GXHostRecord("GXDrawDone");
-    GXHostDrainFifo();
-    if (sFifoUsed && !sDraining) {
-        GXHostFault("GX: %u bytes of an unfinished command dropped at GXDrawDone", sFifoUsed);
-        sFifo.readPtr = sFifo.writePtr;
-        sFifoUsed = 0;
-    }
-}
-
-void GXAbortFrame() {
-    GXHostRecord("GXAbortFrame");
-    sFifo.readPtr = sFifo.writePtr;
-    sFifoUsed = 0;
-}
-
-u32 GXGetOverflowCount() { return sOverflows; }
 
 // --- display lists ---------------------------------------------------------------------
 

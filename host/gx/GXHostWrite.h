@@ -30,8 +30,10 @@ void GXHostFault(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // consumed. In the FIFO a command cut by the end waits for more; in a list
 // it cuts the list short.
 u32 GXHostConsume(const u8* data, u32 size, u32 depth);
-// Runs the consumer over everything queued in the FIFO.
-void GXHostDrainFifo();
+// Writes into the FIFO ring; when it is full, hands everything over and
+// waits for room (GXHostTiming.h), or drops the bytes with a report.
+void GXHostFifoWrite(const u8* data, u32 size);
+void GXHostResetFifo();
 GXHostState& GXHostMutableState();
 void GXHostResetProcessor();
 void GXHostResetStream();

@@ -1,17 +1,14 @@
-// Sync points, callbacks, counters and the host's reset of the processor.
+// Draw sync, sync points, counters and the host's reset of the processor.
 #include <cstdint>
 
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXHostTiming.h"
 #include "host/gx/GXHostWrite.h"
 #include "host/os/OSInterrupt.h"
 
 namespace {
-GXBreakPtCallback sBreakPtCallback = nullptr;
 GXDrawSyncCallback sDrawSyncCallback = nullptr;
-void* sBreakPt = nullptr;
-bool sBreakPtEnabled = false;
-double Address(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
 }  // namespace
 
 void GXHostRaiseDrawSync(u16 token) {
@@ -21,24 +18,6 @@ void GXHostRaiseDrawSync(u16 token) {
     OSRestoreInterrupts(level);
 }
 
-void GXEnableBreakPt(void* address) {
-    GXHostRecord("GXEnableBreakPt", {Address(address)});
-    sBreakPt = address;
-    sBreakPtEnabled = true;
-}
-
-void GXDisableBreakPt() {
-    GXHostRecord("GXDisableBreakPt");
-    sBreakPtEnabled = false;
-}
-
-GXBreakPtCallback GXSetBreakPtCallback(GXBreakPtCallback callback) {
-    GXHostRecord("GXSetBreakPtCallback", {callback ? 1.0 : 0.0});
-    GXBreakPtCallback old = sBreakPtCallback;
-    sBreakPtCallback = callback;
-    return old;
-}
-
 void GXSetDrawSync(u16 token) {
     GXHostRecord("GXSetDrawSync", {double(token)});
     GXHostEmit(GXEncode(GX_OP_DRAWSYNC, {token}));
@@ -46,9 +25,7 @@ void GXSetDrawSync(u16 token) {
 
 GXDrawSyncCallback GXSetDrawSyncCallback(GXDrawSyncCallback callback) {
     GXHostRecord("GXSetDrawSyncCallback", {callback ? 1.0 : 0.0});
-    GXDrawSyncCallback old = sDrawSyncCallback;
-    sDrawSyncCallback = callback;
-    return old;
+    return OSHostExchangeDisabled(sDrawSyncCallback, callback);
 }
 
 void GXPixModeSync() {
@@ -91,13 +68,11 @@ void GXReadPixMetric(u32* topIn, u32* topOut, u32* bottomIn, u32* bottomOut, u32
 void GXHostResetTextureCallbacks();
 
 void GXHostReset() {
+    GXHostSetTiming(GX_HOST_DETERMINISTIC);
     GXHostResetStream();
     GXHostResetProcessor();
     GXHostResetTextureCallbacks();
     GXHostClearReadableRanges();
     GXHostSetBackEnd(nullptr);
-    sBreakPtCallback = nullptr;
     sDrawSyncCallback = nullptr;
-    sBreakPt = nullptr;
-    sBreakPtEnabled = false;
 }

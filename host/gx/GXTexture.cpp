@@ -7,6 +7,7 @@
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostWrite.h"
+#include "host/gx/GXTexFormat.h"
 
 namespace {
 
@@ -26,13 +27,28 @@ GXTlutRegionCallback sTlutRegionCallback = DefaultTlutRegion;
 
 bool IsColourIndex(u32 format) { return format == GX_TF_C4 || format == GX_TF_C8 || format == GX_TF_C14X2; }
 
+void SetTexRegion(GXTexRegion* region, GXBool is32bMipmap, u32 tmemEven, GXTexCacheSize sizeEven, u32 tmemOdd,
+                  GXTexCacheSize sizeOdd) {
+    region->tmemEven = tmemEven;
+    region->tmemOdd = tmemOdd;
+    region->sizeEven = static_cast<u8>(sizeEven);
+    region->sizeOdd = static_cast<u8>(sizeOdd);
+    region->is32bMipmap = is32bMipmap;
+    region->pad = 0;
+}
+
+void SetTlutRegion(GXTlutRegion* region, u32 tmem, GXTlutSize size) {
+    region->tmem = tmem;
+    region->size = size;
+    region->format = GX_TL_IA8;
+}
+
 }  // namespace
 
 void GXHostResetTextureCallbacks() {
     for (u32 i = 0; i < GX_MAX_TEXMAP; ++i)
-        GXInitTexCacheRegion(&sTexRegions[i], GX_FALSE, i * 0x8000, GX_TEXCACHE_32K, 0x80000 + i * 0x8000,
-                             GX_TEXCACHE_32K);
-    for (u32 i = 0; i <= GX_BIGTLUT3; ++i) GXInitTlutRegion(&sTlutRegions[i], 0xF0000 + i * 0x2000, GX_TLUT_256);
+        SetTexRegion(&sTexRegions[i], GX_FALSE, i * 0x8000, GX_TEXCACHE_32K, 0x80000 + i * 0x8000, GX_TEXCACHE_32K);
+    for (u32 i = 0; i <= GX_BIGTLUT3; ++i) SetTlutRegion(&sTlutRegions[i], GX_HOST_TLUT_BASE + i * GX_HOST_TLUT_STEP, GX_TLUT_256);
     sTexRegionCallback = DefaultTexRegion;
     sTlutRegionCallback = DefaultTlutRegion;
 }
@@ -146,18 +162,14 @@ void GXLoadTlut(const GXTlutObj* obj, u32 tlut) {
 
 void GXInitTexCacheRegion(GXTexRegion* region, GXBool is32bMipmap, u32 tmemEven, GXTexCacheSize sizeEven,
                           u32 tmemOdd, GXTexCacheSize sizeOdd) {
-    region->tmemEven = tmemEven;
-    region->tmemOdd = tmemOdd;
-    region->sizeEven = static_cast<u8>(sizeEven);
-    region->sizeOdd = static_cast<u8>(sizeOdd);
-    region->is32bMipmap = is32bMipmap;
-    region->pad = 0;
+    GXHostRecord("GXInitTexCacheRegion", {double(is32bMipmap), double(tmemEven), double(sizeEven), double(tmemOdd),
+                                          double(sizeOdd)});
+    SetTexRegion(region, is32bMipmap, tmemEven, sizeEven, tmemOdd, sizeOdd);
 }
 
 void GXInitTlutRegion(GXTlutRegion* region, u32 tmem, GXTlutSize size) {
-    region->tmem = tmem;
-    region->size = size;
-    region->format = GX_TL_IA8;
+    GXHostRecord("GXInitTlutRegion", {double(tmem), double(size)});
+    SetTlutRegion(region, tmem, size);
 }
 
 GXTexRegionCallback GXSetTexRegionCallback(GXTexRegionCallback callback) {
@@ -179,27 +191,11 @@ void GXInvalidateTexAll() {
     GXHostEmit(GXEncode(GX_OP_INVTEX, {}));
 }
 
-namespace {
-// Tile width, height and bytes of a format's layout.
-void Tile(u32 format, u32* w, u32* h, u32* bytes) {
-    *bytes = 32;
-    switch (format) {
-    case GX_TF_I4: case GX_TF_C4: case GX_TF_CMPR: case GX_CTF_R4: *w = 8, *h = 8; break;
-    case GX_TF_I8: case GX_TF_IA4: case GX_TF_C8: case GX_TF_Z8: case GX_CTF_RA4: case GX_CTF_A8:
-    case GX_CTF_R8: case GX_CTF_G8: case GX_CTF_B8: *w = 8, *h = 4; break;
-    case GX_TF_RGBA8: case GX_TF_Z24X8: *w = 4, *h = 4, *bytes = 64; break;
-    default: *w = 4, *h = 4; break;
-    }
-}
-}  // namespace
-
 u32 GXGetTexBufferSize(u16 width, u16 height, u32 format, GXBool mipmap, u8 maxLOD) {
-    u32 tw, th, tb;
-    Tile(format, &tw, &th, &tb);
     const u32 levels = mipmap ? std::max<u32>(maxLOD, 1) : 1;
     u32 w = width, h = height, total = 0;
     for (u32 level = 0; level < levels; ++level) {
-        total += (w + tw - 1) / tw * ((h + th - 1) / th) * tb;
+        total += GXHostLevelSize(w, h, format);
         if (w == 1 && h == 1) break;
         w = std::max<u32>(w / 2, 1);
         h = std::max<u32>(h / 2, 1);

@@ -154,21 +154,3 @@ void GXSetTexCoordGen2(GXTexCoordID coord, GXTexGenType type, GXTexGenSrc src, u
 void GXSetTexCoordGen(GXTexCoordID coord, GXTexGenType type, GXTexGenSrc src, u32 mtx) {
     GXSetTexCoordGen2(coord, type, src, mtx, GX_FALSE, GX_PTIDENTITY);
 }
-
-// Matrix helpers the start-up screens use.
-void MTXIdentity(Mtx m) {
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
-}
-
-void MTXOrtho(Mtx44 m, f32 t, f32 b, f32 l, f32 r, f32 n, f32 f) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) m[i][j] = 0.0f;
-    m[0][0] = 2.0f / (r - l);
-    m[0][3] = -(r + l) / (r - l);
-    m[1][1] = 2.0f / (t - b);
-    m[1][3] = -(t + b) / (t - b);
-    m[2][2] = -1.0f / (f - n);
-    m[2][3] = -f / (f - n);
-    m[3][3] = 1.0f;
-}

@@ -8,7 +8,8 @@
 const char* HostUsage()
 {
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe]\n"
-           "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--verbose] [--help]\n"
+           "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9]\n"
+           "           [--tv ntsc|pal|eurgb60] [--progressive] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -18,6 +19,9 @@ const char* HostUsage()
            "  --debug-keyboard  turn on the debug keys of the USB keyboard (cheats included)\n"
            "  --capture-joylog  record the run's replay log as CaptureJoylog.jlg in the output folder\n"
            "  --replay-joylog   play back ReplayJoylog.jlg of the output folder\n"
+           "  --aspect 4:3|16:9 the console's aspect-ratio setting (default 4:3)\n"
+           "  --tv FORMAT       the TV format: ntsc (default), pal (50 Hz) or eurgb60 (PAL at 60 Hz)\n"
+           "  --progressive     progressive scan, with a cable that carries it\n"
            "  --verbose         print the game's debug reports on standard error\n"
            "  --help            print this text\n";
 }
@@ -75,6 +79,26 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->replayJoylog = true;
         } else if (!std::strcmp(arg, "--debug-keyboard")) {
             out->debugKeyboard = true;
+        } else if (!std::strcmp(arg, "--aspect")) {
+            if (!value(&v)) return false;
+            if (std::strcmp(v, "4:3") && std::strcmp(v, "16:9")) {
+                *error = std::string("--aspect takes 4:3 or 16:9, not '") + v + "'";
+                return false;
+            }
+            out->widescreen = !std::strcmp(v, "16:9");
+        } else if (!std::strcmp(arg, "--tv")) {
+            if (!value(&v)) return false;
+            if (!std::strcmp(v, "ntsc")) {
+                out->tvFormat = 0, out->euRgb60 = false;
+            } else if (!std::strcmp(v, "pal") || !std::strcmp(v, "eurgb60")) {
+                out->tvFormat = 1;
+                out->euRgb60 = !std::strcmp(v, "eurgb60");
+            } else {
+                *error = std::string("--tv takes ntsc, pal or eurgb60, not '") + v + "'";
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--progressive")) {
+            out->progressive = true;
         } else if (!std::strcmp(arg, "--verbose")) {
             out->verbose = true;
         } else if (!std::strcmp(arg, "--frames")) {

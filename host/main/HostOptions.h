@@ -14,6 +14,10 @@ struct HostOptions {
     bool replayJoylog = false;   // --replay-joylog: play back the replay log of the output folder
     bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats
     int driveStatus = 0;         // --drive-status N (not in the usage text): a forced disc drive state
+    bool widescreen = false;     // --aspect 4:3|16:9: the console's aspect-ratio setting
+    int tvFormat = 0;            // --tv ntsc|pal|eurgb60: VI_NTSC, or VI_PAL (EURGB60 is PAL with 60 Hz on)
+    bool euRgb60 = false;
+    bool progressive = false;    // --progressive: progressive scan set, with a cable for it
     bool verbose = false;  // --verbose: the game's debug reports on standard error
     bool help = false;     // --help
 };

@@ -3,10 +3,12 @@
 
 #include "host/dvd/DVD.h"
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXHostTiming.h"
 #include "host/hio/HIO2.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
+#include "host/sc/SC.h"
 #include "host/vi/VI.h"
 
 bool HostApplyOptions(const HostOptions& options, std::string* error)
@@ -20,6 +22,11 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
         return false;
     }
     HIOHostSetOutputDir(options.outDir.c_str());
+    SCHostSetAspectRatio(options.widescreen ? SC_ASPECT_RATIO_16x9 : SC_ASPECT_RATIO_4x3);
+    SCHostSetEuRgb60Mode(options.euRgb60);
+    VIHostSetTvFormat(options.tvFormat);
+    VIHostSetScanMode(options.progressive ? VI_PROGRESSIVE : VI_INTERLACE);
+    VIHostSetDTVStatus(options.progressive ? 1 : 0);
     if (!options.inputScript.empty()) {
         if (!InputHostLoadScript(options.inputScript.c_str())) {
             *error = std::string("input script refused: ") + InputHostScriptError();
@@ -28,8 +35,9 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     } else {
         InputHostSetBackend(INPUT_HOST_SDL);  // falls back to no input without SDL2's controllers
     }
-    // Frames end on the display's retrace, every 1/60 s as on the console.
-    VIHostSetPacedRetraces(true);
+    // The graphics processor and the display's retraces run by themselves,
+    // retraces every 1/60 s (1/50 s for PAL) as on the console.
+    GXHostSetTiming(GX_HOST_REAL_TIME);
     return true;
 }
 

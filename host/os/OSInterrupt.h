@@ -11,3 +11,14 @@ BOOL OSDisableInterrupts();
 BOOL OSEnableInterrupts();
 // Gives back a state returned by OSDisableInterrupts / OSEnableInterrupts.
 BOOL OSRestoreInterrupts(BOOL level);
+
+// Host helper: puts `value` into `slot` with interrupts disabled (so an
+// interrupt handler never sees half a change) and returns what was there.
+template <typename T>
+T OSHostExchangeDisabled(T& slot, T value) {
+    const BOOL level = OSDisableInterrupts();
+    T old = slot;
+    slot = value;
+    OSRestoreInterrupts(level);
+    return old;
+}

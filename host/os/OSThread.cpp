@@ -179,8 +179,15 @@ OSPriority OSGetThreadPriority(OSThread* thread)
     return thread->priority;
 }
 
+namespace {
+void (*sYieldHook)() = nullptr;
+}
+
+void OSHostSetYieldHook(void (*hook)()) { sYieldHook = hook; }
+
 void OSYieldThread()
 {
+    if (sYieldHook) sYieldHook();
     {
         std::unique_lock<std::mutex> lock(oshost::KernelMutex());
         oshost::CheckCancelLocked(lock);

@@ -55,6 +55,9 @@ void OSCancelThread(OSThread* thread);
 BOOL OSSetThreadPriority(OSThread* thread, OSPriority priority);
 OSPriority OSGetThreadPriority(OSThread* thread);
 void OSYieldThread();
+// Host control: a routine every OSYieldThread runs first (the graphics
+// host's deterministic timing steps the processor there); null for none.
+void OSHostSetYieldHook(void (*hook)());
 void OSSleepTicks(OSTime ticks);
 s32 OSDisableScheduler();
 s32 OSEnableScheduler();

@@ -23,9 +23,12 @@ enum : s32 { SC_STATUS_READY = 0, SC_STATUS_BUSY = 1 };
 s32 SCCheckStatus();
 u8 SCGetLanguage();
 u8 SCGetAspectRatio();
+// 1 when a PAL console shows 60 Hz pictures (EURGB60).
+u8 SCGetEuRgb60Mode();
 
-// Host controls: English and 4:3 at start; the settings report busy for the
+// Host controls: English, 4:3 and EURGB60 off at start; the settings report busy for the
 // next `polls` status checks.
 void SCHostSetLanguage(u8 language);
 void SCHostSetAspectRatio(u8 aspect);
 void SCHostSetBusyPolls(u32 polls);
+void SCHostSetEuRgb60Mode(u8 on);

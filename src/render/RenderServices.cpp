@@ -61,10 +61,7 @@ void FrameSync::endFrame() { GXHostRecord("FrameSync::endFrame"); }
 
 bool VideoOutput::widescreen() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
 
-const GXRenderModeObj* VideoOutput::renderMode() {
-    static const GXRenderModeObj sMode = {640, 456, 456, 670};
-    return &sMode;
-}
+const GXRenderModeObj* VideoOutput::renderMode() { return &GXNtsc480IntDf; }
 
 int VideoOutput::efbSizeX() { return renderMode()->fbWidth; }
 int VideoOutput::efbSizeY() { return renderMode()->efbHeight; }

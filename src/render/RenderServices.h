@@ -6,6 +6,7 @@
 
 #include "core/CallLog.h"
 #include "core/CoreTypes.h"
+#include "host/gx/GXRenderMode.h"
 
 namespace Render {
 void Init();
@@ -100,15 +101,9 @@ public:
     unsigned int getMaxGamma() const { return 0; }
 };
 
-struct GXRenderModeObj {
-    u16 fbWidth;
-    u16 efbHeight;
-    u16 xfbHeight;
-    u16 viWidth;
-};
-
 namespace VideoOutput {
 bool widescreen();
+// Interim: the NTSC interlaced mode, until the video output chooses one.
 const GXRenderModeObj* renderMode();
 // Frame-buffer size in pixels.
 int efbSizeX();

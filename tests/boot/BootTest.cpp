@@ -22,6 +22,7 @@
 #include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
+#include "host/gx/GXHostTiming.h"
 #include "host/vi/VI.h"
 #include "lib/BundleWriter.h"
 #include "lib/VaultWriter.h"
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
         ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
         OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
-        VIHostSetPacedRetraces(true);
+        GXHostSetTiming(GX_HOST_REAL_TIME);  // on the virtual clock: paced retraces
         gLookups.clear();
         DVDHostSetLookupHook(RecordLookup);
     }

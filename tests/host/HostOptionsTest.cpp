@@ -40,13 +40,27 @@ TEST(HostOptions, DefaultsAndValues)
     ASSERT_TRUE(Parse({"--input", "demo.txt", "--verbose"}, &o, &error));
     EXPECT_EQ(o.inputScript, "demo.txt");
     EXPECT_TRUE(o.verbose);
+    // TV settings: 4:3 NTSC interlaced unless asked.
+    ASSERT_TRUE(Parse({}, &o, &error));
+    EXPECT_FALSE(o.widescreen);
+    EXPECT_EQ(o.tvFormat, 0);
+    EXPECT_FALSE(o.euRgb60 || o.progressive);
+    ASSERT_TRUE(Parse({"--aspect", "16:9", "--tv", "eurgb60", "--progressive"}, &o, &error));
+    EXPECT_TRUE(o.widescreen);
+    EXPECT_EQ(o.tvFormat, 1);
+    EXPECT_TRUE(o.euRgb60);
+    EXPECT_TRUE(o.progressive);
+    ASSERT_TRUE(Parse({"--tv", "pal", "--aspect", "4:3"}, &o, &error));
+    EXPECT_EQ(o.tvFormat, 1);
+    EXPECT_FALSE(o.euRgb60 || o.widescreen);
 }
 
 TEST(HostOptions, BadCommandLinesAreRefused)
 {
     HostOptions o;
     for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
-                      {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"}}) {
+                      {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"},
+                      {"--aspect", "16:10"}, {"--aspect"}, {"--tv", "secam"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

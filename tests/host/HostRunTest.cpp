@@ -13,6 +13,8 @@
 #include "host/gx/GXHostLog.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSReport.h"
+#include "host/sc/SC.h"
+#include "host/gx/GXHostTiming.h"
 #include "host/vi/VI.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +32,7 @@ struct HostRun : ::testing::Test {
     void TearDown() override
     {
         InputHostReset();
-        VIHostSetPacedRetraces(false);
+        GXHostSetTiming(GX_HOST_DETERMINISTIC);
         GXHostSetOneFrameLog(false);
         GXHostSetRecording(true);
         OSHostSetReportMode(OS_HOST_REPORT_SHOWN);
@@ -84,6 +86,29 @@ TEST_F(HostRun, TheRunIsQuietLogsNothingAndTakesItsInput)
     testing::internal::CaptureStderr();
     OSReport("a report\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "a report\n");
+}
+
+TEST_F(HostRun, TvOptionsReachTheSettings)
+{
+    std::string error;
+    mOptions.widescreen = true;
+    mOptions.tvFormat = VI_PAL;
+    mOptions.euRgb60 = true;
+    mOptions.progressive = true;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    EXPECT_EQ(SCGetAspectRatio(), SC_ASPECT_RATIO_16x9);
+    EXPECT_EQ(VIGetTvFormat(), u32(VI_PAL));
+    EXPECT_EQ(SCGetEuRgb60Mode(), 1);
+    EXPECT_EQ(VIGetScanMode(), u32(VI_PROGRESSIVE));
+    EXPECT_EQ(VIGetDTVStatus(), 1u);
+    mOptions.widescreen = mOptions.euRgb60 = mOptions.progressive = false;
+    mOptions.tvFormat = VI_NTSC;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    EXPECT_EQ(SCGetAspectRatio(), SC_ASPECT_RATIO_4x3);
+    EXPECT_EQ(VIGetTvFormat(), u32(VI_NTSC));
+    EXPECT_EQ(SCGetEuRgb60Mode(), 0);
+    EXPECT_EQ(VIGetScanMode(), u32(VI_INTERLACE));
+    EXPECT_EQ(VIGetDTVStatus(), 0u);
 }
 
 std::vector<u16> gButtons;

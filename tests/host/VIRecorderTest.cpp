@@ -3,6 +3,9 @@
 
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXRenderMode.h"
+#include "host/os/OSTime.h"
+#include "host/sc/SC.h"
 #include "host/gx/TPL.h"
 #include "host/vi/VI.h"
 
@@ -30,15 +33,87 @@ TEST(VIHost, RetracesRunPreThenPostWithTheCount) {
     VIHostReset();
 }
 
-TEST(VIHost, BlackTakesEffectAtTheFlushAndDimmingReturnsThePrevious) {
+TEST(VIHost, SettingsTakeEffectAtTheRetraceAfterTheFlush) {
     VIHostReset();
+    alignas(32) static u8 xfb[2][64];
+    VIConfigure(&GXNtsc480IntDf);
+    VISetNextFrameBuffer(xfb[0]);
+    VISetGamma(VI_GM_0_9);
     VISetBlack(TRUE);
+    VIHostRetrace();  // not flushed yet: nothing changes
+    EXPECT_EQ(VIHostMode(), nullptr);
     EXPECT_FALSE(VIHostIsBlack());
     VIFlush();
+    EXPECT_FALSE(VIHostIsBlack());
+    VIHostRetrace();
+    EXPECT_EQ(VIHostMode(), &GXNtsc480IntDf);
     EXPECT_TRUE(VIHostIsBlack());
+    EXPECT_EQ(VIHostGamma(), u32(VI_GM_0_9));
+    EXPECT_EQ(VIHostShownFrameBuffer(), nullptr);  // black hides the frame
+    VISetBlack(FALSE);
+    VIFlush();
+    VIHostRetrace();
+    EXPECT_EQ(VIHostShownFrameBuffer(), xfb[0]);
+    // A flip flushed from the pre-retrace callback shows at the retrace after.
+    VISetPreRetraceCallback([](u32) {
+        VISetNextFrameBuffer(xfb[1]);
+        VIFlush();
+    });
+    VIHostRetrace();
+    EXPECT_EQ(VIHostShownFrameBuffer(), xfb[0]);
+    VISetPreRetraceCallback(nullptr);
+    VIHostRetrace();
+    EXPECT_EQ(VIHostShownFrameBuffer(), xfb[1]);
     EXPECT_TRUE(VIEnableDimming(FALSE));
     EXPECT_FALSE(VIEnableDimming(TRUE));
     VIHostReset();
+}
+
+TEST(VIHost, TvSettingsShowInTheGetters) {
+    VIHostReset();
+    EXPECT_EQ(VIGetTvFormat(), u32(VI_NTSC));
+    EXPECT_EQ(SCGetEuRgb60Mode(), 0);
+    EXPECT_EQ(VIHostRetracePeriod(), OS_TIMER_CLOCK / 60);
+    VIHostSetTvFormat(VI_PAL);
+    EXPECT_EQ(VIHostRetracePeriod(), OS_TIMER_CLOCK / 50);
+    SCHostSetEuRgb60Mode(1);
+    VIHostSetScanMode(VI_PROGRESSIVE);
+    EXPECT_EQ(VIGetTvFormat(), 1u);
+    EXPECT_EQ(SCGetEuRgb60Mode(), 1);
+    EXPECT_EQ(VIGetScanMode(), 2u);
+    EXPECT_EQ(VIGetDTVStatus(), 0u);  // progressive set, but no cable for it
+    EXPECT_EQ(VIHostRetracePeriod(), OS_TIMER_CLOCK / 60);
+    // Once a mode is in force its TV format decides the rate.
+    VIConfigure(&GXPal528IntDf);
+    VIFlush();
+    VIHostRetrace();
+    EXPECT_EQ(VIHostRetracePeriod(), OS_TIMER_CLOCK / 50);
+    SCHostSetEuRgb60Mode(0);
+    VIHostReset();
+}
+
+TEST(GXRenderModes, SizesAndTvModes) {
+    struct Case {
+        const GXRenderModeObj* mode;
+        u32 tvMode, efbHeight, xfbMode;
+    };
+    const Case cases[] = {
+        {&GXNtsc480IntDf, VI_TVMODE_NTSC_INT, 480, VI_XFBMODE_DF},
+        {&GXNtsc480ProgSoft, VI_TVMODE_NTSC_PROG, 480, VI_XFBMODE_SF},
+        {&GXEurgb60Hz480IntDf, VI_TVMODE_EURGB60_INT, 480, VI_XFBMODE_DF},
+        {&GXEurgb60Hz480ProgSoft, VI_TVMODE_EURGB60_PROG, 480, VI_XFBMODE_SF},
+        {&GXPal528IntDf, VI_TVMODE_PAL_INT, 528, VI_XFBMODE_DF},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mode->fbWidth, 640);
+        EXPECT_EQ(c.mode->viTVmode, c.tvMode);
+        EXPECT_EQ(c.mode->efbHeight, c.efbHeight);
+        EXPECT_EQ(c.mode->xfbHeight, c.efbHeight);
+        EXPECT_EQ(c.mode->xfbMode, c.xfbMode);
+        u32 taps = 0;
+        for (u8 t : c.mode->vfilter) taps += t;
+        EXPECT_EQ(taps, 64u);
+    }
 }
 
 TEST(GXRecorder, QuadIsLoggedWithItsVertices) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <vector>
+#include "host/gx/GXTexFormat.h"
+#include "host/gx/TPL.h"
 #include "platform/compress/LZCompress.h"
 
 TEST(StrapArt, PackedPagesUnpackToTheArtwork)
@@ -26,4 +28,21 @@ TEST(StrapArt, PackedPagesUnpackToTheArtwork)
     }
     EXPECT_EQ(StrapArtContainer(2, 0), nullptr);
     EXPECT_EQ(StrapArtContainer(0, STRAP_ART_LANGUAGE_COUNT), nullptr);
+}
+
+TEST(StrapArt, TheI4PictureDecodesToTheArtwork)
+{
+    std::vector<unsigned char> file(STRAP_ART_FILE_SIZE);
+    StrapArtDraw(1, STRAP_ART_FRENCH, file.data());
+    std::vector<GXColor> texels(STRAP_ART_WIDTH * STRAP_ART_HEIGHT);
+    GXHostDecodeImage(file.data() + TPL_ONE_IMAGE_DATA_OFFSET, STRAP_ART_WIDTH, STRAP_ART_HEIGHT, GX_TF_I4, nullptr,
+                      texels.data());
+    unsigned wrong = 0;
+    for (unsigned y = 0; y < STRAP_ART_HEIGHT; ++y)
+        for (unsigned x = 0; x < STRAP_ART_WIDTH; ++x) {
+            const GXColor c = texels[y * STRAP_ART_WIDTH + x];
+            const unsigned want = StrapArtPixel(1, STRAP_ART_FRENCH, x, y) * 17;
+            wrong += c.r != want || c.g != want || c.b != want || c.a != want;
+        }
+    EXPECT_EQ(wrong, 0u);
 }

@@ -2,6 +2,7 @@
 #include "platform/startup/StrapArt.h"
 
 #include <cstring>
+#include "host/gx/GXTexFormat.h"
 #include "host/gx/TPL.h"
 
 static_assert(TPL_ONE_IMAGE_DATA_OFFSET + STRAP_ART_WIDTH * STRAP_ART_HEIGHT / 2 == STRAP_ART_FILE_SIZE,
@@ -38,15 +39,10 @@ void StrapArtDraw(int page, int language, unsigned char* file) {
     h->format = GX_TF_I4;
     h->data = TPL_ONE_IMAGE_DATA_OFFSET;
     h->minFilter = h->magFilter = GX_LINEAR;
-    // 4-bit texels in 8 by 8 tiles, tiles left to right then top to bottom,
-    // two texels a byte, the left one in the high nibble.
     unsigned char* out = file + TPL_ONE_IMAGE_DATA_OFFSET;
-    for (unsigned ty = 0; ty < STRAP_ART_HEIGHT; ty += 8)
-        for (unsigned tx = 0; tx < STRAP_ART_WIDTH; tx += 8)
-            for (unsigned y = ty; y < ty + 8; ++y)
-                for (unsigned x = tx; x < tx + 8; x += 2)
-                    *out++ = static_cast<unsigned char>(StrapArtPixel(page, language, x, y) << 4 |
-                                                        StrapArtPixel(page, language, x + 1, y));
+    for (unsigned y = 0; y < STRAP_ART_HEIGHT; ++y)
+        for (unsigned x = 0; x < STRAP_ART_WIDTH; ++x)
+            GXHostWriteTexel(out, STRAP_ART_WIDTH, GX_TF_I4, x, y, StrapArtPixel(page, language, x, y));
 }
 
 unsigned char* StrapArtContainer(int page, int language) {

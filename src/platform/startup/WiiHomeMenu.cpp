@@ -7,6 +7,7 @@
 #include "database/MemcardManager.h"
 #include "frontend/FrontendServices.h"
 #include "host/gx/GX.h"
+#include "host/gx/MTX.h"
 #include "host/gx/TPL.h"
 #include "host/os/OS.h"
 #include "host/sc/SC.h"
@@ -266,27 +267,27 @@ void WiiHomeMenu::SetOrthoRenderState() {
     GXSetZMode(FALSE, GX_LEQUAL, FALSE);
     GXSetCullMode(GX_CULL_NONE);
     Mtx identity;
-    MTXIdentity(identity);
+    PSMTXIdentity(identity);
     GXLoadPosMtxImm(identity, GX_PNMTX0);
     GXSetCurrentMtx(GX_PNMTX0);
     Mtx44 ortho;
-    MTXOrtho(ortho, 0, 480, 0, 640, 0, 500);
+    C_MTXOrtho(ortho, 0, 480, 0, 640, 0, 500);
     GXSetProjection(ortho, GX_ORTHOGRAPHIC);
 }
 
 void WiiHomeMenu::SetMenuRenderState() {
     Mtx identity;
-    MTXIdentity(identity);
+    PSMTXIdentity(identity);
     GXLoadPosMtxImm(identity, GX_PNMTX0);
     GXSetCurrentMtx(GX_PNMTX0);
     const GXRenderModeObj* mode = VideoOutput::renderMode();
     Mtx44 ortho;
     if (VideoOutput::widescreen()) {
         f32 top = 228.0f * mode->efbHeight / 456.0f, right = 416.0f * mode->viWidth / 686.0f;
-        MTXOrtho(ortho, top, -top, -right, right, 0, 500);
+        C_MTXOrtho(ortho, top, -top, -right, right, 0, 500);
     } else {
         f32 top = 228.0f * mode->efbHeight / 456.0f, right = 304.0f * mode->viWidth / 670.0f;
-        MTXOrtho(ortho, top, -top, -right, right, 0, 500);
+        C_MTXOrtho(ortho, top, -top, -right, right, 0, 500);
     }
     GXSetProjection(ortho, GX_ORTHOGRAPHIC);
     GXSetZMode(FALSE, GX_ALWAYS, FALSE);

@@ -4,6 +4,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "host/gx/GX.h"
+#include "host/gx/MTX.h"
 #include "host/gx/TPL.h"
 #include "host/input/PAD.h"
 #include "host/input/WPAD.h"
@@ -150,11 +151,11 @@ void WiiStrapScreen::Render(int screen, unsigned char fade) {
     GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_NOOP);
     GXSetZMode(FALSE, GX_ALWAYS, FALSE);
     Mtx identity;
-    MTXIdentity(identity);
+    PSMTXIdentity(identity);
     GXLoadPosMtxImm(identity, GX_PNMTX0);
     GXSetCurrentMtx(GX_PNMTX0);
     Mtx44 ortho;
-    MTXOrtho(ortho, 0, 480, 0, 640, 0, 500);
+    C_MTXOrtho(ortho, 0, 480, 0, 640, 0, 500);
     GXSetProjection(ortho, GX_ORTHOGRAPHIC);
     GXTexObj texture;
     TPLGetGXTexObjFromPalette(screen ? mBitmapB : mBitmapA, &texture, 0);
