@@ -104,6 +104,8 @@ const char* WCheckMapGroup(const UGroup* root)
         if (isl->fWidth == 0 || isl->fHeight == 0 || isl->fOriginCol + isl->fWidth > layout->fNumCols ||
             isl->fOriginRow + isl->fHeight > layout->fNumRows)
             return "an island lies outside the grid";
+        // Node records name their cells with 16 bits.
+        if (static_cast<u32>(isl->fWidth) * isl->fHeight > 0x10000u) return "an island has more cells than nodes can name";
     }
     return nullptr;
 }

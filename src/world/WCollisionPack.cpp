@@ -53,14 +53,11 @@ void WRefuseCarpTree(bChunk* chunk)
     WCarpChunkHeader(chunk)->mCrpSize = 0;
 }
 
-WCollisionPack::WCollisionPack(bChunk* chunk)
-{
-    mCarpChunkHeader = WCarpChunkHeader(chunk);
-    Init(chunk);
-}
+WCollisionPack::WCollisionPack(bChunk* chunk) { Init(chunk); }
 
 bool WCollisionPack::Init(bChunk* chunk)
 {
+    mCarpChunkHeader = WCarpChunkHeader(chunk);
     bool fresh = false;
     const UGroup* root = WPrepareCarpTree(chunk, "Collision pack", fresh);
     mRefused = root == nullptr;

@@ -22,6 +22,8 @@ WGridIsland* IslandRecord(const UGroup* cdat, int i)
     return static_cast<WGridIsland*>(const_cast<void*>(d->GetDataConst()));
 }
 
+unsigned int Area(const WGridIsland& island) { return static_cast<unsigned int>(island.fWidth) * island.fHeight; }
+
 }  // namespace
 
 void WGridMaker::Init()
@@ -104,11 +106,10 @@ WGridIsland* WGridMaker::AllocGrid()
         WGridIsland* island = IslandRecord(cdat, i);
         if (island == nullptr) continue;
         // Only a strictly larger island replaces the best so far: the first of equals wins.
-        if (largest == nullptr || island->fWidth * island->fHeight > largest->fWidth * largest->fHeight)
-            largest = island;
+        if (largest == nullptr || Area(*island) > Area(*largest)) largest = island;
     }
     if (fNodesMemory == nullptr && largest != nullptr) {
-        fNodesCapacity = largest->fWidth * largest->fHeight;
+        fNodesCapacity = Area(*largest);
         fNodesMemory = new (kMemCategory_Physics, "WGrid", 0) WGridNode*[fNodesCapacity];
     }
     return largest;
@@ -121,7 +122,7 @@ void WGridMaker::MakeGrid()
     if (island == nullptr) island = fLargestIsl;
     if (island == nullptr) return;
     // The node storage is sized once, for the first map's largest island.
-    if (static_cast<unsigned int>(island->fWidth * island->fHeight) > fNodesCapacity) {
+    if (Area(*island) > fNodesCapacity) {
         OSReport("WGridMaker: island %d of %d x %d cells does not fit the grid's %u cells\n", island->fID,
                  island->fWidth, island->fHeight, fNodesCapacity);
         return;

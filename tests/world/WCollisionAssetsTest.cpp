@@ -347,6 +347,12 @@ TEST_F(WCollisionAssetsTest, RefusesMapsAndIslandsTheirChunksCannotHold)
         {"no columns", [](CollisionWorld& w) { w.map.layout.fNumCols = 0; }, "the grid layout's row or column count", true},
         {"island outside", [](CollisionWorld& w) { w.map.islands[0].fWidth = 5; }, "an island lies outside the grid", true},
         {"empty island", [](CollisionWorld& w) { w.map.islands[0].fHeight = 0; }, "an island lies outside the grid", true},
+        {"too many cells",
+         [](CollisionWorld& w) {
+             w.map.layout.fNumRows = w.map.layout.fNumCols = 300;
+             w.map.islands[0].fWidth = w.map.islands[0].fHeight = 300;
+         },
+         "an island has more cells than nodes can name", true},
         {"index list", [](CollisionWorld& w) { w.island.nodes[3].lists[WGrid_kObject] = std::vector<unsigned int>(200, 1); },
          nullptr, false},
     };
