@@ -30,7 +30,9 @@ std::vector<UMath::Vector4> Segments()
     return points;
 }
 
-void BM_GridSegmentWalk(benchmark::State& state)
+// Runs one gathering per segment over a 64 x 64 grid of 10 m cells.
+template <typename Gather>
+void RunGatherings(benchmark::State& state, Gather gather)
 {
     const WGrid grid({0, 0, 0, 0}, 64, 64, 10.0f, nullptr);
     const std::vector<UMath::Vector4> points = Segments();
@@ -38,29 +40,26 @@ void BM_GridSegmentWalk(benchmark::State& state)
     for (auto _ : state) {
         for (size_t i = 0; i < points.size(); i += 2) {
             NodeList out;
-            grid.FindNodes(&points[i], out);
+            gather(grid, &points[i], out);
             cells += out.size();
         }
     }
     benchmark::DoNotOptimize(cells);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size() / 2));
 }
+
+void BM_GridSegmentWalk(benchmark::State& state)
+{
+    RunGatherings(state, [](const WGrid& g, const UMath::Vector4* seg, NodeList& out) { g.FindNodes(seg, out); });
+}
 BENCHMARK(BM_GridSegmentWalk);
 
 void BM_GridBoxQuery(benchmark::State& state)
 {
-    const WGrid grid({0, 0, 0, 0}, 64, 64, 10.0f, nullptr);
-    const std::vector<UMath::Vector4> points = Segments();
-    size_t cells = 0;
-    for (auto _ : state) {
-        for (size_t i = 0; i < points.size(); i += 2) {
-            NodeList out;
-            grid.FindNodes(UMath::Vector3{points[i].x, 0, points[i].z}, 12.0f, out);  // a car's reach
-            cells += out.size();
-        }
-    }
-    benchmark::DoNotOptimize(cells);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size() / 2));
+    // A car's reach around the segment's start.
+    RunGatherings(state, [](const WGrid& g, const UMath::Vector4* seg, NodeList& out) {
+        g.FindNodes(UMath::Vector3{seg->x, 0, seg->z}, 12.0f, out);
+    });
 }
 BENCHMARK(BM_GridBoxQuery);
 
