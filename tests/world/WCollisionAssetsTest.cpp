@@ -128,6 +128,15 @@ TEST_F(WCollisionAssetsTest, HandlesNameInstancesAndObjectsOfEverySection)
     EXPECT_EQ(Assets().Object(0x00010006), nullptr);
     EXPECT_EQ(Assets().Object(0x0A8C0005), nullptr);
     EXPECT_EQ(Assets().Object(0x00008063), nullptr);  // no such run-time object
+
+    // Run-time handles end below 0x10000, where section 1's handles begin.
+    Assets().fManagedCollisionObjectsInd = 0xFFFF;
+    const WCollisionObject* last = Assets().CreateObject({1, 1, 1}, UMath::Matrix4::kIdentity, false, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Assets().Object(0xFFFF), last);
+    EXPECT_EQ(Assets().CreateObject({1, 1, 1}, UMath::Matrix4::kIdentity, false, nullptr), nullptr);
+    EXPECT_NE(sReports.find("no run-time object handles left"), std::string::npos);
+    EXPECT_EQ(Assets().Object(0x00010000), p1->Object(0));
 }
 
 TEST_F(WCollisionAssetsTest, SceneryGroupsGetExclusionFlags)
@@ -270,6 +279,9 @@ TEST_F(WCollisionAssetsTest, UnloadingTheCurrentIslandEmptiesTheGrid)
     ASSERT_NE(Grid(), nullptr);
     EXPECT_EQ(Grid()->fNumCols, 4u);
     for (unsigned int i = 0; i < 16; ++i) EXPECT_EQ(Grid()->fNodes[i], nullptr);
+    // The map goes: its tree is forgotten with it.
+    first.Unload();
+    EXPECT_EQ(WWorld::fgWorld->fRootWorldGroup, nullptr);
     // Other chunk ids are not the world's.
     bChunk foreign{0x0003B803u, 0};
     EXPECT_EQ(WWorld::fgWorld->Loader(&foreign), 0);
