@@ -10,7 +10,9 @@
 #include "lib/BoundsPackWriter.h"
 #include "lib/BundleWriter.h"
 #include "lib/ChunkWriter.h"
+#include "lib/CollisionPackWriter.h"
 #include "lib/CramletWriter.h"
+#include "lib/GridIslandWriter.h"
 #include "lib/EventSequenceWriter.h"
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
@@ -19,6 +21,7 @@
 #include "lib/TaggedGroupWriter.h"
 #include "lib/VaultWriter.h"
 #include "lib/VolumeTreeWriter.h"
+#include "lib/WorldMapWriter.h"
 #include "FuzzSupport.h"
 #include "core/tagged/CarpResolver.h"
 #include "physics/CollisionGeometry.h"
@@ -253,6 +256,41 @@ void Scenery()
     Seed("fuzz_scenery", region.GetBuffer());
 }
 
+// A 4 x 4 grid of 10 m cells with one island listing a flat instance, a
+// barrier wall and a box in every cell.
+void CollisionWorld()
+{
+    WorldMapWriter map;
+    map.SetGrid(0.0f, 0.0f, 10.0f, 4, 4);
+    map.islands = {WGridIsland{7, 0, 0, 4, 4}};
+    CollisionPackWriter pack;
+    pack.section = 1;
+    CollisionPackWriter::Article flat;
+    flat.number = 3;
+    flat.strips = {CollisionPackWriter::FlatSquare(20.0f)};
+    flat.barriers = {{{-20, 0, -20}, {20, 2, -20}, 0, 0x10}};
+    flat.surfaces = {"asphalt"};
+    pack.articles = {flat};
+    UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+    m.v3 = {20.0f, 0.0f, 20.0f, 1.0f};
+    pack.instances = {CollisionPackWriter::MakeInstance(3, m, {20, 1, 20}, 29.0f, 7)};
+    pack.objects = {CollisionPackWriter::MakeObject({1, 1, 1}, m)};
+    GridIslandWriter island;
+    island.section = 7;
+    for (unsigned int row = 0; row < 4; ++row)
+        for (unsigned int col = 0; col < 4; ++col) {
+            GridIslandWriter::Node& n = island.AddNode(row, col, 4);
+            n.lists[WGrid_kInstance] = {0x00010000};
+            n.lists[WGrid_kObject] = {0x00010000, 0x8000};
+            n.lists[WGrid_kRoadSegment] = {row * 4 + col};
+        }
+    ChunkWriter w;
+    map.WriteChunk(w);
+    pack.WriteChunk(w);
+    island.WriteChunk(w);
+    Seed("fuzz_collision", w.GetBuffer());
+}
+
 void Texts()
 {
     SeedText("fuzz_script", "// a comment\nNAME: \"two words\" 12 0x1f -3 yes no\nVECTOR: 1.5, -2, 3e2\n"
@@ -282,6 +320,7 @@ int main(int argc, char** argv)
     Loaders();
     Bounds();
     Scenery();
+    CollisionWorld();
     Texts();
     return 0;
 }

@@ -153,7 +153,7 @@ void RigidBody::DoObbCollision(float dt)
             mState->position = Add(mState->position, Scale(n, -geom.GetOverlap()));
             Sim::Collision::Info info;
             if (ResolveWorldOBBCollision(n, geom.GetCollisionPoint(), info, objectGeom, objectVel, p->mMaterial,
-                                         object.fSurfaceRef)) {
+                                         object.fSurface)) {
                 SetStatus(kWorldCollision, true);
                 PostCollision(info);
             }
@@ -240,7 +240,7 @@ bool RigidBody::OnWCollide(const WCollisionMgr::WorldCollisionInfo& info, const 
     if (info.fBle != nullptr)
         surface = info.fBle->fSurfaceRef;
     else if (info.fCInst != nullptr)
-        surface = info.fCInst->fGroundFace.fSurfaceRef;
+        surface = WCollisionGroundFace().fSurfaceRef;
     Sim::Collision::Info record;
     if (ResolveWorldCollision(n, point, &record, primitive != nullptr ? primitive->mMaterial : nullptr, surface,
                               kZero) > 0.0f)

@@ -86,6 +86,26 @@ void WCollider::Refresh(const UMath::Vector3& position, float radius, bool)
     fRegionInitialized = true;
 }
 
+void WCollider::InvalidateAllCachedData()
+{
+    for (WCollider* c : sRegistered) {
+        if (c == nullptr) continue;
+        c->Clear();
+        c->fRegionInitialized = false;
+    }
+}
+
+void WCollider::InvalidateIntersectingColliders(const UMath::Vector4& posRadius)
+{
+    for (WCollider* c : sRegistered) {
+        if (c == nullptr) continue;
+        const float dx = c->fRegionCentre.x - posRadius.x, dy = c->fRegionCentre.y - posRadius.y,
+                    dz = c->fRegionCentre.z - posRadius.z;
+        const float reach = posRadius.w + c->fRegionRadius;
+        if (dx * dx + dy * dy + dz * dz < reach * reach) c->Clear();
+    }
+}
+
 void WCollider::Clear()
 {
     fInstanceCacheList.clear();
@@ -97,7 +117,7 @@ void WCollider::Clear()
 const WCollisionTri* WCollider::FindGroundFace(const UMath::Vector3& point, float reach) const
 {
     for (int i = 0; i < fInstanceCacheList.size(); ++i) {
-        const WCollisionTri& face = fInstanceCacheList[i]->fGroundFace;
+        const WCollisionTri& face = WCollisionGroundFace();
         float height = 0.0f;
         if (OverFace(face, point, height) && height - point.y <= reach) return &face;
     }

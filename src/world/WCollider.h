@@ -47,6 +47,11 @@ public:
     // Drops one reference; the last unregisters and deletes the collider.
     static void Destroy(WCollider* collider);
 
+    // Interim: clear every registered collider, or those whose region
+    // touches the sphere (xyz centre, w radius).
+    static void InvalidateAllCachedData();
+    static void InvalidateIntersectingColliders(const UMath::Vector4& posRadius);
+
     // Brings the cached world data up to date around position.
     void Refresh(const UMath::Vector3& position, float radius, bool grow);
     bool IsEmpty() const { return fInstanceCacheList.empty() && fBarrierList.empty(); }

@@ -96,11 +96,13 @@ unsigned int WCollisionMgr::CheckHitWorld(const UMath::Vector4* points, WorldCol
 void WCollisionMgr::BuildGeomFromWorldObb(const WCollisionObject& object, float, Dynamics::Collision::Geometry& geometry,
                                           UMath::Vector3& velocity)
 {
-    // The box stands on its foot: its centre is half its height up its own axis.
+    // The box stands on its foot (fPosRadius: centre x and z, bottom y): its
+    // centre is half its height up its own axis.
     const UMath::Vector3 up = Row(object.fMat, 1);
-    const UMath::Vector3 foot{object.fMat.v3.x, object.fMat.v3.y, object.fMat.v3.z};
+    const UMath::Vector3 foot{object.fPosRadius.x, object.fPosRadius.y, object.fPosRadius.z};
     const UMath::Vector3 centre = Add(foot, Scale(up, object.fDimensions.y));
-    geometry.Set(object.fMat, centre, object.fDimensions, Dynamics::Collision::Geometry::BOX, kZero);
+    const UMath::Vector3 halfDims{object.fDimensions.x, object.fDimensions.y, object.fDimensions.z};
+    geometry.Set(object.fMat, centre, halfDims, Dynamics::Collision::Geometry::BOX, kZero);
     // Interim: world objects stand still.
     velocity = kZero;
 }
@@ -139,7 +141,7 @@ bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WColl
     for (int i = 0; i < instances->size(); ++i) {
         const WCollisionInstance& inst = *(*instances)[i];
         // Interim: the instance's ground face as an unbounded plane.
-        const WCollisionTri& f = inst.fGroundFace;
+        const WCollisionTri& f = WCollisionGroundFace();
         UMath::Vector3 n = Cross(Sub(f.fPt1, f.fPt0), Sub(f.fPt2, f.fPt0));
         const float len = Length(n);
         if (len <= 0.0f) continue;

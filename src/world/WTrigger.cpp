@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "events/EventSys.h"
+#include "world/WGridMaker.h"
 #include "world/WTriggerManager.h"
 
 WTrigger::WTrigger() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
@@ -31,6 +32,19 @@ void WTrigger::UpdateBox(const UMath::Matrix4& m, const UMath::Vector3& h)
     } else {
         fFlags = fFlags & ~static_cast<unsigned int>(kTilted);
     }
+}
+
+bool WTrigger::UpdatePos(const UMath::Vector3& centre, unsigned int gridIndex)
+{
+    const UMath::Vector4 old = fPosRadius;
+    fPosRadius.x = centre.x;
+    fPosRadius.y = centre.y;
+    fPosRadius.z = centre.z;
+    // Without a grid only the centre moves.
+    WGridMaker* maker = WGridMaker::fgGridMaker;
+    if (maker != nullptr && maker->fGrid != nullptr)
+        maker->fGrid->AddOrMoveDynamicElem(&old, &fPosRadius, WGrid_kTrigger, gridIndex);
+    return true;
 }
 
 void WTrigger::FireEvents(HSIMABLE simable)

@@ -27,6 +27,8 @@ public:
 
     // Re-shapes the box from a new matrix and half extents (flags and event kept).
     void UpdateBox(const UMath::Matrix4& m, const UMath::Vector3& halfExtents);
+    // Moves the centre and the trigger's grid entry (named gridIndex) on the live grid; true.
+    bool UpdatePos(const UMath::Vector3& centre, unsigned int gridIndex);
     // Fires the event data (if any) for the simable; a one-shot trigger disables itself.
     void FireEvents(HSIMABLE simable);
     // The placement matrix; with bottom, the translation is the middle of the bottom face.

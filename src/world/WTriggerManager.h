@@ -7,6 +7,10 @@ class WTriggerManager {
 public:
     static inline WTriggerManager* fgTriggerManager = nullptr;  // null when none
 
+    // Interim: a fresh manager replaces the one there is (the collision
+    // assets call it once per world and delete it at shutdown).
+    static void Init();
+
     void Update(float dt);
 
     bool fSilencableEnabled = true;

@@ -17,7 +17,7 @@ bool WWorldPos::FindClosestFace(const UMath::Vector3&, bool keepIfInside)
     fUsageCount = fUsageCount + 1;
     // Interim: every point lies over the ground face.
     if (fFaceValid && keepIfInside) return false;
-    fFace = WCollisionGroundInstance().fGroundFace;
+    fFace = WCollisionGroundFace();
     fFaceValid = 1;
     fSurface = fFace.fSurfaceRef;
     return true;

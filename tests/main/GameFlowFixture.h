@@ -28,6 +28,7 @@
 #include "render/RenderFrameServices.h"
 #include "sim/Sim.h"
 #include "support/SimHost.h"
+#include "support/SurfaceDatabase.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/TrackDataWriter.h"
 #include "tests/platform/GameFileFixture.h"
@@ -43,6 +44,7 @@ protected:
     void SetUp() override
     {
         GameFileFixture::SetUp();
+        SurfaceDatabase::Get();  // the world object starts the surfaces
         // The race's kernel activities keep the state a test forces.
         SimHost::ServeKernel<"QuickGame">();
         SimHost::ServeKernel<"CareerGame">();

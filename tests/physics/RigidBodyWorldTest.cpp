@@ -266,8 +266,10 @@ TEST_F(RigidBodyWorldTest, WorldBoxPushesTheBodyOutAndPostsAWorldRecord)
 {
     RigidBody* body = Make({0.0f, 3.0f, 0.0f});
     // A 4 m cube whose top is 10 cm into the body's bottom.
-    WCollisionObject crate{UMath::Matrix4::kIdentity, {2.0f, 2.0f, 2.0f}, nullptr};
-    crate.fMat.v3 = {0.0f, -1.4f, 0.0f, 1.0f};
+    WCollisionObject crate{};
+    crate.fMat = UMath::Matrix4::kIdentity;
+    crate.fDimensions = {2.0f, 2.0f, 2.0f, 1.0f};
+    crate.fPosRadius = {0.0f, -1.4f, 0.0f, 2.83f};  // standing on y = -1.4
     ASSERT_TRUE(body->GetWCollider()->fObbList.Add(&crate));
     body->ResolveForce({0.0f, 0.0f, 0.0f});
     body->SetLinearVelocity({0.0f, -2.0f, 0.0f});

@@ -8,6 +8,7 @@
 #include "gameplay/RaceDatabase.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "sound/SoundPause.h"
+#include "support/SurfaceDatabase.h"
 #include "world/DamageZone.h"
 #include "world/WCollider.h"
 #include "world/WCollisionMgr.h"
@@ -55,9 +56,11 @@ TEST(SeamsWorld, RigorousQueryNeedsALoadedWorld)
     WCollisionMgr mgr(0, 3);
     float h = 5.0f;
     EXPECT_FALSE(mgr.GetWorldHeightAtPointRigorous({0, 1, 0}, h, nullptr));
+    SurfaceDatabase::Get();  // the world object starts the surfaces
     WWorld::Init();
     EXPECT_TRUE(mgr.GetWorldHeightAtPointRigorous({0, 1, 0}, h, nullptr));
     EXPECT_FLOAT_EQ(h, 0.0f);
+    delete WWorld::fgWorld;
     WWorld::fgWorld = nullptr;
 }
 

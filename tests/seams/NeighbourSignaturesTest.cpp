@@ -161,7 +161,7 @@ SIG(&Qx::Allocator::GetCallStack, int (*)(void**, int));
 // World and roads.
 SIG(&WWorld::Init, void (*)());
 SIG(&WWorld::Close, void (*)());
-SIG(&WWorld::fRootWorldGroup, WWorldGroup* WWorld::*);
+SIG(&WWorld::fRootWorldGroup, const UGroup* WWorld::*);
 SIG(&World_Service, void (*)());
 SIG(&emProcessAllEvents, void (*)());
 SIG(&TickOverTimeOfday, void (*)());

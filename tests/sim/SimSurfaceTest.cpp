@@ -11,48 +11,13 @@
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
 #include "sim/SimSurface.h"
+#include "support/SurfaceDatabase.h"
 
 namespace {
 
 using namespace Attrib;
 
 unsigned int Key(const char* name) { return StringToKey(name); }
-
-// The surface class with "null", "unknown", "reset", "asphalt" (with its own
-// layout), "road" and "cobbles" (derived from "road"); made once per process.
-struct SurfaceDatabase {
-    static constexpr char kTypeNames[] = "float\0";
-    struct {
-        DatabaseLoadData header;
-        unsigned int sizes[1];
-    } db{{1, kDefaultDataAreaSize, 1, kTypeNames}, {4}};
-    ClassLoadData classData{};
-    alignas(16) unsigned char asphaltLayout[Gen::simsurface::kLayoutSize]{};
-    Class* surfaces = nullptr;
-
-    SurfaceDatabase()
-    {
-        if (Database::sThis == nullptr) Database::sThis = new DatabasePrivate(db.header);
-        classData = {Gen::simsurface::ClassKey(), 8, 0, nullptr, 0, nullptr, Gen::simsurface::kLayoutSize, 0, 0};
-        surfaces = new ClassPrivate(classData, nullptr, nullptr);
-        asphaltLayout[364] = 7;  // WheelEffectMagnitude
-        for (const char* name : {"null", "unknown", "reset", "road"}) Add(name, 0, nullptr);
-        Add("asphalt", 0, asphaltLayout);
-        Add("cobbles", Key("road"), nullptr);
-    }
-
-    void Add(const char* name, unsigned int parent, void* layout)
-    {
-        CollectionLoadData* data = new CollectionLoadData{Key(name), Gen::simsurface::ClassKey(), parent, 8, 0, 0, 0, 0, layout};
-        new Collection(*data, nullptr);
-    }
-
-    static SurfaceDatabase& Get()
-    {
-        static SurfaceDatabase instance;
-        return instance;
-    }
-};
 
 void ThrowingSink(const char* text) { throw std::runtime_error(text); }
 

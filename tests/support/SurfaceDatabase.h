@@ -1,0 +1,49 @@
+// A small surface class for the tests: "null", "unknown", "reset",
+// "asphalt" (with its own layout), "road" and "cobbles" (derived from
+// "road"); made once per process.
+#pragma once
+
+#include "attrib/AttribHash.h"
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+#include "sim/SimSurface.h"
+
+struct SurfaceDatabase {
+    static constexpr char kTypeNames[] = "float\0";
+    struct {
+        Attrib::DatabaseLoadData header;
+        unsigned int sizes[1];
+    } db{{1, Attrib::kDefaultDataAreaSize, 1, kTypeNames}, {4}};
+    Attrib::ClassLoadData classData{};
+    alignas(16) unsigned char asphaltLayout[Attrib::Gen::simsurface::kLayoutSize]{};
+    Attrib::Class* surfaces = nullptr;
+
+    SurfaceDatabase()
+    {
+        using namespace Attrib;
+        if (Database::sThis == nullptr) Database::sThis = new DatabasePrivate(db.header);
+        classData = {Gen::simsurface::ClassKey(), 8, 0, nullptr, 0, nullptr, Gen::simsurface::kLayoutSize, 0, 0};
+        surfaces = new ClassPrivate(classData, nullptr, nullptr);
+        asphaltLayout[364] = 7;  // WheelEffectMagnitude
+        for (const char* name : {"null", "unknown", "reset", "road"}) Add(name, 0, nullptr);
+        Add("asphalt", 0, asphaltLayout);
+        Add("cobbles", Attrib::StringToKey("road"), nullptr);
+    }
+
+    void Add(const char* name, unsigned int parent, void* layout)
+    {
+        using namespace Attrib;
+        CollectionLoadData* data =
+            new CollectionLoadData{StringToKey(name), Gen::simsurface::ClassKey(), parent, 8, 0, 0, 0, 0, layout};
+        new Collection(*data, nullptr);
+    }
+
+    static SurfaceDatabase& Get()
+    {
+        static SurfaceDatabase instance;
+        return instance;
+    }
+    // The surface collection of the name, or null.
+    const Attrib::Collection* Find(const char* name) const { return surfaces->GetCollection(Attrib::StringToKey(name)); }
+};
