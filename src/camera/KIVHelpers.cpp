@@ -2,6 +2,8 @@
 // directory, the road under scene cameras and the overlay package.
 #include "camera/KIVHelpers.h"
 
+#include <cstdio>
+
 #include "anim/AnimDirectoryInterim.h"
 #include "core/math/bCoordSys.h"
 #include "core/math/bMatrix.h"
@@ -9,7 +11,11 @@
 #include "frontend/FrontendServices.h"
 #include "main/GameFlowManager.h"
 #include "main/LoadingMonitor.h"
+#include "render/eMath.h"
 #include "sim/interfaces/INIS.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicle.h"
+#include "world/WorldConnReferenceInterim.h"
 #include "world/WWorldPos.h"
 
 namespace KIV {
@@ -67,6 +73,24 @@ void ResetAnimEvents(float t)
 int GetSceneCount() { return AnimDirectory::GetSceneCount(); }
 unsigned int GetSceneHash(int index) { return AnimDirectory::GetSceneHash(index); }
 void GetNameOfSceneHash(unsigned int hash, char* out) { AnimDirectory::GetSceneName(hash, out); }
+
+const bMatrix4* GetAvatarTransformationMatrix(int avatar, bool renderCar)
+{
+    // The drawn car follows its simulated one exactly until car rendering interpolates.
+    (void)renderCar;
+    static bMatrix4 matrix;
+    eIdentity(&matrix);
+    INIS* nis = INIS::mInstance;
+    if (nis == nullptr) return &matrix;
+    char name[16];
+    std::snprintf(name, sizeof name, "car%d", avatar);
+    IVehicle* vehicle = nis->GetCar(UCrc32(stringhash32(name)));
+    ISimable* simable = vehicle != nullptr ? vehicle->GetSimable() : nullptr;
+    if (simable == nullptr) return &matrix;
+    WorldConn::Reference car(simable->GetInstanceHandle());
+    if (car.IsValid()) matrix = *car.GetMatrix();
+    return &matrix;
+}
 
 void SetupAnimElevation()
 {

@@ -47,6 +47,10 @@ int GetSceneCount();
 unsigned int GetSceneHash(int index);
 void GetNameOfSceneHash(unsigned int hash, char* out);
 
+// The placement (render axes) of the cinematic's car "car<avatar>"; identity
+// without it. The result lives in one shared matrix.
+const bMatrix4* GetAvatarTransformationMatrix(int avatar, bool renderCar);
+
 void SetupAnimElevation();
 // The stored scene elevation, or in a race the road's height under p (render axes).
 float GetGroundElevation(const Vector3* p);

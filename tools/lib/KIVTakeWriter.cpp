@@ -91,6 +91,11 @@ void KIVTakeWriter::SetFloat(int element, int index, float value)
     }
 }
 
+void KIVTakeWriter::SetAll(int element, float value)
+{
+    for (size_t i = 0; i < mRaw[element].size(); ++i) SetFloat(element, static_cast<int>(i), value);
+}
+
 void KIVTakeWriter::SetInt(int element, int index, unsigned int value) { SetRaw(element, index, value); }
 
 void KIVTakeWriter::SetRaw(int element, int index, unsigned int raw)

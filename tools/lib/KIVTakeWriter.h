@@ -24,6 +24,8 @@ public:
     // A key value (key elements) or interval value (interval elements).
     void SetFloat(int element, int index, float value);
     void SetInt(int element, int index, unsigned int value);
+    // The same value at every key (or interval) of the element.
+    void SetAll(int element, float value);
     // Writes raw stored bits for a FIXED, INT, UINT or HASH element.
     void SetRaw(int element, int index, unsigned int raw);
 
