@@ -167,6 +167,8 @@ void KIVManager::LoadCameraSet(bChunk* chunk)
     const int context = KIVContextOfChunkID(chunk->GetID());
     bAssertMsg(context != eKIV_INVALID_CONTEXT, "unknown camera set chunk 0x%08x", chunk->GetID());
     if (context == eKIV_INVALID_CONTEXT) return;
+    // The global bundle loads before start-up reaches the manager: make the groups now.
+    if (Groups[context] == nullptr) Init();
     // A bundle is outside input: a bad set is refused whole, before any take is linked.
     if (const char* why = CheckCameraSet(chunk)) {
         OSReport("%s camera set 0x%08x refused: %s\n", KIVContextDescriptions[context].Name, chunk->GetID(), why);

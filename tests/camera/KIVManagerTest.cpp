@@ -251,6 +251,19 @@ TEST_F(KIVManagerTest, TheEyeAtTimeZeroAndTheWorldTest)
     EXPECT_FALSE(m->IsNisCameraViolatingTopology(45, 0));
 }
 
+TEST_F(KIVManagerTest, TheDemoDiscsChallengeCameraPlaysEvenWhenLoadedBeforeStartUpMadeTheGroups)
+{
+    m = std::make_unique<KIVManager>();
+    LoadedChunk set = CameraSet(eKIV_GENERIC, {KIVTakeWriter::DemoChallengeGroup()});
+    EXPECT_EQ(KIVManager::CheckCameraSet(set.Chunk()), nullptr);
+    m->LoadCameraSet(set.Chunk());
+    m->Init();
+    m->SetGenericCameraToPlay("Challenge", 0);
+    ASSERT_TRUE(m->ChooseCameraPlaybackTrack());
+    EXPECT_EQ(m->GetCameraTake()->pTakeData->Length, 3.0f);
+    EXPECT_EQ(m->GetCameraTake()->GetValueInt(eKIV_SPACE_EYE), eKIV_SPACE_CAR);
+}
+
 TEST_F(KIVManagerTest, ReplayCategoriesScoreTheFollowedCar)
 {
     EXPECT_EQ(KIVReplayCategoryTable::GetNumElements(), 6);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ChunkWriter.h"
+#include "core/hash/bStringHash.h"
 
 namespace {
 
@@ -153,4 +154,20 @@ void KIVTakeWriter::AddCameraSet(ChunkWriter& writer, int context, const std::ve
         writer.AddChunk(id & ~BCHUNK_CONTAINER_BIT, payload.data(), payload.size());
     }
     writer.EndChunk();
+}
+
+KIVTakeWriter::Group KIVTakeWriter::DemoChallengeGroup()
+{
+    KIVTakeWriter take(3.0f);
+    take.SetChannel(eKIV_CHANNEL_MAIN, 2, {});
+    const float eye[2][3] = {{-6.0f, 2.5f, 1.5f}, {-3.5f, -3.0f, 1.1f}};
+    for (int k = 0; k < 2; ++k) {
+        take.SetFloat(eKIV_EYE_X, k, eye[k][0]);
+        take.SetFloat(eKIV_EYE_Y, k, eye[k][1]);
+        take.SetFloat(eKIV_EYE_Z, k, eye[k][2]);
+        take.SetFloat(eKIV_LOOK_Z, k, 0.5f);
+        take.SetFloat(eKIV_LENS_LENGTH, k, 35.0f);
+    }
+    take.SetInt(eKIV_CONSTRAIN_TO_WORLD, 0, 1);
+    return {bStringHash("Challenge"), {take.Build()}};
 }

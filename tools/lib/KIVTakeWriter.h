@@ -44,6 +44,10 @@ public:
     // A context's camera-set container with one sub-chunk per group.
     static void AddCameraSet(ChunkWriter& writer, int context, const std::vector<Group>& groups);
 
+    // The demo disc's generic group "Challenge": one three-second take that
+    // swings the eye round the side of the car, looking at it.
+    static Group DemoChallengeGroup();
+
 private:
     unsigned int Count(int element) const;
 
