@@ -104,7 +104,6 @@ struct KIVElementDescription {
     float Decode(unsigned int raw) const;
     float GetDefaultFloat() const;
     bool IsFloat() const { return nDataType == eKIV_FIXED || nDataType == eKIV_FLOAT; }
-    bool IsKeyElement(int element) const { return element < eKIV_NUM_KEY_ELEMENTS; }
 };
 
 extern KIVElementDescription KIVElementDescriptions[eKIV_NUM_ELEMENTS];

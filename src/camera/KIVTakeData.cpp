@@ -107,5 +107,14 @@ const char* KIVTakeData::Check(const void* take, size_t available)
             previous = boundary;
         }
     }
+    // Eye and look points become the view matrix: they must be numbers.
+    for (int e = 0; e < eKIV_NUM_ELEMENTS; ++e) {
+        if (KIVElementDescriptions[e].nDataType != eKIV_FLOAT) continue;
+        for (unsigned int i = 0; i < KIVTakeLayout::ValueCount(counts, e); ++i) {
+            float v;
+            std::memcpy(&v, bytes + layout.ElementOffset[e] + 4 * i, 4);
+            if (!std::isfinite(v)) return "a key value is not a number";
+        }
+    }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // must pass, and evaluation over time (intervals, cubics, assemblies).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +158,11 @@ TEST_F(KIVTakeTest, ABundleTakeIsCheckedBeforeUse)
         EXPECT_EQ(KIVTakeData::Check(t.Data(), t.size - c.cut) == nullptr, c.good) << c.name;
     }
     EXPECT_NE(KIVTakeData::Check(nullptr, 67), nullptr);
+    KIVTakeWriter nan(1.0f);
+    nan.SetChannel(eKIV_CHANNEL_MAIN, 2, {});
+    nan.SetFloat(eKIV_LOOK_Y, 1, std::nanf(""));
+    StoredTake t(nan.Build());
+    EXPECT_NE(KIVTakeData::Check(t.Data(), t.size), nullptr);
 }
 
 // A MAIN channel of `intervals` chained intervals with EYE_X = 10 * key.
