@@ -4,7 +4,7 @@
 // animation system is built.
 #pragma once
 
-#include "camera/KIVManager.h"
+#include "camera/KIVHelpers.h"
 
 // One playing cinematic scene, seen by the cinematic camera as a KIVScene.
 class CAnimScene : public KIVScene {

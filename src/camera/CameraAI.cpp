@@ -173,7 +173,7 @@ bool MaybeDoKIVCam(EVIEW_ID view)
         KIVScene* scene = nis->GetScene();
         if (scene != nullptr && scene->IsControllingCamera()) return true;
     }
-    return TheKIVManager.GetGenericCameraKey() != bStringHash("");
+    return TheKIVManager.nPlayGenericGroupHash != bStringHash("");
 }
 
 void KIVMoverResetState()

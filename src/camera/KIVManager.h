@@ -1,54 +1,75 @@
-// The cinematic-camera manager and the scene interface its cameras look at.
-// Interim: no camera takes are loaded, so lengths are 0 and no eye is found.
+// The cinematic camera manager: owns the loaded camera takes, grouped by
+// context and name, picks the take for the playing cut scene or generic
+// moment, and advances it each frame with the scene (or real time).
 #pragma once
 
-#include "core/math/bVector.h"
+#include "camera/KIVHelpers.h"
+#include "camera/KIVTake.h"
+#include "core/chunk/bChunkLoader.h"
 
-namespace KIV {
-struct Vector3 {
-    float x, y, z;
-};
-void HideOverlay();
-}  // namespace KIV
-
-// Fires the camera take's pending event tags at once.
-void KIVCompleteEventTags();
-
-class KIVScene {
-public:
-    virtual unsigned int GetSceneHash() = 0;
-    virtual int GetCameraTrackNumber() = 0;
-    virtual bool IsControllingCamera() = 0;
-    virtual bool IsCameraFixingElevation() = 0;
-    virtual void SetTime(float time) = 0;
-    virtual void Pause() = 0;
-    virtual void UnPause() = 0;
-    virtual bool IsPlaying() = 0;
-    virtual bool IsPaused() = 0;
-    virtual float GetTimeTotalLength() = 0;
-    virtual float GetTimeElapsed() = 0;
-    virtual const bMatrix4* GetSceneRotationMatrix() = 0;
-    virtual const bMatrix4* GetSceneTransformMatrix() = 0;
-    virtual ~KIVScene() {}
+struct KIVTimer {
+    bool mUseRealTime;
 };
 
 class KIVManager {
 public:
-    void Init() {}
-    void Update() {}
-    // Sorts the loaded camera scenes into their groups. Interim: none are
-    // loaded; the call enters the call log.
-    void Resolve();
-    // Seconds of the camera take; 0 when none.
-    float GetNisCameraLength(unsigned int sceneHash, int track);
-    // The eye at time 0 (space 1 world, 3 scene) when the take exists.
-    bool GetNisCameraEyeAtTimeZero(unsigned int sceneHash, int track, KIV::Vector3* eye, int* space);
-    // "" and -1 cancel.
-    void SetGenericCameraToPlay(const char* group, int take);
-    // Hash of the generic camera group to play; that of "" when none.
-    unsigned int GetGenericCameraKey() const;
+    KIVManager();
+    ~KIVManager();
+    KIVManager(const KIVManager&) = delete;
+    KIVManager& operator=(const KIVManager&) = delete;
 
-    const char* mGenericGroup = nullptr;
-    int mGenericTake = -1;
+    // Start-up: the element table and every context's groups.
+    void Init();
+    // Makes the groups that takes may be loaded into.
+    void Resolve();
+    KIVGroup* AddCameraGroup(int context, unsigned int hash);
+    KIVGroup* GetCameraGroup(int context, unsigned int hash);
+    void LoadCameraSet(bChunk* chunk);
+    void UnloadCameraSet(bChunk* chunk);
+    void SetGenericCameraToPlay(const char* name, int index);
+    bool ChooseCameraPlaybackTrack();
+    bool SetPlaybackCamera(KIVGroup* group, int n);
+    void ChooseReplayCamera();
+    void Update();
+    KIVTake* GetCameraTake() { return mPlaybackDataSet ? &mPlaybackTake : nullptr; }
+    void ReleaseCameraTake() { mPlaybackDataSet = false; }
+    int GetNumberOfAvailableNisCameras(unsigned int sceneHash);
+    float GetNisCameraLength(unsigned int sceneHash, int n);
+    bool GetNisCameraEyeAtTimeZero(unsigned int sceneHash, int n, KIV::Vector3* eye, int* space);
+    bool IsNisCameraViolatingTopology(unsigned int sceneHash, int n);
+    static bool IsEditorOff() { return true; }
+    // Why a camera-set chunk cannot be used, or null when it can.
+    static const char* CheckCameraSet(bChunk* chunk);
+
+    KIVGroup* Groups[eKIV_NUM_CONTEXTS];
+    int NumGroups[eKIV_NUM_CONTEXTS];
+    KIVTake Take;
+    KIVTake CopyTake;
+    KIVTake ShakeTake;
+    KIVTake mPlaybackTake;
+    bool mPlaybackDataSet;
+    unsigned int nPlayGenericGroupHash;
+    int nPlayGenericTakeIndex;
+    bool bSmoothExit;
+    KIVTimer mTimer;
+
+private:
+    KIVTakeData* NisTake(unsigned int sceneHash, int n);
+    void ClearGenericRequest(int index);
 };
 extern KIVManager TheKIVManager;
+
+int LoaderKIVCameras(bChunk* chunk);
+int UnloaderKIVCameras(bChunk* chunk);
+
+extern bChunkLoader bChunkLoader_KIV_NIS;
+extern bChunkLoader bChunkLoader_KIV_FMV;
+extern bChunkLoader bChunkLoader_KIV_MKR;
+extern bChunkLoader bChunkLoader_KIV_REPLAY;
+extern bChunkLoader bChunkLoader_KIV_GENERIC;
+extern bChunkLoader bChunkLoader_KIV_SHAKE_DATA;
+
+// Pauses the cinematic camera's playback (debug switch).
+extern bool TweakerPauseCamera;
+// Generic camera groups, by name.
+extern const char* const KIVGenericCategoryNames[2];

@@ -10,6 +10,8 @@
 #include "camera/CameraMover.h"
 #include "camera/CameraTestSupport.h"
 #include "camera/KIVManager.h"
+#include "KIVTestSupport.h"
+#include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "events/messages/Messages.h"
 #include "sim/SimInternal.h"
@@ -59,15 +61,12 @@ public:
 constexpr char kDriveName[] = "CDActionDrive";
 constexpr char kTrackCarName[] = "CDActionTrackCar";
 constexpr char kTrackCopName[] = "CDActionTrackCop";
-constexpr char kKivName[] = "CDActionKiv";
 using Drive = StandIn<kDriveName, CM_DRIVE_CUBIC>;
 using TrackCar = StandIn<kTrackCarName, CM_TRACK_CAR>;
 using TrackCop = StandIn<kTrackCopName, CM_TRACK_COP>;
-using Kiv = StandIn<kKivName, CM_KIV>;
 CameraAI::Action::Prototype gDrive(kDriveName, &Drive::Construct);
 CameraAI::Action::Prototype gTrackCar(kTrackCarName, &TrackCar::Construct);
 CameraAI::Action::Prototype gTrackCop(kTrackCopName, &TrackCop::Construct);
-CameraAI::Action::Prototype gKiv(kKivName, &Kiv::Construct);
 
 std::string Running(CameraAI::Director* director)
 {
@@ -217,10 +216,15 @@ TEST_F(CameraDirectorTest, WhenACinematicReleasesTheCameraTheViewReturnsToDrivin
 {
     CameraAI::Director* director = Director();
     EXPECT_FALSE(CameraAI::MaybeDoKIVCam(EVIEW_PLAYER2)) << "no director there";
-    TheKIVManager.SetGenericCameraToPlay("crash", 2);
+    TheKIVManager.Init();
+    KIVTestSupport::LoadedChunk set =
+        KIVTestSupport::CameraSet(eKIV_GENERIC, {{bStringHash("Challenge"), {KIVTestSupport::MovingTake(60.0f)}}});
+    TheKIVManager.LoadCameraSet(set.Chunk());
+    TheKIVManager.SetGenericCameraToPlay("Challenge", 0);
     EXPECT_TRUE(CameraAI::MaybeDoKIVCam(EVIEW_PLAYER1));
     CameraAI::Update(kStep);
     EXPECT_EQ(Running(director), "CDActionKiv");
+    EXPECT_EQ(director->GetMover()->GetType(), CM_KIV);
     EXPECT_EQ(QueuedOf(MKIVCameraFinished::kKind), 0);
 
     TheKIVManager.SetGenericCameraToPlay("", -1);
@@ -228,6 +232,8 @@ TEST_F(CameraDirectorTest, WhenACinematicReleasesTheCameraTheViewReturnsToDrivin
     EXPECT_EQ(Running(director), "CDActionDrive");
     CameraAI::Update(kStep);
     EXPECT_EQ(QueuedOf(MKIVCameraFinished::kKind), 1);
+    EXPECT_EQ(TheKIVManager.GetCameraTake(), nullptr) << "the action gave the take back";
+    TheKIVManager.UnloadCameraSet(set.Chunk());
 }
 
 TEST_F(CameraDirectorTest, ActionsWithoutAClassLeaveTheRunningOneInPlace)

@@ -14,6 +14,7 @@
 #include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/IExplosion.h"
 #include "sim/interfaces/IHud.h"
+#include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/IInputPlayer.h"
 #include "sim/interfaces/IPlaceableScenery.h"
@@ -536,6 +537,49 @@ struct StubPlaceableScenery : IPlaceableScenery {
     void PickUp() override {}
     bool Place(const UMath::Matrix4&, bool) override { return {}; }
     void Destroy() override {}
+};
+
+// A cinematic that does nothing.
+struct StubNIS : INIS {
+    using INIS::INIS;
+    void AddRaceCars(CAnimChooser::eType, const char*) override {}
+    void AddCar(UCrc32, IVehicle*, bool) override {}
+    IVehicle* GetCar(UCrc32) const override { return nullptr; }
+    IVehicle* GetCarByIndex(int) const override { return nullptr; }
+    int GetNumNISCars() const override { return 0; }
+    void StartLocation(const UMath::Vector3&, float) override {}
+    void StartLocationInRenderCoords(const bVector3&, int) override {}
+    const UMath::Vector3& GetStartLocation() const override { return UMath::Vector3::kZero; }
+    const UMath::Vector3& GetStartCameraLocation() const override { return UMath::Vector3::kZero; }
+    void SetPreMovie(const char*) override {}
+    void SetPostMovie(const char*) override {}
+    CAnimChooser::eType GetType() const override { return CAnimChooser::Intro; }
+    void Load(CAnimChooser::eType, const char*, int, bool) override {}
+    bool SkipOverNIS() override { return false; }
+    bool HasSkipped() const override { return false; }
+    void Pause() override {}
+    void UnPause() override {}
+    bool IsLoaded() const override { return false; }
+    bool IsActive() const override { return false; }
+    bool IsPlaying() const override { return false; }
+    bool GetDrawHud() const override { return false; }
+    void SetDrawHud(bool) override {}
+    bool InMovie() const override { return false; }
+    void ServiceLoads() override {}
+    KIVScene* GetScene() override { return nullptr; }
+    KIVScene* GetAnimScene() override { return nullptr; }
+    unsigned int GetSceneKey() const override { return 0; }
+    void SetSceneAttrib(unsigned int) override {}
+    void Release() override {}
+    void Wait1FrameForAudioRestart() override {}
+    void StartEvents() override {}
+    void FireEventTag(unsigned int) override {}
+    void ResetEvents(float) override {}
+    void StartPlayingNow() override {}
+    bool IsWorldMomement() const override { return false; }
+    void StartRaceCountdown(bool) override {}
+    bool UseNISAudio() const override { return true; }
+    void SavePlayerSpeed() override {}
 };
 
 }  // namespace Stubs

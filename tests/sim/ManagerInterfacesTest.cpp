@@ -10,6 +10,7 @@
 #include "sim/interfaces/ITrafficCenter.h"
 #include "sim/interfaces/ITrafficMgr.h"
 #include "sim/interfaces/IVehicleCache.h"
+#include "tests/sim/InterfaceStubs.h"
 
 namespace {
 
@@ -27,46 +28,8 @@ struct TrafficMgr : UCOM::Object, ITrafficMgr {
 };
 
 // A cinematic that does nothing; only its presence matters here.
-struct Cinematic : UCOM::Object, INIS {
-    Cinematic() : UCOM::Object(1), INIS(this) {}
-    void AddRaceCars(CAnimChooser::eType, const char*) override {}
-    void AddCar(UCrc32, IVehicle*, bool) override {}
-    IVehicle* GetCar(UCrc32) const override { return nullptr; }
-    IVehicle* GetCarByIndex(int) const override { return nullptr; }
-    int GetNumNISCars() const override { return 0; }
-    void StartLocation(const UMath::Vector3&, float) override {}
-    void StartLocationInRenderCoords(const bVector3&, int) override {}
-    const UMath::Vector3& GetStartLocation() const override { return UMath::Vector3::kZero; }
-    const UMath::Vector3& GetStartCameraLocation() const override { return UMath::Vector3::kZero; }
-    void SetPreMovie(const char*) override {}
-    void SetPostMovie(const char*) override {}
-    CAnimChooser::eType GetType() const override { return CAnimChooser::Intro; }
-    void Load(CAnimChooser::eType, const char*, int, bool) override {}
-    bool SkipOverNIS() override { return false; }
-    bool HasSkipped() const override { return false; }
-    void Pause() override {}
-    void UnPause() override {}
-    bool IsLoaded() const override { return false; }
-    bool IsActive() const override { return false; }
-    bool IsPlaying() const override { return false; }
-    bool GetDrawHud() const override { return false; }
-    void SetDrawHud(bool) override {}
-    bool InMovie() const override { return false; }
-    void ServiceLoads() override {}
-    KIVScene* GetScene() override { return nullptr; }
-    KIVScene* GetAnimScene() override { return nullptr; }
-    unsigned int GetSceneKey() const override { return 0; }
-    void SetSceneAttrib(unsigned int) override {}
-    void Release() override {}
-    void Wait1FrameForAudioRestart() override {}
-    void StartEvents() override {}
-    void FireEventTag(unsigned int) override {}
-    void ResetEvents(float) override {}
-    void StartPlayingNow() override {}
-    bool IsWorldMomement() const override { return false; }
-    void StartRaceCountdown(bool) override {}
-    bool UseNISAudio() const override { return true; }
-    void SavePlayerSpeed() override {}
+struct Cinematic : UCOM::Object, Stubs::StubNIS {
+    Cinematic() : UCOM::Object(1), Stubs::StubNIS(this) {}
 };
 
 template <typename I>

@@ -2,6 +2,8 @@
 // bundles of the demo disc that start-up and the front end load.
 #include "lib/BundleWriter.h"
 
+#include "lib/KIVTakeWriter.h"
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -30,13 +32,22 @@ static bool WriteEmptyBundle(const std::string& path)
     return writer.WriteBundle(path.c_str());
 }
 
+// The global bundle: the generic cinematic cameras.
+static bool WriteGlobalBundle(const std::string& path)
+{
+    BundleWriter writer;
+    KIVTakeWriter::AddCameraSet(writer, eKIV_GENERIC, {KIVTakeWriter::DemoChallengeGroup()});
+    return writer.WriteBundle(path.c_str());
+}
+
 bool BuildStartupBundles(const char*, const char* discDir)
 {
     for (const char* name : kStartupBundles) {
         const std::filesystem::path path = std::filesystem::path(discDir) / name;
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec || !WriteEmptyBundle(path.string())) return false;
+        const bool global = std::string(name) == "GLOBAL/GLOBALB.BUN";
+        if (ec || !(global ? WriteGlobalBundle(path.string()) : WriteEmptyBundle(path.string()))) return false;
     }
     return true;
 }

@@ -28,7 +28,8 @@ public:
 inline constexpr const char* kStartupBundles[] = {"GLOBAL/GLOBALB.BUN", "GLOBAL/DYNTEX.BIN", "FRONTEND/FRONTB1.BUN",
                                                   "FRONTEND/FRONTB2.BUN", "TRACKS/L0R0.BUN"};
 
-// Writes kStartupBundles under discDir. Nothing fills them yet, so each
-// holds a single padding chunk; srcDir is where their sources will come
-// from. False when a file cannot be written.
+// Writes kStartupBundles under discDir. The global bundle holds the generic
+// cinematic cameras; nothing fills the others yet, so each holds a single
+// padding chunk; srcDir is where their sources will come from. False when a
+// file cannot be written.
 bool BuildStartupBundles(const char* srcDir, const char* discDir);

@@ -1,0 +1,190 @@
+// The cinematic camera action: made by the director when a cut scene or a
+// generic moment has a take, it keeps the anchor on the scene's car and runs
+// the cinematic mover until the director moves on.
+#include "camera/CDActionKiv.h"
+
+#include <cstring>
+
+#include "camera/KIVManager.h"
+#include "core/Korb.hpp"
+#include "core/math/bCoordSys.h"
+#include "core/math/bMatrix.h"
+#include "core/memory/MemoryOperators.h"
+#include "events/EventSysHash.h"
+#include "sim/SimAttachments.h"
+#include "sim/interfaces/ICollisionBody.h"
+#include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/ISuspension.h"
+#include "sim/interfaces/ITransmission.h"
+#include "sim/interfaces/IVehicle.h"
+
+namespace {
+
+const Attrib::StringKey kName("CDActionKiv");
+
+CameraAI::Action::Prototype gCDActionKiv("CDActionKiv", &CDActionKiv::Construct);
+
+ISimable* FindSimable(HSIMABLE handle) { return handle != nullptr ? ISimable::FindInstance(handle) : nullptr; }
+
+}  // namespace
+
+CameraAI::Action* CDActionKiv::Construct(CameraAI::Director* director)
+{
+    if (director->GetCarHandle() == nullptr) return nullptr;
+    if (!TheKIVManager.ChooseCameraPlaybackTrack() && !Tweak_ForceKIVReplay) return nullptr;
+    return new (kMemCategory_Camera, "CDActionKiv", 0) CDActionKiv(director);
+}
+
+CDActionKiv::CDActionKiv(CameraAI::Director* director)
+    : IAttachable(this), mActionQ(9, 0x444ba7cbu, "CDActionKiv", false), mViewID(director->GetViewID()),
+      mAnchor(nullptr), mMover(nullptr), mAttachments(nullptr), mVehicle(nullptr), mKIVCar(director->GetCarHandle()),
+      mKIVCarAttach(nullptr), mDone(false)
+{
+    mKIVCarAttach = Dudaza::Handler::Create(this, &CDActionKiv::OnKIVCarAttach, EventSys::Hash32("CameraMessagePort"), 0);
+    mAttachments = new (kMemCategory_Camera, "CDActionKiv::mAttachments", 0) Sim::Attachments(this);
+    if (ISimable* car = FindSimable(mKIVCar)) Attach(car);
+    if (CameraAI::Action* current = director->GetAction()) mPrev = current->GetName();
+    mAnchor = new (kMemCategory_Camera, "CDActionKiv::mAnchor", 0) CameraAnchor();
+    AquireCar();
+    if (mTarget.IsValid()) {
+        const bVector3 still(0.0f, 0.0f, 0.0f);
+        mAnchor->Update(0.0f, CarMatrix(), still, still, false);
+    }
+    mMover = new (kMemCategory_Camera, "KIVCameraMover", 0)
+        KIVCameraMover(mViewID, mAnchor, TheKIVManager.GetCameraTake(), TheKIVManager.Groups[eKIV_SHAKE_DATA]);
+    KIV::SetupAnimElevation();
+}
+
+CDActionKiv::~CDActionKiv()
+{
+    TheKIVManager.ReleaseCameraTake();
+    TheKIVManager.SetGenericCameraToPlay("", -1);
+    Dudaza::Handler::Destroy(mKIVCarAttach);
+    ReleaseCar(true);
+    delete mMover;
+    delete mAnchor;
+    delete mAttachments;
+}
+
+const Attrib::StringKey& CDActionKiv::GetName() const { return kName; }
+
+Attrib::StringKey CDActionKiv::GetNext() const { return mDone ? mPrev : Attrib::StringKey(); }
+
+void CDActionKiv::Reset()
+{
+    if (mMover != nullptr) mMover->ResetState();
+}
+
+bool CDActionKiv::Attach(UCOM::IUnknown* object) { return mAttachments != nullptr && mAttachments->Attach(object); }
+bool CDActionKiv::Detach(UCOM::IUnknown* object) { return mAttachments != nullptr && mAttachments->Detach(object); }
+bool CDActionKiv::IsAttached(const UCOM::IUnknown* object) const
+{
+    return mAttachments != nullptr && mAttachments->IsAttached(object);
+}
+
+void CDActionKiv::OnDetached(IAttachable* other)
+{
+    ISimable* car = FindSimable(mKIVCar);
+    if (car != nullptr && UCOM::QueryInterface<IAttachable>(car) == other) mKIVCar = nullptr;
+    if (mVehicle != nullptr && UCOM::QueryInterface<IAttachable>(mVehicle) == other) ReleaseCar(false);
+}
+
+void CDActionKiv::OnKIVCarAttach(const MKIVCarAttach& message) const
+{
+    // Handlers are bound const; the message retargets this action.
+    CDActionKiv* self = const_cast<CDActionKiv*>(this);
+    self->mKIVCar = message.fHandle;
+    self->AquireCar();
+}
+
+void CDActionKiv::AquireCar()
+{
+    ISimable* car = FindSimable(mKIVCar);
+    if (mVehicle != nullptr) {
+        const ISimable* held = mVehicle->GetSimable();
+        if (car == nullptr || held == nullptr || held->GetWorldID() != car->GetWorldID()) ReleaseCar(true);
+    }
+    if (mVehicle != nullptr || car == nullptr) return;
+    mTarget.Set(mKIVCar);
+    if (!mTarget.IsValid()) return;
+    mVehicle = UCOM::QueryInterface<IVehicle>(car);
+    if (mVehicle == nullptr) return;
+    Attach(mVehicle);
+    mAnchor->mWorldID = car->GetWorldID();
+    if (ITransmission* transmission = UCOM::QueryInterface<ITransmission>(car))
+        mAnchor->mTopSpeed = transmission->GetMaxSpeedometer();
+    if (ISuspension* suspension = UCOM::QueryInterface<ISuspension>(car))
+        mAnchor->mNumWheels = static_cast<int>(suspension->GetNumWheels());
+}
+
+void CDActionKiv::ReleaseCar(bool detach)
+{
+    if (mVehicle != nullptr && detach) Detach(mVehicle);
+    mVehicle = nullptr;
+    mTarget = WorldConn::Reference();
+    if (mAnchor != nullptr) mAnchor->mWorldID = 0;
+}
+
+bMatrix4 CDActionKiv::CarMatrix() const
+{
+    bMatrix4 m = *mTarget.GetMatrix();
+    ISimable* car = FindSimable(mKIVCar);
+    const ICollisionBody* body = car != nullptr ? UCOM::QueryInterface<ICollisionBody>(car) : nullptr;
+    if (body != nullptr) {
+        const UMath::Vector3& cog = body->GetCenterOfGravity();
+        bVector3 local;
+        bConvertFromVesk(local, bVector3(cog.x, cog.y, cog.z));
+        const bVector4 in(local.x, local.y, local.z, 1.0f);
+        bMulMatrix(&m.v3, &m, &in);
+    }
+    return m;
+}
+
+void CDActionKiv::FeedAnchor()
+{
+    ISimable* car = FindSimable(mKIVCar);
+    IVehicle* vehicle = mVehicle;
+    IEngine* engine = car != nullptr ? UCOM::QueryInterface<IEngine>(car) : nullptr;
+    ISuspension* suspension = car != nullptr ? UCOM::QueryInterface<ISuspension>(car) : nullptr;
+    CameraAnchor& a = *mAnchor;
+    a.mSlipAngle = vehicle != nullptr ? vehicle->GetSlipAngle() : 0.0f;
+    a.mRPM = engine != nullptr ? engine->GetRPM() : 0.0f;
+    a.mIsNosEngaged = engine != nullptr && engine->IsPowerslideNOSEngaged(0);
+    a.mIsDoubleNosEngaged = engine != nullptr && engine->IsPowerslideNOSEngaged(1);
+    a.mNosPercentageLeft = engine != nullptr ? engine->GetNOSCapacity() : 0.0f;
+    a.mIsPowersliding = suspension != nullptr && suspension->IsPowersliding();
+    a.mPowerslideAngle = suspension != nullptr ? suspension->GetPowerslideAngle() : 0.0f;
+    a.mPowerslideDeccel = suspension != nullptr ? suspension->GetPowerslideDeccel() : 0.0f;
+    float slip = 0.0f;
+    if (suspension != nullptr) {
+        for (unsigned int wheel = 0; wheel < suspension->GetNumWheels(); ++wheel) {
+            const float s = suspension->GetWheelSlip(wheel, false);
+            if (s > 0.0f) slip += s;
+        }
+    }
+    a.mForwardSlip = slip;
+}
+
+void CDActionKiv::Update(float dt)
+{
+    while (!mActionQ.IsEmpty()) {
+        const ActionData* input = mActionQ.GetAction();
+        if (input->id == CAMERAACTION_DEBUG && Tweak_EnableKIVAuthoring) {
+            Tweak_EnableKIVAuthoring = false;
+            mDone = true;
+        }
+        mActionQ.PopAction();
+    }
+    if (mKIVCar == nullptr) {
+        ReleaseCar(true);
+        return;
+    }
+    AquireCar();
+    if (!mTarget.Update()) return;
+    FeedAnchor();
+    // The drawn car is the simulated one until car rendering interpolates, so
+    // locking to the render car reads the same matrix.
+    mAnchor->Update(dt, CarMatrix(), *mTarget.GetVelocity(), *mTarget.GetAcceleration(), false);
+    if (Tweak_ForceKIVReplay) TheKIVManager.ChooseReplayCamera();
+}
