@@ -51,10 +51,12 @@ Behavior* RigidBody::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "RigidBody", 0) RigidBody(bp, *params, slot);
 }
 
+// The body's interfaces answer for its owner, so that the owner and its other
+// behaviours find the body; a body without an owner answers for itself.
 RigidBody::RigidBody(const BehaviorParams& bp, const RBComplexParams& params, unsigned char slot)
     : Behavior(bp, 2),
-      RigidBodyBodySide(this),
-      RigidBodyCollisionSide(this),
+      RigidBodyBodySide(bp.fowner != nullptr ? static_cast<UCOM::Object*>(bp.fowner) : this),
+      RigidBodyCollisionSide(bp.fowner != nullptr ? static_cast<UCOM::Object*>(bp.fowner) : this),
       mState(&gStatePool[slot]),
       mSpecs(LookupSpecs(bp.fowner)),
       mGroundNormal{0.0f, 1.0f, 0.0f, 0.0f},

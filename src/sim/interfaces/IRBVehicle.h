@@ -3,6 +3,7 @@
 
 #include "core/com/UCOM.h"
 #include "core/umath/UMathTypes.h"
+#include "physics/PhysicsTypes.h"
 #include "physics/PhysicsTypesInterim.h"
 
 namespace Attrib::Gen { class collisionreactions; }
