@@ -68,7 +68,7 @@ public:
     unsigned int GetNumWheels() const override { return 4; }
     int GetNumWheelsOnGround() const override { return mOnGround; }
     const UMath::Vector3& GetWheelLocalPos(unsigned int i) const override { return mLocal[i]; }
-    float GetRideHeight(unsigned int) const override { return mRideHeight; }
+    float GetRideHeight(unsigned int i) const override { return mRideHeight[i]; }
     float GuessCompression(unsigned int, float) const override { return mCompression; }
     bool IsPowersliding() const override { return mPowersliding; }
     bool GetPerfectLaunched() const override { return mPerfectLaunched; }
@@ -79,8 +79,8 @@ public:
     }
     UMath::Vector3 mLocal[4];
     int mOnGround = 4;
-    float mRideHeight = 0.0f;
-    float mCompression = 0.0f;
+    float mRideHeight[4] = {0.3f, 0.3f, 0.3f, 0.3f};
+    float mCompression = 0.1f;
     bool mPowersliding = false;
     bool mPerfectLaunched = false;
     float mMatched = -1.0f;
