@@ -12,6 +12,8 @@
 #include "events/EventSequencerSystem.h"
 #include "events/messages/Messages.h"
 #include "lib/EventSequenceWriter.h"
+#include "platform/InputTestDevice.h"
+#include "platform/input/IOModule.h"
 #include "sim/SimServer.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -222,6 +224,68 @@ TEST_F(PVehicleGroundTest, StagingInThePerfectWindowChargesNOSAndSetsTheRevRange
     EXPECT_EQ(car->GetBoostLaunch(false), 0.0f);
     car->SetStaging(0);
     EXPECT_FALSE(car->GetIsInCorrectStagingZone());
+}
+
+// A controller that keeps the strength it was last asked to rumble at.
+struct RumbleDevice : InputTestDevice {
+    RumbleDevice() : InputTestDevice(0) {}
+    void Rumble(float strength) override { rumbled = strength; }
+    float rumbled = -1.0f;
+};
+
+TEST_F(PVehicleGroundTest, APlayersOverRevRumblesAndAPerfectLaunchChargesNOS)
+{
+    IOModule* io = IOModule::GetIOModule();
+    RumbleDevice device;
+    InputDevice* const savedDevice = io->fDevices[0];
+    const int savedCount = io->fNumDevices;
+    io->fDevices[0] = &device;
+    io->fNumDevices = savedCount > 0 ? savedCount : 1;
+
+    PVehicle* car = Make("car", DRIVER_HUMAN);
+    TestPlayer player;  // on controller port 0
+    car->Attach(static_cast<Sim::IEntity*>(&player));
+    TestEngine* engine = Find<TestEngine>(*car, BEHAVIOR_MECHANIC_ENGINE);
+    car->SetStaging(2);
+    struct Case {
+        float rpm;
+        float strength;
+    };
+    // Window top 5000 rpm, strength 0.001 per rpm over it.
+    for (const Case& c : {Case{5300.0f, 0.3f}, Case{7000.0f, 1.0f}, Case{4800.0f, -1.0f}}) {
+        device.rumbled = -1.0f;
+        engine->mRPM = c.rpm;
+        Step(*car, 0.1f);
+        EXPECT_FLOAT_EQ(device.rumbled, c.strength) << c.rpm;
+    }
+
+    // The launch: full staging NOS, gas and NOS held, and the suspension's
+    // perfect launch make it perfect once.
+    car->SetStaging(0);
+    TestAI* ai = Find<TestAI>(*car, BEHAVIOR_MECHANIC_AI);
+    TestSuspension* suspension = Find<TestSuspension>(*car, BEHAVIOR_MECHANIC_SUSPENSION);
+    engine->mPowerslideNOS = 12.0f;  // over the staging maximum of 10
+    ai->mGas = 0.5f;
+    ai->mPowerslideNOS = true;
+    suspension->mPerfectLaunched = true;
+    car->Launch();
+    DrainEvents();
+    Step(*car, 0.1f);
+    EXPECT_TRUE(car->GetPerfectLaunched());
+    EXPECT_FLOAT_EQ(car->GetLaunchState().Amount, 1.0f);
+    EXPECT_FLOAT_EQ(engine->mPowerslideNOS, 13.0f);
+    EXPECT_FLOAT_EQ(engine->mLockDelay, 1.0f);
+    EXPECT_EQ(DrainEvents(), (std::vector<std::string>{"EPerfectLaunch"}));
+    EXPECT_FLOAT_EQ(mBonus, 1.0f);
+    EXPECT_FLOAT_EQ(car->GetBoostLaunch(false), 0.5f);  // by the gas
+    Step(*car, 0.1f);
+    EXPECT_TRUE(DrainEvents().empty());  // once only
+    // The smoothed boost follows at 3 per second.
+    EXPECT_FLOAT_EQ(car->GetBoostLaunch(true), 0.5f);
+
+    car->Detach(static_cast<Sim::IEntity*>(&player));
+    io->fDevices[0] = savedDevice;
+    io->fNumDevices = savedCount;
 }
 
 TEST_F(PVehicleGroundTest, ExplosionsPushWithTheirExpansionSpeedAndStimulateTheCarsSequences)
