@@ -4,8 +4,6 @@
 // its behaviours, and makes room in the vehicle budget before it is made.
 #pragma once
 
-#include <map>
-
 #include "attrib/gen/AttribGen.h"
 #include "cars/CarPartDatabase.h"
 #include "core/containers/UTLVector.h"
