@@ -2,10 +2,13 @@
 // lists, the light task, the physics modes and the physics step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "physics/PhysicsUpgrades.h"
+#include "sim/interfaces/IRigidBody.h"
 #include "sim/SimTask.h"
 #include "support/ThrowingAsserts.h"
 #include "VehicleFixture.h"
@@ -250,6 +253,84 @@ TEST_F(PVehicleTest, ModeChangesPauseAndResumeTheModeBehavioursInOrder)
     EXPECT_EQ(Log(), resumed);
     EXPECT_EQ(CameraAI::NumAvoidables(), 1);
 
+}
+
+TEST_F(PVehicleTest, StepKeepsTheTimersSpeedsAndSpeedometer)
+{
+    PVehicle* car = Make("car", DRIVER_HUMAN);
+    PVehicle* other = Make("car", DRIVER_RACER);
+    TestDraw* draw = Find<TestDraw>(*car, BEHAVIOR_MECHANIC_DRAW);
+    TestEngine* engine = Find<TestEngine>(*car, BEHAVIOR_MECHANIC_ENGINE);
+    ASSERT_NE(draw, nullptr);
+    const float dt = 0.25f;
+
+    // On and off screen, and drafting.
+    Step(*car, dt);
+    Step(*car, dt);
+    EXPECT_FLOAT_EQ(car->GetOnScreenTime(), 0.5f);
+    EXPECT_EQ(car->GetOffscreenTime(), 0.0f);
+    EXPECT_FLOAT_EQ(car->GetTimeSinceDrafted(), 0.5f);
+    EXPECT_FLOAT_EQ(car->GetActiveTimer(), 0.5f);
+    draw->mInView = false;
+    car->SetBeingDraftedBy(other);
+    Step(*car, dt);
+    EXPECT_EQ(car->GetOnScreenTime(), 0.0f);
+    EXPECT_FLOAT_EQ(car->GetOffscreenTime(), dt);
+    EXPECT_EQ(car->GetTimeSinceDrafted(), 0.0f);
+    EXPECT_FLOAT_EQ(car->GetTimeWeHaveBeenDrafted(), dt);
+    draw->mRenderable = false;  // still loading: neither
+    Step(*car, dt);
+    EXPECT_EQ(car->GetOffscreenTime(), 0.0f);
+    EXPECT_TRUE(car->IsLoading());
+
+    // Speeds along and across the car; the speedometer is the gearbox's,
+    // held while the gear changes.
+    IRigidBody* body = car->GetRigidBody();
+    body->SetLinearVelocity(UMath::Vector3{3.0f, 0.0f, -4.0f});
+    engine->mSpeedometer = 17.0f;
+    Step(*car, dt);
+    EXPECT_FLOAT_EQ(car->GetSpeed(), -5.0f);  // backwards
+    EXPECT_FLOAT_EQ(car->GetAbsoluteSpeed(), 5.0f);
+    EXPECT_FLOAT_EQ(car->GetLocalVelocity().z, -4.0f);
+    EXPECT_FLOAT_EQ(car->GetSlipAngle(), std::atan2(3.0f, 4.0f));
+    EXPECT_FLOAT_EQ(car->GetSpeedometer(), 17.0f);
+    engine->mGearChanging = true;
+    engine->mSpeedometer = 30.0f;
+    Step(*car, dt);
+    EXPECT_FLOAT_EQ(car->GetSpeedometer(), 17.0f);
+
+    // The heading leans from the nose to the motion as the car speeds up.
+    UMath::Vector3 heading;
+    body->SetLinearVelocity(UMath::Vector3{0.5f, 0.0f, 0.0f});
+    car->ComputeHeading(&heading);
+    const float n = std::sqrt(0.5f * 0.5f + 0.5f * 0.5f);
+    EXPECT_NEAR(heading.x, 0.5f / n, 1e-5f);
+    EXPECT_NEAR(heading.z, 0.5f / n, 1e-5f);
+
+    // Emulated, the speedometer shows the speed; inactive, nothing.
+    car->SetPhysicsMode(PHYSICS_MODE_EMULATED);
+    Step(*car, dt);
+    EXPECT_FLOAT_EQ(car->GetSpeedometer(), 0.5f);
+    car->Deactivate();
+    const float active = car->GetActiveTimer();
+    Step(*car, dt);
+    EXPECT_EQ(car->GetSpeedometer(), 0.0f);
+    EXPECT_EQ(car->GetActiveTimer(), active);
+
+    // Setting a speed drives the body along its nose and tells the suspension and engine.
+    car->Activate();
+    car->SetSpeed(12.0f);
+    EXPECT_FLOAT_EQ(body->GetLinearVelocity().z, 12.0f);
+    EXPECT_FLOAT_EQ(engine->mMatched, 12.0f);
+    EXPECT_FLOAT_EQ(Find<TestSuspension>(*car, BEHAVIOR_MECHANIC_SUSPENSION)->mMatched, 12.0f);
+    EXPECT_FLOAT_EQ(car->GetSpeed(), 12.0f);
+
+    // Force stop masks clear the driver's input each time.
+    TestAI* ai = Find<TestAI>(*car, BEHAVIOR_MECHANIC_AI);
+    car->ForceStopOn(0x3);
+    car->ForceStopOff(0x1);
+    EXPECT_EQ(car->GetForceStop(), 0x2);
+    EXPECT_EQ(ai->mCleared, 2);
 }
 
 TEST_F(PVehicleTest, PlayerAirborneIsPostedWhenTheLastWheelLeavesTheGround)
