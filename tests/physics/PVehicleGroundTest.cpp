@@ -336,7 +336,9 @@ TEST_F(PVehicleGroundTest, ExplosionsPushWithTheirExpansionSpeedAndStimulateTheC
 
     PVehicle* damaged = Make("sequenced", DRIVER_TRAFFIC);
     blast.damage = true;
-    EXPECT_TRUE(damaged->OnExplosion(up, at, 1.0f / 60.0f, &blast));
+    // A step of no time pushes nothing (the push is divided by the step).
+    EXPECT_TRUE(damaged->OnExplosion(up, at, 0.0f, &blast));
+    EXPECT_EQ(UCOM::QueryInterface<ICollisionBody>(static_cast<IVehicle*>(damaged))->GetForce().y, 0.0f);
     EXPECT_TRUE(damaged->GetEventSequencer()->FindSystem(hurtSystem)->IsInTransition());
 
     // A player's car needs bit 0x4 as well.
