@@ -16,6 +16,7 @@
 #include "events/messages/Messages.h"
 #include "physics/BoundsPack.h"
 #include "physics/PhysicsUpgrades.h"
+#include "physics/VehicleClass.h"
 #include "sim/Sim.h"
 #include "sim/SimCollisionUtil.h"
 #include "sim/interfaces/IArticulatedVehicle.h"
@@ -288,7 +289,7 @@ void PVehicle::UpdateListing()
         break;
     }
     if (!active) AddToList(VEHICLE_INACTIVE);
-    if (mClass == UCrc32("TRAILER")) AddToList(VEHICLE_TRAILERS);
+    if (mClass == VehicleClass::TRAILER) AddToList(VEHICLE_TRAILERS);
 }
 
 // ---- Identity and small state ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "physics/CollisionGeometry.h"
 #include "physics/PVehicle.h"
 #include "physics/RigidBody.h"
+#include "physics/VehicleClass.h"
 #include "sim/SimCollisionUtil.h"
 #include "sim/interfaces/IArticulatedVehicle.h"
 #include "sim/interfaces/IAudible.h"
@@ -23,26 +24,27 @@ namespace {
 UCrc32 Mechanic(const Attrib::StringKey& key) { return UCrc32(key.GetHash32()); }
 
 // The AI driver of each driver class, and of a vehicle class where it differs;
-// the first matching record wins.
+// the first matching record wins. The table is made during static
+// initialisation, so it hashes its names itself.
 struct AIBehaviors {
     DriverClass dclass;
-    UCrc32 vclass;  // kNull: any vehicle class
+    UCrc32 vclass;  // 0: any vehicle class
     UCrc32 signature;
 };
 const AIBehaviors ai_behaviors[] = {
-    {DRIVER_NONE, UCrc32::kNull, UCrc32("AIVehicleEmpty")},
-    {DRIVER_NIS, UCrc32::kNull, UCrc32("AIVehicleEmpty")},
-    {DRIVER_RACER, UCrc32::kNull, UCrc32("AIVehicleRacecar")},
-    {DRIVER_TRAFFIC, UCrc32::kNull, UCrc32("AIVehicleTraffic")},
-    {DRIVER_SCRIPTEDCAR, UCrc32::kNull, UCrc32("AIVehicleScripted")},
+    {DRIVER_NONE, UCrc32(), UCrc32("AIVehicleEmpty")},
+    {DRIVER_NIS, UCrc32(), UCrc32("AIVehicleEmpty")},
+    {DRIVER_RACER, UCrc32(), UCrc32("AIVehicleRacecar")},
+    {DRIVER_TRAFFIC, UCrc32(), UCrc32("AIVehicleTraffic")},
+    {DRIVER_SCRIPTEDCAR, UCrc32(), UCrc32("AIVehicleScripted")},
     {DRIVER_COP, UCrc32("CHOPPER"), UCrc32("AIVehicleHelicopter")},
-    {DRIVER_COP, UCrc32::kNull, UCrc32("AIVehicleCopCar")},
-    {DRIVER_ROADBLOCKCOP, UCrc32::kNull, UCrc32("AIVehicleCopCar")},
-    {DRIVER_HUMAN, UCrc32::kNull, UCrc32("AIVehicleHuman")},
-    {DRIVER_GHOST, UCrc32::kNull, UCrc32("AIVehicleGhost")},
-    {DRIVER_REMOTE, UCrc32::kNull, UCrc32("AIVehicleHuman")},
-    {DRIVER_REMOTE_RACER, UCrc32::kNull, UCrc32("AIVehicleEmpty")},
-    {DRIVER_NONE, UCrc32::kNull, UCrc32::kNull},  // end
+    {DRIVER_COP, UCrc32(), UCrc32("AIVehicleCopCar")},
+    {DRIVER_ROADBLOCKCOP, UCrc32(), UCrc32("AIVehicleCopCar")},
+    {DRIVER_HUMAN, UCrc32(), UCrc32("AIVehicleHuman")},
+    {DRIVER_GHOST, UCrc32(), UCrc32("AIVehicleGhost")},
+    {DRIVER_REMOTE, UCrc32(), UCrc32("AIVehicleHuman")},
+    {DRIVER_REMOTE_RACER, UCrc32(), UCrc32("AIVehicleEmpty")},
+    {DRIVER_NONE, UCrc32(), UCrc32()},  // end
 };
 
 UCrc32 LookupAIBehavior(DriverClass driver, UCrc32 vehicleClass)
@@ -134,7 +136,7 @@ UCrc32 PVehicle::LookupBehaviorSignature(const Attrib::StringKey& key) const
 {
     const unsigned int mechanic = key.GetHash32();
     const auto is = [mechanic](const Attrib::StringKey& k) { return mechanic == k.GetHash32(); };
-    const UCrc32 car("CAR");
+    const UCrc32& car = VehicleClass::CAR;
 
     if (mDriverClass == DRIVER_ROADBLOCKCOP) {
         if (is(BEHAVIOR_MECHANIC_SUSPENSION)) return UCrc32("SuspensionSimple");
@@ -150,7 +152,7 @@ UCrc32 PVehicle::LookupBehaviorSignature(const Attrib::StringKey& key) const
     const auto found = mBehaviorOverrides.find(mechanic);
     if (found != mBehaviorOverrides.end()) return found->second;
     if (mAnimating) {
-        if (mClass != UCrc32("CHOPPER")) {
+        if (mClass != VehicleClass::CHOPPER) {
             if (is(BEHAVIOR_MECHANIC_SUSPENSION)) return UCrc32("SuspensionSpline");
             if (is(BEHAVIOR_MECHANIC_ENGINE)) return UCrc32("EngineSpline");
         }
