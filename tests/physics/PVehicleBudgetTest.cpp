@@ -31,7 +31,12 @@ struct TestCache : UCOM::Object, IVehicleCache {
 
 class PVehicleBudgetTest : public VehicleTest {
 protected:
-    void AddCars(VaultWriter::VaultBuilder& db) override { AddCar(db, "van")->SetStringKey("MODEL", "testvan"); }
+    void AddCars(VaultWriter::VaultBuilder& db) override
+    {
+        AddCar(db, "van")->SetStringKey("MODEL", "testvan");
+        AddCar(db, "box", "TRAILER");
+        AddCar(db, "tractor")->SetRefSpec("Trailer", "pvehicle", "box");
+    }
     void SetUp() override
     {
         mSavedType = CarTypeInfoArray[1];
@@ -86,6 +91,19 @@ TEST_F(PVehicleBudgetTest, UpToTheLimitNothingGoesAndNobodyIsAsked)
     EXPECT_TRUE(PVehicle::MakeRoom(&mRequester, Request(*cars[0], 2), true));
     EXPECT_EQ(mRequester.queries, 0);
     EXPECT_EQ(CountCars(), 14);
+}
+
+TEST_F(PVehicleBudgetTest, ATractorAsksRoomForItsTrailerToo)
+{
+    std::vector<PVehicle*> cars = MakeMany(13, "car");
+    // The trailer's key sits where the tractor's body reads it.
+    const Attrib::Gen::pvehicle tractor(Attrib::StringToKey("tractor"), 0);
+    const char* layout = static_cast<const char*>(tractor.GetLayoutPointer());
+    EXPECT_EQ(*reinterpret_cast<const unsigned int*>(layout + 3560), Attrib::StringToKey("box"));
+
+    // 13 and the tractor and its trailer make 15: too many without an owner to ask.
+    EXPECT_EQ(Make("tractor", DRIVER_TRAFFIC), nullptr);
+    EXPECT_NE(Make("car", DRIVER_TRAFFIC), nullptr);  // 14 fits
 }
 
 TEST_F(PVehicleBudgetTest, WantedVehiclesStayAndAnUnmetBudgetRemovesNothing)
