@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "physics/PhysicsUpgrades.h"
+#include "physics/RigidBody.h"
+#include "sim/interfaces/IArticulatedVehicle.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/SimTask.h"
 #include "support/ThrowingAsserts.h"
@@ -16,6 +18,28 @@
 namespace {
 
 using namespace VehicleFixture;
+
+// A tractor's body: a full rigid body that pulls a trailer the test hands it.
+class TractorBody : public RigidBody, public IArticulatedVehicle {
+public:
+    TractorBody(const BehaviorParams& bp, const RBComplexParams& params, unsigned char slot)
+        : RigidBody(bp, params, slot), IArticulatedVehicle(bp.fowner)
+    {
+    }
+    IVehicle* GetTrailer() const override { return trailer; }
+    void SetHitch(bool) override {}
+    void Pose() override { ++poses; }
+    bool IsHitched() const override { return trailer != nullptr; }
+    static Behavior* Make(const BehaviorParams& bp)
+    {
+        unsigned char slot = 0;
+        while (RigidBody::mMaps[slot] != nullptr) ++slot;
+        return new (kMemCategory_Physics, "TractorBody", 0) TractorBody(bp, *bp.fparams.As<RBComplexParams>(), slot);
+    }
+    IVehicle* trailer = nullptr;
+    int poses = 0;
+};
+Behavior::Prototype gTractorBody(UCrc32("TractorBody"), TractorBody::Make);
 
 class PVehicleTest : public VehicleTest {
 protected:
@@ -26,6 +50,7 @@ protected:
         AddCar(db, "shapeless")->SetUInt("CollisionKey", Attrib::StringHash32("nosuchshape"));
         AddCar(db, "typeless")->SetStringKey("MODEL", "nosuchmodel");
         AddCar(db, "trailer", "TRAILER");
+        AddCar(db, "tractor")->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "TractorBody");
         // Racing classes 1, 7, and two values past the 8-entry table.
         VaultWriter::CollectionBuilder* drafter = AddCar(db, "drafter");
         int i = 0;
@@ -331,6 +356,27 @@ TEST_F(PVehicleTest, StepKeepsTheTimersSpeedsAndSpeedometer)
     car->ForceStopOff(0x1);
     EXPECT_EQ(car->GetForceStop(), 0x2);
     EXPECT_EQ(ai->mCleared, 2);
+}
+
+TEST_F(PVehicleTest, ATractorPassesItsModeSpeedPlacingAndLoadingToItsTrailer)
+{
+    PVehicle* tractor = Make("tractor", DRIVER_HUMAN);
+    PVehicle* trailer = Make("trailer", DRIVER_NONE);
+    TractorBody* body = Find<TractorBody>(*tractor, BEHAVIOR_MECHANIC_RIGIDBODY);
+    ASSERT_NE(body, nullptr);
+    body->trailer = trailer;
+
+    tractor->Deactivate();
+    EXPECT_FALSE(trailer->IsActive());
+    tractor->Activate();
+    EXPECT_EQ(trailer->GetPhysicsMode(), PHYSICS_MODE_SIMULATED);
+    tractor->SetSpeed(6.0f);
+    EXPECT_FLOAT_EQ(trailer->GetSpeed(), 6.0f);
+    EXPECT_FALSE(tractor->IsLoading());
+    Find<TestDraw>(*trailer, BEHAVIOR_MECHANIC_DRAW)->mRenderable = false;
+    EXPECT_TRUE(tractor->IsLoading());  // still loading its trailer
+    tractor->SetVehicleOnGround(mSpot, mHeading);
+    EXPECT_EQ(body->poses, 1);
 }
 
 TEST_F(PVehicleTest, PlayerAirborneIsPostedWhenTheLastWheelLeavesTheGround)
