@@ -3,6 +3,8 @@
 // Interim: each records what was asked of it until AI is built.
 #pragma once
 
+#include "physics/PhysicsTypes.h"
+
 class IVehicleAI;
 
 class AIVehicleHuman {
@@ -11,8 +13,6 @@ public:
     static void SetForcedLookBack(bool on) { sForcedLookBack = on; }
     static inline bool sForcedLookBack = false;
 };
-
-enum DriverClass { DRIVER_HUMAN = 0, DRIVER_TRAFFIC = 1, DRIVER_COP = 2, DRIVER_RACER = 3, DRIVER_NONE = 4, DRIVER_REMOTE = 6 };
 
 // The extrapolation record of a remote car.
 class ExtrapolatedCar {

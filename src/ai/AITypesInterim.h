@@ -15,4 +15,5 @@ enum eLaneSelection : int {
 // The AI opponents' difficulty.
 enum AISkill : int {
     AISKILL_NONE = 0,
+    kAISkill_StartUpBoostSkill = 0x04,
 };

@@ -13,7 +13,7 @@
 #include "main/Joylog.h"
 #include "main/Startup.h"
 #include "main/TimeManager.h"
-#include "vehicle/VehicleListInterim.h"
+#include "sim/interfaces/IVehicle.h"
 
 const char* const kCaptureJoylogFilename = "CaptureJoylog.jlg";
 const char* const kReplayJoylogFilename = "ReplayJoylog.jlg";
@@ -39,8 +39,8 @@ void ConfigFloat(float& value) { value = Joylog::AddOrGetData(value, JOYLOG_CHAN
 unsigned short VehiclePositionsChecksum()
 {
     unsigned int sum = 0;
-    for (int i = 0; i < AllVehiclesCount(); ++i) {
-        const UMath::Vector3& p = AllVehiclesPosition(i);
+    for (const IVehicle* vehicle : IVehicle::GetList(VEHICLE_ALL)) {
+        const UMath::Vector3& p = vehicle->GetPosition();
         unsigned int words[3];
         std::memcpy(words, &p, sizeof(words));
         sum += words[0] + words[1] + words[2];

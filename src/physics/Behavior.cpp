@@ -49,3 +49,8 @@ void Behavior::Destroy(Behavior* behavior)
 {
     if (behavior) delete behavior;
 }
+
+UCOM::Object* Behavior::InterfaceHost(const BehaviorParams& bp, UCOM::Object* self)
+{
+    return bp.fowner != nullptr ? static_cast<UCOM::Object*>(bp.fowner) : self;
+}

@@ -48,6 +48,11 @@ public:
     // Deletes a non-null behaviour through its virtual destructor.
     static void Destroy(Behavior* behavior);
 
+protected:
+    // The object a behaviour's interfaces answer for: its owner, so that the
+    // owner and its other behaviours find them; itself when it has no owner.
+    static UCOM::Object* InterfaceHost(const BehaviorParams& bp, UCOM::Object* self);
+
 private:
     bool mPaused;
     PhysicsObject* mOwner;

@@ -17,3 +17,18 @@ struct BehaviorParams {
     const UCrc32& fSig;        // the behaviour being built
     const UCrc32& fMechanic;
 };
+
+// The construction records of a vehicle's engine, suspension, damage and AI
+// behaviours; they carry nothing but their type.
+struct EngineParams {
+    static const char* TypeName() { return "EngineParams"; }
+};
+struct SuspensionParams {
+    static const char* TypeName() { return "SuspensionParams"; }
+};
+struct DamageParams {
+    static const char* TypeName() { return "DamageParams"; }
+};
+struct AIParams {
+    static const char* TypeName() { return "AIParams"; }
+};

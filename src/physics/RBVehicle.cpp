@@ -33,7 +33,7 @@ Behavior* RBTrailer::Construct(const BehaviorParams& bp) { return ConstructAs<RB
 
 RBVehicle::RBVehicle(const BehaviorParams& bp, const RBComplexParams& params, unsigned char slot)
     : RigidBody(bp, params, slot),
-      IRBVehicle(this),
+      IRBVehicle(InterfaceHost(bp, this)),
       mVehicle(nullptr),
       mSuspension(nullptr),
       mDeadOnWheels(0.0f),

@@ -44,10 +44,12 @@ unsigned char RigidBody::AssignSlot()
 
 Behavior* RigidBody::Construct(const BehaviorParams& bp) { return ConstructAs<RigidBody>(bp, "RigidBody"); }
 
+// The body's interfaces answer for its owner, so that the owner and its other
+// behaviours find the body; a body without an owner answers for itself.
 RigidBody::RigidBody(const BehaviorParams& bp, const RBComplexParams& params, unsigned char slot)
     : Behavior(bp, 2),
-      RigidBodyBodySide(this),
-      RigidBodyCollisionSide(this),
+      RigidBodyBodySide(InterfaceHost(bp, this)),
+      RigidBodyCollisionSide(InterfaceHost(bp, this)),
       mState(&gStatePool[slot]),
       mSpecs(LookupSpecs(bp.fowner)),
       mGroundNormal{0.0f, 1.0f, 0.0f, 0.0f},

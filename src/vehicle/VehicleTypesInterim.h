@@ -58,6 +58,8 @@ namespace VehicleFX {
 // Vehicle light bits.
 enum ID : unsigned int {
     LIGHT_NONE = 0,
+    LIGHT_BRAKELIGHTS = 0x38,  // left, right and centre brake lights
+    LIGHT_REVERSE = 0xc0,      // left and right reverse lights
 };
 
 }  // namespace VehicleFX

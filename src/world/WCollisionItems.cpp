@@ -7,11 +7,12 @@ const WCollisionInstance& WCollisionGroundInstance()
     return sGround;
 }
 
-const WCollisionTri& WCollisionGroundFace()
+namespace {
+WCollisionTri& GroundFace()
 {
     // Interim: one large triangle of the plane y = 0 with an upward winding
     // covers every place a race can reach.
-    static const WCollisionTri sFace = [] {
+    static WCollisionTri sFace = [] {
         WCollisionTri f{};
         f.fPt0 = {-1.0e6f, 0.0f, -1.0e6f};
         f.fPt1 = {-1.0e6f, 0.0f, 3.0e6f};
@@ -20,3 +21,8 @@ const WCollisionTri& WCollisionGroundFace()
     }();
     return sFace;
 }
+}  // namespace
+
+const WCollisionTri& WCollisionGroundFace() { return GroundFace(); }
+
+void SetWCollisionGroundSurface(const Attrib::Collection* surface) { GroundFace().fSurfaceRef = surface; }

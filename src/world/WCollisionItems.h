@@ -21,3 +21,6 @@ struct WCollisionBarrierListEntry {
 // Interim: the ground instance every collider holds, and its one face (the plane y = 0).
 const WCollisionInstance& WCollisionGroundInstance();
 const WCollisionTri& WCollisionGroundFace();
+// Interim: the surface the ground face reports (none by default), so a test
+// can stand a wheel on a named surface.
+void SetWCollisionGroundSurface(const Attrib::Collection* surface);

@@ -97,7 +97,12 @@ struct BodyConnection : Sim::Connection {
         lastId = Sim::Packet::Cast<WorldConn::Pkt_Body_Open>(data.pkt)->mID;
         lastServer = data.server;
     }
-    void OnClose() override { ++closed; }
+    // Connections delete themselves once closed.
+    void OnClose() override
+    {
+        ++closed;
+        delete this;
+    }
     int OnStatusCheck() override { return 0; }
     static Sim::Connection* Make(const Sim::ConnectionData& data) { return new BodyConnection(data); }
     static inline int opened = 0, closed = 0;
@@ -281,16 +286,13 @@ TEST_F(PhysicsObjectTest, RigidBodyOpensTheWorldBodyServiceOnce)
     car.Kill();
     EXPECT_EQ(BodyConnection::closed, 1);
     EXPECT_EQ(car.GetBodyService(), nullptr);
-    delete service;  // connections delete themselves once closed; this one is the test's
 }
 
 TEST_F(PhysicsObjectTest, QueryBehaviorAnswersOnlyForTheBoundMechanic)
 {
-    HSIMSERVICE service = nullptr;
     {
         Thing car("car");
         Load(car, kRigid, "Body");
-        service = car.GetBodyService();
         IRigidBody* body = reinterpret_cast<IRigidBody*>(0x1);
         EXPECT_FALSE(car.QueryBehavior(kEngine, &body));
         EXPECT_EQ(body, reinterpret_cast<IRigidBody*>(0x1));  // untouched
@@ -302,7 +304,6 @@ TEST_F(PhysicsObjectTest, QueryBehaviorAnswersOnlyForTheBoundMechanic)
         ASSERT_NE(vb, nullptr);
         EXPECT_EQ(vb->GetVehicle(), nullptr);  // the owner is no vehicle
     }
-    delete service;  // closed with its object; the test's own connection class
 }
 
 // A thing driven by an event sequencer.

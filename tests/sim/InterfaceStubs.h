@@ -19,6 +19,7 @@
 #include "sim/interfaces/IInputPlayer.h"
 #include "sim/interfaces/IPlaceableScenery.h"
 #include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/IRenderable.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISimpleBody.h"
@@ -26,7 +27,9 @@
 #include "sim/interfaces/IStateManager.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/ITimeManager.h"
+#include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
+#include "sim/interfaces/IVehicleAI.h"
 
 namespace Stubs {
 
@@ -237,7 +240,7 @@ struct StubVehicle : IVehicle {
     bool IsAnimating() const override { return {}; }
     void SetAnimating(bool) override {}
     bool IsOffWorld() const override { return {}; }
-    const FECustomizationRecord* GetCustomizations() const override { return {}; }
+    const VehicleCustomizations* GetCustomizations() const override { return {}; }
     const Physics::Tunings* GetTunings() const override { return {}; }
     void SetTunings(const Physics::Tunings&) override {}
     bool GetPerformance(Physics::Info::Performance&) const override { return {}; }
@@ -580,6 +583,122 @@ struct StubNIS : INIS {
     void StartRaceCountdown(bool) override {}
     bool UseNISAudio() const override { return true; }
     void SavePlayerSpeed() override {}
+};
+
+struct StubVehicleAI : IVehicleAI {
+    using IVehicleAI::IVehicleAI;
+    ISimable* GetSimable() const override { return {}; }
+    IVehicle* GetVehicle() const override { return {}; }
+    AISplinePath* GetSplinePath() override { return {}; }
+    void SetReverseOverride(float) override {}
+    float GetReverseOverride() override { return {}; }
+    unsigned int GetDriveFlags() const override { return {}; }
+    void ClearDriveFlags() override {}
+    void DoReverse() override {}
+    void DoSteering() override {}
+    void DoGasBrake() override {}
+    void DoDriving(unsigned int) override {}
+    void DoNOS(bool) override {}
+    bool GetNOSAllowed() const override { return {}; }
+    float GetDriveSpeed() override { return {}; }
+    void SetDriveSpeed(float) override {}
+    void SetDriveTarget(const UMath::Vector3&) override {}
+    float GetLookAhead() override { return {}; }
+    const UMath::Vector3& GetDriveTarget() override { static UMath::Vector3 v{}; return v; }
+    WRoadNav* GetDriveToNav() override { return {}; }
+    bool GetDrivableToDriveToNav() override { return {}; }
+    bool ResetDriveToNav(eLaneSelection) override { return {}; }
+    bool ResetVehicleToRoadNav(WRoadNav*) override { return {}; }
+    bool ResetVehicleToRoadNav(short, char, float) override { return {}; }
+    bool ResetVehicleToRoadPos(const UMath::Vector3&, const UMath::Vector3&) override { return {}; }
+    float GetPathDistanceRemaining() override { return {}; }
+    AITarget* GetTarget() const override { return {}; }
+    bool GetDrivableToTargetPos() const override { return {}; }
+    bool GetDrivableToPursuitTargetPos() const override { return {}; }
+    AITarget* GetPursuitTarget() const override { return {}; }
+    void UpdateRivalries(float) override {}
+    int NumRivalriesWith(int) override { return {}; }
+    int NumRivalriesWith(ISimable*) override { return {}; }
+    bool IsRivalsWith(int) override { return {}; }
+    bool IsRivalsWith(ISimable*) override { return {}; }
+    void RivalryOnRam(int, float) override {}
+    void RivalryOnCopTipoff(int) override {}
+    const AIAvoidableList& GetAvoidableList() override { std::abort(); }
+    void SetAvoidableRadius(float) override {}
+    float GetTopSpeed() const override { return {}; }
+    float GetAcceleration(float) const override { return {}; }
+    bool GetWorldAvoidanceInfo(float, UMath::Vector3&, UMath::Vector3&) const override { return {}; }
+    bool HasWorldCollision(const UMath::Vector3&) override { return {}; }
+    float GetLastSpawnTime() override { return {}; }
+    void SetSpawned() override {}
+    void UnSpawn() override {}
+    bool CanRespawn(bool) override { return {}; }
+    const Attrib::Gen::aivehicle& GetAttributes() const override { std::abort(); }
+    void EnableSimplePhysics() override {}
+    bool IsSimplePhysicsActive() override { return {}; }
+    void DisableSimplePhysics(bool) override {}
+    AIPursuit* GetPursuit() override { return {}; }
+    void AttachPursuit(AIPursuit*) override {}
+    void AttachRoadBlock(AIRoadBlock*) override {}
+    UMath::Vector3& GetPursuitOffset() override { static UMath::Vector3 v{}; return v; }
+    AIRoadBlock* GetRoadBlock() override { return {}; }
+    float GetStunTime() override { return {}; }
+    void SetStunTime(float) override {}
+    const UMath::Vector3& GetSeekAheadPosition() override { static UMath::Vector3 v{}; return v; }
+    const UMath::Vector3& GetFarFuturePosition() override { static UMath::Vector3 v{}; return v; }
+    const UMath::Vector3& GetFarFutureDirection() override { static UMath::Vector3 v{}; return v; }
+    const WRoad* GetCurrentRoad() override { return {}; }
+    const WRoad* GetFutureRoad() override { return {}; }
+    bool IsCurrentGoal(const UCrc32&) override { return {}; }
+    const UCrc32& GetGoalName() override { static const UCrc32 v; return v; }
+    void SetGoal(const UCrc32&) override {}
+    bool IsGoalAccomplished() override { return {}; }
+    void ResetVehicleCollisionReactions() override {}
+    bool IsCurrentAction(const UCrc32&) override { return {}; }
+    const UCrc32& GetActionName() override { static const UCrc32 v; return v; }
+    const char* GetActionNameString() override { return {}; }
+    float GetSkill() const override { return {}; }
+    float GetBaseSkill() const override { return {}; }
+    float GetPercentRaceComplete() const override { return {}; }
+    bool IsCrashed() const override { return {}; }
+    void SetCrashed(const bool) override {}
+    bool IsOnHighway() const override { return {}; }
+    WRoadNavInfluence* GetNavInfluence() override { return {}; }
+    bool IsCopVehicle() override { return {}; }
+    void SetAIProfile(GRace::AIRacerProfile) override {}
+    GRace::AIRacerProfile GetAIProfile() override { return {}; }
+    const Attrib::Collection* GetAIProfileCollection() override { return {}; }
+    float GetSkill(AISkill, bool) override { return {}; }
+    bool GetVehicleRaceDistance(float&, int) override { return {}; }
+    void UpdateWrongWay(float) override {}
+    bool IsFacingWrongWay() const override { return {}; }
+    WRoadNav* GetRaceDistanceRoadNav() override { return {}; }
+};
+
+struct StubTransmission : ITransmission {
+    using ITransmission::ITransmission;
+    GearID GetGear() const override { return {}; }
+    GearID GetTopGear() const override { return {}; }
+    bool Shift(GearID) override { return {}; }
+    bool IsGearChanging() const override { return {}; }
+    bool IsReversing() const override { return {}; }
+    float GetSpeedometer() const override { return {}; }
+    float GetMaxSpeedometer() const override { return {}; }
+    float GetDriveTorque() const override { return {}; }
+    float GetMaxTractionForce() const override { return {}; }
+    float GetShiftPoint(GearID, GearID) const override { return {}; }
+    ShiftStatus GetShiftStatus() const override { return {}; }
+    ShiftPotential GetShiftPotential() const override { return {}; }
+};
+
+struct StubRenderable : IRenderable {
+    using IRenderable::IRenderable;
+    bool InView() const override { return {}; }
+    bool IsRenderable() const override { return {}; }
+    HMODEL GetModelHandle() const override { return {}; }
+    const IModel* GetModel() const override { return {}; }
+    IModel* GetModel() override { return {}; }
+    float DistanceToView() const override { return {}; }
 };
 
 }  // namespace Stubs

@@ -4,7 +4,7 @@
 #include "core/com/UCOM.h"
 #include "core/umath/UMathTypes.h"
 #include "physics/Invulnerability.h"
-#include "physics/PhysicsTypesInterim.h"
+#include "physics/PhysicsTypes.h"
 
 namespace Attrib::Gen { class collisionreactions; }
 

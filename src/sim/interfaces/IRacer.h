@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "physics/PhysicsTypesInterim.h"
+#include "physics/PhysicsTypes.h"
 
 struct RacePreparationInfo;
 

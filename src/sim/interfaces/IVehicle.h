@@ -4,21 +4,40 @@
 
 #include "core/com/UCOM.h"
 #include "core/hash/UCrc32.h"
+#include "core/utl/UListable.h"
 #include "core/umath/UMathTypes.h"
 #include "physics/PhysicsInfo.h"
 #include "physics/PhysicsTunings.h"
-#include "physics/PhysicsTypesInterim.h"
+#include "physics/PhysicsTypes.h"
 #include "vehicle/VehicleTypesInterim.h"
 
 class GArcadeStatus;
 class ISimable;
 class IVehicleAI;
-struct FECustomizationRecord;
+class VehicleCustomizations;
 namespace Attrib::Gen { class pvehicle; }
 namespace EventSequencer { class System; }
 namespace EventSys { struct DynamicData; }
 
-class IVehicle : public UCOM::IUnknown {
+// The vehicle lists; every live vehicle is in VEHICLE_ALL.
+enum eVehicleList {
+    VEHICLE_ALL = 0,
+    VEHICLE_PLAYERS = 1,
+    VEHICLE_AI = 2,
+    VEHICLE_AIRACERS = 3,
+    VEHICLE_AICOPS = 4,
+    VEHICLE_AITRAFFIC = 5,
+    VEHICLE_RACERS = 6,
+    VEHICLE_REMOTE = 7,
+    VEHICLE_INACTIVE = 8,
+    VEHICLE_TRAILERS = 9,
+    VEHICLE_ACTIVERACERS = 10,
+    VEHICLE_GHOST = 11,
+    VEHICLE_SCRIPTEDCAR = 12,
+    VEHICLE_MAX = 13,
+};
+
+class IVehicle : public UCOM::IUnknown, public UTL::Collections::ListableSet<IVehicle, 16, eVehicleList, VEHICLE_MAX> {
 public:
     static const char* _IName() { return "IVehicle"; }
     explicit IVehicle(UCOM::Object* owner) : UCOM::IUnknown(owner, _IName) {}
@@ -93,7 +112,7 @@ public:
     virtual bool IsAnimating() const = 0;
     virtual void SetAnimating(bool animating) = 0;
     virtual bool IsOffWorld() const = 0;
-    virtual const FECustomizationRecord* GetCustomizations() const = 0;  // null when none
+    virtual const VehicleCustomizations* GetCustomizations() const = 0;  // null when none
     virtual const Physics::Tunings* GetTunings() const = 0;              // null when none
     virtual void SetTunings(const Physics::Tunings& tunings) = 0;
     virtual bool GetPerformance(Physics::Info::Performance& performance) const = 0;

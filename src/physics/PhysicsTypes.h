@@ -1,9 +1,8 @@
-// Physics-core enums and records that the simulation interfaces name.
-// Interim: the least of each until the physics core declares them; only the
-// enumerators other code already names are listed.
+// Who drives a vehicle, how it races and how it is moved: the vehicle's
+// driver class, driver style and physics mode.
 #pragma once
 
-// Who drives a vehicle.
+// Who drives a vehicle; it picks the vehicle's behaviours and lists.
 enum DriverClass {
     DRIVER_HUMAN = 0,
     DRIVER_TRAFFIC = 1,
@@ -12,6 +11,9 @@ enum DriverClass {
     DRIVER_NONE = 4,
     DRIVER_NIS = 5,
     DRIVER_REMOTE = 6,
+    DRIVER_REMOTE_RACER = 7,
+    DRIVER_GHOST = 8,
+    DRIVER_SCRIPTEDCAR = 9,
     DRIVER_ROADBLOCKCOP = 10,
 };
 
@@ -21,7 +23,7 @@ enum DriverStyle {
     STYLE_DRAG = 1,
 };
 
-// How a vehicle is moved.
+// How a vehicle is moved: not at all, by its behaviours, or placed from outside.
 enum PhysicsMode {
     PHYSICS_MODE_INACTIVE = 0,
     PHYSICS_MODE_SIMULATED = 1,
