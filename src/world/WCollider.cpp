@@ -10,7 +10,7 @@ WCollider* sRegistered[WCollider::kMaxColliders] = {};
 // Interim: the ground plane is the one instance every collider holds.
 void HoldGround(WCollider& c)
 {
-    if (c.fInstanceCacheList.empty()) c.fInstanceCacheList.Add(&WCollisionGroundInstance());
+    if (c.fInstanceCacheList.empty()) c.fInstanceCacheList.push_back(&WCollisionGroundInstance());
 }
 
 // The height of the face's plane over (x, z) and whether (x, z) lies within the face.
@@ -116,7 +116,7 @@ void WCollider::Clear()
 
 const WCollisionTri* WCollider::FindGroundFace(const UMath::Vector3& point, float reach) const
 {
-    for (int i = 0; i < fInstanceCacheList.size(); ++i) {
+    for (unsigned int i = 0; i < fInstanceCacheList.size(); ++i) {
         const WCollisionTri& face = WCollisionGroundFace();
         float height = 0.0f;
         if (OverFace(face, point, height) && height - point.y <= reach) return &face;

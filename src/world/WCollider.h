@@ -6,34 +6,7 @@
 #pragma once
 
 #include "core/umath/UMathTypes.h"
-
-struct WCollisionInstance;
-struct WCollisionBarrierListEntry;
-struct WCollisionObject;
-struct WCollisionTri;
-
-// A fixed-capacity list of pointers the collider fills on refresh.
-template <typename T, int N>
-struct WColliderList {
-    static constexpr int kCapacity = N;
-    T* mItems[N] = {};
-    int mCount = 0;
-    int size() const { return mCount; }
-    bool empty() const { return mCount == 0; }
-    void clear() { mCount = 0; }
-    T* operator[](int i) const { return mItems[i]; }
-    // Appends the item; false when the list is full.
-    bool Add(T* item)
-    {
-        if (mCount >= N) return false;
-        mItems[mCount++] = item;
-        return true;
-    }
-};
-
-typedef WColliderList<const WCollisionInstance, 80> WCollisionInstanceCacheList;
-typedef WColliderList<const WCollisionBarrierListEntry, 64> WCollisionBarrierList;
-typedef WColliderList<const WCollisionObject, 32> WCollisionObjectList;
+#include "world/WCollisionItems.h"
 
 class WCollider {
 public:
