@@ -1,12 +1,6 @@
 // The interim collision world's ground (see WCollisionItems.h).
 #include "world/WCollisionItems.h"
 
-const WCollisionInstance& WCollisionGroundInstance()
-{
-    static const WCollisionInstance sGround{};
-    return sGround;
-}
-
 const WCollisionTri& WCollisionGroundFace()
 {
     // Interim: one large triangle of the plane y = 0 with an upward winding

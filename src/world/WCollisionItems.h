@@ -51,7 +51,6 @@ public:
 };
 
 // Interim: until the ground position cache and the casts are built, the
-// ground every collider stands on is the plane y = 0, held as one instance
-// with one face.
-const WCollisionInstance& WCollisionGroundInstance();
+// ground they answer without a collider, and the contacts of a collider's
+// instances, are this one face of the plane y = 0.
 const WCollisionTri& WCollisionGroundFace();

@@ -26,6 +26,7 @@
 #include "support/SimHost.h"
 #include "world/WCollider.h"
 #include "world/WCollisionItems.h"
+#include "world/FlatGround.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ protected:
 
 TEST_F(RigidBodyWorldTest, BoxRestingOnTheGroundCountsFourContactsAndFallsAsleep)
 {
+    const FlatGround ground;
     RigidBody* body = Make({0.0f, 0.5f, 0.0f});
     for (int tick = 0; tick < 10 && !body->IsSleeping(); ++tick) RigidBody::Update(kDt);
     ASSERT_TRUE(body->IsSleeping());
@@ -158,7 +160,9 @@ TEST_F(RigidBodyWorldTest, BoxRestingOnTheGroundCountsFourContactsAndFallsAsleep
 
 TEST_F(RigidBodyWorldTest, SunkBoxIsLiftedByItsDepthAndPostsOneGroundRecord)
 {
+    const FlatGround ground;
     RigidBody* body = Make({3.0f, 0.45f, -2.0f});
+    body->GetWCollider()->Refresh(body->GetPosition(), 3.0f, false);  // the world around it
     body->SetLinearVelocity({0.0f, -1.0f, 0.0f});
     body->DoWorldCollisions(2.0f * kDt);
     EXPECT_NEAR(body->GetPosition().y, 0.5f, 1e-6f);
@@ -181,7 +185,9 @@ TEST_F(RigidBodyWorldTest, SunkBoxIsLiftedByItsDepthAndPostsOneGroundRecord)
 
 TEST_F(RigidBodyWorldTest, ProbeKeepsSixteenPacketsDeepestFirstAndResolvesOnlyTheFirstThatCloses)
 {
+    const FlatGround ground;
     RigidBody* body = Make({0.0f, 1.0f, 0.0f});
+    body->GetWCollider()->Refresh(body->GetPosition(), 3.0f, false);  // the world around it
     // Sixteen points 1 m below the origin, sunk 1 to 16 mm; the deepest two
     // sit on the right (+x), the others on the left.
     std::vector<UMath::Vector4> first;
@@ -222,7 +228,9 @@ TEST_F(RigidBodyWorldTest, ProbeKeepsSixteenPacketsDeepestFirstAndResolvesOnlyTh
 
 TEST_F(RigidBodyWorldTest, InstanceTestsIn3dReplaceTheProbeAndLeaveTheContactCount)
 {
+    const FlatGround ground;
     RigidBody* body = Make({0.0f, 0.45f, 0.0f}, "box3d");
+    body->GetWCollider()->Refresh(body->GetPosition(), 3.0f, false);  // the world around it
     body->GetState().leversInContact = 3;
     body->SetLinearVelocity({0.0f, -1.0f, 0.0f});
     body->DoWorldCollisions(2.0f * kDt);
