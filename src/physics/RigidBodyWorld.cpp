@@ -140,7 +140,7 @@ void RigidBody::DoObbCollision(float dt)
 {
     if (mWCollider == nullptr || mWCollider->fObbList.empty()) return;
     WCollisionMgr mgr(mCollisionMask, 3);
-    for (int i = 0; i < mWCollider->fObbList.size(); ++i) {
+    for (unsigned int i = 0; i < mWCollider->fObbList.size(); ++i) {
         const WCollisionObject& object = *mWCollider->fObbList[i];
         Geometry objectGeom;
         UMath::Vector3 objectVel;

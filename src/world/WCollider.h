@@ -1,75 +1,94 @@
-// A collider: a body's cache of the world around it (collision instances,
-// barriers, ground triangles, world object boxes), shared by world id.
-// Interim: until the collision world is built, every collider holds the
-// ground plane y = 0 as its one instance, and barriers and world boxes are
-// only those a caller adds; creation, sharing and reference counts are kept.
+// A collider: a moving thing's cached region of the static world (the
+// collision instances, triangles, barriers and world object boxes within a
+// sphere around it), gathered once and reused while the thing stays inside.
+// Colliders are shared by world id and counted by reference.
 #pragma once
 
+#include "core/containers/XMap.h"
 #include "core/umath/UMathTypes.h"
+#include "core/utl/UListable.h"
+#include "world/WCollisionItems.h"
 
-struct WCollisionInstance;
-struct WCollisionBarrierListEntry;
-struct WCollisionObject;
-struct WCollisionTri;
-
-// A fixed-capacity list of pointers the collider fills on refresh.
-template <typename T, int N>
-struct WColliderList {
-    static constexpr int kCapacity = N;
-    T* mItems[N] = {};
-    int mCount = 0;
-    int size() const { return mCount; }
-    bool empty() const { return mCount == 0; }
-    void clear() { mCount = 0; }
-    T* operator[](int i) const { return mItems[i]; }
-    // Appends the item; false when the list is full.
-    bool Add(T* item)
-    {
-        if (mCount >= N) return false;
-        mItems[mCount++] = item;
-        return true;
-    }
-};
-
-typedef WColliderList<const WCollisionInstance, 80> WCollisionInstanceCacheList;
-typedef WColliderList<const WCollisionBarrierListEntry, 64> WCollisionBarrierList;
-typedef WColliderList<const WCollisionObject, 32> WCollisionObjectList;
-
-class WCollider {
+class WCollider : public UTL::Collections::Listable<WCollider, 100> {
 public:
     enum eColliderShape { kColliderShape_Sphere = 0, kColliderShape_Cylinder = 1 };
-    static constexpr int kMaxColliders = 160;
+    // What a collider gathers.
+    enum : unsigned int {
+        kGather_Barriers = 0x04,
+        kGather_Tris = 0x08,
+        kGather_Objects = 0x10,
+        kGather_All = 0x1C,
+    };
+    static constexpr unsigned int kMaxColliders = 100;
+    static constexpr unsigned int kMaxRefs = 16;
+
+    typedef xcore::xmap<unsigned int, WCollider*, _kCategoryIndex_Physics, 0> WuidMap;
+    static inline WuidMap* fWuidMap = nullptr;  // made with the first shared collider
 
     // The collider registered under a non-zero world id (one more reference;
-    // its type mask must match), or a new one with one reference.
-    static WCollider* Create(unsigned int worldId, eColliderShape shape, unsigned int typeMask,
+    // the type mask must match), or a new one with one reference; null when
+    // 100 colliders exist already.
+    static WCollider* Create(unsigned int worldID, eColliderShape shape, unsigned int typeMask,
                              unsigned int exclusionFlags);
     // Drops one reference; the last unregisters and deletes the collider.
-    static void Destroy(WCollider* collider);
+    static void Destroy(WCollider* col);
+    // The collider registered under worldID; null for 0.
+    static WCollider* Get(unsigned int worldID);
 
-    // Interim: clear every registered collider, or those whose region
-    // touches the sphere (xyz centre, w radius).
+    // Clears every collider (after scenery groups change), or those whose
+    // region touches the sphere (xyz centre, w radius) of a moving object.
     static void InvalidateAllCachedData();
     static void InvalidateIntersectingColliders(const UMath::Vector4& posRadius);
 
-    // Brings the cached world data up to date around position.
-    void Refresh(const UMath::Vector3& position, float radius, bool grow);
+    // The region a moving thing needs: with no region yet or after a jump of
+    // more than 5 m, 1.1 r around it; else inflated by three steps of motion
+    // and centred three steps ahead, or exactly r once that passes 20 m (a
+    // region that never holds, so a fast thing gathers on every call).
+    static void CalcNewRegionSizeFromRequested(bool initialised, const UMath::Vector3& requested, float r,
+                                               const UMath::Vector3& lastRequested, float lastRequestedRadius,
+                                               const UMath::Vector3& lastRefreshed, UMath::Vector3& outPosition,
+                                               float& outRadius);
+
+    WCollider(eColliderShape shape, unsigned int typeMask, unsigned int exclusionFlags);
+    ~WCollider();
+    WCollider(const WCollider&) = delete;
+    WCollider& operator=(const WCollider&) = delete;
+
+    // Brings the cached lists up to date for a thing at position with the given radius.
+    void Refresh(const UMath::Vector3& position, float radius, bool useMotion);
     bool IsEmpty() const { return fInstanceCacheList.empty() && fBarrierList.empty(); }
-    // Empties the cached lists and marks the region as not initialised.
     void Clear();
-    // The ground face of the cached instances under the point (over it in x
-    // and z) whose plane lies at most reach above it; null when none.
+    void ClearLists(unsigned int mask);
+    void EmptyLists(unsigned int mask);
+    void ReserveLists(unsigned int mask);
+    // What a refresh at position must gather: objects always, the rest when
+    // the thing has left the region or there is none.
+    unsigned int GetUpdateMask(const UMath::Vector3& position, float radius) const;
+    // The sphere lies strictly inside the region.
+    bool InRegion(const UMath::Vector3& position, float radius) const;
+    bool Validate() const { return fRegionInitialized; }
+    void PrepareRegion(unsigned int mask);
+
+    // Interim: until the ground position cache is built, the ground face of
+    // the gathered triangles under the point (over it in x and z) whose plane
+    // lies at most reach above it, nearest below first; null when none.
     const WCollisionTri* FindGroundFace(const UMath::Vector3& point, float reach) const;
 
+    UMath::Vector3 fRequestedPosition = {0.0f, 0.0f, 0.0f};
+    float fRequestedRadius = 0.0f;
+    UMath::Vector3 fLastRequestedPosition = {0.0f, 0.0f, 0.0f};
+    float fLastRequestedRadius = 0.0f;
+    UMath::Vector3 fPosition = {0.0f, 0.0f, 0.0f};
+    float fRadius = 0.0f;
+    UMath::Vector3 fLastRefreshedPosition = {0.0f, 0.0f, 0.0f};
     WCollisionInstanceCacheList fInstanceCacheList;
     WCollisionBarrierList fBarrierList;
+    WCollisionTriList fTriList;
     WCollisionObjectList fObbList;
-    unsigned int fExclusionFlags = 0;
-    unsigned int fTypeMask = 0;
-    unsigned int fWorldID = 0;
-    eColliderShape fShape = kColliderShape_Cylinder;
-    int fRefCount = 0;
     bool fRegionInitialized = false;
-    UMath::Vector3 fRegionCentre = {0.0f, 0.0f, 0.0f};
-    float fRegionRadius = 0.0f;
+    eColliderShape fColliderShape;
+    unsigned int fTypeMask;
+    unsigned int fRefCount = 0;
+    unsigned int fWorldID = 0;
+    unsigned int fExclusionFlags;
 };

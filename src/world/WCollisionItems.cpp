@@ -1,18 +1,11 @@
 // The interim collision world's ground (see WCollisionItems.h).
 #include "world/WCollisionItems.h"
 
-const WCollisionInstance& WCollisionGroundInstance()
-{
-    static const WCollisionInstance sGround{};
-    return sGround;
-}
-
-namespace {
-WCollisionTri& GroundFace()
+const WCollisionTri& WCollisionGroundFace()
 {
     // Interim: one large triangle of the plane y = 0 with an upward winding
     // covers every place a race can reach.
-    static WCollisionTri sFace = [] {
+    static const WCollisionTri sFace = [] {
         WCollisionTri f{};
         f.fPt0 = {-1.0e6f, 0.0f, -1.0e6f};
         f.fPt1 = {-1.0e6f, 0.0f, 3.0e6f};
@@ -21,8 +14,3 @@ WCollisionTri& GroundFace()
     }();
     return sFace;
 }
-}  // namespace
-
-const WCollisionTri& WCollisionGroundFace() { return GroundFace(); }
-
-void SetWCollisionGroundSurface(const Attrib::Collection* surface) { GroundFace().fSurfaceRef = surface; }

@@ -1,26 +1,56 @@
-// What a collider caches of the collision world: collision instances with
-// their ground faces, barrier walls and the boxes of world objects.
-// Interim: until the collider and the queries are built, every collider
-// holds one ground instance whose one face is the plane y = 0; barriers and
-// world boxes exist only where a caller hands them to a collider.
+// What the collision queries hand out of the collision world: instance
+// lists, barrier walls in world space (nearest first), world object boxes
+// and blocks of triangles that never move once added.
 #pragma once
 
+#include "core/containers/UTLVector.h"
+#include "core/containers/XVector.h"
 #include "core/umath/UMathTypes.h"
 #include "world/WCollisionRecords.h"
 
-// Interim: a barrier is a vertical wall standing on the segment fPt0 -> fPt1,
-// fHeight tall; collisions see it as a thin wall that faces the side the
-// colliding shape's centre is on.
+// Room for 80 instances; the gatherings stop when it is full.
+typedef UTL::FixedVector<const WCollisionInstance*, 80, 16> WCollisionInstanceCacheList;
+
+// One barrier in world space, with its surface and its squared horizontal
+// distance from the point it was gathered around.
 struct WCollisionBarrierListEntry {
-    UMath::Vector3 fPt0;
-    UMath::Vector3 fPt1;
-    float fHeight;
-    const Attrib::Collection* fSurfaceRef;  // the surface a contact reports, or null
+    WCollisionBarrier fB = {};
+    const Attrib::Collection* fSurfaceRef = nullptr;
+    float fDistanceToSq = 0.0f;
 };
 
-// Interim: the ground instance every collider holds, and its one face (the plane y = 0).
-const WCollisionInstance& WCollisionGroundInstance();
+// Barriers in ascending fDistanceToSq.
+class WCollisionBarrierList : public xcore::xvector<WCollisionBarrierListEntry, _kCategoryIndex_Physics, 0> {
+public:
+    // After every entry that is not farther, so equal distances keep their order.
+    void InsertByDistance(const WCollisionBarrierListEntry& e);
+};
+
+typedef xcore::xvector<const WCollisionObject*, _kCategoryIndex_Physics, 0> WCollisionObjectList;
+
+// A block of triangles; full at 21.
+class WCollisionTriBlock : public xcore::xvector<WCollisionTri, _kCategoryIndex_Physics, 0> {
+public:
+    static constexpr unsigned int kTris = 21;
+    WCollisionTriBlock() { reserve(kTris); }
+};
+
+// Triangles in blocks of 21: a new block is started when the current one is
+// full, so a triangle's address holds until clear_all.
+class WCollisionTriList : public xcore::xvector<WCollisionTriBlock*, _kCategoryIndex_Physics, 0> {
+public:
+    WCollisionTriList() = default;
+    WCollisionTriList(const WCollisionTriList&) = delete;
+    WCollisionTriList& operator=(const WCollisionTriList&) = delete;
+    ~WCollisionTriList() { clear_all(); }
+    void add_tri(const WCollisionTri& tri);
+    void clear_all();
+    unsigned int NumTris() const;
+
+    WCollisionTriBlock* mCurrBlock = nullptr;
+};
+
+// Interim: until the ground position cache and the casts are built, the
+// ground they answer without a collider, and the contacts of a collider's
+// instances, are this one face of the plane y = 0.
 const WCollisionTri& WCollisionGroundFace();
-// Interim: the surface the ground face reports (none by default), so a test
-// can stand a wheel on a named surface.
-void SetWCollisionGroundSurface(const Attrib::Collection* surface);

@@ -1,4 +1,4 @@
-// Collision queries (interim; see WCollisionMgr.h).
+// Collision queries: heights, casts and contacts (interim; see WCollisionMgr.h).
 #include "world/WCollisionMgr.h"
 
 #include <cmath>
@@ -112,8 +112,8 @@ bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WColl
 {
     if (geometry == nullptr || barriers == nullptr) return false;
     bool touched = false;
-    for (int i = 0; i < barriers->size(); ++i) {
-        const WCollisionBarrierListEntry& b = *(*barriers)[i];
+    for (const WCollisionBarrierListEntry& entry : *barriers) {
+        const WCollisionBarrier& b = entry.fB;
         // Interim: the wall as a thin slab across its foot line, facing the
         // side the shape's centre is on.
         const UMath::Vector3 run{b.fPt1.x - b.fPt0.x, 0.0f, b.fPt1.z - b.fPt0.z};
@@ -125,10 +125,10 @@ bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WColl
         UMath::Vector3 point;
         const float depth = DepthBelowPlane(*geometry, n, b.fPt0, point);
         const float s = Dot(Sub(point, b.fPt0), along);
-        if (depth <= 0.0f || s < 0.0f || s > length || point.y < b.fPt0.y || point.y > b.fPt0.y + b.fHeight)
+        if (depth <= 0.0f || s < 0.0f || s > length || point.y < b.YBot() || point.y > b.YTop())
             continue;
         touched = true;
-        Report(*geometry, 2, &b, nullptr, n, depth, point, handler, userData);
+        Report(*geometry, 2, &entry, nullptr, n, depth, point, handler, userData);
     }
     return touched;
 }
@@ -138,7 +138,7 @@ bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WColl
 {
     if (geometry == nullptr || instances == nullptr) return false;
     bool touched = false;
-    for (int i = 0; i < instances->size(); ++i) {
+    for (unsigned int i = 0; i < instances->size(); ++i) {
         const WCollisionInstance& inst = *(*instances)[i];
         // Interim: the instance's ground face as an unbounded plane.
         const WCollisionTri& f = WCollisionGroundFace();

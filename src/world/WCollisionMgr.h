@@ -1,12 +1,15 @@
 // Collision queries against the static world: ground height, segment casts
 // and contacts of a moving shape with a collider's barriers and instances.
-// Interim: the world's ground is the plane y = 0; barriers, instances and
-// world objects are only those a collider holds (see WCollisionItems.h); the
-// real queries come with the collision world.
+// The gatherings (instances, objects, triangles, barriers) read the loaded
+// collision world. Interim: the height queries, the segment cast and the
+// contacts still see the ground as the plane y = 0, and barriers and world
+// objects only as a collider holds them.
 #pragma once
 
+#include "core/containers/UTLVector.h"
 #include "core/umath/UMathTypes.h"
 #include "world/WCollider.h"
+#include "world/WCollisionItems.h"
 
 namespace Dynamics { namespace Collision { class Geometry; } }
 
@@ -30,8 +33,35 @@ public:
         virtual bool OnWCollide(const WorldCollisionInfo& info, const UMath::Vector3& point, void* userData) = 0;
     };
 
+    // Node index lists of the gatherings: room for 64, filled no further.
+    typedef UTL::FixedVector<unsigned int, 64, 16> NodeIndList;
+
     WCollisionMgr(unsigned int surfaceExclusionMask, unsigned int primitiveMask);
     ~WCollisionMgr();
+
+    // Appends the instances whose reach comes within radius of pt
+    // horizontally. cylinder is the asking collider's shape; it does not
+    // change the answer.
+    void GetInstanceList(WCollisionInstanceCacheList& list, const UMath::Vector3& pt, float radius, bool cylinder);
+    // Appends the instances a segment (two points) passes near: within their
+    // radius horizontally and, for upright ones, meeting their height slab.
+    void GetInstanceList(WCollisionInstanceCacheList& list, const UMath::Vector4* segment);
+    // Appends the boxes among the world objects near pt, once per node listing them.
+    void GetObjectList(WCollisionObjectList& list, const UMath::Vector3& pt, float radius);
+    // Appends, in world space, the faces of the instances that come within radius of pt.
+    void GetTriList(const WCollisionInstanceCacheList& instances, const UMath::Vector3& pt, float radius,
+                    WCollisionTriList& tris);
+    // Inserts the barriers of the instances within radius of pt, nearest first, in world space.
+    void GetBarrierList(WCollisionBarrierList& list, const WCollisionInstanceCacheList& instances,
+                        const UMath::Vector3& pt, float radius);
+
+    // The same on a given node list (which they leave as it was).
+    void GetInstanceListGuts(WCollisionInstanceCacheList& list, const NodeIndList& nodes, const UMath::Vector3& pt,
+                             float radius);
+    void GetInstanceListGuts(WCollisionInstanceCacheList& list, const NodeIndList& nodes,
+                             const UMath::Vector4* segment);
+    void GetObjectListGuts(WCollisionObjectList& list, const NodeIndList& nodes, const UMath::Vector3& pt,
+                           float radius);
 
     // True and the ground height (and normal) under the point when a ground face is found.
     bool GetWorldHeightAtPoint(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
@@ -54,4 +84,17 @@ public:
 
     unsigned int fSurfaceExclusionMask;
     unsigned int fPrimitiveMask;
+    NodeIndList nodeInds1;  // point instance gathering
+    NodeIndList nodeInds2;  // segment instance gathering
+    NodeIndList nodeInds4;  // object gathering
+
+    // The stamp of the current instance gathering; an instance carrying it
+    // has been examined already.
+    static inline unsigned short fIterCount = 0;
+
+private:
+    // The instance behind a handle when it may be listed: present, its
+    // scenery group enabled, with an article, not excluded and not yet
+    // examined in this gathering (and marks it examined).
+    const WCollisionInstance* Admit(unsigned int handle) const;
 };

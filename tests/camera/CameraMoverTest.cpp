@@ -17,6 +17,7 @@
 #include "render/eMath.h"
 #include "support/ThrowingAsserts.h"
 #include "world/TrackStreamer.h"
+#include "world/FlatGround.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ TEST_F(CameraMoverTest, AnEyeBehindTheGroundIsPulledTowardsItsTarget)
 
 TEST_F(CameraMoverTest, TheEyeStaysAQuarterMetreAboveTheGround)
 {
+    const FlatGround ground;
     RecordingMover mover(View::PLAYER1, CM_DRIVE_CUBIC);
     const bVector3 target(10.0f, 0.0f, 1.0f);
     bVector3 low(4.0f, 0.0f, 0.1f);

@@ -18,6 +18,7 @@
 #include "support/PhysicsCars.h"
 #include "support/SimHost.h"
 #include "support/ThrowingAsserts.h"
+#include "world/FlatGround.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ TEST_F(RigidBodyTest, BodyAttachedToTheWorldGetsNoGravityAndNoDrag)
 
 TEST_F(RigidBodyTest, SupportedSlowBodySleepsAndOneForceWakesIt)
 {
+    const FlatGround ground;
     // Both stand on the ground, apart: one on its four bottom corners, the
     // other on two, too few to rest.
     const std::vector<UMath::Vector4> corners{
@@ -238,10 +240,13 @@ TEST_F(RigidBodyTest, MassChangesScaleTheInertiaAndZeroOrSameChangeNothing)
 
 TEST_F(RigidBodyTest, SkippingBodiesQueryTheWorldOnAlternateTicks)
 {
+    const FlatGround ground;
     WorldLogBody* a = MakeLogged();
     WorldLogBody* b = MakeLogged();
     WorldLogBody* every = MakeLogged();
     every->SetCanWeSkipEveryOtherFrame(false);
+    // These bodies never refresh their colliders themselves: gather the ground once.
+    for (WorldLogBody* x : {a, b, every}) x->GetWCollider()->Refresh(x->GetPosition(), 3.0f, false);
     std::vector<int> pattern;
     for (int tick = 0; tick < 4; ++tick) {
         const int before = a->mWorldQueries, beforeB = b->mWorldQueries;

@@ -26,12 +26,22 @@
 #include "support/SimHost.h"
 #include "world/WCollider.h"
 #include "world/WCollisionItems.h"
+#include "world/FlatGround.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 using Sim::Collision::Info;
 using PhysicsCars::Value;
+
+// A wall 5 m tall over the foot line a-b (both at y = 0).
+WCollisionBarrierListEntry Wall(const UMath::Vector3& a, const UMath::Vector3& b)
+{
+    WCollisionBarrierListEntry e;
+    e.fB.fPt0 = a;
+    e.fB.fPt1 = {b.x, b.y + 5.0f, b.z};
+    return e;
+}
 
 class Owner : public PhysicsObject {
 public:
@@ -136,6 +146,7 @@ protected:
 
 TEST_F(RigidBodyWorldTest, BoxRestingOnTheGroundCountsFourContactsAndFallsAsleep)
 {
+    const FlatGround ground;
     RigidBody* body = Make({0.0f, 0.5f, 0.0f});
     for (int tick = 0; tick < 10 && !body->IsSleeping(); ++tick) RigidBody::Update(kDt);
     ASSERT_TRUE(body->IsSleeping());
@@ -149,7 +160,9 @@ TEST_F(RigidBodyWorldTest, BoxRestingOnTheGroundCountsFourContactsAndFallsAsleep
 
 TEST_F(RigidBodyWorldTest, SunkBoxIsLiftedByItsDepthAndPostsOneGroundRecord)
 {
+    const FlatGround ground;
     RigidBody* body = Make({3.0f, 0.45f, -2.0f});
+    body->GetWCollider()->Refresh(body->GetPosition(), 3.0f, false);  // the world around it
     body->SetLinearVelocity({0.0f, -1.0f, 0.0f});
     body->DoWorldCollisions(2.0f * kDt);
     EXPECT_NEAR(body->GetPosition().y, 0.5f, 1e-6f);
@@ -172,7 +185,9 @@ TEST_F(RigidBodyWorldTest, SunkBoxIsLiftedByItsDepthAndPostsOneGroundRecord)
 
 TEST_F(RigidBodyWorldTest, ProbeKeepsSixteenPacketsDeepestFirstAndResolvesOnlyTheFirstThatCloses)
 {
+    const FlatGround ground;
     RigidBody* body = Make({0.0f, 1.0f, 0.0f});
+    body->GetWCollider()->Refresh(body->GetPosition(), 3.0f, false);  // the world around it
     // Sixteen points 1 m below the origin, sunk 1 to 16 mm; the deepest two
     // sit on the right (+x), the others on the left.
     std::vector<UMath::Vector4> first;
@@ -213,7 +228,9 @@ TEST_F(RigidBodyWorldTest, ProbeKeepsSixteenPacketsDeepestFirstAndResolvesOnlyTh
 
 TEST_F(RigidBodyWorldTest, InstanceTestsIn3dReplaceTheProbeAndLeaveTheContactCount)
 {
+    const FlatGround ground;
     RigidBody* body = Make({0.0f, 0.45f, 0.0f}, "box3d");
+    body->GetWCollider()->Refresh(body->GetPosition(), 3.0f, false);  // the world around it
     body->GetState().leversInContact = 3;
     body->SetLinearVelocity({0.0f, -1.0f, 0.0f});
     body->DoWorldCollisions(2.0f * kDt);
@@ -229,9 +246,9 @@ TEST_F(RigidBodyWorldTest, BarrierContactsPostOneWorldRecordEachThatReacts)
 {
     // Two walls meeting at a corner ahead and to the right of the body, and
     // one far away.
-    WCollisionBarrierListEntry right{{1.0f, 0.0f, -10.0f}, {1.0f, 0.0f, 10.0f}, 5.0f, nullptr};
-    WCollisionBarrierListEntry ahead{{-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f}, 5.0f, nullptr};
-    WCollisionBarrierListEntry far{{50.0f, 0.0f, -10.0f}, {50.0f, 0.0f, 10.0f}, 5.0f, nullptr};
+    const WCollisionBarrierListEntry right = Wall({1.0f, 0.0f, -10.0f}, {1.0f, 0.0f, 10.0f});
+    const WCollisionBarrierListEntry ahead = Wall({-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f});
+    const WCollisionBarrierListEntry far = Wall({50.0f, 0.0f, -10.0f}, {50.0f, 0.0f, 10.0f});
     struct Case {
         UMath::Vector3 vel;
         int records;
@@ -244,7 +261,7 @@ TEST_F(RigidBodyWorldTest, BarrierContactsPostOneWorldRecordEachThatReacts)
         SCOPED_TRACE(c.records);
         RigidBody* body = Make({0.05f, 3.0f, 0.05f});
         for (const WCollisionBarrierListEntry* b : {&right, &ahead, &far})
-            ASSERT_TRUE(body->GetWCollider()->fBarrierList.Add(b));
+            body->GetWCollider()->fBarrierList.push_back(*b);
         body->ResolveForce({0.0f, 0.0f, 0.0f});  // awake, world collisions on
         body->SetLinearVelocity(c.vel);
         mRecords.got.clear();
@@ -270,7 +287,7 @@ TEST_F(RigidBodyWorldTest, WorldBoxPushesTheBodyOutAndPostsAWorldRecord)
     crate.fMat = UMath::Matrix4::kIdentity;
     crate.fDimensions = {2.0f, 2.0f, 2.0f, 1.0f};
     crate.fPosRadius = {0.0f, -1.4f, 0.0f, 2.83f};  // standing on y = -1.4
-    ASSERT_TRUE(body->GetWCollider()->fObbList.Add(&crate));
+    body->GetWCollider()->fObbList.push_back(&crate);
     body->ResolveForce({0.0f, 0.0f, 0.0f});
     body->SetLinearVelocity({0.0f, -2.0f, 0.0f});
     body->DoWorldCollisions(2.0f * kDt);
@@ -333,11 +350,11 @@ TEST_F(RigidBodyWorldTest, PlayerCarTakesTheWallReactionOfWhereItHitsTheWall)
 // of the same tuning.
 TEST_F(RigidBodyWorldTest, PlayerCarBouncesOffAWallAheadThroughItsReaction)
 {
-    WCollisionBarrierListEntry ahead{{-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f}, 5.0f, nullptr};
+    const WCollisionBarrierListEntry ahead = Wall({-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f});
     float after[2] = {};
     for (int player = 0; player < 2; ++player) {
         RigidBody* body = Make({0.0f, 3.0f, 0.05f}, "car", new CarOwner("car", player == 1));
-        ASSERT_TRUE(body->GetWCollider()->fBarrierList.Add(&ahead));
+        body->GetWCollider()->fBarrierList.push_back(ahead);
         body->ResolveForce({0.0f, 0.0f, 0.0f});
         body->SetLinearVelocity({0.0f, 0.0f, 40.0f});
         mRecords.got.clear();

@@ -44,14 +44,13 @@ protected:
         mAsphalt = SimSurface(Attrib::StringToKey("asphalt"));
         mGrass = SimSurface(Attrib::StringToKey("grass"));
 
-        // The ground instance: its one face is the plane y = 0, here of asphalt.
-        SetWCollisionGroundSurface(mAsphalt.GetConstCollection());
-        mCollider.fInstanceCacheList.mItems[0] = &WCollisionGroundInstance();
-        mCollider.fInstanceCacheList.mCount = 1;
+        // One ground face, under the origin, of asphalt.
+        mCollider.fTriList.add_tri(WCollisionTri{{-50.0f, 0.0f, -50.0f}, mAsphalt.GetConstCollection(),
+                                                 {50.0f, 0.0f, -50.0f},  0u,
+                                                 {0.0f, 0.0f, 50.0f},    0u, WSurface::kNull, 0});
     }
     void TearDown() override
     {
-        SetWCollisionGroundSurface(nullptr);
         mAsphalt = SimSurface();
         mGrass = SimSurface();
         TheSurfaceClass = nullptr;
@@ -61,7 +60,7 @@ protected:
     std::vector<uint8_t> mPack;
     Attrib::Vault* mDb = nullptr;
     SimSurface mAsphalt, mGrass;
-    WCollider mCollider;
+    WCollider mCollider{WCollider::kColliderShape_Sphere, WCollider::kGather_All, 0};
 };
 
 TEST_F(WheelTest, AtRestTheProbeReachesTheRadiusCappedAtHalfTheBodyHeight)
@@ -113,7 +112,7 @@ TEST_F(WheelTest, OnlyAWheelOnTheGroundKeepsItsFaceWhenTheProbeMisses)
         const UMath::Vector3 zero{0.0f, 0.0f, 0.0f};
         ASSERT_TRUE(wheel.UpdatePosition(zero, zero, body, zero, 0.0f, 0.35f, false, &mCollider, 2.0f));
         wheel.mCompression = c.compression;
-        body.v3.y = -50.0f;  // under the ground: the probe misses it
+        body.v3.x = 500.0f;
         EXPECT_EQ(wheel.UpdatePosition(zero, zero, body, zero, 0.0f, 0.35f, c.keepFace, &mCollider, 2.0f), c.found)
             << c.compression << " " << c.keepFace;
     }

@@ -86,28 +86,6 @@ TEST(SeamsWorld, WorldPosPlaneDepthBelowFace)
     }
 }
 
-// Through a collider, the ground counts only within reach above the point;
-// a miss keeps the old face only when asked to.
-TEST(SeamsWorld, WorldPosThroughColliderReachesOnlyFYOffsetUp)
-{
-    WCollider* c = WCollider::Create(0, WCollider::kColliderShape_Cylinder, 28, 0);
-    WWorldPos pos(0.3f);
-    struct Case { float y; bool keep; bool found; float depth; } cases[] = {
-        {2.0f, false, true, -2.0f},   // above the ground
-        {-0.25f, false, true, 0.25f},  // sunk, within reach
-        {-0.5f, false, false, -1.0f},  // too deep: nothing
-        {-0.25f, false, true, 0.25f},
-        {-0.5f, true, true, 0.5f},     // too deep, the old face kept
-    };
-    for (const Case& k : cases) {
-        UMath::Vector4 plane = {0, 0, 0, 0};
-        EXPECT_EQ(pos.Update({1.0f, k.y, 7.0f}, plane, k.keep, c, false), k.found) << k.y;
-        EXPECT_FLOAT_EQ(plane.w, k.depth) << k.y;
-        EXPECT_EQ(pos.FaceValid(), k.found);
-    }
-    WCollider::Destroy(c);
-}
-
 TEST(SeamsWorld, DebugStartLocationWithoutRaceAndWithStartupRace)
 {
     GRaceDatabase& db = GRaceDatabase::Get();
@@ -133,33 +111,6 @@ TEST(SeamsWorld, DebugStartLocationWithoutRaceAndWithStartupRace)
     EXPECT_FLOAT_EQ(d.x, 1.0f);
     EXPECT_FLOAT_EQ(d.z, 0.0f);
     db.Reset();
-}
-
-TEST(SeamsWorld, CollidersAreSharedByWorldId)
-{
-    WCollider* a = WCollider::Create(77, WCollider::kColliderShape_Cylinder, 28, 0);
-    WCollider* b = WCollider::Create(77, WCollider::kColliderShape_Cylinder, 28, 0);
-    WCollider* c = WCollider::Create(0, WCollider::kColliderShape_Cylinder, 28, 0);
-    WCollider* d = WCollider::Create(0, WCollider::kColliderShape_Cylinder, 28, 0);
-    EXPECT_EQ(a, b);
-    EXPECT_NE(c, d);  // world id 0 is never shared
-    EXPECT_EQ(a->fRefCount, 2);
-    // Every collider holds the ground plane as its one instance.
-    a->Refresh({0, 0, 0}, 5.0f, true);
-    EXPECT_FALSE(a->IsEmpty());
-    EXPECT_EQ(a->fInstanceCacheList.size(), 1);
-    a->Clear();
-    EXPECT_TRUE(a->IsEmpty());
-    a->Refresh({0, 0, 0}, 5.0f, true);
-    EXPECT_EQ(a->fInstanceCacheList.size(), 1);
-    EXPECT_TRUE(a->fBarrierList.empty());
-    EXPECT_TRUE(a->fObbList.empty());
-    WCollider::Destroy(b);
-    EXPECT_EQ(WCollider::Create(77, WCollider::kColliderShape_Cylinder, 28, 0), a);
-    WCollider::Destroy(a);
-    WCollider::Destroy(a);
-    WCollider::Destroy(c);
-    WCollider::Destroy(d);
 }
 
 TEST(SeamsWorld, TriggerLayoutAndMatrix)

@@ -1,0 +1,43 @@
+// Test helper: a flat collision world of "asphalt" at y = 0, 200 m across
+// around the origin (a 10 x 10 grid of 20 m cells, every cell listing the
+// one instance), loaded for the helper's lifetime. It starts the world
+// object when none is there, and shuts the collision world down again
+// when it was not running before.
+#pragma once
+
+#include "world/CollisionWorld.h"
+#include "world/TrackChunkMemory.h"
+
+class FlatGround {
+public:
+    static constexpr float kHalfSize = 100.0f;
+
+    FlatGround()
+    {
+        SurfaceDatabase::Get();
+        mOwnsWorld = WCollisionAssets::sWCollisionAssets == nullptr;
+        WWorld::Init();
+        CollisionWorld world;
+        world.map.SetGrid(-kHalfSize, -kHalfSize, 20.0f, 10, 10);
+        world.map.islands = {WGridIsland{CollisionWorld::kIsland, 0, 0, 10, 10}};
+        world.island.nodes.clear();
+        for (unsigned int row = 0; row < 10; ++row)
+            for (unsigned int col = 0; col < 10; ++col)
+                world.island.AddNode(row, col, 10).lists[WGrid_kInstance] = {CollisionWorld::kInstance};
+        world.pack.articles[0].strips = {CollisionPackWriter::FlatSquare(kHalfSize)};
+        UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+        world.pack.instances = {CollisionPackWriter::MakeInstance(3, m, {kHalfSize, 1.0f, kHalfSize}, 142.0f)};
+        mMemory.Load(world.Write());
+    }
+    ~FlatGround()
+    {
+        mMemory.Unload();
+        if (mOwnsWorld) WWorld::Close();
+    }
+    FlatGround(const FlatGround&) = delete;
+    FlatGround& operator=(const FlatGround&) = delete;
+
+private:
+    TrackChunkMemory mMemory;
+    bool mOwnsWorld = false;
+};
