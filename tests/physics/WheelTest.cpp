@@ -45,9 +45,12 @@ protected:
         mGrass = SimSurface(Attrib::StringToKey("grass"));
 
         // One ground face, under the origin, of asphalt.
-        mCollider.fTriList.add_tri(WCollisionTri{{-50.0f, 0.0f, -50.0f}, mAsphalt.GetConstCollection(),
-                                                 {50.0f, 0.0f, -50.0f},  0u,
-                                                 {0.0f, 0.0f, 50.0f},    0u, WSurface::kNull, 0});
+        WCollisionTri face{};
+        face.fPt0 = {-50.0f, 0.0f, -50.0f};
+        face.fPt1 = {50.0f, 0.0f, -50.0f};
+        face.fPt2 = {0.0f, 0.0f, 50.0f};
+        face.fSurfaceRef = mAsphalt.GetConstCollection();
+        mCollider.fTriList.add_tri(face);
     }
     void TearDown() override
     {

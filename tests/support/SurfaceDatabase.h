@@ -1,6 +1,6 @@
 // A small surface class for the tests: "null", "unknown", "reset",
 // "asphalt" (with its own layout), "road" and "cobbles" (derived from
-// "road"); made once per process.
+// "road"); made once per database.
 #pragma once
 
 #include "attrib/AttribHash.h"
@@ -39,10 +39,15 @@ struct SurfaceDatabase {
         new Collection(*data, nullptr);
     }
 
+    // Made again when the database it was made in has gone (a test's vault
+    // unloaded it); the old one is left behind on purpose.
     static SurfaceDatabase& Get()
     {
-        static SurfaceDatabase instance;
-        return instance;
+        static SurfaceDatabase* instance = nullptr;
+        if (instance == nullptr || Attrib::Database::sThis == nullptr ||
+            Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey()) != instance->surfaces)
+            instance = new SurfaceDatabase();
+        return *instance;
     }
     // The surface collection of the name, or null.
     const Attrib::Collection* Find(const char* name) const { return surfaces->GetCollection(Attrib::StringToKey(name)); }
