@@ -2,10 +2,13 @@
 // trailer behind the truck, the trailer task and letting go.
 #include "physics/RBTractor.h"
 
+#include "attrib/gen/AttribGen.h"
+#include "core/com/UCOMFactory.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "physics/Articulation.h"
 #include "physics/CollisionGeometry.h"
+#include "physics/PVehicle.h"
 #include "physics/PhysicsObject.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "sim/IAttachable.h"
@@ -54,6 +57,32 @@ RBTractor::RBTractor(const BehaviorParams& bp, const RBComplexParams& params, un
       mDetachTimer(0.0f)
 {
     QueryBehavior(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), &mIInput);
+    SpawnTrailer();
+}
+
+void RBTractor::SpawnTrailer()
+{
+    ISimable* owner = GetIOwner();
+    if (owner == nullptr) return;
+    const unsigned int key = Attrib::Gen::pvehicle(owner->GetAttributes()).Trailer().GetCollectionKey();
+    if (key == 0) return;
+    // Driverless, with this truck as its vehicle cache: the budget asks the
+    // truck before it removes cars to make room.
+    const UMath::Vector3 forward = GetForwardVector();
+    const UMath::Vector3 position = GetPosition();
+    const VehicleParams params(this, DRIVER_NONE, key, forward, position);
+    ISimable* made =
+        UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(UCrc32("PVehicle"), Sim::Param::Of(params));
+    // A tuning naming a missing trailer, or no room for it: the truck runs alone.
+    if (made == nullptr) return;
+    IVehicle* trailer = Query<IVehicle>(made);
+    if (trailer == nullptr) {
+        made->Kill();
+        return;
+    }
+    mTrailer = trailer;
+    if (IAttachable* attachments = Query<IAttachable>(owner); attachments != nullptr) attachments->Attach(made);
+    SetHitch(true);
 }
 
 RBTractor::~RBTractor()

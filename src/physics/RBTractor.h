@@ -52,6 +52,9 @@ public:
     float GetDetachTimer() const { return mDetachTimer; }
 
 protected:
+    // Makes the trailer the truck's tuning names, attached to the truck and
+    // hitched when both bodies have a fifth wheel.
+    void SpawnTrailer();
     // The trailer's full rigid body; null without one.
     RigidBody* TrailerBody() const;
     void ForgetTrailer();

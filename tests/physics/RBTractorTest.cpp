@@ -1,6 +1,7 @@
 // The truck's body and its trailer: hitching at the fifth-wheel nodes of
 // both bounds, posing the trailer, brakes passed on, the unhitch limits with
-// their two events, the trailer kept and killed with the truck.
+// their two events, the trailer kept and killed with the truck, and the
+// trailer a truck's tuning names made with the truck.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,12 +16,14 @@
 #include "sim/IAttachable.h"
 #include "support/CarOwner.h"
 #include "support/RigidBodySetup.h"
+#include "VehicleFixture.h"
 
 namespace {
 
 constexpr float kHeight = RigidBodyScene::kHeight;
 
-// A truck whose trailer the test hands it, as the vehicle factory would.
+// A truck on a stand-in owner, whose trailer the test hands it; trucks made
+// through the vehicle factory make their own (below).
 class TestTractor : public RBTractor {
 public:
     using RBTractor::RBTractor;
@@ -200,6 +203,119 @@ TEST_F(RBTractorTest, RemovedTrailerIsForgotten)
     Behavior::Destroy(mTractor);
     mTractor = nullptr;
     EXPECT_EQ(mLoad->mKills, 0);
+}
+
+// Trucks made through the vehicle factory, whose tunings name their trailer.
+// The hitched pair's shapes carry the fifth wheels of the body tests above.
+class RBTractorSpawnTest : public VehicleFixture::VehicleTest {
+protected:
+    void AddCars(VaultWriter::VaultBuilder& db) override
+    {
+        VehicleFixture::AddCar(db, "box", "TRAILER");
+        VehicleFixture::AddCar(db, "hitchbox", "TRAILER")->SetUInt("CollisionKey", Attrib::StringHash32("trailer"));
+        Truck(db, "truck")->SetRefSpec("Trailer", "pvehicle", "box");
+        VaultWriter::CollectionBuilder* rig = Truck(db, "rig");
+        rig->SetRefSpec("Trailer", "pvehicle", "hitchbox");
+        rig->SetUInt("CollisionKey", Attrib::StringHash32("tractor"));
+        Truck(db, "lorry");
+        Truck(db, "stray")->SetRefSpec("Trailer", "pvehicle", "nosuchtrailer");
+    }
+    void SetUp() override
+    {
+        VehicleTest::SetUp();
+        BoundsPackWriter shapes;
+        AddHitch(shapes, "tractor", CollisionGeometry::kBounds_JointFirstBody, {0.0f, 0.5f, -2.0f},
+                 CollisionGeometry::kBounds_JointConical, {0.5f, 0.5f, 0.1f});
+        AddHitch(shapes, "trailer", CollisionGeometry::kBounds_JointSecondBody, {0.0f, 0.4f, 4.0f},
+                 CollisionGeometry::kBounds_JointPartner, {0.1f, 1.0f, 0.1f});
+        ChunkWriter chunks;
+        shapes.WritePack(chunks);
+        mHitches = std::make_unique<VehicleFixture::AlignedChunk>(chunks.GetBuffer());
+        ASSERT_TRUE(CallChunkLoader(mHitches->chunk()));
+    }
+    void TearDown() override
+    {
+        VehicleTest::TearDown();
+        EXPECT_TRUE(Dynamics::Articulation::JoinList.IsEmpty());
+        if (mHitches != nullptr) CallChunkUnloader(mHitches->chunk());
+    }
+    static void AddHitch(BoundsPackWriter& w, const char* name, unsigned short jointFlag, const UMath::Vector3& point,
+                         unsigned short limitFlag, const UMath::Vector3& limitHalf)
+    {
+        w.BeginCollection(UCrc32(name));
+        const int root = w.AddNode(-1, RigidBodyScene::Node("body",
+                                                            CollisionGeometry::kBounds_Box |
+                                                                CollisionGeometry::kBounds_CollideWorld |
+                                                                CollisionGeometry::kBounds_CollideObjects,
+                                                            {0.0f, 0.0f, 0.0f}, {1.0f, 0.7f, 2.2f}));
+        const int joint = w.AddNode(root, RigidBodyScene::Node("5THWHEEL", jointFlag, point, {0.1f, 0.1f, 0.1f}));
+        w.AddNode(joint, RigidBodyScene::Node("LIMIT", limitFlag, {0.0f, 0.0f, 0.0f}, limitHalf));
+    }
+    static VaultWriter::CollectionBuilder* Truck(VaultWriter::VaultBuilder& db, const char* name)
+    {
+        VaultWriter::CollectionBuilder* truck = VehicleFixture::AddCar(db, name);
+        truck->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RBTractor");
+        return truck;
+    }
+    static RBTractor* Body(const PVehicle& car)
+    {
+        return VehicleFixture::Find<RBTractor>(car, BEHAVIOR_MECHANIC_RIGIDBODY);
+    }
+    std::unique_ptr<VehicleFixture::AlignedChunk> mHitches;
+};
+
+TEST_F(RBTractorSpawnTest, ATruckWhoseTuningNamesATrailerMakesItWhereItStands)
+{
+    mSpot = {3.0f, 0.0f, 7.0f};
+    mHeading = {1.0f, 0.0f, 0.0f};
+    PVehicle* truck = Make("truck", DRIVER_TRAFFIC);
+    ASSERT_NE(truck, nullptr);
+    RBTractor* body = Body(*truck);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(CountCars(), 2);
+    PVehicle* trailer = truck->GetNext();
+    ASSERT_EQ(body->GetTrailer(), static_cast<IVehicle*>(trailer));
+    // Driverless, made from the named tuning where the truck stands, facing its way,
+    // kept by the truck and attached to it.
+    EXPECT_EQ(trailer->GetDriverClass(), DRIVER_NONE);
+    EXPECT_EQ(trailer->GetVehicleAttributes().GetCollection(), Attrib::StringToKey("box"));
+    const IRigidBody* trailerBody = trailer->GetRigidBody();
+    ASSERT_NE(trailerBody, nullptr);
+    EXPECT_NEAR(trailerBody->GetPosition().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(trailerBody->GetPosition().z, 7.0f, 1e-4f);
+    UMath::Vector3 facing;
+    trailerBody->GetForwardVector(facing);
+    EXPECT_NEAR(facing.x, 1.0f, 1e-4f);
+    EXPECT_STREQ(trailer->GetCacheName(), "RBTractor");
+    EXPECT_EQ(body->OnQueryVehicleCache(trailer, nullptr), VCR_WANT);
+    EXPECT_TRUE(truck->IsAttached(static_cast<ISimable*>(trailer)));
+    // Neither body has a fifth wheel, so the pair runs unhitched.
+    EXPECT_FALSE(body->IsHitched());
+}
+
+TEST_F(RBTractorSpawnTest, ATruckAndTrailerWithFifthWheelsAreMadeHitched)
+{
+    PVehicle* truck = Make("rig", DRIVER_TRAFFIC);
+    ASSERT_NE(truck, nullptr);
+    RBTractor* body = Body(*truck);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetTrailer(), nullptr);
+    EXPECT_TRUE(body->IsHitched());
+    EXPECT_TRUE(Dynamics::Articulation::IsJoined(body));
+    EXPECT_NEAR(body->Get5thWheel().z, -2.0f, 1e-3f);
+    EXPECT_NEAR(body->GetTrailer5thWheel().z, 4.0f, 1e-3f);
+}
+
+TEST_F(RBTractorSpawnTest, ATruckWithoutOrWithAMissingTrailerRunsAlone)
+{
+    for (const char* name : {"lorry", "stray"}) {
+        PVehicle* truck = Make(name, DRIVER_TRAFFIC);
+        ASSERT_NE(truck, nullptr) << name;
+        ASSERT_NE(Body(*truck), nullptr) << name;
+        EXPECT_EQ(Body(*truck)->GetTrailer(), nullptr) << name;
+        EXPECT_EQ(CountCars(), 1) << name;
+        delete truck;
+    }
 }
 
 }  // namespace
