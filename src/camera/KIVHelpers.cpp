@@ -12,6 +12,7 @@
 #include "main/GameFlowManager.h"
 #include "main/LoadingMonitor.h"
 #include "render/eMath.h"
+#include "sim/NISSortedCarListInterim.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
@@ -25,6 +26,9 @@ const KivOverlay gKivOverlays[1] = {{0, "<NONE>"}};
 unsigned char gOverlay = 0;
 
 namespace {
+
+// Every vehicle there can be.
+constexpr int kMaxSortedCars = 16;
 
 WWorldPos& WorldPos()
 {
@@ -80,11 +84,16 @@ const bMatrix4* GetAvatarTransformationMatrix(int avatar, bool renderCar)
     (void)renderCar;
     static bMatrix4 matrix;
     eIdentity(&matrix);
-    INIS* nis = INIS::mInstance;
-    if (nis == nullptr) return &matrix;
-    char name[16];
-    std::snprintf(name, sizeof name, "car%d", avatar);
-    IVehicle* vehicle = nis->GetCar(UCrc32(stringhash32(name)));
+    IVehicle* vehicle = nullptr;
+    if (INIS* nis = INIS::mInstance) {
+        char name[16];
+        std::snprintf(name, sizeof name, "car%d", avatar);
+        vehicle = nis->GetCar(UCrc32(stringhash32(name)));
+    } else if (avatar >= 1) {
+        // Without a cinematic, avatar n is the n-th car in the cinematic's order.
+        IVehicle* sorted[kMaxSortedCars];
+        if (avatar <= GetNISSortedCarList(sorted, kMaxSortedCars)) vehicle = sorted[avatar - 1];
+    }
     ISimable* simable = vehicle != nullptr ? vehicle->GetSimable() : nullptr;
     if (simable == nullptr) return &matrix;
     WorldConn::Reference car(simable->GetInstanceHandle());
