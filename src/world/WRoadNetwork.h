@@ -79,6 +79,39 @@ public:
     static float GetLinePointIntersect(const UMath::Vector3& a, const UMath::Vector3& b, const UMath::Vector3& p,
                                        UMath::Vector3& out, bool clamp);
     static void Normalise(UMath::Vector3& v);
+    static void GetSegmentEndPoints(const WRoadSegment& segment, UMath::Vector3& start, UMath::Vector3& end);
+    // The segment's other node.
+    static int GetSegmentOppNode(const WRoadSegment& segment, int node);
+    static int GetSegmentOppNode(int segment, int node) { return GetSegmentOppNode(fSegments[segment], node); }
+    // The unit chord from the start node to the end node.
+    static void GetSegmentForwardVector(const WRoadSegment& segment, UMath::Vector3& out);
+    static void GetSegmentForwardVector(int segment, UMath::Vector3& out)
+    {
+        GetSegmentForwardVector(fSegments[segment], out);
+    }
+    // From given end points, t not clamped.
+    static void GetPointOnSegment(const UMath::Vector3& start, const UMath::Vector3& end, const WRoadSegment& segment,
+                                  float t, UMath::Vector3& out);
+    static void GetSegmentCurveStep(const UMath::Vector3& start, const UMath::Vector3& end,
+                                    const WRoadSegment& segment, float t, UMath::Vector3& out);
+    // The point at t (clamped) and the curve's derivative there; straight
+    // segments give their unit chord.
+    static void GetPointAndVecOnSegment(const WRoadSegment& segment, float t, UMath::Vector3& point,
+                                        UMath::Vector3& vector);
+    static float GetSegmentPointIntersect(const WRoadSegment& segment, const UMath::Vector3& p, UMath::Vector3& out,
+                                          bool clamp);
+    // Signed distance of p from the segment, positive on the right of its direction.
+    static float GetPointNearSegmentDist(const UMath::Vector3& p, int segment);
+
+    // Next segments at a node.
+    static int GetNextSegments(const WRoadNode& node, int exclude, const WRoadSegment* out[kRoadNodeMaxSegments]);
+    static const WRoadSegment* GetNextRaceRouteSegment(const WRoadSegment& segment);
+    static int GetSegmentShortcutNumber(const WRoadSegment& segment);
+    // Traffic lanes.
+    static int GetSegmentTrafficLaneInd(const WRoadSegment& segment, int n);
+    static int GetSegmentNumTrafficLanes(const WRoadSegment& segment);
+    // The right-most segment on which traffic enters the intersection, seen from `from`; -1 for none.
+    static int GetRightMostTrafficEntrance(int node, int from);
 
     static unsigned int GetNumSegments() { return fNumSegments; }
     static unsigned int GetNumNodes() { return fNumNodes; }

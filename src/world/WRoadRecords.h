@@ -61,6 +61,15 @@ struct WRoadProfile {
         return lane < fNumZones - 1 ? lane : fNumZones - 1;
     }
     int GetNthBackwardLane(int n) const { return n < fMiddleZone ? n : fMiddleZone - 1; }
+
+    // Traffic lanes are zones of lane type 1.
+    int GetNumTrafficLanes(bool forward) const;
+    // The n-th traffic lane (from 0) of the direction counted from the middle
+    // out, skipping lanes of no width; else the last one passed, else the
+    // other direction's middle zone.
+    int GetNthTrafficLane(int n, bool forward) const;
+    // The same counted from the curb in; widths are not looked at.
+    int GetNthTrafficLaneFromCurb(int n, bool forward) const;
 };
 static_assert(sizeof(WRoadProfile) == 64);
 

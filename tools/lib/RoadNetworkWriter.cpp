@@ -109,13 +109,21 @@ std::vector<WRoadSegment> RoadNetworkWriter::BuildSegments() const
         const UMath::Vector3* controls[2] = {&s.startControl, &s.endControl};
         signed char* dirs[2] = {r.vStartHandle, r.vEndHandle};
         unsigned short* lengths[2] = {&r.fStartHandleLength, &r.fEndHandleLength};
+        // A handle of no length still carries its direction: along the chord.
+        const UMath::Vector3& a = nodes[s.nodes[0]].position;
+        const UMath::Vector3& b = nodes[s.nodes[1]].position;
+        const UMath::Vector3 chord = {b.x - a.x, b.y - a.y, b.z - a.z};
+        const UMath::Vector3 back = {-chord.x, -chord.y, -chord.z};
+        const UMath::Vector3* fallback[2] = {&chord, &back};
         for (int h = 0; h < 2; ++h) {
             const float len = Length(*controls[h]);
-            if (len <= 0.0f) continue;
+            const UMath::Vector3& dir = len > 0.0f ? *controls[h] : *fallback[h];
+            const float dirLen = Length(dir);
             *lengths[h] = HandleLength(len);
-            dirs[h][0] = HandleDir(controls[h]->x / len);
-            dirs[h][1] = HandleDir(controls[h]->y / len);
-            dirs[h][2] = HandleDir(controls[h]->z / len);
+            if (dirLen <= 0.0f) continue;
+            dirs[h][0] = HandleDir(dir.x / dirLen);
+            dirs[h][1] = HandleDir(dir.y / dirLen);
+            dirs[h][2] = HandleDir(dir.z / dirLen);
         }
         for (int z = 0; z < kRoadProfileMaxZones; ++z) {
             r.mLaneMappings[z] = static_cast<signed char>(z < static_cast<int>(s.laneMappings.size()) ? s.laneMappings[z] : z);

@@ -37,7 +37,8 @@ public:
         unsigned int flags = 0;  // data bits only; kSegCurved is set when handles are given
         int road = -1;
         // Handles: start control points out of the start node, end control
-        // back into the segment from the end node. Zero: a straight segment.
+        // back into the segment from the end node. Zero: a straight segment,
+        // whose handle directions follow its chord.
         UMath::Vector3 startControl{};
         UMath::Vector3 endControl{};
         float length = -1.0f;  // negative: measured along the curve
