@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "CollisionWorld.h"
 #include "TrackChunkMemory.h"
@@ -46,6 +47,25 @@ struct RoadWorld {
                 s.startControl = {in.x * kHandle, 0, in.z * kHandle};
                 s.endControl = {-out.x * kHandle, 0, -out.z * kHandle};
             }
+            roads.segments.push_back(s);
+        }
+    }
+
+    struct Link {
+        int start, end;
+        unsigned int flags;
+    };
+    // Replaces the loop by these nodes (all with the profile) and segments.
+    void SetNetwork(const std::vector<UMath::Vector3>& positions, const std::vector<Link>& links)
+    {
+        roads.nodes.clear();
+        for (const UMath::Vector3& p : positions) roads.nodes.push_back({p, 0});
+        roads.segments.clear();
+        for (const Link& l : links) {
+            RoadNetworkWriter::Segment s;
+            s.nodes[0] = l.start;
+            s.nodes[1] = l.end;
+            s.flags = l.flags;
             roads.segments.push_back(s);
         }
     }

@@ -296,3 +296,50 @@ TEST_F(WRoadNetworkTest, ShortcutRoadsMarkTheirSegments)
 }
 
 }  // namespace
+
+namespace {
+
+// Node 0 is an intersection at (60, 60): segment 0 leaves it east (bit 0x10,
+// the race enters it there), segment 1 comes from the south, and decision
+// segment 2 joins it from node 3 in the west, where segment 3 arrives from
+// node 4.
+RoadWorld DecisionJunction(unsigned int decisionFlags)
+{
+    RoadWorld w;
+    w.SetNetwork({{60, 0, 60}, {60, 0, 40}, {80, 0, 60}, {40, 0, 60}, {20, 0, 60}},
+                 {{0, 2, kSegRaceEntry}, {1, 0, 0}, {3, 0, decisionFlags}, {4, 3, 0}});
+    return w;
+}
+
+TEST_F(WRoadNetworkTest, MissingDecisionSegmentsJoinTheRace)
+{
+    struct Case {
+        const char* what;
+        unsigned int decisionFlags;
+        bool lastForward;
+        unsigned int extra;  // flags added to segment 2 after loading
+        bool joins;
+    };
+    const Case cases[] = {
+        {"joins, heading into the intersection", kSegDecision | kSegNoRaceDirection, true, 0, true},
+        {"the race leaves node 3 the other way", kSegDecision | kSegNoRaceDirection, false, 0, false},
+        {"without bit 0x08000000", kSegDecision, true, 0, false},
+        {"across a barrier", kSegDecision | kSegNoRaceDirection, true, kSegCrossesPlayerBarrier, false},
+    };
+    for (const Case& c : cases) {
+        RoadWorld w = DecisionJunction(c.decisionFlags);
+        Start(w);
+        ASSERT_TRUE(WRoadNetwork::fValid) << sReports;
+        Seg(0).SetRaceRouteForward(true);
+        Seg(3).SetRaceRouteForward(c.lastForward);
+        Seg(2).fFlags |= c.extra;
+        WRoadNetwork::AddMissingDecisionSegmentsToRace();
+        EXPECT_EQ(Seg(2).IsInRace(), c.joins) << c.what;
+        if (c.joins) {
+            EXPECT_TRUE(Seg(2).IsRaceForward()) << c.what;  // its end is the intersection
+        }
+        EXPECT_FALSE(Seg(1).IsInRace()) << c.what;
+    }
+}
+
+}  // namespace

@@ -145,15 +145,8 @@ struct Junction {
     RoadWorld w;
     explicit Junction(bool westFirst)
     {
-        w.roads.nodes = {{{60, 0, 40}, 0}, {{60, 0, 60}, 0}, {{80, 0, 60}, 0}, {{40, 0, 60}, 0}};
-        w.roads.segments.clear();
-        const int ends[3] = {1, westFirst ? 3 : 2, westFirst ? 2 : 3};
-        for (int i = 0; i < 3; ++i) {
-            RoadNetworkWriter::Segment s;
-            s.nodes[0] = i == 0 ? 0 : 1;
-            s.nodes[1] = ends[i];
-            w.roads.segments.push_back(s);
-        }
+        w.SetNetwork({{60, 0, 40}, {60, 0, 60}, {80, 0, 60}, {40, 0, 60}},
+                     {{0, 1, 0}, {1, westFirst ? 3 : 2, 0}, {1, westFirst ? 2 : 3, 0}});
     }
 };
 

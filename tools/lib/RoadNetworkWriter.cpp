@@ -126,7 +126,8 @@ std::vector<WRoadSegment> RoadNetworkWriter::BuildSegments() const
             dirs[h][2] = HandleDir(dir.z / dirLen);
         }
         for (int z = 0; z < kRoadProfileMaxZones; ++z) {
-            r.mLaneMappings[z] = static_cast<signed char>(z < static_cast<int>(s.laneMappings.size()) ? s.laneMappings[z] : z);
+            const bool mapped = z < static_cast<int>(s.laneMappings.size());
+            r.mLaneMappings[z] = static_cast<signed char>(mapped ? s.laneMappings[z] : z);
             r.mReverseLaneMappings[z] = static_cast<signed char>(z);
         }
         float length = s.length;
