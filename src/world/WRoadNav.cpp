@@ -42,12 +42,16 @@ V3 Chord(const WRoadSegment& s)
 
 WRoadNav::WRoadNav() { Reset(); }
 
-WRoadNav::~WRoadNav() { delete[] pPathSegments; }
+WRoadNav::~WRoadNav()
+{
+    delete[] pPathSegments;
+    if (mOwnsCookieTrail) delete pCookieTrail;
+}
 
 void WRoadNav::Reset()
 {
     fValid = false;
-    nCookieIndex = 0;
+    ClearCookieTrail();
     fNavType = kTypeNone;
     fPathType = kPathNone;
     fLaneType = kLaneRacing;
@@ -216,6 +220,7 @@ void WRoadNav::InitAtSegment(int segment, float t, const V3& pos, const V3& dir,
     RebuildSplines();
     EvaluateSplines();
     if (!forceCenterLane) InitLaneOffset(pos);
+    ResetCookieTrail();
 }
 
 void WRoadNav::InitAtSegment(int segment, int lane, float t)
@@ -247,6 +252,7 @@ void WRoadNav::InitAtSegment(int segment, int lane, float t)
     SetStartEndControls(s);
     RebuildSplines();
     EvaluateSplines();
+    ResetCookieTrail();
 }
 
 void WRoadNav::InitFromOtherNav(const WRoadNav& other, bool reverse)
@@ -264,6 +270,7 @@ void WRoadNav::InitFromOtherNav(const WRoadNav& other, bool reverse)
     SetStartEndControls(s);
     RebuildSplines();
     EvaluateSplines();
+    ResetCookieTrail();
 }
 
 // The offsets of the lane lines run along the segment's own right vector, so

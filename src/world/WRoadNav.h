@@ -2,16 +2,17 @@
 // node, parameter along the lane line, lateral lane offset) and moves along
 // the network by distance, choosing the next segment at every node by its
 // navigation type.
-// Interim: the cookie trail, lane snapping at nodes, traffic and drag
-// choices, path requests and occlusion come with their own services; until
-// then a trail navigator steps in 3.3 m pieces without laying cookies, the
-// lane offset carries over nodes unchanged, and traffic and drag navigators
-// stop at the end of their segment.
+// A navigator with a cookie trail lays a sample of the corridor ahead every 3 m.
+// Interim: lane snapping at nodes, traffic and drag choices, path requests,
+// avoidance and occlusion come with their own services; until then the lane
+// offset carries over nodes unchanged, and traffic and drag navigators stop
+// at the end of their segment.
 #pragma once
 
 #include "core/containers/UTLVector.h"
 #include "core/spline/USpline.h"
 #include "core/umath/UMathTypes.h"
+#include "world/NavCookie.h"
 #include "world/WRoadRecords.h"
 
 class IRigidBody;
@@ -45,6 +46,8 @@ public:
     static constexpr float Tweak_ClosestSegmentHeuristic1ScoreMult = 5.0f;
     static constexpr float Tweak_ClosestSegmentHeuristic2ScoreMult = 10.0f;
     static constexpr int kMaxPathSegments = 510;
+    static constexpr int MaxCookies = 68;
+    typedef CookieTrail<NavCookie, MaxCookies> Trail;
 
     WRoadNav();
     virtual ~WRoadNav();
@@ -61,7 +64,18 @@ public:
     void SetPathType(EPathType type) { fPathType = type; }
     void SetLaneType(ELaneType type) { fLaneType = type; }
     void SetLaneOffset(float offset) { fLaneOffset = fFromLaneOffset = fToLaneOffset = offset; }
-    void SetCookieTrail(bool on) { bCookieTrail = on; }
+    // On: keeps a trail, allocating one when none is attached.
+    void SetCookieTrail(bool on);
+    // Attaches a trail owned elsewhere (null: none).
+    void SetCookieTrail(Trail* trail);
+    void ClearCookieTrail();
+    void ResetCookieTrail();
+    // Lays a cookie when the navigator is `spacing` metres past the newest.
+    void UpdateCookieTrail(float spacing);
+    // The cookie the point lies just behind (null `cookies`: the trail), or -1.
+    int ClosestCookieAhead(const UMath::Vector3& pos, const NavCookie* cookies, int count,
+                           const NavCookie* ignored) const;
+    bool IsPointInCookieTrail(const UMath::Vector3& pos, float margin) const;
     // The segments a path navigator follows, in order (at most 510).
     void SetPath(const unsigned short* segments, int count);
 
@@ -81,8 +95,16 @@ public:
     void UpdateOccludedPosition(bool, bool, IRigidBody*) {}
     bool IsOccluded() const { return bCookieTrail && (nRoadOcclusion != 0 || nAvoidableOcclusion != 0); }
     const UMath::Vector3& GetApexPosition() const { return fApexPosition; }
-    const UMath::Vector3& GetLeftPosition() const { return fLeftPosition; }
-    const UMath::Vector3& GetRightPosition() const { return fRightPosition; }
+    const UMath::Vector3& GetLeftPosition() const
+    {
+        bAssertMsg(bCookieTrail, "bCookieTrail");
+        return fLeftPosition;
+    }
+    const UMath::Vector3& GetRightPosition() const
+    {
+        bAssertMsg(bCookieTrail, "bCookieTrail");
+        return fRightPosition;
+    }
 
     bool IsWrongWay() const;
     bool RespectDriveThroughBarriers() const;
@@ -98,7 +120,11 @@ public:
                               UMath::Vector3& point, float& t, float radius);
     const WRoadSegment& GetSegment() const;
 
+    int nBestLineIndex = 0;
     int nCookieIndex = 0;
+    Trail* pCookieTrail = nullptr;
+    NavCookie mCurrentCookie{};
+    int mBestLineCounter = 0;
     float mOutOfBounds = 0.0f;
     bool fValid = false;
     bool bRaceFilter = false;
@@ -154,5 +180,16 @@ private:
     float FindClosestOnSpline(const UMath::Vector3& pos, UMath::Vector3& point, float& t, float step,
                               const WRoadSegment& segment) const;
     int ComingFromNode() const;
+    bool mOwnsCookieTrail = false;
     int HeadingNode() const;
+};
+
+// A navigator with its own trail inside.
+class WRoadNavWithCookies : public WRoadNav {
+public:
+    WRoadNavWithCookies() { SetCookieTrail(&mCookieTrail); }
+    ~WRoadNavWithCookies() override { SetCookieTrail(static_cast<Trail*>(nullptr)); }
+
+private:
+    Trail mCookieTrail;
 };

@@ -14,8 +14,9 @@ using V3 = UMath::Vector3;
 V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float Len(const V3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
-// A trail navigator steps in pieces of at most 1.1 x the 3 m cookie spacing.
-constexpr float kTrailStep = 3.3f;
+// A trail navigator steps in pieces of at most 1.1 x the cookie spacing.
+constexpr float kCookieSpacing = 3.0f;
+constexpr float kTrailStep = 1.1f * kCookieSpacing;
 
 }  // namespace
 
@@ -29,6 +30,7 @@ void WRoadNav::IncNavPosition(float distance, const V3& target, float, bool avoi
     while (distance > 0.0f) {
         const float step = distance <= kTrailStep ? distance : kTrailStep;
         PrivateIncNavPosition(step, target, avoidShortcuts);
+        UpdateCookieTrail(kCookieSpacing);
         distance -= step;
     }
 }
