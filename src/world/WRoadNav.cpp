@@ -265,10 +265,7 @@ void WRoadNav::InitFromOtherNav(const WRoadNav& other, bool reverse)
     SetLaneOffset(other.fLaneOffset);
     fValid = other.fValid;
     if (!fValid) return;
-    const WRoadSegment& s = GetSegment();
-    SetStartEndPos(s, fLaneOffset, fLaneOffset);
-    SetStartEndControls(s);
-    RebuildSplines();
+    ReplaceLaneLine();
     EvaluateSplines();
     ResetCookieTrail();
 }

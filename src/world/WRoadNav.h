@@ -3,10 +3,10 @@
 // the network by distance, choosing the next segment at every node by its
 // navigation type.
 // A navigator with a cookie trail lays a sample of the corridor ahead every 3 m.
-// Interim: lane snapping at nodes, traffic and drag choices, path requests,
-// avoidance and occlusion come with their own services; until then the lane
-// offset carries over nodes unchanged, and traffic and drag navigators stop
-// at the end of their segment.
+// Interim: lane snapping at nodes, the traffic and drag choices, reversing
+// and pulling over, path requests, avoidance and occlusion are not built
+// yet; the lane offset carries over nodes unchanged, and traffic and drag
+// navigators stop at the end of their segment.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -106,6 +106,21 @@ public:
         return fRightPosition;
     }
 
+    // Lanes: the best usable lane's offset at a segment end (none: 0.0).
+    float SnapToLaneWithTest(float offset, int segment, int nodeInd, bool (WRoadNav::*test)(int) const) const;
+    float SnapToSelectableLane(float offset, int segment, int nodeInd) const;
+    float SnapToDrivableLane(float offset, int segment, int nodeInd) const;
+    float SnapToSelectableLane(float offset) const;
+    float SnapToDrivableLane(float offset) const;
+    void SnapToSelectableLane();
+    // Moves to the offset over `distance` metres of travel (at once when 0).
+    void ChangeLanes(float offset, float distance);
+    // True while a lane change runs.
+    bool UpdateLaneChange(float distance);
+    // To the next lane of the type, right (direction >= 1) or left; false when none other.
+    bool IncLane(int direction, int type);
+    bool CanTrafficSpawn();
+
     bool IsWrongWay() const;
     bool RespectDriveThroughBarriers() const;
     bool AreWeGoingBackwardOrIsOurProfileInverted() const;
@@ -165,6 +180,8 @@ public:
     UTL::FixedVector<unsigned int, 64, 16> node_indices2;
 
 private:
+    // The lane lines again at the current lane offset.
+    void ReplaceLaneLine();
     void PrivateIncNavPosition(float distance, const UMath::Vector3& target, bool avoidShortcuts);
     // The next segment at the node reached: returns it (the current one to stay or turn).
     int GetNextOffset(const UMath::Vector3& target, float& offset, signed char& nodeInd, bool& ok,

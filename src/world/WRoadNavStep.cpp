@@ -43,9 +43,11 @@ void WRoadNav::PrivateIncNavPosition(float distance, const V3& target, bool avoi
         const float dt = distance / length;
         if (fSegTime + dt <= 1.0f) {
             fSegTime = fSegTime + dt < 0.0f ? 0.0f : fSegTime + dt;
+            if (UpdateLaneChange(distance)) ReplaceLaneLine();
             EvaluateSplines();
             return;
         }
+        if (UpdateLaneChange((1.0f - fSegTime) * length)) ReplaceLaneLine();
         float offset = fLaneOffset;
         signed char nodeInd = fNodeInd;
         bool ok = false;
@@ -88,6 +90,14 @@ void WRoadNav::PrivateIncNavPosition(float distance, const V3& target, bool avoi
         fSegTime = 0.0f;
         bAssertMsg(distance > 0.0f, "distRemaining > 0");
     }
+}
+
+void WRoadNav::ReplaceLaneLine()
+{
+    const WRoadSegment& s = GetSegment();
+    SetStartEndPos(s, fLaneOffset, fLaneOffset);
+    SetStartEndControls(s);
+    RebuildSplines();
 }
 
 int WRoadNav::GetNextOffset(const V3& target, float& offset, signed char& nodeInd, bool& ok, bool avoidShortcuts)
