@@ -11,6 +11,7 @@
 #include "host/os/OSReport.h"
 #include "world/TrackPathManager.h"
 #include "world/WGridMaker.h"
+#include "world/WRoadNav.h"
 #include "world/WRoadSpline.h"
 #include "world/WWorld.h"
 
@@ -175,6 +176,15 @@ void WRoadNetwork::ResetRaceSegments()
     fValidRaceFilter = false;
     for (unsigned int i = 0; i < fNumSegments; ++i)
         fSegments[i].fFlags &= ~static_cast<unsigned int>(kSegInRace | kSegRaceForward);
+}
+
+void WRoadNetwork::AddRaceSegments(const WRoadNav* nav)
+{
+    if (nav == nullptr || nav->fNavType != WRoadNav::kTypePath || nav->pPathSegments == nullptr) return;
+    for (int i = 0; i < nav->nPathSegments; ++i) {
+        fSegments[nav->pPathSegments[i]].fFlags |= kSegInRace;
+        if (i + 1 < nav->nPathSegments) FlagSegmentRaceDirection(nav->pPathSegments[i], nav->pPathSegments[i + 1]);
+    }
 }
 
 void WRoadNetwork::FlagSegmentRaceDirection(int first, int second)

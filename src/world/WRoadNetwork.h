@@ -9,6 +9,7 @@
 #include "world/WRoadRecords.h"
 
 class UGroup;
+class WRoadNav;
 class USpline;
 class WRoadSpline;
 struct TrackPathBarrier;
@@ -53,6 +54,8 @@ public:
 
     // Race route flags.
     static void ResetRaceSegments();
+    // Marks a path navigator's segments as the race route, with their directions.
+    static void AddRaceSegments(const WRoadNav* nav);
     static void FlagSegmentRaceDirection(int first, int second);
     static void AddMissingDecisionSegmentsToRace();
     static bool WithTheRace(const WRoadSegment& segment, int node);

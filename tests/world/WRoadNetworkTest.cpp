@@ -8,6 +8,7 @@
 
 #include "RoadWorld.h"
 #include "core/tagged/UGroup.h"
+#include "world/WRoadNav.h"
 
 namespace {
 
@@ -274,6 +275,22 @@ TEST_F(WRoadNetworkTest, RaceDirectionFollowsTheSharedNodes)
     WRoadNetwork::ResetRaceSegments();
     EXPECT_EQ(Seg(2).fFlags & (kSegInRace | kSegRaceForward), 0u);
     EXPECT_EQ(Seg(3).fFlags & kSegRaceForward, 0u);
+}
+
+TEST_F(WRoadNetworkTest, APathBecomesTheRaceRoute)
+{
+    RoadWorld w;
+    Start(w);
+    // Round the loop backward: segments 2, 1, 0.
+    const unsigned short path[3] = {2, 1, 0};
+    WRoadNav nav;
+    nav.SetPath(path, 3);
+    WRoadNetwork::AddRaceSegments(&nav);  // not a path navigator
+    EXPECT_FALSE(Seg(1).IsInRace());
+    nav.SetNavType(WRoadNav::kTypePath);
+    WRoadNetwork::AddRaceSegments(&nav);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Seg(i).IsInRace(), i <= 2) << i;
+    for (int i = 0; i <= 2; ++i) EXPECT_FALSE(Seg(i).IsRaceForward()) << i;
 }
 
 TEST_F(WRoadNetworkTest, ShortcutRoadsMarkTheirSegments)
