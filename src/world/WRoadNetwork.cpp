@@ -243,8 +243,8 @@ void WRoadNetwork::ResetShortcuts()
 void WRoadNetwork::ResolveShortcuts()
 {
     ResetShortcuts();
-    // Interim: the race parameters carry no shortcut markers yet and the
-    // navigator cannot place itself on a segment, so no road is numbered.
+    // Interim: the race parameters carry no shortcut markers yet, so no road
+    // is numbered.
     MarkShortcuts();
 }
 
