@@ -1,12 +1,15 @@
 // Fuzz target: the collision world's chunks (world maps, collision packs and
 // grid islands) loaded, their grid walked and queried, every instance's
-// article unpacked face by face, then unloaded.
+// article unpacked face by face, the map's road network loaded and queried,
+// then unloaded.
 #include "FuzzSupport.h"
 #include "core/chunk/bChunk.h"
 #include "main/ChunkLoaders.h"
 #include "world/WCollisionAssets.h"
 #include "world/WCollisionPack.h"
 #include "world/WGridMaker.h"
+#include "world/WRoadNetwork.h"
+#include "world/WRoadSpline.h"
 #include "world/WWorld.h"
 
 namespace {
@@ -72,6 +75,27 @@ void ExploreGrid()
     }
 }
 
+// Every segment's points, spline and neighbours, and every node's junction queries.
+void ExploreRoads()
+{
+    WRoadNetwork::Init();
+    for (unsigned int i = 0; WRoadNetwork::fValid && i < WRoadNetwork::fNumSegments; ++i) {
+        const WRoadSegment& s = WRoadNetwork::GetSegment(static_cast<int>(i));
+        UMath::Vector3 p, v;
+        WRoadNetwork::GetPointAndVecOnSegment(s, 0.5f, p, v);
+        sSum += WRoadNetwork::fSplines[i].getClostestPointAndVecOnSpline({1, 2, 3}, p, v);
+        sSum += WRoadNetwork::GetPointNearSegmentDist({4, 5, 6}, static_cast<int>(i));
+        sSum += static_cast<float>(WRoadNetwork::GetNextRaceRouteSegment(s) != nullptr);
+        sSum += static_cast<float>(WRoadNetwork::GetSegmentNumTrafficLanes(s));
+        sSum += static_cast<float>(WRoadNetwork::GetSegmentTrafficLaneInd(s, 1));
+        const WRoadNode& node = WRoadNetwork::GetNode(s.fNodeIndex[1]);
+        const WRoadSegment* next[kRoadNodeMaxSegments];
+        sSum += static_cast<float>(WRoadNetwork::GetNextSegments(node, static_cast<int>(i), next));
+        sSum += static_cast<float>(WRoadNetwork::GetRightMostTrafficEntrance(s.fNodeIndex[1], static_cast<int>(i)));
+    }
+    WRoadNetwork::Shutdown();
+}
+
 }  // namespace
 
 // Input: a chunk stream; its world chunks that lie inside it go to their loaders.
@@ -90,6 +114,7 @@ static void Run(const uint8_t* data, size_t size)
             at = loaded = reinterpret_cast<char*>(chunk->GetNext());
         }
         ExploreGrid();
+        ExploreRoads();
         for (char* at = start; at < loaded; at = reinterpret_cast<char*>(reinterpret_cast<bChunk*>(at)->GetNext()))
             CallChunkUnloader(reinterpret_cast<bChunk*>(at));
     } catch (const FuzzRejected& rejected) {

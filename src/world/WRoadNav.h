@@ -1,34 +1,212 @@
-// The road navigator: places itself on the road nearest a point and moves
-// along the road network.
-// Interim: there is no road network yet, so the road is the straight line
-// through the starting point along the starting direction.
+// The road navigator: holds a place on one road segment (segment, heading
+// node, parameter along the lane line, lateral lane offset) and moves along
+// the network by distance, choosing the next segment at every node by its
+// navigation type.
+// A navigator with a cookie trail lays a sample of the corridor ahead every 3 m.
+// Interim: lane snapping at nodes, the traffic and drag choices, reversing
+// and pulling over, path requests, avoidance and occlusion are not built
+// yet; the lane offset carries over nodes unchanged, and traffic and drag
+// navigators stop at the end of their segment.
 #pragma once
 
+#include "core/containers/UTLVector.h"
+#include "core/spline/USpline.h"
 #include "core/umath/UMathTypes.h"
+#include "world/NavCookie.h"
+#include "world/WRoadRecords.h"
 
 class IRigidBody;
 
 class WRoadNav {
 public:
+    enum ENavType { kTypeNone = 0, kTypeTraffic = 1, kTypeDirection = 2, kTypePath = 3, kTypeDrag = 4 };
+    enum EPathType {
+        kPathCop = 0,
+        kPathNone = 1,
+        kPathRacer = 2,
+        kPathGPS = 3,
+        kPathPlayer = 4,
+        kPathPathy = 5,
+        kPathChopper = 6,
+        kPathRaceRoute = 7,
+    };
+    enum ELaneType {
+        kLaneRacing = 0,
+        kLaneTraffic = 1,
+        kLaneDrag = 2,
+        kLaneCop = 3,
+        kLaneCopReckless = 4,
+        kLaneReset = 5,
+        kLaneStartingGrid = 6,
+        kLaneAny = 7,
+        kLaneMax = 8,
+    };
+    static const unsigned int drivable_lanes[kLaneMax];
+    static const unsigned int selectable_lanes[kLaneMax];
+    static constexpr float Tweak_ClosestSegmentHeuristic1ScoreMult = 5.0f;
+    static constexpr float Tweak_ClosestSegmentHeuristic2ScoreMult = 10.0f;
+    static constexpr int kMaxPathSegments = 510;
+    static constexpr int MaxCookies = 68;
+    typedef CookieTrail<NavCookie, MaxCookies> Trail;
+
     WRoadNav();
-    ~WRoadNav();
+    virtual ~WRoadNav();
+    WRoadNav(const WRoadNav&) = delete;
+    WRoadNav& operator=(const WRoadNav&) = delete;
 
-    // Places the navigator at the road nearest the point, facing the direction.
-    bool InitAtPoint(const UMath::Vector3& point, const UMath::Vector3& direction, bool forceCenterLane,
-                     float tolerance, unsigned int laneMask, unsigned int flags);
-    void SetCookieTrail(bool on) { fCookieTrail = on; }
-    // Advances along the road by distance.
-    void IncNavPosition(float distance, const UMath::Vector3& towards, float maxLookAhead, bool wrap);
-    void UpdateOccludedPosition(bool, bool, IRigidBody* body);
-    bool IsOccluded() const { return fOccluded; }
-    // The racing-line point of the current position.
-    const UMath::Vector3& GetApexPosition() const { return fApexPosition; }
+    void Reset();
     bool IsValid() const { return fValid; }
+    bool IsDrivable(int laneType) const { return (drivable_lanes[fLaneType] >> laneType) & 1u; }
+    bool IsSelectable(int laneType) const { return (selectable_lanes[fLaneType] >> laneType) & 1u; }
+    // False when it was n already.
+    bool SetBoundPosWidth(int n);
+    void SetNavType(ENavType type) { fNavType = type; }
+    void SetPathType(EPathType type) { fPathType = type; }
+    void SetLaneType(ELaneType type) { fLaneType = type; }
+    void SetLaneOffset(float offset) { fLaneOffset = fFromLaneOffset = fToLaneOffset = offset; }
+    // On: keeps a trail, allocating one when none is attached.
+    void SetCookieTrail(bool on);
+    // Attaches a trail owned elsewhere (null: none).
+    void SetCookieTrail(Trail* trail);
+    void ClearCookieTrail();
+    void ResetCookieTrail();
+    // Lays a cookie when the navigator is `spacing` metres past the newest.
+    void UpdateCookieTrail(float spacing);
+    // The cookie the point lies just behind (null `cookies`: the trail), or -1.
+    int ClosestCookieAhead(const UMath::Vector3& pos, const NavCookie* cookies, int count,
+                           const NavCookie* ignored) const;
+    bool IsPointInCookieTrail(const UMath::Vector3& pos, float margin) const;
+    // The segments a path navigator follows, in order (at most 510).
+    void SetPath(const unsigned short* segments, int count);
 
-    UMath::Vector3 fPosition;       // navigation position
-    UMath::Vector3 fForwardVector;  // navigation direction
-    UMath::Vector3 fApexPosition;
-    bool fValid;
-    bool fCookieTrail;
-    bool fOccluded;
+    // Places the navigator on the best segment near pos; false when none.
+    bool InitAtPoint(const UMath::Vector3& pos, const UMath::Vector3& dir, bool forceCenterLane, float dirWeight,
+                     unsigned int mustIncludeFlags = 0, unsigned int excludeFlags = 0, float searchRadius = 32.0f);
+    void InitAtSegment(int segment, const UMath::Vector3& pos, const UMath::Vector3& dir, bool forceCenterLane);
+    void InitAtSegment(int segment, float t, const UMath::Vector3& pos, const UMath::Vector3& dir,
+                       bool forceCenterLane);
+    void InitAtSegment(int segment, int lane, float t);
+    void InitFromOtherNav(const WRoadNav& other, bool reverse);
+    // Takes the signed distance of pos right of the heading as the lane offset.
+    void InitLaneOffset(const UMath::Vector3& pos);
+
+    // Advances by distance (metres) toward the target.
+    void IncNavPosition(float distance, const UMath::Vector3& target, float ignored, bool avoidShortcuts);
+    void UpdateOccludedPosition(bool, bool, IRigidBody*) {}
+    bool IsOccluded() const { return bCookieTrail && (nRoadOcclusion != 0 || nAvoidableOcclusion != 0); }
+    const UMath::Vector3& GetApexPosition() const { return fApexPosition; }
+    const UMath::Vector3& GetLeftPosition() const
+    {
+        bAssertMsg(bCookieTrail, "bCookieTrail");
+        return fLeftPosition;
+    }
+    const UMath::Vector3& GetRightPosition() const
+    {
+        bAssertMsg(bCookieTrail, "bCookieTrail");
+        return fRightPosition;
+    }
+
+    // Lanes: the best usable lane's offset at a segment end (none: 0.0).
+    float SnapToLaneWithTest(float offset, int segment, int nodeInd, bool (WRoadNav::*test)(int) const) const;
+    float SnapToSelectableLane(float offset, int segment, int nodeInd) const;
+    float SnapToDrivableLane(float offset, int segment, int nodeInd) const;
+    float SnapToSelectableLane(float offset) const;
+    float SnapToDrivableLane(float offset) const;
+    void SnapToSelectableLane();
+    // Moves to the offset over `distance` metres of travel (at once when 0).
+    void ChangeLanes(float offset, float distance);
+    // True while a lane change runs.
+    bool UpdateLaneChange(float distance);
+    // To the next lane of the type, right (direction >= 1) or left; false when none other.
+    bool IncLane(int direction, int type);
+    bool CanTrafficSpawn();
+
+    bool IsWrongWay() const;
+    bool RespectDriveThroughBarriers() const;
+    bool AreWeGoingBackwardOrIsOurProfileInverted() const;
+    static bool AreWeAtADeadEnd(const WRoadSegment& segment, int nodeInd);
+    int GetShortcutNumber() const;
+    int GetSideRouteShortcutNumber() const { return 0xFF; }
+    // Whether a racer may take the shortcut; a null mask allows any.
+    bool MakeShortcutDecision(int shortcut, const WRoadSegment& segment, const unsigned long long* allowedMask) const;
+
+    // The best segment near pos and its nearest point and parameter; -1 for none.
+    int FindClosestSegmentInd(const UMath::Vector3& pos, const UMath::Vector3& dir, float dirWeight,
+                              UMath::Vector3& point, float& t, float radius);
+    const WRoadSegment& GetSegment() const;
+
+    int nBestLineIndex = 0;
+    int nCookieIndex = 0;
+    Trail* pCookieTrail = nullptr;
+    NavCookie mCurrentCookie{};
+    int mBestLineCounter = 0;
+    float mOutOfBounds = 0.0f;
+    bool fValid = false;
+    bool bRaceFilter = false;
+    bool bTrafficFilter = false;
+    bool bCopFilter = false;
+    bool bDecisionFilter = false;
+    bool bCookieTrail = false;
+    int nRoadOcclusion = 0;
+    int nAvoidableOcclusion = 0;
+    bool UTurnAtEndOfRace = true;
+    bool bAiRandomTurns = false;
+    short fRestrictNavToSegmentId = -2;
+    ENavType fNavType = kTypeNone;
+    EPathType fPathType = kPathNone;
+    ELaneType fLaneType = kLaneRacing;
+    float fVehicleHalfWidth = 1.0f;
+    signed char fNodeInd = 0;
+    signed char fBoundPosWidth = 0;
+    short fSegmentInd = 0;
+    float fSegTime = 0.0f;
+    float fCurvature = 0.0f;
+    unsigned int nExcludeFlags = 0;
+    unsigned int nMustIncludeFlags = 0;
+    UMath::Vector3 fPosition{}, fLeftPosition{}, fRightPosition{};
+    UMath::Vector3 fForwardVector{};
+    UMath::Vector3 fEndPos{}, fStartPos{}, fEndControl{}, fStartControl{};
+    UMath::Vector3 fLeftEndPos{}, fLeftStartPos{}, fLeftEndControl{}, fLeftStartControl{};
+    UMath::Vector3 fRightEndPos{}, fRightStartPos{}, fRightEndControl{}, fRightStartControl{};
+    UMath::Vector3 fApexPosition{};
+    USpline fRoadSpline, fLeftSpline, fRightSpline;
+    bool fSlowInitAtPointUpdate = false;
+    signed char fDeadEnd = 0;
+    signed char fLaneInd = 0, fFromLaneInd = 0, fToLaneInd = 0;
+    float fLaneOffset = 0.0f, fFromLaneOffset = 0.0f, fToLaneOffset = 0.0f;
+    float fLaneChangeDist = 0.0f, fLaneChangeInc = 0.0f;
+    int nPathSegments = 0;
+    unsigned short* pPathSegments = nullptr;  // owned
+    UTL::FixedVector<unsigned int, 64, 16> node_indices2;
+
+private:
+    // The lane lines again at the current lane offset.
+    void ReplaceLaneLine();
+    void PrivateIncNavPosition(float distance, const UMath::Vector3& target, bool avoidShortcuts);
+    // The next segment at the node reached: returns it (the current one to stay or turn).
+    int GetNextOffset(const UMath::Vector3& target, float& offset, signed char& nodeInd, bool& ok,
+                      bool avoidShortcuts);
+    int ChooseAtIntersection(int node, const UMath::Vector3& dir, bool firstOnly, bool avoidShortcuts,
+                             signed char& nodeInd);
+    void SetBoundPos(const WRoadSegment& segment, float offset, bool isStart);
+    void SetStartEndPos(const WRoadSegment& segment, float startOffset, float endOffset);
+    void SetControlPos(const WRoadSegment& segment, bool isStart);
+    void SetStartEndControls(const WRoadSegment& segment);
+    void RebuildSplines();
+    void EvaluateSplines();
+    float FindClosestOnSpline(const UMath::Vector3& pos, UMath::Vector3& point, float& t, float step,
+                              const WRoadSegment& segment) const;
+    int ComingFromNode() const;
+    bool mOwnsCookieTrail = false;
+    int HeadingNode() const;
+};
+
+// A navigator with its own trail inside.
+class WRoadNavWithCookies : public WRoadNav {
+public:
+    WRoadNavWithCookies() { SetCookieTrail(&mCookieTrail); }
+    ~WRoadNavWithCookies() override { SetCookieTrail(static_cast<Trail*>(nullptr)); }
+
+private:
+    Trail mCookieTrail;
 };

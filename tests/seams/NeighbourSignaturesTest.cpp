@@ -235,7 +235,7 @@ SIG(&WCollider::Destroy, void (*)(WCollider*));
 SIG(&WCollider::Refresh, void (WCollider::*)(const UMath::Vector3&, float, bool));
 SIG(&WCollider::IsEmpty, bool (WCollider::*)() const);
 SIG(&WCollider::Clear, void (WCollider::*)());
-SIG(&WRoadNav::SetCookieTrail, void (WRoadNav::*)(bool));
+SIG(static_cast<void (WRoadNav::*)(bool)>(&WRoadNav::SetCookieTrail), void (WRoadNav::*)(bool));
 SIG(&WRoadNav::IncNavPosition, void (WRoadNav::*)(float, const UMath::Vector3&, float, bool));
 SIG(&WRoadNav::UpdateOccludedPosition, void (WRoadNav::*)(bool, bool, IRigidBody*));
 SIG(&WRoadNav::IsOccluded, bool (WRoadNav::*)() const);
