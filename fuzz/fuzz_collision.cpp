@@ -110,6 +110,10 @@ static void Run(const uint8_t* data, size_t size)
         for (char* at = start; end - at >= 8;) {
             bChunk* chunk = reinterpret_cast<bChunk*>(at);
             if (chunk->Size < 0 || chunk->Size > end - at - 8 || !IsWorldChunk(chunk->GetID())) break;
+            // Disc data is never marked prepared: a prepared tree holds the
+            // pointers of a memory image only the game itself makes.
+            if (chunk->GetID() != kWGridChunk_Map)
+                if (bChunkCarpHeader* h = WCarpChunkHeader(chunk)) h->mFlags &= ~1;
             CallChunkLoader(chunk);
             at = loaded = reinterpret_cast<char*>(chunk->GetNext());
         }
@@ -120,8 +124,10 @@ static void Run(const uint8_t* data, size_t size)
     } catch (const FuzzRejected& rejected) {
         FuzzReport(rejected);
     }
-    // Whatever was loaded points into the block, which goes now.
+    // Whatever was loaded points into the block, which goes now; a rejected
+    // input skipped the unloaders, so the world forgets its map here too.
     WWorld::Close();
+    WWorld::fgWorld->fRootWorldGroup = nullptr;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

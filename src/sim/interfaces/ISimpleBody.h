@@ -5,7 +5,7 @@
 #include "core/com/UCOM.h"
 #include "core/utl/UListable.h"
 
-class SimCollisionMap;
+struct SimCollisionMap;
 
 class ISimpleBody : public UCOM::IUnknown, public UTL::Collections::Listable<ISimpleBody, 96> {
 public:
