@@ -141,6 +141,44 @@ TEST_F(WWorldPosTest, StickyUpdateOffTheTrianglesKeepsTheFace)
     EXPECT_EQ(none.HeightAtPoint({1.0f, 2.0f, 3.0f}), 0.0f);
 }
 
+// Which faces of a strip the vertical search takes: not-ground faces and
+// excluded ones never; a strip's faces only in its winding unless mixed.
+TEST_F(WWorldPosTest, TheVerticalSearchSkipsWallsExcludedFacesAndTheWrongWinding)
+{
+    struct Case {
+        const char* what;
+        unsigned char faceFlags;
+        unsigned short stripFlags;
+        unsigned int exclusion;
+        bool found;
+    } cases[] = {
+        {"plain", 0, 0, 0, true},
+        {"not ground", WCollisionTri::kSurface_NotGround, 0, 0, false},
+        {"excluded face", 0x40, 0, 0x40, false},
+        {"excluded bit not asked for", 0x40, 0, 0x80, true},
+        {"winding turned", 0, WCollisionStrip::kStrip_Winding, 0, false},
+        {"mixed winding", 0, WCollisionStrip::kStrip_Winding | WCollisionStrip::kStrip_MixedWinding, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CollisionWorld world;
+        CollisionPackWriter::Strip& strip = world.pack.articles[0].strips[0];
+        for (auto& v : strip.verts) v.flags = c.faceFlags;
+        strip.flags = c.stripFlags;
+        mMemory.Load(world.Write());
+        WCollisionMgr mgr(c.exclusion, 3);
+        WCollisionTri face;
+        float d = 0.0f;
+        for (const UMath::Vector3& pt : {UMath::Vector3{12.0f, 2.0f, 25.0f}, UMath::Vector3{30.0f, 2.0f, 11.0f}}) {
+            EXPECT_EQ(mgr.FindFaceInCInst(pt, *Assets().Instance(CollisionWorld::kInstance), face, d), c.found);
+            if (c.found) {
+                EXPECT_NEAR(d, 2.0f, 1e-5f);
+            }
+        }
+        mMemory.Unload();
+    }
+}
+
 // A road tilted 10 degrees about x (a fully rotated instance) is found by
 // the cast from above the point down 750 m.
 TEST_F(WWorldPosTest, ARotatedInstanceIsFoundByTheDownwardCast)
