@@ -22,21 +22,6 @@ bool WorldReady()
            WGridMaker::fgGridMaker != nullptr && WGridMaker::fgGridMaker->fGrid != nullptr;
 }
 
-// The height of the face's plane over (x, z) and whether (x, z) lies within the face.
-bool OverFace(const WCollisionTri& f, const UMath::Vector3& p, float& height)
-{
-    const float ax = f.fPt0.x, az = f.fPt0.z;
-    const float bx = f.fPt1.x - ax, bz = f.fPt1.z - az;
-    const float cx = f.fPt2.x - ax, cz = f.fPt2.z - az;
-    const float px = p.x - ax, pz = p.z - az;
-    const float det = bx * cz - bz * cx;
-    if (det == 0.0f) return false;  // a wall seen from above has no ground
-    const float u = (px * cz - pz * cx) / det;
-    const float v = (bx * pz - bz * px) / det;
-    if (u < 0.0f || v < 0.0f || u + v > 1.0f) return false;
-    height = f.fPt0.y + u * (f.fPt1.y - f.fPt0.y) + v * (f.fPt2.y - f.fPt0.y);
-    return true;
-}
 }  // namespace
 
 WCollider::WCollider(eColliderShape shape, unsigned int typeMask, unsigned int exclusionFlags)
@@ -208,21 +193,4 @@ void WCollider::InvalidateIntersectingColliders(const UMath::Vector4& s)
         const float reach = s.w + col->fRadius;
         if (DistSq(col->fPosition, {s.x, s.y, s.z}) < reach * reach) col->Clear();
     }
-}
-
-const WCollisionTri* WCollider::FindGroundFace(const UMath::Vector3& point, float reach) const
-{
-    const WCollisionTri* best = nullptr;
-    float bestHeight = 0.0f;
-    for (const WCollisionTriBlock* block : fTriList) {
-        for (const WCollisionTri& face : *block) {
-            float height = 0.0f;
-            if (!OverFace(face, point, height) || height - point.y > reach) continue;
-            if (best == nullptr || height > bestHeight) {
-                best = &face;
-                bestHeight = height;
-            }
-        }
-    }
-    return best;
 }

@@ -69,11 +69,6 @@ public:
     bool Validate() const { return fRegionInitialized; }
     void PrepareRegion(unsigned int mask);
 
-    // Interim: until the ground position cache is built, the ground face of
-    // the gathered triangles under the point (over it in x and z) whose plane
-    // lies at most reach above it, nearest below first; null when none.
-    const WCollisionTri* FindGroundFace(const UMath::Vector3& point, float reach) const;
-
     UMath::Vector3 fRequestedPosition = {0.0f, 0.0f, 0.0f};
     float fRequestedRadius = 0.0f;
     UMath::Vector3 fLastRequestedPosition = {0.0f, 0.0f, 0.0f};

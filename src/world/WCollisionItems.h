@@ -50,7 +50,7 @@ public:
     WCollisionTriBlock* mCurrBlock = nullptr;
 };
 
-// Interim: until the ground position cache and the casts are built, the
-// ground they answer without a collider, and the contacts of a collider's
-// instances, are this one face of the plane y = 0.
+// Interim: until the segment casts and contacts are built, the contacts of a
+// collider's instances (and the surface they report) are this one face of
+// the plane y = 0.
 const WCollisionTri& WCollisionGroundFace();

@@ -1,4 +1,4 @@
-// Collision queries: heights, casts and contacts (interim; see WCollisionMgr.h).
+// Collision queries: heights, casts and contacts (the casts and contacts interim; see WCollisionMgr.h).
 #include "world/WCollisionMgr.h"
 
 #include <cmath>
@@ -7,11 +7,16 @@
 #include "physics/dynamics/DynamicsVector.h"
 #include "world/WCollisionItems.h"
 #include "world/WWorldPos.h"
-#include "world/WorldFlow.h"
+#include "core/Korb.hpp"
+#include "core/umath/UMath.h"
+#include "world/WGridMaker.h"
+#include "world/WWorldMath.h"
 
 using namespace Dynamics::Vec;
 
 namespace {
+bool HasGrid() { return WGridMaker::fgGridMaker != nullptr && WGridMaker::fgGridMaker->fGrid != nullptr; }
+
 const UMath::Vector3 kZero{0.0f, 0.0f, 0.0f};
 
 // How deep the shape's deepest point lies behind the plane through q with
@@ -56,22 +61,32 @@ WCollisionMgr::~WCollisionMgr() {}
 
 bool WCollisionMgr::GetWorldHeightAtPoint(const UMath::Vector3& point, float& height, UMath::Vector3* normal)
 {
+    bAssertMsg(!UMath::IsNaN(point), "!UMath::IsNaN(pt)");
+    if (!HasGrid()) return false;
     WWorldPos pos(0.025f);
-    if (!pos.FindClosestFace(point, false) && !pos.FaceValid()) return false;
+    pos.FindClosestFace(point, true);
+    if (!pos.FaceValid()) return false;
     UMath::Vector3 n;
     pos.UNormal(&n);
-    height = pos.HeightAtPoint(point);
+    height = WWorldMath::GetPlaneY(n, pos.fFace.fPt0, point);
     if (normal != nullptr) *normal = n;
     return true;
 }
 
 bool WCollisionMgr::GetWorldHeightAtPointRigorous(const UMath::Vector3& point, float& height, UMath::Vector3* normal)
 {
-    if (WWorld::fgWorld == nullptr) return false;
+    bAssertMsg(!UMath::IsNaN(point), "!UMath::IsNaN(pt)");
+    if (!HasGrid()) return false;
     if (GetWorldHeightAtPoint(point, height, normal)) return true;
-    // A longer probe from high above the point.
-    UMath::Vector3 high = {point.x, point.y + 1000.0f, point.z};
-    return GetWorldHeightAtPoint(high, height, normal);
+    // A car fallen through the ground: cast up from just below it for the surface above.
+    const UMath::Vector4 cast[2] = {{point.x, point.y - 2.0f, point.z, 1.0f},
+                                    {point.x, point.y + 1000.0f, point.z, 1.0f}};
+    WCollisionMgr faces(0, 1);
+    WorldCollisionInfo info;
+    if (faces.CheckHitWorld(cast, info, 0) == 0 || info.fType != 1) return false;
+    height = info.fCollidePt.y;
+    if (normal != nullptr) *normal = {info.fNormal.x, info.fNormal.y, info.fNormal.z};
+    return true;
 }
 
 unsigned int WCollisionMgr::CheckHitWorld(const UMath::Vector4* points, WorldCollisionInfo& info, unsigned int)

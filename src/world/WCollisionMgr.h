@@ -1,9 +1,10 @@
 // Collision queries against the static world: ground height, segment casts
 // and contacts of a moving shape with a collider's barriers and instances.
 // The gatherings (instances, objects, triangles, barriers) read the loaded
-// collision world. Interim: the height queries, the segment cast and the
-// contacts still see the ground as the plane y = 0, and barriers and world
-// objects only as a collider holds them.
+// collision world, and so do the height queries and the face searches of the
+// ground position cache. Interim: the segment cast and the contacts still
+// see the ground as the plane y = 0, and barriers and world objects only as
+// a collider holds them.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -12,6 +13,12 @@
 #include "world/WCollisionItems.h"
 
 namespace Dynamics { namespace Collision { class Geometry; } }
+
+// The face in world space, from a face in the local space of worldToLocal;
+// fSurfaceRef is left as it was.
+void MakeWorldSpaceFace(WCollisionTri& out, const WCollisionTri& in, const UMath::Matrix4& worldToLocal);
+// The upward normal of the face through three points (as WCollisionTri::GetNormal).
+void CalcCollisionFaceNormal(UMath::Vector3* n, UMath::Vector4* pts);
 
 class WCollisionMgr {
 public:
@@ -65,7 +72,8 @@ public:
 
     // True and the ground height (and normal) under the point when a ground face is found.
     bool GetWorldHeightAtPoint(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
-    // False without a loaded world; else the plain query and, failing it, a longer probe.
+    // The plain query and, failing it, a cast up from 500 m below the point
+    // that finds the underside of the ground it is buried in; false without a world.
     bool GetWorldHeightAtPointRigorous(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
     // Segment (points[0] to points[1]) against the world; non-zero on a hit, filling fNormal and fDist.
     unsigned int CheckHitWorld(const UMath::Vector4* points, WorldCollisionInfo& info, unsigned int flags);
@@ -81,6 +89,20 @@ public:
                  ICollisionHandler* handler, void* userData, bool isSphere);
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionInstanceCacheList* instances,
                  ICollisionHandler* handler, void* userData);
+
+    // The ground face under a point in an instance's local space (strip by
+    // strip: the first face over it in its winding), or the nearest face
+    // along a segment given in segment space; faces come back in local
+    // space, instance answers in world space with the height over the face.
+    bool FindFaceInTriStrip(const UMath::Vector3& localPt, const WCollisionStripSphere* sphere,
+                            const WCollisionStrip* strip, WCollisionTri& tri);
+    bool FindFaceInTriStrip(const UMath::Matrix4& toSegSpace, const UMath::Vector3& origin,
+                            const WCollisionStripSphere* sphere, const WCollisionStrip* strip, float& dist,
+                            WCollisionTri& tri);
+    bool FindFaceInCInst(const UMath::Vector3& pt, const WCollisionInstance& instance, WCollisionTri& out,
+                         float& dist);
+    bool FindFaceInCInst(const UMath::Matrix4& segSpace, const UMath::Vector3& end, const WCollisionInstance& instance,
+                         WCollisionTri& out, float& dist);
 
     unsigned int fSurfaceExclusionMask;
     unsigned int fPrimitiveMask;

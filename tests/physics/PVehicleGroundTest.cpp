@@ -18,6 +18,7 @@
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "world/WorldConn.h"
+#include "world/FlatGround.h"
 #include "world/WorldFlow.h"
 #include "VehicleFixture.h"
 #include "support/SurfaceDatabase.h"
@@ -99,8 +100,7 @@ TEST_F(PVehicleGroundTest, NoGroundLeavesTheCarWhereItWasAskedAndOffWorld)
 
 TEST_F(PVehicleGroundTest, FourWheelsOnTheGroundFitTheBodyRightUpForward)
 {
-    SurfaceDatabase::Get();  // the surfaces the world's start-up asks for
-    WWorld::Init();
+    const FlatGround ground;
     // Heading along +x; the front wheels ride 0.2 m higher than the rear.
     mHeading = {1.0f, 0.0f, 0.0f};
     mSpot = {10.0f, 5.0f, 20.0f};

@@ -101,23 +101,24 @@ TEST_F(WheelTest, MovingHubReachesFurtherAndFindsTheSurfaceUnderIt)
     EXPECT_FLOAT_EQ(wheel.mSurfaceStick, 0.5f);
 }
 
-TEST_F(WheelTest, OnlyAWheelOnTheGroundKeepsItsFaceWhenTheProbeMisses)
+// Wheels update sticky: one that leaves the triangles rides on its last face
+// (the plane still answers), on the null surface, in the air or not.
+TEST_F(WheelTest, AWheelOffTheTrianglesKeepsItsLastFaceOnTheNullSurface)
 {
-    struct Case {
-        float compression;
-        bool keepFace;
-        bool found;  // off the face: only a kept face still counts
-    };
-    for (const Case& c : {Case{0.1f, true, true}, Case{0.0f, true, false}, Case{0.1f, false, false}}) {
+    for (const float compression : {0.1f, 0.0f}) {
         Wheel wheel(0);
         UMath::Matrix4 body = UMath::Matrix4::kIdentity;
         body.v3 = UMath::Vector4{0.0f, 0.3f, 0.0f, 1.0f};
         const UMath::Vector3 zero{0.0f, 0.0f, 0.0f};
         ASSERT_TRUE(wheel.UpdatePosition(zero, zero, body, zero, 0.0f, 0.35f, false, &mCollider, 2.0f));
-        wheel.mCompression = c.compression;
+        const WCollisionTri face = wheel.mWorldPos.fFace;
+        wheel.mCompression = compression;
         body.v3.x = 500.0f;
-        EXPECT_EQ(wheel.UpdatePosition(zero, zero, body, zero, 0.0f, 0.35f, c.keepFace, &mCollider, 2.0f), c.found)
-            << c.compression << " " << c.keepFace;
+        EXPECT_TRUE(wheel.UpdatePosition(zero, zero, body, zero, 0.0f, 0.35f, true, &mCollider, 2.0f)) << compression;
+        EXPECT_TRUE(wheel.mWorldPos.FaceValid());
+        EXPECT_EQ(wheel.mWorldPos.fFace.fPt0.x, face.fPt0.x);
+        EXPECT_EQ(wheel.mWorldPos.fSurface, SimSurface::kNull.GetConstCollection());
+        EXPECT_NEAR(wheel.mNormal.w, -wheel.mPosition.y * wheel.mNormal.y, 1e-4f);
     }
 }
 

@@ -11,9 +11,7 @@
 #include "support/SurfaceDatabase.h"
 #include "world/DamageZone.h"
 #include "world/WCollider.h"
-#include "world/WCollisionMgr.h"
 #include "world/WTrigger.h"
-#include "world/WWorldPos.h"
 #include "world/WorldFlow.h"
 #include "world/WorldServices.h"
 
@@ -32,58 +30,6 @@ TEST(SeamsDAL, LocalRacersSplitScreenAndUnreadableEventInterface)
     ASSERT_TRUE(gTheDALManager.GetInt(3009, v));
     EXPECT_EQ(v, 2);
     gTheDALManager.Reset();
-}
-
-TEST(SeamsWorld, GroundPlaneHeightAndNormal)
-{
-    WCollisionMgr mgr(0, 3);
-    for (float y : {5.0f, 0.0f, -2.0f}) {
-        float h = 99.0f;
-        UMath::Vector3 n = {9, 9, 9};
-        ASSERT_TRUE(mgr.GetWorldHeightAtPoint({3.0f, y, -4.0f}, h, &n));
-        EXPECT_FLOAT_EQ(h, 0.0f);
-        EXPECT_FLOAT_EQ(n.x, 0.0f);
-        EXPECT_FLOAT_EQ(n.y, 1.0f);
-        EXPECT_FLOAT_EQ(n.z, 0.0f);
-    }
-    float h = 0.0f;
-    EXPECT_TRUE(mgr.GetWorldHeightAtPoint({0, 1, 0}, h, nullptr));  // no normal wanted
-}
-
-TEST(SeamsWorld, RigorousQueryNeedsALoadedWorld)
-{
-    ASSERT_EQ(WWorld::fgWorld, nullptr);
-    WCollisionMgr mgr(0, 3);
-    float h = 5.0f;
-    EXPECT_FALSE(mgr.GetWorldHeightAtPointRigorous({0, 1, 0}, h, nullptr));
-    SurfaceDatabase::Get();  // the world object starts the surfaces
-    WWorld::Init();
-    EXPECT_TRUE(mgr.GetWorldHeightAtPointRigorous({0, 1, 0}, h, nullptr));
-    EXPECT_FLOAT_EQ(h, 0.0f);
-    delete WWorld::fgWorld;
-    WWorld::fgWorld = nullptr;
-}
-
-TEST(SeamsWorld, WorldPosPlaneDepthBelowFace)
-{
-    WWorldPos pos(0.5f);
-    EXPECT_FALSE(pos.FaceValid());
-    UMath::Vector3 n;
-    pos.UNormal(&n);
-    EXPECT_FLOAT_EQ(n.y, 1.0f);
-    EXPECT_FLOAT_EQ(pos.HeightAtPoint({0, 3, 0}), 0.0f);
-
-    struct Case { float y; float depth; } cases[] = {{2.0f, -2.0f}, {0.0f, 0.0f}, {-0.25f, 0.25f}};
-    for (const Case& c : cases) {
-        UMath::Vector4 plane = {0, 0, 0, 0};
-        ASSERT_TRUE(pos.Update({1.0f, c.y, 7.0f}, plane, false, nullptr, false));
-        EXPECT_FLOAT_EQ(plane.x, 0.0f);
-        EXPECT_FLOAT_EQ(plane.y, 1.0f);
-        EXPECT_FLOAT_EQ(plane.z, 0.0f);
-        EXPECT_FLOAT_EQ(plane.w, c.depth) << "y " << c.y;
-        EXPECT_TRUE(pos.FaceValid());
-        EXPECT_FLOAT_EQ(pos.HeightAtPoint({1.0f, c.y, 7.0f}), 0.0f);
-    }
 }
 
 TEST(SeamsWorld, DebugStartLocationWithoutRaceAndWithStartupRace)

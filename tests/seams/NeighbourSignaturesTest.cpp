@@ -220,7 +220,9 @@ SIG(&WCollisionMgr::GetWorldHeightAtPoint, bool (WCollisionMgr::*)(const UMath::
 SIG(&WCollisionMgr::GetWorldHeightAtPointRigorous, bool (WCollisionMgr::*)(const UMath::Vector3&, float&, UMath::Vector3*));
 SIG(&WCollisionMgr::CheckHitWorld, unsigned int (WCollisionMgr::*)(const UMath::Vector4*, WCollisionMgr::WorldCollisionInfo&, unsigned int));
 SIG(&WCollisionMgr::ICollisionHandler::OnWCollide, bool (WCollisionMgr::ICollisionHandler::*)(const WCollisionMgr::WorldCollisionInfo&, const UMath::Vector3&, void*));
-SIG(&WWorldPos::FindClosestFace, bool (WWorldPos::*)(const UMath::Vector3&, bool));
+// FindClosestFace is overloaded: the cast compiles only when this form exists.
+SIG(static_cast<bool (WWorldPos::*)(const UMath::Vector3&, bool)>(&WWorldPos::FindClosestFace),
+    bool (WWorldPos::*)(const UMath::Vector3&, bool));
 SIG(&WWorldPos::HeightAtPoint, float (WWorldPos::*)(const UMath::Vector3&) const);
 SIG(&WWorldPos::UNormal, void (WWorldPos::*)(UMath::Vector3*) const);
 SIG(&WWorldPos::Update, bool (WWorldPos::*)(const UMath::Vector3&, UMath::Vector4&, bool, const WCollider*, bool));

@@ -3,7 +3,6 @@
 
 #include "world/FlatGround.h"
 #include "world/WCollider.h"
-#include "world/WWorldPos.h"
 
 namespace {
 
@@ -136,34 +135,6 @@ TEST_F(WColliderWorldTest, AMovingObjectWithinReachClearsTheRegion)
     WCollider::InvalidateAllCachedData();
     EXPECT_FALSE(other->Validate());
     WCollider::Destroy(other);
-}
-
-// Through a collider, the ground counts only within reach above the point;
-// a miss keeps the old face only when asked to.
-TEST_F(WColliderWorldTest, WorldPosThroughColliderReachesOnlyFYOffsetUp)
-{
-    const FlatGround ground;
-    mCol->Refresh({1.0f, 0.0f, 7.0f}, 3.0f, false);
-    WWorldPos pos(0.3f);
-    struct Case {
-        float y;
-        bool keep;
-        bool found;
-        float depth;
-    } cases[] = {
-        {2.0f, false, true, -2.0f},    // above the ground
-        {-0.25f, false, true, 0.25f},  // sunk, within reach
-        {-0.5f, false, false, -1.0f},  // too deep: nothing
-        {-0.25f, false, true, 0.25f},
-        {-0.5f, true, true, 0.5f},     // too deep, the old face kept
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.y);
-        UMath::Vector4 plane = {0, 0, 0, 0};
-        EXPECT_EQ(pos.Update({1.0f, k.y, 7.0f}, plane, k.keep, mCol, false), k.found);
-        EXPECT_NEAR(plane.w, k.depth, 1e-5f);
-        EXPECT_EQ(pos.FaceValid(), k.found);
-    }
 }
 
 }  // namespace
