@@ -3,10 +3,8 @@
 // the network by distance, choosing the next segment at every node by its
 // navigation type.
 // A navigator with a cookie trail lays a sample of the corridor ahead every 3 m.
-// Interim: lane snapping at nodes, the traffic and drag choices, reversing
-// and pulling over, path requests, avoidance and occlusion are not built
-// yet; the lane offset carries over nodes unchanged, and traffic and drag
-// navigators stop at the end of their segment.
+// Interim: the drag choices, path requests, avoidance and occlusion are not
+// built yet; drag navigators stop at the end of their segment.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -120,6 +118,17 @@ public:
     // To the next lane of the type, right (direction >= 1) or left; false when none other.
     bool IncLane(int direction, int type);
     bool CanTrafficSpawn();
+    // Onto the closest lane centre line, blended between the segment's ends.
+    void SnapToClosestLane();
+    // The position of the heading end's zone within 0.25 m of the lane offset (0 for none).
+    int CalculateLaneNumberFromLaneOffset(bool reversed) const;
+    // The next segment of a traffic navigator at the node reached, keeping
+    // its place among the traffic lanes; the current one to stay.
+    int GetNextTraffic(const UMath::Vector3& target, float& offset, signed char& nodeInd, bool& ok);
+    // Turns round on the segment, in place.
+    void Reverse();
+    // Moves the position sideways by `offset`, dropping the trail.
+    void PullOver(const UMath::Vector3& offset);
 
     bool IsWrongWay() const;
     bool RespectDriveThroughBarriers() const;
@@ -147,6 +156,7 @@ public:
     bool bCopFilter = false;
     bool bDecisionFilter = false;
     bool bCookieTrail = false;
+    bool bWasReversed = false;
     int nRoadOcclusion = 0;
     int nAvoidableOcclusion = 0;
     bool UTurnAtEndOfRace = true;
@@ -186,6 +196,7 @@ private:
     // The next segment at the node reached: returns it (the current one to stay or turn).
     int GetNextOffset(const UMath::Vector3& target, float& offset, signed char& nodeInd, bool& ok,
                       bool avoidShortcuts);
+    int ChooseNextSegment(const UMath::Vector3& target, signed char& nodeInd, bool& ok, bool avoidShortcuts);
     int ChooseAtIntersection(int node, const UMath::Vector3& dir, bool firstOnly, bool avoidShortcuts,
                              signed char& nodeInd);
     void SetBoundPos(const WRoadSegment& segment, float offset, bool isStart);

@@ -60,8 +60,10 @@ void WRoadNav::PrivateIncNavPosition(float distance, const V3& target, bool avoi
                 towards = fNodeInd == 1 ? GetSegment().GetEndForwardVec() : V3{-back.x, -back.y, -back.z};
             }
             next = GetNextOffset(towards, offset, nodeInd, ok, avoidShortcuts);
+        } else if (fNavType == kTypeTraffic) {
+            next = GetNextTraffic(target, offset, nodeInd, ok);
         }
-        // Interim: traffic and drag navigators have no chooser yet and stay.
+        // Interim: drag navigators have no chooser yet and stay.
         if (next == fSegmentInd && nodeInd == fNodeInd) {
             // Nowhere to go: the navigator stays at the node.
             fDeadEnd = 1;
@@ -103,7 +105,15 @@ void WRoadNav::ReplaceLaneLine()
 int WRoadNav::GetNextOffset(const V3& target, float& offset, signed char& nodeInd, bool& ok, bool avoidShortcuts)
 {
     ok = true;
-    offset = fLaneOffset;  // Interim: no lane snapping at nodes yet.
+    offset = fLaneOffset;
+    const int next = ChooseNextSegment(target, nodeInd, ok, avoidShortcuts);
+    // Onto a lane we may use on the way out (a finished GPS path stays as it is).
+    if (next != fSegmentInd || nodeInd != fNodeInd) offset = SnapToSelectableLane(fLaneOffset, next, nodeInd);
+    return next;
+}
+
+int WRoadNav::ChooseNextSegment(const V3& target, signed char& nodeInd, bool& ok, bool avoidShortcuts)
+{
     const int current = fSegmentInd;
     const int n = HeadingNode();
     bool firstOnly = false;
@@ -206,6 +216,25 @@ int WRoadNav::ChooseAtIntersection(int n, const V3& u, bool firstOnly, bool avoi
         }
     }
     return choice;
+}
+
+void WRoadNav::Reverse()
+{
+    if (!fValid) return;
+    if (bRaceFilter && !IsWrongWay() && (fPathType == kPathRacer || fPathType == kPathPlayer)) return;
+    fSegTime = 1.0f - fSegTime;
+    bWasReversed = !bWasReversed;
+    fNodeInd = static_cast<signed char>(1 - fNodeInd);
+    ReplaceLaneLine();
+    EvaluateSplines();
+    ClearCookieTrail();
+    UpdateCookieTrail(kCookieSpacing);
+}
+
+void WRoadNav::PullOver(const V3& offset)
+{
+    ClearCookieTrail();
+    fPosition = {fPosition.x + offset.x, fPosition.y + offset.y, fPosition.z + offset.z};
 }
 
 bool WRoadNav::MakeShortcutDecision(int shortcut, const WRoadSegment&, const unsigned long long* allowedMask) const
