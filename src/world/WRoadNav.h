@@ -14,6 +14,7 @@
 #include "world/WRoadRecords.h"
 
 class IRigidBody;
+class IVehicleAI;
 
 class WRoadNav {
 public:
@@ -53,6 +54,9 @@ public:
     WRoadNav& operator=(const WRoadNav&) = delete;
 
     void Reset();
+    // The driver owning the navigator (null: none); the lane lines keep its half width.
+    void SetVehicle(IVehicleAI* vehicle);
+    IVehicleAI* GetVehicle() const { return pAIVehicle; }
     bool IsValid() const { return fValid; }
     bool IsDrivable(int laneType) const { return (drivable_lanes[fLaneType] >> laneType) & 1u; }
     bool IsSelectable(int laneType) const { return (selectable_lanes[fLaneType] >> laneType) & 1u; }
@@ -208,6 +212,9 @@ private:
     float FindClosestOnSpline(const UMath::Vector3& pos, UMath::Vector3& point, float& t, float step,
                               const WRoadSegment& segment) const;
     int ComingFromNode() const;
+    // Half the width of the owner's body, 1 m without one.
+    void UpdateVehicleHalfWidth();
+    IVehicleAI* pAIVehicle = nullptr;
     bool mOwnsCookieTrail = false;
     int HeadingNode() const;
 };
