@@ -3,8 +3,7 @@
 // the network by distance, choosing the next segment at every node by its
 // navigation type.
 // A navigator with a cookie trail lays a sample of the corridor ahead every 3 m.
-// Interim: the drag choices, path requests, avoidance and occlusion are not
-// built yet; drag navigators stop at the end of their segment.
+// Interim: path requests, avoidance and occlusion are not built yet.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -129,6 +128,18 @@ public:
     // The next segment of a traffic navigator at the node reached, keeping
     // its place among the traffic lanes; the current one to stay.
     int GetNextTraffic(const UMath::Vector3& target, float& offset, signed char& nodeInd, bool& ok);
+    // The next segment of a drag navigator at the end `nodeInd` of `segment`,
+    // keeping its lane number; the current one to stay.
+    int GetNextDrag(const UMath::Vector3& target, int segment, int lane, int nodeInd, float& offset,
+                    signed char& nodeIndOut, int& laneOut, bool& ok);
+    // At a fork: the exit the lane number falls on, the exits' lanes counted from the left.
+    void CalculateNextDragSegmentAndLane(int segment, int nodeInd, int& next, int& lane) const;
+    // To the neighbouring branch of a fork on the side (-1 left, +1 right); false when none.
+    bool ChangeDragDecision(int side);
+    // The lane position wanted one lane over in `direction` (0: the current
+    // one, re-seated at `position`); -1 when the navigator switched branch.
+    int GetDesiredDragLane(int direction, const UMath::Vector3& position);
+    void ChangeDragLanes(int direction);
     // Turns round on the segment, in place.
     void Reverse();
     // Moves the position sideways by `offset`, dropping the trail.

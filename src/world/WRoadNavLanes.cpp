@@ -1,34 +1,18 @@
 // The navigator's lanes: snapping an offset to a usable lane, lane changes,
-// stepping to the next lane of a type, and where traffic may spawn.
-//
-// Lane offsets run along the segment's right vector: a zone's stored offset
-// is a distance, negated for the zones below the middle zone.
+// stepping to the next lane of a type, where traffic may spawn, and the
+// traffic navigator's way on at nodes.
 #include <cmath>
 
 #include "core/random/bRandom.h"
 #include "world/WRoadNav.h"
+#include "world/WRoadNavLaneMath.h"
 #include "world/WRoadNetwork.h"
 
 namespace {
 
+using namespace WRoadLaneMath;
+
 constexpr int kTrafficLane = 1;
-
-float SignedOffset(const WRoadProfile& p, int zone)
-{
-    const float o = p.mLanes[zone].GetOffset();
-    return zone < p.fMiddleZone ? -o : o;
-}
-
-bool InvertedAt(const WRoadSegment& s, int end)
-{
-    return (s.fFlags & (end == 0 ? kSegProfileInvertedStart : kSegProfileInvertedEnd)) != 0;
-}
-
-// The zone at a position of the zone order, read backward when asked.
-int ZoneAt(const WRoadProfile& p, int position, bool reversed)
-{
-    return reversed ? p.fNumZones - 1 - position : position;
-}
 
 }  // namespace
 

@@ -62,8 +62,11 @@ void WRoadNav::PrivateIncNavPosition(float distance, const V3& target, bool avoi
             next = GetNextOffset(towards, offset, nodeInd, ok, avoidShortcuts);
         } else if (fNavType == kTypeTraffic) {
             next = GetNextTraffic(target, offset, nodeInd, ok);
+        } else if (fNavType == kTypeDrag) {
+            int lane = fLaneInd;
+            next = GetNextDrag(target, fSegmentInd, fLaneInd, fNodeInd, offset, nodeInd, lane, ok);
+            fLaneInd = static_cast<signed char>(lane);
         }
-        // Interim: drag navigators have no chooser yet and stay.
         if (next == fSegmentInd && nodeInd == fNodeInd) {
             // Nowhere to go: the navigator stays at the node.
             fDeadEnd = 1;

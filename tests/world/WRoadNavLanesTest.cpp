@@ -6,7 +6,7 @@
 // as 1.746 m.
 #include <gtest/gtest.h>
 
-#include "../sim/InterfaceStubs.h"
+#include "NavDriver.h"
 #include "RoadWorld.h"
 #include "world/WRoadNav.h"
 
@@ -246,28 +246,10 @@ TEST_F(WRoadNavLanesTest, WhereTrafficMaySpawn)
     EXPECT_NEAR(nav.fLaneOffset, 1.75f, 0.01f);
 }
 
-// A driver whose car is 1.6 m wide (a body dimension of 0.8).
-struct Body : Stubs::StubRigidBody {
-    using StubRigidBody::StubRigidBody;
-    UMath::Vector3 GetDimension() const override { return {0.8f, 0.7f, 2.3f}; }
-};
-struct Car : Stubs::StubSimable {
-    using StubSimable::StubSimable;
-    IRigidBody* body = nullptr;
-    IRigidBody* GetRigidBody() override { return body; }
-    const IRigidBody* GetRigidBody() const override { return body; }
-};
-struct Driver : UCOM::Object, Stubs::StubVehicleAI {
-    Driver() : UCOM::Object(3), StubVehicleAI(this), car(this), body(this) {}
-    ISimable* GetSimable() const override { return const_cast<Car*>(&car); }
-    Car car;
-    Body body;
-};
-
 TEST(WRoadNavVehicle, TheLaneLinesKeepTheOwnersHalfWidth)
 {
     WRoadNav nav;
-    Driver driver;
+    NavDriver::Driver driver;
     nav.SetVehicle(&driver);
     EXPECT_EQ(nav.fVehicleHalfWidth, 1.0f);  // no body yet
     driver.car.body = &driver.body;
