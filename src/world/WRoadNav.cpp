@@ -47,6 +47,7 @@ WRoadNav::WRoadNav() { Reset(); }
 
 WRoadNav::~WRoadNav()
 {
+    // Interim: there is no path finder yet, so no pending path request to cancel.
     delete[] pPathSegments;
     if (mOwnsCookieTrail) delete pCookieTrail;
 }

@@ -79,6 +79,8 @@ public:
     bool IsPointInCookieTrail(const UMath::Vector3& pos, float margin) const;
     // The segments a path navigator follows, in order (at most 510).
     void SetPath(const unsigned short* segments, int count);
+    // Path navigators only: whether the path runs over the segment.
+    bool IsSegmentInPath(int segment) const;
 
     // Places the navigator on the best segment near pos; false when none.
     bool InitAtPoint(const UMath::Vector3& pos, const UMath::Vector3& dir, bool forceCenterLane, float dirWeight,

@@ -4,7 +4,11 @@
 
 #include "core/Korb.hpp"
 #include "core/random/bRandom.h"
+#include "ai/AITarget.h"
 #include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/IPerpetrator.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicleAI.h"
 #include "world/WRoadNav.h"
 #include "world/WRoadNetwork.h"
 
@@ -240,7 +244,7 @@ void WRoadNav::PullOver(const V3& offset)
     fPosition = {fPosition.x + offset.x, fPosition.y + offset.y, fPosition.z + offset.z};
 }
 
-bool WRoadNav::MakeShortcutDecision(int shortcut, const WRoadSegment&, const unsigned long long* allowedMask) const
+bool WRoadNav::MakeShortcutDecision(int shortcut, const WRoadSegment& segment, const unsigned long long* allowedMask) const
 {
     if (shortcut == 0xFF || GRaceStatus::fObj == nullptr) return true;
     switch (fPathType) {
@@ -250,11 +254,26 @@ bool WRoadNav::MakeShortcutDecision(int shortcut, const WRoadSegment&, const uns
         bAssertMsg(shortcut >= 0 && shortcut < WRoadNetwork::kMaxShortcuts,
                    "shortcut_number == bClamp( shortcut_number, 0, GRaceStatus::kMaxShortcuts - 1)");
         return allowedMask == nullptr || ((*allowedMask >> shortcut) & 1ull) != 0;
-    case kPathCop:
-        return false;  // Interim: pursuits do not share their paths yet.
+    case kPathCop: {
+        // A cop cuts through only where the AI perpetrator it chases plans to.
+        const AITarget* target = pAIVehicle != nullptr ? pAIVehicle->GetPursuitTarget() : nullptr;
+        ISimable* chased = target != nullptr ? target->mTargetSimable : nullptr;
+        IVehicleAI* driver = UCOM::QueryInterface<IVehicleAI>(chased);
+        const WRoadNav* nav = driver != nullptr ? driver->GetDriveToNav() : nullptr;
+        return UCOM::QueryInterface<IPerpetrator>(chased) != nullptr && nav != nullptr &&
+               nav->IsSegmentInPath(segment.fIndex);
+    }
     default:
         return true;
     }
+}
+
+bool WRoadNav::IsSegmentInPath(int segment) const
+{
+    if (fNavType != kTypePath || pPathSegments == nullptr) return false;
+    for (int i = 0; i < nPathSegments; ++i)
+        if (pPathSegments[i] == segment) return true;
+    return false;
 }
 
 bool WRoadNav::IsWrongWay() const

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "../sim/InterfaceStubs.h"
 #include "RoadWorld.h"
+#include "ai/AITarget.h"
 #include "gameplay/GRaceStatus.h"
 #include "world/WRoadNav.h"
 
@@ -246,6 +249,24 @@ TEST_F(WRoadNavTest, TheIntersectionChoice)
     }
 }
 
+struct Cop : UCOM::Object, Stubs::StubVehicleAI {
+    Cop() : UCOM::Object(1), StubVehicleAI(this) {}
+    AITarget* GetPursuitTarget() const override { return target; }
+    AITarget* target = nullptr;
+};
+
+// A car driven by the AI along its navigator's path; a perpetrator when asked.
+template <bool perpetrator>
+struct Chased : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicleAI {
+    Chased() : UCOM::Object(3), StubSimable(this), StubVehicleAI(this)
+    {
+        if (perpetrator) perp = std::make_unique<Stubs::StubPerpetrator>(this);
+    }
+    WRoadNav* GetDriveToNav() override { return &nav; }
+    WRoadNav nav;
+    std::unique_ptr<Stubs::StubPerpetrator> perp;
+};
+
 TEST_F(WRoadNavTest, ShortcutDecisions)
 {
     RoadWorld w;
@@ -282,6 +303,26 @@ TEST_F(WRoadNavTest, ShortcutDecisions)
     EXPECT_EQ(nav.GetShortcutNumber(), 5);
     nav.SetPathType(WRoadNav::kPathPlayer);
     EXPECT_TRUE(nav.MakeShortcutDecision(5, Seg(1), nullptr));
+    // A cop cuts through only where the AI perpetrator it chases plans to.
+    nav.SetPathType(WRoadNav::kPathCop);
+    EXPECT_FALSE(nav.MakeShortcutDecision(5, Seg(1), nullptr));  // no driver
+    Cop cop;
+    AITarget target;
+    cop.target = &target;
+    nav.SetVehicle(&cop);
+    Chased<true> perp;
+    Chased<false> bystander;
+    const unsigned short over[2] = {0, 1}, elsewhere[1] = {2};
+    for (WRoadNav* n : {&perp.nav, &bystander.nav}) {
+        n->SetNavType(WRoadNav::kTypePath);
+        n->SetPath(over, 2);
+    }
+    target.mTargetSimable = &bystander;
+    EXPECT_FALSE(nav.MakeShortcutDecision(5, Seg(1), nullptr));  // not a perpetrator
+    target.mTargetSimable = &perp;
+    EXPECT_TRUE(nav.MakeShortcutDecision(5, Seg(1), nullptr));
+    perp.nav.SetPath(elsewhere, 1);
+    EXPECT_FALSE(nav.MakeShortcutDecision(5, Seg(1), nullptr));
     GRaceStatus::fObj = nullptr;
 }
 
