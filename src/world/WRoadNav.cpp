@@ -6,6 +6,9 @@
 
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
+#include "sim/interfaces/IRigidBody.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicleAI.h"
 #include "world/WGridMaker.h"
 #include "world/WRoadNetwork.h"
 #include "world/WRoadSpline.h"
@@ -44,14 +47,29 @@ WRoadNav::WRoadNav() { Reset(); }
 
 WRoadNav::~WRoadNav()
 {
+    // Interim: there is no path finder yet, so no pending path request to cancel.
     delete[] pPathSegments;
     if (mOwnsCookieTrail) delete pCookieTrail;
+}
+
+void WRoadNav::SetVehicle(IVehicleAI* vehicle)
+{
+    pAIVehicle = vehicle;
+    UpdateVehicleHalfWidth();
+}
+
+void WRoadNav::UpdateVehicleHalfWidth()
+{
+    const ISimable* simable = pAIVehicle != nullptr ? pAIVehicle->GetSimable() : nullptr;
+    const IRigidBody* body = simable != nullptr ? simable->GetRigidBody() : nullptr;
+    fVehicleHalfWidth = body != nullptr ? body->GetDimension().x : 1.0f;
 }
 
 void WRoadNav::Reset()
 {
     fValid = false;
     ClearCookieTrail();
+    UpdateVehicleHalfWidth();
     fNavType = kTypeNone;
     fPathType = kPathNone;
     fLaneType = kLaneRacing;

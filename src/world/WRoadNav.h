@@ -3,10 +3,7 @@
 // the network by distance, choosing the next segment at every node by its
 // navigation type.
 // A navigator with a cookie trail lays a sample of the corridor ahead every 3 m.
-// Interim: lane snapping at nodes, the traffic and drag choices, reversing
-// and pulling over, path requests, avoidance and occlusion are not built
-// yet; the lane offset carries over nodes unchanged, and traffic and drag
-// navigators stop at the end of their segment.
+// Interim: path requests, avoidance and occlusion are not built yet.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -16,6 +13,7 @@
 #include "world/WRoadRecords.h"
 
 class IRigidBody;
+class IVehicleAI;
 
 class WRoadNav {
 public:
@@ -55,6 +53,9 @@ public:
     WRoadNav& operator=(const WRoadNav&) = delete;
 
     void Reset();
+    // The driver owning the navigator (null: none); the lane lines keep its half width.
+    void SetVehicle(IVehicleAI* vehicle);
+    IVehicleAI* GetVehicle() const { return pAIVehicle; }
     bool IsValid() const { return fValid; }
     bool IsDrivable(int laneType) const { return (drivable_lanes[fLaneType] >> laneType) & 1u; }
     bool IsSelectable(int laneType) const { return (selectable_lanes[fLaneType] >> laneType) & 1u; }
@@ -78,6 +79,8 @@ public:
     bool IsPointInCookieTrail(const UMath::Vector3& pos, float margin) const;
     // The segments a path navigator follows, in order (at most 510).
     void SetPath(const unsigned short* segments, int count);
+    // Path navigators only: whether the path runs over the segment.
+    bool IsSegmentInPath(int segment) const;
 
     // Places the navigator on the best segment near pos; false when none.
     bool InitAtPoint(const UMath::Vector3& pos, const UMath::Vector3& dir, bool forceCenterLane, float dirWeight,
@@ -120,6 +123,29 @@ public:
     // To the next lane of the type, right (direction >= 1) or left; false when none other.
     bool IncLane(int direction, int type);
     bool CanTrafficSpawn();
+    // Onto the closest lane centre line, blended between the segment's ends.
+    void SnapToClosestLane();
+    // The position of the heading end's zone within 0.25 m of the lane offset (0 for none).
+    int CalculateLaneNumberFromLaneOffset(bool reversed) const;
+    // The next segment of a traffic navigator at the node reached, keeping
+    // its place among the traffic lanes; the current one to stay.
+    int GetNextTraffic(const UMath::Vector3& target, float& offset, signed char& nodeInd, bool& ok);
+    // The next segment of a drag navigator at the end `nodeInd` of `segment`,
+    // keeping its lane number; the current one to stay.
+    int GetNextDrag(const UMath::Vector3& target, int segment, int lane, int nodeInd, float& offset,
+                    signed char& nodeIndOut, int& laneOut, bool& ok);
+    // At a fork: the exit the lane number falls on, the exits' lanes counted from the left.
+    void CalculateNextDragSegmentAndLane(int segment, int nodeInd, int& next, int& lane) const;
+    // To the neighbouring branch of a fork on the side (-1 left, +1 right); false when none.
+    bool ChangeDragDecision(int side);
+    // The lane position wanted one lane over in `direction` (0: the current
+    // one, re-seated at `position`); -1 when the navigator switched branch.
+    int GetDesiredDragLane(int direction, const UMath::Vector3& position);
+    void ChangeDragLanes(int direction);
+    // Turns round on the segment, in place.
+    void Reverse();
+    // Moves the position sideways by `offset`, dropping the trail.
+    void PullOver(const UMath::Vector3& offset);
 
     bool IsWrongWay() const;
     bool RespectDriveThroughBarriers() const;
@@ -147,6 +173,7 @@ public:
     bool bCopFilter = false;
     bool bDecisionFilter = false;
     bool bCookieTrail = false;
+    bool bWasReversed = false;
     int nRoadOcclusion = 0;
     int nAvoidableOcclusion = 0;
     bool UTurnAtEndOfRace = true;
@@ -186,6 +213,7 @@ private:
     // The next segment at the node reached: returns it (the current one to stay or turn).
     int GetNextOffset(const UMath::Vector3& target, float& offset, signed char& nodeInd, bool& ok,
                       bool avoidShortcuts);
+    int ChooseNextSegment(const UMath::Vector3& target, signed char& nodeInd, bool& ok, bool avoidShortcuts);
     int ChooseAtIntersection(int node, const UMath::Vector3& dir, bool firstOnly, bool avoidShortcuts,
                              signed char& nodeInd);
     void SetBoundPos(const WRoadSegment& segment, float offset, bool isStart);
@@ -197,6 +225,9 @@ private:
     float FindClosestOnSpline(const UMath::Vector3& pos, UMath::Vector3& point, float& t, float step,
                               const WRoadSegment& segment) const;
     int ComingFromNode() const;
+    // Half the width of the owner's body, 1 m without one.
+    void UpdateVehicleHalfWidth();
+    IVehicleAI* pAIVehicle = nullptr;
     bool mOwnsCookieTrail = false;
     int HeadingNode() const;
 };

@@ -4,7 +4,11 @@
 
 #include "core/Korb.hpp"
 #include "core/random/bRandom.h"
+#include "ai/AITarget.h"
 #include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/IPerpetrator.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicleAI.h"
 #include "world/WRoadNav.h"
 #include "world/WRoadNetwork.h"
 
@@ -60,8 +64,13 @@ void WRoadNav::PrivateIncNavPosition(float distance, const V3& target, bool avoi
                 towards = fNodeInd == 1 ? GetSegment().GetEndForwardVec() : V3{-back.x, -back.y, -back.z};
             }
             next = GetNextOffset(towards, offset, nodeInd, ok, avoidShortcuts);
+        } else if (fNavType == kTypeTraffic) {
+            next = GetNextTraffic(target, offset, nodeInd, ok);
+        } else if (fNavType == kTypeDrag) {
+            int lane = fLaneInd;
+            next = GetNextDrag(target, fSegmentInd, fLaneInd, fNodeInd, offset, nodeInd, lane, ok);
+            fLaneInd = static_cast<signed char>(lane);
         }
-        // Interim: traffic and drag navigators have no chooser yet and stay.
         if (next == fSegmentInd && nodeInd == fNodeInd) {
             // Nowhere to go: the navigator stays at the node.
             fDeadEnd = 1;
@@ -103,7 +112,15 @@ void WRoadNav::ReplaceLaneLine()
 int WRoadNav::GetNextOffset(const V3& target, float& offset, signed char& nodeInd, bool& ok, bool avoidShortcuts)
 {
     ok = true;
-    offset = fLaneOffset;  // Interim: no lane snapping at nodes yet.
+    offset = fLaneOffset;
+    const int next = ChooseNextSegment(target, nodeInd, ok, avoidShortcuts);
+    // Onto a lane we may use on the way out (a finished GPS path stays as it is).
+    if (next != fSegmentInd || nodeInd != fNodeInd) offset = SnapToSelectableLane(fLaneOffset, next, nodeInd);
+    return next;
+}
+
+int WRoadNav::ChooseNextSegment(const V3& target, signed char& nodeInd, bool& ok, bool avoidShortcuts)
+{
     const int current = fSegmentInd;
     const int n = HeadingNode();
     bool firstOnly = false;
@@ -208,7 +225,26 @@ int WRoadNav::ChooseAtIntersection(int n, const V3& u, bool firstOnly, bool avoi
     return choice;
 }
 
-bool WRoadNav::MakeShortcutDecision(int shortcut, const WRoadSegment&, const unsigned long long* allowedMask) const
+void WRoadNav::Reverse()
+{
+    if (!fValid) return;
+    if (bRaceFilter && !IsWrongWay() && (fPathType == kPathRacer || fPathType == kPathPlayer)) return;
+    fSegTime = 1.0f - fSegTime;
+    bWasReversed = !bWasReversed;
+    fNodeInd = static_cast<signed char>(1 - fNodeInd);
+    ReplaceLaneLine();
+    EvaluateSplines();
+    ClearCookieTrail();
+    UpdateCookieTrail(kCookieSpacing);
+}
+
+void WRoadNav::PullOver(const V3& offset)
+{
+    ClearCookieTrail();
+    fPosition = {fPosition.x + offset.x, fPosition.y + offset.y, fPosition.z + offset.z};
+}
+
+bool WRoadNav::MakeShortcutDecision(int shortcut, const WRoadSegment& segment, const unsigned long long* allowedMask) const
 {
     if (shortcut == 0xFF || GRaceStatus::fObj == nullptr) return true;
     switch (fPathType) {
@@ -218,11 +254,26 @@ bool WRoadNav::MakeShortcutDecision(int shortcut, const WRoadSegment&, const uns
         bAssertMsg(shortcut >= 0 && shortcut < WRoadNetwork::kMaxShortcuts,
                    "shortcut_number == bClamp( shortcut_number, 0, GRaceStatus::kMaxShortcuts - 1)");
         return allowedMask == nullptr || ((*allowedMask >> shortcut) & 1ull) != 0;
-    case kPathCop:
-        return false;  // Interim: pursuits do not share their paths yet.
+    case kPathCop: {
+        // A cop cuts through only where the AI perpetrator it chases plans to.
+        const AITarget* target = pAIVehicle != nullptr ? pAIVehicle->GetPursuitTarget() : nullptr;
+        ISimable* chased = target != nullptr ? target->mTargetSimable : nullptr;
+        IVehicleAI* driver = UCOM::QueryInterface<IVehicleAI>(chased);
+        const WRoadNav* nav = driver != nullptr ? driver->GetDriveToNav() : nullptr;
+        return UCOM::QueryInterface<IPerpetrator>(chased) != nullptr && nav != nullptr &&
+               nav->IsSegmentInPath(segment.fIndex);
+    }
     default:
         return true;
     }
+}
+
+bool WRoadNav::IsSegmentInPath(int segment) const
+{
+    if (fNavType != kTypePath || pPathSegments == nullptr) return false;
+    for (int i = 0; i < nPathSegments; ++i)
+        if (pPathSegments[i] == segment) return true;
+    return false;
 }
 
 bool WRoadNav::IsWrongWay() const

@@ -17,6 +17,7 @@
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/IInputPlayer.h"
+#include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IPlaceableScenery.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRenderable.h"
@@ -583,6 +584,34 @@ struct StubNIS : INIS {
     void StartRaceCountdown(bool) override {}
     bool UseNISAudio() const override { return true; }
     void SavePlayerSpeed() override {}
+};
+
+struct StubPerpetrator : IPerpetrator {
+    using IPerpetrator::IPerpetrator;
+    float GetHeat() const override { return {}; }
+    int GetThreatLevel() const override { return {}; }
+    void SetHeat(float) override {}
+    void AddHeat(float) override {}
+    void UpdateHeat(float) override {}
+    void SetPursuitLevel(int) override {}
+    const Attrib::Gen::pursuitescalation& GetPursuitEscalationAttrib() override { std::abort(); }
+    const Attrib::Gen::pursuitlevels& GetPursuitLevelAttrib() override { std::abort(); }
+    const Attrib::Gen::pursuitsupport& GetPursuitSupportAttrib() override { std::abort(); }
+    HSIMABLE GetAttacker() override { return {}; }
+    void SetAttacker(HSIMABLE) override {}
+    void AddCostToState(int) override {}
+    int GetCostToState() const override { return {}; }
+    void SetCostToState(int) override {}
+    bool IsRacing() const override { return {}; }
+    bool IsBeingPursued() const override { return {}; }
+    bool IsHiddenFromCars() const override { return {}; }
+    bool IsHiddenFromHelicopters() const override { return {}; }
+    bool IsPartiallyHidden(float&) const override { return {}; }
+    void SetRacerInfo(GRacerInfo*) override {}
+    GRacerInfo* GetRacerInfo() const override { return {}; }
+    float GetLastTrafficHitTime() const override { return {}; }
+    void SetVehicleHeatPenaltyTimer(float) override {}
+    float GetVehicleHeatPenaltyTimer() override { return {}; }
 };
 
 struct StubVehicleAI : IVehicleAI {

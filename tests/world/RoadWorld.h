@@ -70,6 +70,29 @@ struct RoadWorld {
         }
     }
 
+    // One 40 m straight from (40, 0, 20) to (80, 0, 20), dead at both ends.
+    static RoadWorld DeadEnd()
+    {
+        RoadWorld w;
+        w.roads.nodes = {{{40, 0, 20}, 0}, {{80, 0, 20}, 0}};
+        w.roads.segments.resize(1);
+        w.roads.segments[0] = RoadNetworkWriter::Segment{};
+        w.roads.segments[0].nodes[1] = 1;
+        return w;
+    }
+
+    // A junction at (60, 60) reached from the south on segment 0: decision
+    // segments 1 (east) and 2 (west) lead to segments 3 and 4 beyond.
+    static RoadWorld Crossing(unsigned int eastFlags, unsigned int beyondEastFlags, bool beyondEastInward)
+    {
+        RoadWorld w;
+        const RoadWorld::Link beyondEast =
+            beyondEastInward ? RoadWorld::Link{4, 2, beyondEastFlags} : RoadWorld::Link{2, 4, beyondEastFlags};
+        w.SetNetwork({{60, 0, 40}, {60, 0, 60}, {70, 0, 60}, {50, 0, 60}, {90, 0, 60}, {30, 0, 60}},
+                     {{0, 1, 0}, {1, 2, kSegDecision | eastFlags}, {1, 3, kSegDecision}, beyondEast, {3, 5, 0}});
+        return w;
+    }
+
     // The map chunk (grid and roads, with `edit` applied to the road
     // records' tree), the pack and the island listing the segments.
     ChunkWriter Write(const std::function<void(TaggedGroupWriter&, int)>& addRoads = nullptr)

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "../sim/InterfaceStubs.h"
 #include "RoadWorld.h"
+#include "ai/AITarget.h"
 #include "gameplay/GRaceStatus.h"
 #include "world/WRoadNav.h"
 
@@ -159,11 +162,7 @@ TEST_F(WRoadNavTest, SteppingFollowsStraightsAndCorners)
 
 TEST_F(WRoadNavTest, DeadEndsTurnOrStay)
 {
-    RoadWorld w;
-    w.roads.nodes = {{{40, 0, 20}, 0}, {{80, 0, 20}, 0}};
-    w.roads.segments.resize(1);
-    w.roads.segments[0] = RoadNetworkWriter::Segment{};
-    w.roads.segments[0].nodes[1] = 1;
+    RoadWorld w = RoadWorld::DeadEnd();
     Start(w);
     WRoadNav nav;
     nav.SetNavType(WRoadNav::kTypeDirection);
@@ -204,18 +203,6 @@ TEST_F(WRoadNavTest, PathsAndTheirEnd)
     }
 }
 
-// A junction at (60, 60) reached from the south on segment 0: decision
-// segments 1 (east) and 2 (west) lead to segments 3 and 4 beyond.
-RoadWorld Crossing(unsigned int eastFlags, unsigned int beyondEastFlags, bool beyondEastInward)
-{
-    RoadWorld w;
-    const RoadWorld::Link beyondEast =
-        beyondEastInward ? RoadWorld::Link{4, 2, beyondEastFlags} : RoadWorld::Link{2, 4, beyondEastFlags};
-    w.SetNetwork({{60, 0, 40}, {60, 0, 60}, {70, 0, 60}, {50, 0, 60}, {90, 0, 60}, {30, 0, 60}},
-                 {{0, 1, 0}, {1, 2, kSegDecision | eastFlags}, {1, 3, kSegDecision}, beyondEast, {3, 5, 0}});
-    return w;
-}
-
 TEST_F(WRoadNavTest, TheIntersectionChoice)
 {
     // A west exit pointing straight against the target would score 2, no
@@ -234,7 +221,7 @@ TEST_F(WRoadNavTest, TheIntersectionChoice)
         {"no race direction", kSegNoRaceDirection, 0, false, true, 2},
     };
     {
-        RoadWorld w = Crossing(kSegCrossesBarrier, 0, false);
+        RoadWorld w = RoadWorld::Crossing(kSegCrossesBarrier, 0, false);
         Start(w);
         Seg(1).fFlags |= kSegCrossesBarrier;
         WRoadNav nav;
@@ -246,7 +233,7 @@ TEST_F(WRoadNavTest, TheIntersectionChoice)
         EXPECT_EQ(nav.fNodeInd, 0);
     }
     for (const Case& c : cases) {
-        RoadWorld w = Crossing(c.eastFlags, c.beyondFlags, c.inward);
+        RoadWorld w = RoadWorld::Crossing(c.eastFlags, c.beyondFlags, c.inward);
         Start(w);
         if (c.eastFlags & kSegCrossesBarrier) Seg(1).fFlags |= kSegCrossesBarrier;
         for (int i = 0; i < 5; ++i) Seg(i).SetRaceRouteForward(true);
@@ -261,6 +248,24 @@ TEST_F(WRoadNavTest, TheIntersectionChoice)
         EXPECT_EQ(nav.fSegmentInd, c.expected) << c.what;
     }
 }
+
+struct Cop : UCOM::Object, Stubs::StubVehicleAI {
+    Cop() : UCOM::Object(1), StubVehicleAI(this) {}
+    AITarget* GetPursuitTarget() const override { return target; }
+    AITarget* target = nullptr;
+};
+
+// A car driven by the AI along its navigator's path; a perpetrator when asked.
+template <bool perpetrator>
+struct Chased : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicleAI {
+    Chased() : UCOM::Object(3), StubSimable(this), StubVehicleAI(this)
+    {
+        if (perpetrator) perp = std::make_unique<Stubs::StubPerpetrator>(this);
+    }
+    WRoadNav* GetDriveToNav() override { return &nav; }
+    WRoadNav nav;
+    std::unique_ptr<Stubs::StubPerpetrator> perp;
+};
 
 TEST_F(WRoadNavTest, ShortcutDecisions)
 {
@@ -298,6 +303,26 @@ TEST_F(WRoadNavTest, ShortcutDecisions)
     EXPECT_EQ(nav.GetShortcutNumber(), 5);
     nav.SetPathType(WRoadNav::kPathPlayer);
     EXPECT_TRUE(nav.MakeShortcutDecision(5, Seg(1), nullptr));
+    // A cop cuts through only where the AI perpetrator it chases plans to.
+    nav.SetPathType(WRoadNav::kPathCop);
+    EXPECT_FALSE(nav.MakeShortcutDecision(5, Seg(1), nullptr));  // no driver
+    Cop cop;
+    AITarget target;
+    cop.target = &target;
+    nav.SetVehicle(&cop);
+    Chased<true> perp;
+    Chased<false> bystander;
+    const unsigned short over[2] = {0, 1}, elsewhere[1] = {2};
+    for (WRoadNav* n : {&perp.nav, &bystander.nav}) {
+        n->SetNavType(WRoadNav::kTypePath);
+        n->SetPath(over, 2);
+    }
+    target.mTargetSimable = &bystander;
+    EXPECT_FALSE(nav.MakeShortcutDecision(5, Seg(1), nullptr));  // not a perpetrator
+    target.mTargetSimable = &perp;
+    EXPECT_TRUE(nav.MakeShortcutDecision(5, Seg(1), nullptr));
+    perp.nav.SetPath(elsewhere, 1);
+    EXPECT_FALSE(nav.MakeShortcutDecision(5, Seg(1), nullptr));
     GRaceStatus::fObj = nullptr;
 }
 
