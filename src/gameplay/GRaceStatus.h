@@ -44,6 +44,7 @@ public:
 class GRaceStatus {
 public:
     static constexpr int kMaxRacers = 8;
+    static constexpr unsigned int kMaxShortcuts = 64;
     static inline GRaceStatus* fObj = nullptr;  // the race status, null outside a race
 
     // Whether the current race is a drag race (false without a race status).

@@ -14,6 +14,7 @@ extern RaceParameters TheRaceParameters;
 #include "core/umath/UMathTypes.h"
 
 class GActivity;
+class GMarker;
 
 enum GRaceType {
     kRaceType_None = -1,
@@ -55,6 +56,10 @@ public:
     bool GetGrandPrix() const { return mGrandPrix; }
     // Event id of the next race of the grand prix (may be null or empty).
     const char* GetGrandPrixNextEvent() const { return mNextEvent; }
+    // The race's shortcut markers (their position and direction find each
+    // shortcut's road); a missing one is null.
+    unsigned int GetNumShortcuts() const { return mNumShortcuts; }
+    GMarker* GetShortcut(unsigned int i) const { return i < mNumShortcuts ? mShortcuts[i] : nullptr; }
 
     unsigned int mEventHash = 0;
     int mTrackNumber = 0;
@@ -73,6 +78,8 @@ public:
     const char* mPlayerCarTypes[kMaxPlayerCars] = {};
     UMath::Vector3 mStartPosition = {0.0f, 0.0f, 0.0f};
     UMath::Vector3 mStartDirection = {0.0f, 0.0f, 1.0f};
+    GMarker* const* mShortcuts = nullptr;
+    unsigned int mNumShortcuts = 0;
 };
 
 namespace GRace {

@@ -7,6 +7,9 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/tagged/UGroup.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "gameplay/RaceDatabase.h"
 #include "core/spline/USpline.h"
 #include "host/os/OSReport.h"
 #include "world/TrackPathManager.h"
@@ -39,9 +42,11 @@ void WRoadNetwork::Init()
     const UGroup* root = WWorld::fgWorld != nullptr ? WWorld::fgWorld->fRootWorldGroup : nullptr;
     if (!Load(root)) return;
     ResolveBarriers();
+    // The splines come before the shortcuts: placing a race's shortcut
+    // markers runs a navigator, which reads them.
+    ResolveRoadNavSplines();
     ResolveShortcuts();
     ResetRaceSegments();
-    ResolveRoadNavSplines();
 }
 
 void WRoadNetwork::Shutdown()
@@ -243,8 +248,24 @@ void WRoadNetwork::ResetShortcuts()
 void WRoadNetwork::ResolveShortcuts()
 {
     ResetShortcuts();
-    // Interim: the race parameters carry no shortcut markers yet, so no road
-    // is numbered.
+    const GRaceParameters* parms = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->mRaceParms : nullptr;
+    if (parms != nullptr) {
+        const unsigned int count = parms->GetNumShortcuts();
+        bAssertMsg(count <= GRaceStatus::kMaxShortcuts, "num_shortcuts <= GRaceStatus::kMaxShortcuts");
+        WRoadNav nav;
+        nav.bDecisionFilter = true;
+        nav.SetNavType(WRoadNav::kTypeDirection);
+        for (unsigned int i = 0; i < count && i < GRaceStatus::kMaxShortcuts; ++i) {
+            const GMarker* marker = parms->GetShortcut(i);
+            if (marker == nullptr) continue;
+            nav.InitAtPoint(marker->mPosition, marker->mDirection, true, 1.0f, 0, 0, 32.0f);
+            // A shortcut marker off every road is a content error.
+            bAssertMsg(nav.IsValid(), "shortcut marker finds no road segment");
+            if (!nav.IsValid()) continue;
+            const WRoadSegment& segment = fSegments[nav.fSegmentInd];
+            if (segment.fRoadID != -1) fRoads[segment.fRoadID].nShortcut = static_cast<unsigned char>(i);
+        }
+    }
     MarkShortcuts();
 }
 

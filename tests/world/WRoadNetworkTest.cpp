@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "RoadWorld.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "gameplay/RaceDatabase.h"
 #include "core/tagged/UGroup.h"
 #include "world/WRoadNav.h"
 
@@ -360,3 +363,62 @@ TEST_F(WRoadNetworkTest, MissingDecisionSegmentsJoinTheRace)
 }
 
 }  // namespace
+
+// A race's shortcut markers number the roads they stand on: marker i makes
+// its road shortcut i, and that road's segments shortcut segments.
+class WRoadShortcutsTest : public RoadWorldTest {
+protected:
+    void SetUp() override
+    {
+        RoadWorldTest::SetUp();
+        mWorld.roads.roads.push_back(RoadNetworkWriter::Road{});
+        mWorld.roads.segments[2].road = 1;  // the east straight
+        mMarker.mPosition = {100.0f, 0.0f, 60.0f};
+        mMarker.mDirection = {0.0f, 0.0f, 1.0f};
+        mRace.mRaceParms = &mParms;
+        GRaceStatus::fObj = &mRace;
+    }
+    void TearDown() override
+    {
+        GRaceStatus::fObj = nullptr;
+        RoadWorldTest::TearDown();
+    }
+    void StartWith(unsigned int count)
+    {
+        mMarkers.assign(count, &mMarker);
+        mParms.mShortcuts = mMarkers.data();
+        mParms.mNumShortcuts = count;
+        Start(mWorld);
+    }
+
+    RoadWorld mWorld;
+    GMarker mMarker;
+    std::vector<GMarker*> mMarkers;
+    GRaceParameters mParms;
+    GRaceStatus mRace;
+};
+
+TEST_F(WRoadShortcutsTest, MarkersNumberTheRoadsTheyStandOn)
+{
+    StartWith(1);
+    EXPECT_EQ(WRoadNetwork::fRoads[1].nShortcut, 0);
+    EXPECT_EQ(WRoadNetwork::fRoads[0].nShortcut, 0xFF);
+    EXPECT_TRUE(Seg(2).IsShortcut());
+    EXPECT_FALSE(Seg(1).IsShortcut());
+
+    // 64 markers on one road: the last one's number stands.
+    StartWith(GRaceStatus::kMaxShortcuts);
+    EXPECT_EQ(WRoadNetwork::fRoads[1].nShortcut, GRaceStatus::kMaxShortcuts - 1);
+
+    // Outside a race nothing is numbered.
+    GRaceStatus::fObj = nullptr;
+    StartWith(1);
+    EXPECT_FALSE(Seg(2).IsShortcut());
+}
+
+using WRoadShortcutsDeathTest = WRoadShortcutsTest;
+
+TEST_F(WRoadShortcutsDeathTest, SixtyFiveShortcutsStopTheProgram)
+{
+    EXPECT_DEATH(StartWith(GRaceStatus::kMaxShortcuts + 1), "num_shortcuts <= GRaceStatus::kMaxShortcuts");
+}
