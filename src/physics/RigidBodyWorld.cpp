@@ -237,8 +237,8 @@ bool RigidBody::OnWCollide(const WCollisionMgr::WorldCollisionInfo& info, const 
     if (info.fNormal.w > 0.0f) mState->position = Add(mState->position, Scale(n, info.fNormal.w));
     const Primitive* primitive = static_cast<const Primitive*>(userData);
     const Attrib::Collection* surface = nullptr;
-    if (info.fBle != nullptr)
-        surface = info.fBle->fSurfaceRef;
+    if (info.fType == 2)
+        surface = info.fBle.fSurfaceRef;
     else if (info.fCInst != nullptr)
         surface = WCollisionGroundFace().fSurfaceRef;
     Sim::Collision::Info record;
