@@ -20,10 +20,20 @@ protected:
         CollisionWorldTest::TearDown();
     }
     // Walls in the instance's frame (its centre at the origin).
-    void Load(const std::vector<CollisionPackWriter::Barrier>& walls)
+    // turned: the instance turned a quarter about the vertical (its x axis
+    // along world -z); flags: its instance flags.
+    void Load(const std::vector<CollisionPackWriter::Barrier>& walls, bool turned = false, unsigned short flags = 0)
     {
         CollisionWorld world;
         world.pack.articles[0].barriers = walls;
+        if (turned) {
+            UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+            m.v0 = {0.0f, 0.0f, -1.0f, 0.0f};
+            m.v2 = {1.0f, 0.0f, 0.0f, 0.0f};
+            m.v3 = {20.0f, 0.0f, 20.0f, 1.0f};
+            world.pack.instances[0] = CollisionPackWriter::MakeInstance(3, m, {20.0f, 1.0f, 20.0f}, 29.0f);
+        }
+        world.pack.instances[0].fFlags |= flags;
         mMemory.Load(world.Write());
     }
     TrackChunkMemory mMemory;
@@ -64,6 +74,30 @@ TEST_F(WCollisionCastTest, AWallBeforeTheGroundIsTheHit)
     EXPECT_NEAR(info.fCollidePt.y, 0.0f, 1e-5f);
     EXPECT_GT(info.fNormal.y, 0.99f);
     EXPECT_EQ(info.fCInst, nullptr);
+}
+
+// A turned instance: its wall across x = 20 now runs along z = 20; the hit
+// and the barrier come back in world space, marked animated when it is.
+TEST_F(WCollisionCastTest, AWallOfATurnedInstanceIsHitInWorldSpace)
+{
+    for (unsigned short flags : {0, static_cast<int>(WCollisionInstance::kFlag_Animated)}) {
+        SCOPED_TRACE(flags);
+        Load({kWall}, true, flags);
+        WCollisionMgr mgr(0, 3);
+        const UMath::Vector4 seg[2] = {P4(22.0f, 0.5f, 15.0f), P4(22.0f, 0.5f, 25.0f)};
+        Info info;
+        ASSERT_TRUE(mgr.CheckHitWorld(seg, info, 2));
+        EXPECT_EQ(info.fType, 2);
+        EXPECT_NEAR(info.fCollidePt.x, 22.0f, 1e-4f);
+        EXPECT_NEAR(info.fCollidePt.z, 20.0f, 1e-4f);
+        EXPECT_NEAR(info.fNormal.z, -1.0f, 1e-5f);
+        EXPECT_NEAR(info.fNormal.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(info.fBle.fB.fPt0.x, 10.0f, 1e-4f);
+        EXPECT_NEAR(info.fBle.fB.fPt1.x, 30.0f, 1e-4f);
+        EXPECT_NEAR(info.fBle.fB.fPt1.z, 20.0f, 1e-4f);
+        EXPECT_EQ(info.fAnimated, flags != 0 ? 1 : 0);
+        mMemory.Unload();
+    }
 }
 
 // The wall's foot meets the ground at x = 20: a cast through that line
