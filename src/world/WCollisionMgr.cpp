@@ -128,25 +128,3 @@ bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WColl
     }
     return touched;
 }
-
-bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WCollisionInstanceCacheList* instances,
-                            ICollisionHandler* handler, void* userData)
-{
-    if (geometry == nullptr || instances == nullptr) return false;
-    bool touched = false;
-    for (unsigned int i = 0; i < instances->size(); ++i) {
-        const WCollisionInstance& inst = *(*instances)[i];
-        // Interim: the instance's ground face as an unbounded plane.
-        const WCollisionTri& f = WCollisionGroundFace();
-        UMath::Vector3 n = Cross(Sub(f.fPt1, f.fPt0), Sub(f.fPt2, f.fPt0));
-        const float len = Length(n);
-        if (len <= 0.0f) continue;
-        n = Scale(n, (n.y < 0.0f ? -1.0f : 1.0f) / len);
-        UMath::Vector3 point;
-        const float depth = DepthBelowPlane(*geometry, n, f.fPt0, point);
-        if (depth <= 0.0f) continue;
-        touched = true;
-        Report(*geometry, 1, nullptr, &inst, n, depth, point, handler, userData);
-    }
-    return touched;
-}

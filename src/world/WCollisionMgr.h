@@ -2,9 +2,8 @@
 // and contacts of a moving shape with a collider's barriers and instances.
 // The gatherings (instances, objects, triangles, barriers) read the loaded
 // collision world, and so do the height queries and the face searches of the
-// ground position cache, and the segment casts. Interim: the contacts still
-// see the ground as the plane y = 0, and barriers and world objects only as
-// a collider holds them.
+// ground position cache, the segment casts and the face contacts. Interim:
+// barrier contacts take a wall as a slab across its foot line.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -105,11 +104,14 @@ public:
     // its height above the object's foot; no motion.
     void BuildGeomFromWorldObb(const WCollisionObject& object, float dt, Dynamics::Collision::Geometry& geometry,
                                UMath::Vector3& velocity);
-    // Contacts with each barrier (as a thin box) or collision instance: each
-    // goes to the handler, when one is given, and the geometry is moved out
-    // of it; true when any was touched.
+    // Contacts with each barrier: each goes to the handler, when one is
+    // given, and the geometry is moved out of it; true when any was touched.
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
                  ICollisionHandler* handler, void* userData, bool isSphere);
+    // Contacts with the instances' faces, cast along the box's four body
+    // diagonals, each to the handler (without one the first contact ends
+    // the call). After an accepted contact the later diagonals start from
+    // the box pushed out of it; the box itself is not moved.
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionInstanceCacheList* instances,
                  ICollisionHandler* handler, void* userData);
 

@@ -4,6 +4,7 @@
 
 #include "TrackChunkMemory.h"
 #include "CollisionWorld.h"
+#include "physics/dynamics/DynamicsGeometry.h"
 #include "world/WCollisionMgr.h"
 
 namespace {
@@ -194,6 +195,61 @@ TEST_F(WCollisionCastTest, BarrierListsAndTheNearerOfFaceAndBarrier)
         EXPECT_NEAR(info.fCollidePt.x, c.x, 1e-4f);
         EXPECT_FALSE(mgr.GetWorldNormal(nullptr, nullptr, down, info));
     }
+}
+
+// Records each contact and answers as told.
+struct Recorder : WCollisionMgr::ICollisionHandler {
+    bool accept = true;
+    std::vector<Info> got;
+    std::vector<UMath::Vector3> points;
+    bool OnWCollide(const Info& info, const UMath::Vector3& point, void*) override
+    {
+        got.push_back(info);
+        points.push_back(point);
+        return accept;
+    }
+};
+
+// A 2 x 1 x 2 box sunk 5 cm into the ground: every body diagonal pierces
+// it. A refusing handler hears all four at full depth; an accepting one
+// hears the first at full depth, and the later diagonals start from the
+// box pushed out, where they only touch.
+TEST_F(WCollisionCastTest, ABoxOnAFaceMeetsItAlongItsDiagonals)
+{
+    Load({});
+    WCollisionMgr mgr(0, 3);
+    const UMath::Vector3 centre{20.0f, 0.45f, 20.0f};
+    Dynamics::Collision::Geometry box;
+    box.Set(UMath::Matrix4::kIdentity, centre, {1.0f, 0.5f, 1.0f}, Dynamics::Collision::Geometry::BOX,
+            {0.0f, 0.0f, 0.0f});
+    WCollisionInstanceCacheList instances;
+    mgr.GetInstanceList(instances, centre, 3.0f, true);
+    ASSERT_EQ(instances.size(), 1u);
+
+    Recorder refuse;
+    refuse.accept = false;
+    ASSERT_TRUE(mgr.Collide(&box, &instances, &refuse, nullptr));
+    ASSERT_EQ(refuse.got.size(), 4u);
+    for (unsigned int i = 0; i < 4; ++i) {
+        EXPECT_EQ(refuse.got[i].fType, 1);
+        EXPECT_NEAR(refuse.got[i].fNormal.y, 1.0f, 1e-3f);
+        EXPECT_NEAR(refuse.got[i].fNormal.w, 0.05f, 1e-4f);
+        EXPECT_NEAR(refuse.points[i].y, -0.05f, 1e-4f);  // the sunk corner
+    }
+    EXPECT_FLOAT_EQ(box.mPosition.y, 0.45f);  // the box itself never moves
+
+    Recorder accept;
+    ASSERT_TRUE(mgr.Collide(&box, &instances, &accept, nullptr));
+    ASSERT_GE(accept.got.size(), 1u);
+    EXPECT_NEAR(accept.got[0].fNormal.w, 0.05f, 1e-4f);
+    for (unsigned int i = 1; i < accept.got.size(); ++i) EXPECT_NEAR(accept.got[i].fNormal.w, 0.0f, 1e-4f);
+
+    EXPECT_TRUE(mgr.Collide(&box, &instances, nullptr, nullptr));
+    WCollisionInstanceCacheList none;
+    EXPECT_FALSE(mgr.Collide(&box, &none, &refuse, nullptr));
+    box.Set(UMath::Matrix4::kIdentity, {20.0f, 0.6f, 20.0f}, {1.0f, 0.5f, 1.0f}, Dynamics::Collision::Geometry::BOX,
+            {0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(mgr.Collide(&box, &instances, nullptr, nullptr));  // 10 cm clear of the ground
 }
 
 }  // namespace
