@@ -1,4 +1,4 @@
-// Collision queries: heights and contacts (the contacts interim; see WCollisionMgr.h).
+// Collision queries: ground heights, barrier contacts (interim; see WCollisionMgr.h) and boxes of world objects.
 #include "world/WCollisionMgr.h"
 
 #include <cmath>
