@@ -237,10 +237,7 @@ bool RigidBody::OnWCollide(const WCollisionMgr::WorldCollisionInfo& info, const 
     if (info.fNormal.w > 0.0f) mState->position = Add(mState->position, Scale(n, info.fNormal.w));
     const Primitive* primitive = static_cast<const Primitive*>(userData);
     const Attrib::Collection* surface = nullptr;
-    if (info.fBle != nullptr)
-        surface = info.fBle->fSurfaceRef;
-    else if (info.fCInst != nullptr)
-        surface = WCollisionGroundFace().fSurfaceRef;
+    if (info.fType == 2) surface = info.fBle.fSurfaceRef;
     Sim::Collision::Info record;
     if (ResolveWorldCollision(n, point, &record, primitive != nullptr ? primitive->mMaterial : nullptr, surface,
                               kZero) > 0.0f)

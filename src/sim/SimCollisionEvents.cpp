@@ -67,7 +67,10 @@ void EAudioWorldTest::OnPerform()
         if (!WCollisionMgr(0, 3).CheckHitWorld(segment, hit, 2)) continue;
         const float facing = d.x * hit.fNormal.x + d.y * hit.fNormal.y + d.z * hit.fNormal.z;
         if (std::fabs(facing) >= kMinFacing) {
-            MAudioReflection(i, hit.fDist, false).Send(EventSys::Hash32("FRONT_BARRIER"));
+            const float dx = hit.fCollidePt.x - p.x;
+            const float dy = hit.fCollidePt.y - p.y;
+            const float dz = hit.fCollidePt.z - p.z;
+            MAudioReflection(i, std::sqrt(dx * dx + dy * dy + dz * dz), false).Send(EventSys::Hash32("FRONT_BARRIER"));
         }
     }
 }

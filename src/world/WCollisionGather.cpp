@@ -6,6 +6,7 @@
 #include "world/SceneryGroup.h"
 #include "world/WCollisionAssets.h"
 #include "world/WCollisionMgr.h"
+#include "world/WInstanceSpace.h"
 #include "world/WGrid.h"
 #include "world/WGridMaker.h"
 #include "world/WWorldMath.h"
@@ -19,22 +20,6 @@ const WGridNode* Node(const WGrid& grid, unsigned int index)
 }
 
 UMath::Vector3 XYZ(const UMath::Vector4& v) { return {v.x, v.y, v.z}; }
-
-// p (world) in the frame of the world-to-local matrix m (rows: rotation, then translation).
-UMath::Vector3 ToLocal(const UMath::Matrix4& m, const UMath::Vector3& p)
-{
-    return {p.x * m.v0.x + p.y * m.v1.x + p.z * m.v2.x + m.v3.x,
-            p.x * m.v0.y + p.y * m.v1.y + p.z * m.v2.y + m.v3.y,
-            p.x * m.v0.z + p.y * m.v1.z + p.z * m.v2.z + m.v3.z};
-}
-
-// The inverse of ToLocal: back to the world.
-UMath::Vector3 ToWorld(const UMath::Matrix4& m, const UMath::Vector3& local)
-{
-    const UMath::Vector3 q{local.x - m.v3.x, local.y - m.v3.y, local.z - m.v3.z};
-    return {m.v0.x * q.x + m.v0.y * q.y + m.v0.z * q.z, m.v1.x * q.x + m.v1.y * q.y + m.v1.z * q.z,
-            m.v2.x * q.x + m.v2.y * q.y + m.v2.z * q.z};
-}
 
 // Calls f(instance handle) for every instance index of the listed nodes, static then dynamic.
 template <typename F>
@@ -203,7 +188,7 @@ void WCollisionMgr::GetTriList(const WCollisionInstanceCacheList& instances, con
         if (article == nullptr) continue;
         UMath::Matrix4 m;
         inst.MakeMatrix(m, true);
-        const UMath::Vector3 local = ToLocal(m, pt);
+        const UMath::Vector3 local = WInstanceToLocal(m, pt);
         for (unsigned int s = 0; s < article->fNumStrips; ++s) {
             const WCollisionStripSphere& sphere = *article->GetStripSphere(s);
             const float reach = sphere.fRadius / 16.0f + radius;
@@ -219,9 +204,9 @@ void WCollisionMgr::GetTriList(const WCollisionInstanceCacheList& instances, con
                 else
                     strip.MakeNextFace(f, sphere.fPos, face);
                 WCollisionTri world = face;
-                world.fPt0 = ToWorld(m, face.fPt0);
-                world.fPt1 = ToWorld(m, face.fPt1);
-                world.fPt2 = ToWorld(m, face.fPt2);
+                world.fPt0 = WInstanceToWorld(m, face.fPt0);
+                world.fPt1 = WInstanceToWorld(m, face.fPt1);
+                world.fPt2 = WInstanceToWorld(m, face.fPt2);
                 if (!AABB(world.fPt0, world.fPt1, world.fPt2).Overlap(box)) continue;
                 const float w = PtDir(world.fPt0, world.fPt1, world.fPt2);
                 if (BeyondEdge(world.fPt0, world.fPt1, pt, w, radius) ||
@@ -245,7 +230,7 @@ void WCollisionMgr::GetBarrierList(WCollisionBarrierList& list, const WCollision
         if ((inst.fFlags & fSurfaceExclusionMask) != 0 || article == nullptr || article->fNumEdges == 0) continue;
         UMath::Matrix4 m;
         inst.MakeMatrix(m, true);
-        const UMath::Vector3 local = ToLocal(m, pt);
+        const UMath::Vector3 local = WInstanceToLocal(m, pt);
         for (unsigned int k = 0; k < article->fNumEdges; ++k) {
             const WCollisionBarrier& b = *article->GetBarrier(k);
             if ((b.fSurface.fFlags & fSurfaceExclusionMask) != 0) continue;
@@ -253,8 +238,8 @@ void WCollisionMgr::GetBarrierList(WCollisionBarrierList& list, const WCollision
             if (!(d2 < radius * radius && b.YBot() < local.y + radius && local.y - radius <= b.YTop())) continue;
             WCollisionBarrierListEntry e;
             e.fB = b;
-            e.fB.fPt0 = ToWorld(m, b.fPt0);
-            e.fB.fPt1 = ToWorld(m, b.fPt1);
+            e.fB.fPt0 = WInstanceToWorld(m, b.fPt0);
+            e.fB.fPt1 = WInstanceToWorld(m, b.fPt1);
             e.fSurfaceRef = article->GetSurface(b.fSurface.fSurface);
             e.fDistanceToSq = d2;
             list.InsertByDistance(e);

@@ -49,8 +49,3 @@ public:
 
     WCollisionTriBlock* mCurrBlock = nullptr;
 };
-
-// Interim: until the segment casts and contacts are built, the contacts of a
-// collider's instances (and the surface they report) are this one face of
-// the plane y = 0.
-const WCollisionTri& WCollisionGroundFace();

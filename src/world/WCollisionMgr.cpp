@@ -1,4 +1,4 @@
-// Collision queries: heights, casts and contacts (the casts and contacts interim; see WCollisionMgr.h).
+// Collision queries: ground heights, barrier contacts (interim; see WCollisionMgr.h) and boxes of world objects.
 #include "world/WCollisionMgr.h"
 
 #include <cmath>
@@ -42,8 +42,8 @@ void Report(Dynamics::Collision::Geometry& g, int type, const WCollisionBarrierL
             WCollisionMgr::ICollisionHandler* handler, void* userData)
 {
     WCollisionMgr::WorldCollisionInfo info{};
-    info.fType = type;
-    info.fBle = barrier;
+    info.fType = static_cast<unsigned char>(type);
+    if (barrier != nullptr) info.fBle = *barrier;
     info.fCInst = instance;
     info.fCollidePt = {point.x, point.y, point.z, 1.0f};
     info.fNormal = {n.x, n.y, n.z, depth};
@@ -81,31 +81,12 @@ bool WCollisionMgr::GetWorldHeightAtPointRigorous(const UMath::Vector3& point, f
     // A car fallen through the ground: cast up from just below it for the surface above.
     const UMath::Vector4 cast[2] = {{point.x, point.y - 2.0f, point.z, 1.0f},
                                     {point.x, point.y + 1000.0f, point.z, 1.0f}};
-    WCollisionMgr faces(0, 1);
+    WCollisionMgr faces(0, 3);
     WorldCollisionInfo info;
-    if (faces.CheckHitWorld(cast, info, 0) == 0 || info.fType != 1) return false;
+    if (!faces.CheckHitWorld(cast, info, 1) || info.fType != 1) return false;
     height = info.fCollidePt.y;
     if (normal != nullptr) *normal = {info.fNormal.x, info.fNormal.y, info.fNormal.z};
     return true;
-}
-
-unsigned int WCollisionMgr::CheckHitWorld(const UMath::Vector4* points, WorldCollisionInfo& info, unsigned int)
-{
-    info = WorldCollisionInfo{};
-    if ((fPrimitiveMask & 1u) == 0) return 0;
-    // Interim: the segment against the ground plane y = 0.
-    const float y0 = points[0].y;
-    const float y1 = points[1].y;
-    if ((y0 > 0.0f) == (y1 > 0.0f) || y0 == y1) return 0;
-    const float t = y0 / (y0 - y1);
-    const float dx = points[1].x - points[0].x;
-    const float dy = y1 - y0;
-    const float dz = points[1].z - points[0].z;
-    info.fType = 1;
-    info.fCollidePt = {points[0].x + dx * t, 0.0f, points[0].z + dz * t, 1.0f};
-    info.fNormal = {0.0f, y0 > 0.0f ? 1.0f : -1.0f, 0.0f, 1.0f};
-    info.fDist = std::sqrt(dx * dx + dy * dy + dz * dz) * t;
-    return 1;
 }
 
 void WCollisionMgr::BuildGeomFromWorldObb(const WCollisionObject& object, float, Dynamics::Collision::Geometry& geometry,
@@ -144,28 +125,6 @@ bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WColl
             continue;
         touched = true;
         Report(*geometry, 2, &entry, nullptr, n, depth, point, handler, userData);
-    }
-    return touched;
-}
-
-bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WCollisionInstanceCacheList* instances,
-                            ICollisionHandler* handler, void* userData)
-{
-    if (geometry == nullptr || instances == nullptr) return false;
-    bool touched = false;
-    for (unsigned int i = 0; i < instances->size(); ++i) {
-        const WCollisionInstance& inst = *(*instances)[i];
-        // Interim: the instance's ground face as an unbounded plane.
-        const WCollisionTri& f = WCollisionGroundFace();
-        UMath::Vector3 n = Cross(Sub(f.fPt1, f.fPt0), Sub(f.fPt2, f.fPt0));
-        const float len = Length(n);
-        if (len <= 0.0f) continue;
-        n = Scale(n, (n.y < 0.0f ? -1.0f : 1.0f) / len);
-        UMath::Vector3 point;
-        const float depth = DepthBelowPlane(*geometry, n, f.fPt0, point);
-        if (depth <= 0.0f) continue;
-        touched = true;
-        Report(*geometry, 1, nullptr, &inst, n, depth, point, handler, userData);
     }
     return touched;
 }

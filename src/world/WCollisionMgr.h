@@ -2,9 +2,8 @@
 // and contacts of a moving shape with a collider's barriers and instances.
 // The gatherings (instances, objects, triangles, barriers) read the loaded
 // collision world, and so do the height queries and the face searches of the
-// ground position cache. Interim: the segment cast and the contacts still
-// see the ground as the plane y = 0, and barriers and world objects only as
-// a collider holds them.
+// ground position cache, the segment casts and the face contacts. Interim:
+// barrier contacts take a wall as a slab across its foot line.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -22,14 +21,17 @@ void CalcCollisionFaceNormal(UMath::Vector3* n, UMath::Vector4* pts);
 
 class WCollisionMgr {
 public:
+    // A cast's hit or a contact.
     struct WorldCollisionInfo {
-        UMath::Vector4 fCollidePt;  // contact point
-        UMath::Vector4 fNormal;     // xyz contact normal, w penetration depth
-        const WCollisionBarrierListEntry* fBle;  // the barrier touched, or null
-        const WCollisionObject* fObj;
-        const WCollisionInstance* fCInst;
-        float fDist;  // distance along a cast segment
-        int fType;    // 0 none, 1 face, 2 barrier, 3 object
+        UMath::Vector4 fCollidePt{0.0f, 0.0f, 0.0f, 1.0f};  // hit or contact point
+        UMath::Vector4 fNormal{0.0f, 0.0f, 0.0f, 1.0f};     // xyz the normal; w as the query says
+        WCollisionBarrierListEntry fBle{};  // the barrier hit, in world space
+        const WCollisionObject* fObj = nullptr;
+        float fDist = 0.0f;
+        unsigned char fAnimated = 0;  // the barrier's instance is animated
+        unsigned char fType = 0;      // 0 none, 1 face, 2 barrier
+        unsigned short fPad = 0;
+        const WCollisionInstance* fCInst = nullptr;  // the barrier's instance, when found through one
         bool HitSomething() const { return fType != 0; }
     };
 
@@ -75,18 +77,41 @@ public:
     // The plain query and, failing it, a cast up from 500 m below the point
     // that finds the underside of the ground it is buried in; false without a world.
     bool GetWorldHeightAtPointRigorous(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
-    // Segment (points[0] to points[1]) against the world; non-zero on a hit, filling fNormal and fDist.
-    unsigned int CheckHitWorld(const UMath::Vector4* points, WorldCollisionInfo& info, unsigned int flags);
+    // The first face (primitiveMask 0x1) or barrier (0x2) along the segment;
+    // a barrier hit cuts the segment before faces are looked for. A segment
+    // shorter than 1 cm is lengthened to 1 cm; a zero-length one hits nothing.
+    bool CheckHitWorld(const UMath::Vector4* segment, WorldCollisionInfo& info, unsigned int primitiveMask);
+    // The nearer of the face hit among the instances and the barrier hit among the barriers (either may be null).
+    bool GetWorldNormal(const WCollisionInstanceCacheList* instances, const WCollisionBarrierList* barriers,
+                        const UMath::Vector4* segment, WorldCollisionInfo& info);
+    // out = the hit of a or b nearer the segment start (b on a tie); left as
+    // it was when neither hit.
+    void ClosestCollisionInfo(const UMath::Vector4* segment, const WorldCollisionInfo& a,
+                              const WorldCollisionInfo& b, WorldCollisionInfo& out);
+    // The barrier of the instances nearest the segment start that the
+    // segment crosses between its foot and top, in world space, its normal
+    // turned towards the start.
+    bool GetBarrierNormal(const WCollisionInstanceCacheList& instances, const UMath::Vector4* segment,
+                          WorldCollisionInfo& info);
+    // The same among world-space barriers: the nearest crossed one, and with
+    // its normal (no instance).
+    bool GetClosestIntersectingBarrier(const WCollisionBarrierList& barriers, const UMath::Vector4* segment,
+                                       WorldCollisionInfo& info);
+    bool GetBarrierNormal(const WCollisionBarrierList& barriers, const UMath::Vector4* segment,
+                          WorldCollisionInfo& info);
 
     // A box with the world object's orientation and half extents, centred half
     // its height above the object's foot; no motion.
     void BuildGeomFromWorldObb(const WCollisionObject& object, float dt, Dynamics::Collision::Geometry& geometry,
                                UMath::Vector3& velocity);
-    // Contacts with each barrier (as a thin box) or collision instance: each
-    // goes to the handler, when one is given, and the geometry is moved out
-    // of it; true when any was touched.
+    // Contacts with each barrier: each goes to the handler, when one is
+    // given, and the geometry is moved out of it; true when any was touched.
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
                  ICollisionHandler* handler, void* userData, bool isSphere);
+    // Contacts with the instances' faces, cast along the box's four body
+    // diagonals, each to the handler (without one the first contact ends
+    // the call). After an accepted contact the later diagonals start from
+    // the box pushed out of it; the box itself is not moved.
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionInstanceCacheList* instances,
                  ICollisionHandler* handler, void* userData);
 

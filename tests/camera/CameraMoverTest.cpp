@@ -214,8 +214,10 @@ TEST_F(CameraMoverTest, WithNothingInTheWayTheWallCorrectionOnlyDecays)
     EXPECT_EQ(untouched.x, 7.0f);
 }
 
-TEST_F(CameraMoverTest, AnEyeBehindTheGroundIsPulledTowardsItsTarget)
+TEST_F(CameraMoverTest, AnEyeBehindAWallIsPulledTowardsItsTarget)
 {
+    // A wall across the view 3 m in front of the target (render x = 7).
+    const FlatGround ground(std::vector<CollisionPackWriter::Barrier>{{{-10.0f, -5.0f, 7.0f}, {10.0f, 5.0f, 7.0f}}});
     RecordingMover mover(View::PLAYER1, CM_DRIVE_CUBIC);
     const bVector3 target(10.0f, 0.0f, 1.0f), eye(4.0f, 0.0f, -2.0f);
     bVector4 correction(0.0f, 0.0f, 0.0f, 0.0f);

@@ -218,7 +218,7 @@ SIG(&WGridMaker::SetStartPos, void (WGridMaker::*)(const UMath::Vector3&));
 SIG(&World_DEBUGStartLocation, void (*)(UMath::Vector3&, UMath::Vector3&));
 SIG(&WCollisionMgr::GetWorldHeightAtPoint, bool (WCollisionMgr::*)(const UMath::Vector3&, float&, UMath::Vector3*));
 SIG(&WCollisionMgr::GetWorldHeightAtPointRigorous, bool (WCollisionMgr::*)(const UMath::Vector3&, float&, UMath::Vector3*));
-SIG(&WCollisionMgr::CheckHitWorld, unsigned int (WCollisionMgr::*)(const UMath::Vector4*, WCollisionMgr::WorldCollisionInfo&, unsigned int));
+SIG(&WCollisionMgr::CheckHitWorld, bool (WCollisionMgr::*)(const UMath::Vector4*, WCollisionMgr::WorldCollisionInfo&, unsigned int));
 SIG(&WCollisionMgr::ICollisionHandler::OnWCollide, bool (WCollisionMgr::ICollisionHandler::*)(const WCollisionMgr::WorldCollisionInfo&, const UMath::Vector3&, void*));
 // FindClosestFace is overloaded: the cast compiles only when this form exists.
 SIG(static_cast<bool (WWorldPos::*)(const UMath::Vector3&, bool)>(&WWorldPos::FindClosestFace),

@@ -14,6 +14,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/SimCollision.h"
 #include "sound/SndCamera.h"
+#include "world/FlatGround.h"
 
 namespace {
 
@@ -151,18 +152,20 @@ protected:
         TheGameFlowManager.CurrentGameFlowState = mSavedState;
         IsSoundEnabled = mSavedSound;
         SndCamera::NumPlayers = mSavedPlayers;
-        for (int i = 0; i < SndCamera::kMaxPlayers; ++i) Place(i, 0, {0, 0, 0}, 0);
+        for (int i = 0; i < SndCamera::kMaxPlayers; ++i) Place(i, {0, 0, 0}, {0, 0, 0}, 0);
     }
 
-    // A car at `height` above the ground (the only world there is for now),
-    // heading along a simulation-frame direction, at `speed`.
-    static void Place(int player, float height, UMath::Vector3 dir, float speed)
+    // A car at a simulation-frame position, heading along a simulation-frame
+    // direction, at `speed`.
+    static void Place(int player, UMath::Vector3 pos, UMath::Vector3 dir, float speed)
     {
         // Simulation (x, y, z) is render (z, -x, y).
-        SndCamera::m_v3WorldCarPos[player] = bVector3(0.0f, 0.0f, height);
+        SndCamera::m_v3WorldCarPos[player] = bVector3(pos.z, -pos.x, pos.y);
         SndCamera::m_v3WorldCarDir[player] = bVector3(dir.z, -dir.x, dir.y);
         SndCamera::m_WorldCarVel[player] = speed;
     }
+    // Half a metre up, `distance` short of the wall.
+    static UMath::Vector3 BeforeWall(float distance) { return {-distance, 0.5f, 0.0f}; }
 
     static std::vector<Reflection> Probe()
     {
@@ -171,6 +174,8 @@ protected:
         return gReflections;
     }
 
+    // A wall across the x axis at x = 0, 5 m high, facing along x.
+    const FlatGround mWorld{std::vector<CollisionPackWriter::Barrier>{{{0.0f, 0.0f, -50.0f}, {0.0f, 5.0f, 50.0f}}}};
     Dudaza::HHANDLER mHandler = nullptr;
     GameFlowState mSavedState = GAMEFLOW_STATE_NONE;
     int mSavedSound = 0;
@@ -178,11 +183,11 @@ protected:
 };
 
 // The probe is 0.4 s of travel, 4 m at the least and 20 m at the most: a car
-// diving straight at the ground finds it only within that reach.
+// driving straight at a wall finds it only within that reach.
 TEST_F(FrontBarrierProbe, SegmentLengthFollowsSpeed)
 {
     struct Case {
-        float speed, height;
+        float speed, distance;
         bool reflects;
     } cases[] = {
         {5.0f, 1.0f, false},     // 2 m: too short to cast
@@ -195,11 +200,11 @@ TEST_F(FrontBarrierProbe, SegmentLengthFollowsSpeed)
         {-100.0f, 19.9f, true},  // the speed's size counts
     };
     for (const Case& c : cases) {
-        Place(0, c.height, {0, -1, 0}, c.speed);
+        Place(0, BeforeWall(c.distance), {1, 0, 0}, c.speed);
         const std::vector<Reflection> got = Probe();
-        ASSERT_EQ(got.size(), c.reflects ? 1u : 0u) << c.speed << " m/s at " << c.height << " m";
+        ASSERT_EQ(got.size(), c.reflects ? 1u : 0u) << c.speed << " m/s at " << c.distance << " m";
         if (c.reflects) {
-            EXPECT_NEAR(got[0].dist, c.height, 1e-4f);
+            EXPECT_NEAR(got[0].dist, c.distance, 1e-4f);
             EXPECT_EQ(got[0].player, 0);
             EXPECT_FALSE(got[0].covered);
         }
@@ -208,12 +213,12 @@ TEST_F(FrontBarrierProbe, SegmentLengthFollowsSpeed)
 
 TEST_F(FrontBarrierProbe, OnlyFacingHitsWhileRacingWithSound)
 {
-    // Nose down 0.8 into the ground: |d.n| = 0.8; 0.19 grazes past.
-    const UMath::Vector3 steep = {0.6f, -0.8f, 0.0f};
-    const UMath::Vector3 grazing = {0.98181f, -0.19f, 0.0f};
+    // Into the wall at |d.n| = 0.8; 0.19 grazes it.
+    const UMath::Vector3 steep = {0.8f, 0.0f, 0.6f};
+    const UMath::Vector3 grazing = {0.19f, 0.0f, 0.98181f};
     SndCamera::NumPlayers = 2;
-    Place(0, 1.0f, grazing, 100.0f);
-    Place(1, 1.0f, steep, 100.0f);
+    Place(0, BeforeWall(1.0f), grazing, 100.0f);
+    Place(1, BeforeWall(1.0f), steep, 100.0f);
     std::vector<Reflection> got = Probe();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].player, 1);

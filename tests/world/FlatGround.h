@@ -2,8 +2,11 @@
 // around the origin (a 10 x 10 grid of 20 m cells, every cell listing the
 // one instance), loaded for the helper's lifetime. It starts the world
 // object when none is there, and shuts the collision world down again
-// when it was not running before.
+// when it was not running before. Walls given in world coordinates stand
+// on it as barriers of "asphalt".
 #pragma once
+
+#include <vector>
 
 #include "world/CollisionWorld.h"
 #include "world/TrackChunkMemory.h"
@@ -12,7 +15,7 @@ class FlatGround {
 public:
     static constexpr float kHalfSize = 100.0f;
 
-    FlatGround()
+    explicit FlatGround(const std::vector<CollisionPackWriter::Barrier>& walls = {})
     {
         SurfaceDatabase::Get();
         mOwnsWorld = WCollisionAssets::sWCollisionAssets == nullptr;
@@ -25,6 +28,7 @@ public:
             for (unsigned int col = 0; col < 10; ++col)
                 world.island.AddNode(row, col, 10).lists[WGrid_kInstance] = {CollisionWorld::kInstance};
         world.pack.articles[0].strips = {CollisionPackWriter::FlatSquare(kHalfSize)};
+        world.pack.articles[0].barriers = walls;
         UMath::Matrix4 m = UMath::Matrix4::kIdentity;
         world.pack.instances = {CollisionPackWriter::MakeInstance(3, m, {kHalfSize, 1.0f, kHalfSize}, 142.0f)};
         mMemory.Load(world.Write());
