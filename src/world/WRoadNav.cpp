@@ -9,6 +9,7 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicleAI.h"
+#include "world/PathFinderInterim.h"
 #include "world/WGridMaker.h"
 #include "world/WRoadNetwork.h"
 #include "world/WRoadSpline.h"
@@ -47,7 +48,7 @@ WRoadNav::WRoadNav() { Reset(); }
 
 WRoadNav::~WRoadNav()
 {
-    // Interim: there is no path finder yet, so no pending path request to cancel.
+    if (PathFinder::pInstance != nullptr) PathFinder::pInstance->Cancel(this);
     delete[] pPathSegments;
     if (mOwnsCookieTrail) delete pCookieTrail;
 }
