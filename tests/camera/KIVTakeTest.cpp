@@ -9,6 +9,7 @@
 #include "camera/KIVTake.h"
 #include "core/memory/MemoryOperators.h"
 #include "tools/lib/KIVTakeWriter.h"
+#include "KIVTestSupport.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ struct StoredTake {
     {
         std::memcpy(words.data(), bytes.data(), bytes.size());
     }
+    // A take may still point here when the test's fixture goes.
+    ~StoredTake() { KIVTestSupport::ChunkGraveyard().push_back(std::move(words)); }
     KIVTakeData* Data() { return reinterpret_cast<KIVTakeData*>(words.data()); }
     std::vector<unsigned int> words;
     size_t size;

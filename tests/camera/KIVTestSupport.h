@@ -3,6 +3,8 @@
 // cut scene whose clock and events the tests drive.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,11 +18,34 @@
 
 namespace KIVTestSupport {
 
+// Takes live inside their chunk, and managers, groups and takes still read
+// it when a test's fixture goes. So a test's chunk memory is kept until the
+// test has ended, fixture included.
+inline std::vector<std::vector<unsigned int>>& ChunkGraveyard()
+{
+    static std::vector<std::vector<unsigned int>> graveyard;
+    return graveyard;
+}
+
+class ReleaseChunksAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { ChunkGraveyard().clear(); }
+};
+
+inline const bool kChunkReleaseRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseChunksAfterEachTest);
+    return true;
+}();
+
 // A chunk stream held 16-byte aligned, as the loader holds a bundle.
 struct LoadedChunk {
     explicit LoadedChunk(const std::vector<unsigned char>& bytes) : words((bytes.size() + 15) / 16 * 4 + 4, 0)
     {
         std::memcpy(words.data(), bytes.data(), bytes.size());
+    }
+    LoadedChunk(LoadedChunk&&) = default;
+    ~LoadedChunk()
+    {
+        if (!words.empty()) ChunkGraveyard().push_back(std::move(words));
     }
     bChunk* Chunk() { return reinterpret_cast<bChunk*>(words.data()); }
     std::vector<unsigned int> words;

@@ -152,7 +152,7 @@ alignas(32) u8 sVtxList[96];
 alignas(32) u8 sDiffuseList[96];
 alignas(32) u8 sLightmapList[160];
 alignas(32) u8 sImage[64 * 64];
-alignas(32) u16 sPalette[256];
+alignas(32) u16 sPalette[2 * 256];  // the light map's two palettes
 
 u32 BuildVertexList(GDLObj* dl) {
     static const GXVtxDescList desc[] = {{GX_VA_POS, GX_INDEX16}, {GX_VA_NRM, GX_INDEX16}, {GX_VA_TEX0, GX_INDEX16},
