@@ -9,7 +9,7 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicleAI.h"
-#include "world/PathFinderInterim.h"
+#include "world/PathFinder.h"
 #include "world/WGridMaker.h"
 #include "world/WRoadNetwork.h"
 #include "world/WRoadSpline.h"
@@ -100,10 +100,15 @@ bool WRoadNav::SetBoundPosWidth(int n)
     return true;
 }
 
-void WRoadNav::SetPath(const unsigned short* segments, int count)
+void WRoadNav::AllocatePathBuffer()
 {
     if (pPathSegments == nullptr)
         pPathSegments = new (kMemCategory_AI, "WRoadNav Path Buffer", 0) unsigned short[kMaxPathSegments];
+}
+
+void WRoadNav::SetPath(const unsigned short* segments, int count)
+{
+    AllocatePathBuffer();
     nPathSegments = count < kMaxPathSegments ? count : kMaxPathSegments;
     for (int i = 0; i < nPathSegments; ++i) pPathSegments[i] = segments[i];
 }

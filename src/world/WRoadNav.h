@@ -2,8 +2,9 @@
 // node, parameter along the lane line, lateral lane offset) and moves along
 // the network by distance, choosing the next segment at every node by its
 // navigation type.
-// A navigator with a cookie trail lays a sample of the corridor ahead every 3 m.
-// Interim: path requests, avoidance and occlusion are not built yet.
+// A navigator with a cookie trail lays a sample of the corridor ahead every 3 m;
+// an AI driver's navigator cuts it round the cars to avoid, improves its best
+// line through it and finds where the road ahead is hidden from the car.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -12,8 +13,36 @@
 #include "world/NavCookie.h"
 #include "world/WRoadRecords.h"
 
+class IBody;
 class IRigidBody;
 class IVehicleAI;
+
+// A region of road one AI driver reserves for another (traffic making room).
+class WRoadNavInfluence {
+public:
+    void Clear()
+    {
+        m_IsLatched = m_IsValid;
+        m_IsInfluencer = false;
+        m_IsValid = false;
+    }
+    // False (and no change) over a valid influencer; otherwise stores the
+    // band, or widens the one already set by another influencer.
+    bool SetInfluence(float left, float right, float distance, bool isInfluencer);
+
+    bool m_IsValid = false;
+    bool m_IsLatched = false;
+    bool m_IsInfluencer = false;
+    float m_Distance = 0.0f;
+    float m_LeftOffset = 0.0f;
+    float m_RightOffset = 0.0f;
+};
+
+// Seconds until two movers are closest (3 s when they keep their distance);
+// closing: how fast they approach.
+float TimeToClosestApproach(const UMath::Vector3& posA, const UMath::Vector3& velA, const UMath::Vector3& posB,
+                            const UMath::Vector3& velB, float* closing);
+float CrossXZ(const UMath::Vector3& a, const UMath::Vector3& b);
 
 class WRoadNav {
 public:
@@ -79,8 +108,39 @@ public:
     bool IsPointInCookieTrail(const UMath::Vector3& pos, float margin) const;
     // The segments a path navigator follows, in order (at most 510).
     void SetPath(const unsigned short* segments, int count);
+    void AllocatePathBuffer();
     // Path navigators only: whether the path runs over the segment.
     bool IsSegmentInPath(int segment) const;
+    // Asks the path finder for a way to the goal; false without a path finder or a free slot.
+    bool FindPath(const UMath::Vector3* goalPos, const UMath::Vector3* goalDir, const char* shortcutAllowed);
+    // The same, searched at once; true when a path was found.
+    bool FindPathNow(const UMath::Vector3* goalPos, const UMath::Vector3* goalDir, const char* shortcutAllowed);
+    bool FindingPath() const;
+    void CancelPathFinding();
+    void SetPathGoal(int segment, float t)
+    {
+        nPathGoalSegment = static_cast<short>(segment);
+        fPathGoalParam = t;
+        bCrossedPathGoal = false;
+    }
+    int GetPathSegment(int i) const;
+    // The shortcut of the first shortcut segment on the path, 0xFF for none.
+    int FirstShortcutInPath() const;
+    // Whether a cookie of the trail (all of it, or from the navigator's own on) lies on the segment.
+    bool IsSegmentInCookieTrail(int segment, bool fromOldest) const;
+    // Metres left to the path goal, shortcuts scaled by their road's scale when asked.
+    float GetPathDistanceRemaining(bool scale) const;
+
+    // Avoidance: the working cookies narrowed round the bodies to avoid.
+    static bool Tweak_TrafficInfluenceByLane;
+    static bool Tweak_TrafficInfluenceByRegion;
+    bool CookieCutter(NavCookie& cookie, const UMath::Vector3& point, float radius, bool passLeft,
+                      unsigned int flags) const;
+    static void ClampCookieCentres(NavCookie* cookies, int count);
+    int FetchAvoidables(IBody** list, int listsize) const;
+    void CheckInfluences(IVehicleAI* influencer, IVehicleAI* influenced, float distanceAhead) const;
+    void HolePunchInfluences(IVehicleAI* ai, NavCookie* cookies, int count) const;
+    void HolePunchAvoidables(NavCookie* cookies, int count, float currentOffset, float deltaOffset, bool linepass);
 
     // Places the navigator on the best segment near pos; false when none.
     bool InitAtPoint(const UMath::Vector3& pos, const UMath::Vector3& dir, bool forceCenterLane, float dirWeight,
@@ -95,7 +155,13 @@ public:
 
     // Advances by distance (metres) toward the target.
     void IncNavPosition(float distance, const UMath::Vector3& target, float ignored, bool avoidShortcuts);
-    void UpdateOccludedPosition(bool, bool, IRigidBody*) {}
+    // Relates the trail to the car (null: the owner's own body): its cookie,
+    // out-of-bounds measure, avoidance, then the best line or the sight line.
+    void UpdateOccludedPosition(bool occlude_avoidables, bool updatebestline, IRigidBody* car);
+    // Signed curvatures (1/m) of the best line ahead, and toward the occluded
+    // point bounded by the road's.
+    float BestLineCurvature(const UMath::Vector3& car_position, const UMath::Vector3& car_velocity) const;
+    float CookieTrailCurvature(const UMath::Vector3& car_position, const UMath::Vector3& car_velocity);
     bool IsOccluded() const { return bCookieTrail && (nRoadOcclusion != 0 || nAvoidableOcclusion != 0); }
     const UMath::Vector3& GetApexPosition() const { return fApexPosition; }
     const UMath::Vector3& GetLeftPosition() const
@@ -176,6 +242,14 @@ public:
     bool bWasReversed = false;
     int nRoadOcclusion = 0;
     int nAvoidableOcclusion = 0;
+    bool bOccludedFromBehind = false;
+    bool bAvoidableAhead = false;
+    bool bAvoidableAheadCrashed = false;
+    float fOccludingTrailSpeed = 0.0f;
+    float fAvoidableAheadExtent = 0.0f;
+    UMath::Vector3 fOccludedPosition{};
+    UMath::Vector3 fAvoidableAheadPosition{};
+    UMath::Vector3 fAvoidableAheadVelocity{};
     bool UTurnAtEndOfRace = true;
     bool bAiRandomTurns = false;
     short fRestrictNavToSegmentId = -2;
@@ -202,6 +276,10 @@ public:
     signed char fLaneInd = 0, fFromLaneInd = 0, fToLaneInd = 0;
     float fLaneOffset = 0.0f, fFromLaneOffset = 0.0f, fToLaneOffset = 0.0f;
     float fLaneChangeDist = 0.0f, fLaneChangeInc = 0.0f;
+    bool bCrossedPathGoal = false;
+    bool bOnlyPathfindForward = false;
+    short nPathGoalSegment = -1;
+    float fPathGoalParam = 0.0f;
     int nPathSegments = 0;
     unsigned short* pPathSegments = nullptr;  // owned
     UTL::FixedVector<unsigned int, 64, 16> node_indices2;
