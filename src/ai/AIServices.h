@@ -1,11 +1,32 @@
 // AI calls of the kernel, cameras and events: look-back, remote-car
 // extrapolation, spike strips and avoidables.
-// Interim: each records what was asked of it until AI is built.
+// Interim: each records what was asked of it until AI is built; the
+// avoidable list and the pursuit's target are the least the road navigator reads.
 #pragma once
 
+#include "core/com/UCOM.h"
 #include "physics/PhysicsTypes.h"
 
+class ISimable;
 class IVehicleAI;
+
+// Interim: what an AI driver must steer round, in the order it lists them,
+// until the AI builds its own list; entries that are bodies are avoided.
+class AIAvoidableList {
+public:
+    static constexpr int kMaxAvoidables = 32;
+    int size() const { return mCount; }
+    UCOM::IUnknown* operator[](int i) const { return mItems[i]; }
+    void push_back(UCOM::IUnknown* item)
+    {
+        if (mCount < kMaxAvoidables) mItems[mCount++] = item;
+    }
+    void clear() { mCount = 0; }
+
+private:
+    UCOM::IUnknown* mItems[kMaxAvoidables] = {};
+    int mCount = 0;
+};
 
 class AIVehicleHuman {
 public:
@@ -24,6 +45,9 @@ public:
 
 class AIPursuit {
 public:
+    // Interim: the pursued car, set by whoever starts the pursuit.
+    ISimable* GetTarget() const { return mTarget; }
+    ISimable* mTarget = nullptr;
     // This car hit a spike strip.
     void SpikesHit(IVehicleAI* car) { mLastSpiked = car; ++mSpikeHits; }
     IVehicleAI* mLastSpiked = nullptr;
