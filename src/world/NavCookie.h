@@ -63,6 +63,7 @@ public:
         bAssert(mCount > 0);
         return mData[IsFull() ? (n + mLast + 1) % mCapacity : n];
     }
+    T& NthOldest(int n) { return const_cast<T&>(static_cast<const CookieTrail&>(*this).NthOldest(n)); }
 
     int mCount = 0;
     int mLast = -1;
