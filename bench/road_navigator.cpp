@@ -2,73 +2,12 @@
 // trail steps of 3.3 m (one cookie each) round a curved loop.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
-#include "main/ChunkLoaders.h"
-#include "tests/support/SurfaceDatabase.h"
-#include "tools/lib/ChunkWriter.h"
-#include "tools/lib/GridIslandWriter.h"
-#include "tools/lib/RoadNetworkWriter.h"
-#include "tools/lib/TaggedGroupWriter.h"
-#include "tools/lib/WorldMapWriter.h"
+#include "RoadMap.h"
 #include "world/WRoadNav.h"
 #include "world/WRoadNetwork.h"
 #include "world/WWorld.h"
 
 namespace {
-
-struct alignas(16) Block {
-    unsigned char bytes[16];
-};
-
-// Loads a map of the network over a 20 x 20 grid of 10 m cells and starts the network.
-class RoadMap {
-public:
-    explicit RoadMap(const RoadNetworkWriter& roads)
-    {
-        WorldMapWriter map;
-        map.SetGrid(0.0f, 0.0f, 10.0f, 20, 20);
-        map.islands = {WGridIsland{7, 0, 0, 20, 20}};
-        GridIslandWriter island;
-        island.section = 7;
-        roads.ListSegments(island, map.layout);
-        TaggedGroupWriter tree(0);
-        map.AddTo(tree, TaggedGroupWriter::kRoot);
-        roads.AddTo(tree, TaggedGroupWriter::kRoot);
-        ChunkWriter w;
-        WorldMapWriter::WriteChunk(w, tree.Build());
-        island.WriteChunk(w);
-        const std::vector<unsigned char>& bytes = w.GetBuffer();
-        mMemory.assign((bytes.size() + 15) / 16, Block{});
-        std::memcpy(mMemory.data(), bytes.data(), bytes.size());
-        mSize = bytes.size();
-        SurfaceDatabase::Get();
-        WWorld::Init();
-        ForEach(&CallChunkLoader);
-        WRoadNetwork::Init();
-    }
-    ~RoadMap()
-    {
-        WRoadNetwork::Shutdown();
-        ForEach(&CallChunkUnloader);
-        WWorld::Close();
-    }
-
-private:
-    template <typename F>
-    void ForEach(F f)
-    {
-        unsigned char* p = reinterpret_cast<unsigned char*>(mMemory.data());
-        for (size_t at = 0; at + 8 <= mSize;) {
-            bChunk* c = reinterpret_cast<bChunk*>(p + at);
-            f(c);
-            at += 8 + c->Size;
-        }
-    }
-    std::vector<Block> mMemory;
-    size_t mSize = 0;
-};
 
 // A lattice of 13 x 13 nodes 5 m apart round (100, 100), joined to their
 // right and upper neighbours.
