@@ -166,6 +166,30 @@ TEST_F(PathFinderTest, ASixteenthRequestIsRefusedNotLost)
     EXPECT_TRUE(late.FindingPath());
 }
 
+TEST_F(PathFinderTest, ARequestQueuedInFrontOfARunningSearchWaitsItsTurn)
+{
+    const RoadGrid grid(3, 3, 20, 20, 40, 2);
+    PathFinder& finder = Start(grid.roads);
+    WRoadNavWithCookies quick;
+    WRoadNav first, second;
+    Place(quick, {25, 0, 20}, {1, 0, 0});
+    Place(first, {30, 0, 20}, {1, 0, 0});
+    Place(second, {30, 0, 20}, {1, 0, 0});
+    const V3 near = {38, 0, 20}, far = {100, 0, 75}, other = {60, 0, 95};
+    ASSERT_TRUE(quick.FindPath(&near, nullptr, nullptr));
+    ASSERT_TRUE(first.FindPath(&far, nullptr, nullptr));
+    finder.Service(1.0f);  // the first slot's goal is trivial; the second's search starts
+    ASSERT_FALSE(quick.FindingPath());
+    ASSERT_TRUE(first.FindingPath());
+    ASSERT_TRUE(second.FindPath(&other, nullptr, nullptr));  // into the freed first slot
+    finder.ServiceAll();
+    ASSERT_GT(first.nPathSegments, 0);
+    ASSERT_GT(second.nPathSegments, 0);
+    EXPECT_EQ(first.GetPathSegment(first.nPathSegments - 1), first.nPathGoalSegment);
+    EXPECT_EQ(second.GetPathSegment(second.nPathSegments - 1), second.nPathGoalSegment);
+    EXPECT_NE(first.nPathGoalSegment, second.nPathGoalSegment);
+}
+
 TEST_F(PathFinderTest, APathOfMoreThan510SegmentsFails)
 {
     // One road of 1000 pieces along z = 20; goals beyond piece 510 cannot be held.
