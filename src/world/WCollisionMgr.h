@@ -2,8 +2,7 @@
 // and contacts of a moving shape with a collider's barriers and instances.
 // The gatherings (instances, objects, triangles, barriers) read the loaded
 // collision world, and so do the height queries and the face searches of the
-// ground position cache, the segment casts and the face contacts. Interim:
-// barrier contacts take a wall as a slab across its foot line.
+// ground position cache, the segment casts and the contacts.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -104,10 +103,13 @@ public:
     // its height above the object's foot; no motion.
     void BuildGeomFromWorldObb(const WCollisionObject& object, float dt, Dynamics::Collision::Geometry& geometry,
                                UMath::Vector3& velocity);
-    // Contacts with each barrier: each goes to the handler, when one is
-    // given, and the geometry is moved out of it; true when any was touched.
+    // Contacts with each barrier, nearest first, a wall taken as a box of no
+    // thickness: a one-sided wall (and any wall when forceFacing) is met
+    // only from its front. Each contact goes to the handler (without one the
+    // first contact ends the call); the geometry is moved out of a contact
+    // the handler accepts. True when any wall was touched.
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
-                 ICollisionHandler* handler, void* userData, bool isSphere);
+                 ICollisionHandler* handler, void* userData, bool forceFacing);
     // Contacts with the instances' faces, cast along the box's four body
     // diagonals, each to the handler (without one the first contact ends
     // the call). After an accepted contact the later diagonals start from
