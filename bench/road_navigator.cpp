@@ -2,10 +2,10 @@
 // trail steps of 3.3 m (one cookie each) round a curved loop.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <memory>
 #include <vector>
 
-#include "main/ChunkLoaders.h"
+#include "LoadedChunks.h"
 #include "tests/support/SurfaceDatabase.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/GridIslandWriter.h"
@@ -17,10 +17,6 @@
 #include "world/WWorld.h"
 
 namespace {
-
-struct alignas(16) Block {
-    unsigned char bytes[16];
-};
 
 // Loads a map of the network over a 20 x 20 grid of 10 m cells and starts the network.
 class RoadMap {
@@ -39,35 +35,20 @@ public:
         ChunkWriter w;
         WorldMapWriter::WriteChunk(w, tree.Build());
         island.WriteChunk(w);
-        const std::vector<unsigned char>& bytes = w.GetBuffer();
-        mMemory.assign((bytes.size() + 15) / 16, Block{});
-        std::memcpy(mMemory.data(), bytes.data(), bytes.size());
-        mSize = bytes.size();
         SurfaceDatabase::Get();
         WWorld::Init();
-        ForEach(&CallChunkLoader);
+        mChunks = std::make_unique<LoadedChunks>(w);
         WRoadNetwork::Init();
     }
     ~RoadMap()
     {
         WRoadNetwork::Shutdown();
-        ForEach(&CallChunkUnloader);
+        mChunks.reset();
         WWorld::Close();
     }
 
 private:
-    template <typename F>
-    void ForEach(F f)
-    {
-        unsigned char* p = reinterpret_cast<unsigned char*>(mMemory.data());
-        for (size_t at = 0; at + 8 <= mSize;) {
-            bChunk* c = reinterpret_cast<bChunk*>(p + at);
-            f(c);
-            at += 8 + c->Size;
-        }
-    }
-    std::vector<Block> mMemory;
-    size_t mSize = 0;
+    std::unique_ptr<LoadedChunks> mChunks;
 };
 
 // A lattice of 13 x 13 nodes 5 m apart round (100, 100), joined to their

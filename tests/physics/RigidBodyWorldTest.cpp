@@ -1,5 +1,5 @@
-// World and ground collisions of full rigid bodies on the interim ground
-// plane y = 0: the ground probe and its contact count, lifting out of the
+// World and ground collisions of full rigid bodies on a flat loaded ground
+// at y = 0: the ground probe and its contact count, lifting out of the
 // ground, the records posted, barrier walls, world boxes, instance tests in
 // 3D, the wall reactions of player cars and the mesh limits.
 #include <gtest/gtest.h>
