@@ -1,6 +1,6 @@
 // Contacts of a box with walls made by the writers, gathered around the box
 // as a collider gathers them: the 40 m square of ground centred on
-// (20, 0, 20) with walls standing on it.
+// (20, 0, 20) with walls standing on it. And the boxes of world objects.
 #include <vector>
 
 #include "TrackChunkMemory.h"
@@ -139,6 +139,33 @@ TEST_F(WCollisionWallContactTest, AcceptedContactsMoveTheBoxOutOfEachWall)
     Recorder after;
     mgr.Collide(&mBox, &mWalls, &after, nullptr, true);
     for (const Info& info : after.got) EXPECT_NEAR(info.fNormal.w, 0.0f, 1e-4f);
+}
+
+// A world box turned a quarter about the vertical, standing on (5, 1, 7):
+// its axes are its matrix's rows, its centre half its height up, and it
+// does not move.
+TEST(WCollisionMgrObjects, AWorldBoxIsCentredHalfItsHeightAboveItsFoot)
+{
+    UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+    m.v0 = {0.0f, 0.0f, -1.0f, 0.0f};
+    m.v2 = {1.0f, 0.0f, 0.0f, 0.0f};
+    m.v3 = {5.0f, 3.0f, 7.0f, 1.0f};
+    const WCollisionObject crate = CollisionPackWriter::MakeObject({1.0f, 2.0f, 3.0f}, m);
+    EXPECT_FLOAT_EQ(crate.fPosRadius.y, 1.0f);
+    Geometry box;
+    UMath::Vector3 velocity{1.0f, 1.0f, 1.0f};
+    WCollisionMgr(0, 3).BuildGeomFromWorldObb(crate, 0.5f, box, velocity);
+    EXPECT_EQ(box.GetShape(), Geometry::BOX);
+    EXPECT_FLOAT_EQ(box.mPosition.x, 5.0f);
+    EXPECT_FLOAT_EQ(box.mPosition.y, 3.0f);
+    EXPECT_FLOAT_EQ(box.mPosition.z, 7.0f);
+    EXPECT_FLOAT_EQ(box.mNormal[0].z, -1.0f);
+    EXPECT_FLOAT_EQ(box.mNormal[2].x, 1.0f);
+    EXPECT_FLOAT_EQ(box.mDimension.x, 1.0f);
+    EXPECT_FLOAT_EQ(box.mDimension.y, 2.0f);
+    EXPECT_FLOAT_EQ(box.mDimension.z, 3.0f);
+    for (float v : {velocity.x, velocity.y, velocity.z, box.mDelta.x, box.mDelta.y, box.mDelta.z})
+        EXPECT_EQ(v, 0.0f);
 }
 
 }  // namespace
