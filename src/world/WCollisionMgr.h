@@ -37,7 +37,8 @@ public:
     class ICollisionHandler {
     public:
         virtual ~ICollisionHandler() {}
-        // One contact; true to go on.
+        // One contact; true when the handler reacted to it and the shape is
+        // to be moved out of it.
         virtual bool OnWCollide(const WorldCollisionInfo& info, const UMath::Vector3& point, void* userData) = 0;
     };
 
@@ -73,8 +74,8 @@ public:
 
     // True and the ground height (and normal) under the point when a ground face is found.
     bool GetWorldHeightAtPoint(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
-    // The plain query and, failing it, a cast up from 500 m below the point
-    // that finds the underside of the ground it is buried in; false without a world.
+    // The plain query and, failing it, a cast of faces up from 2 m below the
+    // point that finds the ground a fallen car is under; false without a world.
     bool GetWorldHeightAtPointRigorous(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
     // The first face (primitiveMask 0x1) or barrier (0x2) along the segment;
     // a barrier hit cuts the segment before faces are looked for. A segment
