@@ -101,7 +101,8 @@ bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WColl
         if (!Geometry::FindIntersection(&wall, geometry, geometry)) continue;
         // A two-sided wall is met from either side unless facing is forced.
         const UMath::Vector3 pushDir = geometry->GetCollisionNormal();
-        if ((forceFacing || (b.fSurface.fFlags & WCollisionTri::kSurface_TwoSided) == 0) && !(Dot(n, pushDir) > 0.0f)) continue;
+        const bool oneSided = forceFacing || (b.fSurface.fFlags & WCollisionTri::kSurface_TwoSided) == 0;
+        if (oneSided && !(Dot(n, pushDir) > 0.0f)) continue;
         result = true;
         if (handler == nullptr) return true;
         const float depth = -geometry->GetOverlap();
