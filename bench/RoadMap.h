@@ -2,10 +2,9 @@
 // 10 m cells and starts the network for the life of the object.
 #pragma once
 
-#include <cstring>
-#include <vector>
+#include <memory>
 
-#include "main/ChunkLoaders.h"
+#include "LoadedChunks.h"
 #include "tests/support/SurfaceDatabase.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/GridIslandWriter.h"
@@ -16,10 +15,6 @@
 #include "world/WWorld.h"
 
 namespace {
-
-struct alignas(16) Block {
-    unsigned char bytes[16];
-};
 
 class RoadMap {
 public:
@@ -37,35 +32,20 @@ public:
         ChunkWriter w;
         WorldMapWriter::WriteChunk(w, tree.Build());
         island.WriteChunk(w);
-        const std::vector<unsigned char>& bytes = w.GetBuffer();
-        mMemory.assign((bytes.size() + 15) / 16, Block{});
-        std::memcpy(mMemory.data(), bytes.data(), bytes.size());
-        mSize = bytes.size();
         SurfaceDatabase::Get();
         WWorld::Init();
-        ForEach(&CallChunkLoader);
+        mChunks = std::make_unique<LoadedChunks>(w);
         WRoadNetwork::Init();
     }
     ~RoadMap()
     {
         WRoadNetwork::Shutdown();
-        ForEach(&CallChunkUnloader);
+        mChunks.reset();
         WWorld::Close();
     }
 
 private:
-    template <typename F>
-    void ForEach(F f)
-    {
-        unsigned char* p = reinterpret_cast<unsigned char*>(mMemory.data());
-        for (size_t at = 0; at + 8 <= mSize;) {
-            bChunk* c = reinterpret_cast<bChunk*>(p + at);
-            f(c);
-            at += 8 + c->Size;
-        }
-    }
-    std::vector<Block> mMemory;
-    size_t mSize = 0;
+    std::unique_ptr<LoadedChunks> mChunks;
 };
 
 }  // namespace

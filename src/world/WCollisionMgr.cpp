@@ -1,4 +1,4 @@
-// Collision queries: ground heights, barrier contacts (interim; see WCollisionMgr.h) and boxes of world objects.
+// Collision queries: ground heights, barrier contacts of a box and boxes of world objects.
 #include "world/WCollisionMgr.h"
 
 #include <cmath>
@@ -19,37 +19,6 @@ bool HasGrid() { return WGridMaker::fgGridMaker != nullptr && WGridMaker::fgGrid
 
 const UMath::Vector3 kZero{0.0f, 0.0f, 0.0f};
 
-// How deep the shape's deepest point lies behind the plane through q with
-// unit normal n (positive when behind), and that point.
-float DepthBelowPlane(const Dynamics::Collision::Geometry& g, const UMath::Vector3& n, const UMath::Vector3& q,
-                      UMath::Vector3& deepest)
-{
-    deepest = XYZ(g.GetPosition());
-    if (g.GetShape() == Dynamics::Collision::Geometry::SPHERE) {
-        deepest = Sub(deepest, Scale(n, g.mDimension.x));
-    } else {
-        for (int k = 0; k < 3; ++k) {
-            const UMath::Vector3& e = g.mExtent[k];
-            deepest = Dot(e, n) > 0.0f ? Sub(deepest, e) : Add(deepest, e);
-        }
-    }
-    return Dot(n, Sub(q, deepest));
-}
-
-// Hands one contact to the handler, when there is one, and moves the shape out of it.
-void Report(Dynamics::Collision::Geometry& g, int type, const WCollisionBarrierListEntry* barrier,
-            const WCollisionInstance* instance, const UMath::Vector3& n, float depth, const UMath::Vector3& point,
-            WCollisionMgr::ICollisionHandler* handler, void* userData)
-{
-    WCollisionMgr::WorldCollisionInfo info{};
-    info.fType = static_cast<unsigned char>(type);
-    if (barrier != nullptr) info.fBle = *barrier;
-    info.fCInst = instance;
-    info.fCollidePt = {point.x, point.y, point.z, 1.0f};
-    info.fNormal = {n.x, n.y, n.z, depth};
-    if (handler != nullptr) handler->OnWCollide(info, point, userData);
-    g.Move(Scale(n, depth));
-}
 }  // namespace
 
 WCollisionMgr::WCollisionMgr(unsigned int surfaceExclusionMask, unsigned int primitiveMask)
@@ -93,38 +62,60 @@ void WCollisionMgr::BuildGeomFromWorldObb(const WCollisionObject& object, float,
                                           UMath::Vector3& velocity)
 {
     // The box stands on its foot (fPosRadius: centre x and z, bottom y): its
-    // centre is half its height up its own axis.
-    const UMath::Vector3 up = Row(object.fMat, 1);
+    // centre is half its height up its own axis. World boxes do not move.
+    UMath::Matrix4 m;
+    object.MakeMatrix(m, false);
     const UMath::Vector3 foot{object.fPosRadius.x, object.fPosRadius.y, object.fPosRadius.z};
-    const UMath::Vector3 centre = Add(foot, Scale(up, object.fDimensions.y));
+    const UMath::Vector3 centre = Add(foot, Scale(Row(m, 1), object.fDimensions.y));
     const UMath::Vector3 halfDims{object.fDimensions.x, object.fDimensions.y, object.fDimensions.z};
-    geometry.Set(object.fMat, centre, halfDims, Dynamics::Collision::Geometry::BOX, kZero);
-    // Interim: world objects stand still.
+    geometry.Set(m, centre, halfDims, Dynamics::Collision::Geometry::BOX, kZero);
     velocity = kZero;
 }
 
 bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
-                            ICollisionHandler* handler, void* userData, bool)
+                            ICollisionHandler* handler, void* userData, bool forceFacing)
 {
-    if (geometry == nullptr || barriers == nullptr) return false;
-    bool touched = false;
+    using Dynamics::Collision::Geometry;
+    if (geometry == nullptr || barriers == nullptr || barriers->empty()) return false;
+    bool result = false;
     for (const WCollisionBarrierListEntry& entry : *barriers) {
         const WCollisionBarrier& b = entry.fB;
-        // Interim: the wall as a thin slab across its foot line, facing the
-        // side the shape's centre is on.
-        const UMath::Vector3 run{b.fPt1.x - b.fPt0.x, 0.0f, b.fPt1.z - b.fPt0.z};
-        const float length = Length(run);
-        if (length <= 0.0f) continue;
-        const UMath::Vector3 along = Scale(run, 1.0f / length);
-        UMath::Vector3 n{-along.z, 0.0f, along.x};
-        if (Dot(Sub(XYZ(geometry->GetPosition()), b.fPt0), n) < 0.0f) n = Neg(n);
-        UMath::Vector3 point;
-        const float depth = DepthBelowPlane(*geometry, n, b.fPt0, point);
-        const float s = Dot(Sub(point, b.fPt0), along);
-        if (depth <= 0.0f || s < 0.0f || s > length || point.y < b.YBot() || point.y > b.YTop())
-            continue;
-        touched = true;
-        Report(*geometry, 2, &entry, nullptr, n, depth, point, handler, userData);
+        // Walls too long for a usable inverse length have no normal.
+        if ((b.fSurface.fFlags & fSurfaceExclusionMask) != 0 || b.fInvLength <= 1e-6f) continue;
+        // The wall as a box of no thickness, its front along the normal.
+        UMath::Vector3 n, centre;
+        b.GetNormal(n);
+        b.GetCenter(centre);
+        const UMath::Vector3 up{0.0f, 1.0f, 0.0f};
+        UMath::Matrix4 axes = UMath::Matrix4::kIdentity;
+        axes.v0 = UMath::Vector4Make(Cross(up, n), 0.0f);
+        axes.v1 = UMath::Vector4Make(up, 0.0f);
+        axes.v2 = UMath::Vector4Make(n, 0.0f);
+        const UMath::Vector3 half{0.5f * b.GetWidth(), 0.5f * std::fabs(b.fPt0.y - b.fPt1.y), 0.0f};
+        Geometry wall;
+        wall.Set(axes, centre, half, Geometry::BOX, kZero);
+        // The wall goes first so that, when the shape's face and the wall lie
+        // square to each other, the wall is the face hit and the shape's
+        // deepest corner the contact: the other way round a corner of the
+        // wall, metres off the shape, would be taken as the contact point.
+        if (!Geometry::FindIntersection(&wall, geometry, geometry)) continue;
+        // A two-sided wall is met from either side unless facing is forced.
+        const UMath::Vector3 pushDir = geometry->GetCollisionNormal();
+        const bool oneSided = forceFacing || (b.fSurface.fFlags & WCollisionTri::kSurface_TwoSided) == 0;
+        if (oneSided && !(Dot(n, pushDir) > 0.0f)) continue;
+        result = true;
+        if (handler == nullptr) return true;
+        const float depth = -geometry->GetOverlap();
+        WorldCollisionInfo info;
+        info.fType = 2;
+        info.fCInst = nullptr;
+        info.fBle = entry;
+        const UMath::Vector3 point = geometry->GetCollisionPoint();
+        info.fNormal = {pushDir.x, pushDir.y, pushDir.z, depth};
+        info.fCollidePt = {point.x, point.y, point.z, depth};
+        const UMath::Vector3 push = Scale(pushDir, depth);
+        const UMath::Vector3 pt = geometry->PenetratesOther() != 0 ? Add(point, push) : point;
+        if (handler->OnWCollide(info, pt, userData)) geometry->Move(push);
     }
-    return touched;
+    return result;
 }

@@ -2,8 +2,7 @@
 // and contacts of a moving shape with a collider's barriers and instances.
 // The gatherings (instances, objects, triangles, barriers) read the loaded
 // collision world, and so do the height queries and the face searches of the
-// ground position cache, the segment casts and the face contacts. Interim:
-// barrier contacts take a wall as a slab across its foot line.
+// ground position cache, the segment casts and the contacts.
 #pragma once
 
 #include "core/containers/UTLVector.h"
@@ -38,7 +37,8 @@ public:
     class ICollisionHandler {
     public:
         virtual ~ICollisionHandler() {}
-        // One contact; true to go on.
+        // One contact; true when the handler reacted to it and the shape is
+        // to be moved out of it.
         virtual bool OnWCollide(const WorldCollisionInfo& info, const UMath::Vector3& point, void* userData) = 0;
     };
 
@@ -74,8 +74,8 @@ public:
 
     // True and the ground height (and normal) under the point when a ground face is found.
     bool GetWorldHeightAtPoint(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
-    // The plain query and, failing it, a cast up from 500 m below the point
-    // that finds the underside of the ground it is buried in; false without a world.
+    // The plain query and, failing it, a cast of faces up from 2 m below the
+    // point that finds the ground a fallen car is under; false without a world.
     bool GetWorldHeightAtPointRigorous(const UMath::Vector3& point, float& height, UMath::Vector3* normal);
     // The first face (primitiveMask 0x1) or barrier (0x2) along the segment;
     // a barrier hit cuts the segment before faces are looked for. A segment
@@ -104,10 +104,13 @@ public:
     // its height above the object's foot; no motion.
     void BuildGeomFromWorldObb(const WCollisionObject& object, float dt, Dynamics::Collision::Geometry& geometry,
                                UMath::Vector3& velocity);
-    // Contacts with each barrier: each goes to the handler, when one is
-    // given, and the geometry is moved out of it; true when any was touched.
+    // Contacts with each barrier, nearest first, a wall taken as a box of no
+    // thickness: a one-sided wall (and any wall when forceFacing) is met
+    // only from its front. Each contact goes to the handler (without one the
+    // first contact ends the call); the geometry is moved out of a contact
+    // the handler accepts. True when any wall was touched.
     bool Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
-                 ICollisionHandler* handler, void* userData, bool isSphere);
+                 ICollisionHandler* handler, void* userData, bool forceFacing);
     // Contacts with the instances' faces, cast along the box's four body
     // diagonals, each to the handler (without one the first contact ends
     // the call). After an accepted contact the later diagonals start from

@@ -1,5 +1,5 @@
-// World and ground collisions of full rigid bodies on the interim ground
-// plane y = 0: the ground probe and its contact count, lifting out of the
+// World and ground collisions of full rigid bodies on a flat loaded ground
+// at y = 0: the ground probe and its contact count, lifting out of the
 // ground, the records posted, barrier walls, world boxes, instance tests in
 // 3D, the wall reactions of player cars and the mesh limits.
 #include <gtest/gtest.h>
@@ -34,13 +34,11 @@ constexpr float kDt = 1.0f / 60.0f;
 using Sim::Collision::Info;
 using PhysicsCars::Value;
 
-// A wall 5 m tall over the foot line a-b (both at y = 0).
-WCollisionBarrierListEntry Wall(const UMath::Vector3& a, const UMath::Vector3& b)
+// A one-sided wall 5 m tall over the foot line a-b (both at y = 0), facing
+// the right of its run from a to b, as a track's walls face the road.
+CollisionPackWriter::Barrier Wall(const UMath::Vector3& a, const UMath::Vector3& b)
 {
-    WCollisionBarrierListEntry e;
-    e.fB.fPt0 = a;
-    e.fB.fPt1 = {b.x, b.y + 5.0f, b.z};
-    return e;
+    return {a, {b.x, b.y + 5.0f, b.z}};
 }
 
 class Owner : public PhysicsObject {
@@ -246,11 +244,11 @@ TEST_F(RigidBodyWorldTest, InstanceTestsIn3dReplaceTheProbeAndLeaveTheContactCou
 
 TEST_F(RigidBodyWorldTest, BarrierContactsPostOneWorldRecordEachThatReacts)
 {
-    // Two walls meeting at a corner ahead and to the right of the body, and
-    // one far away.
-    const WCollisionBarrierListEntry right = Wall({1.0f, 0.0f, -10.0f}, {1.0f, 0.0f, 10.0f});
-    const WCollisionBarrierListEntry ahead = Wall({-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f});
-    const WCollisionBarrierListEntry far = Wall({50.0f, 0.0f, -10.0f}, {50.0f, 0.0f, 10.0f});
+    // Two walls meeting at a corner ahead and to the right of the body,
+    // facing it, and one far away.
+    const FlatGround ground({Wall({1.0f, 0.0f, 10.0f}, {1.0f, 0.0f, -10.0f}),
+                             Wall({-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f}),
+                             Wall({50.0f, 0.0f, 10.0f}, {50.0f, 0.0f, -10.0f})});
     struct Case {
         UMath::Vector3 vel;
         int records;
@@ -262,8 +260,8 @@ TEST_F(RigidBodyWorldTest, BarrierContactsPostOneWorldRecordEachThatReacts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
         RigidBody* body = Make({0.05f, 3.0f, 0.05f});
-        for (const WCollisionBarrierListEntry* b : {&right, &ahead, &far})
-            body->GetWCollider()->fBarrierList.push_back(*b);
+        body->GetWCollider()->Refresh(body->GetPosition(), 60.0f, false);  // all three walls
+        ASSERT_EQ(body->GetWCollider()->fBarrierList.size(), 3u);
         body->ResolveForce({0.0f, 0.0f, 0.0f});  // awake, world collisions on
         body->SetLinearVelocity(c.vel);
         mRecords.got.clear();
@@ -352,11 +350,12 @@ TEST_F(RigidBodyWorldTest, PlayerCarTakesTheWallReactionOfWhereItHitsTheWall)
 // of the same tuning.
 TEST_F(RigidBodyWorldTest, PlayerCarBouncesOffAWallAheadThroughItsReaction)
 {
-    const WCollisionBarrierListEntry ahead = Wall({-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f});
+    const FlatGround ground({Wall({-10.0f, 0.0f, 2.0f}, {10.0f, 0.0f, 2.0f})});
     float after[2] = {};
     for (int player = 0; player < 2; ++player) {
         RigidBody* body = Make({0.0f, 3.0f, 0.05f}, "car", new CarOwner("car", player == 1));
-        body->GetWCollider()->fBarrierList.push_back(ahead);
+        body->GetWCollider()->Refresh(body->GetPosition(), 3.0f, false);  // the wall ahead
+        ASSERT_EQ(body->GetWCollider()->fBarrierList.size(), 1u);
         body->ResolveForce({0.0f, 0.0f, 0.0f});
         body->SetLinearVelocity({0.0f, 0.0f, 40.0f});
         mRecords.got.clear();

@@ -10,7 +10,6 @@
 #include "sound/SoundPause.h"
 #include "support/SurfaceDatabase.h"
 #include "world/DamageZone.h"
-#include "world/WCollider.h"
 #include "world/WTrigger.h"
 #include "world/WorldFlow.h"
 #include "world/WorldServices.h"

@@ -4,6 +4,7 @@
 
 #include "TrackChunkMemory.h"
 #include "CollisionWorld.h"
+#include "ContactRecorder.h"
 #include "physics/dynamics/DynamicsGeometry.h"
 #include "world/WCollisionMgr.h"
 
@@ -197,18 +198,7 @@ TEST_F(WCollisionCastTest, BarrierListsAndTheNearerOfFaceAndBarrier)
     }
 }
 
-// Records each contact and answers as told.
-struct Recorder : WCollisionMgr::ICollisionHandler {
-    bool accept = true;
-    std::vector<Info> got;
-    std::vector<UMath::Vector3> points;
-    bool OnWCollide(const Info& info, const UMath::Vector3& point, void*) override
-    {
-        got.push_back(info);
-        points.push_back(point);
-        return accept;
-    }
-};
+using Recorder = ContactRecorder;
 
 // A 2 x 1 x 2 box sunk 5 cm into the ground: every body diagonal pierces
 // it. A refusing handler hears all four at full depth; an accepting one
