@@ -9,6 +9,7 @@
 
 #include "SuspensionFixture.h"
 #include "devlink/ScreenPrintf.h"
+#include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "support/ThrowingAsserts.h"
@@ -312,6 +313,38 @@ TEST_F(SuspensionBaseTest, BrokenTuningAndBadErrorTextsHalt)
     EXPECT_THROW(mSusp->SetPhysicsError(std::string(250, 'x').c_str(), 1.0f), AssertionThrown);
     EXPECT_THROW(mSusp->SetPhysicsError("fine", 0.0f), AssertionThrown);
     mSusp->SetPhysicsError("fine", 1.0f);
+}
+
+// The normal-mode binding of a debug key; null when there is none.
+const sKeyboardMapping* Binding(KeyboardManager::eKey key)
+{
+    const auto& keys = KeyboardManager::mMaps[KeyboardManager::eKeyboardMode_Normal].NormalMap;
+    for (int i = 0; i < keys.Size(); ++i)
+        if (keys.At(i).key == key) return &keys.At(i).value;
+    return nullptr;
+}
+
+TEST_F(SuspensionBaseTest, DebugKeysToggleThePhysicsDebugAndAssists)
+{
+    const sKeyboardMapping* debug = Binding(KeyboardManager::eKey_P);
+    const sKeyboardMapping* assist = Binding(KeyboardManager::eKey_A);
+    ASSERT_NE(debug, nullptr);
+    ASSERT_NE(assist, nullptr);
+    EXPECT_STREQ(debug->desc, "Enable/Disable physics Debug");
+    EXPECT_STREQ(assist->desc, "Enable/Disable physics Assist");
+    // A second car's registration changed nothing.
+    ASSERT_NE(Make("test_plain"), nullptr);
+    EXPECT_EQ(Binding(KeyboardManager::eKey_P), debug);
+    EXPECT_STREQ(Binding(KeyboardManager::eKey_P)->desc, "Enable/Disable physics Debug");
+
+    const bool shown = Tweak_ShowPowerslideInfo;
+    EXPECT_EQ(debug->func(), !shown);
+    EXPECT_EQ(Tweak_DebugShowCOG, !shown);
+    EXPECT_EQ(debug->func(), shown);
+    EXPECT_EQ(Tweak_DebugShowCOG, shown);
+    const bool off = Tweak_DisableAssist;
+    EXPECT_EQ(assist->func(), !off);
+    EXPECT_EQ(assist->func(), off);
 }
 
 }  // namespace
