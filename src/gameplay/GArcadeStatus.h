@@ -14,6 +14,19 @@ public:
     bool mDestroyed = false;
 };
 
+// A spin-out a pick-up or a bust asks of a car.
+// Interim: the fields the suspension hands to its spin-out; gameplay fills them.
+struct SpinOutSettings {
+    int numberSpins = 0;
+    float spinDuration = 0.0f;
+    float slowDownInitSpeed = 0.0f;
+    float slowDownFinalSpeed = 0.0f;
+    float slowDownDuration = 0.0f;
+    int spinoutType = 0;
+    float spinAngle = 0.0f;
+    float ramDir = 0.0f;
+};
+
 class GArcadeStatus {
 public:
     GArcadeStatus(ISimable* owner, const Attrib::Gen::pvehicle& attributes);
@@ -22,7 +35,14 @@ public:
     // Back to the start state (race restart).
     void Reset();
 
+    // Interim: the golden-tyre amount (0 = none) and the pending spin-out
+    // (null when none) are set by their owner or a test until pick-ups exist.
+    float HasGoldenTires() const { return mGoldenTires; }
+    SpinOutSettings* GetSpinoutSettings() { return mPendingSpinout; }
+
     ISimable* mOwner;
+    float mGoldenTires = 0.0f;
+    SpinOutSettings* mPendingSpinout = nullptr;
     GVehicleDamage mVehicleDamage;
     bool mIsDoingSpinOut = false;
     float mTime = 0.0f;

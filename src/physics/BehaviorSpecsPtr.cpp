@@ -32,3 +32,4 @@ template class BehaviorSpecsPtr<Attrib::Gen::tires>;
 template class BehaviorSpecsPtr<Attrib::Gen::engine>;
 template class BehaviorSpecsPtr<Attrib::Gen::induction>;
 template class BehaviorSpecsPtr<Attrib::Gen::nos>;
+template class BehaviorSpecsPtr<Attrib::Gen::pvehicle>;

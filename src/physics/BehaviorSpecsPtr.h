@@ -27,3 +27,4 @@ extern template class BehaviorSpecsPtr<Attrib::Gen::tires>;
 extern template class BehaviorSpecsPtr<Attrib::Gen::engine>;
 extern template class BehaviorSpecsPtr<Attrib::Gen::induction>;
 extern template class BehaviorSpecsPtr<Attrib::Gen::nos>;
+extern template class BehaviorSpecsPtr<Attrib::Gen::pvehicle>;

@@ -35,18 +35,6 @@ enum ShiftPotential : int {
     SHIFT_POTENTIAL_MISS = 5,
 };
 
-enum NitroExitReason {
-    kNitroExitReason_NA = 0,
-    kNitroExitReason_Normal = 1,
-    kNitroExitReason_Forced = 2,
-};
-
-enum PowerslideExitReason {
-    kPowerslideExitReason_NA = 0,
-    kPowerslideExitReason_Normal = 1,
-    kPowerslideExitReason_Forced = 2,
-};
-
 enum eTireDamage {
     TIRE_DAMAGE_NONE = 0,
     TIRE_DAMAGE_PUNCTURED = 1,

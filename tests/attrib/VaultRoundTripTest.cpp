@@ -44,12 +44,12 @@ protected:
         VaultWriter::CollectionBuilder* p = db.AddCollection("pvehicle", "base");
         p->SetRefSpec("engine", "engine", "v8", 0);
         p->SetStringKey("MODEL", "coupe");
-        p->SetInt("Tier", 2);
+        p->SetInt("TIER", 2);
         p->SetInt("RacingClassesWeCanDraft", 7, 0);
         p->SetInt("RacingClassesWeCanDraft", 9, 1);
         p->SetFloat("WallCollisionTimer", 1.5f);
         VaultWriter::CollectionBuilder* child = db.AddCollection("pvehicle", "coupe", "base");
-        child->SetInt("Tier", 3);
+        child->SetInt("TIER", 3);
         db.AddCollection("system", "default")->SetUInt("SimSubSystems", Attrib::StringHash32("World"), 0);
         VaultWriter::CollectionBuilder* g = db.AddCollection("gameplay", "race");
         g->SetFloat("CopHitPointsOverride", 4.0f);
@@ -116,7 +116,7 @@ TEST_F(VaultFixture, ReadsEveryValueBackThroughTheGeneratedClasses)
     EXPECT_EQ(mDb->GetVersion(), 1u);
     Attrib::Gen::pvehicle base(Attrib::StringHash32("base"), 0);
     ASSERT_TRUE(base.IsValid());
-    EXPECT_EQ(base.Tier(), 2);
+    EXPECT_EQ(base.TIER(), 2);
     EXPECT_STREQ(base.MODEL().GetString(), "coupe");
     EXPECT_EQ(base.MODEL().GetHash32(), Attrib::StringHash32("coupe"));
     EXPECT_EQ(base.Num_engine(), 1u);
@@ -132,7 +132,7 @@ TEST_F(VaultFixture, ReadsEveryValueBackThroughTheGeneratedClasses)
 
     Attrib::Gen::pvehicle coupe(Attrib::StringHash32("coupe"), 0);
     EXPECT_EQ(coupe.GetParent(), Attrib::StringHash32("base"));
-    EXPECT_EQ(coupe.Tier(), 3);
+    EXPECT_EQ(coupe.TIER(), 3);
     EXPECT_EQ(coupe.WallCollisionTimer(), 1.5f) << "keyed value from the parent";
     // A child's layout holds its parent's layout values under its own.
     EXPECT_STREQ(coupe.MODEL().GetString(), "coupe");
@@ -168,7 +168,7 @@ TEST_F(VaultFixture, UnknownCollectionsReadZerosAndStructPtrFallsBack)
 {
     Attrib::Gen::pvehicle missing(Attrib::StringHash32("nothing"), 0);
     EXPECT_FALSE(missing.IsValid());
-    EXPECT_EQ(missing.Tier(), 0);
+    EXPECT_EQ(missing.TIER(), 0);
     EXPECT_EQ(missing.HandlingRating(0), 0.0f);
     EXPECT_EQ(missing.Num_engine(), 0u);
 
@@ -196,7 +196,7 @@ TEST_F(VaultFixture, LoadingCountsNodesByValueBytesAndMemoryLines)
     VaultWriter::CollectionBuilder* c = extra.AddCollection("pvehicle", "counted");
     c->SetFloat("WallCollisionTimer", 2.0f);  // 4 bytes held in its node
     c->SetInt("RacingClassesWeCanDraft", 1, 0);  // an array: held outside
-    c->SetInt("Tier", 1);  // a layout field: no node
+    c->SetInt("TIER", 1);  // a layout field: no node
     std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&extra});
     const unsigned int nodes = Attrib::gTotalAttribNodes, bytes = Attrib::gByValueBytes,
                        lines = Attrib::gSearchCacheLines;

@@ -18,10 +18,10 @@ VaultWriter::VaultBuilder UpgradeVault()
 {
     VaultWriter::VaultBuilder vault = PhysicsCars::MakeVault();
     VaultWriter::CollectionBuilder* low = vault.AddCollection("pvehicle", "tier3");
-    low->SetInt("Tier", 3);
+    low->SetInt("TIER", 3);
     low->SetInt("RacingClassesWeCanDraft", 2, 0);
     VaultWriter::CollectionBuilder* high = vault.AddCollection("pvehicle", "tier4");
-    high->SetInt("Tier", 4);
+    high->SetInt("TIER", 4);
     high->SetInt("RacingClassesWeCanDraft", 4, 0);
     high->SetInt("RacingClassesWeCanDraft", 6, 1);
     // A preset ride asking for engine level 1 and more tyre levels than exist.
@@ -138,7 +138,7 @@ TEST_F(PhysicsUpgradesTest, BlendsIntegersByTruncationOverTheLongerArray)
     const PUPartNode half(low, high, 0.5f);
     const Attrib::Gen::pvehicle blend(half);
     EXPECT_TRUE(blend.IsDynamic());
-    EXPECT_EQ(blend.Tier(), 3) << "3.5 truncates";
+    EXPECT_EQ(blend.TIER(), 3) << "3.5 truncates";
     ASSERT_EQ(blend.Num_RacingClassesWeCanDraft(), 2u);
     EXPECT_EQ(blend.RacingClassesWeCanDraft(0), 3);
     EXPECT_EQ(blend.RacingClassesWeCanDraft(1), 3) << "a missing element blends from 0";

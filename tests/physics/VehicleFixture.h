@@ -29,6 +29,7 @@
 #include "sim/InterfaceStubs.h"
 #include "sim/SimEntity.h"
 #include "sim/interfaces/IRaceEngine.h"
+#include "support/CarBoxBounds.h"
 #include "support/PhysicsCars.h"
 #include "support/SimHost.h"
 
@@ -260,17 +261,7 @@ protected:
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mDb, nullptr);
 
-        BoundsPackWriter bounds;
-        bounds.BeginCollection(UCrc32("carbox"));
-        BoundsPackWriter::Node root;
-        root.name = UCrc32("body");
-        root.flags = CollisionGeometry::kBounds_Box | CollisionGeometry::kBounds_CollideWorld |
-                     CollisionGeometry::kBounds_CollideObjects;
-        root.halfDimensions = {1.0f, 0.7f, 2.2f};
-        bounds.AddNode(-1, root);
-        ChunkWriter chunks;
-        bounds.WritePack(chunks);
-        mBounds = std::make_unique<AlignedChunk>(chunks.GetBuffer());
+        mBounds = std::make_unique<AlignedChunk>(CarBoxBounds());
         ASSERT_TRUE(CallChunkLoader(mBounds->chunk()));
         DrainEvents();
         Log().clear();

@@ -512,6 +512,9 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     else if (typeId == "Vector3" && j.is_array() && j.size() == 3) {
         const float v[3] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         out = Of(v);
+    } else if (typeId == "AxlePair" && j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        const float v[2] = {j[0].get<float>(), j[1].get<float>()};  // front, rear
+        out = Of(v);
     } else if (typeId == "Vector4" && j.is_array() && j.size() == 4) {
         const float v[4] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
         out = Of(v);

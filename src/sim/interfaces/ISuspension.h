@@ -4,6 +4,7 @@
 
 #include "core/com/UCOM.h"
 #include "core/umath/UMathTypes.h"
+#include "vehicle/SuspensionTypes.h"
 #include "vehicle/VehicleTypesInterim.h"
 
 class SimSurface;

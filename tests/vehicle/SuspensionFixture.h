@@ -1,0 +1,253 @@
+// Cars for the suspension tests: the demo disc's tuning, a four-wheeled test
+// suspension built on the base, a test driver (controls) and a test engine
+// (nitrous, gearbox, tyre damage), made through the "PVehicle" factory. The
+// test behaviours register under names the catalogue does not use, and the
+// car's vehicle class is not "CAR", so its tuning names them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "attrib/VaultTestSupport.h"
+#include "camera/CameraAI.h"
+#include "core/memory/MemoryOperators.h"
+#include "events/EventQueue.h"
+#include "events/EventSys.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "main/ChunkLoaders.h"
+#include "main/Startup.h"
+#include "physics/PVehicle.h"
+#include "physics/VehicleBehavior.h"
+#include "sim/InterfaceStubs.h"
+#include "support/CarBoxBounds.h"
+#include "support/PhysicsCars.h"
+#include "support/SimHost.h"
+#include "vehicle/Suspension.h"
+
+namespace SuspensionFixture {
+
+// The demo disc's attribute source as a vault pack.
+inline std::vector<uint8_t> DemoPack()
+{
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<uint8_t> pack;
+    std::string error;
+    EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(text.str(), pack, error)) << error;
+    return pack;
+}
+
+// The base with four wheels whose ground contact, skid and steer a test sets.
+class TestSuspension : public Suspension {
+public:
+    explicit TestSuspension(const BehaviorParams& bp) : Suspension(bp) {}
+    static Behavior* Construct(const BehaviorParams& bp)
+    {
+        return new (kMemCategory_Physics, "TestSuspension", 0) TestSuspension(bp);
+    }
+
+    float GetWheelTraction(unsigned int) const override { return 1.0f; }
+    const UMath::Vector3& GetWheelForce(unsigned int) const override { return mZero; }
+    unsigned int GetNumWheels() const override { return 4; }
+    const UMath::Vector3& GetWheelPos(unsigned int) const override { return mZero; }
+    const UMath::Vector3& GetWheelLocalPos(unsigned int) const override { return mZero; }
+    UMath::Vector3 GetWheelCenterPos(unsigned int) const override { return mZero; }
+    float GetWheelLoad(unsigned int) const override { return 0.0f; }
+    void ApplyVehicleEntryForces(bool, const UMath::Vector3&, bool) override {}
+    float GetWheelRoadHeight(unsigned int) const override { return 0.0f; }
+    bool IsWheelOnGround(unsigned int i) const override { return static_cast<int>(i) < mOnGround; }
+    float GetCompression(unsigned int) const override { return 0.0f; }
+    float GetWheelSlip(unsigned int, bool) const override { return 0.0f; }
+    float GetToleratedSlip(unsigned int) const override { return 0.0f; }
+    float GetWheelSkid(unsigned int i, bool) const override { return mSkid[i]; }
+    float GetWheelSlipAngle(unsigned int) const override { return 0.0f; }
+    const UMath::Vector4& GetWheelRoadNormal(unsigned int) const override { return mUp; }
+    const SimSurface& GetWheelRoadSurface(unsigned int, bool) const override { return SimSurface::kNull; }
+    const UMath::Vector3& GetWheelVelocity(unsigned int) const override { return mZero; }
+    int GetNumWheelsOnGround() const override { return mOnGround; }
+    float GetWheelAngularVelocity(int i) const override { return mWheelSpin[i]; }
+    void SetWheelAngularVelocity(int i, float w) override { mWheelSpin[i] = w; }
+    float GetWheelSteer(unsigned int i) const override { return i < 2 ? mSteer : 0.0f; }
+    float GetWheelRadius(unsigned int) const override { return 0.3f; }
+    float GetMaxSteering() const override { return 0.1f; }
+    void MatchSpeed(float) override {}
+
+    // The protected helpers and state, for the tests.
+    using Suspension::ComputeAckerman;
+    using Suspension::ComputeLateralGripScale;
+    using Suspension::ComputeMaxSlip;
+    using Suspension::ComputeState;
+    using Suspension::ComputeTractionScale;
+    using Suspension::DoSleep;
+    using Suspension::HasRoadFlagSet;
+    using Suspension::mDistanceTraveled;
+    using Suspension::mLastRoadFlags;
+    using Suspension::mPrevAngularVel;
+    using Suspension::mRoadFlags;
+    using Suspension::mTrackDirection;
+    using Suspension::SetCOG;
+    using Suspension::UpdateZeroToHundredMphTime;
+
+    int mOnGround = 4;
+    float mSkid[4] = {};
+    float mSteer = 0.0f;
+    float mWheelSpin[4] = {5.0f, 5.0f, 5.0f, 5.0f};
+    UMath::Vector3 mZero{0.0f, 0.0f, 0.0f};
+    UMath::Vector4 mUp{0.0f, 1.0f, 0.0f, 0.0f};
+};
+
+// The driver's controls.
+class TestDriver : public VehicleBehavior, public Stubs::StubInput {
+public:
+    explicit TestDriver(const BehaviorParams& bp) : VehicleBehavior(bp, 1), Stubs::StubInput(InterfaceHost(bp, this)) {}
+    static Behavior* Construct(const BehaviorParams& bp)
+    {
+        return new (kMemCategory_Physics, "TestDriver", 0) TestDriver(bp);
+    }
+    void Reset() override {}
+    float GetControlGas() const override { return mGas; }
+    float GetControlBrake() const override { return mBrake; }
+    float GetControlHandBrake() const override { return mHandBrake; }
+    float GetControlSteering() const override { return mSteering; }
+    float GetControlOverSteer() const override { return mOverSteer; }
+    float mGas = 0.0f, mBrake = 0.0f, mHandBrake = 0.0f, mSteering = 0.0f, mOverSteer = 0.0f;
+};
+
+// Nitrous, gearbox and tyre damage in one behaviour.
+class TestEngine : public VehicleBehavior,
+                   public Stubs::StubEngine,
+                   public Stubs::StubTransmission,
+                   public Stubs::StubSpikeable {
+public:
+    explicit TestEngine(const BehaviorParams& bp)
+        : VehicleBehavior(bp, 3),
+          Stubs::StubEngine(InterfaceHost(bp, this)),
+          Stubs::StubTransmission(InterfaceHost(bp, this)),
+          Stubs::StubSpikeable(InterfaceHost(bp, this))
+    {
+    }
+    static Behavior* Construct(const BehaviorParams& bp)
+    {
+        return new (kMemCategory_Physics, "TestEngine", 0) TestEngine(bp);
+    }
+    void Reset() override {}
+    using Stubs::StubEngine::MatchSpeed;
+    float GetNOSBoost() const override { return mNos; }
+    float GetPowerslideNOSBoost() const override { return mPowerslideNos; }
+    GearID GetGear() const override { return mGear; }
+    eTireDamage GetTireDamage(unsigned int i) const override
+    {
+        return i < 8 && mBlown[i] ? TIRE_DAMAGE_BLOWN : TIRE_DAMAGE_NONE;
+    }
+    void ChargePowerslideNOS(float amount) override { mCharged += amount; }
+    const Attrib::Gen::nos& GetNOSAttributes() override { return mNosInfo; }
+    Attrib::Gen::nos mNosInfo{static_cast<unsigned int>(Attrib::StringToKey("demo_coupe")), 0};
+    float mNos = 1.5f, mPowerslideNos = 1.25f, mCharged = 0.0f;
+    GearID mGear = G_THIRD;
+    bool mBlown[8] = {};
+};
+
+inline Behavior::Prototype gTestSuspension(UCrc32("TestSuspension"), TestSuspension::Construct);
+inline Behavior::Prototype gTestDriver(UCrc32("AIVehicleHuman"), TestDriver::Construct);
+inline Behavior::Prototype gTestEngine(UCrc32("TestEngine"), TestEngine::Construct);
+
+class SuspensionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!EventSys::Exists()) InitEventSystem();
+        SimHost::SetExists(true);
+        CameraAI::Init();
+        // The demo car, as a test vehicle of its own class with the test behaviours.
+        mPack = DemoPack();
+        mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
+        ASSERT_NE(mDb, nullptr);
+        mExtra = MakeTestCars();
+        mExtraVault =
+            LoadAttributeVaultFromPack("EXTRA.BIN", "extra", mExtra.data(), static_cast<unsigned int>(mExtra.size()));
+        ASSERT_NE(mExtraVault, nullptr);
+
+        const std::vector<unsigned char> bytes = CarBoxBounds();
+        mBounds.assign((bytes.size() + 15) / 16, Line{});
+        std::memcpy(mBounds.data(), bytes.data(), bytes.size());
+        ASSERT_TRUE(CallChunkLoader(Chunk()));
+    }
+    void TearDown() override
+    {
+        while (PVehicle* car = PVehicle::mInstances.GetHead()) {
+            if (car == PVehicle::mInstances.EndOfList()) break;
+            delete car;
+        }
+        CallChunkUnloader(Chunk());
+        CameraAI::Shutdown();
+        SimHost::SetExists(false);
+        VaultTest::UnloadVault("extra", mExtraVault, false);
+        VaultTest::UnloadVault("db", mDb, true);
+    }
+
+    // "test_coupe" (the demo car's records, the test behaviours),
+    // "test_plain" (no references: every record falls back to "default") and
+    // "test_bare" (no engine behaviour) and "test_nobase" (a chassis without
+    // wheel base or track).
+    static std::vector<uint8_t> MakeTestCars()
+    {
+        VaultWriter::VaultBuilder extra("extra");
+        extra.AddClass("pvehicle");
+        extra.AddCollection("chassis", "test_nobase");
+        for (const char* name : {"test_coupe", "test_plain", "test_bare", "test_nobase"}) {
+            VaultWriter::CollectionBuilder* car = extra.AddCollection("pvehicle", name);
+            car->SetStringKey("VehicleName", name);
+            car->SetStringKey("MODEL", "mkestrel8");
+            car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
+            car->SetFloat("Mass", 1400.0f);
+            car->Set("TENSOR_SCALE", 0, PhysicsCars::Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));
+            car->SetUInt("VehicleClass", Attrib::StringHash32("TANK"));
+            car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
+            car->SetStringKey("BEHAVIOR_MECHANIC_SUSPENSION", "TestSuspension");
+            if (std::string(name) != "test_bare") car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");
+            if (std::string(name) == "test_coupe") {
+                for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
+                    car->SetRefSpec(cls, cls, "demo_coupe");
+            }
+            if (std::string(name) == "test_nobase") car->SetRefSpec("chassis", "chassis", "test_nobase");
+        }
+        return VaultWriter::BuildVaultPack({&extra});
+    }
+
+    PVehicle* Make(const char* name = "test_coupe", DriverClass driver = DRIVER_HUMAN)
+    {
+        const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
+        const VehicleParams params(nullptr, driver, Attrib::StringToKey(name), heading, spot, 0);
+        return static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
+            UCrc32("PVehicle"), Sim::Param::Of(params)));
+    }
+    template <typename T>
+    static T* Find(const PVehicle& car, const Attrib::StringKey& mechanic)
+    {
+        return dynamic_cast<T*>(car.FindBehavior(UCrc32(mechanic.GetHash32())));
+    }
+    static TestSuspension* SuspensionOf(const PVehicle& car)
+    {
+        return Find<TestSuspension>(car, BEHAVIOR_MECHANIC_SUSPENSION);
+    }
+
+    struct alignas(16) Line {
+        unsigned char b[16];
+    };
+    bChunk* Chunk() { return reinterpret_cast<bChunk*>(mBounds.data()); }
+
+    std::vector<uint8_t> mPack, mExtra;
+    Attrib::Vault* mDb = nullptr;
+    Attrib::Vault* mExtraVault = nullptr;
+    std::vector<Line> mBounds;
+};
+
+}  // namespace SuspensionFixture
