@@ -168,4 +168,21 @@ TEST(WCollisionMgrObjects, AWorldBoxIsCentredHalfItsHeightAboveItsFoot)
         EXPECT_EQ(v, 0.0f);
 }
 
+// A written box tilted about z comes back centred where it was placed.
+TEST(WCollisionMgrObjects, ATiltedWrittenBoxKeepsItsCentre)
+{
+    const float c = 0.6f, sn = 0.8f;
+    UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+    m.v0 = {c, sn, 0.0f, 0.0f};
+    m.v1 = {-sn, c, 0.0f, 0.0f};
+    m.v3 = {5.0f, 3.0f, 7.0f, 1.0f};
+    const WCollisionObject crate = CollisionPackWriter::MakeObject({1.0f, 2.0f, 3.0f}, m);
+    Geometry box;
+    UMath::Vector3 velocity;
+    WCollisionMgr(0, 3).BuildGeomFromWorldObb(crate, 0.5f, box, velocity);
+    EXPECT_NEAR(box.mPosition.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(box.mPosition.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(box.mPosition.z, 7.0f, 1e-5f);
+}
+
 }  // namespace

@@ -56,7 +56,10 @@ WCollisionObject CollisionPackWriter::MakeObject(const UMath::Vector3& h, const 
     WCollisionObject o;
     std::memset(static_cast<void*>(&o), 0, sizeof(o));
     o.fMat = m;
-    o.fPosRadius = {m.v3.x, m.v3.y - h.y, m.v3.z, std::sqrt(h.x * h.x + h.z * h.z)};
+    // The foot lies half the height down the box's own up axis, where the game
+    // looks for it; a tilted box's foot is not straight below its centre.
+    o.fPosRadius = {m.v3.x - m.v1.x * h.y, m.v3.y - m.v1.y * h.y, m.v3.z - m.v1.z * h.y,
+                    std::sqrt(h.x * h.x + h.z * h.z)};
     o.fDimensions = {h.x, h.y, h.z, 1.0f};
     return o;
 }
