@@ -24,6 +24,6 @@ u32 GXHostRasterWorkers();
 void GXHostEfbFill(GXColor colour, u32 depth);
 GXColor GXHostEfbColour(u32 x, u32 y);
 u32 GXHostEfbDepth(u32 x, u32 y);
-void GXHostEfbPut(u32 x, u32 y, GXColor colour, u32 depth);
-// The whole buffer, row by row (either output may be null).
+// The whole buffer, row by row (either side may be null).
 void GXHostEfbRead(GXColor* colour, u32* depth);
+void GXHostEfbWrite(const GXColor* colour, const u32* depth);

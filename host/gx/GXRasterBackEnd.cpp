@@ -44,11 +44,11 @@ private:
         for (std::thread& t : mThreads) t.join();
         mThreads.clear();
         mStop = false;
-        for (u32 k = 0; k < count; ++k) mThreads.emplace_back([this, k] { work(k); });
+        // New threads wait for the next job, not one an earlier pool ran.
+        for (u32 k = 0; k < count; ++k) mThreads.emplace_back([this, k, seen = mGeneration] { work(k, seen); });
     }
 
-    void work(u32 k) {
-        u64 seen = 0;
+    void work(u32 k, u64 seen) {
         std::unique_lock<std::mutex> lock(mLock);
         for (;;) {
             mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
@@ -218,17 +218,18 @@ u32 GXHostEfbDepth(u32 x, u32 y) {
     });
 }
 
-void GXHostEfbPut(u32 x, u32 y, GXColor colour, u32 depth) {
-    Instance().finished([&] {
-        if (x >= GX_EFB_WIDTH || y >= GX_EFB_HEIGHT) return;
-        GXRasterFrame().colour[y * GX_EFB_WIDTH + x] = colour;
-        GXRasterFrame().depth[y * GX_EFB_WIDTH + x] = depth & GX_DEPTH_MAX;
-    });
-}
-
 void GXHostEfbRead(GXColor* colour, u32* depth) {
     Instance().finished([&] {
         if (colour) std::copy(std::begin(GXRasterFrame().colour), std::end(GXRasterFrame().colour), colour);
         if (depth) std::copy(std::begin(GXRasterFrame().depth), std::end(GXRasterFrame().depth), depth);
+    });
+}
+
+void GXHostEfbWrite(const GXColor* colour, const u32* depth) {
+    Instance().finished([&] {
+        if (colour) std::copy(colour, colour + GX_EFB_WIDTH * GX_EFB_HEIGHT, GXRasterFrame().colour);
+        if (depth)
+            std::transform(depth, depth + GX_EFB_WIDTH * GX_EFB_HEIGHT, GXRasterFrame().depth,
+                           [](u32 z) { return z & GX_DEPTH_MAX; });
     });
 }

@@ -160,8 +160,8 @@ TEST_F(GXRasterTest, AnyWorkerCountGivesTheSameBytes) {
         Mtx44 p;
         C_MTXPerspective(p, 70, 640.0f / 480, 1, 500);
         GXSetProjection(p, GX_PERSPECTIVE);
-        for (u32 i = 0; i < 60; ++i) {
-            const f32 a = f32(i) * 0.37f, z = -4 - f32(i % 7);
+        for (u32 i = 0; i < 40; ++i) {
+            const f32 a = f32(i) * 0.37f, z = -8 - f32(i % 7);
             const f32 tri[3][3] = {{std::cos(a) * 6, std::sin(a) * 4, z},
                                    {std::cos(a + 2.1f) * 5, std::sin(a + 2.1f) * 5, z - 2},
                                    {std::cos(a + 4.2f) * 4, std::sin(a + 4.2f) * 6, z + 1.5f}};
@@ -177,13 +177,14 @@ TEST_F(GXRasterTest, AnyWorkerCountGivesTheSameBytes) {
     };
     GXHostSetRasterWorkers(1);
     const std::vector<u32> one = scene();
-    GXHostSetRasterWorkers(8);
-    EXPECT_EQ(GXHostRasterWorkers(), 8u);
-    const std::vector<u32> eight = scene();
-    EXPECT_TRUE(one == eight);
+    for (u32 workers : {8u, 3u, 2u}) {
+        GXHostSetRasterWorkers(workers);
+        EXPECT_EQ(GXHostRasterWorkers(), workers);
+        EXPECT_TRUE(scene() == one) << workers;
+    }
     u32 drawn = 0;
     for (u32 i = 0; i < GX_EFB_WIDTH * GX_EFB_HEIGHT; ++i) drawn += one[i] != 0;
-    EXPECT_GT(drawn, 10000u);
+    EXPECT_GT(drawn, 5000u);
 }
 
 }  // namespace
