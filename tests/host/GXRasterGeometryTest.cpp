@@ -88,6 +88,43 @@ TEST_F(GXRasterTest, CullingFollowsTheScreenWinding) {
     EXPECT_EQ(Count(kRed), 40u * 20u);
 }
 
+// A cube of strips whose outward faces run anticlockwise seen from outside,
+// as the world's one-sided strips are written; drawn with GX_CULL_FRONT and
+// no depth test only the faces seen from outside remain.
+TEST_F(GXRasterTest, CulledCubeShowsOnlyItsOutside) {
+    Mtx44 p;
+    C_MTXPerspective(p, 60, 640.0f / 480, 1, 100);
+    GXSetProjection(p, GX_PERSPECTIVE);
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+    GXSetCullMode(GX_CULL_FRONT);
+    // Outward normal n and axes u, v with u x v = n.
+    const f32 faces[6][3][3] = {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+                                {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                                {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    const GXColor colours[6] = {kRed, kBlue, kGreen, {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+    auto cube = [&](f32 cz, f32 half) {
+        for (u32 f = 0; f < 6; ++f) {
+            const auto& [n, u, v] = faces[f];
+            GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT0, 4);
+            for (u32 k = 0; k < 4; ++k) {
+                const f32 a = k % 2 ? 1.0f : -1.0f, b = k / 2 ? 1.0f : -1.0f;
+                f32 q[3];
+                for (u32 i = 0; i < 3; ++i) q[i] = (n[i] + a * u[i] + b * v[i]) * half;
+                Vertex(q[0], q[1], q[2] + cz, colours[f]);
+            }
+            GXEnd();
+        }
+    };
+    cube(-5, 1);  // ahead of the eye: only the near face
+    GXDrawDone();
+    EXPECT_TRUE(Same(GXHostEfbColour(320, 240), kRed));
+    for (u32 f = 1; f < 6; ++f) EXPECT_EQ(Count(colours[f]), 0u) << f;
+    EXPECT_GT(Count(kRed), 1000u);
+    GXHostEfbFill(kClear, 0xFFFFFF);
+    cube(0, 3);  // around the eye: nothing
+    EXPECT_EQ(Count(kClear), GX_EFB_WIDTH * GX_EFB_HEIGHT);
+}
+
 TEST_F(GXRasterTest, ClippedTrianglesStayInsideViewportAndScissor) {
     // A shadow-map view: 256 x 256 in perspective, scissor 4, 4, 248, 248.
     Mtx44 p;
