@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "host/gx/GXTexFormat.h"
@@ -64,6 +65,13 @@ TEST_F(GXRasterSampleTest, WrapModesAtOutsideAndInsideCoordinates) {
         const GXColor got = At(c.s, c.s);
         EXPECT_EQ(got.r, c.texel * 60) << c.mode << " " << c.s;
         EXPECT_EQ(got.g, c.texel * 60) << c.mode << " " << c.s;
+    }
+    // Coordinates that are not numbers read a texel of the image.
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN(), inf = std::numeric_limits<f32>::infinity();
+    for (f32 s : {nan, inf, -inf}) {
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        const GXColor got = At(s, 0.5f);
+        EXPECT_EQ(got.b, 7) << s;
     }
 }
 

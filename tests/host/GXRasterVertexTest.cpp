@@ -54,9 +54,10 @@ TEST_F(GXRasterTest, TexGenPostMatrixAndProjectiveMatrix) {
     GXLoadTexMtxImm(post, GX_PTTEXMTX0, GX_MTX3x4);
     GXSetNumTexGens(2);
     GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX3x4, GX_TG_NRM, GX_IDENTITY, GX_TRUE, GX_PTTEXMTX0);
-    // A projective light matrix: a point on the view axis lands on (0.5, 0.5).
+    // The reflection's projective matrix (45 degrees, scale -0.5, offset
+    // 0.5): a point on the view axis lands on (0.5, 0.5).
     Mtx light;
-    C_MTXLightPerspective(light, 45, 1, 0.5f, 0.5f, 0.5f, 0.5f);
+    C_MTXLightPerspective(light, 45, 1, -0.5f, -0.5f, 0.5f, 0.5f);
     GXLoadTexMtxImm(light, GX_TEXMTX0, GX_MTX3x4);
     GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX3x4, GX_TG_POS, GX_TEXMTX0);
     GXHostVertex v;
