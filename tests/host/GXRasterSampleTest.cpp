@@ -107,6 +107,24 @@ TEST_F(GXRasterSampleTest, MipLevelFromTheQuadWithBiasAndMaxLod) {
     }
 }
 
+TEST_F(GXRasterSampleTest, AnisotropyTakesTheLevelOfTheShorterAxis) {
+    // 256 x 256 squeezed into 64 x 16: 4 and 16 texels a pixel.
+    MakeTexture(256, 256, GX_TF_I8, 9, [](u32, u32, u32 l) { return GXColor{u8(20 * (l + 1)), 0, 0, 255}; });
+    struct Case {
+        GXAnisotropy aniso;
+        u32 level;
+    } cases[] = {{GX_ANISO_1, 4}, {GX_ANISO_2, 3}, {GX_ANISO_4, 2}};
+    for (const Case& c : cases) {
+        GXTexObj obj;
+        GXInitTexObj(&obj, gImage, 256, 256, GX_TF_I8, GX_REPEAT, GX_REPEAT, GX_TRUE);
+        GXInitTexObjLOD(&obj, GX_NEAR_MIP_NEAR, GX_LINEAR, 0, 8, 0, GX_FALSE, GX_FALSE, c.aniso);
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+        TexQuad(0, 0, 64, 16, 0, 0, 1, 1);
+        const u8 v = u8(20 * (c.level + 1));
+        EXPECT_EQ(Count(GXColor{v, v, v, 255}, 0, 0, 64, 16), 64u * 16u) << c.aniso;
+    }
+}
+
 TEST_F(GXRasterSampleTest, PaletteTexturesReadTheirSlot) {
     alignas(32) static u16 palette[16];
     for (u32 i = 0; i < 16; ++i) palette[i] = u16(GXHostPack(GX_TF_RGB565, GXColor{u8(i * 16), 0, 255, 255}));
