@@ -160,7 +160,12 @@ u32 GXRasterNarrowDepth(u32 pixelFmt, u32 depth) {
 }
 
 void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool clear) {
-    if (display) CopyDisplay(s, dest);
+    // No copy reads or writes more than 1024 pixels a side.
+    const u16* src = display ? s.dispCopySrc : s.texCopySrc;
+    const u16* dst = display ? s.dispCopyDst : s.texCopyDst;
+    if (src[2] > 1024 || src[3] > 1024 || dst[0] > 1024 || dst[1] > 1024)
+        GXHostFault("GX: copy of %ux%u into %ux%u is larger than 1024 a side; refused", src[2], src[3], dst[0], dst[1]);
+    else if (display) CopyDisplay(s, dest);
     else CopyTexture(s, dest);
     if (clear) Clear(s, display ? s.dispCopySrc : s.texCopySrc);
 }

@@ -22,8 +22,17 @@ u32 LevelCount(const GXHostTexMap& m) {
     return std::min(chain, wanted);
 }
 
+// The largest side a texture may have.
+constexpr u32 MAX_SIDE = 1024;
+
 void Decode(const GXHostState& state, u32 map, GXRasterTexture* t) {
     const GXHostTexMap& m = state.texMap[map];
+    if (!t->width || !t->height || t->width > MAX_SIDE || t->height > MAX_SIDE) {
+        t->unreadable = true;
+        GXHostFault("GX: texture 0x%08X of %ux%u is not 1 to %u texels a side; it samples as magenta", t->image,
+                    t->width, t->height, MAX_SIDE);
+        return;
+    }
     u32 bytes = 0, texels = 0;
     for (u32 l = 0; l < t->levels; ++l) {
         t->levelWidth[l] = std::max<u32>(t->width >> l, 1);
@@ -33,7 +42,7 @@ void Decode(const GXHostState& state, u32 map, GXRasterTexture* t) {
         bytes += GXHostLevelSize(t->levelWidth[l], t->levelHeight[l], t->format);
     }
     t->bytes = bytes;
-    if (!t->width || !t->height || !GXHostIsReadable(t->image, bytes)) {
+    if (!GXHostIsReadable(t->image, bytes)) {
         t->unreadable = true;
         GXHostFault("GX: texture 0x%08X (%ux%u, format %u) lies outside readable memory; it samples as magenta",
                     t->image, t->width, t->height, t->format);

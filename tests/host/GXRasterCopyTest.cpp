@@ -177,6 +177,17 @@ TEST_F(GXRasterCopyTest, BadDestinationsSourcesAndPeeks) {
     GXCopyDisp(reinterpret_cast<void*>(uintptr_t(0x40)), GX_FALSE);
     GXDrawDone();
     EXPECT_EQ(GXHostFaultCount(), faults + 2);
+    // Sizes past any the processor has are refused too.
+    for (auto [w, h] : {std::pair{65535, 8}, std::pair{8, 4096}}) {
+        GXSetTexCopyDst(u16(w), u16(h), GX_TF_RGBA8, GX_FALSE);
+        GXCopyTex(gTexture, GX_FALSE);
+        GXSetTexCopyDst(8, 8, GX_TF_RGBA8, GX_FALSE);
+        GXSetTexCopySrc(0, 0, u16(w), u16(h));
+        GXCopyTex(gTexture, GX_FALSE);
+        GXSetTexCopySrc(0, 0, 8, 8);
+    }
+    GXDrawDone();
+    EXPECT_EQ(GXHostFaultCount(), faults + 6);
     // A source over the buffer's corner: the part inside is copied.
     const std::vector<GXColor> out = CopyOut(636, 524, 8, 8, 8, 8, GX_TF_RGBA8, false);
     EXPECT_TRUE(Same(out[0], kGreen));

@@ -189,6 +189,10 @@ TEST_F(GXRasterSampleTest, UnreadableTextureIsMagentaReportedOnce) {
     EXPECT_TRUE(Same(first, GXColor{255, 0, 255, 255}));
     EXPECT_TRUE(Same(second, GXColor{255, 0, 255, 255}));
     EXPECT_EQ(GXHostFaultCount(), faults + 1);
+    // So does one larger than any texture may be.
+    GXInitTexObj(&obj, gImage, 4096, 4096, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    EXPECT_TRUE(Same(At(0.5f, 0.5f), GXColor{255, 0, 255, 255}));
 }
 
 }  // namespace
