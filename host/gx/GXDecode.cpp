@@ -144,7 +144,10 @@ void Apply(const u8* p) {
         s.lastTlutSource = f[0], s.lastTlutTmem = f[1], s.lastTlutSize = f[2];
         LoadTlut(s, f[0], f[1], f[2] * 16);
         break;
-    case GX_OP_INVTEX: ++s.texInvalidations; break;
+    case GX_OP_INVTEX:
+        ++s.texInvalidations;
+        sBackEnd->invalidateTextures();
+        break;
     case GX_OP_NUMTEVSTAGES: s.numTevStages = u8(f[0]); break;
     case GX_OP_TEVORDER: {
         GXHostTevStage& t = s.tev[f[0] & 15];
@@ -228,14 +231,20 @@ void Apply(const u8* p) {
         s.texCopyDst[0] = u16(f[0]), s.texCopyDst[1] = u16(f[1]);
         s.texCopyFormat = u8(f[2]), s.texCopyBox = u8(f[3]);
         break;
-    case GX_OP_COPYTEX: ++s.texCopies, s.lastCopyDest = f[0]; break;
+    case GX_OP_COPYTEX:
+        ++s.texCopies, s.lastCopyDest = f[0];
+        sBackEnd->copy(s, false, f[0], f[1] != 0);
+        break;
     case GX_OP_DISPCOPYSRC:
         for (u32 i = 0; i < 4; ++i) s.dispCopySrc[i] = u16(f[i]);
         break;
     case GX_OP_DISPCOPYDST: s.dispCopyDst[0] = u16(f[0]), s.dispCopyDst[1] = u16(f[1]); break;
     case GX_OP_DISPCOPYYSCALE: s.dispCopyYScale = F(f[0]); break;
     case GX_OP_DISPCOPYGAMMA: s.dispCopyGamma = u8(f[0]); break;
-    case GX_OP_COPYDISP: ++s.dispCopies, s.lastCopyDest = f[0]; break;
+    case GX_OP_COPYDISP:
+        ++s.dispCopies, s.lastCopyDest = f[0];
+        sBackEnd->copy(s, true, f[0], f[1] != 0);
+        break;
     case GX_OP_DRAWSYNC: GXHostRaiseDrawSync(u16(f[0])); break;
     case GX_OP_MISC:
         if (f[0] < 3) s.misc[f[0]] = f[1];
@@ -334,3 +343,5 @@ GXHostBackEnd* GXHostSetBackEnd(GXHostBackEnd* backEnd) {
     sBackEnd = backEnd ? backEnd : &sRecorder;
     return old;
 }
+
+GXHostBackEnd* GXHostCurrentBackEnd() { return sBackEnd == &sRecorder ? nullptr : sBackEnd; }

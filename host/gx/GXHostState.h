@@ -139,9 +139,19 @@ class GXHostBackEnd {
 public:
     virtual ~GXHostBackEnd() = default;
     virtual void drawPrimitive(const GXHostState& state, const GXHostPrimitive& primitive) = 0;
+    // A texture copy (or a display copy) the consumer reached, with the copy
+    // state in force.
+    virtual void copy(const GXHostState&, bool /*display*/, u32 /*dest*/, bool /*clear*/) {}
+    // GXInvalidateTexAll reached the consumer.
+    virtual void invalidateTextures() {}
+    // Reads one frame-buffer pixel (colour as 0xAARRGGBB, 24-bit depth);
+    // false when the back end keeps no pixels.
+    virtual bool peek(u32 /*x*/, u32 /*y*/, u32* /*argb*/, u32* /*z*/) { return false; }
 };
 // Installs a back end (null: the recorder); returns the one before.
 GXHostBackEnd* GXHostSetBackEnd(GXHostBackEnd* backEnd);
+// The back end installed (null: the recorder).
+GXHostBackEnd* GXHostCurrentBackEnd();
 
 // The decoded state (tests call GXDrawDone first so the queue is consumed).
 const GXHostState& GXHostProcessor();
@@ -165,6 +175,9 @@ GXColor GXHostFetchTexel(const GXHostState& state, u32 map, u32 x, u32 y);
 void GXHostAddReadableRange(const void* base, u32 size);
 void GXHostClearReadableRanges();
 bool GXHostIsReadable(u32 address, u32 size);
+// Where a copy may write: the arenas, the program's writable data and the
+// ranges registered above.
+bool GXHostIsWritable(u32 address, u32 size);
 
 // The deepest list a list may call: the FIFO calls a list at depth 1, which
 // may call lists down to this depth.

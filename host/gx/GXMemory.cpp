@@ -10,6 +10,7 @@
 namespace {
 struct Range {
     uintptr_t base, size;
+    bool writable = true;
 };
 std::vector<Range> sRanges;
 
@@ -23,7 +24,8 @@ const std::vector<Range>& ProgramImage() {
                 auto* list = static_cast<std::vector<Range>*>(out);
                 for (int i = 0; i < info->dlpi_phnum; ++i)
                     if (info->dlpi_phdr[i].p_type == PT_LOAD)
-                        list->push_back({info->dlpi_addr + info->dlpi_phdr[i].p_vaddr, info->dlpi_phdr[i].p_memsz});
+                        list->push_back({info->dlpi_addr + info->dlpi_phdr[i].p_vaddr, info->dlpi_phdr[i].p_memsz,
+                                         (info->dlpi_phdr[i].p_flags & PF_W) != 0});
                 return 1;  // the first object is the program itself
             },
             &segments);
@@ -43,15 +45,20 @@ void GXHostAddReadableRange(const void* base, u32 size) {
 
 void GXHostClearReadableRanges() { sRanges.clear(); }
 
-bool GXHostIsReadable(u32 address, u32 size) {
+namespace {
+bool Reachable(u32 address, u32 size, bool write) {
     const uintptr_t a = address;
     if (a == 0 || a + size < a) return false;
     if (size > 0 && OSHostIsArenaAddress(reinterpret_cast<const void*>(a)) &&
         OSHostIsArenaAddress(reinterpret_cast<const void*>(a + size - 1)))
         return true;
     for (const Range& r : ProgramImage())
-        if (Inside(a, size, r.base, r.size)) return true;
+        if ((r.writable || !write) && Inside(a, size, r.base, r.size)) return true;
     for (const Range& r : sRanges)
         if (Inside(a, size, r.base, r.size)) return true;
     return false;
 }
+}  // namespace
+
+bool GXHostIsReadable(u32 address, u32 size) { return Reachable(address, size, false); }
+bool GXHostIsWritable(u32 address, u32 size) { return Reachable(address, size, true); }

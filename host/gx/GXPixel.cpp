@@ -1,5 +1,5 @@
-// Pixel operations, the copy set-up, copies and peeks. The copies and
-// peeks are recorded and decoded; their pixel work comes with the rasteriser.
+// Pixel operations, the copy set-up, copies and peeks. The copies reach the
+// back end through the command stream; the peeks ask it directly.
 #include <cstdint>
 
 #include "host/gx/GX.h"
@@ -140,12 +140,18 @@ void GXCopyDisp(void* dest, GXBool clear) {
     GXHostEmit(GXEncode(GX_OP_COPYDISP, {u32(reinterpret_cast<uintptr_t>(dest)), clear}));
 }
 
+// Peeks read the rasteriser's frame buffer once the work queued before them is
+// drawn; the recorder keeps no pixels and reads 0.
 void GXPeekARGB(u16 x, u16 y, u32* colour) {
     GXHostRecord("GXPeekARGB", {double(x), double(y)});
-    if (colour) *colour = 0;
+    u32 argb = 0, z = 0;
+    if (GXHostBackEnd* backEnd = GXHostCurrentBackEnd()) backEnd->peek(x, y, &argb, &z);
+    if (colour) *colour = argb;
 }
 
-void GXPeekZ(u16 x, u16 y, u32* z) {
+void GXPeekZ(u16 x, u16 y, u32* depth) {
     GXHostRecord("GXPeekZ", {double(x), double(y)});
-    if (z) *z = 0;
+    u32 argb = 0, z = 0;
+    if (GXHostBackEnd* backEnd = GXHostCurrentBackEnd()) backEnd->peek(x, y, &argb, &z);
+    if (depth) *depth = z;
 }

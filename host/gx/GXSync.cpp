@@ -5,6 +5,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostTiming.h"
 #include "host/gx/GXHostWrite.h"
+#include "host/gx/GXRaster.h"
 #include "host/os/OSInterrupt.h"
 
 namespace {
@@ -74,5 +75,7 @@ void GXHostReset() {
     GXHostResetTextureCallbacks();
     GXHostClearReadableRanges();
     GXHostSetBackEnd(nullptr);
+    // The rasteriser forgets the textures it decoded (its frame buffer stays).
+    GXHostRasteriser()->invalidateTextures();
     sDrawSyncCallback = nullptr;
 }

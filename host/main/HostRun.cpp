@@ -4,6 +4,7 @@
 #include "host/dvd/DVD.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostTiming.h"
+#include "host/gx/GXRaster.h"
 #include "host/hio/HIO2.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSReport.h"
@@ -38,6 +39,8 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     // The graphics processor and the display's retraces run by themselves,
     // retraces every 1/60 s (1/50 s for PAL) as on the console.
     GXHostSetTiming(GX_HOST_REAL_TIME);
+    // The game draws its picture with the software rasteriser.
+    GXHostSetBackEnd(GXHostRasteriser());
     return true;
 }
 

@@ -1,0 +1,29 @@
+// The software rasteriser: the drawing back end of the graphics processor
+// (host/gx/README.md, "The rasteriser"). Tests use the recorder unless they
+// ask for pixels; the game program draws with this one.
+#pragma once
+
+#include "host/gx/GXHostState.h"
+
+// The embedded frame buffer: 640 x 528 pixels whatever the render mode.
+constexpr u32 GX_EFB_WIDTH = 640;
+constexpr u32 GX_EFB_HEIGHT = 528;
+
+// The rasteriser's back end, to install with GXHostSetBackEnd.
+GXHostBackEnd* GXHostRasteriser();
+
+// Workers that share the frame buffer's tiles: 0 sizes the pool to the
+// host's cores. The picture is the same byte for byte for any count.
+void GXHostSetRasterWorkers(u32 count);
+u32 GXHostRasterWorkers();
+
+// Host controls on the frame buffer. Each first finishes the drawing queued
+// so far. Colours are as stored (narrowed to the pixel format); depths are
+// 24-bit. Pixels outside the buffer read transparent black and depth
+// 0xFFFFFF and are not written.
+void GXHostEfbFill(GXColor colour, u32 depth);
+GXColor GXHostEfbColour(u32 x, u32 y);
+u32 GXHostEfbDepth(u32 x, u32 y);
+// The whole buffer, row by row (either side may be null).
+void GXHostEfbRead(GXColor* colour, u32* depth);
+void GXHostEfbWrite(const GXColor* colour, const u32* depth);

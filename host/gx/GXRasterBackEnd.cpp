@@ -1,0 +1,235 @@
+// The rasteriser as a back end: primitives are set up as they arrive and
+// binned by the tiles they touch; a pool of workers draws the bins, each
+// worker owning every tile whose number leaves its index modulo the pool's
+// size, so each pixel sees its primitives in order whatever the count.
+// Copies, clears, peeks and host reads first finish what is binned.
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "host/gx/GXRasterInternal.h"
+
+namespace {
+
+// Host threads outside the simulation: they only draw pixels.
+class Pool {
+public:
+    ~Pool() { resize(0); }
+
+    // Runs job(k) for k < count, on count threads, and waits for all.
+    void run(u32 count, const std::function<void(u32)>& job) {
+        if (count <= 1) {
+            job(0);
+            return;
+        }
+        if (mThreads.size() != count) resize(count);
+        std::unique_lock<std::mutex> lock(mLock);
+        mJob = &job;
+        mPending = count;
+        ++mGeneration;
+        mWake.notify_all();
+        mDone.wait(lock, [&] { return mPending == 0; });
+        mJob = nullptr;
+    }
+
+private:
+    void resize(u32 count) {
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            mStop = true;
+            mWake.notify_all();
+        }
+        for (std::thread& t : mThreads) t.join();
+        mThreads.clear();
+        mStop = false;
+        // New threads wait for the next job, not one an earlier pool ran.
+        for (u32 k = 0; k < count; ++k) mThreads.emplace_back([this, k, seen = mGeneration] { work(k, seen); });
+    }
+
+    void work(u32 k, u64 seen) {
+        std::unique_lock<std::mutex> lock(mLock);
+        for (;;) {
+            mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
+            if (mStop) return;
+            seen = mGeneration;
+            const std::function<void(u32)>* job = mJob;
+            lock.unlock();
+            (*job)(k);
+            lock.lock();
+            if (--mPending == 0) mDone.notify_all();
+        }
+    }
+
+    std::mutex mLock;
+    std::condition_variable mWake, mDone;
+    std::vector<std::thread> mThreads;
+    const std::function<void(u32)>* mJob = nullptr;
+    u32 mPending = 0;
+    u64 mGeneration = 0;
+    bool mStop = false;
+};
+
+// Triangles binned before the workers draw them, and cached textures kept
+// before they are all dropped.
+constexpr size_t MAX_BINNED = 1 << 16;
+constexpr u32 MAX_TEXTURES = 512;
+
+GXRasterDraw DrawFor(const GXHostState& s) {
+    GXRasterDraw d;
+    const GXHostTevStage& stage = s.tev[0];
+    if (stage.map < GX_MAX_TEXMAP && stage.coord < GX_MAX_TEXCOORD) {
+        d.source = GX_RASTER_SRC_TEXTURE;
+        d.texture = GXRasterTextureFor(s, stage.map);
+        d.map = s.texMap[stage.map];
+    } else if (stage.channel <= GX_COLOR1A1) {
+        d.source = GX_RASTER_SRC_COLOUR;
+    } else if (stage.channel == GX_COLOR_ZERO) {
+        d.constant = {0, 0, 0, 0};
+    }
+    d.zCompare = s.zMode[0], d.zFunc = s.zMode[1], d.zUpdate = s.zMode[2];
+    d.colourUpdate = s.colorUpdate, d.alphaUpdate = s.alphaUpdate;
+    d.pixelFmt = s.pixelFmt[0];
+    d.clip[0] = std::min<s32>(s.scissor[0], GX_EFB_WIDTH);
+    d.clip[1] = std::min<s32>(s.scissor[1], GX_EFB_HEIGHT);
+    d.clip[2] = std::min<s32>(s.scissor[0] + s.scissor[2], GX_EFB_WIDTH);
+    d.clip[3] = std::min<s32>(s.scissor[1] + s.scissor[3], GX_EFB_HEIGHT);
+    return d;
+}
+
+class Rasteriser final : public GXHostBackEnd {
+public:
+    void drawPrimitive(const GXHostState& state, const GXHostPrimitive& primitive) override {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (GXRasterTextureCount() > MAX_TEXTURES) {
+            finish();
+            GXRasterDropTextures();
+        }
+        const u32 draw = static_cast<u32>(mDraws.size());
+        mDraws.push_back(DrawFor(state));
+        const size_t first = mTriangles.size();
+        GXRasterSetUp(state, primitive, draw, mDraws.back(), &mTriangles);
+        for (size_t i = first; i < mTriangles.size(); ++i) {
+            const s32* box = mTriangles[i].box;
+            const u32 T = GX_RASTER_TILE;
+            for (u32 ty = u32(box[1]) / T; ty <= u32(box[3] - 1) / T; ++ty)
+                for (u32 tx = u32(box[0]) / T; tx <= u32(box[2] - 1) / T; ++tx)
+                    mBins[ty * GX_RASTER_TILES_X + tx].push_back(static_cast<u32>(i));
+        }
+        if (mTriangles.size() >= MAX_BINNED) finish();
+    }
+
+    void copy(const GXHostState& state, bool display, u32 dest, bool clear) override {
+        std::lock_guard<std::mutex> lock(mLock);
+        finish();
+        GXRasterCopy(state, display, dest, clear);
+    }
+
+    void invalidateTextures() override {
+        std::lock_guard<std::mutex> lock(mLock);
+        finish();
+        GXRasterDropTextures();
+    }
+
+    bool peek(u32 x, u32 y, u32* argb, u32* z) override {
+        std::lock_guard<std::mutex> lock(mLock);
+        finish();
+        if (x >= GX_EFB_WIDTH || y >= GX_EFB_HEIGHT) {
+            *argb = 0, *z = GX_DEPTH_MAX;
+            return true;
+        }
+        const GXColor c = GXRasterFrame().colour[y * GX_EFB_WIDTH + x];
+        *argb = u32(c.a) << 24 | u32(c.r) << 16 | u32(c.g) << 8 | c.b;
+        *z = GXRasterFrame().depth[y * GX_EFB_WIDTH + x];
+        return true;
+    }
+
+    // Runs `f` with the binned work finished and the rasteriser held.
+    template <typename F>
+    auto finished(F f) {
+        std::lock_guard<std::mutex> lock(mLock);
+        finish();
+        return f();
+    }
+
+    void setWorkers(u32 count) {
+        std::lock_guard<std::mutex> lock(mLock);
+        finish();
+        mWorkers = count ? count : std::max(1u, std::thread::hardware_concurrency());
+    }
+    u32 workers() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mWorkers;
+    }
+
+private:
+    void finish() {
+        if (mTriangles.empty()) {
+            mDraws.clear();
+            return;
+        }
+        const u32 n = mWorkers;
+        mPool.run(n, [&](u32 k) {
+            for (u32 tile = k; tile < GX_RASTER_TILES; tile += n)
+                for (u32 i : mBins[tile]) GXRasterDrawTile(mTriangles[i], mDraws[mTriangles[i].draw], tile);
+        });
+        for (auto& bin : mBins) bin.clear();
+        mTriangles.clear();
+        mDraws.clear();
+    }
+
+    std::mutex mLock;
+    u32 mWorkers = std::max(1u, std::thread::hardware_concurrency());
+    Pool mPool;
+    std::vector<GXRasterDraw> mDraws;
+    std::vector<GXRasterTriangle> mTriangles;
+    std::vector<u32> mBins[GX_RASTER_TILES];
+};
+
+// Never destroyed: the consumer thread may still draw while the program exits.
+Rasteriser& Instance() {
+    static Rasteriser* rasteriser = new Rasteriser;
+    return *rasteriser;
+}
+
+}  // namespace
+
+GXHostBackEnd* GXHostRasteriser() { return &Instance(); }
+void GXHostSetRasterWorkers(u32 count) { Instance().setWorkers(count); }
+u32 GXHostRasterWorkers() { return Instance().workers(); }
+
+void GXHostEfbFill(GXColor colour, u32 depth) {
+    Instance().finished([&] {
+        std::fill(std::begin(GXRasterFrame().colour), std::end(GXRasterFrame().colour), colour);
+        std::fill(std::begin(GXRasterFrame().depth), std::end(GXRasterFrame().depth), depth & GX_DEPTH_MAX);
+    });
+}
+
+GXColor GXHostEfbColour(u32 x, u32 y) {
+    return Instance().finished([&] {
+        return x < GX_EFB_WIDTH && y < GX_EFB_HEIGHT ? GXRasterFrame().colour[y * GX_EFB_WIDTH + x] : GXColor{0, 0, 0, 0};
+    });
+}
+
+u32 GXHostEfbDepth(u32 x, u32 y) {
+    return Instance().finished([&] {
+        return x < GX_EFB_WIDTH && y < GX_EFB_HEIGHT ? GXRasterFrame().depth[y * GX_EFB_WIDTH + x] : GX_DEPTH_MAX;
+    });
+}
+
+void GXHostEfbRead(GXColor* colour, u32* depth) {
+    Instance().finished([&] {
+        if (colour) std::copy(std::begin(GXRasterFrame().colour), std::end(GXRasterFrame().colour), colour);
+        if (depth) std::copy(std::begin(GXRasterFrame().depth), std::end(GXRasterFrame().depth), depth);
+    });
+}
+
+void GXHostEfbWrite(const GXColor* colour, const u32* depth) {
+    Instance().finished([&] {
+        if (colour) std::copy(colour, colour + GX_EFB_WIDTH * GX_EFB_HEIGHT, GXRasterFrame().colour);
+        if (depth)
+            std::transform(depth, depth + GX_EFB_WIDTH * GX_EFB_HEIGHT, GXRasterFrame().depth,
+                           [](u32 z) { return z & GX_DEPTH_MAX; });
+    });
+}

@@ -1,0 +1,171 @@
+// The frame buffer's pixel formats, and copies out of it: texture copies
+// through the copy encoders (seven-tap vertical filter, 2 x 2 box filter),
+// display copies into an RGB565 external frame buffer (Y scale, gamma), and
+// the clear that may follow either.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "host/gx/GXHostWrite.h"
+#include "host/gx/GXRasterInternal.h"
+
+namespace {
+
+GXRasterEfb sFrame;
+
+u8 Widen(u8 v, u32 bits) { return u8((v >> (8 - bits) << (8 - bits)) | (v >> (8 - bits) >> (2 * bits - 8))); }
+
+GXColor Unpack(u32 rgba) { return {u8(rgba >> 24), u8(rgba >> 16), u8(rgba >> 8), u8(rgba)}; }
+
+// The source rectangle read out of the frame buffer: pixels outside it read
+// transparent black and depth 0xFFFFFF.
+struct Source {
+    u32 width, height;
+    std::vector<GXColor> colour;
+    std::vector<u32> depth;
+};
+
+Source Read(const u16* rect) {
+    Source src{rect[2], rect[3], {}, {}};
+    src.colour.assign(size_t(src.width) * src.height, GXColor{0, 0, 0, 0});
+    src.depth.assign(size_t(src.width) * src.height, GX_DEPTH_MAX);
+    for (u32 y = 0; y < src.height; ++y)
+        for (u32 x = 0; x < src.width; ++x) {
+            const u32 ex = rect[0] + x, ey = rect[1] + y;
+            if (ex >= GX_EFB_WIDTH || ey >= GX_EFB_HEIGHT) continue;
+            src.colour[y * src.width + x] = sFrame.colour[ey * GX_EFB_WIDTH + ex];
+            src.depth[y * src.width + x] = sFrame.depth[ey * GX_EFB_WIDTH + ex];
+        }
+    return src;
+}
+
+// The seven-tap vertical filter: taps 0-1 weigh the row above, 2-4 the row
+// itself, 5-6 the row below, in 1/64, rounded down and clamped to 255; the
+// rectangle's edge rows stand in for rows beyond it.
+void VerticalFilter(const GXHostState& s, Source* src) {
+    if (!s.copyVFilter || src->height == 0) return;
+    const u8* c = s.copyCoefficients;
+    const u32 weight[3] = {u32(c[0]) + c[1], u32(c[2]) + c[3] + c[4], u32(c[5]) + c[6]};
+    const std::vector<GXColor> in = src->colour;
+    const u32 w = src->width, h = src->height;
+    for (u32 y = 0; y < h; ++y) {
+        const u32 rows[3] = {y ? y - 1 : 0, y, std::min(y + 1, h - 1)};
+        for (u32 x = 0; x < w; ++x) {
+            u32 sum[4] = {};
+            for (u32 r = 0; r < 3; ++r) {
+                const GXColor p = in[rows[r] * w + x];
+                sum[0] += p.r * weight[r], sum[1] += p.g * weight[r], sum[2] += p.b * weight[r], sum[3] += p.a * weight[r];
+            }
+            auto out = [](u32 v) { return u8(std::min<u32>(v >> 6, 255)); };
+            src->colour[y * w + x] = {out(sum[0]), out(sum[1]), out(sum[2]), out(sum[3])};
+        }
+    }
+}
+
+void Clear(const GXHostState& s, const u16* rect) {
+    const GXColor colour = GXRasterNarrowColour(s.pixelFmt[0], Unpack(s.copyClearColour));
+    const u32 depth = GXRasterNarrowDepth(s.pixelFmt[0], s.copyClearZ & GX_DEPTH_MAX);
+    const u32 x1 = std::min<u32>(rect[0] + rect[2], GX_EFB_WIDTH), y1 = std::min<u32>(rect[1] + rect[3], GX_EFB_HEIGHT);
+    for (u32 y = rect[1]; y < y1; ++y)
+        for (u32 x = rect[0]; x < x1; ++x) {
+            sFrame.colour[y * GX_EFB_WIDTH + x] = colour;
+            sFrame.depth[y * GX_EFB_WIDTH + x] = depth;
+        }
+}
+
+void CopyTexture(const GXHostState& s, u32 dest) {
+    Source src = Read(s.texCopySrc);
+    const u32 format = s.texCopyFormat;
+    const bool depthFormat = format == GX_TF_Z24X8 || format == GX_TF_Z16 || format == GX_TF_Z8;
+    if (!depthFormat) VerticalFilter(s, &src);
+    const u32 w = s.texCopyDst[0], h = s.texCopyDst[1];
+    const u32 size = GXHostLevelSize(w, h, format);
+    if (!w || !h || !GXHostIsWritable(dest, size)) {
+        GXHostFault("GX: texture copy of %ux%u into 0x%08X, which is not writable memory; refused", w, h, dest);
+        return;
+    }
+    std::vector<GXColor> colour(size_t(w) * h, GXColor{0, 0, 0, 0});
+    std::vector<u32> depth(size_t(w) * h, GX_DEPTH_MAX);
+    const u32 step = s.texCopyBox ? 2 : 1;
+    for (u32 y = 0; y < h; ++y)
+        for (u32 x = 0; x < w; ++x) {
+            const u32 sx = x * step, sy = y * step;
+            if (sx >= src.width || sy >= src.height) continue;
+            depth[y * w + x] = src.depth[sy * src.width + sx];
+            if (step == 1) {
+                colour[y * w + x] = src.colour[sy * src.width + sx];
+                continue;
+            }
+            // The 2 x 2 box: the mean, rounded to nearest.
+            u32 sum[4] = {};
+            for (u32 k = 0; k < 4; ++k) {
+                const GXColor p = src.colour[std::min(sy + k / 2, src.height - 1) * src.width +
+                                             std::min(sx + k % 2, src.width - 1)];
+                sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a;
+            }
+            colour[y * w + x] = {u8((sum[0] + 2) / 4), u8((sum[1] + 2) / 4), u8((sum[2] + 2) / 4), u8((sum[3] + 2) / 4)};
+        }
+    void* out = reinterpret_cast<void*>(static_cast<uintptr_t>(dest));
+    if (!GXHostEncodeCopy(colour.data(), depth.data(), w, h, format, out)) {
+        GXHostFault("GX: texture copy to format 0x%X, which copies cannot make; refused", format);
+        return;
+    }
+    GXRasterDropTexturesIn(dest, size);
+}
+
+// Gamma 1.0, 1.7 and 2.2 by the value set.
+u8 Gamma(u8 v, u32 gamma) {
+    if (gamma == 0 || gamma > 2) return v;
+    const f32 g = gamma == 1 ? 1.7f : 2.2f;
+    return u8(std::lround(255.0f * std::pow(f32(v) / 255.0f, 1.0f / g)));
+}
+
+void CopyDisplay(const GXHostState& s, u32 dest) {
+    Source src = Read(s.dispCopySrc);
+    VerticalFilter(s, &src);
+    const f32 scale = std::isfinite(s.dispCopyYScale) && s.dispCopyYScale > 0 ? s.dispCopyYScale : 1.0f;
+    const u32 rows = u32(std::min(std::lround(f32(src.height) * scale), 2048l));
+    const u32 stride = s.dispCopyDst[0] ? s.dispCopyDst[0] : src.width;
+    const u32 width = std::min(stride, src.width);
+    if (!rows || !GXHostIsWritable(dest, stride * rows * 2)) {
+        GXHostFault("GX: display copy of %u rows into 0x%08X, which is not writable memory; refused", rows, dest);
+        return;
+    }
+    u8* out = reinterpret_cast<u8*>(static_cast<uintptr_t>(dest));
+    for (u32 r = 0; r < rows; ++r) {
+        // Each row of the external frame buffer takes the source row at its centre.
+        const u32 y = std::min(u32((f32(r) + 0.5f) / scale), src.height - 1);
+        for (u32 x = 0; x < width; ++x) {
+            const GXColor p = src.colour[y * src.width + x];
+            const u8 cr = Gamma(p.r, s.dispCopyGamma), cg = Gamma(p.g, s.dispCopyGamma), cb = Gamma(p.b, s.dispCopyGamma);
+            const u16 v = u16((cr >> 3) << 11 | (cg >> 2) << 5 | cb >> 3);
+            std::memcpy(out + (r * stride + x) * 2, &v, 2);
+        }
+    }
+}
+
+}  // namespace
+
+GXRasterEfb& GXRasterFrame() { return sFrame; }
+
+GXColor GXRasterNarrowColour(u32 pixelFmt, GXColor c) {
+    if (pixelFmt == GX_PF_RGBA6_Z24) return {Widen(c.r, 6), Widen(c.g, 6), Widen(c.b, 6), Widen(c.a, 6)};
+    if (pixelFmt == GX_PF_RGB565_Z16) return {Widen(c.r, 5), Widen(c.g, 6), Widen(c.b, 5), 255};
+    return {c.r, c.g, c.b, 255};
+}
+
+u32 GXRasterNarrowDepth(u32 pixelFmt, u32 depth) {
+    return pixelFmt == GX_PF_RGB565_Z16 ? (depth & 0xFFFF00) | (depth >> 16) : depth;
+}
+
+void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool clear) {
+    // No copy reads or writes more than 1024 pixels a side.
+    const u16* src = display ? s.dispCopySrc : s.texCopySrc;
+    const u16* dst = display ? s.dispCopyDst : s.texCopyDst;
+    if (src[2] > 1024 || src[3] > 1024 || dst[0] > 1024 || dst[1] > 1024)
+        GXHostFault("GX: copy of %ux%u into %ux%u is larger than 1024 a side; refused", src[2], src[3], dst[0], dst[1]);
+    else if (display) CopyDisplay(s, dest);
+    else CopyTexture(s, dest);
+    if (clear) Clear(s, display ? s.dispCopySrc : s.texCopySrc);
+}

@@ -1,0 +1,205 @@
+// Copies out of the frame buffer and peeks into it: box and vertical
+// filters, clears, pixel formats, display copies and refused destinations.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "host/gx/GXTexFormat.h"
+#include "tests/host/GXRasterSupport.h"
+
+namespace {
+
+alignas(32) u8 gTexture[512 * 512 * 4];
+alignas(32) u8 gXfb[640 * 600 * 2 + 64];
+
+class GXRasterCopyTest : public GXRasterTest {
+protected:
+    // Fills the frame buffer with colour(x, y) and depth 0x123456.
+    template <typename F>
+    static void Pattern(F colour) {
+        std::vector<GXColor> c(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        std::vector<u32> z(GX_EFB_WIDTH * GX_EFB_HEIGHT, 0x123456);
+        for (u32 y = 0; y < GX_EFB_HEIGHT; ++y)
+            for (u32 x = 0; x < GX_EFB_WIDTH; ++x) c[y * GX_EFB_WIDTH + x] = colour(x, y);
+        GXHostEfbWrite(c.data(), z.data());
+    }
+    static std::vector<GXColor> CopyOut(u16 x, u16 y, u16 w, u16 h, u16 dw, u16 dh, GXTexFmt format, bool box,
+                                        bool clear = false) {
+        GXSetTexCopySrc(x, y, w, h);
+        GXSetTexCopyDst(dw, dh, format, box);
+        GXCopyTex(gTexture, clear);
+        GXDrawDone();
+        std::vector<GXColor> out(size_t(dw) * dh);
+        GXHostDecodeImage(gTexture, dw, dh, format, nullptr, out.data());
+        return out;
+    }
+    static void Filter(const u8 (&c)[7], bool on = true) { GXSetCopyFilter(GX_FALSE, nullptr, on, c); }
+};
+
+TEST_F(GXRasterCopyTest, BoxFilterHalvesInto2x2Means) {
+    auto colour = [](u32 x, u32 y) { return GXColor{u8(x * 7), u8(y * 3), u8(x * y), 255}; };
+    Pattern(colour);
+    Filter({0, 0, 21, 22, 21, 0, 0}, false);
+    const std::vector<GXColor> out = CopyOut(0, 0, 512, 512, 256, 256, GX_TF_RGBA8, true);
+    u32 wrong = 0;
+    for (u32 y = 0; y < 256; ++y)
+        for (u32 x = 0; x < 256; ++x) {
+            u32 sum[3] = {};
+            for (u32 k = 0; k < 4; ++k) {
+                const GXColor c = colour(2 * x + k % 2, 2 * y + k / 2);
+                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+            }
+            const GXColor got = out[y * 256 + x];
+            wrong += got.r != (sum[0] + 2) / 4 || got.g != (sum[1] + 2) / 4 || got.b != (sum[2] + 2) / 4;
+        }
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(GXRasterCopyTest, VerticalCopyFilters) {
+    auto row = [](u32 y) { return u8(10 + 20 * y); };
+    struct Case {
+        u8 c[7];
+        bool on, flat;
+        u8 (*expected)(u32 y);
+    } cases[] = {
+        {{0, 0, 21, 22, 21, 0, 0}, true, true, [](u32) { return u8(100); }},
+        {{32, 0, 0, 0, 0, 0, 32}, true, false,
+         [](u32 y) { return u8((10 + 20 * (y ? y - 1 : 0) + 10 + 20 * (y < 7 ? y + 1 : 7)) / 2); }},
+        {{63, 0, 0, 0, 0, 0, 63}, true, true, [](u32) { return u8(255); }},
+        {{63, 0, 0, 0, 0, 0, 63}, false, false, [](u32 y) { return u8(10 + 20 * y); }},
+    };
+    for (const Case& c : cases) {
+        Pattern([&](u32, u32 y) {
+            const u8 v = c.flat ? (c.c[0] == 63 ? 200 : 100) : row(y % 8);
+            return GXColor{v, v, v, 255};
+        });
+        Filter(c.c, c.on);
+        const std::vector<GXColor> out = CopyOut(0, 0, 8, 8, 8, 8, GX_TF_RGBA8, false);
+        for (u32 y = 0; y < 8; ++y) EXPECT_EQ(out[y * 8 + 3].r, c.expected(y)) << int(c.c[0]) << " " << c.on << " " << y;
+    }
+}
+
+TEST_F(GXRasterCopyTest, CopyWithClearLeavesClearValues) {
+    Pattern([](u32, u32) { return kRed; });
+    GXSetCopyClear({0, 40, 80, 255}, 0xFFFFFF);
+    CopyOut(16, 16, 32, 32, 32, 32, GX_TF_RGBA8, false, true);
+    EXPECT_EQ(Count(GXColor{0, 40, 80, 255}), 32u * 32u);
+    EXPECT_EQ(Count(GXColor{0, 40, 80, 255}, 16, 16, 48, 48), 32u * 32u);
+    u32 z = 0, argb = 0;
+    GXPeekZ(20, 20, &z);
+    GXPeekARGB(20, 20, &argb);
+    EXPECT_EQ(z, 0xFFFFFFu);
+    EXPECT_EQ(argb, 0xFF002850u);
+    GXPeekZ(8, 8, &z);
+    EXPECT_EQ(z, 0x123456u);  // outside the rectangle
+    CopyOut(16, 16, 32, 32, 32, 32, GX_TF_Z24X8, false);
+    u32 notAllOnes = 0;
+    for (u32 i = 0; i < 32 * 32; ++i) notAllOnes += GXHostReadTexel(gTexture, 32, GX_TF_Z24X8, i % 32, i / 32) != 0xFFFFFFFF;
+    EXPECT_EQ(notAllOnes, 0u);
+}
+
+TEST_F(GXRasterCopyTest, PixelFormatsKeepTheirBits) {
+    struct Case {
+        GXPixelFmt format;
+        GXColor expected;
+        u32 depth;
+    } cases[] = {{GX_PF_RGBA6_Z24, {0x86, 0x41, 0x20, 0x9A}, 0x400000},
+                 {GX_PF_RGB8_Z24, {0x87, 0x43, 0x21, 0xFF}, 0x400000},
+                 {GX_PF_RGB565_Z16, {0x84, 0x41, 0x21, 0xFF}, 0x400040}};
+    for (const Case& c : cases) {
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        GXSetPixelFmt(c.format, GX_ZC_LINEAR);
+        Quad(0, 0, 4, 4, -0.25f, GXColor{0x87, 0x43, 0x21, 0x99});
+        GXDrawDone();
+        EXPECT_TRUE(Same(GXHostEfbColour(1, 1), c.expected)) << c.format;
+        u32 z = 0;
+        GXPeekZ(1, 1, &z);
+        EXPECT_EQ(z, c.depth) << c.format;
+    }
+}
+
+TEST_F(GXRasterCopyTest, DisplayCopyFillsTheExternalFrameBuffer) {
+    Pattern([](u32, u32) { return GXColor{255, 255, 255, 255}; });
+    struct Case {
+        u16 xfbHeight;
+        u32 rows;
+    } cases[] = {{480, 480}, {574, 574}};
+    for (const Case& c : cases) {
+        std::memset(gXfb, 0xAB, sizeof gXfb);
+        GXSetDispCopySrc(0, 0, 640, 480);
+        GXSetDispCopyDst(640, 480);
+        GXSetDispCopyYScale(GXGetYScaleFactor(480, c.xfbHeight));
+        GXCopyDisp(gXfb, GX_FALSE);
+        GXDrawDone();
+        u32 written = 0;
+        for (u8 b : gXfb) written += b == 0xFF;
+        EXPECT_EQ(written, 640u * c.rows * 2) << c.xfbHeight;
+        EXPECT_EQ(gXfb[640 * c.rows * 2], 0xAB);
+    }
+    // RGB565 in host order, gamma applied.
+    Pattern([](u32, u32) { return GXColor{128, 0, 255, 255}; });
+    GXSetDispCopyYScale(1);
+    GXSetDispCopyGamma(0);
+    GXCopyDisp(gXfb, GX_FALSE);
+    GXDrawDone();
+    u16 v;
+    std::memcpy(&v, gXfb, 2);
+    EXPECT_EQ(v, (128 >> 3) << 11 | 0x1F);
+    GXSetDispCopyGamma(2);
+    GXCopyDisp(gXfb, GX_FALSE);
+    GXDrawDone();
+    std::memcpy(&v, gXfb, 2);
+    EXPECT_GT(v >> 11, 128 >> 3);  // gamma 2.2 brightens the middle
+}
+
+TEST_F(GXRasterCopyTest, CopiesDropCachedTexturesTheyOverwrite) {
+    TexturedVertices();
+    Pattern([](u32, u32) { return kRed; });
+    CopyOut(0, 0, 8, 8, 8, 8, GX_TF_RGBA8, false);
+    GXTexObj obj;
+    GXInitTexObj(&obj, gTexture, 8, 8, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexQuad(100, 100, 108, 108, 0, 0, 1, 1);
+    EXPECT_EQ(Count(kRed, 100, 100, 108, 108), 64u);
+    // A new copy into the same memory shows without GXInvalidateTexAll.
+    Pattern([](u32 x, u32) { return x < 8 ? kBlue : kBlack; });
+    CopyOut(0, 0, 8, 8, 8, 8, GX_TF_RGBA8, false);
+    TexQuad(100, 100, 108, 108, 0, 0, 1, 1);
+    EXPECT_EQ(Count(kBlue, 100, 100, 108, 108), 64u);
+}
+
+TEST_F(GXRasterCopyTest, BadDestinationsSourcesAndPeeks) {
+    Pattern([](u32, u32) { return kGreen; });
+    const u32 faults = GXHostFaultCount();
+    GXSetTexCopySrc(0, 0, 8, 8);
+    GXSetTexCopyDst(8, 8, GX_TF_RGBA8, GX_FALSE);
+    GXCopyTex(reinterpret_cast<void*>(uintptr_t(0x40)), GX_FALSE);
+    GXCopyDisp(reinterpret_cast<void*>(uintptr_t(0x40)), GX_FALSE);
+    GXDrawDone();
+    EXPECT_EQ(GXHostFaultCount(), faults + 2);
+    // Sizes past any the processor has are refused too.
+    for (auto [w, h] : {std::pair{65535, 8}, std::pair{8, 4096}}) {
+        GXSetTexCopyDst(u16(w), u16(h), GX_TF_RGBA8, GX_FALSE);
+        GXCopyTex(gTexture, GX_FALSE);
+        GXSetTexCopyDst(8, 8, GX_TF_RGBA8, GX_FALSE);
+        GXSetTexCopySrc(0, 0, u16(w), u16(h));
+        GXCopyTex(gTexture, GX_FALSE);
+        GXSetTexCopySrc(0, 0, 8, 8);
+    }
+    GXDrawDone();
+    EXPECT_EQ(GXHostFaultCount(), faults + 6);
+    // A source over the buffer's corner: the part inside is copied.
+    const std::vector<GXColor> out = CopyOut(636, 524, 8, 8, 8, 8, GX_TF_RGBA8, false);
+    EXPECT_TRUE(Same(out[0], kGreen));
+    EXPECT_TRUE(Same(out[3 * 8 + 3], kGreen));
+    EXPECT_TRUE(Same(out[4 * 8 + 4], kClear));
+    u32 argb = 1, z = 0;
+    for (auto [x, y] : {std::pair{640, 0}, std::pair{0, 528}, std::pair{65535, 65535}}) {
+        GXPeekARGB(u16(x), u16(y), &argb);
+        GXPeekZ(u16(x), u16(y), &z);
+        EXPECT_EQ(argb, 0u);
+        EXPECT_EQ(z, 0xFFFFFFu);
+    }
+}
+
+}  // namespace

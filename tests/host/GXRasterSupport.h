@@ -1,0 +1,117 @@
+// Shared set-up of the tests that ask for pixels: the rasteriser installed,
+// a cleared frame buffer, a full-screen orthographic view and helpers that
+// draw flat quads and triangles.
+#pragma once
+
+#include <vector>
+
+#include "host/gx/GXRaster.h"
+#include "host/gx/MTX.h"
+#include "tests/host/GXTestSupport.h"
+
+class GXRasterTest : public GXHostTest {
+protected:
+    void SetUp() override {
+        GXHostTest::SetUp();
+        GXHostSetBackEnd(GXHostRasteriser());
+        GXHostSetRasterWorkers(1);
+        GXHostEfbFill({0, 0, 0, 0}, 0xFFFFFF);
+        FullScreen();
+        ColourVertices();
+    }
+    void TearDown() override {
+        GXHostSetRasterWorkers(0);
+        GXHostTest::TearDown();
+    }
+
+    // 640 x 480 pixels, one unit a pixel, y down; depths 0 (near) to 1 (far)
+    // at z 0 to -1.
+    static void FullScreen(f32 width = 640, f32 height = 480) {
+        Mtx44 p;
+        C_MTXOrtho(p, 0, height, 0, width, 0, 1);
+        GXSetProjection(p, GX_ORTHOGRAPHIC);
+        Mtx identity;
+        PSMTXIdentity(identity);
+        GXLoadPosMtxImm(identity, GX_PNMTX0);
+        GXLoadNrmMtxImm(identity, GX_PNMTX0);
+        GXSetCurrentMtx(GX_PNMTX0);
+        GXSetViewport(0, 0, width, height, 0, 1);
+        GXSetScissor(0, 0, GX_EFB_WIDTH, GX_EFB_HEIGHT);
+        GXSetCullMode(GX_CULL_NONE);
+        GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+        GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+        GXSetColorUpdate(GX_TRUE);
+        GXSetAlphaUpdate(GX_TRUE);
+    }
+
+    // Positions and colours; the first stage passes the vertex colour.
+    static void ColourVertices() {
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        GXSetNumChans(1);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXSetNumTexGens(0);
+        GXSetNumTevStages(1);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    }
+
+    // Positions and texture coordinates; the first stage passes map 0.
+    static void TexturedVertices() {
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+        GXSetNumChans(0);
+        GXSetNumTexGens(1);
+        GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+        GXSetNumTevStages(1);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+    }
+
+    static void Vertex(f32 x, f32 y, f32 z, GXColor c) {
+        GXPosition3f32(x, y, z);
+        GXColor4u8(c.r, c.g, c.b, c.a);
+    }
+    // Clockwise on screen: front-facing.
+    static void Quad(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, GXColor c) {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        Vertex(x0, y0, z, c);
+        Vertex(x1, y0, z, c);
+        Vertex(x1, y1, z, c);
+        Vertex(x0, y1, z, c);
+        GXEnd();
+    }
+    // A textured quad with (s, t) from (s0, t0) at the top left to (s1, t1).
+    static void TexQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1) {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        GXPosition3f32(x0, y0, 0), GXTexCoord2f32(s0, t0);
+        GXPosition3f32(x1, y0, 0), GXTexCoord2f32(s1, t0);
+        GXPosition3f32(x1, y1, 0), GXTexCoord2f32(s1, t1);
+        GXPosition3f32(x0, y1, 0), GXTexCoord2f32(s0, t1);
+        GXEnd();
+    }
+    static void Triangle(const f32 (*p)[3], GXColor c) {
+        GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
+        for (u32 i = 0; i < 3; ++i) Vertex(p[i][0], p[i][1], p[i][2], c);
+        GXEnd();
+    }
+
+    static bool Same(GXColor a, GXColor b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+    // Pixels in [x0, x1) x [y0, y1) of colour c.
+    static u32 Count(GXColor c, u32 x0 = 0, u32 y0 = 0, u32 x1 = GX_EFB_WIDTH, u32 y1 = GX_EFB_HEIGHT) {
+        GXDrawDone();
+        static std::vector<GXColor> efb(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        GXHostEfbRead(efb.data(), nullptr);
+        u32 n = 0;
+        for (u32 y = y0; y < y1; ++y)
+            for (u32 x = x0; x < x1; ++x) n += Same(efb[y * GX_EFB_WIDTH + x], c);
+        return n;
+    }
+};
+
+constexpr GXColor kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255}, kBlue = {0, 0, 255, 255};
+constexpr GXColor kBlack = {0, 0, 0, 255}, kClear = {0, 0, 0, 0};
