@@ -202,4 +202,20 @@ TEST_F(WorldObjectEventsTest, PuddlesLieOnFlatGround)
     EXPECT_EQ(DynamicSurface::sNumCreated - before, 3);
 }
 
+TEST_F(WorldObjectEventsTest, PuddlesSkipSteepGround)
+{
+    struct Case {
+        float slope;
+        int laid;
+    } cases[] = {{0.5f, 2}, {1.0f, 0}};  // normal y 0.89 and 0.71
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slope);
+        FlatGround ground({}, c.slope);
+        const int before = DynamicSurface::sNumCreated;
+        Post<EPuddle>(Hash32("puddle"), 2ul, 0ul, 0.0f, UMath::Vector4{0.0f, 1.0f, 0.0f, 1.0f});
+        EventSys::Flush(0);
+        EXPECT_EQ(DynamicSurface::sNumCreated - before, c.laid);
+    }
+}
+
 }  // namespace

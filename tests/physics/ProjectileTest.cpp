@@ -8,6 +8,7 @@
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "physics/Projectile.h"
+#include "render/EmitterSystem.h"
 #include "render/eModel.h"
 #include "sound/PickupEvent.h"
 #include "support/PhysicsCars.h"
@@ -229,6 +230,35 @@ TEST_F(ProjectileTest, WrongWayLaunchFlipsTheHeading)
     EXPECT_NEAR(p->GetHeading().z, -1.0f, 1e-6f);
     EXPECT_NEAR(p->GetRigidBody()->GetPosition().z, -3.0f, 1e-5f);
     EXPECT_EQ(p->GetDimension().x, 1.0f);
+}
+
+TEST_F(ProjectileTest, EffectsBelongToTheParticleSystem)
+{
+    auto* smoke = new AcidEffect;
+    auto* impact = new AcidEffect;
+    auto* p = new (kMemCategory_Physics, "Projectile", 0) Projectile(mSender.get(), &mModel, "rocket", mTarget.get());
+    p->SetSmokeEmitter(smoke);
+    p->SetOnImpactEmitter(impact);
+    EXPECT_FALSE(smoke->mEnabled);
+    p->LaunchProjectile();
+    EXPECT_TRUE(smoke->mEnabled);
+    p->DestroyProjectile();
+    EXPECT_FALSE(smoke->mEnabled);
+    EXPECT_TRUE(impact->mEnabled);
+    p->Kill();
+    PhysicsObject::Garbage::_mCollector.Collect();
+    // The projectile is gone; its effects are still the particle system's to delete.
+    EXPECT_EQ(smoke->mDeletionCallback, nullptr);
+    EXPECT_FALSE(impact->mEnabled);
+    gEmitterSystem.KillEverything();
+
+    // Effects the particle system deletes first are forgotten by the projectile.
+    auto* q = new (kMemCategory_Physics, "Projectile", 0) Projectile(mSender.get(), &mModel, "rocket", mTarget.get());
+    q->SetSmokeEmitter(new AcidEffect);
+    gEmitterSystem.KillEverything();
+    q->LaunchProjectile();
+    q->Kill();
+    PhysicsObject::Garbage::_mCollector.Collect();
 }
 
 }  // namespace

@@ -197,6 +197,34 @@ TEST_F(SmackableTest, ImpactStimuliByClosingSpeedAndImpulse)
     EXPECT_EQ(data.fPosition.w, 1.0f);
 }
 
+TEST_F(SmackableTest, RestingPropSinksAwayOrIsReleasedAfterItsGrace)
+{
+    Smackable* sinks = Prop("sinks", {0.0f, 3.0f, 0.0f});
+    Smackable* plain = Prop("prop", {5.0f, 3.0f, 0.0f});
+    ASSERT_NE(sinks, nullptr);
+    ASSERT_NE(plain, nullptr);
+    // A body that is no longer modelled has come to rest.
+    for (Smackable* p : {sinks, plain}) dynamic_cast<ICollisionBody*>(p->GetRigidBody())->DisableModeling();
+    // 0.125 s of grace: two steps of 0.1 s count it out, the third acts.
+    for (int i = 0; i < 2; ++i)
+        for (Smackable* p : {sinks, plain}) p->Manage(0.1f);
+    EXPECT_FALSE(plain->IsDying());
+    EXPECT_FALSE(sinks->IsDroppingOut());
+    for (Smackable* p : {sinks, plain}) p->Manage(0.1f);
+    EXPECT_TRUE(plain->IsDying());
+    EXPECT_EQ(plain->GetModel(), nullptr);
+
+    // The other sinks at 0.5 m/s for its 2 s, then goes.
+    EXPECT_TRUE(sinks->IsDroppingOut());
+    EXPECT_FALSE(sinks->IsDying());
+    for (int i = 0; i < 3; ++i) sinks->OnTaskSimulate(0.5f);
+    EXPECT_FALSE(sinks->IsDying());
+    EXPECT_FLOAT_EQ(sinks->GetRigidBody()->GetPosition().y, 2.25f);
+    sinks->OnTaskSimulate(0.5f);
+    EXPECT_TRUE(sinks->IsDying());
+    EXPECT_FLOAT_EQ(sinks->GetRigidBody()->GetPosition().y, 2.0f);
+}
+
 TEST_F(SmackableTest, BelowTheGroundForASecondUnlessAllowed)
 {
     FlatGround ground;
