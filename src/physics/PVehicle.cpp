@@ -15,6 +15,7 @@
 #include "events/EventSequencerEngine.h"
 #include "events/messages/Messages.h"
 #include "physics/BoundsPack.h"
+#include "physics/Explosion.h"
 #include "physics/PhysicsUpgrades.h"
 #include "physics/VehicleClass.h"
 #include "sim/Sim.h"
@@ -419,22 +420,10 @@ bool PVehicle::OnExplosion(const UMath::Vector3& normal, const UMath::Vector3& p
     const unsigned int targets = explosion->GetTargets();
     if ((targets & 0x2) == 0) return false;
     if (IsPlayer() && (targets & 0x4) == 0) return false;
-    if (GetCausality() == nullptr && explosion->GetCausality() != nullptr) {
-        if (ICause* cause = ICause::FindInstance(explosion->GetCausality())) cause->OnCausedExplosion(explosion, this);
-    }
-    IRigidBody* body = GetRigidBody();
-    // A step of no time can carry no push.
-    if (body != nullptr && dt > 0.0f) {
-        const float mass = body->GetMass();
-        const float target = 800.0f / mass * explosion->GetExpansionSpeed();
-        UMath::Vector3 velocity;
-        body->GetPointVelocity(point, velocity);
-        const float along = velocity.x * normal.x + velocity.y * normal.y + velocity.z * normal.z;
-        if (along < target) {
-            const float scale = (target - along) * mass / dt;
-            body->ResolveForce(UMath::Vector3{normal.x * scale, normal.y * scale, normal.z * scale}, point);
-        }
-    }
+    Explosion::TellCause(this, explosion);
+    // A heavier car is pushed less.
+    if (IRigidBody* body = GetRigidBody())
+        Explosion::Push(body, normal, point, dt, 800.0f / body->GetMass() * explosion->GetExpansionSpeed());
     if (mSequencer != nullptr) {
         const float now = Sim::GetTime();
         mSequencer->ProcessStimulus(EventSys::Hash32(kExplosionStimulus), now, nullptr, EventSequencer::QUEUE_ALLOW);

@@ -25,14 +25,14 @@ RigidBody::State gStatePool[RigidBody::kMaxBodies];
 
 constexpr float kMinDimension = 0.001f;
 
-Attrib::Gen::rigidbodyspecs LookupSpecs(const PhysicsObject* owner)
+}  // namespace
+
+Attrib::Gen::rigidbodyspecs RigidBody::LookupSpecs(const PhysicsObject* owner)
 {
     Attrib::Gen::rigidbodyspecs specs(owner != nullptr ? owner->GetAttributes().GetCollection() : 0u, 0);
     if (!specs.IsValid()) specs = Attrib::Gen::rigidbodyspecs(Attrib::StringHash32("default"), 0);
     return specs;
 }
-
-}  // namespace
 
 unsigned char RigidBody::AssignSlot()
 {

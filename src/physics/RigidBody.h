@@ -176,6 +176,8 @@ public:
     RigidBody(const BehaviorParams& bp, const RBComplexParams& params, unsigned char slot);
     ~RigidBody() override;
 
+    // The rigid-body specs of the owner's collection, else the default ones.
+    static Attrib::Gen::rigidbodyspecs LookupSpecs(const PhysicsObject* owner);
     static void InitRigidBodySystem();
     static void ShutdownRigidBodySystem();
     // Steps every body: integration, then the end-of-frame phases.

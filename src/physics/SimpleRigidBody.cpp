@@ -62,7 +62,10 @@ Behavior* SimpleRigidBody::Construct(const BehaviorParams& bp)
 }
 
 SimpleRigidBody::SimpleRigidBody(const BehaviorParams& bp, const RBSimpleParams& params, unsigned char slot)
-    : Behavior(bp, 2), IRigidBody(this), ISimpleBody(this), mData(&gVolatilePool[slot])
+    : Behavior(bp, 2),
+      IRigidBody(InterfaceHost(bp, this)),
+      ISimpleBody(InterfaceHost(bp, this)),
+      mData(&gVolatilePool[slot])
 {
     bAssert(slot < kMaxBodies);
     TheSimpleBodies.AddTail(this);

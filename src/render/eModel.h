@@ -4,6 +4,8 @@
 // null) and builds no display lists; it keeps its name, level and light map.
 #pragma once
 
+#include "core/math/bVector.h"
+
 class eSolid;
 struct TextureInfo;
 
@@ -19,6 +21,21 @@ public:
     void Init(unsigned int name_hash);
     void UnInit();
     void SetLightMapTextureInfo(TextureInfo* texture) { LightMapTextureInfo = texture; }
+    // The corners of the box the model's solid spans; false without one.
+    // Interim: no solids load, so the box is the one SetBoundingBox gave.
+    bool GetBoundingBox(bVector3* min, bVector3* max) const
+    {
+        if (!HasBoundingBox) return false;
+        *min = BoxMin;
+        *max = BoxMax;
+        return true;
+    }
+    void SetBoundingBox(const bVector3& min, const bVector3& max)
+    {
+        BoxMin = min;
+        BoxMax = max;
+        HasBoundingBox = true;
+    }
 
     unsigned int NameHash = 0;
     eSolid* Solid = nullptr;
@@ -26,6 +43,8 @@ public:
     TextureInfo* LightMapTextureInfo = nullptr;
     bool UseGDOpt = false;
     void* GDOptDLLmap = nullptr;  // the light-map display list (never built yet)
+    bVector3 BoxMin{0.0f, 0.0f, 0.0f}, BoxMax{0.0f, 0.0f, 0.0f};
+    bool HasBoundingBox = false;
 };
 
 namespace Rendering {

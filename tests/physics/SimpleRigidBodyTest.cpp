@@ -110,6 +110,10 @@ TEST_F(SimpleRigidBodyTest, FactoryMakesItByName)
     EXPECT_EQ(body->GetSimableType(), SIMABLE_SMACKABLE);
     EXPECT_EQ(body->GetDimension().y, 0.5f);
     EXPECT_EQ(SimpleRigidBody::mCount, 1);
+    // Its owner finds it through its interfaces, as its own rigid body.
+    EXPECT_EQ(owner->GetRigidBody(), body);
+    ISimpleBody* simple = nullptr;
+    EXPECT_TRUE(static_cast<ISimable*>(owner)->QueryInterface(&simple));
     owner->LoadBehavior(UCrc32("BEHAVIOR_MECHANIC_RIGIDBODY"), UCrc32::kNull, Sim::Param());
 }
 

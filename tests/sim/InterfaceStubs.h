@@ -495,7 +495,7 @@ struct StubExplosion : IExplosion {
     float GetCausalityTime() const override { return {}; }
     bool HasDamage() const override { return {}; }
     unsigned int GetTargets() const override { return {}; }
-    HSIMABLE GetSource() const override { return {}; }
+    HMODEL GetSource() const override { return {}; }
 };
 
 struct StubSimpleBody : ISimpleBody {

@@ -15,7 +15,8 @@ class FlatGround {
 public:
     static constexpr float kHalfSize = 100.0f;
 
-    explicit FlatGround(const std::vector<CollisionPackWriter::Barrier>& walls = {})
+    // slope tilts the ground about the z axis: its height is slope * x.
+    explicit FlatGround(const std::vector<CollisionPackWriter::Barrier>& walls = {}, float slope = 0.0f)
     {
         SurfaceDatabase::Get();
         mOwnsWorld = WCollisionAssets::sWCollisionAssets == nullptr;
@@ -28,6 +29,7 @@ public:
             for (unsigned int col = 0; col < 10; ++col)
                 world.island.AddNode(row, col, 10).lists[WGrid_kInstance] = {CollisionWorld::kInstance};
         world.pack.articles[0].strips = {CollisionPackWriter::FlatSquare(kHalfSize)};
+        for (auto& v : world.pack.articles[0].strips[0].verts) v.pos.y = slope * v.pos.x;
         world.pack.articles[0].barriers = walls;
         UMath::Matrix4 m = UMath::Matrix4::kIdentity;
         world.pack.instances = {CollisionPackWriter::MakeInstance(3, m, {kHalfSize, 1.0f, kHalfSize}, 142.0f)};

@@ -21,5 +21,5 @@ public:
     virtual float GetCausalityTime() const = 0;
     virtual bool HasDamage() const = 0;
     virtual unsigned int GetTargets() const = 0;  // bit set of the kinds of object it hits
-    virtual HSIMABLE GetSource() const = 0;
+    virtual HMODEL GetSource() const = 0;  // the model that caused it
 };
