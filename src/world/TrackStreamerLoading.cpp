@@ -7,6 +7,7 @@
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/XAllocator.h"
+#include "main/BlockingTask.h"
 #include "main/ChunkLoaders.h"
 #include "main/MainLoop.h"
 #include "main/ResourceFile.h"
@@ -295,7 +296,10 @@ void TrackStreamer::UnloadSection(TrackStreamingSection* section)
 
 void TrackStreamer::UnloadEverything()
 {
-    while (NumSectionsLoading > 0) ServiceResourceLoading();
+    while (NumSectionsLoading > 0) {
+        ServiceResourceLoading();
+        UpdateCoreLoopFromBlockingTask();
+    }
     for (int i = 0; i < NumTrackStreamingSections; ++i) {
         TrackStreamingSection* section = &pTrackStreamingSections[i];
         if (section->Status == TrackStreamingSection::LOADED || section->Status == TrackStreamingSection::ACTIVATED)
@@ -329,6 +333,9 @@ void TrackStreamer::HandleSectionActivation()
     if (number == 0) return;
     TrackStreamingSection* section = FindSection(number);
     if (section == nullptr) return;
-    while (section->Status == TrackStreamingSection::LOADING) ServiceResourceLoading();
+    while (section->Status == TrackStreamingSection::LOADING) {
+        ServiceResourceLoading();
+        UpdateCoreLoopFromBlockingTask();
+    }
     if (section->Status == TrackStreamingSection::LOADED) ActivateSection(section);
 }

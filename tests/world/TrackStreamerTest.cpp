@@ -230,6 +230,30 @@ TEST_F(TrackStreamerTest, APositionLoadsTheRegionThroughEveryPhaseAndActivatesIt
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 0);
 }
 
+TEST_F(TrackStreamerTest, ClosingTheRegionWhileReadsAreOutstandingWaitsForThemAndUnloadsEverything)
+{
+    Build();
+    TheTrackStreamer.InitRegion("TRACKS\\STREAMT.BUN", false);
+    TheTrackStreamer.SetStreamingPosition(0, &kInA1);
+    TheTrackStreamer.ServiceGameState();
+    TheTrackStreamer.ServiceNonGameState();
+    ASSERT_EQ(TheTrackStreamer.LoadingPhase, LOADING_TEXTURE_SECTIONS);
+    ASSERT_GT(TheTrackStreamer.NumSectionsLoading, 0);
+    TheTrackStreamer.CloseRegion();
+    EXPECT_EQ(TheTrackStreamer.NumSectionsLoading, 0);
+    EXPECT_EQ(TheTrackStreamer.NumSectionsLoaded, 0);
+    EXPECT_EQ(TheTrackStreamer.NumSectionsActivated, 0);
+    EXPECT_EQ(TheTrackStreamer.LoadingPhase, LOADING_IDLE);
+    for (int i = 0; i < TheTrackStreamer.NumTrackStreamingSections; ++i) {
+        EXPECT_EQ(TheTrackStreamer.pTrackStreamingSections[i].Status, TrackStreamingSection::UNLOADED) << i;
+        EXPECT_EQ(TheTrackStreamer.pTrackStreamingSections[i].pMemory, nullptr) << i;
+    }
+    // What was activated was unloaded again.
+    int loads = 0, unloads = 0;
+    for (const std::string& e : gEvents) (e.rfind("load", 0) == 0 ? loads : unloads)++;
+    EXPECT_EQ(loads, unloads);
+}
+
 TEST_F(TrackStreamerTest, DiscBundleMembersAreReadTogetherBeforeOtherSections)
 {
     Build(true);
