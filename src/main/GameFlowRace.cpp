@@ -243,6 +243,9 @@ void BeginWorldLoad(int)
 
 void WaitForSimulation(int)
 {
+    // A region whose stream file could not be read ends its load here, naming the file.
+    bAssertMsg(!TheTrackStreamer.HasLoadFailed(), "Track stream %s cannot be read (section %s)",
+               TheTrackStreamer.GetLoadFailedFile(), TheTrackStreamer.GetLoadFailedSection());
     const int state = Sim::GetState();
     if (state == Sim::STATE_NONE || state == Sim::STATE_INITIALIZING)
         TheGameFlowManager.SetSingleFunction(WaitForSimulation, "WaitForSimulation", 0);

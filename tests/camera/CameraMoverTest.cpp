@@ -156,9 +156,9 @@ TEST_F(CameraMoverTest, EachFrameUpdatesEveryViewsMoverAndStreamsFromThePlayerCa
     EXPECT_EQ(one.mUpdates, std::vector<float>{kStep});
     EXPECT_EQ(two.mUpdates, std::vector<float>{kStep});
     EXPECT_EQ(preview.mUpdates, std::vector<float>{kStep});
-    ASSERT_TRUE(TheTrackStreamer.HasStreamingPosition(1));
-    EXPECT_EQ(TheTrackStreamer.mStreamingPositions[1][2], 6.0f);
-    EXPECT_FALSE(TheTrackStreamer.HasStreamingPosition(2));
+    ASSERT_TRUE(TheTrackStreamer.StreamingPositionEntries[1].PositionSet);
+    EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[1].Position.z, 6.0f);
+    EXPECT_FALSE(TheTrackStreamer.StreamingPositionEntries[2].PositionSet);
 
     // While the race script waits for a load the streamer is left alone.
     GRaceStatus status;
@@ -168,7 +168,7 @@ TEST_F(CameraMoverTest, EachFrameUpdatesEveryViewsMoverAndStreamsFromThePlayerCa
     UpdateCameraMovers(kStep);
     GRaceStatus::fObj = nullptr;
     EXPECT_EQ(two.mUpdates.size(), 2u);
-    EXPECT_FALSE(TheTrackStreamer.HasStreamingPosition(1));
+    EXPECT_FALSE(TheTrackStreamer.StreamingPositionEntries[1].PositionSet);
 
     CameraMoverRestartRace();
     EXPECT_EQ(one.mResets, 1);

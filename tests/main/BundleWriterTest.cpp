@@ -52,7 +52,7 @@ TEST(BundleWriter, StartupBundlesLoad)
         std::ifstream in(disc / name, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GE(bytes.size(), 8u) << name;
-        alignas(16) unsigned char block[256];
+        alignas(16) unsigned char block[4096];  // the global bundle carries the camera take and the track records
         ASSERT_LE(bytes.size(), sizeof(block));
         std::memcpy(block, bytes.data(), bytes.size());
         LoadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);

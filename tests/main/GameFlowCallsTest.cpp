@@ -28,6 +28,7 @@
 #include "render/VisualLook.h"
 #include "tests/main/GameFlowFixture.h"
 #include "tests/support/CallLogSupport.h"
+#include "tests/support/ThrowingAsserts.h"
 #include "world/VisibleSectionManager.h"
 #include "world/TrackStreamer.h"
 
@@ -122,16 +123,15 @@ TEST_F(GameFlowCallsTest, TheFrontEndsLastPartStreamsFromThePlayerOneCamera)
         EXPECT_EQ(mover.mUpdates, std::vector<float>{0.016f});
     }
     view->pCamera = savedCamera;
-    EXPECT_EQ(LoggedCalls(), (Calls{"TrackStreamer::InitRegion(TRACKS\\STREAML0R0.BUN,0)",
-                                    "TrackStreamer::PredictStreamingPosition(0)",
-                                    "TrackStreamer::SetStreamingPosition(0)"}));
-    ASSERT_TRUE(TheTrackStreamer.HasStreamingPosition(0));
-    EXPECT_EQ(TheTrackStreamer.mStreamingPositions[0][2], 3.0f);
+    EXPECT_STREQ(TheTrackStreamer.StreamFilenames[TRACK_STREAMING_FILE_REGION], "TRACKS\\STREAML0R0.BUN");
+    EXPECT_FALSE(TheTrackStreamer.SplitScreen);
+    ASSERT_TRUE(TheTrackStreamer.StreamingPositionEntries[0].PositionSet);
+    EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].Position.z, 3.0f);
 
     // Without a camera mover on view 1 nothing is streamed from it.
     TheTrackStreamer.ClearStreamingPositions();
     GameFlowLoadingFrontEndPart4(nullptr);
-    EXPECT_FALSE(TheTrackStreamer.HasStreamingPosition(0));
+    EXPECT_FALSE(TheTrackStreamer.StreamingPositionEntries[0].PositionSet);
 }
 
 TEST_F(GameFlowCallsTest, TheFrontEndEndsByFixingTheRenderTablesUp)
@@ -152,7 +152,6 @@ TEST_F(GameFlowCallsTest, LeavingTheFrontEndFreesItsServicesThenSetsTheGameUp)
                                  "GarageCarLoader::Destroy",
                                  "Rendering::Engine::deinitFrontEndRenderTextures",
                                  "CarLoader::UnloadEverything",
-                                 "TrackStreamer::CloseRegion",
                                  "WWorld::Close",
                                  "NotifySkyUnloader",
                                  "CloseCarEffects",
@@ -200,7 +199,6 @@ TEST_F(GameFlowCallsTest, TheFinishedRegionStreamsTheLooksTexturesAndTheTracksGa
     TrackInfo::LoadedTrackInfo = TrackInfo::GetTrackInfo(2011);
     TheRegionLoader.FinishedLoading();
     EXPECT_EQ(LoggedCalls(), (Calls{
-                                 "TrackStreamer::InitRegion(TRACKS\\STREAML1R1.BUN,0)",
                                  TextureRequest("CAR_LAYER"),
                                  TextureRequest("CAR_SHADOW"),
                                  TextureRequest("WORLD_REFLECTION"),
@@ -211,6 +209,7 @@ TEST_F(GameFlowCallsTest, TheFinishedRegionStreamsTheLooksTexturesAndTheTracksGa
                                  TextureRequest("GATE_ON_2011"),
                              }));
     EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "BeginGameFlowLoadTrack");
+    EXPECT_STREQ(TheTrackStreamer.StreamFilenames[TRACK_STREAMING_FILE_REGION], "TRACKS\\STREAML1R1.BUN");
 }
 
 TEST_F(GameFlowCallsTest, TheWorldLoadStartsTheConnectionsAndTheTrackLayers)
@@ -247,6 +246,26 @@ TEST_F(GameFlowCallsTest, TheRaceStartsByRebuildingTheLightMaterials)
 {
     FinishedGameLoading(0);
     EXPECT_EQ(LoggedCalls(), Calls{"eRebuildLightMaterials(1)"});
+}
+
+// A stream file that could not be read ends the region load with its name.
+TEST_F(GameFlowCallsTest, ARegionWhoseStreamFailedEndsItsLoadNamingTheFile)
+{
+    std::snprintf(TheTrackStreamer.LoadFailedFile, sizeof(TheTrackStreamer.LoadFailedFile), "TRACKS\\STREAMX.BUN");
+    std::snprintf(TheTrackStreamer.LoadFailedSection, sizeof(TheTrackStreamer.LoadFailedSection), "A1");
+    {
+        ThrowingAsserts asserts;
+        try {
+            WaitForSimulation(0);
+            ADD_FAILURE() << "the load went on";
+        } catch (const AssertionThrown& e) {
+            EXPECT_NE(std::string(e.what()).find("Track stream TRACKS\\STREAMX.BUN cannot be read (section A1)"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    TheTrackStreamer.LoadFailedFile[0] = '\0';
+    TheTrackStreamer.LoadFailedSection[0] = '\0';
 }
 
 TEST_F(GameFlowCallsTest, TheTrackUnloadStopsTheTrackServicesAndKeepsTheCarsOfAGrandPrix)
@@ -289,7 +308,6 @@ TEST_F(GameFlowCallsTest, TheRegionBundleUnloadsBeforeTheInGameBundles)
     for (const std::string& call : LoggedCalls())
         if (call != "eWaitUntilRenderingDone" && call != "eFixUpTables") calls.push_back(call);
     EXPECT_EQ(calls, (Calls{
-                                 "TrackStreamer::CloseRegion",
                                  "EmitterSystem::KillEverything",
                                  "WWorld::Close",
                                  "CustomWorld::FreeSceneryCustoms",

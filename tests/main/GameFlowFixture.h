@@ -31,6 +31,7 @@
 #include "support/SurfaceDatabase.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/TrackDataWriter.h"
+#include "world/TrackStreamer.h"
 #include "tests/platform/GameFileFixture.h"
 #include "world/WorldFlow.h"
 
@@ -109,6 +110,7 @@ protected:
     void Frame()
     {
         TheGameFlowManager.Service();
+        TheTrackStreamer.ServiceNonGameState();
         ServiceResourceLoading();
         EventSys::Flush(0);
         OSHostAdvanceClock(OSMillisecondsToTicks(17));

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "../support/ThrowingAsserts.h"
-#include "core/CallLog.h"
 #include "render/LightMaterial.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/VisibleSectionWriter.h"
 #include "world/ScenerySectionNumbers.h"
+#include "world/TrackStreamer.h"
 #include "world/VisibleSectionManager.h"
 #include "world/WorldChunkLoaders.h"
 
@@ -165,12 +165,14 @@ TEST_F(VisibleSectionsTest, OverlaysApplyAndUndoExactly)
 {
     Load();
     const int preculler = DisablePrecullerCounter;
-    CallLog::Clear();
+    TheTrackStreamer.DisableZoneSwitching("test");  // keeps the refresh request to be seen
+    TheTrackStreamer.CurrentZoneNeedsRefreshing = false;
     vsm.ActivateOverlay("cine1");  // any case
     EXPECT_EQ(Visible(101), (Sections{101, 115, 120}));
     EXPECT_EQ(DisablePrecullerCounter, preculler + 1);
-    EXPECT_EQ(CallLog::Count(), 1);  // the streamer is told
-    EXPECT_STREQ(CallLog::Get(0), "RefreshTrackStreamer");
+    EXPECT_TRUE(TheTrackStreamer.CurrentZoneNeedsRefreshing);  // the streamer is told
+    TheTrackStreamer.EnableZoneSwitching();
+    TheTrackStreamer.CurrentZoneNeedsRefreshing = false;
 
     vsm.ActivateOverlay("Cine1");  // already active: nothing
     EXPECT_EQ(Visible(101), (Sections{101, 115, 120}));

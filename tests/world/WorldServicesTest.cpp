@@ -61,13 +61,16 @@ TEST(WorldServices, ServiceTouchesTheCustomWorldOnlyWhenTheFrontEndShowsTheWorld
     for (const auto& c : cases) {
         TheGameFlowManager.SetState(c.state);
         fe.mRequireWorld = c.requireWorld;
-        const int services = TheTrackStreamer.mGameServices;
+        // The streamer's frame service runs its zone switching.
+        TheTrackStreamer.EnableZoneSwitching();
+        TheTrackStreamer.CurrentZoneNeedsRefreshing = true;
         CallLog::Clear();
         World_Service();
         Calls expected{"DebugVehicleSelection::Service", "DebugWorld::Service"};
         if (c.custom) expected.push_back("CustomWorld::UpdateFrontEnd");
         EXPECT_EQ(LoggedCalls(), expected) << c.state << " " << c.requireWorld;
-        EXPECT_EQ(TheTrackStreamer.mGameServices, services + 1);
+        EXPECT_FALSE(TheTrackStreamer.CurrentZoneNeedsRefreshing);
+        TheTrackStreamer.ClearCurrentZones();
     }
     TheGameFlowManager.SetState(saved);
     FEManager::mInstance = nullptr;

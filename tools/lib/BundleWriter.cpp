@@ -2,7 +2,9 @@
 // bundles of the demo disc that start-up and the front end load.
 #include "lib/BundleWriter.h"
 
+#include "lib/DemoTrackWriter.h"
 #include "lib/KIVTakeWriter.h"
+#include "lib/TrackDataWriter.h"
 
 #include <filesystem>
 #include <string>
@@ -32,22 +34,27 @@ static bool WriteEmptyBundle(const std::string& path)
     return writer.WriteBundle(path.c_str());
 }
 
-// The global bundle: the generic cinematic cameras.
-static bool WriteGlobalBundle(const std::string& path)
+// The global bundle: the generic cinematic cameras and the track records.
+static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackInfo>& tracks)
 {
     BundleWriter writer;
     KIVTakeWriter::AddCameraSet(writer, eKIV_GENERIC, {KIVTakeWriter::DemoChallengeGroup()});
+    if (!tracks.empty()) TrackDataWriter::WriteTrackInfos(writer, tracks);
     return writer.WriteBundle(path.c_str());
 }
 
-bool BuildStartupBundles(const char*, const char* discDir)
+bool BuildStartupBundles(const char* srcDir, const char* discDir)
 {
+    std::vector<DemoTrackWriter::Track> tracks;
+    if (!DemoTrackWriter::ReadAll(srcDir, tracks)) return false;
     for (const char* name : kStartupBundles) {
         const std::filesystem::path path = std::filesystem::path(discDir) / name;
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         const bool global = std::string(name) == "GLOBAL/GLOBALB.BUN";
-        if (ec || !(global ? WriteGlobalBundle(path.string()) : WriteEmptyBundle(path.string()))) return false;
+        if (ec || !(global ? WriteGlobalBundle(path.string(), DemoTrackWriter::MakeTrackInfos(tracks))
+                           : WriteEmptyBundle(path.string())))
+            return false;
     }
-    return true;
+    return DemoTrackWriter::WriteRegions(tracks, discDir);
 }

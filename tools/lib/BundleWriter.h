@@ -29,7 +29,8 @@ inline constexpr const char* kStartupBundles[] = {"GLOBAL/GLOBALB.BUN", "GLOBAL/
                                                   "FRONTEND/FRONTB2.BUN", "TRACKS/L0R0.BUN"};
 
 // Writes kStartupBundles under discDir. The global bundle holds the generic
-// cinematic cameras; nothing fills the others yet, so each holds a single
-// padding chunk; srcDir is where their sources will come from. False when a
-// file cannot be written.
+// cinematic cameras and the track records of srcDir/tracks; nothing fills the
+// others yet, so each holds a single padding chunk. The tracks with a loop
+// get their region bundle and stream file in discDir/TRACKS. False when a
+// source is refused or a file cannot be written.
 bool BuildStartupBundles(const char* srcDir, const char* discDir);

@@ -1,0 +1,150 @@
+// The demo disc's track, built from data/demo with the code the disc maker
+// uses: its records in the global bundle, its region bundle loaded through
+// the resource loader, and its one section streamed through the real
+// loaders; then the ground, the road network and the start are checked.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "main/BlockingTask.h"
+#include "main/ResourceFile.h"
+#include "main/Startup.h"
+#include "platform/gamefile/bFile.h"
+#include "support/DiscFileLayer.h"
+#include "support/SurfaceDatabase.h"
+#include "tools/lib/BundleWriter.h"
+#include "world/TrackInfo.h"
+#include "world/TrackStreamer.h"
+#include "world/VisibleSectionManager.h"
+#include "world/WCollisionAssets.h"
+#include "world/WCollisionMgr.h"
+#include "world/WRoadNav.h"
+#include "world/WRoadNetwork.h"
+#include "world/WWorld.h"
+#include "world/WorldServices.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Wait(ResourceFile* file)
+{
+    for (int i = 0; i < 1000000 && !file->LoadingFinishedFlag; ++i) {
+        ServiceResourceLoading();
+        UpdateCoreLoopFromBlockingTask();
+    }
+}
+
+class DemoDiscTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char tmpl[] = "/tmp/zyl-demodisc-XXXXXX";
+        sDir = mkdtemp(tmpl);
+        sBuilt = BuildStartupBundles(ZYL_DEMO_DATA_DIR, sDir.string().c_str());
+        MountDiscFileLayer(sDir.c_str());
+        bInitFileSystem();
+    }
+    static void TearDownTestSuite()
+    {
+        UnmountDiscFileLayer();
+        fs::remove_all(sDir);
+    }
+
+    static inline fs::path sDir;
+    static inline bool sBuilt = false;
+};
+
+TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
+{
+    ASSERT_TRUE(sBuilt) << "the disc was not built";
+    SurfaceDatabase::Get();
+    WWorld::Init();
+
+    // The track records of the global bundle.
+    ResourceFile* global =
+        LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
+    Wait(global);
+    ASSERT_NE(TrackInfo::GetTrackInfo(2011), nullptr);
+    EXPECT_STREQ(TrackInfo::GetTrackInfo(2011)->GetRegionName().text, "DEMO");
+    ASSERT_NE(TrackInfo::GetTrackInfo(1000), nullptr);
+    EXPECT_STREQ(TrackInfo::GetTrackInfo(1000)->GetRegionName().text, "L0R0");
+
+    // The region, then its section streamed from the start.
+    ResourceFile* region =
+        LoadResourceFile("TRACKS\\DEMO.BUN", RESOURCE_FILE_TRACK, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
+    Wait(region);
+    ASSERT_EQ(TheTrackStreamer.NumTrackStreamingSections, 1);
+    WRoadNetwork::Init();
+    const int savedSkipFE = SkipFE;
+    SkipFE = 1;
+    UMath::Vector3 start, direction;
+    World_DEBUGStartLocation(start, direction);
+    SkipFE = savedSkipFE;
+    EXPECT_NEAR(start.x, 150.0f, 1e-3f);
+    EXPECT_NEAR(start.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(direction.x, 1.0f, 1e-3f) << "along the start straight";
+    EXPECT_NEAR(direction.z, 0.0f, 1e-3f);
+
+    TheTrackStreamer.EnableZoneSwitching();
+    TheTrackStreamer.InitRegion("TRACKS\\STREAMDEMO.BUN", false);
+    const bVector3 render(start.z, -start.x, start.y);
+    TheTrackStreamer.SetStreamingPosition(0, &render);
+    TheTrackStreamer.ServiceGameState();
+    EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 101);
+    for (int i = 0; i < 1000000 && TheTrackStreamer.IsLoadingInProgress(); ++i) {
+        TheTrackStreamer.ServiceNonGameState();
+        ServiceResourceLoading();
+        UpdateCoreLoopFromBlockingTask();
+    }
+    EXPECT_EQ(TheTrackStreamer.LoadingPhase, LOADING_IDLE);
+    EXPECT_FALSE(TheTrackStreamer.HasLoadFailed());
+    for (int i = 0; i < TheTrackStreamer.NumTrackStreamingSections; ++i)
+        EXPECT_EQ(TheTrackStreamer.pTrackStreamingSections[i].Status, TrackStreamingSection::ACTIVATED);
+
+    // The road network: the loop of 8 segments.
+    EXPECT_TRUE(WRoadNetwork::fValid);
+    EXPECT_EQ(WRoadNetwork::GetNumSegments(), 8u);
+    WRoadNav nav;
+    ASSERT_TRUE(nav.InitAtPoint(start, direction, false, 1.0f));
+    EXPECT_EQ(nav.fSegmentInd, 0) << "the start straight";
+
+    // Flat asphalt under every node and along both long straights.
+    WCollisionMgr mgr(0, 3);
+    const Attrib::Collection* asphalt = SurfaceDatabase::Get().Find("asphalt");
+    std::vector<UMath::Vector3> points;
+    for (unsigned int i = 0; i < WRoadNetwork::GetNumNodes(); ++i) {
+        const UMath::Vector3& p = WRoadNetwork::GetNode(i).fPosition;
+        points.push_back({p.x, 0.0f, p.z});
+    }
+    for (float x = 50.0f; x <= 1550.0f; x += 25.0f) {
+        points.push_back({x, 0.0f, 0.0f});
+        points.push_back({x, 0.0f, 300.0f});
+    }
+    for (const UMath::Vector3& p : points) {
+        const UMath::Vector3 above = {p.x, 2.0f, p.z};
+        float height = -1.0f;
+        ASSERT_TRUE(mgr.GetWorldHeightAtPoint(above, height, nullptr)) << p.x << " " << p.z;
+        EXPECT_FLOAT_EQ(height, 0.0f) << p.x << " " << p.z;
+        WCollisionInstanceCacheList instances;
+        mgr.GetInstanceList(instances, above, 1.0f, true);
+        bool onAsphalt = false;
+        for (const WCollisionInstance* instance : instances) {
+            WCollisionTri face;
+            float d = 0.0f;
+            if (mgr.FindFaceInCInst(above, *instance, face, d) && instance->fCollisionArticle != nullptr)
+                onAsphalt = onAsphalt || instance->fCollisionArticle->GetSurface(face.fSurface.fSurface) == asphalt;
+        }
+        EXPECT_TRUE(onAsphalt) << p.x << " " << p.z;
+    }
+
+    TheTrackStreamer.CloseRegion();
+    WRoadNetwork::Shutdown();
+    UnloadResourceFile(region);
+    UnloadResourceFile(global);
+    WWorld::Close();
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The demo tracks: a closed loop of two long and two short straights joined
+// by four 90-degree corners, on flat ground, streamed as one section.
+#include "lib/DemoTrackWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "core/math/bCoordSys.h"
+#include "lib/BundleWriter.h"
+#include "lib/CollisionPackWriter.h"
+#include "lib/GridIslandWriter.h"
+#include "lib/RoadNetworkWriter.h"
+#include "lib/StreamingTableWriter.h"
+#include "lib/TaggedGroupWriter.h"
+#include "lib/TrackDataWriter.h"
+#include "lib/VisibleSectionWriter.h"
+#include "lib/WorldMapWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Corner handles of a quarter circle drawn as one cubic curve.
+constexpr float kHandleFactor = 0.5523f;
+// The article number of the ground tiles.
+constexpr unsigned short kGroundArticle = 1;
+
+bool Complain(const std::string& path, const char* what)
+{
+    std::fprintf(stderr, "mkdisc: track '%s': %s\n", path.c_str(), what);
+    return false;
+}
+
+// The loop in simulation axes (x and z level, y up), run counter-clockwise
+// seen from above: node 0 starts the first long straight, heading +x.
+void MakeLoop(const DemoTrackWriter::Track& t, RoadNetworkWriter& roads)
+{
+    const float r = t.cornerRadius, l = t.longStraight, s = t.shortStraight;
+    const UMath::Vector3 nodes[8] = {{r, 0, 0},         {r + l, 0, 0},         {2 * r + l, 0, r}, {2 * r + l, 0, r + s},
+                                     {r + l, 0, 2 * r + s}, {r, 0, 2 * r + s}, {0, 0, r + s},     {0, 0, r}};
+    RoadNetworkWriter::Profile profile;
+    profile.middleZone = t.middleZone;
+    for (const DemoTrackWriter::Track::Lane& lane : t.lanes) profile.lanes.push_back({lane.type, lane.width, lane.offset});
+    roads.profiles = {profile};
+    RoadNetworkWriter::Road road;
+    road.scale = static_cast<unsigned short>(t.roadScale);
+    roads.roads = {road};
+    for (const UMath::Vector3& p : nodes) roads.nodes.push_back({p, 0});
+    const UMath::Vector3 dirs[4] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
+    const float handle = kHandleFactor * r;
+    for (int i = 0; i < 8; ++i) {
+        RoadNetworkWriter::Segment seg;
+        seg.nodes[0] = i;
+        seg.nodes[1] = (i + 1) % 8;
+        seg.road = 0;
+        if (i % 2 == 1) {
+            const UMath::Vector3 in = dirs[i / 2], out = dirs[(i / 2 + 1) % 4];
+            seg.startControl = {in.x * handle, 0, in.z * handle};
+            seg.endControl = {-out.x * handle, 0, -out.z * handle};
+        }
+        roads.segments.push_back(seg);
+    }
+}
+
+bVector3 ToRender(const UMath::Vector3& sim)
+{
+    bVector3 out;
+    CoordSys::SimToRender(out, bVector3(sim.x, sim.y, sim.z));
+    return out;
+}
+
+}  // namespace
+
+bool DemoTrackWriter::Read(const std::string& path, Track& t)
+{
+    std::ifstream in(path);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return Complain(path, "not a JSON object");
+    if (!j.contains("trackNumber") || !j.contains("region")) return Complain(path, "needs trackNumber and region");
+    t = Track{};
+    t.trackNumber = j.value("trackNumber", 0);
+    t.region = j.value("region", std::string());
+    if (t.region.empty() || t.region.size() > 7 || t.region.find_first_of("/\\:.") != std::string::npos)
+        return Complain(path, "the region is a name of 1 to 7 characters without a path");
+    if (!j.contains("loop")) return true;
+    t.hasLoop = true;
+    const nlohmann::json& loop = j["loop"];
+    t.section = j.value("section", t.section);
+    t.longStraight = loop.value("longStraight", t.longStraight);
+    t.shortStraight = loop.value("shortStraight", t.shortStraight);
+    t.cornerRadius = loop.value("cornerRadius", t.cornerRadius);
+    const nlohmann::json profile = j.value("profile", nlohmann::json::object());
+    t.middleZone = profile.value("middleZone", t.middleZone);
+    for (const nlohmann::json& lane : profile.value("lanes", nlohmann::json::array()))
+        t.lanes.push_back({lane.value("type", 1), lane.value("width", 3.5f), lane.value("offset", 1.75f)});
+    t.roadScale = j.value("road", nlohmann::json::object()).value("scale", t.roadScale);
+    const nlohmann::json grid = j.value("grid", nlohmann::json::object());
+    t.gridCell = grid.value("cell", t.gridCell);
+    t.gridMargin = grid.value("margin", t.gridMargin);
+    const nlohmann::json ground = j.value("ground", nlohmann::json::object());
+    t.surface = ground.value("surface", t.surface);
+    t.groundTile = ground.value("tile", t.groundTile);
+    const nlohmann::json start = j.value("start", nlohmann::json::object());
+    t.startMarker = start.value("marker", t.startMarker);
+    t.startAlong = start.value("along", t.startAlong);
+    if (t.lanes.empty() || t.lanes.size() > 15) return Complain(path, "a profile needs 1 to 15 lanes");
+    if (!(t.cornerRadius > 0 && t.longStraight > 0 && t.shortStraight > 0 && t.gridCell > 0 && t.gridMargin >= 0))
+        return Complain(path, "the loop's sizes must be positive");
+    // Ground strips keep their 16-bit coordinates within 256 m of their centre.
+    if (!(t.groundTile > 0 && t.groundTile <= 500)) return Complain(path, "a ground tile is at most 500 m across");
+    if (t.startAlong < 0 || t.startAlong > t.longStraight) return Complain(path, "the start lies off the start straight");
+    return true;
+}
+
+bool DemoTrackWriter::ReadAll(const std::string& srcDir, std::vector<Track>& tracks)
+{
+    const fs::path folder = fs::path(srcDir) / "tracks";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return true;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        Track t;
+        if (!Read(file.string(), t)) return false;
+        tracks.push_back(t);
+    }
+    return true;
+}
+
+std::vector<TrackInfo> DemoTrackWriter::MakeTrackInfos(const std::vector<Track>& tracks)
+{
+    std::vector<TrackInfo> infos;
+    for (const Track& t : tracks) infos.push_back(TrackDataWriter::MakeTrackInfo(t.trackNumber, t.region.c_str()));
+    return infos;
+}
+
+bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& regionBundle,
+                                  std::vector<unsigned char>& streamFile)
+{
+    if (!t.hasLoop) return false;
+    RoadNetworkWriter roads;
+    MakeLoop(t, roads);
+
+    // The grid: the loop's box and the margin, in whole cells, one island.
+    const float maxX = 2 * t.cornerRadius + t.longStraight, maxZ = 2 * t.cornerRadius + t.shortStraight;
+    const float x0 = -t.gridMargin, z0 = -t.gridMargin;
+    const unsigned int cols = static_cast<unsigned int>(std::ceil((maxX + 2 * t.gridMargin) / t.gridCell));
+    const unsigned int rows = static_cast<unsigned int>(std::ceil((maxZ + 2 * t.gridMargin) / t.gridCell));
+    if (rows * cols > 0xFFFF) return false;
+    WorldMapWriter map;
+    map.SetGrid(x0, z0, t.gridCell, rows, cols);
+    map.islands = {WGridIsland{static_cast<unsigned short>(t.section), 0, 0, static_cast<unsigned short>(cols),
+                               static_cast<unsigned short>(rows)}};
+
+    // The ground: square tiles of one flat article, covering the grid.
+    CollisionPackWriter pack;
+    pack.section = t.section;
+    CollisionPackWriter::Article ground;
+    ground.number = kGroundArticle;
+    const float half = t.groundTile / 2;
+    ground.strips = {CollisionPackWriter::FlatSquare(half)};
+    ground.surfaces = {t.surface};
+    pack.articles = {ground};
+    const float width = cols * t.gridCell, depth = rows * t.gridCell;
+    struct Tile {
+        float x, z;
+    };
+    std::vector<Tile> tiles;
+    for (float z = z0 + half; z - half < z0 + depth; z += t.groundTile)
+        for (float x = x0 + half; x - half < x0 + width; x += t.groundTile) tiles.push_back({x, z});
+    for (const Tile& tile : tiles) {
+        UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+        m.v3 = {tile.x, 0.0f, tile.z, 1.0f};
+        pack.instances.push_back(
+            CollisionPackWriter::MakeInstance(kGroundArticle, m, {half, 1.0f, half}, half * 1.4143f));
+    }
+    GridIslandWriter island;
+    island.section = t.section;
+    for (unsigned int row = 0; row < rows; ++row) {
+        for (unsigned int col = 0; col < cols; ++col) {
+            GridIslandWriter::Node& node = island.AddNode(row, col, cols);
+            const float cx0 = x0 + col * t.gridCell, cz0 = z0 + row * t.gridCell;
+            for (size_t i = 0; i < tiles.size(); ++i) {
+                const bool overlaps = cx0 < tiles[i].x + half && cx0 + t.gridCell > tiles[i].x - half &&
+                                      cz0 < tiles[i].z + half && cz0 + t.gridCell > tiles[i].z - half;
+                if (overlaps) node.lists[WGrid_kInstance].push_back((static_cast<unsigned int>(t.section) << 16) | i);
+            }
+        }
+    }
+    roads.ListSegments(island, map.layout);
+
+    // The streamed section: the collision pack and the grid island.
+    ChunkWriter sectionChunks;
+    pack.WriteChunk(sectionChunks);
+    island.WriteChunk(sectionChunks);
+    StreamingTableWriter streaming;
+    char name[8];
+    std::snprintf(name, sizeof(name), "%c%d", 'A' + t.section / 100 - 1, t.section % 100);
+    StreamingTableWriter::Section section;
+    section.name = name;
+    section.number = t.section;
+    section.data = sectionChunks.GetBuffer();
+    const bVector3 centre = ToRender({maxX / 2, 0, maxZ / 2});
+    section.centre = bVector2(centre.x, centre.y);
+    section.radius = std::sqrt(maxX * maxX + maxZ * maxZ) / 2;
+    streaming.AddSection(section);
+    if (!streaming.Layout()) return false;
+    streamFile = streaming.GetStreamFile();
+
+    // The one drivable section: the grid's outline, in render x and y.
+    VisibleSectionWriter visible;
+    visible.regionSections = {t.section};
+    std::vector<bVector2> outline;
+    for (const UMath::Vector3& corner : {UMath::Vector3{x0, 0, z0}, UMath::Vector3{x0, 0, z0 + depth},
+                                         UMath::Vector3{x0 + width, 0, z0 + depth}, UMath::Vector3{x0 + width, 0, z0}}) {
+        const bVector3 p = ToRender(corner);
+        outline.push_back(bVector2(p.x, p.y));
+    }
+    visible.boundaries = {{t.section, outline}};
+    visible.drivables = {{t.section, {t.section}}};
+
+    // The start: on the first long straight, facing along it (+x in the
+    // simulation, the render angle of -90 degrees).
+    TrackDataWriter::Marker start;
+    start.name = t.startMarker;
+    start.position = ToRender({t.cornerRadius + t.startAlong, 0, 0});
+    start.angle = 0xC000;
+
+    BundleWriter bundle;
+    TaggedGroupWriter tree(0);
+    map.AddTo(tree, TaggedGroupWriter::kRoot);
+    roads.AddTo(tree, TaggedGroupWriter::kRoot);
+    WorldMapWriter::WriteChunk(bundle, tree.Build());
+    visible.WriteContainer(bundle);
+    streaming.WriteTables(bundle);
+    TrackDataWriter::WriteMarkers(bundle, {start});
+    regionBundle = bundle.GetBundle(false);
+    return true;
+}
+
+bool DemoTrackWriter::WriteRegions(const std::vector<Track>& tracks, const std::string& discDir)
+{
+    for (const Track& t : tracks) {
+        if (!t.hasLoop) continue;
+        std::vector<unsigned char> region, stream;
+        if (!BuildRegion(t, region, stream)) return Complain(t.region, "cannot build its region");
+        const fs::path folder = fs::path(discDir) / "TRACKS";
+        if (!ChunkWriter::WriteBytes((folder / (t.region + ".BUN")).string().c_str(), region) ||
+            !ChunkWriter::WriteBytes((folder / ("STREAM" + t.region + ".BUN")).string().c_str(), stream))
+            return Complain(t.region, "cannot write its bundles");
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+// Builds the demo disc's tracks from their text sources (data/demo/tracks/,
+// one JSON file a track): the track records of the global bundle, and for a
+// track with a loop its region bundle TRACKS\<region>.BUN (world map with
+// grid and road network, visible sections, streaming tables, start marker)
+// and its stream file TRACKS\STREAM<region>.BUN (one section holding the
+// collision pack and the grid island).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "world/TrackInfo.h"
+
+class DemoTrackWriter {
+public:
+    struct Track {
+        int trackNumber = 0;
+        std::string region;
+        bool hasLoop = false;
+        int section = 101;
+        float longStraight = 1500.0f;
+        float shortStraight = 200.0f;
+        float cornerRadius = 50.0f;
+        int middleZone = 1;
+        struct Lane {
+            int type;
+            float width;
+            float offset;
+        };
+        std::vector<Lane> lanes;
+        int roadScale = 256;
+        float gridCell = 20.0f;
+        float gridMargin = 40.0f;
+        std::string surface = "asphalt";
+        float groundTile = 400.0f;
+        std::string startMarker = "SkipFEStartPosition";
+        float startAlong = 100.0f;
+    };
+
+    // Reads one source; false with a message on standard error when it is not a track.
+    static bool Read(const std::string& path, Track& track);
+    // Reads every *.json under srcDir/tracks, in name order.
+    static bool ReadAll(const std::string& srcDir, std::vector<Track>& tracks);
+    // The track records of the global bundle.
+    static std::vector<TrackInfo> MakeTrackInfos(const std::vector<Track>& tracks);
+    // The region bundle and the stream file of a track with a loop.
+    static bool BuildRegion(const Track& track, std::vector<unsigned char>& regionBundle,
+                            std::vector<unsigned char>& streamFile);
+    // Writes the region bundles and stream files of every track with a loop into discDir/TRACKS.
+    static bool WriteRegions(const std::vector<Track>& tracks, const std::string& discDir);
+};
