@@ -47,7 +47,7 @@ CDActionKiv::CDActionKiv(CameraAI::Director* director)
     if (CameraAI::Action* current = director->GetAction()) mPrev = current->GetName();
     mAnchor = new (kMemCategory_Camera, "CDActionKiv::mAnchor", 0) CameraAnchor();
     AquireCar();
-    if (mTarget.IsValid()) {
+    if (mTarget.IsLocked()) {
         const bVector3 still(0.0f, 0.0f, 0.0f);
         mAnchor->Update(0.0f, CarMatrix(), still, still, false);
     }
@@ -105,9 +105,10 @@ void CDActionKiv::AquireCar()
         const ISimable* held = mVehicle->GetSimable();
         if (car == nullptr || held == nullptr || held->GetWorldID() != car->GetWorldID()) ReleaseCar(true);
     }
-    if (mVehicle != nullptr || car == nullptr) return;
-    mTarget.Set(mKIVCar);
-    if (!mTarget.IsValid()) return;
+    // The car is followed through the world's record of its body: none outside a world.
+    if (mVehicle != nullptr || car == nullptr || WorldConn::_Server == nullptr) return;
+    mTarget.Set(car->GetWorldID());
+    if (!mTarget.IsLocked()) return;
     mVehicle = UCOM::QueryInterface<IVehicle>(car);
     if (mVehicle == nullptr) return;
     Attach(mVehicle);
@@ -122,13 +123,13 @@ void CDActionKiv::ReleaseCar(bool detach)
 {
     if (mVehicle != nullptr && detach) Detach(mVehicle);
     mVehicle = nullptr;
-    mTarget = WorldConn::Reference();
+    mTarget.Set(0);
     if (mAnchor != nullptr) mAnchor->mWorldID = 0;
 }
 
 bMatrix4 CDActionKiv::CarMatrix() const
 {
-    bMatrix4 m = *mTarget.GetMatrix();
+    bMatrix4 m = *mTarget.mMatrix;
     ISimable* car = FindSimable(mKIVCar);
     const ICollisionBody* body = car != nullptr ? UCOM::QueryInterface<ICollisionBody>(car) : nullptr;
     if (body != nullptr) {
@@ -181,10 +182,10 @@ void CDActionKiv::Update(float dt)
         return;
     }
     AquireCar();
-    if (!mTarget.Update()) return;
+    if (!mTarget.IsLocked() || FindSimable(mKIVCar) == nullptr) return;
     FeedAnchor();
     // The drawn car is the simulated one until car rendering interpolates, so
     // locking to the render car reads the same matrix.
-    mAnchor->Update(dt, CarMatrix(), *mTarget.GetVelocity(), *mTarget.GetAcceleration(), false);
+    mAnchor->Update(dt, CarMatrix(), *mTarget.mVelocity, *mTarget.mAcceleration, false);
     if (Tweak_ForceKIVReplay) TheKIVManager.ChooseReplayCamera();
 }

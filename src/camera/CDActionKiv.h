@@ -7,7 +7,7 @@
 #include "camera/KIVCameraMover.h"
 #include "events/messages/Messages.h"
 #include "sim/IAttachable.h"
-#include "world/WorldConnReferenceInterim.h"
+#include "world/WorldConn.h"
 
 namespace Sim {
 class Attachments;

@@ -16,7 +16,7 @@
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "world/WorldConnReferenceInterim.h"
+#include "world/WorldConn.h"
 #include "world/WWorldPos.h"
 
 namespace KIV {
@@ -95,9 +95,10 @@ const bMatrix4* GetAvatarTransformationMatrix(int avatar, bool renderCar)
         if (avatar <= GetNISSortedCarList(sorted, kMaxSortedCars)) vehicle = sorted[avatar - 1];
     }
     ISimable* simable = vehicle != nullptr ? vehicle->GetSimable() : nullptr;
-    if (simable == nullptr) return &matrix;
-    WorldConn::Reference car(simable->GetInstanceHandle());
-    if (car.IsValid()) matrix = *car.GetMatrix();
+    // The car's placement as the world last took it; none outside a world.
+    if (simable == nullptr || WorldConn::_Server == nullptr) return &matrix;
+    const WorldConn::Reference car(simable->GetWorldID());
+    if (car.IsLocked()) matrix = *car.mMatrix;
     return &matrix;
 }
 

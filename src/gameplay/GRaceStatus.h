@@ -34,6 +34,7 @@ public:
     }
 
     ISimable* mIsimable = nullptr;
+    int mIndex = 0;  // the racer's index in the race
     int mFinishReason = 0;
     bool mFinished = false;
     int mNumPerfectShifts = 0;

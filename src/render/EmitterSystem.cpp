@@ -2,6 +2,7 @@
 #include "render/EmitterSystem.h"
 
 #include "core/CallLog.h"
+#include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
 
 EmitterSystem gEmitterSystem;
@@ -11,17 +12,27 @@ namespace {
 // Deletes the live effects, telling their deletion subscribers.
 void DeleteEffects(EmitterSystem& system)
 {
-    for (int i = 0; i < system.mNumEffects; ++i) {
-        AcidEffect* effect = system.mEffects[i];
+    // Each deleted effect leaves the list itself.
+    while (system.mNumEffects > 0) {
+        AcidEffect* effect = system.mEffects[system.mNumEffects - 1];
         if (effect->mDeletionCallback != nullptr) effect->mDeletionCallback(effect->mDeletionOwner, effect);
         delete effect;
     }
-    system.mNumEffects = 0;
 }
 
 }  // namespace
 
-AcidEffect::~AcidEffect() {}
+// An effect its owner deletes leaves the particle system's list.
+AcidEffect::~AcidEffect()
+{
+    EmitterSystem& system = gEmitterSystem;
+    for (int i = 0; i < system.mNumEffects; ++i) {
+        if (system.mEffects[i] != this) continue;
+        for (int j = i + 1; j < system.mNumEffects; ++j) system.mEffects[j - 1] = system.mEffects[j];
+        --system.mNumEffects;
+        return;
+    }
+}
 
 void EmitterSystem::Init()
 {
@@ -53,6 +64,16 @@ void EmitterSystem::AddAcidEffect(AcidEffect* effect)
         return;
     }
     mEffects[mNumEffects++] = effect;
+}
+
+AcidEffect* EmitterSystem::CreateAcidEffect(const Attrib::Collection* groupSpec, unsigned int creationFlags)
+{
+    if (groupSpec == nullptr || mNumEffects == kMaxEffects) return nullptr;
+    AcidEffect* effect = new (kMemCategory_ParticleSystem, "AcidEffect", 0) AcidEffect;
+    effect->mGroup = groupSpec;
+    effect->mCreationFlags = creationFlags;
+    mEffects[mNumEffects++] = effect;
+    return effect;
 }
 
 void EmitterSystem_OnStartNIS() {}

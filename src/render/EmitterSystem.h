@@ -1,10 +1,13 @@
 // The particle system: its budget, live effects and the emitters handed to it.
 // Interim: emitters are listed and deleted on KillEverything (their deletion
-// subscribers told); nothing is simulated or drawn. Init, Shutdown and
-// KillEverything enter the call log.
+// subscribers told); nothing is simulated or drawn, so a one-shot effect
+// stays listed until then, and creation finds no room once the list is full.
+// Init, Shutdown and KillEverything enter the call log.
 #pragma once
 
 #include "core/math/bVector.h"
+
+namespace Attrib { class Collection; }
 
 class AcidEffect {
 public:
@@ -12,8 +15,12 @@ public:
     ~AcidEffect();
     void Enable() { mEnabled = true; }
     void Disable() { mEnabled = false; }
-    void SetLocalWorld(const bMatrix4* m) { mLocalWorld = m; }
-    void MoveTo(const bMatrix4* m) { mLocalWorld = m; }
+    // The effect keeps a copy of its placement.
+    void SetLocalWorld(const bMatrix4* m) { mLocalWorld = *m; }
+    void MoveTo(const bMatrix4* m) { mLocalWorld = *m; }
+    void SetInheritVelocity(const bVector3* v) { mInheritVelocity = *v; }
+    void MakeOneShot(bool oneShot) { mOneShot = oneShot; }
+    void Update(float dt) { mUpdatedFor += dt; }
     // The callback runs when the particle system deletes the emitter.
     void SubscribeToDeletion(void* owner, void (*callback)(void*, AcidEffect*))
     {
@@ -22,7 +29,14 @@ public:
     }
 
     bool mEnabled = false;
-    const bMatrix4* mLocalWorld = nullptr;
+    bool mOneShot = false;
+    bMatrix4 mLocalWorld{};
+    bVector3 mInheritVelocity{0.0f, 0.0f, 0.0f};
+    float mIntensity = 1.0f;
+    unsigned int mFlags = 0;
+    const Attrib::Collection* mGroup = nullptr;  // the emitter group it was made from
+    unsigned int mCreationFlags = 0;
+    float mUpdatedFor = 0.0f;  // seconds of updates received
     void* mDeletionOwner = nullptr;
     void (*mDeletionCallback)(void*, AcidEffect*) = nullptr;
 };
@@ -38,6 +52,9 @@ public:
     void RefreshWorldEffects() {}
     // Hands an emitter to the particle system, which deletes it later.
     void AddAcidEffect(AcidEffect* effect);
+    // A live effect of the emitter group, owned by the particle system; none
+    // without a group or when there is no room.
+    AcidEffect* CreateAcidEffect(const Attrib::Collection* groupSpec, unsigned int creationFlags);
 
     AcidEffect* mEffects[kMaxEffects] = {};
     int mNumEffects = 0;

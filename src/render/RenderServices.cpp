@@ -15,6 +15,8 @@ void __InitGXlite() { GXHostRecord("__InitGXlite"); }
 void eBeginScene() { GXHostRecord("eBeginScene"); }
 void eEndScene() { GXHostRecord("eEndScene"); }
 
+unsigned int eFrameCounter = 0;
+
 void eDisplayFrame() {
     // A frame ends on the vertical retrace, which also drives the warning screen.
     VIWaitForRetrace();

@@ -17,6 +17,9 @@ void eBeginScene();
 void eEndScene();
 // Draws nothing while the start-up warning screen is up.
 void eDisplayFrame();
+// Frames drawn so far.
+// Interim: the display frame does not count its frames yet; it stays 0.
+extern unsigned int eFrameCounter;
 
 namespace VtxAttrMan {
 void setVtxAttrFmt();

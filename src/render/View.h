@@ -48,6 +48,14 @@ public:
 
     // The first camera mover attached to the view, or null.
     CameraMover* GetCameraMover();
+    // Interim: there are no view matrices yet, so every model is large
+    // enough and in view.
+    int GetPixelSize(const bVector3* /*position*/, float /*radius*/) const { return 0x7FFFFFFF; }
+    bool GetVisibleState(const bVector3* /*min*/, const bVector3* /*max*/, const bMatrix4* /*matrix*/) const
+    {
+        return true;
+    }
+    int PixelMinSize = 0;  // smaller models are not drawn
 
     int ID = 0;
     signed char Active = 0;

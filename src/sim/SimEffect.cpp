@@ -2,7 +2,7 @@
 #include "sim/SimEffect.h"
 
 #include "sim/SimServer.h"
-#include "sim/WorldEffectPackets.h"
+#include "world/WorldConnPackets.h"
 
 namespace Sim {
 
@@ -70,7 +70,7 @@ void Effect::Fire(const Attrib::Collection* effect, const UMath::Vector3& positi
                   unsigned int actee, unsigned int flags)
 {
     if (!effect) return;
-    WorldConn::Pkt_Effect_Send send(position, owner, magnitude, effect, ownerAttributes, context, actee, flags);
+    WorldConn::Pkt_Effect_Send send(effect, position, magnitude, owner, ownerAttributes, context, actee, flags);
     SendService(WorldServer(), &send);
 }
 

@@ -8,18 +8,40 @@
 #include "world/WGridMaker.h"
 #include "world/WTriggerManager.h"
 
+namespace {
+
+WGrid* LiveGrid()
+{
+    WGridMaker* maker = WGridMaker::fgGridMaker;
+    return maker != nullptr ? maker->fGrid : nullptr;
+}
+
+}  // namespace
+
 WTrigger::WTrigger() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 
 WTrigger::WTrigger(const UMath::Matrix4& m, const UMath::Vector3& halfExtents, EventSys::StaticData* eventData,
                    unsigned int flags)
 {
+    // The record takes the matrix's rows first: the two stamps keep the bits
+    // of row 1's w (0 for the affine matrices callers pass).
     std::memset(static_cast<void*>(this), 0, sizeof(*this));
-    fEvent = eventData;
+    unsigned int row1w;
+    std::memcpy(&row1w, &m.v1.w, sizeof row1w);
+    fIterStamp = static_cast<unsigned short>(row1w & 0xFFFFu);
+    fFingerprint = static_cast<unsigned short>(row1w >> 16);
+    Shape(m, halfExtents);
     fFlags = flags & 0xFFFFFFu;
-    UpdateBox(m, halfExtents);
+    fEvent = eventData;
 }
 
-void WTrigger::UpdateBox(const UMath::Matrix4& m, const UMath::Vector3& h)
+WTrigger::~WTrigger()
+{
+    if ((fFlags & kExternallyOwned) == 0) delete fEvent;
+    if (WTriggerManager::fgTriggerManager != nullptr) WTriggerManager::fgTriggerManager->DeleteRefs(this);
+}
+
+void WTrigger::Shape(const UMath::Matrix4& m, const UMath::Vector3& h)
 {
     fMatRow0Width = {m.v0.x, m.v0.y, m.v0.z, 2.0f * h.x};
     fMatRow2Length = {m.v2.x, m.v2.y, m.v2.z, 2.0f * h.z};
@@ -27,11 +49,21 @@ void WTrigger::UpdateBox(const UMath::Matrix4& m, const UMath::Vector3& h)
     fHeight = 2.0f * h.y;
     fShape = kShape_Box;
     fType = 0;
+}
+
+void WTrigger::UpdateBox(const UMath::Matrix4& m, const UMath::Vector3& h)
+{
+    const UMath::Vector4 old = fPosRadius;
+    Shape(m, h);
     if (m.v1.y < 0.999f) {
         fFlags = fFlags | kTilted;
     } else {
         fFlags = fFlags & ~static_cast<unsigned int>(kTilted);
     }
+    // Without a grid only the record changes.
+    if (WGrid* grid = LiveGrid())
+        grid->AddOrMoveDynamicElem(&old, &fPosRadius, WGrid_kTrigger,
+                                   static_cast<unsigned int>(reinterpret_cast<uintptr_t>(this)));
 }
 
 bool WTrigger::UpdatePos(const UMath::Vector3& centre, unsigned int gridIndex)
@@ -40,10 +72,26 @@ bool WTrigger::UpdatePos(const UMath::Vector3& centre, unsigned int gridIndex)
     fPosRadius.x = centre.x;
     fPosRadius.y = centre.y;
     fPosRadius.z = centre.z;
-    // Without a grid only the centre moves.
-    WGridMaker* maker = WGridMaker::fgGridMaker;
-    if (maker != nullptr && maker->fGrid != nullptr)
-        maker->fGrid->AddOrMoveDynamicElem(&old, &fPosRadius, WGrid_kTrigger, gridIndex);
+    if (WGrid* grid = LiveGrid()) grid->AddOrMoveDynamicElem(&old, &fPosRadius, WGrid_kTrigger, gridIndex);
+    return true;
+}
+
+bool WTrigger::IsEnabled(bool silencableEnabled) const
+{
+    if ((fFlags & kEnabled) == 0 || (fFlags & kDisabled) != 0) return false;
+    if ((fFlags & kSilencable) == 0) return true;
+    return silencableEnabled;
+}
+
+bool WTrigger::TestDirection(const UMath::Vector3& v) const
+{
+    return fMatRow2Length.x * v.x + fMatRow2Length.y * v.y + fMatRow2Length.z * v.z >= 0.0f;
+}
+
+bool WTrigger::HasEvent(unsigned int eventId, const EventSys::StaticData** out) const
+{
+    if (fEvent == nullptr || fEvent->fEventID != eventId) return false;
+    if (out != nullptr) *out = fEvent;
     return true;
 }
 

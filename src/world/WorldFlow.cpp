@@ -3,4 +3,3 @@
 
 void LoadPrecullerBooBooScripts() {}
 void EstablishRemoteMurvaneConnection() {}
-void ServiceSpaceNodes() {}

@@ -1,8 +1,8 @@
 // The world services the game flow loads and unloads around a race: the
 // collision world (WWorld.h) and the world's connection and prop services
 // (the track records are in TrackInfo.h).
-// Interim: the preculler, remote connection and space-node services only
-// keep their state.
+// Interim: the preculler and remote connection services only keep their
+// state.
 #pragma once
 
 #include "world/WWorld.h"
@@ -11,9 +11,9 @@ void LoadPrecullerBooBooScripts();
 void EstablishRemoteMurvaneConnection();
 void SunTrackLoader();
 void SunTrackUnloader();
-void ServiceSpaceNodes();
 
 #include "world/TrackInfo.h"
+#include "world/SpaceNode.h"
 #include "world/World.h"
 #include "world/WorldConn.h"
 #include "world/Props.h"

@@ -11,6 +11,7 @@
 #include "CameraTestSupport.h"
 #include "KIVTestSupport.h"
 #include "support/ScriptTestSupport.h"
+#include "world/WorldConn.h"
 
 using namespace KIVTestSupport;
 
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         ScriptTest::StartEventSys();
+        WorldConn::InitServices();
         CameraAI::Init();
         TheKIVManager.Init();
         TheKIVManager.LoadCameraSet(set.Chunk());
@@ -35,6 +37,7 @@ protected:
         TheKIVManager.SetGenericCameraToPlay("", -1);
         Tweak_ForceKIVReplay = false;
         CameraAI::Shutdown();
+        WorldConn::RestoreServices();
     }
     std::unique_ptr<CameraAI::Action> Make() { return std::unique_ptr<CameraAI::Action>(CDActionKiv::Construct(director)); }
 
@@ -70,19 +73,19 @@ TEST_F(CDActionKivTest, FollowsTheCarItIsToldOfAndGivesTheTakeBackAtTheEnd)
     ASSERT_NE(made, nullptr);
     auto* action = static_cast<CDActionKiv*>(made.get());
     action->Update(1.0f / 60.0f);
-    EXPECT_TRUE(action->mTarget.IsValid());
+    EXPECT_TRUE(action->mTarget.IsLocked());
 
     CameraTestSupport::Car other;
     other.mWorldID = 10;
     MKIVCarAttach attach(other.GetInstanceHandle());
     attach.Send(EventSys::Hash32("CameraMessagePort"));
     EXPECT_EQ(action->mKIVCar, other.GetInstanceHandle());
-    EXPECT_EQ(action->mTarget.GetHandle(), other.GetInstanceHandle());
+    EXPECT_EQ(action->mTarget.mWorldID, 10u);
 
     // Told of no car: it lets go and does nothing more.
     action->mKIVCar = nullptr;
     action->Update(1.0f / 60.0f);
-    EXPECT_FALSE(action->mTarget.IsValid());
+    EXPECT_FALSE(action->mTarget.IsLocked());
     EXPECT_EQ(action->mAnchor->mWorldID, 0u);
 
     action->mDone = true;

@@ -81,6 +81,7 @@ protected:
         EventSys::Flush(1);
         Sim::Shutdown();
         delete pCurrentWorld;
+        if (WorldConn::_Server != nullptr) WorldConn::RestoreServices();  // a world load the test left open
         GRaceStatus::fObj = nullptr;
         FEManager::mInstance = nullptr;
         cFEng::mInstance = nullptr;

@@ -237,6 +237,7 @@ TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
         Sim::Shutdown();
         delete pCurrentWorld;
         EXPECT_EQ(pCurrentWorld, nullptr);
+        WorldConn::RestoreServices();  // the next load starts the world's connections again
     }
 }
 

@@ -45,7 +45,6 @@ int OnBodySend(Sim::Packet* packet)
     gHeard.bodyMatrix = send->mMatrix;
     return 1;
 }
-Sim::OneShot::Prototype gBodySend(UCrc32("World_UpdateBody"), OnBodySend);
 
 void OnJumpCut(const MJumpCut& message)
 {
@@ -61,6 +60,8 @@ protected:
     }
     void SetUp() override
     {
+        // Registered after the world's own server, so this one hears the placements.
+        static Sim::OneShot::Prototype bodySend(UCrc32("World_UpdateBody"), OnBodySend);
         VehicleTest::SetUp();
         gHeard = Heard();
         mJumpCut = Dudaza::Handler::Create(&OnJumpCut, EventSys::Hash32("CameraMessagePort"), 0);

@@ -72,7 +72,7 @@ TEST(SeamsWorld, TriggerLayoutAndMatrix)
     EXPECT_FLOAT_EQ(out.v3.y, 0.0f);  // middle of the bottom face
     EXPECT_FLOAT_EQ(out.v1.y, 1.0f);
     t.FireEvents(0);  // no event data: only the one-shot disables it
-    EXPECT_FALSE(t.IsEnabled());
+    EXPECT_FALSE(t.IsEnabled(true));
 }
 
 TEST(SeamsWorld, ImpactStimulusTableAndLimit)

@@ -6,7 +6,7 @@
 #include "SimServiceTestSupport.h"
 #include "render/RenderConnPacketsInterim.h"
 #include "sim/SimEffect.h"
-#include "sim/WorldEffectPackets.h"
+#include "world/WorldConnPackets.h"
 
 using namespace SimTest;
 
@@ -96,7 +96,7 @@ TEST_F(SimServiceTest, UnknownConnectionClassOrOneShotKeyIsNotAnError)
 
 TEST_F(SimServiceTest, SendServiceAnswersWithTheOneShotServerUnderThePacketsKey)
 {
-    WorldConn::Pkt_Effect_Send send(UMath::Vector3{1, 2, 3}, 9, UMath::Vector3{4, 5, 6}, FakeCollection(1),
+    WorldConn::Pkt_Effect_Send send(FakeCollection(1), UMath::Vector3{1, 2, 3}, UMath::Vector3{4, 5, 6}, 9,
                                     FakeCollection(2), FakeCollection(3), 11, 12);
     OneShotLog::Get().answer = -4;
     // The server argument plays no part in the choice.
@@ -133,7 +133,7 @@ TEST_F(SimServiceTest, PacketKeysAreTheHashesOfTheClassAndConnectionNames)
         const char* connection;
     };
     WorldConn::Pkt_Effect_Open effectOpen(nullptr, 0, nullptr, nullptr, 0, 0);
-    WorldConn::Pkt_Effect_Send effectSend(z, 0, z, nullptr, nullptr, nullptr, 0, 0);
+    WorldConn::Pkt_Effect_Send effectSend(nullptr, z, z, 0, nullptr, nullptr, 0, 0);
     WorldConn::Pkt_Effect_Service effectService;
     RenderConn::Pkt_Smackable_Open smackable(0, 0, nullptr, nullptr, 0, 0);
     const Case cases[] = {
@@ -313,7 +313,7 @@ TEST_F(SimEffectTest, FireSendsOneShotOnlyForAnEffect)
 
     Sim::Effect::Fire(FakeCollection(1), kPos1, kMag, 5, FakeCollection(2), FakeCollection(3), 6, 7);
     ASSERT_EQ(OneShotLog::Get().packets.size(), 1u);
-    WorldConn::Pkt_Effect_Send sent(UMath::Vector3::kZero, 0, UMath::Vector3::kZero, nullptr, nullptr, nullptr, 0, 0);
+    WorldConn::Pkt_Effect_Send sent(nullptr, UMath::Vector3::kZero, UMath::Vector3::kZero, 0, nullptr, nullptr, 0, 0);
     std::memcpy(static_cast<void*>(&sent), OneShotLog::Get().packets[0].data(), sizeof(sent));
     EXPECT_EQ(sent.mPosition.y, 2.0f);
     EXPECT_EQ(sent.mMagnitude.x, 0.5f);

@@ -14,7 +14,7 @@
 #include "sim/SimConnection.h"
 #include "sim/SimPacket.h"
 #include "sim/SimServer.h"
-#include "sim/WorldEffectPackets.h"
+#include "world/WorldConnPackets.h"
 
 namespace SimTest {
 

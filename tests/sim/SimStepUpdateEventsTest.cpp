@@ -9,6 +9,7 @@
 #include "devlink/ScreenPrintf.h"
 #include "main/TimeManager.h"
 #include "sound/SndCamera.h"
+#include "sim/SimServer.h"
 #include "sound/SoundPause.h"
 #include "world/WorldConn.h"
 
@@ -28,12 +29,20 @@ TEST_F(SimUpdateEventsTest, SoundUpdateQueuesTheBarrierProbeAndWorldUpdateFeedsT
     RunQueues();
     EXPECT_EQ(mTrace, (std::vector<std::string>{"ESoundUpdate", "EAudioWorldTest"}));
 
-    const int updates = WorldConn::gNumServiceUpdates;
+    // The world update services the world's body connections with its time step.
+    struct Body : Sim::IServiceable {
+        bool OnService(HSIMSERVICE, Sim::Packet*) override { return true; }
+    } body;
+    WorldConn::InitServices();
+    WorldConn::Pkt_Body_Open open(3, UMath::Matrix4::kIdentity);
+    HSIMSERVICE service = Sim::OpenService(UCrc32(WorldConn::kServiceKey), &open, &body);
     TimeManager::NeedToPrepareWorldTimestep = 1;
     TimeManager::WorldTimeElapsedSinceLastFrame = 0;
     Post<EWorldUpdate>(0.5f);
     RunQueues();
-    EXPECT_EQ(WorldConn::gNumServiceUpdates, updates + 1);
+    EXPECT_EQ(WorldConn::_Server->mBodies.at(3)->time, 0.5f);
+    Sim::CloseService(service);
+    WorldConn::RestoreServices();
     EXPECT_EQ(TimeManager::NeedToPrepareWorldTimestep, 0);
     EXPECT_NEAR(static_cast<double>(TimeManager::WorldTimeElapsedSinceLastFrame), 0.5 * 60750000.0, 1.0);
     TimeManager::WorldTimeElapsedSinceLastFrame = 0;

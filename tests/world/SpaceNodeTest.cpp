@@ -1,0 +1,158 @@
+// Space nodes (the transform hierarchy, its reference counts and the sweep)
+// and world models (placement and which views and passes draw them).
+#include <gtest/gtest.h>
+
+#include "render/View.h"
+#include "render/eModel.h"
+#include "world/SpaceNode.h"
+#include "world/WorldModel.h"
+
+namespace {
+
+bMatrix4 Translation(float x, float y, float z)
+{
+    bMatrix4 m;
+    m.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    m.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    m.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    m.v3 = bVector4(x, y, z, 1.0f);
+    return m;
+}
+
+// A quarter turn about z: x goes to y.
+bMatrix4 QuarterTurn()
+{
+    bMatrix4 m = Translation(0.0f, 0.0f, 0.0f);
+    m.v0 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    m.v1 = bVector4(-1.0f, 0.0f, 0.0f, 0.0f);
+    return m;
+}
+
+class SpaceNodeTest : public ::testing::Test {
+protected:
+    void TearDown() override { ServiceSpaceNodes(); }
+};
+
+TEST_F(SpaceNodeTest, MovingANodeMovesEveryDescendantOnTheirNextRead)
+{
+    SpaceNode* root = CreateSpaceNode(nullptr);
+    SpaceNode* arm = CreateSpaceNode(root);
+    SpaceNode* hand = CreateSpaceNode(arm);
+    bMatrix4 m = Translation(0.0f, 0.0f, 2.0f);
+    arm->SetLocalMatrix(&m);
+    m = Translation(1.0f, 0.0f, 0.0f);
+    hand->SetLocalMatrix(&m);
+    hand->LocalVelocity = bVector3(3.0f, 0.0f, 0.0f);
+    hand->SetDirty();
+    EXPECT_EQ(hand->GetWorldMatrix()->v3.x, 1.0f);
+    EXPECT_EQ(hand->GetWorldMatrix()->v3.z, 2.0f);
+    EXPECT_EQ(hand->Dirty, 0u);
+
+    const bMatrix4 turn = QuarterTurn();
+    root->SetLocalMatrix(&turn);
+    EXPECT_NE(arm->Dirty, 0u);
+    EXPECT_NE(hand->Dirty, 0u);
+    // The hand's offset and velocity along x now point along y.
+    EXPECT_NEAR(hand->GetWorldMatrix()->v3.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(hand->GetWorldMatrix()->v3.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(hand->GetWorldVelocity()->y, 3.0f, 1e-6f);
+    EXPECT_NEAR(hand->GetWorldVelocity()->x, 0.0f, 1e-6f);
+
+    DeleteSpaceNode(hand);
+    DeleteSpaceNode(arm);
+    DeleteSpaceNode(root);
+}
+
+TEST_F(SpaceNodeTest, ALastReferenceDropsTheParentsAndTheSweepDeletesWhatNothingHolds)
+{
+    SpaceNode* parent = CreateSpaceNode(nullptr);
+    SpaceNode* child = CreateSpaceNode(parent);
+    EXPECT_EQ(parent->ReferenceCount, 2);  // its creator and its child
+
+    DeleteSpaceNode(child);
+    EXPECT_EQ(child->Parent, nullptr);
+    EXPECT_EQ(parent->ReferenceCount, 1);
+    EXPECT_TRUE(parent->ChildrenList.IsEmpty());
+    EXPECT_EQ(SpaceNodeTrashList.GetHead(), child);  // still valid until the sweep
+    ServiceSpaceNodes();
+    EXPECT_TRUE(SpaceNodeTrashList.IsEmpty());
+
+    // Held elsewhere, the parent outlives the sweep.
+    SpaceNode* kept = CreateSpaceNode(nullptr);
+    SpaceNode* child2 = CreateSpaceNode(kept);
+    DeleteSpaceNode(kept);
+    ServiceSpaceNodes();
+    EXPECT_EQ(kept->ReferenceCount, 1);
+    DeleteSpaceNode(child2);  // the child's last reference takes the parent with it
+    EXPECT_EQ(kept->ReferenceCount, 0);
+    ServiceSpaceNodes();
+    EXPECT_TRUE(SpaceNodeTrashList.IsEmpty());
+    DeleteSpaceNode(parent);
+}
+
+class WorldModelTest : public SpaceNodeTest {
+protected:
+    // A model with loaded geometry (the renderer only tests that there is some).
+    static WorldModel* Loaded(WorldModel* m)
+    {
+        m->pModel->Solid = reinterpret_cast<eSolid*>(&sFakeSolid);
+        return m;
+    }
+    static int Drawn(int viewId, int exc_flag)
+    {
+        View* view = View::Get(viewId);
+        const int before = view->mRenders;
+        RenderWorldModels(view, exc_flag);
+        return view->mRenders - before;
+    }
+    static inline int sFakeSolid = 0;
+};
+
+TEST_F(WorldModelTest, ExcludeBitsKeepAModelOutOfViewsAndPasses)
+{
+    bMatrix4 at = Translation(1.0f, 2.0f, 3.0f);
+    WorldModel* m = Loaded(new WorldModel(0x1234u, &at, false, false));
+    EXPECT_EQ(m->GetPosition()->y, 2.0f);
+    const struct {
+        unsigned int exclude;
+        int view;
+        int pass;
+        int drawn;
+    } cases[] = {
+        {0, View::PLAYER2, 0, 1},
+        {1u << 25, View::PLAYER2, 0, 0},    // bit 25: not in player view 2
+        {1u << 25, View::PLAYER1, 0, 1},
+        {0x02, View::PLAYER1, 0x02, 0},     // a pass that asks for bit 1
+        {0x08, View::PLAYER1, 0x08, 1},     // bit 3 plays no part
+        {0, View::PLAYER1, 0x40, 0},        // bit 6 clear: not in a pass that asks for it
+        {0x40, View::PLAYER1, 0x40, 1},
+        {0, View::PLAYER1, 0x1000, 0},      // a reflection pass: no reflection model
+    };
+    for (const auto& c : cases) {
+        m->SetExcludeFlags(c.exclude);
+        EXPECT_EQ(Drawn(c.view, c.pass), c.drawn) << std::hex << c.exclude << " " << c.pass;
+    }
+    m->SetExcludeFlags(0);
+    m->SetMatrix(nullptr);
+    EXPECT_EQ(Drawn(View::PLAYER1, 0), 0) << "disabled";
+    delete m;
+    EXPECT_TRUE(WorldModelList.IsEmpty());
+}
+
+TEST_F(WorldModelTest, AModelOnASpaceNodeHoldsItAndIsPlacedThroughIt)
+{
+    SpaceNode* node = CreateSpaceNode(nullptr);
+    unsigned int lods[4] = {0x55u, 0, 0, 0x66u};
+    WorldModel* m = new WorldModel(node, lods, true, true);
+    EXPECT_EQ(node->ReferenceCount, 2);
+    EXPECT_EQ(m->GetNameHash(), 0x55u);
+    ASSERT_NE(m->pReflectionModel, nullptr);
+    bMatrix4 at = Translation(4.0f, 0.0f, 0.0f);
+    m->SetMatrix(&at);
+    EXPECT_EQ(node->GetWorldMatrix()->v3.x, 4.0f);
+    DeleteSpaceNode(node);
+    delete m;
+    EXPECT_EQ(node->ReferenceCount, 0);
+}
+
+}  // namespace
