@@ -172,19 +172,19 @@ TEST_F(WorldObjectEventsTest, KnockedPropFromItsTrigger)
     ASSERT_EQ(Props(), 1u);
     ISimable* prop = model->GetSimable();
     ASSERT_NE(prop, nullptr);
-    EXPECT_FALSE(trigger.IsEnabled());
+    EXPECT_FALSE(trigger.IsEnabled(true));
 
     // Fired by the prop's own body: nothing, the trigger left as it was.
     spawn(model, prop->GetInstanceHandle());
     EXPECT_EQ(Props(), 1u);
-    EXPECT_FALSE(trigger.IsEnabled());
+    EXPECT_FALSE(trigger.IsEnabled(true));
     // A model that already has a body, or is hidden: the trigger is re-armed.
     spawn(model, nullptr);
-    EXPECT_TRUE(trigger.IsEnabled());
+    EXPECT_TRUE(trigger.IsEnabled(true));
     PropModel* hidden = Model({5.0f, 3.0f, 0.0f});
     hidden->mHidden = true;
     spawn(hidden, nullptr);
-    EXPECT_TRUE(trigger.IsEnabled());
+    EXPECT_TRUE(trigger.IsEnabled(true));
     EXPECT_EQ(Props(), 1u);
 }
 

@@ -291,11 +291,11 @@ TEST_F(SmackableTest, TriggerCarriesTheKnockLooseEvent)
     UMath::Matrix4 m = UMath::Matrix4::kIdentity;
     m.v3 = {1.0f, 2.0f, 3.0f, 1.0f};
     SmackableTrigger trigger(model, m, {0.5f, 0.5f, 0.5f}, 0);
-    EXPECT_TRUE(trigger.GetTrigger()->IsEnabled());
+    EXPECT_TRUE(trigger.GetTrigger()->IsEnabled(true));
     EXPECT_EQ(trigger.GetEventData().fEventID, EventSys::ConstHash32("ESpawnSmackable"));
     EXPECT_EQ(trigger.GetEventData().fModel, model->GetInstanceHandle());
     trigger.Disable();
-    EXPECT_FALSE(trigger.GetTrigger()->IsEnabled());
+    EXPECT_FALSE(trigger.GetTrigger()->IsEnabled(true));
     trigger.Enable();
     m.v3 = {4.0f, 5.0f, 6.0f, 1.0f};
     trigger.Move(m, {1.0f, 1.0f, 1.0f});
