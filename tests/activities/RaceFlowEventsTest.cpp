@@ -123,6 +123,7 @@ TEST_F(RaceFlowEventsTest, LoadingScreenOnPushesItsPackageOnceAndLoadingScreenOf
     EXPECT_EQ(mFeng.mNumPackages, 1);
     EXPECT_TRUE(bSawLoadingScreen);
     EXPECT_TRUE(sound.IsCtlStateOn(SNDSTATE_NISLOADING));
+    EXPECT_NE(LoadingMonitor::mInstance->mLoadingStatesBitMask & (1u << LoadingMonitor::eLOADING_NIS), 0u);
 
     Make<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED), 0);
     const char* tag = sound.mLastTag;
@@ -193,6 +194,30 @@ TEST_F(RaceFlowEventsTest, ReloadHudGivesStandardOutsideSplitScreenAndKeepsUnkno
     EXPECT_EQ(Hud(players[1])->mType, PHT_QUAD3);
     EXPECT_EQ(Hud(players[2])->mType, PHT_QUAD4);
     EXPECT_EQ(Hud(players[3])->mType, PHT_DRAG) << "settings index 3 keeps its HUD";
+}
+
+TEST_F(RaceFlowEventsTest, HudEventsReachTheRightPlayersHuds)
+{
+    StartSim(Sim::USER_SPLIT_SCREEN);
+    std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
+    players[0]->SetRenderPort(1);
+    players[1]->SetRenderPort(2);
+    { EHudFadeOff fade(2); }
+    EXPECT_FALSE(Hud(players[0])->mFaded);
+    EXPECT_TRUE(Hud(players[1])->mFaded);
+    { EHudFadeToBlackOn black(1); }
+    EXPECT_TRUE(Hud(players[0])->mFadingToBlack) << "always the first local player's";
+    { EHudFadeToBlackOff black(1); }
+    EXPECT_FALSE(Hud(players[0])->mFadingToBlack);
+
+    Listener<MNotifyEngageFailed> failed;
+    { EEnterEngagableTrigger enter(7); }
+    EventSys::Flush(0);
+    EXPECT_EQ(failed.sCount, 1) << "no HUD with a menu zone";
+
+    Make<ESetShouldDeleteHuds>(true);
+    EXPECT_EQ(players[0]->GetHud(), nullptr);
+    EXPECT_EQ(players[1]->GetHud(), nullptr);
 }
 
 TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundleOtherwise)
