@@ -5,11 +5,36 @@ bool bSawLoadingScreen = false;
 
 namespace {
 const char* gLoadingScreenPackage = nullptr;
+
+struct LanguageString {
+    unsigned int hash;
+    const char* text;
+};
+constexpr int kMaxStrings = 16;
+LanguageString gStrings[kMaxStrings];
+int gNumStrings = 0;
+
+const char* FindString(unsigned int hash)
+{
+    for (int i = 0; i < gNumStrings; ++i)
+        if (gStrings[i].hash == hash) return gStrings[i].text;
+    return nullptr;
+}
 }  // namespace
 
-bool DoesStringExist(unsigned int) { return false; }
-const char* GetLocalizedString(unsigned int) { return ""; }
-const char* GetTranslatedString(int) { return ""; }
+void AddLanguageString(unsigned int hash, const char* text)
+{
+    if (gNumStrings < kMaxStrings && text != nullptr) gStrings[gNumStrings++] = {hash, text};
+}
+void ClearLanguageStrings() { gNumStrings = 0; }
+
+bool DoesStringExist(unsigned int hash) { return FindString(hash) != nullptr; }
+const char* GetLocalizedString(unsigned int hash)
+{
+    const char* text = FindString(hash);
+    return text != nullptr ? text : "";
+}
+const char* GetTranslatedString(int hash) { return GetLocalizedString(static_cast<unsigned int>(hash)); }
 
 // The UI name hash: from 0xFFFFFFFF, h = h * 33 + byte (0..255) with a to z
 // upper-cased first; a missing or empty name keeps the start value.

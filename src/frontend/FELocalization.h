@@ -1,11 +1,15 @@
 // The language-table look-ups, UI name hashes, button textures and the loading-screen package name.
-// Interim: no language table or button texture is loaded, so no string exists,
-// every look-up gives an empty text and every button texture is 0.
+// Interim: no language table or button texture is loaded; only the few strings
+// their owner (or a test) adds exist, every other look-up gives an empty text
+// and every button texture is 0.
 #pragma once
 
 #include "platform/input/InputDevice.h"
 
 bool DoesStringExist(unsigned int hash);
+// Interim: adds a string under a hash (up to 16), or forgets them all.
+void AddLanguageString(unsigned int hash, const char* text);
+void ClearLanguageStrings();
 const char* GetLocalizedString(unsigned int hash);
 const char* GetTranslatedString(int hash);
 // The UI hash of a name, upper-cased first; 0xFFFFFFFF for a missing or empty name.

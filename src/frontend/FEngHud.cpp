@@ -4,7 +4,7 @@
 HudResourceManager TheHudResourceManager;
 
 FEngHud::FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex)
-    : UCOM::Object(1), IHud(this), mType(type), mPackageName(packageName), mPlayer(player), mSettingsIndex(settingsIndex)
+    : UCOM::Object(2), IHud(this), IGenericMessage(this), mType(type), mPackageName(packageName), mPlayer(player), mSettingsIndex(settingsIndex)
 {
 }
 
@@ -17,6 +17,44 @@ void FEngHud::Update(IPlayer* player, float dt)
 }
 
 void FEngHud::Release() { delete this; }
+
+namespace {
+void KeepText(char (&out)[64], const char* text)
+{
+    int i = 0;
+    for (; text != nullptr && text[i] != '\0' && i + 1 < 64; ++i) out[i] = text[i];
+    out[i] = '\0';
+}
+}  // namespace
+
+bool FEngHud::RequestGenericMessage(const char* text, unsigned int iconHash, unsigned int scriptHash, MESSAGE_MODE mode,
+                                    MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority)
+{
+    ++mGenericMessages;
+    KeepText(mLastMessage, text);
+    mLastMessageIcon = iconHash;
+    mLastMessageScript = scriptHash;
+    mLastMessageMode = mode;
+    mLastMessagePlacement = placement;
+    mLastMessagePriority = priority;
+    return true;
+}
+
+void FEngHud::HideLoopingGenericMessage(MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority)
+{
+    ++mHiddenLoopingMessages;
+    mLastMessagePlacement = placement;
+    mLastMessagePriority = priority;
+}
+
+bool FEngHud::ShowQuickMessage(const char* text, MESSAGE_MODE mode, MESSAGE_PRIORITY priority)
+{
+    ++mQuickMessages;
+    KeepText(mLastMessage, text);
+    mLastMessageMode = mode;
+    mLastMessagePriority = priority;
+    return true;
+}
 
 namespace {
 template <typename F>
@@ -52,8 +90,10 @@ void FEngHud::ResetCountdowns()
 }
 
 // The package of each HUD layout; the split and quad layouts have their own.
+// A value that names no layout has none.
 const char* HudResourceManager::GetHudFengName(ePlayerHudType type) const
 {
+    if (type <= PHT_NONE || type > PHT_DRAG_SPLIT2) return nullptr;
     switch (type) {
     case PHT_SPLIT1: return "HUD_Player1.fng";
     case PHT_SPLIT2: return "HUD_Player2.fng";

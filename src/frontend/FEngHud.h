@@ -1,14 +1,16 @@
 // A player's in-race HUD and the HUD-wide calls the game flow and the race make.
 // Interim: the HUD draws nothing; it remembers its layout, package, player and
 // settings index, whether its ready and countdown elements exist, and the fade
-// and input switches the game sets on it.
+// and input switches the game sets on it, and the last generic and quick
+// message it was asked to show.
 #pragma once
 
 #include "core/com/UCOM.h"
 #include "frontend/HudTypesInterim.h"
+#include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IHud.h"
 
-class FEngHud : public UCOM::Object, public IHud {
+class FEngHud : public UCOM::Object, public IHud, public IGenericMessage {
 public:
     // Made in the FE memory category by the player that owns it.
     FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex);
@@ -41,6 +43,15 @@ public:
     unsigned int GetColour() override { return mColour; }
     void SetColour(IPlayer*) override {}
 
+    bool RequestGenericMessage(const char* text, unsigned int iconHash, unsigned int scriptHash, MESSAGE_MODE mode,
+                               MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority) override;
+    void HideLoopingGenericMessage(MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority) override;
+    bool AreAnyGenericMessagesVisible(MESSAGE_PLACEMENT) override { return mGenericMessages > 0; }
+    bool IsGenericMessageVisible(MESSAGE_PLACEMENT, const char*) override { return false; }
+    bool ShowQuickMessage(const char* text, MESSAGE_MODE mode, MESSAGE_PRIORITY priority) override;
+    void HideQuickMessage(MESSAGE_PRIORITY) override {}
+    void FlushGenericMessages(MESSAGE_PLACEMENT) override { mGenericMessages = 0; }
+
     ePlayerHudType mType;
     const char* mPackageName;
     IPlayer* mPlayer;
@@ -56,6 +67,16 @@ public:
     bool mHasReadyElement = true;
     bool mHasCountdown = true;
     int mCountdownResets = 0;
+    // The messages asked for: how many, and the last one's text and settings.
+    int mGenericMessages = 0;
+    int mQuickMessages = 0;
+    int mHiddenLoopingMessages = 0;
+    char mLastMessage[64] = {};
+    unsigned int mLastMessageIcon = 0;
+    unsigned int mLastMessageScript = 0;
+    int mLastMessageMode = 0;
+    int mLastMessagePlacement = 0;
+    int mLastMessagePriority = 0;
 };
 
 // The HUD packages and minimap resources.

@@ -1,9 +1,11 @@
 // The gameplay manager: the singleton that runs gameplay objects and
 // activities, made from the gameplay vault pack.
 // Interim: a manager that loads no gameplay objects (it finds the instances
-// made with a key); its gameplay hooks do nothing and the restart request is
-// kept.
+// made with a key); its gameplay hooks only enter the call log and the
+// restart request is kept.
 #pragma once
+
+#include "core/CallLog.h"
 
 class GRuntimeInstance;
 
@@ -32,7 +34,12 @@ public:
     // A race of several local players on one console (race modes 3, 7 and 8).
     static bool IsSingleMultiplayerRace();
 
-    void BeforeQuitToFE() {}
+    void PreBeginGameplay() override { CallLog::Record("GManager::PreBeginGameplay"); }
+    void BeginGameplay() override { CallLog::Record("GManager::BeginGameplay"); }
+    void EndGameplay() override { CallLog::Record("GManager::EndGameplay"); }
+    void Update(float dt) override { CallLog::Record("GManager::Update %g", static_cast<double>(dt)); }
+
+    void BeforeQuitToFE() { CallLog::Record("GManager::BeforeQuitToFE"); }
     // Called by the world service every frame; does nothing.
     void NotifyWorldService() {}
     // Asks for a race restart with the given event.

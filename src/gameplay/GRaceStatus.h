@@ -16,6 +16,7 @@ enum FinishReason {
 };
 
 enum eAdaptiveGainReason {
+    kAdaptiveGain_FromRestart = 1,
     kAdaptiveGain_FromRacerFinished = 4,
 };
 

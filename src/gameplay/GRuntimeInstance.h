@@ -93,5 +93,7 @@ public:
     GameplayObjType GetType() const override { return kGameplayObjType_Character; }
 };
 
-// Switches the gameplay zone (interim: remembered only).
-void MassiveDoZoneChange(const char* zone);
+// Tells the in-game billboards which zone the game is in ("FE" for the front end).
+// Interim: the zone is remembered only.
+void BillboardZoneChange(const char* zone);
+const char* BillboardLastZone();

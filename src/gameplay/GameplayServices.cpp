@@ -10,4 +10,5 @@ void InitASinLut() {}
 namespace {
 const char* sLastZone = nullptr;
 }
-void MassiveDoZoneChange(const char* zone) { sLastZone = zone; }
+void BillboardZoneChange(const char* zone) { sLastZone = zone; }
+const char* BillboardLastZone() { return sLastZone; }

@@ -22,6 +22,10 @@ void LuaBindery::Init() { Make(sBindery); }
 void LuaBindery::Shutdown() { Drop(sBindery); }
 LuaBindery* LuaBindery::Get() { return sBindery; }
 
-void LuaAttributes::Init() { Make(sAttributes); }
+void LuaAttributes::Init()
+{
+    Make(sAttributes);
+    CallLog::Record("LuaAttributes::Init");
+}
 void LuaAttributes::Shutdown() { Drop(sAttributes); }
 LuaAttributes* LuaAttributes::Get() { return sAttributes; }

@@ -112,7 +112,7 @@ void StartBanner(const char* rule, const char* title, const char* dashes)
     OSReport("%s", title);
     OSReport("%s", dashes);
     OSReport("Map: %d\n", SkipFETrackNumber);
-    OSReport("Event: %s\n", SkipFERaceID ? SkipFERaceID : "(null)");
+    OSReport("Event: %s\n", SkipFERaceID.c_str());
 }
 
 unsigned char* NewStreamBuffer()

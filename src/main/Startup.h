@@ -5,6 +5,7 @@
 #include "core/thread/ThreadTime.h"
 #include "events/EventSys.h"
 #include "host/os/OSTypes.h"
+#include "main/SkipFEOverride.h"
 
 namespace Attrib { class Vault; }
 
@@ -21,15 +22,16 @@ extern bool twkDumpProfileMarks;
 extern int FinishedLoadingGlobalSuccesful;
 extern Attrib::Vault* gDatabaseVault;
 
-// Start-up and debug switches.
+// Start-up and debug switches (the direct-start texts are in SkipFEOverride.h).
 extern int SkipFE;
 extern bool SkipFESplitScreen;
 extern int SkipFETrackNumber;
-extern const char* SkipFERaceID;  // event name of a direct race
 extern int SkipFERaceType, SkipFENumPlayerCars, SkipFENumAICars, SkipFENumLaps, SkipFEMaxCops;
 extern bool SkipFEHelicopter, SkipFEAIControlPlayerCar, SkipFEBootFlow, SkipFEDisableCops;
 extern float SkipFETrafficDensity, SkipFETrafficOncoming;
 extern int SkipFEDifficulty;
+extern bool SkipFESplitScreenWantAI, SkipFEOverrideTrafficDensity;
+extern float SkipFEPlayerPerformance;  // 0..1; 0 leaves the car as it is
 extern int UseOldFEngFrontEnd, SkipMovies, UnlockAllThings, DemoFE;
 extern int IsSoundEnabled, IsAudioStreamingEnabled, IsNISAudioEnabled, IsMemcardEnabled;
 extern bool ForceControllerConnected;  // defined with the game devices

@@ -44,7 +44,7 @@ void zyl::Audio::SoundPause::SetSoundControlState(const eSndState on, const eSND
     mLastTag = tag;
     const int bit = static_cast<int>(state);
     if (bit < 0 || bit >= 32) return;
-    if (static_cast<int>(on) != 0) {
+    if (on == eSndState_On) {
         mActiveCtlStates |= 1u << bit;
     } else {
         mActiveCtlStates &= ~(1u << bit);

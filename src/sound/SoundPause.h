@@ -3,7 +3,7 @@
 // updates, until game audio is built.
 #pragma once
 
-enum eSNDPAUSE_REASON { ePAUSE_ERROR = -1 };
+enum eSNDPAUSE_REASON { ePAUSE_ERROR = -1, eSNDPAUSE_LOADTRANSITION = 11, eSNDPAUSE_MINILOAD = 12 };
 
 enum eMenuSoundTriggers { UISND_COMMON_TEXTDRAW_STOP = 42, UISND_COMMON_PERFECT_LAUNCH = 53 };
 
@@ -20,8 +20,8 @@ enum eSndGameMode {
     SND_LOADING_SCREEN = 9,
 };
 
-enum eSndState : int {};
-enum eSNDCTLSTATE : int {};
+enum eSndState : int { eSndState_On = 0, eSndState_Off = 1 };
+enum eSNDCTLSTATE : int { SNDSTATE_NIS_CAM = 17, SNDSTATE_NISLOADING = 21 };
 
 class NIS_RevManager;
 

@@ -100,10 +100,3 @@ void World_RestoreProps()
 
 // A race reset puts the world's props back.
 void EResetProps::OnPerform() { World_RestoreProps(); }
-
-// A race restart puts the world's props back when it is performed.
-// Interim: the rest of the restart (the countdowns, loading screen, sound and
-// gameplay message as it is made; particles, skids, cameras, traffic and the
-// HUD reload as it is performed) comes with the race-flow events.
-void ERestartRace::OnConstruct() {}
-void ERestartRace::OnPerform() { World_RestoreProps(); }

@@ -78,7 +78,7 @@ protected:
 
     struct Saved {
         int skipFE, track, raceType, aiCars;
-        const char* raceID;
+        Util::PooledString raceID;
     } mSaved{};
     static fs::path sDir;
 };
@@ -106,7 +106,7 @@ TEST_F(AutomatedTestersTest, TheSmokeConfigurationSetsUpTheDirectRace)
     ASSERT_TRUE(DVDHostSetRoot((sDir / "smoke").c_str()));
     DVDInit();
     SkipFE = 0;
-    const char* raceID = SkipFERaceID;
+    const std::string raceID = SkipFERaceID.c_str();
     SmokeTester::mInstance = nullptr;
     SmokeTester::Init();
     const SmokeTester* tester = SmokeTester::getInstance();
@@ -114,7 +114,7 @@ TEST_F(AutomatedTestersTest, TheSmokeConfigurationSetsUpTheDirectRace)
     EXPECT_TRUE(tester->mDoSmokeTest);
     EXPECT_EQ(SkipFE, 1);
     EXPECT_EQ(SkipFETrackNumber, 2000);
-    EXPECT_EQ(SkipFERaceID, raceID) << "left as it was";
+    EXPECT_EQ(SkipFERaceID.c_str(), raceID) << "left as it was";
     EXPECT_NE(tester->mStreamWriterBuffer, nullptr);
     EXPECT_EQ(tester->mStreamBufferSize, 0x12D000u);
     EXPECT_NE(gReports.find("Starting Smoketest\n------------------\nMap: 2000\nEvent: "), std::string::npos) << gReports;
@@ -134,8 +134,7 @@ TEST_F(AutomatedTestersTest, TheWorldTakeoverConfigurationCutsALongEventId)
     EXPECT_EQ(SkipFETrackNumber, 4001);
     EXPECT_EQ(SkipFERaceType, 0);
     EXPECT_EQ(SkipFENumAICars, 0);
-    ASSERT_NE(SkipFERaceID, nullptr);
-    EXPECT_EQ(std::string(SkipFERaceID), std::string(kMaxTesterRaceID - 1, 'e'));
+    EXPECT_EQ(std::string(SkipFERaceID.c_str()), std::string(kMaxTesterRaceID - 1, 'e'));
     EXPECT_NE(gReports.find("Starting CTK Tester\n"), std::string::npos) << gReports;
     EXPECT_NE(gReports.find("PresetCarIndex: 3\n"), std::string::npos) << gReports;
 }

@@ -333,7 +333,7 @@ TEST_F(GameFlowTest, ADirectRacesNextGrandPrixEventStartsAnotherDirectRace)
     GRaceStatus::fObj = nullptr;
     EXPECT_EQ(SkipFE, 1);
     EXPECT_EQ(SkipFETrackNumber, 2012);
-    EXPECT_STREQ(SkipFERaceID, "GP_RACE_3");
+    EXPECT_STREQ(SkipFERaceID.c_str(), "GP_RACE_3");
     EXPECT_EQ(RaceStarter::gNumSkipFEStarts, starts + 1);
     EXPECT_TRUE(TheGameFlowManager.m_bInGrandPrix);
 }

@@ -100,12 +100,18 @@ TEST(FrontEndStandIn, ChildManagersGoToTheirDeletionEvent)
         EventSys::Init(&params);
     }
     EventSys::Flush(0);
+    static int deleted = 0;
+    struct Child : FEStateManager {
+        using FEStateManager::FEStateManager;
+        ~Child() override { ++deleted; }
+    };
     FEStateManager parent(nullptr);
-    FEStateManager child(&parent);
-    parent.mChild = &child;
+    parent.mChild = new Child(&parent);
     parent.DeleteChildManagers();
     EXPECT_EQ(parent.mChild, nullptr);
+    EXPECT_EQ(deleted, 0) << "not while its own code may run";
     EXPECT_EQ(EventSys::Flush(0), 1) << "one EDeleteChildManager in queue 0";
+    EXPECT_EQ(deleted, 1);
 }
 
 // Only a to z are upper-cased, and every byte counts as 0..255: 0xE9 stays

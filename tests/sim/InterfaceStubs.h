@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/input/IFeedback.h"
 #include "sim/SimSurface.h"
 #include "sim/interfaces/IBody.h"
 #include "sim/interfaces/ICause.h"
@@ -449,6 +450,25 @@ struct StubPlayer : IPlayer {
     void SetNOSModifier(float) override {}
     void SetChronovelModifier(float) override {}
     void SetEncounterMessage(int) override {}
+};
+
+struct StubFeedback : IFeedback {
+    using IFeedback::IFeedback;
+    void PauseEffects() override {}
+    void ResumeEffects() override {}
+    void ResetEffects() override {}
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+    void UpdateRoadNoise(bool, const SimSurface&, float) override {}
+    void UpdateTireSkid(bool, const SimSurface&, float) override {}
+    void UpdateTireSlip(bool, const SimSurface&, float) override {}
+    void UpdateRPM(float, float, float) override {}
+    void UpdateShiftPotential(ShiftPotential) override {}
+    void UpdateNOS(bool, float) override {}
+    void UpdateEngineBlown(bool) override {}
+    void UpdateShifting(bool) override {}
+    void UpdateSteering(float) override {}
+    void ReportCollision(const Sim::Collision::Info&, bool) override {}
 };
 
 struct StubHud : IHud {

@@ -112,24 +112,12 @@ TEST_F(SimKernelTest, WithoutAKernelActivityTheSimulationRunsAtSpeedOneAndNeverA
 
 std::vector<std::string> gLog;
 
-class Feedback : public IFeedback {
+class Feedback : public Stubs::StubFeedback {
 public:
-    Feedback(UCOM::Object* owner, const char* name) : IFeedback(owner), mName(name) {}
+    Feedback(UCOM::Object* owner, const char* name) : Stubs::StubFeedback(owner), mName(name) {}
     void PauseEffects() override { gLog.push_back(mName + ".PauseEffects"); }
     void ResumeEffects() override { gLog.push_back(mName + ".ResumeEffects"); }
     void ResetEffects() override { gLog.push_back(mName + ".ResetEffects"); }
-    void BeginUpdate() override {}
-    void EndUpdate() override {}
-    void UpdateRoadNoise(bool, const SimSurface&, float) override {}
-    void UpdateTireSkid(bool, const SimSurface&, float) override {}
-    void UpdateTireSlip(bool, const SimSurface&, float) override {}
-    void UpdateRPM(float, float, float) override {}
-    void UpdateShiftPotential(ShiftPotential) override {}
-    void UpdateNOS(bool, float) override {}
-    void UpdateEngineBlown(bool) override {}
-    void UpdateShifting(bool) override {}
-    void UpdateSteering(float) override {}
-    void ReportCollision(const Sim::Collision::Info&, bool) override {}
     std::string mName;
 };
 

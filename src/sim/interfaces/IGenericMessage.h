@@ -10,7 +10,7 @@ public:
     explicit IGenericMessage(UCOM::Object* owner) : UCOM::IUnknown(owner, _IName) {}
     ~IGenericMessage() override {}
 
-    virtual bool RequestGenericMessage(const char* text, unsigned int fengHash, unsigned int iconHash, MESSAGE_MODE mode,
+    virtual bool RequestGenericMessage(const char* text, unsigned int iconHash, unsigned int scriptHash, MESSAGE_MODE mode,
                                        MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority) = 0;
     virtual void HideLoopingGenericMessage(MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority) = 0;
     virtual bool AreAnyGenericMessagesVisible(MESSAGE_PLACEMENT placement) = 0;

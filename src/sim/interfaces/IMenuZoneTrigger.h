@@ -8,4 +8,11 @@ public:
     static const char* _IName() { return "IMenuZoneTrigger"; }
     explicit IMenuZoneTrigger(UCOM::Object* owner) : UCOM::IUnknown(owner, _IName) {}
     ~IMenuZoneTrigger() override {}
+
+    // True when the player engaged the trigger's event or shop.
+    virtual bool Select() = 0;
+    virtual void Enter(int activityHash) = 0;
+    virtual void Exit() = 0;
+    // The race hash of the engaged activity; 0 for none.
+    virtual int GetActivityHash() = 0;
 };

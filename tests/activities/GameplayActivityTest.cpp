@@ -1,0 +1,93 @@
+// Tests of the gameplay activity: the services it starts and their order,
+// and its frame task's tick message and gameplay update.
+#include "activities/GameplayActivity.h"
+
+#include <algorithm>
+
+#include "events/Dudaza.h"
+#include "events/messages/Messages.h"
+#include "sim/SimTask.h"
+#include "gameplay/GRaceStatus.h"
+#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaRuntime.h"
+#include "tests/activities/RaceFixture.h"
+#include "tests/support/CallLogSupport.h"
+
+using namespace RaceTest;
+
+namespace {
+
+int gTicks = 0;
+void OnTick(const MNotifySimTick&) { ++gTicks; }
+
+class GameplayActivityTest : public RaceFixture {
+protected:
+    void SetUp() override
+    {
+        RaceFixture::SetUp();
+        StartSim(Sim::USER_SINGLE);
+        CallLog::Clear();
+        mActivity = Sim::IActivity::CreateInstance(UCrc32("GameplayActivity"), Sim::Param());
+    }
+    void TearDown() override
+    {
+        if (mActivity != nullptr) mActivity->Release();
+        RaceFixture::TearDown();  // the simulation's end deletes the activity
+    }
+    static long Position(const std::vector<std::string>& calls, const char* call)
+    {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    }
+    Sim::IActivity* mActivity = nullptr;
+};
+
+TEST_F(GameplayActivityTest, ServicesStartBeforeTheScriptBindingsAndGameplayBeginsLast)
+{
+    ASSERT_NE(mActivity, nullptr);
+    EXPECT_NE(GRaceStatus::fObj, nullptr);
+    EXPECT_EQ(LuaBindery::Get()->mLastBound, LuaRuntimeBase::Get()->mState);
+    const std::vector<std::string> calls = LoggedCalls();
+    const long pre = Position(calls, "GManager::PreBeginGameplay");
+    const long lastInit = Position(calls, "LuaAttributes::Init");
+    const long bind = Position(calls, "LuaBindery::BindToGameCode");
+    const long accessors = Position(calls, "LuaAttributes::BindAccessors");
+    const long begin = Position(calls, "GManager::BeginGameplay");
+    ASSERT_LT(begin, static_cast<long>(calls.size()));
+    EXPECT_LT(pre, lastInit);
+    EXPECT_LT(lastInit, bind);
+    EXPECT_LT(bind, accessors);
+    EXPECT_LT(accessors, begin);
+
+    mActivity->Release();
+    mActivity = nullptr;
+    SimHost::SetExists(false);
+    EXPECT_EQ(GRaceStatus::fObj, nullptr);
+    EXPECT_EQ(LuaBindery::Get(), nullptr);
+    EXPECT_EQ(LoggedCalls().back(), "GManager::EndGameplay");
+}
+
+// The tick waits in the queue: the gameplay update of the same frame runs first.
+TEST_F(GameplayActivityTest, TheFrameTaskEnqueuesTheTickAndUpdatesGameplay)
+{
+    Sim::Activity* activity = dynamic_cast<Sim::Activity*>(mActivity);
+    ASSERT_NE(activity, nullptr);
+    gTicks = 0;
+    Dudaza::HHANDLER handler = Dudaza::Handler::Create(&OnTick, EventSys::Hash32("Gameplay"), 0);
+    CallLog::Clear();
+    EXPECT_FALSE(activity->OnTask(nullptr, 0.016f));
+    EXPECT_EQ(CallLog::Count(), 0);
+    EXPECT_EQ(gTicks, 0);
+    // Its own task is the one it added on schedule 18.
+    SimTask* own = nullptr;
+    for (SimTask* t = SimTask::mRoot[18]; t != nullptr; t = t->mTail)
+        if (t->mHandler == static_cast<Sim::ITaskable*>(activity)) own = t;
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(activity->OnTask(own->mHandle, 0.016f));
+    EXPECT_EQ(LoggedCalls(), std::vector<std::string>{"GManager::Update 0.016"});
+    EXPECT_EQ(gTicks, 0) << "enqueued, not sent";
+    EventSys::Flush(0);
+    EXPECT_EQ(gTicks, 1);
+    Dudaza::Handler::Destroy(handler);
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// Tests of the race-flow, front-end and HUD events.
+#include <cstring>
+#include <string>
+
+#include "activities/LocalPlayer.h"
+#include "core/hash/bStringHash.h"
+#include "events/Dudaza.h"
+#include "events/generated/EventClasses.h"
+#include "events/messages/Messages.h"
+#include "frontend/FEScreens.h"
+#include "frontend/FEngHud.h"
+#include "frontend/FrontendFlow.h"
+#include "frontend/FrontendServices.h"
+#include "gameplay/GCareer.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "main/GameFlow.h"
+#include "main/GameFlowManager.h"
+#include "main/LoadingMonitor.h"
+#include "sim/interfaces/IMenuZoneTrigger.h"
+#include "sound/SoundPause.h"
+#include "tests/activities/RaceFixture.h"
+
+using namespace RaceTest;
+
+namespace {
+
+template <typename Event, typename... Args>
+void Make(Args... args)
+{
+    new (EventSys::Event::Allocate(sizeof(Event), 0)) Event(args...);
+}
+
+// Counts the fieldless messages of one kind delivered to "Gameplay".
+template <typename M>
+class Listener {
+public:
+    Listener() : mHandler(Dudaza::Handler::Create(&Listener::On, EventSys::Hash32("Gameplay"), 0)) { sCount = 0; }
+    ~Listener() { Dudaza::Handler::Destroy(mHandler); }
+    static void On(const M&) { ++sCount; }
+    static inline int sCount = 0;
+
+private:
+    Dudaza::HHANDLER mHandler;
+};
+
+// A HUD with a menu zone that engages the activity it is given.
+class ZoneHud : public UCOM::Object, public Stubs::StubHud, public IMenuZoneTrigger {
+public:
+    ZoneHud() : UCOM::Object(2), Stubs::StubHud(this), IMenuZoneTrigger(this) {}
+    bool Select() override { return true; }
+    void Enter(int) override {}
+    void Exit() override {}
+    int GetActivityHash() override { return hash; }
+    int hash = 0;
+};
+
+class ZonePlayer : public UCOM::Object, public Stubs::StubPlayer {
+public:
+    ZonePlayer() : UCOM::Object(1), Stubs::StubPlayer(this) { AddToList(PLAYER_LOCAL); }
+    ~ZonePlayer() override { UnList(); }
+    IHud* GetHud() const override { return const_cast<ZoneHud*>(&hud); }
+    ZoneHud hud;
+};
+
+class RaceFlowEventsTest : public RaceFixture {
+protected:
+    void SetUp() override
+    {
+        RaceFixture::SetUp();
+        LoadingMonitor::Initialize();
+        LoadingMonitor::mInstance->UnsetLoadingFlag(LoadingMonitor::eLOADING_RESET_ALL);
+        mSavedFeng = cFEng::mInstance;
+        mSavedFE = FEManager::mInstance;
+        cFEng::mInstance = &mFeng;
+        FEManager::mInstance = &mFE;
+        SetLoadingScreenPackageName(nullptr);
+    }
+    void TearDown() override
+    {
+        EventSys::ClearQueues(-1);
+        cFEng::mInstance = mSavedFeng;
+        FEManager::mInstance = mSavedFE;
+        LoadingMonitor::mInstance->UnsetLoadingFlag(LoadingMonitor::eLOADING_RESET_ALL);
+        zyl::Audio::SoundPause::Instance().Resume(eSNDPAUSE_LOADTRANSITION, "test");
+        TheGameFlowManager = GameFlowManager();
+        RaceFixture::TearDown();
+    }
+    // Local players with settings indices 0.. and the given HUDs.
+    std::vector<LocalPlayer*> MakePlayers(std::initializer_list<ePlayerHudType> huds)
+    {
+        std::vector<LocalPlayer*> players;
+        int index = 0;
+        for (ePlayerHudType type : huds) {
+            auto* player = dynamic_cast<LocalPlayer*>(Sim::IEntity::CreateInstance(UCrc32("LocalPlayer"), Sim::Param()));
+            player->SetSettings(index++);
+            player->SetHud(type);
+            players.push_back(player);
+        }
+        SetLocalRacers(static_cast<int>(players.size()));
+        return players;
+    }
+    static FEngHud* Hud(IPlayer* player) { return dynamic_cast<FEngHud*>(player->GetHud()); }
+
+    cFEng mFeng;
+    FEManager mFE;
+    cFEng* mSavedFeng = nullptr;
+    FEManager* mSavedFE = nullptr;
+};
+
+TEST_F(RaceFlowEventsTest, LoadingScreenOnPushesItsPackageOnceAndLoadingScreenOffPopsItLast)
+{
+    zyl::Audio::SoundPause& sound = zyl::Audio::SoundPause::Instance();
+    Make<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE), 0);
+    EXPECT_TRUE(mFeng.IsPackageInControl("Loading.fng"));
+    EXPECT_TRUE(sound.IsPaused(eSNDPAUSE_LOADTRANSITION));
+    EXPECT_FALSE(LoadingScreenBase::mDoneLoading);
+
+    // Already in control: the flag and sound change, nothing is pushed and no mini loop runs.
+    bSawLoadingScreen = true;
+    Make<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_NIS), 0);
+    EXPECT_EQ(mFeng.mNumPackages, 1);
+    EXPECT_TRUE(bSawLoadingScreen);
+    EXPECT_TRUE(sound.IsCtlStateOn(SNDSTATE_NISLOADING));
+    EXPECT_NE(LoadingMonitor::mInstance->mLoadingStatesBitMask & (1u << LoadingMonitor::eLOADING_NIS), 0u);
+
+    Make<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED), 0);
+    const char* tag = sound.mLastTag;
+    Make<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED));
+    EXPECT_EQ(sound.mLastTag, tag) << "a finished movie leaves sound alone";
+    EXPECT_EQ(mFeng.mNumPackages, 1) << "other loads are still going";
+    Make<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_NIS));
+    EXPECT_FALSE(sound.IsCtlStateOn(SNDSTATE_NISLOADING));
+    EXPECT_EQ(mFeng.mNumPackages, 1);
+    Make<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE));
+    EXPECT_FALSE(sound.IsPaused(eSNDPAUSE_LOADTRANSITION));
+    EXPECT_EQ(mFeng.mNumPackages, 0);
+}
+
+TEST_F(RaceFlowEventsTest, GenericFlashersBecomeQuickMessagesOnlyForSeveralPlayersPrimaryPlacement)
+{
+    StartSim(Sim::USER_SPLIT_SCREEN);
+    std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
+    FEngHud* hud = Hud(players[1]);
+    Make<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
+    EXPECT_EQ(hud->mQuickMessages, 1);
+    EXPECT_EQ(hud->mGenericMessages, 0);
+    Make<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_SECONDARY), 3);
+    EXPECT_EQ(hud->mGenericMessages, 1);
+    EXPECT_EQ(Hud(players[0])->mGenericMessages + Hud(players[0])->mQuickMessages, 0) << "another settings index";
+
+    SetLocalRacers(1);
+    Make<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
+    EXPECT_EQ(hud->mGenericMessages, 2);
+    EXPECT_STREQ(hud->mLastMessage, "hello");
+}
+
+// The language text is the format; the script's text is only ever an argument.
+TEST_F(RaceFlowEventsTest, ExtendedFlashersFormatOnlyLanguageKeysWithTheScriptTextAsAnArgument)
+{
+    StartSim(Sim::USER_SINGLE);
+    std::vector<LocalPlayer*> players = MakePlayers({PHT_STANDARD});
+    FEngHud* hud = Hud(players[0]);
+    AddLanguageString(bStringHash("WIN_KEY"), "%sWINS");
+    AddLanguageString(bStringHash("BAD_KEY"), "%s%n");
+    auto extended = [](const char* key, const char* param) {
+        { EFlasherGenericExtended e(0, key, param, 0, 0, 1, 1, 3); }  // performed as it goes
+    };
+    extended("not a key", "x");
+    EXPECT_EQ(hud->mGenericMessages, 0);
+    extended("WIN_KEY", "rival %n %s");
+    EXPECT_EQ(hud->mGenericMessages, 1);
+    EXPECT_STREQ(hud->mLastMessage, "RIVAL %N %S\nWINS");
+    extended("BAD_KEY", "x");
+    EXPECT_EQ(hud->mGenericMessages, 1) << "a conversion the texts never use shows nothing";
+}
+
+TEST_F(RaceFlowEventsTest, ReloadHudGivesStandardOutsideSplitScreenAndKeepsUnknownIndices)
+{
+    StartSim(Sim::USER_SINGLE);
+    std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
+    { EReloadHud reload; }
+    EXPECT_EQ(Hud(players[0])->mType, PHT_STANDARD);
+    EXPECT_EQ(Hud(players[1])->mType, PHT_STANDARD);
+    TearDown();
+    SetUp();
+
+    StartSim(Sim::USER_SPLIT_SCREEN);
+    players = MakePlayers({PHT_STANDARD, PHT_STANDARD, PHT_STANDARD, PHT_DRAG});
+    SetLocalRacers(3);
+    { EReloadHud reload; }
+    EXPECT_EQ(Hud(players[0])->mType, PHT_SPLIT1);
+    EXPECT_EQ(Hud(players[1])->mType, PHT_QUAD3);
+    EXPECT_EQ(Hud(players[2])->mType, PHT_QUAD4);
+    EXPECT_EQ(Hud(players[3])->mType, PHT_DRAG) << "settings index 3 keeps its HUD";
+}
+
+TEST_F(RaceFlowEventsTest, HudEventsReachTheRightPlayersHuds)
+{
+    StartSim(Sim::USER_SPLIT_SCREEN);
+    std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
+    players[0]->SetRenderPort(1);
+    players[1]->SetRenderPort(2);
+    { EHudFadeOff fade(2); }
+    EXPECT_FALSE(Hud(players[0])->mFaded);
+    EXPECT_TRUE(Hud(players[1])->mFaded);
+    { EHudFadeToBlackOn black(1); }
+    EXPECT_TRUE(Hud(players[0])->mFadingToBlack) << "always the first local player's";
+    { EHudFadeToBlackOff black(1); }
+    EXPECT_FALSE(Hud(players[0])->mFadingToBlack);
+
+    Listener<MNotifyEngageFailed> failed;
+    { EEnterEngagableTrigger enter(7); }
+    EventSys::Flush(0);
+    EXPECT_EQ(failed.sCount, 1) << "no HUD with a menu zone";
+
+    Make<ESetShouldDeleteHuds>(true);
+    EXPECT_EQ(players[0]->GetHud(), nullptr);
+    EXPECT_EQ(players[1]->GetHud(), nullptr);
+}
+
+TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundleOtherwise)
+{
+    GRaceStatus status;
+    GRaceStatus::fObj = &status;
+    status.mIsDragRace = true;
+    { EShowResults results; }
+    EXPECT_TRUE(mFE.mPaused);
+    EXPECT_TRUE(mFE.mPauseForced);
+    EXPECT_EQ(mFE.mPausePlayer, 0);
+    EXPECT_EQ(mFE.mChildManager, nullptr);
+
+    status.mIsDragRace = false;
+    Listener<MDeclineEnterCareerEvent> declined;
+    { EShowResults results; }
+    GRaceStatus::fObj = nullptr;
+    auto* bundle = dynamic_cast<FEBundleStateManager*>(mFE.mChildManager);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_STREQ(bundle->mBundle, "GLOBAL\\POSTRACE.bun");
+    EXPECT_NE(dynamic_cast<FEPostRaceStateManager*>(bundle->mpNextStateManager), nullptr);
+    EXPECT_EQ(mFE.mChildState, 6);
+    EventSys::Flush(0);
+    EXPECT_EQ(declined.sCount, 1);
+    delete bundle->mpNextStateManager;
+    delete bundle;
+}
+
+TEST_F(RaceFlowEventsTest, RestartSendsItsMessageAtOnceAndQuitNamesTheFrontEndZone)
+{
+    Listener<MRestartRace> restart;
+    Make<ERestartRace>();
+    EXPECT_EQ(restart.sCount, 1) << "sent as the event is made";
+    EventSys::ClearQueues(-1);
+
+    Make<EQuitToFE>(0);
+    EXPECT_TRUE(LoadingMonitor::mInstance->IsLoading());
+    EventSys::Flush(0);
+    EXPECT_STREQ(BillboardLastZone(), "FE");
+    EXPECT_TRUE(mFE.mQuitRequested);
+}
+
+TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceInGame)
+{
+    GRaceParameters race;
+    race.mEventHash = 0x1234;
+    GRaceDatabase::Get().AddRace(race);
+    ZonePlayer player;
+    player.hud.hash = 0x1234;
+
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
+    Make<EWorldMapOnInTrigger>();
+    EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "UnloadingFrontEnd");
+    EXPECT_EQ(GRaceDatabase::Get().mStartupEventHash, 0x1234u);
+    EXPECT_EQ(GRaceDatabase::Get().mStartupContext, GRace::kRaceContext_Career);
+
+    TheGameFlowManager = GameFlowManager();
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
+    Listener<MAcceptEnterCareerEvent> accepted;
+    Make<EWorldMapOnInTrigger>();
+    EventSys::Flush(0);
+    EXPECT_EQ(accepted.sCount, 1);
+    EXPECT_EQ(GManager::Get().mRestartEventHash, 0x1234u);
+    EXPECT_EQ(TheGameFlowManager.pSingleFunctionName, nullptr);
+}
+
+TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFinished)
+{
+    GCareer::Init();
+    Listener<MNotifyMovieFinished> finished;
+    const char* rejected[] = {"/etc/passwd", "..\\secret", "movies/../../x", "C:intro",
+                              "a_very_long_movie_name_that_goes_on_and_on_and_on_past_the_limit_x", ""};
+    for (const char* name : rejected) {
+        SCOPED_TRACE(name);
+        FEAnyMovieScreen::sMovieName = nullptr;
+        mFE.mPaused = false;
+        Make<EPlayRaceMovie>(name);
+        EXPECT_EQ(FEAnyMovieScreen::sMovieName, nullptr);
+        EXPECT_FALSE(mFE.mPaused);
+    }
+    EventSys::Flush(0);
+    EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)));
+
+    Make<EPlayRaceMovie>("intro..final");
+    EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "intro..final");
+    EXPECT_TRUE(mFE.mPaused);
+    mFE.mPaused = false;
+    Make<EPlayRaceMovie>("intro..final");
+    EXPECT_FALSE(mFE.mPaused) << "played once already";
+    EventSys::Flush(0);
+    EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)) + 1);
+}
+
+}  // namespace
