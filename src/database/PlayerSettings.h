@@ -2,14 +2,17 @@
 // Interim: the force-feedback switch and the controller configuration.
 #pragma once
 
-enum eControllerAttribs { kControllerAttribs_Default = 0, kControllerAttribs_Cinematic = 1 };
+// The controller tables a configuration key is asked for.
+enum eControllerAttribs { CA_HUD = 0, CA_DRIVING = 1, CA_DRAG = 2 };
 
 struct PlayerSettings {
     // The controller configuration key used for the given purpose.
-    unsigned long GetControllerAttribs(eControllerAttribs which, bool secondary) const
+    // Interim: one key answers every table until the controller tables exist.
+    unsigned long GetControllerAttribs(eControllerAttribs which, bool analog) const
     {
-        (void)secondary;
-        return which == kControllerAttribs_Default ? Config : 0;
+        (void)which;
+        (void)analog;
+        return Config;
     }
     bool Rumble = false;  // the wheel plays forces only while set
     unsigned long Config = 0;

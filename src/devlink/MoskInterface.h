@@ -3,10 +3,16 @@
 // update and the telemetry plug-in.
 // Interim: the link is never created, so it is never connected and never
 // asks the game to ignore unplugging; the telemetry plug-in keeps the last
-// state it was given while enabled.
+// state and event it was given while enabled.
 #pragma once
 
 namespace Mosk {
+
+// A position sent with a telemetry event.
+struct Coordinate3d {
+    Coordinate3d(float x, float y, float z) : x(x), y(y), z(z) {}
+    float x, y, z;
+};
 
 // Sends named telemetry states to the link.
 class TelemetryPlugin {
@@ -15,10 +21,22 @@ public:
     // Interim: keeps the last one sent.
     void SetState(const char* name, const char* value);
 
+    // Sends one event: category, name, time, two numbers, four texts and two
+    // positions. Interim: keeps the category, name and first two texts of the
+    // last one and counts them.
+    void LogEvent(const char* category, const char* name, float time, int intResult, float floatResult,
+                  const char* text1, const char* text2, const char* text3, const char* text4, Coordinate3d coord1,
+                  Coordinate3d coord2);
+
     bool mEnabled = false;
     const char* mLastName = nullptr;
     const char* mLastValue = nullptr;
     int mSent = 0;
+    const char* mLastEventCategory = nullptr;
+    const char* mLastEventName = nullptr;
+    const char* mLastEventText1 = nullptr;
+    const char* mLastEventText2 = nullptr;
+    int mEvents = 0;
 };
 
 // The game's own telemetry states.
@@ -45,7 +63,10 @@ public:
     static void CreateInstance();
     // Starts the link; the interim link never connects, so this is false.
     static bool StartMosk();
-    static bool IsConnected() { return false; }
+    // Interim: connected only while a host test stands in for a connected
+    // link with its telemetry plug-in.
+    static bool IsConnected() { return mHostTelemetry != nullptr; }
+    static inline TelemetryPlugin* mHostTelemetry = nullptr;
     // Set by the link while communication with the tools is switched off.
     static inline bool DisableCommunication = false;
     // Whether the connected tool is on this machine (loopback); only such a
@@ -54,7 +75,7 @@ public:
     static inline bool mLoopbackPeerConnected = false;
     static bool IsLoopbackPeerConnected() { return mLoopbackPeerConnected; }
     // The link's telemetry plug-in; null while there is none.
-    static TelemetryPlugin* GetTelemetryPlugin() { return nullptr; }
+    static TelemetryPlugin* GetTelemetryPlugin() { return mHostTelemetry; }
     static bool IsMoskControllerUnplugStateDisabled() { return false; }
     // Applies the console's remote gamepad input to the action queues.
     static void UpdateGamePadInternal() {}

@@ -1,6 +1,9 @@
 // The developer tools link's telemetry of console events.
-// Interim: the link is never created, so nothing is logged.
+// Interim: the home-menu log is empty; the car state and boost events go
+// straight to the link's plug-in (null while there is no link).
 #pragma once
+
+#include "devlink/MoskInterface.h"
 
 namespace Mosk {
 
@@ -11,6 +14,22 @@ public:
     {
         (void)inFE;
         (void)opening;
+    }
+
+    // The "Car" state; nothing for a null name.
+    static void SetState_Car(const char* carName)
+    {
+        TelemetryPlugin* plugin = MoskInterface::GetTelemetryPlugin();
+        if (plugin != nullptr && carName != nullptr) plugin->SetState("Car", carName);
+    }
+
+    // A "Boost" event; the location text is "_" while no zone is known.
+    static void BoostEvent(const char* name, float time, int intResult, float floatResult, const char* text1,
+                           const char* text2, Coordinate3d coord)
+    {
+        TelemetryPlugin* plugin = MoskInterface::GetTelemetryPlugin();
+        if (plugin != nullptr)
+            plugin->LogEvent("Boost", name, time, intResult, floatResult, text1, text2, nullptr, "_", coord, coord);
     }
 };
 

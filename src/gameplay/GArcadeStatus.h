@@ -1,6 +1,7 @@
 // The per-car arcade state made with each car: pick-up timers, spin-out,
 // busted state and the vehicle damage record.
-// Interim: the state the vehicle and events read; pick-ups come with gameplay.
+// Interim: the state the vehicle and events read, and the golden-tyre timer;
+// the other pick-up timers come with gameplay.
 #pragma once
 
 class ISimable;
@@ -27,6 +28,9 @@ struct SpinOutSettings {
     float ramDir = 0.0f;
 };
 
+// Seconds a set of golden tyres lasts.
+extern float Tweak_GoldenTiresTime;
+
 class GArcadeStatus {
 public:
     GArcadeStatus(ISimable* owner, const Attrib::Gen::pvehicle& attributes);
@@ -35,13 +39,17 @@ public:
     // Back to the start state (race restart).
     void Reset();
 
-    // Interim: the golden-tyre amount (0 = none) and the pending spin-out
-    // (null when none) are set by their owner or a test until pick-ups exist.
-    float HasGoldenTires() const { return mGoldenTires; }
+    // The golden-tyre level: 0 without, rising to 1 in the first second,
+    // falling to 0 in the last.
+    float HasGoldenTires() const;
+    // Golden tyres for their full time; a running set restarts at its level.
+    void GainGoldenTires();
+    // Interim: the pending spin-out (null when none) is set by its owner or a
+    // test until the pick-ups that ask for it exist.
     SpinOutSettings* GetSpinoutSettings() { return mPendingSpinout; }
 
     ISimable* mOwner;
-    float mGoldenTires = 0.0f;
+    float GoldenTiresTimer = 0.0f;  // seconds of golden tyres left
     SpinOutSettings* mPendingSpinout = nullptr;
     GVehicleDamage mVehicleDamage;
     bool mIsDoingSpinOut = false;

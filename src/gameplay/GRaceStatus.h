@@ -57,6 +57,9 @@ public:
 
     // Whether the race clock runs.
     bool IsRaceTimeElapsing() const { return mRaceTimeElapsing; }
+    // Seconds of race time run. Interim: set by its owner or a test until the
+    // race clock is built.
+    float GetRaceTimeElapsed() const { return mRaceTimeElapsed; }
     bool IsLoading() const { return mLoading; }
     bool IsAudioLoading() const { return mAudioLoading; }
     bool IsModelsLoading() const { return mModelsLoading; }
@@ -89,6 +92,7 @@ public:
     GRace::Context mRaceContext = GRace::kRaceContext_QuickRace;
     ePlayMode mPlayMode = kPlayMode_Roaming;
     bool mRaceTimeElapsing = false;
+    float mRaceTimeElapsed = 0.0f;
     bool mLoading = false;
     bool mAudioLoading = false;
     bool mModelsLoading = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Korb.hpp"
+#include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
 #include "core/umath/VU0.h"
 #include "host/os/OSReport.h"
@@ -20,6 +21,7 @@
 #include "sim/interfaces/ISpikeable.h"
 #include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
+#include "sim/interfaces/IVehicleAI.h"
 
 bool Tweak_ShowPowerslideInfo = false;
 bool Tweak_DebugShowCOG = false;
@@ -31,6 +33,8 @@ namespace {
 
 constexpr float kAverageRate = 60.0f;  // samples a second of the averaging windows
 constexpr unsigned int kBoostShakeKey = 0x300D31E3;
+constexpr EventSys::Hash32 kGameplayPort(EventSys::ConstHash32("Gameplay"));
+static_assert(EventSys::ConstHash32("Gameplay") == 0x20D60DBF);
 
 // The pvehicle record the suspension reads; an owner that is no vehicle has
 // none, and the construction then halts on its validity.
@@ -86,6 +90,7 @@ Suspension::Suspension(const BehaviorParams& bp)
       mTractionScale(1.0f),
       mWheelsTouching(0),
       mLandingStabilizerTime(0.0f),
+      mUsePickupHandler(nullptr),
       mPowerslideSwitch(false),
       mBoostSwitch(false),
       mNitroExitReason(kNitroExitReason_NA),
@@ -163,6 +168,7 @@ Suspension::Suspension(const BehaviorParams& bp)
     QueryOwner(owner, &mEngineDamage);
     QueryOwner(owner, &mSpikeDamage);
     if (!mVehicleAttribs.IsValid()) bAssertFail("mVehicleAttribs.IsValid()", KORB_FILE, __LINE__);
+    mUsePickupHandler = Dudaza::Handler::Create(this, &Suspension::UsePickup, kGameplayPort, 0);
 
     mRoadNav.SetNavType(WRoadNav::kTypePath);
     mRoadNav.SetPathType(WRoadNav::kPathPlayer);
@@ -176,7 +182,10 @@ Suspension::Suspension(const BehaviorParams& bp)
                                  KeyboardManager::eKeyboardMode_Normal);
 }
 
-Suspension::~Suspension() = default;
+Suspension::~Suspension()
+{
+    if (mUsePickupHandler != nullptr) Dudaza::Handler::Destroy(mUsePickupHandler);
+}
 
 void Suspension::Reset()
 {
@@ -221,6 +230,13 @@ void Suspension::Reset()
     mZeroToHundredMphTime = 0.0f;
     mZeroToHundredMphShowedTime = false;
     mDragHardStopTimer = mDragHardStopStartSpeed = 0.0f;
+}
+
+bool Suspension::IsWrongWay() const
+{
+    IVehicleAI* ai = nullptr;
+    QueryOwner(GetIOwner(), &ai);
+    return ai != nullptr ? ai->IsFacingWrongWay() : true;
 }
 
 void Suspension::OnBehaviorChange(const UCrc32& mechanic)

@@ -7,6 +7,7 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/tune/AverageWindow.h"
 #include "core/umath/UMathTypes.h"
+#include "events/Dudaza.h"
 #include "physics/BehaviorSpecsPtr.h"
 #include "physics/PhysicsTypes.h"
 #include "physics/VehicleBehavior.h"
@@ -24,6 +25,7 @@ class ISpikeable;
 class ITransmission;
 class WCollider;
 struct SpinOutSettings;
+struct MNotifyUsePickUp;
 
 // Debug switches of the handling: toggled from the debug keyboard.
 extern bool Tweak_ShowPowerslideInfo;
@@ -140,6 +142,8 @@ protected:
     float ComputeTractionScale(const State& state) const;
     bool HasRoadFlagSet(unsigned int flag) const;
     void UpdateRoadFlags();
+    // The AI's answer when the car has one; a car without is taken as wrong.
+    bool IsWrongWay() const;
 
     // ---- traction modes, powerslide and spin-out
     void SetTractionMode(ETractionMode mode, ETractionMode mode2, float time);
@@ -160,6 +164,10 @@ protected:
     void DoAirNosBonus(float dDist);
     void UpdatePhysicsError(const State& state);
     void UpdateZeroToHundredMphTime(const State& state);
+    // Drift and drift-nitrous starts and ends, to the developer link.
+    void DoMosk();
+    // Off-road tyres used by this car: golden tyres, and a shake for a player.
+    void UsePickup(const MNotifyUsePickUp& message) const;
 
     // Borrowed interfaces of the owner and its behaviours.
     ICollisionBody* mRBComplex;
@@ -184,6 +192,7 @@ protected:
     float mTractionScale;
     int mWheelsTouching;
     float mLandingStabilizerTime;
+    Dudaza::HHANDLER mUsePickupHandler;
     bool mPowerslideSwitch;
     bool mBoostSwitch;
     NitroExitReason mNitroExitReason;

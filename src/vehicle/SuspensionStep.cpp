@@ -1,6 +1,7 @@
 // The suspension's common step, run at the end of every derived step: the
 // snapshot, handling modes, road information, spin-out, collision responses,
-// distance, air nitrous, error display, the 0-to-100 stopwatch and rumble.
+// distance, air nitrous, error display, the 0-to-100 stopwatch, rumble and
+// developer telemetry.
 #include <cmath>
 #include <cstring>
 
@@ -42,7 +43,7 @@ void Suspension::OnTaskSimulate(float dt)
         const PlayerSettings* settings = player != nullptr ? player->GetSettings() : nullptr;
         if (settings != nullptr)
             mCurrentController = Attrib::Gen::controller(
-                settings->GetControllerAttribs(kControllerAttribs_Default, true), 0);
+                settings->GetControllerAttribs(CA_DRIVING, true), 0);
     }
 
     State& state = mState;
@@ -70,6 +71,7 @@ void Suspension::OnTaskSimulate(float dt)
     if (OneLocalPlayer()) UpdatePhysicsError(state);
     if (Tweak_Enable0To100MphCounter && isPlayer) UpdateZeroToHundredMphTime(state);
     UpdateRumble(state);
+    DoMosk();
 }
 
 float Suspension::UpdateDistanceTraveled(const State& state)

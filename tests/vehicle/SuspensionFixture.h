@@ -86,10 +86,13 @@ public:
     using Suspension::ComputeMaxSlip;
     using Suspension::ComputeState;
     using Suspension::ComputeTractionScale;
+    using Suspension::DoMosk;
     using Suspension::DoSleep;
     using Suspension::HasRoadFlagSet;
+    using Suspension::IsWrongWay;
     using Suspension::mDistanceTraveled;
     using Suspension::mLastRoadFlags;
+    using Suspension::mPowerslideSwitch;
     using Suspension::mPrevAngularVel;
     using Suspension::mRoadFlags;
     using Suspension::mTrackDirection;
@@ -139,7 +142,9 @@ public:
         return new (kMemCategory_Physics, "TestEngine", 0) TestEngine(bp);
     }
     void Reset() override {}
+    using Stubs::StubEngine::IsPowerslideNOSEngaged;
     using Stubs::StubEngine::MatchSpeed;
+    bool IsPowerslideNOSEngaged() const override { return mPowerslideNosOn; }
     float GetNOSBoost() const override { return mNos; }
     float GetPowerslideNOSBoost() const override { return mPowerslideNos; }
     GearID GetGear() const override { return mGear; }
@@ -153,6 +158,7 @@ public:
     float mNos = 1.5f, mPowerslideNos = 1.25f, mCharged = 0.0f;
     GearID mGear = G_THIRD;
     bool mBlown[8] = {};
+    bool mPowerslideNosOn = false;
 };
 
 inline Behavior::Prototype gTestSuspension(UCrc32("TestSuspension"), TestSuspension::Construct);
