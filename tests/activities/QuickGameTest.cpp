@@ -14,6 +14,7 @@
 #include "frontend/FrontendFlow.h"
 #include "main/SkipFEOverride.h"
 #include "sim/interfaces/INIS.h"
+#include "world/TrackStreamer.h"
 #include "tests/activities/RaceFixture.h"
 
 using namespace RaceTest;
@@ -58,6 +59,9 @@ protected:
     Race& MakeRace()
     {
         mRace = new (kMemCategory_Gameplay, "QuickGame", 0) Race();
+        // The race sets the streamer going at its start position; the main
+        // loop would service it. No region is open, so it reads nothing.
+        while (TheTrackStreamer.IsLoadingInProgress()) TheTrackStreamer.ServiceNonGameState();
         return *mRace;
     }
     // Queries the state until the players and cars exist.
