@@ -125,7 +125,6 @@ void Projectile::ReleaseEffects()
         if (*effect == nullptr) continue;
         (*effect)->Disable();
         (*effect)->SubscribeToDeletion(nullptr, nullptr);
-        (*effect)->SetLocalWorld(nullptr);
         *effect = nullptr;
     }
 }
