@@ -42,7 +42,9 @@ protected:
         RaceFixture::SetUp();
         StartSim(Sim::USER_SINGLE);
         mPlayer = new (kMemCategory_Gameplay, "LocalPlayer", 0) Player();
-        VehicleParams params(nullptr, DRIVER_HUMAN, 0u, UMath::Vector3{0, 0, 1}, UMath::Vector3{0, 0, 0});
+        // The parameters hold references: the vectors must outlive them.
+        const UMath::Vector3 direction{0, 0, 1}, position{0, 0, 0};
+        VehicleParams params(nullptr, DRIVER_HUMAN, 0u, direction, position);
         mCar = new Car(params);
         Cars().push_back(mCar);
         mPlayer->AttachPhysics(mCar);

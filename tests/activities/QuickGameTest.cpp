@@ -207,7 +207,9 @@ TEST_F(QuickGameTest, OnlyPlayersCarsAreWantedByTheCache)
 {
     StartSim(Sim::USER_SINGLE);
     Race& race = MakeRace();
-    VehicleParams params(nullptr, DRIVER_HUMAN, 0u, UMath::Vector3{0, 0, 1}, UMath::Vector3{0, 0, 0});
+    // The parameters hold references: the vectors must outlive them.
+    const UMath::Vector3 direction{0, 0, 1}, position{0, 0, 0};
+    VehicleParams params(nullptr, DRIVER_HUMAN, 0u, direction, position);
     Car mine(params);
     Car other(params);
     Player player;
