@@ -12,7 +12,11 @@ public:
     // Destroys the car (interim: marks the record).
     void Destroy() { mDestroyed = true; }
     void Reset() { mDestroyed = false; }
+    // Interim: the damage class (0 to 3) its owner or a test sets until the
+    // damage model is built.
+    int GetDamageClass() const { return mDamageClass; }
     bool mDestroyed = false;
+    int mDamageClass = 0;
 };
 
 // A spin-out a pick-up or a bust asks of a car.

@@ -41,6 +41,12 @@ public:
     int mNumPerfectShifts = 0;
     int mNumRaceBreakersActivated = 0;
     const char* mName = nullptr;
+    // Interim: the race position (1 the leader) and the catch-up bonus of the
+    // racer, set by their owner or a test until the race ranking is built.
+    int GetRanking() const { return mRanking; }
+    float GetRubberBandBonusFactor(float) const { return mRubberBandBonus; }
+    int mRanking = 0;
+    float mRubberBandBonus = 0.0f;
 };
 
 class GRaceStatus {

@@ -218,8 +218,8 @@ unsigned int NumFowardGears(const Attrib::Gen::pvehicle& vehicle)
     return NumFowardGears(Attrib::Gen::transmission(vehicle.transmission(0).GetCollection(), 0));
 }
 
-float Speedometer(const Attrib::Gen::transmission& transmission, const Attrib::Gen::engine& engine,
-                  const Attrib::Gen::tires& tires, float rpm, int gear, const Tunings*)
+float RoadSpeed(const Attrib::Gen::transmission& transmission, const Attrib::Gen::engine& engine,
+                const Attrib::Gen::tires& tires, float rpm, int gear)
 {
     const float g = std::fabs(transmission.GEAR_RATIO(static_cast<unsigned int>(gear)) * transmission.FINAL_GEAR());
     const float range = engine.RED_LINE() - engine.IDLE();
@@ -228,6 +228,13 @@ float Speedometer(const Attrib::Gen::transmission& transmission, const Attrib::G
         const float radius = (WheelDiameter(tires, true) + WheelDiameter(tires, false)) * 0.25f;
         speed = radius * kTwoPi * (((rpm - engine.IDLE()) / g) / range * engine.RED_LINE()) / 60.0f;
     }
+    return speed;
+}
+
+float Speedometer(const Attrib::Gen::transmission& transmission, const Attrib::Gen::engine& engine,
+                  const Attrib::Gen::tires& tires, float rpm, int gear, const Tunings*)
+{
+    float speed = RoadSpeed(transmission, engine, tires, rpm, gear);
     const float limiter = engine.SPEED_LIMITER(0);
     if (limiter > 0.0f) speed = VU0_floatmin(speed, UMath::Conversions::MPH2MPS(limiter));
     return speed;

@@ -109,6 +109,9 @@ float AvgInductedTorque(const Attrib::Gen::engine& engine, const Attrib::Gen::in
 float MaxInductedPower(const Attrib::Gen::pvehicle& vehicle, const Tunings* tunings);
 bool ShiftPoints(const Attrib::Gen::transmission& transmission, const Attrib::Gen::engine& engine,
                  const Attrib::Gen::induction& induction, float* shift_up, float* shift_down, unsigned int count);
+// The road speed (m/s) of an rpm in a gear, without the speed limiter's cap.
+float RoadSpeed(const Attrib::Gen::transmission& transmission, const Attrib::Gen::engine& engine,
+                const Attrib::Gen::tires& tires, float rpm, int gear);
 float Speedometer(const Attrib::Gen::transmission& transmission, const Attrib::Gen::engine& engine,
                   const Attrib::Gen::tires& tires, float rpm, int gear, const Tunings* tunings);
 float MaximumSpeed(const Attrib::Gen::pvehicle& vehicle, int gear, const Tunings* tunings);

@@ -301,7 +301,7 @@ struct StubEngine : IEngine {
     void EmptyPowerslideNOS() override {}
     void NotifyDrafting(float) override {}
     bool IsDrafting() override { return {}; }
-    void DoWheelie() override {}
+    bool DoWheelie() override { return false; }
     float OverRevStagingRumbleStrength() override { return {}; }
     float GetMaxHorsePower() const override { return {}; }
     float GetMinHorsePower() const override { return {}; }

@@ -199,6 +199,23 @@ protected:
         VaultTest::UnloadVault("db", mDb, true);
     }
 
+    // A test car of its own vehicle class (so that its tuning names its
+    // behaviours) with the box bounds, a rigid body and the named suspension.
+    static VaultWriter::CollectionBuilder* AddTestCar(VaultWriter::VaultBuilder& vault, const char* name,
+                                                      const char* suspension)
+    {
+        VaultWriter::CollectionBuilder* car = vault.AddCollection("pvehicle", name);
+        car->SetStringKey("VehicleName", name);
+        car->SetStringKey("MODEL", "mkestrel8");
+        car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
+        car->SetFloat("Mass", 1400.0f);
+        car->Set("TENSOR_SCALE", 0, PhysicsCars::Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));
+        car->SetUInt("VehicleClass", Attrib::StringHash32("TANK"));
+        car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
+        car->SetStringKey("BEHAVIOR_MECHANIC_SUSPENSION", suspension);
+        return car;
+    }
+
     // "test_coupe" (the demo car's records, the test behaviours),
     // "test_plain" (no references: every record falls back to "default") and
     // "test_bare" (no engine behaviour) and "test_nobase" (a chassis without
@@ -209,15 +226,7 @@ protected:
         extra.AddClass("pvehicle");
         extra.AddCollection("chassis", "test_nobase");
         for (const char* name : {"test_coupe", "test_plain", "test_bare", "test_nobase"}) {
-            VaultWriter::CollectionBuilder* car = extra.AddCollection("pvehicle", name);
-            car->SetStringKey("VehicleName", name);
-            car->SetStringKey("MODEL", "mkestrel8");
-            car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
-            car->SetFloat("Mass", 1400.0f);
-            car->Set("TENSOR_SCALE", 0, PhysicsCars::Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));
-            car->SetUInt("VehicleClass", Attrib::StringHash32("TANK"));
-            car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
-            car->SetStringKey("BEHAVIOR_MECHANIC_SUSPENSION", "TestSuspension");
+            VaultWriter::CollectionBuilder* car = AddTestCar(extra, name, "TestSuspension");
             if (std::string(name) != "test_bare") car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");
             if (std::string(name) == "test_coupe") {
                 for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})

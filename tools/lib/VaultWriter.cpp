@@ -518,6 +518,10 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if (typeId == "Vector4" && j.is_array() && j.size() == 4) {
         const float v[4] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
         out = Of(v);
+    } else if (typeId == "Matrix4" && j.is_array() && j.size() == 16) {
+        float v[16];
+        for (size_t i = 0; i < 16; ++i) v[i] = j[i].get<float>();
+        out = Of(v);
     } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
         const unsigned int v[3] = {Attrib::StringHash32(j[0].get<std::string>().c_str()),
                                    Attrib::StringHash32(j[1].get<std::string>().c_str()), 0};
@@ -550,7 +554,7 @@ bool FillCollection(CollectionBuilder& col, const json& src, std::string& error)
                 return false;
             }
             const std::string typeId = SchemaTypes()[f->type].id;
-            const bool list = f->array && value.is_array() && !(typeId == "Vector3" || typeId == "Vector4" ||
+            const bool list = f->array && value.is_array() && !(typeId == "Vector3" || typeId == "Vector4" || typeId == "Matrix4" ||
                                                                   typeId == "RefSpec") ;
             const bool nested = f->array && value.is_array() && !value.empty() && value[0].is_array();
             const json items = (list || nested) ? value : json::array({value});

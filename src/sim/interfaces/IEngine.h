@@ -57,7 +57,7 @@ public:
     virtual void NotifyDrafting(float amount) = 0;
     virtual bool IsDrafting() = 0;
     virtual void FillNOS() {}
-    virtual void DoWheelie() = 0;
+    virtual bool DoWheelie() = 0;
     virtual float OverRevStagingRumbleStrength() = 0;
     virtual float GetMaxHorsePower() const = 0;
     virtual float GetMinHorsePower() const = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "vehicle/GearboxTypes.h"
 
 class ITiptronic : public UCOM::IUnknown {
 public:
