@@ -7,7 +7,7 @@
 #include "core/umath/UMath.h"
 #include "physics/PhysicsTunings.h"
 #include "sim/SimCollisionUtil.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "vehicle/GearboxTypes.h"
 
 #include <cmath>
 

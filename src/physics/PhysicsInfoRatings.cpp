@@ -11,7 +11,7 @@
 #include "core/tune/Graph.h"
 #include "core/umath/UMath.h"
 #include "physics/PhysicsUpgrades.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "vehicle/GearboxTypes.h"
 
 #include <cmath>
 

@@ -380,12 +380,9 @@ void EngineRacer::OnTaskSimulate(float dt)
 
     if (staging != 0) reaction *= 1.0f - mThrottle;
     if (staging == 0 && !mDragFirstGearHelpTimer.IsSet()) mDragFirstGearHelpTimer = TimeManager::WorldTimer;
-    float pct = 0.0f;
-    if (mDragFirstGearHelpTimer.IsSet()) {
-        Timer since;
-        since.mOSTime = TimeManager::WorldTimer.mOSTime - mDragFirstGearHelpTimer.mOSTime;
-        pct = UMath::Clamp(since.GetSeconds() / kDragFirstGearHelpTime, 0.0f, 1.0f);
-    }
+    Timer since;
+    since.mOSTime = TimeManager::WorldTimer.mOSTime - mDragFirstGearHelpTimer.mOSTime;
+    const float pct = UMath::Clamp(since.GetSeconds() / kDragFirstGearHelpTime, 0.0f, 1.0f);
     const bool dragPlayer = IsDragStyle() && IsPlayerCar();
     if (mGear == G_FIRST && dragPlayer) reaction *= 1.0f - mThrottle * (1.0f - pct);
 

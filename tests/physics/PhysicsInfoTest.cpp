@@ -9,7 +9,7 @@
 #include "physics/PhysicsUpgrades.h"
 #include "support/PhysicsCars.h"
 #include "support/ThrowingAsserts.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "vehicle/GearboxTypes.h"
 
 namespace {
 

@@ -188,6 +188,14 @@ VEHICLE_TEST_BEHAVIORS(VEHICLE_TEST_REGISTER)
 VEHICLE_TEST_PROBES(VEHICLE_TEST_REGISTER_PROBE)
 #undef VEHICLE_TEST_REGISTER_PROBE
 
+// The game registers its own racing engine after the registrations above; the
+// test one is registered again when the first vehicle test starts, so that the
+// factory, which takes the newest registration, makes the test one.
+inline void RegisterTestEngineRacer()
+{
+    static Behavior::Prototype late(UCrc32("EngineRacer"), Make<TestEngine, kEngineRacer>);
+}
+
 inline UCrc32 Mech(const Attrib::StringKey& key) { return UCrc32(key.GetHash32()); }
 
 // The signature of the behaviour loaded for a mechanic, or kNull.
@@ -242,6 +250,7 @@ protected:
 
     void SetUp() override
     {
+        RegisterTestEngineRacer();
         if (!EventSys::Exists()) InitEventSystem();
         SimHost::SetExists(true);
         CameraAI::Init();

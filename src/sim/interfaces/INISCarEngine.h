@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "vehicle/GearboxTypes.h"
 
 class INISCarEngine : public UCOM::IUnknown {
 public:
