@@ -1,5 +1,5 @@
-// Shared pieces of the camera tests: a body the cameras can avoid, and a
-// local player on a view with a car of its own.
+// What the camera tests share: a body the cameras can avoid, a car the drive
+// camera can follow, and a local player on a view with a car of its own.
 #pragma once
 
 #include "core/com/UCOM.h"

@@ -1,4 +1,4 @@
-// Shared pieces of the chase-camera tests: a tuning vault of their own (a
+// What the chase-camera tests share: a tuning vault of their own (a
 // "test" camera naming one collection of each reaction class), loaded as the
 // attribute database for one test, and the inputs a reaction behaviour is
 // handed each frame.
