@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "camera/CameraAnchorFeed.h"
 #include "camera/KIVManager.h"
 #include "core/Korb.hpp"
 #include "core/math/bCoordSys.h"
@@ -37,8 +38,8 @@ CameraAI::Action* CDActionKiv::Construct(CameraAI::Director* director)
 }
 
 CDActionKiv::CDActionKiv(CameraAI::Director* director)
-    : IAttachable(this), mActionQ(9, 0x444ba7cbu, "CDActionKiv", false), mViewID(director->GetViewID()),
-      mAnchor(nullptr), mMover(nullptr), mAttachments(nullptr), mVehicle(nullptr), mKIVCar(director->GetCarHandle()),
+    : AttachableCameraAction(this), mActionQ(9, 0x444ba7cbu, "CDActionKiv", false), mViewID(director->GetViewID()),
+      mAnchor(nullptr), mMover(nullptr), mVehicle(nullptr), mKIVCar(director->GetCarHandle()),
       mKIVCarAttach(nullptr), mDone(false)
 {
     mKIVCarAttach = Dudaza::Handler::Create(this, &CDActionKiv::OnKIVCarAttach, EventSys::Hash32("CameraMessagePort"), 0);
@@ -74,13 +75,6 @@ Attrib::StringKey CDActionKiv::GetNext() const { return mDone ? mPrev : Attrib::
 void CDActionKiv::Reset()
 {
     if (mMover != nullptr) mMover->ResetState();
-}
-
-bool CDActionKiv::Attach(UCOM::IUnknown* object) { return mAttachments != nullptr && mAttachments->Attach(object); }
-bool CDActionKiv::Detach(UCOM::IUnknown* object) { return mAttachments != nullptr && mAttachments->Detach(object); }
-bool CDActionKiv::IsAttached(const UCOM::IUnknown* object) const
-{
-    return mAttachments != nullptr && mAttachments->IsAttached(object);
 }
 
 void CDActionKiv::OnDetached(IAttachable* other)
@@ -148,23 +142,7 @@ void CDActionKiv::FeedAnchor()
     IVehicle* vehicle = mVehicle;
     IEngine* engine = car != nullptr ? UCOM::QueryInterface<IEngine>(car) : nullptr;
     ISuspension* suspension = car != nullptr ? UCOM::QueryInterface<ISuspension>(car) : nullptr;
-    CameraAnchor& a = *mAnchor;
-    a.mSlipAngle = vehicle != nullptr ? vehicle->GetSlipAngle() : 0.0f;
-    a.mRPM = engine != nullptr ? engine->GetRPM() : 0.0f;
-    a.mIsNosEngaged = engine != nullptr && engine->IsPowerslideNOSEngaged(0);
-    a.mIsDoubleNosEngaged = engine != nullptr && engine->IsPowerslideNOSEngaged(1);
-    a.mNosPercentageLeft = engine != nullptr ? engine->GetNOSCapacity() : 0.0f;
-    a.mIsPowersliding = suspension != nullptr && suspension->IsPowersliding();
-    a.mPowerslideAngle = suspension != nullptr ? suspension->GetPowerslideAngle() : 0.0f;
-    a.mPowerslideDeccel = suspension != nullptr ? suspension->GetPowerslideDeccel() : 0.0f;
-    float slip = 0.0f;
-    if (suspension != nullptr) {
-        for (unsigned int wheel = 0; wheel < suspension->GetNumWheels(); ++wheel) {
-            const float s = suspension->GetWheelSlip(wheel, false);
-            if (s > 0.0f) slip += s;
-        }
-    }
-    a.mForwardSlip = slip;
+    FeedAnchorEngineAndSlides(*mAnchor, vehicle, engine, suspension);
 }
 
 void CDActionKiv::Update(float dt)

@@ -6,14 +6,10 @@
 #include "camera/CameraAnchor.h"
 #include "camera/KIVCameraMover.h"
 #include "events/messages/Messages.h"
-#include "sim/IAttachable.h"
+#include "camera/AttachableCameraAction.h"
 #include "world/WorldConn.h"
 
-namespace Sim {
-class Attachments;
-}
-
-class CDActionKiv : public CameraAI::Action, public IAttachable {
+class CDActionKiv : public CameraAI::Action, public AttachableCameraAction {
 public:
     explicit CDActionKiv(CameraAI::Director* director);
     ~CDActionKiv() override;
@@ -28,12 +24,7 @@ public:
     CameraMover* GetMover() override { return mMover; }
     void SetSpecial(float) override {}
 
-    bool Attach(UCOM::IUnknown* object) override;
-    bool Detach(UCOM::IUnknown* object) override;
-    bool IsAttached(const UCOM::IUnknown* object) const override;
-    void OnAttached(IAttachable*) override {}
     void OnDetached(IAttachable* other) override;
-    const Sim::Attachments* GetAttachments() const override { return mAttachments; }
 
     void OnKIVCarAttach(const MKIVCarAttach& message) const;
     void AquireCar();
@@ -45,7 +36,6 @@ public:
     CameraAnchor* mAnchor;
     KIVCameraMover* mMover;
     WorldConn::Reference mTarget;
-    Sim::Attachments* mAttachments;
     IVehicle* mVehicle;
     HSIMABLE mKIVCar;
     Dudaza::HHANDLER mKIVCarAttach;

@@ -15,5 +15,6 @@ struct PlayerSettings {
         return Config;
     }
     bool Rumble = false;  // the wheel plays forces only while set
+    int CurCam = 0;       // the chase camera's point of view
     unsigned long Config = 0;
 };

@@ -104,3 +104,7 @@ const char* HudResourceManager::GetHudFengName(ePlayerHudType type) const
     default: return "HUD_SingleRace.fng";
     }
 }
+
+float TWK_CountdownTimeToShowNumbers = 1.0f;
+float TWK_CountdownTimeToShowGo = 2.0f;
+float TWK_CountdownTimeToShowIntructions = 2.5f;

@@ -88,3 +88,9 @@ public:
     bool mMinimapLoaded = false;
 };
 extern HudResourceManager TheHudResourceManager;
+
+// The race-start countdown's timings, seconds: between numbers, how long GO
+// stays, how long the instructions show first.
+extern float TWK_CountdownTimeToShowNumbers;
+extern float TWK_CountdownTimeToShowGo;
+extern float TWK_CountdownTimeToShowIntructions;

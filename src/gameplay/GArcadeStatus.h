@@ -58,4 +58,6 @@ public:
     GVehicleDamage mVehicleDamage;
     bool mIsDoingSpinOut = false;
     float mTime = 0.0f;
+    // Interim: set by its owner or a test until pursuits bust cars.
+    bool mBusted = false;
 };

@@ -8,6 +8,17 @@
 #include "core/CallLog.h"
 
 class GRuntimeInstance;
+class IVehicle;
+
+// What a view's camera follows, as the race sets it: one of the racers, one
+// of the AI cops, or (eTARGET_VEHICLE_NUM) the view's own car.
+enum eTARGET_VEHICLE {
+    eTARGET_VEHICLE_RACER0 = 0,
+    eTARGET_VEHICLE_RACER7 = 7,
+    eTARGET_VEHICLE_COP0 = 8,
+    eTARGET_VEHICLE_COP3 = 11,
+    eTARGET_VEHICLE_NUM = 12,
+};
 
 class GManagerBase {
 public:
@@ -46,4 +57,10 @@ public:
     void StartRaceFromInGame(unsigned int eventHash) { mRestartEventHash = eventHash; }
 
     unsigned int mRestartEventHash = 0;
+    // Interim: per view, what the camera follows and the car an elimination
+    // race hands the view; set by their owner or a test until target
+    // selection and elimination races are built.
+    eTARGET_VEHICLE mTargetVehicle[4] = {eTARGET_VEHICLE_NUM, eTARGET_VEHICLE_NUM, eTARGET_VEHICLE_NUM,
+                                         eTARGET_VEHICLE_NUM};
+    IVehicle* mTargetVehicleCar[4] = {};
 };

@@ -31,3 +31,9 @@ void FullScreenFade::FadeScreenTo(UMath::Vector3 colour, float duration, float h
 
 void FlashFX::Init() {}
 void FlashFX::Shutdown() {}
+
+FlashFX::Flash* FlashFX::Get(int player)
+{
+    static Flash flashes[4];
+    return player >= 0 && player < 4 ? &flashes[player] : nullptr;
+}

@@ -22,6 +22,13 @@ public:
 namespace FlashFX {
 void Init();
 void Shutdown();
+// A player's screen flash. Interim: it counts the flashes asked for.
+struct Flash {
+    void TriggerFlash() { ++mTriggers; }
+    int mTriggers = 0;
+};
+// The flash of a player (0..3), or null out of range.
+Flash* Get(int player);
 }
 
 class FacePixelation {

@@ -64,9 +64,14 @@ constexpr char kTrackCopName[] = "CDActionTrackCop";
 using Drive = StandIn<kDriveName, CM_DRIVE_CUBIC>;
 using TrackCar = StandIn<kTrackCarName, CM_TRACK_CAR>;
 using TrackCop = StandIn<kTrackCopName, CM_TRACK_COP>;
-CameraAI::Action::Prototype gDrive(kDriveName, &Drive::Construct);
-CameraAI::Action::Prototype gTrackCar(kTrackCarName, &TrackCar::Construct);
-CameraAI::Action::Prototype gTrackCop(kTrackCopName, &TrackCop::Construct);
+// Registered on first use, after every static registration, so the newest
+// prototype under the drive camera's name is this stand-in.
+void RegisterStandIns()
+{
+    static CameraAI::Action::Prototype drive(kDriveName, &Drive::Construct);
+    static CameraAI::Action::Prototype trackCar(kTrackCarName, &TrackCar::Construct);
+    static CameraAI::Action::Prototype trackCop(kTrackCopName, &TrackCop::Construct);
+}
 
 std::string Running(CameraAI::Director* director)
 {
@@ -85,6 +90,7 @@ class CameraDirectorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterStandIns();
         ScriptTest::StartEventSys();
         EventSys::Flush(0);
         CameraAI::Init();

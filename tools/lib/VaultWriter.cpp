@@ -518,10 +518,30 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if (typeId == "Vector4" && j.is_array() && j.size() == 4) {
         const float v[4] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
         out = Of(v);
-    } else if (typeId == "Matrix4" && j.is_array() && j.size() == 16) {
-        float v[16];
-        for (size_t i = 0; i < 16; ++i) v[i] = j[i].get<float>();
-        out = Of(v);
+    } else if ((typeId == "CameraSpeedReaction" && j.is_array() && j.size() == 4) ||
+               (typeId == "Matrix4" && j.is_array() && j.size() == 16)) {
+        // Plain runs of floats: speed min, value min, speed max, value max; or a matrix by rows.
+        float v[16] = {};
+        for (size_t i = 0; i < j.size(); ++i) v[i] = j[i].get<float>();
+        out.bytes.assign(4 * j.size(), 0);
+        std::memcpy(out.bytes.data(), v, 4 * j.size());
+    } else if (typeId == "CameraReaction" && j.is_object()) {
+        CameraReactionRecord r{};
+        r.Type = static_cast<CameraReactionType>(j.value("type", 0));
+        r.InputMin = j.value("inputMin", 0.0f);
+        r.InputMax = j.value("inputMax", 0.0f);
+        const std::vector<float> lo = j.value("min", std::vector<float>{}), hi = j.value("max", std::vector<float>{});
+        for (size_t i = 0; i < 3 && i < lo.size(); ++i) r.ValueMin[i] = lo[i];
+        for (size_t i = 0; i < 3 && i < hi.size(); ++i) r.ValueMax[i] = hi[i];
+        out = Of(r);
+    } else if (typeId == "Curve" && j.is_object()) {
+        // A curve written without knots: it reads as the middle of its value range.
+        Curve c{};
+        c.xMin = j.value("xMin", 0.0f);
+        c.xMax = j.value("xMax", 0.0f);
+        c.yMin = j.value("yMin", 0.0f);
+        c.yMax = j.value("yMax", 0.0f);
+        out = Of(c);
     } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
         const unsigned int v[3] = {Attrib::StringHash32(j[0].get<std::string>().c_str()),
                                    Attrib::StringHash32(j[1].get<std::string>().c_str()), 0};
@@ -554,7 +574,7 @@ bool FillCollection(CollectionBuilder& col, const json& src, std::string& error)
                 return false;
             }
             const std::string typeId = SchemaTypes()[f->type].id;
-            const bool list = f->array && value.is_array() && !(typeId == "Vector3" || typeId == "Vector4" || typeId == "Matrix4" ||
+            const bool list = f->array && value.is_array() && !(typeId == "Vector3" || typeId == "Vector4" ||
                                                                   typeId == "RefSpec") ;
             const bool nested = f->array && value.is_array() && !value.empty() && value[0].is_array();
             const json items = (list || nested) ? value : json::array({value});

@@ -8,6 +8,7 @@
 #include "attrib/RefSpec.h"
 #include "attrib/gen/AttribKeyHash.h"
 #include "core/umath/UMathTypes.h"
+#include "physics/Curve.h"
 
 // One input rule of a controller configuration (20 bytes).
 struct ControllerDataRecord {
@@ -32,6 +33,36 @@ struct PickupProbability {
     unsigned char mData[64];
 };
 static_assert(sizeof(PickupProbability) == 64);
+
+// What a chase-camera reaction reads as its input.
+enum CameraReactionType {
+    CameraReaction_Base = 0,
+    CameraReaction_SpeedTrim = 1,
+    CameraReaction_Speed = 2,
+    CameraReaction_AccelFwd = 3,
+    CameraReaction_AccelSide = 4,
+    CameraReaction_Steering = 5,
+};
+
+// One chase-camera reaction: a value blended over an input range, one value
+// pair per screen-size class (full screen, half, quarter).
+struct CameraReactionRecord {
+    CameraReactionType Type;
+    float InputMin;
+    float ValueMin[3];
+    float InputMax;
+    float ValueMax[3];
+};
+static_assert(sizeof(CameraReactionRecord) == 36);
+
+// A value blended over a speed range (mph).
+struct CameraSpeedReactionRecord {
+    float SpeedMin;
+    float ValueMin;
+    float SpeedMax;
+    float ValueMax;
+};
+static_assert(sizeof(CameraSpeedReactionRecord) == 16);
 
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;

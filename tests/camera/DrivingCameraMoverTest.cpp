@@ -1,0 +1,209 @@
+// The chase camera: where it looks when the car stands, reverses or turns
+// round, how it holds when frozen, the look-around and the start line, and
+// which column of the tuning tables a split screen reads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "ChaseCameraTestSupport.h"
+#include "camera/CameraAI.h"
+#include "camera/DrivingCameraMover.h"
+#include "database/DALManager.h"
+#include "render/View.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kMph = 0.44704f;
+
+class DrivingCameraMoverTest : public ChaseCameraTest::TuningFixture {
+protected:
+    void SetUp() override
+    {
+        TuningFixture::SetUp();
+        CameraAI::Init();
+    }
+    void TearDown() override
+    {
+        CameraAI::Shutdown();
+        gTheDALManager.Reset();
+        TuningFixture::TearDown();
+    }
+    // A car standing at the origin facing along x.
+    DrivingCameraMover* Make(int view = 1)
+    {
+        return new DrivingCameraMover(view, &mAnchor, 0, POV_OUTSIDE_CLOSE, false);
+    }
+    void Face(const bVector3& f)
+    {
+        mAnchor.mGeomRot.v0 = bVector4(f.x, f.y, f.z, 0.0f);
+        mAnchor.mGeomRot.v1 = bVector4(-f.y, f.x, 0.0f, 0.0f);
+    }
+    void Step(DrivingCameraMover& mover, int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            TimeManager::WorldTimer = Timer(TimeManager::WorldTimer.GetSeconds() + kStep);
+            mover.Update(kStep);
+        }
+    }
+    static bVector3 Forward(const DrivingCameraMover& mover)
+    {
+        bVector3 f;
+        mover.mForward->GetVal(&f);
+        return f;
+    }
+};
+
+TEST_F(DrivingCameraMoverTest, AStandingCarGetsTheCameraBehindItsNoseUnlessBustedOrTotalled)
+{
+    for (const int which : {0, 1, 2}) {
+        SCOPED_TRACE(which);
+        mAnchor = CameraAnchor();
+        DrivingCameraMover* mover = Make();
+        mAnchor.mIsBusted = which == 1;
+        mAnchor.mIsVehicleTotaled = which == 2;
+        Face(bVector3(0.0f, 1.0f, 0.0f));  // turned while the camera still looks along x
+        Step(*mover, 30);
+        EXPECT_NEAR(Forward(*mover).y, 0.0f, 1e-3f) << "not before the stand-still time";
+        Step(*mover, 60);
+        if (which == 0) {
+            EXPECT_GT(Forward(*mover).y, 0.9f) << "swung round to the nose";
+        } else {
+            EXPECT_NEAR(Forward(*mover).y, 0.0f, 1e-3f);
+        }
+        delete mover;
+    }
+}
+
+TEST_F(DrivingCameraMoverTest, ReversingHoldsHeadingAndPitch)
+{
+    DrivingCameraMover* mover = Make();
+    Step(*mover, 40);
+    const float heading = mover->mHeading.mValue, pitch = mover->mPitch.mValue;
+    mAnchor.mVelocity = bVector3(-5.0f, -2.0f, 0.0f);
+    mAnchor.mVelMag = std::sqrt(29.0f);
+    for (int i = 0; i < 30; ++i) {
+        mAnchor.mGeomPos = bVector3(-0.1f * i, -0.3f * i, 0.2f * i);
+        Step(*mover);
+    }
+    EXPECT_FLOAT_EQ(mover->mHeading.mValue, heading);
+    EXPECT_FLOAT_EQ(mover->mPitch.mValue, pitch);
+    EXPECT_FLOAT_EQ(mover->mOldTargetPos.y, mAnchor.mGeomPos.y) << "the target still follows";
+    delete mover;
+}
+
+TEST_F(DrivingCameraMoverTest, HeadingGoesTheShortWayRoundAndPitchStaysInRange)
+{
+    DrivingCameraMover* mover = Make();
+    mover->mTimeIgnoreMatrixEffects = 0.0f;
+    mover->mHeading.mValue = 3.1f;
+    mover->mForward->SetVal(std::cos(3.1f), std::sin(3.1f), 0.0f);
+    mover->mOldTargetPos = bVector3(0.0f, 0.0f, 0.0f);
+    mAnchor.mGeomPos = bVector3(-10.0f, -0.4f, 0.0f);  // heading about -3.1 from there
+    mover->SetNewForward();
+    EXPECT_LT(mover->mHeading.mValue, -3.1f) << "moved a turn down, then eased the short way";
+    EXPECT_GT(mover->mHeading.mValue, -3.3f);
+
+    mover->mForward->SetVal(1.0f, 0.0f, 0.0f);
+    mover->mOldTargetPos = bVector3(0.0f, 0.0f, 0.0f);
+    mAnchor.mGeomPos = bVector3(-2.0f, 0.0f, 50.0f);  // straight above
+    mover->SetNewForward();
+    EXPECT_FLOAT_EQ(mover->mPitch.mValue, 0.3490658f);
+    mover->mOldTargetPos = bVector3(0.0f, 0.0f, 0.0f);
+    mAnchor.mGeomPos = bVector3(-2.0f, 0.0f, -50.0f);  // straight below
+    mover->SetNewForward();
+    EXPECT_FLOAT_EQ(mover->mPitch.mValue, 2.9670596f);
+    delete mover;
+}
+
+TEST_F(DrivingCameraMoverTest, AFrozenCameraHoldsItsMatrixAndSlowsTheGame)
+{
+    DrivingCameraMover* mover = Make();
+    Step(*mover, 5);
+    const bMatrix4 held = Player1Camera.CurrentKey.Matrix;
+    mAnchor.mIsCameraFrozen = true;
+    mAnchor.mGeomPos = bVector3(30.0f, 5.0f, 0.0f);
+    Step(*mover, 5);
+    EXPECT_EQ(0, std::memcmp(&held, &Player1Camera.CurrentKey.Matrix, sizeof(held)));
+    EXPECT_FLOAT_EQ(Player1Camera.CurrentKey.SimTimeMultiplier, 0.14f);
+    EXPECT_NEAR(mover->mTimeCameraFrozen, 5 * kStep, 1e-5f);
+    mover->SetLookDir(0x4000);
+    Step(*mover);
+    EXPECT_EQ(mover->mLookAngle, 0) << "a look direction lets it move, looking ahead again";
+    EXPECT_NE(0, std::memcmp(&held, &Player1Camera.CurrentKey.Matrix, sizeof(held)));
+    delete mover;
+}
+
+TEST_F(DrivingCameraMoverTest, ALookChangeSkipsTheEyeAveragingForAQuarterSecond)
+{
+    DrivingCameraMover* mover = Make();
+    Step(*mover, 30);
+    mover->SetLookDir(0x8000);
+    Step(*mover);
+    bVector3 eye;
+    mover->mEye->GetValDesired(&eye);
+    EXPECT_NEAR(eye.x, 6.0f, 1e-3f) << "the looking-back eye at once, not the average";
+    EXPECT_FLOAT_EQ(mover->mLookAngleChangeTimer, 0.25f - kStep);
+    EXPECT_TRUE(mover->IsLookBackPOV());
+    Step(*mover, 15);
+    EXPECT_FLOAT_EQ(mover->mLookAngleChangeTimer, 0.0f);
+    delete mover;
+}
+
+TEST_F(DrivingCameraMoverTest, OnTheStartLineOnlySteeringMovesTheViewAndTheCountdownFrameHolds)
+{
+    DrivingCameraMover* mover = Make();
+    mover->mAvgVelocityMagnitude = 50.0f * kMph;
+    mAnchor.mSteer = 0.5f;
+    EXPECT_FLOAT_EQ(mover->CalculateReactions("Fov"), 70.0f);
+    EXPECT_FLOAT_EQ(mover->CalculateReactions("Height"), 2.5f);
+    mAnchor.mStagingState = 1;
+    EXPECT_FLOAT_EQ(mover->CalculateReactions("Fov"), 60.0f) << "speed reads as zero";
+    EXPECT_FLOAT_EQ(mover->CalculateReactions("Height"), 2.5f) << "steering still counts";
+
+    Step(*mover, 40);  // the start-line view has blended in
+    mAnchor.mStagingState = 2;
+    Step(*mover);
+    const bVector3 eye = Player1Camera.CurrentKey.Position;
+    mAnchor.mGeomPos = bVector3(20.0f, 0.0f, 0.0f);  // the car creeps while the countdown runs
+    Step(*mover, 10);
+    EXPECT_NEAR(Player1Camera.CurrentKey.Position.x, eye.x, 1e-3f) << "the frame of the 1 to 2 change";
+    mAnchor.mStagingState = 0;
+    Step(*mover, 60);
+    EXPECT_GT(Player1Camera.CurrentKey.Position.x, eye.x + 10.0f) << "follows the car again";
+    delete mover;
+}
+
+TEST_F(DrivingCameraMoverTest, SplitScreensReadTheirColumnOfTheTables)
+{
+    struct Case {
+        int racers;
+        int view;
+        int column;
+    };
+    for (const Case c : {Case{1, 1, 0}, Case{2, 2, 1}, Case{3, 1, 1}, Case{3, 2, 2}, Case{3, 3, 2}, Case{4, 1, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.racers << " racers, view " << c.view);
+        gTheDALManager.SetInt(DALManager::kNumLocalRacers, c.racers);
+        DrivingCameraMover* mover = Make(c.view);
+        EXPECT_EQ(mover->mFullSplitIndex, c.column);
+        EXPECT_FLOAT_EQ(mover->CalculateReactions("Position"), 6.0f - c.column);
+        delete mover;
+    }
+}
+
+TEST_F(DrivingCameraMoverTest, ARaceRestartResetsTheChaseCamera)
+{
+    DrivingCameraMover* mover = Make();
+    Step(*mover, 60);
+    ASSERT_LE(mover->mTimeIgnoreMatrixEffects, 0.0f);
+    ASSERT_EQ(View::Get(View::PLAYER1)->GetGameCameraMover(), mover);
+    CameraMoverRestartRace();
+    EXPECT_FLOAT_EQ(mover->mTimeIgnoreMatrixEffects, 0.5f);
+    EXPECT_TRUE(mAnchor.mHasJustReset);
+    mover->ChangeModelOnTheFly(Attrib::StringHash32("other_car"));
+    EXPECT_FLOAT_EQ(mover->mCameraAttributes.EyeDuration(), 0.5f) << "the other car's camera";
+    delete mover;
+}
+
+}  // namespace
