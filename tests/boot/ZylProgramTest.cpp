@@ -182,18 +182,29 @@ TEST_F(ZylProgram, AReplayFollowsItsCapture)
         if (skipFE) args.push_back("--skip-fe");
         ZylRun run = Zyl(args);
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::string captured = run.out;
         args[4] = "--replay-joylog";
         run = Zyl(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
-        // The direct race's car stands where it stood in the capture, to the bit.
-        if (skipFE) {
-            const std::string car = Line(captured, "zyl: player car at ");
-            EXPECT_NE(car, "") << captured;
-            EXPECT_EQ(Line(run.out, "zyl: player car at "), car);
-        }
     }
+}
+
+// Two runs of the direct race on the fixed clock, a capture and its replay
+// (which gives the files the same frames to arrive in): the car ends where it
+// ended before, to the bit. The frames leave the loads room on a busy machine.
+TEST_F(ZylProgram, TwoRunsOfTheDirectRaceLeaveTheCarInTheSamePlace)
+{
+    const std::string out = (sRoot / "replay-car").string();
+    std::vector<std::string> args = {"--out", out, "--frames", "3000", "--capture-joylog", "--skip-fe"};
+    ZylRun run = Zyl(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string car = Line(run.out, "zyl: player car at ");
+    ASSERT_NE(car, "") << run.out;
+    args[4] = "--replay-joylog";
+    run = Zyl(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Line(run.out, "zyl: player car at "), car);
 }
 
 // `make run` with --skip-fe: mkdisc's disc, then 300 frames of zyl, which
