@@ -7,8 +7,7 @@
 #include <system_error>
 
 #include "host/os/OSReport.h"
-#include "lib/BundleWriter.h"
-#include "lib/VaultWriter.h"
+#include "lib/DemoDisc.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +46,8 @@ bool Build(const fs::path& src, const fs::path& out)
     std::ofstream(out / kMarker) << "made by mkdisc\n";
 
     // Data made by the writers from their text sources.
-    if (!VaultWriter::BuildAttributeVaults(src.string(), out.string())) {
-        std::fprintf(stderr, "mkdisc: cannot build the attribute vaults from '%s'\n", src.c_str());
-        return false;
-    }
-    if (!BuildStartupBundles(src.string().c_str(), out.string().c_str())) {
-        std::fprintf(stderr, "mkdisc: cannot write the start-up bundles into '%s'\n", out.c_str());
+    if (!BuildDemoDiscData(src.string(), out.string())) {
+        std::fprintf(stderr, "mkdisc: cannot build the disc's data from '%s' into '%s'\n", src.c_str(), out.c_str());
         return false;
     }
 

@@ -108,7 +108,3 @@ bool GRaceDatabase::AddRace(const GRaceParameters& race)
 
 void GRaceDatabase::Reset() { *this = GRaceDatabase(); }
 
-namespace RaceStarter {
-int gNumSkipFEStarts = 0;
-void StartSkipFERace() { ++gNumSkipFEStarts; }
-}  // namespace RaceStarter

@@ -142,6 +142,10 @@ void RegionLoader::LoadHandler()
     case 2: {
         TrackInfo* info = TrackInfo::LoadedTrackInfo;
         if (info == nullptr) bAssertFail("\"TRACK DOES NOT EXIST\"", KORB_FILE, __LINE__);
+        // The region's file names are made from the record's name: only a
+        // plain name of the track folder will do.
+        const char* fault = info->GetRegionNameFault();
+        bAssertMsg(fault == nullptr, "Track %d cannot load its region: %s", info->TrackNumber, fault);
         char name[32];
         char regionFile[32];
         std::snprintf(name, sizeof(name), "TRACKS\\%s.BUN", info->GetRegionName().text);

@@ -12,6 +12,7 @@
 #include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
 #include "main/Joylog.h"
+#include "main/RaceSummary.h"
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 
@@ -46,9 +47,24 @@ void PrintGameFlow()
         std::printf(", waiting for %.*s", NameLength(flow.pCallbackName), flow.pCallbackName);
     else if (flow.pSingleFunction && flow.pSingleFunctionName)
         std::printf(", next step %.*s", NameLength(flow.pSingleFunctionName), flow.pSingleFunctionName);
-    else if (state == GAMEFLOW_STATE_NONE && SkipFE)
-        std::printf("; the direct race stopped at its start: the race starter is not built yet");
     std::printf("\n");
+}
+
+// The race of a direct start: the simulation's and the race's loading
+// states, and where the player's car stands.
+void PrintRace()
+{
+    const RaceSummary race = GetRaceSummary();
+    std::printf("zyl: simulation %s, race state %s\n", GetSimStateName(race.simState),
+                GetRaceStateName(race.raceState));
+    if (!race.hasCar) {
+        std::printf("zyl: no player car\n");
+        return;
+    }
+    // Exact to the bit: two runs on the virtual clock print the same figures.
+    std::printf("zyl: player car at (%.9g, %.9g, %.9g), speed %.9g m/s, %u contact points, %s\n", race.position.x,
+                race.position.y, race.position.z, race.speed, race.contactPoints,
+                race.sleeping ? "asleep" : "awake");
 }
 
 // The signals stay blocked from the program's first instruction: one that
@@ -129,6 +145,7 @@ int main(int argc, char** argv)
     std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", stats.frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
     PrintGameFlow();
+    if (options.skipFE) PrintRace();
     PrintJoylog(options);
     std::printf("zyl: frame time mean %.2f ms, worst %.2f ms\n", stats.frames ? stats.totalMs / stats.frames : 0.0,
                 stats.worstMs);

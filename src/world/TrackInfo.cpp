@@ -12,13 +12,6 @@ namespace {
 
 constexpr unsigned int kTrackInfoChunk = 0x00034201u;
 
-// A region name names files in the track folder: no folder change.
-bool IsSafeRegionName(const TrackInfo& info)
-{
-    const TrackInfo::RegionNameText name = info.GetRegionName();
-    return std::strpbrk(name.text, "/\\:") == nullptr && std::strstr(name.text, "..") == nullptr;
-}
-
 void Swap(TrackInfo& t)
 {
     TrackChunkSwap32(&t.LocationNumber);
@@ -55,6 +48,16 @@ TrackInfo::RegionNameText TrackInfo::GetRegionName() const
     return name;
 }
 
+const char* TrackInfo::GetRegionNameFault() const
+{
+    const RegionNameText name = GetRegionName();
+    if (name.text[0] == '\0') return "the region name is empty";
+    // A region name names files in the track folder: no folder change.
+    if (std::strpbrk(name.text, "/\\:") != nullptr || std::strstr(name.text, "..") != nullptr)
+        return "a region name holds a path";
+    return nullptr;
+}
+
 int TrackInfo::GetLoadedTrackNumber() { return LoadedTrackInfo != nullptr ? LoadedTrackInfo->TrackNumber : 0; }
 
 TrackInfo* TrackInfo::GetTrackInfo(int trackNumber)
@@ -75,8 +78,10 @@ int TrackInfo::LoaderTrackInfo(bChunk* chunk)
     else if ((reinterpret_cast<uintptr_t>(table) & 3u) != 0)
         refused = "records misaligned";
     const int count = refused == nullptr ? size / static_cast<int>(sizeof(TrackInfo)) : 0;
+    // Records without a region (the no-track record) are kept; loading
+    // their region is refused.
     for (int i = 0; i < count && refused == nullptr; ++i)
-        if (!IsSafeRegionName(table[i])) refused = "a region name holds a path";
+        if (table[i].RegionName[0] != '\0') refused = table[i].GetRegionNameFault();
     if (refused != nullptr) {
         OSReport("Track info: chunk 0x%08x refused: %s\n", chunk->GetID(), refused);
         return 1;

@@ -68,6 +68,9 @@ public:
         char text[kRegionNameLength + 1];
     };
     RegionNameText GetRegionName() const;
+    // Null when the region name can name the region's files in the track
+    // folder; otherwise what is wrong with it.
+    const char* GetRegionNameFault() const;
 
     // The loaded track's number, 0 when none is loaded.
     static int GetLoadedTrackNumber();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,10 +147,11 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
     {
         Attrib::Gen::system sys(StringHash32("default"), 0);
         ASSERT_TRUE(sys.IsValid());
-        ASSERT_EQ(sys.Num_SimSubSystems(), 3u);
-        EXPECT_EQ(sys.SimSubSystems(0), StringHash32("Physics"));
-        EXPECT_EQ(sys.SimSubSystems(1), StringHash32("World"));
-        EXPECT_EQ(sys.SimSubSystems(2), StringHash32("Sound"));
+        // The sub-systems the race's simulation starts, every one registered.
+        const char* const subSystems[] = {"CameraAI", "VehicleSystem", "RigidBody", "World", "WRoadNetwork", "SceneryModel"};
+        ASSERT_EQ(sys.Num_SimSubSystems(), std::size(subSystems));
+        for (unsigned int i = 0; i < std::size(subSystems); ++i)
+            EXPECT_EQ(sys.SimSubSystems(i), StringHash32(subSystems[i])) << subSystems[i];
         for (const char* surface : {"null", "unknown", "reset"}) {
             Attrib::Gen::simsurface s(StringHash32(surface), 0);
             EXPECT_TRUE(s.IsValid()) << surface;

@@ -24,9 +24,9 @@
 #include "host/os/OSTime.h"
 #include "host/gx/GXHostTiming.h"
 #include "host/vi/VI.h"
-#include "lib/BundleWriter.h"
-#include "lib/VaultWriter.h"
+#include "lib/DemoDisc.h"
 #include "main/AllocFailure.h"
+#include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
@@ -55,8 +55,7 @@ protected:
         gBooted = true;
         disc = std::filesystem::path(testing::TempDir()) / ("boot_disc_" + std::to_string(getpid()));
         std::filesystem::remove_all(disc);
-        ASSERT_TRUE(VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, disc.string()));
-        ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
+        ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));
         ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
         OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
         GXHostSetTiming(GX_HOST_REAL_TIME);  // on the virtual clock: paced retraces
@@ -131,11 +130,11 @@ TEST_F(BootTest, DirectStartWaitsOutTheWarningScreenThenStartsTheRace)
     SkipFE = 1;
     MainStartup(0, nullptr);
     // The warning screen was waited out inside start-up, and the race
-    // starter, not the front end, took over.
+    // starter, not the front end, took over: the region load comes next.
     EXPECT_EQ(WiiStrapScreen::mObj, nullptr);
     EXPECT_EQ(RaceStarter::gNumSkipFEStarts, 1);
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_NONE);
-    EXPECT_EQ(TheGameFlowManager.pSingleFunction, nullptr);
+    EXPECT_EQ(TheGameFlowManager.pSingleFunction, &BeginGameFlowLoadRegion);
     EXPECT_EQ(LookupIndex("FRONTB1.BUN"), -1);
     SkipFE = 0;
 }

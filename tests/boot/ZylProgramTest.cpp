@@ -7,14 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "lib/BundleWriter.h"
-#include "lib/VaultWriter.h"
+#include "lib/DemoDisc.h"
 
 extern char** environ;
 
@@ -43,20 +43,21 @@ protected:
         sRoot = fs::path(testing::TempDir()) / ("zyl_program_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         const fs::path disc = sRoot / "disc";
-        ASSERT_TRUE(VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, disc.string()));
-        ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
+        ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
     // Runs build/zyl (through build/run32) with `args` after "--disc DISC";
     // standard output and standard error go to files, as when redirected.
-    static ZylRun Zyl(std::vector<std::string> args)
+    static ZylRun Zyl(std::vector<std::string> args) { return Run("zyl", args, {"--disc", (sRoot / "disc").string()}); }
+    // Runs build/PROGRAM (through build/run32) with `front` then `args`.
+    static ZylRun Run(const char* program, std::vector<std::string> args, const std::vector<std::string>& front = {})
     {
-        // This test program is build/tests/test_main.
+        // This test program is build/tests/test_boot.
         const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-        if (!fs::exists(build / "zyl")) ADD_FAILURE() << "build zyl first (make test builds it)";
-        args.insert(args.begin(), {(build / "run32").string(), (build / "zyl").string(), "--disc",
-                                   (sRoot / "disc").string()});
+        if (!fs::exists(build / program)) ADD_FAILURE() << "build " << program << " first (make test builds it)";
+        args.insert(args.begin(), front.begin(), front.end());
+        args.insert(args.begin(), {(build / "run32").string(), (build / program).string()});
         const fs::path out = sRoot / "stdout.txt", err = sRoot / "stderr.txt";
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
@@ -80,6 +81,16 @@ protected:
     static fs::path sRoot;
 };
 fs::path ZylProgram::sRoot;
+
+// The first line of `out` that starts with `start`, or "".
+std::string Line(const std::string& out, const std::string& start)
+{
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(start, 0) == 0) return line;
+    return "";
+}
 
 // The three summary lines a run ends with.
 void ExpectSummaryOnly(const std::string& out, long frames)
@@ -176,6 +187,50 @@ TEST_F(ZylProgram, AReplayFollowsItsCapture)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
     }
+}
+
+// Two runs of the direct race on the fixed clock, a capture and its replay
+// (which gives the files the same frames to arrive in): the car ends where it
+// ended before, to the bit. The frames leave the loads room on a busy machine.
+TEST_F(ZylProgram, TwoRunsOfTheDirectRaceLeaveTheCarInTheSamePlace)
+{
+    const std::string out = (sRoot / "replay-car").string();
+    std::vector<std::string> args = {"--out", out, "--frames", "3000", "--capture-joylog", "--skip-fe"};
+    ZylRun run = Zyl(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string car = Line(run.out, "zyl: player car at ");
+    ASSERT_NE(car, "") << run.out;
+    args[4] = "--replay-joylog";
+    run = Zyl(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Line(run.out, "zyl: player car at "), car);
+}
+
+// `make run` with --skip-fe: mkdisc's disc, then 300 frames of zyl, which
+// end racing with the car at rest on the ground.
+TEST_F(ZylProgram, TheDirectRaceOnTheMadeDiscEndsRacingWithTheCarAtRest)
+{
+    const fs::path made = sRoot / "made";
+    const ZylRun mkdisc = Run("mkdisc", {ZYL_DEMO_DATA_DIR, made.string()});
+    ASSERT_EQ(mkdisc.status, 0) << mkdisc.err;
+    const ZylRun run = Run("zyl", {"--disc", made.string(), "--skip-fe", "--frames", "300"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
+    EXPECT_EQ(Line(run.out, "zyl: simulation "), "zyl: simulation ACTIVE, race state RACESTATE_READY") << run.out;
+    float x = 0, y = 0, z = 0, speed = -1;
+    unsigned int contacts = 0;
+    char rest[16] = {};
+    ASSERT_EQ(std::sscanf(Line(run.out, "zyl: player car at ").c_str(),
+                          "zyl: player car at (%f, %f, %f), speed %f m/s, %u contact points, %15s", &x, &y, &z, &speed,
+                          &contacts, rest),
+              6)
+        << run.out;
+    // On the start straight, its box's half height above the ground plane.
+    EXPECT_NEAR(y, 0.65f, 0.02f);
+    EXPECT_LT(speed, 0.5f);  // the demo car's sleep velocity
+    EXPECT_GT(contacts, 0u);
+    EXPECT_STREQ(rest, "asleep");
 }
 
 }  // namespace

@@ -210,6 +210,23 @@ TEST_F(GameFlowTest, AMissingTrackDescriptionStopsTheRegionLoad)
     EXPECT_EQ(TheRegionLoader.Phase, 2);
 }
 
+// A record without a region name cannot name the region's files.
+TEST_F(GameFlowTest, ATrackWithoutARegionNameStopsTheRegionLoad)
+{
+    ThrowOnAssert();
+    TrackInfo::GetTrackInfo(2011)->RegionName[0] = '\0';
+    TheGameFlowManager.LoadTrack();
+    try {
+        for (int i = 0; i < 20000; ++i) Frame();
+        FAIL() << "no assertion";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Track 2011 cannot load its region: the region name is empty"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(TheRegionLoader.Phase, 2);
+}
+
 TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
 {
     struct Case {

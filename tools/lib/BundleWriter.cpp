@@ -22,9 +22,7 @@ bool BundleWriter::WriteBundle(const char* path, bool compressed, LZFormat forma
     return WriteBytes(path, GetBundle(compressed, format));
 }
 
-// A bundle with no content yet: one padding chunk filling a 128-byte block,
-// the alignment start-up loads the global bundle with.
-static bool WriteEmptyBundle(const std::string& path)
+bool WriteEmptyBundle(const std::string& path)
 {
     BundleWriter writer;
     writer.BeginChunk(0);

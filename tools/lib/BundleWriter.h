@@ -2,6 +2,7 @@
 // disc, headers in either byte order, optionally inside an LZ container.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "lib/ChunkWriter.h"
@@ -21,6 +22,11 @@ public:
     // Writes GetBundle to a file; false when the file cannot be written.
     bool WriteBundle(const char* path, bool compressed = false, LZFormat format = LZFormat::Best) const;
 };
+
+// A bundle with no content yet: one padding chunk filling a 128-byte block,
+// the alignment start-up loads the global bundle with. False when the file
+// cannot be written.
+bool WriteEmptyBundle(const std::string& path);
 
 // The bundles that start-up and the front end load, as disc paths: the
 // global chunk bundle, the streaming texture pack, the two front-end

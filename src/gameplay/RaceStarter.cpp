@@ -1,0 +1,23 @@
+// The direct race start (interim; see RaceDatabase.h).
+#include "database/DALManager.h"
+#include "gameplay/RaceDatabase.h"
+#include "main/GameFlowManager.h"
+#include "main/Startup.h"
+
+namespace RaceStarter {
+
+int gNumSkipFEStarts = 0;
+
+void StartSkipFERace()
+{
+    ++gNumSkipFEStarts;
+    TheRaceParameters.NumPlayerCars = SkipFENumPlayerCars;
+    DALManager::Get().SetInt(DALManager::kNumLocalRacers, SkipFENumPlayerCars);
+    TheRaceParameters.TrackNumber = SkipFETrackNumber;
+    if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND)
+        TheGameFlowManager.UnloadFrontend();
+    else
+        TheGameFlowManager.LoadTrack();
+}
+
+}  // namespace RaceStarter

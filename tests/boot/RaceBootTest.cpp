@@ -1,0 +1,280 @@
+// The direct race on the demo disc, headless and on the virtual clock: from
+// start-up through the region and track loads and the race's loading states
+// to the racing car at rest on the ground, then leaving and reloading it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "activities/QuickGame.h"
+#include "attrib/AttribHash.h"
+#include "attrib/gen/AttribGen.h"
+#include "core/hash/UCrc32.h"
+#include "database/DALManager.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/RaceDatabase.h"
+#include "host/dvd/DVD.h"
+#include "host/gx/GXHostTiming.h"
+#include "host/os/OSTime.h"
+#include "lib/DemoDisc.h"
+#include "main/GameFlow.h"
+#include "main/GameFlowManager.h"
+#include "main/RaceSummary.h"
+#include "main/Startup.h"
+#include "physics/Behavior.h"
+#include "physics/PVehicle.h"
+#include "physics/PhysicsInfo.h"
+#include "sim/Sim.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/IVehicle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool gBooted = false;  // start-up runs once per process
+
+// Frames until the race is on: a generous bound for the loads on the virtual clock.
+constexpr int kMaxFramesToRace = 1500;
+// The car drops from a metre above the ground: it lands within two seconds.
+constexpr int kMaxFramesToLand = 120;
+// At rest its box stands this close to the ground plane (metres).
+constexpr float kGroundTolerance = 0.02f;
+
+// What one frame left behind.
+struct FrameState {
+    int flow, sim, race;
+};
+
+class RaceBootTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (gBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
+        gBooted = true;
+        disc = fs::path(testing::TempDir()) / ("race_disc_" + std::to_string(getpid()));
+        fs::remove_all(disc);
+        ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));
+        ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
+        OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
+        GXHostSetTiming(GX_HOST_REAL_TIME);
+    }
+    void TearDown() override
+    {
+        // The cars must not outlive the test: the vehicle list would delete
+        // them at exit, after the services they detach from are gone.
+        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) LeaveRace();
+        SkipFE = 0;
+        fs::remove_all(disc);
+    }
+
+    // Leaves the race for the front end; the race status is given the race's
+    // parameters until race gameplay provides them.
+    static void LeaveRace()
+    {
+        ASSERT_NE(GRaceStatus::fObj, nullptr);
+        static GRaceParameters parameters;
+        GRaceStatus::fObj->mRaceParms = &parameters;
+        TheGameFlowManager.UnloadTrack();
+    }
+
+    // One frame, after which the drive has served what was asked of it, so
+    // that loading takes as many frames however busy the machine is.
+    FrameState Frame()
+    {
+        MainRunFrame();
+        DVDHostWaitIdle();
+        ++frames;
+        return {TheGameFlowManager.GetState(), Sim::GetState(), GetRaceSummary().raceState};
+    }
+    // Frames until the game flow is in `state`; the states each frame left.
+    std::vector<FrameState> RunUntil(int state, int maxFrames = kMaxFramesToRace)
+    {
+        std::vector<FrameState> seen;
+        for (int i = 0; i < maxFrames && TheGameFlowManager.GetState() != state; ++i) seen.push_back(Frame());
+        return seen;
+    }
+    void StartDirectRace()
+    {
+        SkipFE = 1;
+        MainStartup(0, nullptr);
+    }
+
+    static PVehicle* PlayerCar()
+    {
+        const auto& cars = IVehicle::GetList(VEHICLE_PLAYERS);
+        return cars.empty() ? nullptr : dynamic_cast<PVehicle*>(cars[0]);
+    }
+
+    fs::path disc;
+    long frames = 0;
+};
+
+// The distinct values in order of first appearance, runs collapsed.
+template <typename F>
+std::vector<int> Changes(int first, const std::vector<FrameState>& seen, F field)
+{
+    std::vector<int> out{first};
+    for (const FrameState& f : seen)
+        if (f.*field != out.back()) out.push_back(f.*field);
+    return out;
+}
+
+TEST_F(RaceBootTest, TheDirectStartRacesTheDemoCarWhichLandsAndRests)
+{
+    StartDirectRace();
+    // The race starter took the direct-start switches.
+    EXPECT_EQ(TheRaceParameters.TrackNumber, 2011);
+    EXPECT_EQ(TheRaceParameters.NumPlayerCars, 1);
+    int localRacers = 0;
+    EXPECT_TRUE(DALManager::Get().GetInt(DALManager::kNumLocalRacers, localRacers));
+    EXPECT_EQ(localRacers, 1);
+
+    const std::vector<FrameState> seen = RunUntil(GAMEFLOW_STATE_RACING);
+    ASSERT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING)
+        << "after " << frames << " frames, waiting for "
+        << (TheGameFlowManager.pSingleFunctionName ? TheGameFlowManager.pSingleFunctionName : "nothing") << ", race "
+        << GetRaceStateName(GetRaceSummary().raceState);
+    EXPECT_EQ(Changes(GAMEFLOW_STATE_NONE, seen, &FrameState::flow),
+              (std::vector<int>{GAMEFLOW_STATE_NONE, GAMEFLOW_STATE_LOADING_REGION, GAMEFLOW_STATE_LOADING_TRACK,
+                                GAMEFLOW_STATE_RACING}));
+    EXPECT_EQ(Changes(Sim::STATE_NONE, seen, &FrameState::sim),
+              (std::vector<int>{Sim::STATE_NONE, Sim::STATE_INITIALIZING, Sim::STATE_ACTIVE}));
+    // The race's loading states climb one at a time, and the simulation runs
+    // only once they are done.
+    std::vector<int> race;
+    for (const FrameState& f : seen) {
+        if (f.race >= 0 && (race.empty() || f.race != race.back())) race.push_back(f.race);
+        if (f.sim == Sim::STATE_ACTIVE) {
+            EXPECT_EQ(f.race, QuickGame::RACESTATE_READY);
+        }
+    }
+    std::vector<int> climb;
+    for (int s = QuickGame::RACESTATE_LOADING_WORLD; s <= QuickGame::RACESTATE_READY; ++s) climb.push_back(s);
+    EXPECT_EQ(race, climb);
+
+    // The demo car was rated at start-up, and made as the first local
+    // player's human-driven car with that stock rating.
+    const unsigned int demoCar = Attrib::StringHash32("mkestrel8");
+    const Physics::Info::PerfLevel* rated = nullptr;
+    for (const Physics::Info::PerfLevel& level : Physics::Info::TheStockCars) {
+        if (level.Key == demoCar) rated = &level;
+    }
+    ASSERT_NE(rated, nullptr) << "the demo car is not among the stock cars";
+    EXPECT_GT(rated->Stats.TopSpeed, 0.0f);
+    EXPECT_LE(rated->Stats.Time0To100, 120.0f);
+
+    ASSERT_EQ(IVehicle::Count(VEHICLE_PLAYERS), 1u);
+    PVehicle* car = PlayerCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->GetAttributes().GetCollection(), demoCar);
+    EXPECT_EQ(car->GetDriverClass(), DRIVER_HUMAN);
+    EXPECT_TRUE(car->IsSpooled());
+    Physics::Info::Performance performance;
+    ASSERT_TRUE(car->GetPerformance(performance));
+    EXPECT_EQ(performance.TopSpeed, rated->Stock.TopSpeed);
+    EXPECT_EQ(performance.Handling, rated->Stock.Handling);
+    EXPECT_EQ(performance.Acceleration, rated->Stock.Acceleration);
+    const Behavior* body = car->FindBehavior(UCrc32(Attrib::StringHash32("BEHAVIOR_MECHANIC_RIGIDBODY")));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetSignature(), UCrc32("RBVehicle"));
+    IPlayer* first = IPlayer::First(PLAYER_LOCAL);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetSimable(), static_cast<ISimable*>(car));
+
+    // It lands on the ground plane, then rests there.
+    int landing = 0;
+    while (GetRaceSummary().contactPoints == 0 && landing < kMaxFramesToLand) {
+        Frame();
+        ++landing;
+    }
+    ASSERT_GT(GetRaceSummary().contactPoints, 0u) << "no ground contact after " << landing << " frames";
+    const float sleepVelocity = Attrib::Gen::rigidbodyspecs(Attrib::StringHash32("default"), 0).SLEEP_VELOCITY();
+    ASSERT_GT(sleepVelocity, 0.0f);
+    for (int i = 0; i < 600; ++i) {
+        Frame();
+        const RaceSummary s = GetRaceSummary();
+        if (i < 60) continue;  // settling from the drop
+        ASSERT_LT(s.speed, sleepVelocity) << "frame " << i << " after landing";
+        ASSERT_NEAR(s.lowestCorner, 0.0f, kGroundTolerance) << "frame " << i << " after landing";
+        ASSERT_GT(s.contactPoints, 0u);
+    }
+    EXPECT_TRUE(GetRaceSummary().sleeping);
+
+    // Ten thousand frames of racing: the event queues never overflow (that
+    // would stop the program), and the car stays where it came to rest.
+    const UMath::Vector3 rest = GetRaceSummary().position;
+    while (frames < 10000) {
+        const FrameState f = Frame();
+        ASSERT_EQ(f.flow, GAMEFLOW_STATE_RACING) << "frame " << frames;
+        ASSERT_EQ(f.sim, Sim::STATE_ACTIVE) << "frame " << frames;
+    }
+    const RaceSummary end = GetRaceSummary();
+    EXPECT_NEAR(end.position.x, rest.x, 0.01f);
+    EXPECT_NEAR(end.position.y, rest.y, 0.01f);
+    EXPECT_NEAR(end.position.z, rest.z, 0.01f);
+}
+
+TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
+{
+    StartDirectRace();
+    RunUntil(GAMEFLOW_STATE_RACING);
+    ASSERT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING);
+    const PVehicle* before = PlayerCar();
+    ASSERT_NE(before, nullptr);
+    const unsigned int firstKey = before->GetAttributes().GetCollection();
+
+    // A reload unloads the track and the region and loads them again; the
+    // direct start's switch is spent, so the car comes the front end's way.
+    const int regionUnloads = NumRegionUnloads;
+    TheGameFlowManager.ReloadTrack();
+    EXPECT_EQ(NumRegionUnloads, regionUnloads + 1);
+    EXPECT_EQ(SkipFE, 0);
+    RunUntil(GAMEFLOW_STATE_RACING);
+    ASSERT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_RACING) << "after the reload";
+    ASSERT_EQ(IVehicle::Count(VEHICLE_PLAYERS), 1u);
+    const PVehicle* after = PlayerCar();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->GetAttributes().GetCollection(), firstKey);
+    EXPECT_EQ(IPlayer::First(PLAYER_LOCAL)->GetSimable(), static_cast<const ISimable*>(after));
+
+    // Leaving: through the track's and the region's unloads to the front end.
+    LeaveRace();
+    EXPECT_EQ(GRaceStatus::fObj, nullptr);
+    EXPECT_EQ(NumRegionUnloads, regionUnloads + 2);
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_UNLOADING_REGION);
+    EXPECT_TRUE(Sim::IsEmpty());
+    EXPECT_EQ(IVehicle::Count(VEHICLE_PLAYERS), 0u);
+    // The front end loads next, and comes up.
+    EXPECT_EQ(Frame().flow, GAMEFLOW_STATE_LOADING_FRONTEND);
+    RunUntil(GAMEFLOW_STATE_IN_FRONTEND);
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND);
+    EXPECT_TRUE(Sim::IsEmpty());
+}
+
+// Player cars are critical: a car whose bounds no pack holds stops the race
+// while it loads its players.
+TEST_F(RaceBootTest, ACarWithoutBoundsStopsTheRaceLoadingItsPlayers)
+{
+    const fs::path sources = disc.string() + "_sources";
+    fs::remove_all(sources);
+    fs::copy(ZYL_DEMO_DATA_DIR, sources, fs::copy_options::recursive);
+    std::ofstream(sources / "ingame" / "BOUNDS.json")
+        << R"({"collections": [{"name": "someothercar", "root": {"flags": ["Box"], "halfDimensions": [1, 1, 1]}}]})";
+    ASSERT_TRUE(BuildDemoDiscData(sources.string(), disc.string()));
+    fs::remove_all(sources);
+    EXPECT_DEATH(
+        {
+            StartDirectRace();
+            RunUntil(GAMEFLOW_STATE_RACING);
+            std::fprintf(stderr, "the race started (%s)\n", GetRaceStateName(GetRaceSummary().raceState));
+        },
+        "!is_critical");
+}
+
+}  // namespace

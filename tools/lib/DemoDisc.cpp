@@ -1,0 +1,13 @@
+// The demo disc's data through every writer, in one call.
+#include "lib/DemoDisc.h"
+
+#include "lib/BundleWriter.h"
+#include "lib/InGameBundleWriter.h"
+#include "lib/VaultWriter.h"
+
+bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
+{
+    return VaultWriter::BuildAttributeVaults(srcDir, discDir) &&
+           BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
+           InGameBundleWriter::BuildInGameBundles(srcDir, discDir);
+}
