@@ -20,7 +20,7 @@ constexpr float kBurnoutTopSpeed = 8.9406f;  // 20 mph
 constexpr float kLoadCurveTopSpeed = 53.6436f;  // 120 mph
 
 // A cubic Bezier of the four control values, the second element of each row.
-float Curve(float t, const UMath::Matrix4& curve)
+float BezierY(float t, const UMath::Matrix4& curve)
 {
     const float s = 1.0f - t;
     return s * s * s * curve.v0.y + 3.0f * t * s * s * curve.v1.y + 3.0f * t * t * s * curve.v2.y +
@@ -29,7 +29,7 @@ float Curve(float t, const UMath::Matrix4& curve)
 
 float SplineLerp(float t, const UMath::Matrix4& curve, float a, float b)
 {
-    return a + (b - a) * UMath::Clamp(Curve(UMath::Clamp(t, 0.0f, 1.0f), curve), 0.0f, 1.0f);
+    return a + (b - a) * UMath::Clamp(BezierY(UMath::Clamp(t, 0.0f, 1.0f), curve), 0.0f, 1.0f);
 }
 
 // One sound signal's curves for drifting, the air and burnouts, the value
@@ -127,7 +127,7 @@ void EngineRacer::UpdateAudioSignals(float dt)
     const float mass = body->GetMass();
     const float maximum = mass > 0.0f ? mTransmission->GetMaxTractionForce() / mass : 0.0f;
     const float share = maximum > 0.0f ? UMath::Clamp(current / maximum, 0.0f, 1.0f) : 0.0f;
-    mAudioLoad = gas * share * Curve(UMath::Ramp(speed, 0.0f, kLoadCurveTopSpeed), car.AUDIO_SPEED_LOAD_CURVE());
+    mAudioLoad = gas * share * BezierY(UMath::Ramp(speed, 0.0f, kLoadCurveTopSpeed), car.AUDIO_SPEED_LOAD_CURVE());
 
     Shaping shaping;
     shaping.sliding = mSuspension->IsPowersliding();
