@@ -19,14 +19,9 @@ Manager* Manager::instance()
 void Manager::update()
 {
     float dt = 0.0f;
-    if (!TheGameFlowManager.IsPaused()) {
-        const OSTick now = OSGetTick();
-        // The first update only takes the reference; a pause keeps the old
-        // one, so the first update after it covers the paused time as well.
-        if (mHaveTick) dt = static_cast<float>(static_cast<u32>(now - mLastTick)) / static_cast<float>(OS_TIMER_CLOCK);
-        mLastTick = now;
-        mHaveTick = true;
-    }
+    // A pause keeps the old reference tick, so the first update after it
+    // covers the paused time as well.
+    if (!TheGameFlowManager.IsPaused()) dt = mClock.Step(OSGetTick());
     mRoadMark.update(dt);
 }
 

@@ -1,10 +1,27 @@
 // The takeover manager: the process-wide owner of the road mark.
 #pragma once
 
-#include "host/os/OSTypes.h"
+#include "host/os/OSTime.h"
 #include "world/CTKRoadMark.h"
 
 namespace CTK {
+
+// Real seconds since the reference tick, which becomes `now`; 0 on the first
+// call. The takeover's front end and its road mark both step by it.
+class TickClock {
+public:
+    float Step(OSTick now)
+    {
+        const float dt = mHave ? static_cast<float>(static_cast<u32>(now - mLast)) / static_cast<float>(OS_TIMER_CLOCK) : 0.0f;
+        mLast = now;
+        mHave = true;
+        return dt;
+    }
+
+private:
+    OSTick mLast = 0;
+    bool mHave = false;
+};
 
 class Manager {
 public:
@@ -20,8 +37,7 @@ public:
 
 private:
     RoadMark mRoadMark;
-    OSTick mLastTick = 0;
-    bool mHaveTick = false;
+    TickClock mClock;
 };
 
 }  // namespace CTK

@@ -17,7 +17,6 @@
 namespace {
 constexpr unsigned int kCTKChunkID = 0x0003B780u;
 constexpr int kCTKRecordSize = 24;
-TextureInfo* const kUnresolved = reinterpret_cast<TextureInfo*>(~static_cast<unsigned long>(0));
 }  // namespace
 
 bChunkLoader bChunkLoaderCTKData(kCTKChunkID, CTKDataLoader, CTKDataUnLoader);
@@ -131,8 +130,8 @@ void CustomWorld::FreeSceneryCustoms()
 void CustomWorld::Reset()
 {
     for (int i = 0; i < kMaxRacers; ++i) {
-        mOwnItWallTex[i] = kUnresolved;
-        mOwnItWallLogoTex[i] = kUnresolved;
+        mOwnItWallTex[i] = UnresolvedTexture();
+        mOwnItWallLogoTex[i] = UnresolvedTexture();
     }
     mValidColors = 0;
     mRaceDistanceOffset = -1.0f;
@@ -182,11 +181,7 @@ void CustomWorld::UpdatePoster(CustomWorldContext& context, float dt)
 void CustomWorld::UpdateFrontEnd()
 {
     if (!EnableCustomWorld) return;
-    const OSTick now = OSGetTick();
-    float dt = 0.0f;
-    if (mFEHaveTick) dt = static_cast<float>(static_cast<u32>(now - mFELastTick)) / static_cast<float>(OS_TIMER_CLOCK);
-    mFELastTick = now;
-    mFEHaveTick = true;
+    float dt = mFEClock.Step(OSGetTick());
     if (dt < 0.0f) dt = 0.0f;
     if (dt > 0.025f) dt = 0.025f;
     const float rate = 0.75f * dt;

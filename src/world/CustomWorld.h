@@ -15,7 +15,7 @@
 #include "core/containers/XMap.h"
 #include "core/memory/MemCategory.h"
 #include "core/math/bVector.h"
-#include "host/os/OSTypes.h"
+#include "world/CTKManager.h"
 
 struct bChunk;
 struct SceneryInstance;
@@ -55,6 +55,9 @@ struct SceneryCustom {
     CustomWorldContext Context;
     SceneryInstance* Instance;
 };
+
+// A racer texture not looked up yet.
+inline TextureInfo* UnresolvedTexture() { return reinterpret_cast<TextureInfo*>(~static_cast<unsigned long>(0)); }
 
 // The poster reveal curve.
 extern const float PosterPos[5];
@@ -125,8 +128,7 @@ private:
     float LeaderColorDelay() const;
     float LapDecalOffsetX() const;
 
-    OSTick mFELastTick = 0;
-    bool mFEHaveTick = false;
+    CTK::TickClock mFEClock;
 };
 
 // The takeover chunk (0x0003B780): its records go into the record map.

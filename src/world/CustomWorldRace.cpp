@@ -23,7 +23,6 @@ constexpr unsigned int kLeaderColorDelayKey = 0x0F232B6Du;
 constexpr unsigned int kLapDecalOffsetKey = 0x20BCFC28u;
 constexpr unsigned int kTakeoverColorKey = 0x5200D04Au;
 constexpr unsigned int kDefaultRoadColor = 0xFFFF3232u;
-TextureInfo* const kUnresolved = reinterpret_cast<TextureInfo*>(~static_cast<unsigned long>(0));
 
 // Insertion sort by stretch start: the lists are short and keep their
 // loading order among equal starts.
@@ -143,7 +142,7 @@ void CustomWorld::WallPass(int leader, float dist)
                 if (start > mPrevRacerLapPctEnd && mPrevRacerLapPctEnd > 0.0f) {
                     // The whole stretch went by within one update.
                     w.ChangeRacer(leader);
-                    if (wallTex != nullptr && wallTex != kUnresolved) w.currDecal = wallTex;
+                    if (wallTex != nullptr && wallTex != UnresolvedTexture()) w.currDecal = wallTex;
                     w.currDecalOffset = offset;
                     w.progEnd = 1.0f;
                 }
@@ -161,7 +160,7 @@ void CustomWorld::WallPass(int leader, float dist)
             if (start < mRacePctEnd) {
                 if (w.racerId != leader && w.progStart == w.progEnd) {
                     w.ChangeRacer(leader);
-                    if (wallTex != nullptr && wallTex != kUnresolved) w.currDecal = wallTex;
+                    if (wallTex != nullptr && wallTex != UnresolvedTexture()) w.currDecal = wallTex;
                 }
                 w.currDecalOffset = offset;
                 w.progStart = (p - start) / (end - start);
@@ -203,7 +202,7 @@ void CustomWorld::PosterPass(int leader, float dist, float dt)
                 if (mPosterPrevRacerLapPct < start && mPosterPrevRacerLapPct > 0.0f &&
                     (s.ctkData->animEffect == 1 || lastLap)) {
                     s.ChangeRacer(leader);
-                    if (logoTex != nullptr && logoTex != kUnresolved) s.currDecal = logoTex;
+                    if (logoTex != nullptr && logoTex != UnresolvedTexture()) s.currDecal = logoTex;
                 } else if (done) {
                     next = (i + 1) % m;
                 }
@@ -222,7 +221,7 @@ void CustomWorld::PosterPass(int leader, float dist, float dt)
 
 void CustomWorld::UpdateOwnItWallLogoTextures(int racerIndex)
 {
-    if (mOwnItWallTex[racerIndex] != kUnresolved) return;
+    if (mOwnItWallTex[racerIndex] != UnresolvedTexture()) return;
     // The car's own composite takeover and logo textures replace these once
     // car render connections carry ride descriptions.
     const unsigned int wallHash = defaultCTKHash;
