@@ -57,6 +57,14 @@ void ScreenPrintf(int x, int y, float scale, unsigned int colour, const char* fo
     va_end(args);
 }
 
+void ScreenPrintfFor(int x, int y, float duration, unsigned int colour, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Add(x, y, duration, colour, gScale, format, args);
+    va_end(args);
+}
+
 void CancelScreenPrintf(int x, int y)
 {
     int kept = 0;

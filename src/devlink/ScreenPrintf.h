@@ -25,6 +25,9 @@ void ScreenPrintf(int x, int y, unsigned int colour, const char* format, ...) __
 // One frame at the given scale and colour.
 void ScreenPrintf(int x, int y, float scale, unsigned int colour, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
+// For `duration` seconds in the given colour.
+void ScreenPrintfFor(int x, int y, float duration, unsigned int colour, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
 // Removes the text at (x, y).
 void CancelScreenPrintf(int x, int y);
 void setScreenPrintfScale(float scale);

@@ -3,6 +3,8 @@
 
 #include "database/DALManager.h"
 #include "gameplay/GRuntimeInstance.h"
+#include "world/CTKManager.h"
+#include "world/CustomWorld.h"
 
 GManager& GManager::Get()
 {
@@ -10,7 +12,18 @@ GManager& GManager::Get()
     return manager;
 }
 
-void GManager::Init(const char*) { Get(); }
+void GManager::Init(const char*)
+{
+    Get();
+    CustomWorld_AddKeyboardFunctions();
+}
+
+void GManager::Update(float dt)
+{
+    CallLog::Record("GManager::Update %g", static_cast<double>(dt));
+    CTK::Manager::instance()->update();
+    CustomWorld::Instance()->UpdateGame(dt);
+}
 
 GManagerBase* GManagerBase::Get() { return &GManager::Get(); }
 

@@ -48,7 +48,8 @@ public:
     void PreBeginGameplay() override { CallLog::Record("GManager::PreBeginGameplay"); }
     void BeginGameplay() override { CallLog::Record("GManager::BeginGameplay"); }
     void EndGameplay() override { CallLog::Record("GManager::EndGameplay"); }
-    void Update(float dt) override { CallLog::Record("GManager::Update %g", static_cast<double>(dt)); }
+    // Also advances the takeover road mark, then the world takeover.
+    void Update(float dt) override;
 
     void BeforeQuitToFE() { CallLog::Record("GManager::BeforeQuitToFE"); }
     // Called by the world service every frame; does nothing.

@@ -47,6 +47,7 @@ public:
     float GetRubberBandBonusFactor(float) const { return mRubberBandBonus; }
     int mRanking = 0;
     float mRubberBandBonus = 0.0f;
+    float mRaceDistanceCompleted = 0.0f;  // metres driven in the race
 };
 
 class GRaceStatus {
@@ -89,7 +90,17 @@ public:
         return nullptr;
     }
 
+    // The racer in the lead, or null. Interim: the leader index is set by its
+    // owner or a test until race positions are built.
+    GRacerInfo* GetRaceLeader()
+    {
+        return mLeader >= 0 && mLeader < mRacerCount && mLeader < kMaxRacers ? &mRacerInfo[mLeader] : nullptr;
+    }
+
     bool mIsDragRace = false;
+    int mLeader = -1;
+    bool mActivelyRacing = false;
+    float fSubsequentLapLength = 0.0f;  // metres of every lap after the first
     bool mScriptWaitingForLoad = false;  // the race script waits for a load
     int mRacerCount = 0;
     GRacerInfo mRacerInfo[kMaxRacers];

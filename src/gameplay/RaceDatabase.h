@@ -65,6 +65,10 @@ public:
     // shortcut's road); a missing one is null.
     unsigned int GetNumShortcuts() const { return mNumShortcuts; }
     GMarker* GetShortcut(unsigned int i) const { return i < mNumShortcuts ? mShortcuts[i] : nullptr; }
+    int GetNumLaps() const { return mNumLaps; }
+    // Where the world takeover puts the start of the race, and its lap length (0 or less: none).
+    float GetCTKDistanceOffset() const { return mCTKDistanceOffset; }
+    float GetCTKLapDistance() const { return mCTKLapDistance; }
 
     unsigned int mEventHash = 0;
     int mTrackNumber = 0;
@@ -85,6 +89,9 @@ public:
     UMath::Vector3 mStartDirection = {0.0f, 0.0f, 1.0f};
     GMarker* const* mShortcuts = nullptr;
     unsigned int mNumShortcuts = 0;
+    int mNumLaps = 0;
+    float mCTKDistanceOffset = 0.0f;
+    float mCTKLapDistance = 0.0f;
 };
 
 namespace GRace {
@@ -101,7 +108,6 @@ public:
     void SetDifficulty(GRace::Difficulty difficulty) { mDifficulty = difficulty; }
     void SetCopsEnabled(bool enabled) { mCopsEnabled = enabled; }
 
-    int mNumLaps = 0;
     int mTrafficDensity = 0;
     int mNumOpponents = 0;
     int mDifficulty = GRace::kRaceDifficulty_Medium;

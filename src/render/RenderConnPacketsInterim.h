@@ -30,4 +30,15 @@ public:
 };
 static_assert(sizeof(Pkt_Smackable_Open) == 28);
 
+// A smackable prop's per-frame packet: the renderer fills in the view, the
+// prop answers which parts of its hierarchy show.
+class Pkt_Smackable_Service : public Sim::Packet {
+public:
+    SIM_PACKET_IDENTITY(Pkt_Smackable_Service, "SmackableRenderConn")
+
+    bool mInView = false;
+    float mDistanceToView = 0.0f;
+    unsigned int mChildVisibility = 0;  // bit i: hierarchy node i shows
+};
+
 }  // namespace RenderConn

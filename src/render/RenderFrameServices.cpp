@@ -3,6 +3,7 @@
 #include "render/RenderFrameServices.h"
 
 #include "platform/gamefile/bFile.h"
+#include "render/TextureInfo.h"
 #include "render/VisualLook.h"
 
 namespace {
@@ -16,7 +17,33 @@ void eMathInit() {}
 bool eLoadStreamingTexturePack(const char* filename, int, int) { return bFileExists(filename) != 0; }
 void eWaitForStreamingTexturePackLoading(const char*) {}
 void eWaitForStreamingSolidPackLoading(const char*) {}
-TextureInfo* GetTextureInfo(unsigned int, int, int) { return nullptr; }
+namespace {
+TextureInfo sPlaceholderTexture = {0};
+TextureInfo* sLoadedTextures[32];
+int sNumLoadedTextures = 0;
+}  // namespace
+
+TextureInfo* GetTextureInfo(unsigned int nameHash, int returnDefault, int)
+{
+    for (int i = 0; i < sNumLoadedTextures; ++i) {
+        if (sLoadedTextures[i]->NameHash == nameHash) return sLoadedTextures[i];
+    }
+    return returnDefault != 0 ? &sPlaceholderTexture : nullptr;
+}
+
+void eInterimAddLoadedTexture(TextureInfo* texture)
+{
+    if (texture == nullptr) {
+        sNumLoadedTextures = 0;
+    } else if (sNumLoadedTextures < 32) {
+        sLoadedTextures[sNumLoadedTextures++] = texture;
+    }
+}
+
+void eUnloadStreamingTexture(unsigned int* hashes, int count)
+{
+    CallLog::Record("eUnloadStreamingTexture(0x%08X, %d)", hashes != nullptr ? hashes[0] : 0u, count);
+}
 void eStreamTexture(unsigned int, int, int) {}
 void ePostGlobalChunkInitPlat() {}
 void eRebuildLightMaterials(bool force) { CallLog::Record("eRebuildLightMaterials(%d)", force); }

@@ -23,8 +23,15 @@ void eUnloadAllStreamingTextures(const char* filename);
 void eLoadStreamingTexture(unsigned int* hashes, int count, void (*callback)(void*), void* param,
                            eMemCategoryIndex category, unsigned long flags);
 void eWaitForStreamingSolidPackLoading(const char* filename);
-// Interim: no texture is ever loaded (null).
+// The loaded texture of that name; when none is loaded, the shared placeholder
+// texture if returnDefault is set, else null. Interim: only textures entered
+// with eInterimAddLoadedTexture count as loaded.
 TextureInfo* GetTextureInfo(unsigned int nameHash, int returnDefault, int includeUnloaded);
+// Interim: enters a texture as loaded (up to 32; null empties the table).
+void eInterimAddLoadedTexture(TextureInfo* texture);
+// Drops `count` references to each streamed texture named. Interim: each
+// call enters the call log.
+void eUnloadStreamingTexture(unsigned int* hashes, int count);
 void eStreamTexture(unsigned int nameHash, int memCategory, int flags);
 void ePostGlobalChunkInitPlat();
 void eRebuildLightMaterials(bool force);

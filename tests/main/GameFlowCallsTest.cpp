@@ -29,6 +29,7 @@
 #include "tests/main/GameFlowFixture.h"
 #include "tests/support/CallLogSupport.h"
 #include "tests/support/ThrowingAsserts.h"
+#include "world/CustomWorld.h"
 #include "world/VisibleSectionManager.h"
 #include "world/TrackStreamer.h"
 
@@ -301,8 +302,10 @@ TEST_F(GameFlowCallsTest, TheRegionBundleUnloadsBeforeTheInGameBundles)
     AddTaggedBundle("TRACKS\\L1R1.BUN", "Region");
     Race();
     TheTrackLoader.Unload();
+    CustomWorld::Instance()->mCTKHooDataMap[0x77] = CTKHooData{};
     CallLog::Clear();
     TheRegionLoader.Unload();
+    EXPECT_TRUE(CustomWorld::Instance()->mCTKHooDataMap.empty());  // the takeover records went with the region
     // The resource loader's own calls around each bundle are its business.
     Calls calls;
     for (const std::string& call : LoggedCalls())
@@ -310,7 +313,6 @@ TEST_F(GameFlowCallsTest, TheRegionBundleUnloadsBeforeTheInGameBundles)
     EXPECT_EQ(calls, (Calls{
                                  "EmitterSystem::KillEverything",
                                  "WWorld::Close",
-                                 "CustomWorld::FreeSceneryCustoms",
                                  "eUnloadAllStreamingTextures(GLOBAL\\HUDTEXRACE.BIN)",
                                  "eUnloadAllStreamingTextures(GLOBAL\\HUDTEXSPLIT.BIN)",
                                  "eUnloadAllStreamingTextures(GLOBAL\\DYNTEX.BIN)",

@@ -210,7 +210,7 @@ SIG(&SunTrackLoader, void (*)());
 SIG(&SunTrackUnloader, void (*)());
 SIG(&EstablishRemoteMurvaneConnection, void (*)());
 SIG(&CustomWorld::Instance, CustomWorld* (*)());
-SIG(&CustomWorld::SetPresetCar, void (CustomWorld::*)(int));
+SIG(&CustomWorld::SetPresetCar, const char* (CustomWorld::*)(int));
 SIG(&CustomWorld::FreeSceneryCustoms, void (CustomWorld::*)());
 SIG(&WTriggerManager::Update, void (WTriggerManager::*)(float));
 SIG(&WGridManagedDynamicElem::UpdateElems, void (*)());

@@ -14,6 +14,9 @@
 #include "main/SkipFEOverride.h"
 #include "main/Startup.h"
 #include "main/TimeManager.h"
+#include "world/CTKManager.h"
+#include "world/CustomWorld.h"
+#include "world/ScenerySection.h"
 #include "world/Props.h"
 #include "world/TrackStreamer.h"
 #include "world/World.h"
@@ -60,57 +63,86 @@ TEST(WorldServices, ServiceTouchesTheCustomWorldOnlyWhenTheFrontEndShowsTheWorld
     } cases[] = {{GAMEFLOW_STATE_IN_FRONTEND, false, false},
                  {GAMEFLOW_STATE_IN_FRONTEND, true, true},
                  {GAMEFLOW_STATE_RACING, true, false}};
+    // One takeover wall waiting for a new preview texture shows whether the
+    // front-end takeover update ran.
+    CustomWorld* world = CustomWorld::Instance();
+    SceneryInstance wall{};
+    wall.SceneryGUID = 0x51;
+    world->mCTKHooDataMap[0x51] = CTKHooData{0.1f, 0.2f, 1.0f, 0u, 0u};
+    SceneryCustom* custom = world->AllocSceneryCustom(&wall);
+    ASSERT_NE(custom, nullptr);
     for (const auto& c : cases) {
         TheGameFlowManager.SetState(c.state);
         fe.mRequireWorld = c.requireWorld;
+        world->SetFrontEndWallTex(0x1234, true);
         // The streamer's frame service runs its zone switching.
         TheTrackStreamer.EnableZoneSwitching();
         TheTrackStreamer.CurrentZoneNeedsRefreshing = true;
         CallLog::Clear();
         World_Service();
-        Calls expected{"DebugVehicleSelection::Service", "DebugWorld::Service"};
-        if (c.custom) expected.push_back("CustomWorld::UpdateFrontEnd");
-        EXPECT_EQ(LoggedCalls(), expected) << c.state << " " << c.requireWorld;
+        EXPECT_EQ(LoggedCalls(), (Calls{"DebugVehicleSelection::Service", "DebugWorld::Service"}))
+            << c.state << " " << c.requireWorld;
+        EXPECT_EQ(custom->Context.racerId, c.custom ? 0 : 1) << c.state << " " << c.requireWorld;
         EXPECT_FALSE(TheTrackStreamer.CurrentZoneNeedsRefreshing);
         TheTrackStreamer.ClearCurrentZones();
     }
+    world->FreeSceneryCustoms();
     TheGameFlowManager.SetState(saved);
     FEManager::mInstance = nullptr;
 }
 
-TEST(WorldServices, RestorePropsRunsInOrderAndExcludesRacingProps)
+// Puts marks a restore must clear: a road colour fading, a takeover leader
+// and a remembered section.
+static void DirtyTheRaceState()
+{
+    CTK::Manager::instance()->roadMark().setColor(Color(1, 0, 0, 1));
+    CustomWorld::Instance()->mCurrentFirstRacer = 2;
+    ThePropSections.FindOrAdd(7);
+}
+
+static void ExpectTheRaceStateClear()
+{
+    EXPECT_EQ(CTK::Manager::instance()->roadMark().mMode, CTK::RoadMark::eMode_Normal);
+    EXPECT_EQ(CustomWorld::Instance()->mCurrentFirstRacer, -1);
+    EXPECT_EQ(ThePropSections.Find(7), nullptr);
+}
+
+TEST(WorldServices, RestorePropsResetsTheRaceStateAndExcludesRacingProps)
 {
     GRaceStatus race;
     for (bool racing : {false, true}) {
         race.mPlayMode = racing ? kPlayMode_Racing : kPlayMode_Roaming;
         GRaceStatus::fObj = &race;
-        Props::gExclusions = racing ? 0u : 0xFFu;
+        ThePropExclusions = racing ? 0u : 0xFFu;
+        DirtyTheRaceState();
         CallLog::Clear();
         World_RestoreProps();
-        EXPECT_EQ(LoggedCalls(), (Calls{"Props::RestoreScenery", "DynamicSurface::Reset", "CustomWorld::Restart",
-                                        "CTK::Manager::restart", "Props::ResetTimers"}));
-        EXPECT_EQ(Props::gExclusions, racing ? 4u : 0xFBu);
+        EXPECT_EQ(LoggedCalls(), (Calls{"DynamicSurface::Reset"}));
+        EXPECT_EQ(ThePropExclusions, racing ? 4u : 0xFBu);
+        ExpectTheRaceStateClear();
     }
     // Outside a race the racing props come back.
     GRaceStatus::fObj = nullptr;
-    Props::gExclusions = 4;
+    ThePropExclusions = 4;
     World_RestoreProps();
-    EXPECT_EQ(Props::gExclusions, 0u);
+    EXPECT_EQ(ThePropExclusions, 0u);
 }
 
 TEST(WorldServices, RestartingTheRaceRestoresThePropsWhenPerformed)
 {
     if (!EventSys::Exists()) InitEventSystem();
     EventSys::ClearQueues(-1);
+    DirtyTheRaceState();
     CallLog::Clear();
     new (EventSys::Event::Allocate(sizeof(ERestartRace), 0)) ERestartRace();
     EXPECT_TRUE(LoggedCalls().empty());
+    EXPECT_NE(ThePropSections.Find(7), nullptr);
     EventSys::Pop(0);
     // The world goes first; the particles, cameras and HUD follow.
     Calls calls = LoggedCalls();
-    calls.resize(std::min<size_t>(calls.size(), 5));
-    EXPECT_EQ(calls, (Calls{"Props::RestoreScenery", "DynamicSurface::Reset", "CustomWorld::Restart",
-                            "CTK::Manager::restart", "Props::ResetTimers"}));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "DynamicSurface::Reset");
+    ExpectTheRaceStateClear();
 }
 
 TEST(WorldRecord, OneAtATimeAndTheTimeScaleReset)

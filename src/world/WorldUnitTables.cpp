@@ -1,0 +1,197 @@
+// The world unit's fixed tables, built at start-up.
+#include "world/WorldUnitTables.h"
+
+#include "core/hash/bStringHash.h"
+
+namespace {
+constexpr float k707 = 0.707f;
+}  // namespace
+
+const CarPartCullingPlaneInfo CarPartCullingPlaneInfoTable[NUM_CULLABLE_CAR_PARTS] = {
+    {CULLABLE_CAR_PART_TIRE_FL, "CULLABLE_CAR_PART_TIRE_FL", CULLING_POLARITY_ANY_VISIBLE, 3,
+     {bVector3(-0.01f, -1, 0), bVector3(0, 0, 1), bVector3(-k707, 0, k707)}, {0.1f, 0.42f, -0.298f}},
+    {CULLABLE_CAR_PART_TIRE_FR, "CULLABLE_CAR_PART_TIRE_FR", CULLING_POLARITY_ANY_VISIBLE, 3,
+     {bVector3(-0.01f, 1, 0), bVector3(0, 0, 1), bVector3(-k707, 0, k707)}, {0.1f, 0.42f, -0.298f}},
+    {CULLABLE_CAR_PART_TIRE_RR, "CULLABLE_CAR_PART_TIRE_RR", CULLING_POLARITY_ANY_VISIBLE, 3,
+     {bVector3(0.01f, 1, 0), bVector3(0, 0, 1), bVector3(k707, 0, k707)}, {0.1f, 0.42f, -0.298f}},
+    {CULLABLE_CAR_PART_TIRE_RL, "CULLABLE_CAR_PART_TIRE_RL", CULLING_POLARITY_ANY_VISIBLE, 3,
+     {bVector3(0.01f, -1, 0), bVector3(0, 0, 1), bVector3(k707, 0, k707)}, {0.1f, 0.42f, -0.298f}},
+    {CULLABLE_CAR_PART_BRAKE_FL, "CULLABLE_CAR_PART_BRAKE_FL", CULLING_POLARITY_ALL_MUST_BE_VISIBLE, 2,
+     {bVector3(0.22f, -1, 0), bVector3(-0.22f, -1, 0), bVector3(-0.22f, -1, 0)}, {0, 0.05f, 0}},
+    {CULLABLE_CAR_PART_BRAKE_FR, "CULLABLE_CAR_PART_BRAKE_FR", CULLING_POLARITY_ALL_MUST_BE_VISIBLE, 2,
+     {bVector3(0.22f, 1, 0), bVector3(-0.22f, 1, 0), bVector3(-0.22f, -1, 0)}, {0, 0.05f, 0}},
+    {CULLABLE_CAR_PART_BRAKE_RR, "CULLABLE_CAR_PART_BRAKE_RR", CULLING_POLARITY_ALL_MUST_BE_VISIBLE, 2,
+     {bVector3(0.22f, 1, 0), bVector3(-0.22f, 1, 0), bVector3(-0.22f, -1, 0)}, {0, 0.05f, 0}},
+    {CULLABLE_CAR_PART_BRAKE_RL, "CULLABLE_CAR_PART_BRAKE_RL", CULLING_POLARITY_ALL_MUST_BE_VISIBLE, 2,
+     {bVector3(0.22f, -1, 0), bVector3(-0.22f, -1, 0), bVector3(-0.22f, -1, 0)}, {0, 0.05f, 0}},
+    {CULLABLE_CAR_PART_SIDE_FRONT, "CULLABLE_CAR_PART_SIDE_FRONT", CULLING_POLARITY_ANY_VISIBLE, 1,
+     {bVector3(-1, 0, 0), bVector3(-1, 0, 0), bVector3(-1, 0, 0)}, {0, 0, 0}},
+    {CULLABLE_CAR_PART_SIDE_REAR, "CULLABLE_CAR_PART_SIDE_REAR", CULLING_POLARITY_ANY_VISIBLE, 1,
+     {bVector3(1, 0, 0), bVector3(-1, 0, 0), bVector3(-1, 0, 0)}, {0, 0, 0}},
+    {CULLABLE_CAR_PART_UNDERNEATH, "CULLABLE_CAR_PART_UNDERNEATH", CULLING_POLARITY_ALL_MUST_BE_VISIBLE, 2,
+     {bVector3(-0.07f, 0, 1), bVector3(0.07f, 0, 1), bVector3(0.07f, 0, 1)}, {0.05f, 0.05f, 0}},
+};
+
+unsigned int CarReplacementDecalHash[kNumCarReplacementDecals] = {
+    bStringHash("BOTTOM_DECAL"), bStringHash("FRONT_BUMPER_DECAL"), bStringHash("FRONT_DECAL"),
+    bStringHash("GTWING_DECAL"), bStringHash("HOOD_DECAL"), bStringHash("LEFT_BRAKELIGHT_DECAL"),
+    bStringHash("LEFT_DOOR_DECAL"), bStringHash("LEFT_FENDER_DECAL"), bStringHash("LEFT_QUARTER_DECAL"),
+    bStringHash("LEFT_SIDE_MIRROR_DECAL"), bStringHash("LEFT_SKIRT_DECAL"), bStringHash("REAR_BUMPER_DECAL"),
+    bStringHash("REAR_DECAL"), bStringHash("RIGHT_BRAKELIGHT_DECAL"), bStringHash("RIGHT_DOOR_DECAL"),
+    bStringHash("RIGHT_FENDER_DECAL"), bStringHash("RIGHT_QUARTER_DECAL"), bStringHash("RIGHT_SIDE_MIRROR_DECAL"),
+    bStringHash("RIGHT_SKIRT_DECAL"), bStringHash("TOP_DECAL"), bStringHash("FRONT_WINDOW_DECAL"),
+    bStringHash("REAR_WINDOW_DECAL"), bStringHash("LEFT_FRONT_WINDOW_DECAL"), bStringHash("LEFT_REAR_WINDOW_DECAL"),
+    bStringHash("RIGHT_FRONT_WINDOW_DECAL"), bStringHash("RIGHT_REAR_WINDOW_DECAL"),
+};
+
+unsigned int gTrunkAudioMarkerHash[kNumTrunkAudioMarkers] = {
+    bStringHash("MARKER_AUDIO_COMP_0"), bStringHash("MARKER_AUDIO_COMP_1"), bStringHash("MARKER_AUDIO_COMP_2"),
+    bStringHash("MARKER_AUDIO_COMP_3"), bStringHash("MARKER_AUDIO_COMP_4"), bStringHash("MARKER_AUDIO_COMP_5"),
+    bStringHash("MARKER_AUDIO_COMP_6"), bStringHash("MARKER_AUDIO_COMP_7"), bStringHash("MARKER_AUDIO_COMP_8"),
+    bStringHash("MARKER_AUDIO_COMP_9"), bStringHash("MARKER_AUDIO_COMP_10"), bStringHash("MARKER_AUDIO_COMP_11"),
+};
+
+namespace {
+const CarPartIDName kCarPartIDNameRows[kNumCarPartIDs] = {
+    {0, "BASE", UCrc32("BASE")},
+    {1, "DAMAGE_FRONT_WINDOW", UCrc32("DAMAGE_FRONT_WINDOW")},
+    {2, "DAMAGE_BODY", UCrc32("DAMAGE_BODY")},
+    {3, "DAMAGE_COP_LIGHTS", UCrc32("DAMAGE_COP_LIGHTS")},
+    {4, "DAMAGE_COP_SPOILER", UCrc32("DAMAGE_COP_SPOILER")},
+    {5, "DAMAGE_FRONT_WHEEL", UCrc32("DAMAGE_FRONT_WHEEL")},
+    {6, "DAMAGE_LEFT_BRAKELIGHT", UCrc32("DAMAGE_LEFT_BRAKELIGHT")},
+    {7, "DAMAGE_RIGHT_BRAKELIGHT", UCrc32("DAMAGE_RIGHT_BRAKELIGHT")},
+    {8, "DAMAGE_LEFT_HEADLIGHT", UCrc32("DAMAGE_LEFT_HEADLIGHT")},
+    {9, "DAMAGE_RIGHT_HEADLIGHT", UCrc32("DAMAGE_RIGHT_HEADLIGHT")},
+    {10, "DAMAGE_HOOD", UCrc32("DAMAGE_HOOD")},
+    {11, "DAMAGE_BUSHGUARD", UCrc32("DAMAGE_BUSHGUARD")},
+    {12, "DAMAGE_FRONT_BUMPER", UCrc32("DAMAGE_FRONT_BUMPER")},
+    {13, "DAMAGE_RIGHT_DOOR", UCrc32("DAMAGE_RIGHT_DOOR")},
+    {14, "DAMAGE_RIGHT_REAR_DOOR", UCrc32("DAMAGE_RIGHT_REAR_DOOR")},
+    {15, "DAMAGE_TRUNK", UCrc32("DAMAGE_TRUNK")},
+    {16, "DAMAGE_REAR_BUMPER", UCrc32("DAMAGE_REAR_BUMPER")},
+    {17, "DAMAGE_REAR_LEFT_WINDOW", UCrc32("DAMAGE_REAR_LEFT_WINDOW")},
+    {18, "DAMAGE_FRONT_LEFT_WINDOW", UCrc32("DAMAGE_FRONT_LEFT_WINDOW")},
+    {19, "DAMAGE_FRONT_RIGHT_WINDOW", UCrc32("DAMAGE_FRONT_RIGHT_WINDOW")},
+    {20, "DAMAGE_REAR_RIGHT_WINDOW", UCrc32("DAMAGE_REAR_RIGHT_WINDOW")},
+    {21, "DAMAGE_LEFT_DOOR", UCrc32("DAMAGE_LEFT_DOOR")},
+    {22, "DAMAGE_LEFT_REAR_DOOR", UCrc32("DAMAGE_LEFT_REAR_DOOR")},
+    {23, "BODY", UCrc32("BODY")},
+    {24, "FRONT_BRAKE", UCrc32("FRONT_BRAKE")},
+    {25, "FRONT_ROTOR", UCrc32("FRONT_ROTOR")},
+    {26, "FRONT_LEFT_WINDOW", UCrc32("FRONT_LEFT_WINDOW")},
+    {27, "FRONT_RIGHT_WINDOW", UCrc32("FRONT_RIGHT_WINDOW")},
+    {28, "FRONT_WINDOW", UCrc32("FRONT_WINDOW")},
+    {29, "INTERIOR", UCrc32("INTERIOR")},
+    {30, "LEFT_BRAKELIGHT", UCrc32("LEFT_BRAKELIGHT")},
+    {31, "LEFT_BRAKELIGHT_GLASS", UCrc32("LEFT_BRAKELIGHT_GLASS")},
+    {32, "LEFT_HEADLIGHT", UCrc32("LEFT_HEADLIGHT")},
+    {33, "LEFT_HEADLIGHT_GLASS", UCrc32("LEFT_HEADLIGHT_GLASS")},
+    {34, "LEFT_SIDE_MIRROR", UCrc32("LEFT_SIDE_MIRROR")},
+    {35, "REAR_BRAKE", UCrc32("REAR_BRAKE")},
+    {36, "REAR_ROTOR", UCrc32("REAR_ROTOR")},
+    {37, "REAR_LEFT_WINDOW", UCrc32("REAR_LEFT_WINDOW")},
+    {38, "REAR_RIGHT_WINDOW", UCrc32("REAR_RIGHT_WINDOW")},
+    {39, "REAR_WINDOW", UCrc32("REAR_WINDOW")},
+    {40, "RIGHT_BRAKELIGHT", UCrc32("RIGHT_BRAKELIGHT")},
+    {41, "RIGHT_BRAKELIGHT_GLASS", UCrc32("RIGHT_BRAKELIGHT_GLASS")},
+    {42, "RIGHT_HEADLIGHT", UCrc32("RIGHT_HEADLIGHT")},
+    {43, "RIGHT_HEADLIGHT_GLASS", UCrc32("RIGHT_HEADLIGHT_GLASS")},
+    {44, "RIGHT_SIDE_MIRROR", UCrc32("RIGHT_SIDE_MIRROR")},
+    {45, "DRIVER", UCrc32("DRIVER")},
+    {46, "STEERINGWHEEL", UCrc32("STEERINGWHEEL")},
+    {47, "EXHAUST", UCrc32("EXHAUST")},
+    {48, "SPOILER", UCrc32("SPOILER")},
+    {49, "UNIVERSAL_SPOILER_BASE", UCrc32("UNIVERSAL_SPOILER_BASE")},
+    {50, "DAMAGE0_FRONT", UCrc32("DAMAGE0_FRONT")},
+    {51, "DAMAGE0_FRONTLEFT", UCrc32("DAMAGE0_FRONTLEFT")},
+    {52, "DAMAGE0_FRONTRIGHT", UCrc32("DAMAGE0_FRONTRIGHT")},
+    {53, "DAMAGE0_REAR", UCrc32("DAMAGE0_REAR")},
+    {54, "DAMAGE0_REARLEFT", UCrc32("DAMAGE0_REARLEFT")},
+    {55, "DAMAGE0_REARRIGHT", UCrc32("DAMAGE0_REARRIGHT")},
+    {56, "ATTACHMENT0", UCrc32("ATTACHMENT0")},
+    {57, "ATTACHMENT1", UCrc32("ATTACHMENT1")},
+    {58, "ATTACHMENT2", UCrc32("ATTACHMENT2")},
+    {59, "ATTACHMENT3", UCrc32("ATTACHMENT3")},
+    {60, "ATTACHMENT4", UCrc32("ATTACHMENT4")},
+    {61, "ATTACHMENT5", UCrc32("ATTACHMENT5")},
+    {62, "ATTACHMENT6", UCrc32("ATTACHMENT6")},
+    {63, "ATTACHMENT7", UCrc32("ATTACHMENT7")},
+    {64, "ATTACHMENT8", UCrc32("ATTACHMENT8")},
+    {65, "ATTACHMENT9", UCrc32("ATTACHMENT9")},
+    {66, "ATTACHMENT10", UCrc32("ATTACHMENT10")},
+    {67, "ATTACHMENT11", UCrc32("ATTACHMENT11")},
+    {68, "ATTACHMENT12", UCrc32("ATTACHMENT12")},
+    {69, "ATTACHMENT13", UCrc32("ATTACHMENT13")},
+    {70, "ATTACHMENT14", UCrc32("ATTACHMENT14")},
+    {71, "ATTACHMENT15", UCrc32("ATTACHMENT15")},
+    {72, "FRONT_BUMPER", UCrc32("FRONT_BUMPER")},
+    {73, "FRONT_BUMPER_BADGING_SET", UCrc32("FRONT_BUMPER_BADGING_SET")},
+    {74, "REAR_BUMPER", UCrc32("REAR_BUMPER")},
+    {75, "REAR_BUMPER_BADGING_SET", UCrc32("REAR_BUMPER_BADGING_SET")},
+    {76, "ROOF", UCrc32("ROOF")},
+    {77, "ROOF_SCOOP", UCrc32("ROOF_SCOOP")},
+    {78, "HOOD", UCrc32("HOOD")},
+    {79, "SKIRT", UCrc32("SKIRT")},
+    {80, "ENGINE", UCrc32("ENGINE")},
+    {81, "HEADLIGHT", UCrc32("HEADLIGHT")},
+    {82, "BRAKELIGHT", UCrc32("BRAKELIGHT")},
+    {83, "DOOR_LEFT", UCrc32("DOOR_LEFT")},
+    {84, "DOOR_RIGHT", UCrc32("DOOR_RIGHT")},
+    {85, "BRAKE", UCrc32("BRAKE")},
+    {86, "WHEEL", UCrc32("WHEEL")},
+    {87, "OFFROAD_WHEEL", UCrc32("OFFROAD_WHEEL")},
+    {88, "LICENSE_PLATE", UCrc32("LICENSE_PLATE")},
+    {89, "BODY_DOORLINE", UCrc32("BODY_DOORLINE")},
+    {90, "DECAL_FRONT_WINDOW", UCrc32("DECAL_FRONT_WINDOW")},
+    {91, "DECAL_REAR_WINDOW", UCrc32("DECAL_REAR_WINDOW")},
+    {92, "PAINT", UCrc32("PAINT")},
+    {93, "PAINT_GROUP", UCrc32("PAINT_GROUP")},
+    {94, "PAINT_SWATCH", UCrc32("PAINT_SWATCH")},
+    {95, "VINYL_PAINT", UCrc32("VINYL_PAINT")},
+    {96, "RIM_PAINT", UCrc32("RIM_PAINT")},
+    {97, "WHEEL_PAINT_GROUP", UCrc32("WHEEL_PAINT_GROUP")},
+    {98, "DECAL_TEXTURE", UCrc32("DECAL_TEXTURE")},
+    {99, "VINYL_SPECIFIC", UCrc32("VINYL_SPECIFIC")},
+    {100, "VINYL_GENERIC", UCrc32("VINYL_GENERIC")},
+    {101, "VECTORVINYL", UCrc32("VECTORVINYL")},
+    {102, "WINDOW_TINT", UCrc32("WINDOW_TINT")},
+    {103, "CUSTOM_HUD", UCrc32("CUSTOM_HUD")},
+    {104, "CV", UCrc32("CV")},
+    {105, "MISC", UCrc32("MISC")},
+};
+const CarPartIDName kCarPartIDOldNameRows[1] = {{85, "BRAKE", UCrc32("BRAKE")}};
+}  // namespace
+
+const CarPartIDNameMap CarPartIDNames = {kCarPartIDNameRows, kNumCarPartIDs};
+const CarPartIDNameMap CarPartIDOldNames = {kCarPartIDOldNameRows, 1};
+
+namespace VehicleFX {
+const FXMap vehicle_fx_maps[22] = {
+    {0x0001, "LIGHT_LHEAD"},    {0x0002, "LIGHT_RHEAD"},      {0x0004, "LIGHT_CHEAD"},
+    {0x0008, "LIGHT_LBRAKE"},   {0x0010, "LIGHT_RBRAKE"},     {0x0020, "LIGHT_CBRAKE"},
+    {0x0040, "LIGHT_LREVERSE"}, {0x0080, "LIGHT_RREVERSE"},   {0x0100, "LIGHT_LRSIGNAL"},
+    {0x0200, "LIGHT_RRSIGNAL"}, {0x0400, "LIGHT_LFSIGNAL"},   {0x0800, "LIGHT_RFSIGNAL"},
+    {0x1000, "LIGHT_COPRED"},   {0x2000, "LIGHT_COPBLUE"},    {0x4000, "LIGHT_COPWHITE"},
+    {0x7000, "LIGHT_COPS"},     {0x0500, "LIGHT_LSIGNAL"},    {0x0A00, "LIGHT_RSIGNAL"},
+    {0x0007, "LIGHT_HEADLIGHTS"}, {0x00C0, "LIGHT_REVERSE"}, {0x0038, "LIGHT_BRAKELIGHTS"},
+    {0, ""},
+};
+}  // namespace VehicleFX
+
+const RoadNoiseRecord Tweak_BlowOutNoise(4, 4, 1, 1, 0, 10);
+const RoadNoiseRecord Tweak_WindNoise(30, 30, 20, 20, 30, 130);
+
+const unsigned int hashTransition = bStringHash("TRANSITION");
+const unsigned int hashPattern00 = bStringHash("PATTERN00");
+const unsigned int defaultLogoHash = bStringHash("DUMMY_LOGO0");
+const unsigned int defaultCTKHash = bStringHash("DUMMY_CTK0");
+const unsigned int BSTRINGHASH_PALETTE = bStringHash("PALETTENAME");
+
+const bVector3 ZeroVector(0, 0, 0);
+const bVector3 EnvMapEyeOffset(0, 0, 0.95f);
+const bVector3 EnvMapCamOffset(0, 0, 0);
+const bVector3 feposoff(0, 0, -0.35f);
+
+const VectorDataOffset gVinylOffsetTable_Data[1] = {{0xFFFFFFFFu, 0, 0}};
+const VectorDataOffsetTable gVinylOffsetTable = {gVinylOffsetTable_Data, 1};
