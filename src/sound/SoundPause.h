@@ -18,6 +18,7 @@ enum eSndGameMode {
     SND_FREEROAM = 7,
     SND_CARSHOW = 8,
     SND_LOADING_SCREEN = 9,
+    SND_PURSUITBREAKER = 10,
 };
 
 enum eSndState : int { eSndState_On = 0, eSndState_Off = 1 };
