@@ -24,7 +24,7 @@ extern ShaperLight ShaperLightsCarsInGame1[4];
 extern int DisablePrecullerCounter;
 extern const char* NisNamesToDisablePreculler;
 
-extern bool gNIS_AeroDynamics;
+extern float gNIS_AeroDynamics;
 extern bool gTWEAKER_NISLightEnabled;
 extern float gTWEAKER_NISLightIntensity;
 extern float gTWEAKER_NISLightPosX, gTWEAKER_NISLightPosY, gTWEAKER_NISLightPosZ;
