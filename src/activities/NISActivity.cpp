@@ -77,21 +77,11 @@ void CopyName(char* out, int size, const char* name)
     std::snprintf(out, static_cast<size_t>(size), "%s", name != nullptr ? name : "");
 }
 
-// A movie name from scene data or an event reaches a file open: only a plain
-// relative name that fits is kept.
-bool IsSafeMovieName(const char* name)
-{
-    if (name == nullptr || name[0] == '\0') return false;
-    if (name[0] == '/' || name[0] == '\\' || std::strchr(name, ':') != nullptr) return false;
-    if (std::strstr(name, "..") != nullptr) return false;
-    return std::strlen(name) <= 63;
-}
-
 void SetMovie(char (&field)[64], const char* name)
 {
     field[0] = '\0';
     if (name == nullptr || name[0] == '\0') return;
-    if (!IsSafeMovieName(name)) {
+    if (!RaceFlow::IsSafeMovieName(name)) {
         OSReport("NISActivity: movie name \"%.63s\" refused\n", name);
         return;
     }
