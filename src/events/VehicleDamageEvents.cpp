@@ -58,16 +58,6 @@ constexpr int kDALNumLocalPlayers = 3009;
 constexpr int kNameSize = 32;
 constexpr int kTextSize = 256;
 
-void Flash(int playerIndex, const char* text)
-{
-    RaceFlow::Post<EFlasherGeneric>(playerIndex, text, 0, static_cast<int>(0x8ab83edbu), 1, 1, 3);
-}
-
-void FlushMessages(IPlayer* player)
-{
-    if (IGenericMessage* hud = RaceFlow::HudOf<IGenericMessage>(player)) hud->FlushGenericMessages(MESSAGE_PLACEMENT_PRIMARY);
-}
-
 void PlayPickup(unsigned int sound, ISimable* simable)
 {
     const unsigned long hash = sound;
@@ -93,7 +83,7 @@ void TellOtherPlayers(IPlayer* owner, const GRacerInfo* racer)
     DALManager::Get().GetInt(kDALNumLocalPlayers, players);
     const int ownIndex = owner != nullptr ? owner->GetSettingsIndex() : -1;
     for (int i = 0; i < players; ++i)
-        if (i != ownIndex) Flash(i, text);
+        if (i != ownIndex) ShowDrivingText(i, text);
 }
 
 }  // namespace
@@ -133,7 +123,7 @@ void EVehicleTotalled::OnPerform()
     if (racer != nullptr) racer->Finish(kFinishReasonWrecked);
     if (IVehicleAI* ai = UCOM::QueryInterface<IVehicleAI>(simable)) ai->SetCrashed(true);
     if (player == nullptr) return;
-    Flash(player->GetSettingsIndex(), GetLocalizedString(kTextTotalled));
+    ShowDrivingText(player->GetSettingsIndex(), GetLocalizedString(kTextTotalled));
     PlayPickup(kPickupTotalled, simable);
 }
 
@@ -147,7 +137,7 @@ void EEngineBlown::OnPerform()
         racer->Finish(kFinishReason_EngineBlown);
         PlayPickup(kPickupEngineBlown, simable);
     }
-    if (player != nullptr) Flash(player->GetSettingsIndex(), GetLocalizedString(kTextEngineBlown));
+    if (player != nullptr) ShowDrivingText(player->GetSettingsIndex(), GetLocalizedString(kTextEngineBlown));
 }
 
 void EDestroyVehicle::OnPerform()

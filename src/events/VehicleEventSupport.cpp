@@ -21,13 +21,21 @@ GRacerInfo* RacerOf(ISimable* simable)
     return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRacerInfo(simable) : nullptr;
 }
 
+void FlushMessages(IPlayer* player)
+{
+    if (IGenericMessage* hud = RaceFlow::HudOf<IGenericMessage>(player)) hud->FlushGenericMessages(MESSAGE_PLACEMENT_PRIMARY);
+}
+
+void ShowDrivingText(int playerIndex, const char* text)
+{
+    RaceFlow::Post<EFlasherGeneric>(playerIndex, text, 0, static_cast<int>(0x8ab83edbu), 1, 1, 3);
+}
+
 void PlayerFlasher(ISimable& simable, unsigned int textKey)
 {
     IPlayer* player = simable.GetPlayer();
-    if (IGenericMessage* hud = RaceFlow::HudOf<IGenericMessage>(player)) hud->FlushGenericMessages(MESSAGE_PLACEMENT_PRIMARY);  // true: the primary line
-    if (player == nullptr) return;
-    RaceFlow::Post<EFlasherGeneric>(player->GetSettingsIndex(), GetLocalizedString(textKey), 0,
-                                    static_cast<int>(0x8ab83edbu), 1, 1, 3);
+    FlushMessages(player);
+    if (player != nullptr) ShowDrivingText(player->GetSettingsIndex(), GetLocalizedString(textKey));
 }
 
 }  // namespace VehicleEvents

@@ -1,5 +1,6 @@
 // What the vehicle and cinematic events share: the first local player's car,
-// a car's racer and the player flasher of driving texts.
+// a car's racer, the player flasher of driving texts and the tunables the
+// events write.
 #pragma once
 
 #include "sim/interfaces/ISimable.h"
@@ -10,6 +11,13 @@ class ISimable;
 // Collision mass of the first player's car in the slow-motion ability, as a
 // multiple of its mass.
 extern float Tweak_ChronovelCollisionMass;
+// A world moment plays even without a police car chasing the player nearby.
+extern bool Tweak_TriggerMomentAlways;
+// Simulation time of the last world moment a player triggered.
+extern float g_TriggerMomentNISTime;
+// The light material the cinematic look last looked up.
+struct eLightMaterialData;
+extern eLightMaterialData* TweakLightMaterial;
 
 namespace VehicleEvents {
 
@@ -19,5 +27,9 @@ ISimable* FirstPlayerCar();
 GRacerInfo* RacerOf(ISimable* simable);
 // Flushes the car player's HUD messages and shows the localised text to that player.
 void PlayerFlasher(ISimable& simable, unsigned int textKey);
+// Flushes the primary HUD messages of the player, if any.
+void FlushMessages(IPlayer* player);
+// Shows a driving text to the player of that settings index.
+void ShowDrivingText(int playerIndex, const char* text);
 
 }  // namespace VehicleEvents

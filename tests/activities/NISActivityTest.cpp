@@ -14,6 +14,7 @@
 #include "sim/SimTask.h"
 #include "sound/AudioNis.h"
 #include "tests/activities/RaceFixture.h"
+#include "tests/support/RigidBodySetup.h"
 
 using namespace RaceTest;
 
@@ -267,6 +268,27 @@ TEST_F(NISCarsTest, AQuarterTurnIsAnOriginAngleOf16384)
     EXPECT_FLOAT_EQ(CAnimLocator::mOrigin.x, 3.0f);
     EXPECT_FLOAT_EQ(CAnimLocator::mOrigin.y, -1.0f);
     EXPECT_FLOAT_EQ(CAnimLocator::mOrigin.z, 2.0f);
+}
+
+// A scene may name more race cars than its list holds: the first eight are made.
+TEST_F(NISCarsTest, ASceneNamingTenRaceCarsGetsTheFirstEight)
+{
+    RigidBodyScene::Setup scene([](VaultWriter::VaultBuilder& db) {
+        db.AddClass("nis");
+        VaultWriter::CollectionBuilder* nis = db.AddCollection("nis", "intro09");
+        for (unsigned int i = 0; i < 10; ++i) nis->SetStringKey("RaceCar", "racer" + std::to_string(i), i);
+    });
+    ASSERT_TRUE(scene.Loaded());
+    ASSERT_NE(Make(), nullptr);
+    mActivity->Load(CAnimChooser::Intro, "INTRO09", 0, true);
+    int count = 0;
+    const unsigned int* keys = mActivity->GetSceneRaceCars(&count);
+    EXPECT_EQ(count, 8);
+    EXPECT_EQ(keys[7], Attrib::StringToKey("racer7"));
+    EXPECT_EQ(mActivity->GetNumNISCars(), 8);
+    EXPECT_NE(mActivity->GetCar(UCrc32(stringhash32("car8"))), nullptr);
+    EXPECT_EQ(mActivity->GetCar(UCrc32(stringhash32("car9"))), nullptr);
+    Destroy();  // before the scene's database goes
 }
 
 }  // namespace
