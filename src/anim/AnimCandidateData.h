@@ -1,5 +1,6 @@
 // The cinematic candidates: the world markers where moment scenes may play.
-// Interim: no candidate data is loaded, so no marker is ever found.
+// Interim: the candidate data loader is not built; markers are only those
+// added to the interim's small table.
 #pragma once
 
 struct bVector3;
@@ -19,6 +20,15 @@ public:
     int GetSceneMomentMarkerType(unsigned int sceneHash);
     // The name of a moment-marker type; null when none.
     const char* GetMomentMarkerName(int type);
+
+    // Interim: adds a moment marker of a scene; Clear forgets every marker.
+    void AddMarker(unsigned int sceneHash, const CAnimCandidateMarker& marker);
+    void Clear() { mNumMarkers = 0; }
+
+    static constexpr int kMaxMarkers = 8;
+    unsigned int mSceneHashes[kMaxMarkers] = {};
+    CAnimCandidateMarker mMarkers[kMaxMarkers] = {};
+    int mNumMarkers = 0;
 };
 
 extern CAnimCandidateData TheAnimCandidateData;

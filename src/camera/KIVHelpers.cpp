@@ -12,7 +12,7 @@
 #include "main/GameFlowManager.h"
 #include "main/LoadingMonitor.h"
 #include "render/eMath.h"
-#include "sim/NISSortedCarListInterim.h"
+#include "activities/NISActivity.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"

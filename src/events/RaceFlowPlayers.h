@@ -31,6 +31,11 @@ void ForEachHudOf(int index, F f)
     }
 }
 
+// Movie names from data, scripts and scenes reach a file open: a name must
+// be a plain name inside the movie folder, shorter than kMaxMovieName.
+constexpr unsigned int kMaxMovieName = 64;
+bool IsSafeMovieName(const char* name);
+
 // A flasher text: the translated string when the text is a language key, else the text itself.
 const char* FlasherText(const char* text);
 

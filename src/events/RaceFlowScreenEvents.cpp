@@ -40,7 +40,6 @@ namespace {
 constexpr int kDALEventInterface = DALManager::kEventInterface;
 constexpr int kDALSMS = 3011;
 // Movie names are short names of the movie folder.
-constexpr unsigned int kMaxMovieName = 64;
 
 EventSys::Hash32 GameplayPort() { return EventSys::Hash32("Gameplay"); }
 
@@ -66,12 +65,13 @@ bool EventInterfaceReadable()
 
 IMenuZoneTrigger* FirstMenuZoneTrigger() { return HudOf<IMenuZoneTrigger>(IPlayer::First(PLAYER_LOCAL)); }
 
-// A movie name from data or scripts reaches a file open: it must be a plain
-// name inside the movie folder.
-bool IsSafeMovieName(const char* name)
+
+}  // namespace
+
+bool RaceFlow::IsSafeMovieName(const char* name)
 {
     if (name == nullptr || name[0] == '\0' || name[0] == '/' || name[0] == '\\') return false;
-    if (std::strlen(name) >= kMaxMovieName || std::strchr(name, ':') != nullptr) return false;
+    if (std::strlen(name) >= RaceFlow::kMaxMovieName || std::strchr(name, ':') != nullptr) return false;
     for (const char* p = name; (p = std::strstr(p, "..")) != nullptr; ++p) {
         const bool startsPart = p == name || p[-1] == '/' || p[-1] == '\\';
         const bool endsPart = p[2] == '\0' || p[2] == '/' || p[2] == '\\';
@@ -79,8 +79,6 @@ bool IsSafeMovieName(const char* name)
     }
     return true;
 }
-
-}  // namespace
 
 void EShowResults::OnPerform()
 {

@@ -17,6 +17,7 @@ enum FinishReason {
 
 enum eAdaptiveGainReason {
     kAdaptiveGain_FromRestart = 1,
+    kAdaptiveGain_FromVehicleDestroyed = 2,
     kAdaptiveGain_FromRacerFinished = 4,
 };
 

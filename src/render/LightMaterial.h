@@ -1,5 +1,6 @@
 // Light materials and the cinematic lighting tunables the renderer reads.
-// Interim: no light materials are loaded, so look-ups give null.
+// Interim: no light-material packs are loaded; look-ups find only the
+// materials set by elSetLightMaterial.
 #pragma once
 
 struct eLightMaterialData {
@@ -9,6 +10,9 @@ struct eLightMaterialData {
 
 // The light material of a name key, or null.
 eLightMaterialData* elGetLightMaterial(unsigned int key, int);
+// Interim: makes a material known under a key until light-material packs load
+// (null forgets it).
+void elSetLightMaterial(unsigned int key, eLightMaterialData* material);
 
 struct ShaperLight {
     int On;
@@ -24,7 +28,7 @@ extern ShaperLight ShaperLightsCarsInGame1[4];
 extern int DisablePrecullerCounter;
 extern const char* NisNamesToDisablePreculler;
 
-extern bool gNIS_AeroDynamics;
+extern float gNIS_AeroDynamics;
 extern bool gTWEAKER_NISLightEnabled;
 extern float gTWEAKER_NISLightIntensity;
 extern float gTWEAKER_NISLightPosX, gTWEAKER_NISLightPosY, gTWEAKER_NISLightPosZ;

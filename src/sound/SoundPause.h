@@ -3,7 +3,13 @@
 // updates, until game audio is built.
 #pragma once
 
-enum eSNDPAUSE_REASON { ePAUSE_ERROR = -1, eSNDPAUSE_LOADTRANSITION = 11, eSNDPAUSE_MINILOAD = 12 };
+enum eSNDPAUSE_REASON {
+    ePAUSE_ERROR = -1,
+    eSNDPAUSE_NIS_ON = 3,
+    eSNDPAUSE_PHOTOFINISH = 4,
+    eSNDPAUSE_LOADTRANSITION = 11,
+    eSNDPAUSE_MINILOAD = 12,
+};
 
 enum eMenuSoundTriggers { UISND_COMMON_TEXTDRAW_STOP = 42, UISND_COMMON_PERFECT_LAUNCH = 53 };
 
@@ -18,10 +24,11 @@ enum eSndGameMode {
     SND_FREEROAM = 7,
     SND_CARSHOW = 8,
     SND_LOADING_SCREEN = 9,
+    SND_PURSUITBREAKER = 10,
 };
 
 enum eSndState : int { eSndState_On = 0, eSndState_Off = 1 };
-enum eSNDCTLSTATE : int { SNDSTATE_NIS_CAM = 17, SNDSTATE_NISLOADING = 21 };
+enum eSNDCTLSTATE : int { SNDSTATE_NIS_INTRO = 7, SNDSTATE_NIS_CAM = 17, SNDSTATE_NISLOADING = 21 };
 
 class NIS_RevManager;
 

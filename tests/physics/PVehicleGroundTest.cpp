@@ -278,7 +278,8 @@ TEST_F(PVehicleGroundTest, APlayersOverRevRumblesAndAPerfectLaunchChargesNOS)
     EXPECT_FLOAT_EQ(car->GetLaunchState().Amount, 1.0f);
     EXPECT_FLOAT_EQ(engine->mPowerslideNOS, 13.0f);
     EXPECT_FLOAT_EQ(engine->mLockDelay, 1.0f);
-    EXPECT_EQ(DrainEvents(), (std::vector<std::string>{"EPerfectLaunch"}));
+    // The perfect launch shows its text to the player.
+    EXPECT_EQ(DrainEvents(), (std::vector<std::string>{"EPerfectLaunch", "EFlasherGeneric"}));
     EXPECT_FLOAT_EQ(mBonus, 1.0f);
     EXPECT_FLOAT_EQ(car->GetBoostLaunch(false), 0.5f);  // by the gas
     Step(*car, 0.1f);

@@ -156,8 +156,9 @@ TEST_F(RBTractorTest, TippingOrFlyingUnhitchesAndBothPostJointDetached)
         for (int i = 0; i < c.updates; ++i) mTractor->UpdateTrailer(0.5f);
         EXPECT_EQ(mTractor->IsHitched(), !c.unhitched) << c.what;
         EXPECT_EQ(Dynamics::Articulation::IsJoined(mTractor), !c.unhitched) << c.what;
-        // One event for the truck and one for the trailer.
-        EXPECT_EQ(EventSys::Flush(0), c.unhitched ? 2 : 0) << c.what;
+        // One event for the truck and one for the trailer, and the message
+        // each sends to stop its traffic driver.
+        EXPECT_EQ(EventSys::Flush(0), c.unhitched ? 4 : 0) << c.what;
         if (c.unhitched) {
             EXPECT_EQ(mLoad->mBrake, 0.0f) << c.what;
         }

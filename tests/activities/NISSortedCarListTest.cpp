@@ -2,8 +2,8 @@
 // cars last, the others in between in the order they were made.
 #include <gtest/gtest.h>
 
-#include "InterfaceStubs.h"
-#include "sim/NISSortedCarListInterim.h"
+#include "sim/InterfaceStubs.h"
+#include "activities/NISActivity.h"
 
 namespace {
 
