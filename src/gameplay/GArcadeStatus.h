@@ -4,11 +4,32 @@
 // the other pick-up timers come with gameplay.
 #pragma once
 
+#include "core/umath/UMathTypes.h"
+
 class ISimable;
 namespace Attrib { namespace Gen { class pvehicle; } }
 
+enum eDamageClass {
+    eDamageClass_None = 0,
+    eDamageClass_Low = 1,
+    eDamageClass_Medium = 2,
+    eDamageClass_High = 3,
+};
+
 class GVehicleDamage {
 public:
+    // Interim: every car is undamaged and no ram does damage until damage is built.
+    eDamageClass GetDamageClass() const { return eDamageClass_None; }
+    float DoVehicularDamage(GVehicleDamage* other, bool meImmobile, bool otherImmobile, float force,
+                            const UMath::Vector3& position)
+    {
+        (void)other, (void)meImmobile, (void)otherImmobile, (void)force, (void)position;
+        return 0.0f;
+    }
+    float GetRamPlayerCollisionResponseMinForce() const { return 0.0f; }
+    float GetRamPlayerCollisionResponseMaxForce() const { return 0.0f; }
+    float GetRamAICollisionResponseMinForce() const { return 0.0f; }
+    float GetRamAICollisionResponseMaxForce() const { return 0.0f; }
     // Destroys the car (interim: marks the record).
     void Destroy() { mDestroyed = true; }
     void Reset() { mDestroyed = false; }
@@ -51,12 +72,26 @@ public:
     // Interim: the pending spin-out (null when none) is set by its owner or a
     // test until the pick-ups that ask for it exist.
     SpinOutSettings* GetSpinoutSettings() { return mPendingSpinout; }
+    // The car finished the spin-out it was asked for.
+    void SpinoutComplete()
+    {
+        mPendingSpinout = nullptr;
+        mIsDoingSpinOut = false;
+        ++mSpinoutsCompleted;
+    }
 
     ISimable* mOwner;
     float GoldenTiresTimer = 0.0f;  // seconds of golden tyres left
     SpinOutSettings* mPendingSpinout = nullptr;
     GVehicleDamage mVehicleDamage;
+    GVehicleDamage* GetVehicleDamage() { return &mVehicleDamage; }
     bool mIsDoingSpinOut = false;
+    int mSpinoutsCompleted = 0;
+    bool mGatheringPickup = false;  // the car drives to a pick-up
+    float VirusVictimTimer = 0.0f;  // seconds the car keeps its top-speed bonus
+    float mSmokeVisionTimer = 0.0f;
+    float mDragForce = 0.0f;        // the last aerodynamic drag (N per m/s)
+    float mRBandMultiplier = 0.0f;  // the last top-speed modifier
     float mTime = 0.0f;
     // Interim: set by its owner or a test until pursuits bust cars.
     bool mBusted = false;

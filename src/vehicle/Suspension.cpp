@@ -44,6 +44,14 @@ const Attrib::Gen::pvehicle& VehicleAttributes(const IVehicle* vehicle)
     return vehicle != nullptr ? vehicle->GetVehicleAttributes() : kNone;
 }
 
+constexpr unsigned int kHandlingSeed = 0x2545F491u;  // spin-out sides and AI drift choices
+
+// The car's drift tuning; a car without one reads zeros.
+unsigned int PowerslideKey(const IVehicle* vehicle)
+{
+    return vehicle != nullptr ? vehicle->GetVehicleAttributes().powerslide(0).GetCollectionKey() : 0u;
+}
+
 bool TogglePhysicsDebug()
 {
     Tweak_ShowPowerslideInfo = !Tweak_ShowPowerslideInfo;
@@ -100,7 +108,25 @@ Suspension::Suspension(const BehaviorParams& bp)
       mTractionModeTransitionTime(0.0f),
       mTractionModeVars{},
       mIsDoingSpinout(false),
+      mIsDoingSpinoutCorrection(false),
+      mSpinoutCurrentIterTime(0.0f),
+      mSpinoutCurrentIterTotalTime(0.0f),
+      mSpinoutTotalTime(0.0f),
+      mSpinoutDir(0.0f),
+      mSpinoutAngVelErrSum(0.0f),
+      mSpinoutTotalIters(0),
+      mSpinoutCurrentIter(0),
+      mSpinoutType(0),
+      mSpinoutAngle(0.0f),
+      mSpinoutSlowdownTime(0.0f),
+      mSpinoutSlowdownTotalTime(0.0f),
+      mSpinoutSlowdownInitSpeed(0.0f),
+      mSpinoutSlowdownFinalSpeed(0.0f),
+      mSpinoutSlowdownSpeed(0.0f),
+      mSpinoutStartTrackDir{},
       mSpinoutSettings(nullptr),
+      mHandlingSeed(kHandlingSeed),
+      mPowerslideInfo(PowerslideKey(GetVehicle())),
       mDistanceTraveled(0.0f),
       mSplitCollisionPos{},
       mSplitCollisionDir{},
@@ -230,6 +256,8 @@ void Suspension::Reset()
     mZeroToHundredMphTime = 0.0f;
     mZeroToHundredMphShowedTime = false;
     mDragHardStopTimer = mDragHardStopStartSpeed = 0.0f;
+    mLimitSpeedVelErrSum = 0.0f;
+    mPowerslideInfo.Reset();
 }
 
 bool Suspension::IsWrongWay() const

@@ -6,12 +6,14 @@
 
 #include "attrib/gen/AttribGen.h"
 #include "core/tune/AverageWindow.h"
+#include "core/tune/Graph.h"
 #include "core/umath/UMathTypes.h"
 #include "events/Dudaza.h"
 #include "physics/BehaviorSpecsPtr.h"
 #include "physics/PhysicsTypes.h"
 #include "physics/VehicleBehavior.h"
 #include "sim/interfaces/ISuspension.h"
+#include "vehicle/PowerslideInfo.h"
 #include "vehicle/SuspensionTypes.h"
 #include "world/WRoadNav.h"
 
@@ -24,7 +26,10 @@ class IRigidBody;
 class ISpikeable;
 class ITransmission;
 class WCollider;
+class SimSurface;
 struct SpinOutSettings;
+namespace Physics { struct Tunings; }
+namespace Sim { namespace Collision { struct Info; } }
 struct MNotifyUsePickUp;
 
 // Debug switches of the handling: toggled from the debug keyboard.
@@ -32,8 +37,23 @@ extern bool Tweak_ShowPowerslideInfo;
 extern bool Tweak_DebugShowCOG;
 extern bool Tweak_DisableAssist;
 extern bool Tweak_Enable0To100MphCounter;
+extern bool Tweak_DisableWallCollisions;
+extern bool Tweak_DisableJumpStabilization;
 // Physics error reports are off unless a developer turns them on.
 extern bool DisablePhysicsErrors;
+// A game option: the player asks for no high assist.
+extern bool IAmSkilledEnoughToDriveWithoutAssist;
+
+// Handling tuning shared by every car.
+extern float Tweak_DriftIdleTime;
+extern float Tweak_DriftRearTractionAssistPGain[2];  // AI car, player's car
+extern float Tweak_DriftRearTractionAssistIGain[2];
+extern float Tweak_DriftRearTractionAssistDGain[2];
+extern float Tweak_AISmoothStopInputTime;
+extern float OffThrottleDragFactor;
+extern float OffThrottleDragCenterHeight;
+extern float AeroDropOff;
+extern float AeroDropOffMin;
 
 class Suspension : public VehicleBehavior, public ISuspension {
 public:
@@ -128,6 +148,7 @@ public:
 
     // The current traction mode (the next step blends from it).
     ETractionMode GetTractionMode() const { return mTractionMode; }
+    float GetTractionModeVariable(int var, ETractionMode mode) const;
 
 protected:
     // ---- helpers of the derived steps
@@ -153,11 +174,51 @@ protected:
     void UpdateDragHardStop(const State& state);
     void UpdatePowerslideCurveTag(const State& state);
     void UpdateAIPowerslide(const State& state);
+    bool DoPowerslide(const State& state, bool hasTriggered, bool hasReleasedGaz, bool externalStopFast, bool manual,
+                      float forcedStartDir);
+    void DoPowerslideEnd(bool keepChaining);
+    void DoSteeringInputOverride(State& state);
+    void DoPowerslideForces(const State& state);
+    void DoPowerslideTrajectoryBending(const State& state);
+    float DoPowerslideRemapSteerInput(float steer) const;
+    float DoPowerslideLateralError(const State& state) const;
+    void DoPowerslideGameplay(const State& state);
+    void DoPowerslideSplineLockInit();
+    void DoPowerslideSplineLockIntersections();
+    void DoPowerslideLinearVelocityDamping(const State& state, float mult, PowerslideDamping type);
+    void DoPowerslideAngularVelocityDamping(const State& state, PowerslideDamping type);
     // ---- assists, collision responses and rumble
     void UpdateRoadNavInfo(const State& state);
+    void UpdateSplitCollisionAvoidance(const State& state);
+    bool IsRollingOnSplitCollisionSurface(bool allow);
+    void DoComputeAssist(const State& state, float& steering);
     void UpdateWallCollisionResponse(const State& state);
     void UpdateVehicleCollisionResponse(const State& state);
+    void DoWallCollisionResponse(const State& state, const UMath::Vector3& arm, const UMath::Vector3& contactOffset,
+                                 float impactIntensity);
+    void DoCollisionDamage(const Sim::Collision::Info& info);
+    void ApplyAngularVelocityDamping(const State& state, const Graph& graph, float x, float intensity,
+                                     bool onlyDampYawAngVel);
+    void ApplyLinearVelocityDamping(const State& state, const Graph& graph, float x, float intensity,
+                                    bool onlyDampUpwardSpeed);
+    void DoAerodynamics(const State& state, float drag_pct, float aero_pct, float aero_front_z, float aero_rear_z,
+                        const Physics::Tunings* tunings);
+    float ComputeAerodynamicsTopSpeedModifier(const State& state) const;
+    void DoLimitSpeed(const State& state, float maxSpeedMph);
+    void DoGroundResistance(const State& state, const SimSurface& surf0, const SimSurface& surf1,
+                            const SimSurface& surf2, const SimSurface& surf3);
+    void DoLowSpeedAndUphillBoost(const State& state);
+    void DoJumpStabilizer(const State& state, const SimSurface& surf0, const SimSurface& surf1,
+                          const SimSurface& surf2, const SimSurface& surf3);
+    float DoSteeringGetVisualWheelAngles(State& state, float avgWheelAngle) const;
+    void DoGroundRumble(const State& state, const SimSurface& surf0, const SimSurface& surf1,
+                        const SimSurface& surf2, const SimSurface& surf3);
+    void DoInstantRumble(float x) { mInstantRumble += x; }
+    void StartRumble(float strength, float time);
     void UpdateRumble(const State& state);
+    // The tier index of per-tier tables: 0, 1 or 2 for tiers 1 (and others), 2 and 3.
+    int TierIndex() const;
+    bool IsPlayerCar() const;
 
     // ---- the common step's own parts
     float UpdateDistanceTraveled(const State& state);
@@ -202,7 +263,25 @@ protected:
     float mTractionModeTransitionTime;
     float mTractionModeVars[eTractionModeVarNum];
     bool mIsDoingSpinout;
+    bool mIsDoingSpinoutCorrection;
+    float mSpinoutCurrentIterTime;
+    float mSpinoutCurrentIterTotalTime;
+    float mSpinoutTotalTime;
+    float mSpinoutDir;
+    float mSpinoutAngVelErrSum;
+    int mSpinoutTotalIters;
+    int mSpinoutCurrentIter;
+    int mSpinoutType;
+    float mSpinoutAngle;
+    float mSpinoutSlowdownTime;
+    float mSpinoutSlowdownTotalTime;
+    float mSpinoutSlowdownInitSpeed;
+    float mSpinoutSlowdownFinalSpeed;
+    float mSpinoutSlowdownSpeed;
+    UMath::Vector3 mSpinoutStartTrackDir;
     SpinOutSettings* mSpinoutSettings;
+    unsigned int mHandlingSeed;
+    PowerslideInfo mPowerslideInfo;
     float mDistanceTraveled;
     UMath::Vector3 mSplitCollisionPos;
     UMath::Vector3 mSplitCollisionDir;

@@ -15,23 +15,6 @@ namespace {
 
 using namespace SuspensionFixture;
 
-// An AI racer's driver that answers whether it faces the wrong way.
-class TestRacerAI : public VehicleBehavior, public Stubs::StubInput, public Stubs::StubVehicleAI {
-public:
-    explicit TestRacerAI(const BehaviorParams& bp)
-        : VehicleBehavior(bp, 1), Stubs::StubInput(InterfaceHost(bp, this)), Stubs::StubVehicleAI(InterfaceHost(bp, this))
-    {
-    }
-    static Behavior* Construct(const BehaviorParams& bp)
-    {
-        return new (kMemCategory_Physics, "TestRacerAI", 0) TestRacerAI(bp);
-    }
-    void Reset() override {}
-    bool IsFacingWrongWay() const override { return mWrongWay; }
-    bool mWrongWay = false;
-};
-Behavior::Prototype gTestRacerAI(UCrc32("AIVehicleRacecar"), TestRacerAI::Construct);
-
 // A local player in a settings slot, attached to its car as the game does.
 struct TestPlayer : Sim::Entity, Stubs::StubPlayer {
     TestPlayer() : Stubs::StubPlayer(this) {}

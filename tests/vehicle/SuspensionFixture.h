@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AITarget.h"
 #include "attrib/VaultTestSupport.h"
 #include "camera/CameraAI.h"
 #include "core/memory/MemoryOperators.h"
@@ -25,6 +26,7 @@
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
 #include "physics/VehicleBehavior.h"
+#include "sim/SimEntity.h"
 #include "sim/InterfaceStubs.h"
 #include "support/CarBoxBounds.h"
 #include "support/PhysicsCars.h"
@@ -70,7 +72,10 @@ public:
     float GetWheelSkid(unsigned int i, bool) const override { return mSkid[i]; }
     float GetWheelSlipAngle(unsigned int) const override { return 0.0f; }
     const UMath::Vector4& GetWheelRoadNormal(unsigned int) const override { return mUp; }
-    const SimSurface& GetWheelRoadSurface(unsigned int, bool) const override { return SimSurface::kNull; }
+    const SimSurface& GetWheelRoadSurface(unsigned int i, bool) const override
+    {
+        return mSurface[i] != nullptr ? *mSurface[i] : SimSurface::kNull;
+    }
     const UMath::Vector3& GetWheelVelocity(unsigned int) const override { return mZero; }
     int GetNumWheelsOnGround() const override { return mOnGround; }
     float GetWheelAngularVelocity(int i) const override { return mWheelSpin[i]; }
@@ -98,8 +103,50 @@ public:
     using Suspension::mTrackDirection;
     using Suspension::SetCOG;
     using Suspension::UpdateZeroToHundredMphTime;
+    // The handling: traction modes, drift, spin-out, assists and responses.
+    using Suspension::DoAerodynamics;
+    using Suspension::DoCollisionDamage;
+    using Suspension::DoComputeAssist;
+    using Suspension::DoGroundResistance;
+    using Suspension::DoJumpStabilizer;
+    using Suspension::mGForces;
+    using Suspension::DoLimitSpeed;
+    using Suspension::DoLowSpeedAndUphillBoost;
+    using Suspension::DoPowerslide;
+    using Suspension::DoPowerslideForces;
+    using Suspension::mPhysicsErrorText;
+    using Suspension::mPhysicsErrorTime;
+    using Suspension::mTrackCenterDirection;
+    using Suspension::DoSpinOut;
+    using Suspension::DoWallCollisionResponse;
+    using Suspension::mEnableHighAssist;
+    using Suspension::mInstantRumble;
+    using Suspension::mIsDoingSpinoutCorrection;
+    using Suspension::mLimitSpeedVelErrSum;
+    using Suspension::mPowerslideInfo;
+    using Suspension::mPowerslideWallCollisionIntensitySum;
+    using Suspension::mRightSideOfTrack;
+    using Suspension::mRoadNav;
+    using Suspension::mSpinoutSlowdownFinalSpeed;
+    using Suspension::mSurfaceTrackCenterDirAssist;
+    using Suspension::mSurfaceTrackDirAssist;
+    using Suspension::mSurfaceTrackDirAssistMult;
+    using Suspension::mTrackCarDirAngle;
+    using Suspension::mTrackCenterDirAngle;
+    using Suspension::mTractionModeVars;
+    using Suspension::mWallCollisionScrapingTimer1;
+    using Suspension::SetTractionMode;
+    using Suspension::StartRumble;
+    using Suspension::UpdateAIPowerslide;
+    using Suspension::UpdateDragHardStop;
+    using Suspension::UpdateRumble;
+    using Suspension::UpdateSpinout;
+    using Suspension::UpdateTractionMode;
+    using Suspension::UpdateVehicleCollisionResponse;
+    using Suspension::UpdateWallCollisionResponse;
 
     int mOnGround = 4;
+    const SimSurface* mSurface[4] = {};
     float mSkid[4] = {};
     float mSteer = 0.0f;
     float mWheelSpin[4] = {5.0f, 5.0f, 5.0f, 5.0f};
@@ -161,9 +208,36 @@ public:
     bool mPowerslideNosOn = false;
 };
 
+// An AI driver that answers whether it faces the wrong way and whom it chases;
+// it drives the racers, cops and scripted cars of the tests.
+class TestRacerAI : public VehicleBehavior, public Stubs::StubInput, public Stubs::StubVehicleAI {
+public:
+    explicit TestRacerAI(const BehaviorParams& bp)
+        : VehicleBehavior(bp, 1), Stubs::StubInput(InterfaceHost(bp, this)), Stubs::StubVehicleAI(InterfaceHost(bp, this))
+    {
+    }
+    static Behavior* Construct(const BehaviorParams& bp)
+    {
+        return new (kMemCategory_Physics, "TestRacerAI", 0) TestRacerAI(bp);
+    }
+    void Reset() override {}
+    bool IsFacingWrongWay() const override { return mWrongWay; }
+    AITarget* GetTarget() const override { return const_cast<AITarget*>(&mTarget); }
+    bool mWrongWay = false;
+    AITarget mTarget;
+};
+
+// A local player to attach to a car, making it the player's car.
+struct DrivingPlayer : Sim::Entity, Stubs::StubPlayer {
+    DrivingPlayer() : Stubs::StubPlayer(this) {}
+};
+
 inline Behavior::Prototype gTestSuspension(UCrc32("TestSuspension"), TestSuspension::Construct);
 inline Behavior::Prototype gTestDriver(UCrc32("AIVehicleHuman"), TestDriver::Construct);
 inline Behavior::Prototype gTestEngine(UCrc32("TestEngine"), TestEngine::Construct);
+inline Behavior::Prototype gTestRacerAI(UCrc32("AIVehicleRacecar"), TestRacerAI::Construct);
+inline Behavior::Prototype gTestCopAI(UCrc32("AIVehicleCopCar"), TestRacerAI::Construct);
+inline Behavior::Prototype gTestScriptedAI(UCrc32("AIVehicleScripted"), TestRacerAI::Construct);
 
 class SuspensionTest : public ::testing::Test {
 protected:
@@ -231,10 +305,68 @@ protected:
             if (std::string(name) == "test_coupe") {
                 for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
                     car->SetRefSpec(cls, cls, "demo_coupe");
+                car->SetRefSpec("powerslide", "powerslide", "test_drift");
+                SetHandling(*car);
             }
             if (std::string(name) == "test_nobase") car->SetRefSpec("chassis", "chassis", "test_nobase");
         }
+        AddDriftTuning(extra);
+        // A slow surface: 50 mph, 60 mph boosting.
+        extra.AddClass("simsurface");
+        VaultWriter::CollectionBuilder* mud = extra.AddCollection("simsurface", "test_mud");
+        mud->SetFloat("MAX_SPEED", 50.0f);
+        mud->SetFloat("MAX_BOOST_SPEED", 60.0f);
+        mud->SetFloat("GROUND_RUMBLE", 0.4f);
         return VaultWriter::BuildVaultPack({&extra});
+    }
+
+    static void SetArray(VaultWriter::CollectionBuilder& c, const char* field, std::initializer_list<float> values)
+    {
+        unsigned int i = 0;
+        for (float v : values) c.SetFloat(field, v, i++);
+    }
+    // Traction tables that tell the modes apart (the player's and the AI's
+    // differ in the base traction), and the car's response tuning.
+    static void SetHandling(VaultWriter::CollectionBuilder& car)
+    {
+        for (const std::string prefix : {"TractionMode_", "TractionModeAI_"}) {
+            const float base = prefix == "TractionMode_" ? 1.0f : 0.8f;
+            SetArray(car, (prefix + "Normal").c_str(), {base, base, -1.0f, -1.0f, -1.0f, 0.0f});
+            for (const char* mode : {"PowerslideInit", "Powersliding"})
+                SetArray(car, (prefix + mode).c_str(), {0.9f, 0.9f, 0.0f, 0.0f, 0.0f, 0.0f});
+            SetArray(car, (prefix + "Spinout").c_str(), {0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f});
+            SetArray(car, (prefix + "Busted").c_str(), {0.2f, 0.4f, 0.3f, 0.3f, 2.0f, 1.0f});
+            for (const char* mode : {"WallCollisionAssist", "WallCollisionDumbDrift"})
+                SetArray(car, (prefix + mode).c_str(), {1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.0f});
+        }
+        car.SetFloat("SurfaceMaxSpeedScale", 1.0f);
+        car.SetFloat("SurfaceMaxBoostSpeedScale", 1.0f);
+        car.SetFloat("TopSpeedModifierScale", 1.0f);
+        car.SetFloat("WallColAssistMinAngle", 10.0f);
+        car.SetFloat("WallColAssistTimeMin", 1.0f);
+        car.SetFloat("WallColAssistTimeMax", 2.0f);
+        car.SetFloat("WallColImpactIntensityMax", 10000.0f);
+        car.SetFloat("WallColDesiredAngBaseSpeed", 2.0f);
+        car.SetFloat("GroundRumbleScale", 0.5f);
+    }
+    // The drift tuning of "test_coupe" (speeds mph, slip angles turns).
+    static void AddDriftTuning(VaultWriter::VaultBuilder& vault)
+    {
+        vault.AddClass("powerslide");
+        VaultWriter::CollectionBuilder* d = vault.AddCollection("powerslide", "test_drift");
+        const std::pair<const char*, float> fields[] = {
+            {"DriftStartMinSpeed", 20.0f},   {"AIDriftStartMinSpeed", 20.0f},  {"DriftSlipAngleStart", 0.02f},
+            {"AIDriftSlipAngleStart", 0.02f}, {"DriftSlipAngleStop", 0.01f},   {"AIDriftSlipAngleStop", 0.01f},
+            {"DriftMinSpeed", 10.0f},        {"AIDriftMinSpeed", 10.0f},       {"DriftMaxSpeed", 150.0f},
+            {"AIDriftMaxSpeed", 150.0f},     {"DriftMinSlipAngle", 0.03f},     {"AIDriftMinSlipAngle", 0.03f},
+            {"DriftMaxSlipAngle", 0.08f},    {"AIDriftMaxSlipAngle", 0.08f},   {"DriftWallCollisionMaxIntensity", 1e6f},
+            {"DriftCounterSteerExitInput", 0.5f}, {"DriftCopCollisionMinForce", 1000.0f},
+            {"DriftCopCollisionTime", 1.0f}, {"DriftSmoothEndTime", 0.5f},     {"DriftWallCollisionTime", 0.5f},
+        };
+        for (const auto& [field, value] : fields) d->SetFloat(field, value);
+        SetArray(*d, "DriftSplineLockEasyInputRange", {0.0f, 0.4f});
+        SetArray(*d, "DriftSplineLockMedInputRange", {0.4f, 0.7f});
+        SetArray(*d, "DriftSplineLockHardInputRange", {0.7f, 1.0f});
     }
 
     PVehicle* Make(const char* name = "test_coupe", DriverClass driver = DRIVER_HUMAN)

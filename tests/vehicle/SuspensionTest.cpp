@@ -244,9 +244,11 @@ TEST_F(SuspensionBaseTest, GripTractionAndSlipScalesBySpeedGearAndStyle)
 
 TEST_F(SuspensionBaseTest, TrafficRunsNoneOfTheStepAndCopsStopBeforeCollisions)
 {
+    // Without a road under the car the track direction is cleared, so the
+    // step's end shows in the rumble it hands out and clears.
     const struct {
         DriverClass driver;
-        bool snapshot, distance;
+        bool snapshot, stepEnd;
     } cases[] = {
         {DRIVER_HUMAN, true, true},
         {DRIVER_TRAFFIC, false, false},
@@ -255,13 +257,12 @@ TEST_F(SuspensionBaseTest, TrafficRunsNoneOfTheStepAndCopsStopBeforeCollisions)
     for (const auto& c : cases) {
         mCar->SetDriverClass(c.driver);
         Refresh();
-        mSusp->mTrackDirection = UMath::Vector3{0.0f, 0.0f, 2.0f};
-        mSusp->mDistanceTraveled = 0.0f;
         mSusp->mPrevAngularVel = 0.0f;
+        mSusp->mInstantRumble = 0.5f;
         Move({0.0f, 0.0f, 10.0f}, {0.0f, 0.5f, 0.0f});
         mSusp->OnTaskSimulate(0.1f);
         EXPECT_EQ(mSusp->mPrevAngularVel != 0.0f, c.snapshot) << c.driver;
-        EXPECT_NEAR(mSusp->mDistanceTraveled, c.distance ? 1.0f : 0.0f, 1e-5f) << c.driver;
+        EXPECT_EQ(mSusp->mInstantRumble == 0.0f, c.stepEnd) << c.driver;
     }
 }
 
