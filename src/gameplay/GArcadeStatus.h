@@ -4,15 +4,50 @@
 // the other pick-up timers come with gameplay.
 #pragma once
 
+#include "core/umath/UMathTypes.h"
+
 class ISimable;
+class IVehicle;
 namespace Attrib { namespace Gen { class pvehicle; } }
 
+// Interim: a record of the car's damage state with neutral scalars until
+// car damage is built; car-to-car hits deal no damage yet.
 class GVehicleDamage {
 public:
-    // Destroys the car (interim: marks the record).
+    virtual ~GVehicleDamage() {}
+    // Wrecks the car at once (interim: marks the record).
     void Destroy() { mDestroyed = true; }
-    void Reset() { mDestroyed = false; }
+    void Reset()
+    {
+        mDestroyed = false;
+        mHitpoints = 1.0f;
+    }
+    // What is left of the car, 1 whole .. 0 wrecked.
+    float GetHitpoints() const { return mHitpoints; }
+    int GetDamageClass() const { return mDamageClass; }
+    // Damage dealt between two cars in a collision.
+    float DoVehicularDamage(GVehicleDamage* other, bool immobile, bool otherImmobile, float force,
+                            UMath::Vector3 position)
+    {
+        (void)other;
+        (void)immobile;
+        (void)otherImmobile;
+        (void)force;
+        (void)position;
+        return 0.0f;
+    }
+    virtual float GetTotalAmountOfDamageCaused() { return mTotalDamageCaused; }
+    virtual float GetDefenseScalar() { return mDefScalar; }
+    virtual float GetAttackScalar() { return mAtkScalar; }
+    virtual float GetAIRamAgressivityMultiplier() { return mAIRamAgressivityMultiplier; }
+
     bool mDestroyed = false;
+    float mHitpoints = 1.0f;
+    int mDamageClass = 0;
+    float mTotalDamageCaused = 0.0f;
+    float mDefScalar = 1.0f;
+    float mAtkScalar = 1.0f;
+    float mAIRamAgressivityMultiplier = 1.0f;
 };
 
 // A spin-out a pick-up or a bust asks of a car.
@@ -47,11 +82,35 @@ public:
     // Interim: the pending spin-out (null when none) is set by its owner or a
     // test until the pick-ups that ask for it exist.
     SpinOutSettings* GetSpinoutSettings() { return mPendingSpinout; }
+    // Starts a spin-out unless one runs; SpinoutComplete ends it.
+    void InitiateSpinout(SpinOutSettings settings)
+    {
+        if (mIsDoingSpinOut) return;
+        mSpinout = settings;
+        mPendingSpinout = &mSpinout;
+        mIsDoingSpinOut = true;
+    }
+    void SpinoutComplete()
+    {
+        mIsDoingSpinOut = false;
+        mPendingSpinout = nullptr;
+    }
+    // Marks the car busted (or not) by the given police car.
+    void SetIsBusted(bool busted, IVehicle* byCop)
+    {
+        mBusted = busted;
+        mBustedBy = busted ? byCop : nullptr;
+    }
 
     ISimable* mOwner;
     float GoldenTiresTimer = 0.0f;  // seconds of golden tyres left
     SpinOutSettings* mPendingSpinout = nullptr;
     GVehicleDamage mVehicleDamage;
     bool mIsDoingSpinOut = false;
+    SpinOutSettings mSpinout;
     float mTime = 0.0f;
+    float mSmokeVisionTimer = 0.0f;  // seconds of smoke blindness left, positive while blinded
+    bool mBusted = false;
+    IVehicle* mBustedBy = nullptr;
+    bool mGatheringPickup = false;  // set by the AI while it goes for a pick-up
 };

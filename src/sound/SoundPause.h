@@ -3,6 +3,8 @@
 // updates, until game audio is built.
 #pragma once
 
+#include "sound/SpeechManager.h"
+
 enum eSNDPAUSE_REASON { ePAUSE_ERROR = -1, eSNDPAUSE_LOADTRANSITION = 11, eSNDPAUSE_MINILOAD = 12 };
 
 enum eMenuSoundTriggers { UISND_COMMON_TEXTDRAW_STOP = 42, UISND_COMMON_PERFECT_LAUNCH = 53 };
@@ -79,6 +81,8 @@ public:
     eSndGameMode GetSndGameMode() const { return mMode; }
     NIS_RevManager* GetNISRevMan();
     zyl::Audio::AudioUi mAudioUi;
+    zyl::Audio::SpeechManager mSpeechManager;
+    zyl::Audio::SpeechManager* GetSpeechManager() { return &mSpeechManager; }
     eSndGameMode mMode = SND_MODE_NONE;
     eSndGameMode mPrevMode = SND_MODE_NONE;
     int mCommits = 0;

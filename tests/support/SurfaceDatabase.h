@@ -9,6 +9,8 @@
 #include "attrib/Database.h"
 #include "sim/SimSurface.h"
 
+#include <set>
+
 struct SurfaceDatabase {
     static constexpr char kTypeNames[] = "float\0";
     struct {
@@ -25,10 +27,27 @@ struct SurfaceDatabase {
         if (Database::sThis == nullptr) Database::sThis = new DatabasePrivate(db.header);
         classData = {Gen::simsurface::ClassKey(), 8, 0, nullptr, 0, nullptr, Gen::simsurface::kLayoutSize, 0, 0};
         surfaces = new ClassPrivate(classData, nullptr, nullptr);
+        Made().insert(surfaces);
         asphaltLayout[364] = 7;  // WheelEffectMagnitude
         for (const char* name : {"null", "unknown", "reset", "road"}) Add(name, 0, nullptr);
         Add("asphalt", 0, asphaltLayout);
         Add("cobbles", Attrib::StringToKey("road"), nullptr);
+    }
+
+    struct Borrow {};
+    explicit SurfaceDatabase(Borrow) {}
+
+    static SurfaceDatabase*& Instance()
+    {
+        static SurfaceDatabase* instance = nullptr;
+        return instance;
+    }
+    // Whether the surface class is one this fixture made.
+    static bool instance_made_it(const Attrib::Class* surfaces) { return surfaces != nullptr && Made().count(surfaces) != 0; }
+    static std::set<const Attrib::Class*>& Made()
+    {
+        static std::set<const Attrib::Class*> made;
+        return made;
     }
 
     void Add(const char* name, unsigned int parent, void* layout)
@@ -40,14 +59,36 @@ struct SurfaceDatabase {
     }
 
     // Made again when the database it was made in has gone (a test's vault
-    // unloaded it); the old one is left behind on purpose.
+    // unloaded it); the old one is left behind on purpose. A database loaded
+    // with surfaces of its own (a disc's vault) serves them as they are.
     static SurfaceDatabase& Get()
     {
-        static SurfaceDatabase* instance = nullptr;
-        if (instance == nullptr || Attrib::Database::sThis == nullptr ||
-            Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey()) != instance->surfaces)
-            instance = new SurfaceDatabase();
+        SurfaceDatabase*& instance = Instance();
+        Attrib::Class* loaded = Attrib::Database::sThis != nullptr
+                                    ? Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey())
+                                    : nullptr;
+        if (instance != nullptr && loaded == instance->surfaces) return *instance;
+        if (loaded != nullptr && !instance_made_it(loaded)) {
+            static SurfaceDatabase* borrowed = nullptr;
+            if (borrowed == nullptr) borrowed = new SurfaceDatabase(Borrow{});
+            borrowed->surfaces = loaded;
+            instance = borrowed;
+            return *instance;
+        }
+        instance = new SurfaceDatabase();
         return *instance;
+    }
+    // Lets go of the database made here, left behind as Get leaves it, so a
+    // test can load a disc's own database; nothing when another one is loaded.
+    static void Release()
+    {
+        SurfaceDatabase*& instance = Instance();
+        if (instance == nullptr || Attrib::Database::sThis == nullptr ||
+            Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey()) != instance->surfaces ||
+            !instance_made_it(instance->surfaces))
+            return;
+        Attrib::Database::sThis = nullptr;
+        instance = nullptr;
     }
     // The surface collection of the name, or null.
     const Attrib::Collection* Find(const char* name) const { return surfaces->GetCollection(Attrib::StringToKey(name)); }
