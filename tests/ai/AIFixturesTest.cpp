@@ -17,8 +17,8 @@
 #include "support/AITuning.h"
 #include "support/RaceCar.h"
 #include "support/RaceLoop.h"
-#include "support/RaceLoopCar.h"
 #include "support/TestSeed.h"
+#include "gameplay/GTargetting.h"
 #include "world/WCollisionMgr.h"
 #include "world/WRoadNav.h"
 
@@ -186,9 +186,12 @@ TEST(TuningMath, RampAndTableClampAndDegenerateRanges)
     for (const Lookup& l : lookups) EXPECT_FLOAT_EQ(table.GetValue(l.x), l.want) << l.x;
 }
 
-using RaceCarTest = RaceLoopCarTest;
+class RaceCarTest : public ::testing::Test {
+protected:
+    RaceCar mCars;
+};
 
-TEST_F(RaceCarTest, TheTestCarIsMadeOnTheLoopWithTheDemoTuningAndItsAIRecords)
+TEST_F(RaceCarTest, TheTestCarIsMadeWithTheDemoTuningAndItsAIRecords)
 {
     ASSERT_TRUE(mCars.Loaded());
     PVehicle* car = mCars.Make({60, 0.5f, 18}, {1, 0, 0});
@@ -196,7 +199,6 @@ TEST_F(RaceCarTest, TheTestCarIsMadeOnTheLoopWithTheDemoTuningAndItsAIRecords)
     EXPECT_EQ(car->GetDriverClass(), DRIVER_RACER);
     EXPECT_NE(car->GetRigidBody(), nullptr);
     EXPECT_NE(UCOM::QueryInterface<ICollisionBody>(static_cast<IVehicle*>(car)), nullptr);
-    EXPECT_TRUE(car->SetVehicleOnGround({60, 0, 18}, {1, 0, 0})) << "the loop's ground is under the car";
 
     const Attrib::Gen::pvehicle& tuning = car->GetVehicleAttributes();
     EXPECT_EQ(tuning.engine(0).GetCollectionKey(), Attrib::StringToKey(RaceCar::kDemoCar));
@@ -205,6 +207,21 @@ TEST_F(RaceCarTest, TheTestCarIsMadeOnTheLoopWithTheDemoTuningAndItsAIRecords)
     EXPECT_FLOAT_EQ(ai.MaxAISpeed(), 250.0f);
     const Attrib::Gen::pidvalues pid(tuning.pidvalues(0).GetCollectionKey(), 0);
     EXPECT_FLOAT_EQ(pid.KpMax(), 2.0f);
+}
+
+TEST_F(RaceCarTest, TheClosestOtherCarInRangeIsTheTarget)
+{
+    ASSERT_TRUE(mCars.Loaded());
+    PVehicle* shooter = mCars.Make({40, 0.5f, 18}, {1, 0, 0});
+    PVehicle* near = mCars.Make({55, 0.5f, 18}, {1, 0, 0});
+    PVehicle* far = mCars.Make({90, 0.5f, 30}, {0, 0, 1});
+    ASSERT_TRUE(shooter != nullptr && near != nullptr && far != nullptr);
+    for (PVehicle* car : {shooter, near, far}) car->Activate();
+    const GTargetting aim(shooter);
+    EXPECT_EQ(aim.GetClosestTarget(100.0f, false), static_cast<IVehicle*>(near));
+    EXPECT_EQ(aim.GetClosestTarget(10.0f, false), nullptr) << "nothing within 10 m";
+    near->Deactivate();
+    EXPECT_EQ(aim.GetClosestTarget(100.0f, false), static_cast<IVehicle*>(far)) << "an inactive car is no target";
 }
 
 TEST_F(RaceCarTest, TheAITuningResolves)

@@ -15,6 +15,7 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GTimer.h"
 #include "gameplay/RUrTheZone.h"
 #include "main/Startup.h"
 #include "sound/SFXCTL_DynMusic.h"
@@ -256,6 +257,26 @@ TEST(AIGameplayStatus, StyleKindsBustAndSpinOut)
     status.Reset();
     EXPECT_FALSE(status.mBusted);
     EXPECT_FLOAT_EQ(status.mVehicleDamage.GetHitpoints(), 1.0f);
+}
+
+TEST(AIGameplayStatus, TimerReadingsWithoutTimePassing)
+{
+    GTimer t;
+    EXPECT_FLOAT_EQ(t.GetTime(), 0.0f);
+    EXPECT_FALSE(t.IsRunning());
+    t.Reset(5.0f);
+    t.AddTime(-2.0f);
+    EXPECT_FLOAT_EQ(t.GetTime(), 5.0f) << "a stopped timer reads the same after a penalty";
+    t.Start();
+    EXPECT_TRUE(t.IsRunning());
+    t.AddTime(-2.0f);
+    EXPECT_FLOAT_EQ(t.GetTime(), 7.0f) << "a running one reads the penalty at once";
+    t.Stop();
+    EXPECT_FLOAT_EQ(t.GetTime(), 7.0f);
+    t.Start();
+    t.SetTime(1.0f);
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_FLOAT_EQ(t.GetTime(), 1.0f);
 }
 
 }  // namespace

@@ -33,6 +33,12 @@
 #include "events/EventSys.h"
 #include "frontend/FELocalization.h"
 #include "gameplay/GArcadeStatus.h"
+#include "gameplay/GCurveTagManager.h"
+#include "gameplay/GPickUp.h"
+#include "gameplay/GRaceKinds.h"
+#include "gameplay/GStartGrid.h"
+#include "gameplay/GTargetting.h"
+#include "gameplay/GTimer.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
 #include "platform/compress/LZCompress.h"
@@ -192,6 +198,29 @@ SIG(&GVehicleDamage::GetDefenseScalar, float (GVehicleDamage::*)());
 SIG(&GVehicleDamage::GetAIRamAgressivityMultiplier, float (GVehicleDamage::*)());
 SIG(&RUrTheZone::Enable, void (RUrTheZone::*)(bool));
 SIG(&RUrTheZone::GetDriftPoints, int (RUrTheZone::*)() const);
+SIG(&GTimer::Start, void (GTimer::*)());
+SIG(&GTimer::Stop, void (GTimer::*)());
+SIG(&GTimer::Reset, void (GTimer::*)(float));
+SIG(&GTimer::AddTime, void (GTimer::*)(float));
+SIG(&GTimer::SetTime, void (GTimer::*)(float));
+SIG(&GTimer::GetTime, float (GTimer::*)() const);
+static_assert(std::is_constructible_v<GTargetting, IVehicle*>);
+SIG(&GTargetting::GetClosestTarget, IVehicle* (GTargetting::*)(float, bool) const);
+SIG(&GTeamRace::GetWhichTeam, int (GTeamRace::*)(ISimable*) const);
+SIG(&GEliminationRace::HasPlayerBeenEliminated, bool (GEliminationRace::*)(GRacerInfo*) const);
+SIG(&GEliminationRace::SetCopSpawned, void (GEliminationRace::*)(ISimable*));
+SIG(&GEliminationRace::mRoundDuration, float GEliminationRace::*);
+SIG(&GPickUp::GetCarrier, IVehicle* (GPickUp::*)() const);
+SIG(&GPickUp::mType, ePickUpType GPickUp::*);
+SIG(&GPickUpManager::OnTriggerPickUpPress, void (GPickUpManager::*)(GPickUp*));
+SIG(&GPickUpManager::OnTriggerPickUpRelease, void (GPickUpManager::*)(GPickUp*));
+SIG(&GPickUpRocket::getTargetVehicle, IVehicle* (GPickUpRocket::*)() const);
+SIG(&GPickUpRocket::getTimeSinceLostSightOfTarget, float (GPickUpRocket::*)() const);
+SIG(&GPickUpLongRangeRocket::GetAOESquareDistance, float (GPickUpLongRangeRocket::*)() const);
+SIG(&GPickUpEMP::GetMostRecentActiveEMP, GPickUpEMP* (*)());
+SIG(&GCurveTagManager::IsInZone,
+    void (GCurveTagManager::*)(UMath::Vector3, eCurveTagKind, bool, GCurveTagManager::GCurveTagInfo*) const);
+SIG(&GStartGrid::GetGrid, UMath::Vector3 (GStartGrid::*)(int) const);
 SIG(&GRaceStatus::GetTakeOverProbability, bool (GRaceStatus::*)(int&, float&) const);
 
 // Renderer.

@@ -3,9 +3,8 @@
 // gearbox, nitrous, powerslide, damage and body records), the vehicle body
 // "RigidBody", the box collision
 // shape, and the aivehicle and pidvalues records of the AI tuning, made
-// through the "PVehicle" factory. The demo disc's vault is the database (its
-// surfaces serve the world's ground); the car and the AI tuning are a vault
-// of their own beside it. Made before the world, as a test's member.
+// through the "PVehicle" factory. The demo disc's vault is the database; the
+// car and the AI tuning are a vault of their own beside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +28,7 @@
 #include "main/ChunkLoaders.h"
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
+#include "physics/PhysicsInfo.h"
 
 class RaceCar {
 public:
@@ -37,9 +37,6 @@ public:
 
     RaceCar()
     {
-        if (!EventSys::Exists()) InitEventSystem();
-        SimHost::SetExists(true);
-        CameraAI::Init();
         // The demo disc's vault is the database: the tests' own surface
         // database, if an earlier test left one, steps aside for it.
         SurfaceDatabase::Release();
@@ -50,6 +47,9 @@ public:
         mExtraVault =
             LoadAttributeVaultFromPack("RACER.BIN", "racer", mExtra.data(), static_cast<unsigned int>(mExtra.size()));
         EXPECT_NE(mExtraVault, nullptr);
+        if (!EventSys::Exists()) InitEventSystem();
+        SimHost::SetExists(true);
+        CameraAI::Init();
         const std::vector<unsigned char> bytes = CarBoxBounds();
         mBounds.assign((bytes.size() + 15) / 16, Line{});
         std::memcpy(mBounds.data(), bytes.data(), bytes.size());
@@ -61,6 +61,9 @@ public:
         CallChunkUnloader(Chunk());
         CameraAI::Shutdown();
         SimHost::SetExists(false);
+        // The rating tables hold the cars' tuning; each user starts afresh.
+        Physics::Info::TheStockCars.clear();
+        Physics::Info::Physics_Info_initialized = false;
         if (mExtraVault != nullptr) VaultTest::UnloadVault("racer", mExtraVault, false);
         if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
     }

@@ -34,9 +34,6 @@ struct SurfaceDatabase {
         Add("cobbles", Attrib::StringToKey("road"), nullptr);
     }
 
-    struct Borrow {};
-    explicit SurfaceDatabase(Borrow) {}
-
     static SurfaceDatabase*& Instance()
     {
         static SurfaceDatabase* instance = nullptr;
@@ -59,23 +56,13 @@ struct SurfaceDatabase {
     }
 
     // Made again when the database it was made in has gone (a test's vault
-    // unloaded it); the old one is left behind on purpose. A database loaded
-    // with surfaces of its own (a disc's vault) serves them as they are.
+    // unloaded it); the old one is left behind on purpose.
     static SurfaceDatabase& Get()
     {
         SurfaceDatabase*& instance = Instance();
-        Attrib::Class* loaded = Attrib::Database::sThis != nullptr
-                                    ? Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey())
-                                    : nullptr;
-        if (instance != nullptr && loaded == instance->surfaces) return *instance;
-        if (loaded != nullptr && !instance_made_it(loaded)) {
-            static SurfaceDatabase* borrowed = nullptr;
-            if (borrowed == nullptr) borrowed = new SurfaceDatabase(Borrow{});
-            borrowed->surfaces = loaded;
-            instance = borrowed;
-            return *instance;
-        }
-        instance = new SurfaceDatabase();
+        if (instance == nullptr || Attrib::Database::sThis == nullptr ||
+            Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey()) != instance->surfaces)
+            instance = new SurfaceDatabase();
         return *instance;
     }
     // Lets go of the database made here, left behind as Get leaves it, so a
