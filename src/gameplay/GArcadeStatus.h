@@ -11,10 +11,10 @@ class IVehicle;
 namespace Attrib { namespace Gen { class pvehicle; } }
 
 // Interim: a record of the car's damage state with neutral scalars until
-// car damage is built; car-to-car hits deal no damage yet.
+// car damage is built; car-to-car hits deal no damage yet, and the scalars
+// are plain reads until a damage model overrides them.
 class GVehicleDamage {
 public:
-    virtual ~GVehicleDamage() {}
     // Wrecks the car at once (interim: marks the record).
     void Destroy() { mDestroyed = true; }
     void Reset()
@@ -36,10 +36,10 @@ public:
         (void)position;
         return 0.0f;
     }
-    virtual float GetTotalAmountOfDamageCaused() { return mTotalDamageCaused; }
-    virtual float GetDefenseScalar() { return mDefScalar; }
-    virtual float GetAttackScalar() { return mAtkScalar; }
-    virtual float GetAIRamAgressivityMultiplier() { return mAIRamAgressivityMultiplier; }
+    float GetTotalAmountOfDamageCaused() { return mTotalDamageCaused; }
+    float GetDefenseScalar() { return mDefScalar; }
+    float GetAttackScalar() { return mAtkScalar; }
+    float GetAIRamAgressivityMultiplier() { return mAIRamAgressivityMultiplier; }
 
     bool mDestroyed = false;
     float mHitpoints = 1.0f;
