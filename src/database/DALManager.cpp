@@ -9,10 +9,10 @@ DALManager& DALManager::Get()
 
 DALManager& gTheDALManager = DALManager::Get();
 
-bool DALManager::GetInt(int id, int& value, int, int, int)
+bool DALManager::GetInt(int id, int& value, int a, int, int)
 {
     for (int i = 0; i < mCount; ++i) {
-        if (mIds[i] == id) {
+        if (mIds[i] == id && mParams[i] == a) {
             value = mValues[i];
             return true;
         }
@@ -20,16 +20,17 @@ bool DALManager::GetInt(int id, int& value, int, int, int)
     return false;
 }
 
-void DALManager::SetInt(int id, int value, int, int, int)
+void DALManager::SetInt(int id, int value, int a, int, int)
 {
     for (int i = 0; i < mCount; ++i) {
-        if (mIds[i] == id) {
+        if (mIds[i] == id && mParams[i] == a) {
             mValues[i] = value;
             return;
         }
     }
     if (mCount < kMaxValues) {
         mIds[mCount] = id;
+        mParams[mCount] = a;
         mValues[mCount] = value;
         ++mCount;
     }

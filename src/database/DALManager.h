@@ -23,13 +23,15 @@ public:
     // Back to the starting values.
     void Reset();
 
-    // False when the id has no value.
+    // False when the id has no value. Values of one id may differ by the
+    // first parameter (a player index, say); the others are not looked at.
     bool GetInt(int id, int& value, int a = -1, int b = -1, int c = -1);
     void SetInt(int id, int value, int a = -1, int b = -1, int c = -1);
 
 private:
-    static constexpr int kMaxValues = 16;
+    static constexpr int kMaxValues = 24;
     int mIds[kMaxValues] = {};
+    int mParams[kMaxValues] = {};
     int mValues[kMaxValues] = {};
     int mCount = 0;
 };

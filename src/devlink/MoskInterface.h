@@ -6,6 +6,8 @@
 // state and event it was given while enabled.
 #pragma once
 
+class ISimable;
+
 namespace Mosk {
 
 // A position sent with a telemetry event.
@@ -27,6 +29,11 @@ public:
     void LogEvent(const char* category, const char* name, float time, int intResult, float floatResult,
                   const char* text1, const char* text2, const char* text3, const char* text4, Coordinate3d coord1,
                   Coordinate3d coord2);
+    // Sends one event with a single text and position.
+    void LogEvent(const char* category, const char* name, const char* text, Coordinate3d position)
+    {
+        LogEvent(category, name, 0.0f, 0, 0.0f, text, nullptr, nullptr, nullptr, position, position);
+    }
 
     bool mEnabled = false;
     const char* mLastName = nullptr;
@@ -45,6 +52,10 @@ public:
     // Resets the game's telemetry states to idle.
     // Interim: nothing is sent while the link does not exist.
     static void ResetBEStates();
+    // The car name and position of a human racer, as the race-start event reports them.
+    // Interim: the car's name is not known until car models are built, so it reads "".
+    static const char* GetPlayerCar(ISimable* racer);
+    static Coordinate3d GetPlayerPosition(ISimable* racer);
 };
 
 // The link core.

@@ -1,6 +1,8 @@
 // The developer link's telemetry plug-in and the game's telemetry states (interim; see MoskInterface.h).
 #include "devlink/MoskInterface.h"
 
+#include "sim/interfaces/ISimable.h"
+
 namespace Mosk {
 
 void TelemetryPlugin::SetState(const char* name, const char* value)
@@ -23,5 +25,14 @@ void TelemetryPlugin::LogEvent(const char* category, const char* name, float, in
 }
 
 void ZYLExtension::ResetBEStates() {}
+
+const char* ZYLExtension::GetPlayerCar(ISimable*) { return ""; }
+
+Coordinate3d ZYLExtension::GetPlayerPosition(ISimable* racer)
+{
+    if (racer == nullptr) return Coordinate3d(0.0f, 0.0f, 0.0f);
+    const UMath::Vector3& p = racer->GetPosition();
+    return Coordinate3d(p.x, p.y, p.z);
+}
 
 }  // namespace Mosk

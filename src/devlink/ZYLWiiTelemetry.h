@@ -23,6 +23,14 @@ public:
         if (plugin != nullptr && carName != nullptr) plugin->SetState("Car", carName);
     }
 
+    // A race event of a human racer ("Start" when its race starts) with its
+    // car and position; nothing while the link is not connected.
+    static void RaceEvent(const char* name, const char* car, Coordinate3d position)
+    {
+        TelemetryPlugin* plugin = MoskInterface::IsConnected() ? MoskInterface::GetTelemetryPlugin() : nullptr;
+        if (plugin != nullptr) plugin->LogEvent("Race", name, car, position);
+    }
+
     // A "Boost" event; the location text is "_" while no zone is known.
     static void BoostEvent(const char* name, float time, int intResult, float floatResult, const char* text1,
                            const char* text2, Coordinate3d coord)

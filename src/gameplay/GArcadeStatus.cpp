@@ -30,6 +30,9 @@ void GArcadeStatus::Reset()
 {
     mVehicleDamage.Reset();
     GoldenTiresTimer = 0.0f;
-    mIsDoingSpinOut = false;
+    SpinoutComplete();
     mTime = 0.0f;
+    mSmokeVisionTimer = 0.0f;
+    SetIsBusted(false, nullptr);
+    mGatheringPickup = false;
 }

@@ -7,6 +7,7 @@
 #include "core/umath/UMathTypes.h"
 
 class ISimable;
+class IVehicle;
 namespace Attrib { namespace Gen { class pvehicle; } }
 
 enum eDamageClass {
@@ -16,28 +17,50 @@ enum eDamageClass {
     eDamageClass_High = 3,
 };
 
+// Interim: a record of the car's damage state with neutral scalars until
+// car damage is built; car-to-car hits deal no damage yet, and the scalars
+// are plain reads until a damage model overrides them.
 class GVehicleDamage {
 public:
-    // Interim: every car is undamaged and no ram does damage until damage is built.
-    eDamageClass GetDamageClass() const { return eDamageClass_None; }
-    float DoVehicularDamage(GVehicleDamage* other, bool meImmobile, bool otherImmobile, float force,
+    // Wrecks the car at once (interim: marks the record).
+    void Destroy() { mDestroyed = true; }
+    void Reset()
+    {
+        mDestroyed = false;
+        mHitpoints = 1.0f;
+    }
+    // What is left of the car, 1 whole .. 0 wrecked.
+    float GetHitpoints() const { return mHitpoints; }
+    // The damage class its owner or a test sets.
+    eDamageClass GetDamageClass() const { return static_cast<eDamageClass>(mDamageClass); }
+    // Damage dealt between two cars in a collision.
+    float DoVehicularDamage(GVehicleDamage* other, bool immobile, bool otherImmobile, float force,
                             const UMath::Vector3& position)
     {
-        (void)other, (void)meImmobile, (void)otherImmobile, (void)force, (void)position;
+        (void)other;
+        (void)immobile;
+        (void)otherImmobile;
+        (void)force;
+        (void)position;
         return 0.0f;
     }
+    float GetTotalAmountOfDamageCaused() { return mTotalDamageCaused; }
+    float GetDefenseScalar() { return mDefScalar; }
+    float GetAttackScalar() { return mAtkScalar; }
+    float GetAIRamAgressivityMultiplier() { return mAIRamAgressivityMultiplier; }
+    // No ram pushes a car until damage is built.
     float GetRamPlayerCollisionResponseMinForce() const { return 0.0f; }
     float GetRamPlayerCollisionResponseMaxForce() const { return 0.0f; }
     float GetRamAICollisionResponseMinForce() const { return 0.0f; }
     float GetRamAICollisionResponseMaxForce() const { return 0.0f; }
-    // Destroys the car (interim: marks the record).
-    void Destroy() { mDestroyed = true; }
-    void Reset() { mDestroyed = false; }
-    // Interim: the damage class (0 to 3) its owner or a test sets until the
-    // damage model is built.
-    int GetDamageClass() const { return mDamageClass; }
+
     bool mDestroyed = false;
+    float mHitpoints = 1.0f;
     int mDamageClass = 0;
+    float mTotalDamageCaused = 0.0f;
+    float mDefScalar = 1.0f;
+    float mAtkScalar = 1.0f;
+    float mAIRamAgressivityMultiplier = 1.0f;
 };
 
 // A spin-out a pick-up or a bust asks of a car.
@@ -72,12 +95,26 @@ public:
     // Interim: the pending spin-out (null when none) is set by its owner or a
     // test until the pick-ups that ask for it exist.
     SpinOutSettings* GetSpinoutSettings() { return mPendingSpinout; }
+    // Starts a spin-out unless one runs; SpinoutComplete ends it.
+    void InitiateSpinout(SpinOutSettings settings)
+    {
+        if (mIsDoingSpinOut) return;
+        mSpinout = settings;
+        mPendingSpinout = &mSpinout;
+        mIsDoingSpinOut = true;
+    }
     // The car finished the spin-out it was asked for.
     void SpinoutComplete()
     {
         mPendingSpinout = nullptr;
         mIsDoingSpinOut = false;
         ++mSpinoutsCompleted;
+    }
+    // Marks the car busted (or not) by the given police car.
+    void SetIsBusted(bool busted, IVehicle* byCop)
+    {
+        mBusted = busted;
+        mBustedBy = busted ? byCop : nullptr;
     }
 
     ISimable* mOwner;
@@ -86,13 +123,15 @@ public:
     GVehicleDamage mVehicleDamage;
     GVehicleDamage* GetVehicleDamage() { return &mVehicleDamage; }
     bool mIsDoingSpinOut = false;
+    SpinOutSettings mSpinout;
     int mSpinoutsCompleted = 0;
-    bool mGatheringPickup = false;  // the car drives to a pick-up
+    bool mGatheringPickup = false;  // set by the AI while it goes for a pick-up
     float VirusVictimTimer = 0.0f;  // seconds the car keeps its top-speed bonus
-    float mSmokeVisionTimer = 0.0f;
+    float mSmokeVisionTimer = 0.0f; // seconds of smoke blindness left, positive while blinded
     float mDragForce = 0.0f;        // the last aerodynamic drag (N per m/s)
     float mRBandMultiplier = 0.0f;  // the last top-speed modifier
     float mTime = 0.0f;
-    // Interim: set by its owner or a test until pursuits bust cars.
+    // Interim: set by its owner, a test or a bust until pursuits are built.
     bool mBusted = false;
+    IVehicle* mBustedBy = nullptr;
 };

@@ -1,11 +1,17 @@
-// The curve tags laid along the roads: powerslide zones with the AI's drift
-// odds, and the split-collision avoidance tags.
+// The curve tags laid along the roads: powerslide and boost zones with the
+// AI's odds, and the split-collision avoidance tags.
 // Interim: the least form until the curve tags are loaded from the world: one
-// zone and one avoidance tag that the owner (or a test) places; without the
-// manager every query finds nothing.
+// zone and one avoidance tag that the owner (or a test) places; without them
+// no position is in a zone, and the info record still moves its zone state
+// on, as callers expect.
 #pragma once
 
 #include "core/umath/UMathTypes.h"
+
+enum eCurveTagKind : int {
+    eCurveTagKind_Powerslide = 0,
+    eCurveTagKind_Boost = 1,
+};
 
 // Probabilities of each drift choice in a curve; they sum to 1.
 struct GAIPowerslideTypeSkill {
@@ -27,27 +33,38 @@ public:
         GAIPowerslideTypeSkill AITypeLowSkill;
         GAIPowerslideTypeSkill AITypeHighSkill;
     };
+    struct GCurveTagInfoBoost : GCurveTagInfo {
+        float AILowBoostSkill = 0.0f;
+        float AIHighBoostSkill = 0.0f;
+        float AIPowerslideLowBoostSkill = 0.0f;
+        float AIPowerslideHighBoostSkill = 0.0f;
+        bool AIUseAllBoost = false;
+    };
 
     static inline GCurveTagManager* fObj = nullptr;  // null: no curve tags
 
-    // Fills info for the zone of that kind the point lies in; false outside every zone.
-    bool IsInZone(const UMath::Vector3& pos, int kind, bool wrongWay, GCurveTagInfoPowerslide& info) const
+    // Updates the info for the zone of that kind the position lies in (the
+    // powerslide info of a powerslide query, the boost info of a boost one).
+    void IsInZone(UMath::Vector3 position, eCurveTagKind kind, bool reversed, GCurveTagInfo* info) const
     {
-        (void)pos;
-        (void)kind;
-        (void)wrongWay;
-        info.wasInZone = info.isInZone;
-        if (!mInZone) {
-            info.isInZone = false;
-            return false;
+        (void)position;
+        (void)reversed;
+        if (info == nullptr) return;
+        info->wasInZone = info->isInZone;
+        const bool placed = kind == eCurveTagKind_Powerslide ? mInZone : mInBoostZone;
+        if (!placed) {
+            info->isInZone = false;
+            return;
         }
-        const int tier = info.tier;
-        const bool was = info.wasInZone;
-        info = mZone;
-        info.tier = tier;
-        info.wasInZone = was;
-        info.isInZone = true;
-        return true;
+        const int tier = info->tier;
+        const bool was = info->wasInZone;
+        if (kind == eCurveTagKind_Powerslide)
+            *static_cast<GCurveTagInfoPowerslide*>(info) = mZone;
+        else
+            *static_cast<GCurveTagInfoBoost*>(info) = mBoostZone;
+        info->tier = tier;
+        info->wasInZone = was;
+        info->isInZone = true;
     }
     // The nearest avoidance tag's position and direction; false when none.
     bool GetNearSplitCollisionAvoidTag(const UMath::Vector3& pos, UMath::Vector3* tagPos,
@@ -59,9 +76,12 @@ public:
         *tagDir = mAvoidDir;
         return true;
     }
+    void ReleaseAll() {}
 
     bool mInZone = false;
     GCurveTagInfoPowerslide mZone;
+    bool mInBoostZone = false;
+    GCurveTagInfoBoost mBoostZone;
     bool mHasAvoidTag = false;
     UMath::Vector3 mAvoidPos{};
     UMath::Vector3 mAvoidDir{};

@@ -85,6 +85,16 @@ public:
         ++mAdaptiveUpdates;
     }
 
+    // The racer the music follows when it takes over, and how likely it is:
+    // false while no take-over is likely (the outputs are left alone).
+    bool GetTakeOverProbability(int& racerIdx, float& prob) const
+    {
+        if (mTakeOverProb == 0.0f) return false;
+        racerIdx = mTakeOverRacerIdx;
+        prob = mTakeOverProb;
+        return true;
+    }
+
     // Racers not yet finished (0 without a race status).
     static int GetNumStillRacing() { return fObj != nullptr ? fObj->mNumStillRacing : 0; }
 
@@ -121,4 +131,7 @@ public:
     bool mAudioLoading = false;
     bool mModelsLoading = false;
     int mAdaptiveUpdates = 0;
+    // Interim: set by the owner or a test until the take-over chance is worked out.
+    int mTakeOverRacerIdx = 0;
+    float mTakeOverProb = 0.0f;
 };

@@ -16,13 +16,18 @@ void RUrTheZone::Shutdown()
     sTrackers = nullptr;
 }
 
-RUrTheZone* RUrTheZone::Get(int player)
+RUrTheZone* RUrTheZone::Get(int racerIndex)
 {
-    if (sTrackers == nullptr || player < 0 || player >= kMaxPlayers) return nullptr;
-    return &sTrackers[player];
+    if (sTrackers == nullptr || racerIndex < 0 || racerIndex >= kMaxPlayers) return nullptr;
+    return &sTrackers[racerIndex];
 }
 
-void RUrTheZone::AddStylePoints(Style, float points) { mStylePoints += points; }
+void RUrTheZone::AddStylePoints(Style style, float points)
+{
+    if (!mEnabled) return;
+    mStylePoints += points;
+    if (style == kStyleDrift) mDriftPoints += points;
+}
 
 void RUrTheZone::StyleCompleted(Style style, float points)
 {

@@ -1,23 +1,49 @@
-// The in-the-zone tracker of each player: style points and the zone multiplier.
-// Interim: style points add up per player; the multiplier is 1 until the
-// zone rules are built.
+// The in-the-zone tracker of each racer: style points and the zone multiplier.
+// Interim: style points add up per racer, drift points by themselves, while
+// the tracker is enabled; the multiplier is 1 until the zone rules are built.
 #pragma once
-
-enum Style { kStyle_PerfectShift = 0, kStyle_PerfectLaunch = 1, kStyle_Drift = 2, kStyle_NumStyles = 8 };
 
 class RUrTheZone {
 public:
+    enum Style {
+        kStyleDrift = 0,
+        kStyleDraft = 1,
+        kStyleBurnout = 2,
+        kStyle360 = 3,
+        kStyleJTurn = 4,
+        kStyleAir = 5,
+        kStylePosition = 6,
+        kStyleCloseCall = 7,
+        kStyle180 = 8,
+        kStyleShortcut = 9,
+        kStyleHeadStart = 10,
+        kStyleHoldTopSpeed = 11,
+        kStylePerfectStart = 12,
+        kStyleBoost = 13,
+        kStyleHitTraffic = 14,
+        kStyleWrongWay = 15,
+        kStylePerfectShift = 16,
+        kStyleUnknown = 17,
+    };
+
     static constexpr int kMaxPlayers = 4;
     static void Init();
     static void Shutdown();
-    // The tracker of a player (settings index), or null without trackers or out of range.
-    static RUrTheZone* Get(int player);
+    // The tracker of a racer, or null without trackers or out of range.
+    static RUrTheZone* Get(int racerIndex);
 
+    // A disabled tracker keeps what it has and adds nothing.
+    void Enable(bool enable) { mEnabled = enable; }
     float GetMultiplier() const { return mMultiplier; }
     void AddStylePoints(Style style, float points);
     void StyleCompleted(Style style, float points);
+    int GetDriftPoints() const { return static_cast<int>(mDriftPoints); }
 
+    bool mEnabled = true;
     float mMultiplier = 1.0f;
     float mStylePoints = 0.0f;
+    float mDriftPoints = 0.0f;
     int mCompletedStyles = 0;
 };
+
+using Style = RUrTheZone::Style;

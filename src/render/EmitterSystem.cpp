@@ -1,6 +1,8 @@
 // The particle system (interim; see EmitterSystem.h).
 #include "render/EmitterSystem.h"
 
+#include "attrib/AttribHash.h"
+#include "attrib/AttribSupport.h"
 #include "core/CallLog.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
@@ -74,6 +76,12 @@ AcidEffect* EmitterSystem::CreateAcidEffect(const Attrib::Collection* groupSpec,
     effect->mCreationFlags = creationFlags;
     mEffects[mNumEffects++] = effect;
     return effect;
+}
+
+AcidEffect* EmitterSystem::CreateAcidEffect(const Attrib::StringKey& groupName, unsigned int creationFlags)
+{
+    return CreateAcidEffect(Attrib::FindCollection(Attrib::StringHash32("emittergroup"), groupName.GetHash32()),
+                            creationFlags);
 }
 
 void EmitterSystem_OnStartNIS() {}

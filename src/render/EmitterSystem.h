@@ -7,7 +7,7 @@
 
 #include "core/math/bVector.h"
 
-namespace Attrib { class Collection; }
+namespace Attrib { class Collection; class StringKey; }
 
 class AcidEffect {
 public:
@@ -55,6 +55,8 @@ public:
     // A live effect of the emitter group, owned by the particle system; none
     // without a group or when there is no room.
     AcidEffect* CreateAcidEffect(const Attrib::Collection* groupSpec, unsigned int creationFlags);
+    // The same for the emitter group of that name; none when no such group is loaded.
+    AcidEffect* CreateAcidEffect(const Attrib::StringKey& groupName, unsigned int creationFlags);
 
     AcidEffect* mEffects[kMaxEffects] = {};
     int mNumEffects = 0;

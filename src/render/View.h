@@ -35,6 +35,16 @@ public:
     // Draws a model with a transform in the view (interim: counts the calls).
     void Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4* world);
     int mRenders = 0;
+
+    // Non-zero when the point is in the view.
+    // Interim: there are no view matrices yet, so every point is in view
+    // unless a host test stands in its own oracle.
+    int GetVisibleStateSB(const bVector3* position, bMatrix4* matrix)
+    {
+        (void)matrix;
+        return sVisibilityOracle != nullptr ? sVisibilityOracle(this, position) : 1;
+    }
+    static inline int (*sVisibilityOracle)(const eViewPlatInterface* view, const bVector3* position) = nullptr;
 };
 
 class eView : public eViewPlatInterface {

@@ -26,6 +26,9 @@ public:
     virtual ~AudioEvent() {}
     virtual void Update(const bVector3& position, const bVector3& normal, const bVector3& velocity,
                         float magnitude) = 0;
+    // The level (0 .. 1) of a looping event such as a pick-up's warning
+    // tone; events without a level ignore it.
+    virtual void Update(float level) { (void)level; }
     // The caller is done with the event; it finishes and deletes itself.
     virtual void Release() = 0;
 };
@@ -35,3 +38,9 @@ public:
 float DistanceToView(const bVector3* position);
 
 }  // namespace Sound
+
+// Gameplay names the same events under the game's audio namespace.
+namespace zyl { namespace Audio {
+using AudioEvent = Sound::AudioEvent;
+using AudioEventParams = Sound::AudioEventParams;
+}}  // namespace zyl::Audio

@@ -1,5 +1,6 @@
-// One-shot pick-up sounds played at an object.
-// Interim: the last sound asked for is remembered.
+// One-shot pick-up sounds played for a car.
+// Interim: the sounds asked for are remembered (the newest 16, with the car)
+// until game audio plays them.
 #pragma once
 
 class ISimable;
@@ -7,7 +8,21 @@ class ISimable;
 namespace zyl { namespace Audio {
 class PickupEvent {
 public:
+    static constexpr int kLogSize = 16;
+    struct Played {
+        unsigned long key;  // collection key of the audio_pickup sound
+        ISimable* car;
+    };
+
     static void PlaySingleShotPickup(const unsigned long& soundHash, ISimable* at);
+
+    // The i-th newest sound played (0 = the last one); valid while i < Count().
+    static const Played& Newest(int i) { return sLog[(sNumPlayed - 1 - i) % kLogSize]; }
+    static int Count() { return sNumPlayed < kLogSize ? sNumPlayed : kLogSize; }
+    static void ClearLog() { sNumPlayed = 0; sLastSound = 0; }
+
     static inline unsigned long sLastSound = 0;
+    static inline Played sLog[kLogSize] = {};
+    static inline int sNumPlayed = 0;
 };
 }}  // namespace zyl::Audio

@@ -3,6 +3,8 @@
 // updates, until game audio is built.
 #pragma once
 
+#include "sound/SpeechManager.h"
+
 enum eSNDPAUSE_REASON {
     ePAUSE_ERROR = -1,
     eSNDPAUSE_NIS_ON = 3,
@@ -86,6 +88,8 @@ public:
     eSndGameMode GetSndGameMode() const { return mMode; }
     NIS_RevManager* GetNISRevMan();
     zyl::Audio::AudioUi mAudioUi;
+    zyl::Audio::SpeechManager mSpeechManager;
+    zyl::Audio::SpeechManager* GetSpeechManager() { return &mSpeechManager; }
     eSndGameMode mMode = SND_MODE_NONE;
     eSndGameMode mPrevMode = SND_MODE_NONE;
     int mCommits = 0;

@@ -52,7 +52,7 @@ void Suspension::UpdatePowerslideCurveTag(const State& state)
     const GCurveTagManager* tags = GCurveTagManager::fObj;
     const bool was = tag.isInZone;
     if (tags != nullptr) {
-        tags->IsInZone(Row(state.matrix.v3), 0, IsWrongWay(), tag);
+        tags->IsInZone(Row(state.matrix.v3), eCurveTagKind_Powerslide, IsWrongWay(), &tag);
     } else {
         tag.wasInZone = was;
         tag.isInZone = false;

@@ -83,7 +83,7 @@ protected:
 
 TEST(AttribSchema, ClassAndFieldKeys)
 {
-    EXPECT_EQ(VaultWriter::SchemaClasses().size(), 96u);
+    EXPECT_EQ(VaultWriter::SchemaClasses().size(), 97u);
     EXPECT_EQ(Attrib::Gen::pvehicle::ClassKey(), 0x4A97EC8Fu);
     EXPECT_EQ(Attrib::Gen::gameplay::ClassKey(), 0x5CEA9D46u);
     EXPECT_EQ(Attrib::Gen::ecar::ClassKey(), 0xA5B543B7u);

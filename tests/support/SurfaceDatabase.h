@@ -9,6 +9,8 @@
 #include "attrib/Database.h"
 #include "sim/SimSurface.h"
 
+#include <set>
+
 struct SurfaceDatabase {
     static constexpr char kTypeNames[] = "float\0";
     struct {
@@ -25,10 +27,24 @@ struct SurfaceDatabase {
         if (Database::sThis == nullptr) Database::sThis = new DatabasePrivate(db.header);
         classData = {Gen::simsurface::ClassKey(), 8, 0, nullptr, 0, nullptr, Gen::simsurface::kLayoutSize, 0, 0};
         surfaces = new ClassPrivate(classData, nullptr, nullptr);
+        Made().insert(surfaces);
         asphaltLayout[364] = 7;  // WheelEffectMagnitude
         for (const char* name : {"null", "unknown", "reset", "road"}) Add(name, 0, nullptr);
         Add("asphalt", 0, asphaltLayout);
         Add("cobbles", Attrib::StringToKey("road"), nullptr);
+    }
+
+    static SurfaceDatabase*& Instance()
+    {
+        static SurfaceDatabase* instance = nullptr;
+        return instance;
+    }
+    // Whether the surface class is one this fixture made.
+    static bool instance_made_it(const Attrib::Class* surfaces) { return surfaces != nullptr && Made().count(surfaces) != 0; }
+    static std::set<const Attrib::Class*>& Made()
+    {
+        static std::set<const Attrib::Class*> made;
+        return made;
     }
 
     void Add(const char* name, unsigned int parent, void* layout)
@@ -43,11 +59,23 @@ struct SurfaceDatabase {
     // unloaded it); the old one is left behind on purpose.
     static SurfaceDatabase& Get()
     {
-        static SurfaceDatabase* instance = nullptr;
+        SurfaceDatabase*& instance = Instance();
         if (instance == nullptr || Attrib::Database::sThis == nullptr ||
             Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey()) != instance->surfaces)
             instance = new SurfaceDatabase();
         return *instance;
+    }
+    // Lets go of the database made here, left behind as Get leaves it, so a
+    // test can load a disc's own database; nothing when another one is loaded.
+    static void Release()
+    {
+        SurfaceDatabase*& instance = Instance();
+        if (instance == nullptr || Attrib::Database::sThis == nullptr ||
+            Attrib::Database::sThis->GetClass(Attrib::Gen::simsurface::ClassKey()) != instance->surfaces ||
+            !instance_made_it(instance->surfaces))
+            return;
+        Attrib::Database::sThis = nullptr;
+        instance = nullptr;
     }
     // The surface collection of the name, or null.
     const Attrib::Collection* Find(const char* name) const { return surfaces->GetCollection(Attrib::StringToKey(name)); }

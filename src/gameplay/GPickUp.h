@@ -1,0 +1,86 @@
+// Pick-ups: the objects lying on the road or carried by a car, the kinds
+// that aim at a car, and the manager that keeps the live ones.
+// Interim: a pick-up is a record of its kind, place and carrier; the manager
+// lists at most 100 and counts the button presses and releases it is asked
+// to fake, until the pick-up rules are built.
+#pragma once
+
+#include "core/umath/UMathTypes.h"
+#include "gameplay/ePickUpType.h"
+
+class IVehicle;
+
+class GPickUp {
+public:
+    explicit GPickUp(ePickUpType type) : mType(type) {}
+    virtual ~GPickUp() {}
+    const UMath::Vector3& GetPosition() const { return mPosition; }
+    // The car carrying it; null while it lies free.
+    IVehicle* GetCarrier() const { return mCarrier; }
+
+    ePickUpType mType;
+    bool mIsActive = true;
+    UMath::Vector3 mPosition{0.0f, 0.0f, 0.0f};
+    IVehicle* mCarrier = nullptr;
+    int mPresses = 0;
+    int mReleases = 0;
+};
+
+// A rocket homing on a car.
+class GPickUpRocket : public GPickUp {
+public:
+    GPickUpRocket() : GPickUp(ePickUpType_Rocket) {}
+    IVehicle* getTargetVehicle() const { return mTarget; }
+    // Seconds since the target went out of sight; 0 while in sight.
+    float getTimeSinceLostSightOfTarget() const { return mTimeSinceLostSight; }
+    IVehicle* mTarget = nullptr;
+    float mTimeSinceLostSight = 0.0f;
+};
+
+class GPickUpHeatOpponents : public GPickUp {
+public:
+    GPickUpHeatOpponents() : GPickUp(ePickUpType_HeatOpponents) {}
+    IVehicle* getTargetVehicle() const { return mTarget; }
+    IVehicle* mTarget = nullptr;
+};
+
+class GPickUpLongRangeRocket : public GPickUp {
+public:
+    GPickUpLongRangeRocket() : GPickUp(ePickUpType_LongRangeRocket) {}
+    // Squared radius of the blast.
+    float GetAOESquareDistance() const { return mAOESquareDistance; }
+    float mAOESquareDistance = 0.0f;
+};
+
+class GPickUpEMP : public GPickUp {
+public:
+    GPickUpEMP() : GPickUp(ePickUpType_EMP) {}
+    // The EMP now in effect; null when none is.
+    static GPickUpEMP* GetMostRecentActiveEMP() { return sMostRecentActive; }
+    static inline GPickUpEMP* sMostRecentActive = nullptr;
+};
+
+class GPickUpManager {
+public:
+    static constexpr int kMaxPickUps = 100;
+
+    // Lists a live pick-up; false when the list is full.
+    bool Add(GPickUp* pickUp)
+    {
+        if (mCount == kMaxPickUps) return false;
+        mPickUps[mCount++] = pickUp;
+        return true;
+    }
+    int GetCount() const { return mCount; }
+    GPickUp* Get(int i) const { return i >= 0 && i < mCount ? mPickUps[i] : nullptr; }
+    void Update(float dt) { (void)dt; }
+    // Forgets every pick-up (their owners delete them).
+    void ReleaseAll() { mCount = 0; }
+    // Fires a carried pick-up as if its button were pressed, then released.
+    void OnTriggerPickUpPress(GPickUp* pickUp) { ++pickUp->mPresses; }
+    void OnTriggerPickUpRelease(GPickUp* pickUp) { ++pickUp->mReleases; }
+
+private:
+    GPickUp* mPickUps[kMaxPickUps] = {};
+    int mCount = 0;
+};

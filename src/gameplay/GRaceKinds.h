@@ -1,0 +1,36 @@
+// The holders of the team and elimination races that the race status keeps.
+// Interim: no racer is in a team or out of the race, and an elimination
+// holder only keeps its round time and the police car last spawned for it,
+// until the team and elimination rules are built.
+#pragma once
+
+class GRacerInfo;
+class ISimable;
+
+class GTeamRace {
+public:
+    static constexpr int kNoTeam = 2;
+    // The racer's team, kNoTeam when it is in none.
+    int GetWhichTeam(ISimable* racer) const
+    {
+        (void)racer;
+        return kNoTeam;
+    }
+};
+
+class GEliminationRace {
+public:
+    explicit GEliminationRace(float roundDuration) : mRoundDuration(roundDuration) {}
+    void Update(float dt) { (void)dt; }
+    void ForcePlayerWon() { mPlayerWon = true; }
+    bool HasPlayerBeenEliminated(GRacerInfo* racer) const
+    {
+        (void)racer;
+        return false;
+    }
+    void SetCopSpawned(ISimable* cop) { mSpawnedCop = cop; }
+
+    float mRoundDuration;  // seconds between eliminations
+    ISimable* mSpawnedCop = nullptr;
+    bool mPlayerWon = false;
+};

@@ -1,0 +1,264 @@
+// Every neighbour service the AI drivers and race gameplay call exists with
+// the signature they call it by.
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "ai/AIRandom.h"
+#include "attrib/AttribHash.h"
+#include "attrib/AttribSupport.h"
+#include "attrib/Instance.h"
+#include "attrib/TypeDesc.h"
+#include "attrib/gen/AttribGen.h"
+#include "core/Korb.hpp"
+#include "core/PackedDecimal.h"
+#include "core/crypto/MD5.h"
+#include "core/hash/UCrc32.h"
+#include "core/hash/bStringHash.h"
+#include "core/random/SimRandom.h"
+#include "core/random/bRandom.h"
+#include "core/spline/UMathSpline.h"
+#include "core/tune/AverageWindow.h"
+#include "core/tune/Graph.h"
+#include "core/tune/PidError.h"
+#include "core/tune/Table.h"
+#include "core/umath/UMath.h"
+#include "core/umath/UQxLibs.h"
+#include "core/umath/VU0.h"
+#include "database/DALManager.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ScreenPrintf.h"
+#include "devlink/ZYLWiiTelemetry.h"
+#include "events/Dudaza.h"
+#include "events/EventSys.h"
+#include "frontend/FELocalization.h"
+#include "gameplay/GArcadeStatus.h"
+#include "gameplay/GCurveTagManager.h"
+#include "gameplay/GPickUp.h"
+#include "gameplay/GRaceKinds.h"
+#include "gameplay/GStartGrid.h"
+#include "gameplay/GTargetting.h"
+#include "gameplay/GTimer.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/RUrTheZone.h"
+#include "platform/compress/LZCompress.h"
+#include "platform/compress/LZHeader.h"
+#include "platform/gamefile/bFile.h"
+#include "platform/input/ActionQueue.h"
+#include "render/EmitterSystem.h"
+#include "render/View.h"
+#include "render/eModel.h"
+#include "sim/Sim.h"
+#include "sim/SimCollisionUtil.h"
+#include "sim/SimObject.h"
+#include "sim/interfaces/IGenericMessage.h"
+#include "sim/interfaces/ITrafficCenter.h"
+#include "sound/AudioEvent.h"
+#include "sound/PickupEvent.h"
+#include "sound/SFXCTL_DynMusic.h"
+#include "sound/SoundPause.h"
+#include "sound/SpeechManager.h"
+#include "world/TimeOfDay.h"
+#include "world/TrackStreamer.h"
+#include "world/VisibleSectionManager.h"
+#include "world/WCollisionAssets.h"
+#include "world/WCollisionMgr.h"
+#include "world/WGrid.h"
+#include "world/WRoadNav.h"
+#include "world/WRoadNetwork.h"
+#include "world/WWorldMath.h"
+#include "world/WWorldPos.h"
+#include "world/WorldModel.h"
+
+#define SIG(expr, type) static_assert(std::is_same_v<decltype(expr), type>, #expr)
+
+// Core library.
+static_assert(std::is_constructible_v<AverageWindow, float, float>);
+SIG(static_cast<void (AverageWindow::*)(float, float)>(&AverageWindow::Record), void (AverageWindow::*)(float, float));
+SIG(&bAssertFailPrint, void (*)(const char*, const char*, int));
+SIG(&bOverlappedMemCpy, void (*)(void*, const void*, int));
+SIG(static_cast<float (*)(float)>(&bRandom), float (*)(float));
+SIG(static_cast<int (*)(int)>(&bRandom), int (*)(int));
+SIG(static_cast<char* (*)(char*, const char*, int)>(&bSafeStrCpy), char* (*)(char*, const char*, int));
+SIG(static_cast<int (*)(const char*, const char*)>(&bStrCmp), int (*)(const char*, const char*));
+SIG(static_cast<int (*)(const char*)>(&bStrLen), int (*)(const char*));
+SIG(static_cast<unsigned int (*)(const char*)>(&bStringHash), unsigned int (*)(const char*));
+SIG(static_cast<unsigned int (*)(const char*)>(&bStringHashUpper), unsigned int (*)(const char*));
+SIG(&Graph::GetValue, float (Graph::*)(float) const);
+SIG(&MD5::Reset, void (MD5::*)());
+SIG(&MD5::Update, void (MD5::*)(const void*, int));
+SIG(&PidError::Record, void (PidError::*)(float, float, bool, bool));
+SIG(&PidError::GetErrorIntegral, float (PidError::*)() const);
+SIG(&SimRandom::SimRandom_Generate, unsigned int (SimRandom::*)());
+SIG(&SimRandom::_SimRandom_FloatRange, float (SimRandom::*)(float));
+SIG(&Sim::GetRandom, SimRandom& (*)());
+SIG(static_cast<unsigned int (*)(const char*)>(&stringhash32), unsigned int (*)(const char*));
+SIG(&Table::GetValue, float (Table::*)(float) const);
+SIG(static_cast<float (*)(float, float, float)>(&UMath::Lerp), float (*)(float, float, float));
+SIG(&UMath::Ramp, float (*)(float, float, float));
+SIG(&VU0_ACos, float (*)(float));
+SIG(&VU0_ASin, float (*)(float));
+SIG(&VU0_Atan2, float (*)(float, float));
+SIG(&AI::CRand, int (*)());
+SIG(&AI::SeedCRand, void (*)(unsigned int));
+
+// Platform services and input.
+SIG(&bOpen, bFile* (*)(const char*, int, int));
+SIG(&bSeek, void (*)(bFile*, int, int));
+SIG(&bRead, int (*)(bFile*, void*, int));
+SIG(&bClose, void (*)(bFile*));
+SIG(&bServiceFileSystem, void (*)());
+SIG(&LZByteSwapHeader, void (*)(LZHeader*));
+SIG(&LZValidHeader, bool (*)(LZHeader*));
+static_assert(std::is_constructible_v<ActionQueue, int, unsigned long, const char*, bool>);
+SIG(&ActionQueue::IsEmpty, bool (ActionQueue::*)() const);
+SIG(&ActionQueue::Flush, void (ActionQueue::*)());
+
+// Attribute database.
+SIG(&Attrib::DefaultDataArea, void* (*)(unsigned int));
+SIG(&Attrib::FindCollection, Attrib::Collection* (*)(unsigned int, unsigned int));
+SIG(static_cast<unsigned int (*)(const char*)>(&Attrib::StringHash32), unsigned int (*)(const char*));
+SIG(static_cast<unsigned int (*)(const char*)>(&Attrib::StringToKey), unsigned int (*)(const char*));
+SIG(&Attrib::Instance::GetAttributePointer, void* (Attrib::Instance::*)(unsigned int, unsigned int) const);
+SIG(&Attrib::Gen::aiprofile::Num_DCBDistanceLimiter, unsigned int (Attrib::Gen::aiprofile::*)() const);
+SIG(&Attrib::Gen::aivehicle::Num_PlayerCollisions, unsigned int (Attrib::Gen::aivehicle::*)() const);
+SIG(&Attrib::Gen::pursuitlevels::Num_CopFormations, unsigned int (Attrib::Gen::pursuitlevels::*)() const);
+SIG(&Attrib::Gen::pvehicle::pidvalues, const Attrib::RefSpec& (Attrib::Gen::pvehicle::*)(unsigned int) const);
+
+// Events and messages.
+SIG(&Dudaza::Message::Send, void (Dudaza::Message::*)(EventSys::Hash32));
+SIG(&Dudaza::Message::Enqueue, void (Dudaza::Message::*)(EventSys::Hash32, int));
+SIG(&Dudaza::Handler::Destroy, void (*)(Dudaza::HHANDLER));
+
+// Main loop and simulation kernel.
+SIG(&Sim::GetTime, float (*)());
+SIG(&Sim::IsInputEnabled, bool (*)());
+SIG(&Sim::DistanceToCamera, float (*)(const UMath::Vector3&));
+SIG(&Sim::SetStream, void (*)(const UMath::Vector3&, bool, int));
+SIG(&Sim::ProfileTask, void (*)(HSIMTASK, const char*));
+SIG(&Sim::Object::AddTask, HSIMTASK (Sim::Object::*)(int, float, float, Sim::TaskMode));
+SIG(&Sim::Object::RemoveTask, void (Sim::Object::*)(HSIMTASK));
+
+// World and roads.
+SIG(&SetCurrentTimeOfDay, void (*)(float));
+SIG(&ApplyTimeOfDayTickOver, void (*)());
+SIG(&VU0_v3distancexz, float (*)(const UMath::Vector3&, const UMath::Vector3&));
+SIG(&WCollisionAssets::AddTrigger, void (WCollisionAssets::*)(WTrigger*));
+SIG(&WCollisionAssets::RemoveTrigger, void (WCollisionAssets::*)(WTrigger*));
+SIG(&WRoadNetwork::ResolveBarriers, void (*)());
+SIG(&WRoadNetwork::ResetBarriers, void (*)());
+SIG(&WRoadNetwork::ResetRaceSegments, void (*)());
+SIG(&WRoadNetwork::GetSegmentNumTrafficLanes, int (*)(const WRoadSegment&));
+SIG(&WRoadNetwork::GetSegmentTrafficLaneInd, int (*)(const WRoadSegment&, int));
+SIG(static_cast<void (*)(int, UMath::Vector3&)>(&WRoadNetwork::GetSegmentForwardVector), void (*)(int, UMath::Vector3&));
+SIG(&WRoadProfile::GetNumTrafficLanes, int (WRoadProfile::*)(bool) const);
+SIG(&WRoadSegment::GetLength, float (WRoadSegment::*)() const);
+SIG(&WRoadLane::GetOffset, float (WRoadLane::*)() const);
+SIG(&NavCookie::get_line_position, UMath::Vector2 (NavCookie::*)() const);
+SIG(&WRoadNav::SetVehicle, void (WRoadNav::*)(IVehicleAI*));
+SIG(&WRoadNav::SetPathType, void (WRoadNav::*)(WRoadNav::EPathType));
+SIG(&WRoadNav::InitFromOtherNav, void (WRoadNav::*)(const WRoadNav&, bool));
+SIG(&WRoadNav::ChangeLanes, void (WRoadNav::*)(float, float));
+SIG(&WRoadNav::Reverse, void (WRoadNav::*)());
+SIG(&WRoadNav::CancelPathFinding, void (WRoadNav::*)());
+SIG(&WRoadNav::FindingPath, bool (WRoadNav::*)() const);
+SIG(&WRoadNav::FindPathNow, bool (WRoadNav::*)(const UMath::Vector3*, const UMath::Vector3*, const char*));
+SIG(&WRoadNav::GetPathDistanceRemaining, float (WRoadNav::*)(bool) const);
+SIG(&WRoadNav::IsPointInCookieTrail, bool (WRoadNav::*)(const UMath::Vector3&, float) const);
+SIG(&WRoadNav::IsSegmentInCookieTrail, bool (WRoadNav::*)(int, bool) const);
+SIG(&WRoadNav::IsSegmentInPath, bool (WRoadNav::*)(int) const);
+SIG(&WRoadNav::BestLineCurvature, float (WRoadNav::*)(const UMath::Vector3&, const UMath::Vector3&) const);
+SIG(&WRoadNav::ResetCookieTrail, void (WRoadNav::*)());
+SIG(&WRoadNav::ChangeDragLanes, void (WRoadNav::*)(int));
+SIG(&WRoadNav::GetDesiredDragLane, int (WRoadNav::*)(int, const UMath::Vector3&));
+SIG(&WRoadNav::CalculateLaneNumberFromLaneOffset, int (WRoadNav::*)(bool) const);
+SIG(&WRoadNav::AreWeGoingBackwardOrIsOurProfileInverted, bool (WRoadNav::*)() const);
+SIG(static_cast<float (WRoadNav::*)(float) const>(&WRoadNav::SnapToDrivableLane), float (WRoadNav::*)(float) const);
+SIG(static_cast<void (WRoadNav::*)()>(&WRoadNav::SnapToSelectableLane), void (WRoadNav::*)());
+SIG(static_cast<void (WGrid::*)(const UMath::Vector3&, float, WGridNodeList&) const>(&WGrid::FindNodes),
+    void (WGrid::*)(const UMath::Vector3&, float, WGridNodeList&) const);
+SIG(&TrackStreamer::FindSection, TrackStreamingSection* (TrackStreamer::*)(int));
+SIG(&TrackStreamer::AddSectionActivateCallback, void (TrackStreamer::*)(TrackStreamer::SectionActivateCallback));
+SIG(&VisibleSectionManager::UnactivateOverlay, void (VisibleSectionManager::*)());
+SIG(&WorldModel::SetMatrix, void (WorldModel::*)(bMatrix4*));
+static_assert(std::is_constructible_v<WorldModel, unsigned int, bMatrix4*, bool, bool>);
+SIG(&WWorldMath::IntersectCircle, bool (*)(float, float, float, float, float, float, float, float&, float&));
+
+// Race gameplay.
+SIG(&GArcadeStatus::SetIsBusted, void (GArcadeStatus::*)(bool, IVehicle*));
+SIG(&GArcadeStatus::InitiateSpinout, void (GArcadeStatus::*)(SpinOutSettings));
+SIG(&GArcadeStatus::SpinoutComplete, void (GArcadeStatus::*)());
+SIG(&GArcadeStatus::mSmokeVisionTimer, float GArcadeStatus::*);
+SIG(&GArcadeStatus::mBusted, bool GArcadeStatus::*);
+SIG(&GVehicleDamage::GetHitpoints, float (GVehicleDamage::*)() const);
+SIG(&GVehicleDamage::DoVehicularDamage, float (GVehicleDamage::*)(GVehicleDamage*, bool, bool, float, UMath::Vector3));
+SIG(&GVehicleDamage::GetTotalAmountOfDamageCaused, float (GVehicleDamage::*)());
+SIG(&GVehicleDamage::GetAttackScalar, float (GVehicleDamage::*)());
+SIG(&GVehicleDamage::GetDefenseScalar, float (GVehicleDamage::*)());
+SIG(&GVehicleDamage::GetAIRamAgressivityMultiplier, float (GVehicleDamage::*)());
+SIG(&RUrTheZone::Enable, void (RUrTheZone::*)(bool));
+SIG(&RUrTheZone::GetDriftPoints, int (RUrTheZone::*)() const);
+SIG(&GTimer::Start, void (GTimer::*)());
+SIG(&GTimer::Stop, void (GTimer::*)());
+SIG(&GTimer::Reset, void (GTimer::*)(float));
+SIG(&GTimer::AddTime, void (GTimer::*)(float));
+SIG(&GTimer::SetTime, void (GTimer::*)(float));
+SIG(&GTimer::GetTime, float (GTimer::*)() const);
+static_assert(std::is_constructible_v<GTargetting, IVehicle*>);
+SIG(&GTargetting::GetClosestTarget, IVehicle* (GTargetting::*)(float, bool) const);
+SIG(&GTeamRace::GetWhichTeam, int (GTeamRace::*)(ISimable*) const);
+SIG(&GEliminationRace::HasPlayerBeenEliminated, bool (GEliminationRace::*)(GRacerInfo*) const);
+SIG(&GEliminationRace::SetCopSpawned, void (GEliminationRace::*)(ISimable*));
+SIG(&GEliminationRace::mRoundDuration, float GEliminationRace::*);
+SIG(&GPickUp::GetCarrier, IVehicle* (GPickUp::*)() const);
+SIG(&GPickUp::mType, ePickUpType GPickUp::*);
+SIG(&GPickUpManager::OnTriggerPickUpPress, void (GPickUpManager::*)(GPickUp*));
+SIG(&GPickUpManager::OnTriggerPickUpRelease, void (GPickUpManager::*)(GPickUp*));
+SIG(&GPickUpRocket::getTargetVehicle, IVehicle* (GPickUpRocket::*)() const);
+SIG(&GPickUpRocket::getTimeSinceLostSightOfTarget, float (GPickUpRocket::*)() const);
+SIG(&GPickUpLongRangeRocket::GetAOESquareDistance, float (GPickUpLongRangeRocket::*)() const);
+SIG(&GPickUpEMP::GetMostRecentActiveEMP, GPickUpEMP* (*)());
+SIG(&GCurveTagManager::IsInZone,
+    void (GCurveTagManager::*)(UMath::Vector3, eCurveTagKind, bool, GCurveTagManager::GCurveTagInfo*) const);
+SIG(&GStartGrid::GetGrid, UMath::Vector3 (GStartGrid::*)(int) const);
+SIG(&GRaceStatus::GetTakeOverProbability, bool (GRaceStatus::*)(int&, float&) const);
+
+// Renderer.
+SIG(&eModel::Init, void (eModel::*)(unsigned int));
+SIG(&eViewPlatInterface::GetVisibleStateSB, int (eViewPlatInterface::*)(const bVector3*, bMatrix4*));
+SIG(static_cast<AcidEffect* (EmitterSystem::*)(const Attrib::StringKey&, unsigned int)>(&EmitterSystem::CreateAcidEffect),
+    AcidEffect* (EmitterSystem::*)(const Attrib::StringKey&, unsigned int));
+SIG(&AcidEffect::SetLocalWorld, void (AcidEffect::*)(const bMatrix4*));
+
+// Cameras.
+SIG(&ITrafficCenter::GetTrafficBasis, bool (ITrafficCenter::*)(UMath::Matrix4&, UMath::Vector3&));
+
+// Game audio.
+SIG(&zyl::Audio::PickupEvent::PlaySingleShotPickup, void (*)(const unsigned long&, ISimable*));
+SIG(&zyl::Audio::SFXCTL_DynMusic::GetMusicTakeOverProbability, bool (*)(int&, float&));
+SIG(&zyl::Audio::SpeechManager::AddAction, void (zyl::Audio::SpeechManager::*)(eSpeechActor));
+SIG(&zyl::Audio::SpeechManager::GetCopOnScreenTime, float (zyl::Audio::SpeechManager::*)() const);
+SIG(static_cast<void (zyl::Audio::AudioEvent::*)(float)>(&zyl::Audio::AudioEvent::Update),
+    void (zyl::Audio::AudioEvent::*)(float));
+SIG(&zyl::Audio::AudioEvent::Release, void (zyl::Audio::AudioEvent::*)());
+SIG(&zyl::Audio::AudioEvent::CreateInstance, zyl::Audio::AudioEvent* (*)(unsigned long, const zyl::Audio::AudioEventParams&));
+
+// Frontend framework, HUD.
+SIG(&GetLocalizedString, const char* (*)(unsigned int));
+SIG(&DoesStringExist, bool (*)(unsigned int));
+SIG(&IGenericMessage::FlushGenericMessages, void (IGenericMessage::*)(MESSAGE_PLACEMENT));
+
+// Game database.
+SIG(&DALManager::GetInt, bool (DALManager::*)(int, int&, int, int, int));
+
+// Developer tools link.
+SIG(&Mosk::MoskInterface::IsConnected, bool (*)());
+SIG(static_cast<void (Mosk::TelemetryPlugin::*)(const char*, const char*, const char*, Mosk::Coordinate3d)>(
+        &Mosk::TelemetryPlugin::LogEvent),
+    void (Mosk::TelemetryPlugin::*)(const char*, const char*, const char*, Mosk::Coordinate3d));
+SIG(&Mosk::ZYLWiiTelemetry::SetState_Car, void (*)(const char*));
+SIG(&Mosk::ZYLWiiTelemetry::RaceEvent, void (*)(const char*, const char*, Mosk::Coordinate3d));
+SIG(&Mosk::ZYLExtension::GetPlayerCar, const char* (*)(ISimable*));
+SIG(&Mosk::ZYLExtension::GetPlayerPosition, Mosk::Coordinate3d (*)(ISimable*));
+
+TEST(AIGameplaySignatures, NamesResolve) { SUCCEED(); }

@@ -1,0 +1,99 @@
+// AI tuning for the tests, written with the vault writer: AI profiles (the
+// 100-byte skill layout) including "afterrace", the aivehicle and pidvalues
+// records of the test car, the car-reset and pursuit-escalation "default"
+// collections and the pursuit levels and support records they refer to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lib/VaultWriter.h"
+
+namespace AITuning {
+
+// The classes these records belong to; a vault adds them before its collections.
+inline constexpr const char* kClasses[] = {"aiprofile",         "aivehicle",     "pidvalues",     "carreset",
+                                           "pursuitescalation", "pursuitlevels", "pursuitsupport"};
+inline void AddClasses(VaultWriter::VaultBuilder& vault)
+{
+    for (const char* c : kClasses) vault.AddClass(c);
+}
+
+// One skill level for every skill of a profile (0 weak .. 1 strong); the
+// integer skill gets the level rounded up, so a profile at any level above 0
+// may fire one boost at a time.
+inline VaultWriter::CollectionBuilder* AddProfile(VaultWriter::VaultBuilder& vault, const std::string& name,
+                                                  float skill)
+{
+    VaultWriter::CollectionBuilder* p = vault.AddCollection("aiprofile", name);
+    for (const char* field :
+         {"TrafficAvoidanceSkill", "StartUpBoostSkill", "SpeedSkill", "SideRamSkill", "SideRamDelay", "ShortcutSkill",
+          "PickUpUsageDelay", "PickUpGatherSkill", "OvertakeBlockSkill", "OvertakeBlockIntervals",
+          "OvertakeBlockDuration", "NosRamSkill", "MinimumCapacityToBoost", "GearChangingSkill", "FinalBoostDistance",
+          "EngineBlowSkill", "EndOfRaceBoostDistance", "DriftSkill", "DraftSkill", "BoostSkill",
+          "AIBoostBonusForDrifting"})
+        p->SetFloat(field, skill);
+    p->SetInt("SimultaneousBoosts", skill > 0.0f ? 1 : 0);
+    return p;
+}
+
+// The profiles: "afterrace" and one weak, one middling and one strong racer.
+inline const std::vector<std::pair<std::string, float>>& Profiles()
+{
+    static const std::vector<std::pair<std::string, float>> profiles = {
+        {"afterrace", 0.5f}, {"slowneutral", 0.2f}, {"mediumneutral", 0.5f}, {"fastneutral", 0.9f}};
+    return profiles;
+}
+
+// Heat per second lost by the racer of each ranking; eight racers at most.
+inline const std::vector<float>& DecreasingRate()
+{
+    static const std::vector<float> rate = {0.01f, 0.015f, 0.02f, 0.025f, 0.03f, 0.035f, 0.04f, 0.045f};
+    return rate;
+}
+constexpr int kPursuitLevels = 3;
+
+// Every record above; `carReset` leaves out the car-reset "default" for a
+// vault loaded beside one that has it.
+inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool carReset = true)
+{
+    for (const auto& [name, skill] : Profiles()) AddProfile(vault, name, skill);
+
+    VaultWriter::CollectionBuilder* ai = vault.AddCollection("aivehicle", car);
+    ai->SetFloat("TopSpeedMultiplier", 1.0f);
+    ai->SetFloat("MaxAISpeed", 250.0f);
+    ai->SetFloat("AccelerationMultiplier", 1.0f);
+
+    VaultWriter::CollectionBuilder* pid = vault.AddCollection("pidvalues", car);
+    const std::vector<std::pair<const char*, float>> pidValues = {
+        {"TuningThreshold", 0.1f}, {"KpMin", 1.0f},          {"KiMin", 0.0f},           {"KdMin", 0.05f},
+        {"KpMax", 2.0f},           {"KiMax", 0.1f},          {"KdMax", 0.2f},           {"PAdaptationGain", 0.5f},
+        {"IAdaptationGain", 0.1f}, {"DAdaptationGain", 0.1f}};
+    for (const auto& [field, value] : pidValues) pid->SetFloat(field, value);
+
+    if (carReset) {
+        VaultWriter::CollectionBuilder* reset = vault.AddCollection("carreset", "default");
+        reset->SetFloat("RESET_INVULNERABLE_TIME", 2.0f);
+        reset->SetFloat("STUCK_SPEED", 5.0f);
+        reset->SetFloat("STUCK_RESET_SPEED", 20.0f);
+        reset->SetFloat("WALL_HIT_SPEED", 30.0f);
+        reset->SetFloat("WALL_HIT_FORCE", 1000.0f);
+        reset->SetFloat("WALL_HIT_TIME", 1.0f);
+    }
+
+    for (int level = 0; level < kPursuitLevels; ++level) {
+        const std::string name = "level" + std::to_string(level);
+        vault.AddCollection("pursuitlevels", name);
+        vault.AddCollection("pursuitsupport", name);
+    }
+    VaultWriter::CollectionBuilder* escalation = vault.AddCollection("pursuitescalation", "default");
+    for (int level = 0; level < kPursuitLevels; ++level) {
+        const std::string name = "level" + std::to_string(level);
+        escalation->SetRefSpec("threattable", "pursuitlevels", name, level);
+        escalation->SetRefSpec("supporttable", "pursuitsupport", name, level);
+    }
+    for (unsigned int i = 0; i < DecreasingRate().size(); ++i)
+        escalation->SetFloat("decreasingrate", DecreasingRate()[i], i);
+}
+
+}  // namespace AITuning
