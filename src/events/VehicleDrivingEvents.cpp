@@ -82,7 +82,7 @@ void EPerfectShift::OnPerform()
     RenderEvent(*simable, VehicleRenderConn::E_PERFECT_SHIFT);
     if (GRacerInfo* racer = RacerOf(simable)) ++racer->mNumPerfectShifts;
     PlayerFlasher(*simable, kTextPerfectShift);
-    if (RUrTheZone* zone = ZoneOf(*simable)) zone->AddStylePoints(kStyle_PerfectShift, PerfectShiftBonus());
+    if (RUrTheZone* zone = ZoneOf(*simable)) zone->AddStylePoints(RUrTheZone::kStylePerfectShift, PerfectShiftBonus());
 }
 
 void EMissShift::OnPerform()
@@ -101,7 +101,7 @@ void EPerfectLaunch::OnPerform()
     RenderEvent(*simable, VehicleRenderConn::E_PERFECT_LAUNCH);
     PlayerFlasher(*simable, kTextPerfectLaunch);
     if (g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(UISND_COMMON_PERFECT_LAUNCH);
-    if (RUrTheZone* zone = ZoneOf(*simable)) zone->StyleCompleted(kStyle_PerfectLaunch, 1.0f);
+    if (RUrTheZone* zone = ZoneOf(*simable)) zone->StyleCompleted(RUrTheZone::kStylePerfectStart, 1.0f);
 }
 
 void EMissedLaunch::OnPerform()

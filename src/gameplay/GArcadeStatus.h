@@ -35,7 +35,7 @@ public:
     eDamageClass GetDamageClass() const { return static_cast<eDamageClass>(mDamageClass); }
     // Damage dealt between two cars in a collision.
     float DoVehicularDamage(GVehicleDamage* other, bool immobile, bool otherImmobile, float force,
-                            const UMath::Vector3& position)
+                            UMath::Vector3 position)
     {
         (void)other;
         (void)immobile;

@@ -27,12 +27,6 @@ class GRacerInfo {
 public:
     bool IsFinishReason(FinishReason mask) const { return (mFinishReason & mask) == static_cast<int>(mask); }
     bool IsFinishReason(int mask) const { return (mFinishReason & mask) == mask; }
-    // Interim: no catch-up bonus until adaptive difficulty is built.
-    float GetRubberBandBonusFactor(float speedMph) const
-    {
-        (void)speedMph;
-        return 0.0f;
-    }
     // The first finish only: keeps the reason and stops the racer's timers.
     void Finish(int reason)
     {
