@@ -76,28 +76,6 @@ private:
 constexpr size_t MAX_BINNED = 1 << 16;
 constexpr u32 MAX_TEXTURES = 512;
 
-GXRasterDraw DrawFor(const GXHostState& s) {
-    GXRasterDraw d;
-    const GXHostTevStage& stage = s.tev[0];
-    if (stage.map < GX_MAX_TEXMAP && stage.coord < GX_MAX_TEXCOORD) {
-        d.source = GX_RASTER_SRC_TEXTURE;
-        d.texture = GXRasterTextureFor(s, stage.map);
-        d.map = s.texMap[stage.map];
-    } else if (stage.channel <= GX_COLOR1A1) {
-        d.source = GX_RASTER_SRC_COLOUR;
-    } else if (stage.channel == GX_COLOR_ZERO) {
-        d.constant = {0, 0, 0, 0};
-    }
-    d.zCompare = s.zMode[0], d.zFunc = s.zMode[1], d.zUpdate = s.zMode[2];
-    d.colourUpdate = s.colorUpdate, d.alphaUpdate = s.alphaUpdate;
-    d.pixelFmt = s.pixelFmt[0];
-    d.clip[0] = std::min<s32>(s.scissor[0], GX_EFB_WIDTH);
-    d.clip[1] = std::min<s32>(s.scissor[1], GX_EFB_HEIGHT);
-    d.clip[2] = std::min<s32>(s.scissor[0] + s.scissor[2], GX_EFB_WIDTH);
-    d.clip[3] = std::min<s32>(s.scissor[1] + s.scissor[3], GX_EFB_HEIGHT);
-    return d;
-}
-
 class Rasteriser final : public GXHostBackEnd {
 public:
     void drawPrimitive(const GXHostState& state, const GXHostPrimitive& primitive) override {
@@ -107,7 +85,8 @@ public:
             GXRasterDropTextures();
         }
         const u32 draw = static_cast<u32>(mDraws.size());
-        mDraws.push_back(DrawFor(state));
+        mDraws.emplace_back();
+        GXRasterDrawFor(state, &mDraws.back());
         const size_t first = mTriangles.size();
         GXRasterSetUp(state, primitive, draw, mDraws.back(), &mTriangles);
         for (size_t i = first; i < mTriangles.size(); ++i) {
