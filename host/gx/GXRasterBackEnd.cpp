@@ -5,6 +5,7 @@
 // Copies, clears, peeks and host reads first finish what is binned.
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -210,5 +211,20 @@ void GXHostEfbWrite(const GXColor* colour, const u32* depth) {
         if (depth)
             std::transform(depth, depth + GX_EFB_WIDTH * GX_EFB_HEIGHT, GXRasterFrame().depth,
                            [](u32 z) { return z & GX_DEPTH_MAX; });
+    });
+}
+
+void GXHostReadXfb(const void* xfb, u32 width, u32 height, u8* rgb) {
+    Instance().finished([&] {
+        const u32 address = u32(reinterpret_cast<uintptr_t>(xfb));
+        if (!GXHostIsReadable(address, width * height * 2)) {
+            std::fill(rgb, rgb + size_t(width) * height * 3, u8(0));
+            return;
+        }
+        const u16* in = static_cast<const u16*>(xfb);
+        for (size_t i = 0; i < size_t(width) * height; ++i) {
+            const GXColor c = GXHostUnpack(GX_TF_RGB565, in[i]);
+            rgb[3 * i] = c.r, rgb[3 * i + 1] = c.g, rgb[3 * i + 2] = c.b;
+        }
     });
 }

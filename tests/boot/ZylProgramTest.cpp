@@ -13,7 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
 #include "lib/BundleWriter.h"
+#include "platform/startup/StrapArt.h"
 #include "lib/VaultWriter.h"
 
 extern char** environ;
@@ -176,6 +184,76 @@ TEST_F(ZylProgram, AReplayFollowsItsCapture)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
     }
+}
+
+// A PNG file as 8-bit RGB rows; empty when it cannot be read.
+std::vector<unsigned char> ReadPng(const fs::path& path, unsigned* width, unsigned* height)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<unsigned char> rgb;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+    *width = image.width, *height = image.height;
+    return rgb;
+}
+
+// Whether a picture shows a page of the warning screen's art in some
+// language, at full brightness or fading (the art times one factor).
+bool ShowsStrapArt(const std::vector<unsigned char>& rgb, unsigned width)
+{
+    for (int page = 0; page < 2; ++page)
+        for (int language = 0; language < STRAP_ART_LANGUAGE_COUNT; ++language) {
+            std::vector<std::pair<double, double>> samples;  // art, picture
+            double dot = 0, norm = 0;
+            for (unsigned y = 8; y < 480; y += 37)
+                for (unsigned x = 8; x < 640; x += 41) {
+                    const double art = StrapArtPixel(page, language, x, y) * 17.0, pic = rgb[3 * (y * width + x)];
+                    samples.push_back({art, pic});
+                    dot += art * pic, norm += art * art;
+                }
+            const double k = norm > 0 ? dot / norm : 0;
+            bool same = k > 0.25;
+            for (const auto& [art, pic] : samples) same = same && std::abs(pic - k * art) <= 10;
+            if (same) return true;
+        }
+    return false;
+}
+
+// Without a display --window runs headless and says so; --frame-dump numbers
+// the frames the display took, the warning screen among them; --screenshot
+// writes the last one shown, of the external frame buffer's size.
+TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const fs::path dump = sRoot / "frames", shot = sRoot / "shot.png";
+    const ZylRun run = Zyl({"--frames", "1", "--window", "--frame-dump", dump.string(), "--screenshot", shot.string()});
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+    unsigned width = 0, height = 0;
+    EXPECT_FALSE(ReadPng(shot, &width, &height).empty());
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 480u);
+    auto name = [](unsigned n) {
+        char s[32];
+        std::snprintf(s, sizeof s, "frame_%06u.png", n);
+        return std::string(s);
+    };
+    unsigned files = 0;
+    bool strap = false;
+    while (fs::exists(dump / name(files))) {
+        const auto rgb = ReadPng(dump / name(files), &width, &height);
+        strap = strap || (!rgb.empty() && ShowsStrapArt(rgb, width));
+        ++files;
+    }
+    EXPECT_GT(files, 1u);
+    EXPECT_EQ(files, static_cast<unsigned>(std::distance(fs::directory_iterator(dump), fs::directory_iterator())));
+    EXPECT_TRUE(strap) << files << " frames";
 }
 
 }  // namespace
