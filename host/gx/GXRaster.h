@@ -27,3 +27,8 @@ u32 GXHostEfbDepth(u32 x, u32 y);
 // The whole buffer, row by row (either side may be null).
 void GXHostEfbRead(GXColor* colour, u32* depth);
 void GXHostEfbWrite(const GXColor* colour, const u32* depth);
+
+// Reads an external frame buffer (RGB565 rows `width` pixels apart) as 8-bit
+// RGB once the rasteriser has finished the copies queued before; one outside
+// readable memory reads black.
+void GXHostReadXfb(const void* xfb, u32 width, u32 height, u8* rgb);

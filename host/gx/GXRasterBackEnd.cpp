@@ -5,6 +5,7 @@
 // Copies, clears, peeks and host reads first finish what is binned.
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -76,28 +77,6 @@ private:
 constexpr size_t MAX_BINNED = 1 << 16;
 constexpr u32 MAX_TEXTURES = 512;
 
-GXRasterDraw DrawFor(const GXHostState& s) {
-    GXRasterDraw d;
-    const GXHostTevStage& stage = s.tev[0];
-    if (stage.map < GX_MAX_TEXMAP && stage.coord < GX_MAX_TEXCOORD) {
-        d.source = GX_RASTER_SRC_TEXTURE;
-        d.texture = GXRasterTextureFor(s, stage.map);
-        d.map = s.texMap[stage.map];
-    } else if (stage.channel <= GX_COLOR1A1) {
-        d.source = GX_RASTER_SRC_COLOUR;
-    } else if (stage.channel == GX_COLOR_ZERO) {
-        d.constant = {0, 0, 0, 0};
-    }
-    d.zCompare = s.zMode[0], d.zFunc = s.zMode[1], d.zUpdate = s.zMode[2];
-    d.colourUpdate = s.colorUpdate, d.alphaUpdate = s.alphaUpdate;
-    d.pixelFmt = s.pixelFmt[0];
-    d.clip[0] = std::min<s32>(s.scissor[0], GX_EFB_WIDTH);
-    d.clip[1] = std::min<s32>(s.scissor[1], GX_EFB_HEIGHT);
-    d.clip[2] = std::min<s32>(s.scissor[0] + s.scissor[2], GX_EFB_WIDTH);
-    d.clip[3] = std::min<s32>(s.scissor[1] + s.scissor[3], GX_EFB_HEIGHT);
-    return d;
-}
-
 class Rasteriser final : public GXHostBackEnd {
 public:
     void drawPrimitive(const GXHostState& state, const GXHostPrimitive& primitive) override {
@@ -107,7 +86,8 @@ public:
             GXRasterDropTextures();
         }
         const u32 draw = static_cast<u32>(mDraws.size());
-        mDraws.push_back(DrawFor(state));
+        mDraws.emplace_back();
+        GXRasterDrawFor(state, &mDraws.back());
         const size_t first = mTriangles.size();
         GXRasterSetUp(state, primitive, draw, mDraws.back(), &mTriangles);
         for (size_t i = first; i < mTriangles.size(); ++i) {
@@ -231,5 +211,20 @@ void GXHostEfbWrite(const GXColor* colour, const u32* depth) {
         if (depth)
             std::transform(depth, depth + GX_EFB_WIDTH * GX_EFB_HEIGHT, GXRasterFrame().depth,
                            [](u32 z) { return z & GX_DEPTH_MAX; });
+    });
+}
+
+void GXHostReadXfb(const void* xfb, u32 width, u32 height, u8* rgb) {
+    Instance().finished([&] {
+        const u32 address = u32(reinterpret_cast<uintptr_t>(xfb));
+        if (!GXHostIsReadable(address, width * height * 2)) {
+            std::fill(rgb, rgb + size_t(width) * height * 3, u8(0));
+            return;
+        }
+        const u16* in = static_cast<const u16*>(xfb);
+        for (size_t i = 0; i < size_t(width) * height; ++i) {
+            const GXColor c = GXHostUnpack(GX_TF_RGB565, in[i]);
+            rgb[3 * i] = c.r, rgb[3 * i + 1] = c.g, rgb[3 * i + 2] = c.b;
+        }
     });
 }

@@ -53,21 +53,39 @@ u32 GXRasterTextureCount();
 void GXRasterDropTexturesIn(u32 address, u32 size);
 
 // Samples a 2 x 2 quad (pixels (0,0), (1,0), (0,1), (1,1)) at normalised
-// coordinates; the level of detail comes from the differences across it.
+// coordinates; the level of detail comes from the differences across it,
+// or across (lodS, lodT) when given.
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
-                        GXColor out[4]);
+                        GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr);
 
 // --- set-up and pixels ----------------------------------------------------------------
-// The pixel state one primitive draws with.
-enum : u8 { GX_RASTER_SRC_TEXTURE = 0, GX_RASTER_SRC_COLOUR = 1, GX_RASTER_SRC_CONSTANT = 2 };
+constexpr u32 GX_RASTER_MAX_STAGES = 16, GX_RASTER_MAX_IND = 4;
+
+// The pixel state one primitive draws with: the combiner's stages with
+// their textures, the indirect stages, and the operations after the combiner.
 struct GXRasterDraw {
-    u8 source = GX_RASTER_SRC_CONSTANT;
-    GXColor constant = {255, 255, 255, 255};
-    const GXRasterTexture* texture = nullptr;
-    GXHostTexMap map;
-    u8 zCompare = 1, zFunc = GX_LEQUAL, zUpdate = 1, colourUpdate = 1, alphaUpdate = 1, pixelFmt = 0;
+    u8 numStages = 1, numInd = 0;
+    GXHostTevStage stage[GX_RASTER_MAX_STAGES];
+    const GXRasterTexture* texture[GX_MAX_TEXMAP] = {};
+    GXHostTexMap map[GX_MAX_TEXMAP];
+    u8 indOrder[GX_RASTER_MAX_IND][2] = {}, indScale[GX_RASTER_MAX_IND][2] = {};
+    s32 indMtx[3][2][3] = {};  // in 1/1024
+    s8 indMtxScale[3] = {};
+    s16 reg[4][4] = {};        // PREV, REG0-2 as the frame starts the stages
+    u8 konst[4][4] = {}, swap[4][4] = {};
+    u8 coordsUsed = 0;         // texture coordinates any stage reads
+    u8 alphaCompare[5] = {GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0};
+    u8 fogType = 0;
+    f32 fog[4] = {};
+    u8 fogColour[3] = {};
+    bool perspective = true;
+    u8 blend[4] = {GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY};
+    u8 dstAlpha[2] = {};
+    u8 zCompare = 1, zFunc = GX_LEQUAL, zUpdate = 1, zEarly = 1, colourUpdate = 1, alphaUpdate = 1, pixelFmt = 0;
     s32 clip[4] = {};  // scissor within the frame buffer: x0, y0, x1, y1 (exclusive)
 };
+// The draw state from the processor state (stage counts clamped, with a report).
+void GXRasterDrawFor(const GXHostState& state, GXRasterDraw* draw);
 
 // A set-up triangle: positions in 1/16 pixel, wound clockwise on screen.
 struct GXRasterTriangle {
@@ -77,8 +95,8 @@ struct GXRasterTriangle {
     s32 box[4];           // pixels x0, y0, x1, y1 (exclusive), within the draw's clip
     bool topLeft[3];      // edge i runs from vertex i to vertex i + 1
     f32 z[3], invW[3];    // depth 0 to 0xFFFFFF; 1 / w
-    f32 colour[3][4];     // colour / w
-    f32 tex[3][3];        // s / w, t / w, q / w
+    f32 colour[3][2][4];  // channel colours / w
+    f32 tex[3][8][3];     // s / w, t / w, q / w
 };
 
 // Clips a primitive's triangles to the view volume and guard band, culls
@@ -87,6 +105,33 @@ void GXRasterSetUp(const GXHostState& state, const GXHostPrimitive& primitive, u
                    std::vector<GXRasterTriangle>* out);
 // Draws a triangle's pixels inside one tile.
 void GXRasterDrawTile(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile);
+
+// --- the combiner and the pixel operations ----------------------------------------------
+// A combiner value: 0 to 255 stands for 0 to 1; registers keep a signed range.
+struct GXRasterTevColour {
+    s32 c[4];
+};
+// Per pixel of a quad: the rasterised channel colours, the texture
+// coordinates (normalised s, t) and the stages' samples and registers.
+struct GXRasterQuadInputs {
+    GXColor channel[2][4];
+    f32 s[8][4], t[8][4];
+};
+// Runs the combiner's stages on a quad's pixels (those in `mask`), with the
+// indirect stages first; returns the colours.
+void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 mask, GXColor out[4]);
+// One combiner stage's arithmetic on one channel (exposed for the tables of
+// cases): inputs a, b, c (0-255), d (signed), the op, bias, scale and clamp.
+s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp);
+// A depth or alpha compare of `value` against `reference`.
+bool GXRasterCompare(u32 func, u32 value, u32 reference);
+// The alpha compare on a combined alpha.
+bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha);
+// Fog on a combined colour at a depth (0 to 0xFFFFFF).
+GXColor GXRasterFog(const GXRasterDraw& d, GXColor colour, f32 depth);
+// Blending or the logic operation with the stored colour, destination alpha
+// and the update masks; returns the colour to store.
+GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);
 
 // --- copies ----------------------------------------------------------------------------
 void GXRasterCopy(const GXHostState& state, bool display, u32 dest, bool clear);

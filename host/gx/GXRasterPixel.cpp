@@ -1,26 +1,13 @@
 // A triangle's pixels in one tile, in 2 x 2 quads: edge functions at the
-// pixel centres with the top-left rule, perspective-correct attributes,
-// the first stage's texture or colour passed through, the depth test and the
-// update masks.
+// pixel centres with the top-left rule, perspective-correct attributes, the
+// depth test before or after the combiner, the combiner, the alpha compare,
+// fog and blending.
 #include <algorithm>
 #include <cmath>
 
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
-
-bool Passes(u32 func, u32 z, u32 stored) {
-    switch (func) {
-    case GX_NEVER: return false;
-    case GX_LESS: return z < stored;
-    case GX_EQUAL: return z == stored;
-    case GX_LEQUAL: return z <= stored;
-    case GX_GREATER: return z > stored;
-    case GX_NEQUAL: return z != stored;
-    case GX_GEQUAL: return z >= stored;
-    default: return true;
-    }
-}
 
 u8 Byte(f32 v) { return std::isfinite(v) ? u8(std::lround(std::clamp(v, 0.0f, 255.0f))) : 0; }
 
@@ -59,40 +46,55 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
                 for (u32 k = 0; k < 3; ++k) b[p][k] = f32(double(e[(k + 1) % 3]) * invArea);
             }
             if (!mask) continue;
-            GXColor colour[4];
-            if (d.source == GX_RASTER_SRC_TEXTURE && d.texture) {
-                f32 s[4], tc[4];
-                for (u32 p = 0; p < 4; ++p) {
-                    f32 stq[3];
-                    for (u32 c = 0; c < 3; ++c) stq[c] = b[p][0] * t.tex[0][c] + b[p][1] * t.tex[1][c] + b[p][2] * t.tex[2][c];
-                    s[p] = stq[0] / stq[2], tc[p] = stq[1] / stq[2];
-                }
-                GXRasterSampleQuad(*d.texture, d.map, s, tc, colour);
-            } else if (d.source == GX_RASTER_SRC_COLOUR) {
-                for (u32 p = 0; p < 4; ++p) {
-                    const f32 invW = b[p][0] * t.invW[0] + b[p][1] * t.invW[1] + b[p][2] * t.invW[2];
-                    f32 c[4];
-                    for (u32 k = 0; k < 4; ++k)
-                        c[k] = (b[p][0] * t.colour[0][k] + b[p][1] * t.colour[1][k] + b[p][2] * t.colour[2][k]) / invW;
-                    colour[p] = {Byte(c[0]), Byte(c[1]), Byte(c[2]), Byte(c[3])};
-                }
-            } else {
-                std::fill(colour, colour + 4, d.constant);
+            u32 z[4] = {};
+            f32 zf[4] = {};
+            for (u32 p = 0; p < 4; ++p) {
+                zf[p] = b[p][0] * t.z[0] + b[p][1] * t.z[1] + b[p][2] * t.z[2];
+                z[p] = GXRasterNarrowDepth(d.pixelFmt, std::isfinite(zf[p])
+                                                           ? u32(std::lround(std::clamp(zf[p], 0.0f, f32(GX_DEPTH_MAX))))
+                                                           : GX_DEPTH_MAX);
             }
+            auto depthTest = [&] {
+                if (!d.zCompare) return;
+                for (u32 p = 0; p < 4; ++p) {
+                    if (!(mask & (1u << p))) continue;
+                    const u32 index = u32(qy + s32(p >> 1)) * GX_EFB_WIDTH + u32(qx + s32(p & 1));
+                    if (!GXRasterCompare(d.zFunc, z[p], efb.depth[index])) mask &= ~(1u << p);
+                    else if (d.zUpdate) efb.depth[index] = z[p];
+                }
+            };
+            // Compared before texturing, depth is written even for pixels the
+            // alpha compare then discards.
+            if (d.zEarly) depthTest();
+            if (!mask) continue;
+            GXRasterQuadInputs in;
+            for (u32 p = 0; p < 4; ++p) {
+                const f32 invW = b[p][0] * t.invW[0] + b[p][1] * t.invW[1] + b[p][2] * t.invW[2];
+                for (u32 c = 0; c < 2; ++c) {
+                    f32 v[4];
+                    for (u32 k = 0; k < 4; ++k)
+                        v[k] = (b[p][0] * t.colour[0][c][k] + b[p][1] * t.colour[1][c][k] + b[p][2] * t.colour[2][c][k]) /
+                               invW;
+                    in.channel[c][p] = {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])};
+                }
+                for (u32 c = 0; c < 8; ++c) {
+                    if (!(d.coordsUsed & (1u << c))) continue;
+                    f32 stq[3];
+                    for (u32 k = 0; k < 3; ++k)
+                        stq[k] = b[p][0] * t.tex[0][c][k] + b[p][1] * t.tex[1][c][k] + b[p][2] * t.tex[2][c][k];
+                    in.s[c][p] = stq[0] / stq[2], in.t[c][p] = stq[1] / stq[2];
+                }
+            }
+            GXColor colour[4];
+            GXRasterCombine(d, in, mask, colour);
+            for (u32 p = 0; p < 4; ++p)
+                if ((mask & (1u << p)) && !GXRasterAlphaPasses(d, colour[p].a)) mask &= ~(1u << p);
+            if (!d.zEarly) depthTest();
             for (u32 p = 0; p < 4; ++p) {
                 if (!(mask & (1u << p))) continue;
                 const u32 index = u32(qy + s32(p >> 1)) * GX_EFB_WIDTH + u32(qx + s32(p & 1));
-                const f32 zf = b[p][0] * t.z[0] + b[p][1] * t.z[1] + b[p][2] * t.z[2];
-                const u32 z = GXRasterNarrowDepth(
-                    d.pixelFmt, std::isfinite(zf) ? u32(std::lround(std::clamp(zf, 0.0f, f32(GX_DEPTH_MAX)))) : GX_DEPTH_MAX);
-                if (d.zCompare) {
-                    if (!Passes(d.zFunc, z, efb.depth[index])) continue;
-                    if (d.zUpdate) efb.depth[index] = z;
-                }
-                const GXColor c = GXRasterNarrowColour(d.pixelFmt, colour[p]);
                 GXColor& dst = efb.colour[index];
-                if (d.colourUpdate) dst.r = c.r, dst.g = c.g, dst.b = c.b;
-                if (d.alphaUpdate) dst.a = c.a;
+                dst = GXRasterBlend(d, GXRasterFog(d, colour[p], zf[p]), dst);
             }
         }
     }

@@ -76,20 +76,22 @@ f32 Length(f32 x, f32 y) { return std::sqrt(x * x + y * y); }
 }  // namespace
 
 void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
-                        GXColor out[4]) {
+                        GXColor out[4], const f32* ls, const f32* lt) {
     if (tex.unreadable) {
         std::fill(out, out + 4, GX_RASTER_UNREADABLE);
         return;
     }
     // Differences across the quad in level-0 texels.
     const f32 w = f32(tex.width), h = f32(tex.height);
-    const f32 dx[2] = {(s[1] - s[0]) * w, (t[1] - t[0]) * h}, dy[2] = {(s[2] - s[0]) * w, (t[2] - t[0]) * h};
+    if (!ls || !lt) ls = s, lt = t;
+    const f32 dx[2] = {(ls[1] - ls[0]) * w, (lt[1] - lt[0]) * h}, dy[2] = {(ls[2] - ls[0]) * w, (lt[2] - lt[0]) * h};
     const f32 lx = Length(dx[0], dx[1]), ly = Length(dy[0], dy[1]);
     f32 major = std::max(lx, ly);
     const f32 minor = std::min(lx, ly);
     if (m.edgeLOD) {
         // The diagonals count too, scaled to one pixel's length.
-        const f32 d1 = Length((s[3] - s[0]) * w, (t[3] - t[0]) * h), d2 = Length((s[2] - s[1]) * w, (t[2] - t[1]) * h);
+        const f32 d1 = Length((ls[3] - ls[0]) * w, (lt[3] - lt[0]) * h),
+                  d2 = Length((ls[2] - ls[1]) * w, (lt[2] - lt[1]) * h);
         major = std::max({major, d1 * 0.70710678f, d2 * 0.70710678f});
     }
     // Anisotropy: up to 2 or 4 taps along the longer axis, the level chosen

@@ -9,12 +9,12 @@
 
 namespace {
 
-// What the clipper carries of a vertex: the position and the two
-// attributes the first stage can pass through.
+// What the clipper carries of a vertex: the position, both channel
+// colours and every texture coordinate.
 struct ClipVertex {
     f32 c[4];
-    f32 colour[4];
-    f32 tex[3];
+    f32 colour[2][4];
+    f32 tex[8][3];
 };
 
 // The guard band: geometry within this many viewport half-sizes of the
@@ -41,8 +41,10 @@ f32 Plane(const ClipVertex& v, u32 plane) {
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, f32 t) {
     ClipVertex r;
     for (u32 i = 0; i < 4; ++i) r.c[i] = a.c[i] + (b.c[i] - a.c[i]) * t;
-    for (u32 i = 0; i < 4; ++i) r.colour[i] = a.colour[i] + (b.colour[i] - a.colour[i]) * t;
-    for (u32 i = 0; i < 3; ++i) r.tex[i] = a.tex[i] + (b.tex[i] - a.tex[i]) * t;
+    for (u32 k = 0; k < 2; ++k)
+        for (u32 i = 0; i < 4; ++i) r.colour[k][i] = a.colour[k][i] + (b.colour[k][i] - a.colour[k][i]) * t;
+    for (u32 k = 0; k < 8; ++k)
+        for (u32 i = 0; i < 3; ++i) r.tex[k][i] = a.tex[k][i] + (b.tex[k][i] - a.tex[k][i]) * t;
     return r;
 }
 
@@ -100,8 +102,11 @@ void SetUpTriangle(const GXHostState& s, const ClipVertex* v[3], const Screen* p
         const Screen& sp = *p[order[i]];
         t.z[i] = sp.z;
         t.invW[i] = sp.invW;
-        for (u32 k = 0; k < 4; ++k) t.colour[i][k] = cv.colour[k] * sp.invW;
-        for (u32 k = 0; k < 3; ++k) t.tex[i][k] = cv.tex[k] * sp.invW;
+        for (u32 c = 0; c < 2; ++c)
+            for (u32 k = 0; k < 4; ++k) t.colour[i][c][k] = cv.colour[c][k] * sp.invW;
+        for (u32 c = 0; c < 8; ++c)
+            if (d.coordsUsed & (1u << c))
+                for (u32 k = 0; k < 3; ++k) t.tex[i][c][k] = cv.tex[c][k] * sp.invW;
         // Top-left rule: an edge running right along the top, or up on the left.
         const u32 j = (i + 1) % 3;
         const s32 dx = t.x[j] - t.x[i], dy = t.y[j] - t.y[i];
@@ -150,20 +155,18 @@ void Polygon(const GXHostState& s, ClipVertex* poly, u32 draw, const GXRasterDra
 void GXRasterSetUp(const GXHostState& s, const GXHostPrimitive& prim, u32 draw, const GXRasterDraw& d,
                    std::vector<GXRasterTriangle>* out) {
     const u32 n = static_cast<u32>(prim.vertices.size());
-    const GXHostTevStage& stage = s.tev[0];
-    const u32 channel = stage.channel == GX_COLOR1A1 || stage.channel == GX_COLOR1 || stage.channel == GX_ALPHA1;
-    const u32 coord = stage.coord < GX_MAX_TEXCOORD ? stage.coord : 0;
     std::vector<ClipVertex> verts(n);
     for (u32 i = 0; i < n; ++i) {
         GXRasterVertex rv;
         GXRasterTransform(s, prim.vertices[i], &rv);
         ClipVertex& cv = verts[i];
         std::copy(rv.clip, rv.clip + 4, cv.c);
-        for (u32 k = 0; k < 4; ++k) {
-            const f32 c = rv.colour[channel][k];
-            cv.colour[k] = std::isfinite(c) ? std::clamp(c, 0.0f, 255.0f) : 0.0f;
-        }
-        std::copy(rv.tex[coord], rv.tex[coord] + 3, cv.tex);
+        for (u32 c = 0; c < 2; ++c)
+            for (u32 k = 0; k < 4; ++k) {
+                const f32 v = rv.colour[c][k];
+                cv.colour[c][k] = std::isfinite(v) ? std::clamp(v, 0.0f, 255.0f) : 0.0f;
+            }
+        for (u32 c = 0; c < 8; ++c) std::copy(rv.tex[c], rv.tex[c] + 3, cv.tex[c]);
     }
     // Triangles keep the first one's winding (host/gx/README.md).
     auto triangle = [&](u32 a, u32 b, u32 c) {

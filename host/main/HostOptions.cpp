@@ -9,7 +9,8 @@ const char* HostUsage()
 {
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9]\n"
-           "           [--tv ntsc|pal|eurgb60] [--progressive] [--verbose] [--help]\n"
+           "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
+           "           [--frame-dump DIR] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -22,6 +23,9 @@ const char* HostUsage()
            "  --aspect 4:3|16:9 the console's aspect-ratio setting (default 4:3)\n"
            "  --tv FORMAT       the TV format: ntsc (default), pal (50 Hz) or eurgb60 (PAL at 60 Hz)\n"
            "  --progressive     progressive scan, with a cable that carries it\n"
+           "  --window          show the picture in a window (needs SDL2 and a display; else runs headless)\n"
+           "  --screenshot FILE write the last frame shown as a PNG file at exit\n"
+           "  --frame-dump DIR  write every frame shown as DIR/frame_000000.png, frame_000001.png, ...\n"
            "  --verbose         print the game's debug reports on standard error\n"
            "  --help            print this text\n";
 }
@@ -99,6 +103,14 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             }
         } else if (!std::strcmp(arg, "--progressive")) {
             out->progressive = true;
+        } else if (!std::strcmp(arg, "--window")) {
+            out->window = true;
+        } else if (!std::strcmp(arg, "--screenshot")) {
+            if (!value(&v)) return false;
+            out->screenshot = v;
+        } else if (!std::strcmp(arg, "--frame-dump")) {
+            if (!value(&v)) return false;
+            out->frameDump = v;
         } else if (!std::strcmp(arg, "--verbose")) {
             out->verbose = true;
         } else if (!std::strcmp(arg, "--frames")) {

@@ -18,6 +18,9 @@ struct HostOptions {
     int tvFormat = 0;            // --tv ntsc|pal|eurgb60: VI_NTSC, or VI_PAL (EURGB60 is PAL with 60 Hz on)
     bool euRgb60 = false;
     bool progressive = false;    // --progressive: progressive scan set, with a cable for it
+    bool window = false;         // --window: show the frames in a window when a display exists
+    std::string screenshot;      // --screenshot FILE: the last frame shown, as PNG, at exit
+    std::string frameDump;       // --frame-dump DIR: every frame shown, as numbered PNG files
     bool verbose = false;  // --verbose: the game's debug reports on standard error
     bool help = false;     // --help
 };

@@ -2,6 +2,7 @@
 #include "host/main/HostRun.h"
 
 #include "host/dvd/DVD.h"
+#include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostTiming.h"
 #include "host/gx/GXRaster.h"
@@ -41,6 +42,10 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     GXHostSetTiming(GX_HOST_REAL_TIME);
     // The game draws its picture with the software rasteriser.
     GXHostSetBackEnd(GXHostRasteriser());
+    GXHostFrameOutputSettings output;
+    output.window = options.window, output.widescreen = options.widescreen;
+    output.screenshot = options.screenshot, output.frameDump = options.frameDump;
+    GXHostSetFrameOutput(output);
     return true;
 }
 
@@ -50,9 +55,11 @@ void HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* st
         const OSTime start = OSGetTime();
         InputHostBeginFrame(static_cast<u32>(stats->frames));
         frame();
+        GXHostFrameOutputAfterFrame();
         const double ms = static_cast<double>(OSGetTime() - start) / (OS_TIMER_CLOCK / 1000.0);
         stats->totalMs += ms;
         if (ms > stats->worstMs) stats->worstMs = ms;
         ++stats->frames;
     }
+    GXHostFrameOutputFinish();
 }

@@ -10,7 +10,8 @@
 // the input (the --input script; else SDL2's devices when SDL2 can open its
 // game controllers; else none), the game's debug reports (on standard error
 // only with --verbose), the graphics call log (off, and bounded to one frame
-// if turned on) and retraces paced at 1/60 s. False, with the reason in
+// if turned on), retraces paced at 1/60 s, and where shown frames go (the
+// window, the frame dump, the screenshot). False, with the reason in
 // `error`, when the disc folder cannot be read or the input script is refused.
 bool HostApplyOptions(const HostOptions& options, std::string* error);
 
@@ -22,5 +23,7 @@ struct HostRunStats {
 
 // Runs frames until `limit` more have run (negative: no limit) or stop()
 // holds before a frame. Each frame starts input frame `stats->frames` (the
-// first frame of a run is input frame 0), then calls frame().
+// first frame of a run is input frame 0), then calls frame() and hands the
+// frame shown to the window and the frame dump; at the end writes the
+// screenshot.
 void HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats);

@@ -28,6 +28,9 @@ struct Settings {
 };
 Settings sWriting, sFlushed, sShown;
 bool sFlushPending = false;
+u32 sFlips = 0;
+void (*sWaitHook)() = nullptr;
+void (*sFlipHook)() = nullptr;
 
 VIRetraceCallback sPreRetrace = nullptr;
 VIRetraceCallback sPostRetrace = nullptr;
@@ -122,9 +125,11 @@ VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback) {
 
 void VIHostRetrace() {
     const BOOL level = OSDisableInterrupts();
+    const bool flipped = sFlushPending;
     if (sFlushPending) {
         sShown = sFlushed;
         sFlushPending = false;
+        ++sFlips;
     }
     if (sPreRetrace) sPreRetrace(sRetraceCount);
     GXHostRetraced();
@@ -135,6 +140,7 @@ void VIHostRetrace() {
     if (sPostRetrace) sPostRetrace(sRetraceCount);
     OSRestoreInterrupts(level);
     sRetraced.notify_all();
+    if (void (*hook)() = sFlipHook; hook && flipped) hook();
 }
 
 void VIHostRetraces(u32 count) {
@@ -148,11 +154,21 @@ void VIWaitForRetrace() {
         const u32 start = sRetraceCount;
         if (!sRetraced.wait_for(lock, std::chrono::seconds(1), [&] { return sRetraceCount != start; }))
             OSReport("VI: no retrace for a second\n");
-        return;
+    } else {
+        if (GXHostGetTiming() == GX_HOST_REAL_TIME) WaitForRetraceTime();
+        GXHostRunConsumerWhileWaiting();  // the processor runs while the CPU waits
+        VIHostRetrace();
     }
-    if (GXHostGetTiming() == GX_HOST_REAL_TIME) WaitForRetraceTime();
-    GXHostRunConsumerWhileWaiting();  // the processor runs while the CPU waits
-    VIHostRetrace();
+    if (void (*hook)() = sWaitHook) hook();
+}
+
+void VIHostSetWaitHook(void (*hook)()) { sWaitHook = hook; }
+void VIHostSetFlipHook(void (*hook)()) { sFlipHook = hook; }
+u32 VIHostFlipCount() {
+    const BOOL level = OSDisableInterrupts();
+    const u32 flips = sFlips;
+    OSRestoreInterrupts(level);
+    return flips;
 }
 
 u32 VIGetRetraceCount() { return sRetraceCount; }

@@ -71,6 +71,13 @@ const GXRenderModeObj* VIHostMode();  // null before the first VIConfigure takes
 // The frame on screen: the external frame buffer of the last flip, or null
 // while the picture is black or nothing has been flipped yet.
 const void* VIHostShownFrameBuffer();
+// Flushed settings the display has taken at a retrace (each a frame shown).
+u32 VIHostFlipCount();
+// Called after each VIWaitForRetrace, on the waiting thread (null: none).
+void VIHostSetWaitHook(void (*hook)());
+// Called after each retrace that took a flushed frame, on the retracing
+// thread (null: none).
+void VIHostSetFlipHook(void (*hook)());
 bool VIHostIsDimmingEnabled();
 u32 VIHostDimmingResets();       // calls of VIResetDimmingCount since the last reset
 bool VIHostIsInitialised();

@@ -15,6 +15,13 @@
 #include <vector>
 
 #include "lib/DemoDisc.h"
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "lib/BundleWriter.h"
+#include "lib/VaultWriter.h"
 
 extern char** environ;
 
@@ -231,6 +238,48 @@ TEST_F(ZylProgram, TheDirectRaceOnTheMadeDiscEndsRacingWithTheCarAtRest)
     EXPECT_LT(speed, 0.5f);  // the demo car's sleep velocity
     EXPECT_GT(contacts, 0u);
     EXPECT_STREQ(rest, "asleep");
+}
+
+// A PNG file as 8-bit RGB rows; empty when it cannot be read.
+std::vector<unsigned char> ReadPng(const fs::path& path, unsigned* width, unsigned* height)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<unsigned char> rgb;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+    *width = image.width, *height = image.height;
+    return rgb;
+}
+
+// Without a display --window runs headless and says so; --frame-dump numbers
+// the frames the display took; --screenshot writes the last one shown, of the
+// external frame buffer's size.
+TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const fs::path dump = sRoot / "frames", shot = sRoot / "shot.png";
+    const ZylRun run = Zyl({"--frames", "1", "--window", "--frame-dump", dump.string(), "--screenshot", shot.string()});
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+    unsigned width = 0, height = 0;
+    EXPECT_FALSE(ReadPng(shot, &width, &height).empty());
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 480u);
+    auto name = [](unsigned n) {
+        char s[32];
+        std::snprintf(s, sizeof s, "frame_%06u.png", n);
+        return std::string(s);
+    };
+    unsigned files = 0;
+    while (fs::exists(dump / name(files))) ++files;
+    ASSERT_TRUE(fs::is_directory(dump));
+    EXPECT_EQ(files, static_cast<unsigned>(std::distance(fs::directory_iterator(dump), fs::directory_iterator())));
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ TEST(HostOptions, DefaultsAndValues)
     ASSERT_TRUE(Parse({"--tv", "pal", "--aspect", "4:3"}, &o, &error));
     EXPECT_EQ(o.tvFormat, 1);
     EXPECT_FALSE(o.euRgb60 || o.widescreen);
+    // Frames: no window or files unless asked.
+    EXPECT_FALSE(o.window);
+    EXPECT_TRUE(o.screenshot.empty() && o.frameDump.empty());
+    ASSERT_TRUE(Parse({"--window", "--screenshot", "a.png", "--frame-dump", "frames"}, &o, &error));
+    EXPECT_TRUE(o.window);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.frameDump, "frames");
 }
 
 TEST(HostOptions, BadCommandLinesAreRefused)
@@ -60,7 +67,8 @@ TEST(HostOptions, BadCommandLinesAreRefused)
     HostOptions o;
     for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
                       {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"},
-                      {"--aspect", "16:10"}, {"--aspect"}, {"--tv", "secam"}}) {
+                      {"--aspect", "16:10"}, {"--aspect"}, {"--tv", "secam"}, {"--screenshot"},
+                      {"--frame-dump"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

@@ -1,0 +1,206 @@
+// The shown picture to PNG files (libpng) and to an SDL2 window.
+#include "host/gx/GXHostFrameOutput.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "host/gx/GXRaster.h"
+#include "host/gx/GXRenderMode.h"
+#include "host/os/OSReport.h"
+#include "host/vi/VI.h"
+#if defined(ZYL_HAVE_SDL2)
+#include <SDL2/SDL.h>
+#endif
+
+namespace {
+
+GXHostFrameOutputSettings sSettings;
+u32 sDumped = 0;
+u32 sLastFlip = 0;
+bool sAnyShown = false;
+std::thread::id sOwner;
+std::mutex sDumpLock;
+
+#if defined(ZYL_HAVE_SDL2)
+SDL_Window* sWindow = nullptr;
+SDL_Renderer* sRenderer = nullptr;
+SDL_Texture* sTexture = nullptr;
+u32 sTextureW = 0, sTextureH = 0;
+
+void CloseWindow() {
+    if (sTexture) SDL_DestroyTexture(sTexture);
+    if (sRenderer) SDL_DestroyRenderer(sRenderer);
+    if (sWindow) {
+        SDL_DestroyWindow(sWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    sTexture = nullptr, sRenderer = nullptr, sWindow = nullptr;
+}
+
+bool OpenWindow(bool widescreen) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // The window keeps the TV's shape: 4:3, or 16:9 with the wide setting.
+    const int w = widescreen ? 854 : 640, h = 480;
+    sWindow = SDL_CreateWindow("zyl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    if (sWindow) sRenderer = SDL_CreateRenderer(sWindow, -1, 0);
+    if (!sRenderer) {
+        CloseWindow();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(sRenderer, w, h);
+    return true;
+}
+
+void Show(const std::vector<u8>& rgb, u32 width, u32 height) {
+    if (!sRenderer) return;
+    if (!sTexture || sTextureW != width || sTextureH != height) {
+        if (sTexture) SDL_DestroyTexture(sTexture);
+        sTexture = SDL_CreateTexture(sRenderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, int(width),
+                                     int(height));
+        sTextureW = width, sTextureH = height;
+    }
+    if (!sTexture) return;
+    SDL_UpdateTexture(sTexture, nullptr, rgb.data(), int(width * 3));
+    SDL_RenderClear(sRenderer);
+    SDL_RenderCopy(sRenderer, sTexture, nullptr, nullptr);
+    SDL_RenderPresent(sRenderer);
+    // The window's own events (moves, closes) are handled by SDL.
+    SDL_PumpEvents();
+}
+#else
+void CloseWindow() {}
+bool OpenWindow(bool) { return false; }
+void Show(const std::vector<u8>&, u32, u32) {}
+#endif
+
+}  // namespace
+
+void GXHostShownPicture(std::vector<u8>* rgb, u32* width, u32* height) {
+    const GXRenderModeObj* mode = VIHostMode();
+    const u32 w = mode ? mode->fbWidth : 640, h = mode ? mode->xfbHeight : 480;
+    rgb->assign(size_t(w) * h * 3, 0);
+    *width = w, *height = h;
+    const void* xfb = VIHostShownFrameBuffer();
+    if (!xfb || !w || !h) return;
+    GXHostReadXfb(xfb, w, h, rgb->data());
+}
+
+bool GXHostWritePng(const char* path, const u8* rgb, u32 width, u32 height) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        OSReport("Frames: cannot write %s\n", path);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    // libpng reports errors by longjmp; nothing here owns anything to unwind.
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    else if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (u32 y = 0; y < height; ++y) png_write_row(png, rgb + size_t(y) * width * 3);
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) OSReport("Frames: writing %s failed\n", path);
+    return ok;
+}
+
+std::string GXHostFrameDumpName(u32 frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06u.png", frame);
+    return name;
+}
+
+namespace {
+
+bool WindowOpen() {
+#if defined(ZYL_HAVE_SDL2)
+    return sRenderer != nullptr;
+#else
+    return false;
+#endif
+}
+
+// Each frame the display takes goes to the dump as it is taken, on the
+// retracing thread.
+void Dump() {
+    std::lock_guard<std::mutex> lock(sDumpLock);
+    if (sSettings.frameDump.empty()) return;
+    std::vector<u8> rgb;
+    u32 w = 0, h = 0;
+    GXHostShownPicture(&rgb, &w, &h);
+    const std::string path = (std::filesystem::path(sSettings.frameDump) / GXHostFrameDumpName(sDumped++)).string();
+    GXHostWritePng(path.c_str(), rgb.data(), w, h);
+}
+
+// A frame the display took since the last look goes to the window, from the
+// thread the output belongs to (the one that runs the frames).
+void Service() {
+    if (std::this_thread::get_id() != sOwner || !WindowOpen()) return;
+    const u32 flip = VIHostFlipCount();
+    if (sAnyShown && flip == sLastFlip) return;
+    sAnyShown = true, sLastFlip = flip;
+    std::vector<u8> rgb;
+    u32 w = 0, h = 0;
+    GXHostShownPicture(&rgb, &w, &h);
+    Show(rgb, w, h);
+}
+
+}  // namespace
+
+bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
+    CloseWindow();
+    VIHostSetFlipHook(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(sDumpLock);
+        sSettings = settings;
+        sDumped = 0;
+    }
+    sAnyShown = false;
+    sOwner = std::this_thread::get_id();
+    VIHostSetFlipHook(settings.frameDump.empty() ? nullptr : Dump);
+    VIHostSetWaitHook(nullptr);
+    if (!settings.frameDump.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(settings.frameDump, error);
+    }
+    if (!settings.window) return true;
+    if (OpenWindow(settings.widescreen)) {
+        VIHostSetWaitHook(Service);
+        return true;
+    }
+#if defined(ZYL_HAVE_SDL2)
+    std::fprintf(stderr, "zyl: no display for a window; running headless\n");
+#else
+    std::fprintf(stderr, "zyl: built without SDL2, so no window; running headless\n");
+#endif
+    return false;
+}
+
+void GXHostFrameOutputAfterFrame() { Service(); }
+
+void GXHostFrameOutputFinish() {
+    VIHostSetWaitHook(nullptr);
+    VIHostSetFlipHook(nullptr);
+    if (!sSettings.screenshot.empty()) {
+        std::vector<u8> rgb;
+        u32 w = 0, h = 0;
+        GXHostShownPicture(&rgb, &w, &h);
+        GXHostWritePng(sSettings.screenshot.c_str(), rgb.data(), w, h);
+    }
+    CloseWindow();
+    std::lock_guard<std::mutex> lock(sDumpLock);
+    sSettings = GXHostFrameOutputSettings();
+}

@@ -1,0 +1,117 @@
+// What follows the combiner: the alpha compare, fog, blending or the logic
+// operation, destination alpha and the update masks (host/gx/README.md,
+// "Pixel operations").
+#include <algorithm>
+#include <cmath>
+
+#include "host/gx/GXRasterInternal.h"
+
+namespace {
+
+// A blend factor in 0 to 256 (255 stands for 1), as the factor `f` of a
+// source (source = true) or destination.
+u32 Weight(u32 factor, bool source, GXColor src, GXColor dst, u32 k) {
+    const u8 s[4] = {src.r, src.g, src.b, src.a}, d[4] = {dst.r, dst.g, dst.b, dst.a};
+    u32 v = 0;
+    switch (factor) {
+    case GX_BL_ZERO: v = 0; break;
+    case GX_BL_ONE: v = 255; break;
+    // The colour factors read the other side's colour.
+    case GX_BL_SRCCLR: v = source ? d[k] : s[k]; break;
+    case GX_BL_INVSRCCLR: v = 255 - (source ? d[k] : s[k]); break;
+    case GX_BL_SRCALPHA: v = s[3]; break;
+    case GX_BL_INVSRCALPHA: v = 255 - s[3]; break;
+    case GX_BL_DSTALPHA: v = d[3]; break;
+    default: v = 255 - d[3]; break;
+    }
+    return v + (v >> 7);
+}
+
+u8 Logic(u32 op, u8 s, u8 d) {
+    switch (op) {
+    case GX_LO_CLEAR: return 0;
+    case GX_LO_AND: return s & d;
+    case GX_LO_REVAND: return s & ~d;
+    case GX_LO_COPY: return s;
+    case GX_LO_INVAND: return ~s & d;
+    case GX_LO_NOOP: return d;
+    case GX_LO_XOR: return s ^ d;
+    case GX_LO_OR: return s | d;
+    case GX_LO_NOR: return ~(s | d);
+    case GX_LO_EQUIV: return ~(s ^ d);
+    case GX_LO_INV: return ~d;
+    case GX_LO_REVOR: return s | ~d;
+    case GX_LO_INVCOPY: return ~s;
+    case GX_LO_INVOR: return ~s | d;
+    case GX_LO_NAND: return ~(s & d);
+    default: return 0xFF;
+    }
+}
+
+}  // namespace
+
+bool GXRasterCompare(u32 func, u32 value, u32 reference) {
+    switch (func) {
+    case GX_NEVER: return false;
+    case GX_LESS: return value < reference;
+    case GX_EQUAL: return value == reference;
+    case GX_LEQUAL: return value <= reference;
+    case GX_GREATER: return value > reference;
+    case GX_NEQUAL: return value != reference;
+    case GX_GEQUAL: return value >= reference;
+    default: return true;
+    }
+}
+
+bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha) {
+    const u8* a = d.alphaCompare;
+    const bool p0 = GXRasterCompare(a[0], alpha, a[1]), p1 = GXRasterCompare(a[3], alpha, a[4]);
+    switch (a[2]) {
+    case GX_AOP_AND: return p0 && p1;
+    case GX_AOP_OR: return p0 || p1;
+    case GX_AOP_XOR: return p0 != p1;
+    default: return p0 == p1;
+    }
+}
+
+GXColor GXRasterFog(const GXRasterDraw& d, GXColor c, f32 depth) {
+    if (d.fogType != GX_FOG_LIN) return c;
+    // The eye distance recovered from the stored depth with the near and far given.
+    const f32 z = depth / f32(GX_DEPTH_MAX), n = d.fog[2], f = d.fog[3];
+    const f32 eye = d.perspective ? f * n / (f - z * (f - n)) : n + z * (f - n);
+    const f32 span = d.fog[1] - d.fog[0];
+    f32 amount = span != 0 ? (eye - d.fog[0]) / span : (eye >= d.fog[1] ? 1.0f : 0.0f);
+    amount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 1.0f;
+    const u32 w = u32(std::lround(amount * 256.0f));
+    auto mix = [&](u8 v, u8 fog) { return u8((v * (256 - w) + fog * w + 128) >> 8); };
+    return {mix(c.r, d.fogColour[0]), mix(c.g, d.fogColour[1]), mix(c.b, d.fogColour[2]), c.a};
+}
+
+GXColor GXRasterBlend(const GXRasterDraw& d, GXColor src, GXColor dst) {
+    GXColor out = src;
+    const u8 s[4] = {src.r, src.g, src.b, src.a}, t[4] = {dst.r, dst.g, dst.b, dst.a};
+    u8 r[4];
+    switch (d.blend[0]) {
+    case GX_BM_BLEND:
+        for (u32 k = 0; k < 3; ++k) {
+            const u32 v = s[k] * Weight(d.blend[1], true, src, dst, k) + t[k] * Weight(d.blend[2], false, src, dst, k);
+            r[k] = u8(std::min<u32>((v + 128) >> 8, 255));
+        }
+        out = {r[0], r[1], r[2], src.a};
+        break;
+    case GX_BM_SUBTRACT:
+        for (u32 k = 0; k < 3; ++k) r[k] = u8(std::max(s32(t[k]) - s32(s[k]), 0));
+        out = {r[0], r[1], r[2], src.a};
+        break;
+    case GX_BM_LOGIC:
+        for (u32 k = 0; k < 4; ++k) r[k] = Logic(d.blend[3], s[k], t[k]);
+        out = {r[0], r[1], r[2], r[3]};
+        break;
+    default: break;
+    }
+    if (d.dstAlpha[0]) out.a = d.dstAlpha[1];
+    out = GXRasterNarrowColour(d.pixelFmt, out);
+    if (!d.colourUpdate) out.r = dst.r, out.g = dst.g, out.b = dst.b;
+    if (!d.alphaUpdate) out.a = dst.a;
+    return out;
+}
