@@ -58,8 +58,11 @@ TEST_F(AITaskTest, QuarterRateRunsOnOneStepInFourAndOneScheduleKeepsTheOrderOfAd
     ASSERT_GE(fourth.size(), 3u);
     EXPECT_LE(fourth.size() * 4, full.size() + 3) << "one step in four";
     for (size_t i = 1; i < fourth.size(); ++i) EXPECT_EQ(fourth[i] - fourth[i - 1], 4);
-    for (size_t i = 0; i + 1 < log.size(); i += 1)
-        if (log[i][0] == 'b') EXPECT_NE(log[i + 1][0], 'b') << "b never runs twice before a";
+    for (size_t i = 0; i + 1 < log.size(); i += 1) {
+        if (log[i][0] == 'b') {
+            EXPECT_NE(log[i + 1][0], 'b') << "b never runs twice before a";
+        }
+    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         db.AddDatabase();
         db.AddClass("smackable");
         db.AddCollection("smackable", "cone");
-        db.AddCollection("smackable", "keeper")->Set("PERSISTENT", 0, VaultWriter::Element{{1}});
+        db.AddCollection("smackable", "keeper")->Set("PERSISTENT", 0, VaultWriter::Element{{1}, false, {}, false, {}});
         db.AddCollection("smackable", "fading")->SetFloat("OFFSCREEN_TIMEOUT", 5.0f);
         mPack = VaultWriter::BuildVaultPack({&db});
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
@@ -71,7 +71,7 @@ protected:
 
         SceneryWriter::Section section{kSection, {SceneryWriter::MakeInfo("CONE", {0x11, 0, 0, 0}, 1.0f)}, {}};
         for (int i = 0; i < kInstances; ++i) section.instances.push_back(SceneryWriter::MakeInstance(0, 0, 0, 0));
-        for (int i = 0; i < kInstances; ++i) section.assignments.push_back({i, i});
+        for (int i = 0; i < kInstances; ++i) section.assignments.push_back({static_cast<unsigned short>(i), static_cast<unsigned short>(i)});
         ChunkWriter sectionWriter;
         SceneryWriter::WriteSection(sectionWriter, section);
         mSection.Load(sectionWriter);
