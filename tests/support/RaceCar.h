@@ -49,7 +49,9 @@ public:
         EXPECT_NE(mExtraVault, nullptr);
         if (!EventSys::Exists()) InitEventSystem();
         SimHost::SetExists(true);
-        CameraAI::Init();
+        // An earlier test's race may have left the cameras' list standing.
+        mOwnsAvoidables = CameraAI::TheAvoidables == nullptr;
+        if (mOwnsAvoidables) CameraAI::Init();
         const std::vector<unsigned char> bytes = CarBoxBounds();
         mBounds.assign((bytes.size() + 15) / 16, Line{});
         std::memcpy(mBounds.data(), bytes.data(), bytes.size());
@@ -59,7 +61,7 @@ public:
     {
         DeleteCars();
         CallChunkUnloader(Chunk());
-        CameraAI::Shutdown();
+        if (mOwnsAvoidables) CameraAI::Shutdown();
         SimHost::SetExists(false);
         // The rating tables hold the cars' tuning; each user starts afresh.
         Physics::Info::TheStockCars.clear();
@@ -144,5 +146,6 @@ private:
     std::vector<uint8_t> mDemo, mExtra;
     Attrib::Vault* mDb = nullptr;
     Attrib::Vault* mExtraVault = nullptr;
+    bool mOwnsAvoidables = false;
     std::vector<Line> mBounds;
 };
