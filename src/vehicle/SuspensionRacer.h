@@ -1,0 +1,110 @@
+// The player's car as a physical object: four tyres with springs, dampers and
+// anti-roll bars, a slip-angle grip curve inside a friction circle, brakes
+// that can lock, and wheels that spin up and down with the drive.
+#pragma once
+
+#include "core/math/bVector.h"
+#include "physics/Wheel.h"
+#include "vehicle/Suspension.h"
+
+class GArcadeStatus;
+
+class SuspensionRacer : public Suspension {
+public:
+    // Rotation direction of a wheel at the end of a step.
+    enum LastRotationSign {
+        WAS_POSITIVE = 0,
+        WAS_ZERO = 1,
+        WAS_NEGATIVE = 2,
+    };
+
+    // Splits a drive torque between two sides (the two tyres of an axle, or
+    // the front and rear axles) with a limited-slip factor.
+    struct Differential {
+        float angular_vel[2];
+        int has_traction[2];
+        float bias0;
+        float factor;
+        float torque_split[2];
+        // With both sides gripping and a limited-slip factor, the faster side
+        // gets less torque; isAxle keeps the even open split.
+        void CalcSplit(bool isAxle);
+    };
+
+    class Tire : public Wheel {
+    public:
+        Tire(float radius, int index, const Attrib::Gen::tires* specs, const Attrib::Gen::brakes* brakes);
+        ~Tire() = default;
+
+        // Once a step, before the drive and brake inputs.
+        void BeginFrame(float maxSlip, float gripBoost, float tractionBoost, float dragReduction);
+        void ApplyDriveTorque(float torque)
+        {
+            if (!mBrakeLocked) mDriveTorque += torque;
+        }
+        void ApplyBrakeTorque(float torque)
+        {
+            if (!mBrakeLocked) mBrakeTorque += torque;
+        }
+        // The tyre on the ground; returns the lateral force.
+        float UpdateLoaded(float lat_vel, float fwd_vel, float load, float dT, Suspension::State& state,
+                           float lat_factor, bool is_doing_spinout, float TractionScale, float grip_scale,
+                           float static_grip, GArcadeStatus& vehicleArcadeStatus);
+        // The tyre off the ground.
+        void UpdateFree(float dT);
+        // Slip angle in turns: linear up to 10 degrees, flat beyond.
+        static float ComputeLateralForce(float load, float slipAngle, float grip_scale);
+        void CheckForBrakeLock(float ground_force);
+        void CheckSign();
+        void MatchSpeed(float speed);
+
+        float mTC;
+        float mRewardFactor;
+        float mRadius;
+        float mBrake;
+        float mEBrake;
+        float mAV;
+        float mLoad;
+        float mLateralForce;
+        float mLongitudeForce;
+        float mDriveTorque;
+        float mBrakeTorque;
+        float mLateralBoost;
+        float mTractionBoost;
+        float mSlip;
+        float mLastTorque;
+        int mWheelIndex;
+        float mRoadSpeed;
+        const Attrib::Gen::tires* mSpecs;
+        const Attrib::Gen::brakes* mBrakes;
+        float mAngularAcc;
+        int mAxleIndex;
+        float mTraction;
+        float mBottomOutTime;
+        float mSlipAngle;
+        float mMaxSlip;
+        float mGripBoost;
+        bool mUseEllipse;
+        bVector2 mTractionEllipse;
+        float mLateralSpeed;
+        bool mBrakeLocked;
+        LastRotationSign mLastSign;
+        float mDragReduction;
+
+    private:
+        // The brake and handbrake torque of this step, opposing the wheel's
+        // rotation (or the road's when the wheel stands still).
+        float OpposingBrakeTorque(float roadSpeed, float dT) const;
+        // The surface whose grip applies: the default one with golden tyres.
+        const SimSurface& GripSurface(const GArcadeStatus& status);
+    };
+};
+
+// Foot-pounds to newton-metres, and the spring and damper rates.
+namespace RacerUnits {
+constexpr float kNmPerFtLb = 1.3558f;
+constexpr float kMetresPerInch = 0.0254f;
+inline float LbPerInch(float x) { return x * 12.0f * 14.5939f; }
+// The value of one axle (0 front, 1 rear) of a per-axle tuning pair.
+inline float Axle(const AxlePair& pair, int axle) { return axle == 0 ? pair.Front : pair.Rear; }
+}  // namespace RacerUnits
