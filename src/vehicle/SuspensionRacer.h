@@ -11,6 +11,7 @@ class GArcadeStatus;
 
 class SuspensionRacer : public Suspension {
 public:
+    static constexpr unsigned int MAX_TIRES = 4;
     // Rotation direction of a wheel at the end of a step.
     enum LastRotationSign {
         WAS_POSITIVE = 0,
@@ -98,6 +99,61 @@ public:
         // The surface whose grip applies: the default one with golden tyres.
         const SimSurface& GripSurface(const GArcadeStatus& status);
     };
+
+    explicit SuspensionRacer(const BehaviorParams& bp);
+    ~SuspensionRacer() override;
+    static Behavior* Construct(const BehaviorParams& bp);
+
+    // ---- ISuspension: the wheel answers
+    unsigned int GetNumWheels() const override { return MAX_TIRES; }
+    float GetWheelTraction(unsigned int i) const override { return Tyre(i).mTraction; }
+    const UMath::Vector3& GetWheelForce(unsigned int i) const override { return Tyre(i).mForce; }
+    const UMath::Vector3& GetWheelPos(unsigned int i) const override { return Tyre(i).mPosition; }
+    const UMath::Vector3& GetWheelLocalPos(unsigned int i) const override { return Tyre(i).mLocalArm; }
+    UMath::Vector3 GetWheelCenterPos(unsigned int i) const override;
+    float GetWheelLoad(unsigned int i) const override { return Tyre(i).mLoad; }
+    float GetCompression(unsigned int i) const override { return Tyre(i).mCompression; }
+    float GetWheelSlipAngle(unsigned int i) const override { return Tyre(i).mSlipAngle; }
+    float GetToleratedSlip(unsigned int i) const override { return Tyre(i).mMaxSlip; }
+    float GetWheelRadius(unsigned int i) const override { return Tyre(i).mRadius; }
+    bool IsWheelOnGround(unsigned int i) const override { return Tyre(i).mCompression > 0.0f; }
+    float GetWheelRoadHeight(unsigned int i) const override { return Tyre(i).mNormal.w; }
+    const UMath::Vector4& GetWheelRoadNormal(unsigned int i) const override { return Tyre(i).mNormal; }
+    const UMath::Vector3& GetWheelVelocity(unsigned int i) const override { return Tyre(i).mVelocity; }
+    int GetNumWheelsOnGround() const override { return static_cast<int>(mNumWheelsOnGround); }
+    float GetWheelAngularVelocity(int i) const override;
+    void SetWheelAngularVelocity(int i, float w) override { Tyre(static_cast<unsigned int>(i)).mAV = w; }
+    void ApplyVehicleEntryForces(bool, const UMath::Vector3&, bool) override {}
+    void MatchSpeed(float speed) override;
+    float GetWheelSlip(unsigned int i, bool useVisualSlip) const override;
+    float GetWheelSkid(unsigned int i, bool useVisualSkid) const override;
+    const SimSurface& GetWheelRoadSurface(unsigned int i, bool bypassGoldenTires) const override;
+    float GetWheelSteer(unsigned int i) const override;
+    float GetMaxSteering() const override;
+    float GetStagingGameplayTime() const { return mStagingGameplayTime; }
+    bool GetPerfectLaunched() const { return !mStagingFailed; }
+
+protected:
+    void CreateTires();
+    // Brakes of the step: brake bias, burnouts, blown tyres and staging grip.
+    void TuneWheelParams(Suspension::State& state);
+    // The gearbox's torque through the centre and axle differentials.
+    void DoDriveForces(Suspension::State& state);
+    Tire& Tyre(unsigned int i) const;
+
+    BehaviorSpecsPtr<Attrib::Gen::tires> mTireInfo;
+    BehaviorSpecsPtr<Attrib::Gen::brakes> mBrakeInfo;
+    BehaviorSpecsPtr<Attrib::Gen::chassis> mSuspensionInfo;
+    BehaviorSpecsPtr<Attrib::Gen::transmission> mTranyInfo;
+    unsigned int mNumWheelsOnGround;
+    float mLastGroundCollision;
+    float mLastObjectCollision;
+    float mTrueSteer;
+    Tire* mTires[MAX_TIRES];
+    bool mStagingGameplayStarted;
+    float mStagingGameplayTime;
+    bool mStagingFailed;
+    bool mDidStaging;
 };
 
 // Foot-pounds to newton-metres, and the spring and damper rates.

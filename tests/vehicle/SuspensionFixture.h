@@ -195,6 +195,7 @@ public:
     float GetNOSBoost() const override { return mNos; }
     float GetPowerslideNOSBoost() const override { return mPowerslideNos; }
     GearID GetGear() const override { return mGear; }
+    float GetDriveTorque() const override { return mDriveTorque; }
     eTireDamage GetTireDamage(unsigned int i) const override
     {
         return i < 8 && mBlown[i] ? TIRE_DAMAGE_BLOWN : TIRE_DAMAGE_NONE;
@@ -203,6 +204,7 @@ public:
     const Attrib::Gen::nos& GetNOSAttributes() override { return mNosInfo; }
     Attrib::Gen::nos mNosInfo{static_cast<unsigned int>(Attrib::StringToKey("demo_coupe")), 0};
     float mNos = 1.5f, mPowerslideNos = 1.25f, mCharged = 0.0f;
+    float mDriveTorque = 0.0f;
     GearID mGear = G_THIRD;
     bool mBlown[8] = {};
     bool mPowerslideNosOn = false;
@@ -310,6 +312,11 @@ protected:
             }
             if (std::string(name) == "test_nobase") car->SetRefSpec("chassis", "chassis", "test_nobase");
         }
+        // "test_player_racer": the demo car's records on the player's suspension.
+        VaultWriter::CollectionBuilder* racer = AddTestCar(extra, "test_player_racer", "TestRacer");
+        racer->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");
+        for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
+            racer->SetRefSpec(cls, cls, "demo_coupe");
         AddDriftTuning(extra);
         // A slow surface: 50 mph, 60 mph boosting.
         extra.AddClass("simsurface");
