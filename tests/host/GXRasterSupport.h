@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "host/gx/GXRaster.h"
-#include "host/gx/GXTexFormat.h"
 #include "host/gx/MTX.h"
 #include "tests/host/GXTestSupport.h"
+#include "tests/support/GXRasterScene.h"
 
 class GXRasterTest : public GXHostTest {
 protected:
@@ -28,16 +28,7 @@ protected:
     // 640 x 480 pixels, one unit a pixel, y down; depths 0 (near) to 1 (far)
     // at z 0 to -1.
     static void FullScreen(f32 width = 640, f32 height = 480) {
-        Mtx44 p;
-        C_MTXOrtho(p, 0, height, 0, width, 0, 1);
-        GXSetProjection(p, GX_ORTHOGRAPHIC);
-        Mtx identity;
-        PSMTXIdentity(identity);
-        GXLoadPosMtxImm(identity, GX_PNMTX0);
-        GXLoadNrmMtxImm(identity, GX_PNMTX0);
-        GXSetCurrentMtx(GX_PNMTX0);
-        GXSetViewport(0, 0, width, height, 0, 1);
-        GXSetScissor(0, 0, GX_EFB_WIDTH, GX_EFB_HEIGHT);
+        GXFullScreenView(width, height);
         GXSetCullMode(GX_CULL_NONE);
         GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
         GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
@@ -118,15 +109,6 @@ protected:
 
 constexpr GXColor kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255}, kBlue = {0, 0, 255, 255};
 constexpr GXColor kBlack = {0, 0, 0, 255}, kClear = {0, 0, 0, 0};
-
-// An image of colour(x, y) encoded in a texture format.
-template <typename F>
-void Encode(u8* out, u32 width, u32 height, u32 format, F colour) {
-    std::vector<GXColor> texels(width * height);
-    for (u32 y = 0; y < height; ++y)
-        for (u32 x = 0; x < width; ++x) texels[y * width + x] = colour(x, y);
-    GXHostEncodeImage(texels.data(), width, height, format, out);
-}
 
 // One level, no mipmaps, loaded into a map.
 inline void Load(const u8* image, u32 width, u32 height, u32 format, GXTexMapID map, GXTexWrapMode wrap = GX_CLAMP,
