@@ -2,6 +2,7 @@
 # make test  - set up, build and run every test
 # make bench - set up, build and run the benchmarks
 # make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
+# make golden - redraw the rasteriser's golden images in tests/host/golden (look at them before committing)
 # make clean - remove the builds
 # make check-sanitize - build in build-sanitize/ with the address and
 #                       undefined-behaviour sanitizers and run every test
@@ -22,7 +23,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
-.PHONY: all setup configure build run test bench fuzz fuzz-build clean check-sanitize
+.PHONY: all setup configure build run test bench golden fuzz fuzz-build clean check-sanitize
 
 all: build
 
@@ -46,6 +47,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $(BUILD)/run32 "$$b"; done; true
+
+golden: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target test_host
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

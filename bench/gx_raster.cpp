@@ -12,6 +12,7 @@
 #include "host/gx/GXRaster.h"
 #include "host/gx/GXTexFormat.h"
 #include "host/gx/MTX.h"
+#include "tests/support/GXRasterScene.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ void MakeTextures() {
                 for (u32 y = 0; y < n; ++y)
                     for (u32 x = 0; x < n; ++x) GXHostWriteTexel(out, n, GX_TF_C8, x, y, (x ^ y) & 255);
             } else {
-                std::vector<GXColor> texels(n * n);
-                for (u32 y = 0; y < n; ++y)
-                    for (u32 x = 0; x < n; ++x) texels[y * n + x] = Texel(x, y, l);
-                GXHostEncodeImage(texels.data(), n, n, kFormats[f], out);
+                Encode(out, n, n, kFormats[f], [l](u32 x, u32 y) { return Texel(x, y, l); });
             }
             out += GXHostLevelSize(n, n, kFormats[f]);
         }
@@ -61,15 +59,7 @@ void SetUpScene() {
         GXInitTexObjLOD(&obj, GX_LIN_MIP_LIN, GX_LINEAR, 0, f32(kLevels - 1), 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
         GXLoadTexObj(&obj, GXTexMapID(f));
     }
-    Mtx44 p;
-    C_MTXOrtho(p, 0, 480, 0, 640, 0, 1);
-    GXSetProjection(p, GX_ORTHOGRAPHIC);
-    Mtx identity;
-    PSMTXIdentity(identity);
-    GXLoadPosMtxImm(identity, GX_PNMTX0);
-    GXSetCurrentMtx(GX_PNMTX0);
-    GXSetViewport(0, 0, 640, 480, 0, 1);
-    GXSetScissor(0, 0, 640, 480);
+    GXFullScreenView(640, 480);
     GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
     GXSetFog(GX_FOG_LIN, 0.2f, 0.9f, 0, 1, {90, 100, 120, 255});
     for (u32 r = 0; r <= kRows; ++r)

@@ -1,6 +1,6 @@
 // Shared set-up of the tests that ask for pixels: the rasteriser installed,
 // a cleared frame buffer, a full-screen orthographic view and helpers that
-// draw flat quads and triangles.
+// draw flat quads and triangles; textures and combiner stages made in a line.
 #pragma once
 
 #include <vector>
@@ -8,6 +8,7 @@
 #include "host/gx/GXRaster.h"
 #include "host/gx/MTX.h"
 #include "tests/host/GXTestSupport.h"
+#include "tests/support/GXRasterScene.h"
 
 class GXRasterTest : public GXHostTest {
 protected:
@@ -27,16 +28,7 @@ protected:
     // 640 x 480 pixels, one unit a pixel, y down; depths 0 (near) to 1 (far)
     // at z 0 to -1.
     static void FullScreen(f32 width = 640, f32 height = 480) {
-        Mtx44 p;
-        C_MTXOrtho(p, 0, height, 0, width, 0, 1);
-        GXSetProjection(p, GX_ORTHOGRAPHIC);
-        Mtx identity;
-        PSMTXIdentity(identity);
-        GXLoadPosMtxImm(identity, GX_PNMTX0);
-        GXLoadNrmMtxImm(identity, GX_PNMTX0);
-        GXSetCurrentMtx(GX_PNMTX0);
-        GXSetViewport(0, 0, width, height, 0, 1);
-        GXSetScissor(0, 0, GX_EFB_WIDTH, GX_EFB_HEIGHT);
+        GXFullScreenView(width, height);
         GXSetCullMode(GX_CULL_NONE);
         GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
         GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
@@ -117,3 +109,29 @@ protected:
 
 constexpr GXColor kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255}, kBlue = {0, 0, 255, 255};
 constexpr GXColor kBlack = {0, 0, 0, 255}, kClear = {0, 0, 0, 0};
+
+// One level, no mipmaps, loaded into a map.
+inline void Load(const u8* image, u32 width, u32 height, u32 format, GXTexMapID map, GXTexWrapMode wrap = GX_CLAMP,
+                 GXTexFilter filter = GX_NEAR) {
+    GXTexObj obj;
+    GXInitTexObj(&obj, image, u16(width), u16(height), GXTexFmt(format), wrap, wrap, GX_FALSE);
+    GXInitTexObjLOD(&obj, filter, filter, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(&obj, map);
+}
+
+// A stage that adds, clamped, into one register.
+inline void Stage(GXTevStageID stage, GXTexCoordID coord, u32 map, GXChannelID channel, GXTevColorArg a,
+                  GXTevColorArg b, GXTevColorArg c, GXTevColorArg d, GXTevAlphaArg aa, GXTevAlphaArg ab,
+                  GXTevAlphaArg ac, GXTevAlphaArg ad, GXTevScale scale = GX_CS_SCALE_1, GXTevRegID out = GX_TEVPREV) {
+    GXSetTevOrder(stage, coord, map, channel);
+    GXSetTevColorIn(stage, a, b, c, d);
+    GXSetTevAlphaIn(stage, aa, ab, ac, ad);
+    GXSetTevColorOp(stage, GX_TEV_ADD, GX_TB_ZERO, scale, GX_TRUE, out);
+    GXSetTevAlphaOp(stage, GX_TEV_ADD, GX_TB_ZERO, scale, GX_TRUE, out);
+}
+
+// Every swap table in channel order, every stage on table 0.
+inline void IdentitySwaps() {
+    for (u32 i = 0; i < 4; ++i) GXSetTevSwapModeTable(GXTevSwapSel(i), GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
+    for (u32 i = 0; i < 16; ++i) GXSetTevSwapMode(GXTevStageID(i), GX_TEV_SWAP0, GX_TEV_SWAP0);
+}

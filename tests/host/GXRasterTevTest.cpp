@@ -11,37 +11,11 @@ namespace {
 alignas(32) u8 gImage[256 * 256 * 4];
 alignas(32) u8 gIndirect[8 * 8 * 4];
 
-template <typename F>
-void Encode(u8* out, u32 width, u32 height, u32 format, F colour) {
-    std::vector<GXColor> texels(width * height);
-    for (u32 y = 0; y < height; ++y)
-        for (u32 x = 0; x < width; ++x) texels[y * width + x] = colour(x, y);
-    GXHostEncodeImage(texels.data(), width, height, format, out);
-}
-
-void Load(const u8* image, u32 width, u32 height, u32 format, GXTexMapID map) {
-    GXTexObj obj;
-    GXInitTexObj(&obj, image, u16(width), u16(height), GXTexFmt(format), GX_CLAMP, GX_CLAMP, GX_FALSE);
-    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXLoadTexObj(&obj, map);
-}
-
-void Stage(GXTevStageID stage, GXTexCoordID coord, u32 map, GXChannelID channel, GXTevColorArg a, GXTevColorArg b,
-           GXTevColorArg c, GXTevColorArg d, GXTevAlphaArg aa, GXTevAlphaArg ab, GXTevAlphaArg ac, GXTevAlphaArg ad,
-           GXTevScale scale = GX_CS_SCALE_1, GXTevRegID out = GX_TEVPREV) {
-    GXSetTevOrder(stage, coord, map, channel);
-    GXSetTevColorIn(stage, a, b, c, d);
-    GXSetTevAlphaIn(stage, aa, ab, ac, ad);
-    GXSetTevColorOp(stage, GX_TEV_ADD, GX_TB_ZERO, scale, GX_TRUE, out);
-    GXSetTevAlphaOp(stage, GX_TEV_ADD, GX_TB_ZERO, scale, GX_TRUE, out);
-}
-
 class GXRasterTevTest : public GXRasterTest {
 protected:
     void SetUp() override {
         GXRasterTest::SetUp();
-        for (u32 i = 0; i < 4; ++i) GXSetTevSwapModeTable(GXTevSwapSel(i), GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
-        for (u32 i = 0; i < 16; ++i) GXSetTevSwapMode(GXTevStageID(i), GX_TEV_SWAP0, GX_TEV_SWAP0);
+        IdentitySwaps();
         GXSetNumIndStages(0);
     }
     // The combined colour of a pixel whose channel 0 is `ras` and whose every
