@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VehicleFixture.h"
+#include "cars/VehicleRenderConn.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/Invulnerability.h"
 #include "sim/SimSurface.h"
@@ -247,3 +248,29 @@ TEST_F(ResetCarTest, AnAutomaticResetSoonAfterAnotherComesBackAtStandstill)
 }
 
 }  // namespace
+
+TEST_F(ResetCarTest, AnExplicitPlaceIsUsedAsGivenWithTheEffectsAndTheInvulnerabilityWatch)
+{
+    MakeRacer();
+    const VehicleRenderConn conn(mCar->GetWorldID());
+    mReset->SetResetPosition(UMath::Vector3{3.0f, 1.0f, 30.0f}, UMath::Vector3{1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(mReset->HasResetPosition());
+    LeaveTheRoad();
+    Put(10.0f, 1.0f, 40.0f);
+    ASSERT_TRUE(mReset->ResetVehicle(false, 0.0f));
+    EXPECT_EQ(conn.mLastCarFX, 2) << "the despawn effect";
+    Tick(0.2f);
+    EXPECT_NEAR(mCar->GetPosition().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(Z(), 30.0f, 1e-3f);
+    EXPECT_EQ(conn.mLastCarFX, 3) << "the car stood still when it was put back";
+    // The body stays invulnerable here (it is not stepped): the effect
+    // shows again every 2 s.
+    Tick(1.7f);
+    EXPECT_EQ(conn.mLastCarFX, 3);
+    Tick(0.3f);
+    EXPECT_EQ(conn.mLastCarFX, 10);
+
+    mReset->ClearResetPosition();
+    EXPECT_FALSE(mReset->HasResetPosition());
+    EXPECT_FALSE(mReset->ResetVehicle(false, 0.0f));
+}
