@@ -12,6 +12,7 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "vehicle/ResetCar.h"
 #include "world/FlatGround.h"
+#include "support/RaceLoop.h"
 #include "world/WWorldPos.h"
 
 namespace {
@@ -61,9 +62,13 @@ protected:
         return mCar;
     }
     void SetGround(const Attrib::Collection* surface) { mCar->GetWPos().fSurface = surface; }
-    void Put(float x, float y, float z, bool upsideDown = false)
+    void Put(float x, float y, float z, bool upsideDown = false, bool alongX = false)
     {
         UMath::Matrix4 m = UMath::Matrix4::kIdentity;
+        if (alongX) {
+            m.v0 = UMath::Vector4{0.0f, 0.0f, -1.0f, 0.0f};
+            m.v2 = UMath::Vector4{1.0f, 0.0f, 0.0f, 0.0f};
+        }
         if (upsideDown) {
             m.v1 = UMath::Vector4{0.0f, -1.0f, 0.0f, 0.0f};
             m.v0 = UMath::Vector4{-1.0f, 0.0f, 0.0f, 0.0f};
@@ -273,4 +278,60 @@ TEST_F(ResetCarTest, AnExplicitPlaceIsUsedAsGivenWithTheEffectsAndTheInvulnerabi
     mReset->ClearResetPosition();
     EXPECT_FALSE(mReset->HasResetPosition());
     EXPECT_FALSE(mReset->ResetVehicle(false, 0.0f));
+}
+
+// The race loop's bottom straight runs along +x at z = 20, one lane each way.
+class ResetCarRoadTest : public ResetCarTest {
+protected:
+    void SetUp() override
+    {
+        ResetCarTest::SetUp();
+        mGround.reset();
+        WWorld::Init();
+        mMemory.Load(mLoop.Write());
+        WRoadNetwork::Init();
+    }
+    void TearDown() override
+    {
+        WRoadNetwork::Shutdown();
+        mMemory.Unload();
+        TheTrackPathManager.NumBarriers = 0;
+        TheTrackPathManager.pBarriers = nullptr;
+        WWorld::Close();
+        ResetCarTest::TearDown();
+    }
+    RaceLoop mLoop;
+    TrackChunkMemory mMemory;
+};
+
+TEST_F(ResetCarRoadTest, ARecordedPlaceMovesToTheNearestResetLaneUnlessItIsFarOrWalledOff)
+{
+    // A wall between the recorded place and the road, along x at z = 23.
+    TrackPathBarrier wall{{bVector2(23.0f, -50.0f), bVector2(23.0f, -70.0f)}, 1, 0, 0, 0, 0};
+    const struct {
+        float height;
+        bool walled, snapped;
+        const char* what;
+    } cases[] = {{1.0f, false, true, "near the road"},
+                 {7.0f, false, false, "the lane is more than 6 m below"},
+                 {4.5f, false, false, "no ground within 3.5 m below the lane"},
+                 {1.0f, true, false, "a barrier in between"}};
+    for (const auto& c : cases) {
+        TheTrackPathManager.NumBarriers = c.walled ? 1 : 0;
+        TheTrackPathManager.pBarriers = c.walled ? &wall : nullptr;
+        MakeRacer();
+        Put(60.0f, c.height, 25.0f, false, true);
+        Tick(kTick);
+        ASSERT_EQ(mReset->GetCookies().Count(), 1) << c.what;
+        LeaveTheRoad();
+        Put(90.0f, 1.0f, 60.0f);
+        ASSERT_TRUE(mReset->ResetVehicle(true, 0.0f)) << c.what;
+        Tick(0.2f);
+        EXPECT_NEAR(mCar->GetPosition().x, 60.0f, 0.5f) << c.what;
+        if (c.snapped)
+            EXPECT_NEAR(Z(), 20.0f, 2.0f) << c.what;
+        else
+            EXPECT_NEAR(Z(), 25.0f, 1e-3f) << c.what;
+        delete mCar;
+    }
 }
