@@ -1,7 +1,7 @@
 // The render connection of a car: how the renderer hears of a car's shifts
 // and hidden parts.
 // Interim: connections are found by world id in a small table; events and
-// part visibility are recorded.
+// part visibility and the last car effect are recorded.
 #pragma once
 
 enum CAR_PART_ID : int { CARPART_NONE = -1 };
@@ -17,6 +17,11 @@ public:
     static VehicleRenderConn* Find(unsigned int worldID);
 
     void HandleEvent(EventID id) { mLastEvent = id; }
+    // Plays a car effect on the car of that world id (none without a connection).
+    static void TriggerCarFX(unsigned int worldID, int fx)
+    {
+        if (VehicleRenderConn* conn = Find(worldID)) conn->mLastCarFX = fx;
+    }
     void HidePart(CAR_PART_ID part) { mHiddenPart = part; }
     void ShowPart(CAR_PART_ID part)
     {
@@ -25,5 +30,6 @@ public:
 
     unsigned int mWorldID;
     int mLastEvent = -1;
+    int mLastCarFX = -1;
     CAR_PART_ID mHiddenPart = CARPART_NONE;
 };

@@ -37,6 +37,8 @@ public:
     float GetMultiplier() const { return mMultiplier; }
     void AddStylePoints(Style style, float points);
     void StyleCompleted(Style style, float points);
+    // Interim: counts the clears until the style queue is built.
+    void ClearStyleQueue() { ++mStyleQueueClears; }
     int GetDriftPoints() const { return static_cast<int>(mDriftPoints); }
 
     bool mEnabled = true;
@@ -44,6 +46,7 @@ public:
     float mStylePoints = 0.0f;
     float mDriftPoints = 0.0f;
     int mCompletedStyles = 0;
+    int mStyleQueueClears = 0;
 };
 
 using Style = RUrTheZone::Style;
