@@ -196,10 +196,12 @@ void CDActionDrive::AquireCar()
         GRaceStatus* race = GRaceStatus::fObj;
         if (race != nullptr && target < race->mRacerCount)
             next = UCOM::QueryInterface<IVehicle>(race->mRacerInfo[target].mIsimable);
+        if (next != nullptr) PrintTargetDebug(*next, target, false);
     } else {
         const IVehicle::List& cops = IVehicle::GetList(VEHICLE_AICOPS);
         const unsigned int index = static_cast<unsigned int>(target - eTARGET_VEHICLE_COP0);
         if (index < cops.size()) next = cops[index];
+        if (next != nullptr) PrintTargetDebug(*next, static_cast<int>(index), true);
     }
     // An elimination race hands the view the car it is to watch.
     if (IsEliminationRace() && slot >= 0 && slot < 4 && manager.mTargetVehicleCar[slot] != nullptr &&
