@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "camera/DebugCarCameraMover.h"
 #include "camera/DrivingCameraMover.h"
 #include "core/Korb.hpp"
 #include "core/math/bCoordSys.h"
@@ -166,6 +167,8 @@ void CDActionDrive::OnCarDetached()
     Sim::Collision::RemoveListener(this, mVehicle);
     mTarget.Set(0);
     mAnchor->mWorldID = 0;
+    // The debug camera must not keep looking at a car that is gone.
+    if (DebugCarCameraMover::mVehicle == mVehicle) DebugCarCameraMover::mVehicle = nullptr;
     mVehicle = nullptr;
 }
 
@@ -237,6 +240,7 @@ void CDActionDrive::TakeCar(IVehicle* vehicle)
     }
     if (const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(vehicle))
         mAnchor->mNumWheels = static_cast<int>(suspension->GetNumWheels());
+    DebugCarCameraMover::mVehicle = vehicle;
     mAnchor->mCarClass = CarClassOf(*vehicle);
 }
 
