@@ -212,6 +212,30 @@ TEST_F(DCBehaviourTest, EndOfRaceOrbitTurnsOnceAPeriodWithoutKeyPositions)
     EXPECT_FALSE(tour.mCamEndOfRaceOn) << "a wreck gets its own view";
 }
 
+TEST_F(DCBehaviourTest, APowerslideTiltsTheViewByItsSpeedAndSteeringPastTheirStarts)
+{
+    mCamera = Attrib::Gen::camera(Attrib::StringHash32("slide"), 0);
+    mAnchor.mIsPowersliding = true;
+    mAnchor.mVelMag = 40.0f * kMph;  // halfway from the start speed to the full one
+    struct Case {
+        float steer, tiltHalfIn, tiltFullIn;
+    } cases[] = {
+        {0.4f, 0.125f, 0.25f},     // halfway to full steering to the right
+        {-0.4f, -0.125f, -0.25f},  // the same to the left tilts the other way
+        {1.0f, 0.25f, 0.5f},       // past full steering counts as full
+        {0.1f, 0.0f, 0.0f},        // below the steering start: no slide view
+    };
+    for (const Case& c : cases) {
+        DCPowerslide slide;
+        mAnchor.mSteer = c.steer;
+        Run(slide, 0.25f);
+        Run(slide, 0.25f);
+        EXPECT_NEAR(-mUp.y, c.tiltHalfIn, 1e-4f) << c.steer;
+        Run(slide, 0.25f);
+        EXPECT_NEAR(-mUp.y, c.tiltFullIn, 1e-4f) << c.steer;
+    }
+}
+
 TEST_F(DCBehaviourTest, AWreckIsOrbitedOnceAPeriodFromItsInitialTurn)
 {
     mCamera = Attrib::Gen::camera(Attrib::StringHash32("wreck"), 0);
