@@ -8,6 +8,7 @@
 #include "physics/PhysicsTypes.h"
 
 class ISimable;
+class IVehicle;
 class IVehicleAI;
 
 // Interim: what an AI driver must steer round, in the order it lists them,
@@ -48,6 +49,17 @@ public:
     // Interim: the pursued car, set by whoever starts the pursuit.
     ISimable* GetTarget() const { return mTarget; }
     ISimable* mTarget = nullptr;
+    // Interim: the nearest roadblock cop and its distance (metres), set by
+    // whoever places the roadblock.
+    IVehicle* GetNearestCopInRoadblock(float* distance) const
+    {
+        if (distance != nullptr) *distance = mDistanceToNearestCopInRoadblock;
+        return mNearestCopInRoadblock;
+    }
+    IVehicle* mNearestCopInRoadblock = nullptr;
+    float mDistanceToNearestCopInRoadblock = 0.0f;
+    // Interim: seconds left of the formation the cops fly, set by its owner.
+    float mActiveFormationTime = 0.0f;
     // This car hit a spike strip.
     void SpikesHit(IVehicleAI* car) { mLastSpiked = car; ++mSpikeHits; }
     IVehicleAI* mLastSpiked = nullptr;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "camera/DebugCarCameraMover.h"
 #include "camera/DrivingCameraMover.h"
 #include "core/Korb.hpp"
 #include "core/math/bCoordSys.h"
@@ -166,6 +167,8 @@ void CDActionDrive::OnCarDetached()
     Sim::Collision::RemoveListener(this, mVehicle);
     mTarget.Set(0);
     mAnchor->mWorldID = 0;
+    // The debug camera must not keep looking at a car that is gone.
+    if (DebugCarCameraMover::mVehicle == mVehicle) DebugCarCameraMover::mVehicle = nullptr;
     mVehicle = nullptr;
 }
 
@@ -196,10 +199,12 @@ void CDActionDrive::AquireCar()
         GRaceStatus* race = GRaceStatus::fObj;
         if (race != nullptr && target < race->mRacerCount)
             next = UCOM::QueryInterface<IVehicle>(race->mRacerInfo[target].mIsimable);
+        if (next != nullptr) PrintTargetDebug(*next, target, false);
     } else {
         const IVehicle::List& cops = IVehicle::GetList(VEHICLE_AICOPS);
         const unsigned int index = static_cast<unsigned int>(target - eTARGET_VEHICLE_COP0);
         if (index < cops.size()) next = cops[index];
+        if (next != nullptr) PrintTargetDebug(*next, static_cast<int>(index), true);
     }
     // An elimination race hands the view the car it is to watch.
     if (IsEliminationRace() && slot >= 0 && slot < 4 && manager.mTargetVehicleCar[slot] != nullptr &&
@@ -235,6 +240,7 @@ void CDActionDrive::TakeCar(IVehicle* vehicle)
     }
     if (const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(vehicle))
         mAnchor->mNumWheels = static_cast<int>(suspension->GetNumWheels());
+    DebugCarCameraMover::mVehicle = vehicle;
     mAnchor->mCarClass = CarClassOf(*vehicle);
 }
 

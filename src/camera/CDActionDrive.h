@@ -75,6 +75,13 @@ private:
     unsigned long CarCameraKey() const;
     void TakeCar(IVehicle* vehicle);
     void FeedAnchor(float dt);
+    // An outside camera stops following once the time limit ran out, unless
+    // the player finished in time.
+    bool IsHeldByExpiredTime() const;
+    // A pursuit's roadblock lies just ahead, within a quarter second's travel.
+    bool IsCloseToRoadBlock() const;
+    // On-screen facts of the racer (or cop) number index the view follows.
+    void PrintTargetDebug(IVehicle& vehicle, int index, bool cop) const;
     void ShakeFrom(const Sim::Collision::Info& info, const char* collection, float* coolDown, bool wall);
 };
 

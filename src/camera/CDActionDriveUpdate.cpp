@@ -70,9 +70,11 @@ void CDActionDrive::Update(float dt)
     }
     mAnchor->mIsVehicleDestroyed = false;
     mAnchor->mIsVehicleTotaled = false;
+    if (IsHeldByExpiredTime()) return;
     mAnchor->mIsCameraFrozen = false;
     mAnchor->mIsCloseToRoadBlock = false;
     if (mVehicle == nullptr) return;
+    mAnchor->mIsCloseToRoadBlock = IsCloseToRoadBlock();
 
     // Look-back and the analog look stick; neither on the start line.
     const bool staging = mAnchor->mStagingState != 0;

@@ -3,6 +3,8 @@
 // many racers still race, the race's parameters, play mode and loading flags.
 #pragma once
 
+#include <cmath>
+
 #include "gameplay/RaceDatabase.h"
 
 class ISimable;
@@ -68,6 +70,18 @@ public:
     // Seconds of race time run. Interim: set by its owner or a test until the
     // race clock is built.
     float GetRaceTimeElapsed() const { return mRaceTimeElapsed; }
+    // Whether the race has a time limit, bonus time included.
+    bool GetIsTimeLimited() const
+    {
+        return mRaceParms != nullptr && mRaceParms->GetTimeLimit() + mBonusTime > 0.0f;
+    }
+    // Seconds left of the time limit, never below 0; 0 in a race without one.
+    float GetRaceTimeRemaining() const
+    {
+        if (mRaceParms == nullptr) return 0.0f;
+        const float limit = mRaceParms->GetTimeLimit() + mBonusTime;
+        return limit <= 0.0f ? 0.0f : std::fmax(limit - GetRaceTimeElapsed(), 0.0f);
+    }
     bool IsLoading() const { return mLoading; }
     bool IsAudioLoading() const { return mAudioLoading; }
     bool IsModelsLoading() const { return mModelsLoading; }
@@ -121,6 +135,7 @@ public:
     ePlayMode mPlayMode = kPlayMode_Roaming;
     bool mRaceTimeElapsing = false;
     float mRaceTimeElapsed = 0.0f;
+    float mBonusTime = 0.0f;  // seconds added to the time limit
     bool mLoading = false;
     bool mAudioLoading = false;
     bool mModelsLoading = false;

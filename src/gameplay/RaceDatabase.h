@@ -66,6 +66,7 @@ public:
     unsigned int GetNumShortcuts() const { return mNumShortcuts; }
     GMarker* GetShortcut(unsigned int i) const { return i < mNumShortcuts ? mShortcuts[i] : nullptr; }
     int GetNumLaps() const { return mNumLaps; }
+    float GetTimeLimit() const { return mTimeLimit; }  // seconds, 0 for none
     // Where the world takeover puts the start of the race, and its lap length (0 or less: none).
     float GetCTKDistanceOffset() const { return mCTKDistanceOffset; }
     float GetCTKLapDistance() const { return mCTKLapDistance; }
@@ -90,6 +91,7 @@ public:
     GMarker* const* mShortcuts = nullptr;
     unsigned int mNumShortcuts = 0;
     int mNumLaps = 0;
+    float mTimeLimit = 0.0f;
     float mCTKDistanceOffset = 0.0f;
     float mCTKLapDistance = 0.0f;
 };

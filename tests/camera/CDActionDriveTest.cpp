@@ -9,6 +9,7 @@
 #include "ChaseCameraTestSupport.h"
 #include "camera/CDActionDrive.h"
 #include "camera/CameraShake.h"
+#include "camera/DebugCarCameraMover.h"
 #include "camera/DrivingCameraMover.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
@@ -81,9 +82,12 @@ TEST_F(CDActionDriveTest, IsMadeForAPlayerWithACarInTheWorld)
     EXPECT_EQ(action->GetMover()->GetType(), CM_DRIVE_CUBIC);
     EXPECT_EQ(action->mAnchor->mWorldID, 7u);
     EXPECT_EQ(action->mVehicle, static_cast<IVehicle*>(&mCar));
+    EXPECT_EQ(DebugCarCameraMover::mVehicle, static_cast<IVehicle*>(&mCar));
     UMath::Matrix4 basis;
     UMath::Vector3 velocity;
     EXPECT_TRUE(action->GetTrafficBasis(basis, velocity));
+    mAction.reset();
+    EXPECT_EQ(DebugCarCameraMover::mVehicle, nullptr) << "no stale car for the debug camera";
 }
 
 TEST_F(CDActionDriveTest, ZoomFollowsSpeedInSteps)

@@ -212,6 +212,56 @@ TEST_F(DCBehaviourTest, EndOfRaceOrbitTurnsOnceAPeriodWithoutKeyPositions)
     EXPECT_FALSE(tour.mCamEndOfRaceOn) << "a wreck gets its own view";
 }
 
+TEST_F(DCBehaviourTest, APowerslideTiltsTheViewByItsSpeedAndSteeringPastTheirStarts)
+{
+    mCamera = Attrib::Gen::camera(Attrib::StringHash32("slide"), 0);
+    mAnchor.mIsPowersliding = true;
+    mAnchor.mVelMag = 40.0f * kMph;  // halfway from the start speed to the full one
+    struct Case {
+        float steer, tiltHalfIn, tiltFullIn;
+    } cases[] = {
+        {0.4f, 0.125f, 0.25f},     // halfway to full steering to the right
+        {-0.4f, -0.125f, -0.25f},  // the same to the left tilts the other way
+        {1.0f, 0.25f, 0.5f},       // past full steering counts as full
+        {0.1f, 0.0f, 0.0f},        // below the steering start: no slide view
+    };
+    for (const Case& c : cases) {
+        DCPowerslide slide;
+        mAnchor.mSteer = c.steer;
+        Run(slide, 0.25f);
+        Run(slide, 0.25f);
+        EXPECT_NEAR(-mUp.y, c.tiltHalfIn, 1e-4f) << c.steer;
+        Run(slide, 0.25f);
+        EXPECT_NEAR(-mUp.y, c.tiltFullIn, 1e-4f) << c.steer;
+    }
+}
+
+TEST_F(DCBehaviourTest, AWreckIsOrbitedOnceAPeriodFromItsInitialTurn)
+{
+    mCamera = Attrib::Gen::camera(Attrib::StringHash32("wreck"), 0);
+    DCTotaled wreck;
+    mAnchor.mIsBusted = true;  // a bust orbits the car as a wreck does
+    Run(wreck, 0.25f);
+    EXPECT_NEAR(mEye.x, -6.0f, 1e-4f) << "the blend starts at nothing";
+    // Each frame: the blend b, the seconds of orbit run, and the eye then.
+    const auto expect = [this](float b, float seconds, const char* what) {
+        const float degrees = 360.0f * seconds / 4.0f + 90.0f * std::sin(1.5707964f * b);
+        const float a = degrees * 3.14159265f / 180.0f, x = -6.0f + 2.0f * b;
+        EXPECT_NEAR(mEye.x, x * std::cos(a), 2e-2f) << what;
+        EXPECT_NEAR(mEye.y, x * std::sin(a), 2e-2f) << what;
+        EXPECT_NEAR(mEye.z, 2.0f + b, 1e-4f) << what;
+    };
+    Run(wreck, 0.25f);
+    expect(0.5f, 0.5f, "halfway in");
+    Run(wreck, 0.25f);
+    expect(1.0f, 0.75f, "fully in");
+    for (int i = 0; i < 16; ++i) Run(wreck, 0.25f);
+    expect(1.0f, 0.75f, "one whole turn later");
+    mAnchor.mIsBusted = false;
+    Run(wreck, 0.25f);
+    expect(1.0f, 0.5f, "letting go turns back");
+}
+
 // Without any tuning collections every reaction stays off.
 class DCBehaviourNoTuningTest : public TuningFixture {
 protected:
