@@ -17,6 +17,12 @@ public:
     static VehicleRenderConn* Find(unsigned int worldID);
 
     void HandleEvent(EventID id) { mLastEvent = id; }
+    // Plays car effect number `effect` (3: the pursuit-spawn flash) on the
+    // car of that world id, when it is loaded; nothing otherwise.
+    static void TriggerCarFX(unsigned int worldID, unsigned char effect)
+    {
+        if (VehicleRenderConn* conn = Find(worldID)) conn->mLastCarFX = effect;
+    }
     void HidePart(CAR_PART_ID part) { mHiddenPart = part; }
     void ShowPart(CAR_PART_ID part)
     {
@@ -25,5 +31,6 @@ public:
 
     unsigned int mWorldID;
     int mLastEvent = -1;
+    int mLastCarFX = -1;
     CAR_PART_ID mHiddenPart = CARPART_NONE;
 };
