@@ -64,6 +64,7 @@
 #include "platform/compress/LZHeader.h"
 #include "platform/gamefile/bFile.h"
 #include "platform/input/ActionQueue.h"
+#include "platform/input/GameDevice.h"
 #include "render/EmitterSystem.h"
 #include "render/View.h"
 #include "render/eModel.h"
@@ -136,6 +137,16 @@ SIG(&LZValidHeader, bool (*)(LZHeader*));
 static_assert(std::is_constructible_v<ActionQueue, int, unsigned long, const char*, bool>);
 SIG(&ActionQueue::IsEmpty, bool (ActionQueue::*)() const);
 SIG(&ActionQueue::Flush, void (ActionQueue::*)());
+SIG(&ActionQueue::SetPort, void (ActionQueue::*)(int));
+SIG(&ActionQueue::Enable, void (ActionQueue::*)(bool));
+SIG(&ActionQueue::PopAction, void (ActionQueue::*)());
+SIG(&GameDevice::GetNGCAbsStickY, float (GameDevice::*)(int));
+SIG(&GameDevice::GetNunchuckAbsStickY, float (GameDevice::*)(int));
+SIG(&GameDevice::GetClassicAbsStickY, float (GameDevice::*)(int));
+SIG(&GameDevice::GetWiimoteZAcc, float (GameDevice::*)(int));
+SIG(&GameDevice::HasMPLSAndNunchuckPlugged, bool (GameDevice::*)());
+SIG(&GameDevice::GetMPLSPowerslideAngle, float (GameDevice::*)());
+SIG(&GameDevice::SetWheelStyleActive, void (GameDevice::*)(bool));
 
 // Attribute database.
 SIG(&Attrib::DefaultDataArea, void* (*)(unsigned int));
