@@ -17,10 +17,11 @@ public:
     static VehicleRenderConn* Find(unsigned int worldID);
 
     void HandleEvent(EventID id) { mLastEvent = id; }
-    // Plays a car effect on the car of that world id (none without a connection).
-    static void TriggerCarFX(unsigned int worldID, int fx)
+    // Plays car effect number `effect` (3: the pursuit-spawn flash) on the
+    // car of that world id, when it is loaded; nothing otherwise.
+    static void TriggerCarFX(unsigned int worldID, unsigned char effect)
     {
-        if (VehicleRenderConn* conn = Find(worldID)) conn->mLastCarFX = fx;
+        if (VehicleRenderConn* conn = Find(worldID)) conn->mLastCarFX = effect;
     }
     void HidePart(CAR_PART_ID part) { mHiddenPart = part; }
     void ShowPart(CAR_PART_ID part)

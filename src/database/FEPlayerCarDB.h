@@ -10,6 +10,8 @@ struct FECarRecord {
     unsigned char Customization;  // customisation handle, 0xFF for none
     unsigned char CarPaintHandle;
     unsigned char LogoPaintHandle;
+    unsigned char Tier;  // car class 1 to 3 (interim: set by the stable's owner)
+    int GetTier() const { return Tier; }
 };
 
 class FECustomizationRecord {
@@ -24,6 +26,8 @@ public:
     static constexpr int kMaxCars = 16;
     static constexpr int kMaxCustomizations = 16;
     FECarRecord* GetCarRecordByHandle(unsigned int handle);
+    // Record i of the stable, or null outside it.
+    FECarRecord* GetCarByIndex(int index) { return index >= 0 && index < kMaxCars ? &mCars[index] : nullptr; }
     FECustomizationRecord* GetCustomizationRecordByHandle(unsigned char handle);
 
     FECarRecord mCars[kMaxCars] = {};

@@ -13,6 +13,9 @@ public:
     void DeleteSaveBuffers() { ++mSaveBufferDeletes; }
     // Asks for an autosave (interim: counts the requests).
     void RequestAutosave() { ++mAutosaveRequests; }
+    // The race database's version, saved with the game; the race database
+    // sets it once while it is 0.
+    unsigned int mRaceDBVersionNumber = 0;
     int mSaveBufferDeletes = 0;
     int mAutosaveRequests = 0;
     bool mBusy = false;

@@ -8,7 +8,9 @@
 #include "core/CallLog.h"
 
 class GRuntimeInstance;
+class GVault;
 class IVehicle;
+struct GSpeedTrap;
 
 // What a view's camera follows, as the race sets it: one of the racers, one
 // of the AI cops, or (eTARGET_VEHICLE_NUM) the view's own car.
@@ -34,6 +36,25 @@ public:
     void InitializeVaultStreaming() {}
     // The gameplay instance with that key, or null.
     GRuntimeInstance* FindInstance(unsigned long key);
+
+    // Counts one gameplay instance of that collection in the vault's object
+    // storage: its connection table (8 bytes an entry, rounded up to 16) and
+    // its padded object size.
+    static void CalculateVaultStorage(GVault& vault, unsigned long collectionKey, unsigned int paddedObjectSize);
+
+    // The gameplay save block: the buffer is cleared, then the career block
+    // is written at its start. Interim: timers and speed traps are not saved yet.
+    void SerializeGameplayData(unsigned char* buffer, unsigned int size);
+    void DeserializeGameplayData(unsigned char* buffer, unsigned int size);
+
+    // Memory of the vaults: the resident objects (16-byte aligned), the vault
+    // array, and temporary buffers.
+    virtual void* AllocateResidentVaultStorage(unsigned int size);
+    virtual void* AllocateVaultBuffer(unsigned int size);
+    virtual void* AllocateBuffer(unsigned int size, const char* name);
+    // A vault came or is going. Interim: the race database is told nothing yet.
+    virtual void NotifyVaultLoaded(GVault* vault) { (void)vault; }
+    virtual void NotifyVaultUnloading(GVault* vault) { (void)vault; }
 };
 
 class GManager : public GManagerBase {
@@ -56,6 +77,24 @@ public:
     void NotifyWorldService() {}
     // Asks for a race restart with the given event.
     void StartRaceFromInGame(unsigned int eventHash) { mRestartEventHash = eventHash; }
+
+    const char* GetCacheName() const { return "GManager"; }
+    // Interim: characters and stock cars come with the gameplay objects.
+    void ServicePendingCharacters() {}
+    void UnspawnUselessCharacters() {}
+    void ClearStockCars() {}
+
+    // The speed-trap records. Interim: the array belongs to whoever set it.
+    void ReleaseSpeedTraps();
+    // Every record back to new, keeping its trap.
+    void ResetSpeedTraps();
+    // Copies the records to dest; the count copied.
+    unsigned int SaveSpeedTraps(GSpeedTrap* dest) const;
+    // Each saved record replaces the first live one of its trap; saved
+    // records of unknown traps are ignored.
+    void LoadSpeedTraps(GSpeedTrap* src, unsigned int count);
+    GSpeedTrap* mSpeedTraps = nullptr;
+    unsigned int mNumSpeedTraps = 0;
 
     unsigned int mRestartEventHash = 0;
     // Interim: per view, what the camera follows and the car an elimination

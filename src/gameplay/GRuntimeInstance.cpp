@@ -26,6 +26,8 @@ GRuntimeInstance::~GRuntimeInstance()
     }
 }
 
+GRuntimeInstance* GRuntimeInstance::FirstKeyed() { return sKeyedHead; }
+
 GRuntimeInstance* GRuntimeInstance::FindByKey(unsigned long key)
 {
     if (key == 0) return nullptr;

@@ -16,6 +16,7 @@ enum GameplayObjType {
     kGameplayObjType_Trigger = 2,
     kGameplayObjType_Activity = 3,
     kGameplayObjType_Character = 4,
+    kGameplayObjType_TrafficMarker = 5,
 };
 
 class GRuntimeInstance {
@@ -34,6 +35,12 @@ public:
     static bool IsLiveKeyed(const void* address);
 
     virtual GameplayObjType GetType() const { return kGameplayObjType_Invalid; }
+    // The keyed instances, newest first (walked by GObjectIterator).
+    static GRuntimeInstance* FirstKeyed();
+    GRuntimeInstance* NextKeyed() const { return mNextKeyed; }
+
+    // Interim: set by the instance's owner until object blocks create them.
+    unsigned short mFlags = 0;
     // The child object of type T with that key, or null.
     template <typename T>
     T* FindObject(unsigned long key)
@@ -50,7 +57,8 @@ private:
 class GMarker : public GRuntimeInstance {
 public:
     using GRuntimeInstance::GRuntimeInstance;
-    GameplayObjType GetType() const override { return kGameplayObjType_Marker; }
+    static constexpr GameplayObjType kType = kGameplayObjType_Marker;
+    GameplayObjType GetType() const override { return kType; }
     UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
     UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
 };
@@ -65,7 +73,8 @@ public:
 class GActivity : public GRuntimeInstance {
 public:
     using GRuntimeInstance::GRuntimeInstance;
-    GameplayObjType GetType() const override { return kGameplayObjType_Activity; }
+    static constexpr GameplayObjType kType = kGameplayObjType_Activity;
+    GameplayObjType GetType() const override { return kType; }
     void EnterState(GState* state) { mState = state; }
     // Runs the current state's script handlers of a delivered message.
     // Interim: states have no script handlers yet, so nothing accepts it.
@@ -76,7 +85,8 @@ public:
 class GTrigger : public GRuntimeInstance {
 public:
     using GRuntimeInstance::GRuntimeInstance;
-    GameplayObjType GetType() const override { return kGameplayObjType_Trigger; }
+    static constexpr GameplayObjType kType = kGameplayObjType_Trigger;
+    GameplayObjType GetType() const override { return kType; }
     // A simable touched the trigger with the given stimulus.
     void NotifySimableTrigger(ISimable* simable, int stimulus)
     {
@@ -90,7 +100,8 @@ public:
 class GCharacter : public GRuntimeInstance {
 public:
     using GRuntimeInstance::GRuntimeInstance;
-    GameplayObjType GetType() const override { return kGameplayObjType_Character; }
+    static constexpr GameplayObjType kType = kGameplayObjType_Character;
+    GameplayObjType GetType() const override { return kType; }
 };
 
 // Tells the in-game billboards which zone the game is in ("FE" for the front end).

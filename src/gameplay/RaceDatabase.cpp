@@ -108,3 +108,14 @@ bool GRaceDatabase::AddRace(const GRaceParameters& race)
 
 void GRaceDatabase::Reset() { *this = GRaceDatabase(); }
 
+void GRaceDatabase::LoadBestScores(const GRaceSaveInfo* scores, unsigned int count)
+{
+    for (unsigned int s = 0; s < count; ++s) {
+        for (int i = 0; i < mNumRaces; ++i) {
+            if (mScores[i].mRaceKey != scores[s].mRaceKey) continue;
+            mScores[i] = scores[s];
+            break;
+        }
+    }
+}
+

@@ -117,6 +117,16 @@ public:
     bool mNosEnabled = true;
 };
 
+// A race's saved best scores.
+struct GRaceSaveInfo {
+    unsigned int mRaceKey;
+    unsigned int mFlags;
+    unsigned int mBestResult;  // a float time, distance or speed, or a point count, by race type
+    unsigned short mTopSpeed;  // value x 100
+    unsigned short mAverageSpeed;  // value x 100
+};
+static_assert(sizeof(GRaceSaveInfo) == 16, "saved 16 bytes apiece");
+
 class GRaceDatabase {
 public:
     static constexpr int kMaxRaces = 8;
@@ -140,7 +150,13 @@ public:
     bool AddRace(const GRaceParameters& race);
     void Reset();
 
+    // Each saved record replaces the score record of the same race; records
+    // of races this database does not have are ignored.
+    void LoadBestScores(const GRaceSaveInfo* scores, unsigned int count);
+
     GRaceParameters mRaces[kMaxRaces];
+    // Interim: one score record per race of the table, set by the owner.
+    GRaceSaveInfo mScores[kMaxRaces] = {};
     int mNumRaces = 0;
     GRaceCustom mCustom[kMaxCustomRaces];
     bool mCustomUsed[kMaxCustomRaces] = {};

@@ -3,9 +3,10 @@
 // its calls, also in the call log.
 #pragma once
 
+#include <lua5.1/lua.hpp>
+
 #include "core/CallLog.h"
 
-struct lua_State;
 
 class LuaBindery {
 public:
@@ -17,6 +18,13 @@ public:
         mLastBound = state;
         ++mBinds;
         CallLog::Record("LuaBindery::BindToGameCode");
+    }
+    // Gives the value on top of the stack the metatable registered under
+    // `name` (none when no such metatable was registered).
+    void AttachMetatable(lua_State* state, const char* name)
+    {
+        luaL_getmetatable(state, name);
+        lua_setmetatable(state, -2);
     }
     lua_State* mLastBound = nullptr;
     int mBinds = 0;

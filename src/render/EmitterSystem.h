@@ -27,6 +27,12 @@ public:
         mDeletionOwner = owner;
         mDeletionCallback = callback;
     }
+    // The deletion subscriber is no longer told.
+    void UnSubscribe()
+    {
+        mDeletionOwner = nullptr;
+        mDeletionCallback = nullptr;
+    }
 
     bool mEnabled = false;
     bool mOneShot = false;

@@ -305,7 +305,7 @@ bool ResetCar::ResetVehicle(bool manual, float)
     return true;
 }
 
-void ResetCar::TriggerCarFX(int fx) const { VehicleRenderConn::TriggerCarFX(GetIOwner()->GetWorldID(), fx); }
+void ResetCar::TriggerCarFX(int fx) const { VehicleRenderConn::TriggerCarFX(GetIOwner()->GetWorldID(), static_cast<unsigned char>(fx)); }
 
 void ResetCar::TriggerDespawnFX()
 {

@@ -84,6 +84,8 @@ public:
     void Reset();
     // The driver owning the navigator (null: none); the lane lines keep its half width.
     void SetVehicle(IVehicleAI* vehicle);
+    // Takes the owner's half width again (after its body changed).
+    void DetermineVehicleHalfWidth() { UpdateVehicleHalfWidth(); }
     IVehicleAI* GetVehicle() const { return pAIVehicle; }
     bool IsValid() const { return fValid; }
     bool IsDrivable(int laneType) const { return (drivable_lanes[fLaneType] >> laneType) & 1u; }

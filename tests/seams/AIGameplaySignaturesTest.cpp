@@ -7,6 +7,7 @@
 #include "ai/AIRandom.h"
 #include "attrib/AttribHash.h"
 #include "attrib/AttribSupport.h"
+#include "attrib/AttribVaultPack.h"
 #include "attrib/Instance.h"
 #include "attrib/TypeDesc.h"
 #include "attrib/gen/AttribGen.h"
@@ -25,7 +26,13 @@
 #include "core/umath/UMath.h"
 #include "core/umath/UQxLibs.h"
 #include "core/umath/VU0.h"
+#include "database/BinarySavables.h"
 #include "database/DALManager.h"
+#include "database/DALWorldMap.h"
+#include "database/FEPlayerCarDB.h"
+#include "database/GlobalProfile.h"
+#include "database/MemcardManager.h"
+#include "database/PlayerSettings.h"
 #include "devlink/MoskInterface.h"
 #include "devlink/ScreenPrintf.h"
 #include "devlink/ZYLWiiTelemetry.h"
@@ -33,18 +40,31 @@
 #include "events/EventSys.h"
 #include "frontend/FELocalization.h"
 #include "gameplay/GArcadeStatus.h"
+#include "gameplay/GCareer.h"
 #include "gameplay/GCurveTagManager.h"
+#include "gameplay/GEventTimer.h"
+#include "gameplay/GIcon.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GObjectBlock.h"
 #include "gameplay/GPickUp.h"
 #include "gameplay/GRaceKinds.h"
 #include "gameplay/GStartGrid.h"
 #include "gameplay/GTargetting.h"
 #include "gameplay/GTimer.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/RaceDatabase.h"
+#include "gameplay/GSpeedTrap.h"
+#include "gameplay/GTrafficMarker.h"
+#include "gameplay/GVault.h"
 #include "gameplay/RUrTheZone.h"
+#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaPostOffice.h"
+#include "lua/LuaRuntime.h"
 #include "platform/compress/LZCompress.h"
 #include "platform/compress/LZHeader.h"
 #include "platform/gamefile/bFile.h"
 #include "platform/input/ActionQueue.h"
+#include "platform/input/GameDevice.h"
 #include "render/EmitterSystem.h"
 #include "render/View.h"
 #include "render/eModel.h"
@@ -68,7 +88,11 @@
 #include "world/WRoadNetwork.h"
 #include "world/WWorldMath.h"
 #include "world/WWorldPos.h"
+#include "world/PropModels.h"
+#include "sim/interfaces/IPlaceableScenery.h"
+#include "world/WorldAnim.h"
 #include "world/WorldModel.h"
+#include "cars/VehicleRenderConn.h"
 
 #define SIG(expr, type) static_assert(std::is_same_v<decltype(expr), type>, #expr)
 
@@ -113,6 +137,16 @@ SIG(&LZValidHeader, bool (*)(LZHeader*));
 static_assert(std::is_constructible_v<ActionQueue, int, unsigned long, const char*, bool>);
 SIG(&ActionQueue::IsEmpty, bool (ActionQueue::*)() const);
 SIG(&ActionQueue::Flush, void (ActionQueue::*)());
+SIG(&ActionQueue::SetPort, void (ActionQueue::*)(int));
+SIG(&ActionQueue::Enable, void (ActionQueue::*)(bool));
+SIG(&ActionQueue::PopAction, void (ActionQueue::*)());
+SIG(&GameDevice::GetNGCAbsStickY, float (GameDevice::*)(int));
+SIG(&GameDevice::GetNunchuckAbsStickY, float (GameDevice::*)(int));
+SIG(&GameDevice::GetClassicAbsStickY, float (GameDevice::*)(int));
+SIG(&GameDevice::GetWiimoteZAcc, float (GameDevice::*)(int));
+SIG(&GameDevice::HasMPLSAndNunchuckPlugged, bool (GameDevice::*)());
+SIG(&GameDevice::GetMPLSPowerslideAngle, float (GameDevice::*)());
+SIG(&GameDevice::SetWheelStyleActive, void (GameDevice::*)(bool));
 
 // Attribute database.
 SIG(&Attrib::DefaultDataArea, void* (*)(unsigned int));
@@ -182,6 +216,13 @@ SIG(&TrackStreamer::AddSectionActivateCallback, void (TrackStreamer::*)(TrackStr
 SIG(&VisibleSectionManager::UnactivateOverlay, void (VisibleSectionManager::*)());
 SIG(&WorldModel::SetMatrix, void (WorldModel::*)(bMatrix4*));
 static_assert(std::is_constructible_v<WorldModel, unsigned int, bMatrix4*, bool, bool>);
+SIG(&Props::CreateInstance, bool (*)(IPlaceableScenery**, const char*, unsigned long));
+SIG(&IPlaceableScenery::Place, bool (IPlaceableScenery::*)(const UMath::Matrix4&, bool));
+SIG(&WRoadNav::DetermineVehicleHalfWidth, void (WRoadNav::*)());
+SIG(&WorldAnimTreePool::FindAnimTree, WorldAnim* (WorldAnimTreePool::*)(unsigned int));
+SIG(&g_WorldAnimTrees, WorldAnimTreePool*);
+SIG(&WorldAnim::Play, void (WorldAnim::*)());
+SIG(&WorldAnim::JumpToBeginForTrigger, void (WorldAnim::*)());
 SIG(&WWorldMath::IntersectCircle, bool (*)(float, float, float, float, float, float, float, float&, float&));
 
 // Race gameplay.
@@ -222,6 +263,121 @@ SIG(&GCurveTagManager::IsInZone,
     void (GCurveTagManager::*)(UMath::Vector3, eCurveTagKind, bool, GCurveTagManager::GCurveTagInfo*) const);
 SIG(&GStartGrid::GetGrid, UMath::Vector3 (GStartGrid::*)(int) const);
 SIG(&GRaceStatus::GetTakeOverProbability, bool (GRaceStatus::*)(int&, float&) const);
+static_assert(std::is_constructible_v<GVault, AttribVaultPackEntry*, const char*>);
+SIG(&GVault::LoadResident, void (GVault::*)(AttribVaultPackImage*));
+SIG(&GVault::PreloadTransient, void (GVault::*)(AttribVaultPackImage*, u64));
+SIG(&GVault::SetUserID, void (GVault::*)(u64));
+SIG(&GVault::FinalizePreloading, void (GVault::*)());
+SIG(&GVault::InitTransient, void (GVault::*)(GRaceBin*, bool));
+SIG(&GVault::LoadSyncTransient, void (GVault::*)());
+SIG(&GVault::CreateGameplayObjects, void (GVault::*)());
+SIG(&GVault::DestroyGameplayObjects, void (GVault::*)());
+SIG(&GVault::UnloadDereference, void (GVault::*)());
+SIG(&GVault::UnloadCollections, void (GVault::*)());
+SIG(&GVault::UnloadDevault, void (GVault::*)());
+SIG(&GVault::GetName, const char* (GVault::*)() const);
+SIG(&GVault::GetAttribVault, Attrib::Vault* (GVault::*)() const);
+SIG(&GVault::GetObjectCount, u32 (GVault::*)() const);
+SIG(&GVault::GetCollectionCount, u32 (GVault::*)() const);
+SIG(&GVault::GetFootprint, u32 (GVault::*)() const);
+SIG(&GVault::GetDataOffset, u32 (GVault::*)() const);
+SIG(&GVault::GetDataSize, u32 (GVault::*)() const);
+SIG(&GVault::GetLoadDataOffset, u32 (GVault::*)() const);
+SIG(&GVault::GetLoadDataSize, u32 (GVault::*)() const);
+SIG(&GVault::IsLoaded, bool (GVault::*)() const);
+SIG(&GVault::IsResident, bool (GVault::*)() const);
+SIG(&GVault::IsTransient, bool (GVault::*)() const);
+SIG(&GVault::IsFlagSet, bool (GVault::*)(u32) const);
+SIG(&GVault::mGameObjSize, u32 GVault::*);
+SIG(&GVault::mGameObjCount, u32 GVault::*);
+SIG(&GManagerBase::CalculateVaultStorage, void (*)(GVault&, unsigned long, unsigned int));
+SIG(&GObjectBlock::CalcNumConnections, unsigned int (*)(unsigned long));
+static_assert(std::is_constructible_v<GObjectIterator<GTrigger>, unsigned int>);
+SIG(&GObjectIterator<GActivity>::Advance, void (GObjectIterator<GActivity>::*)());
+SIG(&GSpeedTrap::Init, void (GSpeedTrap::*)(unsigned int));
+SIG(&GSpeedTrap::GetTrapTrigger, GTrigger* (GSpeedTrap::*)() const);
+static_assert(sizeof(GSpeedTrap) == 20);
+static_assert(std::is_constructible_v<GIcon, GIcon::Type, const UMath::Vector3&, float>);
+static_assert(sizeof(GIcon) == 40);
+SIG(&GIcon::Spawn, void (GIcon::*)());
+SIG(&GIcon::Unspawn, void (GIcon::*)());
+SIG(&GIcon::Enable, void (GIcon::*)());
+SIG(&GIcon::Disable, void (GIcon::*)());
+SIG(&GIcon::FindSection, void (GIcon::*)());
+SIG(&GIcon::RefreshEffects, void (GIcon::*)());
+SIG(&GEventTimer::Reset, void (GEventTimer::*)());
+SIG(&GEventTimer::Start, void (GEventTimer::*)());
+SIG(&GEventTimer::Stop, void (GEventTimer::*)());
+SIG(&GEventTimer::SetInterval, void (GEventTimer::*)(float));
+SIG(&GEventTimer::SetName, void (GEventTimer::*)(const char*));
+SIG(&GEventTimer::Update, void (GEventTimer::*)(float));
+SIG(&GEventTimer::Serialize, void (GEventTimer::*)(SavedTimerInfo*) const);
+SIG(&GEventTimer::Deserialize, void (GEventTimer::*)(const SavedTimerInfo*));
+SIG(&GEventTimer::mName, char (GEventTimer::*)[20]);
+SIG(&GTrafficMarker::mPosition, UMath::Vector3 GMarker::*);
+SIG(&GTrafficMarker::mTrafficPattern, unsigned int GTrafficMarker::*);
+SIG(&GTrafficMarker::IsEnabled, bool (GTrafficMarker::*)() const);
+SIG(&GTrafficMarker::Update, void (GTrafficMarker::*)(float));
+SIG(&GTrafficMarker::GetTimeSinceSpawn, float (GTrafficMarker::*)() const);
+SIG(&GTrafficMarker::SetRespawnCountdown, void (GTrafficMarker::*)(float));
+SIG(&GCareer::SerializeCareerData,
+    bool (GCareer::*)(unsigned char*&, unsigned char*, unsigned int, unsigned int&));
+SIG(&GCareer::DeserializeCareerData, bool (GCareer::*)(unsigned char*&, unsigned int));
+SIG(&GCareer::EnableCareerBarriers, void (GCareer::*)(bool));
+SIG(&GCareer::Get, GCareer* (*)());
+static_assert(std::is_constructible_v<GCareerElementIterator<GCareerTrack>, const GCareerElementMap<GCareerTrack>&>);
+SIG(&GCareerElementIterator<GCareerTrack>::IsValid, bool (GCareerElementIterator<GCareerTrack>::*)() const);
+SIG(&GCareerElementSet<GCareerTrack>::Find, GCareerTrack* (GCareerElementSet<GCareerTrack>::*)(unsigned long) const);
+SIG(&GManager::ReleaseSpeedTraps, void (GManager::*)());
+SIG(&GManager::ResetSpeedTraps, void (GManager::*)());
+SIG(&GManager::SaveSpeedTraps, unsigned int (GManager::*)(GSpeedTrap*) const);
+SIG(&GManager::LoadSpeedTraps, void (GManager::*)(GSpeedTrap*, unsigned int));
+SIG(&GManager::ServicePendingCharacters, void (GManager::*)());
+SIG(&GManager::UnspawnUselessCharacters, void (GManager::*)());
+SIG(&GManager::ClearStockCars, void (GManager::*)());
+SIG(&GManager::GetCacheName, const char* (GManager::*)() const);
+SIG(&GManager::IsSingleMultiplayerRace, bool (*)());
+SIG(&GManagerBase::AllocateResidentVaultStorage, void* (GManagerBase::*)(unsigned int));
+SIG(&GManagerBase::AllocateVaultBuffer, void* (GManagerBase::*)(unsigned int));
+SIG(&GManagerBase::AllocateBuffer, void* (GManagerBase::*)(unsigned int, const char*));
+SIG(&GManagerBase::NotifyVaultLoaded, void (GManagerBase::*)(GVault*));
+SIG(&GManagerBase::NotifyVaultUnloading, void (GManagerBase::*)(GVault*));
+SIG(&Attrib::Gen::gameplay::Num_Children, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_Checkpoint, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_Shortcuts, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_ScriptedCars, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_Opponents, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_TrafficSpawners, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_SpeedTrapList, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_DisableSelectionSet, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_EnableSelectionSet, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_Barriers, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_WorldRaces, unsigned int (Attrib::Gen::gameplay::*)() const);
+SIG(&Attrib::Gen::gameplay::Num_FilterBlocks, unsigned int (Attrib::Gen::gameplay::*)() const);
+
+// Lua scripting: the C API calls the race scripts rely on, and the runtime's services.
+SIG(&lua_gettop, int (*)(lua_State*));
+SIG(&lua_settop, void (*)(lua_State*, int));
+SIG(&lua_pushstring, void (*)(lua_State*, const char*));
+SIG(&lua_pushnil, void (*)(lua_State*));
+SIG(&lua_pushvalue, void (*)(lua_State*, int));
+SIG(&lua_pushlightuserdata, void (*)(lua_State*, void*));
+SIG(&lua_newuserdata, void* (*)(lua_State*, size_t));
+SIG(&lua_pushcclosure, void (*)(lua_State*, lua_CFunction, int));
+SIG(&lua_gettable, void (*)(lua_State*, int));
+SIG(&lua_settable, void (*)(lua_State*, int));
+SIG(&lua_type, int (*)(lua_State*, int));
+SIG(&lua_isstring, int (*)(lua_State*, int));
+SIG(&lua_touserdata, void* (*)(lua_State*, int));
+SIG(&lua_call, void (*)(lua_State*, int, int));
+static_assert(LUA_REGISTRYINDEX == -10000);
+SIG(&LuaBindery::AttachMetatable, void (LuaBindery::*)(lua_State*, const char*));
+SIG(&LuaBindery::Get, LuaBindery* (*)());
+SIG(&LuaPostOffice::RegisterHandler, void (LuaPostOffice::*)(unsigned int, GActivity*));
+SIG(&LuaPostOffice::UnregisterHandler, void (LuaPostOffice::*)(unsigned int, GActivity*));
+SIG(&LuaMessageDeliveryInfo::BuildMessageTable, void (LuaMessageDeliveryInfo::*)());
+SIG(&LuaRuntimeBase::Get, LuaRuntimeBase* (*)());
+SIG(&LuaRuntimeBase::RunGarbageCollector, void (LuaRuntimeBase::*)());
 
 // Renderer.
 SIG(&eModel::Init, void (eModel::*)(unsigned int));
@@ -229,9 +385,13 @@ SIG(&eViewPlatInterface::GetVisibleStateSB, int (eViewPlatInterface::*)(const bV
 SIG(static_cast<AcidEffect* (EmitterSystem::*)(const Attrib::StringKey&, unsigned int)>(&EmitterSystem::CreateAcidEffect),
     AcidEffect* (EmitterSystem::*)(const Attrib::StringKey&, unsigned int));
 SIG(&AcidEffect::SetLocalWorld, void (AcidEffect::*)(const bMatrix4*));
+SIG(&AcidEffect::UnSubscribe, void (AcidEffect::*)());
 
 // Cameras.
 SIG(&ITrafficCenter::GetTrafficBasis, bool (ITrafficCenter::*)(UMath::Matrix4&, UMath::Vector3&));
+
+// Car models.
+SIG(&VehicleRenderConn::TriggerCarFX, void (*)(unsigned int, unsigned char));
 
 // Game audio.
 SIG(&zyl::Audio::PickupEvent::PlaySingleShotPickup, void (*)(const unsigned long&, ISimable*));
@@ -250,6 +410,28 @@ SIG(&IGenericMessage::FlushGenericMessages, void (IGenericMessage::*)(MESSAGE_PL
 
 // Game database.
 SIG(&DALManager::GetInt, bool (DALManager::*)(int, int&, int, int, int));
+SIG(&DALWorldMap::GetFirstTrack, bool (*)(DALWorldMapHandle&, bool));
+SIG(&DALWorldMap::GetNextTrack, bool (*)(DALWorldMapHandle&));
+SIG(&DALWorldMap::GetInt, bool (*)(DALWorldMapHandle, int, int&, int));
+SIG(&DALWorldMap::IsOwned, bool (*)(unsigned int));
+SIG(&DALWorldMap::IsDominated, bool (*)(unsigned int));
+SIG(&FEPlayerCarDB::GetCarByIndex, FECarRecord* (FEPlayerCarDB::*)(int));
+SIG(&FECarRecord::GetTier, int (FECarRecord::*)() const);
+SIG(&FECarRecord::Handle, unsigned int FECarRecord::*);
+SIG(&GameplayBinarySavableHelper::SaveData, unsigned char* (GameplayBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
+SIG(&GameplayBinarySavableHelper::LoadData, unsigned char* (GameplayBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
+SIG(&RaceDataBinarySavableHelper::SaveData, unsigned char* (RaceDataBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
+SIG(&RaceDataBinarySavableHelper::LoadData, unsigned char* (RaceDataBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
+SIG(&GRaceDatabase::LoadBestScores, void (GRaceDatabase::*)(const GRaceSaveInfo*, unsigned int));
+static_assert(sizeof(GRaceSaveInfo) == 16);
+SIG(&GManagerBase::SerializeGameplayData, void (GManagerBase::*)(unsigned char*, unsigned int));
+SIG(&GManagerBase::DeserializeGameplayData, void (GManagerBase::*)(unsigned char*, unsigned int));
+SIG(&GlobalProfile::mQuickRaceSettings, RaceSettings (GlobalProfile::*)[GlobalProfile::kNumRaceTypes]);
+SIG(&GlobalProfile::RubberBandAssist, bool GlobalProfile::*);
+SIG(&RaceSettings::AISkill, unsigned char RaceSettings::*);
+SIG(&MemcardManager::mRaceDBVersionNumber, unsigned int MemcardManager::*);
+SIG(&PlayerSettings::ScrollDriveCam, void (PlayerSettings::*)(int));
+static_assert(CC_CONFIG_WIIMOTE_WHEEL == 3 && CC_CONFIG_CLASSIC == 5 && CC_CONFIG_GAMECUBE == 2);
 
 // Developer tools link.
 SIG(&Mosk::MoskInterface::IsConnected, bool (*)());

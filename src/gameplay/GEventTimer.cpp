@@ -1,0 +1,65 @@
+// The gameplay scripts' named timer (interim; see GEventTimer.h).
+#include "gameplay/GEventTimer.h"
+
+#include "core/hash/bStringHash.h"
+#include "core/Korb.hpp"
+#include "events/messages/Messages.h"
+
+void GEventTimer::Reset()
+{
+    mInterval = 0.0f;
+    mRunning = false;
+    mElapsed = 0.0f;
+    mNameHash = 0;
+    mName[0] = '\0';
+}
+
+void GEventTimer::Start()
+{
+    mElapsed = 0.0f;
+    mRunning = true;
+}
+
+void GEventTimer::Stop()
+{
+    mRunning = false;
+    mElapsed = 0.0f;
+}
+
+void GEventTimer::SetInterval(float interval)
+{
+    mInterval = interval;
+    mElapsed = 0.0f;
+}
+
+void GEventTimer::SetName(const char* name)
+{
+    bSafeStrCpy(mName, name, static_cast<int>(sizeof(mName)));
+    mNameHash = bStringHash(mName);
+}
+
+void GEventTimer::Update(float dt)
+{
+    if (!mRunning) return;
+    mElapsed += dt;
+    // A zero interval would tell the port without end: it never fires.
+    if (mInterval <= 0.0f || mElapsed < mInterval) return;
+    MNotifyTimer(mName).Enqueue(EventSys::Hash32("Gameplay"), 0);
+    mElapsed -= mInterval;
+}
+
+void GEventTimer::Serialize(SavedTimerInfo* info) const
+{
+    info->mInterval = mInterval;
+    info->mElapsed = mElapsed;
+    info->mNameHash = mNameHash;
+    info->mRunning = mRunning;
+}
+
+void GEventTimer::Deserialize(const SavedTimerInfo* info)
+{
+    mInterval = info->mInterval;
+    mElapsed = info->mElapsed;
+    mNameHash = info->mNameHash;
+    mRunning = info->mRunning;
+}

@@ -1,0 +1,17 @@
+// Words of the save blocks, kept most significant byte first whatever the
+// host's order, so a save reads the same on every machine.
+#pragma once
+
+inline void PutSaveWord(unsigned char* at, unsigned int value)
+{
+    at[0] = static_cast<unsigned char>(value >> 24);
+    at[1] = static_cast<unsigned char>(value >> 16);
+    at[2] = static_cast<unsigned char>(value >> 8);
+    at[3] = static_cast<unsigned char>(value);
+}
+
+inline unsigned int GetSaveWord(const unsigned char* at)
+{
+    return (static_cast<unsigned int>(at[0]) << 24) | (static_cast<unsigned int>(at[1]) << 16) |
+           (static_cast<unsigned int>(at[2]) << 8) | at[3];
+}

@@ -1,0 +1,235 @@
+// The race-gameplay services the AI and race flow call before their own
+// subsystem is complete: the scripts' timers, the career block, speed-trap
+// records, icons, the typed object walk and the vault records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "attrib/AttribVaultPack.h"
+#include "events/Dudaza.h"
+#include "events/EventSys.h"
+#include "events/messages/Messages.h"
+#include "gameplay/GCareer.h"
+#include "gameplay/GEventTimer.h"
+#include "gameplay/GIcon.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GObjectBlock.h"
+#include "gameplay/GSpeedTrap.h"
+#include "gameplay/GTrafficMarker.h"
+#include "gameplay/GVault.h"
+#include "main/Startup.h"
+
+namespace {
+
+struct TimerListener {
+    void On(const MNotifyTimer& m) const { heard->push_back(m.fName); }
+    std::vector<std::string>* heard;
+};
+
+TEST(RaceGameplayTimers, AnEventTimerTellsTheGameplayPortEachInterval)
+{
+    if (!EventSys::Exists()) InitEventSystem();
+    EventSys::ClearQueues(-1);
+    std::vector<std::string> heard;
+    const TimerListener listener{&heard};
+    Dudaza::HHANDLER h = Dudaza::Handler::Create(&listener, &TimerListener::On, EventSys::Hash32("Gameplay"), 0);
+
+    GEventTimer timer;
+    timer.SetName("cop_wave");
+    timer.SetInterval(2.0f);
+    timer.Update(5.0f);
+    EXPECT_FLOAT_EQ(timer.mElapsed, 0.0f) << "a stopped timer does not count";
+    timer.Start();
+    timer.Update(1.5f);
+    timer.Update(1.0f);
+    EXPECT_FLOAT_EQ(timer.mElapsed, 0.5f) << "the interval is taken off when reached";
+    EventSys::Flush(0);
+    EXPECT_EQ(heard, std::vector<std::string>{"cop_wave"});
+
+    SavedTimerInfo saved{};
+    timer.Serialize(&saved);
+    GEventTimer restored;
+    restored.Deserialize(&saved);
+    EXPECT_TRUE(restored.mRunning);
+    EXPECT_FLOAT_EQ(restored.mElapsed, 0.5f);
+    EXPECT_EQ(restored.mNameHash, timer.mNameHash);
+
+    timer.SetInterval(0.0f);
+    timer.Update(10.0f);
+    EventSys::Flush(0);
+    EXPECT_EQ(heard.size(), 1u) << "a zero interval never fires";
+    timer.Stop();
+    EXPECT_FALSE(timer.mRunning);
+    EXPECT_FLOAT_EQ(timer.mElapsed, 0.0f);
+    Dudaza::Handler::Destroy(h);
+    EventSys::ClearQueues(-1);
+}
+
+class RaceGameplayCareer : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        mCareer.mTracks.mMap.Clear();
+        mCareer.ResetCareerData();
+        GCareer::Tweak_DisableCareerDataSaving = 0.0f;
+    }
+    GCareer& mCareer = *GCareer::Get();
+};
+
+TEST_F(RaceGameplayCareer, TheCareerBlockRoundTripsAndIsPaddedTo16)
+{
+    GCareerTrack tracks[3];
+    const unsigned long keys[3] = {0x300, 0x100, 0x200};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(mCareer.mTracks.mMap.Insert(keys[i], &tracks[i]));
+    EXPECT_FALSE(mCareer.mTracks.mMap.Insert(0x100, &tracks[0])) << "one element per key";
+    EXPECT_EQ(mCareer.mTracks.Find(0x200), &tracks[2]);
+    EXPECT_EQ(mCareer.mTracks.Find(0x999), nullptr);
+    tracks[1].mFlags = 0x11;  // key 0x100: first in key order
+    tracks[0].mFlags = 0x33;  // key 0x300: last
+    mCareer.mCurrentStage = 4;
+    mCareer.mWonAttackRaces = 0x01020304;
+    mCareer.mMoviePlayed = 0x80000001u;
+
+    unsigned char buffer[256] = {};
+    unsigned char* cursor = buffer;
+    unsigned int bytes = 0;
+    ASSERT_TRUE(mCareer.SerializeCareerData(cursor, buffer, 3072, bytes));
+    EXPECT_EQ(bytes, 48u);
+    EXPECT_EQ(cursor, buffer + 48);
+    EXPECT_EQ(buffer[0], 189);
+    EXPECT_EQ(buffer[2], 4);
+    const unsigned char won[4] = {1, 2, 3, 4};
+    EXPECT_EQ(std::memcmp(buffer + 8, won, 4), 0) << "the won count sits at offset 8, high byte first";
+    EXPECT_EQ(buffer[16], 0x11);
+    EXPECT_EQ(buffer[18], 0x33);
+    EXPECT_EQ(buffer[32], 0x80);
+
+    mCareer.ResetCareerData();
+    EXPECT_EQ(tracks[1].mFlags, 0);
+    cursor = buffer;
+    ASSERT_TRUE(mCareer.DeserializeCareerData(cursor, 3072));
+    EXPECT_EQ(cursor, buffer + 48);
+    EXPECT_EQ(mCareer.mCurrentStage, 4);
+    EXPECT_EQ(mCareer.mWonAttackRaces, 0x01020304u);
+    EXPECT_EQ(tracks[0].mFlags, 0x33);
+    EXPECT_EQ(mCareer.mMoviePlayed, 0x80000001u);
+
+    buffer[0] = 0;
+    cursor = buffer;
+    EXPECT_FALSE(mCareer.DeserializeCareerData(cursor, 3072));
+    EXPECT_EQ(cursor, buffer) << "a foreign block leaves the cursor";
+    EXPECT_EQ(mCareer.mCurrentStage, 0) << "and the career reset";
+}
+
+TEST_F(RaceGameplayCareer, AnEmptyCareerIs32BytesAndSwitchedOffSavingWritesNothing)
+{
+    unsigned char buffer[64];
+    std::memset(buffer, 0xEE, sizeof(buffer));
+    unsigned char* cursor = buffer;
+    unsigned int bytes = 0;
+    GCareer::Tweak_DisableCareerDataSaving = 1.0f;
+    EXPECT_TRUE(mCareer.SerializeCareerData(cursor, buffer, 3072, bytes));
+    EXPECT_EQ(cursor, buffer);
+    EXPECT_EQ(bytes, 0u);
+    EXPECT_EQ(buffer[0], 0xEE);
+    GCareer::Tweak_DisableCareerDataSaving = 0.0f;
+    EXPECT_TRUE(mCareer.SerializeCareerData(cursor, buffer, 3072, bytes));
+    EXPECT_EQ(bytes, 32u);
+    EXPECT_EQ(buffer[32], 0xEE) << "nothing written past the block";
+}
+
+TEST(RaceGameplaySpeedTraps, LoadingMatchesSavedRecordsByTrapKey)
+{
+    GSpeedTrap live[3];
+    for (unsigned int i = 0; i < 3; ++i) live[i].Init(0x10 + i);
+    GManager& manager = GManager::Get();
+    manager.mSpeedTraps = live;
+    manager.mNumSpeedTraps = 3;
+
+    GSpeedTrap saved[2];
+    saved[0].Init(0x12);
+    saved[0].mRecordedValue = 40.0f;
+    saved[0].mFlags = GSpeedTrap::kFlag_Triggered;
+    saved[1].Init(0x99);  // a trap this world no longer has
+    saved[1].mRecordedValue = 99.0f;
+    manager.LoadSpeedTraps(saved, 2);
+    EXPECT_FLOAT_EQ(live[2].mRecordedValue, 40.0f);
+    EXPECT_EQ(live[2].mFlags, GSpeedTrap::kFlag_Triggered);
+    EXPECT_FLOAT_EQ(live[0].mRecordedValue, 0.0f);
+    EXPECT_FLOAT_EQ(live[1].mRecordedValue, 0.0f);
+
+    GSpeedTrap copy[3];
+    EXPECT_EQ(manager.SaveSpeedTraps(copy), 3u);
+    EXPECT_EQ(copy[2].mSpeedTrapKey, 0x12u);
+    manager.ResetSpeedTraps();
+    EXPECT_FLOAT_EQ(live[2].mRecordedValue, 0.0f);
+    EXPECT_EQ(live[2].mSpeedTrapKey, 0x12u) << "a reset keeps the trap";
+    EXPECT_EQ(live[2].GetTrapTrigger(), nullptr) << "no trigger of that key is loaded";
+    manager.ReleaseSpeedTraps();
+    EXPECT_EQ(manager.mNumSpeedTraps, 0u);
+}
+
+TEST(RaceGameplayIcons, HeadingIsIn16BitUnitsAndEnableSetsTheShownBit)
+{
+    const struct {
+        float degrees;
+        unsigned short units;
+    } headings[] = {{0.0f, 0}, {90.0f, 16384}, {180.0f, 32768}, {359.0f, 65353}};
+    for (const auto& h : headings) {
+        const GIcon icon(GIcon::kType_SpeedTrap, UMath::Vector3{1.0f, 2.0f, 3.0f}, h.degrees);
+        EXPECT_EQ(icon.mRotation, h.units) << h.degrees;
+        EXPECT_EQ(icon.mSectionID, -1);
+    }
+    GIcon icon(GIcon::kType_Checkpoint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f);
+    icon.Spawn();
+    icon.Enable();
+    EXPECT_EQ(icon.mFlags & 0x08, 0x08);
+    icon.Unspawn();
+    EXPECT_EQ(icon.mFlags, 0) << "unspawning hides the icon too";
+}
+
+TEST(RaceGameplayObjects, TheObjectWalkKeepsToItsKindAndMask)
+{
+    GTrigger a(0x501), b(0x502), c(0x503);
+    GMarker marker(0x504);
+    GTrafficMarker traffic(0x505);
+    a.mFlags = 0x1;
+    b.mFlags = 0x2;
+    c.mFlags = 0x3;
+    marker.mFlags = 0xFFFF;
+    std::vector<unsigned long> seen;
+    for (GObjectIterator<GTrigger> it(0x1); it.IsValid(); it.Advance()) seen.push_back(it.GetInstance()->GetCollectionKey());
+    EXPECT_EQ(seen, (std::vector<unsigned long>{0x503, 0x501})) << "newest first, flags sharing a bit with the mask";
+
+    EXPECT_TRUE(traffic.IsEnabled());
+    traffic.Update(1.5f);
+    traffic.Update(0.5f);
+    EXPECT_FLOAT_EQ(traffic.GetTimeSinceSpawn(), 2.0f);
+    traffic.SetRespawnCountdown(-3.0f);
+    EXPECT_FLOAT_EQ(traffic.GetTimeSinceSpawn(), -3.0f);
+}
+
+TEST(RaceGameplayVaults, SizesAreRoundedTo16AndStorageCountsConnections)
+{
+    AttribVaultPackEntry entry{0, 100, 33, 0x40, 0x800};
+    GVault vault(&entry, "race01");
+    EXPECT_EQ(vault.GetDataSize(), 112u);
+    EXPECT_EQ(vault.GetLoadDataSize(), 48u);
+    EXPECT_EQ(vault.GetDataOffset(), 0x40u);
+    EXPECT_EQ(vault.GetLoadDataOffset(), 0x800u);
+    EXPECT_STREQ(vault.GetName(), "race01");
+    EXPECT_FALSE(vault.IsLoaded());
+    EXPECT_TRUE(vault.IsTransient());
+    vault.AddFlag(GVault::kFlag_RaceBin);
+    EXPECT_TRUE(vault.IsFlagSet(GVault::kFlag_RaceBin));
+
+    // A collection that is not there has no children: only its object counts.
+    GManagerBase::CalculateVaultStorage(vault, 0x12345678, 96);
+    EXPECT_EQ(vault.mGameObjSize, 96u);
+    EXPECT_EQ(vault.GetObjectCount(), 1u);
+    EXPECT_EQ(vault.GetFootprint(), 96u + 112u);
+}
+
+}  // namespace
