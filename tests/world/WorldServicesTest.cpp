@@ -19,7 +19,6 @@
 #include "world/ScenerySection.h"
 #include "world/Props.h"
 #include "world/TrackStreamer.h"
-#include "world/SkidMarks.h"
 #include "world/World.h"
 #include "world/WorldServices.h"
 
@@ -29,18 +28,17 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
 {
     const struct {
         int players;
-        int skids;
-    } cases[] = {{1, 128}, {2, 128}, {3, 0}, {4, 0}};
+        const char* skids;
+    } cases[] = {{1, "InitSkids(128)"}, {2, "InitSkids(128)"}, {3, "InitSkids(0)"}, {4, "InitSkids(0)"}};
     for (const auto& c : cases) {
         DALManager::Get().SetInt(DALManager::kNumLocalRacers, c.players);
         TimeManager::WorldTimeFrames = 77;
         CallLog::Clear();
         World_Init();
-        EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "ResetCameraShakers",
+        EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "InitClans", c.skids, "ResetCameraShakers",
                                         "CameraMoverRestartRace", "InitVisibleZones",
                                         "DynamicSurface::Reset"}))
             << c.players;
-        EXPECT_EQ(max_skids, c.skids) << c.players;
         EXPECT_EQ(TimeManager::WorldTimeFrames, 1);  // world time reset
     }
     DALManager::Get().Reset();
@@ -49,7 +47,7 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
     CallLog::Clear();
     World_Shutdown();
     EXPECT_EQ(LoggedCalls(),
-              (Calls{"DynamicSurface::Reset", "CloseVisibleZones", "CloseCarEffects"}));
+              (Calls{"DynamicSurface::Reset", "CloseVisibleZones", "CloseClans", "CloseSkids", "CloseCarEffects"}));
     EXPECT_EQ(TimeManager::WorldTimeFrames, 1);
 }
 
