@@ -363,8 +363,9 @@ void MutationLoop(const Bytes& pack, const char* file, const char* vault, uint32
 {
     Rng rng{seed};
     int refused = 0;
+    Bytes damaged;  // one buffer for every round keeps the sanitizer's address space small
     for (int i = 0; i < rounds; ++i) {
-        Bytes damaged = pack;
+        damaged.assign(pack.begin(), pack.end());
         std::string what = Damage(damaged, rng);
         for (uint32_t more = rng.Below(3); more > 0; --more) what += "; " + Damage(damaged, rng);
         const std::string message = LoadAndUnload(damaged, file, vault);

@@ -274,7 +274,7 @@ TEST_F(PropsTest, OffScreenTimeoutRemovesAPropOnlyWhenSet)
 namespace {
 // Opens a scenery model's simulation hook as an attaching physics object would.
 struct WakingScenery : Props::Scenery {
-    static void Begin(Props::Scenery* model) { static_cast<WakingScenery*>(model)->OnBeginSimulation(); }
+    static void Begin(Props::Scenery* model) { (model->*(&WakingScenery::OnBeginSimulation))(); }
 };
 }  // namespace
 
