@@ -173,27 +173,36 @@ Behavior* MakeProbe(const BehaviorParams& bp)
     X(EngineRacer, TestEngine) X(EngineSpline, TestEngine) X(EngineDragster, TestEngine)                   \
     X(AIVehicleHuman, TestAI) X(AIVehicleRacecar, TestAI) X(AIVehicleTraffic, TestAI)                      \
     X(AIVehicleCopCar, TestAI) X(AIVehicleEmpty, TestAI) X(AIVehicleScripted, TestAI)                      \
-    X(AIVehicleGhost, TestAI) X(TestDraw, TestDraw)
+    X(AIVehicleGhost, TestAI)
 #define VEHICLE_TEST_PROBES(X) \
-    X(SoundRacer) X(EffectsPlayer) X(StyleIdentifier) X(DraftEffect) X(DamageDragster) X(TestDamage) X(TestReset) X(RBGhost)
+    X(SoundRacer) X(EffectsPlayer) X(StyleIdentifier) X(DraftEffect) X(DamageDragster)
+// Test-only names, and the rigid bodies other tests of this program use for real.
+#define VEHICLE_TEST_OWN_BEHAVIORS(X) X(TestDraw, TestDraw)
+#define VEHICLE_TEST_OWN_PROBES(X) X(TestDamage) X(TestReset) X(RBGhost)
 
 #define VEHICLE_TEST_NAME(name, ...) inline constexpr char k##name[] = #name;
 VEHICLE_TEST_BEHAVIORS(VEHICLE_TEST_NAME)
 VEHICLE_TEST_PROBES(VEHICLE_TEST_NAME)
+VEHICLE_TEST_OWN_BEHAVIORS(VEHICLE_TEST_NAME)
+VEHICLE_TEST_OWN_PROBES(VEHICLE_TEST_NAME)
 #undef VEHICLE_TEST_NAME
 #define VEHICLE_TEST_REGISTER(name, T) inline Behavior::Prototype g##name(UCrc32(#name), Make<T, k##name>);
-VEHICLE_TEST_BEHAVIORS(VEHICLE_TEST_REGISTER)
+VEHICLE_TEST_OWN_BEHAVIORS(VEHICLE_TEST_REGISTER)
 #undef VEHICLE_TEST_REGISTER
 #define VEHICLE_TEST_REGISTER_PROBE(name) inline Behavior::Prototype g##name(UCrc32(#name), MakeProbe<k##name>);
-VEHICLE_TEST_PROBES(VEHICLE_TEST_REGISTER_PROBE)
+VEHICLE_TEST_OWN_PROBES(VEHICLE_TEST_REGISTER_PROBE)
 #undef VEHICLE_TEST_REGISTER_PROBE
-
-// The game registers its own racing engine after the registrations above; the
-// test one is registered again when the first vehicle test starts, so that the
-// factory, which takes the newest registration, makes the test one.
-inline void RegisterTestEngineRacer()
+// The game registers its own suspensions, engines, sounds and AI under these
+// names when its libraries start; the factory takes the newest registration, so
+// the test ones are registered when the first vehicle test starts.
+inline void RegisterTestBehaviors()
 {
-    static Behavior::Prototype late(UCrc32("EngineRacer"), Make<TestEngine, kEngineRacer>);
+#define VEHICLE_TEST_REGISTER(name, T) static Behavior::Prototype g##name(UCrc32(#name), Make<T, k##name>);
+    VEHICLE_TEST_BEHAVIORS(VEHICLE_TEST_REGISTER)
+#undef VEHICLE_TEST_REGISTER
+#define VEHICLE_TEST_REGISTER_PROBE(name) static Behavior::Prototype g##name(UCrc32(#name), MakeProbe<k##name>);
+    VEHICLE_TEST_PROBES(VEHICLE_TEST_REGISTER_PROBE)
+#undef VEHICLE_TEST_REGISTER_PROBE
 }
 
 inline UCrc32 Mech(const Attrib::StringKey& key) { return UCrc32(key.GetHash32()); }
@@ -250,7 +259,7 @@ protected:
 
     void SetUp() override
     {
-        RegisterTestEngineRacer();
+        RegisterTestBehaviors();
         if (!EventSys::Exists()) InitEventSystem();
         SimHost::SetExists(true);
         CameraAI::Init();
