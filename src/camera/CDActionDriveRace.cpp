@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/AIServices.h"
+#include "ai/AITarget.h"
 #include "camera/CDActionDrive.h"
 #include "camera/CameraGeometry.h"
 #include "camera/CameraMover.h"
@@ -34,6 +35,16 @@ bool PositionOf(IVehicle& vehicle, bVector3* out)
     const UMath::Vector3& p = body->GetPosition();
     bConvertFromVesk(*out, bVector3(p.x, p.y, p.z));
     return true;
+}
+
+// The race position of the racer the driver aims at; 0 when it aims at no racer.
+int AimedRank(const IVehicleAI* ai)
+{
+    const AITarget* aim = ai != nullptr ? ai->GetTarget() : nullptr;
+    GRaceStatus* race = GRaceStatus::fObj;
+    if (aim == nullptr || !aim->mValid || race == nullptr) return 0;
+    const GRacerInfo* racer = race->GetRacerInfo(aim->mTargetSimable);
+    return racer != nullptr ? racer->GetRanking() : 0;
 }
 
 float HeatOf(ISimable* simable)
@@ -94,6 +105,7 @@ void CDActionDrive::PrintTargetDebug(IVehicle& vehicle, int index, bool cop) con
         ScreenPrintf(20, y += kLine, "SPEED: %f MPH", static_cast<double>(transmission->GetSpeedometer() * kMphPerMps));
     if (const IEngine* engine = UCOM::QueryInterface<IEngine>(&vehicle))
         ScreenPrintf(20, y += kLine, "HP: %f", static_cast<double>(engine->GetHorsePower()));
+    if (const int rank = AimedRank(ai)) ScreenPrintf(20, y += kLine, "TARGETTING RANK #%d", rank);
     const AIPursuit* pursuit = ai != nullptr ? ai->GetPursuit() : nullptr;
     if (cop && pursuit != nullptr) {
         ScreenPrintf(20, y += kLine, "FORM. TIME LEFT: %f", static_cast<double>(pursuit->mActiveFormationTime));

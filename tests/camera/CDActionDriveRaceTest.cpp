@@ -1,38 +1,17 @@
 // The drive action and the race around its car: an expired time limit holds
-// the outside camera, a roadblock just ahead is flagged, and a watched cop
+// the outside camera, a roadblock just ahead is flagged, and a watched racer or cop
 // has its facts printed on screen.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
-#include "CameraTestSupport.h"
-#include "ChaseCameraTestSupport.h"
-#include "ai/AIServices.h"
-#include "camera/CDActionDrive.h"
+#include "DriveActionTestSupport.h"
 #include "devlink/ScreenPrintf.h"
-#include "gameplay/GManager.h"
-#include "gameplay/GRaceStatus.h"
 #include "physics/VehicleClass.h"
-#include "support/ScriptTestSupport.h"
-#include "world/WorldConn.h"
 
 namespace {
 
-using CameraTestSupport::DriveCar;
-
-// A car whose driver can be in a pursuit.
-struct PursuedCar : DriveCar {
-    struct Driver : UCOM::Object, Stubs::StubVehicleAI {
-        Driver() : UCOM::Object(1), StubVehicleAI(this) {}
-        AIPursuit* GetPursuit() override { return mPursuit; }
-        const char* GetActionNameString() override { return "Chase"; }
-        AIPursuit* mPursuit = nullptr;
-    };
-    using DriveCar::DriveCar;
-    IVehicleAI* GetAIVehiclePtr() const override { return const_cast<Driver*>(&mDriver); }
-    Driver mDriver;
-};
+using DriveActionTest::PursuedCar;
 
 // An AI cop car on the road, in the cops' list while it lives.
 struct CopCar : PursuedCar {
@@ -42,29 +21,13 @@ struct CopCar : PursuedCar {
     bool mActive = true;
 };
 
-class CDActionDriveRaceTest : public ChaseCameraTest::TuningFixture {
+class CDActionDriveRaceTest : public DriveActionTest::Fixture {
 protected:
     void SetUp() override
     {
-        TuningFixture::SetUp();
-        ScriptTest::StartEventSys();
-        WorldConn::InitServices();
-        SimHost::SetExists(true);
-        CameraAI::Init();
-        mPlayer.mCar = &mCar;
-        mDirector = new (kMemCategory_Camera, "Director", 0) CameraAI::Director(EVIEW_PLAYER1);
-        mAction.reset(static_cast<CDActionDrive*>(CDActionDrive::Construct(mDirector)));
-        ASSERT_NE(mAction, nullptr);
-        WorldConn::_Server->mBodies.at(mCar.mWorldID)->velocity = bVector3(100.0f, 0.0f, 0.0f);
-    }
-    void TearDown() override
-    {
-        mAction.reset();
-        CameraAI::Shutdown();
-        WorldConn::RestoreServices();
-        GRaceStatus::fObj = nullptr;
-        GManager::Get().mTargetVehicle[0] = eTARGET_VEHICLE_NUM;
-        TuningFixture::TearDown();
+        Fixture::SetUp();
+        ASSERT_NE(Make(), nullptr);
+        SetSpeed(100.0f);
     }
     // Puts the cop at a render-axis offset along the followed car's forward and side axes.
     void PlaceCop(CopCar& cop, float ahead, float aside) const
@@ -77,11 +40,6 @@ protected:
         bConvertToVesk(sim, render);
         cop.mPosition = UMath::Vector3{sim.x, sim.y, sim.z};
     }
-
-    PursuedCar mCar{7};
-    CameraTestSupport::Player mPlayer{EVIEW_PLAYER1};
-    CameraAI::Director* mDirector = nullptr;
-    std::unique_ptr<CDActionDrive> mAction;
 };
 
 TEST_F(CDActionDriveRaceTest, AnExpiredTimeLimitHoldsTheOutsideCameraUntilThePlayerFinishes)
@@ -158,6 +116,40 @@ TEST_F(CDActionDriveRaceTest, ARoadblockCopJustAheadIsFlagged)
     EXPECT_FALSE(mAction->mAnchor->mIsCloseToRoadBlock) << "no pursuit";
 }
 
+// Whether a line of this frame's debug text begins with the text.
+bool OnScreen(const char* text)
+{
+    for (int i = 0; i < ScreenPrintfLineCount(); ++i)
+        if (std::strncmp(ScreenPrintfLine(i)->text, text, std::strlen(text)) == 0) return true;
+    return false;
+}
+
+TEST_F(CDActionDriveRaceTest, AWatchedRacerShowsTheRaceRankOfTheCarItAimsAt)
+{
+    PursuedCar rival(8);
+    GRaceStatus race;
+    race.mRacerCount = 2;
+    race.mRacerInfo[0].mIsimable = &mCar;
+    race.mRacerInfo[0].mRanking = 3;
+    race.mRacerInfo[1].mIsimable = &rival;
+    race.mRacerInfo[1].mRanking = 1;
+    GRaceStatus::fObj = &race;
+    GManager::Get().mTargetVehicle[0] = static_cast<eTARGET_VEHICLE>(eTARGET_VEHICLE_RACER0 + 1);
+    rival.mDriver.mTarget.Aquire(&mCar);
+    ScreenPrintfNewFrame();
+    mAction->Update(1.0f / 60.0f);
+    EXPECT_EQ(mAction->mVehicle, static_cast<IVehicle*>(&rival));
+    EXPECT_TRUE(OnScreen("#1 AI ACTION: Chase"));
+    EXPECT_TRUE(OnScreen("TARGETTING RANK #3")) << "the rank of the player it aims at, not its own";
+
+    rival.mDriver.mTarget.Clear();
+    ScreenPrintfNewFrame();
+    mAction->Update(1.0f / 60.0f);
+    EXPECT_FALSE(OnScreen("TARGETTING RANK")) << "aiming at nothing";
+    mAction.reset();  // before the car it follows goes
+    ScreenPrintfNewFrame();
+}
+
 TEST_F(CDActionDriveRaceTest, AWatchedCopHasItsFactsOnScreen)
 {
     CopCar cop(9);
@@ -168,14 +160,8 @@ TEST_F(CDActionDriveRaceTest, AWatchedCopHasItsFactsOnScreen)
     ScreenPrintfNewFrame();
     mAction->Update(1.0f / 60.0f);
     EXPECT_EQ(mAction->mVehicle, static_cast<IVehicle*>(&cop));
-    bool action = false, formation = false;
-    for (int i = 0; i < ScreenPrintfLineCount(); ++i) {
-        const char* text = ScreenPrintfLine(i)->text;
-        action = action || std::strcmp(text, "COP ACTION: Chase") == 0;
-        formation = formation || std::strncmp(text, "FORM. TIME LEFT: 3.5", 20) == 0;
-    }
-    EXPECT_TRUE(action);
-    EXPECT_TRUE(formation);
+    EXPECT_TRUE(OnScreen("COP ACTION: Chase"));
+    EXPECT_TRUE(OnScreen("FORM. TIME LEFT: 3.5"));
     mAction.reset();  // before the car it follows goes
     ScreenPrintfNewFrame();
 }

@@ -3,54 +3,17 @@
 // another car by an elimination race.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "CameraTestSupport.h"
-#include "ChaseCameraTestSupport.h"
-#include "camera/CDActionDrive.h"
+#include "DriveActionTestSupport.h"
 #include "camera/CameraShake.h"
 #include "camera/DebugCarCameraMover.h"
 #include "camera/DrivingCameraMover.h"
-#include "gameplay/GManager.h"
-#include "gameplay/GRaceStatus.h"
-#include "support/ScriptTestSupport.h"
-#include "world/WorldConn.h"
 
 namespace {
 
 using CameraTestSupport::DriveCar;
 
-class CDActionDriveTest : public ChaseCameraTest::TuningFixture {
+class CDActionDriveTest : public DriveActionTest::Fixture {
 protected:
-    void SetUp() override
-    {
-        TuningFixture::SetUp();
-        ScriptTest::StartEventSys();
-        WorldConn::InitServices();
-        SimHost::SetExists(true);
-        CameraAI::Init();
-        mPlayer.mCar = &mCar;
-        mDirector = new (kMemCategory_Camera, "Director", 0) CameraAI::Director(EVIEW_PLAYER1);
-    }
-    void TearDown() override
-    {
-        mAction.reset();
-        CameraAI::Shutdown();
-        WorldConn::RestoreServices();
-        GRaceStatus::fObj = nullptr;
-        GManager::Get().mTargetVehicleCar[0] = nullptr;
-        CDActionDrive::kCinematicMomementSeconds = 2.0f;
-        TuningFixture::TearDown();
-    }
-    CDActionDrive* Make()
-    {
-        mAction.reset(static_cast<CDActionDrive*>(CDActionDrive::Construct(mDirector)));
-        return mAction.get();
-    }
-    void SetSpeed(float metresPerSecond)
-    {
-        WorldConn::_Server->mBodies.at(mCar.mWorldID)->velocity = bVector3(metresPerSecond, 0.0f, 0.0f);
-    }
     Sim::Collision::Info Hit(Sim::Collision::Info::CollisionType type, float closing, HSIMABLE other)
     {
         Sim::Collision::Info info;
@@ -62,11 +25,6 @@ protected:
         info.objB = other;
         return info;
     }
-
-    DriveCar mCar{7};
-    CameraTestSupport::Player mPlayer{EVIEW_PLAYER1};
-    CameraAI::Director* mDirector = nullptr;
-    std::unique_ptr<CDActionDrive> mAction;
 };
 
 TEST_F(CDActionDriveTest, IsMadeForAPlayerWithACarInTheWorld)
