@@ -130,11 +130,14 @@ void DCJumping::Update(const DCInputs& in)
         mHighestPoint = offset;
     } else if (mWasEngaged) {
         if (!paused) mTimer -= in.dt;
-        const float t = jump.LandingDropTimeIn() > 0.0f ? 1.0f - mTimer / jump.LandingDropTimeIn() : 1.0f;
+        // The timers run out part way through a frame: the dip stops at its
+        // depth and the recovery at the normal height, never beyond.
+        const float dropTime = jump.LandingDropTimeIn();
+        const float t = dropTime > 0.0f ? std::fmin(1.0f - mTimer / dropTime, 1.0f) : 1.0f;
         offset = mHighestPoint - (mHighestPoint + mProportionalDropHeight) * t;
     } else if (mTimer > 0.0f) {
         if (!paused) mTimer -= in.dt;
-        offset = jump.TimeOut() > 0.0f ? -mProportionalDropHeight * mTimer / jump.TimeOut() : 0.0f;
+        offset = jump.TimeOut() > 0.0f ? -mProportionalDropHeight * std::fmax(mTimer, 0.0f) / jump.TimeOut() : 0.0f;
     }
     if (mTimer <= 0.0f && mWasEngaged && grounded) {
         mWasEngaged = false;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "CameraTestSupport.h"
 #include "ChaseCameraTestSupport.h"
+#include "camera/CameraAI.h"
 #include "camera/DCBehaviour.h"
 #include "core/math/bAngle.h"
 #include "frontend/FEngHud.h"
@@ -166,6 +168,96 @@ TEST_F(DCBehaviourTest, OnlyAHarderHitRestartsTheImpactJolt)
     EXPECT_FLOAT_EQ(mExtra, 0.25f) << "eases back slowly afterwards";
 }
 
+TEST_F(DCBehaviourTest, TheImpactJoltFollowsItsCurveOverTheTimeSinceTheHit)
+{
+    mCamera = Attrib::Gen::camera(Attrib::StringHash32("reactions"), 0);
+    DCImpact impact;
+    mAnchor.mVelMag = 20.0f;
+    mAnchor.mWorldCollision = 1.0f;
+    mAnchor.mAccel = bVector3(15.0f, 0.0f, 0.0f);  // strength 0.5
+    // Every 1/8 s of the 1/2 s curve: up and down through the natural spline of
+    // the knots 0, 1, 0, on a 0..2 range.
+    for (const float push : {0.0f, 1.375f, 2.0f, 1.375f}) {
+        Run(impact, 0.125f);
+        EXPECT_NEAR(mEye.x, -6.0f + 0.5f * push, 1e-4f) << push;
+    }
+    mAnchor.mWorldCollision = 0.0f;
+    Run(impact, 0.125f);
+    EXPECT_FLOAT_EQ(mEye.x, -6.0f) << "over";
+}
+
+TEST_F(DCBehaviourTest, AJumpRisesWithAirTimeAndAShortOneDipsLessOnLanding)
+{
+    mCamera = Attrib::Gen::camera(Attrib::StringHash32("reactions"), 0);
+    DCJumping jump;
+    mAnchor.mIsTouchingGround = true;
+    Run(jump, 0.1f);
+    EXPECT_FLOAT_EQ(mEye.z, 2.0f);
+    mAnchor.mIsTouchingGround = false;
+    Run(jump, 0.1f);
+    TimeManager::WorldTimer = Timer(100.5f);
+    Run(jump, 0.1f);
+    EXPECT_NEAR(mEye.z, 2.5f, 1e-3f) << "half the air time to the full rise";
+    EXPECT_NEAR(mLook.z, 2.5f, 1e-3f);
+
+    mAnchor.mIsTouchingGround = true;
+    Run(jump, 0.1f);
+    EXPECT_NEAR(jump.mProportionalDropHeight, 0.25f, 1e-3f) << "half the height: half the landing dip";
+    EXPECT_NEAR(mEye.z, 2.125f, 1e-3f) << "halfway down";
+    Run(jump, 0.1f);
+    EXPECT_NEAR(mEye.z, 1.75f, 1e-3f) << "below the normal height";
+    Run(jump, 0.1f);
+    EXPECT_NEAR(mEye.z, 1.8f, 1e-3f) << "recovering";
+    for (int i = 0; i < 5; ++i) {
+        Run(jump, 0.1f);
+        EXPECT_LE(mEye.z, 2.0f) << "settles without bouncing above the normal height";
+    }
+    EXPECT_NEAR(mEye.z, 2.0f, 1e-4f);
+    EXPECT_FALSE(jump.mWasEngaged);
+}
+
+TEST_F(DCBehaviourTest, TheCameraLeansAwayOnlyFromCarsComingTheOtherWayAhead)
+{
+    CameraAI::Init();
+    DCDodgeCars dodge;
+    mAnchor.mVelocity = bVector3(20.0f, 0.0f, 0.0f);
+    mAnchor.mVelMag = 20.0f;
+    // Oncoming at 20 m/s from 20 m ahead: closing 40 m/s of a 0..100 mph lean
+    // ramp, a quarter of the influence at twice its distance, turned fully against us.
+    const float oncoming = 0.25f * (40.0f / (100.0f * kMph) + 1.0f);
+    struct Case {
+        const char* what;
+        bVector3 position, velocity;
+        float lean;
+    } cases[] = {
+        {"oncoming ahead", bVector3(20.0f, 0.0f, 0.0f), bVector3(-20.0f, 0.0f, 0.0f), oncoming},
+        {"oncoming within the influence distance", bVector3(8.0f, 0.0f, 0.0f), bVector3(-20.0f, 0.0f, 0.0f),
+         40.0f / (100.0f * kMph) + 1.0f},
+        {"going our way", bVector3(20.0f, 0.0f, 0.0f), bVector3(10.0f, 0.0f, 0.0f), 0.0f},
+        {"parked", bVector3(20.0f, 0.0f, 0.0f), bVector3(0.0f, 0.0f, 0.0f), 0.0f},
+        {"behind", bVector3(-20.0f, 0.0f, 0.0f), bVector3(-20.0f, 0.0f, 0.0f), 0.0f},
+        {"off to the side", bVector3(10.0f, 20.0f, 0.0f), bVector3(-20.0f, 0.0f, 0.0f), 0.0f},
+        {"too close", bVector3(4.0f, 0.0f, 0.0f), bVector3(-20.0f, 0.0f, 0.0f), 0.0f},
+        {"too far", bVector3(61.0f, 0.0f, 0.0f), bVector3(-20.0f, 0.0f, 0.0f), 0.0f},
+    };
+    for (const Case& c : cases) {
+        CameraTestSupport::AvoidedBody car(c.position, 1.0f, 0.7f, 2.3f);
+        bVector3 sim;
+        bConvertToVesk(sim, c.velocity);
+        car.mVelocity = UMath::Vector3{sim.x, sim.y, sim.z};
+        CameraAI::AddAvoidable(&car);
+        Run(dodge);
+        EXPECT_NEAR(mUp.x, c.lean, 1e-4f) << c.what;
+        EXPECT_FLOAT_EQ(mUp.z, 1.0f) << c.what;
+        mAnchor.mVelMag = 5.0f;
+        Run(dodge);
+        EXPECT_FLOAT_EQ(mUp.x, 0.0f) << c.what << ": no lean at 5 m/s or less";
+        mAnchor.mVelMag = 20.0f;
+        CameraAI::RemoveAvoidable(&car);
+    }
+    CameraAI::Shutdown();
+}
+
 TEST_F(DCBehaviourTest, TheStagingViewIsReleasedBeforeTheCountdownEndsForGood)
 {
     DCStaging staging;
@@ -234,6 +326,30 @@ TEST_F(DCBehaviourTest, APowerslideTiltsTheViewByItsSpeedAndSteeringPastTheirSta
         Run(slide, 0.25f);
         EXPECT_NEAR(-mUp.y, c.tiltFullIn, 1e-4f) << c.steer;
     }
+}
+
+TEST_F(DCBehaviourTest, APowerslideWidensTheViewByItsDecelerationUnblended)
+{
+    mCamera = Attrib::Gen::camera(Attrib::StringHash32("slide"), 0);
+    DCPowerslide slide;
+    mAnchor.mIsPowersliding = true;
+    mAnchor.mVelMag = 40.0f * kMph;
+    mAnchor.mSteer = 0.4f;
+    mAnchor.mPowerslideDeccel = 0.5f;  // half way along the spline: half the widening
+    Run(slide, 0.25f);
+    EXPECT_EQ(mFov, DCDegreesToAngle(5.0f)) << "from the first frame, not scaled by the blend";
+    mAnchor.mPowerslideDeccel = 1.0f;
+    Pause(true);
+    Run(slide, 0.25f);
+    EXPECT_EQ(mFov, DCDegreesToAngle(5.0f)) << "paused: the deceleration seen last";
+    Pause(false);
+    Run(slide, 0.25f);
+    EXPECT_EQ(mFov, DCDegreesToAngle(10.0f));
+    mAnchor.mIsPowersliding = false;
+    Run(slide, 0.25f);
+    EXPECT_EQ(mFov, DCDegreesToAngle(10.0f)) << "while the slide view blends out";
+    for (int i = 0; i < 3; ++i) Run(slide, 0.25f);
+    EXPECT_EQ(mFov, 0) << "and none once it is out";
 }
 
 TEST_F(DCBehaviourTest, AWreckIsOrbitedOnceAPeriodFromItsInitialTurn)

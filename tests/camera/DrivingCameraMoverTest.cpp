@@ -11,6 +11,7 @@
 #include "camera/DrivingCameraMover.h"
 #include "database/DALManager.h"
 #include "render/View.h"
+#include "render/eMath.h"
 
 namespace {
 
@@ -172,6 +173,47 @@ TEST_F(DrivingCameraMoverTest, OnTheStartLineOnlySteeringMovesTheViewAndTheCount
     mAnchor.mStagingState = 0;
     Step(*mover, 60);
     EXPECT_GT(Player1Camera.CurrentKey.Position.x, eye.x + 10.0f) << "follows the car again";
+    delete mover;
+}
+
+TEST_F(DrivingCameraMoverTest, SpeedVibrationFollowsItsCurvesThenNitrousThenBrakes)
+{
+    DrivingCameraMover* mover = Make();
+    const Attrib::Gen::camera shaky(Attrib::StringHash32("reactions"), 0);
+    Face(bVector3(1.0f, 0.0f, 0.0f));
+    // At 25 mph the amplitude curve (a straight line of two knots from 0 to 1
+    // over 0..100 mph) reads 0.25; the overall scale doubles it.
+    struct Case {
+        const char* what;
+        float mph, forwardAccel;
+        bool drag, overRev, nos, brake, handBrake;
+        float amplitude, frequency;
+    } cases[] = {
+        {"cruising", 25.0f, 0.0f, false, false, false, false, false, 0.5f, 2.0f},
+        {"walking pace", 4.0f, 0.0f, false, false, false, false, false, 0.0f, 0.0f},
+        {"drag race", 25.0f, 0.0f, true, false, false, false, false, 0.25f, 2.0f},
+        {"full throttle", 25.0f, 20.0f, false, false, false, false, false, 1.1f, 4.0f},
+        {"half throttle", 25.0f, 10.0f, false, false, false, false, false, 0.8f, 3.0f},
+        {"over-revving", 25.0f, 0.0f, false, true, false, false, false, 1.0f, 6.0f},
+        {"nitrous", 25.0f, 20.0f, false, true, true, false, false, 1.4f, 5.0f},
+        {"braking beats nitrous", 25.0f, 0.0f, false, false, true, true, false, 0.8f, 6.0f},
+        {"hand brake", 25.0f, 0.0f, false, false, false, false, true, 0.8f, 6.0f},
+    };
+    for (const Case& c : cases) {
+        mAnchor.mVelMag = c.mph / 2.236936f;
+        mAnchor.mAccel = bVector3(c.forwardAccel, 0.0f, 0.0f);
+        mAnchor.mIsDragRace = c.drag;
+        mAnchor.mIsOverRev = c.overRev;
+        mAnchor.mIsNosEngaged = c.nos;
+        mAnchor.mIsBrakeEngaged = c.brake;
+        mAnchor.mIsHandBrakeEngaged = c.handBrake;
+        bMatrix4 m;
+        eIdentity(&m);
+        mover->TerrainVelocityNoise(&m, &shaky);
+        const WaveData3& speed = Player1Camera.CurrentKey.PosNoise[0];
+        EXPECT_NEAR(speed.amplitude.y / 0.075f, c.amplitude, 1e-4f) << c.what;
+        EXPECT_NEAR(speed.frequency.y / 2.0f, c.frequency, 1e-4f) << c.what;
+    }
     delete mover;
 }
 

@@ -48,7 +48,7 @@ protected:
         db.AddDatabase();
         db.AddClass("smackable");
         db.AddCollection("smackable", "cone");
-        db.AddCollection("smackable", "keeper")->Set("PERSISTENT", 0, VaultWriter::Element{{1}, false, {}, false, {}});
+        db.AddCollection("smackable", "keeper")->Set("PERSISTENT", 0, VaultWriter::Element{{1}, {}});
         db.AddCollection("smackable", "fading")->SetFloat("OFFSCREEN_TIMEOUT", 5.0f);
         mPack = VaultWriter::BuildVaultPack({&db});
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));

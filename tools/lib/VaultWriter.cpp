@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +94,13 @@ const FieldInfo* ClassInfo::Find(const std::string& field) const
 
 // ---- Collection values ----------------------------------------------------------------
 
+void Element::PointAtText(const std::string& text)
+{
+    std::vector<uint8_t> data(text.begin(), text.end());
+    data.push_back(0);
+    pointees.push_back({4, std::move(data)});
+}
+
 namespace {
 Element Zeros(size_t bytes)
 {
@@ -153,8 +161,7 @@ bool CollectionBuilder::SetStringKey(const std::string& field, const std::string
 {
     const unsigned int words[2] = {Attrib::StringHash32(text.c_str()), 0};
     Element e = Bytes(words);
-    e.hasText = true;
-    e.text = text;
+    e.PointAtText(text);
     return Set(field, index, e);
 }
 
@@ -169,8 +176,7 @@ bool CollectionBuilder::SetBlob(const std::string& field, const std::vector<uint
 {
     const unsigned int words[2] = {static_cast<unsigned int>(data.size()), 0};
     Element e = Bytes(words);
-    e.hasBlob = true;
-    e.blob = data;
+    e.pointees.push_back({4, data});
     return Set(field, index, e);
 }
 
@@ -222,17 +228,20 @@ struct Fixup {
     bool null;
 };
 
-// Writes the elements' bytes at `at` of the data image, the texts and blobs
-// after the image, with a fix-up per pointer.
+// A pointer slot of the data image and the bytes it is to point at.
+using Pending = std::pair<unsigned int, const std::vector<uint8_t>*>;
+
+// Writes the elements' bytes at `at` of the data image; what their pointers
+// point at is written after the image.
 void WriteElements(Image& bin, unsigned int at, unsigned int stride, const std::vector<Element>& elements,
-                   std::vector<Fixup>& binFixups, std::vector<std::pair<unsigned int, const Element*>>& pending)
+                   std::vector<Pending>& pending)
 {
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = elements[i];
-        std::memcpy(&bin.data[at + i * stride], e.bytes.data(), e.bytes.size());
-        if (e.hasText || e.hasBlob) pending.push_back({static_cast<unsigned int>(at + i * stride + 4), &e});
+        const unsigned int start = static_cast<unsigned int>(at + i * stride);
+        std::memcpy(&bin.data[start], e.bytes.data(), e.bytes.size());
+        for (const Element::Pointee& p : e.pointees) pending.push_back({start + p.at, &p.data});
     }
-    (void)binFixups;
 }
 
 void WriteArrayHeader(Image& bin, unsigned int at, unsigned int capacity, unsigned int count, unsigned int size)
@@ -252,7 +261,7 @@ void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vlt
     Image records;  // load-data records; offsets later moved by the record chunk's position
     std::vector<Fixup> recordFixups;
     std::vector<Fixup> binFixups;
-    std::vector<std::pair<unsigned int, const Element*>> pending;
+    std::vector<Pending> pending;
     struct Export {
         unsigned int id, type, offset, bytes;
     };
@@ -342,9 +351,9 @@ void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vlt
             const unsigned int at = layoutAt + v->field.offset;
             if (v->field.array) {
                 WriteArrayHeader(bin, at, v->field.capacity, count, t.size);
-                WriteElements(bin, at + ElementsStart(t.size), t.size, v->elements, binFixups, pending);
+                WriteElements(bin, at + ElementsStart(t.size), t.size, v->elements, pending);
             } else {
-                WriteElements(bin, at, t.size, v->elements, binFixups, pending);
+                WriteElements(bin, at, t.size, v->elements, pending);
             }
         }
         for (const auto& [key, v] : col.mValues) {
@@ -360,15 +369,15 @@ void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vlt
                 const unsigned int at = bin.Align(16);
                 bin.data.resize(bin.data.size() + ElementsStart(t.size) + count * t.size, 0);
                 WriteArrayHeader(bin, at, count, count, t.size);
-                WriteElements(bin, at + ElementsStart(t.size), t.size, v.elements, binFixups, pending);
+                WriteElements(bin, at + ElementsStart(t.size), t.size, v.elements, pending);
                 entryPointers.push_back({entries.size(), at});
-            } else if (t.size <= 4 && !v.elements[0].hasText && !v.elements[0].hasBlob) {
+            } else if (t.size <= 4 && v.elements[0].pointees.empty()) {
                 e.flags |= Attrib::Node::kFlag_ByValue;
                 std::memcpy(&e.data, v.elements[0].bytes.data(), t.size);
             } else {
                 const unsigned int at = bin.Align(16);
                 bin.data.resize(bin.data.size() + t.size, 0);
-                WriteElements(bin, at, t.size, v.elements, binFixups, pending);
+                WriteElements(bin, at, t.size, v.elements, pending);
                 entryPointers.push_back({entries.size(), at});
             }
             entries.push_back(e);
@@ -392,11 +401,10 @@ void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vlt
         exports.push_back({col.mKey, Attrib::StringToTypeID("Attrib::CollectionLoadData"), at,
                            static_cast<unsigned int>(records.data.size()) - at});
     }
-    // Texts and blobs after everything else.
-    for (const auto& [slot, e] : pending) {
+    // What the pointers point at, after everything else.
+    for (const auto& [slot, data] : pending) {
         const unsigned int at = bin.Align(4);
-        if (e->hasText) bin.Append(e->text.c_str(), e->text.size() + 1);
-        else bin.Append(e->blob.data(), e->blob.size());
+        bin.Append(data->data(), data->size());
         binFixups.push_back({slot, at, false});
     }
     bin.Align(16);
@@ -489,6 +497,55 @@ Element Of(const T& value)
     return Bytes(value);
 }
 
+// Second derivatives of the natural cubic spline through the knots (zero at both ends).
+std::vector<float> NaturalSplineSecondDerivatives(const std::vector<float>& x, const std::vector<float>& y)
+{
+    const size_t n = x.size();
+    std::vector<float> y2(n, 0.0f), u(n, 0.0f);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const float sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+        const float p = sig * y2[i - 1] + 2.0f;
+        y2[i] = (sig - 1.0f) / p;
+        const float d = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        u[i] = (6.0f * d / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    for (size_t k = n - 1; k-- > 0;) y2[k] = y2[k] * y2[k + 1] + u[k];
+    return y2;
+}
+
+// A curve: its ranges and its knots as [position, value] pairs on the
+// normalised axes, positions strictly ascending (the evaluation searches them
+// by halving). The knot arrays follow the image.
+bool CurveFromJson(const json& j, Element& out)
+{
+    Curve c{};
+    c.xMin = j.value("xMin", 0.0f);
+    c.xMax = j.value("xMax", 0.0f);
+    c.yMin = j.value("yMin", 0.0f);
+    c.yMax = j.value("yMax", 0.0f);
+    c.graphScale = j.value("graphScale", 0.0f);
+    std::vector<float> x, y;
+    for (const json& k : j.value("knots", json::array())) {
+        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number()) return false;
+        x.push_back(k[0].get<float>());
+        y.push_back(k[1].get<float>());
+        if (x.size() > 1 && !(x[x.size() - 1] > x[x.size() - 2])) return false;
+    }
+    const unsigned int n = static_cast<unsigned int>(x.size());
+    c.X.mLength = c.Y.mLength = c.Y2.mLength = n;
+    out = Of(c);
+    if (n == 0) return true;  // no knots: the curve reads as the middle of its range
+    const auto floats = [](const std::vector<float>& v) {
+        std::vector<uint8_t> bytes(4 * v.size());
+        std::memcpy(bytes.data(), v.data(), bytes.size());
+        return bytes;
+    };
+    out.pointees.push_back({offsetof(Curve, X), floats(x)});
+    out.pointees.push_back({offsetof(Curve, Y), floats(y)});
+    out.pointees.push_back({offsetof(Curve, Y2), floats(NaturalSplineSecondDerivatives(x, y))});
+    return true;
+}
+
 // One element of a schema type from its JSON form; false when it does not fit.
 bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
 {
@@ -496,8 +553,7 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     auto key = [&j]() { return j.is_string() ? Attrib::StringHash32(j.get<std::string>().c_str()) : j.get<unsigned int>(); };
     auto text = [](const json& s, Element& e) {
         const std::string t = s.get<std::string>();
-        e.hasText = true;
-        e.text = t;
+        e.PointAtText(t);
         const unsigned int hash = Attrib::StringHash32(t.c_str());
         std::memcpy(e.bytes.data(), &hash, 4);
     };
@@ -535,13 +591,7 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         for (size_t i = 0; i < 3 && i < hi.size(); ++i) r.ValueMax[i] = hi[i];
         out = Of(r);
     } else if (typeId == "Curve" && j.is_object()) {
-        // A curve written without knots: it reads as the middle of its value range.
-        Curve c{};
-        c.xMin = j.value("xMin", 0.0f);
-        c.xMax = j.value("xMax", 0.0f);
-        c.yMin = j.value("yMin", 0.0f);
-        c.yMax = j.value("yMax", 0.0f);
-        out = Of(c);
+        return CurveFromJson(j, out);
     } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
         const unsigned int v[3] = {Attrib::StringHash32(j[0].get<std::string>().c_str()),
                                    Attrib::StringHash32(j[1].get<std::string>().c_str()), 0};

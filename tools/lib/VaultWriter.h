@@ -40,14 +40,17 @@ int FindSchemaType(const std::string& id);
 const std::vector<ClassInfo>& SchemaClasses();
 const ClassInfo* FindSchemaClass(const std::string& name);
 
-// One element of a value: its bytes, plus the text of a name key or the bytes
-// of a blob whose pointer (at byte 4) points into the data image.
+// One element of a value: its bytes, and the data its pointers point at
+// (written into the data image after everything else).
 struct Element {
     std::vector<uint8_t> bytes;
-    bool hasText = false;
-    std::string text;
-    bool hasBlob = false;
-    std::vector<uint8_t> blob;
+    struct Pointee {
+        unsigned int at;            // offset of the pointer within the element
+        std::vector<uint8_t> data;  // what it points at
+    };
+    std::vector<Pointee> pointees;
+    // The text of a name key, pointed at by the pointer at byte 4.
+    void PointAtText(const std::string& text);
 };
 
 class CollectionBuilder {
