@@ -32,8 +32,6 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/ITransmission.h"
 
-bTList<PVehicle> PVehicle::mInstances;
-
 namespace {
 
 UCOM::Factory<Sim::Param, ISimable, UCrc32>::Prototype gPVehiclePrototype(UCrc32("PVehicle"), PVehicle::Construct);

@@ -15,8 +15,6 @@
 
 using namespace Dynamics::Vec;
 
-bTList<RigidBody> RigidBody::TheRigidBodies;
-
 namespace {
 
 // One state record for each slot of the table of bodies; a body keeps its

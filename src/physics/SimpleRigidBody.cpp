@@ -16,8 +16,6 @@
 using namespace Dynamics::Vec;
 using Dynamics::Collision::Geometry;
 
-bTList<SimpleRigidBody> SimpleRigidBody::TheSimpleBodies;
-
 namespace {
 
 // One record for each slot; a body keeps its record from construction to destruction.

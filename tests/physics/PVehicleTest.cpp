@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,16 @@ TEST_F(PVehicleTest, PlayerAirborneIsPostedWhenTheLastWheelLeavesTheGround)
     EXPECT_EQ(DrainEvents(), (std::vector<std::string>{"EPlayerAirborne"}));
     Step(*car);  // still in the air: nothing more
     EXPECT_TRUE(DrainEvents().empty());
+}
+
+TEST_F(PVehicleTest, ACarStillAliveWhenTheProgramEndsIsDeletedCleanly)
+{
+    EXPECT_EXIT(
+        {
+            Make("car");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

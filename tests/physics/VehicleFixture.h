@@ -35,10 +35,12 @@
 
 namespace VehicleFixture {
 
+// Never destroyed: a car still alive at the end of the program logs its
+// behaviours' release after every static of the test has gone.
 inline std::vector<std::string>& Log()
 {
-    static std::vector<std::string> log;
-    return log;
+    static std::vector<std::string>* log = new std::vector<std::string>();
+    return *log;
 }
 
 // A behaviour that logs its making, release, pauses and resets under its
