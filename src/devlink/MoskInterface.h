@@ -7,6 +7,7 @@
 #pragma once
 
 class ISimable;
+namespace Sim { namespace Collision { struct Info; } }
 
 namespace Mosk {
 
@@ -56,6 +57,10 @@ public:
     // Interim: the car's name is not known until car models are built, so it reads "".
     static const char* GetPlayerCar(ISimable* racer);
     static Coordinate3d GetPlayerPosition(ISimable* racer);
+    // An AI car's hit against the world. Interim: counts the reports until
+    // the collision telemetry is built.
+    static void OnAIWorldCollision(const Sim::Collision::Info&) { ++mAIWorldCollisions; }
+    static inline int mAIWorldCollisions = 0;
 };
 
 // The link core.

@@ -44,6 +44,14 @@ public:
         (void)position;
         return 0.0f;
     }
+    // A hit against the world. Interim: counts the hits and keeps the last
+    // force until the damage model is built.
+    void DoEnvironmentalDamage(float force, UMath::Vector3 normal)
+    {
+        (void)normal;
+        ++mEnvironmentalHits;
+        mLastEnvironmentalForce = force;
+    }
     float GetTotalAmountOfDamageCaused() { return mTotalDamageCaused; }
     float GetDefenseScalar() { return mDefScalar; }
     float GetAttackScalar() { return mAtkScalar; }
@@ -61,6 +69,8 @@ public:
     float mDefScalar = 1.0f;
     float mAtkScalar = 1.0f;
     float mAIRamAgressivityMultiplier = 1.0f;
+    int mEnvironmentalHits = 0;
+    float mLastEnvironmentalForce = 0.0f;
 };
 
 // A spin-out a pick-up or a bust asks of a car.

@@ -18,12 +18,22 @@ public:
     // The car carrying it; null while it lies free.
     IVehicle* GetCarrier() const { return mCarrier; }
 
+    // Drops the pick-up from the car carrying it. Interim: clears the carrier
+    // and counts the drops; the racer's side and the used message come with
+    // the pick-up rules.
+    void DeattachFromCarrier()
+    {
+        mCarrier = nullptr;
+        ++mDetaches;
+    }
+
     ePickUpType mType;
     bool mIsActive = true;
     UMath::Vector3 mPosition{0.0f, 0.0f, 0.0f};
     IVehicle* mCarrier = nullptr;
     int mPresses = 0;
     int mReleases = 0;
+    int mDetaches = 0;
 };
 
 // A rocket homing on a car.

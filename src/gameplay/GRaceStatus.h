@@ -7,6 +7,7 @@
 
 #include "gameplay/RaceDatabase.h"
 
+class GPickUp;
 class ISimable;
 
 // Bit sets: a racer has a reason when all of its bits are set.
@@ -51,6 +52,10 @@ public:
     int mRanking = 0;
     float mRubberBandBonus = 0.0f;
     float mRaceDistanceCompleted = 0.0f;  // metres driven in the race
+    // The pick-up the racer carries, null when none. Interim: set by the
+    // pick-up's owner or a test until the pick-up rules are built.
+    GPickUp* GetPickUp() const { return mPickUp; }
+    GPickUp* mPickUp = nullptr;
 };
 
 class GRaceStatus {

@@ -15,3 +15,8 @@ public:
 private:
     IVehicle* mVehicle;
 };
+
+// The vehicle behaviours register in the catalogue's table order whatever
+// order their units link in: a prototype given its table row registers at
+// that row's place in static initialisation.
+#define VEHICLE_BEHAVIOR_ROW(row) __attribute__((init_priority(1000 + (row))))

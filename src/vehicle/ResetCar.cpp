@@ -11,6 +11,7 @@
 #include "core/umath/UMath.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
+#include "gameplay/GPickUp.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
 #include "physics/PhysicsTypes.h"
@@ -74,7 +75,7 @@ Behavior* ResetCar::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "ResetCar", 0) ResetCar(bp);
 }
 
-Behavior::Prototype gResetCarPrototype(UCrc32("ResetCar"), ResetCar::Construct);
+Behavior::Prototype gResetCarPrototype VEHICLE_BEHAVIOR_ROW(32)(UCrc32("ResetCar"), ResetCar::Construct);
 
 ResetCar::ResetCar(const BehaviorParams& bp)
     : VehicleBehavior(bp, 1),
@@ -323,6 +324,10 @@ void ResetCar::ResetAfterEffects()
     const auto& players = IPlayer::GetList(PLAYER_LOCAL);
     if (players.size() != 0 && (*players.begin())->GetSimable() == GetIOwner())
         if (IInputPlayer* input = UCOM::QueryInterface<IInputPlayer>(GetIOwner())) input->BlockInput(false);
+    // A carried pick-up is dropped: the car comes back empty-handed.
+    const GRacerInfo* racer = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRacerInfo(GetIOwner()) : nullptr;
+    if (GPickUp* pickUp = racer != nullptr ? racer->GetPickUp() : nullptr)
+        if (pickUp->GetCarrier() != nullptr) pickUp->DeattachFromCarrier();
     if (IPerpetrator* perp = UCOM::QueryInterface<IPerpetrator>(GetIOwner())) perp->SetHeat(0.0f);
 }
 

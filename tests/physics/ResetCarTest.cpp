@@ -5,6 +5,7 @@
 
 #include "VehicleFixture.h"
 #include "cars/VehicleRenderConn.h"
+#include "gameplay/GPickUp.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/Invulnerability.h"
 #include "sim/SimSurface.h"
@@ -14,6 +15,10 @@
 #include "world/FlatGround.h"
 #include "support/RaceLoop.h"
 #include "world/WWorldPos.h"
+#include "world/TrackChunkMemory.h"
+#include "world/WRoadNav.h"
+#include "world/WRoadRecords.h"
+#include "lib/TrackDataWriter.h"
 
 namespace {
 
@@ -252,6 +257,84 @@ TEST_F(ResetCarTest, AnAutomaticResetSoonAfterAnotherComesBackAtStandstill)
     EXPECT_EQ(mCar->GetSpeed(), 0.0f);
 }
 
+TEST_F(ResetCarTest, ACarriedPickUpIsDroppedWhenTheCarIsPutBack)
+{
+    GRaceStatus::Init();
+    for (bool carried : {true, false}) {
+        MakeRacer();
+        DriveAndRecord();
+        GPickUp pickUp(ePickUpType_Rocket);
+        pickUp.mCarrier = carried ? static_cast<IVehicle*>(mCar) : nullptr;
+        GRaceStatus::fObj->mRacerCount = 1;
+        GRaceStatus::fObj->mRacerInfo[0] = GRacerInfo();
+        GRaceStatus::fObj->mRacerInfo[0].mIsimable = mCar;
+        GRaceStatus::fObj->mRacerInfo[0].mPickUp = &pickUp;
+        LeaveTheRoad();
+        ASSERT_TRUE(mReset->ResetVehicle(true, 0.0f));
+        Tick(0.1f);
+        EXPECT_EQ(pickUp.mDetaches, 0) << "not before the car is put back";
+        Tick(0.1f);
+        EXPECT_EQ(pickUp.GetCarrier(), nullptr);
+        EXPECT_EQ(pickUp.mDetaches, carried ? 1 : 0);
+        GRaceStatus::fObj->mRacerInfo[0] = GRacerInfo();
+        delete mCar;
+    }
+}
+
+// Reset zones on the map's 2-D frame (z, -x): a reset-to-point zone puts a
+// car inside it back at once; a guided-reset zone takes a manual reset only.
+class ResetCarZoneTest : public ResetCarTest {
+protected:
+    void TearDown() override
+    {
+        mMemory.Unload();
+        ResetCarTest::TearDown();
+    }
+    // A zone over the 2-D square 30..50 x -20..0 (world x 0..20, z 30..50)
+    // whose place is world (5, 0, 70), facing +x.
+    void LoadZone(eTrackPathZoneType type)
+    {
+        mMemory.Unload();
+        ChunkWriter writer;
+        TrackDataWriter::WriteZones(writer, {{type, {{30, -20}, {50, -20}, {50, 0}, {30, 0}}}});
+        mMemory.Load(writer);
+        ASSERT_EQ(TheTrackPathManager.NumZones, 1);
+        TheTrackPathManager.pZones->Position = bVector2(70.0f, -5.0f);
+        TheTrackPathManager.pZones->Direction = bVector2(0.0f, -1.0f);
+    }
+    TrackChunkMemory mMemory;
+};
+
+TEST_F(ResetCarZoneTest, AResetToPointZonePutsTheCarBackAtItsPlaceAtOnce)
+{
+    LoadZone(TRACK_PATH_ZONE_RESET_TO_POINT);
+    MakeRacer();
+    Put(10.0f, 1.0f, 40.0f);
+    Tick(kTick);
+    EXPECT_NEAR(mCar->GetPosition().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(Z(), 70.0f, 1e-3f);
+    UMath::Matrix4 m;
+    mCar->GetTransform(m);
+    EXPECT_NEAR(m.v2.x, 1.0f, 1e-3f) << "facing the zone's direction";
+    EXPECT_FALSE(mReset->IsResetting());
+    EXPECT_EQ(Invulnerability(), INVULNERABLE_FROM_RESET);
+}
+
+TEST_F(ResetCarZoneTest, AGuidedResetZoneTakesOnlyAManualReset)
+{
+    LoadZone(TRACK_PATH_ZONE_GUIDED_RESET);
+    for (bool manual : {true, false}) {
+        MakeRacer();
+        DriveAndRecord();
+        LeaveTheRoad();
+        Put(10.0f, 1.0f, 40.0f);
+        ASSERT_TRUE(mReset->ResetVehicle(manual, 0.0f));
+        Tick(0.2f);
+        EXPECT_NEAR(Z(), manual ? 70.0f : 5.0f, 1e-3f) << manual;
+        delete mCar;
+    }
+}
+
 }  // namespace
 
 TEST_F(ResetCarTest, AnExplicitPlaceIsUsedAsGivenWithTheEffectsAndTheInvulnerabilityWatch)
@@ -334,4 +417,23 @@ TEST_F(ResetCarRoadTest, ARecordedPlaceMovesToTheNearestResetLaneUnlessItIsFarOr
             EXPECT_NEAR(Z(), 25.0f, 1e-3f) << c.what;
         delete mCar;
     }
+}
+
+TEST_F(ResetCarRoadTest, NoPlaceIsRememberedOnASegmentFlaggedAgainstResets)
+{
+    MakeRacer();
+    WRoadNav nav;
+    nav.InitAtPoint(UMath::Vector3{60.0f, 0.0f, 20.0f}, UMath::Vector3{1.0f, 0.0f, 0.0f}, false, 1.0f, 0, 0, 32.0f);
+    ASSERT_TRUE(nav.IsValid());
+    mSuspension->mNav = &nav;
+    WRoadSegment& segment = const_cast<WRoadSegment&>(nav.GetSegment());
+    const unsigned int flags = segment.fFlags;
+    segment.fFlags |= kSegNoResetHere;
+    Put(60.0f, 1.0f, 20.0f, false, true);
+    Tick(kTick);
+    EXPECT_EQ(mReset->GetCookies().Count(), 0);
+    segment.fFlags = flags;
+    Tick(kTick);
+    EXPECT_EQ(mReset->GetCookies().Count(), 1);
+    mSuspension->mNav = nullptr;
 }

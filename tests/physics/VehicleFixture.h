@@ -80,7 +80,9 @@ public:
     {
         return i < mNullWheels ? SimSurface::kNull : mRoad;
     }
+    WRoadNav* GetRoadNav() override { return mNav; }
     UMath::Vector3 mLocal[4];
+    WRoadNav* mNav = nullptr;
     int mOnGround = 4;
     float mRideHeight[4] = {0.3f, 0.3f, 0.3f, 0.3f};
     float mCompression = 0.1f;

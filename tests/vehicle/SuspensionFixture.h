@@ -225,6 +225,12 @@ public:
     void Reset() override {}
     bool IsFacingWrongWay() const override { return mWrongWay; }
     AITarget* GetTarget() const override { return const_cast<AITarget*>(&mTarget); }
+    // The controls a test scripts in place of the AI's driving.
+    float GetControlGas() const override { return mGas; }
+    float GetControlBrake() const override { return mBrake; }
+    float GetControlHandBrake() const override { return mHandBrake; }
+    float GetControlSteering() const override { return mSteering; }
+    float mGas = 0.0f, mBrake = 0.0f, mHandBrake = 0.0f, mSteering = 0.0f;
     bool mWrongWay = false;
     AITarget mTarget;
 };
@@ -317,6 +323,12 @@ protected:
         racer->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");
         for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
             racer->SetRefSpec(cls, cls, "demo_coupe");
+        // "test_ai": the demo car's records on the AI car's suspension.
+        VaultWriter::CollectionBuilder* ai = AddTestCar(extra, "test_ai", "TestSimple");
+        ai->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "TestEngine");
+        for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
+            ai->SetRefSpec(cls, cls, "demo_coupe");
+        SetHandling(*ai);
         AddDriftTuning(extra);
         // A slow surface: 50 mph, 60 mph boosting.
         extra.AddClass("simsurface");
@@ -324,6 +336,10 @@ protected:
         mud->SetFloat("MAX_SPEED", 50.0f);
         mud->SetFloat("MAX_BOOST_SPEED", 60.0f);
         mud->SetFloat("GROUND_RUMBLE", 0.4f);
+        // A slippery one: half the cornering grip, a quarter of the drive grip.
+        VaultWriter::CollectionBuilder* ice = extra.AddCollection("simsurface", "test_ice");
+        ice->SetFloat("LATERAL_GRIP", 0.5f);
+        ice->SetFloat("DRIVE_GRIP", 0.25f);
         return VaultWriter::BuildVaultPack({&extra});
     }
 

@@ -16,9 +16,11 @@ public:
     static constexpr float kHalfSize = 100.0f;
 
     // slope tilts the ground about the z axis: its height is slope * x.
-    explicit FlatGround(const std::vector<CollisionPackWriter::Barrier>& walls = {}, float slope = 0.0f)
+    // A test with a loaded vault of its own keeps its surfaces: ownSurfaces false.
+    explicit FlatGround(const std::vector<CollisionPackWriter::Barrier>& walls = {}, float slope = 0.0f,
+                        bool ownSurfaces = true)
     {
-        SurfaceDatabase::Get();
+        if (ownSurfaces) SurfaceDatabase::Get();
         mOwnsWorld = WCollisionAssets::sWCollisionAssets == nullptr;
         WWorld::Init();
         CollisionWorld world;
