@@ -44,6 +44,13 @@ public:
         (void)position;
         return 0.0f;
     }
+    // Damage from a hit on the world. Interim: walls deal no damage until car
+    // damage is built.
+    void DoEnvironmentalDamage(float force, const UMath::Vector3& normal)
+    {
+        (void)force;
+        (void)normal;
+    }
     float GetTotalAmountOfDamageCaused() { return mTotalDamageCaused; }
     float GetDefenseScalar() { return mDefScalar; }
     float GetAttackScalar() { return mAtkScalar; }
@@ -128,6 +135,7 @@ public:
     bool mGatheringPickup = false;  // set by the AI while it goes for a pick-up
     float VirusVictimTimer = 0.0f;  // seconds the car keeps its top-speed bonus
     float mSmokeVisionTimer = 0.0f; // seconds of smoke blindness left, positive while blinded
+    float mWarpSpeedTimer = 0.0f;   // seconds of warp speed left; the tyres grip as on asphalt
     float mDragForce = 0.0f;        // the last aerodynamic drag (N per m/s)
     float mRBandMultiplier = 0.0f;  // the last top-speed modifier
     float mTime = 0.0f;
