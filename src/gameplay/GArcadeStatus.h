@@ -46,7 +46,7 @@ public:
     }
     // A hit against the world. Interim: counts the hits and keeps the last
     // force until the damage model is built.
-    void DoEnvironmentalDamage(float force, UMath::Vector3 normal)
+    void DoEnvironmentalDamage(float force, const UMath::Vector3& normal)
     {
         (void)normal;
         ++mEnvironmentalHits;
@@ -138,6 +138,7 @@ public:
     bool mGatheringPickup = false;  // set by the AI while it goes for a pick-up
     float VirusVictimTimer = 0.0f;  // seconds the car keeps its top-speed bonus
     float mSmokeVisionTimer = 0.0f; // seconds of smoke blindness left, positive while blinded
+    float mWarpSpeedTimer = 0.0f;   // seconds of warp speed left; the tyres grip as on asphalt
     float mDragForce = 0.0f;        // the last aerodynamic drag (N per m/s)
     float mRBandMultiplier = 0.0f;  // the last top-speed modifier
     float mTime = 0.0f;

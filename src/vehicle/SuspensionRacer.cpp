@@ -11,20 +11,37 @@
 #include "gameplay/GArcadeStatus.h"
 #include "physics/PhysicsInfo.h"
 #include "sim/interfaces/ICollisionBody.h"
+#include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/IHumanAI.h"
+#include "sim/interfaces/IRaceEngine.h"
 #include "sim/interfaces/IRigidBody.h"
+#include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/HandlingMath.h"
 
+bool Tweak_DisablePowerslide = false;
+
+namespace {
+
+// Tyre smoke while staging: none at idle, thick from 40 % of the rev range.
+const bVector2 kStagingSmokePoints[] = {bVector2(0.0f, 0.0f), bVector2(0.4f, 0.7f), bVector2(0.7f, 0.7f)};
+const Graph kStagingSmoke(kStagingSmokePoints, 3);
+
+}  // namespace
+
 SuspensionRacer::SuspensionRacer(const BehaviorParams& bp)
     : Suspension(bp),
+      mState{},
       mTireInfo(GetIOwner(), 0),
       mBrakeInfo(GetIOwner(), 0),
       mSuspensionInfo(GetIOwner(), 0),
       mTranyInfo(GetIOwner(), 0),
+      mHumanAI(nullptr),
       mNumWheelsOnGround(0),
       mLastGroundCollision(0.0f),
       mLastObjectCollision(0.0f),
+      mSteering(),
       mTrueSteer(0.0f),
       mTires{},
       mStagingGameplayStarted(false),
@@ -32,11 +49,18 @@ SuspensionRacer::SuspensionRacer(const BehaviorParams& bp)
       mStagingFailed(false),
       mDidStaging(false)
 {
+    ISimable* owner = GetIOwner();
+    if (owner != nullptr) owner->QueryInterface(&mHumanAI);
+    // Cars built outside a running simulation hear no collisions.
+    if (owner != nullptr && Sim::Internal::CDispatcher::Exists())
+        Sim::Collision::AddListener(this, owner->GetInstanceHandle(), "SuspensionRacer");
     CreateTires();
+    Reset();
 }
 
 SuspensionRacer::~SuspensionRacer()
 {
+    if (Sim::Internal::CDispatcher::Exists()) Sim::Collision::RemoveListener(this);
     for (Tire*& tire : mTires) {
         delete tire;
         tire = nullptr;
@@ -75,6 +99,38 @@ void SuspensionRacer::CreateTires()
     }
 }
 
+void SuspensionRacer::Reset()
+{
+    Suspension::Reset();
+    mNumWheelsOnGround = 0;
+    for (unsigned int i = 0; i < MAX_TIRES; ++i) {
+        Tire& tire = *mTires[i];
+        tire.Reset();
+        if (mRB == nullptr) continue;
+        tire.InitPosition(*mRB, tire.mRadius);
+        if (!tire.mWorldPos.FaceValid()) continue;
+        UMath::Vector3 up;
+        mRB->GetUpVector(up);
+        const float upness = std::clamp(Handling::Dot(Handling::Row(tire.mNormal), up), 0.0f, 1.0f);
+        tire.mCompression = std::max(tire.mNormal.w + upness * GetRideHeight(i), 0.0f);
+        if (tire.mCompression > 0.0f) ++mNumWheelsOnGround;
+    }
+    mDidStaging = false;
+    mSteering.Reset(mTireInfo.MAX_STEERING());
+    mStagingGameplayStarted = false;
+    mStagingGameplayTime = 0.0f;
+    mStagingFailed = false;
+}
+
+void SuspensionRacer::OnBehaviorChange(const UCrc32& mechanic)
+{
+    Suspension::OnBehaviorChange(mechanic);
+    QueryBehavior(mechanic, &mRBComplex);
+    QueryBehavior(mechanic, &mRB);
+    QueryBehavior(mechanic, &mTransmission);
+    QueryBehavior(mechanic, &mHumanAI);
+}
+
 UMath::Vector3 SuspensionRacer::GetWheelCenterPos(unsigned int i) const
 {
     const UMath::Vector3& contact = Tyre(i).mPosition;
@@ -97,9 +153,38 @@ void SuspensionRacer::MatchSpeed(float speed)
     for (Tire* tire : mTires) tire->MatchSpeed(speed);
 }
 
-float SuspensionRacer::GetWheelSlip(unsigned int i, bool) const { return Tyre(i).mSlip; }
+float SuspensionRacer::GetWheelSlip(unsigned int i, bool useVisualSlip) const
+{
+    if (mEngine == nullptr) bAssertFail("mIEngine", KORB_FILE, __LINE__);
+    const Tire& tire = Tyre(i);
+    if (!useVisualSlip || mEngine == nullptr) return tire.mSlip;
+    // The smoke the render side shows: the launch window's own density, then
+    // the staging revs, then a burning launch.
+    IRaceEngine* race = nullptr;
+    if (GetIOwner() != nullptr) GetIOwner()->QueryInterface(&race);
+    const float rpm = mEngine->GetRPM();
+    float range = 0.0f;
+    const float low = race != nullptr ? race->GetPerfectLaunchRange(range) : 0.0f;
+    if (low > 0.0f && range > 0.0f && rpm >= low && rpm <= low + range)
+        return mEngine->GetStagingGreenAreaSmokeDensity();
+    if ((mState.flags & State::IS_STAGING) != 0)
+        return kStagingSmoke.GetValue(UMath::Ramp(rpm, mEngine->GetMinRPM(), mEngine->GetMaxRPM()));
+    if (mStagingGameplayTime > 0.0f && mEngine->IsPressingGas()) return kStagingSmoke.GetValue(1.0f);
+    return tire.mSlip;
+}
 
-float SuspensionRacer::GetWheelSkid(unsigned int i, bool) const { return Tyre(i).mLateralSpeed; }
+float SuspensionRacer::GetWheelSkid(unsigned int i, bool useVisualSkid) const
+{
+    if (mEngine == nullptr) bAssertFail("mIEngine", KORB_FILE, __LINE__);
+    const Tire& tire = Tyre(i);
+    if (!useVisualSkid) return tire.mLateralSpeed;
+    if (mStagingGameplayTime > 0.0f && mEngine != nullptr && mEngine->IsPressingGas()) return 100.0f;
+    // least and greatest slip angle, front multiplier
+    const UMath::Vector3& skid =
+        IsPowersliding() ? mVehicleAttribs.VisualSkidPowerslide() : mVehicleAttribs.VisualSkid();
+    const float mult = i < 2 ? skid.z : 1.0f;
+    return mult * tire.mRoadSpeed * UMath::Ramp(std::fabs(tire.mSlipAngle), skid.x, skid.y);
+}
 
 const SimSurface& SuspensionRacer::GetWheelRoadSurface(unsigned int i, bool bypassGoldenTires) const
 {
@@ -107,12 +192,25 @@ const SimSurface& SuspensionRacer::GetWheelRoadSurface(unsigned int i, bool bypa
     IVehicle* vehicle = GetVehicle();
     if (vehicle != nullptr) {
         const GArcadeStatus& status = vehicle->GetArcadeStatus();
-        if (!bypassGoldenTires && status.HasGoldenTires() != 0.0f) return tire.GetDefaultSurface();
+        if ((!bypassGoldenTires && status.HasGoldenTires() != 0.0f) || status.mWarpSpeedTimer > 0.0f)
+            return tire.GetDefaultSurface();
     }
     return tire.mSurface;
 }
 
-float SuspensionRacer::GetWheelSteer(unsigned int) const { return 0.0f; }
+float SuspensionRacer::GetWheelSteer(unsigned int i) const
+{
+    if (!(i < MAX_TIRES)) bAssertFail("wheel < MAX_TIRES", KORB_FILE, __LINE__);
+    return i < 2 ? mSteering.Wheels[i] / 6.2831855f : 0.0f;
+}
+
+float SuspensionRacer::GetRideHeight(unsigned int i) const
+{
+    IVehicle* vehicle = GetVehicle();
+    const Physics::Tunings* tunings = vehicle != nullptr ? vehicle->GetTunings() : nullptr;
+    const float extra = tunings != nullptr ? tunings->Value[3] : 0.0f;
+    return RacerUnits::kMetresPerInch * (RacerUnits::Axle(mSuspensionInfo.RIDE_HEIGHT(), static_cast<int>(i / 2)) + extra);
+}
 
 float SuspensionRacer::GetMaxSteering() const { return mTireInfo.MAX_STEERING() / 360.0f; }
 
@@ -141,6 +239,24 @@ void SuspensionRacer::TuneWheelParams(Suspension::State& state)
         }
         if ((state.flags & State::IS_STAGING) != 0) tire.mTractionBoost *= 0.25f;
     }
+    if (Tweak_DisablePowerslide) return;
+
+    if (mEngine == nullptr) bAssertFail("mIEngine", KORB_FILE, __LINE__);
+    if (mEngine != nullptr) {
+        const int engaged = mEngine->GetNumberOfPowerslideNOSEngaged();
+        const bool discharging = IsPowersliding() || mEngine->IsDrafting();
+        mEngine->SetPowerslideNOSBoostDischarge(
+            discharging ? mPowerslideInfo.attrib.DriftBoostNosDischargeMult(static_cast<unsigned int>(engaged)) : 1.0f);
+    }
+    bool hasTriggered = mHumanAI != nullptr && mHumanAI->IsPlayerInitiatingPowerslide();
+    if (hasTriggered) {
+        mHumanAI->ClearInitiatePowerslide();
+        // A flick of the stick too small for the controller does not start a drift.
+        if (mCurrentController.IsValid() &&
+            std::fabs(state.raw_steer_input) < mCurrentController.DriftSteerStartThreshold())
+            hasTriggered = false;
+    }
+    DoPowerslide(state, hasTriggered, false, mIsDoingSpinout, true, 0.0f);
 }
 
 void SuspensionRacer::DoDriveForces(Suspension::State& state)

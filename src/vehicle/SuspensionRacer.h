@@ -4,12 +4,20 @@
 #pragma once
 
 #include "core/math/bVector.h"
+#include "core/tune/AverageWindow.h"
 #include "physics/Wheel.h"
+#include "sim/SimCollision.h"
 #include "vehicle/Suspension.h"
 
 class GArcadeStatus;
+class IHumanAI;
 
-class SuspensionRacer : public Suspension {
+// The gamepad's input averaging window (seconds).
+extern float Tweak_SteeringInputWindow;
+// Debug switch: no drifting.
+extern bool Tweak_DisablePowerslide;
+
+class SuspensionRacer : public Suspension, public Sim::Collision::IListener {
 public:
     static constexpr unsigned int MAX_TIRES = 4;
     // Rotation direction of a wheel at the end of a step.
@@ -100,9 +108,40 @@ public:
         const SimSurface& GripSurface(const GArcadeStatus& status);
     };
 
+    // The driver's steering: the speed limit, the gamepad curve and the
+    // memory of the last steps.
+    struct Steering {
+        Steering();
+        void Reset(float maximum);
+
+        float Previous;  // degrees
+        float Wheels[2];  // left and right front wheel (radians)
+        float Maximum;  // degrees
+        float LastMaximum;  // degrees
+        float LastInput;
+        AverageWindow InputAverage;
+        float CollisionTimer;  // seconds of reduced steering left
+        float WallNoseTurn;
+        float WallSideTurn;
+        float YawControl;
+    };
+    // How the steering input is read (the steering device's type).
+    enum SteeringType {
+        kGamePad = 0,
+        kWheelSpeedSensitive = 1,
+        kWheelSpeedInsensitive = 2,
+    };
+
     explicit SuspensionRacer(const BehaviorParams& bp);
     ~SuspensionRacer() override;
     static Behavior* Construct(const BehaviorParams& bp);
+
+    // ---- Behavior
+    void Reset() override;
+    void OnTaskSimulate(float dT) override;
+    void OnBehaviorChange(const UCrc32& mechanic) override;
+    // ---- collisions of the car
+    void OnCollision(const Sim::Collision::Info& info) override;
 
     // ---- ISuspension: the wheel answers
     unsigned int GetNumWheels() const override { return MAX_TIRES; }
@@ -130,24 +169,39 @@ public:
     const SimSurface& GetWheelRoadSurface(unsigned int i, bool bypassGoldenTires) const override;
     float GetWheelSteer(unsigned int i) const override;
     float GetMaxSteering() const override;
-    float GetStagingGameplayTime() const { return mStagingGameplayTime; }
-    bool GetPerfectLaunched() const { return !mStagingFailed; }
+    float GetRideHeight(unsigned int i) const override;
+    float GetStagingGameplayTime() const override { return mStagingGameplayTime; }
+    bool GetPerfectLaunched() const override { return !mStagingFailed; }
 
 protected:
     void CreateTires();
+    // The whole wheel step: steering, brakes, springs, tyres and the sum on the body.
+    void DoWheelForces(Suspension::State& state);
+    // The staging launch: a good start boosts, a missed one starts without grip.
+    void UpdateStaging(const Suspension::State& state);
+    // World headings of the right and left front wheels.
+    void DoSteering(Suspension::State& state, UMath::Vector3& right, UMath::Vector3& left);
+    float DoHumanSteering(Suspension::State& state);
+    float DoAISteering(Suspension::State& state);
+    float CalculateMaxSteering(Suspension::State& state, SteeringType type);
+    // Reports wheels on untagged surfaces to the developer tools.
+    void ShowRoadSurfaces();
     // Brakes of the step: brake bias, burnouts, blown tyres and staging grip.
     void TuneWheelParams(Suspension::State& state);
     // The gearbox's torque through the centre and axle differentials.
     void DoDriveForces(Suspension::State& state);
     Tire& Tyre(unsigned int i) const;
 
+    Suspension::State mState;
     BehaviorSpecsPtr<Attrib::Gen::tires> mTireInfo;
     BehaviorSpecsPtr<Attrib::Gen::brakes> mBrakeInfo;
     BehaviorSpecsPtr<Attrib::Gen::chassis> mSuspensionInfo;
     BehaviorSpecsPtr<Attrib::Gen::transmission> mTranyInfo;
+    IHumanAI* mHumanAI;
     unsigned int mNumWheelsOnGround;
     float mLastGroundCollision;
     float mLastObjectCollision;
+    Steering mSteering;
     float mTrueSteer;
     Tire* mTires[MAX_TIRES];
     bool mStagingGameplayStarted;

@@ -139,12 +139,11 @@ float SuspensionSimple::GetWheelSkid(unsigned int i, bool useVisualSkid) const
 {
     const Tire& tire = GetWheel(i);
     if (!useVisualSkid) return tire.mLateralSpeed;
-    const bool sliding = IsPowersliding();
-    auto field = [this, sliding](unsigned int k) {
-        return sliding ? mVehicleAttribs.VisualSkidPowerslide(k) : mVehicleAttribs.VisualSkid(k);
-    };
-    const float mult = i < 2 ? field(2) : 1.0f;
-    return mult * tire.mRoadSpeed * UMath::Ramp(std::fabs(tire.mSlipAngle), field(0), field(1));
+    // least and greatest slip angle, front multiplier
+    const UMath::Vector3& skid =
+        IsPowersliding() ? mVehicleAttribs.VisualSkidPowerslide() : mVehicleAttribs.VisualSkid();
+    const float mult = i < 2 ? skid.z : 1.0f;
+    return mult * tire.mRoadSpeed * UMath::Ramp(std::fabs(tire.mSlipAngle), skid.x, skid.y);
 }
 
 void SuspensionSimple::OnBehaviorChange(const UCrc32& mechanic)

@@ -30,7 +30,9 @@
 #include "physics/PVehicle.h"
 #include "physics/PhysicsInfo.h"
 #include "sim/Sim.h"
+#include "sim/SimSurface.h"
 #include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +45,9 @@ bool gBooted = false;  // start-up runs once per process
 constexpr int kMaxFramesToRace = 1500;
 // The car drops from a metre above the ground: it lands within two seconds.
 constexpr int kMaxFramesToLand = 120;
-// At rest its box stands this close to the ground plane (metres).
+// At rest its box stands on its springs: the ride height of 4 inches less the
+// static compression of 1400 kg on four 400 lb/in springs (metres).
+constexpr float kRestClearance = 4.0f * 0.0254f - 1400.0f * 9.81f / 4.0f / (400.0f * 12.0f * 14.5939f);
 constexpr float kGroundTolerance = 0.02f;
 
 // What one frame left behind.
@@ -201,10 +205,18 @@ TEST_F(RaceBootTest, TheDirectStartRacesTheDemoCarWhichLandsAndRests)
         const RaceSummary s = GetRaceSummary();
         if (i < 60) continue;  // settling from the drop
         ASSERT_LT(s.speed, sleepVelocity) << "frame " << i << " after landing";
-        ASSERT_NEAR(s.lowestCorner, 0.0f, kGroundTolerance) << "frame " << i << " after landing";
+        ASSERT_NEAR(s.lowestCorner, kRestClearance, kGroundTolerance) << "frame " << i << " after landing";
         ASSERT_GT(s.contactPoints, 0u);
     }
-    EXPECT_TRUE(GetRaceSummary().sleeping);
+    // All four wheels stand on the track's asphalt.
+    ISuspension* suspension = nullptr;
+    ASSERT_TRUE(static_cast<ISimable*>(car)->QueryInterface(&suspension));
+    EXPECT_EQ(suspension->GetNumWheelsOnGround(), 4);
+    const SimSurface asphalt(Attrib::StringHash32("asphalt"));
+    for (unsigned int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(suspension->GetCompression(i), 4.0f * 0.0254f - kRestClearance, 0.005f) << i;
+        EXPECT_EQ(suspension->GetWheelRoadSurface(i, true), asphalt) << i;
+    }
 
     // Ten thousand frames of racing: the event queues never overflow (that
     // would stop the program), and the car stays where it came to rest.

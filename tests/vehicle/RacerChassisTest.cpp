@@ -6,7 +6,11 @@
 #include <cmath>
 
 #include "SuspensionFixture.h"
+#include "platform/input/ISteeringWheel.h"
+#include "sim/interfaces/ICollisionBody.h"
+#include "sim/interfaces/IRigidBody.h"
 #include "vehicle/SuspensionRacer.h"
+#include "world/WCollider.h"
 
 namespace {
 
@@ -19,9 +23,34 @@ public:
     {
         return new (kMemCategory_Physics, "TestRacer", 0) TestRacer(bp);
     }
+    using SuspensionRacer::CalculateMaxSteering;
+    using SuspensionRacer::ComputeState;
     using SuspensionRacer::DoDriveForces;
+    using SuspensionRacer::DoHumanSteering;
+    using SuspensionRacer::DoWheelForces;
+    using SuspensionRacer::mSteering;
     using SuspensionRacer::mTires;
+    using SuspensionRacer::mTractionScale;
     using SuspensionRacer::TuneWheelParams;
+    using SuspensionRacer::UpdateStaging;
+};
+
+// A steering device of a settable type.
+struct TestWheelDevice : UCOM::Object, ISteeringWheel {
+    TestWheelDevice() : UCOM::Object(1), ISteeringWheel(this) {}
+    void UpdateForces(IPlayer*) override {}
+    void ReadInput(float*) override {}
+    bool IsConnected() override { return mConnected; }
+    int GetSteeringType() override { return mType; }
+    bool HasGatedShifter() override { return false; }
+    bool IsGatedShifterActive() override { return false; }
+    bool HasClutch() override { return false; }
+    bool mConnected = true;
+    int mType = SuspensionRacer::kWheelSpeedInsensitive;
+};
+struct WheelPlayer : DrivingPlayer {
+    ISteeringWheel* GetSteeringDevice() override { return &mDevice; }
+    TestWheelDevice mDevice;
 };
 Behavior::Prototype gTestRacer(UCrc32("TestRacer"), TestRacer::Construct);
 
@@ -150,6 +179,197 @@ TEST_F(RacerChassisTest, GrippingWheelTurnsWithTheRoad)
         EXPECT_FLOAT_EQ(mRacer->mTires[i]->mAV, 20.0f / mRacer->GetWheelRadius(i));
         EXPECT_FALSE(mRacer->mTires[i]->mBrakeLocked);
     }
+}
+
+TEST_F(RacerChassisTest, MissedLaunchBuildsGripUpOverItsPenaltyTime)
+{
+    // The demo tuning: a 1 s penalty, cut to its first 0.5 s by nitrous.
+    for (const bool boosting : {false, true}) {
+        mEngine->mMissedLaunch = true;
+        mEngine->mNos = boosting ? 1.5f : 1.0f;
+        mEngine->mPowerslideNos = 1.0f;
+        Suspension::State state = StateAt(0.0f, 1.0f, 0.0f);
+        state.time = 0.1f;
+        state.flags = Suspension::State::IS_STAGING;
+        mRacer->UpdateStaging(state);
+        state.flags = 0;
+        mRacer->UpdateStaging(state);
+        EXPECT_FALSE(mRacer->GetPerfectLaunched());
+        EXPECT_FLOAT_EQ(mRacer->GetStagingGameplayTime(), 1.0f);
+        EXPECT_EQ(mRacer->mTractionScale, 0.0f);
+        for (int step = 1; step <= 12; ++step) {
+            mRacer->UpdateStaging(state);
+            if (boosting && step == 5) continue;  // the boost's edge
+            const float elapsed = std::min(0.1f * step, 1.0f);
+            const float expected = boosting && elapsed >= 0.5f - 1e-4f ? 1.0f : elapsed;
+            EXPECT_NEAR(mRacer->mTractionScale, expected, 1e-4f) << boosting << " step " << step;
+        }
+        mRacer->Reset();
+    }
+}
+
+// Degrees of this step's steering for the input, speed and slip angle (turns).
+float SteerDegrees(TestRacer& racer, Suspension::State& state, float input, float mps, float slip)
+{
+    state.steer_input = input;
+    state.local_vel.z = mps;
+    state.slipangle = slip;
+    state.time = 1.0f / 60.0f;
+    return 360.0f * racer.DoHumanSteering(state);
+}
+
+TEST_F(RacerChassisTest, GamepadCurveAndSpeedLimit)
+{
+    // The demo car: 40 degrees at most, a limit speed of 30 m/s.
+    const float limit60 = 26.565051f;  // atan2(30, 60)
+    struct Case {
+        float input, mps, degrees;
+    } cases[] = {
+        {0.13f, 20.0f, 0.0f},  // 0.13^1.15 is below 0.1
+        {1.0f, 60.0f, limit60},
+        {-1.0f, 60.0f, -limit60},
+        {0.5f, 60.0f, 0.45062f * limit60},
+        {1.0f, 10.0f, 40.0f},  // atan2(30, 10) is beyond the end stop
+        {1.0f, 0.05f, 40.0f},  // at walking pace: the end stop
+    };
+    for (const Case& c : cases) {
+        mRacer->mSteering.Reset(40.0f);
+        Suspension::State state = StateAt(0.0f, 0.0f, 0.0f);
+        EXPECT_NEAR(SteerDegrees(*mRacer, state, c.input, c.mps, 0.0f), c.degrees, 1e-3f) << c.input << " at " << c.mps;
+    }
+}
+
+TEST_F(RacerChassisTest, CounterSteerFollowsTheSlideUpToTheEndStop)
+{
+    // Sliding right at 60 m/s: the stick to the right walks a fifth of the
+    // slide a step past the 26.6 degree limit, up to the slide or the end stop.
+    for (const float slideDegrees : {36.0f, 50.0f}) {
+        mRacer->mSteering.Reset(40.0f);
+        Suspension::State state = StateAt(0.0f, 0.0f, 0.0f);
+        state.angular_vel.y = -1.0f;  // yawing less than the stick asks
+        const float end = std::min(slideDegrees, 40.0f);
+        float angle = 0.0f;
+        for (int step = 1; step <= 8; ++step) {
+            angle = SteerDegrees(*mRacer, state, 1.0f, 60.0f, slideDegrees / 360.0f);
+            EXPECT_NEAR(angle, std::min(0.2f * end * step, end), 1e-3f) << slideDegrees << " step " << step;
+        }
+        EXPECT_NEAR(angle, end, 1e-3f);
+    }
+}
+
+TEST_F(RacerChassisTest, SteeringWheelsAndTheReductionAfterAHit)
+{
+    WheelPlayer player;
+    mCar->Attach(static_cast<Sim::IEntity*>(&player));
+    Suspension::State state = StateAt(0.0f, 0.0f, 0.0f);
+
+    // Speed-insensitive: input x end stop, whatever the speed or a recent hit.
+    mRacer->mSteering.CollisionTimer = 0.9f;
+    EXPECT_NEAR(SteerDegrees(*mRacer, state, 0.5f, 60.0f, 0.0f), 20.0f, 1e-4f);
+    EXPECT_NEAR(SteerDegrees(*mRacer, state, -1.0f, 0.0f, 0.0f), -40.0f, 1e-4f);
+
+    // Speed-sensitive at 80 m/s: the wheel's 7 degrees, widened for no gas
+    // by 1 + 1.45 x 0.5 x 0.425.
+    player.mDevice.mType = SuspensionRacer::kWheelSpeedSensitive;
+    mRacer->mSteering.Reset(40.0f);
+    EXPECT_NEAR(SteerDegrees(*mRacer, state, 0.5f, 80.0f, 0.0f), 0.5f * 7.0f * 1.308125f, 1e-3f);
+
+    // After a hit the range shrinks by the graph at 53.2 m/s and above, not at rest.
+    struct Case {
+        float mps, timer, factor;
+    } cases[] = {
+        {60.0f, 0.9f, 0.35f},  // 0.1 s after: between 0.2 and 0.5
+        {53.2f, 0.5f, 0.7f},
+        {0.0f, 0.9f, 1.0f},
+        {60.0f, 1.0f, 1.0f},  // the very step of the hit: not yet
+        {60.0f, 0.2f, 1.0f},  // 0.8 s after: recovered
+    };
+    for (const Case& c : cases) {
+        state.local_vel.z = c.mps;
+        state.steer_input = 0.0f;
+        mRacer->mSteering.Reset(40.0f);
+        const float free = mRacer->CalculateMaxSteering(state, SuspensionRacer::kGamePad);
+        mRacer->mSteering.CollisionTimer = c.timer;
+        EXPECT_NEAR(mRacer->CalculateMaxSteering(state, SuspensionRacer::kGamePad), c.factor * free, 1e-4f)
+            << c.mps << " m/s, timer " << c.timer;
+    }
+    mCar->Detach(static_cast<Sim::IEntity*>(&player));
+}
+
+// The car on a flat face at a given height of its body's bottom above it.
+class RacerWheelForcesTest : public RacerChassisTest {
+protected:
+    void SetUp() override
+    {
+        RacerChassisTest::SetUp();
+        mBody = mCar->GetRigidBody();
+        ASSERT_TRUE(static_cast<ISimable*>(mCar)->QueryInterface(&mCollision));
+        WCollider* collider = mBody->GetWCollider();
+        ASSERT_NE(collider, nullptr);
+        WCollisionTri face{};
+        face.fPt0 = {-50.0f, 0.0f, -50.0f};
+        face.fPt1 = {0.0f, 0.0f, 50.0f};
+        face.fPt2 = {50.0f, 0.0f, -50.0f};
+        collider->fTriList.add_tri(face);
+    }
+    // One wheel step with the body's bottom this high above the face.
+    void StepAt(float clearance)
+    {
+        const float h = mBody->GetDimension().y;
+        mBody->SetPosition(UMath::Vector3{0.0f, h + clearance, 0.0f});
+        mBody->SetLinearVelocity(UMath::Vector3{0.0f, 0.0f, 0.0f});
+        mBody->SetAngularVelocity(UMath::Vector3{0.0f, 0.0f, 0.0f});
+        mCollision->SetForce(UMath::Vector3{0.0f, 0.0f, 0.0f});
+        mCollision->SetTorque(UMath::Vector3{0.0f, 0.0f, 0.0f});
+        mRacer->ComputeState(1.0f / 60.0f, mState);
+        mRacer->DoWheelForces(mState);
+    }
+
+    IRigidBody* mBody = nullptr;
+    ICollisionBody* mCollision = nullptr;
+    Suspension::State mState{};
+};
+
+TEST_F(RacerWheelForcesTest, SpringsCarryTheCarAtTheStaticCompression)
+{
+    // 1400 kg on four 400 lb/in springs: m g / 4 / (400 x 12 x 14.5939) = 0.0490 m.
+    const float rate = 400.0f * 12.0f * 14.5939f;
+    const float sag = 1400.0f * 9.81f / 4.0f / rate;
+    EXPECT_NEAR(sag, 0.0490f, 5e-5f);
+    const float ride = 4.0f * 0.0254f;
+    StepAt(ride - sag);
+    StepAt(ride - sag);  // at rest: no damping
+    for (unsigned int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(mRacer->GetCompression(i), sag, 1e-4f) << i;
+        EXPECT_TRUE(mRacer->IsWheelOnGround(i));
+    }
+    EXPECT_EQ(mRacer->GetNumWheelsOnGround(), 4);
+    EXPECT_NEAR(mCollision->GetForce().y, 1400.0f * 9.81f, 20.0f);
+}
+
+TEST_F(RacerWheelForcesTest, BlownDamperAndBottomingOut)
+{
+    const float ride = 4.0f * 0.0254f;
+    const float travel = 4.0f * 0.0254f;
+    // From the air to 5 cm of compression in one step: 3 m/s into a damper of
+    // 40 lb/in/s is 21 kN, below the blow-out of 3 g x 1400 kg = 41.2 kN.
+    StepAt(1.0f);
+    StepAt(ride - 0.05f);
+    const float rate = 400.0f * 12.0f * 14.5939f;
+    const float damperRate = 40.0f * 12.0f * 14.5939f;
+    EXPECT_NEAR(mCollision->GetForce().y, 4.0f * (0.05f * rate + 3.0f * damperRate), 50.0f);
+
+    // A stroke of 0.1 m in a step (6 m/s, 42 kN) blows the damper: the spring alone.
+    StepAt(1.0f);
+    const float deep = travel - 0.001f;
+    StepAt(ride - deep);
+    EXPECT_NEAR(mCollision->GetForce().y, 4.0f * deep * rate, 50.0f);
+
+    // Beyond the travel the car is lifted by the excess.
+    StepAt(ride - travel);
+    StepAt(ride - travel - 0.03f);
+    EXPECT_NEAR(mBody->GetPosition().y, mBody->GetDimension().y + ride - travel, 1e-4f);
+    EXPECT_NEAR(mRacer->GetCompression(0), travel, 1e-5f);
 }
 
 }  // namespace

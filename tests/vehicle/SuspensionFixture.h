@@ -200,6 +200,8 @@ public:
     {
         return i < 8 && mBlown[i] ? TIRE_DAMAGE_BLOWN : TIRE_DAMAGE_NONE;
     }
+    bool GetMissedLaunch() const override { return mMissedLaunch; }
+    void SetInvisiblePowerslideNOSBoost(float amount) override { mInvisibleBoost = amount; }
     void ChargePowerslideNOS(float amount) override { mCharged += amount; }
     const Attrib::Gen::nos& GetNOSAttributes() override { return mNosInfo; }
     Attrib::Gen::nos mNosInfo{static_cast<unsigned int>(Attrib::StringToKey("demo_coupe")), 0};
@@ -208,6 +210,8 @@ public:
     GearID mGear = G_THIRD;
     bool mBlown[8] = {};
     bool mPowerslideNosOn = false;
+    bool mMissedLaunch = false;
+    float mInvisibleBoost = 1.0f;
 };
 
 // An AI driver that answers whether it faces the wrong way and whom it chases;
