@@ -144,18 +144,12 @@ protected:
         VaultWriter::VaultBuilder v("drawtest");
         v.AddClass("pvehicle");
         for (const char* name : {"draw_racer", "draw_bare"}) {
-            VaultWriter::CollectionBuilder* car = v.AddCollection("pvehicle", name);
-            car->SetStringKey("VehicleName", name);
-            car->SetStringKey("MODEL", "mkestrel8");
+            // No behaviour answers to "NoSuspension", so "draw_bare" has none.
+            const bool racer = std::string(name) == "draw_racer";
+            VaultWriter::CollectionBuilder* car = AddTestCar(v, name, racer ? "DrawTestSuspension" : "NoSuspension");
             car->SetUInt("CollisionKey", Attrib::StringHash32("drawbox"));
-            car->SetFloat("Mass", 1400.0f);
-            car->Set("TENSOR_SCALE", 0, PhysicsCars::Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));
-            car->SetUInt("VehicleClass", Attrib::StringHash32("TANK"));
-            car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
             car->SetStringKey("BEHAVIOR_MECHANIC_DRAW", "DrawRaceCar");
             car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "DrawTestEngine");
-            if (std::string(name) == "draw_racer")
-                car->SetStringKey("BEHAVIOR_MECHANIC_SUSPENSION", "DrawTestSuspension");
         }
         v.AddClass("smackable");
         v.AddCollection("smackable", "draw_bumper")->SetFloat("OFFSCREEN_TIMEOUT", 2.0f);
