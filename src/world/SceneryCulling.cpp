@@ -146,6 +146,7 @@ void GrandSceneryCullInfo::DecidePreculling(SceneryCullInfo* info)
         case 2: on = TimeManager::RealTimeFrames % 61 >= 15; break;
         case 3: {
             const Camera* camera = info->pView->pCamera;
+            if (camera == nullptr) break;
             const bVector3& v = camera->VelocityKey.Position;
             on = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) >= EnablePrecullingSpeed;
             break;

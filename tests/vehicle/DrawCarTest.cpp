@@ -244,6 +244,15 @@ TEST_F(DrawCarTest, PartTriggerAndOffScreenTimeOut)
     badge->PlaceTrigger(at, true);
     EXPECT_NE(bumper->GetTrigger(), nullptr);
     EXPECT_EQ(badge->GetTrigger(), nullptr);  // zero half dimensions: no trigger
+    // Bounds shrunk to nothing take an existing trigger away.
+    auto* node = const_cast<CollisionGeometry::Bounds*>(bumper->GetCollisionGeometry());
+    const CollisionGeometry::_V3c kept = node->fHalfDimensions;
+    node->fHalfDimensions.Compress(UMath::Vector3{0.0f, 0.0f, 0.0f});
+    bumper->PlaceTrigger(at, true);
+    EXPECT_EQ(bumper->GetTrigger(), nullptr);
+    node->fHalfDimensions = kept;
+    bumper->PlaceTrigger(at, false);
+    EXPECT_NE(bumper->GetTrigger(), nullptr);
 
     // Breaking off: the part flies with a body, opens its connection and
     // starts its time-out of 2 s.
