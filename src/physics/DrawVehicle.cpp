@@ -97,9 +97,9 @@ IModel* DrawVehicle::SpawnModel(UCrc32 name, UCrc32 collisionnode, UCrc32 attrib
     const CollisionGeometry::Bounds* child = mGeometry->fCollection->GetChild(mGeometry, collisionnode);
     if (child == nullptr) return nullptr;
     if (attributes == UCrc32::kNull) attributes = child->fAttributeName;
-    const Attrib::Collection* spec = Props::FindAttributes(attributes);
-    if (spec == nullptr) return nullptr;
-    Part* part = new (kMemCategory_Physics, "Part", 0) Part(this, GetWorldID(), child, spec, name);
+    const Attrib::Collection* tuning = Props::FindAttributes(attributes);
+    if (tuning == nullptr) return nullptr;
+    Part* part = new (kMemCategory_Physics, "Part", 0) Part(this, GetWorldID(), child, tuning, name);
     return part;
 }
 

@@ -109,7 +109,7 @@ public:
     enum State { STATE_ATTACHED = 0, STATE_DETACHED = 1 };
 
     Part(IModel* parent, unsigned int vehicleID, const CollisionGeometry::Bounds* geometry,
-         const Attrib::Collection* spec, UCrc32 name);
+         const Attrib::Collection* tuning, UCrc32 name);
     ~Part() override;
 
     void OnProcessFrame(float dt) override;

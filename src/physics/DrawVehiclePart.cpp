@@ -9,12 +9,12 @@
 #include "sim/interfaces/ISimable.h"
 
 DrawVehicle::Part::Part(IModel* parent, unsigned int vehicleID, const CollisionGeometry::Bounds* geometry,
-                        const Attrib::Collection* spec, UCrc32 name)
+                        const Attrib::Collection* tuning, UCrc32 name)
     : Sim::Model(parent, geometry, name, 1),
       ITriggerableModel(this),
       mState(STATE_ATTACHED),
       mTrigger(nullptr),
-      mAttributes(const_cast<Attrib::Collection*>(spec), 0),
+      mAttributes(const_cast<Attrib::Collection*>(tuning), 0),
       mOffScreenTask(false),
       mOffScreenTime(0.0f),
       mVehicleID(vehicleID)
