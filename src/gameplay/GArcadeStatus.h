@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/umath/UMathTypes.h"
+#include "world/DamageZone.h"
 
 class ISimable;
 class IVehicle;
@@ -33,6 +34,8 @@ public:
     float GetHitpoints() const { return mHitpoints; }
     // The damage class its owner or a test sets.
     eDamageClass GetDamageClass() const { return static_cast<eDamageClass>(mDamageClass); }
+    // The damage of each zone its owner or a test sets.
+    const DamageZone::Info& GetZoneDamage() const { return mZoneDamage; }
     // Damage dealt between two cars in a collision.
     float DoVehicularDamage(GVehicleDamage* other, bool immobile, bool otherImmobile, float force,
                             UMath::Vector3 position)
@@ -65,6 +68,7 @@ public:
     bool mDestroyed = false;
     float mHitpoints = 1.0f;
     int mDamageClass = 0;
+    DamageZone::Info mZoneDamage;
     float mTotalDamageCaused = 0.0f;
     float mDefScalar = 1.0f;
     float mAtkScalar = 1.0f;

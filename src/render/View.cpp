@@ -57,7 +57,11 @@ void ViewMode::Update()
     for (int v = View::PLAYER1; v <= View::PLAYER4; ++v) View::Get(v)->Active = v <= kActivePlayerViews[CurrentViewMode];
 }
 
-void eViewPlatInterface::Render(eModel*, bMatrix4*, unsigned int, bMatrix4*) { ++mRenders; }
+void eViewPlatInterface::Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4*)
+{
+    ++mRenders;
+    if (sRenderRecorder != nullptr) sRenderRecorder(this, model, local, flags);
+}
 
 void eTranslate(bMatrix4* out, const bMatrix4* in, const bVector3* by)
 {

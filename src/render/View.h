@@ -32,9 +32,12 @@ enum EVIEW_ID {
 
 class eViewPlatInterface {
 public:
-    // Draws a model with a transform in the view (interim: counts the calls).
+    // Draws a model with a transform in the view (interim: counts the calls
+    // and hands each to a host test's recorder when one is set).
     void Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4* world);
     int mRenders = 0;
+    static inline void (*sRenderRecorder)(eViewPlatInterface* view, eModel* model, const bMatrix4* local,
+                                          unsigned int flags) = nullptr;
 
     // Non-zero when the point is in the view.
     // Interim: there are no view matrices yet, so every point is in view
@@ -59,12 +62,17 @@ public:
     // The first camera mover attached to the view, or null.
     CameraMover* GetCameraMover();
     // Interim: there are no view matrices yet, so every model is large
-    // enough and in view.
+    // enough and wholly in view unless a host test stands in its own box
+    // oracle.
     int GetPixelSize(const bVector3* /*position*/, float /*radius*/) const { return 0x7FFFFFFF; }
-    bool GetVisibleState(const bVector3* /*min*/, const bVector3* /*max*/, const bMatrix4* /*matrix*/) const
+    // 0: the box is outside the view, 1: partly inside, 2: wholly inside.
+    int GetVisibleState(const bVector3* min, const bVector3* max, const bMatrix4* matrix) const
     {
-        return true;
+        (void)matrix;
+        return sBoxVisibilityOracle != nullptr ? sBoxVisibilityOracle(this, min, max) : 2;
     }
+    static inline int (*sBoxVisibilityOracle)(const eView* view, const bVector3* min, const bVector3* max) = nullptr;
+    float H = 1.0f;  // projection scale: pixels across of one metre at one metre away
     int PixelMinSize = 0;  // smaller models are not drawn
 
     int ID = 0;

@@ -3,6 +3,18 @@
 
 namespace DamageZone {
 constexpr unsigned int MaxLevel = 7;
+
+// The damage level of every zone of a car, 3 bits a zone (zone n in bits
+// 3n to 3n + 2).
+struct Info {
+    unsigned int Value = 0;
+
+    unsigned int Get(unsigned int zone) const { return (Value >> (3 * zone)) & 7u; }
+    void Set(unsigned int zone, unsigned int level)
+    {
+        Value = (Value & ~(7u << (3 * zone))) | ((level & 7u) << (3 * zone));
+    }
+};
 // The stimulus hash of an impact level (asserts level < MaxLevel).
 unsigned int GetImpactStimulus(unsigned int level);
 }  // namespace DamageZone

@@ -10,6 +10,7 @@
 struct bChunk;
 class eModel;
 struct ModelHeirarchy;
+struct SceneryCullInfo;
 struct SceneryCustom;
 struct TextureInfo;
 
@@ -116,6 +117,13 @@ struct ScenerySectionHeader : public bTNode<ScenerySectionHeader> {
     int NumPrecullerInfos;
     int ViewsVisibleThisFrame;
     LightTextureCollection* LightTexList;
+
+    // Walks the culling tree against the cull info's view and lists the
+    // instances to draw.
+    void TreeCull(SceneryCullInfo* cull_info);
+    // Lists one instance (seen in that view state) when it passes the
+    // preculler, size and exclusion tests.
+    void DrawAScenery(int instance_number, SceneryCullInfo* cull_info, int state);
 };
 static_assert(sizeof(ScenerySectionHeader) == 68);
 

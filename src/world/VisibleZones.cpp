@@ -1,7 +1,28 @@
-// Visible zones (interim; see VisibleZones.h).
+// The visible-zone boundary marker model.
 #include "world/VisibleZones.h"
 
-#include "core/CallLog.h"
+#include "core/Korb.hpp"
+#include "core/hash/bStringHash.h"
+#include "core/memory/MemoryOperators.h"
+#include "render/eModel.h"
 
-void InitVisibleZones() { CallLog::Record("InitVisibleZones"); }
-void CloseVisibleZones() { CallLog::Record("CloseVisibleZones"); }
+eModel* pVisibleZoneBoundaryModel = nullptr;
+
+void InitVisibleZones()
+{
+    if (pVisibleZoneBoundaryModel != nullptr) return;
+    pVisibleZoneBoundaryModel = new (kMemCategory_Render, " eModel(bStringHash(\"MARKER_BOUNDARY\"))", 0)
+        eModel(bStringHash("MARKER_BOUNDARY"), false);
+}
+
+void CloseVisibleZones()
+{
+    if (pVisibleZoneBoundaryModel == nullptr) {
+        bWarningFail("pVisibleZoneBoundaryModel", KORB_FILE, __LINE__);
+        return;
+    }
+    delete pVisibleZoneBoundaryModel;
+    pVisibleZoneBoundaryModel = nullptr;
+}
+
+void RenderVisibleZones(eView*) {}

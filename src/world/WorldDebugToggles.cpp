@@ -1,18 +1,7 @@
-// The world's debug switches that the debug keyboard flips.
-// Interim: the switches alone, read by nothing yet.
+// The world-position debug drawings that the debug keyboard flips.
 #include "world/WorldDebugToggles.h"
 
-int PrecullerMode = 1;
-bool PixelCullingEnabled = true;
 bool WorldPosDebugDraw[kNumWorldPosDebugDraws] = {};
-
-bool TogglePreculling()
-{
-    PrecullerMode = PrecullerMode == 1 ? 0 : 1;
-    return PrecullerMode == 1;
-}
-
-bool TogglePixelCulling() { return PixelCullingEnabled = !PixelCullingEnabled; }
 
 bool ToggleCarPhysicsDraw()
 {

@@ -1,16 +1,11 @@
-// The world's debug switches that the debug keyboard flips.
-// Interim: the switches alone; the culling and drawing code that reads them
-// comes with the world's scenery and position code.
+// The world-position debug drawings that the debug keyboard flips; the
+// culling keys' switches are the scenery culling's (SceneryCulling.h).
 #pragma once
 
-extern int PrecullerMode;                  // 1: scenery preculling on
-extern bool PixelCullingEnabled;
+#include "world/SceneryCulling.h"
+
 constexpr int kNumWorldPosDebugDraws = 8;
 extern bool WorldPosDebugDraw[kNumWorldPosDebugDraws];  // the world-position debug drawings
 
-// Switches the preculler mode between 1 and 0; true when it is now 1.
-bool TogglePreculling();
-// Inverts pixel culling; its new value.
-bool TogglePixelCulling();
 // Inverts the eight world-position debug drawings; whether the first is now on.
 bool ToggleCarPhysicsDraw();

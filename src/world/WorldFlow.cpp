@@ -1,5 +1,4 @@
 // The world services around a race load (interim; see WorldFlow.h).
 #include "world/WorldFlow.h"
 
-void LoadPrecullerBooBooScripts() {}
 void EstablishRemoteMurvaneConnection() {}

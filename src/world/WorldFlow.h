@@ -1,13 +1,12 @@
 // The world services the game flow loads and unloads around a race: the
 // collision world (WWorld.h) and the world's connection and prop services
 // (the track records are in TrackInfo.h).
-// Interim: the preculler and remote connection services only keep their
-// state.
+// Interim: the remote connection service only keeps its state.
 #pragma once
 
+#include "world/PrecullerBooBoo.h"
 #include "world/WWorld.h"
 
-void LoadPrecullerBooBooScripts();
 void EstablishRemoteMurvaneConnection();
 void SunTrackLoader();
 void SunTrackUnloader();

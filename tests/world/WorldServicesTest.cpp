@@ -19,6 +19,7 @@
 #include "world/ScenerySection.h"
 #include "world/Props.h"
 #include "world/TrackStreamer.h"
+#include "world/VisibleZones.h"
 #include "world/World.h"
 #include "world/WorldServices.h"
 
@@ -36,9 +37,9 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
         CallLog::Clear();
         World_Init();
         EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "InitClans", c.skids, "ResetCameraShakers",
-                                        "CameraMoverRestartRace", "InitVisibleZones",
-                                        "DynamicSurface::Reset"}))
+                                        "CameraMoverRestartRace", "DynamicSurface::Reset"}))
             << c.players;
+        EXPECT_NE(pVisibleZoneBoundaryModel, nullptr);
         EXPECT_EQ(TimeManager::WorldTimeFrames, 1);  // world time reset
     }
     DALManager::Get().Reset();
@@ -47,7 +48,8 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
     CallLog::Clear();
     World_Shutdown();
     EXPECT_EQ(LoggedCalls(),
-              (Calls{"DynamicSurface::Reset", "CloseVisibleZones", "CloseClans", "CloseSkids", "CloseCarEffects"}));
+              (Calls{"DynamicSurface::Reset", "CloseClans", "CloseSkids", "CloseCarEffects"}));
+    EXPECT_EQ(pVisibleZoneBoundaryModel, nullptr);
     EXPECT_EQ(TimeManager::WorldTimeFrames, 1);
 }
 
