@@ -1,6 +1,5 @@
-// The cars' drawing behaviours, made by name in the Physics category. They
-// register after the engines and before the reset behaviour, in the order of
-// the behaviour catalogue.
+// The cars' drawing behaviours, made by name in the Physics category, at their
+// rows of the behaviour catalogue.
 #include "core/memory/MemoryOperators.h"
 #include "physics/DrawCar.h"
 #include "sim/interfaces/ISimable.h"
@@ -34,7 +33,7 @@ Behavior* DrawRaceCar::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "DrawRaceCar", 0) DrawRaceCar(bp, usage);
 }
 
-Behavior::Prototype gDrawTrafficPrototype(UCrc32("DrawTraffic"), DrawTraffic::Construct);
-Behavior::Prototype gDrawNISCarPrototype(UCrc32("DrawNISCar"), DrawNISCar::Construct);
-Behavior::Prototype gDrawCopCarPrototype(UCrc32("DrawCopCar"), DrawCopCar::Construct);
-Behavior::Prototype gDrawRaceCarPrototype(UCrc32("DrawRaceCar"), DrawRaceCar::Construct);
+Behavior::Prototype gDrawTrafficPrototype VEHICLE_BEHAVIOR_ROW(25)(UCrc32("DrawTraffic"), DrawTraffic::Construct);
+Behavior::Prototype gDrawNISCarPrototype VEHICLE_BEHAVIOR_ROW(26)(UCrc32("DrawNISCar"), DrawNISCar::Construct);
+Behavior::Prototype gDrawCopCarPrototype VEHICLE_BEHAVIOR_ROW(27)(UCrc32("DrawCopCar"), DrawCopCar::Construct);
+Behavior::Prototype gDrawRaceCarPrototype VEHICLE_BEHAVIOR_ROW(28)(UCrc32("DrawRaceCar"), DrawRaceCar::Construct);

@@ -72,6 +72,8 @@ Behavior* SuspensionRacer::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "SuspensionRacer", 0) SuspensionRacer(bp);
 }
 
+Behavior::Prototype gSuspensionRacerPrototype VEHICLE_BEHAVIOR_ROW(16)(UCrc32("SuspensionRacer"), SuspensionRacer::Construct);
+
 SuspensionRacer::Tire& SuspensionRacer::Tyre(unsigned int i) const
 {
     if (!(i < MAX_TIRES)) bAssertFail("i < MAX_TIRES", KORB_FILE, __LINE__);
