@@ -46,14 +46,18 @@ protected:
         mStarted = true;
         GXHostClearLog();
         VIHostRetrace();
+        // A retrace that leaves the picture as it was draws nothing.
+        if (const int alpha = LastFadeAlpha(); alpha >= 0) mFade = alpha;
     }
     // Retraces every 10 ms until t reaches `t`.
     void RunTo(int t) {
         if (!mStarted) Retrace(0);
         while (mT < t) Retrace(10);
     }
-    // The alpha of the fade quad drawn by the last retrace (255 fully black).
-    static int FadeAlpha() {
+    // The alpha of the fade quad on the display (255 fully black).
+    int FadeAlpha() const { return mFade; }
+    // The alpha of the fade quad drawn by the last retrace, -1 if none.
+    static int LastFadeAlpha() {
         const auto& calls = GXHostCalls();
         for (size_t i = calls.size(); i-- > 0;)
             if (calls[i].name == "GXColor1u32") return static_cast<int>(static_cast<u32>(calls[i].args[0]) & 0xFF);
@@ -63,6 +67,7 @@ protected:
     WiiStrapScreen* mScreen = nullptr;
     bool mStarted = false;
     int mT = 0;
+    int mFade = -1;
 };
 
 }  // namespace
