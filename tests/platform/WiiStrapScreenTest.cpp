@@ -203,3 +203,15 @@ TEST_F(WiiStrapScreenTest, WidescreenSqueezesTheImageIntoFivePasses) {
     }
     EXPECT_EQ(quads[6].colour, 0u);  // fully faded in: a transparent black quad
 }
+
+TEST_F(WiiStrapScreenTest, AnUnchangedPictureIsNotDrawnAgain) {
+    RunTo(600);  // fully visible, page A
+    Retrace(10);
+    EXPECT_EQ(GXHostFind("GXBegin"), -1);
+    EXPECT_EQ(FadeAlpha(), 0);
+    RunTo(5500);
+    Retrace(10);  // page B
+    EXPECT_NE(GXHostFind("GXBegin"), -1);
+    Retrace(10);
+    EXPECT_EQ(GXHostFind("GXBegin"), -1);
+}
