@@ -38,6 +38,7 @@ void GXRasterDrawFor(const GXHostState& s, GXRasterDraw* out) {
         const GXHostTevStage& st = d.stage[i];
         if (st.map < GX_MAX_TEXMAP && st.coord < GX_MAX_TEXCOORD) maps |= 1u << st.map;
         if (st.coord < GX_MAX_TEXCOORD) d.coordsUsed |= u8(1u << st.coord);
+        if (GXRasterChannelOf(st.channel) < 2) d.channelsUsed |= u8(1u << GXRasterChannelOf(st.channel));
     }
     for (u32 k = 0; k < d.numInd; ++k) {
         d.indOrder[k][0] = s.indOrder[k][0] & 7, d.indOrder[k][1] = s.indOrder[k][1] & 7;

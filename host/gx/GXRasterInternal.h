@@ -6,6 +6,15 @@
 
 #include "host/gx/GXRaster.h"
 
+// Exact stand-ins for the library's rounding on the pixel paths, where a
+// call per pixel costs more than the arithmetic: std::lround of a value
+// from 0 to 2^30, and std::floor of one within +-2^23.
+inline s32 GXRasterRound(f32 v) { return s32(double(v) + 0.5); }
+inline s32 GXRasterFloor(f32 v) {
+    const s32 i = s32(v);
+    return f32(i) > v ? i - 1 : i;
+}
+
 // --- frame buffer --------------------------------------------------------------
 constexpr u32 GX_RASTER_TILE = 32;  // tile side in pixels
 constexpr u32 GX_RASTER_TILES_X = (GX_EFB_WIDTH + GX_RASTER_TILE - 1) / GX_RASTER_TILE;
@@ -54,9 +63,9 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 
 // Samples a 2 x 2 quad (pixels (0,0), (1,0), (0,1), (1,1)) at normalised
 // coordinates; the level of detail comes from the differences across it,
-// or across (lodS, lodT) when given.
+// or across (lodS, lodT) when given. Only the pixels in `mask` are filtered.
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
-                        GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr);
+                        GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF);
 
 // --- set-up and pixels ----------------------------------------------------------------
 constexpr u32 GX_RASTER_MAX_STAGES = 16, GX_RASTER_MAX_IND = 4;
@@ -74,6 +83,7 @@ struct GXRasterDraw {
     s16 reg[4][4] = {};        // PREV, REG0-2 as the frame starts the stages
     u8 konst[4][4] = {}, swap[4][4] = {};
     u8 coordsUsed = 0;         // texture coordinates any stage reads
+    u8 channelsUsed = 0;       // rasterised colour channels (bit 0, bit 1) any stage reads
     u8 alphaCompare[5] = {GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0};
     u8 fogType = 0;
     f32 fog[4] = {};
@@ -84,6 +94,12 @@ struct GXRasterDraw {
     u8 zCompare = 1, zFunc = GX_LEQUAL, zUpdate = 1, zEarly = 1, colourUpdate = 1, alphaUpdate = 1, pixelFmt = 0;
     s32 clip[4] = {};  // scissor within the frame buffer: x0, y0, x1, y1 (exclusive)
 };
+// The rasterised channel a stage's channel choice reads: 0, 1, or 2 for none.
+inline u32 GXRasterChannelOf(u32 channel) {
+    if (channel == GX_COLOR0 || channel == GX_ALPHA0 || channel == GX_COLOR0A0) return 0;
+    if (channel == GX_COLOR1 || channel == GX_ALPHA1 || channel == GX_COLOR1A1) return 1;
+    return 2;
+}
 // The draw state from the processor state (stage counts clamped, with a report).
 void GXRasterDrawFor(const GXHostState& state, GXRasterDraw* draw);
 
@@ -96,6 +112,8 @@ struct GXRasterTriangle {
     bool topLeft[3];      // edge i runs from vertex i to vertex i + 1
     f32 z[3], invW[3];    // depth 0 to 0xFFFFFF; 1 / w
     f32 colour[3][2][4];  // channel colours / w
+    GXColor flat[2];      // a channel of one whole-number colour at every vertex
+    u8 flatChannels;      // which channels are flat (bit 0, bit 1)
     f32 tex[3][8][3];     // s / w, t / w, q / w
 };
 

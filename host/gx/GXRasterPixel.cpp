@@ -9,7 +9,7 @@
 
 namespace {
 
-u8 Byte(f32 v) { return std::isfinite(v) ? u8(std::lround(std::clamp(v, 0.0f, 255.0f))) : 0; }
+u8 Byte(f32 v) { return std::isfinite(v) ? u8(GXRasterRound(std::clamp(v, 0.0f, 255.0f))) : 0; }
 
 }  // namespace
 
@@ -19,39 +19,51 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
     const s32 y0 = std::max(t.box[1], ty), y1 = std::min(t.box[3], ty + s32(GX_RASTER_TILE));
     if (x0 >= x1 || y0 >= y1) return;
     GXRasterEfb& efb = GXRasterFrame();
-    // Edge i runs from vertex i to vertex i + 1: E = dx (Y - yi) - dy (X - xi).
-    s64 ex[3], ey[3], e0[3];
+    // Edge i runs from vertex i to vertex i + 1: E = dx (Y - yi) - dy (X - xi),
+    // stepped from pixel to pixel (16 units a pixel) rather than recomputed.
+    s64 ex[3], ey[3], eRow[3];
+    const s32 qx0 = x0 & ~1;
     for (u32 i = 0; i < 3; ++i) {
         const u32 j = (i + 1) % 3;
         ex[i] = -s64(t.y[j] - t.y[i]);
         ey[i] = s64(t.x[j] - t.x[i]);
-        e0[i] = -ex[i] * t.x[i] - ey[i] * t.y[i];
+        const s64 X = 16 * s64(qx0) + 8, Y = 16 * s64(y0 & ~1) + 8;
+        eRow[i] = ex[i] * (X - t.x[i]) + ey[i] * (Y - t.y[i]);
     }
+    // A pixel is inside when every edge is positive there, or zero on a top
+    // or left edge: E + bias > 0 with bias 1 on those edges.
+    const s64 bias[3] = {t.topLeft[0] ? 1 : 0, t.topLeft[1] ? 1 : 0, t.topLeft[2] ? 1 : 0};
     const double invArea = 1.0 / double(t.area);
+    const u32 channels = d.channelsUsed;
     for (s32 qy = y0 & ~1; qy < y1; qy += 2) {
-        for (s32 qx = x0 & ~1; qx < x1; qx += 2) {
-            f32 b[4][3];
+        s64 eq[3] = {eRow[0], eRow[1], eRow[2]};
+        for (u32 i = 0; i < 3; ++i) eRow[i] += 32 * ey[i];
+        for (s32 qx = qx0; qx < x1; qx += 2) {
+            s64 e[4][3];
             u32 mask = 0;
             for (u32 p = 0; p < 4; ++p) {
                 const s32 px = qx + s32(p & 1), py = qy + s32(p >> 1);
-                const s64 X = 16 * s64(px) + 8, Y = 16 * s64(py) + 8;
                 bool inside = px >= x0 && px < x1 && py >= y0 && py < y1;
-                s64 e[3];
                 for (u32 i = 0; i < 3; ++i) {
-                    e[i] = ex[i] * X + ey[i] * Y + e0[i];
-                    inside = inside && (e[i] > 0 || (e[i] == 0 && t.topLeft[i]));
+                    e[p][i] = eq[i] + (p & 1 ? 16 * ex[i] : 0) + (p >> 1 ? 16 * ey[i] : 0);
+                    inside = inside && e[p][i] + bias[i] > 0;
                 }
                 if (inside) mask |= 1u << p;
-                // Vertex k weighs by the edge opposite it.
-                for (u32 k = 0; k < 3; ++k) b[p][k] = f32(double(e[(k + 1) % 3]) * invArea);
             }
+            for (u32 i = 0; i < 3; ++i) eq[i] += 32 * ex[i];
             if (!mask) continue;
+            // Vertex k weighs by the edge opposite it.
+            f32 b[4][3];
+            for (u32 p = 0; p < 4; ++p)
+                for (u32 k = 0; k < 3; ++k) b[p][k] = f32(double(e[p][(k + 1) % 3]) * invArea);
             u32 z[4] = {};
             f32 zf[4] = {};
-            for (u32 p = 0; p < 4; ++p) {
+            // Depth is read by the depth test and by fog alone.
+            for (u32 p = 0; p < 4 && (d.zCompare || d.fogType == GX_FOG_LIN); ++p) {
+                if (!(mask & (1u << p))) continue;
                 zf[p] = b[p][0] * t.z[0] + b[p][1] * t.z[1] + b[p][2] * t.z[2];
                 z[p] = GXRasterNarrowDepth(d.pixelFmt, std::isfinite(zf[p])
-                                                           ? u32(std::lround(std::clamp(zf[p], 0.0f, f32(GX_DEPTH_MAX))))
+                                                           ? u32(GXRasterRound(std::clamp(zf[p], 0.0f, f32(GX_DEPTH_MAX))))
                                                            : GX_DEPTH_MAX);
             }
             auto depthTest = [&] {
@@ -68,14 +80,23 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
             if (d.zEarly) depthTest();
             if (!mask) continue;
             GXRasterQuadInputs in;
+            for (u32 c = 0; c < 2; ++c)
+                if (t.flatChannels & (1u << c)) std::fill(in.channel[c], in.channel[c] + 4, t.flat[c]);
+            const u32 interpolated = channels & ~u32(t.flatChannels);
             for (u32 p = 0; p < 4; ++p) {
-                const f32 invW = b[p][0] * t.invW[0] + b[p][1] * t.invW[1] + b[p][2] * t.invW[2];
-                for (u32 c = 0; c < 2; ++c) {
-                    f32 v[4];
-                    for (u32 k = 0; k < 4; ++k)
-                        v[k] = (b[p][0] * t.colour[0][c][k] + b[p][1] * t.colour[1][c][k] + b[p][2] * t.colour[2][c][k]) /
-                               invW;
-                    in.channel[c][p] = {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])};
+                // The channels only matter where the pixel is drawn; the
+                // coordinates everywhere, for the level of detail.
+                if (interpolated && (mask & (1u << p))) {
+                    const f32 invW = b[p][0] * t.invW[0] + b[p][1] * t.invW[1] + b[p][2] * t.invW[2];
+                    for (u32 c = 0; c < 2; ++c) {
+                        if (!(interpolated & (1u << c))) continue;
+                        f32 v[4];
+                        for (u32 k = 0; k < 4; ++k)
+                            v[k] = (b[p][0] * t.colour[0][c][k] + b[p][1] * t.colour[1][c][k] +
+                                    b[p][2] * t.colour[2][c][k]) /
+                                   invW;
+                        in.channel[c][p] = {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])};
+                    }
                 }
                 for (u32 c = 0; c < 8; ++c) {
                     if (!(d.coordsUsed & (1u << c))) continue;

@@ -9,7 +9,7 @@
 namespace {
 
 s32 Wrap(s32 i, s32 n, u32 mode) {
-    if (mode == GX_REPEAT) return ((i % n) + n) % n;
+    if (mode == GX_REPEAT) return (n & (n - 1)) == 0 ? i & (n - 1) : ((i % n) + n) % n;
     if (mode == GX_MIRROR) {
         const s32 m = ((i % (2 * n)) + 2 * n) % (2 * n);
         return m < n ? m : 2 * n - 1 - m;
@@ -39,16 +39,20 @@ GXColor Level(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level, bool
     const GXColor* texels = &tex.texels[tex.offset[level]];
     auto at = [&](s32 x, s32 y) { return texels[Wrap(y, h, m.wrapT) * w + Wrap(x, w, m.wrapS)]; };
     const f32 x = Texels(s, u32(w)), y = Texels(t, u32(h));
-    if (!linear) return at(s32(std::floor(x)), s32(std::floor(y)));
+    if (!linear) return at(GXRasterFloor(x), GXRasterFloor(y));
     // Bilinear with weights in 1/256 of a texel.
     const f32 fx = x - 0.5f, fy = y - 0.5f;
-    const s32 x0 = s32(std::floor(fx)), y0 = s32(std::floor(fy));
-    const u32 wx = u32(std::lround((fx - f32(x0)) * 256.0f)), wy = u32(std::lround((fy - f32(y0)) * 256.0f));
+    const s32 x0 = GXRasterFloor(fx), y0 = GXRasterFloor(fy);
+    const u32 wx = u32(GXRasterRound((fx - f32(x0)) * 256.0f)), wy = u32(GXRasterRound((fy - f32(y0)) * 256.0f));
+    // Each axis wraps once for both of its texels.
+    const s32 xa = Wrap(x0, w, m.wrapS), xb = Wrap(x0 + 1, w, m.wrapS);
+    const GXColor* rowA = texels + Wrap(y0, h, m.wrapT) * w;
+    const GXColor* rowB = texels + Wrap(y0 + 1, h, m.wrapT) * w;
     Sum sum;
-    sum.add(at(x0, y0), (256 - wx) * (256 - wy));
-    sum.add(at(x0 + 1, y0), wx * (256 - wy));
-    sum.add(at(x0, y0 + 1), (256 - wx) * wy);
-    sum.add(at(x0 + 1, y0 + 1), wx * wy);
+    sum.add(rowA[xa], (256 - wx) * (256 - wy));
+    sum.add(rowA[xb], wx * (256 - wy));
+    sum.add(rowB[xa], (256 - wx) * wy);
+    sum.add(rowB[xb], wx * wy);
     return sum.get(16);
 }
 
@@ -63,8 +67,9 @@ GXColor Filtered(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, f32
         return Level(tex, m, std::min(u32(lod + 0.5f), last), linear, s, t);
     // Between two levels, weighed in 1/256.
     const u32 l0 = std::min(u32(lod), last), l1 = std::min(l0 + 1, last);
-    const u32 w = u32(std::lround((lod - std::floor(lod)) * 256.0f));
-    if (w == 0 || l0 == l1) return Level(tex, m, l0, linear, s, t);
+    if (l0 == l1) return Level(tex, m, l0, linear, s, t);
+    const u32 w = u32(GXRasterRound((lod - f32(l0)) * 256.0f));
+    if (w == 0) return Level(tex, m, l0, linear, s, t);
     Sum sum;
     sum.add(Level(tex, m, l0, linear, s, t), 256 - w);
     sum.add(Level(tex, m, l1, linear, s, t), w);
@@ -76,9 +81,15 @@ f32 Length(f32 x, f32 y) { return std::sqrt(x * x + y * y); }
 }  // namespace
 
 void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
-                        GXColor out[4], const f32* ls, const f32* lt) {
+                        GXColor out[4], const f32* ls, const f32* lt, u32 mask) {
     if (tex.unreadable) {
         std::fill(out, out + 4, GX_RASTER_UNREADABLE);
+        return;
+    }
+    // One level and one filter for every level of detail: none is needed.
+    if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
+        for (u32 p = 0; p < 4; ++p)
+            out[p] = mask & (1u << p) ? Level(tex, m, 0, m.minFilter != GX_NEAR, s[p], t[p]) : GXColor{0, 0, 0, 0};
         return;
     }
     // Differences across the quad in level-0 texels.
@@ -108,8 +119,14 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     if (m.biasClamp && lambda > 0) lod = std::max(lod, 0.0f);
     lod = std::clamp(lod, m.minLOD, std::max(m.minLOD, m.maxLOD));
     if (!std::isfinite(lod)) lod = 0;
+    // No texture has more levels than this: beyond it every LOD reads the last.
+    lod = std::min(lod, 64.0f);
     const f32* axis = lx >= ly ? dx : dy;
     for (u32 p = 0; p < 4; ++p) {
+        if (!(mask & (1u << p))) {
+            out[p] = {0, 0, 0, 0};
+            continue;
+        }
         if (taps == 1) {
             out[p] = Filtered(tex, m, lod, s[p], t[p]);
             continue;

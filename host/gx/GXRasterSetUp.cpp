@@ -50,6 +50,11 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, f32 t) {
 
 // Sutherland-Hodgman against every plane; returns the vertex count.
 u32 Clip(ClipVertex* poly, u32 n) {
+    // Most triangles lie inside every plane and pass whole.
+    bool inside = true;
+    for (u32 plane = 0; plane < 7 && inside; ++plane)
+        for (u32 i = 0; i < n && inside; ++i) inside = Plane(poly[i], plane) >= 0;
+    if (inside) return n;
     ClipVertex scratch[MAX_CLIPPED];
     for (u32 plane = 0; plane < 7 && n >= 3; ++plane) {
         u32 m = 0;
@@ -96,6 +101,20 @@ void SetUpTriangle(const GXHostState& s, const ClipVertex* v[3], const Screen* p
         std::swap(t.x[1], t.x[2]);
         std::swap(t.y[1], t.y[2]);
         t.area = -t.area;
+    }
+    // A channel of the same whole-number colour at all three corners reads
+    // that colour at every pixel: what interpolation gives, without its cost.
+    t.flatChannels = 0;
+    for (u32 c = 0; c < 2; ++c) {
+        bool flat = true;
+        for (u32 k = 0; k < 4; ++k) {
+            const f32 x = v[0]->colour[c][k];
+            flat = flat && x == v[1]->colour[c][k] && x == v[2]->colour[c][k] && x == f32(s32(x));
+        }
+        if (!flat) continue;
+        t.flatChannels |= u8(1u << c);
+        const f32* x = v[0]->colour[c];
+        t.flat[c] = {u8(x[0]), u8(x[1]), u8(x[2]), u8(x[3])};
     }
     for (u32 i = 0; i < 3; ++i) {
         const ClipVertex& cv = *v[order[i]];
@@ -170,7 +189,8 @@ void GXRasterSetUp(const GXHostState& s, const GXHostPrimitive& prim, u32 draw, 
     }
     // Triangles keep the first one's winding (host/gx/README.md).
     auto triangle = [&](u32 a, u32 b, u32 c) {
-        ClipVertex poly[MAX_CLIPPED] = {verts[a], verts[b], verts[c]};
+        ClipVertex poly[MAX_CLIPPED];
+        poly[0] = verts[a], poly[1] = verts[b], poly[2] = verts[c];
         Polygon(s, poly, draw, d, out);
     };
     if (prim.prim == GX_TRIANGLES) {

@@ -68,6 +68,37 @@ f32 WrapCoord(f32 x, u32 wrap) {
     return x - n * std::floor(x / n);
 }
 
+// Where a stage's inputs lie in the per-pixel rows of values: registers
+// PREV and 0-2 first (in the order the arguments name them).
+enum : u32 { ROW_TEX = 4, ROW_RAS, ROW_KONST, ROW_ONE, ROW_HALF, ROW_ZERO, ROWS };
+
+// Each colour input as the index of its first channel and the step to the
+// next (0 where one alpha stands for all three); each alpha input's index.
+struct Inputs {
+    u8 colour[4][2], alpha[4];
+};
+
+Inputs InputsOf(const GXHostTevStage& st) {
+    Inputs in;
+    for (u32 i = 0; i < 4; ++i) {
+        const u32 arg = st.colorIn[i];
+        u32 row = ROW_ZERO;
+        bool alpha = false;
+        if (arg <= GX_CC_A2) row = arg / 2, alpha = arg & 1;
+        else if (arg == GX_CC_TEXC || arg == GX_CC_TEXA) row = ROW_TEX, alpha = arg == GX_CC_TEXA;
+        else if (arg == GX_CC_RASC || arg == GX_CC_RASA) row = ROW_RAS, alpha = arg == GX_CC_RASA;
+        else if (arg == GX_CC_ONE) row = ROW_ONE;
+        else if (arg == GX_CC_HALF) row = ROW_HALF;
+        else if (arg == GX_CC_KONST) row = ROW_KONST;
+        in.colour[i][0] = u8(4 * row + (alpha ? 3 : 0));
+        in.colour[i][1] = alpha ? 0 : 1;
+        const u32 a = st.alphaIn[i];
+        row = a <= GX_CA_A2 ? a : a == GX_CA_TEXA ? ROW_TEX : a == GX_CA_RASA ? ROW_RAS : a == GX_CA_KONST ? ROW_KONST : ROW_ZERO;
+        in.alpha[i] = u8(4 * row + 3);
+    }
+    return in;
+}
+
 }  // namespace
 
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
@@ -97,11 +128,19 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         for (u32 p = 0; p < 4; ++p) s[p] = in.s[coord][p] * ss, t[p] = in.t[coord][p] * ts;
         GXRasterSampleQuad(*tex, d.map[map], s, t, indTexel[k]);
     }
-    s32 reg[4][4][4];  // pixel, register, channel
-    for (u32 p = 0; p < 4; ++p)
+    // Per pixel, every value a stage may read (rows of four channels): the
+    // registers, then the texel, the rasterised colour and the konstant.
+    s32 src[4][ROWS][4];
+    for (u32 p = 0; p < 4; ++p) {
         for (u32 r = 0; r < 4; ++r)
-            for (u32 k = 0; k < 4; ++k) reg[p][r][k] = d.reg[r][k];
+            for (u32 k = 0; k < 4; ++k) src[p][r][k] = d.reg[r][k];
+        for (u32 k = 0; k < 4; ++k) src[p][ROW_ONE][k] = 255, src[p][ROW_HALF][k] = 128, src[p][ROW_ZERO][k] = 0;
+    }
     f32 prevS[4] = {}, prevT[4] = {};  // the previous stage's coordinate in texels
+    // Plain reads of a map at a coordinate, kept for later stages that read
+    // the same: the bit of map m in `sampled[coord]`.
+    u8 sampled[GX_MAX_TEXCOORD] = {};
+    GXColor plain[GX_MAX_TEXCOORD][GX_MAX_TEXMAP][4];
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXHostTevStage& st = d.stage[i];
         const u8* texSwap = d.swap[st.texSwap & 3];
@@ -156,86 +195,71 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
                 ns[p] = s[p] / w, nt[p] = t[p] / h;
                 ls[p] = coord < GX_MAX_TEXCOORD ? in.s[coord][p] : 0, lt[p] = coord < GX_MAX_TEXCOORD ? in.t[coord][p] : 0;
             }
-            GXColor sample[4];
-            const bool plainLod = indirect && ind[7];
-            GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, sample, plainLod ? ls : nullptr,
-                               plainLod ? lt : nullptr);
+            GXColor own[4];
+            GXColor* sample = indirect ? own : plain[coord][map];
+            if (indirect || !(sampled[coord] & (1u << map))) {
+                const bool plainLod = indirect && ind[7];
+                GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, sample, plainLod ? ls : nullptr,
+                                   plainLod ? lt : nullptr, mask);
+                if (!indirect) sampled[coord] |= u8(1u << map);
+            }
             for (u32 p = 0; p < 4; ++p) tex[p] = Swapped(sample[p], texSwap);
         }
         std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
         // The rasterised colour of the stage's channel.
         for (u32 p = 0; p < 4; ++p) {
-            const u32 ch = st.channel;
+            const u32 ch = GXRasterChannelOf(st.channel);
             GXColor c = {0, 0, 0, 0};
-            if (ch == GX_COLOR0 || ch == GX_ALPHA0 || ch == GX_COLOR0A0) c = in.channel[0][p];
-            else if (ch == GX_COLOR1 || ch == GX_ALPHA1 || ch == GX_COLOR1A1) c = in.channel[1][p];
-            else if (ch == GX_ALPHA_BUMP) c = {0, 0, 0, bumpAlpha[p]};
-            else if (ch == GX_ALPHA_BUMPN) c = {0, 0, 0, u8(bumpAlpha[p] | bumpAlpha[p] >> 5)};
+            if (ch < 2) c = in.channel[ch][p];
+            else if (st.channel == GX_ALPHA_BUMP) c = {0, 0, 0, bumpAlpha[p]};
+            else if (st.channel == GX_ALPHA_BUMPN) c = {0, 0, 0, u8(bumpAlpha[p] | bumpAlpha[p] >> 5)};
             ras[p] = Swapped(c, rasSwap);
         }
+        const Inputs inputs = InputsOf(st);
+        const s32 kc[4] = {KonstColour(d, st.kColorSel, 0), KonstColour(d, st.kColorSel, 1),
+                           KonstColour(d, st.kColorSel, 2), KonstAlpha(d, st.kAlphaSel)};
         for (u32 p = 0; p < 4; ++p) {
             if (!(mask & (1u << p))) continue;
-            s32(*R)[4] = reg[p];
-            auto colourArg = [&](u32 arg, u32 k) -> s32 {
-                switch (arg) {
-                case GX_CC_CPREV: case GX_CC_C0: case GX_CC_C1: case GX_CC_C2: return R[arg / 2][k];
-                case GX_CC_APREV: case GX_CC_A0: case GX_CC_A1: case GX_CC_A2: return R[arg / 2][3];
-                case GX_CC_TEXC: return tex[p].c[k];
-                case GX_CC_TEXA: return tex[p].c[3];
-                case GX_CC_RASC: return ras[p].c[k];
-                case GX_CC_RASA: return ras[p].c[3];
-                case GX_CC_ONE: return 255;
-                case GX_CC_HALF: return 128;
-                case GX_CC_KONST: return KonstColour(d, st.kColorSel, k);
-                default: return 0;
-                }
-            };
-            auto alphaArg = [&](u32 arg) -> s32 {
-                switch (arg) {
-                case GX_CA_APREV: case GX_CA_A0: case GX_CA_A1: case GX_CA_A2: return R[arg][3];
-                case GX_CA_TEXA: return tex[p].c[3];
-                case GX_CA_RASA: return ras[p].c[3];
-                case GX_CA_KONST: return KonstAlpha(d, st.kAlphaSel);
-                default: return 0;
-                }
-            };
+            s32* v = &src[p][0][0];
+            std::copy(tex[p].c, tex[p].c + 4, v + 4 * ROW_TEX);
+            std::copy(ras[p].c, ras[p].c + 4, v + 4 * ROW_RAS);
+            std::copy(kc, kc + 4, v + 4 * ROW_KONST);
             s32 a[4], b[4], c[4], dd[4];
             for (u32 k = 0; k < 3; ++k) {
-                a[k] = colourArg(st.colorIn[0], k), b[k] = colourArg(st.colorIn[1], k);
-                c[k] = colourArg(st.colorIn[2], k), dd[k] = colourArg(st.colorIn[3], k);
+                a[k] = v[inputs.colour[0][0] + k * inputs.colour[0][1]];
+                b[k] = v[inputs.colour[1][0] + k * inputs.colour[1][1]];
+                c[k] = v[inputs.colour[2][0] + k * inputs.colour[2][1]];
+                dd[k] = v[inputs.colour[3][0] + k * inputs.colour[3][1]];
             }
-            a[3] = alphaArg(st.alphaIn[0]), b[3] = alphaArg(st.alphaIn[1]);
-            c[3] = alphaArg(st.alphaIn[2]), dd[3] = alphaArg(st.alphaIn[3]);
+            a[3] = v[inputs.alpha[0]], b[3] = v[inputs.alpha[1]], c[3] = v[inputs.alpha[2]], dd[3] = v[inputs.alpha[3]];
             s32 result[4];
             const u8* cop = st.colorOp;
             const u8* aop = st.alphaOp;
             for (u32 k = 0; k < 3; ++k) {
                 if (cop[0] >= GX_TEV_COMP_R8_GT) {
-                    const s32 v = Compare(cop[0], a, b, c[k], dd[k], k);
-                    result[k] = cop[3] ? Clamp8(v) : std::clamp(v, REG_MIN, REG_MAX);
+                    const s32 r = Compare(cop[0], a, b, c[k], dd[k], k);
+                    result[k] = cop[3] ? Clamp8(r) : std::clamp(r, REG_MIN, REG_MAX);
                 } else {
                     result[k] = GXRasterTevChannel(a[k], b[k], c[k], dd[k], cop[0], cop[1], cop[2], cop[3]);
                 }
             }
+            // Alpha compares read the colour inputs' packed values, or alpha alone.
             if (aop[0] >= GX_TEV_COMP_R8_GT) {
-                // Alpha compares read the colour inputs' packed values, or alpha alone.
-                s32 ca[4], cb[4];
-                for (u32 k = 0; k < 3; ++k) ca[k] = a[k], cb[k] = b[k];
-                ca[3] = a[3], cb[3] = b[3];
-                const s32 v = Compare(aop[0], ca, cb, c[3], dd[3], 3);
-                result[3] = aop[3] ? Clamp8(v) : std::clamp(v, REG_MIN, REG_MAX);
+                const s32 r = Compare(aop[0], a, b, c[3], dd[3], 3);
+                result[3] = aop[3] ? Clamp8(r) : std::clamp(r, REG_MIN, REG_MAX);
             } else {
                 result[3] = GXRasterTevChannel(a[3], b[3], c[3], dd[3], aop[0], aop[1], aop[2], aop[3]);
             }
-            for (u32 k = 0; k < 3; ++k) R[cop[4] & 3][k] = result[k];
-            R[aop[4] & 3][3] = result[3];
+            s32* out = v + 4 * (cop[4] & 3);
+            out[0] = result[0], out[1] = result[1], out[2] = result[2];
+            v[4 * (aop[4] & 3) + 3] = result[3];
         }
     }
     // The pixel's colour is the last stage's output register.
     const GXHostTevStage& last = d.stage[d.numStages ? d.numStages - 1 : 0];
     for (u32 p = 0; p < 4; ++p) {
-        const s32* cr = reg[p][last.colorOp[4] & 3];
-        const s32 ar = reg[p][last.alphaOp[4] & 3][3];
+        const s32* cr = src[p][last.colorOp[4] & 3];
+        const s32 ar = src[p][last.alphaOp[4] & 3][3];
         out[p] = {u8(Clamp8(cr[0])), u8(Clamp8(cr[1])), u8(Clamp8(cr[2])), u8(Clamp8(ar))};
     }
 }

@@ -3,13 +3,40 @@
 
 #include "host/vi/VI.h"
 
+#include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
 #include "host/sc/SC.h"
 #include "main/AutomatedTesters.h"
 #include "platform/startup/WiiStrapScreen.h"
 
-// Interim: start-up only records itself.
-void Render::Init() { GXHostRecord("Render::Init"); }
+namespace {
+// The whole frame buffer copied to an external frame buffer of the mode's size.
+void SetDisplayCopy(const GXRenderModeObj* mode)
+{
+    GXSetDispCopySrc(0, 0, mode->fbWidth, mode->efbHeight);
+    GXSetDispCopyDst(mode->fbWidth, mode->xfbHeight);
+    GXSetDispCopyYScale(GXGetYScaleFactor(mode->efbHeight, mode->xfbHeight));
+}
+}  // namespace
+
+// Interim: start-up records itself and sets the frame buffer up for the
+// render mode (viewport, scissor, display copy, pixel format, clear colour,
+// no culling or blending, depth on), so that the warning screen draws.
+void Render::Init()
+{
+    GXHostRecord("Render::Init");
+    const GXRenderModeObj* mode = VideoOutput::renderMode();
+    GXSetViewport(0, 0, mode->fbWidth, mode->efbHeight, 0, 1);
+    GXSetScissor(0, 0, mode->fbWidth, mode->efbHeight);
+    SetDisplayCopy(mode);
+    GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+    GXSetCopyClear({0, 0, 0, 255}, 0xFFFFFF);
+    GXSetCullMode(GX_CULL_NONE);
+    GXSetBlendMode(GX_BM_NONE, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+    GXSetColorUpdate(GX_TRUE);
+    GXSetAlphaUpdate(GX_TRUE);
+    GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+}
 
 void __InitGXlite() { GXHostRecord("__InitGXlite"); }
 void eBeginScene() { GXHostRecord("eBeginScene"); }
@@ -59,7 +86,25 @@ FrameSync* FrameSync::instance() {
     return &sFrameSync;
 }
 void FrameSync::newFrame() { GXHostRecord("FrameSync::newFrame"); }
-void FrameSync::endFrame() { GXHostRecord("FrameSync::endFrame"); }
+// Interim: until the renderer's frame synchronisation lands, the frame drawn
+// into the embedded frame buffer is copied (and the buffer cleared) into one
+// of two external frame buffers, which the display shows from the next retrace.
+void FrameSync::endFrame()
+{
+    GXHostRecord("FrameSync::endFrame");
+    alignas(32) static u16 sXfb[2][640 * 528];
+    static u32 sNext = 0;
+    const GXRenderModeObj* mode = VideoOutput::renderMode();
+    if (VIHostMode() != mode) VIConfigure(mode);
+    u16* xfb = sXfb[sNext];
+    sNext ^= 1;
+    SetDisplayCopy(mode);
+    GXCopyDisp(xfb, GX_TRUE);
+    GXDrawDone();
+    VISetNextFrameBuffer(xfb);
+    VISetBlack(FALSE);
+    VIFlush();
+}
 
 bool VideoOutput::widescreen() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
 

@@ -18,9 +18,12 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "lib/BundleWriter.h"
+#include "platform/startup/StrapArt.h"
 #include "lib/VaultWriter.h"
 
 extern char** environ;
@@ -254,9 +257,31 @@ std::vector<unsigned char> ReadPng(const fs::path& path, unsigned* width, unsign
     return rgb;
 }
 
+// Whether a picture shows a page of the warning screen's art in some
+// language, at full brightness or fading (the art times one factor).
+bool ShowsStrapArt(const std::vector<unsigned char>& rgb, unsigned width)
+{
+    for (int page = 0; page < 2; ++page)
+        for (int language = 0; language < STRAP_ART_LANGUAGE_COUNT; ++language) {
+            std::vector<std::pair<double, double>> samples;  // art, picture
+            double dot = 0, norm = 0;
+            for (unsigned y = 8; y < 480; y += 37)
+                for (unsigned x = 8; x < 640; x += 41) {
+                    const double art = StrapArtPixel(page, language, x, y) * 17.0, pic = rgb[3 * (y * width + x)];
+                    samples.push_back({art, pic});
+                    dot += art * pic, norm += art * art;
+                }
+            const double k = norm > 0 ? dot / norm : 0;
+            bool same = k > 0.25;
+            for (const auto& [art, pic] : samples) same = same && std::abs(pic - k * art) <= 10;
+            if (same) return true;
+        }
+    return false;
+}
+
 // Without a display --window runs headless and says so; --frame-dump numbers
-// the frames the display took; --screenshot writes the last one shown, of the
-// external frame buffer's size.
+// the frames the display took, the warning screen among them; --screenshot
+// writes the last one shown, of the external frame buffer's size.
 TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
 {
     const char* display = std::getenv("DISPLAY");
@@ -277,9 +302,15 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
         return std::string(s);
     };
     unsigned files = 0;
-    while (fs::exists(dump / name(files))) ++files;
-    ASSERT_TRUE(fs::is_directory(dump));
+    bool strap = false;
+    while (fs::exists(dump / name(files))) {
+        const auto rgb = ReadPng(dump / name(files), &width, &height);
+        strap = strap || (!rgb.empty() && ShowsStrapArt(rgb, width));
+        ++files;
+    }
+    EXPECT_GT(files, 1u);
     EXPECT_EQ(files, static_cast<unsigned>(std::distance(fs::directory_iterator(dump), fs::directory_iterator())));
+    EXPECT_TRUE(strap) << files << " frames";
 }
 
 }  // namespace

@@ -46,14 +46,18 @@ protected:
         mStarted = true;
         GXHostClearLog();
         VIHostRetrace();
+        // A retrace that leaves the picture as it was draws nothing.
+        if (const int alpha = LastFadeAlpha(); alpha >= 0) mFade = alpha;
     }
     // Retraces every 10 ms until t reaches `t`.
     void RunTo(int t) {
         if (!mStarted) Retrace(0);
         while (mT < t) Retrace(10);
     }
-    // The alpha of the fade quad drawn by the last retrace (255 fully black).
-    static int FadeAlpha() {
+    // The alpha of the fade quad on the display (255 fully black).
+    int FadeAlpha() const { return mFade; }
+    // The alpha of the fade quad drawn by the last retrace, -1 if none.
+    static int LastFadeAlpha() {
         const auto& calls = GXHostCalls();
         for (size_t i = calls.size(); i-- > 0;)
             if (calls[i].name == "GXColor1u32") return static_cast<int>(static_cast<u32>(calls[i].args[0]) & 0xFF);
@@ -63,6 +67,7 @@ protected:
     WiiStrapScreen* mScreen = nullptr;
     bool mStarted = false;
     int mT = 0;
+    int mFade = -1;
 };
 
 }  // namespace
@@ -197,4 +202,16 @@ TEST_F(WiiStrapScreenTest, WidescreenSqueezesTheImageIntoFivePasses) {
         EXPECT_EQ(q.colour, 0xFFFFFF00u | passes[i].alpha) << i;
     }
     EXPECT_EQ(quads[6].colour, 0u);  // fully faded in: a transparent black quad
+}
+
+TEST_F(WiiStrapScreenTest, AnUnchangedPictureIsNotDrawnAgain) {
+    RunTo(600);  // fully visible, page A
+    Retrace(10);
+    EXPECT_EQ(GXHostFind("GXBegin"), -1);
+    EXPECT_EQ(FadeAlpha(), 0);
+    RunTo(5500);
+    Retrace(10);  // page B
+    EXPECT_NE(GXHostFind("GXBegin"), -1);
+    Retrace(10);
+    EXPECT_EQ(GXHostFind("GXBegin"), -1);
 }

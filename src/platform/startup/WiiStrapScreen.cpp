@@ -37,6 +37,8 @@ int screenNumber = 0;
 int framesBlack = 0;
 bool wasSyncTaskAdded = false;
 bool wasSyncTaskRemoved = false;
+// The picture on the display: page, fade and aspect it was drawn with (-1 none yet).
+int drawnPage = -1, drawnFade = -1, drawnAspect = -1;
 VIRetraceCallback sPrevRetrace = nullptr;
 
 s64 TicksToMs(OSTime ticks) { return ticks / (OS_BUS_CLOCK / 4000); }
@@ -239,13 +241,22 @@ void BootRetraceCallback(u32 retraceCount) {
         screen->mCanShutdown = framesBlack > 4;
         break;
     }
-    FrameSync::instance()->newFrame();
-    if (screen->mInitialized) screen->Render(screenNumber, static_cast<unsigned char>(fade));
+    // The picture depends only on the page, the fade and the screen's shape;
+    // while they stay, the display keeps the frame it shows.
+    const int aspect = SCGetAspectRatio();
+    const bool redraw = screenNumber != drawnPage || fade != drawnFade || aspect != drawnAspect;
+    if (redraw) {
+        FrameSync::instance()->newFrame();
+        screen->Render(screenNumber, static_cast<unsigned char>(fade));
+    }
     if (WiiHomeMenu::mObj) {
         WiiHomeMenu::mObj->Update(true);
-        if (WiiHomeMenu::mObj->mAvailable) WiiHomeMenu::mObj->DrawLockoutIcon();
+        if (redraw && WiiHomeMenu::mObj->mAvailable) WiiHomeMenu::mObj->DrawLockoutIcon();
     }
-    FrameSync::instance()->endFrame();
+    if (redraw) {
+        FrameSync::instance()->endFrame();
+        drawnPage = screenNumber, drawnFade = static_cast<int>(fade), drawnAspect = aspect;
+    }
     framesBlack = fade == 0 ? framesBlack + 1 : 0;
 }
 
@@ -283,6 +294,7 @@ void WiiStrapScreenHostResetTimetable() {
     screenNumber = 0;
     framesBlack = 0;
     wasSyncTaskAdded = wasSyncTaskRemoved = false;
+    drawnPage = drawnFade = drawnAspect = -1;
     sPrevRetrace = nullptr;
 }
 
