@@ -20,6 +20,7 @@ namespace {
 // message table and calls the handler with it, as a state's handler runs.
 class TickActivity : public GActivity {
 public:
+    explicit TickActivity(unsigned int key) : GActivity(key) {}
     void HandleMessage(LuaMessageDeliveryInfo* info) override
     {
         if (!mAccept) return;
@@ -49,7 +50,7 @@ void RunDeliveries(benchmark::State& state, int listeners, bool accept)
     const char script[] = "elapsed = 0 function onTick(m) elapsed = elapsed + m.TimeStep end";
     LuaCompat::DoBuffer(L, script, sizeof(script) - 1, "bench");
 
-    std::array<TickActivity, 4> activities;
+    std::array<TickActivity, 4> activities = {TickActivity(1), TickActivity(2), TickActivity(3), TickActivity(4)};
     for (int i = 0; i < listeners; ++i) {
         activities[i].mAccept = accept;
         LuaPostOffice::Get()->RegisterHandler(MNotifySimTick::kKind, &activities[i]);

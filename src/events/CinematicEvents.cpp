@@ -25,6 +25,7 @@
 #include "events/messages/Messages.h"
 #include "frontend/FELocalization.h"
 #include "frontend/FrontendServices.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/RaceDatabase.h"
@@ -116,7 +117,7 @@ void StartPlace(CAnimChooser::eType type, unsigned int marker, UMath::Vector3& p
         direction = {m.v0.x, m.v0.y, m.v0.z};
     }
     if (marker != 0) {
-        GRuntimeInstance* found = GRuntimeInstance::FindByKey(marker);
+        GRuntimeInstance* found = GManagerBase::Get()->FindInstance(marker);
         if (GMarker* m = found != nullptr && found->GetType() == kGameplayObjType_Marker ? static_cast<GMarker*>(found) : nullptr) {
             position = m->mPosition;
             direction = m->mDirection;

@@ -18,6 +18,7 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/BillboardZone.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/GameFlowManager.h"

@@ -1,18 +1,16 @@
-// Key of a gameplay collection, as messages and events carry it.
+// A handle on one gameplay collection key, as messages and attributes carry
+// it: made from an instance it takes that instance's key (0 for none), and it
+// finds the registered instance of its key again.
 #pragma once
 
 class GRuntimeInstance;
-class GCharacter;
 
-// Interim: the key word that messages copy by value and its way to and from
-// the loaded instance; the gameplay subsystem grows the rest of the key.
 struct GCollectionKey {
     unsigned int mCollectionKey;
 
     GCollectionKey() = default;
-    // The instance's collection key; 0 for null.
     explicit GCollectionKey(const GRuntimeInstance* instance);
-    // The loaded instance with this key, or null.
+    // The registered instance with this key, or null.
     GRuntimeInstance* GetInstance() const;
     operator GRuntimeInstance*() const { return GetInstance(); }
 };

@@ -35,7 +35,17 @@ void GManager::Update(float dt)
 
 GManagerBase* GManagerBase::Get() { return &GManager::Get(); }
 
-GRuntimeInstance* GManagerBase::FindInstance(unsigned long key) { return GRuntimeInstance::FindByKey(key); }
+GManagerBase::GManagerBase()
+{
+    AllocateInstanceMap();
+    AllocateObjectStateStorage();
+}
+
+GManagerBase::~GManagerBase()
+{
+    ReleaseObjectStateStorage();
+    ReleaseInstanceMap();
+}
 
 bool GManager::IsSingleMultiplayerRace()
 {

@@ -1,13 +1,18 @@
 // The gameplay manager: the singleton that runs gameplay objects and
 // activities, made from the gameplay vault pack.
-// Interim: a manager that loads no gameplay objects (it finds the instances
-// made with a key); its gameplay hooks only enter the call log and the
-// restart request is kept.
+// Interim: a manager that loads no gameplay objects; its gameplay hooks only
+// enter the call log and the restart request is kept. The instance hash
+// table and the object state storage are the manager's own.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "core/CallLog.h"
+#include "core/containers/QxSTLAllocator.h"
 
 class GRuntimeInstance;
+namespace Attrib { namespace Gen { class gameplay; } }
 class GVault;
 class IVehicle;
 struct GSpeedTrap;
@@ -24,7 +29,8 @@ enum eTARGET_VEHICLE {
 
 class GManagerBase {
 public:
-    virtual ~GManagerBase() {}
+    GManagerBase();
+    virtual ~GManagerBase();
     // The singleton (never null: the interim manager always exists).
     static GManagerBase* Get();
 
@@ -34,8 +40,67 @@ public:
     virtual void Update(float dt) { (void)dt; }
 
     void InitializeVaultStreaming() {}
-    // The gameplay instance with that key, or null.
-    GRuntimeInstance* FindInstance(unsigned long key);
+
+    // ---- runtime instances by collection key (linear-probe hash table) ----
+    struct InstanceHashEntry {
+        unsigned int mKey32;
+        GRuntimeInstance* mInstance;
+    };
+    typedef std::vector<unsigned int, xcore::qxstl_std_allocator<unsigned int, _kCategoryIndex_Gameplay, 0>>
+        AttribKeyList;
+
+    void RegisterInstance(GRuntimeInstance* instance);
+    void UnregisterInstance(GRuntimeInstance* instance);
+    // The registered instance with that key, or null.
+    GRuntimeInstance* FindInstance(unsigned int collectionKey) const;
+    // A table for mMaxObjects instances: a power of two, at least 256 and at
+    // least one and a half times that.
+    void AllocateInstanceMap();
+    void ReleaseInstanceMap();
+    // Rebuilds every registered instance's connections from its attributes.
+    void ConnectRuntimeInstances();
+    void FindKeyReductionShifts();
+    static unsigned int FindUniqueKeyShift(unsigned int* keys, unsigned int count, unsigned int bits);
+    static unsigned int GetStrippedNameKey(const char* name);
+    void GatherInstanceKeys(Attrib::Gen::gameplay& root, AttribKeyList& out, unsigned int templateKey);
+
+    InstanceHashEntry* mKeyToInstanceMap = nullptr;
+    unsigned int mInstanceHashTableSize = 0;
+    unsigned int mInstanceHashTableMask = 0;
+    unsigned int mWorstHashCollision = 0;
+    unsigned int mMaxObjects = 0;
+    unsigned int mAttributeKeyShiftTo24 = 0;
+    unsigned int mCollectionKeyShiftTo32 = 0;
+
+    // ---- object state storage: keyed blocks in one 16384-byte buffer ----
+    struct ObjectStateBlockHeader {
+        unsigned int mKey;
+        unsigned int mSize;
+    };
+    typedef std::map<unsigned int, ObjectStateBlockHeader*, std::less<unsigned int>,
+                     xcore::qxstl_std_allocator<std::pair<const unsigned int, ObjectStateBlockHeader*>,
+                                                _kCategoryIndex_Gameplay, 0>>
+        ObjectStateMap;
+    static constexpr unsigned int kObjectStateBufferSize = 16384;
+
+    void AllocateObjectStateStorage();
+    void ReleaseObjectStateStorage();
+    unsigned char* AllocObjectStateBlock(unsigned int key, unsigned int size, bool persistent);
+    unsigned char* GetObjectStateBlock(unsigned int key);
+    void ClearObjectStateBlock(unsigned int key);
+    void ClearAllSessionData();
+    void DefragObjectStateStorage();
+    bool SavePersistentStateBlocks(unsigned char*& cursor, unsigned char* bufferStart, unsigned int bufferSize,
+                                   unsigned int& count);
+    void LoadPersistentStateBlocks(unsigned char*& cursor, unsigned int count);
+    // Both maps emptied and the free pointer back at the start, no compaction.
+    void ResetObjectStateStorage();
+
+    unsigned char* mObjectStateBuffer = nullptr;
+    unsigned char* mObjectStateBufferFree = nullptr;
+    unsigned int mObjectStateBufferSize = 0;
+    ObjectStateMap mPersistentStateBlocks;
+    ObjectStateMap mSessionStateBlocks;
 
     // Counts one gameplay instance of that collection in the vault's object
     // storage: its connection table (8 bytes an entry, rounded up to 16) and

@@ -2,9 +2,13 @@
 #include "gameplay/GObjectBlock.h"
 
 #include "attrib/gen/AttribGen.h"
+#include "gameplay/GInstanceReferences.h"
 
 unsigned int GObjectBlock::CalcNumConnections(unsigned long collectionKey)
 {
     const Attrib::Gen::gameplay collection(static_cast<unsigned int>(collectionKey), 0);
-    return collection.Num_Children();
+    unsigned int count = collection.Num_Children();
+    GInstanceReferences::ForEach(collection.GetConstCollection(),
+                                 [&](unsigned int, unsigned int, unsigned int) { ++count; });
+    return count;
 }

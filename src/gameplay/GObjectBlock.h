@@ -1,24 +1,25 @@
 // A gameplay vault's block of runtime objects, and the typed walk over the
 // live objects of one kind.
-// Interim: the block only sizes connection tables; the walk covers the keyed
-// runtime instances of the kind, newest first, until blocks create them.
+// Interim: the block only sizes connection tables until object blocks are built.
 #pragma once
 
 #include "gameplay/GRuntimeInstance.h"
 
 class GObjectBlock {
 public:
-    // Connection entries the instance of that gameplay collection needs: one
-    // per child. Interim: children only, until the collection-key attributes
-    // of the collection's parents are counted.
+    // Connection entries the instance of that gameplay collection may need:
+    // one per element of its collection-key attributes (its own and its
+    // ancestors') and one per child.
     static unsigned int CalcNumConnections(unsigned long collectionKey);
 };
 
-// Walks the live objects of kind T whose flags share a bit with the mask.
+// Walks the ring of kind T from its head, over the objects whose flags share
+// a bit with the mask.
 template <typename T>
 class GObjectIterator {
 public:
-    explicit GObjectIterator(unsigned int mask) : mInstance(GRuntimeInstance::FirstKeyed()), mFlagMask(mask)
+    explicit GObjectIterator(unsigned int mask)
+        : mHead(GRuntimeInstance::sRingListHead[T::kType]), mInstance(mHead), mFlagMask(mask)
     {
         if (mInstance != nullptr && !Matches(mInstance)) Advance();
     }
@@ -26,18 +27,17 @@ public:
     T* GetInstance() const { return static_cast<T*>(mInstance); }
     void Advance()
     {
-        if (mInstance == nullptr) return;
-        do {
-            mInstance = mInstance->NextKeyed();
-        } while (mInstance != nullptr && !Matches(mInstance));
+        while (mInstance != nullptr) {
+            mInstance = mInstance->mNext;
+            if (mInstance == mHead) mInstance = nullptr;
+            if (mInstance == nullptr || Matches(mInstance)) return;
+        }
     }
 
 private:
-    bool Matches(const GRuntimeInstance* instance) const
-    {
-        return instance->GetType() == T::kType && (instance->mFlags & mFlagMask) != 0;
-    }
+    bool Matches(const GRuntimeInstance* instance) const { return (instance->mFlags & mFlagMask) != 0; }
 
+    GRuntimeInstance* mHead;
     GRuntimeInstance* mInstance;
     unsigned int mFlagMask;
 };

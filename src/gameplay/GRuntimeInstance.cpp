@@ -1,52 +1,211 @@
-// Gameplay runtime instances (interim; see GRuntimeInstance.h): the keyed
-// instances are kept in a plain list, newest first.
+// Gameplay runtime instances: ring lists by kind, registration with the
+// manager, and the per-instance connection table.
 #include "gameplay/GRuntimeInstance.h"
 
+#include <algorithm>
+
+#include "attrib/Collection.h"
+#include "core/Korb.hpp"
+#include "core/memory/MemoryOperators.h"
 #include "gameplay/GCollectionKey.h"
 #include "gameplay/GManager.h"
 
-namespace {
-GRuntimeInstance* sKeyedHead = nullptr;
-}
+GRuntimeInstance* GRuntimeInstance::sRingListHead[kGameplayObjType_Count] = {};
 
-GRuntimeInstance::GRuntimeInstance(unsigned long key) : mCollectionKey(key)
+GRuntimeInstance::GRuntimeInstance(const unsigned int& collectionKey, GameplayObjType kind)
+    : Attrib::Gen::gameplay(collectionKey, 0), mFlags(0), mNumConnected(0), mConnected(nullptr), mPrev(nullptr),
+      mNext(nullptr), mCollectionKey(collectionKey)
 {
-    if (key == 0) return;
-    mNextKeyed = sKeyedHead;
-    sKeyedHead = this;
+    AddToTypeList(kind);
+    GManagerBase::Get()->RegisterInstance(this);
+    mFlags |= kFlag_Registered;
 }
 
 GRuntimeInstance::~GRuntimeInstance()
 {
-    for (GRuntimeInstance** link = &sKeyedHead; *link != nullptr; link = &(*link)->mNextKeyed) {
-        if (*link == this) {
-            *link = mNextKeyed;
-            return;
-        }
+    GManagerBase::Get()->UnregisterInstance(this);
+    DisconnectInstances();
+    RemoveFromTypeList();
+    mFlags &= static_cast<unsigned short>(~kFlag_Registered);
+}
+
+void GRuntimeInstance::AddToTypeList(GameplayObjType kind)
+{
+    bAssertMsg(kind >= 0 && kind < kGameplayObjType_Count, "Invalid gameplay object type");
+    GRuntimeInstance*& head = sRingListHead[kind];
+    if (head == nullptr) {
+        head = this;
+        mPrev = mNext = this;
+        return;
     }
+    // Just before the head: the tail of the ring.
+    mNext = head;
+    mPrev = head->mPrev;
+    head->mPrev->mNext = this;
+    head->mPrev = this;
 }
 
-GRuntimeInstance* GRuntimeInstance::FirstKeyed() { return sKeyedHead; }
-
-GRuntimeInstance* GRuntimeInstance::FindByKey(unsigned long key)
+void GRuntimeInstance::RemoveFromTypeList()
 {
-    if (key == 0) return nullptr;
-    for (GRuntimeInstance* instance = sKeyedHead; instance != nullptr; instance = instance->mNextKeyed)
-        if (instance->mCollectionKey == key) return instance;
-    return nullptr;
+    if (mNext == nullptr) return;
+    for (GRuntimeInstance*& head : sRingListHead) {
+        if (head != this) continue;
+        head = mNext != this ? mNext : nullptr;
+        break;
+    }
+    mPrev->mNext = mNext;
+    mNext->mPrev = mPrev;
+    mPrev = mNext = nullptr;
 }
 
-bool GRuntimeInstance::IsLiveKeyed(const void* address)
+bool GRuntimeInstance::IsLiveInstance(const void* address)
 {
-    for (const GRuntimeInstance* instance = sKeyedHead; instance != nullptr; instance = instance->mNextKeyed)
-        if (instance == address) return true;
+    if (address == nullptr) return false;
+    for (GRuntimeInstance* head : sRingListHead) {
+        if (head == nullptr) continue;
+        const GRuntimeInstance* i = head;
+        do {
+            if (i == address) return true;
+            i = i->mNext;
+        } while (i != head);
+    }
     return false;
 }
 
-// ---- collection keys --------------------------------------------------------------
+// ---- connections ----------------------------------------------------------------
+
+void GRuntimeInstance::SetConnectionBuffer(ConnectedInstance* buffer, unsigned int capacity)
+{
+    (void)capacity;
+    bAssertMsg(buffer != nullptr, "destBuffer != NULL");
+    bAssertMsg(mConnected == nullptr, "this->mConnected == NULL");
+    bAssertMsg(mNumConnected == 0, "this->mNumConnected == 0");
+    bAssertMsg((mFlags & kFlag_ConnectionsLocked) == 0, "(this->mFlags & kFlag_ConnectionsLocked) == 0");
+    mConnected = buffer;
+}
+
+void GRuntimeInstance::AllocateConnectionBuffer(unsigned int count)
+{
+    bAssertMsg(mConnected == nullptr, "this->mConnected == NULL");
+    bAssertMsg(mNumConnected == 0, "this->mNumConnected == 0");
+    bAssertMsg((mFlags & kFlag_ConnectionsLocked) == 0, "(this->mFlags & kFlag_ConnectionsLocked) == 0");
+    void* memory = operator new[](count * sizeof(ConnectedInstance), kMemCategory_Gameplay,
+                                  "Gameplay instance connection list", 0);
+    mConnected = static_cast<ConnectedInstance*>(memory);
+    mFlags |= kFlag_ConnectionBufferOwned;
+}
+
+void GRuntimeInstance::ConnectToInstance(const unsigned int& attributeKey, int index, GRuntimeInstance* target)
+{
+    bAssertMsg((mFlags & kFlag_ConnectionsLocked) == 0, "(this->mFlags & kFlag_ConnectionsLocked) == 0");
+    bAssertMsg(mConnected != nullptr, "this->mConnected != NULL");
+    mConnected[mNumConnected].mIndexedKey = MakePackedKey(attributeKey, index);
+    mConnected[mNumConnected].mInstance = target;
+    ++mNumConnected;
+}
+
+void GRuntimeInstance::LockConnections()
+{
+    if (mConnected != nullptr)
+        std::sort(mConnected, mConnected + mNumConnected, [](const ConnectedInstance& a, const ConnectedInstance& b) {
+            return a.mIndexedKey < b.mIndexedKey;
+        });
+    mFlags |= kFlag_ConnectionsLocked;
+}
+
+void GRuntimeInstance::ResetConnections()
+{
+    bAssertMsg(mConnected != nullptr, "this->mConnected != NULL");
+    mNumConnected = 0;
+    mFlags &= static_cast<unsigned short>(~kFlag_ConnectionsLocked);
+}
+
+void GRuntimeInstance::DisconnectInstances()
+{
+    if ((mFlags & kFlag_ConnectionBufferOwned) != 0) delete[] reinterpret_cast<unsigned char*>(mConnected);
+    mConnected = nullptr;
+    mNumConnected = 0;
+    mFlags &= static_cast<unsigned short>(~(kFlag_ConnectionsLocked | kFlag_ConnectionBufferOwned));
+}
+
+GRuntimeInstance* GRuntimeInstance::GetConnectedInstance(const unsigned int& attributeKey, int index) const
+{
+    bAssertMsg((mFlags & kFlag_ConnectionsLocked) != 0, "this->mFlags & kFlag_ConnectionsLocked");
+    const unsigned int packed = MakePackedKey(attributeKey, index);
+    int low = 0;
+    int high = static_cast<int>(mNumConnected) - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const unsigned int key = mConnected[middle].mIndexedKey;
+        if (key == packed) return mConnected[middle].mInstance;
+        if (key < packed)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return nullptr;
+}
+
+GRuntimeInstance* GRuntimeInstance::GetConnectionAt(unsigned int index) const
+{
+    bAssertMsg(index < mNumConnected, "index < this->mNumConnected");
+    return mConnected[index].mInstance;
+}
+
+unsigned int GRuntimeInstance::MakePackedKey(unsigned int key, int index) const
+{
+    bAssertMsg(index >= 0 && index < 256, "Index too large, we only have room for 8 bits");
+    return ((key >> GManagerBase::Get()->mAttributeKeyShiftTo24) << 8) | static_cast<unsigned int>(index);
+}
+
+// ---- template and place -----------------------------------------------------------
+
+bool GRuntimeInstance::IsDerivedFromTemplate(unsigned int templateKey) const
+{
+    const Attrib::Collection* collection = GetConstCollection();
+    if (collection == nullptr) return false;
+    for (const Attrib::Collection* c = collection->GetParent(); c != nullptr; c = c->GetParent())
+        if (c->GetKey() == templateKey) return true;
+    return false;
+}
+
+namespace {
+// A marker's or trigger's position or direction; null for other kinds.
+const UMath::Vector3* Placement(const GRuntimeInstance& instance, bool direction)
+{
+    switch (instance.GetType()) {
+    case kGameplayObjType_Marker: {
+        const GMarker& marker = static_cast<const GMarker&>(instance);
+        return direction ? &marker.mDirection : &marker.mPosition;
+    }
+    case kGameplayObjType_Trigger: {
+        const GTrigger& trigger = static_cast<const GTrigger&>(instance);
+        return direction ? &trigger.mDirection : &trigger.mPosition;
+    }
+    default:
+        return nullptr;
+    }
+}
+}  // namespace
+
+bool GRuntimeInstance::GetPosition(UMath::Vector3& position) const
+{
+    const UMath::Vector3* found = Placement(*this, false);
+    if (found != nullptr) position = *found;
+    return found != nullptr;
+}
+
+bool GRuntimeInstance::GetDirection(UMath::Vector3& direction) const
+{
+    const UMath::Vector3* found = Placement(*this, true);
+    if (found != nullptr) direction = *found;
+    return found != nullptr;
+}
+
+// ---- collection keys ----------------------------------------------------------------
 
 GCollectionKey::GCollectionKey(const GRuntimeInstance* instance)
-    : mCollectionKey(instance != nullptr ? static_cast<unsigned int>(instance->GetCollectionKey()) : 0u)
+    : mCollectionKey(instance != nullptr ? instance->GetCollectionKey() : 0u)
 {
 }
 

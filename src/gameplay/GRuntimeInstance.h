@@ -1,91 +1,131 @@
-// Gameplay runtime objects: instances of gameplay collections (markers,
-// triggers, activities, characters), found by key.
-// Interim: the types and the operations the kernel, events and script
-// messages call; an instance made with a collection key is found by that key
-// (GManagerBase::FindInstance) until it is destroyed.
+// Gameplay runtime instances: one object for each gameplay collection that is
+// a runtime object (activities, their states and handlers, characters,
+// markers, triggers, traffic markers). Each is bound to its own collection,
+// kept on a ring list of its kind, registered by collection key with the
+// gameplay manager, and holds a sorted table of the instances its
+// attributes name.
 #pragma once
 
+#include "attrib/gen/AttribGen.h"
 #include "core/umath/UMathTypes.h"
 
 class ISimable;
 class LuaMessageDeliveryInfo;
 
 enum GameplayObjType {
-    kGameplayObjType_Invalid = 0,
-    kGameplayObjType_Marker = 1,
-    kGameplayObjType_Trigger = 2,
-    kGameplayObjType_Activity = 3,
-    kGameplayObjType_Character = 4,
-    kGameplayObjType_TrafficMarker = 5,
+    kGameplayObjType_Invalid = -1,
+    kGameplayObjType_Activity = 0,
+    kGameplayObjType_Handler = 1,
+    kGameplayObjType_State = 2,
+    kGameplayObjType_Character = 3,
+    kGameplayObjType_Marker = 4,
+    kGameplayObjType_Trigger = 5,
+    kGameplayObjType_TrafficMarker = 6,
+    kGameplayObjType_Count = 7,
 };
 
-class GRuntimeInstance {
+class GRuntimeInstance;
+
+// One connection: (attribute key reduced to 24 bits) << 8 | element index.
+struct ConnectedInstance {
+    unsigned int mIndexedKey;
+    GRuntimeInstance* mInstance;
+};
+static_assert(sizeof(ConnectedInstance) == 8);
+
+class GRuntimeInstance : public Attrib::Gen::gameplay {
 public:
-    // A key of 0 makes an instance nobody finds by key.
-    explicit GRuntimeInstance(unsigned long key = 0);
+    enum : unsigned short {
+        kFlag_Registered = 0x0001,
+        kFlag_ConnectionsLocked = 0x0002,
+        kFlag_ConnectionBufferOwned = 0x0004,
+        kFlag_TriggerOccupied = 0x0008,
+        kFlag_TriggerOnGround = 0x0010,
+        kFlag_TriggerSpeedTrap = 0x0100,
+        kFlag_TriggerEngage = 0x0200,
+        kFlag_TriggerFinishLine = 0x0400,
+        kFlag_TriggerTimeBonus = 0x0800,
+    };
+
+    GRuntimeInstance(const unsigned int& collectionKey, GameplayObjType kind);
     virtual ~GRuntimeInstance();
     GRuntimeInstance(const GRuntimeInstance&) = delete;
     GRuntimeInstance& operator=(const GRuntimeInstance&) = delete;
 
-    unsigned long GetCollectionKey() const { return mCollectionKey; }
-    // The live instance made with `key`, or null.
-    static GRuntimeInstance* FindByKey(unsigned long key);
-    // Whether `address` is a live instance made with a key; the address is
-    // compared, never read.
-    static bool IsLiveKeyed(const void* address);
+    virtual GameplayObjType GetType() const = 0;
 
-    virtual GameplayObjType GetType() const { return kGameplayObjType_Invalid; }
-    // The keyed instances, newest first (walked by GObjectIterator).
-    static GRuntimeInstance* FirstKeyed();
-    GRuntimeInstance* NextKeyed() const { return mNextKeyed; }
+    // The key of the collection this instance was made for (also when that
+    // collection is not loaded).
+    unsigned int GetCollectionKey() const { return mCollectionKey; }
 
-    // Interim: set by the instance's owner until object blocks create them.
-    unsigned short mFlags = 0;
-    // The child object of type T with that key, or null.
+    void AddToTypeList(GameplayObjType kind);
+    void RemoveFromTypeList();
+    // The first instance of kind T with that collection key, or null.
     template <typename T>
-    T* FindObject(unsigned long key)
+    static T* FindObject(unsigned int collectionKey)
     {
-        (void)key;
+        GRuntimeInstance* head = sRingListHead[T::kType];
+        if (head == nullptr) return nullptr;
+        GRuntimeInstance* i = head;
+        do {
+            if (i->mCollectionKey == collectionKey) return static_cast<T*>(i);
+            i = i->mNext;
+        } while (i != head);
         return nullptr;
     }
+    // Whether `address` is a live instance; the address is compared, never read.
+    static bool IsLiveInstance(const void* address);
+
+    // ---- connections ----
+    void SetConnectionBuffer(ConnectedInstance* buffer, unsigned int capacity);
+    void AllocateConnectionBuffer(unsigned int count);
+    void ConnectToInstance(const unsigned int& attributeKey, int index, GRuntimeInstance* target);
+    void LockConnections();
+    void ResetConnections();
+    void DisconnectInstances();
+    GRuntimeInstance* GetConnectedInstance(const unsigned int& attributeKey, int index) const;
+    GRuntimeInstance* GetConnectionAt(unsigned int index) const;
+    unsigned int GetNumConnected() const { return mNumConnected; }
+    unsigned int MakePackedKey(unsigned int key, int index) const;
+
+    // Whether templateKey is the collection's parent or a further ancestor.
+    bool IsDerivedFromTemplate(unsigned int templateKey) const;
+    // A marker's or trigger's place; false (output unchanged) for other kinds.
+    bool GetPosition(UMath::Vector3& position) const;
+    bool GetDirection(UMath::Vector3& direction) const;
+
+    static GRuntimeInstance* sRingListHead[kGameplayObjType_Count];
+
+    unsigned short mFlags;
+    unsigned short mNumConnected;
+    ConnectedInstance* mConnected;
+    GRuntimeInstance* mPrev;
+    GRuntimeInstance* mNext;
 
 private:
-    unsigned long mCollectionKey;
-    GRuntimeInstance* mNextKeyed = nullptr;  // list of the keyed instances
+    unsigned int mCollectionKey;
 };
 
+// Interim: a marker is a place and a direction its owner sets, until markers
+// are built.
 class GMarker : public GRuntimeInstance {
 public:
-    using GRuntimeInstance::GRuntimeInstance;
     static constexpr GameplayObjType kType = kGameplayObjType_Marker;
+    explicit GMarker(unsigned int key) : GRuntimeInstance(key, kType) {}
     GameplayObjType GetType() const override { return kType; }
     UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
     UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
+
+protected:
+    GMarker(unsigned int key, GameplayObjType kind) : GRuntimeInstance(key, kind) {}
 };
 
-// Interim: a gameplay state is a runtime instance an activity enters; its
-// own behaviour comes with the gameplay objects.
-class GState : public GRuntimeInstance {
-public:
-    using GRuntimeInstance::GRuntimeInstance;
-};
-
-class GActivity : public GRuntimeInstance {
-public:
-    using GRuntimeInstance::GRuntimeInstance;
-    static constexpr GameplayObjType kType = kGameplayObjType_Activity;
-    GameplayObjType GetType() const override { return kType; }
-    void EnterState(GState* state) { mState = state; }
-    // Runs the current state's script handlers of a delivered message.
-    // Interim: states have no script handlers yet, so nothing accepts it.
-    virtual void HandleMessage(LuaMessageDeliveryInfo* info) { (void)info; }
-    GState* mState = nullptr;
-};
-
+// Interim: a trigger remembers the last touch and holds the place its owner
+// sets, until triggers are built.
 class GTrigger : public GRuntimeInstance {
 public:
-    using GRuntimeInstance::GRuntimeInstance;
     static constexpr GameplayObjType kType = kGameplayObjType_Trigger;
+    explicit GTrigger(unsigned int key) : GRuntimeInstance(key, kType) {}
     GameplayObjType GetType() const override { return kType; }
     // A simable touched the trigger with the given stimulus.
     void NotifySimableTrigger(ISimable* simable, int stimulus)
@@ -93,18 +133,21 @@ public:
         mLastSimable = simable;
         mLastStimulus = stimulus;
     }
+    // One activation reference more (true) or less (false).
+    void Activate(bool activate) { mActivationCount += activate ? 1 : -1; }
     ISimable* mLastSimable = nullptr;
     int mLastStimulus = 0;
+    int mActivationCount = 0;
+    UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
+    UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
 };
 
+// Interim: a scripted character with no behaviour yet.
 class GCharacter : public GRuntimeInstance {
 public:
-    using GRuntimeInstance::GRuntimeInstance;
     static constexpr GameplayObjType kType = kGameplayObjType_Character;
+    explicit GCharacter(unsigned int key) : GRuntimeInstance(key, kType) {}
     GameplayObjType GetType() const override { return kType; }
 };
 
-// Tells the in-game billboards which zone the game is in ("FE" for the front end).
-// Interim: the zone is remembered only.
-void BillboardZoneChange(const char* zone);
-const char* BillboardLastZone();
+#include "gameplay/GActivity.h"

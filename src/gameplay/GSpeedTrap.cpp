@@ -1,6 +1,7 @@
 // Speed-trap records (interim; see GSpeedTrap.h).
 #include "gameplay/GSpeedTrap.h"
 
+#include "gameplay/GManager.h"
 #include "gameplay/GRuntimeInstance.h"
 
 void GSpeedTrap::Init(unsigned int key)
@@ -11,7 +12,7 @@ void GSpeedTrap::Init(unsigned int key)
 
 GTrigger* GSpeedTrap::GetTrapTrigger() const
 {
-    GRuntimeInstance* instance = GRuntimeInstance::FindByKey(mSpeedTrapKey);
+    GRuntimeInstance* instance = GManagerBase::Get()->FindInstance(mSpeedTrapKey);
     if (instance == nullptr || instance->GetType() != kGameplayObjType_Trigger) return nullptr;
     return static_cast<GTrigger*>(instance);
 }

@@ -7,7 +7,7 @@
 class GTrafficMarker : public GMarker {
 public:
     static constexpr GameplayObjType kType = kGameplayObjType_TrafficMarker;
-    explicit GTrafficMarker(unsigned long key) : GMarker(key) {}
+    explicit GTrafficMarker(unsigned int key) : GMarker(key, kType) {}
     GameplayObjType GetType() const override { return kType; }
 
     // Enabled until a player toggles it.

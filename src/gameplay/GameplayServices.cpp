@@ -2,7 +2,7 @@
 // Interim: see GameplayServices.h.
 #include "gameplay/GameplayServices.h"
 
-#include "gameplay/GRuntimeInstance.h"
+#include "gameplay/BillboardZone.h"
 
 void GRaceDatabase::Init() {}
 void InitASinLut() {}

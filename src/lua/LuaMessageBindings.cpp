@@ -40,7 +40,7 @@ const GRuntimeInstance* BoxedInstance(lua_State* state, int arg)
     const bool isInstanceBox = lua_istable(state, -1) && lua_rawequal(state, -1, -2);
     lua_pop(state, 2);
     const void* word = isInstanceBox ? BoxedWord(state, arg) : nullptr;
-    return GRuntimeInstance::IsLiveKeyed(word) ? static_cast<const GRuntimeInstance*>(word) : nullptr;
+    return GRuntimeInstance::IsLiveInstance(word) ? static_cast<const GRuntimeInstance*>(word) : nullptr;
 }
 
 template <typename T>

@@ -64,6 +64,15 @@ public:
     static void StoreEventField(lua_State* state, int arg, unsigned int type, const char* eventName, int index,
                                 unsigned char* dest);
 
+    // The table on top of the stack as bytes (null `buffer`: only measured);
+    // the byte count, terminator included. The stack is left as it was.
+    // Interim: booleans, numbers, strings and nested tables, keys unpacked;
+    // userdata values are left out.
+    static unsigned int SerializeTable(lua_State* state, unsigned char* buffer, bool allowUserData);
+    // Rebuilds one serialised table and leaves it on the stack; the bytes
+    // consumed, or 0 (nothing pushed) for a null buffer or bytes it cannot read.
+    static unsigned int DeserializeTable(lua_State* state, unsigned char* buffer, bool allowUserData);
+
     lua_State* mState = nullptr;
     unsigned char* mHeapSnapshot = nullptr;
     unsigned int mHeapSnapshotSize = 0;

@@ -14,6 +14,7 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/BillboardZone.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"

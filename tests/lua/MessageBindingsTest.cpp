@@ -332,13 +332,13 @@ TEST_F(MessageBindingsTest, TablesFollowTheFieldRules)
               LUA_TNIL);
     lua_settop(L(), 0);
 
-    GActivity activity;
+    GActivity activity(0x335);
     EXPECT_EQ(BuiltField(&MNotifyWantedEventProgress_BuildMessageTable, MNotifyWantedEventProgress(&activity, true),
                          "Activity"),
               LUA_TUSERDATA);
     EXPECT_EQ(BoxedWord(L(), -1), &activity);
     lua_settop(L(), 0);
-    GCharacter character;
+    GCharacter character(0x341);
     EXPECT_EQ(BuiltField(&MNotifyTriggerScriptedCar_BuildMessageTable, MNotifyTriggerScriptedCar(&character),
                          "Character"),
               LUA_TUSERDATA);

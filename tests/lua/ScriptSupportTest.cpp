@@ -89,10 +89,8 @@ TEST_F(ScriptSupportTest, InstancesMadeWithAKeyAreFoundByIt)
     GRuntimeInstance* found;
     {
         GActivity activity(0xabc);
-        GCharacter unkeyed;
         found = GCollectionKey(&activity).GetInstance();
         EXPECT_EQ(found, &activity);
-        EXPECT_EQ(GCollectionKey(&unkeyed).mCollectionKey, 0u);
         EXPECT_EQ(GCollectionKey(nullptr).mCollectionKey, 0u);
     }
     GCollectionKey stale;

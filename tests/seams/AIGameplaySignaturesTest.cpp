@@ -55,6 +55,7 @@
 #include "gameplay/RaceDatabase.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/GTrafficMarker.h"
+#include "gameplay/GRaceBin.h"
 #include "gameplay/GVault.h"
 #include "gameplay/RUrTheZone.h"
 #include "lua/LuaCompanionsInterim.h"
@@ -269,6 +270,7 @@ SIG(&GVault::PreloadTransient, void (GVault::*)(AttribVaultPackImage*, u64));
 SIG(&GVault::SetUserID, void (GVault::*)(u64));
 SIG(&GVault::FinalizePreloading, void (GVault::*)());
 SIG(&GVault::InitTransient, void (GVault::*)(GRaceBin*, bool));
+SIG(&GRaceBin::SetRaceBinFlag, void (*)(GVault*));
 SIG(&GVault::LoadSyncTransient, void (GVault::*)());
 SIG(&GVault::CreateGameplayObjects, void (GVault::*)());
 SIG(&GVault::DestroyGameplayObjects, void (GVault::*)());
@@ -378,6 +380,8 @@ SIG(&LuaPostOffice::UnregisterHandler, void (LuaPostOffice::*)(unsigned int, GAc
 SIG(&LuaMessageDeliveryInfo::BuildMessageTable, void (LuaMessageDeliveryInfo::*)());
 SIG(&LuaRuntimeBase::Get, LuaRuntimeBase* (*)());
 SIG(&LuaRuntimeBase::RunGarbageCollector, void (LuaRuntimeBase::*)());
+SIG(&LuaRuntimeBase::SerializeTable, unsigned int (*)(lua_State*, unsigned char*, bool));
+SIG(&LuaRuntimeBase::DeserializeTable, unsigned int (*)(lua_State*, unsigned char*, bool));
 
 // Renderer.
 SIG(&eModel::Init, void (eModel::*)(unsigned int));

@@ -72,6 +72,7 @@
 #include "database/PlayerSettings.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/BillboardZone.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GameplayServices.h"
 #include "gameplay/RUrTheZone.h"
@@ -262,7 +263,7 @@ static_assert(std::is_constructible_v<ExtrapolatedCar, int, DriverClass>);
 SIG(&GManager::Init, void (*)(const char*));
 SIG(&GManagerBase::Get, GManagerBase* (*)());
 SIG(&GManagerBase::Update, void (GManagerBase::*)(float));
-SIG(&GManagerBase::FindInstance, GRuntimeInstance* (GManagerBase::*)(unsigned long));
+SIG(&GManagerBase::FindInstance, GRuntimeInstance* (GManagerBase::*)(unsigned int) const);
 SIG(&GManager::StartRaceFromInGame, void (GManager::*)(unsigned int));
 SIG(&GRaceDatabase::GetRaceFromHash, GRaceParameters* (GRaceDatabase::*)(unsigned int));
 SIG(&GRaceDatabase::GetRaceFromActivity, GRaceParameters* (GRaceDatabase::*)(GActivity*));

@@ -16,6 +16,7 @@
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GObjectBlock.h"
+#include "gameplay/GRaceBin.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/GTrafficMarker.h"
 #include "gameplay/GVault.h"
@@ -199,9 +200,9 @@ TEST(RaceGameplayObjects, TheObjectWalkKeepsToItsKindAndMask)
     b.mFlags = 0x2;
     c.mFlags = 0x3;
     marker.mFlags = 0xFFFF;
-    std::vector<unsigned long> seen;
+    std::vector<unsigned int> seen;
     for (GObjectIterator<GTrigger> it(0x1); it.IsValid(); it.Advance()) seen.push_back(it.GetInstance()->GetCollectionKey());
-    EXPECT_EQ(seen, (std::vector<unsigned long>{0x503, 0x501})) << "newest first, flags sharing a bit with the mask";
+    EXPECT_EQ(seen, (std::vector<unsigned int>{0x501, 0x503})) << "in making order, flags sharing a bit with the mask";
 
     EXPECT_TRUE(traffic.IsEnabled());
     traffic.Update(1.5f);
@@ -222,7 +223,7 @@ TEST(RaceGameplayVaults, SizesAreRoundedTo16AndStorageCountsConnections)
     EXPECT_STREQ(vault.GetName(), "race01");
     EXPECT_FALSE(vault.IsLoaded());
     EXPECT_TRUE(vault.IsTransient());
-    vault.AddFlag(GVault::kFlag_RaceBin);
+    GRaceBin::SetRaceBinFlag(&vault);
     EXPECT_TRUE(vault.IsFlagSet(GVault::kFlag_RaceBin));
 
     // A collection that is not there has no children: only its object counts.

@@ -84,7 +84,14 @@ protected:
 // called, and restores the stack. The hook runs inside the delivery.
 class RecordingActivity : public GActivity {
 public:
-    using GActivity::GActivity;
+    // Each made without a key gets a fresh one of its own.
+    RecordingActivity() : GActivity(NextKey()) {}
+    explicit RecordingActivity(unsigned int key) : GActivity(key) {}
+    static unsigned int NextKey()
+    {
+        static unsigned int next = 0x7e570000u;
+        return ++next;
+    }
 
     struct Delivery {
         unsigned int kind;

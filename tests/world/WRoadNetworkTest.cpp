@@ -392,7 +392,7 @@ protected:
     }
 
     RoadWorld mWorld;
-    GMarker mMarker;
+    GMarker mMarker{0x395};
     std::vector<GMarker*> mMarkers;
     GRaceParameters mParms;
     GRaceStatus mRace;

@@ -7,6 +7,8 @@
 #include "gameplay/ePickUpType.h"
 
 struct Zub_CarState;
+class GCharacter;
+class GRuntimeInstance;
 
 // C++ type of a field type token.
 #define DUDAZA_TYPE(token) DUDAZA_TYPE_##token
