@@ -66,6 +66,13 @@ public:
         return true;
     }
     int PixelMinSize = 0;  // smaller models are not drawn
+    // Projected size in pixels of an object of that size at that distance.
+    float GetPixelSize(float size, float distance) const
+    {
+        return distance <= 0.5f * size ? 2.0f * H : size * H / distance;
+    }
+
+    float H = 0.0f;  // the projection scale
 
     int ID = 0;
     signed char Active = 0;

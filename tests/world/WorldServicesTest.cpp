@@ -19,6 +19,7 @@
 #include "world/ScenerySection.h"
 #include "world/Props.h"
 #include "world/TrackStreamer.h"
+#include "world/SkidMarks.h"
 #include "world/World.h"
 #include "world/WorldServices.h"
 
@@ -28,17 +29,18 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
 {
     const struct {
         int players;
-        const char* skids;
-    } cases[] = {{1, "InitSkids(128)"}, {2, "InitSkids(128)"}, {3, "InitSkids(0)"}, {4, "InitSkids(0)"}};
+        int skids;
+    } cases[] = {{1, 128}, {2, 128}, {3, 0}, {4, 0}};
     for (const auto& c : cases) {
         DALManager::Get().SetInt(DALManager::kNumLocalRacers, c.players);
         TimeManager::WorldTimeFrames = 77;
         CallLog::Clear();
         World_Init();
-        EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "InitClans", c.skids, "ResetCameraShakers",
+        EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "ResetCameraShakers",
                                         "CameraMoverRestartRace", "InitVisibleZones",
                                         "DynamicSurface::Reset"}))
             << c.players;
+        EXPECT_EQ(max_skids, c.skids) << c.players;
         EXPECT_EQ(TimeManager::WorldTimeFrames, 1);  // world time reset
     }
     DALManager::Get().Reset();
@@ -47,7 +49,7 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
     CallLog::Clear();
     World_Shutdown();
     EXPECT_EQ(LoggedCalls(),
-              (Calls{"DynamicSurface::Reset", "CloseVisibleZones", "CloseClans", "CloseSkids", "CloseCarEffects"}));
+              (Calls{"DynamicSurface::Reset", "CloseVisibleZones", "CloseCarEffects"}));
     EXPECT_EQ(TimeManager::WorldTimeFrames, 1);
 }
 
