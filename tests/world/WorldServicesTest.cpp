@@ -37,8 +37,7 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
         CallLog::Clear();
         World_Init();
         EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "ResetCameraShakers",
-                                        "CameraMoverRestartRace", "InitVisibleZones",
-                                        "DynamicSurface::Reset"}))
+                                        "CameraMoverRestartRace", "InitVisibleZones"}))
             << c.players;
         EXPECT_EQ(max_skids, c.skids) << c.players;
         EXPECT_EQ(TimeManager::WorldTimeFrames, 1);  // world time reset
@@ -49,7 +48,7 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
     CallLog::Clear();
     World_Shutdown();
     EXPECT_EQ(LoggedCalls(),
-              (Calls{"DynamicSurface::Reset", "CloseVisibleZones", "CloseCarEffects"}));
+              (Calls{"CloseVisibleZones", "CloseCarEffects"}));
     EXPECT_EQ(TimeManager::WorldTimeFrames, 1);
 }
 
@@ -119,7 +118,7 @@ TEST(WorldServices, RestorePropsResetsTheRaceStateAndExcludesRacingProps)
         DirtyTheRaceState();
         CallLog::Clear();
         World_RestoreProps();
-        EXPECT_EQ(LoggedCalls(), (Calls{"DynamicSurface::Reset"}));
+        EXPECT_TRUE(LoggedCalls().empty());
         EXPECT_EQ(ThePropExclusions, racing ? 4u : 0xFBu);
         ExpectTheRaceStateClear();
     }
@@ -140,10 +139,10 @@ TEST(WorldServices, RestartingTheRaceRestoresThePropsWhenPerformed)
     EXPECT_TRUE(LoggedCalls().empty());
     EXPECT_NE(ThePropSections.Find(7), nullptr);
     EventSys::Pop(0);
-    // The world goes first; the particles, cameras and HUD follow.
+    // The world goes first (it logs nothing); the particles, cameras and HUD follow.
     Calls calls = LoggedCalls();
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls[0], "DynamicSurface::Reset");
+    EXPECT_EQ(calls[0], "EmitterSystem::KillEverything");
     ExpectTheRaceStateClear();
 }
 
