@@ -3,6 +3,8 @@
 #pragma once
 
 namespace VehicleSystem {
+// Least upness of the ground under a loaded tyre or a touching underside.
+inline float ENABLE_ROLL_STOPS_THRESHOLD = 0.2f;
 void Init();
 void Shutdown();
 void InitializeVehicleGlobals();

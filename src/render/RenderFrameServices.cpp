@@ -5,6 +5,7 @@
 #include "platform/gamefile/bFile.h"
 #include "render/TextureInfo.h"
 #include "render/VisualLook.h"
+#include "world/DynamicSurface.h"
 
 namespace {
 IVisualTreatment* sVisualTreatment = nullptr;
@@ -83,7 +84,8 @@ void eLoadStreamingTexture(unsigned int* hashes, int count, void (*callback)(voi
 
 void RenderConn::InitServices() { CallLog::Record("RenderConn::InitServices"); }
 void RenderConn::RestoreServices() { CallLog::Record("RenderConn::RestoreServices"); }
-void RenderConn::UpdateServices(float) {}
+// The laid road patches age with the frame.
+void RenderConn::UpdateServices(float dt) { DynamicSurface::Update(dt); }
 void NotifySkyUnloader() { CallLog::Record("NotifySkyUnloader"); }
 float GetWaitForBufferSwapTime() { return 0.0f; }
 float GetVifTime() { return 0.0f; }

@@ -74,6 +74,13 @@ public:
     static inline int (*sBoxVisibilityOracle)(const eView* view, const bVector3* min, const bVector3* max) = nullptr;
     float H = 1.0f;  // projection scale: pixels across of one metre at one metre away
     int PixelMinSize = 0;  // smaller models are not drawn
+    // Projected size in pixels of an object of that size at that distance.
+    float GetPixelSize(float size, float distance) const
+    {
+        return distance <= 0.5f * size ? 2.0f * H : size * H / distance;
+    }
+
+    float H = 0.0f;  // the projection scale
 
     int ID = 0;
     signed char Active = 0;

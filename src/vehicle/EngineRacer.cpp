@@ -50,8 +50,6 @@ Behavior* EngineRacer::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "EngineRacer", 0) EngineRacer(bp);
 }
 
-Behavior::Prototype gEngineRacerPrototype VEHICLE_BEHAVIOR_ROW(21)(UCrc32("EngineRacer"), EngineRacer::Construct);
-
 EngineRacer::EngineRacer(const BehaviorParams& bp)
     : VehicleBehavior(bp, 6),
       ITransmission(InterfaceHost(bp, this)),

@@ -18,7 +18,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "world/CTKManager.h"
 #include "world/CustomWorld.h"
-#include "world/Skids.h"
+#include "world/SkidMarks.h"
 #include "world/TrackParameters.h"
 #include "world/TrackPathManager.h"
 #include "world/TrackStreamer.h"

@@ -33,6 +33,7 @@ protected:
         EventSys::Flush(0);
         for (IExplosion* e : IExplosion::_mTable) static_cast<Explosion*>(e)->Kill();
         PropScene::Clear();
+        DynamicSurface::Reset();
         EXPECT_EQ(SimpleRigidBody::mCount, 0);
         EXPECT_EQ(RigidBody::mCount, 0);
     }
@@ -191,15 +192,15 @@ TEST_F(WorldObjectEventsTest, KnockedPropFromItsTrigger)
 TEST_F(WorldObjectEventsTest, PuddlesLieOnFlatGround)
 {
     FlatGround ground;
-    const int before = DynamicSurface::sNumCreated;
+    const int before = DynamicSurface::Internal::Node::_mCount;
     Post<EPuddle>(Hash32("puddle"), 3ul, 0ul, 2.0f, UMath::Vector4{0.0f, 1.0f, 0.0f, 1.0f});
     EventSys::Flush(0);
-    EXPECT_EQ(DynamicSurface::sNumCreated - before, 3);
+    EXPECT_EQ(DynamicSurface::Internal::Node::_mCount - before, 3);
     // Off the ground, and for an unknown surface, nothing.
     Post<EPuddle>(Hash32("puddle"), 3ul, 0ul, 2.0f, UMath::Vector4{500.0f, 1.0f, 0.0f, 1.0f});
     Post<EPuddle>(Hash32("nosuchsurface"), 3ul, 0ul, 2.0f, UMath::Vector4{0.0f, 1.0f, 0.0f, 1.0f});
     EventSys::Flush(0);
-    EXPECT_EQ(DynamicSurface::sNumCreated - before, 3);
+    EXPECT_EQ(DynamicSurface::Internal::Node::_mCount - before, 3);
 }
 
 TEST_F(WorldObjectEventsTest, PuddlesSkipSteepGround)
@@ -211,10 +212,10 @@ TEST_F(WorldObjectEventsTest, PuddlesSkipSteepGround)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slope);
         FlatGround ground({}, c.slope);
-        const int before = DynamicSurface::sNumCreated;
+        const int before = DynamicSurface::Internal::Node::_mCount;
         Post<EPuddle>(Hash32("puddle"), 2ul, 0ul, 0.0f, UMath::Vector4{0.0f, 1.0f, 0.0f, 1.0f});
         EventSys::Flush(0);
-        EXPECT_EQ(DynamicSurface::sNumCreated - before, c.laid);
+        EXPECT_EQ(DynamicSurface::Internal::Node::_mCount - before, c.laid);
     }
 }
 

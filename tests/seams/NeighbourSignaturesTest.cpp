@@ -195,7 +195,7 @@ SIG(&WCollisionAssets::UnLoadCollisionPack, void (WCollisionAssets::*)(bChunk*))
 SIG(&WCollisionAssets::sWCollisionAssets, WCollisionAssets**);
 SIG(&ServiceSpaceNodes, void (*)());
 SIG(&DynamicSurface::Init, void (*)());
-SIG(&DynamicSurface::Query, void (*)(const UMath::Vector3&, SimSurface&));
+SIG(&DynamicSurface::Query, bool (*)(const UMath::Vector3&, SimSurface&));
 SIG(&DynamicSurface::Create, void (*)(const UMath::Vector3&, const UMath::Vector3&, const Attrib::Gen::dynamicsurface&));
 SIG(&WorldConn::InitServices, void (*)());
 SIG(&WorldConn::RestoreServices, void (*)());

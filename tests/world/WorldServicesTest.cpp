@@ -19,6 +19,7 @@
 #include "world/ScenerySection.h"
 #include "world/Props.h"
 #include "world/TrackStreamer.h"
+#include "world/SkidMarks.h"
 #include "world/VisibleZones.h"
 #include "world/World.h"
 #include "world/WorldServices.h"
@@ -29,16 +30,17 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
 {
     const struct {
         int players;
-        const char* skids;
-    } cases[] = {{1, "InitSkids(128)"}, {2, "InitSkids(128)"}, {3, "InitSkids(0)"}, {4, "InitSkids(0)"}};
+        int skids;
+    } cases[] = {{1, 128}, {2, 128}, {3, 0}, {4, 0}};
     for (const auto& c : cases) {
         DALManager::Get().SetInt(DALManager::kNumLocalRacers, c.players);
         TimeManager::WorldTimeFrames = 77;
         CallLog::Clear();
         World_Init();
-        EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "InitClans", c.skids, "ResetCameraShakers",
-                                        "CameraMoverRestartRace", "DynamicSurface::Reset"}))
+        EXPECT_EQ(LoggedCalls(), (Calls{"KIVManager::Resolve", "InitCarEffects", "ResetCameraShakers",
+                                        "CameraMoverRestartRace"}))
             << c.players;
+        EXPECT_EQ(max_skids, c.skids) << c.players;
         EXPECT_NE(pVisibleZoneBoundaryModel, nullptr);
         EXPECT_EQ(TimeManager::WorldTimeFrames, 1);  // world time reset
     }
@@ -48,7 +50,7 @@ TEST(WorldServices, InitGivesSkidsOnlyToOneOrTwoPlayersInOrder)
     CallLog::Clear();
     World_Shutdown();
     EXPECT_EQ(LoggedCalls(),
-              (Calls{"DynamicSurface::Reset", "CloseClans", "CloseSkids", "CloseCarEffects"}));
+              (Calls{"CloseCarEffects"}));
     EXPECT_EQ(pVisibleZoneBoundaryModel, nullptr);
     EXPECT_EQ(TimeManager::WorldTimeFrames, 1);
 }
@@ -119,7 +121,7 @@ TEST(WorldServices, RestorePropsResetsTheRaceStateAndExcludesRacingProps)
         DirtyTheRaceState();
         CallLog::Clear();
         World_RestoreProps();
-        EXPECT_EQ(LoggedCalls(), (Calls{"DynamicSurface::Reset"}));
+        EXPECT_TRUE(LoggedCalls().empty());
         EXPECT_EQ(ThePropExclusions, racing ? 4u : 0xFBu);
         ExpectTheRaceStateClear();
     }
@@ -140,10 +142,10 @@ TEST(WorldServices, RestartingTheRaceRestoresThePropsWhenPerformed)
     EXPECT_TRUE(LoggedCalls().empty());
     EXPECT_NE(ThePropSections.Find(7), nullptr);
     EventSys::Pop(0);
-    // The world goes first; the particles, cameras and HUD follow.
+    // The world goes first (it logs nothing); the particles, cameras and HUD follow.
     Calls calls = LoggedCalls();
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls[0], "DynamicSurface::Reset");
+    EXPECT_EQ(calls[0], "EmitterSystem::KillEverything");
     ExpectTheRaceStateClear();
 }
 

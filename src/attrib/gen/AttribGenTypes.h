@@ -79,3 +79,4 @@ namespace Attrib { namespace TypeName {
 }}  // namespace Attrib::TypeName
 static_assert(Attrib::TypeName::RefSpec == 0x2B936EB7);
 static_assert(Attrib::TypeName::AxlePair == 0x4CB36381);
+static_assert(Attrib::TypeName::EffectLinkage == 0x341F03A0);
