@@ -1,5 +1,6 @@
 // The racing engine's construction, reset, queries and engine damage.
 #include "vehicle/EngineRacer.h"
+#include "vehicle/EngineDragster.h"
 
 #include "core/memory/MemoryOperators.h"
 #include "core/umath/UMath.h"
@@ -51,6 +52,8 @@ Behavior* EngineRacer::Construct(const BehaviorParams& bp)
 }
 
 Behavior::Prototype gEngineRacerPrototype(UCrc32("EngineRacer"), EngineRacer::Construct);
+// The drag engine's row follows the racing engine's in the catalogue.
+Behavior::Prototype gEngineDragsterPrototype(UCrc32("EngineDragster"), EngineDragster::Construct);
 
 EngineRacer::EngineRacer(const BehaviorParams& bp)
     : VehicleBehavior(bp, 6),
