@@ -1,6 +1,5 @@
 // The racing engine's construction, reset, queries and engine damage.
 #include "vehicle/EngineRacer.h"
-#include "vehicle/EngineDragster.h"
 
 #include "core/memory/MemoryOperators.h"
 #include "core/umath/UMath.h"
@@ -17,6 +16,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
+#include "vehicle/EngineDragster.h"
 
 bool gIsInfiniteNOS = false;
 bool Tweak_InfiniteNOS = false;

@@ -1,6 +1,7 @@
-// Vehicle-behaviour enums that the simulation interfaces name.
-// Interim: the least of each until the vehicle behaviours declare them; only
-// the enumerators other code already names are listed.
+// Car-model types that the simulation interfaces name: light bits and the
+// per-zone damage record.
+// Interim: the least of each until the car models declare them; only the
+// enumerators other code already names are listed.
 #pragma once
 
 #include "vehicle/GearboxTypes.h"
