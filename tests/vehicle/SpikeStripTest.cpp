@@ -1,11 +1,16 @@
 // Tests of the spike strip's test of a touching car: wheels on the ground
 // over the strip are punctured, wheels in the air or already damaged are
 // not, cars without tyre damage pass unharmed, and the wheel boxes sweep
-// over the step's travel.
+// over the step's travel; an idle strip becomes a trigger again.
 #include <gtest/gtest.h>
 
 #include "RaceExtrasFixture.h"
+#include "physics/Smackable.h"
 #include "physics/dynamics/DynamicsGeometry.h"
+#include "sim/interfaces/ITriggerableModel.h"
+#include "support/PhysicsCars.h"
+#include "support/PropScene.h"
+#include "support/RigidBodySetup.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "vehicle/SpikeStrip.h"
 
@@ -89,6 +94,60 @@ TEST_F(SpikeStripTest, WheelBoxesSweepOverTheStepsTravel)
         delete mCar;
         delete mStripCar;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using PhysicsCars::Value;
+
+// A prop model that can wait in the world as a trigger.
+class StripModel : public PropScene::PropModel, public ITriggerableModel {
+public:
+    StripModel(const CollisionGeometry::Bounds* geometry, const UMath::Vector3& position)
+        : PropScene::PropModel(nullptr, "strip", geometry, position, UCrc32("strip"), 1), ITriggerableModel(this)
+    {
+    }
+    void PlaceTrigger(const UMath::Matrix4& transform, bool enable) override
+    {
+        ++mTriggers;
+        mTriggerAt = transform;
+        mEnabled = enable;
+    }
+    int mTriggers = 0;
+    UMath::Matrix4 mTriggerAt{};
+    bool mEnabled = false;
+};
+
+class SpikeStripPropTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mScene.Loaded()); }
+    void TearDown() override { PropScene::Clear(); }
+
+    RigidBodyScene::Setup mScene{[](VaultWriter::VaultBuilder& db) {
+        VaultWriter::CollectionBuilder* strip = db.AddCollection("smackable", "strip");
+        strip->Set("MASS", 0, Value(5.0f));
+        strip->Set("SimplePhysics", 0, Value(true));
+        strip->SetStringKey("BEHAVIORS", "SpikeStrip", 0);
+    }};
+    RigidBodyScene::Bounds mBounds = PropScene::BoxBounds({1.0f, 0.05f, 0.3f});
+};
+
+// A strip that lands with nothing touching it becomes a trigger at its place
+// on its next step, and its simulated object goes.
+TEST_F(SpikeStripPropTest, AnIdleStripRevertsToATrigger)
+{
+    StripModel* model = new StripModel(mBounds.Root(), {3.0f, 0.1f, 4.0f});
+    Smackable* prop = PropScene::Spawn(model, false, true);
+    ASSERT_NE(prop, nullptr);
+    SpikeStrip* strip = dynamic_cast<SpikeStrip*>(prop->FindBehavior(UCrc32("SpikeStrip")));
+    ASSERT_NE(strip, nullptr);
+    strip->OnTaskSimulate(1.0f / 60.0f);
+    EXPECT_EQ(model->mTriggers, 1);
+    EXPECT_TRUE(model->mEnabled);
+    EXPECT_FLOAT_EQ(model->mTriggerAt.v3.x, 3.0f);
+    EXPECT_FLOAT_EQ(model->mTriggerAt.v3.z, 4.0f);
 }
 
 }  // namespace

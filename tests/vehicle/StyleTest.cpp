@@ -5,6 +5,7 @@
 
 #include "RaceExtrasFixture.h"
 #include "support/PropScene.h"
+#include "frontend/FELocalization.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
 #include "physics/SimableType.h"
@@ -253,6 +254,9 @@ TEST_F(StyleTest, InTimeAttackAHitPropOfTheSelectionCostsOnePenalty)
     reinterpret_cast<unsigned short*>(record + SceneryGroup::kHeaderSize)[1] = 8;
     SceneryGroupList.AddTail(group);
 
+    // A translation longer than the flasher's text, with format marks in it.
+    const std::string longText = "%s%n%x " + std::string(100, 'x');
+    AddLanguageString(StyleIdentifier::kPenaltyText, longText.c_str());
     PropSimable first(7), second(8), other(9);
     const float& penalty = GraceRacer().mTimePenalty;
     DrainEvents();
@@ -272,6 +276,7 @@ TEST_F(StyleTest, InTimeAttackAHitPropOfTheSelectionCostsOnePenalty)
     EXPECT_FLOAT_EQ(penalty, 5.0f);
     EXPECT_FALSE(second.mHit);
     group->Remove();
+    ClearLanguageStrings();
 }
 
 }  // namespace
