@@ -16,4 +16,6 @@ enum eLaneSelection : int {
 enum AISkill : int {
     AISKILL_NONE = 0,
     kAISkill_StartUpBoostSkill = 0x04,
+    kAISkill_GearChangingSkill = 0x38,
+    kAISkill_DraftSkill = 0x4c,
 };

@@ -25,6 +25,8 @@ class GVehicleDamage {
 public:
     // Wrecks the car at once (interim: marks the record).
     void Destroy() { mDestroyed = true; }
+    // Deals the car all the damage it can take (interim: its hit points run out).
+    void ApplyFullDamage() { mHitpoints = 0.0f; }
     void Reset()
     {
         mDestroyed = false;

@@ -56,6 +56,24 @@ public:
     // pick-up's owner or a test until the pick-up rules are built.
     GPickUp* GetPickUp() const { return mPickUp; }
     GPickUp* mPickUp = nullptr;
+
+    // Interim: the racer's style reports and time penalties add up here
+    // until race results are built; the elimination is set by its owner or a test.
+    bool IsEliminated() const { return mEliminated; }
+    void AddTimePenalty(float seconds) { mTimePenalty += seconds; }
+    void CompletedDrift(float metres) { mDriftDistance += metres; }
+    void CompletedDraft(float metres) { mDraftDistance += metres; }
+    void CompletedBoost(float metres) { mBoostDistance += metres; }
+    void CompletedDoubleBoost(float metres) { mDoubleBoostDistance += metres; }
+    void CompletedAir(float metres) { mAirDistance += metres; }
+    float mTimeFacingWrongWay = 0.0f;  // seconds, positive while facing the wrong way
+    bool mEliminated = false;
+    float mTimePenalty = 0.0f;
+    float mDriftDistance = 0.0f;
+    float mDraftDistance = 0.0f;
+    float mBoostDistance = 0.0f;
+    float mDoubleBoostDistance = 0.0f;
+    float mAirDistance = 0.0f;
 };
 
 class GRaceStatus {
@@ -118,6 +136,17 @@ public:
             if (simable != nullptr && mRacerInfo[i].mIsimable == simable) return &mRacerInfo[i];
         }
         return nullptr;
+    }
+
+    // The racer of a race index, or null out of range.
+    GRacerInfo* GetRacerInfo(int index)
+    {
+        return index >= 0 && index < mRacerCount && index < kMaxRacers ? &mRacerInfo[index] : nullptr;
+    }
+    // Whether the race is a drift challenge.
+    bool IsDriftChallenge() const
+    {
+        return mRaceParms != nullptr && mRaceParms->GetRaceType() == kRaceType_DriftChallenge;
     }
 
     // The racer in the lead, or null. Interim: the leader index is set by its

@@ -7,7 +7,10 @@ RUrTheZone* sTrackers = nullptr;
 
 void RUrTheZone::Init()
 {
-    if (sTrackers == nullptr) sTrackers = new RUrTheZone[kMaxPlayers];
+    if (sTrackers != nullptr) return;
+    sTrackers = new RUrTheZone[kMaxPlayers];
+    for (int i = 0; i < kMaxPlayers; ++i)
+        sTrackers[i].mStyleAttribs = Attrib::Gen::stylepoints(Attrib::StringToKey("default"), 0);
 }
 
 void RUrTheZone::Shutdown()

@@ -3,6 +3,8 @@
 // the tracker is enabled; the multiplier is 1 until the zone rules are built.
 #pragma once
 
+#include "attrib/gen/AttribGen.h"
+
 class RUrTheZone {
 public:
     enum Style {
@@ -40,6 +42,17 @@ public:
     // Interim: counts the clears until the style queue is built.
     void ClearStyleQueue() { ++mStyleQueueClears; }
     int GetDriftPoints() const { return static_cast<int>(mDriftPoints); }
+    // Interim: a reset of the style scoring that its owner (or a test) asks for.
+    bool ShouldReset() const { return mShouldReset; }
+    void ResetDone() { mShouldReset = false; }
+    // Interim: whether the style flasher may show.
+    void EnableFlasher(bool enable) { mFlasherEnabled = enable; }
+    // Interim: the drift points of the running drift, shown before they count.
+    void AddTempDriftPoints(float points) { mTempDriftPoints += points; }
+    void ResetTempDriftPoints() { mTempDriftPoints = 0.0f; }
+
+    // The style tuning ("default" from Init; a test may bind another).
+    Attrib::Gen::stylepoints mStyleAttribs;
 
     bool mEnabled = true;
     float mMultiplier = 1.0f;
@@ -47,6 +60,7 @@ public:
     float mDriftPoints = 0.0f;
     int mCompletedStyles = 0;
     int mStyleQueueClears = 0;
+    bool mShouldReset = false;
+    bool mFlasherEnabled = true;
+    float mTempDriftPoints = 0.0f;
 };
-
-using Style = RUrTheZone::Style;

@@ -70,6 +70,13 @@ public:
     // Where the world takeover puts the start of the race, and its lap length (0 or less: none).
     float GetCTKDistanceOffset() const { return mCTKDistanceOffset; }
     float GetCTKLapDistance() const { return mCTKLapDistance; }
+    // The scenery selection sets the race switches on, by name. Interim: a
+    // list its owner (or a test) fills until the race's gameplay data is read.
+    int GetEnabledSelectionSetCount() const { return mNumEnabledSelectionSets; }
+    const char* GetEnabledSelectionSetName(int i) const
+    {
+        return i >= 0 && i < mNumEnabledSelectionSets ? mEnabledSelectionSets[i] : nullptr;
+    }
 
     unsigned int mEventHash = 0;
     int mTrackNumber = 0;
@@ -94,6 +101,9 @@ public:
     float mTimeLimit = 0.0f;
     float mCTKDistanceOffset = 0.0f;
     float mCTKLapDistance = 0.0f;
+    static constexpr int kMaxSelectionSets = 8;
+    const char* mEnabledSelectionSets[kMaxSelectionSets] = {};
+    int mNumEnabledSelectionSets = 0;
 };
 
 namespace GRace {

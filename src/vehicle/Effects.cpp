@@ -324,22 +324,32 @@ Behavior* EffectsVehicle::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "EffectsVehicle", 0) EffectsVehicle(bp);
 }
 
+Behavior::Prototype gEffectsVehiclePrototype VEHICLE_BEHAVIOR_ROW(7)(UCrc32("EffectsVehicle"), EffectsVehicle::Construct);
+
 Behavior* EffectsCar::Construct(const BehaviorParams& bp)
 {
     return new (kMemCategory_Physics, "EffectsCar", 0) EffectsCar(bp);
 }
+
+Behavior::Prototype gEffectsCarPrototype VEHICLE_BEHAVIOR_ROW(8)(UCrc32("EffectsCar"), EffectsCar::Construct);
 
 Behavior* EffectsPlayer::Construct(const BehaviorParams& bp)
 {
     return new (kMemCategory_Physics, "EffectsPlayer", 0) EffectsPlayer(bp);
 }
 
+Behavior::Prototype gEffectsPlayerPrototype VEHICLE_BEHAVIOR_ROW(9)(UCrc32("EffectsPlayer"), EffectsPlayer::Construct);
+
 Behavior* EffectsSmackable::Construct(const BehaviorParams& bp)
 {
     return new (kMemCategory_Physics, "EffectsSmackable", 0) EffectsSmackable(bp);
 }
 
+Behavior::Prototype gEffectsSmackablePrototype VEHICLE_BEHAVIOR_ROW(10)(UCrc32("EffectsSmackable"), EffectsSmackable::Construct);
+
 Behavior* EffectsFragment::Construct(const BehaviorParams& bp)
 {
     return new (kMemCategory_Physics, "EffectsFragment", 0) EffectsFragment(bp);
 }
+
+Behavior::Prototype gEffectsFragmentPrototype VEHICLE_BEHAVIOR_ROW(11)(UCrc32("EffectsFragment"), EffectsFragment::Construct);

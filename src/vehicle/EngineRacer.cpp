@@ -16,6 +16,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
+#include "vehicle/EngineDragster.h"
 
 bool gIsInfiniteNOS = false;
 bool Tweak_InfiniteNOS = false;
@@ -49,6 +50,8 @@ Behavior* EngineRacer::Construct(const BehaviorParams& bp)
 {
     return new (kMemCategory_Physics, "EngineRacer", 0) EngineRacer(bp);
 }
+
+Behavior::Prototype gEngineRacerPrototype VEHICLE_BEHAVIOR_ROW(21)(UCrc32("EngineRacer"), EngineRacer::Construct);
 
 EngineRacer::EngineRacer(const BehaviorParams& bp)
     : VehicleBehavior(bp, 6),

@@ -75,6 +75,8 @@ Behavior* ResetCar::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "ResetCar", 0) ResetCar(bp);
 }
 
+Behavior::Prototype gResetCarPrototype VEHICLE_BEHAVIOR_ROW(32)(UCrc32("ResetCar"), ResetCar::Construct);
+
 ResetCar::ResetCar(const BehaviorParams& bp)
     : VehicleBehavior(bp, 1),
       IResetable(InterfaceHost(bp, this)),

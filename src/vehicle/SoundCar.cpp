@@ -223,6 +223,8 @@ Behavior* SoundTraffic::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "SoundTraffic", 0) SoundTraffic(bp);
 }
 
+Behavior::Prototype gSoundTrafficPrototype VEHICLE_BEHAVIOR_ROW(29)(UCrc32("SoundTraffic"), SoundTraffic::Construct);
+
 SoundTraffic::SoundTraffic(const BehaviorParams& bp)
     : SoundCar(bp, TrafficContext(OwnerVehicle(bp))), mTrailer(0)
 {
@@ -258,6 +260,8 @@ Behavior* SoundCop::Construct(const BehaviorParams& bp)
     return new (kMemCategory_Physics, "SoundCop", 0) SoundCop(bp);
 }
 
+Behavior::Prototype gSoundCopPrototype VEHICLE_BEHAVIOR_ROW(30)(UCrc32("SoundCop"), SoundCop::Construct);
+
 SoundCop::SoundCop(const BehaviorParams& bp)
     : SoundCar(bp, Sound::CONTEXT_COP), mPursuitAI(nullptr), mVehicleDamage(nullptr)
 {
@@ -291,6 +295,8 @@ Behavior* SoundRacer::Construct(const BehaviorParams& bp)
     if (OwnerVehicle(bp) == nullptr) return nullptr;
     return new (kMemCategory_Physics, "SoundRacer", 0) SoundRacer(bp);
 }
+
+Behavior::Prototype gSoundRacerPrototype VEHICLE_BEHAVIOR_ROW(31)(UCrc32("SoundRacer"), SoundRacer::Construct);
 
 SoundRacer::SoundRacer(const BehaviorParams& bp)
     : SoundCar(bp, Sound::CONTEXT_AIRACER), mEngineDamage(nullptr), mSpikeDamage(nullptr), mHumanAI(nullptr)

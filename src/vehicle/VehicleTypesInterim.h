@@ -1,15 +1,10 @@
-// Vehicle-behaviour enums that the simulation interfaces name.
-// Interim: the least of each until the vehicle behaviours declare them; only
-// the enumerators other code already names are listed.
+// Car-model types that the simulation interfaces name: light bits and the
+// per-zone damage record.
+// Interim: the least of each until the car models declare them; only the
+// enumerators other code already names are listed.
 #pragma once
 
 #include "vehicle/GearboxTypes.h"
-
-enum eTireDamage {
-    TIRE_DAMAGE_NONE = 0,
-    TIRE_DAMAGE_PUNCTURED = 1,
-    TIRE_DAMAGE_BLOWN = 2,
-};
 
 namespace VehicleFX {
 
@@ -23,5 +18,20 @@ enum ID : unsigned int {
 }  // namespace VehicleFX
 
 namespace DamageZone {
-struct Info;
+
+// The damage levels of a car's ten zones, 3 bits each (zone i in bits 3i..3i+2).
+// Interim: the least record the vehicle damage keeps until the car models own it.
+struct Info {
+    static constexpr unsigned int kNumZones = 10;
+    unsigned int mValue = 0;
+
+    void Set(unsigned int zone, unsigned int level)
+    {
+        if (zone >= kNumZones) return;
+        const unsigned int shift = 3 * zone;
+        mValue = (mValue & ~(7u << shift)) | ((level & 7u) << shift);
+    }
+    unsigned int Get(unsigned int zone) const { return zone < kNumZones ? (mValue >> (3 * zone)) & 7u : 0u; }
+};
+
 }  // namespace DamageZone

@@ -275,12 +275,14 @@ SIG(&GRaceParameters::GetRaceType, GRaceType (GRaceParameters::*)() const);
 SIG(&GRaceParameters::GetPlayerCarType, const char* (GRaceParameters::*)(int) const);
 SIG(&GRaceParameters::GetRaceOverNISWin, unsigned int (GRaceParameters::*)() const);
 SIG(&GRaceStatus::UpdateAdaptiveDifficulty, void (GRaceStatus::*)(eAdaptiveGainReason, ISimable*));
-SIG(&GRaceStatus::GetRacerInfo, GRacerInfo* (GRaceStatus::*)(ISimable*));
+// Overloaded: by the racer's car and by its index.
+SIG(static_cast<GRacerInfo* (GRaceStatus::*)(ISimable*)>(&GRaceStatus::GetRacerInfo), GRacerInfo* (GRaceStatus::*)(ISimable*));
+SIG(static_cast<GRacerInfo* (GRaceStatus::*)(int)>(&GRaceStatus::GetRacerInfo), GRacerInfo* (GRaceStatus::*)(int));
 SIG(&GRaceStatus::fObj, GRaceStatus**);
 SIG(&GRacerInfo::Finish, void (GRacerInfo::*)(int));
 SIG(&GRaceCustom::SetDifficulty, void (GRaceCustom::*)(GRace::Difficulty));
 SIG(&RUrTheZone::Get, RUrTheZone* (*)(int));
-SIG(&RUrTheZone::AddStylePoints, void (RUrTheZone::*)(Style, float));
+SIG(&RUrTheZone::AddStylePoints, void (RUrTheZone::*)(RUrTheZone::Style, float));
 SIG(&GArcadeStatus::Update, void (GArcadeStatus::*)(float));
 SIG(&GActivity::EnterState, void (GActivity::*)(GState*));
 SIG(&GTrigger::NotifySimableTrigger, void (GTrigger::*)(ISimable*, int));

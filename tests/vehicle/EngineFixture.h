@@ -207,8 +207,9 @@ protected:
         return VaultWriter::BuildVaultPack({&v});
     }
 
-    // A car with the probe engine and the test driver; null when not made.
-    ProbeEngine* MakeEngine(const char* name = "test_racer", DriverClass driver = DRIVER_HUMAN)
+    // A car with the test driver and its engine of type T; null when not made.
+    template <typename T>
+    T* MakeDriven(const char* name, DriverClass driver)
     {
         mCar = Make(name, driver);
         if (mCar == nullptr) return nullptr;
@@ -216,8 +217,13 @@ protected:
         mCar->CommitBehaviorOverrides();
         mDriver = Find<EngineDriver>(*mCar, BEHAVIOR_MECHANIC_AI);
         mWheels = Find<EngineTestSuspension>(*mCar, BEHAVIOR_MECHANIC_SUSPENSION);
-        mEngine = Find<ProbeEngine>(*mCar, BEHAVIOR_MECHANIC_ENGINE);
         if (mDriver == nullptr || mWheels == nullptr) return nullptr;
+        return Find<T>(*mCar, BEHAVIOR_MECHANIC_ENGINE);
+    }
+    // A car with the probe engine and the test driver; null when not made.
+    ProbeEngine* MakeEngine(const char* name = "test_racer", DriverClass driver = DRIVER_HUMAN)
+    {
+        mEngine = MakeDriven<ProbeEngine>(name, driver);
         return mEngine;
     }
     // Runs the engine alone for n steps of dt.

@@ -3,7 +3,7 @@
 
 #include "core/com/UCOM.h"
 #include "core/utl/UListable.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "vehicle/DamageTypes.h"
 
 class ISpikeable : public UCOM::IUnknown, public UTL::Collections::Listable<ISpikeable, 16> {
 public:
