@@ -80,8 +80,6 @@ public:
         return distance <= 0.5f * size ? 2.0f * H : size * H / distance;
     }
 
-    float H = 0.0f;  // the projection scale
-
     int ID = 0;
     signed char Active = 0;
     Camera* pCamera = nullptr;

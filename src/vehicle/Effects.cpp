@@ -9,6 +9,7 @@
 #include "attrib/Instance.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/umath/UMath.h"
+#include "physics/VehicleBehavior.h"
 #include "physics/VehicleSystem.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"

@@ -5,6 +5,7 @@
 #include "physics/CollisionGeometry.h"
 #include "physics/RigidBody.h"
 #include "physics/SimpleRigidBody.h"
+#include "physics/VehicleBehavior.h"
 #include "physics/dynamics/DynamicsGeometry.h"
 #include "sim/SimCollisionMap.h"
 #include "sim/interfaces/IModel.h"

@@ -71,7 +71,7 @@ TEST_F(DamageTest, DestroyWrecksEveryZoneOnceAndRepairRestoresHealth)
 
     damage->ResetDamage();
     EXPECT_FLOAT_EQ(damage->GetHealth(), 1.0f);
-    EXPECT_EQ(damage->GetZoneDamage().mValue, 0u);
+    EXPECT_EQ(damage->GetZoneDamage().Value, 0u);
     EXPECT_FALSE(damage->IsLightDamaged(VehicleFX::LIGHT_BRAKELIGHTS));
 }
 

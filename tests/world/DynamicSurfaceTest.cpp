@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
@@ -30,6 +31,7 @@ class DynamicSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (Attrib::Database::sThis != nullptr) GTEST_SKIP() << "needs a process of its own (ctest runs it so)";
         VaultWriter::VaultBuilder db("db");
         db.AddDatabase();
         db.AddClass("simsurface");
@@ -60,6 +62,7 @@ protected:
     }
     void TearDown() override
     {
+        if (mDb == nullptr) return;
         DynamicSurface::Reset();
         VaultTest::UnloadVault("db", mDb, true);
     }
