@@ -1,8 +1,9 @@
 // The gameplay manager: the singleton that runs gameplay objects and
 // activities, made from the gameplay vault pack.
-// Interim: a manager that loads no gameplay objects; its gameplay hooks only
-// enter the call log and the restart request is kept. The instance hash
-// table and the object state storage are the manager's own.
+// The vault pack, the race-bin slot, the instance hash table and the object
+// state storage are the manager's own.
+// Interim: beginning and ending gameplay only enter the call log and the
+// restart request is kept.
 #pragma once
 
 #include <map>

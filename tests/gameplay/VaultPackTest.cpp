@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "attrib/AttribVaultPack.h"
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+#include "attrib/gen/AttribGen.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceBin.h"
 #include "gameplay/GVault.h"
@@ -18,6 +22,7 @@
 #include "lib/VaultWriter.h"
 #include "support/CallLogSupport.h"
 #include "support/DiscFileLayer.h"
+#include "support/GameplayVault.h"
 #include "support/ThrowingAsserts.h"
 
 namespace fs = std::filesystem;
@@ -156,8 +161,20 @@ TEST_F(GameplayVaultPack, BuildsTheTableAndFindsVaultsByName)
     }
     EXPECT_EQ(mManager.FindVault("bin_c"), nullptr);
     EXPECT_EQ(mManager.FindVault(""), nullptr);
-    // Nothing loaded has an attribute vault, so no collection is found in one.
-    EXPECT_EQ(mManager.FindVaultContaining(0x12345678), nullptr);
+}
+
+TEST_F(GameplayVaultPack, CollectionsAreFoundInTheLoadedVaultTheyCameFrom)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    GameplayVault::Loaded db(GameplayVault::Pack());
+    Attrib::Class* gameplay = Attrib::Database::sThis->GetClass(Attrib::Gen::gameplay::ClassKey());
+    ASSERT_NE(gameplay, nullptr);
+    Attrib::Vault* source = gameplay->GetCollection(GameplayVault::Key("race01"))->GetSource();
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("race01")), nullptr);
+    mManager.FindVault("bin_b")->mVault = source;
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("race01")), mManager.FindVault("bin_b"));
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("no_such_collection")), nullptr);
+    mManager.FindVault("bin_b")->mVault = nullptr;
 }
 
 TEST_F(GameplayVaultPack, UnsortedPackLosesItsCoreVault)
