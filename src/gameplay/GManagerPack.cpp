@@ -116,8 +116,9 @@ void GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* l
 {
     bAssertMsg(bin != nullptr, "binBuffer != NULL");
     // The slot and the load buffer were sized from this pack's entries; a
-    // vault that does not fit is refused rather than overrun them.
-    const bool fits = vault->GetDataSize() <= mBinSlotSize && vault->GetLoadDataSize() <= mTempLoadDataSize;
+    // vault that does not fit (its data image is the slot's first part) is
+    // refused rather than overrun them.
+    const bool fits = vault->GetDataSize() <= vault->GetFootprint() && vault->GetFootprint() <= mBinSlotSize && vault->GetLoadDataSize() <= mTempLoadDataSize;
     bAssertMsg(fits, "Gameplay vault %s does not fit its buffers in %s", vault->GetName(), mVaultPackFileName);
     if (bin == nullptr || load == nullptr || !fits) return;
     bFile* file = bOpen(mVaultPackFileName, BOPEN_MODE_READONLY);

@@ -256,4 +256,24 @@ TEST_F(GameplayVaultPack, OnlyOneResidentVault)
     }
 }
 
+TEST_F(GameplayVaultPack, ABinLargerThanTheSlotIsRefusedNotRead)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    GVault* binA = mManager.FindVault("bin_a");
+    GVault* binB = mManager.FindVault("bin_b");
+    GRaceBin::SetRaceBinFlag(binA);
+    mManager.InitializeVaultStreaming();
+    // Marked only after the slot was sized for the smaller bin.
+    GRaceBin::SetRaceBinFlag(binB);
+    ASSERT_GT(binB->GetFootprint(), mManager.mBinSlotSize);
+    ThrowingAsserts asserts;
+    try {
+        mManager.LoadVaultSync(binB);
+        FAIL() << "a bin larger than the slot was read";
+    } catch (const AssertionThrown& failure) {
+        EXPECT_NE(std::string(failure.what()).find("Gameplay vault bin_b does not fit its buffers"), std::string::npos)
+            << failure.what();
+    }
+}
+
 }  // namespace
