@@ -20,9 +20,13 @@ GManager& GManager::Get()
     return manager;
 }
 
-void GManager::Init(const char*)
+void GManager::Init(const char* vaultPack)
 {
-    Get();
+    GManager& manager = Get();
+    manager.mVaultPackFileName = vaultPack;
+    // Interim: start-up goes on without gameplay vaults while the disc
+    // carries no gameplay pack.
+    if (VaultPackPresent(vaultPack)) manager.InitializeVaults();
     CustomWorld_AddKeyboardFunctions();
 }
 
@@ -43,6 +47,9 @@ GManagerBase::GManagerBase()
 
 GManagerBase::~GManagerBase()
 {
+    GManagerBase::ReleaseStreamingBuffers();
+    ReleasePackImage();
+    ReleaseVaultTable();
     ReleaseObjectStateStorage();
     ReleaseInstanceMap();
 }

@@ -1,8 +1,9 @@
 // The gameplay manager: the singleton that runs gameplay objects and
 // activities, made from the gameplay vault pack.
-// Interim: a manager that loads no gameplay objects; its gameplay hooks only
-// enter the call log and the restart request is kept. The instance hash
-// table and the object state storage are the manager's own.
+// The vault pack, the race-bin slot, the instance hash table and the object
+// state storage are the manager's own.
+// Interim: beginning and ending gameplay only enter the call log and the
+// restart request is kept.
 #pragma once
 
 #include <map>
@@ -12,6 +13,7 @@
 #include "core/containers/QxSTLAllocator.h"
 
 class GRuntimeInstance;
+struct AttribVaultPackImage;
 namespace Attrib { namespace Gen { class gameplay; } }
 class GVault;
 class IVehicle;
@@ -39,7 +41,48 @@ public:
     virtual void EndGameplay() {}
     virtual void Update(float dt) { (void)dt; }
 
-    void InitializeVaultStreaming() {}
+    // ---- the gameplay vault pack ----
+    // Second start-up step, once the race database exists: sizes the
+    // streaming buffers and the instance table, unloads the transient vaults
+    // and frees the pack image.
+    void InitializeVaultStreaming();
+    // Binary search by name; the pack's entries are sorted by bStrCmp.
+    GVault* FindVault(const char* name) const;
+    // The first loaded vault the gameplay collection came from, or null.
+    GVault* FindVaultContaining(unsigned int collectionKey) const;
+    // Reads and initialises a transient vault at once.
+    void LoadVaultSync(GVault* vault);
+    bool GetInGameplay() const { return mInGameplay; }
+
+    // Reads the pack, checks it, builds the vault table and loads "gpcore".
+    virtual void InitializeVaults();
+    // The decompressed pack image (its size in mLoadingPackImageSize), or null.
+    virtual AttribVaultPackImage* LoadVaultPackImage(const char* packName);
+    virtual void AllocateStreamingBuffers();
+    virtual void ReleaseStreamingBuffers();
+    virtual unsigned char* GetAvailableVaultBuffer(GVault* vault) { (void)vault; return nullptr; }
+    virtual void ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) { (void)vault, (void)bin, (void)load; }
+    virtual void BeforeLoadVault(GVault& vault) { (void)vault; }
+    virtual unsigned int GetMaxTransientVaults() { return 2; }
+    virtual void AfterUnloadTransientVaults() {}
+    void BuildVaultTable();
+    void LoadCoreVault();
+    void PreloadTransientVaults();
+    void UnloadTransientVaults();
+    void ReleaseVaultTable();
+    void ReleasePackImage();
+
+    const char* mVaultPackFileName = nullptr;
+    unsigned int mVaultCount = 0;
+    GVault* mVaults = nullptr;
+    char* mVaultNameStrings = nullptr;
+    AttribVaultPackImage* mLoadingPackImage = nullptr;
+    unsigned int mLoadingPackImageSize = 0;
+    unsigned char* mTempLoadData = nullptr;
+    unsigned int mTempLoadDataSize = 0;
+    unsigned int mMaxCollections = 0;
+    bool mInGameplay = false;
+
 
     // ---- runtime instances by collection key (linear-probe hash table) ----
     struct InstanceHashEntry {
@@ -130,6 +173,26 @@ public:
 
     // A race of several local players on one console (race modes 3, 7 and 8).
     static bool IsSingleMultiplayerRace();
+
+    // The name of the pack's LZ twin: the first ".BIN" (any case) becomes
+    // ".LZC"; the name is cut to fit the 128-byte buffer.
+    static void MakeCompressedPackName(const char* packName, char (&name)[128]);
+    static bool VaultPackPresent(const char* packName);
+    // The pack's LZ twin, read whole and decoded.
+    AttribVaultPackImage* LoadVaultPackImage(const char* packName) override;
+    // The race-bin slot, sized for the largest race-bin vault.
+    void AllocateStreamingBuffers() override;
+    void ReleaseStreamingBuffers() override;
+    // The bin slot for a race-bin vault, after unloading the one it held.
+    unsigned char* GetAvailableVaultBuffer(GVault* vault) override;
+    // The vault's data and load images out of the uncompressed pack file.
+    void ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) override;
+    ~GManager() override;
+
+    unsigned int mBinSlotSize = 0;
+    unsigned char* mStreamedBinSlots = nullptr;
+    GVault* mBinVaultInSlot[1] = {};
+    GVault* mRaceVaultInSlot[1] = {};
 
     void PreBeginGameplay() override { CallLog::Record("GManager::PreBeginGameplay"); }
     void BeginGameplay() override { CallLog::Record("GManager::BeginGameplay"); }

@@ -1,0 +1,202 @@
+// The gameplay vault table: the pack image read at start-up, one GVault per
+// pack entry, the resident core vault and the streaming of transient vaults.
+#include "gameplay/GManager.h"
+
+#include <cstring>
+#include <new>
+
+#include "attrib/AttribVaultPack.h"
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+#include "attrib/gen/AttribGen.h"
+#include "core/Korb.hpp"
+#include "core/memory/MemCategory.h"
+#include "core/memory/MemoryOperators.h"
+#include "gameplay/GVault.h"
+#include "main/AttribVaultLoad.h"
+
+namespace {
+// A vault counts as loaded once its attribute vault exists or it was made resident.
+bool IsVaultLoaded(const GVault& vault) { return vault.IsLoaded() || vault.IsResident(); }
+}  // namespace
+
+AttribVaultPackImage* GManagerBase::LoadVaultPackImage(const char*)
+{
+    mLoadingPackImageSize = 0;
+    return nullptr;
+}
+
+void GManagerBase::InitializeVaults()
+{
+    mLoadingPackImage = LoadVaultPackImage(mVaultPackFileName);
+    const bool isPack = mLoadingPackImage != nullptr && mLoadingPackImageSize >= 4 &&
+                        std::memcmp(mLoadingPackImage->mHeader.mMagic, "VPAK", 4) == 0;
+    // The pack comes from the disc: every entry must lie inside the image
+    // before any of it is trusted. A refused image is freed at once.
+    const char* problem = isPack ? CheckAttribVaultPack(mLoadingPackImage, mLoadingPackImageSize) : "not a pack";
+    if (problem != nullptr) ReleasePackImage();
+    bAssertMsg(isPack, "Invalid attribute vault pack");
+    if (isPack) bAssertMsg(problem == nullptr, "Invalid attribute vault pack %s: %s", mVaultPackFileName, problem);
+    if (problem != nullptr) return;
+    mLoadingPackImage->EndianSwap();
+    BuildVaultTable();
+    LoadCoreVault();
+    PreloadTransientVaults();
+    FindKeyReductionShifts();
+}
+
+void GManagerBase::BuildVaultTable()
+{
+    const AttribVaultPackHeader& header = mLoadingPackImage->mHeader;
+    const char* strings = reinterpret_cast<const char*>(mLoadingPackImage) + header.mStringBlockOffset;
+    mVaultNameStrings = static_cast<char*>(operator new[](header.mStringBlockSize > 0 ? header.mStringBlockSize : 1,
+                                                          kMemCategory_Attrib, "Gameplay vault name strings", 0));
+    std::memcpy(mVaultNameStrings, strings, header.mStringBlockSize);
+    mVaultCount = static_cast<unsigned int>(header.mNumEntries);
+    mVaults = static_cast<GVault*>(AllocateVaultBuffer((mVaultCount > 0 ? mVaultCount : 1) * sizeof(GVault)));
+    bAssertMsg(mVaults != nullptr, "this->mVaults != NULL");
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        AttribVaultPackEntry* entry = &mLoadingPackImage->mEntry[i];
+        new (&mVaults[i]) GVault(entry, mVaultNameStrings + entry->mVaultNameOffset);
+    }
+}
+
+void GManagerBase::LoadCoreVault()
+{
+    GVault* core = FindVault("gpcore");
+    bAssertMsg(core != nullptr, "Gameplay core vault not found");
+    if (core != nullptr) core->LoadResident(mLoadingPackImage);
+}
+
+void GManagerBase::PreloadTransientVaults()
+{
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        BeforeLoadVault(mVaults[i]);
+        if (!IsVaultLoaded(mVaults[i]))
+            mVaults[i].PreloadTransient(mLoadingPackImage, i);
+        else
+            mVaults[i].SetUserID(i);
+    }
+    for (unsigned int i = 0; i < mVaultCount; ++i) mVaults[i].FinalizePreloading();
+}
+
+GVault* GManagerBase::FindVault(const char* name) const
+{
+    int low = 0;
+    int high = static_cast<int>(mVaultCount) - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const int order = bStrCmp(name, mVaults[middle].GetName());
+        if (order == 0) return &mVaults[middle];
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return nullptr;
+}
+
+GVault* GManagerBase::FindVaultContaining(unsigned int collectionKey) const
+{
+    Attrib::Database* db = Attrib::Database::sThis;
+    Attrib::Class* gameplay = db != nullptr ? db->GetClass(Attrib::Gen::gameplay::ClassKey()) : nullptr;
+    const Attrib::Collection* collection = gameplay != nullptr ? gameplay->GetCollection(collectionKey) : nullptr;
+    if (collection == nullptr) return nullptr;
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        if (mVaults[i].IsLoaded() && mVaults[i].GetAttribVault() == collection->GetSource()) return &mVaults[i];
+    }
+    return nullptr;
+}
+
+void GManagerBase::InitializeVaultStreaming()
+{
+    if (mVaults == nullptr) return;
+    AllocateStreamingBuffers();
+
+    // Room for the resident objects and for the largest transient vaults the
+    // game keeps at once.
+    unsigned int objects = 0;
+    unsigned int collections = 0;
+    unsigned int transientObjects = 0;
+    unsigned int transientCollections = 0;
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        const GVault& vault = mVaults[i];
+        if (vault.IsResident()) {
+            objects += vault.GetObjectCount();
+            collections += vault.GetCollectionCount();
+        } else {
+            if (vault.GetObjectCount() > transientObjects) transientObjects = vault.GetObjectCount();
+            if (vault.GetCollectionCount() > transientCollections) transientCollections = vault.GetCollectionCount();
+        }
+    }
+    mMaxObjects = objects + transientObjects * GetMaxTransientVaults();
+    mMaxCollections = collections + transientCollections * GetMaxTransientVaults();
+    ReleaseInstanceMap();
+    AllocateInstanceMap();
+
+    UnloadTransientVaults();
+    ReleasePackImage();
+}
+
+void GManagerBase::AllocateStreamingBuffers()
+{
+    mTempLoadDataSize = 0;
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        if (mVaults[i].IsTransient() && mVaults[i].GetLoadDataSize() > mTempLoadDataSize)
+            mTempLoadDataSize = mVaults[i].GetLoadDataSize();
+    }
+    mTempLoadData = static_cast<unsigned char*>(operator new[](
+        mTempLoadDataSize > 0 ? mTempLoadDataSize : 1, kMemCategory_Attrib, "Gameplay vault loading buffer", 0));
+}
+
+void GManagerBase::ReleaseStreamingBuffers()
+{
+    delete[] mTempLoadData;
+    mTempLoadData = nullptr;
+    mTempLoadDataSize = 0;
+}
+
+void GManagerBase::UnloadTransientVaults()
+{
+    GVault* resident = nullptr;
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        if (mVaults[i].IsTransient()) continue;
+        bAssertMsg(resident == nullptr,
+                   "Invalid assumption in code:  there is only one resident gameplay vault");
+        resident = &mVaults[i];
+    }
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        if (mVaults[i].IsTransient()) mVaults[i].UnloadDereference();
+    }
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        if (mVaults[i].IsTransient()) mVaults[i].UnloadDevault();
+    }
+    AfterUnloadTransientVaults();
+}
+
+void GManagerBase::LoadVaultSync(GVault* vault)
+{
+    unsigned char* buffer = GetAvailableVaultBuffer(vault);
+    ReadVaultData(vault, buffer, mTempLoadData);
+    // Interim: the vault's own set-up from the slot comes with the gameplay
+    // vaults; until then it keeps the images read into the slot.
+    if (mInGameplay) ConnectRuntimeInstances();
+}
+
+void GManagerBase::ReleasePackImage()
+{
+    delete[] reinterpret_cast<unsigned char*>(mLoadingPackImage);
+    mLoadingPackImage = nullptr;
+    mLoadingPackImageSize = 0;
+}
+
+void GManagerBase::ReleaseVaultTable()
+{
+    for (unsigned int i = 0; i < mVaultCount; ++i) mVaults[i].~GVault();
+    delete[] reinterpret_cast<unsigned char*>(mVaults);
+    delete[] mVaultNameStrings;
+    mVaults = nullptr;
+    mVaultNameStrings = nullptr;
+    mVaultCount = 0;
+}

@@ -1,0 +1,279 @@
+// Tests of the gameplay vault pack on a disc folder: reading the LZ twin,
+// the vault table and its search, the race-bin slot and streaming into it,
+// and packs that are damaged or break the table's rules.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "attrib/AttribVaultPack.h"
+#include "attrib/Class.h"
+#include "attrib/Collection.h"
+#include "attrib/Database.h"
+#include "attrib/gen/AttribGen.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GRaceBin.h"
+#include "gameplay/GVault.h"
+#include "lib/LZWriter.h"
+#include "lib/VaultWriter.h"
+#include "support/CallLogSupport.h"
+#include "support/DiscFileLayer.h"
+#include "support/GameplayVault.h"
+#include "support/ThrowingAsserts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A race bin vault with `markers` gameplay collections, so bins differ in size.
+VaultWriter::VaultBuilder RaceBinVault(const std::string& name, int markers)
+{
+    VaultWriter::VaultBuilder vault(name);
+    vault.AddClass("gameplay");
+    for (int i = 0; i < markers; ++i) vault.AddCollection("gameplay", name + "_marker" + std::to_string(i));
+    return vault;
+}
+
+std::vector<uint8_t> Pack(const std::vector<std::string>& names)
+{
+    std::vector<VaultWriter::VaultBuilder> vaults;
+    for (size_t i = 0; i < names.size(); ++i) vaults.push_back(RaceBinVault(names[i], 1 + 6 * static_cast<int>(i)));
+    std::vector<const VaultWriter::VaultBuilder*> order;
+    for (const auto& vault : vaults) order.push_back(&vault);
+    return VaultWriter::BuildVaultPack(order);
+}
+
+// How many logged calls begin with the text.
+int CallsStartingWith(const std::string& text)
+{
+    int count = 0;
+    for (const std::string& call : LoggedCalls()) count += call.rfind(text, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The pack as the disc holds it: plain under .BIN, in one RAWW container under .LZC.
+void WritePack(const fs::path& disc, const std::string& stem, const std::vector<uint8_t>& pack)
+{
+    WriteFile(disc / "GLOBAL" / (stem + ".BIN"), pack);
+    const std::vector<unsigned char> lzc = LZWriteContainer(LZFormat::RAWW, pack.data(), pack.size());
+    WriteFile(disc / "GLOBAL" / (stem + ".LZC"), std::vector<uint8_t>(lzc.begin(), lzc.end()));
+}
+
+class GameplayVaultPack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char tmpl[] = "/tmp/zyl-gameplay-XXXXXX";
+        sDir = mkdtemp(tmpl);
+        const fs::path disc = sDir / "disc";
+        // Sorted by name: the core vault and two race bins of different footprints.
+        WritePack(disc, "GAMEPLAY", Pack({"bin_a", "bin_b", "gpcore"}));
+        WritePack(disc, "UNSORTED", Pack({"zz_bin", "gpcore"}));
+        WritePack(disc, "CORE", Pack({"gpcore"}));
+        std::vector<uint8_t> notPack = Pack({"gpcore"});
+        std::memcpy(notPack.data(), "KAPV", 4);
+        WritePack(disc, "NOTPACK", notPack);
+        std::vector<uint8_t> outside = Pack({"bin_a", "gpcore"});
+        outside[16 + 12] = 0xf0;  // the first entry's data image lies past the end
+        outside[16 + 13] = 0xff;
+        WritePack(disc, "OUTSIDE", outside);
+        WriteFile(disc / "GLOBAL" / "BADLZ.LZC", std::vector<uint8_t>(64, 0x5a));
+        std::vector<unsigned char> truncated = LZWriteContainer(LZFormat::RAWW, notPack.data(), notPack.size());
+        truncated.resize(truncated.size() / 2);
+        WriteFile(disc / "GLOBAL" / "SHORT.LZC", std::vector<uint8_t>(truncated.begin(), truncated.end()));
+        MountDiscFileLayer(disc.c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        UnmountDiscFileLayer();
+        fs::remove_all(sDir);
+    }
+
+    // A manager of its own over one pack of the disc.
+    void Load(const char* packName, GManager& manager)
+    {
+        manager.mVaultPackFileName = packName;
+        manager.InitializeVaults();
+    }
+    void Load(const char* packName) { Load(packName, mManager); }
+    std::string LoadFailure(const char* packName, GManager& manager)
+    {
+        ThrowingAsserts asserts;
+        try {
+            Load(packName, manager);
+        } catch (const AssertionThrown& failure) {
+            return failure.what();
+        }
+        return "";
+    }
+
+    static fs::path sDir;
+    GManager mManager;
+};
+fs::path GameplayVaultPack::sDir;
+
+TEST(GameplayPackName, FirstBinOfAnyCaseBecomesLzc)
+{
+    struct Case {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"GLOBAL\\GAMEPLAY.BIN", "GLOBAL\\GAMEPLAY.LZC"},
+        {"global\\gameplay.bin", "global\\gameplay.LZC"},
+        {"A.BIN\\B.BIN", "A.LZC\\B.BIN"},
+        {"GLOBAL\\GAMEPLAY", "GLOBAL\\GAMEPLAY"},
+    };
+    for (const Case& c : cases) {
+        char name[128];
+        GManager::MakeCompressedPackName(c.given, name);
+        EXPECT_STREQ(name, c.expected) << c.given;
+    }
+    // A name longer than the buffer is cut, never written past it.
+    const std::string longName(300, 'x');
+    char name[128];
+    GManager::MakeCompressedPackName(longName.c_str(), name);
+    EXPECT_EQ(std::strlen(name), 127u);
+}
+
+TEST_F(GameplayVaultPack, BuildsTheTableAndFindsVaultsByName)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    ASSERT_EQ(mManager.mVaultCount, 3u);
+    GVault* core = mManager.FindVault("gpcore");
+    ASSERT_NE(core, nullptr);
+    EXPECT_TRUE(core->IsResident());
+    for (const char* name : {"bin_a", "bin_b"}) {
+        GVault* bin = mManager.FindVault(name);
+        ASSERT_NE(bin, nullptr) << name;
+        EXPECT_STREQ(bin->GetName(), name);
+        EXPECT_TRUE(bin->IsTransient());
+    }
+    EXPECT_EQ(mManager.FindVault("bin_c"), nullptr);
+    EXPECT_EQ(mManager.FindVault(""), nullptr);
+}
+
+TEST_F(GameplayVaultPack, CollectionsAreFoundInTheLoadedVaultTheyCameFrom)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    GameplayVault::Loaded db(GameplayVault::Pack());
+    Attrib::Class* gameplay = Attrib::Database::sThis->GetClass(Attrib::Gen::gameplay::ClassKey());
+    ASSERT_NE(gameplay, nullptr);
+    Attrib::Vault* source = gameplay->GetCollection(GameplayVault::Key("race01"))->GetSource();
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("race01")), nullptr);
+    mManager.FindVault("bin_b")->mVault = source;
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("race01")), mManager.FindVault("bin_b"));
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("no_such_collection")), nullptr);
+    mManager.FindVault("bin_b")->mVault = nullptr;
+}
+
+TEST_F(GameplayVaultPack, UnsortedPackLosesItsCoreVault)
+{
+    EXPECT_NE(LoadFailure("GLOBAL\\UNSORTED.BIN", mManager).find("Gameplay core vault not found"), std::string::npos);
+    ASSERT_EQ(mManager.mVaultCount, 2u);
+    EXPECT_STREQ(mManager.mVaults[1].GetName(), "gpcore");
+}
+
+TEST_F(GameplayVaultPack, DamagedPacksAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* pack;
+        const char* message;
+    } cases[] = {
+        {"GLOBAL\\NOTPACK.BIN", "Invalid attribute vault pack"},
+        {"GLOBAL\\OUTSIDE.BIN", "Invalid attribute vault pack GLOBAL\\OUTSIDE.BIN: data image outside the file"},
+        {"GLOBAL\\BADLZ.BIN", "LZValidHeader(header)"},
+        {"GLOBAL\\SHORT.BIN", "Gameplay vault pack GLOBAL\\SHORT.LZC is corrupt"},
+        {"GLOBAL\\MISSING.BIN", "Unable to open gameplay attribute file GLOBAL\\MISSING.LZC"},
+    };
+    for (const Case& c : cases) {
+        GManager manager;
+        const std::string failure = LoadFailure(c.pack, manager);
+        EXPECT_NE(failure.find(c.message), std::string::npos) << c.pack << ": " << failure;
+        EXPECT_EQ(manager.mVaultCount, 0u) << c.pack;
+        EXPECT_EQ(manager.mLoadingPackImage, nullptr) << c.pack;
+    }
+}
+
+TEST_F(GameplayVaultPack, NoRaceBinsMeansNoSlot)
+{
+    Load("GLOBAL\\CORE.BIN");
+    mManager.InitializeVaultStreaming();
+    EXPECT_EQ(mManager.mBinSlotSize, 0u);
+    EXPECT_EQ(mManager.mStreamedBinSlots, nullptr);
+    EXPECT_EQ(mManager.mLoadingPackImage, nullptr);
+}
+
+TEST_F(GameplayVaultPack, SlotFitsTheLargestBinAndHoldsOneAtATime)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    GVault* binA = mManager.FindVault("bin_a");
+    GVault* binB = mManager.FindVault("bin_b");
+    GRaceBin::SetRaceBinFlag(binA);
+    GRaceBin::SetRaceBinFlag(binB);
+    ASSERT_LT(binA->GetFootprint(), binB->GetFootprint());
+    mManager.InitializeVaultStreaming();
+    EXPECT_EQ(mManager.mBinSlotSize, binB->GetFootprint());
+    ASSERT_NE(mManager.mStreamedBinSlots, nullptr);
+
+    // The slot receives the vault's data image straight from the plain pack.
+    const std::vector<uint8_t> pack = Pack({"bin_a", "bin_b", "gpcore"});
+    CallLog::Clear();
+    mManager.LoadVaultSync(binA);
+    EXPECT_EQ(mManager.mBinVaultInSlot[0], binA);
+    EXPECT_EQ(std::memcmp(mManager.mStreamedBinSlots, pack.data() + binA->GetDataOffset(), 16), 0);
+    EXPECT_EQ(CallsStartingWith("GVault::UnloadDevault"), 0);
+
+    mManager.LoadVaultSync(binB);
+    EXPECT_EQ(mManager.mBinVaultInSlot[0], binB);
+    EXPECT_EQ(CallsStartingWith("GVault::UnloadDevault bin_a"), 1);
+    EXPECT_EQ(std::memcmp(mManager.mStreamedBinSlots, pack.data() + binB->GetDataOffset(), 16), 0);
+    EXPECT_EQ(mManager.mRaceVaultInSlot[0], nullptr);
+}
+
+TEST_F(GameplayVaultPack, OnlyOneResidentVault)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    mManager.FindVault("bin_a")->AddFlag(GVault::kFlag_Resident);
+    ThrowingAsserts asserts;
+    try {
+        mManager.InitializeVaultStreaming();
+        FAIL() << "a second resident vault was accepted";
+    } catch (const AssertionThrown& failure) {
+        EXPECT_NE(std::string(failure.what()).find(
+                      "Invalid assumption in code:  there is only one resident gameplay vault"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(GameplayVaultPack, ABinLargerThanTheSlotIsRefusedNotRead)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    GVault* binA = mManager.FindVault("bin_a");
+    GVault* binB = mManager.FindVault("bin_b");
+    GRaceBin::SetRaceBinFlag(binA);
+    mManager.InitializeVaultStreaming();
+    // Marked only after the slot was sized for the smaller bin.
+    GRaceBin::SetRaceBinFlag(binB);
+    ASSERT_GT(binB->GetFootprint(), mManager.mBinSlotSize);
+    ThrowingAsserts asserts;
+    try {
+        mManager.LoadVaultSync(binB);
+        FAIL() << "a bin larger than the slot was read";
+    } catch (const AssertionThrown& failure) {
+        EXPECT_NE(std::string(failure.what()).find("Gameplay vault bin_b does not fit its buffers"), std::string::npos)
+            << failure.what();
+    }
+}
+
+}  // namespace
