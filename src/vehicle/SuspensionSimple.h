@@ -108,6 +108,11 @@ public:
     float GetMaxSteering() const override { return mMaxSteering / 360.0f; }
     void MatchSpeed(float speed) override;
 
+    // The tyres' arms from the body's centre: track widths less the tread,
+    // the front axle and the wheel base, at the body's half height below.
+    static void PlaceTireArms(Wheel* const* tires, const Attrib::Gen::chassis& chassis,
+                              const Attrib::Gen::tires& tireInfo, float height);
+
 protected:
     void CreateTires();
     Tire& GetWheel(unsigned int i) const;
