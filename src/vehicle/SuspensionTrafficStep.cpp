@@ -12,9 +12,6 @@
 #include "vehicle/SuspensionTraffic.h"
 
 using namespace Handling;
-using RacerUnits::Axle;
-using RacerUnits::kMetresPerInch;
-using RacerUnits::LbPerInch;
 
 namespace {
 
@@ -84,20 +81,14 @@ void SuspensionTraffic::DoWheelForces(State& state)
         if (i >= 2) mTires[i]->mEBrake = state.ebrake_input;
     }
 
-    float shock[2], spring[2], sway[2], travel[2], ride[2], progression[2];
-    for (int a = 0; a < 2; ++a) {
-        shock[a] = LbPerInch(Axle(mSuspensionInfo.SHOCK_STIFFNESS(), a));
-        spring[a] = LbPerInch(Axle(mSuspensionInfo.SPRING_RATE(), a));
-        sway[a] = LbPerInch(Axle(mSuspensionInfo.SWAY_BAR(), a));
-        travel[a] = Axle(mSuspensionInfo.TRAVEL(), a) * kMetresPerInch;
-        ride[a] = Axle(mSuspensionInfo.RIDE_HEIGHT(), a) * kMetresPerInch;
-        progression[a] = Axle(mSuspensionInfo.SPRING_PROGRESSION(), a);
-    }
+    const SuspensionSimple::AxleSprings springs = SuspensionSimple::ReadSprings(mSuspensionInfo);
+    const float* const shock = springs.shock;
+    const float* const spring = springs.spring;
+    const float* const ride = springs.ride;
+    const float* const progression = springs.progression;
+    Wheel* const wheels[MAX_TIRES] = {mTires[0], mTires[1], mTires[2], mTires[3]};
     float sway_force[MAX_TIRES];
-    sway_force[0] = sway[0] * (mTires[0]->mCompression - mTires[1]->mCompression);
-    sway_force[1] = -sway_force[0];
-    sway_force[2] = sway[1] * (mTires[2]->mCompression - mTires[3]->mCompression);
-    sway_force[3] = -sway_force[2];
+    SuspensionSimple::SwayForces(springs, wheels, sway_force);
 
     const UMath::Vector3 forward = Row(state.matrix.v2);
     const UMath::Vector3 up = Row(state.matrix.v1);
@@ -117,13 +108,7 @@ void SuspensionTraffic::DoWheelForces(State& state)
         const UMath::Vector3 lateralNormal = Unit(Cross(n, f));
         const float upness = UMath::Clamp(Dot(n, up), 0.0f, 1.0f);
 
-        float newC = tire.mNormal.w + upness * ride[a];
-        if (tire.mCompression == 0.0f) maxDelta = std::max(maxDelta, newC - travel[a]);
-        newC = std::max(newC, 0.0f);
-        if (newC > travel[a]) {
-            maxDelta = std::max(maxDelta, newC - travel[a]);
-            newC = travel[a];
-        }
+        const float newC = SuspensionSimple::Compress(tire, upness, ride[a], springs.travel[a], maxDelta);
 
         if (newC > 0.0f && upness > kRollStopsThreshold) {
             ++loaded;

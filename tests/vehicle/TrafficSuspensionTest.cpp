@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 #include "SuspensionFixture.h"
 #include "core/umath/UMath.h"
@@ -14,8 +13,6 @@
 #include "sim/SimCollisionInfo.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "vehicle/SuspensionTraffic.h"
-#include "world/FlatGround.h"
-#include "world/WWorld.h"
 
 namespace {
 
@@ -39,30 +36,8 @@ Behavior::Prototype gTestTraffic(UCrc32("TestTraffic"), TestTraffic::Construct);
 int gCollisionMessages = 0;
 void CountCollision(const MNotifyCollision&) { ++gCollisionMessages; }
 
-class TrafficSuspensionTest : public SuspensionTest {
+class TrafficSuspensionTest : public FlatGroundTest {
 protected:
-    void SetUp() override
-    {
-        SuspensionTest::SetUp();
-        mGround = std::make_unique<FlatGround>(std::vector<CollisionPackWriter::Barrier>{}, 0.0f, false);
-    }
-    void TearDown() override
-    {
-        while (PVehicle* car = PVehicle::mInstances.GetHead()) {
-            if (car == PVehicle::mInstances.EndOfList()) break;
-            delete car;
-        }
-        mGround.reset();
-        delete WWorld::fgWorld;
-        WWorld::fgWorld = nullptr;
-        SimSurface::mNullSpec = SimSurface::mUnknown = SimSurface::mReset = nullptr;
-        TheSurfaceClass = nullptr;
-        SimSurface::kNull = SimSurface(static_cast<const Attrib::Collection*>(nullptr));
-        Physics::Info::TheStockCars.clear();
-        Physics::Info::Physics_Info_initialized = false;
-        SuspensionTest::TearDown();
-    }
-
     // A traffic car of the demo records at the height given (negative: at
     // rest on its springs), heading +z.
     TestTraffic* MakeTraffic(float y = -1.0f)
@@ -80,8 +55,6 @@ protected:
         return s;
     }
     static PVehicle& CarOf(SuspensionTraffic& s) { return *dynamic_cast<PVehicle*>(s.GetOwner()); }
-
-    std::unique_ptr<FlatGround> mGround;
 };
 
 // Air time grows by the force step's time, so it shows on which steps the
@@ -99,7 +72,9 @@ TEST_F(TrafficSuspensionTest, NeighboursAlternateAndOutOfViewTheForcesComeEveryF
         b->OnTaskSimulate(kDt);
         const bool aRan = a->AirTime() != aBefore, bRan = b->AirTime() != bBefore;
         EXPECT_NE(aRan, bRan) << "step " << step;
-        if (aRan) EXPECT_NEAR(a->AirTime() - aBefore, 2.0f * kDt, 1e-6f);
+        if (aRan) {
+            EXPECT_NEAR(a->AirTime() - aBefore, 2.0f * kDt, 1e-6f);
+        }
         aSteps += aRan;
         bSteps += bRan;
     }
@@ -113,7 +88,9 @@ TEST_F(TrafficSuspensionTest, NeighboursAlternateAndOutOfViewTheForcesComeEveryF
         a->OnTaskSimulate(kDt);
         if (a->AirTime() == before) continue;
         EXPECT_NEAR(a->AirTime() - before, 2.0f * kDt, 1e-6f);
-        if (last >= 0) EXPECT_EQ(step - last, 4);
+        if (last >= 0) {
+            EXPECT_EQ(step - last, 4);
+        }
         last = step;
     }
     EXPECT_GE(last, 12);
