@@ -18,13 +18,6 @@ constexpr float EBrakingTorque = 10.0f;
 constexpr float kNmPerFtLb = 1.3558f;
 constexpr float kTwoPi = 6.2831853f;
 
-// Brake torque works against the wheel's spin, or against the road's motion
-// when the wheel stands still; with neither there is nothing to resist.
-float BrakeDirection(float av, float roadSpeed)
-{
-    const float spin = av != 0.0f ? av : roadSpeed;
-    return spin > 0.0f ? -1.0f : (spin < 0.0f ? 1.0f : 0.0f);
-}
 
 }  // namespace
 
@@ -76,7 +69,7 @@ void SuspensionTraffic::Tire::UpdateLoaded(float lat_vel, float fwd_vel, float l
     mLateralSpeed = lat_vel;
     mLoad = std::max(load, 0.0f);
 
-    const float direction = BrakeDirection(mAV, fwd_vel);
+    const float direction = Handling::BrakeDirection(mAV, fwd_vel);
     if (mBrake > 0.0f)
         mAppliedTorque += direction * mBrake * BrakingTorque * kNmPerFtLb * Axle(mBrakes->BRAKES(), mAxleIndex);
     if (mEBrake > 0.0f) mAppliedTorque += direction * mEBrake * EBrakingTorque * kNmPerFtLb * mBrakes->EBRAKE();
