@@ -5,7 +5,7 @@
 // opposite phases so that the work spreads over the steps.
 #pragma once
 
-#include "physics/Wheel.h"
+#include "vehicle/SuspensionTrafficBase.h"
 #include "sim/SimCollision.h"
 #include "vehicle/Suspension.h"
 #include "vehicle/SuspensionSimple.h"
@@ -17,33 +17,15 @@ public:
 
     // A tyre whose grip grows with its sideways speed up to 1 m/s, held by
     // the handbrake into a slide.
-    class Tire : public Wheel {
+    class Tire : public LightTire {
     public:
         Tire(float radius, int index, const Attrib::Gen::tires* specs, const Attrib::Gen::brakes* brakes);
 
-        void BeginFrame();
         void UpdateLoaded(float lat_vel, float fwd_vel, float load, float dT);
         void UpdateFree(float dT);
         void Stop();
 
-        float mRadius;
-        float mBrake;
-        float mEBrake;
-        float mAV;
-        float mLoad;
-        float mLateralForce;
-        float mLongitudeForce;
-        float mAppliedTorque;
-        float mSlip;
-        float mLastTorque;
-        int mWheelIndex;
-        float mRoadSpeed;
-        const Attrib::Gen::tires* mSpecs;
-        const Attrib::Gen::brakes* mBrakes;
         float mSlipAngle;  // turns
-        int mAxleIndex;
-        bool mSlipping;
-        float mLateralSpeed;
     };
 
     explicit SuspensionTraffic(const BehaviorParams& bp);

@@ -23,41 +23,14 @@ constexpr float kTwoPi = 6.2831853f;
 
 SuspensionTraffic::Tire::Tire(float radius, int index, const Attrib::Gen::tires* specs,
                               const Attrib::Gen::brakes* brakes)
-    : Wheel(0),
-      mRadius(std::max(radius, 0.1f)),
-      mBrake(0.0f),
-      mEBrake(0.0f),
-      mAV(0.0f),
-      mLoad(0.0f),
-      mLateralForce(0.0f),
-      mLongitudeForce(0.0f),
-      mAppliedTorque(0.0f),
-      mSlip(0.0f),
-      mLastTorque(0.0f),
-      mWheelIndex(index),
-      mRoadSpeed(0.0f),
-      mSpecs(specs),
-      mBrakes(brakes),
-      mSlipAngle(0.0f),
-      mAxleIndex(index / 2),
-      mSlipping(false),
-      mLateralSpeed(0.0f)
+    : LightTire(radius, index, specs, brakes), mSlipAngle(0.0f)
 {
 }
 
-void SuspensionTraffic::Tire::BeginFrame()
+void SuspensionTraffic::Tire::UpdateFree(float dT)
 {
-    mAppliedTorque = 0.0f;
-    mForce = UMath::Vector3{0.0f, 0.0f, 0.0f};
-    mLateralForce = mLongitudeForce = 0.0f;
-}
-
-void SuspensionTraffic::Tire::UpdateFree(float)
-{
-    mLoad = mSlip = mSlipAngle = 0.0f;
-    mSlipping = false;
-    if (mBrake > 0.0f || mEBrake > 0.0f) mAV = 0.0f;
-    mLateralForce = mLongitudeForce = 0.0f;
+    LightTire::UpdateFree(dT);
+    mSlipAngle = 0.0f;
 }
 
 void SuspensionTraffic::Tire::Stop() { mAV = mSlip = mRoadSpeed = mSlipAngle = 0.0f; }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/tune/Table.h"
-#include "physics/Wheel.h"
+#include "vehicle/SuspensionTrafficBase.h"
 #include "vehicle/Suspension.h"
 
 namespace Dynamics { class IEntity; }
@@ -18,31 +18,10 @@ class SuspensionTrailer : public Suspension {
 public:
     static constexpr unsigned int MAX_TIRES = 4;
 
-    class Tire : public Wheel {
+    class Tire : public LightTire {
     public:
-        Tire(float radius, int index, const Attrib::Gen::tires* specs, const Attrib::Gen::brakes* brakes);
-
-        void BeginFrame();
+        using LightTire::LightTire;
         void UpdateLoaded(float lat_vel, float fwd_vel, float load, float dT);
-        void UpdateFree(float dT);
-
-        float mRadius;
-        float mBrake;
-        float mEBrake;
-        float mAV;
-        float mLoad;
-        float mLateralForce;
-        float mLongitudeForce;
-        float mAppliedTorque;
-        float mSlip;
-        float mLastTorque;
-        int mWheelIndex;
-        float mRoadSpeed;
-        const Attrib::Gen::tires* mSpecs;
-        const Attrib::Gen::brakes* mBrakes;
-        int mAxleIndex;
-        bool mSlipping;
-        float mLateralSpeed;
     };
 
     explicit SuspensionTrailer(const BehaviorParams& bp);
