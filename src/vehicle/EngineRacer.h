@@ -277,3 +277,9 @@ protected:
 // The engine speed step of one simulation step: the fall of the rpm is
 // limited by the engine's inertia, and the shown rpm lags the new one.
 float Engine_SmoothRPM(bool shifting, bool staging, GearID gear, float dt, float oldRPM, float newRPM, float inertia);
+
+// The engine's braking torque against a torque at an rpm, from its braking
+// table over idle to the maximum rpm.
+float Engine_BrakingTorque(const Attrib::Gen::engine& info, float torque, float rpm);
+// The rpm at which a gearbox's shift points advise a change between two gears.
+float Engine_ShiftPoint(const float* shiftUp, const float* shiftDown, GearID from, GearID to, GearID top);

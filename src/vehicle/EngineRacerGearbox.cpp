@@ -43,14 +43,19 @@ GearID EngineRacer::GetTopGear() const
     return static_cast<GearID>(static_cast<int>(mTranyInfo.Num_GEAR_RATIO()) - 1);
 }
 
+float Engine_ShiftPoint(const float* shiftUp, const float* shiftDown, GearID from, GearID to, GearID top)
+{
+    if (!(to <= top)) bAssertFail("to_gear<=GetTopGear()", KORB_FILE, __LINE__);
+    if (!(from <= top)) bAssertFail("from_gear<=GetTopGear()", KORB_FILE, __LINE__);
+    if (from == G_REVERSE || to <= G_NEUTRAL || from < 0 || from >= G_MAX) return 0.0f;
+    if (to > from) return shiftUp[from];
+    if (to < from) return shiftDown[from];
+    return 0.0f;
+}
+
 float EngineRacer::GetShiftPoint(GearID from, GearID to) const
 {
-    if (!(to <= GetTopGear())) bAssertFail("to_gear<=GetTopGear()", KORB_FILE, __LINE__);
-    if (!(from <= GetTopGear())) bAssertFail("from_gear<=GetTopGear()", KORB_FILE, __LINE__);
-    if (from == G_REVERSE || to <= G_NEUTRAL || from < 0 || from >= G_MAX) return 0.0f;
-    if (to > from) return mShiftUpRPM[from];
-    if (to < from) return mShiftDownRPM[from];
-    return 0.0f;
+    return Engine_ShiftPoint(mShiftUpRPM, mShiftDownRPM, from, to, GetTopGear());
 }
 
 float EngineRacer::GetPerfectShiftEnd() const

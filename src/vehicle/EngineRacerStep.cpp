@@ -87,20 +87,25 @@ float EngineRacer::GetEngineTorque(float rpm) const
     return torque;
 }
 
-float EngineRacer::GetBrakingTorque(float torque, float rpm) const
+float Engine_BrakingTorque(const Attrib::Gen::engine& info, float torque, float rpm)
 {
-    const unsigned int n = mEngineInfo.Num_ENGINE_BRAKING();
-    if (n <= 1) return -torque * mEngineInfo.ENGINE_BRAKING(0);
-    const float idle = mEngineInfo.IDLE(), top = mEngineInfo.MAX_RPM();
-    rpm = UMath::Clamp(rpm, idle, mEngineInfo.RED_LINE());
+    const unsigned int n = info.Num_ENGINE_BRAKING();
+    if (n <= 1) return -torque * info.ENGINE_BRAKING(0);
+    const float idle = info.IDLE(), top = info.MAX_RPM();
+    rpm = UMath::Clamp(rpm, idle, info.RED_LINE());
     const float step = (top - idle) / static_cast<float>(n - 1);
     float position = step > 0.0f ? (rpm - idle) / step : 0.0f;
     unsigned int lower = static_cast<unsigned int>(std::fmax(position, 0.0f));
     if (lower > n - 1) lower = n - 1;
     const unsigned int upper = lower + 1 > n - 1 ? n - 1 : lower + 1;
     const float t = position - static_cast<float>(lower);
-    const float value = UMath::Lerp(mEngineInfo.ENGINE_BRAKING(lower), mEngineInfo.ENGINE_BRAKING(upper), t);
+    const float value = UMath::Lerp(info.ENGINE_BRAKING(lower), info.ENGINE_BRAKING(upper), t);
     return -torque * UMath::Clamp(value, 0.0f, 1.0f);
+}
+
+float EngineRacer::GetBrakingTorque(float torque, float rpm) const
+{
+    return Engine_BrakingTorque(mEngineInfo, torque, rpm);
 }
 
 float EngineRacer::DoThrottle()

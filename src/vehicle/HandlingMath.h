@@ -76,4 +76,12 @@ struct DampingCurve {
     float intensity;
 };
 
+// The sign of a brake torque: against the wheel's spin, or against the
+// road's motion when the wheel stands; 0 with neither.
+inline float BrakeDirection(float spin, float roadSpeed)
+{
+    const float w = spin != 0.0f ? spin : roadSpeed;
+    return w > 0.0f ? -1.0f : (w < 0.0f ? 1.0f : 0.0f);
+}
+
 }  // namespace Handling

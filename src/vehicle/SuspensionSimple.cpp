@@ -85,15 +85,21 @@ void SuspensionSimple::CreateTires()
             Tire(0.5f * diameter, static_cast<int>(i), &mTireInfo, &mBrakeInfo);
     }
     const UMath::Vector3 dimension = mRB != nullptr ? mRB->GetDimension() : UMath::Vector3{0.0f, 0.0f, 0.0f};
-    const float front = mSuspensionInfo.FRONT_TRACK_WIDTH() - 0.001f * mTireInfo.SECTION_WIDTH().Front;
-    const float rear = mSuspensionInfo.REAR_TRACK_WIDTH() - 0.001f * mTireInfo.SECTION_WIDTH().Rear;
-    const float frontZ = mSuspensionInfo.FRONT_AXLE();
-    const float rearZ = frontZ - mSuspensionInfo.WHEEL_BASE();
-    const float h = dimension.y;
-    mTires[0]->mLocalArm = UMath::Vector3{-0.5f * front, -h, frontZ};
-    mTires[1]->mLocalArm = UMath::Vector3{0.5f * front, -h, frontZ};
-    mTires[2]->mLocalArm = UMath::Vector3{-0.5f * rear, -h, rearZ};
-    mTires[3]->mLocalArm = UMath::Vector3{0.5f * rear, -h, rearZ};
+    Wheel* const wheels[MAX_TIRES] = {mTires[0], mTires[1], mTires[2], mTires[3]};
+    PlaceTireArms(wheels, mSuspensionInfo, mTireInfo, dimension.y);
+}
+
+void SuspensionSimple::PlaceTireArms(Wheel* const* tires, const Attrib::Gen::chassis& chassis,
+                                     const Attrib::Gen::tires& tireInfo, float height)
+{
+    const float front = chassis.FRONT_TRACK_WIDTH() - 0.001f * tireInfo.SECTION_WIDTH().Front;
+    const float rear = chassis.REAR_TRACK_WIDTH() - 0.001f * tireInfo.SECTION_WIDTH().Rear;
+    const float frontZ = chassis.FRONT_AXLE();
+    const float rearZ = frontZ - chassis.WHEEL_BASE();
+    tires[0]->mLocalArm = UMath::Vector3{-0.5f * front, -height, frontZ};
+    tires[1]->mLocalArm = UMath::Vector3{0.5f * front, -height, frontZ};
+    tires[2]->mLocalArm = UMath::Vector3{-0.5f * rear, -height, rearZ};
+    tires[3]->mLocalArm = UMath::Vector3{0.5f * rear, -height, rearZ};
 }
 
 SuspensionSimple::Tire& SuspensionSimple::GetWheel(unsigned int i) const

@@ -108,6 +108,22 @@ public:
     float GetMaxSteering() const override { return mMaxSteering / 360.0f; }
     void MatchSpeed(float speed) override;
 
+    // Each axle's spring, damper and anti-roll tuning in metres and newtons.
+    struct AxleSprings {
+        float shock[2], spring[2], sway[2], travel[2], ride[2], progression[2];
+    };
+    static AxleSprings ReadSprings(const Attrib::Gen::chassis& chassis);
+    // The anti-roll forces of the four tyres from their last compressions.
+    static void SwayForces(const AxleSprings& springs, Wheel* const* tires, float* out);
+    // A tyre's new compression from its ground contact, within its travel;
+    // a tyre sunk past its travel raises maxDelta by the excess.
+    static float Compress(const Wheel& tire, float upness, float ride, float travel, float& maxDelta);
+
+    // The tyres' arms from the body's centre: track widths less the tread,
+    // the front axle and the wheel base, at the body's half height below.
+    static void PlaceTireArms(Wheel* const* tires, const Attrib::Gen::chassis& chassis,
+                              const Attrib::Gen::tires& tireInfo, float height);
+
 protected:
     void CreateTires();
     Tire& GetWheel(unsigned int i) const;

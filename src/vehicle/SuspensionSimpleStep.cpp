@@ -180,23 +180,20 @@ void SuspensionSimple::DoWheelForces(State& state)
     if (state.driver_class == DRIVER_RACER && state.driver_style != STYLE_DRAG)
         drag_reduction = 0.23f + 0.27f * (mCheater != nullptr ? mCheater->GetCatchupCheat() : 0.0f);
 
-    float shock[2], shock_ext[2], valving[2], digression[2], spring[2], sway[2], travel[2], ride[2], progression[2];
+    const AxleSprings springs = ReadSprings(mSuspensionInfo);
+    const float* const shock = springs.shock;
+    const float* const spring = springs.spring;
+    const float* const ride = springs.ride;
+    const float* const progression = springs.progression;
+    float shock_ext[2], valving[2], digression[2];
     for (int a = 0; a < 2; ++a) {
-        shock[a] = LbPerInch(Axle(mSuspensionInfo.SHOCK_STIFFNESS(), a));
         shock_ext[a] = LbPerInch(Axle(mSuspensionInfo.SHOCK_EXT_STIFFNESS(), a));
         valving[a] = Axle(mSuspensionInfo.SHOCK_VALVING(), a) * kMetresPerInch;
         digression[a] = 1.0f - Axle(mSuspensionInfo.SHOCK_DIGRESSION(), a);
-        spring[a] = LbPerInch(Axle(mSuspensionInfo.SPRING_RATE(), a));
-        sway[a] = LbPerInch(Axle(mSuspensionInfo.SWAY_BAR(), a));
-        travel[a] = Axle(mSuspensionInfo.TRAVEL(), a) * kMetresPerInch;
-        ride[a] = Axle(mSuspensionInfo.RIDE_HEIGHT(), a) * kMetresPerInch;
-        progression[a] = Axle(mSuspensionInfo.SPRING_PROGRESSION(), a);
     }
+    Wheel* const wheels[MAX_TIRES] = {mTires[0], mTires[1], mTires[2], mTires[3]};
     float sway_force[MAX_TIRES];
-    sway_force[0] = sway[0] * (mTires[0]->mCompression - mTires[1]->mCompression);
-    sway_force[1] = -sway_force[0];
-    sway_force[2] = sway[1] * (mTires[2]->mCompression - mTires[3]->mCompression);
-    sway_force[3] = -sway_force[2];
+    SwayForces(springs, wheels, sway_force);
 
     const UMath::Vector3 forward = Row(state.matrix.v2);
     const UMath::Vector3 up = Row(state.matrix.v1);
@@ -215,16 +212,9 @@ void SuspensionSimple::DoWheelForces(State& state)
                             tire.mRadius, true, state.collider, 2.0f * state.dimension.y);
         const UMath::Vector3 normal{tire.mNormal.x, tire.mNormal.y, tire.mNormal.z};
         const UMath::Vector3 lateralNormal = Unit(Cross(normal, steerDir[i]));
-        const float penetration = tire.mNormal.w;
         const float upness = UMath::Clamp(Dot(normal, up), 0.0f, 1.0f);
 
-        float newC = penetration + upness * ride[a];
-        if (tire.mCompression == 0.0f) maxDelta = std::max(maxDelta, newC - travel[a]);
-        newC = std::max(newC, 0.0f);
-        if (newC > travel[a]) {
-            maxDelta = std::max(maxDelta, newC - travel[a]);
-            newC = travel[a];
-        }
+        const float newC = Compress(tire, upness, ride[a], springs.travel[a], maxDelta);
 
         if (newC > 1e-6f && upness > VehicleSystem::ENABLE_ROLL_STOPS_THRESHOLD && status != nullptr) {
             ++loaded;
@@ -290,4 +280,38 @@ void SuspensionSimple::DoWheelForces(State& state)
         mRB->SetAngularVelocity(ToWorld(state.matrix, w, false));
     }
     mNumWheelsOnGround = loaded;
+}
+
+SuspensionSimple::AxleSprings SuspensionSimple::ReadSprings(const Attrib::Gen::chassis& chassis)
+{
+    AxleSprings s{};
+    for (int a = 0; a < 2; ++a) {
+        s.shock[a] = LbPerInch(Axle(chassis.SHOCK_STIFFNESS(), a));
+        s.spring[a] = LbPerInch(Axle(chassis.SPRING_RATE(), a));
+        s.sway[a] = LbPerInch(Axle(chassis.SWAY_BAR(), a));
+        s.travel[a] = Axle(chassis.TRAVEL(), a) * kMetresPerInch;
+        s.ride[a] = Axle(chassis.RIDE_HEIGHT(), a) * kMetresPerInch;
+        s.progression[a] = Axle(chassis.SPRING_PROGRESSION(), a);
+    }
+    return s;
+}
+
+void SuspensionSimple::SwayForces(const AxleSprings& springs, Wheel* const* tires, float* out)
+{
+    out[0] = springs.sway[0] * (tires[0]->mCompression - tires[1]->mCompression);
+    out[1] = -out[0];
+    out[2] = springs.sway[1] * (tires[2]->mCompression - tires[3]->mCompression);
+    out[3] = -out[2];
+}
+
+float SuspensionSimple::Compress(const Wheel& tire, float upness, float ride, float travel, float& maxDelta)
+{
+    float newC = tire.mNormal.w + upness * ride;
+    if (tire.mCompression == 0.0f) maxDelta = std::max(maxDelta, newC - travel);
+    newC = std::max(newC, 0.0f);
+    if (newC > travel) {
+        maxDelta = std::max(maxDelta, newC - travel);
+        newC = travel;
+    }
+    return newC;
 }

@@ -87,6 +87,7 @@ public:
         return new (kMemCategory_Physics, "EngineDriver", 0) EngineDriver(bp);
     }
     bool IsAutomaticShift() const override { return mAutomatic; }
+    void SetControlGas(float gas) override { mGas = gas; }
     float GetControlClutch() const override { return mClutch; }
     bool GetControlNOS() const override { return mNos; }
     bool GetControlPowerslideNOS() const override { return mPowerslideNos; }

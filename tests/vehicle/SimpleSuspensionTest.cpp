@@ -41,32 +41,8 @@ Behavior::Prototype gTestSimple(UCrc32("TestSimple"), TestSimple::Construct);
 // Remote cars ride a body of their own kind; the tests give them a plain one.
 Behavior::Prototype gTestRemoteBody(UCrc32("RBRemote"), RigidBody::Construct);
 
-class SimpleSuspensionTest : public SuspensionTest {
+class SimpleSuspensionTest : public FlatGroundTest {
 protected:
-    void SetUp() override
-    {
-        SuspensionTest::SetUp();
-        mGround = std::make_unique<FlatGround>(std::vector<CollisionPackWriter::Barrier>{}, 0.0f, false);
-    }
-    void TearDown() override
-    {
-        while (PVehicle* car = PVehicle::mInstances.GetHead()) {
-            if (car == PVehicle::mInstances.EndOfList()) break;
-            delete car;
-        }
-        mGround.reset();
-        // The world object and the surface system hold records of the vault.
-        delete WWorld::fgWorld;
-        WWorld::fgWorld = nullptr;
-        SimSurface::mNullSpec = SimSurface::mUnknown = SimSurface::mReset = nullptr;
-        TheSurfaceClass = nullptr;
-        SimSurface::kNull = SimSurface(static_cast<const Attrib::Collection*>(nullptr));
-        // The rating tables the step fills hold the cars' tuning.
-        Physics::Info::TheStockCars.clear();
-        Physics::Info::Physics_Info_initialized = false;
-        SuspensionTest::TearDown();
-    }
-
     // An AI car of the demo records standing at the height given, heading +z.
     TestSimple* MakeAI(DriverClass driver = DRIVER_RACER, float y = -1.0f)
     {
@@ -99,8 +75,6 @@ protected:
     {
         return UCOM::QueryInterface<ICollisionBody>(static_cast<IVehicle*>(&car))->GetCenterOfGravity().y;
     }
-
-    std::unique_ptr<FlatGround> mGround;
 };
 
 PVehicle* CarOf(SuspensionSimple& s) { return dynamic_cast<PVehicle*>(s.GetOwner()); }

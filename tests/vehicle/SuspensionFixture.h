@@ -25,6 +25,7 @@
 #include "main/ChunkLoaders.h"
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
+#include "physics/PhysicsInfo.h"
 #include "physics/VehicleBehavior.h"
 #include "sim/SimEntity.h"
 #include "sim/InterfaceStubs.h"
@@ -32,6 +33,8 @@
 #include "support/PhysicsCars.h"
 #include "support/SimHost.h"
 #include "vehicle/Suspension.h"
+#include "world/FlatGround.h"
+#include "world/WWorld.h"
 
 namespace SuspensionFixture {
 
@@ -422,6 +425,36 @@ protected:
     Attrib::Vault* mDb = nullptr;
     Attrib::Vault* mExtraVault = nullptr;
     std::vector<Line> mBounds;
+};
+
+// The test cars over a flat asphalt world.
+class FlatGroundTest : public SuspensionTest {
+protected:
+    void SetUp() override
+    {
+        SuspensionTest::SetUp();
+        mGround = std::make_unique<FlatGround>(std::vector<CollisionPackWriter::Barrier>{}, 0.0f, false);
+    }
+    void TearDown() override
+    {
+        while (PVehicle* car = PVehicle::mInstances.GetHead()) {
+            if (car == PVehicle::mInstances.EndOfList()) break;
+            delete car;
+        }
+        mGround.reset();
+        // The world object and the surface system hold records of the vault.
+        delete WWorld::fgWorld;
+        WWorld::fgWorld = nullptr;
+        SimSurface::mNullSpec = SimSurface::mUnknown = SimSurface::mReset = nullptr;
+        TheSurfaceClass = nullptr;
+        SimSurface::kNull = SimSurface(static_cast<const Attrib::Collection*>(nullptr));
+        // The rating tables the step fills hold the cars' tuning.
+        Physics::Info::TheStockCars.clear();
+        Physics::Info::Physics_Info_initialized = false;
+        SuspensionTest::TearDown();
+    }
+
+    std::unique_ptr<FlatGround> mGround;
 };
 
 }  // namespace SuspensionFixture
