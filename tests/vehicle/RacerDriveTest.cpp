@@ -1,0 +1,122 @@
+// The demo car driven on flat ground at fixed 1/60 s steps: the player's
+// suspension, the racing engine and gearbox and the rigid body together,
+// with scripted controls and the steering assist off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "physics/RigidBody.h"
+#include "sim/interfaces/ICollisionBody.h"
+#include "sim/interfaces/IRigidBody.h"
+#include "vehicle/SuspensionRacer.h"
+#include "world/WCollider.h"
+
+namespace {
+
+using namespace EngineFixture;
+
+constexpr float kDt = 1.0f / 60.0f;
+// The demo car's static compression: 1400 kg on four 400 lb/in springs.
+constexpr float kSag = 1400.0f * 9.81f / 4.0f / (400.0f * 12.0f * 14.5939f);
+constexpr float kRide = 4.0f * 0.0254f;
+
+class RacerDriveTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        mSavedAssist = Tweak_DisableAssist;
+        Tweak_DisableAssist = true;
+        mCar = Make("test_racer");
+        ASSERT_NE(mCar, nullptr);
+        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("SuspensionRacer"));
+        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("EngineDriver"));
+        mCar->CommitBehaviorOverrides();
+        mDriver = Find<EngineDriver>(*mCar, BEHAVIOR_MECHANIC_AI);
+        mRacer = Find<SuspensionRacer>(*mCar, BEHAVIOR_MECHANIC_SUSPENSION);
+        mEngine = Find<ProbeEngine>(*mCar, BEHAVIOR_MECHANIC_ENGINE);
+        ASSERT_NE(mDriver, nullptr);
+        ASSERT_NE(mRacer, nullptr);
+        ASSERT_NE(mEngine, nullptr);
+        mBody = mCar->GetRigidBody();
+        ASSERT_NE(mBody, nullptr);
+        ASSERT_NE(mBody->GetWCollider(), nullptr);
+        // Dropped from 0.1 m above its springs' rest.
+        mBody->SetPosition(UMath::Vector3{0.0f, mBody->GetDimension().y + kRide - kSag + 0.1f, 0.0f});
+    }
+    void TearDown() override
+    {
+        Tweak_DisableAssist = mSavedAssist;
+        EngineTest::TearDown();
+    }
+
+    // The ground: one wide face at height 0, handed to the car's collider
+    // each step (there is no world to gather it from).
+    void LayGround()
+    {
+        WCollider* collider = mBody->GetWCollider();
+        collider->fTriList.clear_all();
+        WCollisionTri face{};
+        face.fPt0 = {-5000.0f, 0.0f, -5000.0f};
+        face.fPt1 = {0.0f, 0.0f, 5000.0f};
+        face.fPt2 = {5000.0f, 0.0f, -5000.0f};
+        collider->fTriList.add_tri(face);
+    }
+    void Step()
+    {
+        LayGround();
+        Sim::Internal::mTime += kDt;
+        mCar->OnTaskSimulate(kDt);
+        mEngine->OnTaskSimulate(kDt);
+        mRacer->OnTaskSimulate(kDt);
+        RigidBody::PushSP(nullptr);
+        RigidBody::Update(kDt);
+        RigidBody::PopSP();
+        DrainEvents();
+    }
+    void Run(int n)
+    {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    float Forward() const { return mBody->GetLinearVelocity().z; }
+    // The car's position, orientation and motion, bit for bit.
+    uint32_t StateHash() const
+    {
+        const UMath::Vector3 values[] = {mBody->GetPosition(), mBody->GetLinearVelocity(),
+                                         mBody->GetAngularVelocity()};
+        uint32_t h = 2166136261u;
+        auto mix = [&h](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 16777619u;
+        };
+        mix(values, sizeof(values));
+        const float rpm = mEngine->GetRPM();
+        mix(&rpm, sizeof(rpm));
+        for (unsigned int i = 0; i < 4; ++i) {
+            const float c = mRacer->GetCompression(i);
+            mix(&c, sizeof(c));
+        }
+        return h;
+    }
+
+    bool mSavedAssist = false;
+    SuspensionRacer* mRacer = nullptr;
+    IRigidBody* mBody = nullptr;
+};
+
+TEST_F(RacerDriveTest, SettlesOnItsSprings)
+{
+    Run(180);
+    for (unsigned int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(std::isnan(mRacer->GetCompression(i))) << i;
+        EXPECT_TRUE(mRacer->IsWheelOnGround(i)) << i;
+        EXPECT_NEAR(mRacer->GetCompression(i), kSag, 0.05f * kSag) << i;
+    }
+    EXPECT_NEAR(mRacer->GetCompression(0), mRacer->GetCompression(2), 0.001f);
+    EXPECT_LT(mBody->GetSpeed(), 0.5f);
+}
+
+}  // namespace
