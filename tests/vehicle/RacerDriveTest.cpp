@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "attrib/AttribHash.h"
+#include "attrib/AttribSupport.h"
 #include "physics/RigidBody.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -64,6 +66,7 @@ protected:
         face.fPt0 = {-5000.0f, 0.0f, -5000.0f};
         face.fPt1 = {0.0f, 0.0f, 5000.0f};
         face.fPt2 = {5000.0f, 0.0f, -5000.0f};
+        face.fSurfaceRef = Attrib::FindCollection(Attrib::StringHash32("simsurface"), Attrib::StringHash32("asphalt"));
         collider->fTriList.add_tri(face);
     }
     void Step()
@@ -114,9 +117,52 @@ TEST_F(RacerDriveTest, SettlesOnItsSprings)
         EXPECT_FALSE(std::isnan(mRacer->GetCompression(i))) << i;
         EXPECT_TRUE(mRacer->IsWheelOnGround(i)) << i;
         EXPECT_NEAR(mRacer->GetCompression(i), kSag, 0.05f * kSag) << i;
+        EXPECT_EQ(mRacer->GetWheelRoadSurface(i, true), SimSurface(Attrib::StringHash32("asphalt"))) << i;
     }
     EXPECT_NEAR(mRacer->GetCompression(0), mRacer->GetCompression(2), 0.001f);
     EXPECT_LT(mBody->GetSpeed(), 0.5f);
+}
+
+// Full throttle from rest with the automatic box: the gears climb one at a
+// time at the up-shift points to the top speed, in a straight line.
+TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
+{
+    Run(60);
+    mDriver->mGas = 1.0f;
+    const float upShiftSpeeds[] = {16.34f, 26.00f, 38.13f, 52.00f};
+    std::vector<int> gears{mEngine->GetGear()};
+    std::vector<float> shiftSpeeds, shiftRpms;
+    float top = 0.0f, lastSpeed = Forward(), maxRpm = 0.0f, maxDrift = 0.0f;
+    bool slowedOutsideShift = false, limited = false;
+    for (int step = 0; step < 25 * 60; ++step) {
+        const int gear = mEngine->GetGear();
+        const float rpm = mEngine->GetRPM();
+        Step();
+        maxRpm = std::max(maxRpm, mEngine->GetRPM());
+        maxDrift = std::max(maxDrift, std::fabs(mBody->GetPosition().x));
+        if (mEngine->GetGear() != gear) {
+            gears.push_back(mEngine->GetGear());
+            shiftSpeeds.push_back(Forward());
+            shiftRpms.push_back(rpm);
+        }
+        // At the top speed the limiter holds the engine at the red line.
+        limited = limited || (mEngine->GetGear() == G_FIFTH && mEngine->GetRPM() >= mEngine->GetRedline() - 5.0f);
+        if (!mEngine->IsGearChanging() && mEngine->mClutch.GetState() == Clutch::ENGAGED && Forward() < lastSpeed - 1e-3f)
+            slowedOutsideShift = slowedOutsideShift || !limited;
+        lastSpeed = Forward();
+        top = std::max(top, Forward());
+    }
+    // The automatic box is in first at rest.
+    EXPECT_EQ(gears, (std::vector<int>{G_FIRST, G_SECOND, G_THIRD, G_FOURTH, G_FIFTH}));
+    ASSERT_EQ(shiftSpeeds.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(shiftRpms[i], 6250.0f) << i;
+        EXPECT_NEAR(shiftSpeeds[i], upShiftSpeeds[i], (i == 0 ? 0.10f : 0.05f) * upShiftSpeeds[i]) << i;
+    }
+    EXPECT_FALSE(slowedOutsideShift);
+    EXPECT_LT(maxDrift, 0.01f);
+    EXPECT_LE(maxRpm, mEngine->GetRedline());
+    EXPECT_NEAR(top, 66.6f, 0.02f * 66.6f);
 }
 
 }  // namespace
