@@ -165,4 +165,35 @@ TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
     EXPECT_NEAR(top, 66.6f, 0.02f * 66.6f);
 }
 
+// Full brake from 30 m/s: the car stops within the tyres' grip, without
+// rolling back, and then sleeps on its brakes.
+TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
+{
+    Run(60);
+    mDriver->mGas = 1.0f;
+    for (int step = 0; step < 20 * 60 && Forward() < 30.0f; ++step) Step();
+    ASSERT_GE(Forward(), 30.0f);
+    mDriver->mGas = 0.0f;
+    mDriver->mBrake = 1.0f;
+    int steps = 0;
+    const float start = Forward();
+    float lowest = Forward();
+    for (; steps < 6 * 60 && Forward() > 0.01f; ++steps) {
+        Step();
+        lowest = std::min(lowest, Forward());
+    }
+    const float seconds = steps * kDt;
+    EXPECT_GE(seconds, 2.3f);
+    EXPECT_LE(seconds, 4.0f);
+    EXPECT_GE(lowest, -0.05f);
+    // On average within the brakes' 16,642 N on 1400 kg.
+    EXPECT_LE(start / seconds, 16642.0f / 1400.0f);
+
+    // Braked at rest for 5 s it stays put.
+    const UMath::Vector3 rest = mBody->GetPosition();
+    Run(5 * 60);
+    const UMath::Vector3 now = mBody->GetPosition();
+    EXPECT_LT(std::hypot(now.x - rest.x, now.z - rest.z), 0.01f);
+}
+
 }  // namespace
