@@ -21,6 +21,18 @@ namespace {
 
 using namespace EngineFixture;
 
+// The player's suspension with its tyres open to the tests.
+class ProbeRacer : public SuspensionRacer {
+public:
+    explicit ProbeRacer(const BehaviorParams& bp) : SuspensionRacer(bp) {}
+    static Behavior* Construct(const BehaviorParams& bp)
+    {
+        return new (kMemCategory_Physics, "ProbeRacer", 0) ProbeRacer(bp);
+    }
+    using SuspensionRacer::mTires;
+};
+Behavior::Prototype gProbeRacer(UCrc32("ProbeRacer"), ProbeRacer::Construct);
+
 constexpr float kDt = 1.0f / 60.0f;
 // The demo car's static compression: 1400 kg on four 400 lb/in springs.
 constexpr float kSag = 1400.0f * 9.81f / 4.0f / (400.0f * 12.0f * 14.5939f);
@@ -35,11 +47,11 @@ protected:
         Tweak_DisableAssist = true;
         mCar = Make("test_racer");
         ASSERT_NE(mCar, nullptr);
-        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("SuspensionRacer"));
+        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("ProbeRacer"));
         mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("EngineDriver"));
         mCar->CommitBehaviorOverrides();
         mDriver = Find<EngineDriver>(*mCar, BEHAVIOR_MECHANIC_AI);
-        mRacer = Find<SuspensionRacer>(*mCar, BEHAVIOR_MECHANIC_SUSPENSION);
+        mRacer = Find<ProbeRacer>(*mCar, BEHAVIOR_MECHANIC_SUSPENSION);
         mEngine = Find<ProbeEngine>(*mCar, BEHAVIOR_MECHANIC_ENGINE);
         ASSERT_NE(mDriver, nullptr);
         ASSERT_NE(mRacer, nullptr);
@@ -106,7 +118,7 @@ protected:
     }
 
     bool mSavedAssist = false;
-    SuspensionRacer* mRacer = nullptr;
+    ProbeRacer* mRacer = nullptr;
     IRigidBody* mBody = nullptr;
 };
 
@@ -194,6 +206,90 @@ TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
     Run(5 * 60);
     const UMath::Vector3 now = mBody->GetPosition();
     EXPECT_LT(std::hypot(now.x - rest.x, now.z - rest.z), 0.01f);
+}
+
+// Brings the car up to a speed at full throttle.
+#define DRIVE_UP_TO(mps)                                                          \
+    do {                                                                          \
+        Run(60);                                                                  \
+        mDriver->mGas = 1.0f;                                                     \
+        for (int step = 0; step < 20 * 60 && Forward() < (mps); ++step) Step();   \
+        ASSERT_GE(Forward(), (mps));                                              \
+        mDriver->mGas = 0.0f;                                                     \
+    } while (false)
+
+// The handbrake at 20 m/s: the rear tyres take its full torque, the front
+// none, and the car slows.
+TEST_F(RacerDriveTest, HandbrakeHoldsTheRearWheels)
+{
+    DRIVE_UP_TO(20.0f);
+    const float before = Forward();
+    mDriver->mHandBrake = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        for (unsigned int t = 0; t < 4; ++t)
+            EXPECT_NEAR(std::fabs(mRacer->mTires[t]->mBrakeTorque), t < 2 ? 0.0f : 5423.2f, 0.5f) << i << " tyre " << t;
+    }
+    EXPECT_LT(Forward(), before);
+}
+
+// Gas and brake at rest: the driven wheels' brakes let go and they spin, the
+// front brakes stay on.
+TEST_F(RacerDriveTest, BurnoutSpinsTheRearWheels)
+{
+    Run(60);
+    mDriver->mGas = 1.0f;
+    mDriver->mBrake = 1.0f;
+    Run(60);
+    const float mph = std::fabs(Forward()) * 2.23699f;
+    for (unsigned int t = 0; t < 4; ++t) {
+        const SuspensionRacer::Tire& tire = *mRacer->mTires[t];
+        if (t < 2) {
+            EXPECT_EQ(tire.mBrake, 1.0f) << t;
+            EXPECT_LT(tire.mBrakeTorque, 0.0f) << t;
+        } else {
+            EXPECT_NEAR(tire.mBrake, mph / 20.0f, 0.01f) << t;
+            EXPECT_GT(tire.mSlip, 2.0f) << t;
+        }
+    }
+}
+
+// Reverse with gas: the car backs away, driven by a negative torque.
+TEST_F(RacerDriveTest, ReverseBacksTheCarAway)
+{
+    Run(60);
+    mDriver->mAutomatic = false;
+    ASSERT_TRUE(mEngine->Shift(G_REVERSE));
+    mDriver->mGas = 1.0f;
+    Run(60);
+    EXPECT_EQ(mEngine->GetGear(), G_REVERSE);
+    EXPECT_LT(Forward(), -2.0f);
+    EXPECT_LT(mEngine->GetDriveTorque(), 0.0f);
+}
+
+// A manual box held in first: the engine runs up to its rev limit, not the
+// red line, and advises an up-shift from 600 rpm below the red line.
+TEST_F(RacerDriveTest, ManualBoxHeldInFirstRevsToTheLimit)
+{
+    Run(60);
+    mDriver->mAutomatic = false;
+    mDriver->mGas = 1.0f;
+    float lowestUp = 1e9f, highestNotUp = 0.0f, top = 0.0f;
+    for (int i = 0; i < 5 * 60; ++i) {
+        Step();
+        ASSERT_EQ(mEngine->GetGear(), G_FIRST) << i;
+        top = std::max(top, mEngine->GetRPM());
+        // The advice reads the gearbox's speed, which leads the engine's.
+        const float rpm = mEngine->mTransmissionVelocity * 60.0f / (2.0f * 3.14159265f);
+        if (mEngine->GetShiftPotential() == SHIFT_POTENTIAL_UP)
+            lowestUp = std::min(lowestUp, rpm);
+        else
+            highestNotUp = std::max(highestNotUp, rpm);
+    }
+    EXPECT_NEAR(top, mEngine->GetMaxRPM(), 1.0f);
+    EXPECT_NEAR(mEngine->GetRPM(), mEngine->GetMaxRPM(), 1.0f);
+    EXPECT_GE(lowestUp, 5900.0f);
+    EXPECT_LT(highestNotUp, 5900.0f);
 }
 
 }  // namespace
