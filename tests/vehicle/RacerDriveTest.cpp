@@ -30,6 +30,8 @@ public:
         return new (kMemCategory_Physics, "ProbeRacer", 0) ProbeRacer(bp);
     }
     using SuspensionRacer::mTires;
+    using Suspension::ComputeState;
+    using Suspension::DoSleep;
 };
 Behavior::Prototype gProbeRacer(UCrc32("ProbeRacer"), ProbeRacer::Construct);
 
@@ -45,22 +47,7 @@ protected:
         EngineTest::SetUp();
         mSavedAssist = Tweak_DisableAssist;
         Tweak_DisableAssist = true;
-        mCar = Make("test_racer");
-        ASSERT_NE(mCar, nullptr);
-        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("ProbeRacer"));
-        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("EngineDriver"));
-        mCar->CommitBehaviorOverrides();
-        mDriver = Find<EngineDriver>(*mCar, BEHAVIOR_MECHANIC_AI);
-        mRacer = Find<ProbeRacer>(*mCar, BEHAVIOR_MECHANIC_SUSPENSION);
-        mEngine = Find<ProbeEngine>(*mCar, BEHAVIOR_MECHANIC_ENGINE);
-        ASSERT_NE(mDriver, nullptr);
-        ASSERT_NE(mRacer, nullptr);
-        ASSERT_NE(mEngine, nullptr);
-        mBody = mCar->GetRigidBody();
-        ASSERT_NE(mBody, nullptr);
-        ASSERT_NE(mBody->GetWCollider(), nullptr);
-        // Dropped from 0.1 m above its springs' rest.
-        mBody->SetPosition(UMath::Vector3{0.0f, mBody->GetDimension().y + kRide - kSag + 0.1f, 0.0f});
+        MakeCar();
     }
     void TearDown() override
     {
@@ -115,6 +102,27 @@ protected:
             mix(&c, sizeof(c));
         }
         return h;
+    }
+
+    // The demo car on the player's suspension and racing engine, dropped
+    // from 0.1 m above its springs' rest.
+    void MakeCar()
+    {
+        mCar = Make("test_racer");
+        ASSERT_NE(mCar, nullptr);
+        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("ProbeRacer"));
+        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("EngineDriver"));
+        mCar->CommitBehaviorOverrides();
+        mDriver = Find<EngineDriver>(*mCar, BEHAVIOR_MECHANIC_AI);
+        mRacer = Find<ProbeRacer>(*mCar, BEHAVIOR_MECHANIC_SUSPENSION);
+        mEngine = Find<ProbeEngine>(*mCar, BEHAVIOR_MECHANIC_ENGINE);
+        ASSERT_NE(mDriver, nullptr);
+        ASSERT_NE(mRacer, nullptr);
+        ASSERT_NE(mEngine, nullptr);
+        mBody = mCar->GetRigidBody();
+        ASSERT_NE(mBody, nullptr);
+        ASSERT_NE(mBody->GetWCollider(), nullptr);
+        mBody->SetPosition(UMath::Vector3{0.0f, mBody->GetDimension().y + kRide - kSag + 0.1f, 0.0f});
     }
 
     bool mSavedAssist = false;
@@ -290,6 +298,56 @@ TEST_F(RacerDriveTest, ManualBoxHeldInFirstRevsToTheLimit)
     EXPECT_NEAR(mEngine->GetRPM(), mEngine->GetMaxRPM(), 1.0f);
     EXPECT_GE(lowestUp, 5900.0f);
     EXPECT_LT(highestNotUp, 5900.0f);
+}
+
+// The first 2 s of a full-throttle launch: the rear wheels slip, the front
+// ones get no drive, and the car accelerates within the rear tyres' grip.
+TEST_F(RacerDriveTest, LaunchGripStaysWithinTheRearTyres)
+{
+    Run(60);
+    mDriver->mGas = 1.0f;
+    float last = Forward(), hardest = 0.0f, rearSlip = 0.0f;
+    for (int i = 0; i < 2 * 60; ++i) {
+        Step();
+        for (unsigned int t = 0; t < 2; ++t) EXPECT_EQ(mRacer->mTires[t]->mDriveTorque, 0.0f) << i;
+        rearSlip = std::max(rearSlip, std::min(mRacer->mTires[2]->mSlip, mRacer->mTires[3]->mSlip));
+        hardest = std::max(hardest, (Forward() - last) / kDt);
+        last = Forward();
+    }
+    EXPECT_GT(rearSlip, 0.0f);
+    // Static grip 1.2 on the drive grip 1 of asphalt; it holds even without
+    // a margin for the weight that moves onto the rear wheels.
+    EXPECT_LE(hardest, 0.8f * 1.1f * 1.09f * 1.2f * 9.81f);
+}
+
+// The same drive twice gives the same car at every step.
+TEST_F(RacerDriveTest, TheSameDriveTwiceIsTheSame)
+{
+    std::vector<uint32_t> runs[2];
+    for (std::vector<uint32_t>& hashes : runs) {
+        Sim::Internal::mTime = 0.0f;
+        for (int i = 0; i < 240; ++i) {
+            mDriver->mGas = i < 60 ? 0.0f : 1.0f;
+            mDriver->mBrake = i < 180 ? 0.0f : 1.0f;
+            Step();
+            hashes.push_back(StateHash());
+        }
+        delete mCar;
+        MakeCar();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Braked to a stop, the car is put to sleep on its brakes.
+TEST_F(RacerDriveTest, BrakedToAStopTheCarSleeps)
+{
+    DRIVE_UP_TO(5.0f);
+    mDriver->mBrake = 1.0f;
+    for (int i = 0; i < 5 * 60 && Forward() > 0.3f; ++i) Step();
+    Suspension::State state{};
+    mRacer->ComputeState(kDt, state);
+    ASSERT_LT(state.speed, 0.5f);
+    EXPECT_EQ(mRacer->DoSleep(state), 1);
 }
 
 }  // namespace
