@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "attrib/AttribHash.h"
-#include "attrib/AttribSupport.h"
-#include "physics/RigidBody.h"
+#include "support/FlatGroundDrive.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "vehicle/SuspensionRacer.h"
-#include "world/WCollider.h"
 
 namespace {
 
@@ -35,7 +32,7 @@ public:
 };
 Behavior::Prototype gProbeRacer(UCrc32("ProbeRacer"), ProbeRacer::Construct);
 
-constexpr float kDt = 1.0f / 60.0f;
+using FlatGroundDrive::kDt;
 // The demo car's static compression: 1400 kg on four 400 lb/in springs.
 constexpr float kSag = 1400.0f * 9.81f / 4.0f / (400.0f * 12.0f * 14.5939f);
 constexpr float kRide = 4.0f * 0.0254f;
@@ -55,29 +52,9 @@ protected:
         EngineTest::TearDown();
     }
 
-    // The ground: one wide face at height 0, handed to the car's collider
-    // each step (there is no world to gather it from).
-    void LayGround()
-    {
-        WCollider* collider = mBody->GetWCollider();
-        collider->fTriList.clear_all();
-        WCollisionTri face{};
-        face.fPt0 = {-5000.0f, 0.0f, -5000.0f};
-        face.fPt1 = {0.0f, 0.0f, 5000.0f};
-        face.fPt2 = {5000.0f, 0.0f, -5000.0f};
-        face.fSurfaceRef = Attrib::FindCollection(Attrib::StringHash32("simsurface"), Attrib::StringHash32("asphalt"));
-        collider->fTriList.add_tri(face);
-    }
     void Step()
     {
-        LayGround();
-        Sim::Internal::mTime += kDt;
-        mCar->OnTaskSimulate(kDt);
-        mEngine->OnTaskSimulate(kDt);
-        mRacer->OnTaskSimulate(kDt);
-        RigidBody::PushSP(nullptr);
-        RigidBody::Update(kDt);
-        RigidBody::PopSP();
+        FlatGroundDrive::Step(*mCar, *mEngine, *mRacer);
         DrainEvents();
     }
     void Run(int n)
