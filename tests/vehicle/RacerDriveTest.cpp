@@ -83,9 +83,9 @@ protected:
 
     // The demo car on the player's suspension and racing engine, dropped
     // from 0.1 m above its springs' rest.
-    void MakeCar()
+    void MakeCar(const char* name = "test_racer")
     {
-        mCar = Make("test_racer");
+        mCar = Make(name);
         ASSERT_NE(mCar, nullptr);
         mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("ProbeRacer"));
         mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("EngineDriver"));
@@ -325,6 +325,28 @@ TEST_F(RacerDriveTest, BrakedToAStopTheCarSleeps)
     mRacer->ComputeState(kDt, state);
     ASSERT_LT(state.speed, 0.5f);
     EXPECT_EQ(mRacer->DoSleep(state), 1);
+}
+
+// A speed limiter of [60, 10] mph: the throttle fades linearly from 60 mph
+// and is gone at 70 mph, which the car never passes.
+TEST_F(RacerDriveTest, SpeedLimiterHoldsTheCarBelowItsEnd)
+{
+    delete mCar;
+    MakeCar("test_tuned");
+    Run(60);
+    mDriver->mGas = 1.0f;
+    constexpr float kMph = 0.44703f;
+    float top = 0.0f;
+    for (int i = 0; i < 20 * 60; ++i) {
+        Step();
+        top = std::max(top, Forward());
+        const float mph = Forward() / kMph;
+        if (!mEngine->IsGearChanging() && mEngine->GetGear() > G_NEUTRAL && mph > 61.0f && mph < 69.0f) {
+            EXPECT_LE(mEngine->mThrottle, 1.0f - (mph - 61.0f) / 10.0f) << i;
+        }
+    }
+    EXPECT_LE(top, 70.0f * kMph);
+    EXPECT_GT(top, 60.0f * kMph);
 }
 
 }  // namespace
