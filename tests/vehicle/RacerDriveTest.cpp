@@ -349,4 +349,42 @@ TEST_F(RacerDriveTest, SpeedLimiterHoldsTheCarBelowItsEnd)
     EXPECT_GT(top, 60.0f * kMph);
 }
 
+// Coasting from 30 m/s in fourth: an engine with braking tuning holds the
+// car back harder than the same car in neutral, and shifts down only once
+// the off-throttle down-shift point is passed.
+TEST_F(RacerDriveTest, CoastingInGearBrakesOnTheEngine)
+{
+    float lost[2] = {};
+    for (const bool neutral : {false, true}) {
+        delete mCar;
+        MakeCar("test_tuned");
+        DRIVE_UP_TO(30.0f);
+        if (neutral) {
+            mDriver->mAutomatic = false;
+            ASSERT_TRUE(mEngine->Shift(G_NEUTRAL));
+        }
+        for (int i = 0; i < 30 && mEngine->IsGearChanging(); ++i) Step();
+        const float start = Forward();
+        bool braking = true;
+        int downShifts = 0;
+        for (int i = 0; i < 8 * 60; ++i) {
+            if (i == 3 * 60) lost[neutral] = start - Forward();
+            const int gear = mEngine->GetGear();
+            const float rpm = mEngine->mTransmissionVelocity * 60.0f / (2.0f * 3.14159265f);
+            Step();
+            if (!neutral && i < 3 * 60) braking = braking && mEngine->IsEngineBraking();
+            if (!neutral && mEngine->GetGear() < gear) {
+                ++downShifts;
+                const float idle = 1000.0f;
+                EXPECT_LE(rpm, idle + 0.65f * (mEngine->mShiftDownRPM[gear] - idle) + 1.0f) << i;
+            }
+        }
+        if (!neutral) {
+            EXPECT_TRUE(braking);
+            EXPECT_GE(downShifts, 1);
+        }
+    }
+    EXPECT_GT(lost[0], lost[1]);
+}
+
 }  // namespace
