@@ -178,6 +178,9 @@ TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
     for (; steps < 6 * 60 && Forward() > 0.01f; ++steps) {
         Step();
         lowest = std::min(lowest, Forward());
+        // At speed each tyre takes its brake's full torque.
+        for (unsigned int t = 0; steps == 0 && t < 4; ++t)
+            EXPECT_NEAR(mRacer->mTires[t]->mBrakeTorque, t < 2 ? -1626.96f : -1084.64f, 0.1f) << t;
     }
     const float seconds = steps * kDt;
     EXPECT_GE(seconds, 2.3f);
