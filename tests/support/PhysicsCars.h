@@ -168,6 +168,24 @@ private:
     Attrib::Vault* mVault = nullptr;
 };
 
+// A test car of a vehicle class of its own ("TANK", so that its tuning
+// names its behaviours) on the demo car's model: 1400 kg, the box bounds
+// "carbox", a rigid body and the named suspension.
+inline VaultWriter::CollectionBuilder* AddBoxCar(VaultWriter::VaultBuilder& vault, const char* name,
+                                                 const char* suspension)
+{
+    VaultWriter::CollectionBuilder* car = vault.AddCollection("pvehicle", name);
+    car->SetStringKey("VehicleName", name);
+    car->SetStringKey("MODEL", "mkestrel8");
+    car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
+    car->SetFloat("Mass", 1400.0f);
+    car->Set("TENSOR_SCALE", 0, Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));
+    car->SetUInt("VehicleClass", Attrib::StringHash32("TANK"));
+    car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
+    car->SetStringKey("BEHAVIOR_MECHANIC_SUSPENSION", suspension);
+    return car;
+}
+
 inline Attrib::Gen::pvehicle Car(const char* name) { return Attrib::Gen::pvehicle(Attrib::StringHash32(name), 0); }
 
 }  // namespace PhysicsCars

@@ -31,6 +31,7 @@
 #include "sim/InterfaceStubs.h"
 #include "support/CarBoxBounds.h"
 #include "support/PhysicsCars.h"
+#include "support/ScriptedDriver.h"
 #include "support/SimHost.h"
 #include "vehicle/Suspension.h"
 #include "world/FlatGround.h"
@@ -158,21 +159,7 @@ public:
 };
 
 // The driver's controls.
-class TestDriver : public VehicleBehavior, public Stubs::StubInput {
-public:
-    explicit TestDriver(const BehaviorParams& bp) : VehicleBehavior(bp, 1), Stubs::StubInput(InterfaceHost(bp, this)) {}
-    static Behavior* Construct(const BehaviorParams& bp)
-    {
-        return new (kMemCategory_Physics, "TestDriver", 0) TestDriver(bp);
-    }
-    void Reset() override {}
-    float GetControlGas() const override { return mGas; }
-    float GetControlBrake() const override { return mBrake; }
-    float GetControlHandBrake() const override { return mHandBrake; }
-    float GetControlSteering() const override { return mSteering; }
-    float GetControlOverSteer() const override { return mOverSteer; }
-    float mGas = 0.0f, mBrake = 0.0f, mHandBrake = 0.0f, mSteering = 0.0f, mOverSteer = 0.0f;
-};
+using TestDriver = ScriptedDriver;
 
 // Nitrous, gearbox and tyre damage in one behaviour.
 class TestEngine : public VehicleBehavior,
@@ -293,16 +280,7 @@ protected:
     static VaultWriter::CollectionBuilder* AddTestCar(VaultWriter::VaultBuilder& vault, const char* name,
                                                       const char* suspension)
     {
-        VaultWriter::CollectionBuilder* car = vault.AddCollection("pvehicle", name);
-        car->SetStringKey("VehicleName", name);
-        car->SetStringKey("MODEL", "mkestrel8");
-        car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
-        car->SetFloat("Mass", 1400.0f);
-        car->Set("TENSOR_SCALE", 0, PhysicsCars::Value(UMath::Vector3{1.0f, 1.0f, 1.0f}));
-        car->SetUInt("VehicleClass", Attrib::StringHash32("TANK"));
-        car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
-        car->SetStringKey("BEHAVIOR_MECHANIC_SUSPENSION", suspension);
-        return car;
+        return PhysicsCars::AddBoxCar(vault, name, suspension);
     }
 
     // "test_coupe" (the demo car's records, the test behaviours),

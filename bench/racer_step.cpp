@@ -1,0 +1,222 @@
+// Cost of one step of the demo car on flat asphalt: the player's suspension
+// (tyres, springs, ground cache), the racing engine and gearbox, and the
+// rigid body with its collider, in nanoseconds per step. The car drives a
+// 20 s loop of 15 s at full throttle (through its gears) and 5 s braking.
+// Measured beside the rigid body's own step of the same car, in the same
+// run: the ratio is the figure to compare across machines.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "attrib/AttribHash.h"
+#include "attrib/AttribSupport.h"
+#include "camera/CameraAI.h"
+#include "core/memory/MemoryOperators.h"
+#include "events/EventSys.h"
+#include "host/os/OSReport.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "main/ChunkLoaders.h"
+#include "main/Startup.h"
+#include "physics/PVehicle.h"
+#include "physics/RigidBody.h"
+#include "physics/VehicleBehavior.h"
+#include "sim/SimInternal.h"
+#include "sim/interfaces/IRigidBody.h"
+#include "tests/support/CarBoxBounds.h"
+#include "tests/support/FlatGroundDrive.h"
+#include "tests/support/PhysicsCars.h"
+#include "tests/support/ScriptedDriver.h"
+#include "tests/support/SimHost.h"
+#include "world/WCollider.h"
+
+namespace {
+
+using FlatGroundDrive::kDt;
+constexpr int kLoopSteps = 20 * 60;
+constexpr int kGasSteps = 15 * 60;
+
+// The scripted controls with the automatic box.
+class BenchDriver : public ScriptedDriver {
+public:
+    explicit BenchDriver(const BehaviorParams& bp) : ScriptedDriver(bp) {}
+    static Behavior* Construct(const BehaviorParams& bp)
+    {
+        return new (kMemCategory_Physics, "BenchDriver", 0) BenchDriver(bp);
+    }
+    bool IsAutomaticShift() const override { return true; }
+};
+Behavior::Prototype gBenchDriver(UCrc32("BenchDriver"), BenchDriver::Construct);
+
+std::vector<uint8_t> DemoPack()
+{
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<uint8_t> pack;
+    std::string error;
+    VaultWriter::BuildVaultPackFromJson(text.str(), pack, error);
+    return pack;
+}
+
+// The demo car's records on the player's suspension and racing engine, as a
+// vehicle class of its own so that its tuning names the behaviours.
+std::vector<uint8_t> BenchCar()
+{
+    VaultWriter::VaultBuilder v("benchcar");
+    v.AddClass("pvehicle");
+    VaultWriter::CollectionBuilder* car = PhysicsCars::AddBoxCar(v, "bench_racer", "SuspensionRacer");
+    car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "EngineRacer");
+    for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos", "induction"})
+        car->SetRefSpec(cls, cls, "demo_coupe");
+    return VaultWriter::BuildVaultPack({&v});
+}
+
+struct alignas(16) Line {
+    unsigned char b[16];
+};
+
+class DemoCar {
+public:
+    DemoCar()
+    {
+        if (!EventSys::Exists()) InitEventSystem();
+        EventSys::ClearQueues(-1);
+        SimHost::SetExists(true);
+        CameraAI::Init();
+        mPack = DemoPack();
+        mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
+        mCarPack = BenchCar();
+        mCarVault = LoadAttributeVaultFromPack("BENCHCAR.BIN", "benchcar", mCarPack.data(),
+                                               static_cast<unsigned int>(mCarPack.size()));
+        const std::vector<unsigned char> bytes = CarBoxBounds();
+        mBounds.assign((bytes.size() + 15) / 16, Line{});
+        std::memcpy(mBounds.data(), bytes.data(), bytes.size());
+        CallChunkLoader(reinterpret_cast<bChunk*>(mBounds.data()));
+
+        const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
+        const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("bench_racer"), heading, spot, 0);
+        mCar = static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
+            UCrc32("PVehicle"), Sim::Param::Of(params)));
+        if (mCar == nullptr) return;
+        mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("BenchDriver"));
+        mCar->CommitBehaviorOverrides();
+        mDriver = dynamic_cast<BenchDriver*>(mCar->FindBehavior(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32())));
+        mEngine = mCar->FindBehavior(UCrc32(BEHAVIOR_MECHANIC_ENGINE.GetHash32()));
+        mSuspension = mCar->FindBehavior(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()));
+        mBody = mCar->GetRigidBody();
+        mSurface = FlatGroundDrive::Asphalt();
+        if (!Ready()) return;
+        // Off a road network the assists' navigator reports every step;
+        // writing that out is no part of the step.
+        OSHostSetReportMode(OS_HOST_REPORT_QUIET);
+        // One loop to see the car drive: its top speed.
+        Restart();
+        for (int i = 0; i < kLoopSteps; ++i) {
+            Drive();
+            mTopSpeed = std::max(mTopSpeed, mBody->GetLinearVelocity().z);
+        }
+        Restart();
+    }
+    ~DemoCar()
+    {
+        delete mCar;
+        CallChunkUnloader(reinterpret_cast<bChunk*>(mBounds.data()));
+        CameraAI::Shutdown();
+        EventSys::ClearQueues(-1);
+        SimHost::SetExists(false);
+    }
+    float TopSpeed() const { return mTopSpeed; }
+    bool Ready() const
+    {
+        return mDriver != nullptr && mEngine != nullptr && mSuspension != nullptr && mBody != nullptr &&
+               mBody->GetWCollider() != nullptr && mSurface != nullptr;
+    }
+
+    // Back to rest at the start of the loop, settled on its springs.
+    void Restart()
+    {
+        mBody->SetPosition(UMath::Vector3{0.0f, mBody->GetDimension().y + 0.06f, 0.0f});
+        mBody->SetLinearVelocity(UMath::Vector3{0.0f, 0.0f, 0.0f});
+        mBody->SetAngularVelocity(UMath::Vector3{0.0f, 0.0f, 0.0f});
+        mDriver->mGas = mDriver->mBrake = 0.0f;
+        for (int i = 0; i < 60; ++i) Step();
+        mStep = 0;
+    }
+    // One step of the loop's script.
+    void Drive()
+    {
+        if (mStep == kLoopSteps) Restart();
+        mDriver->mGas = mStep < kGasSteps ? 1.0f : 0.0f;
+        mDriver->mBrake = mStep < kGasSteps ? 0.0f : 1.0f;
+        ++mStep;
+        Step();
+    }
+    // The rigid body's own step, the car left as it is.
+    void BodyStep()
+    {
+        FlatGroundDrive::LayGround(*mBody);
+        RigidBody::PushSP(nullptr);
+        RigidBody::Update(kDt);
+        RigidBody::PopSP();
+        EventSys::ClearQueues(-1);
+    }
+
+private:
+    void Step()
+    {
+        FlatGroundDrive::Step(*mCar, *mEngine, *mSuspension);
+        EventSys::ClearQueues(-1);
+    }
+
+    std::vector<uint8_t> mPack, mCarPack;
+    Attrib::Vault* mDb = nullptr;
+    Attrib::Vault* mCarVault = nullptr;
+    std::vector<Line> mBounds;
+    PVehicle* mCar = nullptr;
+    BenchDriver* mDriver = nullptr;
+    Behavior* mEngine = nullptr;
+    Behavior* mSuspension = nullptr;
+    IRigidBody* mBody = nullptr;
+    const Attrib::Collection* mSurface = nullptr;
+    int mStep = 0;
+    float mTopSpeed = 0.0f;  // m/s in the first loop
+};
+
+DemoCar& Car()
+{
+    static DemoCar car;
+    return car;
+}
+
+void BM_DemoCarStep(benchmark::State& state)
+{
+    DemoCar& car = Car();
+    if (!car.Ready()) {
+        state.SkipWithError("the demo car was not made");
+        return;
+    }
+    for (auto _ : state) car.Drive();
+    state.counters["loop_top_mps"] = car.TopSpeed();
+}
+BENCHMARK(BM_DemoCarStep)->Unit(benchmark::kNanosecond);
+
+void BM_DemoCarBodyOnly(benchmark::State& state)
+{
+    DemoCar& car = Car();
+    if (!car.Ready()) {
+        state.SkipWithError("the demo car was not made");
+        return;
+    }
+    for (auto _ : state) car.BodyStep();
+}
+BENCHMARK(BM_DemoCarBodyOnly)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
