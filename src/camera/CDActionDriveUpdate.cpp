@@ -169,7 +169,7 @@ void CDActionDrive::FeedAnchor(float dt)
         racer != nullptr && (racer->IsFinishReason(kFinishReason_Totaled) || racer->IsFinishReason(kFinishReason_EngineBlown));
     a.mDragBoost = 0.0f;
     if (a.mIsTouchingGround) {
-        a.mStagingState = mVehicle->IsStaging() ? 1 : 0;
+        a.mStagingState = mVehicle->IsStaging();
         a.mIsDrafting = !a.mIsDragRace && engine != nullptr && engine->IsDrafting();
     }
     a.mIsEndOfRace = racer != nullptr && racer->IsFinishReason(kFinishReason_Completed);

@@ -114,7 +114,7 @@ DrivingCameraMover::DrivingCameraMover(int view, CameraAnchor* anchor, unsigned 
         view - 1 < GRaceStatus::kMaxRacers) {
         ISimable* simable = race->mRacerInfo[view - 1].mIsimable;
         IVehicle* vehicle = nullptr;
-        if (simable != nullptr && simable->QueryInterface(&vehicle)) mAnchor->mStagingState = vehicle->IsStaging() ? 1 : 0;
+        if (simable != nullptr && simable->QueryInterface(&vehicle)) mAnchor->mStagingState = vehicle->IsStaging();
     }
     Update(0.0f);
 }

@@ -163,7 +163,7 @@ public:
     bool GetPerfectLaunched() const override { return mPerfectLaunched; }
     bool GetStalled() const override { return mStalled; }
     void SetStaging(int staging) override;
-    bool IsStaging() const override { return mStaging != 0; }
+    int IsStaging() const override { return mStaging; }
     void Launch() override;
     float GetBoostLaunch(bool smoothed) const override;
     void SetViewportFlags(int flags) override { mViewPortFlags = flags; }

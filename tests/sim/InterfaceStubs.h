@@ -188,7 +188,7 @@ struct StubVehicle : IVehicle {
     bool GetPerfectLaunched() const override { return {}; }
     bool GetStalled() const override { return {}; }
     void SetStaging(int) override {}
-    bool IsStaging() const override { return {}; }
+    int IsStaging() const override { return {}; }
     void Launch() override {}
     float GetBoostLaunch(bool) const override { return {}; }
     void SetViewportFlags(int) override {}

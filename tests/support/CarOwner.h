@@ -23,7 +23,7 @@ public:
     }
     bool IsPlayer() const override { return mPlayer; }
     DriverClass GetDriverClass() const override { return mDriver; }
-    bool IsStaging() const override { return mStaging; }
+    int IsStaging() const override { return mStaging ? 1 : 0; }
     bool IsActive() const override { return true; }
     unsigned int GetNumWheels() const override { return 4; }
     int GetNumWheelsOnGround() const override { return mWheelsDown; }

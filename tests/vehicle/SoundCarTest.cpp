@@ -101,7 +101,7 @@ public:
     void OnTaskSimulate(float) override {}
     ISimable* GetSimable() override { return this; }
     const ISimable* GetSimable() const override { return this; }
-    bool IsStaging() const override { return staging; }
+    int IsStaging() const override { return staging ? 1 : 0; }
     DriverClass GetDriverClass() const override { return driver_class; }
     GArcadeStatus& GetArcadeStatus() override { return arcade; }
 

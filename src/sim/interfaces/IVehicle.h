@@ -58,7 +58,7 @@ public:
     virtual bool GetPerfectLaunched() const = 0;
     virtual bool GetStalled() const = 0;
     virtual void SetStaging(int staging) = 0;
-    virtual bool IsStaging() const = 0;
+    virtual int IsStaging() const = 0;  // the staging state, 0 when not staging
     virtual void Launch() = 0;
     virtual float GetBoostLaunch(bool perfect) const = 0;  // 0 to 1
     virtual void SetViewportFlags(int flags) = 0;
