@@ -56,9 +56,9 @@ class Pkt_Car_Open : public Sim::Packet {
 public:
     SIM_PACKET_IDENTITY(Pkt_Car_Open, "CarSoundConn")
 
-    Pkt_Car_Open(const Attrib::Collection* spec, unsigned int worldID, Sound::Context context, bool spoolLoad,
+    Pkt_Car_Open(const Attrib::Collection* vehicle, unsigned int worldID, Sound::Context context, bool spoolLoad,
                  bool lowRez, HSIMABLE handle)
-        : m_VehicleSpec(spec), mWorldID(worldID), mCarContext(context), mSpoolLoad(spoolLoad), mLowRez(lowRez),
+        : m_VehicleSpec(vehicle), mWorldID(worldID), mCarContext(context), mSpoolLoad(spoolLoad), mLowRez(lowRez),
           mHandle(handle)
     {
     }
