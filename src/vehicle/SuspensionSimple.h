@@ -113,6 +113,20 @@ public:
         float shock[2], spring[2], sway[2], travel[2], ride[2], progression[2];
     };
     static AxleSprings ReadSprings(const Attrib::Gen::chassis& chassis);
+    // Each axle's damper shaping: extension rate, valving speed and digression.
+    struct AxleDampers {
+        float shock_ext[2], valving[2], digression[2];
+    };
+    static AxleDampers ReadDampers(const Attrib::Gen::chassis& chassis);
+    // A damper of one rate both ways, without digression.
+    static AxleDampers SingleRate(const AxleSprings& springs)
+    {
+        return AxleDampers{{springs.shock[0], springs.shock[1]}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    }
+    // The load on a tyre of axle a from its spring, its digressive damper
+    // (none past the blowout force) and its anti-roll force.
+    static float SpringLoad(const AxleSprings& springs, const AxleDampers& dampers, int a, float newC, float oldC,
+                            float dT, float sway, float blowout);
     // The anti-roll forces of the four tyres from their last compressions.
     static void SwayForces(const AxleSprings& springs, Wheel* const* tires, float* out);
     // A tyre's new compression from its ground contact, within its travel;

@@ -181,16 +181,8 @@ void SuspensionSimple::DoWheelForces(State& state)
         drag_reduction = 0.23f + 0.27f * (mCheater != nullptr ? mCheater->GetCatchupCheat() : 0.0f);
 
     const AxleSprings springs = ReadSprings(mSuspensionInfo);
-    const float* const shock = springs.shock;
-    const float* const spring = springs.spring;
     const float* const ride = springs.ride;
-    const float* const progression = springs.progression;
-    float shock_ext[2], valving[2], digression[2];
-    for (int a = 0; a < 2; ++a) {
-        shock_ext[a] = LbPerInch(Axle(mSuspensionInfo.SHOCK_EXT_STIFFNESS(), a));
-        valving[a] = Axle(mSuspensionInfo.SHOCK_VALVING(), a) * kMetresPerInch;
-        digression[a] = 1.0f - Axle(mSuspensionInfo.SHOCK_DIGRESSION(), a);
-    }
+    const AxleDampers dampers = ReadDampers(mSuspensionInfo);
     Wheel* const wheels[MAX_TIRES] = {mTires[0], mTires[1], mTires[2], mTires[3]};
     float sway_force[MAX_TIRES];
     SwayForces(springs, wheels, sway_force);
@@ -218,16 +210,8 @@ void SuspensionSimple::DoWheelForces(State& state)
 
         if (newC > 1e-6f && upness > VehicleSystem::ENABLE_ROLL_STOPS_THRESHOLD && status != nullptr) {
             ++loaded;
-            float rise = (newC - tire.mCompression) / state.time;
-            // Digressive damping: past the valving speed the damper firms up more slowly.
-            if (valving[a] > 1e-6f && digression[a] < 1.0f && std::fabs(rise) > valving[a]) {
-                const float softened = valving[a] * std::pow(std::fabs(rise) / valving[a], digression[a]);
-                rise = rise < 0.0f ? -softened : softened;
-            }
-            const float springForce = newC * spring[a] * (1.0f + newC * progression[a]);
-            float damper = rise * (rise > 0.0f ? shock[a] : shock_ext[a]);
-            if (damper > blowout) damper = 0.0f;
-            const float load = std::max(damper + springForce + sway_force[i], 0.0f);
+            const float load =
+                SpringLoad(springs, dampers, a, newC, tire.mCompression, state.time, sway_force[i], blowout);
 
             const float xspeed = Dot(tire.mVelocity, lateralNormal);
             const float lat_factor = state.gear == G_REVERSE ? 1.0f : mTractionModeVars[a];
@@ -280,6 +264,33 @@ void SuspensionSimple::DoWheelForces(State& state)
         mRB->SetAngularVelocity(ToWorld(state.matrix, w, false));
     }
     mNumWheelsOnGround = loaded;
+}
+
+SuspensionSimple::AxleDampers SuspensionSimple::ReadDampers(const Attrib::Gen::chassis& chassis)
+{
+    AxleDampers d{};
+    for (int a = 0; a < 2; ++a) {
+        d.shock_ext[a] = LbPerInch(Axle(chassis.SHOCK_EXT_STIFFNESS(), a));
+        d.valving[a] = Axle(chassis.SHOCK_VALVING(), a) * kMetresPerInch;
+        d.digression[a] = 1.0f - Axle(chassis.SHOCK_DIGRESSION(), a);
+    }
+    return d;
+}
+
+float SuspensionSimple::SpringLoad(const AxleSprings& springs, const AxleDampers& dampers, int a, float newC,
+                                   float oldC, float dT, float sway, float blowout)
+{
+    float rise = (newC - oldC) / dT;
+    // Digressive damping: past the valving speed the damper firms up more slowly.
+    const float valving = dampers.valving[a];
+    if (valving > 1e-6f && dampers.digression[a] < 1.0f && std::fabs(rise) > valving) {
+        const float softened = valving * std::pow(std::fabs(rise) / valving, dampers.digression[a]);
+        rise = rise < 0.0f ? -softened : softened;
+    }
+    const float springForce = newC * springs.spring[a] * (1.0f + newC * springs.progression[a]);
+    float damper = rise * (rise > 0.0f ? springs.shock[a] : dampers.shock_ext[a]);
+    if (damper > blowout) damper = 0.0f;
+    return std::max(damper + springForce + sway, 0.0f);
 }
 
 SuspensionSimple::AxleSprings SuspensionSimple::ReadSprings(const Attrib::Gen::chassis& chassis)

@@ -16,9 +16,6 @@ using namespace Handling;
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
-constexpr float kGravity = 9.81f;
-// Above this cosine between the ground and the body's up axis a tyre carries load.
-constexpr float kRollStopsThreshold = 0.2f;
 // On slopes the tyres keep at least this share of their load.
 constexpr float kMinSlopeLoad = 0.3f;
 
@@ -81,57 +78,35 @@ void SuspensionTraffic::DoWheelForces(State& state)
         if (i >= 2) mTires[i]->mEBrake = state.ebrake_input;
     }
 
-    const SuspensionSimple::AxleSprings springs = SuspensionSimple::ReadSprings(mSuspensionInfo);
-    const float* const shock = springs.shock;
-    const float* const spring = springs.spring;
-    const float* const ride = springs.ride;
-    const float* const progression = springs.progression;
-    Wheel* const wheels[MAX_TIRES] = {mTires[0], mTires[1], mTires[2], mTires[3]};
-    float sway_force[MAX_TIRES];
-    SuspensionSimple::SwayForces(springs, wheels, sway_force);
-
+    const Springing springing = ReadSpringing(state, false);
+    const float* const ride = springing.springs.ride;
     const UMath::Vector3 forward = Row(state.matrix.v2);
     const UMath::Vector3 up = Row(state.matrix.v1);
     const UMath::Vector3 steerDir[MAX_TIRES] = {steerL, steerR, forward, forward};
-    const float blowout = state.mass * kGravity * mSuspensionInfo.SHOCK_BLOWOUT();
     const float T = state.time;
 
     unsigned int loaded = 0;
     float maxDelta = 0.0f;
     for (unsigned int i = 0; i < MAX_TIRES; ++i) {
         Tire& tire = *mTires[i];
-        const int a = static_cast<int>(i / 2);
-        tire.UpdatePosition(state.angular_vel, state.linear_vel, state.matrix, state.world_cog, T, tire.mRadius,
-                            true, state.collider, 2.0f * state.dimension.y);
-        const UMath::Vector3 n{tire.mNormal.x, tire.mNormal.y, tire.mNormal.z};
         const UMath::Vector3& f = steerDir[i];
-        const UMath::Vector3 lateralNormal = Unit(Cross(n, f));
-        const float upness = UMath::Clamp(Dot(n, up), 0.0f, 1.0f);
+        const Contact c = Touch(i, state, f, springing, maxDelta);
+        const UMath::Vector3& lateralNormal = c.lateralNormal;
+        const float load = c.load, xspeed = c.xspeed;
 
-        const float newC = SuspensionSimple::Compress(tire, upness, ride[a], springs.travel[a], maxDelta);
-
-        if (newC > 0.0f && upness > kRollStopsThreshold) {
+        if (c.loaded) {
             ++loaded;
-            const float rise = (newC - tire.mCompression) / T;
-            const float springForce = newC * spring[a] * (1.0f + newC * progression[a]);
-            float damper = rise * shock[a];
-            if (damper > blowout) damper = 0.0f;
-            const float load = std::max(damper + springForce + sway_force[i], 0.0f);
             const UMath::Vector3 vertical = Scaled(up, load);
-            const float k = SlopeLoadShare(f, n);
-            const float xspeed = Dot(tire.mVelocity, lateralNormal);
-            const float zspeed = Dot(tire.mVelocity, f);
-            tire.UpdateLoaded(xspeed, zspeed, k * load, T);
+            tire.UpdateLoaded(xspeed, c.zspeed, SlopeLoadShare(f, c.n) * load, T);
             const float limit = std::fabs(state.mass * 0.25f * xspeed / T);
             const float lateral = UMath::Clamp(tire.mLateralForce, -limit, limit);
-            const UMath::Vector3 along = Unit(Cross(lateralNormal, n));
+            const UMath::Vector3 along = Unit(Cross(lateralNormal, c.n));
             tire.mForce = Sum(Sum(Scaled(lateralNormal, lateral), Scaled(along, tire.mLongitudeForce)), vertical);
         } else {
             tire.mForce = UMath::Vector3{0.0f, 0.0f, 0.0f};
             tire.UpdateFree(T);
         }
-        tire.mAirTime = newC == 0.0f ? tire.mAirTime + T : 0.0f;
-        tire.mCompression = std::max(newC, 0.0f);
+        Settle(i, c.newC, T);
     }
 
     if (loaded > 0) {
@@ -146,9 +121,6 @@ void SuspensionTraffic::DoWheelForces(State& state)
             mRB->Resolve(tire.mForce, Cross(r, tire.mForce));
         }
     }
-    if (maxDelta > 0.0f) {
-        for (Tire* tire : mTires) tire->mPosition.y += maxDelta;
-        mRB->ModifyYPos(maxDelta);
-    }
+    Lift(maxDelta);
     mNumWheelsOnGround = loaded;
 }

@@ -21,21 +21,21 @@ constexpr float kTwoPi = 6.2831853f;
 
 }  // namespace
 
-SuspensionTraffic::Tire::Tire(float radius, int index, const Attrib::Gen::tires* specs,
-                              const Attrib::Gen::brakes* brakes)
+SuspensionTrafficTire::SuspensionTrafficTire(float radius, int index, const Attrib::Gen::tires* specs,
+                                             const Attrib::Gen::brakes* brakes)
     : LightTire(radius, index, specs, brakes), mSlipAngle(0.0f)
 {
 }
 
-void SuspensionTraffic::Tire::UpdateFree(float dT)
+void SuspensionTrafficTire::UpdateFree(float dT)
 {
     LightTire::UpdateFree(dT);
     mSlipAngle = 0.0f;
 }
 
-void SuspensionTraffic::Tire::Stop() { mAV = mSlip = mRoadSpeed = mSlipAngle = 0.0f; }
+void SuspensionTrafficTire::Stop() { mAV = mSlip = mRoadSpeed = mSlipAngle = 0.0f; }
 
-void SuspensionTraffic::Tire::UpdateLoaded(float lat_vel, float fwd_vel, float load, float)
+void SuspensionTrafficTire::UpdateLoaded(float lat_vel, float fwd_vel, float load, float)
 {
     if (mLoad <= 0.0f) mAV = fwd_vel / mRadius;  // touch-down: the wheel takes the road's speed
     mRoadSpeed = fwd_vel;

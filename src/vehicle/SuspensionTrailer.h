@@ -6,7 +6,6 @@
 
 #include "core/tune/Table.h"
 #include "vehicle/SuspensionTrafficBase.h"
-#include "vehicle/Suspension.h"
 
 namespace Dynamics { class IEntity; }
 
@@ -14,15 +13,15 @@ namespace Dynamics { class IEntity; }
 extern float TrailerCorneringForceTable[7];
 extern Table TrailerCorneringForce;
 
-class SuspensionTrailer : public Suspension {
+class SuspensionTrailerTire : public LightTire {
 public:
-    static constexpr unsigned int MAX_TIRES = 4;
+    using LightTire::LightTire;
+    void UpdateLoaded(float lat_vel, float fwd_vel, float load, float dT);
+};
 
-    class Tire : public LightTire {
-    public:
-        using LightTire::LightTire;
-        void UpdateLoaded(float lat_vel, float fwd_vel, float load, float dT);
-    };
+class SuspensionTrailer : public LightSuspension<SuspensionTrailerTire> {
+public:
+    using Tire = SuspensionTrailerTire;
 
     explicit SuspensionTrailer(const BehaviorParams& bp);
     ~SuspensionTrailer() override;
@@ -33,39 +32,12 @@ public:
     void OnTaskSimulate(float dT) override;
     void OnBehaviorChange(const UCrc32& mechanic) override;
 
-    // ---- ISuspension: the wheel answers
-    unsigned int GetNumWheels() const override { return MAX_TIRES; }
-    float GetWheelTraction(unsigned int i) const override { return GetWheel(i).mEBrake > 0.0f ? 0.0f : 1.0f; }
-    const UMath::Vector3& GetWheelForce(unsigned int i) const override { return GetWheel(i).mForce; }
-    const UMath::Vector3& GetWheelPos(unsigned int i) const override { return GetWheel(i).mPosition; }
-    const UMath::Vector3& GetWheelLocalPos(unsigned int i) const override { return GetWheel(i).mLocalArm; }
-    UMath::Vector3 GetWheelCenterPos(unsigned int i) const override;
-    float GetWheelLoad(unsigned int i) const override { return GetWheel(i).mLoad; }
-    void ApplyVehicleEntryForces(bool, const UMath::Vector3&, bool) override {}
-    float GetWheelRoadHeight(unsigned int i) const override { return GetWheel(i).mNormal.w; }
-    bool IsWheelOnGround(unsigned int i) const override { return GetWheel(i).mCompression > 0.0f; }
-    float GetCompression(unsigned int i) const override { return GetWheel(i).mCompression; }
-    float GetWheelSlip(unsigned int i, bool) const override { return GetWheel(i).mSlip; }
-    float GetToleratedSlip(unsigned int i) const override
-    {
-        GetWheel(i);
-        return 1.0f;
-    }
-    float GetWheelSkid(unsigned int i, bool) const override { return GetWheel(i).mLateralSpeed; }
+    // ---- ISuspension: the answers of its own
     float GetWheelSlipAngle(unsigned int i) const override;
-    const UMath::Vector4& GetWheelRoadNormal(unsigned int i) const override { return GetWheel(i).mNormal; }
-    const SimSurface& GetWheelRoadSurface(unsigned int i, bool) const override { return GetWheel(i).mSurface; }
-    const UMath::Vector3& GetWheelVelocity(unsigned int i) const override { return GetWheel(i).mVelocity; }
-    int GetNumWheelsOnGround() const override { return static_cast<int>(mNumWheelsOnGround); }
-    float GetWheelAngularVelocity(int i) const override { return GetWheel(static_cast<unsigned int>(i)).mAV; }
-    void SetWheelAngularVelocity(int, float) override {}
     float GetWheelSteer(unsigned int) const override { return 0.0f; }
-    float GetWheelRadius(unsigned int i) const override { return GetWheel(i).mRadius; }
     float GetMaxSteering() const override { return 0.0f; }
-    void MatchSpeed(float speed) override;
 
 protected:
-    Tire& GetWheel(unsigned int i) const;
     // The base's state, then the controls and centre of gravity of a towed
     // or a standing trailer.
     void ComputeState(float dT, State& state);
@@ -73,12 +45,8 @@ protected:
     void DoWheelForces(State& state);
     bool IsHitched() const;
 
-    BehaviorSpecsPtr<Attrib::Gen::tires> mTireInfo;
     BehaviorSpecsPtr<Attrib::Gen::brakes> mBrakeInfo;
-    BehaviorSpecsPtr<Attrib::Gen::chassis> mSuspensionInfo;
     Dynamics::IEntity* mIDynamicsEntity;
-    unsigned int mNumWheelsOnGround;
     float mTimeInAir;
-    Tire* mTires[MAX_TIRES];
     State mTrailerState;  // this behaviour's own snapshot of the step
 };

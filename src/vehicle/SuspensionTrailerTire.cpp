@@ -19,7 +19,7 @@ constexpr float kEBrakingTorque = 10.0f;
 
 }  // namespace
 
-void SuspensionTrailer::Tire::UpdateLoaded(float lat_vel, float fwd_vel, float load, float)
+void SuspensionTrailerTire::UpdateLoaded(float lat_vel, float fwd_vel, float load, float)
 {
     const int a = mAxleIndex;
     mRoadSpeed = fwd_vel;

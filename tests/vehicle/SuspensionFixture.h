@@ -384,6 +384,23 @@ protected:
         return static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
             UCrc32("PVehicle"), Sim::Param::Of(params)));
     }
+    // The demo AI car on the suspension registered under the given name,
+    // level at height y (negative: at rest on its springs).
+    template <typename T>
+    T* MakeOn(const char* suspension, float y = -1.0f)
+    {
+        PVehicle* car = Make("test_ai", DRIVER_RACER);
+        EXPECT_NE(car, nullptr);
+        if (car == nullptr) return nullptr;
+        car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32(suspension));
+        car->CommitBehaviorOverrides();
+        car->Activate();
+        T* s = Find<T>(*car, BEHAVIOR_MECHANIC_SUSPENSION);
+        EXPECT_NE(s, nullptr);
+        const float rest = car->GetRigidBody()->GetDimension().y + 4.0f * 0.0254f;
+        car->GetRigidBody()->PlaceObject(UMath::Matrix4::kIdentity, UMath::Vector3{0.0f, y < 0.0f ? rest : y, 0.0f});
+        return s;
+    }
     template <typename T>
     static T* Find(const PVehicle& car, const Attrib::StringKey& mechanic)
     {

@@ -19,7 +19,6 @@ namespace {
 using namespace SuspensionFixture;
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr float kInch = 0.0254f;
 
 class TestTraffic : public SuspensionTraffic {
 public:
@@ -40,20 +39,7 @@ class TrafficSuspensionTest : public FlatGroundTest {
 protected:
     // A traffic car of the demo records at the height given (negative: at
     // rest on its springs), heading +z.
-    TestTraffic* MakeTraffic(float y = -1.0f)
-    {
-        PVehicle* car = Make("test_ai", DRIVER_RACER);
-        EXPECT_NE(car, nullptr);
-        if (car == nullptr) return nullptr;
-        car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("TestTraffic"));
-        car->CommitBehaviorOverrides();
-        car->Activate();
-        TestTraffic* s = Find<TestTraffic>(*car, BEHAVIOR_MECHANIC_SUSPENSION);
-        EXPECT_NE(s, nullptr);
-        const float rest = car->GetRigidBody()->GetDimension().y + 4.0f * kInch;
-        car->GetRigidBody()->PlaceObject(UMath::Matrix4::kIdentity, UMath::Vector3{0.0f, y < 0.0f ? rest : y, 0.0f});
-        return s;
-    }
+    TestTraffic* MakeTraffic(float y = -1.0f) { return MakeOn<TestTraffic>("TestTraffic", y); }
     static PVehicle& CarOf(SuspensionTraffic& s) { return *dynamic_cast<PVehicle*>(s.GetOwner()); }
 };
 

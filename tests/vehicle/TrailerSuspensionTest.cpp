@@ -17,7 +17,6 @@ namespace {
 using namespace SuspensionFixture;
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr float kInch = 0.0254f;
 constexpr float kPi = 3.14159265f;
 
 class TestTrailer : public SuspensionTrailer {
@@ -35,20 +34,7 @@ Behavior::Prototype gTestTrailer(UCrc32("TestTrailer"), TestTrailer::Construct);
 
 class TrailerSuspensionTest : public FlatGroundTest {
 protected:
-    TestTrailer* MakeTrailer()
-    {
-        PVehicle* car = Make("test_ai", DRIVER_RACER);
-        EXPECT_NE(car, nullptr);
-        if (car == nullptr) return nullptr;
-        car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("TestTrailer"));
-        car->CommitBehaviorOverrides();
-        car->Activate();
-        TestTrailer* s = Find<TestTrailer>(*car, BEHAVIOR_MECHANIC_SUSPENSION);
-        EXPECT_NE(s, nullptr);
-        const float rest = car->GetRigidBody()->GetDimension().y + 4.0f * kInch;
-        car->GetRigidBody()->PlaceObject(UMath::Matrix4::kIdentity, UMath::Vector3{0.0f, rest, 0.0f});
-        return s;
-    }
+    TestTrailer* MakeTrailer() { return MakeOn<TestTrailer>("TestTrailer"); }
     static PVehicle& CarOf(SuspensionTrailer& s) { return *dynamic_cast<PVehicle*>(s.GetOwner()); }
     static float Turns(float degrees) { return degrees / 360.0f; }
 };
