@@ -33,7 +33,7 @@ ShaperLight ShaperLightsCarsInGame1[4] = {};
 int DisablePrecullerCounter = 0;
 const char* NisNamesToDisablePreculler = "";
 
-float gNIS_AeroDynamics = 0.0f;
+float gNIS_AeroDynamics = 1.0f;
 bool gTWEAKER_NISLightEnabled = false;
 float gTWEAKER_NISLightIntensity = 0.0f;
 float gTWEAKER_NISLightPosX = 0.0f, gTWEAKER_NISLightPosY = 0.0f, gTWEAKER_NISLightPosZ = 0.0f;

@@ -188,7 +188,7 @@ public:
         steering = s;
         weight = blend;
     }
-    void SetNISPosition(const UMath::Matrix4&, bool, float) override {}
+    bool SetNISPosition(const UMath::Matrix4&, bool, float) override { return true; }
     void RestoreState() override {}
     void FullAnimationControl(int) override {}
     bool IsUnderFullAnimationControl() override { return false; }

@@ -15,7 +15,8 @@ public:
     virtual void SetBrakeLock(bool front, bool rear) = 0;
     virtual void SetConstraintAngle(float angle) = 0;
     virtual void SetSteering(float steering, float rate) = 0;
-    virtual void SetNISPosition(const UMath::Matrix4& transform, bool placeOnGround, float dt) = 0;
+    // False when the car found no ground to stand on.
+    virtual bool SetNISPosition(const UMath::Matrix4& transform, bool placeOnGround, float dt) = 0;
     virtual void RestoreState() = 0;
     virtual void FullAnimationControl(int on) = 0;
     virtual bool IsUnderFullAnimationControl() = 0;
