@@ -7,19 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "DemoCarVault.h"
 #include "attrib/AttribHash.h"
 #include "attrib/AttribSupport.h"
 #include "camera/CameraAI.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSys.h"
 #include "host/os/OSReport.h"
-#include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "main/ChunkLoaders.h"
 #include "main/Startup.h"
@@ -28,9 +26,7 @@
 #include "physics/VehicleBehavior.h"
 #include "sim/SimInternal.h"
 #include "sim/interfaces/IRigidBody.h"
-#include "tests/support/CarBoxBounds.h"
 #include "tests/support/FlatGroundDrive.h"
-#include "tests/support/PhysicsCars.h"
 #include "tests/support/ScriptedDriver.h"
 #include "tests/support/SimHost.h"
 #include "world/WCollider.h"
@@ -53,34 +49,6 @@ public:
 };
 Behavior::Prototype gBenchDriver(UCrc32("BenchDriver"), BenchDriver::Construct);
 
-std::vector<uint8_t> DemoPack()
-{
-    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<uint8_t> pack;
-    std::string error;
-    VaultWriter::BuildVaultPackFromJson(text.str(), pack, error);
-    return pack;
-}
-
-// The demo car's records on the player's suspension and racing engine, as a
-// vehicle class of its own so that its tuning names the behaviours.
-std::vector<uint8_t> BenchCar()
-{
-    VaultWriter::VaultBuilder v("benchcar");
-    v.AddClass("pvehicle");
-    VaultWriter::CollectionBuilder* car = PhysicsCars::AddBoxCar(v, "bench_racer", "SuspensionRacer");
-    car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "EngineRacer");
-    for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos", "induction"})
-        car->SetRefSpec(cls, cls, "demo_coupe");
-    return VaultWriter::BuildVaultPack({&v});
-}
-
-struct alignas(16) Line {
-    unsigned char b[16];
-};
-
 class DemoCar {
 public:
     DemoCar()
@@ -89,15 +57,12 @@ public:
         EventSys::ClearQueues(-1);
         SimHost::SetExists(true);
         CameraAI::Init();
-        mPack = DemoPack();
+        mPack = DemoCarVault::DemoPack();
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
-        mCarPack = BenchCar();
+        mCarPack = DemoCarVault::BoxCar("benchcar", "bench_racer", "SuspensionRacer", "EngineRacer");
         mCarVault = LoadAttributeVaultFromPack("BENCHCAR.BIN", "benchcar", mCarPack.data(),
                                                static_cast<unsigned int>(mCarPack.size()));
-        const std::vector<unsigned char> bytes = CarBoxBounds();
-        mBounds.assign((bytes.size() + 15) / 16, Line{});
-        std::memcpy(mBounds.data(), bytes.data(), bytes.size());
-        CallChunkLoader(reinterpret_cast<bChunk*>(mBounds.data()));
+        mBounds = std::make_unique<DemoCarVault::LoadedBounds>();
 
         const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
         const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("bench_racer"), heading, spot, 0);
@@ -126,7 +91,7 @@ public:
     ~DemoCar()
     {
         delete mCar;
-        CallChunkUnloader(reinterpret_cast<bChunk*>(mBounds.data()));
+        mBounds.reset();
         CameraAI::Shutdown();
         EventSys::ClearQueues(-1);
         SimHost::SetExists(false);
@@ -177,7 +142,7 @@ private:
     std::vector<uint8_t> mPack, mCarPack;
     Attrib::Vault* mDb = nullptr;
     Attrib::Vault* mCarVault = nullptr;
-    std::vector<Line> mBounds;
+    std::unique_ptr<DemoCarVault::LoadedBounds> mBounds;
     PVehicle* mCar = nullptr;
     BenchDriver* mDriver = nullptr;
     Behavior* mEngine = nullptr;
