@@ -1,18 +1,26 @@
-// Benchmark helper: the demo disc's tuning as a vault pack, a box-shaped car
-// of the demo coupe's records on the behaviours named, and the car box's
-// collision bounds held loaded while the helper lives.
+// Benchmark helper: the world a benchmark's cars live in while it lives: the
+// event, simulation host and camera services, the demo disc's tuning, a
+// box-shaped car class of the demo coupe's records on the behaviours named,
+// and the car box's collision bounds.
 #pragma once
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "camera/CameraAI.h"
+#include "events/EventSys.h"
 #include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
 #include "main/ChunkLoaders.h"
+#include "main/Startup.h"
 #include "tests/support/CarBoxBounds.h"
 #include "tests/support/PhysicsCars.h"
+#include "tests/support/SimHost.h"
 
 namespace DemoCarVault {
 
@@ -57,6 +65,38 @@ private:
         unsigned char b[16];
     };
     std::vector<Line> mLines;
+};
+
+class BenchWorld {
+public:
+    BenchWorld(const char* vault, const char* car, const char* suspension, const char* engine)
+    {
+        if (!EventSys::Exists()) InitEventSystem();
+        EventSys::ClearQueues(-1);
+        SimHost::SetExists(true);
+        CameraAI::Init();
+        mPack = DemoPack();
+        LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
+        mCarPack = BoxCar(vault, car, suspension, engine);
+        std::string file = std::string(vault) + ".BIN";
+        for (char& ch : file) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        LoadAttributeVaultFromPack(file.c_str(), vault, mCarPack.data(), static_cast<unsigned int>(mCarPack.size()));
+        mBounds = std::make_unique<LoadedBounds>();
+    }
+    // The cars go first.
+    ~BenchWorld()
+    {
+        mBounds.reset();
+        CameraAI::Shutdown();
+        EventSys::ClearQueues(-1);
+        SimHost::SetExists(false);
+    }
+    BenchWorld(const BenchWorld&) = delete;
+    BenchWorld& operator=(const BenchWorld&) = delete;
+
+private:
+    std::vector<uint8_t> mPack, mCarPack;
+    std::unique_ptr<LoadedBounds> mBounds;
 };
 
 }  // namespace DemoCarVault

@@ -7,20 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "DemoCarVault.h"
 #include "attrib/AttribHash.h"
 #include "attrib/AttribSupport.h"
-#include "camera/CameraAI.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSys.h"
 #include "host/os/OSReport.h"
-#include "main/AttribVaultLoad.h"
-#include "main/ChunkLoaders.h"
-#include "main/Startup.h"
 #include "physics/PVehicle.h"
 #include "physics/RigidBody.h"
 #include "physics/VehicleBehavior.h"
@@ -28,7 +23,6 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "tests/support/FlatGroundDrive.h"
 #include "tests/support/ScriptedDriver.h"
-#include "tests/support/SimHost.h"
 #include "world/WCollider.h"
 
 namespace {
@@ -53,17 +47,6 @@ class DemoCar {
 public:
     DemoCar()
     {
-        if (!EventSys::Exists()) InitEventSystem();
-        EventSys::ClearQueues(-1);
-        SimHost::SetExists(true);
-        CameraAI::Init();
-        mPack = DemoCarVault::DemoPack();
-        mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
-        mCarPack = DemoCarVault::BoxCar("benchcar", "bench_racer", "SuspensionRacer", "EngineRacer");
-        mCarVault = LoadAttributeVaultFromPack("BENCHCAR.BIN", "benchcar", mCarPack.data(),
-                                               static_cast<unsigned int>(mCarPack.size()));
-        mBounds = std::make_unique<DemoCarVault::LoadedBounds>();
-
         const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
         const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("bench_racer"), heading, spot, 0);
         mCar = static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
@@ -91,10 +74,6 @@ public:
     ~DemoCar()
     {
         delete mCar;
-        mBounds.reset();
-        CameraAI::Shutdown();
-        EventSys::ClearQueues(-1);
-        SimHost::SetExists(false);
     }
     float TopSpeed() const { return mTopSpeed; }
     bool Ready() const
@@ -139,10 +118,7 @@ private:
         EventSys::ClearQueues(-1);
     }
 
-    std::vector<uint8_t> mPack, mCarPack;
-    Attrib::Vault* mDb = nullptr;
-    Attrib::Vault* mCarVault = nullptr;
-    std::unique_ptr<DemoCarVault::LoadedBounds> mBounds;
+    DemoCarVault::BenchWorld mWorld{"benchcar", "bench_racer", "SuspensionRacer", "EngineRacer"};
     PVehicle* mCar = nullptr;
     BenchDriver* mDriver = nullptr;
     Behavior* mEngine = nullptr;

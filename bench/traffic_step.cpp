@@ -7,20 +7,15 @@
 // ratio is the figure to compare across machines.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "DemoCarVault.h"
 #include "attrib/AttribHash.h"
 #include "attrib/AttribSupport.h"
-#include "camera/CameraAI.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSys.h"
 #include "host/os/OSReport.h"
-#include "main/AttribVaultLoad.h"
-#include "main/ChunkLoaders.h"
-#include "main/Startup.h"
 #include "physics/PVehicle.h"
 #include "physics/RigidBody.h"
 #include "physics/VehicleBehavior.h"
@@ -28,7 +23,6 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "tests/support/FlatGroundDrive.h"
 #include "tests/support/ScriptedDriver.h"
-#include "tests/support/SimHost.h"
 #include "vehicle/Suspension.h"
 
 namespace {
@@ -52,16 +46,6 @@ class Street {
 public:
     Street()
     {
-        if (!EventSys::Exists()) InitEventSystem();
-        EventSys::ClearQueues(-1);
-        SimHost::SetExists(true);
-        CameraAI::Init();
-        mPack = DemoCarVault::DemoPack();
-        mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
-        mCarPack = DemoCarVault::BoxCar("benchtraffic", "bench_traffic", "SuspensionTraffic", "EngineTraffic");
-        mCarVault = LoadAttributeVaultFromPack("BENCHTRAFFIC.BIN", "benchtraffic", mCarPack.data(),
-                                               static_cast<unsigned int>(mCarPack.size()));
-        mBounds = std::make_unique<DemoCarVault::LoadedBounds>();
         OSHostSetReportMode(OS_HOST_REPORT_QUIET);
 
         const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
@@ -88,10 +72,6 @@ public:
     ~Street()
     {
         for (Car& c : mCars) delete c.car;
-        mBounds.reset();
-        CameraAI::Shutdown();
-        EventSys::ClearQueues(-1);
-        SimHost::SetExists(false);
     }
     bool Ready() const { return mReady && static_cast<int>(mCars.size()) == kCars; }
 
@@ -143,10 +123,7 @@ private:
                c.body->GetWCollider() != nullptr;
     }
 
-    std::vector<uint8_t> mPack, mCarPack;
-    Attrib::Vault* mDb = nullptr;
-    Attrib::Vault* mCarVault = nullptr;
-    std::unique_ptr<DemoCarVault::LoadedBounds> mBounds;
+    DemoCarVault::BenchWorld mWorld{"benchtraffic", "bench_traffic", "SuspensionTraffic", "EngineTraffic"};
     std::vector<Car> mCars;
     const Attrib::Collection* mSurface = nullptr;
     bool mReady = false;
