@@ -381,7 +381,7 @@ SIG(&LuaMessageDeliveryInfo::BuildMessageTable, void (LuaMessageDeliveryInfo::*)
 SIG(&LuaRuntimeBase::Get, LuaRuntimeBase* (*)());
 SIG(&LuaRuntimeBase::RunGarbageCollector, void (LuaRuntimeBase::*)());
 SIG(&LuaRuntimeBase::SerializeTable, unsigned int (*)(lua_State*, unsigned char*, bool));
-SIG(&LuaRuntimeBase::DeserializeTable, unsigned int (*)(lua_State*, unsigned char*, bool));
+SIG(&LuaRuntimeBase::DeserializeTable, unsigned int (*)(lua_State*, const unsigned char*, unsigned int, bool));
 
 // Renderer.
 SIG(&eModel::Init, void (eModel::*)(unsigned int));
