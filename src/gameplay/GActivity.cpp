@@ -247,7 +247,7 @@ int GActivity::BuildActivityTables(lua_State* state)
     const int top = lua_gettop(state);
     GActivity** box = static_cast<GActivity**>(lua_newuserdata(state, sizeof(GActivity*)));
     *box = this;
-    if (LuaBindery* bindery = LuaBindery::Get()) bindery->AttachMetatable(state, "GRuntimeInstance");
+    if (LuaBindery* bindery = LuaBindery::Find()) bindery->AttachMetatable(state, "GRuntimeInstance");
     PushActivityVars(state);
     lua_pushlightuserdata(state, this);
     lua_pushcclosure(state, ChangeStateFromScript, 1);

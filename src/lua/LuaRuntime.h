@@ -117,5 +117,6 @@ void LuaFree(lua_State* state, void* block, unsigned long size);
 // The script function that fires the event named by its first upvalue.
 int LuaEventBinding(lua_State* state);
 
-#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaAttributes.h"
+#include "lua/LuaBindery.h"
 #include "lua/LuaPostOffice.h"

@@ -58,7 +58,7 @@
 #include "gameplay/GRaceBin.h"
 #include "gameplay/GVault.h"
 #include "gameplay/RUrTheZone.h"
-#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaBindery.h"
 #include "lua/LuaPostOffice.h"
 #include "lua/LuaRuntime.h"
 #include "platform/compress/LZCompress.h"
