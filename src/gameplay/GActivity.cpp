@@ -247,7 +247,7 @@ int GActivity::BuildActivityTables(lua_State* state)
     const int top = lua_gettop(state);
     GActivity** box = static_cast<GActivity**>(lua_newuserdata(state, sizeof(GActivity*)));
     *box = this;
-    if (LuaBindery* bindery = LuaBindery::Get()) bindery->AttachMetatable(state, "GRuntimeInstance");
+    if (LuaBindery* bindery = LuaBindery::Find()) bindery->AttachMetatable(state, "GRuntimeInstance");
     PushActivityVars(state);
     lua_pushlightuserdata(state, this);
     lua_pushcclosure(state, ChangeStateFromScript, 1);
@@ -364,13 +364,16 @@ void GActivity::DeserializeVars()
             bReleasePrintf("Saved variables of activity %08X are larger than their block; not restored\n",
                            GetCollectionKey());
         } else {
-            const unsigned int bytesLoaded =
-                LuaRuntimeBase::DeserializeTable(state, data + sizeof(SerializedHeader), !Persistent());
-            bAssertMsg(bytesLoaded == header.mTableBytes, "bytesLoaded == header.mTableBytes");
-            PushVarsName(state);
-            lua_insert(state, -2);
-            lua_rawset(state, LUA_REGISTRYINDEX);
-            mVarsInLuaVM = true;
+            const unsigned int bytesLoaded = LuaRuntimeBase::DeserializeTable(
+                state, data + sizeof(SerializedHeader), header.mTableBytes, !Persistent());
+            // Bytes that are no table were reported and are not restored.
+            if (bytesLoaded != 0) {
+                bAssertMsg(bytesLoaded == header.mTableBytes, "bytesLoaded == header.mTableBytes");
+                PushVarsName(state);
+                lua_insert(state, -2);
+                lua_rawset(state, LUA_REGISTRYINDEX);
+                mVarsInLuaVM = true;
+            }
         }
     }
     if (gathered) mStateHandlers.clear();

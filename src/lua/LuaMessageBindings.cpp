@@ -8,40 +8,21 @@
 
 #include "core/Korb.hpp"
 #include "gameplay/GRuntimeInstance.h"
+#include "lua/LuaBoxes.h"
 #include "lua/LuaRuntime.h"
 #include "sim/interfaces/ISimable.h"
 
 namespace {
 
-const char kSimableMeta[] = "ISimable";
-const char kInstanceMeta[] = "GRuntimeInstance";
-
+using LuaBoxes::BoxedInstance;
+using LuaBoxes::BoxedWord;
+using LuaBoxes::kInstanceMeta;
+using LuaBoxes::kSimableMeta;
+using LuaBoxes::PushBoxOrNil;
 
 // ---- script argument -> field ---------------------------------------------------------
 // Take<T>(state, arg, ok): the field value of argument `arg`. A conversion
 // that cannot give a sound value clears `ok`, and nothing is posted.
-
-// The word a full userdata of at least four bytes holds; null for any other value.
-void* BoxedWord(lua_State* state, int arg)
-{
-    if (lua_type(state, arg) != LUA_TUSERDATA || lua_objlen(state, arg) < sizeof(void*)) return nullptr;
-    void* word;
-    std::memcpy(&word, lua_touserdata(state, arg), sizeof(word));
-    return word;
-}
-
-// The instance in a box the game made for a runtime instance, while that
-// instance lives. Any other value gives null: a box of another kind holds no
-// instance address, and a script may keep a box after its instance is gone.
-const GRuntimeInstance* BoxedInstance(lua_State* state, int arg)
-{
-    if (lua_type(state, arg) != LUA_TUSERDATA || !lua_getmetatable(state, arg)) return nullptr;
-    luaL_getmetatable(state, kInstanceMeta);
-    const bool isInstanceBox = lua_istable(state, -1) && lua_rawequal(state, -1, -2);
-    lua_pop(state, 2);
-    const void* word = isInstanceBox ? BoxedWord(state, arg) : nullptr;
-    return GRuntimeInstance::IsLiveInstance(word) ? static_cast<const GRuntimeInstance*>(word) : nullptr;
-}
 
 template <typename T>
 T Take(lua_State* state, int arg, bool& ok);
@@ -116,24 +97,6 @@ Zub_CarState* Take<Zub_CarState*>(lua_State*, int, bool&)
 }
 
 // ---- field -> table value -------------------------------------------------------------
-
-// A new four-byte box holding `word`, with the metatable registered under
-// `meta` (none when nothing is registered there).
-void PushBox(lua_State* state, const void* word, const char* meta)
-{
-    void* box = lua_newuserdata(state, sizeof(word));
-    std::memcpy(box, &word, sizeof(word));
-    luaL_getmetatable(state, meta);
-    lua_setmetatable(state, -2);
-}
-
-void PushBoxOrNil(lua_State* state, const void* word, const char* meta)
-{
-    if (word != nullptr)
-        PushBox(state, word, meta);
-    else
-        lua_pushnil(state);
-}
 
 void Push(lua_State* state, const HSIMABLE& handle)
 {

@@ -66,12 +66,25 @@ public:
 
     // The table on top of the stack as bytes (null `buffer`: only measured);
     // the byte count, terminator included. The stack is left as it was.
-    // Interim: booleans, numbers, strings and nested tables, keys unpacked;
-    // userdata values are left out.
+    // Without `allowUserData` (saved data) userdata values are left out and
+    // identifier keys are packed.
     static unsigned int SerializeTable(lua_State* state, unsigned char* buffer, bool allowUserData);
-    // Rebuilds one serialised table and leaves it on the stack; the bytes
-    // consumed, or 0 (nothing pushed) for a null buffer or bytes it cannot read.
-    static unsigned int DeserializeTable(lua_State* state, unsigned char* buffer, bool allowUserData);
+    // Rebuilds one serialised table from the `length` bytes at `buffer` and
+    // leaves it on the stack; the bytes consumed. Bytes that are no table
+    // (truncated, malformed, nested too deep) give 0 with the stack as it was.
+    static unsigned int DeserializeTable(lua_State* state, const unsigned char* buffer, unsigned int length,
+                                         bool allowUserData);
+    // Packs an identifier of letters and '_' in 5-bit codes; the packed
+    // length (null `out`: only measured), 0 when `str` holds another character.
+    static int PackIdentifier(const char* str, unsigned char* out);
+    // Decodes one packed identifier into `out` (kUnpackedIdentifierSize
+    // characters) and returns the source bytes consumed; 0 when the decoded
+    // text would not fit.
+    static int UnpackIdentifier(const unsigned char* src, char* out);
+    // Room for the longest identifier the writer packs (128 bytes of codes).
+    static constexpr unsigned int kUnpackedIdentifierSize = 208;
+    // Tables nested deeper than this are neither written nor read.
+    static constexpr int kMaxTableDepth = 32;
 
     lua_State* mState = nullptr;
     unsigned char* mHeapSnapshot = nullptr;
@@ -104,5 +117,6 @@ void LuaFree(lua_State* state, void* block, unsigned long size);
 // The script function that fires the event named by its first upvalue.
 int LuaEventBinding(lua_State* state);
 
-#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaAttributes.h"
+#include "lua/LuaBindery.h"
 #include "lua/LuaPostOffice.h"

@@ -8,7 +8,8 @@
 #include "events/messages/Messages.h"
 #include "sim/SimTask.h"
 #include "gameplay/GRaceStatus.h"
-#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaAttributes.h"
+#include "lua/LuaBindery.h"
 #include "lua/LuaRuntime.h"
 #include "tests/activities/RaceFixture.h"
 #include "tests/support/CallLogSupport.h"
@@ -45,24 +46,29 @@ TEST_F(GameplayActivityTest, ServicesStartBeforeTheScriptBindingsAndGameplayBegi
 {
     ASSERT_NE(mActivity, nullptr);
     EXPECT_NE(GRaceStatus::fObj, nullptr);
-    EXPECT_EQ(LuaBindery::Get()->mLastBound, LuaRuntimeBase::Get()->mState);
+    ASSERT_NE(LuaBindery::Find(), nullptr);
+    ASSERT_NE(LuaAttributes::Find(), nullptr);
+    // The runtime's state holds the game-code bindings and the attribute handlers.
+    lua_State* state = LuaRuntimeBase::Get()->mState;
+    lua_getglobal(state, "Game");
+    lua_getfield(state, -1, "SetTimer");
+    EXPECT_TRUE(lua_iscfunction(state, -1));
+    luaL_getmetatable(state, "GRuntimeInstance");
+    lua_getfield(state, -1, "__eq");
+    EXPECT_TRUE(lua_iscfunction(state, -1));
+    lua_settop(state, 0);
     const std::vector<std::string> calls = LoggedCalls();
     const long pre = Position(calls, "GManager::PreBeginGameplay");
-    const long lastInit = Position(calls, "LuaAttributes::Init");
-    const long bind = Position(calls, "LuaBindery::BindToGameCode");
-    const long accessors = Position(calls, "LuaAttributes::BindAccessors");
     const long begin = Position(calls, "GManager::BeginGameplay");
     ASSERT_LT(begin, static_cast<long>(calls.size()));
-    EXPECT_LT(pre, lastInit);
-    EXPECT_LT(lastInit, bind);
-    EXPECT_LT(bind, accessors);
-    EXPECT_LT(accessors, begin);
+    EXPECT_LT(pre, begin);
 
     mActivity->Release();
     mActivity = nullptr;
     SimHost::SetExists(false);
     EXPECT_EQ(GRaceStatus::fObj, nullptr);
-    EXPECT_EQ(LuaBindery::Get(), nullptr);
+    EXPECT_EQ(LuaBindery::Find(), nullptr);
+    EXPECT_EQ(LuaAttributes::Find(), nullptr);
     EXPECT_EQ(LoggedCalls().back(), "GManager::EndGameplay");
 }
 

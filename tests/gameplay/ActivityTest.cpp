@@ -14,6 +14,8 @@
 #include "events/generated/QueryDefs.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
+#include "lua/LuaBindery.h"
+#include "lua/LuaBoxes.h"
 #include "support/GameplayVault.h"
 #include "support/ScriptTestSupport.h"
 #include "support/ThrowingAsserts.h"
@@ -113,6 +115,31 @@ TEST_F(ActivityTest, RunGathersItsStatesAndPostsTheEntryToInitialOnce)
     EXPECT_EQ(Calls(), "") << "the same state again: no exit, no entry";
     race.EnterState(mDone.get());
     EXPECT_EQ(Calls(), "exit initial enter done");
+}
+
+// Scripts run an activity from the start: its variables and state go first.
+TEST_F(ActivityTest, ScriptsResetAndRunAnActivity)
+{
+    LuaBindery::Init();
+    lua_settop(L(), 0);
+    LuaBindery::Get()->BindToGameCode(L());
+    GActivity& race = Make();
+    race.Run();
+    EventSys::Flush(0);
+    Calls();
+    LuaBoxes::PushBox(L(), &race, LuaBoxes::kInstanceMeta);
+    lua_setglobal(L(), "race");
+    ScriptTest::RunScript(L(), "Activity.Run(race)");
+    EXPECT_EQ(race.GetCurrentState(), nullptr) << "reset";
+    EXPECT_EQ(PendingStateChanges(), (std::vector<unsigned int>{Key("race_initial")}));
+    {
+        ThrowingAsserts asserts;
+        lua_getglobal(L(), "Activity");
+        lua_getfield(L(), -1, "Run");
+        EXPECT_THROW(lua_call(L(), 0, 0), AssertionThrown) << "no activity";
+    }
+    lua_settop(L(), 0);
+    LuaBindery::Shutdown();
 }
 
 TEST_F(ActivityTest, HandlersOfOneKindRunInListOrderOverOneSetOfTables)

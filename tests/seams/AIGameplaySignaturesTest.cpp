@@ -58,7 +58,7 @@
 #include "gameplay/GRaceBin.h"
 #include "gameplay/GVault.h"
 #include "gameplay/RUrTheZone.h"
-#include "lua/LuaCompanionsInterim.h"
+#include "lua/LuaBindery.h"
 #include "lua/LuaPostOffice.h"
 #include "lua/LuaRuntime.h"
 #include "platform/compress/LZCompress.h"
@@ -381,7 +381,7 @@ SIG(&LuaMessageDeliveryInfo::BuildMessageTable, void (LuaMessageDeliveryInfo::*)
 SIG(&LuaRuntimeBase::Get, LuaRuntimeBase* (*)());
 SIG(&LuaRuntimeBase::RunGarbageCollector, void (LuaRuntimeBase::*)());
 SIG(&LuaRuntimeBase::SerializeTable, unsigned int (*)(lua_State*, unsigned char*, bool));
-SIG(&LuaRuntimeBase::DeserializeTable, unsigned int (*)(lua_State*, unsigned char*, bool));
+SIG(&LuaRuntimeBase::DeserializeTable, unsigned int (*)(lua_State*, const unsigned char*, unsigned int, bool));
 
 // Renderer.
 SIG(&eModel::Init, void (eModel::*)(unsigned int));

@@ -1,0 +1,146 @@
+// The script utilities (see GameHooksUtility.h).
+#include "lua/GameHooksUtility.h"
+
+#include <new>
+
+#include "core/Korb.hpp"
+#include "events/EventSys.h"
+#include "events/generated/EventClasses.h"
+#include "frontend/FELocalization.h"
+#include "gameplay/GActivity.h"
+#include "gameplay/RaceDatabase.h"
+#include "lua/LuaBinding.h"
+#include "lua/LuaCheckedFormat.h"
+#include "lua/LuaRuntime.h"
+#include "sim/Sim.h"
+
+namespace GameHooksUtility {
+
+namespace {
+
+constexpr int kSPrintfBufferSize = 128;
+constexpr int kMaxSPrintfStrings = 5;
+constexpr int kLocaliseAmountBufferSize = 32;
+
+// The key and value of each pair in turn, walked the same way; nothing is
+// printed. A table nested deeper than tables are kept (one that holds
+// itself, say) is not walked further.
+void WalkValue(lua_State* state, int depth)
+{
+    if (!lua_istable(state, -1) || depth >= LuaRuntimeBase::kMaxTableDepth || !lua_checkstack(state, 4)) return;
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+        lua_pushvalue(state, -2);
+        WalkValue(state, depth + 1);
+        lua_pop(state, 1);
+        WalkValue(state, depth + 1);
+        lua_pop(state, 1);
+    }
+}
+
+GActivity* AsActivity(GRuntimeInstance* instance)
+{
+    if (instance == nullptr || instance->GetType() != kGameplayObjType_Activity) return nullptr;
+    return static_cast<GActivity*>(instance);
+}
+
+}  // namespace
+
+const char* GetArg(lua_State* state, int n)
+{
+    const char* arg = luaL_checklstring(state, n, nullptr);
+    bAssertMsg(arg != nullptr, "arg != 0");
+    return arg;
+}
+
+int SPrintf(lua_State* state)
+{
+    const char* format = GetLocalizedString(FEHashUpper(luaL_checklstring(state, 1, nullptr)));
+    int count = lua_gettop(state) - 1;
+    if (count > kMaxSPrintfStrings) count = kMaxSPrintfStrings;
+    const char* args[kMaxSPrintfStrings] = {};
+    for (int i = 0; i < count; ++i) args[i] = GetArg(state, i + 2);
+    char text[kSPrintfBufferSize];
+    LuaCheckedFormat::FormatStrings(text, sizeof(text), format, args, count);
+    lua_pushstring(state, text);
+    return 1;
+}
+
+int PrintValue(lua_State* state)
+{
+    if (lua_gettop(state) > 0) WalkValue(state, 0);
+    return 0;
+}
+
+int GetMetatable(lua_State* state)
+{
+    const int last = lua_gettop(state);
+    if (last == 0) return 0;
+    if (!lua_getmetatable(state, last)) lua_pushvalue(state, last);
+    return 1;
+}
+
+// Interim: a race's vaults are not waited for here until race parameters
+// can load them at once.
+void Activity_Run(GRuntimeInstance* instance)
+{
+    GActivity* activity = AsActivity(instance);
+    bAssertMsg(activity != nullptr, "activity");
+    activity->Reset();
+    activity->Run();
+}
+
+void MiniMap_AddEngagedRace(GRuntimeInstance*) {}
+
+bool Debug_IsDebugScriptActive() { return false; }
+
+float Game_GetSimTime() { return Sim::GetTime(); }
+
+bool Game_IsSplitScreen() { return Sim::GetUserMode() == Sim::USER_SPLIT_SCREEN; }
+
+const char* Game_GetLocalizedString(const char* id) { return GetLocalizedString(FEHashUpper(id)); }
+
+const char* Game_LocaliseAmount(int amount)
+{
+    static char buffer[kLocaliseAmountBufferSize];
+    bSNPrintf(buffer, sizeof(buffer), "%$d", amount);
+    return buffer;
+}
+
+// When the queue has no room the world is not reloaded.
+void Game_ReloadWorld(GRuntimeInstance* activity)
+{
+    if (void* event = EventSys::Event::Allocate(sizeof(EReloadGame), 0)) new (event) EReloadGame(activity);
+}
+
+void Game_SetChanceOfRain(float) {}
+const char* Game_GetDynaIntroMovie(GRuntimeInstance*) { return nullptr; }
+const char* Game_GetDynaIntroNIS(GRuntimeInstance*) { return nullptr; }
+const char* Game_GetDynaOutroMovie(GRuntimeInstance*) { return nullptr; }
+const char* Game_GetDynaOutroNIS(GRuntimeInstance*) { return nullptr; }
+void Game_PlayIntroInstruction(GRuntimeInstance*) {}
+void Game_GenerateTrackMap() {}
+
+void Bind(lua_State* state)
+{
+    lua_register(state, "SPrintf", &SPrintf);
+    lua_register(state, "PrintValue", &PrintValue);
+    lua_register(state, "GetMetatable", &GetMetatable);
+    BindVoidFunction(state, "Run", &Activity_Run, "Activity");
+    BindVoidFunction(state, "AddEngagedRace", &MiniMap_AddEngagedRace, "MiniMap");
+    BindFunction(state, "IsDebugScriptActive", &Debug_IsDebugScriptActive, "Debug");
+    BindFunction(state, "GetSimTime", &Game_GetSimTime, "Game");
+    BindFunction(state, "IsSplitScreen", &Game_IsSplitScreen, "Game");
+    BindFunction(state, "GetLocalizedString", &Game_GetLocalizedString, "Game");
+    BindFunction(state, "LocaliseAmount", &Game_LocaliseAmount, "Game");
+    BindVoidFunction(state, "ReloadWorld", &Game_ReloadWorld, "Game");
+    BindVoidFunction(state, "SetChanceOfRain", &Game_SetChanceOfRain, "Game");
+    BindFunction(state, "GetDynaIntroMovie", &Game_GetDynaIntroMovie, "Game");
+    BindFunction(state, "GetDynaIntroNIS", &Game_GetDynaIntroNIS, "Game");
+    BindFunction(state, "GetDynaOutroMovie", &Game_GetDynaOutroMovie, "Game");
+    BindFunction(state, "GetDynaOutroNIS", &Game_GetDynaOutroNIS, "Game");
+    BindVoidFunction(state, "PlayIntroInstruction", &Game_PlayIntroInstruction, "Game");
+    BindVoidFunction(state, "GenerateTrackMap", &Game_GenerateTrackMap, "Game");
+}
+
+}  // namespace GameHooksUtility

@@ -1,0 +1,122 @@
+// Attribute access from scripts: fields, connections, array views, identity,
+// and the script utilities that work on boxes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "attrib/gen/AttribKeyHash.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "lua/LuaBoxes.h"
+#include "support/BinderyFixture.h"
+#include "support/GameplayVault.h"
+
+namespace {
+
+using GameplayVault::Key;
+using ::testing::HasSubstr;
+
+std::vector<uint8_t> Pack()
+{
+    return GameplayVault::Pack([](VaultWriter::VaultBuilder& db) {
+        db.AddCollection("gameplay", "cp1", "activity");
+        db.AddCollection("gameplay", "cp2", "activity");
+        VaultWriter::CollectionBuilder* race = db.AddCollection("gameplay", "race03", "race_template");
+        EXPECT_TRUE(race->SetFloat("SpeedLimit", 55.5f));
+        EXPECT_TRUE(race->SetInt("MaxCops", -3));
+        race->Set("Persistent", 0, GameplayVault::Byte(1));
+        EXPECT_TRUE(race->SetStringKey("Barriers", "left", 0));
+        EXPECT_TRUE(race->SetStringKey("Barriers", "right", 1));
+        GameplayVault::SetKey(race, "Checkpoint", "cp1");
+        EXPECT_TRUE(race->SetUInt("Checkpoint", Key("cp2"), 1));
+        VaultWriter::Element place;
+        place.bytes.assign(12, 0);
+        race->Set("Position", 0, place);
+    });
+}
+
+class LuaAttributesTest : public ScriptTest::BinderyFixture {
+protected:
+    LuaAttributesTest() : mVault(Pack()) {}
+    void SetUp() override
+    {
+        BinderyFixture::SetUp();  // after the vault: the accessors read its types
+        const unsigned int checkpoint = Attrib::Hash::gameplay::key_Checkpoint;
+        mRace.AllocateConnectionBuffer(3);
+        mRace.ConnectToInstance(checkpoint, 0, &mCp1);
+        mRace.ConnectToInstance(checkpoint, 1, &mCp2);
+        mRace.ConnectToInstance(Key("helper"), 0, &mCp2);
+        mRace.LockConnections();
+        Publish("race", &mRace);
+        Publish("again", &mRace);
+        Publish("cp1", &mCp1);
+        Publish("cp2", &mCp2);
+    }
+    void Publish(const char* name, GRuntimeInstance* instance)
+    {
+        LuaBoxes::PushBox(L(), instance, LuaBoxes::kInstanceMeta);
+        lua_setglobal(L(), name);
+    }
+
+    GameplayVault::Loaded mVault;
+    GCharacter mCp1{Key("cp1")};
+    GCharacter mCp2{Key("cp2")};
+    GCharacter mRace{Key("race03")};
+};
+
+TEST_F(LuaAttributesTest, FieldsReadAttributesThenConnections)
+{
+    EXPECT_TRUE(Holds("race.SpeedLimit == 55.5 and race.MaxCops == -3 and race.Persistent == true"));
+    EXPECT_TRUE(Holds("race.helper == cp2 and race.helper ~= cp1")) << "a connection by name";
+    EXPECT_TRUE(Holds("race.Position == nil")) << "a type without an accessor";
+    EXPECT_TRUE(Holds("race.NoSuchThing == nil and race[5] == nil"));
+
+    ScriptTest::RunScript(L(), "race.SpeedLimit = 1 race.Brand_New = 2");
+    EXPECT_TRUE(Holds("race.SpeedLimit == 55.5 and race.Brand_New == nil")) << "assignments change nothing";
+}
+
+TEST_F(LuaAttributesTest, ArrayFieldsAreViewsCountedFromOne)
+{
+    EXPECT_TRUE(Holds("race.Barriers.Count == 2 and race.Barriers[1] == 'left' and race.Barriers['2'] == 'right'"));
+    EXPECT_TRUE(Holds("race.Barriers[3] == '' and race.Barriers.Other == nil")) << "past the end: the type's zero";
+    EXPECT_TRUE(Holds("race.Checkpoint.Count == 2 and race.Checkpoint[1] == cp1 and race.Checkpoint[2] == cp2 "
+                      "and race.Checkpoint[3] == nil")) << "references read as the connected objects";
+    EXPECT_TRUE(Holds("race.Barriers == again.Barriers and race.Barriers ~= race.Checkpoint"));
+
+    EXPECT_THAT(AssertionOf("x = race.Barriers[0]"), HasSubstr("Script error - attribute array indices start at 1"));
+    EXPECT_THAT(AssertionOf("race.Barriers[1] = 'up'"), HasSubstr("0"));
+}
+
+TEST_F(LuaAttributesTest, BoxesCompareByTheObjectTheyStandFor)
+{
+    EXPECT_TRUE(Holds("race == again and cp1 ~= cp2 and race ~= cp1"));
+
+    // A run-time copy of cp1 is the same object as cp1.
+    GCharacter copy(0x7e5a0100u);
+    copy.Change(mCp1.GetConstCollection());
+    ASSERT_TRUE(copy.Modify(0x7e5a0101u, 0));
+    Publish("copy", &copy);
+    EXPECT_TRUE(Holds("copy == cp1 and cp1 == copy and copy ~= cp2"));
+    EXPECT_TRUE(IsSameInstance(nullptr, nullptr));
+    EXPECT_FALSE(IsSameInstance(&mCp1, nullptr));
+
+    // Handlers refuse values of another kind.
+    for (const char* call : {"GRuntimeInstance.__index(5, 'x')", "GRuntimeInstance.__eq(race, {})",
+                             "LuaAttribArrayInfo.__index(race, 1)"}) {
+        lua_getfield(L(), LUA_REGISTRYINDEX, "GRuntimeInstance");
+        lua_setglobal(L(), "GRuntimeInstance");
+        lua_getfield(L(), LUA_REGISTRYINDEX, "LuaAttribArrayInfo");
+        lua_setglobal(L(), "LuaAttribArrayInfo");
+        EXPECT_THAT(ErrorOf(call), HasSubstr("expected")) << call;
+    }
+}
+
+TEST_F(LuaAttributesTest, GetMetatableGivesABoxsMetatableOrTheValue)
+{
+    ScriptTest::RunScript(L(), "five = GetMetatable(5) meta = GetMetatable(1, race) none = GetMetatable()");
+    EXPECT_TRUE(Holds("five == 5 and none == nil"));
+    lua_getglobal(L(), "meta");
+    luaL_getmetatable(L(), "GRuntimeInstance");
+    EXPECT_TRUE(lua_rawequal(L(), -1, -2));
+    lua_settop(L(), 0);
+}
+
+}  // namespace
