@@ -1,12 +1,15 @@
-// Cost of one step of the demo car on flat asphalt: the player's suspension
-// (tyres, springs, ground cache), the racing engine and gearbox, and the
-// rigid body with its collider, in nanoseconds per step. The car drives a
+// Cost of one step of the demo car on the demo track's long straight (the
+// track built from data/demo, loaded and streamed): the player's suspension
+// (tyres, springs, ground cache, road navigator), the racing engine and
+// gearbox, and the rigid body with its collider gathering the streamed
+// ground, in nanoseconds per step. The car drives a
 // 20 s loop of 15 s at full throttle (through its gears) and 5 s braking.
 // Measured beside the rigid body's own step of the same car, in the same
 // run: the ratio is the figure to compare across machines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,19 +18,18 @@
 #include "attrib/AttribSupport.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSys.h"
-#include "host/os/OSReport.h"
 #include "physics/PVehicle.h"
 #include "physics/RigidBody.h"
 #include "physics/VehicleBehavior.h"
 #include "sim/SimInternal.h"
 #include "sim/interfaces/IRigidBody.h"
-#include "tests/support/FlatGroundDrive.h"
+#include "tests/support/DemoTrackDrive.h"
 #include "tests/support/ScriptedDriver.h"
 #include "world/WCollider.h"
 
 namespace {
 
-using FlatGroundDrive::kDt;
+using DemoTrackDrive::kDt;
 constexpr int kLoopSteps = 20 * 60;
 constexpr int kGasSteps = 15 * 60;
 
@@ -47,8 +49,10 @@ class DemoCar {
 public:
     DemoCar()
     {
-        const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
-        const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("bench_racer"), heading, spot, 0);
+        mTrack = std::make_unique<DemoTrackDrive::Track>();
+        if (!mTrack->Ready()) return;
+        const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("bench_racer"), mTrack->Direction(),
+                                   mTrack->Start(), 0);
         mCar = static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
             UCrc32("PVehicle"), Sim::Param::Of(params)));
         if (mCar == nullptr) return;
@@ -58,34 +62,33 @@ public:
         mEngine = mCar->FindBehavior(UCrc32(BEHAVIOR_MECHANIC_ENGINE.GetHash32()));
         mSuspension = mCar->FindBehavior(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()));
         mBody = mCar->GetRigidBody();
-        mSurface = FlatGroundDrive::Asphalt();
         if (!Ready()) return;
-        // Off a road network the assists' navigator reports every step;
-        // writing that out is no part of the step.
-        OSHostSetReportMode(OS_HOST_REPORT_QUIET);
         // One loop to see the car drive: its top speed.
         Restart();
         for (int i = 0; i < kLoopSteps; ++i) {
             Drive();
-            mTopSpeed = std::max(mTopSpeed, mBody->GetLinearVelocity().z);
+            mTopSpeed = std::max(mTopSpeed, mTrack->Along(mBody->GetLinearVelocity()));
         }
         Restart();
     }
     ~DemoCar()
     {
         delete mCar;
+        mTrack.reset();
     }
     float TopSpeed() const { return mTopSpeed; }
     bool Ready() const
     {
-        return mDriver != nullptr && mEngine != nullptr && mSuspension != nullptr && mBody != nullptr &&
-               mBody->GetWCollider() != nullptr && mSurface != nullptr;
+        return mTrack != nullptr && mTrack->Ready() && mDriver != nullptr && mEngine != nullptr &&
+               mSuspension != nullptr && mBody != nullptr && mBody->GetWCollider() != nullptr;
     }
 
     // Back to rest at the start of the loop, settled on its springs.
     void Restart()
     {
-        mBody->SetPosition(UMath::Vector3{0.0f, mBody->GetDimension().y + 0.06f, 0.0f});
+        UMath::Vector3 start = mTrack->Start();
+        start.y += mBody->GetDimension().y + 0.06f;
+        mBody->SetPosition(start);
         mBody->SetLinearVelocity(UMath::Vector3{0.0f, 0.0f, 0.0f});
         mBody->SetAngularVelocity(UMath::Vector3{0.0f, 0.0f, 0.0f});
         mDriver->mGas = mDriver->mBrake = 0.0f;
@@ -104,7 +107,6 @@ public:
     // The rigid body's own step, the car left as it is.
     void BodyStep()
     {
-        FlatGroundDrive::LayGround(*mBody);
         RigidBody::PushSP(nullptr);
         RigidBody::Update(kDt);
         RigidBody::PopSP();
@@ -114,7 +116,7 @@ public:
 private:
     void Step()
     {
-        FlatGroundDrive::Step(*mCar, *mEngine, *mSuspension);
+        DemoTrackDrive::Step(*mCar, *mEngine, *mSuspension);
         EventSys::ClearQueues(-1);
     }
 
@@ -124,7 +126,7 @@ private:
     Behavior* mEngine = nullptr;
     Behavior* mSuspension = nullptr;
     IRigidBody* mBody = nullptr;
-    const Attrib::Collection* mSurface = nullptr;
+    std::unique_ptr<DemoTrackDrive::Track> mTrack;
     int mStep = 0;
     float mTopSpeed = 0.0f;  // m/s in the first loop
 };

@@ -17,6 +17,7 @@ constexpr float BrakingTorque = 4.0f;
 constexpr float EBrakingTorque = 10.0f;
 constexpr float WheelMomentOfInertia = 10.0f;
 constexpr float RollingFriction = 2.0f;
+constexpr float kGravity = 9.81f;
 // A static brake holds more than a sliding one; the brake locks a wheel when
 // it beats the ground's torque plus a margin that grows with the wheel speed.
 constexpr float StaticToDynamicBrakeForceRatio = 1.2f;
@@ -88,8 +89,10 @@ float SuspensionRacer::Tire::OpposingBrakeTorque(float roadSpeed, float dT) cons
     // on its brakes gets no push either way.
     const float spin = mAV != 0.0f ? mAV : roadSpeed / mRadius;
     if (spin == 0.0f || !(torque > 0.0f)) return 0.0f;
-    // The brake stops the wheel but never winds it backwards.
-    if (dT > 0.0f) torque = std::min(torque, WheelMomentOfInertia * std::fabs(spin) / dT);
+    // The brake stops the wheel, and the share of the car's weight the tyre
+    // carries, but never winds them backwards.
+    const float inertia = WheelMomentOfInertia + mLoad / kGravity * mRadius * mRadius;
+    if (dT > 0.0f) torque = std::min(torque, inertia * std::fabs(spin) / dT);
     return spin > 0.0f ? -torque : torque;
 }
 

@@ -130,15 +130,17 @@ int Suspension::DoSleep(const State& state)
     }
     if (state.speed < 1.0f && spin < 0.25f && state.gas_input <= 0.0f) {
         // Creeping: bleed off the sideways slide and the yaw, and cancel the
-        // forces that would keep them going.
+        // share of the sideways force and the yaw torque that would keep
+        // them going. Only those two are added back: adding the whole
+        // accumulated force would count the brakes, springs and weight twice.
         UMath::Vector3 v = state.local_vel;
         UMath::Vector3 w = state.local_angular_vel;
-        UMath::Vector3 f = ToLocal(mRBComplex->GetForce(), state.matrix);
-        UMath::Vector3 t = ToLocal(mRBComplex->GetTorque(), state.matrix);
+        const UMath::Vector3 force = ToLocal(mRBComplex->GetForce(), state.matrix);
+        const UMath::Vector3 torque = ToLocal(mRBComplex->GetTorque(), state.matrix);
         v.x *= state.speed;
         w.y *= state.speed;
-        f.x = -f.x * (1.0f - state.speed);
-        t.y = -t.y * (1.0f - state.speed);
+        const UMath::Vector3 f{-force.x * (1.0f - state.speed), 0.0f, 0.0f};
+        const UMath::Vector3 t{0.0f, -torque.y * (1.0f - state.speed), 0.0f};
         mRB->Resolve(ToWorld(f, state.matrix), ToWorld(t, state.matrix));
         mRB->SetLinearVelocity(ToWorld(v, state.matrix));
         mRB->SetAngularVelocity(ToWorld(w, state.matrix));

@@ -1,18 +1,25 @@
-// The demo car driven on flat ground at fixed 1/60 s steps: the player's
-// suspension, the racing engine and gearbox and the rigid body together,
-// with scripted controls and the steering assist off.
+// The demo car driven on the demo track at fixed 1/60 s steps: the track
+// built from data/demo by the disc maker's writers, loaded and streamed, and
+// the car on its long straight; the player's suspension, the racing engine
+// and gearbox, the rigid body and its collider together, with scripted
+// controls and the steering assist off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
-#include "support/FlatGroundDrive.h"
+#include "support/DemoTrackDrive.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "vehicle/SuspensionRacer.h"
+#include "world/WGridMaker.h"
+#include "world/WCollider.h"
 
 namespace {
 
@@ -27,15 +34,46 @@ public:
         return new (kMemCategory_Physics, "ProbeRacer", 0) ProbeRacer(bp);
     }
     using SuspensionRacer::mTires;
+    using Suspension::ComputeMaxSlip;
     using Suspension::ComputeState;
+    using Suspension::ComputeTractionScale;
     using Suspension::DoSleep;
 };
 Behavior::Prototype gProbeRacer(UCrc32("ProbeRacer"), ProbeRacer::Construct);
 
-using FlatGroundDrive::kDt;
+using DemoTrackDrive::kDt;
 // The demo car's static compression: 1400 kg on four 400 lb/in springs.
 constexpr float kSag = 1400.0f * 9.81f / 4.0f / (400.0f * 12.0f * 14.5939f);
 constexpr float kRide = 4.0f * 0.0254f;
+constexpr float kRadToRpm = 60.0f / (2.0f * 3.14159265f);
+
+// The demo car's records with the demo chassis less its drag ("test_still"),
+// and with 60 % of its weight on the front wheels as well ("test_bias60").
+// A record's fixed fields come from its own vault, so the chassis is
+// written out whole.
+std::vector<uint8_t> MakeDriveCars()
+{
+    VaultWriter::VaultBuilder v("racerdrive");
+    v.AddClass("pvehicle");
+    v.AddClass("chassis");
+    for (const auto& [name, bias] : {std::pair{"test_still", 50.0f}, std::pair{"test_bias60", 60.0f}}) {
+        VaultWriter::CollectionBuilder* chassis = v.AddCollection("chassis", name);
+        const std::pair<const char*, float> fields[] = {
+            {"FRONT_TRACK_WIDTH", 1.6f}, {"REAR_TRACK_WIDTH", 1.6f}, {"WHEEL_BASE", 2.6f}, {"FRONT_AXLE", 1.3f},
+            {"CG_HEIGHT", 20.0f},        {"FRONT_WEIGHT_BIAS", bias}, {"SHOCK_BLOWOUT", 3.0f}, {"DRAG_COEFFICIENT", 0.0f}};
+        for (const auto& [field, value] : fields) chassis->SetFloat(field, value);
+        const std::pair<const char*, float> axles[] = {{"SPRING_RATE", 400.0f},   {"RIDE_HEIGHT", 4.0f},
+                                                       {"TRAVEL", 4.0f},          {"SHOCK_STIFFNESS", 40.0f},
+                                                       {"SHOCK_EXT_STIFFNESS", 40.0f}};
+        for (const auto& [field, value] : axles) PhysicsCars::SetAxle(chassis, field, value, value);
+        VaultWriter::CollectionBuilder* car = PhysicsCars::AddBoxCar(v, name, "ProbeRacer");
+        car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "ProbeEngine");
+        for (const char* cls : {"tires", "brakes", "engine", "transmission", "induction", "nos"})
+            car->SetRefSpec(cls, cls, "demo_coupe");
+        car->SetRefSpec("chassis", "chassis", name);
+    }
+    return VaultWriter::BuildVaultPack({&v});
+}
 
 class RacerDriveTest : public EngineTest {
 protected:
@@ -44,24 +82,46 @@ protected:
         EngineTest::SetUp();
         mSavedAssist = Tweak_DisableAssist;
         Tweak_DisableAssist = true;
+        mDrivePack = MakeDriveCars();
+        mDriveVault = LoadAttributeVaultFromPack("DRIVE.BIN", "racerdrive", mDrivePack.data(),
+                                                 static_cast<unsigned int>(mDrivePack.size()));
+        ASSERT_NE(mDriveVault, nullptr);
+        mTrack = std::make_unique<DemoTrackDrive::Track>();
+        ASSERT_TRUE(mTrack->Ready()) << "the demo track did not load";
+        mDir = mTrack->Direction();
         MakeCar();
     }
     void TearDown() override
     {
+        while (PVehicle* car = PVehicle::mInstances.GetHead()) {
+            if (car == PVehicle::mInstances.EndOfList()) break;
+            delete car;
+        }
+        mTrack.reset();
+        ForgetWorldRecords();
+        if (mDriveVault != nullptr) VaultTest::UnloadVault("racerdrive", mDriveVault, false);
         Tweak_DisableAssist = mSavedAssist;
         EngineTest::TearDown();
     }
 
     void Step()
     {
-        FlatGroundDrive::Step(*mCar, *mEngine, *mRacer);
-        DrainEvents();
+        DemoTrackDrive::Step(*mCar, *mEngine, *mRacer);
+        mEvents = DrainEvents();
     }
     void Run(int n)
     {
         for (int i = 0; i < n; ++i) Step();
     }
-    float Forward() const { return mBody->GetLinearVelocity().z; }
+    // Speed along the straight, and the distance off the line the car started on.
+    float Forward() const { return mTrack->Along(mBody->GetLinearVelocity()); }
+    float Drift() const
+    {
+        const UMath::Vector3 p = mBody->GetPosition();
+        const UMath::Vector3& s = mTrack->Start();
+        return std::fabs((p.z - s.z) * mDir.x - (p.x - s.x) * mDir.z);
+    }
+    float GearboxRpm() const { return mEngine->mTransmissionVelocity * kRadToRpm; }
     // The car's position, orientation and motion, bit for bit.
     uint32_t StateHash() const
     {
@@ -81,11 +141,14 @@ protected:
         return h;
     }
 
-    // The demo car on the player's suspension and racing engine, dropped
-    // from 0.1 m above its springs' rest.
+    // The demo car on the player's suspension and racing engine at the
+    // track's start, facing along the straight, dropped from 0.1 m above its
+    // springs' rest.
     void MakeCar(const char* name = "test_racer")
     {
-        mCar = Make(name);
+        const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey(name), mDir, mTrack->Start(), 0);
+        mCar = static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
+            UCrc32("PVehicle"), Sim::Param::Of(params)));
         ASSERT_NE(mCar, nullptr);
         mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_SUSPENSION.GetHash32()), UCrc32("ProbeRacer"));
         mCar->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("EngineDriver"));
@@ -99,48 +162,99 @@ protected:
         mBody = mCar->GetRigidBody();
         ASSERT_NE(mBody, nullptr);
         ASSERT_NE(mBody->GetWCollider(), nullptr);
-        mBody->SetPosition(UMath::Vector3{0.0f, mBody->GetDimension().y + kRide - kSag + 0.1f, 0.0f});
+        UMath::Vector3 p = mTrack->Start();
+        p.y += mBody->GetDimension().y + kRide - kSag + 0.1f;
+        mBody->SetPosition(p);
+    }
+    void RemakeCar(const char* name)
+    {
+        delete mCar;
+        MakeCar(name);
     }
 
     bool mSavedAssist = false;
+    std::vector<uint8_t> mDrivePack;
+    Attrib::Vault* mDriveVault = nullptr;
+    std::unique_ptr<DemoTrackDrive::Track> mTrack;
+    UMath::Vector3 mDir{1.0f, 0.0f, 0.0f};
     ProbeRacer* mRacer = nullptr;
     IRigidBody* mBody = nullptr;
+    std::vector<std::string> mEvents;
 };
 
-TEST_F(RacerDriveTest, SettlesOnItsSprings)
+// Dropped with no controls and no drag, the car settles on its four springs
+// on the track's asphalt: evenly with half its weight on the front wheels,
+// 1.5 times deeper at the front with 60 %.
+TEST_F(RacerDriveTest, SettlesOnItsSpringsByItsWeightBias)
 {
-    Run(180);
-    for (unsigned int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(std::isnan(mRacer->GetCompression(i))) << i;
-        EXPECT_TRUE(mRacer->IsWheelOnGround(i)) << i;
-        EXPECT_NEAR(mRacer->GetCompression(i), kSag, 0.05f * kSag) << i;
-        EXPECT_EQ(mRacer->GetWheelRoadSurface(i, true), SimSurface(Attrib::StringHash32("asphalt"))) << i;
+    struct Case {
+        const char* car;
+        float frontToRear;
+    };
+    for (const Case& c : {Case{"test_still", 1.0f}, Case{"test_bias60", 1.5f}}) {
+        SCOPED_TRACE(c.car);
+        RemakeCar(c.car);
+        Run(180);
+        float sum = 0.0f;
+        for (unsigned int i = 0; i < 4; ++i) {
+            const float compression = mRacer->GetCompression(i);
+            ASSERT_FALSE(std::isnan(compression)) << i;
+            EXPECT_TRUE(mRacer->IsWheelOnGround(i)) << i;
+            EXPECT_EQ(mRacer->GetWheelRoadSurface(i, true), SimSurface(Attrib::StringHash32("asphalt"))) << i;
+            sum += compression;
+        }
+        EXPECT_NEAR(sum / 4.0f, kSag, 0.05f * kSag);
+        const float front = mRacer->GetCompression(0), rear = mRacer->GetCompression(2);
+        EXPECT_NEAR(mRacer->GetCompression(1), front, 0.001f);
+        EXPECT_NEAR(mRacer->GetCompression(3), rear, 0.001f);
+        if (c.frontToRear == 1.0f) {
+            EXPECT_NEAR(front, rear, 0.001f);
+            EXPECT_NEAR(front, kSag, 0.05f * kSag);
+        } else {
+            EXPECT_NEAR(front / rear, c.frontToRear, 0.03f * c.frontToRear);
+        }
+        EXPECT_LT(mBody->GetSpeed(), 0.5f);
     }
-    EXPECT_NEAR(mRacer->GetCompression(0), mRacer->GetCompression(2), 0.001f);
-    EXPECT_LT(mBody->GetSpeed(), 0.5f);
 }
 
 // Full throttle from rest with the automatic box: the gears climb one at a
-// time at the up-shift points to the top speed, in a straight line.
+// time at the up-shift points to the top speed, in a straight line; each
+// shift takes its gear's time, the clutch bites again over 0.25 s, and the
+// player's car tells of it.
 TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
 {
+    DrivingPlayer player;
+    mCar->Attach(static_cast<Sim::IEntity*>(&player));
     Run(60);
     mDriver->mGas = 1.0f;
     const float upShiftSpeeds[] = {16.34f, 26.00f, 38.13f, 52.00f};
+    const float ratios[] = {3.5f, 2.2f, 1.5f, 1.1f, 0.9f};
+    struct Shift {
+        int gear;
+        float speed, rpm, slip;
+        bool allDown, told;
+        int shiftSteps = 0, clutchSteps = 0;
+    };
+    std::vector<Shift> shifts;
     std::vector<int> gears{mEngine->GetGear()};
-    std::vector<float> shiftSpeeds, shiftRpms;
     float top = 0.0f, lastSpeed = Forward(), maxRpm = 0.0f, maxDrift = 0.0f;
     bool slowedOutsideShift = false, limited = false;
     for (int step = 0; step < 25 * 60; ++step) {
         const int gear = mEngine->GetGear();
-        const float rpm = mEngine->GetRPM();
+        const float rpm = GearboxRpm();
         Step();
         maxRpm = std::max(maxRpm, mEngine->GetRPM());
-        maxDrift = std::max(maxDrift, std::fabs(mBody->GetPosition().x));
+        maxDrift = std::max(maxDrift, Drift());
         if (mEngine->GetGear() != gear) {
             gears.push_back(mEngine->GetGear());
-            shiftSpeeds.push_back(Forward());
-            shiftRpms.push_back(rpm);
+            float slip = 0.0f;
+            for (unsigned int t = 0; t < 4; ++t) slip = std::max(slip, std::fabs(mRacer->GetWheelSlip(t, false)));
+            const bool told = std::find(mEvents.begin(), mEvents.end(), "EPlayerShift") != mEvents.end();
+            shifts.push_back({mEngine->GetGear(), Forward(), rpm, slip, mRacer->GetNumWheelsOnGround() == 4, told});
+        }
+        if (!shifts.empty() && shifts.back().gear == mEngine->GetGear()) {
+            shifts.back().shiftSteps += mEngine->IsGearChanging();
+            shifts.back().clutchSteps += mEngine->mClutch.GetState() != Clutch::ENGAGED;
         }
         // At the top speed the limiter holds the engine at the red line.
         limited = limited || (mEngine->GetGear() == G_FIFTH && mEngine->GetRPM() >= mEngine->GetRedline() - 5.0f);
@@ -149,12 +263,20 @@ TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
         lastSpeed = Forward();
         top = std::max(top, Forward());
     }
+    mCar->Detach(static_cast<Sim::IEntity*>(&player));
     // The automatic box is in first at rest.
     EXPECT_EQ(gears, (std::vector<int>{G_FIRST, G_SECOND, G_THIRD, G_FOURTH, G_FIFTH}));
-    ASSERT_EQ(shiftSpeeds.size(), 4u);
+    ASSERT_EQ(shifts.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_GE(shiftRpms[i], 6250.0f) << i;
-        EXPECT_NEAR(shiftSpeeds[i], upShiftSpeeds[i], (i == 0 ? 0.10f : 0.05f) * upShiftSpeeds[i]) << i;
+        const Shift& s = shifts[i];
+        SCOPED_TRACE(s.gear);
+        EXPECT_GE(s.rpm, 6250.0f);
+        EXPECT_NEAR(s.speed, upShiftSpeeds[i], (i == 0 ? 0.10f : 0.05f) * upShiftSpeeds[i]);
+        EXPECT_TRUE(s.allDown);
+        EXPECT_LT(s.slip, 4.0f);
+        EXPECT_TRUE(s.told);
+        EXPECT_NEAR(s.shiftSteps * kDt, 0.1f * ratios[s.gear - G_FIRST], kDt);
+        EXPECT_NEAR(s.clutchSteps * kDt, 0.25f + kDt / 2.0f, kDt);
     }
     EXPECT_FALSE(slowedOutsideShift);
     EXPECT_LT(maxDrift, 0.01f);
@@ -164,6 +286,7 @@ TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
 
 // Full brake from 30 m/s: the car stops within the tyres' grip, without
 // rolling back, and then sleeps on its brakes.
+constexpr float kHardestStop = std::min(0.8f * 1.1f * 1.09f * 1.2f * 9.81f, 16642.0f / 1400.0f);
 TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
 {
     Run(60);
@@ -176,8 +299,15 @@ TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
     const float start = Forward();
     float lowest = Forward();
     for (; steps < 6 * 60 && Forward() > 0.01f; ++steps) {
+        const float before = Forward();
         Step();
         lowest = std::min(lowest, Forward());
+        // No step slows the car harder than its tyres can: 0.8 of the load
+        // times the traction boost, the traction scale at its highest and the
+        // static grip, nor than its brakes' 16,642 N. Below 0.5 m/s the car
+        // parks on its brakes, damped to rest.
+        const float drag = mCar->GetArcadeStatus().mDragForce * std::fabs(before) / 1400.0f;
+        if (before >= 0.5f) EXPECT_LE((before - Forward()) / kDt - drag, kHardestStop) << steps;
         // At speed each tyre takes its brake's full torque.
         for (unsigned int t = 0; steps == 0 && t < 4; ++t)
             EXPECT_NEAR(mRacer->mTires[t]->mBrakeTorque, t < 2 ? -1626.96f : -1084.64f, 0.1f) << t;
@@ -222,13 +352,20 @@ TEST_F(RacerDriveTest, HandbrakeHoldsTheRearWheels)
 }
 
 // Gas and brake at rest: the driven wheels' brakes let go and they spin, the
-// front brakes stay on.
+// front brakes stay on and hold the car.
 TEST_F(RacerDriveTest, BurnoutSpinsTheRearWheels)
 {
     Run(60);
     mDriver->mGas = 1.0f;
     mDriver->mBrake = 1.0f;
-    Run(60);
+    Run(30);
+    const UMath::Vector3 start = mBody->GetPosition();
+    Run(30);
+    const UMath::Vector3 end = mBody->GetPosition();
+    // The front brakes hold the car against the spinning rear wheels; it
+    // creeps at walking pace at most.
+    EXPECT_LT(std::hypot(end.x - start.x, end.z - start.z), 0.05f);
+    EXPECT_LT(std::fabs(Forward()), 0.2f);
     const float mph = std::fabs(Forward()) * 2.23699f;
     for (unsigned int t = 0; t < 4; ++t) {
         const SuspensionRacer::Tire& tire = *mRacer->mTires[t];
@@ -240,19 +377,6 @@ TEST_F(RacerDriveTest, BurnoutSpinsTheRearWheels)
             EXPECT_GT(tire.mSlip, 2.0f) << t;
         }
     }
-}
-
-// Reverse with gas: the car backs away, driven by a negative torque.
-TEST_F(RacerDriveTest, ReverseBacksTheCarAway)
-{
-    Run(60);
-    mDriver->mAutomatic = false;
-    ASSERT_TRUE(mEngine->Shift(G_REVERSE));
-    mDriver->mGas = 1.0f;
-    Run(60);
-    EXPECT_EQ(mEngine->GetGear(), G_REVERSE);
-    EXPECT_LT(Forward(), -2.0f);
-    EXPECT_LT(mEngine->GetDriveTorque(), 0.0f);
 }
 
 // A manual box held in first: the engine runs up to its rev limit, not the
@@ -334,8 +458,7 @@ TEST_F(RacerDriveTest, BrakedToAStopTheCarSleeps)
 // and is gone at 70 mph, which the car never passes.
 TEST_F(RacerDriveTest, SpeedLimiterHoldsTheCarBelowItsEnd)
 {
-    delete mCar;
-    MakeCar("test_tuned");
+    RemakeCar("test_tuned");
     Run(60);
     mDriver->mGas = 1.0f;
     constexpr float kMph = 0.44703f;
@@ -359,8 +482,7 @@ TEST_F(RacerDriveTest, CoastingInGearBrakesOnTheEngine)
 {
     float lost[2] = {};
     for (const bool neutral : {false, true}) {
-        delete mCar;
-        MakeCar("test_tuned");
+        RemakeCar("test_tuned");
         DRIVE_UP_TO(30.0f);
         if (neutral) {
             mDriver->mAutomatic = false;
@@ -388,6 +510,84 @@ TEST_F(RacerDriveTest, CoastingInGearBrakesOnTheEngine)
         }
     }
     EXPECT_GT(lost[0], lost[1]);
+}
+
+// Full throttle in neutral: a manual box stays there and the free engine
+// runs up to its rev limit in about 12 steps; an automatic box leaves
+// neutral for first at once.
+TEST_F(RacerDriveTest, FullThrottleInNeutralRevsFreelyOnlyWithAManualBox)
+{
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "automatic" : "manual");
+        RemakeCar("test_racer");
+        Run(60);
+        mDriver->mAutomatic = automatic;
+        ASSERT_TRUE(mEngine->Shift(G_NEUTRAL));
+        mDriver->mGas = 1.0f;
+        int steps = 0;
+        for (; steps < 60 && mEngine->mAngularVelocity * kRadToRpm < mEngine->GetMaxRPM() - 1.0f; ++steps) {
+            Step();
+            if (automatic) break;
+            ASSERT_EQ(mEngine->GetGear(), G_NEUTRAL) << steps;
+        }
+        if (automatic) {
+            EXPECT_EQ(mEngine->GetGear(), G_FIRST);
+        } else {
+            EXPECT_GE(steps, 10);
+            EXPECT_LE(steps, 14);
+            EXPECT_LT(std::fabs(Forward()), 0.05f) << "no drive reaches the wheels";
+        }
+    }
+}
+
+// In reverse the engine gives 1.1 times its torque, the rear tyres take
+// twice the traction and slip up to 1.5, and the clutch lets the engine idle
+// up to 2400 rpm above its idle (800 rpm in first) before it bites.
+TEST_F(RacerDriveTest, ReverseScalesTheTorqueTractionSlipAndClutchThreshold)
+{
+    Run(60);
+    mDriver->mAutomatic = false;
+    ASSERT_TRUE(mEngine->Shift(G_REVERSE));
+    mDriver->mGas = 1.0f;
+    // The clutch's pull takes from the drive; at its fullest the drive is
+    // the engine's torque times 1.1 through the reverse gear.
+    float fullest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        const float engineTorque = mEngine->GetEngineTorque(mEngine->mAngularVelocity * kRadToRpm);
+        Step();
+        if (mEngine->mClutch.GetState() == Clutch::ENGAGED && !mEngine->IsGearChanging())
+            fullest = std::max(fullest, mEngine->GetDriveTorque() / (-engineTorque * 3.2f * 3.7f * 0.9f));
+    }
+    EXPECT_NEAR(fullest, 1.1f, 0.01f);
+    EXPECT_LT(Forward(), -2.0f);
+    Suspension::State state{};
+    mRacer->ComputeState(kDt, state);
+    EXPECT_EQ(state.gear, G_REVERSE);
+    EXPECT_EQ(mRacer->ComputeTractionScale(state), 2.0f);
+    EXPECT_EQ(mRacer->ComputeMaxSlip(state), 1.5f);
+
+    // The clutch at rest, gas off: below the threshold it lets go.
+    struct Case {
+        GearID gear;
+        float aboveIdle;
+        bool bites;
+    };
+    for (const Case& c : {Case{G_REVERSE, 2300.0f, false}, Case{G_REVERSE, 2500.0f, true},
+                          Case{G_FIRST, 700.0f, false}, Case{G_FIRST, 900.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << c.gear << " " << c.aboveIdle);
+        RemakeCar("test_racer");
+        Run(60);
+        mDriver->mAutomatic = false;
+        if (c.gear != mEngine->GetGear()) {
+            ASSERT_TRUE(mEngine->Shift(c.gear));
+        }
+        mDriver->mBrake = 1.0f;
+        Run(30);
+        ASSERT_EQ(mEngine->mClutch.GetState(), Clutch::DISENGAGED);
+        mEngine->mAngularVelocity = (1000.0f + c.aboveIdle) / kRadToRpm;
+        Step();
+        EXPECT_EQ(mEngine->mClutch.GetState() != Clutch::DISENGAGED, c.bites);
+    }
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ TEST_F(RacerTireTest, BrakeTorquesOfTheDemoCar)
     EXPECT_NEAR(reverse->mBrakeTorque, 1626.96f, 0.01f);
 }
 
-// A car standing on its brakes is not pushed; a creeping one is only stopped.
+// A car standing on its brakes is not pushed; a creeping one is stopped, not
+// pushed back.
 TEST_F(RacerTireTest, BrakeAtRestNeverPushesTheCar)
 {
     std::unique_ptr<Tire> still = MakeTire(0, 0.0f);
@@ -111,9 +112,13 @@ TEST_F(RacerTireTest, BrakeAtRestNeverPushesTheCar)
         tire->mAV = 0.0f;
         tire->mBrake = 1.0f;
         Loaded(*tire, 0.0f, creep, 3433.5f);
-        // Against the road, and no more than the wheel's inertia needs to stop it in one step.
+        // Against the road: what stops the wheel and the tyre's share of
+        // the car (its load) in one step, more than the wheel alone needs.
+        const float wheel = 10.0f * std::fabs(creep) / kRadius / kDt;
+        const float share = 3433.5f / 9.81f * kRadius * std::fabs(creep) / kDt;
         EXPECT_LT(tire->mBrakeTorque * creep, 0.0f);
-        EXPECT_LE(std::fabs(tire->mBrakeTorque), 10.0f * std::fabs(creep) / kRadius / kDt * 1.0001f);
+        EXPECT_NEAR(std::fabs(tire->mBrakeTorque), wheel + share, 1e-3f * (wheel + share));
+        EXPECT_GT(std::fabs(tire->mBrakeTorque), 2.0f * wheel);
     }
 
     // In the air a wheel at rest stays at rest under the brakes.

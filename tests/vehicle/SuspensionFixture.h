@@ -422,6 +422,19 @@ protected:
     std::vector<Line> mBounds;
 };
 
+// Lets go of the records of the loaded vault that the world object, the
+// surface system and the rating tables hold, before the vault is unloaded.
+inline void ForgetWorldRecords()
+{
+    delete WWorld::fgWorld;
+    WWorld::fgWorld = nullptr;
+    SimSurface::mNullSpec = SimSurface::mUnknown = SimSurface::mReset = nullptr;
+    TheSurfaceClass = nullptr;
+    SimSurface::kNull = SimSurface(static_cast<const Attrib::Collection*>(nullptr));
+    Physics::Info::TheStockCars.clear();
+    Physics::Info::Physics_Info_initialized = false;
+}
+
 // The test cars over a flat asphalt world.
 class FlatGroundTest : public SuspensionTest {
 protected:
@@ -437,15 +450,7 @@ protected:
             delete car;
         }
         mGround.reset();
-        // The world object and the surface system hold records of the vault.
-        delete WWorld::fgWorld;
-        WWorld::fgWorld = nullptr;
-        SimSurface::mNullSpec = SimSurface::mUnknown = SimSurface::mReset = nullptr;
-        TheSurfaceClass = nullptr;
-        SimSurface::kNull = SimSurface(static_cast<const Attrib::Collection*>(nullptr));
-        // The rating tables the step fills hold the cars' tuning.
-        Physics::Info::TheStockCars.clear();
-        Physics::Info::Physics_Info_initialized = false;
+        ForgetWorldRecords();
         SuspensionTest::TearDown();
     }
 

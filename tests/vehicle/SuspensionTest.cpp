@@ -129,11 +129,19 @@ TEST_F(SuspensionBaseTest, SleepParksCreepsOrLeavesTheCar)
     EXPECT_NEAR(mBody->GetLinearVelocity().z, 0.04f, 1e-6f) << "damped by 1 - speed";
     EXPECT_EQ(mSusp->mWheelSpin[3], 0.0f);
 
-    // Creeping: no brake; the sideways slide bleeds off by the speed.
+    // Creeping: no brake; the sideways slide and the sideways force bleed
+    // off by the speed, and the other forces on the car stay as they were.
     mDriver->mBrake = 0.0f;
     Move({0.6f, 0.0f, 0.0f});
+    const ICollisionBody* forces = dynamic_cast<const ICollisionBody*>(mBody);
+    ASSERT_NE(forces, nullptr);
+    const UMath::Vector3 before = forces->GetForce();
+    mBody->ResolveForce({1000.0f, -2000.0f, -3000.0f});
     EXPECT_EQ(mSusp->DoSleep(Snapshot()), 2);
     EXPECT_NEAR(mBody->GetLinearVelocity().x, 0.36f, 1e-5f);
+    EXPECT_NEAR(forces->GetForce().x - before.x, 600.0f, 0.1f);
+    EXPECT_NEAR(forces->GetForce().y - before.y, -2000.0f, 0.1f);
+    EXPECT_NEAR(forces->GetForce().z - before.z, -3000.0f, 0.1f);
 
     // Staging: never, whatever the speed.
     mDriver->mBrake = 1.0f;
