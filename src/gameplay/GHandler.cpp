@@ -110,9 +110,11 @@ void GHandler::ExecuteScriptedHandler(LuaMessageDeliveryInfo* info)
     lua_pushvalue(state, -3);  // activity box
     lua_pushvalue(state, -5);  // message table
     lua_pushvalue(state, -4);  // variables
+    // A script error stops the game like any failed assertion, but first says
+    // which handler failed and why.
     if (lua_pcall(state, 3, 0, 0) != 0) {
         const char* text = lua_tostring(state, -1);
-        bReleasePrintf("Lua error in %s: %s\n", name, text != nullptr ? text : "(no message)");
+        bAssertMsg(false, "Lua error in %s: %s", name, text != nullptr ? text : "(no message)");
         lua_pop(state, 1);
     }
 }
