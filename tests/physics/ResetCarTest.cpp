@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        GRaceStatus::Shutdown();
+        if (GRaceStatus::Exists()) GRaceStatus::Shutdown();
         Tweak_DisableAutoReset = false;
         mGround.reset();
         WWorld::fgWorld = nullptr;
