@@ -18,6 +18,12 @@ struct RaceSettings {
 };
 
 struct GlobalProfile {
+    // Interim: one global profile, until the profiles are built.
+    static GlobalProfile& Get()
+    {
+        static GlobalProfile profile;
+        return profile;
+    }
     // P2P, circuit, drag, speed trap, checkpoint, timed circuit,
     // elimination, drift challenge, time attack, team race.
     static constexpr int kNumRaceTypes = 10;

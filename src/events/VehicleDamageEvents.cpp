@@ -73,8 +73,8 @@ void TellOtherPlayers(IPlayer* owner, const GRacerInfo* racer)
     if (owner != nullptr) {
         std::strncpy(name, GetLocalizedString(kTextPlayerName + static_cast<unsigned int>(owner->GetSettingsIndex())),
                      kNameSize - 1);
-    } else if (racer != nullptr && racer->mName != nullptr) {
-        std::strncpy(name, racer->mName, kNameSize - 1);
+    } else if (racer != nullptr) {
+        bSNPrintf(name, kNameSize, "%s", racer->GetName());
     }
     char text[kTextSize] = "";
     const FETextArg arg = FETextArg::Text(name);

@@ -1,22 +1,22 @@
-// The current race's status.
-// Interim: whether the race is a drag race, each racer's finish reason, how
-// many racers still race, the race's parameters, play mode and loading flags.
+// The running race: its racers, play mode, race parameters, clock and time
+// limit, lengths and route distances, rankings and lap records, the AI
+// racers' profiles and the music's take-over probability. AI, HUD, audio,
+// cameras and scripts read it; one exists while gameplay runs.
 #pragma once
 
-#include <cmath>
+#include <map>
 
+#include "core/com/UCOM.h"
+#include "gameplay/GRaceAIProfiles.h"
+#include "gameplay/GRaceKinds.h"
+#include "gameplay/GRacerInfo.h"
+#include "gameplay/GTimer.h"
 #include "gameplay/RaceDatabase.h"
+#include "sim/interfaces/IVehicleCache.h"
 
-class GPickUp;
+class GRuntimeInstance;
+class IVehicle;
 class ISimable;
-
-// Bit sets: a racer has a reason when all of its bits are set.
-enum FinishReason {
-    kFinishReason_Completed = 0x1,
-    kFinishReason_CrossedFinish = 0x3,
-    kFinishReason_Totaled = 0x15,
-    kFinishReason_EngineBlown = 0x85,
-};
 
 enum eAdaptiveGainReason {
     kAdaptiveGain_FromRestart = 1,
@@ -24,157 +24,240 @@ enum eAdaptiveGainReason {
     kAdaptiveGain_FromRacerFinished = 4,
 };
 
-enum ePlayMode { kPlayMode_Roaming = 0, kPlayMode_Racing = 1 };
+enum PlayMode { kPlayMode_Roaming = 0, kPlayMode_Racing = 1 };
+using ePlayMode = PlayMode;
 
-class GRacerInfo {
-public:
-    bool IsFinishReason(FinishReason mask) const { return (mFinishReason & mask) == static_cast<int>(mask); }
-    bool IsFinishReason(int mask) const { return (mFinishReason & mask) == mask; }
-    // The first finish only: keeps the reason and stops the racer's timers.
-    void Finish(int reason)
-    {
-        if (mFinished) return;
-        mFinished = true;
-        mFinishReason = reason;
-    }
+// Debug switches: a race that never runs out of time, and the distance-based
+// catch-up of the AI racers (off unless switched on).
+extern bool bRaceNeverFinish;
+extern bool TwkEnableDynamicCompetitionBalancing;
 
-    ISimable* mIsimable = nullptr;
-    int mIndex = 0;  // the racer's index in the race
-    int mFinishReason = 0;
-    bool mFinished = false;
-    int mNumPerfectShifts = 0;
-    int mNumRaceBreakersActivated = 0;
-    const char* mName = nullptr;
-    // Interim: the race position (1 the leader) and the catch-up bonus of the
-    // racer, set by their owner or a test until the race ranking is built.
-    int GetRanking() const { return mRanking; }
-    float GetRubberBandBonusFactor(float) const { return mRubberBandBonus; }
-    int mRanking = 0;
-    float mRubberBandBonus = 0.0f;
-    float mRaceDistanceCompleted = 0.0f;  // metres driven in the race
-    // The pick-up the racer carries, null when none. Interim: set by the
-    // pick-up's owner or a test until the pick-up rules are built.
-    GPickUp* GetPickUp() const { return mPickUp; }
-    GPickUp* mPickUp = nullptr;
-
-    // Interim: the racer's style reports and time penalties add up here
-    // until race results are built; the elimination is set by its owner or a test.
-    bool IsEliminated() const { return mEliminated; }
-    void AddTimePenalty(float seconds) { mTimePenalty += seconds; }
-    void CompletedDrift(float metres) { mDriftDistance += metres; }
-    void CompletedDraft(float metres) { mDraftDistance += metres; }
-    void CompletedBoost(float metres) { mBoostDistance += metres; }
-    void CompletedDoubleBoost(float metres) { mDoubleBoostDistance += metres; }
-    void CompletedAir(float metres) { mAirDistance += metres; }
-    float mTimeFacingWrongWay = 0.0f;  // seconds, positive while facing the wrong way
-    bool mEliminated = false;
-    float mTimePenalty = 0.0f;
-    float mDriftDistance = 0.0f;
-    float mDraftDistance = 0.0f;
-    float mBoostDistance = 0.0f;
-    float mDoubleBoostDistance = 0.0f;
-    float mAirDistance = 0.0f;
-};
-
-class GRaceStatus {
+class GRaceStatus : public UCOM::Object, public IVehicleCache {
 public:
     static constexpr int kMaxRacers = 8;
+    static constexpr int kMaxLaps = 12;
+    static constexpr int kMaxCheckpoints = 16;
+    static constexpr int kMaxSpeedTraps = 16;
+    static constexpr int kMaxLocalPlayers = 4;
+    static constexpr int kMaxRaceSegments = 18;
     static constexpr unsigned int kMaxShortcuts = 64;
-    static inline GRaceStatus* fObj = nullptr;  // the race status, null outside a race
 
-    // Whether the current race is a drag race (false without a race status).
-    static bool IsDragRace() { return fObj != nullptr && fObj->mIsDragRace; }
-    // Creates and destroys the race status singleton.
+    static inline GRaceStatus* fObj = nullptr;  // null outside gameplay
+
     static void Init();
     static void Shutdown();
+    static GRaceStatus& Get() { return *fObj; }
+    static bool Exists() { return fObj != nullptr; }
 
-    // Whether the race clock runs.
-    bool IsRaceTimeElapsing() const { return mRaceTimeElapsing; }
-    // Seconds of race time run. Interim: set by its owner or a test until the
-    // race clock is built.
-    float GetRaceTimeElapsed() const { return mRaceTimeElapsed; }
-    // Whether the race has a time limit, bonus time included.
-    bool GetIsTimeLimited() const
-    {
-        return mRaceParms != nullptr && mRaceParms->GetTimeLimit() + mBonusTime > 0.0f;
-    }
-    // Seconds left of the time limit, never below 0; 0 in a race without one.
-    float GetRaceTimeRemaining() const
-    {
-        if (mRaceParms == nullptr) return 0.0f;
-        const float limit = mRaceParms->GetTimeLimit() + mBonusTime;
-        return limit <= 0.0f ? 0.0f : std::fmax(limit - GetRaceTimeElapsed(), 0.0f);
-    }
-    bool IsLoading() const { return mLoading; }
-    bool IsAudioLoading() const { return mAudioLoading; }
-    bool IsModelsLoading() const { return mModelsLoading; }
-    // Interim: counts the requests until adaptive difficulty is built.
-    void UpdateAdaptiveDifficulty(eAdaptiveGainReason reason, ISimable* simable)
-    {
-        (void)reason;
-        (void)simable;
-        ++mAdaptiveUpdates;
-    }
+    GRaceStatus();
+    ~GRaceStatus() override;
 
-    // The racer the music follows when it takes over, and how likely it is:
-    // false while no take-over is likely (the outputs are left alone).
-    bool GetTakeOverProbability(int& racerIdx, float& prob) const
-    {
-        if (mTakeOverProb == 0.0f) return false;
-        racerIdx = mTakeOverRacerIdx;
-        prob = mTakeOverProb;
-        return true;
-    }
+    void Update(float dt);
 
+    // Race kinds; false without a race status or race parameters.
+    static bool IsDragRace() { return RaceTypeIs(kRaceType_Drag); }
+    static bool IsEliminationRace() { return RaceTypeIs(kRaceType_EliminationRace); }
+    static bool IsTeamRace() { return RaceTypeIs(kRaceType_TeamRace); }
+    static bool IsDriftChallenge() { return RaceTypeIs(kRaceType_DriftChallenge); }
+    static bool IsLuaTimedCircuit() { return RaceTypeIs(kRaceType_TimedCircuit); }
+    static bool IsTutorialRace();
+    static bool IsCareerMode() { return fObj != nullptr && fObj->mRaceContext == GRace::kRaceContext_Career; }
+
+    PlayMode GetPlayMode() const { return mPlayMode; }
+    GRaceParameters* GetRaceParameters() const { return mRaceParms; }
+    int GetNumRacers() const { return mRacerCount; }
+    void SetRaceContext(GRace::Context context) { mRaceContext = context; }
+
+    // Any record below kMaxRacers, used or not; null for a negative index.
+    GRacerInfo* GetRacerInfo(int index);
+    GRacerInfo* GetRacerInfo(ISimable* simable);
+    int GetRacerIndex(ISimable* simable);
+    GRacerInfo* GetRaceLeader();
+    GRacerInfo* GetWinningPlayerInfo();
+    // Null when r exceeds the racer count; on a shared ranking the lower index.
+    GRacerInfo* GetRacerInfoAtRanking(int r);
+    int GetNumHumanRacers() const;
     // Racers not yet finished (0 without a race status).
-    static int GetNumStillRacing() { return fObj != nullptr ? fObj->mNumStillRacing : 0; }
+    static int GetNumStillRacing();
+    bool IsStatsArbitrating() const { return false; }
+    bool IsLoading() const { return IsAudioLoading() || IsModelsLoading(); }
+    bool IsAudioLoading() const;
+    bool IsModelsLoading() const;
+    float GetPlayerDamageValue() const;
+    void ResetDamage();
+    GTeamRace* GetTeamRace();
+    GEliminationRace* GetEliminationRace();
 
-    // The racer driving that car, null for a car that is not a racer.
-    GRacerInfo* GetRacerInfo(ISimable* simable)
-    {
-        for (int i = 0; i < mRacerCount && i < kMaxRacers; ++i) {
-            if (simable != nullptr && mRacerInfo[i].mIsimable == simable) return &mRacerInfo[i];
-        }
-        return nullptr;
-    }
+    // Adaptive difficulty and catch-up data are asked for by the race flow,
+    // but this game keeps none: both do nothing.
+    void MakeCatchUpData() {}
+    void UpdateAdaptiveDifficulty(eAdaptiveGainReason, ISimable*) {}
 
-    // The racer of a race index, or null out of range.
-    GRacerInfo* GetRacerInfo(int index)
-    {
-        return index >= 0 && index < mRacerCount && index < kMaxRacers ? &mRacerInfo[index] : nullptr;
-    }
-    // Whether the race is a drift challenge.
-    bool IsDriftChallenge() const
-    {
-        return mRaceParms != nullptr && mRaceParms->GetRaceType() == kRaceType_DriftChallenge;
-    }
+    // Script setters.
+    void SetActivelyRacing(bool on) { mActivelyRacing = on; }
+    void SetTaskTime(float t) { mTaskTime = t; }
+    void SetHasBeenWon(bool won) { mHasBeenWon = won; }
+    void SetDamageLimit(int limit) { mDamageLimit = limit; }
+    void SetTrafficDensity(int density) { mTrafficDensity = density; }
+    void SetInPostRaceFlow(bool on) { mInPostRaceFlow = on; }
+    void NotifyScriptWhenLoaded() { mScriptWaitingForLoad = true; }
 
-    // The racer in the lead, or null. Interim: the leader index is set by its
-    // owner or a test until race positions are built.
-    GRacerInfo* GetRaceLeader()
-    {
-        return mLeader >= 0 && mLeader < mRacerCount && mLeader < kMaxRacers ? &mRacerInfo[mLeader] : nullptr;
-    }
+    // Play modes.
+    void SetRacing(bool copsActLikeFreeRoam);
+    void SetRoaming();
 
-    bool mIsDragRace = false;
-    int mLeader = -1;
-    bool mActivelyRacing = false;
-    float fSubsequentLapLength = 0.0f;  // metres of every lap after the first
-    bool mScriptWaitingForLoad = false;  // the race script waits for a load
-    int mRacerCount = 0;
+    // Racer set-up: every player vehicle becomes a racer; the opponents come
+    // from the race's characters.
+    void InitRacers(GRuntimeInstance* startMarker);
+    void AddPlayer(IVehicle* vehicle);
+    void ClearRacers();
+    // Null when the race already holds kMaxRacers racers.
+    GRacerInfo* AddSimablePlayer(ISimable* simable);
+    void ResetRaceData();
+
+    // Vehicle cache.
+    const char* GetCacheName() const override { return "GRaceStatus"; }
+    eVehicleCacheResult OnQueryVehicleCache(const IVehicle* vehicle, const IVehicleCache* asker) const override;
+    void OnRemovedVehicleCache(IVehicle*) override {}
+    bool CanUnspawnRoamer(const IVehicle* vehicle) const;
+
+    // Timing and time limits.
+    void ResetMasterTimer();
+    void StartMasterTimer();
+    void StopMasterTimer() { mRaceMasterTimer.Stop(); }
+    bool IsRaceTimeElapsing() const { return mRaceMasterTimer.IsRunning(); }
+    float GetRaceTimeElapsed() const { return mRaceParms != nullptr ? mRaceMasterTimer.GetTime() : 0.0f; }
+    bool GetIsTimeLimited() const;
+    float GetRaceTimeRemaining() const;
+    void AwardBonusTime(float seconds) { mBonusTime += seconds; }
+    void DelayHideFlasher(int player, float delay);
+    void UpdateHideFlasher(float dt);
+
+    // Ranking and race progress.
+    void CalculateRankings();
+    bool UpdateLazyRankings(GRacerInfo** order, float margin);
+    int GetLazyRacerRanking(GRacerInfo** order, const GRacerInfo* racer) const;
+    void DetectPassing();
+    void CalculateCurrentBestHuman();
+    int GetPlayerWon() const;
+    void ComputeGrandPrixRankings();
+    void ClearTimes();
+    void SetLapTime(int lap, int racer, float time);
+    float GetLapTime(int lap, int racer, bool cumulative) const;
+    void SetCheckpointTime(int lap, int checkpoint, int racer, float time);
+    int GetLapPosition(int lap, int racer, bool cumulative) const;
+    float GetBestLapTime(int racer) const;
+    float GetFinishTimeBehind(int racer) const;
+    float GetRaceSpeedTrapSpeed(int racer, int trap) const { return mRacerInfo[racer].mSpeedTrapSpeed[trap]; }
+    int GetRaceSpeedTrapPosition(int racer, int trap) const { return mRacerInfo[racer].mSpeedTrapPosition[trap]; }
+    float GetBestSpeedTrapSpeed(int racer) const;
+    float DATAtCheckpoint(int checkpoint, bool fromLastSegment) const;
+    // Checkpoints of the race: from the race parameters.
+    int GetCheckpointCount() const;
+    void FinalizeRaceStats();
+    void EndStopAll();
+
+    // Race length and route distances.
+    void DetermineRaceLength();
+    void SetNodeRaceDistance(unsigned short node, float distance) { mRaceDistanceMap[node] = distance; }
+    bool GetNodeRaceDistance(unsigned short node, float* distance) const;
+    void ResetRuntimeShortcutData();
+
+    // AI profiles and the music's take-over probability.
+    void InitRacerAIProfile(int racerIndex);
+    void UpdateTakeOverProbability();
+    // False while no take-over is likely (the outputs are left alone).
+    bool GetTakeOverProbability(int& racerIdx, float& prob) const;
+
+    // The catch-up settings of an AI racer's profile.
+    struct DCBLimit {
+        float RacePercentageValidUpTo;
+        float DesiredDistance;
+        bool Interpolate;
+    };
+    struct DCBProfile {
+        static constexpr int kMaxLimits = 8;
+        DCBLimit limits[kMaxLimits] = {};
+        int numLimits = 0;
+        float DCBMaxDistance = 0.0f;
+        float DCBBehindScale = 0.0f;
+        float DCBAheadScale = 0.0f;
+    };
+    // Interim: the AI profile data has no catch-up entries yet, so no
+    // racer has a catch-up profile.
+    bool GetDCBProfile(ISimable*, DCBProfile&) const { return false; }
+    // The catch-up skill of a racer at percent of the race, given the best
+    // human's and its own race distance.
+    static float DCBSkill(const DCBProfile& profile, float percent, float humanDistance, float ownDistance);
+
+    // The speed-advantage and gap settings of the take-over probability:
+    // lowest and highest advantage (mph) and the largest gap (m).
+    float mTakeOverSettings[3] = {0.0f, 0.0f, 0.0f};
+
+    bool PrintSurfaceInfo = false;
+    bool mDisplayNOSLevels = false;
     GRacerInfo mRacerInfo[kMaxRacers];
-    int mNumStillRacing = 0;
+    GRacerInfo* mLazyRankingInfo[kMaxRacers];
+    int mRacerCount = 0;
+    int mCurrentBestHuman = -1;
+    std::map<ISimable*, int> mRaceIndexLookup;
+    bool mIsLoading = false;
+    PlayMode mPlayMode = kPlayMode_Racing;
+    GRace::Context mRaceContext = GRace::kRaceContext_Career;
     GRaceParameters* mRaceParms = nullptr;
-    GRace::Context mRaceContext = GRace::kRaceContext_QuickRace;
-    ePlayMode mPlayMode = kPlayMode_Roaming;
-    bool mRaceTimeElapsing = false;
-    float mRaceTimeElapsed = 0.0f;
-    float mBonusTime = 0.0f;  // seconds added to the time limit
-    bool mLoading = false;
-    bool mAudioLoading = false;
-    bool mModelsLoading = false;
-    int mAdaptiveUpdates = 0;
-    // Interim: set by the owner or a test until the take-over chance is worked out.
-    int mTakeOverRacerIdx = 0;
+    GTimer mRaceMasterTimer;
+    bool mCopsActLikeFreeRoam = false;
+    float mBonusTime = 0.0f;
+    float mTaskTime = 0.0f;
+    bool mSuddenDeathMode = false;
+    bool mTimeExpiredMsgSent = false;
+    bool mActivelyRacing = false;
+    int mLastSecondTickSent = 0;
+    bool mScriptWaitingForLoad = false;
+    bool mWaitForMusicTransition = false;
+    bool mInPostRaceFlow = false;
+    int mNumRaceSegments = 0;
+    float mLapTimes[kMaxLaps][kMaxRacers] = {};
+    float mCheckTimes[kMaxLaps][kMaxCheckpoints][kMaxRacers] = {};
+    float mSegmentLengths[kMaxRaceSegments] = {};
+    float fRaceLength = 0.0f;
+    float fFirstLapLength = 0.0f;
+    float fSubsequentLapLength = 0.0f;
+    std::map<unsigned short, float> mRaceDistanceMap;
+    unsigned char mRevealedShortcuts[kMaxShortcuts];
+    short mSideRoutes[kMaxShortcuts];
+    unsigned char mSlowcuts[kMaxShortcuts];
+    int mShortcutPairs[kMaxShortcuts];
+    unsigned char mShortcutsExitSegmentReachedByActivatedPathy[kMaxShortcuts];
+    unsigned char mShortcutsExittedByActivatedPathy[kMaxShortcuts];
+    int mIndexOfLastShortcutInRace = 255;
+    float fAveragePercentComplete = 0.0f;
+    bool mVehicleCacheLocked = false;
+    unsigned int mRaceRouteFlags = 0;
+    int mTrafficDensity = 0;
+    bool mHasBeenWon = false;
+    GTeamRace* mTeamRaceStatus = nullptr;
+    GEliminationRace* mEliminationRace = nullptr;
+    unsigned int mFinishFlareState = 0;
+    bool mRestartAllowed = true;
+    int mDamageLimit = 0;
+    GTimer mFreeRoamTimer;
+    float mDelayHideFlasher[kMaxLocalPlayers] = {};
+    bool mShouldHideFlasher[kMaxLocalPlayers] = {};
+    int mNumFlashers[kMaxLocalPlayers] = {};
+    bool bPause_Timer = false;
+    int mTakeOverRacerIdx = -1;
     float mTakeOverProb = 0.0f;
+    int mFinishLineSegmentIndex = -1;
+    int mStartLineSegmentIndex = -1;
+
+private:
+    static bool RaceTypeIs(GRaceType type)
+    {
+        return fObj != nullptr && fObj->mRaceParms != nullptr && fObj->mRaceParms->GetRaceType() == type;
+    }
+    void UpdateRacing(float dt);
+    void UpdateTimeExpiry();
+    float DetermineRaceSegmentLength(const UMath::Vector3* points, const UMath::Vector3* dirs, int from, int to,
+                                     float soFar, float lapLength);
 };

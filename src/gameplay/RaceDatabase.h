@@ -78,6 +78,34 @@ public:
         return i >= 0 && i < mNumEnabledSelectionSets ? mEnabledSelectionSets[i] : nullptr;
     }
 
+    // Interim: one-line getters the race status reads, until the race
+    // parameters are read from the race's record.
+    float GetStartTime() const { return mStartTime; }
+    float GetStartPercent() const { return mStartPercent; }
+    float GetInitialPlayerSpeed() const { return mInitialPlayerSpeed; }
+    bool GetRankPlayersByPoints() const { return mRankPlayersByPoints; }
+    bool GetIsTutorialRace() const { return mTutorialRace; }
+    int GetNumOpponents() const { return mNumOpponentsInRace; }
+    bool HasFinishLine() const { return mHasFinishLine; }
+    void GetFinishPosition(UMath::Vector3& out) const { out = mFinishPosition; }
+    void GetFinishDirection(UMath::Vector3& out) const { out = mFinishDirection; }
+    int GetNumCheckpoints() const { return mNumCheckpoints; }
+    void GetCheckpointPosition(unsigned int i, UMath::Vector3& out) const { out = mCheckpointPositions[i]; }
+    void GetCheckpointDirection(unsigned int i, UMath::Vector3& out) const { out = mCheckpointDirections[i]; }
+    float mStartTime = 0.0f;
+    float mStartPercent = 0.0f;
+    float mInitialPlayerSpeed = 0.0f;
+    bool mRankPlayersByPoints = false;
+    bool mTutorialRace = false;
+    int mNumOpponentsInRace = 0;
+    bool mHasFinishLine = false;
+    UMath::Vector3 mFinishPosition = {0.0f, 0.0f, 0.0f};
+    UMath::Vector3 mFinishDirection = {0.0f, 0.0f, 1.0f};
+    static constexpr int kMaxCheckpoints = 16;
+    int mNumCheckpoints = 0;
+    UMath::Vector3 mCheckpointPositions[kMaxCheckpoints] = {};
+    UMath::Vector3 mCheckpointDirections[kMaxCheckpoints] = {};
+
     unsigned int mEventHash = 0;
     int mTrackNumber = 0;
     bool mGrandPrix = false;

@@ -3,6 +3,7 @@
 #include "vehicle/EngineDragster.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "attrib/gen/AttribGen.h"
 

@@ -224,15 +224,17 @@ TEST_F(RaceFlowEventsTest, HudEventsReachTheRightPlayersHuds)
 TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundleOtherwise)
 {
     GRaceStatus status;
+    GRaceParameters drag;
+    drag.mRaceTypeName = "drag";
     GRaceStatus::fObj = &status;
-    status.mIsDragRace = true;
+    status.mRaceParms = &drag;
     { EShowResults results; }
     EXPECT_TRUE(mFE.mPaused);
     EXPECT_TRUE(mFE.mPauseForced);
     EXPECT_EQ(mFE.mPausePlayer, 0);
     EXPECT_EQ(mFE.mChildManager, nullptr);
 
-    status.mIsDragRace = false;
+    drag.mRaceTypeName = "circuit";
     Listener<MDeclineEnterCareerEvent> declined;
     { EShowResults results; }
     GRaceStatus::fObj = nullptr;

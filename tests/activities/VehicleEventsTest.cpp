@@ -179,7 +179,7 @@ protected:
     {
         GRacerInfo& racer = mStatus.mRacerInfo[mStatus.mRacerCount++];
         racer.mIsimable = &car;
-        racer.mName = name;
+        racer.SetName(name);
         return racer;
     }
 
@@ -298,8 +298,7 @@ TEST_F(VehicleEventsTest, DestroyedRemotePlayersCarChangesNothing)
     GRacerInfo& racer = AddRacer(car, "Remote");
     Make<EVehicleDestroyed>(car.Handle());
     RunQueue();
-    EXPECT_FALSE(racer.mFinished);
-    EXPECT_EQ(mStatus.mAdaptiveUpdates, 0);
+    EXPECT_FALSE(racer.IsFinishReason(kFinishReason_Completed));
     EXPECT_TRUE(players[0]->chronovel);
 
     TestCar other(8);
@@ -307,7 +306,6 @@ TEST_F(VehicleEventsTest, DestroyedRemotePlayersCarChangesNothing)
     Make<EVehicleDestroyed>(other.Handle());
     RunQueue();
     EXPECT_EQ(second.mFinishReason, 21);
-    EXPECT_EQ(mStatus.mAdaptiveUpdates, 1);
 }
 
 TEST_F(VehicleEventsTest, DisablingAiPhysicsRemovesTheOverrideAndStillMatchesSpeed)

@@ -50,7 +50,7 @@ TEST_F(CDActionDriveRaceTest, AnExpiredTimeLimitHoldsTheOutsideCameraUntilThePla
     race.mRaceParms = &parameters;
     race.mRacerCount = 1;
     race.mRacerInfo[0].mIsimable = &mCar;
-    race.mRaceTimeElapsed = 70.0f;
+    race.mRaceMasterTimer.SetTime(70.0f);
     race.mBonusTime = 15.0f;
     GRaceStatus::fObj = &race;
     EXPECT_TRUE(race.GetIsTimeLimited());
@@ -60,7 +60,7 @@ TEST_F(CDActionDriveRaceTest, AnExpiredTimeLimitHoldsTheOutsideCameraUntilThePla
     EXPECT_FALSE(mAction->mAnchor->mIsCameraFrozen) << "time left: the camera runs";
     EXPECT_FLOAT_EQ(mAction->mActualZoom, 0.05f);
 
-    race.mRaceTimeElapsed = 80.0f;
+    race.mRaceMasterTimer.SetTime(80.0f);
     EXPECT_FLOAT_EQ(race.GetRaceTimeRemaining(), 0.0f);
     mAction->mAnchor->mIsCameraFrozen = true;
     mAction->mAnchor->mIsVehicleTotaled = true;

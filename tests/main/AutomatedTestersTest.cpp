@@ -189,7 +189,7 @@ TEST_F(AutomatedTestersTest, TheSmokeTesterRecordsFromTheFirstRunningFrame)
     Car car;
     Player player(&car);
     GRaceStatus status;
-    status.mNumStillRacing = 1;
+    status.mRacerCount = 1;  // one racer still racing
     const GameFlowState savedState = TheGameFlowManager.CurrentGameFlowState;
     TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_RACING;
     GRaceStatus::fObj = &status;
@@ -197,7 +197,7 @@ TEST_F(AutomatedTestersTest, TheSmokeTesterRecordsFromTheFirstRunningFrame)
     tester->Service();  // the clock does not run yet
     EXPECT_FALSE(tester->mRaceStarted);
     EXPECT_FALSE(fs::exists(out / "autosmoke.memory.bin"));
-    status.mRaceTimeElapsing = true;
+    status.mRaceMasterTimer.Start();
     tester->Service();
     EXPECT_TRUE(tester->mIsAutopilotSet);
     EXPECT_TRUE(car.aiControl);
@@ -206,7 +206,7 @@ TEST_F(AutomatedTestersTest, TheSmokeTesterRecordsFromTheFirstRunningFrame)
     ASSERT_GE(memory.size(), 4u);
     tester->Service();
     EXPECT_EQ(ReadOutput(out / "autosmoke.memory.bin"), memory) << "written once";
-    status.mNumStillRacing = 0;
+    status.mRacerInfo[0].mFinishReason = kFinishReason_CrossedFinish;
     tester->Service();
     EXPECT_TRUE(tester->mRaceEnded);
     EXPECT_TRUE(fs::exists(out / "smoketest.done"));
@@ -235,8 +235,8 @@ void WriteToAddress16()
 struct RunningRace {
     RunningRace()
     {
-        status.mNumStillRacing = 1;
-        status.mRaceTimeElapsing = true;
+        status.mRacerCount = 1;  // one racer still racing
+        status.mRaceMasterTimer.Start();
         savedState = TheGameFlowManager.CurrentGameFlowState;
         TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_RACING;
         GRaceStatus::fObj = &status;

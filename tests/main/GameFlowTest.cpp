@@ -304,7 +304,6 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
     parms.mNextEvent = "GP_RACE_2";
     GRaceStatus status;
     status.mRaceParms = &parms;
-    status.mNumStillRacing = 0;
     GRaceStatus::fObj = &status;
     CallLog::Clear();
     TheGameFlowManager.UnloadTrack();

@@ -7,6 +7,7 @@
 #include "cars/VehicleRenderConn.h"
 #include "gameplay/GPickUp.h"
 #include "gameplay/GRaceStatus.h"
+#include "support/RaceKinds.h"
 #include "physics/Invulnerability.h"
 #include "sim/SimSurface.h"
 #include "sim/interfaces/IRBVehicle.h"
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        GRaceStatus::Shutdown();
+        if (GRaceStatus::Exists()) GRaceStatus::Shutdown();
         Tweak_DisableAutoReset = false;
         mGround.reset();
         WWorld::fgWorld = nullptr;
@@ -206,7 +207,7 @@ TEST_F(ResetCarTest, NothingResetsAutomaticallyWhenSwitchedOffEmptyOrFinished)
         MakeRacer();
         DriveAndRecord();
         Tweak_DisableAutoReset = c.disabled;
-        GRaceStatus::fObj->mIsDragRace = c.drag;
+        GRaceStatus::fObj->mRaceParms = c.drag ? RaceKinds::Drag() : nullptr;
         GRaceStatus::fObj->mRacerCount = 1;
         GRaceStatus::fObj->mRacerInfo[0] = GRacerInfo();
         GRaceStatus::fObj->mRacerInfo[0].mIsimable = mCar;

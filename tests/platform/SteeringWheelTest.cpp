@@ -6,6 +6,7 @@
 
 #include "database/PlayerSettings.h"
 #include "gameplay/GRaceStatus.h"
+#include "support/RaceKinds.h"
 #include "host/input/LGFF.h"
 #include "host/os/OSTime.h"
 #include "host/vi/VI.h"
@@ -154,7 +155,7 @@ TEST_F(SteeringWheelTest, DragRaceHasAFirmSpringAndNoPull)
 {
     CreateWheel();
     GRaceStatus race;
-    race.mIsDragRace = true;
+    race.mRaceParms = RaceKinds::Drag();
     GRaceStatus::fObj = &race;
     mPlayer.car.speed = 10.0f;
     mDevice.UpdateForces(&mPlayer);

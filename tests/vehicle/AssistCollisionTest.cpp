@@ -11,6 +11,7 @@
 #include "platform/InputTestDevice.h"
 #include "platform/input/IOModule.h"
 #include "gameplay/GRaceStatus.h"
+#include "support/RaceKinds.h"
 #include "sim/SimCollisionInfo.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -104,7 +105,7 @@ TEST_F(AssistTest, NormalAssistFadesInFromThirtyToSixtyMph)
     EXPECT_EQ(mSusp->mSurfaceTrackDirAssistMult, 1.0f);
     // A drag race: never.
     GRaceStatus::Init();
-    GRaceStatus::fObj->mIsDragRace = true;
+    GRaceStatus::fObj->mRaceParms = RaceKinds::Drag();
     EXPECT_NEAR(Assisted(30.0f, a), 0.1f, 1e-6f);
     // Switched off for debugging: the steering is untouched.
     GRaceStatus::Shutdown();
@@ -224,7 +225,8 @@ TEST_F(AssistTest, DragDoublesOffTheThrottleAndStartPushIsStrongNearStandstill)
     // Within the first second of the race, flat out from walking pace: about
     // 10 degrees' worth of gravity times 200 — far more than the engine gives.
     GRaceStatus::Init();
-    GRaceStatus::fObj->mRaceTimeElapsed = 0.5f;
+    GRaceStatus::fObj->mRaceParms = RaceKinds::Circuit();
+    GRaceStatus::fObj->mRaceMasterTimer.SetTime(0.5f);
     s = Snap(mSusp, 0.1f);
     s.gas_input = 1.0f;
     ClearForces();
@@ -232,7 +234,7 @@ TEST_F(AssistTest, DragDoublesOffTheThrottleAndStartPushIsStrongNearStandstill)
     const float fact = 1.0f - (0.1f - 0.044703f) / (8.9406f - 0.044703f);
     EXPECT_NEAR(mCollision->GetForce().z / s.mass, 2.0f * 0.087265f * 9.81f * 200.0f * fact, 1.0f);
     // After the first second, or without a race, nothing.
-    GRaceStatus::fObj->mRaceTimeElapsed = 1.5f;
+    GRaceStatus::fObj->mRaceMasterTimer.SetTime(1.5f);
     ClearForces();
     mSusp->DoLowSpeedAndUphillBoost(s);
     EXPECT_EQ(mCollision->GetForce().z, 0.0f);

@@ -130,7 +130,7 @@ TEST_F(StyleTest, StylesUpdateEveryTenthOfASecondAndScoreFromTheRunsSecondUpdate
     EXPECT_NEAR(mZone->mStylePoints, 4.0f, 1e-4f);
     mEngineOf->mDrafting = false;
     Updates(style, 1);
-    EXPECT_NEAR(GRaceStatus::fObj->mRacerInfo[0].mDraftDistance, 2.0f, 1e-4f);
+    EXPECT_NEAR(GRaceStatus::fObj->mRacerInfo[0].mfTotalDraftDistance, 2.0f, 1e-4f);
     EXPECT_EQ(mZone->mCompletedStyles, 1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(StyleTest, AChainedDriftScoresWithACappedMultiplier)
     mEngineOf->mReversing = true;
     Updates(style, 1);
     EXPECT_EQ(mZone->mTempDriftPoints, 0.0f);
-    EXPECT_NEAR(GRaceStatus::fObj->mRacerInfo[0].mDriftDistance, 1.0f, 1e-4f);
+    EXPECT_NEAR(GRaceStatus::fObj->mRacerInfo[0].mfTotalDriftDistance, 1.0f, 1e-4f);
 }
 
 // Both tanks pay Boost x (1 + DoubleBoostBonus) a metre; one tank stopping
@@ -165,7 +165,7 @@ TEST_F(StyleTest, ADoubleBoostPaysTheBonusAndReportsItsDistance)
     EXPECT_NEAR(mZone->mStylePoints, 3.0f + 2.0f * 6.0f, 1e-3f);
     mEngineOf->mTanks[1] = false;
     Updates(style, 1);
-    EXPECT_NEAR(GRaceStatus::fObj->mRacerInfo[0].mDoubleBoostDistance, 2.0f, 1e-4f);
+    EXPECT_NEAR(GRaceStatus::fObj->mRacerInfo[0].mfTotalDoubleBoostDistance, 2.0f, 1e-4f);
     EXPECT_NEAR(mZone->mStylePoints, 3.0f + 12.0f + 3.0f, 1e-3f);
 }
 
@@ -258,13 +258,17 @@ TEST_F(StyleTest, InTimeAttackAHitPropOfTheSelectionCostsOnePenalty)
     const std::string longText = "%s%n%x " + std::string(100, 'x');
     AddLanguageString(StyleIdentifier::kPenaltyText, longText.c_str());
     PropSimable first(7), second(8), other(9);
-    const float& penalty = GraceRacer().mTimePenalty;
+    // A penalty moves the racer's running race clock on (the simulation
+    // clock stands still here).
+    GraceRacer().mRaceTimer.Reset(0.0f);
+    GraceRacer().mRaceTimer.Start();
+    const auto penalty = [] { return GraceRacer().mRaceTimer.GetTime(); };
     DrainEvents();
     style->TimeAttackCollideWithSmackable(&other);
-    EXPECT_EQ(penalty, 0.0f) << "not a prop of the selection";
+    EXPECT_EQ(penalty(), 0.0f) << "not a prop of the selection";
     style->TimeAttackCollideWithSmackable(&first);
     style->TimeAttackCollideWithSmackable(&first);
-    EXPECT_FLOAT_EQ(penalty, 5.0f) << "one penalty a prop";
+    EXPECT_FLOAT_EQ(penalty(), 5.0f) << "one penalty a prop";
     EXPECT_FLOAT_EQ(style->GetTimeAttackDisabledTimer(), 2.0f);
     EXPECT_EQ(Posted("EFlasherGeneric"), 1);
     // A second prop hit within the cooldown costs nothing.
@@ -273,7 +277,7 @@ TEST_F(StyleTest, InTimeAttackAHitPropOfTheSelectionCostsOnePenalty)
     hit.objA = mCar->GetInstanceHandle();
     hit.objB = second.GetInstanceHandle();
     style->OnCollision(hit);
-    EXPECT_FLOAT_EQ(penalty, 5.0f);
+    EXPECT_FLOAT_EQ(penalty(), 5.0f);
     EXPECT_FALSE(second.mHit);
     group->Remove();
     ClearLanguageStrings();

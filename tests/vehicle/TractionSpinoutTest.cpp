@@ -7,6 +7,7 @@
 #include "SuspensionFixture.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "support/RaceKinds.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 
@@ -169,7 +170,7 @@ TEST_F(HandlingTest, DragHardStopBringsTheCarToWalkingPaceInOneAndAHalfSeconds)
 {
     GRaceStatus::Init();
     GRaceStatus& race = *GRaceStatus::fObj;
-    race.mIsDragRace = true;
+    race.mRaceParms = RaceKinds::Drag();
     race.mRacerCount = 1;
     race.mRacerInfo[0].mIsimable = mCar;
 

@@ -42,8 +42,8 @@ protected:
         mRace.mRacerCount = 2;
         mRace.mRacerInfo[0].mIndex = 0;
         mRace.mRacerInfo[1].mIndex = 1;
-        mRace.mLeader = 0;
-        mRace.mRaceTimeElapsing = true;
+        SetLeader(0);
+        mRace.mRaceMasterTimer.Start();
         GRaceStatus::fObj = &mRace;
         mSavedDistance = twkDistanceOffset;
         mSavedPoster = twkPosterOffset;
@@ -74,15 +74,22 @@ protected:
         EXPECT_NE(custom, nullptr);
         return custom->Context;
     }
+    // Racer `leader` ranks first, the other second.
+    void SetLeader(int leader)
+    {
+        mLeader = leader;
+        for (int i = 0; i < 2; ++i) mRace.mRacerInfo[i].mRanking = i == leader ? 1 : 2;
+    }
     // The leader at `metres` along the race.
     void DriveTo(float metres, float dt = 0.1f)
     {
-        mRace.mRacerInfo[mRace.mLeader].mRaceDistanceCompleted = metres;
+        mRace.mRacerInfo[mLeader].mRaceDistanceCompleted = metres;
         mWorld->UpdateGame(dt);
     }
 
     CustomWorld* mWorld = nullptr;
     GRaceStatus mRace;
+    int mLeader = 0;
     GRaceCustom mParms;
     SceneryInstance mInstances[8]{};
     int mNumInstances = 0;
@@ -204,7 +211,7 @@ TEST_F(TakeoverTest, TheFirstLeaderTakesTheRoadColourOnlyAfterTheDelay)
     EXPECT_NEAR(mark.mCurrColor.g, 0x32 / 255.0f, 1e-6f);
     EXPECT_EQ(mWorld->mRacerRoadColors[0], 0xFFFF3232u);
 
-    mRace.mLeader = 1;  // a new leader waits the delay again
+    SetLeader(1);  // a new leader waits the delay again
     DriveTo(30.0f, 1.0f);
     EXPECT_EQ(mWorld->mCurrentFirstRacer, 0);
     mWorld->mAttrib = Attrib::Instance(nullptr, 0);

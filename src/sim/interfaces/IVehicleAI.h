@@ -6,7 +6,7 @@
 #include "core/com/UCOM.h"
 #include "core/hash/UCrc32.h"
 #include "core/umath/UMathTypes.h"
-#include "gameplay/GRaceTypesInterim.h"
+#include "gameplay/GRaceAIProfiles.h"
 
 class AIAvoidableList;
 class AIPursuit;

@@ -1,0 +1,101 @@
+// Cost of one step of the race status with eight racers on a 3-lap circuit
+// with two checkpoints, in nanoseconds per step: each racer's progress, the
+// weighted average, the ranking, the display order and its passing check,
+// splits, the race-time messages and the take-over probability. Measured
+// beside the eight racers' own updates alone, in the same run: the ratio is
+// the figure to compare across machines.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "events/EventSys.h"
+#include "gameplay/GRaceStatus.h"
+#include "main/Startup.h"
+#include "tests/sim/InterfaceStubs.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kLap = 1200.0f;
+
+// A car that moves on round the lap at its own speed.
+struct BenchCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs::StubVehicle, Stubs::StubVehicleAI {
+    BenchCar(bool human, float speed)
+        : UCOM::Object(4), StubSimable(this), StubRigidBody(this), StubVehicle(this), StubVehicleAI(this),
+          mHuman(human), mSpeedMps(speed)
+    {
+    }
+    bool IsPlayer() const override { return mHuman; }
+    bool GetVehicleRaceDistance(float& distance, int) override
+    {
+        mLapDistance += mSpeedMps * kDt;
+        if (mLapDistance >= kLap) mLapDistance -= kLap;
+        distance = mLapDistance;
+        return true;
+    }
+    float GetSpeed() const override { return mSpeedMps; }
+
+    bool mHuman;
+    float mSpeedMps;
+    float mLapDistance = 0.0f;
+};
+
+struct Race {
+    Race()
+    {
+        if (!EventSys::Exists()) InitEventSystem();
+        EventSys::ClearQueues(-1);
+        GRaceStatus::Init();
+        GRaceStatus& race = *GRaceStatus::fObj;
+        parms.mRaceTypeName = "circuit";
+        parms.mNumLaps = 3;
+        parms.mLooping = true;
+        parms.mNumCheckpoints = 2;
+        race.mRaceParms = &parms;
+        race.mPlayMode = kPlayMode_Racing;
+        race.fFirstLapLength = race.fSubsequentLapLength = kLap;
+        race.fRaceLength = 3.0f * kLap;
+        race.mNumRaceSegments = 4;
+        for (int i = 0; i < 4; ++i) race.mSegmentLengths[i] = kLap / 3.0f;
+        race.mTakeOverSettings[1] = 10.0f;
+        race.mTakeOverSettings[2] = 50.0f;
+        for (int i = 0; i < GRaceStatus::kMaxRacers; ++i) {
+            cars.push_back(std::make_unique<BenchCar>(i == 0, 40.0f + 0.7f * static_cast<float>(i)));
+            race.AddSimablePlayer(cars.back().get())->StartRace();
+        }
+        race.StartMasterTimer();
+    }
+    ~Race()
+    {
+        GRaceStatus::Shutdown();
+        EventSys::ClearQueues(-1);
+    }
+    GRaceParameters parms;
+    std::vector<std::unique_ptr<BenchCar>> cars;
+};
+
+void BM_RaceStatusUpdate8Racers(benchmark::State& state)
+{
+    Race race;
+    int steps = 0;
+    for (auto _ : state) {
+        GRaceStatus::fObj->Update(kDt);
+        // The race-time messages would fill the queue; drain it now and then.
+        if (++steps % 64 == 0) EventSys::ClearQueues(-1);
+    }
+}
+BENCHMARK(BM_RaceStatusUpdate8Racers)->Unit(benchmark::kNanosecond);
+
+void BM_RacerUpdatesOnly8Racers(benchmark::State& state)
+{
+    Race race;
+    for (auto _ : state) {
+        for (int i = 0; i < GRaceStatus::kMaxRacers; ++i) GRaceStatus::fObj->mRacerInfo[i].Update(kDt);
+    }
+}
+BENCHMARK(BM_RacerUpdatesOnly8Racers)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

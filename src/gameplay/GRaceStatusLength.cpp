@@ -1,0 +1,143 @@
+// Measuring the race along the road network at its start: the legs between
+// start, checkpoints and finish, the lap and race lengths, the race distance
+// at each road node on the route, and the per-race shortcut tables.
+#include <cmath>
+
+#include "gameplay/GRaceStatus.h"
+#include "world/WRoadNav.h"
+#include "world/WRoadNetwork.h"
+
+namespace {
+
+constexpr float kSearchRadius = 32.0f;
+
+// A segment's length, a shortcut road's length scale applied.
+float ScaledLength(const WRoadSegment& s)
+{
+    const float scale = s.fRoadID >= 0 ? static_cast<float>(WRoadNetwork::fRoads[s.fRoadID].nScale) / 256.0f : 1.0f;
+    return s.GetLength() * scale;
+}
+
+float Wrap(float d, float lapLength)
+{
+    if (lapLength <= 0.0f) return d;
+    d = std::fmod(d, lapLength);
+    return d < 0.0f ? d + lapLength : d;
+}
+
+bool PlaceRouteNav(WRoadNav& nav, const UMath::Vector3& position, const UMath::Vector3& direction)
+{
+    nav.SetNavType(WRoadNav::kTypeDirection);
+    nav.SetPathType(WRoadNav::kPathRaceRoute);
+    return nav.InitAtPoint(position, direction, false, 1.0f, 0, 0, kSearchRadius);
+}
+
+}  // namespace
+
+void GRaceStatus::ResetRuntimeShortcutData()
+{
+    for (unsigned int i = 0; i < kMaxShortcuts; ++i) {
+        mRevealedShortcuts[i] = 1;
+        mSideRoutes[i] = -1;
+        mSlowcuts[i] = 0;
+        mShortcutPairs[i] = 255;
+        mShortcutsExitSegmentReachedByActivatedPathy[i] = 0;
+        mShortcutsExittedByActivatedPathy[i] = 0;
+    }
+    mIndexOfLastShortcutInRace = 255;
+}
+
+bool GRaceStatus::GetNodeRaceDistance(unsigned short node, float* distance) const
+{
+    const auto found = mRaceDistanceMap.find(node);
+    const bool on = found != mRaceDistanceMap.end();
+    if (distance != nullptr) *distance = on ? found->second : 0.0f;
+    return on;
+}
+
+void GRaceStatus::DetermineRaceLength()
+{
+    mFinishLineSegmentIndex = mStartLineSegmentIndex = -1;
+    mNumRaceSegments = 0;
+    mRaceRouteFlags = 0;
+    fRaceLength = fFirstLapLength = fSubsequentLapLength = 0.0f;
+    for (float& s : mSegmentLengths) s = 0.0f;
+    ResetRuntimeShortcutData();
+    mRaceDistanceMap.clear();
+    WRoadNetwork::ResolveShortcuts();
+    if (mRaceParms == nullptr || !mRaceParms->HasFinishLine()) return;
+
+    WRoadNetwork::fValidRaceFilter = true;
+    const int n = mRaceParms->GetNumCheckpoints();
+    if (n < 0 || n + 2 > kMaxRaceSegments) return;
+    UMath::Vector3 points[kMaxRaceSegments], dirs[kMaxRaceSegments];
+    points[0] = mRaceParms->GetStartPosition();
+    dirs[0] = mRaceParms->GetStartDirection();
+    for (int i = 0; i < n; ++i) {
+        mRaceParms->GetCheckpointPosition(static_cast<unsigned int>(i), points[i + 1]);
+        mRaceParms->GetCheckpointDirection(static_cast<unsigned int>(i), dirs[i + 1]);
+    }
+    mRaceParms->GetFinishPosition(points[n + 1]);
+    mRaceParms->GetFinishDirection(dirs[n + 1]);
+
+    WRoadNav nav;
+    if (PlaceRouteNav(nav, points[n + 1], dirs[n + 1])) mFinishLineSegmentIndex = nav.fSegmentInd;
+    if (PlaceRouteNav(nav, points[0], dirs[0])) mStartLineSegmentIndex = nav.fSegmentInd;
+
+    float total = 0.0f;
+    if (!mRaceParms->GetIsLoopingRace()) {
+        for (int i = 0; i <= n; ++i) {
+            mSegmentLengths[i] = DetermineRaceSegmentLength(points, dirs, i, i + 1, total, 0.0f);
+            total += mSegmentLengths[i];
+        }
+        mNumRaceSegments = n + 1;
+        fRaceLength = fFirstLapLength = fSubsequentLapLength = total;
+    } else {
+        // The later laps start at the finish line, the first at the start.
+        mSegmentLengths[n + 1] = DetermineRaceSegmentLength(points, dirs, n + 1, 1, 0.0f, 0.0f);
+        total += mSegmentLengths[n + 1];
+        for (int i = 1; i <= n; ++i) {
+            mSegmentLengths[i] = DetermineRaceSegmentLength(points, dirs, i, i + 1, total, 0.0f);
+            total += mSegmentLengths[i];
+        }
+        mSegmentLengths[0] = DetermineRaceSegmentLength(points, dirs, 0, 1, total, total);
+        total += mSegmentLengths[0];
+        mNumRaceSegments = n + 2;
+        fSubsequentLapLength = total - mSegmentLengths[0];
+        fFirstLapLength = total - mSegmentLengths[n + 1];
+        const int laps = mRaceParms->GetNumLaps();
+        fRaceLength = fSubsequentLapLength * static_cast<float>(laps - 1) + fFirstLapLength;
+    }
+
+    WRoadNetwork::AddMissingDecisionSegmentsToRace();
+    if (WRoadNetwork::FindNonRaceShortcutSegment() >= 0) mRaceRouteFlags |= 0x8;
+}
+
+float GRaceStatus::DetermineRaceSegmentLength(const UMath::Vector3* points, const UMath::Vector3* dirs, int from, int to,
+                                              float soFar, float lapLength)
+{
+    WRoadNav nav;
+    if (!PlaceRouteNav(nav, points[from], dirs[from])) return 0.0f;
+    if (!nav.FindPathNow(&points[to], &dirs[to], nullptr)) return 0.0f;
+    WRoadNetwork::AddRaceSegments(&nav);
+    const float length = nav.GetPathDistanceRemaining(true);
+
+    // The first lap's first leg is measured last: its start lies that much
+    // further back than the later laps' first leg, measured from the finish.
+    float start = soFar;
+    if (lapLength > 0.0f) start = soFar + (mSegmentLengths[GetCheckpointCount() + 1] - length);
+    int first = 0;
+    while (first < nav.nPathSegments && nav.GetPathSegment(first) != nav.fSegmentInd) ++first;
+    if (first == nav.nPathSegments) return length;
+    const WRoadSegment& s0 = WRoadNetwork::GetSegment(nav.GetPathSegment(first));
+    unsigned short node = s0.fNodeIndex[nav.fNodeInd == 0 ? 1 : 0];
+    float d = Wrap(start - nav.fSegTime * ScaledLength(s0), lapLength);
+    SetNodeRaceDistance(node, d);
+    for (int i = first; i < nav.nPathSegments; ++i) {
+        const WRoadSegment& s = WRoadNetwork::GetSegment(nav.GetPathSegment(i));
+        node = s.fNodeIndex[0] == node ? s.fNodeIndex[1] : s.fNodeIndex[0];
+        d = Wrap(d + ScaledLength(s), lapLength);
+        SetNodeRaceDistance(node, d);
+    }
+    return length;
+}

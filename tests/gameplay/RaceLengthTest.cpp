@@ -1,0 +1,123 @@
+// Measuring races on the road loop with the real path finder: the legs of a
+// point-to-point race, a circuit whose start lies behind its finish line,
+// and the race distances at the road nodes.
+#include <gtest/gtest.h>
+
+#include "core/hash/UCrc32.h"
+#include "gameplay/GRaceStatus.h"
+#include "main/Startup.h"
+#include "sim/Sim.h"
+#include "support/RaceLoop.h"
+#include "world/PathFinder.h"
+#include "world/WRoadNetwork.h"
+
+namespace {
+
+using V3 = UMath::Vector3;
+
+class RaceLengthTest : public RaceLoopTest {
+protected:
+    void SetUp() override
+    {
+        RaceLoopTest::SetUp();
+        Sim::Init(UCrc32("NoKernel"), Sim::USER_SINGLE);
+        ASSERT_NE(Sim::IActivity::CreateInstance(UCrc32("PathFinder"), Sim::Param()), nullptr);
+        GRaceStatus::Init();
+        GRaceStatus::fObj->mRaceParms = &mParms;
+        mParms.mHasFinishLine = true;
+    }
+    void TearDown() override
+    {
+        GRaceStatus::Shutdown();
+        delete PathFinder::pInstance;
+        Sim::Shutdown();
+        RaceLoopTest::TearDown();
+        // The road world's surface database would stand in the way of the
+        // gameplay vault the other tests here load.
+        SurfaceDatabase::Release();
+    }
+    void Route(const V3& start, const V3& startDir, std::initializer_list<std::pair<V3, V3>> checkpoints,
+               const V3& finish, const V3& finishDir)
+    {
+        mParms.mStartPosition = start;
+        mParms.mStartDirection = startDir;
+        mParms.mNumCheckpoints = 0;
+        for (const auto& c : checkpoints) {
+            mParms.mCheckpointPositions[mParms.mNumCheckpoints] = c.first;
+            mParms.mCheckpointDirections[mParms.mNumCheckpoints++] = c.second;
+        }
+        mParms.mFinishPosition = finish;
+        mParms.mFinishDirection = finishDir;
+    }
+    static constexpr float kArc = 3.14159265f * 10.0f;  // a quarter circle of radius 20 m
+
+    GRaceParameters mParms;
+};
+
+TEST_F(RaceLengthTest, PointToPointHasOneLegMoreThanCheckpointsAndOneLength)
+{
+    // From the bottom straight round three corners to the left straight.
+    Route({45, 0, 20}, {1, 0, 0}, {{{100, 0, 60}, {0, 0, 1}}, {{60, 0, 100}, {-1, 0, 0}}}, {20, 0, 60}, {0, 0, -1});
+    GRaceStatus& race = *GRaceStatus::fObj;
+    race.DetermineRaceLength();
+    EXPECT_EQ(race.mNumRaceSegments, 3);
+    const float expected = 35.0f + kArc + 40.0f + kArc + 40.0f + kArc + 20.0f;
+    EXPECT_NEAR(race.fRaceLength, expected, 1.0f);
+    EXPECT_EQ(race.fFirstLapLength, race.fRaceLength);
+    EXPECT_EQ(race.fSubsequentLapLength, race.fRaceLength);
+    EXPECT_NEAR(race.mSegmentLengths[0], 35.0f + kArc + 20.0f, 1.0f);
+    EXPECT_EQ(race.mStartLineSegmentIndex, 0);
+    EXPECT_EQ(race.mFinishLineSegmentIndex, 6);
+    for (int s = 0; s < RaceLoop::kNumSegments; ++s) EXPECT_EQ(Seg(s).IsInRace(), s != 7) << s;
+}
+
+TEST_F(RaceLengthTest, ACircuitStartingBehindTheFinishHasALongerFirstLap)
+{
+    // The finish 50 m on from the start: the end of the bottom straight,
+    // the corner, and 18.6 m up the right straight.
+    const float intoStraight = 50.0f - kArc;
+    Route({80, 0, 20}, {1, 0, 0}, {{{60, 0, 100}, {-1, 0, 0}}, {{20, 0, 60}, {0, 0, -1}}}, {100, 0, 40 + intoStraight},
+          {0, 0, 1});
+    mParms.mLooping = true;
+    mParms.mNumLaps = 3;
+    GRaceStatus& race = *GRaceStatus::fObj;
+    race.DetermineRaceLength();
+    const float lap = LapLength();
+    EXPECT_EQ(race.mNumRaceSegments, 4);
+    EXPECT_NEAR(race.fSubsequentLapLength, lap, 1.0f);
+    EXPECT_NEAR(race.fFirstLapLength - race.fSubsequentLapLength, 50.0f, 0.5f);
+    EXPECT_NEAR(race.fRaceLength, race.fFirstLapLength + 2.0f * race.fSubsequentLapLength, 1e-3f);
+
+    // Every node of the loop is on the route, measured from the finish line and wrapped.
+    float previous = -1.0f;
+    int wraps = 0;
+    for (int node = 0; node < RaceLoop::kNumSegments; ++node) {
+        float d = -1.0f;
+        ASSERT_TRUE(race.GetNodeRaceDistance(static_cast<unsigned short>(node), &d)) << node;
+        EXPECT_GE(d, 0.0f) << node;
+        EXPECT_LT(d, race.fSubsequentLapLength) << node;
+        if (d < previous) ++wraps;
+        previous = d;
+    }
+    EXPECT_EQ(wraps, 1) << "the distances grow round the loop and wrap once, at the finish";
+    float d = 0.0f;
+    // Node 3 ends the right straight: 40 - 18.6 m past the finish.
+    race.GetNodeRaceDistance(3, &d);
+    EXPECT_NEAR(d, 40.0f - intoStraight, 1.0f);
+    EXPECT_FALSE(race.GetNodeRaceDistance(99, &d));
+    EXPECT_EQ(d, 0.0f);
+}
+
+TEST_F(RaceLengthTest, ARaceWithoutAFinishLineIsNotMeasured)
+{
+    Route({45, 0, 20}, {1, 0, 0}, {}, {20, 0, 60}, {0, 0, -1});
+    mParms.mHasFinishLine = false;
+    GRaceStatus& race = *GRaceStatus::fObj;
+    race.fRaceLength = 5.0f;
+    race.DetermineRaceLength();
+    EXPECT_EQ(race.fRaceLength, 0.0f);
+    EXPECT_EQ(race.mNumRaceSegments, 0);
+    EXPECT_TRUE(race.mRaceDistanceMap.empty());
+}
+
+}  // namespace

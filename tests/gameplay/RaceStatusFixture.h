@@ -1,0 +1,104 @@
+// A race status with stand-in racer cars for the race gameplay tests: each
+// car reports the lap distance, speed and flags a test sets, and the race
+// parameters are a plain record the test fills.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "events/EventSys.h"
+#include "gameplay/GRaceStatus.h"
+#include "sim/InterfaceStubs.h"
+#include "support/ScriptTestSupport.h"
+
+namespace RaceTest {
+
+struct RacerCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs::StubVehicle, Stubs::StubVehicleAI,
+                  Stubs::StubRenderable {
+    explicit RacerCar(bool human = false)
+        : UCOM::Object(5), StubSimable(this), StubRigidBody(this), StubVehicle(this), StubVehicleAI(this),
+          StubRenderable(this), mHuman(human)
+    {
+    }
+    bool IsPlayer() const override { return mHuman; }
+    ISimable* GetSimable() override { return this; }
+    IModel* GetModel() override { return nullptr; }
+    const IModel* GetModel() const override { return nullptr; }
+    bool GetVehicleRaceDistance(float& distance, int lap) override
+    {
+        mAskedLap = lap;
+        distance = mLapDistance;
+        return true;
+    }
+    float GetSpeed() const override { return mSpeed; }
+    float GetTopSpeed() const override { return mTopSpeed; }
+    int IsStaging() const override { return mStaging ? 1 : 0; }
+    bool IsActive() const override { return mActive; }
+    float GetOffscreenTime() const override { return mOffscreen; }
+    float DistanceToView() const override { return mCameraDistance; }
+    bool IsRenderable() const override { return true; }
+    void ForceStopOn(char bits) override { mForceStop |= bits; }
+    void SetAIProfile(GRace::AIRacerProfile profile) override { mProfile = profile; }
+
+    bool mHuman;
+    float mLapDistance = 0.0f;
+    int mAskedLap = -99;
+    float mSpeed = 0.0f;
+    float mTopSpeed = 0.0f;
+    bool mStaging = false;
+    bool mActive = true;
+    float mOffscreen = 0.0f;
+    float mCameraDistance = 0.0f;
+    char mForceStop = 0;
+    int mProfile = -1;
+};
+
+class RaceStatusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::StartEventSys();
+        EventSys::ClearQueues(-1);
+        GRaceStatus::Init();
+        mParms.mRaceTypeName = "circuit";
+        mParms.mNumLaps = 1;
+    }
+    void TearDown() override
+    {
+        GRaceStatus::Shutdown();
+        EventSys::ClearQueues(-1);
+        bRaceNeverFinish = false;
+    }
+    GRaceStatus& Race() { return *GRaceStatus::fObj; }
+    // Racing with the test's race parameters and lengths.
+    void StartRacing(float firstLap, float laterLap, float raceLength)
+    {
+        Race().mRaceParms = &mParms;
+        Race().mPlayMode = kPlayMode_Racing;
+        Race().fFirstLapLength = firstLap;
+        Race().fSubsequentLapLength = laterLap;
+        Race().fRaceLength = raceLength;
+    }
+    RacerCar& AddCar(bool human = false)
+    {
+        mCars.push_back(std::make_unique<RacerCar>(human));
+        Race().AddSimablePlayer(mCars.back().get());
+        return *mCars.back();
+    }
+    GRacerInfo& Racer(int i) { return Race().mRacerInfo[i]; }
+    // The messages of that kind waiting to be sent.
+    static int Queued(const char* kind)
+    {
+        int n = 0;
+        for (const Dudaza::Message* m : ScriptTest::QueuedMessages())
+            if (m->mKind == EventSys::Hash32(kind)) ++n;
+        return n;
+    }
+
+    GRaceParameters mParms;
+    std::vector<std::unique_ptr<RacerCar>> mCars;
+};
+
+}  // namespace RaceTest

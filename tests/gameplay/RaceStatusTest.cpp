@@ -1,0 +1,224 @@
+// The running race: the step without a race, racer queries, the time limit
+// and its expiry, the flashers, the vehicle cache, the weighted progress and
+// the racer table's capacity.
+#include "RaceStatusFixture.h"
+#include "events/generated/EventClasses.h"
+#include "gameplay/GRuntimeInstance.h"
+
+namespace {
+
+using RaceTest::RaceStatusTest;
+using RaceTest::RacerCar;
+
+TEST_F(RaceStatusTest, WithoutRaceParametersTheStepPostsNoRaceTime)
+{
+    AddCar(true);
+    AddCar();
+    Race().mPlayMode = kPlayMode_Racing;
+    Race().mScriptWaitingForLoad = true;
+    Race().Update(0.1f);
+    EXPECT_EQ(Queued("MNotifyRaceTime"), 0);
+    EXPECT_EQ(Queued("MNotifyRaceTimeSecTick"), 0);
+    EXPECT_EQ(Queued("MLoadingComplete"), 1) << "the load wait still answers";
+    EXPECT_EQ(Race().mCurrentBestHuman, 0) << "the leading human is still found";
+    EXPECT_EQ(Racer(0).mRanking, 0) << "no ranking without a race";
+}
+
+TEST_F(RaceStatusTest, EachRacingStepPostsTheTimeAndEachWholeSecondOnce)
+{
+    AddCar(true);
+    StartRacing(100.0f, 100.0f, 100.0f);
+    Race().mRaceMasterTimer.SetTime(0.5f);
+    Race().Update(0.1f);
+    EXPECT_EQ(Queued("MNotifyRaceTime"), 1);
+    EXPECT_EQ(Queued("MNotifyRaceTimeSecTick"), 0);
+    Race().mRaceMasterTimer.SetTime(1.2f);
+    Race().Update(0.1f);
+    Race().mRaceMasterTimer.SetTime(1.9f);
+    Race().Update(0.1f);
+    EXPECT_EQ(Queued("MNotifyRaceTime"), 3);
+    EXPECT_EQ(Queued("MNotifyRaceTimeSecTick"), 1);
+}
+
+TEST_F(RaceStatusTest, RacerAtRankingIsNullPastTheCountAndTheLowerIndexOnATie)
+{
+    AddCar();
+    AddCar();
+    AddCar();
+    Racer(0).mRanking = 2;
+    Racer(1).mRanking = 1;
+    Racer(2).mRanking = 1;
+    EXPECT_EQ(Race().GetRacerInfoAtRanking(1), &Racer(1));
+    EXPECT_EQ(Race().GetRacerInfoAtRanking(2), &Racer(0));
+    EXPECT_EQ(Race().GetRacerInfoAtRanking(3), nullptr);
+    EXPECT_EQ(Race().GetRacerInfoAtRanking(4), nullptr);
+    EXPECT_EQ(Race().GetRaceLeader(), &Racer(1));
+    EXPECT_EQ(Race().GetRacerInfo(mCars[2].get()), &Racer(2));
+    EXPECT_EQ(Race().GetRacerIndex(nullptr), -1);
+}
+
+TEST_F(RaceStatusTest, TimeLimitWithBonus)
+{
+    struct Case {
+        float limit, bonus, elapsed;
+        bool limited;
+        float remaining;
+    } cases[] = {
+        {0.0f, 0.0f, 10.0f, false, 0.0f},
+        {60.0f, 15.0f, 10.0f, true, 65.0f},
+        {60.0f, 15.0f, 80.0f, true, 0.0f},
+        {0.0f, 15.0f, 5.0f, true, 10.0f},
+    };
+    StartRacing(100.0f, 100.0f, 100.0f);
+    for (const Case& c : cases) {
+        mParms.mTimeLimit = c.limit;
+        Race().mBonusTime = 0.0f;
+        Race().AwardBonusTime(c.bonus);
+        Race().mRaceMasterTimer.SetTime(c.elapsed);
+        EXPECT_EQ(Race().GetIsTimeLimited(), c.limited) << c.limit << "+" << c.bonus;
+        EXPECT_FLOAT_EQ(Race().GetRaceTimeRemaining(), c.remaining) << c.limit << "+" << c.bonus << " at " << c.elapsed;
+    }
+    Race().mRaceParms = nullptr;
+    EXPECT_FALSE(Race().GetIsTimeLimited());
+    EXPECT_EQ(Race().GetRaceTimeRemaining(), 0.0f);
+    EXPECT_EQ(Race().GetRaceTimeElapsed(), 0.0f);
+}
+
+TEST_F(RaceStatusTest, AnExpiredLimitIsAnnouncedOnceAndStopsTheHumans)
+{
+    struct Case {
+        const char* type;
+        bool neverFinish;
+        int messages;
+        bool humanOut;
+    } cases[] = {
+        {"circuit", false, 1, true},
+        {"circuit", true, 0, false},
+        {"timedcircuit", false, 1, false},
+        {"timedcircuit", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        GRaceStatus::Shutdown();
+        GRaceStatus::Init();
+        mCars.clear();
+        EventSys::ClearQueues(-1);
+        RacerCar& human = AddCar(true);
+        AddCar();
+        StartRacing(100.0f, 100.0f, 100.0f);
+        mParms.mRaceTypeName = c.type;
+        mParms.mTimeLimit = 30.0f;
+        bRaceNeverFinish = c.neverFinish;
+        Race().mRaceMasterTimer.SetTime(31.0f);
+        for (int step = 0; step < 5; ++step) Race().Update(0.1f);
+        EXPECT_EQ(Queued("MNotifyRaceTimeExpired"), c.messages) << c.type << " " << c.neverFinish;
+        EXPECT_EQ(Racer(0).GetFinishReason(), c.humanOut ? kFinishReason_DidNotFinish : 0) << c.type;
+        EXPECT_EQ(human.mForceStop != 0, c.humanOut) << c.type;
+        EXPECT_EQ(Racer(1).GetFinishReason(), 0) << "AI racers run on";
+    }
+}
+
+TEST_F(RaceStatusTest, FlashersHideOnTheUpdateThatEndsTheDelay)
+{
+    Race().DelayHideFlasher(1, 0.5f);
+    Race().DelayHideFlasher(1, 0.5f);
+    Race().UpdateHideFlasher(0.3f);
+    EXPECT_TRUE(ScriptTest::PendingEvents().empty());
+    Race().UpdateHideFlasher(0.3f);
+    int hides = 0;
+    for (const EventSys::Event* e : ScriptTest::PendingEvents())
+        if (dynamic_cast<const EHideLoopingFlasherGeneric*>(e) != nullptr) ++hides;
+    EXPECT_EQ(hides, 2) << "one per counted flasher";
+    EXPECT_FALSE(Race().mShouldHideFlasher[1]);
+    EXPECT_EQ(Race().mNumFlashers[1], 0);
+    Race().UpdateHideFlasher(1.0f);
+    EXPECT_EQ(ScriptTest::PendingEvents().size(), 2u);
+}
+
+// A vehicle cache that asks in another manager's name.
+struct Asker : UCOM::Object, IVehicleCache {
+    explicit Asker(const char* name) : UCOM::Object(1), IVehicleCache(this), mName(name) {}
+    const char* GetCacheName() const override { return mName; }
+    eVehicleCacheResult OnQueryVehicleCache(const IVehicle*, const IVehicleCache*) const override { return VCR_DONTCARE; }
+    void OnRemovedVehicleCache(IVehicle*) override {}
+    const char* mName;
+};
+
+TEST_F(RaceStatusTest, RoamingRacerCarsAreRecycledOnlyFarAndLongOffScreen)
+{
+    RacerCar& racer = AddCar();
+    RacerCar stranger;
+    const Asker traffic("AITrafficManager"), cops("AICopManager"), other("Somebody");
+    struct Case {
+        float offscreen, distance;
+        eVehicleCacheResult expected;
+    } cases[] = {
+        {3.9f, 500.0f, VCR_WANT},
+        {4.0f, 99.9f, VCR_WANT},
+        {4.0f, 100.0f, VCR_DONTCARE},
+    };
+    Race().mPlayMode = kPlayMode_Roaming;
+    for (const Case& c : cases) {
+        racer.mOffscreen = c.offscreen;
+        racer.mCameraDistance = c.distance;
+        EXPECT_EQ(Race().OnQueryVehicleCache(&racer, &traffic), c.expected) << c.offscreen << " " << c.distance;
+        EXPECT_EQ(Race().OnQueryVehicleCache(&racer, &cops), c.expected) << c.offscreen << " " << c.distance;
+        EXPECT_EQ(Race().OnQueryVehicleCache(&racer, &other), VCR_DONTCARE);
+    }
+    racer.mOffscreen = 0.0f;
+    EXPECT_EQ(Race().OnQueryVehicleCache(&stranger, &traffic), VCR_DONTCARE) << "not a racer";
+    racer.mActive = false;
+    EXPECT_EQ(Race().OnQueryVehicleCache(&racer, &traffic), VCR_DONTCARE) << "inactive";
+
+    Race().mPlayMode = kPlayMode_Racing;
+    EXPECT_EQ(Race().OnQueryVehicleCache(&racer, &other), VCR_WANT);
+    EXPECT_EQ(Race().OnQueryVehicleCache(&stranger, &other), VCR_DONTCARE);
+    EXPECT_STREQ(Race().GetCacheName(), "GRaceStatus");
+}
+
+TEST_F(RaceStatusTest, AverageProgressWeighsEachHumanAsAllAIRacers)
+{
+    RacerCar& human = AddCar(true);
+    RacerCar& a = AddCar();
+    RacerCar& b = AddCar();
+    RacerCar& c = AddCar();
+    StartRacing(100.0f, 100.0f, 100.0f);
+    human.mLapDistance = 40.0f;
+    a.mLapDistance = 10.0f;
+    b.mLapDistance = 20.0f;
+    c.mLapDistance = 30.0f;
+    Race().Update(0.1f);
+    // (3 x 40 + 10 + 20 + 30) / (3 + 3)
+    EXPECT_NEAR(Race().fAveragePercentComplete, 30.0f, 1e-4f);
+    EXPECT_EQ(Race().GetRacerInfoAtRanking(1), &Racer(0));
+    EXPECT_EQ(Racer(1).mAiRanking, 3);
+    EXPECT_EQ(Racer(0).mAiRanking, 0);
+}
+
+TEST_F(RaceStatusTest, InitRacersMakesEveryActivePlayerVehicleARacer)
+{
+    RacerCar first(true), second(true), parked(true), ai(false);
+    parked.mActive = false;
+    for (RacerCar* car : {&first, &ai, &parked, &second}) car->AddToList(VEHICLE_PLAYERS);
+    GCharacter marker(0x57a27);
+    Race().InitRacers(&marker);
+    ASSERT_EQ(Race().GetNumRacers(), 2);
+    EXPECT_EQ(Race().GetRacerInfo(&first), &Racer(0));
+    EXPECT_EQ(Race().GetRacerInfo(&second), &Racer(1));
+    EXPECT_EQ(Racer(1).GetIndex(), 1);
+    EXPECT_EQ(Race().mCurrentBestHuman, 0);
+    Race().ClearRacers();
+    EXPECT_EQ(Race().GetNumRacers(), 0);
+    EXPECT_EQ(Race().GetRacerInfo(&first), nullptr);
+}
+
+TEST_F(RaceStatusTest, ANinthRacerIsRefused)
+{
+    for (int i = 0; i < GRaceStatus::kMaxRacers; ++i) AddCar();
+    RacerCar extra;
+    EXPECT_EQ(Race().AddSimablePlayer(&extra), nullptr);
+    EXPECT_EQ(Race().GetNumRacers(), GRaceStatus::kMaxRacers);
+    EXPECT_EQ(Race().GetRacerInfo(&extra), nullptr);
+    EXPECT_EQ(GRaceStatus::GetNumStillRacing(), GRaceStatus::kMaxRacers);
+}
+
+}  // namespace
