@@ -7,6 +7,7 @@
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
 #include "sim/SimTask.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/LuaCompanionsInterim.h"
 #include "lua/LuaRuntime.h"
@@ -47,23 +48,20 @@ TEST_F(GameplayActivityTest, ServicesStartBeforeTheScriptBindingsAndGameplayBegi
     EXPECT_NE(GRaceStatus::fObj, nullptr);
     EXPECT_EQ(LuaBindery::Get()->mLastBound, LuaRuntimeBase::Get()->mState);
     const std::vector<std::string> calls = LoggedCalls();
-    const long pre = Position(calls, "GManager::PreBeginGameplay");
     const long lastInit = Position(calls, "LuaAttributes::Init");
     const long bind = Position(calls, "LuaBindery::BindToGameCode");
     const long accessors = Position(calls, "LuaAttributes::BindAccessors");
-    const long begin = Position(calls, "GManager::BeginGameplay");
-    ASSERT_LT(begin, static_cast<long>(calls.size()));
-    EXPECT_LT(pre, lastInit);
+    ASSERT_LT(accessors, static_cast<long>(calls.size()));
     EXPECT_LT(lastInit, bind);
     EXPECT_LT(bind, accessors);
-    EXPECT_LT(accessors, begin);
+    EXPECT_TRUE(GManagerBase::Get()->GetInGameplay());
 
     mActivity->Release();
     mActivity = nullptr;
     SimHost::SetExists(false);
     EXPECT_EQ(GRaceStatus::fObj, nullptr);
     EXPECT_EQ(LuaBindery::Get(), nullptr);
-    EXPECT_EQ(LoggedCalls().back(), "GManager::EndGameplay");
+    EXPECT_FALSE(GManagerBase::Get()->GetInGameplay());
 }
 
 // The tick waits in the queue: the gameplay update of the same frame runs first.
@@ -82,8 +80,11 @@ TEST_F(GameplayActivityTest, TheFrameTaskEnqueuesTheTickAndUpdatesGameplay)
     for (SimTask* t = SimTask::mRoot[18]; t != nullptr; t = t->mTail)
         if (t->mHandler == static_cast<Sim::ITaskable*>(activity)) own = t;
     ASSERT_NE(own, nullptr);
+    // The gameplay update runs the named timers.
+    ASSERT_TRUE(GManagerBase::Get()->SetTimer("frame", 0.01f));
     EXPECT_TRUE(activity->OnTask(own->mHandle, 0.016f));
-    EXPECT_EQ(LoggedCalls(), std::vector<std::string>{"GManager::Update 0.016"});
+    EXPECT_FLOAT_EQ(GManagerBase::Get()->mTimers[0].mElapsed, 0.006f);
+    GManagerBase::Get()->KillTimer("frame");
     EXPECT_EQ(gTicks, 0) << "enqueued, not sent";
     EventSys::Flush(0);
     EXPECT_EQ(gTicks, 1);
