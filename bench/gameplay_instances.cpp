@@ -15,9 +15,21 @@ namespace {
 
 constexpr unsigned int kInstances = 4000;
 
+// The gameplay singleton without a pack, as the measured steps need one.
+GManagerBase* Manager()
+{
+    static GManager* manager = [] {
+        GManager* made = new GManager();
+        GManagerBase::mObj = made;
+        made->InitializeInternalData();
+        return made;
+    }();
+    return manager;
+}
+
 void BM_FindInstance(benchmark::State& state)
 {
-    GManagerBase& manager = *GManagerBase::Get();
+    GManagerBase& manager = *Manager();
     manager.ReleaseInstanceMap();
     manager.mMaxObjects = kInstances;
     manager.AllocateInstanceMap();
@@ -46,7 +58,7 @@ BENCHMARK(BM_FindInstance)->Unit(benchmark::kNanosecond);
 // and allocates it again, which compacts the whole buffer.
 void BM_AllocObjectStateBlockCompacting(benchmark::State& state)
 {
-    GManagerBase& manager = *GManagerBase::Get();
+    GManagerBase& manager = *Manager();
     manager.ResetObjectStateStorage();
     for (unsigned int key = 1; key <= 16; ++key) manager.AllocObjectStateBlock(key, 1000, key % 2 == 0);
     unsigned int key = 1;
@@ -62,7 +74,7 @@ BENCHMARK(BM_AllocObjectStateBlockCompacting)->Unit(benchmark::kNanosecond);
 // The same allocation in storage with room: the bump alone, for the ratio.
 void BM_AllocObjectStateBlockWithRoom(benchmark::State& state)
 {
-    GManagerBase& manager = *GManagerBase::Get();
+    GManagerBase& manager = *Manager();
     manager.ResetObjectStateStorage();
     for (auto _ : state) {
         manager.ResetObjectStateStorage();

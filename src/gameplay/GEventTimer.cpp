@@ -1,5 +1,7 @@
-// The gameplay scripts' named timer (interim; see GEventTimer.h).
+// The gameplay scripts' named timer (see GEventTimer.h).
 #include "gameplay/GEventTimer.h"
+
+#include <cstring>
 
 #include "core/hash/bStringHash.h"
 #include "core/Korb.hpp"
@@ -51,15 +53,19 @@ void GEventTimer::Update(float dt)
 void GEventTimer::Serialize(SavedTimerInfo* info) const
 {
     info->mInterval = mInterval;
-    info->mElapsed = mElapsed;
-    info->mNameHash = mNameHash;
     info->mRunning = mRunning;
+    info->mElapsed = mElapsed;
+    bSafeStrCpy(info->mName, mName, static_cast<int>(sizeof(info->mName)));
 }
 
 void GEventTimer::Deserialize(const SavedTimerInfo* info)
 {
     mInterval = info->mInterval;
-    mElapsed = info->mElapsed;
-    mNameHash = info->mNameHash;
     mRunning = info->mRunning;
+    mElapsed = info->mElapsed;
+    // The saved name may not be terminated: it is cut to fit.
+    char name[GTIMER_MAX_NAME_LEN];
+    std::memcpy(name, info->mName, sizeof(name));
+    name[sizeof(name) - 1] = '\0';
+    SetName(name);
 }

@@ -1,14 +1,16 @@
 // A named repeating timer of the gameplay scripts: each time its interval
 // passes it tells the "Gameplay" port with MNotifyTimer.
-// Interim: the timer alone, until the gameplay objects that own timers exist.
 #pragma once
+
+// Timer names are shorter than this.
+constexpr int GTIMER_MAX_NAME_LEN = 20;
 
 // A timer as the career save keeps it.
 struct SavedTimerInfo {
     float mInterval;
-    float mElapsed;
-    unsigned int mNameHash;
     bool mRunning;
+    float mElapsed;
+    char mName[GTIMER_MAX_NAME_LEN];
 };
 
 class GEventTimer {
@@ -26,11 +28,12 @@ public:
     // Counts while running; each interval reached is told and taken off.
     void Update(float dt);
     void Serialize(SavedTimerInfo* info) const;
+    // The saved timer, its name hash made again from its name.
     void Deserialize(const SavedTimerInfo* info);
 
     float mInterval;
     bool mRunning;
     float mElapsed;
     unsigned int mNameHash;
-    char mName[20];
+    char mName[GTIMER_MAX_NAME_LEN];
 };

@@ -1,43 +1,233 @@
-// The gameplay manager (interim; see GManager.h).
+// The game's gameplay manager: its construction, the steps it adds around
+// beginning and ending gameplay, the world activities, speed traps, and the
+// vehicle cache over the stock cars and the characters' cars.
 #include "gameplay/GManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
-#include "database/DALManager.h"
+#include "attrib/gen/AttribGen.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "database/DALManager.h"
+#include "gameplay/GActivity.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GObjectBlock.h"
+#include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/GVault.h"
+#include "gameplay/RaceDatabase.h"
+#include "lua/LuaRuntime.h"
+#include "platform/gamefile/bFile.h"
+#include "sim/interfaces/INIS.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicle.h"
+#include "sim/interfaces/ITrafficMgr.h"
 #include "world/CTKManager.h"
 #include "world/CustomWorld.h"
+#include "world/TimeOfDay.h"
+#include "world/TrackStreamer.h"
 
-GManager& GManager::Get()
+GManager::GManager(const char* vaultPack) : UCOM::Object(1), IVehicleCache(this)
 {
-    static GManager manager;
-    return manager;
+    mVaultPackFileName = vaultPack;
 }
+
+GManager& GManager::Get() { return *static_cast<GManager*>(GManagerBase::Get()); }
 
 void GManager::Init(const char* vaultPack)
 {
-    GManager& manager = Get();
-    manager.mVaultPackFileName = vaultPack;
-    // Interim: start-up goes on without gameplay vaults while the disc
-    // carries no gameplay pack.
-    if (VaultPackPresent(vaultPack)) manager.InitializeVaults();
+    void* memory = operator new(sizeof(GManager), kMemCategory_Gameplay, "GManager", 0);
+    GManagerBase::Init(new (memory) GManager(vaultPack));
     CustomWorld_AddKeyboardFunctions();
+}
+
+void GManager::InitializeInternalData()
+{
+    mBinVaultInSlot[0] = nullptr;
+    mRaceVaultInSlot[0] = nullptr;
+    mActiveCharacters.reserve(16);
+    GManagerBase::InitializeInternalData();
+}
+
+void GManager::ResetAllGameplayData()
+{
+    GManagerBase::ResetAllGameplayData();
+    ResetSpeedTraps();
+}
+
+void GManager::InitializeVaults()
+{
+    GManagerBase::InitializeVaults();
+    if (mVaults != nullptr) AllocateSpeedTraps();
+}
+
+void GManager::BeforeLoadVault(GVault&) { bServiceFileSystem(); }
+
+// ---- beginning, updating and ending gameplay ----
+
+void GManager::PreBeginGameplay()
+{
+    if (mRestartEventHash == 0) return;
+    GRaceDatabase& races = GRaceDatabase::Get();
+    bAssertMsg(races.GetStartupRace() == nullptr, "Trying to start a race when a restart event is specified");
+    // A race that is gone has nothing to restart.
+    GRaceParameters* race = races.GetRaceFromHash(mRestartEventHash);
+    if (GRaceCustom* custom = race != nullptr ? races.AllocCustomRace(race) : nullptr) {
+        races.SetStartupRace(custom, GRace::kRaceContext_Career);
+        races.FreeCustomRace(custom);
+    }
+    mRestartEventHash = 0;
+    mRestartMarker = nullptr;
+}
+
+void GManager::BeginGameplay() { GManagerBase::BeginGameplay(); }
+
+void GManager::StartActivities()
+{
+    GRaceDatabase& races = GRaceDatabase::Get();
+    GRaceCustom* startup = races.GetStartupRace();
+    if (startup == nullptr) return;
+    // The race's activity comes from the race database; a race without one
+    // has nothing to run.
+    if (GActivity* activity = startup->GetActivity()) activity->Run();
+    if (GRaceStatus::fObj != nullptr)
+        GRaceStatus::fObj->mRaceContext = static_cast<GRace::Context>(races.mStartupContext);
+}
+
+void GManager::PostStartActivities()
+{
+    TheTrackStreamer.AddSectionActivateCallback(&GManager::NotifyCollisionPackLoaded);
+    if (GRaceDatabase::Get().GetStartupRace() == nullptr) GCareer::Get()->EnableCareerBarriers(true);
+}
+
+void GManager::NotifyCollisionPackLoaded(int, bool) {}
+
+void GManager::EndGameplay()
+{
+    mViewPortID = -1;
+    for (int i = 0; i < 4; ++i) {
+        mTargetVehicle[i] = eTARGET_VEHICLE_NUM;
+        mTargetVehicleSimable[i] = nullptr;
+    }
+    mHeatTarget = eTARGET_VEHICLE_RACER0;
+    GManagerBase::EndGameplay();
+    if (LuaRuntimeBase* lua = LuaRuntimeBase::Find()) lua->RunGarbageCollector();
+}
+
+void GManager::PreDestroyGameplayObjects()
+{
+    UnspawnAllCharacters();
+    ClearStockCars();
+}
+
+void GManager::PostClearSessionData()
+{
+    TheTrackStreamer.RemoveSectionActivateCallback(&GManager::NotifyCollisionPackLoaded);
+    GRaceDatabase::Get().SetStartupRace(nullptr, GRace::kRaceContext_QuickRace);
+    ApplyTimeOfDayTickOver();
 }
 
 void GManager::Update(float dt)
 {
-    CallLog::Record("GManager::Update %g", static_cast<double>(dt));
+    UpdateTimers(dt);
+    UnspawnUselessCharacters();
+    ServicePendingCharacters();
     CTK::Manager::instance()->update();
     CustomWorld::Instance()->UpdateGame(dt);
 }
 
-GManagerBase* GManagerBase::Get() { return &GManager::Get(); }
+// ---- world activities and races started in game ----
+
+void GManager::StartWorldActivities(bool freeRoam)
+{
+    GRuntimeInstance* head = GRuntimeInstance::sRingListHead[GActivity::kType];
+    if (head == nullptr) return;
+    GRuntimeInstance* i = head;
+    do {
+        GActivity* activity = static_cast<GActivity*>(i);
+        i = i->mNext;
+        bool start = activity->AutoStart();
+        if (activity->FreeRoamOnly() && !freeRoam) start = false;
+        if (activity->DebugActivity()) start = false;
+        if (mRestartActivityKey != 0 && mRestartActivityKey == activity->GetCollectionKey()) start = true;
+        if (start) activity->Run();
+    } while (i != head && i != nullptr);
+}
+
+void GManager::StartRaceFromInGame(unsigned int eventHash)
+{
+    GRaceParameters* race = GRaceDatabase::Get().GetRaceFromHash(eventHash);
+    if (race == nullptr) return;
+    GActivity* activity = race->GetActivity();
+    bAssertMsg(activity != nullptr, "activity != NULL");
+    if (activity == nullptr) return;
+    activity->Reset();
+    activity->Run();
+}
+
+// ---- the vehicle cache ----
+
+eVehicleCacheResult GManager::OnQueryVehicleCache(const IVehicle* vehicle, const IVehicleCache* asker) const
+{
+    for (StockCarMap::iterator it = mStockCars.begin(); it != mStockCars.end(); ++it) {
+        if (it->second == nullptr || !UCOM::ComparePtr(it->second, vehicle))
+            continue;
+        const INIS* nis = nullptr;
+        if (asker != nullptr && asker->QueryInterface(&nis)) {
+            // The cinematic takes the car over: it is no longer ours.
+            mStockCars.erase(it);
+            return VCR_DONTCARE;
+        }
+        return VCR_WANT;
+    }
+    return VCR_DONTCARE;
+}
+
+void GManager::OnRemovedVehicleCache(IVehicle* vehicle)
+{
+    for (StockCarMap::iterator it = mStockCars.begin(); it != mStockCars.end(); ++it) {
+        if (UCOM::ComparePtr(it->second, vehicle)) {
+            mStockCars.erase(it);
+            return;
+        }
+    }
+}
+
+void GManager::ClearStockCars() { mStockCars.clear(); }
+
+void GManager::AttachCharacter(GCharacter* character)
+{
+    if (std::find(mActiveCharacters.begin(), mActiveCharacters.end(), character) == mActiveCharacters.end())
+        mActiveCharacters.push_back(character);
+}
+
+void GManager::DetachCharacter(GCharacter* character)
+{
+    GCharacterList::iterator it = std::find(mActiveCharacters.begin(), mActiveCharacters.end(), character);
+    if (it != mActiveCharacters.end()) mActiveCharacters.erase(it);
+}
+
+void GManager::UnspawnAllCharacters()
+{
+    while (!mActiveCharacters.empty()) DetachCharacter(mActiveCharacters.front());
+}
+
+ISimable* GManager::GetTargetVehicleSimable(int viewport) const
+{
+    bAssertMsg(viewport >= 0 && viewport < 4, "vpId < MAX_NUM_PLAYERS");
+    return viewport >= 0 && viewport < 4 ? mTargetVehicleSimable[viewport] : nullptr;
+}
+
+void GManager::SetTargetVehicleSimable(int viewport, ISimable* simable)
+{
+    bAssertMsg(viewport >= 0 && viewport < 4, "vpId < MAX_NUM_PLAYERS");
+    if (viewport >= 0 && viewport < 4) mTargetVehicleSimable[viewport] = simable;
+}
+
+// ---- the rest ----
 
 GManagerBase::GManagerBase()
 {
@@ -47,7 +237,9 @@ GManagerBase::GManagerBase()
 
 GManagerBase::~GManagerBase()
 {
+    if (mObj == this) mObj = nullptr;
     GManagerBase::ReleaseStreamingBuffers();
+    ReleaseTemporaryClassStorage();
     ReleasePackImage();
     ReleaseVaultTable();
     ReleaseObjectStateStorage();
@@ -99,32 +291,4 @@ void* GManagerBase::AllocateVaultBuffer(unsigned int size)
 void* GManagerBase::AllocateBuffer(unsigned int size, const char* name)
 {
     return operator new[](size, kMemCategory_Attrib, name, 0);
-}
-
-void GManager::ReleaseSpeedTraps()
-{
-    mSpeedTraps = nullptr;
-    mNumSpeedTraps = 0;
-}
-
-void GManager::ResetSpeedTraps()
-{
-    for (unsigned int i = 0; i < mNumSpeedTraps; ++i) mSpeedTraps[i].Init(mSpeedTraps[i].mSpeedTrapKey);
-}
-
-unsigned int GManager::SaveSpeedTraps(GSpeedTrap* dest) const
-{
-    for (unsigned int i = 0; i < mNumSpeedTraps; ++i) dest[i] = mSpeedTraps[i];
-    return mNumSpeedTraps;
-}
-
-void GManager::LoadSpeedTraps(GSpeedTrap* src, unsigned int count)
-{
-    for (unsigned int s = 0; s < count; ++s) {
-        for (unsigned int i = 0; i < mNumSpeedTraps; ++i) {
-            if (mSpeedTraps[i].mSpeedTrapKey != src[s].mSpeedTrapKey) continue;
-            mSpeedTraps[i] = src[s];
-            break;
-        }
-    }
 }

@@ -1,20 +1,24 @@
 // The gameplay manager: the singleton that runs gameplay objects and
 // activities, made from the gameplay vault pack.
-// The vault pack, the race-bin slot, the instance hash table and the object
-// state storage are the manager's own.
-// Interim: beginning and ending gameplay only enter the call log and the
-// restart request is kept.
+// The vault pack, the race-bin slot, the instance hash table, the object
+// state storage and the eight named script timers are the manager's own;
+// the game activity begins, updates and ends gameplay through it.
 #pragma once
 
 #include <map>
 #include <vector>
 
 #include "core/CallLog.h"
+#include "core/com/UCOM.h"
 #include "core/containers/QxSTLAllocator.h"
+#include "gameplay/GEventTimer.h"
+#include "sim/interfaces/IVehicleCache.h"
 
 class GRuntimeInstance;
+class GCharacter;
+class ISimable;
 struct AttribVaultPackImage;
-namespace Attrib { namespace Gen { class gameplay; } }
+namespace Attrib { class Class; class Vault; namespace Gen { class gameplay; } }
 class GVault;
 class IVehicle;
 struct GSpeedTrap;
@@ -33,13 +37,42 @@ class GManagerBase {
 public:
     GManagerBase();
     virtual ~GManagerBase();
-    // The singleton (never null: the interim manager always exists).
+    // The singleton; it must exist.
     static GManagerBase* Get();
+    // Makes `manager` the singleton, then sets up its data and reads its pack.
+    static void Init(GManagerBase* manager);
+    static GManagerBase* mObj;
 
     virtual void PreBeginGameplay() {}
-    virtual void BeginGameplay() {}
-    virtual void EndGameplay() {}
-    virtual void Update(float dt) { (void)dt; }
+    // Creates and connects the loaded vaults' objects, starts the activities
+    // and tells the "Gameplay" port; in gameplay from then on.
+    virtual void BeginGameplay();
+    virtual void EndGameplay();
+    virtual void Update(float dt) { UpdateTimers(dt); }
+    // The state storage emptied and the timers reset.
+    virtual void ResetAllGameplayData();
+    virtual void InitializeInternalData();
+    virtual void PreDestroyGameplayObjects() {}
+    virtual void PreClearSessionData() {}
+    virtual void PostClearSessionData() {}
+    virtual void PerformEndGameplayChecks() {}
+    virtual void PreConnectRuntimeInstances() {}
+    // Runs every activity that starts by itself.
+    virtual void StartActivities();
+    virtual void PostStartActivities() {}
+
+    // ---- the named script timers ----
+    static constexpr unsigned int kNumTimers = 8;
+    // Restarts the timer of that name with the interval, else starts the
+    // first idle timer under it; false when all run under other names.
+    bool SetTimer(const char* name, float interval);
+    void KillTimer(const char* name);
+    void ResetTimers();
+    void UpdateTimers(float dt);
+    // All eight timers; the count written.
+    unsigned int SaveTimerInfo(SavedTimerInfo* info);
+    void LoadTimerInfo(SavedTimerInfo* info, unsigned int count);
+    GEventTimer mTimers[kNumTimers];
 
     // ---- the gameplay vault pack ----
     // Second start-up step, once the race database exists: sizes the
@@ -64,6 +97,15 @@ public:
     virtual void ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) { (void)vault, (void)bin, (void)load; }
     virtual void BeforeLoadVault(GVault& vault) { (void)vault; }
     virtual unsigned int GetMaxTransientVaults() { return 2; }
+    virtual void* AllocateTemporaryClassStorage(unsigned int size);
+    void ReleaseTemporaryClassStorage();
+    // The gameplay class's lasting collection table, of that many nodes.
+    void ResizeClassTable(unsigned int nodes);
+    // Whether the attribute vault is that of one of the transient vaults.
+    bool IsTransientSource(const Attrib::Vault* source) const;
+    // Releases every gameplay collection of the transient vaults (at most that many).
+    void ReleaseTransientCollections(unsigned int numCollections);
+    static constexpr unsigned int kTemporaryClassNodes = 16384;
     virtual void AfterUnloadTransientVaults() {}
     void BuildVaultTable();
     void LoadCoreVault();
@@ -80,6 +122,8 @@ public:
     unsigned int mLoadingPackImageSize = 0;
     unsigned char* mTempLoadData = nullptr;
     unsigned int mTempLoadDataSize = 0;
+    Attrib::Class* mGameplayClass = nullptr;
+    void* mClassTempBuffer = nullptr;
     unsigned int mMaxCollections = 0;
     bool mInGameplay = false;
 
@@ -165,8 +209,16 @@ public:
     virtual void NotifyVaultUnloading(GVault* vault) { (void)vault; }
 };
 
-class GManager : public GManagerBase {
+class GManager : public GManagerBase, public UCOM::Object, public IVehicleCache {
 public:
+    typedef std::vector<GCharacter*, xcore::qxstl_std_allocator<GCharacter*, _kCategoryIndex_Gameplay, 0>>
+        GCharacterList;
+    typedef std::map<unsigned int, ISimable*, std::less<unsigned int>,
+                     xcore::qxstl_std_allocator<std::pair<const unsigned int, ISimable*>, _kCategoryIndex_Gameplay, 0>>
+        StockCarMap;
+
+    explicit GManager(const char* vaultPack = nullptr);
+    ~GManager() override;
     // Creates the singleton from the gameplay vault pack.
     static void Init(const char* vaultPack);
     static GManager& Get();
@@ -177,9 +229,10 @@ public:
     // The name of the pack's LZ twin: the first ".BIN" (any case) becomes
     // ".LZC"; the name is cut to fit the 128-byte buffer.
     static void MakeCompressedPackName(const char* packName, char (&name)[128]);
-    static bool VaultPackPresent(const char* packName);
     // The pack's LZ twin, read whole and decoded.
     AttribVaultPackImage* LoadVaultPackImage(const char* packName) override;
+    // The base's vaults, then the speed traps of the core vault.
+    void InitializeVaults() override;
     // The race-bin slot, sized for the largest race-bin vault.
     void AllocateStreamingBuffers() override;
     void ReleaseStreamingBuffers() override;
@@ -187,35 +240,66 @@ public:
     unsigned char* GetAvailableVaultBuffer(GVault* vault) override;
     // The vault's data and load images out of the uncompressed pack file.
     void ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) override;
-    ~GManager() override;
+    void BeforeLoadVault(GVault& vault) override;
 
     unsigned int mBinSlotSize = 0;
     unsigned char* mStreamedBinSlots = nullptr;
     GVault* mBinVaultInSlot[1] = {};
     GVault* mRaceVaultInSlot[1] = {};
 
-    void PreBeginGameplay() override { CallLog::Record("GManager::PreBeginGameplay"); }
-    void BeginGameplay() override { CallLog::Record("GManager::BeginGameplay"); }
-    void EndGameplay() override { CallLog::Record("GManager::EndGameplay"); }
-    // Also advances the takeover road mark, then the world takeover.
+    // ---- beginning, updating and ending gameplay ----
+    void InitializeInternalData() override;
+    void ResetAllGameplayData() override;
+    // A restart asked for by the reload-game event becomes the startup race.
+    void PreBeginGameplay() override;
+    void BeginGameplay() override;
+    void EndGameplay() override;
     void Update(float dt) override;
+    void StartActivities() override;
+    void PostStartActivities() override;
+    void PreDestroyGameplayObjects() override;
+    void PreClearSessionData() override {}
+    void PostClearSessionData() override;
 
     void BeforeQuitToFE() { CallLog::Record("GManager::BeforeQuitToFE"); }
     // Called by the world service every frame; does nothing.
     void NotifyWorldService() {}
-    // Asks for a race restart with the given event.
-    void StartRaceFromInGame(unsigned int eventHash) { mRestartEventHash = eventHash; }
+    // The activities of the world: those that start by themselves (free-roam
+    // ones only in free roam, debug ones never) and the restart activity.
+    void StartWorldActivities(bool freeRoam);
+    // Resets and runs the activity of the race with that event hash; an
+    // unknown race does nothing.
+    void StartRaceFromInGame(unsigned int eventHash);
+    // Called by the track streamer as sections come and go.
+    static void NotifyCollisionPackLoaded(int sectionNumber, bool activated);
 
-    const char* GetCacheName() const { return "GManager"; }
-    // Interim: characters and stock cars come with the gameplay objects.
+    // ---- the vehicle cache: the stock cars and the characters' cars ----
+    const char* GetCacheName() const override { return "GManager"; }
+    eVehicleCacheResult OnQueryVehicleCache(const IVehicle* vehicle, const IVehicleCache* asker) const override;
+    void OnRemovedVehicleCache(IVehicle* vehicle) override;
+    void AttachCharacter(GCharacter* character);
+    void DetachCharacter(GCharacter* character);
+    void UnspawnAllCharacters();
     void ServicePendingCharacters() {}
     void UnspawnUselessCharacters() {}
-    void ClearStockCars() {}
+    void ClearStockCars();
+    GCharacterList mActiveCharacters;
+    // The stock cars are only forgotten by a query, hence mutable.
+    mutable StockCarMap mStockCars;
 
-    // The speed-trap records. Interim: the array belongs to whoever set it.
+    // ---- speed traps ----
+    // One record for each descendant of "speedtraps" made from "speedtrap".
+    void AllocateSpeedTraps();
     void ReleaseSpeedTraps();
     // Every record back to new, keeping its trap.
     void ResetSpeedTraps();
+    // The next trap after `after` (null: from the first), armed ones only
+    // when asked, of that bin when it is not 0; null at the end.
+    GSpeedTrap* GetNextSpeedTrap(GSpeedTrap* after, bool activeOnly, unsigned int binNumber);
+    GSpeedTrap* GetFirstSpeedTrap(bool activeOnly, unsigned int binNumber)
+    {
+        return GetNextSpeedTrap(nullptr, activeOnly, binNumber);
+    }
     // Copies the records to dest; the count copied.
     unsigned int SaveSpeedTraps(GSpeedTrap* dest) const;
     // Each saved record replaces the first live one of its trap; saved
@@ -225,10 +309,17 @@ public:
     unsigned int mNumSpeedTraps = 0;
 
     unsigned int mRestartEventHash = 0;
-    // Interim: per view, what the camera follows and the car an elimination
-    // race hands the view; set by their owner or a test until target
-    // selection and elimination races are built.
+    GRuntimeInstance* mRestartMarker = nullptr;
+    unsigned int mRestartActivityKey = 0;
+
+    // Per view: what the camera follows as the race sets it, and the car it
+    // follows (null: the view's own).
+    int mViewPortID = -1;
     eTARGET_VEHICLE mTargetVehicle[4] = {eTARGET_VEHICLE_NUM, eTARGET_VEHICLE_NUM, eTARGET_VEHICLE_NUM,
                                          eTARGET_VEHICLE_NUM};
+    eTARGET_VEHICLE mHeatTarget = eTARGET_VEHICLE_RACER0;
     IVehicle* mTargetVehicleCar[4] = {};
+    ISimable* GetTargetVehicleSimable(int viewport) const;
+    void SetTargetVehicleSimable(int viewport, ISimable* simable);
+    ISimable* mTargetVehicleSimable[4] = {};
 };

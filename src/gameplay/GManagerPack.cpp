@@ -24,13 +24,6 @@ void GManager::MakeCompressedPackName(const char* packName, char (&name)[128])
     }
 }
 
-bool GManager::VaultPackPresent(const char* packName)
-{
-    char name[128];
-    MakeCompressedPackName(packName, name);
-    return bFileExists(name) != 0;
-}
-
 AttribVaultPackImage* GManager::LoadVaultPackImage(const char* packName)
 {
     mLoadingPackImageSize = 0;
@@ -48,7 +41,15 @@ AttribVaultPackImage* GManager::LoadVaultPackImage(const char* packName)
         LZByteSwapHeader(header);
         valid = LZValidHeader(header);
     }
-    bAssertMsg(valid, "LZValidHeader(header)");
+    bAssertMsg(valid, "LZValidHeader(header) in %s", name);
+    // The twin holds the plain pack: it cannot decode to another size, and a
+    // header that says otherwise must not decide how much is allocated.
+    if (valid) {
+        const int plainSize = bFileSize(packName);
+        const bool twins = plainSize >= 0 && header->UncompressedSize == static_cast<u32>(plainSize);
+        bAssertMsg(twins, "Gameplay vault pack %s does not match %s", name, packName);
+        valid = twins;
+    }
     unsigned char* image = nullptr;
     if (valid) {
         const u32 size = header->UncompressedSize;
@@ -124,14 +125,23 @@ void GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* l
     bFile* file = bOpen(mVaultPackFileName, BOPEN_MODE_READONLY);
     bAssertMsg(file != nullptr, "Unable to open gameplay attribute file");
     if (file == nullptr) return;
+    // The plain pack may not be the pack the table was built from: both
+    // images must be there in full, padded to 16 bytes as written.
     bSeek(file, static_cast<int>(vault->GetDataOffset()), 0);
-    bRead(file, bin, static_cast<int>(vault->GetDataSize()));
+    bool whole = bRead(file, bin, static_cast<int>(vault->GetDataSize())) == static_cast<int>(vault->GetDataSize());
     bSeek(file, static_cast<int>(vault->GetLoadDataOffset()), 0);
-    bRead(file, load, static_cast<int>(vault->GetLoadDataSize()));
+    whole = whole && bRead(file, load, static_cast<int>(vault->GetLoadDataSize())) ==
+                         static_cast<int>(vault->GetLoadDataSize());
     bClose(file);
+    // A vault not read whole does not hold the slot.
+    if (!whole && mBinVaultInSlot[0] == vault) mBinVaultInSlot[0] = nullptr;
+    bAssertMsg(whole, "Gameplay vault %s is cut short in %s", vault->GetName(), mVaultPackFileName);
 }
 
 GManager::~GManager()
 {
+    mActiveCharacters.clear();
+    ReleaseSpeedTraps();
+    mStockCars.clear();
     ReleaseStreamingBuffers();
 }

@@ -36,10 +36,17 @@ void GManagerBase::InitializeVaults()
     // before any of it is trusted. A refused image is freed at once.
     const char* problem = isPack ? CheckAttribVaultPack(mLoadingPackImage, mLoadingPackImageSize) : "not a pack";
     if (problem != nullptr) ReleasePackImage();
-    bAssertMsg(isPack, "Invalid attribute vault pack");
+    bAssertMsg(isPack, "Invalid attribute vault pack %s", mVaultPackFileName);
     if (isPack) bAssertMsg(problem == nullptr, "Invalid attribute vault pack %s: %s", mVaultPackFileName, problem);
     if (problem != nullptr) return;
     mLoadingPackImage->EndianSwap();
+    // The gameplay class gathers its collections in a large table of its own
+    // while every vault is preloaded; streaming sizes the lasting one.
+    if (mGameplayClass != nullptr) {
+        const unsigned int bytes = Attrib::Class::GetTableNodeSize() * kTemporaryClassNodes;
+        mClassTempBuffer = AllocateTemporaryClassStorage(bytes);
+        mGameplayClass->SetTableBuffer(mClassTempBuffer, bytes);
+    }
     BuildVaultTable();
     LoadCoreVault();
     PreloadTransientVaults();
@@ -136,7 +143,30 @@ void GManagerBase::InitializeVaultStreaming()
     AllocateInstanceMap();
 
     UnloadTransientVaults();
+    ReleaseTemporaryClassStorage();
     ReleasePackImage();
+}
+
+void GManagerBase::ResizeClassTable(unsigned int nodes)
+{
+    if (mGameplayClass == nullptr) return;
+    // A table smaller than what the class holds would lose collections.
+    if (nodes <= mGameplayClass->GetNumCollections()) nodes = mGameplayClass->GetNumCollections() + 1;
+    mGameplayClass->SetTableBuffer(nullptr, nodes * Attrib::Class::GetTableNodeSize());
+}
+
+void* GManagerBase::AllocateTemporaryClassStorage(unsigned int size)
+{
+    return operator new[](size, kMemCategory_System, "Gameplay collection table (temporary)", 0);
+}
+
+void GManagerBase::ReleaseTemporaryClassStorage()
+{
+    if (mClassTempBuffer == nullptr) return;
+    // The class moves to its lasting table before the storage goes.
+    ResizeClassTable(static_cast<unsigned int>(1.5f * static_cast<float>(mMaxCollections)));
+    delete[] static_cast<unsigned char*>(mClassTempBuffer);
+    mClassTempBuffer = nullptr;
 }
 
 void GManagerBase::AllocateStreamingBuffers()
@@ -166,13 +196,48 @@ void GManagerBase::UnloadTransientVaults()
                    "Invalid assumption in code:  there is only one resident gameplay vault");
         resident = &mVaults[i];
     }
+    unsigned int numCollections = 0;
     for (unsigned int i = 0; i < mVaultCount; ++i) {
-        if (mVaults[i].IsTransient()) mVaults[i].UnloadDereference();
+        if (!mVaults[i].IsTransient()) continue;
+        numCollections += mVaults[i].GetCollectionCount();
+        mVaults[i].UnloadDereference();
     }
+    ReleaseTransientCollections(numCollections);
     for (unsigned int i = 0; i < mVaultCount; ++i) {
         if (mVaults[i].IsTransient()) mVaults[i].UnloadDevault();
     }
     AfterUnloadTransientVaults();
+}
+
+bool GManagerBase::IsTransientSource(const Attrib::Vault* source) const
+{
+    for (unsigned int i = 0; i < mVaultCount; ++i) {
+        if (mVaults[i].IsTransient() && mVaults[i].GetAttribVault() != nullptr && mVaults[i].GetAttribVault() == source)
+            return true;
+    }
+    return false;
+}
+
+void GManagerBase::ReleaseTransientCollections(unsigned int numCollections)
+{
+    if (mGameplayClass == nullptr || numCollections == 0) return;
+    // Gathered first: releasing a collection changes the table being walked.
+    Attrib::Collection** list = static_cast<Attrib::Collection**>(
+        operator new[](numCollections * sizeof(Attrib::Collection*), kMemCategory_Attrib, "CollectionPtr", 0));
+    unsigned int collectionIndex = 0;
+    for (unsigned int key = mGameplayClass->GetFirstCollection(); key != 0;
+         key = mGameplayClass->GetNextCollection(key)) {
+        Attrib::Collection* collection = mGameplayClass->GetCollection(key);
+        if (collection == nullptr || !IsTransientSource(collection->GetSource())) continue;
+        bAssertMsg(collectionIndex < numCollections, "collectionIndex <= numCollections");
+        if (collectionIndex >= numCollections) break;
+        list[collectionIndex++] = collection;
+    }
+    for (unsigned int i = 0; i < collectionIndex; ++i) {
+        list[i]->Release();
+        Attrib::Database::sThis->CollectGarbage();
+    }
+    delete[] list;
 }
 
 void GManagerBase::LoadVaultSync(GVault* vault)

@@ -39,7 +39,7 @@ constexpr unsigned int kLightsBrokenLevel = 2;
 constexpr RenderConn::eTireIdx kTireOfWheel[4] = {RenderConn::TIRE_FL, RenderConn::TIRE_FR, RenderConn::TIRE_RL,
                                                   RenderConn::TIRE_RR};
 
-bool MultiplayerRace() { return GManagerBase::Get() != nullptr && GManager::IsSingleMultiplayerRace(); }
+bool MultiplayerRace() { return GManagerBase::mObj != nullptr && GManager::IsSingleMultiplayerRace(); }
 
 }  // namespace
 

@@ -65,7 +65,7 @@ void World_Service()
     if (INIS::mInstance != nullptr) INIS::mInstance->ServiceLoads();
     ServiceSpaceNodes();
     TheTrackStreamer.ServiceGameState();
-    if (GManagerBase::Get() != nullptr) GManager::Get().NotifyWorldService();
+    if (GManagerBase::mObj != nullptr) GManager::Get().NotifyWorldService();
     DebugVehicleSelection::Service();
     DebugWorld::Service();
     if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND && FEManager::mInstance != nullptr &&

@@ -7,6 +7,7 @@
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
 #include "sim/SimTask.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/LuaAttributes.h"
 #include "lua/LuaBindery.h"
@@ -35,10 +36,6 @@ protected:
         if (mActivity != nullptr) mActivity->Release();
         RaceFixture::TearDown();  // the simulation's end deletes the activity
     }
-    static long Position(const std::vector<std::string>& calls, const char* call)
-    {
-        return std::find(calls.begin(), calls.end(), call) - calls.begin();
-    }
     Sim::IActivity* mActivity = nullptr;
 };
 
@@ -57,11 +54,7 @@ TEST_F(GameplayActivityTest, ServicesStartBeforeTheScriptBindingsAndGameplayBegi
     lua_getfield(state, -1, "__eq");
     EXPECT_TRUE(lua_iscfunction(state, -1));
     lua_settop(state, 0);
-    const std::vector<std::string> calls = LoggedCalls();
-    const long pre = Position(calls, "GManager::PreBeginGameplay");
-    const long begin = Position(calls, "GManager::BeginGameplay");
-    ASSERT_LT(begin, static_cast<long>(calls.size()));
-    EXPECT_LT(pre, begin);
+    EXPECT_TRUE(GManagerBase::Get()->GetInGameplay());
 
     mActivity->Release();
     mActivity = nullptr;
@@ -69,7 +62,7 @@ TEST_F(GameplayActivityTest, ServicesStartBeforeTheScriptBindingsAndGameplayBegi
     EXPECT_EQ(GRaceStatus::fObj, nullptr);
     EXPECT_EQ(LuaBindery::Find(), nullptr);
     EXPECT_EQ(LuaAttributes::Find(), nullptr);
-    EXPECT_EQ(LoggedCalls().back(), "GManager::EndGameplay");
+    EXPECT_FALSE(GManagerBase::Get()->GetInGameplay());
 }
 
 // The tick waits in the queue: the gameplay update of the same frame runs first.
@@ -88,8 +81,11 @@ TEST_F(GameplayActivityTest, TheFrameTaskEnqueuesTheTickAndUpdatesGameplay)
     for (SimTask* t = SimTask::mRoot[18]; t != nullptr; t = t->mTail)
         if (t->mHandler == static_cast<Sim::ITaskable*>(activity)) own = t;
     ASSERT_NE(own, nullptr);
+    // The gameplay update runs the named timers.
+    ASSERT_TRUE(GManagerBase::Get()->SetTimer("frame", 0.01f));
     EXPECT_TRUE(activity->OnTask(own->mHandle, 0.016f));
-    EXPECT_EQ(LoggedCalls(), std::vector<std::string>{"GManager::Update 0.016"});
+    EXPECT_FLOAT_EQ(GManagerBase::Get()->mTimers[0].mElapsed, 0.006f);
+    GManagerBase::Get()->KillTimer("frame");
     EXPECT_EQ(gTicks, 0) << "enqueued, not sent";
     EventSys::Flush(0);
     EXPECT_EQ(gTicks, 1);

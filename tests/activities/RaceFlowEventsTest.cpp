@@ -22,6 +22,7 @@
 #include "sim/interfaces/IMenuZoneTrigger.h"
 #include "sound/SoundPause.h"
 #include "tests/activities/RaceFixture.h"
+#include "tests/support/ThrowingAsserts.h"
 
 using namespace RaceTest;
 
@@ -280,10 +281,19 @@ TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceIn
     TheGameFlowManager = GameFlowManager();
     TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
     Listener<MAcceptEnterCareerEvent> accepted;
-    Make<EWorldMapOnInTrigger>();
+    // In game the race's activity is started at once: this race has none.
+    std::string failure;
+    {
+        ThrowingAsserts asserts;
+        try {
+            Make<EWorldMapOnInTrigger>();
+        } catch (const AssertionThrown& thrown) {
+            failure = thrown.what();
+        }
+    }
+    EXPECT_NE(failure.find("activity != NULL"), std::string::npos) << failure;
     EventSys::Flush(0);
     EXPECT_EQ(accepted.sCount, 1);
-    EXPECT_EQ(GManager::Get().mRestartEventHash, 0x1234u);
     EXPECT_EQ(TheGameFlowManager.pSingleFunctionName, nullptr);
 }
 

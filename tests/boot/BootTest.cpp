@@ -25,6 +25,7 @@
 #include "host/gx/GXHostTiming.h"
 #include "host/vi/VI.h"
 #include "lib/DemoDisc.h"
+#include "support/TestGameplayManager.h"
 #include "main/AllocFailure.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
@@ -53,6 +54,7 @@ protected:
         // one process is not possible.
         if (gBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
         gBooted = true;
+        RemoveTestGameplayManager();  // start-up makes the game's own
         disc = std::filesystem::path(testing::TempDir()) / ("boot_disc_" + std::to_string(getpid()));
         std::filesystem::remove_all(disc);
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));

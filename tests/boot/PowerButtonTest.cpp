@@ -17,6 +17,7 @@
 #include <string>
 
 #include "lib/BundleWriter.h"
+#include "lib/GameplayPackWriter.h"
 #include "lib/VaultWriter.h"
 
 extern char** environ;
@@ -82,6 +83,7 @@ protected:
         fs::create_directories(disc);
         ASSERT_TRUE(VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, disc.string()));
         ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
+        ASSERT_TRUE(GameplayPackWriter::BuildGameplayPackFiles(ZYL_DEMO_DATA_DIR, disc.string()));
     }
     void TearDown() override { fs::remove_all(dir); }
 

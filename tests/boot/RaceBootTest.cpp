@@ -22,6 +22,7 @@
 #include "host/gx/GXHostTiming.h"
 #include "host/os/OSTime.h"
 #include "lib/DemoDisc.h"
+#include "support/TestGameplayManager.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
 #include "main/RaceSummary.h"
@@ -61,6 +62,7 @@ protected:
     {
         if (gBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
         gBooted = true;
+        RemoveTestGameplayManager();  // start-up makes the game's own
         disc = fs::path(testing::TempDir()) / ("race_disc_" + std::to_string(getpid()));
         fs::remove_all(disc);
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, disc.string()));

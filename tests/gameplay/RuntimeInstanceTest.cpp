@@ -38,17 +38,6 @@ struct TableFor {
     }
 };
 
-std::string FailureOf(const std::function<void()>& f)
-{
-    ThrowingAsserts asserts;
-    try {
-        f();
-    } catch (const AssertionThrown& e) {
-        return e.what();
-    }
-    return "";
-}
-
 TEST(InstanceTable, SizeIsThePowerOfTwoAtLeast256AndOneAndAHalfTimesTheObjects)
 {
     const std::pair<unsigned int, unsigned int> cases[] = {{0, 256}, {171, 256}, {172, 512}, {4000, 8192}};

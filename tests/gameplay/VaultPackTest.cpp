@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceBin.h"
 #include "gameplay/GVault.h"
+#include "lib/GameplayPackWriter.h"
 #include "lib/LZWriter.h"
 #include "lib/VaultWriter.h"
 #include "support/CallLogSupport.h"
@@ -29,22 +31,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A race bin vault with `markers` gameplay collections, so bins differ in size.
-VaultWriter::VaultBuilder RaceBinVault(const std::string& name, int markers)
+// A gameplay vault: its activity, a marker and a trigger, and `extra` more
+// markers, so that vaults differ in size.
+VaultWriter::VaultBuilder GameplayVaultOf(const std::string& name, int extra)
 {
     VaultWriter::VaultBuilder vault(name);
     vault.AddClass("gameplay");
-    for (int i = 0; i < markers; ++i) vault.AddCollection("gameplay", name + "_marker" + std::to_string(i));
+    for (const char* kind : {"_activity", "_marker", "_trigger"}) vault.AddCollection("gameplay", name + kind);
+    for (int i = 0; i < extra; ++i) vault.AddCollection("gameplay", name + "_marker" + std::to_string(i));
     return vault;
 }
 
-std::vector<uint8_t> Pack(const std::vector<std::string>& names)
+// The vaults named, each larger than the one before; `sorted` lets the writer
+// order them as the game searches them, else they stay in the order given.
+std::vector<uint8_t> Pack(const std::vector<std::string>& names, bool sorted = true)
 {
     std::vector<VaultWriter::VaultBuilder> vaults;
-    for (size_t i = 0; i < names.size(); ++i) vaults.push_back(RaceBinVault(names[i], 1 + 6 * static_cast<int>(i)));
+    for (size_t i = 0; i < names.size(); ++i) vaults.push_back(GameplayVaultOf(names[i], 6 * static_cast<int>(i)));
     std::vector<const VaultWriter::VaultBuilder*> order;
     for (const auto& vault : vaults) order.push_back(&vault);
-    return VaultWriter::BuildVaultPack(order);
+    return sorted ? GameplayPackWriter::BuildGameplayPack(order) : VaultWriter::BuildVaultPack(order);
 }
 
 // How many logged calls begin with the text.
@@ -65,9 +71,7 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
 // The pack as the disc holds it: plain under .BIN, in one RAWW container under .LZC.
 void WritePack(const fs::path& disc, const std::string& stem, const std::vector<uint8_t>& pack)
 {
-    WriteFile(disc / "GLOBAL" / (stem + ".BIN"), pack);
-    const std::vector<unsigned char> lzc = LZWriteContainer(LZFormat::RAWW, pack.data(), pack.size());
-    WriteFile(disc / "GLOBAL" / (stem + ".LZC"), std::vector<uint8_t>(lzc.begin(), lzc.end()));
+    ASSERT_TRUE(GameplayPackWriter::WriteGameplayPack(disc.string(), stem, pack, LZFormat::RAWW));
 }
 
 class GameplayVaultPack : public ::testing::Test {
@@ -77,9 +81,10 @@ protected:
         char tmpl[] = "/tmp/zyl-gameplay-XXXXXX";
         sDir = mkdtemp(tmpl);
         const fs::path disc = sDir / "disc";
-        // Sorted by name: the core vault and two race bins of different footprints.
-        WritePack(disc, "GAMEPLAY", Pack({"bin_a", "bin_b", "gpcore"}));
-        WritePack(disc, "UNSORTED", Pack({"zz_bin", "gpcore"}));
+        // The core vault and two race bins of different footprints, given
+        // out of order; and the same vaults left in that order.
+        WritePack(disc, "GAMEPLAY", Pack({"gpcore", "bin_a", "bin_b"}));
+        WritePack(disc, "UNSORTED", Pack({"gpcore", "bin_a", "bin_b"}, false));
         WritePack(disc, "CORE", Pack({"gpcore"}));
         std::vector<uint8_t> notPack = Pack({"gpcore"});
         std::memcpy(notPack.data(), "KAPV", 4);
@@ -91,7 +96,19 @@ protected:
         WriteFile(disc / "GLOBAL" / "BADLZ.LZC", std::vector<uint8_t>(64, 0x5a));
         std::vector<unsigned char> truncated = LZWriteContainer(LZFormat::RAWW, notPack.data(), notPack.size());
         truncated.resize(truncated.size() / 2);
+        WritePack(disc, "SHORT", notPack);
         WriteFile(disc / "GLOBAL" / "SHORT.LZC", std::vector<uint8_t>(truncated.begin(), truncated.end()));
+        // The plain pack and its twin disagree.
+        WritePack(disc, "TWIN", Pack({"gpcore"}));
+        WriteFile(disc / "GLOBAL" / "TWIN.BIN", Pack({"gpcore", "bin_a"}));
+        // The demo disc's source through the writer.
+        std::ifstream source(fs::path(ZYL_DEMO_DATA_DIR) / "gameplay" / "GAMEPLAY.json");
+        std::stringstream text;
+        text << source.rdbuf();
+        std::vector<uint8_t> demo;
+        std::string error;
+        ASSERT_TRUE(GameplayPackWriter::BuildGameplayPackFromJson(text.str(), demo, error)) << error;
+        WritePack(disc, "DEMO", demo);
         MountDiscFileLayer(disc.c_str());
     }
     static void TearDownTestSuite()
@@ -146,6 +163,29 @@ TEST(GameplayPackName, FirstBinOfAnyCaseBecomesLzc)
     EXPECT_EQ(std::strlen(name), 127u);
 }
 
+TEST(GameplayPackWriter, RefusesSourcesThatAreNotGameplayVaults)
+{
+    struct Case {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {R"({"vaults": [{"name": "bin01", "classes": ["gameplay"]}]})", "no \"gpcore\" vault"},
+        {R"({"vaults": [{"name": "gpcore", "classes": ["gameplay"]}, {"name": "gpcore", "classes": ["gameplay"]}]})",
+         "more than one \"gpcore\" vault"},
+        {R"({"vaults": [{"name": "gpcore", "classes": ["gameplay", "camera"]}]})", "vault gpcore holds class \"camera\""},
+        {R"({"vaults": [{"name": "gpcore", "database": true, "classes": ["gameplay"]}]})", "vault gpcore is a database"},
+        {R"({"vaults": [{"name": "gpcore", "classes": ["gameplay"], "collections": [{"class": "gameplay", "name": "a", "fields": {"NoSuchField": 1}}]}]})",
+         "gameplay/a: no field NoSuchField"},
+        {R"({"vault": []})", "not a vault source"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> pack;
+        std::string error;
+        EXPECT_FALSE(GameplayPackWriter::BuildGameplayPackFromJson(c.json, pack, error)) << c.json;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << ": " << error;
+    }
+}
+
 TEST_F(GameplayVaultPack, BuildsTheTableAndFindsVaultsByName)
 {
     Load("GLOBAL\\GAMEPLAY.BIN");
@@ -177,11 +217,41 @@ TEST_F(GameplayVaultPack, CollectionsAreFoundInTheLoadedVaultTheyCameFrom)
     mManager.FindVault("bin_b")->mVault = nullptr;
 }
 
+// While the vaults are preloaded the gameplay class keeps its collections in
+// a temporary table; streaming moves them to a lasting one, none lost.
+TEST_F(GameplayVaultPack, TheGameplayClassKeepsItsCollectionsThroughTheTemporaryTable)
+{
+    GameplayVault::Loaded db(GameplayVault::Pack());
+    Attrib::Class* gameplay = Attrib::Database::sThis->GetClass(Attrib::Gen::gameplay::ClassKey());
+    ASSERT_NE(gameplay, nullptr);
+    const unsigned int collections = gameplay->GetNumCollections();
+    {
+        GManager manager;
+        manager.InitializeInternalData();
+        ASSERT_EQ(manager.mGameplayClass, gameplay);
+        Load("GLOBAL\\GAMEPLAY.BIN", manager);
+        ASSERT_NE(manager.mClassTempBuffer, nullptr);
+        EXPECT_NE(gameplay->GetCollection(GameplayVault::Key("race01")), nullptr);
+        manager.InitializeVaultStreaming();
+        EXPECT_EQ(manager.mClassTempBuffer, nullptr);
+        EXPECT_EQ(gameplay->GetNumCollections(), collections);
+        EXPECT_NE(gameplay->GetCollection(GameplayVault::Key("race01")), nullptr);
+    }
+    // A manager gone before streaming leaves no table in its freed storage.
+    {
+        GManager manager;
+        manager.InitializeInternalData();
+        Load("GLOBAL\\GAMEPLAY.BIN", manager);
+    }
+    EXPECT_NE(gameplay->GetCollection(GameplayVault::Key("race01")), nullptr);
+    EXPECT_EQ(gameplay->GetNumCollections(), collections);
+}
+
 TEST_F(GameplayVaultPack, UnsortedPackLosesItsCoreVault)
 {
     EXPECT_NE(LoadFailure("GLOBAL\\UNSORTED.BIN", mManager).find("Gameplay core vault not found"), std::string::npos);
-    ASSERT_EQ(mManager.mVaultCount, 2u);
-    EXPECT_STREQ(mManager.mVaults[1].GetName(), "gpcore");
+    ASSERT_EQ(mManager.mVaultCount, 3u);
+    EXPECT_STREQ(mManager.mVaults[0].GetName(), "gpcore");
 }
 
 TEST_F(GameplayVaultPack, DamagedPacksAreRefusedWithTheirReason)
@@ -190,9 +260,10 @@ TEST_F(GameplayVaultPack, DamagedPacksAreRefusedWithTheirReason)
         const char* pack;
         const char* message;
     } cases[] = {
-        {"GLOBAL\\NOTPACK.BIN", "Invalid attribute vault pack"},
+        {"GLOBAL\\NOTPACK.BIN", "Invalid attribute vault pack GLOBAL\\NOTPACK.BIN"},
         {"GLOBAL\\OUTSIDE.BIN", "Invalid attribute vault pack GLOBAL\\OUTSIDE.BIN: data image outside the file"},
-        {"GLOBAL\\BADLZ.BIN", "LZValidHeader(header)"},
+        {"GLOBAL\\BADLZ.BIN", "LZValidHeader(header) in GLOBAL\\BADLZ.LZC"},
+        {"GLOBAL\\TWIN.BIN", "Gameplay vault pack GLOBAL\\TWIN.LZC does not match GLOBAL\\TWIN.BIN"},
         {"GLOBAL\\SHORT.BIN", "Gameplay vault pack GLOBAL\\SHORT.LZC is corrupt"},
         {"GLOBAL\\MISSING.BIN", "Unable to open gameplay attribute file GLOBAL\\MISSING.LZC"},
     };
@@ -227,7 +298,7 @@ TEST_F(GameplayVaultPack, SlotFitsTheLargestBinAndHoldsOneAtATime)
     ASSERT_NE(mManager.mStreamedBinSlots, nullptr);
 
     // The slot receives the vault's data image straight from the plain pack.
-    const std::vector<uint8_t> pack = Pack({"bin_a", "bin_b", "gpcore"});
+    const std::vector<uint8_t> pack = Pack({"gpcore", "bin_a", "bin_b"});
     CallLog::Clear();
     mManager.LoadVaultSync(binA);
     EXPECT_EQ(mManager.mBinVaultInSlot[0], binA);
@@ -274,6 +345,39 @@ TEST_F(GameplayVaultPack, ABinLargerThanTheSlotIsRefusedNotRead)
         EXPECT_NE(std::string(failure.what()).find("Gameplay vault bin_b does not fit its buffers"), std::string::npos)
             << failure.what();
     }
+}
+
+// The plain pack no longer holding a bin where the table says: the bin is
+// refused, naming the file, and does not hold the slot.
+TEST_F(GameplayVaultPack, ABinCutShortOnTheDiscIsRefused)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    GVault* binB = mManager.FindVault("bin_b");
+    GRaceBin::SetRaceBinFlag(binB);
+    mManager.InitializeVaultStreaming();
+    binB->mVltOffset = static_cast<u32>(fs::file_size(sDir / "disc" / "GLOBAL" / "GAMEPLAY.BIN")) - 8;
+    ThrowingAsserts asserts;
+    try {
+        mManager.LoadVaultSync(binB);
+        ADD_FAILURE() << "a bin cut short was taken";
+    } catch (const AssertionThrown& failure) {
+        EXPECT_NE(std::string(failure.what()).find("Gameplay vault bin_b is cut short in GLOBAL\\GAMEPLAY.BIN"),
+                  std::string::npos)
+            << failure.what();
+    }
+    EXPECT_EQ(mManager.mBinVaultInSlot[0], nullptr);
+}
+
+// The demo disc's pack: written sorted, and the manager finds the core vault
+// and the race bin in it through its LZ twin.
+TEST_F(GameplayVaultPack, TheDemoPackLoads)
+{
+    Load("GLOBAL\\DEMO.BIN");
+    ASSERT_EQ(mManager.mVaultCount, 2u);
+    EXPECT_STREQ(mManager.mVaults[0].GetName(), "bin01");
+    EXPECT_STREQ(mManager.mVaults[1].GetName(), "gpcore");
+    EXPECT_TRUE(mManager.FindVault("gpcore")->IsResident());
+    EXPECT_TRUE(mManager.FindVault("bin01")->IsTransient());
 }
 
 }  // namespace

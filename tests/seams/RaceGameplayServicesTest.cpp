@@ -56,6 +56,7 @@ TEST(RaceGameplayTimers, AnEventTimerTellsTheGameplayPortEachInterval)
     EXPECT_TRUE(restored.mRunning);
     EXPECT_FLOAT_EQ(restored.mElapsed, 0.5f);
     EXPECT_EQ(restored.mNameHash, timer.mNameHash);
+    EXPECT_STREQ(restored.mName, "cop_wave");
 
     timer.SetInterval(0.0f);
     timer.Update(10.0f);
@@ -145,7 +146,7 @@ TEST(RaceGameplaySpeedTraps, LoadingMatchesSavedRecordsByTrapKey)
 {
     GSpeedTrap live[3];
     for (unsigned int i = 0; i < 3; ++i) live[i].Init(0x10 + i);
-    GManager& manager = GManager::Get();
+    GManager manager;
     manager.mSpeedTraps = live;
     manager.mNumSpeedTraps = 3;
 
@@ -168,8 +169,8 @@ TEST(RaceGameplaySpeedTraps, LoadingMatchesSavedRecordsByTrapKey)
     EXPECT_FLOAT_EQ(live[2].mRecordedValue, 0.0f);
     EXPECT_EQ(live[2].mSpeedTrapKey, 0x12u) << "a reset keeps the trap";
     EXPECT_EQ(live[2].GetTrapTrigger(), nullptr) << "no trigger of that key is loaded";
-    manager.ReleaseSpeedTraps();
-    EXPECT_EQ(manager.mNumSpeedTraps, 0u);
+    manager.mSpeedTraps = nullptr;  // the records are the test's own
+    manager.mNumSpeedTraps = 0;
 }
 
 TEST(RaceGameplayIcons, HeadingIsIn16BitUnitsAndEnableSetsTheShownBit)

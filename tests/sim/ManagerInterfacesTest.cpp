@@ -94,24 +94,28 @@ struct Centre : ITrafficCenter {
     bool GetTrafficBasis(UMath::Matrix4&, UMath::Vector3&) override { return false; }
 };
 
-// Four implementers join in order; removing any one leaves the others in order.
+// Four implementers join in order after those already listed (the gameplay
+// manager is a vehicle cache from start-up on); removing any one leaves the
+// others in order.
 template <typename I, typename Impl>
 void CheckListOrder()
 {
+    const std::vector<I*> before(I::_mTable.begin(), I::_mTable.end());
     for (int removed = 0; removed < 4; ++removed) {
         SCOPED_TRACE(removed);
         std::vector<Impl*> made;
         for (int i = 0; i < 4; ++i) made.push_back(new Impl);
-        std::vector<I*> expected(made.begin(), made.end());
+        std::vector<I*> expected = before;
+        expected.insert(expected.end(), made.begin(), made.end());
         ASSERT_EQ(std::vector<I*>(I::_mTable.begin(), I::_mTable.end()), expected);
 
         delete made[removed];
-        expected.erase(expected.begin() + removed);
+        expected.erase(expected.begin() + static_cast<long>(before.size()) + removed);
         EXPECT_EQ(std::vector<I*>(I::_mTable.begin(), I::_mTable.end()), expected);
         for (int i = 0; i < 4; ++i) {
             if (i != removed) delete made[i];
         }
-        EXPECT_TRUE(I::_mTable.empty());
+        EXPECT_EQ(std::vector<I*>(I::_mTable.begin(), I::_mTable.end()), before);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Korb.hpp"
+#include "support/TestGameplayManager.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ private:
     void* mCallbackData = xcore::xAssertCallbackData;
 };
 
+// Makes the stand-in gameplay manager at the start of a test when there is
+// none: made by a test, as the game's other services are, not before main.
+class GameplayManagerInstaller : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { InstallTestGameplayManager(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -35,5 +43,6 @@ int main(int argc, char** argv)
     // thread behind.
     GTEST_FLAG_SET(death_test_style, "fast");
     ::testing::UnitTest::GetInstance()->listeners().Append(new AssertionSinkRestorer);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new GameplayManagerInstaller);
     return RUN_ALL_TESTS();
 }

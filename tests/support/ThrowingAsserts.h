@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 #include "core/Korb.hpp"
 
@@ -21,3 +22,16 @@ struct ThrowingAsserts {
 
     bAssertFailFunctionType mSaved;
 };
+
+// The text of the assertion that `f` failed, or "" when it failed none.
+template <typename Fn>
+std::string FailureOf(Fn f)
+{
+    ThrowingAsserts asserts;
+    try {
+        f();
+    } catch (const AssertionThrown& e) {
+        return e.what();
+    }
+    return "";
+}

@@ -2,12 +2,14 @@
 #include "lib/DemoDisc.h"
 
 #include "lib/BundleWriter.h"
+#include "lib/GameplayPackWriter.h"
 #include "lib/InGameBundleWriter.h"
 #include "lib/VaultWriter.h"
 
 bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
 {
     return VaultWriter::BuildAttributeVaults(srcDir, discDir) &&
+           GameplayPackWriter::BuildGameplayPackFiles(srcDir, discDir) &&
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir);
 }

@@ -654,14 +654,14 @@ bool FillCollection(CollectionBuilder& col, const json& src, std::string& error)
 }
 }  // namespace
 
-bool BuildVaultPackFromJson(const std::string& text, std::vector<uint8_t>& pack, std::string& error)
+bool VaultsFromJson(const std::string& text, std::vector<VaultBuilder>& builders, std::string& error)
 {
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.contains("vaults") || !root["vaults"].is_array()) {
         error = "not a vault source (no \"vaults\" list)";
         return false;
     }
-    std::vector<VaultBuilder> builders;
+    builders.clear();
     builders.reserve(root["vaults"].size());
     for (const json& v : root["vaults"]) {
         builders.emplace_back(v.value("name", ""));
@@ -682,6 +682,13 @@ bool BuildVaultPackFromJson(const std::string& text, std::vector<uint8_t>& pack,
             if (!FillCollection(*col, c, error)) return false;
         }
     }
+    return true;
+}
+
+bool BuildVaultPackFromJson(const std::string& text, std::vector<uint8_t>& pack, std::string& error)
+{
+    std::vector<VaultBuilder> builders;
+    if (!VaultsFromJson(text, builders, error)) return false;
     std::vector<const VaultBuilder*> list;
     for (const VaultBuilder& b : builders) list.push_back(&b);
     pack = BuildVaultPack(list);

@@ -105,6 +105,9 @@ private:
 // A pack of the vaults' images (little-endian header and entries).
 std::vector<uint8_t> BuildVaultPack(const std::vector<const VaultBuilder*>& vaults);
 
+// The vaults of the JSON text of a vault source, in its order; false with a
+// reason on error.
+bool VaultsFromJson(const std::string& json, std::vector<VaultBuilder>& vaults, std::string& error);
 // A pack from the JSON text of a vault source; false with a reason on error.
 bool BuildVaultPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error);
 

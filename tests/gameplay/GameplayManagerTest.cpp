@@ -1,0 +1,379 @@
+// The gameplay manager around a session: beginning and ending gameplay, the
+// named timers, the world activities and the vehicle cache.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/Dudaza.h"
+#include "events/EventSys.h"
+#include "events/messages/Messages.h"
+#include "gameplay/GActivity.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GSpeedTrap.h"
+#include "gameplay/RaceDatabase.h"
+#include "main/Startup.h"
+#include "support/GameplayVault.h"
+#include "support/ScriptTestSupport.h"
+#include "support/ThrowingAsserts.h"
+#include "tests/sim/InterfaceStubs.h"
+
+namespace {
+
+using GameplayVault::Key;
+
+// A manager that notes, at each step of beginning gameplay, the step and
+// whether it was already in gameplay.
+class TracingManager : public GManager {
+public:
+    void PreConnectRuntimeInstances() override { Note("connect"); }
+    void StartActivities() override
+    {
+        Note("activities");
+        GManager::StartActivities();
+    }
+    void PostStartActivities() override
+    {
+        Note("post");
+        GManager::PostStartActivities();
+    }
+    void PreDestroyGameplayObjects() override
+    {
+        Note("destroy");
+        GManager::PreDestroyGameplayObjects();
+    }
+    void PerformEndGameplayChecks() override { Note("checks"); }
+    void Note(const char* step) { steps.push_back(std::string(step) + (mInGameplay ? "+" : "-")); }
+    std::vector<std::string> steps;
+};
+
+std::vector<std::string> gReceived;
+void OnEntering(const MEnteringGameplay&) { gReceived.push_back("entering"); }
+void OnTimer(const MNotifyTimer& m) { gReceived.push_back(std::string("timer ") + m.fName); }
+
+// Listens on the "Gameplay" port while it lives.
+class GameplayPort {
+public:
+    GameplayPort()
+    {
+        if (!EventSys::Exists()) InitEventSystem();
+        EventSys::ClearQueues(-1);
+        gReceived.clear();
+        mHandlers[0] = Dudaza::Handler::Create(&OnEntering, EventSys::Hash32("Gameplay"), 0);
+        mHandlers[1] = Dudaza::Handler::Create(&OnTimer, EventSys::Hash32("Gameplay"), 0);
+    }
+    ~GameplayPort()
+    {
+        EventSys::ClearQueues(-1);
+        for (Dudaza::HHANDLER h : mHandlers) Dudaza::Handler::Destroy(h);
+    }
+    // What arrived once the queue is delivered.
+    std::vector<std::string> Delivered()
+    {
+        EventSys::Flush(0);
+        return gReceived;
+    }
+
+private:
+    Dudaza::HHANDLER mHandlers[2];
+};
+
+TEST(GameplayManager, BeginningTellsThePortAndIsInGameplayOnlyAtTheEnd)
+{
+    EXPECT_EQ(EventSys::Hash32("Gameplay").Value, 0x20d60dbfu);
+    GameplayPort port;
+    TracingManager manager;
+    manager.BeginGameplay();
+    EXPECT_TRUE(manager.GetInGameplay());
+    EXPECT_EQ(manager.steps, (std::vector<std::string>{"connect-", "activities-", "post-"}));
+    EXPECT_EQ(port.Delivered(), std::vector<std::string>{"entering"});
+    EXPECT_NE(FailureOf([&] { manager.BeginGameplay(); }).find("GManagerBase is already in gameplay mode"),
+              std::string::npos);
+
+    manager.steps.clear();
+    manager.mTargetVehicle[0] = eTARGET_VEHICLE_COP0;
+    manager.mViewPortID = 2;
+    manager.EndGameplay();
+    EXPECT_FALSE(manager.GetInGameplay());
+    EXPECT_EQ(manager.steps, (std::vector<std::string>{"destroy+", "checks-"}));
+    EXPECT_EQ(manager.mTargetVehicle[0], eTARGET_VEHICLE_NUM);
+    EXPECT_EQ(manager.mViewPortID, -1);
+    EXPECT_NE(FailureOf([&] { manager.EndGameplay(); }).find("GManagerBase is not in gameplay mode"),
+              std::string::npos);
+}
+
+TEST(GameplayManager, TheSingletonIsMadeOnce)
+{
+    GManagerBase* standing = GManagerBase::Get();
+    GManager other;
+    EXPECT_NE(FailureOf([&] { GManagerBase::Init(&other); }).find("GManagerBase can only be initialized once"),
+              std::string::npos);
+    EXPECT_EQ(GManagerBase::Get(), standing);
+}
+
+// A restart asked for by the reload-game event becomes the startup race once.
+TEST(GameplayManager, ARestartEventBecomesTheStartupRace)
+{
+    GRaceDatabase& races = GRaceDatabase::Get();
+    races.Reset();
+    GRaceParameters race;
+    race.mEventHash = 0x5150;
+    ASSERT_TRUE(races.AddRace(race));
+    GManager manager;
+    manager.mRestartEventHash = 0x5150;
+    manager.PreBeginGameplay();
+    ASSERT_NE(races.GetStartupRace(), nullptr);
+    EXPECT_EQ(races.mStartupEventHash, 0x5150u);
+    EXPECT_EQ(races.mStartupContext, GRace::kRaceContext_Career);
+    EXPECT_EQ(manager.mRestartEventHash, 0u);
+    EXPECT_NE(FailureOf([&] {
+                  manager.mRestartEventHash = 0x5150;
+                  manager.PreBeginGameplay();
+              }).find("Trying to start a race when a restart event is specified"),
+              std::string::npos);
+    races.SetStartupRace(nullptr, GRace::kRaceContext_QuickRace);
+    races.Reset();
+}
+
+TEST(GameplayManager, EndingClearsTheSessionButKeepsPersistentState)
+{
+    GameplayPort port;
+    GManager manager;
+    manager.InitializeInternalData();
+    ASSERT_NE(manager.AllocObjectStateBlock(0x10, 8, true), nullptr);
+    ASSERT_NE(manager.AllocObjectStateBlock(0x20, 8, false), nullptr);
+    manager.mStockCars[1] = nullptr;
+    manager.BeginGameplay();
+    manager.EndGameplay();
+    EXPECT_NE(manager.GetObjectStateBlock(0x10), nullptr);
+    EXPECT_EQ(manager.GetObjectStateBlock(0x20), nullptr);
+    EXPECT_TRUE(manager.mStockCars.empty());
+}
+
+TEST(GameplayManagerTimers, ANameKeepsItsTimerAndANewIntervalRestartsIt)
+{
+    GManager manager;
+    EXPECT_TRUE(manager.SetTimer("a", 1.0f));
+    EXPECT_TRUE(manager.SetTimer("b", 1.0f));
+    manager.UpdateTimers(0.5f);
+    EXPECT_TRUE(manager.SetTimer("a", 2.0f));
+    EXPECT_STREQ(manager.mTimers[0].mName, "a");
+    EXPECT_FLOAT_EQ(manager.mTimers[0].mInterval, 2.0f);
+    EXPECT_FLOAT_EQ(manager.mTimers[0].mElapsed, 0.0f) << "restarted";
+    EXPECT_FLOAT_EQ(manager.mTimers[1].mElapsed, 0.5f);
+
+    // A stopped timer keeps its name: the same name takes it again before any idle one.
+    manager.KillTimer("b");
+    EXPECT_FALSE(manager.mTimers[1].mRunning);
+    EXPECT_TRUE(manager.SetTimer("c", 1.0f));
+    EXPECT_STREQ(manager.mTimers[1].mName, "c") << "the first idle timer";
+    manager.KillTimer("a");
+    EXPECT_TRUE(manager.SetTimer("d", 1.0f));
+    EXPECT_TRUE(manager.SetTimer("a", 3.0f));
+    EXPECT_STREQ(manager.mTimers[0].mName, "d");
+    EXPECT_STREQ(manager.mTimers[2].mName, "a");
+    manager.KillTimer("nothing");  // no such timer: nothing happens
+}
+
+TEST(GameplayManagerTimers, NamesAreShorterThanTwentyAndEightRunAtMost)
+{
+    GManager manager;
+    const std::string nineteen(19, 'n'), twenty(20, 'n');
+    EXPECT_TRUE(manager.SetTimer(nineteen.c_str(), 1.0f));
+    EXPECT_STREQ(manager.mTimers[0].mName, nineteen.c_str());
+    EXPECT_NE(FailureOf([&] { manager.SetTimer(twenty.c_str(), 1.0f); }).find("GStrLen( name ) < GTIMER_MAX_NAME_LEN"),
+              std::string::npos);
+    for (int i = 1; i < 8; ++i) EXPECT_TRUE(manager.SetTimer(("t" + std::to_string(i)).c_str(), 1.0f));
+    EXPECT_NE(FailureOf([&] { manager.SetTimer("ninth", 1.0f); }).find("Failed! false:"), std::string::npos);
+}
+
+TEST(GameplayManagerTimers, ATimerTellsThePortItsNameEachInterval)
+{
+    GameplayPort port;
+    GManager manager;
+    ASSERT_TRUE(manager.SetTimer("lap", 1.0f));
+    manager.Update(0.6f);
+    EXPECT_TRUE(port.Delivered().empty());
+    manager.Update(0.6f);
+    manager.Update(0.6f);
+    manager.Update(0.6f);
+    EXPECT_EQ(port.Delivered(), (std::vector<std::string>{"timer lap", "timer lap"}));
+
+    // Saved and restored with their names.
+    SavedTimerInfo saved[GManagerBase::kNumTimers];
+    EXPECT_EQ(manager.SaveTimerInfo(saved), 8u);
+    GManager restored;
+    restored.LoadTimerInfo(saved, 8);
+    EXPECT_TRUE(restored.mTimers[0].mRunning);
+    EXPECT_FLOAT_EQ(restored.mTimers[0].mElapsed, manager.mTimers[0].mElapsed);
+    EXPECT_TRUE(restored.SetTimer("lap", 5.0f));
+    EXPECT_STREQ(restored.mTimers[0].mName, "lap") << "found by the restored name";
+}
+
+TEST(GameplayManagerSpeedTraps, IterationKeepsToArmedTrapsAndTheBinWhenAsked)
+{
+    GSpeedTrap traps[4];
+    const struct {
+        unsigned short flags, bin;
+    } made[] = {{GSpeedTrap::kFlag_Armed, 1}, {0, 1}, {GSpeedTrap::kFlag_Armed, 2}, {GSpeedTrap::kFlag_Active, 2}};
+    for (unsigned int i = 0; i < 4; ++i) {
+        traps[i].Init(0x100 + i);
+        traps[i].mFlags = made[i].flags;
+        traps[i].mBinNumber = made[i].bin;
+    }
+    GManager manager;
+    manager.mSpeedTraps = traps;
+    manager.mNumSpeedTraps = 4;
+    const struct {
+        bool activeOnly;
+        unsigned int bin;
+        std::vector<unsigned int> keys;
+    } cases[] = {
+        {false, 0, {0x100, 0x101, 0x102, 0x103}},
+        {true, 0, {0x100, 0x102}},
+        {false, 2, {0x102, 0x103}},
+        {true, 1, {0x100}},
+        {true, 3, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned int> keys;
+        for (GSpeedTrap* t = manager.GetFirstSpeedTrap(c.activeOnly, c.bin); t != nullptr;
+             t = manager.GetNextSpeedTrap(t, c.activeOnly, c.bin))
+            keys.push_back(t->mSpeedTrapKey);
+        EXPECT_EQ(keys, c.keys) << c.activeOnly << " bin " << c.bin;
+    }
+    manager.mSpeedTraps = nullptr;  // the records are the test's own
+    manager.mNumSpeedTraps = 0;
+}
+
+// Activities of the world made from the race template, each with its own switches.
+struct WorldActivity {
+    const char* name;
+    bool autoStart, freeRoamOnly, debug;
+};
+const WorldActivity kWorld[] = {
+    {"world_auto", true, false, false},
+    {"world_freeroam", true, true, false},
+    {"world_debug", true, false, true},
+    {"world_idle", false, false, false},
+    {"world_restart", false, true, true},
+};
+
+class WorldActivitiesTest : public ScriptTest::PostOfficeFixture {
+protected:
+    WorldActivitiesTest()
+        : mVault(GameplayVault::Pack([](VaultWriter::VaultBuilder& db) {
+              for (const WorldActivity& w : kWorld) {
+                  VaultWriter::CollectionBuilder* c = db.AddCollection("gameplay", w.name, "race_template");
+                  c->Set("TemplateBinding", 0, GameplayVault::Byte(1));
+                  c->Set("AutoStart", 0, GameplayVault::Byte(w.autoStart));
+                  c->Set("FreeRoamOnly", 0, GameplayVault::Byte(w.freeRoamOnly));
+                  c->Set("DebugActivity", 0, GameplayVault::Byte(w.debug));
+              }
+          }))
+    {
+    }
+    void SetUp() override
+    {
+        ScriptTest::PostOfficeFixture::SetUp();
+        for (const char* state : {"race_initial", "race_done"}) mStates.push_back(std::make_unique<GState>(Key(state)));
+        for (const WorldActivity& w : kWorld) mActivities.push_back(std::make_unique<GActivity>(Key(w.name)));
+    }
+    void TearDown() override
+    {
+        mActivities.clear();
+        mStates.clear();
+        ScriptTest::PostOfficeFixture::TearDown();
+    }
+    // The names of the running activities.
+    std::vector<std::string> Running() const
+    {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < mActivities.size(); ++i)
+            if (mActivities[i]->IsRunning()) names.push_back(kWorld[i].name);
+        return names;
+    }
+
+    GameplayVault::Loaded mVault;
+    std::vector<std::unique_ptr<GState>> mStates;
+    std::vector<std::unique_ptr<GActivity>> mActivities;
+};
+
+TEST_F(WorldActivitiesTest, FreeRoamOnesOnlyInFreeRoamDebugOnesNeverTheRestartOneAlways)
+{
+    const struct {
+        bool freeRoam;
+        const char* restart;
+        std::vector<std::string> running;
+    } cases[] = {
+        {false, nullptr, {"world_auto"}},
+        {true, nullptr, {"world_auto", "world_freeroam"}},
+        {false, "world_restart", {"world_auto", "world_restart"}},
+        {false, "world_idle", {"world_auto", "world_idle"}},
+    };
+    for (const auto& c : cases) {
+        GManager manager;
+        manager.mRestartActivityKey = c.restart != nullptr ? Key(c.restart) : 0;
+        manager.StartWorldActivities(c.freeRoam);
+        EXPECT_EQ(Running(), c.running) << c.freeRoam << " " << (c.restart ? c.restart : "");
+        for (auto& activity : mActivities) activity->Reset();
+    }
+}
+
+// A race started in game resets and runs its activity; an unknown race does nothing.
+TEST_F(WorldActivitiesTest, ARaceStartedInGameRunsItsActivityAfresh)
+{
+    GRaceDatabase& races = GRaceDatabase::Get();
+    races.Reset();
+    GRaceParameters race;
+    race.mEventHash = 0x7117;
+    race.mActivity = mActivities[3].get();
+    ASSERT_TRUE(races.AddRace(race));
+    GManager manager;
+    manager.StartRaceFromInGame(0x1234);
+    EXPECT_TRUE(Running().empty());
+    manager.StartRaceFromInGame(0x7117);
+    EXPECT_EQ(Running(), std::vector<std::string>{"world_idle"});
+    races.Reset();
+}
+
+// A car as the vehicle budget sees it, and caches that ask about it.
+struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle {
+    Car() : UCOM::Object(2), StubSimable(this), StubVehicle(this) {}
+};
+struct Asker : IVehicleCache {
+    using IVehicleCache::IVehicleCache;
+    const char* GetCacheName() const override { return "asker"; }
+    eVehicleCacheResult OnQueryVehicleCache(const IVehicle*, const IVehicleCache*) const override { return VCR_DONTCARE; }
+    void OnRemovedVehicleCache(IVehicle*) override {}
+};
+struct OtherCache : UCOM::Object, Asker {
+    OtherCache() : UCOM::Object(1), Asker(this) {}
+};
+struct Cinematic : UCOM::Object, Stubs::StubNIS, Asker {
+    Cinematic() : UCOM::Object(2), StubNIS(this), Asker(this) {}
+};
+
+TEST(GameplayManagerVehicleCache, TheCinematicTakesAStockCarOthersAreToldItIsWanted)
+{
+    GManager manager;
+    Car stock, stranger;
+    OtherCache other;
+    manager.mStockCars[7] = &stock;
+    EXPECT_EQ(manager.OnQueryVehicleCache(&stock, &other), VCR_WANT);
+    EXPECT_EQ(manager.OnQueryVehicleCache(&stranger, &other), VCR_DONTCARE);
+    EXPECT_EQ(manager.mStockCars.size(), 1u);
+    {
+        Cinematic nis;
+        EXPECT_EQ(manager.OnQueryVehicleCache(&stock, &nis), VCR_DONTCARE);
+    }
+    EXPECT_TRUE(manager.mStockCars.empty()) << "forgotten at once";
+    EXPECT_EQ(manager.OnQueryVehicleCache(&stock, &other), VCR_DONTCARE);
+
+    manager.mStockCars[3] = &stock;
+    manager.OnRemovedVehicleCache(&stock);
+    EXPECT_TRUE(manager.mStockCars.empty());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The stand-in gameplay manager of the test programs (see TestGameplayManager.h).
+#include "support/TestGameplayManager.h"
+
+#include "gameplay/GManager.h"
+
+namespace {
+GManager* gStandIn = nullptr;
+}
+
+void InstallTestGameplayManager()
+{
+    if (GManagerBase::mObj != nullptr) return;
+    gStandIn = new GManager();
+    GManagerBase::mObj = gStandIn;
+    gStandIn->InitializeInternalData();
+}
+
+void RemoveTestGameplayManager()
+{
+    if (gStandIn == nullptr) return;
+    if (GManagerBase::mObj == gStandIn) GManagerBase::mObj = nullptr;
+    delete gStandIn;
+    gStandIn = nullptr;
+}

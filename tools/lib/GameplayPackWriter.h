@@ -1,0 +1,31 @@
+// Gameplay pack writer: the vaults of gameplay collections (the resident
+// "gpcore" and the race bins' vaults) as one vault pack, written on the disc
+// plain as GLOBAL\GAMEPLAY.BIN and in one LZ container as GLOBAL\GAMEPLAY.LZC.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lib/LZWriter.h"
+#include "lib/VaultWriter.h"
+
+namespace GameplayPackWriter {
+
+// The pack with its entries ordered by vault name in the game's byte order
+// (bStrCmp): the game finds its vaults by halving that order.
+std::vector<uint8_t> BuildGameplayPack(std::vector<const VaultWriter::VaultBuilder*> vaults);
+
+// A pack from the JSON text of a vault source whose vaults hold only the
+// gameplay class, one of them "gpcore"; false with a reason otherwise.
+bool BuildGameplayPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error);
+
+// Writes discDir/GLOBAL/<stem>.BIN and its twin <stem>.LZC; false when a file
+// cannot be written.
+bool WriteGameplayPack(const std::string& discDir, const std::string& stem, const std::vector<uint8_t>& pack,
+                       LZFormat format = LZFormat::Best);
+
+// GLOBAL\GAMEPLAY.BIN and GLOBAL\GAMEPLAY.LZC from srcDir/gameplay/GAMEPLAY.json.
+bool BuildGameplayPackFiles(const std::string& srcDir, const std::string& discDir);
+
+}  // namespace GameplayPackWriter
