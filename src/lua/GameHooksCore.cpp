@@ -3,7 +3,7 @@
 
 #include "core/Korb.hpp"
 #include "core/random/bRandom.h"
-#include "gameplay/GManagerTimersInterim.h"
+#include "gameplay/GManager.h"
 
 namespace GameHooksCore {
 
@@ -41,11 +41,11 @@ namespace Game {
 
 void SetTimer(const char* name, float interval)
 {
-    const bool result = GManagerTimers::SetTimer(name, interval);
+    const bool result = GManagerBase::Get()->SetTimer(name, interval);
     bAssertMsg(result, "result");
 }
 
-void KillTimer(const char* name) { GManagerTimers::KillTimer(name); }
+void KillTimer(const char* name) { GManagerBase::Get()->KillTimer(name); }
 
 }  // namespace Game
 

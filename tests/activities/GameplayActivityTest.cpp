@@ -2,8 +2,6 @@
 // and its frame task's tick message and gameplay update.
 #include "activities/GameplayActivity.h"
 
-#include <algorithm>
-
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
 #include "sim/SimTask.h"

@@ -256,6 +256,31 @@ TEST_F(ActivityTest, HandlerFunctionsAreNamedByTheirKeyAndDetachClearsThem)
     lua_pop(L(), 1);
 }
 
+TEST_F(ActivityTest, AScriptErrorInAHandlerStopsNamingTheHandlerAndTheLuaMessage)
+{
+    GHandler& a = *mHandlers[0];
+    char name[16];
+    a.GetFunctionName(name);
+    a.Attach(L());
+    ASSERT_EQ(luaL_dostring(L(), (std::string(name) + " = function() error('boom') end").c_str()), 0);
+    MNotifySimTick tick(0.0f, 1.0f / 60.0f);
+    LuaMessageDeliveryInfo info(UCrc32(MNotifySimTick::kKind), &tick, nullptr);
+    info.mLuaState = L();
+    for (int i = 0; i < 3; ++i) lua_newtable(L());  // message table, activity box, variables
+    std::string failure;
+    {
+        ThrowingAsserts asserts;
+        try {
+            a.ExecuteScriptedHandler(&info);
+        } catch (const AssertionThrown& e) {
+            failure = e.what();
+        }
+    }
+    lua_settop(L(), 0);
+    EXPECT_THAT(failure, ::testing::HasSubstr(std::string("Lua error in ") + name));
+    EXPECT_THAT(failure, ::testing::HasSubstr("boom"));
+}
+
 // Handlers with filter blocks: a query that is not there (passes), the
 // simulation time (0 in these tests: fails), and a block whose copy would
 // read past the message.

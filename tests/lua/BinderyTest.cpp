@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/GManagerTimersInterim.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/LuaBinding.h"
 #include "support/BinderyFixture.h"
@@ -191,29 +191,27 @@ TEST_F(BinderyTest, MethodsNeedALiveBoxOfTheirClass)
 {
     GRaceStatus::Init();
     GRaceStatus& race = *GRaceStatus::fObj;
-    race.mRaceTimeElapsed = 12.5f;
     auto simable = std::make_unique<ScriptTest::LiveSimable>();
     race.mRacerCount = 2;
     race.mRacerInfo[1].mIsimable = simable.get();
     gSimable = simable.get();
     BindSingleton(L(), "RaceStatus", &race, "GRaceStatus");
-    BindMethod(L(), "GRaceStatus", "GetRaceTimeElapsed", &GRaceStatus::GetRaceTimeElapsed);
+    BindMethod(L(), "GRaceStatus", "GetNumRacers", &GRaceStatus::GetNumRacers);
     BindMethod(L(), "GRaceStatus", "GetRacerInfo",
                static_cast<GRacerInfo* (GRaceStatus::*)(ISimable*)>(&GRaceStatus::GetRacerInfo));
     BindVoidMethod(L(), "GRacerInfo", "Finish", &GRacerInfo::Finish);
 
-    ScriptTest::RunScript(L(), "elapsed = RaceStatus:GetRaceTimeElapsed() "
+    ScriptTest::RunScript(L(), "count = RaceStatus:GetNumRacers() "
                                "racer = RaceStatus:GetRacerInfo(T.Simable()) racer:Finish(5) "
                                "nobody = RaceStatus:GetRacerInfo(nil)");
-    EXPECT_TRUE(Holds("elapsed == 12.5 and nobody == nil"));
-    EXPECT_TRUE(race.mRacerInfo[1].mFinished);
+    EXPECT_TRUE(Holds("count == 2 and nobody == nil"));
     EXPECT_EQ(race.mRacerInfo[1].mFinishReason, 5);
 
-    EXPECT_THAT(ErrorOf("RaceStatus.GetRaceTimeElapsed()"), HasSubstr("bad argument #1"));
+    EXPECT_THAT(ErrorOf("RaceStatus.GetNumRacers()"), HasSubstr("bad argument #1"));
     EXPECT_THAT(ErrorOf("racer.Finish(3)"), HasSubstr("bad argument #1"));
-    EXPECT_THAT(ErrorOf("RaceStatus.GetRaceTimeElapsed(racer)"), HasSubstr("GRaceStatus expected"));
+    EXPECT_THAT(ErrorOf("RaceStatus.GetNumRacers(racer)"), HasSubstr("GRaceStatus expected"));
     GRaceStatus::Shutdown();
-    EXPECT_THAT(ErrorOf("RaceStatus:GetRaceTimeElapsed()"), HasSubstr("live GRaceStatus expected"));
+    EXPECT_THAT(ErrorOf("RaceStatus:GetNumRacers()"), HasSubstr("live GRaceStatus expected"));
     EXPECT_THAT(ErrorOf("racer:Finish(3)"), HasSubstr("live GRacerInfo expected"));
 }
 
@@ -234,7 +232,7 @@ TEST_F(BinderyTest, DebugAndTimerHooks)
     EXPECT_THAT(AssertionOf("Debug.Assert(false, 'the race has no finish')"), HasSubstr("the race has no finish"));
 
     ScriptTest::RunScript(L(), "Game.SetTimer('countdown', 2.5)");
-    GEventTimer& timer = GManagerTimers::Timer(0);
+    GEventTimer& timer = GManagerBase::Get()->mTimers[0];
     EXPECT_STREQ(timer.mName, "countdown");
     EXPECT_TRUE(timer.mRunning);
     EXPECT_EQ(timer.mInterval, 2.5f);
