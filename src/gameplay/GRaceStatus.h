@@ -52,6 +52,9 @@ public:
     int mRanking = 0;
     float mRubberBandBonus = 0.0f;
     float mRaceDistanceCompleted = 0.0f;  // metres driven in the race
+    // Interim: the distance-based catch-up skill, set by its owner or a test.
+    float GetDCBSkill() const { return mDCBSkill; }
+    float mDCBSkill = 0.0f;
     // The pick-up the racer carries, null when none. Interim: set by the
     // pick-up's owner or a test until the pick-up rules are built.
     GPickUp* GetPickUp() const { return mPickUp; }
@@ -137,6 +140,9 @@ public:
         }
         return nullptr;
     }
+
+    // Interim: the race index of the racer driving that car, -1 when none.
+    int GetRacerIndex(ISimable* simable) { GRacerInfo* r = GetRacerInfo(simable); return r != nullptr ? static_cast<int>(r - mRacerInfo) : -1; }
 
     // The racer of a race index, or null out of range.
     GRacerInfo* GetRacerInfo(int index)
