@@ -34,6 +34,13 @@ inline VaultWriter::CollectionBuilder* AddProfile(VaultWriter::VaultBuilder& vau
           "AIBoostBonusForDrifting"})
         p->SetFloat(field, skill);
     p->SetInt("SimultaneousBoosts", skill > 0.0f ? 1 : 0);
+    // Rivalries last 5 s; a repeated one always may start on a hard ram.
+    p->SetFloat("RivalryDuration", 5.0f);
+    p->SetFloat("RivalryMinRamImpulse", 1000.0f);
+    p->SetFloat("RivalryRamChance", 0.5f);
+    p->SetFloat("RivalryDamageFactor", 1.0f);
+    p->SetFloat("RivalryRepeatBonus", 2.0f);
+    p->SetFloat("RivalryTipoffChance", 0.5f);
     return p;
 }
 
