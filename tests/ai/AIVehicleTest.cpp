@@ -8,6 +8,7 @@
 #include "ai/AIGoal.h"
 #include "ai/AIVehicle.h"
 #include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/IRBVehicle.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "support/RaceCar.h"
 
@@ -304,6 +305,30 @@ TEST_F(AIDriverTest, UnknownGoalIsReportedAndTheCurrentOneKept)
     EXPECT_EQ(ai->GetGoal(), nullptr);
     EXPECT_EQ(ai->GetGoalName(), UCrc32::kNull);
     EXPECT_FALSE(ai->GetVehicle()->IsActive());
+}
+
+// Racing drivers take their collision reactions from the goal they pursue.
+TEST_F(AIDriverTest, CollisionReactionsFollowTheGoal)
+{
+    PVehicle* car = mCars.Make({60, 0.5f, 18}, {1, 0, 0}, DRIVER_RACER);
+    ASSERT_NE(car, nullptr);
+    // The vehicle body that takes reactions, and the plain driver.
+    car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_RIGIDBODY.GetHash32()), UCrc32("RBVehicle"));
+    car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("AIVehicle"));
+    car->CommitBehaviorOverrides();
+    AIVehicle* ai = dynamic_cast<AIVehicle*>(car->GetAIVehiclePtr());
+    ASSERT_NE(ai, nullptr);
+    IRBVehicle* body = UCOM::QueryInterface<IRBVehicle>(static_cast<IVehicle*>(car));
+    ASSERT_NE(body, nullptr);
+    const auto reactions = [body](DriverClass against) {
+        return body->GetReactions(against).GetCollection();
+    };
+    ai->SetGoal(UCrc32("AIGoalNone"));
+    EXPECT_EQ(reactions(DRIVER_HUMAN), Attrib::StringToKey("ai_nudge")) << "the goal's own, found past another goal's";
+    EXPECT_EQ(reactions(DRIVER_RACER), Attrib::StringToKey("ai_nudge"));
+    ai->ClearGoal();
+    ai->ResetVehicleCollisionReactions();
+    EXPECT_EQ(reactions(DRIVER_HUMAN), Attrib::StringToKey("ai_default")) << "no goal of its own: the default";
 }
 
 }  // namespace
