@@ -4,6 +4,8 @@
 // avoidable list and the pursuit's target are the least the road navigator reads.
 #pragma once
 
+#include "ai/AIAvoidable.h"
+#include "ai/AIMath.h"
 #include "core/com/UCOM.h"
 #include "physics/PhysicsTypes.h"
 
@@ -65,15 +67,3 @@ public:
     IVehicleAI* mLastSpiked = nullptr;
     int mSpikeHits = 0;
 };
-
-namespace AI {
-class IAvoidable {
-public:
-    virtual ~IAvoidable() {}
-    void MakeAIAvoidable(bool avoidable) { mAvoidable = avoidable; }
-    bool mAvoidable = false;
-};
-}  // namespace AI
-
-// Builds the AI's 256-entry arc-sine lookup table (defined with the gameplay start-up).
-void InitASinLut();

@@ -11,11 +11,3 @@ enum FormationType : int {
 enum eLaneSelection : int {
     SELECT_VALID_LANE = 0,
 };
-
-// The AI opponents' difficulty.
-enum AISkill : int {
-    AISKILL_NONE = 0,
-    kAISkill_StartUpBoostSkill = 0x04,
-    kAISkill_GearChangingSkill = 0x38,
-    kAISkill_DraftSkill = 0x4c,
-};

@@ -20,7 +20,6 @@ constexpr unsigned int kPlayerName = 0x393CA814;
 }  // namespace
 
 bool bRaceNeverFinish = false;
-bool TwkEnableDynamicCompetitionBalancing = false;
 
 void GRaceStatus::Init()
 {

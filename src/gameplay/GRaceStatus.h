@@ -27,10 +27,8 @@ enum eAdaptiveGainReason {
 enum PlayMode { kPlayMode_Roaming = 0, kPlayMode_Racing = 1 };
 using ePlayMode = PlayMode;
 
-// Debug switches: a race that never runs out of time, and the distance-based
-// catch-up of the AI racers (off unless switched on).
+// Debug switch: a race that never runs out of time.
 extern bool bRaceNeverFinish;
-extern bool TwkEnableDynamicCompetitionBalancing;
 
 class GRaceStatus : public UCOM::Object, public IVehicleCache {
 public:

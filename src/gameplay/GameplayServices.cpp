@@ -5,7 +5,6 @@
 #include "gameplay/BillboardZone.h"
 
 void GRaceDatabase::Init() {}
-void InitASinLut() {}
 
 namespace {
 const char* sLastZone = nullptr;

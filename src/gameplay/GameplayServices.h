@@ -5,4 +5,4 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/RaceDatabase.h"  // RaceStarter::StartSkipFERace
-void InitASinLut();
+#include "ai/AIMath.h"  // InitASinLut

@@ -172,9 +172,7 @@ TEST_F(RaceStatusTest, CatchUpSkillWithoutAHumanIsZero)
     AddCar();
     AddCar();
     Race().CalculateCurrentBestHuman();
-    TwkEnableDynamicCompetitionBalancing = true;
     EXPECT_EQ(Racer(0).GetDCBSkill(), 0.0f);
-    TwkEnableDynamicCompetitionBalancing = false;
 
     GRaceStatus::DCBProfile profile;
     profile.limits[0] = {50.0f, 20.0f, true};

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "attrib/AttribHash.h"
 #include "lib/VaultWriter.h"
 
 namespace AITuning {
 
 // The classes these records belong to; a vault adds them before its collections.
-inline constexpr const char* kClasses[] = {"aiprofile",         "aivehicle",     "pidvalues",     "carreset",
-                                           "pursuitescalation", "pursuitlevels", "pursuitsupport"};
+inline constexpr const char* kClasses[] = {"aiprofile",         "aivehicle",     "pidvalues",      "carreset",
+                                           "pursuitescalation", "pursuitlevels", "pursuitsupport", "collisionreactions"};
 inline void AddClasses(VaultWriter::VaultBuilder& vault)
 {
     for (const char* c : kClasses) vault.AddClass(c);
@@ -34,6 +35,13 @@ inline VaultWriter::CollectionBuilder* AddProfile(VaultWriter::VaultBuilder& vau
           "AIBoostBonusForDrifting"})
         p->SetFloat(field, skill);
     p->SetInt("SimultaneousBoosts", skill > 0.0f ? 1 : 0);
+    // Rivalries last 5 s; a repeated one always may start on a hard ram.
+    p->SetFloat("RivalryDuration", 5.0f);
+    p->SetFloat("RivalryMinRamImpulse", 1000.0f);
+    p->SetFloat("RivalryRamChance", 0.5f);
+    p->SetFloat("RivalryDamageFactor", 1.0f);
+    p->SetFloat("RivalryRepeatBonus", 2.0f);
+    p->SetFloat("RivalryTipoffChance", 0.5f);
     return p;
 }
 
@@ -59,7 +67,21 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
 {
     for (const auto& [name, skill] : Profiles()) AddProfile(vault, name, skill);
 
+    // Collision reactions: "ai_default" unless the goal has its own; the
+    // empty goal pushes with "ai_nudge".
+    for (const char* reactions : {"ai_default", "ai_nudge", "ai_stop"}) vault.AddCollection("collisionreactions", reactions);
     VaultWriter::CollectionBuilder* ai = vault.AddCollection("aivehicle", car);
+    ai->SetRefSpec("DefaultCollisionReactions", "collisionreactions", "ai_default");
+    const struct {
+        const char *goal, *reactions;
+    } perGoal[] = {{"AIGoalStopShort", "ai_stop"}, {"AIGoalNone", "ai_nudge"}};
+    for (unsigned int i = 0; i < 2; ++i) {
+        const unsigned int words[4] = {Attrib::StringHash32(perGoal[i].goal), Attrib::StringHash32("collisionreactions"),
+                                       Attrib::StringHash32(perGoal[i].reactions), 0};
+        VaultWriter::Element record;
+        record.bytes.assign(reinterpret_cast<const uint8_t*>(words), reinterpret_cast<const uint8_t*>(words) + 16);
+        ai->Set("PlayerCollisions", i, record);
+    }
     ai->SetFloat("TopSpeedMultiplier", 1.0f);
     ai->SetFloat("MaxAISpeed", 250.0f);
     ai->SetFloat("AccelerationMultiplier", 1.0f);

@@ -2,6 +2,7 @@
 // avoidance, spawning, pursuits, goals and actions, skill and race progress.
 #pragma once
 
+#include "ai/AISkill.h"
 #include "ai/AITypesInterim.h"
 #include "core/com/UCOM.h"
 #include "core/hash/UCrc32.h"

@@ -1,0 +1,96 @@
+// The AI unit's start-up: every goal and driver made by name, the tuning
+// curves and the fixed speeds.
+#include "ai/AIGoals.h"
+#include "ai/AITuningCurves.h"
+#include "ai/AIVehicle.h"
+#include "core/math/bVector.h"
+#include "core/umath/UMath.h"
+#include "physics/PhysicsInfo.h"
+
+namespace {
+
+const float kAiSpeedScale[] = {0.6f, 1.0f};
+const float kAiSpeedScaleDrag[] = {0.85f, 1.0f};
+const float kAiAccelScale[] = {0.5f, 1.0f};
+const float kAiAccelScaleDrag[] = {0.82f, 1.0f};
+const float kAiCatchupAccel[] = {1.0f, 1.33f, 1.66f, 2.0f};
+const float kBestLineCornering[] = {0.34f, 0.99f};
+const float kSimpleCurveReduction[] = {1.0f, 0.3f};
+const float kHumanNavLookAhead[] = {50.0f, 60.0f};
+const float kHumanDragNavLookAhead[] = {7.0f, 30.0f};
+const float kCatchupCheat[] = {0.5f, 0.5f, 0.5f};
+const float kPidProportional[] = {0.328f, 0.22f, 0.148f, 0.115f, 0.09f, 0.074f, 0.057f, 0.049f, 0.043f, 0.04f};
+const float kPidDerivative[] = {0.0f,     0.075829f, 0.075829f, 0.073826f, 0.060403f,
+                                0.04698f, 0.04698f,  0.040268f, 0.040268f, 0.040268f};
+const float kPidIntegral[] = {0.21f, 0.244f, 0.267f, 0.29f, 0.305f, 0.321f, 0.328f, 0.336f, 0.341f, 0.344f};
+const bVector2 kHeadingErrorModel[] = {{0, 0},         {3, -1},       {6, -2.05f},  {9, -3.5f},  {12, -4.94f},
+                                       {15, -6.14f},   {18, -7.35f},  {21, -8.55f}, {24, -9.4f}, {27, -10.0f}};
+
+template <int N>
+Table MakeTable(const float (&points)[N], float min, float max)
+{
+    return Table(points, N, min, max);
+}
+
+using GoalFactory = UCOM::Factory<ISimable*, AIGoal, UCrc32>;
+using BehaviorFactory = UCOM::Factory<const BehaviorParams&, Behavior, UCrc32>;
+
+}  // namespace
+
+Table AiSpeedScaleTable = MakeTable(kAiSpeedScale, 0.0f, 1.0f);
+Table AiSpeedScaleTableDrag = MakeTable(kAiSpeedScaleDrag, 0.0f, 1.0f);
+Table AiAccelScaleTable = MakeTable(kAiAccelScale, 0.0f, 1.0f);
+Table AiAccelScaleTableDrag = MakeTable(kAiAccelScaleDrag, 0.0f, 1.0f);
+Table AiCatchupAccel = MakeTable(kAiCatchupAccel, 0.0f, 1.0f);
+Table AIBestLineCorneringScaleTable = MakeTable(kBestLineCornering, 0.0f, 1.0f);
+Table SimplePhysicsCurveReduction = MakeTable(kSimpleCurveReduction, 0.0f, 1.0f);
+Table HumanNavLookAheadTable = MakeTable(kHumanNavLookAhead, 0.0f, 100.0f);
+Table HumanDragNavLookAheadTable = MakeTable(kHumanDragNavLookAhead, 0.0f, 100.0f);
+Table CatchupCheatTable = MakeTable(kCatchupCheat, 0.0f, 1.0f);
+Table PidProportionalTable = MakeTable(kPidProportional, 0.0f, 160.0f);
+Table PidDerivativeTable = MakeTable(kPidDerivative, 0.0f, 160.0f);
+Table PidIntegralTable = MakeTable(kPidIntegral, 0.0f, 160.0f);
+Graph HeadingErrorModelGraph(kHeadingErrorModel, sizeof(kHeadingErrorModel) / sizeof(kHeadingErrorModel[0]));
+
+// Two conversions from miles per hour are in use; each speed keeps its own.
+float Tweak_CopMinimumSpeedTier1 = MPH2MPS(50.0f);
+float Tweak_CopMinimumSpeedTier2 = MPH2MPS(40.0f);
+float Tweak_CopMinimumSpeedTier3 = MPH2MPS(30.0f);
+float Tweak_EndPursuitSpeed = MPH2MPS(30.0f);
+float COP_MIN_SPEED = UMath::Conversions::MPH2MPS(80.0f);
+float BUST_RACER_IF_BELOW_SPEED = UMath::Conversions::MPH2MPS(7.5f);
+float TrafficSpawnCenterDistance = 160.0f;
+float TrafficMinSpawnDistance = 120.0f;
+float TrafficMaxSpawnDistance = 200.0f;
+
+namespace {
+
+const GoalFactory::Prototype kGoals[] = {
+    {UCrc32("AIGoalNone"), AIGoalNone::Construct},
+    {UCrc32("AIGoalTraffic"), AIGoalTraffic::Construct},
+    {UCrc32("AIGoalTrafficSimple"), AIGoalTrafficSimple::Construct},
+    {UCrc32("AIGoalWaterTruck"), AIGoalWaterTruck::Construct},
+    {UCrc32("AIGoalPatrol"), AIGoalPatrol::Construct},
+    {UCrc32("AIGoalRacer"), AIGoalRacer::Construct},
+    {UCrc32("AIGoalPursuit"), AIGoalPursuit::Construct},
+    {UCrc32("AIGoalPursuitAndPit"), AIGoalPursuitAndPit::Construct},
+    {UCrc32("AIGoalPursuitAndSideRam"), AIGoalPursuitAndSideRam::Construct},
+    {UCrc32("AIGoalPursuitAndNosRam"), AIGoalPursuitAndNosRam::Construct},
+    {UCrc32("AIGoalPursuitAndBlock"), AIGoalPursuitAndBlock::Construct},
+    {UCrc32("AIGoalPursuitAndBlockHandbrake"), AIGoalPursuitAndBlockHandbrake::Construct},
+    {UCrc32("AIGoalPursuitAndBlockNoFollow"), AIGoalPursuitAndBlockNoFollow::Construct},
+    {UCrc32("AIGoalBotherFirstRacer"), AIGoalBotherFirstRacer::Construct},
+    {UCrc32("AIGoalStopShort"), AIGoalStopShort::Construct},
+    {UCrc32("AIGoalPit"), AIGoalPit::Construct},
+    {UCrc32("AIGoalPullOver"), AIGoalPullOver::Construct},
+    {UCrc32("AIGoalStaticRoadBlock"), AIGoalStaticRoadBlock::Construct},
+    {UCrc32("AIGoalDragRacing"), AIGoalDragRacing::Construct},
+};
+
+const BehaviorFactory::Prototype kDrivers[] = {
+    {UCrc32("AIVehicleGhost"), AIVehicleGhost::Construct},
+    {UCrc32("AIVehicleEmpty"), AIVehicleEmpty::Construct},
+    {UCrc32("AIVehicle"), AIVehicle::Construct},
+};
+
+}  // namespace
