@@ -18,10 +18,12 @@ namespace {
 constexpr int kDALCareerEvent = 3011;
 constexpr float kMetresPerSecondToMph = 2.23699f;
 
-// The integer `AIProfile` of an attribute binding, 0 when missing.
+// The integer `AIProfile` of an attribute binding, 0 when missing. The
+// attribute is known by its key alone.
+constexpr unsigned int kAIProfileKey = 0x58e998e2u;
 int ReadAIProfile(const Attrib::Instance& instance)
 {
-    const void* p = instance.GetAttributePointer(Attrib::StringToKey("AIProfile"), 0);
+    const void* p = instance.GetAttributePointer(kAIProfileKey, 0);
     return p != nullptr ? *static_cast<const int*>(p) : 0;
 }
 

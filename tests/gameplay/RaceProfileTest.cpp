@@ -10,7 +10,6 @@
 #include "gameplay/GRuntimeInstance.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
-#include "support/PhysicsCars.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ protected:
                     {"2nddrag_easy", GRace::kAIRacerProfile_2nddrag_easy},
                     {"1stdrag_easy", GRace::kAIRacerProfile_1stdrag_easy}};
         for (const auto& d : drag)
-            db.AddCollection("aiprofile", d.name)->SetExtra("AIProfile", "Int", 0, PhysicsCars::Value(d.profile));
+            EXPECT_TRUE(db.AddCollection("aiprofile", d.name)->SetInt("AIProfile", d.profile));
         mPack = VaultWriter::BuildVaultPack({&db});
         mVault = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mVault, nullptr);
