@@ -40,9 +40,12 @@ private:
 extern DALManager& gTheDALManager;
 
 // The pause state the data-access layer reports.
-// Interim: paused while its owner (or a test) says so.
+// Interim: paused while its owner (or a test) says so; the flag that keeps
+// the player from pausing is only kept.
 class DALPauseStates {
 public:
     static bool ShouldPause() { return sPaused; }
+    static void SetDisablePause(bool disable) { mDisablePause = disable; }
     static inline bool sPaused = false;
+    static inline bool mDisablePause = false;
 };

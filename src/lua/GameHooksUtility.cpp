@@ -4,10 +4,12 @@
 #include <new>
 
 #include "core/Korb.hpp"
+#include "database/DALManager.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FELocalization.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
 #include "lua/LuaBinding.h"
 #include "lua/LuaCheckedFormat.h"
@@ -113,6 +115,14 @@ void Game_ReloadWorld(GRuntimeInstance* activity)
     if (void* event = EventSys::Event::Allocate(sizeof(EReloadGame), 0)) new (event) EReloadGame(activity);
 }
 
+bool Game_IsInfiniteTimeCheatOn() { return bRaceNeverFinish; }
+void Game_DisablePause() { DALPauseStates::SetDisablePause(true); }
+void Game_EnablePause() { DALPauseStates::SetDisablePause(false); }
+void Game_SetCareerContext()
+{
+    if (GRaceStatus::Exists()) GRaceStatus::Get().SetRaceContext(GRace::kRaceContext_Career);
+}
+
 void Game_SetChanceOfRain(float) {}
 const char* Game_GetDynaIntroMovie(GRuntimeInstance*) { return nullptr; }
 const char* Game_GetDynaIntroNIS(GRuntimeInstance*) { return nullptr; }
@@ -134,6 +144,10 @@ void Bind(lua_State* state)
     BindFunction(state, "GetLocalizedString", &Game_GetLocalizedString, "Game");
     BindFunction(state, "LocaliseAmount", &Game_LocaliseAmount, "Game");
     BindVoidFunction(state, "ReloadWorld", &Game_ReloadWorld, "Game");
+    BindFunction(state, "IsInfiniteTimeCheatOn", &Game_IsInfiniteTimeCheatOn, "Game");
+    BindVoidFunction(state, "DisablePause", &Game_DisablePause, "Game");
+    BindVoidFunction(state, "EnablePause", &Game_EnablePause, "Game");
+    BindVoidFunction(state, "SetCareerContext", &Game_SetCareerContext, "Game");
     BindVoidFunction(state, "SetChanceOfRain", &Game_SetChanceOfRain, "Game");
     BindFunction(state, "GetDynaIntroMovie", &Game_GetDynaIntroMovie, "Game");
     BindFunction(state, "GetDynaIntroNIS", &Game_GetDynaIntroNIS, "Game");

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "events/generated/EventClasses.h"
+#include "database/DALManager.h"
 #include "frontend/FELocalization.h"
+#include "gameplay/GRaceStatus.h"
 #include "lua/GameHooksUtility.h"
 #include "lua/LuaCheckedFormat.h"
 #include "support/BinderyFixture.h"
@@ -100,6 +102,26 @@ TEST_F(GameHooksUtilityTest, SmallQueriesAndNoOps)
     EXPECT_EQ(first, second);
     EXPECT_NE(firstText, std::string(second));
     EXPECT_EQ(Text("Game.LocaliseAmount(7)"), GameHooksUtility::Game_LocaliseAmount(7));
+}
+
+TEST_F(GameHooksUtilityTest, SwitchesThePauseFlagTheTimeCheatAndTheCareerContextReach)
+{
+    bRaceNeverFinish = true;
+    EXPECT_TRUE(Holds("Game.IsInfiniteTimeCheatOn() == true"));
+    bRaceNeverFinish = false;
+    EXPECT_TRUE(Holds("Game.IsInfiniteTimeCheatOn() == false"));
+
+    ScriptTest::RunScript(L(), "Game.DisablePause()");
+    EXPECT_TRUE(DALPauseStates::mDisablePause);
+    ScriptTest::RunScript(L(), "Game.EnablePause()");
+    EXPECT_FALSE(DALPauseStates::mDisablePause);
+
+    ScriptTest::RunScript(L(), "Game.SetCareerContext()");  // no race: nothing to set
+    GRaceStatus::Init();
+    GRaceStatus::Get().SetRaceContext(GRace::kRaceContext_QuickRace);
+    ScriptTest::RunScript(L(), "Game.SetCareerContext()");
+    EXPECT_TRUE(GRaceStatus::IsCareerMode());
+    GRaceStatus::Shutdown();
 }
 
 }  // namespace
