@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "gameplay/GTimer.h"
 #include "gameplay/RaceDatabase.h"
 
 class GPickUp;
@@ -74,6 +75,14 @@ public:
     float mBoostDistance = 0.0f;
     float mDoubleBoostDistance = 0.0f;
     float mAirDistance = 0.0f;
+    // Interim: the results the score table reads, set by their owner or a test.
+    float mTopSpeed = 0.0f;
+    float mDistanceDriven = 0.0f;
+    GTimer mRaceTimer;
+    float CalcAverageSpeed() const { return mRaceTimer.GetTime() > 0.0f ? mDistanceDriven / mRaceTimer.GetTime() : 0.0f; }
+    float GetPointTotal() const { return mPointTotal; }
+    float mPointTotal = 0.0f;
+    float GetLapDistDriven() const { return mRaceDistanceCompleted; }
 };
 
 class GRaceStatus {
@@ -127,6 +136,8 @@ public:
     }
 
     // Racers not yet finished (0 without a race status).
+    // Interim: the first racer that completed the race in first place, or null.
+    GRacerInfo* GetWinningPlayerInfo() { for (int i = 0; i < mRacerCount && i < kMaxRacers; ++i) if (mRacerInfo[i].IsFinishReason(kFinishReason_Completed) && mRacerInfo[i].mRanking == 1) return &mRacerInfo[i]; return nullptr; }
     static int GetNumStillRacing() { return fObj != nullptr ? fObj->mNumStillRacing : 0; }
 
     // The racer driving that car, null for a car that is not a racer.
