@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/RaceRecords.h"
 #include "activities/LocalPlayer.h"
 #include "core/hash/bStringHash.h"
 #include "events/Dudaza.h"
@@ -263,17 +264,17 @@ TEST_F(RaceFlowEventsTest, RestartSendsItsMessageAtOnceAndQuitNamesTheFrontEndZo
 
 TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceInGame)
 {
-    GRaceParameters race;
-    race.mEventHash = 0x1234;
-    GRaceDatabase::Get().AddRace(race);
+    RaceRecords::Database records({RaceRecords::Race("race01", "1.1", "p2p")});
+    const unsigned int hash = Attrib::StringHash32("1.1");
     ZonePlayer player;
-    player.hud.hash = 0x1234;
+    player.hud.hash = hash;
 
     TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
     Make<EWorldMapOnInTrigger>();
     EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "UnloadingFrontEnd");
-    EXPECT_EQ(GRaceDatabase::Get().mStartupEventHash, 0x1234u);
-    EXPECT_EQ(GRaceDatabase::Get().mStartupContext, GRace::kRaceContext_Career);
+    ASSERT_NE(GRaceDatabase::Get().GetStartupRace(), nullptr);
+    EXPECT_EQ(GRaceDatabase::Get().GetStartupRace()->GetEventHash(), hash);
+    EXPECT_EQ(GRaceDatabase::Get().GetStartupRaceContext(), GRace::kRaceContext_Career);
 
     TheGameFlowManager = GameFlowManager();
     TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
@@ -281,7 +282,7 @@ TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceIn
     Make<EWorldMapOnInTrigger>();
     EventSys::Flush(0);
     EXPECT_EQ(accepted.sCount, 1);
-    EXPECT_EQ(GManager::Get().mRestartEventHash, 0x1234u);
+    EXPECT_EQ(GManager::Get().mRestartEventHash, hash);
     EXPECT_EQ(TheGameFlowManager.pSingleFunctionName, nullptr);
 }
 
