@@ -453,11 +453,11 @@ GCharacter* GRaceParameters::GetOpponentChar(unsigned int index) const
     return GRuntimeInstance::FindObject<GCharacter>(Loaded().Opponents(index).mCollectionKey);
 }
 
-GTrafficMarker* GRaceParameters::GetTrafficMarker(unsigned int index) const
+GTrafficMarker* GRaceParameters::GetTrafficMarker(unsigned int Index) const
 {
     Loaded();
-    bAssert(index < this->mRaceRecord->Num_TrafficSpawners());
-    return GRuntimeInstance::FindObject<GTrafficMarker>(mRaceRecord->TrafficSpawners(index).mCollectionKey);
+    bAssert(Index < this->mRaceRecord->Num_TrafficSpawners());
+    return GRuntimeInstance::FindObject<GTrafficMarker>(mRaceRecord->TrafficSpawners(Index).mCollectionKey);
 }
 
 GMarker* GRaceParameters::GetShortcut(unsigned int index) const

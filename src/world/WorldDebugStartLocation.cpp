@@ -20,7 +20,8 @@ void World_DEBUGStartLocation(UMath::Vector3& position, UMath::Vector3& directio
 {
     direction = {0.0f, 0.0f, 1.0f};
     position = {0.0f, 0.0f, 0.0f};
-    if (const GRaceCustom* race = GRaceDatabase::Get().GetStartupRace()) {
+    const GRaceCustom* race = GRaceDatabase::Exists() ? GRaceDatabase::Get().GetStartupRace() : nullptr;
+    if (race != nullptr) {
         race->GetStartPosition(position);
         race->GetStartDirection(direction);
     }

@@ -306,10 +306,9 @@ std::vector<RaceRecords::Record> GrandPrix(const char* next)
 
 TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
 {
-    RaceRecords::Database records(GrandPrix("GP_RACE_2"));
-    GRaceParameters& next = *GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32("GP_RACE_2"));
     LoadRaceFromFrontEnd();
-
+    auto records = std::make_unique<RaceRecords::Database>(GrandPrix("GP_RACE_2"));
+    GRaceParameters& next = *GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32("GP_RACE_2"));
     GRaceParameters& parms = *GRaceDatabase::Get().GetRaceFromKey(GameplayVault::Key("gp1"));
     GRaceStatus status;
     status.mRaceParms = &parms;
@@ -332,6 +331,9 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
     ASSERT_NE(GRaceDatabase::Get().GetStartupRace(), nullptr);
     EXPECT_EQ(GRaceDatabase::Get().GetStartupRace()->GetEventHash(), next.GetEventHash());
     EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingRegion");
+    // The track loads from the game's own records and race database.
+    records.reset();
+    GRaceDatabase::Init();
 
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_TRACK), std::vector<std::string>{"TRACKS\\L1R2.BUN"});
@@ -343,8 +345,8 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
 
 TEST_F(GameFlowTest, ADirectRacesNextGrandPrixEventStartsAnotherDirectRace)
 {
-    RaceRecords::Database records(GrandPrix("GP_RACE_3"));
     LoadRaceFromFrontEnd();
+    RaceRecords::Database records(GrandPrix("GP_RACE_3"));
     GRaceParameters& parms = *GRaceDatabase::Get().GetRaceFromKey(GameplayVault::Key("gp1"));
     GRaceStatus status;
     status.mRaceParms = &parms;
@@ -352,6 +354,7 @@ TEST_F(GameFlowTest, ADirectRacesNextGrandPrixEventStartsAnotherDirectRace)
     SkipFE = 1;
     const int starts = RaceStarter::gNumSkipFEStarts;
     TheGameFlowManager.UnloadTrack();
+    records.ShowOtherDatabase();  // the track loads from the game's own records
     GRaceStatus::fObj = nullptr;
     EXPECT_EQ(SkipFE, 1);
     EXPECT_EQ(SkipFETrackNumber, 2012);
