@@ -98,7 +98,7 @@ int main(int argc, char** argv)
                 car.sleeping ? "asleep" : "awake");
 
     // The race leaves for the front end; its race status holds the race's parameters meanwhile.
-    static GRaceParameters parameters;
+    static GRaceParameters parameters(0, nullptr);
     if (GRaceStatus::fObj != nullptr) GRaceStatus::fObj->mRaceParms = &parameters;
     TheGameFlowManager.UnloadTrack();
     if (!RunUntil(GAMEFLOW_STATE_IN_FRONTEND)) {

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "events/EventSys.h"
+#include "attrib/AttribHash.h"
 #include "gameplay/GRaceStatus.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
 #include "tests/sim/InterfaceStubs.h"
 
@@ -41,18 +44,37 @@ struct BenchCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs:
     float mLapDistance = 0.0f;
 };
 
+// A three-lap circuit with two checkpoints, as a gameplay record.
+std::vector<uint8_t> CircuitPack()
+{
+    VaultWriter::VaultBuilder db("benchraces");
+    db.AddDatabase();
+    db.AddClass("gameplay");
+    const VaultWriter::Element one{{1}}, zero{{0}};
+    for (const char* t : {"race", "marker"}) db.AddCollection("gameplay", t)->Set("Template", 0, one);
+    for (const char* m : {"check0", "check1"}) db.AddCollection("gameplay", m, "marker")->Set("Template", 0, zero);
+    VaultWriter::CollectionBuilder* race = db.AddCollection("gameplay", "bench_race", "race");
+    race->Set("Template", 0, zero);
+    race->SetStringKey("EventID", "bench");
+    race->SetStringKey("RaceType", "circuit");
+    race->SetInt("NumLaps", 3);
+    race->Set("IsLoopingRace", 0, one);
+    race->SetUInt("Checkpoint", Attrib::StringToKey("check0"), 0);
+    race->SetUInt("Checkpoint", Attrib::StringToKey("check1"), 1);
+    return VaultWriter::BuildVaultPack({&db});
+}
+
 struct Race {
     Race()
     {
         if (!EventSys::Exists()) InitEventSystem();
         EventSys::ClearQueues(-1);
+        pack = CircuitPack();
+        LoadAttributeVaultFromPack("BENCHRACES.BIN", "benchraces", pack.data(), static_cast<unsigned int>(pack.size()));
+        parms = std::make_unique<GRaceParameters>(Attrib::StringToKey("bench_race"), nullptr);
         GRaceStatus::Init();
         GRaceStatus& race = *GRaceStatus::fObj;
-        parms.mRaceTypeName = "circuit";
-        parms.mNumLaps = 3;
-        parms.mLooping = true;
-        parms.mNumCheckpoints = 2;
-        race.mRaceParms = &parms;
+        race.mRaceParms = parms.get();
         race.mPlayMode = kPlayMode_Racing;
         race.fFirstLapLength = race.fSubsequentLapLength = kLap;
         race.fRaceLength = 3.0f * kLap;
@@ -71,7 +93,8 @@ struct Race {
         GRaceStatus::Shutdown();
         EventSys::ClearQueues(-1);
     }
-    GRaceParameters parms;
+    std::vector<uint8_t> pack;
+    std::unique_ptr<GRaceParameters> parms;
     std::vector<std::unique_ptr<BenchCar>> cars;
 };
 

@@ -590,7 +590,7 @@ void NISActivity::Release()
         zyl::Audio::SoundPause::Instance().Resume(static_cast<eSNDPAUSE_REASON>(kPauseReasonNIS), "NISActivity");
     if (mNISType == CAnimChooser::Ending) {
         const GRaceParameters* parms = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->mRaceParms : nullptr;
-        if (parms == nullptr || parms->GetRaceOverNISWin() != mSceneHash)
+        if (parms == nullptr || bStringHash(parms->GetRaceOverNISWin()) != mSceneHash)
             Post<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_NIS), 0);
     }
 }

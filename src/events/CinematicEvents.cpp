@@ -165,7 +165,8 @@ void EPlayRaceNIS::OnConstruct()
     float angle = 1.0f - VU0_Atan2(direction.x, direction.z);
     if (type == CAnimChooser::Intro && fEventID != nullptr) {
         if (GRaceParameters* race = GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32(fEventID))) {
-            const UMath::Vector3& offset = race->GetIntroNISPosOffset();
+            UMath::Vector3 offset;
+            race->GetIntroNISPosOffset(offset);
             position = {position.x + offset.x, position.y + offset.y, position.z + offset.z};
             angle += race->GetIntroNISRotOffset() / 360.0f;
         }

@@ -94,7 +94,7 @@ void GManager::StartActivities()
     // has nothing to run.
     if (GActivity* activity = startup->GetActivity()) activity->Run();
     if (GRaceStatus::fObj != nullptr)
-        GRaceStatus::fObj->mRaceContext = static_cast<GRace::Context>(races.mStartupContext);
+        GRaceStatus::fObj->mRaceContext = races.GetStartupRaceContext();
 }
 
 void GManager::PostStartActivities()

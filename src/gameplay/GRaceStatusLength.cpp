@@ -68,11 +68,11 @@ void GRaceStatus::DetermineRaceLength()
     if (mRaceParms == nullptr || !mRaceParms->HasFinishLine()) return;
 
     WRoadNetwork::fValidRaceFilter = true;
-    const int n = mRaceParms->GetNumCheckpoints();
+    const int n = static_cast<int>(mRaceParms->GetNumCheckpoints());
     if (n < 0 || n + 2 > kMaxRaceSegments) return;
     UMath::Vector3 points[kMaxRaceSegments], dirs[kMaxRaceSegments];
-    points[0] = mRaceParms->GetStartPosition();
-    dirs[0] = mRaceParms->GetStartDirection();
+    mRaceParms->GetStartPosition(points[0]);
+    mRaceParms->GetStartDirection(dirs[0]);
     for (int i = 0; i < n; ++i) {
         mRaceParms->GetCheckpointPosition(static_cast<unsigned int>(i), points[i + 1]);
         mRaceParms->GetCheckpointDirection(static_cast<unsigned int>(i), dirs[i + 1]);

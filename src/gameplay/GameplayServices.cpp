@@ -4,7 +4,6 @@
 
 #include "gameplay/BillboardZone.h"
 
-void GRaceDatabase::Init() {}
 
 namespace {
 const char* sLastZone = nullptr;

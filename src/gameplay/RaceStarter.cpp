@@ -1,8 +1,10 @@
-// The direct race start (interim; see RaceDatabase.h).
+// The race-start parameters and the direct race start (interim; see RaceParameters.h).
 #include "database/DALManager.h"
-#include "gameplay/RaceDatabase.h"
+#include "gameplay/RaceParameters.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
+
+RaceParameters TheRaceParameters;
 
 namespace RaceStarter {
 

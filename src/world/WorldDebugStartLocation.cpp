@@ -20,9 +20,10 @@ void World_DEBUGStartLocation(UMath::Vector3& position, UMath::Vector3& directio
 {
     direction = {0.0f, 0.0f, 1.0f};
     position = {0.0f, 0.0f, 0.0f};
-    if (const GRaceCustom* race = GRaceDatabase::Get().GetStartupRace()) {
-        position = race->GetStartPosition();
-        direction = race->GetStartDirection();
+    const GRaceCustom* race = GRaceDatabase::Exists() ? GRaceDatabase::Get().GetStartupRace() : nullptr;
+    if (race != nullptr) {
+        race->GetStartPosition(position);
+        race->GetStartDirection(direction);
     }
     if (!SkipFE) return;
     if (const TrackPositionMarker* marker = GetTrackPositionMarker("SkipFEStartPosition", 0)) {

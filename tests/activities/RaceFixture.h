@@ -85,7 +85,8 @@ protected:
         SimHost::SetExists(false);
         ServeCars();
         DALManager::Get().Reset();
-        GRaceDatabase::Get().Reset();
+        GRaceDatabase::Shutdown();
+        GRaceDatabase::Init();
         ClearLanguageStrings();
         SkipFE = 0;
         SkipFESplitScreen = false;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/RaceRecords.h"
 #include "activities/LocalPlayer.h"
 #include "core/hash/bStringHash.h"
 #include "events/Dudaza.h"
@@ -21,6 +22,7 @@
 #include "main/LoadingMonitor.h"
 #include "sim/interfaces/IMenuZoneTrigger.h"
 #include "sound/SoundPause.h"
+#include "support/RaceSetup.h"
 #include "tests/activities/RaceFixture.h"
 #include "tests/support/ThrowingAsserts.h"
 
@@ -225,17 +227,18 @@ TEST_F(RaceFlowEventsTest, HudEventsReachTheRightPlayersHuds)
 TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundleOtherwise)
 {
     GRaceStatus status;
-    GRaceParameters drag;
-    drag.mRaceTypeName = "drag";
+    RaceSetup::Race race;
+    race.mRaceTypeName = "drag";
     GRaceStatus::fObj = &status;
-    status.mRaceParms = &drag;
+    status.mRaceParms = race.Bind();
     { EShowResults results; }
     EXPECT_TRUE(mFE.mPaused);
     EXPECT_TRUE(mFE.mPauseForced);
     EXPECT_EQ(mFE.mPausePlayer, 0);
     EXPECT_EQ(mFE.mChildManager, nullptr);
 
-    drag.mRaceTypeName = "circuit";
+    race.mRaceTypeName = "circuit";
+    status.mRaceParms = race.Bind();
     Listener<MDeclineEnterCareerEvent> declined;
     { EShowResults results; }
     GRaceStatus::fObj = nullptr;
@@ -266,17 +269,17 @@ TEST_F(RaceFlowEventsTest, RestartSendsItsMessageAtOnceAndQuitNamesTheFrontEndZo
 
 TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceInGame)
 {
-    GRaceParameters race;
-    race.mEventHash = 0x1234;
-    GRaceDatabase::Get().AddRace(race);
+    RaceRecords::Database records({RaceRecords::Race("race01", "1.1", "p2p")});
+    const unsigned int hash = Attrib::StringHash32("1.1");
     ZonePlayer player;
-    player.hud.hash = 0x1234;
+    player.hud.hash = hash;
 
     TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
     Make<EWorldMapOnInTrigger>();
     EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "UnloadingFrontEnd");
-    EXPECT_EQ(GRaceDatabase::Get().mStartupEventHash, 0x1234u);
-    EXPECT_EQ(GRaceDatabase::Get().mStartupContext, GRace::kRaceContext_Career);
+    ASSERT_NE(GRaceDatabase::Get().GetStartupRace(), nullptr);
+    EXPECT_EQ(GRaceDatabase::Get().GetStartupRace()->GetEventHash(), hash);
+    EXPECT_EQ(GRaceDatabase::Get().GetStartupRaceContext(), GRace::kRaceContext_Career);
 
     TheGameFlowManager = GameFlowManager();
     TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);

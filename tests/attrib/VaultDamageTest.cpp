@@ -265,7 +265,7 @@ TEST_F(VaultDamage, DamagedFieldsAreRefused)
          "run past"},
         {"array element size", [](Bytes& p) { p[Target(p, Entry(p, Collection(p, "default"), 0) + 4) + 4] = 2; },
          "type's size"},
-        {"array type", [](Bytes& p) { p[Target(p, Entry(p, Collection(p, "default"), 0) + 4) + 6] = 9; },
+        {"array type", [](Bytes& p) { p[Target(p, Entry(p, Collection(p, "default"), 0) + 4) + 6] = 10; },
          "another type"},
         {"two values on one array",
          [](Bytes& p) {

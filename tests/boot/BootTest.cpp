@@ -50,6 +50,7 @@ class BootTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        GRaceDatabase::Shutdown();  // each start-up makes the race database anew
         // ctest runs each test in a process of its own; a second start-up in
         // one process is not possible.
         if (gBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";

@@ -84,7 +84,7 @@ protected:
     static void LeaveRace()
     {
         ASSERT_NE(GRaceStatus::fObj, nullptr);
-        static GRaceParameters parameters;
+        static GRaceParameters parameters(0, nullptr);
         GRaceStatus::fObj->mRaceParms = &parameters;
         TheGameFlowManager.UnloadTrack();
     }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/RaceRecords.h"
 #include "DriveActionTestSupport.h"
 #include "devlink/ScreenPrintf.h"
 #include "physics/VehicleClass.h"
@@ -44,8 +45,14 @@ protected:
 
 TEST_F(CDActionDriveRaceTest, AnExpiredTimeLimitHoldsTheOutsideCameraUntilThePlayerFinishes)
 {
-    GRaceParameters parameters;
-    parameters.mTimeLimit = 60.0f;
+    RaceRecords::Database records(
+        {RaceRecords::Race("limited", "1.1", "p2p",
+                           [](VaultWriter::CollectionBuilder& c) { RaceRecords::Float(c, "TimeLimit", 60.0f); }),
+         RaceRecords::Race("open", "1.2", "p2p")},
+        false);
+    GRaceParameters parameters(GameplayVault::Key("limited"), nullptr);
+    GRaceParameters open(GameplayVault::Key("open"), nullptr);
+    records.ShowOtherDatabase();
     GRaceStatus race;
     race.mRaceParms = &parameters;
     race.mRacerCount = 1;
@@ -74,7 +81,7 @@ TEST_F(CDActionDriveRaceTest, AnExpiredTimeLimitHoldsTheOutsideCameraUntilThePla
     EXPECT_FALSE(mAction->mAnchor->mIsCameraFrozen) << "a finished player keeps the camera moving";
     EXPECT_FLOAT_EQ(mAction->mActualZoom, 0.10f);
 
-    parameters.mTimeLimit = 0.0f;
+    race.mRaceParms = &open;
     race.mBonusTime = 0.0f;
     EXPECT_FALSE(race.GetIsTimeLimited());
     EXPECT_FLOAT_EQ(race.GetRaceTimeRemaining(), 0.0f);

@@ -3,6 +3,7 @@
 // another car by an elimination race.
 #include <gtest/gtest.h>
 
+#include "support/RaceRecords.h"
 #include "DriveActionTestSupport.h"
 #include "camera/CameraShake.h"
 #include "camera/DebugCarCameraMover.h"
@@ -127,8 +128,9 @@ TEST_F(CDActionDriveTest, AnEliminationRaceRetargetReloadsTheTuning)
     ASSERT_NE(action, nullptr);
     auto* mover = static_cast<DrivingCameraMover*>(action->GetMover());
     EXPECT_FLOAT_EQ(mover->mCameraAttributes.EyeDuration(), 0.0f) << "the own car's camera";
-    GRaceParameters parameters;
-    parameters.mRaceTypeName = "eliminationrace";
+    RaceRecords::Database records({RaceRecords::Race("race01", "1.1", "eliminationrace")}, false);
+    GRaceParameters parameters(GameplayVault::Key("race01"), nullptr);
+    records.ShowOtherDatabase();
     GRaceStatus race;
     race.mRaceParms = &parameters;
     GRaceStatus::fObj = &race;

@@ -15,6 +15,7 @@
 #include "gameplay/RaceDatabase.h"
 #include "main/Startup.h"
 #include "support/GameplayVault.h"
+#include "support/RaceRecords.h"
 #include "support/ScriptTestSupport.h"
 #include "support/ThrowingAsserts.h"
 #include "tests/sim/InterfaceStubs.h"
@@ -82,6 +83,7 @@ private:
 TEST(GameplayManager, BeginningTellsThePortAndIsInGameplayOnlyAtTheEnd)
 {
     EXPECT_EQ(EventSys::Hash32("Gameplay").Value, 0x20d60dbfu);
+    RaceRecords::Database races({});  // no start-up race
     GameplayPort port;
     TracingManager manager;
     manager.BeginGameplay();
@@ -115,29 +117,27 @@ TEST(GameplayManager, TheSingletonIsMadeOnce)
 // A restart asked for by the reload-game event becomes the startup race once.
 TEST(GameplayManager, ARestartEventBecomesTheStartupRace)
 {
+    RaceRecords::Database records({RaceRecords::Race("race01", "5.1", "p2p")});
     GRaceDatabase& races = GRaceDatabase::Get();
-    races.Reset();
-    GRaceParameters race;
-    race.mEventHash = 0x5150;
-    ASSERT_TRUE(races.AddRace(race));
+    const unsigned int hash = Attrib::StringHash32("5.1");
     GManager manager;
-    manager.mRestartEventHash = 0x5150;
+    manager.mRestartEventHash = hash;
     manager.PreBeginGameplay();
     ASSERT_NE(races.GetStartupRace(), nullptr);
-    EXPECT_EQ(races.mStartupEventHash, 0x5150u);
-    EXPECT_EQ(races.mStartupContext, GRace::kRaceContext_Career);
+    EXPECT_EQ(races.GetStartupRace()->GetEventHash(), hash);
+    EXPECT_EQ(races.GetStartupRaceContext(), GRace::kRaceContext_Career);
     EXPECT_EQ(manager.mRestartEventHash, 0u);
     EXPECT_NE(FailureOf([&] {
-                  manager.mRestartEventHash = 0x5150;
+                  manager.mRestartEventHash = hash;
                   manager.PreBeginGameplay();
               }).find("Trying to start a race when a restart event is specified"),
               std::string::npos);
     races.SetStartupRace(nullptr, GRace::kRaceContext_QuickRace);
-    races.Reset();
 }
 
 TEST(GameplayManager, EndingClearsTheSessionButKeepsPersistentState)
 {
+    RaceRecords::Database races({});  // no start-up race
     GameplayPort port;
     GManager manager;
     manager.InitializeInternalData();
@@ -324,18 +324,14 @@ TEST_F(WorldActivitiesTest, FreeRoamOnesOnlyInFreeRoamDebugOnesNeverTheRestartOn
 // A race started in game resets and runs its activity; an unknown race does nothing.
 TEST_F(WorldActivitiesTest, ARaceStartedInGameRunsItsActivityAfresh)
 {
-    GRaceDatabase& races = GRaceDatabase::Get();
-    races.Reset();
-    GRaceParameters race;
-    race.mEventHash = 0x7117;
-    race.mActivity = mActivities[3].get();
-    ASSERT_TRUE(races.AddRace(race));
+    // A race record of the same key as the fourth activity: that is its activity.
+    RaceRecords::Database records({RaceRecords::Race(kWorld[3].name, "7.1", "p2p")});
+    records.ShowOtherDatabase();
     GManager manager;
     manager.StartRaceFromInGame(0x1234);
     EXPECT_TRUE(Running().empty());
-    manager.StartRaceFromInGame(0x7117);
+    manager.StartRaceFromInGame(Attrib::StringHash32("7.1"));
     EXPECT_EQ(Running(), std::vector<std::string>{"world_idle"});
-    races.Reset();
 }
 
 // A car as the vehicle budget sees it, and caches that ask about it.

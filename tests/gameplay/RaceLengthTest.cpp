@@ -8,6 +8,7 @@
 #include "main/Startup.h"
 #include "sim/Sim.h"
 #include "support/RaceLoop.h"
+#include "support/RaceSetup.h"
 #include "world/PathFinder.h"
 #include "world/WRoadNetwork.h"
 
@@ -23,12 +24,13 @@ protected:
         Sim::Init(UCrc32("NoKernel"), Sim::USER_SINGLE);
         ASSERT_NE(Sim::IActivity::CreateInstance(UCrc32("PathFinder"), Sim::Param()), nullptr);
         GRaceStatus::Init();
-        GRaceStatus::fObj->mRaceParms = &mParms;
+        mParms.mHasStart = true;
         mParms.mHasFinishLine = true;
     }
     void TearDown() override
     {
         GRaceStatus::Shutdown();
+        mParms.Clear();
         delete PathFinder::pInstance;
         Sim::Shutdown();
         RaceLoopTest::TearDown();
@@ -51,7 +53,10 @@ protected:
     }
     static constexpr float kArc = 3.14159265f * 10.0f;  // a quarter circle of radius 20 m
 
-    GRaceParameters mParms;
+    // The race parameters made afresh from the route and settings.
+    void Bind() { GRaceStatus::fObj->mRaceParms = mParms.Bind(true); }
+
+    RaceSetup::Race mParms;
 };
 
 TEST_F(RaceLengthTest, PointToPointHasOneLegMoreThanCheckpointsAndOneLength)
@@ -59,6 +64,7 @@ TEST_F(RaceLengthTest, PointToPointHasOneLegMoreThanCheckpointsAndOneLength)
     // From the bottom straight round three corners to the left straight.
     Route({45, 0, 20}, {1, 0, 0}, {{{100, 0, 60}, {0, 0, 1}}, {{60, 0, 100}, {-1, 0, 0}}}, {20, 0, 60}, {0, 0, -1});
     GRaceStatus& race = *GRaceStatus::fObj;
+    Bind();
     race.DetermineRaceLength();
     EXPECT_EQ(race.mNumRaceSegments, 3);
     const float expected = 35.0f + kArc + 40.0f + kArc + 40.0f + kArc + 20.0f;
@@ -81,6 +87,7 @@ TEST_F(RaceLengthTest, ACircuitStartingBehindTheFinishHasALongerFirstLap)
     mParms.mLooping = true;
     mParms.mNumLaps = 3;
     GRaceStatus& race = *GRaceStatus::fObj;
+    Bind();
     race.DetermineRaceLength();
     const float lap = LapLength();
     EXPECT_EQ(race.mNumRaceSegments, 4);
@@ -114,6 +121,7 @@ TEST_F(RaceLengthTest, ARaceWithoutAFinishLineIsNotMeasured)
     mParms.mHasFinishLine = false;
     GRaceStatus& race = *GRaceStatus::fObj;
     race.fRaceLength = 5.0f;
+    Bind();
     race.DetermineRaceLength();
     EXPECT_EQ(race.fRaceLength, 0.0f);
     EXPECT_EQ(race.mNumRaceSegments, 0);

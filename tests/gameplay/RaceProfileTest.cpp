@@ -40,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        mParms.Clear();
         GlobalProfile::Get() = GlobalProfile();
         gTheDALManager.Reset();
         if (mVault != nullptr) VaultTest::UnloadVault("db", mVault, true);
@@ -73,7 +74,7 @@ TEST_F(RaceProfileTest, DragQuickRaceProfilesByGridPlaceAndSkill)
     };
     AddCar(true);
     RacerCar* cars[4] = {nullptr, &AddOpponent(), &AddOpponent(), &AddOpponent()};
-    Race().mRaceParms = &mParms;
+    Rebind();
     for (const Case& c : cases) {
         GlobalProfile::Get().mQuickRaceSettings[kRaceType_Drag].AISkill = static_cast<unsigned char>(c.skill);
         Race().InitRacerAIProfile(c.racer);
@@ -87,7 +88,7 @@ TEST_F(RaceProfileTest, CareerEventsAndHumansKeepTheirProfiles)
     RacerCar& human = AddCar(true);
     Racer(0).mGameCharacter = &mCharacter;
     RacerCar& opponent = AddOpponent();
-    Race().mRaceParms = &mParms;
+    Rebind();
     GlobalProfile::Get().mQuickRaceSettings[kRaceType_Drag].AISkill = 2;
     Race().InitRacerAIProfile(0);
     EXPECT_EQ(human.mProfile, -1) << "a human racer has no AI profile";

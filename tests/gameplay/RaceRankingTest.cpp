@@ -41,6 +41,7 @@ TEST_F(RaceStatusTest, RankingByPointsNeedsMoreThanOnePointBetweenTwo)
     AddCar();
     StartRacing(1000.0f, 1000.0f, 1000.0f);
     mParms.mRankPlayersByPoints = true;
+    Rebind();
     for (const Case& c : cases) {
         Racer(0).mPointTotal = c.pointsA;
         Racer(1).mPointTotal = c.pointsB;
@@ -84,7 +85,7 @@ TEST_F(RaceStatusTest, CumulativeLapTimeNeedsEveryEarlierLap)
     AddCar();
     AddCar();
     mParms.mNumLaps = 3;
-    Race().mRaceParms = &mParms;
+    Rebind();
     Race().SetLapTime(0, 0, 31.0f);
     Race().SetLapTime(0, 1, 29.0f);
     EXPECT_EQ(Race().GetLapPosition(0, 2, false), 2);

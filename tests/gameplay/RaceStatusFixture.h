@@ -11,6 +11,7 @@
 #include "events/EventSys.h"
 #include "gameplay/GRaceStatus.h"
 #include "sim/InterfaceStubs.h"
+#include "support/RaceSetup.h"
 #include "support/ScriptTestSupport.h"
 
 namespace RaceTest {
@@ -68,14 +69,17 @@ protected:
     void TearDown() override
     {
         GRaceStatus::Shutdown();
+        mParms.Clear();
         EventSys::ClearQueues(-1);
         bRaceNeverFinish = false;
     }
     GRaceStatus& Race() { return *GRaceStatus::fObj; }
+    // The race parameters made afresh from the test's settings.
+    void Rebind() { Race().mRaceParms = mParms.Bind(); }
     // Racing with the test's race parameters and lengths.
     void StartRacing(float firstLap, float laterLap, float raceLength)
     {
-        Race().mRaceParms = &mParms;
+        Rebind();
         Race().mPlayMode = kPlayMode_Racing;
         Race().fFirstLapLength = firstLap;
         Race().fSubsequentLapLength = laterLap;
@@ -97,7 +101,7 @@ protected:
         return n;
     }
 
-    GRaceParameters mParms;
+    RaceSetup::Race mParms;
     std::vector<std::unique_ptr<RacerCar>> mCars;
 };
 

@@ -72,6 +72,7 @@ TEST_F(RaceStatusTest, TimeLimitWithBonus)
     StartRacing(100.0f, 100.0f, 100.0f);
     for (const Case& c : cases) {
         mParms.mTimeLimit = c.limit;
+        Rebind();
         Race().mBonusTime = 0.0f;
         Race().AwardBonusTime(c.bonus);
         Race().mRaceMasterTimer.SetTime(c.elapsed);
@@ -107,6 +108,7 @@ TEST_F(RaceStatusTest, AnExpiredLimitIsAnnouncedOnceAndStopsTheHumans)
         StartRacing(100.0f, 100.0f, 100.0f);
         mParms.mRaceTypeName = c.type;
         mParms.mTimeLimit = 30.0f;
+        Rebind();
         bRaceNeverFinish = c.neverFinish;
         Race().mRaceMasterTimer.SetTime(31.0f);
         for (int step = 0; step < 5; ++step) Race().Update(0.1f);

@@ -57,6 +57,7 @@ TEST_F(RaceStatusTest, IsBehindOrdersFinishedRacersByTheRaceKind)
     StartRacing(1000.0f, 1000.0f, 1000.0f);
     for (const Case& c : cases) {
         mParms.mRaceTypeName = c.type;
+        Rebind();
         GRacerInfo a, b;
         a.mFinishReason = c.reasonA;
         b.mFinishReason = c.reasonB;
@@ -107,6 +108,7 @@ TEST_F(RaceStatusTest, ACarBehindTheStartLineCountsOneLapBack)
     RaceTest::RacerCar& car = AddCar();
     StartRacing(300.0f, 300.0f, 900.0f);
     mParms.mNumCheckpoints = 2;
+    Rebind();
     Race().mNumRaceSegments = 4;
     for (int i = 0; i < 4; ++i) Race().mSegmentLengths[i] = 100.0f;
     GRacerInfo& r = Racer(0);
@@ -200,6 +202,7 @@ TEST_F(RaceStatusTest, ClosingTheRaceProjectsUnfinishedRacers)
     StartRacing(1000.0f, 1000.0f, 1000.0f);
     for (const Case& c : cases) {
         mParms.mRaceTypeName = c.type;
+        Rebind();
         car.mHuman = c.human;
         GRacerInfo& r = Racer(0);
         r.ClearRaceStats();
@@ -224,6 +227,7 @@ TEST_F(RaceStatusTest, AnUnfinishedAIGetsProjectedSplitsAndItsCurrentLapTime)
     (void)car;
     mParms.mLooping = true;
     mParms.mNumLaps = 3;
+    Rebind();
     GRacerInfo& r = Racer(0);
     r.mRanking = 4;
     r.mPctRaceComplete = 50.0f;

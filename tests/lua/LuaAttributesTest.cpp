@@ -23,8 +23,8 @@ std::vector<uint8_t> Pack()
         EXPECT_TRUE(race->SetFloat("SpeedLimit", 55.5f));
         EXPECT_TRUE(race->SetInt("MaxCops", -3));
         race->Set("Persistent", 0, GameplayVault::Byte(1));
-        EXPECT_TRUE(race->SetStringKey("Barriers", "left", 0));
-        EXPECT_TRUE(race->SetStringKey("Barriers", "right", 1));
+        EXPECT_TRUE(race->SetStringKey("EnableSelectionSet", "left", 0));
+        EXPECT_TRUE(race->SetStringKey("EnableSelectionSet", "right", 1));
         GameplayVault::SetKey(race, "Checkpoint", "cp1");
         EXPECT_TRUE(race->SetUInt("Checkpoint", Key("cp2"), 1));
         VaultWriter::Element place;
@@ -75,14 +75,14 @@ TEST_F(LuaAttributesTest, FieldsReadAttributesThenConnections)
 
 TEST_F(LuaAttributesTest, ArrayFieldsAreViewsCountedFromOne)
 {
-    EXPECT_TRUE(Holds("race.Barriers.Count == 2 and race.Barriers[1] == 'left' and race.Barriers['2'] == 'right'"));
-    EXPECT_TRUE(Holds("race.Barriers[3] == '' and race.Barriers.Other == nil")) << "past the end: the type's zero";
+    EXPECT_TRUE(Holds("race.EnableSelectionSet.Count == 2 and race.EnableSelectionSet[1] == 'left' and race.EnableSelectionSet['2'] == 'right'"));
+    EXPECT_TRUE(Holds("race.EnableSelectionSet[3] == '' and race.EnableSelectionSet.Other == nil")) << "past the end: the type's zero";
     EXPECT_TRUE(Holds("race.Checkpoint.Count == 2 and race.Checkpoint[1] == cp1 and race.Checkpoint[2] == cp2 "
                       "and race.Checkpoint[3] == nil")) << "references read as the connected objects";
-    EXPECT_TRUE(Holds("race.Barriers == again.Barriers and race.Barriers ~= race.Checkpoint"));
+    EXPECT_TRUE(Holds("race.EnableSelectionSet == again.EnableSelectionSet and race.EnableSelectionSet ~= race.Checkpoint"));
 
-    EXPECT_THAT(AssertionOf("x = race.Barriers[0]"), HasSubstr("Script error - attribute array indices start at 1"));
-    EXPECT_THAT(AssertionOf("race.Barriers[1] = 'up'"), HasSubstr("0"));
+    EXPECT_THAT(AssertionOf("x = race.EnableSelectionSet[0]"), HasSubstr("Script error - attribute array indices start at 1"));
+    EXPECT_THAT(AssertionOf("race.EnableSelectionSet[1] = 'up'"), HasSubstr("0"));
 }
 
 TEST_F(LuaAttributesTest, BoxesCompareByTheObjectTheyStandFor)

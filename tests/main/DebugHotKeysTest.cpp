@@ -1,5 +1,6 @@
 // The debug keys of the main unit, the audio profile capture and the debug
 // overlay's camera line and memory colours.
+#include "support/RaceRecords.h"
 #include "main/DebugHotKeys.h"
 
 #include <gtest/gtest.h>
@@ -138,8 +139,8 @@ TEST(DebugScreenStats, TheOverlayShowsOnlyTheCameraLineInARace)
     EXPECT_EQ(ScreenPrintfLineCount(), 0);
 
     auto status = std::make_unique<GRaceStatus>();
-    GRaceParameters parms;
-    parms.mEventID = "16.2.1";
+    RaceRecords::Database records({RaceRecords::Race("race01", "16.2.1", "p2p")}, false);
+    GRaceParameters parms(GameplayVault::Key("race01"), nullptr);
     status->mRaceParms = &parms;
     GRaceStatus::fObj = status.get();
     ScreenPrintfNewFrame();

@@ -55,7 +55,8 @@ protected:
         TheRegionLoader = RegionLoader();
         TheTrackLoader = TrackLoader();
         DALManager::Get().Reset();
-        GRaceDatabase::Get().Reset();
+        GRaceDatabase::Shutdown();
+        GRaceDatabase::Init();
         LoadTrackInfos();
         TheRaceParameters.TrackNumber = 2011;
         mSavedVault = sFrontEndVault;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RaceRecords.h"
 #include "attrib/AttribHash.h"
 #include "core/hash/UCrc32.h"
 #include "database/DALManager.h"
@@ -184,7 +185,7 @@ TEST_F(GameFlowTest, TheHudBundleFollowsTheNumberOfLocalRacers)
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
         EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
         // The region unload skips a missing HUD bundle.
-        GRaceParameters parms;
+        GRaceParameters parms(0, nullptr);
         GRaceStatus status;
         status.mRaceParms = &parms;
         GRaceStatus::fObj = &status;
@@ -261,7 +262,7 @@ TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
 TEST_F(GameFlowTest, LeavingARaceUnloadsTrackAndRegionThenLoadsTheFrontEnd)
 {
     LoadRaceFromFrontEnd();
-    GRaceParameters parms;
+    GRaceParameters parms(0, nullptr);
     GRaceStatus status;
     status.mRaceParms = &parms;
     GRaceStatus::fObj = &status;
@@ -291,17 +292,24 @@ TEST_F(GameFlowTest, ReloadingOutsideARaceStopsAndInsideItLoadsTheTrackAgain)
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
 }
 
+// A grand prix race "gp1" whose next event is `next`, on track 2012.
+std::vector<RaceRecords::Record> GrandPrix(const char* next)
+{
+    return {RaceRecords::Race("gp1", "GP_RACE_1", "circuit",
+                              [next](VaultWriter::CollectionBuilder& c) {
+                                  RaceRecords::Bool(c, "GrandPrixRace");
+                                  RaceRecords::Text(c, "GrandPrixNextEvent", next);
+                              }),
+            RaceRecords::Race("gp2", next, "circuit",
+                              [](VaultWriter::CollectionBuilder& c) { RaceRecords::Int(c, "TrackNumber", 2012); })};
+}
+
 TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
 {
-    GRaceParameters next;
-    next.mEventHash = Attrib::StringHash32("GP_RACE_2");
-    next.mTrackNumber = 2012;
-    GRaceDatabase::Get().AddRace(next);
     LoadRaceFromFrontEnd();
-
-    GRaceParameters parms;
-    parms.mGrandPrix = true;
-    parms.mNextEvent = "GP_RACE_2";
+    auto records = std::make_unique<RaceRecords::Database>(GrandPrix("GP_RACE_2"));
+    GRaceParameters& next = *GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32("GP_RACE_2"));
+    GRaceParameters& parms = *GRaceDatabase::Get().GetRaceFromKey(GameplayVault::Key("gp1"));
     GRaceStatus status;
     status.mRaceParms = &parms;
     GRaceStatus::fObj = &status;
@@ -318,9 +326,13 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
     EXPECT_EQ(TheRaceParameters.TrackNumber, 2012);
     int hash = 0;
     EXPECT_TRUE(DALManager::Get().GetInt(DALManager::kEventHash, hash));
-    EXPECT_EQ(static_cast<unsigned int>(hash), next.mEventHash);
-    EXPECT_EQ(GRaceDatabase::Get().mStartupEventHash, next.mEventHash);
+    EXPECT_EQ(static_cast<unsigned int>(hash), next.GetEventHash());
+    ASSERT_NE(GRaceDatabase::Get().GetStartupRace(), nullptr);
+    EXPECT_EQ(GRaceDatabase::Get().GetStartupRace()->GetEventHash(), next.GetEventHash());
     EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "LoadingRegion");
+    // The track loads from the game's own records and race database.
+    records.reset();
+    GRaceDatabase::Init();
 
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_LOADING_TRACK));
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_TRACK), std::vector<std::string>{"TRACKS\\L1R2.BUN"});
@@ -332,20 +344,16 @@ TEST_F(GameFlowTest, TheNextGrandPrixEventLoadsWithoutTheFrontEnd)
 
 TEST_F(GameFlowTest, ADirectRacesNextGrandPrixEventStartsAnotherDirectRace)
 {
-    GRaceParameters next;
-    next.mEventHash = Attrib::StringHash32("GP_RACE_3");
-    next.mTrackNumber = 2012;
-    GRaceDatabase::Get().AddRace(next);
     LoadRaceFromFrontEnd();
-    GRaceParameters parms;
-    parms.mGrandPrix = true;
-    parms.mNextEvent = "GP_RACE_3";
+    RaceRecords::Database records(GrandPrix("GP_RACE_3"));
+    GRaceParameters& parms = *GRaceDatabase::Get().GetRaceFromKey(GameplayVault::Key("gp1"));
     GRaceStatus status;
     status.mRaceParms = &parms;
     GRaceStatus::fObj = &status;
     SkipFE = 1;
     const int starts = RaceStarter::gNumSkipFEStarts;
     TheGameFlowManager.UnloadTrack();
+    records.ShowOtherDatabase();  // the track loads from the game's own records
     GRaceStatus::fObj = nullptr;
     EXPECT_EQ(SkipFE, 1);
     EXPECT_EQ(SkipFETrackNumber, 2012);

@@ -203,11 +203,12 @@ TEST_F(ResetCarTest, NothingResetsAutomaticallyWhenSwitchedOffEmptyOrFinished)
                  {false, false, kFinishReason_Totaled, false, "totalled"},
                  {false, true, kFinishReason_Completed, false, "finished drag racer"},
                  {false, false, kFinishReason_Completed, true, "finished circuit racer"}};
+    const RaceKinds::Kind drag("drag");
     for (const auto& c : cases) {
         MakeRacer();
         DriveAndRecord();
         Tweak_DisableAutoReset = c.disabled;
-        GRaceStatus::fObj->mRaceParms = c.drag ? RaceKinds::Drag() : nullptr;
+        GRaceStatus::fObj->mRaceParms = c.drag ? drag.Parms() : nullptr;
         GRaceStatus::fObj->mRacerCount = 1;
         GRaceStatus::fObj->mRacerInfo[0] = GRacerInfo();
         GRaceStatus::fObj->mRacerInfo[0].mIsimable = mCar;

@@ -155,7 +155,8 @@ TEST_F(SteeringWheelTest, DragRaceHasAFirmSpringAndNoPull)
 {
     CreateWheel();
     GRaceStatus race;
-    race.mRaceParms = RaceKinds::Drag();
+    const RaceKinds::Kind drag("drag");
+    race.mRaceParms = drag.Parms();
     GRaceStatus::fObj = &race;
     mPlayer.car.speed = 10.0f;
     mDevice.UpdateForces(&mPlayer);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/RaceRecords.h"
 #include "database/BinarySavables.h"
 #include "database/DALWorldMap.h"
 #include "gameplay/GCareer.h"
@@ -37,13 +38,11 @@ TEST(GameDatabaseWorldMap, TracksWalkInOrderAndTheFilterSkipsUnowned)
 
 TEST(GameDatabaseSaves, BestScoresRoundTripAsCountAndSixteenByteRecords)
 {
-    GRaceDatabase& db = GRaceDatabase::Get();
-    db.Reset();
-    GRaceParameters race;
-    ASSERT_TRUE(db.AddRace(race));
-    ASSERT_TRUE(db.AddRace(race));
-    db.mScores[0] = GRaceSaveInfo{0x111, 0x30, 4242, 5000, 3000};
-    db.mScores[1] = GRaceSaveInfo{0x222, 0x10, 17, 100, 90};
+    RaceRecords::Database records({RaceRecords::Race("r1", "1.1", "p2p"), RaceRecords::Race("r2", "1.2", "drag")});
+    GRaceDatabase& db = records.Races();
+    db.mRaceScoreInfo[0].mFlags = 0x30;
+    db.mRaceScoreInfo[0].mHighScores.mBestPoints = 4242;
+    db.mRaceScoreInfo[1].mFlags = 0x10;
 
     const RaceDataBinarySavableHelper helper;
     EXPECT_EQ(helper.GetSizeOfSaveData(), 4804u);
@@ -52,12 +51,13 @@ TEST(GameDatabaseSaves, BestScoresRoundTripAsCountAndSixteenByteRecords)
     EXPECT_EQ(after, buffer + 4 + 2 * 16);
     EXPECT_EQ(buffer[3], 2);
 
-    db.mScores[0].mBestResult = 0;
-    db.mScores[1].mFlags = 0;
+    db.mRaceScoreInfo[0].mHighScores.mBestPoints = 0;
+    db.mRaceScoreInfo[1].mFlags = 0;
     EXPECT_EQ(helper.LoadData(buffer, buffer + sizeof(buffer)), after);
-    EXPECT_EQ(db.mScores[0].mBestResult, 4242u);
-    EXPECT_EQ(db.mScores[1].mFlags, 0x10u);
-    db.Reset();
+    EXPECT_EQ(db.mRaceScoreInfo[0].mHighScores.mBestPoints, 4242u);
+    EXPECT_EQ(db.mRaceScoreInfo[1].mFlags, 0x10u);
+    // A count that runs past the buffer is refused and nothing is read.
+    EXPECT_EQ(helper.LoadData(buffer, buffer + 20), buffer);
 }
 
 TEST(GameDatabaseSaves, TheGameplayBlockCarriesTheCareer)

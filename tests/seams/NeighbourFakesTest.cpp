@@ -1,6 +1,7 @@
 // The headless stand-ins of the neighbour services behave as the kernel and physics expect.
 #include <gtest/gtest.h>
 
+#include "support/RaceRecords.h"
 #include "cars/CarPartDatabase.h"
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
@@ -33,8 +34,15 @@ TEST(SeamsDAL, LocalRacersSplitScreenAndUnreadableEventInterface)
 
 TEST(SeamsWorld, DebugStartLocationWithoutRaceAndWithStartupRace)
 {
-    GRaceDatabase& db = GRaceDatabase::Get();
-    db.Reset();
+    RaceRecords::Database records(
+        {{"start", "marker",
+          [](VaultWriter::CollectionBuilder& c) {
+              RaceRecords::Vector3(c, "Position", -3.0f, -10.0f, 2.0f);  // the game's (10, 2, -3)
+              RaceRecords::Float(c, "Rotation", -90.0f);                 // facing +x
+          }},
+         RaceRecords::Race("race01", "1.1", "p2p",
+                           [](VaultWriter::CollectionBuilder& c) { RaceRecords::Key(c, "racestart", "start"); })});
+    GRaceDatabase& db = records.Races();
     UMath::Vector3 p = {5, 5, 5}, d = {5, 5, 5};
     World_DEBUGStartLocation(p, d);
     EXPECT_FLOAT_EQ(p.x, 0.0f);
@@ -44,18 +52,14 @@ TEST(SeamsWorld, DebugStartLocationWithoutRaceAndWithStartupRace)
     EXPECT_FLOAT_EQ(d.y, 0.0f);
     EXPECT_FLOAT_EQ(d.z, 1.0f);
 
-    GRaceParameters race;
-    race.mEventHash = 0x1234;
-    race.mStartPosition = {10, 2, -3};
-    race.mStartDirection = {1, 0, 0};
-    GRaceCustom* custom = db.AllocCustomRace(&race);
+    GRaceCustom* custom = db.AllocCustomRace(db.GetRaceFromKey(GameplayVault::Key("race01")));
     db.SetStartupRace(custom, GRace::kRaceContext_QuickRace);
     World_DEBUGStartLocation(p, d);
     EXPECT_FLOAT_EQ(p.x, 10.0f);
     EXPECT_FLOAT_EQ(p.z, -3.0f);
     EXPECT_FLOAT_EQ(d.x, 1.0f);
-    EXPECT_FLOAT_EQ(d.z, 0.0f);
-    db.Reset();
+    EXPECT_NEAR(d.z, 0.0f, 1e-6f);
+    db.ClearStartupRace();
 }
 
 TEST(SeamsWorld, TriggerLayoutAndMatrix)

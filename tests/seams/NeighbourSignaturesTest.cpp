@@ -273,7 +273,7 @@ SIG(&GCareer::Init, void (*)());
 SIG(&GCareer::CheckPlayOnceMovieRegister, bool (GCareer::*)(const char*) const);
 SIG(&GRaceParameters::GetRaceType, GRaceType (GRaceParameters::*)() const);
 SIG(&GRaceParameters::GetPlayerCarType, const char* (GRaceParameters::*)(int) const);
-SIG(&GRaceParameters::GetRaceOverNISWin, unsigned int (GRaceParameters::*)() const);
+SIG(&GRaceParameters::GetRaceOverNISWin, const char* (GRaceParameters::*)() const);
 SIG(&GRaceStatus::UpdateAdaptiveDifficulty, void (GRaceStatus::*)(eAdaptiveGainReason, ISimable*));
 // Overloaded: by the racer's car and by its index.
 SIG(static_cast<GRacerInfo* (GRaceStatus::*)(ISimable*)>(&GRaceStatus::GetRacerInfo), GRacerInfo* (GRaceStatus::*)(ISimable*));

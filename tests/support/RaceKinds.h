@@ -1,29 +1,25 @@
 // Race parameters of one race kind, for tests that need the race status to
 // report a drag race (or any other kind) while the rest of the race is unset.
+// The race record lives as long as the object.
 #pragma once
 
-#include "gameplay/RaceDatabase.h"
+#include <string>
+
+#include "support/RaceSetup.h"
 
 namespace RaceKinds {
 
-inline GRaceParameters* Drag()
-{
-    static GRaceParameters parms = [] {
-        GRaceParameters p;
-        p.mRaceTypeName = "drag";
-        return p;
-    }();
-    return &parms;
-}
+class Kind {
+public:
+    explicit Kind(const char* type)
+    {
+        mRace.mRaceTypeName = type;
+        mRace.Bind();
+    }
+    GRaceParameters* Parms() const { return mRace.Parms(); }
 
-inline GRaceParameters* Circuit()
-{
-    static GRaceParameters parms = [] {
-        GRaceParameters p;
-        p.mRaceTypeName = "circuit";
-        return p;
-    }();
-    return &parms;
-}
+private:
+    RaceSetup::Race mRace;
+};
 
 }  // namespace RaceKinds

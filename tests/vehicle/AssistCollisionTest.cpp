@@ -105,7 +105,8 @@ TEST_F(AssistTest, NormalAssistFadesInFromThirtyToSixtyMph)
     EXPECT_EQ(mSusp->mSurfaceTrackDirAssistMult, 1.0f);
     // A drag race: never.
     GRaceStatus::Init();
-    GRaceStatus::fObj->mRaceParms = RaceKinds::Drag();
+    const RaceKinds::Kind drag("drag");
+    GRaceStatus::fObj->mRaceParms = drag.Parms();
     EXPECT_NEAR(Assisted(30.0f, a), 0.1f, 1e-6f);
     // Switched off for debugging: the steering is untouched.
     GRaceStatus::Shutdown();
@@ -225,7 +226,8 @@ TEST_F(AssistTest, DragDoublesOffTheThrottleAndStartPushIsStrongNearStandstill)
     // Within the first second of the race, flat out from walking pace: about
     // 10 degrees' worth of gravity times 200 — far more than the engine gives.
     GRaceStatus::Init();
-    GRaceStatus::fObj->mRaceParms = RaceKinds::Circuit();
+    const RaceKinds::Kind circuit("circuit");
+    GRaceStatus::fObj->mRaceParms = circuit.Parms();
     GRaceStatus::fObj->mRaceMasterTimer.SetTime(0.5f);
     s = Snap(mSusp, 0.1f);
     s.gas_input = 1.0f;

@@ -3,6 +3,7 @@
 // after a wall hit and the time-attack prop penalty.
 #include <gtest/gtest.h>
 
+#include "support/RaceRecords.h"
 #include "RaceExtrasFixture.h"
 #include "support/PropScene.h"
 #include "frontend/FELocalization.h"
@@ -64,6 +65,15 @@ protected:
         mStyleVault = LoadAttributeVaultFromPack("STYLE.BIN", "styletest", mStylePack.data(),
                                                  static_cast<unsigned int>(mStylePack.size()));
         ASSERT_NE(mStyleVault, nullptr);
+        mRecords = std::make_unique<RaceRecords::Database>(
+            std::vector<RaceRecords::Record>{
+                RaceRecords::Race("plain", "1.1", ""),
+                RaceRecords::Race("attack", "1.2", "timeattack",
+                                  [](VaultWriter::CollectionBuilder& c) { RaceRecords::Text(c, "EnableSelectionSet", "SET_A"); })},
+            false);
+        mPlain = std::make_unique<GRaceParameters>(GameplayVault::Key("plain"), nullptr);
+        mAttack = std::make_unique<GRaceParameters>(GameplayVault::Key("attack"), nullptr);
+        mRecords->ShowOtherDatabase();
         GRaceStatus::Init();
         RUrTheZone::Init();
         mZone = RUrTheZone::Get(0);
@@ -79,6 +89,9 @@ protected:
         RUrTheZone::Shutdown();
         GRaceStatus::Shutdown();
         VaultTest::UnloadVault("styletest", mStyleVault, false);
+        mPlain.reset();
+        mAttack.reset();
+        mRecords.reset();
         RaceExtrasTest::TearDown();
     }
 
@@ -94,8 +107,7 @@ protected:
         GRaceStatus* race = GRaceStatus::fObj;
         race->mRacerCount = 1;
         race->mRacerInfo[0].mIsimable = mCar;
-        mRace.mRaceTypeName = nullptr;
-        race->mRaceParms = &mRace;
+        race->mRaceParms = mPlain.get();
         mEngineOf = Find<StyleEngine>(*mCar, BEHAVIOR_MECHANIC_ENGINE);
         mWheelsOf = Find<EngineTestSuspension>(*mCar, BEHAVIOR_MECHANIC_SUSPENSION);
         return Find<StyleIdentifier>(*mCar, BEHAVIOR_MECHANIC_STYLE);
@@ -107,7 +119,9 @@ protected:
     std::vector<uint8_t> mStylePack;
     Attrib::Vault* mStyleVault = nullptr;
     RUrTheZone* mZone = nullptr;
-    GRaceParameters mRace;
+    // A race of no type, and a time attack with the selection set "SET_A".
+    std::unique_ptr<RaceRecords::Database> mRecords;
+    std::unique_ptr<GRaceParameters> mPlain, mAttack;
     std::unique_ptr<ExtrasPlayer> mPlayer;
     StyleEngine* mEngineOf = nullptr;
     EngineTestSuspension* mWheelsOf = nullptr;
@@ -243,9 +257,7 @@ TEST_F(StyleTest, InTimeAttackAHitPropOfTheSelectionCostsOnePenalty)
 {
     StyleIdentifier* style = MakeStyleCar();
     ASSERT_NE(style, nullptr);
-    mRace.mRaceTypeName = "timeattack";
-    mRace.mEnabledSelectionSets[0] = "SET_A";
-    mRace.mNumEnabledSelectionSets = 1;
+    GRaceStatus::fObj->mRaceParms = mAttack.get();
     alignas(4) unsigned char record[32] = {};
     SceneryGroup* group = reinterpret_cast<SceneryGroup*>(record);
     group->NameHash = bStringHash("SET_A");

@@ -3,6 +3,7 @@
 // drift-nitrous telemetry sent to the developer link.
 #include <gtest/gtest.h>
 
+#include "support/RaceRecords.h"
 #include "SuspensionFixture.h"
 #include "camera/CameraShake.h"
 #include "devlink/MoskInterface.h"
@@ -113,8 +114,8 @@ TEST_F(SuspensionEventsTest, DriftAndDriftNitrousEdgesAreLoggedWhileTheLinkIsCon
     susp->DoMosk();
     EXPECT_EQ(plugin.mEvents, 0);
 
-    GRaceParameters parms;
-    parms.mEventID = "demo_race";
+    RaceRecords::Database records({RaceRecords::Race("race01", "demo_race", "p2p")}, false);
+    GRaceParameters parms(GameplayVault::Key("race01"), nullptr);
     GRaceStatus race;
     race.mRacerCount = 1;
     race.mRacerInfo[0].mIsimable = car;

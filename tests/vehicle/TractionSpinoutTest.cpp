@@ -170,7 +170,8 @@ TEST_F(HandlingTest, DragHardStopBringsTheCarToWalkingPaceInOneAndAHalfSeconds)
 {
     GRaceStatus::Init();
     GRaceStatus& race = *GRaceStatus::fObj;
-    race.mRaceParms = RaceKinds::Drag();
+    const RaceKinds::Kind drag("drag");
+    race.mRaceParms = drag.Parms();
     race.mRacerCount = 1;
     race.mRacerInfo[0].mIsimable = mCar;
 

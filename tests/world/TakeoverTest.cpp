@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/RaceRecords.h"
 #include "attrib/AttribSupport.h"
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
@@ -36,9 +37,8 @@ protected:
         mWorld = CustomWorld::Instance();
         mWorld->FreeSceneryCustoms();
         mWorld->Restart();
-        mParms.mNumLaps = 3;
-        mParms.mCTKLapDistance = kLap;
-        mRace.mRaceParms = &mParms;
+        mRace.mRaceParms = mParms.get();
+        mRecords.ShowOtherDatabase();
         mRace.mRacerCount = 2;
         mRace.mRacerInfo[0].mIndex = 0;
         mRace.mRacerInfo[1].mIndex = 1;
@@ -90,7 +90,14 @@ protected:
     CustomWorld* mWorld = nullptr;
     GRaceStatus mRace;
     int mLeader = 0;
-    GRaceCustom mParms;
+    RaceRecords::Database mRecords{{RaceRecords::Race("race01", "1.1", "circuit",
+                                                      [](VaultWriter::CollectionBuilder& c) {
+                                                          RaceRecords::Int(c, "NumLaps", 3);
+                                                          RaceRecords::Float(c, "CTKLapDistance", kLap);
+                                                      })},
+                                   false};
+    std::unique_ptr<GRaceParameters> mParms =
+        std::make_unique<GRaceParameters>(GameplayVault::Key("race01"), nullptr);
     SceneryInstance mInstances[8]{};
     int mNumInstances = 0;
     TextureInfo mWallTex{}, mLogoTex{};

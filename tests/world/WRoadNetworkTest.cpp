@@ -10,6 +10,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/RaceDatabase.h"
+#include "support/RaceRecords.h"
 #include "core/tagged/UGroup.h"
 #include "world/WRoadNav.h"
 
@@ -375,26 +376,38 @@ protected:
         mWorld.roads.segments[2].road = 1;  // the east straight
         mMarker.mPosition = {100.0f, 0.0f, 60.0f};
         mMarker.mDirection = {0.0f, 0.0f, 1.0f};
-        mRace.mRaceParms = &mParms;
         GRaceStatus::fObj = &mRace;
     }
     void TearDown() override
     {
         GRaceStatus::fObj = nullptr;
+        mParms.reset();
+        mRecords.reset();
         RoadWorldTest::TearDown();
     }
     void StartWith(unsigned int count)
     {
-        mMarkers.assign(count, &mMarker);
-        mParms.mShortcuts = mMarkers.data();
-        mParms.mNumShortcuts = count;
+        // A race whose shortcut entries all name the marker.
+        mRace.mRaceParms = nullptr;
+        mParms.reset();
+        mRecords.reset();
+        mRecords = std::make_unique<RaceRecords::Database>(
+            std::vector<RaceRecords::Record>{RaceRecords::Race("race01", "1.1", "p2p",
+                                                               [count](VaultWriter::CollectionBuilder& c) {
+                                                                   for (unsigned int i = 0; i < count; ++i)
+                                                                       EXPECT_TRUE(c.SetUInt("Shortcuts", 0x395, i));
+                                                               })},
+            false);
+        mParms = std::make_unique<GRaceParameters>(GameplayVault::Key("race01"), nullptr);
+        mRecords->ShowOtherDatabase();
+        mRace.mRaceParms = mParms.get();
         Start(mWorld);
     }
 
     RoadWorld mWorld;
     GMarker mMarker{0x395};
-    std::vector<GMarker*> mMarkers;
-    GRaceParameters mParms;
+    std::unique_ptr<RaceRecords::Database> mRecords;
+    std::unique_ptr<GRaceParameters> mParms;
     GRaceStatus mRace;
 };
 

@@ -563,9 +563,13 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     else if (typeId == "UInt16" && num()) out = Of(j.get<uint16_t>());
     else if (typeId == "UInt8" && num()) out = Of(j.get<uint8_t>());
     else if (typeId == "Int8" && num()) out = Of(j.get<int8_t>());
+    else if (typeId == "Int16" && num()) out = Of(j.get<int16_t>());
     else if (typeId == "Bool" && j.is_boolean()) out = Of(j.get<bool>());
     else if ((typeId == "Crc32" || typeId == "CollectionKey") && (j.is_string() || num())) out = Of(key());
-    else if (typeId == "Vector3" && j.is_array() && j.size() == 3) {
+    else if (typeId == "Vector2" && j.is_array() && j.size() == 2) {
+        const float v[2] = {j[0].get<float>(), j[1].get<float>()};
+        out = Of(v);
+    } else if (typeId == "Vector3" && j.is_array() && j.size() == 3) {
         const float v[3] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         out = Of(v);
     } else if (typeId == "AxlePair" && j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
