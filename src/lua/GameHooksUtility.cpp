@@ -14,7 +14,9 @@
 #include "lua/LuaBinding.h"
 #include "lua/LuaCheckedFormat.h"
 #include "lua/LuaRuntime.h"
+#include "main/GameFlowManager.h"
 #include "sim/Sim.h"
+#include "world/TimeOfDay.h"
 
 namespace GameHooksUtility {
 
@@ -44,6 +46,12 @@ GActivity* AsActivity(GRuntimeInstance* instance)
 {
     if (instance == nullptr || instance->GetType() != kGameplayObjType_Activity) return nullptr;
     return static_cast<GActivity*>(instance);
+}
+
+// The race of an activity, or null when it runs none (or there are no races).
+GRaceParameters* RaceOf(GActivity* activity)
+{
+    return activity != nullptr && GRaceDatabase::Exists() ? GRaceDatabase::Get().GetRaceFromActivity(activity) : nullptr;
 }
 
 }  // namespace
@@ -82,12 +90,13 @@ int GetMetatable(lua_State* state)
     return 1;
 }
 
-// Interim: a race's vaults are not waited for here until race parameters
-// can load them at once.
+// A race's data is loaded before its activity starts afresh.
 void Activity_Run(GRuntimeInstance* instance)
 {
     GActivity* activity = AsActivity(instance);
     bAssertMsg(activity != nullptr, "activity");
+    if (activity == nullptr) return;
+    if (GRaceParameters* race = RaceOf(activity)) race->BlockUntilLoaded();
     activity->Reset();
     activity->Run();
 }
@@ -123,6 +132,18 @@ void Game_SetCareerContext()
     if (GRaceStatus::Exists()) GRaceStatus::Get().SetRaceContext(GRace::kRaceContext_Career);
 }
 
+// Sets the world to the race's time of day while racing; true when that
+// changed it (the script then reloads the world).
+bool Game_SetCurrentTimeOfDay(GRuntimeInstance* instance)
+{
+    const GRaceParameters* race = RaceOf(AsActivity(instance));
+    if (race == nullptr) return false;
+    if (race->GetTimeOfDay() < 0.0f || TheGameFlowManager.GetState() != GAMEFLOW_STATE_RACING) return false;
+    const eTimeOfDay before = GetCurrentTimeOfDay();
+    SetCurrentTimeOfDay(race->GetIsSunsetRace() ? 0.9f : 0.0f);
+    return GetCurrentTimeOfDay() != before;
+}
+
 void Game_SetChanceOfRain(float) {}
 const char* Game_GetDynaIntroMovie(GRuntimeInstance*) { return nullptr; }
 const char* Game_GetDynaIntroNIS(GRuntimeInstance*) { return nullptr; }
@@ -148,6 +169,7 @@ void Bind(lua_State* state)
     BindVoidFunction(state, "DisablePause", &Game_DisablePause, "Game");
     BindVoidFunction(state, "EnablePause", &Game_EnablePause, "Game");
     BindVoidFunction(state, "SetCareerContext", &Game_SetCareerContext, "Game");
+    BindFunction(state, "SetCurrentTimeOfDay", &Game_SetCurrentTimeOfDay, "Game");
     BindVoidFunction(state, "SetChanceOfRain", &Game_SetChanceOfRain, "Game");
     BindFunction(state, "GetDynaIntroMovie", &Game_GetDynaIntroMovie, "Game");
     BindFunction(state, "GetDynaIntroNIS", &Game_GetDynaIntroNIS, "Game");

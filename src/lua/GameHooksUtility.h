@@ -31,6 +31,11 @@ const char* Game_GetLocalizedString(const char* id);
 // The text is kept in one 32-character buffer that the next call overwrites.
 const char* Game_LocaliseAmount(int amount);
 void Game_ReloadWorld(GRuntimeInstance* activity);
+bool Game_IsInfiniteTimeCheatOn();
+void Game_DisablePause();
+void Game_EnablePause();
+void Game_SetCareerContext();
+bool Game_SetCurrentTimeOfDay(GRuntimeInstance* activity);
 void Game_SetChanceOfRain(float chance);
 const char* Game_GetDynaIntroMovie(GRuntimeInstance* activity);
 const char* Game_GetDynaIntroNIS(GRuntimeInstance* activity);

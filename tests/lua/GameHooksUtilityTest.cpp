@@ -8,10 +8,14 @@
 #include "events/generated/EventClasses.h"
 #include "database/DALManager.h"
 #include "frontend/FELocalization.h"
+#include "gameplay/GActivity.h"
 #include "gameplay/GRaceStatus.h"
+#include "main/GameFlowManager.h"
 #include "lua/GameHooksUtility.h"
 #include "lua/LuaCheckedFormat.h"
 #include "support/BinderyFixture.h"
+#include "support/RaceRecords.h"
+#include "world/TimeOfDay.h"
 
 namespace {
 
@@ -122,6 +126,43 @@ TEST_F(GameHooksUtilityTest, SwitchesThePauseFlagTheTimeCheatAndTheCareerContext
     ScriptTest::RunScript(L(), "Game.SetCareerContext()");
     EXPECT_TRUE(GRaceStatus::IsCareerMode());
     GRaceStatus::Shutdown();
+}
+
+bool gSunsetData = true;
+
+// A sunset race's activity sets the world to sunset, but only while racing
+// and only when the sunset data is there.
+TEST_F(GameHooksUtilityTest, ARaceSetsItsTimeOfDayOnlyWhileRacing)
+{
+    RaceRecords::Database records({RaceRecords::Race("sun_race", "s.1", "p2p", [](VaultWriter::CollectionBuilder& c) {
+        RaceRecords::Float(c, "TOD", 0.9f);
+    })});
+    GActivity activity(GameplayVault::Key("sun_race"));
+    ASSERT_EQ(GRaceDatabase::Get().GetRaceFromActivity(&activity), GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32("s.1")));
+    bool (*savedExists)(const char*) = TimeOfDayFileExists;
+    const GameFlowState savedState = TheGameFlowManager.GetState();
+    TimeOfDayFileExists = [](const char*) { return gSunsetData; };
+    struct Case {
+        GameFlowState state;
+        bool sunsetData;
+        bool changed;
+        eTimeOfDay after;
+    } cases[] = {
+        {GAMEFLOW_STATE_IN_FRONTEND, true, false, eTOD_MIDDAY},
+        {GAMEFLOW_STATE_RACING, true, true, eTOD_SUNSET},
+        {GAMEFLOW_STATE_RACING, false, false, eTOD_MIDDAY},
+    };
+    for (const Case& c : cases) {
+        gTheTimeOfDay = eTOD_MIDDAY;
+        gSunsetData = c.sunsetData;
+        TheGameFlowManager.SetState(c.state);
+        EXPECT_EQ(GameHooksUtility::Game_SetCurrentTimeOfDay(&activity), c.changed) << c.state << c.sunsetData;
+        EXPECT_EQ(gTheTimeOfDay, c.after) << c.state << c.sunsetData;
+    }
+    EXPECT_FALSE(GameHooksUtility::Game_SetCurrentTimeOfDay(nullptr));
+    TimeOfDayFileExists = savedExists;
+    TheGameFlowManager.SetState(savedState);
+    gTheTimeOfDay = eTOD_MIDDAY;
 }
 
 }  // namespace
