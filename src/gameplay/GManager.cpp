@@ -105,6 +105,17 @@ void GManager::PostStartActivities()
 
 void GManager::NotifyCollisionPackLoaded(int, bool) {}
 
+// The races whose parent vault it is follow a vault's coming and going.
+void GManager::NotifyVaultLoaded(GVault* vault)
+{
+    if (GRaceDatabase::Exists()) GRaceDatabase::Get().NotifyVaultLoaded(vault);
+}
+
+void GManager::NotifyVaultUnloading(GVault* vault)
+{
+    if (GRaceDatabase::Exists()) GRaceDatabase::Get().NotifyVaultUnloading(vault);
+}
+
 void GManager::EndGameplay()
 {
     mViewPortID = -1;
@@ -133,6 +144,7 @@ void GManager::PostClearSessionData()
 void GManager::Update(float dt)
 {
     UpdateTimers(dt);
+    if (GRaceStatus::Exists()) GRaceStatus::Get().Update(dt);
     UnspawnUselessCharacters();
     ServicePendingCharacters();
     CTK::Manager::instance()->update();

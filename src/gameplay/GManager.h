@@ -204,7 +204,7 @@ public:
     virtual void* AllocateResidentVaultStorage(unsigned int size);
     virtual void* AllocateVaultBuffer(unsigned int size);
     virtual void* AllocateBuffer(unsigned int size, const char* name);
-    // A vault came or is going. Interim: the race database is told nothing yet.
+    // A vault came or is going (the game's manager tells the race database).
     virtual void NotifyVaultLoaded(GVault* vault) { (void)vault; }
     virtual void NotifyVaultUnloading(GVault* vault) { (void)vault; }
 };
@@ -241,6 +241,8 @@ public:
     // The vault's data and load images out of the uncompressed pack file.
     void ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) override;
     void BeforeLoadVault(GVault& vault) override;
+    void NotifyVaultLoaded(GVault* vault) override;
+    void NotifyVaultUnloading(GVault* vault) override;
 
     unsigned int mBinSlotSize = 0;
     unsigned char* mStreamedBinSlots = nullptr;
