@@ -4,6 +4,8 @@
 #include "core/Korb.hpp"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
+#include "main/GameFlow.h"
+#include "world/WCollisionAssets.h"
 #include "world/WRoadNetwork.h"
 
 namespace {
@@ -29,10 +31,17 @@ unsigned int GRaceBin::GetWorldRaceHash(unsigned int index) const
 const char* GRaceBin::GetCup() const { return Text(mBinRecord.CupName()); }
 const char* GRaceBin::GetCity() const { return Text(mBinRecord.CityName()); }
 
-void GRaceBin::EnableBarriers() { WRoadNetwork::ResolveBarriers(); }
+// The collision assets take the scenery groups' exclusion flags, then the
+// road network its barriers.
+void GRaceBin::EnableBarriers()
+{
+    if (WCollisionAssets::sWCollisionAssets != nullptr) WCollisionAssets::sWCollisionAssets->SetExclusionFlags();
+    WRoadNetwork::ResolveBarriers();
+}
 
 void GRaceBin::DisableBarriers()
 {
+    RedoTopologyAndSceneryGroups();
     WRoadNetwork::ResetBarriers();
     WRoadNetwork::ResetRaceSegments();
 }
