@@ -85,14 +85,20 @@ void GManager::PreBeginGameplay()
 
 void GManager::BeginGameplay() { GManagerBase::BeginGameplay(); }
 
+// The start-up race gets its race activity before the instances connect.
+void GManager::PreConnectRuntimeInstances()
+{
+    if (GRaceCustom* startup = GRaceDatabase::Get().GetStartupRace()) startup->CreateRaceActivity();
+}
+
 void GManager::StartActivities()
 {
     GRaceDatabase& races = GRaceDatabase::Get();
     GRaceCustom* startup = races.GetStartupRace();
     if (startup == nullptr) return;
-    // The race's activity comes from the race database; a race without one
-    // has nothing to run.
-    if (GActivity* activity = startup->GetActivity()) activity->Run();
+    GActivity* activity = startup->GetRaceActivity();
+    bAssertMsg(activity != nullptr, "Custom race doesn't have a race activity");
+    if (activity != nullptr) activity->Run();
     if (GRaceStatus::fObj != nullptr)
         GRaceStatus::fObj->mRaceContext = races.GetStartupRaceContext();
 }

@@ -258,6 +258,7 @@ public:
     void EndGameplay() override;
     void Update(float dt) override;
     void StartActivities() override;
+    void PreConnectRuntimeInstances() override;
     void PostStartActivities() override;
     void PreDestroyGameplayObjects() override;
     void PreClearSessionData() override {}

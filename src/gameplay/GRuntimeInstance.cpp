@@ -89,6 +89,9 @@ void GRuntimeInstance::AllocateConnectionBuffer(unsigned int count)
     bAssertMsg(mConnected == nullptr, "this->mConnected == NULL");
     bAssertMsg(mNumConnected == 0, "this->mNumConnected == 0");
     bAssertMsg((mFlags & kFlag_ConnectionsLocked) == 0, "(this->mFlags & kFlag_ConnectionsLocked) == 0");
+    // An instance connected to nothing (a race with no markers, say) needs no
+    // list; the allocator refuses empty blocks.
+    if (count == 0) return;
     void* memory = operator new[](count * sizeof(ConnectedInstance), kMemCategory_Gameplay,
                                   "Gameplay instance connection list", 0);
     mConnected = static_cast<ConnectedInstance*>(memory);

@@ -11,6 +11,7 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GRaceStatus.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/Startup.h"
@@ -149,6 +150,25 @@ TEST(GameplayManager, EndingClearsTheSessionButKeepsPersistentState)
     EXPECT_NE(manager.GetObjectStateBlock(0x10), nullptr);
     EXPECT_EQ(manager.GetObjectStateBlock(0x20), nullptr);
     EXPECT_TRUE(manager.mStockCars.empty());
+}
+
+// The start-up race gets a race activity of its own before the instances
+// connect (a race connected to nothing included); one without must not start.
+TEST(GameplayManager, TheStartupRaceHasItsOwnRaceActivity)
+{
+    RaceRecords::Database records({RaceRecords::Race("race01", "5.1", "p2p")});
+    GRaceDatabase& races = GRaceDatabase::Get();
+    races.SetStartupRace(races.AllocCustomRace(races.GetRaceFromHash(Attrib::StringHash32("5.1"))),
+                         GRace::kRaceContext_Career);
+    ASSERT_NE(races.GetStartupRace(), nullptr);
+    GManager manager;
+    EXPECT_NE(FailureOf([&] { manager.StartActivities(); }).find("Custom race doesn't have a race activity"),
+              std::string::npos);
+    manager.PreConnectRuntimeInstances();
+    GActivity* activity = races.GetStartupRace()->GetRaceActivity();
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity->GetCollectionKey(), races.GetStartupRace()->GetCollectionKey());
+    races.SetStartupRace(nullptr, GRace::kRaceContext_QuickRace);
 }
 
 TEST(GameplayManagerTimers, ANameKeepsItsTimerAndANewIntervalRestartsIt)
