@@ -14,6 +14,7 @@
 #include "gameplay/GActivity.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GObjectBlock.h"
+#include "gameplay/GRaceBin.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GSpeedTrap.h"
@@ -184,6 +185,14 @@ void GManager::StartRaceFromInGame(unsigned int eventHash)
     if (activity == nullptr) return;
     activity->Reset();
     activity->Run();
+}
+
+void GManager::StartBinActivity(GRaceBin* bin)
+{
+    if (bin == nullptr) return;
+    GActivity* activity = GRuntimeInstance::FindObject<GActivity>(bin->GetGameplayObj().GetCollection());
+    bAssertMsg(activity != nullptr, "Race bin activity not found");
+    if (activity != nullptr && !activity->IsRunning()) activity->Run();
 }
 
 // ---- the vehicle cache ----

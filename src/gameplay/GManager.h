@@ -19,6 +19,7 @@ class GCharacter;
 class ISimable;
 struct AttribVaultPackImage;
 namespace Attrib { class Class; class Vault; namespace Gen { class gameplay; } }
+class GRaceBin;
 class GVault;
 class IVehicle;
 struct GSpeedTrap;
@@ -273,6 +274,8 @@ public:
     // Resets and runs the activity of the race with that event hash; an
     // unknown race does nothing.
     void StartRaceFromInGame(unsigned int eventHash);
+    // Runs the race bin's own activity unless it already runs; a null bin does nothing.
+    void StartBinActivity(GRaceBin* bin);
     // Called by the track streamer as sections come and go.
     static void NotifyCollisionPackLoaded(int sectionNumber, bool activated);
 

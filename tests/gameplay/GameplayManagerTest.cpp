@@ -11,6 +11,7 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GRaceBin.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/RaceDatabase.h"
@@ -352,6 +353,20 @@ TEST_F(WorldActivitiesTest, ARaceStartedInGameRunsItsActivityAfresh)
     EXPECT_TRUE(Running().empty());
     manager.StartRaceFromInGame(Attrib::StringHash32("7.1"));
     EXPECT_EQ(Running(), std::vector<std::string>{"world_idle"});
+}
+
+// A race bin's activity runs once; a bin without one fails, no bin does nothing.
+TEST_F(WorldActivitiesTest, ABinRunsItsOwnActivityOnce)
+{
+    GManager manager;
+    manager.StartBinActivity(nullptr);
+    GRaceBin bin(Key("world_idle"));
+    manager.StartBinActivity(&bin);
+    EXPECT_EQ(Running(), std::vector<std::string>{"world_idle"});
+    manager.StartBinActivity(&bin);
+    EXPECT_EQ(Running(), std::vector<std::string>{"world_idle"});
+    GRaceBin none(Key("race_initial"));
+    EXPECT_NE(FailureOf([&] { manager.StartBinActivity(&none); }).find("Race bin activity not found"), std::string::npos);
 }
 
 // A car as the vehicle budget sees it, and caches that ask about it.
