@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attrib/AttribHash.h"
+#include "BenchGameplayManager.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRuntimeInstance.h"
 
@@ -15,17 +16,7 @@ namespace {
 
 constexpr unsigned int kInstances = 4000;
 
-// The gameplay singleton without a pack, as the measured steps need one.
-GManagerBase* Manager()
-{
-    static GManager* manager = [] {
-        GManager* made = new GManager();
-        GManagerBase::mObj = made;
-        made->InitializeInternalData();
-        return made;
-    }();
-    return manager;
-}
+GManagerBase* Manager() { return BenchGameplayManager(); }
 
 void BM_FindInstance(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "BenchGameplayManager.h"
 #include "core/memory/XAllocator.h"
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
@@ -44,6 +45,7 @@ unsigned int LuaAllocations()
 void RunDeliveries(benchmark::State& state, int listeners, bool accept)
 {
     if (!EventSys::Exists()) InitEventSystem();
+    BenchGameplayManager();
     LuaRuntime::Init();
     LuaPostOffice::Init();
     lua_State* L = LuaRuntimeBase::Get()->mState;

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "events/EventSys.h"
+#include "BenchGameplayManager.h"
 #include "attrib/AttribHash.h"
+#include "events/EventSys.h"
 #include "gameplay/GRaceStatus.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
@@ -50,7 +51,9 @@ std::vector<uint8_t> CircuitPack()
     VaultWriter::VaultBuilder db("benchraces");
     db.AddDatabase();
     db.AddClass("gameplay");
-    const VaultWriter::Element one{{1}}, zero{{0}};
+    VaultWriter::Element one, zero;
+    one.bytes = {1};
+    zero.bytes = {0};
     for (const char* t : {"race", "marker"}) db.AddCollection("gameplay", t)->Set("Template", 0, one);
     for (const char* m : {"check0", "check1"}) db.AddCollection("gameplay", m, "marker")->Set("Template", 0, zero);
     VaultWriter::CollectionBuilder* race = db.AddCollection("gameplay", "bench_race", "race");
@@ -64,17 +67,27 @@ std::vector<uint8_t> CircuitPack()
     return VaultWriter::BuildVaultPack({&db});
 }
 
+// Its race parameters, loaded once for every run.
+GRaceParameters* CircuitRace()
+{
+    static std::vector<uint8_t> pack;
+    static GRaceParameters* parms = [] {
+        BenchGameplayManager();
+        pack = CircuitPack();
+        LoadAttributeVaultFromPack("BENCHRACES.BIN", "benchraces", pack.data(), static_cast<unsigned int>(pack.size()));
+        return new GRaceParameters(Attrib::StringToKey("bench_race"), nullptr);
+    }();
+    return parms;
+}
+
 struct Race {
     Race()
     {
         if (!EventSys::Exists()) InitEventSystem();
         EventSys::ClearQueues(-1);
-        pack = CircuitPack();
-        LoadAttributeVaultFromPack("BENCHRACES.BIN", "benchraces", pack.data(), static_cast<unsigned int>(pack.size()));
-        parms = std::make_unique<GRaceParameters>(Attrib::StringToKey("bench_race"), nullptr);
         GRaceStatus::Init();
         GRaceStatus& race = *GRaceStatus::fObj;
-        race.mRaceParms = parms.get();
+        race.mRaceParms = CircuitRace();
         race.mPlayMode = kPlayMode_Racing;
         race.fFirstLapLength = race.fSubsequentLapLength = kLap;
         race.fRaceLength = 3.0f * kLap;
@@ -93,8 +106,6 @@ struct Race {
         GRaceStatus::Shutdown();
         EventSys::ClearQueues(-1);
     }
-    std::vector<uint8_t> pack;
-    std::unique_ptr<GRaceParameters> parms;
     std::vector<std::unique_ptr<BenchCar>> cars;
 };
 

@@ -307,7 +307,9 @@ TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
         // static grip, nor than its brakes' 16,642 N. Below 0.5 m/s the car
         // parks on its brakes, damped to rest.
         const float drag = mCar->GetArcadeStatus().mDragForce * std::fabs(before) / 1400.0f;
-        if (before >= 0.5f) EXPECT_LE((before - Forward()) / kDt - drag, kHardestStop) << steps;
+        if (before >= 0.5f) {
+            EXPECT_LE((before - Forward()) / kDt - drag, kHardestStop) << steps;
+        }
         // At speed each tyre takes its brake's full torque.
         for (unsigned int t = 0; steps == 0 && t < 4; ++t)
             EXPECT_NEAR(mRacer->mTires[t]->mBrakeTorque, t < 2 ? -1626.96f : -1084.64f, 0.1f) << t;
