@@ -5,18 +5,19 @@
 #include <cmath>
 
 #include "core/Korb.hpp"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/interfaces/IBody.h"
 #include "world/WWorldMath.h"
 
 namespace {
 
 using V3 = UMath::Vector3;
+using Dynamics::Vec::Add;
+using Dynamics::Vec::Dot;
+using Dynamics::Vec::Length;
+using Dynamics::Vec::Scale;
+using Dynamics::Vec::Sub;
 
-V3 Add(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 Scale(const V3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float Dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float Length(const V3& a) { return std::sqrt(Dot(a, a)); }
 V3 Unit(const V3& a)
 {
     const float l = Length(a);
