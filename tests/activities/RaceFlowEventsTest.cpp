@@ -284,16 +284,10 @@ TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceIn
     TheGameFlowManager = GameFlowManager();
     TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
     Listener<MAcceptEnterCareerEvent> accepted;
-    // In game the race's activity is started at once: this race has none.
-    std::string failure;
-    {
-        ThrowingAsserts asserts;
-        try {
-            Make<EWorldMapOnInTrigger>();
-        } catch (const AssertionThrown& thrown) {
-            failure = thrown.what();
-        }
-    }
+    // In game the race's activity is started at once: this race has none. The
+    // event is built outside the queue, which must not keep a half-made event.
+    alignas(16) unsigned char storage[sizeof(EWorldMapOnInTrigger)];
+    const std::string failure = FailureOf([&storage] { new (storage) EWorldMapOnInTrigger(); });
     EXPECT_NE(failure.find("activity != NULL"), std::string::npos) << failure;
     EventSys::Flush(0);
     EXPECT_EQ(accepted.sCount, 1);

@@ -229,7 +229,7 @@ TEST(RaceDatabase, VersionHashesTheNonZeroBytesOfTheIndexRecordsBigEndian)
     add('1', 1);
     add(r.mRaceHash, 4);
     add(r.mFlags, 4);  // midday: time of day 0
-    add(0, 4 + 2 + 2 + 5);
+    // length, tag, cash and five byte counts: zero here, and zero bytes add nothing
     add(r.mRaceType, 1);
     for (int i = 0; i < 4; ++i) add(r.mPlayer1CarTypeHash, 4);
     EXPECT_EQ(r.mFlags, GRaceIndexData::kFlag_MiddayRace);
