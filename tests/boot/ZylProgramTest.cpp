@@ -59,32 +59,54 @@ protected:
 
     // Runs build/zyl (through build/run32) with `args` after "--disc DISC";
     // standard output and standard error go to files, as when redirected.
-    static ZylRun Zyl(std::vector<std::string> args) { return Run("zyl", args, {"--disc", (sRoot / "disc").string()}); }
+    static ZylRun Zyl(std::vector<std::string> args) { return Finish(StartZyl(std::move(args))); }
     // Runs build/PROGRAM (through build/run32) with `front` then `args`.
     static ZylRun Run(const char* program, std::vector<std::string> args, const std::vector<std::string>& front = {})
+    {
+        return Finish(Start(program, std::move(args), front));
+    }
+
+    // A run under way: most of a run's time is start-up waiting on the clock,
+    // so runs that share nothing may overlap.
+    struct Started {
+        pid_t pid = 0;
+        fs::path out, err;
+    };
+    static Started StartZyl(std::vector<std::string> args)
+    {
+        return Start("zyl", std::move(args), {"--disc", (sRoot / "disc").string()});
+    }
+    static Started Start(const char* program, std::vector<std::string> args, const std::vector<std::string>& front)
     {
         // This test program is build/tests/test_boot.
         const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
         if (!fs::exists(build / program)) ADD_FAILURE() << "build " << program << " first (make test builds it)";
         args.insert(args.begin(), front.begin(), front.end());
         args.insert(args.begin(), {(build / "run32").string(), (build / program).string()});
-        const fs::path out = sRoot / "stdout.txt", err = sRoot / "stderr.txt";
+        static int sRuns = 0;
+        const std::string n = std::to_string(sRuns++);
+        Started run{0, sRoot / ("stdout" + n + ".txt"), sRoot / ("stderr" + n + ".txt")};
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 1, run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ZylRun run;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&run.pid, argv[0], &files, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&files);
         EXPECT_EQ(spawned, 0) << argv[0];
+        if (spawned != 0) run.pid = 0;
+        return run;
+    }
+    static ZylRun Finish(const Started& started)
+    {
+        ZylRun run;
         int wstatus = 0;
-        if (spawned == 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
+        if (started.pid != 0 && waitpid(started.pid, &wstatus, 0) == started.pid && WIFEXITED(wstatus))
+            run.status = WEXITSTATUS(wstatus);
+        run.out = ReadFile(started.out);
+        run.err = ReadFile(started.err);
         return run;
     }
 
@@ -118,9 +140,12 @@ void ExpectSummaryOnly(const std::string& out, long frames)
 TEST_F(ZylProgram, EveryShortRunLeavesWithItsSummaryAndNothingElse)
 {
     // Files are still loading over the first frames; leaving then is orderly too.
-    for (long frames = 0; frames <= 10; frames += frames < 8 ? 1 : 2) {
+    std::vector<std::pair<long, Started>> runs;
+    for (long frames = 0; frames <= 10; frames += frames < 8 ? 1 : 2)
+        runs.emplace_back(frames, StartZyl({"--frames", std::to_string(frames)}));
+    for (const auto& [frames, started] : runs) {
         SCOPED_TRACE(frames);
-        const ZylRun run = Zyl({"--frames", std::to_string(frames)});
+        const ZylRun run = Finish(started);
         EXPECT_EQ(run.status, 0) << run.err;
         ExpectSummaryOnly(run.out, frames);
         EXPECT_EQ(run.err, "");
