@@ -16,6 +16,33 @@
 
 namespace {
 
+// A lattice of 13 x 13 nodes 5 m apart round (100, 100), joined to their
+// right and upper neighbours.
+inline RoadNetworkWriter RoadLattice()
+{
+    RoadNetworkWriter roads;
+    RoadNetworkWriter::Profile two;
+    two.middleZone = 1;
+    two.lanes = {{1, 3.5f, 1.75f}, {1, 3.5f, 1.75f}};
+    roads.profiles = {two};
+    for (int r = 0; r < 13; ++r)
+        for (int c = 0; c < 13; ++c) roads.nodes.push_back({{70.0f + 5.0f * c, 0, 70.0f + 5.0f * r}, 0});
+    for (int r = 0; r < 13; ++r)
+        for (int c = 0; c < 13; ++c) {
+            RoadNetworkWriter::Segment s;
+            s.nodes[0] = r * 13 + c;
+            if (c + 1 < 13) {
+                s.nodes[1] = r * 13 + c + 1;
+                roads.segments.push_back(s);
+            }
+            if (r + 1 < 13 && (c % 2 == 0)) {
+                s.nodes[1] = (r + 1) * 13 + c;
+                roads.segments.push_back(s);
+            }
+        }
+    return roads;
+}
+
 class RoadMap {
 public:
     explicit RoadMap(const RoadNetworkWriter& roads)

@@ -9,38 +9,11 @@
 
 namespace {
 
-// A lattice of 13 x 13 nodes 5 m apart round (100, 100), joined to their
-// right and upper neighbours.
-RoadNetworkWriter Lattice()
-{
-    RoadNetworkWriter roads;
-    RoadNetworkWriter::Profile two;
-    two.middleZone = 1;
-    two.lanes = {{1, 3.5f, 1.75f}, {1, 3.5f, 1.75f}};
-    roads.profiles = {two};
-    for (int r = 0; r < 13; ++r)
-        for (int c = 0; c < 13; ++c) roads.nodes.push_back({{70.0f + 5.0f * c, 0, 70.0f + 5.0f * r}, 0});
-    for (int r = 0; r < 13; ++r)
-        for (int c = 0; c < 13; ++c) {
-            RoadNetworkWriter::Segment s;
-            s.nodes[0] = r * 13 + c;
-            if (c + 1 < 13) {
-                s.nodes[1] = r * 13 + c + 1;
-                roads.segments.push_back(s);
-            }
-            if (r + 1 < 13 && (c % 2 == 0)) {
-                s.nodes[1] = (r + 1) * 13 + c;
-                roads.segments.push_back(s);
-            }
-        }
-    return roads;
-}
-
 // A loop of 40 m straights and corners of radius 20 m.
 RoadNetworkWriter Loop()
 {
     RoadNetworkWriter roads;
-    roads.profiles = Lattice().profiles;
+    roads.profiles = RoadLattice().profiles;
     const UMath::Vector3 corners[8] = {{40, 0, 20},  {80, 0, 20},  {100, 0, 40}, {100, 0, 80},
                                        {80, 0, 100}, {40, 0, 100}, {20, 0, 80},  {20, 0, 40}};
     for (const UMath::Vector3& p : corners) roads.nodes.push_back({p, 0});
@@ -62,7 +35,7 @@ RoadNetworkWriter Loop()
 
 void BM_InitAtPoint(benchmark::State& state)
 {
-    RoadMap map(Lattice());
+    RoadMap map(RoadLattice());
     WRoadNav nav;
     for (auto _ : state) {
         nav.InitAtPoint({101.0f, 0, 99.0f}, {1, 0, 0.2f}, false, 1.0f);

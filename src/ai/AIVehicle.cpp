@@ -86,7 +86,10 @@ AIVehicle::AIVehicle(const BehaviorParams& bp, float rate, float offset, Sim::Ta
       AIAvoidable(GetIOwner(), false),
       Sim::Collision::IListener(),
       mControlUpdate(sControlUpdate),
-      mDrivableToNavTimer(Sim::GetTime() - 100.0f)
+      mDrivableToNavTimer(Sim::GetTime() - 100.0f),
+      mRoadUpdateTimer(Sim::GetTime() - 100.0f),
+      mRoadIncrementTimer(Sim::GetTime() - 100.0f),
+      mSeekAheadTimer(Sim::GetTime() - 100.0f)
 {
     // Successive drivers take alternate physics steps for their controls.
     sControlUpdate = (sControlUpdate + 1) % 4;
@@ -166,7 +169,7 @@ void AIVehicle::ResetInternals()
     mNavInfluence.Clear();
 }
 
-void AIVehicle::Reset() { ResetDriveToNav(SELECT_VALID_LANE); }
+void AIVehicle::Reset() { ResetDriveToNav(SELECT_CURRENT_LANE); }
 
 bool AIVehicle::OnTask(HSIMTASK task, float dt)
 {
@@ -217,6 +220,7 @@ void AIVehicle::Update(float dt)
     UpdateRivalries(dt);
     if (mIEngine != nullptr && !GRaceStatus::IsDragRace() && mIEngine->GetPowerslideNOSCapacity() <= 0.0f)
         SetControlPowerslideNOS(false);
+    UpdateRaceDistanceRoadNav(dt);
 }
 
 void AIVehicle::OnBehaviorChange(const UCrc32& mechanic)
@@ -453,37 +457,6 @@ float AIVehicle::GetAcceleration(float speed) const
     const Table table(mAccelData, 10, 0.0f, mTopSpeed);
     return table.GetValue(std::fabs(speed));
 }
-
-// ---- road tracking -----------------------------------------------------------------------
-// Interim: the least road tracking until the driver's road tracking and
-// race distance are built: the navigator starts at the car, a reset puts
-// the car on the ground where it is asked, and no distance is known.
-
-bool AIVehicle::ResetDriveToNav(eLaneSelection)
-{
-    if (mDriveToNav == nullptr || mCollisionBody == nullptr) return false;
-    return mDriveToNav->InitAtPoint(GetPosition(), FlatForward(), false, 1.0f);
-}
-
-bool AIVehicle::ResetVehicleToRoadNav(WRoadNav* nav)
-{
-    if (nav == nullptr) return false;
-    return ResetVehicleToRoadPos(nav->fPosition, nav->fForwardVector);
-}
-
-bool AIVehicle::ResetVehicleToRoadNav(short, char, float) { return false; }
-
-bool AIVehicle::ResetVehicleToRoadPos(const UMath::Vector3& position, const UMath::Vector3& direction)
-{
-    IVehicle* vehicle = GetVehicle();
-    return vehicle != nullptr && vehicle->SetVehicleOnGround(position, direction);
-}
-
-bool AIVehicle::GetVehicleRaceDistance(float&, int) { return false; }
-
-bool AIVehicle::GetWorldAvoidanceInfo(float, UMath::Vector3&, UMath::Vector3&) const { return false; }
-
-bool AIVehicle::HasWorldCollision(const UMath::Vector3&) { return false; }
 
 // ---- the ghost and empty drivers ---------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include "ai/AIAvoidable.h"
 #include "ai/AIMath.h"
+#include "ai/AIRaceDistance.h"
 #include "ai/AIServices.h"
 #include "attrib/gen/AttribGen.h"
 #include "physics/VehicleBehavior.h"
@@ -23,6 +24,8 @@ class ITransmission;
 
 // Whether the distance-based catch-up adjusts the racers' skills.
 extern bool TwkEnableDynamicCompetitionBalancing;
+// Debug switch: reports racers on segments that have no race distance.
+extern bool bDebugDAT;
 
 class AIVehicle : public VehicleBehavior,
                   public IVehicleAI,
@@ -86,12 +89,12 @@ public:
     float GetLookAhead() override;
     const UMath::Vector3& GetDriveTarget() override { return mDest; }
     WRoadNav* GetDriveToNav() override { return mDriveToNav; }
-    bool GetDrivableToDriveToNav() override { return mDrivableToNav; }
+    bool GetDrivableToDriveToNav() override;
     bool ResetDriveToNav(eLaneSelection lane) override;
     bool ResetVehicleToRoadNav(WRoadNav* nav) override;
     bool ResetVehicleToRoadNav(short segment, char node, float param) override;
     bool ResetVehicleToRoadPos(const UMath::Vector3& position, const UMath::Vector3& direction) override;
-    float GetPathDistanceRemaining() override { return 0.0f; }
+    float GetPathDistanceRemaining() override;
     AITarget* GetTarget() const override { return mTarget; }
     bool GetDrivableToTargetPos() const override { return mDrivableToTargetPos; }
     bool GetDrivableToPursuitTargetPos() const override { return mDrivableToPursuitTargetPos; }
@@ -124,11 +127,12 @@ public:
     AIRoadBlock* GetRoadBlock() override { return mRoadBlock; }
     float GetStunTime() override { return mStunTime; }
     void SetStunTime(float time) override { mStunTime = time; }
-    const UMath::Vector3& GetSeekAheadPosition() override { return mSeekAheadPosition; }
-    const UMath::Vector3& GetFarFuturePosition() override { return mFarFuturePosition; }
-    const UMath::Vector3& GetFarFutureDirection() override { return mFarFutureDirection; }
-    const WRoad* GetCurrentRoad() override { return nullptr; }
-    const WRoad* GetFutureRoad() override { return nullptr; }
+    const UMath::Vector3& GetSeekAheadPosition() override;
+    const UMath::Vector3& GetFarFuturePosition() override;
+    const UMath::Vector3& GetFarFutureDirection() override;
+    // The road of the current and the future road navigator's segment (null: none).
+    const WRoad* GetCurrentRoad() override;
+    const WRoad* GetFutureRoad() override;
     bool IsCurrentGoal(const UCrc32& goal) override { return mGoalName == goal; }
     const UCrc32& GetGoalName() override { return mGoalName; }
     void SetGoal(const UCrc32& goal) override;
@@ -206,6 +210,21 @@ public:
     virtual void OnDriving(float dt);
     virtual void ResetInternals();
     virtual bool IsTetheredToTarget(UCOM::IUnknown*) { return false; }
+
+    // ---- road tracking
+    // The navigators under the car and a short way ahead, brought up to date first.
+    const WRoadNav* GetCurrentRoadNav();
+    const WRoadNav* GetFutureRoadNav();
+    // Re-seats the current and future navigators: small steps along the road
+    // between full searches of the road network.
+    void UpdateRoads();
+    // The last step of the think step: the staggered refresh of the distance navigator.
+    void UpdateRaceDistanceRoadNav(float dt);
+    void UpdateRoadNavInfo();
+    void UpdateTargeting();
+    // Blocked: points more than 200 m apart, or a world hit on the lifted
+    // line from a farther than sqrt(minDistanceSquared) short of b.
+    bool WorldCollision(const UMath::Vector3& a, const UMath::Vector3& b, float lift, float minDistanceSquared) const;
 
     // Whether a rivalry started; the race status's racer index 0..7.
     bool RivalryOnRamChance(int racer, float impulse);
@@ -291,6 +310,13 @@ protected:
     UMath::Vector3 mFarFuturePosition{};
     WRoadNav* mCurrentRoad = nullptr;
     WRoadNav* mFutureRoad = nullptr;
+    float mRoadUpdateTimer;
+    float mRoadIncrementTimer;
+    float mSeekAheadTimer;
+    short mLastFutureSegment = -1;
+    int mLastFutureNodeInd = 0;
+    float mRaceDistanceUpdateTimer = 0.0f;
+    int mRacerDistanceUpdateFrameCounter = 0;
     float mAccelData[10] = {};
     float mTopSpeed = 0.0f;
     bool mSimplePhysicsEnabled = false;

@@ -1,6 +1,7 @@
 // The navigator's cookie trail: laying cookies every few metres and finding
 // points in the corridor they describe.
 #include <cmath>
+#include <utility>
 
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
@@ -76,6 +77,12 @@ void WRoadNav::UpdateCookieTrail(float spacing)
     cookie.SetSegmentParameter(fSegTime);
     cookie.Left = XZ(GetLeftPosition());
     cookie.Right = XZ(GetRightPosition());
+    // The lane lines lie along the segment's own right vector; a navigator
+    // heading to the segment's first node has them the other way round, and
+    // a cookie facing back would make every next one clear the trail.
+    const V2 travel = XZ(fForwardVector);
+    const V2 across = Sub(cookie.Right, cookie.Left);
+    if (Dot({-across.y, across.x}, travel) < 0.0f) std::swap(cookie.Left, cookie.Right);
     const V2 p = XZ(fPosition);
     const V2 l = Sub(cookie.Left, p), r = Sub(cookie.Right, p), w = Sub(r, l);
     cookie.Forward = Normalize({-w.y, w.x});

@@ -10,23 +10,13 @@
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IRBVehicle.h"
 #include "sim/interfaces/IRigidBody.h"
+#include "support/IdleAIAction.h"
 #include "support/RaceCar.h"
 
 namespace {
 
 // The empty goal's one action, so that the goal can be made here.
-class IdleAction : public AIAction {
-public:
-    using AIAction::AIAction;
-    bool CanBeAttempted(float) override { return false; }
-    bool IsFinished() override { return false; }
-    void OnBehaviorChange(const UCrc32&) override {}
-    void BeginAction(float) override {}
-    void FinishAction(float) override {}
-    void Update(float) override {}
-    static AIAction* Construct(AIActionParams* p) { return new IdleAction(p, 0.0f); }
-};
-AIAction::Prototype gIdle(UCrc32("AIActionNone"), IdleAction::Construct);
+AIAction::Prototype gIdle(UCrc32("AIActionNone"), IdleAIAction::Construct);
 
 class AIDriverTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 
 #include "core/memory/MemoryOperators.h"
 #include "events/EventSys.h"
+#include "main/Startup.h"
 #include "world/RoadWorld.h"
 #include "world/WRoadNetwork.h"
 #include "world/WTrigger.h"
