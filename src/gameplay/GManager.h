@@ -277,6 +277,8 @@ public:
     void BeforeQuitToFE() { CallLog::Record("GManager::BeforeQuitToFE"); }
     // Called by the world service every frame; does nothing.
     void NotifyWorldService() {}
+    // The pursuits need nothing of the manager each step.
+    void UpdatePursuit() {}
     // The activities of the world: those that start by themselves (free-roam
     // ones only in free roam, debug ones never) and the restart activity.
     void StartWorldActivities(bool freeRoam);

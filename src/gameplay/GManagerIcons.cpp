@@ -8,6 +8,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GIcon.h"
+#include "gameplay/GRuntimeInstance.h"
 #include "sim/interfaces/INIS.h"
 #include "world/TrackStreamer.h"
 
@@ -20,6 +21,17 @@ bool IsSectionLoaded(int section)
 }
 
 bool IsInSection(const GIcon& icon, int section) { return icon.mSectionID == section || icon.mCombSectionID == section; }
+
+// Interim: the triggers on the ground follow their section once they carry
+// effects and icons of their own.
+template <typename Trigger = GTrigger>
+void NotifyTriggers(int section, bool loaded)
+{
+    if constexpr (requires { Trigger::NotifyCollisionPackLoaded(section, loaded); })
+        Trigger::NotifyCollisionPackLoaded(section, loaded);
+    else
+        (void)section, (void)loaded;
+}
 }  // namespace
 
 void GManager::AllocateIcons()
@@ -113,4 +125,5 @@ void GManager::NotifyCollisionPackLoaded(int sectionNumber, bool activated)
         manager.UnspawnSectionIcons(sectionNumber);
     else if (INIS::mInstance == nullptr)
         manager.SpawnSectionIcons(sectionNumber);
+    NotifyTriggers(sectionNumber, activated);
 }
