@@ -110,6 +110,20 @@ TEST(GameplayManager, BeginningTellsThePortAndIsInGameplayOnlyAtTheEnd)
               std::string::npos);
 }
 
+// Gameplay without a start-up race is free roam.
+TEST(GameplayManager, WithoutAStartupRaceGameplayBeginsRoaming)
+{
+    RaceRecords::Database races({});
+    GameplayPort port;
+    GRaceStatus::Init();
+    ASSERT_EQ(GRaceStatus::Get().GetPlayMode(), kPlayMode_Racing);
+    GManager manager;
+    manager.BeginGameplay();
+    EXPECT_EQ(GRaceStatus::Get().GetPlayMode(), kPlayMode_Roaming);
+    manager.EndGameplay();
+    GRaceStatus::Shutdown();
+}
+
 // Ending a session lets go of the pick-ups and unspawns every icon.
 TEST(GameplayManager, EndingReleasesThePickUpsAndUnspawnsTheIcons)
 {
