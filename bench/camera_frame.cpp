@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameplayManager.h"
 #include "camera/CameraAI.h"
 #include "camera/CameraMover.h"
 #include "camera/DrivingCameraMover.h"
@@ -63,9 +64,11 @@ void BM_CameraFrameFourViews(benchmark::State& state)
         return;
     }
     if (!EventSys::Exists()) InitEventSystem();
+    BenchGameplayManager();  // the cameras ask it which car each view follows
     WorldConn::InitServices();
+    // The simulation brings the camera AI up with its sub-systems (and takes
+    // it down with them).
     SimHost::SetExists(true);
-    CameraAI::Init();
     std::vector<std::unique_ptr<DriveCar>> cars;
     std::vector<std::unique_ptr<Player>> players;
     for (int view = 1; view <= 4; ++view) {
@@ -117,11 +120,10 @@ void BM_CameraFrameFourViews(benchmark::State& state)
     state.counters["camera_allocs_per_frame"] =
         static_cast<double>(CameraAllocations() - allocsBefore) / static_cast<double>(state.iterations());
     for (auto& body : avoided) CameraAI::RemoveAvoidable(body.get());
-    CameraAI::Shutdown();
+    SimHost::SetExists(false);  // the directors let go of the cars first
     players.clear();
     cars.clear();
     WorldConn::RestoreServices();
-    SimHost::SetExists(false);
 }
 
 BENCHMARK(BM_CameraFrameFourViews)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

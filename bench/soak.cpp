@@ -24,8 +24,7 @@
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 #include "host/vi/VI.h"
-#include "lib/BundleWriter.h"
-#include "lib/VaultWriter.h"
+#include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 
@@ -97,8 +96,7 @@ int main(int argc, char** argv)
 {
     const std::string sources = argc > 1 ? argv[1] : "data/demo";
     const fs::path disc = fs::temp_directory_path() / ("zyl_soak_disc_" + std::to_string(getpid()));
-    if (!VaultWriter::BuildAttributeVaults(sources, disc.string()) ||
-        !BuildStartupBundles(sources.c_str(), disc.c_str())) {
+    if (!BuildDemoDiscData(sources, disc.string())) {
         std::fprintf(stderr, "bench_soak: cannot build a disc from '%s'\n", sources.c_str());
         return 1;
     }

@@ -11,7 +11,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
-#include "gameplay/GActivity.h"
+#include "gameplay/GManagerActivities.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GObjectBlock.h"
 #include "gameplay/GRaceBin.h"
@@ -21,8 +21,11 @@
 #include "gameplay/GVault.h"
 #include "gameplay/RaceDatabase.h"
 #include "lua/LuaRuntime.h"
+#include "main/MainLoop.h"
 #include "platform/gamefile/bFile.h"
+#include "sim/Sim.h"
 #include "sim/interfaces/INIS.h"
+#include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/ITrafficMgr.h"
@@ -30,6 +33,8 @@
 #include "world/CustomWorld.h"
 #include "world/TimeOfDay.h"
 #include "world/TrackStreamer.h"
+
+int SkipFEEnableDebugActivity = 0;
 
 GManager::GManager(const char* vaultPack) : UCOM::Object(1), IVehicleCache(this)
 {
@@ -62,7 +67,10 @@ void GManager::ResetAllGameplayData()
 void GManager::InitializeVaults()
 {
     GManagerBase::InitializeVaults();
+    AllocateIcons();
     if (mVaults != nullptr) AllocateSpeedTraps();
+    RefreshZoneIcons();
+    RefreshTrackMarkerIcons();
 }
 
 void GManager::BeforeLoadVault(GVault&) { bServiceFileSystem(); }
@@ -84,7 +92,12 @@ void GManager::PreBeginGameplay()
     mRestartMarker = nullptr;
 }
 
-void GManager::BeginGameplay() { GManagerBase::BeginGameplay(); }
+void GManager::BeginGameplay()
+{
+    EnterGameplay();
+    GManagerBase::BeginGameplay();
+    if (GRaceDatabase::Get().GetStartupRace() == nullptr && GRaceStatus::Exists()) GRaceStatus::Get().SetRoaming();
+}
 
 // The start-up race gets its race activity before the instances connect.
 void GManager::PreConnectRuntimeInstances()
@@ -95,22 +108,28 @@ void GManager::PreConnectRuntimeInstances()
 void GManager::StartActivities()
 {
     GRaceDatabase& races = GRaceDatabase::Get();
-    GRaceCustom* startup = races.GetStartupRace();
-    if (startup == nullptr) return;
-    GActivity* activity = startup->GetRaceActivity();
-    bAssertMsg(activity != nullptr, "Custom race doesn't have a race activity");
-    if (activity != nullptr) activity->Run();
-    if (GRaceStatus::fObj != nullptr)
-        GRaceStatus::fObj->mRaceContext = races.GetStartupRaceContext();
+    if (GRaceCustom* startup = races.GetStartupRace()) {
+        GActivity* activity = startup->GetRaceActivity();
+        bAssertMsg(activity != nullptr, "Custom race doesn't have a race activity");
+        if (activity != nullptr) activity->Run();
+        if (GRaceStatus::fObj != nullptr) GRaceStatus::fObj->mRaceContext = races.GetStartupRaceContext();
+    }
+    if (SkipFEEnableDebugActivity) ForEachActivity([](GActivity& activity) {
+        if (activity.DebugActivity()) activity.Run();
+    });
 }
 
 void GManager::PostStartActivities()
 {
     TheTrackStreamer.AddSectionActivateCallback(&GManager::NotifyCollisionPackLoaded);
+    mSpeedTrapIconsShown = false;
+    mSpeedTrapRaceIconsShown = false;
+    mTimeBonusIconsShown = false;
+    RefreshEngageTriggerIcons();
+    RefreshSpeedTrapIcons();
+    SpawnAllLoadedSectionIcons();
     if (GRaceDatabase::Get().GetStartupRace() == nullptr) GCareer::Get()->EnableCareerBarriers(true);
 }
-
-void GManager::NotifyCollisionPackLoaded(int, bool) {}
 
 // The races whose parent vault it is follow a vault's coming and going.
 void GManager::NotifyVaultLoaded(GVault* vault)
@@ -131,7 +150,10 @@ void GManager::EndGameplay()
         mTargetVehicleSimable[i] = nullptr;
     }
     mHeatTarget = eTARGET_VEHICLE_RACER0;
+    mPickUpMan.ReleaseAll();
+    mCurveTagMan.ReleaseAll();
     GManagerBase::EndGameplay();
+    ExitGameplay();
     if (LuaRuntimeBase* lua = LuaRuntimeBase::Find()) lua->RunGarbageCollector();
 }
 
@@ -154,6 +176,9 @@ void GManager::Update(float dt)
     if (GRaceStatus::Exists()) GRaceStatus::Get().Update(dt);
     UnspawnUselessCharacters();
     ServicePendingCharacters();
+    UpdateIconVisibility();
+    UpdateCarIcons(dt);
+    mPickUpMan.Update(dt);
     CTK::Manager::instance()->update();
     CustomWorld::Instance()->UpdateGame(dt);
 }
@@ -162,18 +187,31 @@ void GManager::Update(float dt)
 
 void GManager::StartWorldActivities(bool freeRoam)
 {
-    GRuntimeInstance* head = GRuntimeInstance::sRingListHead[GActivity::kType];
-    if (head == nullptr) return;
-    GRuntimeInstance* i = head;
-    do {
-        GActivity* activity = static_cast<GActivity*>(i);
-        i = i->mNext;
-        bool start = activity->AutoStart();
-        if (activity->FreeRoamOnly() && !freeRoam) start = false;
-        if (activity->DebugActivity()) start = false;
-        if (mRestartActivityKey != 0 && mRestartActivityKey == activity->GetCollectionKey()) start = true;
-        if (start) activity->Run();
-    } while (i != head && i != nullptr);
+    ForEachActivity([&](GActivity& activity) {
+        bool start = activity.AutoStart();
+        if (activity.FreeRoamOnly() && !freeRoam) start = false;
+        if (activity.DebugActivity()) start = false;
+        if (mRestartActivityKey != 0 && mRestartActivityKey == activity.GetCollectionKey()) start = true;
+        if (start) activity.Run();
+    });
+}
+
+void GManager::WarpPlayerToRestart()
+{
+    bAssertMsg(mRestartMarker != nullptr, "mRestartMarker != NULL");
+    if (mRestartMarker == nullptr) return;
+    UMath::Vector3 position{0.0f, 0.0f, 0.0f};
+    UMath::Vector3 direction{0.0f, 0.0f, 1.0f};
+    mRestartMarker->GetPosition(position);
+    mRestartMarker->GetDirection(direction);
+    TheTrackStreamer.EnableZoneSwitching();
+    Sim::SetStream(position, false, 0);
+    while (TheTrackStreamer.IsLoadingInProgress()) MiniMainLoop();
+    IPlayer* player = IPlayer::First(PLAYER_LOCAL);
+    ISimable* simable = player != nullptr ? player->GetSimable() : nullptr;
+    IVehicle* vehicle = nullptr;
+    if (simable != nullptr && simable->QueryInterface(&vehicle)) vehicle->SetVehicleOnGround(position, direction);
+    mRestartMarker = nullptr;
 }
 
 void GManager::StartRaceFromInGame(unsigned int eventHash)

@@ -11,7 +11,9 @@
 #include "core/CallLog.h"
 #include "core/com/UCOM.h"
 #include "core/containers/QxSTLAllocator.h"
+#include "gameplay/GCurveTagManager.h"
 #include "gameplay/GEventTimer.h"
+#include "gameplay/GPickUp.h"
 #include "sim/interfaces/IVehicleCache.h"
 
 class GRuntimeInstance;
@@ -21,8 +23,12 @@ struct AttribVaultPackImage;
 namespace Attrib { class Class; class Vault; namespace Gen { class gameplay; } }
 class GRaceBin;
 class GVault;
+class GIcon;
 class IVehicle;
 struct GSpeedTrap;
+
+// Debug switch: the activities marked as debug ones run when gameplay begins.
+extern int SkipFEEnableDebugActivity;
 
 // What a view's camera follows, as the race sets it: one of the racers, one
 // of the AI cops, or (eTARGET_VEHICLE_NUM) the view's own car.
@@ -262,12 +268,17 @@ public:
     void PreConnectRuntimeInstances() override;
     void PostStartActivities() override;
     void PreDestroyGameplayObjects() override;
-    void PreClearSessionData() override {}
+    void PreClearSessionData() override { UnspawnAllIcons(); }
     void PostClearSessionData() override;
 
+    // The game's own steps on entering and leaving gameplay: none.
+    void EnterGameplay() {}
+    void ExitGameplay() {}
     void BeforeQuitToFE() { CallLog::Record("GManager::BeforeQuitToFE"); }
     // Called by the world service every frame; does nothing.
     void NotifyWorldService() {}
+    // The pursuits need nothing of the manager each step.
+    void UpdatePursuit() {}
     // The activities of the world: those that start by themselves (free-roam
     // ones only in free roam, debug ones never) and the restart activity.
     void StartWorldActivities(bool freeRoam);
@@ -276,8 +287,45 @@ public:
     void StartRaceFromInGame(unsigned int eventHash);
     // Runs the race bin's own activity unless it already runs; a null bin does nothing.
     void StartBinActivity(GRaceBin* bin);
-    // Called by the track streamer as sections come and go.
+    // Back in free roam: the first local player's car goes to the restart
+    // marker once the world around it has streamed in.
+    void WarpPlayerToRestart();
+    // Called by the track streamer as sections come and go: their icons are
+    // spawned (not during a cinematic) and unspawned.
     static void NotifyCollisionPackLoaded(int sectionNumber, bool activated);
+
+    // ---- world icons ----
+    // Interim: the table and the section and pulse steps; which icons are
+    // shown, and the engage-trigger icons, come with the icons' own rules.
+    static constexpr unsigned int kMaxIcons = 256;
+    void AllocateIcons();
+    void ReleaseIcons();
+    // Every icon unspawned as a session's data is cleared.
+    void UnspawnAllIcons();
+    // Packs the visible icons at the front of the table; none is visible yet.
+    void UpdateIconVisibility();
+    // The car icons' pulse: a triangle wave between 0 and 1, a unit a second.
+    void UpdateCarIcons(float dt);
+    void SpawnAllLoadedSectionIcons();
+    void SpawnSectionIcons(int section);
+    void UnspawnSectionIcons(int section);
+    void RefreshEngageTriggerIcons() {}
+    // Zones or position markers changed: in gameplay, the loaded sections' icons respawn.
+    void RefreshZoneIcons();
+    void RefreshTrackMarkerIcons();
+    GIcon** mIcons = nullptr;
+    unsigned int mNumIcons = 0;
+    unsigned int mNumVisibleIcons = 0;
+    bool mEventIconsShown = false;
+    bool mSpeedTrapIconsShown = false;
+    bool mSpeedTrapRaceIconsShown = false;
+    bool mTimeBonusIconsShown = false;
+    bool mAllowEngageEvents = false;
+    float mCarIconScale = 0.0f;
+    float mCarIconPulseDirection = 1.0f;
+
+    GPickUpManager mPickUpMan;
+    GCurveTagManager mCurveTagMan;
 
     // ---- the vehicle cache: the stock cars and the characters' cars ----
     const char* GetCacheName() const override { return "GManager"; }
@@ -311,6 +359,8 @@ public:
     // Each saved record replaces the first live one of its trap; saved
     // records of unknown traps are ignored.
     void LoadSpeedTraps(GSpeedTrap* src, unsigned int count);
+    // Each trap's trigger shows its icon while the trap is armed and not yet triggered.
+    void RefreshSpeedTrapIcons();
     GSpeedTrap* mSpeedTraps = nullptr;
     unsigned int mNumSpeedTraps = 0;
 

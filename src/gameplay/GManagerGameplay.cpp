@@ -10,7 +10,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/messages/Messages.h"
-#include "gameplay/GActivity.h"
+#include "gameplay/GManagerActivities.h"
 #include "gameplay/GVault.h"
 
 GManagerBase* GManagerBase::mObj = nullptr;
@@ -45,20 +45,6 @@ void GManagerBase::ResetAllGameplayData()
 }
 
 namespace {
-// Every activity in instance order.
-template <typename Fn>
-void ForEachActivity(Fn fn)
-{
-    GRuntimeInstance* head = GRuntimeInstance::sRingListHead[GActivity::kType];
-    if (head == nullptr) return;
-    GRuntimeInstance* i = head;
-    do {
-        GRuntimeInstance* next = i->mNext;
-        fn(*static_cast<GActivity*>(i));
-        i = next;
-    } while (i != head && i != nullptr);
-}
-
 bool IsVaultLoaded(const GVault& vault) { return vault.IsLoaded() || vault.IsResident(); }
 }  // namespace
 

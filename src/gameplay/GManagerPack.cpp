@@ -143,5 +143,6 @@ GManager::~GManager()
     mActiveCharacters.clear();
     ReleaseSpeedTraps();
     mStockCars.clear();
+    if (mIcons != nullptr) ReleaseIcons();
     ReleaseStreamingBuffers();
 }

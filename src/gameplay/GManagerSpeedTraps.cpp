@@ -9,6 +9,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/GVault.h"
 
@@ -78,4 +79,26 @@ void GManager::LoadSpeedTraps(GSpeedTrap* src, unsigned int count)
             break;
         }
     }
+}
+
+namespace {
+// Interim: a trigger shows or hides its map icon once triggers carry icons.
+template <typename Trigger>
+void ShowTriggerIcon(Trigger& trigger, bool show)
+{
+    if constexpr (requires { trigger.ShowIcon(); trigger.HideIcon(); }) {
+        if (show)
+            trigger.ShowIcon();
+        else
+            trigger.HideIcon();
+    } else {
+        (void)trigger, (void)show;
+    }
+}
+}  // namespace
+
+void GManager::RefreshSpeedTrapIcons()
+{
+    for (unsigned int i = 0; i < mNumSpeedTraps; ++i)
+        if (GTrigger* trigger = mSpeedTraps[i].GetTrapTrigger()) ShowTriggerIcon(*trigger, mSpeedTraps[i].IsIconShown());
 }

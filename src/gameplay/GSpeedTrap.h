@@ -14,6 +14,8 @@ struct GSpeedTrap {
     void Init(unsigned int key);
     // The trap's trigger, or null when no such trigger is loaded.
     GTrigger* GetTrapTrigger() const;
+    // The trigger's icon shows while the trap is armed and not yet triggered.
+    bool IsIconShown() const { return (mFlags & kFlag_Armed) != 0 && (mFlags & kFlag_Triggered) == 0; }
 
     unsigned short mFlags;
     unsigned short mBinNumber;

@@ -1,5 +1,14 @@
-// Zone and marker change notices (interim; see GameplayNotify.h).
+// Zone and marker change notices (see GameplayNotify.h).
 #include "gameplay/GameplayNotify.h"
 
-void NotifyGameZonesChanged() {}
-void NotifyTrackMarkersChanged() {}
+#include "gameplay/GManager.h"
+
+void NotifyGameZonesChanged()
+{
+    if (GManagerBase::mObj != nullptr) GManager::Get().RefreshZoneIcons();
+}
+
+void NotifyTrackMarkersChanged()
+{
+    if (GManagerBase::mObj != nullptr) GManager::Get().RefreshTrackMarkerIcons();
+}

@@ -1,7 +1,7 @@
 // Tells the gameplay manager that the track's zones or position markers
 // changed, so that it refreshes the icons it placed on them.
-// Interim: the gameplay manager places no icons yet; both do nothing.
 #pragma once
 
+// Both do nothing while there is no gameplay manager.
 void NotifyGameZonesChanged();
 void NotifyTrackMarkersChanged();

@@ -10,12 +10,15 @@
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GPickUp.h"
 #include "gameplay/GRaceBin.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/Startup.h"
+#include "world/TrackStreamer.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
 #include "support/ScriptTestSupport.h"
@@ -105,6 +108,64 @@ TEST(GameplayManager, BeginningTellsThePortAndIsInGameplayOnlyAtTheEnd)
     EXPECT_EQ(manager.mViewPortID, -1);
     EXPECT_NE(FailureOf([&] { manager.EndGameplay(); }).find("GManagerBase is not in gameplay mode"),
               std::string::npos);
+}
+
+// Gameplay without a start-up race is free roam.
+TEST(GameplayManager, WithoutAStartupRaceGameplayBeginsRoaming)
+{
+    RaceRecords::Database races({});
+    GameplayPort port;
+    GRaceStatus::Init();
+    ASSERT_EQ(GRaceStatus::Get().GetPlayMode(), kPlayMode_Racing);
+    GManager manager;
+    manager.BeginGameplay();
+    EXPECT_EQ(GRaceStatus::Get().GetPlayMode(), kPlayMode_Roaming);
+    manager.EndGameplay();
+    GRaceStatus::Shutdown();
+}
+
+// Ending a session lets go of the pick-ups and unspawns every icon.
+TEST(GameplayManager, EndingReleasesThePickUpsAndUnspawnsTheIcons)
+{
+    RaceRecords::Database races({});  // no start-up race
+    GameplayPort port;
+    GManager manager;
+    manager.InitializeInternalData();
+    manager.AllocateIcons();
+    GIcon icon(GIcon::kType_SpeedTrap, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f);
+    manager.mIcons[manager.mNumIcons++] = &icon;
+    GPickUpRocket rocket;
+    manager.BeginGameplay();
+    ASSERT_TRUE(manager.mPickUpMan.Add(&rocket));
+    icon.Spawn();
+    icon.Enable();
+    manager.EndGameplay();
+    EXPECT_EQ(manager.mPickUpMan.GetCount(), 0);
+    EXPECT_EQ(icon.mFlags & (GIcon::kFlag_Spawned | GIcon::kFlag_Shown), 0);
+    manager.mNumIcons = 0;  // the icon is the test's own
+}
+
+// Each step hides the icons no rule shows yet and pulses the car icons: a
+// triangle wave between 0 and 1, one unit a second.
+TEST(GameplayManager, AStepHidesUnshownIconsAndPulsesTheCarIcons)
+{
+    GManager manager;
+    manager.AllocateIcons();
+    GIcon icon(GIcon::kType_RaceSprint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f);
+    icon.Enable();
+    manager.mIcons[manager.mNumIcons++] = &icon;
+    manager.mNumVisibleIcons = 1;
+    const struct {
+        float dt, scale, direction;
+    } steps[] = {{0.25f, 0.25f, 1.0f}, {1.0f, 1.0f, -1.0f}, {0.5f, 0.5f, -1.0f}, {0.75f, 0.0f, 1.0f}, {0.5f, 0.5f, 1.0f}};
+    for (const auto& step : steps) {
+        manager.Update(step.dt);
+        EXPECT_FLOAT_EQ(manager.mCarIconScale, step.scale) << step.dt;
+        EXPECT_FLOAT_EQ(manager.mCarIconPulseDirection, step.direction) << step.dt;
+    }
+    EXPECT_FALSE(icon.IsEnabled());
+    EXPECT_EQ(manager.mNumVisibleIcons, 0u);
+    manager.mNumIcons = 0;
 }
 
 TEST(GameplayManager, TheSingletonIsMadeOnce)
@@ -342,6 +403,19 @@ TEST_F(WorldActivitiesTest, FreeRoamOnesOnlyInFreeRoamDebugOnesNeverTheRestartOn
     }
 }
 
+// With the debug switch, gameplay begins with every debug activity running.
+TEST_F(WorldActivitiesTest, TheDebugSwitchRunsTheDebugActivities)
+{
+    RaceRecords::Database races({});  // no start-up race
+    GManager manager;
+    manager.StartActivities();
+    EXPECT_TRUE(Running().empty());
+    SkipFEEnableDebugActivity = 1;
+    manager.StartActivities();
+    SkipFEEnableDebugActivity = 0;
+    EXPECT_EQ(Running(), (std::vector<std::string>{"world_debug", "world_restart"}));
+}
+
 // A race started in game resets and runs its activity; an unknown race does nothing.
 TEST_F(WorldActivitiesTest, ARaceStartedInGameRunsItsActivityAfresh)
 {
@@ -405,6 +479,97 @@ TEST(GameplayManagerVehicleCache, TheCinematicTakesAStockCarOthersAreToldItIsWan
     manager.mStockCars[3] = &stock;
     manager.OnRemovedVehicleCache(&stock);
     EXPECT_TRUE(manager.mStockCars.empty());
+}
+
+// A car that notes where it was put on the ground, driven by a local player.
+struct PlacedCar : Car {
+    bool SetVehicleOnGround(const UMath::Vector3& position, const UMath::Vector3& direction) override
+    {
+        mPlaced.push_back({position, direction});
+        return true;
+    }
+    std::vector<std::pair<UMath::Vector3, UMath::Vector3>> mPlaced;
+};
+struct LocalPlayer : UCOM::Object, Stubs::StubPlayer {
+    explicit LocalPlayer(ISimable* car) : UCOM::Object(1), StubPlayer(this), mCar(car) { AddToList(PLAYER_LOCAL); }
+    ISimable* GetSimable() const override { return mCar; }
+    ISimable* mCar;
+};
+
+// Back in free roam the first local player's car goes to the restart marker,
+// with zone switching on again, and the marker is used up.
+TEST(GameplayManager, TheRestartWarpPutsThePlayersCarAtTheMarkerOnce)
+{
+    PlacedCar first, second;
+    LocalPlayer one(&first), two(&second);
+    GMarker marker(0x7e5u);
+    marker.mPosition = UMath::Vector3{10.0f, 2.0f, -30.0f};
+    marker.mDirection = UMath::Vector3{1.0f, 0.0f, 0.0f};
+    GManager manager;
+    EXPECT_NE(FailureOf([&] { manager.WarpPlayerToRestart(); }).find("mRestartMarker != NULL"), std::string::npos);
+    EXPECT_TRUE(first.mPlaced.empty());
+
+    manager.mRestartMarker = &marker;
+    TheTrackStreamer.DisableZoneSwitching("restart");
+    manager.WarpPlayerToRestart();
+    EXPECT_FALSE(TheTrackStreamer.ZoneSwitchingDisabled);
+    ASSERT_EQ(first.mPlaced.size(), 1u);
+    EXPECT_FLOAT_EQ(first.mPlaced[0].first.x, 10.0f);
+    EXPECT_FLOAT_EQ(first.mPlaced[0].first.z, -30.0f);
+    EXPECT_FLOAT_EQ(first.mPlaced[0].second.x, 1.0f);
+    EXPECT_TRUE(second.mPlaced.empty()) << "only the first local player";
+    EXPECT_EQ(manager.mRestartMarker, nullptr);
+}
+
+// A speed trap's icon shows while the trap is armed and not yet triggered.
+TEST(GameplayManagerSpeedTraps, TheIconShowsWhileArmedAndNotTriggered)
+{
+    const struct {
+        unsigned short flags;
+        bool shown;
+    } cases[] = {
+        {0, false},
+        {GSpeedTrap::kFlag_Active, false},
+        {GSpeedTrap::kFlag_Armed, true},
+        {GSpeedTrap::kFlag_Active | GSpeedTrap::kFlag_Armed, true},
+        {GSpeedTrap::kFlag_Armed | GSpeedTrap::kFlag_Triggered, false},
+        {GSpeedTrap::kFlag_Triggered, false},
+    };
+    for (const auto& c : cases) {
+        GSpeedTrap trap{};
+        trap.mFlags = c.flags;
+        EXPECT_EQ(trap.IsIconShown(), c.shown) << c.flags;
+    }
+}
+
+// A section coming spawns the icons in it or in its combined section (not
+// during a cinematic); a section going unspawns them.
+TEST(GameplayManager, SectionsSpawnAndUnspawnTheirIcons)
+{
+    GManager& manager = GManager::Get();
+    if (manager.mIcons == nullptr) manager.AllocateIcons();
+    GIcon inFive(GIcon::kType_Checkpoint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f);
+    GIcon combinedFive = inFive, inSix = inFive;
+    inFive.mSectionID = 5;
+    combinedFive.mSectionID = 4;
+    combinedFive.mCombSectionID = 5;
+    inSix.mSectionID = 6;
+    for (GIcon* icon : {&inFive, &combinedFive, &inSix}) manager.mIcons[manager.mNumIcons++] = icon;
+    auto spawned = [](const GIcon& icon) { return (icon.mFlags & GIcon::kFlag_Spawned) != 0; };
+
+    GManager::NotifyCollisionPackLoaded(5, true);
+    EXPECT_TRUE(spawned(inFive));
+    EXPECT_TRUE(spawned(combinedFive));
+    EXPECT_FALSE(spawned(inSix));
+    {
+        Cinematic nis;
+        GManager::NotifyCollisionPackLoaded(6, true);
+        EXPECT_FALSE(spawned(inSix)) << "not during a cinematic";
+    }
+    GManager::NotifyCollisionPackLoaded(5, false);
+    EXPECT_FALSE(spawned(inFive));
+    EXPECT_FALSE(spawned(combinedFive));
+    manager.mNumIcons = 0;
 }
 
 }  // namespace
