@@ -113,6 +113,16 @@ protected:
     {
         for (int i = 0; i < n; ++i) Step();
     }
+    // Settled for 1 s, then brought up to a speed at full throttle and left
+    // with the gas off; false when it never gets there.
+    bool DriveUpTo(float mps)
+    {
+        Run(60);
+        mDriver->mGas = 1.0f;
+        for (int step = 0; step < 20 * 60 && Forward() < mps; ++step) Step();
+        mDriver->mGas = 0.0f;
+        return Forward() >= mps;
+    }
     // Speed along the straight, and the distance off the line the car started on.
     float Forward() const { return mTrack->Along(mBody->GetLinearVelocity()); }
     float Drift() const
@@ -215,6 +225,11 @@ TEST_F(RacerDriveTest, SettlesOnItsSpringsByItsWeightBias)
         }
         EXPECT_LT(mBody->GetSpeed(), 0.5f);
     }
+    // The demo car's figures behind these: 0.0490 m of sag, and wheels of
+    // 0.0254 x rim + 2 x width x aspect across.
+    EXPECT_NEAR(kSag, 0.0490f, 5e-5f);
+    EXPECT_NEAR(2.0f * mRacer->GetWheelRadius(0), 0.6532f, 1e-4f);
+    EXPECT_NEAR(2.0f * mRacer->GetWheelRadius(2), 0.6497f, 1e-4f);
 }
 
 // Full throttle from rest with the automatic box: the gears climb one at a
@@ -227,30 +242,43 @@ TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
     mCar->Attach(static_cast<Sim::IEntity*>(&player));
     Run(60);
     mDriver->mGas = 1.0f;
+    // Road speed and speedometer at the up-shift point (6250 rpm) and at the
+    // red line of each gear.
     const float upShiftSpeeds[] = {16.34f, 26.00f, 38.13f, 52.00f};
+    const float speedometerAtRedLine[] = {17.12f, 27.24f, 39.95f, 54.48f, 66.58f};
     const float ratios[] = {3.5f, 2.2f, 1.5f, 1.1f, 0.9f};
     struct Shift {
         int gear;
-        float speed, rpm, slip;
+        float speed, rpm, speedometer, slip;
         bool allDown, told;
         int shiftSteps = 0, clutchSteps = 0;
     };
     std::vector<Shift> shifts;
     std::vector<int> gears{mEngine->GetGear()};
-    float top = 0.0f, lastSpeed = Forward(), maxRpm = 0.0f, maxDrift = 0.0f;
+    UMath::Vector3 heading;
+    mBody->GetForwardVector(heading);
+    float top = 0.0f, lastSpeed = Forward(), maxRpm = 0.0f, maxDrift = 0.0f, maxTurn = 0.0f;
     bool slowedOutsideShift = false, limited = false;
     for (int step = 0; step < 25 * 60; ++step) {
         const int gear = mEngine->GetGear();
         const float rpm = GearboxRpm();
+        const float speedometer = mEngine->GetSpeedometer();
         Step();
         maxRpm = std::max(maxRpm, mEngine->GetRPM());
         maxDrift = std::max(maxDrift, Drift());
+        UMath::Vector3 forward;
+        mBody->GetForwardVector(forward);
+        // The heading on the level: the car's nose dips and rises with the shifts.
+        const float turn = std::atan2(forward.x * heading.z - forward.z * heading.x,
+                                      forward.x * heading.x + forward.z * heading.z);
+        maxTurn = std::max(maxTurn, std::fabs(turn) * 57.29578f);
         if (mEngine->GetGear() != gear) {
             gears.push_back(mEngine->GetGear());
             float slip = 0.0f;
             for (unsigned int t = 0; t < 4; ++t) slip = std::max(slip, std::fabs(mRacer->GetWheelSlip(t, false)));
             const bool told = std::find(mEvents.begin(), mEvents.end(), "EPlayerShift") != mEvents.end();
-            shifts.push_back({mEngine->GetGear(), Forward(), rpm, slip, mRacer->GetNumWheelsOnGround() == 4, told});
+            shifts.push_back(
+                {mEngine->GetGear(), Forward(), rpm, speedometer, slip, mRacer->GetNumWheelsOnGround() == 4, told});
         }
         if (!shifts.empty() && shifts.back().gear == mEngine->GetGear()) {
             shifts.back().shiftSteps += mEngine->IsGearChanging();
@@ -272,6 +300,9 @@ TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
         SCOPED_TRACE(s.gear);
         EXPECT_GE(s.rpm, 6250.0f);
         EXPECT_NEAR(s.speed, upShiftSpeeds[i], (i == 0 ? 0.10f : 0.05f) * upShiftSpeeds[i]);
+        // The speedometer reads the gearbox: between the up-shift point and the red line.
+        EXPECT_GE(s.speedometer, upShiftSpeeds[i] - 0.01f);
+        EXPECT_LE(s.speedometer, speedometerAtRedLine[i] + 0.01f);
         EXPECT_TRUE(s.allDown);
         EXPECT_LT(s.slip, 4.0f);
         EXPECT_TRUE(s.told);
@@ -280,8 +311,13 @@ TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
     }
     EXPECT_FALSE(slowedOutsideShift);
     EXPECT_LT(maxDrift, 0.01f);
+    EXPECT_LT(maxTurn, 0.1f);
     EXPECT_LE(maxRpm, mEngine->GetRedline());
+    // Held at the red line in fifth: 66.40 m/s on the rear wheels, 66.58 m/s
+    // on the speedometer, which reads the mean of the wheel sizes.
     EXPECT_NEAR(top, 66.6f, 0.02f * 66.6f);
+    EXPECT_NEAR(top, 66.40f, 0.2f);
+    EXPECT_NEAR(mEngine->GetSpeedometer(), speedometerAtRedLine[4], 0.05f);
 }
 
 // Full brake from 30 m/s: the car stops within the tyres' grip, without
@@ -289,11 +325,7 @@ TEST_F(RacerDriveTest, FullThrottleShiftsUpThroughTheGearsToTopSpeed)
 constexpr float kHardestStop = std::min(0.8f * 1.1f * 1.09f * 1.2f * 9.81f, 16642.0f / 1400.0f);
 TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
 {
-    Run(60);
-    mDriver->mGas = 1.0f;
-    for (int step = 0; step < 20 * 60 && Forward() < 30.0f; ++step) Step();
-    ASSERT_GE(Forward(), 30.0f);
-    mDriver->mGas = 0.0f;
+    ASSERT_TRUE(DriveUpTo(30.0f));
     mDriver->mBrake = 1.0f;
     int steps = 0;
     const float start = Forward();
@@ -328,21 +360,11 @@ TEST_F(RacerDriveTest, FullBrakeStopsTheCarStraightAndHoldsIt)
     EXPECT_LT(std::hypot(now.x - rest.x, now.z - rest.z), 0.01f);
 }
 
-// Brings the car up to a speed at full throttle.
-#define DRIVE_UP_TO(mps)                                                          \
-    do {                                                                          \
-        Run(60);                                                                  \
-        mDriver->mGas = 1.0f;                                                     \
-        for (int step = 0; step < 20 * 60 && Forward() < (mps); ++step) Step();   \
-        ASSERT_GE(Forward(), (mps));                                              \
-        mDriver->mGas = 0.0f;                                                     \
-    } while (false)
-
 // The handbrake at 20 m/s: the rear tyres take its full torque, the front
 // none, and the car slows.
 TEST_F(RacerDriveTest, HandbrakeHoldsTheRearWheels)
 {
-    DRIVE_UP_TO(20.0f);
+    ASSERT_TRUE(DriveUpTo(20.0f));
     const float before = Forward();
     mDriver->mHandBrake = 1.0f;
     for (int i = 0; i < 3; ++i) {
@@ -364,8 +386,10 @@ TEST_F(RacerDriveTest, BurnoutSpinsTheRearWheels)
     const UMath::Vector3 start = mBody->GetPosition();
     Run(30);
     const UMath::Vector3 end = mBody->GetPosition();
-    // The front brakes hold the car against the spinning rear wheels; it
-    // creeps at walking pace at most.
+    // The front brakes hold the car against the spinning rear wheels, but
+    // not still: in the first steps the car squats onto its rear tyres, whose
+    // grip then beats the front tyres', and a braked tyre holds only what
+    // stops its share of the car in one step. It creeps at walking pace at most.
     EXPECT_LT(std::hypot(end.x - start.x, end.z - start.z), 0.05f);
     EXPECT_LT(std::fabs(Forward()), 0.2f);
     const float mph = std::fabs(Forward()) * 2.23699f;
@@ -447,7 +471,7 @@ TEST_F(RacerDriveTest, TheSameDriveTwiceIsTheSame)
 // Braked to a stop, the car is put to sleep on its brakes.
 TEST_F(RacerDriveTest, BrakedToAStopTheCarSleeps)
 {
-    DRIVE_UP_TO(5.0f);
+    ASSERT_TRUE(DriveUpTo(5.0f));
     mDriver->mBrake = 1.0f;
     for (int i = 0; i < 5 * 60 && Forward() > 0.3f; ++i) Step();
     Suspension::State state{};
@@ -485,7 +509,7 @@ TEST_F(RacerDriveTest, CoastingInGearBrakesOnTheEngine)
     float lost[2] = {};
     for (const bool neutral : {false, true}) {
         RemakeCar("test_tuned");
-        DRIVE_UP_TO(30.0f);
+        ASSERT_TRUE(DriveUpTo(30.0f));
         if (neutral) {
             mDriver->mAutomatic = false;
             ASSERT_TRUE(mEngine->Shift(G_NEUTRAL));
