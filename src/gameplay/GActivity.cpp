@@ -127,8 +127,13 @@ void ActivateTriggersBelow(bool activate, GRuntimeInstance* node, int depth)
     if ((node->mFlags & GRuntimeInstance::kFlag_ConnectionsLocked) != 0) {
         for (unsigned int i = 0; i < node->GetNumConnected(); ++i) {
             GRuntimeInstance* connected = node->GetConnectionAt(i);
-            if (GTrigger* trigger = GRuntimeInstance::FindObject<GTrigger>(connected->GetCollectionKey()))
-                trigger->Activate(activate);
+            GTrigger* trigger = GRuntimeInstance::FindObject<GTrigger>(connected->GetCollectionKey());
+            if (trigger == nullptr) continue;
+            if (activate) {
+                trigger->AddActivationReference();
+            } else {
+                trigger->RemoveActivationReference();
+            }
         }
     }
     if (depth >= kMaxChildDepth) return;

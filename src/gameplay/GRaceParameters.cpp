@@ -10,7 +10,6 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
-#include "core/umath/UQxLibs.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
@@ -343,17 +342,13 @@ bool GRaceParameters::GetIsAvailable(GRace::Context context) const
 void GRaceParameters::GetMarkerPosition(unsigned int markerKey, UMath::Vector3& position)
 {
     const Attrib::Gen::gameplay marker(markerKey, 0);
-    const UMath::Vector3& p = marker.Position();
-    position = {-p.y, p.z, p.x};
+    position = GameplayPointToWorld(marker.Position());
 }
 
 void GRaceParameters::GetMarkerDirection(unsigned int markerKey, UMath::Vector3& direction)
 {
     const Attrib::Gen::gameplay marker(markerKey, 0);
-    UMath::Matrix4 rotation;
-    MATRIX4_multyrot(&UMath::Matrix4::kIdentity, &rotation, -marker.Rotation() / 360.0f);
-    // (0, 0, 1) as a row vector times the rotation is its third row.
-    direction = {rotation.v2.x, rotation.v2.y, rotation.v2.z};
+    direction = GameplayDirection(marker.Rotation());
 }
 
 GMarker* GRaceParameters::GetStartMarker() const

@@ -173,37 +173,30 @@ bool GRuntimeInstance::IsDerivedFromTemplate(unsigned int templateKey) const
 }
 
 namespace {
-// A marker's or trigger's position or direction; null for other kinds.
-const UMath::Vector3* Placement(const GRuntimeInstance& instance, bool direction)
+// A marker's or trigger's position or direction; false for other kinds.
+bool Placement(const GRuntimeInstance& instance, bool direction, UMath::Vector3& out)
 {
     switch (instance.GetType()) {
     case kGameplayObjType_Marker: {
         const GMarker& marker = static_cast<const GMarker&>(instance);
-        return direction ? &marker.mDirection : &marker.mPosition;
+        out = direction ? marker.mDirection : marker.mPosition;
+        return true;
     }
     case kGameplayObjType_Trigger: {
         const GTrigger& trigger = static_cast<const GTrigger&>(instance);
-        return direction ? &trigger.mDirection : &trigger.mPosition;
+        const UMath::Vector4& centre = trigger.mWorldTrigger.fPosRadius;
+        out = direction ? trigger.mDirection : UMath::Vector3{centre.x, centre.y, centre.z};
+        return true;
     }
     default:
-        return nullptr;
+        return false;
     }
 }
 }  // namespace
 
-bool GRuntimeInstance::GetPosition(UMath::Vector3& position) const
-{
-    const UMath::Vector3* found = Placement(*this, false);
-    if (found != nullptr) position = *found;
-    return found != nullptr;
-}
+bool GRuntimeInstance::GetPosition(UMath::Vector3& position) const { return Placement(*this, false, position); }
 
-bool GRuntimeInstance::GetDirection(UMath::Vector3& direction) const
-{
-    const UMath::Vector3* found = Placement(*this, true);
-    if (found != nullptr) direction = *found;
-    return found != nullptr;
-}
+bool GRuntimeInstance::GetDirection(UMath::Vector3& direction) const { return Placement(*this, true, direction); }
 
 // ---- collection keys ----------------------------------------------------------------
 

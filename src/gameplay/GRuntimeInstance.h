@@ -106,42 +106,6 @@ private:
     unsigned int mCollectionKey;
 };
 
-// Interim: a marker is a place and a direction its owner sets, until markers
-// are built.
-class GMarker : public GRuntimeInstance {
-public:
-    static constexpr GameplayObjType kType = kGameplayObjType_Marker;
-    explicit GMarker(unsigned int key) : GRuntimeInstance(key, kType) {}
-    GameplayObjType GetType() const override { return kType; }
-    UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
-    UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
-
-protected:
-    GMarker(unsigned int key, GameplayObjType kind) : GRuntimeInstance(key, kind) {}
-};
-
-// Interim: a trigger remembers the last touch and holds the place its owner
-// sets, until triggers are built.
-class GTrigger : public GRuntimeInstance {
-public:
-    static constexpr GameplayObjType kType = kGameplayObjType_Trigger;
-    explicit GTrigger(unsigned int key) : GRuntimeInstance(key, kType) {}
-    GameplayObjType GetType() const override { return kType; }
-    // A simable touched the trigger with the given stimulus.
-    void NotifySimableTrigger(ISimable* simable, int stimulus)
-    {
-        mLastSimable = simable;
-        mLastStimulus = stimulus;
-    }
-    // One activation reference more (true) or less (false).
-    void Activate(bool activate) { mActivationCount += activate ? 1 : -1; }
-    ISimable* mLastSimable = nullptr;
-    int mLastStimulus = 0;
-    int mActivationCount = 0;
-    UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
-    UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
-};
-
 // Interim: a scripted character with no behaviour yet.
 class GCharacter : public GRuntimeInstance {
 public:
@@ -150,4 +114,6 @@ public:
     GameplayObjType GetType() const override { return kType; }
 };
 
+#include "gameplay/GMarker.h"
+#include "gameplay/GTrigger.h"
 #include "gameplay/GActivity.h"

@@ -151,9 +151,8 @@ TEST_F(SequencerEventsTest, ATriggerIsNotifiedUnlessACinematicDrivesTheCar)
         GTrigger trigger(0x7123u);
         Car car(driver);
         new (EventSys::Event::Allocate(sizeof(EGTriggerInternal), 0))
-            EGTriggerInternal(static_cast<ISimable&>(car).GetInstanceHandle(), 3, 0x7123u);
+            EGTriggerInternal(static_cast<ISimable&>(car).GetInstanceHandle(), GTrigger::kStimulusEnter, 0x7123u);
         EventSys::ClearQueues(-1);
-        EXPECT_EQ(trigger.mLastSimable, driver == DRIVER_NIS ? nullptr : static_cast<ISimable*>(&car));
-        EXPECT_EQ(trigger.mLastStimulus, driver == DRIVER_NIS ? 0 : 3);
+        EXPECT_EQ(trigger.IsInside(&car), driver != DRIVER_NIS);
     }
 }
