@@ -21,17 +21,6 @@ bool IsSectionLoaded(int section)
 }
 
 bool IsInSection(const GIcon& icon, int section) { return icon.mSectionID == section || icon.mCombSectionID == section; }
-
-// Interim: the triggers on the ground follow their section once they carry
-// effects and icons of their own.
-template <typename Trigger = GTrigger>
-void NotifyTriggers(int section, bool loaded)
-{
-    if constexpr (requires { Trigger::NotifyCollisionPackLoaded(section, loaded); })
-        Trigger::NotifyCollisionPackLoaded(section, loaded);
-    else
-        (void)section, (void)loaded;
-}
 }  // namespace
 
 void GManager::AllocateIcons()
@@ -125,5 +114,5 @@ void GManager::NotifyCollisionPackLoaded(int sectionNumber, bool activated)
         manager.UnspawnSectionIcons(sectionNumber);
     else if (INIS::mInstance == nullptr)
         manager.SpawnSectionIcons(sectionNumber);
-    NotifyTriggers(sectionNumber, activated);
+    GTrigger::NotifyCollisionPackLoaded(sectionNumber, activated);
 }

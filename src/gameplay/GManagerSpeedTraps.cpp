@@ -81,24 +81,14 @@ void GManager::LoadSpeedTraps(GSpeedTrap* src, unsigned int count)
     }
 }
 
-namespace {
-// Interim: a trigger shows or hides its map icon once triggers carry icons.
-template <typename Trigger>
-void ShowTriggerIcon(Trigger& trigger, bool show)
-{
-    if constexpr (requires { trigger.ShowIcon(); trigger.HideIcon(); }) {
-        if (show)
-            trigger.ShowIcon();
-        else
-            trigger.HideIcon();
-    } else {
-        (void)trigger, (void)show;
-    }
-}
-}  // namespace
 
 void GManager::RefreshSpeedTrapIcons()
 {
     for (unsigned int i = 0; i < mNumSpeedTraps; ++i)
-        if (GTrigger* trigger = mSpeedTraps[i].GetTrapTrigger()) ShowTriggerIcon(*trigger, mSpeedTraps[i].IsIconShown());
+        if (GTrigger* trigger = mSpeedTraps[i].GetTrapTrigger()) {
+            if (mSpeedTraps[i].IsIconShown())
+                trigger->ShowIcon();
+            else
+                trigger->HideIcon();
+        }
 }
