@@ -302,11 +302,12 @@ GManagerBase::GManagerBase()
 
 GManagerBase::~GManagerBase()
 {
+    // The vaults unload while the singleton still answers their objects.
+    ReleaseVaultTable();
     if (mObj == this) mObj = nullptr;
     GManagerBase::ReleaseStreamingBuffers();
     ReleaseTemporaryClassStorage();
     ReleasePackImage();
-    ReleaseVaultTable();
     ReleaseObjectStateStorage();
     ReleaseInstanceMap();
 }

@@ -101,7 +101,8 @@ public:
     virtual void AllocateStreamingBuffers();
     virtual void ReleaseStreamingBuffers();
     virtual unsigned char* GetAvailableVaultBuffer(GVault* vault) { (void)vault; return nullptr; }
-    virtual void ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) { (void)vault, (void)bin, (void)load; }
+    // Reads the vault's images into the slot and the load buffer; false when they could not be read whole.
+    virtual bool ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) { (void)vault, (void)bin, (void)load; return false; }
     virtual void BeforeLoadVault(GVault& vault) { (void)vault; }
     virtual unsigned int GetMaxTransientVaults() { return 2; }
     virtual void* AllocateTemporaryClassStorage(unsigned int size);
@@ -117,6 +118,8 @@ public:
     void BuildVaultTable();
     void LoadCoreVault();
     void PreloadTransientVaults();
+    // Sizes each vault's object storage from its runtime-object collections.
+    void EstimateVaultStorage();
     void UnloadTransientVaults();
     void ReleaseVaultTable();
     void ReleasePackImage();
@@ -246,7 +249,7 @@ public:
     // The bin slot for a race-bin vault, after unloading the one it held.
     unsigned char* GetAvailableVaultBuffer(GVault* vault) override;
     // The vault's data and load images out of the uncompressed pack file.
-    void ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) override;
+    bool ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load) override;
     void BeforeLoadVault(GVault& vault) override;
     void NotifyVaultLoaded(GVault* vault) override;
     void NotifyVaultUnloading(GVault* vault) override;

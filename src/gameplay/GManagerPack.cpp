@@ -113,7 +113,7 @@ unsigned char* GManager::GetAvailableVaultBuffer(GVault* vault)
     return mStreamedBinSlots;
 }
 
-void GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load)
+bool GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* load)
 {
     bAssertMsg(bin != nullptr, "binBuffer != NULL");
     // The slot and the load buffer were sized from this pack's entries; a
@@ -121,10 +121,10 @@ void GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* l
     // refused rather than overrun them.
     const bool fits = vault->GetDataSize() <= vault->GetFootprint() && vault->GetFootprint() <= mBinSlotSize && vault->GetLoadDataSize() <= mTempLoadDataSize;
     bAssertMsg(fits, "Gameplay vault %s does not fit its buffers in %s", vault->GetName(), mVaultPackFileName);
-    if (bin == nullptr || load == nullptr || !fits) return;
+    if (bin == nullptr || load == nullptr || !fits) return false;
     bFile* file = bOpen(mVaultPackFileName, BOPEN_MODE_READONLY);
     bAssertMsg(file != nullptr, "Unable to open gameplay attribute file");
-    if (file == nullptr) return;
+    if (file == nullptr) return false;
     // The plain pack may not be the pack the table was built from: both
     // images must be there in full, padded to 16 bytes as written.
     bSeek(file, static_cast<int>(vault->GetDataOffset()), 0);
@@ -136,6 +136,7 @@ void GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* l
     // A vault not read whole does not hold the slot.
     if (!whole && mBinVaultInSlot[0] == vault) mBinVaultInSlot[0] = nullptr;
     bAssertMsg(whole, "Gameplay vault %s is cut short in %s", vault->GetName(), mVaultPackFileName);
+    return whole;
 }
 
 GManager::~GManager()

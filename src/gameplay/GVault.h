@@ -1,7 +1,8 @@
-// One gameplay vault of the gameplay pack: its place in the pack, the memory
-// its attribute data and gameplay objects need, and its load state.
-// Interim: the record, its flags and sizes; the load and unload steps enter
-// the call log and register no attribute vault, until vault streaming is built.
+// One gameplay vault of the gameplay pack: its registration with the
+// attribute database, the memory its attribute data and gameplay objects
+// need, the making and unmaking of its object block, and its release.
+// The resident vault ("gpcore") stays loaded for the whole run; transient
+// vaults are measured once from the pack image, then streamed into a slot.
 #pragma once
 
 #include "core/CoreTypes.h"
@@ -9,7 +10,6 @@
 struct AttribVaultPackEntry;
 struct AttribVaultPackImage;
 class GObjectBlock;
-class GRaceBin;
 namespace Attrib {
 class Vault;
 }
@@ -20,15 +20,23 @@ public:
     static constexpr u32 kFlag_RaceBin = 0x2;
 
     GVault(AttribVaultPackEntry* entry, const char* name);
+    ~GVault();
+    GVault(const GVault&) = delete;
+    GVault& operator=(const GVault&) = delete;
 
     void LoadResident(AttribVaultPackImage* image);
+    // Registers a transient vault from the pack image to measure it.
     void PreloadTransient(AttribVaultPackImage* image, u64 userId);
     void SetUserID(u64 userId);
+    // Completes the object storage size; the resident vault gets its storage.
     void FinalizePreloading();
-    void InitTransient(GRaceBin* bin, bool load);
+    // Registers a streamed transient vault from its slot; its footprint.
+    unsigned int InitTransient(unsigned char* slot, unsigned char* loadData);
+    // Streams this vault in now through the gameplay manager.
     void LoadSyncTransient();
     void CreateGameplayObjects();
     void DestroyGameplayObjects();
+    // The three steps of unloading, always in this order.
     void UnloadDereference();
     void UnloadCollections();
     void UnloadDevault();
@@ -37,28 +45,46 @@ public:
     Attrib::Vault* GetAttribVault() const { return mVault; }
     u32 GetObjectCount() const { return mGameObjCount; }
     u32 GetCollectionCount() const { return mCollectionCount; }
-    // The slot bytes a transient vault needs (0 for the resident one).
-    u32 GetFootprint() const { return IsTransient() ? mGameObjSize + mBinSize + mAttribObjSize : 0; }
+    // The slot bytes a transient vault needs: objects, data and attributes.
+    u32 GetFootprint() const;
     u32 GetDataOffset() const { return mBinOffset; }
     u32 GetDataSize() const { return mBinSize; }
     u32 GetLoadDataOffset() const { return mVltOffset; }
     u32 GetLoadDataSize() const { return mVltSize; }
+    GObjectBlock* GetObjectBlock() const { return mGameObjBlock; }
     bool IsLoaded() const { return mVault != nullptr; }
     bool IsResident() const { return (mFlags & kFlag_Resident) != 0; }
     bool IsTransient() const { return !IsResident(); }
     void AddFlag(u32 bits) { mFlags |= bits; }
     bool IsFlagSet(u32 bits) const { return (mFlags & bits) != 0; }
 
-    Attrib::Vault* mVault = nullptr;
-    const char* mVaultName = nullptr;
-    u32 mFlags = 0;
-    u32 mBinOffset = 0;
-    u32 mBinSize = 0;
-    u32 mVltOffset = 0;
-    u32 mVltSize = 0;
-    u32 mAttribObjSize = 0;
-    u32 mGameObjSize = 0;
-    u32 mGameObjCount = 0;
-    u32 mCollectionCount = 0;
-    GObjectBlock* mGameObjBlock = nullptr;
+    // Stops at the first unload (a developer's break point).
+    static bool breakWhenVaultUnloaded;
+
+    Attrib::Vault* mVault;
+    const char* mVaultName;
+    u32 mFlags;
+    unsigned char* mBinResidentData;
+    u32 mBinOffset;
+    u32 mBinSize;
+    u32 mVltOffset;
+    u32 mVltSize;
+    u32 mAttribObjSize;
+    u32 mAttribAllocChecksum;
+    unsigned char* mAttribTransientData;
+    u32 mGameObjSize;
+    u32 mGameObjCount;
+    u32 mCollectionCount;
+    GObjectBlock* mGameObjBlock;
+    unsigned char* mGameObjData;
+    u32 mAssetID;
+
+private:
+    // The ".bin" and ".vlt" names of the vault.
+    void BinName(char (&name)[128]) const;
+    void VltName(char (&name)[128]) const;
+    // Registers the data image and the vault (its collection count to
+    // `collections`); false, with the failure's message, when either fails.
+    bool Register(unsigned char* bin, unsigned char* vlt, unsigned int& collections, const char* dataFailure,
+                  const char* vaultFailure);
 };

@@ -13,12 +13,35 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "gameplay/GObjectBlock.h"
 #include "gameplay/GVault.h"
 #include "main/AttribVaultLoad.h"
 
 namespace {
 // A vault counts as loaded once its attribute vault exists or it was made resident.
 bool IsVaultLoaded(const GVault& vault) { return vault.IsLoaded() || vault.IsResident(); }
+
+u32 ReadLE32(const void* image, u32 at)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(image) + at;
+    return static_cast<u32>(b[0]) | (static_cast<u32>(b[1]) << 8) | (static_cast<u32>(b[2]) << 16) |
+           (static_cast<u32>(b[3]) << 24);
+}
+
+// Null when every entry's images, rounded up to 16 bytes as the vaults take
+// them, lie inside the image (already checked unrounded); else the reason.
+const char* CheckRoundedImages(const AttribVaultPackImage* image, u32 bytes)
+{
+    const u32 count = ReadLE32(image, 4);
+    for (u32 i = 0; i < count; ++i) {
+        const u32 at = static_cast<u32>(sizeof(AttribVaultPackHeader) + i * sizeof(AttribVaultPackEntry));
+        for (u32 field : {4u, 8u}) {
+            const u64 end = static_cast<u64>(ReadLE32(image, at + field + 8)) + ((ReadLE32(image, at + field) + 15u) & ~15u);
+            if (end > bytes) return field == 4u ? "data image outside the file" : "transient image outside the file";
+        }
+    }
+    return nullptr;
+}
 }  // namespace
 
 AttribVaultPackImage* GManagerBase::LoadVaultPackImage(const char*)
@@ -35,6 +58,8 @@ void GManagerBase::InitializeVaults()
     // The pack comes from the disc: every entry must lie inside the image
     // before any of it is trusted. A refused image is freed at once.
     const char* problem = isPack ? CheckAttribVaultPack(mLoadingPackImage, mLoadingPackImageSize) : "not a pack";
+    // Each image is read rounded up to 16 bytes: that much must be there too.
+    if (problem == nullptr && isPack) problem = CheckRoundedImages(mLoadingPackImage, mLoadingPackImageSize);
     if (problem != nullptr) ReleasePackImage();
     bAssertMsg(isPack, "Invalid attribute vault pack %s", mVaultPackFileName);
     if (isPack) bAssertMsg(problem == nullptr, "Invalid attribute vault pack %s: %s", mVaultPackFileName, problem);
@@ -85,7 +110,27 @@ void GManagerBase::PreloadTransientVaults()
         else
             mVaults[i].SetUserID(i);
     }
+    EstimateVaultStorage();
     for (unsigned int i = 0; i < mVaultCount; ++i) mVaults[i].FinalizePreloading();
+}
+
+void GManagerBase::EstimateVaultStorage()
+{
+    // The class may have come with the core vault itself.
+    Attrib::Database* db = Attrib::Database::sThis;
+    Attrib::Class* gameplay = db != nullptr ? db->GetClass(Attrib::Gen::gameplay::ClassKey()) : nullptr;
+    if (gameplay == nullptr) return;
+    // Every runtime-object collection counts in the vault it came from.
+    for (unsigned int key = gameplay->GetFirstCollection(); key != 0; key = gameplay->GetNextCollection(key)) {
+        const Attrib::Gen::gameplay collection(key, 0);
+        const unsigned int binding = collection.TemplateBinding();
+        if (collection.Template() != 0 || binding == 0) continue;
+        const Attrib::Collection* c = collection.GetConstCollection();
+        for (unsigned int i = 0; c != nullptr && i < mVaultCount; ++i) {
+            if (mVaults[i].GetAttribVault() != nullptr && mVaults[i].GetAttribVault() == c->GetSource())
+                CalculateVaultStorage(mVaults[i], key, GObjectBlock::GetPaddedSize(static_cast<int>(binding) - 1));
+        }
+    }
 }
 
 GVault* GManagerBase::FindVault(const char* name) const
@@ -220,14 +265,18 @@ bool GManagerBase::IsTransientSource(const Attrib::Vault* source) const
 
 void GManagerBase::ReleaseTransientCollections(unsigned int numCollections)
 {
-    if (mGameplayClass == nullptr || numCollections == 0) return;
+    // The class may have come with the core vault, after the manager looked.
+    Attrib::Database* db = Attrib::Database::sThis;
+    Attrib::Class* gameplay = mGameplayClass != nullptr ? mGameplayClass
+                              : db != nullptr          ? db->GetClass(Attrib::Gen::gameplay::ClassKey())
+                                                       : nullptr;
+    if (gameplay == nullptr || numCollections == 0) return;
     // Gathered first: releasing a collection changes the table being walked.
     Attrib::Collection** list = static_cast<Attrib::Collection**>(
         operator new[](numCollections * sizeof(Attrib::Collection*), kMemCategory_Attrib, "CollectionPtr", 0));
     unsigned int collectionIndex = 0;
-    for (unsigned int key = mGameplayClass->GetFirstCollection(); key != 0;
-         key = mGameplayClass->GetNextCollection(key)) {
-        Attrib::Collection* collection = mGameplayClass->GetCollection(key);
+    for (unsigned int key = gameplay->GetFirstCollection(); key != 0; key = gameplay->GetNextCollection(key)) {
+        Attrib::Collection* collection = gameplay->GetCollection(key);
         if (collection == nullptr || !IsTransientSource(collection->GetSource())) continue;
         bAssertMsg(collectionIndex < numCollections, "collectionIndex <= numCollections");
         if (collectionIndex >= numCollections) break;
@@ -243,9 +292,8 @@ void GManagerBase::ReleaseTransientCollections(unsigned int numCollections)
 void GManagerBase::LoadVaultSync(GVault* vault)
 {
     unsigned char* buffer = GetAvailableVaultBuffer(vault);
-    ReadVaultData(vault, buffer, mTempLoadData);
-    // Interim: the vault's own set-up from the slot comes with the gameplay
-    // vaults; until then it keeps the images read into the slot.
+    if (!ReadVaultData(vault, buffer, mTempLoadData)) return;
+    vault->InitTransient(buffer, mTempLoadData);
     if (mInGameplay) ConnectRuntimeInstances();
 }
 

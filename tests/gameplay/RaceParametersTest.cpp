@@ -6,11 +6,10 @@
 
 #include "attrib/AttribHash.h"
 #include "attrib/AttribVaultPack.h"
-#include "core/CallLog.h"
 #include "core/hash/bStringHash.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GVault.h"
-#include "support/CallLogSupport.h"
 #include "support/RaceRecords.h"
 
 using namespace RaceRecords;
@@ -19,12 +18,28 @@ namespace {
 
 unsigned int KeyOf(const char* name) { return GameplayVault::Key(name); }
 
-// A transient vault that is not loaded (the interim vault logs its loads).
+// A transient vault that is not loaded.
 GVault MakeVault(const char* name)
 {
     static AttribVaultPackEntry entry{};
     return GVault(&entry, name);
 }
+
+// The singleton while it lives: notes each vault it is asked to stream and
+// streams none.
+class StreamingManager : public GManager {
+public:
+    StreamingManager() : mStanding(GManagerBase::mObj) { GManagerBase::mObj = this; }
+    ~StreamingManager() override { GManagerBase::mObj = mStanding; }
+    unsigned char* GetAvailableVaultBuffer(GVault* vault) override
+    {
+        streamed.push_back(vault->GetName());
+        return nullptr;
+    }
+    bool ReadVaultData(GVault*, unsigned char*, unsigned char*) override { return false; }
+    std::vector<std::string> streamed;
+    GManagerBase* mStanding;
+};
 
 TEST(RaceParameters, TheIndexAnswersWhileTheVaultIsOutAndOtherGettersLoadIt)
 {
@@ -56,17 +71,16 @@ TEST(RaceParameters, TheIndexAnswersWhileTheVaultIsOutAndOtherGettersLoadIt)
     ASSERT_NE(race.GetGameplayObj(), nullptr);
 
     // Record-only getters load the parent, then the race's own vault.
-    CallLog::Clear();
+    StreamingManager manager;
     GVault parent = MakeVault("race_bin_a");
     GVault child = MakeVault("race_r1");
     race.mParentVault = &parent;
     race.mChildVault = &child;
     EXPECT_FLOAT_EQ(race.GetTimeLimit(), 90.0f);
     EXPECT_STREQ(race.GetCountdownNIS(), "COUNT01");
-    const std::vector<std::string> calls = LoggedCalls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "GVault::LoadSyncTransient race_bin_a");
-    EXPECT_EQ(calls[1], "GVault::LoadSyncTransient race_r1");
+    ASSERT_GE(manager.streamed.size(), 2u);
+    EXPECT_EQ(manager.streamed[0], "race_bin_a");
+    EXPECT_EQ(manager.streamed[1], "race_r1");
     race.mParentVault = race.mChildVault = nullptr;
 }
 

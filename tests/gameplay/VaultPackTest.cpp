@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,6 @@
 #include "lib/GameplayPackWriter.h"
 #include "lib/LZWriter.h"
 #include "lib/VaultWriter.h"
-#include "support/CallLogSupport.h"
 #include "support/DiscFileLayer.h"
 #include "support/GameplayVault.h"
 #include "support/ThrowingAsserts.h"
@@ -39,6 +39,7 @@ VaultWriter::VaultBuilder GameplayVaultOf(const std::string& name, int extra)
     vault.AddClass("gameplay");
     for (const char* kind : {"_activity", "_marker", "_trigger"}) vault.AddCollection("gameplay", name + kind);
     for (int i = 0; i < extra; ++i) vault.AddCollection("gameplay", name + "_marker" + std::to_string(i));
+    if (name == "gpcore") vault.AddCollection("gameplay", "speedtraps");
     return vault;
 }
 
@@ -51,14 +52,6 @@ std::vector<uint8_t> Pack(const std::vector<std::string>& names, bool sorted = t
     std::vector<const VaultWriter::VaultBuilder*> order;
     for (const auto& vault : vaults) order.push_back(&vault);
     return sorted ? GameplayPackWriter::BuildGameplayPack(order) : VaultWriter::BuildVaultPack(order);
-}
-
-// How many logged calls begin with the text.
-int CallsStartingWith(const std::string& text)
-{
-    int count = 0;
-    for (const std::string& call : LoggedCalls()) count += call.rfind(text, 0) == 0 ? 1 : 0;
-    return count;
 }
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
@@ -107,7 +100,9 @@ protected:
         text << source.rdbuf();
         std::vector<uint8_t> demo;
         std::string error;
-        ASSERT_TRUE(GameplayPackWriter::BuildGameplayPackFromJson(text.str(), demo, error)) << error;
+        ASSERT_TRUE(GameplayPackWriter::BuildGameplayPackFromJson(
+            text.str(), demo, error, (fs::path(ZYL_DEMO_DATA_DIR) / "gameplay").string()))
+            << error;
         WritePack(disc, "DEMO", demo);
         MountDiscFileLayer(disc.c_str());
     }
@@ -135,7 +130,17 @@ protected:
         return "";
     }
 
+    // The gameplay class and the test collections as the attribute
+    // database; the vaults this test loaded go before it.
+    void SetUp() override { mDb = std::make_unique<GameplayVault::Loaded>(GameplayVault::Pack()); }
+    void TearDown() override
+    {
+        mManager.ReleaseVaultTable();
+        mDb.reset();
+    }
+
     static fs::path sDir;
+    std::unique_ptr<GameplayVault::Loaded> mDb;
     GManager mManager;
 };
 fs::path GameplayVaultPack::sDir;
@@ -206,22 +211,18 @@ TEST_F(GameplayVaultPack, BuildsTheTableAndFindsVaultsByName)
 TEST_F(GameplayVaultPack, CollectionsAreFoundInTheLoadedVaultTheyCameFrom)
 {
     Load("GLOBAL\\GAMEPLAY.BIN");
-    GameplayVault::Loaded db(GameplayVault::Pack());
     Attrib::Class* gameplay = Attrib::Database::sThis->GetClass(Attrib::Gen::gameplay::ClassKey());
     ASSERT_NE(gameplay, nullptr);
-    Attrib::Vault* source = gameplay->GetCollection(GameplayVault::Key("race01"))->GetSource();
     EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("race01")), nullptr);
-    mManager.FindVault("bin_b")->mVault = source;
-    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("race01")), mManager.FindVault("bin_b"));
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("gpcore_marker")), mManager.FindVault("gpcore"));
+    EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("bin_b_marker3")), mManager.FindVault("bin_b"));
     EXPECT_EQ(mManager.FindVaultContaining(GameplayVault::Key("no_such_collection")), nullptr);
-    mManager.FindVault("bin_b")->mVault = nullptr;
 }
 
 // While the vaults are preloaded the gameplay class keeps its collections in
 // a temporary table; streaming moves them to a lasting one, none lost.
 TEST_F(GameplayVaultPack, TheGameplayClassKeepsItsCollectionsThroughTheTemporaryTable)
 {
-    GameplayVault::Loaded db(GameplayVault::Pack());
     Attrib::Class* gameplay = Attrib::Database::sThis->GetClass(Attrib::Gen::gameplay::ClassKey());
     ASSERT_NE(gameplay, nullptr);
     const unsigned int collections = gameplay->GetNumCollections();
@@ -234,7 +235,8 @@ TEST_F(GameplayVaultPack, TheGameplayClassKeepsItsCollectionsThroughTheTemporary
         EXPECT_NE(gameplay->GetCollection(GameplayVault::Key("race01")), nullptr);
         manager.InitializeVaultStreaming();
         EXPECT_EQ(manager.mClassTempBuffer, nullptr);
-        EXPECT_EQ(gameplay->GetNumCollections(), collections);
+        // The resident core vault's collections stay; the race bins' went.
+        EXPECT_EQ(gameplay->GetNumCollections(), collections + manager.FindVault("gpcore")->GetCollectionCount());
         EXPECT_NE(gameplay->GetCollection(GameplayVault::Key("race01")), nullptr);
     }
     // A manager gone before streaming leaves no table in its freed storage.
@@ -299,15 +301,15 @@ TEST_F(GameplayVaultPack, SlotFitsTheLargestBinAndHoldsOneAtATime)
 
     // The slot receives the vault's data image straight from the plain pack.
     const std::vector<uint8_t> pack = Pack({"gpcore", "bin_a", "bin_b"});
-    CallLog::Clear();
     mManager.LoadVaultSync(binA);
     EXPECT_EQ(mManager.mBinVaultInSlot[0], binA);
     EXPECT_EQ(std::memcmp(mManager.mStreamedBinSlots, pack.data() + binA->GetDataOffset(), 16), 0);
-    EXPECT_EQ(CallsStartingWith("GVault::UnloadDevault"), 0);
+    EXPECT_TRUE(binA->IsLoaded());
 
     mManager.LoadVaultSync(binB);
     EXPECT_EQ(mManager.mBinVaultInSlot[0], binB);
-    EXPECT_EQ(CallsStartingWith("GVault::UnloadDevault bin_a"), 1);
+    EXPECT_FALSE(binA->IsLoaded()) << "the slot's vault is unloaded first";
+    EXPECT_TRUE(binB->IsLoaded());
     EXPECT_EQ(std::memcmp(mManager.mStreamedBinSlots, pack.data() + binB->GetDataOffset(), 16), 0);
     EXPECT_EQ(mManager.mRaceVaultInSlot[0], nullptr);
 }

@@ -269,7 +269,7 @@ SIG(&GVault::LoadResident, void (GVault::*)(AttribVaultPackImage*));
 SIG(&GVault::PreloadTransient, void (GVault::*)(AttribVaultPackImage*, u64));
 SIG(&GVault::SetUserID, void (GVault::*)(u64));
 SIG(&GVault::FinalizePreloading, void (GVault::*)());
-SIG(&GVault::InitTransient, void (GVault::*)(GRaceBin*, bool));
+SIG(&GVault::InitTransient, unsigned int (GVault::*)(unsigned char*, unsigned char*));
 SIG(&GRaceBin::SetRaceBinFlag, void (*)(GVault*));
 SIG(&GVault::LoadSyncTransient, void (GVault::*)());
 SIG(&GVault::CreateGameplayObjects, void (GVault::*)());

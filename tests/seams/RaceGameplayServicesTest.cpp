@@ -231,7 +231,8 @@ TEST(RaceGameplayVaults, SizesAreRoundedTo16AndStorageCountsConnections)
     GManagerBase::CalculateVaultStorage(vault, 0x12345678, 96);
     EXPECT_EQ(vault.mGameObjSize, 96u);
     EXPECT_EQ(vault.GetObjectCount(), 1u);
-    EXPECT_EQ(vault.GetFootprint(), 96u + 112u);
+    vault.mAttribObjSize = vault.GetLoadDataSize();  // as preloading leaves it
+    EXPECT_EQ(vault.GetFootprint(), 96u + 112u + 48u);
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "attrib/AttribHash.h"
 #include "core/Korb.hpp"
+#include "lua/LuaCompat.h"
 
 namespace GameplayPackWriter {
 
@@ -62,10 +66,95 @@ bool CheckGameplaySource(const std::string& text, std::string& error)
 }
 }  // namespace
 
-bool BuildGameplayPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error)
+namespace {
+// A script that never ends stops the check instead of the build.
+void StopRunaway(lua_State* state, lua_Debug*) { luaL_error(state, "runs too long"); }
+
+bool ReadBytes(const fs::path& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Every handler's script: read, checked and stored as its bytecode.
+bool AttachScripts(const nlohmann::json& root, std::vector<VaultWriter::VaultBuilder>& vaults,
+                   const std::string& scriptDir, std::string& error)
+{
+    const nlohmann::json& list = root["vaults"];
+    for (size_t v = 0; v < list.size() && v < vaults.size(); ++v) {
+        for (const nlohmann::json& c : list[v].value("collections", nlohmann::json::array())) {
+            if (!c.contains("script")) continue;
+            const std::string name = c.value("name", "");
+            const fs::path file = fs::path(scriptDir) / c["script"].get<std::string>();
+            std::vector<uint8_t> text;
+            if (!ReadBytes(file, text)) {
+                error = name + ": cannot read script " + file.string();
+                return false;
+            }
+            std::string reason;
+            if (!CheckHandlerScript(text, Attrib::StringHash32(name.c_str()), reason)) {
+                error = name + ": " + file.filename().string() + ": " + reason;
+                return false;
+            }
+            VaultWriter::CollectionBuilder* col = vaults[v].FindCollection(c.value("class", ""), name);
+            if (col == nullptr || !col->SetBlob("bytecode", text)) {
+                error = name + ": cannot store its script";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool CheckHandlerScript(const std::vector<uint8_t>& text, unsigned int key, std::string& reason)
+{
+    // Compressed chunks are unpacked by the game before they load: only
+    // plain text is stored, and Lua 5.1 has no verifier for precompiled ones.
+    for (const char* magic : {"HUFF", "COMP", "RAWW", "JDLZ"}) {
+        if (text.size() >= 4 && std::memcmp(text.data(), magic, 4) == 0) {
+            reason = std::string("begins with the LZ magic ") + magic;
+            return false;
+        }
+    }
+    if (!text.empty() && text[0] == 0x1b) {
+        reason = "a precompiled chunk";
+        return false;
+    }
+    char wanted[16];
+    std::snprintf(wanted, sizeof(wanted), "h_%08X", key);
+    lua_State* state = luaL_newstate();
+    lua_sethook(state, StopRunaway, LUA_MASKCOUNT, 1000000);
+    reason.clear();
+    if (luaL_loadbuffer(state, reinterpret_cast<const char*>(text.data()), text.size(), wanted) != 0 ||
+        lua_pcall(state, 0, 0, 0) != 0) {
+        reason = lua_tostring(state, -1) != nullptr ? lua_tostring(state, -1) : "does not run";
+    } else {
+        // The chunk defines its handler function and nothing else.
+        bool found = false;
+        lua_pushnil(state);
+        while (reason.empty() && lua_next(state, LUA_GLOBALSINDEX) != 0) {
+            const char* name = lua_type(state, -2) == LUA_TSTRING ? lua_tostring(state, -2) : nullptr;
+            if (name != nullptr && std::strcmp(name, wanted) == 0 && lua_type(state, -1) == LUA_TFUNCTION)
+                found = true;
+            else
+                reason = std::string("defines ") + (name != nullptr ? name : "a global") + " besides " + wanted;
+            lua_pop(state, 1);
+        }
+        if (reason.empty() && !found) reason = std::string("does not define ") + wanted;
+    }
+    lua_close(state);
+    return reason.empty();
+}
+
+bool BuildGameplayPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error,
+                               const std::string& scriptDir)
 {
     std::vector<VaultWriter::VaultBuilder> vaults;
     if (!CheckGameplaySource(json, error) || !VaultWriter::VaultsFromJson(json, vaults, error)) return false;
+    if (!AttachScripts(nlohmann::json::parse(json, nullptr, false), vaults, scriptDir, error)) return false;
     std::vector<const VaultWriter::VaultBuilder*> list;
     for (const VaultWriter::VaultBuilder& v : vaults) list.push_back(&v);
     pack = BuildGameplayPack(list);
@@ -107,7 +196,7 @@ bool BuildGameplayPackFiles(const std::string& srcDir, const std::string& discDi
     text << file.rdbuf();
     std::vector<uint8_t> pack;
     std::string error;
-    if (!BuildGameplayPackFromJson(text.str(), pack, error)) {
+    if (!BuildGameplayPackFromJson(text.str(), pack, error, in.parent_path().string())) {
         std::fprintf(stderr, "gameplay: '%s': %s\n", in.c_str(), error.c_str());
         return false;
     }

@@ -17,8 +17,17 @@ namespace GameplayPackWriter {
 std::vector<uint8_t> BuildGameplayPack(std::vector<const VaultWriter::VaultBuilder*> vaults);
 
 // A pack from the JSON text of a vault source whose vaults hold only the
-// gameplay class, one of them "gpcore"; false with a reason otherwise.
-bool BuildGameplayPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error);
+// gameplay class, one of them "gpcore"; false with a reason otherwise. A
+// handler collection names its Lua source file with "script" (read from
+// scriptDir); the text, once checked, becomes its "bytecode".
+bool BuildGameplayPackFromJson(const std::string& json, std::vector<uint8_t>& pack, std::string& error,
+                               const std::string& scriptDir = std::string());
+
+// Whether the handler script of collection `key` may be stored: Lua 5.1
+// source text (no LZ container) that loads and runs in a state with no
+// libraries and defines the one global h_%08X of its key; else false with
+// the reason.
+bool CheckHandlerScript(const std::vector<uint8_t>& text, unsigned int key, std::string& reason);
 
 // Writes discDir/GLOBAL/<stem>.BIN and its twin <stem>.LZC; false when a file
 // cannot be written.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -196,6 +197,13 @@ CollectionBuilder* VaultBuilder::AddCollection(const std::string& className, con
     mCollections.emplace_back(*c, name, Attrib::StringHash32(name.c_str()),
                               parent.empty() ? 0 : Attrib::StringHash32(parent.c_str()));
     return &mCollections.back();
+}
+
+CollectionBuilder* VaultBuilder::FindCollection(const std::string& className, const std::string& name)
+{
+    for (CollectionBuilder& c : mCollections)
+        if (c.mClass->name == className && c.mName == name) return &c;
+    return nullptr;
 }
 
 // ---- Images ------------------------------------------------------------------------------
@@ -423,6 +431,10 @@ void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vlt
     const unsigned int expAt = static_cast<unsigned int>(vlt.data.size());
     vlt.data.resize(vlt.data.size() + 16 * exports.size());
     records.Align(4);
+    // The game takes a transient image rounded up to 16 bytes: the record
+    // chunk grows so that the image ends on that boundary.
+    const size_t refCount = 2 + recordFixups.size() + (binFixups.empty() ? 0 : 1 + binFixups.size());
+    while ((vlt.data.size() + 8 + records.data.size() + 8 + 12 * refCount) % 16 != 0) records.data.push_back(0);
     const unsigned int recHead[2] = {0x44617441 /* "DatA", skipped by the loader */,
                                      8 + static_cast<unsigned int>(records.data.size())};
     vlt.Put(recHead);
@@ -443,6 +455,7 @@ void VaultBuilder::Build(std::vector<uint8_t>& binOut, std::vector<uint8_t>& vlt
     const unsigned int ptrHead[2] = {Attrib::kVaultChunk_PtrN, 8 + 12 * static_cast<unsigned int>(refs.size())};
     vlt.Put(ptrHead);
     vlt.Append(refs.data(), refs.size() * sizeof(Attrib::PtrRef));
+    assert(refs.size() == refCount && vlt.data.size() % 16 == 0);
     binOut = std::move(bin.data);
     vltOut = std::move(vlt.data);
 }
