@@ -142,12 +142,5 @@ public:
     UMath::Vector3 mDirection = {0.0f, 0.0f, 1.0f};
 };
 
-// Interim: a scripted character with no behaviour yet.
-class GCharacter : public GRuntimeInstance {
-public:
-    static constexpr GameplayObjType kType = kGameplayObjType_Character;
-    explicit GCharacter(unsigned int key) : GRuntimeInstance(key, kType) {}
-    GameplayObjType GetType() const override { return kType; }
-};
-
 #include "gameplay/GActivity.h"
+#include "gameplay/GCharacter.h"
