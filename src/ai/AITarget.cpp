@@ -78,6 +78,14 @@ void AITarget::Aquire(ISimable* simable)
     mValid = simable != nullptr;
 }
 
+void AITarget::Aquire(const UMath::Vector3& position, const UMath::Vector3& direction)
+{
+    mTargetSimable = nullptr;
+    mPosition = position;
+    mDirection = direction;
+    mValid = true;
+}
+
 void AITarget::Clear()
 {
     mTargetSimable = nullptr;

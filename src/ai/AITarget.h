@@ -2,6 +2,8 @@
 // Interim: the registry (at most 16 objects) and the targets that point at them.
 #pragma once
 
+#include "core/umath/UMathTypes.h"
+
 class ISimable;
 
 class AITarget {
@@ -23,9 +25,13 @@ public:
     static void TrackAll();
 
     void Aquire(ISimable* simable);
+    // A place and heading to drive to, with no object behind it.
+    void Aquire(const UMath::Vector3& position, const UMath::Vector3& direction);
     void Clear();
 
     bool mValid = false;
     ISimable* mTargetSimable = nullptr;
+    UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
+    UMath::Vector3 mDirection = {0.0f, 0.0f, 0.0f};
     int mTrackCount = 0;
 };

@@ -75,6 +75,7 @@ const StoredPointer* FindStoredPointer(unsigned int typeKey)
         {StringToKey("Attrib::StringKey"), kName, -1},
         {StringToKey("ControllerDataRecord"), offsetof(ControllerDataRecord, mDeviceID) + kName, -1},
         {StringToKey("FESoundMapping"), offsetof(FESoundMapping, mSoundName) + kName, -1},
+        {StringToKey("PresetRideAndName"), offsetof(PresetRideAndName, mRacerName) + kName, -1},
         {StringToKey("Attrib::Blob"), offsetof(Blob, mData), offsetof(Blob, mSize)},
     };
     for (const StoredPointer& p : sPointers)

@@ -10,7 +10,7 @@ struct LanguageString {
     unsigned int hash;
     const char* text;
 };
-constexpr int kMaxStrings = 16;
+constexpr int kMaxStrings = 256;
 LanguageString gStrings[kMaxStrings];
 int gNumStrings = 0;
 

@@ -7,7 +7,7 @@
 #include "platform/input/InputDevice.h"
 
 bool DoesStringExist(unsigned int hash);
-// Interim: adds a string under a hash (up to 16), or forgets them all.
+// Interim: adds a string under a hash (up to 256), or forgets them all.
 void AddLanguageString(unsigned int hash, const char* text);
 void ClearLanguageStrings();
 const char* GetLocalizedString(unsigned int hash);

@@ -248,6 +248,15 @@ eVehicleCacheResult GManager::OnQueryVehicleCache(const IVehicle* vehicle, const
         }
         return VCR_WANT;
     }
+    for (GCharacter* character : mActiveCharacters) {
+        if (!UCOM::ComparePtr(character->GetSpawnedVehicle(), vehicle)) continue;
+        const ITrafficMgr* traffic = nullptr;
+        if (character->IsFlagSet(GCharacter::kCharFlag_UsingStockCar) ||
+            (asker != nullptr && asker->QueryInterface(&traffic)) || vehicle->GetOffscreenTime() == 0.0f)
+            return VCR_WANT;
+        // Only the oldest character's car is given up to other caches.
+        return character == mActiveCharacters.front() ? VCR_DONTCARE : VCR_WANT;
+    }
     return VCR_DONTCARE;
 }
 
@@ -277,7 +286,12 @@ void GManager::DetachCharacter(GCharacter* character)
 
 void GManager::UnspawnAllCharacters()
 {
-    while (!mActiveCharacters.empty()) DetachCharacter(mActiveCharacters.front());
+    // Each unspawn takes the character off the list.
+    while (!mActiveCharacters.empty()) {
+        GCharacter* character = mActiveCharacters.front();
+        character->Unspawn();
+        if (!mActiveCharacters.empty() && mActiveCharacters.front() == character) DetachCharacter(character);
+    }
 }
 
 ISimable* GManager::GetTargetVehicleSimable(int viewport) const

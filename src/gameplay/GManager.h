@@ -337,9 +337,19 @@ public:
     void AttachCharacter(GCharacter* character);
     void DetachCharacter(GCharacter* character);
     void UnspawnAllCharacters();
-    void ServicePendingCharacters() {}
-    void UnspawnUselessCharacters() {}
+    // Retries the spawn of listed characters whose car is loading or waits
+    // for ground, until one spawns.
+    void ServicePendingCharacters();
+    // Unspawns the first listed character that is no longer useful.
+    void UnspawnUselessCharacters();
     void ClearStockCars();
+    // Interim: a stock car is one preloaded car of a car type, available
+    // while it is not active; there are no emergency stock cars.
+    ISimable* GetStockCar(const char* carType);
+    void ReleaseStockCar(ISimable* car);
+    ISimable* GetRandomEmergencyStockCar() { return nullptr; }
+    // Interim: a preloaded stock car of that car type (one per type).
+    void AddStockCar(const char* carType, ISimable* car);
     GCharacterList mActiveCharacters;
     // The stock cars are only forgotten by a query, hence mutable.
     mutable StockCarMap mStockCars;

@@ -3,6 +3,7 @@
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "core/random/bRandom.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
 #include "frontend/FELocalization.h"
@@ -17,6 +18,8 @@
 namespace {
 // The name of a player without a profile of its own.
 constexpr unsigned int kPlayerName = 0x393CA814;
+// The vehicles' random seed is drawn in 0 .. kVehicleSeedRange - 1.
+constexpr int kVehicleSeedRange = 65535;
 }  // namespace
 
 bool bRaceNeverFinish = false;
@@ -185,12 +188,17 @@ void GRaceStatus::ClearRacers()
 void GRaceStatus::InitRacers(GRuntimeInstance* startMarker)
 {
     bAssertMsg(startMarker != nullptr, "startMarker != NULL");
+    const int seed = bRandom(kVehicleSeedRange);
     ClearRacers();
     WRoadNetwork::ResetShortcuts();
     for (IVehicle* vehicle : IVehicle::GetList(VEHICLE_PLAYERS)) AddPlayer(vehicle);
     if (SkipFESplitScreen)
         for (IVehicle* vehicle : IVehicle::GetList(VEHICLE_AIRACERS)) AddPlayer(vehicle);
+    AddOpponents();
+    mVehicleCacheLocked = true;
     CalculateCurrentBestHuman();
+    CreateOpponentVehicles(*startMarker, seed);
+    mVehicleCacheLocked = false;
     if (IsEliminationRace() && mEliminationRace == nullptr)
         mEliminationRace = new (kMemCategory_Gameplay, "GEliminationRace", 0) GEliminationRace(0.0f);
 }

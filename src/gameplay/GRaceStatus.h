@@ -111,6 +111,12 @@ public:
     void ClearRacers();
     // Null when the race already holds kMaxRacers racers.
     GRacerInfo* AddSimablePlayer(ISimable* simable);
+    // An AI opponent's record, named by its character or at random.
+    GRacerInfo* AddRacer(GCharacter* character);
+    // Racer set-up: the race's opponents as racers, then the AI cars made
+    // and placed on the grid of the start marker.
+    void AddOpponents();
+    void CreateOpponentVehicles(GRuntimeInstance& startMarker, int seed);
     void ResetRaceData();
 
     // Vehicle cache.

@@ -7,6 +7,7 @@
 #include "core/umath/UMath.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
+#include "gameplay/GAIRacerPackages.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "sim/interfaces/ISimable.h"
@@ -55,6 +56,12 @@ void GRaceStatus::InitRacerAIProfile(int racerIndex)
             bAssertMsg(racerIndex >= 1 && racerIndex <= 3, "0");
             if (racerIndex < 1 || racerIndex > 3) return;
             profile = AIProfileOfCollection(kDragProfiles[racerIndex - 1]);
+        } else {
+            int local = 1;
+            gTheDALManager.GetInt(DALManager::kNumLocalRacers, local);
+            const int opponents = mRaceParms != nullptr ? static_cast<int>(mRaceParms->GetNumOpponents()) : 0;
+            Attrib::Collection* c = FindAIRacerProfile(opponents, racerIndex - local);
+            profile = c != nullptr ? ReadAIProfile(Attrib::Instance(c, 0)) : 0;
         }
         const int skill = type >= 0 && type < GlobalProfile::kNumRaceTypes
                               ? GlobalProfile::Get().mQuickRaceSettings[type].AISkill

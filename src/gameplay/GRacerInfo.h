@@ -9,6 +9,7 @@
 
 class GCharacter;
 class GPickUp;
+class IVehicle;
 class ISimable;
 
 // Bit sets: 0x1 the race is over for the racer, 0x2 crossed the finish line,
@@ -39,6 +40,13 @@ public:
     // Car-stable handles already given to AI racers (-1 a free slot).
     static inline int mCarsUsed[kMAX_RACERS] = {-1, -1, -1, -1, -1, -1, -1, -1};
     static inline bool IsRubberbandingEnable = true;
+    // Cars made by CreateVehicle so far, and the next fallback racer name;
+    // both run on from race to race.
+    static inline int mNumCarsCreated = 0;
+    static inline int mNextFallbackName = 0;
+    // The racer-name keys "RACERNAME_000" .. "RACERNAME_161".
+    static constexpr int kNumRacerNames = 162;
+    static constexpr int kNumFallbackNames = 8;
 
     GRacerInfo() { ClearAll(); }
 
@@ -53,6 +61,19 @@ public:
     int GetIndex() const { return mIndex; }
     ISimable* GetSimable() const { return mIsimable; }
     const char* GetName() const { return mName; }
+
+    // An AI racer's car: its character's type, a car of the player's stable
+    // under the event's class restriction, or a quick-race preset ride, made
+    // and bound to this record. default_key is the pvehicle key used when
+    // nothing else names one. Null without a character or a car.
+    IVehicle* CreateVehicle(unsigned long default_key, int racerIndex, int random_seed);
+    // The character's own name; false without one.
+    bool ChooseRacerName();
+    // "$Name" is used as it stands, any other name is a localisation key.
+    bool ChooseRacerName(const char* name);
+    // A localised racer name no other racer of the race has, or the next of
+    // "racer1" .. "racer8".
+    void ChooseRandomName();
 
     // Race progress.
     void StartRace();

@@ -106,14 +106,7 @@ private:
     unsigned int mCollectionKey;
 };
 
-// Interim: a scripted character with no behaviour yet.
-class GCharacter : public GRuntimeInstance {
-public:
-    static constexpr GameplayObjType kType = kGameplayObjType_Character;
-    explicit GCharacter(unsigned int key) : GRuntimeInstance(key, kType) {}
-    GameplayObjType GetType() const override { return kType; }
-};
-
 #include "gameplay/GMarker.h"
 #include "gameplay/GTrigger.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GCharacter.h"

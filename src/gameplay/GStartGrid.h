@@ -15,4 +15,6 @@ public:
         return mSlots[index];
     }
     UMath::Vector3 mSlots[kMaxSlots] = {};
+    // Interim: the grid the race set-up places its racers on.
+    static inline GStartGrid* sRaceGrid = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ struct Record {
     std::string name;
     std::string parent;  // "race", "race_bin" or any other template
     Fill fill;
+    std::string cls = "gameplay";  // a record of another class has no template flag
 };
 
 template <typename T>
@@ -83,9 +85,15 @@ inline std::vector<uint8_t> Pack(const std::vector<Record>& records, const std::
     db.AddDatabase();
     db.AddClass("gameplay");
     for (const char* t : {"race", "race_bin", "marker"}) db.AddCollection("gameplay", t)->Set("Template", 0, GameplayVault::Byte(1));
+    std::vector<std::string> classes = {"gameplay"};
+    for (const Record& r : records)
+        if (std::find(classes.begin(), classes.end(), r.cls) == classes.end()) {
+            classes.push_back(r.cls);
+            db.AddClass(r.cls);
+        }
     for (const Record& r : records) {
-        VaultWriter::CollectionBuilder* c = db.AddCollection("gameplay", r.name, r.parent);
-        c->Set("Template", 0, GameplayVault::Byte(0));  // an instance, not a template like its parent
+        VaultWriter::CollectionBuilder* c = db.AddCollection(r.cls, r.name, r.parent);
+        if (r.cls == "gameplay") c->Set("Template", 0, GameplayVault::Byte(0));  // an instance, not a template like its parent
         if (r.fill) r.fill(*c);
     }
     return VaultWriter::BuildVaultPack({&db});

@@ -45,7 +45,10 @@ public:
             for (int i = 0; i < s.mNumCheckpoints; ++i)
                 RaceRecords::Key(c, "Checkpoint", "m_check" + std::to_string(i), static_cast<unsigned int>(i));
             if (s.mHasFinishLine) RaceRecords::Key(c, "racefinish", "m_finish");
+            for (size_t i = 0; i < s.mOpponents.size(); ++i)
+                RaceRecords::Key(c, "Opponents", s.mOpponents[i], static_cast<unsigned int>(i));
         }));
+        records.insert(records.end(), mCharacters.begin(), mCharacters.end());
         Attrib::Database* other = Attrib::Database::sThis;
         mRecords = std::make_unique<RaceRecords::Database>(records, false);
         mParms = std::make_unique<GRaceParameters>(GameplayVault::Key("test_race"), nullptr);
@@ -70,6 +73,9 @@ public:
     bool mHasFinishLine = false;
     UMath::Vector3 mFinishPosition = {0.0f, 0.0f, 0.0f};
     UMath::Vector3 mFinishDirection = {0.0f, 0.0f, 1.0f};
+    // The race's opponents by character record name, and character records.
+    std::vector<std::string> mOpponents;
+    std::vector<RaceRecords::Record> mCharacters;
 
 private:
     // A marker record at game position p facing level direction d: records

@@ -34,6 +34,15 @@ struct PickupProbability {
 };
 static_assert(sizeof(PickupProbability) == 64);
 
+// A quick-race AI racer's ride and name: the preset ride (the upper-case
+// hash of its name) and the racer's name (a localisation key, or a name
+// as it stands after '$').
+struct PresetRideAndName {
+    unsigned int mPresetRide;
+    Attrib::StringKey mRacerName;
+};
+static_assert(sizeof(PresetRideAndName) == 12);
+
 // What a chase-camera reaction reads as its input.
 enum CameraReactionType {
     CameraReaction_Base = 0,

@@ -1,0 +1,83 @@
+// The race's AI opponents: adding them as racers and making their cars.
+#include "attrib/AttribHash.h"
+#include "core/Korb.hpp"
+#include "database/DALManager.h"
+#include "gameplay/GCharacter.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/GStartGrid.h"
+#include "main/Startup.h"
+#include "sim/interfaces/IPerpetrator.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicle.h"
+
+namespace {
+
+constexpr int kDALQuickRace = 3013;
+
+// Whether an opponent takes part when numLocal players share the console.
+bool RacesWithLocalPlayers(const GCharacter& character, int numLocal)
+{
+    switch (numLocal) {
+    case 1: return true;
+    case 2: return character.RacesWith2Players();
+    case 3: return character.RacesWith3Players();
+    case 4: return character.RacesWith4Players();
+    default: return false;
+    }
+}
+
+}  // namespace
+
+GRacerInfo* GRaceStatus::AddRacer(GCharacter* character)
+{
+    bAssertMsg(mRacerCount < kMaxRacers, "Too many AI opponents are set to race for this number of players");
+    if (mRacerCount >= kMaxRacers) return nullptr;
+    const int index = mRacerCount++;
+    GRacerInfo& racer = mRacerInfo[index];
+    racer.ClearAll();
+    racer.mGameCharacter = character;
+    racer.SetIndex(index);
+    if (racer.GetName()[0] == '\0' && !racer.ChooseRacerName()) racer.ChooseRandomName();
+    return &racer;
+}
+
+void GRaceStatus::AddOpponents()
+{
+    if (mRaceParms == nullptr) return;
+    const int numOpponents = mRaceParms->GetNumOpponents();
+    int quickRace = 0;
+    int numLocal = 1;
+    gTheDALManager.GetInt(kDALQuickRace, quickRace);
+    gTheDALManager.GetInt(DALManager::kNumLocalRacers, numLocal);
+    for (int i = 0; i < numOpponents; ++i) {
+        GCharacter* character = mRaceParms->GetOpponentChar(static_cast<unsigned int>(i));
+        bAssertMsg(character != nullptr, "Trying to play a race with %d AI racers, but AI racer %d is NULL",
+                   numOpponents, i);
+        if (character == nullptr) continue;
+        if (quickRace != 0 || RacesWithLocalPlayers(*character, numLocal)) AddRacer(character);
+    }
+}
+
+void GRaceStatus::CreateOpponentVehicles(GRuntimeInstance& startMarker, int seed)
+{
+    const char* forced = SkipFEAIForcedCar.c_str();
+    const unsigned int forcedKey = forced != nullptr && forced[0] != '\0' ? Attrib::StringToKey(forced) : 0;
+    UMath::Vector3 direction = {0.0f, 0.0f, 1.0f};
+    startMarker.GetDirection(direction);
+    for (int index = 0; index < mRacerCount; ++index) {
+        GRacerInfo& racer = mRacerInfo[index];
+        if (racer.mGameCharacter == nullptr && !racer.GetIsHuman()) continue;
+        IVehicle* vehicle = racer.CreateVehicle(forcedKey, index, seed);
+        if (vehicle == nullptr) continue;
+        const GStartGrid* grid = GStartGrid::sRaceGrid;
+        UMath::Vector3 position = {0.0f, 0.0f, 0.0f};
+        if (grid != nullptr)
+            position = grid->GetGrid(index);
+        else
+            startMarker.GetPosition(position);
+        vehicle->SetVehicleOnGround(position, direction);
+        InitRacerAIProfile(index);
+        if (IPerpetrator* perpetrator = UCOM::QueryInterface<IPerpetrator>(racer.GetSimable()))
+            perpetrator->SetRacerInfo(&racer);
+    }
+}
