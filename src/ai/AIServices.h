@@ -48,6 +48,37 @@ public:
 
 class AIPursuit {
 public:
+    // Interim: the live pursuits, in the order they began (at most kMaxLive
+    // are listed), until pursuits are built.
+    static constexpr int kMaxLive = 8;
+    static inline AIPursuit* sLive[kMaxLive] = {};
+    static inline int sNumLive = 0;
+    AIPursuit()
+    {
+        if (sNumLive < kMaxLive) sLive[sNumLive++] = this;
+    }
+    ~AIPursuit()
+    {
+        for (int i = 0; i < sNumLive; ++i) {
+            if (sLive[i] != this) continue;
+            for (int j = i + 1; j < sNumLive; ++j) sLive[j - 1] = sLive[j];
+            --sNumLive;
+            break;
+        }
+    }
+    AIPursuit(const AIPursuit&) = delete;
+    AIPursuit& operator=(const AIPursuit&) = delete;
+    // Interim: the pursued car's threat level changed (raised when up);
+    // the newest change is kept.
+    void ThreatChange(int level, bool up)
+    {
+        mThreatLevel = level;
+        mThreatRaised = up;
+        ++mThreatChanges;
+    }
+    int mThreatLevel = 0;
+    bool mThreatRaised = false;
+    int mThreatChanges = 0;
     // Interim: the pursued car, set by whoever starts the pursuit.
     ISimable* GetTarget() const { return mTarget; }
     ISimable* mTarget = nullptr;

@@ -8,11 +8,6 @@ public:
     static inline float mStagger = 0.0f;
     static constexpr float kStaggerStep = 0.08f;
 };
-class AIPerpVehicle {
-public:
-    static inline float mStagger = 0.0f;
-    static constexpr float kStaggerStep = 0.5f;
-};
 class AIVehiclePursuit {
 public:
     static inline float mStagger = 0.0f;
@@ -25,5 +20,5 @@ public:
 };
 
 // Takes the class's offset for a new driver and steps it: back to 0 at 1.0
-// or more (above 1.0 when wrapAbove is set, as the perp drivers do).
+// or more (above 1.0 when wrapAbove is set).
 float AIStaggerNext(float& stagger, float step, bool wrapAbove);

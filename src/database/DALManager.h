@@ -14,6 +14,8 @@ public:
     static constexpr int kEventInterface = 3010;
     static constexpr int kSplitScreen = 3015;
     static constexpr int kEventHash = 3019;
+    // 1 when the current event has police.
+    static constexpr int kIsCopsInRace = 3031;
 
     static DALManager& Get();
     // Interim: the table needs no start-up.

@@ -55,6 +55,7 @@
 #include "sim/interfaces/IVehicleCache.h"
 #include "ai/AIServices.h"
 #include "ai/AITarget.h"
+#include "ai/AIPerpVehicle.h"
 #include "ai/AIVehicleStagger.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"

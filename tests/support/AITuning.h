@@ -1,7 +1,8 @@
 // AI tuning for the tests, written with the vault writer: AI profiles (the
 // 100-byte skill layout) including "afterrace", the aivehicle and pidvalues
 // records of the test car, the car-reset and pursuit-escalation "default"
-// collections and the pursuit levels and support records they refer to.
+// collections and the pursuit levels, support and heat-band records they
+// refer to.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace AITuning {
 
 // The classes these records belong to; a vault adds them before its collections.
 inline constexpr const char* kClasses[] = {"aiprofile",         "aivehicle",     "pidvalues",      "carreset",
-                                           "pursuitescalation", "pursuitlevels", "pursuitsupport", "collisionreactions"};
+                                           "pursuitescalation", "pursuitlevels", "pursuitsupport", "collisionreactions",
+                                           "heatlevels"};
 inline void AddClasses(VaultWriter::VaultBuilder& vault)
 {
     for (const char* c : kClasses) vault.AddClass(c);
@@ -60,6 +62,14 @@ inline const std::vector<float>& DecreasingRate()
     return rate;
 }
 constexpr int kPursuitLevels = 3;
+// Each level's entry heat and heat hold time (s).
+inline constexpr float kEntryHeat[kPursuitLevels] = {0.0f, 0.3f, 0.6f};
+inline constexpr float kHeatHoldTime[kPursuitLevels] = {1.0f, 2.0f, 3.0f};
+// Police cars per whole unit of heat (0..4).
+constexpr int kHeatBands = 5;
+inline constexpr int kBandCops[kHeatBands] = {1, 2, 3, 4, 5};
+constexpr float kMinHeatForPlayer = 0.25f;
+constexpr float kHeatPenaltySmackable = 0.1f;
 
 // Every record above; `carReset` leaves out the car-reset "default" for a
 // vault loaded beside one that has it.
@@ -105,9 +115,13 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
 
     for (int level = 0; level < kPursuitLevels; ++level) {
         const std::string name = "level" + std::to_string(level);
-        vault.AddCollection("pursuitlevels", name);
+        VaultWriter::CollectionBuilder* record = vault.AddCollection("pursuitlevels", name);
+        record->SetFloat("EntryHeat", kEntryHeat[level]);
+        record->SetFloat("HeatHoldTime", kHeatHoldTime[level]);
         vault.AddCollection("pursuitsupport", name);
     }
+    for (int band = 0; band < kHeatBands; ++band)
+        vault.AddCollection("heatlevels", "band" + std::to_string(band))->SetInt("NumCops", kBandCops[band]);
     VaultWriter::CollectionBuilder* escalation = vault.AddCollection("pursuitescalation", "default");
     for (int level = 0; level < kPursuitLevels; ++level) {
         const std::string name = "level" + std::to_string(level);
@@ -116,6 +130,10 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
     }
     for (unsigned int i = 0; i < DecreasingRate().size(); ++i)
         escalation->SetFloat("decreasingrate", DecreasingRate()[i], i);
+    for (int band = 0; band < kHeatBands; ++band)
+        escalation->SetRefSpec("heattable", "heatlevels", "band" + std::to_string(band), band);
+    escalation->SetFloat("MinHeatForPlayer", kMinHeatForPlayer);
+    escalation->SetFloat("HeatPenaltySmackable", kHeatPenaltySmackable);
 }
 
 }  // namespace AITuning
