@@ -38,7 +38,7 @@ void GRaceStatus::Shutdown()
 
 GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
 {
-    mRaceBin = GRaceDatabase::Exists() ? GRaceDatabase::Get().GetBin(0) : nullptr;
+    if (GRaceDatabase::Exists() && GRaceDatabase::Get().GetBinCount() > 0) mRaceBin = GRaceDatabase::Get().GetBin(0);
     ResetRaceData();
     ClearTimes();
     ResetRuntimeShortcutData();

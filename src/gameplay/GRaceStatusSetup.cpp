@@ -58,7 +58,9 @@ void GRaceStatus::SetRaceActivity(GActivity* activity)
 void GRaceStatus::EnterBin(unsigned int bin)
 {
     if (mRaceBin != nullptr) mRaceBin->DisableBarriers();
-    mRaceBin = GRaceDatabase::Exists() ? GRaceDatabase::Get().GetBin(bin) : nullptr;
+    // A bin the race database lacks is none.
+    const bool known = GRaceDatabase::Exists() && bin < GRaceDatabase::Get().GetBinCount();
+    mRaceBin = known ? GRaceDatabase::Get().GetBin(bin) : nullptr;
     if (mRaceBin == nullptr) return;
     mRaceBin->EnableBarriers();
     GVault* vault = mRaceBin->GetChildVault();
