@@ -64,6 +64,11 @@ std::vector<uint8_t> CircuitPack()
     race->Set("IsLoopingRace", 0, one);
     race->SetUInt("Checkpoint", Attrib::StringToKey("check0"), 0);
     race->SetUInt("Checkpoint", Attrib::StringToKey("check1"), 1);
+    // The music's take-over settings: 0 to 10 mph faster, within 50 m.
+    db.AddClass("interactive_music_settings");
+    VaultWriter::CollectionBuilder* music = db.AddCollection("interactive_music_settings", "probability_settings");
+    music->SetFloat("TakeOverMaxAdvantage", 10.0f);
+    music->SetFloat("TakeOverMaxGap", 50.0f);
     return VaultWriter::BuildVaultPack({&db});
 }
 
@@ -85,16 +90,15 @@ struct Race {
     {
         if (!EventSys::Exists()) InitEventSystem();
         EventSys::ClearQueues(-1);
+        GRaceParameters* parms = CircuitRace();  // loads the settings the race status reads
         GRaceStatus::Init();
         GRaceStatus& race = *GRaceStatus::fObj;
-        race.mRaceParms = CircuitRace();
+        race.mRaceParms = parms;
         race.mPlayMode = kPlayMode_Racing;
         race.fFirstLapLength = race.fSubsequentLapLength = kLap;
         race.fRaceLength = 3.0f * kLap;
         race.mNumRaceSegments = 4;
         for (int i = 0; i < 4; ++i) race.mSegmentLengths[i] = kLap / 3.0f;
-        race.mTakeOverSettings[1] = 10.0f;
-        race.mTakeOverSettings[2] = 50.0f;
         for (int i = 0; i < GRaceStatus::kMaxRacers; ++i) {
             cars.push_back(std::make_unique<BenchCar>(i == 0, 40.0f + 0.7f * static_cast<float>(i)));
             race.AddSimablePlayer(cars.back().get())->StartRace();

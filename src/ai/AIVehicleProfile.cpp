@@ -10,7 +10,8 @@
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IVehicle.h"
 
-bool TwkEnableDynamicCompetitionBalancing = true;
+// Catch-up skill changes are a tuning switch, off unless turned on.
+bool TwkEnableDynamicCompetitionBalancing = false;
 
 const char* const AIVehicle::kProfileNames[kNumProfiles] = {
     "SlowFriendly",   "SlowNeutral",    "SlowRival",       "MediumSlowFriendly", "MediumSlowNeutral",

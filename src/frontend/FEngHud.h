@@ -22,6 +22,10 @@ public:
     static void ResetHudElements();
     // Brings every player's countdown back to its start.
     static void ResetCountdowns();
+    // The script the single-race HUD's fade-to-black object plays ("SHOW",
+    // "APPEAR"), null for none.
+    // Interim: set by whoever fades the HUD (or a test) until HUD scripts run.
+    static inline const char* sFadeToBlackScript = nullptr;
 
     void Update(IPlayer* player, float dt) override;
     void Release() override;

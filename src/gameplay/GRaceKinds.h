@@ -1,7 +1,7 @@
 // The holders of the team and elimination races that the race status keeps.
-// Interim: no racer is in a team or out of the race, and an elimination
-// holder only keeps its round time and the police car last spawned for it,
-// until the team and elimination rules are built.
+// Interim: no racer is in a team, and an elimination holder only keeps its
+// round time, the police car last spawned for it and the racers it was told
+// are out, until the team and elimination rules are built.
 #pragma once
 
 class GRacerInfo;
@@ -23,14 +23,17 @@ public:
     explicit GEliminationRace(float roundDuration) : mRoundDuration(roundDuration) {}
     void Update(float dt) { (void)dt; }
     void ForcePlayerWon() { mPlayerWon = true; }
-    bool HasPlayerBeenEliminated(GRacerInfo* racer) const
+    bool HasPlayerBeenEliminated(GRacerInfo* racer) const;
+    // Marks a racer (by index) as out of the race.
+    void Eliminate(int racerIndex)
     {
-        (void)racer;
-        return false;
+        if (racerIndex >= 0 && racerIndex < kMaxRacers) mEliminated[racerIndex] = true;
     }
     void SetCopSpawned(ISimable* cop) { mSpawnedCop = cop; }
 
     float mRoundDuration;  // seconds between eliminations
     ISimable* mSpawnedCop = nullptr;
     bool mPlayerWon = false;
+    static constexpr int kMaxRacers = 8;
+    bool mEliminated[kMaxRacers] = {};
 };

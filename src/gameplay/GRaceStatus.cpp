@@ -9,6 +9,7 @@
 #include "frontend/FELocalization.h"
 #include "main/Startup.h"
 #include "sim/interfaces/IPerpetrator.h"
+#include "world/VisibleSectionManager.h"
 #include "world/WRoadNetwork.h"
 #include "sim/interfaces/IAudible.h"
 #include "sim/interfaces/IRenderable.h"
@@ -40,16 +41,22 @@ void GRaceStatus::Shutdown()
 
 GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
 {
+    if (GRaceDatabase::Exists() && GRaceDatabase::Get().GetBinCount() > 0) mRaceBin = GRaceDatabase::Get().GetBin(0);
     ResetRaceData();
     ClearTimes();
     ResetRuntimeShortcutData();
+    if (!GRaceDatabase::Exists() || GRaceDatabase::Get().GetStartupRace() == nullptr) EnterBin(0);
     for (int i = 0; i < kMaxRacers; ++i) mLazyRankingInfo[i] = &mRacerInfo[i];
+    mSettingskAttrib = Attrib::Gen::interactive_music_settings(Attrib::StringToKey("probability_settings"), 0);
+    mTakeOverRacerIdx = -1;
+    mTakeOverProb = 0.0f;
 }
 
 GRaceStatus::~GRaceStatus()
 {
     delete mEliminationRace;
     delete mTeamRaceStatus;
+    TheVisibleSectionManager.UnactivateOverlay();
 }
 
 bool GRaceStatus::IsTutorialRace()

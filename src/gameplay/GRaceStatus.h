@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "core/com/UCOM.h"
 #include "gameplay/GRaceAIProfiles.h"
@@ -14,7 +15,12 @@
 #include "gameplay/RaceDatabase.h"
 #include "sim/interfaces/IVehicleCache.h"
 
+namespace Physics { namespace Info { struct Performance; } }
+
+class GActivity;
+class GRaceBin;
 class GRuntimeInstance;
+class GTrigger;
 class IVehicle;
 class ISimable;
 
@@ -77,7 +83,7 @@ public:
     int GetNumHumanRacers() const;
     // Racers not yet finished (0 without a race status).
     static int GetNumStillRacing();
-    bool IsStatsArbitrating() const { return false; }
+    bool IsStatsArbitrating() const { return mStatsArbitrating; }
     bool IsLoading() const { return IsAudioLoading() || IsModelsLoading(); }
     bool IsAudioLoading() const;
     bool IsModelsLoading() const;
@@ -85,6 +91,8 @@ public:
     void ResetDamage();
     GTeamRace* GetTeamRace();
     GEliminationRace* GetEliminationRace();
+    // The damage a racer may take, scaled by the damage option.
+    int GetDamageLimit() const;
 
     // Adaptive difficulty and catch-up data are asked for by the race flow,
     // but this game keeps none: both do nothing.
@@ -99,10 +107,39 @@ public:
     void SetTrafficDensity(int density) { mTrafficDensity = density; }
     void SetInPostRaceFlow(bool on) { mInPostRaceFlow = on; }
     void NotifyScriptWhenLoaded() { mScriptWaitingForLoad = true; }
+    // A script waits for the music's transition; only with interactive music.
+    void SetWaitForMusicTransition();
+    void SetMidNIS() { mQueueMidNIS = 1; }
+    bool IsMidNISQueued() const { return mQueueMidNIS > 0; }
+    void SetRaceActivity(GActivity* activity);
 
     // Play modes.
     void SetRacing(bool copsActLikeFreeRoam);
     void SetRoaming();
+
+    // Race bins and barriers.
+    void EnterBin(unsigned int bin);
+    void EnableBinBarriers();
+    void EnableBarriers(bool enable);
+    void DisableBarriers();
+
+    // The race's checkpoints in order.
+    void ClearCheckpoints();
+    void AddCheckpoint(GTrigger* trigger);
+    // The last index holding the trigger; -1 for none.
+    int FindCheckpointIndex(const GTrigger* trigger) const;
+
+    // Elimination and team races, drag set-up.
+    void SetupTeamRace();
+    void InitEliminationRace(float time);
+    void ResetEliminationRace();
+    void StartEliminationRaceCounter();
+    void RestartEliminationRace();
+    void SetCopPlayable(ISimable* simable);
+    void SetupDragRaceEvent();
+
+    // The finish line's flare, hidden until the leader nears the end of a lap.
+    void UpdateFinishFlareVisibility();
 
     // Racer set-up: every player vehicle becomes a racer; the opponents come
     // from the race's characters.
@@ -117,6 +154,10 @@ public:
     // and placed on the grid of the start marker.
     void AddOpponents();
     void CreateOpponentVehicles(GRuntimeInstance& startMarker, int seed);
+    // Up to count AI car keys into list, rated about performance; a car
+    // class or tier of 0 takes any. False when none fits.
+    static bool FindPerformanceCandidates(unsigned int* list, int count, const Physics::Info::Performance& performance,
+                                          unsigned int carClass, int tier);
     void ResetRaceData();
 
     // Vehicle cache.
@@ -136,12 +177,19 @@ public:
     void AwardBonusTime(float seconds) { mBonusTime += seconds; }
     void DelayHideFlasher(int player, float delay);
     void UpdateHideFlasher(float dt);
+    // Debug finishes: one racer through all checkpoints, the player in a
+    // given place, or everybody level.
+    void SkipToEndOfRaceForRacer(ISimable* simable, int racerIndex, float totalTime);
+    void SkipToEndOfRaceInPlace(int place, float totalTime);
+    void SkipToEndOfRaceTie();
 
     // Ranking and race progress.
     void CalculateRankings();
     bool UpdateLazyRankings(GRacerInfo** order, float margin);
     int GetLazyRacerRanking(GRacerInfo** order, const GRacerInfo* racer) const;
     void DetectPassing();
+    // A player just passed by a close car gets a camera shake.
+    void DetectOvertake();
     void CalculateCurrentBestHuman();
     int GetPlayerWon() const;
     void ComputeGrandPrixRankings();
@@ -166,6 +214,9 @@ public:
     void SetNodeRaceDistance(unsigned short node, float distance) { mRaceDistanceMap[node] = distance; }
     bool GetNodeRaceDistance(unsigned short node, float* distance) const;
     void ResetRuntimeShortcutData();
+    void ResolveRuntimeShortcutData();
+    void LinkSideRoutes() {}
+    void UpdateRevealedShortcuts();
 
     // AI profiles and the music's take-over probability.
     void InitRacerAIProfile(int racerIndex);
@@ -174,29 +225,20 @@ public:
     bool GetTakeOverProbability(int& racerIdx, float& prob) const;
 
     // The catch-up settings of an AI racer's profile.
-    struct DCBLimit {
-        float RacePercentageValidUpTo;
-        float DesiredDistance;
-        bool Interpolate;
-    };
+    using DCBLimit = DCBLimiterRecord;
     struct DCBProfile {
-        static constexpr int kMaxLimits = 8;
+        static constexpr int kMaxLimits = 11;
         DCBLimit limits[kMaxLimits] = {};
         int numLimits = 0;
         float DCBMaxDistance = 0.0f;
         float DCBBehindScale = 0.0f;
         float DCBAheadScale = 0.0f;
     };
-    // Interim: the AI profile data has no catch-up entries yet, so no
-    // racer has a catch-up profile.
-    bool GetDCBProfile(ISimable*, DCBProfile&) const { return false; }
+    // The catch-up profile of the simable's AI car; false without one.
+    static bool GetDCBProfile(ISimable* simable, DCBProfile& profile);
     // The catch-up skill of a racer at percent of the race, given the best
     // human's and its own race distance.
     static float DCBSkill(const DCBProfile& profile, float percent, float humanDistance, float ownDistance);
-
-    // The speed-advantage and gap settings of the take-over probability:
-    // lowest and highest advantage (mph) and the largest gap (m).
-    float mTakeOverSettings[3] = {0.0f, 0.0f, 0.0f};
 
     bool PrintSurfaceInfo = false;
     bool mDisplayNOSLevels = false;
@@ -209,6 +251,7 @@ public:
     PlayMode mPlayMode = kPlayMode_Racing;
     GRace::Context mRaceContext = GRace::kRaceContext_Career;
     GRaceParameters* mRaceParms = nullptr;
+    GRaceBin* mRaceBin = nullptr;
     GTimer mRaceMasterTimer;
     bool mCopsActLikeFreeRoam = false;
     float mBonusTime = 0.0f;
@@ -217,9 +260,14 @@ public:
     bool mTimeExpiredMsgSent = false;
     bool mActivelyRacing = false;
     int mLastSecondTickSent = 0;
+    bool mQueueBinChange = false;
     bool mScriptWaitingForLoad = false;
+    bool mRefreshBinAfterRace = false;
     bool mWaitForMusicTransition = false;
+    bool mPostRaceScreenShown = false;
     bool mInPostRaceFlow = false;
+    std::vector<GTrigger*> mCheckpoints;
+    GTrigger* mNextCheckpoint = nullptr;
     int mNumRaceSegments = 0;
     float mLapTimes[kMaxLaps][kMaxRacers] = {};
     float mCheckTimes[kMaxLaps][kMaxCheckpoints][kMaxRacers] = {};
@@ -236,20 +284,31 @@ public:
     unsigned char mShortcutsExittedByActivatedPathy[kMaxShortcuts];
     int mIndexOfLastShortcutInRace = 255;
     float fAveragePercentComplete = 0.0f;
+    int nSpeedTraps = 0;
+    GTrigger* aSpeedTraps[kMaxSpeedTraps] = {};
     bool mVehicleCacheLocked = false;
     unsigned int mRaceRouteFlags = 0;
     int mTrafficDensity = 0;
+    unsigned int mTrafficPattern = 0;
     bool mHasBeenWon = false;
     GTeamRace* mTeamRaceStatus = nullptr;
     GEliminationRace* mEliminationRace = nullptr;
+    UMath::Vector3 mSavedEngagePos = {0.0f, 0.0f, 0.0f};
     unsigned int mFinishFlareState = 0;
     bool mRestartAllowed = true;
     int mDamageLimit = 0;
+    bool mStatsArbitrating = false;
     GTimer mFreeRoamTimer;
+    ISimable* mOldCar = nullptr;
     float mDelayHideFlasher[kMaxLocalPlayers] = {};
     bool mShouldHideFlasher[kMaxLocalPlayers] = {};
     int mNumFlashers[kMaxLocalPlayers] = {};
     bool bPause_Timer = false;
+    bool mInitialisedSound = false;
+    int mQueueMidNIS = 0;
+    // The take-over settings: lowest and highest speed advantage (mph) and
+    // the largest gap (m).
+    Attrib::Gen::interactive_music_settings mSettingskAttrib;
     int mTakeOverRacerIdx = -1;
     float mTakeOverProb = 0.0f;
     int mFinishLineSegmentIndex = -1;
@@ -262,6 +321,10 @@ private:
     }
     void UpdateRacing(float dt);
     void UpdateTimeExpiry();
+    void UpdateLoadingAndMusic();
+    void UpdateMidNIS();
+    void MarkRaceRoute(const UMath::Vector3& start, const UMath::Vector3& direction);
+    void FindSpeedTraps();
     float DetermineRaceSegmentLength(const UMath::Vector3* points, const UMath::Vector3* dirs, int from, int to,
                                      float soFar, float lapLength);
 };

@@ -3,13 +3,19 @@
 // at each road node on the route, and the per-race shortcut tables.
 #include <cmath>
 
+#include "core/Korb.hpp"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GRuntimeInstance.h"
 #include "world/WRoadNav.h"
 #include "world/WRoadNetwork.h"
 
 namespace {
 
 constexpr float kSearchRadius = 32.0f;
+// Steps of 1 m marked as race route from the start.
+constexpr int kRouteMarkSteps = 100;
+// A speed trap of the free world, not of a race.
+constexpr unsigned int kFreeWorldSpeedTrapKey = 0x1bb16f14u;
 
 // A segment's length, a shortcut road's length scale applied.
 float ScaledLength(const WRoadSegment& s)
@@ -109,9 +115,72 @@ void GRaceStatus::DetermineRaceLength()
         fRaceLength = fSubsequentLapLength * static_cast<float>(laps - 1) + fFirstLapLength;
     }
 
+    MarkRaceRoute(points[0], dirs[0]);
+    FindSpeedTraps();
     WRoadNetwork::AddMissingDecisionSegmentsToRace();
+    ResolveRuntimeShortcutData();
+    LinkSideRoutes();
     if (WRoadNetwork::FindNonRaceShortcutSegment() >= 0) mRaceRouteFlags |= 0x8;
 }
+
+// The first stretch from the start is marked as race route, with the
+// direction the race runs along each segment.
+void GRaceStatus::MarkRaceRoute(const UMath::Vector3& start, const UMath::Vector3& direction)
+{
+    WRoadNav nav;
+    if (!PlaceRouteNav(nav, start, direction)) return;
+    const UMath::Vector3 noTarget = {0.0f, 0.0f, 0.0f};
+    for (int step = 0; step < kRouteMarkSteps; ++step) {
+        nav.IncNavPosition(1.0f, noTarget, 0.0f, false);
+        if (nav.fSegmentInd < 0 || static_cast<unsigned int>(nav.fSegmentInd) >= WRoadNetwork::GetNumSegments()) break;
+        WRoadSegment& segment = WRoadNetwork::GetSegment(nav.fSegmentInd);
+        segment.fFlags |= kSegInRace;
+        segment.SetRaceRouteForward(nav.fNodeInd == 1);
+    }
+}
+
+// Every speed-trap trigger of the race (not those of the free world).
+void GRaceStatus::FindSpeedTraps()
+{
+    nSpeedTraps = 0;
+    GRuntimeInstance* head = GRuntimeInstance::sRingListHead[kGameplayObjType_Trigger];
+    if (head == nullptr) return;
+    GRuntimeInstance* i = head;
+    do {
+        const void* freeWorld = i->GetAttributePointer(kFreeWorldSpeedTrapKey, 0);
+        const bool disabled = freeWorld != nullptr && *static_cast<const bool*>(freeWorld);
+        if ((i->mFlags & GRuntimeInstance::kFlag_TriggerSpeedTrap) != 0 && !disabled) {
+            bAssertMsg(nSpeedTraps < kMaxSpeedTraps, "num_speed_traps < kMaxSpeedTraps");
+            if (nSpeedTraps < kMaxSpeedTraps) aSpeedTraps[nSpeedTraps++] = static_cast<GTrigger*>(i);
+        }
+        i = i->mNext;
+    } while (i != head);
+}
+
+void GRaceStatus::ResolveRuntimeShortcutData()
+{
+    mIndexOfLastShortcutInRace = 255;
+    if (mRaceParms == nullptr) return;
+    float furthest = -1.0f;
+    for (unsigned int s = 0; s < WRoadNetwork::GetNumSegments(); ++s) {
+        const WRoadSegment& segment = WRoadNetwork::GetSegment(static_cast<int>(s));
+        const unsigned int wanted = kSegShortcut | kSegRaceEntry;
+        if ((segment.fFlags & wanted) != wanted || (segment.fFlags & kSegNoRaceDirection) != 0) continue;
+        if (segment.fRoadID < 0) continue;
+        const unsigned int shortcut = WRoadNetwork::fRoads[segment.fRoadID].nShortcut;
+        if (shortcut >= kMaxShortcuts || mSideRoutes[shortcut] == -1) continue;
+        // The decision node is the end where three or more segments meet.
+        const unsigned short node = segment.fNodeIndex[(segment.fFlags & kSegRaceForward) != 0 ? 1 : 0];
+        float distance = 0.0f;
+        if (!GetNodeRaceDistance(node, &distance) || distance <= furthest) continue;
+        furthest = distance;
+        mIndexOfLastShortcutInRace = static_cast<int>(shortcut);
+    }
+}
+
+// The road network is asked ahead of each human racer at a decision; the
+// race keeps nothing of the answer.
+void GRaceStatus::UpdateRevealedShortcuts() {}
 
 float GRaceStatus::DetermineRaceSegmentLength(const UMath::Vector3* points, const UMath::Vector3* dirs, int from, int to,
                                               float soFar, float lapLength)

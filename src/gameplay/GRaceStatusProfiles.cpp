@@ -79,7 +79,9 @@ void GRaceStatus::UpdateTakeOverProbability()
     GRacerInfo* second = GetRacerInfoAtRanking(2);
     if (leader == nullptr || second == nullptr) return;
     mTakeOverRacerIdx = second->mIndex;
-    const float lowest = mTakeOverSettings[0], highest = mTakeOverSettings[1], largestGap = mTakeOverSettings[2];
+    const float lowest = mSettingskAttrib.TakeOverMinAdvantage();
+    const float highest = mSettingskAttrib.TakeOverMaxAdvantage();
+    const float largestGap = mSettingskAttrib.TakeOverMaxGap();
     const float gap = leader->mRaceDistanceCompleted - second->mRaceDistanceCompleted;
     if (gap >= largestGap) return;
     if (leader->mIsimable == nullptr || second->mIsimable == nullptr) return;
@@ -97,6 +99,21 @@ bool GRaceStatus::GetTakeOverProbability(int& racerIdx, float& prob) const
     if (mTakeOverProb == 0.0f) return false;
     racerIdx = mTakeOverRacerIdx;
     prob = mTakeOverProb;
+    return true;
+}
+
+bool GRaceStatus::GetDCBProfile(ISimable* simable, DCBProfile& profile)
+{
+    IVehicleAI* ai = UCOM::QueryInterface<IVehicleAI>(simable);
+    const Attrib::Collection* collection = ai != nullptr ? ai->GetAIProfileCollection() : nullptr;
+    if (collection == nullptr) return false;
+    const Attrib::Gen::aiprofile attributes(const_cast<Attrib::Collection*>(collection), 0);
+    const unsigned int n = attributes.Num_DCBDistanceLimiter();
+    profile.numLimits = static_cast<int>(n < DCBProfile::kMaxLimits ? n : DCBProfile::kMaxLimits);
+    for (int i = 0; i < profile.numLimits; ++i) profile.limits[i] = attributes.DCBDistanceLimiter(static_cast<unsigned int>(i));
+    profile.DCBMaxDistance = attributes.DCBMaxDistance();
+    profile.DCBBehindScale = attributes.DCBBehindScale();
+    profile.DCBAheadScale = attributes.DCBAheadScale();
     return true;
 }
 

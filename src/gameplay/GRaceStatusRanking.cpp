@@ -1,11 +1,15 @@
 // Racer order: the strict ranking, the slowly changing display order and its
 // passing moves, the leading human, the win grade, grand-prix standings, and
 // the lap, checkpoint and speed-trap records.
+#include "attrib/gen/AttribGen.h"
+#include "camera/CameraShake.h"
 #include "core/Korb.hpp"
+#include "core/umath/VU0.h"
 #include "database/DALManager.h"
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "world/WRoadNetwork.h"
@@ -269,4 +273,26 @@ void GRaceStatus::FinalizeRaceStats()
 void GRaceStatus::EndStopAll()
 {
     for (int i = 0; i < mRacerCount; ++i) mRacerInfo[i].EndForceStop();
+}
+
+void GRaceStatus::DetectOvertake()
+{
+    const Attrib::Gen::camerashake shake(Attrib::StringHash32("overtake"), 0);
+    const float closeEnough = shake.Distance();
+    for (int i = 0; i < mRacerCount; ++i) {
+        GRacerInfo& passed = mRacerInfo[i];
+        IPlayer* player = passed.mIsimable != nullptr ? passed.mIsimable->GetPlayer() : nullptr;
+        if (player == nullptr || !passed.GetIsHuman()) continue;
+        for (int j = 0; j < mRacerCount; ++j) {
+            const GRacerInfo& other = mRacerInfo[j];
+            if (j == i || other.mIsimable == nullptr) continue;
+            const float before = passed.mOldLapDistCompleted - other.mOldLapDistCompleted;
+            const float now = passed.mNewLapDistCompleted - other.mNewLapDistCompleted;
+            if (!(before > 0.0f && now < 0.0f && before < 0.5f * fSubsequentLapLength)) continue;
+            const float d2 = VU0_v3distancesquare(passed.mIsimable->GetPosition(), other.mIsimable->GetPosition());
+            if (d2 >= closeEnough * closeEnough) continue;
+            bVector3 amplitude(shake.Shake().x, shake.Shake().y, shake.Shake().z);
+            ForceCameraShake(player->GetSettingsIndex(), &amplitude, shake.Duration(), shake.Frequency(), 0.0f);
+        }
+    }
 }

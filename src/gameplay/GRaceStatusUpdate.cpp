@@ -7,14 +7,40 @@
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GRaceStatus.h"
+#include "frontend/FEngHud.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "gameplay/GTriggerSwitch.h"
+#include "camera/Camera.h"
+#include "render/View.h"
+#include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/INIS.h"
+#include "sound/SoundPause.h"
+#include "gameplay/GCareer.h"
+#include "main/MainLoop.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/IVehicle.h"
+#include "sim/interfaces/IVehicleAI.h"
+#include "world/VisibleSectionManager.h"
 #include "sim/interfaces/ISimable.h"
 #include "world/TrackStreamer.h"
 #include "world/WRoadNetwork.h"
 
 namespace {
 const EventSys::Hash32 kGameplayPort("Gameplay");
+
+template <typename E>
+void PostEvent()
+{
+    new (EventSys::Event::Allocate(sizeof(E), 0)) E();
 }
+
+// Every local player in the slow-motion ability leaves it.
+void LeaveChronovel()
+{
+    for (IPlayer* player : IPlayer::GetList(PLAYER_LOCAL))
+        if (player->InChronovel()) player->ToggleChronovel();
+}
+}  // namespace
 
 void GRaceStatus::Update(float dt)
 {
@@ -30,10 +56,8 @@ void GRaceStatus::Update(float dt)
         bPause_Timer = false;
         mRaceMasterTimer.Start();
     }
-    if (mScriptWaitingForLoad && !IsLoading() && !TheTrackStreamer.IsLoadingInProgress()) {
-        MLoadingComplete().Enqueue(kGameplayPort, 0);
-        mScriptWaitingForLoad = false;
-    }
+    UpdateLoadingAndMusic();
+    UpdateMidNIS();
     UpdateTakeOverProbability();
     if (IsEliminationRace() && mEliminationRace != nullptr) mEliminationRace->Update(dt);
     CalculateCurrentBestHuman();
@@ -59,6 +83,7 @@ void GRaceStatus::UpdateRacing(float dt)
 
     CalculateRankings();
     DetectPassing();
+    DetectOvertake();
     for (int i = 0; i < mRacerCount; ++i) mRacerInfo[i].UpdateSplits();
 
     const float elapsed = GetRaceTimeElapsed();
@@ -68,7 +93,73 @@ void GRaceStatus::UpdateRacing(float dt)
         mLastSecondTickSent = seconds;
         MNotifyRaceTimeSecTick(elapsed).Enqueue(kGameplayPort, 0);
     }
+    UpdateRevealedShortcuts();
+    UpdateFinishFlareVisibility();
     UpdateTimeExpiry();
+}
+
+void GRaceStatus::UpdateLoadingAndMusic()
+{
+    const bool musicReady = g_pZubSound == nullptr || !g_pZubSound->AreResourceLoadsPending();
+    if (mScriptWaitingForLoad && !IsLoading() && !TheTrackStreamer.IsLoadingInProgress() &&
+        (ICopMgr::mInstance == nullptr || !ICopMgr::mInstance->IsCopSpawnPending())) {
+        if (mWaitForMusicTransition && musicReady) {
+            mWaitForMusicTransition = false;
+            MNotifyAudioTransitionDone().Enqueue(kGameplayPort, 0);
+        }
+        MLoadingComplete().Enqueue(kGameplayPort, 0);
+        mScriptWaitingForLoad = false;
+    }
+    if (mWaitForMusicTransition && musicReady) {
+        mWaitForMusicTransition = false;
+        MNotifyAudioTransitionDone().Enqueue(kGameplayPort, 0);
+    }
+}
+
+// A queued mid-race cinematic waits for the HUD to fade to black: one step
+// to blacken the camera, one more before it plays.
+void GRaceStatus::UpdateMidNIS()
+{
+    if (mQueueMidNIS < 1) return;
+    const char* script = FEngHud::sFadeToBlackScript;
+    const bool shown = script != nullptr && bStrCmp(script, "SHOW") == 0;
+    const bool appearing = script != nullptr && bStrCmp(script, "APPEAR") == 0;
+    if (shown) {
+        if (mQueueMidNIS == 1) {
+            View* view = View::Get(View::PLAYER1);
+            if (view != nullptr && view->pCamera != nullptr) view->pCamera->SetFadeColor(0.0f, 0.0f, 0.0f, 1.0f);
+        } else {
+            MPlayMidNIS().Enqueue(kGameplayPort, 0);
+            mQueueMidNIS = -1;
+        }
+        ++mQueueMidNIS;
+    } else if (!appearing) {
+        new (EventSys::Event::Allocate(sizeof(EHudFadeToBlackOn), 0)) EHudFadeToBlackOn(1);
+    }
+}
+
+void GRaceStatus::UpdateFinishFlareVisibility()
+{
+    bAssertMsg(kPlayMode_Racing == GetPlayMode(), "kPlayMode_Racing == this->GetPlayMode()");
+    if (mRaceParms == nullptr || mFinishFlareState == 2) return;
+    if (!mRaceParms->GetIsLoopingRace() && GetCheckpointCount() == 0) return;
+    GTrigger* finish = mRaceParms->GetFinishTrigger();
+    if (finish == nullptr) return;
+    const GRacerInfo* leader = GetRacerInfoAtRanking(1);
+    // Hidden while the leader is in the first three quarters of the first lap.
+    const bool hide = leader != nullptr && leader->mLapsCompleted == 0 && leader->mPctLapComplete < 75.0f;
+    if (hide && mFinishFlareState == 1) return;
+    if ((finish->mFlags & GRuntimeInstance::kFlag_TriggerFinishLine) == 0) return;
+    const bool enabled = GTriggerSwitch::IsEnabled(finish);
+    if (enabled && hide) {
+        GTriggerSwitch::Enable(finish, false);
+        mFinishFlareState = 1;
+        GTriggerSwitch::RefreshParticleEffects(finish);
+    } else if (!enabled && !hide) {
+        mFinishFlareState = 2;
+        GTriggerSwitch::Enable(finish, true);
+        GTriggerSwitch::RefreshParticleEffects(finish);
+    }
 }
 
 void GRaceStatus::UpdateTimeExpiry()
@@ -100,23 +191,50 @@ void GRaceStatus::SetRacing(bool copsActLikeFreeRoam)
     mCopsActLikeFreeRoam = copsActLikeFreeRoam;
     ClearTimes();
     mRestartAllowed = true;
+    LeaveChronovel();
+    PostEvent<ERefreshHud>();
     MNotifyRaceStarted().Enqueue(kGameplayPort, 0);
     bAssertMsg(mRaceParms == nullptr || mRaceParms->GetNumLaps() <= kMaxLaps, "this->mRaceParms->GetNumLaps() <= kMaxLaps");
 }
 
 void GRaceStatus::SetRoaming()
 {
+    TheVisibleSectionManager.UnactivateOverlay();
+    if (ICopMgr::mInstance != nullptr) ICopMgr::mInstance->SetMaxCops(-1);
+    while (TheTrackStreamer.IsLoadingInProgress()) MiniMainLoop();
     mPlayMode = kPlayMode_Roaming;
     mCopsActLikeFreeRoam = false;
+    const Attrib::Gen::gameplay* finished = mRaceParms != nullptr ? mRaceParms->GetGameplayObj() : nullptr;
+    const bool keepGamePlay = finished != nullptr && finished->KeepGamePlay();
+    GTriggerSwitch::RemoveAllRaceEffects();
     mRaceContext = GRace::kRaceContext_Career;
     mRaceParms = nullptr;
     mIsLoading = false;
+    mSavedEngagePos = UMath::Vector3{0.0f, 0.0f, 0.0f};
+    GCareer::Get()->mCurrentEventContext = 0;  // no event
     mRaceDistanceMap.clear();
     WRoadNetwork::ResetShortcuts();
     ResetRuntimeShortcutData();
     mFreeRoamTimer.Reset(0.0f);
     mFreeRoamTimer.Start();
+    LeaveChronovel();
+    for (IPlayer* player : IPlayer::GetList(PLAYER_LOCAL)) {
+        IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(player->GetSimable());
+        if (vehicle == nullptr) continue;
+        vehicle->ForceStopOff(vehicle->GetForceStop());
+        IVehicleAI* ai = UCOM::QueryInterface<IVehicleAI>(player->GetSimable());
+        if ((ai == nullptr || ai->GetPursuit() == nullptr) && ICopMgr::mInstance != nullptr)
+            ICopMgr::mInstance->LockoutCops(true);
+    }
+    PostEvent<ERefreshHud>();
+    PostEvent<EAutoSave>();
+    if (!keepGamePlay && g_pZubSound != nullptr) g_pZubSound->StartNewGamePlay();
+    new (EventSys::Event::Allocate(sizeof(ELoadingScreenOff), 0)) ELoadingScreenOff(10);
     MNotifyRoamStarted().Enqueue(kGameplayPort, 0);
+    if (GCareer::Get()->CheckPlayOnceMovieRegister("SMS61")) {
+        GCareer::Get()->MarkMoviePlayed("SMS61");
+        new (EventSys::Event::Allocate(sizeof(EAddSMS), 0)) EAddSMS(61);
+    }
 }
 
 void GRaceStatus::ResetMasterTimer()

@@ -13,6 +13,7 @@
 #include "gameplay/GRaceKinds.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
+#include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IRacer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
@@ -232,6 +233,7 @@ void GRacerInfo::SaveStartPosition()
     mSavedPosition = UMath::Vector3{0.0f, 0.0f, 0.0f};
     mSavedDirection = UMath::Vector3{0.0f, 0.0f, 0.0f};
     if (mIsimable == nullptr) return;
+    if (const IPerpetrator* perpetrator = Query<IPerpetrator>(mIsimable)) mSavedHeatLevel = perpetrator->GetHeat();
     IRigidBody* body = mIsimable->GetRigidBody();
     if (body == nullptr) return;
     mSavedPosition = body->GetPosition();
@@ -239,6 +241,14 @@ void GRacerInfo::SaveStartPosition()
     body->GetForwardVector(mSavedDirection);
     const GRaceParameters* parms = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->mRaceParms : nullptr;
     if (parms != nullptr && mSavedSpeed < parms->GetInitialPlayerSpeed()) mSavedSpeed = parms->GetInitialPlayerSpeed();
+}
+
+void GRacerInfo::RestoreStartPosition()
+{
+    IRacer* racer = Query<IRacer>(mIsimable);
+    if (racer == nullptr) return;
+    racer->PrepareForRace(RacePreparationInfo{mSavedPosition, mSavedSpeed, mSavedDirection, mSavedHeatLevel,
+                                              RacePreparationInfo::kFlag_ResetDamage});
 }
 
 void GRacerInfo::QuickRestoreStartPosition()
@@ -328,6 +338,11 @@ float GRacerInfo::GetHudPctRaceComplete() const
     float s = parms != nullptr ? parms->GetStartPercent() : 0.0f;
     s = std::fmin(std::fmax(s, 0.0f), 1.0f);
     return 100.0f * s + (1.0f - s) * mPctRaceComplete;
+}
+
+bool GEliminationRace::HasPlayerBeenEliminated(GRacerInfo* racer) const
+{
+    return racer != nullptr && racer->mIndex >= 0 && racer->mIndex < kMaxRacers && mEliminated[racer->mIndex];
 }
 
 bool GRacerInfo::IsEliminated() const

@@ -87,6 +87,16 @@ public:
     void SetSndGameMode(eSndGameMode mode) { mPrevMode = mMode; mMode = mode; }
     eSndGameMode GetSndGameMode() const { return mMode; }
     NIS_RevManager* GetNISRevMan();
+    // Interim: the race's game play and the music transition are recorded;
+    // a test sets whether resource loads are pending and interactive music runs.
+    void StartNewGamePlay() { ++mNewGamePlays; }
+    void RefreshGamePlay() { ++mGamePlayRefreshes; }
+    bool AreResourceLoadsPending() const { return mResourceLoadsPending; }
+    bool HasInteractiveMusic() const { return mInteractiveMusic; }
+    int mNewGamePlays = 0;
+    int mGamePlayRefreshes = 0;
+    bool mResourceLoadsPending = false;
+    bool mInteractiveMusic = false;
     zyl::Audio::AudioUi mAudioUi;
     zyl::Audio::SpeechManager mSpeechManager;
     zyl::Audio::SpeechManager* GetSpeechManager() { return &mSpeechManager; }

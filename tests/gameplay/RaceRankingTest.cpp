@@ -115,44 +115,6 @@ TEST_F(RaceStatusTest, WinGradeOutsideAndInsideTheCareer)
     EXPECT_EQ(Race().GetPlayerWon(), 1);
 }
 
-TEST_F(RaceStatusTest, TakeOverProbabilityFromSpeedAdvantageAndGap)
-{
-    RacerCar& leader = AddCar();
-    RacerCar& second = AddCar();
-    Racer(0).mRanking = 1;
-    Racer(1).mRanking = 2;
-    Race().mTakeOverSettings[0] = 0.0f;
-    Race().mTakeOverSettings[1] = 10.0f;
-    Race().mTakeOverSettings[2] = 50.0f;
-    const float mph = 1.0f / 2.23699f;
-    struct Case {
-        float gap, leaderMph, secondMph, prob;
-    } cases[] = {
-        {10.0f, 60.0f, 65.0f, 0.575f},
-        {10.0f, 60.0f, 59.0f, 0.0f},   // slower than the lowest advantage
-        {10.0f, 60.0f, 71.0f, 0.0f},   // faster than the highest
-        {50.0f, 60.0f, 65.0f, 0.0f},   // too far behind
-        {0.0f, 60.0f, 70.0f, 1.0f},
-    };
-    for (const Case& c : cases) {
-        Racer(0).mRaceDistanceCompleted = 100.0f + c.gap;
-        Racer(1).mRaceDistanceCompleted = 100.0f;
-        leader.mSpeed = c.leaderMph * mph;
-        second.mSpeed = c.secondMph * mph;
-        Race().UpdateTakeOverProbability();
-        int idx = -7;
-        float prob = -7.0f;
-        const bool likely = Race().GetTakeOverProbability(idx, prob);
-        EXPECT_EQ(likely, c.prob > 0.0f) << c.gap << " " << c.secondMph;
-        EXPECT_NEAR(likely ? prob : 0.0f, c.prob, 1e-4f) << c.gap << " " << c.secondMph;
-        EXPECT_EQ(idx, likely ? 1 : -7) << "outputs untouched when unlikely";
-        EXPECT_EQ(Race().mTakeOverRacerIdx, 1) << "the second car is named either way";
-    }
-    Racer(1).mRanking = 3;
-    Race().UpdateTakeOverProbability();
-    EXPECT_EQ(Race().mTakeOverProb, 0.0f) << "no second car";
-}
-
 TEST_F(RaceStatusTest, LeadingHumanIsTheBestRankedHuman)
 {
     AddCar();

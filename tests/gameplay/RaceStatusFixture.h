@@ -42,6 +42,9 @@ struct RacerCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs:
     bool IsRenderable() const override { return true; }
     void ForceStopOn(char bits) override { mForceStop |= bits; }
     void SetAIProfile(GRace::AIRacerProfile profile) override { mProfile = profile; }
+    const Attrib::Collection* GetAIProfileCollection() override { return mProfileCollection; }
+    IPlayer* GetPlayer() const override { return mPlayer; }
+    const UMath::Vector3& GetPosition() const override { return mPosition; }
 
     bool mHuman;
     float mLapDistance = 0.0f;
@@ -54,6 +57,9 @@ struct RacerCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs:
     float mCameraDistance = 0.0f;
     char mForceStop = 0;
     int mProfile = -1;
+    const Attrib::Collection* mProfileCollection = nullptr;
+    IPlayer* mPlayer = nullptr;
+    UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
 };
 
 class RaceStatusTest : public ::testing::Test {

@@ -607,6 +607,9 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         for (size_t i = 0; i < 3 && i < lo.size(); ++i) r.ValueMin[i] = lo[i];
         for (size_t i = 0; i < 3 && i < hi.size(); ++i) r.ValueMax[i] = hi[i];
         out = Of(r);
+    } else if (typeId == "DCBLimiter" && j.is_array() && j.size() == 3 && j[2].is_boolean()) {
+        // Race percentage, wanted lead, whether to blend towards it.
+        out = Of(DCBLimiterRecord{j[0].get<float>(), j[1].get<float>(), j[2].get<bool>()});
     } else if (typeId == "Curve" && j.is_object()) {
         return CurveFromJson(j, out);
     } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {

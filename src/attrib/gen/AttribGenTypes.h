@@ -73,6 +73,15 @@ struct CameraSpeedReactionRecord {
 };
 static_assert(sizeof(CameraSpeedReactionRecord) == 16);
 
+// One catch-up point of an AI profile: the lead wanted over the best human
+// up to a race percentage, reached gradually or at once.
+struct DCBLimiterRecord {
+    float RacePercentageValidUpTo;
+    float DesiredDistance;
+    bool Interpolate;
+};
+static_assert(sizeof(DCBLimiterRecord) == 12);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

@@ -4,7 +4,17 @@
 #include "core/com/UCOM.h"
 #include "physics/PhysicsTypes.h"
 
-struct RacePreparationInfo;
+#include "core/umath/UMathTypes.h"
+
+// Where and how a racer's car is put back for a race.
+struct RacePreparationInfo {
+    static constexpr unsigned int kFlag_ResetDamage = 0x1;
+    UMath::Vector3 Position;
+    float Speed;
+    UMath::Vector3 Direction;
+    float HeatLevel;
+    unsigned int Flags;
+};
 
 class IRacer : public UCOM::IUnknown {
 public:

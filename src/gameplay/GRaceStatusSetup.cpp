@@ -1,0 +1,195 @@
+// Setting a race up around the race status: race bins and their barriers,
+// the checkpoint list, elimination and team races, the damage limit and the
+// AI cars rated for a race.
+#include <cstdlib>
+
+#include "attrib/gen/AttribGen.h"
+#include "core/Korb.hpp"
+#include "core/memory/MemoryOperators.h"
+#include "core/hash/bStringHash.h"
+#include "core/random/bRandom.h"
+#include "database/DALManager.h"
+#include "gameplay/GCareer.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "gameplay/GTriggerSwitch.h"
+#include "main/GameFlow.h"
+#include "physics/PhysicsInfo.h"
+#include "sound/SoundPause.h"
+#include "world/SceneryGroup.h"
+#include "world/WCollisionAssets.h"
+#include "world/WRoadNetwork.h"
+
+namespace {
+// The damage option of the game settings.
+constexpr int kDALDamageOption = 5035;
+constexpr float kMaxDamageLimit = 80000.0f;
+// Barrier groups are named "BARRIER_SPLINE_<n>".
+constexpr int kBarrierNumberAt = 15;
+}  // namespace
+
+int GRaceStatus::GetDamageLimit() const
+{
+    int option = -1;
+    gTheDALManager.GetInt(kDALDamageOption, option);
+    const float limit = static_cast<float>(mDamageLimit);
+    auto capped = [](float v) { return v < kMaxDamageLimit ? v : kMaxDamageLimit; };
+    switch (option) {
+    case 0: return static_cast<int>(capped(1.5f * limit));
+    case 1: return static_cast<int>(capped(limit));
+    case 2: return static_cast<int>(capped(0.75f * limit));
+    default: return mDamageLimit;
+    }
+}
+
+void GRaceStatus::SetWaitForMusicTransition()
+{
+    if (g_pZubSound != nullptr && g_pZubSound->HasInteractiveMusic()) mWaitForMusicTransition = true;
+}
+
+void GRaceStatus::SetRaceActivity(GActivity* activity)
+{
+    mRaceParms = GRaceDatabase::Exists() ? GRaceDatabase::Get().GetRaceFromActivity(activity) : nullptr;
+}
+
+// ---- Race bins and barriers -------------------------------------------------------
+
+void GRaceStatus::EnterBin(unsigned int bin)
+{
+    if (mRaceBin != nullptr) mRaceBin->DisableBarriers();
+    // A bin the race database lacks is none.
+    const bool known = GRaceDatabase::Exists() && bin < GRaceDatabase::Get().GetBinCount();
+    mRaceBin = known ? GRaceDatabase::Get().GetBin(bin) : nullptr;
+    if (mRaceBin == nullptr) return;
+    mRaceBin->EnableBarriers();
+    GVault* vault = mRaceBin->GetChildVault();
+    if (vault != nullptr && !vault->IsLoaded()) vault->LoadSyncTransient();
+    if (GManagerBase::mObj == nullptr || !GManagerBase::mObj->GetInGameplay()) return;
+    GManager::Get().StartWorldActivities(true);
+    GManager::Get().StartBinActivity(mRaceBin);
+}
+
+void GRaceStatus::EnableBinBarriers()
+{
+    if (GCareer* career = GCareer::Get()) career->EnableCareerBarriers(true);
+}
+
+void GRaceStatus::EnableBarriers(bool enable)
+{
+    if (mRaceParms == nullptr) return;
+    char name[64];
+    for (unsigned int i = 0; i < mRaceParms->GetBarrierCount(); ++i) {
+        name[0] = '\0';
+        mRaceParms->GetBarrierName(i, name);
+        const bool on = enable != mRaceParms->GetBarrierIsFlipped(i);
+        EnableBarrierSceneryGroup(name, on, std::atoi(name + kBarrierNumberAt));
+    }
+    for (int i = 0; i < mRaceParms->GetDisabledSelectionSetCount(); ++i)
+        DisableSceneryGroup(bStringHash(mRaceParms->GetDisabledSelectionSetName(i)));
+    for (int i = 0; i < mRaceParms->GetEnabledSelectionSetCount(); ++i)
+        EnableSceneryGroup(bStringHash(mRaceParms->GetEnabledSelectionSetName(i)), false);
+    const Attrib::Gen::gameplay* record = mRaceParms->GetGameplayObj();
+    if (record != nullptr && !record->SelectionSet().IsEmpty())
+        EnableBarrierSceneryGroup(record->SelectionSet().GetString(), true, -1);
+    if (WCollisionAssets::sWCollisionAssets != nullptr) WCollisionAssets::sWCollisionAssets->SetExclusionFlags();
+    WRoadNetwork::ResolveBarriers();
+}
+
+void GRaceStatus::DisableBarriers()
+{
+    if (mRaceParms != nullptr)
+        for (int i = 0; i < mRaceParms->GetDisabledSelectionSetCount(); ++i)
+            DisableSceneryGroup(bStringHash(mRaceParms->GetDisabledSelectionSetName(i)));
+    RedoTopologyAndSceneryGroups();
+    WRoadNetwork::ResetBarriers();
+    WRoadNetwork::ResetRaceSegments();
+}
+
+// ---- Checkpoints -----------------------------------------------------------------
+
+void GRaceStatus::ClearCheckpoints()
+{
+    for (GTrigger* trigger : mCheckpoints) GTriggerSwitch::Enable(trigger, false);
+    mCheckpoints.clear();
+}
+
+void GRaceStatus::AddCheckpoint(GTrigger* trigger)
+{
+    // A full list takes no more: the lap tables hold kMaxCheckpoints.
+    bAssertMsg(mCheckpoints.size() < static_cast<size_t>(kMaxCheckpoints), "this->mCheckpoints.size() <= kMaxCheckpoints");
+    if (trigger == nullptr || mCheckpoints.size() >= static_cast<size_t>(kMaxCheckpoints)) return;
+    GTriggerSwitch::Enable(trigger, true);
+    GTriggerSwitch::EnableParticleEffects(trigger, true);
+    mCheckpoints.push_back(trigger);
+}
+
+int GRaceStatus::FindCheckpointIndex(const GTrigger* trigger) const
+{
+    if (trigger == nullptr) return -1;
+    for (int i = static_cast<int>(mCheckpoints.size()) - 1; i >= 0; --i)
+        if (mCheckpoints[static_cast<size_t>(i)] == trigger) return i;
+    return -1;
+}
+
+// ---- Elimination and team races --------------------------------------------------
+
+void GRaceStatus::SetupTeamRace()
+{
+    bAssertMsg(Exists(), "GRaceStatus::Exists()");
+    if (mTeamRaceStatus == nullptr) mTeamRaceStatus = new (kMemCategory_Gameplay, "GTeamRace", 0) GTeamRace;
+}
+
+void GRaceStatus::InitEliminationRace(float time)
+{
+    if (mEliminationRace == nullptr)
+        mEliminationRace = new (kMemCategory_Gameplay, "GEliminationRace", 0) GEliminationRace(time);
+    else if (time > 0.0f && time != mEliminationRace->mRoundDuration)
+        mEliminationRace->mRoundDuration = time;
+    bAssertMsg(mEliminationRace != nullptr, "mEliminationRace");
+}
+
+void GRaceStatus::ResetEliminationRace()
+{
+    if (mEliminationRace != nullptr) mEliminationRace->mPlayerWon = false;
+}
+
+void GRaceStatus::StartEliminationRaceCounter() {}
+
+void GRaceStatus::RestartEliminationRace() { ResetEliminationRace(); }
+
+void GRaceStatus::SetCopPlayable(ISimable* simable)
+{
+    if (mEliminationRace != nullptr) mEliminationRace->SetCopSpawned(simable);
+}
+
+void GRaceStatus::SetupDragRaceEvent() {}
+
+// ---- AI cars for the race --------------------------------------------------------
+
+bool GRaceStatus::FindPerformanceCandidates(unsigned int* list, int count, const Physics::Info::Performance& performance,
+                                            unsigned int carClass, int tier)
+{
+    if (list == nullptr || count <= 0) return false;
+    Physics::Info::Performance top = performance;
+    top.Grow(tier != 0 ? 0.2f : 1.0f);
+    Physics::Info::PerformanceKeys keys;
+    Physics::Info::FindPerformanceCandidates(Physics::Info::Performance(0.0f, 0.0f, 0.0f), top, keys);
+    unsigned int kept[64];
+    int n = 0;
+    for (unsigned int key : keys) {
+        const Attrib::Gen::pvehicle vehicle(key, 0);
+        if (!vehicle.IsValid() || !vehicle.AIRaceCandidate()) continue;
+        if (tier != 0 && vehicle.TIER() != tier) continue;
+        if (carClass != 0 && vehicle.VehicleClass() != carClass) continue;
+        if (n < 64) kept[n++] = key;
+    }
+    for (int i = 0; i < n; ++i) {
+        const int j = bRandom(n);
+        const unsigned int swap = kept[i];
+        kept[i] = kept[j];
+        kept[j] = swap;
+    }
+    for (int i = 0; i < n && i < count; ++i) list[i] = kept[i];
+    return n > 0;
+}
