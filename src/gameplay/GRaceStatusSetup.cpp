@@ -13,7 +13,6 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
-#include "gameplay/GTriggerSwitch.h"
 #include "main/GameFlow.h"
 #include "physics/PhysicsInfo.h"
 #include "sound/SoundPause.h"
@@ -110,7 +109,7 @@ void GRaceStatus::DisableBarriers()
 
 void GRaceStatus::ClearCheckpoints()
 {
-    for (GTrigger* trigger : mCheckpoints) GTriggerSwitch::Enable(trigger, false);
+    for (GTrigger* trigger : mCheckpoints) trigger->Enable(false);
     mCheckpoints.clear();
 }
 
@@ -119,8 +118,8 @@ void GRaceStatus::AddCheckpoint(GTrigger* trigger)
     // A full list takes no more: the lap tables hold kMaxCheckpoints.
     bAssertMsg(mCheckpoints.size() < static_cast<size_t>(kMaxCheckpoints), "this->mCheckpoints.size() <= kMaxCheckpoints");
     if (trigger == nullptr || mCheckpoints.size() >= static_cast<size_t>(kMaxCheckpoints)) return;
-    GTriggerSwitch::Enable(trigger, true);
-    GTriggerSwitch::EnableParticleEffects(trigger, true);
+    trigger->Enable(true);
+    trigger->EnableParticleEffects(true);
     mCheckpoints.push_back(trigger);
 }
 

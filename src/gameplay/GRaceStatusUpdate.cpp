@@ -9,7 +9,6 @@
 #include "gameplay/GRaceStatus.h"
 #include "frontend/FEngHud.h"
 #include "gameplay/GRuntimeInstance.h"
-#include "gameplay/GTriggerSwitch.h"
 #include "camera/Camera.h"
 #include "render/View.h"
 #include "sim/interfaces/ICopMgr.h"
@@ -150,15 +149,15 @@ void GRaceStatus::UpdateFinishFlareVisibility()
     const bool hide = leader != nullptr && leader->mLapsCompleted == 0 && leader->mPctLapComplete < 75.0f;
     if (hide && mFinishFlareState == 1) return;
     if ((finish->mFlags & GRuntimeInstance::kFlag_TriggerFinishLine) == 0) return;
-    const bool enabled = GTriggerSwitch::IsEnabled(finish);
+    const bool enabled = finish->IsEnabled();
     if (enabled && hide) {
-        GTriggerSwitch::Enable(finish, false);
+        finish->Enable(false);
         mFinishFlareState = 1;
-        GTriggerSwitch::RefreshParticleEffects(finish);
+        finish->RefreshParticleEffects();
     } else if (!enabled && !hide) {
         mFinishFlareState = 2;
-        GTriggerSwitch::Enable(finish, true);
-        GTriggerSwitch::RefreshParticleEffects(finish);
+        finish->Enable(true);
+        finish->RefreshParticleEffects();
     }
 }
 
@@ -206,7 +205,7 @@ void GRaceStatus::SetRoaming()
     mCopsActLikeFreeRoam = false;
     const Attrib::Gen::gameplay* finished = mRaceParms != nullptr ? mRaceParms->GetGameplayObj() : nullptr;
     const bool keepGamePlay = finished != nullptr && finished->KeepGamePlay();
-    GTriggerSwitch::RemoveAllRaceEffects();
+    GTrigger::RemoveAllRaceEffects();
     mRaceContext = GRace::kRaceContext_Career;
     mRaceParms = nullptr;
     mIsLoading = false;

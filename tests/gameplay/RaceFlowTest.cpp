@@ -6,7 +6,6 @@
 #include "frontend/FEngHud.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GRuntimeInstance.h"
-#include "gameplay/GTriggerSwitch.h"
 #include "sound/SoundPause.h"
 #include "support/GameplayVault.h"
 #include "support/ThrowingAsserts.h"
@@ -43,11 +42,11 @@ TEST_F(RaceStatusTest, CheckpointListKeepsOrderAndFindsTheLastEntry)
     EXPECT_EQ(Race().FindCheckpointIndex(&b), 1);
     EXPECT_EQ(Race().FindCheckpointIndex(&stray), -1);
     EXPECT_EQ(Race().FindCheckpointIndex(nullptr), -1);
-    EXPECT_TRUE(GTriggerSwitch::IsEnabled(&a));
+    EXPECT_TRUE(a.IsEnabled());
 
     Race().ClearCheckpoints();
     EXPECT_EQ(Race().FindCheckpointIndex(&a), -1);
-    EXPECT_FALSE(GTriggerSwitch::IsEnabled(&a)) << "cleared checkpoints are switched off";
+    EXPECT_FALSE(a.IsEnabled()) << "cleared checkpoints are switched off";
 
     for (int i = 0; i < GRaceStatus::kMaxCheckpoints; ++i) Race().AddCheckpoint(&a);
     {
@@ -181,7 +180,7 @@ TEST_F(RaceStatusTest, FinishFlareShowsOnceTheLeaderNearsTheLapEnd)
     StartRacing(1000.0f, 1000.0f, 1000.0f);
     GTrigger finish(GameplayVault::Key("m_finish"));
     finish.mFlags |= GRuntimeInstance::kFlag_TriggerFinishLine;
-    GTriggerSwitch::Enable(&finish, true);
+    finish.Enable(true);
     AddCar();
     Racer(0).mRanking = 1;
     struct Step {
@@ -199,10 +198,10 @@ TEST_F(RaceStatusTest, FinishFlareShowsOnceTheLeaderNearsTheLapEnd)
         Racer(0).mLapsCompleted = s.laps;
         Racer(0).mPctLapComplete = s.lapPercent;
         Race().UpdateFinishFlareVisibility();
-        EXPECT_EQ(GTriggerSwitch::IsEnabled(&finish), s.shown) << s.laps << " " << s.lapPercent;
+        EXPECT_EQ(finish.IsEnabled(), s.shown) << s.laps << " " << s.lapPercent;
         EXPECT_EQ(Race().mFinishFlareState, s.state) << s.laps << " " << s.lapPercent;
     }
-    GTriggerSwitch::Enable(&finish, false);
+    finish.Enable(false);
 }
 
 }  // namespace
