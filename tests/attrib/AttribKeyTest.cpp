@@ -2,15 +2,13 @@
 #include "attrib/AttribHash.h"
 #include "attrib/HashMap.h"
 #include "attrib/VecHashMap.h"
-#include "attrib/gen/AttribKeyHash.h"
 #include "core/hash/UCrc32.h"
+#include "lib/VaultWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -175,49 +173,13 @@ TEST(AttribVecHashMap, FindsAddsRemovesAndMovesIntoABuffer)
 // Two fields of one class under one key make every vault of that class
 // unreadable (definitions must rise strictly by key): a field named two ways
 // in the schema is one field.
-namespace {
-struct SchemaField {
-    const char* cls;
-    const char* name;
-    unsigned int key;
-};
-#define ATTRIB_CLASS_BEGIN(cls, size)
-#define ATTRIB_CLASS_END(cls)
-#define SCHEMA_FIELD(cls, f, lit) {#cls, #f, Attrib::Gen::FieldKey(#f, lit)},
-#define ATTRIB_LAYOUT(cls, f, T, off) SCHEMA_FIELD(cls, f, 0)
-#define ATTRIB_LAYOUT_ARRAY(cls, f, T, off, cap) SCHEMA_FIELD(cls, f, 0)
-#define ATTRIB_KEYED(cls, f, T, lit) SCHEMA_FIELD(cls, f, lit)
-#define ATTRIB_KEYED_ARRAY(cls, f, T, lit) SCHEMA_FIELD(cls, f, lit)
-#define ATTRIB_OPTIONAL(cls, f, T, lit) SCHEMA_FIELD(cls, f, lit)
-#define ATTRIB_OPTIONAL_ARRAY(cls, f, T, lit) SCHEMA_FIELD(cls, f, lit)
-#define ATTRIB_HANDLE(cls, f, T, lit) SCHEMA_FIELD(cls, f, lit)
-#define ATTRIB_SELF(cls, name)
-const SchemaField kSchemaFields[] = {
-#include "attrib/gen/AttribSchema.def"
-};
-#undef ATTRIB_CLASS_BEGIN
-#undef ATTRIB_CLASS_END
-#undef SCHEMA_FIELD
-#undef ATTRIB_LAYOUT
-#undef ATTRIB_LAYOUT_ARRAY
-#undef ATTRIB_KEYED
-#undef ATTRIB_KEYED_ARRAY
-#undef ATTRIB_OPTIONAL
-#undef ATTRIB_OPTIONAL_ARRAY
-#undef ATTRIB_HANDLE
-#undef ATTRIB_SELF
-}  // namespace
-
 TEST(AttribKey, NoClassOfTheSchemaHasTwoFieldsUnderOneKey)
 {
-    std::vector<SchemaField> fields(std::begin(kSchemaFields), std::end(kSchemaFields));
-    std::sort(fields.begin(), fields.end(), [](const SchemaField& a, const SchemaField& b) {
-        const int c = std::strcmp(a.cls, b.cls);
-        return c != 0 ? c < 0 : a.key < b.key;
-    });
-    for (size_t i = 1; i < fields.size(); ++i)
-        if (std::strcmp(fields[i - 1].cls, fields[i].cls) == 0) {
-            EXPECT_NE(fields[i - 1].key, fields[i].key)
-                << fields[i].cls << ": " << fields[i - 1].name << " and " << fields[i].name;
-        }
+    for (const VaultWriter::ClassInfo& c : VaultWriter::SchemaClasses()) {
+        std::vector<const VaultWriter::FieldInfo*> fields;
+        for (const VaultWriter::FieldInfo& f : c.fields) fields.push_back(&f);
+        std::sort(fields.begin(), fields.end(), [](auto a, auto b) { return a->key < b->key; });
+        for (size_t i = 1; i < fields.size(); ++i)
+            EXPECT_NE(fields[i - 1]->key, fields[i]->key) << c.name << ": " << fields[i - 1]->name << " and " << fields[i]->name;
+    }
 }
