@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/gx/GX.h"
+#include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
 #include "host/gx/GXTexFormat.h"
 #include "host/gx/MTX.h"
@@ -45,6 +46,8 @@ void MakeTextures() {
 
 void SetUpScene() {
     GXHostReset();
+    // As in the game: no call log, which is for tests.
+    GXHostSetRecording(false);
     GXHostSetBackEnd(GXHostRasteriser());
     MakeTextures();
     GXTlutObj tlut;

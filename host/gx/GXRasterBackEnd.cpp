@@ -1,8 +1,9 @@
 // The rasteriser as a back end: primitives are set up as they arrive and
-// binned by the tiles they touch; a pool of workers draws the bins, each
-// worker owning every tile whose number leaves its index modulo the pool's
-// size, so each pixel sees its primitives in order whatever the count.
-// Copies, clears, peeks and host reads first finish what is binned.
+// binned by the tiles they touch, in batches; a pool of workers draws one
+// batch's bins while the next is set up, each worker owning every tile whose
+// number leaves its index modulo the pool's size, so each pixel sees its
+// primitives in order whatever the count. Copies, clears, peeks and host
+// reads first finish what is binned.
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -19,18 +20,26 @@ class Pool {
 public:
     ~Pool() { resize(0); }
 
-    // Runs job(k) for k < count, on count threads, and waits for all.
-    void run(u32 count, const std::function<void(u32)>& job) {
+    // Starts job(k) for k < count on count threads, once the job before has
+    // finished; one job runs on the calling thread, finished on return. The
+    // job must live until `wait` returns.
+    void start(u32 count, const std::function<void(u32)>* job) {
+        wait();
         if (count <= 1) {
-            job(0);
+            (*job)(0);
             return;
         }
         if (mThreads.size() != count) resize(count);
-        std::unique_lock<std::mutex> lock(mLock);
-        mJob = &job;
+        std::lock_guard<std::mutex> lock(mLock);
+        mJob = job;
         mPending = count;
         ++mGeneration;
         mWake.notify_all();
+    }
+
+    // Waits until the job started last has finished on every thread.
+    void wait() {
+        std::unique_lock<std::mutex> lock(mLock);
         mDone.wait(lock, [&] { return mPending == 0; });
         mJob = nullptr;
     }
@@ -72,9 +81,23 @@ private:
     bool mStop = false;
 };
 
-// Triangles binned before the workers draw them, and cached textures kept
-// before they are all dropped.
-constexpr size_t MAX_BINNED = 1 << 16;
+// Triangles set up and binned, with the draws they use: the workers draw
+// one batch while the next is set up.
+struct Batch {
+    std::vector<GXRasterDraw> draws;
+    std::vector<GXRasterTriangle> triangles;
+    std::vector<u32> bins[GX_RASTER_TILES];
+
+    void clear() {
+        for (auto& bin : bins) bin.clear();
+        triangles.clear();
+        draws.clear();
+    }
+};
+
+// Triangles a batch holds before it goes to the workers, and cached
+// textures kept before they are all dropped.
+constexpr size_t BATCH_TRIANGLES = 4096;
 constexpr u32 MAX_TEXTURES = 512;
 
 class Rasteriser final : public GXHostBackEnd {
@@ -85,19 +108,20 @@ public:
             finish();
             GXRasterDropTextures();
         }
-        const u32 draw = static_cast<u32>(mDraws.size());
-        mDraws.emplace_back();
-        GXRasterDrawFor(state, &mDraws.back());
-        const size_t first = mTriangles.size();
-        GXRasterSetUp(state, primitive, draw, mDraws.back(), &mTriangles);
-        for (size_t i = first; i < mTriangles.size(); ++i) {
-            const s32* box = mTriangles[i].box;
+        Batch& b = *mFilling;
+        const u32 draw = static_cast<u32>(b.draws.size());
+        b.draws.emplace_back();
+        GXRasterDrawFor(state, &b.draws.back());
+        const size_t first = b.triangles.size();
+        GXRasterSetUp(state, primitive, draw, b.draws.back(), &b.triangles);
+        for (size_t i = first; i < b.triangles.size(); ++i) {
+            const s32* box = b.triangles[i].box;
             const u32 T = GX_RASTER_TILE;
             for (u32 ty = u32(box[1]) / T; ty <= u32(box[3] - 1) / T; ++ty)
                 for (u32 tx = u32(box[0]) / T; tx <= u32(box[2] - 1) / T; ++tx)
-                    mBins[ty * GX_RASTER_TILES_X + tx].push_back(static_cast<u32>(i));
+                    b.bins[ty * GX_RASTER_TILES_X + tx].push_back(static_cast<u32>(i));
         }
-        if (mTriangles.size() >= MAX_BINNED) finish();
+        if (b.triangles.size() >= BATCH_TRIANGLES) submit();
     }
 
     void copy(const GXHostState& state, bool display, u32 dest, bool clear) override {
@@ -144,27 +168,41 @@ public:
     }
 
 private:
-    void finish() {
-        if (mTriangles.empty()) {
-            mDraws.clear();
+    // Hands the batch being filled to the workers once they have drawn the
+    // one before; the batches take turns.
+    void submit() {
+        if (mFilling->triangles.empty()) {
+            mFilling->draws.clear();
             return;
         }
+        mPool.wait();
+        if (mDrawing) mDrawing->clear();
+        mDrawing = mFilling;
+        mFilling = mFilling == &mBatches[0] ? &mBatches[1] : &mBatches[0];
         const u32 n = mWorkers;
-        mPool.run(n, [&](u32 k) {
+        const Batch* b = mDrawing;
+        mJob = [b, n](u32 k) {
             for (u32 tile = k; tile < GX_RASTER_TILES; tile += n)
-                for (u32 i : mBins[tile]) GXRasterDrawTile(mTriangles[i], mDraws[mTriangles[i].draw], tile);
-        });
-        for (auto& bin : mBins) bin.clear();
-        mTriangles.clear();
-        mDraws.clear();
+                for (u32 i : b->bins[tile]) GXRasterDrawTile(b->triangles[i], b->draws[b->triangles[i].draw], tile);
+        };
+        mPool.start(n, &mJob);
+    }
+
+    // Draws everything binned and waits for it.
+    void finish() {
+        submit();
+        mPool.wait();
+        if (mDrawing) mDrawing->clear();
+        mDrawing = nullptr;
     }
 
     std::mutex mLock;
     u32 mWorkers = std::max(1u, std::thread::hardware_concurrency());
     Pool mPool;
-    std::vector<GXRasterDraw> mDraws;
-    std::vector<GXRasterTriangle> mTriangles;
-    std::vector<u32> mBins[GX_RASTER_TILES];
+    Batch mBatches[2];
+    Batch* mFilling = &mBatches[0];
+    Batch* mDrawing = nullptr;  // with the workers, or drawn and not yet cleared
+    std::function<void(u32)> mJob;
 };
 
 // Never destroyed: the consumer thread may still draw while the program exits.

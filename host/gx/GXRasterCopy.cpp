@@ -14,8 +14,6 @@ namespace {
 
 GXRasterEfb sFrame;
 
-u8 Widen(u8 v, u32 bits) { return u8((v >> (8 - bits) << (8 - bits)) | (v >> (8 - bits) >> (2 * bits - 8))); }
-
 GXColor Unpack(u32 rgba) { return {u8(rgba >> 24), u8(rgba >> 16), u8(rgba >> 8), u8(rgba)}; }
 
 // The source rectangle read out of the frame buffer: pixels outside it read
@@ -148,16 +146,6 @@ void CopyDisplay(const GXHostState& s, u32 dest) {
 }  // namespace
 
 GXRasterEfb& GXRasterFrame() { return sFrame; }
-
-GXColor GXRasterNarrowColour(u32 pixelFmt, GXColor c) {
-    if (pixelFmt == GX_PF_RGBA6_Z24) return {Widen(c.r, 6), Widen(c.g, 6), Widen(c.b, 6), Widen(c.a, 6)};
-    if (pixelFmt == GX_PF_RGB565_Z16) return {Widen(c.r, 5), Widen(c.g, 6), Widen(c.b, 5), 255};
-    return {c.r, c.g, c.b, 255};
-}
-
-u32 GXRasterNarrowDepth(u32 pixelFmt, u32 depth) {
-    return pixelFmt == GX_PF_RGB565_Z16 ? (depth & 0xFFFF00) | (depth >> 16) : depth;
-}
 
 void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool clear) {
     // No copy reads or writes more than 1024 pixels a side.

@@ -70,4 +70,5 @@ void GXRasterDrawFor(const GXHostState& s, GXRasterDraw* out) {
     d.clip[1] = std::min<s32>(s.scissor[1], GX_EFB_HEIGHT);
     d.clip[2] = std::min<s32>(s.scissor[0] + s.scissor[2], GX_EFB_WIDTH);
     d.clip[3] = std::min<s32>(s.scissor[1] + s.scissor[3], GX_EFB_HEIGHT);
+    GXRasterPlanStages(&d);
 }

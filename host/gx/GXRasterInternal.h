@@ -30,8 +30,18 @@ GXRasterEfb& GXRasterFrame();
 // A colour or depth as the pixel format keeps it: RGBA6 six bits a channel,
 // RGB565 five-six-five, alpha 0xFF without an alpha channel; Z16 the top 16
 // bits of the depth. Narrow fields widen again by repeating their top bits.
-GXColor GXRasterNarrowColour(u32 pixelFmt, GXColor colour);
-u32 GXRasterNarrowDepth(u32 pixelFmt, u32 depth);
+inline u8 GXRasterWiden(u8 v, u32 bits) {
+    return u8((v >> (8 - bits) << (8 - bits)) | (v >> (8 - bits) >> (2 * bits - 8)));
+}
+inline GXColor GXRasterNarrowColour(u32 pixelFmt, GXColor c) {
+    if (pixelFmt == GX_PF_RGBA6_Z24)
+        return {GXRasterWiden(c.r, 6), GXRasterWiden(c.g, 6), GXRasterWiden(c.b, 6), GXRasterWiden(c.a, 6)};
+    if (pixelFmt == GX_PF_RGB565_Z16) return {GXRasterWiden(c.r, 5), GXRasterWiden(c.g, 6), GXRasterWiden(c.b, 5), 255};
+    return {c.r, c.g, c.b, 255};
+}
+inline u32 GXRasterNarrowDepth(u32 pixelFmt, u32 depth) {
+    return pixelFmt == GX_PF_RGB565_Z16 ? (depth & 0xFFFF00) | (depth >> 16) : depth;
+}
 
 // --- vertex pipeline ---------------------------------------------------------------
 struct GXRasterVertex {
@@ -70,11 +80,31 @@ void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map,
 // --- set-up and pixels ----------------------------------------------------------------
 constexpr u32 GX_RASTER_MAX_STAGES = 16, GX_RASTER_MAX_IND = 4;
 
+// A combiner stage's settings as each pixel reads them, worked out once a
+// primitive: where its inputs lie among the values a pixel holds, its
+// konstant colour, the rasterised colour it reads and the arithmetic of its
+// colour and alpha halves.
+struct GXRasterTevOp {
+    u8 op = GX_TEV_ADD, shift = 8;  // the shift back to whole units, after the scale
+    bool compare = false, subtract = false;
+    s32 bias = 0;                   // in 1/256
+    s32 lo = 0, hi = 255;           // the clamp
+};
+struct GXRasterStagePlan {
+    u8 colourIn[4][2] = {}, alphaIn[4] = {};  // first value and step between channels; alpha value
+    s32 konst[4] = {};
+    u16 reads = 0;  // the rows of values it reads (bit per row)
+    u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
+    bool indirect = false, textured = false;
+    GXRasterTevOp colourOp, alphaOp;
+};
+
 // The pixel state one primitive draws with: the combiner's stages with
 // their textures, the indirect stages, and the operations after the combiner.
 struct GXRasterDraw {
     u8 numStages = 1, numInd = 0;
     GXHostTevStage stage[GX_RASTER_MAX_STAGES];
+    GXRasterStagePlan plan[GX_RASTER_MAX_STAGES];
     const GXRasterTexture* texture[GX_MAX_TEXMAP] = {};
     GXHostTexMap map[GX_MAX_TEXMAP];
     u8 indOrder[GX_RASTER_MAX_IND][2] = {}, indScale[GX_RASTER_MAX_IND][2] = {};
@@ -102,6 +132,8 @@ inline u32 GXRasterChannelOf(u32 channel) {
 }
 // The draw state from the processor state (stage counts clamped, with a report).
 void GXRasterDrawFor(const GXHostState& state, GXRasterDraw* draw);
+// Works out the stages' plans from their settings (GXRasterDrawFor calls it).
+void GXRasterPlanStages(GXRasterDraw* draw);
 
 // A set-up triangle: positions in 1/16 pixel, wound clockwise on screen.
 struct GXRasterTriangle {
@@ -125,10 +157,6 @@ void GXRasterSetUp(const GXHostState& state, const GXHostPrimitive& primitive, u
 void GXRasterDrawTile(const GXRasterTriangle& triangle, const GXRasterDraw& draw, u32 tile);
 
 // --- the combiner and the pixel operations ----------------------------------------------
-// A combiner value: 0 to 255 stands for 0 to 1; registers keep a signed range.
-struct GXRasterTevColour {
-    s32 c[4];
-};
 // Per pixel of a quad: the rasterised channel colours, the texture
 // coordinates (normalised s, t) and the stages' samples and registers.
 struct GXRasterQuadInputs {
@@ -142,7 +170,18 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
 // cases): inputs a, b, c (0-255), d (signed), the op, bias, scale and clamp.
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp);
 // A depth or alpha compare of `value` against `reference`.
-bool GXRasterCompare(u32 func, u32 value, u32 reference);
+inline bool GXRasterCompare(u32 func, u32 value, u32 reference) {
+    switch (func) {
+    case GX_NEVER: return false;
+    case GX_LESS: return value < reference;
+    case GX_EQUAL: return value == reference;
+    case GX_LEQUAL: return value <= reference;
+    case GX_GREATER: return value > reference;
+    case GX_NEQUAL: return value != reference;
+    case GX_GEQUAL: return value >= reference;
+    default: return true;
+    }
+}
 // The alpha compare on a combined alpha.
 bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha);
 // Fog on a combined colour at a depth (0 to 0xFFFFFF).

@@ -80,6 +80,8 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
             if (d.zEarly) depthTest();
             if (!mask) continue;
             GXRasterQuadInputs in;
+            // Pixels outside the triangle run through the combiner too, on black.
+            std::fill(&in.channel[0][0], &in.channel[0][0] + 8, GXColor{0, 0, 0, 0});
             for (u32 c = 0; c < 2; ++c)
                 if (t.flatChannels & (1u << c)) std::fill(in.channel[c], in.channel[c] + 4, t.flat[c]);
             const u32 interpolated = channels & ~u32(t.flatChannels);

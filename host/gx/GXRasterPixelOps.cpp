@@ -8,23 +8,28 @@
 
 namespace {
 
-// A blend factor in 0 to 256 (255 stands for 1), as the factor `f` of a
-// source (source = true) or destination.
-u32 Weight(u32 factor, bool source, GXColor src, GXColor dst, u32 k) {
-    const u8 s[4] = {src.r, src.g, src.b, src.a}, d[4] = {dst.r, dst.g, dst.b, dst.a};
+// A blend factor in 0 to 256 (255 stands for 1) for each colour channel, as
+// the factor of a source (source = true) or of the destination.
+void Weights(u32 factor, bool source, GXColor src, GXColor dst, u32 w[3]) {
+    const u8 s[3] = {src.r, src.g, src.b}, d[3] = {dst.r, dst.g, dst.b};
+    // The colour factors read the other side's colour.
+    const u8* other = source ? d : s;
     u32 v = 0;
     switch (factor) {
     case GX_BL_ZERO: v = 0; break;
     case GX_BL_ONE: v = 255; break;
-    // The colour factors read the other side's colour.
-    case GX_BL_SRCCLR: v = source ? d[k] : s[k]; break;
-    case GX_BL_INVSRCCLR: v = 255 - (source ? d[k] : s[k]); break;
-    case GX_BL_SRCALPHA: v = s[3]; break;
-    case GX_BL_INVSRCALPHA: v = 255 - s[3]; break;
-    case GX_BL_DSTALPHA: v = d[3]; break;
-    default: v = 255 - d[3]; break;
+    case GX_BL_SRCCLR:
+        for (u32 k = 0; k < 3; ++k) w[k] = other[k] + (other[k] >> 7);
+        return;
+    case GX_BL_INVSRCCLR:
+        for (u32 k = 0; k < 3; ++k) w[k] = 255 - other[k] + ((255 - other[k]) >> 7);
+        return;
+    case GX_BL_SRCALPHA: v = src.a; break;
+    case GX_BL_INVSRCALPHA: v = 255 - src.a; break;
+    case GX_BL_DSTALPHA: v = dst.a; break;
+    default: v = 255 - dst.a; break;
     }
-    return v + (v >> 7);
+    w[0] = w[1] = w[2] = v + (v >> 7);
 }
 
 u8 Logic(u32 op, u8 s, u8 d) {
@@ -50,19 +55,6 @@ u8 Logic(u32 op, u8 s, u8 d) {
 
 }  // namespace
 
-bool GXRasterCompare(u32 func, u32 value, u32 reference) {
-    switch (func) {
-    case GX_NEVER: return false;
-    case GX_LESS: return value < reference;
-    case GX_EQUAL: return value == reference;
-    case GX_LEQUAL: return value <= reference;
-    case GX_GREATER: return value > reference;
-    case GX_NEQUAL: return value != reference;
-    case GX_GEQUAL: return value >= reference;
-    default: return true;
-    }
-}
-
 bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha) {
     const u8* a = d.alphaCompare;
     const bool p0 = GXRasterCompare(a[0], alpha, a[1]), p1 = GXRasterCompare(a[3], alpha, a[4]);
@@ -82,7 +74,7 @@ GXColor GXRasterFog(const GXRasterDraw& d, GXColor c, f32 depth) {
     const f32 span = d.fog[1] - d.fog[0];
     f32 amount = span != 0 ? (eye - d.fog[0]) / span : (eye >= d.fog[1] ? 1.0f : 0.0f);
     amount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 1.0f;
-    const u32 w = u32(std::lround(amount * 256.0f));
+    const u32 w = u32(GXRasterRound(amount * 256.0f));
     auto mix = [&](u8 v, u8 fog) { return u8((v * (256 - w) + fog * w + 128) >> 8); };
     return {mix(c.r, d.fogColour[0]), mix(c.g, d.fogColour[1]), mix(c.b, d.fogColour[2]), c.a};
 }
@@ -92,13 +84,14 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor src, GXColor dst) {
     const u8 s[4] = {src.r, src.g, src.b, src.a}, t[4] = {dst.r, dst.g, dst.b, dst.a};
     u8 r[4];
     switch (d.blend[0]) {
-    case GX_BM_BLEND:
-        for (u32 k = 0; k < 3; ++k) {
-            const u32 v = s[k] * Weight(d.blend[1], true, src, dst, k) + t[k] * Weight(d.blend[2], false, src, dst, k);
-            r[k] = u8(std::min<u32>((v + 128) >> 8, 255));
-        }
+    case GX_BM_BLEND: {
+        u32 ws[3], wd[3];
+        Weights(d.blend[1], true, src, dst, ws);
+        Weights(d.blend[2], false, src, dst, wd);
+        for (u32 k = 0; k < 3; ++k) r[k] = u8(std::min<u32>((s[k] * ws[k] + t[k] * wd[k] + 128) >> 8, 255));
         out = {r[0], r[1], r[2], src.a};
         break;
+    }
     case GX_BM_SUBTRACT:
         for (u32 k = 0; k < 3; ++k) r[k] = u8(std::max(s32(t[k]) - s32(s[k]), 0));
         out = {r[0], r[1], r[2], src.a};

@@ -8,7 +8,7 @@
 
 namespace {
 
-s32 Wrap(s32 i, s32 n, u32 mode) {
+inline s32 Wrap(s32 i, s32 n, u32 mode) {
     if (mode == GX_REPEAT) return (n & (n - 1)) == 0 ? i & (n - 1) : ((i % n) + n) % n;
     if (mode == GX_MIRROR) {
         const s32 m = ((i % (2 * n)) + 2 * n) % (2 * n);
@@ -18,8 +18,8 @@ s32 Wrap(s32 i, s32 n, u32 mode) {
 }
 
 // A coordinate in texels, kept in a range where integer conversion is safe.
-f32 Texels(f32 s, u32 size) {
-    const f32 x = s * f32(size);
+inline f32 Texels(f32 s, f32 size) {
+    const f32 x = s * size;
     return std::isfinite(x) ? std::clamp(x, -8388608.0f, 8388608.0f) : 0.0f;
 }
 
@@ -34,47 +34,130 @@ struct Sum {
     }
 };
 
-GXColor Level(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level, bool linear, f32 s, f32 t) {
-    const s32 w = s32(tex.levelWidth[level]), h = s32(tex.levelHeight[level]);
-    const GXColor* texels = &tex.texels[tex.offset[level]];
-    auto at = [&](s32 x, s32 y) { return texels[Wrap(y, h, m.wrapT) * w + Wrap(x, w, m.wrapS)]; };
-    const f32 x = Texels(s, u32(w)), y = Texels(t, u32(h));
-    if (!linear) return at(GXRasterFloor(x), GXRasterFloor(y));
-    // Bilinear with weights in 1/256 of a texel.
-    const f32 fx = x - 0.5f, fy = y - 0.5f;
-    const s32 x0 = GXRasterFloor(fx), y0 = GXRasterFloor(fy);
-    const u32 wx = u32(GXRasterRound((fx - f32(x0)) * 256.0f)), wy = u32(GXRasterRound((fy - f32(y0)) * 256.0f));
-    // Each axis wraps once for both of its texels.
-    const s32 xa = Wrap(x0, w, m.wrapS), xb = Wrap(x0 + 1, w, m.wrapS);
-    const GXColor* rowA = texels + Wrap(y0, h, m.wrapT) * w;
-    const GXColor* rowB = texels + Wrap(y0 + 1, h, m.wrapT) * w;
-    Sum sum;
-    sum.add(rowA[xa], (256 - wx) * (256 - wy));
-    sum.add(rowA[xb], wx * (256 - wy));
-    sum.add(rowB[xa], (256 - wx) * wy);
-    sum.add(rowB[xb], wx * wy);
-    return sum.get(16);
+// A colour's channels in four 16-bit lanes of a 64-bit value, red lowest.
+inline u64 Lanes(GXColor c) {
+    u64 v = u32(c.r) | u32(c.g) << 8 | u32(c.b) << 16 | u32(c.a) << 24;
+    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+    return (v | v << 8) & 0x00FF00FF00FF00FFull;
 }
 
-GXColor Filtered(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, f32 s, f32 t) {
+// (a (256 - w) + b w) / 256 per channel, rounded to nearest: four 16-bit
+// lanes at once, none of which can carry into the next.
+inline GXColor Mix(GXColor a, GXColor b, u32 w) {
+    const u64 v = ((Lanes(a) * (256 - w) + Lanes(b) * w + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
+    return {u8(v), u8(v >> 16), u8(v >> 32), u8(v >> 48)};
+}
+
+// One level of a texture, ready to sample under a map's wrap modes.
+struct LevelView {
+    const GXColor* texels;
+    s32 w, h;
+    f32 fw, fh;
+    u32 wrapS, wrapT;
+
+    LevelView(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level)
+        : texels(&tex.texels[tex.offset[level]]), w(s32(tex.levelWidth[level])), h(s32(tex.levelHeight[level])),
+          fw(f32(w)), fh(f32(h)), wrapS(m.wrapS), wrapT(m.wrapT) {}
+
+    GXColor nearest(f32 s, f32 t) const {
+        const f32 x = Texels(s, fw), y = Texels(t, fh);
+        return texels[Wrap(GXRasterFloor(y), h, wrapT) * w + Wrap(GXRasterFloor(x), w, wrapS)];
+    }
+
+    // Bilinear with weights in 1/256 of a texel: the two rows mixed across,
+    // then down, which is the four-texel weighted sum exactly.
+    GXColor linear(f32 s, f32 t) const {
+        const f32 fx = Texels(s, fw) - 0.5f, fy = Texels(t, fh) - 0.5f;
+        const s32 x0 = GXRasterFloor(fx), y0 = GXRasterFloor(fy);
+        return mixed(x0, y0, u32(GXRasterRound((fx - f32(x0)) * 256.0f)), u32(GXRasterRound((fy - f32(y0)) * 256.0f)));
+    }
+
+    // The same for the pixels of a quad in `mask`, their positions worked out side by side.
+    void linear(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+        s32 x0[4], y0[4], wx[4], wy[4];
+        for (u32 p = 0; p < 4; ++p) {
+            const f32 fx = Texels(s[p], fw) - 0.5f, fy = Texels(t[p], fh) - 0.5f;
+            x0[p] = GXRasterFloor(fx), y0[p] = GXRasterFloor(fy);
+            wx[p] = GXRasterRound((fx - f32(x0[p])) * 256.0f), wy[p] = GXRasterRound((fy - f32(y0[p])) * 256.0f);
+        }
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) out[p] = mixed(x0[p], y0[p], u32(wx[p]), u32(wy[p]));
+    }
+
+    GXColor mixed(s32 x0, s32 y0, u32 wx, u32 wy) const {
+        // Each axis wraps once for both of its texels.
+        const s32 xa = Wrap(x0, w, wrapS), xb = Wrap(x0 + 1, w, wrapS);
+        const GXColor* rowA = texels + Wrap(y0, h, wrapT) * w;
+        const GXColor* rowB = texels + Wrap(y0 + 1, h, wrapT) * w;
+        // Across: 16-bit lanes of at most 255 x 256; down: 32-bit lanes.
+        const u64 a = Lanes(rowA[xa]) * (256 - wx) + Lanes(rowA[xb]) * wx;
+        const u64 b = Lanes(rowB[xa]) * (256 - wx) + Lanes(rowB[xb]) * wx;
+        constexpr u64 EVEN = 0x0000FFFF0000FFFFull;
+        const u64 rb = ((a & EVEN) * (256 - wy) + (b & EVEN) * wy + 0x0000800000008000ull) >> 16;
+        const u64 ga = (((a >> 16) & EVEN) * (256 - wy) + ((b >> 16) & EVEN) * wy + 0x0000800000008000ull) >> 16;
+        return {u8(rb), u8(ga), u8(rb >> 32), u8(ga >> 32)};
+    }
+
+    GXColor at(bool bilinear, f32 s, f32 t) const { return bilinear ? linear(s, t) : nearest(s, t); }
+
+    void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+        if (bilinear) return linear(s, t, mask, out);
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) out[p] = nearest(s[p], t[p]);
+    }
+};
+
+// What a level of detail reads, decided once for a quad: one level, or two
+// mixed with weight `mix` in 1/256.
+struct Plan {
+    u32 l0 = 0, l1 = 0, mix = 0;
+    bool bilinear = false;
+};
+
+Plan PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod) {
+    Plan plan;
     const u32 last = tex.levels - 1;
     if (lod <= 0 || m.minFilter <= GX_LINEAR) {
         const u32 filter = lod <= 0 ? m.magFilter : m.minFilter;
-        return Level(tex, m, 0, filter != GX_NEAR, s, t);
+        plan.bilinear = filter != GX_NEAR;
+        return plan;
     }
-    const bool linear = m.minFilter == GX_LIN_MIP_NEAR || m.minFilter == GX_LIN_MIP_LIN;
-    if (m.minFilter == GX_NEAR_MIP_NEAR || m.minFilter == GX_LIN_MIP_NEAR)
-        return Level(tex, m, std::min(u32(lod + 0.5f), last), linear, s, t);
+    plan.bilinear = m.minFilter == GX_LIN_MIP_NEAR || m.minFilter == GX_LIN_MIP_LIN;
+    if (m.minFilter == GX_NEAR_MIP_NEAR || m.minFilter == GX_LIN_MIP_NEAR) {
+        plan.l0 = std::min(u32(lod + 0.5f), last);
+        return plan;
+    }
     // Between two levels, weighed in 1/256.
-    const u32 l0 = std::min(u32(lod), last), l1 = std::min(l0 + 1, last);
-    if (l0 == l1) return Level(tex, m, l0, linear, s, t);
-    const u32 w = u32(GXRasterRound((lod - f32(l0)) * 256.0f));
-    if (w == 0) return Level(tex, m, l0, linear, s, t);
-    Sum sum;
-    sum.add(Level(tex, m, l0, linear, s, t), 256 - w);
-    sum.add(Level(tex, m, l1, linear, s, t), w);
-    return sum.get(8);
+    plan.l0 = std::min(u32(lod), last);
+    plan.l1 = std::min(plan.l0 + 1, last);
+    if (plan.l0 != plan.l1) plan.mix = u32(GXRasterRound((lod - f32(plan.l0)) * 256.0f));
+    return plan;
 }
+
+// Samples at (s, t) as planned.
+struct Sampler {
+    Plan plan;
+    LevelView first, second;
+
+    Sampler(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& p)
+        : plan(p), first(tex, m, p.l0), second(tex, m, p.l1) {}
+
+    GXColor at(f32 s, f32 t) const {
+        const GXColor a = first.at(plan.bilinear, s, t);
+        return plan.mix ? Mix(a, second.at(plan.bilinear, s, t), plan.mix) : a;
+    }
+
+    // The pixels of a quad in `mask`; the others read transparent black.
+    void at(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+        std::fill(out, out + 4, GXColor{0, 0, 0, 0});
+        first.at(plan.bilinear, s, t, mask, out);
+        if (!plan.mix) return;
+        GXColor next[4];
+        second.at(plan.bilinear, s, t, mask, next);
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) out[p] = Mix(out[p], next[p], plan.mix);
+    }
+};
 
 f32 Length(f32 x, f32 y) { return std::sqrt(x * x + y * y); }
 
@@ -88,8 +171,8 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     }
     // One level and one filter for every level of detail: none is needed.
     if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
-        for (u32 p = 0; p < 4; ++p)
-            out[p] = mask & (1u << p) ? Level(tex, m, 0, m.minFilter != GX_NEAR, s[p], t[p]) : GXColor{0, 0, 0, 0};
+        std::fill(out, out + 4, GXColor{0, 0, 0, 0});
+        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out);
         return;
     }
     // Differences across the quad in level-0 texels.
@@ -121,20 +204,18 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     if (!std::isfinite(lod)) lod = 0;
     // No texture has more levels than this: beyond it every LOD reads the last.
     lod = std::min(lod, 64.0f);
+    const Sampler sampler(tex, m, PlanFor(tex, m, lod));
+    if (taps == 1) return sampler.at(s, t, mask, out);
     const f32* axis = lx >= ly ? dx : dy;
     for (u32 p = 0; p < 4; ++p) {
         if (!(mask & (1u << p))) {
             out[p] = {0, 0, 0, 0};
             continue;
         }
-        if (taps == 1) {
-            out[p] = Filtered(tex, m, lod, s[p], t[p]);
-            continue;
-        }
         Sum sum;
         for (u32 k = 0; k < taps; ++k) {
             const f32 offset = (f32(k) + 0.5f) / f32(taps) - 0.5f;
-            sum.add(Filtered(tex, m, lod, s[p] + offset * axis[0] / w, t[p] + offset * axis[1] / h), 1);
+            sum.add(sampler.at(s[p] + offset * axis[0] / w, t[p] + offset * axis[1] / h), 1);
         }
         out[p] = sum.get(taps == 4 ? 2 : 1);
     }

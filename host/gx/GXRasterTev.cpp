@@ -27,9 +27,15 @@ s32 KonstAlpha(const GXRasterDraw& d, u32 sel) {
     return 0;
 }
 
-GXRasterTevColour Swapped(GXColor c, const u8* table) {
-    const u8 v[4] = {c.r, c.g, c.b, c.a};
-    return {{v[table[0] & 3], v[table[1] & 3], v[table[2] & 3], v[table[3] & 3]}};
+// A row of values from the quad's colours through a swap table: output
+// channel k takes channel table[k] (red first).
+inline void SwappedRow(const GXColor c[4], const u8* table, s32 row[4][4]) {
+    u32 packed[4];
+    for (u32 p = 0; p < 4; ++p) packed[p] = u32(c[p].r) | u32(c[p].g) << 8 | u32(c[p].b) << 16 | u32(c[p].a) << 24;
+    for (u32 k = 0; k < 4; ++k) {
+        const u32 shift = 8 * (table[k] & 3);
+        for (u32 p = 0; p < 4; ++p) row[k][p] = s32(packed[p] >> shift & 0xFF);
+    }
 }
 
 // The packed values the 16- and 24-bit compares read: red lowest.
@@ -72,47 +78,78 @@ f32 WrapCoord(f32 x, u32 wrap) {
 // PREV and 0-2 first (in the order the arguments name them).
 enum : u32 { ROW_TEX = 4, ROW_RAS, ROW_KONST, ROW_ONE, ROW_HALF, ROW_ZERO, ROWS };
 
-// Each colour input as the index of its first channel and the step to the
-// next (0 where one alpha stands for all three); each alpha input's index.
-struct Inputs {
-    u8 colour[4][2], alpha[4];
-};
+// A channel's arithmetic as a plan.
+GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
+    GXRasterTevOp o;
+    o.op = u8(op);
+    o.compare = op >= GX_TEV_COMP_R8_GT;
+    o.subtract = op == GX_TEV_SUB;
+    o.bias = bias == GX_TB_ADDHALF ? 128 << 8 : bias == GX_TB_SUBHALF ? -(128 << 8) : 0;
+    o.shift = u8(scale == GX_CS_SCALE_2 ? 7 : scale == GX_CS_SCALE_4 ? 6 : scale == GX_CS_DIVIDE_2 ? 9 : 8);
+    o.lo = clamp ? 0 : REG_MIN, o.hi = clamp ? 255 : REG_MAX;
+    return o;
+}
 
-Inputs InputsOf(const GXHostTevStage& st) {
-    Inputs in;
-    for (u32 i = 0; i < 4; ++i) {
-        const u32 arg = st.colorIn[i];
-        u32 row = ROW_ZERO;
-        bool alpha = false;
-        if (arg <= GX_CC_A2) row = arg / 2, alpha = arg & 1;
-        else if (arg == GX_CC_TEXC || arg == GX_CC_TEXA) row = ROW_TEX, alpha = arg == GX_CC_TEXA;
-        else if (arg == GX_CC_RASC || arg == GX_CC_RASA) row = ROW_RAS, alpha = arg == GX_CC_RASA;
-        else if (arg == GX_CC_ONE) row = ROW_ONE;
-        else if (arg == GX_CC_HALF) row = ROW_HALF;
-        else if (arg == GX_CC_KONST) row = ROW_KONST;
-        in.colour[i][0] = u8(4 * row + (alpha ? 3 : 0));
-        in.colour[i][1] = alpha ? 0 : 1;
-        const u32 a = st.alphaIn[i];
-        row = a <= GX_CA_A2 ? a : a == GX_CA_TEXA ? ROW_TEX : a == GX_CA_RASA ? ROW_RAS : a == GX_CA_KONST ? ROW_KONST : ROW_ZERO;
-        in.alpha[i] = u8(4 * row + 3);
+// Add or subtract: v = 256 d +- (a (256 - m) + b m), then bias, scale and a
+// rounding back to whole units (halves up), clamped; for the four pixels of
+// a quad side by side. a (256 - m) + b m is computed as 256 a + (b - a) m.
+inline void Channel(const GXRasterTevOp& o, const s32* a, const s32* b, const s32* c, const s32* d, s32* out) {
+    const s32 negate = o.subtract ? -1 : 0, add = o.bias + (1 << (o.shift - 1)), lo = o.lo, hi = o.hi;
+    const u32 shift = o.shift;
+    for (u32 p = 0; p < 4; ++p) {
+        const s32 ca = Clamp8(a[p]), cb = Clamp8(b[p]), cc = Clamp8(c[p]);
+        // 255 stands for 1: the weight m runs 0 to 256.
+        const s32 m = cc + (cc >> 7);
+        const s32 lerp = ca * 256 + (cb - ca) * m;  // in 1/256
+        out[p] = std::clamp((d[p] * 256 + ((lerp ^ negate) - negate) + add) >> shift, lo, hi);
     }
-    return in;
 }
 
 }  // namespace
 
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
-    a = Clamp8(a), b = Clamp8(b), c = Clamp8(c);
-    // 255 stands for 1: the weight m runs 0 to 256.
-    const s32 m = c + (c >> 7);
-    const s32 lerp = a * (256 - m) + b * m;  // in 1/256
-    s32 v = op == GX_TEV_SUB ? (d << 8) - lerp : (d << 8) + lerp;
-    if (bias == GX_TB_ADDHALF) v += 128 << 8;
-    if (bias == GX_TB_SUBHALF) v -= 128 << 8;
-    // Scale, then round to nearest (halves up) back to whole units.
-    const u32 shift = scale == GX_CS_SCALE_2 ? 7 : scale == GX_CS_SCALE_4 ? 6 : scale == GX_CS_DIVIDE_2 ? 9 : 8;
-    const s32 r = (v + (1 << (shift - 1))) >> shift;
-    return clamp ? Clamp8(r) : std::clamp(r, REG_MIN, REG_MAX);
+    const s32 as[4] = {a}, bs[4] = {b}, cs[4] = {c}, ds[4] = {d};
+    s32 out[4];
+    Channel(OpOf(op, bias, scale, clamp), as, bs, cs, ds, out);
+    return out[0];
+}
+
+void GXRasterPlanStages(GXRasterDraw* draw) {
+    const GXRasterDraw& d = *draw;
+    for (u32 i = 0; i < d.numStages; ++i) {
+        const GXHostTevStage& st = d.stage[i];
+        GXRasterStagePlan& plan = draw->plan[i];
+        // Each colour input as the index of its first channel and the step to
+        // the next (0 where one alpha stands for all three); each alpha input's index.
+        for (u32 k = 0; k < 4; ++k) {
+            const u32 arg = st.colorIn[k];
+            u32 row = ROW_ZERO;
+            bool alpha = false;
+            if (arg <= GX_CC_A2) row = arg / 2, alpha = arg & 1;
+            else if (arg == GX_CC_TEXC || arg == GX_CC_TEXA) row = ROW_TEX, alpha = arg == GX_CC_TEXA;
+            else if (arg == GX_CC_RASC || arg == GX_CC_RASA) row = ROW_RAS, alpha = arg == GX_CC_RASA;
+            else if (arg == GX_CC_ONE) row = ROW_ONE;
+            else if (arg == GX_CC_HALF) row = ROW_HALF;
+            else if (arg == GX_CC_KONST) row = ROW_KONST;
+            plan.colourIn[k][0] = u8(4 * row + (alpha ? 3 : 0));
+            plan.colourIn[k][1] = alpha ? 0 : 1;
+            const u32 a = st.alphaIn[k];
+            row = a <= GX_CA_A2 ? a : a == GX_CA_TEXA ? ROW_TEX : a == GX_CA_RASA ? ROW_RAS : a == GX_CA_KONST ? ROW_KONST : ROW_ZERO;
+            plan.alphaIn[k] = u8(4 * row + 3);
+        }
+        plan.reads = 0;
+        for (u32 k = 0; k < 4; ++k) plan.reads |= u16(1u << plan.colourIn[k][0] / 4 | 1u << plan.alphaIn[k] / 4);
+        for (u32 k = 0; k < 3; ++k) plan.konst[k] = KonstColour(d, st.kColorSel, k);
+        plan.konst[3] = KonstAlpha(d, st.kAlphaSel);
+        const u32 ch = GXRasterChannelOf(st.channel);
+        plan.ras = u8(ch < 2 ? ch : st.channel == GX_ALPHA_BUMP ? 3 : st.channel == GX_ALPHA_BUMPN ? 4 : 2);
+        const u8* ind = st.indirect;
+        plan.indirect = ind[0] < d.numInd && (ind[3] != GX_ITM_OFF || ind[4] != GX_ITW_OFF || ind[5] != GX_ITW_OFF ||
+                                              ind[6] || ind[8] != GX_ITBA_OFF);
+        plan.textured = st.map < GX_MAX_TEXMAP && st.coord < GX_MAX_TEXCOORD && d.texture[st.map];
+        plan.colourOp = OpOf(st.colorOp[0], st.colorOp[1], st.colorOp[2], st.colorOp[3]);
+        plan.alphaOp = OpOf(st.alphaOp[0], st.alphaOp[1], st.alphaOp[2], st.alphaOp[3]);
+    }
 }
 
 void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 mask, GXColor out[4]) {
@@ -128,14 +165,18 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         for (u32 p = 0; p < 4; ++p) s[p] = in.s[coord][p] * ss, t[p] = in.t[coord][p] * ts;
         GXRasterSampleQuad(*tex, d.map[map], s, t, indTexel[k]);
     }
-    // Per pixel, every value a stage may read (rows of four channels): the
-    // registers, then the texel, the rasterised colour and the konstant.
-    s32 src[4][ROWS][4];
-    for (u32 p = 0; p < 4; ++p) {
-        for (u32 r = 0; r < 4; ++r)
-            for (u32 k = 0; k < 4; ++k) src[p][r][k] = d.reg[r][k];
-        for (u32 k = 0; k < 4; ++k) src[p][ROW_ONE][k] = 255, src[p][ROW_HALF][k] = 128, src[p][ROW_ZERO][k] = 0;
-    }
+    // Every value a stage may read, channel by channel, with the quad's four
+    // pixels side by side: the registers, then the texel, the rasterised
+    // colour, the konstant and the constants.
+    alignas(16) s32 v[ROWS][4][4];
+    for (u32 k = 0; k < 4; ++k)
+        for (u32 p = 0; p < 4; ++p) {
+            for (u32 r = 0; r < 4; ++r) v[r][k][p] = d.reg[r][k];
+            v[ROW_ONE][k][p] = 255, v[ROW_HALF][k][p] = 128, v[ROW_ZERO][k][p] = 0;
+        }
+    // The four pixels of value `index` (4 row + channel).
+    const s32* values = &v[0][0][0];
+    auto lanes = [values](u32 index) { return values + 4 * index; };
     f32 prevS[4] = {}, prevT[4] = {};  // the previous stage's coordinate in texels
     // Plain reads of a map at a coordinate, kept for later stages that read
     // the same: the bit of map m in `sampled[coord]`.
@@ -143,16 +184,14 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
     GXColor plain[GX_MAX_TEXCOORD][GX_MAX_TEXMAP][4];
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXHostTevStage& st = d.stage[i];
+        const GXRasterStagePlan& plan = d.plan[i];
         const u8* texSwap = d.swap[st.texSwap & 3];
         const u8* rasSwap = d.swap[st.rasSwap & 3];
-        GXRasterTevColour tex[4] = {}, ras[4] = {};
         u8 bumpAlpha[4] = {};
         // The texture read, its coordinate moved by an indirect offset.
         const u8* ind = st.indirect;
-        const bool indirect = ind[0] < d.numInd && (ind[3] != GX_ITM_OFF || ind[4] != GX_ITW_OFF ||
-                                                    ind[5] != GX_ITW_OFF || ind[6] || ind[8] != GX_ITBA_OFF);
+        const bool indirect = plan.indirect, textured = plan.textured;
         const u32 map = st.map, coord = st.coord;
-        const bool textured = map < GX_MAX_TEXMAP && coord < GX_MAX_TEXCOORD && d.texture[map];
         const f32 w = textured ? f32(std::max(d.map[map].width, u16(1))) : 1, h = textured ? f32(std::max(d.map[map].height, u16(1))) : 1;
         f32 s[4], t[4];
         for (u32 p = 0; p < 4; ++p) {
@@ -189,77 +228,77 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
             t[p] = WrapCoord(t[p], ind[5]) + ot;
             if (ind[6]) s[p] += prevS[p], t[p] += prevT[p];
         }
+        const GXColor* sample = nullptr;
+        GXColor own[4];
         if (textured) {
-            f32 ns[4], nt[4], ls[4], lt[4];
-            for (u32 p = 0; p < 4; ++p) {
-                ns[p] = s[p] / w, nt[p] = t[p] / h;
-                ls[p] = coord < GX_MAX_TEXCOORD ? in.s[coord][p] : 0, lt[p] = coord < GX_MAX_TEXCOORD ? in.t[coord][p] : 0;
-            }
-            GXColor own[4];
-            GXColor* sample = indirect ? own : plain[coord][map];
+            sample = indirect ? own : plain[coord][map];
             if (indirect || !(sampled[coord] & (1u << map))) {
+                f32 ns[4], nt[4];
+                for (u32 p = 0; p < 4; ++p) ns[p] = s[p] / w, nt[p] = t[p] / h;
                 const bool plainLod = indirect && ind[7];
-                GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, sample, plainLod ? ls : nullptr,
-                                   plainLod ? lt : nullptr, mask);
-                if (!indirect) sampled[coord] |= u8(1u << map);
-            }
-            for (u32 p = 0; p < 4; ++p) tex[p] = Swapped(sample[p], texSwap);
-        }
-        std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
-        // The rasterised colour of the stage's channel.
-        for (u32 p = 0; p < 4; ++p) {
-            const u32 ch = GXRasterChannelOf(st.channel);
-            GXColor c = {0, 0, 0, 0};
-            if (ch < 2) c = in.channel[ch][p];
-            else if (st.channel == GX_ALPHA_BUMP) c = {0, 0, 0, bumpAlpha[p]};
-            else if (st.channel == GX_ALPHA_BUMPN) c = {0, 0, 0, u8(bumpAlpha[p] | bumpAlpha[p] >> 5)};
-            ras[p] = Swapped(c, rasSwap);
-        }
-        const Inputs inputs = InputsOf(st);
-        const s32 kc[4] = {KonstColour(d, st.kColorSel, 0), KonstColour(d, st.kColorSel, 1),
-                           KonstColour(d, st.kColorSel, 2), KonstAlpha(d, st.kAlphaSel)};
-        for (u32 p = 0; p < 4; ++p) {
-            if (!(mask & (1u << p))) continue;
-            s32* v = &src[p][0][0];
-            std::copy(tex[p].c, tex[p].c + 4, v + 4 * ROW_TEX);
-            std::copy(ras[p].c, ras[p].c + 4, v + 4 * ROW_RAS);
-            std::copy(kc, kc + 4, v + 4 * ROW_KONST);
-            s32 a[4], b[4], c[4], dd[4];
-            for (u32 k = 0; k < 3; ++k) {
-                a[k] = v[inputs.colour[0][0] + k * inputs.colour[0][1]];
-                b[k] = v[inputs.colour[1][0] + k * inputs.colour[1][1]];
-                c[k] = v[inputs.colour[2][0] + k * inputs.colour[2][1]];
-                dd[k] = v[inputs.colour[3][0] + k * inputs.colour[3][1]];
-            }
-            a[3] = v[inputs.alpha[0]], b[3] = v[inputs.alpha[1]], c[3] = v[inputs.alpha[2]], dd[3] = v[inputs.alpha[3]];
-            s32 result[4];
-            const u8* cop = st.colorOp;
-            const u8* aop = st.alphaOp;
-            for (u32 k = 0; k < 3; ++k) {
-                if (cop[0] >= GX_TEV_COMP_R8_GT) {
-                    const s32 r = Compare(cop[0], a, b, c[k], dd[k], k);
-                    result[k] = cop[3] ? Clamp8(r) : std::clamp(r, REG_MIN, REG_MAX);
-                } else {
-                    result[k] = GXRasterTevChannel(a[k], b[k], c[k], dd[k], cop[0], cop[1], cop[2], cop[3]);
+                GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
+                                   plainLod ? in.t[coord] : nullptr, mask);
+                if (!indirect) {
+                    std::copy(own, own + 4, plain[coord][map]);
+                    sampled[coord] |= u8(1u << map);
                 }
             }
-            // Alpha compares read the colour inputs' packed values, or alpha alone.
-            if (aop[0] >= GX_TEV_COMP_R8_GT) {
-                const s32 r = Compare(aop[0], a, b, c[3], dd[3], 3);
-                result[3] = aop[3] ? Clamp8(r) : std::clamp(r, REG_MIN, REG_MAX);
-            } else {
-                result[3] = GXRasterTevChannel(a[3], b[3], c[3], dd[3], aop[0], aop[1], aop[2], aop[3]);
+        }
+        std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
+        if (plan.reads & (1u << ROW_TEX)) {
+            static constexpr GXColor NONE[4] = {};
+            SwappedRow(sample ? sample : NONE, texSwap, v[ROW_TEX]);
+        }
+        if (plan.reads & (1u << ROW_RAS)) {
+            // The rasterised colour of the stage's channel.
+            GXColor c[4] = {};
+            for (u32 p = 0; p < 4; ++p) {
+                if (plan.ras < 2) c[p] = in.channel[plan.ras][p];
+                else if (plan.ras == 3) c[p].a = bumpAlpha[p];
+                else if (plan.ras == 4) c[p].a = u8(bumpAlpha[p] | bumpAlpha[p] >> 5);
             }
-            s32* out = v + 4 * (cop[4] & 3);
-            out[0] = result[0], out[1] = result[1], out[2] = result[2];
-            v[4 * (aop[4] & 3) + 3] = result[3];
+            SwappedRow(c, rasSwap, v[ROW_RAS]);
+        }
+        for (u32 k = 0; k < 4 && plan.reads & (1u << ROW_KONST); ++k)
+            for (u32 p = 0; p < 4; ++p) v[ROW_KONST][k][p] = plan.konst[k];
+        const GXRasterTevOp& cop = plan.colourOp;
+        const GXRasterTevOp& aop = plan.alphaOp;
+        s32 result[4][4];
+        for (u32 k = 0; k < 3 && !cop.compare; ++k) {
+            const u8(*in)[2] = plan.colourIn;
+            Channel(cop, lanes(in[0][0] + k * in[0][1]), lanes(in[1][0] + k * in[1][1]), lanes(in[2][0] + k * in[2][1]),
+                    lanes(in[3][0] + k * in[3][1]), result[k]);
+        }
+        if (!aop.compare)
+            Channel(aop, lanes(plan.alphaIn[0]), lanes(plan.alphaIn[1]), lanes(plan.alphaIn[2]), lanes(plan.alphaIn[3]),
+                    result[3]);
+        if (cop.compare || aop.compare) {
+            for (u32 p = 0; p < 4; ++p) {
+                s32 a[4], b[4], c[4], dd[4];
+                for (u32 k = 0; k < 3; ++k) {
+                    a[k] = lanes(plan.colourIn[0][0] + k * plan.colourIn[0][1])[p];
+                    b[k] = lanes(plan.colourIn[1][0] + k * plan.colourIn[1][1])[p];
+                    c[k] = lanes(plan.colourIn[2][0] + k * plan.colourIn[2][1])[p];
+                    dd[k] = lanes(plan.colourIn[3][0] + k * plan.colourIn[3][1])[p];
+                }
+                a[3] = lanes(plan.alphaIn[0])[p], b[3] = lanes(plan.alphaIn[1])[p];
+                c[3] = lanes(plan.alphaIn[2])[p], dd[3] = lanes(plan.alphaIn[3])[p];
+                for (u32 k = 0; k < 3 && cop.compare; ++k)
+                    result[k][p] = std::clamp(Compare(cop.op, a, b, c[k], dd[k], k), cop.lo, cop.hi);
+                // Alpha compares read the colour inputs' packed values, or alpha alone.
+                if (aop.compare) result[3][p] = std::clamp(Compare(aop.op, a, b, c[3], dd[3], 3), aop.lo, aop.hi);
+            }
+        }
+        const u32 colourOut = st.colorOp[4] & 3, alphaOut = st.alphaOp[4] & 3;
+        for (u32 p = 0; p < 4; ++p) {
+            for (u32 k = 0; k < 3; ++k) v[colourOut][k][p] = result[k][p];
+            v[alphaOut][3][p] = result[3][p];
         }
     }
     // The pixel's colour is the last stage's output register.
     const GXHostTevStage& last = d.stage[d.numStages ? d.numStages - 1 : 0];
     for (u32 p = 0; p < 4; ++p) {
-        const s32* cr = src[p][last.colorOp[4] & 3];
-        const s32 ar = src[p][last.alphaOp[4] & 3][3];
-        out[p] = {u8(Clamp8(cr[0])), u8(Clamp8(cr[1])), u8(Clamp8(cr[2])), u8(Clamp8(ar))};
+        const u32 cr = last.colorOp[4] & 3, ar = last.alphaOp[4] & 3;
+        out[p] = {u8(Clamp8(v[cr][0][p])), u8(Clamp8(v[cr][1][p])), u8(Clamp8(v[cr][2][p])), u8(Clamp8(v[ar][3][p]))};
     }
 }
