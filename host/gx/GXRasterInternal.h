@@ -163,8 +163,9 @@ struct GXRasterQuadInputs {
     GXColor channel[2][4];
     f32 s[8][4], t[8][4];
 };
-// Runs the combiner's stages on a quad's pixels (those in `mask`), with the
-// indirect stages first; returns the colours.
+// Runs the combiner's stages on a quad's pixels, with the indirect stages
+// first; returns the colours. Textures are read for the pixels in `mask`
+// alone (the others read transparent black), and only their colours count.
 void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 mask, GXColor out[4]);
 // One combiner stage's arithmetic on one channel (exposed for the tables of
 // cases): inputs a, b, c (0-255), d (signed), the op, bias, scale and clamp.

@@ -34,9 +34,12 @@ struct Sum {
     }
 };
 
+// A colour's channels in one word, red lowest.
+inline u32 Packed(GXColor c) { return u32(c.r) | u32(c.g) << 8 | u32(c.b) << 16 | u32(c.a) << 24; }
+
 // A colour's channels in four 16-bit lanes of a 64-bit value, red lowest.
 inline u64 Lanes(GXColor c) {
-    u64 v = u32(c.r) | u32(c.g) << 8 | u32(c.b) << 16 | u32(c.a) << 24;
+    u64 v = Packed(c);
     v = (v | v << 16) & 0x0000FFFF0000FFFFull;
     return (v | v << 8) & 0x00FF00FF00FF00FFull;
 }
@@ -54,14 +57,20 @@ struct LevelView {
     s32 w, h;
     f32 fw, fh;
     u32 wrapS, wrapT;
+    s32 maskS, maskT;  // repeating a side of a power of two: the mask that wraps it; else -1
 
     LevelView(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level)
         : texels(&tex.texels[tex.offset[level]]), w(s32(tex.levelWidth[level])), h(s32(tex.levelHeight[level])),
-          fw(f32(w)), fh(f32(h)), wrapS(m.wrapS), wrapT(m.wrapT) {}
+          fw(f32(w)), fh(f32(h)), wrapS(m.wrapS), wrapT(m.wrapT),
+          maskS(wrapS == GX_REPEAT && (w & (w - 1)) == 0 ? w - 1 : -1),
+          maskT(wrapT == GX_REPEAT && (h & (h - 1)) == 0 ? h - 1 : -1) {}
+
+    s32 wrapX(s32 x) const { return maskS >= 0 ? x & maskS : Wrap(x, w, wrapS); }
+    s32 wrapY(s32 y) const { return maskT >= 0 ? y & maskT : Wrap(y, h, wrapT); }
 
     GXColor nearest(f32 s, f32 t) const {
         const f32 x = Texels(s, fw), y = Texels(t, fh);
-        return texels[Wrap(GXRasterFloor(y), h, wrapT) * w + Wrap(GXRasterFloor(x), w, wrapS)];
+        return texels[wrapY(GXRasterFloor(y)) * w + wrapX(GXRasterFloor(x))];
     }
 
     // Bilinear with weights in 1/256 of a texel: the two rows mixed across,
@@ -86,16 +95,23 @@ struct LevelView {
 
     GXColor mixed(s32 x0, s32 y0, u32 wx, u32 wy) const {
         // Each axis wraps once for both of its texels.
-        const s32 xa = Wrap(x0, w, wrapS), xb = Wrap(x0 + 1, w, wrapS);
-        const GXColor* rowA = texels + Wrap(y0, h, wrapT) * w;
-        const GXColor* rowB = texels + Wrap(y0 + 1, h, wrapT) * w;
-        // Across: 16-bit lanes of at most 255 x 256; down: 32-bit lanes.
-        const u64 a = Lanes(rowA[xa]) * (256 - wx) + Lanes(rowA[xb]) * wx;
-        const u64 b = Lanes(rowB[xa]) * (256 - wx) + Lanes(rowB[xb]) * wx;
-        constexpr u64 EVEN = 0x0000FFFF0000FFFFull;
-        const u64 rb = ((a & EVEN) * (256 - wy) + (b & EVEN) * wy + 0x0000800000008000ull) >> 16;
-        const u64 ga = (((a >> 16) & EVEN) * (256 - wy) + ((b >> 16) & EVEN) * wy + 0x0000800000008000ull) >> 16;
-        return {u8(rb), u8(ga), u8(rb >> 32), u8(ga >> 32)};
+        const s32 xa = wrapX(x0), xb = wrapX(x0 + 1);
+        const GXColor* rowA = texels + wrapY(y0) * w;
+        const GXColor* rowB = texels + wrapY(y0 + 1) * w;
+        // Across: red and blue, green and alpha, in the 16-bit halves of a
+        // word (at most 255 x 256 each); then down, channel by channel.
+        const u32 ia = 256 - wx, ib = wx;
+        auto across = [ia, ib](GXColor a, GXColor b, u32* rb, u32* ga) {
+            const u32 pa = Packed(a), pb = Packed(b);
+            *rb = (pa & 0x00FF00FF) * ia + (pb & 0x00FF00FF) * ib;
+            *ga = (pa >> 8 & 0x00FF00FF) * ia + (pb >> 8 & 0x00FF00FF) * ib;
+        };
+        u32 rbA, gaA, rbB, gaB;
+        across(rowA[xa], rowA[xb], &rbA, &gaA);
+        across(rowB[xa], rowB[xb], &rbB, &gaB);
+        const u32 ja = 256 - wy, jb = wy;
+        auto down = [ja, jb](u32 a, u32 b) { return u8(((a & 0xFFFF) * ja + (b & 0xFFFF) * jb + 0x8000) >> 16); };
+        return {down(rbA, rbB), down(gaA, gaB), down(rbA >> 16, rbB >> 16), down(gaA >> 16, gaB >> 16)};
     }
 
     GXColor at(bool bilinear, f32 s, f32 t) const { return bilinear ? linear(s, t) : nearest(s, t); }
