@@ -81,18 +81,6 @@ struct LevelView {
         return mixed(x0, y0, u32(GXRasterRound((fx - f32(x0)) * 256.0f)), u32(GXRasterRound((fy - f32(y0)) * 256.0f)));
     }
 
-    // The same for the pixels of a quad in `mask`, their positions worked out side by side.
-    void linear(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
-        s32 x0[4], y0[4], wx[4], wy[4];
-        for (u32 p = 0; p < 4; ++p) {
-            const f32 fx = Texels(s[p], fw) - 0.5f, fy = Texels(t[p], fh) - 0.5f;
-            x0[p] = GXRasterFloor(fx), y0[p] = GXRasterFloor(fy);
-            wx[p] = GXRasterRound((fx - f32(x0[p])) * 256.0f), wy[p] = GXRasterRound((fy - f32(y0[p])) * 256.0f);
-        }
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = mixed(x0[p], y0[p], u32(wx[p]), u32(wy[p]));
-    }
-
     GXColor mixed(s32 x0, s32 y0, u32 wx, u32 wy) const {
         // Each axis wraps once for both of its texels.
         const s32 xa = wrapX(x0), xb = wrapX(x0 + 1);
@@ -116,10 +104,10 @@ struct LevelView {
 
     GXColor at(bool bilinear, f32 s, f32 t) const { return bilinear ? linear(s, t) : nearest(s, t); }
 
+    // The pixels of a quad in `mask`.
     void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
-        if (bilinear) return linear(s, t, mask, out);
         for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = nearest(s[p], t[p]);
+            if (mask & (1u << p)) out[p] = bilinear ? linear(s[p], t[p]) : nearest(s[p], t[p]);
     }
 };
 
