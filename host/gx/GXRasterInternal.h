@@ -74,8 +74,18 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 // Samples a 2 x 2 quad (pixels (0,0), (1,0), (0,1), (1,1)) at normalised
 // coordinates; the level of detail comes from the differences across it,
 // or across (lodS, lodT) when given. Only the pixels in `mask` are filtered.
+// A quad's level of detail, kept for the quad's next sample: one with the
+// same coordinates for its differences, texture size and settings reuses it.
+struct GXRasterLodMemo {
+    bool valid = false;
+    f32 key[13];  // s and t of the differences, width, height, bias, min and max LOD
+    u8 flags[3];  // edge LOD, anisotropy, bias clamp
+    f32 lod, axis[2];
+    u32 taps;
+};
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
-                        GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF);
+                        GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF,
+                        GXRasterLodMemo* memo = nullptr);
 
 // --- set-up and pixels ----------------------------------------------------------------
 constexpr u32 GX_RASTER_MAX_STAGES = 16, GX_RASTER_MAX_IND = 4;

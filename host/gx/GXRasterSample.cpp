@@ -3,6 +3,7 @@
 // and edge LOD, and anisotropy as extra taps along the longer axis.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/gx/GXRasterInternal.h"
 
@@ -167,21 +168,14 @@ f32 Length(f32 x, f32 y) { return std::sqrt(x * x + y * y); }
 
 }  // namespace
 
-void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
-                        GXColor out[4], const f32* ls, const f32* lt, u32 mask) {
-    if (tex.unreadable) {
-        std::fill(out, out + 4, GX_RASTER_UNREADABLE);
-        return;
-    }
-    // One level and one filter for every level of detail: none is needed.
-    if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
-        std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out);
-        return;
-    }
-    // Differences across the quad in level-0 texels.
+namespace {
+
+// The level of detail of a quad: the differences across it in level-0
+// texels, the longer axis (or diagonal) with its anisotropic taps, bias,
+// bias clamp and min/max LOD.
+void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32* ls, const f32* lt,
+                   GXRasterLodMemo* out) {
     const f32 w = f32(tex.width), h = f32(tex.height);
-    if (!ls || !lt) ls = s, lt = t;
     const f32 dx[2] = {(ls[1] - ls[0]) * w, (lt[1] - lt[0]) * h}, dy[2] = {(ls[2] - ls[0]) * w, (lt[2] - lt[0]) * h};
     const f32 lx = Length(dx[0], dx[1]), ly = Length(dy[0], dy[1]);
     f32 major = std::max(lx, ly);
@@ -207,10 +201,42 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     lod = std::clamp(lod, m.minLOD, std::max(m.minLOD, m.maxLOD));
     if (!std::isfinite(lod)) lod = 0;
     // No texture has more levels than this: beyond it every LOD reads the last.
-    lod = std::min(lod, 64.0f);
-    const Sampler sampler(tex, m, PlanFor(tex, m, lod));
-    if (taps == 1) return sampler.at(s, t, mask, out);
+    out->lod = std::min(lod, 64.0f);
+    out->taps = taps;
     const f32* axis = lx >= ly ? dx : dy;
+    out->axis[0] = axis[0], out->axis[1] = axis[1];
+}
+
+}  // namespace
+
+void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
+                        GXColor out[4], const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
+    if (tex.unreadable) {
+        std::fill(out, out + 4, GX_RASTER_UNREADABLE);
+        return;
+    }
+    // One level and one filter for every level of detail: none is needed.
+    if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
+        std::fill(out, out + 4, GXColor{0, 0, 0, 0});
+        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out);
+        return;
+    }
+    if (!ls || !lt) ls = s, lt = t;
+    GXRasterLodMemo own;
+    GXRasterLodMemo& lod = memo ? *memo : own;
+    // Compared bit for bit: equal keys give equal results.
+    const f32 key[13] = {ls[0], ls[1], ls[2], ls[3], lt[0], lt[1], lt[2], lt[3], f32(tex.width), f32(tex.height),
+                         m.lodBias, m.minLOD, m.maxLOD};
+    const u8 flags[3] = {m.edgeLOD, m.maxAniso, m.biasClamp};
+    if (!lod.valid || std::memcmp(lod.key, key, sizeof key) || std::memcmp(lod.flags, flags, sizeof flags)) {
+        LevelOfDetail(tex, m, ls, lt, &lod);
+        std::memcpy(lod.key, key, sizeof key), std::memcpy(lod.flags, flags, sizeof flags);
+        lod.valid = true;
+    }
+    const f32 w = f32(tex.width), h = f32(tex.height);
+    const Sampler sampler(tex, m, PlanFor(tex, m, lod.lod));
+    if (lod.taps == 1) return sampler.at(s, t, mask, out);
+    const u32 taps = lod.taps;
     for (u32 p = 0; p < 4; ++p) {
         if (!(mask & (1u << p))) {
             out[p] = {0, 0, 0, 0};
@@ -219,7 +245,7 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
         Sum sum;
         for (u32 k = 0; k < taps; ++k) {
             const f32 offset = (f32(k) + 0.5f) / f32(taps) - 0.5f;
-            sum.add(sampler.at(s[p] + offset * axis[0] / w, t[p] + offset * axis[1] / h), 1);
+            sum.add(sampler.at(s[p] + offset * lod.axis[0] / w, t[p] + offset * lod.axis[1] / h), 1);
         }
         out[p] = sum.get(taps == 4 ? 2 : 1);
     }

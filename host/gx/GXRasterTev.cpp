@@ -181,6 +181,8 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
     // Plain reads of a map at a coordinate, kept for later stages that read
     // the same: the bit of map m in `sampled[coord]`.
     u8 sampled[GX_MAX_TEXCOORD] = {};
+    // Stages that read the same coordinates from textures of one size share a level of detail.
+    GXRasterLodMemo lodMemo;
     GXColor plain[GX_MAX_TEXCOORD][GX_MAX_TEXMAP][4];
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXHostTevStage& st = d.stage[i];
@@ -237,7 +239,7 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
                 for (u32 p = 0; p < 4; ++p) ns[p] = s[p] / w, nt[p] = t[p] / h;
                 const bool plainLod = indirect && ind[7];
                 GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
-                                   plainLod ? in.t[coord] : nullptr, mask);
+                                   plainLod ? in.t[coord] : nullptr, mask, &lodMemo);
                 if (!indirect) {
                     std::copy(own, own + 4, plain[coord][map]);
                     sampled[coord] |= u8(1u << map);
