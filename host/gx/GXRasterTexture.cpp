@@ -11,7 +11,11 @@
 
 namespace {
 
-std::vector<std::unique_ptr<GXRasterTexture>> sCache;
+// Never destroyed: workers may still be drawing a batch while the program exits.
+std::vector<std::unique_ptr<GXRasterTexture>>& Cache() {
+    static auto* cache = new std::vector<std::unique_ptr<GXRasterTexture>>;
+    return *cache;
+}
 
 u32 LevelCount(const GXHostTexMap& m) {
     if (m.minFilter < GX_NEAR_MIP_NEAR) return 1;
@@ -67,7 +71,7 @@ const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map) {
     // A palette load may change what a colour-index image reads.
     const u32 tlutKey = ci ? m.tlutTmem ^ (state.tlutLoads << 20) : 0;
     const u32 levels = LevelCount(m);
-    for (const auto& t : sCache)
+    for (const auto& t : Cache())
         if (t->image == m.image && t->width == m.width && t->height == m.height && t->format == m.format &&
             t->levels == levels && t->tlutKey == tlutKey)
             return t.get();
@@ -75,16 +79,16 @@ const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map) {
     t->image = m.image, t->width = m.width, t->height = m.height, t->format = m.format;
     t->levels = levels, t->tlutKey = tlutKey;
     Decode(state, map & 7, t.get());
-    sCache.push_back(std::move(t));
-    return sCache.back().get();
+    Cache().push_back(std::move(t));
+    return Cache().back().get();
 }
 
-u32 GXRasterTextureCount() { return static_cast<u32>(sCache.size()); }
+u32 GXRasterTextureCount() { return static_cast<u32>(Cache().size()); }
 
-void GXRasterDropTextures() { sCache.clear(); }
+void GXRasterDropTextures() { Cache().clear(); }
 
 void GXRasterDropTexturesIn(u32 address, u32 size) {
-    std::erase_if(sCache, [&](const std::unique_ptr<GXRasterTexture>& t) {
+    std::erase_if(Cache(), [&](const std::unique_ptr<GXRasterTexture>& t) {
         return u64(address) < u64(t->image) + std::max<u32>(t->bytes, 1) && u64(t->image) < u64(address) + size;
     });
 }
