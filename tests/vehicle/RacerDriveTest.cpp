@@ -376,7 +376,14 @@ TEST_F(RacerDriveTest, HandbrakeHoldsTheRearWheels)
 }
 
 // Gas and brake at rest: the driven wheels' brakes let go and they spin, the
-// front brakes stay on and hold the car.
+// front brakes stay on and hold the car to a creep. Both axles push at the
+// same friction limit (0.8 x boost x load x static grip), so the braked
+// front can only match the driven rear, never beat it: in the first steps
+// the car squats onto its rear tyres and creeps off, and a braked tyre then
+// stops only its share of the car in one step. The engine keeps snapping the
+// spinning wheels back to its own speed, and in the step after each snap
+// the wheel's inertia eats most of the drive and the tyre grips again, so
+// the wheels spin every other step while the slip they report stays high.
 TEST_F(RacerDriveTest, BurnoutSpinsTheRearWheels)
 {
     Run(60);
@@ -384,25 +391,31 @@ TEST_F(RacerDriveTest, BurnoutSpinsTheRearWheels)
     mDriver->mBrake = 1.0f;
     Run(30);
     const UMath::Vector3 start = mBody->GetPosition();
-    Run(30);
-    const UMath::Vector3 end = mBody->GetPosition();
-    // The front brakes hold the car against the spinning rear wheels, but
-    // not still: in the first steps the car squats onto its rear tyres, whose
-    // grip then beats the front tyres', and a braked tyre holds only what
-    // stops its share of the car in one step. It creeps at walking pace at most.
-    EXPECT_LT(std::hypot(end.x - start.x, end.z - start.z), 0.05f);
-    EXPECT_LT(std::fabs(Forward()), 0.2f);
-    const float mph = std::fabs(Forward()) * 2.23699f;
-    for (unsigned int t = 0; t < 4; ++t) {
-        const SuspensionRacer::Tire& tire = *mRacer->mTires[t];
-        if (t < 2) {
-            EXPECT_EQ(tire.mBrake, 1.0f) << t;
-            EXPECT_LT(tire.mBrakeTorque, 0.0f) << t;
-        } else {
-            EXPECT_NEAR(tire.mBrake, mph / 20.0f, 0.01f) << t;
-            EXPECT_GT(tire.mSlip, 2.0f) << t;
+    int spinning = 0;
+    constexpr int kSteps = 30;
+    for (int i = 0; i < kSteps; ++i) {
+        Step();
+        ASSERT_LT(std::fabs(Forward()), 0.2f) << i;
+        const float mph = std::fabs(Forward()) * 2.23699f;
+        bool spins = true;
+        for (unsigned int t = 0; t < 4; ++t) {
+            const SuspensionRacer::Tire& tire = *mRacer->mTires[t];
+            if (t < 2) {
+                EXPECT_EQ(tire.mBrake, 1.0f) << i << " tyre " << t;
+                EXPECT_LE(tire.mBrakeTorque * tire.mAV, 0.0f) << i << " tyre " << t;
+            } else {
+                // Set from the speed at the start of the step.
+                EXPECT_NEAR(tire.mBrake, mph / 20.0f, 0.01f) << i << " tyre " << t;
+                EXPECT_LT(tire.mBrake, 0.2f * 2.23699f / 20.0f) << i << " tyre " << t;
+                EXPECT_GT(mRacer->GetWheelSlip(t, false), 2.0f) << i << " tyre " << t;
+                spins = spins && tire.mAV * tire.mRadius - Forward() > 2.0f;
+            }
         }
+        spinning += spins;
     }
+    EXPECT_GE(2 * spinning, kSteps - 1);
+    const UMath::Vector3 end = mBody->GetPosition();
+    EXPECT_LT(std::hypot(end.x - start.x, end.z - start.z), 0.05f);
 }
 
 // A manual box held in first: the engine runs up to its rev limit, not the
