@@ -251,11 +251,11 @@ void AIPursuit::UpdateOutOfFormationOffsets()
         UMath::Vector3 relative;
         if (!RelativePosition(vehicle, *targetBody, relative)) continue;
         targetBody->ConvertWorldToLocal(relative, false);
-        const bool sane = relative.x > -1e10f && relative.x < 1e10f && relative.y > -1e10f && relative.y < 1e10f &&
-                          relative.z > -1e10f && relative.z < 1e10f;
-        bAssertMsg(relative.x > -1e10f && relative.x < 1e10f, "targetRelativePos.x > -1e10f && targetRelativePos.x < 1e10f");
-        bAssertMsg(relative.y > -1e10f && relative.y < 1e10f, "targetRelativePos.y > -1e10f && targetRelativePos.y < 1e10f");
-        bAssertMsg(relative.z > -1e10f && relative.z < 1e10f, "targetRelativePos.z > -1e10f && targetRelativePos.z < 1e10f");
+        auto within = [](float v) { return v > -1e10f && v < 1e10f; };
+        bAssertMsg(within(relative.x), "targetRelativePos.x > -1e10f && targetRelativePos.x < 1e10f");
+        bAssertMsg(within(relative.y), "targetRelativePos.y > -1e10f && targetRelativePos.y < 1e10f");
+        bAssertMsg(within(relative.z), "targetRelativePos.z > -1e10f && targetRelativePos.z < 1e10f");
+        const bool sane = within(relative.x) && within(relative.y) && within(relative.z);
         if (!sane) continue;
         const int i = static_cast<int>(cops.size());
         const float side = i % 2 == 0 ? 1.0f : -1.0f;

@@ -3,7 +3,6 @@
 // places of the cops left out.
 #include "PursuitTestSupport.h"
 
-#include <memory>
 #include <string>
 
 #include "ai/AIPursuitFormation.h"
@@ -19,25 +18,7 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        mPursuit = std::make_unique<AIPursuit>(Sim::Param());
-        mPerp = std::make_unique<Perp>(UMath::Vector3{0.0f, 0.0f, 0.0f}, Level("level"));
-        ASSERT_TRUE(mPursuit->Attach(static_cast<IVehicle*>(mPerp.get())));
-    }
-    void TearDown() override
-    {
-        Car standIn("standin", {0.0f, 0.0f, 0.0f});
-        Player player(&standIn);
-        mPursuit.reset();
-        mCops.clear();
-        mPerp.reset();
-        Fixture::TearDown();
-    }
-    Cop& Join(const UMath::Vector3& at, bool drivable = true)
-    {
-        mCops.push_back(std::make_unique<Cop>("copmidsize", at));
-        mCops.back()->mDrivable = drivable;
-        mPursuit->AddVehicle(mCops.back().get());
-        return *mCops.back();
+        Chase();
     }
     static void ExpectAt(const UMath::Vector3& got, const UMath::Vector3& want, const char* what)
     {
@@ -45,10 +26,6 @@ protected:
         EXPECT_FLOAT_EQ(got.y, want.y) << what;
         EXPECT_FLOAT_EQ(got.z, want.z) << what;
     }
-
-    std::unique_ptr<AIPursuit> mPursuit;
-    std::unique_ptr<Perp> mPerp;
-    std::vector<std::unique_ptr<Cop>> mCops;
 };
 
 TEST_F(AIPursuitFormationTest, APitCopInPositionRunsTheFinisherAndReturnsToTheChase)
@@ -85,7 +62,7 @@ TEST_F(AIPursuitFormationTest, HelicoptersAndFarOrBlockedCopsFlyNoFormationUnles
     chopper.mClass = VehicleClass::CHOPPER;
     Cop& near = Join({0.0f, 0.0f, -599.0f});
     Cop& far = Join({0.0f, 0.0f, -601.0f});
-    Cop& blocked = Join({3.5f, 0.0f, 2.0f}, false);
+    Cop& blocked = Join({3.5f, 0.0f, 2.0f}, "copmidsize", false);
     mPursuit->UpdateFormation(0.25f);
     EXPECT_FALSE(chopper.mInFormation);
     EXPECT_FALSE(chopper.mInPosition);
@@ -108,7 +85,7 @@ TEST_F(AIPursuitFormationTest, CopsLeftOutSpreadAheadAndBehindInTheThreeLanes)
                                     {3.5f, 0.0f, -25.0f}, {-3.5f, 0.0f, 25.0f}, {-3.5f, 0.0f, -25.0f},
                                     {0.0f, 0.0f, 30.0f},  {0.0f, 0.0f, -30.0f}};
     // Each cop stands on its slot, so each gets its own.
-    for (const UMath::Vector3& at : slots) Join(at, false);
+    for (const UMath::Vector3& at : slots) Join(at, "copmidsize", false);
     mPursuit->UpdateFormation(0.25f);
     for (int i = 0; i < 8; ++i) {
         EXPECT_FALSE(mCops[i]->mInFormation);

@@ -3,8 +3,6 @@
 // roadblock, the pursued car leaving and the support request.
 #include "PursuitTestSupport.h"
 
-#include <memory>
-
 #include "ai/AIRoadBlockInterim.h"
 #include "sim/interfaces/IActivity.h"
 
@@ -12,33 +10,8 @@ namespace {
 
 using namespace PursuitTest;
 
-const UCrc32 kPursuitGoal("AIGoalPursuit");
-
 class AIPursuitTest : public Fixture {
 protected:
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        mPursuit = std::make_unique<AIPursuit>(Sim::Param());
-        mPerp = std::make_unique<Perp>(UMath::Vector3{0.0f, 0.0f, 0.0f}, Level("level"));
-    }
-    void TearDown() override
-    {
-        // Ending a chase hands its cops to the local player's car.
-        Car standIn("standin", {0.0f, 0.0f, 0.0f});
-        Player player(&standIn);
-        mPursuit.reset();
-        mCops.clear();
-        mPerp.reset();
-        Fixture::TearDown();
-    }
-    Cop& Join(const char* name = "copmidsize", const UMath::Vector3& at = {0.0f, 0.0f, -30.0f})
-    {
-        mCops.push_back(std::make_unique<Cop>(name, at));
-        EXPECT_TRUE(mPursuit->AddVehicle(mCops.back().get()));
-        return *mCops.back();
-    }
-    void Chase() { ASSERT_TRUE(mPursuit->Attach(static_cast<IVehicle*>(mPerp.get()))); }
     void Step(float dt = 0.25f) { mPursuit->OnTask(mPursuit->mSimulateTask, dt); }
     unsigned int Contingent(const char* name) const
     {
@@ -46,10 +19,6 @@ protected:
             if (c.mType == UCrc32(name)) return c.mCount;
         return 0;
     }
-
-    std::unique_ptr<AIPursuit> mPursuit;
-    std::unique_ptr<Perp> mPerp;
-    std::vector<std::unique_ptr<Cop>> mCops;
 };
 
 TEST_F(AIPursuitTest, AnnouncesItsStartAndEndAndIsMadeByName)
@@ -80,9 +49,9 @@ TEST_F(AIPursuitTest, CopsJoinTheChaseAndAreTalliedByModel)
     Chase();
     EXPECT_FALSE(mPursuit->ShouldEnd());
     EXPECT_EQ(mPursuit->GetTargetSimable(), static_cast<ISimable*>(mPerp.get()));
-    Cop& a = Join("copmidsize");
-    Cop& b = Join("copmidsize");
-    Cop& brell = Join("copbrell");
+    Cop& a = Join();
+    Cop& b = Join();
+    Cop& brell = Join({0.0f, 0.0f, -30.0f}, "copbrell");
     EXPECT_EQ(a.mPursuit, mPursuit.get());
     EXPECT_EQ(a.mPursuitStarts, 1);
     EXPECT_EQ(a.mPursuitTarget, mPursuit->GetTarget());

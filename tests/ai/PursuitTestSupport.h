@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,8 @@ inline VaultWriter::Element Formation(int type, float seconds, float weight)
     return e;
 }
 
-// Simulation, event system and a vault with the pursuit level "level": three
+// Simulation, event system, a chase, a car to pursue (at the origin, heading
+// along +z) and a vault with the pursuit level "level": three
 // formation entries (PIT for 6 s, weight 1; BLOCK for 7 s, weight 1;
 // SIDERAM for 8 s, weight 2), a 9 s default, spawn intervals of 5 s and 7 s
 // and backup at 4 cops. The pursuit's start and end messages are counted.
@@ -192,13 +194,13 @@ protected:
         db.AddDatabase();
         db.AddClass("pursuitlevels");
         VaultWriter::CollectionBuilder* level = db.AddCollection("pursuitlevels", "level");
-        level->Set("CopFormations", 0, Formation(FORMATION_RAMPIT, 6.0f, 1.0f));
-        level->Set("CopFormations", 1, Formation(FORMATION_BLOCK, 7.0f, 1.0f));
-        level->Set("CopFormations", 2, Formation(FORMATION_SIDERAM, 8.0f, 2.0f));
-        level->SetFloat("FormationDuration", 9.0f);
-        level->SetFloat("FirstSpawnInterval", 5.0f);
-        level->SetFloat("LaterSpawnInterval", 7.0f);
-        level->SetInt("NumCopsToTriggerBackup", 4);
+        EXPECT_TRUE(level->Set("CopFormations", 0, Formation(FORMATION_RAMPIT, 6.0f, 1.0f)));
+        EXPECT_TRUE(level->Set("CopFormations", 1, Formation(FORMATION_BLOCK, 7.0f, 1.0f)));
+        EXPECT_TRUE(level->Set("CopFormations", 2, Formation(FORMATION_SIDERAM, 8.0f, 2.0f)));
+        EXPECT_TRUE(level->SetFloat("FormationDuration", 9.0f));
+        EXPECT_TRUE(level->SetFloat("FirstSpawnInterval", 5.0f));
+        EXPECT_TRUE(level->SetFloat("LaterSpawnInterval", 7.0f));
+        EXPECT_TRUE(level->SetInt("NumCopsToTriggerBackup", 4));
         db.AddCollection("pursuitlevels", "empty");
         mPack = VaultWriter::BuildVaultPack({&db});
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
@@ -206,9 +208,19 @@ protected:
         sStarts = sOvers = 0;
         mHandlers[0] = Dudaza::Handler::Create(&OnStart, EventSys::Hash32("Gameplay"), 0);
         mHandlers[1] = Dudaza::Handler::Create(&OnOver, EventSys::Hash32("Gameplay"), 0);
+        mPursuit = std::make_unique<AIPursuit>(Sim::Param());
+        mPerp = std::make_unique<Perp>(UMath::Vector3{0.0f, 0.0f, 0.0f}, Level("level"));
     }
     void TearDown() override
     {
+        {
+            // Ending a chase hands its cops to the local player's car.
+            Car standIn("standin", {0.0f, 0.0f, 0.0f});
+            Player player(&standIn);
+            mPursuit.reset();
+        }
+        mCops.clear();
+        mPerp.reset();
         EventSys::Flush(0);
         for (Dudaza::HHANDLER h : mHandlers) Dudaza::Handler::Destroy(h);
         SimHost::SetExists(false);
@@ -218,6 +230,16 @@ protected:
     {
         return Attrib::Gen::pursuitlevels(Attrib::StringToKey(name), 0);
     }
+    // The pursued car joins the chase.
+    void Chase() { ASSERT_TRUE(mPursuit->Attach(static_cast<IVehicle*>(mPerp.get()))); }
+    // A cop joins the chase.
+    Cop& Join(const UMath::Vector3& at = {0.0f, 0.0f, -30.0f}, const char* name = "copmidsize", bool drivable = true)
+    {
+        mCops.push_back(std::make_unique<Cop>(name, at));
+        mCops.back()->mDrivable = drivable;
+        EXPECT_TRUE(mPursuit->AddVehicle(mCops.back().get()));
+        return *mCops.back();
+    }
     static void OnStart(const MPursuitStart&) { ++sStarts; }
     static void OnOver(const MPursuitOver&) { ++sOvers; }
 
@@ -225,6 +247,9 @@ protected:
     std::vector<uint8_t> mPack;
     Attrib::Vault* mDb = nullptr;
     Dudaza::HHANDLER mHandlers[2] = {};
+    std::unique_ptr<AIPursuit> mPursuit;
+    std::unique_ptr<Perp> mPerp;
+    std::vector<std::unique_ptr<Cop>> mCops;
 };
 
 }  // namespace PursuitTest
