@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ai/AIPursuit.h"
 #include "ai/AITarget.h"
 #include "ai/AITuningCurves.h"
 #include "attrib/AttribHash.h"
@@ -104,9 +105,8 @@ bool AIPerpVehicle::IsPartiallyHidden(float& amount) const
 
 bool AIPerpVehicle::IsBeingPursued() const
 {
-    for (int i = 0; i < AIPursuit::sNumLive; ++i) {
-        if (AIPursuit::sLive[i]->GetTarget() == GetIOwner()) return true;
-    }
+    for (const AIPursuit* pursuit : AIPursuit::_mTable)
+        if (pursuit->GetTargetSimable() == GetIOwner()) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ai/AIPerpVehicle.h"
+#include "ai/AIPursuit.h"
 #include "cars/VehicleRenderConn.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"

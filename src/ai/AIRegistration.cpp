@@ -1,6 +1,7 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
 #include "ai/AIGoals.h"
+#include "ai/AIPursuit.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
 #include "core/math/bVector.h"
@@ -92,5 +93,13 @@ const BehaviorFactory::Prototype kDrivers[] = {
     {UCrc32("AIVehicleEmpty"), AIVehicleEmpty::Construct},
     {UCrc32("AIVehicle"), AIVehicle::Construct},
 };
+
+}  // namespace
+
+// The police chase.
+namespace {
+
+const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kPursuitActivity(UCrc32("AIPursuit"),
+                                                                                    AIPursuit::Construct);
 
 }  // namespace

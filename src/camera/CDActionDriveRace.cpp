@@ -3,6 +3,7 @@
 // the debug text of a racer or cop the view watches.
 #include <cmath>
 
+#include "ai/AIPursuit.h"
 #include "ai/AIServices.h"
 #include "ai/AITarget.h"
 #include "camera/CDActionDrive.h"
@@ -109,6 +110,6 @@ void CDActionDrive::PrintTargetDebug(IVehicle& vehicle, int index, bool cop) con
     const AIPursuit* pursuit = ai != nullptr ? ai->GetPursuit() : nullptr;
     if (cop && pursuit != nullptr) {
         ScreenPrintf(20, y += kLine, "FORM. TIME LEFT: %f", static_cast<double>(pursuit->mActiveFormationTime));
-        ScreenPrintf(20, y += kLine, "TARGET HEAT: %f", static_cast<double>(HeatOf(pursuit->GetTarget())));
+        ScreenPrintf(20, y += kLine, "TARGET HEAT: %f", static_cast<double>(HeatOf(pursuit->GetTargetSimable())));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "ai/AIPursuit.h"
 #include "ai/AIServices.h"
 #include "attrib/Instance.h"
 #include "attrib/gen/AttribGen.h"

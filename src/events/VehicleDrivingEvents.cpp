@@ -182,7 +182,7 @@ void EBecomePursuitCar::OnPerform()
     IPursuitAI* pursuit = UCOM::QueryInterface<IPursuitAI>(ISimable::FindInstance(fhSimable));
     if (pursuit == nullptr) return;
     pursuit->EndPursuit();
-    pursuit->StartPursuit(nullptr, FirstPlayerCar(), static_cast<FormationType>(0));
+    pursuit->StartPursuit(nullptr, FirstPlayerCar(), FORMATION_INVALID);
 }
 
 void EDisablePursuitVehicle::OnPerform()

@@ -4,6 +4,7 @@
 // traffic car is remembered for its braking.
 #include <cmath>
 
+#include "ai/AIPursuit.h"
 #include "ai/AIServices.h"
 #include "core/Korb.hpp"
 #include "core/umath/UMath.h"
@@ -130,7 +131,7 @@ int WRoadNav::FetchAvoidables(IBody** list, int listsize) const
             IVehicleAI* his = UCOM::QueryInterface<IVehicleAI>(body);
             if (his != nullptr && his->GetPursuit() == pursuit) {
                 IPursuitAI* hisPursuer = UCOM::QueryInterface<IPursuitAI>(his);
-                const bool target = UCOM::ComparePtr(his->GetSimable(), pursuit->GetTarget());
+                const bool target = UCOM::ComparePtr(his->GetSimable(), pursuit->GetTargetSimable());
                 if (target || (hisPursuer != nullptr && hisPursuer->GetInFormation())) continue;
             }
         }

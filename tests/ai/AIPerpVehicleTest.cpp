@@ -7,6 +7,8 @@
 
 #include "activities/LocalPlayer.h"
 #include "ai/AIPerpVehicle.h"
+#include "ai/AIPursuit.h"
+#include "ai/AITarget.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
 #include "gameplay/GRaceStatus.h"
@@ -192,33 +194,34 @@ TEST_F(AIPerpTest, LevelChangesTellThePursuitAndHoldTheHeat)
 {
     PerpUnderTest* perp = MakeRacer(3);
     ASSERT_NE(perp, nullptr);
-    AIPursuit pursuit;
+    AIPursuit pursuit{Sim::Param()};
     perp->AttachPursuit(&pursuit);
-    perp->SetHeat(0.4f);
-    perp->UpdateHeat(0.0f);
-    EXPECT_EQ(pursuit.mThreatLevel, 1);
-    EXPECT_TRUE(pursuit.mThreatRaised);
+    // The pursuit re-chooses its formation on a change it hears; while a
+    // finisher runs it hears only drops.
+    auto heard = [&](float heat, float dt, bool finisher) {
+        pursuit.mActiveFormationTime = 5.0f;
+        pursuit.mBreakerTimer = finisher ? 0.0f : -1.0f;
+        perp->SetHeat(heat);
+        perp->UpdateHeat(dt);
+        return pursuit.mActiveFormationTime == 0.0f;
+    };
+    EXPECT_TRUE(heard(0.4f, 0.0f, false)) << "level 0 to 1";
 
     // Level 1 to 2: raised, then heat holds for level 2's hold time.
-    perp->SetHeat(0.7f);
-    perp->UpdateHeat(0.5f);
-    EXPECT_EQ(pursuit.mThreatLevel, 2);
-    EXPECT_TRUE(pursuit.mThreatRaised);
-    EXPECT_EQ(pursuit.mThreatChanges, 2);
+    EXPECT_FALSE(heard(0.7f, 0.5f, true)) << "a rise is not heard during a finisher";
+    EXPECT_EQ(perp->GetCurrentPursuitLevel(), 2);
     EXPECT_FLOAT_EQ(perp->HoldLeft(), AITuning::kHeatHoldTime[2] - 0.5f);
     for (int i = 0; i < 5; ++i) perp->UpdateHeat(0.5f);
     EXPECT_FLOAT_EQ(perp->GetHeat(), 0.7f) << "no decay during the hold";
     EXPECT_LE(perp->HoldLeft(), 0.0f);
-    perp->UpdateHeat(0.5f);
+    EXPECT_FALSE(heard(0.7f, 0.5f, false)) << "no change, no call";
     EXPECT_FLOAT_EQ(perp->GetHeat(), 0.7f - AITuning::DecreasingRate()[2] * 0.5f);
-    EXPECT_EQ(pursuit.mThreatChanges, 2) << "no change, no call";
 
     // Dropping to level 0 takes level 1's hold time.
-    perp->SetHeat(0.1f);
-    perp->UpdateHeat(0.0f);
-    EXPECT_EQ(pursuit.mThreatLevel, 0);
-    EXPECT_FALSE(pursuit.mThreatRaised);
+    EXPECT_TRUE(heard(0.1f, 0.0f, true)) << "a drop is heard even during a finisher";
+    EXPECT_EQ(perp->GetCurrentPursuitLevel(), 0);
     EXPECT_FLOAT_EQ(perp->HoldLeft(), AITuning::kHeatHoldTime[1]);
+    perp->AttachPursuit(nullptr);
 }
 
 TEST_F(AIPerpTest, HeatDecaysByRankingDownToTheLeadersFloors)
@@ -416,8 +419,8 @@ TEST_F(AIPerpTest, SkillCatchUpAndThinkOffsets)
     EXPECT_FALSE(human->IsPartiallyHidden(hidden));
     EXPECT_EQ(hidden, 0.0f);
     EXPECT_FALSE(human->IsBeingPursued());
-    AIPursuit pursuit;
-    pursuit.mTarget = mCar;
+    AIPursuit pursuit{Sim::Param()};
+    pursuit.GetTarget()->Aquire(mCar);
     EXPECT_TRUE(human->IsBeingPursued());
     EXPECT_FALSE(perp->IsBeingPursued());
 }

@@ -89,7 +89,7 @@ TEST_F(CDActionDriveRaceTest, AnExpiredTimeLimitHoldsTheOutsideCameraUntilThePla
 
 TEST_F(CDActionDriveRaceTest, ARoadblockCopJustAheadIsFlagged)
 {
-    AIPursuit pursuit;
+    AIPursuit pursuit{Sim::Param()};
     mCar.mDriver.mPursuit = &pursuit;
     CopCar cop(9);
     pursuit.mNearestCopInRoadblock = &cop;
@@ -160,7 +160,7 @@ TEST_F(CDActionDriveRaceTest, AWatchedRacerShowsTheRaceRankOfTheCarItAimsAt)
 TEST_F(CDActionDriveRaceTest, AWatchedCopHasItsFactsOnScreen)
 {
     CopCar cop(9);
-    AIPursuit pursuit;
+    AIPursuit pursuit{Sim::Param()};
     pursuit.mActiveFormationTime = 3.5f;
     cop.mDriver.mPursuit = &pursuit;
     GManager::Get().mTargetVehicle[0] = eTARGET_VEHICLE_COP0;

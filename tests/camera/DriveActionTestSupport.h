@@ -8,6 +8,7 @@
 
 #include "CameraTestSupport.h"
 #include "ChaseCameraTestSupport.h"
+#include "ai/AIPursuit.h"
 #include "ai/AIServices.h"
 #include "ai/AITarget.h"
 #include "camera/CDActionDrive.h"

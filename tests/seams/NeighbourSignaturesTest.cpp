@@ -53,6 +53,7 @@
 #include "sim/interfaces/ITriggerableModel.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "sim/interfaces/IVehicleCache.h"
+#include "ai/AIPursuit.h"
 #include "ai/AIServices.h"
 #include "ai/AITarget.h"
 #include "ai/AIPerpVehicle.h"

@@ -82,6 +82,15 @@ struct DCBLimiterRecord {
 };
 static_assert(sizeof(DCBLimiterRecord) == 12);
 
+// One formation a pursuit level may choose: its type, how long it is flown
+// (s) and its weight in the draw.
+struct CopFormationRecord {
+    int Type;
+    float Duration;
+    float Weight;
+};
+static_assert(sizeof(CopFormationRecord) == 12);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

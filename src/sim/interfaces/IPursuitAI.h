@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "ai/AITypesInterim.h"
+#include "ai/AIFormationType.h"
 #include "core/hash/UCrc32.h"
 #include "core/umath/UMathTypes.h"
 

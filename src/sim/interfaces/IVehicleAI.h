@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ai/AISkill.h"
-#include "ai/AITypesInterim.h"
+#include "ai/AILaneSelection.h"
 #include "core/com/UCOM.h"
 #include "core/hash/UCrc32.h"
 #include "core/umath/UMathTypes.h"

@@ -1,0 +1,16 @@
+// The formations a pursuit can fly; 0 is none.
+#pragma once
+
+enum FormationType : int {
+    FORMATION_INVALID = 0,
+    FORMATION_RAMPIT = 1,
+    FORMATION_BLOCK = 2,
+    FORMATION_FOLLOWFAR = 3,
+    FORMATION_FOLLOWNEAR = 4,
+    FORMATION_FOLLOWCLOSE = 5,
+    FORMATION_FOLLOWHEAT = 6,
+    FORMATION_SIDERAM = 7,
+    FORMATION_NOSRAM = 8,
+    FORMATION_BLOCK_NOFOLLOW = 9,
+    FORMATION_BLOCK_HANDBRAKE = 10,
+};
