@@ -122,8 +122,8 @@ AIVehicle::AIVehicle(const BehaviorParams& bp, float rate, float offset, Sim::Ta
     mDistanceRoadNav.SetCookieTrail(nav.cookieTrail);
     mDistanceRoadNav.bRaceFilter = nav.raceFilter;
 
-    mTarget = new (kMemCategory_AI, "AITarget", 0) AITarget();
-    mPursuitTarget = new (kMemCategory_AI, "AITarget", 0) AITarget();
+    mTarget = new (kMemCategory_AI, "AITarget", 0) AITarget(GetIOwner());
+    mPursuitTarget = new (kMemCategory_AI, "AITarget", 0) AITarget(GetIOwner());
 
     AIVehicle::ResetInternals();
     mThinkTask = AddTask(3, rate, offset, mode);
