@@ -3,6 +3,7 @@
 #include "ai/AIGoals.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
+#include "ai/AIVehicleRacecar.h"
 #include "core/math/bVector.h"
 #include "core/umath/UMath.h"
 #include "physics/PhysicsInfo.h"
@@ -91,6 +92,11 @@ const BehaviorFactory::Prototype kDrivers[] = {
     {UCrc32("AIVehicleGhost"), AIVehicleGhost::Construct},
     {UCrc32("AIVehicleEmpty"), AIVehicleEmpty::Construct},
     {UCrc32("AIVehicle"), AIVehicle::Construct},
+};
+
+// The racing drivers.
+const BehaviorFactory::Prototype kRacingDrivers[] = {
+    {UCrc32("AIVehicleRacecar"), AIVehicleRacecar::Construct},
 };
 
 }  // namespace
