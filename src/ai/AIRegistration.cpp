@@ -3,6 +3,7 @@
 #include "ai/AIGoals.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
+#include "ai/AIVehicleHuman.h"
 #include "ai/AIVehicleRacecar.h"
 #include "core/math/bVector.h"
 #include "core/umath/UMath.h"
@@ -96,6 +97,7 @@ const BehaviorFactory::Prototype kDrivers[] = {
 
 // The racing drivers.
 const BehaviorFactory::Prototype kRacingDrivers[] = {
+    {UCrc32("AIVehicleHuman"), AIVehicleHuman::Construct},
     {UCrc32("AIVehicleRacecar"), AIVehicleRacecar::Construct},
 };
 
