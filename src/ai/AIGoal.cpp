@@ -2,13 +2,24 @@
 #include "ai/AIGoal.h"
 
 #include "core/Korb.hpp"
+#include "host/os/OSReport.h"
 
 AIAction* AIGoal::AddAction(const char* name)
 {
     AIActionParams params{mOwner};
     AIAction* action = AIAction::CreateInstance(UCrc32(name), &params);
-    bAssertMsg(action != nullptr, "action != 0");
+    // Data and goals may name actions no factory knows yet: such an action is
+    // reported and the goal goes on without it, as a car keeps its goal when
+    // the goal it is given is unknown.
+    if (action == nullptr) {
+        OSReport("WARNING: AI action %s is unknown; the goal goes without it\n", name);
+        return nullptr;
+    }
     bAssertMsg(mNumActions < kMaxActions, "a goal holds at most %d actions", kMaxActions);
+    if (mNumActions >= kMaxActions) {
+        delete action;
+        return nullptr;
+    }
     action->mActionNameString = name;
     action->mActionNameCrc = UCrc32(name);
     mActions[mNumActions++] = action;

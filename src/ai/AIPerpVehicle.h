@@ -32,6 +32,7 @@ public:
     // Localised texts of the race-leader and criminal-damage messages.
     static constexpr unsigned int kRaceLeaderText = 0x78dca72bu;
     static constexpr unsigned int kCriminalDamageText = 0x59d1a8adu;
+    static constexpr unsigned int kDangerousDrivingText = 0xe542a560u;
     // The highest heat band with a police-car count of its own.
     static constexpr int kMaxHeatBand = 4;
     // The heat messages' text buffer, terminator included.
@@ -72,6 +73,9 @@ public:
     void SetCatchupCheatOverride(float amount) override { mCheatOverride = amount; }
 
     // ---- own
+    // Shows a heat message to the player of `playerIndex`: the car's heat
+    // effect, the localised text and a one-shot sound on the car.
+    static void ShowHeatMessage(ISimable& car, int playerIndex, unsigned int textKey, unsigned long sound);
     // Police cars the current heat calls for.
     virtual int GetNumCops();
     virtual int GetCurrentPursuitLevel() const { return mCurrentPursuitLevel; }

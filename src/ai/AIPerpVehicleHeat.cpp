@@ -56,9 +56,9 @@ GRacerInfo* RacerRecordOf(ISimable* car)
     return GRaceStatus::fObj != nullptr && car != nullptr ? GRaceStatus::fObj->GetRacerInfo(car) : nullptr;
 }
 
-// Shows a heat message to the player of `playerIndex`: the car's heat effect,
-// the localised text and a one-shot sound on the car.
-void ShowHeatMessage(ISimable& car, int playerIndex, unsigned int textKey, unsigned long sound)
+}  // namespace
+
+void AIPerpVehicle::ShowHeatMessage(ISimable& car, int playerIndex, unsigned int textKey, unsigned long sound)
 {
     VehicleRenderConn::TriggerCarFX(car.GetWorldID(), AIPerpVehicle::kHeatCarFX);
     // The localised text is language data: copied, never used as a format,
@@ -71,8 +71,6 @@ void ShowHeatMessage(ISimable& car, int playerIndex, unsigned int textKey, unsig
                                     static_cast<int>(MESSAGE_PRIORITY_ONE));
     zyl::Audio::PickupEvent::PlaySingleShotPickup(sound, &car);
 }
-
-}  // namespace
 
 void AIPerpVehicle::AddHeat(float amount)
 {

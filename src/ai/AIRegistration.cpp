@@ -4,6 +4,8 @@
 #include "ai/AIPursuit.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
+#include "ai/AIVehicleHuman.h"
+#include "ai/AIVehicleRacecar.h"
 #include "core/math/bVector.h"
 #include "core/umath/UMath.h"
 #include "physics/PhysicsInfo.h"
@@ -92,6 +94,12 @@ const BehaviorFactory::Prototype kDrivers[] = {
     {UCrc32("AIVehicleGhost"), AIVehicleGhost::Construct},
     {UCrc32("AIVehicleEmpty"), AIVehicleEmpty::Construct},
     {UCrc32("AIVehicle"), AIVehicle::Construct},
+};
+
+// The racing drivers.
+const BehaviorFactory::Prototype kRacingDrivers[] = {
+    {UCrc32("AIVehicleHuman"), AIVehicleHuman::Construct},
+    {UCrc32("AIVehicleRacecar"), AIVehicleRacecar::Construct},
 };
 
 }  // namespace

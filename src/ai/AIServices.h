@@ -27,13 +27,6 @@ private:
     int mCount = 0;
 };
 
-class AIVehicleHuman {
-public:
-    // Forces the local player's look-back camera on or off.
-    static void SetForcedLookBack(bool on) { sForcedLookBack = on; }
-    static inline bool sForcedLookBack = false;
-};
-
 // The extrapolation record of a remote car.
 class ExtrapolatedCar {
 public:

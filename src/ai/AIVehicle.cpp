@@ -122,8 +122,8 @@ AIVehicle::AIVehicle(const BehaviorParams& bp, float rate, float offset, Sim::Ta
     mDistanceRoadNav.SetCookieTrail(nav.cookieTrail);
     mDistanceRoadNav.bRaceFilter = nav.raceFilter;
 
-    mTarget = new (kMemCategory_AI, "AITarget", 0) AITarget();
-    mPursuitTarget = new (kMemCategory_AI, "AITarget", 0) AITarget();
+    mTarget = new (kMemCategory_AI, "AITarget", 0) AITarget(GetIOwner());
+    mPursuitTarget = new (kMemCategory_AI, "AITarget", 0) AITarget(GetIOwner());
 
     AIVehicle::ResetInternals();
     mThinkTask = AddTask(3, rate, offset, mode);
@@ -216,10 +216,18 @@ void AIVehicle::Update(float dt)
             mDampedAngle.Integrate(angle, dt);
         }
     }
+    UpdateSimplePhysics(dt);
     UpdateWrongWay(dt);
     UpdateRivalries(dt);
-    if (mIEngine != nullptr && !GRaceStatus::IsDragRace() && mIEngine->GetPowerslideNOSCapacity() <= 0.0f)
-        SetControlPowerslideNOS(false);
+    if (mIEngine != nullptr && !GRaceStatus::IsDragRace()) {
+        if (mIEngine->GetPowerslideNOSCapacity() <= 0.0f) SetControlPowerslideNOS(false);
+        if (GRaceStatus::fObj != nullptr && GRaceStatus::fObj->GetRaceTimeElapsed() > 0.0f) {
+            UpdateStuckAfterCollision(dt);
+            mIsMaybeStuck = false;
+            UpdateBodyResting(dt);
+        }
+    }
+    if (IsDriver(DRIVER_HUMAN) || IsDriver(DRIVER_RACER)) UpdateHeatOnSurface(dt);
     UpdateRaceDistanceRoadNav(dt);
 }
 
@@ -328,8 +336,6 @@ bool AIVehicle::OnUpdateAvoidable(UMath::Vector3& position, float& radius)
     position = body->GetPosition();
     return true;
 }
-
-void AIVehicle::OnCollision(const Sim::Collision::Info&) {}
 
 // ---- spawning ----------------------------------------------------------------------------
 

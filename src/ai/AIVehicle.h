@@ -117,9 +117,11 @@ public:
     void UnSpawn() override;
     bool CanRespawn(bool force) override;
     const Attrib::Gen::aivehicle& GetAttributes() const override { return *mAttributes; }
-    void EnableSimplePhysics() override { mSimplePhysicsEnabled = true; }
+    // Simple physics: a car outside the loaded world is moved along its drive
+    // target instead of being simulated.
+    void EnableSimplePhysics() override;
     bool IsSimplePhysicsActive() override { return mSimplePhysicsEnabled; }
-    void DisableSimplePhysics(bool) override { mSimplePhysicsEnabled = false; }
+    void DisableSimplePhysics(bool force) override;
     AIPursuit* GetPursuit() override { return mPursuit; }
     void AttachPursuit(AIPursuit* pursuit) override;
     void AttachRoadBlock(AIRoadBlock* roadBlock) override;
@@ -154,7 +156,7 @@ public:
     const Attrib::Collection* GetAIProfileCollection() override { return mAIRacerProfile.GetConstCollection(); }
     float GetSkill(AISkill skill, bool raw) override;
     bool GetVehicleRaceDistance(float& distance, int lap) override;
-    void UpdateWrongWay(float) override {}
+    void UpdateWrongWay(float dt) override;
     bool IsFacingWrongWay() const override { return mWrongWay; }
     WRoadNav* GetRaceDistanceRoadNav() override { return &mDistanceRoadNav; }
 
@@ -211,6 +213,14 @@ public:
     virtual void ResetInternals();
     virtual bool IsTetheredToTarget(UCOM::IUnknown*) { return false; }
 
+    // ---- monitors of the think step
+    void UpdateSimplePhysics(float dt);
+    void UpdateStuckAfterCollision(float dt);
+    void UpdateBodyResting(float dt);
+    void UpdateHeatOnSurface(float dt);
+    float GetAngleFromCorrectWay() const { return mAngleFromCorrectWay; }
+    float GetAngleFromCorrectWayDerivate() const { return mAngleFromCorrectWayDerivate; }
+
     // ---- road tracking
     // The navigators under the car and a short way ahead, brought up to date first.
     const WRoadNav* GetCurrentRoadNav();
@@ -257,6 +267,9 @@ protected:
     UMath::Vector3 FlatForward() const;
     bool IsDriver(DriverClass driver) const;
     bool TransmissionReversing() const;
+    // Shows the reason as the suspension's physics warning and puts the car
+    // back on the road through its reset behaviour at `speed`.
+    virtual void ResetThroughResetable(const char* reason, float speed);
     void Shift(int gear);
 
     static int sControlUpdate;
@@ -326,6 +339,15 @@ protected:
     Attrib::Gen::aiprofile mAIRacerProfile;
     Attrib::Gen::aiprofile mAfterRaceAIProfile;
     bool mWrongWay = false;
+    float mAngleFromCorrectWay = 0.0f;
+    float mPreviousAngleFromCorrectWay = 0.0f;
+    float mAngleFromCorrectWayDerivate = 0.0f;
+    float mLastCollisionTimer = 0.0f;
+    float mCollisionTimeBelowSpeed = 0.0f;
+    float mBodyCollidingNoWheelsCollidingTimer = 0.0f;
+    float mBodyCollidingNoWheelsCollidingLastCollision = 0.0f;
+    unsigned int mHeatSurfaceKey = 0;
+    float mHeatSurfaceDriveTime = 0.0f;
     // Interim: the neighbour list in the form the road navigator reads,
     // empty until the avoidance update fills it.
     AIAvoidableList mAvoidableList;

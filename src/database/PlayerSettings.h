@@ -39,4 +39,5 @@ struct PlayerSettings {
     bool Rumble = false;  // the wheel plays forces only while set
     int CurCam = 0;       // the chase camera's point of view
     unsigned long Config = 0;
+    int Transmission = 0;  // 1: the player shifts by hand
 };

@@ -13,11 +13,12 @@
 #include "host/hio/HostOutputFile.h"
 #include "host/jpeg/JPEGEnc.h"
 #include "host/os/OSReport.h"
-#include "ai/AIServices.h"
 #include "main/AutomatedTesters.h"
 #include "main/AutomatedTestersCommon.h"
 #include "main/Startup.h"
 #include "render/RenderServices.h"
+#include "sim/interfaces/IInput.h"
+#include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IPlayer.h"
 #include "world/CustomWorld.h"
 
@@ -92,7 +93,9 @@ void CTKTester::AllocFailureFunction(const char*, u32, u32, u32, void*, bool)
 
 void CTKTester::setForcedLookback(bool on)
 {
-    if (HasAIDriver(FirstLocalPlayer())) AIVehicleHuman::SetForcedLookBack(on);
+    IPlayer* player = FirstLocalPlayer();
+    if (!HasAIDriver(player)) return;
+    if (IInput* input = UCOM::QueryInterface<IInput>(player->GetSimable())) input->SetForcedLookBack(on);
 }
 
 void CTKTester::Service()

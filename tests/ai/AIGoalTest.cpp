@@ -200,18 +200,12 @@ TEST_F(AIGoalChoice, FinishedActionIsRestartedOrKeptRunning)
     EXPECT_EQ(goal.GetActionName(), UCrc32());
 }
 
-TEST_F(AIGoalChoice, UnregisteredActionIsNullAndAddingItAsserts)
+TEST_F(AIGoalChoice, UnregisteredActionIsNullAndTheGoalGoesWithoutIt)
 {
     AIActionParams params{nullptr};
     EXPECT_EQ(AIAction::CreateInstance(UCrc32("AIActionNoSuchThing"), &params), nullptr);
     ProbeGoal goal({});
-    ThrowingAsserts asserts;
-    try {
-        goal.AddAction("AIActionNoSuchThing");
-        FAIL() << "no assertion";
-    } catch (const AssertionThrown& e) {
-        EXPECT_NE(std::string(e.what()).find("action != 0"), std::string::npos) << e.what();
-    }
+    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(goal.AddAction("AIActionNoSuchThing"), nullptr); }), "");
     EXPECT_EQ(goal.GetNumActions(), 0);
 }
 

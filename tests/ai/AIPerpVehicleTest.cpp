@@ -389,8 +389,10 @@ TEST_F(AIPerpTest, SmashedPropsAreMarkedAndCostThePlayerHeat)
 
 TEST_F(AIPerpTest, SkillCatchUpAndThinkOffsets)
 {
+    // Each racer made here is two drivers, each a step further: the car's
+    // own racer driver and then the test's.
     AIPerpVehicle::mStagger = 0.0f;
-    const float want[] = {0.0f, 0.5f, 1.0f, 0.0f, 0.5f};
+    const float want[] = {0.0f, 1.0f, 0.5f, 0.0f, 1.0f};
     PerpUnderTest* perp = nullptr;
     for (float offset : want) {
         EXPECT_FLOAT_EQ(AIPerpVehicle::mStagger, offset);

@@ -56,6 +56,7 @@
 #include "ai/AIPursuit.h"
 #include "ai/AIServices.h"
 #include "ai/AITarget.h"
+#include "ai/AIVehicleHuman.h"
 #include "ai/AIPerpVehicle.h"
 #include "ai/AIVehicleStagger.h"
 #include "camera/Camera.h"
@@ -248,7 +249,7 @@ SIG(&bStreamingPositionFromKIV, int*);
 
 // AI.
 SIG(&InitASinLut, void (*)());
-SIG(&AIVehicleHuman::SetForcedLookBack, void (*)(bool));
+SIG(&AIVehicleHuman::SetForcedLookBack, void (AIVehicleHuman::*)(bool));
 SIG(&AITarget::TrackAll, void (*)());
 SIG(&AITarget::Register, void (*)(ISimable*));
 SIG(&AITarget::UnRegister, void (*)(ISimable*));

@@ -235,9 +235,7 @@ struct DrivingPlayer : Sim::Entity, Stubs::StubPlayer {
 };
 
 inline Behavior::Prototype gTestSuspension(UCrc32("TestSuspension"), TestSuspension::Construct);
-inline Behavior::Prototype gTestDriver(UCrc32("AIVehicleHuman"), TestDriver::Construct);
 inline Behavior::Prototype gTestEngine(UCrc32("TestEngine"), TestEngine::Construct);
-inline Behavior::Prototype gTestRacerAI(UCrc32("AIVehicleRacecar"), TestRacerAI::Construct);
 inline Behavior::Prototype gTestCopAI(UCrc32("AIVehicleCopCar"), TestRacerAI::Construct);
 inline Behavior::Prototype gTestScriptedAI(UCrc32("AIVehicleScripted"), TestRacerAI::Construct);
 
@@ -245,6 +243,10 @@ class SuspensionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The game registers its own drivers; the test's, registered at run
+        // time, are the newer and so the ones made.
+        static Behavior::Prototype testDriver(UCrc32("AIVehicleHuman"), TestDriver::Construct);
+        static Behavior::Prototype testRacerAI(UCrc32("AIVehicleRacecar"), TestRacerAI::Construct);
         if (!EventSys::Exists()) InitEventSystem();
         SimHost::SetExists(true);
         CameraAI::Init();

@@ -1,0 +1,316 @@
+// The player's driver's help: shifting, automatic braking and reversing,
+// steering corrections, drag-race lane changes, the navigator kept ahead of
+// the car, the hand-over to the AI and the per-step bookkeeping.
+#include <algorithm>
+#include <cmath>
+
+#include "ai/AITuningCurves.h"
+#include "ai/AIVehicleHuman.h"
+#include "core/tune/AverageWindow.h"
+#include "core/tune/Table.h"
+#include "database/PlayerSettings.h"
+#include "devlink/ScreenPrintf.h"
+#include "events/RaceFlowPlayers.h"
+#include "events/generated/EventClasses.h"
+#include "gameplay/GArcadeStatus.h"
+#include "gameplay/GRaceStatus.h"
+#include "platform/input/ActionQueue.h"
+#include "platform/input/InputDevice.h"
+#include "sim/interfaces/ICollisionBody.h"
+#include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/IRigidBody.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/ISuspension.h"
+#include "sim/interfaces/ITiptronic.h"
+#include "sim/interfaces/ITransmission.h"
+#include "sim/interfaces/IVehicle.h"
+#include "vehicle/GearboxTypes.h"
+
+float LaneChangeAmount = 3.0f;
+float MinGearChangeTwistAmount = 0.5f;
+float gMinChangeLaneTwistAmount = 0.5f;
+float DragRacingScale = 0.9f;
+float gMinChangeLaneResetAmount = 0.4f;
+float gMinChangeLaneTwistAmountWheel = 0.3f;
+float gMinChangeLaneResetAmountWheel = 0.25f;
+float MinTimeBetweenLaneTransitions = 0.1f;
+float MinTimeBetweenGearAndLaneTransitions = 1.0f;
+float MinTimeBeforeAction = 0.4f;
+int MinConsecutiveNonLaneChanging = 5;
+float TimeToAverageWiiMotion = 0.0f;
+bool Tweak_ManualShift = false;
+bool bToggleAiControl = false;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Below this speed (m/s) a coasting car is braked to a stop and the brake reverses.
+constexpr float kAutoSpeed = 5.0f;
+
+float Ramp(float x, float a, float b) { return std::clamp((x - a) / (b - a), 0.0f, 1.0f); }
+
+}  // namespace
+
+bool AIVehicleHuman::IsAutomaticShift() const
+{
+    if (bAiControl) return true;
+    if (Tweak_ManualShift) return false;
+    const ISimable* owner = GetIOwner();
+    const IPlayer* player = owner != nullptr ? owner->GetPlayer() : nullptr;
+    const PlayerSettings* settings = player != nullptr ? player->GetSettings() : nullptr;
+    if (settings != nullptr && settings->Transmission == 1) return false;
+    const IVehicle* vehicle = GetVehicle();
+    return vehicle == nullptr || vehicle->GetDriverStyle() != STYLE_DRAG;
+}
+
+bool AIVehicleHuman::GoToGear(int gear)
+{
+    if (mITransmission == nullptr) return false;
+    if (IsAutomaticShift()) {
+        if (ITiptronic* tiptronic = UCOM::QueryInterface<ITiptronic>(GetIOwner()))
+            return tiptronic->SportShift(static_cast<GearID>(gear));
+    }
+    return mITransmission->Shift(static_cast<GearID>(gear));
+}
+
+void AIVehicleHuman::DoShifting(int request)
+{
+    if (request == 0 || mITransmission == nullptr) return;
+    const int current = mITransmission->GetGear();
+    const int top = mITransmission->GetTopGear();
+    int target = std::clamp(current + request, 0, top);
+    if (target == G_NEUTRAL) target = std::clamp(target + request, 0, top);
+    if (current == G_REVERSE && IsAutomaticShift()) return;
+    if (target == current || (Staging() && target > G_FIRST)) return;
+    GoToGear(target);
+}
+
+void AIVehicleHuman::DoAutoBraking(float gas, float brake)
+{
+    SetControlAutoBrake(false);
+    if (mITransmission == nullptr || gas > 0.0f || brake > 0.0f) return;
+    const float speed = Speed();
+    if (mITransmission->GetGear() == G_REVERSE) {
+        SetControlBrake(1.0f - 0.75f * Ramp(-speed, 0.0f, kAutoSpeed));
+        SetControlAutoBrake(true);
+    } else if (mITransmission->GetGear() >= G_FIRST && speed < kAutoSpeed) {
+        SetControlBrake(1.0f - 0.75f * Ramp(speed, 0.0f, kAutoSpeed));
+        SetControlAutoBrake(true);
+    }
+}
+
+void AIVehicleHuman::DoAutoReverse(float gas, float brake)
+{
+    if (mITransmission == nullptr) return;
+    const float speed = Speed();
+    const int gear = mITransmission->GetGear();
+    if (gear >= G_FIRST) {
+        if (speed < kAutoSpeed && brake > 0.0f && gas == 0.0f) GoToGear(G_REVERSE);
+    } else if (gear == G_REVERSE && speed > -kAutoSpeed && brake == 0.0f) {
+        if (gas > 0.0f || !Staging()) GoToGear(G_FIRST);
+    }
+    // In reverse the pedals swap: the brake pedal drives the car backwards.
+    if (mITransmission->GetGear() == G_REVERSE) {
+        SetControlGas(brake);
+        SetControlBrake(gas);
+    }
+}
+
+bool AIVehicleHuman::IsDragSteering() const
+{
+    const IVehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || vehicle->IsStaging() != 0 || vehicle->GetDriverStyle() != STYLE_DRAG) return false;
+    if (vehicle->GetSpeed() < 0.0f || mIOBlocked || IsFacingWrongWay()) return false;
+    const ISimable* owner = GetIOwner();
+    const IPlayer* player = owner != nullptr ? owner->GetPlayer() : nullptr;
+    return player == nullptr || !player->InChronovel();
+}
+
+void AIVehicleHuman::ChangeDragLanes(bool left)
+{
+    if (!IsDragSteering()) return;
+    WRoadNav* nav = mISuspension != nullptr ? mISuspension->GetRoadNav() : nullptr;
+    if (nav == nullptr) return;
+    const WRoadNav::ENavType type = nav->fNavType;
+    nav->SetNavType(WRoadNav::kTypeDrag);
+    nav->ChangeDragLanes(left ? -1 : 1);
+    nav->SetNavType(type);
+}
+
+void AIVehicleHuman::SetAiControl(bool on)
+{
+    if (on == bAiControl) return;
+    ClearGoal();
+    SetGoal(UCrc32("AIGoalRacer"));
+    mDriveToNav->SetPathType(on ? WRoadNav::kPathRacer : WRoadNav::kPathPlayer);
+    bAiControl = on;
+    ISimable* owner = GetIOwner();
+    RaceFlow::Post<EEnableAIPhysics>(owner->GetInstanceHandle(), Speed(), static_cast<unsigned long>(on));
+}
+
+void AIVehicleHuman::StartRace(DriverStyle style)
+{
+    AIVehicleRacecar::StartRace(style);
+    mTimeSinceStartWithoutGasInput = 0.0f;
+    mGasInputUsedSinceStart = mGaveHeadStart = false;
+    mGasButton = 0.0f;
+    if (mIEngine != nullptr) {
+        mIEngine->EmptyPowerslideNOS();
+        mIEngine->ChargeNOS(0.0f);
+        mIEngine->ChargePowerslideNOS(0.0f);
+    }
+}
+
+float AIVehicleHuman::CompensateAnalogUpDown(float x, float y)
+{
+    const float ax = std::fabs(x);
+    if (ax <= 0.1f) return x;
+    const float angle = std::atan2(y, ax) * 180.0f / kPi;
+    const float r = std::sqrt(x * x + y * y);
+    float magnitude = r;
+    if (angle >= 0.0f && angle <= 45.0f) {
+        if (y >= 2.41f - 2.41f * ax) magnitude = 1.0f;
+    } else if (angle > 45.0f) {
+        magnitude = (y >= 1.0f - 0.4144f * ax ? 1.0f : r) * (1.0f - Ramp(angle, 45.0f, 90.0f));
+    }
+    return std::clamp(x < 0.0f ? -magnitude : magnitude, -1.0f, 1.0f);
+}
+
+float AIVehicleHuman::FetchInput_CompensateAnalogUpDownSteering(float x)
+{
+    const unsigned long config = ConfigOfPlayer();
+    if (config != CC_CONFIG_GAMECUBE && config != CC_CONFIG_NUNCHUCK && config != CC_CONFIG_CLASSIC) return x;
+    InputDevice* device = GetPortDevice();
+    if (device == nullptr) return x;
+    const int port = mActionQ->GetPort();
+    const float y = config == CC_CONFIG_GAMECUBE  ? device->GetNGCAbsStickY(port)
+                    : config == CC_CONFIG_NUNCHUCK ? device->GetNunchuckAbsStickY(port)
+                                                   : device->GetClassicAbsStickY(port);
+    return CompensateAnalogUpDown(x, y);
+}
+
+float AIVehicleHuman::DoWheelInputVelocityTrick(float d)
+{
+    InputDevice* device = GetPortDevice();
+    if (ConfigOfPlayer() == CC_CONFIG_WIIMOTE_WHEEL && device != nullptr) {
+        const float z = std::clamp(device->GetWiimoteZAcc(mActionQ->GetPort()), -1.0f, 1.0f);
+        const float delta = z - mLastZAcc;
+        mLastZAcc = z;
+        // Turning away from the centre steers ahead of the wheel's angle.
+        if (z * delta >= 0.0f) d = std::clamp(d - 10.0f * delta, -1.0f, 1.0f);
+    } else {
+        mLastZAcc = 0.0f;
+    }
+    const float out = Ramp(std::fabs(d), 0.1f, 1.0f);
+    return d < 0.0f ? -out : out;
+}
+
+void AIVehicleHuman::RunDragAction(bool& powerslideNOS)
+{
+    const DragActionRequested request = RequestedAction;
+    RequestedAction = eDragAction_None;
+    if (request == eDragAction_ShiftUp) {
+        if (mITransmission != nullptr && mITransmission->GetGear() != mITransmission->GetTopGear()) DoShifting(1);
+    } else if (request == eDragAction_Nitro) {
+        if (!Staging() && NOSOptionSet()) powerslideNOS = true;
+    }
+}
+
+void AIVehicleHuman::OnTaskSimulate(float dt)
+{
+    AIVehicleRacecar::OnTaskSimulate(dt);
+    mLastDt = dt;
+    IVehicle* vehicle = GetVehicle();
+    const char stop = vehicle != nullptr ? vehicle->GetForceStop() : 0;
+    if (stop != 0) {
+        ClearInput();
+        if ((stop & 0x10) != 0 || (stop & 0x01) != 0) SetControlBrake(1.0f);
+        else if ((stop & 0x04) != 0) SetControlBrake(0.5f);
+        if ((stop & 0x02) != 0) {
+            if (IRigidBody* body = GetIOwner()->GetRigidBody()) {
+                body->SetLinearVelocity({0.0f, 0.0f, 0.0f});
+                body->SetAngularVelocity({0.0f, 0.0f, 0.0f});
+            }
+        }
+    }
+    if (TimeToWaitBeforeAction >= 0.0f) TimeToWaitBeforeAction -= dt;
+    UpdateSmoothing();
+}
+
+void AIVehicleHuman::KeepNavigatorAhead()
+{
+    IVehicle* vehicle = GetVehicle();
+    WRoadNav* nav = mDriveToNav;
+    if (vehicle == nullptr || nav == nullptr || mCollisionBody == nullptr) return;
+    const bool drag = vehicle->GetDriverStyle() == STYLE_DRAG;
+    const float speed = std::fabs(Speed());
+    const float lookAhead = drag ? HumanDragNavLookAheadTable.GetValue(speed) : HumanNavLookAheadTable.GetValue(speed);
+    UMath::Vector3 forward = mCollisionBody->GetForwardVector();
+    if (drag && nav->IsValid()) forward = nav->fForwardVector;
+    const UMath::Vector3& at = mCollisionBody->GetPosition();
+    bool reset = nav->fNavType == WRoadNav::kTypeNone;
+    if (!reset) {
+        const UMath::Vector3 d{nav->fPosition.x - at.x, nav->fPosition.y - at.y, nav->fPosition.z - at.z};
+        const float ahead = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+        if (ahead < lookAhead) {
+            const WRoadNav::ENavType type = nav->fNavType;
+            nav->SetNavType(WRoadNav::kTypeDrag);
+            nav->IncNavPosition(lookAhead - ahead, forward, 0.0f, false);
+            nav->SetNavType(type);
+            nav->IncNavPosition(lookAhead - ahead, forward, 0.0f, false);
+        } else if (ahead > 70.0f) {
+            reset = true;
+        }
+    }
+    if (reset) {
+        ResetDriveToNav(SELECT_VALID_LANE);
+        nav->SetNavType(WRoadNav::kTypeDirection);
+        nav->IncNavPosition(lookAhead, forward, 0.0f, false);
+        nav->UpdateOccludedPosition(false, false, nullptr);
+    }
+    if (drag) {
+        nav->SetLaneType(WRoadNav::kLaneDrag);
+        if (IsDragSteering()) {
+            DoSteering();
+            SetDriveTarget(nav->fPosition);
+        }
+    } else {
+        nav->SetLaneType(WRoadNav::kLaneRacing);
+    }
+}
+
+void AIVehicleHuman::Update(float dt)
+{
+    if (IsDragSteering()) {
+        mSteerLeftInputValue = mSteerRightInputValue = 0.0f;
+        mTimeSinceLaneChange += dt;
+        mTimeSinceGearChange += dt;
+    }
+    mSteerLeft = mSteerLeftInputValue;
+    mSteerRight = mSteerRightInputValue;
+    if (!mGasInputUsedSinceStart) mTimeSinceStartWithoutGasInput += dt;
+    if (bToggleAiControl) {
+        bToggleAiControl = false;
+        SetAiControl(!bAiControl);
+    }
+    if (bAiControl) {
+        AIVehicleRacecar::Update(dt);
+        return;
+    }
+    AIPerpVehicle::Update(dt);
+    KeepNavigatorAhead();
+    if (mPowerslideRecoverBrakeInputDelay > 0.0f) {
+        mPowerslideRecoverBrakeInputDelay = std::max(0.0f, mPowerslideRecoverBrakeInputDelay - dt);
+        if (mPowerslideRecoverBrakeInputDelay == 0.0f) mBrakeButton = 1.0f;
+    }
+    IVehicle* vehicle = GetVehicle();
+    if (vehicle != nullptr && vehicle->GetArcadeStatus().mBusted) {
+        mGasButton = mBrakeButton = 0.0f;
+        if (mSteering != nullptr) mSteering->Reset(0.0f);
+        mSteeringNoSmooth = 0.0f;
+        SetControlGas(0.0f);
+        SetControlBrake(0.0f);
+        SetControlSteering(0.0f);
+    }
+}
