@@ -28,7 +28,12 @@ public:
         if (callback != nullptr) callback(context);
     }
 
+    // Evicts loaded rides no car uses while at least keep of them are loaded.
+    void UnloadUnallocatedRideInfos(int keep) { CallLog::Record("CarLoader::UnloadUnallocatedRideInfos(%d)", keep); }
+
     eLoadingMode mMode = MODE_FRONT_END;
+    // 0 idle; set by its owner (or a test) while a car is still loading.
+    int LoadingInProgress = 0;
     int mUnloads = 0;
 };
 extern CarLoader TheCarLoader;

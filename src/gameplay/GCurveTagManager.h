@@ -76,7 +76,23 @@ public:
         *tagDir = mAvoidDir;
         return true;
     }
-    void ReleaseAll() {}
+    void ReleaseAll()
+    {
+        for (int& n : mNumAdded) n = 0;
+    }
+    void Init() { ReleaseAll(); }
+    // Interim: the tags laid by the race data are counted by type (0 to 5;
+    // any other type adds nothing) until zones are made from them.
+    void AddCurveTag(const UMath::Vector3& position, const UMath::Vector3& direction, int type,
+                     unsigned long collectionKey)
+    {
+        (void)position;
+        (void)direction;
+        (void)collectionKey;
+        if (type >= 0 && type < kNumTagTypes) ++mNumAdded[type];
+    }
+    static constexpr int kNumTagTypes = 6;
+    int mNumAdded[kNumTagTypes] = {};
 
     bool mInZone = false;
     GCurveTagInfoPowerslide mZone;

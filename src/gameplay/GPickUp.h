@@ -8,6 +8,7 @@
 #include "core/umath/UMathTypes.h"
 #include "gameplay/ePickUpType.h"
 
+class GRuntimeInstance;
 class IVehicle;
 
 class GPickUp {
@@ -29,6 +30,8 @@ public:
 
     ePickUpType mType;
     bool mIsActive = true;
+    // Replaced by a newer one its carrier gathered: to be deleted.
+    bool mIsMarkedAsDelete = false;
     UMath::Vector3 mPosition{0.0f, 0.0f, 0.0f};
     IVehicle* mCarrier = nullptr;
     int mPresses = 0;
@@ -84,8 +87,25 @@ public:
     int GetCount() const { return mCount; }
     GPickUp* Get(int i) const { return i >= 0 && i < mCount ? mPickUps[i] : nullptr; }
     void Update(float dt) { (void)dt; }
-    // Forgets every pick-up (their owners delete them).
-    void ReleaseAll() { mCount = 0; }
+    // Forgets every pick-up (their owners delete them) and every spawner.
+    void ReleaseAll()
+    {
+        mCount = 0;
+        mNumFixedSpawners = 0;
+    }
+    void Init() { ReleaseAll(); }
+    // Interim: the markers where a pick-up lies ready are listed (up to
+    // kMaxFixedSpawners); spawning at them comes with the pick-up rules.
+    void AddFixedPickupSpawner(GRuntimeInstance* marker)
+    {
+        if (marker != nullptr && mNumFixedSpawners < kMaxFixedSpawners) mFixedSpawners[mNumFixedSpawners++] = marker;
+    }
+    int GetNumFixedSpawners() const { return mNumFixedSpawners; }
+    GRuntimeInstance* GetFixedSpawner(int i) const
+    {
+        return i >= 0 && i < mNumFixedSpawners ? mFixedSpawners[i] : nullptr;
+    }
+    static constexpr int kMaxFixedSpawners = 64;
     // Fires a carried pick-up as if its button were pressed, then released.
     void OnTriggerPickUpPress(GPickUp* pickUp) { ++pickUp->mPresses; }
     void OnTriggerPickUpRelease(GPickUp* pickUp) { ++pickUp->mReleases; }
@@ -93,4 +113,6 @@ public:
 private:
     GPickUp* mPickUps[kMaxPickUps] = {};
     int mCount = 0;
+    GRuntimeInstance* mFixedSpawners[kMaxFixedSpawners] = {};
+    int mNumFixedSpawners = 0;
 };

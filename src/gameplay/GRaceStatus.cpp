@@ -6,9 +6,15 @@
 #include "core/random/bRandom.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
+#include "events/EventSys.h"
+#include "events/generated/EventClasses.h"
 #include "frontend/FELocalization.h"
+#include "gameplay/GManager.h"
 #include "main/Startup.h"
+#include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IPerpetrator.h"
+#include "sim/interfaces/ITrafficMgr.h"
+#include "sound/SoundPause.h"
 #include "world/VisibleSectionManager.h"
 #include "world/WRoadNetwork.h"
 #include "sim/interfaces/IAudible.h"
@@ -17,6 +23,12 @@
 #include "sim/interfaces/IVehicle.h"
 
 namespace {
+template <typename E>
+void PostEvent()
+{
+    new (EventSys::Event::Allocate(sizeof(E), 0)) E();
+}
+
 // The name of a player without a profile of its own.
 constexpr unsigned int kPlayerName = 0x393CA814;
 // The vehicles' random seed is drawn in 0 .. kVehicleSeedRange - 1.
@@ -50,6 +62,7 @@ GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
     mSettingskAttrib = Attrib::Gen::interactive_music_settings(Attrib::StringToKey("probability_settings"), 0);
     mTakeOverRacerIdx = -1;
     mTakeOverProb = 0.0f;
+    InitModels();
 }
 
 GRaceStatus::~GRaceStatus()
@@ -57,6 +70,7 @@ GRaceStatus::~GRaceStatus()
     delete mEliminationRace;
     delete mTeamRaceStatus;
     TheVisibleSectionManager.UnactivateOverlay();
+    ReleaseModels();
 }
 
 bool GRaceStatus::IsTutorialRace()
@@ -195,9 +209,13 @@ void GRaceStatus::ClearRacers()
 void GRaceStatus::InitRacers(GRuntimeInstance* startMarker)
 {
     bAssertMsg(startMarker != nullptr, "startMarker != NULL");
+    if (startMarker == nullptr) return;
     const int seed = bRandom(kVehicleSeedRange);
     ClearRacers();
+    if (GManagerBase::mObj != nullptr) GManager::Get().ClearStockCars();
     WRoadNetwork::ResetShortcuts();
+    if (ICopMgr::mInstance != nullptr) ICopMgr::mInstance->ResetCopsForRestart(true);
+    if (ITrafficMgr::mInstance != nullptr) ITrafficMgr::mInstance->FlushAllTraffic(true);
     for (IVehicle* vehicle : IVehicle::GetList(VEHICLE_PLAYERS)) AddPlayer(vehicle);
     if (SkipFESplitScreen)
         for (IVehicle* vehicle : IVehicle::GetList(VEHICLE_AIRACERS)) AddPlayer(vehicle);
@@ -206,8 +224,18 @@ void GRaceStatus::InitRacers(GRuntimeInstance* startMarker)
     CalculateCurrentBestHuman();
     CreateOpponentVehicles(*startMarker, seed);
     mVehicleCacheLocked = false;
-    if (IsEliminationRace() && mEliminationRace == nullptr)
-        mEliminationRace = new (kMemCategory_Gameplay, "GEliminationRace", 0) GEliminationRace(0.0f);
+    if (IsCareerMode()) {
+        PostEvent<ECommitAudioAssets>();
+        PostEvent<ECommitRenderAssets>();
+    }
+    if (IsEliminationRace() && mEliminationRace == nullptr) InitEliminationRace(0.0f);
+    if (g_pZubSound != nullptr) {
+        if (mInitialisedSound)
+            g_pZubSound->RefreshGamePlay();
+        else
+            g_pZubSound->StartNewGamePlay();
+    }
+    mInitialisedSound = true;
 }
 
 void GRaceStatus::AddPlayer(IVehicle* vehicle)

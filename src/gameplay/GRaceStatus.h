@@ -17,7 +17,10 @@
 
 namespace Physics { namespace Info { struct Performance; } }
 
+class eModel;
+class eView;
 class GActivity;
+class GMarker;
 class GRaceBin;
 class GRuntimeInstance;
 class GTrigger;
@@ -123,6 +126,45 @@ public:
     void EnableBarriers(bool enable);
     void DisableBarriers();
 
+    // The race's world objects, kept by their own managers.
+    void InitPickUps();
+    void AddFixedPickUpSpawner(GRuntimeInstance* pickUpMarker);
+    // Also resets every racer car's arcade state.
+    void ClearAllPickUps();
+    void InitCurveTags();
+    // Single curve tags come only in bins.
+    void AddCurveTag(GRuntimeInstance*) {}
+    // Every child of the bin is a curve-tag trigger.
+    void AddCurveTagBin(GRuntimeInstance* bin);
+    void ClearAllCurveTags();
+    void InitAudioObjects();
+    void AddAudioObject(GMarker* marker);
+    void ClearAudioObjects();
+    void InitWooshMarkers();
+    void AddWooshTrigger(GTrigger* trigger);
+    void ClearWooshTriggers();
+    void InitTunnelTags();
+    void AddTunnelTag(GTrigger* trigger);
+    void ClearTunnelTags();
+    // The world map shows no events or speed traps of the race.
+    void AddAvailableEventToMap(GRuntimeInstance*, GRuntimeInstance*) {}
+    void AddSpeedTrapToMap(GRuntimeInstance*) {}
+    // The race's scripted cars, each at its spawn marker heading for its
+    // target marker.
+    void InitScriptedCars();
+    void ClearScriptedCars();
+    void ResetScriptedCars();
+
+    // Markers over the other human players' cars (or team mates').
+    struct PlayerIndicator {
+        const GRacerInfo* racer = nullptr;
+        unsigned char red = 0, green = 0, blue = 0, alpha = 0;
+        UMath::Vector3 position = {0.0f, 0.0f, 0.0f};
+    };
+    // The indicators the view shows (at most kMaxRacers); the count.
+    int GetPlayerIndicators(const eView* view, PlayerIndicator* out);
+    void RenderPlayerIndicators(eView* view);
+
     // The race's checkpoints in order.
     void ClearCheckpoints();
     void AddCheckpoint(GTrigger* trigger);
@@ -211,6 +253,19 @@ public:
 
     // Race length and route distances.
     void DetermineRaceLength();
+    // A stretch of a measured path: main road, or one shortcut.
+    struct RaceLeg {
+        static constexpr int kMaxSegments = 510;
+        short Segments[kMaxSegments];
+        unsigned char ShortcutNumber = 0xFF;  // 0xFF: main road
+        int NumSegments = 0;
+        int WhichNode = 0;       // the end of the first segment it leaves from
+        float SegParam = 0.0f;   // the part of the first segment behind its start
+        float Length = 0.0f;     // metres, shortcuts scaled
+    };
+    // The race distance at every node of the leg, from startDistance at its
+    // start, wrapped at lapLength when that is above 0.
+    void SetPathDistanceAtNodes(const RaceLeg* leg, float startDistance, float lapLength);
     void SetNodeRaceDistance(unsigned short node, float distance) { mRaceDistanceMap[node] = distance; }
     bool GetNodeRaceDistance(unsigned short node, float* distance) const;
     void ResetRuntimeShortcutData();
@@ -311,10 +366,14 @@ public:
     Attrib::Gen::interactive_music_settings mSettingskAttrib;
     int mTakeOverRacerIdx = -1;
     float mTakeOverProb = 0.0f;
+    eModel* mPlayerIndicatorModel = nullptr;
+    bool mIsRenderingPlayerIndicators = false;
     int mFinishLineSegmentIndex = -1;
     int mStartLineSegmentIndex = -1;
 
 private:
+    void InitModels();
+    void ReleaseModels();
     static bool RaceTypeIs(GRaceType type)
     {
         return fObj != nullptr && fObj->mRaceParms != nullptr && fObj->mRaceParms->GetRaceType() == type;

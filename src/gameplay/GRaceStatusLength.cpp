@@ -182,14 +182,33 @@ void GRaceStatus::ResolveRuntimeShortcutData()
 // race keeps nothing of the answer.
 void GRaceStatus::UpdateRevealedShortcuts() {}
 
+void GRaceStatus::SetPathDistanceAtNodes(const RaceLeg* leg, float startDistance, float lapLength)
+{
+    if (leg == nullptr || leg->NumSegments <= 0) return;
+    const WRoadSegment& s0 = WRoadNetwork::GetSegment(leg->Segments[0]);
+    unsigned short node = s0.fNodeIndex[leg->WhichNode];
+    float d = Wrap(startDistance - leg->SegParam * ScaledLength(s0), lapLength);
+    SetNodeRaceDistance(node, d);
+    for (int i = 0; i < leg->NumSegments; ++i) {
+        const WRoadSegment& s = WRoadNetwork::GetSegment(leg->Segments[i]);
+        node = s.fNodeIndex[0] == node ? s.fNodeIndex[1] : s.fNodeIndex[0];
+        d = Wrap(d + ScaledLength(s), lapLength);
+        SetNodeRaceDistance(node, d);
+    }
+}
+
 float GRaceStatus::DetermineRaceSegmentLength(const UMath::Vector3* points, const UMath::Vector3* dirs, int from, int to,
                                               float soFar, float lapLength)
 {
     WRoadNav nav;
     if (!PlaceRouteNav(nav, points[from], dirs[from])) return 0.0f;
-    if (!nav.FindPathNow(&points[to], &dirs[to], nullptr)) return 0.0f;
+    // The race may take any shortcut still revealed.
+    if (!nav.FindPathNow(&points[to], &dirs[to], reinterpret_cast<const char*>(mRevealedShortcuts))) return 0.0f;
     WRoadNetwork::AddRaceSegments(&nav);
     const float length = nav.GetPathDistanceRemaining(true);
+    const bool first_leg = from == 0;
+    const bool shortcut_free = nav.FirstShortcutInPath() == 0xFF;
+    bWarning(!first_leg || shortcut_free);
 
     // The first lap's first leg is measured last: its start lies that much
     // further back than the later laps' first leg, measured from the finish.
@@ -198,15 +217,31 @@ float GRaceStatus::DetermineRaceSegmentLength(const UMath::Vector3* points, cons
     int first = 0;
     while (first < nav.nPathSegments && nav.GetPathSegment(first) != nav.fSegmentInd) ++first;
     if (first == nav.nPathSegments) return length;
-    const WRoadSegment& s0 = WRoadNetwork::GetSegment(nav.GetPathSegment(first));
-    unsigned short node = s0.fNodeIndex[nav.fNodeInd == 0 ? 1 : 0];
-    float d = Wrap(start - nav.fSegTime * ScaledLength(s0), lapLength);
-    SetNodeRaceDistance(node, d);
+
+    // The path in legs: the stretches of main road and each shortcut on
+    // its own, every one measured on from where the one before ended.
+    RaceLeg leg;
+    leg.WhichNode = nav.fNodeInd == 0 ? 1 : 0;
+    leg.SegParam = nav.fSegTime;
+    unsigned short node = WRoadNetwork::GetSegment(nav.GetPathSegment(first)).fNodeIndex[leg.WhichNode];
     for (int i = first; i < nav.nPathSegments; ++i) {
-        const WRoadSegment& s = WRoadNetwork::GetSegment(nav.GetPathSegment(i));
+        const int index = nav.GetPathSegment(i);
+        const WRoadSegment& s = WRoadNetwork::GetSegment(index);
+        const unsigned char shortcut = static_cast<unsigned char>(WRoadNetwork::GetSegmentShortcutNumber(s));
+        if (leg.NumSegments > 0 && (shortcut != leg.ShortcutNumber || leg.NumSegments == RaceLeg::kMaxSegments)) {
+            SetPathDistanceAtNodes(&leg, start, lapLength);
+            start += leg.Length;
+            leg = RaceLeg();
+            leg.WhichNode = s.fNodeIndex[0] == node ? 0 : 1;
+        }
+        if (leg.NumSegments == 0) {
+            leg.ShortcutNumber = shortcut;
+            leg.Length = -leg.SegParam * ScaledLength(s);
+        }
+        leg.Segments[leg.NumSegments++] = static_cast<short>(index);
+        leg.Length += ScaledLength(s);
         node = s.fNodeIndex[0] == node ? s.fNodeIndex[1] : s.fNodeIndex[0];
-        d = Wrap(d + ScaledLength(s), lapLength);
-        SetNodeRaceDistance(node, d);
     }
+    SetPathDistanceAtNodes(&leg, start, lapLength);
     return length;
 }

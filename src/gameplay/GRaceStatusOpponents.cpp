@@ -1,11 +1,13 @@
 // The race's AI opponents: adding them as racers and making their cars.
 #include "attrib/AttribHash.h"
+#include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GStartGrid.h"
 #include "main/Startup.h"
+#include "physics/PhysicsInfo.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
@@ -13,6 +15,36 @@
 namespace {
 
 constexpr int kDALQuickRace = 3013;
+// AI cars offered for the opponents, handed out in turn.
+constexpr int kNumCandidates = 3;
+
+// AI car keys rated about the best of every human racer's car ratings, of
+// the first one's tier; the count found.
+int OpponentCandidates(const GRaceStatus& race, unsigned int (&list)[kNumCandidates])
+{
+    Physics::Info::Performance best;
+    int tier = 1;
+    bool first = true;
+    for (int i = 0; i < race.mRacerCount; ++i) {
+        if (!race.mRacerInfo[i].GetIsHuman()) continue;
+        const IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(race.mRacerInfo[i].GetSimable());
+        if (vehicle == nullptr) continue;
+        Physics::Info::Performance performance;
+        if (vehicle->GetPerformance(performance)) best.Maximize(performance);
+        if (!first) continue;
+        first = false;
+        const Attrib::Gen::pvehicle& player_pvehicle = vehicle->GetVehicleAttributes();
+        bAssertMsg(player_pvehicle.IsValid(), "player_pvehicle.IsValid()");
+        // Interim: the career's opponent tier for a player's tier comes with
+        // the career's tier table; the player's own tier stands meanwhile.
+        if (player_pvehicle.IsValid()) tier = player_pvehicle.TIER();
+    }
+    for (unsigned int& key : list) key = 0;
+    if (!GRaceStatus::FindPerformanceCandidates(list, kNumCandidates, best, 0, tier)) return 0;
+    int n = 0;
+    while (n < kNumCandidates && list[n] != 0) ++n;
+    return n;
+}
 
 // Whether an opponent takes part when numLocal players share the console.
 bool RacesWithLocalPlayers(const GCharacter& character, int numLocal)
@@ -62,12 +94,17 @@ void GRaceStatus::CreateOpponentVehicles(GRuntimeInstance& startMarker, int seed
 {
     const char* forced = SkipFEAIForcedCar.c_str();
     const unsigned int forcedKey = forced != nullptr && forced[0] != '\0' ? Attrib::StringToKey(forced) : 0;
+    unsigned int candidates[kNumCandidates];
+    const int numCandidates = OpponentCandidates(*this, candidates);
+    int nextCandidate = 0;
     UMath::Vector3 direction = {0.0f, 0.0f, 1.0f};
     startMarker.GetDirection(direction);
     for (int index = 0; index < mRacerCount; ++index) {
         GRacerInfo& racer = mRacerInfo[index];
         if (racer.mGameCharacter == nullptr && !racer.GetIsHuman()) continue;
-        IVehicle* vehicle = racer.CreateVehicle(forcedKey, index, seed);
+        unsigned int key = forcedKey;
+        if (key == 0 && numCandidates > 0) key = candidates[nextCandidate++ % numCandidates];
+        IVehicle* vehicle = racer.CreateVehicle(key, index, seed);
         if (vehicle == nullptr) continue;
         const GStartGrid* grid = GStartGrid::sRaceGrid;
         UMath::Vector3 position = {0.0f, 0.0f, 0.0f};

@@ -67,6 +67,8 @@ void GRaceStatus::EnterBin(unsigned int bin)
     if (GManagerBase::mObj == nullptr || !GManagerBase::mObj->GetInGameplay()) return;
     GManager::Get().StartWorldActivities(true);
     GManager::Get().StartBinActivity(mRaceBin);
+    GManager::Get().RefreshEngageTriggerIcons();
+    GManager::Get().RefreshSpeedTrapIcons();
 }
 
 void GRaceStatus::EnableBinBarriers()
@@ -143,23 +145,36 @@ void GRaceStatus::InitEliminationRace(float time)
 {
     if (mEliminationRace == nullptr)
         mEliminationRace = new (kMemCategory_Gameplay, "GEliminationRace", 0) GEliminationRace(time);
-    else if (time > 0.0f && time != mEliminationRace->mRoundDuration)
-        mEliminationRace->mRoundDuration = time;
+    else
+        mEliminationRace->Reset();
     bAssertMsg(mEliminationRace != nullptr, "mEliminationRace");
+    if (mEliminationRace == nullptr) return;
+    if (time > 0.0f && time != mEliminationRace->mRoundDuration) mEliminationRace->mRoundDuration = time;
+    // An entry's index is its racer's index.
+    if (mEliminationRace->mNumTotalPlayers == 0)
+        for (int i = 0; i < mRacerCount; ++i)
+            if (mRacerInfo[i].mIsimable != nullptr) mEliminationRace->AddPlayer(&mRacerInfo[i]);
+    mEliminationRace->ResetCamerasAndCars();
 }
 
 void GRaceStatus::ResetEliminationRace()
 {
-    if (mEliminationRace != nullptr) mEliminationRace->mPlayerWon = false;
+    if (mEliminationRace == nullptr) return;
+    mEliminationRace->ResetCamerasAndCars();
+    mEliminationRace->Reset();
 }
 
-void GRaceStatus::StartEliminationRaceCounter() {}
+void GRaceStatus::StartEliminationRaceCounter()
+{
+    if (mEliminationRace != nullptr) mEliminationRace->mIsRaceStarted = true;
+}
 
 void GRaceStatus::RestartEliminationRace() { ResetEliminationRace(); }
 
 void GRaceStatus::SetCopPlayable(ISimable* simable)
 {
-    if (mEliminationRace != nullptr) mEliminationRace->SetCopSpawned(simable);
+    const int index = GetRacerIndex(simable);
+    if (mEliminationRace != nullptr && index >= 0) mEliminationRace->SetCopPlayable(index);
 }
 
 void GRaceStatus::SetupDragRaceEvent() {}

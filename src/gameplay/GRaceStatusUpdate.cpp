@@ -2,6 +2,7 @@
 // time limit and expiry, and the delayed hiding of the HUD's flashers.
 #include <cmath>
 
+#include "cars/CarLoader.h"
 #include "core/Korb.hpp"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
@@ -15,7 +16,9 @@
 #include "sim/interfaces/INIS.h"
 #include "sound/SoundPause.h"
 #include "gameplay/GCareer.h"
+#include "gameplay/GManager.h"
 #include "main/MainLoop.h"
+#include "main/Startup.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
@@ -31,6 +34,12 @@ template <typename E>
 void PostEvent()
 {
     new (EventSys::Event::Allocate(sizeof(E), 0)) E();
+}
+
+// A race started straight from the command line may keep the police out.
+void ApplyStartupCopSwitch()
+{
+    if (SkipFE != 0) ICopMgr::mDisableCops = SkipFEDisableCops ? 1 : 0;
 }
 
 // Every local player in the slow-motion ability leaves it.
@@ -101,13 +110,15 @@ void GRaceStatus::UpdateLoadingAndMusic()
 {
     const bool musicReady = g_pZubSound == nullptr || !g_pZubSound->AreResourceLoadsPending();
     if (mScriptWaitingForLoad && !IsLoading() && !TheTrackStreamer.IsLoadingInProgress() &&
-        (ICopMgr::mInstance == nullptr || !ICopMgr::mInstance->IsCopSpawnPending())) {
+        (ICopMgr::mInstance == nullptr || !ICopMgr::mInstance->IsCopSpawnPending()) &&
+        TheCarLoader.LoadingInProgress == 0) {
         if (mWaitForMusicTransition && musicReady) {
             mWaitForMusicTransition = false;
             MNotifyAudioTransitionDone().Enqueue(kGameplayPort, 0);
         }
         MLoadingComplete().Enqueue(kGameplayPort, 0);
         mScriptWaitingForLoad = false;
+        TheCarLoader.UnloadUnallocatedRideInfos(0);
     }
     if (mWaitForMusicTransition && musicReady) {
         mWaitForMusicTransition = false;
@@ -192,6 +203,7 @@ void GRaceStatus::SetRacing(bool copsActLikeFreeRoam)
     mRestartAllowed = true;
     LeaveChronovel();
     PostEvent<ERefreshHud>();
+    ApplyStartupCopSwitch();
     MNotifyRaceStarted().Enqueue(kGameplayPort, 0);
     bAssertMsg(mRaceParms == nullptr || mRaceParms->GetNumLaps() <= kMaxLaps, "this->mRaceParms->GetNumLaps() <= kMaxLaps");
 }
@@ -227,7 +239,10 @@ void GRaceStatus::SetRoaming()
     }
     PostEvent<ERefreshHud>();
     PostEvent<EAutoSave>();
+    if (GManagerBase::mObj != nullptr) GManager::Get().SpawnAllLoadedSectionIcons();
+    ApplyStartupCopSwitch();
     if (!keepGamePlay && g_pZubSound != nullptr) g_pZubSound->StartNewGamePlay();
+    if (GManagerBase::mObj != nullptr && GManager::Get().mRestartMarker != nullptr) GManager::Get().WarpPlayerToRestart();
     new (EventSys::Event::Allocate(sizeof(ELoadingScreenOff), 0)) ELoadingScreenOff(10);
     MNotifyRoamStarted().Enqueue(kGameplayPort, 0);
     if (GCareer::Get()->CheckPlayOnceMovieRegister("SMS61")) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "attrib/AttribHash.h"
 #include "core/Korb.hpp"
+#include "database/DALManager.h"
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
@@ -18,11 +20,15 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "sound/PickupEvent.h"
 
 // The straight-into-race switch that keeps cars from taking damage.
 bool SkipFENoDamage = false;
 
 namespace {
+
+// The event's lap count.
+constexpr int kDALEventLaps = 3005;
 
 template <class T>
 T* Query(ISimable* simable)
@@ -142,6 +148,11 @@ void GRacerInfo::StartLap(int lap)
     mLapTimer.Reset(0.0f);
     mLapTimer.Start();
     StartCheckpoint(0);
+    int laps = 0;
+    if (gTheDALManager.GetInt(kDALEventLaps, laps)) {
+        const unsigned long sound = Attrib::StringToKey(mLapsCompleted == laps ? "race_last_lap" : "race_lap_complete");
+        zyl::Audio::PickupEvent::PlaySingleShotPickup(sound, mIsimable);
+    }
 }
 
 void GRacerInfo::StartCheckpoint(int index)
@@ -354,6 +365,11 @@ bool GRacerInfo::IsEliminated() const
 
 void GRacerInfo::GatherPickup(GPickUp* pickUp)
 {
+    if (mPickUp != nullptr) mPickUp->mIsMarkedAsDelete = true;
+    if (pickUp != nullptr && pickUp->mType == ePickUpType_HeatOpponents)
+        zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::StringToKey("heat_opponent_gather"), mIsimable);
+    else if (pickUp != nullptr && pickUp->mType == ePickUpType_LoseHeat)
+        zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::StringToKey("lose_heat_gather"), mIsimable);
     mPickUp = pickUp;
 }
 

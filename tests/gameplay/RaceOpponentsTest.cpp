@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "attrib/AttribHash.h"
 #include "RaceStatusFixture.h"
 #include "database/DALManager.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GStartGrid.h"
+#include "physics/PhysicsInfo.h"
+#include "support/GameplayVault.h"
+#include "support/RaceRecords.h"
 #include "support/RacerNameLanguage.h"
 #include "support/ThrowingAsserts.h"
 
@@ -119,6 +124,96 @@ TEST_F(RaceOpponentsTest, InitRacersMakesTheOpponentsCarsOnTheGrid)
         EXPECT_EQ(car.mPosition.z, -10.0f * i);
     }
     EXPECT_FALSE(Race().mVehicleCacheLocked) << "unlocked again";
+}
+
+// AI cars rated about a performance from the tuning database's stock table.
+class PerformanceCandidatesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mWasInitialised = Physics::Info::Physics_Info_initialized;
+        Physics::Info::Physics_Info_initialized = true;
+        Physics::Info::TheStockCars.clear();
+        std::vector<RaceRecords::Record> cars;
+        const struct {
+            const char* name;
+            bool candidate;
+            int tier;
+            const char* cls;
+            float stock;
+        } table[] = {{"even", true, 1, "a", 0.5f},       {"fast", true, 1, "a", 0.8f},
+                     {"plain", false, 1, "a", 0.4f},     {"other_tier", true, 2, "a", 0.5f},
+                     {"other_class", true, 1, "b", 0.5f}};
+        for (const auto& t : table) {
+            const bool candidate = t.candidate;
+            const int tier = t.tier;
+            const std::string cls = t.cls;
+            cars.push_back({t.name, "",
+                            [=](VaultWriter::CollectionBuilder& c) {
+                                RaceRecords::Bool(c, "AIRaceCandidate", candidate);
+                                EXPECT_TRUE(c.SetInt("TIER", tier));
+                                EXPECT_TRUE(c.SetUInt("VehicleClass", Attrib::StringHash32(cls.c_str())));
+                            },
+                            "pvehicle"});
+            Physics::Info::PerfLevel level;
+            level.Key = GameplayVault::Key(t.name);
+            level.Stock = Physics::Info::Performance(t.stock, t.stock, t.stock);
+            level.Upgraded = Physics::Info::Performance(1.0f, 1.0f, 1.0f);
+            Physics::Info::TheStockCars.push_back(level);
+        }
+        mCars = std::make_unique<RaceRecords::Database>(cars, false);
+    }
+    void TearDown() override
+    {
+        mCars.reset();
+        Physics::Info::TheStockCars.clear();
+        Physics::Info::Physics_Info_initialized = mWasInitialised;
+    }
+    static std::set<unsigned int> Keys(std::initializer_list<const char*> names)
+    {
+        std::set<unsigned int> keys;
+        for (const char* n : names) keys.insert(GameplayVault::Key(n));
+        return keys;
+    }
+
+    bool mWasInitialised = false;
+    std::unique_ptr<RaceRecords::Database> mCars;
+};
+
+TEST_F(PerformanceCandidatesTest, CandidatesFitTheEnvelopeTierAndClass)
+{
+    const struct {
+        float performance;
+        const char* cls;
+        int tier;
+        std::set<unsigned int> expected;
+    } cases[] = {
+        {0.5f, nullptr, 1, Keys({"even", "other_class"})},  // 0.2 above: not "fast"
+        {0.5f, "a", 1, Keys({"even"})},
+        {0.6f, nullptr, 1, Keys({"even", "fast", "other_class"})},
+        {0.1f, nullptr, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.performance);
+        unsigned int list[4] = {};
+        const unsigned int cls = c.cls != nullptr ? Attrib::StringHash32(c.cls) : 0;
+        const bool found = GRaceStatus::FindPerformanceCandidates(
+            list, 4, Physics::Info::Performance(c.performance, c.performance, c.performance), cls, c.tier);
+        EXPECT_EQ(found, !c.expected.empty());
+        std::set<unsigned int> got;
+        for (unsigned int key : list)
+            if (key != 0) got.insert(key);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(PerformanceCandidatesTest, WithoutATierAnyRatingFitsAndTheListIsCutToItsCount)
+{
+    unsigned int list[3] = {};
+    ASSERT_TRUE(GRaceStatus::FindPerformanceCandidates(list, 2, Physics::Info::Performance(0.1f, 0.1f, 0.1f), 0, 0));
+    const std::set<unsigned int> all = Keys({"even", "fast", "other_tier", "other_class"});
+    EXPECT_TRUE(all.count(list[0]) == 1 && all.count(list[1]) == 1 && list[0] != list[1]);
+    EXPECT_EQ(list[2], 0u) << "only the count asked for";
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include "events/EventSys.h"
 #include "gameplay/GRaceStatus.h"
+#include "physics/PhysicsInfo.h"
 #include "sim/InterfaceStubs.h"
+#include "support/GameplayVault.h"
 #include "support/RaceSetup.h"
 #include "support/ScriptTestSupport.h"
 
@@ -45,6 +47,15 @@ struct RacerCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs:
     const Attrib::Collection* GetAIProfileCollection() override { return mProfileCollection; }
     IPlayer* GetPlayer() const override { return mPlayer; }
     const UMath::Vector3& GetPosition() const override { return mPosition; }
+    const Attrib::Gen::pvehicle& GetVehicleAttributes() const override
+    {
+        return mVehicleRecord != nullptr ? *mVehicleRecord : mAttributes;
+    }
+    bool GetPerformance(Physics::Info::Performance& performance) const override
+    {
+        performance = mPerformance;
+        return mHasPerformance;
+    }
 
     bool mHuman;
     float mLapDistance = 0.0f;
@@ -60,6 +71,10 @@ struct RacerCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs:
     const Attrib::Collection* mProfileCollection = nullptr;
     IPlayer* mPlayer = nullptr;
     UMath::Vector3 mPosition = {0.0f, 0.0f, 0.0f};
+    Attrib::Gen::pvehicle mAttributes;  // none
+    const Attrib::Gen::pvehicle* mVehicleRecord = nullptr;
+    Physics::Info::Performance mPerformance;
+    bool mHasPerformance = false;
 };
 
 class RaceStatusTest : public ::testing::Test {
@@ -71,10 +86,15 @@ protected:
         GRaceStatus::Init();
         mParms.mRaceTypeName = "circuit";
         mParms.mNumLaps = 1;
+        // The tuning database is ready, with no cars rated.
+        mPhysicsWasReady = Physics::Info::Physics_Info_initialized;
+        Physics::Info::Physics_Info_initialized = true;
     }
     void TearDown() override
     {
+        Physics::Info::Physics_Info_initialized = mPhysicsWasReady;
         GRaceStatus::Shutdown();
+        mPlayerCar.reset();
         mParms.Clear();
         EventSys::ClearQueues(-1);
         bRaceNeverFinish = false;
@@ -90,6 +110,14 @@ protected:
         Race().fFirstLapLength = firstLap;
         Race().fSubsequentLapLength = laterLap;
         Race().fRaceLength = raceLength;
+    }
+    // Binds the race with a car record for the players' cars and returns it.
+    const Attrib::Gen::pvehicle& PlayerCarRecord()
+    {
+        mParms.mCharacters.push_back({"player_car", "", nullptr, "pvehicle"});
+        Race().mRaceParms = mParms.Bind(true);
+        mPlayerCar = std::make_unique<Attrib::Gen::pvehicle>(GameplayVault::Key("player_car"), 0);
+        return *mPlayerCar;
     }
     RacerCar& AddCar(bool human = false)
     {
@@ -109,6 +137,8 @@ protected:
 
     RaceSetup::Race mParms;
     std::vector<std::unique_ptr<RacerCar>> mCars;
+    std::unique_ptr<Attrib::Gen::pvehicle> mPlayerCar;
+    bool mPhysicsWasReady = false;
 };
 
 }  // namespace RaceTest

@@ -199,6 +199,7 @@ TEST_F(RaceStatusTest, AverageProgressWeighsEachHumanAsAllAIRacers)
 TEST_F(RaceStatusTest, InitRacersMakesEveryActivePlayerVehicleARacer)
 {
     RacerCar first(true), second(true), parked(true), ai(false);
+    first.mVehicleRecord = &PlayerCarRecord();
     parked.mActive = false;
     for (RacerCar* car : {&first, &ai, &parked, &second}) car->AddToList(VEHICLE_PLAYERS);
     GCharacter marker(0x57a27);

@@ -4,6 +4,10 @@
 #include <string>
 
 #include "RaceStatusFixture.h"
+#include "attrib/AttribHash.h"
+#include "database/DALManager.h"
+#include "gameplay/GPickUp.h"
+#include "sound/PickupEvent.h"
 
 namespace {
 
@@ -239,6 +243,36 @@ TEST_F(RaceStatusTest, AnUnfinishedAIGetsProjectedSplitsAndItsCurrentLapTime)
     EXPECT_EQ(r.mSplitTimes[0], 10.0f) << "a recorded split stays";
     EXPECT_FLOAT_EQ(r.mSplitTimes[3], 120.0f * 0.8f);
     EXPECT_EQ(r.mSplitRankings[2], 4);
+}
+
+TEST_F(RaceStatusTest, ALapStartSoundsTheLastLapOrALapCompleteAndAGatherDropsTheOldPickUp)
+{
+    using zyl::Audio::PickupEvent;
+    RaceTest::RacerCar& car = AddCar();
+    GRacerInfo& r = Racer(0);
+    PickupEvent::ClearLog();
+    gTheDALManager.Reset();
+    r.StartLap(2);
+    EXPECT_EQ(PickupEvent::Count(), 0) << "no lap count to compare with";
+    gTheDALManager.SetInt(3005, 2);
+    r.StartLap(2);
+    r.StartLap(3);
+    ASSERT_EQ(PickupEvent::Count(), 2);
+    EXPECT_EQ(PickupEvent::Newest(1).key, Attrib::StringToKey("race_lap_complete"));
+    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("race_last_lap"));
+    EXPECT_EQ(PickupEvent::Newest(0).car, static_cast<ISimable*>(&car));
+    gTheDALManager.Reset();
+
+    GPickUp nitro(ePickUpType_Nitro), heat(ePickUpType_HeatOpponents);
+    r.GatherPickup(&nitro);
+    EXPECT_EQ(PickupEvent::Count(), 2) << "no sound for this kind";
+    r.GatherPickup(&heat);
+    EXPECT_TRUE(nitro.mIsMarkedAsDelete);
+    EXPECT_FALSE(heat.mIsMarkedAsDelete);
+    EXPECT_EQ(r.GetPickUp(), &heat);
+    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("heat_opponent_gather"));
+    r.mPickUp = nullptr;
+    PickupEvent::ClearLog();
 }
 
 }  // namespace

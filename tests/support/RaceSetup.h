@@ -35,6 +35,8 @@ public:
         for (int i = 0; i < mNumCheckpoints; ++i)
             records.push_back(Marker("m_check" + std::to_string(i), mCheckpointPositions[i], mCheckpointDirections[i]));
         if (mHasFinishLine) records.push_back(Marker("m_finish", mFinishPosition, mFinishDirection));
+        for (size_t i = 0; i < mShortcuts.size(); ++i)
+            records.push_back(Marker("m_cut" + std::to_string(i), mShortcuts[i], {0.0f, 0.0f, 1.0f}));
         const Race& s = *this;
         records.push_back(RaceRecords::Race("test_race", "test", mRaceTypeName, [&s](VaultWriter::CollectionBuilder& c) {
             RaceRecords::Int(c, "NumLaps", s.mNumLaps);
@@ -45,6 +47,8 @@ public:
             for (int i = 0; i < s.mNumCheckpoints; ++i)
                 RaceRecords::Key(c, "Checkpoint", "m_check" + std::to_string(i), static_cast<unsigned int>(i));
             if (s.mHasFinishLine) RaceRecords::Key(c, "racefinish", "m_finish");
+            for (size_t i = 0; i < s.mShortcuts.size(); ++i)
+                RaceRecords::Key(c, "Shortcuts", "m_cut" + std::to_string(i), static_cast<unsigned int>(i));
             for (size_t i = 0; i < s.mOpponents.size(); ++i)
                 RaceRecords::Key(c, "Opponents", s.mOpponents[i], static_cast<unsigned int>(i));
         }));
@@ -73,6 +77,8 @@ public:
     bool mHasFinishLine = false;
     UMath::Vector3 mFinishPosition = {0.0f, 0.0f, 0.0f};
     UMath::Vector3 mFinishDirection = {0.0f, 0.0f, 1.0f};
+    // The race's shortcut markers "m_cut<i>" at these game positions.
+    std::vector<UMath::Vector3> mShortcuts;
     // The race's opponents by character record name, and character records.
     std::vector<std::string> mOpponents;
     std::vector<RaceRecords::Record> mCharacters;

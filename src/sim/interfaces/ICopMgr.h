@@ -17,6 +17,9 @@ public:
     explicit ICopMgr(UCOM::Object* owner) : UCOM::IUnknown(owner, _IName) {}
     ~ICopMgr() override {}
 
+    // 1 keeps the police out of the world.
+    static inline int mDisableCops = 0;
+
     virtual bool VehicleSpawningEnabled(bool force) = 0;
     virtual void EvadeAllPursuits() = 0;
     virtual void ResetCopsForRestart(bool kill) = 0;

@@ -1,0 +1,254 @@
+// The race status's companions: the elimination holder through restarts,
+// the markers over other players' cars, the police switch of a race started
+// from the command line, the wait for the car loader, and what the racer
+// set-up does around the racers.
+#include "RaceStatusFixture.h"
+#include "camera/CameraMover.h"
+#include "cars/CarLoader.h"
+#include "core/hash/bStringHash.h"
+#include "events/generated/EventClasses.h"
+#include "gameplay/GCareer.h"
+#include "gameplay/GCharacter.h"
+#include "gameplay/GManager.h"
+#include "main/Startup.h"
+#include "render/View.h"
+#include "render/eModel.h"
+#include "sim/interfaces/ICopMgr.h"
+#include "sim/interfaces/ITrafficMgr.h"
+#include "sound/SoundPause.h"
+#include "support/GameplayVault.h"
+
+namespace {
+
+using RaceTest::RaceStatusTest;
+using RaceTest::RacerCar;
+
+struct LocalPlayer : UCOM::Object, Stubs::StubPlayer {
+    LocalPlayer(int renderPort, int controllerPort)
+        : UCOM::Object(1), StubPlayer(this), mRenderPort(renderPort), mControllerPort(controllerPort)
+    {
+    }
+    int GetRenderPort() const override { return mRenderPort; }
+    int GetControllerPort() const override { return mControllerPort; }
+    int mRenderPort, mControllerPort;
+};
+
+int EventsOf(const char* name)
+{
+    int n = 0;
+    for (const EventSys::Event* e : ScriptTest::PendingEvents())
+        if (bStrCmp(e->GetEventName(), name) == 0) ++n;
+    return n;
+}
+
+TEST_F(RaceStatusTest, EliminationHolderTakesTheRacersAndStartsAfreshOnARestart)
+{
+    mParms.mRaceTypeName = "eliminationrace";
+    StartRacing(1000.0f, 1000.0f, 3000.0f);
+    for (int i = 0; i < 3; ++i) AddCar();
+    Race().InitEliminationRace(30.0f);
+    GEliminationRace* holder = Race().mEliminationRace;
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->mNumTotalPlayers, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(holder->mPlayers[i], &Racer(i)) << "entry index is the racer index";
+    EXPECT_EQ(holder->mRoundDuration, 30.0f);
+
+    Race().StartEliminationRaceCounter();
+    Race().SetCopPlayable(mCars[2].get());
+    holder->Eliminate(1);
+    EXPECT_TRUE(holder->mIsRaceStarted);
+    EXPECT_EQ(holder->mPlayableCop, 2);
+
+    Race().RestartEliminationRace();
+    EXPECT_FALSE(holder->mIsRaceStarted);
+    EXPECT_FALSE(Racer(1).IsEliminated());
+    EXPECT_EQ(holder->mCameraAndCarResets, 2) << "set-up and restart";
+
+    // Set up again: the same holder; a time of 0 keeps the round time, a new
+    // one replaces it, and the racers come back.
+    Race().InitEliminationRace(0.0f);
+    EXPECT_EQ(Race().mEliminationRace, holder);
+    EXPECT_EQ(holder->mRoundDuration, 30.0f);
+    Race().InitEliminationRace(20.0f);
+    EXPECT_EQ(holder->mRoundDuration, 20.0f);
+    EXPECT_EQ(holder->mNumTotalPlayers, 3);
+}
+
+class PlayerIndicatorTest : public RaceStatusTest {
+protected:
+    void SetUp() override
+    {
+        RaceStatusTest::SetUp();
+        mView.ID = EVIEW_PLAYER1;
+        // The indicator's solid stands in for a loaded one.
+        Race().mPlayerIndicatorModel->Solid = reinterpret_cast<eSolid*>(&mSolid);
+        Race().mIsRenderingPlayerIndicators = true;
+    }
+    void TearDown() override
+    {
+        Race().mPlayerIndicatorModel->Solid = nullptr;
+        RaceStatusTest::TearDown();
+    }
+    RacerCar& AddHuman(LocalPlayer& player, float x)
+    {
+        RacerCar& car = AddCar(true);
+        car.mPlayer = &player;
+        car.mPosition = {x, 1.0f, 0.0f};
+        return car;
+    }
+    int Indicators() { return Race().GetPlayerIndicators(&mView, mShown); }
+
+    eView mView;
+    int mSolid = 0;
+    GRaceStatus::PlayerIndicator mShown[GRaceStatus::kMaxRacers];
+    LocalPlayer mFirst{EVIEW_PLAYER1, 0}, mSecond{EVIEW_PLAYER2, 1}, mThird{EVIEW_PLAYER3, 6};
+};
+
+TEST_F(PlayerIndicatorTest, TheOtherHumansAreMarkedInTheirControllersColour)
+{
+    mParms.mRaceTypeName = "eliminationrace";
+    StartRacing(1000.0f, 1000.0f, 1000.0f);
+    AddHuman(mFirst, 0.0f);
+    AddCar(false);
+    EXPECT_EQ(Indicators(), 0) << "one human: nobody to point out";
+
+    Race().mRacerCount = 1;
+    AddHuman(mSecond, 10.0f);
+    AddHuman(mThird, 20.0f);
+    ASSERT_EQ(Indicators(), 2) << "not the view's own player";
+    EXPECT_EQ(mShown[0].racer, &Racer(1));
+    EXPECT_EQ((std::vector<int>{mShown[0].red, mShown[0].green, mShown[0].blue, mShown[0].alpha}),
+              (std::vector<int>{255, 96, 29, 255}));
+    EXPECT_EQ((std::vector<int>{mShown[1].red, mShown[1].green, mShown[1].blue}), (std::vector<int>{174, 183, 71}))
+        << "controller port 6 counts as 2";
+    EXPECT_EQ(mShown[0].position.x, 10.0f);
+    EXPECT_EQ(mShown[0].position.y, 3.0f) << "2 m above the car";
+
+    Race().RenderPlayerIndicators(&mView);
+    EXPECT_EQ(mView.mRenders, 2);
+
+    Race().InitEliminationRace(30.0f);
+    Race().mEliminationRace->Eliminate(2);
+    EXPECT_EQ(Indicators(), 1) << "an eliminated racer has none";
+
+    mParms.mRaceTypeName = "speedtrap";
+    Rebind();
+    EXPECT_EQ(Indicators(), 0);
+    EXPECT_FALSE(Race().mIsRenderingPlayerIndicators) << "switched off for the race";
+}
+
+TEST_F(PlayerIndicatorTest, ATeamRaceMarksEveryRacerByTeamAndTheViewsOwnFaintly)
+{
+    mParms.mRaceTypeName = "teamrace";
+    StartRacing(1000.0f, 1000.0f, 1000.0f);
+    Race().SetupTeamRace();
+    AddHuman(mFirst, 0.0f);
+    AddCar(false);
+    ASSERT_EQ(Indicators(), 2);
+    EXPECT_EQ(mShown[0].racer, &Racer(0));
+    EXPECT_EQ(mShown[0].alpha, 128);
+    EXPECT_EQ(mShown[1].alpha, 255);
+    EXPECT_EQ((std::vector<int>{mShown[1].red, mShown[1].green, mShown[1].blue}), (std::vector<int>{255, 0, 0}))
+        << "outside both teams: red";
+}
+
+TEST_F(RaceStatusTest, WithoutALoadedIndicatorModelNothingIsDrawn)
+{
+    // No solids load yet: the model is made but has no solid.
+    ASSERT_NE(Race().mPlayerIndicatorModel, nullptr);
+    EXPECT_EQ(Race().mPlayerIndicatorModel->NameHash, bStringHash("PLAYERINDICATOR"));
+    EXPECT_FALSE(Race().mIsRenderingPlayerIndicators);
+    LocalPlayer a(EVIEW_PLAYER1, 0), b(EVIEW_PLAYER2, 1);
+    AddCar(true).mPlayer = &a;
+    AddCar(true).mPlayer = &b;
+    eView view;
+    view.ID = EVIEW_PLAYER1;
+    Race().RenderPlayerIndicators(&view);
+    EXPECT_EQ(view.mRenders, 0);
+}
+
+TEST_F(RaceStatusTest, AStartFromTheCommandLineMayKeepThePoliceOut)
+{
+    const int movies = GCareer::Get()->mNumPlayedMovies;
+    const int savedSkip = SkipFE;
+    const bool savedDisable = SkipFEDisableCops;
+    const struct {
+        int skipFE;
+        bool disable;
+        int expected;
+    } cases[] = {{0, true, 7}, {1, true, 1}, {1, false, 0}};
+    for (const auto& c : cases) {
+        SkipFE = c.skipFE;
+        SkipFEDisableCops = c.disable;
+        ICopMgr::mDisableCops = 7;
+        Race().SetRacing(false);
+        EXPECT_EQ(ICopMgr::mDisableCops, c.expected) << c.skipFE << c.disable;
+        ICopMgr::mDisableCops = 7;
+        Race().SetRoaming();
+        EXPECT_EQ(ICopMgr::mDisableCops, c.expected) << "roaming " << c.skipFE << c.disable;
+    }
+    SkipFE = savedSkip;
+    SkipFEDisableCops = savedDisable;
+    ICopMgr::mDisableCops = 0;
+    GCareer::Get()->mNumPlayedMovies = movies;
+}
+
+TEST_F(RaceStatusTest, LoadingIsCompleteOnlyOnceTheCarLoaderIsIdle)
+{
+    TheCarLoader.LoadingInProgress = 1;
+    Race().NotifyScriptWhenLoaded();
+    Race().Update(0.016f);
+    EXPECT_EQ(Queued("MLoadingComplete"), 0);
+    TheCarLoader.LoadingInProgress = 0;
+    Race().Update(0.016f);
+    Race().Update(0.016f);
+    EXPECT_EQ(Queued("MLoadingComplete"), 1);
+    EXPECT_FALSE(Race().mScriptWaitingForLoad);
+}
+
+struct TrafficMgr : UCOM::Object, ITrafficMgr {
+    TrafficMgr() : UCOM::Object(1), ITrafficMgr(this) {}
+    void FlushAllTraffic(bool all) override { flushes += all ? 1 : 100; }
+    void QuickDespawn(bool) override {}
+    UMath::Vector3 GetClosestPos(UMath::Vector3 position) override { return position; }
+    int flushes = 0;
+};
+
+TEST_F(RaceStatusTest, RacerSetUpClearsTheWorldAndStartsTheSoundOnceThenRefreshesIt)
+{
+    ZubSound sound;
+    ZubSound* const saved = g_pZubSound;
+    g_pZubSound = &sound;
+    TrafficMgr traffic;
+    mParms.mRaceTypeName = "eliminationrace";
+    RacerCar human(true);
+    human.mVehicleRecord = &PlayerCarRecord();
+    human.AddToList(VEHICLE_PLAYERS);
+    RacerCar stock(false);
+    stock.mActive = false;
+    GManager::Get().AddStockCar("copmidsize", &stock);
+    ASSERT_EQ(GManager::Get().GetStockCar("copmidsize"), &stock);
+    GCharacter marker(0x57a27);
+    Race().SetRaceContext(GRace::kRaceContext_Career);
+
+    Race().InitRacers(&marker);
+    EXPECT_EQ(traffic.flushes, 1) << "all traffic flushed";
+    EXPECT_EQ(GManager::Get().GetStockCar("copmidsize"), nullptr) << "stock cars forgotten";
+    EXPECT_EQ(EventsOf("ECommitAudioAssets"), 1);
+    EXPECT_EQ(EventsOf("ECommitRenderAssets"), 1);
+    ASSERT_NE(Race().mEliminationRace, nullptr);
+    EXPECT_EQ(Race().mEliminationRace->mNumTotalPlayers, 1);
+    EXPECT_EQ(sound.mNewGamePlays, 1);
+    EXPECT_EQ(sound.mGamePlayRefreshes, 0);
+
+    Race().SetRaceContext(GRace::kRaceContext_QuickRace);
+    EventSys::ClearQueues(-1);
+    Race().InitRacers(&marker);
+    EXPECT_EQ(EventsOf("ECommitAudioAssets"), 0) << "only in the career";
+    EXPECT_EQ(sound.mNewGamePlays, 1);
+    EXPECT_EQ(sound.mGamePlayRefreshes, 1);
+    EXPECT_FALSE(Race().mVehicleCacheLocked);
+    g_pZubSound = saved;
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The race's world objects handed to their managers: pick-up spawners and
+// the racer cars' arcade state, the curve tags of a bin, the audio's world
+// markers, and the scripted cars at their markers.
+#include <memory>
+
+#include "CharacterFixture.h"
+#include "RaceStatusFixture.h"
+#include "gameplay/GArcadeStatus.h"
+#include "gameplay/GCharacter.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GRuntimeInstance.h"
+#include "gameplay/GWorldSoundTags.h"
+#include "core/hash/bStringHash.h"
+#include "support/GameplayVault.h"
+#include "world/SceneryGroup.h"
+#include "support/RaceRecords.h"
+#include "support/ThrowingAsserts.h"
+
+namespace {
+
+using RaceTest::RacerCar;
+using RaceTest::RaceStatusTest;
+
+unsigned int Key(const char* name) { return GameplayVault::Key(name); }
+
+struct ArcadeCar : RacerCar {
+    GArcadeStatus& GetArcadeStatus() override { return mArcade; }
+    GArcadeStatus mArcade{this, mAttributes};
+};
+
+TEST_F(RaceStatusTest, ClearingPickUpsForgetsTheSpawnersAndResetsEveryRacerCar)
+{
+    GPickUpManager& pickUps = GManager::Get().mPickUpMan;
+    GTrigger spot(0x51), other(0x52);
+    Race().InitPickUps();
+    Race().AddFixedPickUpSpawner(&spot);
+    Race().AddFixedPickUpSpawner(&other);
+    EXPECT_EQ(pickUps.GetNumFixedSpawners(), 2);
+    EXPECT_EQ(pickUps.GetFixedSpawner(1), &other);
+    EXPECT_NE(FailureOf([&] { Race().AddFixedPickUpSpawner(nullptr); }).find("pickUpMarker"), std::string::npos);
+
+    ArcadeCar racer;
+    racer.AddToList(VEHICLE_RACERS);
+    racer.mArcade.SetIsBusted(true, nullptr);
+    Race().ClearAllPickUps();
+    EXPECT_EQ(pickUps.GetNumFixedSpawners(), 0);
+    EXPECT_FALSE(racer.mArcade.mBusted);
+}
+
+TEST_F(RaceStatusTest, AudioMarkersFillTheirRegistriesUpToTheirCapacity)
+{
+    GTrigger tunnel(0x61), woosh(0x62);
+    GMarker speaker(0x63);
+    Race().InitTunnelTags();
+    Race().InitWooshMarkers();
+    Race().InitAudioObjects();
+    Race().AddTunnelTag(&tunnel);
+    Race().AddWooshTrigger(&woosh);
+    Race().AddAudioObject(&speaker);
+    EXPECT_EQ(GTunnelTagManager::Get().GetObject(0), &tunnel);
+    EXPECT_EQ(GWooshTriggerManager::Get().GetObject(0), &woosh);
+    EXPECT_EQ(GAudioObjectManager::Get().GetObject(0), &speaker);
+    EXPECT_EQ(GAudioObjectManager::Get().GetObject(1), nullptr);
+
+    for (int i = 1; i < GTunnelTagManager::kCapacity; ++i) Race().AddTunnelTag(&tunnel);
+    EXPECT_NE(FailureOf([&] { Race().AddTunnelTag(&tunnel); }).find("mTagList.size() <= twkMaxTunnelTags"),
+              std::string::npos);
+    EXPECT_EQ(GTunnelTagManager::Get().GetCount(), GTunnelTagManager::kCapacity);
+
+    Race().ClearTunnelTags();
+    Race().ClearWooshTriggers();
+    Race().ClearAudioObjects();
+    EXPECT_EQ(GTunnelTagManager::Get().GetCount() + GWooshTriggerManager::Get().GetCount() +
+                  GAudioObjectManager::Get().GetCount(),
+              0);
+}
+
+// A curve-tag bin, scripted cars with their markers, and a race naming them.
+class RaceRecordsTest : public RaceStatusTest {
+protected:
+    void SetUp() override
+    {
+        RaceStatusTest::SetUp();
+        mRecords = std::make_unique<RaceRecords::Database>(
+            std::vector<RaceRecords::Record>{
+                {"curvetag_start_left", "", nullptr},
+                {"curvetag_stop", "", nullptr},
+                {"tag_in", "curvetag_start_left", nullptr},
+                {"tag_out", "curvetag_stop", nullptr},
+                {"tag_bin", "",
+                 [](VaultWriter::CollectionBuilder& c) {
+                     RaceRecords::Key(c, "Children", "tag_in", 0);
+                     RaceRecords::Key(c, "Children", "tag_out", 1);
+                 }},
+                {"m_spawn", "marker",
+                 [](VaultWriter::CollectionBuilder& c) { RaceRecords::Vector3(c, "Position", 1.0f, 2.0f, 3.0f); }},
+                {"m_goal", "marker",
+                 [](VaultWriter::CollectionBuilder& c) { RaceRecords::Vector3(c, "Position", 40.0f, 50.0f, 0.0f); }},
+                {"truck", "",
+                 [](VaultWriter::CollectionBuilder& c) {
+                     RaceRecords::Key(c, "SpawnMarker", "m_spawn");
+                     RaceRecords::Key(c, "TargetMarker", "m_goal");
+                 }},
+                {"stray", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Key(c, "SpawnMarker", "m_none"); }},
+                RaceRecords::Race("sc_race", "e_sc", "p2p",
+                                  [](VaultWriter::CollectionBuilder& c) {
+                                      RaceRecords::Key(c, "ScriptedCars", "truck", 0);
+                                      RaceRecords::Key(c, "ScriptedCars", "stray", 1);
+                                      RaceRecords::Text(c, "EnableSelectionSet", "SEL_ON");
+                                      RaceRecords::Text(c, "DisableSelectionSet", "SEL_OFF");
+                                  })},
+            false);
+    }
+    void TearDown() override
+    {
+        Race().mRaceParms = nullptr;
+        mParmsOfRecords.reset();
+        mRecords.reset();
+        RaceStatusTest::TearDown();
+    }
+    std::unique_ptr<RaceRecords::Database> mRecords;
+    std::unique_ptr<GRaceParameters> mParmsOfRecords;
+};
+
+TEST_F(RaceRecordsTest, ACurveTagBinHandsEveryChildToTheCurveTagsMadeOrNot)
+{
+    GCurveTagManager& tags = GManager::Get().mCurveTagMan;
+    GTrigger made(Key("tag_in"));
+    GTrigger bin(Key("tag_bin"));
+    Race().InitCurveTags();
+    Race().AddCurveTagBin(&bin);
+    EXPECT_EQ(tags.mNumAdded[eCurveTagType_PowerslideStart_Left], 1);
+    EXPECT_EQ(tags.mNumAdded[eCurveTagType_PowerslideStop], 1) << "read from its data";
+    EXPECT_EQ(GRuntimeInstance::FindObject<GTrigger>(Key("tag_out")), nullptr) << "the stand-in is gone again";
+    Race().ClearAllCurveTags();
+    EXPECT_EQ(tags.mNumAdded[eCurveTagType_PowerslideStart_Left], 0);
+}
+
+TEST_F(RaceRecordsTest, ScriptedCarsSpawnAtTheirMarkerAndLeaveWhenCleared)
+{
+    GMarker spawn(Key("m_spawn")), goal(Key("m_goal"));
+    GCharacter truck(Key("truck")), stray(Key("stray"));
+    mParmsOfRecords = std::make_unique<GRaceParameters>(Key("sc_race"), nullptr);
+    Race().mRaceParms = mParmsOfRecords.get();
+    CharacterTest::ArmedFactory factory;
+    CharacterTest::Factory().fail = true;  // no car needs to be made here
+
+    Race().InitScriptedCars();
+    ASSERT_EQ(CharacterTest::Factory().drivers.size(), 1u);
+    EXPECT_EQ(CharacterTest::Factory().drivers[0], DRIVER_SCRIPTEDCAR);
+    EXPECT_TRUE(truck.IsFlagSet(GCharacter::kCharFlag_AttachedToManager));
+    EXPECT_EQ(truck.GetTargetPos().x, goal.mPosition.x);
+    EXPECT_EQ(truck.GetTargetPos().y, goal.mPosition.y);
+    EXPECT_EQ(truck.GetSpawnSpeed(), 0.0f);
+    EXPECT_TRUE(stray.IsFlagClear(GCharacter::kCharFlag_AttachedToManager)) << "its spawn marker does not exist";
+
+    Race().ResetScriptedCars();
+    EXPECT_TRUE(truck.IsFlagSet(GCharacter::kCharFlag_AttachedToManager));
+    Race().ClearScriptedCars();
+    EXPECT_TRUE(truck.IsFlagClear(GCharacter::kCharFlag_AttachedToManager));
+    EXPECT_EQ(truck.GetState(), GCharacter::kCharState_Unspawned);
+}
+
+TEST_F(RaceRecordsTest, BarriersSwitchTheRacesSelectionSetsAndLiftingThemSwitchesThemOff)
+{
+    struct Group {
+        explicit Group(const char* name, short number)
+        {
+            g.NameHash = bStringHash(name);
+            g.GroupNumber = number;
+            g.NumObjects = 0;
+            g.BarrierFlag = g.StartDisabledFlag = g.DriveThroughBarrierFlag = 0;
+            SceneryGroupList.AddTail(&g);
+        }
+        ~Group()
+        {
+            SceneryGroupList.Remove(&g);
+            SceneryGroupEnabledTable[g.GroupNumber] = 0;
+        }
+        unsigned char Enabled() const { return SceneryGroupEnabledTable[g.GroupNumber]; }
+        SceneryGroup g{};
+    } on("SEL_ON", 4001), off("SEL_OFF", 4002);
+    SceneryGroupEnabledTable[off.g.GroupNumber] = 1;
+    mParmsOfRecords = std::make_unique<GRaceParameters>(Key("sc_race"), nullptr);
+    Race().mRaceParms = mParmsOfRecords.get();
+
+    Race().EnableBarriers(true);
+    EXPECT_EQ(on.Enabled(), 1);
+    EXPECT_EQ(off.Enabled(), 0);
+
+    SceneryGroupEnabledTable[off.g.GroupNumber] = 1;
+    Race().DisableBarriers();
+    EXPECT_EQ(off.Enabled(), 0);
+    EXPECT_EQ(on.Enabled(), 0) << "every group is lifted with the race";
+}
+
+}  // namespace
