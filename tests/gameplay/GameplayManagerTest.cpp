@@ -258,16 +258,38 @@ TEST(GameplayManagerTimers, ANameKeepsItsTimerAndANewIntervalRestartsIt)
     manager.KillTimer("nothing");  // no such timer: nothing happens
 }
 
-TEST(GameplayManagerTimers, NamesAreShorterThanTwentyAndEightRunAtMost)
+// Timers keep 18 characters of a name; a longer name still finds its own
+// timer, so setting it again takes no new slot and killing it stops it.
+TEST(GameplayManagerTimers, ALongNameFindsItsOwnTimerAndEightRunAtMost)
 {
     GManager manager;
     const std::string nineteen(19, 'n'), twenty(20, 'n');
     EXPECT_TRUE(manager.SetTimer(nineteen.c_str(), 1.0f));
-    EXPECT_STREQ(manager.mTimers[0].mName, nineteen.c_str());
+    EXPECT_TRUE(manager.SetTimer(nineteen.c_str(), 2.0f));
+    EXPECT_STREQ(manager.mTimers[0].mName, std::string(18, 'n').c_str());
+    EXPECT_FLOAT_EQ(manager.mTimers[0].mInterval, 2.0f);
+    EXPECT_FALSE(manager.mTimers[1].mRunning) << "no second slot for the same name";
+    manager.KillTimer(nineteen.c_str());
+    EXPECT_FALSE(manager.mTimers[0].mRunning);
+
     EXPECT_NE(FailureOf([&] { manager.SetTimer(twenty.c_str(), 1.0f); }).find("GStrLen( name ) < GTIMER_MAX_NAME_LEN"),
               std::string::npos);
-    for (int i = 1; i < 8; ++i) EXPECT_TRUE(manager.SetTimer(("t" + std::to_string(i)).c_str(), 1.0f));
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(manager.SetTimer(("t" + std::to_string(i)).c_str(), 1.0f));
     EXPECT_NE(FailureOf([&] { manager.SetTimer("ninth", 1.0f); }).find("Failed! false:"), std::string::npos);
+}
+
+// The message carries the name the timer had when it fired, even when the
+// slot is given another name before the queue is delivered.
+TEST(GameplayManagerTimers, AQueuedMessageKeepsTheNameItFiredWith)
+{
+    GameplayPort port;
+    GManager manager;
+    ASSERT_TRUE(manager.SetTimer("first", 0.5f));
+    manager.Update(0.5f);
+    manager.KillTimer("first");
+    ASSERT_TRUE(manager.SetTimer("second", 0.5f));
+    EXPECT_STREQ(manager.mTimers[0].mName, "second");
+    EXPECT_EQ(port.Delivered(), std::vector<std::string>{"timer first"});
 }
 
 TEST(GameplayManagerTimers, ATimerTellsThePortItsNameEachInterval)
