@@ -10,6 +10,7 @@
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GCareer.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GPickUp.h"
@@ -18,6 +19,7 @@
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/Startup.h"
+#include "sim/interfaces/ITrafficMgr.h"
 #include "world/TrackStreamer.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
@@ -520,6 +522,47 @@ struct LocalPlayer : UCOM::Object, Stubs::StubPlayer {
 
 // Back in free roam the first local player's car goes to the restart marker,
 // with zone switching on again, and the marker is used up.
+// A car that knows its simulation side and counts its kills.
+struct CareerCar : Car {
+    ISimable* GetSimable() override { return this; }
+    const ISimable* GetSimable() const override { return this; }
+    void Kill() override { ++kills; }
+    int kills = 0;
+};
+struct TrafficCache : UCOM::Object, ITrafficMgr, Asker {
+    TrafficCache() : UCOM::Object(2), ITrafficMgr(this), Asker(this) {}
+    void FlushAllTraffic(bool) override {}
+    void QuickDespawn(bool) override {}
+    UMath::Vector3 GetClosestPos(UMath::Vector3 position) override { return position; }
+};
+
+// The career keeps its vehicle from the traffic (as from the police and the
+// race), not from other caches; a new career vehicle kills the old one.
+TEST(CareerVehicleCache, TheCareerVehicleIsKeptFromTheTrafficAndReplacedByAnother)
+{
+    GCareer& career = *GCareer::Get();
+    CareerCar car, next;
+    TrafficCache traffic;
+    OtherCache other;
+    EXPECT_EQ(career.OnQueryVehicleCache(&car, &traffic), VCR_DONTCARE) << "no career vehicle yet";
+    career.SetCareerVehicle(&car);
+    EXPECT_EQ(career.GetCareerVehicle(), static_cast<ISimable*>(&car));
+    EXPECT_EQ(career.OnQueryVehicleCache(&car, &traffic), VCR_WANT);
+    EXPECT_EQ(career.OnQueryVehicleCache(&car, &other), VCR_DONTCARE);
+    EXPECT_EQ(career.OnQueryVehicleCache(&next, &traffic), VCR_DONTCARE);
+    career.SetCareerVehicle(&car);
+    EXPECT_EQ(car.kills, 0) << "the same car again: nothing";
+
+    career.SetCareerVehicle(&next);
+    EXPECT_EQ(car.kills, 1);
+    EXPECT_EQ(career.GetCareerVehicle(), static_cast<ISimable*>(&next));
+    career.OnRemovedVehicleCache(&car);
+    EXPECT_EQ(career.GetCareerVehicle(), static_cast<ISimable*>(&next)) << "not the career vehicle";
+    career.OnRemovedVehicleCache(&next);
+    EXPECT_EQ(career.GetCareerVehicle(), nullptr);
+    career.ResetCareerData();
+}
+
 TEST(GameplayManager, TheRestartWarpPutsThePlayersCarAtTheMarkerOnce)
 {
     PlacedCar first, second;
