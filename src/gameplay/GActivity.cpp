@@ -12,6 +12,7 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GObjectBlock.h"
+#include "gameplay/GSaveWords.h"
 #include "lua/LuaRuntime.h"
 
 namespace {
@@ -300,11 +301,24 @@ int GActivity::ChangeStateFromScript(lua_State* state)
 
 // ---- saved variables ------------------------------------------------------------------
 
-void GActivity::SerializeVars(bool clearScriptCopy)
+void GActivity::WriteSerializedHeader(const SerializedHeader& header, unsigned char* out)
 {
-    if (!mVarsInLuaVM) return;
+    PutSaveWord(out, header.mStateNameHash);
+    PutSaveHalf(out + 4, header.mFlags);
+    PutSaveHalf(out + 6, header.mTableBytes);
+}
+
+GActivity::SerializedHeader GActivity::ReadSerializedHeader(const unsigned char* in)
+{
+    return SerializedHeader{GetSaveWord(in), static_cast<unsigned short>(GetSaveHalf(in + 4)),
+                            static_cast<unsigned short>(GetSaveHalf(in + 6))};
+}
+
+bool GActivity::SerializeVars(bool clearScriptCopy)
+{
+    if (!mVarsInLuaVM) return true;
     lua_State* state = ScriptState();
-    if (state == nullptr) return;
+    if (state == nullptr) return true;
     const int top = lua_gettop(state);
     const bool persistent = Persistent();
 
@@ -331,7 +345,7 @@ void GActivity::SerializeVars(bool clearScriptCopy)
         bReleasePrintf("Not enough storage for activity: data will be lost!\n");
     } else {
         header.mTableBytes = static_cast<unsigned short>(tableBytes);
-        std::memcpy(block, &header, sizeof(header));
+        WriteSerializedHeader(header, block);
         if (haveTable) {
             const unsigned int written =
                 LuaRuntimeBase::SerializeTable(state, block + sizeof(SerializedHeader), !persistent);
@@ -341,6 +355,7 @@ void GActivity::SerializeVars(bool clearScriptCopy)
     }
     lua_settop(state, top);
     if (clearScriptCopy) ClearActivityVars(state);
+    return block != nullptr;
 }
 
 void GActivity::DeserializeVars()
@@ -348,11 +363,15 @@ void GActivity::DeserializeVars()
     GManagerBase* manager = GManagerBase::Get();
     unsigned char* data = manager->GetObjectStateBlock(GetCollectionKey());
     if (data == nullptr) return;
+    // A block from a save may be too short to hold even the header.
+    if (reinterpret_cast<const GManagerBase::ObjectStateBlockHeader*>(data)[-1].mSize < sizeof(SerializedHeader)) {
+        bReleasePrintf("Saved block of activity %08X is too short; not restored\n", GetCollectionKey());
+        return;
+    }
     const bool gathered = mStateHandlers.empty();
     if (gathered) GatherStatesAndHandlers();
 
-    SerializedHeader header;
-    std::memcpy(&header, data, sizeof(header));
+    const SerializedHeader header = ReadSerializedHeader(data);
     // The saved state is where a re-made activity resumes; one already in a
     // state keeps it.
     if (header.mStateNameHash != 0 && mCurrentState == nullptr) {

@@ -64,6 +64,10 @@ public:
         unsigned short mTableBytes;
     };
     static_assert(sizeof(SerializedHeader) == 8);
+    // The header as it lies in a state block (and so in a save): its words
+    // most significant byte first.
+    static void WriteSerializedHeader(const SerializedHeader& header, unsigned char* out);
+    static SerializedHeader ReadSerializedHeader(const unsigned char* in);
     enum : unsigned short { kSaved_Running = 0x1, kSaved_Done = 0x2 };
 
     explicit GActivity(const unsigned int& collectionKey);
@@ -80,7 +84,9 @@ public:
     virtual void HandleMessage(LuaMessageDeliveryInfo* info);
     void HandleLocalMessage(UCrc32 kind);
 
-    void SerializeVars(bool clearScriptCopy);
+    // Stores the script variables and state in the activity's block; false
+    // when the storage had no room for them (they are lost).
+    bool SerializeVars(bool clearScriptCopy);
     void DeserializeVars();
     void PushActivityVars(lua_State* state);
     void ClearActivityVars(lua_State* state);

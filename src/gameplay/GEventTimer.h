@@ -5,7 +5,8 @@
 // Timer names are shorter than this.
 constexpr int GTIMER_MAX_NAME_LEN = 20;
 
-// A timer as the career save keeps it.
+// A timer as the gameplay save keeps it. The save block lays it out byte by
+// byte (WriteSavedTimerInfo), never as this host record.
 struct SavedTimerInfo {
     float mInterval;
     bool mRunning;
@@ -13,10 +14,20 @@ struct SavedTimerInfo {
     char mName[GTIMER_MAX_NAME_LEN];
 };
 
+// A saved timer's bytes: interval, running flag and three zero bytes,
+// elapsed time (floats most significant byte first), then the name.
+constexpr unsigned int kSavedTimerInfoBytes = 32;
+void WriteSavedTimerInfo(const SavedTimerInfo& info, unsigned char* out);
+// The name read back is cut at 19 characters: the saved one need not end.
+void ReadSavedTimerInfo(const unsigned char* in, SavedTimerInfo& info);
+
 class GEventTimer {
 public:
+    // The characters of a name the timer keeps.
+    static constexpr int kMaxStoredNameChars = 18;
+
     GEventTimer() { Reset(); }
-    // Stopped, no interval, no name.
+    // A one-second interval, stopped, no name.
     void Reset();
     // From zero, running.
     void Start();
@@ -24,8 +35,13 @@ public:
     void Stop();
     // A new interval restarts the count from zero.
     void SetInterval(float interval);
+    // Keeps the first 18 characters.
     void SetName(const char* name);
-    // Counts while running; each interval reached is told and taken off.
+    // The hash a timer set to that name keeps: that of the name as stored,
+    // so a longer name still finds its own timer.
+    static unsigned int StoredNameHash(const char* name);
+    // Counts while running; each interval reached is told and taken off,
+    // at most once an update.
     void Update(float dt);
     void Serialize(SavedTimerInfo* info) const;
     // The saved timer, its name hash made again from its name.

@@ -340,24 +340,6 @@ void GManagerBase::CalculateVaultStorage(GVault& vault, unsigned long collection
     vault.mGameObjCount += 1;
 }
 
-namespace {
-constexpr unsigned int kCareerDataLimit = 3072;
-}
-
-void GManagerBase::SerializeGameplayData(unsigned char* buffer, unsigned int size)
-{
-    std::memset(buffer, 0, size);
-    unsigned char* cursor = buffer;
-    unsigned int written = 0;
-    GCareer::Get()->SerializeCareerData(cursor, buffer, size < kCareerDataLimit ? size : kCareerDataLimit, written);
-}
-
-void GManagerBase::DeserializeGameplayData(unsigned char* buffer, unsigned int size)
-{
-    unsigned char* cursor = buffer;
-    GCareer::Get()->DeserializeCareerData(cursor, size < kCareerDataLimit ? size : kCareerDataLimit);
-}
-
 void* GManagerBase::AllocateResidentVaultStorage(unsigned int size)
 {
     return operator new[](size, kMemCategory_Gameplay, "Gameplay resident objects", 0, 16, 0);

@@ -187,9 +187,13 @@ public:
     void ClearObjectStateBlock(unsigned int key);
     void ClearAllSessionData();
     void DefragObjectStateStorage();
+    // A block is saved as it lies in the storage but for its key and size,
+    // written most significant byte first.
     bool SavePersistentStateBlocks(unsigned char*& cursor, unsigned char* bufferStart, unsigned int bufferSize,
                                    unsigned int& count);
-    void LoadPersistentStateBlocks(unsigned char*& cursor, unsigned int count);
+    // The caller has checked that the records lie in its buffer; false when
+    // one did not fit the storage (it is skipped, the others are loaded).
+    bool LoadPersistentStateBlocks(unsigned char*& cursor, unsigned int count);
     // Both maps emptied and the free pointer back at the start, no compaction.
     void ResetObjectStateStorage();
 
@@ -204,10 +208,10 @@ public:
     // its padded object size.
     static void CalculateVaultStorage(GVault& vault, unsigned long collectionKey, unsigned int paddedObjectSize);
 
-    // The gameplay save block: the buffer is cleared, then the career block
-    // is written at its start. Interim: timers and speed traps are not saved yet.
-    void SerializeGameplayData(unsigned char* buffer, unsigned int size);
-    void DeserializeGameplayData(unsigned char* buffer, unsigned int size);
+    // The gameplay part of a save (the game's manager supplies both): the
+    // state blocks, the timers, the speed traps, the race bins and the career.
+    virtual bool SerializeGameplayData(unsigned char* block, unsigned int length) = 0;
+    virtual bool DeserializeGameplayData(unsigned char* block, unsigned int length) = 0;
 
     // Memory of the vaults: the resident objects (16-byte aligned), the vault
     // array, and temporary buffers.
@@ -376,6 +380,18 @@ public:
     void RefreshSpeedTrapIcons();
     GSpeedTrap* mSpeedTraps = nullptr;
     unsigned int mNumSpeedTraps = 0;
+
+    // ---- the gameplay save block ----
+    // Fills the whole block (16-byte aligned, 65536 bytes in a save) and seals
+    // it with its digest. False when a section does not fit the length (the
+    // block is then not sealed) or when an activity's variables could not be
+    // stored (the block is whole but lacks them).
+    bool SerializeGameplayData(unsigned char* block, unsigned int length) override;
+    // Refuses a short, damaged, foreign or older block, or one whose counts
+    // and sizes run past it, with false and no gameplay data changed.
+    // Otherwise resets gameplay data and loads the block; false also when
+    // some saved state did not fit the storage (what fits is kept).
+    bool DeserializeGameplayData(unsigned char* block, unsigned int length) override;
 
     unsigned int mRestartEventHash = 0;
     GRuntimeInstance* mRestartMarker = nullptr;

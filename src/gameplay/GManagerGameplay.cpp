@@ -88,7 +88,8 @@ bool GManagerBase::SetTimer(const char* name, float interval)
 {
     bAssertMsg(bStrLen(name) < GTIMER_MAX_NAME_LEN, "GStrLen( name ) < GTIMER_MAX_NAME_LEN");
     if (bStrLen(name) >= GTIMER_MAX_NAME_LEN) return false;
-    const unsigned int hash = bStringHash(name);
+    // Timers keep a shortened name: they are found by the hash of that.
+    const unsigned int hash = GEventTimer::StoredNameHash(name);
     for (GEventTimer& timer : mTimers) {
         if (timer.mNameHash != hash) continue;
         timer.Stop();
@@ -109,7 +110,7 @@ bool GManagerBase::SetTimer(const char* name, float interval)
 
 void GManagerBase::KillTimer(const char* name)
 {
-    const unsigned int hash = bStringHash(name);
+    const unsigned int hash = GEventTimer::StoredNameHash(name);
     for (GEventTimer& timer : mTimers) {
         if (timer.mNameHash != hash) continue;
         timer.Stop();

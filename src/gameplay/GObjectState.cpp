@@ -9,6 +9,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GSaveWords.h"
 
 namespace {
 
@@ -151,7 +152,11 @@ bool GManagerBase::SavePersistentStateBlocks(unsigned char*& cursor, unsigned ch
         const uint64_t rounded = RoundedBlockSize(header->mSize);
         const uint64_t used = static_cast<uint64_t>(cursor - bufferStart);
         if (used + rounded > bufferSize) return false;
+        // The block as it lies in the storage, its key and size written most
+        // significant byte first.
         std::memcpy(cursor, header, static_cast<size_t>(rounded));
+        PutSaveWord(cursor, header->mKey);
+        PutSaveWord(cursor + 4, header->mSize);
         cursor += rounded;
         bAssertMsg((reinterpret_cast<uintptr_t>(cursor) & 15u) == 0,
                    "Alignment error while saving persistent objects for memory card");
@@ -159,16 +164,20 @@ bool GManagerBase::SavePersistentStateBlocks(unsigned char*& cursor, unsigned ch
     return true;
 }
 
-void GManagerBase::LoadPersistentStateBlocks(unsigned char*& cursor, unsigned int count)
+bool GManagerBase::LoadPersistentStateBlocks(unsigned char*& cursor, unsigned int count)
 {
+    bool all = true;
     for (unsigned int i = 0; i < count; ++i) {
-        ObjectStateBlockHeader record;
-        std::memcpy(&record, cursor, sizeof(record));
-        unsigned char* data = AllocObjectStateBlock(record.mKey, record.mSize, true);
-        if (data != nullptr)
-            std::memcpy(data, cursor + sizeof(record), record.mSize);
-        else
+        const unsigned int key = GetSaveWord(cursor);
+        const unsigned int size = GetSaveWord(cursor + 4);
+        unsigned char* data = AllocObjectStateBlock(key, size, true);
+        if (data != nullptr) {
+            std::memcpy(data, cursor + sizeof(ObjectStateBlockHeader), size);
+        } else {
             bReleasePrintf("Can't deserialize saved object data because the object state buffer is too small\n");
-        cursor += RoundedBlockSize(record.mSize);
+            all = false;
+        }
+        cursor += RoundedBlockSize(size);
     }
+    return all;
 }

@@ -51,13 +51,13 @@ unsigned int GRaceBin::Serialize(unsigned char* out) const
 {
     out[0] = static_cast<unsigned char>(mStats.mRacesWon >> 8);
     out[1] = static_cast<unsigned char>(mStats.mRacesWon);
-    return 2;
+    return kSerializedBytes;
 }
 
 unsigned int GRaceBin::Deserialize(const unsigned char* in)
 {
     mStats.mRacesWon = static_cast<unsigned short>((in[0] << 8) | in[1]);
-    return 2;
+    return kSerializedBytes;
 }
 
 void GRaceBin::RefreshProgress()

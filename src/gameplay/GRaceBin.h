@@ -23,7 +23,8 @@ public:
     const char* GetCity() const;
     void EnableBarriers();
     void DisableBarriers();
-    // The bin's progress as saved; each returns the bytes written or read (2).
+    // The bin's progress as saved; each returns the bytes written or read.
+    static constexpr unsigned int kSerializedBytes = 2;
     unsigned int Serialize(unsigned char* out) const;
     unsigned int Deserialize(const unsigned char* in);
     // Counts the bin's races owned or dominated in the career.

@@ -276,9 +276,8 @@ unsigned int GRaceDatabase::SerializeBins(unsigned char* out) const
     return at;
 }
 
-unsigned int GRaceDatabase::DeserializeBins(const unsigned char* in, unsigned int size)
+unsigned int GRaceDatabase::MeasureBins(const unsigned char* in, unsigned int size)
 {
-    // The whole section is checked first, so a damaged one changes nothing.
     if (size < 4) {
         bReleasePrintf("Race bins section is shorter than its count\n");
         return 0;
@@ -292,7 +291,15 @@ unsigned int GRaceDatabase::DeserializeBins(const unsigned char* in, unsigned in
         }
         at += 4 + Get16(in + at + 2);
     }
-    at = 4;
+    return at;
+}
+
+unsigned int GRaceDatabase::DeserializeBins(const unsigned char* in, unsigned int size)
+{
+    // The whole section is checked first, so a damaged one changes nothing.
+    if (MeasureBins(in, size) == 0) return 0;
+    const unsigned int count = Get32(in);
+    unsigned int at = 4;
     for (unsigned int k = 0; k < count; ++k) {
         const int number = static_cast<int>(Get16(in + at));
         const unsigned int stored = Get16(in + at + 2);

@@ -83,9 +83,13 @@ public:
     // its number, its data size and its data (u16 each). Returns the bytes
     // written.
     unsigned int SerializeBins(unsigned char* out) const;
+    // The bytes SerializeBins writes now.
+    unsigned int GetSerializedBinsSize() const { return 4 + mBinCount * (4 + GRaceBin::kSerializedBytes); }
     // Reads at most `size` bytes; returns the bytes read, 0 for a section
     // that does not fit them (nothing is changed then).
     unsigned int DeserializeBins(const unsigned char* in, unsigned int size);
+    // The bytes a bins section at `in` takes, 0 when it runs past `size`.
+    static unsigned int MeasureBins(const unsigned char* in, unsigned int size);
 
     // ---- custom races ----
     GRaceCustom* AllocCustomRace(GRaceParameters* race);

@@ -296,7 +296,7 @@ TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceIn
 
 TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFinished)
 {
-    GCareer::Init();
+    GCareer::Get()->ResetCareerData();
     Listener<MNotifyMovieFinished> finished;
     const char* rejected[] = {"/etc/passwd", "..\\secret", "movies/../../x", "C:intro",
                               "a_very_long_movie_name_that_goes_on_and_on_and_on_past_the_limit_x", ""};
@@ -315,7 +315,11 @@ TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFini
     EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "intro..final");
     EXPECT_TRUE(mFE.mPaused);
     mFE.mPaused = false;
-    Make<EPlayRaceMovie>("intro..final");
+    Make<EPlayRaceMovie>("zyl09_fmv5");
+    EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "zyl09_fmv5");
+    EXPECT_TRUE(mFE.mPaused);
+    mFE.mPaused = false;
+    Make<EPlayRaceMovie>("zyl09_fmv5");
     EXPECT_FALSE(mFE.mPaused) << "played once already";
     EventSys::Flush(0);
     EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)) + 1);

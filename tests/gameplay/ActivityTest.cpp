@@ -13,10 +13,14 @@
 #include "events/generated/EventClasses.h"
 #include "events/generated/QueryDefs.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GSpeedTrap.h"
+#include "gameplay/RaceDatabase.h"
 #include "lua/LuaBindery.h"
 #include "lua/LuaBoxes.h"
 #include "support/GameplayVault.h"
+#include "support/RaceRecords.h"
 #include "support/ScriptTestSupport.h"
 #include "support/ThrowingAsserts.h"
 
@@ -191,6 +195,82 @@ TEST_F(ActivityTest, ARestoredStateRegistersItsHandlersWithoutEnteringInitial)
     lua_pop(L(), 2);
 }
 
+// A whole gameplay save: an activity's variables, a running timer, a speed
+// trap's record, the race bins and the career come back after a reset.
+TEST_F(ActivityTest, AGameplaySaveBringsBackVariablesTimersTrapsBinsAndCareer)
+{
+    RaceRecords::Database records(
+        {{"bin1", "race_bin", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Int(c, "BinIndex", 1); }},
+         {"bin2", "race_bin", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Int(c, "BinIndex", 2); }}});
+    records.ShowOtherDatabase();
+    GManager& manager = GManager::Get();
+    GSpeedTrap traps[2];
+    traps[0].Init(0x10);
+    traps[1].Init(0x11);
+    manager.mSpeedTraps = traps;
+    manager.mNumSpeedTraps = 2;
+    GCareer& career = *GCareer::Get();
+    alignas(16) static unsigned char block[65536];
+
+    GActivity& race = Make();
+    race.Run();
+    EventSys::Flush(0);
+    Tick();  // seen = 1
+    ASSERT_TRUE(manager.SetTimer("wave", 2.0f));
+    manager.UpdateTimers(0.5f);
+    traps[1].mRecordedValue = 30.0f;
+    records.Races().GetBinNumber(2)->mStats.mRacesWon = 3;
+    career.mWonAttackRaces = 4;
+    career.MarkMoviePlayed("zyl09_fmv4");
+    ASSERT_TRUE(manager.SerializeGameplayData(block, sizeof(block)));
+
+    Tick();  // seen = 2, after the save
+    mActivity.reset();
+    manager.ResetAllGameplayData();
+    records.Races().GetBinNumber(2)->mStats.mRacesWon = 0;
+    career.ResetCareerData();
+    ASSERT_EQ(manager.GetObjectStateBlock(Key("race01")), nullptr);
+
+    ASSERT_TRUE(manager.DeserializeGameplayData(block, sizeof(block)));
+    GActivity& again = Make();
+    EXPECT_EQ(again.GetCurrentState(), mInitial.get());
+    again.Run();
+    Tick();
+    Calls();
+    lua_getglobal(L(), "first_vars");
+    lua_getfield(L(), -1, "seen");
+    EXPECT_EQ(lua_tonumber(L(), -1), 2.0) << "the saved count, one tick on";
+    lua_pop(L(), 2);
+    EXPECT_STREQ(manager.mTimers[0].mName, "wave");
+    EXPECT_TRUE(manager.mTimers[0].mRunning);
+    EXPECT_FLOAT_EQ(manager.mTimers[0].mElapsed, 0.5f);
+    EXPECT_FLOAT_EQ(traps[1].mRecordedValue, 30.0f);
+    EXPECT_EQ(records.Races().GetBinNumber(2)->mStats.mRacesWon, 3);
+    EXPECT_EQ(career.mWonAttackRaces, 4);
+    EXPECT_FALSE(career.CheckPlayOnceMovieRegister("zyl09_fmv4"));
+
+    mActivity.reset();
+    manager.ResetTimers();
+    manager.mSpeedTraps = nullptr;  // the records are the test's own
+    manager.mNumSpeedTraps = 0;
+    career.ResetCareerData();
+}
+
+// When the storage has no room for an activity's variables the save says so.
+TEST_F(ActivityTest, ASaveThatLosesAnActivitysVariablesReturnsFalse)
+{
+    GActivity& race = Make();
+    race.Run();
+    EventSys::Flush(0);
+    Tick();
+    GManager& manager = GManager::Get();
+    ASSERT_NE(manager.AllocObjectStateBlock(0x999, GManagerBase::kObjectStateBufferSize - 16, false), nullptr);
+    alignas(16) static unsigned char block[65536];
+    EXPECT_FALSE(manager.SerializeGameplayData(block, sizeof(block)));
+    manager.ClearObjectStateBlock(0x999);
+    EXPECT_TRUE(manager.SerializeGameplayData(block, sizeof(block)));
+}
+
 TEST_F(ActivityTest, DoneSavesOnlyTheHeaderAndResumesThereWithNoVariables)
 {
     {
@@ -204,8 +284,7 @@ TEST_F(ActivityTest, DoneSavesOnlyTheHeaderAndResumesThereWithNoVariables)
     const unsigned char* block = GManagerBase::Get()->GetObjectStateBlock(Key("race01"));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<const GManagerBase::ObjectStateBlockHeader*>(block)[-1].mSize, 8u);
-    GActivity::SerializedHeader header;
-    std::memcpy(&header, block, sizeof(header));
+    const GActivity::SerializedHeader header = GActivity::ReadSerializedHeader(block);
     EXPECT_EQ(header.mStateNameHash, stringhash32("done"));
     EXPECT_EQ(header.mFlags, GActivity::kSaved_Running | GActivity::kSaved_Done);
     EXPECT_EQ(header.mTableBytes, 0u);

@@ -10,6 +10,7 @@
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GCareer.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GPickUp.h"
@@ -18,6 +19,7 @@
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/Startup.h"
+#include "sim/interfaces/ITrafficMgr.h"
 #include "world/TrackStreamer.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
@@ -258,16 +260,38 @@ TEST(GameplayManagerTimers, ANameKeepsItsTimerAndANewIntervalRestartsIt)
     manager.KillTimer("nothing");  // no such timer: nothing happens
 }
 
-TEST(GameplayManagerTimers, NamesAreShorterThanTwentyAndEightRunAtMost)
+// Timers keep 18 characters of a name; a longer name still finds its own
+// timer, so setting it again takes no new slot and killing it stops it.
+TEST(GameplayManagerTimers, ALongNameFindsItsOwnTimerAndEightRunAtMost)
 {
     GManager manager;
     const std::string nineteen(19, 'n'), twenty(20, 'n');
     EXPECT_TRUE(manager.SetTimer(nineteen.c_str(), 1.0f));
-    EXPECT_STREQ(manager.mTimers[0].mName, nineteen.c_str());
+    EXPECT_TRUE(manager.SetTimer(nineteen.c_str(), 2.0f));
+    EXPECT_STREQ(manager.mTimers[0].mName, std::string(18, 'n').c_str());
+    EXPECT_FLOAT_EQ(manager.mTimers[0].mInterval, 2.0f);
+    EXPECT_FALSE(manager.mTimers[1].mRunning) << "no second slot for the same name";
+    manager.KillTimer(nineteen.c_str());
+    EXPECT_FALSE(manager.mTimers[0].mRunning);
+
     EXPECT_NE(FailureOf([&] { manager.SetTimer(twenty.c_str(), 1.0f); }).find("GStrLen( name ) < GTIMER_MAX_NAME_LEN"),
               std::string::npos);
-    for (int i = 1; i < 8; ++i) EXPECT_TRUE(manager.SetTimer(("t" + std::to_string(i)).c_str(), 1.0f));
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(manager.SetTimer(("t" + std::to_string(i)).c_str(), 1.0f));
     EXPECT_NE(FailureOf([&] { manager.SetTimer("ninth", 1.0f); }).find("Failed! false:"), std::string::npos);
+}
+
+// The message carries the name the timer had when it fired, even when the
+// slot is given another name before the queue is delivered.
+TEST(GameplayManagerTimers, AQueuedMessageKeepsTheNameItFiredWith)
+{
+    GameplayPort port;
+    GManager manager;
+    ASSERT_TRUE(manager.SetTimer("first", 0.5f));
+    manager.Update(0.5f);
+    manager.KillTimer("first");
+    ASSERT_TRUE(manager.SetTimer("second", 0.5f));
+    EXPECT_STREQ(manager.mTimers[0].mName, "second");
+    EXPECT_EQ(port.Delivered(), std::vector<std::string>{"timer first"});
 }
 
 TEST(GameplayManagerTimers, ATimerTellsThePortItsNameEachInterval)
@@ -498,6 +522,47 @@ struct LocalPlayer : UCOM::Object, Stubs::StubPlayer {
 
 // Back in free roam the first local player's car goes to the restart marker,
 // with zone switching on again, and the marker is used up.
+// A car that knows its simulation side and counts its kills.
+struct CareerCar : Car {
+    ISimable* GetSimable() override { return this; }
+    const ISimable* GetSimable() const override { return this; }
+    void Kill() override { ++kills; }
+    int kills = 0;
+};
+struct TrafficCache : UCOM::Object, ITrafficMgr, Asker {
+    TrafficCache() : UCOM::Object(2), ITrafficMgr(this), Asker(this) {}
+    void FlushAllTraffic(bool) override {}
+    void QuickDespawn(bool) override {}
+    UMath::Vector3 GetClosestPos(UMath::Vector3 position) override { return position; }
+};
+
+// The career keeps its vehicle from the traffic (as from the police and the
+// race), not from other caches; a new career vehicle kills the old one.
+TEST(CareerVehicleCache, TheCareerVehicleIsKeptFromTheTrafficAndReplacedByAnother)
+{
+    GCareer& career = *GCareer::Get();
+    CareerCar car, next;
+    TrafficCache traffic;
+    OtherCache other;
+    EXPECT_EQ(career.OnQueryVehicleCache(&car, &traffic), VCR_DONTCARE) << "no career vehicle yet";
+    career.SetCareerVehicle(&car);
+    EXPECT_EQ(career.GetCareerVehicle(), static_cast<ISimable*>(&car));
+    EXPECT_EQ(career.OnQueryVehicleCache(&car, &traffic), VCR_WANT);
+    EXPECT_EQ(career.OnQueryVehicleCache(&car, &other), VCR_DONTCARE);
+    EXPECT_EQ(career.OnQueryVehicleCache(&next, &traffic), VCR_DONTCARE);
+    career.SetCareerVehicle(&car);
+    EXPECT_EQ(car.kills, 0) << "the same car again: nothing";
+
+    career.SetCareerVehicle(&next);
+    EXPECT_EQ(car.kills, 1);
+    EXPECT_EQ(career.GetCareerVehicle(), static_cast<ISimable*>(&next));
+    career.OnRemovedVehicleCache(&car);
+    EXPECT_EQ(career.GetCareerVehicle(), static_cast<ISimable*>(&next)) << "not the career vehicle";
+    career.OnRemovedVehicleCache(&next);
+    EXPECT_EQ(career.GetCareerVehicle(), nullptr);
+    career.ResetCareerData();
+}
+
 TEST(GameplayManager, TheRestartWarpPutsThePlayersCarAtTheMarkerOnce)
 {
     PlacedCar first, second;

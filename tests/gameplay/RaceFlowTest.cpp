@@ -101,8 +101,8 @@ TEST_F(RaceStatusTest, RoamingDropsTheRaceAndStartsTheSoundsGamePlay)
     ZubSound* const saved = g_pZubSound;
     g_pZubSound = &sound;
     GCareer& career = *GCareer::Get();
-    const int movies = career.mNumPlayedMovies;
-    career.mCurrentEventContext = 3;
+    const unsigned int movies = career.mMoviePlayed;
+    career.mCurrentEventContext = kEventContext_RandomEncounter;
     StartRacing(1000.0f, 1000.0f, 1000.0f);
     Race().SetNodeRaceDistance(7, 12.0f);
 
@@ -113,12 +113,12 @@ TEST_F(RaceStatusTest, RoamingDropsTheRaceAndStartsTheSoundsGamePlay)
     EXPECT_EQ(career.mCurrentEventContext, 0);
     EXPECT_EQ(sound.mNewGamePlays, 1);
     EXPECT_EQ(Queued("MNotifyRoamStarted"), 1);
-    EXPECT_FALSE(career.CheckPlayOnceMovieRegister("SMS61")) << "the message is sent once";
+    EXPECT_TRUE(career.CheckPlayOnceMovieRegister("SMS61")) << "a message past the recorded movies is never marked";
 
     Race().SetRacing(false);
     EXPECT_EQ(Race().GetPlayMode(), kPlayMode_Racing);
     EXPECT_FALSE(Race().mFreeRoamTimer.IsRunning());
-    career.mNumPlayedMovies = movies;
+    career.mMoviePlayed = movies;
     g_pZubSound = saved;
 }
 

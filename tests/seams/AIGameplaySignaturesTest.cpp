@@ -428,8 +428,8 @@ SIG(&RaceDataBinarySavableHelper::SaveData, unsigned char* (RaceDataBinarySavabl
 SIG(&RaceDataBinarySavableHelper::LoadData, unsigned char* (RaceDataBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
 SIG(&GRaceDatabase::LoadBestScores, void (GRaceDatabase::*)(const GRaceSaveInfo*, unsigned int));
 static_assert(sizeof(GRaceSaveInfo) == 16);
-SIG(&GManagerBase::SerializeGameplayData, void (GManagerBase::*)(unsigned char*, unsigned int));
-SIG(&GManagerBase::DeserializeGameplayData, void (GManagerBase::*)(unsigned char*, unsigned int));
+SIG(&GManager::SerializeGameplayData, bool (GManager::*)(unsigned char*, unsigned int));
+SIG(&GManager::DeserializeGameplayData, bool (GManager::*)(unsigned char*, unsigned int));
 SIG(&GlobalProfile::mQuickRaceSettings, RaceSettings (GlobalProfile::*)[GlobalProfile::kNumRaceTypes]);
 SIG(&GlobalProfile::RubberBandAssist, bool GlobalProfile::*);
 SIG(&RaceSettings::AISkill, unsigned char RaceSettings::*);

@@ -65,15 +65,15 @@ TEST(GameDatabaseSaves, TheGameplayBlockCarriesTheCareer)
     GCareer& career = *GCareer::Get();
     career.ResetCareerData();
     career.mWonAttackRaces = 7;
-    static unsigned char block[GameplayBinarySavableHelper::kSizeOfSaveData + 16];
+    alignas(16) static unsigned char block[GameplayBinarySavableHelper::kSizeOfSaveData + 16];
     block[100] = 0xAB;
     const GameplayBinarySavableHelper helper;
     EXPECT_EQ(helper.SaveData(block, block + sizeof(block)), block + 65536);
-    EXPECT_EQ(block[0], 189);
+    EXPECT_EQ(block[16], 0x65) << "the gameplay block's magic";
     EXPECT_EQ(block[100], 0) << "the block is cleared before writing";
     career.mWonAttackRaces = 0;
     EXPECT_EQ(helper.LoadData(block, block + sizeof(block)), block + 65536);
-    EXPECT_EQ(career.mWonAttackRaces, 7u);
+    EXPECT_EQ(career.mWonAttackRaces, 7);
     career.ResetCareerData();
 }
 

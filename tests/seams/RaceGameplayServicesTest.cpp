@@ -21,6 +21,7 @@
 #include "gameplay/GTrafficMarker.h"
 #include "gameplay/GVault.h"
 #include "main/Startup.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
@@ -29,44 +30,96 @@ struct TimerListener {
     std::vector<std::string>* heard;
 };
 
+// Listens for MNotifyTimer on the "Gameplay" port while it lives.
+class TimerPort {
+public:
+    TimerPort()
+    {
+        if (!EventSys::Exists()) InitEventSystem();
+        EventSys::ClearQueues(-1);
+        mHandler = Dudaza::Handler::Create(&mListener, &TimerListener::On, EventSys::Hash32("Gameplay"), 0);
+    }
+    ~TimerPort()
+    {
+        Dudaza::Handler::Destroy(mHandler);
+        EventSys::ClearQueues(-1);
+    }
+    std::vector<std::string> Heard()
+    {
+        EventSys::Flush(0);
+        return heard;
+    }
+    std::vector<std::string> heard;
+
+private:
+    const TimerListener mListener{&heard};
+    Dudaza::HHANDLER mHandler;
+};
+
 TEST(RaceGameplayTimers, AnEventTimerTellsTheGameplayPortEachInterval)
 {
-    if (!EventSys::Exists()) InitEventSystem();
-    EventSys::ClearQueues(-1);
-    std::vector<std::string> heard;
-    const TimerListener listener{&heard};
-    Dudaza::HHANDLER h = Dudaza::Handler::Create(&listener, &TimerListener::On, EventSys::Hash32("Gameplay"), 0);
-
+    TimerPort port;
     GEventTimer timer;
+    EXPECT_FLOAT_EQ(timer.mInterval, 1.0f) << "a reset timer's interval";
     timer.SetName("cop_wave");
     timer.SetInterval(2.0f);
     timer.Update(5.0f);
     EXPECT_FLOAT_EQ(timer.mElapsed, 0.0f) << "a stopped timer does not count";
     timer.Start();
-    timer.Update(1.5f);
+    for (int update = 1; update <= 3; ++update) timer.Update(0.5f);
+    EXPECT_TRUE(port.Heard().empty());
+    timer.Update(0.5f);
+    EXPECT_EQ(port.Heard(), std::vector<std::string>{"cop_wave"}) << "the fourth update fires";
+    EXPECT_FLOAT_EQ(timer.mElapsed, 0.0f);
+
+    // One message an update: a short interval carries the surplus forward.
+    timer.SetInterval(0.25f);
     timer.Update(1.0f);
-    EXPECT_FLOAT_EQ(timer.mElapsed, 0.5f) << "the interval is taken off when reached";
-    EventSys::Flush(0);
-    EXPECT_EQ(heard, std::vector<std::string>{"cop_wave"});
-
-    SavedTimerInfo saved{};
-    timer.Serialize(&saved);
-    GEventTimer restored;
-    restored.Deserialize(&saved);
-    EXPECT_TRUE(restored.mRunning);
-    EXPECT_FLOAT_EQ(restored.mElapsed, 0.5f);
-    EXPECT_EQ(restored.mNameHash, timer.mNameHash);
-    EXPECT_STREQ(restored.mName, "cop_wave");
-
-    timer.SetInterval(0.0f);
-    timer.Update(10.0f);
-    EventSys::Flush(0);
-    EXPECT_EQ(heard.size(), 1u) << "a zero interval never fires";
+    EXPECT_FLOAT_EQ(timer.mElapsed, 0.75f);
+    EXPECT_EQ(port.Heard().size(), 2u);
     timer.Stop();
     EXPECT_FALSE(timer.mRunning);
     EXPECT_FLOAT_EQ(timer.mElapsed, 0.0f);
-    Dudaza::Handler::Destroy(h);
-    EventSys::ClearQueues(-1);
+}
+
+// The saved record's bytes, a long name cut to 18 characters, and a restored
+// timer that runs on from its saved elapsed time.
+TEST(RaceGameplayTimers, ASavedTimerIs32BytesAndRunsOnWhenRestored)
+{
+    TimerPort port;
+    GEventTimer timer;
+    timer.SetName("abcdefghijklmnopqrstuvwxy");  // 25 characters
+    EXPECT_STREQ(timer.mName, "abcdefghijklmnopqr");
+    timer.SetInterval(2.0f);
+    timer.Start();
+    timer.Update(1.5f);
+
+    SavedTimerInfo saved{};
+    timer.Serialize(&saved);
+    unsigned char bytes[kSavedTimerInfoBytes];
+    std::memset(bytes, 0xEE, sizeof(bytes));
+    WriteSavedTimerInfo(saved, bytes);
+    const unsigned char head[12] = {0x40, 0x00, 0x00, 0x00, 1, 0, 0, 0, 0x3F, 0xC0, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(bytes, head, sizeof(head)), 0) << "interval 2.0, running, elapsed 1.5";
+    EXPECT_EQ(std::memcmp(bytes + 12, "abcdefghijklmnopqr\0\0", 20), 0) << "18 characters, then zeros";
+
+    SavedTimerInfo read{};
+    ReadSavedTimerInfo(bytes, read);
+    GEventTimer restored;
+    restored.Deserialize(&read);
+    EXPECT_TRUE(restored.mRunning);
+    EXPECT_FLOAT_EQ(restored.mElapsed, 1.5f);
+    EXPECT_EQ(restored.mNameHash, timer.mNameHash);
+    restored.Update(0.5f);
+    EXPECT_EQ(port.Heard(), std::vector<std::string>{"abcdefghijklmnopqr"}) << "fires at the saved interval";
+
+    // A saved name that never ends is cut, not read past.
+    std::memset(bytes + 12, 'z', 20);
+    ReadSavedTimerInfo(bytes, read);
+    EXPECT_EQ(std::strlen(read.mName), 19u);
+    std::memset(read.mName, 'z', sizeof(read.mName));
+    restored.Deserialize(&read);
+    EXPECT_STREQ(restored.mName, std::string(18, 'z').c_str());
 }
 
 class RaceGameplayCareer : public ::testing::Test {
@@ -80,28 +133,46 @@ protected:
     GCareer& mCareer = *GCareer::Get();
 };
 
-TEST_F(RaceGameplayCareer, TheCareerBlockRoundTripsAndIsPaddedTo16)
+TEST_F(RaceGameplayCareer, AFreshCareerIs32BytesAndAForeignBlockLeavesItReset)
+{
+    mCareer.ResetCareerData();
+    unsigned char buffer[64];
+    std::memset(buffer, 0xEE, sizeof(buffer));
+    unsigned char* cursor = buffer;
+    unsigned int bytes = 0;
+    ASSERT_TRUE(mCareer.SerializeCareerData(cursor, buffer, 3072, bytes));
+    unsigned char expected[32] = {0xBD, 0x00, 0x01, 0x03};
+    EXPECT_EQ(bytes, 32u);
+    EXPECT_EQ(cursor, buffer + 32);
+    EXPECT_EQ(std::memcmp(buffer, expected, 32), 0);
+    EXPECT_EQ(buffer[32], 0xEE) << "nothing written past the block";
+
+    mCareer.mCurrentStage = 5;
+    mCareer.mCarClass = kRaceCar_ClassExotic;
+    buffer[0] = 0xBC;
+    cursor = buffer;
+    EXPECT_FALSE(mCareer.DeserializeCareerData(cursor, 3072));
+    EXPECT_EQ(cursor, buffer) << "the cursor stays at a foreign block";
+    EXPECT_EQ(mCareer.mCarClass, kRaceCar_ClassTuner);
+    EXPECT_EQ(mCareer.mCurrentStage, 1);
+}
+
+TEST_F(RaceGameplayCareer, TheBlockRoundTripsAndIsCheckedAgainstTheBytesLeft)
 {
     GCareerTrack tracks[3];
     const unsigned long keys[3] = {0x300, 0x100, 0x200};
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(mCareer.mTracks.mMap.Insert(keys[i], &tracks[i]));
-    EXPECT_FALSE(mCareer.mTracks.mMap.Insert(0x100, &tracks[0])) << "one element per key";
-    EXPECT_EQ(mCareer.mTracks.Find(0x200), &tracks[2]);
-    EXPECT_EQ(mCareer.mTracks.Find(0x999), nullptr);
     tracks[1].mFlags = 0x11;  // key 0x100: first in key order
     tracks[0].mFlags = 0x33;  // key 0x300: last
     mCareer.mCurrentStage = 4;
     mCareer.mWonAttackRaces = 0x01020304;
     mCareer.mMoviePlayed = 0x80000001u;
 
-    unsigned char buffer[256] = {};
+    unsigned char buffer[64] = {};
     unsigned char* cursor = buffer;
     unsigned int bytes = 0;
     ASSERT_TRUE(mCareer.SerializeCareerData(cursor, buffer, 3072, bytes));
     EXPECT_EQ(bytes, 48u);
-    EXPECT_EQ(cursor, buffer + 48);
-    EXPECT_EQ(buffer[0], 189);
-    EXPECT_EQ(buffer[2], 4);
     const unsigned char won[4] = {1, 2, 3, 4};
     EXPECT_EQ(std::memcmp(buffer + 8, won, 4), 0) << "the won count sits at offset 8, high byte first";
     EXPECT_EQ(buffer[16], 0x11);
@@ -109,24 +180,21 @@ TEST_F(RaceGameplayCareer, TheCareerBlockRoundTripsAndIsPaddedTo16)
     EXPECT_EQ(buffer[32], 0x80);
 
     mCareer.ResetCareerData();
-    EXPECT_EQ(tracks[1].mFlags, 0);
     cursor = buffer;
-    ASSERT_TRUE(mCareer.DeserializeCareerData(cursor, 3072));
+    EXPECT_FALSE(mCareer.DeserializeCareerData(cursor, 48)) << "a block must stay below the bytes given";
+    EXPECT_EQ(cursor, buffer);
+    EXPECT_EQ(mCareer.mCurrentStage, 1) << "nothing read";
+    ASSERT_TRUE(mCareer.DeserializeCareerData(cursor, 49));
     EXPECT_EQ(cursor, buffer + 48);
     EXPECT_EQ(mCareer.mCurrentStage, 4);
-    EXPECT_EQ(mCareer.mWonAttackRaces, 0x01020304u);
+    EXPECT_EQ(mCareer.mWonAttackRaces, 0x01020304);
     EXPECT_EQ(tracks[0].mFlags, 0x33);
     EXPECT_EQ(mCareer.mMoviePlayed, 0x80000001u);
-
-    buffer[0] = 0;
-    cursor = buffer;
-    EXPECT_FALSE(mCareer.DeserializeCareerData(cursor, 3072));
-    EXPECT_EQ(cursor, buffer) << "a foreign block leaves the cursor";
-    EXPECT_EQ(mCareer.mCurrentStage, 0) << "and the career reset";
 }
 
-TEST_F(RaceGameplayCareer, AnEmptyCareerIs32BytesAndSwitchedOffSavingWritesNothing)
+TEST_F(RaceGameplayCareer, SwitchedOffSavingNeitherWritesNorReads)
 {
+    mCareer.mCurrentStage = 3;
     unsigned char buffer[64];
     std::memset(buffer, 0xEE, sizeof(buffer));
     unsigned char* cursor = buffer;
@@ -136,10 +204,50 @@ TEST_F(RaceGameplayCareer, AnEmptyCareerIs32BytesAndSwitchedOffSavingWritesNothi
     EXPECT_EQ(cursor, buffer);
     EXPECT_EQ(bytes, 0u);
     EXPECT_EQ(buffer[0], 0xEE);
-    GCareer::Tweak_DisableCareerDataSaving = 0.0f;
-    EXPECT_TRUE(mCareer.SerializeCareerData(cursor, buffer, 3072, bytes));
-    EXPECT_EQ(bytes, 32u);
-    EXPECT_EQ(buffer[32], 0xEE) << "nothing written past the block";
+    buffer[0] = 0xBD;
+    EXPECT_TRUE(mCareer.DeserializeCareerData(cursor, 3072));
+    EXPECT_EQ(cursor, buffer);
+    EXPECT_EQ(mCareer.mCurrentStage, 3) << "the career is untouched";
+}
+
+TEST_F(RaceGameplayCareer, OnlyTheFirst32PlayOnceMoviesAreRecorded)
+{
+    mCareer.MarkMoviePlayed("SMS51");
+    EXPECT_EQ(mCareer.mMoviePlayed, 0u);
+    EXPECT_TRUE(mCareer.CheckPlayOnceMovieRegister("SMS51"));
+    EXPECT_TRUE(mCareer.CheckPlayOnceMovieRegister("zyl09_fmv2"));
+    mCareer.MarkMoviePlayed("zyl09_fmv2");
+    EXPECT_EQ(mCareer.mMoviePlayed, 1u);
+    EXPECT_FALSE(mCareer.CheckPlayOnceMovieRegister("zyl09_fmv2"));
+    mCareer.MarkMoviePlayed("zyl09_fmv33");
+    EXPECT_EQ(mCareer.mMoviePlayed, 0x80000001u);
+    for (const char* free : {"", "intro", "Seq07_Restaurant"}) {
+        mCareer.MarkMoviePlayed(free);
+        EXPECT_TRUE(mCareer.CheckPlayOnceMovieRegister(free)) << free;
+    }
+    mCareer.MarkMoviePlayed(nullptr);
+    EXPECT_TRUE(mCareer.CheckPlayOnceMovieRegister(nullptr));
+    EXPECT_EQ(mCareer.mMoviePlayed, 0x80000001u);
+}
+
+// The pending movie's name comes from a script and later names a file.
+TEST_F(RaceGameplayCareer, APendingMovieNameMustBeAPlainShortName)
+{
+    const std::string thirtyOne(31, 'm');
+    mCareer.SetPendingFEMovie(thirtyOne.c_str());
+    EXPECT_STREQ(mCareer.GetPendingFEMovie(), thirtyOne.c_str());
+    mCareer.SetPendingFEMovie(nullptr);
+    EXPECT_STREQ(mCareer.GetPendingFEMovie(), "");
+
+    mCareer.SetPendingFEMovie("outro");
+    for (const char* refused : {"../outro", "movies/outro", "movies\\outro", "a..b"}) {
+        mCareer.SetPendingFEMovie(refused);
+        EXPECT_STREQ(mCareer.GetPendingFEMovie(), "outro") << refused;
+    }
+    EXPECT_NE(FailureOf([&] { mCareer.SetPendingFEMovie(std::string(32, 'm').c_str()); })
+                  .find("bStrLen( movie ) < sizeof( mPendingFEMovie )"),
+              std::string::npos);
+    EXPECT_STREQ(mCareer.GetPendingFEMovie(), "outro") << "a name too long is refused";
 }
 
 TEST(RaceGameplaySpeedTraps, LoadingMatchesSavedRecordsByTrapKey)

@@ -1,6 +1,7 @@
 // The stand-in gameplay manager of the test programs (see TestGameplayManager.h).
 #include "support/TestGameplayManager.h"
 
+#include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 
 namespace {
@@ -9,6 +10,7 @@ GManager* gStandIn = nullptr;
 
 void InstallTestGameplayManager()
 {
+    if (GCareer::Get() == nullptr) GCareer::Init();
     if (GManagerBase::mObj != nullptr) return;
     gStandIn = new GManager();
     GManagerBase::mObj = gStandIn;
@@ -17,6 +19,7 @@ void InstallTestGameplayManager()
 
 void RemoveTestGameplayManager()
 {
+    delete GCareer::Get();  // start-up makes the career too
     if (gStandIn == nullptr) return;
     if (GManagerBase::mObj == gStandIn) GManagerBase::mObj = nullptr;
     delete gStandIn;
