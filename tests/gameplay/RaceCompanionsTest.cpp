@@ -169,7 +169,7 @@ TEST_F(RaceStatusTest, WithoutALoadedIndicatorModelNothingIsDrawn)
 
 TEST_F(RaceStatusTest, AStartFromTheCommandLineMayKeepThePoliceOut)
 {
-    const int movies = GCareer::Get()->mNumPlayedMovies;
+    const unsigned int movies = GCareer::Get()->mMoviePlayed;
     const int savedSkip = SkipFE;
     const bool savedDisable = SkipFEDisableCops;
     const struct {
@@ -190,7 +190,7 @@ TEST_F(RaceStatusTest, AStartFromTheCommandLineMayKeepThePoliceOut)
     SkipFE = savedSkip;
     SkipFEDisableCops = savedDisable;
     ICopMgr::mDisableCops = 0;
-    GCareer::Get()->mNumPlayedMovies = movies;
+    GCareer::Get()->mMoviePlayed = movies;
 }
 
 TEST_F(RaceStatusTest, LoadingIsCompleteOnlyOnceTheCarLoaderIsIdle)
