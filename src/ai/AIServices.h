@@ -6,6 +6,9 @@
 
 #include "ai/AIAvoidable.h"
 #include "ai/AIMath.h"
+#include "ai/AITypesInterim.h"
+#include "sim/interfaces/IPerpetrator.h"
+#include "sim/interfaces/ISimable.h"
 #include "core/com/UCOM.h"
 #include "physics/PhysicsTypes.h"
 
@@ -97,4 +100,17 @@ public:
     void SpikesHit(IVehicleAI* car) { mLastSpiked = car; ++mSpikeHits; }
     IVehicleAI* mLastSpiked = nullptr;
     int mSpikeHits = 0;
+
+    // ---- Interim: what the police drivers ask of their pursuit.
+    // The pursued car's level record, or none.
+    const Attrib::Gen::pursuitlevels* GetPursuitLevelAttrib()
+    {
+        IPerpetrator* perp = mTarget != nullptr ? UCOM::QueryInterface<IPerpetrator>(mTarget) : nullptr;
+        return perp != nullptr ? &perp->GetPursuitLevelAttrib() : nullptr;
+    }
+    // Switches to the formation at once; the newest is kept.
+    void SetForcedFormation(FormationType type) { mForcedFormation = type; }
+    FormationType mForcedFormation = FORMATION_INVALID;
+    bool mIsBotherPursuit = false;
+    bool mPursuitLocked = false;
 };

@@ -7,4 +7,7 @@
 // Pursuit formations; 0 is none.
 enum FormationType : int {
     FORMATION_NONE = 0,
+    // Interim: the names the police drivers use.
+    FORMATION_INVALID = 0,
+    FORMATION_RAMPIT = 1,
 };

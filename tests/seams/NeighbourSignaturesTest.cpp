@@ -56,6 +56,7 @@
 #include "ai/AIServices.h"
 #include "ai/AITarget.h"
 #include "ai/AIPerpVehicle.h"
+#include "ai/AIVehiclePursuit.h"
 #include "ai/AIVehicleStagger.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
