@@ -1,6 +1,8 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
 #include "ai/AIGoals.h"
+#include "ai/AIPoliceActions.h"
+#include "ai/AIVehicleCopCar.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
 #include "core/math/bVector.h"
@@ -34,6 +36,7 @@ Table MakeTable(const float (&points)[N], float min, float max)
 
 using GoalFactory = UCOM::Factory<ISimable*, AIGoal, UCrc32>;
 using BehaviorFactory = UCOM::Factory<const BehaviorParams&, Behavior, UCrc32>;
+using ActionFactory = UCOM::Factory<AIActionParams*, AIAction, UCrc32>;
 
 }  // namespace
 
@@ -91,6 +94,27 @@ const BehaviorFactory::Prototype kDrivers[] = {
     {UCrc32("AIVehicleGhost"), AIVehicleGhost::Construct},
     {UCrc32("AIVehicleEmpty"), AIVehicleEmpty::Construct},
     {UCrc32("AIVehicle"), AIVehicle::Construct},
+};
+
+}  // namespace
+
+// The police: the police car driver, its bust and stop actions, and the
+// helicopter's roadblock and chase goals.
+namespace {
+
+const BehaviorFactory::Prototype kPoliceDrivers[] = {
+    {UCrc32("AIVehicleCopCar"), AIVehicleCopCar::Construct},
+};
+
+const ActionFactory::Prototype kPoliceActions[] = {
+    {UCrc32("AIActionStopShort"), AIActionStopShort::Construct},
+    {UCrc32("AIActionJackKnife"), AIActionJackKnife::Construct},
+    {UCrc32("AIActionBustRacer"), AIActionBustRacer::Construct},
+};
+
+const GoalFactory::Prototype kPoliceGoals[] = {
+    {UCrc32("AIGoalHeliRoadBlock"), AIGoalHeliRoadBlock::Construct},
+    {UCrc32("AIGoalHeliPursuit"), AIGoalHeliPursuit::Construct},
 };
 
 }  // namespace
