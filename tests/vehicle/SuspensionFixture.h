@@ -238,13 +238,20 @@ inline Behavior::Prototype gTestSuspension(UCrc32("TestSuspension"), TestSuspens
 inline Behavior::Prototype gTestDriver(UCrc32("AIVehicleHuman"), TestDriver::Construct);
 inline Behavior::Prototype gTestEngine(UCrc32("TestEngine"), TestEngine::Construct);
 inline Behavior::Prototype gTestRacerAI(UCrc32("AIVehicleRacecar"), TestRacerAI::Construct);
-inline Behavior::Prototype gTestCopAI(UCrc32("AIVehicleCopCar"), TestRacerAI::Construct);
 inline Behavior::Prototype gTestScriptedAI(UCrc32("AIVehicleScripted"), TestRacerAI::Construct);
+
+// The game registers its police car driver at start-up; the stand-in is
+// registered when the first test runs, so that it is the newer one.
+inline void UseTestCopAI()
+{
+    static Behavior::Prototype cop(UCrc32("AIVehicleCopCar"), TestRacerAI::Construct);
+}
 
 class SuspensionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UseTestCopAI();
         if (!EventSys::Exists()) InitEventSystem();
         SimHost::SetExists(true);
         CameraAI::Init();
