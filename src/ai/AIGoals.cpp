@@ -50,6 +50,18 @@ AI_GOAL_ACTIONS(AIGoalStaticRoadBlock, true, "AIActionStaticRoadBlock")
 AI_GOAL_ACTIONS(AIGoalDragRacing, true, "AIActionDrag", "AIActionWarmUp")
 #undef AI_GOAL_ACTIONS
 
+// A helicopter mans a roadblock and chases with the actions a car uses.
+#define AI_GOAL_SAME_ACTIONS(name, as)                                                                 \
+    name::name(ISimable* owner)                                                                         \
+        : AIGoalFixed(owner, k##as##Actions, sizeof(k##as##Actions) / sizeof(k##as##Actions[0]), true) \
+    {                                                                                                   \
+    }                                                                                                   \
+    AIGoal* name::Construct(ISimable* owner) { return new (kMemCategory_AI, #name, 0) name(owner); }
+
+AI_GOAL_SAME_ACTIONS(AIGoalHeliRoadBlock, AIGoalStaticRoadBlock)
+AI_GOAL_SAME_ACTIONS(AIGoalHeliPursuit, AIGoalPursuit)
+#undef AI_GOAL_SAME_ACTIONS
+
 bool AIGoalRacer::bWantGetUnstuck = true;
 bool AIGoalRacer::bWantUsePickup = true;
 bool AIGoalRacer::bWantGatherPickup = true;

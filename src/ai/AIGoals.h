@@ -34,6 +34,8 @@ AI_GOAL_CLASS(AIGoalPit)
 AI_GOAL_CLASS(AIGoalPullOver)
 AI_GOAL_CLASS(AIGoalStaticRoadBlock)
 AI_GOAL_CLASS(AIGoalDragRacing)
+AI_GOAL_CLASS(AIGoalHeliRoadBlock)
+AI_GOAL_CLASS(AIGoalHeliPursuit)
 #undef AI_GOAL_CLASS
 
 // The racer's goal: the racing line, then each feature its switch allows.

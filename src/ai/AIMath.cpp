@@ -22,6 +22,12 @@ UMath::Vector3 FlatUnit(const UMath::Vector3& v)
     return length > 0.0f ? UMath::Vector3{v.x / length, 0.0f, v.z / length} : UMath::Vector3{0.0f, 0.0f, 0.0f};
 }
 
+UMath::Vector3 Unit(const UMath::Vector3& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0f ? UMath::Vector3{v.x / length, v.y / length, v.z / length} : UMath::Vector3{0.0f, 0.0f, 0.0f};
+}
+
 void RotateInXZ(float turns, const UMath::Vector3& in, UMath::Vector3& out)
 {
     const float a = 2.0f * 3.14159265f * turns;

@@ -29,6 +29,8 @@ struct FloatSpring {
 
 // `v` in the ground plane (y = 0) at unit length; zero for a vertical or zero vector.
 UMath::Vector3 FlatUnit(const UMath::Vector3& v);
+// `v` at unit length; zero for a zero vector.
+UMath::Vector3 Unit(const UMath::Vector3& v);
 
 // Rotates `in` about the y axis by `turns` whole turns.
 void RotateInXZ(float turns, const UMath::Vector3& in, UMath::Vector3& out);

@@ -1,7 +1,9 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
 #include "ai/AIGoals.h"
+#include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
+#include "ai/AIVehicleCopCar.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
 #include "ai/AIVehicleHuman.h"
@@ -37,6 +39,7 @@ Table MakeTable(const float (&points)[N], float min, float max)
 
 using GoalFactory = UCOM::Factory<ISimable*, AIGoal, UCrc32>;
 using BehaviorFactory = UCOM::Factory<const BehaviorParams&, Behavior, UCrc32>;
+using ActionFactory = UCOM::Factory<AIActionParams*, AIAction, UCrc32>;
 
 }  // namespace
 
@@ -109,5 +112,26 @@ namespace {
 
 const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kPursuitActivity(UCrc32("AIPursuit"),
                                                                                     AIPursuit::Construct);
+
+}  // namespace
+
+// The police: the police car driver, its bust and stop actions, and the
+// helicopter's roadblock and chase goals.
+namespace {
+
+const BehaviorFactory::Prototype kPoliceDrivers[] = {
+    {UCrc32("AIVehicleCopCar"), AIVehicleCopCar::Construct},
+};
+
+const ActionFactory::Prototype kPoliceActions[] = {
+    {UCrc32("AIActionStopShort"), AIActionStopShort::Construct},
+    {UCrc32("AIActionJackKnife"), AIActionJackKnife::Construct},
+    {UCrc32("AIActionBustRacer"), AIActionBustRacer::Construct},
+};
+
+const GoalFactory::Prototype kPoliceGoals[] = {
+    {UCrc32("AIGoalHeliRoadBlock"), AIGoalHeliRoadBlock::Construct},
+    {UCrc32("AIGoalHeliPursuit"), AIGoalHeliPursuit::Construct},
+};
 
 }  // namespace

@@ -245,7 +245,7 @@ void AIVehicle::OnBehaviorChange(const UCrc32& mechanic)
 void AIVehicle::SetGoal(const UCrc32& goal)
 {
     if (mGoalName == goal) return;
-    // Data names goals no factory knows (some helicopter and ram goals):
+    // Data names goals no factory knows (some ram goals):
     // such a change is reported and the car keeps driving its current goal.
     if (!GoalIsRegistered(goal)) {
         OSReport("WARNING: AI goal 0x%08x is unknown; the car keeps its goal 0x%08x\n", goal.GetValue(),

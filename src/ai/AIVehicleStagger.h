@@ -8,11 +8,6 @@ public:
     static inline float mStagger = 0.0f;
     static constexpr float kStaggerStep = 0.08f;
 };
-class AIVehiclePursuit {
-public:
-    static inline float mStagger = 0.0f;
-    static constexpr float kStaggerStep = 0.125f;
-};
 class AIVehicleScripted {
 public:
     static inline float mStagger = 0.0f;

@@ -41,12 +41,12 @@ const std::map<std::string, float>& ActionScores()
         {"AIActionNone", 0.0f},           {"AIActionTooDamaged", 0.5f},        {"AIActionGetUnstuck", 0.7f},
         {"AIActionTraffic", 0.1f},        {"AIActionPursuitOffRoad", 0.01f},   {"AIActionRam", 0.1f},
         {"AIActionNosRam", 0.3f},         {"AIActionSideRam", 0.4f},           {"AIActionPitRam", 0.4f},
-        {"AIActionStopShort", 0.0f},      {"AIActionAirborne", 0.01f},         {"AIActionStaticRoadBlock", 0.5f},
+        {"AIActionAirborne", 0.01f},         {"AIActionStaticRoadBlock", 0.5f},
         {"AIActionRace", 0.0f},           {"AIActionBotherFirstRacer", 0.0f},  {"AIActionPursuitRacer", 0.0f},
         {"AIActionDrag", 0.0f},           {"AIActionBlockOvertake", 0.7f},     {"AIActionGatherPickUp", 0.5f},
         {"AIActionUsePickUp", 0.5f},      {"AIActionWarmUp", 0.5f},            {"AIActionDraft", 0.5f},
         {"AIActionPowerslide", 0.6f},     {"AIActionBlockFront", 0.4f},        {"AIActionBlockFront_NoFollow", 0.4f},
-        {"AIActionBlockFront_Handbrake", 0.4f}, {"AIActionBustRacer", 0.5f},   {"AIActionScriptedWaterTruck", 0.5f},
+        {"AIActionBlockFront_Handbrake", 0.4f}, {"AIActionScriptedWaterTruck", 0.5f},
         // Test-only names for the choice rules.
         {"ProbeZero", 0.0f},              {"ProbeHalfA", 0.5f},                {"ProbeHalfB", 0.5f},
         {"ProbeHigh", 0.7f},
@@ -69,7 +69,7 @@ void RegisterAll(std::index_sequence<I...>)
     // Prototypes live for the whole run.
     ((new AIAction::Prototype(UCrc32((it++)->first.c_str()), MakeProbe<I>)), ...);
 }
-constexpr size_t kNumNames = 31;
+constexpr size_t kNumNames = 29;
 
 void RegisterProbes()
 {
@@ -253,6 +253,9 @@ TEST_F(AIGoalChoice, RegisteredGoalsAreMadeByNameWithTheirActions)
          {"AIActionRam", "AIActionPursuitOffRoad", "AIActionRace", "AIActionTooDamaged", "AIActionGetUnstuck",
           "AIActionAirborne"}},
         {"AIGoalDragRacing", {"AIActionDrag", "AIActionWarmUp"}},
+        // A helicopter's goals drive with the actions of a car's.
+        {"AIGoalHeliRoadBlock", {"AIActionStaticRoadBlock"}},
+        {"AIGoalHeliPursuit", {"AIActionPursuitRacer", "AIActionBustRacer", "AIActionGetUnstuck", "AIActionAirborne"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goal);
@@ -263,7 +266,7 @@ TEST_F(AIGoalChoice, RegisteredGoalsAreMadeByNameWithTheirActions)
         EXPECT_EQ(got, c.actions);
         delete goal;
     }
-    for (const char* unknown : {"AIGoalHeliPursuit", "AIGoalHeadOnRam"})
+    for (const char* unknown : {"AIGoalHeadOnRam"})
         EXPECT_EQ(AIGoal::CreateInstance(UCrc32(unknown), nullptr), nullptr) << unknown;
 }
 

@@ -280,7 +280,7 @@ TEST_F(AIDriverTest, UnknownGoalIsReportedAndTheCurrentOneKept)
     EXPECT_TRUE(ai->IsCurrentGoal(UCrc32("AIGoalNone")));
     EXPECT_FALSE(ai->IsCurrentAction(UCrc32("AIActionNone"))) << "the empty goal chooses nothing";
 
-    for (const char* unknown : {"AIGoalHeliRoadBlock", "AIGoalHeliPursuit", "AIGoalHeadOnRam"}) {
+    for (const char* unknown : {"AIGoalHeadOnRam"}) {
         ai->SetGoal(UCrc32(unknown));
         EXPECT_EQ(ai->GetGoal(), goal) << unknown;
         EXPECT_EQ(ai->GetGoalName(), UCrc32("AIGoalNone")) << unknown;

@@ -58,6 +58,7 @@
 #include "ai/AITarget.h"
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIPerpVehicle.h"
+#include "ai/AIVehiclePursuit.h"
 #include "ai/AIVehicleStagger.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"

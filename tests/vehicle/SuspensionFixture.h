@@ -236,7 +236,6 @@ struct DrivingPlayer : Sim::Entity, Stubs::StubPlayer {
 
 inline Behavior::Prototype gTestSuspension(UCrc32("TestSuspension"), TestSuspension::Construct);
 inline Behavior::Prototype gTestEngine(UCrc32("TestEngine"), TestEngine::Construct);
-inline Behavior::Prototype gTestCopAI(UCrc32("AIVehicleCopCar"), TestRacerAI::Construct);
 inline Behavior::Prototype gTestScriptedAI(UCrc32("AIVehicleScripted"), TestRacerAI::Construct);
 
 class SuspensionTest : public ::testing::Test {
@@ -247,6 +246,7 @@ protected:
         // time, are the newer and so the ones made.
         static Behavior::Prototype testDriver(UCrc32("AIVehicleHuman"), TestDriver::Construct);
         static Behavior::Prototype testRacerAI(UCrc32("AIVehicleRacecar"), TestRacerAI::Construct);
+        static Behavior::Prototype testCopAI(UCrc32("AIVehicleCopCar"), TestRacerAI::Construct);
         if (!EventSys::Exists()) InitEventSystem();
         SimHost::SetExists(true);
         CameraAI::Init();

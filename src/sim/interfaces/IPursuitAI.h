@@ -5,6 +5,7 @@
 #include "ai/AIFormationType.h"
 #include "core/hash/UCrc32.h"
 #include "core/umath/UMathTypes.h"
+#include "sound/CarSoundPacketsInterim.h"
 
 class AITarget;
 class ISimable;
@@ -38,7 +39,7 @@ public:
     virtual bool GetBreaker() = 0;
     virtual void SetDamagedByPerp(bool damaged) = 0;
     virtual bool GetDamagedByPerp() = 0;
-    virtual bool GetSirenState() const = 0;
+    virtual SirenState GetSirenState() const = 0;
     virtual float GetTimeSinceTargetSeen() const = 0;
     virtual void ZeroTimeSinceTargetSeen() = 0;
     virtual bool CanSeeTarget(AITarget* target) = 0;
