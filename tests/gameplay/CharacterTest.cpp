@@ -12,6 +12,7 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GMarker.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IArticulatedVehicle.h"
@@ -50,6 +51,13 @@ protected:
                 EXPECT_TRUE(c->Set("PersistentCar", 0, GameplayVault::Byte(1)));
             }
         }
+        // One driver whose car is loaded ahead, under a group with another.
+        VaultWriter::CollectionBuilder* eager = db.AddCollection("gameplay", "preload_driver");
+        EXPECT_TRUE(eager->SetStringKey("CarType", "newcar"));
+        EXPECT_TRUE(eager->Set("ForcePreload", 0, GameplayVault::Byte(1)));
+        VaultWriter::CollectionBuilder* group = db.AddCollection("gameplay", "carpool");
+        EXPECT_TRUE(group->SetUInt("Children", Key("stock_driver"), 0));
+        EXPECT_TRUE(group->SetUInt("Children", Key("preload_driver"), 1));
         // A drag race and a circuit race for the emergency cars.
         for (const char* race : {"drag", "circuit"})
             EXPECT_TRUE(db.AddCollection("gameplay", std::string(race) + "_race")->SetStringKey("RaceType", race));
@@ -129,6 +137,21 @@ TEST_F(CharacterSpawnTest, AStockCarIsUsedWithoutANewVehicleAndGoesBackToTheStoc
     EXPECT_EQ(Manager().GetStockCar("stockcar"), &stock) << "back in the stock";
     EXPECT_EQ(Manager().GetStockCar("stockcar"), nullptr) << "taken once";
     EXPECT_TRUE(Manager().mActiveCharacters.empty());
+}
+
+// Under a group, only the characters marked for it get a car ahead, unless
+// forced (as in a drag race).
+TEST_F(CharacterSpawnTest, CarsAreLoadedAheadForMarkedCharactersOrAllWhenForced)
+{
+    GCharacter plain(Key("stock_driver")), eager(Key("preload_driver"));
+    GMarker group(Key("carpool"));
+    Manager().RecursivePreloadCharacterCars(&group, false);
+    EXPECT_EQ(Factory().keys, std::vector<unsigned int>{Key("newcar")});
+    Manager().ClearStockCars();
+    Factory().keys.clear();
+    Manager().RecursivePreloadCharacterCars(&group, true);
+    EXPECT_EQ(Factory().keys, (std::vector<unsigned int>{Key("stockcar"), Key("newcar")}));
+    EXPECT_EQ(Manager().mStockCars.size(), 2u);
 }
 
 // A car that pulls a trailer.

@@ -19,6 +19,7 @@
 #include "gameplay/RaceDatabase.h"
 #include "main/Startup.h"
 #include "world/TrackStreamer.h"
+#include "support/CallLogSupport.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
 #include "support/ScriptTestSupport.h"
@@ -169,6 +170,32 @@ TEST(GameplayManager, AStepHidesUnshownIconsAndPulsesTheCarIcons)
     }
     EXPECT_FALSE(icon.IsEnabled());
     EXPECT_EQ(manager.mNumVisibleIcons, 0u);
+}
+
+// Leaving for the front end abandons a career race in progress and runs its
+// post-race flow; free roam and other contexts are left alone.
+TEST(GameplayManager, QuittingToTheFrontEndAbandonsOnlyACareerRace)
+{
+    GRaceStatus status;
+    GRaceStatus* standing = GRaceStatus::fObj;
+    GRaceStatus::fObj = &status;
+    const struct {
+        PlayMode mode;
+        GRace::Context context;
+        bool abandoned;
+    } cases[] = {{kPlayMode_Racing, GRace::kRaceContext_Career, true},
+                 {kPlayMode_Roaming, GRace::kRaceContext_Career, false},
+                 {kPlayMode_Racing, GRace::kRaceContext_QuickRace, false}};
+    for (const auto& c : cases) {
+        status.mPlayMode = c.mode;
+        status.mRaceContext = c.context;
+        CallLog::Clear();
+        GManager::Get().BeforeQuitToFE();
+        const std::vector<std::string> abandoned = {"Game_AbandonRace", "Game_CareerPostRaceFlow"};
+        EXPECT_EQ(LoggedCalls(), c.abandoned ? abandoned : std::vector<std::string>())
+            << c.mode << " " << c.context;
+    }
+    GRaceStatus::fObj = standing;
 }
 
 TEST(GameplayManager, TheSingletonIsMadeOnce)
