@@ -1,7 +1,6 @@
-// A world icon of a race start, speed trap or checkpoint: an effect (and
-// perhaps a model) shown at a place, attached to a track section.
-// Interim: the record, its spawned and shown bits and the heading; models,
-// effects and sections come with the icons' own behaviour.
+// A world icon of a race start, speed trap or checkpoint: a particle effect
+// (and perhaps a model) shown at a place, attached to a track section so it
+// can come and go as the track streams.
 #pragma once
 
 #include "core/umath/UMathTypes.h"
@@ -24,20 +23,52 @@ public:
         kType_TimeBonusCheckPoint = 9,
         kType_Count = 10,
     };
+    // The owner's wish to show the icon; the manager's visibility pass only
+    // ever shows icons that carry it.
+    static constexpr unsigned char kFlag_Show = 0x01;
+    // Goes with kFlag_Show: the icon also stands on the map.
+    static constexpr unsigned char kFlag_ShowOnMap = 0x02;
     static constexpr unsigned char kFlag_Spawned = 0x04;
-    static constexpr unsigned char kFlag_Shown = 0x08;
+    // Shown in the world: the effect runs (and the model is placed).
+    static constexpr unsigned char kFlag_Enabled = 0x08;
+    // The manager may unspawn it at a session's end; a disposable icon's model
+    // also stays visible when it is placed.
+    static constexpr unsigned char kFlag_Disposable = 0x10;
+    static constexpr unsigned char kFlag_Snapped = 0x20;
+    // Becomes kFlag_Show at the next spawn (icons of race speed traps).
+    static constexpr unsigned char kFlag_ShowWhenSpawned = 0x40;
+
+    struct EffectInfo {
+        Type mType;
+        unsigned int mModelKey;
+        unsigned int mEffectKey;
+    };
+    static const EffectInfo kEffectInfo[kType_Count];
+    static int sNumSpawned;  // icons spawned now
 
     // The heading is given in degrees and kept in 16-bit angle units.
     GIcon(Type type, const UMath::Vector3& position, float rotationDegrees);
-    void Spawn() { mFlags |= kFlag_Spawned; }
+    ~GIcon();
+    GIcon(const GIcon&) = delete;
+    GIcon& operator=(const GIcon&) = delete;
+
+    void Spawn();
     void Unspawn();
-    void Enable() { mFlags |= kFlag_Shown; }
-    void Disable() { mFlags &= static_cast<unsigned char>(~kFlag_Shown); }
-    bool IsEnabled() const { return (mFlags & kFlag_Shown) != 0; }
-    // Interim: no drivable sections to look up; the icon stays unplaced (-1).
-    void FindSection() {}
-    // Interim: no effects to rebuild.
-    void RefreshEffects() {}
+    void Enable();
+    void Disable();
+    bool IsEnabled() const { return (mFlags & kFlag_Enabled) != 0; }
+    bool IsSpawned() const { return (mFlags & kFlag_Spawned) != 0; }
+    // Drops the effect and makes it again at the next spawn.
+    void RefreshEffects();
+    void SnapToGround();
+    void SetPosition();
+    void FindSection();
+    void CreateGeometry(unsigned int modelKey);
+    void ReleaseGeometry();
+    void CreateParticleEffect(unsigned int effectKey);
+    void ReleaseParticleEffect();
+    // The particle system deletes an effect it owns: forget it.
+    static void NotifyAcidEffectDelete(void* owner, AcidEffect* effect);
 
     unsigned char mType;
     unsigned char mFlags;
@@ -46,7 +77,7 @@ public:
     unsigned short mRotation;
     WorldModel* mModel;
     AcidEffect* mEmitter;
-    UMath::Vector3 mPosition;
+    UMath::Vector3 mPosition;  // render axes: x, y, height
     unsigned int mRaceHash;
     unsigned int mColour;
     unsigned int mTexHash;

@@ -111,6 +111,8 @@ void GManager::StartActivities()
     if (GRaceCustom* startup = races.GetStartupRace()) {
         GActivity* activity = startup->GetRaceActivity();
         bAssertMsg(activity != nullptr, "Custom race doesn't have a race activity");
+        // The race's characters find their cars waiting when they spawn.
+        if (activity != nullptr) PreloadStockCarsForActivity(activity);
         if (activity != nullptr) activity->Run();
         if (GRaceStatus::fObj != nullptr) GRaceStatus::fObj->mRaceContext = races.GetStartupRaceContext();
     }
@@ -155,6 +157,17 @@ void GManager::EndGameplay()
     GManagerBase::EndGameplay();
     ExitGameplay();
     if (LuaRuntimeBase* lua = LuaRuntimeBase::Find()) lua->RunGarbageCollector();
+}
+
+void GManager::BeforeQuitToFE()
+{
+    const GRaceStatus* status = GRaceStatus::fObj;
+    if (status == nullptr || status->GetPlayMode() == kPlayMode_Roaming ||
+        status->mRaceContext != GRace::kRaceContext_Career || GCareer::Get() == nullptr)
+        return;
+    // Interim: the race-flow hooks are recorded until they are built.
+    CallLog::Record("Game_AbandonRace");
+    CallLog::Record("Game_CareerPostRaceFlow");
 }
 
 void GManager::PreDestroyGameplayObjects()
@@ -269,8 +282,6 @@ void GManager::OnRemovedVehicleCache(IVehicle* vehicle)
         }
     }
 }
-
-void GManager::ClearStockCars() { mStockCars.clear(); }
 
 void GManager::AttachCharacter(GCharacter* character)
 {

@@ -13,6 +13,7 @@
 #include "core/containers/QxSTLAllocator.h"
 #include "gameplay/GCurveTagManager.h"
 #include "gameplay/GEventTimer.h"
+#include "gameplay/GIcon.h"
 #include "gameplay/GPickUp.h"
 #include "sim/interfaces/IVehicleCache.h"
 
@@ -25,7 +26,11 @@ class GRaceBin;
 class GVault;
 class GIcon;
 class IVehicle;
+class GActivity;
 struct GSpeedTrap;
+
+// Debug switch: every gameplay icon with its owner's wish to show is visible.
+extern int TWEAK_ShowAllGameplayIcons;
 
 // Debug switch: the activities marked as debug ones run when gameplay begins.
 extern int SkipFEEnableDebugActivity;
@@ -281,7 +286,9 @@ public:
     // The game's own steps on entering and leaving gameplay: none.
     void EnterGameplay() {}
     void ExitGameplay() {}
-    void BeforeQuitToFE() { CallLog::Record("GManager::BeforeQuitToFE"); }
+    // A career race left for the front end is abandoned and its post-race
+    // flow runs.
+    void BeforeQuitToFE();
     // Called by the world service every frame; does nothing.
     void NotifyWorldService() {}
     // The pursuits need nothing of the manager each step.
@@ -302,21 +309,29 @@ public:
     static void NotifyCollisionPackLoaded(int sectionNumber, bool activated);
 
     // ---- world icons ----
-    // Interim: the table and the section and pulse steps; which icons are
-    // shown, and the engage-trigger icons, come with the icons' own rules.
     static constexpr unsigned int kMaxIcons = 256;
     void AllocateIcons();
     void ReleaseIcons();
-    // Every icon unspawned as a session's data is cleared.
+    // A new icon at the end of the table; null when the table is full.
+    GIcon* AllocIcon(GIcon::Type type, const UMath::Vector3& position, float rotation, bool disposable);
+    void FreeIcon(GIcon* icon);
+    // Keeps the visible icons packed at the front of the table.
+    void FreeIconAt(unsigned int index);
+    void FreeAllIcons();
+    // Every icon unspawned as a session's data is cleared; all must be disposable.
     void UnspawnAllIcons();
-    // Packs the visible icons at the front of the table; none is visible yet.
+    // Which icons show this step, by their own wish and their type's switch;
+    // the visible ones are packed at the front of the table.
     void UpdateIconVisibility();
     // The car icons' pulse: a triangle wave between 0 and 1, a unit a second.
     void UpdateCarIcons(float dt);
     void SpawnAllLoadedSectionIcons();
     void SpawnSectionIcons(int section);
     void UnspawnSectionIcons(int section);
-    void RefreshEngageTriggerIcons() {}
+    // Each race-engage trigger shows its icon while its race is available.
+    void RefreshEngageTriggerIcons();
+    // Every trigger's and icon's particle effects made again.
+    void RefreshWorldParticleEffects();
     // Zones or position markers changed: in gameplay, the loaded sections' icons respawn.
     void RefreshZoneIcons();
     void RefreshTrackMarkerIcons();
@@ -346,14 +361,23 @@ public:
     void ServicePendingCharacters();
     // Unspawns the first listed character that is no longer useful.
     void UnspawnUselessCharacters();
+    // Kills and forgets every stock car.
     void ClearStockCars();
-    // Interim: a stock car is one preloaded car of a car type, available
-    // while it is not active; there are no emergency stock cars.
+    // Makes sure one deactivated car of that type waits in the pool.
+    void ReserveStockCar(const char* carType);
+    // The pool made again for the characters under the activity: all of them
+    // in a drag race, else those whose car is to be loaded ahead.
+    void PreloadStockCarsForActivity(GActivity* activity);
+    void RecursivePreloadCharacterCars(GRuntimeInstance* instance, bool force);
+    bool StockCarsLoaded() const;
+    // Takes the car of that type out of the pool (null when none waits).
     ISimable* GetStockCar(const char* carType);
+    // Takes a random car without a trailer out of the pool, outside races and
+    // in drag races only.
+    ISimable* GetRandomEmergencyStockCar();
+    // The car goes back into the pool.
     void ReleaseStockCar(ISimable* car);
-    ISimable* GetRandomEmergencyStockCar() { return nullptr; }
-    // Interim: a preloaded stock car of that car type (one per type).
-    void AddStockCar(const char* carType, ISimable* car);
+    static constexpr unsigned int kMaxEmergencyCandidates = 16;
     GCharacterList mActiveCharacters;
     // The stock cars are only forgotten by a query, hence mutable.
     mutable StockCarMap mStockCars;
@@ -362,7 +386,7 @@ public:
     // One record for each descendant of "speedtraps" made from "speedtrap".
     void AllocateSpeedTraps();
     void ReleaseSpeedTraps();
-    // Every record back to new, keeping its trap.
+    // Every record made again from the traps of "speedtraps", in order.
     void ResetSpeedTraps();
     // The next trap after `after` (null: from the first), armed ones only
     // when asked, of that bin when it is not 0; null at the end.

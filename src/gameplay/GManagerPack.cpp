@@ -144,6 +144,9 @@ GManager::~GManager()
     mActiveCharacters.clear();
     ReleaseSpeedTraps();
     mStockCars.clear();
-    if (mIcons != nullptr) ReleaseIcons();
+    if (mIcons != nullptr) {
+        FreeAllIcons();
+        ReleaseIcons();
+    }
     ReleaseStreamingBuffers();
 }

@@ -42,6 +42,9 @@ void GManager::AllocateSpeedTraps()
 
 void GManager::ReleaseSpeedTraps()
 {
+    if (mSpeedTraps == nullptr && mNumSpeedTraps == 0) return;  // a world without traps
+    bAssertMsg(mSpeedTraps != nullptr, "this->mSpeedTraps != NULL");
+    bAssertMsg(mNumSpeedTraps > 0, "this->mNumSpeedTraps > 0");
     delete[] reinterpret_cast<unsigned char*>(mSpeedTraps);
     mSpeedTraps = nullptr;
     mNumSpeedTraps = 0;
@@ -49,7 +52,13 @@ void GManager::ReleaseSpeedTraps()
 
 void GManager::ResetSpeedTraps()
 {
-    for (unsigned int i = 0; i < mNumSpeedTraps; ++i) mSpeedTraps[i].Init(mSpeedTraps[i].mSpeedTrapKey);
+    if (mNumSpeedTraps == 0) return;
+    AttribKeyList keys;
+    if (!GatherSpeedTrapKeys(*this, keys)) return;
+    bAssertMsg(keys.size() == mNumSpeedTraps, "keys.size() == this->mNumSpeedTraps");
+    // Records past the traps the data still has keep their state.
+    const unsigned int count = keys.size() < mNumSpeedTraps ? static_cast<unsigned int>(keys.size()) : mNumSpeedTraps;
+    for (unsigned int i = 0; i < count; ++i) mSpeedTraps[i].Init(keys[i]);
 }
 
 GSpeedTrap* GManager::GetNextSpeedTrap(GSpeedTrap* after, bool activeOnly, unsigned int binNumber)

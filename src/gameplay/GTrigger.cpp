@@ -16,6 +16,7 @@
 #include "frontend/FELocalization.h"
 #include "gameplay/GCollectionKey.h"
 #include "gameplay/GIcon.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GObjectBlock.h"
 #include "gameplay/GRaceDatabase.h"
 #include "gameplay/GRaceParameters.h"
@@ -36,8 +37,7 @@ constexpr unsigned int kTriggerInternalEvent = 0xc34649c0;  // EGTriggerInternal
 constexpr unsigned int kTimeBonusTemplate = 0x76720f56;
 constexpr unsigned int kBoostStartTemplate = 0x75576314;
 constexpr unsigned int kBoostStopTemplate = 0xa881d9cc;
-constexpr unsigned int kIconShown = 0x01 | 0x02;
-constexpr unsigned int kIconInRaceOnly = 0x40;
+constexpr unsigned int kIconShown = GIcon::kFlag_Show | GIcon::kFlag_ShowOnMap;
 constexpr unsigned int kTrapAndCheckpointColour = 0xFFF29010;
 constexpr unsigned int kEventDominatedColour = 0xFFFFBC13;
 constexpr unsigned int kEventColour = 0xFF1ACDFC;
@@ -46,10 +46,11 @@ const EventSys::Hash32 kGameplayPort("Gameplay");
 
 unsigned int TemplateKey(const char* name) { return Attrib::StringHash32(name); }
 
-// Interim: the trigger keeps its own icon until the manager's icon table exists.
+// A trigger's icon lives in the manager's table until the trigger goes; a
+// full table leaves the trigger without one.
 GIcon* AllocIcon(GIcon::Type type, const UMath::Vector3& position)
 {
-    return new (kMemCategory_Gameplay, "GIcon", 0) GIcon(type, position, 0.0f);
+    return GManager::Get().AllocIcon(type, position, 0.0f, false);
 }
 
 GIcon::Type RaceIconType(GRace::Type type)
@@ -155,7 +156,7 @@ void GTrigger::Classify()
             const GIcon::Type type = RaceIconType(race->GetRaceType());
             if (type != GIcon::kType_Invalid) {
                 mIcon = AllocIcon(type, position);
-                mIcon->mRaceHash = race->GetEventHash();
+                if (mIcon != nullptr) mIcon->mRaceHash = race->GetEventHash();
                 RefreshIconColor();
             }
         }
@@ -163,17 +164,23 @@ void GTrigger::Classify()
         mFlags |= kFlag_TriggerSpeedTrap;
         const bool freeWorld = FreeWorldSpeedTrap();
         mIcon = AllocIcon(freeWorld ? GIcon::kType_SpeedTrap : GIcon::kType_SpeedTrapInRace, position);
-        if (!freeWorld) mIcon->mFlags = static_cast<unsigned char>((mIcon->mFlags & ~0x01u) | kIconInRaceOnly);
-        mIcon->mColour = kTrapAndCheckpointColour;
-        mIcon->mTexHash = bStringHash("MINIMAP_ICON_SPEEDTRAP");
+        if (mIcon != nullptr) {
+            if (!freeWorld)
+                mIcon->mFlags =
+                    static_cast<unsigned char>((mIcon->mFlags & ~GIcon::kFlag_Show) | GIcon::kFlag_ShowWhenSpawned);
+            mIcon->mColour = kTrapAndCheckpointColour;
+            mIcon->mTexHash = bStringHash("MINIMAP_ICON_SPEEDTRAP");
+        }
         if (freeWorld && BinIndex() > 0) ShowIcon();  // shown from the start
     } else if (IsDerivedFromTemplate(TemplateKey("finishline"))) {
         mFlags |= kFlag_TriggerFinishLine;
     } else if (IsDerivedFromTemplate(kTimeBonusTemplate)) {
         mFlags |= kFlag_TriggerTimeBonus | kFlag_TriggerOnGround;
         mIcon = AllocIcon(GIcon::kType_TimeBonusCheckPoint, position);
-        mIcon->mColour = kTrapAndCheckpointColour;
-        mIcon->mTexHash = bStringHash("MINIMAP_ICON_CHECKPOINT");
+        if (mIcon != nullptr) {
+            mIcon->mColour = kTrapAndCheckpointColour;
+            mIcon->mTexHash = bStringHash("MINIMAP_ICON_CHECKPOINT");
+        }
         ShowIcon();
         Disable();
     }
@@ -200,7 +207,7 @@ GTrigger::~GTrigger()
 {
     Disable();
     ClearParticleEffects();
-    delete mIcon;
+    if (mIcon != nullptr && GManagerBase::mObj != nullptr) GManager::Get().FreeIcon(mIcon);
     mIcon = nullptr;
     delete mWorldModel;
     mWorldModel = nullptr;

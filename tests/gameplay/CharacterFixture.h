@@ -15,10 +15,17 @@
 
 namespace CharacterTest {
 
-struct FakeCar : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle, Stubs::StubRigidBody, Stubs::StubVehicleAI,
+// A simable that answers with its car type's record.
+struct AttributedSimable : Stubs::StubSimable {
+    using StubSimable::StubSimable;
+    const Attrib::Instance& GetAttributes() const override { return mAttributes; }
+    Attrib::Instance mAttributes{static_cast<Attrib::Collection*>(nullptr), 0};
+};
+
+struct FakeCar : UCOM::Object, AttributedSimable, Stubs::StubVehicle, Stubs::StubRigidBody, Stubs::StubVehicleAI,
                  IAttachable {
     FakeCar()
-        : UCOM::Object(5), StubSimable(this), StubVehicle(this), StubRigidBody(this), StubVehicleAI(this),
+        : UCOM::Object(5), AttributedSimable(this), StubVehicle(this), StubRigidBody(this), StubVehicleAI(this),
           IAttachable(this), mAttachments(this)
     {
     }

@@ -12,6 +12,10 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GMarker.h"
+#include "gameplay/GRaceParameters.h"
+#include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/IArticulatedVehicle.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "support/GameplayVault.h"
@@ -47,8 +51,18 @@ protected:
                 EXPECT_TRUE(c->Set("PersistentCar", 0, GameplayVault::Byte(1)));
             }
         }
+        // One driver whose car is loaded ahead, under a group with another.
+        VaultWriter::CollectionBuilder* eager = db.AddCollection("gameplay", "preload_driver");
+        EXPECT_TRUE(eager->SetStringKey("CarType", "newcar"));
+        EXPECT_TRUE(eager->Set("ForcePreload", 0, GameplayVault::Byte(1)));
+        VaultWriter::CollectionBuilder* group = db.AddCollection("gameplay", "carpool");
+        EXPECT_TRUE(group->SetUInt("Children", Key("stock_driver"), 0));
+        EXPECT_TRUE(group->SetUInt("Children", Key("preload_driver"), 1));
+        // A drag race and a circuit race for the emergency cars.
+        for (const char* race : {"drag", "circuit"})
+            EXPECT_TRUE(db.AddCollection("gameplay", std::string(race) + "_race")->SetStringKey("RaceType", race));
         db.AddClass("pvehicle");
-        for (const char* car : {"newcar", "copmidsize"}) EXPECT_NE(db.AddCollection("pvehicle", car), nullptr);
+        for (const char* car : {"newcar", "copmidsize", "stockcar"}) EXPECT_NE(db.AddCollection("pvehicle", car), nullptr);
         mPack = VaultWriter::BuildVaultPack({&db});
         mVault = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mVault, nullptr);
@@ -57,6 +71,8 @@ protected:
     {
         Manager().UnspawnAllCharacters();
         Manager().ClearStockCars();
+        // The cars let go of their records before the records go.
+        for (auto& car : Factory().cars) car->mAttributes = Attrib::Instance(static_cast<Attrib::Collection*>(nullptr), 0);
         EventSys::ClearQueues(-1);
         if (mVault != nullptr) VaultTest::UnloadVault("db", mVault, true);
     }
@@ -83,8 +99,15 @@ protected:
 TEST_F(CharacterSpawnTest, AStockCarIsUsedWithoutANewVehicleAndGoesBackToTheStock)
 {
     FlatGround ground;
-    FakeCar stock;
-    Manager().AddStockCar("stockcar", &stock);
+    Manager().ReserveStockCar("stockcar");
+    Manager().ReserveStockCar("stockcar");
+    ASSERT_EQ(Factory().cars.size(), 1u) << "one car a type";
+    EXPECT_EQ(Factory().drivers[0], DRIVER_NONE);
+    EXPECT_EQ(Factory().keys[0], Key("stockcar"));
+    FakeCar& stock = *Factory().cars[0];
+    stock.mAttributes = Attrib::Instance(Attrib::Gen::pvehicle(Key("stockcar"), 0));  // what the car reports
+    EXPECT_FALSE(stock.mActive) << "it waits deactivated";
+    Factory().keys.clear();
     GCharacter character(Key("stock_driver"));
 
     SpawnAt(character, 20.0f);
@@ -112,7 +135,93 @@ TEST_F(CharacterSpawnTest, AStockCarIsUsedWithoutANewVehicleAndGoesBackToTheStoc
     EXPECT_FALSE(stock.mActive);
     EXPECT_EQ(stock.mKills, 0) << "a stock car is not killed";
     EXPECT_EQ(Manager().GetStockCar("stockcar"), &stock) << "back in the stock";
+    EXPECT_EQ(Manager().GetStockCar("stockcar"), nullptr) << "taken once";
     EXPECT_TRUE(Manager().mActiveCharacters.empty());
+}
+
+// Under a group, only the characters marked for it get a car ahead, unless
+// forced (as in a drag race).
+TEST_F(CharacterSpawnTest, CarsAreLoadedAheadForMarkedCharactersOrAllWhenForced)
+{
+    GCharacter plain(Key("stock_driver")), eager(Key("preload_driver"));
+    GMarker group(Key("carpool"));
+    Manager().RecursivePreloadCharacterCars(&group, false);
+    EXPECT_EQ(Factory().keys, std::vector<unsigned int>{Key("newcar")});
+    Manager().ClearStockCars();
+    Factory().keys.clear();
+    Manager().RecursivePreloadCharacterCars(&group, true);
+    EXPECT_EQ(Factory().keys, (std::vector<unsigned int>{Key("stockcar"), Key("newcar")}));
+    EXPECT_EQ(Manager().mStockCars.size(), 2u);
+}
+
+// A car that pulls a trailer.
+struct Tractor : FakeCar, IArticulatedVehicle {
+    Tractor() : IArticulatedVehicle(this) {}
+    IVehicle* GetTrailer() const override { return nullptr; }
+    void SetHitch(bool) override {}
+    void Pose() override {}
+    bool IsHitched() const override { return true; }
+};
+
+TEST_F(CharacterSpawnTest, TheStockCarPoolTakesCarsByTypeAndKillsThemWhenCleared)
+{
+    FakeCar loading, ready;
+    GManager::StockCarMap& pool = Manager().mStockCars;
+    pool[Key("loading")] = &loading;
+    pool[Key("ready")] = &ready;
+    EXPECT_EQ(Manager().GetStockCar("absent"), nullptr);
+    EXPECT_EQ(pool.size(), 2u) << "an unpooled type leaves the pool as it is";
+    loading.mLoading = true;
+    EXPECT_FALSE(Manager().StockCarsLoaded());
+    loading.mLoading = false;
+    EXPECT_TRUE(Manager().StockCarsLoaded());
+    Manager().ClearStockCars();
+    EXPECT_TRUE(pool.empty());
+    EXPECT_EQ(loading.mKills + ready.mKills, 2);
+}
+
+// Emergency cars come without a trailer, outside races and in drag races only.
+TEST_F(CharacterSpawnTest, AnEmergencyCarIsARandomCarWithoutATrailerWhereRacesAllowIt)
+{
+    FakeCar car;
+    Tractor truck;
+    GRaceParameters drag(Key("drag_race"), nullptr), circuit(Key("circuit_race"), nullptr);
+    GRaceStatus status;
+    GRaceStatus* standing = GRaceStatus::fObj;
+    GRaceStatus::fObj = &status;
+    const struct {
+        GRaceParameters* race;
+        bool withCar;
+        ISimable* expected;
+    } cases[] = {{nullptr, true, &car}, {&drag, true, &car}, {&circuit, true, nullptr}, {nullptr, false, nullptr}};
+    for (const auto& c : cases) {
+        GManager::StockCarMap& pool = Manager().mStockCars;
+        pool.clear();
+        pool[1] = &truck;
+        if (c.withCar) pool[2] = &car;
+        status.mRaceParms = c.race;
+        EXPECT_EQ(Manager().GetRandomEmergencyStockCar(), c.expected)
+            << (c.race != nullptr ? c.race->GetRaceType() : -1) << " car " << c.withCar;
+        EXPECT_EQ(pool.count(2), c.withCar && c.expected == nullptr ? 1u : 0u) << "a car given leaves the pool";
+        EXPECT_EQ(pool.count(1), 1u);
+    }
+    Manager().mStockCars.clear();
+    GRaceStatus::fObj = standing;
+}
+
+// The pick is made among the first sixteen cars of the pool only.
+TEST_F(CharacterSpawnTest, AnEmergencyCarComesFromTheFirstSixteenOfALargerPool)
+{
+    FakeCar cars[GManager::kMaxEmergencyCandidates + 4];
+    GManager::StockCarMap& pool = Manager().mStockCars;
+    for (unsigned int round = 0; round < 24; ++round) {
+        pool.clear();
+        for (unsigned int i = 0; i < GManager::kMaxEmergencyCandidates + 4; ++i) pool[i + 1] = &cars[i];
+        ISimable* taken = Manager().GetRandomEmergencyStockCar();
+        ASSERT_NE(taken, nullptr);
+        EXPECT_LT(static_cast<FakeCar*>(taken) - cars, static_cast<long>(GManager::kMaxEmergencyCandidates));
+    }
+    pool.clear();
 }
 
 TEST_F(CharacterSpawnTest, ACreatedCarHasTheCharactersClassAndIsKilledOnUnspawn)

@@ -21,6 +21,7 @@
 #include "main/Startup.h"
 #include "sim/interfaces/ITrafficMgr.h"
 #include "world/TrackStreamer.h"
+#include "support/CallLogSupport.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
 #include "support/ScriptTestSupport.h"
@@ -134,8 +135,7 @@ TEST(GameplayManager, EndingReleasesThePickUpsAndUnspawnsTheIcons)
     GManager manager;
     manager.InitializeInternalData();
     manager.AllocateIcons();
-    GIcon icon(GIcon::kType_SpeedTrap, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f);
-    manager.mIcons[manager.mNumIcons++] = &icon;
+    GIcon& icon = *manager.AllocIcon(GIcon::kType_Checkpoint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f, true);
     GPickUpRocket rocket;
     manager.BeginGameplay();
     ASSERT_TRUE(manager.mPickUpMan.Add(&rocket));
@@ -143,19 +143,24 @@ TEST(GameplayManager, EndingReleasesThePickUpsAndUnspawnsTheIcons)
     icon.Enable();
     manager.EndGameplay();
     EXPECT_EQ(manager.mPickUpMan.GetCount(), 0);
-    EXPECT_EQ(icon.mFlags & (GIcon::kFlag_Spawned | GIcon::kFlag_Shown), 0);
-    manager.mNumIcons = 0;  // the icon is the test's own
+    EXPECT_EQ(icon.mFlags & (GIcon::kFlag_Spawned | GIcon::kFlag_Enabled), 0);
+
+    // An icon left that was not made disposable is a leak.
+    manager.AllocIcon(GIcon::kType_Checkpoint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f, false);
+    EXPECT_NE(FailureOf([&] { manager.UnspawnAllIcons(); }).find("Non-disposable icon found during game exit"),
+              std::string::npos);
 }
 
-// Each step hides the icons no rule shows yet and pulses the car icons: a
-// triangle wave between 0 and 1, one unit a second.
+// Each step hides the icons nothing shows and pulses the car icons: a
+// triangle wave between 0 and 1, one unit a second, from 0 going up.
 TEST(GameplayManager, AStepHidesUnshownIconsAndPulsesTheCarIcons)
 {
     GManager manager;
     manager.AllocateIcons();
-    GIcon icon(GIcon::kType_RaceSprint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f);
+    GIcon& icon = *manager.AllocIcon(GIcon::kType_Checkpoint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f, true);
+    icon.Spawn();
     icon.Enable();
-    manager.mIcons[manager.mNumIcons++] = &icon;
+    ASSERT_TRUE(icon.IsEnabled());
     manager.mNumVisibleIcons = 1;
     const struct {
         float dt, scale, direction;
@@ -167,7 +172,32 @@ TEST(GameplayManager, AStepHidesUnshownIconsAndPulsesTheCarIcons)
     }
     EXPECT_FALSE(icon.IsEnabled());
     EXPECT_EQ(manager.mNumVisibleIcons, 0u);
-    manager.mNumIcons = 0;
+}
+
+// Leaving for the front end abandons a career race in progress and runs its
+// post-race flow; free roam and other contexts are left alone.
+TEST(GameplayManager, QuittingToTheFrontEndAbandonsOnlyACareerRace)
+{
+    GRaceStatus status;
+    GRaceStatus* standing = GRaceStatus::fObj;
+    GRaceStatus::fObj = &status;
+    const struct {
+        PlayMode mode;
+        GRace::Context context;
+        bool abandoned;
+    } cases[] = {{kPlayMode_Racing, GRace::kRaceContext_Career, true},
+                 {kPlayMode_Roaming, GRace::kRaceContext_Career, false},
+                 {kPlayMode_Racing, GRace::kRaceContext_QuickRace, false}};
+    for (const auto& c : cases) {
+        status.mPlayMode = c.mode;
+        status.mRaceContext = c.context;
+        CallLog::Clear();
+        GManager::Get().BeforeQuitToFE();
+        const std::vector<std::string> abandoned = {"Game_AbandonRace", "Game_CareerPostRaceFlow"};
+        EXPECT_EQ(LoggedCalls(), c.abandoned ? abandoned : std::vector<std::string>())
+            << c.mode << " " << c.context;
+    }
+    GRaceStatus::fObj = standing;
 }
 
 TEST(GameplayManager, TheSingletonIsMadeOnce)
@@ -324,7 +354,7 @@ TEST(GameplayManagerSpeedTraps, IterationKeepsToArmedTrapsAndTheBinWhenAsked)
         unsigned short flags, bin;
     } made[] = {{GSpeedTrap::kFlag_Armed, 1}, {0, 1}, {GSpeedTrap::kFlag_Armed, 2}, {GSpeedTrap::kFlag_Active, 2}};
     for (unsigned int i = 0; i < 4; ++i) {
-        traps[i].Init(0x100 + i);
+        traps[i].mSpeedTrapKey = 0x100 + i;
         traps[i].mFlags = made[i].flags;
         traps[i].mBinNumber = made[i].bin;
     }
@@ -613,13 +643,14 @@ TEST(GameplayManager, SectionsSpawnAndUnspawnTheirIcons)
 {
     GManager& manager = GManager::Get();
     if (manager.mIcons == nullptr) manager.AllocateIcons();
-    GIcon inFive(GIcon::kType_Checkpoint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f);
-    GIcon combinedFive = inFive, inSix = inFive;
+    const UMath::Vector3 origin{0.0f, 0.0f, 0.0f};
+    GIcon& inFive = *manager.AllocIcon(GIcon::kType_Checkpoint, origin, 0.0f, true);
+    GIcon& combinedFive = *manager.AllocIcon(GIcon::kType_Checkpoint, origin, 0.0f, true);
+    GIcon& inSix = *manager.AllocIcon(GIcon::kType_Checkpoint, origin, 0.0f, true);
     inFive.mSectionID = 5;
     combinedFive.mSectionID = 4;
     combinedFive.mCombSectionID = 5;
     inSix.mSectionID = 6;
-    for (GIcon* icon : {&inFive, &combinedFive, &inSix}) manager.mIcons[manager.mNumIcons++] = icon;
     auto spawned = [](const GIcon& icon) { return (icon.mFlags & GIcon::kFlag_Spawned) != 0; };
 
     GManager::NotifyCollisionPackLoaded(5, true);
@@ -634,7 +665,7 @@ TEST(GameplayManager, SectionsSpawnAndUnspawnTheirIcons)
     GManager::NotifyCollisionPackLoaded(5, false);
     EXPECT_FALSE(spawned(inFive));
     EXPECT_FALSE(spawned(combinedFive));
-    manager.mNumIcons = 0;
+    for (GIcon* icon : {&inFive, &combinedFive, &inSix}) manager.FreeIcon(icon);
 }
 
 }  // namespace

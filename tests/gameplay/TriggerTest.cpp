@@ -11,6 +11,7 @@
 #include "events/messages/Messages.h"
 #include "frontend/FELocalization.h"
 #include "gameplay/GIcon.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/RaceStatusFixture.h"
@@ -314,6 +315,24 @@ TEST_F(TriggerTest, TemplatesClassifyTheTrigger)
     EXPECT_EQ(curve.GetCurveTagType(), eCurveTagType_PowerslideStop);
     EXPECT_EQ(curve.mWorldTrigger.fFlags & WTrigger::kEnabled, 0u) << "curve tags start disabled";
     EXPECT_EQ(plain.GetTunnelTagType(), eTunnelTagType_Num);
+}
+
+// An engage trigger is on with its icon shown while its race is open in the
+// career; otherwise its icon is hidden.
+TEST_F(TriggerTest, EngageTriggersFollowTheirRacesAvailability)
+{
+    GRaceDatabase& races = mPlacements->Races();
+    GTrigger open(Key("g_sprint")), closed(Key("g_elim"));
+    ASSERT_NE(open.GetIcon(), nullptr);
+    ASSERT_NE(closed.GetIcon(), nullptr);
+    races.GetScoreInfo(open.GetIcon()->mRaceHash)->mFlags |= GRaceDatabase::kUnlocked_Career;
+    closed.Enable(true);
+    closed.ShowIcon();
+    GManager::Get().RefreshEngageTriggerIcons();
+    const unsigned int shown = GIcon::kFlag_Show | GIcon::kFlag_ShowOnMap;
+    EXPECT_TRUE(open.IsEnabled());
+    EXPECT_EQ(open.GetIcon()->mFlags & shown, shown);
+    EXPECT_EQ(closed.GetIcon()->mFlags & shown, 0u);
 }
 
 TEST_F(TriggerTest, EngageTriggersShowTheirRaceTypeAndTrapsTheirKind)

@@ -253,16 +253,16 @@ TEST_F(RaceGameplayCareer, APendingMovieNameMustBeAPlainShortName)
 TEST(RaceGameplaySpeedTraps, LoadingMatchesSavedRecordsByTrapKey)
 {
     GSpeedTrap live[3];
-    for (unsigned int i = 0; i < 3; ++i) live[i].Init(0x10 + i);
+    for (unsigned int i = 0; i < 3; ++i) live[i].mSpeedTrapKey = 0x10 + i;
     GManager manager;
     manager.mSpeedTraps = live;
     manager.mNumSpeedTraps = 3;
 
     GSpeedTrap saved[2];
-    saved[0].Init(0x12);
+    saved[0].mSpeedTrapKey = 0x12;
     saved[0].mRecordedValue = 40.0f;
     saved[0].mFlags = GSpeedTrap::kFlag_Triggered;
-    saved[1].Init(0x99);  // a trap this world no longer has
+    saved[1].mSpeedTrapKey = 0x99;  // a trap this world no longer has
     saved[1].mRecordedValue = 99.0f;
     manager.LoadSpeedTraps(saved, 2);
     EXPECT_FLOAT_EQ(live[2].mRecordedValue, 40.0f);
@@ -273,9 +273,6 @@ TEST(RaceGameplaySpeedTraps, LoadingMatchesSavedRecordsByTrapKey)
     GSpeedTrap copy[3];
     EXPECT_EQ(manager.SaveSpeedTraps(copy), 3u);
     EXPECT_EQ(copy[2].mSpeedTrapKey, 0x12u);
-    manager.ResetSpeedTraps();
-    EXPECT_FLOAT_EQ(live[2].mRecordedValue, 0.0f);
-    EXPECT_EQ(live[2].mSpeedTrapKey, 0x12u) << "a reset keeps the trap";
     EXPECT_EQ(live[2].GetTrapTrigger(), nullptr) << "no trigger of that key is loaded";
     manager.mSpeedTraps = nullptr;  // the records are the test's own
     manager.mNumSpeedTraps = 0;

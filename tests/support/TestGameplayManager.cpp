@@ -15,6 +15,7 @@ void InstallTestGameplayManager()
     gStandIn = new GManager();
     GManagerBase::mObj = gStandIn;
     gStandIn->InitializeInternalData();
+    gStandIn->AllocateIcons();
 }
 
 void RemoveTestGameplayManager()

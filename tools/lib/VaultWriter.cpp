@@ -199,6 +199,16 @@ CollectionBuilder* VaultBuilder::AddCollection(const std::string& className, con
     return &mCollections.back();
 }
 
+CollectionBuilder* VaultBuilder::AddCollection(const std::string& className, unsigned int key)
+{
+    const ClassInfo* c = FindSchemaClass(className);
+    if (c == nullptr) return nullptr;
+    char name[12];
+    std::snprintf(name, sizeof(name), "0x%08x", key);
+    mCollections.emplace_back(*c, name, key, 0u);
+    return &mCollections.back();
+}
+
 CollectionBuilder* VaultBuilder::FindCollection(const std::string& className, const std::string& name)
 {
     for (CollectionBuilder& c : mCollections)

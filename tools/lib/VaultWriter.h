@@ -92,6 +92,8 @@ public:
     // Parents before their children; null for an unknown class.
     CollectionBuilder* AddCollection(const std::string& className, const std::string& name,
                                      const std::string& parent = std::string());
+    // A collection known only by its key (data that names it nowhere).
+    CollectionBuilder* AddCollection(const std::string& className, unsigned int key);
     // The collection of that class and name, or null.
     CollectionBuilder* FindCollection(const std::string& className, const std::string& name);
     void Build(std::vector<uint8_t>& bin, std::vector<uint8_t>& vlt) const;
