@@ -6,9 +6,6 @@
 
 #include "ai/AIAvoidable.h"
 #include "ai/AIMath.h"
-#include "ai/AITypesInterim.h"
-#include "sim/interfaces/IPerpetrator.h"
-#include "sim/interfaces/ISimable.h"
 #include "core/com/UCOM.h"
 #include "physics/PhysicsTypes.h"
 

@@ -10,6 +10,7 @@
 #include "platform/input/ActionData.h"
 #include "sim/interfaces/IHumanAI.h"
 #include "sim/interfaces/IInputPlayer.h"
+#include "sound/CarSoundPacketsInterim.h"
 
 class ActionQueue;
 class AverageWindow;
@@ -32,7 +33,6 @@ extern bool Tweak_ManualShift;
 extern bool bToggleAiControl;
 
 enum DragActionRequested { eDragAction_ShiftUp = 0, eDragAction_Nitro = 1, eDragAction_None = 2 };
-enum SirenState { SIREN_OFF = -1, SIREN_ON = 0, SIREN_WAIL = 1, SIREN_YELP = 2, SIREN_DIE = 3 };
 
 class AIVehicleHuman : public AIVehicleRacecar, public IHumanAI, public IInputPlayer {
 public:

@@ -1,6 +1,7 @@
 // The pursuing driver: goal switches, the sight timer and the siren.
 #include "ai/AIVehiclePursuit.h"
 
+#include "ai/AIPursuit.h"
 #include "ai/AITarget.h"
 #include "ai/AIVehicleStagger.h"
 #include "attrib/gen/AttribGen.h"
@@ -32,8 +33,8 @@ bool AIVehiclePursuit::TargetPlace(const AITarget* target, UMath::Vector3& posit
 {
     if (target == nullptr || !target->mValid) return false;
     if (target->mTargetSimable == nullptr) {
-        position = target->mPosition;
-        direction = target->mDirection;
+        position = target->GetPosition();
+        direction = target->GetDirection();
         speed = 0.0f;
         return true;
     }
@@ -99,7 +100,10 @@ void AIVehiclePursuit::StartBothering1stRacer()
 {
     mInPursuit = true;
     GRacerInfo* leader = GRaceStatus::Exists() ? GRaceStatus::Get().GetRacerInfoAtRanking(1) : nullptr;
-    mTarget->Aquire(leader != nullptr ? leader->GetSimable() : nullptr);
+    // Without a leader (no race, or nobody ranked yet) there is nothing to aim at.
+    ISimable* const first = leader != nullptr ? leader->GetSimable() : nullptr;
+    if (first != nullptr) mTarget->Aquire(first);
+    else mTarget->Clear();
     const UCrc32 goal("AIGoalBotherFirstRacer");
     SetGoal(goal);
     mInPositionGoal = goal;
@@ -109,12 +113,14 @@ void AIVehiclePursuit::StartBothering1stRacer()
 
 void AIVehiclePursuit::StartPursuit(AITarget* target, ISimable* simable, FormationType formation)
 {
-    if (target == nullptr)
+    if (target == nullptr && simable != nullptr)
         mTarget->Aquire(simable);
+    else if (target == nullptr)
+        mTarget->Clear();
     else if (target->mTargetSimable != nullptr)
         mTarget->Aquire(target->mTargetSimable);
     else if (target->mValid)
-        mTarget->Aquire(target->mPosition, target->mDirection);
+        mTarget->Aquire(target->GetPosition(), target->GetDirection());
     else
         mTarget->Clear();
     GRacerInfo* racer = GRaceStatus::Exists() && mTarget->mTargetSimable != nullptr

@@ -111,8 +111,6 @@ void GManager::StartActivities()
     if (GRaceCustom* startup = races.GetStartupRace()) {
         GActivity* activity = startup->GetRaceActivity();
         bAssertMsg(activity != nullptr, "Custom race doesn't have a race activity");
-        // The race's characters find their cars waiting when they spawn.
-        if (activity != nullptr) PreloadStockCarsForActivity(activity);
         if (activity != nullptr) activity->Run();
         if (GRaceStatus::fObj != nullptr) GRaceStatus::fObj->mRaceContext = races.GetStartupRaceContext();
     }

@@ -9,7 +9,9 @@
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FELocalization.h"
+#include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GRaceParameters.h"
 #include "main/Startup.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IPerpetrator.h"
@@ -224,6 +226,9 @@ void GRaceStatus::InitRacers(GRuntimeInstance* startMarker)
     CalculateCurrentBestHuman();
     CreateOpponentVehicles(*startMarker, seed);
     mVehicleCacheLocked = false;
+    // The race's characters find their cars waiting when they spawn.
+    if (GManagerBase::mObj != nullptr && mRaceParms != nullptr)
+        if (GActivity* activity = mRaceParms->GetActivity()) GManager::Get().PreloadStockCarsForActivity(activity);
     if (IsCareerMode()) {
         PostEvent<ECommitAudioAssets>();
         PostEvent<ECommitRenderAssets>();

@@ -7,6 +7,7 @@
 
 #include "ai/AIPerpVehicle.h"
 #include "ai/AIPoliceActions.h"
+#include "ai/AIPursuit.h"
 #include "ai/AITarget.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicleCopCar.h"
@@ -145,12 +146,14 @@ TEST_F(AIPoliceTest, GoalSwitchesAndTheFormationOfThePursuit)
     record->mLapsCompleted = 2;
     AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
     ASSERT_NE(cop, nullptr);
-    AIPursuit pursuit;
+    AIPursuit pursuit{Sim::Param()};
     cop->AttachPursuit(&pursuit);
+    const FormationType own = pursuit.GetFormationType();
+    ASSERT_NE(own, FORMATION_RAMPIT);
 
     // Without a formation the pursuit keeps its own.
     cop->StartPursuit(nullptr, racer, FORMATION_INVALID);
-    EXPECT_EQ(pursuit.mForcedFormation, FORMATION_INVALID);
+    EXPECT_EQ(pursuit.GetFormationType(), own);
     EXPECT_TRUE(cop->GetInPursuit());
     EXPECT_TRUE(cop->IsCurrentGoal(UCrc32("AIGoalPursuit")));
     EXPECT_EQ(cop->GetLapSpawned(), 2);
@@ -161,7 +164,7 @@ TEST_F(AIPoliceTest, GoalSwitchesAndTheFormationOfThePursuit)
 
     // A formation given with the chase switches the pursuit to it at once.
     cop->StartPursuit(nullptr, racer, FORMATION_RAMPIT);
-    EXPECT_EQ(pursuit.mForcedFormation, FORMATION_RAMPIT);
+    EXPECT_EQ(pursuit.GetFormationType(), FORMATION_RAMPIT);
 
     // A bother pursuit bothers instead of chasing.
     pursuit.mIsBotherPursuit = true;
@@ -306,7 +309,7 @@ TEST_F(AIPoliceTest, EndPursuitSilencesTheSirenAndDarkensTheLightBar)
     cop->Update(kDt);
     EXPECT_TRUE(mCop->IsGlareOn(AIVehiclePursuit::kLightBar));
 
-    AIPursuit pursuit;
+    AIPursuit pursuit{Sim::Param()};
     pursuit.mPursuitLocked = true;
     cop->AttachPursuit(&pursuit);
     cop->StartBothering1stRacer();

@@ -42,8 +42,13 @@ struct Car : UCOM::Object,
         : UCOM::Object(5 + extra), StubSimable(this), StubVehicle(this), StubVehicleAI(this), StubRigidBody(this),
           IAttachable(this), mName(name), mPosition(at), mAttachments(this)
     {
+        AITarget::Register(this);  // as a vehicle does: only registered cars can be aimed at
     }
-    ~Car() override { mAttachments.DetachAll(); }
+    ~Car() override
+    {
+        AITarget::UnRegister(this);
+        mAttachments.DetachAll();
+    }
 
     // Attachments
     bool Attach(UCOM::IUnknown* object) override { return mAttachments.Attach(object); }
@@ -136,7 +141,7 @@ struct Cop : Car, IPursuitAI {
     bool GetBreaker() override { return false; }
     void SetDamagedByPerp(bool) override {}
     bool GetDamagedByPerp() override { return false; }
-    bool GetSirenState() const override { return false; }
+    SirenState GetSirenState() const override { return SIREN_OFF; }
     float GetTimeSinceTargetSeen() const override { return 0.0f; }
     void ZeroTimeSinceTargetSeen() override {}
     bool CanSeeTarget(AITarget*) override { return false; }

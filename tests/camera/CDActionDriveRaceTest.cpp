@@ -142,6 +142,7 @@ TEST_F(CDActionDriveRaceTest, AWatchedRacerShowsTheRaceRankOfTheCarItAimsAt)
     race.mRacerInfo[1].mRanking = 1;
     GRaceStatus::fObj = &race;
     GManager::Get().mTargetVehicle[0] = static_cast<eTARGET_VEHICLE>(eTARGET_VEHICLE_RACER0 + 1);
+    AITarget::Register(&mCar);  // only registered cars can be aimed at
     rival.mDriver.mTarget.Aquire(&mCar);
     ScreenPrintfNewFrame();
     mAction->Update(1.0f / 60.0f);
@@ -153,6 +154,7 @@ TEST_F(CDActionDriveRaceTest, AWatchedRacerShowsTheRaceRankOfTheCarItAimsAt)
     ScreenPrintfNewFrame();
     mAction->Update(1.0f / 60.0f);
     EXPECT_FALSE(OnScreen("TARGETTING RANK")) << "aiming at nothing";
+    AITarget::UnRegister(&mCar);
     mAction.reset();  // before the car it follows goes
     ScreenPrintfNewFrame();
 }

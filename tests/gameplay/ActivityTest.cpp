@@ -195,9 +195,18 @@ TEST_F(ActivityTest, ARestoredStateRegistersItsHandlersWithoutEnteringInitial)
     lua_pop(L(), 2);
 }
 
+// The race activity with two speed traps in the gameplay data.
+class ActivityWithSpeedTrapsTest : public ActivityTest {
+protected:
+    ActivityWithSpeedTrapsTest()
+        : ActivityTest([](VaultWriter::VaultBuilder& db) { GameplayVault::AddSpeedTraps(db, {"trap_a", "trap_b"}); })
+    {
+    }
+};
+
 // A whole gameplay save: an activity's variables, a running timer, a speed
 // trap's record, the race bins and the career come back after a reset.
-TEST_F(ActivityTest, AGameplaySaveBringsBackVariablesTimersTrapsBinsAndCareer)
+TEST_F(ActivityWithSpeedTrapsTest, AGameplaySaveBringsBackVariablesTimersTrapsBinsAndCareer)
 {
     RaceRecords::Database records(
         {{"bin1", "race_bin", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Int(c, "BinIndex", 1); }},
@@ -205,8 +214,8 @@ TEST_F(ActivityTest, AGameplaySaveBringsBackVariablesTimersTrapsBinsAndCareer)
     records.ShowOtherDatabase();
     GManager& manager = GManager::Get();
     GSpeedTrap traps[2];
-    traps[0].Init(0x10);
-    traps[1].Init(0x11);
+    traps[0].Init(Key("trap_a"));
+    traps[1].Init(Key("trap_b"));
     manager.mSpeedTraps = traps;
     manager.mNumSpeedTraps = 2;
     GCareer& career = *GCareer::Get();
@@ -227,6 +236,7 @@ TEST_F(ActivityTest, AGameplaySaveBringsBackVariablesTimersTrapsBinsAndCareer)
     Tick();  // seen = 2, after the save
     mActivity.reset();
     manager.ResetAllGameplayData();
+    ASSERT_FLOAT_EQ(traps[1].mRecordedValue, 0.0f);
     records.Races().GetBinNumber(2)->mStats.mRacesWon = 0;
     career.ResetCareerData();
     ASSERT_EQ(manager.GetObjectStateBlock(Key("race01")), nullptr);

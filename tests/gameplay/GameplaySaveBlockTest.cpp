@@ -13,6 +13,7 @@
 #include "gameplay/GSaveWords.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/RaceDatabase.h"
+#include "support/GameplayVault.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     {
         GRaceDatabase::Shutdown();  // no bins: the career follows the speed traps
         mManager.InitializeInternalData();
-        for (unsigned int i = 0; i < 3; ++i) mTraps[i].Init(0x10 + i);
+        for (unsigned int i = 0; i < 3; ++i) mTraps[i].Init(GameplayVault::Key(kTrapNames[i]));
         mManager.mSpeedTraps = mTraps;
         mManager.mNumSpeedTraps = 3;
         GCareer::Get()->ResetCareerData();
@@ -64,6 +65,9 @@ protected:
                manager.mTimers[0].mElapsed == 0.5f && mTraps[1].mRecordedValue == 33.0f;
     }
 
+    static constexpr const char* kTrapNames[3] = {"trap_a", "trap_b", "trap_c"};
+    GameplayVault::Loaded mTrapData{GameplayVault::Pack(
+        [](VaultWriter::VaultBuilder& db) { GameplayVault::AddSpeedTraps(db, {"trap_a", "trap_b", "trap_c"}); })};
     GManager mManager;
     GSpeedTrap mTraps[3];
     alignas(16) static inline unsigned char mBlock[kLength + 64];
@@ -84,7 +88,7 @@ TEST_F(SaveBlockTest, TheHeaderAndSectionsLieWhereTheyShouldAndASecondWriteIsThe
     EXPECT_EQ(std::memcmp(mBlock + 144, timer, 16), 0);
     EXPECT_EQ(mBlock[160], 0);
     // Three speed-trap records of 20 bytes at 144 + 256.
-    EXPECT_EQ(GetSaveWord(mBlock + 400 + 20 + 4), 0x11u) << "the second trap's key";
+    EXPECT_EQ(GetSaveWord(mBlock + 400 + 20 + 4), mTraps[1].mSpeedTrapKey) << "the second trap's key";
     EXPECT_EQ(GetSaveWord(mBlock + 400 + 20 + 16), 0x42040000u) << "its recorded speed, 33.0";
     // No race database: an empty bins section, then the career at 464.
     EXPECT_EQ(mBlock[464], 189);
@@ -185,7 +189,7 @@ TEST_F(SaveBlockTest, SpeedTrapRecordsFindTheirTrapsByKey)
     mTraps[2].mRecordedValue = 44.0f;
     ASSERT_TRUE(Save(mManager));
     PutSaveWord(mBlock + 400 + 4, 0x99);  // the first record's trap is gone
-    PutSaveWord(mBlock + 400 + 40 + 4, 0x10);  // the third now names the first trap
+    PutSaveWord(mBlock + 400 + 40 + 4, mTraps[0].mSpeedTrapKey);  // the third now names the first trap
     Reseal();
     ASSERT_TRUE(Load(mManager));
     EXPECT_FLOAT_EQ(mTraps[0].mRecordedValue, 44.0f);

@@ -226,8 +226,7 @@ TEST_F(RaceStatusTest, RacerSetUpClearsTheWorldAndStartsTheSoundOnceThenRefreshe
     human.AddToList(VEHICLE_PLAYERS);
     RacerCar stock(false);
     stock.mActive = false;
-    GManager::Get().AddStockCar("copmidsize", &stock);
-    ASSERT_EQ(GManager::Get().GetStockCar("copmidsize"), &stock);
+    GManager::Get().mStockCars[Attrib::StringHash32("copmidsize")] = &stock;
     GCharacter marker(0x57a27);
     Race().SetRaceContext(GRace::kRaceContext_Career);
 

@@ -73,6 +73,17 @@ inline void SetKey(VaultWriter::CollectionBuilder* c, const std::string& field, 
     EXPECT_TRUE(c->SetUInt(field, Attrib::StringToKey(target.c_str())));
 }
 
+// A "speedtraps" tree of plain traps made from "speedtrap", in the order given.
+inline void AddSpeedTraps(VaultWriter::VaultBuilder& db, const std::vector<std::string>& names)
+{
+    db.AddCollection("gameplay", "speedtrap");
+    for (const std::string& name : names) db.AddCollection("gameplay", name, "speedtrap");
+    // Last: a builder is only good until the next collection is added.
+    VaultWriter::CollectionBuilder* root = db.AddCollection("gameplay", "speedtraps");
+    for (unsigned int i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(root->SetUInt("Children", Attrib::StringToKey(names[i].c_str()), i));
+}
+
 inline std::vector<uint8_t> Pack(const std::function<void(VaultWriter::VaultBuilder&)>& extra = nullptr)
 {
     VaultWriter::VaultBuilder db("db");
