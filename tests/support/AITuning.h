@@ -61,6 +61,8 @@ inline const std::vector<float>& DecreasingRate()
     static const std::vector<float> rate = {0.01f, 0.015f, 0.02f, 0.025f, 0.03f, 0.035f, 0.04f, 0.045f};
     return rate;
 }
+// The demo disc's attribute source carries the same pursuit escalation (levels,
+// heat bands, rates): tests that load both see one table whichever is found.
 constexpr int kPursuitLevels = 3;
 // Each level's entry heat and heat hold time (s).
 inline constexpr float kEntryHeat[kPursuitLevels] = {0.0f, 0.3f, 0.6f};
