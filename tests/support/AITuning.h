@@ -16,7 +16,7 @@ namespace AITuning {
 // The classes these records belong to; a vault adds them before its collections.
 inline constexpr const char* kClasses[] = {"aiprofile",         "aivehicle",     "pidvalues",      "carreset",
                                            "pursuitescalation", "pursuitlevels", "pursuitsupport", "collisionreactions",
-                                           "heatlevels"};
+                                           "heatlevels",        "aidraft"};
 inline void AddClasses(VaultWriter::VaultBuilder& vault)
 {
     for (const char* c : kClasses) vault.AddClass(c);
@@ -72,6 +72,23 @@ constexpr int kHeatBands = 5;
 inline constexpr int kBandCops[kHeatBands] = {1, 2, 3, 4, 5};
 constexpr float kMinHeatForPlayer = 0.25f;
 constexpr float kHeatPenaltySmackable = 0.1f;
+
+// The draft tuning: drafting while the bottle is under half full, behind a
+// car doing 30 mph or more; and the reactions of a stunned car.
+constexpr float kDraftNosThreshold = 0.5f;
+constexpr float kDraftMinTargetMph = 30.0f;
+constexpr float kDraftSkillCheckCap = 1.0f;
+constexpr float kDraftRetryDelay = 2.0f;
+inline void AddDraftAndStun(VaultWriter::VaultBuilder& vault)
+{
+    VaultWriter::CollectionBuilder* draft = vault.AddCollection("aidraft", "default");
+    draft->SetFloat("NOS_THRESHOLD", kDraftNosThreshold);
+    draft->SetFloat("MIN_TARGET_SPEED", kDraftMinTargetMph);
+    draft->SetFloat("FOLLOW_DISTANCE", 5.0f);
+    draft->SetFloat("SKILL_CHECK_DELAY", kDraftSkillCheckCap);
+    draft->SetFloat("RETRY_DELAY", kDraftRetryDelay);
+    vault.AddCollection("collisionreactions", "stunned_car");
+}
 
 // Every record above; `carReset` leaves out the car-reset "default" for a
 // vault loaded beside one that has it.
@@ -136,6 +153,8 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
         escalation->SetRefSpec("heattable", "heatlevels", "band" + std::to_string(band), band);
     escalation->SetFloat("MinHeatForPlayer", kMinHeatForPlayer);
     escalation->SetFloat("HeatPenaltySmackable", kHeatPenaltySmackable);
+
+    AddDraftAndStun(vault);
 }
 
 }  // namespace AITuning
