@@ -3,6 +3,7 @@
 #include "ai/AIGoals.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
+#include "ai/AIRacerActions.h"
 #include "ai/AIVehicleCopCar.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
@@ -132,6 +133,18 @@ const ActionFactory::Prototype kPoliceActions[] = {
 const GoalFactory::Prototype kPoliceGoals[] = {
     {UCrc32("AIGoalHeliRoadBlock"), AIGoalHeliRoadBlock::Construct},
     {UCrc32("AIGoalHeliPursuit"), AIGoalHeliPursuit::Construct},
+};
+
+}  // namespace
+
+// The racer's warm-up, draft and power-slide.
+namespace {
+
+const ActionFactory::Prototype kRacerActions[] = {
+    {UCrc32("AIActionDraft"), AIActionDraft::Construct},
+    {UCrc32("AIActionPowerslide"), AIActionPowerslide::Construct},
+    {UCrc32("AIActionWarmUp"), AIActionWarmUp::Construct},
+    {UCrc32("AIActionTarget1stRacer"), AIActionTarget1stRacer::Construct},
 };
 
 }  // namespace

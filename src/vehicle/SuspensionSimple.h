@@ -4,15 +4,13 @@
 // away from walls met head-on, and the base's common step on top.
 #pragma once
 
+#include "core/Debugable.h"
 #include "physics/Wheel.h"
 #include "sim/SimCollision.h"
 #include "vehicle/Suspension.h"
 
 class GArcadeStatus;
 class ICheater;
-
-// Marks the classes the debug display may show.
-class Debugable {};
 
 class SuspensionSimple : public Suspension, public Sim::Collision::IListener, public Debugable {
 public:

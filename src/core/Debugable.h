@@ -1,0 +1,4 @@
+// Marks the classes the debug display may show.
+#pragma once
+
+class Debugable {};
