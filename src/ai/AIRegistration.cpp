@@ -1,5 +1,6 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
+#include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
@@ -137,7 +138,7 @@ const GoalFactory::Prototype kPoliceGoals[] = {
 
 }  // namespace
 
-// The racer's warm-up, draft and power-slide.
+// The racer's warm-up, draft and power-slide, and the fallbacks any goal may hold.
 namespace {
 
 const ActionFactory::Prototype kRacerActions[] = {
@@ -145,6 +146,14 @@ const ActionFactory::Prototype kRacerActions[] = {
     {UCrc32("AIActionPowerslide"), AIActionPowerslide::Construct},
     {UCrc32("AIActionWarmUp"), AIActionWarmUp::Construct},
     {UCrc32("AIActionTarget1stRacer"), AIActionTarget1stRacer::Construct},
+};
+
+const ActionFactory::Prototype kFallbackActions[] = {
+    {UCrc32("AIActionNone"), AIActionNone::Construct},
+    {UCrc32("AIActionStunned"), AIActionStunned::Construct},
+    {UCrc32("AIActionTooDamaged"), AIActionTooDamaged::Construct},
+    {UCrc32("AIActionGetUnstuck"), AIActionGetUnstuck::Construct},
+    {UCrc32("AIActionAirborne"), AIActionAirborne::Construct},
 };
 
 }  // namespace

@@ -224,16 +224,25 @@ TEST_F(AIGoalChoice, RacerGoalFollowsItsFeatureSwitches)
         for (int i = 0; i < g.GetNumActions(); ++i) out.push_back(g.GetAction(i)->mActionNameString);
         return out;
     };
+    bool defaults[std::size(switches)];
+    for (size_t i = 0; i < std::size(switches); ++i) defaults[i] = *switches[i];
     {
         AIGoalRacer goal(nullptr);
-        EXPECT_EQ(names(goal), all) << "every switch is on by default";
+        EXPECT_EQ(names(goal), (std::vector<std::string>{"AIActionRace", "AIActionGetUnstuck", "AIActionWarmUp",
+                                                          "AIActionDraft", "AIActionPowerslide"}))
+            << "by default only the features the racer has actions for";
+    }
+    for (bool* s : switches) *s = true;
+    {
+        AIGoalRacer goal(nullptr);
+        EXPECT_EQ(names(goal), all);
     }
     for (bool* s : switches) *s = false;
     {
         AIGoalRacer goal(nullptr);
         EXPECT_EQ(names(goal), std::vector<std::string>{"AIActionRace"});
     }
-    for (bool* s : switches) *s = true;
+    for (size_t i = 0; i < std::size(switches); ++i) *switches[i] = defaults[i];
 }
 
 // Every goal the AI registers is made by name with its actions in order;
