@@ -1,6 +1,5 @@
 // Doing nothing, sitting out a stun, and the wreck that lets go of everything.
 #include "ai/AIFallbackActions.h"
-#include "attrib/AttribHash.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/memory/MemoryOperators.h"
 #include "physics/PhysicsTypes.h"
@@ -9,6 +8,14 @@
 #include "sim/interfaces/IRBVehicle.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+
+namespace {
+
+// The "stunned_car" reactions, by the key the data stores them under (it is
+// not the hash of that name).
+constexpr unsigned int kStunnedCarReactions = 0xce2d1cc5u;
+
+}  // namespace
 
 void AIReleaseControls(IInput* input)
 {
@@ -43,7 +50,7 @@ void AIActionStunned::BeginAction(float)
     ISimable* owner = mActionParams.mOwner;
     IRBVehicle* body = owner != nullptr ? UCOM::QueryInterface<IRBVehicle>(owner) : nullptr;
     if (body == nullptr) return;
-    const Attrib::Gen::collisionreactions reactions(Attrib::StringToKey("stunned_car"), 0);
+    const Attrib::Gen::collisionreactions reactions(kStunnedCarReactions, 0);
     // Without the stunned reactions in the data the car keeps its own.
     if (!reactions.IsValid()) return;
     body->SetReactions(DRIVER_RACER, reactions);

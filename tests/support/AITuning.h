@@ -79,6 +79,8 @@ constexpr float kDraftNosThreshold = 0.5f;
 constexpr float kDraftMinTargetMph = 30.0f;
 constexpr float kDraftSkillCheckCap = 1.0f;
 constexpr float kDraftRetryDelay = 2.0f;
+// The stunned car's reactions are stored under this key.
+constexpr unsigned int kStunnedCarReactions = 0xce2d1cc5u;
 inline void AddDraftAndStun(VaultWriter::VaultBuilder& vault)
 {
     VaultWriter::CollectionBuilder* draft = vault.AddCollection("aidraft", "default");
@@ -87,7 +89,7 @@ inline void AddDraftAndStun(VaultWriter::VaultBuilder& vault)
     draft->SetFloat("FOLLOW_DISTANCE", 5.0f);
     draft->SetFloat("SKILL_CHECK_DELAY", kDraftSkillCheckCap);
     draft->SetFloat("RETRY_DELAY", kDraftRetryDelay);
-    vault.AddCollection("collisionreactions", "stunned_car");
+    vault.AddCollection("collisionreactions", kStunnedCarReactions);
 }
 
 // Every record above; `carReset` leaves out the car-reset "default" for a
