@@ -10,6 +10,8 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GRaceDatabase.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "gameplay/GSaveWords.h"
@@ -237,6 +239,52 @@ void GCareer::OnRemovedVehicleCache(IVehicle* vehicle)
     if (vehicle == nullptr || mCareerVehicle == nullptr) return;
     const ISimable* simable = vehicle->GetSimable();
     if (simable != nullptr && simable->GetInstanceHandle() == mCareerVehicle) SetCareerVehicle(nullptr);
+}
+
+void GCareer::ResolveQuickRaceUnlocks()
+{
+    if (!GRaceDatabase::Exists()) return;
+    GRaceDatabase& db = GRaceDatabase::Get();
+    for (GCareerElementIterator<GCareerTrack> it(mTracks.mMap); it.IsValid(); it.Advance()) {
+        const GCareerTrack* track = *it;
+        if (!track->GetIsAvailable()) continue;
+        const GRaceParameters* race = db.GetRaceFromKey(track->GetRaceActivityKey());
+        if (race == nullptr) continue;
+        const unsigned int hash = race->GetEventHash();
+        GRaceSaveInfo* score = db.GetScoreInfo(hash);
+        if (score == nullptr || db.IsRaceExcluded(hash)) continue;
+        score->mFlags |= GRaceDatabase::kUnlocked_Career;
+        if (!race->GetNeverInQuickRace()) score->mFlags |= GRaceDatabase::kUnlocked_QuickRace;
+    }
+}
+
+void GCareer::ResolveTerritoryEvent()
+{
+    ResolveQuickRaceUnlocks();
+    if (GManagerBase::mObj != nullptr) GManager::Get().RefreshEngageTriggerIcons();
+}
+
+void GCareer::RivalChallengeRejected(unsigned long crew, unsigned long track)
+{
+    (void)crew;
+    (void)track;
+    ResolveTerritoryEvent();
+}
+
+GCareerTrack* GCareer::GetTrackByRaceParameter(GRaceParameters* race)
+{
+    if (race == nullptr) return nullptr;
+    if (mCachedTrack != nullptr && mCachedTrack->GetRaceActivityKey() == race->GetCollectionKey()) return mCachedTrack;
+    // The career knows a race by its event id, so the record's event id
+    // picks the race its tracks are matched against.
+    const Attrib::Gen::gameplay record(race->GetCollectionKey(), 0);
+    if (record.IsValid()) {
+        race = GRaceDatabase::Exists() ? GRaceDatabase::Get().GetRaceFromName(record.EventID().GetString()) : nullptr;
+        if (race == nullptr) return nullptr;
+    }
+    for (GCareerElementIterator<GCareerTrack> it(mTracks.mMap); it.IsValid(); it.Advance())
+        if ((*it)->GetRaceActivityKey() == race->GetCollectionKey()) return *it;
+    return nullptr;
 }
 
 bool GCareer::IsPlayerWinner() const

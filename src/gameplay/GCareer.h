@@ -10,6 +10,7 @@
 #include "gameplay/GCareerElements.h"
 #include "sim/interfaces/IVehicleCache.h"
 
+class GRaceParameters;
 class ISimable;
 class IVehicle;
 namespace Attrib { namespace Gen { class geoheatlevels; } }
@@ -93,6 +94,15 @@ public:
     const char* GetCacheName() const override { return "GCareer"; }
     eVehicleCacheResult OnQueryVehicleCache(const IVehicle* vehicle, const IVehicleCache* asker) const override;
     void OnRemovedVehicleCache(IVehicle* vehicle) override;
+
+    // Unlocks the race of every available career track for the career and,
+    // unless it never runs as one, as a quick race.
+    void ResolveQuickRaceUnlocks();
+    // The unlocks above, then the engage icons refreshed to match.
+    void ResolveTerritoryEvent();
+    void RivalChallengeRejected(unsigned long crew, unsigned long track);
+    // The career track of a race (taken as the race its event id names), or null.
+    GCareerTrack* GetTrackByRaceParameter(GRaceParameters* race);
 
     // Whether the race's winner is a player's car.
     bool IsPlayerWinner() const;

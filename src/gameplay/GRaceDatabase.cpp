@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "attrib/AttribHash.h"
 #include "attrib/Class.h"
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
@@ -201,6 +202,12 @@ GRaceParameters* GRaceDatabase::GetRaceFromHash(unsigned int hash)
         if (race->GetEventHash() == hash) return race;
     }
     return nullptr;
+}
+
+GRaceParameters* GRaceDatabase::GetRaceFromName(const char* name)
+{
+    const unsigned int hash = Attrib::StringHash32(name);
+    return hash != 0 ? GetRaceFromHash(hash) : nullptr;
 }
 
 GRaceParameters* GRaceDatabase::GetRaceFromKey(unsigned long key)

@@ -68,6 +68,8 @@ public:
     GRaceParameters* GetRaceParameters(unsigned int index);
     GRaceParameters* GetRaceFromHash(unsigned int hash);
     GRaceParameters* GetRaceFromKey(unsigned long key);
+    // The race whose event id is `name` (null for none, or a null or empty name).
+    GRaceParameters* GetRaceFromName(const char* name);
     GRaceParameters* GetRaceFromActivity(GActivity* activity);
     bool IsRaceExcluded(unsigned int hash) { return GetRaceFromHash(hash) == nullptr; }
     bool GetLocationForMap(unsigned int hash, UMath::Vector3& position);

@@ -126,7 +126,7 @@ class RaceGameplayCareer : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        mCareer.mTracks.mMap.Clear();
+        mCareer.mTracks.Clear();
         mCareer.ResetCareerData();
         GCareer::Tweak_DisableCareerDataSaving = 0.0f;
     }
@@ -159,11 +159,11 @@ TEST_F(RaceGameplayCareer, AFreshCareerIs32BytesAndAForeignBlockLeavesItReset)
 
 TEST_F(RaceGameplayCareer, TheBlockRoundTripsAndIsCheckedAgainstTheBytesLeft)
 {
-    GCareerTrack tracks[3];
+    GCareerTrack* tracks[3];
     const unsigned long keys[3] = {0x300, 0x100, 0x200};
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(mCareer.mTracks.mMap.Insert(keys[i], &tracks[i]));
-    tracks[1].mFlags = 0x11;  // key 0x100: first in key order
-    tracks[0].mFlags = 0x33;  // key 0x300: last
+    for (int i = 0; i < 3; ++i) ASSERT_NE(tracks[i] = mCareer.mTracks.Add(keys[i]), nullptr);
+    tracks[1]->mFlags = 0x11;  // key 0x100: first in key order
+    tracks[0]->mFlags = 0x33;  // key 0x300: last
     mCareer.mCurrentStage = 4;
     mCareer.mWonAttackRaces = 0x01020304;
     mCareer.mMoviePlayed = 0x80000001u;
@@ -188,7 +188,7 @@ TEST_F(RaceGameplayCareer, TheBlockRoundTripsAndIsCheckedAgainstTheBytesLeft)
     EXPECT_EQ(cursor, buffer + 48);
     EXPECT_EQ(mCareer.mCurrentStage, 4);
     EXPECT_EQ(mCareer.mWonAttackRaces, 0x01020304);
-    EXPECT_EQ(tracks[0].mFlags, 0x33);
+    EXPECT_EQ(tracks[0]->mFlags, 0x33);
     EXPECT_EQ(mCareer.mMoviePlayed, 0x80000001u);
 }
 
