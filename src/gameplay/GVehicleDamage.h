@@ -123,6 +123,8 @@ public:
 private:
     void SetAllZones(unsigned int level);
     AcidEffect* MakeEffect(const char* name, const UMath::Vector3& offset);
+    void UpdateSteam();
+    void DisableEffects();
     void PlaceSteam(const IRigidBody& body, const bool selected[kNumSteamEmitters]);
     static void DeleteEffect(AcidEffect*& effect);
     void TakeDamage(float damage);
