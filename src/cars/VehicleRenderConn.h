@@ -23,6 +23,9 @@ public:
     {
         if (VehicleRenderConn* conn = Find(worldID)) conn->mLastCarFX = effect;
     }
+    // The car effect playing: the last one triggered until its owner or a
+    // test ends it (-1).
+    int GetCarFXIndex() const { return mLastCarFX; }
     void HidePart(CAR_PART_ID part) { mHiddenPart = part; }
     void ShowPart(CAR_PART_ID part)
     {

@@ -3,11 +3,16 @@
 
 float Tweak_GoldenTiresTime = 10.0f;
 
-GArcadeStatus::GArcadeStatus(ISimable* owner, const Attrib::Gen::pvehicle&) : mOwner(owner) {}
+GArcadeStatus::GArcadeStatus(ISimable* owner, const Attrib::Gen::pvehicle& attributes)
+    : mOwner(owner), mVehicleDamage(owner, attributes)
+{
+    mVehicleDamage.Init();
+}
 
 void GArcadeStatus::Update(float dt)
 {
     mTime += dt;
+    mVehicleDamage.Update(dt);
     // The timer may end a little below 0; the level reads 0 there.
     if (GoldenTiresTimer > 0.0f) GoldenTiresTimer -= dt;
 }

@@ -4,80 +4,11 @@
 // the other pick-up timers come with gameplay.
 #pragma once
 
-#include "core/umath/UMathTypes.h"
-#include "world/DamageZone.h"
+#include "gameplay/GVehicleDamage.h"
 
 class ISimable;
 class IVehicle;
 namespace Attrib { namespace Gen { class pvehicle; } }
-
-enum eDamageClass {
-    eDamageClass_None = 0,
-    eDamageClass_Low = 1,
-    eDamageClass_Medium = 2,
-    eDamageClass_High = 3,
-};
-
-// Interim: a record of the car's damage state with neutral scalars until
-// car damage is built; car-to-car hits deal no damage yet, and the scalars
-// are plain reads until a damage model overrides them.
-class GVehicleDamage {
-public:
-    // Wrecks the car at once (interim: marks the record).
-    void Destroy() { mDestroyed = true; }
-    // Deals the car all the damage it can take (interim: its hit points run out).
-    void ApplyFullDamage() { mHitpoints = 0.0f; }
-    void Reset()
-    {
-        mDestroyed = false;
-        mHitpoints = 1.0f;
-    }
-    // What is left of the car, 1 whole .. 0 wrecked.
-    float GetHitpoints() const { return mHitpoints; }
-    // The damage class its owner or a test sets.
-    eDamageClass GetDamageClass() const { return static_cast<eDamageClass>(mDamageClass); }
-    // The damage of each zone its owner or a test sets.
-    const DamageZone::Info& GetZoneDamage() const { return mZoneDamage; }
-    // Damage dealt between two cars in a collision.
-    float DoVehicularDamage(GVehicleDamage* other, bool immobile, bool otherImmobile, float force,
-                            UMath::Vector3 position)
-    {
-        (void)other;
-        (void)immobile;
-        (void)otherImmobile;
-        (void)force;
-        (void)position;
-        return 0.0f;
-    }
-    // A hit against the world. Interim: counts the hits and keeps the last
-    // force until the damage model is built.
-    void DoEnvironmentalDamage(float force, const UMath::Vector3& normal)
-    {
-        (void)normal;
-        ++mEnvironmentalHits;
-        mLastEnvironmentalForce = force;
-    }
-    float GetTotalAmountOfDamageCaused() { return mTotalDamageCaused; }
-    float GetDefenseScalar() { return mDefScalar; }
-    float GetAttackScalar() { return mAtkScalar; }
-    float GetAIRamAgressivityMultiplier() { return mAIRamAgressivityMultiplier; }
-    // No ram pushes a car until damage is built.
-    float GetRamPlayerCollisionResponseMinForce() const { return 0.0f; }
-    float GetRamPlayerCollisionResponseMaxForce() const { return 0.0f; }
-    float GetRamAICollisionResponseMinForce() const { return 0.0f; }
-    float GetRamAICollisionResponseMaxForce() const { return 0.0f; }
-
-    bool mDestroyed = false;
-    float mHitpoints = 1.0f;
-    int mDamageClass = 0;
-    DamageZone::Info mZoneDamage;
-    float mTotalDamageCaused = 0.0f;
-    float mDefScalar = 1.0f;
-    float mAtkScalar = 1.0f;
-    float mAIRamAgressivityMultiplier = 1.0f;
-    int mEnvironmentalHits = 0;
-    float mLastEnvironmentalForce = 0.0f;
-};
 
 // A spin-out a pick-up or a bust asks of a car.
 // Interim: the fields the suspension hands to its spin-out; gameplay fills them.

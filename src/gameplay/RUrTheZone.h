@@ -1,6 +1,6 @@
-// The in-the-zone tracker of each racer: style points and the zone multiplier.
-// Interim: style points add up per racer, drift points by themselves, while
-// the tracker is enabled; the multiplier is 1 until the zone rules are built.
+// The style score of each local player: points for drifting, drafting,
+// boosting, jumps and stunts, lost for hitting traffic; the per-kind totals,
+// the multiplier, and the queue of completed style actions the HUD shows.
 #pragma once
 
 #include "attrib/gen/AttribGen.h"
@@ -28,39 +28,86 @@ public:
         kStyleUnknown = 17,
     };
 
-    static constexpr int kMaxPlayers = 4;
+    struct StyleInfo {
+        Style type = kStyle180;
+        float points = 0.0f;
+    };
+
+    static constexpr int MAX_NUM_PLAYERS = 4;
+    static constexpr int STYLES_QUEUE_SIZE = 15;
+
+    RUrTheZone();
+
+    // The four scores, made when the gameplay activity starts (scoring off)
+    // and destroyed when it ends.
     static void Init();
     static void Shutdown();
-    // The tracker of a racer, or null without trackers or out of range.
-    static RUrTheZone* Get(int racerIndex);
+    // The score of a local player. Callers hand any racer's index, and some
+    // run outside the gameplay activity: those get null rather than a halt.
+    static RUrTheZone* Get(int index);
+    // Scoring on or off for all players (on when a race's countdown ends).
+    static void Enable(bool enable) { mEnabled = enable; }
+    // Every score back to nothing; the HUD is told through ShouldReset.
+    static void ResetAll();
 
-    // A disabled tracker keeps what it has and adds nothing.
-    void Enable(bool enable) { mEnabled = enable; }
-    float GetMultiplier() const { return mMultiplier; }
-    void AddStylePoints(Style style, float points);
-    void StyleCompleted(Style style, float points);
-    // Interim: counts the clears until the style queue is built.
-    void ClearStyleQueue() { ++mStyleQueueClears; }
-    int GetDriftPoints() const { return static_cast<int>(mDriftPoints); }
-    // Interim: a reset of the style scoring that its owner (or a test) asks for.
     bool ShouldReset() const { return mShouldReset; }
     void ResetDone() { mShouldReset = false; }
-    // Interim: whether the style flasher may show.
-    void EnableFlasher(bool enable) { mFlasherEnabled = enable; }
-    // Interim: the drift points of the running drift, shown before they count.
-    void AddTempDriftPoints(float points) { mTempDriftPoints += points; }
-    void ResetTempDriftPoints() { mTempDriftPoints = 0.0f; }
+    void EnableFlasher(bool enable) { mEnableFlasher = enable; }
 
-    // The style tuning ("default" from Init; a test may bind another).
+    void AddStylePoints(Style style, float points);
+    // A finished style action with points goes to the HUD's queue.
+    void StyleCompleted(Style style, float points);
+    void AddTempDriftPoints(float points);
+    int GetTempDriftPoints() const { return mTempDriftPoints; }
+    // The drift ended and was banked: its running counter starts over.
+    void ResetTempDriftPoints() { mTempDriftPoints = 0; }
+
+    int GetStylePoints() const { return mStylePoints; }
+    int GetDriftPoints() const { return mDriftPoints; }
+    int GetDraftPoints() const { return mDraftPoints; }
+    int GetNitroPoints() const { return mNitroPoints; }
+    int GetAirPoints() const { return mAirPoints; }
+    float GetMultiplier() const { return static_cast<float>(mMultiplier + 1) * 0.5f; }
+    float GetBase(Style style) const;
+    // The index of the last feedback range that holds value, -1 when none
+    // does or the style has no feedback.
+    int GetFeedbackForAction(Style style, int value) const;
+
+    bool HasStyleBeenPerformed() const { return mStylesArraySize > 0; }
+    StyleInfo PeekNextStylePerformed() const;
+    void PopStyleInfo();
+    void ClearStyleQueue();
+    // A full queue gives up its oldest entry: the HUD shows the latest ones.
+    void AddStyleInfo(StyleInfo info);
+
+    // True once for each time points were taken away.
+    bool HasStylePenaltyHappened();
+
     Attrib::Gen::stylepoints mStyleAttribs;
-
-    bool mEnabled = true;
-    float mMultiplier = 1.0f;
-    float mStylePoints = 0.0f;
-    float mDriftPoints = 0.0f;
-    int mCompletedStyles = 0;
-    int mStyleQueueClears = 0;
+    Attrib::Gen::stylepoints mFeedbackAttribs;
+    int mCap = 99999;
+    int mNextMultiplier = 1000;
+    int mMultiplier = 1;
+    int mStylePoints = 0;
+    bool mMultiplierReset = false;
+    bool mEnableFlasher = true;
+    bool mHasStylePenaltyHappened = false;
+    int mDriftPoints = 0;
+    int mDraftPoints = 0;
+    int mNitroPoints = 0;
+    int mAirPoints = 0;
+    int mTempDriftPoints = 0;
+    int mRacerIndex = 0;
+    StyleInfo mStyles[STYLES_QUEUE_SIZE];
+    int mStylesArrayFrontIndex = 0;
+    int mStylesArrayBackIndex = 0;
+    int mStylesArraySize = 0;
     bool mShouldReset = false;
-    bool mFlasherEnabled = true;
-    float mTempDriftPoints = 0.0f;
+
+    static RUrTheZone* mInstances;
+    static int mNumCreated;
+    static bool mEnabled;
+
+private:
+    void ResetScore();
 };

@@ -230,15 +230,16 @@ TEST(AIGameplayTraffic, ACentreIsListedWhileItLives)
 TEST(AIGameplayStatus, StyleKindsBustAndSpinOut)
 {
     RUrTheZone::Init();
+    RUrTheZone::Enable(true);
     RUrTheZone* zone = RUrTheZone::Get(0);
     ASSERT_NE(zone, nullptr);
     zone->AddStylePoints(RUrTheZone::kStyleDrift, 120.0f);
     zone->AddStylePoints(RUrTheZone::kStyleWrongWay, -3.0f);
     EXPECT_EQ(zone->GetDriftPoints(), 120);
-    zone->Enable(false);
+    RUrTheZone::Enable(false);
     zone->AddStylePoints(RUrTheZone::kStyleDrift, 50.0f);
     EXPECT_EQ(zone->GetDriftPoints(), 120) << "a disabled tracker adds nothing";
-    EXPECT_EQ(RUrTheZone::Get(RUrTheZone::kMaxPlayers), nullptr);
+    EXPECT_EQ(RUrTheZone::Get(RUrTheZone::MAX_NUM_PLAYERS), nullptr);
     RUrTheZone::Shutdown();
 
     const Attrib::Gen::pvehicle none(0u, 0);

@@ -238,7 +238,7 @@ SIG(&GVehicleDamage::GetTotalAmountOfDamageCaused, float (GVehicleDamage::*)());
 SIG(&GVehicleDamage::GetAttackScalar, float (GVehicleDamage::*)());
 SIG(&GVehicleDamage::GetDefenseScalar, float (GVehicleDamage::*)());
 SIG(&GVehicleDamage::GetAIRamAgressivityMultiplier, float (GVehicleDamage::*)());
-SIG(&RUrTheZone::Enable, void (RUrTheZone::*)(bool));
+SIG(&RUrTheZone::Enable, void (*)(bool));
 SIG(&RUrTheZone::GetDriftPoints, int (RUrTheZone::*)() const);
 SIG(&GTimer::Start, void (GTimer::*)());
 SIG(&GTimer::Stop, void (GTimer::*)());

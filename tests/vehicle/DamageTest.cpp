@@ -146,9 +146,10 @@ TEST_F(DamageTest, HardHitsTotalADragCarThatIsWreckedAfterTheCountdown)
         GVehicleDamage& record = mCar->GetArcadeStatus().mVehicleDamage;
         EXPECT_EQ(record.GetHitpoints(), c.totalled ? 0.0f : 1.0f);
         Step(damage, 29, 0.1f);
-        EXPECT_FALSE(record.mDestroyed);
+        EXPECT_EQ(Posted("EVehicleDestroyed"), 0);
         Step(damage, 2, 0.1f);
-        EXPECT_EQ(record.mDestroyed, c.totalled);
+        EXPECT_EQ(Posted("EVehicleDestroyed"), c.totalled ? 1 : 0);
+        EXPECT_EQ(record.GetZoneDamage().Get(0), c.totalled ? 6u : 0u);
         EXPECT_FALSE(damage->IsTotalled());
         delete other;
         delete mCar;

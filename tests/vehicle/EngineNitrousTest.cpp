@@ -119,15 +119,18 @@ TEST_F(EngineNitrousTest, TheLeaderRechargesSlowerAndTheLastCarFaster)
 
 TEST_F(EngineNitrousTest, DamageDecidesWhichBarsCharge)
 {
+    // Hit points in the low, medium and high damage classes.
     struct Case {
         int damageClass;
+        float hitpoints;
         int bars;
         float second;
     };
-    for (const Case& c : {Case{1, 2, 1.0f}, Case{2, 1, 0.0f}, Case{3, 0, 0.0f}}) {
+    for (const Case& c : {Case{1, 0.6f, 2, 1.0f}, Case{2, 0.4f, 1, 0.0f}, Case{3, 0.1f, 0, 0.0f}}) {
         ProbeEngine* engine = MakeEngine("test_tuned");
         ASSERT_NE(engine, nullptr);
-        mCar->GetArcadeStatus().mVehicleDamage.mDamageClass = c.damageClass;
+        mCar->GetArcadeStatus().mVehicleDamage.mHitpoints = c.hitpoints;
+        ASSERT_EQ(mCar->GetArcadeStatus().mVehicleDamage.GetDamageClass(), c.damageClass);
         EXPECT_EQ(engine->GetNbBoostBarAvailable(), c.bars);
         engine->ChargePowerslideNOS(1.0f);
         EXPECT_FLOAT_EQ(engine->GetPowerslideNOSCapacity(0), c.bars > 0 ? 1.0f : 0.0f) << c.damageClass;

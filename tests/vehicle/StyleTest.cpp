@@ -76,6 +76,7 @@ protected:
         mRecords->ShowOtherDatabase();
         GRaceStatus::Init();
         RUrTheZone::Init();
+        RUrTheZone::Enable(true);
         mZone = RUrTheZone::Get(0);
         mZone->mStyleAttribs = Attrib::Gen::stylepoints(Attrib::StringToKey("x_style"), 0);
     }
@@ -145,7 +146,7 @@ TEST_F(StyleTest, StylesUpdateEveryTenthOfASecondAndScoreFromTheRunsSecondUpdate
     mEngineOf->mDrafting = false;
     Updates(style, 1);
     EXPECT_NEAR(GRaceStatus::fObj->mRacerInfo[0].mfTotalDraftDistance, 2.0f, 1e-4f);
-    EXPECT_EQ(mZone->mCompletedStyles, 1);
+    EXPECT_EQ(mZone->mStylesArraySize, 1);
 }
 
 // Three chained slides with a bonus of 0.5 a chain: multiplier 2 (capped), not 2.5.
@@ -206,14 +207,14 @@ TEST_F(StyleTest, AWallHitStopsScoringForOneAndAHalfSeconds)
     wall.type = Sim::Collision::Info::WORLD;
     wall.objA = mCar->GetInstanceHandle();
     style->OnCollision(wall);
-    EXPECT_FALSE(mZone->mFlasherEnabled);
+    EXPECT_FALSE(mZone->mEnableFlasher);
     EXPECT_FLOAT_EQ(style->GetDisabledTimer(), 1.5f);
     Updates(style, 14);
     EXPECT_EQ(mZone->mStylePoints, before);
-    EXPECT_FALSE(mZone->mFlasherEnabled);
+    EXPECT_FALSE(mZone->mEnableFlasher);
     Updates(style, 2);
     EXPECT_GT(mZone->mStylePoints, before) << "the draft run goes on after the pause";
-    EXPECT_TRUE(mZone->mFlasherEnabled);
+    EXPECT_TRUE(mZone->mEnableFlasher);
     Sim::Collision::Info ground = wall;
     ground.type = Sim::Collision::Info::GROUND;
     style->OnCollision(ground);
