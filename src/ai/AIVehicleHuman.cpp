@@ -8,7 +8,11 @@
 #include "core/memory/MemoryOperators.h"
 #include "core/tune/AverageWindow.h"
 #include "database/DALManager.h"
+#include "camera/CameraAI.h"
+#include "camera/CameraMover.h"
 #include "database/PlayerSettings.h"
+#include "devlink/ScreenPrintf.h"
+#include "frontend/FrontendServices.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "gameplay/GRacerInfo.h"
@@ -16,7 +20,12 @@
 #include "platform/input/ActionQueue.h"
 #include "platform/input/IOModule.h"
 #include "platform/input/InputDevice.h"
+#include "platform/input/GameDevice.h"
 #include "platform/input/ISteeringWheel.h"
+#include "platform/input/KeyboardManager.h"
+#include "main/Startup.h"
+#include "render/View.h"
+#include "sim/interfaces/INIS.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/IDamageable.h"
 #include "sim/interfaces/IEngine.h"
@@ -33,9 +42,28 @@ namespace {
 
 // Player options in the data access layer.
 constexpr int kDataNOSOption = 2045;
-constexpr int kDataChronovelOption = 2046;
 // The fixed action configuration of a MotionPlus remote.
 constexpr unsigned long kMotionPlusConfig = 0x820B5B;
+
+bool SetControlScheme(int scheme)
+{
+    Tweak_Menu_Control_Scheme = scheme;
+    return true;
+}
+
+struct ControlSchemeKey {
+    KeyboardManager::eKey key;
+    const char* desc;
+    int scheme;
+};
+constexpr ControlSchemeKey kControlSchemeKeys[] = {
+    {KeyboardManager::eKey_1, "Set Control Scheme to Wiimote 1", 0},
+    {KeyboardManager::eKey_2, "Set Control Scheme to Wiimote 2", 1},
+    {KeyboardManager::eKey_3, "Set Control Scheme to Wheel", 2},
+    {KeyboardManager::eKey_4, "Set Control Scheme to Nunchuck", 3},
+    {KeyboardManager::eKey_5, "Set Control Scheme to Classic Controller", 4},
+    {KeyboardManager::eKey_6, "Set Control Scheme to Gamecube Controller", 5},
+};
 
 }  // namespace
 
@@ -43,8 +71,12 @@ AIVehicleHuman::AIVehicleHuman(const BehaviorParams& bp)
     : AIVehicleRacecar(bp), IHumanAI(InterfaceHost(bp, this)), IInputPlayer(InterfaceHost(bp, this))
 {
     mActionQ = new (kMemCategory_AI, "ActionQueue", 0) ActionQueue(-1, 0, "AIVehicleHuman", true);
+    bAiControl = SkipFE != 0 && SkipFEAIControlPlayerCar;
     SetAvoidableRadius(10.0f);
     MakeAIAvoidable(true);
+    for (const ControlSchemeKey& entry : kControlSchemeKeys)
+        KeyboardManager::AddFunctionWith1Param(entry.key, entry.desc, SetControlScheme, entry.scheme,
+                                               KeyboardManager::eKeyboardMode_Gameplay);
 }
 
 AIVehicleHuman::~AIVehicleHuman()
@@ -108,7 +140,7 @@ void AIVehicleHuman::Reset()
     mSirenInit = false;
     if (IDamageable* damageable = UCOM::QueryInterface<IDamageable>(GetIOwner())) damageable->ResetDamage();
     mInitiatePowerslide = mInitiatePowerslideBoost = mIsPowersliding = false;
-    mPowerslideBrakeOn = false;
+    SetControlPowerslideBrake(false);
     mTimeSinceAttemptedLaneChange = mTimeSinceLaneChange = mTimeSinceGearChange = 0.0f;
     mPowerslideRecoverBrakeInputDelay = 0.0f;
     mCurrentWheelResetValue = gMinChangeLaneResetAmountWheel;
@@ -179,6 +211,35 @@ bool AIVehicleHuman::NOSOptionSet() const
     return player != nullptr && DALManager::Get().GetInt(kDataNOSOption, on, player->GetSettingsIndex()) && on != 0;
 }
 
+bool AIVehicleHuman::ApplyControllerType(PlayerSettings& settings, InputDevice* device, int port)
+{
+    // Without a front end the settings keep the configuration they have.
+    if (FEManager::mInstance == nullptr) return settings.Config == CC_CONFIG_WIIMOTE_1;
+    const eControllerType kind = FEManager::mInstance->GetPlayerControllerConfig(port);
+    bool wheel = false;
+    switch (kind) {
+    case eFE_CC_RIZORIRERA_WIIMOTE_WHEEL:
+        settings.Config = CC_CONFIG_WIIMOTE_WHEEL;
+        wheel = true;
+        break;
+    case eFE_CC_RIZORIRERA_NUNCHUCK: settings.Config = CC_CONFIG_NUNCHUCK; break;
+    case eFE_CC_RIZORIRERA_CLASSIC: settings.Config = CC_CONFIG_CLASSIC; break;
+    case eFE_CC_GAMECUBE: settings.Config = CC_CONFIG_GAMECUBE; break;
+    default: settings.Config = CC_CONFIG_WIIMOTE_1; break;
+    }
+    if (device != nullptr && device->IsWheelStyleActive() != wheel) device->SetWheelStyleActive(wheel);
+    return kind == eFE_CC_RIZORIRERA_WIIMOTE;
+}
+
+bool AIVehicleHuman::CameraFree() const
+{
+    View* view = View::Get(View::PLAYER1);
+    const CameraMover* mover = view != nullptr ? view->GetGameCameraMover() : nullptr;
+    if (mover == nullptr || mover->GetType() != CM_DRIVE_CUBIC) return false;
+    const CameraAI::Director* director = CameraAI::FindDirector(EVIEW_PLAYER1);
+    return director == nullptr || !director->IsCinematicMomement();
+}
+
 void AIVehicleHuman::FetchInput()
 {
     const Attrib::Gen::controller controller = mActionQ->GetControllerAttrib();
@@ -187,6 +248,11 @@ void AIVehicleHuman::FetchInput()
 
     if (mIOBlocked) {
         mActionQ->Flush();
+        return;
+    }
+    // A cinematic that takes the car away from the player.
+    if (INIS* nis = INIS::mInstance; nis != nullptr && nis->IsPlaying() && !nis->IsWorldMomement()) {
+        ClearInput();
         return;
     }
     IVehicle* vehicle = GetVehicle();
@@ -204,9 +270,11 @@ void AIVehicleHuman::FetchInput()
         mQueueConfig = 0;
         return;
     }
-    mActionQ->SetPort(player->GetControllerPort());
-    const bool drag = GRaceStatus::IsDragRace();
+    const int port = player->GetControllerPort();
+    mActionQ->SetPort(port);
     InputDevice* device = GetPortDevice();
+    const bool remoteAlone = ApplyControllerType(*settings, device, port);
+    const bool drag = GRaceStatus::IsDragRace();
     const bool motionPlus = device != nullptr && device->HasMPLSAndNunchuckPlugged();
     const bool wheelAttached = settings->Config == CC_CONFIG_WIIMOTE_WHEEL;
     const unsigned long config =
@@ -218,9 +286,15 @@ void AIVehicleHuman::FetchInput()
     }
     if (mActionQ->IsEnabled() != Sim::IsInputEnabled()) mActionQ->Enable(Sim::IsInputEnabled());
 
-    const bool dragRemoteAlone = drag && settings->Config == CC_CONFIG_WIIMOTE_1;
+    const bool dragRemoteAlone = drag && remoteAlone;
+    const Attrib::Gen::controller tuning = mActionQ->GetControllerAttrib();
+    if (device != nullptr && tuning.IsValid()) {
+        device->mDoubleTabThreshold = tuning.DoubleTapThreshold();
+        device->mInvertedMaxAngle = tuning.InvertedMaxAngle();
+        device->mGCVibrationModifer = tuning.GCVibrationModifier();
+    }
     const bool aiControlled = bAiControl;
-    const bool cameraFree = true;
+    const bool cameraFree = CameraFree();
     bool powerslideNOS = GetControlPowerslideNOS();
     bool warpSpeedNOS = GetControlWarpSpeedNOS();
 
@@ -240,8 +314,8 @@ void AIVehicleHuman::FetchInput()
     while (ActionData* action = mActionQ->GetAction()) {
         const ActionData copy = *action;
         mActionQ->PopAction();
-        HandleAction(copy, steerScale, stickSteered, engineDead, dragRemoteAlone, cameraFree, shiftRequest,
-                     powerslideNOS, warpSpeedNOS);
+        const ActionContext context{steerScale, stickSteered, engineDead, dragRemoteAlone, cameraFree, motionPlus};
+        HandleAction(copy, context, shiftRequest, powerslideNOS, warpSpeedNOS);
     }
 
     if (mStagingBrake != 0.0f && !Staging()) {
@@ -251,10 +325,11 @@ void AIVehicleHuman::FetchInput()
     if (TimeToWaitBeforeAction < 0.0f && RequestedAction != eDragAction_None) RunDragAction(powerslideNOS);
 
     const bool powersliding = mISuspension != nullptr && mISuspension->IsPowersliding();
-    if (mPowerslideBrakeOn) {
+    if (GetControlPowerslideBrake()) {
         if (powersliding) mBrakeButton = 0.0f;
-        if (!powersliding && std::fabs(Speed()) < 2.23515f) {
-            mPowerslideBrakeOn = false;
+        const bool brakePowerslide = mISuspension != nullptr && mISuspension->IsDoingBrakePowerslide();
+        if (!brakePowerslide && Speed() < 2.23515f) {
+            SetControlPowerslideBrake(false);
             mPowerslideRecoverBrakeInputDelay = kPowerslideRecoverDelay;
         } else if (!powersliding) {
             mBrakeButton = 1.0f;
@@ -284,14 +359,18 @@ void AIVehicleHuman::FetchInput()
         mIsNosActivated = false;
         SetControlNOS(false);
     }
-    if (mIsWarpSpeedNosActivated && mIEngine != nullptr && mIEngine->GetWarpSpeedNOSCapacity() <= 0.0f) {
-        mIsWarpSpeedNosActivated = false;
-        SetControlWarpSpeedNOS(false);
+    if (mIsWarpSpeedNosActivated && mIEngine != nullptr) {
+        ScreenPrintf(0, 0, "WarpSpeed NOS Capacity: %f", mIEngine->GetWarpSpeedNOSCapacity());
+        if (mIEngine->GetWarpSpeedNOSCapacity() <= 0.0f) {
+            mIsWarpSpeedNosActivated = false;
+            SetControlWarpSpeedNOS(false);
+        }
     }
 
     float d = mSteerRight - mSteerLeft;
     SetControlOverSteer(mOverSteerRight + (d > 0.0f ? mOverSteer : -mOverSteer) - mOverSteerLeft);
     if (!IsDragSteering()) d = DoWheelInputVelocityTrick(d);
+    if (motionPlus) d = DoMPLSHandbrakePowerslideInput(d);
     SetSteering(d);
     SetPowerslideSteering();
 
@@ -325,147 +404,3 @@ void AIVehicleHuman::CountFirstInput(float data)
     mGaveHeadStart = mTimeSinceStartWithoutGasInput > 10.0f;
 }
 
-void AIVehicleHuman::SteerHalf(float data, float steerScale, bool right)
-{
-    if (IsDragSteering()) return;
-    if (data > 0.01f) {
-        mIsSteering = true;
-    } else {
-        mIsSteering = false;
-        mSteerModifierTime = mSteerModifier = 0.0f;
-    }
-    float value = FetchInput_CompensateAnalogUpDownSteering(data) * steerScale;
-    const Attrib::Gen::controller controller = mActionQ->GetControllerAttrib();
-    if (controller.IsValid() && controller.UseSteeringCurve() && controller.Num_SteeringCurve() > 0) {
-        // The curve's points spread evenly over 0..1, read by straight lines between them.
-        const unsigned int n = controller.Num_SteeringCurve();
-        const float at = std::clamp(value, 0.0f, 1.0f) * static_cast<float>(n - 1);
-        const unsigned int i = std::min(static_cast<unsigned int>(at), n - 1);
-        const unsigned int j = std::min(i + 1, n - 1);
-        value = controller.SteeringCurve(i) + (at - static_cast<float>(i)) * (controller.SteeringCurve(j) - controller.SteeringCurve(i));
-    }
-    (right ? mSteerRightInputValue : mSteerLeftInputValue) = value;
-    (right ? mSteerRight : mSteerLeft) = value;
-}
-
-void AIVehicleHuman::HandleAction(const ActionData& action, float steerScale, bool stickSteered, bool engineDead,
-                                  bool dragRemoteAlone, bool cameraFree, int& shiftRequest, bool& powerslideNOS,
-                                  bool& warpSpeedNOS)
-{
-    const float data = action.data;
-    const bool drag = GRaceStatus::IsDragRace();
-    ISimable* owner = GetIOwner();
-    IPlayer* player = owner != nullptr ? owner->GetPlayer() : nullptr;
-    (void)warpSpeedNOS;
-    switch (action.id) {
-    case GAMEACTION_STEERLEFT: SteerHalf(data, steerScale, false); break;
-    case GAMEACTION_STEERRIGHT: SteerHalf(data, steerScale, true); break;
-    case GAMEACTION_TURNLEFT: mCurrentInput = data; break;
-    case GAMEACTION_TURNRIGHT: mCurrentInput = -data; break;
-    case GAMEACTION_TURNLEFT_DIGITAL: ChangeDragLanes(true); break;
-    case GAMEACTION_TURNRIGHT_DIGITAL: ChangeDragLanes(false); break;
-    case GAMEACTION_OVERSTEER: mOverSteering = data > 0.0f; break;
-    case GAMEACTION_OVERSTEERLEFT: mOverSteerLeft = data; break;
-    case GAMEACTION_OVERSTEERRIGHT: mOverSteerRight = data; break;
-    case GAMEACTION_GAS:
-        mGasButton = data;
-        CountFirstInput(data);
-        if (data == 1.0f) mPowerslideRecoverBrakeInputDelay = 0.0f;
-        if (drag && mITransmission != nullptr && mITransmission->GetGear() == G_REVERSE && Speed() >= -0.01f)
-            GoToGear(G_FIRST);
-        if (data < 0.01f && mIEngine != nullptr && mIEngine->IsPowerslideNOSEngaged()) {
-            mIEngine->DisengagePowerslideNOS();
-            if (mISuspension != nullptr) mISuspension->StopPowerslide();
-        }
-        break;
-    case GAMEACTION_BRAKE:
-        if (Staging()) {
-            mStagingBrake = data;
-            break;
-        }
-        if (stickSteered && data > 0.1f) mInitiatePowerslide = true;
-        mBrakeButton = ConfigOfPlayer() == CC_CONFIG_WIIMOTE_WHEEL ? data : data > 0.25f ? 1.0f : data * kBrakeScale;
-        CountFirstInput(data);
-        if (data > 0.7f && mGasButton <= 0.0f) {
-            SetControlPowerslideDisengageNOS(true);
-            if (mIEngine != nullptr) mIEngine->DisengagePowerslideNOS();
-            if (mISuspension != nullptr) mISuspension->StopPowerslide();
-        }
-        mPowerslideBrakeOn = mBrakeButton == 1.0f;
-        SetControlPowerslideBrake(mPowerslideBrakeOn);
-        if (data < 0.25f) mPowerslideRecoverBrakeInputDelay = 0.0f;
-        if (drag && Speed() <= 0.01f) GoToGear(G_REVERSE);
-        break;
-    case GAMEACTION_HANDBRAKE:
-        if (!bAiControl) SetControlHandBrake(data > 0.0f ? data : 0.0f);
-        break;
-    case GAMEACTION_CLUTCH:
-        mClutchButton = data;
-        SetControlClutch(data);
-        break;
-    case GAMEACTION_SHIFTUP:
-    case GAMEACTION_SHIFTDOWN: {
-        if (data <= 0.01f || engineDead) break;
-        const bool up = action.id == GAMEACTION_SHIFTUP;
-        if (dragRemoteAlone) {
-            if (mTimeSinceGearChange <= MinTimeBetweenGearAndLaneTransitions) break;
-            mTimeSinceGearChange = 0.0f;
-            if (up) {
-                RequestedAction = eDragAction_ShiftUp;
-                TimeToWaitBeforeAction = MinTimeBeforeAction;
-                break;
-            }
-        }
-        shiftRequest = up ? 1 : -1;
-        break;
-    }
-    case GAMEACTION_SHIFTFIRST: GoToGear(G_FIRST); break;
-    case GAMEACTION_SHIFTSECOND: GoToGear(G_SECOND); break;
-    case GAMEACTION_SHIFTTHIRD: GoToGear(G_THIRD); break;
-    case GAMEACTION_SHIFTFOURTH: GoToGear(G_FOURTH); break;
-    case GAMEACTION_SHIFTFIFTH: GoToGear(G_FIFTH); break;
-    case GAMEACTION_SHIFTSIXTH: GoToGear(G_SIXTH); break;
-    case GAMEACTION_SHIFTREVERSE: GoToGear(G_REVERSE); break;
-    case GAMEACTION_SHIFTNEUTRAL: GoToGear(G_NEUTRAL); break;
-    case GAMEACTION_NOS:
-        if (drag && (engineDead || mITransmission == nullptr ||
-                     mITransmission->GetGear() != mITransmission->GetTopGear()))
-            break;
-        if (dragRemoteAlone) {
-            if (mTimeSinceGearChange <= MinTimeBetweenGearAndLaneTransitions) break;
-            mTimeSinceGearChange = 0.0f;
-            RequestedAction = eDragAction_Nitro;
-            TimeToWaitBeforeAction = MinTimeBeforeAction;
-            break;
-        }
-        if (Staging() || mIEngine == nullptr || mIEngine->GetPowerslideNOSCapacity() < 0.04f) break;
-        if (NOSOptionSet() && data > 0.1f) {
-            powerslideNOS = true;
-            if (mIEngine->GetNOSCapacity() <= 0.0f)
-                zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::Hash::audio_pickup::key_nitro_use_fail, owner);
-        }
-        break;
-    case GAMEACTION_CHRONOVEL: {
-        int on = 0;
-        if (!bAiControl && cameraFree && player != nullptr &&
-            DALManager::Get().GetInt(kDataChronovelOption, on, player->GetSettingsIndex()) && on != 0)
-            player->ToggleChronovel();
-        break;
-    }
-    case GAMEACTION_RESET:
-        if (!bAiControl && !Staging() && cameraFree && Speed() <= kMaxResetSpeed) {
-            if (IResetable* resetable = UCOM::QueryInterface<IResetable>(owner)) resetable->ResetVehicle(true, 0.0f);
-        }
-        break;
-    case CAMERAACTION_CHANGE:
-        if (player != nullptr && player->GetSettings() != nullptr) player->GetSettings()->ScrollDriveCam(1);
-        break;
-    case CAMERAACTION_LOOKBACK: mLookBackButton = data; break;
-    case CAMERAACTION_PULLBACK: mPullBackButton = mPullBackButton > 0.0f ? 0.0f : data; break;
-    case CAMERAACTION_ANALOG_LOOK_LEFT: mAnalogLookLeft = data; break;
-    case CAMERAACTION_ANALOG_LOOK_RIGHT: mAnalogLookRight = data; break;
-    case CAMERAACTION_ANALOG_LOOK_FORWARD: mAnalogLookForward = data; break;
-    case CAMERAACTION_ANALOG_LOOK_BACK: mAnalogLookBack = data; break;
-    default: break;
-    }
-}

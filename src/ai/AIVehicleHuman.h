@@ -15,6 +15,7 @@
 class ActionQueue;
 class AverageWindow;
 class InputDevice;
+struct PlayerSettings;
 
 // Drag-race gesture and timing tuning.
 extern float LaneChangeAmount;
@@ -42,6 +43,8 @@ public:
     static constexpr float kPowerslideRecoverDelay = 0.4f;
     // Cars slower than this may be put back on the road by the player (m/s).
     static constexpr float kMaxResetSpeed = 4.4703f;
+    // A MotionPlus powerslide never steers more gently than this.
+    static constexpr float kMinPowerslideSteer = 0.35f;
 
     explicit AIVehicleHuman(const BehaviorParams& bp);
     ~AIVehicleHuman() override;
@@ -90,6 +93,8 @@ public:
     void Reset() override;
     void OnTaskSimulate(float dt) override;
     void Update(float dt) override;
+    // A drag racer pushed sideways settles in the lane on the far side of the contact.
+    void OnCollision(const Sim::Collision::Info& info) override;
 
     // ---- assists
     bool GoToGear(int gear);
@@ -105,6 +110,13 @@ public:
     static float CompensateAnalogUpDown(float x, float y);
     // The wheel attachment's turning speed, then the dead zone for every controller.
     float DoWheelInputVelocityTrick(float d);
+    // A MotionPlus powerslide steers by the remote's angle, firmly to one side.
+    float DoMPLSHandbrakePowerslideInput(float d);
+    // The steer of a MotionPlus powerslide to side `dir` from the remote's
+    // angle (degrees) and the stick's share `mod`.
+    static float MPLSPowerslideSteer(float dir, float angle, float mod);
+    // The remote's twist read as lane-change gestures in a drag race.
+    void UpdateDragLaneGestures();
 
     // ---- steering store: averaged over the controller's smoothing time, or raw
     void SetSteering(float value);
@@ -116,18 +128,44 @@ public:
     float GetOverSteerAmount() const { return mOverSteer; }
     float GetBrakeButton() const { return mBrakeButton; }
     float GetGasButton() const { return mGasButton; }
+    DragActionRequested GetRequestedAction() const { return RequestedAction; }
+    bool IsPlayerPowersliding() const { return mIsPowersliding; }
+    void SetCheatPickUp(int pickUp, float delay)
+    {
+        mCurrentCheatPickUp = pickUp;
+        mCheatPickUpCounter = delay;
+        mCheatPickUpUsed = false;
+    }
 
 protected:
     // The device of the player's controller port; null without one.
     virtual InputDevice* GetPortDevice() const;
-    void HandleAction(const ActionData& action, float steerScale, bool stickSteered, bool engineDead,
-                      bool dragRemoteAlone, bool cameraFree, int& shiftRequest, bool& powerslideNOS,
-                      bool& warpSpeedNOS);
+    // What one input fetch knows before it handles the queued actions.
+    struct ActionContext {
+        float steerScale;
+        bool stickSteered;
+        bool engineDead;
+        bool dragRemoteAlone;
+        bool cameraFree;
+        bool motionPlus;
+    };
+    void HandleAction(const ActionData& action, const ActionContext& context, int& shiftRequest,
+                      bool& powerslideNOS, bool& warpSpeedNOS);
+    void HandleBrake(float data, const ActionContext& context);
+    void HandlePickUp(bool press, bool& warpSpeedNOS);
     void SteerHalf(float data, float steerScale, bool right);
     void CountFirstInput(float data);
     void RunDragAction(bool& powerslideNOS);
     bool NOSOptionSet() const;
     void KeepNavigatorAhead();
+    void AddWrongWayStylePoints(float dt);
+    void UpdateCheatPickUp(float dt);
+    // The wheel attachment's twist thresholds follow the twist in steps.
+    void FollowWheelThresholds(float twist);
+    // The front end's controller kind sets the settings' configuration and
+    // the device's wheel mode; true for the remote alone.
+    bool ApplyControllerType(PlayerSettings& settings, InputDevice* device, int port);
+    bool CameraFree() const;
     // Makes the smoothing windows follow the controller's smoothing times.
     void UpdateSmoothing();
     float Speed() const;
@@ -185,7 +223,6 @@ protected:
     bool mInitiatePowerslide = false;
     bool mInitiatePowerslideBoost = false;
     float mPowerslideRecoverBrakeInputDelay = 0.0f;
-    bool mPowerslideBrakeOn = false;
     int mCurrentCheatPickUp = -1;
     float mCheatPickUpCounter = 0.0f;
     bool mCheatPickUpUsed = false;

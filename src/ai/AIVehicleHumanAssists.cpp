@@ -9,7 +9,11 @@
 #include "core/tune/AverageWindow.h"
 #include "core/tune/Table.h"
 #include "database/PlayerSettings.h"
+#include "devlink/MoskInterface.h"
 #include "devlink/ScreenPrintf.h"
+#include "events/messages/Messages.h"
+#include "gameplay/RUrTheZone.h"
+#include "host/os/OSReport.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "gameplay/GArcadeStatus.h"
@@ -67,7 +71,9 @@ bool AIVehicleHuman::IsAutomaticShift() const
 bool AIVehicleHuman::GoToGear(int gear)
 {
     if (mITransmission == nullptr) return false;
-    if (IsAutomaticShift()) {
+    // Sport shifting only moves between forward gears: reverse and neutral
+    // are selected directly, or an automatic car could never back up.
+    if (IsAutomaticShift() && gear >= G_FIRST) {
         if (ITiptronic* tiptronic = UCOM::QueryInterface<ITiptronic>(GetIOwner()))
             return tiptronic->SportShift(static_cast<GearID>(gear));
     }
@@ -117,27 +123,6 @@ void AIVehicleHuman::DoAutoReverse(float gas, float brake)
     }
 }
 
-bool AIVehicleHuman::IsDragSteering() const
-{
-    const IVehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr || vehicle->IsStaging() != 0 || vehicle->GetDriverStyle() != STYLE_DRAG) return false;
-    if (vehicle->GetSpeed() < 0.0f || mIOBlocked || IsFacingWrongWay()) return false;
-    const ISimable* owner = GetIOwner();
-    const IPlayer* player = owner != nullptr ? owner->GetPlayer() : nullptr;
-    return player == nullptr || !player->InChronovel();
-}
-
-void AIVehicleHuman::ChangeDragLanes(bool left)
-{
-    if (!IsDragSteering()) return;
-    WRoadNav* nav = mISuspension != nullptr ? mISuspension->GetRoadNav() : nullptr;
-    if (nav == nullptr) return;
-    const WRoadNav::ENavType type = nav->fNavType;
-    nav->SetNavType(WRoadNav::kTypeDrag);
-    nav->ChangeDragLanes(left ? -1 : 1);
-    nav->SetNavType(type);
-}
-
 void AIVehicleHuman::SetAiControl(bool on)
 {
     if (on == bAiControl) return;
@@ -145,6 +130,8 @@ void AIVehicleHuman::SetAiControl(bool on)
     SetGoal(UCrc32("AIGoalRacer"));
     mDriveToNav->SetPathType(on ? WRoadNav::kPathRacer : WRoadNav::kPathPlayer);
     bAiControl = on;
+    if (Mosk::MoskInterface::IsConnected())
+        Mosk::MoskInterface::GetTelemetryPlugin()->SetState("AutoPilot", on ? "True" : "False");
     ISimable* owner = GetIOwner();
     RaceFlow::Post<EEnableAIPhysics>(owner->GetInstanceHandle(), Speed(), static_cast<unsigned long>(on));
 }
@@ -206,15 +193,55 @@ float AIVehicleHuman::DoWheelInputVelocityTrick(float d)
     return d < 0.0f ? -out : out;
 }
 
-void AIVehicleHuman::RunDragAction(bool& powerslideNOS)
+float AIVehicleHuman::MPLSPowerslideSteer(float dir, float angle, float mod)
 {
-    const DragActionRequested request = RequestedAction;
-    RequestedAction = eDragAction_None;
-    if (request == eDragAction_ShiftUp) {
-        if (mITransmission != nullptr && mITransmission->GetGear() != mITransmission->GetTopGear()) DoShifting(1);
-    } else if (request == eDragAction_Nitro) {
-        if (!Staging() && NOSOptionSet()) powerslideNOS = true;
-    }
+    const float a = std::min(std::fabs(angle + mod) / 90.0f, 1.0f);
+    const float out = std::clamp(dir * (0.3f + 0.7f * Ramp(a, 0.1f, 0.7f)) + mod, -1.0f, 1.0f);
+    // Firmly to one side: a gentle powerslide steer would straighten the car.
+    if (out >= 0.0f) return std::max(out, kMinPowerslideSteer);
+    return std::min(out, -kMinPowerslideSteer);
+}
+
+float AIVehicleHuman::DoMPLSHandbrakePowerslideInput(float d)
+{
+    if (mISuspension == nullptr || !mISuspension->IsPowersliding()) return d;
+    const float mod = 0.3f * d;
+    if (d == 0.0f) d = mLastValidSteerValue;
+    if (!mIsPowersliding) return 0.0f;
+    InputDevice* device = GetPortDevice();
+    const float angle = device != nullptr ? device->GetMPLSPowerslideAngle() : 0.0f;
+    const float dir = d == 0.0f ? mISuspension->GetPowerslideDir() : mPowerslideDir;
+    const float out = MPLSPowerslideSteer(dir, angle, mod);
+    mLastValidSteerValue = d;
+    ScreenPrintf(0, 20, "angle : %8.3f - Mod %8.3f - Powerslide output : %8.3f", angle, mod, out);
+    return out;
+}
+
+void AIVehicleHuman::AddWrongWayStylePoints(float dt)
+{
+    if (GRaceStatus::fObj == nullptr || mCollisionBody == nullptr) return;
+    const float speed = Speed();
+    const bool wrongWay = IsFacingWrongWay();
+    if (!((wrongWay && speed > 0.0f) || (!wrongWay && speed < 0.0f))) return;
+    RUrTheZone* zone = RUrTheZone::Get(GRaceStatus::fObj->GetRacerIndex(GetIOwner()));
+    if (zone == nullptr) return;
+    const float k = zone->mStyleAttribs.IsValid() ? zone->mStyleAttribs.WrongWay() : 0.0f;
+    const UMath::Vector3& heading = mCollisionBody->GetForwardVector();
+    const UMath::Vector3& velocity = mCollisionBody->GetLinearVelocity();
+    const float along = heading.x * velocity.x + heading.y * velocity.y + heading.z * velocity.z;
+    zone->AddStylePoints(RUrTheZone::kStyleWrongWay, -std::fabs(dt * k * along));
+}
+
+void AIVehicleHuman::UpdateCheatPickUp(float dt)
+{
+    if (mCheatPickUpCounter <= 0.0f) return;
+    mCheatPickUpCounter -= dt;
+    if (mCheatPickUpCounter > 0.0f) return;
+    if (!mCheatPickUpUsed)
+        MNotifyPickUpUsed(GetIOwner()->GetInstanceHandle(), static_cast<ePickUpType>(mCurrentCheatPickUp))
+            .Enqueue(EventSys::Hash32("Gameplay"), 0);
+    mCurrentCheatPickUp = -1;
+    mCheatPickUpUsed = false;
 }
 
 void AIVehicleHuman::OnTaskSimulate(float dt)
@@ -235,6 +262,7 @@ void AIVehicleHuman::OnTaskSimulate(float dt)
         }
     }
     if (TimeToWaitBeforeAction >= 0.0f) TimeToWaitBeforeAction -= dt;
+    if (IsDragSteering()) UpdateDragLaneGestures();
     UpdateSmoothing();
 }
 
@@ -274,6 +302,12 @@ void AIVehicleHuman::KeepNavigatorAhead()
         if (IsDragSteering()) {
             DoSteering();
             SetDriveTarget(nav->fPosition);
+        } else {
+            // Not steering by gestures: the car keeps the drag lane it is in.
+            const WRoadNav::ENavType type = nav->fNavType;
+            nav->SetNavType(WRoadNav::kTypeDrag);
+            nav->ChangeDragLanes(0);
+            nav->SetNavType(type);
         }
     } else {
         nav->SetLaneType(WRoadNav::kLaneRacing);
@@ -286,9 +320,18 @@ void AIVehicleHuman::Update(float dt)
         mSteerLeftInputValue = mSteerRightInputValue = 0.0f;
         mTimeSinceLaneChange += dt;
         mTimeSinceGearChange += dt;
+        if (mTimeSinceAttemptedLaneChange > 0.0f) {
+            mTimeSinceAttemptedLaneChange -= dt;
+            if (mTimeSinceAttemptedLaneChange < 0.0f) {
+                mTimeSinceAttemptedLaneChange = 0.0f;
+                OSReport("Lane Change %f\n", mLaneChangeDirection);
+                ChangeDragLanes(mLaneChangeDirection > 0.0f);
+            }
+        }
     }
     mSteerLeft = mSteerLeftInputValue;
     mSteerRight = mSteerRightInputValue;
+    UpdateCheatPickUp(dt);
     if (!mGasInputUsedSinceStart) mTimeSinceStartWithoutGasInput += dt;
     if (bToggleAiControl) {
         bToggleAiControl = false;
@@ -300,6 +343,7 @@ void AIVehicleHuman::Update(float dt)
     }
     AIPerpVehicle::Update(dt);
     KeepNavigatorAhead();
+    AddWrongWayStylePoints(dt);
     if (mPowerslideRecoverBrakeInputDelay > 0.0f) {
         mPowerslideRecoverBrakeInputDelay = std::max(0.0f, mPowerslideRecoverBrakeInputDelay - dt);
         if (mPowerslideRecoverBrakeInputDelay == 0.0f) mBrakeButton = 1.0f;

@@ -110,8 +110,19 @@ public:
 // the front end runs.
 struct UserProfile;
 
+// The kind of controller on a port, as the front end records it.
+enum eControllerType {
+    eFE_CC_RIZORIRERA_WIIMOTE = 0,
+    eFE_CC_RIZORIRERA_WIIMOTE_WHEEL = 1,
+    eFE_CC_RIZORIRERA_NUNCHUCK = 2,
+    eFE_CC_RIZORIRERA_CLASSIC = 3,
+    eFE_CC_RIZORIRERA_WHEEL = 4,
+    eFE_CC_GAMECUBE = 5,
+};
+
 class FEManager {
 public:
+    static constexpr int kNumControllerPorts = 12;
     static FEManager* mInstance;
     static void DisconnectUnusedControllers();
     static void Init();
@@ -135,6 +146,11 @@ public:
     int GetPostRaceBundleSize() const { return 0; }
     // The controller port of a front-end player; -1 when none.
     signed char GetPlayersJoystickPort(int player) const;
+    // The controller kind recorded for a port (0 to 11); the remote alone for any other.
+    eControllerType GetPlayerControllerConfig(int port) const
+    {
+        return port >= 0 && port < kNumControllerPorts ? mControllerConfig[port] : eFE_CC_RIZORIRERA_WIIMOTE;
+    }
     void PushChildManager(FEStateManager* child, int state);
     // The user profile of a front-end player (slots 0 to 5); null before InitUserProfiles.
     UserProfile* GetUserProfile(int index);
@@ -149,6 +165,13 @@ public:
     bool mStarted = false;
     int mCurrControllingPlayer = 0;
     signed char mJoystickPorts[4] = {0, -1, -1, -1};
+    // Indexed by port: the wheels on 1 and 2, remotes in the wheel on 4 to 7, pads on 8 to 11.
+    eControllerType mControllerConfig[kNumControllerPorts] = {
+        eFE_CC_RIZORIRERA_WIIMOTE,       eFE_CC_RIZORIRERA_WHEEL,         eFE_CC_RIZORIRERA_WHEEL,
+        eFE_CC_RIZORIRERA_WIIMOTE,       eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, eFE_CC_RIZORIRERA_WIIMOTE_WHEEL,
+        eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, eFE_CC_GAMECUBE,
+        eFE_CC_GAMECUBE,                 eFE_CC_GAMECUBE,                 eFE_CC_GAMECUBE,
+    };
     FEStateManager* mChildManager = nullptr;
     int mChildState = 0;
     bool mPaused = false;

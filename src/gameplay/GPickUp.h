@@ -9,6 +9,7 @@
 #include "gameplay/ePickUpType.h"
 
 class GRuntimeInstance;
+class ISimable;
 class IVehicle;
 
 class GPickUp {
@@ -109,6 +110,10 @@ public:
     // Fires a carried pick-up as if its button were pressed, then released.
     void OnTriggerPickUpPress(GPickUp* pickUp) { ++pickUp->mPresses; }
     void OnTriggerPickUpRelease(GPickUp* pickUp) { ++pickUp->mReleases; }
+    // The player's use button: the pick-up the racer of `simable` carries, if any.
+    // Interim: fired as above; the carrier and warp-speed tests come with the pick-up rules.
+    void OnTriggerPickUpPress(ISimable* simable);
+    void OnTriggerPickUpRelease(ISimable* simable);
 
 private:
     GPickUp* mPickUps[kMaxPickUps] = {};

@@ -16,6 +16,7 @@
 #include "gameplay/GRacerInfo.h"
 #include "sim/InterfaceStubs.h"
 #include "sim/Sim.h"
+#include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/ITransmission.h"
@@ -407,6 +408,57 @@ TEST_F(RacerMonitorTest, CarRestingOnItsBodyIsResetOnceThenNotAgainForFiveSecond
     ai->OnCollision(side);
     rest(reset.BODY_RESTING_TIME() + 6.0f);
     EXPECT_EQ(ai->mResets.size(), 2u);
+}
+
+TEST_F(RacerMonitorTest, KinematicCarReturnsToTheGroundUnlessNoGroundIsThere)
+{
+    RecordingRacer* ai = MakeRacer({1, 0, 0});
+    ASSERT_NE(ai, nullptr);
+    ai->EnableSimplePhysics();
+    ASSERT_EQ(mCar->GetPhysicsMode(), PHYSICS_MODE_EMULATED);
+    Body()->SetLinearVelocity({12.0f, 0.0f, 0.0f});
+    ai->DisableSimplePhysics(false);
+    EXPECT_FALSE(ai->IsSimplePhysicsActive());
+    EXPECT_EQ(mCar->GetPhysicsMode(), PHYSICS_MODE_SIMULATED);
+    EXPECT_NEAR(Body()->GetSpeed(), 12.0f, 0.05f) << "the car keeps its pace";
+
+    // Far off the loaded ground the car stays kinematic, unless forced.
+    Body()->SetPosition({5000.0f, 0.5f, 5000.0f});
+    ai->EnableSimplePhysics();
+    ai->DisableSimplePhysics(false);
+    EXPECT_TRUE(ai->IsSimplePhysicsActive());
+    ai->DisableSimplePhysics(true);
+    EXPECT_FALSE(ai->IsSimplePhysicsActive());
+}
+
+TEST_F(RacerMonitorTest, PreparedRacerStandsOnItsGridSlotAndStartsInTheRaceStyle)
+{
+    RecordingRacer* ai = MakeRacer({1, 0, 0});
+    ASSERT_NE(ai, nullptr);
+    ai->EnableSimplePhysics();
+    RacePreparationInfo info{};
+    info.Position = {50.0f, 0.0f, 18.0f};
+    info.Direction = {1.0f, 0.0f, 0.0f};
+    info.Speed = 5.0f;
+    ai->PrepareForRace(info);
+    EXPECT_FALSE(ai->IsSimplePhysicsActive());
+    EXPECT_NEAR(Body()->GetPosition().x, 50.0f, 0.01f);
+    EXPECT_NEAR(Body()->GetPosition().z, 18.0f, 0.01f);
+    EXPECT_NEAR(Body()->GetSpeed(), 5.0f, 0.05f);
+
+    IEngine* engine = UCOM::QueryInterface<IEngine>(mCar->GetSimable());
+    ASSERT_NE(engine, nullptr);
+    ai->SetStunTime(2.0f);
+    ai->StartRace(STYLE_DRAG);
+    EXPECT_EQ(mCar->GetDriverStyle(), STYLE_DRAG);
+    EXPECT_EQ(ai->GetStunTime(), 0.0f);
+    EXPECT_TRUE(ai->IsCurrentGoal(UCrc32("AIGoalRacer"))) << "not a drag race";
+    // A computer racer starts with nitrous for its start-up skill.
+    if (engine->GetStagingMaxNitro() * ai->GetSkill(kAISkill_StartUpBoostSkill, false) > 0.0f) {
+        EXPECT_GT(engine->GetPowerslideNOSCapacity(), 0.0f);
+    }
+    ai->QuitRace();
+    EXPECT_EQ(mCar->GetDriverStyle(), STYLE_RACING);
 }
 
 }  // namespace

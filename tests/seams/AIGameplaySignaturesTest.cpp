@@ -254,8 +254,14 @@ SIG(&GEliminationRace::SetCopSpawned, void (GEliminationRace::*)(ISimable*));
 SIG(&GEliminationRace::mRoundDuration, float GEliminationRace::*);
 SIG(&GPickUp::GetCarrier, IVehicle* (GPickUp::*)() const);
 SIG(&GPickUp::mType, ePickUpType GPickUp::*);
-SIG(&GPickUpManager::OnTriggerPickUpPress, void (GPickUpManager::*)(GPickUp*));
-SIG(&GPickUpManager::OnTriggerPickUpRelease, void (GPickUpManager::*)(GPickUp*));
+SIG(static_cast<void (GPickUpManager::*)(GPickUp*)>(&GPickUpManager::OnTriggerPickUpPress),
+    void (GPickUpManager::*)(GPickUp*));
+SIG(static_cast<void (GPickUpManager::*)(GPickUp*)>(&GPickUpManager::OnTriggerPickUpRelease),
+    void (GPickUpManager::*)(GPickUp*));
+SIG(static_cast<void (GPickUpManager::*)(ISimable*)>(&GPickUpManager::OnTriggerPickUpPress),
+    void (GPickUpManager::*)(ISimable*));
+SIG(static_cast<void (GPickUpManager::*)(ISimable*)>(&GPickUpManager::OnTriggerPickUpRelease),
+    void (GPickUpManager::*)(ISimable*));
 SIG(&GPickUpRocket::getTargetVehicle, IVehicle* (GPickUpRocket::*)() const);
 SIG(&GPickUpRocket::getTimeSinceLostSightOfTarget, float (GPickUpRocket::*)() const);
 SIG(&GPickUpLongRangeRocket::GetAOESquareDistance, float (GPickUpLongRangeRocket::*)() const);

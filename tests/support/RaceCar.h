@@ -127,6 +127,9 @@ public:
         car->SetStringKey("MODEL", "mkestrel8");
         car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
         car->SetFloat("Mass", 1400.0f);
+        // Stronger than a motor can rumble: the player's driver clamps it.
+        car->SetFloat("LaneChangeRumble", 1.5f);
+        car->SetFloat("LaneChangeRumbleTime", 0.25f);
         car->SetUInt("VehicleClass", Attrib::StringHash32("CAR"));
         car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
         for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "induction", "nos", "powerslide",
@@ -134,6 +137,8 @@ public:
             car->SetRefSpec(cls, cls, kDemoCar);
         car->SetRefSpec("aivehicle", "aivehicle", kName);
         car->SetRefSpec("pidvalues", "pidvalues", kName);
+        vault.AddClass("stylepoints");
+        vault.AddCollection("stylepoints", kName)->SetFloat("WrongWay", 2.0f);
         return VaultWriter::BuildVaultPack({&vault});
     }
 
