@@ -16,6 +16,7 @@
 #include "sim/interfaces/INIS.h"
 #include "sound/SoundPause.h"
 #include "gameplay/GCareer.h"
+#include "gameplay/RUrTheZone.h"
 #include "gameplay/GManager.h"
 #include "main/MainLoop.h"
 #include "main/Startup.h"
@@ -219,6 +220,7 @@ void GRaceStatus::SetRoaming()
     const bool keepGamePlay = finished != nullptr && finished->KeepGamePlay();
     GTrigger::RemoveAllRaceEffects();
     mRaceContext = GRace::kRaceContext_Career;
+    RUrTheZone::Enable(true);
     mRaceParms = nullptr;
     mIsLoading = false;
     mSavedEngagePos = UMath::Vector3{0.0f, 0.0f, 0.0f};

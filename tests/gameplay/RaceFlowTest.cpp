@@ -5,6 +5,7 @@
 #include "database/DALManager.h"
 #include "frontend/FEngHud.h"
 #include "gameplay/GCareer.h"
+#include "gameplay/RUrTheZone.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "sound/SoundPause.h"
 #include "support/GameplayVault.h"
@@ -105,9 +106,11 @@ TEST_F(RaceStatusTest, RoamingDropsTheRaceAndStartsTheSoundsGamePlay)
     career.mCurrentEventContext = kEventContext_RandomEncounter;
     StartRacing(1000.0f, 1000.0f, 1000.0f);
     Race().SetNodeRaceDistance(7, 12.0f);
+    RUrTheZone::Enable(false);
 
     Race().SetRoaming();
     EXPECT_EQ(Race().GetPlayMode(), kPlayMode_Roaming);
+    EXPECT_TRUE(RUrTheZone::mEnabled) << "style scoring runs while roaming";
     EXPECT_EQ(Race().GetRaceParameters(), nullptr);
     EXPECT_FALSE(Race().GetNodeRaceDistance(7, nullptr));
     EXPECT_EQ(career.mCurrentEventContext, 0);
@@ -119,6 +122,7 @@ TEST_F(RaceStatusTest, RoamingDropsTheRaceAndStartsTheSoundsGamePlay)
     EXPECT_EQ(Race().GetPlayMode(), kPlayMode_Racing);
     EXPECT_FALSE(Race().mFreeRoamTimer.IsRunning());
     career.mMoviePlayed = movies;
+    RUrTheZone::Enable(false);
     g_pZubSound = saved;
 }
 
