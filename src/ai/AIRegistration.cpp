@@ -135,3 +135,14 @@ const GoalFactory::Prototype kPoliceGoals[] = {
 };
 
 }  // namespace
+
+// Racing on the racing line.
+#include "ai/AIActionRace.h"
+
+namespace {
+
+const ActionFactory::Prototype kRaceActions[] = {
+    {UCrc32("AIActionRace"), AIActionRace::Construct},
+};
+
+}  // namespace
