@@ -8,12 +8,17 @@
 #include <type_traits>
 
 #include "ai/AIActionRace.h"
+#include "ai/AITarget.h"
 #include "ai/AIVehicleRacecar.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/memory/MemoryOperators.h"
+#include "gameplay/GRaceParameters.h"
+#include "gameplay/GRaceStatus.h"
 #include "physics/PVehicle.h"
 #include "sim/interfaces/ISimable.h"
+#include "sim/InterfaceStubs.h"
 #include "support/RaceCar.h"
+#include "support/RaceSetup.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -116,7 +121,14 @@ protected:
         ASSERT_NE(mRacer, nullptr);
         mParams.mOwner = mCar->GetSimable();
     }
-    void TearDown() override { RaceCar::DeleteCars(); }
+    void TearDown() override
+    {
+        RaceCar::DeleteCars();
+        if (GRaceStatus::Exists()) {
+            GRaceStatus::fObj->mRaceParms = nullptr;
+            GRaceStatus::Shutdown();
+        }
+    }
 
     template <typename T>
     static T& Writable(const T& field)
@@ -143,6 +155,78 @@ TEST_F(RaceActionTest, WithoutARaceTheCarIsHeldToTheWeakestOfItsOwnAndThePlayers
     EXPECT_FLOAT_EQ(action.mPhysicalEndGrip, action.mEndGrip - 0.1f * (action.mEndGrip - action.mStartGrip));
     EXPECT_FLOAT_EQ(action.mCurvatureModifier, 0.015f);
     EXPECT_FALSE(action.IsFinished());
+}
+
+// A player's car that reports only its rating; its tuning is the AI car's.
+struct RatedPlayer : UCOM::Object, Stubs::StubVehicle {
+    RatedPlayer(const Attrib::Gen::pvehicle& tuning, float rating)
+        : UCOM::Object(1), StubVehicle(this), mTuning(tuning), mRating(rating, rating, rating)
+    {
+        AddToList(VEHICLE_PLAYERS);
+    }
+    const Attrib::Gen::pvehicle& GetVehicleAttributes() const override { return mTuning; }
+    bool GetPerformance(Physics::Info::Performance& p) const override
+    {
+        p = mRating;
+        return true;
+    }
+    const Attrib::Gen::pvehicle& mTuning;
+    Physics::Info::Performance mRating;
+};
+
+// Career races (not tutorials) hold the car back towards the weakest car
+// once the best player rating reaches 0.25; quick races let it use its own.
+TEST_F(RaceActionTest, RaceContextAndTheBestPlayerRatingSetHowMuchOfItsCarTheAIUses)
+{
+    GRaceStatus::Init();
+    GRaceParameters parms(0, nullptr);
+    GRaceStatus::fObj->mRaceParms = &parms;
+    struct Case {
+        GRace::Context context;
+        float rating, bias;
+    } cases[] = {
+        {GRace::kRaceContext_Career, 0.25f, 0.0f},
+        {GRace::kRaceContext_Career, 0.1f, 0.15f / 0.9f},
+        {GRace::kRaceContext_QuickRace, 0.5f, 1.0f},
+        {GRace::kRaceContext_QuickRace, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        GRaceStatus::fObj->SetRaceContext(c.context);
+        RatedPlayer player(mCar->GetVehicleAttributes(), c.rating);
+        AIActionRace action(&mParams);
+        EXPECT_NEAR(action.mPerformanceBias.TopSpeed, c.bias, 1e-5f) << c.context << " " << c.rating;
+        EXPECT_NEAR(action.mPerformanceBias.Handling, c.bias, 1e-5f) << c.context << " " << c.rating;
+        EXPECT_NEAR(action.mPerformanceBias.Acceleration, c.bias, 1e-5f) << c.context << " " << c.rating;
+    }
+}
+
+// While racing to a valid target the route is searched again unless the
+// route's flags forbid it (bit 0 or bit 3).
+TEST_F(RaceActionTest, RouteFlagsZeroAndThreeStopThePathSearch)
+{
+    RaceSetup::Race race;
+    race.mHasFinishLine = true;
+    race.mFinishPosition = {200.0f, 0.0f, 18.0f};
+    GRaceParameters* parms = race.Bind();
+    ASSERT_NE(parms, nullptr);
+    ASSERT_TRUE(parms->HasFinishLine());
+    GRaceStatus::Init();
+    GRaceStatus::fObj->mRaceParms = parms;
+    const UMath::Vector3 goal{200.0f, 0.5f, 18.0f};
+    mRacer->GetTarget()->Aquire(goal, UMath::Vector3{1.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(mRacer->GetTarget()->IsValid());
+    struct Case {
+        unsigned int flags;
+        bool searched;
+    } cases[] = {{0u, true}, {1u << 0, false}, {1u << 3, false}, {1u << 1, true}};
+    for (const Case& c : cases) {
+        GRaceStatus::fObj->mRaceRouteFlags = c.flags;
+        AIActionRace action(&mParams);
+        action.BeginAction(kDt);
+        action.Update(kDt);
+        EXPECT_EQ(action.mLastFindPosition.x == goal.x, c.searched) << "flags " << c.flags;
+        action.FinishAction(kDt);
+    }
 }
 
 // On a straight, aiming straight ahead: the limit is the top speed, scaled
