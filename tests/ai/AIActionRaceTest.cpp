@@ -14,9 +14,11 @@
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GRacerInfo.h"
 #include "physics/PVehicle.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/InterfaceStubs.h"
+#include "sim/interfaces/IEngine.h"
 #include "support/RaceCar.h"
 #include "support/RaceSetup.h"
 #include "support/ThrowingAsserts.h"
@@ -263,6 +265,52 @@ TEST_F(RaceActionTest, StagingCarCreepsAtTwoAndAHalfToThreeMph)
     }
     action.FinishAction(kDt);
     EXPECT_EQ(action.mResetTask, nullptr);
+}
+
+// Entering a boost zone whose odds always say yes fires NOS only with the
+// bottle at least as full as the racer's skill asks for; outside no zone it does not.
+TEST_F(RaceActionTest, EnteringABoostZoneFiresNOSOnlyWithEnoughInTheBottle)
+{
+    GCurveTagManager tags;
+    tags.mBoostZone.AILowBoostSkill = tags.mBoostZone.AIHighBoostSkill = 1.0f;
+    GCurveTagManager* kept = GCurveTagManager::fObj;
+    GCurveTagManager::fObj = &tags;
+    mRacer->SetAIProfile(GRace::kAIRacerProfile_SlowNeutral);
+    IEngine* engine = UCOM::QueryInterface<IEngine>(mCar->GetSimable());
+    ASSERT_NE(engine, nullptr);
+    const float minimum = mRacer->GetSkill(kAISkill_MinimumCapacityToBoost, false);
+    ASSERT_GT(minimum, 0.0f);
+    for (bool full : {true, false}) {
+        engine->EmptyPowerslideNOS();
+        for (int i = 0; full && i < 8; ++i) engine->ChargePowerslideNOS(1.0f);
+        ASSERT_EQ(engine->GetPowerslideNOSCapacity() >= minimum, full);
+        AIActionRace action(&mParams);
+        tags.mInBoostZone = false;
+        EXPECT_FALSE(action.WantNOS(0.0f, 0.0f));
+        tags.mInBoostZone = true;
+        EXPECT_EQ(action.WantNOS(0.0f, 0.0f), full) << (full ? "full bottle" : "empty bottle");
+    }
+    GCurveTagManager::fObj = kept;
+}
+
+// Near the finish a racer fires all its NOS; a race whose length is not
+// known yet has no finish to be near.
+TEST_F(RaceActionTest, FinalBoostNeedsTheFinishWithinTheRacersBoostDistance)
+{
+    mRacer->SetAIProfile(GRace::kAIRacerProfile_SlowNeutral);
+    GRaceStatus::Init();
+    GRacerInfo* info = GRaceStatus::Get().AddSimablePlayer(mCar);
+    ASSERT_NE(info, nullptr);
+    struct Case {
+        float length, completed;
+        bool boost;
+    } cases[] = {{0.0f, 0.0f, false}, {1000.0f, 0.0f, false}, {1000.0f, 1000.5f, true}};
+    for (const Case& c : cases) {
+        GRaceStatus::fObj->fRaceLength = c.length;
+        info->mRaceDistanceCompleted = c.completed;
+        AIActionRace action(&mParams);
+        EXPECT_EQ(action.WantNOS(0.0f, 0.0f), c.boost) << c.length << " " << c.completed;
+    }
 }
 
 // A car the AI cannot race is a data error: no grip, grip lost at speed, no top speed.
