@@ -6,26 +6,13 @@
 // machines.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
+#include "AIBenchCars.h"
 #include "ai/AIGoals.h"
 #include "ai/AIVehiclePid.h"
-#include "camera/CameraAI.h"
 #include "core/memory/MemoryOperators.h"
-#include "events/EventSys.h"
-#include "lib/VaultWriter.h"
-#include "main/AttribVaultLoad.h"
-#include "main/ChunkLoaders.h"
-#include "main/Startup.h"
-#include "physics/PVehicle.h"
 #include "sim/SimInternal.h"
-#include "tests/support/AITuning.h"
-#include "tests/support/CarBoxBounds.h"
-#include "tests/support/SimHost.h"
 
 namespace {
 
@@ -65,106 +52,44 @@ AIAction* MakeAction(AIActionParams* p)
 {
     return new (kMemCategory_AI, "BenchAction", 0) BenchAction(p, kRacerActions[I].score);
 }
-AIAction::Prototype gActions[] = {{UCrc32("AIActionRace"), MakeAction<0>},      {UCrc32("AIActionGetUnstuck"), MakeAction<1>},
-                                  {UCrc32("AIActionUsePickUp"), MakeAction<2>}, {UCrc32("AIActionGatherPickUp"), MakeAction<3>},
-                                  {UCrc32("AIActionWarmUp"), MakeAction<4>},    {UCrc32("AIActionDraft"), MakeAction<5>},
-                                  {UCrc32("AIActionNosRam"), MakeAction<6>},    {UCrc32("AIActionPowerslide"), MakeAction<7>},
-                                  {UCrc32("AIActionSideRam"), MakeAction<8>},   {UCrc32("AIActionBlockOvertake"), MakeAction<9>}};
-
-std::vector<uint8_t> DemoPack()
+// Registered when the field is first made, after the game's own actions, so
+// the bench's stand-ins are the newest and always win.
+void RegisterBenchActions()
 {
-    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
-    std::stringstream stream;
-    stream << file.rdbuf();
-    std::string text = stream.str();
-    // The demo database holds the AI tuning's classes too.
-    const size_t classes = text.find('[', text.find("\"classes\""));
-    const size_t end = text.find(']', classes);
-    std::string added;
-    for (const char* c : AITuning::kClasses) {
-        const std::string quoted = std::string("\"") + c + "\"";
-        const size_t at = text.find(quoted, classes);
-        if (at == std::string::npos || at > end) added += quoted + ", ";
-    }
-    text.insert(classes + 1, added);
-    std::vector<uint8_t> pack;
-    std::string error;
-    VaultWriter::BuildVaultPackFromJson(text, pack, error);
-    return pack;
+    static AIAction::Prototype actions[] = {{UCrc32("AIActionRace"), MakeAction<0>},      {UCrc32("AIActionGetUnstuck"), MakeAction<1>},
+                                              {UCrc32("AIActionUsePickUp"), MakeAction<2>}, {UCrc32("AIActionGatherPickUp"), MakeAction<3>},
+                                              {UCrc32("AIActionWarmUp"), MakeAction<4>},    {UCrc32("AIActionDraft"), MakeAction<5>},
+                                              {UCrc32("AIActionNosRam"), MakeAction<6>},    {UCrc32("AIActionPowerslide"), MakeAction<7>},
+                                              {UCrc32("AIActionSideRam"), MakeAction<8>},   {UCrc32("AIActionBlockOvertake"), MakeAction<9>}};
+    (void)actions;
 }
-
-std::vector<uint8_t> BenchCar()
-{
-    VaultWriter::VaultBuilder v("aibench");
-    v.AddClass("pvehicle");
-    AITuning::AddClasses(v);
-    AITuning::Add(v, "bench_ai", false);
-    VaultWriter::CollectionBuilder* car = v.AddCollection("pvehicle", "bench_ai");
-    car->SetStringKey("VehicleName", "bench_ai");
-    car->SetStringKey("MODEL", "mkestrel8");
-    car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
-    car->SetFloat("Mass", 1400.0f);
-    car->SetUInt("VehicleClass", Attrib::StringHash32("CAR"));
-    car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
-    for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "induction", "nos", "powerslide",
-                            "damagespecs", "rigidbodyspecs"})
-        car->SetRefSpec(cls, cls, "demo_coupe");
-    car->SetRefSpec("aivehicle", "aivehicle", "bench_ai");
-    car->SetRefSpec("pidvalues", "pidvalues", "bench_ai");
-    return VaultWriter::BuildVaultPack({&v});
-}
-
-struct alignas(16) Line {
-    unsigned char b[16];
-};
 
 // Eight cars in a row, each chasing a point ahead and to one side at speed.
 class Field {
 public:
     Field()
     {
-        if (!EventSys::Exists()) InitEventSystem();
-        SimHost::SetExists(true);
-        CameraAI::Init();
-        InitASinLut();
-        mPack = DemoPack();
-        mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
-        mCarPack = BenchCar();
-        mCarVault = LoadAttributeVaultFromPack("AIBENCH.BIN", "aibench", mCarPack.data(),
-                                               static_cast<unsigned int>(mCarPack.size()));
-        const std::vector<unsigned char> bytes = CarBoxBounds();
-        mBounds.assign((bytes.size() + 15) / 16, Line{});
-        std::memcpy(mBounds.data(), bytes.data(), bytes.size());
-        CallChunkLoader(reinterpret_cast<bChunk*>(mBounds.data()));
-        {
-            for (int i = 0; i < kDrivers; ++i) {
-                const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{10.0f * i, 0.5f, 0.0f};
-                const VehicleParams params(nullptr, DRIVER_NONE, Attrib::StringToKey("bench_ai"), heading, spot, 0);
-                PVehicle* car = static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
-                    UCrc32("PVehicle"), Sim::Param::Of(params)));
-                if (car == nullptr) return;
-                car->Activate();
-                car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("BenchPidDriver"));
-                car->CommitBehaviorOverrides();
-                car->SetSpeed(20.0f + i);
-                AIVehiclePid* ai = dynamic_cast<AIVehiclePid*>(car->GetAIVehiclePtr());
-                if (ai == nullptr) return;
-                ai->DoDriving(AIVehicle::kDriveSteer | AIVehicle::kDriveGasBrake);
-                ai->SetDriveSpeed(30.0f);
-                ai->SetDriveTarget({10.0f * i + (i % 2 == 0 ? 8.0f : -8.0f), 0.5f, 40.0f});
-                mPid.push_back(ai);
-                mCars.push_back(car);
-            }
+        RegisterBenchActions();
+        if (!mCars.Loaded()) return;
+        for (int i = 0; i < kDrivers; ++i) {
+            const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{10.0f * i, 0.5f, 0.0f};
+            PVehicle* car = mCars.Make(spot, heading, DRIVER_NONE);
+            if (car == nullptr) return;
+            car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("BenchPidDriver"));
+            car->CommitBehaviorOverrides();
+            car->SetSpeed(20.0f + i);
+            AIVehiclePid* ai = dynamic_cast<AIVehiclePid*>(car->GetAIVehiclePtr());
+            if (ai == nullptr) return;
+            ai->DoDriving(AIVehicle::kDriveSteer | AIVehicle::kDriveGasBrake);
+            ai->SetDriveSpeed(30.0f);
+            ai->SetDriveTarget({10.0f * i + (i % 2 == 0 ? 8.0f : -8.0f), 0.5f, 40.0f});
+            mPid.push_back(ai);
         }
         for (int i = 0; i < kDrivers; ++i) mGoals.push_back(new (kMemCategory_AI, "AIGoalRacer", 0) AIGoalRacer(nullptr));
     }
     ~Field()
     {
         for (AIGoal* g : mGoals) delete g;
-        for (PVehicle* car : mCars) delete car;
-        CallChunkUnloader(reinterpret_cast<bChunk*>(mBounds.data()));
-        CameraAI::Shutdown();
-        SimHost::SetExists(false);
     }
     bool Ready() const { return mPid.size() == kDrivers && mGoals.size() == kDrivers; }
 
@@ -172,11 +97,7 @@ public:
     std::vector<AIGoal*> mGoals;
 
 private:
-    std::vector<uint8_t> mPack, mCarPack;
-    Attrib::Vault* mDb = nullptr;
-    Attrib::Vault* mCarVault = nullptr;
-    std::vector<Line> mBounds;
-    std::vector<PVehicle*> mCars;
+    AIBenchCars mCars;
 };
 
 Field& TheField()

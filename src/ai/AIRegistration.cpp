@@ -1,5 +1,6 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
+#include "ai/AIActionRace.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
 #include "ai/AIPoliceActions.h"
@@ -154,6 +155,15 @@ const ActionFactory::Prototype kFallbackActions[] = {
     {UCrc32("AIActionTooDamaged"), AIActionTooDamaged::Construct},
     {UCrc32("AIActionGetUnstuck"), AIActionGetUnstuck::Construct},
     {UCrc32("AIActionAirborne"), AIActionAirborne::Construct},
+};
+
+}  // namespace
+
+// Racing on the racing line.
+namespace {
+
+const ActionFactory::Prototype kRaceActions[] = {
+    {UCrc32("AIActionRace"), AIActionRace::Construct},
 };
 
 }  // namespace

@@ -22,6 +22,23 @@ inline void AddClasses(VaultWriter::VaultBuilder& vault)
     for (const char* c : kClasses) vault.AddClass(c);
 }
 
+// A database source text (the demo disc's attributes) with these classes
+// added to its class list where it lacks them.
+inline std::string WithClasses(std::string text)
+{
+    const size_t classes = text.find('[', text.find("\"classes\""));
+    if (classes == std::string::npos) return text;
+    const size_t end = text.find(']', classes);
+    std::string added;
+    for (const char* c : kClasses) {
+        const std::string quoted = std::string("\"") + c + "\"";
+        const size_t at = text.find(quoted, classes);
+        if (at == std::string::npos || at > end) added += quoted + ", ";
+    }
+    text.insert(classes + 1, added);
+    return text;
+}
+
 // One skill level for every skill of a profile (0 weak .. 1 strong); the
 // integer skill gets the level rounded up, so a profile at any level above 0
 // may fire one boost at a time.
@@ -157,6 +174,35 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
     escalation->SetFloat("HeatPenaltySmackable", kHeatPenaltySmackable);
 
     AddDraftAndStun(vault);
+}
+
+// A vault of the AI test car `name`: a car of class "CAR" with the demo
+// disc's tuning (every part record of "demo_coupe"), the vehicle body
+// "RigidBody", the box collision shape, and its own AI tuning.
+inline std::vector<uint8_t> CarPack(const char* vaultName, const char* name)
+{
+    VaultWriter::VaultBuilder vault(vaultName);
+    vault.AddClass("pvehicle");
+    AddClasses(vault);
+    Add(vault, name, false);
+    VaultWriter::CollectionBuilder* car = vault.AddCollection("pvehicle", name);
+    car->SetStringKey("VehicleName", name);
+    car->SetStringKey("MODEL", "mkestrel8");
+    car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
+    car->SetFloat("Mass", 1400.0f);
+    // Stronger than a motor can rumble: the player's driver clamps it.
+    car->SetFloat("LaneChangeRumble", 1.5f);
+    car->SetFloat("LaneChangeRumbleTime", 0.25f);
+    car->SetUInt("VehicleClass", Attrib::StringHash32("CAR"));
+    car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
+    for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "induction", "nos", "powerslide",
+                            "damagespecs", "rigidbodyspecs"})
+        car->SetRefSpec(cls, cls, "demo_coupe");
+    car->SetRefSpec("aivehicle", "aivehicle", name);
+    car->SetRefSpec("pidvalues", "pidvalues", name);
+    vault.AddClass("stylepoints");
+    vault.AddCollection("stylepoints", name)->SetFloat("WrongWay", 2.0f);
+    return VaultWriter::BuildVaultPack({&vault});
 }
 
 }  // namespace AITuning

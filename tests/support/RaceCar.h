@@ -98,17 +98,8 @@ public:
         std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
         std::stringstream stream;
         stream << file.rdbuf();
-        std::string text = stream.str();
-        const size_t classes = text.find('[', text.find("\"classes\""));
-        EXPECT_NE(classes, std::string::npos);
-        std::string added;
-        const size_t end = text.find(']', classes);
-        for (const char* c : AITuning::kClasses) {
-            const std::string quoted = std::string("\"") + c + "\"";
-            const size_t at = text.find(quoted, classes);
-            if (at == std::string::npos || at > end) added += quoted + ", ";
-        }
-        text.insert(classes + 1, added);
+        EXPECT_NE(stream.str().find("\"classes\""), std::string::npos);
+        const std::string text = AITuning::WithClasses(stream.str());
         std::vector<uint8_t> pack;
         std::string error;
         EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(text, pack, error)) << error;
@@ -116,31 +107,7 @@ public:
     }
 
     // The test car and the AI tuning; the demo disc has the car-reset "default".
-    static std::vector<uint8_t> CarPack()
-    {
-        VaultWriter::VaultBuilder vault("racer");
-        vault.AddClass("pvehicle");
-        AITuning::AddClasses(vault);
-        AITuning::Add(vault, kName, false);
-        VaultWriter::CollectionBuilder* car = vault.AddCollection("pvehicle", kName);
-        car->SetStringKey("VehicleName", kName);
-        car->SetStringKey("MODEL", "mkestrel8");
-        car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
-        car->SetFloat("Mass", 1400.0f);
-        // Stronger than a motor can rumble: the player's driver clamps it.
-        car->SetFloat("LaneChangeRumble", 1.5f);
-        car->SetFloat("LaneChangeRumbleTime", 0.25f);
-        car->SetUInt("VehicleClass", Attrib::StringHash32("CAR"));
-        car->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "RigidBody");
-        for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "induction", "nos", "powerslide",
-                                "damagespecs", "rigidbodyspecs"})
-            car->SetRefSpec(cls, cls, kDemoCar);
-        car->SetRefSpec("aivehicle", "aivehicle", kName);
-        car->SetRefSpec("pidvalues", "pidvalues", kName);
-        vault.AddClass("stylepoints");
-        vault.AddCollection("stylepoints", kName)->SetFloat("WrongWay", 2.0f);
-        return VaultWriter::BuildVaultPack({&vault});
-    }
+    static std::vector<uint8_t> CarPack() { return AITuning::CarPack("racer", kName); }
 
 private:
     struct alignas(16) Line {

@@ -10,6 +10,7 @@
 
 #include "CollisionWorld.h"
 #include "TrackChunkMemory.h"
+#include "support/RoadLoopNetwork.h"
 #include "tools/lib/RoadNetworkWriter.h"
 #include "tools/lib/TaggedGroupWriter.h"
 #include "world/TrackPathManager.h"
@@ -28,27 +29,7 @@ struct RoadWorld {
         world.map.SetGrid(0.0f, 0.0f, 10.0f, 12, 12);
         world.map.islands = {WGridIsland{CollisionWorld::kIsland, 0, 0, 12, 12}};
         world.island.nodes.clear();
-        RoadNetworkWriter::Profile two;
-        two.middleZone = 1;
-        two.lanes = {{1, 3.5f, 1.75f}, {1, 3.5f, 1.75f}};
-        roads.profiles = {two};
-        roads.roads = {RoadNetworkWriter::Road{}};
-        const UMath::Vector3 corners[8] = {{40, 0, 20},  {80, 0, 20},  {100, 0, 40}, {100, 0, 80},
-                                           {80, 0, 100}, {40, 0, 100}, {20, 0, 80},  {20, 0, 40}};
-        for (const UMath::Vector3& p : corners) roads.nodes.push_back({p, 0});
-        const UMath::Vector3 dirs[4] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
-        for (int i = 0; i < 8; ++i) {
-            RoadNetworkWriter::Segment s;
-            s.nodes[0] = i;
-            s.nodes[1] = (i + 1) % 8;
-            s.road = 0;
-            if (i % 2 == 1) {
-                const UMath::Vector3 in = dirs[i / 2], out = dirs[(i / 2 + 1) % 4];
-                s.startControl = {in.x * kHandle, 0, in.z * kHandle};
-                s.endControl = {-out.x * kHandle, 0, -out.z * kHandle};
-            }
-            roads.segments.push_back(s);
-        }
+        roads = RoadLoopNetwork();
     }
 
     struct Link {
