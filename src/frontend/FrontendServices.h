@@ -135,6 +135,9 @@ public:
     int GetPostRaceBundleSize() const { return 0; }
     // The controller port of a front-end player; -1 when none.
     signed char GetPlayersJoystickPort(int player) const;
+    // Players 0 to 3; others are ignored. Interim: kept as asked.
+    void SetPlayersJoystickPort(int player, signed char port);
+    void SetWiiMoteScheme(int player, bool on);
     void PushChildManager(FEStateManager* child, int state);
     // The user profile of a front-end player (slots 0 to 5); null before InitUserProfiles.
     UserProfile* GetUserProfile(int index);
@@ -149,6 +152,7 @@ public:
     bool mStarted = false;
     int mCurrControllingPlayer = 0;
     signed char mJoystickPorts[4] = {0, -1, -1, -1};
+    bool mWiiMoteScheme[4] = {true, true, true, true};
     FEStateManager* mChildManager = nullptr;
     int mChildState = 0;
     bool mPaused = false;
@@ -157,6 +161,10 @@ public:
     bool mQuitRequested = false;
     bool mMapShown = false;
 };
+
+// The camera a player's settings record for a point-of-view type.
+// Interim: the type's number stands for the camera until the camera table exists.
+int GetPlayerCameraFromPOVType(int povType);
 
 // Checksum of the active screens.
 // Interim: the packaged-screen stack's names hashed together (0 with none).
