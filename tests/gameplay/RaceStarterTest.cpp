@@ -200,6 +200,13 @@ TEST_F(RaceStarterTest, AQuickRaceTakesItsSettingsOpponentsAndCarClass)
     RaceStarter::StartRace(hash, 7);
     EXPECT_EQ(records.Races().GetStartupRaceContext(), GRace::kRaceContext_Career);
     EXPECT_EQ(records.Races().GetStartupRace()->mNumOpponents, 0u);
+
+    // An event type the profile keeps no settings for uses none.
+    gTheDALManager.SetInt(DALManager::kEventInterface, 42, hash);
+    RaceStarter::StartRace(hash, kQuickRaceEntry);
+    EXPECT_EQ(records.Races().GetStartupRaceContext(), GRace::kRaceContext_QuickRace);
+    EXPECT_EQ(records.Races().GetStartupRace()->mNumOpponents, 0u);
+    EXPECT_NE(records.Races().GetStartupRace()->GetNumLaps(), 3);
 }
 
 TEST_F(RaceStarterTest, QuickRaceSettingsFillACustomRace)

@@ -12,6 +12,7 @@
 #include "gameplay/GMarker.h"
 #include "gameplay/GStartGrid.h"
 #include "support/RaceRecords.h"
+#include "support/SurfaceDatabase.h"
 #include "world/RoadWorld.h"
 
 namespace {
@@ -76,7 +77,9 @@ TEST(StartGrid, TheMarkersRowsAndStaggeredPairs)
                  {4, 1, 0.0f, -7.0f},  {4, 3, 0.0f, 7.0f},   {1, 2, 16.0f, 2.0f},
                  // Staggered pairs (none or two a row): half and one and a half widths.
                  {2, 0, 0.0f, -2.5f},  {2, 1, 0.0f, 7.5f},   {0, 2, 8.0f, -7.5f}, {0, 3, 8.0f, 2.5f},
-                 {2, 7, 24.0f, 2.5f},  {2, 8, 0.0f, 0.0f},   {0, 40, 0.0f, 0.0f}, {2, -1, 0.0f, 0.0f}};
+                 {2, 7, 24.0f, 2.5f},  {2, 8, 0.0f, 0.0f},   {0, 40, 0.0f, 0.0f}, {2, -1, 0.0f, 0.0f},
+                 // A negative row width in the data stays finite.
+                 {-1, 3, -24.0f, 2.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.perRow) + " a row, index " + std::to_string(c.index));
         float back = -1.0f, side = -1.0f;
@@ -146,6 +149,7 @@ protected:
     {
         gTheDALManager.Reset();
         RoadWorldTest::TearDown();
+        SurfaceDatabase::Release();  // the gameplay tests load databases of their own
     }
     // A marker 1 m left of the road's middle at x = 50, facing +x.
     std::unique_ptr<RaceRecords::Database> Marker(int perRow)
