@@ -22,7 +22,7 @@ class TelemetryPlugin {
 public:
     // Sends a state name and its value while the plug-in is enabled.
     // Interim: keeps the last one sent, and a copy of the latest value of
-    // each name (the first kMaxStates names; values cut to kValueSize - 1).
+    // each name (the first kMaxStates names; names and values cut to kValueSize - 1).
     void SetState(const char* name, const char* value);
     // The latest value sent under the name; null when none was.
     const char* GetState(const char* name) const;
@@ -45,7 +45,7 @@ public:
     const char* mLastName = nullptr;
     const char* mLastValue = nullptr;
     int mSent = 0;
-    const char* mStateNames[kMaxStates] = {};
+    char mStateNames[kMaxStates][kValueSize] = {};
     char mStateValues[kMaxStates][kValueSize] = {};
     int mNumStates = 0;
     const char* mLastEventCategory = nullptr;

@@ -16,10 +16,10 @@ void TelemetryPlugin::SetState(const char* name, const char* value)
     ++mSent;
     if (name == nullptr) return;
     int slot = 0;
-    while (slot < mNumStates && std::strcmp(mStateNames[slot], name) != 0) ++slot;
+    while (slot < mNumStates && std::strncmp(mStateNames[slot], name, kValueSize - 1) != 0) ++slot;
     if (slot == kMaxStates) return;
     if (slot == mNumStates) ++mNumStates;
-    mStateNames[slot] = name;
+    std::snprintf(mStateNames[slot], sizeof(mStateNames[slot]), "%s", name);
     std::snprintf(mStateValues[slot], sizeof(mStateValues[slot]), "%s", value != nullptr ? value : "");
     mLastValue = mStateValues[slot];
 }
@@ -27,7 +27,7 @@ void TelemetryPlugin::SetState(const char* name, const char* value)
 const char* TelemetryPlugin::GetState(const char* name) const
 {
     for (int i = 0; i < mNumStates && name != nullptr; ++i)
-        if (std::strcmp(mStateNames[i], name) == 0) return mStateValues[i];
+        if (std::strncmp(mStateNames[i], name, kValueSize - 1) == 0) return mStateValues[i];
     return nullptr;
 }
 
