@@ -16,6 +16,14 @@ public:
     static constexpr int kEventHash = 3019;
     // 1 when the current event has police.
     static constexpr int kIsCopsInRace = 3031;
+    // Per player (first parameter).
+    static constexpr int kControllerConfig = 5033;
+    static constexpr int kCurrentCamera = 5034;
+    static constexpr int kQuickRaceCarHandle = 7000;
+    static constexpr int kDefaultCar = 7008;
+    // The car-class (tier) restriction of the race, 1 to 3; 0 for none.
+    static constexpr int kCarClassRestriction = 7016;
+    static constexpr int kQuickRaceCarName = 7020;
 
     static DALManager& Get();
     // Interim: the table needs no start-up.
@@ -29,13 +37,23 @@ public:
     // first parameter (a player index, say); the others are not looked at.
     bool GetInt(int id, int& value, int a = -1, int b = -1, int c = -1);
     void SetInt(int id, int value, int a = -1, int b = -1, int c = -1);
+    // Texts are cut to fit (length and the table's own width both bound the copy).
+    void SetString(int id, const char* text, int length, int a = -1, int b = -1, int c = -1);
+    // False when the id has no text; the copy always ends within size.
+    bool GetString(int id, char* buffer, int size, int a = -1, int b = -1, int c = -1);
 
 private:
-    static constexpr int kMaxValues = 24;
+    static constexpr int kMaxValues = 48;
     int mIds[kMaxValues] = {};
     int mParams[kMaxValues] = {};
     int mValues[kMaxValues] = {};
     int mCount = 0;
+    static constexpr int kMaxStrings = 4;
+    static constexpr int kStringSize = 64;
+    int mStringIds[kMaxStrings] = {};
+    int mStringParams[kMaxStrings] = {};
+    char mStrings[kMaxStrings][kStringSize] = {};
+    int mStringCount = 0;
 };
 
 // The one data-access manager.

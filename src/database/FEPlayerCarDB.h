@@ -12,6 +12,9 @@ struct FECarRecord {
     unsigned char LogoPaintHandle;
     unsigned char Tier;  // car class 1 to 3 (interim: set by the stable's owner)
     int GetTier() const { return Tier; }
+    // The hash of the car's localised name.
+    // Interim: the vehicle key stands for it until the stable keeps car names.
+    unsigned int GetNameHash() const { return VehicleKey; }
 };
 
 class FECustomizationRecord {

@@ -21,8 +21,13 @@ struct Coordinate3d {
 class TelemetryPlugin {
 public:
     // Sends a state name and its value while the plug-in is enabled.
-    // Interim: keeps the last one sent.
+    // Interim: keeps the last one sent, and a copy of the latest value of
+    // each name (the first kMaxStates names; names and values cut to kValueSize - 1).
     void SetState(const char* name, const char* value);
+    // The latest value sent under the name; null when none was.
+    const char* GetState(const char* name) const;
+    static constexpr int kMaxStates = 16;
+    static constexpr int kValueSize = 32;
 
     // Sends one event: category, name, time, two numbers, four texts and two
     // positions. Interim: keeps the category, name and first two texts of the
@@ -40,6 +45,9 @@ public:
     const char* mLastName = nullptr;
     const char* mLastValue = nullptr;
     int mSent = 0;
+    char mStateNames[kMaxStates][kValueSize] = {};
+    char mStateValues[kMaxStates][kValueSize] = {};
+    int mNumStates = 0;
     const char* mLastEventCategory = nullptr;
     const char* mLastEventName = nullptr;
     const char* mLastEventText1 = nullptr;
@@ -74,6 +82,8 @@ public:
 class MoskInterface {
 public:
     static inline MoskInterface* mInstance = nullptr;  // null: the link does not exist
+    // Races and free-roam sessions started while the link was connected.
+    static inline int mNumRaces = 0;
 
     // Creates the console-link object (only when the marker file exists).
     static void CreateInstance();

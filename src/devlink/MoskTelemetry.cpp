@@ -1,6 +1,9 @@
 // The developer link's telemetry plug-in and the game's telemetry states (interim; see MoskInterface.h).
 #include "devlink/MoskInterface.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "sim/interfaces/ISimable.h"
 
 namespace Mosk {
@@ -11,6 +14,21 @@ void TelemetryPlugin::SetState(const char* name, const char* value)
     mLastName = name;
     mLastValue = value;
     ++mSent;
+    if (name == nullptr) return;
+    int slot = 0;
+    while (slot < mNumStates && std::strncmp(mStateNames[slot], name, kValueSize - 1) != 0) ++slot;
+    if (slot == kMaxStates) return;
+    if (slot == mNumStates) ++mNumStates;
+    std::snprintf(mStateNames[slot], sizeof(mStateNames[slot]), "%s", name);
+    std::snprintf(mStateValues[slot], sizeof(mStateValues[slot]), "%s", value != nullptr ? value : "");
+    mLastValue = mStateValues[slot];
+}
+
+const char* TelemetryPlugin::GetState(const char* name) const
+{
+    for (int i = 0; i < mNumStates && name != nullptr; ++i)
+        if (std::strncmp(mStateNames[i], name, kValueSize - 1) == 0) return mStateValues[i];
+    return nullptr;
 }
 
 void TelemetryPlugin::LogEvent(const char* category, const char* name, float, int, float, const char* text1,

@@ -43,6 +43,18 @@ signed char FEManager::GetPlayersJoystickPort(int player) const
     return player >= 0 && player < 4 ? mJoystickPorts[player] : static_cast<signed char>(-1);
 }
 
+void FEManager::SetPlayersJoystickPort(int player, signed char port)
+{
+    if (player >= 0 && player < 4) mJoystickPorts[player] = port;
+}
+
+void FEManager::SetWiiMoteScheme(int player, bool on)
+{
+    if (player >= 0 && player < 4) mWiiMoteScheme[player] = on;
+}
+
+int GetPlayerCameraFromPOVType(int povType) { return povType; }
+
 void FEManager::PushChildManager(FEStateManager* child, int state)
 {
     mChildManager = child;

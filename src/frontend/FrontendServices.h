@@ -151,6 +151,9 @@ public:
     {
         return port >= 0 && port < kNumControllerPorts ? mControllerConfig[port] : eFE_CC_RIZORIRERA_WIIMOTE;
     }
+    // Players 0 to 3; others are ignored. Interim: kept as asked.
+    void SetPlayersJoystickPort(int player, signed char port);
+    void SetWiiMoteScheme(int player, bool on);
     void PushChildManager(FEStateManager* child, int state);
     // The user profile of a front-end player (slots 0 to 5); null before InitUserProfiles.
     UserProfile* GetUserProfile(int index);
@@ -172,6 +175,7 @@ public:
         eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, eFE_CC_RIZORIRERA_WIIMOTE_WHEEL, eFE_CC_GAMECUBE,
         eFE_CC_GAMECUBE,                 eFE_CC_GAMECUBE,                 eFE_CC_GAMECUBE,
     };
+    bool mWiiMoteScheme[4] = {true, true, true, true};
     FEStateManager* mChildManager = nullptr;
     int mChildState = 0;
     bool mPaused = false;
@@ -180,6 +184,10 @@ public:
     bool mQuitRequested = false;
     bool mMapShown = false;
 };
+
+// The camera a player's settings record for a point-of-view type.
+// Interim: the type's number stands for the camera until the camera table exists.
+int GetPlayerCameraFromPOVType(int povType);
 
 // Checksum of the active screens.
 // Interim: the packaged-screen stack's names hashed together (0 with none).

@@ -97,8 +97,6 @@ void GRaceStatus::CreateOpponentVehicles(GRuntimeInstance& startMarker, int seed
     unsigned int candidates[kNumCandidates];
     const int numCandidates = OpponentCandidates(*this, candidates);
     int nextCandidate = 0;
-    UMath::Vector3 direction = {0.0f, 0.0f, 1.0f};
-    startMarker.GetDirection(direction);
     for (int index = 0; index < mRacerCount; ++index) {
         GRacerInfo& racer = mRacerInfo[index];
         if (racer.mGameCharacter == nullptr && !racer.GetIsHuman()) continue;
@@ -106,12 +104,12 @@ void GRaceStatus::CreateOpponentVehicles(GRuntimeInstance& startMarker, int seed
         if (key == 0 && numCandidates > 0) key = candidates[nextCandidate++ % numCandidates];
         IVehicle* vehicle = racer.CreateVehicle(key, index, seed);
         if (vehicle == nullptr) continue;
-        const GStartGrid* grid = GStartGrid::sRaceGrid;
         UMath::Vector3 position = {0.0f, 0.0f, 0.0f};
-        if (grid != nullptr)
-            position = grid->GetGrid(index);
-        else
+        UMath::Vector3 direction = {0.0f, 0.0f, 1.0f};
+        if (!GStartGrid::GetGrid(index, position, direction, &startMarker)) {
             startMarker.GetPosition(position);
+            startMarker.GetDirection(direction);
+        }
         vehicle->SetVehicleOnGround(position, direction);
         InitRacerAIProfile(index);
         if (IPerpetrator* perpetrator = UCOM::QueryInterface<IPerpetrator>(racer.GetSimable()))

@@ -18,6 +18,7 @@
 #include "frontend/LanguageResources.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
+#include "gameplay/RaceStarter.h"
 #include "events/generated/EventClasses.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"

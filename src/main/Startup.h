@@ -32,6 +32,12 @@ extern float SkipFETrafficDensity, SkipFETrafficOncoming;
 extern int SkipFEDifficulty;
 extern bool SkipFESplitScreenWantAI, SkipFEOverrideTrafficDensity;
 extern float SkipFEPlayerPerformance;  // 0..1; 0 leaves the car as it is
+extern int ControlScheme;  // 5: player 0 drives with the pad on port 8; 0: no remote scheme
+extern int SkipFETrackDirection, SkipFEPoint2Point;
+extern bool SkipFEDamageEnabled;
+// A player's controller configuration; -1 leaves the player's own.
+extern int SkipFEControllerConfig1, SkipFEControllerConfig2, SkipFEControllerConfig3, SkipFEControllerConfig4;
+extern int SkipFEPovType1;  // the view every player starts with
 extern int UseOldFEngFrontEnd, SkipMovies, UnlockAllThings, DemoFE;
 extern int IsSoundEnabled, IsAudioStreamingEnabled, IsNISAudioEnabled, IsMemcardEnabled;
 extern bool ForceControllerConnected;  // defined with the game devices

@@ -115,7 +115,7 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     }
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND) << "after " << frames << " frames";
     EXPECT_GE(LookupIndex("FRONTB1.BUN"), 0);
-    EXPECT_EQ(RaceStarter::gNumSkipFEStarts, 0);
+    EXPECT_EQ(TheRaceParameters.TrackNumber, 1000) << "the front end's defaults, no direct race";
     // Loading the front end waited the warning screen out and shut it down.
     EXPECT_EQ(WiiStrapScreen::mObj, nullptr);
 
@@ -135,7 +135,7 @@ TEST_F(BootTest, DirectStartWaitsOutTheWarningScreenThenStartsTheRace)
     // The warning screen was waited out inside start-up, and the race
     // starter, not the front end, took over: the region load comes next.
     EXPECT_EQ(WiiStrapScreen::mObj, nullptr);
-    EXPECT_EQ(RaceStarter::gNumSkipFEStarts, 1);
+    EXPECT_EQ(TheRaceParameters.TrackNumber, SkipFETrackNumber);
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_NONE);
     EXPECT_EQ(TheGameFlowManager.pSingleFunction, &BeginGameFlowLoadRegion);
     EXPECT_EQ(LookupIndex("FRONTB1.BUN"), -1);

@@ -13,7 +13,6 @@
 #include "RaceStatusFixture.h"
 #include "database/DALManager.h"
 #include "gameplay/GCharacter.h"
-#include "gameplay/GStartGrid.h"
 #include "physics/PhysicsInfo.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
@@ -103,14 +102,11 @@ TEST_F(RaceOpponentsTest, InitRacersMakesTheOpponentsCarsOnTheGrid)
     for (RaceRecords::Record& r : mParms.mCharacters)
         r.fill = [](VaultWriter::CollectionBuilder& c) { RaceRecords::Text(c, "CarType", "gridcar"); };
     mParms.mCharacters.push_back({"gridcar", "", nullptr, "pvehicle"});
+    mParms.mHasStart = true;  // at the origin facing +z: the side vector is +x
     Bind({"two", "three", "alone"});
     CharacterTest::ArmedFactory factory;
-    GStartGrid grid;
-    for (int i = 0; i < GStartGrid::kMaxSlots; ++i) grid.mSlots[i] = {static_cast<float>(i), 0.0f, -10.0f * i};
-    GStartGrid::sRaceGrid = &grid;
-    GCharacter marker(0x57a27);
-    Race().InitRacers(&marker);
-    GStartGrid::sRaceGrid = nullptr;
+    GCharacter notAMarker(0x57a27);
+    Race().InitRacers(&notAMarker);
 
     ASSERT_EQ(Race().GetNumRacers(), 3);
     ASSERT_EQ(CharacterTest::Factory().cars.size(), 3u);
@@ -120,8 +116,10 @@ TEST_F(RaceOpponentsTest, InitRacersMakesTheOpponentsCarsOnTheGrid)
         EXPECT_EQ(CharacterTest::Factory().keys[i], GameplayVault::Key("gridcar"));
         EXPECT_EQ(Racer(i).GetSimable(), static_cast<const ISimable*>(&car));
         EXPECT_EQ(car.mPlacements, 1);
-        EXPECT_EQ(car.mPosition.x, static_cast<float>(i)) << "grid slot of the racer's index";
-        EXPECT_EQ(car.mPosition.z, -10.0f * i);
+        // The default grid behind the race's start, by the racer's index.
+        const float x[] = {-14.0f, -6.0f, 6.0f}, z[] = {0.0f, 0.0f, -40.0f};
+        EXPECT_NEAR(car.mPosition.x, x[i], 1e-4f);
+        EXPECT_NEAR(car.mPosition.z, z[i], 1e-4f);
     }
     EXPECT_FALSE(Race().mVehicleCacheLocked) << "unlocked again";
 }

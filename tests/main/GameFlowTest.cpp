@@ -351,14 +351,13 @@ TEST_F(GameFlowTest, ADirectRacesNextGrandPrixEventStartsAnotherDirectRace)
     status.mRaceParms = &parms;
     GRaceStatus::fObj = &status;
     SkipFE = 1;
-    const int starts = RaceStarter::gNumSkipFEStarts;
     TheGameFlowManager.UnloadTrack();
     records.ShowOtherDatabase();  // the track loads from the game's own records
     GRaceStatus::fObj = nullptr;
     EXPECT_EQ(SkipFE, 1);
     EXPECT_EQ(SkipFETrackNumber, 2012);
     EXPECT_STREQ(SkipFERaceID.c_str(), "GP_RACE_3");
-    EXPECT_EQ(RaceStarter::gNumSkipFEStarts, starts + 1);
+    EXPECT_EQ(TheRaceParameters.TrackNumber, 2012) << "the race starter took the event's track";
     EXPECT_TRUE(TheGameFlowManager.m_bInGrandPrix);
 }
 

@@ -268,7 +268,7 @@ SIG(&GPickUpLongRangeRocket::GetAOESquareDistance, float (GPickUpLongRangeRocket
 SIG(&GPickUpEMP::GetMostRecentActiveEMP, GPickUpEMP* (*)());
 SIG(&GCurveTagManager::IsInZone,
     void (GCurveTagManager::*)(UMath::Vector3, eCurveTagKind, bool, GCurveTagManager::GCurveTagInfo*) const);
-SIG(&GStartGrid::GetGrid, UMath::Vector3 (GStartGrid::*)(int) const);
+SIG(&GStartGrid::GetGrid, bool (*)(int, UMath::Vector3&, UMath::Vector3&, GRuntimeInstance*));
 SIG(&GRaceStatus::GetTakeOverProbability, bool (GRaceStatus::*)(int&, float&) const);
 static_assert(std::is_constructible_v<GVault, AttribVaultPackEntry*, const char*>);
 SIG(&GVault::LoadResident, void (GVault::*)(AttribVaultPackImage*));
