@@ -51,7 +51,7 @@ constexpr int kFlasherTextSize = 64;
 // The data-access value of the crew button shown by the push-button overlay.
 constexpr int kDALCrewButton = 5033;
 
-zyl::Audio::SoundPause& Sound() { return zyl::Audio::SoundPause::Instance(); }
+zyl::Audio::SoundPause& GameSoundPause() { return zyl::Audio::SoundPause::Instance(); }
 
 bool LoadingScreenInControl()
 {
@@ -77,15 +77,15 @@ void ELoadingScreenOn::OnConstruct()
     case LoadingMonitor::eLOADING_GAME_TO_FE:
     case LoadingMonitor::eLOADING_START_RACE:
     case LoadingMonitor::eLOADING_RACE_OVER:
-    case LoadingMonitor::eLOADING_WARP: Sound().Pause(eSNDPAUSE_LOADTRANSITION, "ELoadingScreenOn"); break;
+    case LoadingMonitor::eLOADING_WARP: GameSoundPause().Pause(eSNDPAUSE_LOADTRANSITION, "ELoadingScreenOn"); break;
     case LoadingMonitor::eLOADING_NIS:
-        Sound().SetSoundControlState(eSndState_On, SNDSTATE_NISLOADING, "ELoadingScreenOn");
+        GameSoundPause().SetSoundControlState(eSndState_On, SNDSTATE_NISLOADING, "ELoadingScreenOn");
         break;
     case LoadingMonitor::eLOADING_MOVIE_FINISHED:
     case LoadingMonitor::eLOADING_INTERMISIONSYNC:
     case LoadingMonitor::eLOADING_DEMO_MARKETING: break;
     default:
-        if (!Sound().IsPaused(eSNDPAUSE_LOADTRANSITION)) Sound().Pause(eSNDPAUSE_LOADTRANSITION, "ELoadingScreenOn");
+        if (!GameSoundPause().IsPaused(eSNDPAUSE_LOADTRANSITION)) GameSoundPause().Pause(eSNDPAUSE_LOADTRANSITION, "ELoadingScreenOn");
         break;
     }
     if (LoadingScreenInControl()) return;
@@ -115,15 +115,15 @@ void ELoadingScreenOff::OnConstruct()
     case LoadingMonitor::eLOADING_GAME_TO_FE:
     case LoadingMonitor::eLOADING_START_RACE:
     case LoadingMonitor::eLOADING_RACE_OVER:
-    case LoadingMonitor::eLOADING_WARP: Sound().Resume(eSNDPAUSE_LOADTRANSITION, "ELoadingScreenOff"); break;
+    case LoadingMonitor::eLOADING_WARP: GameSoundPause().Resume(eSNDPAUSE_LOADTRANSITION, "ELoadingScreenOff"); break;
     case LoadingMonitor::eLOADING_NIS:
-        Sound().SetSoundControlState(eSndState_Off, SNDSTATE_NISLOADING, "ELoadingScreenOff");
+        GameSoundPause().SetSoundControlState(eSndState_Off, SNDSTATE_NISLOADING, "ELoadingScreenOff");
         break;
     case LoadingMonitor::eLOADING_RESET_ALL: {
         const char* tag = "ELoadingScreenOff::eLOADING_RESET_ALL";
-        if (Sound().IsPaused(eSNDPAUSE_LOADTRANSITION)) Sound().Resume(eSNDPAUSE_LOADTRANSITION, tag);
-        if (Sound().IsPaused(eSNDPAUSE_MINILOAD)) Sound().Resume(eSNDPAUSE_MINILOAD, tag);
-        if (Sound().IsCtlStateOn(SNDSTATE_NISLOADING)) Sound().SetSoundControlState(eSndState_Off, SNDSTATE_NISLOADING, tag);
+        if (GameSoundPause().IsPaused(eSNDPAUSE_LOADTRANSITION)) GameSoundPause().Resume(eSNDPAUSE_LOADTRANSITION, tag);
+        if (GameSoundPause().IsPaused(eSNDPAUSE_MINILOAD)) GameSoundPause().Resume(eSNDPAUSE_MINILOAD, tag);
+        if (GameSoundPause().IsCtlStateOn(SNDSTATE_NISLOADING)) GameSoundPause().SetSoundControlState(eSndState_Off, SNDSTATE_NISLOADING, tag);
         break;
     }
     default: break;

@@ -13,11 +13,14 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceParameters.h"
 #include "main/Startup.h"
+#include "platform/input/KeyboardManager.h"
+#include "render/EmitterSystem.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/ITrafficMgr.h"
 #include "sound/SoundPause.h"
 #include "world/VisibleSectionManager.h"
+#include "world/WorldModel.h"
 #include "world/WRoadNetwork.h"
 #include "sim/interfaces/IAudible.h"
 #include "sim/interfaces/IRenderable.h"
@@ -35,6 +38,18 @@ void PostEvent()
 constexpr unsigned int kPlayerName = 0x393CA814;
 // The vehicles' random seed is drawn in 0 .. kVehicleSeedRange - 1.
 constexpr int kVehicleSeedRange = 65535;
+
+// Debug keyboard toggles of the running race.
+bool ToggleSurfaceInfo()
+{
+    if (GRaceStatus::fObj == nullptr) return false;
+    return GRaceStatus::fObj->PrintSurfaceInfo = !GRaceStatus::fObj->PrintSurfaceInfo;
+}
+bool ToggleNOSLevels()
+{
+    if (GRaceStatus::fObj == nullptr) return false;
+    return GRaceStatus::fObj->mDisplayNOSLevels = !GRaceStatus::fObj->mDisplayNOSLevels;
+}
 }  // namespace
 
 bool bRaceNeverFinish = false;
@@ -55,6 +70,8 @@ void GRaceStatus::Shutdown()
 
 GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
 {
+    KeyboardManager::AddFunction(KeyboardManager::eKey_S, "Disable/Enable Surface Info", ToggleSurfaceInfo,
+                                 KeyboardManager::eKeyboardMode_Gameplay);
     if (GRaceDatabase::Exists() && GRaceDatabase::Get().GetBinCount() > 0) mRaceBin = GRaceDatabase::Get().GetBin(0);
     ResetRaceData();
     ClearTimes();
@@ -64,11 +81,22 @@ GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
     mSettingskAttrib = Attrib::Gen::interactive_music_settings(Attrib::StringToKey("probability_settings"), 0);
     mTakeOverRacerIdx = -1;
     mTakeOverProb = 0.0f;
+    KeyboardManager::AddFunction(KeyboardManager::eKey_N, "Disable/Enable Display NOS levels", ToggleNOSLevels,
+                                 KeyboardManager::eKeyboardMode_Gameplay);
     InitModels();
 }
 
 GRaceStatus::~GRaceStatus()
 {
+    delete mCheckpointModel;
+    mCheckpointModel = nullptr;
+    if (mCheckpointEmitter != nullptr) {
+        mCheckpointEmitter->UnSubscribe();
+        delete mCheckpointEmitter;
+        mCheckpointEmitter = nullptr;
+    }
+    if (mIcon != nullptr && GManagerBase::mObj != nullptr) GManager::Get().FreeIcon(mIcon);
+    mIcon = nullptr;
     delete mEliminationRace;
     delete mTeamRaceStatus;
     TheVisibleSectionManager.UnactivateOverlay();
@@ -95,15 +123,13 @@ GRacerInfo* GRaceStatus::GetRacerInfo(ISimable* simable)
 int GRaceStatus::GetRacerIndex(ISimable* simable)
 {
     if (simable == nullptr) return -1;
-    const auto found = mRaceIndexLookup.find(simable);
-    if (found != mRaceIndexLookup.end()) {
-        const int index = found->second;
-        if (index < mRacerCount && mRacerInfo[index].mIsimable == simable) return index;
-        mRaceIndexLookup.erase(found);  // left from an earlier racer set
-    }
+    // An entry is checked against the records: one left from an earlier
+    // racer set is looked up again.
+    if (const int* found = mRaceIndexLookup.Find(simable))
+        if (*found >= 0 && *found < mRacerCount && mRacerInfo[*found].mIsimable == simable) return *found;
     for (int i = 0; i < mRacerCount; ++i) {
         if (mRacerInfo[i].mIsimable == simable) {
-            mRaceIndexLookup[simable] = i;
+            mRaceIndexLookup.Insert(simable, i);  // a full map only costs the next look-up a scan
             return i;
         }
     }
@@ -204,7 +230,7 @@ void GRaceStatus::ClearRacers()
         const bool traffic = cache != nullptr && bStrCmp(cache, "AITrafficManager") == 0;
         if (!traffic && simable != nullptr && !simable->IsPlayer()) simable->Kill();
     }
-    mRaceIndexLookup.clear();
+    mRaceIndexLookup.Clear();
     mRacerCount = 0;
 }
 
@@ -226,9 +252,13 @@ void GRaceStatus::InitRacers(GRuntimeInstance* startMarker)
     CalculateCurrentBestHuman();
     CreateOpponentVehicles(*startMarker, seed);
     mVehicleCacheLocked = false;
-    // The race's characters find their cars waiting when they spawn.
-    if (GManagerBase::mObj != nullptr && mRaceParms != nullptr)
+    // The race's characters find their cars waiting when they spawn, and so
+    // does the car the race's own scripts bring in.
+    if (GManagerBase::mObj != nullptr && mRaceParms != nullptr) {
         if (GActivity* activity = mRaceParms->GetActivity()) GManager::Get().PreloadStockCarsForActivity(activity);
+        if (const Attrib::Gen::gameplay* record = mRaceParms->GetGameplayObj())
+            if (!record->ReservedStockCar().IsEmpty()) GManager::Get().ReserveStockCar(record->ReservedStockCar().GetString());
+    }
     if (IsCareerMode()) {
         PostEvent<ECommitAudioAssets>();
         PostEvent<ECommitRenderAssets>();
@@ -271,7 +301,7 @@ GRacerInfo* GRaceStatus::AddSimablePlayer(ISimable* simable)
         const int humans = GetNumHumanRacers() - 1;
         racer.SetName(GetLocalizedString(splitScreen ? kSplitScreenNames[humans < 3 ? humans : 3] : kPlayerName));
     }
-    if (simable != nullptr) mRaceIndexLookup[simable] = index;
+    if (simable != nullptr) mRaceIndexLookup.Insert(simable, index);
     return &racer;
 }
 

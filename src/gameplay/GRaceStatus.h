@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/com/UCOM.h"
+#include "core/containers/FixedHashMap.h"
 #include "gameplay/GRaceAIProfiles.h"
 #include "gameplay/GRaceKinds.h"
 #include "gameplay/GRacerInfo.h"
@@ -17,15 +18,18 @@
 
 namespace Physics { namespace Info { struct Performance; } }
 
+class AcidEffect;
 class eModel;
 class eView;
 class GActivity;
+class GIcon;
 class GMarker;
 class GRaceBin;
 class GRuntimeInstance;
 class GTrigger;
 class IVehicle;
 class ISimable;
+class WorldModel;
 
 enum eAdaptiveGainReason {
     kAdaptiveGain_FromRestart = 1,
@@ -262,6 +266,14 @@ public:
         int WhichNode = 0;       // the end of the first segment it leaves from
         float SegParam = 0.0f;   // the part of the first segment behind its start
         float Length = 0.0f;     // metres, shortcuts scaled
+        short Roads[kMaxSegments];  // the roads the leg uses, each once
+        int NumRoads = 0;
+        void UseRoad(short road)
+        {
+            for (int i = 0; i < NumRoads; ++i)
+                if (Roads[i] == road) return;
+            if (NumRoads < kMaxSegments) Roads[NumRoads++] = road;
+        }
     };
     // The race distance at every node of the leg, from startDistance at its
     // start, wrapped at lapLength when that is above 0.
@@ -301,7 +313,7 @@ public:
     GRacerInfo* mLazyRankingInfo[kMaxRacers];
     int mRacerCount = 0;
     int mCurrentBestHuman = -1;
-    std::map<ISimable*, int> mRaceIndexLookup;
+    FixedHashMap<ISimable*, int, 70, 10> mRaceIndexLookup;
     bool mIsLoading = false;
     PlayMode mPlayMode = kPlayMode_Racing;
     GRace::Context mRaceContext = GRace::kRaceContext_Career;
@@ -315,6 +327,8 @@ public:
     bool mTimeExpiredMsgSent = false;
     bool mActivelyRacing = false;
     int mLastSecondTickSent = 0;
+    WorldModel* mCheckpointModel = nullptr;   // owned
+    AcidEffect* mCheckpointEmitter = nullptr;  // owned
     bool mQueueBinChange = false;
     bool mScriptWaitingForLoad = false;
     bool mRefreshBinAfterRace = false;
@@ -341,6 +355,9 @@ public:
     float fAveragePercentComplete = 0.0f;
     int nSpeedTraps = 0;
     GTrigger* aSpeedTraps[kMaxSpeedTraps] = {};
+    static constexpr int kMaxCriminalNames = 30;
+    int iCriminalNameIndex[kMaxCriminalNames] = {};  // names already handed out to racers
+    int iCriminalNamesUsed = 0;
     bool mVehicleCacheLocked = false;
     unsigned int mRaceRouteFlags = 0;
     int mTrafficDensity = 0;
@@ -361,6 +378,7 @@ public:
     bool bPause_Timer = false;
     bool mInitialisedSound = false;
     int mQueueMidNIS = 0;
+    GIcon* mIcon = nullptr;  // freed through the gameplay manager
     // The take-over settings: lowest and highest speed advantage (mph) and
     // the largest gap (m).
     Attrib::Gen::interactive_music_settings mSettingskAttrib;
@@ -382,6 +400,7 @@ private:
     void UpdateTimeExpiry();
     void UpdateLoadingAndMusic();
     void UpdateMidNIS();
+    void PrintNOSLevels() const;
     void MarkRaceRoute(const UMath::Vector3& start, const UMath::Vector3& direction);
     void FindSpeedTraps();
     float DetermineRaceSegmentLength(const UMath::Vector3* points, const UMath::Vector3* dirs, int from, int to,

@@ -128,6 +128,9 @@ void GRaceStatus::DetermineRaceLength()
 void GRaceStatus::MarkRaceRoute(const UMath::Vector3& start, const UMath::Vector3& direction)
 {
     WRoadNav nav;
+    // A drag strip ends in a dead end: the marking stops there rather than
+    // turning back down the strip.
+    if (IsDragRace()) nav.UTurnAtEndOfRace = false;
     if (!PlaceRouteNav(nav, start, direction)) return;
     const UMath::Vector3 noTarget = {0.0f, 0.0f, 0.0f};
     for (int step = 0; step < kRouteMarkSteps; ++step) {
@@ -239,6 +242,7 @@ float GRaceStatus::DetermineRaceSegmentLength(const UMath::Vector3* points, cons
             leg.Length = -leg.SegParam * ScaledLength(s);
         }
         leg.Segments[leg.NumSegments++] = static_cast<short>(index);
+        if (s.fRoadID >= 0) leg.UseRoad(s.fRoadID);
         leg.Length += ScaledLength(s);
         node = s.fNodeIndex[0] == node ? s.fNodeIndex[1] : s.fNodeIndex[0];
     }

@@ -3,6 +3,7 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
+#include "gameplay/GCareer.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GStartGrid.h"
@@ -35,9 +36,8 @@ int OpponentCandidates(const GRaceStatus& race, unsigned int (&list)[kNumCandida
         first = false;
         const Attrib::Gen::pvehicle& player_pvehicle = vehicle->GetVehicleAttributes();
         bAssertMsg(player_pvehicle.IsValid(), "player_pvehicle.IsValid()");
-        // Interim: the career's opponent tier for a player's tier comes with
-        // the career's tier table; the player's own tier stands meanwhile.
         if (player_pvehicle.IsValid()) tier = player_pvehicle.TIER();
+        if (GRaceStatus::IsCareerMode() && GCareer::Get() != nullptr) tier = GCareer::Get()->GetOpponentVehicleTier(tier);
     }
     for (unsigned int& key : list) key = 0;
     if (!GRaceStatus::FindPerformanceCandidates(list, kNumCandidates, best, 0, tier)) return 0;

@@ -8,6 +8,7 @@
 #include "database/DALManager.h"
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
+#include "gameplay/GCareer.h"
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
@@ -136,9 +137,7 @@ int GRaceStatus::GetPlayerWon() const
         }
         return 0;
     }
-    // Interim: the career's own winner check is not built; a race the
-    // scripts marked won counts.
-    return mHasBeenWon ? 2 : 0;
+    return GCareer::Get() != nullptr && GCareer::Get()->IsPlayerWinner() ? 2 : 0;
 }
 
 void GRaceStatus::ComputeGrandPrixRankings()

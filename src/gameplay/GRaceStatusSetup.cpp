@@ -177,6 +177,8 @@ void GRaceStatus::SetCopPlayable(ISimable* simable)
     if (mEliminationRace != nullptr && index >= 0) mEliminationRace->SetCopPlayable(index);
 }
 
+// Interim: the players go to the race's start marker through the scripts'
+// start-position hook, which is not built yet; until then nothing is placed.
 void GRaceStatus::SetupDragRaceEvent() {}
 
 // ---- AI cars for the race --------------------------------------------------------

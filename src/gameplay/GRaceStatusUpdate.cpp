@@ -4,6 +4,7 @@
 
 #include "cars/CarLoader.h"
 #include "core/Korb.hpp"
+#include "devlink/ScreenPrintf.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
@@ -13,6 +14,7 @@
 #include "camera/Camera.h"
 #include "render/View.h"
 #include "sim/interfaces/ICopMgr.h"
+#include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/INIS.h"
 #include "sound/SoundPause.h"
 #include "gameplay/GCareer.h"
@@ -53,6 +55,7 @@ void LeaveChronovel()
 
 void GRaceStatus::Update(float dt)
 {
+    if (mDisplayNOSLevels) PrintNOSLevels();
     // Without a race there is no race to step: only the parts below run.
     if (mPlayMode == kPlayMode_Racing && mRacerCount > 0 && mRaceParms != nullptr) UpdateRacing(dt);
 
@@ -296,5 +299,15 @@ void GRaceStatus::UpdateHideFlasher(float dt)
             new (EventSys::Event::Allocate(sizeof(EHideLoopingFlasherGeneric), 0)) EHideLoopingFlasherGeneric(player, 1, 3);
         mShouldHideFlasher[player] = false;
         mNumFlashers[player] = 0;
+    }
+}
+
+void GRaceStatus::PrintNOSLevels() const
+{
+    for (int i = 0; i < mRacerCount; ++i) {
+        const IEngine* engine = UCOM::QueryInterface<IEngine>(mRacerInfo[i].GetSimable());
+        if (engine == nullptr) continue;
+        ScreenPrintf(200, 20 * i, "%dNOS:[%3.2f][%3.2f]", i, static_cast<double>(engine->GetNOSCapacity()),
+                     static_cast<double>(engine->GetPowerslideNOSCapacity()));
     }
 }

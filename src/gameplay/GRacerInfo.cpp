@@ -15,6 +15,7 @@
 #include "gameplay/GRaceKinds.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
+#include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IRacer.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -34,6 +35,12 @@ template <class T>
 T* Query(ISimable* simable)
 {
     return UCOM::QueryInterface<T>(simable);
+}
+
+bool ToggleRubberBanding()
+{
+    GRacerInfo::SwitchRubberBandingMode();
+    return GRacerInfo::IsRubberbandingEnable;
 }
 
 }  // namespace
@@ -76,9 +83,13 @@ void GRacerInfo::ClearAll()
     mName[0] = '\0';
     mPickUp = nullptr;
     mPresetRideHash = 0;
+    ReleaseSounds();
+    mPickupsAttrib = Attrib::Gen::pickups(Attrib::StringToKey("rocket"), 0);
     for (int& used : mCarsUsed) used = -1;
     for (float& d : m_CarsDistances) d = 0.0f;
     mJustMadeALap = false;
+    KeyboardManager::AddFunction(KeyboardManager::eKey_R, "Disable/Enable Rubber Banding", ToggleRubberBanding,
+                                 KeyboardManager::eKeyboardMode_Normal);
 }
 
 void GRacerInfo::ClearRaceStats()

@@ -3,6 +3,7 @@
 // eight of these, updates them every race step and ranks them with IsBehind.
 #pragma once
 
+#include "attrib/gen/AttribGen.h"
 #include "core/umath/UMathTypes.h"
 #include "gameplay/GTimer.h"
 #include "events/EventHandles.h"
@@ -11,6 +12,8 @@ class GCharacter;
 class GPickUp;
 class IVehicle;
 class ISimable;
+namespace Sound { class AudioEvent; }
+namespace zyl { namespace Audio { using AudioEvent = Sound::AudioEvent; } }
 
 // Bit sets: 0x1 the race is over for the racer, 0x2 crossed the finish line,
 // 0x4 did not finish, 0x8 busted, 0x10 totalled, 0x20 challenge completed,
@@ -49,6 +52,8 @@ public:
     static constexpr int kNumFallbackNames = 8;
 
     GRacerInfo() { ClearAll(); }
+    // Releases the record's own sounds.
+    ~GRacerInfo();
 
     void ClearAll();
     void ClearRaceStats();
@@ -206,6 +211,9 @@ public:
     float mProximity;
     GPickUp* mPickUp;
     unsigned int mPresetRideHash;
+    zyl::Audio::AudioEvent* mpRocketWarningSnd = nullptr;  // owned: the car is targeted
+    zyl::Audio::AudioEvent* mpRocketTargetSnd = nullptr;   // owned: the racer has a target
+    Attrib::Gen::pickups mPickupsAttrib;                    // "rocket": its targeting range
     mutable float m_CarsDistances[kMAX_RACERS];  // refreshed by GetRubberBandBonusFactor
     float mfTotalDriftDistance, mfLongestDrift;
     float mfTotalDraftDistance, mfLongestDraft;
@@ -216,6 +224,7 @@ public:
     bool mJustMadeALap;
 
 private:
+    void ReleaseSounds();
     void FinalizeAIStats();
     float ProjectedRaceTime() const;
 };

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/Korb.hpp"
+#include "ai/AIVehicle.h"
 #include "core/umath/UMath.h"
+#include "devlink/ScreenPrintf.h"
 #include "database/DALManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
@@ -19,6 +21,10 @@ namespace {
 // How far past a checkpoint's lap distance a car must read before it counts
 // as having wrapped round to the far end of the lap.
 constexpr float fDistanceCorrection = 2.0f;
+// Where a racer's debug line goes on screen: one line a racer.
+constexpr int kDebugLineX = 20;
+constexpr int kDebugLineY = 120;
+constexpr int kDebugLineStep = 20;
 
 GRaceType CurrentRaceType()
 {
@@ -102,11 +108,11 @@ void GRacerInfo::Update(float dt)
     if (p >= 0 && p < kNumPercentTimes && mPercentTimes[p] == 0.0f) mPercentTimes[p] = mRaceTimer.GetTime();
 
     UpdateAudio();
+    if (bDebugDAT && mRaceTimer.IsRunning())
+        ScreenPrintf(kDebugLineX, kDebugLineY + kDebugLineStep * mIndex, "#%d Pct=%f Meters=%f Lap=%d Checkpoint=%d NewLap=%d",
+                     mRanking, static_cast<double>(mPctLapComplete), static_cast<double>(mRaceDistanceCompleted),
+                     mLapsCompleted, mCheckpointsHitThisLap, mJustMadeALap ? 1 : 0);
 }
-
-// The warning and target-lock sounds of the rocket pick-ups are played by
-// the car's own pick-up sounds; the record keeps none of its own.
-void GRacerInfo::UpdateAudio() {}
 
 bool GRacerInfo::IsBehind(const GRacerInfo& other) const
 {
@@ -140,6 +146,7 @@ void GRacerInfo::FinishRace()
         }
     }
     mFinishReason |= kFinishReason_CrossedFinish;
+    ReleaseSounds();
 }
 
 float GRacerInfo::ProjectedRaceTime() const

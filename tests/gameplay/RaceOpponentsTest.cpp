@@ -12,7 +12,9 @@
 #include "attrib/AttribHash.h"
 #include "RaceStatusFixture.h"
 #include "database/DALManager.h"
+#include "gameplay/GActivity.h"
 #include "gameplay/GCharacter.h"
+#include "gameplay/GManager.h"
 #include "physics/PhysicsInfo.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
@@ -122,6 +124,38 @@ TEST_F(RaceOpponentsTest, InitRacersMakesTheOpponentsCarsOnTheGrid)
         EXPECT_NEAR(car.mPosition.z, z[i], 1e-4f);
     }
     EXPECT_FALSE(Race().mVehicleCacheLocked) << "unlocked again";
+}
+
+TEST_F(RaceOpponentsTest, RacerSetUpHoldsTheRacesNamedStockCarReady)
+{
+    mParms.mCharacters.push_back({"pacecar", "", nullptr, "pvehicle"});
+    const struct {
+        const char* reserved;
+        bool withActivity;
+    } cases[] = {{"pacecar", true}, {"pacecar", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reserved) + (c.withActivity ? " with the race's activity" : ""));
+        mParms.mOpponents.clear();
+        mParms.mReservedStockCar = c.reserved;
+        Bind({});
+        CharacterTest::ArmedFactory factory;
+        std::unique_ptr<GActivity> activity;
+        if (c.withActivity) activity = std::make_unique<GActivity>(Race().mRaceParms->GetCollectionKey());
+        GCharacter marker(0x57a27);
+        Race().InitRacers(&marker);
+        GManager::StockCarMap& pool = GManager::Get().mStockCars;
+        if (c.reserved[0] == '\0') {
+            EXPECT_TRUE(pool.empty());
+            EXPECT_TRUE(CharacterTest::Factory().cars.empty());
+        } else {
+            ASSERT_EQ(pool.size(), 1u);
+            EXPECT_EQ(pool.count(Attrib::StringHash32(c.reserved)), 1u);
+            ASSERT_EQ(CharacterTest::Factory().cars.size(), 1u);
+            EXPECT_EQ(CharacterTest::Factory().keys[0], GameplayVault::Key(c.reserved));
+            EXPECT_FALSE(CharacterTest::Factory().cars[0]->mActive) << "it waits deactivated";
+        }
+        pool.clear();
+    }
 }
 
 // AI cars rated about a performance from the tuning database's stock table.

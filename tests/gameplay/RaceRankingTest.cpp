@@ -3,6 +3,7 @@
 // take-over probability.
 #include "RaceStatusFixture.h"
 #include "database/DALManager.h"
+#include "gameplay/GCareer.h"
 
 namespace {
 
@@ -113,6 +114,20 @@ TEST_F(RaceStatusTest, WinGradeOutsideAndInsideTheCareer)
     Racer(0).mRanking = 2;
     Racer(1).mRanking = 1;
     EXPECT_EQ(Race().GetPlayerWon(), 1);
+
+    // The career's other races ask the career, not the scripts' won flag.
+    const bool hadCareer = GCareer::Get() != nullptr;
+    if (!hadCareer) GCareer::Init();
+    mParms.mRaceTypeName = "drag";
+    Rebind();
+    Race().SetHasBeenWon(true);
+    EXPECT_EQ(Race().GetPlayerWon(), 0) << "an AI car leads";
+    Racer(0).mRanking = 1;
+    Racer(1).mRanking = 2;
+    EXPECT_EQ(Race().GetPlayerWon(), 2);
+    Racer(0).mFinishReason = kFinishReason_DidNotFinish;
+    EXPECT_EQ(Race().GetPlayerWon(), 0) << "did not finish";
+    if (!hadCareer) delete GCareer::Get();
 }
 
 TEST_F(RaceStatusTest, LeadingHumanIsTheBestRankedHuman)

@@ -4,6 +4,7 @@
 #include "RaceStatusFixture.h"
 #include "events/generated/EventClasses.h"
 #include "gameplay/GRuntimeInstance.h"
+#include "platform/input/KeyboardManager.h"
 
 namespace {
 
@@ -222,6 +223,34 @@ TEST_F(RaceStatusTest, ANinthRacerIsRefused)
     EXPECT_EQ(Race().GetNumRacers(), GRaceStatus::kMaxRacers);
     EXPECT_EQ(Race().GetRacerInfo(&extra), nullptr);
     EXPECT_EQ(GRaceStatus::GetNumStillRacing(), GRaceStatus::kMaxRacers);
+}
+
+TEST_F(RaceStatusTest, DebugKeysFlipTheRacesDisplaysAndTheRubberBand)
+{
+    using KM = KeyboardManager;
+    const struct {
+        KM::eKey key;
+        KM::eKeyboardMode mode;
+        const char* desc;
+        const bool* value;
+    } cases[] = {{KM::eKey_R, KM::eKeyboardMode_Normal, "Disable/Enable Rubber Banding", &GRacerInfo::IsRubberbandingEnable},
+                 {KM::eKey_S, KM::eKeyboardMode_Gameplay, "Disable/Enable Surface Info", &Race().PrintSurfaceInfo},
+                 {KM::eKey_N, KM::eKeyboardMode_Gameplay, "Disable/Enable Display NOS levels", &Race().mDisplayNOSLevels}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const auto& bindings = KM::mMaps[c.mode].NormalMap;
+        const sKeyboardMapping* mapping = nullptr;
+        for (int i = 0; i < bindings.Size(); ++i)
+            if (bindings.At(i).key == c.key) mapping = &bindings.At(i).value;
+        ASSERT_NE(mapping, nullptr);
+        ASSERT_NE(mapping->func, nullptr);
+        EXPECT_STREQ(mapping->desc, c.desc);
+        const bool before = *c.value;
+        EXPECT_EQ(mapping->func(), !before);
+        EXPECT_EQ(*c.value, !before);
+        mapping->func();
+        EXPECT_EQ(*c.value, before);
+    }
 }
 
 }  // namespace

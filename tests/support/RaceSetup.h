@@ -51,6 +51,7 @@ public:
                 RaceRecords::Key(c, "Shortcuts", "m_cut" + std::to_string(i), static_cast<unsigned int>(i));
             for (size_t i = 0; i < s.mOpponents.size(); ++i)
                 RaceRecords::Key(c, "Opponents", s.mOpponents[i], static_cast<unsigned int>(i));
+            if (!s.mReservedStockCar.empty()) RaceRecords::Text(c, "ReservedStockCar", s.mReservedStockCar);
         }));
         records.insert(records.end(), mCharacters.begin(), mCharacters.end());
         Attrib::Database* other = Attrib::Database::sThis;
@@ -82,6 +83,8 @@ public:
     // The race's opponents by character record name, and character records.
     std::vector<std::string> mOpponents;
     std::vector<RaceRecords::Record> mCharacters;
+    // The stock car the race holds ready; none when empty.
+    std::string mReservedStockCar;
 
 private:
     // A marker record at game position p facing level direction d: records

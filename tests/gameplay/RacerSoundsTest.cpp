@@ -1,0 +1,114 @@
+// A human racer's rocket sounds: the target-lock tone while its heat-opponents
+// pick-up has a car in range, louder the closer the car; the warning while a
+// rocket homes on its own car; both go when the racer's race ends.
+#include <string>
+#include <vector>
+
+#include "RaceStatusFixture.h"
+#include "attrib/AttribHash.h"
+#include "gameplay/GPickUp.h"
+#include "support/GameplayFakes.h"
+
+namespace {
+
+using GameplayFakes::Audio;
+using RaceTest::RaceStatusTest;
+using RaceTest::RacerCar;
+
+struct TargetedCar : RacerCar {
+    using RacerCar::RacerCar;
+    bool GetIsTargeted() override { return mTargeted; }
+    bool mTargeted = false;
+};
+
+class RacerSoundsTest : public RaceStatusTest {
+protected:
+    void SetUp() override
+    {
+        RaceStatusTest::SetUp();
+        // The rocket looks 100 m ahead; its lock tone is full at 10 m and
+        // silent from 50 m.
+        mParms.mCharacters.push_back(
+            {"rocket", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Float(c, "TargetingRange", 100.0f); },
+             "pickups"});
+        mParms.mCharacters.push_back({"rocket_target", "",
+                                      [](VaultWriter::CollectionBuilder& c) {
+                                          RaceRecords::Float(c, "target_min_dist", 10.0f);
+                                          RaceRecords::Float(c, "target_max_dist", 50.0f);
+                                      },
+                                      "audio_pickup"});
+        Race().mRaceParms = mParms.Bind(true);
+        mTarget.AddToList(VEHICLE_ALL);
+        mHuman.AddToList(VEHICLE_ALL);
+        Race().AddSimablePlayer(&mHuman);  // reads the rocket's range
+    }
+    void TearDown() override
+    {
+        Racer(0).ClearAll();  // its sounds go before the audio fake
+        mHuman.UnList();
+        mTarget.UnList();
+        RaceStatusTest::TearDown();
+    }
+    // The looping sounds of that collection still playing.
+    static int Playing(const char* collection)
+    {
+        int n = 0;
+        for (const auto& loop : Audio::Loops())
+            n += loop.collection == Attrib::StringHash32(collection) && !loop.released ? 1 : 0;
+        return n;
+    }
+
+    Audio mAudio;
+    TargetedCar mHuman{true};
+    RacerCar mTarget{false};
+    GPickUpHeatOpponents mHeat;
+};
+
+TEST_F(RacerSoundsTest, TheLockToneFollowsTheClosestCarInRangeOfAHeatPickUp)
+{
+    const struct {
+        float distance;  // metres to the other car
+        bool carrying;
+        bool tone;
+        float level;
+    } cases[] = {{30.0f, true, true, 0.5f},  {5.0f, true, true, 1.0f},   {60.0f, true, true, 0.0f},
+                 {120.0f, true, false, 0.0f}, {30.0f, false, false, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance) + (c.carrying ? " m, carrying" : " m"));
+        mTarget.mPosition = {c.distance, 0.0f, 0.0f};
+        Racer(0).mPickUp = c.carrying ? &mHeat : nullptr;
+        Racer(0).UpdateAudio();
+        ASSERT_EQ(Playing("rocket_target"), c.tone ? 1 : 0);
+        if (c.tone) {
+            EXPECT_FLOAT_EQ(Audio::Loops().back().level, c.level);
+        }
+    }
+    EXPECT_EQ(Playing("rocket_homing"), 0);
+}
+
+TEST_F(RacerSoundsTest, TheWarningPlaysWhileTargetedAndBothEndWithTheRace)
+{
+    mHuman.mTargeted = true;
+    Racer(0).UpdateAudio();
+    Racer(0).UpdateAudio();
+    EXPECT_EQ(Playing("rocket_homing"), 1) << "made once";
+    mHuman.mTargeted = false;
+    Racer(0).UpdateAudio();
+    EXPECT_EQ(Playing("rocket_homing"), 0);
+
+    mHuman.mTargeted = true;
+    Racer(0).mPickUp = &mHeat;
+    mTarget.mPosition = {20.0f, 0.0f, 0.0f};
+    Racer(0).UpdateAudio();
+    EXPECT_EQ(Playing("rocket_homing") + Playing("rocket_target"), 2);
+    Racer(0).FinishRace();
+    EXPECT_EQ(Playing("rocket_homing") + Playing("rocket_target"), 0);
+
+    // An AI racer hears neither.
+    const size_t made = Audio::Loops().size();
+    mHuman.mHuman = false;
+    Racer(0).UpdateAudio();
+    EXPECT_EQ(Audio::Loops().size(), made);
+}
+
+}  // namespace
