@@ -3,6 +3,7 @@
 // spawn shield, the siren and light bar, the bust and the stop.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "ai/AIPerpVehicle.h"
@@ -14,6 +15,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "support/IdleAIAction.h"
 #include "support/RaceCar.h"
@@ -437,6 +439,51 @@ TEST_F(AIPoliceTest, StopShortHoldsACopOnlyWhileItIsTheBreaker)
     AIActionJackKnife jackKnife(&params);
     EXPECT_FALSE(jackKnife.CanBeAttempted(1.0f));
     EXPECT_FALSE(jackKnife.IsFinished());
+}
+
+TEST_F(AIPoliceTest, PoliceCarModelsComeFromTheLeadingPursuedCarsLevel)
+{
+    EXPECT_FALSE(IsValidPursuitCarName("copmidsize")) << "nobody pursued, no level";
+    EXPECT_EQ(GetRandomValidCopCar(), nullptr);
+
+    PVehicle* first = MakeRacer({100, 0.5f, 18});
+    PVehicle* chased = MakeRacer({100, 0.5f, 30});
+    ASSERT_TRUE(first != nullptr && chased != nullptr);
+    IPerpetrator* firstPerp = UCOM::QueryInterface<IPerpetrator>(static_cast<IVehicle*>(first));
+    IPerpetrator* chasedPerp = UCOM::QueryInterface<IPerpetrator>(static_cast<IVehicle*>(chased));
+    ASSERT_TRUE(firstPerp != nullptr && chasedPerp != nullptr);
+    firstPerp->SetPursuitLevel(0);
+    chasedPerp->SetPursuitLevel(2);
+    EXPECT_TRUE(IsValidPursuitCarName("copmidsize")) << "the first pursuable car leads";
+    EXPECT_FALSE(IsValidPursuitCarName("mcoprally"));
+
+    // A car in a pursuit leads over one that is not.
+    AIPursuit pursuit{Sim::Param()};
+    chased->GetAIVehiclePtr()->AttachPursuit(&pursuit);
+    for (const char* name : {"mcopstallion2010", "mcoprally", "copheli"}) EXPECT_TRUE(IsValidPursuitCarName(name));
+    for (const char* name : {"copmidsize", "", static_cast<const char*>(nullptr)})
+        EXPECT_FALSE(IsValidPursuitCarName(name));
+
+    // Two stallions and a rally car are drawn from; the helicopter never is.
+    const Attrib::Gen::pursuitlevels& level = chasedPerp->GetPursuitLevelAttrib();
+    const struct {
+        unsigned long long draw;
+        const char* model;
+    } picks[] = {{0, "mcopstallion2010"}, {1, "mcopstallion2010"}, {2, "mcoprally"}, {3, nullptr}};
+    for (const auto& p : picks) {
+        const char* model = PickCopCar(level, p.draw);
+        EXPECT_STREQ(model, p.model) << p.draw;
+    }
+    bool drawn[2] = {};
+    for (int i = 0; i < 40; ++i) {
+        const char* model = GetRandomValidCopCar();
+        ASSERT_NE(model, nullptr);
+        const bool rally = std::strcmp(model, "mcoprally") == 0;
+        EXPECT_TRUE(rally || std::strcmp(model, "mcopstallion2010") == 0) << model;
+        drawn[rally] = true;
+    }
+    EXPECT_TRUE(drawn[0] && drawn[1]);
+    chased->GetAIVehiclePtr()->AttachPursuit(nullptr);
 }
 
 }  // namespace
