@@ -441,6 +441,46 @@ TEST_F(AIPoliceTest, StopShortHoldsACopOnlyWhileItIsTheBreaker)
     EXPECT_FALSE(jackKnife.IsFinished());
 }
 
+TEST_F(AIPoliceTest, SirenLightBarAndSightFollowThePursuedCarsLevel)
+{
+    PVehicle* racer = MakeRacer({100, 0.5f, 18});
+    AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
+    ASSERT_TRUE(racer != nullptr && cop != nullptr);
+    IPerpetrator* perp = UCOM::QueryInterface<IPerpetrator>(static_cast<IVehicle*>(racer));
+    ASSERT_NE(perp, nullptr);
+    AIPursuit pursuit{Sim::Param()};
+    pursuit.GetTarget()->Aquire(racer);
+    cop->AttachPursuit(&pursuit);
+    AITarget target;
+    target.Aquire(racer);
+
+    // The level records are the AI tuning's: level 0 gives a negative far
+    // range (the usual 150 m and 50 m), level 1 120 m and 30 m, level 2 200 m and 60 m.
+    const struct {
+        int level;
+        float x;  // the racer's place; the cop is at 60 facing +x
+        bool seen;
+    } cases[] = {
+        {0, 205.0f, true}, {0, 215.0f, false}, {0, 15.0f, true},  {0, 5.0f, false},
+        {1, 175.0f, true}, {1, 185.0f, false}, {1, 35.0f, true},  {1, 25.0f, false},
+        {2, 255.0f, true}, {2, 265.0f, false}, {2, 5.0f, true},   {2, -5.0f, false},
+    };
+    for (const auto& c : cases) {
+        perp->SetPursuitLevel(c.level);
+        cop->UpdateSiren(kDt);
+        EXPECT_EQ(static_cast<int>(cop->GetSirenState()), AITuning::kSirenState[c.level]) << c.level;
+        EXPECT_EQ(mCop->IsGlareOn(AIVehiclePursuit::kLightBar), AITuning::kLightsOn[c.level]) << c.level;
+        racer->GetRigidBody()->SetPosition({c.x, 0.5f, 18});
+        EXPECT_EQ(cop->CanSeeTarget(&target), c.seen) << "level " << c.level << " at " << c.x;
+    }
+
+    // Without a level the siren and light bar stay as they are.
+    pursuit.GetTarget()->Clear();
+    cop->UpdateSiren(kDt);
+    EXPECT_EQ(static_cast<int>(cop->GetSirenState()), AITuning::kSirenState[2]);
+    cop->AttachPursuit(nullptr);
+}
+
 TEST_F(AIPoliceTest, PoliceCarModelsComeFromTheLeadingPursuedCarsLevel)
 {
     EXPECT_FALSE(IsValidPursuitCarName("copmidsize")) << "nobody pursued, no level";
