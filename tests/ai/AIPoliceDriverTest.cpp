@@ -9,6 +9,7 @@
 #include "ai/AIPerpVehicle.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
+#include "ai/AIRoadBlockInterim.h"
 #include "ai/AITarget.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicleCopCar.h"
@@ -524,6 +525,24 @@ TEST_F(AIPoliceTest, PoliceCarModelsComeFromTheLeadingPursuedCarsLevel)
     }
     EXPECT_TRUE(drawn[0] && drawn[1]);
     chased->GetAIVehiclePtr()->AttachPursuit(nullptr);
+}
+
+TEST_F(AIPoliceTest, ACopForgetsItsPursuitAndRoadblockWhenTheyGo)
+{
+    AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
+    ASSERT_NE(cop, nullptr);
+    {
+        auto pursuit = std::make_unique<AIPursuit>(Sim::Param());
+        ASSERT_TRUE(pursuit->AddVehicle(static_cast<IVehicle*>(mCop)));
+        EXPECT_EQ(cop->GetPursuit(), pursuit.get());
+        pursuit.reset();
+        EXPECT_EQ(cop->GetPursuit(), nullptr);
+    }
+    auto roadBlock = std::make_unique<AIRoadBlock>();
+    ASSERT_TRUE(roadBlock->AddVehicle(static_cast<IVehicle*>(mCop)));
+    EXPECT_EQ(cop->GetRoadBlock(), roadBlock.get());
+    roadBlock.reset();
+    EXPECT_EQ(cop->GetRoadBlock(), nullptr);
 }
 
 }  // namespace
