@@ -14,8 +14,10 @@
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicleCopCar.h"
 #include "core/memory/MemoryOperators.h"
+#include "devlink/ScreenPrintf.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "support/IdleAIAction.h"
@@ -543,6 +545,35 @@ TEST_F(AIPoliceTest, ACopForgetsItsPursuitAndRoadblockWhenTheyGo)
     EXPECT_EQ(cop->GetRoadBlock(), roadBlock.get());
     roadBlock.reset();
     EXPECT_EQ(cop->GetRoadBlock(), nullptr);
+}
+
+TEST_F(AIPoliceTest, TheDebugKeyShowsWhatEveryChasingCopDoes)
+{
+    PVehicle* racer = MakeRacer({100, 0.5f, 18});
+    AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
+    ASSERT_TRUE(racer != nullptr && cop != nullptr);
+    const auto& keys = KeyboardManager::mMaps[KeyboardManager::eKeyboardMode_Cops].NormalMap;
+    const sKeyboardMapping* binding = keys.Find(KeyboardManager::eKey_P);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_STREQ(binding->desc, "Enable/Disable Print Cop Action");
+
+    const auto printed = [&] {
+        ScreenPrintfNewFrame();
+        cop->Update(kDt);
+        for (int i = 0; i < ScreenPrintfLineCount(); ++i)
+            if (std::strncmp(ScreenPrintfLine(i)->text, "COP ", 4) == 0) return true;
+        return false;
+    };
+    cop->StartPursuit(nullptr, racer, FORMATION_INVALID);
+    const bool was = AIVehiclePursuit::mPrintCopAction;
+    AIVehiclePursuit::mPrintCopAction = false;
+    EXPECT_FALSE(printed());
+    EXPECT_TRUE(binding->func());
+    EXPECT_TRUE(printed());
+    cop->EndPursuit();
+    EXPECT_FALSE(printed()) << "only chasing cops";
+    EXPECT_FALSE(binding->func());
+    AIVehiclePursuit::mPrintCopAction = was;
 }
 
 }  // namespace
