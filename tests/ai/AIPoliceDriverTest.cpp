@@ -15,6 +15,7 @@
 #include "ai/AIVehicleCopCar.h"
 #include "core/memory/MemoryOperators.h"
 #include "devlink/ScreenPrintf.h"
+#include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
 #include "platform/input/KeyboardManager.h"
@@ -439,9 +440,20 @@ TEST_F(AIPoliceTest, StopShortHoldsACopOnlyWhileItIsTheBreaker)
     EXPECT_EQ(cop->GetControlGas(), 0.0f);
     EXPECT_FALSE(cop->GetControlNOS());
 
-    AIActionJackKnife jackKnife(&params);
-    EXPECT_FALSE(jackKnife.CanBeAttempted(1.0f));
-    EXPECT_FALSE(jackKnife.IsFinished());
+    MJackKnife message;
+    {
+        AIActionJackKnife jackKnife(&params);
+        EXPECT_FALSE(jackKnife.CanBeAttempted(1.0f));
+        EXPECT_FALSE(jackKnife.IsFinished());
+        // It hears only the jack-knife addressed to its own vehicle.
+        message.mID = mCop->GetWorldID() + 1;
+        message.Send(EventSys::Hash32("AIAction"));
+        EXPECT_FALSE(jackKnife.IsJackKnifeForced());
+        message.mID = mCop->GetWorldID();
+        message.Send(EventSys::Hash32("AIAction"));
+        EXPECT_TRUE(jackKnife.IsJackKnifeForced());
+    }
+    message.Send(EventSys::Hash32("AIAction"));  // nobody listens any more
 }
 
 TEST_F(AIPoliceTest, SirenLightBarAndSightFollowThePursuedCarsLevel)
