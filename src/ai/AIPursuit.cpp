@@ -424,7 +424,8 @@ const Attrib::Gen::pursuitlevels* GetGlobalPursuitLevelAttrib()
 namespace {
 
 // The helicopter is sent by its own rules, never drawn as a patrol car.
-bool IsHelicopterEntry(const CopCountRecord& entry) { return entry.CopType.GetHash32() == stringhash32("copheli"); }
+const unsigned int heliHash1 = stringhash32("copheli");
+bool IsHelicopterEntry(const CopCountRecord& entry) { return entry.CopType.GetHash32() == heliHash1; }
 
 }  // namespace
 
