@@ -565,7 +565,9 @@ TEST_F(AIPoliceTest, TheDebugKeyShowsWhatEveryChasingCopDoes)
     AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
     ASSERT_TRUE(racer != nullptr && cop != nullptr);
     const auto& keys = KeyboardManager::mMaps[KeyboardManager::eKeyboardMode_Cops].NormalMap;
-    const sKeyboardMapping* binding = keys.Find(KeyboardManager::eKey_P);
+    const sKeyboardMapping* binding = nullptr;
+    for (int i = 0; i < keys.Size(); ++i)
+        if (keys.At(i).key == KeyboardManager::eKey_P) binding = &keys.At(i).value;
     ASSERT_NE(binding, nullptr);
     EXPECT_STREQ(binding->desc, "Enable/Disable Print Cop Action");
 
