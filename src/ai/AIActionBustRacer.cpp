@@ -8,6 +8,7 @@
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehiclePursuit.h"
 #include "core/memory/MemoryOperators.h"
+#include "devlink/ScreenPrintf.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/PhysicsInfo.h"
@@ -188,9 +189,10 @@ void AIActionBustRacer::Update(float dt)
         const float away = Dot(forward, AI::Math::Unit(Sub(position, block)));
         const bool reversing = mIVehicleAI->GetReverseOverride() > 0.0f;
         // The block point lies straight behind: back in rather than turn round.
-        if (away > fAngleToBeWellPlacedForBackwardDriving && !reversing)
+        if (away > fAngleToBeWellPlacedForBackwardDriving && !reversing) {
             mIVehicleAI->SetReverseOverride(kReverseTime);
-        else if (away <= 0.0f && reversing)
+            if (AIVehiclePursuit::mPrintCopAction) ScreenPrintf(-300, -180, 2.0f, "Going REVERSE");
+        } else if (away <= 0.0f && reversing)
             mIVehicleAI->SetReverseOverride(0.0f);
         mIVehicleAI->SetDriveTarget(block);
         const float placeSpeed = MPH2MPS(Tweak_SpeedToGetInPlace);

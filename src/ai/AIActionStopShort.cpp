@@ -1,6 +1,7 @@
 // Stopping a car taken out of play, and the jack-knife that is never tried.
 #include "ai/AIPoliceActions.h"
 #include "core/memory/MemoryOperators.h"
+#include "events/messages/Messages.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "sim/interfaces/IArticulatedVehicle.h"
 #include "sim/interfaces/IInput.h"
@@ -71,7 +72,17 @@ AIActionJackKnife::AIActionJackKnife(AIActionParams* params) : AIAction(params, 
     mArticulation = UCOM::QueryInterface<IArticulatedVehicle>(owner);
     mIInput = UCOM::QueryInterface<IInput>(owner);
     mISuspension = UCOM::QueryInterface<ISuspension>(owner);
+    // Addressed by the vehicle's world id: other trucks' messages pass by.
+    mMsgJackKnife = Dudaza::Handler::Create(this, &AIActionJackKnife::OnJackKnife, EventSys::Hash32("AIAction"),
+                                            owner->GetWorldID());
 }
+
+AIActionJackKnife::~AIActionJackKnife()
+{
+    if (mMsgJackKnife != nullptr) Dudaza::Handler::Destroy(mMsgJackKnife);
+}
+
+void AIActionJackKnife::OnJackKnife(const MJackKnife&) const { mForceJackKnife = true; }
 
 AIAction* AIActionJackKnife::Construct(AIActionParams* params)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ai/AIAction.h"
+#include "events/Dudaza.h"
 #include "sim/SimCollision.h"
 
 class AITarget;
@@ -11,6 +12,7 @@ class IInput;
 class IPursuitAI;
 class IRigidBody;
 class ISuspension;
+struct MJackKnife;
 
 // Tuning of the bust.
 extern float BUST_RACER_IF_IDLE_FOR;
@@ -99,11 +101,15 @@ protected:
     IPursuitAI* mPursuitAI = nullptr;
 };
 
-// A jack-knife of an articulated truck: registered, never attempted.
+// A jack-knife of an articulated truck: registered, never attempted. It
+// hears the jack-knife message addressed to its own vehicle.
 class AIActionJackKnife : public AIAction {
 public:
     explicit AIActionJackKnife(AIActionParams* params);
+    ~AIActionJackKnife() override;
     static AIAction* Construct(AIActionParams* params);
+
+    bool IsJackKnifeForced() const { return mForceJackKnife; }
 
     bool CanBeAttempted(float) override { return false; }
     bool IsFinished() override { return false; }
@@ -113,11 +119,15 @@ public:
     void Update(float) override {}
 
 protected:
+    void OnJackKnife(const MJackKnife& message) const;
+
     IVehicle* mIVehicle = nullptr;
     IArticulatedVehicle* mArticulation = nullptr;
     IInput* mIInput = nullptr;
     ISuspension* mISuspension = nullptr;
+    Dudaza::HHANDLER mMsgJackKnife = nullptr;
     float mAccelTime = 0.0f;
-    bool mForceJackKnife = false;
+    // Set by the message, which reaches the action through a const handler.
+    mutable bool mForceJackKnife = false;
     bool SentAudioMsg = false;
 };

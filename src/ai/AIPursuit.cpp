@@ -420,3 +420,45 @@ const Attrib::Gen::pursuitlevels* GetGlobalPursuitLevelAttrib()
     }
     return first;
 }
+
+namespace {
+
+// The helicopter is sent by its own rules, never drawn as a patrol car.
+const unsigned int heliHash1 = stringhash32("copheli");
+bool IsHelicopterEntry(const CopCountRecord& entry) { return entry.CopType.GetHash32() == heliHash1; }
+
+}  // namespace
+
+bool IsValidPursuitCarName(const char* name)
+{
+    const Attrib::Gen::pursuitlevels* level = GetGlobalPursuitLevelAttrib();
+    if (level == nullptr || name == nullptr) return false;
+    const unsigned int hash = stringhash32(name);
+    for (unsigned int i = 0; i < level->Num_cops(); ++i)
+        if (level->cops(i).CopType.GetHash32() == hash) return true;
+    return false;
+}
+
+const char* PickCopCar(const Attrib::Gen::pursuitlevels& level, unsigned long long draw)
+{
+    // Counts are data: summed wide, so that no level can wrap the draw.
+    long long left = static_cast<long long>(draw);
+    for (unsigned int i = 0; i < level.Num_cops(); ++i) {
+        const CopCountRecord& entry = level.cops(i);
+        if (IsHelicopterEntry(entry)) continue;
+        left -= entry.Count;
+        if (left < 0) return entry.CopType.GetString();
+    }
+    return nullptr;
+}
+
+const char* GetRandomValidCopCar()
+{
+    const Attrib::Gen::pursuitlevels* level = GetGlobalPursuitLevelAttrib();
+    if (level == nullptr) return nullptr;
+    unsigned long long sum = 0;
+    for (unsigned int i = 0; i < level->Num_cops(); ++i)
+        if (!IsHelicopterEntry(level->cops(i))) sum += level->cops(i).Count;
+    const unsigned long long draw = Sim::GetRandom().SimRandom_Generate() * sum / 65536u;
+    return PickCopCar(*level, draw);
+}

@@ -195,3 +195,12 @@ private:
 // The level record of the pursued car that leads: a player's car in a
 // pursuit first, else the first pursuable car seen; null when there is none.
 const Attrib::Gen::pursuitlevels* GetGlobalPursuitLevelAttrib();
+// Whether the leading level sends police cars of this model.
+bool IsValidPursuitCarName(const char* name);
+// A police car model of the leading level, drawn by the models' counts
+// (helicopters left out); null when there is none to draw.
+const char* GetRandomValidCopCar();
+// The model a draw in [0, sum of the counts) picks among the level's cars
+// other than the helicopter: the first whose count brings what is left of
+// the draw below 0; null when none does.
+const char* PickCopCar(const Attrib::Gen::pursuitlevels& level, unsigned long long draw);

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "ai/AIGoal.h"
+#include "ai/AIPursuit.h"
+#include "ai/AIRoadBlockInterim.h"
 #include "ai/AITarget.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
@@ -377,8 +379,10 @@ void AIVehicle::AttachRoadBlock(AIRoadBlock* roadBlock) { mRoadBlock = roadBlock
 void AIVehicle::OnOwnerDetached(IAttachable* attachable)
 {
     if (attachable == nullptr) return;
-    if (static_cast<void*>(attachable) == static_cast<void*>(mPursuit)) mPursuit = nullptr;
-    if (static_cast<void*>(attachable) == static_cast<void*>(mRoadBlock)) mRoadBlock = nullptr;
+    // The activity is heard through its attachable face, which does not sit
+    // at the activity's own address.
+    if (mPursuit != nullptr && attachable == static_cast<IAttachable*>(mPursuit)) mPursuit = nullptr;
+    if (mRoadBlock != nullptr && attachable == static_cast<IAttachable*>(mRoadBlock)) mRoadBlock = nullptr;
 }
 
 void AIVehicle::ResetVehicle(float speed)

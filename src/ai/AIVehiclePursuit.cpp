@@ -5,8 +5,10 @@
 #include "ai/AITarget.h"
 #include "ai/AIVehicleStagger.h"
 #include "attrib/gen/AttribGen.h"
+#include "devlink/ScreenPrintf.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/VehicleClass.h"
+#include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
@@ -18,12 +20,33 @@ constexpr float kInfluenceLeft = -2.0f;
 constexpr float kInfluenceRight = 2.0f;
 constexpr float kInfluenceDistance = 70.0f;
 
+// Where the cop-action lines start on the debug screen, one row per car.
+constexpr int kCopActionX = -300;
+constexpr int kCopActionY = -160;
+constexpr int kCopActionRow = 16;
+
 }  // namespace
 
 AIVehiclePursuit::AIVehiclePursuit(const BehaviorParams& bp)
     : AIVehiclePid(bp, kSightTestInterval, AIStaggerNext(mStagger, kStaggerStep, false), Sim::TASK_FRAME_VARIABLE),
       IPursuitAI(InterfaceHost(bp, this))
 {
+    // Every car asks; only the first registration takes.
+    KeyboardManager::AddFunction(KeyboardManager::eKey_P, "Enable/Disable Print Cop Action", TogglePrintCopAction,
+                                 KeyboardManager::eKeyboardMode_Cops);
+}
+
+bool AIVehiclePursuit::TogglePrintCopAction()
+{
+    mPrintCopAction = !mPrintCopAction;
+    return mPrintCopAction;
+}
+
+void AIVehiclePursuit::PrintCopAction()
+{
+    const char* action = GetActionNameString();
+    ScreenPrintf(kCopActionX, kCopActionY + kCopActionRow * mPursuitNum, "COP %d: %s / goal %08X", mPursuitNum,
+                 action != nullptr ? action : "-", GetGoalName().GetValue());
 }
 
 AIVehiclePursuit::~AIVehiclePursuit() = default;
@@ -176,6 +199,7 @@ void AIVehiclePursuit::Update(float dt)
         mVisibiltyTestTimer = kSightTestInterval;
         return;
     }
+    if (mPrintCopAction) PrintCopAction();
     mTimeSinceTargetSeen += dt;
     mVisibiltyTestTimer += dt;
     if (mVisibiltyTestTimer >= kSightTestInterval) {

@@ -26,6 +26,10 @@ public:
     static constexpr float kNeverSeen = 99.0f;
     // The light bar's glare bits.
     static constexpr VehicleFX::ID kLightBar = static_cast<VehicleFX::ID>(0x7000u);
+    // Whether every chasing car shows its number, action and goal on screen;
+    // flipped from the debug keyboard's police page.
+    static inline bool mPrintCopAction = false;
+    static bool TogglePrintCopAction();
 
     // ---- IPursuitAI, and the driver's own
     void StartPatrol() override;
@@ -84,6 +88,8 @@ public:
 
 protected:
     bool IsHelicopter() const;
+    // The cop-action line of this car.
+    void PrintCopAction();
     // The glare bits of the light bar on or off.
     void SetLightBar(bool on);
 

@@ -3,17 +3,23 @@
 // spawn shield, the siren and light bar, the bust and the stop.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "ai/AIPerpVehicle.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
+#include "ai/AIRoadBlockInterim.h"
 #include "ai/AITarget.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicleCopCar.h"
 #include "core/memory/MemoryOperators.h"
+#include "devlink/ScreenPrintf.h"
+#include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "platform/input/KeyboardManager.h"
+#include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "support/IdleAIAction.h"
 #include "support/RaceCar.h"
@@ -434,9 +440,154 @@ TEST_F(AIPoliceTest, StopShortHoldsACopOnlyWhileItIsTheBreaker)
     EXPECT_EQ(cop->GetControlGas(), 0.0f);
     EXPECT_FALSE(cop->GetControlNOS());
 
-    AIActionJackKnife jackKnife(&params);
-    EXPECT_FALSE(jackKnife.CanBeAttempted(1.0f));
-    EXPECT_FALSE(jackKnife.IsFinished());
+    MJackKnife message;
+    {
+        AIActionJackKnife jackKnife(&params);
+        EXPECT_FALSE(jackKnife.CanBeAttempted(1.0f));
+        EXPECT_FALSE(jackKnife.IsFinished());
+        // It hears only the jack-knife addressed to its own vehicle.
+        message.mID = mCop->GetWorldID() + 1;
+        message.Send(EventSys::Hash32("AIAction"));
+        EXPECT_FALSE(jackKnife.IsJackKnifeForced());
+        message.mID = mCop->GetWorldID();
+        message.Send(EventSys::Hash32("AIAction"));
+        EXPECT_TRUE(jackKnife.IsJackKnifeForced());
+    }
+    message.Send(EventSys::Hash32("AIAction"));  // nobody listens any more
+}
+
+TEST_F(AIPoliceTest, SirenLightBarAndSightFollowThePursuedCarsLevel)
+{
+    PVehicle* racer = MakeRacer({100, 0.5f, 18});
+    AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
+    ASSERT_TRUE(racer != nullptr && cop != nullptr);
+    IPerpetrator* perp = UCOM::QueryInterface<IPerpetrator>(static_cast<IVehicle*>(racer));
+    ASSERT_NE(perp, nullptr);
+    AIPursuit pursuit{Sim::Param()};
+    pursuit.GetTarget()->Aquire(racer);
+    cop->AttachPursuit(&pursuit);
+    AITarget target;
+    target.Aquire(racer);
+
+    // The level records are the AI tuning's: level 0 gives a negative far
+    // range (the usual 150 m and 50 m), level 1 120 m and 30 m, level 2 200 m and 60 m.
+    const struct {
+        int level;
+        float x;  // the racer's place; the cop is at 60 facing +x
+        bool seen;
+    } cases[] = {
+        {0, 205.0f, true}, {0, 215.0f, false}, {0, 15.0f, true},  {0, 5.0f, false},
+        {1, 175.0f, true}, {1, 185.0f, false}, {1, 35.0f, true},  {1, 25.0f, false},
+        {2, 255.0f, true}, {2, 265.0f, false}, {2, 5.0f, true},   {2, -5.0f, false},
+    };
+    for (const auto& c : cases) {
+        perp->SetPursuitLevel(c.level);
+        cop->UpdateSiren(kDt);
+        EXPECT_EQ(static_cast<int>(cop->GetSirenState()), AITuning::kSirenState[c.level]) << c.level;
+        EXPECT_EQ(mCop->IsGlareOn(AIVehiclePursuit::kLightBar), AITuning::kLightsOn[c.level]) << c.level;
+        racer->GetRigidBody()->SetPosition({c.x, 0.5f, 18});
+        EXPECT_EQ(cop->CanSeeTarget(&target), c.seen) << "level " << c.level << " at " << c.x;
+    }
+
+    // Without a level the siren and light bar stay as they are.
+    pursuit.GetTarget()->Clear();
+    cop->UpdateSiren(kDt);
+    EXPECT_EQ(static_cast<int>(cop->GetSirenState()), AITuning::kSirenState[2]);
+    cop->AttachPursuit(nullptr);
+}
+
+TEST_F(AIPoliceTest, PoliceCarModelsComeFromTheLeadingPursuedCarsLevel)
+{
+    EXPECT_FALSE(IsValidPursuitCarName("copmidsize")) << "nobody pursued, no level";
+    EXPECT_EQ(GetRandomValidCopCar(), nullptr);
+
+    PVehicle* first = MakeRacer({100, 0.5f, 18});
+    PVehicle* chased = MakeRacer({100, 0.5f, 30});
+    ASSERT_TRUE(first != nullptr && chased != nullptr);
+    IPerpetrator* firstPerp = UCOM::QueryInterface<IPerpetrator>(static_cast<IVehicle*>(first));
+    IPerpetrator* chasedPerp = UCOM::QueryInterface<IPerpetrator>(static_cast<IVehicle*>(chased));
+    ASSERT_TRUE(firstPerp != nullptr && chasedPerp != nullptr);
+    firstPerp->SetPursuitLevel(0);
+    chasedPerp->SetPursuitLevel(2);
+    EXPECT_TRUE(IsValidPursuitCarName("copmidsize")) << "the first pursuable car leads";
+    EXPECT_FALSE(IsValidPursuitCarName("mcoprally"));
+
+    // A car in a pursuit leads over one that is not.
+    AIPursuit pursuit{Sim::Param()};
+    chased->GetAIVehiclePtr()->AttachPursuit(&pursuit);
+    for (const char* name : {"mcopstallion2010", "mcoprally", "copheli"}) EXPECT_TRUE(IsValidPursuitCarName(name));
+    for (const char* name : {"copmidsize", "", static_cast<const char*>(nullptr)})
+        EXPECT_FALSE(IsValidPursuitCarName(name));
+
+    // Two stallions and a rally car are drawn from; the helicopter never is.
+    const Attrib::Gen::pursuitlevels& level = chasedPerp->GetPursuitLevelAttrib();
+    const struct {
+        unsigned long long draw;
+        const char* model;
+    } picks[] = {{0, "mcopstallion2010"}, {1, "mcopstallion2010"}, {2, "mcoprally"}, {3, nullptr}};
+    for (const auto& p : picks) {
+        const char* model = PickCopCar(level, p.draw);
+        EXPECT_STREQ(model, p.model) << p.draw;
+    }
+    bool drawn[2] = {};
+    for (int i = 0; i < 40; ++i) {
+        const char* model = GetRandomValidCopCar();
+        ASSERT_NE(model, nullptr);
+        const bool rally = std::strcmp(model, "mcoprally") == 0;
+        EXPECT_TRUE(rally || std::strcmp(model, "mcopstallion2010") == 0) << model;
+        drawn[rally] = true;
+    }
+    EXPECT_TRUE(drawn[0] && drawn[1]);
+    chased->GetAIVehiclePtr()->AttachPursuit(nullptr);
+}
+
+TEST_F(AIPoliceTest, ACopForgetsItsPursuitAndRoadblockWhenTheyGo)
+{
+    AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
+    ASSERT_NE(cop, nullptr);
+    {
+        auto pursuit = std::make_unique<AIPursuit>(Sim::Param());
+        ASSERT_TRUE(pursuit->AddVehicle(static_cast<IVehicle*>(mCop)));
+        EXPECT_EQ(cop->GetPursuit(), pursuit.get());
+        pursuit.reset();
+        EXPECT_EQ(cop->GetPursuit(), nullptr);
+    }
+    auto roadBlock = std::make_unique<AIRoadBlock>();
+    ASSERT_TRUE(roadBlock->AddVehicle(static_cast<IVehicle*>(mCop)));
+    EXPECT_EQ(cop->GetRoadBlock(), roadBlock.get());
+    roadBlock.reset();
+    EXPECT_EQ(cop->GetRoadBlock(), nullptr);
+}
+
+TEST_F(AIPoliceTest, TheDebugKeyShowsWhatEveryChasingCopDoes)
+{
+    PVehicle* racer = MakeRacer({100, 0.5f, 18});
+    AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
+    ASSERT_TRUE(racer != nullptr && cop != nullptr);
+    const auto& keys = KeyboardManager::mMaps[KeyboardManager::eKeyboardMode_Cops].NormalMap;
+    const sKeyboardMapping* binding = nullptr;
+    for (int i = 0; i < keys.Size(); ++i)
+        if (keys.At(i).key == KeyboardManager::eKey_P) binding = &keys.At(i).value;
+    ASSERT_NE(binding, nullptr);
+    EXPECT_STREQ(binding->desc, "Enable/Disable Print Cop Action");
+
+    const auto printed = [&] {
+        ScreenPrintfNewFrame();
+        cop->Update(kDt);
+        for (int i = 0; i < ScreenPrintfLineCount(); ++i)
+            if (std::strncmp(ScreenPrintfLine(i)->text, "COP ", 4) == 0) return true;
+        return false;
+    };
+    cop->StartPursuit(nullptr, racer, FORMATION_INVALID);
+    const bool was = AIVehiclePursuit::mPrintCopAction;
+    AIVehiclePursuit::mPrintCopAction = false;
+    EXPECT_FALSE(printed());
+    EXPECT_TRUE(binding->func());
+    EXPECT_TRUE(printed());
+    cop->EndPursuit();
+    EXPECT_FALSE(printed()) << "only chasing cops";
+    EXPECT_FALSE(binding->func());
+    AIVehiclePursuit::mPrintCopAction = was;
 }
 
 }  // namespace

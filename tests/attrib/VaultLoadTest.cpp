@@ -23,6 +23,7 @@
 #include "core/Korb.hpp"
 #include "host/dvd/DVD.h"
 #include "host/os/OS.h"
+#include "support/AITuning.h"
 #include "support/DiscFileLayer.h"
 #include "main/AttribVaultLoad.h"
 #include "platform/PlenkThread.h"
@@ -161,6 +162,26 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
         Attrib::Collection* feConfig = Attrib::FindCollection(Attrib::Gen::controller::ClassKey(), 0x82D21520u);
         ASSERT_NE(feConfig, nullptr) << "the front end's queues use the configuration \"fe\"";
         EXPECT_TRUE(Attrib::IsSourceVault(feConfig, fe));
+
+        // The pursuit levels are the AI tests' own: police models, siren, light bar and sight.
+        for (int l = 0; l < AITuning::kPursuitLevels; ++l) {
+            const Attrib::Gen::pursuitlevels level(StringHash32(("level" + std::to_string(l)).c_str()), 0);
+            ASSERT_TRUE(level.IsValid()) << l;
+            EXPECT_FLOAT_EQ(level.EntryHeat(), AITuning::kEntryHeat[l]) << l;
+            EXPECT_EQ(level.SirenState(), AITuning::kSirenState[l]) << l;
+            EXPECT_EQ(level.LightsOn(), AITuning::kLightsOn[l]) << l;
+            float farRange = 0.0f;
+            EXPECT_TRUE(level.SightRangeFar(farRange)) << l;
+            EXPECT_FLOAT_EQ(farRange, AITuning::kSightRangeFar[l]) << l;
+            EXPECT_FLOAT_EQ(level.SightRangeNear(), AITuning::kSightRangeNear[l]) << l;
+            const auto& cops = AITuning::Cops()[l];
+            ASSERT_EQ(level.Num_cops(), cops.size()) << l;
+            for (unsigned int i = 0; i < cops.size(); ++i) {
+                EXPECT_STREQ(level.cops(i).CopType.GetString(), cops[i].type) << l << " " << i;
+                EXPECT_EQ(level.cops(i).CopType.GetHash32(), StringHash32(cops[i].type)) << l << " " << i;
+                EXPECT_EQ(level.cops(i).Count, cops[i].count) << l << " " << i;
+            }
+        }
     }
     VaultTest::UnloadVault("frontend", fe, false);
     VaultTest::UnloadVault("db", db, true);

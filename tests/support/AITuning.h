@@ -78,12 +78,31 @@ inline const std::vector<float>& DecreasingRate()
     static const std::vector<float> rate = {0.01f, 0.015f, 0.02f, 0.025f, 0.03f, 0.035f, 0.04f, 0.045f};
     return rate;
 }
-// The demo disc's attribute source carries the same pursuit escalation (levels,
+// The demo disc's attribute source carries the same pursuit escalation (levels and their cops,
 // heat bands, rates): tests that load both see one table whichever is found.
 constexpr int kPursuitLevels = 3;
 // Each level's entry heat and heat hold time (s).
 inline constexpr float kEntryHeat[kPursuitLevels] = {0.0f, 0.3f, 0.6f};
 inline constexpr float kHeatHoldTime[kPursuitLevels] = {1.0f, 2.0f, 3.0f};
+// What the chasing cops run at each level: siren state (-1 off), light bar,
+// and the far and near sight ranges (m; a negative far range means the usual).
+inline constexpr signed char kSirenState[kPursuitLevels] = {-1, 0, 2};
+inline constexpr bool kLightsOn[kPursuitLevels] = {false, true, true};
+inline constexpr float kSightRangeFar[kPursuitLevels] = {-1.0f, 120.0f, 200.0f};
+inline constexpr float kSightRangeNear[kPursuitLevels] = {0.0f, 30.0f, 60.0f};
+// The police car models each level sends, with their counts.
+struct LevelCops {
+    const char* type;
+    unsigned int count;
+};
+inline const std::vector<std::vector<LevelCops>>& Cops()
+{
+    static const std::vector<std::vector<LevelCops>> cops = {
+        {{"copmidsize", 1}},
+        {{"copmidsize", 2}, {"mcopstallion2010", 1}},
+        {{"mcopstallion2010", 2}, {"mcoprally", 1}, {"copheli", 1}}};
+    return cops;
+}
 // Police cars per whole unit of heat (0..4).
 constexpr int kHeatBands = 5;
 inline constexpr int kBandCops[kHeatBands] = {1, 2, 3, 4, 5};
@@ -156,6 +175,15 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
         VaultWriter::CollectionBuilder* record = vault.AddCollection("pursuitlevels", name);
         record->SetFloat("EntryHeat", kEntryHeat[level]);
         record->SetFloat("HeatHoldTime", kHeatHoldTime[level]);
+        VaultWriter::Element siren, lights;
+        siren.bytes = {static_cast<uint8_t>(kSirenState[level])};
+        lights.bytes = {static_cast<uint8_t>(kLightsOn[level])};
+        record->Set("SirenState", 0, siren);
+        record->Set("LightsOn", 0, lights);
+        record->SetFloat("SightRangeFar", kSightRangeFar[level]);
+        record->SetFloat("SightRangeNear", kSightRangeNear[level]);
+        for (unsigned int i = 0; i < Cops()[level].size(); ++i)
+            record->Set("cops", i, VaultWriter::NamedCount(Cops()[level][i].type, Cops()[level][i].count));
         vault.AddCollection("pursuitsupport", name);
     }
     for (int band = 0; band < kHeatBands; ++band)

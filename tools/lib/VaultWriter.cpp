@@ -102,6 +102,16 @@ void Element::PointAtText(const std::string& text)
     pointees.push_back({4, std::move(data)});
 }
 
+Element NamedCount(const std::string& text, unsigned int count)
+{
+    const unsigned int words[3] = {Attrib::StringHash32(text.c_str()), 0, count};
+    Element e;
+    e.bytes.resize(sizeof(words));
+    std::memcpy(e.bytes.data(), words, sizeof(words));
+    e.PointAtText(text);
+    return e;
+}
+
 namespace {
 Element Zeros(size_t bytes)
 {
@@ -620,6 +630,10 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if (typeId == "DCBLimiter" && j.is_array() && j.size() == 3 && j[2].is_boolean()) {
         // Race percentage, wanted lead, whether to blend towards it.
         out = Of(DCBLimiterRecord{j[0].get<float>(), j[1].get<float>(), j[2].get<bool>()});
+    } else if (typeId == "CopCount" && j.is_array() && j.size() == 2 && j[0].is_string() &&
+               j[1].is_number_unsigned()) {
+        // Police car model by name, how many of it.
+        out = NamedCount(j[0].get<std::string>(), j[1].get<unsigned int>());
     } else if (typeId == "Curve" && j.is_object()) {
         return CurveFromJson(j, out);
     } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {

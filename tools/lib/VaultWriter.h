@@ -53,6 +53,9 @@ struct Element {
     void PointAtText(const std::string& text);
 };
 
+// A name key followed by a count (a police car model and how many of it).
+Element NamedCount(const std::string& text, unsigned int count);
+
 class CollectionBuilder {
 public:
     CollectionBuilder(const ClassInfo& cls, std::string name, unsigned int key, unsigned int parentKey)

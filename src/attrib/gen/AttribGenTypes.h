@@ -91,6 +91,14 @@ struct CopFormationRecord {
 };
 static_assert(sizeof(CopFormationRecord) == 12);
 
+// One police car model a pursuit level sends, and how many of it: the
+// vehicle name keeps its text because the police spawn cars by name.
+struct CopCountRecord {
+    Attrib::StringKey CopType;
+    unsigned int Count;
+};
+static_assert(sizeof(CopCountRecord) == 12);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"
