@@ -27,17 +27,23 @@
 namespace {
 
 // Stand-ins for the chasing, patrol and unsticking actions the police goals hold.
-AIAction::Prototype gStandIns[] = {
-    {UCrc32("AIActionPursuitRacer"), IdleAIAction::Construct},
-    {UCrc32("AIActionGetUnstuck"), IdleAIAction::Construct},
-    {UCrc32("AIActionAirborne"), IdleAIAction::Construct},
-    {UCrc32("AIActionBotherFirstRacer"), IdleAIAction::Construct},
-    {UCrc32("AIActionSideRam"), IdleAIAction::Construct},
-    {UCrc32("AIActionNosRam"), IdleAIAction::Construct},
-    {UCrc32("AIActionTraffic"), IdleAIAction::Construct},
-    {UCrc32("AIActionTooDamaged"), IdleAIAction::Construct},
-    {UCrc32("AIActionStaticRoadBlock"), IdleAIAction::Construct},
-};
+// Registered at run time, after the game's own actions, so that the stand-ins
+// are the newest and always win.
+void RegisterStandIns()
+{
+    static AIAction::Prototype standIns[] = {
+        {UCrc32("AIActionPursuitRacer"), IdleAIAction::Construct},
+        {UCrc32("AIActionGetUnstuck"), IdleAIAction::Construct},
+        {UCrc32("AIActionAirborne"), IdleAIAction::Construct},
+        {UCrc32("AIActionBotherFirstRacer"), IdleAIAction::Construct},
+        {UCrc32("AIActionSideRam"), IdleAIAction::Construct},
+        {UCrc32("AIActionNosRam"), IdleAIAction::Construct},
+        {UCrc32("AIActionTraffic"), IdleAIAction::Construct},
+        {UCrc32("AIActionTooDamaged"), IdleAIAction::Construct},
+        {UCrc32("AIActionStaticRoadBlock"), IdleAIAction::Construct},
+    };
+    (void)standIns;
+}
 
 // A cop whose sight answer the test sets, counting the looks.
 class WatchedCop : public AIVehicleCopCar {
@@ -76,6 +82,7 @@ class AIPoliceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterStandIns();
         ASSERT_TRUE(mCars.Loaded());
         InitASinLut();
     }

@@ -10,13 +10,9 @@
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IRBVehicle.h"
 #include "sim/interfaces/IRigidBody.h"
-#include "support/IdleAIAction.h"
 #include "support/RaceCar.h"
 
 namespace {
-
-// The empty goal's one action, so that the goal can be made here.
-AIAction::Prototype gIdle(UCrc32("AIActionNone"), IdleAIAction::Construct);
 
 class AIDriverTest : public ::testing::Test {
 protected:
