@@ -26,6 +26,7 @@
 #include "sim/interfaces/IRenderable.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "render/LightMaterial.h"
 
 namespace {
 template <typename E>
@@ -239,6 +240,7 @@ void GRaceStatus::InitRacers(GRuntimeInstance* startMarker)
     bAssertMsg(startMarker != nullptr, "startMarker != NULL");
     if (startMarker == nullptr) return;
     const int seed = bRandom(kVehicleSeedRange);
+    SetShaperLightCarsInGame(InGameCarShaperRigID1);
     ClearRacers();
     if (GManagerBase::mObj != nullptr) GManager::Get().ClearStockCars();
     WRoadNetwork::ResetShortcuts();

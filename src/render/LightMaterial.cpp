@@ -30,6 +30,9 @@ ShaperLight ShaperLightsCharacter1[4] = {};
 ShaperLight ShaperLightsCharacter2[4] = {};
 ShaperLight ShaperLightsCarsInGame1[4] = {};
 
+InGameCarShaperRigID ShaperLightCarInGameID = InGameCarShaperRigID1;
+void SetShaperLightCarsInGame(InGameCarShaperRigID rig) { ShaperLightCarInGameID = rig; }
+
 int DisablePrecullerCounter = 0;
 const char* NisNamesToDisablePreculler = "";
 

@@ -24,6 +24,16 @@ extern ShaperLight ShaperLightsCharacter1[4];
 extern ShaperLight ShaperLightsCharacter2[4];
 extern ShaperLight ShaperLightsCarsInGame1[4];
 
+// Which of the in-game car rigs lights the cars.
+enum InGameCarShaperRigID {
+    InGameCarShaperRigID1 = 0,
+    InGameCarShaperRigID2 = 1,
+    InGameCarShaperRigID3 = 2,
+    InGameCarShaperRigIDNum = 3,
+};
+extern InGameCarShaperRigID ShaperLightCarInGameID;
+void SetShaperLightCarsInGame(InGameCarShaperRigID rig);
+
 // While above 0 the pre-culler is off; a cinematic of this name raises it.
 extern int DisablePrecullerCounter;
 extern const char* NisNamesToDisablePreculler;

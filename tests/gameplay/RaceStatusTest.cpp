@@ -5,6 +5,7 @@
 #include "events/generated/EventClasses.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "platform/input/KeyboardManager.h"
+#include "render/LightMaterial.h"
 
 namespace {
 
@@ -204,7 +205,9 @@ TEST_F(RaceStatusTest, InitRacersMakesEveryActivePlayerVehicleARacer)
     parked.mActive = false;
     for (RacerCar* car : {&first, &ai, &parked, &second}) car->AddToList(VEHICLE_PLAYERS);
     GCharacter marker(0x57a27);
+    ShaperLightCarInGameID = InGameCarShaperRigID3;
     Race().InitRacers(&marker);
+    EXPECT_EQ(ShaperLightCarInGameID, InGameCarShaperRigID1) << "racers are lit by the first in-game rig";
     ASSERT_EQ(Race().GetNumRacers(), 2);
     EXPECT_EQ(Race().GetRacerInfo(&first), &Racer(0));
     EXPECT_EQ(Race().GetRacerInfo(&second), &Racer(1));
