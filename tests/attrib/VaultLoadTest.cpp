@@ -163,6 +163,15 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
         ASSERT_NE(feConfig, nullptr) << "the front end's queues use the configuration \"fe\"";
         EXPECT_TRUE(Attrib::IsSourceVault(feConfig, fe));
 
+        // The draft tuning is the AI tests' own, so tests that load both read one table.
+        const Attrib::Gen::aidraft draft(StringHash32("default"), 0);
+        ASSERT_TRUE(draft.IsValid());
+        EXPECT_FLOAT_EQ(draft.NOS_THRESHOLD(), AITuning::kDraftNosThreshold);
+        EXPECT_FLOAT_EQ(draft.MIN_TARGET_SPEED(), AITuning::kDraftMinTargetMph);
+        EXPECT_FLOAT_EQ(draft.FOLLOW_DISTANCE(), 5.0f);
+        EXPECT_FLOAT_EQ(draft.SKILL_CHECK_DELAY(), AITuning::kDraftSkillCheckCap);
+        EXPECT_FLOAT_EQ(draft.RETRY_DELAY(), AITuning::kDraftRetryDelay);
+
         // The pursuit levels are the AI tests' own: police models, siren, light bar and sight.
         for (int l = 0; l < AITuning::kPursuitLevels; ++l) {
             const Attrib::Gen::pursuitlevels level(StringHash32(("level" + std::to_string(l)).c_str()), 0);
