@@ -10,7 +10,6 @@
 #include "attrib/gen/AttribGen.h"
 #include "gameplay/GArcadeStatus.h"
 #include "sim/InterfaceStubs.h"
-#include "sim/interfaces/IPursuitAI.h"
 
 namespace ActionTest {
 
@@ -129,51 +128,14 @@ struct Car : UCOM::Object,
 };
 
 // A police car: the car above that also chases.
-struct Cop : Car, IPursuitAI {
-    explicit Cop(const UMath::Vector3& at) : Car(at, 1), IPursuitAI(this) {}
-    void StartPatrol() override {}
-    void StartRoadBlock() override {}
-    void StartBothering1stRacer() override {}
+struct Cop : Car, Stubs::StubPursuitAI {
+    explicit Cop(const UMath::Vector3& at) : Car(at, 1), StubPursuitAI(this) {}
     void SetInPursuit(bool in) override { mInPursuit = in; }
     bool GetInPursuit() override { return mInPursuit; }
     void StartPursuit(AITarget*, ISimable*, FormationType) override { mInPursuit = true; }
-    void DoInPositionGoal() override {}
     void EndPursuit() override { mInPursuit = false; }
-    AITarget* GetPursuitTarget() override { return nullptr; }
-    bool StartSupportGoal() override { return false; }
-    bool PursuitRequest() override { return false; }
-    void SetInFormation(bool) override {}
-    bool GetInFormation() override { return false; }
-    void SetInPosition(bool) override {}
-    bool GetInPosition() override { return false; }
-    void SetInPositionGoal(const UCrc32&) override {}
-    const UCrc32& GetInPositionGoal() const override { return mGoal; }
-    void SetInPositionOffset(const UMath::Vector3&) override {}
-    const UMath::Vector3& GetInPositionOffset() const override { return mOffset; }
-    void SetBreaker(bool) override {}
-    bool GetBreaker() override { return false; }
-    void SetDamagedByPerp(bool) override {}
-    bool GetDamagedByPerp() override { return false; }
-    SirenState GetSirenState() const override { return SIREN_OFF; }
-    float GetTimeSinceTargetSeen() const override { return 0.0f; }
-    void ZeroTimeSinceTargetSeen() override {}
-    bool CanSeeTarget(AITarget*) override { return false; }
-    const UCrc32& GetSupportGoal() const override { return mGoal; }
-    void SetSupportGoal(UCrc32) override {}
-    void SetWithinEngagementRadius() override {}
-    bool WasWithinEngagementRadius() const override { return false; }
-    bool IsInvincible() const override { return false; }
-    void SetInvincible(bool) override {}
-    void SetOldTarget(ISimable*) override {}
-    ISimable* GetOldTarget() override { return nullptr; }
-    float GetTimerBeforeReturning() override { return 0.0f; }
-    void ClearTimerBeforeReturning() override {}
-    int GetLapSpawned() override { return 0; }
-    void SetLapSpawned(int) override {}
 
     bool mInPursuit = true;
-    UCrc32 mGoal;
-    UMath::Vector3 mOffset{};
 };
 
 }  // namespace ActionTest

@@ -101,12 +101,10 @@ struct Perp : Car, Stubs::StubPerpetrator {
 };
 
 // A police car whose driver keeps what the pursuit sets and counts what it asks.
-struct Cop : Car, IPursuitAI {
-    Cop(const char* name, const UMath::Vector3& at) : Car(name, at, 1), IPursuitAI(this) {}
+struct Cop : Car, Stubs::StubPursuitAI {
+    Cop(const char* name, const UMath::Vector3& at) : Car(name, at, 1), StubPursuitAI(this) {}
 
-    void StartPatrol() override {}
     void StartRoadBlock() override { ++mRoadBlockStarts; }
-    void StartBothering1stRacer() override {}
     void SetInPursuit(bool inPursuit) override { mInPursuit = inPursuit; }
     bool GetInPursuit() override { return mInPursuit; }
     void StartPursuit(AITarget* target, ISimable*, FormationType) override
@@ -128,7 +126,6 @@ struct Cop : Car, IPursuitAI {
         ++mSupportStarts;
         return true;
     }
-    bool PursuitRequest() override { return false; }
     void SetInFormation(bool inFormation) override { mInFormation = inFormation; }
     bool GetInFormation() override { return mInFormation; }
     void SetInPosition(bool inPosition) override { mInPosition = inPosition; }
@@ -137,26 +134,8 @@ struct Cop : Car, IPursuitAI {
     const UCrc32& GetInPositionGoal() const override { return mInPositionGoal; }
     void SetInPositionOffset(const UMath::Vector3& offset) override { mInPositionOffset = offset; }
     const UMath::Vector3& GetInPositionOffset() const override { return mInPositionOffset; }
-    void SetBreaker(bool) override {}
-    bool GetBreaker() override { return false; }
-    void SetDamagedByPerp(bool) override {}
-    bool GetDamagedByPerp() override { return false; }
-    SirenState GetSirenState() const override { return SIREN_OFF; }
-    float GetTimeSinceTargetSeen() const override { return 0.0f; }
-    void ZeroTimeSinceTargetSeen() override {}
-    bool CanSeeTarget(AITarget*) override { return false; }
     const UCrc32& GetSupportGoal() const override { return mSupportGoal; }
     void SetSupportGoal(UCrc32 goal) override { mSupportGoal = goal; }
-    void SetWithinEngagementRadius() override {}
-    bool WasWithinEngagementRadius() const override { return false; }
-    bool IsInvincible() const override { return false; }
-    void SetInvincible(bool) override {}
-    void SetOldTarget(ISimable*) override {}
-    ISimable* GetOldTarget() override { return nullptr; }
-    float GetTimerBeforeReturning() override { return 0.0f; }
-    void ClearTimerBeforeReturning() override {}
-    int GetLapSpawned() override { return 0; }
-    void SetLapSpawned(int) override {}
 
     bool mInPursuit = false;
     AITarget* mPursuitTarget = nullptr;

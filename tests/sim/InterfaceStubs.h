@@ -21,6 +21,7 @@
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IPlaceableScenery.h"
 #include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/IPursuitAI.h"
 #include "sim/interfaces/IRenderable.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
@@ -632,6 +633,51 @@ struct StubPerpetrator : IPerpetrator {
     float GetLastTrafficHitTime() const override { return {}; }
     void SetVehicleHeatPenaltyTimer(float) override {}
     float GetVehicleHeatPenaltyTimer() override { return {}; }
+};
+
+struct StubPursuitAI : IPursuitAI {
+    using IPursuitAI::IPursuitAI;
+    void StartPatrol() override {}
+    void StartRoadBlock() override {}
+    void StartBothering1stRacer() override {}
+    void SetInPursuit(bool) override {}
+    bool GetInPursuit() override { return false; }
+    void StartPursuit(AITarget*, ISimable*, FormationType) override {}
+    void DoInPositionGoal() override {}
+    void EndPursuit() override {}
+    AITarget* GetPursuitTarget() override { return nullptr; }
+    bool StartSupportGoal() override { return false; }
+    bool PursuitRequest() override { return false; }
+    void SetInFormation(bool) override {}
+    bool GetInFormation() override { return false; }
+    void SetInPosition(bool) override {}
+    bool GetInPosition() override { return false; }
+    void SetInPositionGoal(const UCrc32&) override {}
+    const UCrc32& GetInPositionGoal() const override { return mStubGoal; }
+    void SetInPositionOffset(const UMath::Vector3&) override {}
+    const UMath::Vector3& GetInPositionOffset() const override { return mStubOffset; }
+    void SetBreaker(bool) override {}
+    bool GetBreaker() override { return false; }
+    void SetDamagedByPerp(bool) override {}
+    bool GetDamagedByPerp() override { return false; }
+    SirenState GetSirenState() const override { return SIREN_OFF; }
+    float GetTimeSinceTargetSeen() const override { return 0.0f; }
+    void ZeroTimeSinceTargetSeen() override {}
+    bool CanSeeTarget(AITarget*) override { return false; }
+    const UCrc32& GetSupportGoal() const override { return mStubGoal; }
+    void SetSupportGoal(UCrc32) override {}
+    void SetWithinEngagementRadius() override {}
+    bool WasWithinEngagementRadius() const override { return false; }
+    bool IsInvincible() const override { return false; }
+    void SetInvincible(bool) override {}
+    void SetOldTarget(ISimable*) override {}
+    ISimable* GetOldTarget() override { return nullptr; }
+    float GetTimerBeforeReturning() override { return 0.0f; }
+    void ClearTimerBeforeReturning() override {}
+    int GetLapSpawned() override { return 0; }
+    void SetLapSpawned(int) override {}
+    UCrc32 mStubGoal;
+    UMath::Vector3 mStubOffset{};
 };
 
 struct StubVehicleAI : IVehicleAI {
