@@ -120,4 +120,8 @@ public:
     bool WantNOS(float speed, float accel) override;
 
     GCurveTagManager::GCurveTagInfoBoost boostCurveTagInfo;
+
+protected:
+    // For racing actions of their own priority.
+    AIActionRace(AIActionParams* params, float score) : AIActionRaceBase(params, score) {}
 };

@@ -62,16 +62,16 @@ AI_GOAL_SAME_ACTIONS(AIGoalHeliRoadBlock, AIGoalStaticRoadBlock)
 AI_GOAL_SAME_ACTIONS(AIGoalHeliPursuit, AIGoalPursuit)
 #undef AI_GOAL_SAME_ACTIONS
 
-// The pick-up, ram and blocking features stay off until the racer has those actions.
+// The ram features stay off until the racer has those actions.
 bool AIGoalRacer::bWantGetUnstuck = true;
-bool AIGoalRacer::bWantUsePickup = false;
-bool AIGoalRacer::bWantGatherPickup = false;
+bool AIGoalRacer::bWantUsePickup = true;
+bool AIGoalRacer::bWantGatherPickup = true;
 bool AIGoalRacer::bWantWarmUp = true;
 bool AIGoalRacer::bWantDraft = true;
 bool AIGoalRacer::bWantNosRam = false;
 bool AIGoalRacer::bWantPowerslide = true;
 bool AIGoalRacer::bWantSideRam = false;
-bool AIGoalRacer::bWantOvertakeBlock = false;
+bool AIGoalRacer::bWantOvertakeBlock = true;
 
 AIGoalRacer::AIGoalRacer(ISimable* owner) : AIGoal(owner)
 {

@@ -42,10 +42,10 @@ public:
     float GetDelay() const { return mDelay; }
     float GetSkillCheckDelay() const { return mSkillCheckDelay; }
 
-protected:
-    // Whether the world blocks the line between two cars, both raised 3 m.
+    // Whether the world blocks the line between two places, both raised 3 m.
     static bool SomethingInTheWay(const UMath::Vector3& from, const UMath::Vector3& to);
 
+protected:
     IVehicleAI* mIVehicleAI = nullptr;
     IVehicle* mTargetVehicle = nullptr;
     IRigidBody* mIRigidBody = nullptr;

@@ -1,8 +1,11 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
+#include "ai/AIActionBlockOvertake.h"
 #include "ai/AIActionRace.h"
+#include "ai/AIBlockActions.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
+#include "ai/AIPickUpActions.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
 #include "ai/AIRacerActions.h"
@@ -164,6 +167,20 @@ namespace {
 
 const ActionFactory::Prototype kRaceActions[] = {
     {UCrc32("AIActionRace"), AIActionRace::Construct},
+};
+
+}  // namespace
+
+// The racer's pick-up game, and getting in a chosen car's way.
+namespace {
+
+const ActionFactory::Prototype kPickUpAndBlockActions[] = {
+    {UCrc32("AIActionBlockOvertake"), AIActionBlockOvertake::Construct},
+    {UCrc32("AIActionGatherPickUp"), AIActionGatherPickUp::Construct},
+    {UCrc32("AIActionUsePickUp"), AIActionUsePickUp::Construct},
+    {UCrc32("AIActionBlockFront"), AIActionBlockFront::Construct},
+    {UCrc32("AIActionBlockFront_NoFollow"), AIActionBlockFront_NoFollow::Construct},
+    {UCrc32("AIActionBlockFront_Handbrake"), AIActionBlockFront_Handbrake::Construct},
 };
 
 }  // namespace

@@ -228,9 +228,10 @@ TEST_F(AIGoalChoice, RacerGoalFollowsItsFeatureSwitches)
     for (size_t i = 0; i < std::size(switches); ++i) defaults[i] = *switches[i];
     {
         AIGoalRacer goal(nullptr);
-        EXPECT_EQ(names(goal), (std::vector<std::string>{"AIActionRace", "AIActionGetUnstuck", "AIActionWarmUp",
-                                                          "AIActionDraft", "AIActionPowerslide"}))
-            << "by default only the features the racer has actions for";
+        EXPECT_EQ(names(goal), (std::vector<std::string>{"AIActionRace", "AIActionGetUnstuck", "AIActionUsePickUp",
+                                                          "AIActionGatherPickUp", "AIActionWarmUp", "AIActionDraft",
+                                                          "AIActionPowerslide", "AIActionBlockOvertake"}))
+            << "by default every feature but the rams";
     }
     for (bool* s : switches) *s = true;
     {
