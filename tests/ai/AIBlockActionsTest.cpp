@@ -321,6 +321,11 @@ TEST_F(HandbrakeBlockTest, TheSpinStartsAfterAFifthOfASecondAndTheBlockEndsPastT
     EXPECT_FALSE(mBlocker.mArcade.mIsDoingSpinOut);
     EXPECT_FALSE(block.IsSpinoutStarted());
     EXPECT_EQ(block.GetDelayTillNextAttempt(), 3.0f);
+    // A finished block that nothing replaced is still updated: without a target it only drives on.
+    mBlocker.mDriveSpeed = 7.0f;
+    block.Update(0.1f);
+    EXPECT_EQ(mBlocker.mDriveSpeed, 7.0f);
+    EXPECT_EQ(block.GetBlockInProgressTimer(), 0.0f);
 
     // 36 m apart also ends it.
     Reset(kTargetAt, {1, 0, 0}, 32.0f, 36.0f);
