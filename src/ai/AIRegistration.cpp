@@ -1,5 +1,6 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
+#include "ai/AIActionDrag.h"
 #include "ai/AIActionRace.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
@@ -164,6 +165,15 @@ namespace {
 
 const ActionFactory::Prototype kRaceActions[] = {
     {UCrc32("AIActionRace"), AIActionRace::Construct},
+};
+
+}  // namespace
+
+// Drag racing.
+namespace {
+
+const ActionFactory::Prototype kDragActions[] = {
+    {UCrc32("AIActionDrag"), AIActionDrag::Construct},
 };
 
 }  // namespace
