@@ -113,9 +113,8 @@ void AIDragLaneScorer::InitializeLaneMapping(WRoadNav& nav, const WRoadSegment* 
     const int otherEnd = node == 0 ? 1 : 0;
     const WRoadProfile& other = WRoadNetwork::GetSegmentProfile(*segment, otherEnd);
     NumberOfLanes = profile.fNumZones;
+    // The road network refuses such profiles on loading, so this is a broken record.
     bAssert(NumberOfLanes < AIDragLaneScorer::MaxLanes);
-    // A profile record holds no more zones than this, whatever its count says.
-    NumberOfLanes = std::min(NumberOfLanes, static_cast<unsigned int>(kRoadProfileMaxZones));
     const int otherLanes = std::min(static_cast<int>(other.fNumZones), kRoadProfileMaxZones);
 
     const bool backward = ReadsBackward(*segment, node);

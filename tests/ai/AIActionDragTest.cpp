@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/AIActionDrag.h"
+#include "ai/AITuningCurves.h"
 #include "ai/AIVehicleRacecar.h"
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GRaceStatus.h"
@@ -111,12 +112,12 @@ protected:
         return {x, 0.5f, nav.fPosition.z};
     }
 
-    // A racer heading east in the lane at x doing `speed`, its navigator
-    // beside it (held at the strip's end beyond it).
+    // A racer in the lane at x doing `speed` along x (west when negative),
+    // its navigator beside it (held at the strip's end beyond it).
     DragRacer* Place(int lane, float x, float speed)
     {
         const UMath::Vector3 at = LanePoint(lane, x);
-        PVehicle* car = mCars->Make(at, {1, 0, 0}, DRIVER_RACER);
+        PVehicle* car = mCars->Make(at, {speed < 0.0f ? -1.0f : 1.0f, 0, 0}, DRIVER_RACER);
         if (car == nullptr) return nullptr;
         car->Activate();
         car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("DragRacerUnderTest"));
@@ -326,6 +327,36 @@ TEST_F(DragActionTest, ASlowerCarAheadInTheChosenLaneHalvesTheDesiredSpeed)
         EXPECT_FLOAT_EQ(drag.mVelocityScale, c.scale);
         EXPECT_NEAR(Nav().fLaneOffset, DragStripNetwork::LaneOffset(0), 0.01f);
         EXPECT_NEAR(mAI->GetDriveSpeed(), c.scale * speed, 1e-3f);
+        mAction.reset();
+    }
+}
+
+// The navigator is kept 0.6 of the human's drag look-ahead in front of the
+// car, along the segment the way the navigator runs, and no farther.
+TEST_F(DragActionTest, TheNavigatorIsKeptALookAheadInFrontEitherWayAlongTheRoad)
+{
+    struct Case {
+        const char* what;
+        bool oneWay;
+        int lane;
+        float x;
+        float heading;  // along x
+    } cases[] = {
+        {"east, with the segments", true, 1, 20.0f, 1.0f},
+        {"west, against them", false, 0, 100.0f, -1.0f},
+    };
+    const float ahead = 0.6f * HumanDragNavLookAheadTable.GetValue(30.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaceCar::DeleteCars();
+        mStrip.roads = DragStripNetwork::Write(c.oneWay);
+        Start(mStrip);
+        AIActionDrag& drag = Racer(c.lane, c.x, 30.0f * c.heading);
+        ASSERT_EQ(Nav().fNodeInd, c.heading > 0.0f ? 1 : 0);
+        for (int update = 0; update < 3; ++update) {
+            drag.UpdateNavPos(0.0f, {0, 0, 0});
+            EXPECT_NEAR((Nav().fPosition.x - c.x) * c.heading, ahead, 0.3f) << update;
+        }
         mAction.reset();
     }
 }

@@ -3,7 +3,7 @@
 // (lanes 3.5 m wide, centres 5.25 and 1.75 m left and right of the centre
 // line), and every segment's lane mapping written out: each lane carries on
 // in the lane of the same number. Nodes 0..4 run east; segment i joins
-// nodes i and i + 1.
+// nodes i and i + 1. Written two-way, lanes 0 and 1 run west.
 #pragma once
 
 #include "tools/lib/RoadNetworkWriter.h"
@@ -19,7 +19,7 @@ struct DragStripNetwork {
     // Lane centres across the strip, in the zone order of the profile (m).
     static float LaneOffset(int lane) { return (static_cast<float>(lane) - 1.5f) * kLaneWidth; }
 
-    static RoadNetworkWriter Write()
+    static RoadNetworkWriter Write(bool oneWay = true)
     {
         RoadNetworkWriter roads;
         RoadNetworkWriter::Profile four;
@@ -34,7 +34,7 @@ struct DragStripNetwork {
             RoadNetworkWriter::Segment s;
             s.nodes[0] = i;
             s.nodes[1] = i + 1;
-            s.flags = kSegOneWay;
+            s.flags = oneWay ? kSegOneWay : 0u;
             s.road = 0;
             s.laneMappings = {0, 1, 2, 3};
             roads.segments.push_back(s);
