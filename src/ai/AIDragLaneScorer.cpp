@@ -90,8 +90,23 @@ void AIDragLaneScorer::ScoreLanes(IVehicleAI* ai, ICollisionBody* body, unsigned
 void AIDragLaneScorer::InitializeLaneOffsets(WRoadNav& nav)
 {
     UpdateSegmentHistory(nav);
-    const int entry = pSegmentHistory[1] != nullptr ? 1 : 0;
-    InitializeLaneMapping(nav, pSegmentHistory[entry], NodeHistory[entry]);
+    if (pSegmentHistory[1] != nullptr) {
+        InitializeLaneMapping(nav, pSegmentHistory[1], NodeHistory[1]);
+        // A navigator put elsewhere (a reset, a jump onto another road) is not
+        // on the road on from the segment it left: its lanes are read from its
+        // own segment instead, not from a road it is no longer on.
+        if (OwnSegmentRow(nav) >= 0) return;
+    }
+    InitializeLaneMapping(nav, pSegmentHistory[0], NodeHistory[0]);
+}
+
+int AIDragLaneScorer::OwnSegmentRow(const WRoadNav& nav) const
+{
+    const WRoadSegment* own = &nav.GetSegment();
+    for (int row = 0; row < kOwnRows; ++row)
+        for (unsigned int i = 0; i < NumberOfLanes; ++i)
+            if (pSegments[row][i] == own) return row;
+    return -1;
 }
 
 void AIDragLaneScorer::UpdateSegmentHistory(const WRoadNav& nav)

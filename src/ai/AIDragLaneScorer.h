@@ -42,6 +42,8 @@ public:
     void UpdateSegmentHistory(const WRoadNav& nav);
     void InitializeLaneMapping(WRoadNav& nav, const WRoadSegment* segment, int node);
     unsigned int DetermineOurCurrentDragLaneAndSegment(const WRoadNav& nav);
+    // The first row whose lanes run over the navigator's segment; -1 for none.
+    int OwnSegmentRow(const WRoadNav& nav) const;
     // The row and lane of the other car's navigator; false when it is in none.
     bool FindOurClosestSegmentAndDragLane(IVehicleAI* other, unsigned int& row, unsigned int& lane) const;
     void CalculateDistanceBasedScores(IVehicleAI* ai, ICollisionBody* body, IVehicle* other, unsigned int lane);

@@ -199,6 +199,28 @@ TEST_F(DragActionTest, LanesAreFollowedAlongTheStripThroughTheirMappings)
         EXPECT_NEAR(s.InverseLaneOffsets[0][lane], -DragStripNetwork::LaneOffset(lane), 0.01f) << lane;
 }
 
+// A navigator put down farther on than the next segments (a reset) reads its
+// lanes from its own segment, not from the road on from the one it left.
+TEST_F(DragActionTest, ANavigatorPutElsewhereReadsTheLanesOfItsOwnSegment)
+{
+    struct Case {
+        int to;
+        int firstRow;  // the segment of row 0
+    } cases[] = {{1, 0}, {2, 0}, {3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        RaceCar::DeleteCars();
+        AIActionDrag& drag = Racer(2, 20.0f, 30.0f);
+        drag.CheckTrafficCarBlockages();
+        Nav().InitAtSegment(c.to, 2, 0.5f);
+        drag.CheckTrafficCarBlockages();
+        EXPECT_EQ(drag.Offsets.pSegments[0][2]->fIndex, c.firstRow);
+        EXPECT_EQ(drag.Offsets.pSegments[drag.Offsets.RoadNavSegment][2]->fIndex, c.to);
+        EXPECT_EQ(drag.Offsets.CurrentLane, 2u);
+        mAction.reset();
+    }
+}
+
 // A car 20 m ahead in the AI's lane closing at 10 m/s costs the lane 180 for
 // its distance and 20 for the closing; the free lane next to it is taken,
 // the lower one of two equal neighbours.
