@@ -1,6 +1,7 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
 #include "ai/AIActionBlockOvertake.h"
+#include "ai/AIActionDrag.h"
 #include "ai/AIActionRace.h"
 #include "ai/AIBlockActions.h"
 #include "ai/AIFallbackActions.h"
@@ -181,6 +182,15 @@ const ActionFactory::Prototype kPickUpAndBlockActions[] = {
     {UCrc32("AIActionBlockFront"), AIActionBlockFront::Construct},
     {UCrc32("AIActionBlockFront_NoFollow"), AIActionBlockFront_NoFollow::Construct},
     {UCrc32("AIActionBlockFront_Handbrake"), AIActionBlockFront_Handbrake::Construct},
+};
+
+}  // namespace
+
+// Drag racing.
+namespace {
+
+const ActionFactory::Prototype kDragActions[] = {
+    {UCrc32("AIActionDrag"), AIActionDrag::Construct},
 };
 
 }  // namespace

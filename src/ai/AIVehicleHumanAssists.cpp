@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AIDragLanes.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicleHuman.h"
 #include "core/tune/AverageWindow.h"
@@ -282,10 +283,10 @@ void AIVehicleHuman::KeepNavigatorAhead()
         const UMath::Vector3 d{nav->fPosition.x - at.x, nav->fPosition.y - at.y, nav->fPosition.z - at.z};
         const float ahead = d.x * forward.x + d.y * forward.y + d.z * forward.z;
         if (ahead < lookAhead) {
-            const WRoadNav::ENavType type = nav->fNavType;
-            nav->SetNavType(WRoadNav::kTypeDrag);
-            nav->IncNavPosition(lookAhead - ahead, forward, 0.0f, false);
-            nav->SetNavType(type);
+            {
+                const AIDrag::DragNavScope dragStep(*nav);
+                nav->IncNavPosition(lookAhead - ahead, forward, 0.0f, false);
+            }
             nav->IncNavPosition(lookAhead - ahead, forward, 0.0f, false);
         } else if (ahead > 70.0f) {
             reset = true;
@@ -304,10 +305,8 @@ void AIVehicleHuman::KeepNavigatorAhead()
             SetDriveTarget(nav->fPosition);
         } else {
             // Not steering by gestures: the car keeps the drag lane it is in.
-            const WRoadNav::ENavType type = nav->fNavType;
-            nav->SetNavType(WRoadNav::kTypeDrag);
+            const AIDrag::DragNavScope dragStep(*nav);
             nav->ChangeDragLanes(0);
-            nav->SetNavType(type);
         }
     } else {
         nav->SetLaneType(WRoadNav::kLaneRacing);

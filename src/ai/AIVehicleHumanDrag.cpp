@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AIDragLanes.h"
 #include "ai/AIVehicleHuman.h"
 #include "database/DALManager.h"
 #include "database/PlayerSettings.h"
@@ -14,8 +15,6 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
-#include "world/WRoadNavLaneMath.h"
-#include "world/WRoadNetwork.h"
 
 bool AIVehicleHuman::IsDragSteering() const
 {
@@ -36,10 +35,8 @@ void AIVehicleHuman::ChangeDragLanes(bool left)
     }
     WRoadNav* nav = mDriveToNav;
     if (nav == nullptr) return;
-    const WRoadNav::ENavType type = nav->fNavType;
-    nav->SetNavType(WRoadNav::kTypeDrag);
+    const AIDrag::DragNavScope drag(*nav);
     nav->ChangeDragLanes(left ? -1 : 1);
-    nav->SetNavType(type);
 }
 
 void AIVehicleHuman::RunDragAction(bool& powerslideNOS)
@@ -132,18 +129,8 @@ void AIVehicleHuman::UpdateDragLaneGestures()
 void AIVehicleHuman::OnCollision(const Sim::Collision::Info& info)
 {
     WRoadNav* nav = mDriveToNav;
-    if (IsDragSteering() && nav != nullptr && nav->IsValid() && mCollisionBody != nullptr &&
-        info.type != Sim::Collision::Info::GROUND && info.normal.y <= 0.5f) {
-        // Pushed from one side: settle in the lane on the other side of the car.
-        const UMath::Vector3& at = mCollisionBody->GetPosition();
-        const UMath::Vector3 mirrored{2.0f * at.x - info.position.x, 2.0f * at.y - info.position.y,
-                                      2.0f * at.z - info.position.z};
-        const int lane = nav->GetDesiredDragLane(0, mirrored);
-        const WRoadProfile& profile = WRoadNetwork::GetSegmentProfile(nav->GetSegment(), nav->fNodeInd);
-        if (lane >= 0 && lane < profile.fNumZones) {
-            const bool reversed = nav->AreWeGoingBackwardOrIsOurProfileInverted();
-            nav->ChangeLanes(WRoadLaneMath::SignedOffset(profile, WRoadLaneMath::ZoneAt(profile, lane, reversed)), 0.0f);
-        }
-    }
+    if (IsDragSteering() && nav != nullptr && mCollisionBody != nullptr &&
+        info.type != Sim::Collision::Info::GROUND && info.normal.y <= 0.5f)
+        AIDrag::SettleAwayFromContact(*nav, mCollisionBody->GetPosition(), info.position);
     AIVehicleRacecar::OnCollision(info);
 }
