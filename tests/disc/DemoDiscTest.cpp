@@ -104,9 +104,14 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     for (int i = 0; i < TheTrackStreamer.NumTrackStreamingSections; ++i)
         EXPECT_EQ(TheTrackStreamer.pTrackStreamingSections[i].Status, TrackStreamingSection::ACTIVATED);
 
-    // The road network: the loop of 8 segments.
+    // The road network: the loop of 10 segments, each long straight in two
+    // (a segment holds at most 1000 m), each corner and short straight in one.
     EXPECT_TRUE(WRoadNetwork::fValid);
-    EXPECT_EQ(WRoadNetwork::GetNumSegments(), 8u);
+    EXPECT_EQ(WRoadNetwork::GetNumSegments(), 10u);
+    float around = 0.0f;
+    for (unsigned int i = 0; i < WRoadNetwork::GetNumSegments(); ++i)
+        around += WRoadNetwork::GetSegment(static_cast<int>(i)).GetLength();
+    EXPECT_NEAR(around, 2.0f * 1500.0f + 2.0f * 200.0f + 3.14159265f * 100.0f, 5.0f);
     WRoadNav nav;
     ASSERT_TRUE(nav.InitAtPoint(start, direction, false, 1.0f));
     EXPECT_EQ(nav.fSegmentInd, 0) << "the start straight";

@@ -5,6 +5,7 @@
 // refer to.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,13 @@ inline std::vector<uint8_t> CarPack(const char* vaultName, const char* name)
     car->SetStringKey("MODEL", "mkestrel8");
     car->SetUInt("CollisionKey", Attrib::StringHash32("carbox"));
     car->SetFloat("Mass", 1400.0f);
+    // The solid box's moments of inertia as they stand: without a scale the
+    // body has none about any axis and never turns.
+    const float unit[3] = {1.0f, 1.0f, 1.0f};
+    VaultWriter::Element tensorScale;
+    tensorScale.bytes.resize(sizeof(unit));
+    std::memcpy(tensorScale.bytes.data(), unit, sizeof(unit));
+    car->Set("TENSOR_SCALE", 0, tensorScale);
     // Stronger than a motor can rumble: the player's driver clamps it.
     car->SetFloat("LaneChangeRumble", 1.5f);
     car->SetFloat("LaneChangeRumbleTime", 0.25f);

@@ -33,6 +33,7 @@
 #include "support/PhysicsCars.h"
 #include "support/ScriptedDriver.h"
 #include "support/SimHost.h"
+#include "support/WorldRecords.h"
 #include "vehicle/Suspension.h"
 #include "world/FlatGround.h"
 #include "world/WWorld.h"
@@ -423,19 +424,6 @@ protected:
     Attrib::Vault* mExtraVault = nullptr;
     std::vector<Line> mBounds;
 };
-
-// Lets go of the records of the loaded vault that the world object, the
-// surface system and the rating tables hold, before the vault is unloaded.
-inline void ForgetWorldRecords()
-{
-    delete WWorld::fgWorld;
-    WWorld::fgWorld = nullptr;
-    SimSurface::mNullSpec = SimSurface::mUnknown = SimSurface::mReset = nullptr;
-    TheSurfaceClass = nullptr;
-    SimSurface::kNull = SimSurface(static_cast<const Attrib::Collection*>(nullptr));
-    Physics::Info::TheStockCars.clear();
-    Physics::Info::Physics_Info_initialized = false;
-}
 
 // The test cars over a flat asphalt world.
 class FlatGroundTest : public SuspensionTest {

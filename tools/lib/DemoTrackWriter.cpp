@@ -35,13 +35,20 @@ bool Complain(const std::string& path, const char* what)
     return false;
 }
 
+// A segment record holds a length of at most 1000 m: longer straights are
+// laid as several segments.
+constexpr float kMaxSegmentLength = 1000.0f;
+
 // The loop in simulation axes (x and z level, y up), run counter-clockwise
-// seen from above: node 0 starts the first long straight, heading +x.
+// seen from above: node 0 starts the first long straight, heading +x. Each
+// straight is one or more straight segments, each corner one curved segment.
 void MakeLoop(const DemoTrackWriter::Track& t, RoadNetworkWriter& roads)
 {
     const float r = t.cornerRadius, l = t.longStraight, s = t.shortStraight;
-    const UMath::Vector3 nodes[8] = {{r, 0, 0},         {r + l, 0, 0},         {2 * r + l, 0, r}, {2 * r + l, 0, r + s},
-                                     {r + l, 0, 2 * r + s}, {r, 0, 2 * r + s}, {0, 0, r + s},     {0, 0, r}};
+    const UMath::Vector3 starts[4] = {{r, 0, 0}, {2 * r + l, 0, r}, {r + l, 0, 2 * r + s}, {0, 0, r + s}};
+    const UMath::Vector3 ends[4] = {{r + l, 0, 0}, {2 * r + l, 0, r + s}, {r, 0, 2 * r + s}, {0, 0, r}};
+    const float lengths[4] = {l, s, l, s};
+    const UMath::Vector3 dirs[4] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
     RoadNetworkWriter::Profile profile;
     profile.middleZone = t.middleZone;
     for (const DemoTrackWriter::Track::Lane& lane : t.lanes) profile.lanes.push_back({lane.type, lane.width, lane.offset});
@@ -49,18 +56,31 @@ void MakeLoop(const DemoTrackWriter::Track& t, RoadNetworkWriter& roads)
     RoadNetworkWriter::Road road;
     road.scale = static_cast<unsigned short>(t.roadScale);
     roads.roads = {road};
-    for (const UMath::Vector3& p : nodes) roads.nodes.push_back({p, 0});
-    const UMath::Vector3 dirs[4] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
+    std::vector<bool> cornerStarts;
+    for (int side = 0; side < 4; ++side) {
+        const int pieces = std::max(1, static_cast<int>(std::ceil(lengths[side] / kMaxSegmentLength)));
+        const UMath::Vector3 &a = starts[side], &b = ends[side];
+        for (int k = 0; k < pieces; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(pieces);
+            roads.nodes.push_back({{a.x + f * (b.x - a.x), 0, a.z + f * (b.z - a.z)}, 0});
+            cornerStarts.push_back(false);
+        }
+        roads.nodes.push_back({b, 0});
+        cornerStarts.push_back(true);
+    }
     const float handle = kHandleFactor * r;
-    for (int i = 0; i < 8; ++i) {
+    const int count = static_cast<int>(roads.nodes.size());
+    int side = 0;
+    for (int i = 0; i < count; ++i) {
         RoadNetworkWriter::Segment seg;
         seg.nodes[0] = i;
-        seg.nodes[1] = (i + 1) % 8;
+        seg.nodes[1] = (i + 1) % count;
         seg.road = 0;
-        if (i % 2 == 1) {
-            const UMath::Vector3 in = dirs[i / 2], out = dirs[(i / 2 + 1) % 4];
+        if (cornerStarts[static_cast<size_t>(i)]) {
+            const UMath::Vector3 in = dirs[side], out = dirs[(side + 1) % 4];
             seg.startControl = {in.x * handle, 0, in.z * handle};
             seg.endControl = {-out.x * handle, 0, -out.z * handle};
+            ++side;
         }
         roads.segments.push_back(seg);
     }
