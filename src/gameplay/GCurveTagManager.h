@@ -6,6 +6,7 @@
 // on, as callers expect.
 #pragma once
 
+#include "attrib/gen/AttribGenTypes.h"
 #include "core/umath/UMathTypes.h"
 
 enum eCurveTagKind : int {
@@ -13,12 +14,6 @@ enum eCurveTagKind : int {
     eCurveTagKind_Boost = 1,
 };
 
-// Probabilities of each drift choice in a curve; they sum to 1.
-struct GAIPowerslideTypeSkill {
-    float mEasyLeft = 0.0f, mMedLeft = 0.0f, mHardLeft = 0.0f;
-    float mEasyRight = 0.0f, mMedRight = 0.0f, mHardRight = 0.0f;
-    float mNone = 1.0f;
-};
 
 class GCurveTagManager {
 public:
