@@ -19,6 +19,7 @@
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GSpeedTrap.h"
 #include "gameplay/GVault.h"
+#include "gameplay/GWorldSoundTags.h"
 #include "gameplay/RaceDatabase.h"
 #include "lua/LuaRuntime.h"
 #include "main/MainLoop.h"
@@ -39,6 +40,7 @@ int SkipFEEnableDebugActivity = 0;
 GManager::GManager(const char* vaultPack) : UCOM::Object(1), IVehicleCache(this)
 {
     mVaultPackFileName = vaultPack;
+    GCurveTagManager::fObj = &mCurveTagMan;
 }
 
 GManager& GManager::Get() { return *static_cast<GManager*>(GManagerBase::Get()); }
@@ -152,6 +154,9 @@ void GManager::EndGameplay()
     mHeatTarget = eTARGET_VEHICLE_RACER0;
     mPickUpMan.ReleaseAll();
     mCurveTagMan.ReleaseAll();
+    GAudioObjectManager::Get()->ReleaseAll();
+    GWooshTriggerManager::Get()->ReleaseAll();
+    GTunnelTagManager::Get()->ReleaseAll();
     GManagerBase::EndGameplay();
     ExitGameplay();
     if (LuaRuntimeBase* lua = LuaRuntimeBase::Find()) lua->RunGarbageCollector();

@@ -149,4 +149,5 @@ GManager::~GManager()
         ReleaseIcons();
     }
     ReleaseStreamingBuffers();
+    if (GCurveTagManager::fObj == &mCurveTagMan) GCurveTagManager::fObj = nullptr;
 }

@@ -61,17 +61,17 @@ void GRaceStatus::ClearAllCurveTags()
     if (GManagerBase::mObj != nullptr) GManager::Get().mCurveTagMan.ReleaseAll();
 }
 
-void GRaceStatus::InitAudioObjects() { GAudioObjectManager::Get().Init(); }
-void GRaceStatus::AddAudioObject(GMarker* marker) { GAudioObjectManager::Get().AddAudioObject(marker); }
-void GRaceStatus::ClearAudioObjects() { GAudioObjectManager::Get().ReleaseAll(); }
+void GRaceStatus::InitAudioObjects() { GAudioObjectManager::Get()->Init(); }
+void GRaceStatus::AddAudioObject(GMarker* marker) { GAudioObjectManager::Get()->AddAudioObject(marker); }
+void GRaceStatus::ClearAudioObjects() { GAudioObjectManager::Get()->ReleaseAll(); }
 
-void GRaceStatus::InitWooshMarkers() { GWooshTriggerManager::Get().Init(); }
-void GRaceStatus::AddWooshTrigger(GTrigger* trigger) { GWooshTriggerManager::Get().AddWhooshTrigger(trigger); }
-void GRaceStatus::ClearWooshTriggers() { GWooshTriggerManager::Get().ReleaseAll(); }
+void GRaceStatus::InitWooshMarkers() { GWooshTriggerManager::Get()->Init(); }
+void GRaceStatus::AddWooshTrigger(GTrigger* trigger) { GWooshTriggerManager::Get()->AddWhooshTrigger(trigger); }
+void GRaceStatus::ClearWooshTriggers() { GWooshTriggerManager::Get()->ReleaseAll(); }
 
-void GRaceStatus::InitTunnelTags() { GTunnelTagManager::Get().Init(); }
-void GRaceStatus::AddTunnelTag(GTrigger* trigger) { GTunnelTagManager::Get().AddTunnelTag(trigger); }
-void GRaceStatus::ClearTunnelTags() { GTunnelTagManager::Get().ReleaseAll(); }
+void GRaceStatus::InitTunnelTags() { GTunnelTagManager::Get()->Init(); }
+void GRaceStatus::AddTunnelTag(GTrigger* trigger) { GTunnelTagManager::Get()->AddTunnelTag(trigger); }
+void GRaceStatus::ClearTunnelTags() { GTunnelTagManager::Get()->ReleaseAll(); }
 
 // ---- Scripted cars ---------------------------------------------------------------
 

@@ -10,27 +10,12 @@
 #include "core/containers/UTLVector.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/ePickUpType.h"
+#include "gameplay/eTagTypes.h"
 #include "world/WTrigger.h"
 
 class AcidEffect;
 class GIcon;
 class WorldModel;
-
-enum eCurveTagType : int {
-    eCurveTagType_PowerslideStart_Left = 0,
-    eCurveTagType_PowerslideStart_Right = 1,
-    eCurveTagType_PowerslideStop = 2,
-    eCurveTagType_BoostStart = 3,
-    eCurveTagType_BoostStop = 4,
-    eCurveTagType_SplitCollisionAvoidance = 5,
-    eCurveTagType_Num = 6,
-};
-
-enum eTunnelTagType : int {
-    eTunnelTagType_Start = 0,
-    eTunnelTagType_Stop = 1,
-    eTunnelTagType_Num = 2,
-};
 
 // Debug switch: opening-lap inert triggers (cop spawners) work from the start.
 extern bool EnableCopsInFirstLap;

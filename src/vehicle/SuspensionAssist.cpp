@@ -149,7 +149,7 @@ void Suspension::UpdateSplitCollisionAvoidance(const State& state)
     if (rolling && !mWasRollingOnSplitCollisionSurface) {
         const GCurveTagManager* tags = GCurveTagManager::fObj;
         const UMath::Vector3 position = Row(state.matrix.v3);
-        if (tags != nullptr && tags->GetNearSplitCollisionAvoidTag(position, &mSplitCollisionPos, &mSplitCollisionDir)) {
+        if (tags != nullptr && tags->GetNearSplitCollisionAvoidTag(position, mSplitCollisionPos, mSplitCollisionDir)) {
             // Fade the pull in from a standstill up to 20 mph.
             const float fade = UMath::Ramp(state.speed, 0.0f, 8.9406f);
             mSplitCollisionTrackDirAssist *= fade;

@@ -19,6 +19,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/InterfaceStubs.h"
 #include "sim/interfaces/IEngine.h"
+#include "support/CurveTags.h"
 #include "support/RaceCar.h"
 #include "support/RaceSetup.h"
 #include "support/ThrowingAsserts.h"
@@ -272,7 +273,6 @@ TEST_F(RaceActionTest, StagingCarCreepsAtTwoAndAHalfToThreeMph)
 TEST_F(RaceActionTest, EnteringABoostZoneFiresNOSOnlyWithEnoughInTheBottle)
 {
     GCurveTagManager tags;
-    tags.mBoostZone.AILowBoostSkill = tags.mBoostZone.AIHighBoostSkill = 1.0f;
     GCurveTagManager* kept = GCurveTagManager::fObj;
     GCurveTagManager::fObj = &tags;
     mRacer->SetAIProfile(GRace::kAIRacerProfile_SlowNeutral);
@@ -285,9 +285,10 @@ TEST_F(RaceActionTest, EnteringABoostZoneFiresNOSOnlyWithEnoughInTheBottle)
         for (int i = 0; full && i < 8; ++i) engine->ChargePowerslideNOS(1.0f);
         ASSERT_EQ(engine->GetPowerslideNOSCapacity() >= minimum, full);
         AIActionRace action(&mParams);
-        tags.mInBoostZone = false;
+        tags.ReleaseAll();
         EXPECT_FALSE(action.WantNOS(0.0f, 0.0f));
-        tags.mInBoostZone = true;
+        CurveTag& start = CurveTags::Lay(tags, eCurveTagType_BoostStart, mCar->GetPosition(), {1, 0, 0});
+        start.mAILowBoostSkill = start.mAIHighBoostSkill = 1.0f;
         EXPECT_EQ(action.WantNOS(0.0f, 0.0f), full) << (full ? "full bottle" : "empty bottle");
     }
     GCurveTagManager::fObj = kept;

@@ -11,6 +11,7 @@
 #include "gameplay/GCurveTagManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "support/AITuning.h"
+#include "support/CurveTags.h"
 #include "support/RaceCar.h"
 #include "support/RaceKinds.h"
 #include "vehicle/SuspensionRacer.h"
@@ -130,14 +131,13 @@ TEST_F(DraftTest, DraftThatFilledTheBottleEndsInNOS)
     EXPECT_EQ(mDraft->GetTargetVehicle(), nullptr);
 }
 
-// A boost zone the test places, with the power-slide odds at their top.
+// Boost tags the test lays about the car, the start's power-slide odds at their top.
 class PowerslideTest : public RacerActionTest {
 protected:
     void SetUp() override
     {
         RacerActionTest::SetUp();
-        mTags.mBoostZone.AIPowerslideLowBoostSkill = 1.0f;
-        mTags.mBoostZone.AIPowerslideHighBoostSkill = 1.0f;
+        mKeptTags = GCurveTagManager::fObj;
         GCurveTagManager::fObj = &mTags;
         mCar.mSkill = 1.0f;
         mCar.mMaxBottle = 3.0f;
@@ -146,11 +146,14 @@ protected:
     }
     void TearDown() override
     {
-        GCurveTagManager::fObj = nullptr;
+        GCurveTagManager::fObj = mKeptTags;
         Tweak_DisablePowerslide = false;
         RacerActionTest::TearDown();
     }
+    // A tag of that type just behind the car, which faces +x: passed.
+    CurveTag& LayBehind(eCurveTagType type) { return CurveTags::Lay(mTags, type, {-1, 0, 0}, {1, 0, 0}); }
     GCurveTagManager mTags;
+    GCurveTagManager* mKeptTags = nullptr;
     Car mCar{{0, 0, 0}};
 };
 
@@ -182,13 +185,15 @@ TEST_F(PowerslideTest, BoostZoneFiresThePowerslideNOSAndLeavingItDisengages)
         mCar.mPowerslideNosEngaged = false;
         AIActionParams params{&mCar};
         AIActionPowerslide slide(&params);
-        mTags.mInBoostZone = true;
+        mTags.ReleaseAll();
+        CurveTag& start = LayBehind(eCurveTagType_BoostStart);
+        start.mAIPowerslideLowBoostSkill = start.mAIPowerslideHighBoostSkill = 1.0f;
         slide.BeginAction(0.0f);
         for (int i = 0; i < 5; ++i) slide.Update(0.1f);
         EXPECT_EQ(mCar.mPowerslideNosPresses, c.presses);
 
         mCar.mPowerslideNosEngaged = true;
-        mTags.mInBoostZone = false;
+        LayBehind(eCurveTagType_BoostStop);
         slide.Update(0.1f);
         EXPECT_TRUE(mCar.mPowerslideNosDisengaged);
     }

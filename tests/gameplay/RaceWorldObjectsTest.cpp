@@ -23,6 +23,8 @@ using RaceTest::RaceStatusTest;
 
 unsigned int Key(const char* name) { return GameplayVault::Key(name); }
 
+constexpr unsigned int kAudioObjectTemplate = 0x06505d60;
+
 struct ArcadeCar : RacerCar {
     GArcadeStatus& GetArcadeStatus() override { return mArcade; }
     GArcadeStatus mArcade{this, mAttributes};
@@ -47,35 +49,8 @@ TEST_F(RaceStatusTest, ClearingPickUpsForgetsTheSpawnersAndResetsEveryRacerCar)
     EXPECT_FALSE(racer.mArcade.mBusted);
 }
 
-TEST_F(RaceStatusTest, AudioMarkersFillTheirRegistriesUpToTheirCapacity)
-{
-    GTrigger tunnel(0x61), woosh(0x62);
-    GMarker speaker(0x63);
-    Race().InitTunnelTags();
-    Race().InitWooshMarkers();
-    Race().InitAudioObjects();
-    Race().AddTunnelTag(&tunnel);
-    Race().AddWooshTrigger(&woosh);
-    Race().AddAudioObject(&speaker);
-    EXPECT_EQ(GTunnelTagManager::Get().GetObject(0), &tunnel);
-    EXPECT_EQ(GWooshTriggerManager::Get().GetObject(0), &woosh);
-    EXPECT_EQ(GAudioObjectManager::Get().GetObject(0), &speaker);
-    EXPECT_EQ(GAudioObjectManager::Get().GetObject(1), nullptr);
-
-    for (int i = 1; i < GTunnelTagManager::kCapacity; ++i) Race().AddTunnelTag(&tunnel);
-    EXPECT_NE(FailureOf([&] { Race().AddTunnelTag(&tunnel); }).find("mTagList.size() <= twkMaxTunnelTags"),
-              std::string::npos);
-    EXPECT_EQ(GTunnelTagManager::Get().GetCount(), GTunnelTagManager::kCapacity);
-
-    Race().ClearTunnelTags();
-    Race().ClearWooshTriggers();
-    Race().ClearAudioObjects();
-    EXPECT_EQ(GTunnelTagManager::Get().GetCount() + GWooshTriggerManager::Get().GetCount() +
-                  GAudioObjectManager::Get().GetCount(),
-              0);
-}
-
-// A curve-tag bin, scripted cars with their markers, and a race naming them.
+// A curve-tag bin, the audio's world markers, scripted cars with their
+// markers, and a race naming them.
 class RaceRecordsTest : public RaceStatusTest {
 protected:
     void SetUp() override
@@ -85,8 +60,29 @@ protected:
             std::vector<RaceRecords::Record>{
                 {"curvetag_start_left", "", nullptr},
                 {"curvetag_stop", "", nullptr},
-                {"tag_in", "curvetag_start_left", nullptr},
+                {"tag_in", "curvetag_start_left",
+                 [](VaultWriter::CollectionBuilder& c) {
+                     RaceRecords::Bool(c, "Tier2Enabled");
+                 }},
                 {"tag_out", "curvetag_stop", nullptr},
+                {"tunneltag_start", "", nullptr},
+                {"tunnel_in", "tunneltag_start",
+                 [](VaultWriter::CollectionBuilder& c) {
+                     RaceRecords::Vector3(c, "Position", 1.0f, 2.0f, 3.0f);
+                     RaceRecords::Float(c, "size", 12.0f);
+                 }},
+                {"woosh", "",
+                 [](VaultWriter::CollectionBuilder& c) {
+                     RaceRecords::Vector3(c, "Position", 4.0f, 5.0f, 6.0f);
+                     RaceRecords::Float(c, "WooshRadius", 7.5f);
+                 }},
+                // The audio-object template is known by its key alone.
+                {"audio_template", "", [](VaultWriter::CollectionBuilder& c) { c.mKey = kAudioObjectTemplate; }},
+                {"speaker", "",
+                 [](VaultWriter::CollectionBuilder& c) {
+                     c.mParentKey = kAudioObjectTemplate;
+                     RaceRecords::Vector3(c, "Position", 7.0f, 8.0f, 9.0f);
+                 }},
                 {"tag_bin", "",
                  [](VaultWriter::CollectionBuilder& c) {
                      RaceRecords::Key(c, "Children", "tag_in", 0);
@@ -129,11 +125,70 @@ TEST_F(RaceRecordsTest, ACurveTagBinHandsEveryChildToTheCurveTagsMadeOrNot)
     GTrigger bin(Key("tag_bin"));
     Race().InitCurveTags();
     Race().AddCurveTagBin(&bin);
-    EXPECT_EQ(tags.mNumAdded[eCurveTagType_PowerslideStart_Left], 1);
-    EXPECT_EQ(tags.mNumAdded[eCurveTagType_PowerslideStop], 1) << "read from its data";
+    ASSERT_EQ(tags.mPowerslideStartTagList.size(), 1u);
+    EXPECT_EQ(tags.mPowerslideStopTagList.size(), 1u) << "read from its data";
+    EXPECT_EQ(tags.mBoostStartTagList.size() + tags.mBoostStopTagList.size() + tags.mSplitCollisionAvoidTagList.size(),
+              0u);
+    const CurveTag& start = *tags.mPowerslideStartTagList[0];
+    UMath::Vector3 at;
+    made.GetPosition(at);
+    EXPECT_EQ(start.mPos.x, at.x);
+    EXPECT_EQ(start.mPos.z, at.z);
+    EXPECT_EQ(start.mType, eCurveTagType_PowerslideStart_Left);
+    EXPECT_FALSE(start.IsEnabledForTier(0));
+    EXPECT_TRUE(start.IsEnabledForTier(1));
     EXPECT_EQ(GRuntimeInstance::FindObject<GTrigger>(Key("tag_out")), nullptr) << "the stand-in is gone again";
     Race().ClearAllCurveTags();
-    EXPECT_EQ(tags.mNumAdded[eCurveTagType_PowerslideStart_Left], 0);
+    EXPECT_EQ(tags.mPowerslideStartTagList.size() + tags.mPowerslideStopTagList.size(), 0u);
+}
+
+// Placed in the editor's axes, a marker reaches the audio in render
+// coordinates, which are those same numbers.
+TEST_F(RaceRecordsTest, AudioMarkersFillTheirRegistriesFromTheirRecordsUpToTheirCapacity)
+{
+    GTrigger tunnel(Key("tunnel_in")), woosh(Key("woosh"));
+    GMarker speaker(Key("speaker"));
+    GTunnelTagManager& tunnels = *GTunnelTagManager::Get();
+    GWooshTriggerManager& wooshes = *GWooshTriggerManager::Get();
+    GAudioObjectManager& objects = *GAudioObjectManager::Get();
+    Race().InitTunnelTags();
+    Race().InitWooshMarkers();
+    Race().InitAudioObjects();
+    Race().AddTunnelTag(&tunnel);
+    Race().AddWooshTrigger(&woosh);
+    Race().AddAudioObject(&speaker);
+    Race().AddAudioObject(nullptr);
+
+    ASSERT_EQ(tunnels.mTagList.size(), 1u);
+    const TunnelTag& tag = *tunnels.mTagList[0];
+    EXPECT_EQ(tag.mType, eTunnelTagType_Start);
+    EXPECT_EQ(tag.mSize, 12.0f);
+    EXPECT_EQ(tag.mPos.x, -2.0f);
+    EXPECT_EQ(tag.mPos.y, 3.0f);
+    EXPECT_EQ(tag.mPos.z, 1.0f);
+    ASSERT_EQ(wooshes.mWooshTriggerList.size(), 1u);
+    const WooshTrigger& near = *wooshes.mWooshTriggerList[0];
+    EXPECT_EQ(near.mRadius, 7.5f);
+    EXPECT_FLOAT_EQ(near.mPos.x, 4.0f);
+    EXPECT_FLOAT_EQ(near.mPos.y, 5.0f);
+    EXPECT_FLOAT_EQ(near.mPos.z, 6.0f);
+    ASSERT_EQ(objects.mAudioObjList.size(), 1u) << "a missing marker adds nothing";
+    const AudioWorldObject* source = objects.GetAudioObject(0);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->mType, eAudioObject_Dummy);
+    EXPECT_FLOAT_EQ(source->mPos.x, 7.0f);
+    EXPECT_FLOAT_EQ(source->mPos.y, 8.0f);
+    EXPECT_FLOAT_EQ(source->mPos.z, 9.0f);
+
+    for (unsigned int i = 1; i < twkMaxTunnelTags; ++i) Race().AddTunnelTag(&tunnel);
+    EXPECT_NE(FailureOf([&] { Race().AddTunnelTag(&tunnel); }).find("mTagList.size() <= twkMaxTunnelTags"),
+              std::string::npos);
+    EXPECT_EQ(tunnels.mTagList.size(), twkMaxTunnelTags);
+
+    Race().ClearTunnelTags();
+    Race().ClearWooshTriggers();
+    Race().ClearAudioObjects();
+    EXPECT_EQ(tunnels.mTagList.size() + wooshes.mWooshTriggerList.size() + objects.mAudioObjList.size(), 0u);
 }
 
 TEST_F(RaceRecordsTest, ScriptedCarsSpawnAtTheirMarkerAndLeaveWhenCleared)

@@ -164,7 +164,7 @@ TEST_F(PowerslideTest, BadAIOddsShowAPhysicsErrorForTwentySeconds)
         PVehicle* racer = Make("test_coupe", DRIVER_RACER);
         ASSERT_NE(racer, nullptr);
         TestSuspension* ai = SuspensionOf(*racer);
-        GAIPowerslideTypeSkill odds;
+        GAIPowerslideTypeSkill odds{};
         odds.mEasyLeft = c.easyLeft;
         odds.mNone = c.none;
         ai->mPowerslideInfo.curveTagInfo.AITypeLowSkill = ai->mPowerslideInfo.curveTagInfo.AITypeHighSkill = odds;

@@ -612,8 +612,10 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         const float v[4] = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
         out = Of(v);
     } else if ((typeId == "CameraSpeedReaction" && j.is_array() && j.size() == 4) ||
+               (typeId == "PowerslideTypeSkill" && j.is_array() && j.size() == 7) ||
                (typeId == "Matrix4" && j.is_array() && j.size() == 16)) {
-        // Plain runs of floats: speed min, value min, speed max, value max; or a matrix by rows.
+        // Plain runs of floats: speed min, value min, speed max, value max; the drift odds in
+        // field order; or a matrix by rows.
         float v[16] = {};
         for (size_t i = 0; i < j.size(); ++i) v[i] = j[i].get<float>();
         out.bytes.assign(4 * j.size(), 0);

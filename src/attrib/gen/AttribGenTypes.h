@@ -43,6 +43,19 @@ struct PresetRideAndName {
 };
 static_assert(sizeof(PresetRideAndName) == 12);
 
+// The odds of each drift an AI driver may choose at a curve tag, left then
+// right from easy to hard, and of not drifting at all; they add up to 1.
+struct GAIPowerslideTypeSkill {
+    float mEasyLeft;
+    float mMedLeft;
+    float mHardLeft;
+    float mEasyRight;
+    float mMedRight;
+    float mHardRight;
+    float mNone;
+};
+static_assert(sizeof(GAIPowerslideTypeSkill) == 28);
+
 // What a chase-camera reaction reads as its input.
 enum CameraReactionType {
     CameraReaction_Base = 0,
