@@ -11,6 +11,7 @@
 #include "ai/AIVehicle.h"
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIVehicleRacecar.h"
+#include "ai/AvoidableManager.h"
 #include "core/math/bVector.h"
 #include "core/umath/UMath.h"
 #include "physics/PhysicsInfo.h"
@@ -164,6 +165,15 @@ namespace {
 
 const ActionFactory::Prototype kRaceActions[] = {
     {UCrc32("AIActionRace"), AIActionRace::Construct},
+};
+
+}  // namespace
+
+// Traffic and the avoidance update.
+namespace {
+
+const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kTrafficActivities[] = {
+    {UCrc32("AvoidableManager"), AvoidableManager::Construct},
 };
 
 }  // namespace
