@@ -6,6 +6,7 @@
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
 #include "ai/AIRacerActions.h"
+#include "ai/AITrafficManager.h"
 #include "ai/AIVehicleCopCar.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
@@ -173,6 +174,7 @@ const ActionFactory::Prototype kRaceActions[] = {
 namespace {
 
 const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kTrafficActivities[] = {
+    {UCrc32("AITrafficManager"), AITrafficManager::Construct},
     {UCrc32("AvoidableManager"), AvoidableManager::Construct},
 };
 
