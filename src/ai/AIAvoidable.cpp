@@ -29,6 +29,7 @@ AIAvoidable::~AIAvoidable()
     // No neighbour may keep a pointer to a dead avoidable.
     for (AIAvoidable* other : mNeighbors) other->mNeighbors.remove(this);
     mAll.remove(this);
+    delete mGridNode;
 }
 
 void AIAvoidable::OnOverLap(AIAvoidable* a, AIAvoidable* b, float)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
+#include "core/sap/SAPGrid.h"
 #include "core/umath/UMathTypes.h"
 
 namespace AI {
@@ -64,6 +65,13 @@ public:
     // Enters the pair in each other's neighbour list.
     static void OnOverLap(AIAvoidable* a, AIAvoidable* b, float dt);
 
+    // The avoidance update: every avoidable reports where it is, and each
+    // pair whose squares overlap becomes neighbours until the next update.
+    static void UpdateAllAvoidables(float dt);
+    static void DrawAll() {}
+
+    bool HasGridNode() const { return mGridNode != nullptr; }
+
     // Every live avoidable, in construction order; the list has room for
     // kMaxAvoidables and one made past that is not listed.
     static List mAll;
@@ -73,4 +81,19 @@ protected:
     List mNeighbors;
     UCOM::IUnknown* mUnk;
     bool mSimpleAvoidable;
+};
+
+// Its place in the sweep-and-prune lists: an interval on x and one on z.
+class AIAvoidable::Grid : public SAP::Grid<AIAvoidable> {
+public:
+    using SAP::Grid<AIAvoidable>::Grid;
+    // All four interval ends are still linked into their lists.
+    bool IsValid() const { return Linked(mX.mMin) && Linked(mX.mMax) && Linked(mZ.mMin) && Linked(mZ.mMax); }
+
+private:
+    static bool Linked(const Node& n)
+    {
+        const bool front = n.mHead != nullptr ? n.mHead->mTail == &n : n.mRoot == &n;
+        return front && (n.mTail == nullptr || n.mTail->mHead == &n);
+    }
 };

@@ -28,6 +28,12 @@ UMath::Vector3 Unit(const UMath::Vector3& v)
     return length > 0.0f ? UMath::Vector3{v.x / length, v.y / length, v.z / length} : UMath::Vector3{0.0f, 0.0f, 0.0f};
 }
 
+float DistSqXZ(const UMath::Vector3& a, const UMath::Vector3& b)
+{
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
 void RotateInXZ(float turns, const UMath::Vector3& in, UMath::Vector3& out)
 {
     const float a = 2.0f * 3.14159265f * turns;

@@ -32,6 +32,9 @@ UMath::Vector3 FlatUnit(const UMath::Vector3& v);
 // `v` at unit length; zero for a zero vector.
 UMath::Vector3 Unit(const UMath::Vector3& v);
 
+// Squared distance from a to b in the ground plane.
+float DistSqXZ(const UMath::Vector3& a, const UMath::Vector3& b);
+
 // Rotates `in` about the y axis by `turns` whole turns.
 void RotateInXZ(float turns, const UMath::Vector3& in, UMath::Vector3& out);
 

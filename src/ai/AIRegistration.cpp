@@ -10,11 +10,13 @@
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
 #include "ai/AIRacerActions.h"
+#include "ai/AITrafficManager.h"
 #include "ai/AIVehicleCopCar.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIVehicleRacecar.h"
+#include "ai/AvoidableManager.h"
 #include "core/math/bVector.h"
 #include "core/umath/UMath.h"
 #include "physics/PhysicsInfo.h"
@@ -191,6 +193,16 @@ namespace {
 
 const ActionFactory::Prototype kDragActions[] = {
     {UCrc32("AIActionDrag"), AIActionDrag::Construct},
+};
+
+}  // namespace
+
+// Traffic and the avoidance update.
+namespace {
+
+const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kTrafficActivities[] = {
+    {UCrc32("AITrafficManager"), AITrafficManager::Construct},
+    {UCrc32("AvoidableManager"), AvoidableManager::Construct},
 };
 
 }  // namespace

@@ -106,7 +106,7 @@ public:
     bool IsRivalsWith(ISimable* racer) override;
     void RivalryOnRam(int racer, float impulse) override { RivalryOnRamChance(racer, impulse); }
     void RivalryOnCopTipoff(int racer) override { RivalryOnCopTipoffChance(racer); }
-    const AIAvoidableList& GetAvoidableList() override { return mAvoidableList; }
+    const AIAvoidable::List& GetAvoidableList() override { return mNeighbors; }
     void SetAvoidableRadius(float radius) override;
     float GetTopSpeed() const override { return mTopSpeed; }
     float GetAcceleration(float speed) const override;
@@ -348,9 +348,6 @@ protected:
     float mBodyCollidingNoWheelsCollidingLastCollision = 0.0f;
     unsigned int mHeatSurfaceKey = 0;
     float mHeatSurfaceDriveTime = 0.0f;
-    // Interim: the neighbour list in the form the road navigator reads,
-    // empty until the avoidance update fills it.
-    AIAvoidableList mAvoidableList;
 };
 
 // A car's driver that drives nothing: replays and cars no one drives.

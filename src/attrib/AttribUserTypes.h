@@ -6,11 +6,12 @@
 
 #include "attrib/RefSpec.h"
 
+// One car model of a traffic pattern.
 struct TrafficPatternRecord {
-    Attrib::RefSpec mVehicle;
-    float mPercent;
-    unsigned int mWord0;
-    unsigned int mWord1;
+    Attrib::RefSpec mVehicle;  // the model's pvehicle collection
+    float SpawnInterval;       // seconds; shown by the debug display only
+    unsigned int MaxCount;     // cars of this model in use at once; 0 = no limit
+    unsigned int Chance;       // percent chance each time it is picked; 0 = always
 };
 static_assert(sizeof(TrafficPatternRecord) == 24);
 

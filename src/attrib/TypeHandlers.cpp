@@ -21,7 +21,7 @@ const T& As(const void* p)
 }
 }  // namespace
 
-// TrafficPatternRecord: the reference, then a float and two words.
+// TrafficPatternRecord: the reference, the spawn interval, the count limit and the chance.
 void TrafficPatternRecord_TypeHandler::Construct(void*, const void*) {}
 void TrafficPatternRecord_TypeHandler::Destruct(void* target) { As<TrafficPatternRecord>(target).mVehicle.Clean(); }
 void TrafficPatternRecord_TypeHandler::Clean(void* target) { As<TrafficPatternRecord>(target).mVehicle.Clean(); }
@@ -30,9 +30,9 @@ void TrafficPatternRecord_TypeHandler::Assign(void* target, const void* source)
     TrafficPatternRecord& t = As<TrafficPatternRecord>(target);
     const TrafficPatternRecord& s = As<TrafficPatternRecord>(source);
     t.mVehicle = s.mVehicle;
-    t.mPercent = s.mPercent;
-    t.mWord0 = s.mWord0;
-    t.mWord1 = s.mWord1;
+    t.SpawnInterval = s.SpawnInterval;
+    t.MaxCount = s.MaxCount;
+    t.Chance = s.Chance;
 }
 
 void EffectLinkageRecord_TypeHandler::Construct(void*, const void*) {}

@@ -116,7 +116,7 @@ void WRoadNav::ClampCookieCentres(NavCookie* cookies, int count)
 int WRoadNav::FetchAvoidables(IBody** list, int listsize) const
 {
     if (pAIVehicle == nullptr) return 0;
-    const AIAvoidableList& avoidables = pAIVehicle->GetAvoidableList();
+    const AIAvoidable::List& avoidables = pAIVehicle->GetAvoidableList();
     IVehicle* myVehicle = pAIVehicle->GetVehicle();
     IArticulatedVehicle* articulated = UCOM::QueryInterface<IArticulatedVehicle>(myVehicle);
     IVehicle* trailer = articulated != nullptr && articulated->IsHitched() ? articulated->GetTrailer() : nullptr;
@@ -124,8 +124,8 @@ int WRoadNav::FetchAvoidables(IBody** list, int listsize) const
     AIPursuit* pursuit = pursuer != nullptr && pursuer->GetInFormation() ? pAIVehicle->GetPursuit() : nullptr;
     int count = 0;
     for (int i = 0; i < avoidables.size() && count < listsize; ++i) {
-        IBody* body = UCOM::QueryInterface<IBody>(avoidables[i]);
-        if (body == nullptr) continue;
+        IBody* body = nullptr;
+        if (!avoidables[i]->QueryInterface(&body)) continue;
         if (trailer != nullptr && UCOM::ComparePtr(body, trailer)) continue;
         if (pursuit != nullptr) {
             IVehicleAI* his = UCOM::QueryInterface<IVehicleAI>(body);

@@ -718,7 +718,7 @@ struct StubVehicleAI : IVehicleAI {
     bool IsRivalsWith(ISimable*) override { return {}; }
     void RivalryOnRam(int, float) override {}
     void RivalryOnCopTipoff(int) override {}
-    const AIAvoidableList& GetAvoidableList() override { std::abort(); }
+    const AIAvoidable::List& GetAvoidableList() override { std::abort(); }
     void SetAvoidableRadius(float) override {}
     float GetTopSpeed() const override { return {}; }
     float GetAcceleration(float) const override { return {}; }

@@ -33,16 +33,22 @@ struct Car : Stubs::StubSimable {
 struct Driver : UCOM::Object, Stubs::StubVehicleAI {
     Driver() : UCOM::Object(3), StubVehicleAI(this), car(this), body(this) { car.body = &body; }
     ISimable* GetSimable() const override { return const_cast<Car*>(&car); }
-    const AIAvoidableList& GetAvoidableList() override { return avoidables; }
+    const AIAvoidable::List& GetAvoidableList() override { return avoidables; }
     WRoadNavInfluence* GetNavInfluence() override { return &influence; }
     bool IsCrashed() const override { return crashed; }
     WRoadNav* GetDriveToNav() override { return nav; }
     Car car;
     CarBody body;
-    AIAvoidableList avoidables;
+    AIAvoidable::List avoidables;
     WRoadNavInfluence influence;
     bool crashed = false;
     WRoadNav* nav = nullptr;
+};
+
+// An avoidable of an owner; the test lists it by hand.
+struct Mark : AIAvoidable {
+    explicit Mark(UCOM::IUnknown* owner) : AIAvoidable(owner, false) {}
+    bool OnUpdateAvoidable(V3&, float&) override { return false; }
 };
 
 // Another car: a body and a vehicle of a driver class, heading +x.
@@ -60,6 +66,7 @@ struct Other : UCOM::Object, Stubs::StubBody, Stubs::StubVehicle {
     DriverClass GetDriverClass() const override { return driver; }
     V3 position, velocity{}, forward{1, 0, 0}, dimension{0.9f, 0.7f, 2.3f};
     DriverClass driver = DRIVER_RACER;
+    Mark avoidable{static_cast<Stubs::StubBody*>(this)};
 };
 
 // Cookies 3 m apart along +x from x0 at z = 0, from 3 m left to 3 m right

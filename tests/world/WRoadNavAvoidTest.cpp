@@ -135,7 +135,7 @@ protected:
 TEST_F(HolePunch, ATrafficDriverIsCutRoundTheCarAheadAndRemembersIt)
 {
     Other ahead({16, 0, 0});
-    me.avoidables.push_back(static_cast<IBody*>(&ahead));
+    me.avoidables.push_back(&ahead.avoidable);
     nav.HolePunchAvoidables(cookies, kCount, 0.0f, 0.0f, false);
     EXPECT_TRUE(nav.bAvoidableAhead);
     EXPECT_EQ(nav.fAvoidableAheadPosition.x, 16.0f);
@@ -157,7 +157,7 @@ TEST_F(HolePunch, ATrafficDriverIsCutRoundTheCarAheadAndRemembersIt)
 TEST_F(HolePunch, ACarOnAnotherLevelIsIgnoredAndAnEmptyListChangesNothing)
 {
     Other above({16, 6, 0});
-    me.avoidables.push_back(static_cast<IBody*>(&above));
+    me.avoidables.push_back(&above.avoidable);
     nav.bAvoidableAhead = true;
     nav.HolePunchAvoidables(cookies, kCount, 0.0f, 0.0f, false);
     EXPECT_FALSE(nav.bAvoidableAhead) << "a pass with avoidables starts again";

@@ -90,7 +90,7 @@ TEST_F(Occlusion, ACarCutIntoTheCorridorOccludesAsAnAvoidable)
     nav.fForwardVector = {1, 0, 0};
     me.body.position = {1, 0, 0};
     Other ahead({16, 0, 0});
-    me.avoidables.push_back(static_cast<IBody*>(&ahead));
+    me.avoidables.push_back(&ahead.avoidable);
     nav.UpdateOccludedPosition(true, false, nullptr);
     EXPECT_EQ(nav.nAvoidableOcclusion, -1) << "passed on the right, hidden on the left";
     EXPECT_EQ(nav.nRoadOcclusion, 0);

@@ -636,6 +636,15 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
                j[1].is_number_unsigned()) {
         // Police car model by name, how many of it.
         out = NamedCount(j[0].get<std::string>(), j[1].get<unsigned int>());
+    } else if (typeId == "TrafficPattern" && j.is_object() && j.contains("vehicle") && j["vehicle"].is_string()) {
+        // A traffic car model by pvehicle name, with its spawn interval, count limit and chance.
+        unsigned int words[6] = {Attrib::StringHash32("pvehicle"),
+                                 Attrib::StringHash32(j["vehicle"].get<std::string>().c_str()), 0, 0,
+                                 j.value("maxCount", 0u), j.value("chance", 0u)};
+        const float interval = j.value("interval", 0.0f);
+        std::memcpy(&words[3], &interval, sizeof(interval));
+        static_assert(sizeof(words) == sizeof(TrafficPatternRecord));
+        out = Of(words);
     } else if (typeId == "Curve" && j.is_object()) {
         return CurveFromJson(j, out);
     } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {

@@ -12,6 +12,9 @@ public:
     explicit ITrafficMgr(UCOM::Object* owner) : UCOM::IUnknown(owner, _IName) {}
     ~ITrafficMgr() override {}
 
+    // Set by the front end: no traffic at all.
+    static inline bool mDisableTraffic = false;
+
     virtual void FlushAllTraffic(bool all) = 0;
     virtual void QuickDespawn(bool despawn) = 0;
     // Position of the traffic car nearest to the position.

@@ -2,6 +2,7 @@
 // avoidance, spawning, pursuits, goals and actions, skill and race progress.
 #pragma once
 
+#include "ai/AIAvoidable.h"
 #include "ai/AISkill.h"
 #include "ai/AILaneSelection.h"
 #include "core/com/UCOM.h"
@@ -9,7 +10,6 @@
 #include "core/umath/UMathTypes.h"
 #include "gameplay/GRaceAIProfiles.h"
 
-class AIAvoidableList;
 class AIPursuit;
 class AIRoadBlock;
 class AISplinePath;
@@ -66,7 +66,7 @@ public:
     virtual bool IsRivalsWith(ISimable* racer) = 0;
     virtual void RivalryOnRam(int racer, float impulse) = 0;
     virtual void RivalryOnCopTipoff(int racer) = 0;
-    virtual const AIAvoidableList& GetAvoidableList() = 0;
+    virtual const AIAvoidable::List& GetAvoidableList() = 0;
     virtual void SetAvoidableRadius(float radius) = 0;
     virtual float GetTopSpeed() const = 0;
     virtual float GetAcceleration(float speed) const = 0;
