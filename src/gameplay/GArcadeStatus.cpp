@@ -46,8 +46,12 @@ GArcadeStatus::GArcadeStatus(ISimable* simable, const Attrib::Gen::pvehicle& att
         mIsCop = driver == DRIVER_COP || driver == DRIVER_ROADBLOCKCOP;
     }
     mCarType = FindCarType(attributes);
-    mVehicleDamage.SetEmitGlass(mDebugAttrib.DamageGlassEmitters());
-    mVehicleDamage.SetEmitSteam(mDebugAttrib.DamageSteamEmitters());
+    // The damage model starts with both emitters on; only a switch the data
+    // sets may turn one off, so a database without debug switches keeps them.
+    if (mDebugAttrib.Contains(Attrib::Hash::debug::key_DamageGlassEmitters))
+        mVehicleDamage.SetEmitGlass(mDebugAttrib.DamageGlassEmitters());
+    if (mDebugAttrib.Contains(Attrib::Hash::debug::key_DamageSteamEmitters))
+        mVehicleDamage.SetEmitSteam(mDebugAttrib.DamageSteamEmitters());
 }
 
 GArcadeStatus::~GArcadeStatus() {}

@@ -11,6 +11,7 @@
 #include "main/AttribVaultLoad.h"
 #include "render/ScreenEffects.h"
 #include "sound/PickupEvent.h"
+#include "support/GameplayVault.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ protected:
         db.AddCollection("pvehicle", "loopa", "loopb");
         db.AddCollection("pvehicle", "loopb", "loopa");
         EXPECT_TRUE(db.AddCollection("pickups", "emp")->SetFloat("EMPHitDuration", 2.5f));
+        db.AddClass("debug");
+        EXPECT_TRUE(db.AddCollection("debug", "default")->Set("DamageGlassEmitters", 0, GameplayVault::Byte(0)));
         mPack = VaultWriter::BuildVaultPack({&db});
         mVault = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mVault, nullptr);
@@ -76,11 +79,13 @@ TEST_F(CarFamilyTest, TheCarTypeComesFromTheNearestKnownTemplateAbove)
     EXPECT_FALSE(GArcadeStatus::IsVehicleDerivedFromTemplate(kCuteTemplate, Attrib::StringToKey("truck")));
 }
 
-TEST_F(CarFamilyTest, AnEMPHitLastsTheEMPsShakeTime)
+TEST_F(CarFamilyTest, AnEMPHitLastsTheEMPsShakeTimeAndOnlyASetDebugSwitchTurnsAnEmitterOff)
 {
     GArcadeStatus status(nullptr, Attrib::Gen::pvehicle());
     status.SetHitByEMP();
     EXPECT_FLOAT_EQ(status.EMPHitTimer, 2.5f);
+    EXPECT_FALSE(status.mVehicleDamage.CanEmittingGlass());
+    EXPECT_TRUE(status.mVehicleDamage.CanEmittingSteam()) << "no switch in the data";
 }
 
 TEST(ArcadeStatusTest, GoldenTyresFadeInHoldAndFadeOutAndARestartKeepsTheLevel)
