@@ -118,6 +118,11 @@ void GArcadeStatus::Reset()
     mHasObeyedSpeedLimit = true;
     mIsInSpeedCameraZone = false;
     mBusted = false;
+    // A bust cut short by the reset leaves nothing behind: the next one fades
+    // again, and no police car that may be gone stays recorded.
+    mBustedTimer = 0.0f;
+    mDidFadeToBlack = false;
+    mBustedCopCar = nullptr;
     ISimable* simable = mVehicleDamage.mSim;
     if (IPerpetrator* perp = simable != nullptr ? UCOM::QueryInterface<IPerpetrator>(simable) : nullptr)
         perp->SetHeat(0.0f);

@@ -223,8 +223,10 @@ TEST_F(ArcadeRaceTest, AnAIRacerIsNeverFadedAndIsBackWhenTheSceneEnds)
 TEST_F(ArcadeRaceTest, ResetBringsBackAFreshRace)
 {
     ArcadeCar& car = AddArcadeCar({0.0f, 0.0f, 0.0f});
+    ArcadeCar& cop = AddArcadeCar({5.0f, 0.0f, 0.0f});
     GArcadeStatus& s = car.mArcade;
-    s.SetIsBusted(true, nullptr);
+    s.SetIsBusted(true, &cop);
+    s.mDidFadeToBlack = true;
     s.BecomeVirusVictim(4.0f);
     s.SetSmokeVisionTimer(2.0f);
     s.InitiateSpinout(GArcadeStatus::SpinOutSettings());
@@ -241,6 +243,9 @@ TEST_F(ArcadeRaceTest, ResetBringsBackAFreshRace)
     s.Reset();
     EXPECT_FALSE(s.mBusted || s.bIsVirusContaminated || s.mIsDoingSpinOut || s.mIsInSpeedCameraZone ||
                  s.mGatheringPickup);
+    EXPECT_FALSE(s.mDidFadeToBlack) << "the next bust fades again";
+    EXPECT_EQ(s.mBustedCopCar, nullptr);
+    EXPECT_EQ(s.mBustedTimer, 0.0f);
     EXPECT_TRUE(s.mHasObeyedSpeedLimit);
     for (float v : {s.GoldenTiresTimer, s.ProtectiveShellTimer, s.EMPHitTimer, s.mWarpSpeedTimer,
                     s.VirusVictimTimer, s.mSmokeVisionTimer, s.mDragForce, s.mRBandMultiplier, car.mHeat})
