@@ -236,6 +236,8 @@ public:
     // line from a farther than sqrt(minDistanceSquared) short of b.
     bool WorldCollision(const UMath::Vector3& a, const UMath::Vector3& b, float lift, float minDistanceSquared) const;
 
+    // Damage this car has taken over damage it has caused, 0..1.
+    float DamageTakenRatio();
     // Whether a rivalry started; the race status's racer index 0..7.
     bool RivalryOnRamChance(int racer, float impulse);
     bool RivalryOnCopTipoffChance(int racer);

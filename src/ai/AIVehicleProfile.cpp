@@ -98,13 +98,23 @@ void AIVehicle::AddRivalry(int racer)
     ++mNumRivals;
 }
 
+float AIVehicle::DamageTakenRatio()
+{
+    IVehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) return 0.0f;
+    GVehicleDamage* damage = vehicle->GetArcadeStatus().GetVehicleDamage();
+    const float received = damage->GetTotalAmountOfDamageRecieved();
+    const float caused = damage->GetTotalAmountOfDamageCaused();
+    // A car that has caused no damage yet is wholly the victim once it has taken any.
+    if (!(caused > 0.0f)) return received > 0.0f ? 1.0f : 0.0f;
+    return std::clamp(received / caused, 0.0f, 1.0f);
+}
+
 bool AIVehicle::RivalryOnRamChance(int racer, float impulse)
 {
     if (racer < 0 || racer >= kMaxRivals) return false;
     if (mRivalTimers[racer] > 0.0f || impulse < mAIRacerProfile.RivalryMinRamImpulse()) return false;
-    // Interim: the arcade status keeps no total of damage received yet, so
-    // the damage weighting counts as none until it does.
-    const float damageRatio = 0.0f;
+    const float damageRatio = DamageTakenRatio();
     float chance = mAIRacerProfile.RivalryRamChance() * damageRatio * mAIRacerProfile.RivalryDamageFactor();
     if (mNumOfRivalries[racer] > 1) chance += mAIRacerProfile.RivalryRepeatBonus();
     if (chance > bRandom(1.0f)) {
@@ -117,7 +127,7 @@ bool AIVehicle::RivalryOnRamChance(int racer, float impulse)
 bool AIVehicle::RivalryOnCopTipoffChance(int racer)
 {
     if (racer < 0 || racer >= kMaxRivals || mRivalTimers[racer] != 0.0f) return false;
-    const float damageRatio = 0.0f;  // see RivalryOnRamChance
+    const float damageRatio = DamageTakenRatio();
     float chance = mAIRacerProfile.RivalryTipoffChance() * damageRatio * mAIRacerProfile.RivalryDamageFactor();
     if (mNumOfRivalries[racer] > 1) chance += mAIRacerProfile.RivalryRepeatBonus();
     if (chance > bRandom(1.0f)) {

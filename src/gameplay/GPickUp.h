@@ -71,6 +71,8 @@ public:
     GPickUpEMP() : GPickUp(ePickUpType_EMP) {}
     // The EMP now in effect; null when none is.
     static GPickUpEMP* GetMostRecentActiveEMP() { return sMostRecentActive; }
+    // Seconds an EMP shakes its victim and keeps it hit.
+    static float GetEMPRumbleDuration();
     static inline GPickUpEMP* sMostRecentActive = nullptr;
 };
 

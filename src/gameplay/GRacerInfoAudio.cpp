@@ -55,6 +55,7 @@ void GRacerInfo::UpdateAudio()
     if (vehicle == nullptr) return;
 
     IVehicle* target = nullptr;
+    // The pick-up's targeting range is read as the opening of its aiming cone, in degrees.
     if (mPickUp != nullptr && mPickUp->mType == ePickUpType_HeatOpponents)
         target = GTargetting(vehicle).GetClosestTarget(mPickupsAttrib.TargetingRange(), true);
     ISimable* targetCar = target != nullptr ? target->GetSimable() : nullptr;

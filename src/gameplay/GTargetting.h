@@ -1,17 +1,19 @@
-// A car's search for the closest other car to fire at.
+// A car's choice of the racer it aims at: the nearest other racer inside a
+// cone ahead of it.
 #pragma once
 
 class IVehicle;
 
 class GTargetting {
 public:
-    explicit GTargetting(IVehicle* vehicle) : mVehicle(vehicle) {}
-    // The closest other live car within range, skipping team-mates and
-    // racers out of the race; null when there is none.
-    // Interim: the view-cone limit of `angleLimit` is not applied until the
-    // pick-up rules that give it are built.
-    IVehicle* GetClosestTarget(float range, bool angleLimit) const;
+    explicit GTargetting(IVehicle* vehicle) : mPlayerVehicule(vehicle) {}
+    // The nearest racer within coneDegrees (the full opening, at most 180)
+    // around the car's nose and closer than about 141 m; null when none.
+    // The result and its squared distance stay in mTargetVehicule and
+    // mDistMin (-1 without a target). The flag does not change the choice.
+    IVehicle* GetClosestTarget(float coneDegrees, bool);
 
-private:
-    IVehicle* mVehicle;
+    IVehicle* mPlayerVehicule;            // the car that aims; not owned
+    IVehicle* mTargetVehicule = nullptr;  // the last target found
+    float mDistMin = -1.0f;               // squared distance to it, m^2
 };

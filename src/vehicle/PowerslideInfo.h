@@ -7,6 +7,7 @@
 #include "core/tune/AverageWindow.h"
 #include "core/tune/PidError.h"
 #include "gameplay/GCurveTagManager.h"
+#include "gameplay/PickupSpinoutType.h"
 
 namespace GRace {
 // The AI's drift choices in a curve, per skill level.
@@ -18,17 +19,6 @@ enum AIPowerslideTypeSkill {
     kAIPowerslideTypeSkill_MedRight = 4,
     kAIPowerslideTypeSkill_HardRight = 5,
     kAIPowerslideTypeSkill_None = 6,
-};
-
-// How a spin-out turns the car.
-enum PickupSpinoutType {
-    ePickupSpinoutTypeCircle = 0,
-    ePickupSpinoutTypeLeftRight = 1,
-    ePickupSpinOutTypeLeftRightLowAngle_Breakable = 2,
-    ePickupSpinoutTypeStraight = 3,
-    ePickupSpinoutTypeSideRam = 4,
-    ePickupSpinoutTypeHandbrake = 5,
-    ePickupSpinoutTypeBusted = 6,
 };
 }  // namespace GRace
 

@@ -9,6 +9,7 @@
 #include "core/tune/Graph.h"
 #include "core/umath/UMathTypes.h"
 #include "events/Dudaza.h"
+#include "gameplay/GArcadeStatus.h"
 #include "physics/BehaviorSpecsPtr.h"
 #include "physics/PhysicsTypes.h"
 #include "physics/VehicleBehavior.h"
@@ -27,7 +28,6 @@ class ISpikeable;
 class ITransmission;
 class WCollider;
 class SimSurface;
-struct SpinOutSettings;
 namespace Physics { struct Tunings; }
 namespace Sim { namespace Collision { struct Info; } }
 struct MNotifyUsePickUp;
@@ -169,7 +169,7 @@ protected:
     // ---- traction modes, powerslide and spin-out
     void SetTractionMode(ETractionMode mode, ETractionMode mode2, float time);
     void UpdateTractionMode(float dt);
-    void DoSpinOut(const State& state, const SpinOutSettings& settings);
+    void DoSpinOut(const State& state, const GArcadeStatus::SpinOutSettings& settings);
     void UpdateSpinout(const State& state);
     void UpdateDragHardStop(const State& state);
     void UpdatePowerslideCurveTag(const State& state);
@@ -279,7 +279,7 @@ protected:
     float mSpinoutSlowdownFinalSpeed;
     float mSpinoutSlowdownSpeed;
     UMath::Vector3 mSpinoutStartTrackDir;
-    SpinOutSettings* mSpinoutSettings;
+    GArcadeStatus::SpinOutSettings* mSpinoutSettings;
     unsigned int mHandlingSeed;
     PowerslideInfo mPowerslideInfo;
     float mDistanceTraveled;

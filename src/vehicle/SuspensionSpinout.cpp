@@ -55,7 +55,7 @@ void Suspension::ResetSpinout()
     mSpinoutSettings = nullptr;
 }
 
-void Suspension::DoSpinOut(const State&, const SpinOutSettings& settings)
+void Suspension::DoSpinOut(const State&, const GArcadeStatus::SpinOutSettings& settings)
 {
     if (!mRoadNav.IsValid()) {
         TellSpinoutComplete(GetVehicle());

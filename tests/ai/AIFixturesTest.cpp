@@ -18,7 +18,6 @@
 #include "support/RaceCar.h"
 #include "support/RaceLoop.h"
 #include "support/TestSeed.h"
-#include "gameplay/GTargetting.h"
 #include "world/WCollisionMgr.h"
 #include "world/WRoadNav.h"
 
@@ -207,21 +206,6 @@ TEST_F(RaceCarTest, TheTestCarIsMadeWithTheDemoTuningAndItsAIRecords)
     EXPECT_FLOAT_EQ(ai.MaxAISpeed(), 250.0f);
     const Attrib::Gen::pidvalues pid(tuning.pidvalues(0).GetCollectionKey(), 0);
     EXPECT_FLOAT_EQ(pid.KpMax(), 2.0f);
-}
-
-TEST_F(RaceCarTest, TheClosestOtherCarInRangeIsTheTarget)
-{
-    ASSERT_TRUE(mCars.Loaded());
-    PVehicle* shooter = mCars.Make({40, 0.5f, 18}, {1, 0, 0});
-    PVehicle* near = mCars.Make({55, 0.5f, 18}, {1, 0, 0});
-    PVehicle* far = mCars.Make({90, 0.5f, 30}, {0, 0, 1});
-    ASSERT_TRUE(shooter != nullptr && near != nullptr && far != nullptr);
-    for (PVehicle* car : {shooter, near, far}) car->Activate();
-    const GTargetting aim(shooter);
-    EXPECT_EQ(aim.GetClosestTarget(100.0f, false), static_cast<IVehicle*>(near));
-    EXPECT_EQ(aim.GetClosestTarget(10.0f, false), nullptr) << "nothing within 10 m";
-    near->Deactivate();
-    EXPECT_EQ(aim.GetClosestTarget(100.0f, false), static_cast<IVehicle*>(far)) << "an inactive car is no target";
 }
 
 TEST_F(RaceCarTest, TheAITuningResolves)

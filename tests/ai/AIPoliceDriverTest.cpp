@@ -397,7 +397,7 @@ TEST_F(AIBustTest, CrawlingTargetAheadOfTheCopIsBustedAtTheBlockPoint)
     bust->Update(kDt);
     EXPECT_TRUE(bust->IsBusted());
     EXPECT_TRUE(mRacer->GetArcadeStatus().mBusted);
-    EXPECT_EQ(mRacer->GetArcadeStatus().mBustedBy, static_cast<IVehicle*>(mCop));
+    EXPECT_EQ(mRacer->GetArcadeStatus().mBustedCopCar, static_cast<IVehicle*>(mCop));
     EXPECT_FALSE(bust->IsFinished());
     EXPECT_FALSE(bust->CanBeAttempted(kDt)) << "a busted car is not busted twice";
 }

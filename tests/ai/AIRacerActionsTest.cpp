@@ -33,7 +33,7 @@ protected:
     RaceCar mVaults;
 };
 
-// An AI car at the origin facing +x, low on NOS and in a draft, with a car
+// An AI car at the origin facing +x, low on NOS and in a draft, with a racer
 // 10 m ahead doing 40 mph.
 class DraftTest : public RacerActionTest {
 protected:
@@ -43,6 +43,7 @@ protected:
         mCar.mNos = 0.1f;
         mCar.mDrafting = true;
         mAhead.mSpeed = 40.0f * kMph;
+        mAhead.AddToList(VEHICLE_RACERS);
         AIActionParams params{&mCar};
         mDraft = std::make_unique<AIActionDraft>(&params);
     }

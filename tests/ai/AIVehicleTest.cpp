@@ -7,6 +7,7 @@
 
 #include "ai/AIGoal.h"
 #include "ai/AIVehicle.h"
+#include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IRBVehicle.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -242,6 +243,23 @@ TEST_F(AIDriverTest, RivalriesRunOutAndNegativeRacersAreNone)
     EXPECT_TRUE(ai->RivalryOnRamChance(2, 5000.0f));
     EXPECT_FALSE(ai->RivalryOnRamChance(2, 5000.0f)) << "already rivals";
     EXPECT_FALSE(ai->RivalryOnCopTipoffChance(2)) << "a running rivalry takes no tip-off";
+}
+
+TEST_F(AIDriverTest, RivalryChancesWeighTheDamageTakenAgainstTheDamageCaused)
+{
+    AIVehicle* ai = MakeDriver();
+    ASSERT_NE(ai, nullptr);
+    GVehicleDamage* damage = ai->GetVehicle()->GetArcadeStatus().GetVehicleDamage();
+    const struct {
+        float received;
+        float caused;
+        float ratio;
+    } cases[] = {{0.0f, 0.0f, 0.0f}, {0.2f, 0.0f, 1.0f}, {0.1f, 0.4f, 0.25f}, {0.6f, 0.3f, 1.0f}};
+    for (const auto& c : cases) {
+        damage->mTotalDamageRecieved = c.received;
+        damage->mTotalDamageCaused = c.caused;
+        EXPECT_FLOAT_EQ(ai->DamageTakenRatio(), c.ratio) << c.received << " taken, " << c.caused << " caused";
+    }
 }
 
 TEST_F(AIDriverTest, RespawnWaitsLongerWhenForced)

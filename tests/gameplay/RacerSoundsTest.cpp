@@ -1,10 +1,10 @@
 // A human racer's rocket sounds: the target-lock tone while its heat-opponents
-// pick-up has a car in range, louder the closer the car; the warning while a
+// pick-up has a car in its cone, louder the closer the car; the warning while a
 // rocket homes on its own car; both go when the racer's race ends.
 #include <string>
 #include <vector>
 
-#include "RaceStatusFixture.h"
+#include "ArcadeCar.h"
 #include "attrib/AttribHash.h"
 #include "gameplay/GPickUp.h"
 #include "support/GameplayFakes.h"
@@ -13,10 +13,10 @@ namespace {
 
 using GameplayFakes::Audio;
 using RaceTest::RaceStatusTest;
-using RaceTest::RacerCar;
+using RaceTest::ArcadeCar;
 
-struct TargetedCar : RacerCar {
-    using RacerCar::RacerCar;
+struct TargetedCar : ArcadeCar {
+    using ArcadeCar::ArcadeCar;
     bool GetIsTargeted() override { return mTargeted; }
     bool mTargeted = false;
 };
@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         RaceStatusTest::SetUp();
-        // The rocket looks 100 m ahead; its lock tone is full at 10 m and
-        // silent from 50 m.
+        // The rocket looks within a cone of 100 degrees ahead; its lock tone
+        // is full at 10 m and silent from 50 m.
         mParms.mCharacters.push_back(
             {"rocket", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Float(c, "TargetingRange", 100.0f); },
              "pickups"});
@@ -39,6 +39,7 @@ protected:
                                       "audio_pickup"});
         Race().mRaceParms = mParms.Bind(true);
         mTarget.AddToList(VEHICLE_ALL);
+        mTarget.AddToList(VEHICLE_RACERS);
         mHuman.AddToList(VEHICLE_ALL);
         Race().AddSimablePlayer(&mHuman);  // reads the rocket's range
     }
@@ -60,22 +61,25 @@ protected:
 
     Audio mAudio;
     TargetedCar mHuman{true};
-    RacerCar mTarget{false};
+    ArcadeCar mTarget{false};
     GPickUpHeatOpponents mHeat;
 };
 
-TEST_F(RacerSoundsTest, TheLockToneFollowsTheClosestCarInRangeOfAHeatPickUp)
+TEST_F(RacerSoundsTest, TheLockToneFollowsTheClosestCarInTheConeOfAHeatPickUp)
 {
     const struct {
-        float distance;  // metres to the other car
+        float distance;  // metres ahead of the human's car
+        float aside;     // metres to its side
         bool carrying;
         bool tone;
         float level;
-    } cases[] = {{30.0f, true, true, 0.5f},  {5.0f, true, true, 1.0f},   {60.0f, true, true, 0.0f},
-                 {120.0f, true, false, 0.0f}, {30.0f, false, false, 0.0f}};
+    } cases[] = {{30.0f, 0.0f, true, true, 0.5f},   {5.0f, 0.0f, true, true, 1.0f},
+                 {60.0f, 0.0f, true, true, 0.0f},   {150.0f, 0.0f, true, false, 0.0f},
+                 {10.0f, 30.0f, true, false, 0.0f}, {30.0f, 0.0f, false, false, 0.0f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.distance) + (c.carrying ? " m, carrying" : " m"));
-        mTarget.mPosition = {c.distance, 0.0f, 0.0f};
+        SCOPED_TRACE(std::to_string(c.distance) + " m ahead, " + std::to_string(c.aside) +
+                     (c.carrying ? " m aside, carrying" : " m aside"));
+        mTarget.mPosition = {c.distance, 0.0f, c.aside};
         Racer(0).mPickUp = c.carrying ? &mHeat : nullptr;
         Racer(0).UpdateAudio();
         ASSERT_EQ(Playing("rocket_target"), c.tone ? 1 : 0);

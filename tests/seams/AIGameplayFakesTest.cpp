@@ -244,7 +244,7 @@ TEST(AIGameplayStatus, StyleKindsBustAndSpinOut)
 
     const Attrib::Gen::pvehicle none(0u, 0);
     GArcadeStatus status(nullptr, none);
-    SpinOutSettings first, second;
+    GArcadeStatus::SpinOutSettings first, second;
     first.numberSpins = 2;
     second.numberSpins = 5;
     status.InitiateSpinout(first);

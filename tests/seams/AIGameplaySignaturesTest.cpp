@@ -228,7 +228,7 @@ SIG(&WWorldMath::IntersectCircle, bool (*)(float, float, float, float, float, fl
 
 // Race gameplay.
 SIG(&GArcadeStatus::SetIsBusted, void (GArcadeStatus::*)(bool, IVehicle*));
-SIG(&GArcadeStatus::InitiateSpinout, void (GArcadeStatus::*)(SpinOutSettings));
+SIG(&GArcadeStatus::InitiateSpinout, void (GArcadeStatus::*)(GArcadeStatus::SpinOutSettings));
 SIG(&GArcadeStatus::SpinoutComplete, void (GArcadeStatus::*)());
 SIG(&GArcadeStatus::mSmokeVisionTimer, float GArcadeStatus::*);
 SIG(&GArcadeStatus::mBusted, bool GArcadeStatus::*);
@@ -247,7 +247,7 @@ SIG(&GTimer::AddTime, void (GTimer::*)(float));
 SIG(&GTimer::SetTime, void (GTimer::*)(float));
 SIG(&GTimer::GetTime, float (GTimer::*)() const);
 static_assert(std::is_constructible_v<GTargetting, IVehicle*>);
-SIG(&GTargetting::GetClosestTarget, IVehicle* (GTargetting::*)(float, bool) const);
+SIG(&GTargetting::GetClosestTarget, IVehicle* (GTargetting::*)(float, bool));
 SIG(&GTeamRace::GetWhichTeam, int (GTeamRace::*)(ISimable*) const);
 SIG(&GEliminationRace::HasPlayerBeenEliminated, bool (GEliminationRace::*)(GRacerInfo*) const);
 SIG(&GEliminationRace::SetCopSpawned, void (GEliminationRace::*)(ISimable*));

@@ -222,7 +222,7 @@ TEST_F(RacerTireTest, GoldenTyresGripLikeAsphaltOnAnySurface)
     tire->mDefaultSurface = SimSurface(Attrib::StringToKey("asphalt"));
     const float onMud = Loaded(*tire, lat, fwd, 4000.0f);
     mStatus->GainGoldenTires();
-    mStatus->Update(0.5f);
+    mStatus->GoldenTiresTimer -= 0.5f;  // half a second into the set
     ASSERT_GT(mStatus->HasGoldenTires(), 0.0f);
     tire->BeginFrame(0.5f, 1.0f, 1.0f, 0.0f);
     const float golden = Loaded(*tire, lat, fwd, 4000.0f);

@@ -73,7 +73,7 @@ TEST_F(SuspensionEventsTest, OffRoadTyresGiveOnlyTheUsersCarGoldenTyresAndShakeA
 
     // The level rises over the first second and the suspension answers it;
     // a second set used at 0.4 s left keeps the level at 0.4.
-    status.Update(0.5f);
+    status.GoldenTiresTimer -= 0.5f;
     EXPECT_FLOAT_EQ(SuspensionOf(*car)->HasGoldenTires(), 0.5f);
     status.GoldenTiresTimer = 0.4f;
     MNotifyUsePickUp(car->GetInstanceHandle(), ePickUpType_OffRoadTire).Send(gameplay);

@@ -82,16 +82,16 @@ TEST_F(HandlingTest, BlendMovesTheSixVariablesOverItsTimeThenSwitchesMode)
 TEST_F(HandlingTest, SpinOutWithoutSpinsDurationOrNavigatorDoesNothing)
 {
     GArcadeStatus& arcade = mCar->GetArcadeStatus();
-    SpinOutSettings settings;
+    GArcadeStatus::SpinOutSettings settings;
     settings.numberSpins = 2;
     settings.spinDuration = 2.0f;
 
     // No road under the car: the spin-out is over before it starts.
-    arcade.mPendingSpinout = &settings;
+    arcade.InitiateSpinout(settings);
     mSusp->DoSpinOut(Snapshot(), settings);
     EXPECT_FALSE(mSusp->IsDoingSpinout());
-    EXPECT_EQ(arcade.mPendingSpinout, nullptr);
-    EXPECT_EQ(arcade.mSpinoutsCompleted, 1);
+    EXPECT_EQ(arcade.GetSpinoutSettings(), nullptr);
+    EXPECT_FALSE(arcade.mIsDoingSpinOut);
 
     OnRoad();
     const struct {
@@ -110,7 +110,7 @@ TEST_F(HandlingTest, SpinOutWithoutSpinsDurationOrNavigatorDoesNothing)
 TEST_F(HandlingTest, SpinOutSlowsTowardsAFinalSpeedAboveZeroAndTurnsTheCar)
 {
     OnRoad();
-    SpinOutSettings settings;
+    GArcadeStatus::SpinOutSettings settings;
     settings.numberSpins = 1;
     settings.spinDuration = 2.0f;
     settings.slowDownInitSpeed = 30.0f;
@@ -133,7 +133,7 @@ TEST_F(HandlingTest, HandbrakeAndBustedSpinOutsSkipTheCorrection)
 {
     OnRoad();
     GArcadeStatus& arcade = mCar->GetArcadeStatus();
-    SpinOutSettings settings;
+    GArcadeStatus::SpinOutSettings settings;
     settings.numberSpins = 1;
     settings.spinDuration = 0.1f;
     settings.spinoutType = GRace::ePickupSpinoutTypeHandbrake;
@@ -146,13 +146,14 @@ TEST_F(HandlingTest, HandbrakeAndBustedSpinOutsSkipTheCorrection)
     sideways.v3 = {0.0f, 0.0f, 0.0f, 1.0f};
     mBody->SetOrientation(sideways);
 
+    arcade.InitiateSpinout(settings);
     mSusp->DoSpinOut(Snapshot(), settings);
     ASSERT_TRUE(mSusp->IsDoingSpinout());
     // The only spin is over: the correction ends in the same step, side-on or not.
     mSusp->UpdateSpinout(Snapshot(0.2f));
     EXPECT_FALSE(mSusp->IsDoingSpinout());
     EXPECT_FALSE(mSusp->mIsDoingSpinoutCorrection);
-    EXPECT_EQ(arcade.mSpinoutsCompleted, 1);
+    EXPECT_FALSE(arcade.mIsDoingSpinOut);
     EXPECT_EQ(mSusp->GetTractionMode(), eTractionModeNormal);
 
     // Busted: the handling blends back to Normal over the slow-down time.
