@@ -135,6 +135,14 @@ protected:
     {
         for (int i = 0; i < steps; ++i) race.Update(dt);
     }
+    // A fresh race status for the next case of a table.
+    void NewRace()
+    {
+        GRaceStatus::Shutdown();
+        GRaceStatus::Init();
+        StartRacing(1000.0f, 1000.0f, 3000.0f);
+        mOwn.clear();
+    }
     EliminationCar& Car(int i) { return *mOwn[static_cast<size_t>(i)]; }
     static FullScreenFade& Fade(int player) { return *FullScreenFade::Get(player); }
 
@@ -207,10 +215,7 @@ TEST_F(EliminationRaceTest, TheOnlyHumanOutEndsTheRaceWhateverIsLeft)
         const float timer = race.mTimer;
         race.Update(1.0f);
         EXPECT_EQ(race.mTimer, timer);
-        GRaceStatus::Shutdown();
-        GRaceStatus::Init();
-        StartRacing(1000.0f, 1000.0f, 3000.0f);
-        mOwn.clear();
+        NewRace();
     }
 }
 
@@ -238,10 +243,7 @@ TEST_F(EliminationRaceTest, TheCountdownSpeaksEachSecondFromTenForAPlayerAtTheBa
         for (unsigned long s : Sounds())
             if (s != Sound("racer_eliminated")) spoken.push_back(s);
         EXPECT_EQ(spoken, expected);
-        GRaceStatus::Shutdown();
-        GRaceStatus::Init();
-        StartRacing(1000.0f, 1000.0f, 3000.0f);
-        mOwn.clear();
+        NewRace();
     }
 }
 
