@@ -10,7 +10,7 @@
 #include "core/umath/UMath.h"
 #include "database/DALManager.h"
 #include "events/RaceFlowPlayers.h"
-#include "gameplay/GRaceKinds.h"
+#include "gameplay/GEliminationRace.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/Invulnerability.h"

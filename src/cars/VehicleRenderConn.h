@@ -1,7 +1,7 @@
 // The render connection of a car: how the renderer hears of a car's shifts
 // and hidden parts.
 // Interim: connections are found by world id in a small table; events and
-// part visibility and the last car effect are recorded.
+// part visibility, the last car effect and the car's transparency are recorded.
 #pragma once
 
 enum CAR_PART_ID : int { CARPART_NONE = -1 };
@@ -26,6 +26,11 @@ public:
     // The car effect playing: the last one triggered until its owner or a
     // test ends it (-1).
     int GetCarFXIndex() const { return mLastCarFX; }
+    // The car's transparency, from 0 (invisible) to 1; nothing for a car not loaded.
+    static void SetAlphaFade(unsigned int worldID, float alpha)
+    {
+        if (VehicleRenderConn* conn = Find(worldID)) conn->mAlphaFade = alpha;
+    }
     void HidePart(CAR_PART_ID part) { mHiddenPart = part; }
     void ShowPart(CAR_PART_ID part)
     {
@@ -36,4 +41,5 @@ public:
     int mLastEvent = -1;
     int mLastCarFX = -1;
     CAR_PART_ID mHiddenPart = CARPART_NONE;
+    float mAlphaFade = 1.0f;
 };

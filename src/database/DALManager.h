@@ -12,6 +12,8 @@ public:
 
     static constexpr int kNumLocalRacers = 3009;
     static constexpr int kEventInterface = 3010;
+    // 1 when the current event belongs to the career.
+    static constexpr int kIsCareerEvent = 3011;
     static constexpr int kSplitScreen = 3015;
     static constexpr int kEventHash = 3019;
     // 1 when the current event has police.

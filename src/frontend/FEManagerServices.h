@@ -1,6 +1,6 @@
 // The front-end manager, package manager, localisation and user profiles as start-up and the frame loop use them.
-// Interim: profiles hold only the career settings start-up touches; the
-// updates do nothing until the front end is built.
+// Interim: profiles hold only the career settings start-up touches and the
+// profile name; the updates do nothing until the front end is built.
 #pragma once
 
 #include "database/FEPlayerCarDB.h"
@@ -16,6 +16,7 @@ struct UserProfile {
     CareerSettings mCareerSettings;
     PlayerSettings mOptionsSettings;
     FEPlayerCarDB mCarStable;  // read on the global profile
+    char mProfileName[32] = {};  // the name the player gave the profile
     FEPlayerCarDB* GetCarStable() { return &mCarStable; }
 };
 

@@ -5,7 +5,7 @@
 #include "core/hash/bStringHash.h"
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
-#include "gameplay/GRaceKinds.h"
+#include "gameplay/GTeamRace.h"
 #include "gameplay/GRaceStatus.h"
 #include "render/View.h"
 #include "render/eModel.h"
@@ -87,7 +87,7 @@ int GRaceStatus::GetPlayerIndicators(const eView* view, PlayerIndicator* out)
         indicator.racer = &racer;
         Rgb colour = kTeamRed;
         if (team) {
-            if (mTeamRaceStatus->GetWhichTeam(simable) == 1) colour = kTeamBlue;
+            if (mTeamRaceStatus->GetWhichTeam(simable) == GTeamRace::TEAM_TWO) colour = kTeamBlue;
             indicator.alpha = own ? kOwnTeamAlpha : 255;
         } else {
             const IPlayer* player = simable->GetPlayer();

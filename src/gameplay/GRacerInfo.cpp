@@ -12,7 +12,7 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GPickUp.h"
-#include "gameplay/GRaceKinds.h"
+#include "gameplay/GEliminationRace.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
 #include "platform/input/KeyboardManager.h"
@@ -360,11 +360,6 @@ float GRacerInfo::GetHudPctRaceComplete() const
     float s = parms != nullptr ? parms->GetStartPercent() : 0.0f;
     s = std::fmin(std::fmax(s, 0.0f), 1.0f);
     return 100.0f * s + (1.0f - s) * mPctRaceComplete;
-}
-
-bool GEliminationRace::HasPlayerBeenEliminated(GRacerInfo* racer) const
-{
-    return racer != nullptr && racer->mIndex >= 0 && racer->mIndex < kMaxRacers && mEliminated[racer->mIndex];
 }
 
 bool GRacerInfo::IsEliminated() const

@@ -6,9 +6,10 @@
 
 #include "core/umath/VU0.h"
 #include "gameplay/GArcadeStatus.h"
-#include "gameplay/GRaceKinds.h"
+#include "gameplay/GEliminationRace.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
+#include "gameplay/GTeamRace.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"

@@ -29,6 +29,12 @@ void FullScreenFade::FadeScreenTo(UMath::Vector3 colour, float duration, float h
     mHold = hold;
 }
 
+void FullScreenFade::FadeScreenFromTo(UMath::Vector3 from, UMath::Vector3 to, float duration, float hold)
+{
+    mFrom = from;
+    FadeScreenTo(to, duration, hold);
+}
+
 void FlashFX::Init() {}
 void FlashFX::Shutdown() {}
 

@@ -13,7 +13,10 @@ public:
     static FullScreenFade* Get(int view);
     // Fades to the colour over duration seconds and holds it.
     void FadeScreenTo(UMath::Vector3 colour, float duration, float hold);
+    // Starts at one colour and fades to another over duration seconds, then holds it.
+    void FadeScreenFromTo(UMath::Vector3 from, UMath::Vector3 to, float duration, float hold);
 
+    UMath::Vector3 mFrom = {255.0f, 255.0f, 255.0f};
     UMath::Vector3 mColour = {0.0f, 0.0f, 0.0f};
     float mDuration = 0.0f;
     float mHold = 0.0f;

@@ -172,6 +172,20 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
         EXPECT_FLOAT_EQ(draft.SKILL_CHECK_DELAY(), AITuning::kDraftSkillCheckCap);
         EXPECT_FLOAT_EQ(draft.RETRY_DELAY(), AITuning::kDraftRetryDelay);
 
+        // The team race's scoring tables are found by their bare keys: one
+        // score per finishing place, best first.
+        const struct {
+            unsigned int key;
+            unsigned int places;
+        } tables[] = {{0x54756a53u, 4}, {0xb629a797u, 6}, {0x0f2d4c44u, 8}};
+        for (const auto& t : tables) {
+            const Attrib::Gen::gamemode mode(t.key, 0);
+            ASSERT_TRUE(mode.IsValid()) << std::hex << t.key;
+            ASSERT_EQ(mode.Num_PositionScores(), t.places) << std::hex << t.key;
+            for (unsigned int i = 1; i < t.places; ++i)
+                EXPECT_GT(mode.PositionScores(i - 1), mode.PositionScores(i)) << std::hex << t.key << " " << i;
+        }
+
         // The pursuit levels are the AI tests' own: police models, siren, light bar and sight.
         for (int l = 0; l < AITuning::kPursuitLevels; ++l) {
             const Attrib::Gen::pursuitlevels level(StringHash32(("level" + std::to_string(l)).c_str()), 0);

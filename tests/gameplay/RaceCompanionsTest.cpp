@@ -50,19 +50,20 @@ TEST_F(RaceStatusTest, EliminationHolderTakesTheRacersAndStartsAfreshOnARestart)
     GEliminationRace* holder = Race().mEliminationRace;
     ASSERT_NE(holder, nullptr);
     ASSERT_EQ(holder->mNumTotalPlayers, 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(holder->mPlayers[i], &Racer(i)) << "entry index is the racer index";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(holder->mPlayers[i].RacerInfo, &Racer(i)) << "entry index is the racer index";
     EXPECT_EQ(holder->mRoundDuration, 30.0f);
 
     Race().StartEliminationRaceCounter();
     Race().SetCopPlayable(mCars[2].get());
-    holder->Eliminate(1);
+    EXPECT_EQ(holder->mPlayers[2].State, GEliminationRace::eState_Racer) << "only an eliminated officer takes a police car";
+    holder->mPlayers[1].State = GEliminationRace::eState_ArcadeRacerEliminated;
     EXPECT_TRUE(holder->mIsRaceStarted);
-    EXPECT_EQ(holder->mPlayableCop, 2);
+    EXPECT_TRUE(Racer(1).IsEliminated());
 
     Race().RestartEliminationRace();
     EXPECT_FALSE(holder->mIsRaceStarted);
     EXPECT_FALSE(Racer(1).IsEliminated());
-    EXPECT_EQ(holder->mCameraAndCarResets, 2) << "set-up and restart";
+    EXPECT_EQ(holder->mNumTotalPlayers, 0) << "the racers come back with the next set-up";
 
     // Set up again: the same holder; a time of 0 keeps the round time, a new
     // one replaces it, and the racers come back.
@@ -128,7 +129,7 @@ TEST_F(PlayerIndicatorTest, TheOtherHumansAreMarkedInTheirControllersColour)
     EXPECT_EQ(mView.mRenders, 2);
 
     Race().InitEliminationRace(30.0f);
-    Race().mEliminationRace->Eliminate(2);
+    Race().mEliminationRace->mPlayers[2].State = GEliminationRace::eState_ArcadeRacerEliminated;
     EXPECT_EQ(Indicators(), 1) << "an eliminated racer has none";
 
     mParms.mRaceTypeName = "speedtrap";
@@ -141,15 +142,19 @@ TEST_F(PlayerIndicatorTest, ATeamRaceMarksEveryRacerByTeamAndTheViewsOwnFaintly)
 {
     mParms.mRaceTypeName = "teamrace";
     StartRacing(1000.0f, 1000.0f, 1000.0f);
-    Race().SetupTeamRace();
     AddHuman(mFirst, 0.0f);
     AddCar(false);
-    ASSERT_EQ(Indicators(), 2);
+    AddCar(false);
+    Race().SetupTeamRace();
+    ASSERT_EQ(Indicators(), 3);
     EXPECT_EQ(mShown[0].racer, &Racer(0));
     EXPECT_EQ(mShown[0].alpha, 128);
     EXPECT_EQ(mShown[1].alpha, 255);
-    EXPECT_EQ((std::vector<int>{mShown[1].red, mShown[1].green, mShown[1].blue}), (std::vector<int>{255, 0, 0}))
-        << "outside both teams: red";
+    const std::vector<int> red{255, 0, 0};
+    EXPECT_EQ((std::vector<int>{mShown[0].red, mShown[0].green, mShown[0].blue}), red) << "the human's first team";
+    EXPECT_EQ((std::vector<int>{mShown[1].red, mShown[1].green, mShown[1].blue}), (std::vector<int>{0, 0, 255}))
+        << "the AI racer evens the teams";
+    EXPECT_EQ((std::vector<int>{mShown[2].red, mShown[2].green, mShown[2].blue}), red);
 }
 
 TEST_F(RaceStatusTest, WithoutALoadedIndicatorModelNothingIsDrawn)

@@ -170,7 +170,7 @@ TEST_F(RaceStatusTest, EliminatedRacerRanksLastEvenWhenAhead)
     Racer(1).mRaceDistanceCompleted = 500.0f;
     Racer(2).mRaceDistanceCompleted = 100.0f;
     for (int i = 0; i < 3; ++i) Racer(i).mPctRaceComplete = Racer(i).mRaceDistanceCompleted / 30.0f;
-    Race().mEliminationRace->Eliminate(0);
+    Race().mEliminationRace->mPlayers[0].State = GEliminationRace::eState_ArcadeRacerEliminated;
     Race().CalculateRankings();
     EXPECT_EQ(Racer(0).mRanking, 3);
     EXPECT_EQ(Racer(1).mRanking, 1);

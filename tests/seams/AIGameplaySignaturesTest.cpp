@@ -42,14 +42,15 @@
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GCurveTagManager.h"
+#include "gameplay/GEliminationRace.h"
 #include "gameplay/GEventTimer.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GObjectBlock.h"
 #include "gameplay/GPickUp.h"
-#include "gameplay/GRaceKinds.h"
 #include "gameplay/GStartGrid.h"
 #include "gameplay/GTargetting.h"
+#include "gameplay/GTeamRace.h"
 #include "gameplay/GTimer.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
@@ -248,7 +249,8 @@ SIG(&GTimer::SetTime, void (GTimer::*)(float));
 SIG(&GTimer::GetTime, float (GTimer::*)() const);
 static_assert(std::is_constructible_v<GTargetting, IVehicle*>);
 SIG(&GTargetting::GetClosestTarget, IVehicle* (GTargetting::*)(float, bool));
-SIG(&GTeamRace::GetWhichTeam, int (GTeamRace::*)(ISimable*) const);
+SIG(static_cast<GTeamRace::Team (GTeamRace::*)(ISimable*) const>(&GTeamRace::GetWhichTeam),
+    GTeamRace::Team (GTeamRace::*)(ISimable*) const);
 SIG(&GEliminationRace::HasPlayerBeenEliminated, bool (GEliminationRace::*)(GRacerInfo*) const);
 SIG(&GEliminationRace::SetCopSpawned, void (GEliminationRace::*)(ISimable*));
 SIG(&GEliminationRace::mRoundDuration, float GEliminationRace::*);

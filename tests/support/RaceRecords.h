@@ -30,6 +30,7 @@ struct Record {
     std::string parent;  // "race", "race_bin" or any other template
     Fill fill;
     std::string cls = "gameplay";  // a record of another class has no template flag
+    unsigned int key = 0;          // non-zero: the collection's bare key, in place of the name's
 };
 
 template <typename T>
@@ -92,7 +93,8 @@ inline std::vector<uint8_t> Pack(const std::vector<Record>& records, const std::
             db.AddClass(r.cls);
         }
     for (const Record& r : records) {
-        VaultWriter::CollectionBuilder* c = db.AddCollection(r.cls, r.name, r.parent);
+        VaultWriter::CollectionBuilder* c =
+            r.key != 0 ? db.AddCollection(r.cls, r.key) : db.AddCollection(r.cls, r.name, r.parent);
         if (r.cls == "gameplay") c->Set("Template", 0, GameplayVault::Byte(0));  // an instance, not a template like its parent
         if (r.fill) r.fill(*c);
     }

@@ -668,6 +668,25 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     return true;
 }
 
+// "0x" followed by one to eight hex digits and nothing else.
+bool KeyFromJson(const json& j, unsigned int& key)
+{
+    if (!j.is_string()) return false;
+    const std::string text = j.get<std::string>();
+    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    key = 0;
+    for (size_t i = 2; i < text.size(); ++i) {
+        const char d = text[i];
+        unsigned int v;
+        if (d >= '0' && d <= '9') v = static_cast<unsigned int>(d - '0');
+        else if (d >= 'a' && d <= 'f') v = static_cast<unsigned int>(d - 'a' + 10);
+        else if (d >= 'A' && d <= 'F') v = static_cast<unsigned int>(d - 'A' + 10);
+        else return false;
+        key = (key << 4) | v;
+    }
+    return true;
+}
+
 bool FillCollection(CollectionBuilder& col, const json& src, std::string& error)
 {
     const std::string where = col.mClass->name + "/" + col.mName;
@@ -729,7 +748,19 @@ bool VaultsFromJson(const std::string& text, std::vector<VaultBuilder>& builders
             }
         }
         for (const json& c : v.value("collections", json::array())) {
-            CollectionBuilder* col = b.AddCollection(c.value("class", ""), c.value("name", ""), c.value("parent", ""));
+            // A collection the game looks up by a bare key gives that key
+            // ("0x" and hex digits) in place of a name.
+            CollectionBuilder* col = nullptr;
+            if (c.contains("key")) {
+                unsigned int key = 0;
+                if (!KeyFromJson(c["key"], key)) {
+                    error = "bad collection key " + c["key"].dump();
+                    return false;
+                }
+                col = b.AddCollection(c.value("class", ""), key);
+            } else {
+                col = b.AddCollection(c.value("class", ""), c.value("name", ""), c.value("parent", ""));
+            }
             if (col == nullptr) {
                 error = "collection of unknown class " + c.value("class", "");
                 return false;
