@@ -1,6 +1,7 @@
 // The AI unit's start-up: every goal and driver made by name, the tuning
 // curves and the fixed speeds.
 #include "ai/AIActionRace.h"
+#include "ai/AIActionTraffic.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
 #include "ai/AIPoliceActions.h"
@@ -11,6 +12,7 @@
 #include "ai/AIVehicle.h"
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIVehicleRacecar.h"
+#include "ai/AIVehicleTraffic.h"
 #include "core/math/bVector.h"
 #include "core/umath/UMath.h"
 #include "physics/PhysicsInfo.h"
@@ -106,6 +108,19 @@ const BehaviorFactory::Prototype kDrivers[] = {
 const BehaviorFactory::Prototype kRacingDrivers[] = {
     {UCrc32("AIVehicleHuman"), AIVehicleHuman::Construct},
     {UCrc32("AIVehicleRacecar"), AIVehicleRacecar::Construct},
+};
+
+}  // namespace
+
+// Traffic: the traffic car's driver and its one action.
+namespace {
+
+const BehaviorFactory::Prototype kTrafficDrivers[] = {
+    {UCrc32("AIVehicleTraffic"), AIVehicleTraffic::Construct},
+};
+
+const ActionFactory::Prototype kTrafficActions[] = {
+    {UCrc32("AIActionTraffic"), AIActionTraffic::Construct},
 };
 
 }  // namespace
