@@ -35,6 +35,11 @@ constexpr UMath::Vector3 kEast{1.0f, 0.0f, 0.0f};
 constexpr UMath::Vector3 kBend{92.7f, 0.5f, 27.3f};
 constexpr UMath::Vector3 kNorthEast{0.7071f, 0.0f, 0.7071f};
 
+// The traffic action as it runs for a police car on patrol.
+struct CopTrafficAction : AIActionTraffic {
+    explicit CopTrafficAction(AIActionParams* params) : AIActionTraffic(params) { mIsCop = true; }
+};
+
 class TrafficDriverTest : public RaceLoopTest {
 protected:
     void SetUp() override
@@ -213,6 +218,28 @@ TEST_F(TrafficDriverTest, StartingPutsTheCarOnTheSimpleTrafficGoalWithItsSpeedAn
     vehicle->GlareOff(VehicleFX::LIGHT_HEADLIGHTS);
     driver->Update(kDt);
     EXPECT_TRUE(vehicle->IsGlareOn(VehicleFX::LIGHT_HEADLIGHTS));
+}
+
+TEST_F(TrafficDriverTest, DriveToNavigatorFollowsTheTrafficLanesPastTheEndOfItsFirstSegment)
+{
+    AIActionTraffic* action = Start(kStraight, kEast, 10.0f);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(Nav().fNavType, WRoadNav::kTypeTraffic);
+    EXPECT_EQ(Nav().fLaneType, WRoadNav::kLaneTraffic);
+    EXPECT_TRUE(Nav().bTrafficFilter);
+    // 5 m short of the bend, the navigator 15 m ahead is round the corner.
+    const UMath::Vector3 at = Body().GetPosition();
+    Body().SetPosition({75.0f, at.y, at.z});
+    Think(1);
+    EXPECT_EQ(Nav().fSegmentInd, 1);
+    EXPECT_EQ(Nav().fDeadEnd, 0);
+    EXPECT_GT(Nav().fPosition.x, 80.0f);
+    EXPECT_NEAR(mDriver->GetDriveTarget().x, Nav().fPosition.x, 1e-4f);
+    EXPECT_NEAR(mDriver->GetDriveTarget().z, Nav().fPosition.z, 1e-4f);
+
+    // Leaving the goal turns the traffic filter off again.
+    action->FinishAction(kDt);
+    EXPECT_FALSE(Nav().bTrafficFilter);
 }
 
 TEST_F(TrafficDriverTest, StartingACarThatIsNotActiveIsAnAssertion)
@@ -412,28 +439,19 @@ TEST_F(TrafficDriverTest, CornerSpeedComesFromGripThatFallsWithMassOrTheCopsFixe
     // Under a 100 mph limit: sqrt(9.8 grip / k), the traffic car's grip being
     // 0.7 / (0.0005 x mass), the cop's 1.6 whatever its mass.
     struct Case {
-        DriverClass driver;
+        bool cop;
         float mass, grip;
-    } cases[] = {{DRIVER_TRAFFIC, 1400.0f, 1.0f}, {DRIVER_TRAFFIC, 2800.0f, 0.5f}};
+    } cases[] = {{false, 1400.0f, 1.0f}, {false, 2800.0f, 0.5f}, {true, 2800.0f, 1.6f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.driver << " " << c.mass);
+        SCOPED_TRACE(testing::Message() << (c.cop ? "cop " : "traffic ") << c.mass);
         RaceCar::DeleteCars();
-        // The traffic car's own action; the cop car's driver runs one given to it.
-        std::optional<AIActionTraffic> copAction;
-        AIActionTraffic* action = nullptr;
-        ISimable* car = nullptr;
-        if (c.driver == DRIVER_TRAFFIC) {
-            action = Start(kBend, kNorthEast, 30.0f);
-            ASSERT_NE(action, nullptr);
-            car = mDriver->GetSimable();
-        } else {
-            PVehicle* cop = MakeOnLane(kBend, kNorthEast, c.driver);
-            ASSERT_NE(cop, nullptr);
-            cop->SetSpeed(30.0f);
-            car = cop->GetSimable();
-            // Police navigators pass over decision segments, as the bend counts.
-            cop->GetAIVehiclePtr()->GetDriveToNav()->bDecisionFilter = false;
-            AIActionParams params{car};
+        AIActionTraffic* action = Start(kBend, kNorthEast, 30.0f);
+        ASSERT_NE(action, nullptr);
+        ISimable* car = mDriver->GetSimable();
+        // The cop's way through the same bend: its own action on this car.
+        AIActionParams params{car};
+        std::optional<CopTrafficAction> copAction;
+        if (c.cop) {
             action = &copAction.emplace(&params);
             action->BeginAction(kDt);
         }
@@ -446,6 +464,15 @@ TEST_F(TrafficDriverTest, CornerSpeedComesFromGripThatFallsWithMassOrTheCopsFixe
         EXPECT_NEAR(action->GetCornerSpeed(), expected, 1e-3f);
         EXPECT_NEAR(action->GetDesiredSpeed(), expected, 1e-3f);
     }
+
+    // A body without mass would have boundless grip: the limit alone holds it, never NaN.
+    RaceCar::DeleteCars();
+    AIActionTraffic* action = Start(kBend, kNorthEast, 30.0f);
+    ASSERT_NE(action, nullptr);
+    Body().SetMass(0.0f);
+    Think(1);
+    ASSERT_EQ(action->GetState(), TS_CORNER);
+    EXPECT_FLOAT_EQ(action->GetCornerSpeed(), action->GetSpeedLimit());
 }
 
 TEST_F(TrafficDriverTest, CollisionsStartAnAccidentOnlyNearACameraWithRacersAndNotTooSoon)
