@@ -3,6 +3,7 @@
 #include "ai/AIActionBlockOvertake.h"
 #include "ai/AIActionDrag.h"
 #include "ai/AIActionRace.h"
+#include "ai/AIActionTraffic.h"
 #include "ai/AIBlockActions.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
@@ -11,11 +12,12 @@
 #include "ai/AIPursuit.h"
 #include "ai/AIRacerActions.h"
 #include "ai/AITrafficManager.h"
-#include "ai/AIVehicleCopCar.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
+#include "ai/AIVehicleCopCar.h"
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIVehicleRacecar.h"
+#include "ai/AIVehicleTraffic.h"
 #include "ai/AvoidableManager.h"
 #include "core/math/bVector.h"
 #include "core/umath/UMath.h"
@@ -112,6 +114,19 @@ const BehaviorFactory::Prototype kDrivers[] = {
 const BehaviorFactory::Prototype kRacingDrivers[] = {
     {UCrc32("AIVehicleHuman"), AIVehicleHuman::Construct},
     {UCrc32("AIVehicleRacecar"), AIVehicleRacecar::Construct},
+};
+
+}  // namespace
+
+// Traffic: the traffic car's driver and its one action.
+namespace {
+
+const BehaviorFactory::Prototype kTrafficDrivers[] = {
+    {UCrc32("AIVehicleTraffic"), AIVehicleTraffic::Construct},
+};
+
+const ActionFactory::Prototype kTrafficActions[] = {
+    {UCrc32("AIActionTraffic"), AIActionTraffic::Construct},
 };
 
 }  // namespace

@@ -1,13 +1,8 @@
 // The AI driver classes' task staggers: each new driver of a class takes the
 // class's current offset, then the offset moves on by the class's step.
-// Interim: the stagger values and their stepping; the drivers come with AI.
+// Interim: the scripted driver's stagger until its driver comes with AI.
 #pragma once
 
-class AIVehicleTraffic {
-public:
-    static inline float mStagger = 0.0f;
-    static constexpr float kStaggerStep = 0.08f;
-};
 class AIVehicleScripted {
 public:
     static inline float mStagger = 0.0f;

@@ -12,6 +12,7 @@ namespace VehicleFX {
 // Vehicle light bits.
 enum ID : unsigned int {
     LIGHT_NONE = 0,
+    LIGHT_HEADLIGHTS = 0x7,    // the headlights
     LIGHT_BRAKELIGHTS = 0x38,  // left, right and centre brake lights
     LIGHT_REVERSE = 0xc0,      // left and right reverse lights
 };

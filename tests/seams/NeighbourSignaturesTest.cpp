@@ -60,6 +60,7 @@
 #include "ai/AIPerpVehicle.h"
 #include "ai/AIVehiclePursuit.h"
 #include "ai/AIVehicleStagger.h"
+#include "ai/AIVehicleTraffic.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
 #include "camera/CameraAI.h"
