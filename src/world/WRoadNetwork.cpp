@@ -53,6 +53,15 @@ void WRoadNetwork::Shutdown()
 {
     delete fgRoadNetwork;
     fgRoadNetwork = nullptr;
+    // The records live in the world's data, which may be unloaded next: a
+    // race set up after this must find no roads rather than freed ones.
+    fProfiles = nullptr;
+    fNodes = nullptr;
+    fSegments = nullptr;
+    fRoads = nullptr;
+    fNumProfiles = fNumNodes = fNumSegments = fNumIntersections = fNumRoads = 0;
+    fValid = false;
+    fValidRaceFilter = false;
 }
 
 namespace {

@@ -81,6 +81,21 @@ TEST_F(WRoadNetworkTest, TheLoopReadsBackInPlace)
             << col;
 }
 
+TEST_F(WRoadNetworkTest, AShutDownNetworkLetsGoOfTheWorldsRecords)
+{
+    RoadWorld w;
+    Start(w);
+    ASSERT_TRUE(WRoadNetwork::fValid) << sReports;
+    WRoadNetwork::Shutdown();
+    EXPECT_FALSE(WRoadNetwork::fValid);
+    EXPECT_EQ(WRoadNetwork::fNumSegments, 0u);
+    EXPECT_EQ(WRoadNetwork::fNumRoads, 0u);
+    EXPECT_EQ(WRoadNetwork::fSegments, nullptr);
+    EXPECT_EQ(WRoadNetwork::fRoads, nullptr);
+    // A race set up after the world went reads no roads at all.
+    WRoadNetwork::ResetShortcuts();
+}
+
 TEST_F(WRoadNetworkTest, TessellationKeepsAPointAbout_Every20m)
 {
     RoadWorld w;
