@@ -69,7 +69,9 @@ IVehicle* AIActionBlockFront::ChooseTarget() const
     if (mIVehicle->GetArcadeStatus().mSmokeVisionTimer > 0.0f) return nullptr;
     switch (mIVehicle->GetDriverClass()) {
     case DRIVER_RACER: {
-        IVehicle* target = GTargetting(mIVehicle).GetClosestTarget(kTargetingRange, false);
+        // Only a car behind can be blocked from the front: one picked in the
+        // cone ahead could never pass the block test.
+        IVehicle* target = GTargetting(mIVehicle).GetClosestTargetBehind(kTargetingRange);
         // A racer leaves alone the racers set to race better than it.
         IVehicleAI* targetAI = target != nullptr ? target->GetAIVehiclePtr() : nullptr;
         if (target != nullptr && target->GetDriverClass() == DRIVER_RACER && targetAI != nullptr &&

@@ -53,7 +53,11 @@ bool IsOutOfTheRace(IVehicle* aiming, IVehicle* other)
 
 }  // namespace
 
-IVehicle* GTargetting::GetClosestTarget(float coneDegrees, bool)
+IVehicle* GTargetting::GetClosestTarget(float coneDegrees, bool) { return Choose(coneDegrees, false); }
+
+IVehicle* GTargetting::GetClosestTargetBehind(float coneDegrees) { return Choose(coneDegrees, true); }
+
+IVehicle* GTargetting::Choose(float coneDegrees, bool behind)
 {
     const float cone = coneDegrees > kMaxConeDegrees ? kMaxConeDegrees : coneDegrees;
     mTargetVehicule = nullptr;
@@ -64,6 +68,7 @@ IVehicle* GTargetting::GetClosestTarget(float coneDegrees, bool)
     if (body == nullptr) return nullptr;
     UMath::Vector3 forward;
     body->GetForwardVector(forward);
+    if (behind) forward = {-forward.x, -forward.y, -forward.z};
     const UMath::Vector3& from = mPlayerVehicule->GetPosition();
 
     for (IVehicle* other : IVehicle::GetList(VEHICLE_RACERS)) {

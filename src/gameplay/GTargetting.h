@@ -12,8 +12,14 @@ public:
     // The result and its squared distance stay in mTargetVehicule and
     // mDistMin (-1 without a target). The flag does not change the choice.
     IVehicle* GetClosestTarget(float coneDegrees, bool);
+    // The same choice in the cone around the car's tail: a block from the
+    // front waits for a car coming up from behind.
+    IVehicle* GetClosestTargetBehind(float coneDegrees);
 
     IVehicle* mPlayerVehicule;            // the car that aims; not owned
     IVehicle* mTargetVehicule = nullptr;  // the last target found
     float mDistMin = -1.0f;               // squared distance to it, m^2
+
+private:
+    IVehicle* Choose(float coneDegrees, bool behind);
 };

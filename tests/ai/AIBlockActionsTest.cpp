@@ -73,6 +73,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mVaults.Loaded());
+        // A racer picks its target among the racers.
+        mBlocker.AddToList(VEHICLE_RACERS);
+        mTarget.AddToList(VEHICLE_RACERS);
         mBlocker.Drive({1, 0, 0}, 30.0f);
         mTarget.Drive({1, 0, 0}, 35.0f);
     }
