@@ -176,7 +176,12 @@ TEST_F(CurveTagTest, EachListHoldsFortyTagsAndRefusesMore)
 // A tag takes from its record only the settings its kind uses.
 TEST(CurveTagRecordTest, ATagReadsTheSettingsOfItsKindAndItsTiers)
 {
-    const auto settings = [](VaultWriter::CollectionBuilder& c) {
+    GAIPowerslideTypeSkill low{}, high{};
+    low.mEasyLeft = 0.25f;
+    high.mNone = 0.5f;
+    const auto settings = [=](VaultWriter::CollectionBuilder& c) {
+        EXPECT_TRUE(c.Set("AIPowerslideLowSkill", 0, RaceRecords::Raw(low)));
+        EXPECT_TRUE(c.Set("AIPowerslideHighSkill", 0, RaceRecords::Raw(high)));
         RaceRecords::Float(c, "AILowBoostSkill", 0.1f);
         RaceRecords::Float(c, "AIHighBoostSkill", 0.2f);
         RaceRecords::Float(c, "AIPowerslideLowBoostSkill", 0.3f);
@@ -190,6 +195,8 @@ TEST(CurveTagRecordTest, ATagReadsTheSettingsOfItsKindAndItsTiers)
 
     const CurveTag slide({1, 2, 3}, kAhead, eCurveTagType_PowerslideStart_Left, key);
     EXPECT_EQ(slide.mPos.y, 2.0f);
+    EXPECT_EQ(slide.mAITypeLowSkill.mEasyLeft, 0.25f);
+    EXPECT_EQ(slide.mAITypeHighSkill.mNone, 0.5f);
     EXPECT_EQ(slide.mAILowBoostSkill, 0.0f) << "no nitrous odds on a powerslide tag";
     EXPECT_TRUE(slide.IsEnabledForTier(0));
     EXPECT_FALSE(slide.IsEnabledForTier(1));
@@ -201,6 +208,7 @@ TEST(CurveTagRecordTest, ATagReadsTheSettingsOfItsKindAndItsTiers)
     EXPECT_EQ(boost.mAIPowerslideLowBoostSkill, 0.3f);
     EXPECT_EQ(boost.mAIPowerslideHighBoostSkill, 0.4f);
     EXPECT_EQ(boost.mAIUseAllBoost, 1.0f);
+    EXPECT_EQ(boost.mAITypeLowSkill.mEasyLeft, 0.0f) << "no drift odds on a boost tag";
 
     const CurveTag stop({0, 0, 0}, kAhead, eCurveTagType_BoostStop, key);
     EXPECT_EQ(stop.mAIHighBoostSkill, 0.0f);

@@ -63,6 +63,9 @@ protected:
                 {"tag_in", "curvetag_start_left",
                  [](VaultWriter::CollectionBuilder& c) {
                      RaceRecords::Bool(c, "Tier2Enabled");
+                     GAIPowerslideTypeSkill odds{};
+                     odds.mHardRight = 1.0f;
+                     EXPECT_TRUE(c.Set("AIPowerslideHighSkill", 0, RaceRecords::Raw(odds)));
                  }},
                 {"tag_out", "curvetag_stop", nullptr},
                 {"tunneltag_start", "", nullptr},
@@ -135,6 +138,7 @@ TEST_F(RaceRecordsTest, ACurveTagBinHandsEveryChildToTheCurveTagsMadeOrNot)
     EXPECT_EQ(start.mPos.x, at.x);
     EXPECT_EQ(start.mPos.z, at.z);
     EXPECT_EQ(start.mType, eCurveTagType_PowerslideStart_Left);
+    EXPECT_EQ(start.mAITypeHighSkill.mHardRight, 1.0f) << "its record's odds";
     EXPECT_FALSE(start.IsEnabledForTier(0));
     EXPECT_TRUE(start.IsEnabledForTier(1));
     EXPECT_EQ(GRuntimeInstance::FindObject<GTrigger>(Key("tag_out")), nullptr) << "the stand-in is gone again";
