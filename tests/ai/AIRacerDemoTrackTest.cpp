@@ -191,4 +191,44 @@ TEST_F(RacerOnDemoTrackTest, ARacerDrivesTheStartStraightOnTheLine)
     EXPECT_GE(gearbox->GetGear(), G_FOURTH);
 }
 
+// How far a point lies from the loop's centre line: the loop is a rectangle
+// of 1600 m by 300 m with its corners rounded to 50 m (sim axes, x along the
+// start straight, z towards the far straight).
+float OffLoop(const UMath::Vector3& p)
+{
+    const float r = 50.0f;
+    const float qx = std::fabs(p.x - 800.0f) - (800.0f - r), qz = std::fabs(p.z - 150.0f) - (150.0f - r);
+    const float ox = std::max(qx, 0.0f), oz = std::max(qz, 0.0f);
+    return std::fabs(std::sqrt(ox * ox + oz * oz) + std::min(std::max(qx, qz), 0.0f) - r);
+}
+
+// A fast racer drives a whole lap of the loop: round all four bends in
+// order, on the road, and back along the start straight past its grid.
+// Not yet: at the end of the start straight the car brakes from over 60 m/s
+// some 30 m before the first bend, still steers at full lock through it and
+// spins out.
+TEST_F(RacerOnDemoTrackTest, DISABLED_ARacerDrivesALapOfTheLoop)
+{
+    StartRacer(GRace::kAIRacerProfile_FastNeutral);
+    IRigidBody* body = mCar->GetRigidBody();
+    // The way round, a point well inside each straight past each bend.
+    const struct {
+        float x, z;
+    } marks[] = {{1600.0f, 150.0f}, {800.0f, 300.0f}, {0.0f, 150.0f}, {400.0f, 0.0f}};
+    unsigned int reached = 0;
+    float widest = 0.0f, fastest = 0.0f;
+    for (int i = 0; i < 180 * 60 && reached < 4; ++i) {
+        Step();
+        const UMath::Vector3 p = body->GetPosition();
+        widest = std::max(widest, OffLoop(p));
+        fastest = std::max(fastest, mCar->GetSpeed());
+        const float dx = p.x - marks[reached].x, dz = p.z - marks[reached].z;
+        if (dx * dx + dz * dz < 15.0f * 15.0f) ++reached;
+    }
+    EXPECT_EQ(reached, 4u) << "round the loop as far as mark " << reached;
+    EXPECT_LT(widest, 6.0f);
+    EXPECT_GT(fastest, 40.0f);
+}
+
 }  // namespace
+
