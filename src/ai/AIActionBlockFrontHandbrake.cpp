@@ -102,7 +102,7 @@ void AIActionBlockFront_Handbrake::StartSpin(const UMath::Vector3& targetForward
     float angle = cos > 1.0f ? 0.0f : 360.0f * std::acos(std::max(cos, -1.0f)) / (2.0f * kPi);
     angle = mToHisRight ? -angle : 180.0f - angle;
 
-    SpinOutSettings spin;
+    GArcadeStatus::SpinOutSettings spin;
     spin.numberSpins = kSpins;
     spin.spinDuration = kSpinDuration;
     spin.slowDownInitSpeed = mInitialSpeed * kMphPerMps;

@@ -301,7 +301,7 @@ TEST_F(HandbrakeBlockTest, TheSpinStartsAfterAFifthOfASecondAndTheBlockEndsPastT
     EXPECT_FALSE(mBlocker.mArcade.mIsDoingSpinOut);
     block.Update(0.1f);
     ASSERT_TRUE(block.IsSpinoutStarted()) << "0.25 s";
-    const SpinOutSettings& spin = mBlocker.mArcade.mSpinout;
+    const GArcadeStatus::SpinOutSettings& spin = mBlocker.mArcade.mSpinoutSettings;
     EXPECT_TRUE(mBlocker.mArcade.mIsDoingSpinOut);
     EXPECT_EQ(spin.spinoutType, GRace::ePickupSpinoutTypeHandbrake);
     EXPECT_EQ(spin.numberSpins, 1);
