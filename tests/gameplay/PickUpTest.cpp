@@ -376,6 +376,22 @@ TEST_F(PickUpTest, ASpawnerPutsItsNextBoxTheRespawnDelayAfterGatheringAndRetries
     EXPECT_FALSE(spawner->OnTask(reinterpret_cast<HSIMTASK>(&other), step)) << "another task is not its own";
 }
 
+TEST_F(PickUpTest, HeatBoxesStandByAsRepairBoxesUntilAPoliceCarHasEntered)
+{
+    for (ePickUpType heat : {ePickUpType_HeatOpponents, ePickUpType_LoseHeat}) {
+        SCOPED_TRACE(heat);
+        GFixedPickUpSpawner* spawner = mPickUps->CreateFixedPickUpSpawner({0, 0, 0}, heat, 0);
+        ASSERT_NE(spawner, nullptr);
+        GPickUp* standBy = spawner->mLastPickUpCreated;
+        ASSERT_NE(standBy, nullptr);
+        EXPECT_EQ(standBy->mType, ePickUpType_Repair);
+        for (int i = 0; i < 8; ++i) spawner->OnTask(spawner->mSimulateTask, 0.25f);
+        EXPECT_EQ(spawner->mLastPickUpCreated, standBy) << "no police car: no swap";
+        EXPECT_FALSE(standBy->mIsMarkedAsDelete);
+        EXPECT_FALSE(spawner->mAlreadySwaped);
+    }
+}
+
 TEST(PickUpDraw, WithOneWeightEveryDrawGivesItsKindSaveAZeroDraw)
 {
     for (int kind : {0, 6, 13}) {
