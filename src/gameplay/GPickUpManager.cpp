@@ -14,7 +14,7 @@
 #include "gameplay/GTrigger.h"
 #include "render/eModel.h"
 
-GPickUpManager::GPickUpManager() : mPickupsDefaultAttrib(Attrib::StringToKey("default"), 0)
+GPickUpManager::GPickUpManager()
 {
     // The projectile models are class-wide: the first manager makes them.
     if (GPickUpRocket::mRocketModel != nullptr || GPickUpLongRangeRocket::mRocketModel != nullptr) return;
@@ -43,6 +43,8 @@ void GPickUpManager::ReleaseAll()
         delete model;
         model = nullptr;
     }
+    // The manager outlives every race, the attribute database need not.
+    mPickupsDefaultAttrib = Attrib::Gen::pickups();
 }
 
 int GPickUpManager::GetFreePickUpIndex() const
@@ -115,6 +117,8 @@ void GPickUpManager::AddFixedPickupSpawner(GTrigger* trigger)
     if (mFixedPickUpSpawnerList == nullptr)
         mFixedPickUpSpawnerList =
             new (kMemCategory_Gameplay, "GFixedPickUpSpawner", 0) GFixedPickUpSpawner[kMaxFixedPickupSpawner];
+    // Bound for the race, as the race's triggers are placed.
+    if (!mPickupsDefaultAttrib.IsValid()) mPickupsDefaultAttrib = Attrib::Gen::pickups(Attrib::StringToKey("default"), 0);
     if (mPickupsDefaultAttrib.DisableAllPickups()) return;
     UMath::Vector3 position{0.0f, 0.0f, 0.0f};
     trigger->GetPosition(position);
