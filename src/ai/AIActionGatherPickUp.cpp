@@ -7,7 +7,7 @@
 #include "core/random/bRandom.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GManager.h"
-#include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "physics/dynamics/DynamicsVector.h"

@@ -6,7 +6,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "core/random/bRandom.h"
 #include "gameplay/GArcadeStatus.h"
-#include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpManager.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"

@@ -14,7 +14,7 @@
 #include "gameplay/GCurveTagManager.h"
 #include "gameplay/GEventTimer.h"
 #include "gameplay/GIcon.h"
-#include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpManager.h"
 #include "sim/interfaces/IVehicleCache.h"
 
 class GRuntimeInstance;

@@ -1,74 +1,155 @@
-// Pick-ups: the objects lying on the road or carried by a car, the kinds
-// that aim at a car, and the manager that keeps the live ones.
-// Interim: a pick-up is a record of its kind, place and carrier; the manager
-// lists at most 100 and counts the button presses and releases it is asked
-// to fake, until the pick-up rules are built.
+// Pick-ups: the box turning on the road, the racer who gathers and carries
+// it, the use-button contract and the gather effect. The manager owns every
+// live pick-up; the spawners make them.
 #pragma once
 
+#include "attrib/gen/AttribGen.h"
+#include "core/math/bVector.h"
 #include "core/umath/UMathTypes.h"
+#include "gameplay/GArcadeStatus.h"
 #include "gameplay/ePickUpType.h"
+#include "sim/SimObject.h"
 
-class GRuntimeInstance;
+class AcidEffect;
+class eModel;
+class eView;
+class GPickUpManager;
+class GPickUpSpawner;
+class GRacerInfo;
 class ISimable;
 class IVehicle;
 
-class GPickUp {
+class GPickUp : public Sim::Object {
 public:
-    explicit GPickUp(ePickUpType type) : mType(type) {}
-    virtual ~GPickUp() {}
-    const UMath::Vector3& GetPosition() const { return mPosition; }
-    // The car carrying it; null while it lies free.
-    IVehicle* GetCarrier() const { return mCarrier; }
+    // Names and box models by kind; the task rate a kind runs its task at
+    // (0 for the kinds that have no object).
+    static const char* const szPickUpName[ePickUpType_Total];
+    static const char* const szPickUpModelName[ePickUpType_Total];
+    static const float kTaskRate[ePickUpType_Total];
 
-    // Drops the pick-up from the car carrying it. Interim: clears the carrier
-    // and counts the drops; the racer's side and the used message come with
-    // the pick-up rules.
-    void DeattachFromCarrier()
-    {
-        mCarrier = nullptr;
-        ++mDetaches;
-    }
+    GPickUp(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType type, float rate);
+    ~GPickUp() override;
 
-    ePickUpType mType;
-    bool mIsActive = true;
-    // Replaced by a newer one its carrier gathered: to be deleted.
-    bool mIsMarkedAsDelete = false;
+    bool OnTask(HSIMTASK task, float dt) override;
+    // The use button went down or up while carried; true: used up, detach it.
+    virtual bool OnTriggerPress() { return false; }
+    virtual bool OnTriggerRelease() { return false; }
+    virtual void Render(eView* view);
+    virtual void CheckForPickup(ISimable* simable);
+    virtual void OnPickedUp(ISimable* simable);
+    virtual void SetActive(bool active) { mIsActive = active; }
+    virtual void Update(float dt);
+    virtual const char* GetPickupName() const { return "GPickUp"; }
+    virtual bool IsGeneric() const { return true; }
+    virtual void LoadVisuals();
+
+    // The carrier's position while carried, else the box's.
+    const UMath::Vector3& GetPosition() const;
+    bool IsBeingCarried() const { return mCarrier != nullptr; }
+    // The car carrying it; null while it lies on the road or after use.
+    ISimable* GetCarrier() const { return mCarrier; }
+    void SetCarrier(ISimable* carrier) { mCarrier = carrier; }
+    void DeattachFromCarrier();
+    void SetupDefaultVisuals();
+    bool HasSpinoutAttached() const;
+    GArcadeStatus::SpinOutSettings GetSpinoutSettings() const;
+    static void NotifyAcidEffectDelete(void* owner, AcidEffect* effect);
+    // Whether the gather effect is still running.
+    bool IsGatherEffectRunning() const;
+
+    bool mIsActive = false;
+    bool mIsVisible = false;
+    GPickUpSpawner& mSpawner;
     UMath::Vector3 mPosition{0.0f, 0.0f, 0.0f};
-    IVehicle* mCarrier = nullptr;
-    int mPresses = 0;
-    int mReleases = 0;
-    int mDetaches = 0;
+    ISimable* mCarrier = nullptr;
+    GPickUpManager& mPickUpMan;
+    HSIMTASK mSimulateTask = nullptr;
+    bool mIsMarkedAsDelete = false;
+    Attrib::Gen::pickups mPickupsAttrib;
+    Attrib::Gen::pickups mPickupsDefaultAttrib;
+    Attrib::Gen::emittergroup mGatherPoofAttrib;
+    ePickUpType mType;
+    eModel* mPickUpBox = nullptr;
+    bMatrix4 mPickUpBoxMat{};
+    float mCurrentRotationZ = 0.0f;
+    float mTimer = 0.0f;
+    AcidEffect* mPickupEmitter = nullptr;
+    float mEmitterLife = 0.0f;
+    bool mAutoUse = false;
+
+protected:
+    // The racer record of a car; null for a car that is not racing.
+    static GRacerInfo* RacerOf(ISimable* simable);
+    void MarkForDeletion() { mIsMarkedAsDelete = true; }
+    // The car that used it, as a vehicle; null for anything else.
+    static IVehicle* VehicleOf(ISimable* simable);
+
+private:
+    void UseAutomatically();
 };
 
-// A rocket homing on a car.
-class GPickUpRocket : public GPickUp {
+// The base of the kinds that aim at a car.
+class GTargettingPickUp : public GPickUp {
 public:
-    GPickUpRocket() : GPickUp(ePickUpType_Rocket) {}
-    IVehicle* getTargetVehicle() const { return mTarget; }
-    // Seconds since the target went out of sight; 0 while in sight.
-    float getTimeSinceLostSightOfTarget() const { return mTimeSinceLostSight; }
+    using GPickUp::GPickUp;
+    virtual float getTimeSinceLostSightOfTarget() const = 0;
+    virtual IVehicle* getTargetVehicle() const = 0;
+    virtual void LoseTarget() = 0;
+    virtual void UpdateTargeting(float dt) = 0;
+    virtual bool SomethingInTheWay(const UMath::Vector3& from, const UMath::Vector3& to) = 0;
+};
+
+// Interim: the attacking kinds are boxes that can be gathered and carried;
+// their aim, flight, blast and hit come later, so using one does nothing.
+class GPickUpRocket : public GTargettingPickUp {
+public:
+    GPickUpRocket(GPickUpManager& manager, GPickUpSpawner& spawner)
+        : GTargettingPickUp(manager, spawner, ePickUpType_Rocket, kTaskRate[ePickUpType_Rocket])
+    {}
+    float getTimeSinceLostSightOfTarget() const override { return mTimeSinceLostSight; }
+    IVehicle* getTargetVehicle() const override { return mTarget; }
+    void LoseTarget() override { mTarget = nullptr; }
+    void UpdateTargeting(float) override {}
+    bool SomethingInTheWay(const UMath::Vector3&, const UMath::Vector3&) override { return false; }
     IVehicle* mTarget = nullptr;
     float mTimeSinceLostSight = 0.0f;
+    // The projectile's model, made and deleted by the manager.
+    static inline eModel* mRocketModel = nullptr;
 };
 
-class GPickUpHeatOpponents : public GPickUp {
+class GPickUpHeatOpponents : public GTargettingPickUp {
 public:
-    GPickUpHeatOpponents() : GPickUp(ePickUpType_HeatOpponents) {}
-    IVehicle* getTargetVehicle() const { return mTarget; }
+    GPickUpHeatOpponents(GPickUpManager& manager, GPickUpSpawner& spawner)
+        : GTargettingPickUp(manager, spawner, ePickUpType_HeatOpponents, kTaskRate[ePickUpType_HeatOpponents])
+    {}
+    const char* GetPickupName() const override { return "HeatOpponents"; }
+    float getTimeSinceLostSightOfTarget() const override { return 0.0f; }
+    IVehicle* getTargetVehicle() const override { return mTarget; }
+    void LoseTarget() override { mTarget = nullptr; }
+    void UpdateTargeting(float) override {}
+    bool SomethingInTheWay(const UMath::Vector3&, const UMath::Vector3&) override { return false; }
     IVehicle* mTarget = nullptr;
 };
 
 class GPickUpLongRangeRocket : public GPickUp {
 public:
-    GPickUpLongRangeRocket() : GPickUp(ePickUpType_LongRangeRocket) {}
+    GPickUpLongRangeRocket(GPickUpManager& manager, GPickUpSpawner& spawner)
+        : GPickUp(manager, spawner, ePickUpType_LongRangeRocket, kTaskRate[ePickUpType_LongRangeRocket])
+    {}
     // Squared radius of the blast.
-    float GetAOESquareDistance() const { return mAOESquareDistance; }
-    float mAOESquareDistance = 0.0f;
+    float GetAOESquareDistance() const { return mPickupsAttrib.AOESquareDistance(); }
+    static inline eModel* mRocketModel = nullptr;
 };
 
 class GPickUpEMP : public GPickUp {
 public:
-    GPickUpEMP() : GPickUp(ePickUpType_EMP) {}
+    GPickUpEMP(GPickUpManager& manager, GPickUpSpawner& spawner)
+        : GPickUp(manager, spawner, ePickUpType_EMP, kTaskRate[ePickUpType_EMP])
+    {}
+    ~GPickUpEMP() override
+    {
+        if (sMostRecentActive == this) sMostRecentActive = nullptr;
+    }
     // The EMP now in effect; null when none is.
     static GPickUpEMP* GetMostRecentActiveEMP() { return sMostRecentActive; }
     // Seconds an EMP shakes its victim and keeps it hit.
@@ -76,50 +157,11 @@ public:
     static inline GPickUpEMP* sMostRecentActive = nullptr;
 };
 
-class GPickUpManager {
+// The kinds without their own behaviour yet: oil slick, virus, smoke vision
+// and lose heat are gathered and carried like any pick-up.
+class GPickUpPlain : public GPickUp {
 public:
-    static constexpr int kMaxPickUps = 100;
-
-    // Lists a live pick-up; false when the list is full.
-    bool Add(GPickUp* pickUp)
-    {
-        if (mCount == kMaxPickUps) return false;
-        mPickUps[mCount++] = pickUp;
-        return true;
-    }
-    int GetCount() const { return mCount; }
-    GPickUp* Get(int i) const { return i >= 0 && i < mCount ? mPickUps[i] : nullptr; }
-    void Update(float dt) { (void)dt; }
-    // Forgets every pick-up (their owners delete them) and every spawner.
-    void ReleaseAll()
-    {
-        mCount = 0;
-        mNumFixedSpawners = 0;
-    }
-    void Init() { ReleaseAll(); }
-    // Interim: the markers where a pick-up lies ready are listed (up to
-    // kMaxFixedSpawners); spawning at them comes with the pick-up rules.
-    void AddFixedPickupSpawner(GRuntimeInstance* marker)
-    {
-        if (marker != nullptr && mNumFixedSpawners < kMaxFixedSpawners) mFixedSpawners[mNumFixedSpawners++] = marker;
-    }
-    int GetNumFixedSpawners() const { return mNumFixedSpawners; }
-    GRuntimeInstance* GetFixedSpawner(int i) const
-    {
-        return i >= 0 && i < mNumFixedSpawners ? mFixedSpawners[i] : nullptr;
-    }
-    static constexpr int kMaxFixedSpawners = 64;
-    // Fires a carried pick-up as if its button were pressed, then released.
-    void OnTriggerPickUpPress(GPickUp* pickUp) { ++pickUp->mPresses; }
-    void OnTriggerPickUpRelease(GPickUp* pickUp) { ++pickUp->mReleases; }
-    // The player's use button: the pick-up the racer of `simable` carries, if any.
-    // Interim: fired as above; the carrier and warp-speed tests come with the pick-up rules.
-    void OnTriggerPickUpPress(ISimable* simable);
-    void OnTriggerPickUpRelease(ISimable* simable);
-
-private:
-    GPickUp* mPickUps[kMaxPickUps] = {};
-    int mCount = 0;
-    GRuntimeInstance* mFixedSpawners[kMaxFixedSpawners] = {};
-    int mNumFixedSpawners = 0;
+    GPickUpPlain(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType type)
+        : GPickUp(manager, spawner, type, kTaskRate[type])
+    {}
 };

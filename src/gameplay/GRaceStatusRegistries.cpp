@@ -4,6 +4,7 @@
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GTrigger.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GWorldSoundTags.h"
@@ -17,8 +18,10 @@ void GRaceStatus::InitPickUps()
 void GRaceStatus::AddFixedPickUpSpawner(GRuntimeInstance* pickUpMarker)
 {
     bAssertMsg(pickUpMarker != nullptr, "pickUpMarker");
-    if (pickUpMarker != nullptr && GManagerBase::mObj != nullptr)
-        GManager::Get().mPickUpMan.AddFixedPickupSpawner(pickUpMarker);
+    // Only a trigger knows the kind of box it stands for.
+    if (pickUpMarker != nullptr && GManagerBase::mObj != nullptr &&
+        pickUpMarker->GetType() == kGameplayObjType_Trigger)
+        GManager::Get().mPickUpMan.AddFixedPickupSpawner(static_cast<GTrigger*>(pickUpMarker));
 }
 
 void GRaceStatus::ClearAllPickUps()

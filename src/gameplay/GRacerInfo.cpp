@@ -84,7 +84,9 @@ void GRacerInfo::ClearAll()
     mPickUp = nullptr;
     mPresetRideHash = 0;
     ReleaseSounds();
-    mPickupsAttrib = Attrib::Gen::pickups(Attrib::StringToKey("rocket"), 0);
+    // Bound when first needed: a cleared record holds no attribute data, so
+    // the database can be unloaded between races.
+    mPickupsAttrib = Attrib::Gen::pickups();
     for (int& used : mCarsUsed) used = -1;
     for (float& d : m_CarsDistances) d = 0.0f;
     mJustMadeALap = false;

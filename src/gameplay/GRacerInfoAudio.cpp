@@ -56,8 +56,10 @@ void GRacerInfo::UpdateAudio()
 
     IVehicle* target = nullptr;
     // The pick-up's targeting range is read as the opening of its aiming cone, in degrees.
-    if (mPickUp != nullptr && mPickUp->mType == ePickUpType_HeatOpponents)
+    if (mPickUp != nullptr && mPickUp->mType == ePickUpType_HeatOpponents) {
+        if (!mPickupsAttrib.IsValid()) mPickupsAttrib = Attrib::Gen::pickups(Attrib::StringToKey("rocket"), 0);
         target = GTargetting(vehicle).GetClosestTarget(mPickupsAttrib.TargetingRange(), true);
+    }
     ISimable* targetCar = target != nullptr ? target->GetSimable() : nullptr;
     if (targetCar != nullptr) {
         if (mpRocketTargetSnd == nullptr) mpRocketTargetSnd = MakeSound("rocket_target", *mIsimable);

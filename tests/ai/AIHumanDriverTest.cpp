@@ -12,6 +12,7 @@
 #include "devlink/MoskInterface.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GPickUp.h"
+#include "support/PickUpFakes.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "gameplay/RUrTheZone.h"
@@ -433,7 +434,9 @@ TEST_F(HumanDriverTest, UseButtonFiresTheCarriedPickUpAndWarpSpeedBoosts)
     GRaceStatus::Init();
     GRacerInfo* racer = GRaceStatus::Get().AddSimablePlayer(mCar);
     ASSERT_NE(racer, nullptr);
-    GPickUp warp(ePickUpType_WarpSpeed);
+    GFixedPickUpSpawner spawner;
+    PickUpFakes::Counting<GPickUpPlain> warp(GManager::Get().mPickUpMan, spawner, ePickUpType_WarpSpeed);
+    warp.mCarrier = mCar->GetSimable();
     IEngine* engine = UCOM::QueryInterface<IEngine>(mCar->GetSimable());
     ASSERT_NE(engine, nullptr);
     engine->ChargeWarpSpeedNOS(1.0f);

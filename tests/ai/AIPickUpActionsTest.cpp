@@ -14,6 +14,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "sim/SimSurface.h"
 #include "support/RaceCar.h"
+#include "support/PickUpFakes.h"
 #include "support/RaceSetup.h"
 #include "support/ThrowingAsserts.h"
 #include "world/CollisionWorld.h"
@@ -48,6 +49,9 @@ struct PickUpCar : ActionTest::Car, Stubs::StubTransmission {
 
 GPickUpManager& PickUps() { return GManager::Get().mPickUpMan; }
 
+using Plain = PickUpFakes::Counting<GPickUpPlain>;
+using PickUpFakes::Listed;
+
 // A racing AI car at the origin facing +x, its racer record in a running race.
 class PickUpActionTest : public ::testing::Test {
 protected:
@@ -71,22 +75,18 @@ protected:
             GRaceStatus::Shutdown();
         }
     }
-    // A free pick-up at a place, listed by the manager.
-    GPickUp& Lay(GPickUp& pickUp, const UMath::Vector3& at)
-    {
-        pickUp.mPosition = at;
-        EXPECT_TRUE(PickUps().Add(&pickUp));
-        return pickUp;
-    }
-    // The racer carries the pick-up.
+    // A free pick-up of a kind at a place, listed by the manager.
+    Plain& Lay(ePickUpType type, const UMath::Vector3& at) { return Listed<Plain>(mSpawner, at, type); }
+    // The racer carries the listed pick-up.
     void Carry(GPickUp& pickUp)
     {
-        EXPECT_TRUE(PickUps().Add(&pickUp));
+        pickUp.mIsActive = false;
         pickUp.mCarrier = &mCar;
         mRacer->GatherPickup(&pickUp);
     }
 
     RaceCar mVaults;
+    GFixedPickUpSpawner mSpawner;
     PickUpCar mCar{{0, 0, 0}};
     GRacerInfo* mRacer = nullptr;
 };
@@ -119,8 +119,7 @@ TEST_F(PickUpActionTest, GathersOnlyAFreePickUpBetweenOneAndFiftyMetresWithinThe
         SCOPED_TRACE(c.what);
         PickUps().ReleaseAll();
         PickUpCar other({100, 0, 100});
-        GPickUp pickUp(ePickUpType_Rocket);
-        Lay(pickUp, c.at);
+        GPickUp& pickUp = Lay(ePickUpType_Rocket, c.at);
         pickUp.mCarrier = c.carried ? &other : nullptr;
         pickUp.mIsActive = c.active;
         mCar.mWrongWay = c.wrongWay;
@@ -139,8 +138,7 @@ TEST_F(PickUpActionTest, GathersOnlyAFreePickUpBetweenOneAndFiftyMetresWithinThe
 TEST_F(PickUpActionTest, NothingIsGatheredWhileCarryingPowerslidingOrBeforeTheRaceClockRuns)
 {
     mCar.mSkills[kAISkill_PickUpGatherSkill] = 1.0f;
-    GPickUp pickUp(ePickUpType_EMP);
-    Lay(pickUp, {30, 0, 0});
+    GPickUp& pickUp = Lay(ePickUpType_EMP, {30, 0, 0});
     const struct {
         const char* what;
         std::function<void()> set;
@@ -166,8 +164,7 @@ TEST_F(PickUpActionTest, ALostRollWaitsFiveSecondsAndAWreckedCarTakesEveryPickUp
 {
     // No roll can come out below a skill under zero.
     mCar.mSkills[kAISkill_PickUpGatherSkill] = -1.0f;
-    GPickUp pickUp(ePickUpType_EMP);
-    Lay(pickUp, {30, 0, 0});
+    GPickUp& pickUp = Lay(ePickUpType_EMP, {30, 0, 0});
     AIActionParams params{&mCar};
     AIActionGatherPickUp gather(&params);
     EXPECT_FALSE(gather.CanBeAttempted(0.1f));
@@ -184,13 +181,13 @@ TEST_F(PickUpActionTest, AGatheringRunEndsWhenThePickUpIsTakenGoneOrBehind)
 {
     mCar.mSkills[kAISkill_PickUpGatherSkill] = 1.0f;
     PickUpCar other({100, 0, 100});
-    GPickUp pickUp(ePickUpType_EMP);
+    GPickUp* pickUp = nullptr;
     const struct {
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"taken by another car", [&] { pickUp.mCarrier = &other; }},
-        {"no longer active", [&] { pickUp.mIsActive = false; }},
+        {"taken by another car", [&] { pickUp->mCarrier = &other; }},
+        {"no longer active", [&] { pickUp->mIsActive = false; }},
         {"deleted by the manager", [] { PickUps().ReleaseAll(); }},
         {"driven past", [&] { mCar.mPosition = {31, 0, 0}; }},
         {"the car turned the wrong way", [&] { mCar.mWrongWay = true; }},
@@ -199,8 +196,7 @@ TEST_F(PickUpActionTest, AGatheringRunEndsWhenThePickUpIsTakenGoneOrBehind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PickUps().ReleaseAll();
-        pickUp = GPickUp(ePickUpType_EMP);
-        Lay(pickUp, {30, 0, 0});
+        pickUp = &Lay(ePickUpType_EMP, {30, 0, 0});
         mCar.mPosition = {0, 0, 0};
         mCar.mWrongWay = false;
         mCar.mTarget.Aquire(UMath::Vector3{200.0f, 0.0f, 0.0f});
@@ -231,11 +227,13 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
     ASSERT_NE(leaderInfo, nullptr);
     leaderInfo->SetRanking(1);
 
-    GPickUpLongRangeRocket longRange;
-    longRange.mAOESquareDistance = 50.0f * 50.0f;
-    GPickUpRocket rocket;
-    GPickUpHeatOpponents heat;
-    GPickUpEMP activeEMP;
+    using LongRange = PickUpFakes::Counting<GPickUpLongRangeRocket>;
+    using Rocket = PickUpFakes::Counting<GPickUpRocket>;
+    using Heat = PickUpFakes::Counting<GPickUpHeatOpponents>;
+    Rocket* rocket = nullptr;
+    LongRange* longRange = nullptr;
+    Heat* heat = nullptr;
+    GPickUpEMP activeEMP(PickUps(), mSpawner);
     struct Case {
         const char* what;
         ePickUpType type;
@@ -245,13 +243,13 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
     const Case cases[] = {
         {"EMP", ePickUpType_EMP, [] {}, true},
         {"camera jammer", ePickUpType_CameraJammer, [] {}, true},
-        {"rocket, target in sight", ePickUpType_Rocket, [&] { rocket.mTarget = &leader; }, true},
+        {"rocket, target in sight", ePickUpType_Rocket, [&] { rocket->mTarget = &leader; }, true},
         {"rocket, target lost from sight", ePickUpType_Rocket,
-         [&] { rocket.mTarget = &leader, rocket.mTimeSinceLostSight = 0.5f; }, false},
+         [&] { rocket->mTarget = &leader, rocket->mTimeSinceLostSight = 0.5f; }, false},
         {"rocket without a target", ePickUpType_Rocket, [] {}, false},
         {"long-range rocket, leader 100 m off", ePickUpType_LongRangeRocket, [] {}, true},
         {"long-range rocket, leader inside the blast margin", ePickUpType_LongRangeRocket,
-         [&] { leader.mPosition = {52, 0, 0}; }, false},
+         [&] { leader.mPosition = {1.04f * std::sqrt(longRange->GetAOESquareDistance()), 0, 0}; }, false},
         {"long-range rocket, in the lead", ePickUpType_LongRangeRocket,
          [&] { mRacer->SetRanking(1), leaderInfo->SetRanking(2); }, false},
         {"shell, second and unhurt", ePickUpType_ProtectiveShell, [] {}, false},
@@ -270,10 +268,10 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
          [&] { leader.mPosition = {-15, 0, 0}, leader.mForward = {-1, 0, 0}; }, false},
         {"lose heat, no heat", ePickUpType_LoseHeat, [] {}, false},
         {"lose heat, hot", ePickUpType_LoseHeat, [&] { mCar.mHeat = 0.4f; }, true},
-        {"heat on a human", ePickUpType_HeatOpponents, [&] { heat.mTarget = &human; }, true},
+        {"heat on a human", ePickUpType_HeatOpponents, [&] { heat->mTarget = &human; }, true},
         {"heat without a target", ePickUpType_HeatOpponents, [] {}, false},
         {"heat on a human, second half of the last lap", ePickUpType_HeatOpponents,
-         [&] { heat.mTarget = &human, mRacer->mLapsCompleted = 2, mRacer->mPctLapComplete = 60.0f; }, false},
+         [&] { heat->mTarget = &human, mRacer->mLapsCompleted = 2, mRacer->mPctLapComplete = 60.0f; }, false},
         {"heat when hot, first half of the last lap", ePickUpType_HeatOpponents,
          [&] { mCar.mHeat = 0.4f, mRacer->mLapsCompleted = 2, mRacer->mPctLapComplete = 40.0f; }, true},
         {"any kind while the usage delay runs", ePickUpType_EMP, [&] { mRacer->mAIPickUpDelayTimer = 0.5f; },
@@ -292,15 +290,20 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
         leader.mPosition = {100, 0, 0}, leader.mForward = {1, 0, 0};
         mCar.mArcade.mVehicleDamage.mHitpoints = 1.0f;
         mCar.mTargeted = false, mCar.mHeat = 0.0f;
-        rocket = GPickUpRocket(), heat = GPickUpHeatOpponents();
         GPickUpEMP::sMostRecentActive = nullptr;
-        GPickUp plain(c.type);
-        GPickUp& carried = c.type == ePickUpType_Rocket            ? rocket
-                           : c.type == ePickUpType_LongRangeRocket ? longRange
-                           : c.type == ePickUpType_HeatOpponents   ? heat
-                                                                   : plain;
-        carried.mPresses = carried.mReleases = 0;
-        Carry(carried);
+        rocket = nullptr, heat = nullptr, longRange = nullptr;
+        int* presses = nullptr;
+        int* releases = nullptr;
+        GPickUp* carried = nullptr;
+        const auto made = [&](auto& pickUp) {
+            carried = &pickUp, presses = &pickUp.mPresses, releases = &pickUp.mReleases;
+            return &pickUp;
+        };
+        if (c.type == ePickUpType_Rocket) rocket = made(Listed<Rocket>(mSpawner, {}));
+        else if (c.type == ePickUpType_LongRangeRocket) longRange = made(Listed<LongRange>(mSpawner, {}));
+        else if (c.type == ePickUpType_HeatOpponents) heat = made(Listed<Heat>(mSpawner, {}));
+        else made(Listed<Plain>(mSpawner, {}, c.type));
+        Carry(*carried);
         c.set();
 
         AIActionParams params{&mCar};
@@ -310,8 +313,8 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
         use.BeginAction(0.1f);
         EXPECT_FALSE(use.IsFinished());
         use.Update(0.1f);
-        EXPECT_EQ(carried.mPresses, 1);
-        EXPECT_EQ(carried.mReleases, 1);
+        EXPECT_EQ(*presses, 1);
+        EXPECT_EQ(*releases, 1);
         EXPECT_TRUE(use.IsFinished());
     }
     GRaceStatus::Get().mRaceParms = nullptr;
@@ -324,7 +327,7 @@ TEST_F(PickUpActionTest, NitrousAndTheVirusAreNeverFiredHereAndEachUseStartsTheU
         SCOPED_TRACE(type);
         PickUps().ReleaseAll();
         mRacer->mAIPickUpDelayTimer = 0.0f;
-        GPickUp pickUp(type);
+        Plain& pickUp = Lay(type, {});
         Carry(pickUp);
         AIActionParams params{&mCar};
         AIActionUsePickUp use(&params);
@@ -342,15 +345,14 @@ TEST_F(PickUpActionTest, NitrousAndTheVirusAreNeverFiredHereAndEachUseStartsTheU
 
 TEST_F(PickUpActionTest, APickUpTheManagerNoLongerListsIsNotFiredButLetGo)
 {
-    GPickUp pickUp(ePickUpType_EMP);
-    Carry(pickUp);
+    Carry(Lay(ePickUpType_EMP, {}));
     AIActionParams params{&mCar};
     AIActionUsePickUp use(&params);
     ASSERT_TRUE(use.CanBeAttempted(0.1f));
     use.BeginAction(0.1f);
+    // Deleted by the manager: nothing may touch it any more.
     PickUps().ReleaseAll();
     use.Update(0.1f);
-    EXPECT_EQ(pickUp.mPresses, 0);
     EXPECT_TRUE(use.IsFinished());
 }
 
@@ -384,14 +386,13 @@ protected:
     }
     PickUpCar mCar{{5, 0, 20}};
     GRacerInfo* mRacer = nullptr;
+    GFixedPickUpSpawner mSpawner;
 };
 
 TEST_F(PickUpWorldTest, APickUpBehindAWallIsNotGathered)
 {
     mCar.mSkills[kAISkill_PickUpGatherSkill] = 1.0f;
-    GPickUp pickUp(ePickUpType_EMP);
-    pickUp.mPosition = {35, 0, 20};
-    ASSERT_TRUE(PickUps().Add(&pickUp));
+    Listed<Plain>(mSpawner, {35, 0, 20}, ePickUpType_EMP);
     for (bool wall : {false, true}) {
         SCOPED_TRACE(wall);
         CollisionWorld world;
@@ -429,8 +430,7 @@ TEST_F(PickUpWorldTest, OffRoadTyresAreUsedAsSoonAsAFrontWheelLeavesAsphalt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PickUps().ReleaseAll();
-        GPickUp tyres(ePickUpType_OffRoadTire);
-        ASSERT_TRUE(PickUps().Add(&tyres));
+        GPickUp& tyres = Listed<Plain>(mSpawner, {}, ePickUpType_OffRoadTire);
         tyres.mCarrier = &mCar;
         mRacer->mPickUp = &tyres;
         for (int w = 0; w < 4; ++w) mCar.mSurfaces[w] = w == c.wheel ? road : asphalt;

@@ -186,6 +186,28 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
                 EXPECT_GT(mode.PositionScores(i - 1), mode.PositionScores(i)) << std::hex << t.key << " " << i;
         }
 
+        // Pick-ups: every kind has its own collection under its lower-case
+        // name, the shared settings sit in "default", and the random draw
+        // reads its weights from the first record of "generic".
+        const Attrib::Gen::pickups shared(StringHash32("default"), 0);
+        ASSERT_TRUE(shared.IsValid());
+        EXPECT_GT(shared.PickupRespawnDelay(), 0.0f);
+        EXPECT_GT(shared.GatherSquareRadius(), 0.0f);
+        EXPECT_FALSE(shared.DisableAllPickups());
+        for (const char* kind : {"Nitro", "OilSlick", "OffRoadTire", "Rocket", "Virus", "EMP", "WarpSpeed",
+                                 "SmokeVision", "LongRangeRocket", "Repair", "ProtectiveShell", "HeatOpponents",
+                                 "LoseHeat", "CameraJammer", "Random"})
+            EXPECT_TRUE(Attrib::Gen::pickups(Attrib::StringToLowerCaseKey(kind), 0).IsValid()) << kind;
+        const Attrib::Gen::pickups shell(StringHash32("protectiveshell"), 0);
+        EXPECT_GT(shell.ShieldDuration(), 0.0f);
+        EXPECT_GT(Attrib::Gen::pickups(StringHash32("repair"), 0).RepairAmount(), 0.0f);
+        const Attrib::Gen::pickups_factor factor(StringHash32("generic"), 0);
+        ASSERT_TRUE(factor.IsValid());
+        ASSERT_EQ(factor.Num_PickupsProbability(), 1u);
+        EXPECT_GT(factor.PickupsProbability(0).ProbPickupNitro, 0.0f);
+        EXPECT_FLOAT_EQ(factor.PickupsProbability(0).ProbPickupCameraJammer, 0.0f) << "no box exists for it";
+        EXPECT_GT(Attrib::Gen::nos(StringHash32("nos_warpspeed"), 0).WarpSpeedDuration(), 0.0f);
+
         // The pursuit levels are the AI tests' own: police models, siren, light bar and sight.
         for (int l = 0; l < AITuning::kPursuitLevels; ++l) {
             const Attrib::Gen::pursuitlevels level(StringHash32(("level" + std::to_string(l)).c_str()), 0);

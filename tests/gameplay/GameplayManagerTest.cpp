@@ -136,9 +136,10 @@ TEST(GameplayManager, EndingReleasesThePickUpsAndUnspawnsTheIcons)
     manager.InitializeInternalData();
     manager.AllocateIcons();
     GIcon& icon = *manager.AllocIcon(GIcon::kType_Checkpoint, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0.0f, true);
-    GPickUpRocket rocket;
+    GFixedPickUpSpawner spawner;
     manager.BeginGameplay();
-    ASSERT_TRUE(manager.mPickUpMan.Add(&rocket));
+    manager.mPickUpMan.AddPickUp(new GPickUpRocket(manager.mPickUpMan, spawner));
+    ASSERT_EQ(manager.mPickUpMan.GetCount(), 1);
     icon.Spawn();
     icon.Enable();
     manager.EndGameplay();

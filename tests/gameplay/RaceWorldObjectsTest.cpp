@@ -37,15 +37,18 @@ TEST_F(RaceStatusTest, ClearingPickUpsForgetsTheSpawnersAndResetsEveryRacerCar)
     Race().InitPickUps();
     Race().AddFixedPickUpSpawner(&spot);
     Race().AddFixedPickUpSpawner(&other);
-    EXPECT_EQ(pickUps.GetNumFixedSpawners(), 2);
-    EXPECT_EQ(pickUps.GetFixedSpawner(1), &other);
+    ASSERT_NE(pickUps.GetFixedSpawner(1), nullptr);
+    EXPECT_TRUE(pickUps.GetFixedSpawner(1)->mIsInUse);
+    EXPECT_FALSE(pickUps.GetFixedSpawner(2)->mIsInUse);
+    EXPECT_EQ(pickUps.GetCount(), 2) << "each spawner puts its first box at once";
     EXPECT_NE(FailureOf([&] { Race().AddFixedPickUpSpawner(nullptr); }).find("pickUpMarker"), std::string::npos);
 
     ArcadeCar racer;
     racer.AddToList(VEHICLE_RACERS);
     racer.mArcade.SetIsBusted(true, nullptr);
     Race().ClearAllPickUps();
-    EXPECT_EQ(pickUps.GetNumFixedSpawners(), 0);
+    EXPECT_EQ(pickUps.GetFixedSpawner(0), nullptr);
+    EXPECT_EQ(pickUps.GetCount(), 0);
     EXPECT_FALSE(racer.mArcade.mBusted);
 }
 

@@ -6,7 +6,7 @@
 #include "RaceStatusFixture.h"
 #include "attrib/AttribHash.h"
 #include "database/DALManager.h"
-#include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpManager.h"
 #include "sound/PickupEvent.h"
 
 namespace {
@@ -263,7 +263,9 @@ TEST_F(RaceStatusTest, ALapStartSoundsTheLastLapOrALapCompleteAndAGatherDropsThe
     EXPECT_EQ(PickupEvent::Newest(0).car, static_cast<ISimable*>(&car));
     gTheDALManager.Reset();
 
-    GPickUp nitro(ePickUpType_Nitro), heat(ePickUpType_HeatOpponents);
+    GPickUpManager pickUps;
+    GFixedPickUpSpawner spawner;
+    GPickUpPlain nitro(pickUps, spawner, ePickUpType_Nitro), heat(pickUps, spawner, ePickUpType_HeatOpponents);
     r.GatherPickup(&nitro);
     EXPECT_EQ(PickupEvent::Count(), 2) << "no sound for this kind";
     r.GatherPickup(&heat);

@@ -6,7 +6,7 @@
 
 #include "ArcadeCar.h"
 #include "attrib/AttribHash.h"
-#include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpManager.h"
 #include "support/GameplayFakes.h"
 
 namespace {
@@ -62,7 +62,9 @@ protected:
     Audio mAudio;
     TargetedCar mHuman{true};
     ArcadeCar mTarget{false};
-    GPickUpHeatOpponents mHeat;
+    GPickUpManager mPickUps;
+    GFixedPickUpSpawner mSpawner;
+    GPickUpHeatOpponents mHeat{mPickUps, mSpawner};
 };
 
 TEST_F(RacerSoundsTest, TheLockToneFollowsTheClosestCarInTheConeOfAHeatPickUp)

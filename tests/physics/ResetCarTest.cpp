@@ -5,7 +5,7 @@
 
 #include "VehicleFixture.h"
 #include "cars/VehicleRenderConn.h"
-#include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "support/RaceKinds.h"
 #include "physics/Invulnerability.h"
@@ -265,8 +265,10 @@ TEST_F(ResetCarTest, ACarriedPickUpIsDroppedWhenTheCarIsPutBack)
     for (bool carried : {true, false}) {
         MakeRacer();
         DriveAndRecord();
-        GPickUp pickUp(ePickUpType_Rocket);
-        pickUp.mCarrier = carried ? static_cast<IVehicle*>(mCar) : nullptr;
+        GPickUpManager pickUps;
+        GFixedPickUpSpawner spawner;
+        GPickUpRocket pickUp(pickUps, spawner);
+        pickUp.mCarrier = carried ? static_cast<ISimable*>(mCar) : nullptr;
         GRaceStatus::fObj->mRacerCount = 1;
         GRaceStatus::fObj->mRacerInfo[0] = GRacerInfo();
         GRaceStatus::fObj->mRacerInfo[0].mIsimable = mCar;
@@ -274,10 +276,11 @@ TEST_F(ResetCarTest, ACarriedPickUpIsDroppedWhenTheCarIsPutBack)
         LeaveTheRoad();
         ASSERT_TRUE(mReset->ResetVehicle(true, 0.0f));
         Tick(0.1f);
-        EXPECT_EQ(pickUp.mDetaches, 0) << "not before the car is put back";
+        EXPECT_EQ(GRaceStatus::fObj->mRacerInfo[0].GetPickUp(), &pickUp) << "not before the car is put back";
         Tick(0.1f);
         EXPECT_EQ(pickUp.GetCarrier(), nullptr);
-        EXPECT_EQ(pickUp.mDetaches, carried ? 1 : 0);
+        // Dropping it is the racer's too; a pick-up nobody carries stays where it is.
+        EXPECT_EQ(GRaceStatus::fObj->mRacerInfo[0].GetPickUp(), carried ? nullptr : &pickUp);
         GRaceStatus::fObj->mRacerInfo[0] = GRacerInfo();
         delete mCar;
     }

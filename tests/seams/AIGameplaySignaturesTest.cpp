@@ -254,7 +254,7 @@ SIG(static_cast<GTeamRace::Team (GTeamRace::*)(ISimable*) const>(&GTeamRace::Get
 SIG(&GEliminationRace::HasPlayerBeenEliminated, bool (GEliminationRace::*)(GRacerInfo*) const);
 SIG(&GEliminationRace::SetCopSpawned, void (GEliminationRace::*)(ISimable*));
 SIG(&GEliminationRace::mRoundDuration, float GEliminationRace::*);
-SIG(&GPickUp::GetCarrier, IVehicle* (GPickUp::*)() const);
+SIG(&GPickUp::GetCarrier, ISimable* (GPickUp::*)() const);
 SIG(&GPickUp::mType, ePickUpType GPickUp::*);
 SIG(static_cast<void (GPickUpManager::*)(GPickUp*)>(&GPickUpManager::OnTriggerPickUpPress),
     void (GPickUpManager::*)(GPickUp*));

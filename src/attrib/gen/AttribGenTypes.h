@@ -28,9 +28,25 @@ struct FESoundMapping {
 };
 static_assert(sizeof(FESoundMapping) == 16);
 
-// One pick-up probability record (64 bytes; its fields belong to the pick-up code).
+// One pick-up probability record: the bracket it applies to, then the weight
+// of each drawable kind in kind order (nitro to camera jammer).
 struct PickupProbability {
-    unsigned char mData[64];
+    float BracketMin;
+    float BracketMax;
+    float ProbPickupNitro;
+    float ProbPickupOil;
+    float ProbPickupTires;
+    float ProbPickupRocket;
+    float ProbPickupVirus;
+    float ProbPickupEMP;
+    float ProbPickupWarpSpeed;
+    float ProbPickupSmokeVision;
+    float ProbPickupLongRangeRocket;
+    float ProbPickupRepair;
+    float ProbPickupProtectiveShell;
+    float ProbPickupHeatOpponents;
+    float ProbPickupLoseHeat;
+    float ProbPickupCameraJammer;
 };
 static_assert(sizeof(PickupProbability) == 64);
 

@@ -1,0 +1,35 @@
+// Pick-ups made by hand for tests: a spawner that never runs, and kinds that
+// count their use-button calls instead of doing anything.
+#pragma once
+
+#include "gameplay/GManager.h"
+#include "gameplay/GPickUpManager.h"
+
+namespace PickUpFakes {
+
+// Counts presses and releases; neither uses the pick-up up.
+template <class Kind>
+struct Counting : Kind {
+    template <class... Args>
+    Counting(GPickUpManager& manager, GPickUpSpawner& spawner, Args... args) : Kind(manager, spawner, args...)
+    {}
+    bool OnTriggerPress() override { return ++mPresses, false; }
+    bool OnTriggerRelease() override { return ++mReleases, false; }
+    int mPresses = 0;
+    int mReleases = 0;
+};
+
+// A pick-up of the kind, on the road (active) at a place and listed by the
+// gameplay manager's pick-up manager, which owns it from then on.
+template <class Kind, class... Args>
+Kind& Listed(GPickUpSpawner& spawner, const UMath::Vector3& at, Args... args)
+{
+    GPickUpManager& manager = GManager::Get().mPickUpMan;
+    Kind* pickUp = new Kind(manager, spawner, args...);
+    pickUp->mPosition = at;
+    pickUp->mIsActive = pickUp->mIsVisible = true;
+    manager.AddPickUp(pickUp);
+    return *pickUp;
+}
+
+}  // namespace PickUpFakes
