@@ -6,8 +6,10 @@
 #include "core/Debugable.h"
 #include "sim/SimCollision.h"
 
+class AITarget;
 class IEngine;
 class IInput;
+class IPursuitAI;
 class IRigidBody;
 class ITransmission;
 class IVehicle;
@@ -131,4 +133,51 @@ protected:
     ITransmission* mITransmission = nullptr;
     IInput* mIInput = nullptr;
     IEngine* mIEngine = nullptr;
+};
+
+// The police's pull-over ram: comes alongside the pursued car at its
+// in-position offset, going round it rather than through it, and in the
+// pull-over goal stops beside it.
+class AIActionRam : public AIAction, public Debugable {
+public:
+    explicit AIActionRam(AIActionParams* params);
+    static AIAction* Construct(AIActionParams* params);
+
+    // A car with no spawn time yet starts at this speed (m/s).
+    static constexpr float kSpawnSpeed = 62.5842f;
+
+    bool CanBeAttempted(float dt) override;
+    bool IsFinished() override;
+    void OnBehaviorChange(const UCrc32& mechanic) override;
+    void BeginAction(float dt) override;
+    void FinishAction(float) override {}
+    void Update(float dt) override;
+
+    virtual void OnDebugDraw() {}
+    virtual bool ShouldDoIt();
+    virtual AITarget* GetTarget();
+    virtual const UMath::Vector3& GetInPositionOffset();
+
+    // The offset (x across, z along) turned into the target's frame: its
+    // heading is its velocity, or its facing below 1.3889 m/s.
+    static UMath::Vector3 OffsetInTargetFrame(const UMath::Vector3& offset, const UMath::Vector3& targetVelocity,
+                                              const UMath::Vector3& targetForward);
+    // The seek point, relative to the target, of a car at `rel` = target -
+    // own position aiming at the turned offset: moved sideways when the way
+    // there crosses the circle round the target.
+    static UMath::Vector3 SeekAround(const UMath::Vector3& rel, const UMath::Vector3& offset);
+    // Whether a steering this short (m/s) stops the car beside the target,
+    // for a pursuit level's aggressiveness.
+    static bool StopsBeside(float steeringLength, float aggressiveness);
+
+    bool mBrakeLeft = false;
+    performance_limiter mLimiter;
+
+protected:
+    IVehicleAI* mIVehicleAI = nullptr;
+    IPursuitAI* mIPursuitAI = nullptr;
+    IRigidBody* mIRigidBody = nullptr;
+    IVehicle* mIVehicle = nullptr;
+    ITransmission* mITransmission = nullptr;
+    IInput* mIInput = nullptr;
 };

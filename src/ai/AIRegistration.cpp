@@ -204,13 +204,14 @@ const ActionFactory::Prototype kRaceVariantActions[] = {
 
 }  // namespace
 
-// Ramming: the side swipe, its police twin and the NOS charge.
+// Ramming: the side swipe, its police twin, the NOS charge and the pull-over ram.
 namespace {
 
 const ActionFactory::Prototype kRamActions[] = {
     {UCrc32("AIActionSideRam"), AIActionSideRam::Construct},
     {UCrc32("AIActionPitRam"), AIActionPitRam::Construct},
     {UCrc32("AIActionNosRam"), AIActionNosRam::Construct},
+    {UCrc32("AIActionRam"), AIActionRam::Construct},
 };
 
 }  // namespace

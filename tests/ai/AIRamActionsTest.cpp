@@ -190,4 +190,57 @@ TEST(NosRam, TheChargeNeedsTheTargetNearAheadAndMetWithinASecondAtSpeed)
             << c.what;
 }
 
+TEST(PullOverRam, TheSlotIsTurnedIntoTheTargetsHeadingOrItsFacingWhenAlmostStill)
+{
+    struct Case {
+        const char* what;
+        UMath::Vector3 velocity, forward, expected;
+    } cases[] = {
+        {"moving along +z", {0, 0, 10}, {1, 0, 0}, {2, 0, -3}},
+        {"moving along +x", {10, 0, 0}, {0, 0, 1}, {-3, 0, -2}},
+        {"creeping along +x, facing +z", {1.0f, 0, 0}, {0, 0, 1}, {2, 0, -3}},
+    };
+    for (const Case& c : cases) {
+        const UMath::Vector3 v = AIActionRam::OffsetInTargetFrame({2, 0, -3}, c.velocity, c.forward);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(v.z, c.expected.z, 1e-5f) << c.what;
+    }
+}
+
+TEST(PullOverRam, AWayToTheSlotThroughTheTargetIsTakenRoundItsSide)
+{
+    // Just ahead of the target, the slot behind it: straight there runs through it.
+    const UMath::Vector3 around = AIActionRam::SeekAround({0, 0, -10}, {0, 0, -5});
+    const float scale = 15.0f / std::sqrt(10.5f * 10.5f + 100.0f);
+    EXPECT_NEAR(around.x, 10.5f * scale, 1e-4f) << "the tie goes to the left-hand candidate";
+    EXPECT_NEAR(around.z, -10.0f * scale, 1e-4f);
+
+    struct Case {
+        const char* what;
+        UMath::Vector3 rel, offset;
+    } straight[] = {
+        {"behind, slot beside: the way misses the target", {0, 0, 10}, {3, 0, 0}},
+        {"a slot too close to go round", {0, 0, -10}, {0, 0, -0.25f}},
+    };
+    for (const Case& c : straight) {
+        const UMath::Vector3 v = AIActionRam::SeekAround(c.rel, c.offset);
+        EXPECT_FLOAT_EQ(v.x, c.offset.x) << c.what;
+        EXPECT_FLOAT_EQ(v.z, c.offset.z) << c.what;
+    }
+}
+
+TEST(PullOverRam, TheCarStopsOnceItsSteeringIsWithinAFewCentimetresOfItsPoint)
+{
+    struct Case {
+        float steering, aggressiveness;
+        bool stops;
+    } cases[] = {
+        {0.19f, 0.0f, true},  {0.2f, 0.0f, false}, {0.15f, 1.0f, false},
+        {0.13f, 1.0f, true},  {0.16f, 0.5f, true}, {0.17f, 0.5f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AIActionRam::StopsBeside(c.steering, c.aggressiveness), c.stops)
+            << c.steering << " at aggressiveness " << c.aggressiveness;
+}
+
 }  // namespace
