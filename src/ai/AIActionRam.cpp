@@ -122,12 +122,14 @@ bool AIActionRam::IsFinished()
     return target == nullptr || !target->IsValid() || !ShouldDoIt();
 }
 
-void AIActionRam::BeginAction(float)
+void AIActionRam::StartMoving(IVehicleAI* ai, IVehicle* vehicle, float speed, performance_limiter& limiter)
 {
-    if (mIVehicleAI != nullptr && mIVehicle != nullptr && mIVehicleAI->GetLastSpawnTime() <= 0.0f)
-        mIVehicle->SetSpeed(kSpawnSpeed);
-    mLimiter.init(mIVehicle != nullptr ? mIVehicle->GetSpeed() : 0.0f);
+    if (ai != nullptr && vehicle != nullptr && ai->GetLastSpawnTime() <= 0.0f)
+        vehicle->SetSpeed(std::min(speed, kSpawnSpeed));
+    limiter.init(vehicle != nullptr ? vehicle->GetSpeed() : 0.0f);
 }
+
+void AIActionRam::BeginAction(float) { StartMoving(mIVehicleAI, mIVehicle, kSpawnSpeed, mLimiter); }
 
 UMath::Vector3 AIActionRam::OffsetInTargetFrame(const UMath::Vector3& offset, const UMath::Vector3& targetVelocity,
                                                const UMath::Vector3& targetForward)

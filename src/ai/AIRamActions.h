@@ -169,11 +169,81 @@ public:
     // Whether a steering this short (m/s) stops the car beside the target,
     // for a pursuit level's aggressiveness.
     static bool StopsBeside(float steeringLength, float aggressiveness);
+    // A car that has not spawned yet starts at `speed` (capped at the spawn
+    // speed); the limiter starts from the car's speed.
+    static void StartMoving(IVehicleAI* ai, IVehicle* vehicle, float speed, performance_limiter& limiter);
 
     bool mBrakeLeft = false;
     performance_limiter mLimiter;
 
 protected:
+    IVehicleAI* mIVehicleAI = nullptr;
+    IPursuitAI* mIPursuitAI = nullptr;
+    IRigidBody* mIRigidBody = nullptr;
+    IVehicle* mIVehicle = nullptr;
+    ITransmission* mITransmission = nullptr;
+    IInput* mIInput = nullptr;
+};
+
+// A head-on charge at the target's slot; registered, no goal adds it.
+class AIActionHeadOnRam : public AIAction, public Debugable {
+public:
+    explicit AIActionHeadOnRam(AIActionParams* params);
+    static AIAction* Construct(AIActionParams* params);
+
+    bool CanBeAttempted(float dt) override;
+    bool IsFinished() override;
+    void OnBehaviorChange(const UCrc32& mechanic) override;
+    void BeginAction(float dt) override;
+    void FinishAction(float) override {}
+    void Update(float dt) override;
+
+    virtual void OnDebugDraw() {}
+
+    bool mBrakeLeft = false;
+
+protected:
+    IVehicleAI* mIVehicleAI = nullptr;
+    IPursuitAI* mIPursuitAI = nullptr;
+    IRigidBody* mIRigidBody = nullptr;
+    IVehicle* mIVehicle = nullptr;
+    ITransmission* mITransmission = nullptr;
+    IInput* mIInput = nullptr;
+};
+
+// Drives into the target in bursts: in once it has been near for 3 s, two
+// seconds of contact, then off again; registered, no goal adds it.
+class AIActionAttack : public AIAction, public Debugable {
+public:
+    explicit AIActionAttack(AIActionParams* params);
+    static AIAction* Construct(AIActionParams* params);
+
+    // The speed the car is held to while it attacks (m/s).
+    static constexpr float kAttackSpeed = 17.8811f;
+
+    bool CanBeAttempted(float) override { return HasInterfaces() && ShouldDoIt(); }
+    bool IsFinished() override { return !ShouldDoIt(); }
+    void OnBehaviorChange(const UCrc32& mechanic) override;
+    void BeginAction(float dt) override;
+    void FinishAction(float) override {}
+    void Update(float dt) override;
+
+    virtual void OnDebugDraw() {}
+    virtual bool ShouldDoIt();
+    virtual AITarget* GetTarget();
+    virtual const UMath::Vector3& GetInPositionOffset();
+
+    // The burst timing at race time `t` with the target `distSq` m^2 away.
+    bool Decide(float t, float distSq);
+
+    bool mBrakeLeft = false;
+    performance_limiter mLimiter;
+    float fSlowAt = 0.0f;
+    float fStartAt = 0.0f;
+
+protected:
+    bool HasInterfaces() const;
+
     IVehicleAI* mIVehicleAI = nullptr;
     IPursuitAI* mIPursuitAI = nullptr;
     IRigidBody* mIRigidBody = nullptr;

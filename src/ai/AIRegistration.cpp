@@ -204,7 +204,8 @@ const ActionFactory::Prototype kRaceVariantActions[] = {
 
 }  // namespace
 
-// Ramming: the side swipe, its police twin, the NOS charge and the pull-over ram.
+// Ramming: the side swipe, its police twin, the NOS charge, the pull-over
+// ram, and the head-on charge and burst attack that no goal adds.
 namespace {
 
 const ActionFactory::Prototype kRamActions[] = {
@@ -212,6 +213,8 @@ const ActionFactory::Prototype kRamActions[] = {
     {UCrc32("AIActionPitRam"), AIActionPitRam::Construct},
     {UCrc32("AIActionNosRam"), AIActionNosRam::Construct},
     {UCrc32("AIActionRam"), AIActionRam::Construct},
+    {UCrc32("AIActionHeadOnRam"), AIActionHeadOnRam::Construct},
+    {UCrc32("AIActionAttack"), AIActionAttack::Construct},
 };
 
 }  // namespace

@@ -243,4 +243,50 @@ TEST(PullOverRam, TheCarStopsOnceItsSteeringIsWithinAFewCentimetresOfItsPoint)
             << c.steering << " at aggressiveness " << c.aggressiveness;
 }
 
+TEST(AttackRam, TheAttackWaitsThreeSecondsInRangeRamsForTwoSecondsFromContactThenWaitsAgain)
+{
+    AIActionParams params{nullptr};
+    AIActionAttack attack(&params);
+    struct Step {
+        float t, dist;
+        bool attacks;
+    } steps[] = {
+        {0.0f, 40.0f, false},  // out of range: the wait starts over (until 3 s)
+        {1.0f, 20.0f, false},  // in range, still waiting
+        {3.5f, 20.0f, true},   // the wait is over
+        {4.0f, 4.0f, true},    // contact: two more seconds (until 6 s)
+        {5.9f, 4.0f, true},
+        {6.1f, 4.0f, false},   // the burst is over: wait until 9.1 s
+        {8.0f, 10.0f, false},
+        {9.2f, 10.0f, true},
+        {9.5f, 31.0f, false},  // gone out of range
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(attack.Decide(s.t, s.dist * s.dist), s.attacks) << "at " << s.t << " s, " << s.dist << " m";
+
+    AIActionAttack fresh(&params);
+    EXPECT_FALSE(fresh.Decide(10.0f, 4.0f)) << "never out of range yet: no wait has started";
+}
+
+// Other tests may stand in their own makers for these names, so the makers are called directly.
+TEST(RamActions, EachIsMadeWithItsPriority)
+{
+    const struct {
+        const char* name;
+        AIAction* (*make)(AIActionParams*);
+        float priority;
+    } cases[] = {
+        {"side", AIActionSideRam::Construct, 0.4f},     {"PIT", AIActionPitRam::Construct, 0.4f},
+        {"NOS", AIActionNosRam::Construct, 0.3f},       {"pull-over", AIActionRam::Construct, 0.1f},
+        {"head-on", AIActionHeadOnRam::Construct, 0.1f}, {"attack", AIActionAttack::Construct, 0.5f},
+    };
+    for (const auto& c : cases) {
+        AIActionParams params{nullptr};
+        AIAction* action = c.make(&params);
+        ASSERT_NE(action, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(action->GetScore(), c.priority) << c.name;
+        delete action;
+    }
+}
+
 }  // namespace
