@@ -41,12 +41,8 @@ AIActionHeadOnRam::AIActionHeadOnRam(AIActionParams* params)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;
-    if (ISimable* owner = mActionParams.mOwner) {
-        mIRigidBody = owner->GetRigidBody();
-        mITransmission = UCOM::QueryInterface<ITransmission>(owner);
-        mIInput = UCOM::QueryInterface<IInput>(owner);
-        mIPursuitAI = UCOM::QueryInterface<IPursuitAI>(owner);
-    }
+    QueryRamInterfaces(mActionParams.mOwner, mIRigidBody, mITransmission, mIInput);
+    if (ISimable* owner = mActionParams.mOwner) mIPursuitAI = UCOM::QueryInterface<IPursuitAI>(owner);
 }
 
 AIAction* AIActionHeadOnRam::Construct(AIActionParams* params)
@@ -111,12 +107,8 @@ AIActionAttack::AIActionAttack(AIActionParams* params)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;
-    if (ISimable* owner = mActionParams.mOwner) {
-        mIRigidBody = owner->GetRigidBody();
-        mITransmission = UCOM::QueryInterface<ITransmission>(owner);
-        mIInput = UCOM::QueryInterface<IInput>(owner);
-        mIPursuitAI = UCOM::QueryInterface<IPursuitAI>(owner);
-    }
+    QueryRamInterfaces(mActionParams.mOwner, mIRigidBody, mITransmission, mIInput);
+    if (ISimable* owner = mActionParams.mOwner) mIPursuitAI = UCOM::QueryInterface<IPursuitAI>(owner);
 }
 
 AIAction* AIActionAttack::Construct(AIActionParams* params)

@@ -34,12 +34,8 @@ AIActionNosRam::AIActionNosRam(AIActionParams* params) : AIAction(params, kPrior
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;
-    if (ISimable* owner = mActionParams.mOwner) {
-        mIRigidBody = owner->GetRigidBody();
-        mITransmission = UCOM::QueryInterface<ITransmission>(owner);
-        mIInput = UCOM::QueryInterface<IInput>(owner);
-        mIEngine = UCOM::QueryInterface<IEngine>(owner);
-    }
+    QueryRamInterfaces(mActionParams.mOwner, mIRigidBody, mITransmission, mIInput);
+    if (ISimable* owner = mActionParams.mOwner) mIEngine = UCOM::QueryInterface<IEngine>(owner);
 }
 
 AIAction* AIActionNosRam::Construct(AIActionParams* params)

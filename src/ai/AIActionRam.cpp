@@ -75,12 +75,8 @@ AIActionRam::AIActionRam(AIActionParams* params) : AIAction(params, kPriority), 
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;
-    if (ISimable* owner = mActionParams.mOwner) {
-        mIRigidBody = owner->GetRigidBody();
-        mITransmission = UCOM::QueryInterface<ITransmission>(owner);
-        mIInput = UCOM::QueryInterface<IInput>(owner);
-        mIPursuitAI = UCOM::QueryInterface<IPursuitAI>(owner);
-    }
+    QueryRamInterfaces(mActionParams.mOwner, mIRigidBody, mITransmission, mIInput);
+    if (ISimable* owner = mActionParams.mOwner) mIPursuitAI = UCOM::QueryInterface<IPursuitAI>(owner);
 }
 
 AIAction* AIActionRam::Construct(AIActionParams* params)

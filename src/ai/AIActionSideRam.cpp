@@ -56,15 +56,21 @@ constexpr float kBackOffReachSq = 2.0f;
 
 float Twk_FrontTargetOffset = 0.0f;
 
+void QueryRamInterfaces(ISimable* owner, IRigidBody*& body, ITransmission*& transmission, IInput*& input)
+{
+    if (owner == nullptr) return;
+    body = owner->GetRigidBody();
+    transmission = UCOM::QueryInterface<ITransmission>(owner);
+    input = UCOM::QueryInterface<IInput>(owner);
+}
+
 AIActionSideRam::AIActionSideRam(AIActionParams* params) : AIAction(params, kPriority)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;
+    QueryRamInterfaces(mActionParams.mOwner, mIRigidBody, mITransmission, mIInput);
     if (ISimable* owner = mActionParams.mOwner) {
         Sim::Collision::AddListener(this, owner, "AIActionSideRam");
-        mIRigidBody = owner->GetRigidBody();
-        mITransmission = UCOM::QueryInterface<ITransmission>(owner);
-        mIInput = UCOM::QueryInterface<IInput>(owner);
         mIEngine = UCOM::QueryInterface<IEngine>(owner);
     }
 }

@@ -11,8 +11,12 @@ class IEngine;
 class IInput;
 class IPursuitAI;
 class IRigidBody;
+class ISimable;
 class ITransmission;
 class IVehicle;
+
+// The owner's interfaces every ram keeps; each null when absent.
+void QueryRamInterfaces(ISimable* owner, IRigidBody*& body, ITransmission*& transmission, IInput*& input);
 
 // How far ahead of the target's centre along its nose a side ram aims (m).
 extern float Twk_FrontTargetOffset;
