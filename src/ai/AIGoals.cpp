@@ -62,15 +62,14 @@ AI_GOAL_SAME_ACTIONS(AIGoalHeliRoadBlock, AIGoalStaticRoadBlock)
 AI_GOAL_SAME_ACTIONS(AIGoalHeliPursuit, AIGoalPursuit)
 #undef AI_GOAL_SAME_ACTIONS
 
-// The ram features stay off until the racer has those actions.
 bool AIGoalRacer::bWantGetUnstuck = true;
 bool AIGoalRacer::bWantUsePickup = true;
 bool AIGoalRacer::bWantGatherPickup = true;
 bool AIGoalRacer::bWantWarmUp = true;
 bool AIGoalRacer::bWantDraft = true;
-bool AIGoalRacer::bWantNosRam = false;
+bool AIGoalRacer::bWantNosRam = true;
 bool AIGoalRacer::bWantPowerslide = true;
-bool AIGoalRacer::bWantSideRam = false;
+bool AIGoalRacer::bWantSideRam = true;
 bool AIGoalRacer::bWantOvertakeBlock = true;
 
 AIGoalRacer::AIGoalRacer(ISimable* owner) : AIGoal(owner)

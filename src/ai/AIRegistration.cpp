@@ -10,6 +10,8 @@
 #include "ai/AIPickUpActions.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
+#include "ai/AIRaceVariantActions.h"
+#include "ai/AIRamActions.h"
 #include "ai/AIRacerActions.h"
 #include "ai/AITrafficManager.h"
 #include "ai/AITuningCurves.h"
@@ -74,6 +76,7 @@ float Tweak_CopMinimumSpeedTier1 = MPH2MPS(50.0f);
 float Tweak_CopMinimumSpeedTier2 = MPH2MPS(40.0f);
 float Tweak_CopMinimumSpeedTier3 = MPH2MPS(30.0f);
 float Tweak_EndPursuitSpeed = MPH2MPS(30.0f);
+float Tweak_SlowPercentage = 0.9f;
 float COP_MIN_SPEED = UMath::Conversions::MPH2MPS(80.0f);
 float BUST_RACER_IF_BELOW_SPEED = UMath::Conversions::MPH2MPS(7.5f);
 float TrafficSpawnCenterDistance = 160.0f;
@@ -185,6 +188,33 @@ namespace {
 
 const ActionFactory::Prototype kRaceActions[] = {
     {UCrc32("AIActionRace"), AIActionRace::Construct},
+};
+
+}  // namespace
+
+// The special drivers on the racing line: the police chase, the leader's
+// shadow and the tutorial opponent.
+namespace {
+
+const ActionFactory::Prototype kRaceVariantActions[] = {
+    {UCrc32("AIActionPursuitRacer"), AIActionPursuitRacer::Construct},
+    {UCrc32("AIActionBotherFirstRacer"), AIActionBotherFirstRacer::Construct},
+    {UCrc32("AIActionTutorialRacer"), AIActionTutorialRacer::Construct},
+};
+
+}  // namespace
+
+// Ramming: the side swipe, its police twin, the NOS charge, the pull-over
+// ram, and the head-on charge and burst attack that no goal adds.
+namespace {
+
+const ActionFactory::Prototype kRamActions[] = {
+    {UCrc32("AIActionSideRam"), AIActionSideRam::Construct},
+    {UCrc32("AIActionPitRam"), AIActionPitRam::Construct},
+    {UCrc32("AIActionNosRam"), AIActionNosRam::Construct},
+    {UCrc32("AIActionRam"), AIActionRam::Construct},
+    {UCrc32("AIActionHeadOnRam"), AIActionHeadOnRam::Construct},
+    {UCrc32("AIActionAttack"), AIActionAttack::Construct},
 };
 
 }  // namespace

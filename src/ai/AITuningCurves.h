@@ -27,6 +27,8 @@ extern float Tweak_CopMinimumSpeedTier1;
 extern float Tweak_CopMinimumSpeedTier2;
 extern float Tweak_CopMinimumSpeedTier3;
 extern float Tweak_EndPursuitSpeed;
+// The share of the speed difference a cop short of its formation slot keeps.
+extern float Tweak_SlowPercentage;
 extern float COP_MIN_SPEED;
 extern float BUST_RACER_IF_BELOW_SPEED;
 // Metres from the camera where traffic spawns.

@@ -228,15 +228,7 @@ TEST_F(AIGoalChoice, RacerGoalFollowsItsFeatureSwitches)
     for (size_t i = 0; i < std::size(switches); ++i) defaults[i] = *switches[i];
     {
         AIGoalRacer goal(nullptr);
-        EXPECT_EQ(names(goal), (std::vector<std::string>{"AIActionRace", "AIActionGetUnstuck", "AIActionUsePickUp",
-                                                          "AIActionGatherPickUp", "AIActionWarmUp", "AIActionDraft",
-                                                          "AIActionPowerslide", "AIActionBlockOvertake"}))
-            << "by default every feature but the rams";
-    }
-    for (bool* s : switches) *s = true;
-    {
-        AIGoalRacer goal(nullptr);
-        EXPECT_EQ(names(goal), all);
+        EXPECT_EQ(names(goal), all) << "by default every feature";
     }
     for (bool* s : switches) *s = false;
     {
