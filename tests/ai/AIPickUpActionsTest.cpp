@@ -372,6 +372,8 @@ protected:
     void SetUp() override
     {
         CollisionWorldTest::SetUp();
+        // Gathering posts its sound and effect events, even in a test run on its own.
+        if (!EventSys::Exists()) InitEventSystem();
         GRaceStatus::Init();
         mRacer = GRaceStatus::Get().AddSimablePlayer(&mCar);
         ASSERT_NE(mRacer, nullptr);
