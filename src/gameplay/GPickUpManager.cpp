@@ -88,11 +88,13 @@ void GPickUpManager::CreatePickUpOnTheFly(const UMath::Vector3& position, ePickU
 
 void GPickUpManager::ReleaseAllPickUps()
 {
+    // The racers let go first: losing a pick-up reports its kind, read from
+    // the pick-up itself.
+    if (GRaceStatus::Exists())
+        for (int i = 0; i < GRaceStatus::Get().GetNumRacers(); ++i)
+            if (GRacerInfo* racer = GRaceStatus::Get().GetRacerInfo(i)) racer->LosePickup();
     for (int i = 0; i < GetCount(); ++i) delete mPickUpList[i];
     mPickUpList.clear();
-    if (!GRaceStatus::Exists()) return;
-    for (int i = 0; i < GRaceStatus::Get().GetNumRacers(); ++i)
-        if (GRacerInfo* racer = GRaceStatus::Get().GetRacerInfo(i)) racer->LosePickup();
 }
 
 void GPickUpManager::ReleaseAllSpawners()

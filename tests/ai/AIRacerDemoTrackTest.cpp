@@ -27,6 +27,7 @@
 #include "support/SimHost.h"
 #include "support/WorldRecords.h"
 #include "world/PathFinder.h"
+#include "world/WRoadNetwork.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ protected:
         // the loaded world. Started first, the road network stays empty and
         // no navigator finds a road.
         SimHost::SetExists(false);
+        // A network another test left standing would keep its own roads.
+        WRoadNetwork::Shutdown();
         mTrack = std::make_unique<DemoTrackDrive::Track>();
         SimHost::SetExists(true);
         ASSERT_TRUE(mTrack->Ready()) << "the demo track did not load";

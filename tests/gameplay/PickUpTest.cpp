@@ -238,15 +238,18 @@ TEST_F(PickUpTest, UsingUpDetachesFromTheCarrierAndItsRacer)
 TEST_F(PickUpTest, DrivingThroughABoxWhileCarryingFiresTheHeldOne)
 {
     EngineCar& car = AddCar({0, 0, 0});
-    Plain& held = MakePlain(ePickUpType_Rocket);
-    Carry(car, held);
+    Plain& heldBox = MakePlain(ePickUpType_Rocket);
+    Carry(car, heldBox);
     Plain& box = MakePlain(ePickUpType_EMP, {1.0f, 0.0f, 0.0f});
+    Plain::sLastGone = {};
     mPickUps->Update(0.1f);
-    EXPECT_EQ(held.mPresses, 1);
-    EXPECT_EQ(held.mReleases, 1);
-    EXPECT_TRUE(held.mAutoUse);
-    EXPECT_EQ(held.GetCarrier(), nullptr);
-    EXPECT_TRUE(held.mIsMarkedAsDelete) << "used up by neither call: nothing of it runs";
+    // Used up by neither call, nothing of it runs: the update deleted it.
+    const Plain::Seen& held = Plain::sLastGone;
+    EXPECT_EQ(held.self, static_cast<const void*>(&heldBox));
+    EXPECT_EQ(held.presses, 1);
+    EXPECT_EQ(held.releases, 1);
+    EXPECT_TRUE(held.autoUse);
+    EXPECT_FALSE(held.carried);
     EXPECT_EQ(RacerOf(car).GetPickUp(), &box);
     EXPECT_EQ(box.GetCarrier(), &car);
     EXPECT_FALSE(box.mIsActive);
@@ -418,13 +421,16 @@ TEST_F(PickUpTest, ANitroChargesOneBottleAndIsNeverCarried)
         Plain* held = holding ? &MakePlain(ePickUpType_EMP) : nullptr;
         if (held != nullptr) Carry(car, *held);
         GPickUpNitro& nitro = Make<GPickUpNitro>({0.5f, 0.0f, 0.0f});
+        Plain::sLastGone = {};
         mPickUps->Update(0.1f);
         EXPECT_FLOAT_EQ(car.mPowerslideCharge, 0.25f);
         EXPECT_EQ(RacerOf(car).GetPickUp(), nullptr);
         EXPECT_EQ(nitro.GetCarrier(), nullptr);
         EXPECT_TRUE(nitro.mIsMarkedAsDelete);
         if (held != nullptr) {
-            EXPECT_EQ(held->mPresses, 1) << "the held one is used first";
+            // Used up by nothing, the held one was deleted by the update.
+            EXPECT_EQ(Plain::sLastGone.self, static_cast<const void*>(held));
+            EXPECT_EQ(Plain::sLastGone.presses, 1) << "the held one is used first";
         }
         car.mPosition = {500, 0, 0};
     }

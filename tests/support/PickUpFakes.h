@@ -13,10 +13,21 @@ struct Counting : Kind {
     template <class... Args>
     Counting(GPickUpManager& manager, GPickUpSpawner& spawner, Args... args) : Kind(manager, spawner, args...)
     {}
+    // What the last one deleted had seen: the manager deletes a pick-up in
+    // the very update that let it go.
+    struct Seen {
+        const void* self = nullptr;
+        int presses = 0;
+        int releases = 0;
+        bool autoUse = false;
+        bool carried = false;
+    };
+    ~Counting() override { sLastGone = {this, mPresses, mReleases, this->mAutoUse, this->GetCarrier() != nullptr}; }
     bool OnTriggerPress() override { return ++mPresses, false; }
     bool OnTriggerRelease() override { return ++mReleases, false; }
     int mPresses = 0;
     int mReleases = 0;
+    static inline Seen sLastGone{};
 };
 
 // A pick-up of the kind, on the road (active) at a place and listed by the
