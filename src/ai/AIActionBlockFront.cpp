@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AIAttemptGate.h"
 #include "ai/AIBlockActions.h"
 #include "ai/AIMath.h"
 #include "ai/AIPursuit.h"
@@ -93,13 +94,7 @@ IVehicle* AIActionBlockFront::ChooseTarget() const
 bool AIActionBlockFront::CanBeAttempted(float dt)
 {
     if (mIVehicleAI == nullptr || mIVehicle == nullptr) return false;
-    if (mIVehicle->IsStaging() != 0) return false;
-    const AIPursuit* pursuit = mIVehicleAI->GetPursuit();
-    if (pursuit != nullptr && pursuit->mPursuitStatus == PS_BUSTED) return false;
-    if (mDelayTillNextAttempt > 0.0f) {
-        mDelayTillNextAttempt -= dt;
-        return false;
-    }
+    if (!AIMayAttemptNow(*mIVehicleAI, *mIVehicle, mDelayTillNextAttempt, dt)) return false;
     mTmpTargetVehicle = ChooseTarget();
     if (!ShouldDoIt()) mTmpTargetVehicle = nullptr;
     return mTmpTargetVehicle != nullptr;

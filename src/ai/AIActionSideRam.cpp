@@ -3,6 +3,7 @@
 // car is busted.
 #include <cmath>
 
+#include "ai/AIAttemptGate.h"
 #include "ai/AIMath.h"
 #include "ai/AIPursuit.h"
 #include "ai/AIRamActions.h"
@@ -173,13 +174,7 @@ bool AIActionSideRam::CanBeAttempted(float dt)
 {
     if (mIVehicleAI == nullptr || mITransmission == nullptr || mIRigidBody == nullptr || mIVehicle == nullptr)
         return false;
-    if (mIVehicle->IsStaging() != 0) return false;
-    const AIPursuit* pursuit = mIVehicleAI->GetPursuit();
-    if (pursuit != nullptr && pursuit->mPursuitStatus == PS_BUSTED) return false;
-    if (mDelayTillNextAttempt > 0.0f) {
-        mDelayTillNextAttempt -= dt;
-        return false;
-    }
+    if (!AIMayAttemptNow(*mIVehicleAI, *mIVehicle, mDelayTillNextAttempt, dt)) return false;
     mTmpTargetVehicle = ChooseTarget();
     if (!ShouldDoIt()) mTmpTargetVehicle = nullptr;
     return mTmpTargetVehicle != nullptr;
