@@ -105,6 +105,9 @@ public:
     DriverClass GetDriverClass() const override { return driver_class; }
     GArcadeStatus& GetArcadeStatus() override { return arcade; }
 
+    // Read by the arcade status while it is built, so declared before it.
+    bool staging = false;
+    DriverClass driver_class = DRIVER_HUMAN;
     Attrib::Gen::pvehicle attributes{0u, 0};
     GArcadeStatus arcade;
     Engine engine;
@@ -113,8 +116,6 @@ public:
     Driver driver;
     EngineDamage damage;
     Lights lights;
-    bool staging = false;
-    DriverClass driver_class = DRIVER_HUMAN;
 };
 
 class SoundCarTest : public ::testing::Test {
