@@ -1,0 +1,23 @@
+# One ctest test per GoogleTest suite: each suite runs whole in one process.
+# Under emulation most of a short test's time is starting the program, so a
+# process per suite rather than per test keeps the run short, and a suite
+# still runs apart from every other.
+set(ZYL_SUITE_DISCOVERY ${CMAKE_CURRENT_LIST_DIR}/SuiteDiscovery.cmake)
+
+function(zyl_add_suite_tests target per_test_timeout)
+  get_property(emulator TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  # The suites are listed when ctest runs, so a program that changed is
+  # listed again (the same way GoogleTest's own discovery works before a run).
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(ZYL_SUITES_EXE [==[$<TARGET_FILE:${target}>]==])
+set(ZYL_SUITES_EMULATOR [==[${emulator}]==])
+set(ZYL_SUITES_PREFIX [==[${target}]==])
+set(ZYL_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(ZYL_SUITES_OUT [==[${out}]==])
+set(ZYL_SUITES_TIMEOUT ${per_test_timeout})
+include([==[${ZYL_SUITE_DISCOVERY}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
