@@ -7,6 +7,7 @@
 
 #include "ai/AIPursuit.h"
 #include "core/com/UCOMFactory.h"
+#include "gameplay/GCharacter.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/PVehicle.h"
 #include "support/RaceKinds.h"
@@ -172,6 +173,53 @@ TEST_F(AICopSpawnTest, NamesThatDoNotFitARequestAreRefused)
     EXPECT_FALSE(mManager->SpawnCop(at, heading, "copmidsize", false, false, false, -1));
     EXPECT_TRUE(mManager->SpawnCop(at, heading, nullptr, false, true, false, -1));
     EXPECT_STREQ(mManager->GetSpawnRequests().back().VehicleName, "mcoptruck") << "the default name";
+}
+
+// Character records name their car in data: a pursuit level that wants two
+// cops, and police characters whose car names fit or do not.
+class AICopCharacterTest : public AICopSpawnTest {
+protected:
+    void AddRecords(VaultWriter::VaultBuilder& db) override
+    {
+        db.AddClass("gameplay");
+        VaultWriter::CollectionBuilder* wanted = db.AddCollection("pursuitlevels", "wanted");
+        EXPECT_TRUE(wanted->Set("cops", 0, VaultWriter::NamedCount("copmidsize", 2)));
+        EXPECT_TRUE(wanted->Set("cops", 1, VaultWriter::NamedCount("mcoprally", 1)));
+        EXPECT_TRUE(db.AddCollection("gameplay", "plaincop")->SetStringKey("CarType", "copmidsize"));
+        EXPECT_TRUE(db.AddCollection("gameplay", "longcop")->SetStringKey("CarType", std::string(40, 'c')));
+    }
+};
+
+TEST_F(AICopCharacterTest, ACharactersCarNameThatDoesNotFitIsRefused)
+{
+    auto perp = std::make_unique<PursuitTest::Perp>(V3{0.0f, 0.0f, 0.0f},
+                                                    Attrib::Gen::pursuitlevels(Attrib::StringToKey("wanted"), 0));
+    ASSERT_EQ(perp->mLevel.Num_cops(), 2u);
+    V3 at = {0.0f, 0.0f, 400.0f}, heading = kNorth;
+    GCharacter longCop(Attrib::StringToKey("longcop")), plainCop(Attrib::StringToKey("plaincop"));
+
+    EXPECT_FALSE(mManager->SpawnCop(at, heading, &longCop, perp.get()));
+    EXPECT_TRUE(mManager->GetSpawnRequests().empty());
+    ASSERT_TRUE(mManager->SpawnCop(at, heading, &plainCop, perp.get()));
+    ASSERT_EQ(mManager->GetSpawnRequests().size(), 1u);
+    const SpawnCopRequest& asked = mManager->GetSpawnRequests().back();
+    EXPECT_STREQ(asked.VehicleName, "copmidsize");
+    EXPECT_EQ(asked.Target, static_cast<ISimable*>(perp.get()));
+    EXPECT_EQ(asked.TypeOfFormation, FORMATION_INVALID) << "the record names no formation";
+    EXPECT_FLOAT_EQ(asked.DelayAfterLastSpawn, 2.0f);
+
+    // Without a character: one request per missing cop, under the default name.
+    mManager->mSpawnRequests.clear();
+    ASSERT_TRUE(mManager->SpawnCop(at, heading, nullptr, perp.get()));
+    ASSERT_EQ(mManager->GetSpawnRequests().size(), 2u);
+    EXPECT_STREQ(mManager->GetSpawnRequests()[1].VehicleName, "mcoptruck");
+
+    // A locked pursuit asks for nobody.
+    mManager->mSpawnRequests.clear();
+    mManager->FindPursuit(perp.get())->mPursuitLocked = true;
+    EXPECT_FALSE(mManager->SpawnCop(at, heading, nullptr, perp.get()));
+    mManager->ResetCopsForRestart(false);
+    Collect();
 }
 
 TEST_F(AICopSpawnTest, TheBudgetEvictsTheLeastUsefulCopButNeverOneJustSeenNearby)
