@@ -96,9 +96,14 @@ TEST_F(AICopSpawnTest, ADelayedRequestWaitsForItsTimeAfterTheLastSpawn)
 {
     PoolCop& first = Pool();
     PoolCop& second = Pool();
+    EXPECT_FALSE(mManager->IsCopRequestPending());
     ASSERT_TRUE(Queue("copmidsize", 0.0f, {0.0f, 0.0f, 500.0f}));
     ASSERT_TRUE(Queue("copmidsize", 2.0f, {0.0f, 0.0f, 700.0f}));
     EXPECT_TRUE(mManager->IsCopSpawnPending());
+    EXPECT_TRUE(mManager->IsCopRequestPending());
+    mManager->LockoutCops(true);
+    EXPECT_FALSE(mManager->IsCopRequestPending()) << "nothing is pending while spawning is refused";
+    mManager->LockoutCops(false);
     EXPECT_EQ(mManager->GetActiveCops(), 2) << "queued requests count as cops";
 
     float now = 0.0f, firstAt = -1.0f, secondAt = -1.0f;
