@@ -263,6 +263,25 @@ TEST_F(AICopSpawnTest, TheBudgetEvictsTheLeastUsefulCopButNeverOneJustSeenNearby
     EXPECT_TRUE(only.mActive);
 }
 
+TEST_F(AICopSpawnTest, AnImmediateCopStartsBehindThePlayerInTheFirstPursuit)
+{
+    PlacePlayer();
+    EXPECT_FALSE(mManager->SpawnCop()) << "no pursuit yet";
+    auto perp = std::make_unique<PursuitTest::Perp>(V3{0.0f, 0.0f, 40.0f}, Level("level"));
+    AIPursuit* pursuit = mManager->GetPursuitActivity(perp.get());
+    PoolCop& cop = Pool();
+    ASSERT_TRUE(mManager->SpawnCop());
+    EXPECT_TRUE(cop.mActive);
+    EXPECT_EQ(cop.mSpawns, 1);
+    EXPECT_FLOAT_EQ(cop.mPosition.z, -15.0f);
+    EXPECT_EQ(cop.mPursuit, pursuit);
+    EXPECT_EQ(mManager->mNumActiveCopCars, 1);
+    EXPECT_EQ(mManager->GetClosestCop({0.0f, 0.0f, -10.0f}, 5.1f), static_cast<IVehicle*>(&cop));
+    EXPECT_EQ(mManager->GetClosestCop({0.0f, 0.0f, -10.0f}, 5.0f), nullptr) << "strictly within the distance";
+    mManager->ResetCopsForRestart(false);
+    Collect();
+}
+
 TEST_F(AICopSpawnTest, TheTrackNumberChoosesThePresetCity)
 {
     const struct {
