@@ -5,6 +5,7 @@
 #include "ai/AIActionRace.h"
 #include "ai/AIActionTraffic.h"
 #include "ai/AIBlockActions.h"
+#include "ai/AICopManager.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
 #include "ai/AIPickUpActions.h"
@@ -139,6 +140,14 @@ namespace {
 
 const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kPursuitActivity(UCrc32("AIPursuit"),
                                                                                     AIPursuit::Construct);
+
+}  // namespace
+
+// The police manager of a race or of free roam.
+namespace {
+
+const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kCopManagerActivity(UCrc32("AICopManager"),
+                                                                                      AICopManager::Construct);
 
 }  // namespace
 

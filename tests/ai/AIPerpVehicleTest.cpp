@@ -62,8 +62,8 @@ public:
     void AllowNewPursuitsOrCops() override {}
     void PursueWithThreatParams(float, float, ISimable*) override {}
     float GetLockoutTimeRemaining() const override { return 0.0f; }
-    void AddTargetPursuer(IVehicle*, ISimable*) override {}
-    void RemoveTargetPursuer(IVehicle*) override {}
+    bool AddTargetPursuer(IVehicle*, ISimable*) override { return false; }
+    bool RemoveTargetPursuer(IVehicle*) override { return false; }
     bool RefreshPursuitTarget() override { return false; }
     IVehicle* GetClosestCop(const UMath::Vector3&, const float) override { return nullptr; }
     void SetMaxCops(int) override {}

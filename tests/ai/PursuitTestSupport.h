@@ -186,6 +186,7 @@ protected:
         EXPECT_TRUE(level->SetFloat("LaterSpawnInterval", 7.0f));
         EXPECT_TRUE(level->SetInt("NumCopsToTriggerBackup", 4));
         db.AddCollection("pursuitlevels", "empty");
+        AddRecords(db);
         mPack = VaultWriter::BuildVaultPack({&db});
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mDb, nullptr);
@@ -210,6 +211,8 @@ protected:
         SimHost::SetExists(false);
         if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
     }
+    // A test's own classes and records, written into the same vault.
+    virtual void AddRecords(VaultWriter::VaultBuilder&) {}
     static Attrib::Gen::pursuitlevels Level(const char* name)
     {
         return Attrib::Gen::pursuitlevels(Attrib::StringToKey(name), 0);

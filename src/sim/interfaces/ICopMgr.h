@@ -45,8 +45,8 @@ public:
     virtual void AllowNewPursuitsOrCops() = 0;
     virtual void PursueWithThreatParams(float lowThreat, float highThreat, ISimable* target) = 0;
     virtual float GetLockoutTimeRemaining() const = 0;
-    virtual void AddTargetPursuer(IVehicle* vehicle, ISimable* target) = 0;
-    virtual void RemoveTargetPursuer(IVehicle* vehicle) = 0;
+    virtual bool AddTargetPursuer(IVehicle* vehicle, ISimable* target) = 0;
+    virtual bool RemoveTargetPursuer(IVehicle* vehicle) = 0;
     virtual bool RefreshPursuitTarget() = 0;
     virtual IVehicle* GetClosestCop(const UMath::Vector3& position, const float maximumDistance) = 0;
     virtual int GetActiveCops() = 0;
