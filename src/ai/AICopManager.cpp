@@ -7,7 +7,7 @@
 #include "ai/AICopManagerShared.h"
 #include "ai/AIMath.h"
 #include "ai/AIPursuit.h"
-#include "ai/AIRoadBlockInterim.h"
+#include "ai/AIRoadBlock.h"
 #include "ai/AITarget.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"

@@ -1,11 +1,17 @@
-// Roadblocks and heavy support for the police manager's pursuits. No pursuit
-// asks for either yet, so nothing is built and nothing gathered.
+// The police manager's roadblocks and heavy support.
 #include "ai/AICopManager.h"
+#include "ai/AIRoadBlockDeploy.h"
 
-bool AICopManager::CreateRoadBlock(AIPursuit*, int, IVehicle*, SupportVehicleList*) { return false; }
+bool AICopManager::CreateRoadBlock(AIPursuit* pursuit, int, IVehicle*, SupportVehicleList* supportVehicles)
+{
+    return RoadBlockDeploy::CreateRoadBlock(*this, pursuit, supportVehicles);
+}
 
-bool AICopManager::GetHeavySupportVehicles(GroundSupportRequest*) { return false; }
+bool AICopManager::GetHeavySupportVehicles(GroundSupportRequest* request)
+{
+    return RoadBlockDeploy::GetHeavySupportVehicles(*this, request);
+}
 
-void AICopManager::UpdateSupportCops(AIPursuit*) {}
+void AICopManager::UpdateSupportCops(AIPursuit* pursuit) { RoadBlockDeploy::UpdateSupportCops(*this, pursuit); }
 
-void AICopManager::UpdateRoadBlocks() {}
+void AICopManager::UpdateRoadBlocks() { RoadBlockDeploy::UpdateRoadBlocks(*this); }

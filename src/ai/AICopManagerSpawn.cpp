@@ -8,7 +8,7 @@
 #include "ai/AICopManager.h"
 #include "ai/AICopManagerShared.h"
 #include "ai/AIPursuit.h"
-#include "ai/AIRoadBlockInterim.h"
+#include "ai/AIRoadBlock.h"
 #include "ai/AITarget.h"
 #include "attrib/AttribHash.h"
 #include "cars/PresetCar.h"

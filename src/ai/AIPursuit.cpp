@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "ai/AIPursuitFormation.h"
-#include "ai/AIRoadBlockInterim.h"
+#include "ai/AIRoadBlock.h"
 #include "ai/AITarget.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"

@@ -3,6 +3,7 @@
 #include "ai/AIActionBlockOvertake.h"
 #include "ai/AIActionDrag.h"
 #include "ai/AIActionRace.h"
+#include "ai/AIActionStaticRoadBlock.h"
 #include "ai/AIActionTraffic.h"
 #include "ai/AIBlockActions.h"
 #include "ai/AICopManager.h"
@@ -14,6 +15,7 @@
 #include "ai/AIRaceVariantActions.h"
 #include "ai/AIRamActions.h"
 #include "ai/AIRacerActions.h"
+#include "ai/AIRoadBlock.h"
 #include "ai/AITrafficManager.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
@@ -257,6 +259,18 @@ namespace {
 const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kTrafficActivities[] = {
     {UCrc32("AITrafficManager"), AITrafficManager::Construct},
     {UCrc32("AvoidableManager"), AvoidableManager::Construct},
+};
+
+}  // namespace
+
+// Roadblocks: the roadblock activity and the standing cop's action.
+namespace {
+
+const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kRoadBlockActivity(UCrc32("AIRoadBlock"),
+                                                                                      AIRoadBlock::Construct);
+
+const ActionFactory::Prototype kRoadBlockActions[] = {
+    {UCrc32("AIActionStaticRoadBlock"), AIActionStaticRoadBlock::Construct},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "ai/AIGoal.h"
 #include "ai/AIPursuit.h"
-#include "ai/AIRoadBlockInterim.h"
+#include "ai/AIRoadBlock.h"
 #include "ai/AITarget.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"

@@ -5,11 +5,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "ai/AIPerpVehicle.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
-#include "ai/AIRoadBlockInterim.h"
+#include "ai/AIRoadBlock.h"
 #include "ai/AITarget.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicleCopCar.h"
@@ -18,6 +19,7 @@
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "host/os/OSReport.h"
 #include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -559,7 +561,7 @@ TEST_F(AIPoliceTest, ACopForgetsItsPursuitAndRoadblockWhenTheyGo)
         pursuit.reset();
         EXPECT_EQ(cop->GetPursuit(), nullptr);
     }
-    auto roadBlock = std::make_unique<AIRoadBlock>();
+    auto roadBlock = std::make_unique<AIRoadBlock>(Sim::Param());
     ASSERT_TRUE(roadBlock->AddVehicle(static_cast<IVehicle*>(mCop)));
     EXPECT_EQ(cop->GetRoadBlock(), roadBlock.get());
     roadBlock.reset();
@@ -595,6 +597,23 @@ TEST_F(AIPoliceTest, TheDebugKeyShowsWhatEveryChasingCopDoes)
     EXPECT_FALSE(printed()) << "only chasing cops";
     EXPECT_FALSE(binding->func());
     AIVehiclePursuit::mPrintCopAction = was;
+}
+
+// Heavy support asks ramming cars for a head-on ram goal that no factory
+// makes: starting it is reported and the cop drives on with its goal.
+TEST_F(AIPoliceTest, AnUnknownSupportGoalIsReportedAndTheCopKeepsItsGoal)
+{
+    AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
+    ASSERT_NE(cop, nullptr);
+    cop->StartPatrol();
+    static std::string reports;
+    reports.clear();
+    const OSHostReportHook saved = OSHostSetReportHook([](const char* text) { reports += text; });
+    cop->SetSupportGoal(UCrc32("AIGoalHeadOnRam"));
+    cop->StartSupportGoal();
+    OSHostSetReportHook(saved);
+    EXPECT_TRUE(cop->IsCurrentGoal(UCrc32("AIGoalPatrol")));
+    EXPECT_NE(reports.find("WARNING: AI goal"), std::string::npos) << reports;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // roadblock, the pursued car leaving and the support request.
 #include "PursuitTestSupport.h"
 
-#include "ai/AIRoadBlockInterim.h"
+#include "ai/AIRoadBlock.h"
 #include "sim/interfaces/IActivity.h"
 
 namespace {
@@ -166,13 +166,14 @@ TEST_F(AIPursuitTest, ThreatChangesChooseAgainWhenTheFormationNoLongerFits)
 TEST_F(AIPursuitTest, ASpikeHitPullsAtMostThreeRoadblockCopsIntoTheChaseOnce)
 {
     Chase();
-    AIRoadBlock roadBlock;
+    AIRoadBlock roadBlock{Sim::Param()};
     std::vector<std::unique_ptr<Cop>> blockers;
     for (float z : {70.0f, 50.0f, 90.0f, 40.0f, 60.0f}) {
         blockers.push_back(std::make_unique<Cop>("copmidsize", UMath::Vector3{0.0f, 0.0f, z}));
         ASSERT_TRUE(roadBlock.AddVehicle(blockers.back().get()));
     }
     mPursuit->AddRoadBlock(&roadBlock);
+    roadBlock.SetPursuit(mPursuit.get());
     EXPECT_EQ(mPursuit->GetRoadBlock(), &roadBlock);
     EXPECT_EQ(roadBlock.Pursuit, mPursuit.get());
 
