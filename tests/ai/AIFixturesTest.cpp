@@ -208,6 +208,54 @@ TEST_F(RaceCarTest, TheTestCarIsMadeWithTheDemoTuningAndItsAIRecords)
     EXPECT_FLOAT_EQ(pid.KpMax(), 2.0f);
 }
 
+// The test car drives as the demo disc's car: the same traction tables in
+// every mode (without them its tyres have no sideways grip), and the same AI
+// speed and steering tuning as the demo car's own records.
+TEST_F(RaceCarTest, TheTestCarHandlesAsTheDemoCar)
+{
+    ASSERT_TRUE(mCars.Loaded());
+    const Attrib::Gen::pvehicle test(Attrib::StringToKey(RaceCar::kName), 0);
+    const Attrib::Gen::pvehicle demo(Attrib::StringToKey(RaceCar::kDemoCar), 0);
+    ASSERT_TRUE(test.IsValid());
+    ASSERT_TRUE(demo.IsValid());
+    using Table = const float& (Attrib::Gen::pvehicle::*)(unsigned int) const;
+    const struct {
+        const char* name;
+        Table table;
+    } tables[] = {{"AI normal", &Attrib::Gen::pvehicle::TractionModeAI_Normal},
+                  {"AI powerslide start", &Attrib::Gen::pvehicle::TractionModeAI_PowerslideInit},
+                  {"AI powersliding", &Attrib::Gen::pvehicle::TractionModeAI_Powersliding},
+                  {"AI spin-out", &Attrib::Gen::pvehicle::TractionModeAI_Spinout},
+                  {"AI busted", &Attrib::Gen::pvehicle::TractionModeAI_Busted},
+                  {"AI wall assist", &Attrib::Gen::pvehicle::TractionModeAI_WallCollisionAssist},
+                  {"AI wall drift", &Attrib::Gen::pvehicle::TractionModeAI_WallCollisionDumbDrift},
+                  {"player normal", &Attrib::Gen::pvehicle::TractionMode_Normal},
+                  {"player spin-out", &Attrib::Gen::pvehicle::TractionMode_Spinout}};
+    for (const auto& t : tables) {
+        for (unsigned int i = 0; i < AITuning::kTractionVars; ++i)
+            EXPECT_FLOAT_EQ((test.*t.table)(i), (demo.*t.table)(i)) << t.name << " variable " << i;
+    }
+    EXPECT_GT(test.TractionModeAI_Normal(0), 0.0f) << "the tyres grip sideways";
+    EXPECT_GT(test.TractionModeAI_Normal(1), 0.0f) << "the tyres grip sideways";
+
+    const Attrib::Gen::aivehicle testAI(test.aivehicle().GetCollectionKey(), 0);
+    const Attrib::Gen::aivehicle demoAI(demo.aivehicle().GetCollectionKey(), 0);
+    ASSERT_TRUE(demoAI.IsValid());
+    EXPECT_FLOAT_EQ(testAI.TopSpeedMultiplier(), demoAI.TopSpeedMultiplier());
+    EXPECT_FLOAT_EQ(testAI.MaxAISpeed(), demoAI.MaxAISpeed());
+    EXPECT_FLOAT_EQ(testAI.AccelerationMultiplier(), demoAI.AccelerationMultiplier());
+    const Attrib::Gen::pidvalues testPid(test.pidvalues(0).GetCollectionKey(), 0);
+    const Attrib::Gen::pidvalues demoPid(demo.pidvalues(0).GetCollectionKey(), 0);
+    ASSERT_TRUE(demoPid.IsValid());
+    using Gain = const float& (Attrib::Gen::pidvalues::*)() const;
+    for (Gain gain : {&Attrib::Gen::pidvalues::TuningThreshold, &Attrib::Gen::pidvalues::KpMin,
+                      &Attrib::Gen::pidvalues::KiMin, &Attrib::Gen::pidvalues::KdMin, &Attrib::Gen::pidvalues::KpMax,
+                      &Attrib::Gen::pidvalues::KiMax, &Attrib::Gen::pidvalues::KdMax,
+                      &Attrib::Gen::pidvalues::PAdaptationGain, &Attrib::Gen::pidvalues::IAdaptationGain,
+                      &Attrib::Gen::pidvalues::DAdaptationGain})
+        EXPECT_FLOAT_EQ((testPid.*gain)(), (demoPid.*gain)());
+}
+
 TEST_F(RaceCarTest, TheAITuningResolves)
 {
     ASSERT_TRUE(mCars.Loaded());

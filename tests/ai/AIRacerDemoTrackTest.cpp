@@ -205,33 +205,94 @@ float OffLoop(const UMath::Vector3& p)
     return std::fabs(std::sqrt(ox * ox + oz * oz) + std::min(std::max(qx, qz), 0.0f) - r);
 }
 
-// A fast racer drives a whole lap of the loop: round all four bends in
-// order, on the road, and back along the start straight past its grid.
-// Not yet: at the end of the start straight the car brakes from over 60 m/s
-// some 30 m before the first bend, still steers at full lock through it and
-// spins out.
-TEST_F(RacerOnDemoTrackTest, DISABLED_ARacerDrivesALapOfTheLoop)
-{
-    StartRacer(GRace::kAIRacerProfile_FastNeutral);
-    IRigidBody* body = mCar->GetRigidBody();
-    // The way round, a point well inside each straight past each bend.
-    const struct {
-        float x, z;
-    } marks[] = {{1600.0f, 150.0f}, {800.0f, 300.0f}, {0.0f, 150.0f}, {400.0f, 0.0f}};
+// The way round the loop, a point well inside each straight past each bend.
+struct Mark {
+    float x, z;
+};
+constexpr Mark kMarks[] = {{1600.0f, 150.0f}, {800.0f, 300.0f}, {0.0f, 150.0f}, {400.0f, 0.0f}};
+constexpr unsigned int kMarksPerLap = sizeof(kMarks) / sizeof(kMarks[0]);
+
+// How far a car has come round the loop: the marks it passed in order, how
+// far it strayed from the centre line and its top speed.
+struct LoopProgress {
     unsigned int reached = 0;
-    float widest = 0.0f, fastest = 0.0f;
-    for (int i = 0; i < 180 * 60 && reached < 4; ++i) {
-        Step();
-        const UMath::Vector3 p = body->GetPosition();
+    float widest = 0.0f;
+    float fastest = 0.0f;
+
+    void Update(const PVehicle& car)
+    {
+        const UMath::Vector3 p = car.GetRigidBody()->GetPosition();
         widest = std::max(widest, OffLoop(p));
-        fastest = std::max(fastest, mCar->GetSpeed());
-        const float dx = p.x - marks[reached].x, dz = p.z - marks[reached].z;
+        fastest = std::max(fastest, car.GetSpeed());
+        const Mark& next = kMarks[reached % kMarksPerLap];
+        const float dx = p.x - next.x, dz = p.z - next.z;
         if (dx * dx + dz * dz < 15.0f * 15.0f) ++reached;
     }
-    EXPECT_EQ(reached, 4u) << "round the loop as far as mark " << reached;
-    EXPECT_LT(widest, 6.0f);
-    EXPECT_GT(fastest, 40.0f);
+};
+
+// A fast racer drives a whole lap of the loop from a standing start, within
+// two minutes: round all four bends in order, braking from top speed at the
+// end of each long straight, on the road, and back along the start straight
+// past its grid.
+TEST_F(RacerOnDemoTrackTest, ARacerDrivesALapOfTheLoop)
+{
+    StartRacer(GRace::kAIRacerProfile_FastNeutral);
+    LoopProgress lap;
+    for (int i = 0; i < 120 * 60 && lap.reached < kMarksPerLap; ++i) {
+        Step();
+        lap.Update(*mCar);
+    }
+    EXPECT_EQ(lap.reached, kMarksPerLap) << "round the loop as far as mark " << lap.reached;
+    EXPECT_LT(lap.widest, 6.0f);
+    EXPECT_GT(lap.fastest, 40.0f);
+}
+
+// Four racers of two skills start from a grid of two rows on the start
+// straight and each drives two laps of the loop, within five minutes, in
+// each other's way at the start and at the bends, without leaving the road.
+TEST_F(RacerOnDemoTrackTest, FourRacersDriveTwoLapsFromTheGrid)
+{
+    constexpr int kRacers = 4;
+    const GRace::AIRacerProfile profiles[kRacers] = {GRace::kAIRacerProfile_FastNeutral,
+                                                     GRace::kAIRacerProfile_MediumNeutral,
+                                                     GRace::kAIRacerProfile_MediumNeutral,
+                                                     GRace::kAIRacerProfile_FastNeutral};
+    PVehicle* cars[kRacers] = {mCar};
+    AIVehicleRacecar* racers[kRacers] = {mRacer};
+    for (int r = 0; r < kRacers; ++r) {
+        // Two abreast on the lanes either side of the centre line, rows 10 m apart.
+        UMath::Vector3 at = mTrack->Start();
+        at.x -= 10.0f * static_cast<float>(r / 2);
+        at.z += r % 2 == 0 ? -1.75f : 1.75f;
+        if (r > 0) {
+            UMath::Vector3 raised = at;
+            raised.y += 0.6f;
+            cars[r] = mCars.Make(raised, mTrack->Direction(), DRIVER_RACER);
+            ASSERT_NE(cars[r], nullptr);
+            cars[r]->Activate();
+            racers[r] = dynamic_cast<AIVehicleRacecar*>(cars[r]->GetAIVehiclePtr());
+            ASSERT_NE(racers[r], nullptr);
+        }
+        racers[r]->SetAIProfile(profiles[r]);
+        racers[r]->PrepareForRace(RacePreparationInfo{at, 0.0f, mTrack->Direction(), 0.0f, 0u});
+    }
+    for (AIVehicleRacecar* racer : racers) racer->StartRace(STYLE_RACING);
+
+    constexpr unsigned int kTwoLaps = 2 * kMarksPerLap;
+    LoopProgress laps[kRacers];
+    const auto allHome = [&laps] {
+        return std::all_of(laps, laps + kRacers, [](const LoopProgress& l) { return l.reached >= kTwoLaps; });
+    };
+    for (int i = 0; i < 300 * 60 && !allHome(); ++i) {
+        Step();
+        for (int r = 0; r < kRacers; ++r) laps[r].Update(*cars[r]);
+    }
+    for (int r = 0; r < kRacers; ++r) {
+        EXPECT_GE(laps[r].reached, kTwoLaps) << "racer " << r << " got as far as mark " << laps[r].reached;
+        EXPECT_LT(laps[r].widest, 6.0f) << "racer " << r;
+    }
 }
 
 }  // namespace
+
 

@@ -129,6 +129,11 @@ inline void AddDraftAndStun(VaultWriter::VaultBuilder& vault)
     vault.AddCollection("collisionreactions", kStunnedCarReactions);
 }
 
+// The demo car's AI tuning ("demo_coupe" on the demo disc) is the same: the
+// racer keeps to four fifths of the car's top speed, so that from the end of
+// a long straight it can still brake into a tight bend.
+constexpr float kTopSpeedMultiplier = 0.8f;
+
 // Every record above; `carReset` leaves out the car-reset "default" for a
 // vault loaded beside one that has it.
 inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool carReset = true)
@@ -150,7 +155,7 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
         record.bytes.assign(reinterpret_cast<const uint8_t*>(words), reinterpret_cast<const uint8_t*>(words) + 16);
         ai->Set("PlayerCollisions", i, record);
     }
-    ai->SetFloat("TopSpeedMultiplier", 1.0f);
+    ai->SetFloat("TopSpeedMultiplier", kTopSpeedMultiplier);
     ai->SetFloat("MaxAISpeed", 250.0f);
     ai->SetFloat("AccelerationMultiplier", 1.0f);
 
@@ -205,6 +210,14 @@ inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool c
     AddDraftAndStun(vault);
 }
 
+// The demo car's traction variables, alike in every traction mode: full
+// tyre grip front and rear, the assists left to their usual percentages
+// and no drift downforce.
+inline constexpr const char* kTractionModes[] = {"Normal",  "PowerslideInit", "Powersliding",          "Spinout",
+                                                 "Busted", "WallCollisionAssist", "WallCollisionDumbDrift"};
+constexpr unsigned int kTractionVars = 6;
+inline constexpr float kDemoTraction[kTractionVars] = {1.0f, 1.0f, -1.0f, -1.0f, -1.0f, 0.0f};
+
 // A vault of the AI test car `name`: a car of class "CAR" with the demo
 // disc's tuning (every part record of "demo_coupe"), the vehicle body
 // "RigidBody", the box collision shape, and its own AI tuning.
@@ -234,6 +247,12 @@ inline std::vector<uint8_t> CarPack(const char* vaultName, const char* name)
     for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "induction", "nos", "powerslide",
                             "damagespecs", "rigidbodyspecs"})
         car->SetRefSpec(cls, cls, "demo_coupe");
+    // The handling tables of "demo_coupe" itself: without them every
+    // traction variable reads 0 and the tyres give no sideways grip at all.
+    for (const char* mode : kTractionModes)
+        for (const char* table : {"TractionMode_", "TractionModeAI_"})
+            for (unsigned int i = 0; i < kTractionVars; ++i)
+                car->SetFloat(std::string(table) + mode, kDemoTraction[i], i);
     car->SetRefSpec("aivehicle", "aivehicle", name);
     car->SetRefSpec("pidvalues", "pidvalues", name);
     vault.AddClass("stylepoints");

@@ -193,7 +193,10 @@ protected:
                              Car{"test_flat", "test_flat", "demo_coupe", "test_nos"}}) {
             VaultWriter::CollectionBuilder* car = AddTestCar(v, c.name, "EngineTestSuspension");
             car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "ProbeEngine");
-            for (const char* cls : {"chassis", "tires", "brakes", "transmission"}) car->SetRefSpec(cls, cls, "demo_coupe");
+            for (const char* cls : {"tires", "brakes", "transmission"}) car->SetRefSpec(cls, cls, "demo_coupe");
+            // The default chassis, its centre of gravity 20 in high: the
+            // drive figures of these tests were taken on it.
+            car->SetRefSpec("chassis", "chassis", "default");
             car->SetRefSpec("engine", "engine", c.engine);
             car->SetRefSpec("induction", "induction", c.induction);
             car->SetRefSpec("nos", "nos", c.nos);

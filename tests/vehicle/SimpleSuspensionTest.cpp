@@ -85,8 +85,8 @@ TEST_F(SimpleSuspensionTest, TheCentreOfGravityDropsTenInchesInTheAirAndRisesTwo
     ASSERT_NE(s, nullptr);
     PVehicle& car = *CarOf(*s);
     const float dimY = car.GetRigidBody()->GetDimension().y;
-    // CG_HEIGHT 20 in, ride height 4 in at both axles.
-    const auto cogFor = [dimY](float extra) { return 20.0f * kInch - (dimY + (4.0f + extra) * kInch); };
+    // CG_HEIGHT 8 in, ride height 4 in at both axles.
+    const auto cogFor = [dimY](float extra) { return 8.0f * kInch - (dimY + (4.0f + extra) * kInch); };
     s->OnTaskSimulate(kDt);
     s->OnTaskSimulate(kDt);
     EXPECT_EQ(s->GetNumWheelsOnGround(), 0);

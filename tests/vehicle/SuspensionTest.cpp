@@ -166,11 +166,11 @@ TEST_F(SuspensionBaseTest, CentreOfGravityFollowsBiasAxleAndRideHeight)
     // 75 % on the front: z = FRONT_AXLE - 0.25 x WHEEL_BASE.
     mSusp->SetCOG(25.0f, 0.0f);
     EXPECT_NEAR(body->GetCenterOfGravity().z, 1.3f - 0.25f * 2.6f, 1e-5f);
-    EXPECT_NEAR(body->GetCenterOfGravity().y, 0.0254f * 20.0f - (half + 0.0254f * 4.0f), 1e-5f);
+    EXPECT_NEAR(body->GetCenterOfGravity().y, 0.0254f * 8.0f - (half + 0.0254f * 4.0f), 1e-5f);
     EXPECT_EQ(body->GetCenterOfGravity().x, 0.0f);
     // Extra ride height lowers it.
     mSusp->SetCOG(25.0f, 2.0f);
-    EXPECT_NEAR(body->GetCenterOfGravity().y, 0.0254f * 20.0f - (half + 0.0254f * 6.0f), 1e-5f);
+    EXPECT_NEAR(body->GetCenterOfGravity().y, 0.0254f * 8.0f - (half + 0.0254f * 6.0f), 1e-5f);
     // Airborne: an even balance, whatever the bias.
     mSusp->mOnGround = 0;
     mSusp->SetCOG(25.0f, 0.0f);
