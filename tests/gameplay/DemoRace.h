@@ -19,6 +19,7 @@
 #include "ai/AIActionRace.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
+#include "ai/AIPerpVehicle.h"
 #include "ai/AIRacerActions.h"
 #include "ai/AIVehicle.h"
 #include "attrib/AttribHash.h"
@@ -64,6 +65,20 @@ using DemoTrackDrive::kDt;
 constexpr const char* kEventId = "demo02";
 constexpr int kRacers = 4;
 constexpr int kLaps = 2;
+constexpr int kCheckpoints = 2;
+// The countdown's frames.
+constexpr int kCountdownSteps = 60;
+
+// Drivers take turns for their control steps, and racers stagger their
+// thinking, in the order they are made; both run on from race to race: each
+// race here starts them afresh.
+struct DriverTurns : AIVehicle {
+    static void Restart()
+    {
+        sControlUpdate = 0;
+        AIPerpVehicle::mStagger = 0.0f;
+    }
+};
 
 // The switches a headless race of AI racers runs with, set while this lives
 // and put back after: the race chosen, no local racers, a career event (each
@@ -91,6 +106,7 @@ public:
         Mosk::MoskInterface::mHostTelemetry = nullptr;
         bRaceNeverFinish = false;
         TestSeed::SeedAll(seed);
+        DriverTurns::Restart();
     }
     ~Settings()
     {
@@ -201,9 +217,6 @@ public:
             GRaceDatabase::Shutdown();
         }
         if (mManager != nullptr) {
-            // The race's bin was streamed in: it goes as the manager lets
-            // its bins go, then the pack.
-            mManager->UnloadTransientVaults();
             mManager->ReleaseVaultTable();
             GManagerBase::mObj = mStanding;
             delete mManager;
@@ -227,32 +240,44 @@ public:
     GTrigger* Finish() const { return mFinish; }
     GTrigger* Checkpoint(int i) const { return mCheckpoints[i]; }
     IVehicleAI* AI(int i) const { return UCOM::QueryInterface<IVehicleAI>(Racer(i).GetSimable()); }
+    IVehicle* Vehicle(int i) const { return UCOM::QueryInterface<IVehicle>(Racer(i).GetSimable()); }
     // The racer's driver, whose controls the car reads.
     AIVehicle* Driver(int i) const { return dynamic_cast<AIVehicle*>(AI(i)); }
 
-    // The race script's start: racing, the race's length, each racer racing,
-    // the race timers, and once the countdown is done every car launched.
+    // The race script's start: racing, the race's length and each racer
+    // racing; the cars wait staged on the grid through the countdown; then
+    // the race timers, and every car launched.
     void Start()
     {
         GRaceStatus& race = Status();
         race.SetRacing(false);
         race.DetermineRaceLength();
-        for (int i = 0; i < race.GetNumRacers(); ++i)
+        for (int i = 0; i < race.GetNumRacers(); ++i) {
             if (IRacer* racer = UCOM::QueryInterface<IRacer>(Racer(i).GetSimable())) racer->StartRace(STYLE_RACING);
+            if (IVehicle* vehicle = Vehicle(i)) vehicle->SetStaging(1);
+        }
+        for (int i = 0; i < kCountdownSteps; ++i) Step();
         race.StartMasterTimer();
         for (int i = 0; i < race.GetNumRacers(); ++i) Racer(i).StartRace();
-        for (int i = 0; i < race.GetNumRacers(); ++i)
-            if (IVehicle* vehicle = UCOM::QueryInterface<IVehicle>(Racer(i).GetSimable())) vehicle->Launch();
+        for (int i = 0; i < race.GetNumRacers(); ++i) {
+            if (IVehicle* vehicle = Vehicle(i)) {
+                vehicle->SetStaging(0);
+                vehicle->Launch();
+            }
+        }
     }
 
     // One frame: the simulation's tasks (the gameplay activity's tick of the
     // gameplay manager among them), then what they posted.
-    static void Step()
+    void Step()
     {
         Sim::QueueEvents(kDt);
         EventSys::Flush(1);
         EventSys::Flush(0);
+        ++mSteps;
     }
+    // Frames stepped since the race was set up.
+    int Steps() const { return mSteps; }
 
     // The race closed early, as the race flow closes it once the winner is
     // in: every unfinished racer is given its projected time.
@@ -363,7 +388,9 @@ private:
             racer.StartCheckpoint(checkpoint + 1);
             return;
         }
-        if (trigger != mFinish) return;
+        // The line counts once the lap's checkpoints are behind the car (the
+        // grid stands short of it).
+        if (trigger != mFinish || racer.mCheckpointsHitThisLap < kCheckpoints) return;
         racer.mJustMadeALap = true;
         race.SetLapTime(racer.mLapsCompleted, i, racer.mLapTimer.GetTime());
         racer.StartLap(racer.mLapsCompleted + 2);
@@ -397,6 +424,7 @@ private:
     std::vector<GTrigger*> mCheckpoints;
     std::vector<Dudaza::HHANDLER> mHandlers;
     mutable Heard mHeard;
+    int mSteps = 0;
     bool mReady = false;
 };
 
