@@ -212,10 +212,7 @@ public:
         // The simulation's end deletes the gameplay activity: gameplay ends
         // and the race status goes.
         SimHost::SetExists(false);
-        if (GRaceDatabase::Exists()) {
-            GRaceDatabase::Get().ClearStartupRace();
-            GRaceDatabase::Shutdown();
-        }
+        if (GRaceDatabase::Exists()) GRaceDatabase::Shutdown();
         if (mManager != nullptr) {
             mManager->ReleaseVaultTable();
             GManagerBase::mObj = mStanding;
@@ -318,8 +315,11 @@ private:
         GRaceParameters* race = races.GetRaceFromHash(Attrib::StringHash32(kEventId));
         EXPECT_NE(race, nullptr) << "no race " << kEventId;
         if (race == nullptr) return false;
+        // Handed back at once, as a restarted race is: gameplay's end
+        // destroys it with its activity while the instance map still finds it.
         GRaceCustom* custom = races.AllocCustomRace(race);
         races.SetStartupRace(custom, GRace::kRaceContext_Career);
+        races.FreeCustomRace(custom);
         mGameplay = Sim::IActivity::CreateInstance(UCrc32("GameplayActivity"), Sim::Param());
         EXPECT_NE(mGameplay, nullptr);
         EXPECT_NE(custom->GetRaceActivity(), nullptr) << "the start-up race has no activity";
