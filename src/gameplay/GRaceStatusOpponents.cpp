@@ -47,9 +47,12 @@ int OpponentCandidates(const GRaceStatus& race, unsigned int (&list)[kNumCandida
 }
 
 // Whether an opponent takes part when numLocal players share the console.
+// With no local player (a race of AI racers alone) no console is shared and
+// every opponent races, as with one.
 bool RacesWithLocalPlayers(const GCharacter& character, int numLocal)
 {
     switch (numLocal) {
+    case 0:
     case 1: return true;
     case 2: return character.RacesWith2Players();
     case 3: return character.RacesWith3Players();

@@ -75,7 +75,8 @@ TEST_F(RaceOpponentsTest, AQuickRaceTakesEveryOpponentOtherwiseOnlyThoseFlaggedF
         int players;
         bool quickRace;
         std::vector<std::string> racing;
-    } cases[] = {{1, false, {"two", "three", "alone"}},
+    } cases[] = {{0, false, {"two", "three", "alone"}},  // AI racers alone: no console is shared
+                 {1, false, {"two", "three", "alone"}},
                  {2, false, {"two"}},
                  {3, false, {"three"}},
                  {4, false, {}},

@@ -65,11 +65,17 @@ inline VaultWriter::CollectionBuilder* AddProfile(VaultWriter::VaultBuilder& vau
     return p;
 }
 
-// The profiles: "afterrace" and one weak, one middling and one strong racer.
-inline const std::vector<std::pair<std::string, float>>& Profiles()
+// The profiles: "afterrace" and one weak, one middling and one strong racer,
+// each with its racer profile number; the demo disc carries the same ones.
+struct Profile {
+    std::string name;
+    float skill;
+    int number;
+};
+inline const std::vector<Profile>& Profiles()
 {
-    static const std::vector<std::pair<std::string, float>> profiles = {
-        {"afterrace", 0.5f}, {"slowneutral", 0.2f}, {"mediumneutral", 0.5f}, {"fastneutral", 0.9f}};
+    static const std::vector<Profile> profiles = {
+        {"afterrace", 0.5f, 24}, {"slowneutral", 0.2f, 1}, {"mediumneutral", 0.5f, 7}, {"fastneutral", 0.9f, 13}};
     return profiles;
 }
 
@@ -138,7 +144,7 @@ constexpr float kTopSpeedMultiplier = 0.8f;
 // vault loaded beside one that has it.
 inline void Add(VaultWriter::VaultBuilder& vault, const std::string& car, bool carReset = true)
 {
-    for (const auto& [name, skill] : Profiles()) AddProfile(vault, name, skill);
+    for (const Profile& p : Profiles()) AddProfile(vault, p.name, p.skill)->SetInt("AIProfile", p.number);
 
     // Collision reactions: "ai_default" unless the goal has its own; the
     // empty goal pushes with "ai_nudge".

@@ -8,12 +8,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "DiscFolder.h"
 #include "lib/DemoTrackWriter.h"
+#include "lib/GameplayPackWriter.h"
 #include "main/BlockingTask.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
@@ -31,10 +34,14 @@ namespace DemoTrackDrive {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The demo track's disc: written once into a temporary folder and mounted
-// for the program's life (the file layer is started once).
+// The demo track's disc: its tracks and gameplay pack written once into a
+// temporary folder and mounted for the program's life (the file layer is
+// started once).
 class Disc {
 public:
+    // The gameplay pack.
+    static constexpr const char* kGameplayStem = "RACEDEMO";
+    static constexpr const char* kGameplayPack = "GLOBAL\\RACEDEMO.BIN";
     static Disc& Get()
     {
         static Disc disc;
@@ -58,12 +65,26 @@ private:
         std::filesystem::create_directories(mDir / "TRACKS", ec);
         std::vector<DemoTrackWriter::Track> tracks;
         if (!DemoTrackWriter::ReadAll(ZYL_DEMO_DATA_DIR, tracks) ||
-            !DemoTrackWriter::WriteRegions(tracks, mDir.string()))
+            !DemoTrackWriter::WriteRegions(tracks, mDir.string()) || !WriteGameplay())
             return;
         mMounted = MountDiscFolder(mDir.c_str());
         bInitFileSystem();
         mReady = mMounted;
     }
+    // The gameplay pack under a name of its own (the file layer remembers
+    // files by name across the discs a test program mounts).
+    bool WriteGameplay()
+    {
+        const std::filesystem::path source = std::filesystem::path(ZYL_DEMO_DATA_DIR) / "gameplay";
+        std::ifstream file(source / "GAMEPLAY.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<uint8_t> pack;
+        std::string error;
+        return GameplayPackWriter::BuildGameplayPackFromJson(text.str(), pack, error, source.string()) &&
+               GameplayPackWriter::WriteGameplayPack(mDir.string(), kGameplayStem, pack);
+    }
+
     std::filesystem::path mDir;
     bool mMounted = false;
     bool mReady = false;

@@ -23,6 +23,7 @@
 #include "camera/CameraAI.h"
 #include "core/com/UCOMFactory.h"
 #include "events/EventSys.h"
+#include "gameplay/GRaceStatus.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "main/ChunkLoaders.h"
@@ -60,6 +61,9 @@ public:
     ~RaceCar()
     {
         DeleteCars();
+        // A race status a test keeps past its cars lets go of the demo
+        // disc's music settings before the vault goes.
+        if (GRaceStatus::Exists()) GRaceStatus::fObj->mSettingskAttrib = Attrib::Gen::interactive_music_settings();
         CallChunkUnloader(Chunk());
         if (mOwnsAvoidables) CameraAI::Shutdown();
         SimHost::SetExists(false);
