@@ -27,14 +27,12 @@ UMath::Vector3 SavedDirection_Player = {0.0f, 0.0f, 0.0f};
 
 namespace {
 
-// Puts the car on the grid slot at the marker; false when the grid has no
+// Puts the car on the grid slot at the marker; nothing when the grid has no
 // place for it.
-bool PlaceOnGrid(IVehicle& vehicle, int slot, GRuntimeInstance* marker)
+void PlaceOnGrid(IVehicle& vehicle, int slot, GRuntimeInstance* marker)
 {
     UMath::Vector3 position, direction;
-    if (!GStartGrid::GetGrid(slot, position, direction, marker)) return false;
-    vehicle.SetVehicleOnGround(position, direction);
-    return true;
+    if (GStartGrid::GetGrid(slot, position, direction, marker)) vehicle.SetVehicleOnGround(position, direction);
 }
 
 UMath::Vector3 ForwardOf(ISimable* car)
