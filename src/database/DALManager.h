@@ -10,6 +10,8 @@ public:
     // The GameCube pad vibration option (1 = on).
     static constexpr int kGCVibrationOption = 5044;
 
+    // A racer's distance along the race in whole metres (first parameter: the racer's index).
+    static constexpr int kRacerRaceDistance = 1058;
     static constexpr int kNumLocalRacers = 3009;
     static constexpr int kEventInterface = 3010;
     // 1 when the current event belongs to the career.

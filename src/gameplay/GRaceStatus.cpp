@@ -12,6 +12,7 @@
 #include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceParameters.h"
+#include "gameplay/GTrigger.h"
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/EmitterSystem.h"
@@ -113,6 +114,13 @@ GRacerInfo* GRaceStatus::GetRacerInfo(int index)
 {
     bAssertMsg(index < kMaxRacers, "index < kMaxRacers");
     return index >= 0 && index < kMaxRacers ? &mRacerInfo[index] : nullptr;
+}
+
+// The race shows no checkpoint marker model yet: only the checkpoint is kept.
+void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* instance)
+{
+    const bool trigger = instance != nullptr && instance->GetType() == kGameplayObjType_Trigger;
+    mNextCheckpoint = trigger ? static_cast<GTrigger*>(instance) : nullptr;
 }
 
 GRacerInfo* GRaceStatus::GetRacerInfo(ISimable* simable)

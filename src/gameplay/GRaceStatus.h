@@ -175,6 +175,10 @@ public:
     void AddCheckpoint(GTrigger* trigger);
     // The last index holding the trigger; -1 for none.
     int FindCheckpointIndex(const GTrigger* trigger) const;
+    // The checkpoint the player heads for next (may be null).
+    GTrigger* GetNextCheckpoint() const { return mNextCheckpoint; }
+    // Null, or anything but a trigger, clears it.
+    void SetNextCheckpointPos(GRuntimeInstance* instance);
 
     // Elimination and team races, drag set-up.
     void SetupTeamRace();

@@ -8,6 +8,9 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/GameHooksCore.h"
+#include "lua/GameHooksRacerControl.h"
+#include "lua/GameHooksRacerPlacement.h"
+#include "lua/GameHooksRacerQueries.h"
 #include "lua/GameHooksUtility.h"
 #include "lua/LuaBinding.h"
 #include "sim/interfaces/ISimable.h"
@@ -101,7 +104,13 @@ void LuaBindery::BindToGameCode(lua_State* state)
     BindCustomMethods(state);
 }
 
-void LuaBindery::BindCustomMethods(lua_State* state) { GameHooksUtility::Bind(state); }
+void LuaBindery::BindCustomMethods(lua_State* state)
+{
+    GameHooksUtility::Bind(state);
+    GameHooksRacerQueries::Bind(state);
+    GameHooksRacerPlacement::Bind(state);
+    GameHooksRacerControl::Bind(state);
+}
 
 // ---- the object of a method call --------------------------------------------------------
 
