@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/AIMath.h"
 #include "ai/AIOffRoadPursuit.h"
 #include "ai/AIRamActions.h"
 #include "ai/AISteer.h"
@@ -20,6 +21,8 @@
 #include "sim/interfaces/IVehicle.h"
 #include "world/WCollisionMgr.h"
 
+using AI::Math::FlatUnit;
+using AI::Math::Unit;
 using Dynamics::Vec::Add;
 using Dynamics::Vec::Dot;
 using Dynamics::Vec::Length;
@@ -71,12 +74,6 @@ constexpr float kEdgePushMax = 27.777779f;
 // The target's NOS makes the car wait this long before its own (s).
 constexpr float kNOSWait = 1.5f;
 int sInstances = 0;
-
-UMath::Vector3 Unit(const UMath::Vector3& v)
-{
-    const float len = Length(v);
-    return len > 0.0f ? Scale(v, 1.0f / len) : v;
-}
 
 // The part of v along the unit vector u.
 UMath::Vector3 Along(const UMath::Vector3& v, const UMath::Vector3& u) { return Scale(u, Dot(v, u)); }
@@ -247,8 +244,7 @@ UMath::Vector3 AIActionPursuitBase::Seek()
             direction = Unit(Sub(base2, base));
         }
     }
-    direction.y = 0.0f;
-    direction = Unit(direction);
+    direction = FlatUnit(direction);
     const UMath::Vector3 right{direction.z, 0.0f, -direction.x};
     const UMath::Vector3& offset = mIVehicleAI->GetPursuitOffset();
     const UMath::Vector3 slot = Add(Scale(direction, offset.z), Scale(right, offset.x));
