@@ -94,7 +94,10 @@ void AIActionPursuitBase::OnBehaviorChange(const UCrc32& mechanic)
     QueryBehavior(mechanic, &mITransmission);
 }
 
-AITarget* AIActionPursuitBase::GetTarget() { return mIVehicleAI != nullptr ? mIVehicleAI->GetPursuitTarget() : nullptr; }
+AITarget* AIActionPursuitBase::GetTarget()
+{
+    return mIVehicleAI != nullptr ? mIVehicleAI->GetPursuitTarget() : nullptr;
+}
 
 float AIActionPursuitBase::GetSpeedLimit(float) { return std::numeric_limits<float>::max(); }
 

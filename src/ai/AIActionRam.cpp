@@ -203,8 +203,8 @@ void AIActionRam::Update(float dt)
         const Attrib::Gen::aivehicle& tuning = mIVehicleAI->GetAttributes();
         const float cap =
             std::min(kKmhToMps * tuning.MaxAISpeed(), tuning.TopSpeedMultiplier() * targetAI->GetTopSpeed());
-        mLimiter.update(mIVehicle->GetSpeed(), cap, tuning.AccelerationMultiplier() * targetAI->GetAcceleration(targetSpeed),
-                        dt);
+        const float accel = tuning.AccelerationMultiplier() * targetAI->GetAcceleration(targetSpeed);
+        mLimiter.update(mIVehicle->GetSpeed(), cap, accel, dt);
         driveSpeed = std::min(steerLen, mLimiter.speed_limit);
     }
 

@@ -158,6 +158,8 @@ TEST(PursuitSteering, TheWayToASlotAheadIsStretchedAndToOneBehindIsShortened)
 
 TEST(PursuitSteering, CorrectionsAgainstTheSeekWeakenItsPartAlongThem)
 {
+    // The share of the seek along corrections opposing it by 5 m/s that is kept.
+    const float kKept = (9.722222f - 5.0f) / 6.944445f;
     struct Case {
         const char* what;
         UMath::Vector3 corrections, expected;
@@ -165,10 +167,10 @@ TEST(PursuitSteering, CorrectionsAgainstTheSeekWeakenItsPartAlongThem)
         {"none", {0, 0, 0}, {20, 0, 0}},
         {"with the seek", {5, 0, 0}, {20, 0, 0}},
         {"across the seek", {0, 0, 5}, {20, 0, 0}},
-        {"5 m/s against", {-5, 0, 0}, {20.0f * (9.722222f - 5.0f) / 6.944445f, 0, 0}},
+        {"5 m/s against", {-5, 0, 0}, {20.0f * kKept, 0, 0}},
         {"10 m/s against: cancelled", {-10, 0, 0}, {0, 0, 0}},
         // Against at 45 degrees: k = 5, the part along the corrections (10, 0, -10) is kept at 0.68.
-        {"at an angle", {-5, 0, 5}, {10.0f + 10.0f * (9.722222f - 5.0f) / 6.944445f, 0, 10.0f - 10.0f * (9.722222f - 5.0f) / 6.944445f}},
+        {"at an angle", {-5, 0, 5}, {10.0f + 10.0f * kKept, 0, 10.0f - 10.0f * kKept}},
     };
     for (const Case& c : cases) {
         const UMath::Vector3 v = AIActionPursuitBase::YieldToCorrections({20, 0, 0}, c.corrections);
@@ -217,7 +219,8 @@ TEST(PursuitSteering, TheRoadEdgesPushTheCarBackTheHarderTheNearerAndFasterItGoe
         {"beyond the right edge: capped", 7.0f, 0.0f, push(13.0f, 0.0f) - 27.777779f},
     };
     for (const Case& c : cases) {
-        const UMath::Vector3 v = AIActionPursuitBase::RoadAffinityTerm(cookie, {c.x, 0.0f, 40.0f}, {c.sideways, 0.0f, 20.0f});
+        const UMath::Vector3 v =
+            AIActionPursuitBase::RoadAffinityTerm(cookie, {c.x, 0.0f, 40.0f}, {c.sideways, 0.0f, 20.0f});
         EXPECT_NEAR(v.x, c.expected, 1e-4f) << c.what;
         EXPECT_EQ(v.z, 0.0f) << c.what;
     }

@@ -66,7 +66,10 @@ protected:
     {
         if (GRaceStatus::Exists()) GRaceStatus::Shutdown();
     }
-    static void Trigger(GCharacter* character) { MNotifyTriggerScriptedCar(character).Send(EventSys::Hash32("Gameplay")); }
+    static void Trigger(GCharacter* character)
+    {
+        MNotifyTriggerScriptedCar(character).Send(EventSys::Hash32("Gameplay"));
+    }
 
     Truck mTruck;
     AIActionParams mParams{&mTruck};
