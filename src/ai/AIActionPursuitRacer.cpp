@@ -9,8 +9,10 @@
 #include "ai/AIRaceVariantActions.h"
 #include "ai/AITarget.h"
 #include "ai/AITuningCurves.h"
+#include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "database/DALManager.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
@@ -41,12 +43,8 @@ constexpr float kBoostDistSq = 625.0f;
 constexpr float kBoostSpeed = 5.0f;
 constexpr float kHeatForRecharge = 0.9f;
 constexpr float kRecharge = 100.0f;
-// The radio actor of the car and the distance the pursued car's level lets the NOS wait.
+// The radio actor of the car.
 constexpr unsigned int kSpeechActorKey = 0x4590de5c;
-constexpr unsigned int kBoostHoldDistanceKey = 0x2138b89e;
-
-// Interim: the career cup is not kept yet, so the first cup's speeds apply.
-int CareerCupIndex() { return 0; }
 
 }  // namespace
 
@@ -94,6 +92,13 @@ float AIActionPursuitRacer::SignedRouteOffset(float targetDist, float ownDist, f
     else
         s = targetDist - ownDist;
     return s > 0.0f ? s + formationDist : s - formationDist;
+}
+
+int AIActionPursuitRacer::CareerCupIndex()
+{
+    int cup = 0;
+    gTheDALManager.GetInt(DALManager::kCareerCup, cup);
+    return cup;
 }
 
 float AIActionPursuitRacer::CopMinimumSpeed(int cupIndex)
@@ -253,9 +258,7 @@ bool AIActionPursuitRacer::WantNOS(float speed, float accel)
         const bool hasPerp = target != nullptr && target->QueryInterface(&perp);
         if (want) {
             if (hasPerp) {
-                const float* hold = static_cast<const float*>(
-                    perp->GetPursuitLevelAttrib().GetAttributePointer(kBoostHoldDistanceKey, 0));
-                const float d = hold != nullptr ? *hold : 0.0f;
+                const float d = perp->GetPursuitLevelAttrib().NOSHoldDistance();
                 if (mDistanceToTargetOffset < d * d) want = false;
             }
         } else if (mDistanceToTargetOffset >= kBoostDistSq && !mIEngine->IsPowerslideNOSEngaged() &&

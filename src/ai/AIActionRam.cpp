@@ -57,16 +57,7 @@ float Aggressiveness(const AITarget* target)
     const bool hasLevel = target != nullptr && target->QueryInterface(&perp);
     bAssertMsg(hasLevel, "pursuitlevels");
     if (!hasLevel) return 0.0f;
-    constexpr unsigned int kKey = Attrib::Gen::ConstHash32("Aggressiveness");
-    const float* a = static_cast<const float*>(perp->GetPursuitLevelAttrib().GetAttributePointer(kKey, 0));
-    return a != nullptr ? *a : 0.0f;
-}
-
-// A share of the driver's own tuning; 1 when the tuning leaves it out.
-float TuningFactor(const IVehicleAI& ai, unsigned int key)
-{
-    const float* f = static_cast<const float*>(ai.GetAttributes().GetAttributePointer(key, 0));
-    return f != nullptr ? *f : 1.0f;
+    return perp->GetPursuitLevelAttrib().RamAggressiveness();
 }
 
 }  // namespace
@@ -209,12 +200,11 @@ void AIActionRam::Update(float dt)
     float driveSpeed = steerLen;
     IVehicleAI* targetAI = nullptr;
     if (target->QueryInterface(&targetAI)) {
-        constexpr unsigned int kTopKey = Attrib::Gen::ConstHash32("RamTopSpeedFactor");
-        constexpr unsigned int kAccelKey = Attrib::Gen::ConstHash32("RamAccelerationFactor");
-        const float cap = std::min(kKmhToMps * mIVehicleAI->GetAttributes().MaxAISpeed(),
-                                   TuningFactor(*mIVehicleAI, kTopKey) * targetAI->GetTopSpeed());
-        mLimiter.update(mIVehicle->GetSpeed(), cap,
-                        TuningFactor(*mIVehicleAI, kAccelKey) * targetAI->GetAcceleration(targetSpeed), dt);
+        const Attrib::Gen::aivehicle& tuning = mIVehicleAI->GetAttributes();
+        const float cap =
+            std::min(kKmhToMps * tuning.MaxAISpeed(), tuning.TopSpeedMultiplier() * targetAI->GetTopSpeed());
+        const float accel = tuning.AccelerationMultiplier() * targetAI->GetAcceleration(targetSpeed);
+        mLimiter.update(mIVehicle->GetSpeed(), cap, accel, dt);
         driveSpeed = std::min(steerLen, mLimiter.speed_limit);
     }
 

@@ -102,11 +102,10 @@ bool AIActionSideRam::IsCop() const { return mIVehicle != nullptr && mIVehicle->
 
 float AIActionSideRam::RamFactorOf(const IVehicle* vehicle)
 {
-    constexpr unsigned int kKey = Attrib::Gen::ConstHash32("RamFactor");
-    if (vehicle == nullptr) return 1.0f;
-    const float* factor = static_cast<const float*>(vehicle->GetVehicleAttributes().GetAttributePointer(kKey, 0));
+    float factor = 0.0f;
     // A missing or unusable factor leaves the skills as they are.
-    return factor != nullptr && *factor > 0.0f ? *factor : 1.0f;
+    if (vehicle == nullptr || !vehicle->GetVehicleAttributes().AIRamFactor(factor) || !(factor > 0.0f)) return 1.0f;
+    return factor;
 }
 
 bool AIActionSideRam::MayRamRacer(float ownAttack, float targetDefence, bool targetIsRacer, bool bothAI,

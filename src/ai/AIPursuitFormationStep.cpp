@@ -29,15 +29,6 @@ float DistanceXZ(const UMath::Vector3& a, const UMath::Vector3& b)
     return std::sqrt(dx * dx + dz * dz);
 }
 
-// How far the pursued car is from where its road navigator stands; 0 when it
-// has none.
-float DistanceToRoad(IVehicleAI* ai, const UMath::Vector3& position)
-{
-    AIVehicle* driver = dynamic_cast<AIVehicle*>(ai);
-    const WRoadNav* nav = driver != nullptr ? driver->GetCurrentRoadNav() : nullptr;
-    return nav != nullptr ? Length(Minus(nav->fPosition, position)) : 0.0f;
-}
-
 bool IsChopper(const IVehicle* vehicle) { return vehicle->GetVehicleClass() == VehicleClass::CHOPPER; }
 
 // A cop's position in the pursued car's frame; false when it has no body.
@@ -59,7 +50,7 @@ void AIPursuit::UpdateFormation(float dt)
     if (targetAI == nullptr || targetBody == nullptr || mFormation == nullptr) return;
 
     mFormation->Update(dt, this);
-    const float reach = 600.0f + DistanceToRoad(targetAI, targetBody->GetPosition());
+    const float reach = 600.0f + AIVehicle::DistanceToCurrentRoad(targetAI, targetBody->GetPosition());
     const bool forced = mForcedFormation != FORMATION_INVALID;
 
     OffsetList copOffsets;

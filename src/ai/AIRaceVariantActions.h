@@ -40,6 +40,8 @@ public:
     static float SignedRouteOffset(float targetDist, float ownDist, float lapLength, float formationDist);
     // The least chase speed of the career cup.
     static float CopMinimumSpeed(int cupIndex);
+    // The career cup the player is in; the first when the game data says nothing.
+    static int CareerCupIndex();
 
     // What the speed regulation knows of the chase.
     struct Chase {

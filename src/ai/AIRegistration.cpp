@@ -9,6 +9,7 @@
 #include "ai/AICopManager.h"
 #include "ai/AIFallbackActions.h"
 #include "ai/AIGoals.h"
+#include "ai/AIOffRoadPursuit.h"
 #include "ai/AIPickUpActions.h"
 #include "ai/AIPoliceActions.h"
 #include "ai/AIPursuit.h"
@@ -16,12 +17,14 @@
 #include "ai/AIRamActions.h"
 #include "ai/AIRacerActions.h"
 #include "ai/AIRoadBlock.h"
+#include "ai/AIScriptedActions.h"
 #include "ai/AITrafficManager.h"
 #include "ai/AITuningCurves.h"
 #include "ai/AIVehicle.h"
 #include "ai/AIVehicleCopCar.h"
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIVehicleRacecar.h"
+#include "ai/AIVehicleScripted.h"
 #include "ai/AIVehicleTraffic.h"
 #include "ai/AvoidableManager.h"
 #include "core/math/bVector.h"
@@ -271,6 +274,28 @@ const UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype kRoadBlockAct
 
 const ActionFactory::Prototype kRoadBlockActions[] = {
     {UCrc32("AIActionStaticRoadBlock"), AIActionStaticRoadBlock::Construct},
+};
+
+}  // namespace
+
+// The off-road chase.
+namespace {
+
+const ActionFactory::Prototype kOffRoadPursuitActions[] = {
+    {UCrc32("AIActionPursuitOffRoad"), AIActionPursuitOffRoad::Construct},
+};
+
+}  // namespace
+
+// Cars a mission script drives: their driver and the water truck's drive.
+namespace {
+
+const BehaviorFactory::Prototype kScriptedDrivers[] = {
+    {UCrc32("AIVehicleScripted"), AIVehicleScripted::Construct},
+};
+
+const ActionFactory::Prototype kScriptedActions[] = {
+    {UCrc32("AIActionScriptedWaterTruck"), AIActionScriptedWaterTruck::Construct},
 };
 
 }  // namespace

@@ -225,6 +225,9 @@ public:
     // The navigators under the car and a short way ahead, brought up to date first.
     const WRoadNav* GetCurrentRoadNav();
     const WRoadNav* GetFutureRoadNav();
+    // How far a car is from where its driver's current road navigator stands;
+    // 0 when it has no such driver.
+    static float DistanceToCurrentRoad(IVehicleAI* ai, const UMath::Vector3& position);
     // Re-seats the current and future navigators: small steps along the road
     // between full searches of the road network.
     void UpdateRoads();

@@ -3,7 +3,6 @@
 
 #include "ai/AIPursuit.h"
 #include "ai/AITarget.h"
-#include "ai/AIVehicleStagger.h"
 #include "attrib/gen/AttribGen.h"
 #include "devlink/ScreenPrintf.h"
 #include "gameplay/GRaceStatus.h"
@@ -28,9 +27,10 @@ constexpr int kCopActionRow = 16;
 }  // namespace
 
 AIVehiclePursuit::AIVehiclePursuit(const BehaviorParams& bp)
-    : AIVehiclePid(bp, kSightTestInterval, AIStaggerNext(mStagger, kStaggerStep, false), Sim::TASK_FRAME_VARIABLE),
-      IPursuitAI(InterfaceHost(bp, this))
+    : AIVehiclePid(bp, kSightTestInterval, mStagger, Sim::TASK_FRAME_VARIABLE), IPursuitAI(InterfaceHost(bp, this))
 {
+    mStagger += kStaggerStep;
+    if (mStagger >= 1.0f) mStagger = 0.0f;
     // Every car asks; only the first registration takes.
     KeyboardManager::AddFunction(KeyboardManager::eKey_P, "Enable/Disable Print Cop Action", TogglePrintCopAction,
                                  KeyboardManager::eKeyboardMode_Cops);

@@ -162,6 +162,13 @@ const WRoadNav* AIVehicle::GetFutureRoadNav()
     return mFutureRoad;
 }
 
+float AIVehicle::DistanceToCurrentRoad(IVehicleAI* ai, const UMath::Vector3& position)
+{
+    AIVehicle* driver = dynamic_cast<AIVehicle*>(ai);
+    const WRoadNav* nav = driver != nullptr ? driver->GetCurrentRoadNav() : nullptr;
+    return nav != nullptr ? Length(Sub(nav->fPosition, position)) : 0.0f;
+}
+
 const WRoad* AIVehicle::GetCurrentRoad() { return RoadOf(GetCurrentRoadNav()); }
 
 const WRoad* AIVehicle::GetFutureRoad() { return RoadOf(GetFutureRoadNav()); }

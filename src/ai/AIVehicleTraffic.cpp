@@ -3,7 +3,6 @@
 
 #include "ai/AIGoal.h"
 #include "ai/AITarget.h"
-#include "ai/AIVehicleStagger.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GArcadeStatus.h"
@@ -12,9 +11,10 @@
 #include "sim/interfaces/IVehicle.h"
 
 AIVehicleTraffic::AIVehicleTraffic(const BehaviorParams& bp)
-    : AIVehicle(bp, kThinkRate, AIStaggerNext(mStagger, kStaggerStep, false), Sim::TASK_FRAME_VARIABLE),
-      ITrafficAI(InterfaceHost(bp, this))
+    : AIVehicle(bp, kThinkRate, mStagger, Sim::TASK_FRAME_VARIABLE), ITrafficAI(InterfaceHost(bp, this))
 {
+    mStagger += kStaggerStep;
+    if (mStagger >= 1.0f) mStagger = 0.0f;
     SetGoal(UCrc32("AIGoalNone"));
 }
 

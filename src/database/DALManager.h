@@ -20,6 +20,8 @@ public:
     static constexpr int kEventHash = 3019;
     // 1 when the current event has police.
     static constexpr int kIsCopsInRace = 3031;
+    // The career cup the player races in (0 to 2).
+    static constexpr int kCareerCup = 6000;
     // Per player (first parameter).
     static constexpr int kControllerConfig = 5033;
     static constexpr int kCurrentCamera = 5034;

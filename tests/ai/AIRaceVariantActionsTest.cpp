@@ -6,6 +6,7 @@
 
 #include "ai/AIRaceVariantActions.h"
 #include "ai/AITuningCurves.h"
+#include "database/DALManager.h"
 
 namespace {
 
@@ -60,6 +61,15 @@ TEST(PursuitRacer, AMovingTargetBehindIsClosedOnMoreSlowlyTheNearerItIs)
         EXPECT_FLOAT_EQ(speed, c.expected) << c.offset;
         EXPECT_TRUE(cop.action.mForbiddenToBoost) << "no NOS while easing onto a target behind";
     }
+}
+
+TEST(PursuitRacer, TheCupIsTheCareersAndTheFirstWhenTheGameDataHasNone)
+{
+    gTheDALManager.Reset();
+    EXPECT_EQ(AIActionPursuitRacer::CareerCupIndex(), 0);
+    gTheDALManager.SetInt(DALManager::kCareerCup, 2);
+    EXPECT_EQ(AIActionPursuitRacer::CareerCupIndex(), 2);
+    gTheDALManager.Reset();
 }
 
 TEST(PursuitRacer, AStoppedTargetBehindIsWaitedForFiveSecondsThenTheCupMinimumApplies)

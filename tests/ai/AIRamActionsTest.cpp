@@ -6,6 +6,8 @@
 
 #include "ai/AIRamActions.h"
 #include "ai/ActionCar.h"
+#include "ai/ChaseTuning.h"
+#include "support/RaceCar.h"
 #include "sim/SimCollision.h"
 
 namespace {
@@ -266,6 +268,31 @@ TEST(AttackRam, TheAttackWaitsThreeSecondsInRangeRamsForTwoSecondsFromContactThe
 
     AIActionAttack fresh(&params);
     EXPECT_FALSE(fresh.Decide(10.0f, 4.0f)) << "never out of range yet: no wait has started";
+}
+
+// The ram factor scales the car's ram skills; missing or unusable, it leaves them as they are.
+TEST(RamActions, TheRamFactorAndTheLevelsAggressivenessComeFromTheCarsAndTheLevelsRecords)
+{
+    RaceCar racer;
+    ChaseTuning tuning;
+    const struct {
+        const char* car;
+        float factor;
+    } cases[] = {{"rammer", ChaseTuning::kRamFactor}, {"unusable_rammer", 1.0f}, {"plain_car", 1.0f}};
+    for (const auto& c : cases) {
+        RamCar car({0.0f, 0.0f, 0.0f}, DRIVER_RACER);
+        car.mTuning = Attrib::Gen::pvehicle(Attrib::StringToKey(c.car), 0);
+        ASSERT_TRUE(car.mTuning.IsValid()) << c.car;
+        EXPECT_FLOAT_EQ(AIActionSideRam::RamFactorOf(&car), c.factor) << c.car;
+    }
+    EXPECT_FLOAT_EQ(AIActionSideRam::RamFactorOf(nullptr), 1.0f);
+
+    const Attrib::Gen::pursuitlevels level(Attrib::StringToKey("hard_level"), 0);
+    EXPECT_FLOAT_EQ(level.RamAggressiveness(), ChaseTuning::kAggressiveness);
+    // The chasing racer's NOS hold distance is stored under its fixed key.
+    const float* hold = static_cast<const float*>(level.GetAttributePointer(0x2138b89e, 0));
+    ASSERT_NE(hold, nullptr);
+    EXPECT_FLOAT_EQ(*hold, ChaseTuning::kNOSHoldDistance);
 }
 
 // Other tests may stand in their own makers for these names, so the makers are called directly.

@@ -59,7 +59,7 @@
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIPerpVehicle.h"
 #include "ai/AIVehiclePursuit.h"
-#include "ai/AIVehicleStagger.h"
+#include "ai/AIVehicleScripted.h"
 #include "ai/AIVehicleTraffic.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"

@@ -237,7 +237,6 @@ struct DrivingPlayer : Sim::Entity, Stubs::StubPlayer {
 
 inline Behavior::Prototype gTestSuspension(UCrc32("TestSuspension"), TestSuspension::Construct);
 inline Behavior::Prototype gTestEngine(UCrc32("TestEngine"), TestEngine::Construct);
-inline Behavior::Prototype gTestScriptedAI(UCrc32("AIVehicleScripted"), TestRacerAI::Construct);
 
 class SuspensionTest : public ::testing::Test {
 protected:
@@ -248,6 +247,7 @@ protected:
         static Behavior::Prototype testDriver(UCrc32("AIVehicleHuman"), TestDriver::Construct);
         static Behavior::Prototype testRacerAI(UCrc32("AIVehicleRacecar"), TestRacerAI::Construct);
         static Behavior::Prototype testCopAI(UCrc32("AIVehicleCopCar"), TestRacerAI::Construct);
+        static Behavior::Prototype testScriptedAI(UCrc32("AIVehicleScripted"), TestRacerAI::Construct);
         if (!EventSys::Exists()) InitEventSystem();
         SimHost::SetExists(true);
         CameraAI::Init();
