@@ -9,6 +9,8 @@ class DALManager {
 public:
     // The GameCube pad vibration option (1 = on).
     static constexpr int kGCVibrationOption = 5044;
+    // Non-zero when speeds are shown in km/h, zero for miles per hour.
+    static constexpr int kMetricUnits = 5045;
 
     static constexpr int kNumLocalRacers = 3009;
     static constexpr int kEventInterface = 3010;

@@ -54,6 +54,7 @@ bool ToggleNOSLevels()
 }  // namespace
 
 bool bRaceNeverFinish = false;
+bool Tweak_TrafficAllowInRace = true;
 
 void GRaceStatus::Init()
 {
@@ -87,7 +88,7 @@ GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
     InitModels();
 }
 
-GRaceStatus::~GRaceStatus()
+void GRaceStatus::ReleaseCheckpointMarker()
 {
     delete mCheckpointModel;
     mCheckpointModel = nullptr;
@@ -96,6 +97,11 @@ GRaceStatus::~GRaceStatus()
         delete mCheckpointEmitter;
         mCheckpointEmitter = nullptr;
     }
+}
+
+GRaceStatus::~GRaceStatus()
+{
+    ReleaseCheckpointMarker();
     if (mIcon != nullptr && GManagerBase::mObj != nullptr) GManager::Get().FreeIcon(mIcon);
     mIcon = nullptr;
     delete mEliminationRace;

@@ -8,6 +8,8 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/GameHooksCore.h"
+#include "lua/GameHooksHud.h"
+#include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksUtility.h"
 #include "lua/LuaBinding.h"
 #include "sim/interfaces/ISimable.h"
@@ -101,7 +103,12 @@ void LuaBindery::BindToGameCode(lua_State* state)
     BindCustomMethods(state);
 }
 
-void LuaBindery::BindCustomMethods(lua_State* state) { GameHooksUtility::Bind(state); }
+void LuaBindery::BindCustomMethods(lua_State* state)
+{
+    GameHooksUtility::Bind(state);
+    GameHooksRaceFlow::Bind(state);
+    GameHooksHud::Bind(state);
+}
 
 // ---- the object of a method call --------------------------------------------------------
 
