@@ -130,23 +130,37 @@ TEST_F(GameHooksRaceFlowTest, TheResultsScreenShowsOnceARace)
     EXPECT_EQ(Events<EShowResults>("EShowResults").size(), 2u) << "a new race shows its own";
 }
 
-// A lost race: a circuit shows no screen here, a drag race its losing one.
-TEST_F(GameHooksRaceFlowTest, ThePostRaceFlowOfALostRace)
+// A lost circuit shows no screen here, a lost drag race its losing one; a
+// won race its results, except in a time trial, which restarts.
+TEST_F(GameHooksRaceFlowTest, ThePostRaceFlowShowsTheScreenTheOutcomeCallsFor)
 {
-    for (const auto& c : {std::pair<const char*, size_t>{"circuit", 0u}, {"drag", 1u}}) {
-        SCOPED_TRACE(c.first);
+    const struct {
+        const char* type;
+        GRace::Context context;
+        bool won;
+        size_t screens;
+        int restarts;
+    } cases[] = {
+        {"circuit", GRace::kRaceContext_QuickRace, false, 0u, 0},
+        {"drag", GRace::kRaceContext_QuickRace, false, 1u, 0},
+        {"circuit", GRace::kRaceContext_QuickRace, true, 1u, 0},
+        {"circuit", GRace::kRaceContext_TimeTrial, true, 0u, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.won ? " won" : " lost") + " in context " + std::to_string(c.context));
         GRaceStatus::Shutdown();
         GRaceStatus::Init();
         StartRacing(1000.0f, 1000.0f, 1000.0f);
-        RaceType(c.first);
-        Race().SetRaceContext(GRace::kRaceContext_QuickRace);
+        RaceType(c.type);
+        Race().SetRaceContext(c.context);
         mOwnCars.clear();
         PlayerCar& player = AddPlayerCar();
         AddAICar();
         player.mBlocked = true;
-        Racer(0).SetRanking(2);
-        Racer(1).SetRanking(1);
-        Racer(1).SetFinishReason(kFinishReason_Completed);
+        const int winner = c.won ? 0 : 1;
+        Racer(winner).SetRanking(1);
+        Racer(1 - winner).SetRanking(2);
+        Racer(winner).SetFinishReason(kFinishReason_Completed);
         Race().StartMasterTimer();
         EventSys::ClearQueues(0);
         ScriptTest::BusRecorder<MEnterPostRaceFlow> flow("Gameplay");
@@ -155,7 +169,8 @@ TEST_F(GameHooksRaceFlowTest, ThePostRaceFlowOfALostRace)
         EXPECT_EQ(flow.mReceived.size(), 1u);
         EXPECT_FALSE(player.mBlocked) << "input is free for the screens";
         EXPECT_FALSE(Race().IsRaceTimeElapsing()) << "the race is abandoned";
-        EXPECT_EQ(Events<EShowResults>("EShowResults").size(), c.second);
+        EXPECT_EQ(Events<EShowResults>("EShowResults").size(), c.screens);
+        EXPECT_EQ(Queued("MRestartRace"), c.restarts);
     }
 }
 
