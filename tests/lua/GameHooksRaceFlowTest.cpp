@@ -58,6 +58,8 @@ TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuit
         ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
         EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32("speed_trap_flash"));
         EXPECT_EQ(Events<EShowRaceOverMessage>("EShowRaceOverMessage").size(), 1u);
+        EXPECT_EQ(Racer(0).mRanking, 1);
+        EXPECT_TRUE(Race().mHasBeenWon) << "the local player won";
 
         // The player's car drives on under AI control.
         EXPECT_TRUE(player.mBlocked);
