@@ -36,11 +36,7 @@ TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuit
     for (const char* type : {"circuit", "timedcircuit"}) {
         SCOPED_TRACE(type);
         const bool timed = std::string(type) == "timedcircuit";
-        GRaceStatus::Shutdown();
-        GRaceStatus::Init();
-        StartRacing(1000.0f, 1000.0f, 1000.0f);
-        RaceType(type);
-        mOwnCars.clear();
+        NewRace(type);
         PlayerCar& player = AddPlayerCar();
         AddAICar();
         Racer(0).mPctRaceComplete = 42.0f;
@@ -77,11 +73,7 @@ TEST_F(GameHooksRaceFlowTest, AnAIRacerLetsGoOfItsPickUpOrStopsShortInADrag)
     for (const char* type : {"circuit", "drag"}) {
         SCOPED_TRACE(type);
         const bool drag = std::string(type) == "drag";
-        GRaceStatus::Shutdown();
-        GRaceStatus::Init();
-        StartRacing(1000.0f, 1000.0f, 1000.0f);
-        RaceType(type);
-        mOwnCars.clear();
+        NewRace(type);
         Car& ai = AddAICar();
         GPickUp* pickUp = new GPickUpPlain(pickUps, spawner, ePickUpType_Nitro);
         pickUps.AddPickUp(pickUp);
@@ -150,12 +142,8 @@ TEST_F(GameHooksRaceFlowTest, ThePostRaceFlowShowsTheScreenTheOutcomeCallsFor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.won ? " won" : " lost") + " in context " + std::to_string(c.context));
-        GRaceStatus::Shutdown();
-        GRaceStatus::Init();
-        StartRacing(1000.0f, 1000.0f, 1000.0f);
-        RaceType(c.type);
+        NewRace(c.type);
         Race().SetRaceContext(c.context);
-        mOwnCars.clear();
         PlayerCar& player = AddPlayerCar();
         AddAICar();
         player.mBlocked = true;
@@ -180,10 +168,7 @@ TEST_F(GameHooksRaceFlowTest, TheTimeRunningOutHandsTheHumansStillDrivingToTheAI
 {
     for (bool neverFinish : {true, false}) {
         SCOPED_TRACE(neverFinish);
-        GRaceStatus::Shutdown();
-        GRaceStatus::Init();
-        StartRacing(1000.0f, 1000.0f, 1000.0f);
-        mOwnCars.clear();
+        NewRace("circuit");
         PlayerCar& player = AddPlayerCar();
         EventSys::ClearQueues(0);
         bRaceNeverFinish = neverFinish;

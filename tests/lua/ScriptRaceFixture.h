@@ -16,7 +16,7 @@
 #include "lua/LuaBoxes.h"
 #include "lua/LuaRuntime.h"
 #include "sim/interfaces/IHumanAI.h"
-#include "support/ThrowingAsserts.h"
+#include "support/BinderyFixture.h"
 
 namespace ScriptRace {
 
@@ -97,15 +97,7 @@ protected:
     }
     lua_State* L() const { return LuaRuntimeBase::Get()->mState; }
     void Run(const std::string& text) { ScriptTest::RunScript(L(), text); }
-    // Whether the script expression holds.
-    bool Holds(const std::string& condition)
-    {
-        Run("ok = " + condition);
-        lua_getglobal(L(), "ok");
-        const bool ok = lua_toboolean(L(), -1) != 0;
-        lua_settop(L(), 0);
-        return ok;
-    }
+    bool Holds(const std::string& condition) { return ScriptTest::Holds(L(), condition); }
     // The script global `name` boxes the car.
     void SetCar(const char* name, ISimable* car)
     {
@@ -113,19 +105,15 @@ protected:
         LuaBoxes::PushSimable(L(), car);
         lua_settable(L(), LUA_GLOBALSINDEX);
     }
-    // The assertion text of running the script, empty when none fails.
-    // (Run unprotected: a protected call would take the failure for a script error.)
-    std::string AssertionOf(const std::string& text)
+    std::string AssertionOf(const std::string& text) { return ScriptTest::AssertionOf(L(), text); }
+    // A fresh race status of that type for the next case of a table.
+    void NewRace(const char* type)
     {
-        ThrowingAsserts asserts;
-        std::string failure;
-        try {
-            if (luaL_loadbuffer(L(), text.data(), text.size(), "test") == 0) lua_call(L(), 0, 0);
-        } catch (const AssertionThrown& e) {
-            failure = e.what();
-        }
-        lua_settop(L(), 0);
-        return failure;
+        GRaceStatus::Shutdown();
+        GRaceStatus::Init();
+        StartRacing(1000.0f, 1000.0f, 1000.0f);
+        RaceType(type);
+        mOwnCars.clear();
     }
     // The race type by its record name, with the race parameters made afresh.
     void RaceType(const char* name)
