@@ -9,6 +9,8 @@ class DALManager {
 public:
     // The GameCube pad vibration option (1 = on).
     static constexpr int kGCVibrationOption = 5044;
+    // Non-zero when speeds are shown in km/h, zero for miles per hour.
+    static constexpr int kMetricUnits = 5045;
 
     // A racer's distance along the race in whole metres (first parameter: the racer's index).
     static constexpr int kRacerRaceDistance = 1058;

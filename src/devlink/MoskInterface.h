@@ -69,6 +69,9 @@ public:
     // the collision telemetry is built.
     static void OnAIWorldCollision(const Sim::Collision::Info&) { ++mAIWorldCollisions; }
     static inline int mAIWorldCollisions = 0;
+    // The race-flow state the race hooks set (1 racing, 2 post race); the
+    // link itself does not read it.
+    static inline int mRecordState = 0;
 };
 
 // The link core.

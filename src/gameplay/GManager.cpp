@@ -21,6 +21,7 @@
 #include "gameplay/GVault.h"
 #include "gameplay/GWorldSoundTags.h"
 #include "gameplay/RaceDatabase.h"
+#include "lua/GameHooksRaceFlow.h"
 #include "lua/LuaRuntime.h"
 #include "main/MainLoop.h"
 #include "platform/gamefile/bFile.h"
@@ -168,9 +169,8 @@ void GManager::BeforeQuitToFE()
     if (status == nullptr || status->GetPlayMode() == kPlayMode_Roaming ||
         status->mRaceContext != GRace::kRaceContext_Career || GCareer::Get() == nullptr)
         return;
-    // Interim: the race-flow hooks are recorded until they are built.
-    CallLog::Record("Game_AbandonRace");
-    CallLog::Record("Game_CareerPostRaceFlow");
+    GameHooksRaceFlow::Game_AbandonRace();
+    GameHooksRaceFlow::Game_CareerPostRaceFlow();
 }
 
 void GManager::PreDestroyGameplayObjects()

@@ -55,6 +55,7 @@ bool ToggleNOSLevels()
 }  // namespace
 
 bool bRaceNeverFinish = false;
+bool Tweak_TrafficAllowInRace = true;
 
 void GRaceStatus::Init()
 {
@@ -88,7 +89,7 @@ GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
     InitModels();
 }
 
-GRaceStatus::~GRaceStatus()
+void GRaceStatus::ReleaseCheckpointMarker()
 {
     delete mCheckpointModel;
     mCheckpointModel = nullptr;
@@ -97,6 +98,11 @@ GRaceStatus::~GRaceStatus()
         delete mCheckpointEmitter;
         mCheckpointEmitter = nullptr;
     }
+}
+
+GRaceStatus::~GRaceStatus()
+{
+    ReleaseCheckpointMarker();
     if (mIcon != nullptr && GManagerBase::mObj != nullptr) GManager::Get().FreeIcon(mIcon);
     mIcon = nullptr;
     delete mEliminationRace;
@@ -114,13 +120,6 @@ GRacerInfo* GRaceStatus::GetRacerInfo(int index)
 {
     bAssertMsg(index < kMaxRacers, "index < kMaxRacers");
     return index >= 0 && index < kMaxRacers ? &mRacerInfo[index] : nullptr;
-}
-
-// The race shows no checkpoint marker model yet: only the checkpoint is kept.
-void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* instance)
-{
-    const bool trigger = instance != nullptr && instance->GetType() == kGameplayObjType_Trigger;
-    mNextCheckpoint = trigger ? static_cast<GTrigger*>(instance) : nullptr;
 }
 
 GRacerInfo* GRaceStatus::GetRacerInfo(ISimable* simable)

@@ -43,6 +43,8 @@ using ePlayMode = PlayMode;
 
 // Debug switch: a race that never runs out of time.
 extern bool bRaceNeverFinish;
+// Tuning switch: races may have traffic.
+extern bool Tweak_TrafficAllowInRace;
 
 class GRaceStatus : public UCOM::Object, public IVehicleCache {
 public:
@@ -175,10 +177,13 @@ public:
     void AddCheckpoint(GTrigger* trigger);
     // The last index holding the trigger; -1 for none.
     int FindCheckpointIndex(const GTrigger* trigger) const;
-    // The checkpoint the player heads for next (may be null).
+    // The checkpoint the players head for next (may be null).
     GTrigger* GetNextCheckpoint() const { return mNextCheckpoint; }
-    // Null, or anything but a trigger, clears it.
-    void SetNextCheckpointPos(GRuntimeInstance* instance);
+    // The checkpoint the players head for next; anything but a trigger (null
+    // included) clears it and takes its marker away.
+    // Interim: the marker model is not placed over a trigger until the
+    // checkpoint marker is built.
+    void SetNextCheckpointPos(GRuntimeInstance* trigger);
 
     // Elimination and team races, drag set-up.
     void SetupTeamRace();
@@ -397,6 +402,7 @@ public:
 private:
     void InitModels();
     void ReleaseModels();
+    void ReleaseCheckpointMarker();
     static bool RaceTypeIs(GRaceType type)
     {
         return fObj != nullptr && fObj->mRaceParms != nullptr && fObj->mRaceParms->GetRaceType() == type;

@@ -13,6 +13,7 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
+#include "lua/GameHooksRacerPlacement.h"
 #include "main/GameFlow.h"
 #include "physics/PhysicsInfo.h"
 #include "sound/SoundPause.h"
@@ -115,6 +116,13 @@ void GRaceStatus::ClearCheckpoints()
     mCheckpoints.clear();
 }
 
+void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* trigger)
+{
+    mNextCheckpoint = trigger != nullptr && trigger->GetType() == kGameplayObjType_Trigger ? static_cast<GTrigger*>(trigger)
+                                                                                          : nullptr;
+    if (mNextCheckpoint == nullptr) ReleaseCheckpointMarker();
+}
+
 void GRaceStatus::AddCheckpoint(GTrigger* trigger)
 {
     // A full list takes no more: the lap tables hold kMaxCheckpoints.
@@ -177,9 +185,11 @@ void GRaceStatus::SetCopPlayable(ISimable* simable)
     if (mEliminationRace != nullptr && index >= 0) mEliminationRace->SetCopPlayable(index);
 }
 
-// Interim: the players go to the race's start marker through the scripts'
-// start-position hook, which is not built yet; until then nothing is placed.
-void GRaceStatus::SetupDragRaceEvent() {}
+// The players go to the race's start marker, as the scripts place them.
+void GRaceStatus::SetupDragRaceEvent()
+{
+    if (mRaceParms != nullptr) Game_SetPlayersStartPosition(mRaceParms->GetStartMarker());
+}
 
 // ---- AI cars for the race --------------------------------------------------------
 

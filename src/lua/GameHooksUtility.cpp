@@ -42,12 +42,6 @@ void WalkValue(lua_State* state, int depth)
     }
 }
 
-GActivity* AsActivity(GRuntimeInstance* instance)
-{
-    if (instance == nullptr || instance->GetType() != kGameplayObjType_Activity) return nullptr;
-    return static_cast<GActivity*>(instance);
-}
-
 // The race of an activity, or null when it runs none (or there are no races).
 GRaceParameters* RaceOf(GActivity* activity)
 {
@@ -55,6 +49,12 @@ GRaceParameters* RaceOf(GActivity* activity)
 }
 
 }  // namespace
+
+GActivity* AsActivity(GRuntimeInstance* instance)
+{
+    if (instance == nullptr || instance->GetType() != kGameplayObjType_Activity) return nullptr;
+    return static_cast<GActivity*>(instance);
+}
 
 const char* GetArg(lua_State* state, int n)
 {

@@ -4,12 +4,16 @@
 
 #include <lua5.1/lua.hpp>
 
+class GActivity;
 class GRuntimeInstance;
 
 namespace GameHooksUtility {
 
 // Binds every hook below under its script name.
 void Bind(lua_State* state);
+
+// The instance as an activity; null for anything else.
+GActivity* AsActivity(GRuntimeInstance* instance);
 
 // The n-th argument as a string; a script error for a value that is neither
 // string nor number.

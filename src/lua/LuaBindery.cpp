@@ -8,6 +8,8 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/GameHooksCore.h"
+#include "lua/GameHooksHud.h"
+#include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksRacerControl.h"
 #include "lua/GameHooksRacerPlacement.h"
 #include "lua/GameHooksRacerQueries.h"
@@ -110,6 +112,8 @@ void LuaBindery::BindCustomMethods(lua_State* state)
     GameHooksRacerQueries::Bind(state);
     GameHooksRacerPlacement::Bind(state);
     GameHooksRacerControl::Bind(state);
+    GameHooksRaceFlow::Bind(state);
+    GameHooksHud::Bind(state);
 }
 
 // ---- the object of a method call --------------------------------------------------------

@@ -48,6 +48,11 @@ public:
         ColourBloomIntensityTarget = 0.0f;
     }
     void TriggerPulse(float strength) { mLastPulse = strength; }
+    // Interim: the over-the-cliff crash look is only switched; its light
+    // streaks come with the renderer's treatment.
+    void UVESOverCliffOnOff(bool on) { mUVESOverCliffEnabled = on; }
+    bool mUVESOverCliffEnabled = false;
+    int mWhiteFlash = 0;  // level of the white full-screen flash
     int State = HEAT_LOOK;
     float DesaturationTarget = 0.0f;
     float ColourBloomIntensityTarget = 0.0f;

@@ -35,6 +35,14 @@ void FullScreenFade::FadeScreenFromTo(UMath::Vector3 from, UMath::Vector3 to, fl
     FadeScreenTo(to, duration, hold);
 }
 
+void FullScreenFade::Clear()
+{
+    mFrom = {255.0f, 255.0f, 255.0f};
+    mColour = mFrom;
+    mDuration = 0.0f;
+    mHold = 0.0f;
+}
+
 void FlashFX::Init() {}
 void FlashFX::Shutdown() {}
 

@@ -15,6 +15,8 @@ public:
     void FadeScreenTo(UMath::Vector3 colour, float duration, float hold);
     // Starts at one colour and fades to another over duration seconds, then holds it.
     void FadeScreenFromTo(UMath::Vector3 from, UMath::Vector3 to, float duration, float hold);
+    // Back to the normal picture (255, 255, 255) with no fade under way.
+    void Clear();
 
     UMath::Vector3 mFrom = {255.0f, 255.0f, 255.0f};
     UMath::Vector3 mColour = {0.0f, 0.0f, 0.0f};

@@ -13,7 +13,7 @@ enum eSNDPAUSE_REASON {
     eSNDPAUSE_MINILOAD = 12,
 };
 
-enum eMenuSoundTriggers { UISND_COMMON_TEXTDRAW_STOP = 42, UISND_COMMON_PERFECT_LAUNCH = 53 };
+enum eMenuSoundTriggers { UISND_COMMON_TEXTDRAW_STOP = 42, UISND_COMMON_PERFECT_LAUNCH = 53, UISND_HWY_TAKE_LEAD = 64 };
 
 enum eSndGameMode {
     SND_MODE_NONE = 0,
@@ -46,6 +46,8 @@ public:
     // Sets or clears a control state (bit state of the active set; 32 and above are ignored).
     void SetSoundControlState(const eSndState on, const eSNDCTLSTATE state, const char* tag);
     bool IsCtlStateOn(eSNDCTLSTATE state) const;
+    // The front-end sound control; it has no effect in this game.
+    void FESoundControl(bool, const char*) {}
     unsigned int mActiveCtlStates = 0;
     // The tag of the most recent pause or resume.
     const char* mLastTag = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devlink/MoskInterface.h"
 #include "events/Dudaza.h"
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
@@ -21,7 +22,6 @@
 #include "main/Startup.h"
 #include "sim/interfaces/ITrafficMgr.h"
 #include "world/TrackStreamer.h"
-#include "support/CallLogSupport.h"
 #include "support/GameplayVault.h"
 #include "support/RaceRecords.h"
 #include "support/ScriptTestSupport.h"
@@ -189,14 +189,20 @@ TEST(GameplayManager, QuittingToTheFrontEndAbandonsOnlyACareerRace)
     } cases[] = {{kPlayMode_Racing, GRace::kRaceContext_Career, true},
                  {kPlayMode_Roaming, GRace::kRaceContext_Career, false},
                  {kPlayMode_Racing, GRace::kRaceContext_QuickRace, false}};
+    ScriptTest::StartEventSys();
     for (const auto& c : cases) {
         status.mPlayMode = c.mode;
         status.mRaceContext = c.context;
-        CallLog::Clear();
+        status.StartMasterTimer();
+        ScriptTest::BusRecorder<MNotifyMusicFlow> music("Transition");
+        Mosk::TelemetryPlugin link;
+        Mosk::MoskInterface::mHostTelemetry = &link;
+        Mosk::ZYLExtension::mRecordState = 0;
         GManager::Get().BeforeQuitToFE();
-        const std::vector<std::string> abandoned = {"Game_AbandonRace", "Game_CareerPostRaceFlow"};
-        EXPECT_EQ(LoggedCalls(), c.abandoned ? abandoned : std::vector<std::string>())
-            << c.mode << " " << c.context;
+        Mosk::MoskInterface::mHostTelemetry = nullptr;
+        EXPECT_EQ(status.IsRaceTimeElapsing(), !c.abandoned) << c.mode << " " << c.context;
+        EXPECT_EQ(music.mReceived.size(), c.abandoned ? 1u : 0u) << c.mode << " " << c.context;
+        EXPECT_EQ(Mosk::ZYLExtension::mRecordState, c.abandoned ? 2 : 0) << "the link hears the race is over";
     }
     GRaceStatus::fObj = standing;
 }

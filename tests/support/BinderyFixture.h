@@ -11,6 +11,31 @@
 
 namespace ScriptTest {
 
+// Whether the script expression holds in the state.
+inline bool Holds(lua_State* state, const std::string& condition)
+{
+    RunScript(state, "ok = " + condition);
+    lua_getglobal(state, "ok");
+    const bool ok = lua_toboolean(state, -1) != 0;
+    lua_settop(state, 0);
+    return ok;
+}
+
+// The assertion text of running the text unprotected (a protected call
+// would take the failure for a script error), empty when none fails.
+inline std::string AssertionOf(lua_State* state, const std::string& text)
+{
+    ThrowingAsserts asserts;
+    std::string failure;
+    try {
+        if (luaL_loadbuffer(state, text.data(), text.size(), "test") == 0) lua_call(state, 0, 0);
+    } catch (const AssertionThrown& e) {
+        failure = e.what();
+    }
+    lua_settop(state, 0);
+    return failure;
+}
+
 class BinderyFixture : public RuntimeFixture {
 protected:
     void SetUp() override
@@ -27,15 +52,7 @@ protected:
         LuaBindery::Shutdown();
         RuntimeFixture::TearDown();
     }
-    // Whether the script expression holds.
-    bool Holds(const std::string& condition)
-    {
-        RunScript(L(), "ok = " + condition);
-        lua_getglobal(L(), "ok");
-        const bool ok = lua_toboolean(L(), -1) != 0;
-        lua_settop(L(), 0);
-        return ok;
-    }
+    bool Holds(const std::string& condition) { return ScriptTest::Holds(L(), condition); }
     // The Lua error of running the text protected, empty when it runs.
     std::string ErrorOf(const std::string& text)
     {
@@ -45,20 +62,7 @@ protected:
         lua_settop(L(), 0);
         return error;
     }
-    // The assertion text of running the text unprotected (a protected call
-    // would take the failure for a script error), empty when none fails.
-    std::string AssertionOf(const std::string& text)
-    {
-        ThrowingAsserts asserts;
-        std::string failure;
-        try {
-            if (luaL_loadbuffer(L(), text.data(), text.size(), "test") == 0) lua_call(L(), 0, 0);
-        } catch (const AssertionThrown& e) {
-            failure = e.what();
-        }
-        lua_settop(L(), 0);
-        return failure;
-    }
+    std::string AssertionOf(const std::string& text) { return ScriptTest::AssertionOf(L(), text); }
 };
 
 }  // namespace ScriptTest

@@ -1,0 +1,8 @@
+// The threat range the police manager uses for pursuits, set by the race
+// scripts and brought back to its defaults when a race is done.
+#pragma once
+
+inline constexpr float fBaseThreatLow = 1.0f;
+inline constexpr float fBaseThreatHigh = 4.0f;
+inline float fThreatLow = fBaseThreatLow;
+inline float fThreatHigh = fBaseThreatHigh;
