@@ -72,25 +72,32 @@ GPickUp::GPickUp(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType t
 
 GPickUp::~GPickUp()
 {
-    if (mPickupEmitter != nullptr) {
-        mPickupEmitter->UnSubscribe();
-        delete mPickupEmitter;
-        mPickupEmitter = nullptr;
-    }
+    DeleteEffect(mPickupEmitter);
     if (mSimulateTask != nullptr) RemoveTask(mSimulateTask);
     if (mSpawner.mLastPickUpCreated == this) mSpawner.mLastPickUpCreated = nullptr;
 }
 
 bool GPickUp::OnTask(HSIMTASK, float) { return true; }
 
-void GPickUp::LoadVisuals()
+void GPickUp::LoadVisuals() { mPickupEmitter = MakeEffect("pickup_gather_poof", &GPickUp::NotifyAcidEffectDelete); }
+
+AcidEffect* GPickUp::MakeEffect(const char* group, void (*notify)(void*, AcidEffect*))
 {
-    AcidEffect* effect = gEmitterSystem.CreateAcidEffect(Attrib::StringKey("pickup_gather_poof"), 0x8040000);
-    if (effect == nullptr) return;
-    effect->SubscribeToDeletion(this, &GPickUp::NotifyAcidEffectDelete);
+    AcidEffect* effect = gEmitterSystem.CreateAcidEffect(Attrib::StringKey(group), 0x8040000);
+    if (effect == nullptr) return nullptr;
+    gEmitterSystem.AddAcidEffect(effect);
+    effect->SubscribeToDeletion(this, notify);
     effect->mFlags |= 1u;
     effect->Disable();
-    mPickupEmitter = effect;
+    return effect;
+}
+
+void GPickUp::DeleteEffect(AcidEffect*& effect)
+{
+    if (effect == nullptr) return;
+    effect->UnSubscribe();
+    delete effect;
+    effect = nullptr;
 }
 
 void GPickUp::NotifyAcidEffectDelete(void* owner, AcidEffect* effect)
@@ -244,4 +251,24 @@ GArcadeStatus::SpinOutSettings GPickUp::GetSpinoutSettings() const
     settings.slowDownFinalSpeed = mPickupsAttrib.SlowDownFinalSpeed();
     settings.slowDownDuration = mPickupsAttrib.SlowDownDuration();
     return settings;
+}
+
+void GPickUp::SpinOut(IVehicle& victim) const
+{
+    if (HasSpinoutAttached()) victim.GetArcadeStatus().InitiateSpinout(GetSpinoutSettings());
+}
+
+void GPickUp::PlaySound(const char* name, ISimable* at)
+{
+    zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::StringToKey(name), at);
+}
+
+void GPickUp::PlacementAt(bMatrix4& out, const UMath::Vector3& position)
+{
+    bVector3 render;
+    bConvertFromVesk(render, bVector3(position.x, position.y, position.z));
+    out.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    out.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    out.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    out.v3 = bVector4(render.x, render.y, render.z, 1.0f);
 }

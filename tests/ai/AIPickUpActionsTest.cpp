@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         PickUps().ReleaseAll();
-        GPickUpEMP::sMostRecentActive = nullptr;
+        GPickUpEMP::SetMostRecentActiveEMP(nullptr);
         if (GRaceStatus::fObj != nullptr) {
             GRaceStatus::fObj->mRaceParms = nullptr;
             GRaceStatus::Shutdown();
@@ -258,7 +258,7 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
         {"shell, hurt", ePickUpType_ProtectiveShell, [&] { mCar.mArcade.mVehicleDamage.mHitpoints = 0.65f; }, true},
         {"shell, targeted", ePickUpType_ProtectiveShell, [&] { mCar.mTargeted = true; }, true},
         {"shell, an EMP active", ePickUpType_ProtectiveShell,
-         [&] { GPickUpEMP::sMostRecentActive = &activeEMP; }, true},
+         [&] { GPickUpEMP::SetMostRecentActiveEMP(&activeEMP); }, true},
         {"repair, unhurt", ePickUpType_Repair, [] {}, false},
         {"repair, hurt", ePickUpType_Repair, [&] { mCar.mArcade.mVehicleDamage.mHitpoints = 0.75f; }, true},
         {"oil slick, a racer 15 m behind our way", ePickUpType_OilSlick, [&] { leader.mPosition = {-15, 0, 0}; },
@@ -290,7 +290,7 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
         leader.mPosition = {100, 0, 0}, leader.mForward = {1, 0, 0};
         mCar.mArcade.mVehicleDamage.mHitpoints = 1.0f;
         mCar.mTargeted = false, mCar.mHeat = 0.0f;
-        GPickUpEMP::sMostRecentActive = nullptr;
+        GPickUpEMP::SetMostRecentActiveEMP(nullptr);
         rocket = nullptr, heat = nullptr, longRange = nullptr;
         int* presses = nullptr;
         int* releases = nullptr;
