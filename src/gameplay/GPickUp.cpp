@@ -7,11 +7,14 @@
 #include "core/math/bAngle.h"
 #include "core/math/bCoordSys.h"
 #include "core/random/bRandom.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZYLWiiTelemetry.h"
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GEliminationRace.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GPickUpSpawner.h"
+#include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "render/EmitterSystem.h"
@@ -220,6 +223,22 @@ void GPickUp::OnPickedUp(ISimable* simable)
         mPickupEmitter->Enable();
         mEmitterLife = 0.0f;
     }
+    LogTelemetry("Pickup", simable);
+}
+
+void GPickUp::LogTelemetry(const char* action, ISimable* car) const
+{
+    Mosk::TelemetryPlugin* plugin = Mosk::MoskInterface::GetTelemetryPlugin();
+    if (!Mosk::MoskInterface::IsConnected() || plugin == nullptr || car == nullptr) return;
+    if (const IVehicle* vehicle = VehicleOf(car)) Mosk::ZYLWiiTelemetry::SetState_Car(vehicle->GetVehicleName());
+    GRaceStatus* race = GRaceStatus::Exists() ? &GRaceStatus::Get() : nullptr;
+    const char* eventId = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetEventID() : nullptr;
+    const GRacerInfo* racer = RacerOf(car);
+    const UMath::Vector3& at = car->GetPosition();
+    const Mosk::Coordinate3d position(at.x, at.y, at.z);
+    plugin->LogEvent("Pickup", eventId, race != nullptr ? race->GetRaceTimeElapsed() : 0.0f,
+                     racer != nullptr ? racer->GetIndex() : -1, mTimer, action, GetPickupName(), nullptr, nullptr,
+                     position, position);
 }
 
 void GPickUp::DeattachFromCarrier()
@@ -229,6 +248,7 @@ void GPickUp::DeattachFromCarrier()
     MNotifyPickUpUsed(mCarrier->GetInstanceHandle(), mType).Enqueue(EventSys::Hash32("Gameplay"), 0);
     GRacerInfo* racer = RacerOf(mCarrier);
     if (racer != nullptr && racer->GetPickUp() == this) racer->LosePickup();
+    LogTelemetry("Used", mCarrier);
     mCarrier = nullptr;
 }
 

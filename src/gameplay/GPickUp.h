@@ -96,6 +96,8 @@ protected:
 
 private:
     void UseAutomatically();
+    // A gathering or use reported to the developer tools, while linked.
+    void LogTelemetry(const char* action, ISimable* car) const;
 };
 
 // The base of the kinds that aim at a car.
