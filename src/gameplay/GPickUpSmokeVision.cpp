@@ -69,6 +69,7 @@ void GPickUpSmokeVision::CheckSmokeHit()
     // A long-range rocket is thrown off from further away than a rocket.
     for (int i = 0; i < mPickUpMan.GetCount(); ++i) {
         GPickUp* pickUp = mPickUpMan.Get(i);
+        if (pickUp->mType != ePickUpType_Rocket && pickUp->mType != ePickUpType_LongRangeRocket) continue;
         Projectile* projectile = nullptr;
         float reach = radius;
         if (const GPickUpRocket* rocket = dynamic_cast<const GPickUpRocket*>(pickUp)) {

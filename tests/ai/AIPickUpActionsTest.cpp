@@ -243,9 +243,9 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
     const Case cases[] = {
         {"EMP", ePickUpType_EMP, [] {}, true},
         {"camera jammer", ePickUpType_CameraJammer, [] {}, true},
-        {"rocket, target in sight", ePickUpType_Rocket, [&] { rocket->mTarget = &leader; }, true},
+        {"rocket, target in sight", ePickUpType_Rocket, [&] { rocket->mTargetVehicle = &leader; }, true},
         {"rocket, target lost from sight", ePickUpType_Rocket,
-         [&] { rocket->mTarget = &leader, rocket->mTimeSinceLostSight = 0.5f; }, false},
+         [&] { rocket->mTargetVehicle = &leader, rocket->mTimeSinceLostSightOfTarget = 0.5f; }, false},
         {"rocket without a target", ePickUpType_Rocket, [] {}, false},
         {"long-range rocket, leader 100 m off", ePickUpType_LongRangeRocket, [] {}, true},
         {"long-range rocket, leader inside the blast margin", ePickUpType_LongRangeRocket,
