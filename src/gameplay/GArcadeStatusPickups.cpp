@@ -2,7 +2,7 @@
 // the virus and smoke vision, and the step that runs their timers down.
 #include "gameplay/GArcadeStatus.h"
 
-#include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpEMP.h"
 
 void GArcadeStatus::InitiateSpinout(SpinOutSettings settings)
 {

@@ -7,11 +7,14 @@
 #include "core/math/bAngle.h"
 #include "core/math/bCoordSys.h"
 #include "core/random/bRandom.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZYLWiiTelemetry.h"
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GEliminationRace.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GPickUpSpawner.h"
+#include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "render/EmitterSystem.h"
@@ -72,25 +75,32 @@ GPickUp::GPickUp(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType t
 
 GPickUp::~GPickUp()
 {
-    if (mPickupEmitter != nullptr) {
-        mPickupEmitter->UnSubscribe();
-        delete mPickupEmitter;
-        mPickupEmitter = nullptr;
-    }
+    DeleteEffect(mPickupEmitter);
     if (mSimulateTask != nullptr) RemoveTask(mSimulateTask);
     if (mSpawner.mLastPickUpCreated == this) mSpawner.mLastPickUpCreated = nullptr;
 }
 
 bool GPickUp::OnTask(HSIMTASK, float) { return true; }
 
-void GPickUp::LoadVisuals()
+void GPickUp::LoadVisuals() { mPickupEmitter = MakeEffect("pickup_gather_poof", &GPickUp::NotifyAcidEffectDelete); }
+
+AcidEffect* GPickUp::MakeEffect(const char* group, void (*notify)(void*, AcidEffect*))
 {
-    AcidEffect* effect = gEmitterSystem.CreateAcidEffect(Attrib::StringKey("pickup_gather_poof"), 0x8040000);
-    if (effect == nullptr) return;
-    effect->SubscribeToDeletion(this, &GPickUp::NotifyAcidEffectDelete);
+    AcidEffect* effect = gEmitterSystem.CreateAcidEffect(Attrib::StringKey(group), 0x8040000);
+    if (effect == nullptr) return nullptr;
+    gEmitterSystem.AddAcidEffect(effect);
+    effect->SubscribeToDeletion(this, notify);
     effect->mFlags |= 1u;
     effect->Disable();
-    mPickupEmitter = effect;
+    return effect;
+}
+
+void GPickUp::DeleteEffect(AcidEffect*& effect)
+{
+    if (effect == nullptr) return;
+    effect->UnSubscribe();
+    delete effect;
+    effect = nullptr;
 }
 
 void GPickUp::NotifyAcidEffectDelete(void* owner, AcidEffect* effect)
@@ -213,6 +223,22 @@ void GPickUp::OnPickedUp(ISimable* simable)
         mPickupEmitter->Enable();
         mEmitterLife = 0.0f;
     }
+    LogTelemetry("Pickup", simable);
+}
+
+void GPickUp::LogTelemetry(const char* action, ISimable* car) const
+{
+    Mosk::TelemetryPlugin* plugin = Mosk::MoskInterface::GetTelemetryPlugin();
+    if (!Mosk::MoskInterface::IsConnected() || plugin == nullptr || car == nullptr) return;
+    if (const IVehicle* vehicle = VehicleOf(car)) Mosk::ZYLWiiTelemetry::SetState_Car(vehicle->GetVehicleName());
+    GRaceStatus* race = GRaceStatus::Exists() ? &GRaceStatus::Get() : nullptr;
+    const char* eventId = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetEventID() : nullptr;
+    const GRacerInfo* racer = RacerOf(car);
+    const UMath::Vector3& at = car->GetPosition();
+    const Mosk::Coordinate3d position(at.x, at.y, at.z);
+    plugin->LogEvent("Pickup", eventId, race != nullptr ? race->GetRaceTimeElapsed() : 0.0f,
+                     racer != nullptr ? racer->GetIndex() : -1, mTimer, action, GetPickupName(), nullptr, nullptr,
+                     position, position);
 }
 
 void GPickUp::DeattachFromCarrier()
@@ -222,6 +248,7 @@ void GPickUp::DeattachFromCarrier()
     MNotifyPickUpUsed(mCarrier->GetInstanceHandle(), mType).Enqueue(EventSys::Hash32("Gameplay"), 0);
     GRacerInfo* racer = RacerOf(mCarrier);
     if (racer != nullptr && racer->GetPickUp() == this) racer->LosePickup();
+    LogTelemetry("Used", mCarrier);
     mCarrier = nullptr;
 }
 
@@ -244,4 +271,24 @@ GArcadeStatus::SpinOutSettings GPickUp::GetSpinoutSettings() const
     settings.slowDownFinalSpeed = mPickupsAttrib.SlowDownFinalSpeed();
     settings.slowDownDuration = mPickupsAttrib.SlowDownDuration();
     return settings;
+}
+
+void GPickUp::SpinOut(IVehicle& victim) const
+{
+    if (HasSpinoutAttached()) victim.GetArcadeStatus().InitiateSpinout(GetSpinoutSettings());
+}
+
+void GPickUp::PlaySound(const char* name, ISimable* at)
+{
+    zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::StringToKey(name), at);
+}
+
+void GPickUp::PlacementAt(bMatrix4& out, const UMath::Vector3& position)
+{
+    bVector3 render;
+    bConvertFromVesk(render, bVector3(position.x, position.y, position.z));
+    out.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    out.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    out.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    out.v3 = bVector4(render.x, render.y, render.z, 1.0f);
 }

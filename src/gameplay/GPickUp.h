@@ -52,8 +52,12 @@ public:
     void DeattachFromCarrier();
     void SetupDefaultVisuals();
     bool HasSpinoutAttached() const;
+    // The kind's spin-out on the victim, when the kind has one.
+    void SpinOut(IVehicle& victim) const;
     GArcadeStatus::SpinOutSettings GetSpinoutSettings() const;
     static void NotifyAcidEffectDelete(void* owner, AcidEffect* effect);
+    // An effect's placement at a simulation position: no turn, moved there in render axes.
+    static void PlacementAt(bMatrix4& out, const UMath::Vector3& position);
     // Whether the gather effect is still running.
     bool IsGatherEffectRunning() const;
 
@@ -83,9 +87,17 @@ protected:
     void MarkForDeletion() { mIsMarkedAsDelete = true; }
     // The car that used it, as a vehicle; null for anything else.
     static IVehicle* VehicleOf(ISimable* simable);
+    static void PlaySound(const char* name, ISimable* at);
+    // An effect of the named emitter group for this pick-up: listed by the
+    // particle system, its deletion reported to notify, switched off.
+    AcidEffect* MakeEffect(const char* group, void (*notify)(void*, AcidEffect*));
+    // Deletes an effect the pick-up holds, untold, and clears the hold.
+    static void DeleteEffect(AcidEffect*& effect);
 
 private:
     void UseAutomatically();
+    // A gathering or use reported to the developer tools, while linked.
+    void LogTelemetry(const char* action, ISimable* car) const;
 };
 
 // The base of the kinds that aim at a car.
@@ -99,24 +111,9 @@ public:
     virtual bool SomethingInTheWay(const UMath::Vector3& from, const UMath::Vector3& to) = 0;
 };
 
-// Interim: the attacking kinds are boxes that can be gathered and carried;
-// their aim, flight, blast and hit come later, so using one does nothing.
-class GPickUpRocket : public GTargettingPickUp {
-public:
-    GPickUpRocket(GPickUpManager& manager, GPickUpSpawner& spawner)
-        : GTargettingPickUp(manager, spawner, ePickUpType_Rocket, kTaskRate[ePickUpType_Rocket])
-    {}
-    float getTimeSinceLostSightOfTarget() const override { return mTimeSinceLostSight; }
-    IVehicle* getTargetVehicle() const override { return mTarget; }
-    void LoseTarget() override { mTarget = nullptr; }
-    void UpdateTargeting(float) override {}
-    bool SomethingInTheWay(const UMath::Vector3&, const UMath::Vector3&) override { return false; }
-    IVehicle* mTarget = nullptr;
-    float mTimeSinceLostSight = 0.0f;
-    // The projectile's model, made and deleted by the manager.
-    static inline eModel* mRocketModel = nullptr;
-};
-
+// Interim: the heat kinds are boxes that can be gathered and carried; the
+// tip-off to the police and the shed heat come with the police manager, so
+// using one does nothing yet.
 class GPickUpHeatOpponents : public GTargettingPickUp {
 public:
     GPickUpHeatOpponents(GPickUpManager& manager, GPickUpSpawner& spawner)
@@ -131,34 +128,8 @@ public:
     IVehicle* mTarget = nullptr;
 };
 
-class GPickUpLongRangeRocket : public GPickUp {
-public:
-    GPickUpLongRangeRocket(GPickUpManager& manager, GPickUpSpawner& spawner)
-        : GPickUp(manager, spawner, ePickUpType_LongRangeRocket, kTaskRate[ePickUpType_LongRangeRocket])
-    {}
-    // Squared radius of the blast.
-    float GetAOESquareDistance() const { return mPickupsAttrib.AOESquareDistance(); }
-    static inline eModel* mRocketModel = nullptr;
-};
-
-class GPickUpEMP : public GPickUp {
-public:
-    GPickUpEMP(GPickUpManager& manager, GPickUpSpawner& spawner)
-        : GPickUp(manager, spawner, ePickUpType_EMP, kTaskRate[ePickUpType_EMP])
-    {}
-    ~GPickUpEMP() override
-    {
-        if (sMostRecentActive == this) sMostRecentActive = nullptr;
-    }
-    // The EMP now in effect; null when none is.
-    static GPickUpEMP* GetMostRecentActiveEMP() { return sMostRecentActive; }
-    // Seconds an EMP shakes its victim and keeps it hit.
-    static float GetEMPRumbleDuration();
-    static inline GPickUpEMP* sMostRecentActive = nullptr;
-};
-
-// The kinds without their own behaviour yet: oil slick, virus, smoke vision
-// and lose heat are gathered and carried like any pick-up.
+// Interim: lose heat is gathered and carried like any pick-up until the
+// police manager can take its heat.
 class GPickUpPlain : public GPickUp {
 public:
     GPickUpPlain(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType type)

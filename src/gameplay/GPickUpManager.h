@@ -6,6 +6,10 @@
 #include "core/containers/UTLVector.h"
 #include "core/umath/UMathTypes.h"
 #include "gameplay/GPickUp.h"
+#include "gameplay/GPickUpEMP.h"
+#include "gameplay/GPickUpHazards.h"
+#include "gameplay/GPickUpRockets.h"
+#include "gameplay/GPickUpVirus.h"
 #include "gameplay/GPickUpSpawner.h"
 #include "gameplay/ePickUpType.h"
 

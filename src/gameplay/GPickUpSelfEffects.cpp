@@ -11,7 +11,6 @@
 #include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "sound/PickupEvent.h"
 
 namespace {
 
@@ -19,11 +18,6 @@ void PostUse(ISimable* user, ePickUpType type)
 {
     MNotifyUsePickUp(user != nullptr ? user->GetInstanceHandle() : HSIMABLE{}, type)
         .Enqueue(EventSys::Hash32("Gameplay"), 0);
-}
-
-void Play(const char* sound, ISimable* at)
-{
-    zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::StringToKey(sound), at);
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ bool GPickUpRepair::OnTriggerPress()
     IVehicle* vehicle = VehicleOf(mCarrier);
     if (vehicle == nullptr) return false;
     mVehicle = vehicle;
-    if (mCarrier->IsPlayer()) Play("repair_use", mCarrier);
+    if (mCarrier->IsPlayer()) PlaySound("repair_use", mCarrier);
     if (GVehicleDamage* damage = vehicle->GetArcadeStatus().GetVehicleDamage())
         damage->Repair(mPickupsAttrib.RepairAmount(), false);
     MarkForDeletion();
@@ -128,7 +122,7 @@ bool GPickUpProtectiveShell::OnTask(HSIMTASK, float)
 bool GPickUpOffRoadTire::OnTriggerPress()
 {
     PostUse(mCarrier, ePickUpType_OffRoadTire);
-    Play("offroad_tire", mCarrier);
+    PlaySound("offroad_tire", mCarrier);
     MarkForDeletion();
     return true;
 }

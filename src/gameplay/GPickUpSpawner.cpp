@@ -91,9 +91,9 @@ GPickUp* GPickUpSpawner::CreatePickUp(ePickUpType type)
         return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpProtectiveShell(m, *this);
     case ePickUpType_HeatOpponents:
         return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpHeatOpponents(m, *this);
-    case ePickUpType_OilSlick:
-    case ePickUpType_Virus:
-    case ePickUpType_SmokeVision:
+    case ePickUpType_OilSlick: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpOil(m, *this);
+    case ePickUpType_Virus: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpVirus(m, *this);
+    case ePickUpType_SmokeVision: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpSmokeVision(m, *this);
     case ePickUpType_LoseHeat: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpPlain(m, *this, type);
     default: break;
     }

@@ -60,6 +60,9 @@ void EmitterSystem::KillEverything()
 void EmitterSystem::AddAcidEffect(AcidEffect* effect)
 {
     if (effect == nullptr) return;
+    // A created effect is listed already; listing it twice would delete it twice.
+    for (int i = 0; i < mNumEffects; ++i)
+        if (mEffects[i] == effect) return;
     if (mNumEffects == kMaxEffects) {
         if (effect->mDeletionCallback != nullptr) effect->mDeletionCallback(effect->mDeletionOwner, effect);
         delete effect;

@@ -56,7 +56,8 @@ public:
     // Deletes every live effect.
     void KillEverything();
     void RefreshWorldEffects() {}
-    // Hands an emitter to the particle system, which deletes it later.
+    // Hands an emitter to the particle system, which deletes it later; one
+    // it holds already stays listed once.
     void AddAcidEffect(AcidEffect* effect);
     // A live effect of the emitter group, owned by the particle system; none
     // without a group or when there is no room.

@@ -63,6 +63,12 @@ void eViewPlatInterface::Render(eModel* model, bMatrix4* local, unsigned int fla
     if (sRenderRecorder != nullptr) sRenderRecorder(this, model, local, flags);
 }
 
+void eViewPlatInterface::Render(const ePoly* poly, TextureInfo* texture, const bMatrix4*, int)
+{
+    ++mPolyRenders;
+    if (sPolyRecorder != nullptr) sPolyRecorder(this, poly, texture);
+}
+
 void eTranslate(bMatrix4* out, const bMatrix4* in, const bVector3* by)
 {
     *out = *in;

@@ -13,6 +13,8 @@
 class Camera;
 class CameraMover;
 class eModel;
+struct ePoly;
+struct TextureInfo;
 
 enum EVIEW_ID {
     EVIEW_NONE = -1,
@@ -38,6 +40,11 @@ public:
     int mRenders = 0;
     static inline void (*sRenderRecorder)(eViewPlatInterface* view, eModel* model, const bMatrix4* local,
                                           unsigned int flags) = nullptr;
+    // Draws a textured polygon placed by the matrix (interim: counts the
+    // calls and hands each to a host test's recorder when one is set).
+    void Render(const ePoly* poly, TextureInfo* texture, const bMatrix4* matrix, int flags);
+    int mPolyRenders = 0;
+    static inline void (*sPolyRecorder)(eViewPlatInterface* view, const ePoly* poly, const TextureInfo* texture) = nullptr;
 
     // Non-zero when the point is in the view.
     // Interim: there are no view matrices yet, so every point is in view

@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         PickUps().ReleaseAll();
-        GPickUpEMP::sMostRecentActive = nullptr;
+        GPickUpEMP::SetMostRecentActiveEMP(nullptr);
         if (GRaceStatus::fObj != nullptr) {
             GRaceStatus::fObj->mRaceParms = nullptr;
             GRaceStatus::Shutdown();
@@ -243,9 +243,9 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
     const Case cases[] = {
         {"EMP", ePickUpType_EMP, [] {}, true},
         {"camera jammer", ePickUpType_CameraJammer, [] {}, true},
-        {"rocket, target in sight", ePickUpType_Rocket, [&] { rocket->mTarget = &leader; }, true},
+        {"rocket, target in sight", ePickUpType_Rocket, [&] { rocket->mTargetVehicle = &leader; }, true},
         {"rocket, target lost from sight", ePickUpType_Rocket,
-         [&] { rocket->mTarget = &leader, rocket->mTimeSinceLostSight = 0.5f; }, false},
+         [&] { rocket->mTargetVehicle = &leader, rocket->mTimeSinceLostSightOfTarget = 0.5f; }, false},
         {"rocket without a target", ePickUpType_Rocket, [] {}, false},
         {"long-range rocket, leader 100 m off", ePickUpType_LongRangeRocket, [] {}, true},
         {"long-range rocket, leader inside the blast margin", ePickUpType_LongRangeRocket,
@@ -258,7 +258,7 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
         {"shell, hurt", ePickUpType_ProtectiveShell, [&] { mCar.mArcade.mVehicleDamage.mHitpoints = 0.65f; }, true},
         {"shell, targeted", ePickUpType_ProtectiveShell, [&] { mCar.mTargeted = true; }, true},
         {"shell, an EMP active", ePickUpType_ProtectiveShell,
-         [&] { GPickUpEMP::sMostRecentActive = &activeEMP; }, true},
+         [&] { GPickUpEMP::SetMostRecentActiveEMP(&activeEMP); }, true},
         {"repair, unhurt", ePickUpType_Repair, [] {}, false},
         {"repair, hurt", ePickUpType_Repair, [&] { mCar.mArcade.mVehicleDamage.mHitpoints = 0.75f; }, true},
         {"oil slick, a racer 15 m behind our way", ePickUpType_OilSlick, [&] { leader.mPosition = {-15, 0, 0}; },
@@ -290,7 +290,7 @@ TEST_F(PickUpActionTest, EachKindIsFiredWhenItsMomentHasCome)
         leader.mPosition = {100, 0, 0}, leader.mForward = {1, 0, 0};
         mCar.mArcade.mVehicleDamage.mHitpoints = 1.0f;
         mCar.mTargeted = false, mCar.mHeat = 0.0f;
-        GPickUpEMP::sMostRecentActive = nullptr;
+        GPickUpEMP::SetMostRecentActiveEMP(nullptr);
         rocket = nullptr, heat = nullptr, longRange = nullptr;
         int* presses = nullptr;
         int* releases = nullptr;

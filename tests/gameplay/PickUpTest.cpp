@@ -11,6 +11,7 @@
 #include "ArcadeCar.h"
 #include "attrib/AttribHash.h"
 #include "core/math/bCoordSys.h"
+#include "devlink/MoskInterface.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GPickUpSelfEffects.h"
 #include "gameplay/GRacerInfo.h"
@@ -166,6 +167,30 @@ TEST_F(PickUpTest, TheTelemetryNamesAreTheBaseOnesSaveRepairAndHeat)
     EXPECT_STREQ(MakePlain(ePickUpType_EMP).GetPickupName(), "GPickUp");
     EXPECT_STREQ(Make<GPickUpRepair>().GetPickupName(), "Repair");
     EXPECT_STREQ(Make<GPickUpHeatOpponents>().GetPickupName(), "HeatOpponents");
+}
+
+TEST_F(PickUpTest, GatheringAndUsingAreReportedToTheLinkedDeveloperTools)
+{
+    EngineCar& car = AddCar({0, 0, 0});
+    GPickUpRepair& repair = Make<GPickUpRepair>({0.5f, 0.0f, 0.0f});
+    Mosk::TelemetryPlugin telemetry;
+    telemetry.mEnabled = true;
+    Mosk::MoskInterface::mHostTelemetry = &telemetry;
+    mPickUps->Update(0.1f);
+    ASSERT_EQ(telemetry.mEvents, 1);
+    EXPECT_STREQ(telemetry.mLastEventCategory, "Pickup");
+    EXPECT_STREQ(telemetry.mLastEventText1, "Pickup");
+    EXPECT_STREQ(telemetry.mLastEventText2, "Repair");
+    mPickUps->OnTriggerPickUpPress(&car);
+    EXPECT_EQ(repair.GetCarrier(), nullptr);
+    EXPECT_EQ(telemetry.mEvents, 2);
+    EXPECT_STREQ(telemetry.mLastEventText1, "Used");
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
+    // Without the link nothing is sent.
+    GPickUpRepair& unlinked = Make<GPickUpRepair>({0.5f, 0.0f, 0.0f});
+    mPickUps->Update(0.1f);
+    EXPECT_EQ(unlinked.GetCarrier(), static_cast<ISimable*>(&car));
+    EXPECT_EQ(telemetry.mEvents, 2);
 }
 
 TEST_F(PickUpTest, TheListHoldsAHundredAndNothingWhilePickUpsAreDisabled)
