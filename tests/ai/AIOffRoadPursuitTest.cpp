@@ -336,12 +336,14 @@ TEST_F(OffRoadChaseTest, TheCopSteersForTheSlotLedAheadHeldToWhatTheTargetCanDo)
     EXPECT_NEAR(mCop.mDriveTarget.x, 0.0f, 1e-4f);
     EXPECT_NEAR(mCop.mDriveTarget.z, limit, 1e-3f);
 
-    // A cop already faster than the target can go is held to the target's top speed.
+    // A cop already faster than the target can go is held to its share of the
+    // target's top speed.
+    const float share = AITuning::kTopSpeedMultiplier;
     mCop.Drive({0, 0, 50});
     for (int i = 0; i < 3; ++i) chase.Update(dt);
-    EXPECT_NEAR(mCop.mDriveSpeed, 40.0f, 1e-3f);
+    EXPECT_NEAR(mCop.mDriveSpeed, share * 40.0f, 1e-3f);
     // A target on NOS is followed with a fifth of its acceleration.
-    mTarget.mTop = 60.0f;
+    mTarget.mTop = 80.0f;
     mTarget.mOnNOS = true;
     chase.Update(dt);
     EXPECT_NEAR(mCop.mDriveSpeed, 50.0f + 1.0f * dt, 1e-3f);
