@@ -4,5 +4,6 @@
 
 inline constexpr float fBaseThreatLow = 1.0f;
 inline constexpr float fBaseThreatHigh = 4.0f;
-inline float fThreatLow = fBaseThreatLow;
-inline float fThreatHigh = fBaseThreatHigh;
+// Defined with the police manager, which reads them.
+extern float fThreatLow;
+extern float fThreatHigh;
