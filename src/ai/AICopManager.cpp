@@ -19,6 +19,7 @@
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
+#include "lua/GameHooksThreat.h"
 #include "main/Startup.h"
 #include "physics/PhysicsTypes.h"
 #include "physics/VehicleClass.h"
@@ -37,8 +38,8 @@
 float AICopManager::mCopMinSpawnDist = 150.0f;
 float AICopManager::mCopMaxSpawnDist = 400.0f;
 AICopManager* TheOneCopManager = nullptr;
-float fThreatLow = 1.0f;
-float fThreatHigh = 4.0f;
+float fThreatLow = fBaseThreatLow;
+float fThreatHigh = fBaseThreatHigh;
 unsigned char CopIconCycler = 0;
 
 namespace CopManager {

@@ -43,6 +43,7 @@
 #include "lib/InGameBundleWriter.h"
 #include "main/ChunkLoaders.h"
 #include "physics/PhysicsInfo.h"
+#include "physics/RigidBody.h"
 #include "sim/SimActivity.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IRacer.h"
@@ -107,6 +108,9 @@ public:
         bRaceNeverFinish = false;
         TestSeed::SeedAll(seed);
         DriverTurns::Restart();
+        // The bodies' alternate ticks of world queries run on from race to
+        // race too: each race here starts them on the same tick.
+        RigidBody::TheRigidBodiesCollisionToggle = 0;
     }
     ~Settings()
     {

@@ -296,8 +296,7 @@ TEST(DemoRaceTest, ARaceClosedEarlyGivesProjectedTimesAndKeepsTheWinnersScore)
 
 // The whole race: run until every racer is in, within 6 minutes of race
 // time, checked every racing step; then laps, finish, times and rankings.
-// Waits for the racers to take the loop's bends.
-TEST(DemoRaceTest, DISABLED_TheRaceRunsToTheFinish)
+TEST(DemoRaceTest, TheRaceRunsToTheFinish)
 {
     DemoRace::Race race;
     ASSERT_TRUE(race.Ready());
@@ -345,8 +344,7 @@ TEST(DemoRaceTest, DISABLED_TheRaceRunsToTheFinish)
 }
 
 // One seed, one result: two whole races finish in the same times.
-// Waits for the racers to take the loop's bends.
-TEST(DemoRaceTest, DISABLED_TwoWholeRacesWithOneSeedFinishAlike)
+TEST(DemoRaceTest, TwoWholeRacesWithOneSeedFinishAlike)
 {
     const auto run = [] {
         std::vector<float> times;
