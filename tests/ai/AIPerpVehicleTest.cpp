@@ -17,6 +17,7 @@
 #include "sim/Sim.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sound/PickupEvent.h"
+#include "support/CopsOnDuty.h"
 #include "support/RaceCar.h"
 #include "support/RaceKinds.h"
 
@@ -31,50 +32,6 @@ public:
 Behavior* MakePerp(const BehaviorParams& bp) { return new (kMemCategory_AI, "AIPerpVehicle", 0) PerpUnderTest(bp); }
 Behavior::Prototype gPerp(UCrc32("AIPerpVehicleUnderTest"), MakePerp);
 
-// The police manager as far as heat asks it: active cops and a first spawn.
-class CopsOnDuty : public UCOM::Object, public ICopMgr {
-public:
-    CopsOnDuty() : UCOM::Object(1), ICopMgr(this) {}
-    int mActive = 0;
-    bool mSpawned = false;
-    int GetActiveCops() override { return mActive; }
-    bool DidOneCopSpawned() override { return mSpawned; }
-
-    bool VehicleSpawningEnabled(bool) override { return false; }
-    void EvadeAllPursuits() override {}
-    void ResetCopsForRestart(bool) override {}
-    bool IsCopRequestPending() override { return false; }
-    bool IsCopSpawnPending() const override { return false; }
-    bool SpawnCop(UMath::Vector3&, UMath::Vector3&, const char*, bool, bool, bool, int) override { return false; }
-    bool SpawnCop() override { return false; }
-    bool SpawnCop(UMath::Vector3&, UMath::Vector3&, GCharacter*, ISimable*) override { return false; }
-    bool SpawnEliminationRaceCop(UMath::Vector3&, UMath::Vector3&, int, const char*) override { return false; }
-    bool SpawnBotherCop() override { return false; }
-    bool SpawnPatrolCar() override { return false; }
-    void AllCopsFlee() override {}
-    bool PlayerPursuitHasCop() const override { return false; }
-    void ForceCopsFormation(int, float) override {}
-    bool CanPursueRacers() override { return false; }
-    bool IsPlayerPursuitActive() override { return false; }
-    int GetNumCopsInPlayerPursuit(ISimable*) override { return 0; }
-    void LockoutCops(bool) override {}
-    void NoNewPursuitsOrCops() override {}
-    void AllowNewPursuitsOrCops() override {}
-    void PursueWithThreatParams(float, float, ISimable*) override {}
-    float GetLockoutTimeRemaining() const override { return 0.0f; }
-    bool AddTargetPursuer(IVehicle*, ISimable*) override { return false; }
-    bool RemoveTargetPursuer(IVehicle*) override { return false; }
-    bool RefreshPursuitTarget() override { return false; }
-    IVehicle* GetClosestCop(const UMath::Vector3&, const float) override { return nullptr; }
-    void SetMaxCops(int) override {}
-    void EndPursuit() override {}
-    void ResetDeploymentCount() override {}
-    void SwitchPursuit(ISimable*, ISimable*, bool, int, bool) override {}
-    void ResetOneCopSpawned() override {}
-    void RenderCopIcons(eView*) override {}
-    void ClearCopsInViewport(unsigned int) override {}
-    void ClearExtraCops(ISimable*) override {}
-};
 
 // Something the car hits: its kind and the cause it was marked with.
 struct HitThingOwner {

@@ -19,6 +19,7 @@
 #include "render/EmitterSystem.h"
 #include "sim/InterfaceStubs.h"
 #include "sound/PickupEvent.h"
+#include "support/CopsOnDuty.h"
 #include "support/GameplayVault.h"
 #include "support/PickUpFakes.h"
 #include "support/ThrowingAsserts.h"
@@ -418,6 +419,32 @@ TEST_F(PickUpTest, HeatBoxesStandByAsRepairBoxesUntilAPoliceCarHasEntered)
         EXPECT_FALSE(standBy->mIsMarkedAsDelete);
         EXPECT_FALSE(spawner->mAlreadySwaped);
     }
+}
+
+// Once a police car has entered, a stand-by box nobody sees becomes the heat
+// box it stood in for, and stays one.
+TEST_F(PickUpTest, AfterTheFirstPoliceCarAnUnseenStandByBoxTurnsIntoTheHeatBoxForGood)
+{
+    CopsOnDuty cops;
+    GFixedPickUpSpawner* spawner = mPickUps->CreateFixedPickUpSpawner({0, 0, 0}, ePickUpType_HeatOpponents, 0);
+    ASSERT_NE(spawner, nullptr);
+    GPickUp* standBy = spawner->mLastPickUpCreated;
+    ASSERT_NE(standBy, nullptr);
+    ASSERT_EQ(standBy->mType, ePickUpType_Repair);
+    spawner->OnTask(spawner->mSimulateTask, 0.25f);
+    EXPECT_EQ(spawner->mLastPickUpCreated, standBy) << "no police car yet";
+
+    cops.mSpawned = true;
+    spawner->OnTask(spawner->mSimulateTask, 0.25f);
+    GPickUp* heat = spawner->mLastPickUpCreated;
+    ASSERT_NE(heat, standBy);
+    EXPECT_EQ(heat->mType, ePickUpType_HeatOpponents);
+    EXPECT_TRUE(standBy->mIsMarkedAsDelete);
+    EXPECT_TRUE(spawner->mAlreadySwaped);
+
+    cops.mSpawned = false;
+    for (int i = 0; i < 4; ++i) spawner->OnTask(spawner->mSimulateTask, 0.25f);
+    EXPECT_EQ(spawner->mLastPickUpCreated, heat) << "never turns back";
 }
 
 TEST(PickUpDraw, WithOneWeightEveryDrawGivesItsKindSaveAZeroDraw)
