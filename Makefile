@@ -73,7 +73,9 @@ fuzz: fuzz-build
 # child that a death test expected to die would otherwise pass unseen (the
 # undefined-behaviour sanitizer of GCC writes to standard error only, where
 # the death tests' expected messages do not match it). Leak detection is off:
-# under qemu-i386 it hangs at exit.
+# under qemu-i386 it hangs at exit. Each test suite runs in one process, and
+# the address sanitizer's default quarantine of freed memory fills the 32-bit
+# address space in the longest suites, so it keeps 32 MB.
 SANITIZE_REPORTS = $(abspath $(SANITIZE_BUILD))/sanitizer-reports
 check-sanitize: setup
 	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
@@ -82,7 +84,7 @@ check-sanitize: setup
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
 	@cd $(SANITIZE_BUILD) && status=0; \
-	  ASAN_OPTIONS=detect_leaks=0:log_path=$(SANITIZE_REPORTS)/asan \
+	  ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32:log_path=$(SANITIZE_REPORTS)/asan \
 	  UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SANITIZE_REPORTS)/ubsan \
 	  ctest --output-on-failure -j $(JOBS) || status=$$?; \
 	  for f in $(SANITIZE_REPORTS)/*; do [ -e "$$f" ] || continue; echo "== $$f"; cat "$$f"; status=1; done; \

@@ -68,8 +68,9 @@ TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuit
 
 TEST_F(GameHooksRaceFlowTest, AnAIRacerLetsGoOfItsPickUpOrStopsShortInADrag)
 {
-    GPickUpManager pickUps;
+    // The spawner outlives the manager, whose pick-ups let go of it as they go.
     GFixedPickUpSpawner spawner;
+    GPickUpManager pickUps;
     for (const char* type : {"circuit", "drag"}) {
         SCOPED_TRACE(type);
         const bool drag = std::string(type) == "drag";
