@@ -5,6 +5,7 @@
 #include "frontend/FrontendServices.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
+#include "main/Joylog.h"
 #include "main/Startup.h"
 #include "main/TimeManager.h"
 #include "platform/PlenkSyncTask.h"
@@ -34,6 +35,10 @@ void UpdateCoreLoopFromBlockingTask()
         return;
     }
     if (bIsInTightLoopFunction) return;
+    // Whether a step is due here depends on how fast the disc delivered, so
+    // a capture and its replay would log a different number of steps: while
+    // the replay log runs, blocking work runs no frames of its own.
+    if (Joylog::IsCapturing() || Joylog::IsReplaying()) return;
     const OSTime elapsed = OSGetTime() - TimeManager::RealTimer.mOSTime;
     const float elapsedMs = static_cast<float>(elapsed / static_cast<OSTime>(OS_TIMER_CLOCK / 1000));
     if (elapsedMs < 16.66f) return;

@@ -17,6 +17,7 @@
 #include "main/Startup.h"
 #include "sim/Sim.h"
 #include "sim/SimInternal.h"
+#include "support/JoylogScratch.h"
 #include "support/SimHost.h"
 
 namespace {
@@ -145,6 +146,25 @@ TEST_F(MainLoopTest, BlockingTaskDrawsAtMostOncePerSixtiethAndRefusesToNest)
     EXPECT_EQ(Draws(), draws + 1);
     EXPECT_EQ(TimeManager::RealLoopCounter, loops + 1);
     bIsInTightLoopFunction = false;
+}
+
+// A capture and its replay wait on the disc for different times, so neither
+// may let the wall clock decide a blocking step: the log would differ.
+TEST_F(MainLoopTest, BlockingTaskRunsNoStepWhileTheReplayLogRuns)
+{
+    JoylogScratch log;
+    log.Capture();
+    const size_t draws = Draws();
+    const int loops = TimeManager::RealLoopCounter;
+    OSHostAdvanceClock(OSMillisecondsToTicks(50));
+    UpdateCoreLoopFromBlockingTask();
+    Joylog::AddData(1, 8, JOYLOG_CHANNEL_CONFIG);  // a log of one entry: nothing else was added
+    ASSERT_TRUE(log.Replay());
+    OSHostAdvanceClock(OSMillisecondsToTicks(50));
+    UpdateCoreLoopFromBlockingTask();
+    EXPECT_EQ(Joylog::GetData(8, JOYLOG_CHANNEL_CONFIG), 1u);
+    EXPECT_EQ(Draws(), draws);
+    EXPECT_EQ(TimeManager::RealLoopCounter, loops);
 }
 
 TEST_F(MainLoopTest, ReducedLoopsFromAnotherThreadRunNothing)
