@@ -2,6 +2,8 @@
 // above it, and keeps the eye off the ground.
 #include "camera/ShowcaseCameraMover.h"
 
+#include <cmath>
+
 #include "camera/CameraAnchor.h"
 #include "camera/CameraGeometry.h"
 #include "core/math/bAngle.h"

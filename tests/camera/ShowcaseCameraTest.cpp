@@ -135,7 +135,7 @@ protected:
     std::unique_ptr<CameraAI::Action> mShowcase;
 };
 
-TEST_F(CDActionShowcaseTest, TheActionIsMadeOnlyForAPlayerWithACarInTheWorld)
+TEST_F(CDActionShowcaseTest, ThePhotoRequestRunsTheActionForAPlayerWithACarInTheWorld)
 {
     mPlayer.mCar = nullptr;
     EXPECT_EQ(CDActionShowcase::Construct(mDirector), nullptr) << "no car";
@@ -144,7 +144,11 @@ TEST_F(CDActionShowcaseTest, TheActionIsMadeOnlyForAPlayerWithACarInTheWorld)
     EXPECT_EQ(CDActionShowcase::Construct(mDirector), nullptr) << "a car outside the world";
     mCar.mWorldID = 7;
 
-    mDirector->SetAction(Attrib::StringKey("CDActionShowcase"));
+    mDirector->Update(kStep);
+    ASSERT_NE(mDirector->GetAction(), nullptr) << "the chase camera first";
+    bShowcaseTest = true;
+    mDirector->Update(kStep);
+    bShowcaseTest = false;
     CameraAI::Action* action = mDirector->GetAction();
     ASSERT_NE(action, nullptr);
     EXPECT_STREQ(action->GetName().GetString(), "CDActionShowcase");
