@@ -107,9 +107,11 @@ void Game_SetTriggerOnGround(GRuntimeInstance* instance)
     float height = 0.0f;
     if (!collisions.GetWorldHeightAtPointRigorous(position, height, nullptr)) return;
     position.y = height;
+    // Where no face is found under the world height, that height stands:
+    // a missing face has no height of its own.
     WWorldPos ground(kGroundProbeOffset);
     ground.FindClosestFace(position, true);
-    position.y = ground.HeightAtPoint(position);
+    if (ground.FaceValid()) position.y = ground.HeightAtPoint(position);
     trigger->SetPositionDirection(position, direction);
     trigger->RefreshParticleEffects();
 }

@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
+#include "gameplay/GRaceDatabase.h"
+#include "gameplay/GRaceParameters.h"
 #include "gameplay/GTrigger.h"
 #include "lua/LuaCompat.h"
+#include "support/RaceRecords.h"
 #include "RacerHooksFixture.h"
 
 namespace {
@@ -90,6 +94,39 @@ TEST_F(TriggerHooksTest, TriggersWithoutARaceEngageAndUnlockNothing)
     Run("Game.EnterEngagableTrigger(trigger) Game.ExitEngagableTrigger(trigger) "
         "Game.EnterGateZone(trigger, 'a', 'b') Game.ExitGateZone(trigger, 'a', 'b')");
     EXPECT_TRUE(ScriptTest::PendingEvents().empty());
+}
+
+// An engage trigger names its race: entering fires the race's event hash,
+// and the race counts as unlocked once the career has opened it.
+TEST_F(TriggerHooksTest, AnEngageTriggerEngagesAndUnlocksItsRace)
+{
+    RaceRecords::Database races({
+        RaceRecords::Race("r_sprint", "e_sprint", "p2p"),
+        {"engagetrigger", "", nullptr},
+        {"g_sprint", "engagetrigger",
+         [](VaultWriter::CollectionBuilder& c) { RaceRecords::Key(c, "RaceReference", "r_sprint"); }},
+    });
+    GTrigger engage(GameplayVault::Key("g_sprint"));
+    ScriptTest::RecordingActivity activity(GameplayVault::Key("r_sprint"));
+    LuaBoxes::PushBox(L(), &engage, LuaBoxes::kInstanceMeta);
+    lua_setglobal(L(), "engage");
+    LuaBoxes::PushBox(L(), &activity, LuaBoxes::kInstanceMeta);
+    lua_setglobal(L(), "activity");
+    GRaceParameters* race = races.Races().GetRaceFromKey(GameplayVault::Key("r_sprint"));
+    ASSERT_NE(race, nullptr);
+
+    EXPECT_TRUE(Holds("not Game.IsTargetRaceUnlocked(engage) and not Game.IsRaceUnlocked(activity)"));
+    races.Races().GetScoreInfo(race->GetEventHash())->mFlags |= GRaceDatabase::kUnlocked_Career;
+    EXPECT_TRUE(Holds("Game.IsTargetRaceUnlocked(engage) and Game.IsRaceUnlocked(activity)"));
+    EXPECT_TRUE(Holds("not Game.IsRaceUnlocked(engage)")) << "a trigger is no race";
+
+    EventSys::ClearQueues(0);
+    Run("Game.EnterEngagableTrigger(engage)");
+    std::vector<int> hashes;
+    for (const EventSys::Event* e : ScriptTest::PendingEvents())
+        if (const auto* entered = dynamic_cast<const EEnterEngagableTrigger*>(e))
+            hashes.push_back(entered->fEngagableActivityHash);
+    EXPECT_EQ(hashes, std::vector<int>({static_cast<int>(race->GetEventHash())}));
 }
 
 }  // namespace
