@@ -7,12 +7,14 @@
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceStatus.h"
+#include "lua/GameHooksAwards.h"
 #include "lua/GameHooksCore.h"
 #include "lua/GameHooksHud.h"
 #include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksRacerControl.h"
 #include "lua/GameHooksRacerPlacement.h"
 #include "lua/GameHooksRacerQueries.h"
+#include "lua/GameHooksTriggers.h"
 #include "lua/GameHooksUtility.h"
 #include "lua/LuaBinding.h"
 #include "sim/interfaces/ISimable.h"
@@ -114,6 +116,8 @@ void LuaBindery::BindCustomMethods(lua_State* state)
     GameHooksRacerControl::Bind(state);
     GameHooksRaceFlow::Bind(state);
     GameHooksHud::Bind(state);
+    GameHooksTriggers::Bind(state);
+    GameHooksAwards::Bind(state);
 }
 
 // ---- the object of a method call --------------------------------------------------------

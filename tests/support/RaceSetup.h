@@ -53,6 +53,8 @@ public:
             for (size_t i = 0; i < s.mOpponents.size(); ++i)
                 RaceRecords::Key(c, "Opponents", s.mOpponents[i], static_cast<unsigned int>(i));
             if (!s.mReservedStockCar.empty()) RaceRecords::Text(c, "ReservedStockCar", s.mReservedStockCar);
+            for (size_t i = 0; i < s.mSpeedTrapList.size(); ++i)
+                RaceRecords::Key(c, "SpeedTrapList", s.mSpeedTrapList[i], static_cast<unsigned int>(i));
         }));
         records.insert(records.end(), mCharacters.begin(), mCharacters.end());
         Attrib::Database* other = Attrib::Database::sThis;
@@ -87,6 +89,8 @@ public:
     std::vector<RaceRecords::Record> mCharacters;
     // The stock car the race holds ready; none when empty.
     std::string mReservedStockCar;
+    // The race's speed traps by record name, in order (a name may repeat).
+    std::vector<std::string> mSpeedTrapList;
 
 private:
     // A marker record at game position p facing level direction d: records

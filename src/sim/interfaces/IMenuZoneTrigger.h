@@ -15,4 +15,7 @@ public:
     virtual void Exit() = 0;
     // The race hash of the engaged activity; 0 for none.
     virtual int GetActivityHash() = 0;
+    // A gate zone of the map: entered with its two texts, then left.
+    virtual void EnterGateZone(const char*, const char*) {}
+    virtual void ExitGateZone() {}
 };
