@@ -98,6 +98,24 @@ bool ShakeEnabled(const Attrib::Gen::cameratrackcarshake& shake)
 
 }  // namespace
 
+TrackCarLookAhead TrackCarLookAheadAt(float speed)
+{
+    TrackCarLookAhead ahead{Tweak_JumpCamPositionSpeedMult[2], Tweak_JumpCamPositionSpeedMult[3], 0.0f};
+    if (speed > 0.0f) {
+        if (ahead.farTime * speed > kMaxLookAheadMetres) ahead.farTime = kMaxLookAheadMetres / speed;
+        if (ahead.nearTime * speed > kMaxLookAheadMetres) ahead.nearTime = kMaxLookAheadMetres / speed;
+    }
+    // A car at rest still gets a camera some way down the road.
+    ahead.roadAdvance = speed == 0.0f ? 10.0f * ahead.farTime : ahead.farTime * speed;
+    return ahead;
+}
+
+void KeepEyeOutOfBuilding(bVector3* eye)
+{
+    if (eye->x > 4967.0f && eye->x < 4994.0f && eye->y > 2621.0f && eye->y < 2647.0f)
+        *eye = bVector3(4938.0f, 2612.0f, 230.0f);
+}
+
 void FixWorldHeight(UMath::Vector3* pos, int type)
 {
     if (TheGameFlowManager.GetState() != GAMEFLOW_STATE_RACING) return;
@@ -213,12 +231,9 @@ void TrackCarCameraMover::Init()
 
     const CameraAnchor& anchor = *CarToFollow;
     const float speed = anchor.mVelMag;
-    float farTime = Tweak_JumpCamPositionSpeedMult[2];
-    float nearTime = Tweak_JumpCamPositionSpeedMult[3];
-    if (speed > 0.0f) {
-        if (farTime * speed > kMaxLookAheadMetres) farTime = kMaxLookAheadMetres / speed;
-        if (nearTime * speed > kMaxLookAheadMetres) nearTime = kMaxLookAheadMetres / speed;
-    }
+    const TrackCarLookAhead ahead = TrackCarLookAheadAt(speed);
+    const float farTime = ahead.farTime;
+    const float nearTime = ahead.nearTime;
     const bVector3 car = anchor.mGeomPos;
     const bVector3 farPoint = Add(car, Scale(anchor.mVelocity, farTime));
     const bVector3 nearPoint = Add(car, Scale(anchor.mVelocity, nearTime));
@@ -238,8 +253,7 @@ void TrackCarCameraMover::Init()
     float scoreLeft = 0.0f, scoreRight = 0.0f, scorePlus = 0.0f, scoreMinus = 0.0f;
     UMath::Vector3 left{}, right{};
     if (nav.IsValid()) {
-        const float ahead = speed == 0.0f ? 10.0f * farTime : farTime * speed;
-        nav.IncNavPosition(ahead, ToUMath(ToSimAxes(farPoint)), 0.0f, false);
+        nav.IncNavPosition(ahead.roadAdvance, ToUMath(ToSimAxes(farPoint)), 0.0f, false);
         const UMath::Vector3 road = nav.fPosition;
         if (HorizontalDistance(road, simCar) < 100.0f) {
             const UMath::Vector3* edges[2] = {&nav.GetLeftPosition(), &nav.GetRightPosition()};
@@ -283,8 +297,7 @@ void TrackCarCameraMover::Init()
         if (!IsSomethingInBetween(&raised, &carPoint)) Eye = raised;
     }
     Eye.z += Tweak_AddToEyeHeight[CameraType];
-    // A spot of the city where the chosen eye ends up inside a building.
-    if (Eye.x > 4967.0f && Eye.x < 4994.0f && Eye.y > 2621.0f && Eye.y < 2647.0f) Eye = bVector3(4938.0f, 2612.0f, 230.0f);
+    KeepEyeOutOfBuilding(&Eye);
     PreviousEye = Eye;
 
     float dist = Length(Sub(Eye, car));

@@ -65,6 +65,18 @@ private:
                          const bVector3& aim, float weight);
 };
 
+// How far ahead a placement looks at a speed (m/s): the far and near times
+// (seconds) and the metres the road is followed to the far point.
+struct TrackCarLookAhead {
+    float farTime;
+    float nearTime;
+    float roadAdvance;
+};
+TrackCarLookAhead TrackCarLookAheadAt(float speed);
+// An eye that lands in the one known spot of the city where it ends up inside
+// a building goes to a fixed spot nearby instead.
+void KeepEyeOutOfBuilding(bVector3* eye);
+
 // Raises a simulation-axis point to the ground under it (type 3 snaps to it)
 // and lifts it by the type's eye height; only while racing.
 void FixWorldHeight(UMath::Vector3* pos, int type);
