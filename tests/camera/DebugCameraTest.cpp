@@ -184,6 +184,13 @@ TEST_F(DebugActionTest, TheWatchCameraWrapsItsIndexAndKeepsACarAskedForAgain)
     EXPECT_EQ(watch.GetSimable(), static_cast<ISimable*>(&cars[0]));
     EXPECT_NE(watch.mMover->mModelHash, 0x1234u);
 
+    // Lists that do not exist keep the car watched.
+    for (int list : {-1, static_cast<int>(VEHICLE_MAX)}) {
+        Tweak_CameraDebugToggleCarList = list;
+        watch.Update(0.0f);
+        EXPECT_EQ(watch.GetSimable(), static_cast<ISimable*>(&cars[0])) << list;
+    }
+
     Tweak_CameraDebugWatchCar = false;
     EXPECT_EQ(watch.GetNext(), Attrib::StringKey("CDActionDrive"));
 }
