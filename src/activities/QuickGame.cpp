@@ -7,6 +7,7 @@
 #include "attrib/AttribHash.h"
 #include "attrib/gen/AttribGen.h"
 #include "camera/Camera.h"
+#include "camera/TrackCopCameraMover.h"
 #include "cars/PresetCar.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"

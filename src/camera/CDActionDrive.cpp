@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "camera/DebugCarCameraMover.h"
+#include "camera/DebugCameraMovers.h"
 #include "camera/DrivingCameraMover.h"
 #include "core/Korb.hpp"
 #include "core/math/bCoordSys.h"
@@ -172,10 +172,10 @@ void CDActionDrive::OnCarDetached()
     mVehicle = nullptr;
 }
 
-unsigned long CDActionDrive::CarCameraKey() const
+unsigned long CarCameraKeyOf(const IVehicle* vehicle)
 {
-    if (mVehicle == nullptr) return 0;
-    const char* model = mVehicle->GetVehicleAttributes().MODEL().GetString();
+    if (vehicle == nullptr) return 0;
+    const char* model = vehicle->GetVehicleAttributes().MODEL().GetString();
     if (model == nullptr) return 0;
     char name[64];
     std::size_t n = 0;
@@ -184,6 +184,8 @@ unsigned long CDActionDrive::CarCameraKey() const
     name[n] = '\0';
     return Attrib::StringHash32(name);
 }
+
+unsigned long CDActionDrive::CarCameraKey() const { return CarCameraKeyOf(mVehicle); }
 
 void CDActionDrive::AquireCar()
 {

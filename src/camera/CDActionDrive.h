@@ -85,6 +85,9 @@ private:
     void ShakeFrom(const Sim::Collision::Info& info, const char* collection, float* coolDown, bool wall);
 };
 
+// A car's camera tuning collection key: its lower-cased model name (0 without a car).
+unsigned long CarCameraKeyOf(const IVehicle* vehicle);
+
 // Debug switch: the drift-race look-ahead camera.
 extern bool SmartLookAheadCamera;
 

@@ -8,7 +8,6 @@
 #include "camera/CameraMover.h"
 #include "devlink/MoskInterface.h"
 
-bool TrackCopCameraMover_IdleSim = false;
 int WeHaveCheckedIfQF2ServerExists = 0;
 
 bool Camera::StopUpdating = false;

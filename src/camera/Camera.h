@@ -78,7 +78,5 @@ extern Camera Player2Camera;
 extern Camera Player3Camera;
 extern Camera Player4Camera;
 
-// While set, the race simulation idles.
-extern bool TrackCopCameraMover_IdleSim;
 // Whether the QF2 server check has run; every world load clears it.
 extern int WeHaveCheckedIfQF2ServerExists;

@@ -108,3 +108,8 @@ const char* HudResourceManager::GetHudFengName(ePlayerHudType type) const
 float TWK_CountdownTimeToShowNumbers = 1.0f;
 float TWK_CountdownTimeToShowGo = 2.0f;
 float TWK_CountdownTimeToShowIntructions = 2.5f;
+
+void HideEverySingleHud()
+{
+    for (IHud* hud : IHud::_mTable) hud->HideAll();
+}

@@ -98,3 +98,6 @@ extern HudResourceManager TheHudResourceManager;
 extern float TWK_CountdownTimeToShowNumbers;
 extern float TWK_CountdownTimeToShowGo;
 extern float TWK_CountdownTimeToShowIntructions;
+
+// Hides every in-race HUD (a cut-away wants the whole screen).
+void HideEverySingleHud();

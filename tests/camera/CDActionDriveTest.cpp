@@ -6,7 +6,7 @@
 #include "support/RaceRecords.h"
 #include "DriveActionTestSupport.h"
 #include "camera/CameraShake.h"
-#include "camera/DebugCarCameraMover.h"
+#include "camera/DebugCameraMovers.h"
 #include "camera/DrivingCameraMover.h"
 
 namespace {

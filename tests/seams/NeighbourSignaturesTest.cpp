@@ -63,6 +63,7 @@
 #include "ai/AIVehicleTraffic.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
+#include "camera/TrackCopCameraMover.h"
 #include "camera/CameraAI.h"
 #include "camera/KIVManager.h"
 #include "cars/CarServices.h"
