@@ -3,6 +3,8 @@
 // scripts pass as plain instance boxes to members wanting a trigger or marker.
 #include "lua/LuaObjectMethods.h"
 
+#include <initializer_list>
+
 #include "gameplay/GCareer.h"
 #include "gameplay/GMarker.h"
 #include "gameplay/GRaceStatus.h"
@@ -40,14 +42,23 @@ int FindCheckpointIndex(GRaceStatus* race, GRuntimeInstance* trigger)
 
 constexpr const char* kRace = LuaBoxes::kRaceStatusMeta;
 
+template <typename... A>
+struct RaceAction {
+    const char* name;
+    void (GRaceStatus::*member)(A...);
+};
+
+// The race status's members without a result that take A..., under their own names.
+template <typename... A>
+void BindRaceActions(lua_State* state, std::initializer_list<RaceAction<A...>> actions)
+{
+    for (const RaceAction<A...>& action : actions) BindVoidMethod(state, kRace, action.name, action.member);
+}
+
 void BindRaceStatus(lua_State* state)
 {
     BindSingleton(state, "RaceStatus", GRaceStatus::fObj, kRace);
-    using Action = void (GRaceStatus::*)();
-    const struct {
-        const char* name;
-        Action member;
-    } actions[] = {
+    BindRaceActions<>(state, {
         {"ClearRacers", &GRaceStatus::ClearRacers},
         {"InitScriptedCars", &GRaceStatus::InitScriptedCars},
         {"ResetScriptedCars", &GRaceStatus::ResetScriptedCars},
@@ -80,29 +91,34 @@ void BindRaceStatus(lua_State* state)
         {"ResetEliminationRace", &GRaceStatus::ResetEliminationRace},
         {"StartEliminationRaceCounter", &GRaceStatus::StartEliminationRaceCounter},
         {"RestartEliminationRace", &GRaceStatus::RestartEliminationRace},
-    };
-    for (const auto& action : actions) BindVoidMethod(state, kRace, action.name, action.member);
-
-    BindVoidMethod(state, kRace, "InitRacers", &GRaceStatus::InitRacers);
-    BindVoidMethod(state, kRace, "AddFixedPickUpSpawner", &GRaceStatus::AddFixedPickUpSpawner);
-    BindVoidMethod(state, kRace, "AddCurveTag", &GRaceStatus::AddCurveTag);
-    BindVoidMethod(state, kRace, "AddCurveTagBin", &GRaceStatus::AddCurveTagBin);
+    });
+    BindRaceActions<GRuntimeInstance*>(state, {
+        {"InitRacers", &GRaceStatus::InitRacers},
+        {"AddFixedPickUpSpawner", &GRaceStatus::AddFixedPickUpSpawner},
+        {"AddCurveTag", &GRaceStatus::AddCurveTag},
+        {"AddCurveTagBin", &GRaceStatus::AddCurveTagBin},
+        {"AddSpeedTrapToMap", &GRaceStatus::AddSpeedTrapToMap},
+    });
     BindFunctionAsMethod(state, kRace, "AddAudioObject", &AddAudioObject);
     BindFunctionAsMethod(state, kRace, "AddWooshTrigger", &AddWooshTrigger);
     BindFunctionAsMethod(state, kRace, "AddTunnelTag", &AddTunnelTag);
-    BindVoidMethod(state, kRace, "AddSpeedTrapToMap", &GRaceStatus::AddSpeedTrapToMap);
     BindFunctionAsMethod(state, kRace, "AddCheckpoint", &AddCheckpoint);
     BindVoidMethod(state, kRace, "AddAvailableEventToMap", &GRaceStatus::AddAvailableEventToMap);
-
-    BindVoidMethod(state, kRace, "AwardBonusTime", &GRaceStatus::AwardBonusTime);
-    BindVoidMethod(state, kRace, "SetTaskTime", &GRaceStatus::SetTaskTime);
-    BindVoidMethod(state, kRace, "InitEliminationRace", &GRaceStatus::InitEliminationRace);
-    BindVoidMethod(state, kRace, "SetActivelyRacing", &GRaceStatus::SetActivelyRacing);
-    BindVoidMethod(state, kRace, "SetHasBeenWon", &GRaceStatus::SetHasBeenWon);
-    BindVoidMethod(state, kRace, "EnableBarriers", &GRaceStatus::EnableBarriers);
-    BindVoidMethod(state, kRace, "SetInPostRaceFlow", &GRaceStatus::SetInPostRaceFlow);
-    BindVoidMethod(state, kRace, "SetDamageLimit", &GRaceStatus::SetDamageLimit);
-    BindVoidMethod(state, kRace, "SetTrafficDensity", &GRaceStatus::SetTrafficDensity);
+    BindRaceActions<float>(state, {
+        {"AwardBonusTime", &GRaceStatus::AwardBonusTime},
+        {"SetTaskTime", &GRaceStatus::SetTaskTime},
+        {"InitEliminationRace", &GRaceStatus::InitEliminationRace},
+    });
+    BindRaceActions<bool>(state, {
+        {"SetActivelyRacing", &GRaceStatus::SetActivelyRacing},
+        {"SetHasBeenWon", &GRaceStatus::SetHasBeenWon},
+        {"EnableBarriers", &GRaceStatus::EnableBarriers},
+        {"SetInPostRaceFlow", &GRaceStatus::SetInPostRaceFlow},
+    });
+    BindRaceActions<int>(state, {
+        {"SetDamageLimit", &GRaceStatus::SetDamageLimit},
+        {"SetTrafficDensity", &GRaceStatus::SetTrafficDensity},
+    });
 
     BindMethod(state, kRace, "IsTimeLimited", &GRaceStatus::GetIsTimeLimited);
     BindFunctionAsMethod(state, kRace, "IsCareerMode", &IsCareerMode);
