@@ -173,7 +173,7 @@ void Game_ClearScreenFade()
     if (FullScreenFade* fade = FullScreenFade::Get(0)) fade->Clear();
 }
 
-void Game_Fade() {}
+void Game_DoFade() {}
 
 void Game_WhiteFlash()
 {
@@ -215,7 +215,7 @@ void Bind(lua_State* state)
     BindVoidFunction(state, "FadeToBlack", &Game_FadeToBlack, "Game");
     BindVoidFunction(state, "FadeOff", &Game_FadeOff, "Game");
     BindVoidFunction(state, "ClearScreenFade", &Game_ClearScreenFade, "Game");
-    BindVoidFunction(state, "Fade", &Game_Fade, "Game");
+    BindVoidFunction(state, "Fade", &Game_DoFade, "Game");
     BindVoidFunction(state, "WhiteFlash", &Game_WhiteFlash, "Game");
     BindVoidFunction(state, "HideLoadingScreen", &Game_HideLoadingScreen, "Game");
     BindVoidFunction(state, "EnableCrashVisualTreatment", &Render_EnableCrashVisualTreatment, "Render");

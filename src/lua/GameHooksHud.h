@@ -41,7 +41,7 @@ void Game_ShowWESpeedRequirement(const char* id, int speed);
 void Game_FadeToBlack(int ignored);
 void Game_FadeOff(int view);
 void Game_ClearScreenFade();
-void Game_Fade();
+void Game_DoFade();
 void Game_WhiteFlash();
 void Game_HideLoadingScreen(int ignored);
 void Render_EnableCrashVisualTreatment(bool on);

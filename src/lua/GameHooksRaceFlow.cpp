@@ -533,8 +533,8 @@ void Game_OutrunWinnerSet(int racer)
     race->mRacerInfo[1 - racer].mPointTotal = 0.0f;
 }
 
-void Game_ShowLosingPostRaceScreen() { FE_ShowPostRaceScreen(false); }
-void Game_ShowAcquisitionScreen() { MFlowReadyForOutro().Enqueue(kGameplayPort, 0); }
+void FE_ShowLosingPostRaceScreen() { FE_ShowPostRaceScreen(false); }
+void FE_ShowAcquisitionScreen() { MFlowReadyForOutro().Enqueue(kGameplayPort, 0); }
 void Game_HideRaceOverSummary() {}
 void Game_PlayTutorial() { MNotifyMovieFinished().Enqueue(kGameplayPort, 0); }
 bool Game_AllowFinishLine(int) { return true; }
@@ -568,8 +568,8 @@ void Bind(lua_State* state)
     BindVoidFunction(state, "ChallengeComplete", &Game_ChallengeComplete, "Game");
     BindVoidFunction(state, "OutrunWinnerCheck", &Game_OutrunWinnerCheck, "Game");
     BindVoidFunction(state, "OutrunWinnerSet", &Game_OutrunWinnerSet, "Game");
-    BindVoidFunction(state, "ShowLosingPostRaceScreen", &Game_ShowLosingPostRaceScreen, "Game");
-    BindVoidFunction(state, "ShowAcquisitionScreen", &Game_ShowAcquisitionScreen, "Game");
+    BindVoidFunction(state, "ShowLosingPostRaceScreen", &FE_ShowLosingPostRaceScreen, "Game");
+    BindVoidFunction(state, "ShowAcquisitionScreen", &FE_ShowAcquisitionScreen, "Game");
     BindVoidFunction(state, "HideRaceOverSummary", &Game_HideRaceOverSummary, "Game");
     BindVoidFunction(state, "PlayTutorial", &Game_PlayTutorial, "Game");
     BindFunction(state, "AllowFinishLine", &Game_AllowFinishLine, "Game");

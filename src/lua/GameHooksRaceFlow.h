@@ -39,8 +39,8 @@ void Game_ChallengeComplete(ISimable* car);
 void Game_OutrunWinnerCheck();
 // `racer` counts from 0 and is 0 or 1.
 void Game_OutrunWinnerSet(int racer);
-void Game_ShowLosingPostRaceScreen();
-void Game_ShowAcquisitionScreen();
+void FE_ShowLosingPostRaceScreen();
+void FE_ShowAcquisitionScreen();
 void Game_HideRaceOverSummary();
 void Game_PlayTutorial();
 bool Game_AllowFinishLine(int racer);

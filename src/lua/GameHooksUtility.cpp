@@ -134,7 +134,7 @@ void Game_SetCareerContext()
 
 // Sets the world to the race's time of day while racing; true when that
 // changed it (the script then reloads the world).
-bool Game_SetCurrentTimeOfDay(GRuntimeInstance* instance)
+bool Game_SetTimeOfDay(GRuntimeInstance* instance)
 {
     const GRaceParameters* race = RaceOf(AsActivity(instance));
     if (race == nullptr) return false;
@@ -169,7 +169,7 @@ void Bind(lua_State* state)
     BindVoidFunction(state, "DisablePause", &Game_DisablePause, "Game");
     BindVoidFunction(state, "EnablePause", &Game_EnablePause, "Game");
     BindVoidFunction(state, "SetCareerContext", &Game_SetCareerContext, "Game");
-    BindFunction(state, "SetCurrentTimeOfDay", &Game_SetCurrentTimeOfDay, "Game");
+    BindFunction(state, "SetCurrentTimeOfDay", &Game_SetTimeOfDay, "Game");
     BindVoidFunction(state, "SetChanceOfRain", &Game_SetChanceOfRain, "Game");
     BindFunction(state, "GetDynaIntroMovie", &Game_GetDynaIntroMovie, "Game");
     BindFunction(state, "GetDynaIntroNIS", &Game_GetDynaIntroNIS, "Game");

@@ -39,7 +39,7 @@ bool Game_IsInfiniteTimeCheatOn();
 void Game_DisablePause();
 void Game_EnablePause();
 void Game_SetCareerContext();
-bool Game_SetCurrentTimeOfDay(GRuntimeInstance* activity);
+bool Game_SetTimeOfDay(GRuntimeInstance* activity);
 void Game_SetChanceOfRain(float chance);
 const char* Game_GetDynaIntroMovie(GRuntimeInstance* activity);
 const char* Game_GetDynaIntroNIS(GRuntimeInstance* activity);

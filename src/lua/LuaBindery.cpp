@@ -17,6 +17,7 @@
 #include "lua/GameHooksTriggers.h"
 #include "lua/GameHooksUtility.h"
 #include "lua/LuaBinding.h"
+#include "lua/LuaObjectMethods.h"
 #include "sim/interfaces/ISimable.h"
 
 LuaBindery* LuaBindery::fObj = nullptr;
@@ -111,6 +112,7 @@ void LuaBindery::BindToGameCode(lua_State* state)
 void LuaBindery::BindCustomMethods(lua_State* state)
 {
     GameHooksUtility::Bind(state);
+    LuaObjectMethods::Bind(state);
     GameHooksRacerQueries::Bind(state);
     GameHooksRacerPlacement::Bind(state);
     GameHooksRacerControl::Bind(state);

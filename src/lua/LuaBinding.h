@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -189,7 +190,7 @@ int MethodThunk(lua_State* state)
     std::memcpy(&method, lua_touserdata(state, lua_upvalueindex(1)), sizeof(method));
     C* self = Self<C>(state);
     auto args = Args<A...>(state, 2, std::index_sequence_for<A...>{});
-    return CallAndTranslate<R>(state, [self, method](A... a) { return (self->*method)(a...); }, args);
+    return CallAndTranslate<R>(state, [self, method](A... a) { return std::invoke(method, self, a...); }, args);
 }
 
 template <typename R, typename... A>
@@ -254,6 +255,16 @@ void BindVoidMethod(lua_State* state, const char* className, const char* methodN
 {
     LuaBinding::BindAnyMethod(state, className, methodName, method,
                               &LuaBinding::MethodThunk<void (C::*)(A...), void, C, A...>);
+}
+
+// `methodName` in the metatable `className` calls `function` with the box's
+// object first, for a method whose script form differs from the member's
+// (a static member, or a parameter the script passes as a wider box).
+template <typename R, typename C, typename... A>
+void BindFunctionAsMethod(lua_State* state, const char* className, const char* methodName, R (*function)(C*, A...))
+{
+    LuaBinding::BindAnyMethod(state, className, methodName, function,
+                              &LuaBinding::MethodThunk<R (*)(C*, A...), R, C, A...>);
 }
 
 // The global `globalName` is a box of `object` with the metatable `className`;

@@ -156,10 +156,10 @@ TEST_F(GameHooksUtilityTest, ARaceSetsItsTimeOfDayOnlyWhileRacing)
         gTheTimeOfDay = eTOD_MIDDAY;
         gSunsetData = c.sunsetData;
         TheGameFlowManager.SetState(c.state);
-        EXPECT_EQ(GameHooksUtility::Game_SetCurrentTimeOfDay(&activity), c.changed) << c.state << c.sunsetData;
+        EXPECT_EQ(GameHooksUtility::Game_SetTimeOfDay(&activity), c.changed) << c.state << c.sunsetData;
         EXPECT_EQ(gTheTimeOfDay, c.after) << c.state << c.sunsetData;
     }
-    EXPECT_FALSE(GameHooksUtility::Game_SetCurrentTimeOfDay(nullptr));
+    EXPECT_FALSE(GameHooksUtility::Game_SetTimeOfDay(nullptr));
     TimeOfDayFileExists = savedExists;
     TheGameFlowManager.SetState(savedState);
     gTheTimeOfDay = eTOD_MIDDAY;
