@@ -8,7 +8,9 @@
 
 struct CareerSettings {
     void AwardStars(unsigned char stars, unsigned char cup, bool silent);
+    void IncrementCash(int amount) { mCash += amount; }
     int mUnlockedCup = 0;
+    int mCash = 0;
     int mAwardCalls = 0;
 };
 

@@ -27,6 +27,8 @@ class FEAnyMovieScreen {
 public:
     static inline bool sIsMoviePlaying = false;  // a full-screen movie is playing
     static void SetMovieName(const char* name) { sMovieName = name; }
+    // Puts a movie screen on top that plays the named movie.
+    static void PushMovie(const char* name, bool) { sMovieName = name; }
     static inline const char* sMovieName = nullptr;
 };
 

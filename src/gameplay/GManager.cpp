@@ -42,6 +42,7 @@ GManager::GManager(const char* vaultPack) : UCOM::Object(1), IVehicleCache(this)
 {
     mVaultPackFileName = vaultPack;
     GCurveTagManager::fObj = &mCurveTagMan;
+    RegisterDebugCommands();
 }
 
 GManager& GManager::Get() { return *static_cast<GManager*>(GManagerBase::Get()); }

@@ -431,4 +431,35 @@ public:
     ISimable* GetTargetVehicleSimable(int viewport) const;
     void SetTargetVehicleSimable(int viewport, ISimable* simable);
     ISimable* mTargetVehicleSimable[4] = {};
+
+    // ---- developer commands on the debug keyboard ----
+    // Bound to their keys only while the debug keyboard is enabled: some are
+    // cheats. Each answers whether it applied.
+    static void RegisterDebugCommands();
+    static bool SelectViewPort(int viewPort);
+    static bool SelectCameraTarget(int target);
+    static bool ToggleDCBInfo();
+    static bool ToggleDisplayDriftingSmokeInfo();
+    static bool GivePickUp(int type);
+    static bool ToggleUnlimitedNOS();
+    static bool RemoveAIPlayers();
+    static bool RaceNeverFinish();
+    static bool DebugDAT();
+    static bool UnlockAll();
+    static bool ForceWin();
+    static bool ForceLose();
+    static bool ForceTie();
+    static bool GiveCash();
+    static bool GiveStars();
+    static bool PlayFMV(int movie);
+    static bool SelectGiveHeatTarget(int racer);
+    static bool SelectGiveHeat(int more);
+    static void GiveHeat(float amount);
+    static bool SelectForceFormation(int formation);
+    static bool SelectClearForcedFormation(int formation);
+    static bool DrawTargetArrows();
+    // The racer the pick-up and nitrous commands act on: the selected view
+    // port's target (view port 0 while none is selected), racer 0 for a cop
+    // or no target.
+    int GetDebugTargetRacer() const;
 };

@@ -109,30 +109,9 @@ public:
     virtual void LoseTarget() = 0;
     virtual void UpdateTargeting(float dt) = 0;
     virtual bool SomethingInTheWay(const UMath::Vector3& from, const UMath::Vector3& to) = 0;
-};
 
-// Interim: the heat kinds are boxes that can be gathered and carried; the
-// tip-off to the police and the shed heat come with the police manager, so
-// using one does nothing yet.
-class GPickUpHeatOpponents : public GTargettingPickUp {
-public:
-    GPickUpHeatOpponents(GPickUpManager& manager, GPickUpSpawner& spawner)
-        : GTargettingPickUp(manager, spawner, ePickUpType_HeatOpponents, kTaskRate[ePickUpType_HeatOpponents])
-    {}
-    const char* GetPickupName() const override { return "HeatOpponents"; }
-    float getTimeSinceLostSightOfTarget() const override { return 0.0f; }
-    IVehicle* getTargetVehicle() const override { return mTarget; }
-    void LoseTarget() override { mTarget = nullptr; }
-    void UpdateTargeting(float) override {}
-    bool SomethingInTheWay(const UMath::Vector3&, const UMath::Vector3&) override { return false; }
-    IVehicle* mTarget = nullptr;
-};
-
-// Interim: lose heat is gathered and carried like any pick-up until the
-// police manager can take its heat.
-class GPickUpPlain : public GPickUp {
-public:
-    GPickUpPlain(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType type)
-        : GPickUp(manager, spawner, type, kTaskRate[type])
-    {}
+protected:
+    // Whether the world cuts the line between two cars, taken high enough
+    // above both that kerbs and low walls do not count.
+    static bool WorldCutsSight(const UMath::Vector3& from, const UMath::Vector3& to);
 };

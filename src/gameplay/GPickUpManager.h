@@ -8,6 +8,7 @@
 #include "gameplay/GPickUp.h"
 #include "gameplay/GPickUpEMP.h"
 #include "gameplay/GPickUpHazards.h"
+#include "gameplay/GPickUpHeat.h"
 #include "gameplay/GPickUpRockets.h"
 #include "gameplay/GPickUpVirus.h"
 #include "gameplay/GPickUpSpawner.h"

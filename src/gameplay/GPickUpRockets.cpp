@@ -79,6 +79,11 @@ void GPickUpRocket::LoseTarget()
 
 bool GPickUpRocket::SomethingInTheWay(const UMath::Vector3& from, const UMath::Vector3& to)
 {
+    return WorldCutsSight(from, to);
+}
+
+bool GTargettingPickUp::WorldCutsSight(const UMath::Vector3& from, const UMath::Vector3& to)
+{
     const UMath::Vector4 line[2] = {{from.x, from.y + kSightLift, from.z, 1.0f}, {to.x, to.y + kSightLift, to.z, 1.0f}};
     WCollisionMgr::WorldCollisionInfo hit;
     return WCollisionMgr(0, 3).CheckHitWorld(line, hit, 3);

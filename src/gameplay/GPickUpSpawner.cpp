@@ -94,7 +94,7 @@ GPickUp* GPickUpSpawner::CreatePickUp(ePickUpType type)
     case ePickUpType_OilSlick: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpOil(m, *this);
     case ePickUpType_Virus: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpVirus(m, *this);
     case ePickUpType_SmokeVision: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpSmokeVision(m, *this);
-    case ePickUpType_LoseHeat: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpPlain(m, *this, type);
+    case ePickUpType_LoseHeat: return new (kMemCategory_Gameplay, "PickUps", 0) GPickUpLoseHeat(m, *this);
     default: break;
     }
     // No object exists for the camera jammer or a value out of range: no box.

@@ -16,6 +16,7 @@
 #include "lib/VaultWriter.h"
 #include "VaultTestSupport.h"
 #include "attrib/AttribHash.h"
+#include "attrib/AttribSupport.h"
 #include "attrib/Database.h"
 #include "attrib/ExportPolicies.h"
 #include "attrib/gen/AttribGen.h"
@@ -207,6 +208,11 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
         EXPECT_GT(factor.PickupsProbability(0).ProbPickupNitro, 0.0f);
         EXPECT_FLOAT_EQ(factor.PickupsProbability(0).ProbPickupCameraJammer, 0.0f) << "no box exists for it";
         EXPECT_GT(Attrib::Gen::nos(StringHash32("nos_warpspeed"), 0).WarpSpeedDuration(), 0.0f);
+        // The attacking kinds find their effects: the rocket's trail and
+        // impact, the EMP pulse, the oil fumes and the smoke cloud.
+        for (const char* effect : {"pickup_projectile_smoke_skull", "pickup_impact_skull", "pickup_emp_trigger",
+                                   "pickup_oil_fume", "pickup_smokevision"})
+            EXPECT_NE(Attrib::FindCollection(StringHash32("emittergroup"), StringHash32(effect)), nullptr) << effect;
 
         // The pursuit levels are the AI tests' own: police models, siren, light bar and sight.
         for (int l = 0; l < AITuning::kPursuitLevels; ++l) {

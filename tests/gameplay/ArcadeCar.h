@@ -19,6 +19,7 @@ struct ArcadeCar : RacerCar, Stubs::StubPerpetrator, IResetable {
     void GetForwardVector(UMath::Vector3& out) const override { out = mForward; }
     void SetHeat(float heat) override { mHeat = heat; }
     float GetHeat() const override { return mHeat; }
+    void AddHeat(float heat) override { mHeat += heat; }
     HSIMABLE GetAttacker() override { return mAttacker; }
     void SetAttacker(HSIMABLE attacker) override { mAttacker = attacker; }
     bool HasResetPosition() override { return false; }

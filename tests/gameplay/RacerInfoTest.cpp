@@ -8,6 +8,7 @@
 #include "database/DALManager.h"
 #include "gameplay/GPickUpManager.h"
 #include "sound/PickupEvent.h"
+#include "support/PickUpFakes.h"
 
 namespace {
 

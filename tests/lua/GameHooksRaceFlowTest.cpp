@@ -14,6 +14,7 @@
 #include "lua/GameHooksThreat.h"
 #include "render/ScreenEffects.h"
 #include "sound/PickupEvent.h"
+#include "support/PickUpFakes.h"
 #include "sound/SoundPause.h"
 #include "ScriptRaceFixture.h"
 

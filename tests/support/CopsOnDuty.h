@@ -1,5 +1,7 @@
-// A police manager as far as heat and pick-ups ask it: the active cops and
-// whether a first police car has spawned; everything else does nothing.
+// A police manager as far as heat, pick-ups and debug commands ask it: the
+// active cops, whether a first police car has spawned, and the last pursuit
+// switch, clearing of extra police cars and forced formation; everything
+// else does nothing.
 #pragma once
 
 #include "core/com/UCOM.h"
@@ -26,7 +28,13 @@ public:
     bool SpawnPatrolCar() override { return false; }
     void AllCopsFlee() override {}
     bool PlayerPursuitHasCop() const override { return false; }
-    void ForceCopsFormation(int, float) override {}
+    void ForceCopsFormation(int type, float seconds) override
+    {
+        mForcedFormation = type;
+        mForcedSeconds = seconds;
+    }
+    int mForcedFormation = -1;
+    float mForcedSeconds = -1.0f;
     bool CanPursueRacers() override { return false; }
     bool IsPlayerPursuitActive() override { return false; }
     int GetNumCopsInPlayerPursuit(ISimable*) override { return 0; }
@@ -42,9 +50,21 @@ public:
     void SetMaxCops(int) override {}
     void EndPursuit() override {}
     void ResetDeploymentCount() override {}
-    void SwitchPursuit(ISimable*, ISimable*, bool, int, bool) override {}
+    struct Switch {
+        ISimable* from = nullptr;
+        ISimable* to = nullptr;
+        bool remember = false;
+        int maximumCount = 0;
+        bool retargetOld = false;
+    };
+    void SwitchPursuit(ISimable* from, ISimable* to, bool remember, int maximumCount, bool retargetOld) override
+    {
+        mSwitched = {from, to, remember, maximumCount, retargetOld};
+    }
     void ResetOneCopSpawned() override {}
     void RenderCopIcons(eView*) override {}
     void ClearCopsInViewport(unsigned int) override {}
-    void ClearExtraCops(ISimable*) override {}
+    void ClearExtraCops(ISimable* around) override { mCleared = around; }
+    Switch mSwitched;
+    ISimable* mCleared = nullptr;
 };

@@ -5,6 +5,15 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GPickUpManager.h"
 
+// A pick-up of a kind with none of that kind's behaviour: a box that can be
+// gathered and carried, and does nothing when used.
+class GPickUpPlain : public GPickUp {
+public:
+    GPickUpPlain(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType type)
+        : GPickUp(manager, spawner, type, kTaskRate[type])
+    {}
+};
+
 namespace PickUpFakes {
 
 // Counts presses and releases; neither uses the pick-up up.

@@ -1,0 +1,296 @@
+// The developer commands of the debug keyboard.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ArcadeCar.h"
+#include "ai/AIVehicle.h"
+#include "frontend/FEManagerServices.h"
+#include "frontend/FEScreens.h"
+#include "gameplay/GDebugCommands.h"
+#include "gameplay/GManager.h"
+#include "gameplay/GPickUpManager.h"
+#include "gameplay/GRacerInfo.h"
+#include "main/Startup.h"
+#include "platform/input/KeyboardManager.h"
+#include "render/EmitterSystem.h"
+#include "support/CopsOnDuty.h"
+#include "support/ThrowingAsserts.h"
+
+namespace {
+
+using KM = KeyboardManager;
+
+void ClearBindings()
+{
+    for (KM::sMap& m : KM::mMaps) m.NormalMap.mCount = m.SpecialMap.mCount = 0;
+}
+
+const sKeyboardMapping* Binding(KM::eKeyboardMode mode, KM::eKey key)
+{
+    const auto& map = KM::mMaps[mode].NormalMap;
+    for (int i = 0; i < map.Size(); ++i)
+        if (map.At(i).key == key) return &map.At(i).value;
+    return nullptr;
+}
+
+// A racer whose AI driver counts its removals.
+struct RemovableCar : RaceTest::ArcadeCar {
+    using ArcadeCar::ArcadeCar;
+    IVehicleAI* GetAIVehiclePtr() const override { return const_cast<RemovableCar*>(this); }
+    void UnSpawn() override { ++mUnspawns; }
+    int mUnspawns = 0;
+};
+
+// A racer with an engine that counts its unlimited-nitrous switches.
+struct NitrousCar : RemovableCar, Stubs::StubEngine {
+    NitrousCar() : RemovableCar(false), StubEngine(this) {}
+    void ToggleUnlimitedNOS() override { ++mToggles; }
+    int mToggles = 0;
+};
+
+class DebugCommandsTest : public RaceTest::RaceStatusTest {
+protected:
+    void TearDown() override
+    {
+        GManager& manager = GManager::Get();
+        manager.mPickUpMan.ReleaseAllPickUps();
+        manager.mPickUpMan.ReleaseAllSpawners();
+        gEmitterSystem.KillEverything();
+        manager.mViewPortID = -1;
+        for (eTARGET_VEHICLE& target : manager.mTargetVehicle) target = eTARGET_VEHICLE_NUM;
+        manager.mHeatTarget = eTARGET_VEHICLE_RACER0;
+        mRacers.clear();
+        RaceStatusTest::TearDown();
+    }
+    RemovableCar& AddRacer(const UMath::Vector3& at, bool human = false)
+    {
+        return Add(std::make_unique<RemovableCar>(human), at);
+    }
+    RemovableCar& Add(std::unique_ptr<RemovableCar> made, const UMath::Vector3& at)
+    {
+        mRacers.push_back(std::move(made));
+        RemovableCar& car = *mRacers.back();
+        car.mPosition = at;
+        Race().AddSimablePlayer(&car);
+        car.mHeat = 0.5f;  // joining the race cleared it
+        return car;
+    }
+    std::vector<std::unique_ptr<RemovableCar>> mRacers;
+};
+
+TEST(DebugCommandsBinding, TheCommandsAreBoundOnlyWithTheDebugKeyboard)
+{
+    ClearBindings();
+    const bool was = KM::IsDebugKeyboardEnabled();
+    KM::SetDebugKeyboardEnabled(false);
+    GManager::RegisterDebugCommands();
+    for (KM::eKeyboardMode mode : {KM::eKeyboardMode_Gameplay, KM::eKeyboardMode_Cops, KM::eKeyboardMode_Gameplay2})
+        EXPECT_EQ(KM::mMaps[mode].NormalMap.Size(), 0) << mode;
+
+    KM::SetDebugKeyboardEnabled(true);
+    GManager::RegisterDebugCommands();
+    const struct {
+        KM::eKeyboardMode mode;
+        KM::eKey key;
+        const char* text;
+        bool (*func)();
+        bool (*func1)(int);
+        int param;
+    } bindings[] = {
+        {KM::eKeyboardMode_Gameplay, KM::eKey_KeypadMinus, "Selected Cop 2", nullptr, GManager::SelectCameraTarget, 10},
+        {KM::eKeyboardMode_Gameplay, KM::eKey_7, "Selected Racer 7", nullptr, GManager::SelectCameraTarget, 7},
+        {KM::eKeyboardMode_Gameplay, KM::eKey_G, "Give Heat PickUp", nullptr, GManager::GivePickUp, 11},
+        {KM::eKeyboardMode_Gameplay, KM::eKey_I, "Remove All AI Players", GManager::RemoveAIPlayers, nullptr, 0},
+        {KM::eKeyboardMode_Gameplay2, KM::eKey_C, "Give 100,000$", GManager::GiveCash, nullptr, 0},
+        {KM::eKeyboardMode_Gameplay2, KM::eKey_U, "Unlock All", GManager::UnlockAll, nullptr, 0},
+        {KM::eKeyboardMode_Gameplay2, KM::eKey_6, "FMV City Intro Dubai", nullptr, GManager::PlayFMV, 6},
+        {KM::eKeyboardMode_Cops, KM::eKey_KeypadMinus, "Removing 0.1 Heat", nullptr, GManager::SelectGiveHeat, 0},
+        {KM::eKeyboardMode_Cops, KM::eKey_X, "Formation Block Handbrake", nullptr, GManager::SelectForceFormation, 10},
+        {KM::eKeyboardMode_Cops, KM::eKey_D, "Draw Targets Arrows", GManager::DrawTargetArrows, nullptr, 0},
+    };
+    for (const auto& b : bindings) {
+        SCOPED_TRACE(b.text);
+        const sKeyboardMapping* mapping = Binding(b.mode, b.key);
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_STREQ(mapping->desc, b.text);
+        EXPECT_EQ(mapping->func, b.func);
+        EXPECT_EQ(mapping->func1, b.func1);
+        EXPECT_EQ(mapping->param1, b.param);
+    }
+    ClearBindings();
+    KM::SetDebugKeyboardEnabled(was);
+}
+
+TEST_F(DebugCommandsTest, ARacerIsSelectedOnlyForASelectedViewPort)
+{
+    GManager& manager = GManager::Get();
+    EXPECT_FALSE(GManager::SelectCameraTarget(3));
+    for (eTARGET_VEHICLE target : manager.mTargetVehicle) EXPECT_EQ(target, eTARGET_VEHICLE_NUM);
+    EXPECT_TRUE(GManager::SelectViewPort(2));
+    EXPECT_TRUE(GManager::SelectCameraTarget(3));
+    EXPECT_EQ(manager.mTargetVehicle[2], 3);
+    EXPECT_EQ(manager.mViewPortID, -1);
+    EXPECT_FALSE(GManager::SelectCameraTarget(4)) << "the view port is chosen again for each racer";
+    EXPECT_EQ(manager.mTargetVehicle[2], 3);
+}
+
+TEST_F(DebugCommandsTest, APickUpLandsAtTheTargetedRacerAndAtRacerZeroForACop)
+{
+    AddRacer({10, 0, 0}, true);
+    AddRacer({20, 0, 0});
+    AddRacer({30, 0, 0});
+    const struct {
+        const char* what;
+        std::function<void()> select;
+        float x;
+    } cases[] = {
+        {"nothing selected", [] {}, 10.0f},
+        {"racer 2 on view port 0", [] { GManager::SelectViewPort(0), GManager::SelectCameraTarget(2); }, 30.0f},
+        {"racer 1 on view port 3, view port 3 selected",
+         [] { GManager::SelectViewPort(3), GManager::SelectCameraTarget(1), GManager::SelectViewPort(3); }, 20.0f},
+        {"Selected Cop 2", [] { GManager::SelectViewPort(0), GManager::SelectCameraTarget(10); }, 10.0f},
+    };
+    GPickUpManager& pickUps = GManager::Get().mPickUpMan;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.select();
+        EXPECT_TRUE(GManager::GivePickUp(ePickUpType_Repair));
+        ASSERT_NE(pickUps.mSpawnerToDelete, nullptr);
+        EXPECT_FLOAT_EQ(pickUps.mSpawnerToDelete->mSpawnerPosition.x, c.x);
+        EXPECT_EQ(pickUps.mSpawnerToDelete->mType, ePickUpType_Repair);
+        pickUps.ReleaseAllPickUps();
+        pickUps.ReleaseAllSpawners();
+    }
+}
+
+TEST_F(DebugCommandsTest, UnlimitedNitrousGoesToTheTargetedRacersEngine)
+{
+    AddRacer({0, 0, 0}, true);
+    NitrousCar& second = static_cast<NitrousCar&>(Add(std::make_unique<NitrousCar>(), {0, 0, 0}));
+    EXPECT_FALSE(GManager::ToggleUnlimitedNOS()) << "racer 0 has no engine";
+    GManager::SelectViewPort(0);
+    GManager::SelectCameraTarget(1);
+    EXPECT_TRUE(GManager::ToggleUnlimitedNOS());
+    EXPECT_EQ(second.mToggles, 1);
+}
+
+TEST_F(DebugCommandsTest, RemovingAIPlayersUnspawnsEveryRacerAfterTheHumans)
+{
+    RemovableCar& human = AddRacer({0, 0, 0}, true);
+    RemovableCar& first = AddRacer({0, 0, 0});
+    RemovableCar& second = AddRacer({0, 0, 0});
+    EXPECT_TRUE(GManager::RemoveAIPlayers());
+    EXPECT_EQ(human.mUnspawns, 0);
+    EXPECT_EQ(first.mUnspawns, 1);
+    EXPECT_EQ(second.mUnspawns, 1);
+}
+
+TEST_F(DebugCommandsTest, ForceWinInASpeedTrapRaceGivesTheFirstRacerTheFastestTraps)
+{
+    mParms.mRaceTypeName = "speedtrap";
+    Rebind();
+    AddRacer({0, 0, 0}, true);
+    AddRacer({0, 0, 0});
+    Race().nSpeedTraps = 2;
+    Racer(0).mSpeedTrapSpeed[2] = 40.0f;
+    EXPECT_TRUE(GManager::ForceWin());
+    EXPECT_FLOAT_EQ(Racer(0).mSpeedTrapSpeed[0], 250.0f);
+    EXPECT_FLOAT_EQ(Racer(0).mSpeedTrapSpeed[1], 250.0f);
+    EXPECT_FLOAT_EQ(Racer(0).mSpeedTrapSpeed[2], 40.0f) << "only the race's traps";
+    EXPECT_TRUE(Racer(0).IsFinishReason(kFinishReason_Completed)) << "the human finishes first";
+    EXPECT_EQ(Racer(0).GetRanking(), 1);
+}
+
+TEST_F(DebugCommandsTest, HeatGoesToTheSelectedRacerOnly)
+{
+    AddRacer({0, 0, 0}, true);
+    RemovableCar& target = AddRacer({0, 0, 0});
+    for (int bad : {8, -1}) EXPECT_FALSE(GManager::SelectGiveHeatTarget(bad)) << bad;
+    EXPECT_EQ(GManager::Get().mHeatTarget, eTARGET_VEHICLE_RACER0);
+    ASSERT_TRUE(GManager::SelectGiveHeatTarget(1));
+    EXPECT_TRUE(GManager::SelectGiveHeat(1));
+    EXPECT_FLOAT_EQ(target.mHeat, 0.6f);
+    EXPECT_TRUE(GManager::SelectGiveHeat(0));
+    EXPECT_TRUE(GManager::SelectGiveHeat(0));
+    EXPECT_FLOAT_EQ(target.mHeat, 0.4f);
+    EXPECT_FLOAT_EQ(mRacers[0]->mHeat, 0.5f);
+}
+
+TEST(DebugCommandsOutsideARace, RaceCommandsDoNothingAndFormationsNeedThePolice)
+{
+    ASSERT_FALSE(GRaceStatus::Exists());
+    EXPECT_TRUE(GManager::ForceWin());
+    EXPECT_TRUE(GManager::ForceLose());
+    EXPECT_TRUE(GManager::ForceTie());
+    EXPECT_TRUE(GManager::RemoveAIPlayers());
+    EXPECT_TRUE(GManager::SelectGiveHeat(1));
+    EXPECT_FALSE(GManager::GivePickUp(ePickUpType_Repair)) << "no racer to hand it to";
+    EXPECT_FALSE(GManager::ToggleUnlimitedNOS());
+    EXPECT_EQ(GManager::Get().mPickUpMan.mSpawnerToDelete, nullptr);
+
+    EXPECT_FALSE(GManager::SelectForceFormation(7));
+    CopsOnDuty cops;
+    EXPECT_TRUE(GManager::SelectForceFormation(7));
+    EXPECT_EQ(cops.mForcedFormation, 7);
+    EXPECT_FLOAT_EQ(cops.mForcedSeconds, 999999.0f);
+    EXPECT_TRUE(GManager::SelectClearForcedFormation(0));
+    EXPECT_EQ(cops.mForcedFormation, 0);
+    EXPECT_FLOAT_EQ(cops.mForcedSeconds, 0.0f);
+}
+
+TEST(DebugCommandsOutsideARace, SwitchesCashStarsAndMovies)
+{
+    const struct {
+        const char* what;
+        bool (*command)();
+        bool* flag;
+        bool answersNewValue;
+    } toggles[] = {
+        {"race never finish", GManager::RaceNeverFinish, &bRaceNeverFinish, true},
+        {"debug DAT", GManager::DebugDAT, &bDebugDAT, true},
+        {"DCB info", GManager::ToggleDCBInfo, &Twk_ScreenPrintDCBRacersInfo, false},
+        {"drift smoke", GManager::ToggleDisplayDriftingSmokeInfo, &Twk_DisplayDriftingSmokeInfo, false},
+        {"target arrows", GManager::DrawTargetArrows, &Twk_CopTarget, false},
+    };
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.what);
+        const bool before = *t.flag;
+        const bool answer = t.command();
+        EXPECT_EQ(*t.flag, !before);
+        if (t.answersNewValue) {
+            EXPECT_EQ(answer, *t.flag);
+        }
+        t.command();
+        EXPECT_EQ(*t.flag, before);
+    }
+    EXPECT_TRUE(GManager::ToggleDCBInfo());
+    EXPECT_FALSE(GManager::DrawTargetArrows()) << "never reported as applied";
+    GManager::ToggleDCBInfo(), GManager::DrawTargetArrows();
+
+    const int unlock = UnlockAllThings;
+    EXPECT_TRUE(GManager::UnlockAll());
+    EXPECT_EQ(UnlockAllThings, 1);
+    UnlockAllThings = unlock;
+
+    FEManager::InitUserProfiles();
+    CareerSettings& career = FEManager::GetProfile(0)->mCareerSettings;
+    const int cash = career.mCash, awards = career.mAwardCalls;
+    EXPECT_TRUE(GManager::GiveCash());
+    EXPECT_EQ(career.mCash, cash + 100000);
+    EXPECT_TRUE(GManager::GiveStars());
+    EXPECT_EQ(career.mAwardCalls, awards + 1);
+
+    EXPECT_TRUE(GManager::PlayFMV(0));
+    ASSERT_NE(FEAnyMovieScreen::sMovieName, nullptr);
+    const std::string first = FEAnyMovieScreen::sMovieName;
+    EXPECT_TRUE(GManager::PlayFMV(6));
+    EXPECT_NE(first, FEAnyMovieScreen::sMovieName);
+    EXPECT_NE(FailureOf([] { GManager::PlayFMV(7); }), "") << "no such movie key";
+    FEAnyMovieScreen::sMovieName = nullptr;
+}
+
+}  // namespace
