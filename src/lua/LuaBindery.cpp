@@ -9,6 +9,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "lua/GameHooksCore.h"
 #include "lua/GameHooksHud.h"
+#include "lua/GameHooksPolice.h"
 #include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksRacerControl.h"
 #include "lua/GameHooksRacerPlacement.h"
@@ -114,6 +115,7 @@ void LuaBindery::BindCustomMethods(lua_State* state)
     GameHooksRacerControl::Bind(state);
     GameHooksRaceFlow::Bind(state);
     GameHooksHud::Bind(state);
+    GameHooksPolice::Bind(state);
 }
 
 // ---- the object of a method call --------------------------------------------------------

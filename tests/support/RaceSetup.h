@@ -53,6 +53,7 @@ public:
             for (size_t i = 0; i < s.mOpponents.size(); ++i)
                 RaceRecords::Key(c, "Opponents", s.mOpponents[i], static_cast<unsigned int>(i));
             if (!s.mReservedStockCar.empty()) RaceRecords::Text(c, "ReservedStockCar", s.mReservedStockCar);
+            if (s.mRaceFields) s.mRaceFields(c);
         }));
         records.insert(records.end(), mCharacters.begin(), mCharacters.end());
         Attrib::Database* other = Attrib::Database::sThis;
@@ -87,6 +88,8 @@ public:
     std::vector<RaceRecords::Record> mCharacters;
     // The stock car the race holds ready; none when empty.
     std::string mReservedStockCar;
+    // Further fields of the race record.
+    RaceRecords::Fill mRaceFields;
 
 private:
     // A marker record at game position p facing level direction d: records
