@@ -228,16 +228,18 @@ TEST_F(GameHooksPoliceTest, SimpleHooksForwardToThePoliceManagerWhileItRuns)
 TEST_F(GameHooksPoliceTest, ACopNearARacerSpawnsOnlyOutOfThePlayersSight)
 {
     PlayerCar& player = AddPlayerCar();
-    player.mPosition = {100.0f, 7.0f, 200.0f};
+    // Far off the world's origin, where the camera's render axes and the
+    // world's would disagree about what is in sight.
+    player.mPosition = {-3000.0f, 7.0f, 200.0f};
     SetCar("car", &player);
 
     // The camera far behind the car looks at it: every place drawn is in sight.
-    Aim({100.0f, 7.0f, -1000.0f}, {0.0f, 0.0f, 1.0f});
+    Aim({-3000.0f, 7.0f, -1000.0f}, {0.0f, 0.0f, 1.0f});
     Run("Game.SpawnCopNearRacer(1, 50, true)");
     EXPECT_EQ(mCops->mCalls, "") << "no cop, and the lock-out stays";
 
     // The camera ahead of the car looks away from it.
-    Aim({100.0f, 7.0f, 1000.0f}, {0.0f, 0.0f, 1.0f});
+    Aim({-3000.0f, 7.0f, 1000.0f}, {0.0f, 0.0f, 1.0f});
     Run("Game.SpawnCopNearRacer(1, 50, true)");
     EXPECT_EQ(mCops->mCalls, "unlock, spawn");
     ASSERT_EQ(mCops->mSpawns.size(), 1u);
@@ -247,7 +249,7 @@ TEST_F(GameHooksPoliceTest, ACopNearARacerSpawnsOnlyOutOfThePlayersSight)
     EXPECT_FALSE(near.inRoadblock);
     EXPECT_FALSE(near.bother);
     EXPECT_EQ(near.viewport, -1);
-    EXPECT_LE(std::fabs(near.at.x - 100.0f), 50.0f);
+    EXPECT_LE(std::fabs(near.at.x + 3000.0f), 50.0f);
     EXPECT_LE(std::fabs(near.at.z - 200.0f), 50.0f);
     EXPECT_EQ(near.at.y, 7.0f);
 
@@ -259,7 +261,7 @@ TEST_F(GameHooksPoliceTest, ACopNearARacerSpawnsOnlyOutOfThePlayersSight)
     EXPECT_FALSE(named.inPursuit);
     EXPECT_TRUE(named.inRoadblock);
     EXPECT_TRUE(named.bother);
-    EXPECT_LE(std::fabs(named.at.x - 100.0f), GameHooksPolice::kSpawnCopRadius);
+    EXPECT_LE(std::fabs(named.at.x + 3000.0f), GameHooksPolice::kSpawnCopRadius);
 
     // Racer 1 without a car, or no racer at all, draws no patrol car.
     mCops->mCalls.clear();
