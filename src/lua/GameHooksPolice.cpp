@@ -324,7 +324,7 @@ void Game_SpawnCharacter(GRuntimeInstance* character, GRuntimeInstance* marker, 
 
 void Game_UnspawnAllCharacters() { GManager::Get().UnspawnAllCharacters(); }
 
-// The pursuit's end stings are played by the pursuit itself.
+// Scripts call these as a pursuit ends; they do nothing.
 void Game_PlayBustedSFX() {}
 void Game_PlayEvadedSFX() {}
 void Game_PlayEscapedSFX() {}
