@@ -10,6 +10,7 @@
 #include "lua/GameHooksAwards.h"
 #include "lua/GameHooksCore.h"
 #include "lua/GameHooksHud.h"
+#include "lua/GameHooksPolice.h"
 #include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksRacerControl.h"
 #include "lua/GameHooksRacerPlacement.h"
@@ -120,6 +121,7 @@ void LuaBindery::BindCustomMethods(lua_State* state)
     GameHooksHud::Bind(state);
     GameHooksTriggers::Bind(state);
     GameHooksAwards::Bind(state);
+    GameHooksPolice::Bind(state);
 }
 
 // ---- the object of a method call --------------------------------------------------------

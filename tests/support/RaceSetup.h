@@ -55,6 +55,7 @@ public:
             if (!s.mReservedStockCar.empty()) RaceRecords::Text(c, "ReservedStockCar", s.mReservedStockCar);
             for (size_t i = 0; i < s.mSpeedTrapList.size(); ++i)
                 RaceRecords::Key(c, "SpeedTrapList", s.mSpeedTrapList[i], static_cast<unsigned int>(i));
+            if (s.mRaceFields) s.mRaceFields(c);
         }));
         records.insert(records.end(), mCharacters.begin(), mCharacters.end());
         Attrib::Database* other = Attrib::Database::sThis;
@@ -91,6 +92,8 @@ public:
     std::string mReservedStockCar;
     // The race's speed traps by record name, in order (a name may repeat).
     std::vector<std::string> mSpeedTrapList;
+    // Further fields of the race record.
+    RaceRecords::Fill mRaceFields;
 
 private:
     // A marker record at game position p facing level direction d: records
