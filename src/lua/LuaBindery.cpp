@@ -10,6 +10,7 @@
 #include "lua/GameHooksCore.h"
 #include "lua/GameHooksHud.h"
 #include "lua/GameHooksRaceFlow.h"
+#include "lua/GameHooksRaceStatus.h"
 #include "lua/GameHooksRacerControl.h"
 #include "lua/GameHooksRacerPlacement.h"
 #include "lua/GameHooksRacerQueries.h"
@@ -114,6 +115,7 @@ void LuaBindery::BindCustomMethods(lua_State* state)
     GameHooksRacerControl::Bind(state);
     GameHooksRaceFlow::Bind(state);
     GameHooksHud::Bind(state);
+    GameHooksRaceStatus::Bind(state);
 }
 
 // ---- the object of a method call --------------------------------------------------------
