@@ -133,6 +133,12 @@ TEST_F(DemoRaceRun, TwoRunsWithTheSameInputPrintTheSameResult)
 {
     ASSERT_NE(sRuns[0].result, "") << sRuns[0].out;
     EXPECT_EQ(sRuns[0].result, sRuns[1].result);
+    // The demo input brings the player home too: every racer crossed the
+    // finish, so the race ended before its time limit.
+    for (const Racer& r : RacersOf(sRuns[0].result)) {
+        EXPECT_EQ(r.finish, "CrossedFinish") << sRuns[0].result;
+        EXPECT_LT(r.time, 60.0) << sRuns[0].result;
+    }
     // A driver who never moves ends elsewhere.
     EXPECT_NE(sRuns[0].result, sRuns[2].result);
 }
