@@ -1,4 +1,5 @@
 # make run   - set up, build, make the demo disc and run the game on it
+# make race  - set up, build, make the demo disc and run the demo race headless to its result
 # make test  - set up, build and run every test
 # make bench - set up, build and run the benchmarks
 # make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
@@ -23,7 +24,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
-.PHONY: all setup configure build run test bench golden fuzz fuzz-build clean check-sanitize
+.PHONY: all setup configure build run race test bench golden fuzz fuzz-build clean check-sanitize
 
 all: build
 
@@ -41,6 +42,10 @@ build: configure
 run: build
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc
 	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --frames $(FRAMES)
+
+race: build
+	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc
+	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --skip-fe --virtual-clock --input data/demo/input/demo-race.txt
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -30,7 +30,7 @@ unsigned int Allocations(xcore::MemCategoryID category)
 }
 
 // The demo pack on a disc of its own, over a database with the gameplay
-// class, loaded once by a manager made the singleton with "demo01" chosen;
+// class, loaded once by a manager made the singleton with the demo race ("bc_ct_11") chosen;
 // the core vault, or null when any of it failed.
 GVault* DemoCoreVault()
 {
@@ -51,7 +51,7 @@ GVault* DemoCoreVault()
         GRaceDatabase::Init();
         manager->InitializeVaultStreaming();
         bFileFlushCachedFiles();
-        DALManager::Get().SetInt(DALManager::kEventHash, static_cast<int>(Attrib::StringHash32("demo01")));
+        DALManager::Get().SetInt(DALManager::kEventHash, static_cast<int>(Attrib::StringHash32("bc_ct_11")));
         return manager->FindVault("gpcore");
     }();
     return core;

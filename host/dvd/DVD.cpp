@@ -422,6 +422,13 @@ void DVDHostWaitIdle()
     d.idle.wait(lock, [&] { return d.queue.empty() && !d.busy; });
 }
 
+bool DVDHostCanCompleteReads()
+{
+    Drive& d = TheDrive();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    return !IsErrorState(d.forcedStatus);
+}
+
 void DVDHostSetTransferHook(DVDHostTransferHook hook)
 {
     Drive& d = TheDrive();

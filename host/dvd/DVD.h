@@ -92,6 +92,8 @@ u32 DVDHostGetFileCount();
 void DVDHostSetDriveStatus(s32 status);
 // Blocks until the drive has served every queued request.
 void DVDHostWaitIdle();
+// Whether queued reads will complete: false while a drive error state is forced.
+bool DVDHostCanCompleteReads();
 // Test hook: called on the drive thread for every read transfer (destination,
 // length, file offset) just before its completion callback; null removes it.
 typedef void (*DVDHostTransferHook)(void* addr, u32 length, u32 offset);

@@ -7,7 +7,7 @@
 
 const char* HostUsage()
 {
-    return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe]\n"
+    return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
            "           [--frame-dump DIR] [--verbose] [--help]\n"
@@ -16,7 +16,9 @@ const char* HostUsage()
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
            "  --frames N        run N frames, then leave with status 0\n"
            "  --input FILE      play an input script (host/input/README.md) instead of SDL2's devices\n"
-           "  --skip-fe         start a race directly, without the front end\n"
+           "  --skip-fe         start the race directly, without the front end; print its result when it ends\n"
+           "                    (status 0), or \"race did not end\" when --frames runs out first (status 3)\n"
+           "  --virtual-clock   every frame is 1/60 s of game time, run as fast as the host can: two runs alike\n"
            "  --debug-keyboard  turn on the debug keys of the USB keyboard (cheats included)\n"
            "  --capture-joylog  record the run's replay log as CaptureJoylog.jlg in the output folder\n"
            "  --replay-joylog   play back ReplayJoylog.jlg of the output folder\n"
@@ -77,6 +79,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->driveStatus = static_cast<int>(n);
         } else if (!std::strcmp(arg, "--skip-fe")) {
             out->skipFE = true;
+        } else if (!std::strcmp(arg, "--virtual-clock")) {
+            out->virtualClock = true;
         } else if (!std::strcmp(arg, "--capture-joylog")) {
             out->captureJoylog = true;
         } else if (!std::strcmp(arg, "--replay-joylog")) {

@@ -9,7 +9,8 @@ struct HostOptions {
     std::string outDir;    // --out DIR: host-I/O output files of the development tools
     std::string inputScript;  // --input FILE: an input script in place of SDL2's devices
     long frames = -1;      // --frames N: run N frames, then leave; -1 runs until stopped
-    bool skipFE = false;   // --skip-fe: the direct-start road to a race
+    bool skipFE = false;   // --skip-fe: the direct-start road to a race, run to its result
+    bool virtualClock = false;   // --virtual-clock: game time passes 1/60 s a frame, as fast as the host runs
     bool captureJoylog = false;  // --capture-joylog: record the run's replay log in the output folder
     bool replayJoylog = false;   // --replay-joylog: play back the replay log of the output folder
     bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats

@@ -1,5 +1,5 @@
 // A player's settings record.
-// Interim: the force-feedback switch and the controller configuration.
+// Interim: the force-feedback switch, the configuration and the drive camera.
 #pragma once
 
 // The controller tables a configuration key is asked for.
@@ -28,14 +28,10 @@ struct PlayerSettings {
         ++DriveCamScrolls;
     }
     int DriveCamScrolls = 0;
-    // The controller configuration key used for the given purpose.
-    // Interim: one key answers every table until the controller tables exist.
-    unsigned long GetControllerAttribs(eControllerAttribs which, bool analog) const
-    {
-        (void)which;
-        (void)analog;
-        return Config;
-    }
+    // The key of the controller-configuration collection for a purpose: the
+    // purpose picks the table, Config the row, and the analog switch the
+    // column. 0 for any other purpose.
+    unsigned long GetControllerAttribs(eControllerAttribs which, bool analog) const;
     bool Rumble = false;  // the wheel plays forces only while set
     int CurCam = 0;       // the chase camera's point of view
     unsigned long Config = 0;

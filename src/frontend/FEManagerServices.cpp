@@ -9,7 +9,13 @@ bool sProfilesReady = false;
 
 void CareerSettings::AwardStars(unsigned char, unsigned char, bool) { ++mAwardCalls; }
 
-void FEManager::Init() {}
+// The one front-end manager: its players' controller ports and profiles are
+// what the race's local players read.
+void FEManager::Init()
+{
+    static FEManager manager;
+    mInstance = &manager;
+}
 void FEManager::Update() {}
 void FEManager::InitUserProfiles() { sProfilesReady = true; }
 UserProfile* FEManager::GetProfile(int slot)

@@ -12,6 +12,7 @@
 #include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
 #include "main/Joylog.h"
+#include "main/RaceResult.h"
 #include "main/RaceSummary.h"
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
@@ -89,6 +90,10 @@ void PrintJoylog(const HostOptions& options)
 
 bool GameAsksToExit() { return ExitTheGameFlag != 0; }
 
+// A direct start runs its race to the end: the frame in which the race hands
+// over to its post-race flow is the last.
+bool GameAsksToExitOrRaceEnded() { return GameAsksToExit() || RaceResultPostRaceFlowEntered(); }
+
 // Leaves at once once the output is out: the drive and alarm threads are
 // still at work on the game's state (files may still be loading), so no
 // destructor may tear it down.
@@ -136,12 +141,13 @@ int main(int argc, char** argv)
     // virtual clock time passes only with the display's retraces, never while
     // a blocking load waits on the disc, so the warning screen, the blocking
     // tasks' reduced frames and every frame's time step come out the same.
-    if (options.captureJoylog || options.replayJoylog) OSHostUseVirtualClock(true);
+    if (options.virtualClock || options.captureJoylog || options.replayJoylog) OSHostUseVirtualClock(true);
     MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
+    if (options.skipFE) RaceResultListen();
 
     HostRunStats stats;
-    HostRunFrames(MainRunFrame, GameAsksToExit, options.frames, &stats);
+    HostRunFrames(MainRunFrame, options.skipFE ? GameAsksToExitOrRaceEnded : GameAsksToExit, options.frames, &stats);
     std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", stats.frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
     PrintGameFlow();
@@ -149,5 +155,11 @@ int main(int argc, char** argv)
     PrintJoylog(options);
     std::printf("zyl: frame time mean %.2f ms, worst %.2f ms\n", stats.frames ? stats.totalMs / stats.frames : 0.0,
                 stats.worstMs);
+    if (!options.skipFE || GameAsksToExit()) Leave(0);
+    if (!RaceResultPostRaceFlowEntered()) {
+        std::printf("zyl: race did not end\n");
+        Leave(3);
+    }
+    PrintRaceResult(stdout, stats.frames);
     Leave(0);
 }

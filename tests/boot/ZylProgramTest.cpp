@@ -215,11 +215,13 @@ TEST_F(ZylProgram, AReplayFollowsItsCapture)
         const std::string out = (sRoot / (skipFE ? "replay-race" : "replay-fe")).string();
         std::vector<std::string> args = {"--out", out, "--frames", "240", "--capture-joylog"};
         if (skipFE) args.push_back("--skip-fe");
+        // The direct race has not ended in so few frames.
+        const int status = skipFE ? 3 : 0;
         ZylRun run = Zyl(args);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, status) << run.err;
         args[4] = "--replay-joylog";
         run = Zyl(args);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, status) << run.err;
         EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
     }
 }
@@ -232,25 +234,26 @@ TEST_F(ZylProgram, TwoRunsOfTheDirectRaceLeaveTheCarInTheSamePlace)
     const std::string out = (sRoot / "replay-car").string();
     std::vector<std::string> args = {"--out", out, "--frames", "3000", "--capture-joylog", "--skip-fe"};
     ZylRun run = Zyl(args);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 3) << run.err;  // nobody drives the player's car: the race runs on
     const std::string car = Line(run.out, "zyl: player car at ");
     ASSERT_NE(car, "") << run.out;
     args[4] = "--replay-joylog";
     run = Zyl(args);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 3) << run.err;
     EXPECT_NE(run.out.find("zyl: the replay followed the log to its end\n"), std::string::npos) << run.out;
     EXPECT_EQ(Line(run.out, "zyl: player car at "), car);
 }
 
 // `make run` with --skip-fe: mkdisc's disc, then 300 frames of zyl, which
-// end racing with the car at rest on the ground.
+// end racing with the car at rest on the ground, the race not over.
 TEST_F(ZylProgram, TheDirectRaceOnTheMadeDiscEndsRacingWithTheCarAtRest)
 {
     const fs::path made = sRoot / "made";
     const ZylRun mkdisc = Run("mkdisc", {ZYL_DEMO_DATA_DIR, made.string()});
     ASSERT_EQ(mkdisc.status, 0) << mkdisc.err;
     const ZylRun run = Run("zyl", {"--disc", made.string(), "--skip-fe", "--frames", "300"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.out.find("zyl: race did not end\n"), std::string::npos) << run.out;
     EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
     EXPECT_EQ(Line(run.out, "zyl: simulation "), "zyl: simulation ACTIVE, race state RACESTATE_READY") << run.out;
     float x = 0, y = 0, z = 0, speed = -1;

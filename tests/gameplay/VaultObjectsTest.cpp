@@ -282,14 +282,14 @@ TEST(TrafficMarker, TogglingTwiceForAPlayerRestoresItAndPlayersAreFour)
 class DemoPack : public VaultObjects {
 protected:
     const char* PackFile() const override { return "GLOBAL\\DEMORACE.BIN"; }
-    const char* EventID() const override { return "demo01"; }
+    const char* EventID() const override { return "bc_ct_11"; }
 };
 
 TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
 {
     EXPECT_STREQ(mManager.mVaults[0].GetName(), "bin01");
     ASSERT_NE(Core(), nullptr);
-    GRaceParameters* race = GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32("demo01"));
+    GRaceParameters* race = GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32("bc_ct_11"));
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetCollectionKey(), Key("demo_race01"));
     EXPECT_NE(Attrib::Gen::gameplay(Key("speedtraps"), 0).GetConstCollection(), nullptr);
@@ -308,9 +308,9 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
         if (first != nullptr && first + block->GetObjectSize(k) * block->GetObjectCount(k) > end)
             end = first + block->GetObjectSize(k) * block->GetObjectCount(k);
     }
-    // Four handlers, four states, the race, its opponent, its start, two
-    // checkpoints and the finish: each counted once by the estimate.
-    EXPECT_EQ(objects, 14u);
+    // Five handlers, four states, the race, its three opponents, its start,
+    // two checkpoints and the finish: each counted once by the estimate.
+    EXPECT_EQ(objects, 17u);
     EXPECT_EQ(Core()->GetObjectCount(), objects);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 3u);
@@ -321,7 +321,8 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
 TEST_F(DemoPack, EveryHandlerScriptDefinesItsFunction)
 {
     int handlers = 0;
-    for (const char* name : {"demo_initial_enter", "demo_countdown_enter", "demo_countdown_nis", "demo_racing_trigger"}) {
+    for (const char* name : {"demo_initial_enter", "demo_countdown_enter", "demo_countdown_timer", "demo_racing_trigger",
+                             "demo_racing_timeout"}) {
         const Attrib::Gen::gameplay handler(Key(name), 0);
         Attrib::Blob blob;
         ASSERT_TRUE(handler.bytecode(blob) && blob.mData != nullptr) << name;
@@ -332,7 +333,7 @@ TEST_F(DemoPack, EveryHandlerScriptDefinesItsFunction)
             << name << ": " << reason;
         ++handlers;
     }
-    EXPECT_EQ(handlers, 4);
+    EXPECT_EQ(handlers, 5);
 }
 
 TEST(GameplayPackScripts, OnlyPlainTextDefiningItsOwnFunctionIsStored)

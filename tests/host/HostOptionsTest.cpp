@@ -23,6 +23,7 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_EQ(o.frames, -1);
     EXPECT_FALSE(o.debugKeyboard);
     EXPECT_FALSE(o.skipFE);
+    EXPECT_FALSE(o.virtualClock);
     ASSERT_TRUE(Parse({"--disc", "/d/x/", "--frames", "12"}, &o, &error));
     EXPECT_EQ(o.discDir, "/d/x/");
     EXPECT_EQ(o.saveDir, "/d/save");
@@ -37,9 +38,10 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_EQ(o.driveStatus, 5);
     EXPECT_TRUE(o.inputScript.empty());
     EXPECT_FALSE(o.verbose);
-    ASSERT_TRUE(Parse({"--input", "demo.txt", "--verbose"}, &o, &error));
+    ASSERT_TRUE(Parse({"--input", "demo.txt", "--verbose", "--virtual-clock"}, &o, &error));
     EXPECT_EQ(o.inputScript, "demo.txt");
     EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.virtualClock);
     // TV settings: 4:3 NTSC interlaced unless asked.
     ASSERT_TRUE(Parse({}, &o, &error));
     EXPECT_FALSE(o.widescreen);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bFileNameHash.h"
 #include "host/dvd/DVD.h"
+#include "host/os/OSTime.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -347,6 +349,32 @@ TEST_F(bFileTest, AShortReadFromTheDeviceIsReportedAsAReadError)
     EXPECT_EQ(size, 0);
     DVDHostSetDriveStatus(DVD_STATE_END);
     bClose(keep);
+}
+
+// On the virtual clock how fast the drive goes does not decide the frame a
+// read completes on: the read is done when the game next looks for finished
+// reads, even when the device is still holding it then.
+TEST_F(bFileTest, OnTheVirtualClockAReadIsDoneWhenTheGameNextLooks)
+{
+    mDrv.AddFile("tst:/v", 100);
+    bFile* f = bOpen("v", BOPEN_MODE_READONLY);
+    unsigned char buf[10] = {};
+    int calls = 0;
+    OSHostUseVirtualClock(true);
+    mDrv.CloseGate();
+    bReadAsync(f, buf, 10, [](void* n) { ++*static_cast<int*>(n); }, &calls);
+    std::thread slowDevice([this] {
+        mDrv.WaitUntilHeld();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        mDrv.OpenGate();
+    });
+    bServiceFileSystem();
+    const int callsAtOnce = calls;
+    slowDevice.join();
+    OSHostUseVirtualClock(false);
+    EXPECT_EQ(callsAtOnce, 1);
+    EXPECT_EQ(buf[9], DeviceByte(9));
+    bClose(f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
--- The countdown scene plays at the start marker.
+-- Three seconds on the grid before the start.
 function h_705BE7C2(activity, msg, vars)
-    NIS.Play(activity.racestart, "", "Countdown", 0, "", "", "")
+    Game.SetTimer("countdown", 3.0)
 end

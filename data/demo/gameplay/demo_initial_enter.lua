@@ -1,7 +1,7 @@
 -- The race is set up: its racers on the grid behind the start marker.
 function h_E40BF4FF(activity, msg, vars)
     Game.SetRaceActivity(activity)
-    RaceStatus:InitRacers()
+    RaceStatus:InitRacers(activity.racestart)
     Game.SetPlayersStartPosition(activity.racestart)
     Game.SaveStartPositions()
     ChangeState("countdown")

@@ -6,8 +6,7 @@ function h_972E1274(activity, msg, vars)
         return
     end
     Game.NotifyRaceFinished(msg.Element)
-    vars.finished = (vars.finished or 0) + 1
-    if vars.finished >= activity.NumRacers then
+    if Game.AllRacersDone() then
         Game.EnterPostRaceFlow()
         ChangeState("done")
     end

@@ -11,6 +11,7 @@
 #include "host/os/OSTime.h"
 #include "platform/MainServices.h"
 #include "platform/PlenkSyncTask.h"
+#include "platform/PlenkThread.h"
 #include "platform/file/PlenkFileSync.h"
 #include "platform/file/PlenkFileSys.h"
 
@@ -520,9 +521,32 @@ int bFPrintf(bFile* file, const char* format, ...)
     return length;
 }
 
+namespace {
+
+// On the virtual clock a run must not depend on how fast the drive and
+// file-system threads go: every read issued so far completes before the game
+// looks for finished reads, so each load finishes on the same frame in every
+// run. A drive in an error state completes nothing until the game has shown
+// the error, so then the game looks without waiting.
+void WaitForIssuedReads()
+{
+    for (;;) {
+        {
+            bFileLock lock;
+            if (State().PendingCallbackList.IsEmpty()) return;
+        }
+        if (!DVDHostCanCompleteReads()) return;
+        SYNCTASK_run();
+        THREAD_yield(0);
+    }
+}
+
+}  // namespace
+
 void bServiceFileSystem()
 {
     if (State().TotalNumPendingCallbacks > 0) {
+        if (OSHostIsVirtualClock()) WaitForIssuedReads();
         SYNCTASK_run();
         bFile::HandleCompletedCallbacks();
     }

@@ -1,5 +1,6 @@
 -- The countdown is over: the race and its clocks start.
-function h_0529800C(activity, msg, vars)
+function h_FEA7C18B(activity, msg, vars)
+    Game.KillTimer("countdown")
     Game.StartRace()
     Game.NotifyCountdownDone()
     Game.StartRaceTimers()

@@ -1,0 +1,154 @@
+// The demo race run whole by the game program, headless on the virtual
+// clock: twice with the demo input, once with a driver who never presses the
+// throttle. Each run leaves with the race's result, and runs alike print it
+// alike.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lib/DemoDisc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RaceRun {
+    int status = -1;
+    std::string out;
+    std::string result;  // from the "race:" line through the digest
+};
+
+struct Racer {
+    int ranking = 0;
+    std::string name, kind, finish;
+    double time = 0;
+};
+
+// The racer lines of a result, in the order printed.
+std::vector<Racer> RacersOf(const std::string& result)
+{
+    std::vector<Racer> racers;
+    std::istringstream lines(result);
+    std::string line;
+    while (std::getline(lines, line)) {
+        Racer r;
+        char name[64], kind[16], finish[32];
+        double top = 0, distance = 0;
+        if (std::sscanf(line.c_str(), "%d. %63s %15s %31s %lf s %lf %lf", &r.ranking, name, kind, finish, &r.time, &top,
+                        &distance) != 7)
+            continue;
+        r.name = name, r.kind = kind, r.finish = finish;
+        racers.push_back(r);
+    }
+    return racers;
+}
+
+class DemoRaceRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = fs::path(testing::TempDir()) / ("demo_race_" + std::to_string(getpid()));
+        fs::remove_all(sRoot);
+        ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string()));
+        const std::string input = std::string(ZYL_DEMO_DATA_DIR) + "/input/";
+        // The three runs share nothing but the disc: they run side by side.
+        const char* inputs[3] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt"};
+        std::vector<std::thread> runs;
+        for (int i = 0; i < 3; ++i) runs.emplace_back([i, &inputs, &input] { sRuns[i] = Race(input + inputs[i], i); });
+        for (std::thread& t : runs) t.join();
+    }
+    static void TearDownTestSuite() { fs::remove_all(sRoot); }
+
+    // build/zyl through build/run32 on the made disc; the frames are a limit
+    // far beyond the race's time limit.
+    static RaceRun Race(const std::string& input, int n)
+    {
+        // This test program is build/tests/test_race.
+        const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        const fs::path out = sRoot / ("stdout" + std::to_string(n) + ".txt");
+        const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
+                                    (sRoot / "disc").string() + " --out " + (sRoot / "out").string() +
+                                    " --skip-fe --virtual-clock --frames 20000 --input " + input + " > " +
+                                    out.string() + " 2> /dev/null";
+        RaceRun run;
+        const int status = std::system(command.c_str());
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream f(out);
+        std::ostringstream s;
+        s << f.rdbuf();
+        run.out = s.str();
+        const size_t from = run.out.find("race: ");
+        if (from != std::string::npos) run.result = run.out.substr(from);
+        return run;
+    }
+
+    static fs::path sRoot;
+    static RaceRun sRuns[3];
+};
+
+fs::path DemoRaceRun::sRoot;
+RaceRun DemoRaceRun::sRuns[3];
+
+TEST_F(DemoRaceRun, EveryRunEndsWithTheRaceResult)
+{
+    for (const RaceRun& run : sRuns) {
+        EXPECT_EQ(run.status, 0) << run.out;
+        const std::vector<Racer> racers = RacersOf(run.result);
+        // The player and three AI racers, each with a finish reason.
+        ASSERT_EQ(racers.size(), 4u) << run.out;
+        std::vector<int> rankings;
+        for (const Racer& r : racers) {
+            rankings.push_back(r.ranking);
+            EXPECT_NE(r.finish, "Unknown") << run.result;
+            EXPECT_TRUE(r.kind == "human" || r.kind == "AI") << run.result;
+        }
+        EXPECT_EQ(std::count_if(racers.begin(), racers.end(), [](const Racer& r) { return r.kind == "human"; }), 1);
+        std::sort(rankings.begin(), rankings.end());
+        EXPECT_EQ(rankings, (std::vector<int>{1, 2, 3, 4})) << run.result;
+        // Printed in finishing order; those over the line in order of their times.
+        double last = 0;
+        for (size_t i = 0; i < racers.size(); ++i) {
+            EXPECT_EQ(racers[i].ranking, static_cast<int>(i) + 1) << run.result;
+            if (racers[i].finish != "CrossedFinish") continue;
+            EXPECT_GT(racers[i].time, 0.0) << run.result;
+            EXPECT_GE(racers[i].time, last) << run.result;
+            last = racers[i].time;
+        }
+        unsigned int digest = 0;
+        EXPECT_EQ(std::sscanf(run.result.substr(run.result.find("digest ")).c_str(), "digest %8x", &digest), 1);
+    }
+}
+
+TEST_F(DemoRaceRun, TwoRunsWithTheSameInputPrintTheSameResult)
+{
+    ASSERT_NE(sRuns[0].result, "") << sRuns[0].out;
+    EXPECT_EQ(sRuns[0].result, sRuns[1].result);
+    // The demo input brings the player home too: every racer crossed the
+    // finish, so the race ended before its time limit.
+    for (const Racer& r : RacersOf(sRuns[0].result)) {
+        EXPECT_EQ(r.finish, "CrossedFinish") << sRuns[0].result;
+        EXPECT_LT(r.time, 60.0) << sRuns[0].result;
+    }
+    // A driver who never moves ends elsewhere.
+    EXPECT_NE(sRuns[0].result, sRuns[2].result);
+}
+
+TEST_F(DemoRaceRun, WithoutThrottleTheTimeLimitEndsTheRaceAndThePlayerDoesNotFinish)
+{
+    for (const Racer& r : RacersOf(sRuns[2].result))
+        EXPECT_EQ(r.finish, r.kind == "human" ? "DidNotFinish" : "CrossedFinish") << sRuns[2].result;
+    // The race's limit is 90 s: it ends on the first frame past it.
+    EXPECT_NE(sRuns[2].result.find(" DidNotFinish 90.0"), std::string::npos) << sRuns[2].result;
+}
+
+}  // namespace
