@@ -7,6 +7,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceStatus.h"
+#include "lua/GameHooksCinematics.h"
 #include "lua/GameHooksCore.h"
 #include "lua/GameHooksHud.h"
 #include "lua/GameHooksRaceFlow.h"
@@ -114,6 +115,7 @@ void LuaBindery::BindCustomMethods(lua_State* state)
     GameHooksRacerControl::Bind(state);
     GameHooksRaceFlow::Bind(state);
     GameHooksHud::Bind(state);
+    GameHooksCinematics::Bind(state);
 }
 
 // ---- the object of a method call --------------------------------------------------------
