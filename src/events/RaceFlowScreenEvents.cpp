@@ -72,7 +72,8 @@ IMenuZoneTrigger* FirstMenuZoneTrigger() { return HudOf<IMenuZoneTrigger>(IPlaye
 bool RaceFlow::IsSafeMovieName(const char* name)
 {
     if (name == nullptr || name[0] == '\0' || std::strlen(name) >= RaceFlow::kMaxMovieName) return false;
-    return std::strpbrk(name, "/\\:") == nullptr && std::strstr(name, "..") == nullptr;
+    // Without a separator, ".." can only climb out as the whole name; "a..b" is a plain name.
+    return std::strpbrk(name, "/\\:") == nullptr && std::strcmp(name, "..") != 0;
 }
 
 void EShowResults::OnPerform()

@@ -156,7 +156,7 @@ TEST_F(GameHooksCinematicsTest, OnlyPlainMovieNamesReachTheScene)
         {"sub/intro", ""},
         {"sub\\\\intro", ""},
         {"c:intro", ""},
-        {"a..b", ""},
+        {"intro..final", "intro..final"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movie);
