@@ -1,7 +1,12 @@
-// The animation chooser's scene-type names (interim; see AnimChooserInterim.h).
+// The animation chooser's scene-type names and scene choice (interim; see AnimChooserInterim.h).
 #include "anim/AnimChooserInterim.h"
 
 #include <strings.h>
+
+#include "core/Korb.hpp"
+#include "database/DALManager.h"
+
+CAnimChooser TheAnimChooser;
 
 CAnimChooser::eType CAnimChooser::eTypeStringToEnum(const char* text)
 {
@@ -14,3 +19,19 @@ CAnimChooser::eType CAnimChooser::eTypeStringToEnum(const char* text)
 }
 
 void CAnimChooser::DetermineCarClassScene(char*, int) {}
+
+void CAnimChooser::ChooseAnim(const char* typeName, char* sceneName, int& cameraTrack)
+{
+    if (sceneName == nullptr || eTypeStringToEnum(typeName) != Countdown) return;
+    if (bStrCmp(sceneName, kAutomatic) != 0) return;
+    bStrNCpy(sceneName, mLinkedCountdown, kMaxSceneName);
+    sceneName[kMaxSceneName] = '\0';
+    cameraTrack = mLinkedCountdownCamera;
+}
+
+bool CAnimChooser::PlayerWon()
+{
+    int won = 0;
+    gTheDALManager.GetInt(DALManager::kPlayerWon, won);
+    return won != 0;
+}

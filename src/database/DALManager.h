@@ -32,6 +32,8 @@ public:
     // The car-class (tier) restriction of the race, 1 to 3; 0 for none.
     static constexpr int kCarClassRestriction = 7016;
     static constexpr int kQuickRaceCarName = 7020;
+    // Non-zero when the player won the race just run.
+    static constexpr int kPlayerWon = 10000;
 
     static DALManager& Get();
     // Interim: the table needs no start-up.

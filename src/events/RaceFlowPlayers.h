@@ -31,8 +31,9 @@ void ForEachHudOf(int index, F f)
     }
 }
 
-// Movie names from data, scripts and scenes reach a file open: a name must
-// be a plain name inside the movie folder, shorter than kMaxMovieName.
+// Movie names from data, scripts and scenes reach a file open inside the
+// movie folder: a name must be a plain file name (no folder separator or
+// drive colon, and not "..") shorter than kMaxMovieName.
 constexpr unsigned int kMaxMovieName = 64;
 bool IsSafeMovieName(const char* name);
 

@@ -71,14 +71,9 @@ IMenuZoneTrigger* FirstMenuZoneTrigger() { return HudOf<IMenuZoneTrigger>(IPlaye
 
 bool RaceFlow::IsSafeMovieName(const char* name)
 {
-    if (name == nullptr || name[0] == '\0' || name[0] == '/' || name[0] == '\\') return false;
-    if (std::strlen(name) >= RaceFlow::kMaxMovieName || std::strchr(name, ':') != nullptr) return false;
-    for (const char* p = name; (p = std::strstr(p, "..")) != nullptr; ++p) {
-        const bool startsPart = p == name || p[-1] == '/' || p[-1] == '\\';
-        const bool endsPart = p[2] == '\0' || p[2] == '/' || p[2] == '\\';
-        if (startsPart && endsPart) return false;
-    }
-    return true;
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) >= RaceFlow::kMaxMovieName) return false;
+    // Without a separator, ".." can only climb out as the whole name; "a..b" is a plain name.
+    return std::strpbrk(name, "/\\:") == nullptr && std::strcmp(name, "..") != 0;
 }
 
 void EShowResults::OnPerform()

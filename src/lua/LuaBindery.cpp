@@ -8,6 +8,7 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/GameHooksAwards.h"
+#include "lua/GameHooksCinematics.h"
 #include "lua/GameHooksCore.h"
 #include "lua/GameHooksHud.h"
 #include "lua/GameHooksPolice.h"
@@ -122,6 +123,7 @@ void LuaBindery::BindCustomMethods(lua_State* state)
     GameHooksTriggers::Bind(state);
     GameHooksAwards::Bind(state);
     GameHooksPolice::Bind(state);
+    GameHooksCinematics::Bind(state);
 }
 
 // ---- the object of a method call --------------------------------------------------------

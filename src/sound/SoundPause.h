@@ -7,8 +7,11 @@
 
 enum eSNDPAUSE_REASON {
     ePAUSE_ERROR = -1,
+    eSNDPAUSE_PAUSEMENU = 0,
     eSNDPAUSE_NIS_ON = 3,
     eSNDPAUSE_PHOTOFINISH = 4,
+    eSNDPAUSE_FE = 7,
+    eSNDPAUSE_CAMERA_SCREEN = 10,
     eSNDPAUSE_LOADTRANSITION = 11,
     eSNDPAUSE_MINILOAD = 12,
 };
@@ -35,7 +38,13 @@ enum eSndGameMode {
 };
 
 enum eSndState : int { eSndState_On = 0, eSndState_Off = 1 };
-enum eSNDCTLSTATE : int { SNDSTATE_NIS_INTRO = 7, SNDSTATE_NIS_CAM = 17, SNDSTATE_NISLOADING = 21 };
+enum eSNDCTLSTATE : int {
+    SNDSTATE_OFF = 0,
+    SNDSTATE_FE_SMS_MESSAGE = 5,
+    SNDSTATE_NIS_INTRO = 7,
+    SNDSTATE_NIS_CAM = 17,
+    SNDSTATE_NISLOADING = 21,
+};
 
 class NIS_RevManager;
 

@@ -165,18 +165,18 @@ TEST_F(NISActivityTest, AnEmptyPostMovieEndsTheCinematicRightAfterTheScene)
     EXPECT_EQ(mActivity->GetState(), NISACTIVITY_COMPLETE);
 }
 
-TEST_F(NISActivityTest, MovieNamesThatLeaveTheMovieFolderAreRefused)
+TEST_F(NISActivityTest, MovieNamesThatAreNotPlainFileNamesAreRefused)
 {
     ASSERT_NE(Make(), nullptr);
-    for (const char* bad : {"/etc/passwd", "..\\..\\save", "movies/../../x", "C:intro",
+    for (const char* bad : {"/etc/passwd", "..\\..\\save", "movies/../../x", "C:intro", "movies/intro.vp6",
                             "a123456789012345678901234567890123456789012345678901234567890123"}) {
         mActivity->SetPreMovie(bad);
         EXPECT_STREQ(mActivity->GetPreMovie(), "") << bad;
         mActivity->SetPostMovie(bad);
         EXPECT_STREQ(mActivity->GetPostMovie(), "") << bad;
     }
-    mActivity->SetPreMovie("movies/intro.vp6");
-    EXPECT_STREQ(mActivity->GetPreMovie(), "movies/intro.vp6");
+    mActivity->SetPreMovie("intro.vp6");
+    EXPECT_STREQ(mActivity->GetPreMovie(), "intro.vp6");
 }
 
 TEST_F(NISActivityTest, FinishCameraAudioWaitsHalfASecondOfRealTime)

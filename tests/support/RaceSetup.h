@@ -44,6 +44,7 @@ public:
             RaceRecords::Bool(c, "RankPlayersByPoints", s.mRankPlayersByPoints);
             RaceRecords::Float(c, "TimeLimit", s.mTimeLimit);
             RaceRecords::Bool(c, "RollingStart", s.mRollingStart);
+            RaceRecords::Bool(c, "TutorialRace", s.mTutorial);
             if (s.mHasStart) RaceRecords::Key(c, "racestart", "m_start");
             for (int i = 0; i < s.mNumCheckpoints; ++i)
                 RaceRecords::Key(c, "Checkpoint", "m_check" + std::to_string(i), static_cast<unsigned int>(i));
@@ -73,6 +74,7 @@ public:
     bool mLooping = false;
     bool mRankPlayersByPoints = false;
     bool mRollingStart = false;
+    bool mTutorial = false;
     float mTimeLimit = 0.0f;
     bool mHasStart = false;
     UMath::Vector3 mStartPosition = {0.0f, 0.0f, 0.0f};
