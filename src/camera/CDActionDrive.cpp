@@ -64,6 +64,7 @@ CameraAI::Action* CDActionDrive::Construct(CameraAI::Director* director)
 
 CDActionDrive::CDActionDrive(CameraAI::Director* director, IPlayer* player)
     : AttachableCameraAction(this), mDirector(director), mMover(nullptr), mAnchor(nullptr), mPlayer(player),
+      mPlayerLink(player != nullptr ? UCOM::QueryInterface<IAttachable>(player) : nullptr),
       mVehicle(nullptr), mChronovelScale(0.0f), mViewID(director->GetViewID()),
       mWorldCollisionTime(0.0f), mGroundCollisionTime(0.0f), mObjectCollisionTime(0.0f), mPulseTimer(0.0f),
       mCinematicMomementTimer(0.0f), mCinematicMomementTimerInc(false), mGear(0),
@@ -156,7 +157,10 @@ void CDActionDrive::FetchTargetOrientPos()
 
 void CDActionDrive::OnDetached(IAttachable* other)
 {
-    if (mPlayer != nullptr && UCOM::QueryInterface<IAttachable>(mPlayer) == other) mPlayer = nullptr;
+    if (mPlayer != nullptr && mPlayerLink == other) {
+        mPlayer = nullptr;
+        mPlayerLink = nullptr;
+    }
     if (mVehicle != nullptr && UCOM::QueryInterface<IAttachable>(mVehicle) == other) OnCarDetached();
 }
 

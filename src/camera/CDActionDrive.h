@@ -46,6 +46,9 @@ public:
     CameraAnchor* mAnchor;
     WorldConn::Reference mTarget;
     IPlayer* mPlayer;
+    // The player's link, taken while the player is whole: it is compared
+    // when the player detaches from its own destructor.
+    IAttachable* mPlayerLink;
     IVehicle* mVehicle;
     float mChronovelScale;
     EVIEW_ID mViewID;

@@ -31,7 +31,8 @@ CameraAI::Action* CDActionShowcase::Construct(CameraAI::Director* director)
 }
 
 CDActionShowcase::CDActionShowcase(CameraAI::Director* director, IPlayer* player)
-    : AttachableCameraAction(this), mMover(nullptr), mAnchor(nullptr), mPlayer(player), mVehicle(nullptr),
+    : AttachableCameraAction(this), mMover(nullptr), mAnchor(nullptr), mPlayer(player),
+      mPlayerLink(player != nullptr ? UCOM::QueryInterface<IAttachable>(player) : nullptr), mVehicle(nullptr),
       mViewID(director->GetViewID())
 {
     mAttachments = new (kMemCategory_Camera, "Sim::Attachments", 0) Sim::Attachments(this);
@@ -60,7 +61,10 @@ CameraMover* CDActionShowcase::GetMover() { return mMover; }
 
 void CDActionShowcase::OnDetached(IAttachable* other)
 {
-    if (mPlayer != nullptr && UCOM::QueryInterface<IAttachable>(mPlayer) == other) mPlayer = nullptr;
+    if (mPlayer != nullptr && mPlayerLink == other) {
+        mPlayer = nullptr;
+        mPlayerLink = nullptr;
+    }
     if (mVehicle != nullptr && UCOM::QueryInterface<IAttachable>(mVehicle) == other) OnCarDetached();
 }
 

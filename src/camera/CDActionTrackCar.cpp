@@ -37,7 +37,8 @@ IPlayer* TrackCameraAction::FollowablePlayer(CameraAI::Director* director)
 }
 
 TrackCameraAction::TrackCameraAction(CameraAI::Director* director, IPlayer* player)
-    : AttachableCameraAction(this), mMover(nullptr), mAnchor(nullptr), mPlayer(player), mVehicle(nullptr),
+    : AttachableCameraAction(this), mMover(nullptr), mAnchor(nullptr), mPlayer(player),
+      mPlayerLink(player != nullptr ? UCOM::QueryInterface<IAttachable>(player) : nullptr), mVehicle(nullptr),
       mViewID(director->GetViewID())
 {
     mAttachments = new (kMemCategory_Camera, "Sim::Attachments", 0) Sim::Attachments(this);
@@ -73,7 +74,10 @@ bool TrackCameraAction::GetTrafficBasis(UMath::Matrix4& basis, UMath::Vector3& v
 
 void TrackCameraAction::OnDetached(IAttachable* other)
 {
-    if (mPlayer != nullptr && UCOM::QueryInterface<IAttachable>(mPlayer) == other) mPlayer = nullptr;
+    if (mPlayer != nullptr && mPlayerLink == other) {
+        mPlayer = nullptr;
+        mPlayerLink = nullptr;
+    }
     if (mVehicle != nullptr && UCOM::QueryInterface<IAttachable>(mVehicle) == other) OnCarDetached();
 }
 

@@ -29,6 +29,9 @@ public:
     CameraAnchor* mAnchor;
     WorldConn::Reference mTarget;
     IPlayer* mPlayer;
+    // The player's link, taken while the player is whole: it is compared
+    // when the player detaches from its own destructor.
+    IAttachable* mPlayerLink;
     IVehicle* mVehicle;
     EVIEW_ID mViewID;
 
