@@ -2,14 +2,12 @@
 // anchor on the player's car and lets the photo camera frame it.
 #include "camera/CDActionShowcase.h"
 
+#include "camera/CarCentreOfGravity.h"
 #include "camera/ShowcaseCameraMover.h"
 #include "core/Korb.hpp"
-#include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "sim/SimAttachments.h"
-#include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IPlayer.h"
-#include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 
@@ -100,17 +98,7 @@ void CDActionShowcase::AquireCar()
 
 bMatrix4 CDActionShowcase::CarMatrix(bool centreLine) const
 {
-    bMatrix4 m = *mTarget.mMatrix;
-    const ICollisionBody* collision = mVehicle != nullptr ? UCOM::QueryInterface<ICollisionBody>(mVehicle) : nullptr;
-    const IRigidBody* body = mVehicle != nullptr ? UCOM::QueryInterface<IRigidBody>(mVehicle) : nullptr;
-    if (collision == nullptr || body == nullptr) return m;
-    UMath::Vector3 cog = collision->GetCenterOfGravity();
-    if (centreLine) cog.x = 0.0f;
-    body->ConvertLocalToWorld(cog, true);
-    bVector3 render;
-    bConvertFromVesk(render, bVector3(cog.x, cog.y, cog.z));
-    m.v3 = bVector4(render.x, render.y, render.z, 1.0f);
-    return m;
+    return CarCentreOfGravityMatrix(*mTarget.mMatrix, mVehicle, centreLine);
 }
 
 void CDActionShowcase::Update(float dt)

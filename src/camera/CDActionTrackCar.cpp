@@ -3,13 +3,12 @@
 // and own the roadside or the pursuit camera.
 #include "camera/CDActionTrackCar.h"
 
+#include "camera/CarCentreOfGravity.h"
 #include "camera/TrackCarCameraMover.h"
 #include "camera/TrackCopCameraMover.h"
 #include "core/Korb.hpp"
-#include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "sim/SimAttachments.h"
-#include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
@@ -112,17 +111,7 @@ void TrackCameraAction::AquireCar()
 
 bMatrix4 TrackCameraAction::CentreOfGravityMatrix(bool onCentreLine) const
 {
-    bMatrix4 m = *mTarget.mMatrix;
-    const ICollisionBody* collision = mVehicle != nullptr ? UCOM::QueryInterface<ICollisionBody>(mVehicle) : nullptr;
-    const IRigidBody* body = mVehicle != nullptr ? UCOM::QueryInterface<IRigidBody>(mVehicle) : nullptr;
-    if (collision == nullptr || body == nullptr) return m;
-    UMath::Vector3 cog = collision->GetCenterOfGravity();
-    if (onCentreLine) cog.x = 0.0f;
-    body->ConvertLocalToWorld(cog, true);
-    bVector3 render;
-    bConvertFromVesk(render, bVector3(cog.x, cog.y, cog.z));
-    m.v3 = bVector4(render.x, render.y, render.z, 1.0f);
-    return m;
+    return CarCentreOfGravityMatrix(*mTarget.mMatrix, mVehicle, onCentreLine);
 }
 
 bool TrackCameraAction::BeginUpdate()
