@@ -1,6 +1,5 @@
 // AI calls of the kernel, cameras and events: look-back, remote-car
 // extrapolation and avoidables.
-// Interim: each records what was asked of it until AI is built.
 #pragma once
 
 #include "ai/AIAvoidable.h"
