@@ -1,9 +1,5 @@
-// The race gameplay's start-up calls.
-// Interim: see GameplayServices.h.
-#include "gameplay/GameplayServices.h"
-
+// The billboards' zone (interim; see BillboardZone.h).
 #include "gameplay/BillboardZone.h"
-
 
 namespace {
 const char* sLastZone = nullptr;
