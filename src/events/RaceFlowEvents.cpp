@@ -92,15 +92,10 @@ void ELoadingScreenOn::OnConstruct()
 
     const eGameTips kind =
         FELoadingScreenSelector::WhatLoadingScreenShouldIUseToday(static_cast<eLoadingScreenDirection>(fLoadingType));
-    const char* package = kind == GAME_TIP_NONE     ? "Loading_First.fng"
-                          : kind == GAME_TIP_SIMPLE ? "Loading.fng"
-                                                    : "Loading_Tips.fng";
+    const char* package = LoadingScreenPackageForTip(kind);
     if (kind != GAME_TIP_NONE) LoadingScreenBase::mDoneLoading = false;
     SetLoadingScreenPackageName(package);
-    if (cFEng* feng = cFEng::mInstance) {
-        if (feng->IsPackageInControl(LoadingBootName)) feng->QueuePackagePop(1);
-        if (!feng->IsPackagePushed(package)) feng->QueuePackagePush(package, kind);
-    }
+    PushLoadingScreenPackage(package, kind);
     bSawLoadingScreen = false;
     MiniMainLoop();
 }

@@ -7,7 +7,18 @@ UserProfile sProfiles[7];  // six user profiles, then the global one
 bool sProfilesReady = false;
 }  // namespace
 
-void CareerSettings::AwardStars(unsigned char, unsigned char, bool) { ++mAwardCalls; }
+void CareerSettings::AwardStars(unsigned char stars, unsigned char cup, bool)
+{
+    ++mAwardCalls;
+    mAwardedStars += stars;
+    mLastAwardCup = cup;
+}
+
+CityCareerInformation* CareerSettings::GetCityInformation(int cup, int city)
+{
+    if (cup < 0 || cup >= kNumCups || city < 0 || city >= kNumCities) return nullptr;
+    return &mCareerInformation[cup].cities[city];
+}
 
 // The one front-end manager: its players' controller ports and profiles are
 // what the race's local players read.

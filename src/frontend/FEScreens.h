@@ -1,12 +1,13 @@
-// The menu screens the game flow, the cinematics and the race events reach:
-// the loading-screen choice, the full-screen movie, the subtitles and the chyron.
+// The menu screens the game flow, the cinematics, the race events and the
+// developer commands reach: the loading-screen choice and tips screen, the
+// full-screen movie, the subtitles, the chyron and the UI movies' host.
 // Interim: each screen keeps what it was asked; nothing is drawn.
 #pragma once
 
 enum eLoadingScreenDirection { LS_LOADING_FE = 0, LS_LOADING_GAME_FROM_FE = 1 };
 
-// Rows of the game-tip table; the named ones.
-enum eGameTips {
+// Rows of the game-tip table (0 to 27); the named ones.
+enum eGameTips : int {
     GAME_TIP_INTRO_TIP = 0,
     GAME_TIP_MAP_INTRO_TIP = 1,
     GAME_TIP_USE_CONTROLLER_CONFIG_WAIT_FOR_PRESS = 2,
@@ -20,6 +21,39 @@ public:
     // "Loading.fng", GAME_TIP_NONE "Loading_First.fng", others "Loading_Tips.fng").
     // Interim: there is no tip table yet, so every loading screen is the simple one.
     static eGameTips WhatLoadingScreenShouldIUseToday(eLoadingScreenDirection direction);
+    // Stepping through the table's rows: the last row is 27.
+    static bool IsLastTip(eGameTips tip) { return tip == kLastTip; }
+    static eGameTips GetNextTip(eGameTips tip);
+    static constexpr int kLastTip = 27;
+};
+
+// The loading-screen package that shows a tip: "Loading_First.fng" for
+// GAME_TIP_NONE, "Loading.fng" for GAME_TIP_SIMPLE, "Loading_Tips.fng" for any other.
+const char* LoadingScreenPackageForTip(eGameTips tip);
+// Puts a loading-screen package up for a tip: the boot loading package gives
+// way when it is in control, and a package already pushed is not pushed again.
+void PushLoadingScreenPackage(const char* package, eGameTips tip);
+
+// The loading screen that shows a game tip.
+// Interim: the screen is not built; it keeps the tip it was last asked to show.
+class LoadingTips {
+public:
+    static void SetCurGameTip(eGameTips tip) { sCurGameTip = tip; }
+    static inline int sCurGameTip = -1;
+};
+
+// The vector UI runtime's host, which plays the front end's movie screens.
+// Interim: the runtime is not built; the instance exists between CreateInstance
+// and Release and keeps the last screen change it was asked for.
+class FytIntegration {
+public:
+    static inline FytIntegration* mFytIntegrationInst = nullptr;
+    static void CreateInstance();
+    static void Release() { mFytIntegrationInst = nullptr; }
+    void ChangeScreen(const char* screen, const char* param, bool wait);
+    const char* mScreen = nullptr;
+    const char* mScreenParam = nullptr;
+    bool mScreenWait = false;
 };
 
 // Any full-screen movie screen.

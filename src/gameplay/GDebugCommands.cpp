@@ -1,13 +1,19 @@
 // The developer commands of the debug keyboard: choosing a view port and the
 // racer it follows, handing out pick-ups and nitrous, ending the race, giving
-// cash, stars and heat, forcing police formations and playing movies.
+// cash, stars, rewards and heat, forcing police formations, playing movies
+// and showing the loading screens.
 #include "gameplay/GDebugCommands.h"
 
 #include "ai/AIFormationType.h"
 #include "ai/AIVehicle.h"
 #include "core/Korb.hpp"
+#include <cstring>
+
+#include "frontend/FELocalization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
+#include "frontend/FrontendFlow.h"
+#include "frontend/FrontendServices.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
@@ -25,6 +31,8 @@
 bool Twk_ScreenPrintDCBRacersInfo = false;
 bool Twk_DisplayDriftingSmokeInfo = false;
 bool Twk_CopTarget = false;
+int gCurrentLoadingScreenTip = -1;
+const char* gCurrentLoad_screen = nullptr;
 
 namespace {
 
@@ -43,6 +51,13 @@ const char* const kMovieNames[] = {
     "Studio_Logo", "Studio_Bumper", "Intro_Harbour", "Intro_Desert", "Intro_Plaza", "Intro_Straits", "Intro_Towers",
 };
 constexpr int kNumMovies = sizeof(kMovieNames) / sizeof(kMovieNames[0]);
+
+// The rewards the reward key hands out; all unlocked without the new-item mark.
+const char* const kRewardCar = "mkestrelgt";
+const char* const kRewardBrush = "brush_01";
+constexpr unsigned int kRewardPart = 1, kRewardPartTier = 3;
+constexpr unsigned char kRewardPartLevel = 1;
+constexpr unsigned char kRewardCup = 3;
 
 ISimable* RacerCar(int index)
 {
@@ -111,6 +126,7 @@ void AddGameplay2Keys()
                                          "FMV City Intro Cairo", "FMV City Intro Madrid", "FMV City Intro Singapor",
                                          "FMV City Intro Dubai"};
     for (int i = 0; i < kNumMovies; ++i) KM::AddFunctionWith1Param(kDigitKeys[i], movies[i], GManager::PlayFMV, i, mode);
+    KM::AddFunction(KM::eKey_R, "Give Rewards", GManager::GiveRewards, mode);
 }
 
 void AddCopKeys()
@@ -151,6 +167,7 @@ void GManager::RegisterDebugCommands()
     AddGameplayKeys();
     AddGameplay2Keys();
     AddCopKeys();
+    KM::AddFunction(KM::eKey_Y, "Cycle through Loading Screens", GManager::CycleLoadingScreens, KM::eKeyboardMode_System);
 }
 
 int GManager::GetDebugTargetRacer() const
@@ -280,6 +297,57 @@ bool GManager::PlayFMV(int movie)
         return false;
     }
     FEAnyMovieScreen::PushMovie(kMovieNames[movie], true);
+    return true;
+}
+
+bool GManager::GiveRewards()
+{
+    CareerSettings* career = FirstCareer();
+    // The rewards are shown on a screen of the UI movies.
+    if (FytIntegration::mFytIntegrationInst == nullptr || career == nullptr) return false;
+    career->AwardStars(0, kRewardCup, true);
+    career->mCupNewlyUnlocked = true;
+    CityCareerInformation* first = career->GetCityInformation(0, 0);
+    CityCareerInformation* third = career->GetCityInformation(0, 2);
+    third->unlockState = eUNLOCK_STATE_NEWLY_UNLOCKED;
+    for (int event = 0; event < 3; ++event) first->events[event].unlockState = eUNLOCK_STATE_NEWLY_UNLOCKED;
+    third->events[0].unlockState = eUNLOCK_STATE_NEWLY_UNLOCKED;
+    career->mLastReportedRanking = static_cast<unsigned char>(career->GetCurrentRanking() + 1);
+    UnlockSystem& unlocks = career->mUnlockedAssets;
+    unlocks.UnlockCar(kRewardCar, true);
+    unlocks.UnlockCarPart(kRewardPart, kRewardPartTier, kRewardPartLevel, true);
+    unlocks.UnlockStickerOrBrush(kRewardBrush, true);
+    FytIntegration::mFytIntegrationInst->ChangeScreen("screens/CareerMode/CareerMode", "CW07_RewardListClass", false);
+    return true;
+}
+
+bool GManager::CycleLoadingScreens()
+{
+    cFEng* feng = cFEng::mInstance;
+    if (gCurrentLoadingScreenTip < 0) {
+        gCurrentLoadingScreenTip = GAME_TIP_SIMPLE;
+    } else if (FELoadingScreenSelector::IsLastTip(static_cast<eGameTips>(gCurrentLoadingScreenTip))) {
+        if (feng != nullptr) feng->QueuePackagePop(1);
+        // Start over on the next press; otherwise each press would take down
+        // whatever screen lies under the loading screen.
+        gCurrentLoadingScreenTip = -1;
+        gCurrentLoad_screen = nullptr;
+        return true;
+    } else {
+        gCurrentLoadingScreenTip = FELoadingScreenSelector::GetNextTip(static_cast<eGameTips>(gCurrentLoadingScreenTip));
+    }
+    const eGameTips tip = static_cast<eGameTips>(gCurrentLoadingScreenTip);
+    const char* package = LoadingScreenPackageForTip(tip);
+    if (gCurrentLoad_screen == nullptr || std::strcmp(package, gCurrentLoad_screen) != 0) {
+        LoadingScreenBase::mDoneLoading = false;
+        if (gCurrentLoad_screen != nullptr && feng != nullptr) feng->QueuePackagePop(1);
+        SetLoadingScreenPackageName(package);
+        PushLoadingScreenPackage(package, tip);
+        gCurrentLoad_screen = package;
+    } else {
+        LoadingTips::SetCurGameTip(tip);
+    }
+    bSawLoadingScreen = false;
     return true;
 }
 

@@ -452,6 +452,12 @@ public:
     static bool GiveCash();
     static bool GiveStars();
     static bool PlayFMV(int movie);
+    // Hands the first profile's career a set of rewards and opens the reward
+    // screen; false while the UI movies' host or the profiles (whose careers
+    // hold the unlocked assets) are not set up.
+    static bool GiveRewards();
+    // Shows each loading screen with each game tip in turn, one per call.
+    static bool CycleLoadingScreens();
     static bool SelectGiveHeatTarget(int racer);
     static bool SelectGiveHeat(int more);
     static void GiveHeat(float amount);

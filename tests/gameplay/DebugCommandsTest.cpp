@@ -8,12 +8,17 @@
 
 #include "ArcadeCar.h"
 #include "ai/AIVehicle.h"
+#include "core/hash/bStringHash.h"
+#include "frontend/FELocalization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
+#include "frontend/FrontendFlow.h"
+#include "frontend/FrontendServices.h"
 #include "gameplay/GDebugCommands.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GRacerInfo.h"
+#include "main/GameFlow.h"
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/EmitterSystem.h"
@@ -88,7 +93,8 @@ TEST(DebugCommandsBinding, TheCommandsAreBoundOnlyWithTheDebugKeyboard)
     const bool was = KM::IsDebugKeyboardEnabled();
     KM::SetDebugKeyboardEnabled(false);
     GManager::RegisterDebugCommands();
-    for (KM::eKeyboardMode mode : {KM::eKeyboardMode_Gameplay, KM::eKeyboardMode_Cops, KM::eKeyboardMode_Gameplay2})
+    for (KM::eKeyboardMode mode : {KM::eKeyboardMode_System, KM::eKeyboardMode_Gameplay, KM::eKeyboardMode_Cops,
+                                   KM::eKeyboardMode_Gameplay2})
         EXPECT_EQ(KM::mMaps[mode].NormalMap.Size(), 0) << mode;
 
     KM::SetDebugKeyboardEnabled(true);
@@ -108,6 +114,8 @@ TEST(DebugCommandsBinding, TheCommandsAreBoundOnlyWithTheDebugKeyboard)
         {KM::eKeyboardMode_Gameplay2, KM::eKey_C, "Give 100,000$", GManager::GiveCash, nullptr, 0},
         {KM::eKeyboardMode_Gameplay2, KM::eKey_U, "Unlock All", GManager::UnlockAll, nullptr, 0},
         {KM::eKeyboardMode_Gameplay2, KM::eKey_6, "FMV City Intro Dubai", nullptr, GManager::PlayFMV, 6},
+        {KM::eKeyboardMode_Gameplay2, KM::eKey_R, "Give Rewards", GManager::GiveRewards, nullptr, 0},
+        {KM::eKeyboardMode_System, KM::eKey_Y, "Cycle through Loading Screens", GManager::CycleLoadingScreens, nullptr, 0},
         {KM::eKeyboardMode_Cops, KM::eKey_KeypadMinus, "Removing 0.1 Heat", nullptr, GManager::SelectGiveHeat, 0},
         {KM::eKeyboardMode_Cops, KM::eKey_X, "Formation Block Handbrake", nullptr, GManager::SelectForceFormation, 10},
         {KM::eKeyboardMode_Cops, KM::eKey_D, "Draw Targets Arrows", GManager::DrawTargetArrows, nullptr, 0},
@@ -291,6 +299,104 @@ TEST(DebugCommandsOutsideARace, SwitchesCashStarsAndMovies)
     EXPECT_NE(first, FEAnyMovieScreen::sMovieName);
     EXPECT_NE(FailureOf([] { GManager::PlayFMV(7); }), "") << "no such movie key";
     FEAnyMovieScreen::sMovieName = nullptr;
+}
+
+TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTheRewardScreen)
+{
+    FEManager::InitUserProfiles();
+    CareerSettings& career = FEManager::GetProfile(0)->mCareerSettings;
+    career = CareerSettings();
+    career.mAwardedStars = 120;  // ranking 2
+    FytIntegration::Release();
+    EXPECT_FALSE(GManager::GiveRewards()) << "no UI movies to show them";
+    EXPECT_EQ(career.mAwardCalls, 0);
+    EXPECT_FALSE(career.mCupNewlyUnlocked);
+
+    FytIntegration::CreateInstance();
+    ASSERT_TRUE(GManager::GiveRewards());
+    EXPECT_EQ(career.mAwardCalls, 1);
+    EXPECT_EQ(career.mLastAwardCup, 3);
+    EXPECT_EQ(career.mAwardedStars, 120u) << "no stars of its own";
+    EXPECT_TRUE(career.mCupNewlyUnlocked);
+    EXPECT_EQ(career.mLastReportedRanking, 3) << "one above the current ranking, so a new rank is reported";
+    const struct {
+        int cup, city, event;  // event -1: the city itself
+        eUnlockState state;
+    } marks[] = {
+        {0, 2, -1, eUNLOCK_STATE_NEWLY_UNLOCKED}, {0, 0, 0, eUNLOCK_STATE_NEWLY_UNLOCKED},
+        {0, 0, 1, eUNLOCK_STATE_NEWLY_UNLOCKED},  {0, 0, 2, eUNLOCK_STATE_NEWLY_UNLOCKED},
+        {0, 2, 0, eUNLOCK_STATE_NEWLY_UNLOCKED},  {0, 0, -1, eUNLOCK_STATE_LOCKED},
+        {0, 0, 3, eUNLOCK_STATE_LOCKED},          {0, 2, 1, eUNLOCK_STATE_LOCKED},
+        {1, 2, -1, eUNLOCK_STATE_LOCKED},
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(::testing::Message() << m.cup << "/" << m.city << "/" << m.event);
+        const CityCareerInformation* city = career.GetCityInformation(m.cup, m.city);
+        ASSERT_NE(city, nullptr);
+        EXPECT_EQ(m.event < 0 ? city->unlockState : city->events[m.event].unlockState, m.state);
+    }
+    const UnlockSystem& unlocks = career.mUnlockedAssets;
+    EXPECT_EQ(unlocks.mUnlockedAssetsCount, 3);
+    const UnlockSystem::Unlockable* car = unlocks.FindUnlockable(bStringHashUpper("mkestrelgt"), eUNLOCKABLE_TYPE_CAR);
+    const UnlockSystem::Unlockable* part =
+        unlocks.FindUnlockable(UnlockSystem::CarPartKey(1, 3, 1), eUNLOCKABLE_TYPE_CARPART_BODYKIT);
+    const UnlockSystem::Unlockable* brush =
+        unlocks.FindUnlockable(bStringHashUpper("brush_01"), eUNLOCKABLE_TYPE_STICKER_BRUSH);
+    ASSERT_TRUE(car != nullptr && part != nullptr && brush != nullptr);
+    EXPECT_FALSE(car->IsNew || part->IsNew || brush->IsNew) << "handed out without the new-item mark";
+    EXPECT_EQ(part->extraData, 3u) << "the part's tier";
+
+    const FytIntegration* ui = FytIntegration::mFytIntegrationInst;
+    ASSERT_NE(ui->mScreen, nullptr);
+    EXPECT_STREQ(ui->mScreen, "screens/CareerMode/CareerMode");
+    EXPECT_STREQ(ui->mScreenParam, "CW07_RewardListClass");
+    FytIntegration::Release();
+    career = CareerSettings();
+}
+
+TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
+{
+    cFEng feng;
+    cFEng::mInstance = &feng;
+    feng.PushNoControlPackage("Hud.fng", 0);
+    feng.PushNoControlPackage(LoadingBootName, 0);
+    const struct {
+        int presses;
+        int tip;
+        const char* inControl;
+        int packages;
+        int shownTip;  // the tip the tips screen was told to show, -1 for none
+    } steps[] = {
+        {1, GAME_TIP_SIMPLE, "Loading.fng", 2, -1},  // the boot package gives way
+        {1, GAME_TIP_NONE, "Loading_First.fng", 2, -1},
+        {1, 5, "Loading_Tips.fng", 2, -1},
+        {1, 6, "Loading_Tips.fng", 2, 6},  // same package: only the tip changes
+        {21, 27, "Loading_Tips.fng", 2, 27},
+        {1, -1, "Hud.fng", 1, 27},  // after the last tip the loading screen comes down
+        {1, GAME_TIP_SIMPLE, "Loading.fng", 2, 27},  // and the next press starts over
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tip);
+        LoadingScreenBase::mDoneLoading = bSawLoadingScreen = true;
+        for (int i = 0; i < step.presses; ++i) EXPECT_TRUE(GManager::CycleLoadingScreens());
+        EXPECT_EQ(gCurrentLoadingScreenTip, step.tip);
+        EXPECT_TRUE(feng.IsPackageInControl(step.inControl));
+        EXPECT_EQ(feng.mNumPackages, step.packages);
+        EXPECT_EQ(LoadingTips::sCurGameTip, step.shownTip);
+        if (step.tip != -1) {
+            EXPECT_STREQ(GetLoadingScreenPackageName(), step.inControl);
+            EXPECT_FALSE(bSawLoadingScreen);
+            EXPECT_EQ(LoadingScreenBase::mDoneLoading, step.shownTip == step.tip) << "a new package is not loaded yet";
+        }
+    }
+    EXPECT_NE(FailureOf([] { FELoadingScreenSelector::GetNextTip(static_cast<eGameTips>(27)); }), "") << "no row after 27";
+
+    gCurrentLoadingScreenTip = -1;
+    gCurrentLoad_screen = nullptr;
+    LoadingTips::sCurGameTip = -1;
+    LoadingScreenBase::mDoneLoading = bSawLoadingScreen = false;
+    SetLoadingScreenPackageName(nullptr);
+    cFEng::mInstance = nullptr;
 }
 
 }  // namespace
