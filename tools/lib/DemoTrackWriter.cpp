@@ -35,9 +35,11 @@ bool Complain(const std::string& path, const char* what)
     return false;
 }
 
-// A segment record holds a length of at most 1000 m: longer straights are
-// laid as several segments.
-constexpr float kMaxSegmentLength = 1000.0f;
+// Straights are laid as several segments, none longer than this: a race
+// measures its legs along the road from segment to segment, and a leg whose
+// two ends lie on one segment would measure nothing (a segment record holds
+// at most 1000 m in any case).
+constexpr float kMaxSegmentLength = 120.0f;
 
 // The loop in simulation axes (x and z level, y up), run counter-clockwise
 // seen from above: node 0 starts the first long straight, heading +x. Each
