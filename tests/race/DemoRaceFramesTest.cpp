@@ -119,7 +119,7 @@ std::string CameraFault()
     if (director == nullptr || director->GetAction() == nullptr) return "no camera action";
     const char* action = director->GetAction()->GetName().GetString();
     if (std::string(action) != "CDActionDrive") return std::string("action ") + action;
-    if (dynamic_cast<DrivingCameraMover*>(director->mAction->GetMover()) == nullptr) return "not a driving mover";
+    if (dynamic_cast<DrivingCameraMover*>(director->GetAction()->GetMover()) == nullptr) return "not a driving mover";
     const View* view = View::Get(View::PLAYER1);
     if (view == nullptr || view->pCamera == nullptr) return "no camera";
     const bMatrix4& m = view->pCamera->CurrentKey.Matrix;
@@ -218,7 +218,8 @@ TEST_F(DemoRaceFrames, TheRaceRunsItsStatesWithTheChaseCameraAndTheScriptsAtRest
     ASSERT_EQ(s.racers, 4);
     EXPECT_FALSE(s.launchedBeforeRacing);
     EXPECT_EQ(s.carsLaunchedAtStart, s.racers) << "the end of the countdown launches every car";
-    EXPECT_EQ(s.cameraFault, "") << "from frame " << s.firstRacingFrame;
+    EXPECT_EQ(s.cameraFault, "") << "from frame " << s.firstRacingFrame << ", the eye at most " << s.farthestEye
+                                 << " m from the car";
     EXPECT_EQ(s.scriptFault, "");
 
     // Every racer drove: the fastest it went, and the race distance along
