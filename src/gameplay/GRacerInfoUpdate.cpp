@@ -93,6 +93,14 @@ void GRacerInfo::Update(float dt)
     mPctLapComplete = lapLength > 0.0f ? 100.0f * mNewLapDistCompleted / lapLength : 0.0f;
     mOldLapDistCompleted = mNewLapDistCompleted;
 
+    // The results and the pulse pick-ups read these while the racer's clock
+    // runs: the fastest it went and how far along the race it has come (a
+    // car still behind the start line has driven none of it).
+    if (mRaceTimer.IsRunning()) {
+        mTopSpeed = std::fmax(mTopSpeed, vehicle->GetAbsoluteSpeed());
+        mDistanceDriven = std::fmax(mRaceDistanceCompleted, 0.0f);
+    }
+
     if (const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(mIsimable)) {
         if (suspension->GetNumWheelsOnGround() == 0) {
             mCurrentAirTime += dt;

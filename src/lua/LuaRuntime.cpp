@@ -11,6 +11,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "core/memory/XAllocator.h"
 #include "events/EventRegistry.h"
+#include "host/os/OSReport.h"
 
 LuaRuntimeBase* LuaRuntimeBase::mObj = nullptr;
 
@@ -184,6 +185,7 @@ void LuaFree(lua_State*, void* block, unsigned long size) { LuaRuntimeBase::Get(
 // the threshold, which then doubles what is still in use.
 void LuaRuntimeBase::RunGarbageCollector()
 {
+    OSReport("Garbage Collecting Lua\n");
     if (mState == nullptr) return;
     if (LuaCompat::GetGCCount(mState) >= mGCThreshold) {
         LuaCompat::CollectGarbage(mState);

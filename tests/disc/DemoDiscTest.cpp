@@ -104,10 +104,11 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     for (int i = 0; i < TheTrackStreamer.NumTrackStreamingSections; ++i)
         EXPECT_EQ(TheTrackStreamer.pTrackStreamingSections[i].Status, TrackStreamingSection::ACTIVATED);
 
-    // The road network: the loop of 10 segments, each long straight in two
-    // (a segment holds at most 1000 m), each corner and short straight in one.
+    // The road network: the loop of 20 segments, each long straight in 7
+    // (no straight segment is longer than 220 m), each short straight and
+    // each corner in one.
     EXPECT_TRUE(WRoadNetwork::fValid);
-    EXPECT_EQ(WRoadNetwork::GetNumSegments(), 10u);
+    EXPECT_EQ(WRoadNetwork::GetNumSegments(), 20u);
     float around = 0.0f;
     for (unsigned int i = 0; i < WRoadNetwork::GetNumSegments(); ++i)
         around += WRoadNetwork::GetSegment(static_cast<int>(i)).GetLength();

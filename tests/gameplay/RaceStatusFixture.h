@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct RacerCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, Stubs:
         return true;
     }
     float GetSpeed() const override { return mSpeed; }
+    float GetAbsoluteSpeed() const override { return std::fabs(mSpeed); }
     float GetTopSpeed() const override { return mTopSpeed; }
     int IsStaging() const override { return mStaging ? 1 : 0; }
     bool IsActive() const override { return mActive; }

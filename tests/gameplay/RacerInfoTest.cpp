@@ -157,6 +157,39 @@ TEST_F(RaceStatusTest, LaterLapsAddUpAndTheFinishHasNoPercentEntry)
     EXPECT_FLOAT_EQ(r.mRankingTimes[0], 0.5f);
 }
 
+// Top speed and distance driven count from the start until the finish; a car
+// backing up drives its race distance back, but its speed still counts.
+TEST_F(RaceStatusTest, TopSpeedAndDistanceDrivenCountWhileTheRacersClockRuns)
+{
+    RaceTest::RacerCar& car = AddCar();
+    StartRacing(650.0f, 650.0f, 650.0f);
+    GRacerInfo& r = Racer(0);
+    car.mSpeed = 30.0f;
+    car.mLapDistance = 10.0f;
+    r.Update(1.0f / 60.0f);
+    EXPECT_EQ(r.mTopSpeed, 0.0f) << "revving on the grid";
+    EXPECT_EQ(r.mDistanceDriven, 0.0f);
+
+    r.StartRace();
+    const struct {
+        float speed, lapDistance, top, driven;
+    } steps[] = {{12.0f, 40.0f, 12.0f, 40.0f}, {-20.0f, 35.0f, 20.0f, 35.0f}, {18.0f, 120.0f, 20.0f, 120.0f}};
+    for (const auto& s : steps) {
+        car.mSpeed = s.speed;
+        car.mLapDistance = s.lapDistance;
+        r.Update(1.0f / 60.0f);
+        EXPECT_EQ(r.mTopSpeed, s.top) << s.speed;
+        EXPECT_EQ(r.mDistanceDriven, s.driven) << s.speed;
+    }
+
+    r.FinishRace();
+    car.mSpeed = 50.0f;
+    car.mLapDistance = 200.0f;
+    r.Update(1.0f / 60.0f);
+    EXPECT_EQ(r.mTopSpeed, 20.0f) << "after the finish";
+    EXPECT_EQ(r.mDistanceDriven, 120.0f);
+}
+
 TEST_F(RaceStatusTest, FinishKeepsTheFirstReasonAndNamesIt)
 {
     GRacerInfo& r = Racer(0);

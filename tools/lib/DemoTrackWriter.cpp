@@ -35,9 +35,14 @@ bool Complain(const std::string& path, const char* what)
     return false;
 }
 
-// A segment record holds a length of at most 1000 m: longer straights are
-// laid as several segments.
-constexpr float kMaxSegmentLength = 1000.0f;
+// Straights are laid as several equal segments, none longer than this. A
+// race measures its legs along the road from segment to segment, and a leg
+// whose two ends lie on one segment would measure nothing: the demo races'
+// markers (the start at 100 m along the start straight, checkpoints at 300 m
+// and 550 m, the finish at 750 m) each lie on a segment of their own, while
+// the segment that holds the circuit's line stays long (a segment record
+// holds at most 1000 m in any case).
+constexpr float kMaxSegmentLength = 220.0f;
 
 // The loop in simulation axes (x and z level, y up), run counter-clockwise
 // seen from above: node 0 starts the first long straight, heading +x. Each
