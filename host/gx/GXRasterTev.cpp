@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -92,17 +94,28 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
 
 // Add or subtract: v = 256 d +- (a (256 - m) + b m), then bias, scale and a
 // rounding back to whole units (halves up), clamped; for the four pixels of
-// a quad side by side. a (256 - m) + b m is computed as 256 a + (b - a) m.
+// a quad side by side. Every value fits 16 bits (registers stay within
+// REG_MIN to REG_MAX), so a, b and m go through 16-bit lanes, where one
+// multiply-add gives a (256 - m) + b m for all four pixels.
 inline void Channel(const GXRasterTevOp& o, const s32* a, const s32* b, const s32* c, const s32* d, s32* out) {
-    const s32 negate = o.subtract ? -1 : 0, add = o.bias + (1 << (o.shift - 1)), lo = o.lo, hi = o.hi;
-    const u32 shift = o.shift;
-    for (u32 p = 0; p < 4; ++p) {
-        const s32 ca = Clamp8(a[p]), cb = Clamp8(b[p]), cc = Clamp8(c[p]);
-        // 255 stands for 1: the weight m runs 0 to 256.
-        const s32 m = cc + (cc >> 7);
-        const s32 lerp = ca * 256 + (cb - ca) * m;  // in 1/256
-        out[p] = std::clamp((d[p] * 256 + ((lerp ^ negate) - negate) + add) >> shift, lo, hi);
-    }
+    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi16(255);
+    auto load = [](const s32* x) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(x)); };
+    // a in the low half, b in the high half; c in the low half; each clamped to 0-255.
+    const __m128i ab = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(load(a), load(b)), zero), byte);
+    const __m128i cc = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(load(c), zero), zero), byte);
+    // 255 stands for 1: the weight m runs 0 to 256.
+    const __m128i m = _mm_add_epi16(cc, _mm_srli_epi16(cc, 7));
+    const __m128i pairs = _mm_unpacklo_epi16(ab, _mm_unpackhi_epi64(ab, ab));
+    const __m128i weights = _mm_unpacklo_epi16(_mm_sub_epi16(_mm_set1_epi16(256), m), m);
+    __m128i lerp = _mm_madd_epi16(pairs, weights);  // in 1/256
+    if (o.subtract) lerp = _mm_sub_epi32(zero, lerp);
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(load(d), 8), lerp),
+                                      _mm_set1_epi32(o.bias + (1 << (o.shift - 1))));
+    const __m128i v = _mm_sra_epi32(sum, _mm_cvtsi32_si128(o.shift));
+    // The clamp in 16 bits: the saturation on the way cannot cross lo or hi.
+    const __m128i clamped = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v, v), _mm_set1_epi16(s16(o.lo))),
+                                          _mm_set1_epi16(s16(o.hi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_srai_epi32(_mm_unpacklo_epi16(clamped, clamped), 16));
 }
 
 }  // namespace
