@@ -30,14 +30,18 @@ s32 KonstAlpha(const GXRasterDraw& d, u32 sel) {
 }
 
 // A row of values from the quad's colours through a swap table: output
-// channel k takes channel table[k] (red first).
+// channel k takes channel table[k] (red first). The four colours are
+// transposed into channel rows, then the rows are picked.
 inline void SwappedRow(const GXColor c[4], const u8* table, s32 row[4][4]) {
-    u32 packed[4];
-    for (u32 p = 0; p < 4; ++p) packed[p] = u32(c[p].r) | u32(c[p].g) << 8 | u32(c[p].b) << 16 | u32(c[p].a) << 24;
-    for (u32 k = 0; k < 4; ++k) {
-        const u32 shift = 8 * (table[k] & 3);
-        for (u32 p = 0; p < 4; ++p) row[k][p] = s32(packed[p] >> shift & 0xFF);
-    }
+    static_assert(sizeof(GXColor) == 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i y = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));
+    const __m128i rows = _mm_unpacklo_epi8(y, _mm_srli_si128(y, 8));  // r0-r3 g0-g3 b0-b3 a0-a3
+    const __m128i rg = _mm_unpacklo_epi8(rows, zero), ba = _mm_unpackhi_epi8(rows, zero);
+    const __m128i channel[4] = {_mm_unpacklo_epi16(rg, zero), _mm_unpackhi_epi16(rg, zero),
+                                _mm_unpacklo_epi16(ba, zero), _mm_unpackhi_epi16(ba, zero)};
+    for (u32 k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(row[k]), channel[table[k] & 3]);
 }
 
 // The packed values the 16- and 24-bit compares read: red lowest.
@@ -278,6 +282,19 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
             for (u32 p = 0; p < 4; ++p) v[ROW_KONST][k][p] = plan.konst[k];
         const GXRasterTevOp& cop = plan.colourOp;
         const GXRasterTevOp& aop = plan.alphaOp;
+        const u32 colourOut = st.colorOp[4] & 3, alphaOut = st.alphaOp[4] & 3;
+        if (!cop.compare && !aop.compare) {
+            // Straight into the registers: colour channel k reads channel k or
+            // alpha alone, and the alpha reads alpha alone, so no write
+            // reaches a value a later channel of the stage still reads.
+            const u8(*in)[2] = plan.colourIn;
+            for (u32 k = 0; k < 3; ++k)
+                Channel(cop, lanes(in[0][0] + k * in[0][1]), lanes(in[1][0] + k * in[1][1]),
+                        lanes(in[2][0] + k * in[2][1]), lanes(in[3][0] + k * in[3][1]), v[colourOut][k]);
+            Channel(aop, lanes(plan.alphaIn[0]), lanes(plan.alphaIn[1]), lanes(plan.alphaIn[2]), lanes(plan.alphaIn[3]),
+                    v[alphaOut][3]);
+            continue;
+        }
         s32 result[4][4];
         for (u32 k = 0; k < 3 && !cop.compare; ++k) {
             const u8(*in)[2] = plan.colourIn;
@@ -304,7 +321,6 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
                 if (aop.compare) result[3][p] = std::clamp(Compare(aop.op, a, b, c[3], dd[3], 3), aop.lo, aop.hi);
             }
         }
-        const u32 colourOut = st.colorOp[4] & 3, alphaOut = st.alphaOp[4] & 3;
         for (u32 p = 0; p < 4; ++p) {
             for (u32 k = 0; k < 3; ++k) v[colourOut][k][p] = result[k][p];
             v[alphaOut][3][p] = result[3][p];
