@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -77,38 +79,78 @@ struct LevelView {
     // Bilinear with weights in 1/256 of a texel: the two rows mixed across,
     // then down, which is the four-texel weighted sum exactly.
     GXColor linear(f32 s, f32 t) const {
-        const f32 fx = Texels(s, fw) - 0.5f, fy = Texels(t, fh) - 0.5f;
-        const s32 x0 = GXRasterFloor(fx), y0 = GXRasterFloor(fy);
-        return mixed(x0, y0, u32(GXRasterRound((fx - f32(x0)) * 256.0f)), u32(GXRasterRound((fy - f32(y0)) * 256.0f)));
+        const f32 ss[4] = {s, s, s, s}, ts[4] = {t, t, t, t};
+        GXColor out[4];
+        linear(ss, ts, 1, out);
+        return out[0];
     }
 
-    GXColor mixed(s32 x0, s32 y0, u32 wx, u32 wy) const {
+    // The pixels of a quad in `mask`, the coordinates worked out side by
+    // side: texels as Texels() keeps them, less half a texel, split into the
+    // texel below (floor) and the weight of the next in 1/256, rounded with
+    // halves up. Every step is exact, so it matches the one-pixel arithmetic.
+    [[gnu::always_inline]] void linear(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+        alignas(16) s32 x0[4], y0[4], wx[4], wy[4];
+        Split(_mm_loadu_ps(s), fw, x0, wx);
+        Split(_mm_loadu_ps(t), fh, y0, wy);
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) out[p] = mixed(x0[p], y0[p], u32(wx[p]), u32(wy[p]));
+    }
+
+    static void Split(__m128 coord, f32 size, s32* whole, s32* weight) {
+        const __m128 zero = _mm_setzero_ps();
+        __m128 x = _mm_mul_ps(coord, _mm_set1_ps(size));
+        // Not finite reads 0 (x - x is then not 0); the rest is clamped.
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), zero);
+        x = _mm_and_ps(_mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-8388608.0f)), _mm_set1_ps(8388608.0f)), finite);
+        const __m128 fx = _mm_sub_ps(x, _mm_set1_ps(0.5f));
+        __m128i i = _mm_cvttps_epi32(fx);
+        i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), fx)));
+        const __m128 v = _mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(i)), _mm_set1_ps(256.0f));
+        const __m128i vi = _mm_cvttps_epi32(v);
+        const __m128 rest = _mm_sub_ps(v, _mm_cvtepi32_ps(vi));
+        _mm_store_si128(reinterpret_cast<__m128i*>(whole), i);
+        _mm_store_si128(reinterpret_cast<__m128i*>(weight),
+                        _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f)))));
+    }
+
+    [[gnu::always_inline]] GXColor mixed(s32 x0, s32 y0, u32 wx, u32 wy) const {
         // Each axis wraps once for both of its texels.
         const s32 xa = wrapX(x0), xb = wrapX(x0 + 1);
         const GXColor* rowA = texels + wrapY(y0) * w;
         const GXColor* rowB = texels + wrapY(y0 + 1) * w;
-        // Across: red and blue, green and alpha, in the 16-bit halves of a
-        // word (at most 255 x 256 each); then down, channel by channel.
-        const u32 ia = 256 - wx, ib = wx;
-        auto across = [ia, ib](GXColor a, GXColor b, u32* rb, u32* ga) {
-            const u32 pa = Packed(a), pb = Packed(b);
-            *rb = (pa & 0x00FF00FF) * ia + (pb & 0x00FF00FF) * ib;
-            *ga = (pa >> 8 & 0x00FF00FF) * ia + (pb >> 8 & 0x00FF00FF) * ib;
+        const __m128i zero = _mm_setzero_si128();
+        auto texel = [](const GXColor* c) {
+            u32 v;
+            std::memcpy(&v, c, 4);
+            return _mm_cvtsi32_si128(s32(v));
         };
-        u32 rbA, gaA, rbB, gaB;
-        across(rowA[xa], rowA[xb], &rbA, &gaA);
-        across(rowB[xa], rowB[xb], &rbB, &gaB);
-        const u32 ja = 256 - wy, jb = wy;
-        auto down = [ja, jb](u32 a, u32 b) { return u8(((a & 0xFFFF) * ja + (b & 0xFFFF) * jb + 0x8000) >> 16); };
-        return {down(rbA, rbB), down(gaA, gaB), down(rbA >> 16, rbB >> 16), down(gaA >> 16, gaB >> 16)};
+        // Across, with one multiply-add a channel: the pairs (a, b) of each
+        // row against (256 - wx, wx); each sum is at most 255 x 256.
+        const __m128i across = _mm_set1_epi32(s32(wx << 16 | (256 - wx)));
+        const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(rowA + xa), texel(rowA + xb)), zero), across);
+        const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(rowB + xa), texel(rowB + xb)), zero), across);
+        // Down, against (256 - wy, wy): the sums are too wide for 16-bit
+        // lanes, so their high and low bytes go separately.
+        const __m128i down = _mm_set1_epi32(s32(wy << 16 | (256 - wy)));
+        const __m128i byte = _mm_set1_epi32(255);
+        const __m128i high = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(top, 8), _mm_slli_epi32(_mm_srli_epi32(bottom, 8), 16)), down);
+        const __m128i low = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(top, byte), _mm_slli_epi32(_mm_and_si128(bottom, byte), 16)), down);
+        const __m128i sum = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, 8), low), _mm_set1_epi32(0x8000)), 16);
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
+        const u32 v = u32(_mm_cvtsi128_si32(packed));
+        GXColor c;
+        std::memcpy(&c, &v, 4);
+        return c;
     }
 
     GXColor at(bool bilinear, f32 s, f32 t) const { return bilinear ? linear(s, t) : nearest(s, t); }
 
     // The pixels of a quad in `mask`.
     void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+        if (bilinear) return linear(s, t, mask, out);
         for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = bilinear ? linear(s[p], t[p]) : nearest(s[p], t[p]);
+            if (mask & (1u << p)) out[p] = nearest(s[p], t[p]);
     }
 };
 
