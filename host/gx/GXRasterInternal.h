@@ -76,12 +76,27 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 // or across (lodS, lodT) when given. Only the pixels in `mask` are filtered.
 // A quad's level of detail, kept for the quad's next sample: one with the
 // same coordinates for its differences, texture size and settings reuses it.
+// Where a quad's bilinear reads fall in one level: each pixel's four texels
+// (offsets into the level, across then down) and the weights of the second
+// texel across and down in 1/256, with the coordinates, level size and wrap
+// modes they were worked out for.
+struct GXRasterFootprint {
+    bool valid = false;
+    f32 s[4], t[4];
+    s32 w, h;
+    u32 wrapS, wrapT;
+    u32 texel[4][4];
+    u32 wx[4], wy[4];
+};
 struct GXRasterLodMemo {
     bool valid = false;
     f32 key[13];  // s and t of the differences, width, height, bias, min and max LOD
     u8 flags[3];  // edge LOD, anisotropy, bias clamp
     f32 lod, axis[2];
     u32 taps;
+    // Kept for the quad's next read of a texture of the same size at the
+    // same coordinates: the first and the second level it mixes.
+    GXRasterFootprint footprint[2];
 };
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF,

@@ -37,21 +37,28 @@ struct Sum {
     }
 };
 
-// A colour's channels in one word, red lowest.
-inline u32 Packed(GXColor c) { return u32(c.r) | u32(c.g) << 8 | u32(c.b) << 16 | u32(c.a) << 24; }
-
-// A colour's channels in four 16-bit lanes of a 64-bit value, red lowest.
-inline u64 Lanes(GXColor c) {
-    u64 v = Packed(c);
-    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
-    return (v | v << 8) & 0x00FF00FF00FF00FFull;
+// (a (256 - w) + b w) / 256 per channel, rounded to nearest, for the four
+// pixels of a quad: each channel pair (a, b) against (256 - w, w) in one
+// multiply-add.
+inline void MixQuad(GXColor a[4], const GXColor b[4], u32 w) {
+    static_assert(sizeof(GXColor) == 4);
+    const __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi32(s32(w << 16 | (256 - w))),
+                  half = _mm_set1_epi32(128);
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                  y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    auto mixed = [&](__m128i pairs) {
+        return _mm_packs_epi32(
+            _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), weights), half), 8),
+            _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), weights), half), 8));
+    };
+    const __m128i out = _mm_packus_epi16(mixed(_mm_unpacklo_epi8(x, y)), mixed(_mm_unpackhi_epi8(x, y)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), out);
 }
 
-// (a (256 - w) + b w) / 256 per channel, rounded to nearest: four 16-bit
-// lanes at once, none of which can carry into the next.
 inline GXColor Mix(GXColor a, GXColor b, u32 w) {
-    const u64 v = ((Lanes(a) * (256 - w) + Lanes(b) * w + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
-    return {u8(v), u8(v >> 16), u8(v >> 32), u8(v >> 48)};
+    GXColor x[4] = {a}, y[4] = {b};
+    MixQuad(x, y, w);
+    return x[0];
 }
 
 // One level of a texture, ready to sample under a map's wrap modes.
@@ -81,7 +88,7 @@ struct LevelView {
     GXColor linear(f32 s, f32 t) const {
         const f32 ss[4] = {s, s, s, s}, ts[4] = {t, t, t, t};
         GXColor out[4];
-        linear(ss, ts, 1, out);
+        linear(ss, ts, 1, out, nullptr);
         return out[0];
     }
 
@@ -89,12 +96,32 @@ struct LevelView {
     // side: texels as Texels() keeps them, less half a texel, split into the
     // texel below (floor) and the weight of the next in 1/256, rounded with
     // halves up. Every step is exact, so it matches the one-pixel arithmetic.
-    [[gnu::always_inline]] void linear(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+    void linear(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
+        GXRasterFootprint own;
+        GXRasterFootprint& f = memo ? *memo : own;
+        if (!f.valid || f.w != w || f.h != h || f.wrapS != wrapS || f.wrapT != wrapT ||
+            std::memcmp(f.s, s, sizeof f.s) || std::memcmp(f.t, t, sizeof f.t))
+            footprint(s, t, &f);
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) out[p] = mixed(f.texel[p], f.wx[p], f.wy[p]);
+    }
+
+    // Every pixel of the quad, drawn or not: a pixel outside the triangle
+    // still has a coordinate within the clamp, so its texels lie in the level.
+    void footprint(const f32 s[4], const f32 t[4], GXRasterFootprint* f) const {
         alignas(16) s32 x0[4], y0[4], wx[4], wy[4];
         Split(_mm_loadu_ps(s), fw, x0, wx);
         Split(_mm_loadu_ps(t), fh, y0, wy);
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = mixed(x0[p], y0[p], u32(wx[p]), u32(wy[p]));
+        for (u32 p = 0; p < 4; ++p) {
+            // Each axis wraps once for both of its texels.
+            const u32 xa = u32(wrapX(x0[p])), xb = u32(wrapX(x0[p] + 1));
+            const u32 ya = u32(wrapY(y0[p]) * w), yb = u32(wrapY(y0[p] + 1) * w);
+            f->texel[p][0] = ya + xa, f->texel[p][1] = ya + xb, f->texel[p][2] = yb + xa, f->texel[p][3] = yb + xb;
+            f->wx[p] = u32(wx[p]), f->wy[p] = u32(wy[p]);
+        }
+        std::memcpy(f->s, s, sizeof f->s), std::memcpy(f->t, t, sizeof f->t);
+        f->w = w, f->h = h, f->wrapS = wrapS, f->wrapT = wrapT;
+        f->valid = true;
     }
 
     static void Split(__m128 coord, f32 size, s32* whole, s32* weight) {
@@ -114,11 +141,8 @@ struct LevelView {
                         _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f)))));
     }
 
-    [[gnu::always_inline]] GXColor mixed(s32 x0, s32 y0, u32 wx, u32 wy) const {
-        // Each axis wraps once for both of its texels.
-        const s32 xa = wrapX(x0), xb = wrapX(x0 + 1);
-        const GXColor* rowA = texels + wrapY(y0) * w;
-        const GXColor* rowB = texels + wrapY(y0 + 1) * w;
+    // The four texels at `at` (across, then down) mixed.
+    [[gnu::always_inline]] GXColor mixed(const u32 at[4], u32 wx, u32 wy) const {
         const __m128i zero = _mm_setzero_si128();
         auto texel = [](const GXColor* c) {
             u32 v;
@@ -128,8 +152,8 @@ struct LevelView {
         // Across, with one multiply-add a channel: the pairs (a, b) of each
         // row against (256 - wx, wx); each sum is at most 255 x 256.
         const __m128i across = _mm_set1_epi32(s32(wx << 16 | (256 - wx)));
-        const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(rowA + xa), texel(rowA + xb)), zero), across);
-        const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(rowB + xa), texel(rowB + xb)), zero), across);
+        const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[0]), texel(texels + at[1])), zero), across);
+        const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[2]), texel(texels + at[3])), zero), across);
         // Down, against (256 - wy, wy): the sums are too wide for 16-bit
         // lanes, so their high and low bytes go separately.
         const __m128i down = _mm_set1_epi32(s32(wy << 16 | (256 - wy)));
@@ -147,8 +171,8 @@ struct LevelView {
     GXColor at(bool bilinear, f32 s, f32 t) const { return bilinear ? linear(s, t) : nearest(s, t); }
 
     // The pixels of a quad in `mask`.
-    void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
-        if (bilinear) return linear(s, t, mask, out);
+    void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
+        if (bilinear) return linear(s, t, mask, out, memo);
         for (u32 p = 0; p < 4; ++p)
             if (mask & (1u << p)) out[p] = nearest(s[p], t[p]);
     }
@@ -195,14 +219,14 @@ struct Sampler {
     }
 
     // The pixels of a quad in `mask`; the others read transparent black.
-    void at(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+    void at(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
         std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        first.at(plan.bilinear, s, t, mask, out);
+        first.at(plan.bilinear, s, t, mask, out, memo);
         if (!plan.mix) return;
-        GXColor next[4];
-        second.at(plan.bilinear, s, t, mask, next);
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = Mix(out[p], next[p], plan.mix);
+        // Pixels outside the mask mix black with black.
+        GXColor next[4] = {};
+        second.at(plan.bilinear, s, t, mask, next, memo ? memo + 1 : nullptr);
+        MixQuad(out, next, plan.mix);
     }
 };
 
@@ -260,7 +284,7 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     // One level and one filter for every level of detail: none is needed.
     if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
         std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out);
+        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out, memo ? memo->footprint : nullptr);
         return;
     }
     if (!ls || !lt) ls = s, lt = t;
@@ -277,7 +301,7 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     }
     const f32 w = f32(tex.width), h = f32(tex.height);
     const Sampler sampler(tex, m, PlanFor(tex, m, lod.lod));
-    if (lod.taps == 1) return sampler.at(s, t, mask, out);
+    if (lod.taps == 1) return sampler.at(s, t, mask, out, lod.footprint);
     const u32 taps = lod.taps;
     for (u32 p = 0; p < 4; ++p) {
         if (!(mask & (1u << p))) {
