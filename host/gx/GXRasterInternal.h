@@ -116,7 +116,7 @@ struct GXRasterTevOp {
     s32 lo = 0, hi = 255;           // the clamp
 };
 struct GXRasterStagePlan {
-    u8 colourIn[4][2] = {}, alphaIn[4] = {};  // first value and step between channels; alpha value
+    u8 in[4][4] = {};  // for channels red to alpha, the value each input a to d reads
     s32 konst[4] = {};
     u16 reads = 0;  // the rows of values it reads (bit per row)
     u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened

@@ -136,8 +136,8 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXHostTevStage& st = d.stage[i];
         GXRasterStagePlan& plan = draw->plan[i];
-        // Each colour input as the index of its first channel and the step to
-        // the next (0 where one alpha stands for all three); each alpha input's index.
+        // Each input of each channel as the index of the value it reads; the
+        // colour channels of an alpha input all read that alpha.
         for (u32 k = 0; k < 4; ++k) {
             const u32 arg = st.colorIn[k];
             u32 row = ROW_ZERO;
@@ -148,14 +148,14 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
             else if (arg == GX_CC_ONE) row = ROW_ONE;
             else if (arg == GX_CC_HALF) row = ROW_HALF;
             else if (arg == GX_CC_KONST) row = ROW_KONST;
-            plan.colourIn[k][0] = u8(4 * row + (alpha ? 3 : 0));
-            plan.colourIn[k][1] = alpha ? 0 : 1;
+            for (u32 c = 0; c < 3; ++c) plan.in[c][k] = u8(4 * row + (alpha ? 3 : c));
             const u32 a = st.alphaIn[k];
             row = a <= GX_CA_A2 ? a : a == GX_CA_TEXA ? ROW_TEX : a == GX_CA_RASA ? ROW_RAS : a == GX_CA_KONST ? ROW_KONST : ROW_ZERO;
-            plan.alphaIn[k] = u8(4 * row + 3);
+            plan.in[3][k] = u8(4 * row + 3);
         }
         plan.reads = 0;
-        for (u32 k = 0; k < 4; ++k) plan.reads |= u16(1u << plan.colourIn[k][0] / 4 | 1u << plan.alphaIn[k] / 4);
+        for (u32 c = 0; c < 4; ++c)
+            for (u32 k = 0; k < 4; ++k) plan.reads |= u16(1u << plan.in[c][k] / 4);
         for (u32 k = 0; k < 3; ++k) plan.konst[k] = KonstColour(d, st.kColorSel, k);
         plan.konst[3] = KonstAlpha(d, st.kAlphaSel);
         const u32 ch = GXRasterChannelOf(st.channel);
@@ -212,8 +212,12 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         const bool indirect = plan.indirect, textured = plan.textured;
         const u32 map = st.map, coord = st.coord;
         const f32 w = textured ? f32(std::max(d.map[map].width, u16(1))) : 1, h = textured ? f32(std::max(d.map[map].height, u16(1))) : 1;
+        // The coordinate is worked out for a read not made before, and for
+        // the next stage when it adds this one's.
+        const bool nextAddsPrevious = i + 1 < d.numStages && d.plan[i + 1].indirect && d.stage[i + 1].indirect[6];
+        const bool fresh = textured && !(sampled[coord] & (1u << map));
         f32 s[4], t[4];
-        for (u32 p = 0; p < 4; ++p) {
+        for (u32 p = 0; p < 4 && (indirect || fresh || nextAddsPrevious); ++p) {
             s[p] = coord < GX_MAX_TEXCOORD ? in.s[coord][p] * w : 0;
             t[p] = coord < GX_MAX_TEXCOORD ? in.t[coord][p] * h : 0;
             if (!indirect) continue;
@@ -263,7 +267,7 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
                 }
             }
         }
-        std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
+        if (nextAddsPrevious) std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
         if (plan.reads & (1u << ROW_TEX)) {
             static constexpr GXColor NONE[4] = {};
             SwappedRow(sample ? sample : NONE, texSwap, v[ROW_TEX]);
@@ -283,38 +287,28 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         const GXRasterTevOp& cop = plan.colourOp;
         const GXRasterTevOp& aop = plan.alphaOp;
         const u32 colourOut = st.colorOp[4] & 3, alphaOut = st.alphaOp[4] & 3;
+        auto channel = [&plan, lanes](const GXRasterTevOp& op, u32 k, s32* out) {
+            const u8* in = plan.in[k];
+            Channel(op, lanes(in[0]), lanes(in[1]), lanes(in[2]), lanes(in[3]), out);
+        };
         if (!cop.compare && !aop.compare) {
             // Straight into the registers: colour channel k reads channel k or
             // alpha alone, and the alpha reads alpha alone, so no write
             // reaches a value a later channel of the stage still reads.
-            const u8(*in)[2] = plan.colourIn;
-            for (u32 k = 0; k < 3; ++k)
-                Channel(cop, lanes(in[0][0] + k * in[0][1]), lanes(in[1][0] + k * in[1][1]),
-                        lanes(in[2][0] + k * in[2][1]), lanes(in[3][0] + k * in[3][1]), v[colourOut][k]);
-            Channel(aop, lanes(plan.alphaIn[0]), lanes(plan.alphaIn[1]), lanes(plan.alphaIn[2]), lanes(plan.alphaIn[3]),
-                    v[alphaOut][3]);
+            for (u32 k = 0; k < 3; ++k) channel(cop, k, v[colourOut][k]);
+            channel(aop, 3, v[alphaOut][3]);
             continue;
         }
         s32 result[4][4];
-        for (u32 k = 0; k < 3 && !cop.compare; ++k) {
-            const u8(*in)[2] = plan.colourIn;
-            Channel(cop, lanes(in[0][0] + k * in[0][1]), lanes(in[1][0] + k * in[1][1]), lanes(in[2][0] + k * in[2][1]),
-                    lanes(in[3][0] + k * in[3][1]), result[k]);
-        }
-        if (!aop.compare)
-            Channel(aop, lanes(plan.alphaIn[0]), lanes(plan.alphaIn[1]), lanes(plan.alphaIn[2]), lanes(plan.alphaIn[3]),
-                    result[3]);
+        for (u32 k = 0; k < 3 && !cop.compare; ++k) channel(cop, k, result[k]);
+        if (!aop.compare) channel(aop, 3, result[3]);
         if (cop.compare || aop.compare) {
             for (u32 p = 0; p < 4; ++p) {
                 s32 a[4], b[4], c[4], dd[4];
-                for (u32 k = 0; k < 3; ++k) {
-                    a[k] = lanes(plan.colourIn[0][0] + k * plan.colourIn[0][1])[p];
-                    b[k] = lanes(plan.colourIn[1][0] + k * plan.colourIn[1][1])[p];
-                    c[k] = lanes(plan.colourIn[2][0] + k * plan.colourIn[2][1])[p];
-                    dd[k] = lanes(plan.colourIn[3][0] + k * plan.colourIn[3][1])[p];
+                for (u32 k = 0; k < 4; ++k) {
+                    a[k] = lanes(plan.in[k][0])[p], b[k] = lanes(plan.in[k][1])[p];
+                    c[k] = lanes(plan.in[k][2])[p], dd[k] = lanes(plan.in[k][3])[p];
                 }
-                a[3] = lanes(plan.alphaIn[0])[p], b[3] = lanes(plan.alphaIn[1])[p];
-                c[3] = lanes(plan.alphaIn[2])[p], dd[3] = lanes(plan.alphaIn[3])[p];
                 for (u32 k = 0; k < 3 && cop.compare; ++k)
                     result[k][p] = std::clamp(Compare(cop.op, a, b, c[k], dd[k], k), cop.lo, cop.hi);
                 // Alpha compares read the colour inputs' packed values, or alpha alone.
@@ -328,8 +322,11 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
     }
     // The pixel's colour is the last stage's output register.
     const GXHostTevStage& last = d.stage[d.numStages ? d.numStages - 1 : 0];
-    for (u32 p = 0; p < 4; ++p) {
-        const u32 cr = last.colorOp[4] & 3, ar = last.alphaOp[4] & 3;
-        out[p] = {u8(Clamp8(v[cr][0][p])), u8(Clamp8(v[cr][1][p])), u8(Clamp8(v[cr][2][p])), u8(Clamp8(v[ar][3][p]))};
-    }
+    const u32 cr = last.colorOp[4] & 3, ar = last.alphaOp[4] & 3;
+    auto load = [](const s32* x) { return _mm_load_si128(reinterpret_cast<const __m128i*>(x)); };
+    // Clamped to bytes as channel rows, then transposed to colours.
+    const __m128i rows = _mm_packus_epi16(_mm_packs_epi32(load(v[cr][0]), load(v[cr][1])),
+                                          _mm_packs_epi32(load(v[cr][2]), load(v[ar][3])));
+    const __m128i half = _mm_unpacklo_epi8(rows, _mm_srli_si128(rows, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(half, _mm_srli_si128(half, 8)));
 }
