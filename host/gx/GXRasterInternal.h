@@ -77,8 +77,9 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 // A quad's level of detail, kept for the quad's next sample: one with the
 // same coordinates for its differences, texture size and settings reuses it.
 // Where a quad's bilinear reads fall in one level: each pixel's four texels
-// (offsets into the level, across then down) and the weights of the second
-// texel across and down in 1/256, with the coordinates, level size and wrap
+// (offsets into the level, across then down) and its weights across and
+// down, each as the weight w of the second texel in 1/256 over 256 - w (the
+// pairs a multiply-add takes), with the coordinates, level size and wrap
 // modes they were worked out for.
 struct GXRasterFootprint {
     bool valid = false;
@@ -86,7 +87,7 @@ struct GXRasterFootprint {
     s32 w, h;
     u32 wrapS, wrapT;
     u32 texel[4][4];
-    u32 wx[4], wy[4];
+    u32 across[4], down[4];
 };
 struct GXRasterLodMemo {
     bool valid = false;

@@ -103,7 +103,7 @@ struct LevelView {
             std::memcmp(f.s, s, sizeof f.s) || std::memcmp(f.t, t, sizeof f.t))
             footprint(s, t, &f);
         for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = mixed(f.texel[p], f.wx[p], f.wy[p]);
+            if (mask & (1u << p)) out[p] = mixed(f.texel[p], f.across[p], f.down[p]);
     }
 
     // Every pixel of the quad, drawn or not: a pixel outside the triangle
@@ -117,7 +117,7 @@ struct LevelView {
             const u32 xa = u32(wrapX(x0[p])), xb = u32(wrapX(x0[p] + 1));
             const u32 ya = u32(wrapY(y0[p]) * w), yb = u32(wrapY(y0[p] + 1) * w);
             f->texel[p][0] = ya + xa, f->texel[p][1] = ya + xb, f->texel[p][2] = yb + xa, f->texel[p][3] = yb + xb;
-            f->wx[p] = u32(wx[p]), f->wy[p] = u32(wy[p]);
+            f->across[p] = u32(wx[p]) << 16 | u32(256 - wx[p]), f->down[p] = u32(wy[p]) << 16 | u32(256 - wy[p]);
         }
         std::memcpy(f->s, s, sizeof f->s), std::memcpy(f->t, t, sizeof f->t);
         f->w = w, f->h = h, f->wrapS = wrapS, f->wrapT = wrapT;
@@ -141,8 +141,9 @@ struct LevelView {
                         _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f)))));
     }
 
-    // The four texels at `at` (across, then down) mixed.
-    [[gnu::always_inline]] GXColor mixed(const u32 at[4], u32 wx, u32 wy) const {
+    // The four texels at `at` (across, then down) mixed with the weight
+    // pairs of a footprint.
+    [[gnu::always_inline]] GXColor mixed(const u32 at[4], u32 acrossPair, u32 downPair) const {
         const __m128i zero = _mm_setzero_si128();
         auto texel = [](const GXColor* c) {
             u32 v;
@@ -151,12 +152,12 @@ struct LevelView {
         };
         // Across, with one multiply-add a channel: the pairs (a, b) of each
         // row against (256 - wx, wx); each sum is at most 255 x 256.
-        const __m128i across = _mm_set1_epi32(s32(wx << 16 | (256 - wx)));
+        const __m128i across = _mm_set1_epi32(s32(acrossPair));
         const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[0]), texel(texels + at[1])), zero), across);
         const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[2]), texel(texels + at[3])), zero), across);
         // Down, against (256 - wy, wy): the sums are too wide for 16-bit
         // lanes, so their high and low bytes go separately.
-        const __m128i down = _mm_set1_epi32(s32(wy << 16 | (256 - wy)));
+        const __m128i down = _mm_set1_epi32(s32(downPair));
         const __m128i byte = _mm_set1_epi32(255);
         const __m128i high = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(top, 8), _mm_slli_epi32(_mm_srli_epi32(bottom, 8), 16)), down);
         const __m128i low = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(top, byte), _mm_slli_epi32(_mm_and_si128(bottom, byte), 16)), down);
