@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -53,15 +55,16 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
             for (u32 i = 0; i < 3; ++i) eq[i] += 32 * ex[i];
             if (!mask) continue;
             // Vertex k weighs by the edge opposite it.
-            f32 b[4][3];
+            // The weights of the quad's pixels side by side, vertex by vertex.
+            alignas(16) f32 weight[3][4];
             for (u32 p = 0; p < 4; ++p)
-                for (u32 k = 0; k < 3; ++k) b[p][k] = f32(double(e[p][(k + 1) % 3]) * invArea);
+                for (u32 k = 0; k < 3; ++k) weight[k][p] = f32(double(e[p][(k + 1) % 3]) * invArea);
             u32 z[4] = {};
             f32 zf[4] = {};
             // Depth is read by the depth test and by fog alone.
             for (u32 p = 0; p < 4 && (d.zCompare || d.fogType == GX_FOG_LIN); ++p) {
                 if (!(mask & (1u << p))) continue;
-                zf[p] = b[p][0] * t.z[0] + b[p][1] * t.z[1] + b[p][2] * t.z[2];
+                zf[p] = weight[0][p] * t.z[0] + weight[1][p] * t.z[1] + weight[2][p] * t.z[2];
                 z[p] = GXRasterNarrowDepth(d.pixelFmt, std::isfinite(zf[p])
                                                            ? u32(GXRasterRound(std::clamp(zf[p], 0.0f, f32(GX_DEPTH_MAX))))
                                                            : GX_DEPTH_MAX);
@@ -89,24 +92,29 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
                 // The channels only matter where the pixel is drawn; the
                 // coordinates everywhere, for the level of detail.
                 if (interpolated && (mask & (1u << p))) {
-                    const f32 invW = b[p][0] * t.invW[0] + b[p][1] * t.invW[1] + b[p][2] * t.invW[2];
+                    const f32 invW = weight[0][p] * t.invW[0] + weight[1][p] * t.invW[1] + weight[2][p] * t.invW[2];
                     for (u32 c = 0; c < 2; ++c) {
                         if (!(interpolated & (1u << c))) continue;
                         f32 v[4];
                         for (u32 k = 0; k < 4; ++k)
-                            v[k] = (b[p][0] * t.colour[0][c][k] + b[p][1] * t.colour[1][c][k] +
-                                    b[p][2] * t.colour[2][c][k]) /
+                            v[k] = (weight[0][p] * t.colour[0][c][k] + weight[1][p] * t.colour[1][c][k] +
+                                    weight[2][p] * t.colour[2][c][k]) /
                                    invW;
                         in.channel[c][p] = {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])};
                     }
                 }
-                for (u32 c = 0; c < 8; ++c) {
-                    if (!(d.coordsUsed & (1u << c))) continue;
-                    f32 stq[3];
-                    for (u32 k = 0; k < 3; ++k)
-                        stq[k] = b[p][0] * t.tex[0][c][k] + b[p][1] * t.tex[1][c][k] + b[p][2] * t.tex[2][c][k];
-                    in.s[c][p] = stq[0] / stq[2], in.t[c][p] = stq[1] / stq[2];
-                }
+            }
+            // The same sums as pixel by pixel, four pixels at once.
+            const __m128 w0 = _mm_load_ps(weight[0]), w1 = _mm_load_ps(weight[1]), w2 = _mm_load_ps(weight[2]);
+            for (u32 c = 0; c < 8; ++c) {
+                if (!(d.coordsUsed & (1u << c))) continue;
+                __m128 stq[3];
+                for (u32 k = 0; k < 3; ++k)
+                    stq[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(t.tex[0][c][k])),
+                                                   _mm_mul_ps(w1, _mm_set1_ps(t.tex[1][c][k]))),
+                                        _mm_mul_ps(w2, _mm_set1_ps(t.tex[2][c][k])));
+                _mm_storeu_ps(in.s[c], _mm_div_ps(stq[0], stq[2]));
+                _mm_storeu_ps(in.t[c], _mm_div_ps(stq[1], stq[2]));
             }
             GXColor colour[4];
             GXRasterCombine(d, in, mask, colour);

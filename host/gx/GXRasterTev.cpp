@@ -216,11 +216,14 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         // the next stage when it adds this one's.
         const bool nextAddsPrevious = i + 1 < d.numStages && d.plan[i + 1].indirect && d.stage[i + 1].indirect[6];
         const bool fresh = textured && !(sampled[coord] & (1u << map));
-        f32 s[4], t[4];
-        for (u32 p = 0; p < 4 && (indirect || fresh || nextAddsPrevious); ++p) {
-            s[p] = coord < GX_MAX_TEXCOORD ? in.s[coord][p] * w : 0;
-            t[p] = coord < GX_MAX_TEXCOORD ? in.t[coord][p] * h : 0;
-            if (!indirect) continue;
+        alignas(16) f32 s[4], t[4];
+        if ((indirect || fresh || nextAddsPrevious) && coord < GX_MAX_TEXCOORD) {
+            _mm_store_ps(s, _mm_mul_ps(_mm_loadu_ps(in.s[coord]), _mm_set1_ps(w)));
+            _mm_store_ps(t, _mm_mul_ps(_mm_loadu_ps(in.t[coord]), _mm_set1_ps(h)));
+        } else {
+            std::fill(s, s + 4, 0.0f), std::fill(t, t + 4, 0.0f);
+        }
+        for (u32 p = 0; p < 4 && indirect; ++p) {
             const GXColor c = indTexel[ind[0] & 3][p];
             // Offset components: s from alpha, t from blue, u from green.
             const u8 raw[3] = {c.a, c.b, c.g};
@@ -256,8 +259,9 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         if (textured) {
             sample = indirect ? own : plain[coord][map];
             if (indirect || !(sampled[coord] & (1u << map))) {
-                f32 ns[4], nt[4];
-                for (u32 p = 0; p < 4; ++p) ns[p] = s[p] / w, nt[p] = t[p] / h;
+                alignas(16) f32 ns[4], nt[4];
+                _mm_store_ps(ns, _mm_div_ps(_mm_load_ps(s), _mm_set1_ps(w)));
+                _mm_store_ps(nt, _mm_div_ps(_mm_load_ps(t), _mm_set1_ps(h)));
                 const bool plainLod = indirect && ind[7];
                 GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
                                    plainLod ? in.t[coord] : nullptr, mask, &lodMemo);
