@@ -115,6 +115,10 @@ struct GXRasterTevOp {
     bool compare = false, subtract = false;
     s32 bias = 0;                   // in 1/256
     s32 lo = 0, hi = 255;           // the clamp
+    // The same as the combiner's lanes take them: the bias with the half
+    // that rounds, and the clamp.
+    alignas(16) s32 round[4] = {};
+    alignas(16) s16 low[8] = {}, high[8] = {};
 };
 struct GXRasterStagePlan {
     u8 in[4][4] = {};  // for channels red to alpha, the value each input a to d reads

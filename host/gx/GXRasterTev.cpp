@@ -93,6 +93,8 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
     o.bias = bias == GX_TB_ADDHALF ? 128 << 8 : bias == GX_TB_SUBHALF ? -(128 << 8) : 0;
     o.shift = u8(scale == GX_CS_SCALE_2 ? 7 : scale == GX_CS_SCALE_4 ? 6 : scale == GX_CS_DIVIDE_2 ? 9 : 8);
     o.lo = clamp ? 0 : REG_MIN, o.hi = clamp ? 255 : REG_MAX;
+    std::fill(o.round, o.round + 4, o.bias + (1 << (o.shift - 1)));
+    std::fill(o.low, o.low + 8, s16(o.lo)), std::fill(o.high, o.high + 8, s16(o.hi));
     return o;
 }
 
@@ -113,12 +115,11 @@ inline void Channel(const GXRasterTevOp& o, const s32* a, const s32* b, const s3
     const __m128i weights = _mm_unpacklo_epi16(_mm_sub_epi16(_mm_set1_epi16(256), m), m);
     __m128i lerp = _mm_madd_epi16(pairs, weights);  // in 1/256
     if (o.subtract) lerp = _mm_sub_epi32(zero, lerp);
-    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(load(d), 8), lerp),
-                                      _mm_set1_epi32(o.bias + (1 << (o.shift - 1))));
+    auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(load(d), 8), lerp), constant(o.round));
     const __m128i v = _mm_sra_epi32(sum, _mm_cvtsi32_si128(o.shift));
     // The clamp in 16 bits: the saturation on the way cannot cross lo or hi.
-    const __m128i clamped = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v, v), _mm_set1_epi16(s16(o.lo))),
-                                          _mm_set1_epi16(s16(o.hi)));
+    const __m128i clamped = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v, v), constant(o.low)), constant(o.high));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_srai_epi32(_mm_unpacklo_epi16(clamped, clamped), 16));
 }
 
