@@ -217,6 +217,8 @@ inline bool GXRasterCompare(u32 func, u32 value, u32 reference) {
 bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha);
 // Fog on a combined colour at a depth (0 to 0xFFFFFF).
 GXColor GXRasterFog(const GXRasterDraw& d, GXColor colour, f32 depth);
+// The same on a quad's four pixels at once.
+void GXRasterFogQuad(const GXRasterDraw& d, GXColor colour[4], const f32 depth[4]);
 // Blending or the logic operation with the stored colour, destination alpha
 // and the update masks; returns the colour to store.
 GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);

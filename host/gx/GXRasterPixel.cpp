@@ -121,11 +121,13 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
             for (u32 p = 0; p < 4; ++p)
                 if ((mask & (1u << p)) && !GXRasterAlphaPasses(d, colour[p].a)) mask &= ~(1u << p);
             if (!d.zEarly) depthTest();
+            if (!mask) continue;
+            GXRasterFogQuad(d, colour, zf);
             for (u32 p = 0; p < 4; ++p) {
                 if (!(mask & (1u << p))) continue;
                 const u32 index = u32(qy + s32(p >> 1)) * GX_EFB_WIDTH + u32(qx + s32(p & 1));
                 GXColor& dst = efb.colour[index];
-                dst = GXRasterBlend(d, GXRasterFog(d, colour[p], zf[p]), dst);
+                dst = GXRasterBlend(d, colour[p], dst);
             }
         }
     }
