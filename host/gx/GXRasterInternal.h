@@ -126,6 +126,7 @@ struct GXRasterStagePlan {
     u16 reads = 0;  // the rows of values it reads (bit per row)
     u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
     bool indirect = false, textured = false;
+    bool sameOps = false;  // colour and alpha do the same arithmetic (neither compares)
     GXRasterTevOp colourOp, alphaOp;
 };
 

@@ -99,36 +99,44 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
 }
 
 // Add or subtract: v = 256 d +- (a (256 - m) + b m), then bias, scale and a
-// rounding back to whole units (halves up), clamped; for the four pixels of
-// a quad side by side. Every value fits 16 bits (registers stay within
-// REG_MIN to REG_MAX), so a, b and m go through 16-bit lanes, where one
-// multiply-add gives a (256 - m) + b m for all four pixels.
-inline void Channel(const GXRasterTevOp& o, const s32* a, const s32* b, const s32* c, const s32* d, s32* out) {
+// rounding back to whole units (halves up), clamped; for two channels of the
+// four pixels of a quad side by side (inputs a, b, c, d of each). Every value
+// fits 16 bits (registers stay within REG_MIN to REG_MAX), so a, b and m go
+// through 16-bit lanes, where one multiply-add gives a (256 - m) + b m for a
+// channel's four pixels. Every input is read before either output is written.
+// The inputs are the indices of values in `values`, four lanes to a value.
+[[gnu::always_inline]] inline void Channels(const GXRasterTevOp& o, const s32* values, const u8* first,
+                                            const u8* second, s32* out0, s32* out1) {
     const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi16(255);
-    auto load = [](const s32* x) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(x)); };
-    // a in the low half, b in the high half; c in the low half; each clamped to 0-255.
-    const __m128i ab = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(load(a), load(b)), zero), byte);
-    const __m128i cc = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(load(c), zero), zero), byte);
-    // 255 stands for 1: the weight m runs 0 to 256.
-    const __m128i m = _mm_add_epi16(cc, _mm_srli_epi16(cc, 7));
-    const __m128i pairs = _mm_unpacklo_epi16(ab, _mm_unpackhi_epi64(ab, ab));
-    const __m128i weights = _mm_unpacklo_epi16(_mm_sub_epi16(_mm_set1_epi16(256), m), m);
-    __m128i lerp = _mm_madd_epi16(pairs, weights);  // in 1/256
-    if (o.subtract) lerp = _mm_sub_epi32(zero, lerp);
+    auto load = [values](u32 index) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 4 * index)); };
     auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
-    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(load(d), 8), lerp), constant(o.round));
-    const __m128i v = _mm_sra_epi32(sum, _mm_cvtsi32_si128(o.shift));
+    // The first channel in the low half, the second in the high half, clamped to 0-255.
+    auto both = [&](u32 k) { return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(load(first[k]), load(second[k])), zero), byte); };
+    const __m128i a = both(0), b = both(1), c = both(2);
+    // 255 stands for 1: the weight m runs 0 to 256.
+    const __m128i m = _mm_add_epi16(c, _mm_srli_epi16(c, 7)), rest = _mm_sub_epi16(_mm_set1_epi16(256), m);
+    __m128i lerp0 = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_unpacklo_epi16(rest, m));  // in 1/256
+    __m128i lerp1 = _mm_madd_epi16(_mm_unpackhi_epi16(a, b), _mm_unpackhi_epi16(rest, m));
+    if (o.subtract) lerp0 = _mm_sub_epi32(zero, lerp0), lerp1 = _mm_sub_epi32(zero, lerp1);
+    const __m128i shift = _mm_cvtsi32_si128(o.shift), round = constant(o.round);
+    auto scaled = [&](u32 d, __m128i lerp) {
+        return _mm_sra_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(load(d), 8), lerp), round), shift);
+    };
     // The clamp in 16 bits: the saturation on the way cannot cross lo or hi.
-    const __m128i clamped = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v, v), constant(o.low)), constant(o.high));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_srai_epi32(_mm_unpacklo_epi16(clamped, clamped), 16));
+    const __m128i v = _mm_packs_epi32(scaled(first[3], lerp0), scaled(second[3], lerp1));
+    const __m128i clamped = _mm_min_epi16(_mm_max_epi16(v, constant(o.low)), constant(o.high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out0), _mm_srai_epi32(_mm_unpacklo_epi16(clamped, clamped), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out1), _mm_srai_epi32(_mm_unpackhi_epi16(clamped, clamped), 16));
 }
 
 }  // namespace
 
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
     const s32 as[4] = {a}, bs[4] = {b}, cs[4] = {c}, ds[4] = {d};
-    s32 out[4];
-    Channel(OpOf(op, bias, scale, clamp), as, bs, cs, ds, out);
+    const s32 values[4][4] = {{a}, {b}, {c}, {d}};
+    const u8 in[4] = {0, 1, 2, 3};
+    s32 out[4], unused[4];
+    Channels(OpOf(op, bias, scale, clamp), &values[0][0], in, in, out, unused);
     return out[0];
 }
 
@@ -167,6 +175,8 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         plan.textured = st.map < GX_MAX_TEXMAP && st.coord < GX_MAX_TEXCOORD && d.texture[st.map];
         plan.colourOp = OpOf(st.colorOp[0], st.colorOp[1], st.colorOp[2], st.colorOp[3]);
         plan.alphaOp = OpOf(st.alphaOp[0], st.alphaOp[1], st.alphaOp[2], st.alphaOp[3]);
+        const GXRasterTevOp &c = plan.colourOp, &a = plan.alphaOp;
+        plan.sameOps = c.subtract == a.subtract && c.shift == a.shift && c.bias == a.bias && c.lo == a.lo && c.hi == a.hi;
     }
 }
 
@@ -292,21 +302,27 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         const GXRasterTevOp& cop = plan.colourOp;
         const GXRasterTevOp& aop = plan.alphaOp;
         const u32 colourOut = st.colorOp[4] & 3, alphaOut = st.alphaOp[4] & 3;
-        auto channel = [&plan, lanes](const GXRasterTevOp& op, u32 k, s32* out) {
-            const u8* in = plan.in[k];
-            Channel(op, lanes(in[0]), lanes(in[1]), lanes(in[2]), lanes(in[3]), out);
-        };
+        const u8 *red = plan.in[0], *green = plan.in[1], *blue = plan.in[2], *alpha = plan.in[3];
+        s32 unused[4];
         if (!cop.compare && !aop.compare) {
             // Straight into the registers: colour channel k reads channel k or
             // alpha alone, and the alpha reads alpha alone, so no write
             // reaches a value a later channel of the stage still reads.
-            for (u32 k = 0; k < 3; ++k) channel(cop, k, v[colourOut][k]);
-            channel(aop, 3, v[alphaOut][3]);
+            Channels(cop, values, red, green, v[colourOut][0], v[colourOut][1]);
+            if (plan.sameOps) {
+                Channels(cop, values, blue, alpha, v[colourOut][2], v[alphaOut][3]);
+            } else {
+                Channels(cop, values, blue, blue, v[colourOut][2], unused);
+                Channels(aop, values, alpha, alpha, v[alphaOut][3], unused);
+            }
             continue;
         }
         s32 result[4][4];
-        for (u32 k = 0; k < 3 && !cop.compare; ++k) channel(cop, k, result[k]);
-        if (!aop.compare) channel(aop, 3, result[3]);
+        if (!cop.compare) {
+            Channels(cop, values, red, green, result[0], result[1]);
+            Channels(cop, values, blue, blue, result[2], unused);
+        }
+        if (!aop.compare) Channels(aop, values, alpha, alpha, result[3], unused);
         if (cop.compare || aop.compare) {
             for (u32 p = 0; p < 4; ++p) {
                 s32 a[4], b[4], c[4], dd[4];
