@@ -132,7 +132,6 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
 }  // namespace
 
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
-    const s32 as[4] = {a}, bs[4] = {b}, cs[4] = {c}, ds[4] = {d};
     const s32 values[4][4] = {{a}, {b}, {c}, {d}};
     const u8 in[4] = {0, 1, 2, 3};
     s32 out[4], unused[4];
