@@ -37,21 +37,26 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
     const s64 bias[3] = {t.topLeft[0] ? 1 : 0, t.topLeft[1] ? 1 : 0, t.topLeft[2] ? 1 : 0};
     const double invArea = 1.0 / double(t.area);
     const u32 channels = d.channelsUsed;
+    // Each pixel's edges from the quad's first pixel.
+    s64 step[4][3];
+    for (u32 p = 0; p < 4; ++p)
+        for (u32 i = 0; i < 3; ++i) step[p][i] = (p & 1 ? 16 * ex[i] : 0) + (p >> 1 ? 16 * ey[i] : 0);
     for (s32 qy = y0 & ~1; qy < y1; qy += 2) {
         s64 eq[3] = {eRow[0], eRow[1], eRow[2]};
         for (u32 i = 0; i < 3; ++i) eRow[i] += 32 * ey[i];
+        // The quad's pixels within the rows and columns drawn: a quad's first
+        // row and column can lie before them, its second after.
+        const u32 rows = (qy >= y0 ? 0x3u : 0u) | (qy + 1 < y1 ? 0xCu : 0u);
         for (s32 qx = qx0; qx < x1; qx += 2) {
             s64 e[4][3];
             u32 mask = 0;
+            const u32 box = rows & ((qx >= x0 ? 0x5u : 0u) | (qx + 1 < x1 ? 0xAu : 0u));
             for (u32 p = 0; p < 4; ++p) {
-                const s32 px = qx + s32(p & 1), py = qy + s32(p >> 1);
-                bool inside = px >= x0 && px < x1 && py >= y0 && py < y1;
-                for (u32 i = 0; i < 3; ++i) {
-                    e[p][i] = eq[i] + (p & 1 ? 16 * ex[i] : 0) + (p >> 1 ? 16 * ey[i] : 0);
-                    inside = inside && e[p][i] + bias[i] > 0;
-                }
-                if (inside) mask |= 1u << p;
+                for (u32 i = 0; i < 3; ++i) e[p][i] = eq[i] + step[p][i];
+                const bool inside = (e[p][0] + bias[0] > 0) & (e[p][1] + bias[1] > 0) & (e[p][2] + bias[2] > 0);
+                mask |= u32(inside) << p;
             }
+            mask &= box;
             for (u32 i = 0; i < 3; ++i) eq[i] += 32 * ex[i];
             if (!mask) continue;
             // Vertex k weighs by the edge opposite it.
