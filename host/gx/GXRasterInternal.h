@@ -127,6 +127,9 @@ struct GXRasterStagePlan {
     u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
     bool indirect = false, textured = false;
     bool sameOps = false;  // colour and alpha do the same arithmetic (neither compares)
+    bool nextAddsPrevious = false;  // the next stage adds this one's coordinate to its own
+    bool konstHeld = false;         // an earlier stage left this konstant in the quad's values
+    f32 size[2] = {1, 1};           // the texture's width and height, when textured
     GXRasterTevOp colourOp, alphaOp;
 };
 

@@ -41,7 +41,7 @@ inline void SwappedRow(const GXColor c[4], const u8* table, s32 row[4][4]) {
     const __m128i rg = _mm_unpacklo_epi8(rows, zero), ba = _mm_unpackhi_epi8(rows, zero);
     const __m128i channel[4] = {_mm_unpacklo_epi16(rg, zero), _mm_unpackhi_epi16(rg, zero),
                                 _mm_unpacklo_epi16(ba, zero), _mm_unpackhi_epi16(ba, zero)};
-    for (u32 k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(row[k]), channel[table[k] & 3]);
+    for (u32 k = 0; k < 4; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(row[k]), channel[table[k] & 3]);
 }
 
 // The packed values the 16- and 24-bit compares read: red lowest.
@@ -176,6 +176,18 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         plan.alphaOp = OpOf(st.alphaOp[0], st.alphaOp[1], st.alphaOp[2], st.alphaOp[3]);
         const GXRasterTevOp &c = plan.colourOp, &a = plan.alphaOp;
         plan.sameOps = c.subtract == a.subtract && c.shift == a.shift && c.bias == a.bias && c.lo == a.lo && c.hi == a.hi;
+        plan.size[0] = plan.textured ? f32(std::max(d.map[st.map].width, u16(1))) : 1;
+        plan.size[1] = plan.textured ? f32(std::max(d.map[st.map].height, u16(1))) : 1;
+    }
+    // A quad runs the stages in order from the first, so the konstant row
+    // holds the konstant of the last stage before that read one.
+    const s32* held = nullptr;
+    for (u32 i = 0; i < d.numStages; ++i) {
+        GXRasterStagePlan& plan = draw->plan[i];
+        plan.nextAddsPrevious = i + 1 < d.numStages && d.plan[i + 1].indirect && d.stage[i + 1].indirect[6];
+        if (!(plan.reads & (1u << ROW_KONST))) continue;
+        plan.konstHeld = held && std::equal(plan.konst, plan.konst + 4, held);
+        held = plan.konst;
     }
 }
 
@@ -221,10 +233,10 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         const u8* ind = st.indirect;
         const bool indirect = plan.indirect, textured = plan.textured;
         const u32 map = st.map, coord = st.coord;
-        const f32 w = textured ? f32(std::max(d.map[map].width, u16(1))) : 1, h = textured ? f32(std::max(d.map[map].height, u16(1))) : 1;
+        const f32 w = plan.size[0], h = plan.size[1];
         // The coordinate is worked out for a read not made before, and for
         // the next stage when it adds this one's.
-        const bool nextAddsPrevious = i + 1 < d.numStages && d.plan[i + 1].indirect && d.stage[i + 1].indirect[6];
+        const bool nextAddsPrevious = plan.nextAddsPrevious;
         const bool fresh = textured && !(sampled[coord] & (1u << map));
         alignas(16) f32 s[4], t[4];
         if ((indirect || fresh || nextAddsPrevious) && coord < GX_MAX_TEXCOORD) {
@@ -296,7 +308,7 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
             }
             SwappedRow(c, rasSwap, v[ROW_RAS]);
         }
-        for (u32 k = 0; k < 4 && plan.reads & (1u << ROW_KONST); ++k)
+        for (u32 k = 0; k < 4 && plan.reads & (1u << ROW_KONST) && !plan.konstHeld; ++k)
             for (u32 p = 0; p < 4; ++p) v[ROW_KONST][k][p] = plan.konst[k];
         const GXRasterTevOp& cop = plan.colourOp;
         const GXRasterTevOp& aop = plan.alphaOp;
