@@ -1,10 +1,11 @@
 // The rasteriser as a back end: primitives are set up as they arrive and
 // binned by the tiles they touch, in batches; a pool of workers draws one
-// batch's bins while the next is set up, each worker owning every tile whose
-// number leaves its index modulo the pool's size, so each pixel sees its
-// primitives in order whatever the count. Copies, clears, peeks and host
+// batch's bins while the next is set up, each worker taking whole tiles
+// until none is left, so each pixel sees its primitives in order whatever
+// the count. Copies, clears, peeks and host
 // reads first finish what is binned.
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -87,11 +88,23 @@ struct Batch {
     std::vector<GXRasterDraw> draws;
     std::vector<GXRasterTriangle> triangles;
     std::vector<u32> bins[GX_RASTER_TILES];
+    // The tiles with work, fullest first, and the next one to take: a
+    // worker that finishes early takes another rather than waiting.
+    std::vector<u32> order;
+    std::atomic<u32> next{0};
 
     void clear() {
         for (auto& bin : bins) bin.clear();
         triangles.clear();
         draws.clear();
+        order.clear();
+    }
+
+    // Draws the tiles no worker has taken yet, each whole: a tile's pixels
+    // see its triangles in order, on whichever worker takes it.
+    void draw() {
+        for (u32 i = next++; i < order.size(); i = next++)
+            for (u32 t : bins[order[i]]) GXRasterDrawTile(triangles[t], draws[triangles[t].draw], order[i]);
     }
 };
 
@@ -179,13 +192,14 @@ private:
         if (mDrawing) mDrawing->clear();
         mDrawing = mFilling;
         mFilling = mFilling == &mBatches[0] ? &mBatches[1] : &mBatches[0];
-        const u32 n = mWorkers;
-        const Batch* b = mDrawing;
-        mJob = [b, n](u32 k) {
-            for (u32 tile = k; tile < GX_RASTER_TILES; tile += n)
-                for (u32 i : b->bins[tile]) GXRasterDrawTile(b->triangles[i], b->draws[b->triangles[i].draw], tile);
-        };
-        mPool.start(n, &mJob);
+        Batch* b = mDrawing;
+        for (u32 tile = 0; tile < GX_RASTER_TILES; ++tile)
+            if (!b->bins[tile].empty()) b->order.push_back(tile);
+        std::stable_sort(b->order.begin(), b->order.end(),
+                         [b](u32 x, u32 y) { return b->bins[x].size() > b->bins[y].size(); });
+        b->next = 0;
+        mJob = [b](u32) { b->draw(); };
+        mPool.start(mWorkers, &mJob);
     }
 
     // Draws everything binned and waits for it.

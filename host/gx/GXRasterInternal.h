@@ -76,12 +76,28 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 // or across (lodS, lodT) when given. Only the pixels in `mask` are filtered.
 // A quad's level of detail, kept for the quad's next sample: one with the
 // same coordinates for its differences, texture size and settings reuses it.
+// Where a quad's bilinear reads fall in one level: each pixel's four texels
+// (offsets into the level, across then down) and its weights across and
+// down, each as the weight w of the second texel in 1/256 over 256 - w (the
+// pairs a multiply-add takes), with the coordinates, level size and wrap
+// modes they were worked out for.
+struct GXRasterFootprint {
+    bool valid = false;
+    f32 s[4], t[4];
+    s32 w, h;
+    u32 wrapS, wrapT;
+    u32 texel[4][4];
+    u32 across[4], down[4];
+};
 struct GXRasterLodMemo {
     bool valid = false;
     f32 key[13];  // s and t of the differences, width, height, bias, min and max LOD
     u8 flags[3];  // edge LOD, anisotropy, bias clamp
     f32 lod, axis[2];
     u32 taps;
+    // Kept for the quad's next read of a texture of the same size at the
+    // same coordinates: the first and the second level it mixes.
+    GXRasterFootprint footprint[2];
 };
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF,
@@ -99,13 +115,21 @@ struct GXRasterTevOp {
     bool compare = false, subtract = false;
     s32 bias = 0;                   // in 1/256
     s32 lo = 0, hi = 255;           // the clamp
+    // The same as the combiner's lanes take them: the bias with the half
+    // that rounds, and the clamp.
+    alignas(16) s32 round[4] = {};
+    alignas(16) s16 low[8] = {}, high[8] = {};
 };
 struct GXRasterStagePlan {
-    u8 colourIn[4][2] = {}, alphaIn[4] = {};  // first value and step between channels; alpha value
+    u8 in[4][4] = {};  // for channels red to alpha, the value each input a to d reads
     s32 konst[4] = {};
     u16 reads = 0;  // the rows of values it reads (bit per row)
     u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
     bool indirect = false, textured = false;
+    bool sameOps = false;  // colour and alpha do the same arithmetic (neither compares)
+    bool nextAddsPrevious = false;  // the next stage adds this one's coordinate to its own
+    bool konstHeld = false;         // an earlier stage left this konstant in the quad's values
+    f32 size[2] = {1, 1};           // the texture's width and height, when textured
     GXRasterTevOp colourOp, alphaOp;
 };
 
@@ -197,6 +221,8 @@ inline bool GXRasterCompare(u32 func, u32 value, u32 reference) {
 bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha);
 // Fog on a combined colour at a depth (0 to 0xFFFFFF).
 GXColor GXRasterFog(const GXRasterDraw& d, GXColor colour, f32 depth);
+// The same on a quad's four pixels at once.
+void GXRasterFogQuad(const GXRasterDraw& d, GXColor colour[4], const f32 depth[4]);
 // Blending or the logic operation with the stored colour, destination alpha
 // and the update masks; returns the colour to store.
 GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -66,17 +68,39 @@ bool GXRasterAlphaPasses(const GXRasterDraw& d, u8 alpha) {
     }
 }
 
-GXColor GXRasterFog(const GXRasterDraw& d, GXColor c, f32 depth) {
-    if (d.fogType != GX_FOG_LIN) return c;
+void GXRasterFogQuad(const GXRasterDraw& d, GXColor c[4], const f32 depth[4]) {
+    if (d.fogType != GX_FOG_LIN) return;
+    // Four pixels side by side, each step the one-pixel arithmetic.
     // The eye distance recovered from the stored depth with the near and far given.
-    const f32 z = depth / f32(GX_DEPTH_MAX), n = d.fog[2], f = d.fog[3];
-    const f32 eye = d.perspective ? f * n / (f - z * (f - n)) : n + z * (f - n);
+    const __m128 z = _mm_div_ps(_mm_loadu_ps(depth), _mm_set1_ps(f32(GX_DEPTH_MAX)));
+    const f32 n = d.fog[2], f = d.fog[3];
+    const __m128 eye = d.perspective
+                           ? _mm_div_ps(_mm_set1_ps(f * n), _mm_sub_ps(_mm_set1_ps(f), _mm_mul_ps(z, _mm_set1_ps(f - n))))
+                           : _mm_add_ps(_mm_set1_ps(n), _mm_mul_ps(z, _mm_set1_ps(f - n)));
     const f32 span = d.fog[1] - d.fog[0];
-    f32 amount = span != 0 ? (eye - d.fog[0]) / span : (eye >= d.fog[1] ? 1.0f : 0.0f);
-    amount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 1.0f;
-    const u32 w = u32(GXRasterRound(amount * 256.0f));
-    auto mix = [&](u8 v, u8 fog) { return u8((v * (256 - w) + fog * w + 128) >> 8); };
-    return {mix(c.r, d.fogColour[0]), mix(c.g, d.fogColour[1]), mix(c.b, d.fogColour[2]), c.a};
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 amount = span != 0 ? _mm_div_ps(_mm_sub_ps(eye, _mm_set1_ps(d.fog[0])), _mm_set1_ps(span))
+                              : _mm_and_ps(_mm_cmpge_ps(eye, _mm_set1_ps(d.fog[1])), one);
+    // Not finite (amount - amount is then not 0) is full fog.
+    const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(amount, amount), _mm_setzero_ps());
+    amount = _mm_or_ps(_mm_and_ps(finite, _mm_min_ps(_mm_max_ps(amount, _mm_setzero_ps()), one)), _mm_andnot_ps(finite, one));
+    // The weight in 1/256, rounded with halves up.
+    const __m128 v = _mm_mul_ps(amount, _mm_set1_ps(256.0f));
+    const __m128i whole = _mm_cvttps_epi32(v);
+    alignas(16) s32 w[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(w),
+                    _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f)))));
+    for (u32 p = 0; p < 4; ++p) {
+        auto mix = [&](u8 x, u8 fog) { return u8((x * (256 - w[p]) + fog * w[p] + 128) >> 8); };
+        c[p] = {mix(c[p].r, d.fogColour[0]), mix(c[p].g, d.fogColour[1]), mix(c[p].b, d.fogColour[2]), c[p].a};
+    }
+}
+
+GXColor GXRasterFog(const GXRasterDraw& d, GXColor c, f32 depth) {
+    GXColor quad[4] = {c};
+    const f32 depths[4] = {depth};
+    GXRasterFogQuad(d, quad, depths);
+    return quad[0];
 }
 
 GXColor GXRasterBlend(const GXRasterDraw& d, GXColor src, GXColor dst) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -35,21 +37,28 @@ struct Sum {
     }
 };
 
-// A colour's channels in one word, red lowest.
-inline u32 Packed(GXColor c) { return u32(c.r) | u32(c.g) << 8 | u32(c.b) << 16 | u32(c.a) << 24; }
-
-// A colour's channels in four 16-bit lanes of a 64-bit value, red lowest.
-inline u64 Lanes(GXColor c) {
-    u64 v = Packed(c);
-    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
-    return (v | v << 8) & 0x00FF00FF00FF00FFull;
+// (a (256 - w) + b w) / 256 per channel, rounded to nearest, for the four
+// pixels of a quad: each channel pair (a, b) against (256 - w, w) in one
+// multiply-add.
+inline void MixQuad(GXColor a[4], const GXColor b[4], u32 w) {
+    static_assert(sizeof(GXColor) == 4);
+    const __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi32(s32(w << 16 | (256 - w))),
+                  half = _mm_set1_epi32(128);
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                  y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    auto mixed = [&](__m128i pairs) {
+        return _mm_packs_epi32(
+            _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), weights), half), 8),
+            _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), weights), half), 8));
+    };
+    const __m128i out = _mm_packus_epi16(mixed(_mm_unpacklo_epi8(x, y)), mixed(_mm_unpackhi_epi8(x, y)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), out);
 }
 
-// (a (256 - w) + b w) / 256 per channel, rounded to nearest: four 16-bit
-// lanes at once, none of which can carry into the next.
 inline GXColor Mix(GXColor a, GXColor b, u32 w) {
-    const u64 v = ((Lanes(a) * (256 - w) + Lanes(b) * w + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
-    return {u8(v), u8(v >> 16), u8(v >> 32), u8(v >> 48)};
+    GXColor x[4] = {a}, y[4] = {b};
+    MixQuad(x, y, w);
+    return x[0];
 }
 
 // One level of a texture, ready to sample under a map's wrap modes.
@@ -77,38 +86,96 @@ struct LevelView {
     // Bilinear with weights in 1/256 of a texel: the two rows mixed across,
     // then down, which is the four-texel weighted sum exactly.
     GXColor linear(f32 s, f32 t) const {
-        const f32 fx = Texels(s, fw) - 0.5f, fy = Texels(t, fh) - 0.5f;
-        const s32 x0 = GXRasterFloor(fx), y0 = GXRasterFloor(fy);
-        return mixed(x0, y0, u32(GXRasterRound((fx - f32(x0)) * 256.0f)), u32(GXRasterRound((fy - f32(y0)) * 256.0f)));
+        const f32 ss[4] = {s, s, s, s}, ts[4] = {t, t, t, t};
+        GXColor out[4];
+        linear(ss, ts, 1, out, nullptr);
+        return out[0];
     }
 
-    GXColor mixed(s32 x0, s32 y0, u32 wx, u32 wy) const {
-        // Each axis wraps once for both of its texels.
-        const s32 xa = wrapX(x0), xb = wrapX(x0 + 1);
-        const GXColor* rowA = texels + wrapY(y0) * w;
-        const GXColor* rowB = texels + wrapY(y0 + 1) * w;
-        // Across: red and blue, green and alpha, in the 16-bit halves of a
-        // word (at most 255 x 256 each); then down, channel by channel.
-        const u32 ia = 256 - wx, ib = wx;
-        auto across = [ia, ib](GXColor a, GXColor b, u32* rb, u32* ga) {
-            const u32 pa = Packed(a), pb = Packed(b);
-            *rb = (pa & 0x00FF00FF) * ia + (pb & 0x00FF00FF) * ib;
-            *ga = (pa >> 8 & 0x00FF00FF) * ia + (pb >> 8 & 0x00FF00FF) * ib;
+    // The pixels of a quad in `mask`, the coordinates worked out side by
+    // side: texels as Texels() keeps them, less half a texel, split into the
+    // texel below (floor) and the weight of the next in 1/256, rounded with
+    // halves up. Every step is exact, so it matches the one-pixel arithmetic.
+    void linear(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
+        GXRasterFootprint own;
+        GXRasterFootprint& f = memo ? *memo : own;
+        if (!f.valid || f.w != w || f.h != h || f.wrapS != wrapS || f.wrapT != wrapT ||
+            std::memcmp(f.s, s, sizeof f.s) || std::memcmp(f.t, t, sizeof f.t))
+            footprint(s, t, &f);
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) out[p] = mixed(f.texel[p], f.across[p], f.down[p]);
+    }
+
+    // Every pixel of the quad, drawn or not: a pixel outside the triangle
+    // still has a coordinate within the clamp, so its texels lie in the level.
+    void footprint(const f32 s[4], const f32 t[4], GXRasterFootprint* f) const {
+        alignas(16) s32 x0[4], y0[4], wx[4], wy[4];
+        Split(_mm_loadu_ps(s), fw, x0, wx);
+        Split(_mm_loadu_ps(t), fh, y0, wy);
+        for (u32 p = 0; p < 4; ++p) {
+            // Each axis wraps once for both of its texels.
+            const u32 xa = u32(wrapX(x0[p])), xb = u32(wrapX(x0[p] + 1));
+            const u32 ya = u32(wrapY(y0[p]) * w), yb = u32(wrapY(y0[p] + 1) * w);
+            f->texel[p][0] = ya + xa, f->texel[p][1] = ya + xb, f->texel[p][2] = yb + xa, f->texel[p][3] = yb + xb;
+            f->across[p] = u32(wx[p]) << 16 | u32(256 - wx[p]), f->down[p] = u32(wy[p]) << 16 | u32(256 - wy[p]);
+        }
+        std::memcpy(f->s, s, sizeof f->s), std::memcpy(f->t, t, sizeof f->t);
+        f->w = w, f->h = h, f->wrapS = wrapS, f->wrapT = wrapT;
+        f->valid = true;
+    }
+
+    static void Split(__m128 coord, f32 size, s32* whole, s32* weight) {
+        const __m128 zero = _mm_setzero_ps();
+        __m128 x = _mm_mul_ps(coord, _mm_set1_ps(size));
+        // Not finite reads 0 (x - x is then not 0); the rest is clamped.
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), zero);
+        x = _mm_and_ps(_mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-8388608.0f)), _mm_set1_ps(8388608.0f)), finite);
+        const __m128 fx = _mm_sub_ps(x, _mm_set1_ps(0.5f));
+        __m128i i = _mm_cvttps_epi32(fx);
+        i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), fx)));
+        const __m128 v = _mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(i)), _mm_set1_ps(256.0f));
+        const __m128i vi = _mm_cvttps_epi32(v);
+        const __m128 rest = _mm_sub_ps(v, _mm_cvtepi32_ps(vi));
+        _mm_store_si128(reinterpret_cast<__m128i*>(whole), i);
+        _mm_store_si128(reinterpret_cast<__m128i*>(weight),
+                        _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f)))));
+    }
+
+    // The four texels at `at` (across, then down) mixed with the weight
+    // pairs of a footprint.
+    [[gnu::always_inline]] GXColor mixed(const u32 at[4], u32 acrossPair, u32 downPair) const {
+        const __m128i zero = _mm_setzero_si128();
+        auto texel = [](const GXColor* c) {
+            u32 v;
+            std::memcpy(&v, c, 4);
+            return _mm_cvtsi32_si128(s32(v));
         };
-        u32 rbA, gaA, rbB, gaB;
-        across(rowA[xa], rowA[xb], &rbA, &gaA);
-        across(rowB[xa], rowB[xb], &rbB, &gaB);
-        const u32 ja = 256 - wy, jb = wy;
-        auto down = [ja, jb](u32 a, u32 b) { return u8(((a & 0xFFFF) * ja + (b & 0xFFFF) * jb + 0x8000) >> 16); };
-        return {down(rbA, rbB), down(gaA, gaB), down(rbA >> 16, rbB >> 16), down(gaA >> 16, gaB >> 16)};
+        // Across, with one multiply-add a channel: the pairs (a, b) of each
+        // row against (256 - wx, wx); each sum is at most 255 x 256.
+        const __m128i across = _mm_set1_epi32(s32(acrossPair));
+        const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[0]), texel(texels + at[1])), zero), across);
+        const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[2]), texel(texels + at[3])), zero), across);
+        // Down, against (256 - wy, wy): the sums are too wide for 16-bit
+        // lanes, so their high and low bytes go separately.
+        const __m128i down = _mm_set1_epi32(s32(downPair));
+        const __m128i byte = _mm_set1_epi32(255);
+        const __m128i high = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(top, 8), _mm_slli_epi32(_mm_srli_epi32(bottom, 8), 16)), down);
+        const __m128i low = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(top, byte), _mm_slli_epi32(_mm_and_si128(bottom, byte), 16)), down);
+        const __m128i sum = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, 8), low), _mm_set1_epi32(0x8000)), 16);
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
+        const u32 v = u32(_mm_cvtsi128_si32(packed));
+        GXColor c;
+        std::memcpy(&c, &v, 4);
+        return c;
     }
 
     GXColor at(bool bilinear, f32 s, f32 t) const { return bilinear ? linear(s, t) : nearest(s, t); }
 
     // The pixels of a quad in `mask`.
-    void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+    void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
+        if (bilinear) return linear(s, t, mask, out, memo);
         for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = bilinear ? linear(s[p], t[p]) : nearest(s[p], t[p]);
+            if (mask & (1u << p)) out[p] = nearest(s[p], t[p]);
     }
 };
 
@@ -153,14 +220,14 @@ struct Sampler {
     }
 
     // The pixels of a quad in `mask`; the others read transparent black.
-    void at(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4]) const {
+    void at(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
         std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        first.at(plan.bilinear, s, t, mask, out);
+        first.at(plan.bilinear, s, t, mask, out, memo);
         if (!plan.mix) return;
-        GXColor next[4];
-        second.at(plan.bilinear, s, t, mask, next);
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = Mix(out[p], next[p], plan.mix);
+        // Pixels outside the mask mix black with black.
+        GXColor next[4] = {};
+        second.at(plan.bilinear, s, t, mask, next, memo ? memo + 1 : nullptr);
+        MixQuad(out, next, plan.mix);
     }
 };
 
@@ -218,7 +285,7 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     // One level and one filter for every level of detail: none is needed.
     if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
         std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out);
+        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out, memo ? memo->footprint : nullptr);
         return;
     }
     if (!ls || !lt) ls = s, lt = t;
@@ -235,7 +302,7 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
     }
     const f32 w = f32(tex.width), h = f32(tex.height);
     const Sampler sampler(tex, m, PlanFor(tex, m, lod.lod));
-    if (lod.taps == 1) return sampler.at(s, t, mask, out);
+    if (lod.taps == 1) return sampler.at(s, t, mask, out, lod.footprint);
     const u32 taps = lod.taps;
     for (u32 p = 0; p < 4; ++p) {
         if (!(mask & (1u << p))) {

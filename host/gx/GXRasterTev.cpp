@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
@@ -28,14 +30,18 @@ s32 KonstAlpha(const GXRasterDraw& d, u32 sel) {
 }
 
 // A row of values from the quad's colours through a swap table: output
-// channel k takes channel table[k] (red first).
+// channel k takes channel table[k] (red first). The four colours are
+// transposed into channel rows, then the rows are picked.
 inline void SwappedRow(const GXColor c[4], const u8* table, s32 row[4][4]) {
-    u32 packed[4];
-    for (u32 p = 0; p < 4; ++p) packed[p] = u32(c[p].r) | u32(c[p].g) << 8 | u32(c[p].b) << 16 | u32(c[p].a) << 24;
-    for (u32 k = 0; k < 4; ++k) {
-        const u32 shift = 8 * (table[k] & 3);
-        for (u32 p = 0; p < 4; ++p) row[k][p] = s32(packed[p] >> shift & 0xFF);
-    }
+    static_assert(sizeof(GXColor) == 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i y = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));
+    const __m128i rows = _mm_unpacklo_epi8(y, _mm_srli_si128(y, 8));  // r0-r3 g0-g3 b0-b3 a0-a3
+    const __m128i rg = _mm_unpacklo_epi8(rows, zero), ba = _mm_unpackhi_epi8(rows, zero);
+    const __m128i channel[4] = {_mm_unpacklo_epi16(rg, zero), _mm_unpackhi_epi16(rg, zero),
+                                _mm_unpacklo_epi16(ba, zero), _mm_unpackhi_epi16(ba, zero)};
+    for (u32 k = 0; k < 4; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(row[k]), channel[table[k] & 3]);
 }
 
 // The packed values the 16- and 24-bit compares read: red lowest.
@@ -87,30 +93,49 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
     o.bias = bias == GX_TB_ADDHALF ? 128 << 8 : bias == GX_TB_SUBHALF ? -(128 << 8) : 0;
     o.shift = u8(scale == GX_CS_SCALE_2 ? 7 : scale == GX_CS_SCALE_4 ? 6 : scale == GX_CS_DIVIDE_2 ? 9 : 8);
     o.lo = clamp ? 0 : REG_MIN, o.hi = clamp ? 255 : REG_MAX;
+    std::fill(o.round, o.round + 4, o.bias + (1 << (o.shift - 1)));
+    std::fill(o.low, o.low + 8, s16(o.lo)), std::fill(o.high, o.high + 8, s16(o.hi));
     return o;
 }
 
 // Add or subtract: v = 256 d +- (a (256 - m) + b m), then bias, scale and a
-// rounding back to whole units (halves up), clamped; for the four pixels of
-// a quad side by side. a (256 - m) + b m is computed as 256 a + (b - a) m.
-inline void Channel(const GXRasterTevOp& o, const s32* a, const s32* b, const s32* c, const s32* d, s32* out) {
-    const s32 negate = o.subtract ? -1 : 0, add = o.bias + (1 << (o.shift - 1)), lo = o.lo, hi = o.hi;
-    const u32 shift = o.shift;
-    for (u32 p = 0; p < 4; ++p) {
-        const s32 ca = Clamp8(a[p]), cb = Clamp8(b[p]), cc = Clamp8(c[p]);
-        // 255 stands for 1: the weight m runs 0 to 256.
-        const s32 m = cc + (cc >> 7);
-        const s32 lerp = ca * 256 + (cb - ca) * m;  // in 1/256
-        out[p] = std::clamp((d[p] * 256 + ((lerp ^ negate) - negate) + add) >> shift, lo, hi);
-    }
+// rounding back to whole units (halves up), clamped; for two channels of the
+// four pixels of a quad side by side (inputs a, b, c, d of each). Every value
+// fits 16 bits (registers stay within REG_MIN to REG_MAX), so a, b and m go
+// through 16-bit lanes, where one multiply-add gives a (256 - m) + b m for a
+// channel's four pixels. Every input is read before either output is written.
+// The inputs are the indices of values in `values`, four lanes to a value.
+[[gnu::always_inline]] inline void Channels(const GXRasterTevOp& o, const s32* values, const u8* first,
+                                            const u8* second, s32* out0, s32* out1) {
+    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi16(255);
+    auto load = [values](u32 index) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 4 * index)); };
+    auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
+    // The first channel in the low half, the second in the high half, clamped to 0-255.
+    auto both = [&](u32 k) { return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(load(first[k]), load(second[k])), zero), byte); };
+    const __m128i a = both(0), b = both(1), c = both(2);
+    // 255 stands for 1: the weight m runs 0 to 256.
+    const __m128i m = _mm_add_epi16(c, _mm_srli_epi16(c, 7)), rest = _mm_sub_epi16(_mm_set1_epi16(256), m);
+    __m128i lerp0 = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_unpacklo_epi16(rest, m));  // in 1/256
+    __m128i lerp1 = _mm_madd_epi16(_mm_unpackhi_epi16(a, b), _mm_unpackhi_epi16(rest, m));
+    if (o.subtract) lerp0 = _mm_sub_epi32(zero, lerp0), lerp1 = _mm_sub_epi32(zero, lerp1);
+    const __m128i shift = _mm_cvtsi32_si128(o.shift), round = constant(o.round);
+    auto scaled = [&](u32 d, __m128i lerp) {
+        return _mm_sra_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(load(d), 8), lerp), round), shift);
+    };
+    // The clamp in 16 bits: the saturation on the way cannot cross lo or hi.
+    const __m128i v = _mm_packs_epi32(scaled(first[3], lerp0), scaled(second[3], lerp1));
+    const __m128i clamped = _mm_min_epi16(_mm_max_epi16(v, constant(o.low)), constant(o.high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out0), _mm_srai_epi32(_mm_unpacklo_epi16(clamped, clamped), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out1), _mm_srai_epi32(_mm_unpackhi_epi16(clamped, clamped), 16));
 }
 
 }  // namespace
 
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
-    const s32 as[4] = {a}, bs[4] = {b}, cs[4] = {c}, ds[4] = {d};
-    s32 out[4];
-    Channel(OpOf(op, bias, scale, clamp), as, bs, cs, ds, out);
+    const s32 values[4][4] = {{a}, {b}, {c}, {d}};
+    const u8 in[4] = {0, 1, 2, 3};
+    s32 out[4], unused[4];
+    Channels(OpOf(op, bias, scale, clamp), &values[0][0], in, in, out, unused);
     return out[0];
 }
 
@@ -119,8 +144,8 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXHostTevStage& st = d.stage[i];
         GXRasterStagePlan& plan = draw->plan[i];
-        // Each colour input as the index of its first channel and the step to
-        // the next (0 where one alpha stands for all three); each alpha input's index.
+        // Each input of each channel as the index of the value it reads; the
+        // colour channels of an alpha input all read that alpha.
         for (u32 k = 0; k < 4; ++k) {
             const u32 arg = st.colorIn[k];
             u32 row = ROW_ZERO;
@@ -131,14 +156,14 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
             else if (arg == GX_CC_ONE) row = ROW_ONE;
             else if (arg == GX_CC_HALF) row = ROW_HALF;
             else if (arg == GX_CC_KONST) row = ROW_KONST;
-            plan.colourIn[k][0] = u8(4 * row + (alpha ? 3 : 0));
-            plan.colourIn[k][1] = alpha ? 0 : 1;
+            for (u32 c = 0; c < 3; ++c) plan.in[c][k] = u8(4 * row + (alpha ? 3 : c));
             const u32 a = st.alphaIn[k];
             row = a <= GX_CA_A2 ? a : a == GX_CA_TEXA ? ROW_TEX : a == GX_CA_RASA ? ROW_RAS : a == GX_CA_KONST ? ROW_KONST : ROW_ZERO;
-            plan.alphaIn[k] = u8(4 * row + 3);
+            plan.in[3][k] = u8(4 * row + 3);
         }
         plan.reads = 0;
-        for (u32 k = 0; k < 4; ++k) plan.reads |= u16(1u << plan.colourIn[k][0] / 4 | 1u << plan.alphaIn[k] / 4);
+        for (u32 c = 0; c < 4; ++c)
+            for (u32 k = 0; k < 4; ++k) plan.reads |= u16(1u << plan.in[c][k] / 4);
         for (u32 k = 0; k < 3; ++k) plan.konst[k] = KonstColour(d, st.kColorSel, k);
         plan.konst[3] = KonstAlpha(d, st.kAlphaSel);
         const u32 ch = GXRasterChannelOf(st.channel);
@@ -149,6 +174,20 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         plan.textured = st.map < GX_MAX_TEXMAP && st.coord < GX_MAX_TEXCOORD && d.texture[st.map];
         plan.colourOp = OpOf(st.colorOp[0], st.colorOp[1], st.colorOp[2], st.colorOp[3]);
         plan.alphaOp = OpOf(st.alphaOp[0], st.alphaOp[1], st.alphaOp[2], st.alphaOp[3]);
+        const GXRasterTevOp &c = plan.colourOp, &a = plan.alphaOp;
+        plan.sameOps = c.subtract == a.subtract && c.shift == a.shift && c.bias == a.bias && c.lo == a.lo && c.hi == a.hi;
+        plan.size[0] = plan.textured ? f32(std::max(d.map[st.map].width, u16(1))) : 1;
+        plan.size[1] = plan.textured ? f32(std::max(d.map[st.map].height, u16(1))) : 1;
+    }
+    // A quad runs the stages in order from the first, so the konstant row
+    // holds the konstant of the last stage before that read one.
+    const s32* held = nullptr;
+    for (u32 i = 0; i < d.numStages; ++i) {
+        GXRasterStagePlan& plan = draw->plan[i];
+        plan.nextAddsPrevious = i + 1 < d.numStages && d.plan[i + 1].indirect && d.stage[i + 1].indirect[6];
+        if (!(plan.reads & (1u << ROW_KONST))) continue;
+        plan.konstHeld = held && std::equal(plan.konst, plan.konst + 4, held);
+        held = plan.konst;
     }
 }
 
@@ -194,12 +233,19 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         const u8* ind = st.indirect;
         const bool indirect = plan.indirect, textured = plan.textured;
         const u32 map = st.map, coord = st.coord;
-        const f32 w = textured ? f32(std::max(d.map[map].width, u16(1))) : 1, h = textured ? f32(std::max(d.map[map].height, u16(1))) : 1;
-        f32 s[4], t[4];
-        for (u32 p = 0; p < 4; ++p) {
-            s[p] = coord < GX_MAX_TEXCOORD ? in.s[coord][p] * w : 0;
-            t[p] = coord < GX_MAX_TEXCOORD ? in.t[coord][p] * h : 0;
-            if (!indirect) continue;
+        const f32 w = plan.size[0], h = plan.size[1];
+        // The coordinate is worked out for a read not made before, and for
+        // the next stage when it adds this one's.
+        const bool nextAddsPrevious = plan.nextAddsPrevious;
+        const bool fresh = textured && !(sampled[coord] & (1u << map));
+        alignas(16) f32 s[4], t[4];
+        if ((indirect || fresh || nextAddsPrevious) && coord < GX_MAX_TEXCOORD) {
+            _mm_store_ps(s, _mm_mul_ps(_mm_loadu_ps(in.s[coord]), _mm_set1_ps(w)));
+            _mm_store_ps(t, _mm_mul_ps(_mm_loadu_ps(in.t[coord]), _mm_set1_ps(h)));
+        } else {
+            std::fill(s, s + 4, 0.0f), std::fill(t, t + 4, 0.0f);
+        }
+        for (u32 p = 0; p < 4 && indirect; ++p) {
             const GXColor c = indTexel[ind[0] & 3][p];
             // Offset components: s from alpha, t from blue, u from green.
             const u8 raw[3] = {c.a, c.b, c.g};
@@ -235,8 +281,9 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         if (textured) {
             sample = indirect ? own : plain[coord][map];
             if (indirect || !(sampled[coord] & (1u << map))) {
-                f32 ns[4], nt[4];
-                for (u32 p = 0; p < 4; ++p) ns[p] = s[p] / w, nt[p] = t[p] / h;
+                alignas(16) f32 ns[4], nt[4];
+                _mm_store_ps(ns, _mm_div_ps(_mm_load_ps(s), _mm_set1_ps(w)));
+                _mm_store_ps(nt, _mm_div_ps(_mm_load_ps(t), _mm_set1_ps(h)));
                 const bool plainLod = indirect && ind[7];
                 GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
                                    plainLod ? in.t[coord] : nullptr, mask, &lodMemo);
@@ -246,7 +293,7 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
                 }
             }
         }
-        std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
+        if (nextAddsPrevious) std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
         if (plan.reads & (1u << ROW_TEX)) {
             static constexpr GXColor NONE[4] = {};
             SwappedRow(sample ? sample : NONE, texSwap, v[ROW_TEX]);
@@ -261,37 +308,45 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
             }
             SwappedRow(c, rasSwap, v[ROW_RAS]);
         }
-        for (u32 k = 0; k < 4 && plan.reads & (1u << ROW_KONST); ++k)
+        for (u32 k = 0; k < 4 && plan.reads & (1u << ROW_KONST) && !plan.konstHeld; ++k)
             for (u32 p = 0; p < 4; ++p) v[ROW_KONST][k][p] = plan.konst[k];
         const GXRasterTevOp& cop = plan.colourOp;
         const GXRasterTevOp& aop = plan.alphaOp;
-        s32 result[4][4];
-        for (u32 k = 0; k < 3 && !cop.compare; ++k) {
-            const u8(*in)[2] = plan.colourIn;
-            Channel(cop, lanes(in[0][0] + k * in[0][1]), lanes(in[1][0] + k * in[1][1]), lanes(in[2][0] + k * in[2][1]),
-                    lanes(in[3][0] + k * in[3][1]), result[k]);
+        const u32 colourOut = st.colorOp[4] & 3, alphaOut = st.alphaOp[4] & 3;
+        const u8 *red = plan.in[0], *green = plan.in[1], *blue = plan.in[2], *alpha = plan.in[3];
+        s32 unused[4];
+        if (!cop.compare && !aop.compare) {
+            // Straight into the registers: colour channel k reads channel k or
+            // alpha alone, and the alpha reads alpha alone, so no write
+            // reaches a value a later channel of the stage still reads.
+            Channels(cop, values, red, green, v[colourOut][0], v[colourOut][1]);
+            if (plan.sameOps) {
+                Channels(cop, values, blue, alpha, v[colourOut][2], v[alphaOut][3]);
+            } else {
+                Channels(cop, values, blue, blue, v[colourOut][2], unused);
+                Channels(aop, values, alpha, alpha, v[alphaOut][3], unused);
+            }
+            continue;
         }
-        if (!aop.compare)
-            Channel(aop, lanes(plan.alphaIn[0]), lanes(plan.alphaIn[1]), lanes(plan.alphaIn[2]), lanes(plan.alphaIn[3]),
-                    result[3]);
+        s32 result[4][4];
+        if (!cop.compare) {
+            Channels(cop, values, red, green, result[0], result[1]);
+            Channels(cop, values, blue, blue, result[2], unused);
+        }
+        if (!aop.compare) Channels(aop, values, alpha, alpha, result[3], unused);
         if (cop.compare || aop.compare) {
             for (u32 p = 0; p < 4; ++p) {
                 s32 a[4], b[4], c[4], dd[4];
-                for (u32 k = 0; k < 3; ++k) {
-                    a[k] = lanes(plan.colourIn[0][0] + k * plan.colourIn[0][1])[p];
-                    b[k] = lanes(plan.colourIn[1][0] + k * plan.colourIn[1][1])[p];
-                    c[k] = lanes(plan.colourIn[2][0] + k * plan.colourIn[2][1])[p];
-                    dd[k] = lanes(plan.colourIn[3][0] + k * plan.colourIn[3][1])[p];
+                for (u32 k = 0; k < 4; ++k) {
+                    a[k] = lanes(plan.in[k][0])[p], b[k] = lanes(plan.in[k][1])[p];
+                    c[k] = lanes(plan.in[k][2])[p], dd[k] = lanes(plan.in[k][3])[p];
                 }
-                a[3] = lanes(plan.alphaIn[0])[p], b[3] = lanes(plan.alphaIn[1])[p];
-                c[3] = lanes(plan.alphaIn[2])[p], dd[3] = lanes(plan.alphaIn[3])[p];
                 for (u32 k = 0; k < 3 && cop.compare; ++k)
                     result[k][p] = std::clamp(Compare(cop.op, a, b, c[k], dd[k], k), cop.lo, cop.hi);
                 // Alpha compares read the colour inputs' packed values, or alpha alone.
                 if (aop.compare) result[3][p] = std::clamp(Compare(aop.op, a, b, c[3], dd[3], 3), aop.lo, aop.hi);
             }
         }
-        const u32 colourOut = st.colorOp[4] & 3, alphaOut = st.alphaOp[4] & 3;
         for (u32 p = 0; p < 4; ++p) {
             for (u32 k = 0; k < 3; ++k) v[colourOut][k][p] = result[k][p];
             v[alphaOut][3][p] = result[3][p];
@@ -299,8 +354,11 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
     }
     // The pixel's colour is the last stage's output register.
     const GXHostTevStage& last = d.stage[d.numStages ? d.numStages - 1 : 0];
-    for (u32 p = 0; p < 4; ++p) {
-        const u32 cr = last.colorOp[4] & 3, ar = last.alphaOp[4] & 3;
-        out[p] = {u8(Clamp8(v[cr][0][p])), u8(Clamp8(v[cr][1][p])), u8(Clamp8(v[cr][2][p])), u8(Clamp8(v[ar][3][p]))};
-    }
+    const u32 cr = last.colorOp[4] & 3, ar = last.alphaOp[4] & 3;
+    auto load = [](const s32* x) { return _mm_load_si128(reinterpret_cast<const __m128i*>(x)); };
+    // Clamped to bytes as channel rows, then transposed to colours.
+    const __m128i rows = _mm_packus_epi16(_mm_packs_epi32(load(v[cr][0]), load(v[cr][1])),
+                                          _mm_packs_epi32(load(v[cr][2]), load(v[ar][3])));
+    const __m128i half = _mm_unpacklo_epi8(rows, _mm_srli_si128(rows, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(half, _mm_srli_si128(half, 8)));
 }
