@@ -102,6 +102,15 @@ struct GXRasterLodMemo {
 void GXRasterSampleQuad(const GXRasterTexture& texture, const GXHostTexMap& map, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* lodS = nullptr, const f32* lodT = nullptr, u32 mask = 0xF,
                         GXRasterLodMemo* memo = nullptr);
+// Two maps that read alike at any coordinate apart from their texels: the
+// same sizes of every level, filters, wraps and level-of-detail settings.
+bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, const GXRasterTexture& b,
+                          const GXHostTexMap& mb);
+// GXRasterSampleQuad for `n` alike maps at the same coordinates (no
+// separate LOD coordinates), each into its `out`: they share the level of
+// detail and the footprints, so each further map costs its texel reads.
+void GXRasterSampleQuadsAlike(const GXRasterTexture* const texture[], const GXHostTexMap* const map[], u32 n,
+                              const f32 s[4], const f32 t[4], GXColor* const out[], u32 mask, GXRasterLodMemo* memo);
 
 // --- set-up and pixels ----------------------------------------------------------------
 constexpr u32 GX_RASTER_MAX_STAGES = 16, GX_RASTER_MAX_IND = 4;
@@ -129,6 +138,7 @@ struct GXRasterStagePlan {
     bool sameOps = false;  // colour and alpha do the same arithmetic (neither compares)
     bool nextAddsPrevious = false;  // the next stage adds this one's coordinate to its own
     bool konstHeld = false;         // an earlier stage left this konstant in the quad's values
+    u8 alike = 0;                   // maps later plain reads take at this coordinate alike (bit per map)
     f32 size[2] = {1, 1};           // the texture's width and height, when textured
     GXRasterTevOp colourOp, alphaOp;
 };
@@ -145,6 +155,7 @@ struct GXRasterDraw {
     s32 indMtx[3][2][3] = {};  // in 1/1024
     s8 indMtxScale[3] = {};
     s16 reg[4][4] = {};        // PREV, REG0-2 as the frame starts the stages
+    alignas(16) s32 regLanes[4][4][4] = {};  // the same as a quad's lanes start: [register][channel][pixel]
     u8 konst[4][4] = {}, swap[4][4] = {};
     u8 coordsUsed = 0;         // texture coordinates any stage reads
     u8 channelsUsed = 0;       // rasterised colour channels (bit 0, bit 1) any stage reads

@@ -37,6 +37,9 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
     const s64 bias[3] = {t.topLeft[0] ? 1 : 0, t.topLeft[1] ? 1 : 0, t.topLeft[2] ? 1 : 0};
     const double invArea = 1.0 / double(t.area);
     const u32 channels = d.channelsUsed;
+    // Both alpha compares ALWAYS pass every pixel, unless XOR joins them.
+    const u8* alphaCompare = d.alphaCompare;
+    const bool alphaTest = alphaCompare[0] != GX_ALWAYS || alphaCompare[3] != GX_ALWAYS || alphaCompare[2] == GX_AOP_XOR;
     // Each pixel's edges from the quad's first pixel.
     s64 step[4][3];
     for (u32 p = 0; p < 4; ++p)
@@ -123,7 +126,7 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
             }
             GXColor colour[4];
             GXRasterCombine(d, in, mask, colour);
-            for (u32 p = 0; p < 4; ++p)
+            for (u32 p = 0; p < 4 && alphaTest; ++p)
                 if ((mask & (1u << p)) && !GXRasterAlphaPasses(d, colour[p].a)) mask &= ~(1u << p);
             if (!d.zEarly) depthTest();
             if (!mask) continue;

@@ -10,28 +10,38 @@
 
 namespace {
 
-// A blend factor in 0 to 256 (255 stands for 1) for each colour channel, as
-// the factor of a source (source = true) or of the destination.
-void Weights(u32 factor, bool source, GXColor src, GXColor dst, u32 w[3]) {
-    const u8 s[3] = {src.r, src.g, src.b}, d[3] = {dst.r, dst.g, dst.b};
-    // The colour factors read the other side's colour.
-    const u8* other = source ? d : s;
+// A blend factor that weighs every colour channel alike (all but the colour
+// factors), in 0 to 256 (255 stands for 1).
+u32 ChannelWeight(u32 factor, GXColor src, GXColor dst) {
     u32 v = 0;
     switch (factor) {
     case GX_BL_ZERO: v = 0; break;
     case GX_BL_ONE: v = 255; break;
-    case GX_BL_SRCCLR:
-        for (u32 k = 0; k < 3; ++k) w[k] = other[k] + (other[k] >> 7);
-        return;
-    case GX_BL_INVSRCCLR:
-        for (u32 k = 0; k < 3; ++k) w[k] = 255 - other[k] + ((255 - other[k]) >> 7);
-        return;
     case GX_BL_SRCALPHA: v = src.a; break;
-    case GX_BL_INVSRCALPHA: v = 255 - src.a; break;
+    case GX_BL_INVSRCALPHA: v = 255u - src.a; break;
     case GX_BL_DSTALPHA: v = dst.a; break;
-    default: v = 255 - dst.a; break;
+    default: v = 255u - dst.a; break;
     }
-    w[0] = w[1] = w[2] = v + (v >> 7);
+    return v + (v >> 7);
+}
+
+bool ColourFactor(u32 factor) { return factor == GX_BL_SRCCLR || factor == GX_BL_INVSRCCLR; }
+
+// A blend factor in 0 to 256 for each colour channel, as the factor of a
+// source (source = true) or of the destination.
+void Weights(u32 factor, bool source, GXColor src, GXColor dst, u32 w[3]) {
+    if (!ColourFactor(factor)) {
+        w[0] = w[1] = w[2] = ChannelWeight(factor, src, dst);
+        return;
+    }
+    const u8 s[3] = {src.r, src.g, src.b}, d[3] = {dst.r, dst.g, dst.b};
+    // The colour factors read the other side's colour.
+    const u8* other = source ? d : s;
+    const bool invert = factor == GX_BL_INVSRCCLR;
+    for (u32 k = 0; k < 3; ++k) {
+        const u32 v = invert ? 255u - other[k] : other[k];
+        w[k] = v + (v >> 7);
+    }
 }
 
 u8 Logic(u32 op, u8 s, u8 d) {
@@ -109,10 +119,17 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor src, GXColor dst) {
     u8 r[4];
     switch (d.blend[0]) {
     case GX_BM_BLEND: {
-        u32 ws[3], wd[3];
-        Weights(d.blend[1], true, src, dst, ws);
-        Weights(d.blend[2], false, src, dst, wd);
-        for (u32 k = 0; k < 3; ++k) r[k] = u8(std::min<u32>((s[k] * ws[k] + t[k] * wd[k] + 128) >> 8, 255));
+        const u32 fs = d.blend[1], fd = d.blend[2];
+        if (!ColourFactor(fs) && !ColourFactor(fd)) {
+            // The common blends: one weight a side for every channel.
+            const u32 ws = ChannelWeight(fs, src, dst), wd = ChannelWeight(fd, src, dst);
+            for (u32 k = 0; k < 3; ++k) r[k] = u8(std::min<u32>((s[k] * ws + t[k] * wd + 128) >> 8, 255));
+        } else {
+            u32 ws[3], wd[3];
+            Weights(fs, true, src, dst, ws);
+            Weights(fd, false, src, dst, wd);
+            for (u32 k = 0; k < 3; ++k) r[k] = u8(std::min<u32>((s[k] * ws[k] + t[k] * wd[k] + 128) >> 8, 255));
+        }
         out = {r[0], r[1], r[2], src.a};
         break;
     }

@@ -274,19 +274,20 @@ void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32*
     out->axis[0] = axis[0], out->axis[1] = axis[1];
 }
 
-}  // namespace
-
-void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
-                        GXColor out[4], const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
+// Samples a quad as GXRasterSampleQuad does; true when the result is
+// bilinear reads from `memo`'s footprints as `used` plans them.
+bool Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], GXColor out[4],
+            const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo, Plan* used) {
     if (tex.unreadable) {
         std::fill(out, out + 4, GX_RASTER_UNREADABLE);
-        return;
+        return false;
     }
     // One level and one filter for every level of detail: none is needed.
     if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
         std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        LevelView(tex, m, 0).at(m.minFilter != GX_NEAR, s, t, mask, out, memo ? memo->footprint : nullptr);
-        return;
+        used->bilinear = m.minFilter != GX_NEAR;
+        LevelView(tex, m, 0).at(used->bilinear, s, t, mask, out, memo ? memo->footprint : nullptr);
+        return memo && used->bilinear;
     }
     if (!ls || !lt) ls = s, lt = t;
     GXRasterLodMemo own;
@@ -301,8 +302,12 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
         lod.valid = true;
     }
     const f32 w = f32(tex.width), h = f32(tex.height);
-    const Sampler sampler(tex, m, PlanFor(tex, m, lod.lod));
-    if (lod.taps == 1) return sampler.at(s, t, mask, out, lod.footprint);
+    *used = PlanFor(tex, m, lod.lod);
+    const Sampler sampler(tex, m, *used);
+    if (lod.taps == 1) {
+        sampler.at(s, t, mask, out, lod.footprint);
+        return memo && used->bilinear;
+    }
     const u32 taps = lod.taps;
     for (u32 p = 0; p < 4; ++p) {
         if (!(mask & (1u << p))) {
@@ -315,5 +320,53 @@ void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const
             sum.add(sampler.at(s[p] + offset * lod.axis[0] / w, t[p] + offset * lod.axis[1] / h), 1);
         }
         out[p] = sum.get(taps == 4 ? 2 : 1);
+    }
+    return false;
+}
+
+}  // namespace
+
+void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
+                        GXColor out[4], const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
+    Plan unused;
+    Sample(tex, m, s, t, out, ls, lt, mask, memo, &unused);
+}
+
+bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, const GXRasterTexture& b,
+                          const GXHostTexMap& mb) {
+    if (a.unreadable || b.unreadable || a.width != b.width || a.height != b.height || a.levels != b.levels) return false;
+    for (u32 l = 0; l < a.levels; ++l)
+        if (a.levelWidth[l] != b.levelWidth[l] || a.levelHeight[l] != b.levelHeight[l]) return false;
+    return ma.wrapS == mb.wrapS && ma.wrapT == mb.wrapT && ma.minFilter == mb.minFilter &&
+           ma.magFilter == mb.magFilter && ma.minLOD == mb.minLOD && ma.maxLOD == mb.maxLOD &&
+           ma.lodBias == mb.lodBias && ma.biasClamp == mb.biasClamp && ma.edgeLOD == mb.edgeLOD &&
+           ma.maxAniso == mb.maxAniso;
+}
+
+void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTexMap* const map[], u32 n,
+                              const f32 s[4], const f32 t[4], GXColor* const out[], u32 mask, GXRasterLodMemo* memo) {
+    Plan plan;
+    if (!Sample(*tex[0], *map[0], s, t, out[0], nullptr, nullptr, mask, memo, &plan)) {
+        for (u32 i = 1; i < n; ++i) GXRasterSampleQuad(*tex[i], *map[i], s, t, out[i], nullptr, nullptr, mask, memo);
+        return;
+    }
+    // The first read left the level of detail and the footprints of its
+    // levels in the memo; the others read their own texels through them.
+    // Their levels differ from the first's in the texels alone.
+    const LevelView first(*tex[0], *map[0], plan.l0), second(*tex[0], *map[0], plan.l1);
+    auto read = [&](const GXRasterTexture& texture, const LevelView& like, u32 level, const GXRasterFootprint& f,
+                    GXColor c[4]) {
+        LevelView view = like;
+        view.texels = &texture.texels[texture.offset[level]];
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) c[p] = view.mixed(f.texel[p], f.across[p], f.down[p]);
+    };
+    for (u32 i = 1; i < n; ++i) {
+        std::fill(out[i], out[i] + 4, GXColor{0, 0, 0, 0});
+        read(*tex[i], first, plan.l0, memo->footprint[0], out[i]);
+        if (!plan.mix) continue;
+        GXColor next[4] = {};
+        read(*tex[i], second, plan.l1, memo->footprint[1], next);
+        MixQuad(out[i], next, plan.mix);
     }
 }

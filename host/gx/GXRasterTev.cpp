@@ -3,6 +3,7 @@
 // swaps, konstant selections and the colour and alpha combiners.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -141,6 +142,8 @@ s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, 
 
 void GXRasterPlanStages(GXRasterDraw* draw) {
     const GXRasterDraw& d = *draw;
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 k = 0; k < 4; ++k) std::fill(draw->regLanes[r][k], draw->regLanes[r][k] + 4, s32(d.reg[r][k]));
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXHostTevStage& st = d.stage[i];
         GXRasterStagePlan& plan = draw->plan[i];
@@ -179,6 +182,21 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         plan.size[0] = plan.textured ? f32(std::max(d.map[st.map].width, u16(1))) : 1;
         plan.size[1] = plan.textured ? f32(std::max(d.map[st.map].height, u16(1))) : 1;
     }
+    // Plain reads at one coordinate of maps that read alike are made together.
+    for (u32 i = 0; i < d.numStages; ++i) {
+        GXRasterStagePlan& plan = draw->plan[i];
+        plan.alike = 0;
+        const u32 map = d.stage[i].map;
+        if (!plan.textured || plan.indirect) continue;
+        for (u32 j = i + 1; j < d.numStages; ++j) {
+            const GXRasterStagePlan& later = d.plan[j];
+            const u32 other = d.stage[j].map;
+            if (later.textured && !later.indirect && d.stage[j].coord == d.stage[i].coord && other != map &&
+                later.size[0] == plan.size[0] && later.size[1] == plan.size[1] &&
+                GXRasterSamplesAlike(*d.texture[map], d.map[map], *d.texture[other], d.map[other]))
+                plan.alike |= u8(1u << other);
+        }
+    }
     // A quad runs the stages in order from the first, so the konstant row
     // holds the konstant of the last stage before that read one.
     const s32* held = nullptr;
@@ -208,11 +226,13 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
     // pixels side by side: the registers, then the texel, the rasterised
     // colour, the konstant and the constants.
     alignas(16) s32 v[ROWS][4][4];
-    for (u32 k = 0; k < 4; ++k)
-        for (u32 p = 0; p < 4; ++p) {
-            for (u32 r = 0; r < 4; ++r) v[r][k][p] = d.reg[r][k];
-            v[ROW_ONE][k][p] = 255, v[ROW_HALF][k][p] = 128, v[ROW_ZERO][k][p] = 0;
-        }
+    static_assert(ROW_HALF == ROW_ONE + 1 && ROW_ZERO == ROW_ONE + 2 && ROWS == ROW_ZERO + 1);
+    alignas(16) static constexpr s32 CONSTANTS[3][4][4] = {
+        {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}},
+        {{128, 128, 128, 128}, {128, 128, 128, 128}, {128, 128, 128, 128}, {128, 128, 128, 128}},
+        {}};
+    std::memcpy(v, d.regLanes, sizeof d.regLanes);
+    std::memcpy(v[ROW_ONE], CONSTANTS, sizeof CONSTANTS);
     // The four pixels of value `index` (4 row + channel).
     const s32* values = &v[0][0][0];
     auto lanes = [values](u32 index) { return values + 4 * index; };
@@ -284,12 +304,21 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
                 alignas(16) f32 ns[4], nt[4];
                 _mm_store_ps(ns, _mm_div_ps(_mm_load_ps(s), _mm_set1_ps(w)));
                 _mm_store_ps(nt, _mm_div_ps(_mm_load_ps(t), _mm_set1_ps(h)));
-                const bool plainLod = indirect && ind[7];
-                GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
-                                   plainLod ? in.t[coord] : nullptr, mask, &lodMemo);
-                if (!indirect) {
-                    std::copy(own, own + 4, plain[coord][map]);
-                    sampled[coord] |= u8(1u << map);
+                if (indirect) {
+                    const bool plainLod = ind[7];
+                    GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
+                                       plainLod ? in.t[coord] : nullptr, mask, &lodMemo);
+                } else {
+                    // This map and the later ones read alike here, in one go.
+                    const GXRasterTexture* tex[GX_MAX_TEXMAP] = {d.texture[map]};
+                    const GXHostTexMap* maps[GX_MAX_TEXMAP] = {&d.map[map]};
+                    GXColor* outs[GX_MAX_TEXMAP] = {plain[coord][map]};
+                    u32 n = 1;
+                    const u32 more = plan.alike & ~(sampled[coord] | 1u << map);
+                    for (u32 m = 0; m < GX_MAX_TEXMAP; ++m)
+                        if (more & (1u << m)) tex[n] = d.texture[m], maps[n] = &d.map[m], outs[n++] = plain[coord][m];
+                    GXRasterSampleQuadsAlike(tex, maps, n, ns, nt, outs, mask, &lodMemo);
+                    sampled[coord] |= u8(more | 1u << map);
                 }
             }
         }
