@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/gx/GXRasterInternal.h"
 #include "host/gx/GXTexFormat.h"
 #include "tests/host/GXRasterSupport.h"
 
@@ -193,6 +194,64 @@ TEST_F(GXRasterSampleTest, UnreadableTextureIsMagentaReportedOnce) {
     GXInitTexObj(&obj, gImage, 4096, 4096, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
     GXLoadTexObj(&obj, GX_TEXMAP0);
     EXPECT_TRUE(Same(At(0.5f, 0.5f), GXColor{255, 0, 255, 255}));
+}
+
+// A decoded 16 x 16 texture with every level, its texels from `seed`.
+GXRasterTexture Levels(u32 seed) {
+    GXRasterTexture t;
+    t.width = t.height = 16, t.levels = 5;
+    for (u32 l = 0, at = 0; l < t.levels; ++l) {
+        t.levelWidth[l] = t.levelHeight[l] = 16 >> l, t.offset[l] = at;
+        at += (16 >> l) * (16 >> l);
+    }
+    t.texels.resize(16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1);
+    for (u32 i = 0; i < t.texels.size(); ++i)
+        t.texels[i] = {u8(i * 37 + seed), u8(i * 11 + 3 * seed), u8(i ^ seed), u8(255 - i * 5)};
+    return t;
+}
+
+TEST_F(GXRasterSampleTest, MapsReadTogetherMatchEachReadAlone) {
+    const GXRasterTexture a = Levels(1), b = Levels(90), c = Levels(200);
+    const GXRasterTexture* tex[3] = {&a, &b, &c};
+    struct Case {
+        const char* what;
+        u8 minFilter, magFilter, wrap, aniso;
+        f32 scale;  // the quad's span in texture coordinates, which picks the level
+        u32 mask;
+    } cases[] = {
+        {"between two levels", GX_LIN_MIP_LIN, GX_LINEAR, GX_REPEAT, GX_ANISO_1, 0.4f, 0xF},
+        {"between two levels, some pixels", GX_LIN_MIP_LIN, GX_LINEAR, GX_MIRROR, GX_ANISO_1, 0.3f, 0x6},
+        {"one level", GX_LIN_MIP_NEAR, GX_LINEAR, GX_CLAMP, GX_ANISO_1, 0.2f, 0xB},
+        {"magnified", GX_LIN_MIP_LIN, GX_LINEAR, GX_REPEAT, GX_ANISO_1, 0.01f, 0xF},
+        {"one filter", GX_LINEAR, GX_LINEAR, GX_REPEAT, GX_ANISO_1, 0.5f, 0x9},
+        {"nearest", GX_NEAR_MIP_NEAR, GX_NEAR, GX_REPEAT, GX_ANISO_1, 0.4f, 0xF},
+        {"anisotropic", GX_LIN_MIP_LIN, GX_LINEAR, GX_REPEAT, GX_ANISO_4, 0.4f, 0xF},
+    };
+    for (const Case& k : cases) {
+        GXHostTexMap m;
+        m.minFilter = k.minFilter, m.magFilter = k.magFilter, m.wrapS = m.wrapT = k.wrap, m.maxAniso = k.aniso;
+        m.maxLOD = 4;
+        const GXHostTexMap* maps[3] = {&m, &m, &m};
+        const f32 s[4] = {-0.3f, -0.3f + k.scale, -0.3f, -0.3f + k.scale};
+        const f32 t[4] = {0.7f, 0.7f, 0.7f + k.scale * (k.aniso == GX_ANISO_4 ? 0.2f : 1), 0.7f + k.scale};
+        GXColor together[3][4], alone[4];
+        GXColor* outs[3] = {together[0], together[1], together[2]};
+        GXRasterLodMemo memo;
+        GXRasterSampleQuadsAlike(tex, maps, 3, s, t, outs, k.mask, &memo);
+        for (u32 i = 0; i < 3; ++i) {
+            GXRasterSampleQuad(*tex[i], m, s, t, alone, nullptr, nullptr, k.mask);
+            for (u32 p = 0; p < 4; ++p) EXPECT_TRUE(Same(together[i][p], alone[p])) << k.what << " map " << i << " pixel " << p;
+        }
+    }
+    // What keeps maps from reading together.
+    GXHostTexMap m, other;
+    m.minFilter = other.minFilter = GX_LIN_MIP_LIN;
+    EXPECT_TRUE(GXRasterSamplesAlike(a, m, b, other));
+    other.wrapT = GX_MIRROR;
+    EXPECT_FALSE(GXRasterSamplesAlike(a, m, b, other));
+    GXRasterTexture small = Levels(5);
+    small.levelWidth[3] = 1;
+    EXPECT_FALSE(GXRasterSamplesAlike(a, m, small, m));
 }
 
 }  // namespace
