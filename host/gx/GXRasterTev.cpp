@@ -42,6 +42,13 @@ inline void SwappedRow(const GXColor c[4], const u8* table, s32 row[4][4]) {
     const __m128i rg = _mm_unpacklo_epi8(rows, zero), ba = _mm_unpackhi_epi8(rows, zero);
     const __m128i channel[4] = {_mm_unpacklo_epi16(rg, zero), _mm_unpackhi_epi16(rg, zero),
                                 _mm_unpacklo_epi16(ba, zero), _mm_unpackhi_epi16(ba, zero)};
+    u32 order;
+    std::memcpy(&order, table, 4);
+    if ((order & 0x03030303u) == 0x03020100u) {
+        // The usual table keeps the channels in place.
+        for (u32 k = 0; k < 4; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(row[k]), channel[k]);
+        return;
+    }
     for (u32 k = 0; k < 4; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(row[k]), channel[table[k] & 3]);
 }
 
