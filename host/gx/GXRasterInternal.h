@@ -115,32 +115,50 @@ void GXRasterSampleQuadsAlike(const GXRasterTexture* const texture[], const GXHo
 // --- set-up and pixels ----------------------------------------------------------------
 constexpr u32 GX_RASTER_MAX_STAGES = 16, GX_RASTER_MAX_IND = 4;
 
-// A combiner stage's settings as each pixel reads them, worked out once a
-// primitive: where its inputs lie among the values a pixel holds, its
-// konstant colour, the rasterised colour it reads and the arithmetic of its
-// colour and alpha halves.
+// One half (colour or alpha) of a combiner stage's arithmetic.
 struct GXRasterTevOp {
     u8 op = GX_TEV_ADD, shift = 8;  // the shift back to whole units, after the scale
     bool compare = false, subtract = false;
-    s32 bias = 0;                   // in 1/256
-    s32 lo = 0, hi = 255;           // the clamp
-    // The same as the combiner's lanes take them: the bias with the half
-    // that rounds, and the clamp.
-    alignas(16) s32 round[4] = {};
-    alignas(16) s16 low[8] = {}, high[8] = {};
+    s32 bias = 0;          // in 1/256
+    s32 lo = 0, hi = 255;  // the clamp
 };
+// The rows of values a quad's stages read: PREV and REG0-2, the texel, the
+// rasterised colour, the konstant, then one, a half and zero; a row is
+// [channel red to alpha][pixel].
+constexpr u32 GX_RASTER_TEV_ROWS = 10;
+// A combiner stage's settings as each pixel reads them, worked out once a
+// primitive, so that a quad runs every stage without deciding anything
+// again: where its inputs lie among the values a pixel holds, its texture
+// read, its konstant colour, the rasterised colour it reads and the
+// arithmetic of its colour and alpha halves as the SSE2 lanes take it.
 struct GXRasterStagePlan {
-    u8 in[4][4] = {};  // for channels red to alpha, the value each input a to d reads
-    s32 konst[4] = {};
-    u16 reads = 0;  // the rows of values it reads (bit per row)
+    u8 in[4][4] = {};                // for inputs a to d, the value (4 row + channel) red to alpha read
+    u8 colourOut = 0, alphaOut = 3;  // the values red and alpha are written to (green, blue follow red)
+    u16 reads = 0;                   // the rows of values it reads (bit per row)
     u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
+    u8 read = 0;  // how the texel is had: none, read before in the quad, read now, or offset
+    u8 group[GX_MAX_TEXMAP] = {}, groupSize = 0;  // maps read alike in one go with this one's, itself first
     bool indirect = false, textured = false;
-    bool sameOps = false;  // colour and alpha do the same arithmetic (neither compares)
+    bool coords = false;            // works out its coordinate in texels
     bool nextAddsPrevious = false;  // the next stage adds this one's coordinate to its own
-    bool konstHeld = false;         // an earlier stage left this konstant in the quad's values
-    u8 alike = 0;                   // maps later plain reads take at this coordinate alike (bit per map)
-    f32 size[2] = {1, 1};           // the texture's width and height, when textured
+    bool konstLoad = false;         // lays its konstant into the quad's values
+    bool clampInputs = false;       // a, b or c may read a register outside 0-255
+    bool compare = false, subtract = false;  // either half compares or subtracts
+    u8 texSwap[4] = {0, 1, 2, 3}, rasSwap[4] = {0, 1, 2, 3};
+    f32 size[2] = {1, 1};  // the texture's width and height, when textured
     GXRasterTevOp colourOp, alphaOp;
+    // Red, green and blue round and shift as the colour half, alpha as the
+    // alpha half; the clamps and the negation of a subtract lane by lane,
+    // [0] red and green, [1] blue and alpha.
+    alignas(16) s32 round[2][4] = {};
+    alignas(16) s16 low[2][8] = {}, high[2][8] = {}, negate[2][8] = {};
+    alignas(16) s16 konst[4][4] = {};
+};
+// How a quad's values start: the rows (bit per row) it takes from `lanes`,
+// those read before a stage writes them.
+struct GXRasterTevStart {
+    u16 rows = 0;
+    alignas(16) s16 lanes[GX_RASTER_TEV_ROWS][4][4] = {};
 };
 
 // The pixel state one primitive draws with: the combiner's stages with
@@ -155,7 +173,7 @@ struct GXRasterDraw {
     s32 indMtx[3][2][3] = {};  // in 1/1024
     s8 indMtxScale[3] = {};
     s16 reg[4][4] = {};        // PREV, REG0-2 as the frame starts the stages
-    alignas(16) s32 regLanes[4][4][4] = {};  // the same as a quad's lanes start: [register][channel][pixel]
+    GXRasterTevStart tevStart;  // the quad's values as the stages start
     u8 konst[4][4] = {}, swap[4][4] = {};
     u8 coordsUsed = 0;         // texture coordinates any stage reads
     u8 channelsUsed = 0;       // rasterised colour channels (bit 0, bit 1) any stage reads
