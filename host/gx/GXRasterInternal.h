@@ -144,12 +144,18 @@ struct GXRasterStagePlan {
     bool konstLoad = false;         // lays its konstant into the quad's values
     bool clampInputs = false;       // a, b or c may read a register outside 0-255
     bool compare = false, subtract = false;  // either half compares or subtracts
+    bool wide = false;                       // either half halves, which takes 32-bit lanes
     u8 texSwap[4] = {0, 1, 2, 3}, rasSwap[4] = {0, 1, 2, 3};
     f32 size[2] = {1, 1};  // the texture's width and height, when textured
     GXRasterTevOp colourOp, alphaOp;
-    // Red, green and blue round and shift as the colour half, alpha as the
-    // alpha half; the clamps and the negation of a subtract lane by lane,
-    // [0] red and green, [1] blue and alpha.
+    // Red, green and blue take the colour half's arithmetic, alpha the alpha
+    // half's, lane by lane: [0] red and green, [1] blue and alpha. In 16-bit
+    // lanes: d 2^(8 - shift) + bias 2^(8 - shift) / 256 +- (lerp + round) /
+    // 2^shift, the division a multiply-high by 2^(16 - shift). In 32-bit
+    // lanes: the bias with the half that rounds, and the negation of a
+    // subtract. Then the clamps.
+    alignas(16) u16 round16[2][8] = {}, divide[2][8] = {};
+    alignas(16) s16 sign[2][8] = {}, dScale[2][8] = {}, biasScaled[2][8] = {};
     alignas(16) s32 round[2][4] = {};
     alignas(16) s16 low[2][8] = {}, high[2][8] = {}, negate[2][8] = {};
     alignas(16) s16 konst[4][4] = {};

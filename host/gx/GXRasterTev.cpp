@@ -128,28 +128,41 @@ void PlanLanes(GXRasterStagePlan* plan) {
     const GXRasterTevOp &c = plan->colourOp, &a = plan->alphaOp;
     plan->compare = c.compare || a.compare;
     plan->subtract = c.subtract || a.subtract;
+    plan->wide = c.shift > 8 || a.shift > 8;
     // The bias with the half that rounds.
     std::fill(plan->round[0], plan->round[0] + 4, c.bias + (1 << (c.shift - 1)));
     std::fill(plan->round[1], plan->round[1] + 4, a.bias + (1 << (a.shift - 1)));
-    for (u32 l = 0; l < 8; ++l) {
-        const GXRasterTevOp& second = l < 4 ? c : a;  // blue, then alpha
-        plan->low[0][l] = s16(c.lo), plan->high[0][l] = s16(c.hi), plan->negate[0][l] = s16(c.subtract ? -1 : 0);
-        plan->low[1][l] = s16(second.lo), plan->high[1][l] = s16(second.hi);
-        plan->negate[1][l] = s16(second.subtract ? -1 : 0);
-    }
+    for (u32 h = 0; h < 2; ++h)
+        for (u32 l = 0; l < 8; ++l) {
+            const GXRasterTevOp& o = h == 1 && l >= 4 ? a : c;  // alpha is the second half of [1]
+            plan->low[h][l] = s16(o.lo), plan->high[h][l] = s16(o.hi), plan->negate[h][l] = s16(o.subtract ? -1 : 0);
+            if (o.shift > 8) continue;
+            // A subtract rounds (-lerp + half) down as -((lerp + half - 1) >> shift).
+            plan->round16[h][l] = u16((1 << (o.shift - 1)) - (o.subtract ? 1 : 0));
+            plan->divide[h][l] = u16(1 << (16 - o.shift));
+            plan->sign[h][l] = s16(o.subtract ? -1 : 1);
+            plan->dScale[h][l] = s16(1 << (8 - o.shift));
+            plan->biasScaled[h][l] = s16(o.bias / 256 * (1 << (8 - o.shift)));
+        }
 }
 
 // Add or subtract: v = 256 d +- (a (256 - m) + b m), then bias, scale and a
 // rounding back to whole units (halves up), clamped; for every channel of a
 // quad's four pixels at once, red and green in one register, blue and alpha
-// in the other. Every value fits 16 bits (registers stay within REG_MIN to
-// REG_MAX), so one multiply-add gives a (256 - m) + b m for a channel's four
-// pixels; a subtract negates a and b on the way in. The results come back
-// as the two registers, for the caller to write.
-[[gnu::always_inline]] inline void Arithmetic(const GXRasterStagePlan& p, const s16* values, __m128i* outRG,
-                                              __m128i* outBA) {
+// in the other. Registers stay within REG_MIN to REG_MAX, so every value fits
+// 16 bits. The results come back as the two registers, for the caller to
+// write; every input is read before anything is written.
+//
+// Narrow: a (256 - m) + b m is at most 255 x 256, so it fits 16 bits unsigned
+// and two multiplies give it; 256 d and the bias are whole multiples of
+// 2^shift's share of 256, so only the lerp and the rounding need dividing,
+// which a multiply-high does exactly.
+[[gnu::always_inline]] inline void Combined(const GXRasterStagePlan& p, const s16* values, __m128i* outRG,
+                                            __m128i* outBA) {
     auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
-    auto gather = [values](const u8* in, u32 k) { return Pair(values + 4 * in[k], values + 4 * in[k + 1]); };
+    auto gather = [values](const u8* in, u32 k) {
+        return Pair(values + 4 * size_t(in[k]), values + 4 * size_t(in[k + 1]));
+    };
     __m128i a0 = gather(p.in[0], 0), a1 = gather(p.in[0], 2), b0 = gather(p.in[1], 0), b1 = gather(p.in[1], 2);
     __m128i c0 = gather(p.in[2], 0), c1 = gather(p.in[2], 2);
     const __m128i d0 = gather(p.in[3], 0), d1 = gather(p.in[3], 2);
@@ -164,15 +177,29 @@ void PlanLanes(GXRasterStagePlan* plan) {
     const __m128i whole = _mm_set1_epi16(256);
     const __m128i m0 = _mm_add_epi16(c0, _mm_srli_epi16(c0, 7)), m1 = _mm_add_epi16(c1, _mm_srli_epi16(c1, 7));
     const __m128i rest0 = _mm_sub_epi16(whole, m0), rest1 = _mm_sub_epi16(whole, m1);
-    if (p.subtract) {
-        const __m128i n0 = constant(p.negate[0]), n1 = constant(p.negate[1]);
-        a0 = _mm_sub_epi16(_mm_xor_si128(a0, n0), n0), b0 = _mm_sub_epi16(_mm_xor_si128(b0, n0), n0);
-        a1 = _mm_sub_epi16(_mm_xor_si128(a1, n1), n1), b1 = _mm_sub_epi16(_mm_xor_si128(b1, n1), n1);
+    // The clamp in 16 bits (in 32-bit lanes the saturation on the way cannot cross lo or hi).
+    auto clamped = [&](u32 h, __m128i v) { return _mm_min_epi16(_mm_max_epi16(v, constant(p.low[h])), constant(p.high[h])); };
+    if (!p.wide) {
+        auto narrow = [&](u32 h, __m128i a, __m128i b, __m128i m, __m128i rest, __m128i d) {
+            const __m128i lerp = _mm_add_epi16(_mm_mullo_epi16(a, rest), _mm_mullo_epi16(b, m));
+            __m128i t = _mm_mulhi_epu16(_mm_add_epi16(lerp, constant(p.round16[h])), constant(p.divide[h]));
+            if (p.subtract) t = _mm_mullo_epi16(t, constant(p.sign[h]));
+            const __m128i base = _mm_add_epi16(_mm_mullo_epi16(d, constant(p.dScale[h])), constant(p.biasScaled[h]));
+            return clamped(h, _mm_add_epi16(base, t));
+        };
+        *outRG = narrow(0, a0, b0, m0, rest0, d0);
+        *outBA = narrow(1, a1, b1, m1, rest1, d1);
+        return;
     }
+    // Wide: one multiply-add gives a (256 - m) + b m for a channel's four
+    // pixels in 32 bits; a subtract negates a and b on the way in.
+    const __m128i n0 = constant(p.negate[0]), n1 = constant(p.negate[1]);
+    a0 = _mm_sub_epi16(_mm_xor_si128(a0, n0), n0), b0 = _mm_sub_epi16(_mm_xor_si128(b0, n0), n0);
+    a1 = _mm_sub_epi16(_mm_xor_si128(a1, n1), n1), b1 = _mm_sub_epi16(_mm_xor_si128(b1, n1), n1);
     const __m128i roundC = constant(p.round[0]), roundA = constant(p.round[1]);
     const __m128i shiftC = _mm_cvtsi32_si128(p.colourOp.shift), shiftA = _mm_cvtsi32_si128(p.alphaOp.shift);
-    // One channel's four pixels in 32 bits: d widened to 256 d (its lanes put
-    // in the high halves and shifted down), plus the weighted pair, rounded.
+    // One channel's four pixels: d widened to 256 d (its lanes put in the
+    // high halves and shifted down), plus the weighted pair, rounded.
     auto channel = [&](__m128i ab, __m128i weights, __m128i dHigh, __m128i round, __m128i shift) {
         const __m128i lerp = _mm_madd_epi16(ab, weights);  // in 1/256
         return _mm_sra_epi32(_mm_add_epi32(_mm_add_epi32(_mm_srai_epi32(dHigh, 8), lerp), round), shift);
@@ -185,13 +212,12 @@ void PlanLanes(GXRasterStagePlan* plan) {
                                  roundC, shiftC);
     const __m128i alpha = channel(_mm_unpackhi_epi16(a1, b1), _mm_unpackhi_epi16(rest1, m1),
                                   _mm_unpackhi_epi16(zero, d1), roundA, shiftA);
-    // The clamp in 16 bits: the saturation on the way cannot cross lo or hi.
-    *outRG = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(red, green), constant(p.low[0])), constant(p.high[0]));
-    *outBA = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(blue, alpha), constant(p.low[1])), constant(p.high[1]));
+    *outRG = clamped(0, _mm_packs_epi32(red, green));
+    *outBA = clamped(1, _mm_packs_epi32(blue, alpha));
 }
 
 // The halves of a stage that compare, pixel by pixel, in place of what
-// Arithmetic gave them.
+// Combined gave them.
 void CompareStage(const GXRasterStagePlan& plan, const s16* values, __m128i* rg, __m128i* ba) {
     const GXRasterTevOp &cop = plan.colourOp, &aop = plan.alphaOp;
     alignas(16) s16 result[4][4];
@@ -263,7 +289,7 @@ s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, 
         std::fill(plan.in[k], plan.in[k] + 4, u8(k));
     }
     __m128i rg, ba;
-    Arithmetic(plan, &values[0][0], &rg, &ba);
+    Combined(plan, &values[0][0], &rg, &ba);
     return s16(_mm_cvtsi128_si32(rg));
 }
 
@@ -468,7 +494,7 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
             store(v[4 * ROW_KONST + 2], load(plan.konst[2]));
         }
         __m128i rg, ba;
-        Arithmetic(plan, values, &rg, &ba);
+        Combined(plan, values, &rg, &ba);
         if (plan.compare) CompareStage(plan, values, &rg, &ba);
         // Red and green land together; blue and alpha may go to different registers.
         store(v[plan.colourOut], rg);
