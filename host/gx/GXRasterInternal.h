@@ -122,30 +122,23 @@ struct GXRasterTevOp {
     s32 bias = 0;          // in 1/256
     s32 lo = 0, hi = 255;  // the clamp
 };
-// The rows of values a quad's stages read: PREV and REG0-2, the texel, the
-// rasterised colour, the konstant, then one, a half and zero; a row is
-// [channel red to alpha][pixel].
-constexpr u32 GX_RASTER_TEV_ROWS = 10;
+// A quad's stages read their values from rows of [channel red to alpha]
+// [pixel]; the first rows start from the draw: PREV and REG0-2, the
+// konstant colours K0-K3, and three rows of constants.
+constexpr u32 GX_RASTER_TEV_START_ROWS = 11;
 // A combiner stage's settings as each pixel reads them, worked out once a
-// primitive, so that a quad runs every stage without deciding anything
-// again: where its inputs lie among the values a pixel holds, its texture
-// read, its konstant colour, the rasterised colour it reads and the
+// primitive, so that a quad runs the stages deciding as little as it can:
+// where its inputs lie among the values a quad holds (swaps and konstant
+// selections included), what it does besides its arithmetic, and the
 // arithmetic of its colour and alpha halves as the SSE2 lanes take it.
 struct GXRasterStagePlan {
     u8 in[4][4] = {};                // for inputs a to d, the value (4 row + channel) red to alpha read
     u8 colourOut = 0, alphaOut = 3;  // the values red and alpha are written to (green, blue follow red)
-    u16 reads = 0;                   // the rows of values it reads (bit per row)
+    u16 steps = 0;                   // what it does besides the add or subtract (bit per step)
     u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
-    u8 read = 0;  // how the texel is had: none, read before in the quad, read now, or offset
+    u8 slot = 0;  // the row its texel is laid out in (for a read now, the first of its group's)
     u8 group[GX_MAX_TEXMAP] = {}, groupSize = 0;  // maps read alike in one go with this one's, itself first
     bool indirect = false, textured = false;
-    bool coords = false;            // works out its coordinate in texels
-    bool nextAddsPrevious = false;  // the next stage adds this one's coordinate to its own
-    bool konstLoad = false;         // lays its konstant into the quad's values
-    bool clampInputs = false;       // a, b or c may read a register outside 0-255
-    bool compare = false, subtract = false;  // either half compares or subtracts
-    bool wide = false;                       // either half halves, which takes 32-bit lanes
-    u8 texSwap[4] = {0, 1, 2, 3}, rasSwap[4] = {0, 1, 2, 3};
     f32 size[2] = {1, 1};  // the texture's width and height, when textured
     GXRasterTevOp colourOp, alphaOp;
     // Red, green and blue take the colour half's arithmetic, alpha the alpha
@@ -158,13 +151,14 @@ struct GXRasterStagePlan {
     alignas(16) s16 sign[2][8] = {}, dScale[2][8] = {}, biasScaled[2][8] = {};
     alignas(16) s32 round[2][4] = {};
     alignas(16) s16 low[2][8] = {}, high[2][8] = {}, negate[2][8] = {};
-    alignas(16) s16 konst[4][4] = {};
 };
 // How a quad's values start: the rows (bit per row) it takes from `lanes`,
-// those read before a stage writes them.
+// those read before a stage writes them, and the rasterised channels it lays
+// out (bit 0, bit 1).
 struct GXRasterTevStart {
     u16 rows = 0;
-    alignas(16) s16 lanes[GX_RASTER_TEV_ROWS][4][4] = {};
+    u8 channels = 0;
+    alignas(16) s16 lanes[GX_RASTER_TEV_START_ROWS][4][4] = {};
 };
 
 // The pixel state one primitive draws with: the combiner's stages with

@@ -18,19 +18,6 @@ constexpr f32 MAX_OFFSET = 1 << 20;
 
 s32 Clamp8(s32 v) { return std::clamp(v, 0, 255); }
 
-// The konstant colour a stage selects: fractions n/8 are 32 n (1 is 255).
-s32 KonstColour(const GXRasterDraw& d, u32 sel, u32 k) {
-    if (sel <= GX_TEV_KCSEL_1_8) return sel == GX_TEV_KCSEL_1 ? 255 : 32 * (8 - s32(sel));
-    if (sel >= GX_TEV_KCSEL_K0 && sel <= GX_TEV_KCSEL_K3) return d.konst[sel - GX_TEV_KCSEL_K0][k];
-    if (sel >= GX_TEV_KCSEL_K0_R && sel <= GX_TEV_KCSEL_K3_A) return d.konst[(sel - GX_TEV_KCSEL_K0_R) & 3][(sel - GX_TEV_KCSEL_K0_R) >> 2];
-    return 0;
-}
-s32 KonstAlpha(const GXRasterDraw& d, u32 sel) {
-    if (sel <= GX_TEV_KASEL_1_8) return sel == GX_TEV_KASEL_1 ? 255 : 32 * (8 - s32(sel));
-    if (sel >= GX_TEV_KASEL_K0_R && sel <= GX_TEV_KASEL_K3_A) return d.konst[(sel - GX_TEV_KASEL_K0_R) & 3][(sel - GX_TEV_KASEL_K0_R) >> 2];
-    return 0;
-}
-
 // A value's four pixels are 8 bytes; two values go in one register.
 inline __m128i Pair(const s16* first, const s16* second) {
     const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first));
@@ -41,28 +28,15 @@ inline void StorePair(__m128i x, s16* first, s16* second) {
     _mm_storeh_pi(reinterpret_cast<__m64*>(second), _mm_castsi128_ps(x));
 }
 
-// A row of values from the quad's colours through a swap table: output
-// channel k takes channel table[k] (red first). The four colours are
-// transposed into channel rows, then the rows are picked.
-inline void SwappedRow(const GXColor c[4], const u8* table, s16 row[4][4]) {
+// A row of values from the quad's four colours, transposed into channels.
+inline void Row(const GXColor c[4], s16 row[4][4]) {
     static_assert(sizeof(GXColor) == 4);
     const __m128i zero = _mm_setzero_si128();
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
     const __m128i y = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));
     const __m128i rows = _mm_unpacklo_epi8(y, _mm_srli_si128(y, 8));  // r0-r3 g0-g3 b0-b3 a0-a3
-    const __m128i rg = _mm_unpacklo_epi8(rows, zero), ba = _mm_unpackhi_epi8(rows, zero);
-    u32 order;
-    std::memcpy(&order, table, 4);
-    if (order == 0x03020100u) {
-        // The usual table keeps the channels in place.
-        _mm_store_si128(reinterpret_cast<__m128i*>(row[0]), rg);
-        _mm_store_si128(reinterpret_cast<__m128i*>(row[2]), ba);
-        return;
-    }
-    alignas(16) s16 channel[4][4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(channel[0]), rg);
-    _mm_store_si128(reinterpret_cast<__m128i*>(channel[2]), ba);
-    for (u32 k = 0; k < 4; ++k) std::memcpy(row[k], channel[table[k] & 3], sizeof row[k]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(row[0]), _mm_unpacklo_epi8(rows, zero));
+    _mm_store_si128(reinterpret_cast<__m128i*>(row[2]), _mm_unpackhi_epi8(rows, zero));
 }
 
 // The packed values the 16- and 24-bit compares read: red lowest.
@@ -101,15 +75,50 @@ f32 WrapCoord(f32 x, u32 wrap) {
     return x - n * std::floor(x / n);
 }
 
-// Where a stage's inputs lie in the per-pixel rows of values: registers
-// PREV and 0-2 first (in the order the arguments name them).
-enum : u32 { ROW_TEX = 4, ROW_RAS, ROW_KONST, ROW_ONE, ROW_HALF, ROW_ZERO, ROWS };
-static_assert(ROWS == GX_RASTER_TEV_ROWS);
+// The rows of a quad's values: the registers PREV and 0-2 (in the order the
+// arguments name them), the konstant colours, the constants, then the
+// texel of an offset read, the rasterised channels, the bump alpha, and the
+// texels of the plain reads, one row for each map and coordinate.
+enum : u32 {
+    ROW_KONST = 4,
+    ROW_CONST = 8,
+    ROW_TEX = ROW_KONST + GX_RASTER_TEV_START_ROWS - 4,
+    ROW_RAS,
+    ROW_BUMP = ROW_RAS + 2,
+    ROW_SLOTS,
+    ROWS = ROW_SLOTS + GX_RASTER_MAX_STAGES
+};
+static_assert(ROW_CONST + 3 == GX_RASTER_TEV_START_ROWS && ROW_TEX == GX_RASTER_TEV_START_ROWS && 4 * ROWS <= 256);
+// The constants in their rows: the konstant fractions in selector order
+// (1, then n/8 as 32 n), then zero.
+constexpr s16 CONSTANTS[12] = {255, 224, 192, 160, 128, 96, 64, 32, 0};
+constexpr u32 VALUE_ONE = 4 * ROW_CONST, VALUE_HALF = VALUE_ONE + 4, VALUE_ZERO = VALUE_ONE + 8;
 
-// How a stage has its texel: none, the quad's read of its map at its
-// coordinate made before, a read now (with the maps that read alike there),
-// or a read at a coordinate an indirect stage moved.
-enum : u8 { READ_NONE, READ_HELD, READ_NOW, READ_OFFSET };
+// What a stage does besides its arithmetic.
+enum : u16 {
+    STEP_COORDS = 1 << 0,       // works out its coordinate in texels
+    STEP_OFFSET = 1 << 1,       // an indirect stage moves the coordinate
+    STEP_READ_NOW = 1 << 2,     // reads its map, and the maps that read alike there, into their rows
+    STEP_READ_OFFSET = 1 << 3,  // reads its map at the moved coordinate
+    STEP_PREVIOUS = 1 << 4,     // the next stage adds its coordinate
+    STEP_BUMP = 1 << 5,         // reads the bump alpha
+    STEPS_FETCH = (1 << 6) - 1,
+    STEP_CLAMP = 1 << 6,     // a, b or c may read a register outside 0-255
+    STEP_SUBTRACT = 1 << 7,  // a half subtracts
+    STEP_WIDE = 1 << 8,      // a half halves, which takes 32-bit lanes
+    STEP_COMPARE = 1 << 9,   // a half compares
+    STEPS_GENERAL = STEP_CLAMP | STEP_SUBTRACT | STEP_WIDE | STEP_COMPARE
+};
+
+// Where the konstant a stage selects for channel k lies: fractions among
+// the constants, K0-K3 or one of their channels in the konstant rows.
+u32 KonstValue(u32 sel, u32 k, bool alpha) {
+    if (sel <= GX_TEV_KCSEL_1_8) return VALUE_ONE + sel;
+    if (!alpha && sel >= GX_TEV_KCSEL_K0 && sel <= GX_TEV_KCSEL_K3) return 4 * (ROW_KONST + sel - GX_TEV_KCSEL_K0) + k;
+    if (sel >= GX_TEV_KCSEL_K0_R && sel <= GX_TEV_KCSEL_K3_A)
+        return 4 * (ROW_KONST + ((sel - GX_TEV_KCSEL_K0_R) & 3)) + ((sel - GX_TEV_KCSEL_K0_R) >> 2);
+    return VALUE_ZERO;
+}
 
 // A channel's arithmetic as a plan.
 GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
@@ -126,9 +135,9 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
 // A stage's colour and alpha halves as the lanes take them.
 void PlanLanes(GXRasterStagePlan* plan) {
     const GXRasterTevOp &c = plan->colourOp, &a = plan->alphaOp;
-    plan->compare = c.compare || a.compare;
-    plan->subtract = c.subtract || a.subtract;
-    plan->wide = c.shift > 8 || a.shift > 8;
+    if (c.compare || a.compare) plan->steps |= STEP_COMPARE;
+    if (c.subtract || a.subtract) plan->steps |= STEP_SUBTRACT;
+    if (c.shift > 8 || a.shift > 8) plan->steps |= STEP_WIDE;
     // The bias with the half that rounds.
     std::fill(plan->round[0], plan->round[0] + 4, c.bias + (1 << (c.shift - 1)));
     std::fill(plan->round[1], plan->round[1] + 4, a.bias + (1 << (a.shift - 1)));
@@ -157,6 +166,8 @@ void PlanLanes(GXRasterStagePlan* plan) {
 // and two multiplies give it; 256 d and the bias are whole multiples of
 // 2^shift's share of 256, so only the lerp and the rounding need dividing,
 // which a multiply-high does exactly.
+// General: a, b or c may need clamping, or a half subtracts or halves.
+template <bool General>
 [[gnu::always_inline]] inline void Combined(const GXRasterStagePlan& p, const s16* values, __m128i* outRG,
                                             __m128i* outBA) {
     auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
@@ -167,7 +178,7 @@ void PlanLanes(GXRasterStagePlan* plan) {
     __m128i c0 = gather(p.in[2], 0), c1 = gather(p.in[2], 2);
     const __m128i d0 = gather(p.in[3], 0), d1 = gather(p.in[3], 2);
     const __m128i zero = _mm_setzero_si128();
-    if (p.clampInputs) {
+    if (General && (p.steps & STEP_CLAMP)) {
         // a, b and c are clamped to 0-255.
         const __m128i byte = _mm_set1_epi16(255);
         auto clamp = [&](__m128i x) { return _mm_min_epi16(_mm_max_epi16(x, zero), byte); };
@@ -179,11 +190,11 @@ void PlanLanes(GXRasterStagePlan* plan) {
     const __m128i rest0 = _mm_sub_epi16(whole, m0), rest1 = _mm_sub_epi16(whole, m1);
     // The clamp in 16 bits (in 32-bit lanes the saturation on the way cannot cross lo or hi).
     auto clamped = [&](u32 h, __m128i v) { return _mm_min_epi16(_mm_max_epi16(v, constant(p.low[h])), constant(p.high[h])); };
-    if (!p.wide) {
+    if (!General || !(p.steps & STEP_WIDE)) {
         auto narrow = [&](u32 h, __m128i a, __m128i b, __m128i m, __m128i rest, __m128i d) {
             const __m128i lerp = _mm_add_epi16(_mm_mullo_epi16(a, rest), _mm_mullo_epi16(b, m));
             __m128i t = _mm_mulhi_epu16(_mm_add_epi16(lerp, constant(p.round16[h])), constant(p.divide[h]));
-            if (p.subtract) t = _mm_mullo_epi16(t, constant(p.sign[h]));
+            if (General && (p.steps & STEP_SUBTRACT)) t = _mm_mullo_epi16(t, constant(p.sign[h]));
             const __m128i base = _mm_add_epi16(_mm_mullo_epi16(d, constant(p.dScale[h])), constant(p.biasScaled[h]));
             return clamped(h, _mm_add_epi16(base, t));
         };
@@ -275,13 +286,68 @@ void Offset(const GXRasterDraw& d, const u8* ind, const GXColor indTexel[][4], c
     }
 }
 
+// What a quad's stages share: their values, the indirect stages' texels,
+// the previous stage's coordinate and the level of detail of the reads.
+struct Quad {
+    alignas(16) s16 v[ROWS * 4][4];
+    GXColor indTexel[GX_RASTER_MAX_IND][4];
+    f32 prevS[4] = {}, prevT[4] = {};  // in texels
+    GXRasterLodMemo lodMemo;
+};
+
+// A stage's steps before its arithmetic: its coordinate, moved by an
+// indirect offset, the texture read into its rows, and the bump alpha.
+void Fetch(const GXRasterDraw& d, u32 i, const GXRasterQuadInputs& in, u32 mask, Quad* q) {
+    const GXHostTevStage& st = d.stage[i];
+    const GXRasterStagePlan& plan = d.plan[i];
+    const u32 steps = plan.steps, map = st.map, coord = st.coord;
+    alignas(16) f32 s[4] = {}, t[4] = {};
+    if (steps & STEP_COORDS) {
+        _mm_store_ps(s, _mm_mul_ps(_mm_loadu_ps(in.s[coord]), _mm_set1_ps(plan.size[0])));
+        _mm_store_ps(t, _mm_mul_ps(_mm_loadu_ps(in.t[coord]), _mm_set1_ps(plan.size[1])));
+    }
+    u8 bumpAlpha[4] = {};
+    if (steps & STEP_OFFSET) Offset(d, st.indirect, q->indTexel, q->prevS, q->prevT, s, t, bumpAlpha);
+    if (steps & (STEP_READ_NOW | STEP_READ_OFFSET)) {
+        alignas(16) f32 ns[4], nt[4];
+        _mm_store_ps(ns, _mm_div_ps(_mm_load_ps(s), _mm_set1_ps(plan.size[0])));
+        _mm_store_ps(nt, _mm_div_ps(_mm_load_ps(t), _mm_set1_ps(plan.size[1])));
+        if (steps & STEP_READ_OFFSET) {
+            GXColor own[4];
+            const bool plainLod = st.indirect[7];
+            GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
+                               plainLod ? in.t[coord] : nullptr, mask, &q->lodMemo);
+            Row(own, &q->v[4 * ROW_TEX]);
+        } else {
+            // This map and the later ones that read alike here, in one go.
+            const GXRasterTexture* tex[GX_MAX_TEXMAP];
+            const GXHostTexMap* maps[GX_MAX_TEXMAP];
+            GXColor texels[GX_MAX_TEXMAP][4];
+            GXColor* outs[GX_MAX_TEXMAP];
+            const u32 n = plan.groupSize;
+            for (u32 k = 0; k < n; ++k) {
+                const u32 m = plan.group[k];
+                tex[k] = d.texture[m], maps[k] = &d.map[m], outs[k] = texels[k];
+            }
+            GXRasterSampleQuadsAlike(tex, maps, n, ns, nt, outs, mask, &q->lodMemo);
+            for (u32 k = 0; k < n; ++k) Row(texels[k], &q->v[4 * (plan.slot + k)]);
+        }
+    }
+    if (steps & STEP_PREVIOUS) std::copy(s, s + 4, q->prevS), std::copy(t, t + 4, q->prevT);
+    if (steps & STEP_BUMP) {
+        GXColor bump[4] = {};
+        for (u32 p = 0; p < 4; ++p) bump[p].a = plan.ras == 3 ? bumpAlpha[p] : u8(bumpAlpha[p] | bumpAlpha[p] >> 5);
+        Row(bump, &q->v[4 * ROW_BUMP]);
+    }
+}
+
 }  // namespace
 
 s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
     GXRasterStagePlan plan;
     plan.colourOp = plan.alphaOp = OpOf(op, bias, scale, clamp);
     PlanLanes(&plan);
-    plan.clampInputs = true;
+    plan.steps |= STEP_CLAMP;
     alignas(16) s16 values[4][4];
     const s32 in[4] = {a, b, c, d};
     for (u32 k = 0; k < 4; ++k) {
@@ -289,7 +355,7 @@ s32 GXRasterTevChannel(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, 
         std::fill(plan.in[k], plan.in[k] + 4, u8(k));
     }
     __m128i rg, ba;
-    Combined(plan, &values[0][0], &rg, &ba);
+    Combined<true>(plan, &values[0][0], &rg, &ba);
     return s16(_mm_cvtsi128_si32(rg));
 }
 
@@ -297,11 +363,17 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
     GXRasterDraw& d = *draw;
     GXRasterTevStart& start = d.tevStart;
     start = GXRasterTevStart();
-    for (u32 k = 0; k < 4; ++k) {
-        for (u32 r = 0; r < 4; ++r) std::fill(start.lanes[r][k], start.lanes[r][k] + 4, d.reg[r][k]);
-        std::fill(start.lanes[ROW_ONE][k], start.lanes[ROW_ONE][k] + 4, s16(255));
-        std::fill(start.lanes[ROW_HALF][k], start.lanes[ROW_HALF][k] + 4, s16(128));
-    }
+    for (u32 k = 0; k < 4; ++k)
+        for (u32 r = 0; r < 4; ++r) {
+            std::fill(start.lanes[r][k], start.lanes[r][k] + 4, d.reg[r][k]);
+            std::fill(start.lanes[ROW_KONST + r][k], start.lanes[ROW_KONST + r][k] + 4, s16(d.konst[r][k]));
+        }
+    for (u32 i = 0; i < 12; ++i) std::fill(start.lanes[ROW_CONST + i / 4][i % 4], start.lanes[ROW_CONST + i / 4][i % 4] + 4, CONSTANTS[i]);
+    // Plain reads at one coordinate of maps that read alike are made
+    // together, at the first of them, each into its own row; later ones read
+    // that row. The bit of map m in `sampled[c]`, its row in `slots[c][m]`.
+    u8 sampled[GX_MAX_TEXCOORD] = {}, slots[GX_MAX_TEXCOORD][GX_MAX_TEXMAP] = {};
+    u32 nextSlot = ROW_SLOTS;
     // Register values (bit 4 register + channel) the stages have written so
     // far, and those known to lie within 0-255.
     u32 written = 0, bytes = 0;
@@ -311,70 +383,28 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         const GXHostTevStage& st = d.stage[i];
         GXRasterStagePlan& plan = d.plan[i];
         plan = GXRasterStagePlan();
-        // Each input of each channel as the index of the value it reads; the
-        // colour channels of an alpha input all read that alpha.
-        for (u32 k = 0; k < 4; ++k) {
-            const u32 arg = st.colorIn[k];
-            u32 row = ROW_ZERO;
-            bool alpha = false;
-            if (arg <= GX_CC_A2) row = arg / 2, alpha = arg & 1;
-            else if (arg == GX_CC_TEXC || arg == GX_CC_TEXA) row = ROW_TEX, alpha = arg == GX_CC_TEXA;
-            else if (arg == GX_CC_RASC || arg == GX_CC_RASA) row = ROW_RAS, alpha = arg == GX_CC_RASA;
-            else if (arg == GX_CC_ONE) row = ROW_ONE;
-            else if (arg == GX_CC_HALF) row = ROW_HALF;
-            else if (arg == GX_CC_KONST) row = ROW_KONST;
-            for (u32 c = 0; c < 3; ++c) plan.in[k][c] = u8(4 * row + (alpha ? 3 : c));
-            const u32 a = st.alphaIn[k];
-            row = a <= GX_CA_A2 ? a : a == GX_CA_TEXA ? ROW_TEX : a == GX_CA_RASA ? ROW_RAS : a == GX_CA_KONST ? ROW_KONST : ROW_ZERO;
-            plan.in[k][3] = u8(4 * row + 3);
-        }
-        for (u32 k = 0; k < 4; ++k)
-            for (u32 c = 0; c < 4; ++c) {
-                const u32 value = plan.in[k][c], row = value / 4;
-                plan.reads |= u16(1u << row);
-                // A quad starts the constants it reads, and the registers read before a stage writes them.
-                if (row >= ROW_ONE || (row < 4 && !(written & (1u << value)))) start.rows |= u16(1u << row);
-                if (k < 3 && row < 4 && !(bytes & (1u << value))) plan.clampInputs = true;
-            }
-        for (u32 k = 0; k < 3; ++k) std::fill(plan.konst[k], plan.konst[k] + 4, s16(KonstColour(d, st.kColorSel, k)));
-        std::fill(plan.konst[3], plan.konst[3] + 4, s16(KonstAlpha(d, st.kAlphaSel)));
-        const u32 ch = GXRasterChannelOf(st.channel);
-        plan.ras = u8(ch < 2 ? ch : st.channel == GX_ALPHA_BUMP ? 3 : st.channel == GX_ALPHA_BUMPN ? 4 : 2);
         const u8* ind = st.indirect;
         plan.indirect = ind[0] < d.numInd && (ind[3] != GX_ITM_OFF || ind[4] != GX_ITW_OFF || ind[5] != GX_ITW_OFF ||
                                               ind[6] || ind[8] != GX_ITBA_OFF);
         plan.textured = st.map < GX_MAX_TEXMAP && st.coord < GX_MAX_TEXCOORD && d.texture[st.map];
-        plan.colourOp = OpOf(st.colorOp[0], st.colorOp[1], st.colorOp[2], st.colorOp[3]);
-        plan.alphaOp = OpOf(st.alphaOp[0], st.alphaOp[1], st.alphaOp[2], st.alphaOp[3]);
-        PlanLanes(&plan);
-        plan.colourOut = u8(4 * (st.colorOp[4] & 3)), plan.alphaOut = u8(4 * (st.alphaOp[4] & 3) + 3);
-        const u32 colourBits = 7u << plan.colourOut, alphaBit = 1u << plan.alphaOut;
-        written |= colourBits | alphaBit;
-        const GXRasterTevOp &cop = plan.colourOp, &aop = plan.alphaOp;
-        bytes = cop.lo >= 0 && cop.hi <= 255 ? bytes | colourBits : bytes & ~colourBits;
-        bytes = aop.lo >= 0 && aop.hi <= 255 ? bytes | alphaBit : bytes & ~alphaBit;
-        for (u32 k = 0; k < 4; ++k)
-            plan.texSwap[k] = d.swap[st.texSwap & 3][k] & 3, plan.rasSwap[k] = d.swap[st.rasSwap & 3][k] & 3;
         plan.size[0] = plan.textured ? f32(std::max(d.map[st.map].width, u16(1))) : 1;
         plan.size[1] = plan.textured ? f32(std::max(d.map[st.map].height, u16(1))) : 1;
+        if (plan.indirect) plan.steps |= STEP_OFFSET;
+        // The coordinate is worked out for the next stage when it adds this one's.
+        if (i > 0 && plan.indirect && ind[6]) d.plan[i - 1].steps |= STEP_PREVIOUS;
     }
-    // Plain reads at one coordinate of maps that read alike are made
-    // together, at the first of them; later ones take what it read. A quad
-    // runs the stages in order from the first, so the konstant row holds the
-    // konstant of the last stage before that read one.
-    u8 sampled[GX_MAX_TEXCOORD] = {};
-    const s16* held = nullptr;
     for (u32 i = 0; i < d.numStages; ++i) {
+        const GXHostTevStage& st = d.stage[i];
         GXRasterStagePlan& plan = d.plan[i];
-        const u32 map = d.stage[i].map, coord = d.stage[i].coord;
-        plan.nextAddsPrevious = i + 1 < d.numStages && d.plan[i + 1].indirect && d.stage[i + 1].indirect[6];
-        if (!plan.textured) {
-            plan.read = READ_NONE;
-        } else if (plan.indirect) {
-            plan.read = READ_OFFSET;
-        } else if (sampled[coord] & (1u << map)) {
-            plan.read = READ_HELD;
-        } else {
+        const u32 map = st.map, coord = st.coord;
+        // The texel: none, an offset read, a row read before, or a read now.
+        u32 texRow = ROW_CONST;  // a stage without a texture reads zeros
+        if (plan.textured && plan.indirect) {
+            plan.steps |= STEP_READ_OFFSET;
+            texRow = ROW_TEX;
+        } else if (plan.textured && (sampled[coord] & (1u << map))) {
+            texRow = slots[coord][map];
+        } else if (plan.textured) {
             u32 alike = 0;
             for (u32 j = i + 1; j < d.numStages; ++j) {
                 const GXRasterStagePlan& later = d.plan[j];
@@ -384,126 +414,121 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
                     GXRasterSamplesAlike(*d.texture[map], d.map[map], *d.texture[other], d.map[other]))
                     alike |= 1u << other;
             }
-            plan.read = READ_NOW;
+            plan.steps |= STEP_READ_NOW;
             const u32 more = alike & ~(sampled[coord] | 1u << map);
+            plan.slot = u8(nextSlot);
             plan.group[plan.groupSize++] = u8(map);
             for (u32 m = 0; m < GX_MAX_TEXMAP; ++m)
                 if (more & (1u << m)) plan.group[plan.groupSize++] = u8(m);
+            for (u32 k = 0; k < plan.groupSize; ++k) slots[coord][plan.group[k]] = u8(nextSlot++);
             sampled[coord] |= u8(more | 1u << map);
+            texRow = plan.slot;
         }
-        // The coordinate is worked out for a read not made before, and for
-        // the next stage when it adds this one's.
-        plan.coords = (plan.indirect || plan.read == READ_NOW || plan.nextAddsPrevious) && coord < GX_MAX_TEXCOORD;
-        if (!(plan.reads & (1u << ROW_KONST))) continue;
-        plan.konstLoad = !held || !std::equal(&plan.konst[0][0], &plan.konst[0][0] + 16, held);
-        held = &plan.konst[0][0];
+        // The rasterised colour: a channel, the bump alpha, or zeros.
+        const u32 ch = GXRasterChannelOf(st.channel);
+        plan.ras = u8(ch < 2 ? ch : st.channel == GX_ALPHA_BUMP ? 3 : st.channel == GX_ALPHA_BUMPN ? 4 : 2);
+        const u32 rasRow = plan.ras < 2 ? ROW_RAS + plan.ras : plan.ras > 2 ? ROW_BUMP : ROW_CONST;
+        // Each input of each channel as the index of the value it reads, the
+        // swaps and konstant selections folded in; the colour channels of an
+        // alpha input all read that alpha.
+        const u8* texSwap = d.swap[st.texSwap & 3];
+        const u8* rasSwap = d.swap[st.rasSwap & 3];
+        auto swapped = [](u32 row, const u8* table, u32 k) {
+            return row == ROW_CONST ? VALUE_ZERO : 4 * row + (table[k] & 3);
+        };
+        for (u32 k = 0; k < 4; ++k) {
+            const u32 arg = st.colorIn[k];
+            for (u32 c = 0; c < 3; ++c) {
+                u32 v = VALUE_ZERO;
+                if (arg <= GX_CC_A2) v = 4 * (arg / 2) + (arg & 1 ? 3 : c);
+                else if (arg == GX_CC_TEXC || arg == GX_CC_TEXA) v = swapped(texRow, texSwap, arg == GX_CC_TEXA ? 3 : c);
+                else if (arg == GX_CC_RASC || arg == GX_CC_RASA) v = swapped(rasRow, rasSwap, arg == GX_CC_RASA ? 3 : c);
+                else if (arg == GX_CC_ONE) v = VALUE_ONE;
+                else if (arg == GX_CC_HALF) v = VALUE_HALF;
+                else if (arg == GX_CC_KONST) v = KonstValue(st.kColorSel, c, false);
+                plan.in[k][c] = u8(v);
+            }
+            const u32 a = st.alphaIn[k];
+            plan.in[k][3] = u8(a <= GX_CA_A2              ? 4 * a + 3
+                               : a == GX_CA_TEXA          ? swapped(texRow, texSwap, 3)
+                               : a == GX_CA_RASA          ? swapped(rasRow, rasSwap, 3)
+                               : a == GX_CA_KONST         ? KonstValue(st.kAlphaSel, 3, true)
+                                                          : VALUE_ZERO);
+        }
+        for (u32 k = 0; k < 4; ++k)
+            for (u32 c = 0; c < 4; ++c) {
+                const u32 value = plan.in[k][c], row = value / 4;
+                // A quad starts the konstants and constants read, and the
+                // registers read before a stage writes them; it lays out the
+                // rasterised channels read.
+                if ((row >= 4 && row < GX_RASTER_TEV_START_ROWS) || (row < 4 && !(written & (1u << value))))
+                    start.rows |= u16(1u << row);
+                if (row == ROW_RAS || row == ROW_RAS + 1) start.channels |= u8(1u << (row - ROW_RAS));
+                if (row == ROW_BUMP) plan.steps |= STEP_BUMP;
+                if (k < 3 && row < 4 && !(bytes & (1u << value))) plan.steps |= STEP_CLAMP;
+            }
+        plan.colourOp = OpOf(st.colorOp[0], st.colorOp[1], st.colorOp[2], st.colorOp[3]);
+        plan.alphaOp = OpOf(st.alphaOp[0], st.alphaOp[1], st.alphaOp[2], st.alphaOp[3]);
+        PlanLanes(&plan);
+        plan.colourOut = u8(4 * (st.colorOp[4] & 3)), plan.alphaOut = u8(4 * (st.alphaOp[4] & 3) + 3);
+        const u32 colourBits = 7u << plan.colourOut, alphaBit = 1u << plan.alphaOut;
+        written |= colourBits | alphaBit;
+        const GXRasterTevOp &cop = plan.colourOp, &aop = plan.alphaOp;
+        bytes = cop.lo >= 0 && cop.hi <= 255 ? bytes | colourBits : bytes & ~colourBits;
+        bytes = aop.lo >= 0 && aop.hi <= 255 ? bytes | alphaBit : bytes & ~alphaBit;
+        // The coordinate is worked out for a read, and for the next stage
+        // when it adds this one's.
+        if (plan.steps & (STEP_OFFSET | STEP_READ_NOW | STEP_PREVIOUS) && coord < GX_MAX_TEXCOORD)
+            plan.steps |= STEP_COORDS;
     }
 }
 
 void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 mask, GXColor out[4]) {
-    static constexpr GXColor NONE[4] = {};
+    Quad q;
     // The indirect stages' texels.
-    GXColor indTexel[GX_RASTER_MAX_IND][4];
     for (u32 k = 0; k < d.numInd; ++k) {
         const u32 coord = d.indOrder[k][0] & 7, map = d.indOrder[k][1] & 7;
         const GXRasterTexture* tex = d.texture[map];
         if (!tex) {
-            std::copy(NONE, NONE + 4, indTexel[k]);
+            std::fill(q.indTexel[k], q.indTexel[k] + 4, GXColor{0, 0, 0, 0});
             continue;
         }
         f32 s[4], t[4];
         const f32 ss = 1.0f / f32(1u << std::min<u32>(d.indScale[k][0], 8)),
                   ts = 1.0f / f32(1u << std::min<u32>(d.indScale[k][1], 8));
         for (u32 p = 0; p < 4; ++p) s[p] = in.s[coord][p] * ss, t[p] = in.t[coord][p] * ts;
-        GXRasterSampleQuad(*tex, d.map[map], s, t, indTexel[k]);
+        GXRasterSampleQuad(*tex, d.map[map], s, t, q.indTexel[k]);
     }
-    // Every value a stage may read, channel by channel, with the quad's four
-    // pixels side by side: the registers, then the texel, the rasterised
-    // colour, the konstant and the constants. Only the rows read before a
-    // stage writes them start from the draw.
-    alignas(16) s16 v[ROWS * 4][4];
-    s16* const values = &v[0][0];
+    // The rows read before a stage writes them start from the draw.
+    s16* const values = &q.v[0][0];
     auto load = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
     auto store = [](void* x, __m128i y) { _mm_store_si128(static_cast<__m128i*>(x), y); };
-    for (u32 rows = d.tevStart.rows; rows; rows &= rows - 1) {
+    const GXRasterTevStart& start = d.tevStart;
+    for (u32 rows = start.rows; rows; rows &= rows - 1) {
         const u32 row = u32(std::countr_zero(rows));
-        store(v[4 * row], load(d.tevStart.lanes[row][0]));
-        store(v[4 * row + 2], load(d.tevStart.lanes[row][2]));
+        store(q.v[4 * row], load(start.lanes[row][0]));
+        store(q.v[4 * row + 2], load(start.lanes[row][2]));
     }
-    f32 prevS[4] = {}, prevT[4] = {};  // the previous stage's coordinate in texels
-    // Stages that read the same coordinates from textures of one size share a level of detail.
-    GXRasterLodMemo lodMemo;
-    // Plain reads of map m at coordinate c, kept for later stages that read the same.
-    GXColor plain[GX_MAX_TEXCOORD][GX_MAX_TEXMAP][4];
+    for (u32 c = 0; c < 2; ++c)
+        if (start.channels & (1u << c)) Row(in.channel[c], &q.v[4 * (ROW_RAS + c)]);
     for (u32 i = 0; i < d.numStages; ++i) {
-        const GXHostTevStage& st = d.stage[i];
         const GXRasterStagePlan& plan = d.plan[i];
-        const u32 map = st.map, coord = st.coord;
-        // The texture read, its coordinate moved by an indirect offset.
-        alignas(16) f32 s[4], t[4];
-        if (plan.coords) {
-            _mm_store_ps(s, _mm_mul_ps(_mm_loadu_ps(in.s[coord]), _mm_set1_ps(plan.size[0])));
-            _mm_store_ps(t, _mm_mul_ps(_mm_loadu_ps(in.t[coord]), _mm_set1_ps(plan.size[1])));
-        } else if (plan.indirect || plan.nextAddsPrevious) {
-            std::fill(s, s + 4, 0.0f), std::fill(t, t + 4, 0.0f);
-        }
-        u8 bumpAlpha[4] = {};
-        if (plan.indirect) Offset(d, st.indirect, indTexel, prevS, prevT, s, t, bumpAlpha);
-        const GXColor* sample = NONE;
-        GXColor own[4];
-        if (plan.read == READ_HELD) {
-            sample = plain[coord][map];
-        } else if (plan.read != READ_NONE) {
-            alignas(16) f32 ns[4], nt[4];
-            _mm_store_ps(ns, _mm_div_ps(_mm_load_ps(s), _mm_set1_ps(plan.size[0])));
-            _mm_store_ps(nt, _mm_div_ps(_mm_load_ps(t), _mm_set1_ps(plan.size[1])));
-            if (plan.read == READ_OFFSET) {
-                const bool plainLod = st.indirect[7];
-                GXRasterSampleQuad(*d.texture[map], d.map[map], ns, nt, own, plainLod ? in.s[coord] : nullptr,
-                                   plainLod ? in.t[coord] : nullptr, mask, &lodMemo);
-                sample = own;
-            } else {
-                // This map and the later ones that read alike here, in one go.
-                const GXRasterTexture* tex[GX_MAX_TEXMAP];
-                const GXHostTexMap* maps[GX_MAX_TEXMAP];
-                GXColor* outs[GX_MAX_TEXMAP];
-                for (u32 k = 0; k < plan.groupSize; ++k) {
-                    const u32 m = plan.group[k];
-                    tex[k] = d.texture[m], maps[k] = &d.map[m], outs[k] = plain[coord][m];
-                }
-                GXRasterSampleQuadsAlike(tex, maps, plan.groupSize, ns, nt, outs, mask, &lodMemo);
-                sample = plain[coord][map];
-            }
-        }
-        if (plan.nextAddsPrevious) std::copy(s, s + 4, prevS), std::copy(t, t + 4, prevT);
-        if (plan.reads & (1u << ROW_TEX)) SwappedRow(sample, plan.texSwap, &v[4 * ROW_TEX]);
-        if (plan.reads & (1u << ROW_RAS)) {
-            // The rasterised colour of the stage's channel.
-            const GXColor* c = NONE;
-            GXColor bump[4] = {};
-            if (plan.ras < 2) {
-                c = in.channel[plan.ras];
-            } else if (plan.ras > 2) {
-                for (u32 p = 0; p < 4; ++p) bump[p].a = plan.ras == 3 ? bumpAlpha[p] : u8(bumpAlpha[p] | bumpAlpha[p] >> 5);
-                c = bump;
-            }
-            SwappedRow(c, plan.rasSwap, &v[4 * ROW_RAS]);
-        }
-        if (plan.konstLoad) {
-            store(v[4 * ROW_KONST], load(plan.konst[0]));
-            store(v[4 * ROW_KONST + 2], load(plan.konst[2]));
-        }
+        if (plan.steps & STEPS_FETCH) Fetch(d, i, in, mask, &q);
         __m128i rg, ba;
-        Combined(plan, values, &rg, &ba);
-        if (plan.compare) CompareStage(plan, values, &rg, &ba);
+        if (plan.steps & STEPS_GENERAL) {
+            Combined<true>(plan, values, &rg, &ba);
+            if (plan.steps & STEP_COMPARE) CompareStage(plan, values, &rg, &ba);
+        } else {
+            Combined<false>(plan, values, &rg, &ba);
+        }
         // Red and green land together; blue and alpha may go to different registers.
-        store(v[plan.colourOut], rg);
-        StorePair(ba, v[plan.colourOut + 2], v[plan.alphaOut]);
+        store(q.v[plan.colourOut], rg);
+        StorePair(ba, q.v[plan.colourOut + 2], q.v[plan.alphaOut]);
     }
     // The pixel's colour is the last stage's output register, clamped to
     // bytes as channel rows, then transposed to colours.
     const GXRasterStagePlan& last = d.plan[d.numStages ? d.numStages - 1 : 0];
-    const __m128i rows = _mm_packus_epi16(load(v[last.colourOut]), Pair(v[last.colourOut + 2], v[last.alphaOut]));
+    const __m128i rows = _mm_packus_epi16(load(q.v[last.colourOut]), Pair(q.v[last.colourOut + 2], q.v[last.alphaOut]));
     const __m128i half = _mm_unpacklo_epi8(rows, _mm_srli_si128(rows, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(half, _mm_srli_si128(half, 8)));
 }
