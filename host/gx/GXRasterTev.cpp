@@ -107,7 +107,13 @@ enum : u16 {
     STEP_SUBTRACT = 1 << 7,  // a half subtracts
     STEP_WIDE = 1 << 8,      // a half halves, which takes 32-bit lanes
     STEP_COMPARE = 1 << 9,   // a half compares
-    STEPS_GENERAL = STEP_CLAMP | STEP_SUBTRACT | STEP_WIDE | STEP_COMPARE
+    STEP_SCALED = 1 << 10,   // a half scales or has a bias
+    // Which input reads the previous stage's results exactly.
+    STEP_A_PREVIOUS = 1 << 11,
+    STEP_B_PREVIOUS = 1 << 12,
+    STEP_D_PREVIOUS = 1 << 13,
+    STEP_D_ZERO = 1 << 14,  // d reads zero
+    STEPS_GENERAL = STEP_CLAMP | STEP_SUBTRACT | STEP_WIDE | STEP_COMPARE | STEP_SCALED
 };
 
 // Where the konstant a stage selects for channel k lies: fractions among
@@ -138,6 +144,7 @@ void PlanLanes(GXRasterStagePlan* plan) {
     if (c.compare || a.compare) plan->steps |= STEP_COMPARE;
     if (c.subtract || a.subtract) plan->steps |= STEP_SUBTRACT;
     if (c.shift > 8 || a.shift > 8) plan->steps |= STEP_WIDE;
+    if (c.shift != 8 || a.shift != 8 || c.bias || a.bias) plan->steps |= STEP_SCALED;
     // The bias with the half that rounds.
     std::fill(plan->round[0], plan->round[0] + 4, c.bias + (1 << (c.shift - 1)));
     std::fill(plan->round[1], plan->round[1] + 4, a.bias + (1 << (a.shift - 1)));
@@ -166,17 +173,23 @@ void PlanLanes(GXRasterStagePlan* plan) {
 // and two multiplies give it; 256 d and the bias are whole multiples of
 // 2^shift's share of 256, so only the lerp and the rounding need dividing,
 // which a multiply-high does exactly.
-// General: a, b or c may need clamping, or a half subtracts or halves.
-template <bool General>
+// General: a, b or c may need clamping, or a half subtracts, scales, has a
+// bias or compares; the others take whole units from d + (lerp + 128) / 256.
+// Previous: the input (0 to 3 for a to d) that reads the previous stage's
+// results exactly, taken from its registers, or 4 for none: the stages are
+// a chain, and a trip through memory lengthens it.
+// DZero: d reads zero, so the result (lerp + 128) / 256 needs no clamp.
+template <bool General, u32 Previous = 4, bool DZero = false>
 [[gnu::always_inline]] inline void Combined(const GXRasterStagePlan& p, const s16* values, __m128i* outRG,
                                             __m128i* outBA) {
     auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
-    auto gather = [values](const u8* in, u32 k) {
-        return Pair(values + 4 * size_t(in[k]), values + 4 * size_t(in[k + 1]));
+    auto gather = [values, &p, outRG, outBA](u32 input, u32 k) {
+        if (input == Previous) return k ? *outBA : *outRG;
+        return Pair(values + 4 * size_t(p.in[input][k]), values + 4 * size_t(p.in[input][k + 1]));
     };
-    __m128i a0 = gather(p.in[0], 0), a1 = gather(p.in[0], 2), b0 = gather(p.in[1], 0), b1 = gather(p.in[1], 2);
-    __m128i c0 = gather(p.in[2], 0), c1 = gather(p.in[2], 2);
-    const __m128i d0 = gather(p.in[3], 0), d1 = gather(p.in[3], 2);
+    __m128i a0 = gather(0, 0), a1 = gather(0, 2), b0 = gather(1, 0), b1 = gather(1, 2);
+    __m128i c0 = gather(2, 0), c1 = gather(2, 2);
+    const __m128i d0 = DZero ? _mm_setzero_si128() : gather(3, 0), d1 = DZero ? d0 : gather(3, 2);
     const __m128i zero = _mm_setzero_si128();
     if (General && (p.steps & STEP_CLAMP)) {
         // a, b and c are clamped to 0-255.
@@ -192,8 +205,14 @@ template <bool General>
     auto clamped = [&](u32 h, __m128i v) { return _mm_min_epi16(_mm_max_epi16(v, constant(p.low[h])), constant(p.high[h])); };
     if (!General || !(p.steps & STEP_WIDE)) {
         auto narrow = [&](u32 h, __m128i a, __m128i b, __m128i m, __m128i rest, __m128i d) {
-            const __m128i lerp = _mm_add_epi16(_mm_mullo_epi16(a, rest), _mm_mullo_epi16(b, m));
-            __m128i t = _mm_mulhi_epu16(_mm_add_epi16(lerp, constant(p.round16[h])), constant(p.divide[h]));
+            // The rounding joins b m first: a quad's stages are a chain, and
+            // a is the input that most often reads the previous result.
+            const __m128i round = _mm_add_epi16(_mm_mullo_epi16(b, m), constant(p.round16[h]));
+            const __m128i lerp = _mm_add_epi16(_mm_mullo_epi16(a, rest), round);
+            // Whole units without a scale or bias: d + (lerp + 128) / 256.
+            if (DZero) return _mm_srli_epi16(lerp, 8);
+            if (!General) return clamped(h, _mm_add_epi16(d, _mm_srli_epi16(lerp, 8)));
+            __m128i t = _mm_mulhi_epu16(lerp, constant(p.divide[h]));
             if (General && (p.steps & STEP_SUBTRACT)) t = _mm_mullo_epi16(t, constant(p.sign[h]));
             const __m128i base = _mm_add_epi16(_mm_mullo_epi16(d, constant(p.dScale[h])), constant(p.biasScaled[h]));
             return clamped(h, _mm_add_epi16(base, t));
@@ -471,6 +490,18 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         plan.alphaOp = OpOf(st.alphaOp[0], st.alphaOp[1], st.alphaOp[2], st.alphaOp[3]);
         PlanLanes(&plan);
         plan.colourOut = u8(4 * (st.colorOp[4] & 3)), plan.alphaOut = u8(4 * (st.alphaOp[4] & 3) + 3);
+        if (std::all_of(plan.in[3], plan.in[3] + 4, [](u8 v) { return v == VALUE_ZERO; })) plan.steps |= STEP_D_ZERO;
+        if (i > 0) {
+            const GXRasterStagePlan& previous = d.plan[i - 1];
+            const u8 results[4] = {previous.colourOut, u8(previous.colourOut + 1), u8(previous.colourOut + 2),
+                                   previous.alphaOut};
+            const u16 steps[4] = {STEP_A_PREVIOUS, STEP_B_PREVIOUS, 0, STEP_D_PREVIOUS};
+            for (u32 k = 0; k < 4; ++k)
+                if (steps[k] && std::equal(plan.in[k], plan.in[k] + 4, results)) {
+                    plan.steps |= steps[k];
+                    break;
+                }
+        }
         const u32 colourBits = 7u << plan.colourOut, alphaBit = 1u << plan.alphaOut;
         written |= colourBits | alphaBit;
         const GXRasterTevOp &cop = plan.colourOp, &aop = plan.alphaOp;
@@ -511,15 +542,23 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
     }
     for (u32 c = 0; c < 2; ++c)
         if (start.channels & (1u << c)) Row(in.channel[c], &q.v[4 * (ROW_RAS + c)]);
+    // The previous stage's results, red and green, blue and alpha.
+    __m128i rg = _mm_setzero_si128(), ba = _mm_setzero_si128();
     for (u32 i = 0; i < d.numStages; ++i) {
         const GXRasterStagePlan& plan = d.plan[i];
         if (plan.steps & STEPS_FETCH) Fetch(d, i, in, mask, &q);
-        __m128i rg, ba;
         if (plan.steps & STEPS_GENERAL) {
             Combined<true>(plan, values, &rg, &ba);
             if (plan.steps & STEP_COMPARE) CompareStage(plan, values, &rg, &ba);
+        } else if (plan.steps & STEP_D_ZERO) {
+            if (plan.steps & STEP_A_PREVIOUS) Combined<false, 0, true>(plan, values, &rg, &ba);
+            else if (plan.steps & STEP_B_PREVIOUS) Combined<false, 1, true>(plan, values, &rg, &ba);
+            else Combined<false, 4, true>(plan, values, &rg, &ba);
         } else {
-            Combined<false>(plan, values, &rg, &ba);
+            if (plan.steps & STEP_A_PREVIOUS) Combined<false, 0>(plan, values, &rg, &ba);
+            else if (plan.steps & STEP_B_PREVIOUS) Combined<false, 1>(plan, values, &rg, &ba);
+            else if (plan.steps & STEP_D_PREVIOUS) Combined<false, 3>(plan, values, &rg, &ba);
+            else Combined<false>(plan, values, &rg, &ba);
         }
         // Red and green land together; blue and alpha may go to different registers.
         store(q.v[plan.colourOut], rg);
