@@ -153,10 +153,10 @@ struct GXRasterStagePlan {
     alignas(16) s16 low[2][8] = {}, high[2][8] = {}, negate[2][8] = {};
 };
 // How a quad's values start: the rows (bit per row) it takes from `lanes`,
-// those read before a stage writes them, and the rasterised channels it lays
-// out (bit 0, bit 1).
+// those read before a stage writes them (the registers until the stages are
+// planned), and the rasterised channels it lays out (bit 0, bit 1).
 struct GXRasterTevStart {
-    u16 rows = 0;
+    u16 rows = 0xF;
     u8 channels = 0;
     alignas(16) s16 lanes[GX_RASTER_TEV_START_ROWS][4][4] = {};
 };

@@ -382,6 +382,7 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
     GXRasterDraw& d = *draw;
     GXRasterTevStart& start = d.tevStart;
     start = GXRasterTevStart();
+    start.rows = 0;
     for (u32 k = 0; k < 4; ++k)
         for (u32 r = 0; r < 4; ++r) {
             std::fill(start.lanes[r][k], start.lanes[r][k] + 4, d.reg[r][k]);
