@@ -1,6 +1,7 @@
 // The rasteriser as a back end: primitives are set up as they arrive and
 // binned by the tiles they touch, in batches; a pool of workers draws the
-// batches handed to it while the next is set up. A tile's part of a batch is
+// batches handed to it while the next is set up, the calling thread joining
+// in whenever it would wait. A tile's part of a batch is
 // drawn whole, and only after its part of every batch before, so each pixel
 // sees its primitives in order whatever the count; a tile starts its part of
 // the next batch as soon as it has finished this one, with no wait for the
@@ -125,8 +126,9 @@ private:
             b.draws.clear();
             return;
         }
-        // One worker is the calling thread alone.
-        const u32 threads = mWorkers > 1 ? mWorkers : 0;
+        // The calling thread is one of the workers: it draws whenever it
+        // would otherwise wait, and alone when there is one.
+        const u32 threads = mWorkers - 1;
         if (mThreads.size() != threads) resize(threads);
         // Fullest tiles first, so that the last tiles of a frame are short.
         u32 order[GX_RASTER_TILES], n = 0;
@@ -145,7 +147,7 @@ private:
         }
         mWork.notify_all();
         mFilling = (mFilling + 1) % BATCHES;
-        if (threads == 0) help([&] { return mUndrawn == 0; });
+        if (!threads) help([&] { return mUndrawn == 0; });
         else help([&] { return mBatches[mFilling].undrawn == 0; });
         mBatches[mFilling].clear();
     }
