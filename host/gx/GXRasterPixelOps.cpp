@@ -185,9 +185,9 @@ void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask,
                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[1])));
     __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
     if (alphaBlend) {
-        // Weights a + a / 128 and their complement to 256 (the same as
-        // 255 - a weighed alike): (s ws + d wd + 128) / 256 fits 16 bits
-        // and never passes 255.
+        // The source weighs a + a / 128 and the destination the same of
+        // 255 - a, which together always make 256: (s ws + d wd + 128) / 256
+        // fits 16 bits and never passes 255.
         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
         __m128i mixed[2];
         for (u32 k = 0; k < 2; ++k) {
