@@ -1,14 +1,16 @@
 // The rasteriser as a back end: primitives are set up as they arrive and
-// binned by the tiles they touch, in batches; a pool of workers draws one
-// batch's bins while the next is set up, each worker taking whole tiles
-// until none is left, so each pixel sees its primitives in order whatever
-// the count. Copies, clears, peeks and host
-// reads first finish what is binned.
+// binned by the tiles they touch, in batches; a pool of workers draws the
+// batches handed to it while the next is set up, the calling thread joining
+// in whenever it would wait. A tile's part of a batch is
+// drawn whole, and only after its part of every batch before, so each pixel
+// sees its primitives in order whatever the count; a tile starts its part of
+// the next batch as soon as it has finished this one, with no wait for the
+// rest of the batch. Copies, clears, peeks and host reads first finish what
+// is binned.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -16,102 +18,37 @@
 
 namespace {
 
-// Host threads outside the simulation: they only draw pixels.
-class Pool {
-public:
-    ~Pool() { resize(0); }
-
-    // Starts job(k) for k < count on count threads, once the job before has
-    // finished; one job runs on the calling thread, finished on return. The
-    // job must live until `wait` returns.
-    void start(u32 count, const std::function<void(u32)>* job) {
-        wait();
-        if (count <= 1) {
-            (*job)(0);
-            return;
-        }
-        if (mThreads.size() != count) resize(count);
-        std::lock_guard<std::mutex> lock(mLock);
-        mJob = job;
-        mPending = count;
-        ++mGeneration;
-        mWake.notify_all();
-    }
-
-    // Waits until the job started last has finished on every thread.
-    void wait() {
-        std::unique_lock<std::mutex> lock(mLock);
-        mDone.wait(lock, [&] { return mPending == 0; });
-        mJob = nullptr;
-    }
-
-private:
-    void resize(u32 count) {
-        {
-            std::lock_guard<std::mutex> lock(mLock);
-            mStop = true;
-            mWake.notify_all();
-        }
-        for (std::thread& t : mThreads) t.join();
-        mThreads.clear();
-        mStop = false;
-        // New threads wait for the next job, not one an earlier pool ran.
-        for (u32 k = 0; k < count; ++k) mThreads.emplace_back([this, k, seen = mGeneration] { work(k, seen); });
-    }
-
-    void work(u32 k, u64 seen) {
-        std::unique_lock<std::mutex> lock(mLock);
-        for (;;) {
-            mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
-            if (mStop) return;
-            seen = mGeneration;
-            const std::function<void(u32)>* job = mJob;
-            lock.unlock();
-            (*job)(k);
-            lock.lock();
-            if (--mPending == 0) mDone.notify_all();
-        }
-    }
-
-    std::mutex mLock;
-    std::condition_variable mWake, mDone;
-    std::vector<std::thread> mThreads;
-    const std::function<void(u32)>* mJob = nullptr;
-    u32 mPending = 0;
-    u64 mGeneration = 0;
-    bool mStop = false;
-};
-
-// Triangles set up and binned, with the draws they use: the workers draw
-// one batch while the next is set up.
+// Triangles set up and binned, with the draws they use.
 struct Batch {
     std::vector<GXRasterDraw> draws;
     std::vector<GXRasterTriangle> triangles;
     std::vector<u32> bins[GX_RASTER_TILES];
-    // The tiles with work, fullest first, and the next one to take: a
-    // worker that finishes early takes another rather than waiting.
-    std::vector<u32> order;
-    std::atomic<u32> next{0};
+    std::atomic<u32> undrawn{0};  // tiles with work not yet drawn
 
     void clear() {
         for (auto& bin : bins) bin.clear();
         triangles.clear();
         draws.clear();
-        order.clear();
-    }
-
-    // Draws the tiles no worker has taken yet, each whole: a tile's pixels
-    // see its triangles in order, on whichever worker takes it.
-    void draw() {
-        for (u32 i = next++; i < order.size(); i = next++)
-            for (u32 t : bins[order[i]]) GXRasterDrawTile(triangles[t], draws[triangles[t].draw], order[i]);
     }
 };
 
-// Triangles a batch holds before it goes to the workers, and cached
-// textures kept before they are all dropped.
-constexpr size_t BATCH_TRIANGLES = 4096;
+// Triangles a batch holds before it goes to the workers (small, so they
+// start soon after a frame's first primitives), batches the workers may hold
+// at once, and cached textures kept before they are all dropped.
+constexpr size_t BATCH_TRIANGLES = 1024;
+constexpr u32 BATCHES = 8;
 constexpr u32 MAX_TEXTURES = 512;
+
+// A tile's batches waiting to be drawn, in order. `pending` counts the
+// tile's parts handed out and not yet drawn: whoever raises it from 0 draws
+// the tile, and goes on with its next batch while the count stays above 0,
+// so a tile is drawn by one thread at a time, batch by batch. Apart, so
+// workers on neighbouring tiles share no cache line.
+struct alignas(64) TileQueue {
+    std::atomic<u32> pending{0};
+    u32 drawn = 0, queued = 0;  // batches drawn (by the drawing thread) and queued (by the caller)
+    u8 batch[BATCHES] = {};     // the batches' slots, by queued count
+};
 
 class Rasteriser final : public GXHostBackEnd {
 public:
@@ -121,7 +58,7 @@ public:
             finish();
             GXRasterDropTextures();
         }
-        Batch& b = *mFilling;
+        Batch& b = mBatches[mFilling];
         const u32 draw = static_cast<u32>(b.draws.size());
         b.draws.emplace_back();
         GXRasterDrawFor(state, &b.draws.back());
@@ -181,42 +118,119 @@ public:
     }
 
 private:
-    // Hands the batch being filled to the workers once they have drawn the
-    // one before; the batches take turns.
+    // Hands the batch being filled to the workers, then readies the next
+    // slot, drawing alongside them while its batch is still being drawn.
     void submit() {
-        if (mFilling->triangles.empty()) {
-            mFilling->draws.clear();
+        Batch& b = mBatches[mFilling];
+        if (b.triangles.empty()) {
+            b.draws.clear();
             return;
         }
-        mPool.wait();
-        if (mDrawing) mDrawing->clear();
-        mDrawing = mFilling;
-        mFilling = mFilling == &mBatches[0] ? &mBatches[1] : &mBatches[0];
-        Batch* b = mDrawing;
+        // The calling thread is one of the workers: it draws whenever it
+        // would otherwise wait, and alone when there is one.
+        const u32 threads = mWorkers - 1;
+        if (mThreads.size() != threads) resize(threads);
+        // Fullest tiles first, so that the last tiles of a frame are short.
+        u32 order[GX_RASTER_TILES], n = 0;
         for (u32 tile = 0; tile < GX_RASTER_TILES; ++tile)
-            if (!b->bins[tile].empty()) b->order.push_back(tile);
-        std::stable_sort(b->order.begin(), b->order.end(),
-                         [b](u32 x, u32 y) { return b->bins[x].size() > b->bins[y].size(); });
-        b->next = 0;
-        mJob = [b](u32) { b->draw(); };
-        mPool.start(mWorkers, &mJob);
+            if (!b.bins[tile].empty()) order[n++] = tile;
+        std::stable_sort(order, order + n, [&b](u32 x, u32 y) { return b.bins[x].size() > b.bins[y].size(); });
+        b.undrawn = n;
+        {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            for (u32 i = 0; i < n; ++i) {
+                TileQueue& q = mTiles[order[i]];
+                q.batch[q.queued++ % BATCHES] = u8(mFilling);
+                mItems[mPublished++ % ITEMS] = u16(order[i]);
+            }
+            ++mUndrawn;
+        }
+        mWork.notify_all();
+        mFilling = (mFilling + 1) % BATCHES;
+        if (!threads) help([&] { return mUndrawn == 0; });
+        else help([&] { return mBatches[mFilling].undrawn == 0; });
+        mBatches[mFilling].clear();
     }
 
     // Draws everything binned and waits for it.
     void finish() {
         submit();
-        mPool.wait();
-        if (mDrawing) mDrawing->clear();
-        mDrawing = nullptr;
+        help([&] { return mUndrawn == 0; });
     }
+
+    // Draws tiles handed out until `done` holds (checked with the queue
+    // held), waiting when there are none left to take.
+    template <typename Done>
+    void help(Done done) {
+        std::unique_lock<std::mutex> lock(mQueueLock);
+        while (!done()) {
+            if (mTaken == mPublished) {
+                mDrawn.wait(lock);
+                continue;
+            }
+            const u32 tile = mItems[mTaken++ % ITEMS];
+            lock.unlock();
+            draw(tile);
+            lock.lock();
+        }
+    }
+
+    // One batch's part of a tile, taken from the queue.
+    void draw(u32 tile) {
+        TileQueue& q = mTiles[tile];
+        if (q.pending.fetch_add(1, std::memory_order_acq_rel) != 0) return;  // its drawing thread goes on with it
+        do {
+            Batch& b = mBatches[q.batch[q.drawn++ % BATCHES]];
+            for (u32 t : b.bins[tile]) GXRasterDrawTile(b.triangles[t], b.draws[b.triangles[t].draw], tile);
+            if (b.undrawn.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                std::lock_guard<std::mutex> lock(mQueueLock);
+                --mUndrawn;
+                mDrawn.notify_all();
+            }
+        } while (q.pending.fetch_sub(1, std::memory_order_acq_rel) != 1);
+    }
+
+    // Host threads outside the simulation: they only draw pixels.
+    void work() {
+        std::unique_lock<std::mutex> lock(mQueueLock);
+        for (;;) {
+            mWork.wait(lock, [&] { return mStop || mTaken != mPublished; });
+            if (mStop) return;
+            const u32 tile = mItems[mTaken++ % ITEMS];
+            lock.unlock();
+            draw(tile);
+            lock.lock();
+        }
+    }
+
+    // With nothing in flight: replaces the pool's threads.
+    void resize(u32 count) {
+        {
+            std::lock_guard<std::mutex> lock(mQueueLock);
+            mStop = true;
+        }
+        mWork.notify_all();
+        for (std::thread& t : mThreads) t.join();
+        mThreads.clear();
+        mStop = false;
+        for (u32 k = 0; k < count; ++k) mThreads.emplace_back([this] { work(); });
+    }
+
+    // Tiles handed out: every batch's tiles, in the order they are drawn.
+    static constexpr u32 ITEMS = BATCHES * GX_RASTER_TILES;
 
     std::mutex mLock;
     u32 mWorkers = std::max(1u, std::thread::hardware_concurrency());
-    Pool mPool;
-    Batch mBatches[2];
-    Batch* mFilling = &mBatches[0];
-    Batch* mDrawing = nullptr;  // with the workers, or drawn and not yet cleared
-    std::function<void(u32)> mJob;
+    Batch mBatches[BATCHES];
+    u32 mFilling = 0;  // the slot being set up
+    TileQueue mTiles[GX_RASTER_TILES];
+    std::mutex mQueueLock;  // guards what follows
+    std::condition_variable mWork, mDrawn;
+    u16 mItems[ITEMS];
+    u64 mPublished = 0, mTaken = 0;
+    u32 mUndrawn = 0;  // batches handed out and not yet drawn
+    bool mStop = false;
+    std::vector<std::thread> mThreads;
 };
 
 // Never destroyed: the consumer thread may still draw while the program exits.

@@ -255,6 +255,9 @@ void GXRasterFogQuad(const GXRasterDraw& d, GXColor colour[4], const f32 depth[4
 // Blending or the logic operation with the stored colour, destination alpha
 // and the update masks; returns the colour to store.
 GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);
+// The same on a quad's pixels in `mask`, stored into the frame buffer's
+// colours from `stored`, the quad's first pixel.
+void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored);
 
 // --- copies ----------------------------------------------------------------------------
 void GXRasterCopy(const GXHostState& state, bool display, u32 dest, bool clear);

@@ -5,13 +5,157 @@
 #include <algorithm>
 #include <cmath>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
 
 u8 Byte(f32 v) { return std::isfinite(v) ? u8(GXRasterRound(std::clamp(v, 0.0f, 255.0f))) : 0; }
+
+// All four lanes of a quad's mask bits (pixel p in lane p).
+__m128i Lanes(u32 mask) {
+    const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(s32(mask)), bit), bit);
+}
+
+// The depth a quad's pixels store, from their interpolated depths: clamped
+// to the buffer's range and rounded, the largest where not finite, then
+// narrowed to the pixel format. The rounding adds the half in double, as
+// GXRasterRound does.
+__m128i QuadDepth(__m128 zf, u32 pixelFmt) {
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(zf, _mm_setzero_ps()), _mm_set1_ps(f32(GX_DEPTH_MAX)));
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(clamped), half));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(clamped, clamped)), half));
+    __m128i z = _mm_unpacklo_epi64(lo, hi);
+    const __m128i finite = _mm_castps_si128(_mm_cmpeq_ps(_mm_sub_ps(zf, zf), _mm_setzero_ps()));
+    z = _mm_or_si128(_mm_and_si128(finite, z), _mm_andnot_si128(finite, _mm_set1_epi32(s32(GX_DEPTH_MAX))));
+    if (pixelFmt == GX_PF_RGB565_Z16)
+        z = _mm_or_si128(_mm_and_si128(z, _mm_set1_epi32(0xFFFF00)), _mm_srli_epi32(z, 16));
+    return z;
+}
+
+// The depth test on a quad's pixels in `mask` against the stored depths
+// (`stored` the quad's first pixel): returns the pixels that pass, whose
+// depths are written when the draw updates depth.
+u32 DepthTest(const GXRasterDraw& d, u32* stored, __m128i z, u32 mask) {
+    if (!d.zCompare) return mask;
+    const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored + GX_EFB_WIDTH)));
+    // Unsigned compares through the signed ones.
+    const __m128i sign = _mm_set1_epi32(s32(0x80000000u));
+    const __m128i a = _mm_xor_si128(z, sign), b = _mm_xor_si128(old, sign);
+    const __m128i all = _mm_set1_epi32(-1);
+    __m128i pass;
+    switch (d.zFunc) {
+    case GX_NEVER: pass = _mm_setzero_si128(); break;
+    case GX_LESS: pass = _mm_cmplt_epi32(a, b); break;
+    case GX_EQUAL: pass = _mm_cmpeq_epi32(a, b); break;
+    case GX_LEQUAL: pass = _mm_xor_si128(_mm_cmpgt_epi32(a, b), all); break;
+    case GX_GREATER: pass = _mm_cmpgt_epi32(a, b); break;
+    case GX_NEQUAL: pass = _mm_xor_si128(_mm_cmpeq_epi32(a, b), all); break;
+    case GX_GEQUAL: pass = _mm_xor_si128(_mm_cmplt_epi32(a, b), all); break;
+    default: pass = all; break;
+    }
+    mask &= u32(_mm_movemask_ps(_mm_castsi128_ps(pass)));
+    if (d.zUpdate && mask) {
+        // The quad lies within one tile, so rewriting its other pixels
+        // unchanged races with no other worker.
+        const __m128i write = Lanes(mask);
+        const __m128i out = _mm_or_si128(_mm_and_si128(write, z), _mm_andnot_si128(write, old));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(stored), out);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(stored + GX_EFB_WIDTH), _mm_unpackhi_epi64(out, out));
+    }
+    return mask;
+}
+
+// A quad's four barycentric weights for one vertex: its edge values times
+// 1 / area, each in double and then rounded to single precision.
+__m128 Weights(__m128i e, __m128d invArea) {
+    const __m128d lo = _mm_mul_pd(_mm_cvtepi32_pd(e), invArea);
+    const __m128d hi = _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(e, e)), invArea);
+    return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
+}
+
+// Shades and stores a triangle's covered quads.
+class QuadShader {
+public:
+    QuadShader(const GXRasterTriangle& t, const GXRasterDraw& d) : t(t), d(d), efb(GXRasterFrame()) {
+        // Both alpha compares ALWAYS pass every pixel, unless XOR joins them.
+        const u8* a = d.alphaCompare;
+        alphaTest = a[0] != GX_ALWAYS || a[3] != GX_ALWAYS || a[2] == GX_AOP_XOR;
+        // Depth is read by the depth test and by fog alone.
+        depthUsed = d.zCompare || d.fogType == GX_FOG_LIN;
+    }
+
+    // The quad at (qx, qy) with the pixels in `mask` inside the triangle,
+    // and each vertex's weights at its four pixels.
+    void shade(s32 qx, s32 qy, u32 mask, __m128 w0, __m128 w1, __m128 w2) const {
+        const u32 first = u32(qy) * GX_EFB_WIDTH + u32(qx);
+        alignas(16) f32 zf[4] = {};
+        __m128i z = _mm_setzero_si128();
+        if (depthUsed) {
+            const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(t.z[0])), _mm_mul_ps(w1, _mm_set1_ps(t.z[1]))),
+                                          _mm_mul_ps(w2, _mm_set1_ps(t.z[2])));
+            _mm_store_ps(zf, sum);
+            z = QuadDepth(sum, d.pixelFmt);
+        }
+        // Compared before texturing, depth is written even for pixels the
+        // alpha compare then discards.
+        if (d.zEarly) mask = DepthTest(d, &efb.depth[first], z, mask);
+        if (!mask) return;
+        GXRasterQuadInputs in;
+        // Pixels outside the triangle run through the combiner too, on black.
+        std::fill(&in.channel[0][0], &in.channel[0][0] + 8, GXColor{0, 0, 0, 0});
+        for (u32 c = 0; c < 2; ++c)
+            if (t.flatChannels & (1u << c)) std::fill(in.channel[c], in.channel[c] + 4, t.flat[c]);
+        const u32 interpolated = d.channelsUsed & ~u32(t.flatChannels);
+        if (interpolated) {
+            alignas(16) f32 weight[3][4];
+            _mm_store_ps(weight[0], w0), _mm_store_ps(weight[1], w1), _mm_store_ps(weight[2], w2);
+            // The channels only matter where the pixel is drawn.
+            for (u32 p = 0; p < 4; ++p) {
+                if (!(mask & (1u << p))) continue;
+                const f32 invW = weight[0][p] * t.invW[0] + weight[1][p] * t.invW[1] + weight[2][p] * t.invW[2];
+                for (u32 c = 0; c < 2; ++c) {
+                    if (!(interpolated & (1u << c))) continue;
+                    f32 v[4];
+                    for (u32 k = 0; k < 4; ++k)
+                        v[k] = (weight[0][p] * t.colour[0][c][k] + weight[1][p] * t.colour[1][c][k] +
+                                weight[2][p] * t.colour[2][c][k]) /
+                               invW;
+                    in.channel[c][p] = {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])};
+                }
+            }
+        }
+        // The coordinates everywhere, for the level of detail.
+        for (u32 used = d.coordsUsed; used; used &= used - 1) {
+            const u32 c = u32(__builtin_ctz(used));
+            __m128 stq[3];
+            for (u32 k = 0; k < 3; ++k)
+                stq[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(t.tex[0][c][k])),
+                                               _mm_mul_ps(w1, _mm_set1_ps(t.tex[1][c][k]))),
+                                    _mm_mul_ps(w2, _mm_set1_ps(t.tex[2][c][k])));
+            _mm_storeu_ps(in.s[c], _mm_div_ps(stq[0], stq[2]));
+            _mm_storeu_ps(in.t[c], _mm_div_ps(stq[1], stq[2]));
+        }
+        GXColor colour[4];
+        GXRasterCombine(d, in, mask, colour);
+        for (u32 p = 0; p < 4 && alphaTest; ++p)
+            if ((mask & (1u << p)) && !GXRasterAlphaPasses(d, colour[p].a)) mask &= ~(1u << p);
+        if (!d.zEarly) mask = DepthTest(d, &efb.depth[first], z, mask);
+        if (!mask) return;
+        GXRasterFogQuad(d, colour, zf);
+        GXRasterBlendQuad(d, colour, mask, &efb.colour[first]);
+    }
+
+private:
+    const GXRasterTriangle& t;
+    const GXRasterDraw& d;
+    GXRasterEfb& efb;
+    bool alphaTest, depthUsed;
+};
 
 }  // namespace
 
@@ -20,123 +164,81 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
     const s32 x0 = std::max(t.box[0], tx), x1 = std::min(t.box[2], tx + s32(GX_RASTER_TILE));
     const s32 y0 = std::max(t.box[1], ty), y1 = std::min(t.box[3], ty + s32(GX_RASTER_TILE));
     if (x0 >= x1 || y0 >= y1) return;
-    GXRasterEfb& efb = GXRasterFrame();
+    const QuadShader shader(t, d);
     // Edge i runs from vertex i to vertex i + 1: E = dx (Y - yi) - dy (X - xi),
     // stepped from pixel to pixel (16 units a pixel) rather than recomputed.
     s64 ex[3], ey[3], eRow[3];
-    const s32 qx0 = x0 & ~1;
+    const s32 qx0 = x0 & ~1, qy0 = y0 & ~1;
+    const s64 X0 = 16 * s64(qx0) + 8, Y0 = 16 * s64(qy0) + 8;
+    // The farthest centres the stepping reaches, a quad past the last.
+    const s64 X1 = 16 * s64(x1 + 3) + 8, Y1 = 16 * s64(y1 + 3) + 8;
+    bool narrow = true;
     for (u32 i = 0; i < 3; ++i) {
         const u32 j = (i + 1) % 3;
         ex[i] = -s64(t.y[j] - t.y[i]);
         ey[i] = s64(t.x[j] - t.x[i]);
-        const s64 X = 16 * s64(qx0) + 8, Y = 16 * s64(y0 & ~1) + 8;
-        eRow[i] = ex[i] * (X - t.x[i]) + ey[i] * (Y - t.y[i]);
+        eRow[i] = ex[i] * (X0 - t.x[i]) + ey[i] * (Y0 - t.y[i]);
+        const s64 reach = std::abs(ex[i]) * std::max(std::abs(X0 - t.x[i]), std::abs(X1 - t.x[i])) +
+                          std::abs(ey[i]) * std::max(std::abs(Y0 - t.y[i]), std::abs(Y1 - t.y[i]));
+        narrow = narrow && reach < (s64(1) << 30);
     }
     // A pixel is inside when every edge is positive there, or zero on a top
     // or left edge: E + bias > 0 with bias 1 on those edges.
     const s64 bias[3] = {t.topLeft[0] ? 1 : 0, t.topLeft[1] ? 1 : 0, t.topLeft[2] ? 1 : 0};
     const double invArea = 1.0 / double(t.area);
-    const u32 channels = d.channelsUsed;
-    // Both alpha compares ALWAYS pass every pixel, unless XOR joins them.
-    const u8* alphaCompare = d.alphaCompare;
-    const bool alphaTest = alphaCompare[0] != GX_ALWAYS || alphaCompare[3] != GX_ALWAYS || alphaCompare[2] == GX_AOP_XOR;
+    // The quad's pixels within the rows and columns drawn: a quad's first
+    // row and column can lie before them, its second after.
+    auto box = [&](s32 qx, s32 qy) {
+        return ((qy >= y0 ? 0x3u : 0u) | (qy + 1 < y1 ? 0xCu : 0u)) & ((qx >= x0 ? 0x5u : 0u) | (qx + 1 < x1 ? 0xAu : 0u));
+    };
+    if (narrow) {
+        // Every edge value the quads reach fits 32 bits: the four pixels'
+        // edges side by side, vertex k weighing by the edge opposite it.
+        __m128i row[3], stepX[3], stepY[3], threshold[3];
+        for (u32 i = 0; i < 3; ++i) {
+            const s32 sx = s32(16 * ex[i]), sy = s32(16 * ey[i]);
+            row[i] = _mm_add_epi32(_mm_set1_epi32(s32(eRow[i])), _mm_setr_epi32(0, sx, sy, sx + sy));
+            stepX[i] = _mm_set1_epi32(2 * sx);
+            stepY[i] = _mm_set1_epi32(2 * sy);
+            threshold[i] = _mm_set1_epi32(s32(-bias[i]));
+        }
+        const __m128d ia = _mm_set1_pd(invArea);
+        for (s32 qy = qy0; qy < y1; qy += 2) {
+            __m128i e[3] = {row[0], row[1], row[2]};
+            for (u32 i = 0; i < 3; ++i) row[i] = _mm_add_epi32(row[i], stepY[i]);
+            for (s32 qx = qx0; qx < x1; qx += 2) {
+                const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(e[0], threshold[0]),
+                                                                   _mm_cmpgt_epi32(e[1], threshold[1])),
+                                                     _mm_cmpgt_epi32(e[2], threshold[2]));
+                const u32 mask = u32(_mm_movemask_ps(_mm_castsi128_ps(inside))) & box(qx, qy);
+                if (mask) shader.shade(qx, qy, mask, Weights(e[1], ia), Weights(e[2], ia), Weights(e[0], ia));
+                for (u32 i = 0; i < 3; ++i) e[i] = _mm_add_epi32(e[i], stepX[i]);
+            }
+        }
+        return;
+    }
     // Each pixel's edges from the quad's first pixel.
     s64 step[4][3];
     for (u32 p = 0; p < 4; ++p)
         for (u32 i = 0; i < 3; ++i) step[p][i] = (p & 1 ? 16 * ex[i] : 0) + (p >> 1 ? 16 * ey[i] : 0);
-    for (s32 qy = y0 & ~1; qy < y1; qy += 2) {
+    for (s32 qy = qy0; qy < y1; qy += 2) {
         s64 eq[3] = {eRow[0], eRow[1], eRow[2]};
         for (u32 i = 0; i < 3; ++i) eRow[i] += 32 * ey[i];
-        // The quad's pixels within the rows and columns drawn: a quad's first
-        // row and column can lie before them, its second after.
-        const u32 rows = (qy >= y0 ? 0x3u : 0u) | (qy + 1 < y1 ? 0xCu : 0u);
         for (s32 qx = qx0; qx < x1; qx += 2) {
             s64 e[4][3];
             u32 mask = 0;
-            const u32 box = rows & ((qx >= x0 ? 0x5u : 0u) | (qx + 1 < x1 ? 0xAu : 0u));
             for (u32 p = 0; p < 4; ++p) {
                 for (u32 i = 0; i < 3; ++i) e[p][i] = eq[i] + step[p][i];
                 const bool inside = (e[p][0] + bias[0] > 0) & (e[p][1] + bias[1] > 0) & (e[p][2] + bias[2] > 0);
                 mask |= u32(inside) << p;
             }
-            mask &= box;
+            mask &= box(qx, qy);
             for (u32 i = 0; i < 3; ++i) eq[i] += 32 * ex[i];
             if (!mask) continue;
-            // Vertex k weighs by the edge opposite it.
-            // The weights of the quad's pixels side by side, vertex by vertex.
             alignas(16) f32 weight[3][4];
             for (u32 p = 0; p < 4; ++p)
                 for (u32 k = 0; k < 3; ++k) weight[k][p] = f32(double(e[p][(k + 1) % 3]) * invArea);
-            u32 z[4] = {};
-            f32 zf[4] = {};
-            // Depth is read by the depth test and by fog alone.
-            for (u32 p = 0; p < 4 && (d.zCompare || d.fogType == GX_FOG_LIN); ++p) {
-                if (!(mask & (1u << p))) continue;
-                zf[p] = weight[0][p] * t.z[0] + weight[1][p] * t.z[1] + weight[2][p] * t.z[2];
-                z[p] = GXRasterNarrowDepth(d.pixelFmt, std::isfinite(zf[p])
-                                                           ? u32(GXRasterRound(std::clamp(zf[p], 0.0f, f32(GX_DEPTH_MAX))))
-                                                           : GX_DEPTH_MAX);
-            }
-            auto depthTest = [&] {
-                if (!d.zCompare) return;
-                for (u32 p = 0; p < 4; ++p) {
-                    if (!(mask & (1u << p))) continue;
-                    const u32 index = u32(qy + s32(p >> 1)) * GX_EFB_WIDTH + u32(qx + s32(p & 1));
-                    if (!GXRasterCompare(d.zFunc, z[p], efb.depth[index])) mask &= ~(1u << p);
-                    else if (d.zUpdate) efb.depth[index] = z[p];
-                }
-            };
-            // Compared before texturing, depth is written even for pixels the
-            // alpha compare then discards.
-            if (d.zEarly) depthTest();
-            if (!mask) continue;
-            GXRasterQuadInputs in;
-            // Pixels outside the triangle run through the combiner too, on black.
-            std::fill(&in.channel[0][0], &in.channel[0][0] + 8, GXColor{0, 0, 0, 0});
-            for (u32 c = 0; c < 2; ++c)
-                if (t.flatChannels & (1u << c)) std::fill(in.channel[c], in.channel[c] + 4, t.flat[c]);
-            const u32 interpolated = channels & ~u32(t.flatChannels);
-            for (u32 p = 0; p < 4; ++p) {
-                // The channels only matter where the pixel is drawn; the
-                // coordinates everywhere, for the level of detail.
-                if (interpolated && (mask & (1u << p))) {
-                    const f32 invW = weight[0][p] * t.invW[0] + weight[1][p] * t.invW[1] + weight[2][p] * t.invW[2];
-                    for (u32 c = 0; c < 2; ++c) {
-                        if (!(interpolated & (1u << c))) continue;
-                        f32 v[4];
-                        for (u32 k = 0; k < 4; ++k)
-                            v[k] = (weight[0][p] * t.colour[0][c][k] + weight[1][p] * t.colour[1][c][k] +
-                                    weight[2][p] * t.colour[2][c][k]) /
-                                   invW;
-                        in.channel[c][p] = {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])};
-                    }
-                }
-            }
-            // The same sums as pixel by pixel, four pixels at once.
-            const __m128 w0 = _mm_load_ps(weight[0]), w1 = _mm_load_ps(weight[1]), w2 = _mm_load_ps(weight[2]);
-            for (u32 c = 0; c < 8; ++c) {
-                if (!(d.coordsUsed & (1u << c))) continue;
-                __m128 stq[3];
-                for (u32 k = 0; k < 3; ++k)
-                    stq[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(t.tex[0][c][k])),
-                                                   _mm_mul_ps(w1, _mm_set1_ps(t.tex[1][c][k]))),
-                                        _mm_mul_ps(w2, _mm_set1_ps(t.tex[2][c][k])));
-                _mm_storeu_ps(in.s[c], _mm_div_ps(stq[0], stq[2]));
-                _mm_storeu_ps(in.t[c], _mm_div_ps(stq[1], stq[2]));
-            }
-            GXColor colour[4];
-            GXRasterCombine(d, in, mask, colour);
-            for (u32 p = 0; p < 4 && alphaTest; ++p)
-                if ((mask & (1u << p)) && !GXRasterAlphaPasses(d, colour[p].a)) mask &= ~(1u << p);
-            if (!d.zEarly) depthTest();
-            if (!mask) continue;
-            GXRasterFogQuad(d, colour, zf);
-            for (u32 p = 0; p < 4; ++p) {
-                if (!(mask & (1u << p))) continue;
-                const u32 index = u32(qy + s32(p >> 1)) * GX_EFB_WIDTH + u32(qx + s32(p & 1));
-                GXColor& dst = efb.colour[index];
-                dst = GXRasterBlend(d, colour[p], dst);
-            }
+            shader.shade(qx, qy, mask, _mm_load_ps(weight[0]), _mm_load_ps(weight[1]), _mm_load_ps(weight[2]));
         }
     }
 }

@@ -97,13 +97,28 @@ void GXRasterFogQuad(const GXRasterDraw& d, GXColor c[4], const f32 depth[4]) {
     // The weight in 1/256, rounded with halves up.
     const __m128 v = _mm_mul_ps(amount, _mm_set1_ps(256.0f));
     const __m128i whole = _mm_cvttps_epi32(v);
-    alignas(16) s32 w[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(w),
-                    _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f)))));
-    for (u32 p = 0; p < 4; ++p) {
-        auto mix = [&](u8 x, u8 fog) { return u8((x * (256 - w[p]) + fog * w[p] + 128) >> 8); };
-        c[p] = {mix(c[p].r, d.fogColour[0]), mix(c[p].g, d.fogColour[1]), mix(c[p].b, d.fogColour[2]), c[p].a};
+    const __m128i w = _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f))));
+    // Each channel (x (256 - w) + fog w + 128) / 256, which fits 16 bits;
+    // alpha mixes with itself and so stays.
+    const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i alpha = _mm_set1_epi32(s32(0xFF000000u));
+    const __m128i fog = _mm_or_si128(_mm_andnot_si128(alpha, _mm_set1_epi32(s32(d.fogColour[0] | d.fogColour[1] << 8 | d.fogColour[2] << 16))),
+                                     _mm_and_si128(alpha, colours));
+    // The weights as 16-bit lanes, the same in each pixel's four channels.
+    const __m128i w16 = _mm_packs_epi32(w, w);
+    const __m128i wide = _mm_unpacklo_epi16(w16, w16);
+    const __m128i weight[2] = {_mm_unpacklo_epi32(wide, wide), _mm_unpackhi_epi32(wide, wide)};
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    __m128i mixed[2];
+    for (u32 k = 0; k < 2; ++k) {
+        const __m128i x = k ? _mm_unpackhi_epi8(colours, zero) : _mm_unpacklo_epi8(colours, zero);
+        const __m128i f = k ? _mm_unpackhi_epi8(fog, zero) : _mm_unpacklo_epi8(fog, zero);
+        mixed[k] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(full, weight[k])),
+                                                              _mm_mullo_epi16(f, weight[k])),
+                                                half),
+                                  8);
     }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c), _mm_packus_epi16(mixed[0], mixed[1]));
 }
 
 GXColor GXRasterFog(const GXRasterDraw& d, GXColor c, f32 depth) {
@@ -148,4 +163,49 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor src, GXColor dst) {
     if (!d.colourUpdate) out.r = dst.r, out.g = dst.g, out.b = dst.b;
     if (!d.alphaUpdate) out.a = dst.a;
     return out;
+}
+
+void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored) {
+    GXColor* const row[2] = {stored, stored + GX_EFB_WIDTH};
+    // The scene's usual cases four pixels at once: no blend, or source alpha
+    // over its inverse, in RGB8 (which stores alpha 0xFF) with both updates
+    // on and no destination alpha.
+    const bool plain = d.blend[0] == GX_BM_NONE || (d.blend[0] == GX_BM_LOGIC && d.blend[3] == GX_LO_COPY);
+    const bool alphaBlend = d.blend[0] == GX_BM_BLEND && d.blend[1] == GX_BL_SRCALPHA && d.blend[2] == GX_BL_INVSRCALPHA;
+    const bool rgb8 = d.pixelFmt != GX_PF_RGBA6_Z24 && d.pixelFmt != GX_PF_RGB565_Z16;
+    if (!(plain || alphaBlend) || !rgb8 || d.dstAlpha[0] || !d.colourUpdate || !d.alphaUpdate) {
+        for (u32 p = 0; p < 4; ++p)
+            if (mask & (1u << p)) {
+                GXColor& dst = row[p >> 1][p & 1];
+                dst = GXRasterBlend(d, source[p], dst);
+            }
+        return;
+    }
+    const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[0])),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row[1])));
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+    if (alphaBlend) {
+        // The source weighs a + a / 128 and the destination the same of
+        // 255 - a, which together always make 256: (s ws + d wd + 128) / 256
+        // fits 16 bits and never passes 255.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+        __m128i mixed[2];
+        for (u32 k = 0; k < 2; ++k) {
+            const __m128i s = k ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+            const __m128i t = k ? _mm_unpackhi_epi8(old, zero) : _mm_unpacklo_epi8(old, zero);
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+            const __m128i ws = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+            mixed[k] = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, ws), _mm_mullo_epi16(t, _mm_sub_epi16(full, ws))), half), 8);
+        }
+        src = _mm_packus_epi16(mixed[0], mixed[1]);
+    }
+    src = _mm_or_si128(src, _mm_set1_epi32(s32(0xFF000000u)));
+    const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
+    const __m128i write = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(s32(mask)), bit), bit);
+    const __m128i out = _mm_or_si128(_mm_and_si128(write, src), _mm_andnot_si128(write, old));
+    // The quad lies within one tile, so rewriting its other pixels
+    // unchanged races with no other worker.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row[0]), out);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row[1]), _mm_unpackhi_epi64(out, out));
 }

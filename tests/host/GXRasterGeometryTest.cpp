@@ -224,4 +224,33 @@ TEST_F(GXRasterTest, AnyWorkerCountGivesTheSameBytes) {
     EXPECT_GT(drawn, 5000u);
 }
 
+// Enough overlapping quads that the workers hold many batches at once: each
+// pixel still ends with the last quad drawn over it, whatever the count.
+TEST_F(GXRasterTest, LongScenesKeepEachPixelsOrderForAnyWorkerCount) {
+    constexpr u32 kQuads = 5000, kSide = 8;
+    auto corner = [](u32 i) { return std::pair{i * 37 % (640 - kSide), i * 53 % (480 - kSide)}; };
+    auto colour = [](u32 i) { return GXColor{u8(i), u8(i >> 8), u8(i * 7), 255}; };
+    std::vector<GXColor> expected(GX_EFB_WIDTH * GX_EFB_HEIGHT, kClear);
+    for (u32 i = 0; i < kQuads; ++i) {
+        const auto [x0, y0] = corner(i);
+        for (u32 y = y0; y < y0 + kSide; ++y)
+            for (u32 x = x0; x < x0 + kSide; ++x) expected[y * GX_EFB_WIDTH + x] = colour(i);
+    }
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+    std::vector<GXColor> efb(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+    for (u32 workers : {1u, 8u, 3u, 2u}) {
+        GXHostSetRasterWorkers(workers);
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        for (u32 i = 0; i < kQuads; ++i) {
+            const auto [x0, y0] = corner(i);
+            Quad(f32(x0), f32(y0), f32(x0 + kSide), f32(y0 + kSide), 0, colour(i));
+        }
+        GXDrawDone();
+        GXHostEfbRead(efb.data(), nullptr);
+        u32 wrong = 0;
+        for (u32 i = 0; i < GX_EFB_WIDTH * GX_EFB_HEIGHT; ++i) wrong += !Same(efb[i], expected[i]);
+        EXPECT_EQ(wrong, 0u) << workers;
+    }
+}
+
 }  // namespace
