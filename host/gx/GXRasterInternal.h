@@ -76,18 +76,19 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 // or across (lodS, lodT) when given. Only the pixels in `mask` are filtered.
 // A quad's level of detail, kept for the quad's next sample: one with the
 // same coordinates for its differences, texture size and settings reuses it.
-// Where a quad's bilinear reads fall in one level: each pixel's four texels
-// (offsets into the level, across then down) and its weights across and
-// down, each as the weight w of the second texel in 1/256 over 256 - w (the
-// pairs a multiply-add takes), with the coordinates, level size and wrap
-// modes they were worked out for.
+// Where a quad's bilinear reads fall in one level: each corner's texel
+// (across, then down) for each pixel as an offset into the level, whether
+// every pixel's second texel across follows its first (a row is then one
+// 8-byte read), and the weights across and down in 1/256 as 16-bit lanes of
+// four channels, pixels 0 and 1 then 2 and 3: 256 - w, then w; with the
+// coordinates, level size and wrap modes they were worked out for.
 struct GXRasterFootprint {
-    bool valid = false;
+    bool valid = false, adjacent = false;
     f32 s[4], t[4];
     s32 w, h;
     u32 wrapS, wrapT;
-    u32 texel[4][4];
-    u32 across[4], down[4];
+    alignas(16) u32 texel[4][4];  // [corner][pixel]
+    alignas(16) s16 across[2][2][8], down[2][2][8];  // [pixels][256 - w, w][lane]
 };
 struct GXRasterLodMemo {
     bool valid = false;
