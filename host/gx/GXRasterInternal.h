@@ -79,8 +79,8 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 // Where a quad's bilinear reads fall in one level: each corner's texel
 // (across, then down) for each pixel as an offset into the level, whether
 // every pixel's second texel across follows its first (a row is then one
-// 8-byte read), and the weights across and down in 1/256 as 16-bit lanes of
-// four channels, pixels 0 and 1 then 2 and 3: 256 - w, then w; with the
+// 8-byte read), and the weights in 1/256 of the second texel across (w)
+// and down (v), in 16-bit lanes as the reads take them; with the
 // coordinates, level size and wrap modes they were worked out for.
 struct GXRasterFootprint {
     bool valid = false, adjacent = false;
@@ -88,7 +88,9 @@ struct GXRasterFootprint {
     s32 w, h;
     u32 wrapS, wrapT;
     alignas(16) u32 texel[4][4];  // [corner][pixel]
-    alignas(16) s16 across[2][2][8], down[2][2][8];  // [pixels][256 - w, w][lane]
+    // [pixels 0-1 or 2-3] then across: [256 - w or w][four lanes a pixel],
+    // down: [first or second pixel][(256 - v, v) four times].
+    alignas(16) s16 across[2][2][8], down[2][2][8];
 };
 struct GXRasterLodMemo {
     bool valid = false;

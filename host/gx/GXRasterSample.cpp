@@ -107,7 +107,8 @@ inline void Split(__m128 coord, f32 size, __m128i* whole, __m128i* weight) {
 // The bilinear footprint of a w x h level at a quad's coordinates. Every
 // pixel of the quad, drawn or not: a pixel outside the triangle still has a
 // coordinate within the clamp, so its texels lie in the level.
-void Footprint(const f32 s[4], const f32 t[4], s32 w, s32 h, u32 wrapS, u32 wrapT, GXRasterFootprint* f) {
+[[gnu::always_inline]] inline void Footprint(const f32 s[4], const f32 t[4], s32 w, s32 h, u32 wrapS, u32 wrapT,
+                                             GXRasterFootprint* f) {
     __m128i x0, y0, wx, wy;
     Split(_mm_loadu_ps(s), f32(w), &x0, &wx);
     Split(_mm_loadu_ps(t), f32(h), &y0, &wy);
@@ -127,17 +128,19 @@ void Footprint(const f32 s[4], const f32 t[4], s32 w, s32 h, u32 wrapS, u32 wrap
     _mm_store_si128(texel + 0, _mm_add_epi32(ya, xa)), _mm_store_si128(texel + 1, _mm_add_epi32(ya, xb));
     _mm_store_si128(texel + 2, _mm_add_epi32(yb, xa)), _mm_store_si128(texel + 3, _mm_add_epi32(yb, xb));
     f->adjacent = _mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF;
-    // Each pixel's weight over the four lanes of its channels.
-    auto lanes = [](__m128i weight, s16 (*out)[2][8]) {
-        const __m128i whole = _mm_set1_epi16(256);
-        for (u32 k = 0; k < 2; ++k) {
-            const __m128i pair = k ? _mm_shuffle_epi32(weight, 0xFA) : _mm_shuffle_epi32(weight, 0x50);
-            const __m128i second = _mm_or_si128(pair, _mm_slli_epi32(pair, 16));
-            _mm_store_si128(reinterpret_cast<__m128i*>(out[k][0]), _mm_sub_epi16(whole, second));
-            _mm_store_si128(reinterpret_cast<__m128i*>(out[k][1]), second);
-        }
-    };
-    lanes(wx, f->across), lanes(wy, f->down);
+    // Across, each pixel's weight over the four lanes of its channels;
+    // down, each pixel's pair of weights four times.
+    const __m128i whole = _mm_set1_epi16(256);
+    for (u32 k = 0; k < 2; ++k) {
+        const __m128i pair = k ? _mm_shuffle_epi32(wx, 0xFA) : _mm_shuffle_epi32(wx, 0x50);
+        const __m128i second = _mm_or_si128(pair, _mm_slli_epi32(pair, 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f->across[k][0]), _mm_sub_epi16(whole, second));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f->across[k][1]), second);
+    }
+    const __m128i pairs = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), wy), _mm_slli_epi32(wy, 16));
+    __m128i* down = reinterpret_cast<__m128i*>(f->down);
+    _mm_store_si128(down + 0, _mm_shuffle_epi32(pairs, 0x00)), _mm_store_si128(down + 1, _mm_shuffle_epi32(pairs, 0x55));
+    _mm_store_si128(down + 2, _mm_shuffle_epi32(pairs, 0xAA)), _mm_store_si128(down + 3, _mm_shuffle_epi32(pairs, 0xFF));
     std::memcpy(f->s, s, sizeof f->s), std::memcpy(f->t, t, sizeof f->t);
     f->w = w, f->h = h, f->wrapS = wrapS, f->wrapT = wrapT;
     f->valid = true;
@@ -163,26 +166,27 @@ template <bool ADJACENT>
 
 // Bilinear with weights in 1/256 of a texel, for two pixels in 16-bit
 // lanes: the two rows mixed across, then down, which is the four-texel
-// weighted sum exactly. A row's sum a (256 - wx) + b wx is at most
-// 255 x 256 and so fits a lane (products taken modulo 2^16 add up to it
-// exactly); down, the rows' high and low bytes are mixed apart, each sum
-// again within a lane, and joined as (256 high + low + 2^15) >> 16, which
-// is (high + (low >> 8) + 128) >> 8 and never passes 65,408.
+// weighted sum exactly. A row's sum a (256 - w) + b w is at most 255 x 256
+// and so fits a lane (products taken modulo 2^16 add up to it exactly).
+// Down, each row less 2^15 fits a signed lane, so one multiply-add takes
+// a pixel's channels: (top - 2^15)(256 - v) + (bottom - 2^15) v is the sum
+// less 2^23, and the sum is rounded as (sum + 2^15) >> 16.
 template <bool ADJACENT>
 [[gnu::always_inline]] inline __m128i BilinearPair(const GXColor* base, const GXRasterFootprint& f, u32 pair) {
-    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128(), sign = _mm_set1_epi16(-0x8000);
     const __m128i* across = reinterpret_cast<const __m128i*>(f.across[pair]);
     const __m128i* down = reinterpret_cast<const __m128i*>(f.down[pair]);
     auto mixed = [&](__m128i row) {
-        return _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(row, zero), across[0]),
-                             _mm_mullo_epi16(_mm_unpackhi_epi8(row, zero), across[1]));
+        return _mm_xor_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(row, zero), across[0]),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(row, zero), across[1])),
+                             sign);
     };
     const __m128i top = mixed(Row<ADJACENT>(base, f, 0, 2 * pair)), bottom = mixed(Row<ADJACENT>(base, f, 2, 2 * pair));
-    const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(top, 8), down[0]),
-                                       _mm_mullo_epi16(_mm_srli_epi16(bottom, 8), down[1]));
-    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(top, byte), down[0]),
-                                      _mm_mullo_epi16(_mm_and_si128(bottom, byte), down[1]));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128)), 8);
+    const __m128i round = _mm_set1_epi32((1 << 23) + (1 << 15));
+    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), down[0]);
+    const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), down[1]);
+    return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(first, round), 16),
+                           _mm_srli_epi32(_mm_add_epi32(second, round), 16));
 }
 
 // A level's bilinear reads for the quad's four pixels through its
@@ -190,7 +194,7 @@ template <bool ADJACENT>
 struct Lanes {
     __m128i low, high;
 };
-inline Lanes Bilinear(const GXRasterTexture& tex, u32 level, const GXRasterFootprint& f) {
+[[gnu::always_inline]] inline Lanes Bilinear(const GXRasterTexture& tex, u32 level, const GXRasterFootprint& f) {
     const GXColor* base = tex.texels.data() + tex.offset[level];
     if (f.adjacent) return {BilinearPair<true>(base, f, 0), BilinearPair<true>(base, f, 1)};
     return {BilinearPair<false>(base, f, 0), BilinearPair<false>(base, f, 1)};
@@ -198,13 +202,12 @@ inline Lanes Bilinear(const GXRasterTexture& tex, u32 level, const GXRasterFootp
 
 // The footprint of a level at a quad's coordinates, kept in `f` for the
 // quad's next read of a level of that size and wrap at the same coordinates.
-const GXRasterFootprint& FootprintFor(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level, const f32 s[4],
-                                      const f32 t[4], GXRasterFootprint* f) {
+[[gnu::always_inline]] inline void FootprintFor(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level,
+                                                const f32 s[4], const f32 t[4], GXRasterFootprint* f) {
     const s32 w = s32(tex.levelWidth[level]), h = s32(tex.levelHeight[level]);
     if (!f->valid || f->w != w || f->h != h || f->wrapS != m.wrapS || f->wrapT != m.wrapT ||
         std::memcmp(f->s, s, sizeof f->s) || std::memcmp(f->t, t, sizeof f->t))
         Footprint(s, t, w, h, m.wrapS, m.wrapT, f);
-    return *f;
 }
 
 // The texel under each pixel of a quad.
@@ -246,10 +249,17 @@ Plan PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod) {
     return plan;
 }
 
+// The footprints of the levels a plan reads (the first's, then the second's).
+void Footprints(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan, const f32 s[4], const f32 t[4],
+                GXRasterFootprint footprint[2]) {
+    FootprintFor(tex, m, plan.l0, s, t, &footprint[0]);
+    if (plan.mix) FootprintFor(tex, m, plan.l1, s, t, &footprint[1]);
+}
+
 // A planned read through two levels' footprints (the first's, then the
 // second's): the levels mixed as MixLanes does, in 16-bit lanes, where
 // a (256 - w) + b w + 128 stays within 65,408.
-inline __m128i Read(const GXRasterTexture& tex, const Plan& plan, const GXRasterFootprint footprint[2]) {
+[[gnu::always_inline]] inline __m128i Read(const GXRasterTexture& tex, const Plan& plan, const GXRasterFootprint footprint[2]) {
     Lanes a = Bilinear(tex, plan.l0, footprint[0]);
     if (plan.mix) {
         const Lanes b = Bilinear(tex, plan.l1, footprint[1]);
@@ -272,8 +282,7 @@ __m128i Planned(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& p
         const __m128i a = Nearest(tex, m, plan.l0, s, t);
         return plan.mix ? MixLanes(a, Nearest(tex, m, plan.l1, s, t), plan.mix) : a;
     }
-    FootprintFor(tex, m, plan.l0, s, t, &footprint[0]);
-    if (plan.mix) FootprintFor(tex, m, plan.l1, s, t, &footprint[1]);
+    Footprints(tex, m, plan, s, t, footprint);
     return Read(tex, plan, footprint);
 }
 
@@ -359,8 +368,7 @@ Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4],
         if (lod.taps != 1) return Reads::TAPS;
     }
     if (!plan->bilinear) return Reads::QUAD;
-    FootprintFor(tex, m, plan->l0, s, t, &lod.footprint[0]);
-    if (plan->mix) FootprintFor(tex, m, plan->l1, s, t, &lod.footprint[1]);
+    Footprints(tex, m, *plan, s, t, lod.footprint);
     return Reads::FOOTPRINTS;
 }
 
