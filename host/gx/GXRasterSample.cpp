@@ -229,24 +229,24 @@ struct Plan {
     bool bilinear = false;
 };
 
-Plan PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod) {
-    Plan plan;
+// Fills in `plan` (read by the sampler straight after, so written in place).
+void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* plan) {
     const u32 last = tex.levels - 1;
+    plan->l0 = plan->l1 = plan->mix = 0;
     if (lod <= 0 || m.minFilter <= GX_LINEAR) {
         const u32 filter = lod <= 0 ? m.magFilter : m.minFilter;
-        plan.bilinear = filter != GX_NEAR;
-        return plan;
+        plan->bilinear = filter != GX_NEAR;
+        return;
     }
-    plan.bilinear = m.minFilter == GX_LIN_MIP_NEAR || m.minFilter == GX_LIN_MIP_LIN;
+    plan->bilinear = m.minFilter == GX_LIN_MIP_NEAR || m.minFilter == GX_LIN_MIP_LIN;
     if (m.minFilter == GX_NEAR_MIP_NEAR || m.minFilter == GX_LIN_MIP_NEAR) {
-        plan.l0 = std::min(u32(lod + 0.5f), last);
-        return plan;
+        plan->l0 = std::min(u32(lod + 0.5f), last);
+        return;
     }
     // Between two levels, weighed in 1/256.
-    plan.l0 = std::min(u32(lod), last);
-    plan.l1 = std::min(plan.l0 + 1, last);
-    if (plan.l0 != plan.l1) plan.mix = u32(GXRasterRound((lod - f32(plan.l0)) * 256.0f));
-    return plan;
+    plan->l0 = std::min(u32(lod), last);
+    plan->l1 = std::min(plan->l0 + 1, last);
+    if (plan->l0 != plan->l1) plan->mix = u32(GXRasterRound((lod - f32(plan->l0)) * 256.0f));
 }
 
 // The footprints of the levels a plan reads (the first's, then the second's).
@@ -355,16 +355,22 @@ Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4],
         plan->bilinear = m.minFilter != GX_NEAR;
     } else {
         if (!ls || !lt) ls = s, lt = t;
-        // Compared bit for bit: equal keys give equal results.
-        const f32 key[13] = {ls[0], ls[1], ls[2], ls[3], lt[0], lt[1], lt[2], lt[3], f32(tex.width), f32(tex.height),
-                             m.lodBias, m.minLOD, m.maxLOD};
+        // Compared bit for bit: equal keys give equal results. (Compared in
+        // place, value by value: a key gathered on the stack and read back
+        // in wider pieces stalls.)
+        const f32 rest[5] = {f32(tex.width), f32(tex.height), m.lodBias, m.minLOD, m.maxLOD};
         const u8 flags[3] = {m.edgeLOD, m.maxAniso, m.biasClamp};
-        if (!lod.valid || std::memcmp(lod.key, key, sizeof key) || std::memcmp(lod.flags, flags, sizeof flags)) {
+        bool same = lod.valid && !std::memcmp(lod.key, ls, 4 * sizeof(f32)) && !std::memcmp(lod.key + 4, lt, 4 * sizeof(f32));
+        for (u32 k = 0; k < 5; ++k) same = same && std::bit_cast<u32>(lod.key[8 + k]) == std::bit_cast<u32>(rest[k]);
+        for (u32 k = 0; k < 3; ++k) same = same && lod.flags[k] == flags[k];
+        if (!same) {
             LevelOfDetail(tex, m, ls, lt, &lod);
-            std::memcpy(lod.key, key, sizeof key), std::memcpy(lod.flags, flags, sizeof flags);
+            std::memcpy(lod.key, ls, 4 * sizeof(f32)), std::memcpy(lod.key + 4, lt, 4 * sizeof(f32));
+            for (u32 k = 0; k < 5; ++k) lod.key[8 + k] = rest[k];
+            for (u32 k = 0; k < 3; ++k) lod.flags[k] = flags[k];
             lod.valid = true;
         }
-        *plan = PlanFor(tex, m, lod.lod);
+        PlanFor(tex, m, lod.lod, plan);
         if (lod.taps != 1) return Reads::TAPS;
     }
     if (!plan->bilinear) return Reads::QUAD;
