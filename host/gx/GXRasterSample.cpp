@@ -90,18 +90,56 @@ inline void Split(__m128 coord, f32 size, __m128i* whole, __m128i* weight) {
     *weight = _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f))));
 }
 
+// Each pixel's two texels along an axis of n texels, the first at index i
+// and the next at i + 1, wrapped as Wrap() does.
+void WrapAxis(__m128i i, s32 n, u32 mode, __m128i* a, __m128i* b) {
+    const __m128i j = _mm_add_epi32(i, _mm_set1_epi32(1)), last = _mm_set1_epi32(n - 1);
+    if (mode != GX_REPEAT && mode != GX_MIRROR) {
+        // Clamp: below 0 reads 0 (a negative index's sign bits clear it),
+        // beyond the last reads the last.
+        auto clamp = [&](__m128i v) {
+            v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);
+            const __m128i over = _mm_cmpgt_epi32(v, last);
+            return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, v));
+        };
+        *a = clamp(i), *b = clamp(j);
+        return;
+    }
+    if ((n & (n - 1)) == 0) {
+        if (mode == GX_REPEAT) {
+            *a = _mm_and_si128(i, last), *b = _mm_and_si128(j, last);
+            return;
+        }
+        // Mirror: the index within two periods; the second runs back, and
+        // 2n - 1 - m is 2n - 1 with m's bits flipped.
+        const __m128i period = _mm_set1_epi32(2 * n - 1);
+        auto mirror = [&](__m128i v) {
+            const __m128i m = _mm_and_si128(v, period);
+            return _mm_xor_si128(m, _mm_and_si128(_mm_cmpgt_epi32(m, last), period));
+        };
+        *a = mirror(i), *b = mirror(j);
+        return;
+    }
+    alignas(16) s32 x[4], wa[4], wb[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), i);
+    for (u32 p = 0; p < 4; ++p) wa[p] = Wrap(x[p], n, mode), wb[p] = Wrap(x[p] + 1, n, mode);
+    *a = _mm_load_si128(reinterpret_cast<const __m128i*>(wa)), *b = _mm_load_si128(reinterpret_cast<const __m128i*>(wb));
+}
+
+// Rows times a row's texels, lane by lane (the low 32 bits of each product).
+inline __m128i RowOffsets(__m128i rows, s32 w) {
+    const __m128i width = _mm_set1_epi32(w);
+    const __m128i even = _mm_mul_epu32(rows, width), odd = _mm_mul_epu32(_mm_srli_si128(rows, 4), width);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
 // Each pixel's texel columns (xa, xb) and rows (ya, yb, as offsets) of a
 // w x h level under wrap modes other than a repeat on sides of a power of two.
 [[gnu::noinline]] void Wrapped(__m128i x0, __m128i y0, s32 w, s32 h, u32 wrapS, u32 wrapT, __m128i* xa, __m128i* xb,
                                __m128i* ya, __m128i* yb) {
-    alignas(16) s32 x[4], y[4], a[4], b[4], c[4], d[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(x), x0), _mm_store_si128(reinterpret_cast<__m128i*>(y), y0);
-    for (u32 p = 0; p < 4; ++p) {
-        a[p] = Wrap(x[p], w, wrapS), b[p] = Wrap(x[p] + 1, w, wrapS);
-        c[p] = Wrap(y[p], h, wrapT) * w, d[p] = Wrap(y[p] + 1, h, wrapT) * w;
-    }
-    *xa = _mm_load_si128(reinterpret_cast<const __m128i*>(a)), *xb = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
-    *ya = _mm_load_si128(reinterpret_cast<const __m128i*>(c)), *yb = _mm_load_si128(reinterpret_cast<const __m128i*>(d));
+    WrapAxis(x0, w, wrapS, xa, xb);
+    WrapAxis(y0, h, wrapT, ya, yb);
+    *ya = RowOffsets(*ya, w), *yb = RowOffsets(*yb, w);
 }
 
 // The bilinear footprint of a w x h level at a quad's coordinates. Every
