@@ -21,12 +21,6 @@ inline s32 Wrap(s32 i, s32 n, u32 mode) {
     return std::clamp(i, 0, n - 1);
 }
 
-// A coordinate in texels, kept in a range where integer conversion is safe.
-inline f32 Texels(f32 s, f32 size) {
-    const f32 x = s * size;
-    return std::isfinite(x) ? std::clamp(x, -8388608.0f, 8388608.0f) : 0.0f;
-}
-
 struct Sum {
     u32 c[4] = {};
     void add(GXColor v, u32 w) { c[0] += v.r * w, c[1] += v.g * w, c[2] += v.b * w, c[3] += v.a * w; }
@@ -70,19 +64,27 @@ inline __m128i Masked(__m128i v, u32 mask) {
     return _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(MASKS.lanes[mask & 15])));
 }
 
-// A coordinate of four pixels in texels as Texels() keeps them, less half a
-// texel, split into the texel below (floor) and the weight of the next in
-// 1/256, rounded with halves up. Every step is exact, so it matches the
-// one-pixel arithmetic.
+// A coordinate of four pixels in texels, kept in a range where integer
+// conversion is safe: not finite reads 0 (x - x is then not 0), the rest is
+// clamped to +-2^23.
+inline __m128 Texels(__m128 coord, f32 size) {
+    const __m128 x = _mm_mul_ps(coord, _mm_set1_ps(size));
+    const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), _mm_setzero_ps());
+    return _mm_and_ps(_mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-8388608.0f)), _mm_set1_ps(8388608.0f)), finite);
+}
+
+// floor(x) of values within +-2^23, exactly.
+inline __m128i Floor(__m128 x) {
+    const __m128i i = _mm_cvttps_epi32(x);
+    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
+}
+
+// A coordinate of four pixels in texels, less half a texel, split into the
+// texel below (floor) and the weight of the next in 1/256, rounded with
+// halves up. Every step is exact, so it matches the one-pixel arithmetic.
 inline void Split(__m128 coord, f32 size, __m128i* whole, __m128i* weight) {
-    const __m128 zero = _mm_setzero_ps();
-    __m128 x = _mm_mul_ps(coord, _mm_set1_ps(size));
-    // Not finite reads 0 (x - x is then not 0); the rest is clamped.
-    const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), zero);
-    x = _mm_and_ps(_mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-8388608.0f)), _mm_set1_ps(8388608.0f)), finite);
-    const __m128 fx = _mm_sub_ps(x, _mm_set1_ps(0.5f));
-    __m128i i = _mm_cvttps_epi32(fx);
-    i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), fx)));
+    const __m128 fx = _mm_sub_ps(Texels(coord, size), _mm_set1_ps(0.5f));
+    const __m128i i = Floor(fx);
     const __m128 v = _mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(i)), _mm_set1_ps(256.0f));
     const __m128i vi = _mm_cvttps_epi32(v);
     const __m128 rest = _mm_sub_ps(v, _mm_cvtepi32_ps(vi));
@@ -252,11 +254,12 @@ struct Lanes {
 __m128i Nearest(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level, const f32 s[4], const f32 t[4]) {
     const GXColor* texels = &tex.texels[tex.offset[level]];
     const s32 w = s32(tex.levelWidth[level]), h = s32(tex.levelHeight[level]);
-    GXColor out[4];
-    for (u32 p = 0; p < 4; ++p) {
-        const f32 x = Texels(s[p], f32(w)), y = Texels(t[p], f32(h));
-        out[p] = texels[Wrap(GXRasterFloor(y), h, m.wrapT) * w + Wrap(GXRasterFloor(x), w, m.wrapS)];
-    }
+    __m128i x, y, next;
+    WrapAxis(Floor(Texels(_mm_loadu_ps(s), f32(w))), w, m.wrapS, &x, &next);
+    WrapAxis(Floor(Texels(_mm_loadu_ps(t), f32(h))), h, m.wrapT, &y, &next);
+    alignas(16) s32 at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(RowOffsets(y, w), x));
+    const GXColor out[4] = {texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]]};
     return Load(out);
 }
 
@@ -322,15 +325,6 @@ __m128i Planned(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& p
     }
     Footprints(tex, m, plan, s, t, footprint);
     return Read(tex, plan, footprint);
-}
-
-// One point read as planned.
-GXColor PlannedAt(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan, f32 s, f32 t) {
-    const f32 ss[4] = {s, s, s, s}, ts[4] = {t, t, t, t};
-    GXRasterFootprint footprint[2];
-    GXColor out[4];
-    Store(out, Planned(tex, m, plan, ss, ts, footprint));
-    return out[0];
 }
 
 f32 Length(f32 x, f32 y) { return std::sqrt(x * x + y * y); }
@@ -430,20 +424,21 @@ void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], c
     // Pixels outside the mask read transparent black.
     if (reads == Reads::FOOTPRINTS) return Store(out, Masked(Read(tex, plan, lod.footprint), mask));
     if (reads == Reads::QUAD) return Store(out, Masked(Planned(tex, m, plan, s, t, lod.footprint), mask));
+    // Anisotropic taps along the longer axis, each read for the quad's four
+    // pixels at once; each pixel's taps are averaged.
     const f32 w = f32(tex.width), h = f32(tex.height);
     const u32 taps = lod.taps;
-    for (u32 p = 0; p < 4; ++p) {
-        if (!(mask & (1u << p))) {
-            out[p] = {0, 0, 0, 0};
-            continue;
-        }
-        Sum sum;
-        for (u32 k = 0; k < taps; ++k) {
-            const f32 offset = (f32(k) + 0.5f) / f32(taps) - 0.5f;
-            sum.add(PlannedAt(tex, m, plan, s[p] + offset * lod.axis[0] / w, t[p] + offset * lod.axis[1] / h), 1);
-        }
-        out[p] = sum.get(taps == 4 ? 2 : 1);
+    Sum sum[4];
+    for (u32 k = 0; k < taps; ++k) {
+        const f32 offset = (f32(k) + 0.5f) / f32(taps) - 0.5f;
+        f32 ts[4], tt[4];
+        for (u32 p = 0; p < 4; ++p) ts[p] = s[p] + offset * lod.axis[0] / w, tt[p] = t[p] + offset * lod.axis[1] / h;
+        GXRasterFootprint footprint[2];
+        GXColor c[4];
+        Store(c, Planned(tex, m, plan, ts, tt, footprint));
+        for (u32 p = 0; p < 4; ++p) sum[p].add(c[p], 1);
     }
+    for (u32 p = 0; p < 4; ++p) out[p] = mask & (1u << p) ? sum[p].get(taps == 4 ? 2 : 1) : GXColor{0, 0, 0, 0};
 }
 
 }  // namespace
