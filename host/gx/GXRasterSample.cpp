@@ -392,10 +392,14 @@ Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4],
         // in wider pieces stalls.)
         const f32 rest[5] = {f32(tex.width), f32(tex.height), m.lodBias, m.minLOD, m.maxLOD};
         const u8 flags[3] = {m.edgeLOD, m.maxAniso, m.biasClamp};
-        bool same = lod.valid && !std::memcmp(lod.key, ls, 4 * sizeof(f32)) && !std::memcmp(lod.key + 4, lt, 4 * sizeof(f32));
-        for (u32 k = 0; k < 5; ++k) same = same && std::bit_cast<u32>(lod.key[8 + k]) == std::bit_cast<u32>(rest[k]);
-        for (u32 k = 0; k < 3; ++k) same = same && lod.flags[k] == flags[k];
-        if (!same) {
+        auto same = [&] {
+            if (!lod.valid || std::memcmp(lod.key, ls, 4 * sizeof(f32)) || std::memcmp(lod.key + 4, lt, 4 * sizeof(f32)))
+                return false;
+            for (u32 k = 0; k < 5; ++k)
+                if (std::bit_cast<u32>(lod.key[8 + k]) != std::bit_cast<u32>(rest[k])) return false;
+            return std::equal(flags, flags + 3, lod.flags);
+        };
+        if (!same()) {
             LevelOfDetail(tex, m, ls, lt, &lod);
             std::memcpy(lod.key, ls, 4 * sizeof(f32)), std::memcpy(lod.key + 4, lt, 4 * sizeof(f32));
             for (u32 k = 0; k < 5; ++k) lod.key[8 + k] = rest[k];
