@@ -81,7 +81,7 @@ inline __m128i Floor(__m128 x) {
 
 // A coordinate of four pixels in texels, less half a texel, split into the
 // texel below (floor) and the weight of the next in 1/256, rounded with
-// halves up. Every step is exact, so it matches the one-pixel arithmetic.
+// halves up. Every step is exact in single precision.
 inline void Split(__m128 coord, f32 size, __m128i* whole, __m128i* weight) {
     const __m128 fx = _mm_sub_ps(Texels(coord, size), _mm_set1_ps(0.5f));
     const __m128i i = Floor(fx);
