@@ -291,8 +291,8 @@ void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* p
 }
 
 // The footprints of the levels a plan reads (the first's, then the second's).
-void Footprints(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan, const f32 s[4], const f32 t[4],
-                GXRasterFootprint footprint[2]) {
+[[gnu::always_inline]] inline void Footprints(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan,
+                                              const f32 s[4], const f32 t[4], GXRasterFootprint footprint[2]) {
     FootprintFor(tex, m, plan.l0, s, t, &footprint[0]);
     if (plan.mix) FootprintFor(tex, m, plan.l1, s, t, &footprint[1]);
 }
