@@ -76,18 +76,21 @@ void GXRasterDropTexturesIn(u32 address, u32 size);
 // or across (lodS, lodT) when given. Only the pixels in `mask` are filtered.
 // A quad's level of detail, kept for the quad's next sample: one with the
 // same coordinates for its differences, texture size and settings reuses it.
-// Where a quad's bilinear reads fall in one level: each pixel's four texels
-// (offsets into the level, across then down) and its weights across and
-// down, each as the weight w of the second texel in 1/256 over 256 - w (the
-// pairs a multiply-add takes), with the coordinates, level size and wrap
-// modes they were worked out for.
+// Where a quad's bilinear reads fall in one level: each corner's texel
+// (across, then down) for each pixel as an offset into the level, whether
+// every pixel's second texel across follows its first (a row is then one
+// 8-byte read), and the weights in 1/256 of the second texel across (w)
+// and down (v), in 16-bit lanes as the reads take them; with the
+// coordinates, level size and wrap modes they were worked out for.
 struct GXRasterFootprint {
-    bool valid = false;
+    bool valid = false, adjacent = false;
     f32 s[4], t[4];
     s32 w, h;
     u32 wrapS, wrapT;
-    u32 texel[4][4];
-    u32 across[4], down[4];
+    alignas(16) u32 texel[4][4];  // [corner][pixel]
+    // [pixels 0-1 or 2-3] then across: [256 - w or w][four lanes a pixel],
+    // down: [first or second pixel][(256 - v, v) four times].
+    alignas(16) s16 across[2][2][8], down[2][2][8];
 };
 struct GXRasterLodMemo {
     bool valid = false;

@@ -2,6 +2,7 @@
 // the level of detail from a 2 x 2 quad with bias, bias clamp, min/max LOD
 // and edge LOD, and anisotropy as extra taps along the longer axis.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -20,12 +21,6 @@ inline s32 Wrap(s32 i, s32 n, u32 mode) {
     return std::clamp(i, 0, n - 1);
 }
 
-// A coordinate in texels, kept in a range where integer conversion is safe.
-inline f32 Texels(f32 s, f32 size) {
-    const f32 x = s * size;
-    return std::isfinite(x) ? std::clamp(x, -8388608.0f, 8388608.0f) : 0.0f;
-}
-
 struct Sum {
     u32 c[4] = {};
     void add(GXColor v, u32 w) { c[0] += v.r * w, c[1] += v.g * w, c[2] += v.b * w, c[3] += v.a * w; }
@@ -37,147 +32,236 @@ struct Sum {
     }
 };
 
-// (a (256 - w) + b w) / 256 per channel, rounded to nearest, for the four
-// pixels of a quad: each channel pair (a, b) against (256 - w, w) in one
-// multiply-add.
-inline void MixQuad(GXColor a[4], const GXColor b[4], u32 w) {
-    static_assert(sizeof(GXColor) == 4);
+// (a (256 - w) + b w) / 256 per channel, rounded to nearest, for four
+// colours side by side: each channel pair (a, b) against (256 - w, w) in
+// one multiply-add.
+inline __m128i MixLanes(__m128i x, __m128i y, u32 w) {
     const __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi32(s32(w << 16 | (256 - w))),
                   half = _mm_set1_epi32(128);
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
-                  y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
     auto mixed = [&](__m128i pairs) {
         return _mm_packs_epi32(
             _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), weights), half), 8),
             _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), weights), half), 8));
     };
-    const __m128i out = _mm_packus_epi16(mixed(_mm_unpacklo_epi8(x, y)), mixed(_mm_unpackhi_epi8(x, y)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), out);
+    return _mm_packus_epi16(mixed(_mm_unpacklo_epi8(x, y)), mixed(_mm_unpackhi_epi8(x, y)));
 }
 
-inline GXColor Mix(GXColor a, GXColor b, u32 w) {
-    GXColor x[4] = {a}, y[4] = {b};
-    MixQuad(x, y, w);
-    return x[0];
+inline __m128i Load(const GXColor c[4]) {
+    static_assert(sizeof(GXColor) == 4);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+}
+inline void Store(GXColor c[4], __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(c), v); }
+
+// The colours of the pixels in a mask kept, the others cleared.
+constexpr struct MaskLanes {
+    u32 lanes[16][4];
+    constexpr MaskLanes() : lanes() {
+        for (u32 k = 0; k < 16; ++k)
+            for (u32 p = 0; p < 4; ++p) lanes[k][p] = (k >> p & 1) ? ~0u : 0u;
+    }
+} MASKS;
+inline __m128i Masked(__m128i v, u32 mask) {
+    return _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(MASKS.lanes[mask & 15])));
 }
 
-// One level of a texture, ready to sample under a map's wrap modes.
-struct LevelView {
-    const GXColor* texels;
-    s32 w, h;
-    f32 fw, fh;
-    u32 wrapS, wrapT;
-    s32 maskS, maskT;  // repeating a side of a power of two: the mask that wraps it; else -1
+// A coordinate of four pixels in texels, kept in a range where integer
+// conversion is safe: not finite reads 0 (x - x is then not 0), the rest is
+// clamped to +-2^23.
+inline __m128 Texels(__m128 coord, f32 size) {
+    const __m128 x = _mm_mul_ps(coord, _mm_set1_ps(size));
+    const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), _mm_setzero_ps());
+    return _mm_and_ps(_mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-8388608.0f)), _mm_set1_ps(8388608.0f)), finite);
+}
 
-    LevelView(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level)
-        : texels(&tex.texels[tex.offset[level]]), w(s32(tex.levelWidth[level])), h(s32(tex.levelHeight[level])),
-          fw(f32(w)), fh(f32(h)), wrapS(m.wrapS), wrapT(m.wrapT),
-          maskS(wrapS == GX_REPEAT && (w & (w - 1)) == 0 ? w - 1 : -1),
-          maskT(wrapT == GX_REPEAT && (h & (h - 1)) == 0 ? h - 1 : -1) {}
+// floor(x) of values within +-2^23, exactly.
+inline __m128i Floor(__m128 x) {
+    const __m128i i = _mm_cvttps_epi32(x);
+    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
+}
 
-    s32 wrapX(s32 x) const { return maskS >= 0 ? x & maskS : Wrap(x, w, wrapS); }
-    s32 wrapY(s32 y) const { return maskT >= 0 ? y & maskT : Wrap(y, h, wrapT); }
+// A coordinate of four pixels in texels, less half a texel, split into the
+// texel below (floor) and the weight of the next in 1/256, rounded with
+// halves up. Every step is exact in single precision.
+inline void Split(__m128 coord, f32 size, __m128i* whole, __m128i* weight) {
+    const __m128 fx = _mm_sub_ps(Texels(coord, size), _mm_set1_ps(0.5f));
+    const __m128i i = Floor(fx);
+    const __m128 v = _mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(i)), _mm_set1_ps(256.0f));
+    const __m128i vi = _mm_cvttps_epi32(v);
+    const __m128 rest = _mm_sub_ps(v, _mm_cvtepi32_ps(vi));
+    *whole = i;
+    *weight = _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f))));
+}
 
-    GXColor nearest(f32 s, f32 t) const {
-        const f32 x = Texels(s, fw), y = Texels(t, fh);
-        return texels[wrapY(GXRasterFloor(y)) * w + wrapX(GXRasterFloor(x))];
-    }
-
-    // Bilinear with weights in 1/256 of a texel: the two rows mixed across,
-    // then down, which is the four-texel weighted sum exactly.
-    GXColor linear(f32 s, f32 t) const {
-        const f32 ss[4] = {s, s, s, s}, ts[4] = {t, t, t, t};
-        GXColor out[4];
-        linear(ss, ts, 1, out, nullptr);
-        return out[0];
-    }
-
-    // The pixels of a quad in `mask`, the coordinates worked out side by
-    // side: texels as Texels() keeps them, less half a texel, split into the
-    // texel below (floor) and the weight of the next in 1/256, rounded with
-    // halves up. Every step is exact, so it matches the one-pixel arithmetic.
-    void linear(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
-        GXRasterFootprint own;
-        GXRasterFootprint& f = memo ? *memo : own;
-        if (!f.valid || f.w != w || f.h != h || f.wrapS != wrapS || f.wrapT != wrapT ||
-            std::memcmp(f.s, s, sizeof f.s) || std::memcmp(f.t, t, sizeof f.t))
-            footprint(s, t, &f);
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = mixed(f.texel[p], f.across[p], f.down[p]);
-    }
-
-    // Every pixel of the quad, drawn or not: a pixel outside the triangle
-    // still has a coordinate within the clamp, so its texels lie in the level.
-    void footprint(const f32 s[4], const f32 t[4], GXRasterFootprint* f) const {
-        alignas(16) s32 x0[4], y0[4], wx[4], wy[4];
-        Split(_mm_loadu_ps(s), fw, x0, wx);
-        Split(_mm_loadu_ps(t), fh, y0, wy);
-        for (u32 p = 0; p < 4; ++p) {
-            // Each axis wraps once for both of its texels.
-            const u32 xa = u32(wrapX(x0[p])), xb = u32(wrapX(x0[p] + 1));
-            const u32 ya = u32(wrapY(y0[p]) * w), yb = u32(wrapY(y0[p] + 1) * w);
-            f->texel[p][0] = ya + xa, f->texel[p][1] = ya + xb, f->texel[p][2] = yb + xa, f->texel[p][3] = yb + xb;
-            f->across[p] = u32(wx[p]) << 16 | u32(256 - wx[p]), f->down[p] = u32(wy[p]) << 16 | u32(256 - wy[p]);
-        }
-        std::memcpy(f->s, s, sizeof f->s), std::memcpy(f->t, t, sizeof f->t);
-        f->w = w, f->h = h, f->wrapS = wrapS, f->wrapT = wrapT;
-        f->valid = true;
-    }
-
-    static void Split(__m128 coord, f32 size, s32* whole, s32* weight) {
-        const __m128 zero = _mm_setzero_ps();
-        __m128 x = _mm_mul_ps(coord, _mm_set1_ps(size));
-        // Not finite reads 0 (x - x is then not 0); the rest is clamped.
-        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), zero);
-        x = _mm_and_ps(_mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-8388608.0f)), _mm_set1_ps(8388608.0f)), finite);
-        const __m128 fx = _mm_sub_ps(x, _mm_set1_ps(0.5f));
-        __m128i i = _mm_cvttps_epi32(fx);
-        i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), fx)));
-        const __m128 v = _mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(i)), _mm_set1_ps(256.0f));
-        const __m128i vi = _mm_cvttps_epi32(v);
-        const __m128 rest = _mm_sub_ps(v, _mm_cvtepi32_ps(vi));
-        _mm_store_si128(reinterpret_cast<__m128i*>(whole), i);
-        _mm_store_si128(reinterpret_cast<__m128i*>(weight),
-                        _mm_sub_epi32(vi, _mm_castps_si128(_mm_cmpge_ps(rest, _mm_set1_ps(0.5f)))));
-    }
-
-    // The four texels at `at` (across, then down) mixed with the weight
-    // pairs of a footprint.
-    [[gnu::always_inline]] GXColor mixed(const u32 at[4], u32 acrossPair, u32 downPair) const {
-        const __m128i zero = _mm_setzero_si128();
-        auto texel = [](const GXColor* c) {
-            u32 v;
-            std::memcpy(&v, c, 4);
-            return _mm_cvtsi32_si128(s32(v));
+// Each pixel's two texels along an axis of n texels, the first at index i
+// and the next at i + 1, wrapped as Wrap() does.
+void WrapAxis(__m128i i, s32 n, u32 mode, __m128i* a, __m128i* b) {
+    const __m128i j = _mm_add_epi32(i, _mm_set1_epi32(1)), last = _mm_set1_epi32(n - 1);
+    if (mode != GX_REPEAT && mode != GX_MIRROR) {
+        // Clamp: below 0 reads 0 (a negative index's sign bits clear it),
+        // beyond the last reads the last.
+        auto clamp = [&](__m128i v) {
+            v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);
+            const __m128i over = _mm_cmpgt_epi32(v, last);
+            return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, v));
         };
-        // Across, with one multiply-add a channel: the pairs (a, b) of each
-        // row against (256 - wx, wx); each sum is at most 255 x 256.
-        const __m128i across = _mm_set1_epi32(s32(acrossPair));
-        const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[0]), texel(texels + at[1])), zero), across);
-        const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(texel(texels + at[2]), texel(texels + at[3])), zero), across);
-        // Down, against (256 - wy, wy): the sums are too wide for 16-bit
-        // lanes, so their high and low bytes go separately.
-        const __m128i down = _mm_set1_epi32(s32(downPair));
-        const __m128i byte = _mm_set1_epi32(255);
-        const __m128i high = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(top, 8), _mm_slli_epi32(_mm_srli_epi32(bottom, 8), 16)), down);
-        const __m128i low = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(top, byte), _mm_slli_epi32(_mm_and_si128(bottom, byte), 16)), down);
-        const __m128i sum = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, 8), low), _mm_set1_epi32(0x8000)), 16);
-        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
-        const u32 v = u32(_mm_cvtsi128_si32(packed));
-        GXColor c;
-        std::memcpy(&c, &v, 4);
-        return c;
+        *a = clamp(i), *b = clamp(j);
+        return;
     }
-
-    GXColor at(bool bilinear, f32 s, f32 t) const { return bilinear ? linear(s, t) : nearest(s, t); }
-
-    // The pixels of a quad in `mask`.
-    void at(bool bilinear, const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
-        if (bilinear) return linear(s, t, mask, out, memo);
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) out[p] = nearest(s[p], t[p]);
+    if ((n & (n - 1)) == 0) {
+        if (mode == GX_REPEAT) {
+            *a = _mm_and_si128(i, last), *b = _mm_and_si128(j, last);
+            return;
+        }
+        // Mirror: the index within two periods; the second runs back, and
+        // 2n - 1 - m is 2n - 1 with m's bits flipped.
+        const __m128i period = _mm_set1_epi32(2 * n - 1);
+        auto mirror = [&](__m128i v) {
+            const __m128i m = _mm_and_si128(v, period);
+            return _mm_xor_si128(m, _mm_and_si128(_mm_cmpgt_epi32(m, last), period));
+        };
+        *a = mirror(i), *b = mirror(j);
+        return;
     }
+    alignas(16) s32 x[4], wa[4], wb[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), i);
+    for (u32 p = 0; p < 4; ++p) wa[p] = Wrap(x[p], n, mode), wb[p] = Wrap(x[p] + 1, n, mode);
+    *a = _mm_load_si128(reinterpret_cast<const __m128i*>(wa)), *b = _mm_load_si128(reinterpret_cast<const __m128i*>(wb));
+}
+
+// Rows times a row's texels, lane by lane (the low 32 bits of each product).
+inline __m128i RowOffsets(__m128i rows, s32 w) {
+    const __m128i width = _mm_set1_epi32(w);
+    const __m128i even = _mm_mul_epu32(rows, width), odd = _mm_mul_epu32(_mm_srli_si128(rows, 4), width);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
+// Each pixel's texel columns (xa, xb) and rows (ya, yb, as offsets) of a
+// w x h level under wrap modes other than a repeat on sides of a power of two.
+[[gnu::noinline]] void Wrapped(__m128i x0, __m128i y0, s32 w, s32 h, u32 wrapS, u32 wrapT, __m128i* xa, __m128i* xb,
+                               __m128i* ya, __m128i* yb) {
+    WrapAxis(x0, w, wrapS, xa, xb);
+    WrapAxis(y0, h, wrapT, ya, yb);
+    *ya = RowOffsets(*ya, w), *yb = RowOffsets(*yb, w);
+}
+
+// The bilinear footprint of a w x h level at a quad's coordinates. Every
+// pixel of the quad, drawn or not: a pixel outside the triangle still has a
+// coordinate within the clamp, so its texels lie in the level.
+[[gnu::always_inline]] inline void Footprint(const f32 s[4], const f32 t[4], s32 w, s32 h, u32 wrapS, u32 wrapT,
+                                             GXRasterFootprint* f) {
+    __m128i x0, y0, wx, wy;
+    Split(_mm_loadu_ps(s), f32(w), &x0, &wx);
+    Split(_mm_loadu_ps(t), f32(h), &y0, &wy);
+    const __m128i one = _mm_set1_epi32(1);
+    // Each axis wraps once for both of its texels; a repeat on sides of a
+    // power of two is a mask.
+    __m128i xa, xb, ya, yb;  // rows as offsets
+    if (wrapS == GX_REPEAT && wrapT == GX_REPEAT && (w & (w - 1)) == 0 && (h & (h - 1)) == 0) {
+        const __m128i ms = _mm_set1_epi32(w - 1), mt = _mm_set1_epi32(h - 1);
+        const __m128i row = _mm_cvtsi32_si128(std::countr_zero(u32(w)));
+        xa = _mm_and_si128(x0, ms), xb = _mm_and_si128(_mm_add_epi32(x0, one), ms);
+        ya = _mm_sll_epi32(_mm_and_si128(y0, mt), row), yb = _mm_sll_epi32(_mm_and_si128(_mm_add_epi32(y0, one), mt), row);
+    } else {
+        Wrapped(x0, y0, w, h, wrapS, wrapT, &xa, &xb, &ya, &yb);
+    }
+    __m128i* texel = reinterpret_cast<__m128i*>(f->texel);
+    _mm_store_si128(texel + 0, _mm_add_epi32(ya, xa)), _mm_store_si128(texel + 1, _mm_add_epi32(ya, xb));
+    _mm_store_si128(texel + 2, _mm_add_epi32(yb, xa)), _mm_store_si128(texel + 3, _mm_add_epi32(yb, xb));
+    f->adjacent = _mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF;
+    // Across, each pixel's weight over the four lanes of its channels;
+    // down, each pixel's pair of weights four times.
+    const __m128i whole = _mm_set1_epi16(256);
+    for (u32 k = 0; k < 2; ++k) {
+        const __m128i pair = k ? _mm_shuffle_epi32(wx, 0xFA) : _mm_shuffle_epi32(wx, 0x50);
+        const __m128i second = _mm_or_si128(pair, _mm_slli_epi32(pair, 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f->across[k][0]), _mm_sub_epi16(whole, second));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f->across[k][1]), second);
+    }
+    const __m128i pairs = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), wy), _mm_slli_epi32(wy, 16));
+    __m128i* down = reinterpret_cast<__m128i*>(f->down);
+    _mm_store_si128(down + 0, _mm_shuffle_epi32(pairs, 0x00)), _mm_store_si128(down + 1, _mm_shuffle_epi32(pairs, 0x55));
+    _mm_store_si128(down + 2, _mm_shuffle_epi32(pairs, 0xAA)), _mm_store_si128(down + 3, _mm_shuffle_epi32(pairs, 0xFF));
+    std::memcpy(f->s, s, sizeof f->s), std::memcpy(f->t, t, sizeof f->t);
+    f->w = w, f->h = h, f->wrapS = wrapS, f->wrapT = wrapT;
+    f->valid = true;
+}
+
+// Two pixels' texels of a row (corners k and k + 1) as the first of each
+// pixel, then the second.
+template <bool ADJACENT>
+[[gnu::always_inline]] inline __m128i Row(const GXColor* base, const GXRasterFootprint& f, u32 k, u32 p) {
+    auto four = [base](u32 at) {
+        u32 v;
+        std::memcpy(&v, base + at, 4);
+        return _mm_cvtsi32_si128(s32(v));
+    };
+    if (ADJACENT) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + f.texel[k][p]));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + f.texel[k][p + 1]));
+        return _mm_unpacklo_epi32(a, b);
+    }
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(four(f.texel[k][p]), four(f.texel[k][p + 1])),
+                              _mm_unpacklo_epi32(four(f.texel[k + 1][p]), four(f.texel[k + 1][p + 1])));
+}
+
+// Bilinear with weights in 1/256 of a texel, for two pixels in 16-bit
+// lanes: the two rows mixed across, then down, which is the four-texel
+// weighted sum exactly. A row's sum a (256 - w) + b w is at most 255 x 256
+// and so fits a lane (products taken modulo 2^16 add up to it exactly).
+// Down, each row less 2^15 fits a signed lane, so one multiply-add takes
+// a pixel's channels: (top - 2^15)(256 - v) + (bottom - 2^15) v is the sum
+// less 2^23, and the sum is rounded as (sum + 2^15) >> 16.
+template <bool ADJACENT>
+[[gnu::always_inline]] inline __m128i BilinearPair(const GXColor* base, const GXRasterFootprint& f, u32 pair) {
+    const __m128i zero = _mm_setzero_si128(), sign = _mm_set1_epi16(-0x8000);
+    const __m128i* across = reinterpret_cast<const __m128i*>(f.across[pair]);
+    const __m128i* down = reinterpret_cast<const __m128i*>(f.down[pair]);
+    auto mixed = [&](__m128i row) {
+        return _mm_xor_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(row, zero), across[0]),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(row, zero), across[1])),
+                             sign);
+    };
+    const __m128i top = mixed(Row<ADJACENT>(base, f, 0, 2 * pair)), bottom = mixed(Row<ADJACENT>(base, f, 2, 2 * pair));
+    const __m128i round = _mm_set1_epi32((1 << 23) + (1 << 15));
+    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), down[0]);
+    const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), down[1]);
+    return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(first, round), 16),
+                           _mm_srli_epi32(_mm_add_epi32(second, round), 16));
+}
+
+// A level's bilinear reads for the quad's four pixels through its
+// footprint, in 16-bit lanes: pixels 0 and 1, then 2 and 3.
+struct Lanes {
+    __m128i low, high;
 };
+[[gnu::always_inline]] inline Lanes Bilinear(const GXRasterTexture& tex, u32 level, const GXRasterFootprint& f) {
+    const GXColor* base = tex.texels.data() + tex.offset[level];
+    if (f.adjacent) return {BilinearPair<true>(base, f, 0), BilinearPair<true>(base, f, 1)};
+    return {BilinearPair<false>(base, f, 0), BilinearPair<false>(base, f, 1)};
+}
+
+// The footprint of a level at a quad's coordinates, kept in `f` for the
+// quad's next read of a level of that size and wrap at the same coordinates.
+[[gnu::always_inline]] inline void FootprintFor(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level,
+                                                const f32 s[4], const f32 t[4], GXRasterFootprint* f) {
+    const s32 w = s32(tex.levelWidth[level]), h = s32(tex.levelHeight[level]);
+    if (!f->valid || f->w != w || f->h != h || f->wrapS != m.wrapS || f->wrapT != m.wrapT ||
+        std::memcmp(f->s, s, sizeof f->s) || std::memcmp(f->t, t, sizeof f->t))
+        Footprint(s, t, w, h, m.wrapS, m.wrapT, f);
+}
+
+// The texel under each pixel of a quad.
+__m128i Nearest(const GXRasterTexture& tex, const GXHostTexMap& m, u32 level, const f32 s[4], const f32 t[4]) {
+    const GXColor* texels = &tex.texels[tex.offset[level]];
+    const s32 w = s32(tex.levelWidth[level]), h = s32(tex.levelHeight[level]);
+    __m128i x, y, next;
+    WrapAxis(Floor(Texels(_mm_loadu_ps(s), f32(w))), w, m.wrapS, &x, &next);
+    WrapAxis(Floor(Texels(_mm_loadu_ps(t), f32(h))), h, m.wrapT, &y, &next);
+    alignas(16) s32 at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(RowOffsets(y, w), x));
+    const GXColor out[4] = {texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]]};
+    return Load(out);
+}
 
 // What a level of detail reads, decided once for a quad: one level, or two
 // mixed with weight `mix` in 1/256.
@@ -186,50 +270,62 @@ struct Plan {
     bool bilinear = false;
 };
 
-Plan PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod) {
-    Plan plan;
+// Fills in `plan` (read by the sampler straight after, so written in place).
+void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* plan) {
     const u32 last = tex.levels - 1;
+    plan->l0 = plan->l1 = plan->mix = 0;
     if (lod <= 0 || m.minFilter <= GX_LINEAR) {
         const u32 filter = lod <= 0 ? m.magFilter : m.minFilter;
-        plan.bilinear = filter != GX_NEAR;
-        return plan;
+        plan->bilinear = filter != GX_NEAR;
+        return;
     }
-    plan.bilinear = m.minFilter == GX_LIN_MIP_NEAR || m.minFilter == GX_LIN_MIP_LIN;
+    plan->bilinear = m.minFilter == GX_LIN_MIP_NEAR || m.minFilter == GX_LIN_MIP_LIN;
     if (m.minFilter == GX_NEAR_MIP_NEAR || m.minFilter == GX_LIN_MIP_NEAR) {
-        plan.l0 = std::min(u32(lod + 0.5f), last);
-        return plan;
+        plan->l0 = std::min(u32(lod + 0.5f), last);
+        return;
     }
     // Between two levels, weighed in 1/256.
-    plan.l0 = std::min(u32(lod), last);
-    plan.l1 = std::min(plan.l0 + 1, last);
-    if (plan.l0 != plan.l1) plan.mix = u32(GXRasterRound((lod - f32(plan.l0)) * 256.0f));
-    return plan;
+    plan->l0 = std::min(u32(lod), last);
+    plan->l1 = std::min(plan->l0 + 1, last);
+    if (plan->l0 != plan->l1) plan->mix = u32(GXRasterRound((lod - f32(plan->l0)) * 256.0f));
 }
 
-// Samples at (s, t) as planned.
-struct Sampler {
-    Plan plan;
-    LevelView first, second;
+// The footprints of the levels a plan reads (the first's, then the second's).
+[[gnu::always_inline]] inline void Footprints(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan,
+                                              const f32 s[4], const f32 t[4], GXRasterFootprint footprint[2]) {
+    FootprintFor(tex, m, plan.l0, s, t, &footprint[0]);
+    if (plan.mix) FootprintFor(tex, m, plan.l1, s, t, &footprint[1]);
+}
 
-    Sampler(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& p)
-        : plan(p), first(tex, m, p.l0), second(tex, m, p.l1) {}
-
-    GXColor at(f32 s, f32 t) const {
-        const GXColor a = first.at(plan.bilinear, s, t);
-        return plan.mix ? Mix(a, second.at(plan.bilinear, s, t), plan.mix) : a;
+// A planned read through two levels' footprints (the first's, then the
+// second's): the levels mixed as MixLanes does, in 16-bit lanes, where
+// a (256 - w) + b w + 128 stays within 65,408.
+[[gnu::always_inline]] inline __m128i Read(const GXRasterTexture& tex, const Plan& plan, const GXRasterFootprint footprint[2]) {
+    Lanes a = Bilinear(tex, plan.l0, footprint[0]);
+    if (plan.mix) {
+        const Lanes b = Bilinear(tex, plan.l1, footprint[1]);
+        const __m128i second = _mm_set1_epi16(s16(plan.mix)), first = _mm_set1_epi16(s16(256 - plan.mix)),
+                      half = _mm_set1_epi16(128);
+        auto mixed = [&](__m128i x, __m128i y) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, first), _mm_mullo_epi16(y, second)), half), 8);
+        };
+        a.low = mixed(a.low, b.low), a.high = mixed(a.high, b.high);
     }
+    return _mm_packus_epi16(a.low, a.high);
+}
 
-    // The pixels of a quad in `mask`; the others read transparent black.
-    void at(const f32 s[4], const f32 t[4], u32 mask, GXColor out[4], GXRasterFootprint* memo) const {
-        std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        first.at(plan.bilinear, s, t, mask, out, memo);
-        if (!plan.mix) return;
-        // Pixels outside the mask mix black with black.
-        GXColor next[4] = {};
-        second.at(plan.bilinear, s, t, mask, next, memo ? memo + 1 : nullptr);
-        MixQuad(out, next, plan.mix);
+// A quad's four pixels read as planned; bilinear reads keep their
+// footprints in `footprint`.
+__m128i Planned(const GXRasterTexture& tex, const GXHostTexMap& m, const Plan& plan, const f32 s[4], const f32 t[4],
+                GXRasterFootprint footprint[2]) {
+    if (!plan.bilinear) {
+        const __m128i a = Nearest(tex, m, plan.l0, s, t);
+        return plan.mix ? MixLanes(a, Nearest(tex, m, plan.l1, s, t), plan.mix) : a;
     }
-};
+    Footprints(tex, m, plan, s, t, footprint);
+    return Read(tex, plan, footprint);
+}
 
 f32 Length(f32 x, f32 y) { return std::sqrt(x * x + y * y); }
 
@@ -274,62 +370,86 @@ void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32*
     out->axis[0] = axis[0], out->axis[1] = axis[1];
 }
 
-// Samples a quad as GXRasterSampleQuad does; true when the result is
-// bilinear reads from `memo`'s footprints as `used` plans them.
-bool Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], GXColor out[4],
-            const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo, Plan* used) {
-    if (tex.unreadable) {
-        std::fill(out, out + 4, GX_RASTER_UNREADABLE);
-        return false;
-    }
+// How a quad reads a readable texture, once its level of detail is known.
+enum class Reads {
+    FOOTPRINTS,  // bilinear, through the footprints left in the memo
+    QUAD,        // one read of the quad's coordinates, as planned
+    TAPS,        // anisotropic taps
+};
+
+// Works out what a quad reads: the level of detail (kept in `lod`), the
+// plan, and for bilinear reads the footprints of its levels.
+Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], const f32* ls,
+              const f32* lt, GXRasterLodMemo& lod, Plan* plan) {
+    *plan = Plan{};
     // One level and one filter for every level of detail: none is needed.
     if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
-        std::fill(out, out + 4, GXColor{0, 0, 0, 0});
-        used->bilinear = m.minFilter != GX_NEAR;
-        LevelView(tex, m, 0).at(used->bilinear, s, t, mask, out, memo ? memo->footprint : nullptr);
-        return memo && used->bilinear;
+        plan->bilinear = m.minFilter != GX_NEAR;
+    } else {
+        if (!ls || !lt) ls = s, lt = t;
+        // Compared bit for bit: equal keys give equal results. (Compared in
+        // place, value by value: a key gathered on the stack and read back
+        // in wider pieces stalls.)
+        const f32 rest[5] = {f32(tex.width), f32(tex.height), m.lodBias, m.minLOD, m.maxLOD};
+        const u8 flags[3] = {m.edgeLOD, m.maxAniso, m.biasClamp};
+        auto same = [&] {
+            if (!lod.valid || std::memcmp(lod.key, ls, 4 * sizeof(f32)) || std::memcmp(lod.key + 4, lt, 4 * sizeof(f32)))
+                return false;
+            for (u32 k = 0; k < 5; ++k)
+                if (std::bit_cast<u32>(lod.key[8 + k]) != std::bit_cast<u32>(rest[k])) return false;
+            return std::equal(flags, flags + 3, lod.flags);
+        };
+        if (!same()) {
+            LevelOfDetail(tex, m, ls, lt, &lod);
+            std::memcpy(lod.key, ls, 4 * sizeof(f32)), std::memcpy(lod.key + 4, lt, 4 * sizeof(f32));
+            for (u32 k = 0; k < 5; ++k) lod.key[8 + k] = rest[k];
+            for (u32 k = 0; k < 3; ++k) lod.flags[k] = flags[k];
+            lod.valid = true;
+        }
+        PlanFor(tex, m, lod.lod, plan);
+        if (lod.taps != 1) return Reads::TAPS;
     }
-    if (!ls || !lt) ls = s, lt = t;
+    if (!plan->bilinear) return Reads::QUAD;
+    Footprints(tex, m, *plan, s, t, lod.footprint);
+    return Reads::FOOTPRINTS;
+}
+
+// Samples a quad as GXRasterSampleQuad does.
+void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], GXColor out[4],
+            const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
+    if (tex.unreadable) {
+        std::fill(out, out + 4, GX_RASTER_UNREADABLE);
+        return;
+    }
     GXRasterLodMemo own;
     GXRasterLodMemo& lod = memo ? *memo : own;
-    // Compared bit for bit: equal keys give equal results.
-    const f32 key[13] = {ls[0], ls[1], ls[2], ls[3], lt[0], lt[1], lt[2], lt[3], f32(tex.width), f32(tex.height),
-                         m.lodBias, m.minLOD, m.maxLOD};
-    const u8 flags[3] = {m.edgeLOD, m.maxAniso, m.biasClamp};
-    if (!lod.valid || std::memcmp(lod.key, key, sizeof key) || std::memcmp(lod.flags, flags, sizeof flags)) {
-        LevelOfDetail(tex, m, ls, lt, &lod);
-        std::memcpy(lod.key, key, sizeof key), std::memcpy(lod.flags, flags, sizeof flags);
-        lod.valid = true;
-    }
+    Plan plan;
+    const Reads reads = Prepare(tex, m, s, t, ls, lt, lod, &plan);
+    // Pixels outside the mask read transparent black.
+    if (reads == Reads::FOOTPRINTS) return Store(out, Masked(Read(tex, plan, lod.footprint), mask));
+    if (reads == Reads::QUAD) return Store(out, Masked(Planned(tex, m, plan, s, t, lod.footprint), mask));
+    // Anisotropic taps along the longer axis, each read for the quad's four
+    // pixels at once; each pixel's taps are averaged.
     const f32 w = f32(tex.width), h = f32(tex.height);
-    *used = PlanFor(tex, m, lod.lod);
-    const Sampler sampler(tex, m, *used);
-    if (lod.taps == 1) {
-        sampler.at(s, t, mask, out, lod.footprint);
-        return memo && used->bilinear;
-    }
     const u32 taps = lod.taps;
-    for (u32 p = 0; p < 4; ++p) {
-        if (!(mask & (1u << p))) {
-            out[p] = {0, 0, 0, 0};
-            continue;
-        }
-        Sum sum;
-        for (u32 k = 0; k < taps; ++k) {
-            const f32 offset = (f32(k) + 0.5f) / f32(taps) - 0.5f;
-            sum.add(sampler.at(s[p] + offset * lod.axis[0] / w, t[p] + offset * lod.axis[1] / h), 1);
-        }
-        out[p] = sum.get(taps == 4 ? 2 : 1);
+    Sum sum[4];
+    for (u32 k = 0; k < taps; ++k) {
+        const f32 offset = (f32(k) + 0.5f) / f32(taps) - 0.5f;
+        f32 ts[4], tt[4];
+        for (u32 p = 0; p < 4; ++p) ts[p] = s[p] + offset * lod.axis[0] / w, tt[p] = t[p] + offset * lod.axis[1] / h;
+        GXRasterFootprint footprint[2];
+        GXColor c[4];
+        Store(c, Planned(tex, m, plan, ts, tt, footprint));
+        for (u32 p = 0; p < 4; ++p) sum[p].add(c[p], 1);
     }
-    return false;
+    for (u32 p = 0; p < 4; ++p) out[p] = mask & (1u << p) ? sum[p].get(taps == 4 ? 2 : 1) : GXColor{0, 0, 0, 0};
 }
 
 }  // namespace
 
 void GXRasterSampleQuad(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4],
                         GXColor out[4], const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
-    Plan unused;
-    Sample(tex, m, s, t, out, ls, lt, mask, memo, &unused);
+    Sample(tex, m, s, t, out, ls, lt, mask, memo);
 }
 
 bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, const GXRasterTexture& b,
@@ -345,28 +465,12 @@ bool GXRasterSamplesAlike(const GXRasterTexture& a, const GXHostTexMap& ma, cons
 
 void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTexMap* const map[], u32 n,
                               const f32 s[4], const f32 t[4], GXColor* const out[], u32 mask, GXRasterLodMemo* memo) {
+    // The first map's level of detail and footprints serve every map: their
+    // levels differ in the texels alone.
     Plan plan;
-    if (!Sample(*tex[0], *map[0], s, t, out[0], nullptr, nullptr, mask, memo, &plan)) {
-        for (u32 i = 1; i < n; ++i) GXRasterSampleQuad(*tex[i], *map[i], s, t, out[i], nullptr, nullptr, mask, memo);
+    if (tex[0]->unreadable || Prepare(*tex[0], *map[0], s, t, nullptr, nullptr, *memo, &plan) != Reads::FOOTPRINTS) {
+        for (u32 i = 0; i < n; ++i) Sample(*tex[i], *map[i], s, t, out[i], nullptr, nullptr, mask, memo);
         return;
     }
-    // The first read left the level of detail and the footprints of its
-    // levels in the memo; the others read their own texels through them.
-    // Their levels differ from the first's in the texels alone.
-    const LevelView first(*tex[0], *map[0], plan.l0), second(*tex[0], *map[0], plan.l1);
-    auto read = [&](const GXRasterTexture& texture, const LevelView& like, u32 level, const GXRasterFootprint& f,
-                    GXColor c[4]) {
-        LevelView view = like;
-        view.texels = &texture.texels[texture.offset[level]];
-        for (u32 p = 0; p < 4; ++p)
-            if (mask & (1u << p)) c[p] = view.mixed(f.texel[p], f.across[p], f.down[p]);
-    };
-    for (u32 i = 1; i < n; ++i) {
-        std::fill(out[i], out[i] + 4, GXColor{0, 0, 0, 0});
-        read(*tex[i], first, plan.l0, memo->footprint[0], out[i]);
-        if (!plan.mix) continue;
-        GXColor next[4] = {};
-        read(*tex[i], second, plan.l1, memo->footprint[1], next);
-        MixQuad(out[i], next, plan.mix);
-    }
+    for (u32 i = 0; i < n; ++i) Store(out[i], Masked(Read(*tex[i], plan, memo->footprint), mask));
 }
