@@ -1,5 +1,6 @@
 // The combiner in 8-bit integers and the indirect stages: the shaders the
 // renderer programs, run on set pixel inputs.
+#include <algorithm>
 #include <vector>
 
 #include "host/gx/GXRasterInternal.h"
@@ -62,6 +63,104 @@ TEST(GXRasterTevArithmetic, StagesRoundScaleBiasAndClampAsDocumented) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(GXRasterTevChannel(c.a, c.b, c.c, c.d, c.op, c.bias, c.scale, c.clamp), c.expected) << c.what;
+}
+
+// The combiner's arithmetic as the rasteriser's notes write it, one value at
+// a time: v = 256 d +- (a (256 - m) + b m) + bias, rounded halves up back
+// to whole units after the scale, then clamped.
+s32 Documented(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
+    a = std::clamp(a, 0, 255), b = std::clamp(b, 0, 255), c = std::clamp(c, 0, 255);
+    const s32 m = c + (c >> 7), lerp = a * (256 - m) + b * m;
+    s32 v = 256 * d + (op == GX_TEV_SUB ? -lerp : lerp);
+    v += bias == GX_TB_ADDHALF ? 128 * 256 : bias == GX_TB_SUBHALF ? -128 * 256 : 0;
+    const s32 shift = scale == GX_CS_SCALE_2 ? 7 : scale == GX_CS_SCALE_4 ? 6 : scale == GX_CS_DIVIDE_2 ? 9 : 8;
+    v = (v + (1 << (shift - 1))) >> shift;
+    return clamp ? std::clamp(v, 0, 255) : std::clamp(v, -1024, 1023);
+}
+
+// A quad's lanes against that, for every op, bias, scale and clamp. Stage 0
+// leaves d = +-scale x register 0 in PREV, signed when it does not clamp;
+// stage 1 reads a from the rasterised colour (a different value in each
+// pixel and channel), b and c from registers 1 and 2 and d from PREV, then
+// again with a reading PREV, b the rasterised colour and d zero.
+TEST_F(GXRasterTevTest, QuadLanesMatchTheDocumentedArithmetic) {
+    GXSetNumTevStages(2);
+    Stage(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL, GX_CC_ZERO, GX_CC_C0, GX_CC_ONE, GX_CC_ZERO,
+          GX_CA_ZERO, GX_CA_A0, GX_CA_KONST, GX_CA_ZERO);
+    GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_1);
+    GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    const struct {
+        GXTevOp op;
+        GXTevScale scale;
+        bool clamp;
+    } makers[] = {{GX_TEV_ADD, GX_CS_SCALE_1, true},
+                  {GX_TEV_ADD, GX_CS_SCALE_4, false},
+                  {GX_TEV_SUB, GX_CS_SCALE_1, false},
+                  {GX_TEV_SUB, GX_CS_SCALE_4, false}};
+    const u8 edges[] = {0, 1, 2, 127, 128, 129, 254, 255};
+    u32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        const u32 r = seed >> 16;
+        return r & 1 ? edges[(r >> 1) % 8] : u8(r >> 4);
+    };
+    struct Config {
+        GXTevOp op;
+        GXTevBias bias;
+        GXTevScale scale;
+        bool clamp;
+    };
+    std::vector<Config> configs;
+    for (GXTevOp op : {GX_TEV_ADD, GX_TEV_SUB})
+        for (GXTevBias bias : {GX_TB_ZERO, GX_TB_ADDHALF, GX_TB_SUBHALF})
+            for (GXTevScale scale : {GX_CS_SCALE_1, GX_CS_SCALE_2, GX_CS_SCALE_4, GX_CS_DIVIDE_2})
+                for (bool clamp : {true, false}) configs.push_back({op, bias, scale, clamp});
+    for (bool previousInA : {false, true}) {
+        if (previousInA) {
+            GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_CPREV, GX_CC_RASC, GX_CC_C2, GX_CC_ZERO);
+            GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_APREV, GX_CA_RASA, GX_CA_A2, GX_CA_ZERO);
+        } else {
+            GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_RASC, GX_CC_C1, GX_CC_C2, GX_CC_CPREV);
+            GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_RASA, GX_CA_A1, GX_CA_A2, GX_CA_APREV);
+        }
+        for (const Config& k : configs)
+            for (const auto& m : makers) {
+                GXSetTevColorOp(GX_TEVSTAGE0, m.op, GX_TB_ZERO, m.scale, m.clamp, GX_TEVPREV);
+                GXSetTevAlphaOp(GX_TEVSTAGE0, m.op, GX_TB_ZERO, m.scale, m.clamp, GX_TEVPREV);
+                GXSetTevColorOp(GX_TEVSTAGE1, k.op, k.bias, k.scale, k.clamp, GX_TEVPREV);
+                GXSetTevAlphaOp(GX_TEVSTAGE1, k.op, k.bias, k.scale, k.clamp, GX_TEVPREV);
+                for (u32 round = 0; round < 24; ++round) {
+                    u8 r0[4], b[4], c[4], ras[4][4];
+                    for (u32 ch = 0; ch < 4; ++ch) {
+                        r0[ch] = next(), b[ch] = next(), c[ch] = next();
+                        for (u32 p = 0; p < 4; ++p) ras[p][ch] = next();
+                    }
+                    GXSetTevColor(GX_TEVREG0, {r0[0], r0[1], r0[2], r0[3]});
+                    GXSetTevColor(GX_TEVREG1, {b[0], b[1], b[2], b[3]});
+                    GXSetTevColor(GX_TEVREG2, {c[0], c[1], c[2], c[3]});
+                    GXDrawDone();
+                    static GXRasterDraw d;
+                    d = GXRasterDraw();
+                    GXRasterDrawFor(GXHostProcessor(), &d);
+                    GXRasterQuadInputs in;
+                    for (u32 p = 0; p < 4; ++p)
+                        in.channel[0][p] = in.channel[1][p] = {ras[p][0], ras[p][1], ras[p][2], ras[p][3]};
+                    GXColor out[4];
+                    GXRasterCombine(d, in, 0xF, out);
+                    for (u32 p = 0; p < 4; ++p)
+                        for (u32 ch = 0; ch < 4; ++ch) {
+                            const s32 dv = Documented(0, r0[ch], 255, 0, m.op, GX_TB_ZERO, m.scale, m.clamp);
+                            const s32 a = previousInA ? dv : ras[p][ch], bv = previousInA ? ras[p][ch] : b[ch];
+                            const s32 v =
+                                Documented(a, bv, c[ch], previousInA ? 0 : dv, k.op, k.bias, k.scale, k.clamp);
+                            ASSERT_EQ((&out[p].r)[ch], std::clamp(v, 0, 255))
+                                << "op " << k.op << " bias " << k.bias << " scale " << k.scale << " clamp " << k.clamp
+                                << " previous in a " << previousInA << " ras " << int(ras[p][ch]) << " b "
+                                << int(b[ch]) << " c " << int(c[ch]) << " d " << dv << " channel " << ch;
+                        }
+                }
+            }
+    }
 }
 
 TEST_F(GXRasterTevTest, ModulateDoublesTheVertexColourIntoTheTexture) {
