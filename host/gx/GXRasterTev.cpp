@@ -544,16 +544,19 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
     }
     for (u32 i = 0; i < d.numStages; ++i) {
         GXRasterStagePlan& plan = d.plan[i];
-        const u8 results[4] = {plan.colourOut, u8(plan.colourOut + 1), u8(plan.colourOut + 2), plan.alphaOut};
+        // The values (bit 4 register + channel) of its results that later
+        // stages have not written over.
+        u32 live = 7u << plan.colourOut | 1u << plan.alphaOut;
         bool read = i + 1 == d.numStages;
-        for (u32 j = i + 1; j < d.numStages && !read; ++j) {
+        for (u32 j = i + 1; j < d.numStages && live && !read; ++j) {
             const GXRasterStagePlan& later = d.plan[j];
             // The input the next stage takes from registers, if any.
             static constexpr u32 INPUT_OF_KIND[4] = {0, 1, 3, 4};
             const u32 kept = j == i + 1 && later.kind ? INPUT_OF_KIND[(later.kind - 1) % 4] : 4;
             for (u32 k = 0; k < 4; ++k)
-                read = read || (k != kept && std::find_first_of(later.in[k], later.in[k] + 4, results, results + 4) !=
-                                                 later.in[k] + 4);
+                for (u32 c = 0; c < 4; ++c)
+                    read = read || (k != kept && later.in[k][c] < 16 && (live & (1u << later.in[k][c])));
+            live &= ~(7u << later.colourOut | 1u << later.alphaOut);
         }
         if (read) plan.steps |= STEP_STORE;
     }
