@@ -22,7 +22,8 @@ constexpr u32 GX_RASTER_TILES_Y = (GX_EFB_HEIGHT + GX_RASTER_TILE - 1) / GX_RAST
 constexpr u32 GX_RASTER_TILES = GX_RASTER_TILES_X * GX_RASTER_TILES_Y;
 constexpr u32 GX_DEPTH_MAX = 0xFFFFFF;
 
-struct GXRasterEfb {
+// On cache lines of its own, so tiles side by side share none.
+struct alignas(64) GXRasterEfb {
     GXColor colour[GX_EFB_WIDTH * GX_EFB_HEIGHT];
     u32 depth[GX_EFB_WIDTH * GX_EFB_HEIGHT];
 };
