@@ -40,7 +40,7 @@ __m128i QuadDepth(__m128 zf, u32 pixelFmt) {
 // The depth test on a quad's pixels in `mask` against the stored depths
 // (`stored` the quad's first pixel): returns the pixels that pass, whose
 // depths are written when the draw updates depth.
-u32 DepthTest(const GXRasterDraw& d, u32* stored, __m128i z, u32 mask) {
+[[gnu::always_inline]] inline u32 DepthTest(const GXRasterDraw& d, u32* stored, __m128i z, u32 mask) {
     if (!d.zCompare) return mask;
     const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored)),
                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored + GX_EFB_WIDTH)));

@@ -609,6 +609,7 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         case 4: Combined<false, 4>(p, values, &rg, &ba); break;
         case 5: Combined<false, 0, true>(p, values, &rg, &ba); break;
         case 6: Combined<false, 1, true>(p, values, &rg, &ba); break;
+        case 7:
         case 8: Combined<false, 4, true>(p, values, &rg, &ba); break;
         case 9: Combined<false, 0, false, true>(p, values, &rg, &ba); break;
         case 10: Combined<false, 1, false, true>(p, values, &rg, &ba); break;
@@ -616,7 +617,9 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         case 12: Combined<false, 4, false, true>(p, values, &rg, &ba); break;
         case 13: Combined<false, 0, true, true>(p, values, &rg, &ba); break;
         case 14: Combined<false, 1, true, true>(p, values, &rg, &ba); break;
-        default: Combined<false, 4, true, true>(p, values, &rg, &ba); break;
+        case 15:
+        case 16: Combined<false, 4, true, true>(p, values, &rg, &ba); break;
+        default: __builtin_unreachable();  // the plan gives no other
         }
         // Red and green land together; blue and alpha may go to different registers.
         if (p.steps & STEP_STORE) {
