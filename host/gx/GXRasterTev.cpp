@@ -116,6 +116,7 @@ enum : u32 {
     // Its results go to memory: a later stage reads them there, or it is the
     // last. A result only the next stage takes from registers stays there.
     STEP_STORE = 1 << 16,
+    STEP_B_WHOLE = 1 << 17,  // b reads two channels of one row side by side, twice: one load each
     STEPS_GENERAL = STEP_CLAMP | STEP_SUBTRACT | STEP_WIDE | STEP_COMPARE | STEP_SCALED
 };
 
@@ -140,6 +141,11 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
     o.lo = clamp ? 0 : REG_MIN, o.hi = clamp ? 255 : REG_MAX;
     return o;
 }
+
+// A common stage's form, as the plan numbers it from 0 (its kind less one):
+// bit 4 b whole, bit 3 c fixed, bit 2 d zero, and in the low bits the input
+// that reads the previous stage's results (4 for none).
+constexpr u32 PREVIOUS_OF_FORM[4] = {0, 1, 3, 4};
 
 // A stage's colour and alpha halves as the lanes take them.
 void PlanLanes(GXRasterStagePlan* plan) {
@@ -183,12 +189,14 @@ void PlanLanes(GXRasterStagePlan* plan) {
 // a chain, and a trip through memory lengthens it.
 // DZero: d reads zero, so the result (lerp + 128) / 256 needs no clamp.
 // FixedC: c's weights come from the plan.
-template <bool General, u32 Previous = 4, bool DZero = false, bool FixedC = false>
+// BWhole: b's channels lie in pairs side by side.
+template <bool General, u32 Previous = 4, bool DZero = false, bool FixedC = false, bool BWhole = false>
 [[gnu::always_inline]] inline void Combined(const GXRasterStagePlan& p, const s16* values, __m128i* outRG,
                                             __m128i* outBA) {
     auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
-    auto gather = [values, &p, outRG, outBA](u32 input, u32 k) {
+    auto gather = [values, &p, outRG, outBA, constant](u32 input, u32 k) {
         if (input == Previous) return k ? *outBA : *outRG;
+        if (BWhole && input == 1) return constant(values + 4 * size_t(p.in[1][k]));
         return Pair(values + 4 * size_t(p.in[input][k]), values + 4 * size_t(p.in[input][k + 1]));
     };
     __m128i a0 = gather(0, 0), a1 = gather(0, 2), b0 = gather(1, 0), b1 = gather(1, 2);
@@ -530,7 +538,11 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
                                   : plan.steps & STEP_B_PREVIOUS ? 1
                                   : plan.steps & STEP_D_PREVIOUS && !(plan.steps & STEP_D_ZERO) ? 2
                                                                                                   : 3;
-        const u32 form = (plan.steps & STEP_C_FIXED ? 8 : 0) + (plan.steps & STEP_D_ZERO ? 4 : 0) + previousInput;
+        // b in two loads: red and green, blue and alpha of one row each, in order.
+        const u8* b = plan.in[1];
+        if (b[1] == b[0] + 1 && b[3] == b[2] + 1 && b[0] % 2 == 0 && b[2] % 2 == 0) plan.steps |= STEP_B_WHOLE;
+        const u32 form = (plan.steps & STEP_B_WHOLE ? 16 : 0) + (plan.steps & STEP_C_FIXED ? 8 : 0) +
+                         (plan.steps & STEP_D_ZERO ? 4 : 0) + previousInput;
         plan.kind = general ? 0 : u8(1 + form);
         const u32 colourBits = 7u << plan.colourOut, alphaBit = 1u << plan.alphaOut;
         written |= colourBits | alphaBit;
@@ -551,8 +563,7 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         for (u32 j = i + 1; j < d.numStages && live && !read; ++j) {
             const GXRasterStagePlan& later = d.plan[j];
             // The input the next stage takes from registers, if any.
-            static constexpr u32 INPUT_OF_KIND[4] = {0, 1, 3, 4};
-            const u32 kept = j == i + 1 && later.kind ? INPUT_OF_KIND[(later.kind - 1) % 4] : 4;
+            const u32 kept = j == i + 1 && later.kind ? PREVIOUS_OF_FORM[(later.kind - 1) % 4] : 4;
             for (u32 k = 0; k < 4; ++k)
                 for (u32 c = 0; c < 4; ++c)
                     read = read || (k != kept && later.in[k][c] < 16 && (live & (1u << later.in[k][c])));
@@ -596,29 +607,23 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
     for (const GXRasterStagePlan* plan = d.plan; plan != end; ++plan) {
         const GXRasterStagePlan& p = *plan;
         if (p.steps & STEPS_FETCH) Fetch(d, u32(plan - d.plan), in, mask, &q);
-        // The forms as the plan numbers them: the general one, then by
-        // whether c is fixed, d zero and which input reads the previous results.
+        // The general form, then the common ones.
         switch (p.kind) {
         case 0:
             Combined<true>(p, values, &rg, &ba);
             if (p.steps & STEP_COMPARE) CompareStage(p, values, &rg, &ba);
             break;
-        case 1: Combined<false, 0>(p, values, &rg, &ba); break;
-        case 2: Combined<false, 1>(p, values, &rg, &ba); break;
-        case 3: Combined<false, 3>(p, values, &rg, &ba); break;
-        case 4: Combined<false, 4>(p, values, &rg, &ba); break;
-        case 5: Combined<false, 0, true>(p, values, &rg, &ba); break;
-        case 6: Combined<false, 1, true>(p, values, &rg, &ba); break;
-        case 7:
-        case 8: Combined<false, 4, true>(p, values, &rg, &ba); break;
-        case 9: Combined<false, 0, false, true>(p, values, &rg, &ba); break;
-        case 10: Combined<false, 1, false, true>(p, values, &rg, &ba); break;
-        case 11: Combined<false, 3, false, true>(p, values, &rg, &ba); break;
-        case 12: Combined<false, 4, false, true>(p, values, &rg, &ba); break;
-        case 13: Combined<false, 0, true, true>(p, values, &rg, &ba); break;
-        case 14: Combined<false, 1, true, true>(p, values, &rg, &ba); break;
-        case 15:
-        case 16: Combined<false, 4, true, true>(p, values, &rg, &ba); break;
+#define GX_RASTER_FORM(f)                                                                                  \
+    case 1 + (f):                                                                                          \
+        Combined<false, PREVIOUS_OF_FORM[(f) % 4], ((f) >> 2 & 1), ((f) >> 3 & 1), ((f) >> 4 & 1)>(p, values, &rg, &ba); \
+        break;
+            GX_RASTER_FORM(0) GX_RASTER_FORM(1) GX_RASTER_FORM(2) GX_RASTER_FORM(3) GX_RASTER_FORM(4) GX_RASTER_FORM(5)
+            GX_RASTER_FORM(6) GX_RASTER_FORM(7) GX_RASTER_FORM(8) GX_RASTER_FORM(9) GX_RASTER_FORM(10) GX_RASTER_FORM(11)
+            GX_RASTER_FORM(12) GX_RASTER_FORM(13) GX_RASTER_FORM(14) GX_RASTER_FORM(15) GX_RASTER_FORM(16)
+            GX_RASTER_FORM(17) GX_RASTER_FORM(18) GX_RASTER_FORM(19) GX_RASTER_FORM(20) GX_RASTER_FORM(21)
+            GX_RASTER_FORM(22) GX_RASTER_FORM(23) GX_RASTER_FORM(24) GX_RASTER_FORM(25) GX_RASTER_FORM(26)
+            GX_RASTER_FORM(27) GX_RASTER_FORM(28) GX_RASTER_FORM(29) GX_RASTER_FORM(30) GX_RASTER_FORM(31)
+#undef GX_RASTER_FORM
         default: __builtin_unreachable();  // the plan gives no other
         }
         // Red and green land together; blue and alpha may go to different registers.
