@@ -22,7 +22,8 @@ constexpr u32 GX_RASTER_TILES_Y = (GX_EFB_HEIGHT + GX_RASTER_TILE - 1) / GX_RAST
 constexpr u32 GX_RASTER_TILES = GX_RASTER_TILES_X * GX_RASTER_TILES_Y;
 constexpr u32 GX_DEPTH_MAX = 0xFFFFFF;
 
-struct GXRasterEfb {
+// On cache lines of its own, so tiles side by side share none.
+struct alignas(64) GXRasterEfb {
     GXColor colour[GX_EFB_WIDTH * GX_EFB_HEIGHT];
     u32 depth[GX_EFB_WIDTH * GX_EFB_HEIGHT];
 };
@@ -137,8 +138,9 @@ constexpr u32 GX_RASTER_TEV_START_ROWS = 11;
 struct GXRasterStagePlan {
     u8 in[4][4] = {};                // for inputs a to d, the value (4 row + channel) red to alpha read
     u8 colourOut = 0, alphaOut = 3;  // the values red and alpha are written to (green, blue follow red)
-    u16 steps = 0;                   // what it does besides the add or subtract (bit per step)
-    u8 ras = 2;  // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
+    u32 steps = 0;                   // what it does besides the add or subtract (bit per step)
+    u8 kind = 0;  // which form of the arithmetic runs it
+    u8 ras = 2;   // rasterised colour: channel 0 or 1, 2 none, 3 bump alpha, 4 bump alpha widened
     u8 slot = 0;  // the row its texel is laid out in (for a read now, the first of its group's)
     u8 group[GX_MAX_TEXMAP] = {}, groupSize = 0;  // maps read alike in one go with this one's, itself first
     bool indirect = false, textured = false;
@@ -154,6 +156,9 @@ struct GXRasterStagePlan {
     alignas(16) s16 sign[2][8] = {}, dScale[2][8] = {}, biasScaled[2][8] = {};
     alignas(16) s32 round[2][4] = {};
     alignas(16) s16 low[2][8] = {}, high[2][8] = {}, negate[2][8] = {};
+    // c's weights m and 256 - m, when c reads only the draw's konstants and
+    // constants.
+    alignas(16) s16 weight[2][8] = {}, rest[2][8] = {};
 };
 // How a quad's values start: the rows (bit per row) it takes from `lanes`,
 // those read before a stage writes them (the registers until the stages are

@@ -4,6 +4,7 @@
 // fog and blending.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -39,7 +40,7 @@ __m128i QuadDepth(__m128 zf, u32 pixelFmt) {
 // The depth test on a quad's pixels in `mask` against the stored depths
 // (`stored` the quad's first pixel): returns the pixels that pass, whose
 // depths are written when the draw updates depth.
-u32 DepthTest(const GXRasterDraw& d, u32* stored, __m128i z, u32 mask) {
+[[gnu::always_inline]] inline u32 DepthTest(const GXRasterDraw& d, u32* stored, __m128i z, u32 mask) {
     if (!d.zCompare) return mask;
     const __m128i old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored)),
                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored + GX_EFB_WIDTH)));
@@ -91,7 +92,8 @@ public:
 
     // The quad at (qx, qy) with the pixels in `mask` inside the triangle,
     // and each vertex's weights at its four pixels.
-    void shade(s32 qx, s32 qy, u32 mask, __m128 w0, __m128 w1, __m128 w2) const {
+    // Inlined into the tile's loop, which keeps its edge values in registers.
+    [[gnu::always_inline]] void shade(s32 qx, s32 qy, u32 mask, __m128 w0, __m128 w1, __m128 w2) const {
         const u32 first = u32(qy) * GX_EFB_WIDTH + u32(qx);
         alignas(16) f32 zf[4] = {};
         __m128i z = _mm_setzero_si128();
@@ -106,10 +108,14 @@ public:
         if (d.zEarly) mask = DepthTest(d, &efb.depth[first], z, mask);
         if (!mask) return;
         GXRasterQuadInputs in;
-        // Pixels outside the triangle run through the combiner too, on black.
-        std::fill(&in.channel[0][0], &in.channel[0][0] + 8, GXColor{0, 0, 0, 0});
+        // Only the channels the stages read are laid out. Pixels outside the
+        // triangle run through the combiner too, on black.
         for (u32 c = 0; c < 2; ++c)
-            if (t.flatChannels & (1u << c)) std::fill(in.channel[c], in.channel[c] + 4, t.flat[c]);
+            if (d.channelsUsed & (1u << c)) {
+                u32 colour = 0;
+                if (t.flatChannels & (1u << c)) std::memcpy(&colour, &t.flat[c], sizeof colour);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(in.channel[c]), _mm_set1_epi32(s32(colour)));
+            }
         const u32 interpolated = d.channelsUsed & ~u32(t.flatChannels);
         if (interpolated) {
             alignas(16) f32 weight[3][4];

@@ -25,7 +25,7 @@ constexpr f32 MIN_W = 1e-6f;
 constexpr u32 MAX_CLIPPED = 16;
 
 // Distance of a vertex inside clip plane `plane` (inside when >= 0).
-f32 Plane(const ClipVertex& v, u32 plane) {
+[[gnu::always_inline]] inline f32 Plane(const ClipVertex& v, u32 plane) {
     const f32 x = v.c[0], y = v.c[1], z = v.c[2], w = v.c[3];
     switch (plane) {
     case 0: return w - MIN_W;
@@ -52,8 +52,8 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, f32 t) {
 u32 Clip(ClipVertex* poly, u32 n) {
     // Most triangles lie inside every plane and pass whole.
     bool inside = true;
-    for (u32 plane = 0; plane < 7 && inside; ++plane)
-        for (u32 i = 0; i < n && inside; ++i) inside = Plane(poly[i], plane) >= 0;
+    for (u32 i = 0; i < n; ++i)
+        for (u32 plane = 0; plane < 7; ++plane) inside &= Plane(poly[i], plane) >= 0;
     if (inside) return n;
     ClipVertex scratch[MAX_CLIPPED];
     for (u32 plane = 0; plane < 7 && n >= 3; ++plane) {

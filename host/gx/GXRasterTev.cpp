@@ -94,7 +94,7 @@ constexpr s16 CONSTANTS[12] = {255, 224, 192, 160, 128, 96, 64, 32, 0};
 constexpr u32 VALUE_ONE = 4 * ROW_CONST, VALUE_HALF = VALUE_ONE + 4, VALUE_ZERO = VALUE_ONE + 8;
 
 // What a stage does besides its arithmetic.
-enum : u16 {
+enum : u32 {
     STEP_COORDS = 1 << 0,       // works out its coordinate in texels
     STEP_OFFSET = 1 << 1,       // an indirect stage moves the coordinate
     STEP_READ_NOW = 1 << 2,     // reads its map, and the maps that read alike there, into their rows
@@ -112,6 +112,11 @@ enum : u16 {
     STEP_B_PREVIOUS = 1 << 12,
     STEP_D_PREVIOUS = 1 << 13,
     STEP_D_ZERO = 1 << 14,  // d reads zero
+    STEP_C_FIXED = 1 << 15,  // c reads only konstants and constants, whose weights are planned
+    // Its results go to memory: a later stage reads them there, or it is the
+    // last. A result only the next stage takes from registers stays there.
+    STEP_STORE = 1 << 16,
+    STEP_B_WHOLE = 1 << 17,  // b reads two channels of one row side by side, twice: one load each
     STEPS_GENERAL = STEP_CLAMP | STEP_SUBTRACT | STEP_WIDE | STEP_COMPARE | STEP_SCALED
 };
 
@@ -136,6 +141,11 @@ GXRasterTevOp OpOf(u32 op, u32 bias, u32 scale, bool clamp) {
     o.lo = clamp ? 0 : REG_MIN, o.hi = clamp ? 255 : REG_MAX;
     return o;
 }
+
+// A common stage's form, as the plan numbers it from 0 (its kind less one):
+// bit 4 b whole, bit 3 c fixed, bit 2 d zero, and in the low bits the input
+// that reads the previous stage's results (4 for none).
+constexpr u32 PREVIOUS_OF_FORM[4] = {0, 1, 3, 4};
 
 // A stage's colour and alpha halves as the lanes take them.
 void PlanLanes(GXRasterStagePlan* plan) {
@@ -178,16 +188,19 @@ void PlanLanes(GXRasterStagePlan* plan) {
 // results exactly, taken from its registers, or 4 for none: the stages are
 // a chain, and a trip through memory lengthens it.
 // DZero: d reads zero, so the result (lerp + 128) / 256 needs no clamp.
-template <bool General, u32 Previous = 4, bool DZero = false>
+// FixedC: c's weights come from the plan.
+// BWhole: b's channels lie in pairs side by side.
+template <bool General, u32 Previous = 4, bool DZero = false, bool FixedC = false, bool BWhole = false>
 [[gnu::always_inline]] inline void Combined(const GXRasterStagePlan& p, const s16* values, __m128i* outRG,
                                             __m128i* outBA) {
     auto constant = [](const void* x) { return _mm_load_si128(static_cast<const __m128i*>(x)); };
-    auto gather = [values, &p, outRG, outBA](u32 input, u32 k) {
+    auto gather = [values, &p, outRG, outBA, constant](u32 input, u32 k) {
         if (input == Previous) return k ? *outBA : *outRG;
+        if (BWhole && input == 1) return constant(values + 4 * size_t(p.in[1][k]));
         return Pair(values + 4 * size_t(p.in[input][k]), values + 4 * size_t(p.in[input][k + 1]));
     };
     __m128i a0 = gather(0, 0), a1 = gather(0, 2), b0 = gather(1, 0), b1 = gather(1, 2);
-    __m128i c0 = gather(2, 0), c1 = gather(2, 2);
+    __m128i c0 = FixedC ? _mm_setzero_si128() : gather(2, 0), c1 = FixedC ? c0 : gather(2, 2);
     const __m128i d0 = DZero ? _mm_setzero_si128() : gather(3, 0), d1 = DZero ? d0 : gather(3, 2);
     const __m128i zero = _mm_setzero_si128();
     if (General && (p.steps & STEP_CLAMP)) {
@@ -198,8 +211,10 @@ template <bool General, u32 Previous = 4, bool DZero = false>
     }
     // 255 stands for 1: the weight m runs 0 to 256.
     const __m128i whole = _mm_set1_epi16(256);
-    const __m128i m0 = _mm_add_epi16(c0, _mm_srli_epi16(c0, 7)), m1 = _mm_add_epi16(c1, _mm_srli_epi16(c1, 7));
-    const __m128i rest0 = _mm_sub_epi16(whole, m0), rest1 = _mm_sub_epi16(whole, m1);
+    const __m128i m0 = FixedC ? constant(p.weight[0]) : _mm_add_epi16(c0, _mm_srli_epi16(c0, 7));
+    const __m128i m1 = FixedC ? constant(p.weight[1]) : _mm_add_epi16(c1, _mm_srli_epi16(c1, 7));
+    const __m128i rest0 = FixedC ? constant(p.rest[0]) : _mm_sub_epi16(whole, m0);
+    const __m128i rest1 = FixedC ? constant(p.rest[1]) : _mm_sub_epi16(whole, m1);
     // The clamp in 16 bits (in 32-bit lanes the saturation on the way cannot cross lo or hi).
     auto clamped = [&](u32 h, __m128i v) { return _mm_min_epi16(_mm_max_epi16(v, constant(p.low[h])), constant(p.high[h])); };
     if (!General || !(p.steps & STEP_WIDE)) {
@@ -474,14 +489,15 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
                                : a == GX_CA_KONST         ? KonstValue(st.kAlphaSel, 3, true)
                                                           : VALUE_ZERO);
         }
+        // The rows each input reads that a quad starts: the konstants and
+        // constants, and the registers read before a stage writes them.
+        u16 startRows[4] = {};
         for (u32 k = 0; k < 4; ++k)
             for (u32 c = 0; c < 4; ++c) {
                 const u32 value = plan.in[k][c], row = value / 4;
-                // A quad starts the konstants and constants read, and the
-                // registers read before a stage writes them; it lays out the
-                // rasterised channels read.
                 if ((row >= 4 && row < GX_RASTER_TEV_START_ROWS) || (row < 4 && !(written & (1u << value))))
-                    start.rows |= u16(1u << row);
+                    startRows[k] |= u16(1u << row);
+                // A quad lays out the rasterised channels read.
                 if (row == ROW_RAS || row == ROW_RAS + 1) start.channels |= u8(1u << (row - ROW_RAS));
                 if (row == ROW_BUMP) plan.steps |= STEP_BUMP;
                 if (k < 3 && row < 4 && !(bytes & (1u << value))) plan.steps |= STEP_CLAMP;
@@ -502,6 +518,32 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
                     break;
                 }
         }
+        // The common stages take c's weights from the plan when c reads
+        // only what the draw fixes, and read neither that nor a zero d.
+        const bool general = plan.steps & STEPS_GENERAL;
+        auto fixed = [](u8 v) { return v / 4 >= ROW_KONST && v / 4 < GX_RASTER_TEV_START_ROWS; };
+        if (!general && std::all_of(plan.in[2], plan.in[2] + 4, fixed)) {
+            plan.steps |= STEP_C_FIXED;
+            startRows[2] = 0;
+            for (u32 h = 0; h < 2; ++h)
+                for (u32 l = 0; l < 8; ++l) {
+                    const u32 value = plan.in[2][2 * h + l / 4];
+                    const s32 c = start.lanes[value / 4][value % 4][0];
+                    plan.weight[h][l] = s16(c + (c >> 7)), plan.rest[h][l] = s16(256 - (c + (c >> 7)));
+                }
+        }
+        if (!general && (plan.steps & STEP_D_ZERO)) startRows[3] = 0;
+        start.rows |= u16(startRows[0] | startRows[1] | startRows[2] | startRows[3]);
+        const u32 previousInput = plan.steps & STEP_A_PREVIOUS   ? 0
+                                  : plan.steps & STEP_B_PREVIOUS ? 1
+                                  : plan.steps & STEP_D_PREVIOUS && !(plan.steps & STEP_D_ZERO) ? 2
+                                                                                                  : 3;
+        // b in two loads: red and green, blue and alpha of one row each, in order.
+        const u8* b = plan.in[1];
+        if (b[1] == b[0] + 1 && b[3] == b[2] + 1 && b[0] % 2 == 0 && b[2] % 2 == 0) plan.steps |= STEP_B_WHOLE;
+        const u32 form = (plan.steps & STEP_B_WHOLE ? 16 : 0) + (plan.steps & STEP_C_FIXED ? 8 : 0) +
+                         (plan.steps & STEP_D_ZERO ? 4 : 0) + previousInput;
+        plan.kind = general ? 0 : u8(1 + form);
         const u32 colourBits = 7u << plan.colourOut, alphaBit = 1u << plan.alphaOut;
         written |= colourBits | alphaBit;
         const GXRasterTevOp &cop = plan.colourOp, &aop = plan.alphaOp;
@@ -511,6 +553,23 @@ void GXRasterPlanStages(GXRasterDraw* draw) {
         // when it adds this one's.
         if (plan.steps & (STEP_OFFSET | STEP_READ_NOW | STEP_PREVIOUS) && coord < GX_MAX_TEXCOORD)
             plan.steps |= STEP_COORDS;
+    }
+    for (u32 i = 0; i < d.numStages; ++i) {
+        GXRasterStagePlan& plan = d.plan[i];
+        // The values (bit 4 register + channel) of its results that later
+        // stages have not written over.
+        u32 live = 7u << plan.colourOut | 1u << plan.alphaOut;
+        bool read = i + 1 == d.numStages;
+        for (u32 j = i + 1; j < d.numStages && live && !read; ++j) {
+            const GXRasterStagePlan& later = d.plan[j];
+            // The input the next stage takes from registers, if any.
+            const u32 kept = j == i + 1 && later.kind ? PREVIOUS_OF_FORM[(later.kind - 1) % 4] : 4;
+            for (u32 k = 0; k < 4; ++k)
+                for (u32 c = 0; c < 4; ++c)
+                    read = read || (k != kept && later.in[k][c] < 16 && (live & (1u << later.in[k][c])));
+            live &= ~(7u << later.colourOut | 1u << later.alphaOut);
+        }
+        if (read) plan.steps |= STEP_STORE;
     }
 }
 
@@ -544,25 +603,34 @@ void GXRasterCombine(const GXRasterDraw& d, const GXRasterQuadInputs& in, u32 ma
         if (start.channels & (1u << c)) Row(in.channel[c], &q.v[4 * (ROW_RAS + c)]);
     // The previous stage's results, red and green, blue and alpha.
     __m128i rg = _mm_setzero_si128(), ba = _mm_setzero_si128();
-    for (u32 i = 0; i < d.numStages; ++i) {
-        const GXRasterStagePlan& plan = d.plan[i];
-        if (plan.steps & STEPS_FETCH) Fetch(d, i, in, mask, &q);
-        if (plan.steps & STEPS_GENERAL) {
-            Combined<true>(plan, values, &rg, &ba);
-            if (plan.steps & STEP_COMPARE) CompareStage(plan, values, &rg, &ba);
-        } else if (plan.steps & STEP_D_ZERO) {
-            if (plan.steps & STEP_A_PREVIOUS) Combined<false, 0, true>(plan, values, &rg, &ba);
-            else if (plan.steps & STEP_B_PREVIOUS) Combined<false, 1, true>(plan, values, &rg, &ba);
-            else Combined<false, 4, true>(plan, values, &rg, &ba);
-        } else {
-            if (plan.steps & STEP_A_PREVIOUS) Combined<false, 0>(plan, values, &rg, &ba);
-            else if (plan.steps & STEP_B_PREVIOUS) Combined<false, 1>(plan, values, &rg, &ba);
-            else if (plan.steps & STEP_D_PREVIOUS) Combined<false, 3>(plan, values, &rg, &ba);
-            else Combined<false>(plan, values, &rg, &ba);
+    const GXRasterStagePlan* const end = d.plan + d.numStages;
+    for (const GXRasterStagePlan* plan = d.plan; plan != end; ++plan) {
+        const GXRasterStagePlan& p = *plan;
+        if (p.steps & STEPS_FETCH) Fetch(d, u32(plan - d.plan), in, mask, &q);
+        // The general form, then the common ones.
+        switch (p.kind) {
+        case 0:
+            Combined<true>(p, values, &rg, &ba);
+            if (p.steps & STEP_COMPARE) CompareStage(p, values, &rg, &ba);
+            break;
+#define GX_RASTER_FORM(f)                                                                                  \
+    case 1 + (f):                                                                                          \
+        Combined<false, PREVIOUS_OF_FORM[(f) % 4], ((f) >> 2 & 1), ((f) >> 3 & 1), ((f) >> 4 & 1)>(p, values, &rg, &ba); \
+        break;
+            GX_RASTER_FORM(0) GX_RASTER_FORM(1) GX_RASTER_FORM(2) GX_RASTER_FORM(3) GX_RASTER_FORM(4) GX_RASTER_FORM(5)
+            GX_RASTER_FORM(6) GX_RASTER_FORM(7) GX_RASTER_FORM(8) GX_RASTER_FORM(9) GX_RASTER_FORM(10) GX_RASTER_FORM(11)
+            GX_RASTER_FORM(12) GX_RASTER_FORM(13) GX_RASTER_FORM(14) GX_RASTER_FORM(15) GX_RASTER_FORM(16)
+            GX_RASTER_FORM(17) GX_RASTER_FORM(18) GX_RASTER_FORM(19) GX_RASTER_FORM(20) GX_RASTER_FORM(21)
+            GX_RASTER_FORM(22) GX_RASTER_FORM(23) GX_RASTER_FORM(24) GX_RASTER_FORM(25) GX_RASTER_FORM(26)
+            GX_RASTER_FORM(27) GX_RASTER_FORM(28) GX_RASTER_FORM(29) GX_RASTER_FORM(30) GX_RASTER_FORM(31)
+#undef GX_RASTER_FORM
+        default: __builtin_unreachable();  // the plan gives no other
         }
         // Red and green land together; blue and alpha may go to different registers.
-        store(q.v[plan.colourOut], rg);
-        StorePair(ba, q.v[plan.colourOut + 2], q.v[plan.alphaOut]);
+        if (p.steps & STEP_STORE) {
+            store(q.v[p.colourOut], rg);
+            StorePair(ba, q.v[p.colourOut + 2], q.v[p.alphaOut]);
+        }
     }
     // The pixel's colour is the last stage's output register, clamped to
     // bytes as channel rows, then transposed to colours.
