@@ -336,13 +336,30 @@ namespace {
 // The level of detail of a quad: the differences across it in level-0
 // texels, the longer axis (or diagonal) with its anisotropic taps, bias,
 // bias clamp and min/max LOD.
+// log2 of the level of detail's length, remembered for the thread's next
+// quad: neighbouring quads of a triangle often measure the same length.
+f32 Log2(f32 x) {
+    thread_local f32 last = -1.0f, result = 0;  // no length is negative
+    if (std::bit_cast<u32>(x) != std::bit_cast<u32>(last)) last = x, result = std::log2(x);
+    return result;
+}
+
 void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32* ls, const f32* lt,
                    GXRasterLodMemo* out) {
     const f32 w = f32(tex.width), h = f32(tex.height);
     const f32 dx[2] = {(ls[1] - ls[0]) * w, (lt[1] - lt[0]) * h}, dy[2] = {(ls[2] - ls[0]) * w, (lt[2] - lt[0]) * h};
-    const f32 lx = Length(dx[0], dx[1]), ly = Length(dy[0], dy[1]);
-    f32 major = std::max(lx, ly);
-    const f32 minor = std::min(lx, ly);
+    const u32 maxTaps = m.maxAniso == GX_ANISO_4 ? 4 : m.maxAniso == GX_ANISO_2 ? 2 : 1;
+    f32 major, minor = 0;
+    const f32* axis = dx;
+    if (maxTaps == 1) {
+        // The square root keeps order (and takes a NaN through as std::max
+        // does), so the longer axis is the root of the larger square.
+        major = std::sqrt(std::max(dx[0] * dx[0] + dx[1] * dx[1], dy[0] * dy[0] + dy[1] * dy[1]));
+    } else {
+        const f32 lx = Length(dx[0], dx[1]), ly = Length(dy[0], dy[1]);
+        major = std::max(lx, ly), minor = std::min(lx, ly);
+        axis = lx >= ly ? dx : dy;
+    }
     if (m.edgeLOD) {
         // The diagonals count too, scaled to one pixel's length.
         const f32 d1 = Length((ls[3] - ls[0]) * w, (lt[3] - lt[0]) * h),
@@ -352,12 +369,11 @@ void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32*
     // Anisotropy: up to 2 or 4 taps along the longer axis, the level chosen
     // for the axis's length divided by the taps.
     u32 taps = 1;
-    const u32 maxTaps = m.maxAniso == GX_ANISO_4 ? 4 : m.maxAniso == GX_ANISO_2 ? 2 : 1;
     if (maxTaps > 1 && minor > 0 && std::isfinite(major)) {
         const f32 ratio = major / minor;
         taps = ratio >= 4 && maxTaps >= 4 ? 4 : ratio >= 2 ? 2 : 1;
     }
-    f32 lambda = major > 0 && std::isfinite(major) ? std::log2(major / f32(taps)) : -1000.0f;
+    f32 lambda = major > 0 && std::isfinite(major) ? Log2(major / f32(taps)) : -1000.0f;
     f32 lod = lambda + m.lodBias;
     // Bias clamp: a bias never sharpens a minified texture past level 0.
     if (m.biasClamp && lambda > 0) lod = std::max(lod, 0.0f);
@@ -366,7 +382,6 @@ void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32*
     // No texture has more levels than this: beyond it every LOD reads the last.
     out->lod = std::min(lod, 64.0f);
     out->taps = taps;
-    const f32* axis = lx >= ly ? dx : dy;
     out->axis[0] = axis[0], out->axis[1] = axis[1];
 }
 
