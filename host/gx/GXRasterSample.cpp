@@ -373,7 +373,8 @@ void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32*
         const f32 ratio = major / minor;
         taps = ratio >= 4 && maxTaps >= 4 ? 4 : ratio >= 2 ? 2 : 1;
     }
-    f32 lambda = major > 0 && std::isfinite(major) ? Log2(major / f32(taps)) : -1000.0f;
+    // One tap leaves the length as it is (and takes no division).
+    f32 lambda = major > 0 && std::isfinite(major) ? Log2(taps == 1 ? major : major / f32(taps)) : -1000.0f;
     f32 lod = lambda + m.lodBias;
     // Bias clamp: a bias never sharpens a minified texture past level 0.
     if (m.biasClamp && lambda > 0) lod = std::max(lod, 0.0f);
