@@ -230,14 +230,20 @@ template <bool ADJACENT>
 }
 
 // A level's bilinear reads for the quad's four pixels through its
-// footprint, in 16-bit lanes: pixels 0 and 1, then 2 and 3.
+// footprint, in 16-bit lanes: pixels 0 and 1, then 2 and 3. Only the pairs
+// in PAIRS (bit 0 the first, bit 1 the second) are read; the others read 0.
 struct Lanes {
     __m128i low, high;
 };
+template <u32 PAIRS, bool ADJACENT>
+[[gnu::always_inline]] inline Lanes BilinearPairs(const GXColor* base, const GXRasterFootprint& f) {
+    return {PAIRS & 1 ? BilinearPair<ADJACENT>(base, f, 0) : _mm_setzero_si128(),
+            PAIRS & 2 ? BilinearPair<ADJACENT>(base, f, 1) : _mm_setzero_si128()};
+}
+template <u32 PAIRS>
 [[gnu::always_inline]] inline Lanes Bilinear(const GXRasterTexture& tex, u32 level, const GXRasterFootprint& f) {
     const GXColor* base = tex.texels.data() + tex.offset[level];
-    if (f.adjacent) return {BilinearPair<true>(base, f, 0), BilinearPair<true>(base, f, 1)};
-    return {BilinearPair<false>(base, f, 0), BilinearPair<false>(base, f, 1)};
+    return f.adjacent ? BilinearPairs<PAIRS, true>(base, f) : BilinearPairs<PAIRS, false>(base, f);
 }
 
 // The footprint of a level at a quad's coordinates, kept in `f` for the
@@ -300,10 +306,11 @@ void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* p
 // A planned read through two levels' footprints (the first's, then the
 // second's): the levels mixed as MixLanes does, in 16-bit lanes, where
 // a (256 - w) + b w + 128 stays within 65,408.
+template <u32 PAIRS = 3>
 [[gnu::always_inline]] inline __m128i Read(const GXRasterTexture& tex, const Plan& plan, const GXRasterFootprint footprint[2]) {
-    Lanes a = Bilinear(tex, plan.l0, footprint[0]);
+    Lanes a = Bilinear<PAIRS>(tex, plan.l0, footprint[0]);
     if (plan.mix) {
-        const Lanes b = Bilinear(tex, plan.l1, footprint[1]);
+        const Lanes b = Bilinear<PAIRS>(tex, plan.l1, footprint[1]);
         const __m128i second = _mm_set1_epi16(s16(plan.mix)), first = _mm_set1_epi16(s16(256 - plan.mix)),
                       half = _mm_set1_epi16(128);
         auto mixed = [&](__m128i x, __m128i y) {
@@ -430,6 +437,23 @@ Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4],
     return Reads::FOOTPRINTS;
 }
 
+// `n` alike maps' planned reads through the same footprints, the pixels of
+// `mask` kept; PAIRS as Bilinear takes it.
+template <u32 PAIRS>
+[[gnu::always_inline]] inline void ReadAll(const GXRasterTexture* const tex[], u32 n, const Plan& plan,
+                                           const GXRasterFootprint footprint[2], GXColor* const out[], u32 mask) {
+    for (u32 i = 0; i < n; ++i) Store(out[i], Masked(Read<PAIRS>(*tex[i], plan, footprint), mask));
+}
+// The same for any mask. A row of the quad with no pixel in the mask reads
+// 0, as the mask leaves it, and is not read: small triangles leave a whole
+// row out of many of their quads.
+[[gnu::always_inline]] inline void ReadMasked(const GXRasterTexture* const tex[], u32 n, const Plan& plan,
+                                              const GXRasterFootprint footprint[2], GXColor* const out[], u32 mask) {
+    if (!(mask & 12)) return ReadAll<1>(tex, n, plan, footprint, out, mask);
+    if (!(mask & 3)) return ReadAll<2>(tex, n, plan, footprint, out, mask);
+    ReadAll<3>(tex, n, plan, footprint, out, mask);
+}
+
 // Samples a quad as GXRasterSampleQuad does.
 void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], GXColor out[4],
             const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
@@ -442,7 +466,11 @@ void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], c
     Plan plan;
     const Reads reads = Prepare(tex, m, s, t, ls, lt, lod, &plan);
     // Pixels outside the mask read transparent black.
-    if (reads == Reads::FOOTPRINTS) return Store(out, Masked(Read(tex, plan, lod.footprint), mask));
+    if (reads == Reads::FOOTPRINTS) {
+        const GXRasterTexture* const one[1] = {&tex};
+        GXColor* const into[1] = {out};
+        return ReadMasked(one, 1, plan, lod.footprint, into, mask);
+    }
     if (reads == Reads::QUAD) return Store(out, Masked(Planned(tex, m, plan, s, t, lod.footprint), mask));
     // Anisotropic taps along the longer axis, each read for the quad's four
     // pixels at once; each pixel's taps are averaged.
@@ -488,5 +516,5 @@ void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTe
         for (u32 i = 0; i < n; ++i) Sample(*tex[i], *map[i], s, t, out[i], nullptr, nullptr, mask, memo);
         return;
     }
-    for (u32 i = 0; i < n; ++i) Store(out[i], Masked(Read(*tex[i], plan, memo->footprint), mask));
+    ReadMasked(tex, n, plan, memo->footprint, out, mask);
 }
