@@ -351,8 +351,8 @@ f32 Log2(f32 x) {
     return result;
 }
 
-void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32* ls, const f32* lt,
-                   GXRasterLodMemo* out) {
+[[gnu::always_inline]] inline void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32* ls,
+                                                 const f32* lt, GXRasterLodMemo* out) {
     const f32 w = f32(tex.width), h = f32(tex.height);
     const f32 dx[2] = {(ls[1] - ls[0]) * w, (lt[1] - lt[0]) * h}, dy[2] = {(ls[2] - ls[0]) * w, (lt[2] - lt[0]) * h};
     const u32 maxTaps = m.maxAniso == GX_ANISO_4 ? 4 : m.maxAniso == GX_ANISO_2 ? 2 : 1;
@@ -401,9 +401,12 @@ enum class Reads {
 };
 
 // Works out what a quad reads: the level of detail (kept in `lod`), the
-// plan, and for bilinear reads the footprints of its levels.
-Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], const f32* ls,
-              const f32* lt, GXRasterLodMemo& lod, Plan* plan) {
+// plan, and for bilinear reads the footprints of its levels. (Inlined into
+// its callers: it runs for every quad, and a call's arguments cost as much
+// as some of its steps.)
+[[gnu::always_inline]] inline Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4],
+                                            const f32 t[4], const f32* ls, const f32* lt, GXRasterLodMemo& lod,
+                                            Plan* plan) {
     *plan = Plan{};
     // One level and one filter for every level of detail: none is needed.
     if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
