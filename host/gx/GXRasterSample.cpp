@@ -277,7 +277,7 @@ struct Plan {
 };
 
 // Fills in `plan` (read by the sampler straight after, so written in place).
-void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* plan) {
+[[gnu::always_inline]] inline void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* plan) {
     const u32 last = tex.levels - 1;
     plan->l0 = plan->l1 = plan->mix = 0;
     if (lod <= 0 || m.minFilter <= GX_LINEAR) {
