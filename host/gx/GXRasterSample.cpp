@@ -230,14 +230,20 @@ template <bool ADJACENT>
 }
 
 // A level's bilinear reads for the quad's four pixels through its
-// footprint, in 16-bit lanes: pixels 0 and 1, then 2 and 3.
+// footprint, in 16-bit lanes: pixels 0 and 1, then 2 and 3. Only the pairs
+// in PAIRS (bit 0 the first, bit 1 the second) are read; the others read 0.
 struct Lanes {
     __m128i low, high;
 };
+template <u32 PAIRS, bool ADJACENT>
+[[gnu::always_inline]] inline Lanes BilinearPairs(const GXColor* base, const GXRasterFootprint& f) {
+    return {PAIRS & 1 ? BilinearPair<ADJACENT>(base, f, 0) : _mm_setzero_si128(),
+            PAIRS & 2 ? BilinearPair<ADJACENT>(base, f, 1) : _mm_setzero_si128()};
+}
+template <u32 PAIRS>
 [[gnu::always_inline]] inline Lanes Bilinear(const GXRasterTexture& tex, u32 level, const GXRasterFootprint& f) {
     const GXColor* base = tex.texels.data() + tex.offset[level];
-    if (f.adjacent) return {BilinearPair<true>(base, f, 0), BilinearPair<true>(base, f, 1)};
-    return {BilinearPair<false>(base, f, 0), BilinearPair<false>(base, f, 1)};
+    return f.adjacent ? BilinearPairs<PAIRS, true>(base, f) : BilinearPairs<PAIRS, false>(base, f);
 }
 
 // The footprint of a level at a quad's coordinates, kept in `f` for the
@@ -271,7 +277,7 @@ struct Plan {
 };
 
 // Fills in `plan` (read by the sampler straight after, so written in place).
-void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* plan) {
+[[gnu::always_inline]] inline void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* plan) {
     const u32 last = tex.levels - 1;
     plan->l0 = plan->l1 = plan->mix = 0;
     if (lod <= 0 || m.minFilter <= GX_LINEAR) {
@@ -300,10 +306,11 @@ void PlanFor(const GXRasterTexture& tex, const GXHostTexMap& m, f32 lod, Plan* p
 // A planned read through two levels' footprints (the first's, then the
 // second's): the levels mixed as MixLanes does, in 16-bit lanes, where
 // a (256 - w) + b w + 128 stays within 65,408.
+template <u32 PAIRS = 3>
 [[gnu::always_inline]] inline __m128i Read(const GXRasterTexture& tex, const Plan& plan, const GXRasterFootprint footprint[2]) {
-    Lanes a = Bilinear(tex, plan.l0, footprint[0]);
+    Lanes a = Bilinear<PAIRS>(tex, plan.l0, footprint[0]);
     if (plan.mix) {
-        const Lanes b = Bilinear(tex, plan.l1, footprint[1]);
+        const Lanes b = Bilinear<PAIRS>(tex, plan.l1, footprint[1]);
         const __m128i second = _mm_set1_epi16(s16(plan.mix)), first = _mm_set1_epi16(s16(256 - plan.mix)),
                       half = _mm_set1_epi16(128);
         auto mixed = [&](__m128i x, __m128i y) {
@@ -336,13 +343,30 @@ namespace {
 // The level of detail of a quad: the differences across it in level-0
 // texels, the longer axis (or diagonal) with its anisotropic taps, bias,
 // bias clamp and min/max LOD.
-void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32* ls, const f32* lt,
-                   GXRasterLodMemo* out) {
+// log2 of the level of detail's length, remembered for the thread's next
+// quad: neighbouring quads of a triangle often measure the same length.
+f32 Log2(f32 x) {
+    thread_local f32 last = -1.0f, result = 0;  // no length is negative
+    if (std::bit_cast<u32>(x) != std::bit_cast<u32>(last)) last = x, result = std::log2(x);
+    return result;
+}
+
+[[gnu::always_inline]] inline void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32* ls,
+                                                 const f32* lt, GXRasterLodMemo* out) {
     const f32 w = f32(tex.width), h = f32(tex.height);
     const f32 dx[2] = {(ls[1] - ls[0]) * w, (lt[1] - lt[0]) * h}, dy[2] = {(ls[2] - ls[0]) * w, (lt[2] - lt[0]) * h};
-    const f32 lx = Length(dx[0], dx[1]), ly = Length(dy[0], dy[1]);
-    f32 major = std::max(lx, ly);
-    const f32 minor = std::min(lx, ly);
+    const u32 maxTaps = m.maxAniso == GX_ANISO_4 ? 4 : m.maxAniso == GX_ANISO_2 ? 2 : 1;
+    f32 major, minor = 0;
+    const f32* axis = dx;
+    if (maxTaps == 1) {
+        // The square root keeps order (and takes a NaN through as std::max
+        // does), so the longer axis is the root of the larger square.
+        major = std::sqrt(std::max(dx[0] * dx[0] + dx[1] * dx[1], dy[0] * dy[0] + dy[1] * dy[1]));
+    } else {
+        const f32 lx = Length(dx[0], dx[1]), ly = Length(dy[0], dy[1]);
+        major = std::max(lx, ly), minor = std::min(lx, ly);
+        axis = lx >= ly ? dx : dy;
+    }
     if (m.edgeLOD) {
         // The diagonals count too, scaled to one pixel's length.
         const f32 d1 = Length((ls[3] - ls[0]) * w, (lt[3] - lt[0]) * h),
@@ -352,12 +376,12 @@ void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32*
     // Anisotropy: up to 2 or 4 taps along the longer axis, the level chosen
     // for the axis's length divided by the taps.
     u32 taps = 1;
-    const u32 maxTaps = m.maxAniso == GX_ANISO_4 ? 4 : m.maxAniso == GX_ANISO_2 ? 2 : 1;
     if (maxTaps > 1 && minor > 0 && std::isfinite(major)) {
         const f32 ratio = major / minor;
         taps = ratio >= 4 && maxTaps >= 4 ? 4 : ratio >= 2 ? 2 : 1;
     }
-    f32 lambda = major > 0 && std::isfinite(major) ? std::log2(major / f32(taps)) : -1000.0f;
+    // One tap leaves the length as it is (and takes no division).
+    f32 lambda = major > 0 && std::isfinite(major) ? Log2(taps == 1 ? major : major / f32(taps)) : -1000.0f;
     f32 lod = lambda + m.lodBias;
     // Bias clamp: a bias never sharpens a minified texture past level 0.
     if (m.biasClamp && lambda > 0) lod = std::max(lod, 0.0f);
@@ -366,7 +390,6 @@ void LevelOfDetail(const GXRasterTexture& tex, const GXHostTexMap& m, const f32*
     // No texture has more levels than this: beyond it every LOD reads the last.
     out->lod = std::min(lod, 64.0f);
     out->taps = taps;
-    const f32* axis = lx >= ly ? dx : dy;
     out->axis[0] = axis[0], out->axis[1] = axis[1];
 }
 
@@ -378,9 +401,12 @@ enum class Reads {
 };
 
 // Works out what a quad reads: the level of detail (kept in `lod`), the
-// plan, and for bilinear reads the footprints of its levels.
-Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], const f32* ls,
-              const f32* lt, GXRasterLodMemo& lod, Plan* plan) {
+// plan, and for bilinear reads the footprints of its levels. (Inlined into
+// its callers: it runs for every quad, and a call's arguments cost as much
+// as some of its steps.)
+[[gnu::always_inline]] inline Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4],
+                                            const f32 t[4], const f32* ls, const f32* lt, GXRasterLodMemo& lod,
+                                            Plan* plan) {
     *plan = Plan{};
     // One level and one filter for every level of detail: none is needed.
     if (m.minFilter <= GX_LINEAR && m.minFilter == m.magFilter && m.maxAniso == GX_ANISO_1) {
@@ -414,6 +440,23 @@ Reads Prepare(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4],
     return Reads::FOOTPRINTS;
 }
 
+// `n` alike maps' planned reads through the same footprints, the pixels of
+// `mask` kept; PAIRS as Bilinear takes it.
+template <u32 PAIRS>
+[[gnu::always_inline]] inline void ReadAll(const GXRasterTexture* const tex[], u32 n, const Plan& plan,
+                                           const GXRasterFootprint footprint[2], GXColor* const out[], u32 mask) {
+    for (u32 i = 0; i < n; ++i) Store(out[i], Masked(Read<PAIRS>(*tex[i], plan, footprint), mask));
+}
+// The same for any mask. A row of the quad with no pixel in the mask reads
+// 0, as the mask leaves it, and is not read: small triangles leave a whole
+// row out of many of their quads.
+[[gnu::always_inline]] inline void ReadMasked(const GXRasterTexture* const tex[], u32 n, const Plan& plan,
+                                              const GXRasterFootprint footprint[2], GXColor* const out[], u32 mask) {
+    if (!(mask & 12)) return ReadAll<1>(tex, n, plan, footprint, out, mask);
+    if (!(mask & 3)) return ReadAll<2>(tex, n, plan, footprint, out, mask);
+    ReadAll<3>(tex, n, plan, footprint, out, mask);
+}
+
 // Samples a quad as GXRasterSampleQuad does.
 void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], const f32 t[4], GXColor out[4],
             const f32* ls, const f32* lt, u32 mask, GXRasterLodMemo* memo) {
@@ -426,7 +469,11 @@ void Sample(const GXRasterTexture& tex, const GXHostTexMap& m, const f32 s[4], c
     Plan plan;
     const Reads reads = Prepare(tex, m, s, t, ls, lt, lod, &plan);
     // Pixels outside the mask read transparent black.
-    if (reads == Reads::FOOTPRINTS) return Store(out, Masked(Read(tex, plan, lod.footprint), mask));
+    if (reads == Reads::FOOTPRINTS) {
+        const GXRasterTexture* const one[1] = {&tex};
+        GXColor* const into[1] = {out};
+        return ReadMasked(one, 1, plan, lod.footprint, into, mask);
+    }
     if (reads == Reads::QUAD) return Store(out, Masked(Planned(tex, m, plan, s, t, lod.footprint), mask));
     // Anisotropic taps along the longer axis, each read for the quad's four
     // pixels at once; each pixel's taps are averaged.
@@ -472,5 +519,5 @@ void GXRasterSampleQuadsAlike(const GXRasterTexture* const tex[], const GXHostTe
         for (u32 i = 0; i < n; ++i) Sample(*tex[i], *map[i], s, t, out[i], nullptr, nullptr, mask, memo);
         return;
     }
-    for (u32 i = 0; i < n; ++i) Store(out[i], Masked(Read(*tex[i], plan, memo->footprint), mask));
+    ReadMasked(tex, n, plan, memo->footprint, out, mask);
 }

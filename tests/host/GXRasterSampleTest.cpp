@@ -254,4 +254,33 @@ TEST_F(GXRasterSampleTest, MapsReadTogetherMatchEachReadAlone) {
     EXPECT_FALSE(GXRasterSamplesAlike(a, m, small, m));
 }
 
+// A pixel in the mask reads the same whatever else the mask holds (a row
+// of the quad left out is not read); the others read transparent black.
+TEST_F(GXRasterSampleTest, PixelsInTheMaskReadAsIfEveryPixelWere) {
+    const GXRasterTexture a = Levels(3), b = Levels(120);
+    const GXRasterTexture* tex[2] = {&a, &b};
+    GXHostTexMap m;
+    m.minFilter = GX_LIN_MIP_LIN, m.magFilter = GX_LINEAR, m.maxLOD = 4;
+    const GXHostTexMap* maps[2] = {&m, &m};
+    const f32 s[4] = {0.13f, 0.48f, 0.11f, 0.5f}, t[4] = {0.2f, 0.22f, 0.55f, 0.57f};
+    GXColor whole[2][4];
+    GXColor* wholeOuts[2] = {whole[0], whole[1]};
+    GXRasterLodMemo first;
+    GXRasterSampleQuadsAlike(tex, maps, 2, s, t, wholeOuts, 0xF, &first);
+    for (u32 mask = 1; mask < 16; ++mask) {
+        GXColor together[2][4], alone[4];
+        GXColor* outs[2] = {together[0], together[1]};
+        GXRasterLodMemo memo;
+        GXRasterSampleQuadsAlike(tex, maps, 2, s, t, outs, mask, &memo);
+        for (u32 i = 0; i < 2; ++i) {
+            GXRasterSampleQuad(*tex[i], m, s, t, alone, nullptr, nullptr, mask);
+            for (u32 p = 0; p < 4; ++p) {
+                const GXColor want = mask >> p & 1 ? whole[i][p] : GXColor{0, 0, 0, 0};
+                EXPECT_TRUE(Same(together[i][p], want)) << "mask " << mask << " map " << i << " pixel " << p;
+                EXPECT_TRUE(Same(alone[p], want)) << "mask " << mask << " map " << i << " pixel " << p << " alone";
+            }
+        }
+    }
+}
+
 }  // namespace
