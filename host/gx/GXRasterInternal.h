@@ -50,7 +50,13 @@ struct GXRasterVertex {
     f32 colour[2][4];  // channel outputs, 0 to 255
     f32 tex[8][3];     // s, t, q
 };
-void GXRasterTransform(const GXHostState& state, const GXHostVertex& in, GXRasterVertex* out);
+// Works out only the colour channels (bit per channel) and texture
+// coordinates (bit per coordinate) asked for; the others read 0 and (0, 0, 1).
+void GXRasterTransform(const GXHostState& state, const GXHostVertex& in, GXRasterVertex* out, u32 channels = 3,
+                       u32 coords = 0xFF);
+// What a draw that reads `channelsRead` and `coordsRead` needs worked out:
+// with the channels and coordinates the coordinates it reads are made from.
+void GXRasterTransformNeeds(const GXHostState& state, u32 channelsRead, u32 coordsRead, u32* channels, u32* coords);
 
 // --- textures ------------------------------------------------------------------------
 // A decoded image with every level it samples, from the texture cache.

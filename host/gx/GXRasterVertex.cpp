@@ -82,7 +82,7 @@ void LightHalf(const GXHostState& s, const u8* ctrl, u32 c, const GXHostVertex& 
 
 }  // namespace
 
-void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVertex* out) {
+void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVertex* out, u32 channels, u32 coords) {
     const u32 pm = s.vtxDesc.type[GX_VA_PNMTXIDX] ? v.posMtxIndex : s.currentMtx;
     const f32 obj[4] = {v.pos[0], v.pos[1], v.pos[2], 1};
     f32 eye[3];
@@ -109,6 +109,10 @@ void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVert
 
     const Vec position{eye[0], eye[1], eye[2]};
     for (u32 c = 0; c < 2; ++c) {
+        if (!(channels & (1u << c))) {
+            std::fill(out->colour[c], out->colour[c] + 4, 0.0f);
+            continue;
+        }
         LightHalf(s, s.chanCtrl[c], c, v, position, n, 0, 3, out->colour[c]);
         LightHalf(s, s.chanCtrl[2 + c], c, v, position, n, 3, 1, out->colour[c]);
     }
@@ -116,7 +120,7 @@ void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVert
     for (u32 i = 0; i < GX_MAX_TEXCOORD; ++i) {
         f32* t = out->tex[i];
         t[0] = t[1] = 0, t[2] = 1;
-        if (i >= s.numTexGens) continue;
+        if (i >= s.numTexGens || !(coords & (1u << i))) continue;
         const u8* g = s.texGen[i];
         const u32 src = g[1];
         f32 in[4] = {0, 0, 1, 1};
@@ -150,4 +154,16 @@ void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVert
             Apply34(Rows(s.postRows, g[4] - GX_PTTEXMTX0, 64), stq, 3, t);
         }
     }
+}
+
+void GXRasterTransformNeeds(const GXHostState& s, u32 channelsRead, u32 coordsRead, u32* channels, u32* coords) {
+    u32 need = coordsRead, from = channelsRead;
+    // Later coordinates first: one may be generated from an earlier one.
+    for (u32 i = std::min<u32>(s.numTexGens, GX_MAX_TEXCOORD); i-- > 0;) {
+        if (!(need & (1u << i))) continue;
+        const u32 src = s.texGen[i][1];
+        if (src == GX_TG_COLOR0 || src == GX_TG_COLOR1) from |= 1u << (src - GX_TG_COLOR0);
+        if (src >= GX_TG_TEXCOORD0 && src < GX_TG_TEXCOORD0 + i) need |= 1u << (src - GX_TG_TEXCOORD0);
+    }
+    *channels = from, *coords = need;
 }

@@ -2,6 +2,7 @@
 // from their component types with their fraction bits.
 #include "host/gx/GXVertexFetch.h"
 
+#include <bit>
 #include <cmath>
 
 #include "host/gx/GXHostWrite.h"
@@ -17,6 +18,9 @@ f32 Component(const u8* p, u32 type, u32 frac) {
     case GX_S16: v = GXHostRead<s16>(p); break;
     default: return GXHostRead<f32>(p);
     }
+    // v is a whole number below 2^16: times 2^-frac it stays a normal
+    // float, exactly what ldexp gives, for every fraction up to 100.
+    if (frac <= 100) return v * std::bit_cast<f32>((127 - frac) << 23);
     return std::ldexp(v, -static_cast<int>(frac));
 }
 
