@@ -59,9 +59,13 @@ public:
             GXRasterDropTextures();
         }
         Batch& b = mBatches[mFilling];
-        const u32 draw = static_cast<u32>(b.draws.size());
+        // Runs of primitives drawn with the same settings share one draw,
+        // planned once.
         b.draws.emplace_back();
-        GXRasterDrawFor(state, &b.draws.back());
+        GXRasterSettingsFor(state, &b.draws.back());
+        if (b.draws.size() > 1 && GXRasterSameSettings(b.draws[b.draws.size() - 2], b.draws.back())) b.draws.pop_back();
+        else GXRasterPlanStages(&b.draws.back());
+        const u32 draw = static_cast<u32>(b.draws.size() - 1);
         const size_t first = b.triangles.size();
         GXRasterSetUp(state, primitive, draw, b.draws.back(), &b.triangles);
         for (size_t i = first; i < b.triangles.size(); ++i) {

@@ -3,6 +3,7 @@
 // registers and konstant colours, and the pixel operations.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/gx/GXHostWrite.h"
 #include "host/gx/GXRasterInternal.h"
@@ -26,7 +27,7 @@ s32 MatrixEntry(f32 v) { return std::isfinite(v) ? s32(std::lround(std::clamp(v,
 
 }  // namespace
 
-void GXRasterDrawFor(const GXHostState& s, GXRasterDraw* out) {
+void GXRasterSettingsFor(const GXHostState& s, GXRasterDraw* out) {
     GXRasterDraw& d = *out;
     static u8 reportedTev = 0, reportedInd = 0;
     // At least one stage always runs.
@@ -70,5 +71,19 @@ void GXRasterDrawFor(const GXHostState& s, GXRasterDraw* out) {
     d.clip[1] = std::min<s32>(s.scissor[1], GX_EFB_HEIGHT);
     d.clip[2] = std::min<s32>(s.scissor[0] + s.scissor[2], GX_EFB_WIDTH);
     d.clip[3] = std::min<s32>(s.scissor[1] + s.scissor[3], GX_EFB_HEIGHT);
-    GXRasterPlanStages(&d);
+}
+
+void GXRasterDrawFor(const GXHostState& state, GXRasterDraw* draw) {
+    GXRasterSettingsFor(state, draw);
+    GXRasterPlanStages(draw);
+}
+
+bool GXRasterSameSettings(const GXRasterDraw& a, const GXRasterDraw& b) {
+    // Byte for byte, around what the plan works out from the rest.
+    const auto same = [&](const void* from, const void* to) {
+        const size_t at = size_t(static_cast<const u8*>(from) - reinterpret_cast<const u8*>(&a));
+        const size_t bytes = size_t(static_cast<const u8*>(to) - static_cast<const u8*>(from));
+        return std::memcmp(reinterpret_cast<const u8*>(&a) + at, reinterpret_cast<const u8*>(&b) + at, bytes) == 0;
+    };
+    return same(&a, &a.plan) && same(&a.texture, &a.tevStart) && same(&a.konst, &a + 1);
 }

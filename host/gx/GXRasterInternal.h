@@ -180,6 +180,8 @@ struct GXRasterTevStart {
 struct GXRasterDraw {
     u8 numStages = 1, numInd = 0;
     GXHostTevStage stage[GX_RASTER_MAX_STAGES];
+    // Worked out from the settings around them, as is `tevStart`
+    // (GXRasterSameSettings compares what lies between).
     GXRasterStagePlan plan[GX_RASTER_MAX_STAGES];
     const GXRasterTexture* texture[GX_MAX_TEXMAP] = {};
     GXHostTexMap map[GX_MAX_TEXMAP];
@@ -209,6 +211,12 @@ inline u32 GXRasterChannelOf(u32 channel) {
 }
 // The draw state from the processor state (stage counts clamped, with a report).
 void GXRasterDrawFor(const GXHostState& state, GXRasterDraw* draw);
+// The same without the stages' plans and the quad's start (`plan`,
+// `tevStart`), into a value-initialised draw.
+void GXRasterSettingsFor(const GXHostState& state, GXRasterDraw* draw);
+// Whether two value-initialised draws hold the same settings, byte for byte
+// (the plans aside): the one planned may then serve for both.
+bool GXRasterSameSettings(const GXRasterDraw& a, const GXRasterDraw& b);
 // Works out the stages' plans from their settings (GXRasterDrawFor calls it).
 void GXRasterPlanStages(GXRasterDraw* draw);
 
