@@ -24,8 +24,14 @@ struct Batch {
     std::vector<GXRasterTriangle> triangles;
     std::vector<u32> bins[GX_RASTER_TILES];
     std::atomic<u32> undrawn{0};  // tiles with work not yet drawn
+    // A fill of the frame buffer before the triangles: each tile fills its
+    // own part, in order with its triangles.
+    bool fill = false;
+    GXColor fillColour{};
+    u32 fillDepth = 0;
 
     void clear() {
+        fill = false;
         for (auto& bin : bins) bin.clear();
         triangles.clear();
         draws.clear();
@@ -49,6 +55,17 @@ struct alignas(64) TileQueue {
     u32 drawn = 0, queued = 0;  // batches drawn (by the drawing thread) and queued (by the caller)
     u8 batch[BATCHES] = {};     // the batches' slots, by queued count
 };
+
+// One tile's part of the frame buffer filled.
+void Fill(u32 tile, GXColor colour, u32 depth) {
+    const u32 x0 = tile % GX_RASTER_TILES_X * GX_RASTER_TILE, y0 = tile / GX_RASTER_TILES_X * GX_RASTER_TILE;
+    const u32 x1 = std::min(x0 + GX_RASTER_TILE, GX_EFB_WIDTH), y1 = std::min(y0 + GX_RASTER_TILE, GX_EFB_HEIGHT);
+    GXRasterEfb& frame = GXRasterFrame();
+    for (u32 y = y0; y < y1; ++y) {
+        std::fill(frame.colour + y * GX_EFB_WIDTH + x0, frame.colour + y * GX_EFB_WIDTH + x1, colour);
+        std::fill(frame.depth + y * GX_EFB_WIDTH + x0, frame.depth + y * GX_EFB_WIDTH + x1, depth);
+    }
+}
 
 class Rasteriser final : public GXHostBackEnd {
 public:
@@ -76,6 +93,14 @@ public:
                     b.bins[ty * GX_RASTER_TILES_X + tx].push_back(static_cast<u32>(i));
         }
         if (b.triangles.size() >= BATCH_TRIANGLES) submit();
+    }
+
+    // Fills the frame buffer after what is binned, as the tiles come to it.
+    void fill(GXColor colour, u32 depth) {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (!mBatches[mFilling].triangles.empty()) submit();
+        Batch& b = mBatches[mFilling];
+        b.fill = true, b.fillColour = colour, b.fillDepth = depth & GX_DEPTH_MAX;
     }
 
     void copy(const GXHostState& state, bool display, u32 dest, bool clear) override {
@@ -126,7 +151,7 @@ private:
     // slot, drawing alongside them while its batch is still being drawn.
     void submit() {
         Batch& b = mBatches[mFilling];
-        if (b.triangles.empty()) {
+        if (b.triangles.empty() && !b.fill) {
             b.draws.clear();
             return;
         }
@@ -137,7 +162,7 @@ private:
         // Fullest tiles first, so that the last tiles of a frame are short.
         u32 order[GX_RASTER_TILES], n = 0;
         for (u32 tile = 0; tile < GX_RASTER_TILES; ++tile)
-            if (!b.bins[tile].empty()) order[n++] = tile;
+            if (b.fill || !b.bins[tile].empty()) order[n++] = tile;
         std::stable_sort(order, order + n, [&b](u32 x, u32 y) { return b.bins[x].size() > b.bins[y].size(); });
         b.undrawn = n;
         {
@@ -185,6 +210,7 @@ private:
         if (q.pending.fetch_add(1, std::memory_order_acq_rel) != 0) return;  // its drawing thread goes on with it
         do {
             Batch& b = mBatches[q.batch[q.drawn++ % BATCHES]];
+            if (b.fill) Fill(tile, b.fillColour, b.fillDepth);
             for (u32 t : b.bins[tile]) GXRasterDrawTile(b.triangles[t], b.draws[b.triangles[t].draw], tile);
             if (b.undrawn.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 std::lock_guard<std::mutex> lock(mQueueLock);
@@ -249,12 +275,7 @@ GXHostBackEnd* GXHostRasteriser() { return &Instance(); }
 void GXHostSetRasterWorkers(u32 count) { Instance().setWorkers(count); }
 u32 GXHostRasterWorkers() { return Instance().workers(); }
 
-void GXHostEfbFill(GXColor colour, u32 depth) {
-    Instance().finished([&] {
-        std::fill(std::begin(GXRasterFrame().colour), std::end(GXRasterFrame().colour), colour);
-        std::fill(std::begin(GXRasterFrame().depth), std::end(GXRasterFrame().depth), depth & GX_DEPTH_MAX);
-    });
-}
+void GXHostEfbFill(GXColor colour, u32 depth) { Instance().fill(colour, depth); }
 
 GXColor GXHostEfbColour(u32 x, u32 y) {
     return Instance().finished([&] {
