@@ -17,8 +17,8 @@ GXHostBackEnd* GXHostRasteriser();
 void GXHostSetRasterWorkers(u32 count);
 u32 GXHostRasterWorkers();
 
-// Host controls on the frame buffer. Each first finishes the drawing queued
-// so far. Colours are as stored (narrowed to the pixel format); depths are
+// Host controls on the frame buffer. Each takes effect after the drawing
+// queued so far: the fill is queued after it, the others finish it. Colours are as stored (narrowed to the pixel format); depths are
 // 24-bit. Pixels outside the buffer read transparent black and depth
 // 0xFFFFFF and are not written.
 void GXHostEfbFill(GXColor colour, u32 depth);

@@ -5,8 +5,8 @@
 // drawn whole, and only after its part of every batch before, so each pixel
 // sees its primitives in order whatever the count; a tile starts its part of
 // the next batch as soon as it has finished this one, with no wait for the
-// rest of the batch. Copies, clears, peeks and host reads first finish what
-// is binned.
+// rest of the batch. Copies, peeks and host reads first finish what is
+// binned; a fill of the frame buffer is drawn by the tiles, in order.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
