@@ -87,13 +87,17 @@ void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVert
     const f32 obj[4] = {v.pos[0], v.pos[1], v.pos[2], 1};
     f32 eye[3];
     Apply34(Rows(s.matrixRows, pm, 64), obj, 3, eye);
-    const f32(*nm)[3] = pm / 3 < 10 ? s.normalMtx[pm / 3] : nullptr;
-    const f32* on = v.normal[0];
-    Vec n = nm ? Vec{nm[0][0] * on[0] + nm[0][1] * on[1] + nm[0][2] * on[2],
+    // The normal in eye space lights the channels; without them it is not needed.
+    Vec n{0, 0, 0};
+    if (channels) {
+        const f32(*nm)[3] = pm / 3 < 10 ? s.normalMtx[pm / 3] : nullptr;
+        const f32* on = v.normal[0];
+        n = nm ? Vec{nm[0][0] * on[0] + nm[0][1] * on[1] + nm[0][2] * on[2],
                      nm[1][0] * on[0] + nm[1][1] * on[1] + nm[1][2] * on[2],
                      nm[2][0] * on[0] + nm[2][1] * on[1] + nm[2][2] * on[2]}
                : Vec{on[0], on[1], on[2]};
-    n = Normalised(n);
+        n = Normalised(n);
+    }
 
     const f32* p = s.projection;
     if (s.projectionType == GX_PERSPECTIVE) {
