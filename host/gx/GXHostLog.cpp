@@ -2,6 +2,7 @@
 // primitives with their fetched vertices.
 #include "host/gx/GXHostLog.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -11,11 +12,14 @@ namespace {
 std::mutex sLogLock;
 std::vector<GXHostCall> sLog;
 std::vector<GXHostPrimitive> sPrimitives;
-bool sRecording = true;
+// Set under the lock, read first without it: every call is recorded through
+// here, and most run with the recorder off.
+std::atomic<bool> sRecording{true};
 bool sOneFrame = false;
 }  // namespace
 
 void GXHostRecordv(const char* name, const double* args, size_t count) {
+    if (!sRecording.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> lock(sLogLock);
     if (!sRecording) return;
     if (sOneFrame && sLog.size() >= GX_HOST_ONE_FRAME_MAX) sLog.clear();
@@ -27,6 +31,7 @@ void GXHostRecord(const char* name, std::initializer_list<double> args) {
 }
 
 void GXHostRecordPrimitive(const GXHostPrimitive& primitive) {
+    if (!sRecording.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> lock(sLogLock);
     if (!sRecording) return;
     if (sOneFrame && sPrimitives.size() >= GX_HOST_ONE_FRAME_MAX) sPrimitives.clear();
