@@ -263,7 +263,9 @@ void Draw(u8 op, u16 count, const u8* p, u32 vertexSize) {
         GXHostFault("GX: a primitive without positions dropped");
         return;
     }
-    GXHostPrimitive prim;
+    // Kept from primitive to primitive, as the state is: a frame's many
+    // small primitives allocate nothing.
+    static GXHostPrimitive prim;
     prim.prim = op & 0xF8;
     prim.fmt = op & 7;
     prim.vertices.resize(count);
