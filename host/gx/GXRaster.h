@@ -12,15 +12,17 @@ constexpr u32 GX_EFB_HEIGHT = 528;
 // The rasteriser's back end, to install with GXHostSetBackEnd.
 GXHostBackEnd* GXHostRasteriser();
 
-// Workers that share the frame buffer's tiles: 0 sizes the pool to the
-// host's cores. The picture is the same byte for byte for any count.
+// Threads that share the frame buffer's tiles, the calling thread among
+// them (one draws on it alone): 0 means one a core. The picture is the same
+// byte for byte for any count.
 void GXHostSetRasterWorkers(u32 count);
 u32 GXHostRasterWorkers();
 
 // Host controls on the frame buffer. Each takes effect after the drawing
-// queued so far: the fill is queued after it, the others finish it. Colours are as stored (narrowed to the pixel format); depths are
-// 24-bit. Pixels outside the buffer read transparent black and depth
-// 0xFFFFFF and are not written.
+// queued so far: the fill is queued after it, the others finish it. Colours
+// are as stored (narrowed to the pixel format); depths are 24-bit. Pixels
+// outside the buffer read transparent black and depth 0xFFFFFF and are not
+// written.
 void GXHostEfbFill(GXColor colour, u32 depth);
 GXColor GXHostEfbColour(u32 x, u32 y);
 u32 GXHostEfbDepth(u32 x, u32 y);

@@ -16,7 +16,7 @@ inline s32 GXRasterFloor(f32 v) {
 }
 
 // --- frame buffer --------------------------------------------------------------
-constexpr u32 GX_RASTER_TILE = 32;  // tile side in pixels
+constexpr u32 GX_RASTER_TILE = 64;  // tile side in pixels
 constexpr u32 GX_RASTER_TILES_X = (GX_EFB_WIDTH + GX_RASTER_TILE - 1) / GX_RASTER_TILE;
 constexpr u32 GX_RASTER_TILES_Y = (GX_EFB_HEIGHT + GX_RASTER_TILE - 1) / GX_RASTER_TILE;
 constexpr u32 GX_RASTER_TILES = GX_RASTER_TILES_X * GX_RASTER_TILES_Y;
