@@ -6,13 +6,20 @@
 
 #include "host/gx/GXRaster.h"
 
-// Exact stand-ins for the library's rounding on the pixel paths, where a
-// call per pixel costs more than the arithmetic: std::lround of a value
-// from 0 to 2^30, and std::floor of one within +-2^23.
+// Exact stand-ins for the library's rounding on the pixel and set-up paths,
+// where a call costs more than the arithmetic: std::lround of a value from 0
+// to 2^30, and std::floor of one within +-2^23.
 inline s32 GXRasterRound(f32 v) { return s32(double(v) + 0.5); }
 inline s32 GXRasterFloor(f32 v) {
     const s32 i = s32(v);
     return f32(i) > v ? i - 1 : i;
+}
+// std::lround of a value within +-2^23: there the fraction left by
+// truncation is exact, and halves round away from zero.
+inline s32 GXRasterRoundSigned(f32 v) {
+    const s32 i = s32(v);
+    const f32 fraction = v - f32(i);
+    return i + (fraction >= 0.5f) - (fraction <= -0.5f);
 }
 
 // --- frame buffer --------------------------------------------------------------

@@ -72,14 +72,6 @@ struct Screen {
     f32 x, y, z, invW;
 };
 
-// std::lround of a value within +-2^23, inline: below 2^23 the fraction
-// left by truncation is exact, and halves round away from zero.
-inline s32 RoundNear(f32 v) {
-    const s32 i = s32(v);
-    const f32 fraction = v - f32(i);
-    return i + (fraction >= 0.5f) - (fraction <= -0.5f);
-}
-
 // Through the viewport; false for a point far off the buffer (or not
 // finite), which draws nothing.
 bool Project(const f32* vp, const ClipVertex& v, Screen* out) {
@@ -97,8 +89,8 @@ void SetUpTriangle(const GXHostState& s, const ClipVertex* v[3], const Screen* p
                    std::vector<GXRasterTriangle>* out) {
     s32 x[3], y[3];
     for (u32 i = 0; i < 3; ++i) {
-        x[i] = RoundNear(p[i]->x * 16.0f);
-        y[i] = RoundNear(p[i]->y * 16.0f);
+        x[i] = GXRasterRoundSigned(p[i]->x * 16.0f);
+        y[i] = GXRasterRoundSigned(p[i]->y * 16.0f);
     }
     s64 area = s64(x[1] - x[0]) * (y[2] - y[0]) - s64(y[1] - y[0]) * (x[2] - x[0]);
     if (area == 0) return;
