@@ -4,6 +4,8 @@
 # make bench - set up, build and run the benchmarks
 # make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
 # make golden - redraw the rasteriser's golden images in tests/host/golden (look at them before committing)
+# make ci-time - measure what CI costs: a clean clone, compiler cache off, on
+#                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
 # make check-sanitize - build in build-sanitize/ with the address and
 #                       undefined-behaviour sanitizers and run every test
@@ -24,7 +26,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
-.PHONY: all setup configure build run race test bench golden fuzz fuzz-build clean check-sanitize
+.PHONY: all setup configure build run race test bench golden fuzz fuzz-build clean check-sanitize ci-time
 
 all: build
 
@@ -82,18 +84,33 @@ fuzz: fuzz-build
 # the address sanitizer's default quarantine of freed memory fills the 32-bit
 # address space in the longest suites, so it keeps 32 MB.
 SANITIZE_REPORTS = $(abspath $(SANITIZE_BUILD))/sanitizer-reports
+# SANITIZE_SHARE=I/N builds and runs only the test programs of share I of N
+# (scripts/sanitize-share); unset, every one.
+SANITIZE_SHARE ?=
 check-sanitize: setup
 	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
-	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYL_SANITIZE=address,undefined; \
+	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYL_SANITIZE=address,undefined -DZYL_BENCH=OFF; \
 	fi
-	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
-	@cd $(SANITIZE_BUILD) && status=0; \
+	@set -e; filter=""; \
+	  if [ -n "$(SANITIZE_SHARE)" ]; then \
+	    programs=$$(bash scripts/sanitize-share $(subst /, ,$(SANITIZE_SHARE))); \
+	    echo "check-sanitize: share $(SANITIZE_SHARE):" $$programs; \
+	    cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target zyl mkdisc $$programs; \
+	    filter="^($$(echo $$programs | tr ' ' '|')):"; \
+	  else \
+	    cmake --build $(SANITIZE_BUILD) -j $(JOBS); \
+	  fi; \
+	  cd $(SANITIZE_BUILD) && status=0; \
 	  ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32:log_path=$(SANITIZE_REPORTS)/asan \
 	  UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SANITIZE_REPORTS)/ubsan \
-	  ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	  ctest --output-on-failure -j $(JOBS) $${filter:+-R "$$filter"} || status=$$?; \
 	  for f in $(SANITIZE_REPORTS)/*; do [ -e "$$f" ] || continue; echo "== $$f"; cat "$$f"; status=1; done; \
 	  exit $$status
+
+CORES ?= $(shell nproc)
+ci-time:
+	@bash scripts/ci-time --cores $(CORES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

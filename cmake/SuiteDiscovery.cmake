@@ -1,6 +1,8 @@
 # Run by ctest before the tests: lists the suites of one test program and
 # adds a test for each (see SuiteTests.cmake). Each suite's time limit is the
-# per-test limit times its number of tests, at most half an hour.
+# per-test limit times its number of tests, at most half an hour. With
+# ZYL_SUITES_PER_TEST each test is a ctest test of its own, named
+# "<program>:<suite>.<test>".
 if(NOT EXISTS "${ZYL_SUITES_EXE}")
   return()
 endif()
@@ -19,12 +21,19 @@ if(NOT EXISTS "${ZYL_SUITES_OUT}" OR "${ZYL_SUITES_EXE}" IS_NEWER_THAN "${ZYL_SU
   set(count 0)
   foreach(line IN LISTS lines ITEMS "END OF LISTING")
     if(line MATCHES "^  ([A-Za-z0-9_/]+)")
-      if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
+      set(test "${CMAKE_MATCH_1}")
+      if(NOT test MATCHES "^DISABLED_")
         math(EXPR count "${count} + 1")
+        if(ZYL_SUITES_PER_TEST AND suite AND NOT suite MATCHES "^DISABLED_")
+          set(name "${ZYL_SUITES_PREFIX}:${suite}.${test}")
+          string(APPEND content
+            "add_test([==[${name}]==] ${ZYL_SUITES_EMULATOR} [==[${ZYL_SUITES_EXE}]==] [==[--gtest_filter=${suite}.${test}]==])\n"
+            "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${ZYL_SUITES_TIMEOUT} WORKING_DIRECTORY [==[${ZYL_SUITES_DIR}]==])\n")
+        endif()
       endif()
       continue()
     endif()
-    if(suite AND count GREATER 0 AND NOT suite MATCHES "^DISABLED_")
+    if(suite AND count GREATER 0 AND NOT suite MATCHES "^DISABLED_" AND NOT ZYL_SUITES_PER_TEST)
       math(EXPR timeout "${count} * ${ZYL_SUITES_TIMEOUT}")
       if(timeout GREATER 1800)
         set(timeout 1800)
