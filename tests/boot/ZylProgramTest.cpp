@@ -1,5 +1,6 @@
 // The game program as a user runs it, in a process of its own: how it leaves,
 // what it prints on standard output and standard error, and its refusals.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -72,9 +73,15 @@ protected:
         pid_t pid = 0;
         fs::path out, err;
     };
+    // Runs that look at no picture run headless.
     static Started StartZyl(std::vector<std::string> args)
     {
-        return Start("zyl", std::move(args), {"--disc", (sRoot / "disc").string()});
+        std::vector<std::string> front = {"--disc", (sRoot / "disc").string()};
+        const bool picture = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+            return a == "--window" || a == "--screenshot" || a == "--frame-dump";
+        });
+        if (!picture) front.push_back("--headless");
+        return Start("zyl", std::move(args), front);
     }
     static Started Start(const char* program, std::vector<std::string> args, const std::vector<std::string>& front)
     {
