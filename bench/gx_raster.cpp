@@ -157,11 +157,13 @@ void BM_ShownFrame(benchmark::State& state) {
     GXSetDispCopySrc(0, 0, 640, 480);
     GXSetDispCopyDst(640, 480);
     GXSetCopyClear({0, 0, 0, 255}, 0xFFFFFF);
-    for (auto _ : state) {
+    const auto frame = [] {
         Scene();
         GXCopyDisp(gXfb, GX_TRUE);
         GXDrawDone();
-    }
+    };
+    frame();  // untimed: the textures decoded and the workers started
+    for (auto _ : state) frame();
     GXHostSetRasterWorkers(0);
     GXHostReset();
 }

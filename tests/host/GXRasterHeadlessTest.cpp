@@ -104,12 +104,16 @@ TEST_F(GXRasterHeadlessTest, WhatIsReadBackHoldsThePixelsOfEveryFrameDrawn) {
              Scene(9);
              Sample(gCopy, 64, 400, 300, 440, 340);
          }},
-        {"a clear of part of the frame keeps what lies outside it",
+        {"clears of part of the frame keep what lies outside them",
          [] {
              Quad(100, 100, 200, 200, -0.5f, kBlue);  // inside the clear: forgotten
              Quad(0, 460, 640, 528, -0.5f, kRed);     // across its edge
              Quad(300, 490, 340, 520, -0.4f, kGreen);  // below it
              EndFrame();
+             // A second clear, of a corner, right after the first.
+             GXSetCopyClear({90, 80, 70, 255}, 0x400000);
+             GXSetDispCopySrc(0, 0, 320, 240);
+             GXCopyDisp(gXfb, GX_TRUE);
              Quad(50, 470, 90, 500, -0.9f, kBlue);
          }},
         {"a texture dropped and written over keeps what was drawn with it",
@@ -185,8 +189,9 @@ TEST_F(GXRasterHeadlessTest, FramesNobodyReadsAreCheckedButNotDrawn) {
     EXPECT_EQ(GXHostRasterTileDraws(), drawn);
     EXPECT_EQ(GXHostFaultCount(), faults + 1);
     EXPECT_EQ(std::vector<u8>(gXfb, gXfb + sizeof gXfb), std::vector<u8>(sizeof gXfb, 0xAB));
-    // Only the last clear is left to draw.
+    // The clears forgot every frame: only the last clear is left to draw.
     EXPECT_EQ(Count(GXColor{10, 20, 30, 255}, 0, 0, 640, 480), 640u * 480u);
+    EXPECT_EQ(GXHostRasterTileDraws(), drawn);
 
     // Turned off, what waits is drawn then.
     Scene(0);
