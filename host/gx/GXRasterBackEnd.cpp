@@ -73,11 +73,13 @@ bool Touches(u32 tile, const s32* r) {
 // at once, and cached textures kept before they are all dropped. Headless,
 // work kept back past KEPT_BYTES (or holding more than MAX_TEXTURES dropped
 // textures) is drawn, so that a game that never clears still runs in bounded
-// memory.
+// memory; up to SPARE_WORK emptied batches keep their storage for the next
+// frame.
 constexpr size_t BATCH_TRIANGLES = 1024;
 constexpr u32 BATCHES = 8;
 constexpr u32 MAX_TEXTURES = 512;
 constexpr size_t KEPT_BYTES = 48u << 20;
+constexpr size_t SPARE_WORK = 32;
 
 // A tile's batches waiting to be drawn, in order. `pending` counts the
 // tile's parts handed out and not yet drawn: whoever raises it from 0 draws
@@ -262,7 +264,7 @@ private:
             for (std::unique_ptr<Work>& w : mKept) {
                 mBatches[mFilling].swap(*w);
                 submit();
-                mSpare.push_back(std::move(w));
+                recycle(std::move(w));
             }
             mKept.clear();
             mBatches[mFilling].swap(filling);
@@ -297,16 +299,22 @@ private:
     // Headless: forgets what a fill of `rect` will cover (kept-back
     // triangles and fills that draw inside it alone), as nothing reads it.
     void forgetCovered(const s32* rect) {
-        std::erase_if(mKept, [&](std::unique_ptr<Work>& w) {
+        size_t kept = 0;
+        for (std::unique_ptr<Work>& w : mKept) {
             for (std::vector<u32>& bin : w->bins)
                 std::erase_if(bin, [&](u32 t) { return Inside(w->triangles[t].box, rect); });
             if (w->fill && Inside(w->fillArea.rect, rect)) w->fill = false;
-            if (!w->idle()) return false;
-            w->clear();
-            mSpare.push_back(std::move(w));
-            return true;
-        });
+            if (!w->idle()) mKept[kept++] = std::move(w);
+            else recycle(std::move(w));
+        }
+        mKept.resize(kept);
         releaseIfIdle();
+    }
+    // Keeps emptied work for reuse, a frame's worth at most.
+    void recycle(std::unique_ptr<Work> w) {
+        if (mSpare.size() >= SPARE_WORK) return;
+        w->clear();
+        mSpare.push_back(std::move(w));
     }
 
     // Drops every cached texture; the draws that still hold some keep them
