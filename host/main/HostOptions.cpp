@@ -25,7 +25,7 @@ const char* HostUsage()
            "  --aspect 4:3|16:9 the console's aspect-ratio setting (default 4:3)\n"
            "  --tv FORMAT       the TV format: ntsc (default), pal (50 Hz) or eurgb60 (PAL at 60 Hz)\n"
            "  --progressive     progressive scan, with a cable that carries it\n"
-           "  --window          show the picture in a window (needs SDL2 and a display; else runs headless)\n"
+           "  --window          show the picture in a window (needs SDL2 and a display; else runs without one)\n"
            "  --screenshot FILE write the last frame shown as a PNG file at exit\n"
            "  --frame-dump DIR  write every frame shown as DIR/frame_000000.png, frame_000001.png, ...\n"
            "  --headless        draw only what the game reads back (copies, peeks), not the frames shown\n"

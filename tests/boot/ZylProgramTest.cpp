@@ -314,7 +314,7 @@ bool ShowsStrapArt(const std::vector<unsigned char>& rgb, unsigned width)
     return false;
 }
 
-// Without a display --window runs headless and says so; --frame-dump numbers
+// Without a display --window runs without one and says so; --frame-dump numbers
 // the frames the display took, the warning screen among them; --screenshot
 // writes the last one shown, of the external frame buffer's size.
 TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
@@ -326,7 +326,7 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
     const ZylRun run = Zyl({"--frames", "1", "--window", "--frame-dump", dump.string(), "--screenshot", shot.string()});
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("running without one"), std::string::npos) << run.err;
     unsigned width = 0, height = 0;
     EXPECT_FALSE(ReadPng(shot, &width, &height).empty());
     EXPECT_EQ(width, 640u);
