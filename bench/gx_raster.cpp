@@ -157,6 +157,7 @@ void BM_ShownFrame(benchmark::State& state) {
     GXSetDispCopySrc(0, 0, 640, 480);
     GXSetDispCopyDst(640, 480);
     GXSetCopyClear({0, 0, 0, 255}, 0xFFFFFF);
+    GXSetScissor(0, 0, 640, 480);  // the game's: its render mode's frame buffer
     const auto frame = [] {
         Scene();
         GXCopyDisp(gXfb, GX_TRUE);

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,6 +28,23 @@
 #include "host/gx/GXRasterInternal.h"
 
 namespace {
+
+// Headless, a primitive waits before its set-up: its vertices, its draw,
+// and the state it is set up with. Set-up reads only the state before the
+// texture maps (vertices, matrices, viewport, culling, lighting, coordinate
+// generation), so only that part is kept, once for each change.
+constexpr size_t SET_UP_STATE = offsetof(GXHostState, texMap);
+struct SetUpState {
+    alignas(GXHostState) u8 bytes[SET_UP_STATE];
+};
+struct KeptPrimitive {
+    GXHostPrimitive primitive;
+    u32 draw, state;
+};
+GXHostState& SetUpScratch() {
+    static GXHostState* state = new GXHostState;
+    return *state;
+}
 
 // Triangles set up and binned, with the draws they use.
 struct Work {
@@ -36,12 +55,19 @@ struct Work {
     // own part, in order with its triangles.
     bool fill = false;
     GXRasterFill fillArea;
+    // Headless: primitives not yet set up, after the triangles.
+    std::vector<KeptPrimitive> primitives;
+    std::vector<SetUpState> states;
+    size_t vertices = 0;
 
     void clear() {
         fill = false;
         for (auto& bin : bins) bin.clear();
         triangles.clear();
         draws.clear();
+        primitives.clear();
+        states.clear();
+        vertices = 0;
     }
     // Swaps the contents (each side keeps the other's storage to reuse).
     void swap(Work& other) {
@@ -50,10 +76,58 @@ struct Work {
         for (u32 t = 0; t < GX_RASTER_TILES; ++t) bins[t].swap(other.bins[t]);
         std::swap(fill, other.fill);
         std::swap(fillArea, other.fillArea);
+        primitives.swap(other.primitives);
+        states.swap(other.states);
+        std::swap(vertices, other.vertices);
     }
-    // Nothing left to draw: no fill, and no triangle in any tile.
+    // Nothing left to draw: no fill, no primitive waiting, and no triangle
+    // in any tile.
     bool idle() const {
-        return !fill && std::all_of(std::begin(bins), std::end(bins), [](const std::vector<u32>& b) { return b.empty(); });
+        return !fill && primitives.empty() &&
+               std::all_of(std::begin(bins), std::end(bins), [](const std::vector<u32>& b) { return b.empty(); });
+    }
+    bool empty() const { return triangles.empty() && primitives.empty() && !fill; }
+
+    // Sets up a primitive with draw `draw` and bins its triangles by the
+    // tiles they touch.
+    void setUp(const GXHostState& state, const GXHostPrimitive& primitive, u32 draw) {
+        const size_t first = triangles.size();
+        GXRasterSetUp(state, primitive, draw, draws[draw], &triangles);
+        for (size_t i = first; i < triangles.size(); ++i) {
+            const s32* box = triangles[i].box;
+            const u32 T = GX_RASTER_TILE;
+            for (u32 ty = u32(box[1]) / T; ty <= u32(box[3] - 1) / T; ++ty)
+                for (u32 tx = u32(box[0]) / T; tx <= u32(box[2] - 1) / T; ++tx)
+                    bins[ty * GX_RASTER_TILES_X + tx].push_back(static_cast<u32>(i));
+        }
+    }
+    // Headless: keeps a primitive to set up later, with the state it needs.
+    void keep(const GXHostState& state, const GXHostPrimitive& primitive, u32 draw) {
+        if (states.empty() || std::memcmp(states.back().bytes, &state, SET_UP_STATE) != 0) {
+            states.emplace_back();
+            std::memcpy(states.back().bytes, &state, SET_UP_STATE);
+        }
+        primitives.push_back({primitive, draw, u32(states.size() - 1)});
+        vertices += primitive.vertices.size();
+    }
+    // Sets up the primitives kept, in order.
+    void setUpKept() {
+        GXHostState& scratch = SetUpScratch();
+        u32 loaded = ~0u;
+        for (const KeptPrimitive& p : primitives) {
+            if (p.state != loaded) std::memcpy(static_cast<void*>(&scratch), states[p.state].bytes, SET_UP_STATE);
+            loaded = p.state;
+            setUp(scratch, p.primitive, p.draw);
+        }
+        primitives.clear();
+        states.clear();
+        vertices = 0;
+    }
+    // Headless: what keeping this costs in memory.
+    size_t bytes() const {
+        return triangles.size() * sizeof(GXRasterTriangle) + draws.size() * sizeof(GXRasterDraw) +
+               vertices * sizeof(GXHostVertex) + primitives.size() * sizeof(KeptPrimitive) +
+               states.size() * sizeof(SetUpState);
     }
 };
 struct Batch : Work {
@@ -117,16 +191,10 @@ public:
         if (b.draws.size() > 1 && GXRasterSameSettings(b.draws[b.draws.size() - 2], b.draws.back())) b.draws.pop_back();
         else GXRasterPlanStages(&b.draws.back());
         const u32 draw = static_cast<u32>(b.draws.size() - 1);
-        const size_t first = b.triangles.size();
-        GXRasterSetUp(state, primitive, draw, b.draws.back(), &b.triangles);
-        for (size_t i = first; i < b.triangles.size(); ++i) {
-            const s32* box = b.triangles[i].box;
-            const u32 T = GX_RASTER_TILE;
-            for (u32 ty = u32(box[1]) / T; ty <= u32(box[3] - 1) / T; ++ty)
-                for (u32 tx = u32(box[0]) / T; tx <= u32(box[2] - 1) / T; ++tx)
-                    b.bins[ty * GX_RASTER_TILES_X + tx].push_back(static_cast<u32>(i));
-        }
-        if (b.triangles.size() >= BATCH_TRIANGLES) submit();
+        // Headless, set-up waits too: most frames are never read.
+        if (mHeadless) b.keep(state, primitive, draw);
+        else b.setUp(state, primitive, draw);
+        if (b.triangles.size() + b.vertices >= BATCH_TRIANGLES) submit();
     }
 
     void fill(GXColor colour, u32 depth) {
@@ -209,7 +277,7 @@ private:
         Batch& b = mBatches[mFilling];
         // A batch holds one fill, before its triangles; a fill that covers
         // the one waiting takes its place.
-        if (!b.triangles.empty() || (b.fill && !Inside(b.fillArea.rect, f.rect))) submit();
+        if (!b.triangles.empty() || !b.primitives.empty() || (b.fill && !Inside(b.fillArea.rect, f.rect))) submit();
         if (mHeadless) forgetCovered(f.rect);
         Batch& next = mBatches[mFilling];
         next.fill = true, next.fillArea = f;
@@ -220,7 +288,7 @@ private:
     // still being drawn.
     void submit() {
         Batch& b = mBatches[mFilling];
-        if (b.triangles.empty() && !b.fill) {
+        if (b.empty()) {
             b.draws.clear();
             return;
         }
@@ -228,14 +296,19 @@ private:
             keepBack(b);
             return;
         }
-        // The calling thread is one of the workers: it draws whenever it
-        // would otherwise wait, and alone when there is one.
-        const u32 threads = mWorkers - 1;
-        if (mThreads.size() != threads) resize(threads);
+        b.setUpKept();
         // Fullest tiles first, so that the last tiles of a frame are short.
         u32 order[GX_RASTER_TILES], n = 0;
         for (u32 tile = 0; tile < GX_RASTER_TILES; ++tile)
             if ((b.fill && Touches(tile, b.fillArea.rect)) || !b.bins[tile].empty()) order[n++] = tile;
+        if (n == 0) {  // every triangle culled or clipped away
+            b.clear();
+            return;
+        }
+        // The calling thread is one of the workers: it draws whenever it
+        // would otherwise wait, and alone when there is one.
+        const u32 threads = mWorkers - 1;
+        if (mThreads.size() != threads) resize(threads);
         std::stable_sort(order, order + n, [&b](u32 x, u32 y) { return b.bins[x].size() > b.bins[y].size(); });
         for (u32 i = 0; i < n; ++i) mTileDraws += b.bins[order[i]].size();
         b.undrawn = n;
@@ -291,8 +364,7 @@ private:
         b.clear();
         mKept.push_back(std::move(w));
         size_t bytes = 0;
-        for (const std::unique_ptr<Work>& k : mKept)
-            bytes += k->triangles.size() * sizeof(GXRasterTriangle) + k->draws.size() * sizeof(GXRasterDraw);
+        for (const std::unique_ptr<Work>& k : mKept) bytes += k->bytes();
         if (bytes > KEPT_BYTES || GXRasterDroppedTextureCount() > MAX_TEXTURES) finish();
     }
 
@@ -301,6 +373,17 @@ private:
     void forgetCovered(const s32* rect) {
         size_t kept = 0;
         for (std::unique_ptr<Work>& w : mKept) {
+            // Primitives not yet set up draw inside their scissor: those of
+            // a batch all inside `rect` are forgotten whole, else they are
+            // set up to be forgotten triangle by triangle.
+            if (std::all_of(w->primitives.begin(), w->primitives.end(),
+                            [&](const KeptPrimitive& p) { return Inside(w->draws[p.draw].clip, rect); })) {
+                w->primitives.clear();
+                w->states.clear();
+                w->vertices = 0;
+            } else {
+                w->setUpKept();
+            }
             for (std::vector<u32>& bin : w->bins)
                 std::erase_if(bin, [&](u32 t) { return Inside(w->triangles[t].box, rect); });
             if (w->fill && Inside(w->fillArea.rect, rect)) w->fill = false;

@@ -3,6 +3,7 @@
 // every frame is drawn, and the frames nobody reads are not drawn.
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/host/GXRasterSupport.h"
@@ -23,14 +24,16 @@ protected:
         u32 faults = 0;
     };
 
-    // Runs `frames` from the same start, drawing every frame or headless;
-    // then reads the frame buffer and the texture copied.
-    static Result Run(const std::function<void()>& frames, bool headless) {
+    // Runs `frames` from the same start, drawing every frame or headless,
+    // with a scissor `scissorHeight` rows high; then reads the frame buffer
+    // and the texture copied.
+    static Result Run(const std::function<void()>& frames, bool headless, u16 scissorHeight) {
         std::memset(gCopy, 0, sizeof gCopy);
         Image(kRed);
         GXInvalidateTexAll();  // the images were written over since the last run
         GXHostEfbFill(kClear, 0xFFFFFF);
         FullScreen();
+        GXSetScissor(0, 0, 640, scissorHeight);
         ColourVertices();
         GXSetCopyClear({10, 20, 30, 255}, 0xFFFFFF);
         GXHostSetHeadless(headless);
@@ -150,25 +153,32 @@ TEST_F(GXRasterHeadlessTest, WhatIsReadBackHoldsThePixelsOfEveryFrameDrawn) {
              Quad(0, 0, 640, 480, -0.6f, GXColor{u8(argb >> 16), u8(argb >> 8), u8(argb), 255});
          }},
     };
-    for (u32 workers : {1u, 3u}) {
-        GXHostSetRasterWorkers(workers);
-        for (const Case& c : cases) {
-            const Result drawn = Run(c.frames, false), headless = Run(c.frames, true);
-            u32 colours = 0, depths = 0;
-            for (size_t i = 0; i < drawn.colour.size(); ++i) {
-                colours += !Same(drawn.colour[i], headless.colour[i]);
-                depths += drawn.depth[i] != headless.depth[i];
+    // The game's scissor is the copied rectangle (a clear then forgets a
+    // frame's primitives before their set-up); one as high as the buffer
+    // reaches past it (they are set up, and forgotten triangle by triangle).
+    for (u16 scissorHeight : {480, 528})
+        for (u32 workers : {1u, 3u}) {
+            GXHostSetRasterWorkers(workers);
+            for (const Case& c : cases) {
+                const Result drawn = Run(c.frames, false, scissorHeight);
+                const Result headless = Run(c.frames, true, scissorHeight);
+                u32 colours = 0, depths = 0;
+                for (size_t i = 0; i < drawn.colour.size(); ++i) {
+                    colours += !Same(drawn.colour[i], headless.colour[i]);
+                    depths += drawn.depth[i] != headless.depth[i];
+                }
+                const std::string what = std::string(c.name) + ", scissor " + std::to_string(scissorHeight) +
+                                         " rows, " + std::to_string(workers) + " workers";
+                EXPECT_EQ(colours, 0u) << what;
+                EXPECT_EQ(depths, 0u) << what;
+                EXPECT_EQ(drawn.copy, headless.copy) << what;
+                EXPECT_EQ(drawn.faults, headless.faults) << what;
+                // What was not read before the end waited.
+                EXPECT_LT(headless.tileDraws, drawn.tileDraws) << what;
             }
-            EXPECT_EQ(colours, 0u) << c.name << ", " << workers << " workers";
-            EXPECT_EQ(depths, 0u) << c.name << ", " << workers << " workers";
-            EXPECT_EQ(drawn.copy, headless.copy) << c.name;
-            EXPECT_EQ(drawn.faults, headless.faults) << c.name;
-            // What was not read before the end waited.
-            EXPECT_LT(headless.tileDraws, drawn.tileDraws) << c.name;
         }
-    }
     // The scenes draw something: the copy is not the clear it started as.
-    const Result r = Run(cases[0].frames, true);
+    const Result r = Run(cases[0].frames, true, 480);
     EXPECT_NE(r.copy, std::vector<u8>(sizeof gCopy, 0));
 }
 
@@ -179,7 +189,9 @@ TEST_F(GXRasterHeadlessTest, FramesNobodyReadsAreCheckedButNotDrawn) {
     EXPECT_TRUE(GXHostHeadless());
     const u64 drawn = GXHostRasterTileDraws();
     const u32 faults = GXHostFaultCount();
-    for (int frame = 0; frame < 3; ++frame) {
+    // Within the game's scissor and past it (down to the buffer's end).
+    for (int frame = 0; frame < 4; ++frame) {
+        GXSetScissor(0, 0, 640, frame % 2 ? 480 : 528);
         Scene(f32(frame));
         EndFrame();
     }
