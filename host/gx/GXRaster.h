@@ -19,12 +19,12 @@ void GXHostSetRasterWorkers(u32 count);
 u32 GXHostRasterWorkers();
 
 // Headless: the pixel work nobody reads is skipped. Every command is
-// decoded, every primitive set up (textures decoded, faults reported) as when
-// drawing, but the triangles wait, and are drawn only when something reads
-// the frame buffer: a texture copy, a peek, a host read below. Those read
-// the same pixels as when drawing every frame. A display copy checks its
+// decoded and every primitive's pixel state taken (textures decoded, faults
+// reported) as when drawing, but its set-up and pixels wait until something
+// reads the frame buffer: a texture copy, a peek, a host read below. Those
+// read the same pixels as when drawing every frame. A display copy checks its
 // destination and writes nothing (the frames shown are not drawn); a clear
-// or fill forgets the waiting triangles it covers. Turned off, what waits is
+// or fill forgets the waiting work it covers. Turned off, what waits is
 // drawn. Off by default, and after GXHostReset.
 void GXHostSetHeadless(bool on);
 bool GXHostHeadless();

@@ -9,12 +9,12 @@
 // binned; a fill of the frame buffer, and the clear after a copy, are drawn
 // by the tiles, in order.
 //
-// Headless, batches are kept back rather than handed out: they are drawn
-// when something reads the frame buffer (a texture copy, a peek, a host
-// read), and forgotten where a later fill covers every pixel they would
-// have drawn, as the clear after each frame's display copy does; display
-// copies then only check their destination. A frame that nobody reads is
-// set up and binned, and never drawn.
+// Headless, primitives wait in batches kept back rather than handed out:
+// they are set up and drawn when something reads the frame buffer (a
+// texture copy, a peek, a host read), and forgotten where a later fill
+// covers every pixel they would have drawn, as the clear after each frame's
+// display copy does; display copies then only check their destination. A
+// frame that nobody reads is decoded and fetched, and never drawn.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
