@@ -1,10 +1,10 @@
 // Soak: zyl's frame loop for 36,000 frames (ten minutes of play) on the
 // virtual clock, on a demo disc made by the writers, with the peak memory of
 // the process after each part. Three parts of 12,000 frames: the front end as
-// zyl --headless runs it (call log off), the front end with the call log on, and the
-// fatal disc-error screen with the call log on, where the game stays inside
-// one frame of the main loop until the disc is back (there a frame is one
-// iteration of the screen's loop).
+// zyl --headless runs it (call log off), the front end with the call log on,
+// and the fatal disc-error screen with the call log on, where the game stays
+// inside one frame of the main loop until the disc is back (there a frame is
+// one iteration of the screen's loop).
 // Usage: bench_soak [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
 #include <unistd.h>
 
