@@ -47,7 +47,7 @@ run: build
 
 race: build
 	@$(BUILD)/run32 $(BUILD)/mkdisc data/demo $(BUILD)/disc
-	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --skip-fe --virtual-clock --input data/demo/input/demo-race.txt
+	$(BUILD)/run32 $(BUILD)/zyl --disc $(BUILD)/disc --skip-fe --virtual-clock --headless --input data/demo/input/demo-race.txt
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -3,7 +3,9 @@
 // eight combiner stages reading four mipmapped bilinear 256 x 256 textures
 // (RGBA8, CMPR, C8 with a palette, IA8), depth LEQUAL, the last two layers
 // blended, fog on; drawn by 1, 2, 4 and 8 workers. Frames per second are the
-// iterations per second; compare the worker counts within one run.
+// iterations per second; compare the worker counts within one run. Then the
+// same scene ended as a game frame (display copy and clear), drawn and
+// headless: their ratio is what headless saves on a busy frame nobody reads.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -120,17 +122,22 @@ void Layer(f32 z, f32 repeat) {
     }
 }
 
+// The scene's four layers.
+void Scene() {
+    for (u32 layer = 0; layer < 4; ++layer) {
+        // The last two layers blend over the first two.
+        if (layer < 2) GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+        else GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+        Layer(-0.9f + 0.2f * f32(layer), 3.1f + f32(layer));
+    }
+}
+
 void BM_RasterFrame(benchmark::State& state) {
     SetUpScene();
     GXHostSetRasterWorkers(u32(state.range(0)));
     for (auto _ : state) {
         GXHostEfbFill({0, 0, 0, 255}, 0xFFFFFF);
-        for (u32 layer = 0; layer < 4; ++layer) {
-            // The last two layers blend over the first two.
-            if (layer < 2) GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
-            else GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
-            Layer(-0.9f + 0.2f * f32(layer), 3.1f + f32(layer));
-        }
+        Scene();
         GXDrawDone();
         u32 pixel = 0;
         GXPeekARGB(320, 240, &pixel);  // waits for the workers
@@ -140,8 +147,31 @@ void BM_RasterFrame(benchmark::State& state) {
     GXHostReset();
 }
 
+// The scene as a game frame ends: copied to an external frame buffer and
+// cleared, drawn (0) or headless (1) with 8 workers; headless, nobody reads it.
+alignas(32) u16 gXfb[640 * 480];
+void BM_ShownFrame(benchmark::State& state) {
+    SetUpScene();
+    GXHostSetRasterWorkers(8);
+    GXHostSetHeadless(state.range(0) != 0);
+    GXSetDispCopySrc(0, 0, 640, 480);
+    GXSetDispCopyDst(640, 480);
+    GXSetCopyClear({0, 0, 0, 255}, 0xFFFFFF);
+    GXSetScissor(0, 0, 640, 480);  // the game's: its render mode's frame buffer
+    const auto frame = [] {
+        Scene();
+        GXCopyDisp(gXfb, GX_TRUE);
+        GXDrawDone();
+    };
+    frame();  // untimed: the textures decoded and the workers started
+    for (auto _ : state) frame();
+    GXHostSetRasterWorkers(0);
+    GXHostReset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_RasterFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShownFrame)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

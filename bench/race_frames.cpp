@@ -77,10 +77,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_race_frames: cannot build a disc from '%s'\n", sources.c_str());
         return 1;
     }
-    const char* options[] = {"zyl", "--disc", disc.c_str(), "--skip-fe"};
+    const char* options[] = {"zyl", "--disc", disc.c_str(), "--skip-fe", "--headless"};
     HostOptions hostOptions;
     std::string error;
-    if (!HostParseOptions(4, const_cast<char**>(options), "", &hostOptions, &error) ||
+    if (!HostParseOptions(5, const_cast<char**>(options), "", &hostOptions, &error) ||
         !HostApplyOptions(hostOptions, &error)) {
         std::fprintf(stderr, "bench_race_frames: %s\n", error.c_str());
         return 1;

@@ -1,10 +1,10 @@
 // Soak: zyl's frame loop for 36,000 frames (ten minutes of play) on the
 // virtual clock, on a demo disc made by the writers, with the peak memory of
 // the process after each part. Three parts of 12,000 frames: the front end as
-// zyl runs it (call log off), the front end with the call log on, and the
-// fatal disc-error screen with the call log on, where the game stays inside
-// one frame of the main loop until the disc is back (there a frame is one
-// iteration of the screen's loop).
+// zyl --headless runs it (call log off), the front end with the call log on,
+// and the fatal disc-error screen with the call log on, where the game stays
+// inside one frame of the main loop until the disc is back (there a frame is
+// one iteration of the screen's loop).
 // Usage: bench_soak [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
 #include <unistd.h>
 
@@ -100,10 +100,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_soak: cannot build a disc from '%s'\n", sources.c_str());
         return 1;
     }
-    const char* options[] = {"zyl", "--disc", disc.c_str()};
+    const char* options[] = {"zyl", "--disc", disc.c_str(), "--headless"};
     HostOptions hostOptions;
     std::string error;
-    if (!HostParseOptions(3, const_cast<char**>(options), "", &hostOptions, &error) ||
+    if (!HostParseOptions(4, const_cast<char**>(options), "", &hostOptions, &error) ||
         !HostApplyOptions(hostOptions, &error)) {
         std::fprintf(stderr, "bench_soak: %s\n", error.c_str());
         return 1;

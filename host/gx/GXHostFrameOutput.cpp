@@ -182,9 +182,9 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
         return true;
     }
 #if defined(ZYL_HAVE_SDL2)
-    std::fprintf(stderr, "zyl: no display for a window; running headless\n");
+    std::fprintf(stderr, "zyl: no display for a window; running without one\n");
 #else
-    std::fprintf(stderr, "zyl: built without SDL2, so no window; running headless\n");
+    std::fprintf(stderr, "zyl: built without SDL2, so no window; running without one\n");
 #endif
     return false;
 }

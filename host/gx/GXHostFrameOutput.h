@@ -25,7 +25,7 @@ struct GXHostFrameOutputSettings {
     std::string frameDump;    // every frame the display takes, numbered frame_000000.png on
 };
 // Applies the settings; returns false when a window was asked for and none
-// could open (the run goes on headless, with a message).
+// could open (the run goes on without one, with a message).
 bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings);
 // After each frame (and after each retrace wait on the thread that set the
 // output): a frame the display took since shows in the window. Frames go to

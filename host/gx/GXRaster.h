@@ -18,6 +18,19 @@ GXHostBackEnd* GXHostRasteriser();
 void GXHostSetRasterWorkers(u32 count);
 u32 GXHostRasterWorkers();
 
+// Headless: the pixel work nobody reads is skipped. Every command is
+// decoded and every primitive's pixel state taken (textures decoded, faults
+// reported) as when drawing, but its set-up and pixels wait until something
+// reads the frame buffer: a texture copy, a peek, a host read below. Those
+// read the same pixels as when drawing every frame. A display copy checks its
+// destination and writes nothing (the frames shown are not drawn); a clear
+// or fill forgets the waiting work it covers. Turned off, what waits is
+// drawn. Off by default, and after GXHostReset.
+void GXHostSetHeadless(bool on);
+bool GXHostHeadless();
+// Triangles handed to the tiles to draw so far, once for each tile.
+u64 GXHostRasterTileDraws();
+
 // Host controls on the frame buffer. Each takes effect after the drawing
 // queued so far: the fill is queued after it, the others finish it. Colours
 // are as stored (narrowed to the pixel format); depths are 24-bit. Pixels

@@ -1,7 +1,7 @@
 // The frame buffer's pixel formats, and copies out of it: texture copies
 // through the copy encoders (seven-tap vertical filter, 2 x 2 box filter),
 // display copies into an RGB565 external frame buffer (Y scale, gamma), and
-// the clear that may follow either.
+// the clear that may follow either (drawn by the back end's tiles).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,17 +61,6 @@ void VerticalFilter(const GXHostState& s, Source* src) {
     }
 }
 
-void Clear(const GXHostState& s, const u16* rect) {
-    const GXColor colour = GXRasterNarrowColour(s.pixelFmt[0], Unpack(s.copyClearColour));
-    const u32 depth = GXRasterNarrowDepth(s.pixelFmt[0], s.copyClearZ & GX_DEPTH_MAX);
-    const u32 x1 = std::min<u32>(rect[0] + rect[2], GX_EFB_WIDTH), y1 = std::min<u32>(rect[1] + rect[3], GX_EFB_HEIGHT);
-    for (u32 y = rect[1]; y < y1; ++y)
-        for (u32 x = rect[0]; x < x1; ++x) {
-            sFrame.colour[y * GX_EFB_WIDTH + x] = colour;
-            sFrame.depth[y * GX_EFB_WIDTH + x] = depth;
-        }
-}
-
 void CopyTexture(const GXHostState& s, u32 dest) {
     Source src = Read(s.texCopySrc);
     const u32 format = s.texCopyFormat;
@@ -119,17 +108,18 @@ u8 Gamma(u8 v, u32 gamma) {
     return u8(std::lround(255.0f * std::pow(f32(v) / 255.0f, 1.0f / g)));
 }
 
-void CopyDisplay(const GXHostState& s, u32 dest) {
-    Source src = Read(s.dispCopySrc);
-    VerticalFilter(s, &src);
+void CopyDisplay(const GXHostState& s, u32 dest, bool pixels) {
     const f32 scale = std::isfinite(s.dispCopyYScale) && s.dispCopyYScale > 0 ? s.dispCopyYScale : 1.0f;
-    const u32 rows = u32(std::min(std::lround(f32(src.height) * scale), 2048l));
-    const u32 stride = s.dispCopyDst[0] ? s.dispCopyDst[0] : src.width;
-    const u32 width = std::min(stride, src.width);
+    const u32 rows = u32(std::min(std::lround(f32(s.dispCopySrc[3]) * scale), 2048l));
+    const u32 stride = s.dispCopyDst[0] ? s.dispCopyDst[0] : s.dispCopySrc[2];
     if (!rows || !GXHostIsWritable(dest, stride * rows * 2)) {
         GXHostFault("GX: display copy of %u rows into 0x%08X, which is not writable memory; refused", rows, dest);
         return;
     }
+    if (!pixels) return;
+    Source src = Read(s.dispCopySrc);
+    VerticalFilter(s, &src);
+    const u32 width = std::min(stride, src.width);
     u8* out = reinterpret_cast<u8*>(static_cast<uintptr_t>(dest));
     for (u32 r = 0; r < rows; ++r) {
         // Each row of the external frame buffer takes the source row at its centre.
@@ -147,13 +137,24 @@ void CopyDisplay(const GXHostState& s, u32 dest) {
 
 GXRasterEfb& GXRasterFrame() { return sFrame; }
 
-void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool clear) {
+void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool pixels) {
     // No copy reads or writes more than 1024 pixels a side.
     const u16* src = display ? s.dispCopySrc : s.texCopySrc;
     const u16* dst = display ? s.dispCopyDst : s.texCopyDst;
     if (src[2] > 1024 || src[3] > 1024 || dst[0] > 1024 || dst[1] > 1024)
         GXHostFault("GX: copy of %ux%u into %ux%u is larger than 1024 a side; refused", src[2], src[3], dst[0], dst[1]);
-    else if (display) CopyDisplay(s, dest);
-    else CopyTexture(s, dest);
-    if (clear) Clear(s, display ? s.dispCopySrc : s.texCopySrc);
+    else if (display) CopyDisplay(s, dest, pixels);
+    else if (pixels) CopyTexture(s, dest);
+}
+
+GXRasterFill GXRasterClearOf(const GXHostState& s, bool display) {
+    const u16* rect = display ? s.dispCopySrc : s.texCopySrc;
+    GXRasterFill fill;
+    fill.rect[0] = std::min<s32>(rect[0], GX_EFB_WIDTH);
+    fill.rect[1] = std::min<s32>(rect[1], GX_EFB_HEIGHT);
+    fill.rect[2] = std::min<s32>(rect[0] + rect[2], GX_EFB_WIDTH);
+    fill.rect[3] = std::min<s32>(rect[1] + rect[3], GX_EFB_HEIGHT);
+    fill.colour = GXRasterNarrowColour(s.pixelFmt[0], Unpack(s.copyClearColour));
+    fill.depth = GXRasterNarrowDepth(s.pixelFmt[0], s.copyClearZ & GX_DEPTH_MAX);
+    return fill;
 }

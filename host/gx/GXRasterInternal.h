@@ -81,9 +81,14 @@ constexpr GXColor GX_RASTER_UNREADABLE = {255, 0, 255, 255};
 // The cached decode of a texture map (decoded on first use).
 const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map);
 // Drops every cached texture, or those that overlap [address, address + size).
+// A dropped texture is no longer found, but stays readable by the draws that
+// hold it until GXRasterReleaseTextures, which the back end calls once no
+// draw is left.
 void GXRasterDropTextures();
 u32 GXRasterTextureCount();
 void GXRasterDropTexturesIn(u32 address, u32 size);
+void GXRasterReleaseTextures();
+u32 GXRasterDroppedTextureCount();
 
 // Samples a 2 x 2 quad (pixels (0,0), (1,0), (0,1), (1,1)) at normalised
 // coordinates; the level of detail comes from the differences across it,
@@ -289,4 +294,16 @@ GXColor GXRasterBlend(const GXRasterDraw& d, GXColor source, GXColor stored);
 void GXRasterBlendQuad(const GXRasterDraw& d, const GXColor source[4], u32 mask, GXColor* stored);
 
 // --- copies ----------------------------------------------------------------------------
-void GXRasterCopy(const GXHostState& state, bool display, u32 dest, bool clear);
+// A texture or display copy out of the frame buffer, checked (refusals
+// reported) and, with `pixels`, made; a refused one writes nothing.
+void GXRasterCopy(const GXHostState& state, bool display, u32 dest, bool pixels);
+// A rectangle of the frame buffer (x0, y0, x1, y1, exclusive, within it)
+// set to one colour and depth.
+struct GXRasterFill {
+    s32 rect[4] = {};
+    GXColor colour{};
+    u32 depth = 0;
+};
+// The clear that may follow a copy: its source rectangle, the clear colour
+// and depth as the pixel format keeps them.
+GXRasterFill GXRasterClearOf(const GXHostState& state, bool display);

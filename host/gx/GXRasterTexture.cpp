@@ -1,9 +1,12 @@
 // The decoded-texture cache: each texture map's levels decoded once into
 // colours. Entries are dropped at GXInvalidateTexAll and when a copy writes
-// into the memory they were decoded from.
+// into the memory they were decoded from; draws not yet drawn keep reading
+// the ones they took until the back end releases them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "host/gx/GXHostWrite.h"
@@ -15,6 +18,10 @@ namespace {
 std::vector<std::unique_ptr<GXRasterTexture>>& Cache() {
     static auto* cache = new std::vector<std::unique_ptr<GXRasterTexture>>;
     return *cache;
+}
+std::vector<std::unique_ptr<GXRasterTexture>>& Dropped() {
+    static auto* dropped = new std::vector<std::unique_ptr<GXRasterTexture>>;
+    return *dropped;
 }
 
 u32 LevelCount(const GXHostTexMap& m) {
@@ -85,10 +92,19 @@ const GXRasterTexture* GXRasterTextureFor(const GXHostState& state, u32 map) {
 
 u32 GXRasterTextureCount() { return static_cast<u32>(Cache().size()); }
 
-void GXRasterDropTextures() { Cache().clear(); }
+void GXRasterDropTextures() {
+    std::move(Cache().begin(), Cache().end(), std::back_inserter(Dropped()));
+    Cache().clear();
+}
 
 void GXRasterDropTexturesIn(u32 address, u32 size) {
-    std::erase_if(Cache(), [&](const std::unique_ptr<GXRasterTexture>& t) {
+    const auto overlaps = [&](const std::unique_ptr<GXRasterTexture>& t) {
         return u64(address) < u64(t->image) + std::max<u32>(t->bytes, 1) && u64(t->image) < u64(address) + size;
-    });
+    };
+    const auto dropped = std::stable_partition(Cache().begin(), Cache().end(), std::not_fn(overlaps));
+    std::move(dropped, Cache().end(), std::back_inserter(Dropped()));
+    Cache().erase(dropped, Cache().end());
 }
+
+void GXRasterReleaseTextures() { Dropped().clear(); }
+u32 GXRasterDroppedTextureCount() { return static_cast<u32>(Dropped().size()); }

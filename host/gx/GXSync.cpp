@@ -75,7 +75,9 @@ void GXHostReset() {
     GXHostResetTextureCallbacks();
     GXHostClearReadableRanges();
     GXHostSetBackEnd(nullptr);
-    // The rasteriser forgets the textures it decoded (its frame buffer stays).
+    // The rasteriser draws what it kept back and forgets the textures it
+    // decoded (its frame buffer stays).
+    GXHostSetHeadless(false);
     GXHostRasteriser()->invalidateTextures();
     sDrawSyncCallback = nullptr;
 }

@@ -10,7 +10,7 @@ const char* HostUsage()
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
-           "           [--frame-dump DIR] [--verbose] [--help]\n"
+           "           [--frame-dump DIR] [--headless] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -25,9 +25,10 @@ const char* HostUsage()
            "  --aspect 4:3|16:9 the console's aspect-ratio setting (default 4:3)\n"
            "  --tv FORMAT       the TV format: ntsc (default), pal (50 Hz) or eurgb60 (PAL at 60 Hz)\n"
            "  --progressive     progressive scan, with a cable that carries it\n"
-           "  --window          show the picture in a window (needs SDL2 and a display; else runs headless)\n"
+           "  --window          show the picture in a window (needs SDL2 and a display; else runs without one)\n"
            "  --screenshot FILE write the last frame shown as a PNG file at exit\n"
            "  --frame-dump DIR  write every frame shown as DIR/frame_000000.png, frame_000001.png, ...\n"
+           "  --headless        draw only what the game reads back (copies, peeks), not the frames shown\n"
            "  --verbose         print the game's debug reports on standard error\n"
            "  --help            print this text\n";
 }
@@ -115,6 +116,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
         } else if (!std::strcmp(arg, "--frame-dump")) {
             if (!value(&v)) return false;
             out->frameDump = v;
+        } else if (!std::strcmp(arg, "--headless")) {
+            out->headless = true;
         } else if (!std::strcmp(arg, "--verbose")) {
             out->verbose = true;
         } else if (!std::strcmp(arg, "--frames")) {
@@ -134,6 +137,10 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
     }
     if (out->captureJoylog && out->replayJoylog) {
         *error = "--capture-joylog and --replay-joylog cannot be used together";
+        return false;
+    }
+    if (out->headless && (out->window || !out->screenshot.empty() || !out->frameDump.empty())) {
+        *error = "--headless shows no frame: it cannot be used with --window, --screenshot or --frame-dump";
         return false;
     }
     // Saves and output files default to folders beside the disc.

@@ -22,6 +22,7 @@ struct HostOptions {
     bool window = false;         // --window: show the frames in a window when a display exists
     std::string screenshot;      // --screenshot FILE: the last frame shown, as PNG, at exit
     std::string frameDump;       // --frame-dump DIR: every frame shown, as numbered PNG files
+    bool headless = false;       // --headless: draw only what the game reads back, no frame shown
     bool verbose = false;  // --verbose: the game's debug reports on standard error
     bool help = false;     // --help
 };

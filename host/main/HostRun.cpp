@@ -40,12 +40,11 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     // The graphics processor and the display's retraces run by themselves,
     // retraces every 1/60 s (1/50 s for PAL) as on the console.
     GXHostSetTiming(GX_HOST_REAL_TIME);
-    // The game draws its picture with the software rasteriser when the
-    // picture goes somewhere (a window, a screenshot, a frame dump); a run
-    // that shows nothing draws nothing, which under emulation saves most of
-    // the start-up time the warning screen would take.
-    if (options.window || !options.screenshot.empty() || !options.frameDump.empty())
-        GXHostSetBackEnd(GXHostRasteriser());
+    // The game draws its picture with the software rasteriser. Headless, it
+    // draws only what the game reads back: the frames shown are skipped,
+    // which under emulation saves most of the time a frame takes.
+    GXHostSetBackEnd(GXHostRasteriser());
+    GXHostSetHeadless(options.headless);
     GXHostFrameOutputSettings output;
     output.window = options.window, output.widescreen = options.widescreen;
     output.screenshot = options.screenshot, output.frameDump = options.frameDump;

@@ -167,10 +167,10 @@ TEST_F(BootTest, AnInputScriptDrivesTheActionQueues)
     constexpr long kPressFrame = 200;
     const std::string script = disc.string() + "_input.txt";
     std::ofstream(script) << "0 remote0\n" << kPressFrame << " remote0 buttons=A\n";
-    const char* argv[] = {"zyl", "--disc", disc.c_str(), "--input", script.c_str()};
+    const char* argv[] = {"zyl", "--disc", disc.c_str(), "--input", script.c_str(), "--headless"};
     HostOptions options;
     std::string error;
-    ASSERT_TRUE(HostParseOptions(5, const_cast<char**>(argv), "", &options, &error)) << error;
+    ASSERT_TRUE(HostParseOptions(6, const_cast<char**>(argv), "", &options, &error)) << error;
     ASSERT_TRUE(HostApplyOptions(options, &error)) << error;
     std::filesystem::remove(script);
     MainStartup(0, nullptr);

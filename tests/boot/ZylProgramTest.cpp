@@ -1,5 +1,6 @@
 // The game program as a user runs it, in a process of its own: how it leaves,
 // what it prints on standard output and standard error, and its refusals.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -72,9 +73,15 @@ protected:
         pid_t pid = 0;
         fs::path out, err;
     };
+    // Runs that look at no picture run headless.
     static Started StartZyl(std::vector<std::string> args)
     {
-        return Start("zyl", std::move(args), {"--disc", (sRoot / "disc").string()});
+        std::vector<std::string> front = {"--disc", (sRoot / "disc").string()};
+        const bool picture = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+            return a == "--window" || a == "--screenshot" || a == "--frame-dump";
+        });
+        if (!picture) front.push_back("--headless");
+        return Start("zyl", std::move(args), front);
     }
     static Started Start(const char* program, std::vector<std::string> args, const std::vector<std::string>& front)
     {
@@ -307,7 +314,7 @@ bool ShowsStrapArt(const std::vector<unsigned char>& rgb, unsigned width)
     return false;
 }
 
-// Without a display --window runs headless and says so; --frame-dump numbers
+// Without a display --window runs without one and says so; --frame-dump numbers
 // the frames the display took, the warning screen among them; --screenshot
 // writes the last one shown, of the external frame buffer's size.
 TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
@@ -319,7 +326,7 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
     const ZylRun run = Zyl({"--frames", "1", "--window", "--frame-dump", dump.string(), "--screenshot", shot.string()});
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("running without one"), std::string::npos) << run.err;
     unsigned width = 0, height = 0;
     EXPECT_FALSE(ReadPng(shot, &width, &height).empty());
     EXPECT_EQ(width, 640u);

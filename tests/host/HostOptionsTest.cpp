@@ -62,6 +62,9 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frameDump, "frames");
+    EXPECT_FALSE(o.headless);
+    ASSERT_TRUE(Parse({"--headless"}, &o, &error));
+    EXPECT_TRUE(o.headless);
 }
 
 TEST(HostOptions, BadCommandLinesAreRefused)
@@ -70,7 +73,8 @@ TEST(HostOptions, BadCommandLinesAreRefused)
     for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
                       {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"},
                       {"--aspect", "16:10"}, {"--aspect"}, {"--tv", "secam"}, {"--screenshot"},
-                      {"--frame-dump"}}) {
+                      {"--frame-dump"}, {"--headless", "--window"}, {"--screenshot", "a.png", "--headless"},
+                      {"--headless", "--frame-dump", "frames"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXRaster.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSReport.h"
 #include "host/sc/SC.h"
@@ -32,6 +33,8 @@ struct HostRun : ::testing::Test {
     void TearDown() override
     {
         InputHostReset();
+        GXHostSetHeadless(false);
+        GXHostSetBackEnd(nullptr);
         GXHostSetTiming(GX_HOST_DETERMINISTIC);
         GXHostSetOneFrameLog(false);
         GXHostSetRecording(true);
@@ -86,6 +89,17 @@ TEST_F(HostRun, TheRunIsQuietLogsNothingAndTakesItsInput)
     testing::internal::CaptureStderr();
     OSReport("a report\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "a report\n");
+}
+
+TEST_F(HostRun, TheGameDrawsWithTheRasteriserHeadlessOnlyWhenAsked)
+{
+    std::string error;
+    for (bool headless : {true, false}) {
+        mOptions.headless = headless;
+        ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+        EXPECT_EQ(GXHostCurrentBackEnd(), GXHostRasteriser());
+        EXPECT_EQ(GXHostHeadless(), headless);
+    }
 }
 
 TEST_F(HostRun, TvOptionsReachTheSettings)

@@ -182,6 +182,7 @@ protected:
         options.discDir = (root / "disc").string();
         options.outDir = (root / "out").string();
         options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
+        options.headless = true;
         std::string error;
         ASSERT_TRUE(HostApplyOptions(options, &error)) << error;
         previousHook = OSHostSetReportHook(&Report);

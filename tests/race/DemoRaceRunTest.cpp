@@ -1,7 +1,7 @@
-// The demo race run whole by the game program, headless on the virtual
-// clock: twice with the demo input, once with a driver who never presses the
-// throttle. Each run leaves with the race's result, and runs alike print it
-// alike.
+// The demo race run whole by the game program on the virtual clock: with the
+// demo input once headless and once drawing every frame, and headless with a
+// driver who never presses the throttle. Each run leaves with the race's
+// result, and runs alike print it alike, whatever they draw.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -63,22 +63,25 @@ protected:
         const std::string input = std::string(ZYL_DEMO_DATA_DIR) + "/input/";
         // The three runs share nothing but the disc: they run side by side.
         const char* inputs[3] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt"};
+        const bool headless[3] = {true, false, true};
         std::vector<std::thread> runs;
-        for (int i = 0; i < 3; ++i) runs.emplace_back([i, &inputs, &input] { sRuns[i] = Race(input + inputs[i], i); });
+        for (int i = 0; i < 3; ++i)
+            runs.emplace_back([i, &inputs, &headless, &input] { sRuns[i] = Race(input + inputs[i], headless[i], i); });
         for (std::thread& t : runs) t.join();
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
     // build/zyl through build/run32 on the made disc; the frames are a limit
     // far beyond the race's time limit.
-    static RaceRun Race(const std::string& input, int n)
+    static RaceRun Race(const std::string& input, bool headless, int n)
     {
         // This test program is build/tests/test_race.
         const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
         const fs::path out = sRoot / ("stdout" + std::to_string(n) + ".txt");
         const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
                                     (sRoot / "disc").string() + " --out " + (sRoot / "out").string() +
-                                    " --skip-fe --virtual-clock --frames 20000 --input " + input + " > " +
+                                    " --skip-fe --virtual-clock --frames 20000 --input " + input +
+                                    (headless ? " --headless" : "") + " > " +
                                     out.string() + " 2> /dev/null";
         RaceRun run;
         const int status = std::system(command.c_str());
@@ -129,7 +132,7 @@ TEST_F(DemoRaceRun, EveryRunEndsWithTheRaceResult)
     }
 }
 
-TEST_F(DemoRaceRun, TwoRunsWithTheSameInputPrintTheSameResult)
+TEST_F(DemoRaceRun, HeadlessOrDrawingEveryFrameTheSameInputPrintsTheSameResult)
 {
     ASSERT_NE(sRuns[0].result, "") << sRuns[0].out;
     EXPECT_EQ(sRuns[0].result, sRuns[1].result);

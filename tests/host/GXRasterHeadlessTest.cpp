@@ -1,0 +1,231 @@
+// Headless drawing: what the game reads back of the frame buffer (texture
+// copies sampled later, peeks, host reads) holds the same pixels as when
+// every frame is drawn, and the frames nobody reads are not drawn.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/host/GXRasterSupport.h"
+
+namespace {
+
+alignas(32) u8 gCopy[64 * 64 * 4];
+alignas(32) u8 gImage[8 * 8 * 4];
+alignas(32) u8 gXfb[640 * 480 * 2];
+
+class GXRasterHeadlessTest : public GXRasterTest {
+protected:
+    struct Result {
+        std::vector<GXColor> colour = std::vector<GXColor>(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        std::vector<u32> depth = std::vector<u32>(GX_EFB_WIDTH * GX_EFB_HEIGHT);
+        std::vector<u8> copy;
+        u64 tileDraws = 0;  // before the frame buffer is read at the end
+        u32 faults = 0;
+    };
+
+    // Runs `frames` from the same start, drawing every frame or headless,
+    // with a scissor `scissorHeight` rows high; then reads the frame buffer
+    // and the texture copied.
+    static Result Run(const std::function<void()>& frames, bool headless, u16 scissorHeight) {
+        std::memset(gCopy, 0, sizeof gCopy);
+        Image(kRed);
+        GXInvalidateTexAll();  // the images were written over since the last run
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        FullScreen();
+        GXSetScissor(0, 0, 640, scissorHeight);
+        ColourVertices();
+        GXSetCopyClear({10, 20, 30, 255}, 0xFFFFFF);
+        GXHostSetHeadless(headless);
+        Result r;
+        const u64 drawn = GXHostRasterTileDraws();
+        const u32 faults = GXHostFaultCount();
+        frames();
+        GXDrawDone();
+        r.tileDraws = GXHostRasterTileDraws() - drawn;
+        r.faults = GXHostFaultCount() - faults;
+        GXHostEfbRead(r.colour.data(), r.depth.data());
+        r.copy.assign(gCopy, gCopy + sizeof gCopy);
+        GXHostSetHeadless(false);
+        return r;
+    }
+
+    // An 8 x 8 RGBA8 image of one colour.
+    static void Image(GXColor c) {
+        for (u32 y = 0; y < 8; ++y)
+            for (u32 x = 0; x < 8; ++x) GXHostWriteTexel(gImage, 8, GX_TF_RGBA8, x, y, GXHostPack(GX_TF_RGBA8, c));
+    }
+    // A 64 x 64 texture copy of the frame buffer from (x, y), as a capture
+    // buffer makes one.
+    static void Capture(u16 x, u16 y) {
+        GXSetTexCopySrc(x, y, 64, 64);
+        GXSetTexCopyDst(64, 64, GX_TF_RGBA8, GX_FALSE);
+        GXCopyTex(gCopy, GX_FALSE);
+        GXPixModeSync();
+        GXInvalidateTexAll();
+    }
+    // A textured quad reading `image`, blended half over what is there.
+    static void Sample(const u8* image, u16 size, f32 x0, f32 y0, f32 x1, f32 y1) {
+        TexturedVertices();
+        Load(image, size, size, GX_TF_RGBA8, GX_TEXMAP0, GX_CLAMP, GX_LINEAR);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+        TexQuad(x0, y0, x1, y1, 0, 0, 1, 1);
+        GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+        ColourVertices();
+    }
+    // The frame's end as the game makes it: a display copy, then (with
+    // `clear`) the copied rectangle cleared for the next frame.
+    static void EndFrame(bool clear = true) {
+        GXSetDispCopySrc(0, 0, 640, 480);
+        GXSetDispCopyDst(640, 480);
+        GXSetDispCopyYScale(1);
+        GXCopyDisp(gXfb, clear);
+        GXDrawDone();
+    }
+    // A frame's scene: overlapping quads at depths, one of them half clear.
+    static void Scene(f32 dx) {
+        Quad(10 + dx, 10, 300 + dx, 200, -0.5f, kBlue);
+        Quad(40 + dx, 30, 120 + dx, 400, -0.25f, GXColor{200, 100, 50, 128});
+        Quad(0, 150, 640, 170, -0.75f, kGreen);
+    }
+};
+
+TEST_F(GXRasterHeadlessTest, WhatIsReadBackHoldsThePixelsOfEveryFrameDrawn) {
+    const struct Case {
+        const char* name;
+        std::function<void()> frames;
+    } cases[] = {
+        {"a texture copied in one frame is sampled in the next two",
+         [] {
+             Scene(0);
+             Capture(20, 20);
+             Quad(20, 20, 84, 84, -0.1f, kGreen);  // after the copy: nobody reads it
+             EndFrame();
+             Scene(5);
+             Sample(gCopy, 64, 200, 150, 328, 278);
+             EndFrame();
+             Scene(9);
+             Sample(gCopy, 64, 400, 300, 440, 340);
+         }},
+        {"clears of part of the frame keep what lies outside them",
+         [] {
+             Quad(100, 100, 200, 200, -0.5f, kBlue);  // inside the clear: forgotten
+             Quad(0, 460, 640, 528, -0.5f, kRed);     // across its edge
+             Quad(300, 490, 340, 520, -0.4f, kGreen);  // below it
+             EndFrame();
+             // A second clear, of a corner, right after the first.
+             GXSetCopyClear({90, 80, 70, 255}, 0x400000);
+             GXSetDispCopySrc(0, 0, 320, 240);
+             GXCopyDisp(gXfb, GX_TRUE);
+             Quad(50, 470, 90, 500, -0.9f, kBlue);
+         }},
+        {"a texture dropped and written over keeps what was drawn with it",
+         [] {
+             Sample(gImage, 8, 10, 10, 50, 50);
+             GXInvalidateTexAll();
+             Image(kBlue);
+             Sample(gImage, 8, 30, 30, 70, 70);
+             EndFrame(false);
+             GXInvalidateTexAll();
+             Image(kGreen);
+             Sample(gImage, 8, 60, 20, 90, 60);
+         }},
+        {"a frame copied without a clear is drawn over by the next",
+         [] {
+             Scene(0);
+             EndFrame(false);
+             Scene(30);
+             EndFrame();
+             Scene(60);
+             EndFrame(false);
+             Sample(gImage, 8, 0, 0, 640, 480);
+         }},
+        {"peeks and host fills between draws",
+         [] {
+             Scene(0);
+             u32 argb = 0;
+             GXPeekARGB(50, 50, &argb);
+             GXHostEfbFill(kGreen, 0x800000);
+             Scene(20);
+             EndFrame();
+             Scene(40);
+             GXPeekARGB(60, 60, &argb);
+             Quad(0, 0, 640, 480, -0.6f, GXColor{u8(argb >> 16), u8(argb >> 8), u8(argb), 255});
+         }},
+    };
+    // The game's scissor is the copied rectangle (a clear then forgets a
+    // frame's primitives before their set-up); one as high as the buffer
+    // reaches past it (they are set up, and forgotten triangle by triangle).
+    for (u16 scissorHeight : {480, 528})
+        for (u32 workers : {1u, 3u}) {
+            GXHostSetRasterWorkers(workers);
+            for (const Case& c : cases) {
+                const Result drawn = Run(c.frames, false, scissorHeight);
+                const Result headless = Run(c.frames, true, scissorHeight);
+                u32 colours = 0, depths = 0;
+                for (size_t i = 0; i < drawn.colour.size(); ++i) {
+                    colours += !Same(drawn.colour[i], headless.colour[i]);
+                    depths += drawn.depth[i] != headless.depth[i];
+                }
+                const std::string what = std::string(c.name) + ", scissor " + std::to_string(scissorHeight) +
+                                         " rows, " + std::to_string(workers) + " workers";
+                EXPECT_EQ(colours, 0u) << what;
+                EXPECT_EQ(depths, 0u) << what;
+                EXPECT_EQ(drawn.copy, headless.copy) << what;
+                EXPECT_EQ(drawn.faults, headless.faults) << what;
+                // What was not read before the end waited.
+                EXPECT_LT(headless.tileDraws, drawn.tileDraws) << what;
+            }
+        }
+    // The scenes draw something: the copy is not the clear it started as.
+    const Result r = Run(cases[0].frames, true, 480);
+    EXPECT_NE(r.copy, std::vector<u8>(sizeof gCopy, 0));
+}
+
+TEST_F(GXRasterHeadlessTest, FramesNobodyReadsAreCheckedButNotDrawn) {
+    std::memset(gXfb, 0xAB, sizeof gXfb);
+    GXSetCopyClear({10, 20, 30, 255}, 0xFFFFFF);
+    GXHostSetHeadless(true);
+    EXPECT_TRUE(GXHostHeadless());
+    const u64 drawn = GXHostRasterTileDraws();
+    const u32 faults = GXHostFaultCount();
+    // Within the game's scissor and past it (down to the buffer's end).
+    for (int frame = 0; frame < 4; ++frame) {
+        GXSetScissor(0, 0, 640, frame % 2 ? 480 : 528);
+        Scene(f32(frame));
+        EndFrame();
+    }
+    // A display copy to memory that cannot take it is still refused.
+    GXCopyDisp(reinterpret_cast<void*>(uintptr_t(0x40)), GX_FALSE);
+    GXDrawDone();
+    EXPECT_EQ(GXHostRasterTileDraws(), drawn);
+    EXPECT_EQ(GXHostFaultCount(), faults + 1);
+    EXPECT_EQ(std::vector<u8>(gXfb, gXfb + sizeof gXfb), std::vector<u8>(sizeof gXfb, 0xAB));
+    // The clears forgot every frame: only the last clear is left to draw.
+    EXPECT_EQ(Count(GXColor{10, 20, 30, 255}, 0, 0, 640, 480), 640u * 480u);
+    EXPECT_EQ(GXHostRasterTileDraws(), drawn);
+
+    // Turned off, what waits is drawn then.
+    Scene(0);
+    GXDrawDone();
+    const u64 before = GXHostRasterTileDraws();
+    GXHostSetHeadless(false);
+    EXPECT_GT(GXHostRasterTileDraws(), before);
+    EXPECT_FALSE(GXHostHeadless());
+}
+
+TEST_F(GXRasterHeadlessTest, AFrameBufferNeverClearedIsDrawnBeforeItOutgrowsMemory) {
+    GXHostSetHeadless(true);
+    const u64 drawn = GXHostRasterTileDraws();
+    // Every quad with settings of its own, none of them ever read.
+    u32 quads = 0;
+    for (; quads < 100000 && GXHostRasterTileDraws() == drawn; ++quads) {
+        GXSetTevColor(GX_TEVREG0, GXColor{u8(quads), u8(quads >> 8), 0, 255});
+        Quad(0, 0, 8, 8, -0.5f, kBlue);
+        GXDrawDone();
+    }
+    EXPECT_LT(quads, 100000u);
+    EXPECT_GT(quads, 100u);
+}
+
+}  // namespace
