@@ -145,8 +145,9 @@ TEST_F(WRoadNavLanesTest, LanesSnapAtNodes)
 }
 
 // A straight of two 40 m segments along +x: a car driving on from the first
-// to the second keeps to its lane, 1.75 m right of the middle (-z), whether
-// the second segment runs the same way or was laid the other way round.
+// to the second keeps to its lane, 1.75 m right (-z) or left of the middle,
+// whether the second segment runs the same way or was laid the other way
+// round (a grid lane may be on either side).
 TEST_F(WRoadNavLanesTest, ALaneKeepsItsSideAcrossAReversedJoint)
 {
     struct Case {
@@ -154,7 +155,9 @@ TEST_F(WRoadNavLanesTest, ALaneKeepsItsSideAcrossAReversedJoint)
         int secondFrom, secondTo;
         float z;
     };
-    const Case cases[] = {{"same way", 1, 2, 18.25f}, {"reversed", 2, 1, 18.25f}};
+    const Case cases[] = {{"same way, right", 1, 2, 18.25f},
+                          {"reversed, right", 2, 1, 18.25f},
+                          {"reversed, left", 2, 1, 21.75f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoadWorld w;
@@ -162,7 +165,7 @@ TEST_F(WRoadNavLanesTest, ALaneKeepsItsSideAcrossAReversedJoint)
         Start(w);
         WRoadNav nav;
         nav.SetNavType(WRoadNav::kTypeDirection);
-        nav.SetLaneType(WRoadNav::kLaneTraffic);
+        nav.SetLaneType(WRoadNav::kLaneStartingGrid);
         ASSERT_TRUE(nav.InitAtPoint({60, 0, c.z}, {1, 0, 0}, false, 1.0f));
         nav.IncNavPosition(40.0f, {0, 0, 0}, 0.0f, false);
         ASSERT_EQ(nav.fSegmentInd, 1);
