@@ -10,6 +10,7 @@
 #include "anim/AnimLocator.h"
 #include "camera/KIVManager.h"
 #include "camera/KIVTake.h"
+#include "cars/CarLoader.h"
 #include "cars/CarPartDatabase.h"
 #include "cars/PresetCar.h"
 #include "cars/RideInfo.h"
@@ -202,6 +203,7 @@ void NISActivity::ResetCarDamage()
 
 bool NISActivity::IsCarListLoaded() const
 {
+    if (TheCarLoader.LoadingInProgress != 0) return false;
     for (const auto& [channel, car] : mVehicleTable) {
         const IRenderable* renderable = UCOM::QueryInterface<IRenderable>(car->mIVehiclePtr);
         if (renderable != nullptr && !renderable->IsRenderable()) return false;

@@ -21,6 +21,7 @@
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
+#include "lua/GameHooksThreat.h"
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
 #include "render/View.h"
@@ -380,6 +381,8 @@ void QuickGame::CreatePlayerCarFromRace(CarBuilder& builder, int racer)
 void QuickGame::HandleSkipFEOptions()
 {
     if (!SkipFE) return;
+    fBaseThreatLow = fThreatLow = SkipFEThreatLow;
+    fBaseThreatHigh = fThreatHigh = SkipFEThreatHigh;
     GRaceDatabase& races = GRaceDatabase::Get();
     if (races.GetStartupRace() != nullptr || SkipFERaceID.c_str()[0] == '\0') return;
     GRaceParameters* race = races.GetRaceFromHash(Attrib::StringHash32(SkipFERaceID.c_str()));

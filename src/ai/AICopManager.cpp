@@ -38,8 +38,10 @@
 float AICopManager::mCopMinSpawnDist = 150.0f;
 float AICopManager::mCopMaxSpawnDist = 400.0f;
 AICopManager* TheOneCopManager = nullptr;
-float fThreatLow = fBaseThreatLow;
-float fThreatHigh = fBaseThreatHigh;
+float fBaseThreatLow = 1.0f;
+float fBaseThreatHigh = 4.0f;
+float fThreatLow = 1.0f;
+float fThreatHigh = 4.0f;
 unsigned char CopIconCycler = 0;
 
 namespace CopManager {
@@ -238,9 +240,10 @@ AIPursuit* AICopManager::FindPursuit(const ISimable* target) const
 
 namespace {
 
-// Makes a pursuit of the car and lists it. The new pursuit takes the car as
-// its target at once: without one it would never be found again by its car
-// and would end at the next step.
+// Makes a pursuit of the car and lists it. The car's driver attaches the
+// pursuit to the car, which makes the car the pursuit's target: a car
+// without a driver leaves the pursuit without one, and it ends at its next
+// step.
 AIPursuit* MakePursuit(AICopManager& manager, ISimable* target)
 {
     Sim::IActivity* made =
@@ -251,15 +254,15 @@ AIPursuit* MakePursuit(AICopManager& manager, ISimable* target)
     manager.mIPursuitList.push_back(pursuit);
     manager.Attach(static_cast<IAttachable*>(pursuit));
     if (IVehicleAI* ai = AIOf(target)) ai->AttachPursuit(pursuit);
-    pursuit->GetTarget()->Aquire(target);
     return pursuit;
 }
 
 }  // namespace
 
+// Never none: without a car to chase (or a car without a driver) the new
+// pursuit has no target and ends at its next step.
 AIPursuit* AICopManager::GetPursuitActivity(ISimable* target)
 {
-    if (target == nullptr) return nullptr;
     if (AIPursuit* pursuit = FindPursuit(target)) return pursuit;
     return MakePursuit(*this, target);
 }

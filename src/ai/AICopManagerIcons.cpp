@@ -90,13 +90,12 @@ void AICopManager::RenderCopIcons(eView* view)
             gIndicatorColor[3] = static_cast<unsigned char>(255.0f - 195.0f * fade);
         }
 
+        // Forward, side and up rows and the place, each taken to render axes.
         bMatrix4 matrix;
-        bVector3 renderAt;
-        CoordSys::SimToRender(renderAt, bVector3(place.x, place.y, place.z));
-        matrix.v0 = bVector4(axis.x, axis.y, axis.z, 0.0f);
-        matrix.v1 = bVector4(side.x, side.y, side.z, 0.0f);
-        matrix.v2 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
-        matrix.v3 = bVector4(renderAt.x, renderAt.y, renderAt.z, 1.0f);
+        bConvertFromVesk(matrix.v0, bVector4(axis.x, axis.y, axis.z, 0.0f));
+        bConvertFromVesk(matrix.v1, bVector4(side.x, side.y, side.z, 0.0f));
+        bConvertFromVesk(matrix.v2, bVector4(0.0f, 1.0f, 0.0f, 0.0f));
+        bConvertFromVesk(matrix.v3, bVector4(place.x, place.y, place.z, 1.0f));
         view->Render(mCopArrow, &matrix, 0, nullptr);
     }
 }

@@ -177,10 +177,11 @@ void AIPursuit::OnDetached(IAttachable* other)
         return;
     }
     if (mTarget->mValid && mTarget->mTargetSimable != nullptr && UCOM::ComparePtr(other, mTarget->mTargetSimable)) {
-        // The chase is over; the cops turn on the player until the manager ends it.
+        // The chase is over; the cops turn on the player until the manager
+        // ends it. A race of AI cars alone has no player to turn on: there
+        // the cops keep their target until the pursuit lets them go.
         IPlayer* player = IPlayer::First(PLAYER_LOCAL);
         ISimable* defaultsimable = player != nullptr ? player->GetSimable() : nullptr;
-        bAssertMsg(defaultsimable != nullptr, "defaultsimable");
         if (defaultsimable != nullptr) {
             for (IVehicle* cop : mIVehicleList) {
                 IVehicleAI* ai = cop->GetAIVehiclePtr();

@@ -372,7 +372,15 @@ bool AIVehicle::CanRespawn(bool force)
     return (mCanRespawn && mLastSpawnTime > 8.0f) || (force && mLastSpawnTime > 10.0f);
 }
 
-void AIVehicle::AttachPursuit(AIPursuit* pursuit) { mPursuit = pursuit; }
+// The pursuit hears of the car through the attachment: the pursued car
+// becomes its target there. A cop is attached by the pursuit itself first,
+// so attaching it again changes nothing.
+void AIVehicle::AttachPursuit(AIPursuit* pursuit)
+{
+    IAttachable* owner = UCOM::QueryInterface<IAttachable>(GetIOwner());
+    if (pursuit != nullptr && owner != nullptr) owner->Attach(static_cast<IAttachable*>(pursuit));
+    mPursuit = pursuit;
+}
 
 void AIVehicle::AttachRoadBlock(AIRoadBlock* roadBlock) { mRoadBlock = roadBlock; }
 

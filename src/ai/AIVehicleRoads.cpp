@@ -256,7 +256,12 @@ bool AIVehicle::GetVehicleRaceDistance(float& distance, int lap)
     const bool nearLine = atLine(race.mFinishLineSegmentIndex, a) || atLine(race.mFinishLineSegmentIndex, b) ||
                           atLine(race.mStartLineSegmentIndex, a) || atLine(race.mStartLineSegmentIndex, b);
     if (dA > dB && !nearLine) std::swap(dA, dB);
-    const float lapLength = lap <= 0 ? race.fFirstLapLength : race.fSubsequentLapLength;
+    // The nodes carry their distances from the line, wrapped at the later
+    // laps' length, on every lap: the segment across the line is measured in
+    // that frame on the first lap too. The grid's offset on the first lap is
+    // the racer's own accounting.
+    (void)lap;
+    const float lapLength = race.fSubsequentLapLength;
     distance = AI::RaceDistanceAlongSegment(dA, dB, mDistanceRoadNav.fSegTime, lapLength);
 
     // Between refreshes the car's own speed carries the distance on.

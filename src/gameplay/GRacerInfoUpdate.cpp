@@ -76,21 +76,29 @@ void GRacerInfo::Update(float dt)
             vehicle->IsStaging() != 0) {
             mBackwardLapsCompleted = mBackwardLapsCompleted - 1 > -1 ? mBackwardLapsCompleted - 1 : -1;
         }
-        if (mBackwardLapsCompleted == -1)
-            mNewLapDistCompleted = std::fmin(mNewLapDistCompleted - race->fFirstLapLength, 0.0f);
+        // Behind the line the car is that far short of it (the distances
+        // wrap at the later laps' length). A car whose speed has carried it
+        // over the line since the last refresh of its distance reads past it,
+        // so that the distance runs on when the refresh wraps it round.
+        if (mBackwardLapsCompleted == -1) mNewLapDistCompleted -= race->fSubsequentLapLength;
     } else {
         mBackwardLapsCompleted = mLapsCompleted;
     }
 
+    // The lap distances count from the line; the first lap counts from the
+    // grid, which stands this far short of the line (its extra length).
+    const float gridOffset = race->fFirstLapLength - race->fSubsequentLapLength;
     const int laps = mBackwardLapsCompleted - (mJustMadeALap ? 1 : 0);
-    mRaceDistanceCompleted = (laps > 0 ? race->fFirstLapLength : 0.0f) +
+    mRaceDistanceCompleted = (laps > 0 ? race->fFirstLapLength : gridOffset) +
                              (laps > 1 ? static_cast<float>(laps - 1) * race->fSubsequentLapLength : 0.0f) +
                              mNewLapDistCompleted;
 
     mPrevPctRaceComplete = mPctRaceComplete;
     mPctRaceComplete = race->fRaceLength > 0.0f ? 100.0f * mRaceDistanceCompleted / race->fRaceLength : 0.0f;
-    const float lapLength = mLapsCompleted <= 0 ? race->fFirstLapLength : race->fSubsequentLapLength;
-    mPctLapComplete = lapLength > 0.0f ? 100.0f * mNewLapDistCompleted / lapLength : 0.0f;
+    const bool firstLap = mLapsCompleted <= 0;
+    const float lapLength = firstLap ? race->fFirstLapLength : race->fSubsequentLapLength;
+    const float lapDistance = mNewLapDistCompleted + (firstLap ? gridOffset : 0.0f);
+    mPctLapComplete = lapLength > 0.0f ? 100.0f * lapDistance / lapLength : 0.0f;
     mOldLapDistCompleted = mNewLapDistCompleted;
 
     // The results and the pulse pick-ups read these while the racer's clock

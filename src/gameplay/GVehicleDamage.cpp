@@ -2,12 +2,15 @@
 // GVehicleDamage.h; its effects are in GVehicleDamageEffects.cpp).
 #include "gameplay/GVehicleDamage.h"
 
+#include "ai/AIPerpVehicle.h"
 #include "ai/AIPursuit.h"
 #include "ai/AITarget.h"
 #include "cars/VehicleRenderConn.h"
 #include "core/umath/UMath.h"
 #include "database/DALManager.h"
 #include "events/EventSys.h"
+#include "events/RaceFlowPlayers.h"
+#include "events/messages/Messages.h"
 #include "events/generated/EventClasses.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
@@ -16,6 +19,7 @@
 #include "physics/PhysicsTypes.h"
 #include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IPlayer.h"
@@ -43,7 +47,15 @@ constexpr unsigned int kTrafficHitHeatKey = 0xf9887538u;        // escalation: h
 constexpr unsigned int kHeatPenaltyTimerKey = 0x27648485u;      // escalation: seconds before more heat
 constexpr unsigned int kFinishedBit = 0x1;
 constexpr unsigned int kCarFXDamageReset = 0;
-constexpr unsigned int kCarFXHeat = 1;
+// What a heat-earning hit raises the heat by, and what the player is shown
+// and hears: the localised text and the one-shot pick-up sound.
+struct HeatHit {
+    unsigned int heatKey;
+    unsigned int textKey;
+    const char* sound;
+};
+constexpr HeatHit kCopHit = {kCopHitHeatKey, 0x07a1714cu, "hit_cop"};
+constexpr HeatHit kTrafficHit = {kTrafficHitHeatKey, 0x91288e0au, "hit_traffic"};
 constexpr unsigned int kCarFXRepair = 8;
 constexpr unsigned int kFullDamageLevel = 6;
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -227,11 +239,18 @@ float GVehicleDamage::DoVehicularDamage(GVehicleDamage* other, bool, bool, float
         AIPursuit* pursuit = myAI != nullptr ? myAI->GetPursuit() : nullptr;
         const IVehicleAI* copAI = AIOf(other->mSim);
         const AITarget* copTarget = copAI != nullptr ? copAI->GetTarget() : nullptr;
-        if (pursuit != nullptr && copTarget != nullptr && copTarget->GetSimable() != nullptr &&
-            copTarget->GetSimable() == pursuit->GetTargetSimable()) {
+        ISimable* target = copTarget != nullptr ? copTarget->GetSimable() : nullptr;
+        if (pursuit != nullptr && target != nullptr && target == pursuit->GetTargetSimable()) {
             const Attrib::Gen::pursuitlevels* level = pursuit->GetPursuitLevelAttrib();
             multiplier = level != nullptr ? KeyedFloat(*level, kDamageMultiplierKey) : 0.0f;
             coppedByPursuit = true;
+            // The rival that called the police in hears that its attack worked.
+            IPerpetrator* targetPerp = Query<IPerpetrator>(target);
+            if (targetPerp != nullptr && targetPerp->GetAttacker() != nullptr) {
+                MNotifyAttackSuccess(targetPerp->GetAttacker(), target->GetInstanceHandle(), false)
+                    .Enqueue(EventSys::Hash32("Gameplay"), 0);
+                targetPerp->SetAttacker(nullptr);
+            }
         }
     }
 
@@ -273,23 +292,28 @@ void GVehicleDamage::EarnHeat(GVehicleDamage& other, float force, bool coppedByP
     if (!answers) return;
 
     const bool player = IsPlayerVehicle();
-    unsigned int heatKey = 0;
+    const HeatHit* hit = nullptr;
     if (IsCop(theirs)) {
         // Only ramming a cop with the front half earns heat.
         if (coppedByPursuit || !frontHalf) return;
-        heatKey = kCopHitHeatKey;
+        hit = &kCopHit;
     } else if (theirs == DRIVER_TRAFFIC) {
         if (player) {
             RUrTheZone* zone = RUrTheZone::Get(racer->GetIndex());
             if (zone != nullptr) zone->AddStylePoints(RUrTheZone::kStyleHitTraffic, -zone->mStyleAttribs.TrafficCollisionPenalty());
         }
-        heatKey = kTrafficHitHeatKey;
+        hit = &kTrafficHit;
     } else {
         return;
     }
     if (!IsCopsInRace() || perp->GetVehicleHeatPenaltyTimer() > 0.0f) return;
-    perp->AddHeat(KeyedFloat(escalation, heatKey));
-    if (player) VehicleRenderConn::TriggerCarFX(mSim->GetWorldID(), kCarFXHeat);
+    perp->AddHeat(KeyedFloat(escalation, hit->heatKey));
+    if (player) {
+        IPlayer* owner = mSim->GetPlayer();
+        if (IGenericMessage* hud = RaceFlow::HudOf<IGenericMessage>(owner))
+            hud->FlushGenericMessages(MESSAGE_PLACEMENT_SECONDARY);
+        AIPerpVehicle::ShowHeatMessage(*mSim, owner->GetSettingsIndex(), hit->textKey, Attrib::StringHash32(hit->sound));
+    }
     perp->SetVehicleHeatPenaltyTimer(KeyedFloat(escalation, kHeatPenaltyTimerKey));
 }
 

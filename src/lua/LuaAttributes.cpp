@@ -59,6 +59,10 @@ void PushStringKey(const LuaAttribAccessInfo& info)
     lua_pushstring(info.mLuaState, text != nullptr ? text : "");
 }
 
+// The connected object, or nil. An object whose connections are not locked
+// (not connected yet, or disconnected again) has none to look up, and the
+// lookup would stop the game on its assertion: a script reading such an
+// object gets nil instead.
 void PushConnectedInstance(lua_State* state, GRuntimeInstance* instance, unsigned int key, int index)
 {
     GRuntimeInstance* connected = nullptr;

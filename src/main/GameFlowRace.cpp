@@ -150,7 +150,7 @@ void RegionLoader::LoadHandler()
         char name[32];
         char regionFile[32];
         std::snprintf(name, sizeof(name), "TRACKS\\%s.BUN", info->GetRegionName().text);
-        GetTODFilename(eTOD_MIDDAY, name, regionFile, sizeof(regionFile));
+        GetTODFilename(GetCurrentTimeOfDay(), name, regionFile, sizeof(regionFile));
         bAssertMsg(bFileExists(regionFile), "Track bundle %s does not exist", regionFile);
         pResourceRegion = LoadInGameBundle(regionFile, RESOURCE_FILE_TRACK, 0, LoadHandlerCallback);
         break;
@@ -176,7 +176,7 @@ void RegionLoader::FinishedLoading()
     char name[64];
     char streamFile[64];
     std::snprintf(name, sizeof(name), "TRACKS\\STREAM%s.BUN", TrackInfo::LoadedTrackInfo->GetRegionName().text);
-    GetTODFilename(eTOD_MIDDAY, name, streamFile, sizeof(streamFile));
+    GetTODFilename(GetCurrentTimeOfDay(), name, streamFile, sizeof(streamFile));
     EstablishRemoteMurvaneConnection();
     TheTrackStreamer.InitRegion(streamFile, GetDALInt(DALManager::kSplitScreen) != 0);
     // The renderer draws the race with these textures.

@@ -64,6 +64,7 @@ float SkipFETrafficDensity = 100.0f, SkipFETrafficOncoming = 1.0f;
 int SkipFEDifficulty = 2;
 bool SkipFESplitScreenWantAI = false, SkipFEOverrideTrafficDensity = false;
 float SkipFEPlayerPerformance = 0.0f;
+float SkipFEThreatLow = 1.0f, SkipFEThreatHigh = 4.0f;
 int ControlScheme = 0;
 int SkipFETrackDirection = 0, SkipFEPoint2Point = 0;
 bool SkipFEDamageEnabled = true;

@@ -32,6 +32,7 @@ extern float SkipFETrafficDensity, SkipFETrafficOncoming;
 extern int SkipFEDifficulty;
 extern bool SkipFESplitScreenWantAI, SkipFEOverrideTrafficDensity;
 extern float SkipFEPlayerPerformance;  // 0..1; 0 leaves the car as it is
+extern float SkipFEThreatLow, SkipFEThreatHigh;  // the pursuit threat range a direct start sets
 extern int ControlScheme;  // 5: player 0 drives with the pad on port 8; 0: no remote scheme
 extern int SkipFETrackDirection, SkipFEPoint2Point;
 extern bool SkipFEDamageEnabled;

@@ -2,8 +2,11 @@
 // the option scaling, for float, integer and axle-pair values.
 #include "physics/PUPartNode.h"
 
+#include "attrib/Array.h"
 #include "attrib/AttribHash.h"
+#include "attrib/Class.h"
 #include "attrib/Collection.h"
+#include "attrib/HashMap.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/ConsoleArith.h"
 #include "core/Korb.hpp"
@@ -41,6 +44,21 @@ void ForBlendableType(unsigned int typeKey, Fn fn)
     }
 }
 
+// An array of the class's fixed layout is not added anew: the node's copy
+// of the layout holds it, with the count it was copied with. It takes n
+// elements as far as its room goes (the smaller of its header's capacity and
+// the class's own, which the layout was checked against).
+void GrowLayoutArray(const Attrib::Instance& node, const Attrib::Attribute& attribute, unsigned int n)
+{
+    if (!attribute.IsMutable() || !attribute.mInternal->IsArray() || !attribute.mInternal->IsLayout()) return;
+    const Attrib::Collection* owner = attribute.GetCollection();
+    Attrib::Array* array = attribute.mInternal->GetArray(node.GetLayoutPointer(), owner);
+    const Attrib::Definition* def = owner->GetClass()->GetDefinition(attribute.GetKey());
+    if (array == nullptr || def == nullptr || array->mCount >= n) return;
+    const unsigned int room = array->mAlloc < def->mMaxCount ? array->mAlloc : def->mMaxCount;
+    array->mCount = static_cast<u16>(n < room ? n : room);
+}
+
 // Writes value(i) into elements 0..n-1 of the node's own copy of key. The
 // values are worked out first: adding the key to the node's table hides the
 // values it inherits.
@@ -51,6 +69,7 @@ void Rewrite(Attrib::Instance& node, unsigned int key, unsigned int n, Value val
     for (unsigned int i = 0; i < n; ++i) values.push_back(value(i));
     node.Add(key, n);  // nothing when the node already owns the key
     Attrib::Attribute attribute = node.Get(key);
+    GrowLayoutArray(node, attribute, n);
     for (unsigned int i = 0; i < n; ++i) attribute.Set<T>(i, values[i]);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "physics/CollisionGeometry.h"
 #include "physics/PhysicsObject.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "sim/Sim.h"
@@ -37,6 +38,7 @@ RBVehicle::RBVehicle(const BehaviorParams& bp, const RBComplexParams& params, un
       mVehicle(nullptr),
       mSuspension(nullptr),
       mDeadOnWheels(0.0f),
+      mGeoms(params.fgeoms != nullptr ? params.fgeoms->fCollection : nullptr),
       mFrame(0),
       mCollisionCOG{0.0f, 0.0f, 0.0f},
       mCollisionMass(0.0f),

@@ -13,6 +13,9 @@
 
 class ISuspension;
 class IVehicle;
+namespace CollisionGeometry {
+class Collection;
+}
 
 class RBVehicle : public RigidBody, public IRBVehicle {
 public:
@@ -61,6 +64,7 @@ public:
                          Dynamics::Collision::Moment& moment) override;
 
     IVehicle* GetVehicle() const { return mVehicle; }
+    const CollisionGeometry::Collection* GetGeoms() const { return mGeoms; }
     float GetInvulnerableTimer() const { return mInvulnerableTimer; }
 
 protected:
@@ -75,6 +79,7 @@ protected:
     IVehicle* mVehicle;
     ISuspension* mSuspension;
     float mDeadOnWheels;
+    const CollisionGeometry::Collection* mGeoms;  // the collection the body's bounds came from, or null
     unsigned int mFrame;
     UMath::Vector3 mCollisionCOG;
     float mCollisionMass;

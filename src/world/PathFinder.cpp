@@ -5,6 +5,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "sim/Sim.h"
 #include "world/WRoadNav.h"
 #include "world/WRoadNetwork.h"
 
@@ -25,6 +26,7 @@ PathFinder::PathFinder() : Sim::Activity(0)
 {
     pInstance = this;
     mSimTask = AddTask(3, 1.0f, 0.0f, Sim::TASK_FRAME_FIXED);
+    Sim::ProfileTask(mSimTask, "PathFinder");
     const int numNodes = 2 * static_cast<int>(WRoadNetwork::fNumRoads) + 4;
     const int numBytes = (numNodes + 7) / 8;
     pNodes = new (kMemCategory_AI, "PathFinder AStarNode Array", 0) AStarNode[numNodes];

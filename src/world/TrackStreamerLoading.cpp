@@ -7,6 +7,7 @@
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/XAllocator.h"
+#include "host/os/OSReport.h"
 #include "main/BlockingTask.h"
 #include "main/ChunkLoaders.h"
 #include "main/MainLoop.h"
@@ -235,6 +236,9 @@ void TrackStreamer::SectionLoadedCallback(void* param, int error_status)
         ts.StreamingPositionEntries[p].AmountLoaded += section->Size;
     }
     ts.CalculateLoadingBacklog();
+    // The block came from the disc: what the processor has of it goes out of
+    // the data cache (after an activation the block has shrunk to LoadedSize).
+    DCStoreRange(section->pMemory, static_cast<u32>(section->LoadedSize));
 }
 
 // A stream file that cannot be read (missing, cut short) is outside input:

@@ -115,7 +115,13 @@ int WRoadNav::GetNextOffset(const V3& target, float& offset, signed char& nodeIn
     offset = fLaneOffset;
     const int next = ChooseNextSegment(target, nodeInd, ok, avoidShortcuts);
     // Onto a lane we may use on the way out (a finished GPS path stays as it is).
-    if (next != fSegmentInd || nodeInd != fNodeInd) offset = SnapToSelectableLane(fLaneOffset, next, nodeInd);
+    // Lane offsets run along a segment's own right: where the next segment
+    // is entered against its direction (or the one left was), that right is
+    // our left, and the offset changes sign to stay on the same side.
+    if (next != fSegmentInd || nodeInd != fNodeInd) {
+        const float across = ok && nodeInd != fNodeInd ? -fLaneOffset : fLaneOffset;
+        offset = SnapToSelectableLane(across, next, nodeInd);
+    }
     return next;
 }
 

@@ -7,6 +7,7 @@
 #include "anim/AnimCandidateData.h"
 #include "anim/AnimLocator.h"
 #include "anim/AnimPlayer.h"
+#include "cars/CarLoader.h"
 #include "core/hash/bStringHash.h"
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
@@ -213,6 +214,19 @@ TEST_F(NISActivityTest, DestructionReportsCompletionUnlessHandedToTheCountdown)
     EXPECT_EQ(mActivity->GetState(), NISACTIVITY_COMPLETE);
     Destroy();
     EXPECT_EQ(gCompletes, 1);
+}
+
+// The scene is not ready while the car loader still loads its cars.
+TEST_F(NISActivityTest, TheSceneWaitsForTheCarLoader)
+{
+    ASSERT_NE(Make(), nullptr);
+    TheCarLoader.LoadingInProgress = 1;
+    mActivity->Load(CAnimChooser::Intro, "INTRO01", 0, true);
+    for (int i = 0; i < 4; ++i) mActivity->ServiceLoads();
+    EXPECT_NE(mActivity->GetState(), NISACTIVITY_READY_TO_PLAY);
+    TheCarLoader.LoadingInProgress = 0;
+    mActivity->ServiceLoads();
+    EXPECT_EQ(mActivity->GetState(), NISACTIVITY_READY_TO_PLAY);
 }
 
 // ---- Cars and placement -----------------------------------------------------------------------

@@ -12,7 +12,10 @@
 #include "render/View.h"
 #include "frontend/FEngHud.h"
 #include "frontend/FrontendFlow.h"
+#include "lua/GameHooksRaceFlow.h"
+#include "lua/GameHooksThreat.h"
 #include "main/SkipFEOverride.h"
+#include "main/Startup.h"
 #include "sim/interfaces/INIS.h"
 #include "world/TrackStreamer.h"
 #include "tests/activities/RaceFixture.h"
@@ -252,6 +255,42 @@ TEST_F(QuickGameTest, PlayerCarNamesComeFromTheStoredCarOrTheDirectStartDefaults
         race.BuildPlayerCar(b, PLAYER_1 + i, names[i]);
         EXPECT_EQ(b.Key, Attrib::StringToKey(expected[i])) << i;
     }
+}
+
+// A direct start sets the pursuit threat range, base and current, from its
+// own two values; a race that is done brings the current range back to that
+// base, not to the defaults. Without a direct start nothing changes.
+TEST_F(QuickGameTest, ADirectStartSetsTheBaseAndCurrentThreatRange)
+{
+    const float saved[6] = {fBaseThreatLow, fBaseThreatHigh, fThreatLow, fThreatHigh, SkipFEThreatLow, SkipFEThreatHigh};
+    EXPECT_EQ(SkipFEThreatLow, 1.0f);
+    EXPECT_EQ(SkipFEThreatHigh, 4.0f);
+    StartSim(Sim::USER_SINGLE);
+    SkipFEThreatLow = 2.0f;
+    SkipFEThreatHigh = 3.0f;
+    MakeRace().Release();
+    mRace = nullptr;
+    EXPECT_EQ(fThreatLow, saved[2]) << "no direct start";
+    EXPECT_EQ(fBaseThreatHigh, saved[1]);
+
+    SkipFE = 1;
+    MakeRace();
+    EXPECT_EQ(fBaseThreatLow, 2.0f);
+    EXPECT_EQ(fBaseThreatHigh, 3.0f);
+    EXPECT_EQ(fThreatLow, 2.0f);
+    EXPECT_EQ(fThreatHigh, 3.0f);
+    fThreatLow = 0.5f;
+    fThreatHigh = 5.0f;
+    GameHooksRaceFlow::Game_RaceDone();
+    EXPECT_EQ(fThreatLow, 2.0f);
+    EXPECT_EQ(fThreatHigh, 3.0f);
+
+    fBaseThreatLow = saved[0];
+    fBaseThreatHigh = saved[1];
+    fThreatLow = saved[2];
+    fThreatHigh = saved[3];
+    SkipFEThreatLow = saved[4];
+    SkipFEThreatHigh = saved[5];
 }
 
 using QuickGameDeathTest = QuickGameTest;

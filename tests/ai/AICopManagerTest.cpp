@@ -178,6 +178,36 @@ TEST_F(AICopManagerTest, ACopsPursuitTimerRunsOnlyWithin100MetresOfItsTarget)
     EXPECT_EQ(mManager->GetNumCopsInPlayerPursuit(perp.get()), 3);
 }
 
+// The pursued car's driver attaches the new pursuit to the car, and the
+// pursuit takes the car as its target through that attachment; a car with
+// no driver leaves it without one. There is always a pursuit to hand back.
+TEST_F(AICopManagerTest, APursuitTakesItsTargetThroughTheCarsAttachment)
+{
+    auto perp = NewPerp();
+    AIPursuit* pursuit = mManager->GetPursuitActivity(perp.get());
+    ASSERT_NE(pursuit, nullptr);
+    EXPECT_TRUE(perp->IsAttached(static_cast<IAttachable*>(pursuit)));
+    EXPECT_EQ(pursuit->GetTargetSimable(), perp.get());
+    EXPECT_EQ(perp->mPursuit, pursuit);
+    EXPECT_EQ(mManager->GetPursuitActivity(perp.get()), pursuit) << "found again by its car";
+
+    // Let go of the car, and the pursuit has no target and ends.
+    ASSERT_TRUE(perp->Detach(static_cast<IAttachable*>(pursuit)));
+    EXPECT_EQ(pursuit->GetTargetSimable(), nullptr);
+    EXPECT_TRUE(pursuit->ShouldEnd());
+
+    struct Driverless : PursuitTest::Perp {
+        using Perp::Perp;
+        IVehicleAI* GetAIVehiclePtr() const override { return nullptr; }
+    } parked({0.0f, 0.0f, 50.0f}, Level("level"));
+    AIPursuit* idle = mManager->GetPursuitActivity(&parked);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->GetTargetSimable(), nullptr);
+    EXPECT_NE(mManager->GetPursuitActivity(nullptr), nullptr);
+    Step();
+    EXPECT_TRUE(mManager->GetPursuits().empty());
+}
+
 TEST_F(AICopManagerTest, APursuitWithoutItsCarEndsAndLetsItsCopsGo)
 {
     auto perp = NewPerp();

@@ -11,6 +11,11 @@
 #include "ai/AITarget.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
+#include "events/Dudaza.h"
+#include "events/EventQueue.h"
+#include "events/EventSys.h"
+#include "gameplay/GArcadeStatus.h"
+#include "gameplay/GVehicleDamage.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/SimableType.h"
 #include "sim/InterfaceStubs.h"
@@ -20,6 +25,7 @@
 #include "support/CopsOnDuty.h"
 #include "support/RaceCar.h"
 #include "support/RaceKinds.h"
+#include "support/ScriptTestSupport.h"
 
 namespace {
 
@@ -342,6 +348,83 @@ TEST_F(AIPerpTest, SmashedPropsAreMarkedAndCostThePlayerHeat)
     EXPECT_EQ(blown.mCause, cause);
     EXPECT_FLOAT_EQ(blown.mCauseTime, 7.5f);
     GRaceStatus::fObj->mRaceParms = nullptr;
+}
+
+// How many events of a kind waited in queue 0, which is emptied.
+int DrainedEvents(const char* name)
+{
+    int n = 0;
+    EventSys::Internal::Queue* q = EventSys::Internal::Queues[0];
+    while (q->mDeletionPoint != q->mCreationPoint) {
+        const EventSys::Event* e = reinterpret_cast<const EventSys::Event*>(q->mDeletionPoint);
+        n += std::string(e->GetEventName()) == name ? 1 : 0;
+        EventSys::Pop(0);
+    }
+    return n;
+}
+
+int QueuedMessagesOf(const char* kind)
+{
+    int n = 0;
+    for (const Dudaza::Message* m : ScriptTest::QueuedMessages()) n += m->mKind == EventSys::Hash32(kind) ? 1 : 0;
+    return n;
+}
+
+GVehicleDamage& DamageOf(PVehicle* car) { return *car->GetArcadeStatus().GetVehicleDamage(); }
+
+// A player's car ramming a cop with its front, or hitting traffic, where the
+// event has police: a heat message and the hit's own pick-up sound; not
+// again while the heat penalty holds. Rammed by a cop of its own pursuit it
+// earns nothing, and the rival that called the police in is told its
+// attack worked.
+TEST_F(AIPerpTest, HitsOnCopsAndTrafficShowTheHeatAndTheCopsOwnPursuitTellsTheAttacker)
+{
+    SetCops(1);
+    PerpUnderTest* perp = MakeRacer(2, DRIVER_HUMAN);
+    ASSERT_NE(perp, nullptr);
+    PVehicle* me = mCar;
+    const struct {
+        DriverClass other;
+        const char* sound;
+    } cases[] = {{DRIVER_COP, "hit_cop"}, {DRIVER_TRAFFIC, "hit_traffic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sound);
+        PVehicle* other = mCars.Make({68, 0.5f, 18}, {-1, 0, 0}, c.other);
+        ASSERT_NE(other, nullptr);
+        EventSys::ClearQueues(-1);
+        zyl::Audio::PickupEvent::ClearLog();
+        perp->SetVehicleHeatPenaltyTimer(0.0f);
+        DamageOf(me).DoVehicularDamage(&DamageOf(other), false, false, 100.0f, {64, 0.5f, 18});
+        ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
+        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32(c.sound));
+        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, static_cast<ISimable*>(me));
+        EXPECT_EQ(DrainedEvents("EFlasherGeneric"), 1);
+        perp->SetVehicleHeatPenaltyTimer(1.0f);
+        DamageOf(me).DoVehicularDamage(&DamageOf(other), false, false, 100.0f, {64, 0.5f, 18});
+        EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 1) << "the penalty holds";
+        delete other;
+    }
+
+    PVehicle* rival = mCars.Make({60, 0.5f, 60}, {1, 0, 0}, DRIVER_RACER);
+    PVehicle* cop = mCars.Make({68, 0.5f, 18}, {-1, 0, 0}, DRIVER_COP);
+    ASSERT_NE(rival, nullptr);
+    ASSERT_NE(cop, nullptr);
+    auto* pursuit = dynamic_cast<AIPursuit*>(Sim::IActivity::CreateInstance(UCrc32("AIPursuit"), Sim::Param()));
+    ASSERT_NE(pursuit, nullptr);
+    perp->AttachPursuit(pursuit);
+    ASSERT_EQ(pursuit->GetTargetSimable(), static_cast<ISimable*>(me));
+    cop->GetAIVehiclePtr()->GetTarget()->Aquire(me);
+    perp->SetAttacker(rival->GetInstanceHandle());
+    perp->SetVehicleHeatPenaltyTimer(0.0f);
+    EventSys::ClearQueues(-1);
+    zyl::Audio::PickupEvent::ClearLog();
+    DamageOf(me).DoVehicularDamage(&DamageOf(cop), false, false, 100.0f, {64, 0.5f, 18});
+    EXPECT_EQ(QueuedMessagesOf("MNotifyAttackSuccess"), 1);
+    EXPECT_EQ(perp->GetAttacker(), nullptr);
+    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "no heat from the car's own pursuit";
+    me->Detach(static_cast<IAttachable*>(pursuit));
+    static_cast<Sim::IActivity*>(pursuit)->Release();
+    Sim::Activity::Garbage::_mCollector.Collect();
 }
 
 TEST_F(AIPerpTest, SkillCatchUpAndThinkOffsets)

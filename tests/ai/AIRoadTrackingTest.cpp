@@ -81,7 +81,10 @@ TEST_F(RoadTrackingTest, RaceDistanceRunsUpToTheLapLengthOnTheStartLineSegmentAn
     const float lap = LapLength();
     for (int node = 0; node < RaceLoop::kNumSegments; ++node)
         race.SetNodeRaceDistance(static_cast<unsigned short>(node), std::fmod(NodeRaceDistance(node) - 20.0f + lap, lap));
-    race.fFirstLapLength = race.fSubsequentLapLength = lap;
+    // The first lap is 50 m longer (its grid stands short of the line): the
+    // nodes count from the line on every lap, and so does the segment across it.
+    race.fSubsequentLapLength = lap;
+    race.fFirstLapLength = lap + 50.0f;
     race.mStartLineSegmentIndex = race.mFinishLineSegmentIndex = 0;
 
     struct Case {
@@ -94,8 +97,10 @@ TEST_F(RoadTrackingTest, RaceDistanceRunsUpToTheLapLengthOnTheStartLineSegmentAn
         float d = -1.0f;
         EXPECT_FALSE(ai->GetVehicleRaceDistance(d, 0)) << "no distance before the first refresh";
         ai->UpdateRaceDistanceRoadNav(0.1f);
-        ASSERT_TRUE(ai->GetVehicleRaceDistance(d, 0));
-        EXPECT_NEAR(d, c.expected, 0.3f);
+        for (int onLap = 0; onLap < 2; ++onLap) {
+            ASSERT_TRUE(ai->GetVehicleRaceDistance(d, onLap));
+            EXPECT_NEAR(d, c.expected, 0.3f) << "lap " << onLap;
+        }
         RaceCar::DeleteCars();
     }
     // Further round the loop the distance grows with the nodes'.

@@ -74,7 +74,12 @@ struct Car : UCOM::Object,
     UMath::Vector3& GetPursuitOffset() override { return mPursuitOffset; }
     const UCrc32& GetGoalName() override { return mGoal; }
     AIPursuit* GetPursuit() override { return mPursuit; }
-    void AttachPursuit(AIPursuit* pursuit) override { mPursuit = pursuit; }
+    // As a driver does: the pursuit is attached to the car.
+    void AttachPursuit(AIPursuit* pursuit) override
+    {
+        if (pursuit != nullptr) Attach(static_cast<IAttachable*>(pursuit));
+        mPursuit = pursuit;
+    }
 
     std::string mName;
     UMath::Vector3 mPosition;

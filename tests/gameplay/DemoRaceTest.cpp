@@ -34,7 +34,6 @@ public:
 
     void Check()
     {
-        const GRaceStatus& status = mRace.Status();
         ++mChecks;
         std::vector<int> ranks;
         for (int i = 0; i < kRacers; ++i) ranks.push_back(mRace.Racer(i).mRanking);
@@ -42,22 +41,21 @@ public:
         if (ranks != std::vector<int>{1, 2, 3, 4}) Fault("rankings are not 1..4");
         for (int i = 0; i < kRacers; ++i) {
             const GRacerInfo& a = mRace.Racer(i);
-            // A car still short of where its race distance starts counts it
-            // below 0 (the grid stands behind the line); once counting, the
-            // race stays within 0..100 percent.
+            // A car still short of where its race distance starts (the
+            // grid's marker: the slots behind it) counts it below 0; once
+            // counting, the race stays within 0..100 percent.
             if (a.mPctRaceComplete > 100.0f || (mCounting[i] && a.mPctRaceComplete < 0.0f))
                 Fault("percent complete outside 0..100");
             mCounting[i] = mCounting[i] || a.mPctRaceComplete > 0.0f;
-            // Between steps the distance moves by what a car covers, or by
-            // the few metres a refresh of the staggered distance takes back
-            // from what the car's speed carried on; only where a lap wraps
-            // (once a lap, the grid's lap too) may it jump, by no more than
-            // the first lap's extra length.
+            // Between steps the distance moves by what a car covers, give or
+            // take the few metres a refresh of the staggered distance takes
+            // back from what the car's speed carried on: across the line too,
+            // on the grid's lap as on the others.
             const float moved = a.mRaceDistanceCompleted - mLast[i];
-            const float wrap = status.fFirstLapLength - status.fSubsequentLapLength + 5.0f;
-            const bool wrapped = moved > 5.0f && moved <= wrap && mWraps[i] <= a.mLapsCompleted;
-            if (wrapped) ++mWraps[i];
-            if (!wrapped && (moved < -5.0f || moved > 5.0f)) Fault("race distance jumped by " + std::to_string(moved));
+            const float travel = mRace.Vehicle(i)->GetAbsoluteSpeed() * kDt;
+            if (moved < -5.0f || moved > travel + 5.0f)
+                Fault("racer " + std::to_string(i) + "'s race distance jumped by " + std::to_string(moved) + " at x " +
+                      std::to_string(mRace.Vehicle(i)->GetPosition().x));
             mLast[i] = a.mRaceDistanceCompleted;
             for (int j = 0; j < kRacers; ++j) {
                 const GRacerInfo& b = mRace.Racer(j);
@@ -97,7 +95,6 @@ private:
     float mLast[kRacers] = {};
     bool mThought[kRacers] = {};
     bool mCounting[kRacers] = {};
-    int mWraps[kRacers] = {};
     int mChecks = 0;
     std::string mFault;
 };

@@ -107,17 +107,26 @@ TEST_F(RaceStatusTest, RubberBandFollowsTheGapToTheCarAhead)
     EXPECT_EQ(Racer(2).GetRubberBandBonusFactor(0.0f), 0.0f) << "not ranked yet";
 }
 
-TEST_F(RaceStatusTest, ACarBehindTheStartLineCountsOneLapBack)
+// A 300 m circuit with two checkpoints, every leg 100 m, and one car racing.
+class CircuitTest : public RaceStatusTest {
+protected:
+    RaceTest::RacerCar& StartCircuit(float firstLap, float raceLength)
+    {
+        RaceTest::RacerCar& car = AddCar();
+        StartRacing(firstLap, 300.0f, raceLength);
+        mParms.mNumCheckpoints = 2;
+        Rebind();
+        Race().mNumRaceSegments = 4;
+        for (int i = 0; i < 4; ++i) Race().mSegmentLengths[i] = 100.0f;
+        Racer(0).StartRace();
+        return car;
+    }
+};
+
+TEST_F(CircuitTest, ACarBehindTheStartLineCountsOneLapBack)
 {
-    // A 300 m circuit with two checkpoints; every leg 100 m.
-    RaceTest::RacerCar& car = AddCar();
-    StartRacing(300.0f, 300.0f, 900.0f);
-    mParms.mNumCheckpoints = 2;
-    Rebind();
-    Race().mNumRaceSegments = 4;
-    for (int i = 0; i < 4; ++i) Race().mSegmentLengths[i] = 100.0f;
+    RaceTest::RacerCar& car = StartCircuit(300.0f, 900.0f);
     GRacerInfo& r = Racer(0);
-    r.StartRace();
     car.mStaging = true;
     car.mLapDistance = 290.0f;  // the lap's far end: 10 m short of the line
     r.Update(0.1f);
@@ -138,6 +147,45 @@ TEST_F(RaceStatusTest, ACarBehindTheStartLineCountsOneLapBack)
     EXPECT_EQ(r.mBackwardLapsCompleted, 0);
     EXPECT_NEAR(r.mRaceDistanceCompleted, 5.0f, 1e-4f);
     EXPECT_GT(r.mPctRaceComplete, 0.0f);
+}
+
+// The grid 50 m short of the line: the first lap is 350 m and counts from
+// the grid, so the race distance runs on without a step across the line,
+// on the way out of the grid and at the lap's end.
+TEST_F(CircuitTest, TheFirstLapCountsFromTheGridAndRunsOnAcrossTheLine)
+{
+    RaceTest::RacerCar& car = StartCircuit(350.0f, 650.0f);
+    GRacerInfo& r = Racer(0);
+    // The distance the car reads counts from the line, wrapped at 300 m.
+    struct Step {
+        const char* where;
+        float read;
+        bool staging;
+        int checkpoints;  // hit by now this lap; -1: the lap has just been counted
+        float distance, lapPct;
+    };
+    const Step steps[] = {
+        {"on the grid", 250.0f, true, 0, 0.0f, 0.0f},
+        {"10 m short of the line", 290.0f, false, 0, 40.0f, 40.0f / 3.5f},
+        {"5 m over the line", 5.0f, false, 0, 55.0f, 55.0f / 3.5f},
+        {"at the line a lap on", 298.0f, false, 2, 348.0f, 348.0f / 3.5f},
+        {"the lap counted, the distance not yet round", 299.0f, false, -1, 349.0f, 299.0f / 3.0f},
+        {"over the line on the second lap", 2.0f, false, 0, 352.0f, 2.0f / 3.0f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.where);
+        car.mStaging = s.staging;
+        car.mLapDistance = s.read;
+        for (int cp = r.mCheckpointsHitThisLap + 1; cp <= s.checkpoints; ++cp) r.StartCheckpoint(cp);
+        if (s.checkpoints < 0) {
+            r.mJustMadeALap = true;
+            r.StartLap(2);
+        }
+        r.Update(0.1f);
+        EXPECT_NEAR(r.mRaceDistanceCompleted, s.distance, 1e-3f);
+        EXPECT_NEAR(r.mPctLapComplete, s.lapPct, 1e-3f);
+    }
+    EXPECT_FALSE(r.mJustMadeALap);
 }
 
 TEST_F(RaceStatusTest, LaterLapsAddUpAndTheFinishHasNoPercentEntry)

@@ -30,6 +30,9 @@ std::vector<uint8_t> Pack()
         VaultWriter::Element place;
         place.bytes.assign(12, 0);
         race->Set("Position", 0, place);
+        VaultWriter::CollectionBuilder* loose = db.AddCollection("gameplay", "loose", "race_template");
+        EXPECT_TRUE(loose->SetFloat("SpeedLimit", 20.0f));
+        GameplayVault::SetKey(loose, "Checkpoint", "cp1");
     });
 }
 
@@ -71,6 +74,18 @@ TEST_F(LuaAttributesTest, FieldsReadAttributesThenConnections)
 
     ScriptTest::RunScript(L(), "race.SpeedLimit = 1 race.Brand_New = 2");
     EXPECT_TRUE(Holds("race.SpeedLimit == 55.5 and race.Brand_New == nil")) << "assignments change nothing";
+}
+
+// An object not (or no longer) connected has no connections to look up:
+// its references and connection names read as nil, its values as usual.
+TEST_F(LuaAttributesTest, AnUnconnectedObjectsReferencesReadAsNil)
+{
+    GCharacter loose{Key("loose")};
+    Publish("loose", &loose);
+    EXPECT_TRUE(Holds("loose.SpeedLimit == 20"));
+    EXPECT_TRUE(Holds("loose.Checkpoint.Count == 1 and loose.Checkpoint[1] == nil and loose.helper == nil"));
+    lua_pushnil(L());
+    lua_setglobal(L(), "loose");
 }
 
 TEST_F(LuaAttributesTest, ArrayFieldsAreViewsCountedFromOne)

@@ -28,6 +28,9 @@ VaultWriter::VaultBuilder UpgradeVault()
     VaultWriter::CollectionBuilder* preset = vault.AddCollection("presetride", "street");
     preset->SetExtra("engine", "Int", 0, PhysicsCars::Value(1));
     preset->SetExtra("tires", "Int", 0, PhysicsCars::Value(9));
+    // Two engines whose torque tables (an array of the fixed layout) differ in length.
+    PhysicsCars::AddEngine(vault, "short", {100.0f, 200.0f, 300.0f});
+    PhysicsCars::AddEngine(vault, "long", {300.0f, 400.0f, 500.0f, 600.0f, 700.0f});
     return vault;
 }
 
@@ -145,6 +148,27 @@ TEST_F(PhysicsUpgradesTest, BlendsIntegersByTruncationOverTheLongerArray)
 
     EXPECT_EQ(PUPartNode(low, high, 0.0f).GetCollection(), Attrib::StringHash32("tier3"));
     EXPECT_EQ(PUPartNode(low, high, 1.0f).GetCollection(), Attrib::StringHash32("tier4"));
+}
+
+// An array of the fixed layout blends over the longer of the two tables
+// too, whichever end is the longer.
+TEST_F(PhysicsUpgradesTest, FixedLayoutArraysBlendOverTheLongerTable)
+{
+    const Attrib::RefSpec shorter(Attrib::Gen::engine::ClassKey(), Attrib::StringHash32("short"));
+    const Attrib::RefSpec longer(Attrib::Gen::engine::ClassKey(), Attrib::StringHash32("long"));
+    const struct {
+        const Attrib::RefSpec &low, &high;
+        float at2, at4;
+    } cases[] = {{shorter, longer, 400.0f, 350.0f}, {longer, shorter, 400.0f, 350.0f}};
+    for (const auto& c : cases) {
+        const PUPartNode half(c.low, c.high, 0.5f);
+        const Attrib::Gen::engine blend(half);
+        EXPECT_TRUE(blend.IsDynamic());
+        ASSERT_EQ(blend.Num_TORQUE(), 5u);
+        EXPECT_FLOAT_EQ(blend.TORQUE(2), c.at2);
+        EXPECT_FLOAT_EQ(blend.TORQUE(4), c.at4) << "a missing element blends from 0";
+    }
+    EXPECT_EQ(Attrib::Gen::engine(Attrib::StringHash32("short"), 0).Num_TORQUE(), 3u) << "the stock table is untouched";
 }
 
 TEST_F(PhysicsUpgradesTest, MatchingTheStockRatingInstallsNothing)

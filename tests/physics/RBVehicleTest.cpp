@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "main/ChunkLoaders.h"
+#include "physics/BoundsPack.h"
+#include "physics/CollisionGeometry.h"
 #include "physics/RBVehicle.h"
 #include "physics/dynamics/DynamicsMoment.h"
 #include "physics/dynamics/DynamicsVector.h"
 #include "sim/SimInternal.h"
+#include "support/CarBoxBounds.h"
 #include "support/CarOwner.h"
 #include "support/PhysicsCars.h"
 #include "support/RigidBodySetup.h"
@@ -99,6 +104,34 @@ TEST_F(RBVehicleTest, FactoryMakesEveryVariantByName)
     }
     EXPECT_EQ(RigidBody::mCount, 4);
     for (auto& owner : mOwners) owner->LoadBehavior(UCrc32("BEHAVIOR_MECHANIC_RIGIDBODY"), UCrc32::kNull, Sim::Param());
+}
+
+// The body keeps the collection its bounds came from; without bounds, none.
+TEST_F(RBVehicleTest, TheBodyKeepsTheCollectionOfItsBounds)
+{
+    const std::vector<unsigned char> bytes = CarBoxBounds();
+    struct alignas(16) Line {
+        unsigned char b[16];
+    };
+    std::vector<Line> lines((bytes.size() + 15) / 16);
+    std::memcpy(lines.data(), bytes.data(), bytes.size());
+    bChunk* chunk = reinterpret_cast<bChunk*>(lines.data());
+    ASSERT_TRUE(CallChunkLoader(chunk));
+    const CollisionGeometry::Collection* carbox = CollisionGeometry::Lookup(UCrc32("carbox"));
+    ASSERT_NE(carbox, nullptr);
+
+    RigidBodyScene::Box box;
+    const RBComplexParams params{box.pos, box.vel, box.angVel, box.mat, box.mass, box.moment, box.dim, true,
+                                 carbox->GetRoot(), 0u};
+    const UCrc32 sig("RBVehicle"), mech("BEHAVIOR_MECHANIC_RIGIDBODY");
+    Behavior* bounded = RBVehicle::Construct(BehaviorParams(Sim::Param::Of(params), Owner(DRIVER_RACER), sig, mech));
+    ASSERT_NE(bounded, nullptr);
+    mBodies.push_back(bounded);
+    EXPECT_EQ(static_cast<RBVehicle*>(bounded)->GetGeoms(), carbox);
+    EXPECT_EQ(Make(Owner(DRIVER_RACER), {10.0f, RigidBodyScene::kHeight, 0.0f})->GetGeoms(), nullptr);
+    for (Behavior* b : mBodies) Behavior::Destroy(b);
+    mBodies.clear();
+    CallChunkUnloader(chunk);
 }
 
 TEST_F(RBVehicleTest, ResetCarStaysInvulnerableWhileItOverlapsAndOnlyLosesItOnceClear)

@@ -144,6 +144,36 @@ TEST_F(WRoadNavLanesTest, LanesSnapAtNodes)
     EXPECT_NEAR(nav.SnapToSelectableLane(1.75f, 0, 1), 0.0f, 1e-3f);
 }
 
+// A straight of two 40 m segments along +x: a car driving on from the first
+// to the second keeps to its lane, 1.75 m right (-z) or left of the middle,
+// whether the second segment runs the same way or was laid the other way
+// round (a grid lane may be on either side).
+TEST_F(WRoadNavLanesTest, ALaneKeepsItsSideAcrossAReversedJoint)
+{
+    struct Case {
+        const char* what;
+        int secondFrom, secondTo;
+        float z;
+    };
+    const Case cases[] = {{"same way, right", 1, 2, 18.25f},
+                          {"reversed, right", 2, 1, 18.25f},
+                          {"reversed, left", 2, 1, 21.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadWorld w;
+        w.SetNetwork({{40, 0, 20}, {80, 0, 20}, {120, 0, 20}}, {{0, 1, 0}, {c.secondFrom, c.secondTo, 0}});
+        Start(w);
+        WRoadNav nav;
+        nav.SetNavType(WRoadNav::kTypeDirection);
+        nav.SetLaneType(WRoadNav::kLaneStartingGrid);
+        ASSERT_TRUE(nav.InitAtPoint({60, 0, c.z}, {1, 0, 0}, false, 1.0f));
+        nav.IncNavPosition(40.0f, {0, 0, 0}, 0.0f, false);
+        ASSERT_EQ(nav.fSegmentInd, 1);
+        EXPECT_NEAR(nav.fPosition.x, 100.0f, 0.01f);
+        EXPECT_NEAR(nav.fPosition.z, c.z, 0.01f);
+    }
+}
+
 TEST_F(WRoadNavLanesTest, TrafficDrivesOnAndStopsAtADeadEnd)
 {
     RoadWorld w;

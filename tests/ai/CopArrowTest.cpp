@@ -1,0 +1,93 @@
+// The off-screen police arrow's placement: the whole matrix the arrow model
+// is drawn with is in render axes, its rows forward (at the cop), side, up
+// and the place on the ellipsoid round the pursued car.
+#include "CopManagerTestSupport.h"
+
+#include <vector>
+
+#include "camera/CameraMover.h"
+#include "core/math/bCoordSys.h"
+#include "gameplay/GRaceStatus.h"
+#include "render/View.h"
+
+namespace {
+
+using namespace CopTest;
+
+// A pursued car with a body the arrow can be placed round (the stub body's
+// frame: forward +z, right +x, a 1 m box).
+struct PursuedCar : PursuitTest::Perp {
+    using Perp::Perp;
+    IRigidBody* GetRigidBody() override { return this; }
+    const IRigidBody* GetRigidBody() const override { return this; }
+};
+
+std::vector<bMatrix4> gDrawn;
+
+class CopArrowTest : public CopTest::Fixture {
+protected:
+    void SetUp() override
+    {
+        CopTest::Fixture::SetUp();
+        GRaceStatus::Init();
+        gDrawn.clear();
+        eViewPlatInterface::sRenderRecorder = [](eViewPlatInterface*, eModel*, const bMatrix4* m, unsigned int) {
+            gDrawn.push_back(*m);
+        };
+        // No cop is in sight: each gets its arrow.
+        eViewPlatInterface::sVisibilityOracle = [](const eViewPlatInterface*, const bVector3*) { return 0; };
+    }
+    void TearDown() override
+    {
+        eViewPlatInterface::sRenderRecorder = nullptr;
+        eViewPlatInterface::sVisibilityOracle = nullptr;
+        mManager->ResetCopsForRestart(false);
+        Collect();
+        mPool.clear();
+        GRaceStatus::Shutdown();
+        CopTest::Fixture::TearDown();
+    }
+};
+
+void ExpectRow(const bVector4& row, float x, float y, float z, float w, const char* what)
+{
+    EXPECT_NEAR(row.x, x, 1e-4f) << what;
+    EXPECT_NEAR(row.y, y, 1e-4f) << what;
+    EXPECT_NEAR(row.z, z, 1e-4f) << what;
+    EXPECT_NEAR(row.w, w, 1e-4f) << what;
+}
+
+TEST_F(CopArrowTest, TheArrowIsDrawnInRenderAxesPointingAtTheCop)
+{
+    PursuedCar car({0.0f, 0.0f, 0.0f}, Level("level"));
+    car.mHeat = 0.5f;
+    ASSERT_NE(GRaceStatus::Get().AddSimablePlayer(&car), nullptr);
+    // Simulation (x, y, z) is render (z, -x, y). The car is 1.5 m wide for
+    // the arrows (0.5 m added across) and 1 m long and high; the arrow
+    // stands 1.2 times that far out towards the cop.
+    struct Case {
+        V3 cop;
+        V3 forward, side, place;  // render axes
+    };
+    const Case cases[] = {
+        {{10.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, -1.8f, 0.0f}},
+        {{0.0f, 0.0f, 20.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {1.2f, 0.0f, 0.0f}},
+        {{-6.0f, 0.0f, 8.0f}, {0.8f, 0.6f, 0.0f}, {-0.6f, 0.8f, 0.0f}, {1.0733126f, 0.8049845f, 0.0f}},
+    };
+    for (const Case& c : cases) mManager->GetPursuitActivity(&car)->AddVehicle(&Pool(c.cop, true));
+    eView view;
+    view.ID = 1;
+    mManager->RenderCopIcons(&view);
+    // The cops are drawn from the last to join to the first.
+    ASSERT_EQ(gDrawn.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[2 - i];
+        const bMatrix4& m = gDrawn[static_cast<size_t>(i)];
+        ExpectRow(m.v0, c.forward.x, c.forward.y, c.forward.z, 0.0f, "forward");
+        ExpectRow(m.v1, c.side.x, c.side.y, c.side.z, 0.0f, "side");
+        ExpectRow(m.v2, 0.0f, 0.0f, 1.0f, 0.0f, "up");
+        ExpectRow(m.v3, c.place.x, c.place.y, c.place.z, 1.0f, "place");
+    }
+}
+
+}  // namespace
