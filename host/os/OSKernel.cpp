@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 #include "host/os/OSInterrupt.h"
 #include "host/os/OSTime.h"
 
@@ -23,6 +25,12 @@ std::condition_variable& KernelCv()
     static std::condition_variable* cv = new std::condition_variable;
     return *cv;
 }
+std::atomic<bool> sCounting{false};
+std::atomic<u32> sBlockingWaits{0};
+void Count()
+{
+    if (sCounting.load(std::memory_order_relaxed)) sBlockingWaits.fetch_add(1, std::memory_order_relaxed);
+}
 bool sIntrHeld = false;
 pthread_t sIntrOwner;
 
@@ -31,11 +39,16 @@ bool HoldsInterrupts() { return sIntrHeld && pthread_equal(sIntrOwner, pthread_s
 
 std::mutex& KernelMutex() { return Kernel(); }
 void NotifyAll() { KernelCv().notify_all(); }
-void WaitOnce(std::unique_lock<std::mutex>& lock) { KernelCv().wait(lock); }
+void WaitOnce(std::unique_lock<std::mutex>& lock)
+{
+    Count();
+    KernelCv().wait(lock);
+}
 
 bool WaitOnceUntil(std::unique_lock<std::mutex>& lock, OSTime deadline)
 {
     if (OSGetTime() >= deadline) return false;
+    Count();
     if (OSHostIsVirtualClock()) {
         KernelCv().wait(lock);  // the clock moves only when a test advances it
     } else {
@@ -55,7 +68,7 @@ bool ReleaseInterruptsForWait()
 void RetakeInterruptsAfterWait(std::unique_lock<std::mutex>& lock, bool had)
 {
     if (!had) return;
-    while (sIntrHeld) KernelCv().wait(lock);
+    while (sIntrHeld) WaitOnce(lock);
     sIntrHeld = true;
     sIntrOwner = pthread_self();
 }
@@ -68,7 +81,7 @@ BOOL OSDisableInterrupts()
 {
     std::unique_lock<std::mutex> lock(Kernel());
     if (HoldsInterrupts()) return FALSE;
-    while (sIntrHeld) KernelCv().wait(lock);
+    while (sIntrHeld) WaitOnce(lock);
     sIntrHeld = true;
     sIntrOwner = pthread_self();
     return TRUE;
@@ -89,3 +102,11 @@ BOOL OSRestoreInterrupts(BOOL level)
     std::lock_guard<std::mutex> lock(Kernel());
     return HoldsInterrupts() ? FALSE : TRUE;
 }
+
+void OSHostCountBlockingWaits(bool on)
+{
+    sBlockingWaits.store(0, std::memory_order_relaxed);
+    sCounting.store(on, std::memory_order_relaxed);
+}
+
+u32 OSHostBlockingWaits() { return sBlockingWaits.load(std::memory_order_relaxed); }

@@ -59,6 +59,10 @@ void OSYieldThread();
 // host's deterministic timing steps the processor there); null for none.
 void OSHostSetYieldHook(void (*hook)());
 void OSSleepTicks(OSTime ticks);
+// Host control: counts the waits that blocked (each hands the processor to
+// another thread), from zero, while on; off at start.
+void OSHostCountBlockingWaits(bool on);
+u32 OSHostBlockingWaits();
 s32 OSDisableScheduler();
 s32 OSEnableScheduler();
 

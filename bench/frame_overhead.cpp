@@ -1,0 +1,125 @@
+// What the frame loop costs around the game's own work: an idle frame (the
+// warning screen of a direct start on the virtual clock, once its loads are
+// done) against a racing frame of the demo race, measured in one run, with
+// the waits in the OS that blocked (each a handoff of the processor between
+// threads) per frame of each. The figure to compare across machines is the
+// ratio of the two frame costs.
+// Usage: bench_frame_overhead [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/main/HostOptions.h"
+#include "host/main/HostRun.h"
+#include "host/os/OSReport.h"
+#include "host/os/OSThread.h"
+#include "host/os/OSTime.h"
+#include "lib/DemoDisc.h"
+#include "main/GameFlowManager.h"
+#include "main/Startup.h"
+#include "platform/gamefile/QueuedFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kFrames = 600;
+// The start-up loads of a direct start are done well before this frame, and
+// the warning screen lasts well beyond it and kFrames more.
+constexpr long kIdleFrom = 300;
+constexpr long kMaxLoadFrames = 5000;
+
+// As in zyl: the game's reports wait for the options, which drop them.
+__attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
+
+HostRunStats gStats;  // one count of frames for the whole run: the input script follows it
+bool Never() { return false; }
+bool Racing() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING; }
+
+double gMeanUs[2] = {0.0, 0.0};  // idle, race
+
+// One frame an iteration, with the blocking waits and the frames that found
+// the loader busy counted beside.
+void MeasureFrames(benchmark::State& state)
+{
+    long busy = 0;
+    OSHostCountBlockingWaits(true);
+    for (auto _ : state) {
+        HostRunFrames(MainRunFrame, Never, 1, &gStats);
+        if (IsQueuedFileBusy()) ++busy;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["handoffs_per_frame"] = OSHostBlockingWaits() / frames;
+    state.counters["loading_frames"] = static_cast<double>(busy);
+    OSHostCountBlockingWaits(false);
+}
+
+void BM_IdleFrame(benchmark::State& state) { MeasureFrames(state); }
+void BM_RaceFrame(benchmark::State& state) { MeasureFrames(state); }
+
+// Keeps each benchmark's mean time per frame for the ratio printed at the end.
+class Keep : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const int part = run.benchmark_name().find("Idle") != std::string::npos ? 0 : 1;
+            gMeanUs[part] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+bool RunOne(const char* name, void (*fn)(benchmark::State&), Keep& reporter)
+{
+    benchmark::ClearRegisteredBenchmarks();
+    benchmark::RegisterBenchmark(name, fn)->Iterations(kFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    return benchmark::RunSpecifiedBenchmarks(&reporter) == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const std::string sources = argc > 1 ? argv[1] : ZYL_DEMO_DATA_DIR;
+    const fs::path disc = fs::temp_directory_path() / ("zyl_overhead_disc_" + std::to_string(getpid()));
+    if (!BuildDemoDiscData(sources, disc.string())) {
+        std::fprintf(stderr, "bench_frame_overhead: cannot build a disc from '%s'\n", sources.c_str());
+        return 1;
+    }
+    const std::string input = sources + "/input/demo-race.txt";
+    const char* options[] = {"zyl", "--disc", disc.c_str(), "--skip-fe", "--virtual-clock", "--input", input.c_str()};
+    HostOptions hostOptions;
+    std::string error;
+    if (!HostParseOptions(7, const_cast<char**>(options), "", &hostOptions, &error) ||
+        !HostApplyOptions(hostOptions, &error)) {
+        std::fprintf(stderr, "bench_frame_overhead: %s\n", error.c_str());
+        return 1;
+    }
+    // As zyl sets a direct start on the virtual clock going.
+    SkipFE = 1;
+    OSHostUseVirtualClock(true);
+    MainStartup(0, nullptr);
+    HostRunFrames(MainRunFrame, Never, kIdleFrom, &gStats);
+
+    Keep reporter;
+    bool ok = RunOne("BM_IdleFrame/warning_screen", BM_IdleFrame, reporter);
+    HostRunFrames(MainRunFrame, Racing, kMaxLoadFrames, &gStats);
+    ok = ok && Racing() && RunOne("BM_RaceFrame/demo_race", BM_RaceFrame, reporter);
+    if (!ok) {
+        std::fprintf(stderr, "bench_frame_overhead: the race did not start\n");
+        std::_Exit(1);
+    }
+    std::printf("idle frame / race frame: %.3f (%.1f us / %.1f us)\n", gMeanUs[0] / gMeanUs[1], gMeanUs[0],
+                gMeanUs[1]);
+    fs::remove_all(disc);
+    std::fflush(stdout);
+    // As zyl leaves: the game's threads are still at work.
+    std::_Exit(0);
+}
