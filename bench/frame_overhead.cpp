@@ -1,13 +1,14 @@
 // What the frame loop costs around the game's own work: an idle frame (the
-// warning screen of a direct start on the virtual clock, once its loads are
-// done) against a racing frame of the demo race, measured in one run, with
-// the waits in the OS that blocked (each a handoff of the processor between
-// threads) per frame of each. The figure to compare across machines is the
-// ratio of the two frame costs.
+// warning screen that a direct start on the virtual clock waits out during
+// start-up, in the frames where nothing loads) against a racing frame of the
+// demo race, measured in one run, with the waits in the OS that blocked (each
+// a handoff of the processor between threads) per frame of each. The figure
+// to compare across machines is the ratio of the two frame costs.
 // Usage: bench_frame_overhead [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,19 +20,19 @@
 #include "host/os/OSReport.h"
 #include "host/os/OSThread.h"
 #include "host/os/OSTime.h"
+#include "host/vi/VI.h"
 #include "lib/DemoDisc.h"
 #include "main/GameFlowManager.h"
+#include "main/ResourceFile.h"
 #include "main/Startup.h"
 #include "platform/gamefile/QueuedFile.h"
+#include "platform/startup/WiiStrapScreen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr long kFrames = 600;
-// The start-up loads of a direct start are done well before this frame, and
-// the warning screen lasts well beyond it and kFrames more.
-constexpr long kIdleFrom = 300;
 constexpr long kMaxLoadFrames = 5000;
 
 // As in zyl: the game's reports wait for the options, which drop them.
@@ -43,24 +44,64 @@ bool Racing() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING; }
 
 double gMeanUs[2] = {0.0, 0.0};  // idle, race
 
-// One frame an iteration, with the blocking waits and the frames that found
-// the loader busy counted beside.
-void MeasureFrames(benchmark::State& state)
+bool Loading() { return IsQueuedFileBusy() || NumResourcesBeingLoaded > 0; }
+
+// The warning screen's frames, timed from one retrace wait to the next: a
+// frame counts when nothing loaded at either end of it.
+struct WarningFrames {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last;
+    bool lastIdle = false;
+    u32 lastWaits = 0;
+    long frames = 0;
+    double seconds = 0.0;
+    u32 waits = 0;
+} gWarning;
+
+void AfterRetraceWait()
 {
-    long busy = 0;
+    WarningFrames& w = gWarning;
+    const auto now = WarningFrames::Clock::now();
+    const bool idle = WiiStrapScreen::mObj && WiiStrapScreen::mObj->mInitialized && !Loading();
+    const u32 waits = OSHostBlockingWaits();
+    if (idle && w.lastIdle) {
+        ++w.frames;
+        w.seconds += std::chrono::duration<double>(now - w.last).count();
+        w.waits += waits - w.lastWaits;
+    }
+    w.last = now, w.lastIdle = idle, w.lastWaits = waits;
+}
+
+// Start-up with the warning screen: one iteration, timed by hand as the mean
+// of its idle frames.
+void BM_IdleFrame(benchmark::State& state)
+{
+    OSHostCountBlockingWaits(true);
+    VIHostSetWaitHook(AfterRetraceWait);
+    for (auto _ : state) {
+        MainStartup(0, nullptr);
+        state.SetIterationTime(gWarning.frames ? gWarning.seconds / gWarning.frames : 0.0);
+    }
+    VIHostSetWaitHook(nullptr);
+    OSHostCountBlockingWaits(false);
+    state.counters["handoffs_per_frame"] = gWarning.frames ? double(gWarning.waits) / gWarning.frames : 0.0;
+    state.counters["idle_frames"] = static_cast<double>(gWarning.frames);
+}
+
+// Racing frames of the main loop, one an iteration.
+void BM_RaceFrame(benchmark::State& state)
+{
+    long loading = 0;
     OSHostCountBlockingWaits(true);
     for (auto _ : state) {
         HostRunFrames(MainRunFrame, Never, 1, &gStats);
-        if (IsQueuedFileBusy()) ++busy;
+        if (Loading()) ++loading;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["handoffs_per_frame"] = OSHostBlockingWaits() / frames;
-    state.counters["loading_frames"] = static_cast<double>(busy);
+    state.counters["loading_frames"] = static_cast<double>(loading);
     OSHostCountBlockingWaits(false);
 }
-
-void BM_IdleFrame(benchmark::State& state) { MeasureFrames(state); }
-void BM_RaceFrame(benchmark::State& state) { MeasureFrames(state); }
 
 // Keeps each benchmark's mean time per frame for the ratio printed at the end.
 class Keep : public benchmark::ConsoleReporter {
@@ -75,11 +116,12 @@ public:
     }
 };
 
-bool RunOne(const char* name, void (*fn)(benchmark::State&), Keep& reporter)
+bool RunOne(benchmark::internal::Benchmark* b, Keep& reporter)
 {
+    b->Unit(benchmark::kMicrosecond);
+    const bool ran = benchmark::RunSpecifiedBenchmarks(&reporter) == 1;
     benchmark::ClearRegisteredBenchmarks();
-    benchmark::RegisterBenchmark(name, fn)->Iterations(kFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    return benchmark::RunSpecifiedBenchmarks(&reporter) == 1;
+    return ran;
 }
 
 }  // namespace
@@ -105,13 +147,13 @@ int main(int argc, char** argv)
     // As zyl sets a direct start on the virtual clock going.
     SkipFE = 1;
     OSHostUseVirtualClock(true);
-    MainStartup(0, nullptr);
-    HostRunFrames(MainRunFrame, Never, kIdleFrom, &gStats);
-
     Keep reporter;
-    bool ok = RunOne("BM_IdleFrame/warning_screen", BM_IdleFrame, reporter);
+    bool ok = RunOne(benchmark::RegisterBenchmark("BM_IdleFrame/warning_screen", BM_IdleFrame)
+                         ->Iterations(1)->UseManualTime(), reporter);
     HostRunFrames(MainRunFrame, Racing, kMaxLoadFrames, &gStats);
-    ok = ok && Racing() && RunOne("BM_RaceFrame/demo_race", BM_RaceFrame, reporter);
+    ok = ok && Racing() &&
+         RunOne(benchmark::RegisterBenchmark("BM_RaceFrame/demo_race", BM_RaceFrame)->Iterations(kFrames)->UseRealTime(),
+                reporter);
     if (!ok) {
         std::fprintf(stderr, "bench_frame_overhead: the race did not start\n");
         std::_Exit(1);
