@@ -144,9 +144,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_frame_overhead: %s\n", error.c_str());
         return 1;
     }
-    // As zyl sets a direct start on the virtual clock going.
-    SkipFE = 1;
-    OSHostUseVirtualClock(true);
+    SkipFE = 1;  // as zyl sets a direct start going
     Keep reporter;
     bool ok = RunOne(benchmark::RegisterBenchmark("BM_IdleFrame/warning_screen", BM_IdleFrame)
                          ->Iterations(1)->UseManualTime(), reporter);
