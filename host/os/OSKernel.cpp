@@ -99,6 +99,7 @@ void Wake(OSHostWaiter* w, bool byQueue)
     UnlinkTimed(w);
     w->woken = true;
     w->wokenByQueue = byQueue;
+    w->thread->state = OS_THREAD_STATE_READY;  // runnable; it runs again once the host schedules it
     w->wake.notify_one();
 }
 

@@ -78,8 +78,9 @@ TEST_F(OSWakeTest, AWaiterSleepsThroughEventsThatAreNotItsOwn)
         OSInitMessageQueue(&mine, slots, 1);
         OSThread waiter;
         Start(&waiter, ReceiveOne, &mine, 16);
+        const u32 asleep = Sleeps(waiter);
         c.events();
-        EXPECT_EQ(Sleeps(waiter), 1u);  // it never woke to sleep again
+        EXPECT_EQ(Sleeps(waiter), asleep);  // it never woke to sleep again
         // Its own message wakes it.
         OSSendMessage(&mine, reinterpret_cast<OSMessage>(9), OS_MESSAGE_NOBLOCK);
         void* received = nullptr;
@@ -101,15 +102,17 @@ TEST_F(OSWakeTest, ASleeperWakesOnceAtItsDeadline)
 {
     OSThread sleeper;
     Start(&sleeper, SleepAMillisecond, nullptr, 16);
+    const u32 asleep = Sleeps(sleeper);
     OSHostAdvanceClock(OSMillisecondsToTicks(1) - 1);
     EXPECT_FALSE(OSIsThreadTerminated(&sleeper));
     OSHostAdvanceClock(1);
     ASSERT_TRUE(OSJoinThread(&sleeper, nullptr));
-    EXPECT_EQ(Sleeps(sleeper), 1u);  // woke once, at its time
+    EXPECT_EQ(Sleeps(sleeper), asleep);  // woke once, at its time
 }
 
 // Who takes the one event when two threads wait on an object.
 std::atomic<int> gOrder{0};
+std::atomic<int> gTaken{0};  // takers whose place is written
 struct Taker {
     int kind;  // 0 a message queue, 1 a semaphore, 2 a mutex
     void* object;
@@ -123,6 +126,7 @@ void* Take(void* p)
     if (t->kind == 1) OSWaitSemaphore(static_cast<OSSemaphore*>(t->object));
     if (t->kind == 2) OSLockMutex(static_cast<OSMutex*>(t->object));
     t->took = gOrder++;
+    ++gTaken;
     if (t->kind == 2) OSUnlockMutex(static_cast<OSMutex*>(t->object));
     return nullptr;
 }
@@ -146,7 +150,7 @@ TEST_F(OSWakeTest, TheHigherPriorityTakesFirstThenTheEarlierAmongEquals)
             OSInitMutex(&mutex);
             void* object = kind == 0 ? static_cast<void*>(&mq) : kind == 1 ? static_cast<void*>(&sem) : &mutex;
             if (kind == 2) OSLockMutex(&mutex);
-            gOrder = 0;
+            gOrder = gTaken = 0;
             Taker takers[2] = {{kind, object}, {kind, object}};
             OSThread threads[2];
             Start(&threads[0], Take, &takers[0], c.first);
@@ -155,13 +159,12 @@ TEST_F(OSWakeTest, TheHigherPriorityTakesFirstThenTheEarlierAmongEquals)
             if (kind == 0) OSSendMessage(&mq, nullptr, OS_MESSAGE_NOBLOCK);
             if (kind == 1) OSSignalSemaphore(&sem);
             if (kind == 2) OSUnlockMutex(&mutex);
-            const int taker = c.firstTaker;
-            ASSERT_TRUE(OSJoinThread(&threads[taker], nullptr));
-            EXPECT_EQ(takers[taker].took, 0);
+            while (gTaken < 1) OSYieldThread();
+            EXPECT_EQ(takers[c.firstTaker].took, 0);
             if (kind == 0) OSSendMessage(&mq, nullptr, OS_MESSAGE_NOBLOCK);
             if (kind == 1) OSSignalSemaphore(&sem);
-            ASSERT_TRUE(OSJoinThread(&threads[1 - taker], nullptr));
-            EXPECT_EQ(takers[1 - taker].took, 1);
+            for (OSThread& t : threads) ASSERT_TRUE(OSJoinThread(&t, nullptr));
+            EXPECT_EQ(takers[1 - c.firstTaker].took, 1);
         }
     }
 }
@@ -171,17 +174,17 @@ TEST_F(OSWakeTest, APriorityRaisedWhileWaitingTakesFirst)
 {
     OSSemaphore sem;
     OSInitSemaphore(&sem, 0);
-    gOrder = 0;
+    gOrder = gTaken = 0;
     Taker takers[2] = {{1, &sem}, {1, &sem}};
     OSThread threads[2];
     Start(&threads[0], Take, &takers[0], 16);
     Start(&threads[1], Take, &takers[1], 16);
     OSSetThreadPriority(&threads[1], 8);
     OSSignalSemaphore(&sem);
-    ASSERT_TRUE(OSJoinThread(&threads[1], nullptr));
-    OSSignalSemaphore(&sem);
-    ASSERT_TRUE(OSJoinThread(&threads[0], nullptr));
+    while (gTaken < 1) OSYieldThread();
     EXPECT_EQ(takers[1].took, 0);
+    OSSignalSemaphore(&sem);
+    for (OSThread& t : threads) ASSERT_TRUE(OSJoinThread(&t, nullptr));
     EXPECT_EQ(takers[0].took, 1);
 }
 
