@@ -109,8 +109,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const int part = run.benchmark_name().find("Idle") != std::string::npos ? 0 : 1;
-            gMeanUs[part] = run.GetAdjustedRealTime();
+            const int which = run.benchmark_name().find("Idle") != std::string::npos ? 0 : 1;
+            gMeanUs[which] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
