@@ -4,20 +4,37 @@
 // wall-clock second (the ratio to real time) and frames per second, start-up
 // included, and the ratio of the two wall times. Whether zyl ran natively or under emulation is
 // printed with the figures (build/run32 names the emulator, if any).
+// Beside it, in this process, a heavy race: the demo race with eight racers
+// (four more rivals made like the demo's three), traffic at the demo track's full density
+// and the police in the race (the demo vault's pursuit levels), run on the
+// virtual clock to its end or to 120 s of racing; race seconds per
+// wall-clock second from the start of racing, and the police it saw. It runs
+// natively or emulated as this program does (`qemu-i386 bench_race_headless`).
 // Usage: bench_race_headless [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "database/DALManager.h"
+#include "host/main/HostOptions.h"
+#include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
 #include "lib/DemoDisc.h"
+#include "main/GameFlowManager.h"
+#include "main/RaceResult.h"
+#include "main/Startup.h"
+#include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/ICopMgr.h"
+#include "sim/interfaces/IVehicle.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +42,14 @@ namespace {
 // The game's reports of this program's own start (the memory manager's
 // banner among them) stay out of the figures.
 __attribute__((constructor(101))) void HoldEarlyReports() { OSHostSetReportMode(OS_HOST_REPORT_HELD); }
+
+std::string ReadText(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
 
 // One run of the race: its wall time, simulation ticks and frames; false
 // when it did not end.
@@ -43,10 +68,7 @@ bool Race(const fs::path& build, const fs::path& root, const std::string& source
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     run->wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::ifstream f(out);
-    std::ostringstream text;
-    text << f.rdbuf();
-    const std::string result = text.str();
+    const std::string result = ReadText(out);
     const size_t at = result.find("race: ");
     if (status != 0 || at == std::string::npos ||
         std::sscanf(result.c_str() + at, "race: %ld simulation ticks in %ld frames", &run->ticks, &run->frames) != 2) {
@@ -56,6 +78,97 @@ bool Race(const fs::path& build, const fs::path& root, const std::string& source
     return true;
 }
 
+// The heavy race's sources: the demo's, with its race changed in place.
+bool WriteHeavySources(const std::string& sources, const fs::path& to)
+{
+    std::error_code ec;
+    fs::copy(sources, to, fs::copy_options::recursive, ec);
+    if (ec) return false;
+    const fs::path gameplay = to / "gameplay" / "GAMEPLAY.json";
+    std::string text = ReadText(gameplay);
+    // Four more rivals beside the three of the demo race, in its vault.
+    const std::string rival = "{\"class\": \"gameplay\", \"name\": \"demo_rival3\"";
+    const size_t line = text.find(rival);
+    if (line == std::string::npos) return false;
+    const size_t end = text.find('\n', line);
+    const std::string record = text.substr(line, end - line);
+    std::string more;
+    for (char n : {'4', '5', '6', '7'}) {
+        std::string copy = record;
+        copy[rival.size() - 2] = n;
+        more += "\n        " + copy;
+    }
+    text.insert(end, more);
+    const std::pair<const char*, const char*> edits[] = {
+        {"\"NumRacers\": 4, \"TimeLimit\": 90.0", "\"NumRacers\": 8, \"TimeLimit\": 120.0"},
+        {"\"Opponents\": [\"demo_rival1\", \"demo_rival2\", \"demo_rival3\"]",
+         "\"Opponents\": [\"demo_rival1\", \"demo_rival2\", \"demo_rival3\", \"demo_rival4\", \"demo_rival5\", "
+         "\"demo_rival6\", \"demo_rival7\"]"},
+        {"\"TrafficLevel\": 0, \"CopsInRace\": false, \"MaxCops\": 0, \"gameplayvault\": \"\", \"Children\": [\"demo_initial\"",
+         "\"TrafficLevel\": 100, \"CopsInRace\": true, \"MaxCops\": 4, \"gameplayvault\": \"\", \"Children\": [\"demo_initial\""},
+    };
+    for (const auto& [from, into] : edits) {
+        const size_t at = text.find(from);
+        if (at == std::string::npos) return false;
+        text.replace(at, std::strlen(from), into);
+    }
+    std::ofstream(gameplay, std::ios::binary | std::ios::trunc) << text;
+    return true;
+}
+
+bool Racing() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING; }
+bool RaceOver() { return RaceResultPostRaceFlowEntered(); }
+
+// The heavy race in this process, as zyl runs a direct start on the virtual clock.
+bool RunHeavyRace(const std::string& sources, const fs::path& root)
+{
+    const fs::path heavy = root / "heavy";
+    if (!WriteHeavySources(sources, heavy) || !BuildDemoDiscData(heavy.string(), (root / "heavy_disc").string())) {
+        std::fprintf(stderr, "bench_race_headless: cannot make the heavy race's disc\n");
+        return false;
+    }
+    const std::string disc = (root / "heavy_disc").string(), out = (root / "heavy_out").string();
+    const std::string input = sources + "/input/demo-race.txt";
+    const char* options[] = {"zyl", "--disc", disc.c_str(), "--out", out.c_str(), "--skip-fe", "--virtual-clock",
+                             "--headless", "--input", input.c_str()};
+    HostOptions hostOptions;
+    std::string error;
+    if (!HostParseOptions(10, const_cast<char**>(options), "", &hostOptions, &error) ||
+        !HostApplyOptions(hostOptions, &error)) {
+        std::fprintf(stderr, "bench_race_headless: %s\n", error.c_str());
+        return false;
+    }
+    SkipFE = 1;
+    SkipFEMaxCops = 4;
+    SkipFEOverrideTrafficDensity = true;  // at SkipFETrafficDensity, 100 %
+    DALManager::Get().SetInt(DALManager::kIsCopsInRace, 1);
+    MainStartup(0, nullptr);
+    RaceResultListen();
+    HostRunStats stats;
+    HostRunFrames(MainRunFrame, Racing, 5000, &stats);
+    if (!Racing()) {
+        std::fprintf(stderr, "bench_race_headless: the heavy race did not start\n");
+        return false;
+    }
+    constexpr long kRaceFrames = 120 * 60;
+    size_t mostCops = 0, mostTraffic = 0;
+    bool pursuit = false;
+    const auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    for (; frames < kRaceFrames && !RaceOver(); ++frames) {
+        HostRunFrames(MainRunFrame, RaceOver, 1, &stats);
+        mostCops = std::max(mostCops, IVehicle::GetList(VEHICLE_AICOPS).size());
+        mostTraffic = std::max(mostTraffic, IVehicle::GetList(VEHICLE_AITRAFFIC).size());
+        if (ICopMgr* cops = ICopMgr::mInstance) pursuit = pursuit || cops->IsPlayerPursuitActive();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int racers = GRaceStatus::fObj ? GRaceStatus::fObj->GetNumRacers() : 0;
+    std::printf("heavy_race (in this process): %.1f s of racing in %.1f s of wall time: %.2f x real time (%s; "
+                "%d racers, at most %zu traffic and %zu police cars at once, player pursued: %s)\n",
+                frames / 60.0, wall, frames / 60.0 / wall, RaceOver() ? "race ended" : "120 s reached", racers,
+                mostTraffic, mostCops, pursuit ? "yes" : "no");
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,12 +184,11 @@ int main(int argc, char** argv)
     }
     Run headless, drawn;
     const bool ran = Race(build, root, sources, true, &headless) && Race(build, root, sources, false, &drawn);
-    fs::remove_all(root);
-    if (!ran) return 1;
-    std::ifstream run32(build / "run32");
-    std::ostringstream script;
-    script << run32.rdbuf();
-    const bool emulated = script.str().find("qemu") != std::string::npos;
+    if (!ran) {
+        fs::remove_all(root);
+        return 1;
+    }
+    const bool emulated = ReadText(build / "run32").find("qemu") != std::string::npos;
     for (const auto& [name, run] : {std::pair{"headless", headless}, std::pair{"every frame drawn", drawn}}) {
         const double simulated = run.ticks / 60.0;
         std::printf("race_headless (%s, %s): %.1f s of race in %.1f s of wall time: %.2f x real time, %.0f frames/s "
@@ -85,5 +197,10 @@ int main(int argc, char** argv)
                     run.frames / run.wall, run.frames);
     }
     std::printf("race_headless: drawing every frame takes %.2f x the wall time of headless\n", drawn.wall / headless.wall);
-    return 0;
+    std::fflush(stdout);
+    const bool heavy = RunHeavyRace(sources, root);
+    std::fflush(stdout);
+    fs::remove_all(root);
+    // As zyl leaves: the game's threads are still at work.
+    std::_Exit(heavy ? 0 : 1);
 }

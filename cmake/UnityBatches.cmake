@@ -15,6 +15,11 @@ function(zyl_unity_batches target batch)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a source included by its batch for a header, and a header's
+  # class deriving from a file-local one would differ between the sources that
+  # include it. A batched source is compiled once, in one batch, so that
+  # warning says nothing here.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   get_target_property(srcs ${target} SOURCES)
   foreach(src IN LISTS srcs)
     if(NOT src MATCHES "\\.cpp$")

@@ -37,6 +37,12 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     } else {
         InputHostSetBackend(INPUT_HOST_SDL);  // falls back to no input without SDL2's controllers
     }
+    // A replay follows its capture only when the run's time does: on the
+    // virtual clock time passes only with the display's retraces, never while
+    // a blocking load waits on the disc, so the warning screen, the blocking
+    // tasks' reduced frames and every frame's time step come out the same.
+    // Set before the timing, so that no thread is started only to stand still.
+    if (options.virtualClock || options.captureJoylog || options.replayJoylog) OSHostUseVirtualClock(true);
     // The graphics processor and the display's retraces run by themselves,
     // retraces every 1/60 s (1/50 s for PAL) as on the console.
     GXHostSetTiming(GX_HOST_REAL_TIME);

@@ -10,9 +10,10 @@
 // the input (the --input script; else SDL2's devices when SDL2 can open its
 // game controllers; else none), the game's debug reports (on standard error
 // only with --verbose), the graphics call log (off, and bounded to one frame
-// if turned on), retraces paced at 1/60 s, the rasteriser (headless or
-// drawing every frame) and where shown frames go (the window, the frame
-// dump, the screenshot). False, with the reason in
+// if turned on), the virtual clock (for --virtual-clock and the replay log's
+// runs), retraces paced at 1/60 s, the rasteriser (headless or drawing every
+// frame) and where shown frames go (the window, the frame dump, the
+// screenshot). False, with the reason in
 // `error`, when the disc folder cannot be read or the input script is refused.
 bool HostApplyOptions(const HostOptions& options, std::string* error);
 

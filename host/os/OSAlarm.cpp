@@ -18,6 +18,7 @@ namespace {
 OSAlarm* sHead = nullptr;
 bool sThreadStarted = false;
 OSContext sContext;
+OSThreadQueue sAlarmThreadQueue = {nullptr, nullptr};  // the alarm thread, between alarms
 
 void Unlink(OSAlarm* alarm)
 {
@@ -67,14 +68,18 @@ void Fire(OSAlarm* alarm, OSAlarmHandler handler)
     if (handler) handler(alarm, &sContext);
 }
 
+// Sleeps until the first alarm falls due on the real clock; on the virtual
+// clock the program's own advances fire the alarms, so it sleeps until the
+// clock turns real again.
 void AlarmThread()
 {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+            OSHostWaiter waiter(oshost::CurrentThreadLocked());
             for (;;) {
-                if (OSHostIsVirtualClock() || !sHead) oshost::WaitOnce(lock);
-                else if (!oshost::WaitOnceUntil(lock, sHead->fire)) break;
+                const bool idle = OSHostIsVirtualClock() || !sHead;
+                if (!oshost::Sleep(lock, waiter, &sAlarmThreadQueue, idle ? oshost::kNoDeadline : sHead->fire)) break;
             }
         }
         BOOL level = OSDisableInterrupts();
@@ -100,9 +105,13 @@ void Schedule(OSAlarm* alarm, OSTime fire, OSTime period, OSTime start, OSAlarmH
     alarm->period = period;
     alarm->start = start;
     Insert(alarm);
-    oshost::NotifyAll();
+    // Only an alarm that comes first on the real clock changes how long the
+    // alarm thread sleeps.
+    if (sHead == alarm && !OSHostIsVirtualClock()) oshost::WakeAlarmThread();
 }
 }  // namespace
+
+void oshost::WakeAlarmThread() { oshost::WakeAll(&sAlarmThreadQueue); }
 
 void oshost::StartAlarmThread()
 {
@@ -185,7 +194,7 @@ void OSHostAdvanceClock(OSTime ticks)
             alarm = PopDue(target, &handler, &due);
             if (!alarm) due = target;
             if (due > OSGetTime()) oshost::SetVirtualNow(due);
-            oshost::NotifyAll();
+            oshost::WakeSleepersDueBy(OSGetTime());
         }
         if (alarm) Fire(alarm, handler);
         OSRestoreInterrupts(level);

@@ -1,7 +1,10 @@
-// The kernel lock, waits with deadlines and cancellation, and interrupts.
+// The kernel lock, thread queues, sleeps with deadlines and cancellation, and
+// interrupts.
 #include "host/os/OSKernel.h"
 
 #include <pthread.h>
+
+#include <atomic>
 
 #include "host/os/OSInterrupt.h"
 #include "host/os/OSTime.h"
@@ -12,65 +15,217 @@ std::chrono::steady_clock::time_point HostTimeOf(OSTime ticks);
 
 namespace {
 // Made on first use (static initialisers may already call the OS) and never
-// destroyed (the alarm thread may still wait on them while the program exits).
+// destroyed (the alarm thread may still wait on it while the program exits).
 std::mutex& Kernel()
 {
     static std::mutex* m = new std::mutex;
     return *m;
 }
-std::condition_variable& KernelCv()
-{
-    static std::condition_variable* cv = new std::condition_variable;
-    return *cv;
-}
+
+u64 sArrivals = 0;
+OSHostWaiter* sTimedHead = nullptr;  // sleepers with a deadline, soonest first
+
 bool sIntrHeld = false;
 pthread_t sIntrOwner;
+OSThreadQueue sIntrQueue = {nullptr, nullptr};  // threads waiting to disable interrupts
+
+std::atomic<bool> sCounting{false};
+std::atomic<u32> sBlockingWaits{0};
 
 bool HoldsInterrupts() { return sIntrHeld && pthread_equal(sIntrOwner, pthread_self()); }
+
+// Whether `a` goes before `b` in a queue: the higher priority (the lower
+// number), then the earlier arrival.
+bool Before(const OSHostWaiter* a, const OSHostWaiter* b)
+{
+    if (a->thread->priority != b->thread->priority) return a->thread->priority < b->thread->priority;
+    return a->arrival < b->arrival;
+}
+
+void Link(OSThreadQueue* queue, OSHostWaiter* w)
+{
+    OSHostWaiter* after = queue->tail;
+    while (after && Before(w, after)) after = after->prev;
+    w->queue = queue;
+    w->prev = after;
+    w->next = after ? after->next : queue->head;
+    if (w->next) w->next->prev = w;
+    else queue->tail = w;
+    if (after) after->next = w;
+    else queue->head = w;
+}
+
+void Unlink(OSHostWaiter* w)
+{
+    OSThreadQueue* queue = w->queue;
+    if (!queue) return;
+    if (w->prev) w->prev->next = w->next;
+    else queue->head = w->next;
+    if (w->next) w->next->prev = w->prev;
+    else queue->tail = w->prev;
+    w->queue = nullptr;
+    w->prev = w->next = nullptr;
+}
+
+void LinkTimed(OSHostWaiter* w, OSTime deadline)
+{
+    w->deadline = deadline;
+    w->timed = true;
+    OSHostWaiter** link = &sTimedHead;
+    OSHostWaiter* prev = nullptr;
+    while (*link && (*link)->deadline <= deadline) {
+        prev = *link;
+        link = &(*link)->timedNext;
+    }
+    w->timedPrev = prev;
+    w->timedNext = *link;
+    if (*link) (*link)->timedPrev = w;
+    *link = w;
+}
+
+void UnlinkTimed(OSHostWaiter* w)
+{
+    if (!w->timed) return;
+    if (w->timedPrev) w->timedPrev->timedNext = w->timedNext;
+    else sTimedHead = w->timedNext;
+    if (w->timedNext) w->timedNext->timedPrev = w->timedPrev;
+    w->timedPrev = w->timedNext = nullptr;
+    w->timed = false;
+}
+
+void Wake(OSHostWaiter* w, bool byQueue)
+{
+    Unlink(w);
+    UnlinkTimed(w);
+    w->woken = true;
+    w->wokenByQueue = byQueue;
+    w->thread->state = OS_THREAD_STATE_READY;  // runnable; it runs again once the host schedules it
+    w->wake.notify_one();
+}
+
+void TakeInterrupts(std::unique_lock<std::mutex>& lock)
+{
+    if (sIntrHeld) {
+        OSHostWaiter waiter(CurrentThreadLocked());
+        while (sIntrHeld) Sleep(lock, waiter, &sIntrQueue, kNoDeadline);
+    }
+    sIntrHeld = true;
+    sIntrOwner = pthread_self();
+}
+
+void GiveInterrupts()
+{
+    sIntrHeld = false;
+    WakeFirst(&sIntrQueue);
+}
 }  // namespace
 
 std::mutex& KernelMutex() { return Kernel(); }
-void NotifyAll() { KernelCv().notify_all(); }
-void WaitOnce(std::unique_lock<std::mutex>& lock) { KernelCv().wait(lock); }
 
-bool WaitOnceUntil(std::unique_lock<std::mutex>& lock, OSTime deadline)
+bool Sleep(std::unique_lock<std::mutex>& lock, OSHostWaiter& w, OSThreadQueue* queue, OSTime deadline)
 {
     if (OSGetTime() >= deadline) return false;
-    if (OSHostIsVirtualClock()) {
-        KernelCv().wait(lock);  // the clock moves only when a test advances it
-    } else {
-        KernelCv().wait_until(lock, HostTimeOf(deadline));
+    w.woken = w.wokenByQueue = false;
+    if (queue) Link(queue, &w);
+    if (deadline != kNoDeadline) LinkTimed(&w, deadline);
+    OSThread* self = w.thread;
+    const u16 state = self->state;
+    self->state = OS_THREAD_STATE_WAITING;
+    self->waiter = &w;
+    ++self->hostSleeps;
+    if (sCounting.load(std::memory_order_relaxed)) sBlockingWaits.fetch_add(1, std::memory_order_relaxed);
+    while (!w.woken) {
+        // On the virtual clock the time moves only when the program advances
+        // it, which wakes the sleepers that fall due.
+        if (deadline == kNoDeadline || OSHostIsVirtualClock()) {
+            w.wake.wait(lock);
+        } else if (w.wake.wait_until(lock, HostTimeOf(deadline)) == std::cv_status::timeout &&
+                   OSGetTime() >= deadline) {
+            break;
+        }
     }
+    Unlink(&w);
+    UnlinkTimed(&w);
+    self->waiter = nullptr;
+    self->state = state;
     return OSGetTime() < deadline;
+}
+
+void WakeFirst(OSThreadQueue* queue)
+{
+    if (queue->head) Wake(queue->head, true);
+}
+
+void WakeAll(OSThreadQueue* queue)
+{
+    while (queue->head) Wake(queue->head, true);
+}
+
+void WakeThread(OSThread* thread)
+{
+    if (thread->waiter && !thread->waiter->woken) Wake(thread->waiter, false);
+}
+
+void Requeue(OSThread* thread)
+{
+    OSHostWaiter* w = thread->waiter;
+    if (!w || !w->queue) return;
+    OSThreadQueue* queue = w->queue;
+    Unlink(w);
+    Link(queue, w);
+}
+
+void WakeSleepersDueBy(OSTime now)
+{
+    while (sTimedHead && sTimedHead->deadline <= now) Wake(sTimedHead, false);
+}
+
+void ClockChanged()
+{
+    if (OSHostIsVirtualClock()) {
+        // Sleepers on the real clock wake at their time and then follow
+        // the virtual one; those already due wake now.
+        WakeSleepersDueBy(OSGetTime());
+        return;
+    }
+    while (sTimedHead) Wake(sTimedHead, false);
+    WakeAlarmThread();
+}
+
+void SleepOnQueue(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue)
+{
+    bool had = ReleaseInterruptsForWait();
+    OSHostWaiter waiter(CurrentThreadLocked());
+    do {
+        CheckCancelLocked(lock);
+        Sleep(lock, waiter, queue, kNoDeadline);
+    } while (!waiter.wokenByQueue);
+    RetakeInterruptsAfterWait(lock, had);
 }
 
 bool ReleaseInterruptsForWait()
 {
     if (!HoldsInterrupts()) return false;
-    sIntrHeld = false;
-    KernelCv().notify_all();
+    GiveInterrupts();
     return true;
 }
 
 void RetakeInterruptsAfterWait(std::unique_lock<std::mutex>& lock, bool had)
 {
-    if (!had) return;
-    while (sIntrHeld) KernelCv().wait(lock);
-    sIntrHeld = true;
-    sIntrOwner = pthread_self();
+    if (had) TakeInterrupts(lock);
 }
 
 }  // namespace oshost
 
 using namespace oshost;
 
+OSHostWaiter::OSHostWaiter(OSThread* self) : thread(self), arrival(++sArrivals), deadline(kNoDeadline) {}
+
 BOOL OSDisableInterrupts()
 {
     std::unique_lock<std::mutex> lock(Kernel());
     if (HoldsInterrupts()) return FALSE;
-    while (sIntrHeld) KernelCv().wait(lock);
-    sIntrHeld = true;
-    sIntrOwner = pthread_self();
+    TakeInterrupts(lock);
     return TRUE;
 }
 
@@ -78,8 +233,7 @@ BOOL OSEnableInterrupts()
 {
     std::lock_guard<std::mutex> lock(Kernel());
     if (!HoldsInterrupts()) return TRUE;
-    sIntrHeld = false;
-    KernelCv().notify_all();
+    GiveInterrupts();
     return FALSE;
 }
 
@@ -89,3 +243,11 @@ BOOL OSRestoreInterrupts(BOOL level)
     std::lock_guard<std::mutex> lock(Kernel());
     return HoldsInterrupts() ? FALSE : TRUE;
 }
+
+void OSHostCountBlockingWaits(bool on)
+{
+    sBlockingWaits.store(0, std::memory_order_relaxed);
+    sCounting.store(on, std::memory_order_relaxed);
+}
+
+u32 OSHostBlockingWaits() { return sBlockingWaits.load(std::memory_order_relaxed); }

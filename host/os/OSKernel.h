@@ -1,57 +1,101 @@
-// Internal to host/os: the one lock and condition that every OS object's
-// state and waits go through. Waits release the interrupt lock while they
+// Internal to host/os: the one lock over every OS object's state, and the
+// thread queues waits sleep on. A blocked thread sleeps on a wake of its own,
+// linked into the queue of the object it waits for (in priority order, first
+// come first served among equals), so an event wakes only the threads queued
+// on the object that changed. Waits release the interrupt lock while they
 // sleep (as a console thread that blocks lets interrupts run) and honour
 // thread cancellation.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 #include "host/os/OSThread.h"
 
+// A thread blocked in a wait: where it sleeps and what wakes it (kernel lock
+// held for every field). It lives on the waiting thread's stack for the
+// length of one wait, however often the thread sleeps in it.
+struct OSHostWaiter {
+    explicit OSHostWaiter(OSThread* self);
+
+    std::condition_variable wake;
+    OSThread* thread;
+    u64 arrival;                  // order among waiters of equal priority
+    OSThreadQueue* queue = nullptr;  // the queue it is linked into, if any
+    OSHostWaiter* prev = nullptr;
+    OSHostWaiter* next = nullptr;
+    OSTime deadline;
+    OSHostWaiter* timedPrev = nullptr;  // the sleepers with a deadline, soonest first
+    OSHostWaiter* timedNext = nullptr;
+    bool timed = false;
+    bool woken = false;
+    bool wokenByQueue = false;  // an event of its queue woke it (not a resume, a cancel or the clock)
+};
+
 namespace oshost {
 
+constexpr OSTime kNoDeadline = INT64_MAX;
+
 std::mutex& KernelMutex();
-void NotifyAll();
-void WaitOnce(std::unique_lock<std::mutex>& lock);
-bool WaitOnceUntil(std::unique_lock<std::mutex>& lock, OSTime deadline);  // false once past it
 
 // The calling thread's record (kernel lock held).
 OSThread* CurrentThreadLocked();
 // Ends the calling thread if someone asked it to stop (kernel lock held).
 void CheckCancelLocked(std::unique_lock<std::mutex>& lock);
 
+// One sleep of the calling thread: linked into `queue` (null: into none)
+// until woken from it, woken directly (WakeThread) or past `deadline`.
+// Returns false once the time base has passed the deadline.
+bool Sleep(std::unique_lock<std::mutex>& lock, OSHostWaiter& waiter, OSThreadQueue* queue, OSTime deadline);
+
+// Wakes the first waiter of the queue (one event, one taker: a message, a
+// free mutex, a semaphore count), or every waiter on it.
+void WakeFirst(OSThreadQueue* queue);
+void WakeAll(OSThreadQueue* queue);
+// Wakes the thread wherever it waits (a resume, a cancel).
+void WakeThread(OSThread* thread);
+// Puts a waiting thread back in its queue's order after a priority change.
+void Requeue(OSThread* thread);
+// The virtual clock moved on to `now`: wakes the sleepers due by then.
+void WakeSleepersDueBy(OSTime now);
+// The clock changed between real and virtual: the sleepers with a deadline
+// and the alarm thread that must look at the time again wake.
+void ClockChanged();
+void WakeAlarmThread();
+
 // Interrupt lock bookkeeping (kernel lock held).
 bool ReleaseInterruptsForWait();
 void RetakeInterruptsAfterWait(std::unique_lock<std::mutex>& lock, bool had);
 
-// Blocks until pred() holds. Kernel lock held on entry and exit.
+// Blocks on `queue` until pred() holds or the time base passes `deadline`;
+// returns pred(). Kernel lock held on entry and exit.
 template <class Pred>
-void WaitUntilTrue(std::unique_lock<std::mutex>& lock, Pred pred)
-{
-    if (pred()) return;
-    bool had = ReleaseInterruptsForWait();
-    while (!pred()) {
-        CheckCancelLocked(lock);
-        WaitOnce(lock);
-    }
-    RetakeInterruptsAfterWait(lock, had);
-}
-
-// Blocks until pred() holds or the time base passes `deadline`; returns pred().
-template <class Pred>
-bool WaitUntilTrueOrTime(std::unique_lock<std::mutex>& lock, OSTime deadline, Pred pred)
+bool WaitOn(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue, OSTime deadline, Pred pred)
 {
     if (pred()) return true;
     bool had = ReleaseInterruptsForWait();
+    OSHostWaiter waiter(CurrentThreadLocked());
     bool ok = true;
     while (!pred()) {
         CheckCancelLocked(lock);
-        if (!WaitOnceUntil(lock, deadline)) { ok = pred(); break; }
+        if (!Sleep(lock, waiter, queue, deadline)) {
+            ok = pred();
+            break;
+        }
     }
     RetakeInterruptsAfterWait(lock, had);
     return ok;
 }
+
+template <class Pred>
+void WaitOn(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue, Pred pred)
+{
+    WaitOn(lock, queue, kNoDeadline, pred);
+}
+
+// Sleeps on `queue` until an event of the queue wakes it (OSSleepThread).
+void SleepOnQueue(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue);
 
 void StartAlarmThread();
 

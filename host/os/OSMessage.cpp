@@ -6,8 +6,8 @@
 void OSInitMessageQueue(OSMessageQueue* mq, OSMessage* msgArray, s32 msgCount)
 {
     std::lock_guard<std::mutex> lock(oshost::KernelMutex());
-    mq->queueSend.wakeCount = 0;
-    mq->queueReceive.wakeCount = 0;
+    mq->queueSend.head = mq->queueSend.tail = nullptr;
+    mq->queueReceive.head = mq->queueReceive.tail = nullptr;
     mq->msgArray = msgArray;
     mq->msgCount = msgCount;
     mq->firstIndex = 0;
@@ -18,7 +18,7 @@ static bool WaitForRoom(std::unique_lock<std::mutex>& lock, OSMessageQueue* mq, 
 {
     if (mq->usedCount < mq->msgCount) return true;
     if (!(flags & OS_MESSAGE_BLOCK)) return false;
-    oshost::WaitUntilTrue(lock, [mq] { return mq->usedCount < mq->msgCount; });
+    oshost::WaitOn(lock, &mq->queueSend, [mq] { return mq->usedCount < mq->msgCount; });
     return true;
 }
 
@@ -28,7 +28,7 @@ BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
     if (!WaitForRoom(lock, mq, flags)) return FALSE;
     mq->msgArray[(mq->firstIndex + mq->usedCount) % mq->msgCount] = msg;
     ++mq->usedCount;
-    oshost::NotifyAll();
+    oshost::WakeFirst(&mq->queueReceive);
     return TRUE;
 }
 
@@ -39,7 +39,7 @@ BOOL OSJamMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
     mq->firstIndex = (mq->firstIndex + mq->msgCount - 1) % mq->msgCount;
     mq->msgArray[mq->firstIndex] = msg;
     ++mq->usedCount;
-    oshost::NotifyAll();
+    oshost::WakeFirst(&mq->queueReceive);
     return TRUE;
 }
 
@@ -48,11 +48,11 @@ BOOL OSReceiveMessage(OSMessageQueue* mq, OSMessage* msg, s32 flags)
     std::unique_lock<std::mutex> lock(oshost::KernelMutex());
     if (mq->usedCount == 0) {
         if (!(flags & OS_MESSAGE_BLOCK)) return FALSE;
-        oshost::WaitUntilTrue(lock, [mq] { return mq->usedCount > 0; });
+        oshost::WaitOn(lock, &mq->queueReceive, [mq] { return mq->usedCount > 0; });
     }
     if (msg) *msg = mq->msgArray[mq->firstIndex];
     mq->firstIndex = (mq->firstIndex + 1) % mq->msgCount;
     --mq->usedCount;
-    oshost::NotifyAll();
+    oshost::WakeFirst(&mq->queueSend);
     return TRUE;
 }

@@ -8,7 +8,7 @@ using oshost::KernelMutex;
 void OSInitMutex(OSMutex* mutex)
 {
     std::lock_guard<std::mutex> lock(KernelMutex());
-    mutex->queue.wakeCount = 0;
+    mutex->queue.head = mutex->queue.tail = nullptr;
     mutex->thread = nullptr;
     mutex->count = 0;
 }
@@ -21,7 +21,7 @@ void OSLockMutex(OSMutex* mutex)
         ++mutex->count;
         return;
     }
-    oshost::WaitUntilTrue(lock, [mutex] { return mutex->thread == nullptr; });
+    oshost::WaitOn(lock, &mutex->queue, [mutex] { return mutex->thread == nullptr; });
     mutex->thread = self;
     mutex->count = 1;
 }
@@ -34,7 +34,7 @@ void OSUnlockMutex(OSMutex* mutex)
     }
     if (--mutex->count == 0) {
         mutex->thread = nullptr;
-        oshost::NotifyAll();
+        oshost::WakeFirst(&mutex->queue);
     }
 }
 
@@ -52,7 +52,11 @@ BOOL OSTryLockMutex(OSMutex* mutex)
     return TRUE;
 }
 
-void OSInitCond(OSCond* cond) { cond->queue.wakeCount = 0; }
+void OSInitCond(OSCond* cond)
+{
+    std::lock_guard<std::mutex> lock(KernelMutex());
+    cond->queue.head = cond->queue.tail = nullptr;
+}
 
 void OSWaitCond(OSCond* cond, OSMutex* mutex)
 {
@@ -62,10 +66,9 @@ void OSWaitCond(OSCond* cond, OSMutex* mutex)
     s32 count = mutex->count;
     mutex->thread = nullptr;
     mutex->count = 0;
-    u32 seen = cond->queue.wakeCount;
-    oshost::NotifyAll();
-    oshost::WaitUntilTrue(lock, [cond, seen] { return cond->queue.wakeCount != seen; });
-    oshost::WaitUntilTrue(lock, [mutex] { return mutex->thread == nullptr; });
+    oshost::WakeFirst(&mutex->queue);
+    oshost::SleepOnQueue(lock, &cond->queue);
+    oshost::WaitOn(lock, &mutex->queue, [mutex] { return mutex->thread == nullptr; });
     mutex->thread = self;
     mutex->count = count;
 }
@@ -73,21 +76,20 @@ void OSWaitCond(OSCond* cond, OSMutex* mutex)
 void OSSignalCond(OSCond* cond)
 {
     std::lock_guard<std::mutex> lock(KernelMutex());
-    ++cond->queue.wakeCount;
-    oshost::NotifyAll();
+    oshost::WakeAll(&cond->queue);
 }
 
 void OSInitSemaphore(OSSemaphore* sem, s32 count)
 {
     std::lock_guard<std::mutex> lock(KernelMutex());
     sem->count = count;
-    sem->queue.wakeCount = 0;
+    sem->queue.head = sem->queue.tail = nullptr;
 }
 
 s32 OSWaitSemaphore(OSSemaphore* sem)
 {
     std::unique_lock<std::mutex> lock(KernelMutex());
-    oshost::WaitUntilTrue(lock, [sem] { return sem->count > 0; });
+    oshost::WaitOn(lock, &sem->queue, [sem] { return sem->count > 0; });
     return sem->count--;
 }
 
@@ -103,7 +105,7 @@ s32 OSSignalSemaphore(OSSemaphore* sem)
 {
     std::lock_guard<std::mutex> lock(KernelMutex());
     s32 count = sem->count++;
-    oshost::NotifyAll();
+    oshost::WakeFirst(&sem->queue);
     return count;
 }
 

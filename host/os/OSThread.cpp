@@ -23,7 +23,7 @@ void* ThreadStart(void* arg)
     tCurrent = t;
     {
         std::unique_lock<std::mutex> lock(oshost::KernelMutex());
-        oshost::WaitUntilTrue(lock, [t] { return t->suspend <= 0; });
+        oshost::WaitOn(lock, nullptr, [t] { return t->suspend <= 0; });
         t->state = OS_THREAD_STATE_RUNNING;
     }
     OSExitThread(t->func(t->param));
@@ -91,8 +91,7 @@ s32 OSResumeThread(OSThread* thread)
 {
     std::lock_guard<std::mutex> lock(oshost::KernelMutex());
     s32 previous = thread->suspend;
-    if (thread->suspend > 0) --thread->suspend;
-    oshost::NotifyAll();
+    if (thread->suspend > 0 && --thread->suspend == 0) oshost::WakeThread(thread);
     return previous;
 }
 
@@ -121,7 +120,7 @@ BOOL OSJoinThread(OSThread* thread, void** val)
     {
         std::unique_lock<std::mutex> lock(oshost::KernelMutex());
         if (thread == oshost::CurrentThreadLocked()) return FALSE;
-        oshost::WaitUntilTrue(lock, [thread] { return thread->state == OS_THREAD_STATE_MORIBUND; });
+        oshost::WaitOn(lock, &thread->queueJoin, [thread] { return thread->state == OS_THREAD_STATE_MORIBUND; });
         detached = thread->attr & OS_THREAD_ATTR_DETACH;
         if (val) *val = thread->val;
         thread->attr |= OS_THREAD_ATTR_DETACH;  // joined once
@@ -145,7 +144,7 @@ void OSCancelThread(OSThread* thread)
         if (thread != oshost::CurrentThreadLocked()) {
             thread->cancelRequested = 1;
             thread->suspend = 0;  // a thread still suspended must wake to end
-            oshost::NotifyAll();
+            oshost::WakeThread(thread);
             return;
         }
     }
@@ -159,8 +158,7 @@ void OSExitThread(void* val)
         OSThread* self = oshost::CurrentThreadLocked();
         self->val = val;
         self->state = OS_THREAD_STATE_MORIBUND;
-        ++self->queueJoin.wakeCount;
-        oshost::NotifyAll();
+        oshost::WakeAll(&self->queueJoin);
     }
     pthread_exit(nullptr);
 }
@@ -170,6 +168,7 @@ BOOL OSSetThreadPriority(OSThread* thread, OSPriority priority)
     if (priority < OS_PRIORITY_MIN || priority > OS_PRIORITY_MAX) return FALSE;
     std::lock_guard<std::mutex> lock(oshost::KernelMutex());
     thread->priority = priority;
+    oshost::Requeue(thread);
     return TRUE;
 }
 
@@ -199,7 +198,7 @@ void OSSleepTicks(OSTime ticks)
 {
     std::unique_lock<std::mutex> lock(oshost::KernelMutex());
     OSTime deadline = OSGetTime() + (ticks > 0 ? ticks : 0);
-    oshost::WaitUntilTrueOrTime(lock, deadline, [] { return false; });
+    oshost::WaitOn(lock, nullptr, deadline, [] { return false; });
 }
 
 // The host's scheduler cannot be stopped; the counts are kept for callers.
@@ -217,18 +216,20 @@ s32 OSEnableScheduler()
     return previous;
 }
 
-void OSInitThreadQueue(OSThreadQueue* queue) { queue->wakeCount = 0; }
+void OSInitThreadQueue(OSThreadQueue* queue)
+{
+    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    queue->head = queue->tail = nullptr;
+}
 
 void OSSleepThread(OSThreadQueue* queue)
 {
     std::unique_lock<std::mutex> lock(oshost::KernelMutex());
-    u32 seen = queue->wakeCount;
-    oshost::WaitUntilTrue(lock, [queue, seen] { return queue->wakeCount != seen; });
+    oshost::SleepOnQueue(lock, queue);
 }
 
 void OSWakeupThread(OSThreadQueue* queue)
 {
     std::lock_guard<std::mutex> lock(oshost::KernelMutex());
-    ++queue->wakeCount;
-    oshost::NotifyAll();
+    oshost::WakeAll(queue);
 }

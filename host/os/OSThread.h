@@ -1,13 +1,18 @@
 // Threads, thread queues, mutexes, conditions and semaphores.
-// Waits run on the host's threads; priorities 0 to 31 are stored, and the
-// host's scheduler decides the rest.
+// Waits run on the host's threads. Priorities 0 (highest) to 31 order the
+// threads waiting on one queue; the host's scheduler decides the rest.
 #pragma once
 
 #include "host/os/OSTypes.h"
 
-// Wait queue: a thread sleeps on it until another wakes everyone on it.
+struct OSHostWaiter;
+
+// Wait queue: the threads asleep on it, the highest priority first and first
+// come first served among equals. An event on an object wakes only the
+// threads on its queues.
 struct OSThreadQueue {
-    u32 wakeCount;
+    OSHostWaiter* head;
+    OSHostWaiter* tail;
 };
 
 enum : u16 {
@@ -37,6 +42,8 @@ struct OSThread {
     void* param;
     OSThreadQueue queueJoin;
     const char* name;
+    OSHostWaiter* waiter;  // the wait it sleeps in, null while it runs
+    u32 hostSleeps;        // times it blocked in a wait (each a wake-up to come)
 };
 
 BOOL OSCreateThread(OSThread* thread, OSThreadStartFunction func, void* param, void* stack,
@@ -59,6 +66,10 @@ void OSYieldThread();
 // host's deterministic timing steps the processor there); null for none.
 void OSHostSetYieldHook(void (*hook)());
 void OSSleepTicks(OSTime ticks);
+// Host control: counts the waits that blocked (each hands the processor to
+// another thread), from zero, while on; off at start.
+void OSHostCountBlockingWaits(bool on);
+u32 OSHostBlockingWaits();
 s32 OSDisableScheduler();
 s32 OSEnableScheduler();
 

@@ -28,7 +28,7 @@ void OSHostUseVirtualClock(bool on, OSTime start)
     std::lock_guard<std::mutex> lock(oshost::KernelMutex());
     sVirtualNow.store(start, std::memory_order_release);
     sVirtual.store(on, std::memory_order_release);
-    oshost::NotifyAll();
+    oshost::ClockChanged();
 }
 
 bool OSHostIsVirtualClock() { return sVirtual.load(std::memory_order_acquire); }

@@ -137,11 +137,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zyl: no replay log %s in %s\n", kReplayJoylogFilename, options.outDir.c_str());
         Leave(2);
     }
-    // A replay follows its capture only when the run's time does: on the
-    // virtual clock time passes only with the display's retraces, never while
-    // a blocking load waits on the disc, so the warning screen, the blocking
-    // tasks' reduced frames and every frame's time step come out the same.
-    if (options.virtualClock || options.captureJoylog || options.replayJoylog) OSHostUseVirtualClock(true);
     MainStartup(argc, argv);
     if (options.driveStatus != DVD_STATE_END) DVDHostSetDriveStatus(options.driveStatus);
     if (options.skipFE) RaceResultListen();

@@ -159,6 +159,41 @@ TEST_F(ZylProgram, EveryShortRunLeavesWithItsSummaryAndNothingElse)
     }
 }
 
+// The total frame time a run printed (frames times the mean), in ms.
+double TotalMs(const ZylRun& run, long frames)
+{
+    double mean = 0.0, worst = 0.0;
+    EXPECT_EQ(std::sscanf(Line(run.out, "zyl: frame time mean ").c_str(), "zyl: frame time mean %lf ms, worst %lf ms",
+                          &mean, &worst), 2) << run.out;
+    return mean * frames;
+}
+
+// In real time a frame waits for the display's retrace, 60 a second: past
+// start-up the frames keep that pace, no faster and no slower, and the loads
+// of start-up arrive in the frames they did (the front end is up by frame 60).
+// The pace is taken from two runs, 60 and 180 frames, so start-up's long
+// frames drop out. A machine busy elsewhere can hold a frame back past a
+// retrace, which is never made up: a slow pace is measured once more.
+TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
+{
+    constexpr double kRetraceMs = 1000.0 / 60.0;
+    double pace = 0.0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Start-up waits out the warning screen, 21 s: the two runs overlap.
+        const Started first = StartZyl({"--frames", "60"});
+        const ZylRun longer = Zyl({"--frames", "180"});
+        const ZylRun shorter = Finish(first);
+        ASSERT_EQ(shorter.status, 0) << shorter.err;
+        ASSERT_EQ(longer.status, 0) << longer.err;
+        for (const ZylRun* run : {&shorter, &longer})
+            EXPECT_EQ(Line(run->out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND");
+        pace = (TotalMs(longer, 180) - TotalMs(shorter, 60)) / 120.0;
+        EXPECT_GT(pace, kRetraceMs - 0.5);
+        if (pace < kRetraceMs + 0.5) break;
+    }
+    EXPECT_NEAR(pace, kRetraceMs, 0.5);
+}
+
 TEST_F(ZylProgram, VerboseBringsTheGamesReportsBack)
 {
     const ZylRun run = Zyl({"--frames", "10", "--verbose"});

@@ -1,0 +1,232 @@
+// Thread queues of the OS stand-in: an event wakes only the threads queued on
+// the object it changed, the highest priority first and first come first
+// served among equals; conditions and thread queues wake all their sleepers.
+#include "host/os/OS.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// Lets `thread` run until it sleeps in a wait.
+void UntilAsleep(const OSThread& thread)
+{
+    while (__atomic_load_n(&thread.state, __ATOMIC_ACQUIRE) != OS_THREAD_STATE_WAITING) OSYieldThread();
+}
+
+u32 Sleeps(const OSThread& thread) { return __atomic_load_n(&thread.hostSleeps, __ATOMIC_ACQUIRE); }
+
+void Start(OSThread* thread, void* (*fn)(void*), void* param, OSPriority priority)
+{
+    ASSERT_TRUE(OSCreateThread(thread, fn, param, nullptr, 8192, priority, 0));
+    OSResumeThread(thread);
+    UntilAsleep(*thread);
+}
+
+void* ReceiveOne(void* q)
+{
+    OSMessage msg = nullptr;
+    OSReceiveMessage(static_cast<OSMessageQueue*>(q), &msg, OS_MESSAGE_BLOCK);
+    return msg;
+}
+
+OSMessageQueue gOther;
+OSMessage gOtherSlots[64];
+void SendToOther(OSAlarm*, OSContext*) { OSSendMessage(&gOther, reinterpret_cast<OSMessage>(2), OS_MESSAGE_NOBLOCK); }
+
+class OSWakeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OSInit();
+        OSHostUseVirtualClock(true, 1000);
+        OSInitMessageQueue(&gOther, gOtherSlots, 64);
+    }
+    void TearDown() override { OSHostUseVirtualClock(false); }
+};
+
+// Events on other objects: the waiter sleeps through them, not woken once.
+TEST_F(OSWakeTest, AWaiterSleepsThroughEventsThatAreNotItsOwn)
+{
+    struct Case {
+        const char* what;
+        void (*events)();
+    };
+    const Case cases[] = {
+        {"messages to another queue",
+         [] {
+             for (int i = 0; i < 20; ++i) OSSendMessage(&gOther, reinterpret_cast<OSMessage>(1), OS_MESSAGE_NOBLOCK);
+         }},
+        {"alarms that are not its own",
+         [] {
+             static OSAlarm alarms[8];
+             for (int i = 0; i < 8; ++i) {
+                 OSCreateAlarm(&alarms[i]);
+                 OSSetAlarm(&alarms[i], OSMillisecondsToTicks(i + 1), SendToOther);
+             }
+             OSHostAdvanceClock(OSMillisecondsToTicks(10));
+         }},
+        {"sleepers' deadlines passing",
+         [] { OSHostAdvanceClock(OSSecondsToTicks(5)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OSMessage slots[1];
+        OSMessageQueue mine;
+        OSInitMessageQueue(&mine, slots, 1);
+        OSThread waiter;
+        Start(&waiter, ReceiveOne, &mine, 16);
+        const u32 asleep = Sleeps(waiter);
+        c.events();
+        EXPECT_EQ(Sleeps(waiter), asleep);  // it never woke to sleep again
+        // Its own message wakes it.
+        OSSendMessage(&mine, reinterpret_cast<OSMessage>(9), OS_MESSAGE_NOBLOCK);
+        void* received = nullptr;
+        ASSERT_TRUE(OSJoinThread(&waiter, &received));
+        EXPECT_EQ(received, reinterpret_cast<void*>(9));
+        while (OSReceiveMessage(&gOther, nullptr, OS_MESSAGE_NOBLOCK)) {
+        }
+    }
+}
+
+// Its own alarm wakes a sleeper on the virtual clock at its time, and only then.
+void* SleepAMillisecond(void*)
+{
+    OSSleepTicks(OSMillisecondsToTicks(1));
+    return nullptr;
+}
+
+TEST_F(OSWakeTest, ASleeperWakesOnceAtItsDeadline)
+{
+    OSThread sleeper;
+    Start(&sleeper, SleepAMillisecond, nullptr, 16);
+    const u32 asleep = Sleeps(sleeper);
+    OSHostAdvanceClock(OSMillisecondsToTicks(1) - 1);
+    EXPECT_FALSE(OSIsThreadTerminated(&sleeper));
+    OSHostAdvanceClock(1);
+    ASSERT_TRUE(OSJoinThread(&sleeper, nullptr));
+    EXPECT_EQ(Sleeps(sleeper), asleep);  // woke once, at its time
+}
+
+// Who takes the one event when two threads wait on an object.
+std::atomic<int> gOrder{0};
+std::atomic<int> gTaken{0};  // takers whose place is written
+struct Taker {
+    int kind;  // 0 a message queue, 1 a semaphore, 2 a mutex
+    void* object;
+    int took = -1;  // its place among the takers
+};
+
+void* Take(void* p)
+{
+    Taker* t = static_cast<Taker*>(p);
+    if (t->kind == 0) OSReceiveMessage(static_cast<OSMessageQueue*>(t->object), nullptr, OS_MESSAGE_BLOCK);
+    if (t->kind == 1) OSWaitSemaphore(static_cast<OSSemaphore*>(t->object));
+    if (t->kind == 2) OSLockMutex(static_cast<OSMutex*>(t->object));
+    t->took = gOrder++;
+    ++gTaken;
+    if (t->kind == 2) OSUnlockMutex(static_cast<OSMutex*>(t->object));
+    return nullptr;
+}
+
+TEST_F(OSWakeTest, TheHigherPriorityTakesFirstThenTheEarlierAmongEquals)
+{
+    struct Case {
+        OSPriority first, second;  // in the order they start waiting
+        int firstTaker;            // 0: the first to wait, 1: the second
+    };
+    const Case cases[] = {{20, 10, 1}, {10, 20, 0}, {16, 16, 0}};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", priorities " << c.first << " then " << c.second);
+            OSMessage slots[2];
+            OSMessageQueue mq;
+            OSInitMessageQueue(&mq, slots, 2);
+            OSSemaphore sem;
+            OSInitSemaphore(&sem, 0);
+            OSMutex mutex;
+            OSInitMutex(&mutex);
+            void* object = kind == 0 ? static_cast<void*>(&mq) : kind == 1 ? static_cast<void*>(&sem) : &mutex;
+            if (kind == 2) OSLockMutex(&mutex);
+            gOrder = gTaken = 0;
+            Taker takers[2] = {{kind, object}, {kind, object}};
+            OSThread threads[2];
+            Start(&threads[0], Take, &takers[0], c.first);
+            Start(&threads[1], Take, &takers[1], c.second);
+            // One event; the other waiter sleeps on until the next.
+            if (kind == 0) OSSendMessage(&mq, nullptr, OS_MESSAGE_NOBLOCK);
+            if (kind == 1) OSSignalSemaphore(&sem);
+            if (kind == 2) OSUnlockMutex(&mutex);
+            while (gTaken < 1) OSYieldThread();
+            EXPECT_EQ(takers[c.firstTaker].took, 0);
+            if (kind == 0) OSSendMessage(&mq, nullptr, OS_MESSAGE_NOBLOCK);
+            if (kind == 1) OSSignalSemaphore(&sem);
+            for (OSThread& t : threads) ASSERT_TRUE(OSJoinThread(&t, nullptr));
+            EXPECT_EQ(takers[1 - c.firstTaker].took, 1);
+        }
+    }
+}
+
+// A priority changed while waiting moves the thread in its queue.
+TEST_F(OSWakeTest, APriorityRaisedWhileWaitingTakesFirst)
+{
+    OSSemaphore sem;
+    OSInitSemaphore(&sem, 0);
+    gOrder = gTaken = 0;
+    Taker takers[2] = {{1, &sem}, {1, &sem}};
+    OSThread threads[2];
+    Start(&threads[0], Take, &takers[0], 16);
+    Start(&threads[1], Take, &takers[1], 16);
+    OSSetThreadPriority(&threads[1], 8);
+    OSSignalSemaphore(&sem);
+    while (gTaken < 1) OSYieldThread();
+    EXPECT_EQ(takers[1].took, 0);
+    OSSignalSemaphore(&sem);
+    for (OSThread& t : threads) ASSERT_TRUE(OSJoinThread(&t, nullptr));
+    EXPECT_EQ(takers[0].took, 1);
+}
+
+// A condition signal and a thread-queue wake-up wake every sleeper.
+struct CondWaiter {
+    OSCond* cond;
+    OSMutex* mutex;
+    OSThreadQueue* queue;
+};
+
+void* WaitOnCond(void* p)
+{
+    CondWaiter* w = static_cast<CondWaiter*>(p);
+    OSLockMutex(w->mutex);
+    OSWaitCond(w->cond, w->mutex);
+    OSUnlockMutex(w->mutex);
+    return nullptr;
+}
+
+void* SleepOnQueue(void* p)
+{
+    OSSleepThread(static_cast<CondWaiter*>(p)->queue);
+    return nullptr;
+}
+
+TEST_F(OSWakeTest, OneSignalWakesEverySleeper)
+{
+    for (bool cond : {true, false}) {
+        SCOPED_TRACE(cond ? "condition" : "thread queue");
+        OSCond c;
+        OSInitCond(&c);
+        OSMutex mutex;
+        OSInitMutex(&mutex);
+        OSThreadQueue queue;
+        OSInitThreadQueue(&queue);
+        CondWaiter w{&c, &mutex, &queue};
+        OSThread threads[3];
+        for (OSThread& t : threads) Start(&t, cond ? WaitOnCond : SleepOnQueue, &w, 16);
+        if (cond) OSSignalCond(&c);
+        else OSWakeupThread(&queue);
+        for (OSThread& t : threads) ASSERT_TRUE(OSJoinThread(&t, nullptr));
+    }
+}
+
+}  // namespace
