@@ -114,6 +114,8 @@ public:
     // capture becomes the next replay. False when either file could not be
     // written whole.
     static bool Save();
+    // The replay log's path in the output folder, as data errors name it.
+    static const char* ReplayLogPath();
     static int ReadAheadFromChannel(void* dest, int maxBytes, int channel);
     static void FreeReadAheadBuffer();
 

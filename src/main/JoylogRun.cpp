@@ -99,8 +99,7 @@ namespace {
 // another build: either way the run cannot follow it.
 [[noreturn]] void StopOnForeignReplayLog(char* recorded)
 {
-    char path[512];
-    std::snprintf(path, sizeof(path), "%s/%s", HIOHostGetOutputDir(), kReplayJoylogFilename);
+    const char* path = Joylog::ReplayLogPath();
     bool printable = recorded[0] != '\0';
     for (char* c = recorded; *c != '\0'; ++c) printable = printable && *c >= ' ' && *c <= '~';
     if (!printable) bDataError(path, nullptr, "no build name at its start: a damaged or foreign replay log");
@@ -246,6 +245,13 @@ void Joylog::FreeReadAheadBuffer()
     ReadAheadBuffer = nullptr;
     ReadAheadBufferSize = 0;
     ReadAheadBufferPos = 0;
+}
+
+const char* Joylog::ReplayLogPath()
+{
+    static char path[512];
+    std::snprintf(path, sizeof(path), "%s/%s", HIOHostGetOutputDir(), kReplayJoylogFilename);
+    return path;
 }
 
 bool Joylog::Save()
