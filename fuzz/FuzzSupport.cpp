@@ -9,6 +9,7 @@
 
 #include <pthread.h>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 
 // Leak detection hangs at exit under user-mode emulation, and the host
@@ -31,6 +32,7 @@ static void ThrowRejection(const char* text)
 void FuzzInit()
 {
     bAssertFailFunction = ThrowRejection;
+    bDataErrorFunction = ThrowRejection;
 }
 
 namespace {

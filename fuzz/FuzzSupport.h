@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
-// Thrown by the assertion sink while a target runs: a loader that stops with a
-// message has rejected its input, which is the wanted outcome for damage.
+// Thrown by the assertion and data-error sinks while a target runs: a loader
+// that stops with a message has rejected its input, which is the wanted
+// outcome for damage.
 struct FuzzRejected {
     char text[400];  // a copy: the sink's text lives on a stack the throw unwinds
 };
 
-// Installs the throwing assertion sink; every target calls it first.
+// Installs the throwing sinks; every target calls it first.
 void FuzzInit();
 // Runs body(data, size) on the fuzz worker thread and waits for it; a
 // rejection is caught there. Targets that set up game services do that on

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "attrib/AttribVaultPack.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
@@ -32,8 +33,7 @@ AttribVaultPackImage* GManager::LoadVaultPackImage(const char* packName)
     int fileSize = 0;
     unsigned char* file =
         static_cast<unsigned char*>(bGetFile(name, &fileSize, 0, _kCategoryIndex_System, 128, 0));
-    bAssertMsg(file != nullptr, "Unable to open gameplay attribute file %s", name);
-    if (file == nullptr) return nullptr;
+    if (file == nullptr) bDataError(name, nullptr, "unable to open the gameplay attribute file");
 
     LZHeader* header = reinterpret_cast<LZHeader*>(file);
     bool valid = fileSize >= LZ_HEADER_SIZE;
@@ -41,30 +41,20 @@ AttribVaultPackImage* GManager::LoadVaultPackImage(const char* packName)
         LZByteSwapHeader(header);
         valid = LZValidHeader(header);
     }
-    bAssertMsg(valid, "LZValidHeader(header) in %s", name);
+    if (!valid) bDataError(name, nullptr, "no valid LZ header");
     // The twin holds the plain pack: it cannot decode to another size, and a
     // header that says otherwise must not decide how much is allocated.
-    if (valid) {
-        const int plainSize = bFileSize(packName);
-        const bool twins = plainSize >= 0 && header->UncompressedSize == static_cast<u32>(plainSize);
-        bAssertMsg(twins, "Gameplay vault pack %s does not match %s", name, packName);
-        valid = twins;
-    }
-    unsigned char* image = nullptr;
-    if (valid) {
-        const u32 size = header->UncompressedSize;
-        image = static_cast<unsigned char*>(operator new[](size > 0 ? size : 1, kMemCategory_System,
-                                                           "Gameplay vault pack image (temporary)", 0, 64, 0));
-        // The sized decoder keeps within the file and the image it was given.
-        const int decoded = LZDecompress(file, static_cast<unsigned>(fileSize), image, size);
-        bAssertMsg(decoded > 0 && static_cast<u32>(decoded) == size, "Gameplay vault pack %s is corrupt", name);
-        if (decoded > 0 && static_cast<u32>(decoded) == size) {
-            mLoadingPackImageSize = size;
-        } else {
-            delete[] image;
-            image = nullptr;
-        }
-    }
+    const int plainSize = bFileSize(packName);
+    if (plainSize < 0 || header->UncompressedSize != static_cast<u32>(plainSize))
+        bDataError(name, nullptr, "the gameplay vault pack does not match %s", packName);
+    const u32 size = header->UncompressedSize;
+    unsigned char* image = static_cast<unsigned char*>(
+        operator new[](size > 0 ? size : 1, kMemCategory_System, "Gameplay vault pack image (temporary)", 0, 64, 0));
+    // The sized decoder keeps within the file and the image it was given.
+    const int decoded = LZDecompress(file, static_cast<unsigned>(fileSize), image, size);
+    if (decoded <= 0 || static_cast<u32>(decoded) != size)
+        bDataError(name, nullptr, "the gameplay vault pack is corrupt");
+    mLoadingPackImageSize = size;
     delete[] file;
     return reinterpret_cast<AttribVaultPackImage*>(image);
 }
@@ -120,11 +110,10 @@ bool GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* l
     // vault that does not fit (its data image is the slot's first part) is
     // refused rather than overrun them.
     const bool fits = vault->GetDataSize() <= vault->GetFootprint() && vault->GetFootprint() <= mBinSlotSize && vault->GetLoadDataSize() <= mTempLoadDataSize;
-    bAssertMsg(fits, "Gameplay vault %s does not fit its buffers in %s", vault->GetName(), mVaultPackFileName);
-    if (bin == nullptr || load == nullptr || !fits) return false;
+    if (!fits) bDataError(mVaultPackFileName, vault->GetName(), "the gameplay vault does not fit its buffers");
+    if (bin == nullptr || load == nullptr) return false;
     bFile* file = bOpen(mVaultPackFileName, BOPEN_MODE_READONLY);
-    bAssertMsg(file != nullptr, "Unable to open gameplay attribute file");
-    if (file == nullptr) return false;
+    if (file == nullptr) bDataError(mVaultPackFileName, nullptr, "unable to open the gameplay attribute file");
     // The plain pack may not be the pack the table was built from: both
     // images must be there in full, padded to 16 bytes as written.
     bSeek(file, static_cast<int>(vault->GetDataOffset()), 0);
@@ -135,8 +124,8 @@ bool GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* l
     bClose(file);
     // A vault not read whole does not hold the slot.
     if (!whole && mBinVaultInSlot[0] == vault) mBinVaultInSlot[0] = nullptr;
-    bAssertMsg(whole, "Gameplay vault %s is cut short in %s", vault->GetName(), mVaultPackFileName);
-    return whole;
+    if (!whole) bDataError(mVaultPackFileName, vault->GetName(), "the gameplay vault is cut short");
+    return true;
 }
 
 GManager::~GManager()

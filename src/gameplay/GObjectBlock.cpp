@@ -10,6 +10,7 @@
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
 #include "attrib/gen/AttribGen.h"
+#include "core/DataError.h"
 #include "database/DALManager.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GInstanceReferences.h"
@@ -349,12 +350,12 @@ unsigned int GObjectBlock::CreateObjects(GVault* vault, unsigned char* buffer, u
 {
     AttribKeyList keys;
     const unsigned int bytes = FindInstancesForThisRace<T>(vault, &keys, nullptr, nullptr, CurrentRaceActivity());
-    // A section that would pass the vault's storage makes nothing of its kind.
-    const bool fits = bytes <= room;
-    bAssertMsg(fits, "Gameplay objects of vault %s need %u bytes where %u are left",
-               vault != nullptr ? vault->GetName() : "?", bytes, room);
+    // Objects that would pass the storage sized from the vault mean a damaged vault.
+    if (bytes > room)
+        bDataError(GVault::PackFileName(), vault != nullptr ? vault->GetName() : nullptr,
+                   "the gameplay objects need %u bytes where %u are left", bytes, room);
     const unsigned int stride = GetPaddedObjectSize<T>();
-    const unsigned int n = fits ? static_cast<unsigned int>(keys.size()) : 0u;
+    const unsigned int n = static_cast<unsigned int>(keys.size());
     unsigned char* connections = buffer + stride * n;
     for (unsigned int i = 0; i < n; ++i) {
         const unsigned int key = keys[i];

@@ -14,6 +14,7 @@
 #include "attrib/Database.h"
 #include "attrib/Vault.h"
 #include "attrib/gen/AttribGen.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
@@ -31,6 +32,8 @@ GManagerBase* Manager() { return GManagerBase::mObj; }
 
 unsigned int HeaderSize() { return RoundUp16(sizeof(GObjectBlock)); }
 }  // namespace
+
+const char* GVault::PackFileName() { return Manager() != nullptr ? Manager()->mVaultPackFileName : nullptr; }
 
 GVault::GVault(AttribVaultPackEntry* entry, const char* name)
     : mVault(nullptr), mVaultName(name), mFlags(0), mBinResidentData(nullptr), mBinOffset(entry->mBinOffset),
@@ -61,17 +64,13 @@ bool GVault::Register(unsigned char* bin, unsigned char* vlt, unsigned int& coll
     char vltName[128];
     BinName(binName);
     VltName(vltName);
-    if (!AddDepFile(binName, bin, mBinSize)) {
-        bAssertMsg(false, "%s", dataFailure);
-        return false;
-    }
+    if (!AddDepFile(binName, bin, mBinSize)) bDataError(PackFileName(), binName, "%s", dataFailure);
     const char* problem = nullptr;
     mVault = AddVault(vltName, vlt, mVltSize, collections, &problem);
     if (mVault != nullptr) return true;
-    bAssertMsg(false, "%s (%s: %s)", vaultFailure, vltName, problem != nullptr ? problem : "not loaded");
     // A vault that did not load leaves its data image unregistered again.
     RemoveDepFile(binName);
-    return false;
+    bDataError(PackFileName(), vltName, "%s: %s", vaultFailure, problem != nullptr ? problem : "not loaded");
 }
 
 void GVault::LoadResident(AttribVaultPackImage* image)

@@ -42,6 +42,8 @@ public:
     void UnloadDevault();
 
     const char* GetName() const { return mVaultName; }
+    // The gameplay pack the vaults come from, as data errors name it (null without a manager).
+    static const char* PackFileName();
     Attrib::Vault* GetAttribVault() const { return mVault; }
     u32 GetObjectCount() const { return mGameObjCount; }
     u32 GetCollectionCount() const { return mCollectionCount; }

@@ -10,6 +10,7 @@
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
 #include "attrib/gen/AttribGen.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
@@ -61,9 +62,7 @@ void GManagerBase::InitializeVaults()
     // Each image is read rounded up to 16 bytes: that much must be there too.
     if (problem == nullptr && isPack) problem = CheckRoundedImages(mLoadingPackImage, mLoadingPackImageSize);
     if (problem != nullptr) ReleasePackImage();
-    bAssertMsg(isPack, "Invalid attribute vault pack %s", mVaultPackFileName);
-    if (isPack) bAssertMsg(problem == nullptr, "Invalid attribute vault pack %s: %s", mVaultPackFileName, problem);
-    if (problem != nullptr) return;
+    if (problem != nullptr) bDataError(mVaultPackFileName, nullptr, "invalid attribute vault pack: %s", problem);
     mLoadingPackImage->EndianSwap();
     // The gameplay class gathers its collections in a large table of its own
     // while every vault is preloaded; streaming sizes the lasting one.

@@ -4,6 +4,7 @@
 
 #include "attrib/AttribAsset.h"
 #include "attrib/AttribVaultPack.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "platform/gamefile/bFile.h"
@@ -61,11 +62,11 @@ const char* CheckAttribVaultPack(const void* pack, unsigned int bytes)
 Attrib::Vault* LoadAttributeVaultFromPack(const char* fileName, const char* vaultName, void* pack, unsigned int bytes)
 {
     const char* problem = CheckAttribVaultPack(pack, bytes);
-    bAssertMsg(problem == nullptr, "Invalid attribute vault pack %s: %s", fileName, problem);
+    if (problem != nullptr) bDataError(fileName, nullptr, "invalid attribute vault pack: %s", problem);
     AttribVaultPackImage* image = static_cast<AttribVaultPackImage*>(pack);
     image->EndianSwap();
     const int vaultIndex = image->GetVaultIndex(vaultName);
-    bAssertMsg(vaultIndex >= 0, "vaultIndex >= 0 (%s holds no vault %s)", fileName, vaultName);
+    if (vaultIndex < 0) bDataError(fileName, nullptr, "the pack holds no vault %s", vaultName);
     const AttribVaultPackEntry& entry = image->mEntry[vaultIndex];
 
     char binName[128];
@@ -87,9 +88,8 @@ Attrib::Vault* LoadAttributeVaultFromPack(const char* fileName, const char* vaul
         // A damaged vault loaded nothing; its data image goes too.
         RemoveDepFile(binName);
         delete[] data;
+        bDataError(fileName, name, "invalid attribute vault: %s", damage != nullptr ? damage : "not loaded");
     }
-    bAssertMsg(vault != nullptr, "Invalid attribute vault %s in %s: %s", name, fileName,
-               damage != nullptr ? damage : "not loaded");
     return vault;
 }
 
@@ -97,7 +97,7 @@ Attrib::Vault* InitializeSingleAttributeVault(const char* fileName, const char* 
 {
     int bytes = 0;
     void* pack = bGetFile(fileName, &bytes, 0, _kCategoryIndex_System, 64, 0);
-    bAssertMsg(pack != nullptr, "Attribute vault pack %s is missing or cannot be read", fileName);
+    if (pack == nullptr) bDataError(fileName, nullptr, "the attribute vault pack is missing or cannot be read");
     Attrib::Vault* vault = LoadAttributeVaultFromPack(fileName, vaultName, pack, static_cast<unsigned int>(bytes));
     delete[] static_cast<char*>(pack);
     return vault;

@@ -2,6 +2,7 @@
 // write chunk headers in either byte order; the stream's own tiling tells which.
 #include "main/ChunkByteOrder.h"
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/math/bEndian.h"
 #include "host/os/OSReport.h"
@@ -53,7 +54,7 @@ void EndianSwapChunksIfNeeded(bChunk* chunks, int size, const char* name)
         return;
     }
     PrintChunks(chunks, size, name);
-    bAssertMsg(false, "chunk stream %s fits neither byte order", name ? name : "");
+    bDataError(name, nullptr, "its chunks fit neither byte order");
 }
 
 void EndianSwapChunkHeadersRecursive(bChunk* start, bChunk* end, const char* name)
@@ -61,12 +62,12 @@ void EndianSwapChunkHeadersRecursive(bChunk* start, bChunk* end, const char* nam
     char* const last = reinterpret_cast<char*>(end);
     char* pos = reinterpret_cast<char*>(start);
     while (pos < last) {
-        bAssertMsg(last - pos >= 8, "chunk header outside its range in %s", name ? name : "");
+        if (last - pos < 8) bDataError(name, nullptr, "a chunk header lies outside its range");
         bChunk* chunk = reinterpret_cast<bChunk*>(pos);
         bEndianSwap32(&chunk->ID);
         bEndianSwap32(&chunk->Size);
-        bAssertMsg(chunk->Size >= 0 && chunk->Size <= last - pos - 8, "chunk 0x%08X runs past its range in %s",
-                   chunk->ID, name ? name : "");
+        if (chunk->Size < 0 || chunk->Size > last - pos - 8)
+            bDataErrorInChunk(name, chunk->ID, "the chunk runs past its range");
         char* next = pos + 8 + chunk->Size;
         if (chunk->IsContainer())
             EndianSwapChunkHeadersRecursive(reinterpret_cast<bChunk*>(pos + 8), reinterpret_cast<bChunk*>(next), name);

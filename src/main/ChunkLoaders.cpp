@@ -6,6 +6,7 @@
 
 #include "anim/AnimChunkLoaders.h"
 #include "cars/CarChunkLoaders.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunkLoader.h"
 #include "core/spline/QuickSpline.h"
@@ -88,14 +89,14 @@ bool ChunksFit(const char* start, int size)
 
 void LoadChunks(bChunk* chunks, int size, const char* name)
 {
-    const char* fileName = name ? name : "";
     EndianSwapChunksIfNeeded(chunks, size, name);
-    bAssertMsg(ChunksFit(reinterpret_cast<const char*>(chunks), size),
-               "bundle %s: a chunk does not fit inside its container", fileName);
+    if (!ChunksFit(reinterpret_cast<const char*>(chunks), size))
+        bDataError(name, nullptr, "a chunk does not fit inside its container");
+    // The loaders see only their chunks: the scope names the file for them.
+    bDataFileScope scope(name);
     char* const end = reinterpret_cast<char*>(chunks) + size;
     for (bChunk* chunk = chunks; reinterpret_cast<char*>(chunk) < end; chunk = chunk->GetNext()) {
-        bAssertMsg(CallChunkLoader(chunk), "bundle %s: no loader for chunk %s", fileName,
-                   GetChunkName(static_cast<int>(chunk->GetID())));
+        if (!CallChunkLoader(chunk)) bDataErrorInChunk(name, chunk->GetID(), "the game has no loader for this chunk");
     }
     PostLoadFixup();
     DCStoreRange(chunks, static_cast<u32>(size));

@@ -5,6 +5,7 @@
 #include "anim/WorldAnims.h"
 #include "camera/Camera.h"
 #include "cars/CarLoader.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/hash/UCrc32.h"
 #include "core/hash/bStringHash.h"
@@ -146,12 +147,16 @@ void RegionLoader::LoadHandler()
         // The region's file names are made from the record's name: only a
         // plain name of the track folder will do.
         const char* fault = info->GetRegionNameFault();
-        bAssertMsg(fault == nullptr, "Track %d cannot load its region: %s", info->TrackNumber, fault);
+        if (fault != nullptr) {
+            char track[24];
+            std::snprintf(track, sizeof(track), "track %d", info->TrackNumber);
+            bDataError(TrackInfo::TrackInfoFileName, track, "the track cannot load its region: %s", fault);
+        }
         char name[32];
         char regionFile[32];
         std::snprintf(name, sizeof(name), "TRACKS\\%s.BUN", info->GetRegionName().text);
         GetTODFilename(GetCurrentTimeOfDay(), name, regionFile, sizeof(regionFile));
-        bAssertMsg(bFileExists(regionFile), "Track bundle %s does not exist", regionFile);
+        if (!bFileExists(regionFile)) bDataError(regionFile, nullptr, "the track bundle does not exist");
         pResourceRegion = LoadInGameBundle(regionFile, RESOURCE_FILE_TRACK, 0, LoadHandlerCallback);
         break;
     }
@@ -249,8 +254,11 @@ void BeginWorldLoad(int)
 void WaitForSimulation(int)
 {
     // A region whose stream file could not be read ends its load here, naming the file.
-    bAssertMsg(!TheTrackStreamer.HasLoadFailed(), "Track stream %s cannot be read (section %s)",
-               TheTrackStreamer.GetLoadFailedFile(), TheTrackStreamer.GetLoadFailedSection());
+    if (TheTrackStreamer.HasLoadFailed()) {
+        char section[48];
+        std::snprintf(section, sizeof(section), "section %s", TheTrackStreamer.GetLoadFailedSection());
+        bDataError(TheTrackStreamer.GetLoadFailedFile(), section, "the track stream cannot be read");
+    }
     const int state = Sim::GetState();
     if (state == Sim::STATE_NONE || state == Sim::STATE_INITIALIZING)
         TheGameFlowManager.SetSingleFunction(WaitForSimulation, "WaitForSimulation", 0);

@@ -63,6 +63,7 @@ void RegisterMainServices()
     s.JoylogGetSignedData = [](int bits, int channel) { return Joylog::GetSignedData(bits, Channel(channel)); };
     s.JoylogAddOrGetData = [](char* text, int channel) { Joylog::AddOrGetData(text, Channel(channel)); };
     s.JoylogStopReplaying = Joylog::StopReplaying;
+    s.JoylogReplayPath = Joylog::ReplayLogPath;
     s.RealTimer = &TimeManager::RealTimer;
     s.WorldTimer = &TimeManager::WorldTimer;
     s.IsRacing = IsRacing;

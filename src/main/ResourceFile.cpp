@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "core/memory/XAllocator.h"
@@ -52,8 +53,9 @@ ResourceFile::ResourceFile(const char* filename, ResourceFileType type, unsigned
         SizeofChunks = size;
     }
     if (SizeofChunks != 0 && FileSize != 0) {
-        bAssertMsg(FileOffset >= 0 && FileSize > 0 && static_cast<long long>(FileOffset) + FileSize <= SizeofChunks,
-                   "FileOffset + FileSize <= SizeofChunks (%s)", filename);
+        if (FileOffset < 0 || FileSize <= 0 || static_cast<long long>(FileOffset) + FileSize > SizeofChunks)
+            bDataError(filename, nullptr, "the part asked for (%d bytes at %d) lies outside its %d bytes", FileSize,
+                       FileOffset, SizeofChunks);
         bAssertMsg(!(Flags & RESOURCE_FILE_FLAG_HOTCHUNKABLE), "!(Flags & RESOURCE_FILE_FLAG_HOTCHUNKABLE) (%s)",
                    filename);
         SizeofChunks = FileSize;
@@ -78,7 +80,7 @@ void* ResourceFile::AllocateBuffer(int size, unsigned int allocFlags)
     // A size read from a damaged file may be more than any heap holds: the
     // request may fail, so the message below names the file.
     void* buffer = allocator->Alloc(static_cast<size_t>(size), GetFilename(), allocFlags | kMB_ALLOW_FAIL, Alignment, 0);
-    bAssertMsg(buffer != nullptr, "no memory for resource file %s (%d bytes)", GetFilename(), size);
+    if (buffer == nullptr) bDataError(GetFilename(), nullptr, "no memory for its %d bytes", size);
     return buffer;
 }
 
@@ -110,7 +112,7 @@ void ResourceFile::BeginLoading(ResourceCallback callback, void* param)
 void ResourceFile::FileTransferCallback(void* param, int error_status)
 {
     ResourceFile* file = static_cast<ResourceFile*>(param);
-    bAssertMsg(error_status == 0, "error_status == 0 (%s)", file->GetFilename());
+    if (error_status != 0) bDataError(file->GetFilename(), nullptr, "the file cannot be read (status %d)", error_status);
     file->FileTransfersInProgress--;
 }
 
@@ -128,10 +130,8 @@ bool ResourceFile::LoadResourceIfFileTransferFinished()
         if (LZValidHeader(header)) {
             const u32 containerSize = LZContainerSize(header);
             const u32 uncompressed = header->UncompressedSize;
-            bAssertMsg(containerSize != 0 && containerSize <= static_cast<u32>(SizeofChunks) &&
-                           uncompressed <= 0x7FFFFFFFu,
-                       "resource file %s: its LZ container does not fit the %d bytes read", GetFilename(),
-                       SizeofChunks);
+            if (containerSize == 0 || containerSize > static_cast<u32>(SizeofChunks) || uncompressed > 0x7FFFFFFFu)
+                bDataError(GetFilename(), nullptr, "its LZ container does not fit the %d bytes read", SizeofChunks);
             unsigned char* packed = reinterpret_cast<unsigned char*>(pFirstChunk);
             const int packedSize = SizeofChunks;
             bChunk* chunks = nullptr;
@@ -139,8 +139,8 @@ bool ResourceFile::LoadResourceIfFileTransferFinished()
                 chunks = static_cast<bChunk*>(AllocateBuffer(static_cast<int>(uncompressed), Flags));
                 const int result = LZDecompress(packed, containerSize, reinterpret_cast<unsigned char*>(chunks),
                                                 uncompressed);
-                bAssertMsg(static_cast<u32>(result) == uncompressed,
-                           "resource file %s: its LZ container is corrupt", GetFilename());
+                if (static_cast<u32>(result) != uncompressed)
+                    bDataError(GetFilename(), nullptr, "its LZ container is corrupt");
             }
             FreeBuffer(packed, packedSize);
             pFirstChunk = chunks;

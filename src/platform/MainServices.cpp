@@ -15,6 +15,7 @@ void RecordNothing(int, int, int) {}
 int ReplayNothing(int, int) { return 0; }
 void TextUnchanged(char*, int) {}
 void Nothing() {}
+const char* NoPath() { return nullptr; }
 constinit const Timer kClockAtZero;
 
 }  // namespace
@@ -33,6 +34,7 @@ constinit MainServices gMainServices = {
     .JoylogGetSignedData = ReplayNothing,
     .JoylogAddOrGetData = TextUnchanged,
     .JoylogStopReplaying = Nothing,
+    .JoylogReplayPath = NoPath,
     .RealTimer = &kClockAtZero,
     .WorldTimer = &kClockAtZero,
     .IsRacing = Off,

@@ -50,6 +50,8 @@ struct MainServices {
     void (*JoylogAddOrGetData)(char* text, int channel);
     // Ends a playback that no longer matches the running game.
     void (*JoylogStopReplaying)();
+    // The played-back log's path, as data errors name it.
+    const char* (*JoylogReplayPath)();
 
     // The game clocks: real time reached so far, and world time at its last advance.
     const Timer* RealTimer;

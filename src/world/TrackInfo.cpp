@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/chunk/bChunk.h"
 #include "host/os/OSReport.h"
 #include "world/TrackChunkByteOrder.h"
@@ -89,6 +90,7 @@ int TrackInfo::LoaderTrackInfo(bChunk* chunk)
     for (int i = 0; i < count; ++i) Swap(table[i]);
     TrackInfoTable = table;
     NumTrackInfo = count;
+    TrackInfoFileName = bDataFileBeingLoaded();
     return 1;
 }
 

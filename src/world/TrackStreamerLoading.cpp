@@ -241,14 +241,22 @@ void TrackStreamer::SectionLoadedCallback(void* param, int error_status)
     DCStoreRange(section->pMemory, static_cast<u32>(section->LoadedSize));
 }
 
+namespace {
+// The stream file a section comes from (the region's when its type is out of range).
+const char* SectionFile(const TrackStreamer& streamer, const TrackStreamingSection* section)
+{
+    const int type = section->FileType;
+    return streamer.StreamFilenames[type >= 0 && type < NUM_TRACK_STREAMING_FILE_TYPES ? type
+                                                                                       : TRACK_STREAMING_FILE_REGION];
+}
+}  // namespace
+
 // A stream file that cannot be read (missing, cut short) is outside input:
 // the section goes back to UNLOADED, the failure is reported with the file and
 // section, and the game flow ends the region load.
 void TrackStreamer::ReportLoadFailure(TrackStreamingSection* section, int error_status)
 {
-    const char* file = StreamFilenames[section->FileType >= 0 && section->FileType < NUM_TRACK_STREAMING_FILE_TYPES
-                                           ? section->FileType
-                                           : TRACK_STREAMING_FILE_REGION];
+    const char* file = SectionFile(*this, section);
     OSReport("Track streaming: cannot read section %.8s (%d) from %s (status %d)\n", section->SectionName,
              section->SectionNumber, file, error_status);
     if (!HasLoadFailed()) {
@@ -263,8 +271,9 @@ void TrackStreamer::ActivateSection(TrackStreamingSection* section)
 {
     bAssert(section->Status == TrackStreamingSection::LOADED);
     NumSectionsActivated++;
+    // The chunks' data errors name the stream file the section came in.
     LoadTempPermChunks(reinterpret_cast<bChunk**>(&section->pMemory), &section->LoadedSize, 0x80,
-                       section->SectionName);
+                       SectionFile(*this, section));
     section->Status = TrackStreamingSection::ACTIVATED;
     NotifySectionActivation(section->SectionNumber, true);
 }

@@ -3,7 +3,10 @@
 #include "world/WRoadNetwork.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/tagged/UGroup.h"
@@ -19,6 +22,21 @@
 #include "world/WWorld.h"
 
 const WRoadProfile WRoadNetwork::fInvalidProfile = {};
+
+namespace {
+// Why the last load refused the network, "" when it did not.
+char sRefusal[160];
+
+__attribute__((format(printf, 1, 2))) void Refuse(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(sRefusal, sizeof(sRefusal), format, args);
+    va_end(args);
+    OSReport("Road network refused: %s\n", sRefusal);
+}
+
+}  // namespace
 
 WRoadNetwork::WRoadNetwork() {}
 
@@ -40,7 +58,13 @@ void WRoadNetwork::Init()
     nRoadMemoryUsage = nNodeMemoryUsage = nProfileMemoryUsage = 0;
     nSegmentMemoryUsage = nIntersectionMemoryUsage = nTotalMemoryUsage = 0;
     const UGroup* root = WWorld::fgWorld != nullptr ? WWorld::fgWorld->fRootWorldGroup : nullptr;
-    if (!Load(root)) return;
+    sRefusal[0] = '\0';
+    if (!Load(root)) {
+        // A track whose roads are refused cannot be raced: every car would
+        // be off the road. A map without roads is not refused.
+        if (sRefusal[0] != '\0') bDataError(WWorld::fgWorld->fRootWorldFileName, "road network", "%s", sRefusal);
+        return;
+    }
     ResolveBarriers();
     // The splines come before the shortcuts: placing a race's shortcut
     // markers runs a navigator, which reads them.
@@ -88,7 +112,7 @@ bool WRoadNetwork::Load(const UGroup* root)
     const UData* head = group->DataLocateTag(kRoadTag_RNhd);
     if (head == nullptr || head == group->DataEnd() || head->fTag != kRoadTag_RNhd ||
         head->fSize < sizeof(WRoadNetworkInfo)) {
-        OSReport("Road network refused: no header\n");
+        Refuse("no header");
         return false;
     }
     const WRoadNetworkInfo* info = static_cast<const WRoadNetworkInfo*>(head->GetDataConst());
@@ -110,7 +134,7 @@ bool WRoadNetwork::Load(const UGroup* root)
     fNodes = static_cast<WRoadNode*>(Records(group, kRoadTag_RNnd, fNumNodes, sizeof(WRoadNode), bad));
     fSegments = static_cast<WRoadSegment*>(Records(group, kRoadTag_RNsg, fNumSegments, sizeof(WRoadSegment), bad));
     fRoads = static_cast<WRoad*>(Records(group, kRoadTag_RNrd, fNumRoads, sizeof(WRoad), bad));
-    if (bad) OSReport("Road network refused: a record is missing or shorter than the header's count\n");
+    if (bad) Refuse("a record is missing or shorter than the header's count");
     if (bad || !CheckRecords()) {
         fNumProfiles = fNumNodes = fNumSegments = fNumIntersections = fNumRoads = 0;
         return false;
@@ -124,7 +148,7 @@ bool WRoadNetwork::CheckRecords()
     for (unsigned int i = 0; i < fNumProfiles; ++i) {
         const WRoadProfile& p = fProfiles[i];
         if (p.fNumZones > kRoadProfileMaxZones || p.fMiddleZone > p.fNumZones) {
-            OSReport("Road network refused: profile %u has %u zones, middle %u\n", i, p.fNumZones, p.fMiddleZone);
+            Refuse("profile %u has %u zones, middle %u", i, p.fNumZones, p.fMiddleZone);
             return false;
         }
     }
@@ -134,7 +158,7 @@ bool WRoadNetwork::CheckRecords()
                   n.fProfileIndex < static_cast<int>(fNumProfiles);
         for (int k = 0; ok && k < n.fNumSegments; ++k) ok = n.fSegmentIndex[k] < fNumSegments;
         if (!ok) {
-            OSReport("Road network refused: node %u has a bad index, profile or segment list\n", i);
+            Refuse("node %u has a bad index, profile or segment list", i);
             return false;
         }
     }
@@ -142,7 +166,7 @@ bool WRoadNetwork::CheckRecords()
         const WRoadSegment& s = fSegments[i];
         if (s.fIndex != static_cast<short>(i) || s.fNodeIndex[0] >= fNumNodes || s.fNodeIndex[1] >= fNumNodes ||
             s.fRoadID >= static_cast<int>(fNumRoads) || s.fRoadID < -1) {
-            OSReport("Road network refused: segment %u has a bad index, node or road\n", i);
+            Refuse("segment %u has a bad index, node or road", i);
             return false;
         }
     }

@@ -2,6 +2,7 @@
 #include "world/WWorld.h"
 
 #include "core/CallLog.h"
+#include "core/DataError.h"
 #include "core/chunk/bChunkLoader.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/tagged/CarpResolver.h"
@@ -83,6 +84,7 @@ int WWorld::Loader(bChunk* chunk)
         }
         WCollisionAssets::SetMapData(root);
         Open(root);
+        fRootWorldFileName = bDataFileBeingLoaded();
         return 1;
     }
     if (chunk->GetID() == kWGridChunk_Island) {
@@ -98,6 +100,7 @@ int WWorld::Unloader(bChunk* chunk)
         if (WCollisionAssets::sWCollisionAssets != nullptr) WCollisionAssets::SetMapData(nullptr);
         // The tree goes with its chunk.
         fRootWorldGroup = nullptr;
+        fRootWorldFileName = nullptr;
         return 1;
     }
     if (chunk->GetID() == kWGridChunk_Island) {

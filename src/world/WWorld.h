@@ -26,6 +26,7 @@ public:
 
     Attrib::Gen::world fAttributes;
     const UGroup* fRootWorldGroup = nullptr;  // null while no map is loaded
+    const char* fRootWorldFileName = nullptr; // the file the map came in, as data errors name it
     void* fMap = nullptr;
 };
 

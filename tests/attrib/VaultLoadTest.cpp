@@ -26,6 +26,7 @@
 #include "host/os/OS.h"
 #include "support/AITuning.h"
 #include "support/DiscFileLayer.h"
+#include "support/ThrowingAsserts.h"
 #include "main/AttribVaultLoad.h"
 #include "platform/PlenkThread.h"
 #include "platform/file/PlenkFileSys.h"
@@ -127,13 +128,8 @@ TEST_F(VaultDisc, GlobalPackLoadsThroughTheGameFileLayer)
 
 TEST_F(VaultDisc, MissingPackIsAnErrorNamingTheFile)
 {
-    bAssertFailFunction = VaultTest::ThrowingSink;
-    try {
-        InitializeSingleAttributeVault("GLOBAL\\NOVAULT.BIN", "db");
-        ADD_FAILURE() << "a missing pack loaded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("GLOBAL\\NOVAULT.BIN"), std::string::npos) << e.what();
-    }
+    const std::string failure = FailureOf([] { InitializeSingleAttributeVault("GLOBAL\\NOVAULT.BIN", "db"); });
+    EXPECT_NE(failure.find("data error in GLOBAL\\NOVAULT.BIN: "), std::string::npos) << failure;
     EXPECT_EQ(Attrib::Database::sThis, nullptr) << "a failed load makes no database";
 }
 

@@ -18,6 +18,7 @@
 #include "attrib/Vault.h"
 #include "attrib/gen/AttribGen.h"
 #include "attrib/gen/AttribSupport.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "main/AttribVaultLoad.h"
 #include "VaultTestSupport.h"
@@ -234,13 +235,14 @@ TEST_F(VaultFixture, SecondVaultAttachesToTheFirstClassAndUnloads)
 
 TEST_F(VaultFixture, BadPacksAreRefusedWithTheFileName)
 {
-    bAssertFailFunction = ThrowingSink;
+    const bDataErrorFunctionType dataErrorSink = bDataErrorFunction;
+    bDataErrorFunction = ThrowingSink;
     auto refuse = [](std::vector<uint8_t> pack, const char* why) {
         try {
             LoadAttributeVaultFromPack("GLOBAL\\BAD.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
             ADD_FAILURE() << why;
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("GLOBAL\\BAD.BIN"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("data error in GLOBAL\\BAD.BIN: "), std::string::npos) << e.what();
         }
     };
     std::vector<uint8_t> truncated(mPack.begin(), mPack.begin() + 10);
@@ -255,8 +257,8 @@ TEST_F(VaultFixture, BadPacksAreRefusedWithTheFileName)
     std::vector<uint8_t> cut(mPack.begin(), mPack.end() - 40);
     refuse(cut, "cut short");
     EXPECT_EQ(CheckAttribVaultPack(mPack.data(), static_cast<unsigned int>(mPack.size())), nullptr);
-    bAssertFailFunction = mSavedSink;
+    bDataErrorFunction = dataErrorSink;
     std::vector<uint8_t> good = mPack;
-    EXPECT_DEATH(LoadAttributeVaultFromPack("X.BIN", "nope", good.data(), static_cast<unsigned int>(good.size())),
-                 "vaultIndex >= 0");
+    EXPECT_EXIT(LoadAttributeVaultFromPack("X.BIN", "nope", good.data(), static_cast<unsigned int>(good.size())),
+                testing::ExitedWithCode(kDataErrorStatus), "data error in X.BIN: the pack holds no vault nope");
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
@@ -205,7 +206,8 @@ TEST_F(BootTest, DamagedVaultStopsStartUpNamingTheFile)
             VaultPackFields::Set32(damaged, VaultPackFields::Chunk(damaged, VaultPackFields::kDatA) + 4, size);
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
-            EXPECT_DEATH(MainStartup(0, nullptr), std::string("Invalid attribute vault [a-z]+\\.vlt in GLOBAL\\\\") + file)
+            EXPECT_EXIT(MainStartup(0, nullptr), testing::ExitedWithCode(kDataErrorStatus),
+                        std::string("data error in GLOBAL\\\\") + file + ", [a-z]+\\.vlt: invalid attribute vault")
                 << file << " with its record chunk of size " << size;
         }
         std::ofstream(path, std::ios::binary)

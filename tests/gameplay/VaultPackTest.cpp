@@ -262,12 +262,12 @@ TEST_F(GameplayVaultPack, DamagedPacksAreRefusedWithTheirReason)
         const char* pack;
         const char* message;
     } cases[] = {
-        {"GLOBAL\\NOTPACK.BIN", "Invalid attribute vault pack GLOBAL\\NOTPACK.BIN"},
-        {"GLOBAL\\OUTSIDE.BIN", "Invalid attribute vault pack GLOBAL\\OUTSIDE.BIN: data image outside the file"},
-        {"GLOBAL\\BADLZ.BIN", "LZValidHeader(header) in GLOBAL\\BADLZ.LZC"},
-        {"GLOBAL\\TWIN.BIN", "Gameplay vault pack GLOBAL\\TWIN.LZC does not match GLOBAL\\TWIN.BIN"},
-        {"GLOBAL\\SHORT.BIN", "Gameplay vault pack GLOBAL\\SHORT.LZC is corrupt"},
-        {"GLOBAL\\MISSING.BIN", "Unable to open gameplay attribute file GLOBAL\\MISSING.LZC"},
+        {"GLOBAL\\NOTPACK.BIN", "data error in GLOBAL\\NOTPACK.BIN: invalid attribute vault pack: not a pack"},
+        {"GLOBAL\\OUTSIDE.BIN", "data error in GLOBAL\\OUTSIDE.BIN: invalid attribute vault pack: data image outside the file"},
+        {"GLOBAL\\BADLZ.BIN", "data error in GLOBAL\\BADLZ.LZC: no valid LZ header"},
+        {"GLOBAL\\TWIN.BIN", "data error in GLOBAL\\TWIN.LZC: the gameplay vault pack does not match GLOBAL\\TWIN.BIN"},
+        {"GLOBAL\\SHORT.BIN", "data error in GLOBAL\\SHORT.LZC: the gameplay vault pack is corrupt"},
+        {"GLOBAL\\MISSING.BIN", "data error in GLOBAL\\MISSING.LZC: unable to open the gameplay attribute file"},
     };
     for (const Case& c : cases) {
         GManager manager;
@@ -344,7 +344,7 @@ TEST_F(GameplayVaultPack, ABinLargerThanTheSlotIsRefusedNotRead)
         mManager.LoadVaultSync(binB);
         FAIL() << "a bin larger than the slot was read";
     } catch (const AssertionThrown& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Gameplay vault bin_b does not fit its buffers"), std::string::npos)
+        EXPECT_NE(std::string(failure.what()).find("data error in GLOBAL\\GAMEPLAY.BIN, bin_b: the gameplay vault does not fit its buffers"), std::string::npos)
             << failure.what();
     }
 }
@@ -363,7 +363,7 @@ TEST_F(GameplayVaultPack, ABinCutShortOnTheDiscIsRefused)
         mManager.LoadVaultSync(binB);
         ADD_FAILURE() << "a bin cut short was taken";
     } catch (const AssertionThrown& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Gameplay vault bin_b is cut short in GLOBAL\\GAMEPLAY.BIN"),
+        EXPECT_NE(std::string(failure.what()).find("data error in GLOBAL\\GAMEPLAY.BIN, bin_b: the gameplay vault is cut short"),
                   std::string::npos)
             << failure.what();
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "lib/ChunkWriter.h"
 #include "main/ChunkByteOrder.h"
@@ -82,14 +83,16 @@ TEST(ChunkByteOrderDeathTest, StreamFittingNeitherOrderHalts)
     bad.pop_back();  // one byte short
     Stream shortStream(bad);
     // The stream's chunks are listed before the program stops.
-    EXPECT_DEATH(EndianSwapChunksIfNeeded(shortStream.Chunks(), shortStream.size, "short"),
-                 "offset 0x00000000: ID 0x80034100(.|\n)*stream short fits neither byte order");
+    EXPECT_EXIT(EndianSwapChunksIfNeeded(shortStream.Chunks(), shortStream.size, "short"),
+                testing::ExitedWithCode(kDataErrorStatus),
+                "offset 0x00000000: ID 0x80034100(.|\n)*data error in short: its chunks fit neither byte order");
 
     std::vector<unsigned char> negative = BuildStream(false);
     negative[4] = 0xF8;  // Size -8 in either order would step back or stand still
     negative[5] = negative[6] = negative[7] = 0xFF;
     Stream negativeStream(negative);
-    EXPECT_DEATH(EndianSwapChunksIfNeeded(negativeStream.Chunks(), negativeStream.size, "negative"), "negative");
+    EXPECT_EXIT(EndianSwapChunksIfNeeded(negativeStream.Chunks(), negativeStream.size, "negative"),
+                testing::ExitedWithCode(kDataErrorStatus), "data error in negative");
     bAssertFailFunction = nullptr;
 }
 
@@ -106,7 +109,8 @@ TEST(ChunkByteOrderDeathTest, SubChunkOutsideItsContainerHalts)
     std::vector<unsigned char> data = writer.GetBuffer();
     data[15] = 12;  // big-endian Size of the sub-chunk: 8 -> 12
     Stream s(data);
-    EXPECT_DEATH(EndianSwapChunksIfNeeded(s.Chunks(), s.size, "overrun"), "runs past its range");
+    EXPECT_EXIT(EndianSwapChunksIfNeeded(s.Chunks(), s.size, "overrun"), testing::ExitedWithCode(kDataErrorStatus),
+                "data error in overrun, chunk 0x00010001: the chunk runs past its range");
 
     // A container whose last few bytes cannot hold a header.
     ChunkWriter partial(true);
@@ -117,7 +121,8 @@ TEST(ChunkByteOrderDeathTest, SubChunkOutsideItsContainerHalts)
     cut[7] = 12;   // container Size 8 -> 12, the stream grows by 4 bytes
     cut.insert(cut.end(), {0, 0, 0, 0});
     Stream t(cut);
-    EXPECT_DEATH(EndianSwapChunksIfNeeded(t.Chunks(), t.size, "cut"), "outside its range");
+    EXPECT_EXIT(EndianSwapChunksIfNeeded(t.Chunks(), t.size, "cut"), testing::ExitedWithCode(kDataErrorStatus),
+                "data error in cut: a chunk header lies outside its range");
     bAssertFailFunction = nullptr;
 }
 

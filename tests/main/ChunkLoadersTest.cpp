@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunkLoader.h"
 #include "lib/ChunkWriter.h"
@@ -56,13 +57,6 @@ std::vector<unsigned char> RecordedStream(int count, bool reversed, bool padding
     }
     return writer.GetBuffer();
 }
-
-// Failure texts go to standard error, where death tests read them.
-struct PrintingSink {
-    bAssertFailFunctionType saved = bAssertFailFunction;
-    PrintingSink() { bAssertFailFunction = [](const char* text) { std::fputs(text, stderr); }; }
-    ~PrintingSink() { bAssertFailFunction = saved; }
-};
 
 class ChunkLoading : public ::testing::Test {
 protected:
@@ -137,26 +131,30 @@ TEST(ChunkLoaders, ChunkNames)
     EXPECT_STREQ(GetChunkName(static_cast<int>(0xFFFFFFFFu)), "BCHUNK_0xFFFFFFFF");
 }
 
-TEST(ChunkLoadersDeathTest, UnclaimedChunkStopsTheProgram)
+// A bundle the game cannot use stops it with the data error, naming the
+// bundle and, where one is to blame, the chunk.
+TEST(ChunkLoadersDeathTest, DamagedBundleStopsWithTheDataError)
 {
-    PrintingSink sink;
-    ChunkWriter writer;
-    writer.AddChunk(0x00034601u, "x", 1);
-    Block block(writer.GetBuffer());
-    EXPECT_DEATH(LoadChunks(block.Chunks(), block.size, "ODD.BUN"), "ODD.BUN.*BCHUNK_0x00034601");
-}
-
-TEST(ChunkLoadersDeathTest, ChunkOutsideItsContainerStopsTheProgram)
-{
-    PrintingSink sink;
-    ChunkWriter writer;
-    writer.BeginChunk(0x80036000u);
-    writer.AddChunk(0x00036001u, "abcdefgh", 8);
-    writer.EndChunk();
-    Block block(writer.GetBuffer());
+    ChunkWriter unclaimed;
+    unclaimed.AddChunk(0x00034601u, "x", 1);
+    ChunkWriter overrun;
+    overrun.BeginChunk(0x80036000u);
+    overrun.AddChunk(0x00036001u, "abcdefgh", 8);
+    overrun.EndChunk();
+    Block overrunBlock(overrun.GetBuffer());
     int childSize = 200;  // the child claims more than its container holds
-    std::memcpy(reinterpret_cast<char*>(block.words.data()) + 12, &childSize, 4);
-    EXPECT_DEATH(LoadChunks(block.Chunks(), block.size, "BAD.BUN"), "BAD.BUN");
+    std::memcpy(reinterpret_cast<char*>(overrunBlock.words.data()) + 12, &childSize, 4);
+    struct Case {
+        Block block;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {Block(unclaimed.GetBuffer()), "ODD.BUN", "data error in ODD.BUN, chunk 0x00034601: the game has no loader"},
+        {overrunBlock, "BAD.BUN", "data error in BAD.BUN: a chunk does not fit inside its container"},
+    };
+    for (Case& c : cases)
+        EXPECT_EXIT(LoadChunks(c.block.Chunks(), c.block.size, c.name), testing::ExitedWithCode(kDataErrorStatus),
+                    c.message);
 }
 
 TEST(ChunkLoaders, EmptyOrNullBlockLoadsNothing)

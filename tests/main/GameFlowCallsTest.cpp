@@ -260,7 +260,7 @@ TEST_F(GameFlowCallsTest, ARegionWhoseStreamFailedEndsItsLoadNamingTheFile)
             WaitForSimulation(0);
             ADD_FAILURE() << "the load went on";
         } catch (const AssertionThrown& e) {
-            EXPECT_NE(std::string(e.what()).find("Track stream TRACKS\\STREAMX.BUN cannot be read (section A1)"),
+            EXPECT_NE(std::string(e.what()).find("data error in TRACKS\\STREAMX.BUN, section A1: the track stream cannot be read"),
                       std::string::npos)
                 << e.what();
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CallLog.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "events/Dudaza.h"
@@ -106,7 +107,11 @@ protected:
     }
     bChunk* TrackInfoChunk() { return reinterpret_cast<bChunk*>(mTrackInfoBytes.data()); }
     void AddFile(const std::string& name) { mDrv.files["tst:/" + name] = std::vector<unsigned char>(64, 0); }
-    void ThrowOnAssert() { bAssertFailFunction = [](const char* text) { throw std::runtime_error(text); }; }
+    void ThrowOnAssert()
+    {
+        bAssertFailFunction = [](const char* text) { throw std::runtime_error(text); };
+        bDataErrorFunction = [](const char* text) { throw std::runtime_error(text); };
+    }
 
     // One frame of the parts of the main loop the game flow depends on.
     void Frame()

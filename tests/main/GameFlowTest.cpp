@@ -221,7 +221,7 @@ TEST_F(GameFlowTest, ATrackWithoutARegionNameStopsTheRegionLoad)
         for (int i = 0; i < 20000; ++i) Frame();
         FAIL() << "no assertion";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Track 2011 cannot load its region: the region name is empty"),
+        EXPECT_NE(std::string(e.what()).find("track 2011: the track cannot load its region: the region name is empty"),
                   std::string::npos)
             << e.what();
     }

@@ -13,6 +13,7 @@
 #include "lib/BundleWriter.h"
 #include "main/BlockingTask.h"
 #include "main/ResourceFile.h"
+#include "support/ThrowingAsserts.h"
 #include "tests/platform/GameFileFixture.h"
 
 namespace {
@@ -199,22 +200,20 @@ TEST_F(ResourceFileTest, BadBundlesAreRejectedNamingTheFile)
     std::vector<unsigned char> lz = TagBundle("a", false, true);
     lz.resize(lz.size() - 4);  // the container is cut short
     AddFile("CUT.LZC", lz);
-    bAssertFailFunctionType saved = bAssertFailFunction;
-    bAssertFailFunction = [](const char* text) { throw std::runtime_error(text); };
+    ThrowingAsserts asserts;
     for (const char* name : {"OVERRUN.BUN", "CUT.LZC"}) {
         ResourceFile* file = Load(name, "x", RESOURCE_FILE_COMPRESSION_LZ);
         std::string message;
         try {
             WaitForResourceLoadingComplete();
-        } catch (const std::runtime_error& e) {
+        } catch (const AssertionThrown& e) {
             message = e.what();
         }
-        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("data error in ") + name), std::string::npos) << message;
         EXPECT_TRUE(gEvents.empty()) << "nothing of a bad bundle is loaded";
         // Let the test tear the stopped file down: nothing was loaded from it.
         file->LoadingFinishedFlag = 1;
         file->SizeofChunks = 0;
         NumResourcesBeingLoaded = 0;
     }
-    bAssertFailFunction = saved;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFileFixture.h"
+#include "core/DataError.h"
 #include "host/hio/HostOutputFile.h"
 #include "main/Joylog.h"
 #include "support/JoylogScratch.h"
@@ -302,6 +303,8 @@ TEST_F(QueuedFileTest, DuringReplayTheRecordedStatusDecidesWhenACompletionIsSeen
     EXPECT_TRUE(Joylog::IsReplaying());
 }
 
+// A log that queues other files than the game is damaged or of another
+// disc: a data error naming the log.
 TEST_F(QueuedFileTest, AReplayQueueingAnotherFileStopsTheProgram)
 {
     mLog.Capture();
@@ -309,7 +312,9 @@ TEST_F(QueuedFileTest, AReplayQueueingAnotherFileStopsTheProgram)
     Joylog::AddOrGetData(name, JOYLOG_CHANNEL_QUEUEDFILENAME);
     ASSERT_TRUE(mLog.Replay());
     unsigned char buf[1];
-    EXPECT_DEATH(AddQueuedFile(buf, "other", 0, 1, Done2, nullptr, nullptr), "Joylog out of sync");
+    EXPECT_EXIT(AddQueuedFile(buf, "other", 0, 1, Done2, nullptr, nullptr), testing::ExitedWithCode(kDataErrorStatus),
+                "data error in .*/ReplayJoylog.jlg: the replay log is out of step: the game queues other where the log "
+                "has recorded");
 }
 
 }  // namespace

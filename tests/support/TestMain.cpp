@@ -1,12 +1,13 @@
 // Entry point of every test program.
 #include <gtest/gtest.h>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "support/TestGameplayManager.h"
 
 namespace {
 
-// Puts the program's own assertion sinks back after every test, so a test
+// Puts the program's own assertion and data-error sinks back after every test, so a test
 // that installs a printing, throwing or empty sink cannot change what the
 // tests after it see when the whole program runs in one process.
 class AssertionSinkRestorer : public ::testing::EmptyTestEventListener {
@@ -14,12 +15,14 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         bAssertFailFunction = mSink;
+        bDataErrorFunction = mDataErrorSink;
         xcore::xAssertCallback = mCallback;
         xcore::xAssertCallbackData = mCallbackData;
     }
 
 private:
     bAssertFailFunctionType mSink = bAssertFailFunction;
+    bDataErrorFunctionType mDataErrorSink = bDataErrorFunction;
     xcore::AssertCallback mCallback = xcore::xAssertCallback;
     void* mCallbackData = xcore::xAssertCallbackData;
 };

@@ -1,10 +1,11 @@
-// Test helper: failed assertions become exceptions while the guard lives, so
-// a test can check the failure text and carry on.
+// Test helper: failed assertions and data errors become exceptions while the
+// guard lives, so a test can check the failure text and carry on.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 
 struct AssertionThrown : std::runtime_error {
@@ -12,15 +13,21 @@ struct AssertionThrown : std::runtime_error {
 };
 
 struct ThrowingAsserts {
-    ThrowingAsserts() : mSaved(bAssertFailFunction)
+    ThrowingAsserts() : mSaved(bAssertFailFunction), mSavedDataError(bDataErrorFunction)
     {
         bAssertFailFunction = [](const char* text) { throw AssertionThrown(text); };
+        bDataErrorFunction = [](const char* text) { throw AssertionThrown(text); };
     }
-    ~ThrowingAsserts() { bAssertFailFunction = mSaved; }
+    ~ThrowingAsserts()
+    {
+        bAssertFailFunction = mSaved;
+        bDataErrorFunction = mSavedDataError;
+    }
     ThrowingAsserts(const ThrowingAsserts&) = delete;
     ThrowingAsserts& operator=(const ThrowingAsserts&) = delete;
 
     bAssertFailFunctionType mSaved;
+    bDataErrorFunctionType mSavedDataError;
 };
 
 // The text of the assertion that `f` failed, or "" when it failed none.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/math/bEndian.h"
 
@@ -65,7 +66,7 @@ bool vAABBTree::Check(const void* data, int bytes, bool byteReversed, const char
 vAABBTree* vAABBTree::Load(void* data, int bytes, bool byteReversed, const char* name)
 {
     char why[160];
-    bAssertMsg(Check(data, bytes, byteReversed, name, why, sizeof(why)), "%s", why);
+    if (!Check(data, bytes, byteReversed, name, why, sizeof(why))) bDataError(nullptr, nullptr, "%s", why);
     vAABBTree* tree = static_cast<vAABBTree*>(data);
     tree->NodeArray = reinterpret_cast<vAABB*>(tree + 1);
     if (byteReversed) tree->SwapEndian();

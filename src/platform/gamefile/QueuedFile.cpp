@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "host/os/OSThread.h"
@@ -196,10 +197,11 @@ QueuedFile::QueuedFile(void* buf, const char* filename, int filePos, int numByte
         char recorded[256];
         recorded[0] = '\0';
         gMainServices.JoylogAddOrGetData(recorded, MainServices::kQueuedFileNameChannel);
-        if (bStrICmp(recorded, name) != 0) {
-            OSPanic(KORB_FILE, __LINE__, "Joylog out of sync: queued %s where the recording has %s\n", name,
-                    recorded);
-        }
+        // A log that queues other files is damaged or of another disc.
+        if (bStrICmp(recorded, name) != 0)
+            bDataError(gMainServices.JoylogReplayPath(), nullptr,
+                       "the replay log is out of step: the game queues %.100s where the log has %.100s", name,
+                       recorded);
     }
 }
 
