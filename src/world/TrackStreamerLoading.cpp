@@ -240,11 +240,24 @@ void TrackStreamer::SectionLoadedCallback(void* param, int error_status)
 // A stream file that cannot be read (missing, cut short) is outside input:
 // the section goes back to UNLOADED, the failure is reported with the file and
 // section, and the game flow ends the region load.
+const char* TrackStreamer::SectionFileName(const TrackStreamingSection* section) const
+{
+    return StreamFilenames[section->FileType >= 0 && section->FileType < NUM_TRACK_STREAMING_FILE_TYPES
+                               ? section->FileType
+                               : TRACK_STREAMING_FILE_REGION];
+}
+
+// The stream file and the section, as messages about the section's chunks name them.
+const char* TrackStreamer::SectionSourceName(const TrackStreamingSection* section)
+{
+    std::snprintf(SectionSource, sizeof(SectionSource), "%s section %.8s", SectionFileName(section),
+                  section->SectionName);
+    return SectionSource;
+}
+
 void TrackStreamer::ReportLoadFailure(TrackStreamingSection* section, int error_status)
 {
-    const char* file = StreamFilenames[section->FileType >= 0 && section->FileType < NUM_TRACK_STREAMING_FILE_TYPES
-                                           ? section->FileType
-                                           : TRACK_STREAMING_FILE_REGION];
+    const char* file = SectionFileName(section);
     OSReport("Track streaming: cannot read section %.8s (%d) from %s (status %d)\n", section->SectionName,
              section->SectionNumber, file, error_status);
     if (!HasLoadFailed()) {
@@ -260,7 +273,7 @@ void TrackStreamer::ActivateSection(TrackStreamingSection* section)
     bAssert(section->Status == TrackStreamingSection::LOADED);
     NumSectionsActivated++;
     LoadTempPermChunks(reinterpret_cast<bChunk**>(&section->pMemory), &section->LoadedSize, 0x80,
-                       section->SectionName);
+                       SectionSourceName(section));
     section->Status = TrackStreamingSection::ACTIVATED;
     NotifySectionActivation(section->SectionNumber, true);
 }
@@ -269,7 +282,7 @@ void TrackStreamer::UnactivateSection(TrackStreamingSection* section)
 {
     bAssert(section->Status == TrackStreamingSection::ACTIVATED);
     section->UnactivatedFrameCount = static_cast<unsigned int>(RealLoopCounter);
-    UnloadChunks(static_cast<bChunk*>(section->pMemory), section->LoadedSize, section->SectionName);
+    UnloadChunks(static_cast<bChunk*>(section->pMemory), section->LoadedSize, SectionSourceName(section));
     NumSectionsActivated--;
     section->Status = TrackStreamingSection::LOADED;
     NotifySectionActivation(section->SectionNumber, false);

@@ -66,6 +66,16 @@ void WRoadNetwork::Shutdown()
 
 namespace {
 
+// Slack for the rounding of stored lengths and node positions, in metres.
+constexpr float kRoadSegmentEndSlack = 0.5f;
+
+// The disc file of the world map the records come from, for the messages.
+const char* MapFileName()
+{
+    return WWorld::fgWorld != nullptr && WWorld::fgWorld->fMapFileName[0] != '\0' ? WWorld::fgWorld->fMapFileName
+                                                                                 : "the world map";
+}
+
 // The payload of record `tag`, or null when missing or too short for `count` records of `size` bytes.
 void* Records(const UGroup* group, unsigned int tag, unsigned int count, unsigned int size, bool& bad)
 {
@@ -88,7 +98,7 @@ bool WRoadNetwork::Load(const UGroup* root)
     const UData* head = group->DataLocateTag(kRoadTag_RNhd);
     if (head == nullptr || head == group->DataEnd() || head->fTag != kRoadTag_RNhd ||
         head->fSize < sizeof(WRoadNetworkInfo)) {
-        OSReport("Road network refused: no header\n");
+        OSReport("Road network refused (%s): no header\n", MapFileName());
         return false;
     }
     const WRoadNetworkInfo* info = static_cast<const WRoadNetworkInfo*>(head->GetDataConst());
@@ -110,7 +120,8 @@ bool WRoadNetwork::Load(const UGroup* root)
     fNodes = static_cast<WRoadNode*>(Records(group, kRoadTag_RNnd, fNumNodes, sizeof(WRoadNode), bad));
     fSegments = static_cast<WRoadSegment*>(Records(group, kRoadTag_RNsg, fNumSegments, sizeof(WRoadSegment), bad));
     fRoads = static_cast<WRoad*>(Records(group, kRoadTag_RNrd, fNumRoads, sizeof(WRoad), bad));
-    if (bad) OSReport("Road network refused: a record is missing or shorter than the header's count\n");
+    if (bad)
+        OSReport("Road network refused (%s): a record is missing or shorter than the header's count\n", MapFileName());
     if (bad || !CheckRecords()) {
         fNumProfiles = fNumNodes = fNumSegments = fNumIntersections = fNumRoads = 0;
         return false;
@@ -124,7 +135,8 @@ bool WRoadNetwork::CheckRecords()
     for (unsigned int i = 0; i < fNumProfiles; ++i) {
         const WRoadProfile& p = fProfiles[i];
         if (p.fNumZones > kRoadProfileMaxZones || p.fMiddleZone > p.fNumZones) {
-            OSReport("Road network refused: profile %u has %u zones, middle %u\n", i, p.fNumZones, p.fMiddleZone);
+            OSReport("Road network refused (%s): profile %u has %u zones, middle %u\n", MapFileName(), i, p.fNumZones,
+                     p.fMiddleZone);
             return false;
         }
     }
@@ -134,7 +146,7 @@ bool WRoadNetwork::CheckRecords()
                   n.fProfileIndex < static_cast<int>(fNumProfiles);
         for (int k = 0; ok && k < n.fNumSegments; ++k) ok = n.fSegmentIndex[k] < fNumSegments;
         if (!ok) {
-            OSReport("Road network refused: node %u has a bad index, profile or segment list\n", i);
+            OSReport("Road network refused (%s): node %u has a bad index, profile or segment list\n", MapFileName(), i);
             return false;
         }
     }
@@ -142,7 +154,20 @@ bool WRoadNetwork::CheckRecords()
         const WRoadSegment& s = fSegments[i];
         if (s.fIndex != static_cast<short>(i) || s.fNodeIndex[0] >= fNumNodes || s.fNodeIndex[1] >= fNumNodes ||
             s.fRoadID >= static_cast<int>(fNumRoads) || s.fRoadID < -1) {
-            OSReport("Road network refused: segment %u has a bad index, node or road\n", i);
+            OSReport("Road network refused (%s): segment %u has a bad index, node or road\n", MapFileName(), i);
+            return false;
+        }
+        // A segment's length is measured along its curve, so its end nodes
+        // are never further apart; a node moved by damage is. The distances
+        // of the race, and every time reckoned from them, would be nonsense.
+        const UMath::Vector3& a = fNodes[s.fNodeIndex[0]].fPosition;
+        const UMath::Vector3& b = fNodes[s.fNodeIndex[1]].fPosition;
+        const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+        const float chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!(chord <= s.GetLength() * 1.01f + kRoadSegmentEndSlack)) {
+            OSReport("Road network refused (%s): segment %u joins nodes %.1f m apart in %.1f m of road\n",
+                     MapFileName(),
+                     i, static_cast<double>(chord), static_cast<double>(s.GetLength()));
             return false;
         }
     }
