@@ -2,6 +2,7 @@
 // optional LZ container, the header byte order, the chunk walk with every
 // chunk loader of the game, then the unload.
 #include "FuzzSupport.h"
+#include "camera/KIVManager.h"
 #include "core/spline/QuickSpline.h"
 #include "main/ChunkLoaders.h"
 #include "platform/compress/LZCompress.h"
@@ -37,10 +38,12 @@ static void Run(const uint8_t* data, size_t size)
         UnloadChunks(first, static_cast<int>(chunkBytes), "fuzz.bun");
     } catch (const FuzzRejected& rejected) {
         FuzzReport(rejected);
-        // A refused bundle stops the game; here only the splines it may have
-        // listed are forgotten before its memory goes.
+        // A refused bundle stops the game; here the splines it may have
+        // listed and the camera sets it may have linked are forgotten before
+        // its memory goes.
         while (LoadedSplineList.GetHead() != LoadedSplineList.EndOfList())
             delete LoadedSplineList.Remove(LoadedSplineList.GetHead());
+        TheKIVManager.ForgetTakesIn(chunks, chunks + chunkBytes);
     }
     delete unpacked;
 }

@@ -114,9 +114,10 @@ bool Inside(const fs::path& root, const fs::path& p)
 }
 
 // Bounds of the index: a disc holds a few thousand files, and links inside
-// the folder must not multiply it without end.
+// the folder must not multiply it without end; a folder that is no disc (the
+// whole file system, say) is not walked past the bound.
 constexpr int kMaxFolderDepth = 32;
-constexpr size_t kMaxEntries = 1u << 18;
+constexpr size_t kMaxEntries = 1u << 16;
 
 // Adds the contents of `dir` (a folder of the disc, reached as `rel`) in name
 // order, then the contents of its folders. `open` holds the real paths of the
@@ -127,13 +128,14 @@ void IndexFolder(Drive& d, const fs::path& root, const fs::path& dir, const std:
     std::error_code ec;
     std::vector<fs::directory_entry> list;
     for (auto it = fs::directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+         !ec && it != fs::directory_iterator() && d.entries.size() + list.size() < kMaxEntries; it.increment(ec)) {
         list.push_back(*it);
     }
     std::sort(list.begin(), list.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
         return a.path().filename() < b.path().filename();
     });
     for (const fs::directory_entry& e : list) {
+        if (d.entries.size() >= kMaxEntries) return;
         const std::string leaf = e.path().filename().string();
         // Names starting with "." are the host's bookkeeping, not disc content.
         if (leaf.empty() || leaf[0] == '.') continue;
@@ -142,7 +144,7 @@ void IndexFolder(Drive& d, const fs::path& root, const fs::path& dir, const std:
         const bool isDir = e.is_directory(ec);
         if (!isDir && !e.is_regular_file(ec)) continue;
         const uintmax_t size = isDir ? 0 : e.file_size(ec);
-        if (ec || size > 0xFFFFFFE0u || d.entries.size() >= kMaxEntries) continue;
+        if (ec || size > 0xFFFFFFE0u) continue;
         const std::string name = NameOf((rel.empty() ? leaf : rel + "/" + leaf).c_str());
         if (name.empty() || d.byName.count(name)) continue;
         const s32 index = static_cast<s32>(d.entries.size());
@@ -171,6 +173,8 @@ void Index(Drive& d)
     if (ec) return;
     std::vector<fs::path> open{root};
     IndexFolder(d, root, root, "", open);
+    if (d.entries.size() >= kMaxEntries)
+        std::fprintf(stderr, "disc: the folder holds more than %zu entries; the rest are left out\n", kMaxEntries);
 }
 
 // The entry a disc path names: the one spelt exactly so, else the only one
@@ -282,6 +286,49 @@ bool DVDHostSetRoot(const char* dir)
 }
 
 const char* DVDHostGetRoot() { return TheDrive().root.c_str(); }
+
+bool DVDHostHasFile(const char* path)
+{
+    const std::string name = NameOf(path);
+    if (name.empty()) return false;
+    std::error_code ec;
+    fs::path root;
+    {
+        Drive& d = TheDrive();
+        std::lock_guard<std::mutex> lock(d.mutex);
+        root = fs::weakly_canonical(d.root, ec);
+    }
+    if (ec) return false;
+    // Each part is looked up in its folder as the index would take it:
+    // spelt exactly, else the only entry spelt so in some case.
+    fs::path at = root;
+    for (size_t start = 0;;) {
+        const size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        fs::path found;
+        int caseBlind = 0;
+        size_t listed = 0;
+        for (auto it = fs::directory_iterator(at, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::directory_iterator() && listed < kMaxEntries; it.increment(ec), ++listed) {
+            const std::string leaf = it->path().filename().string();
+            if (leaf.empty() || leaf[0] == '.') continue;
+            if (leaf == part) {
+                found = it->path();
+                caseBlind = 1;
+                break;
+            }
+            if (KeyOf(leaf) == KeyOf(part)) {
+                found = it->path();
+                ++caseBlind;
+            }
+        }
+        if (caseBlind != 1 || !Inside(root, found)) return false;
+        if (slash == std::string::npos) return fs::is_regular_file(found, ec);
+        if (!fs::is_directory(found, ec)) return false;
+        at = found;
+        start = slash + 1;
+    }
+}
 
 void DVDInit()
 {

@@ -85,6 +85,10 @@ void DVDSetAutoFatalMessaging(BOOL enable);
 // Sets the disc folder; returns false when it is missing or not a folder.
 bool DVDHostSetRoot(const char* dir);
 const char* DVDHostGetRoot();
+// Whether the disc folder holds a file of this disc path, looked up without
+// indexing the folder (each folder on the way is listed, within the index's
+// bound), so that a folder that is no disc is found out at once.
+bool DVDHostHasFile(const char* path);
 u32 DVDHostGetFileCount();
 // Forces a drive state (cover open, no disc, wrong disc, retry, fatal ...);
 // DVD_STATE_END gives the drive back. While an error state is forced, reads

@@ -22,6 +22,7 @@ namespace {
 
 GXHostFrameOutputSettings sSettings;
 u32 sDumped = 0;
+std::string sDumpFailure;  // the first frame of the dump that could not be written
 u32 sLastFlip = 0;
 bool sAnyShown = false;
 std::thread::id sOwner;
@@ -142,7 +143,7 @@ void Dump() {
     u32 w = 0, h = 0;
     GXHostShownPicture(&rgb, &w, &h);
     const std::string path = (std::filesystem::path(sSettings.frameDump) / GXHostFrameDumpName(sDumped++)).string();
-    GXHostWritePng(path.c_str(), rgb.data(), w, h);
+    if (!GXHostWritePng(path.c_str(), rgb.data(), w, h) && sDumpFailure.empty()) sDumpFailure = path;
 }
 
 // A frame the display took since the last look goes to the window, from the
@@ -167,6 +168,7 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
         std::lock_guard<std::mutex> lock(sDumpLock);
         sSettings = settings;
         sDumped = 0;
+        sDumpFailure.clear();
     }
     sAnyShown = false;
     sOwner = std::this_thread::get_id();
@@ -191,16 +193,27 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
 
 void GXHostFrameOutputAfterFrame() { Service(); }
 
-void GXHostFrameOutputFinish() {
+bool GXHostFrameOutputFinish() {
     VIHostSetWaitHook(nullptr);
     VIHostSetFlipHook(nullptr);
+    bool written = true;
     if (!sSettings.screenshot.empty()) {
         std::vector<u8> rgb;
         u32 w = 0, h = 0;
         GXHostShownPicture(&rgb, &w, &h);
-        GXHostWritePng(sSettings.screenshot.c_str(), rgb.data(), w, h);
+        if (!GXHostWritePng(sSettings.screenshot.c_str(), rgb.data(), w, h)) {
+            std::fprintf(stderr, "zyl: cannot write the screenshot %s\n", sSettings.screenshot.c_str());
+            written = false;
+        }
     }
     CloseWindow();
     std::lock_guard<std::mutex> lock(sDumpLock);
+    if (!sDumpFailure.empty()) {
+        std::fprintf(stderr, "zyl: cannot write the frame dump in %s (first at %s)\n", sSettings.frameDump.c_str(),
+                     sDumpFailure.c_str());
+        written = false;
+    }
     sSettings = GXHostFrameOutputSettings();
+    sDumpFailure.clear();
+    return written;
 }

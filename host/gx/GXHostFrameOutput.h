@@ -31,7 +31,9 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings);
 // output): a frame the display took since shows in the window. Frames go to
 // the dump folder as the display takes them.
 void GXHostFrameOutputAfterFrame();
-// At exit: writes the screenshot and closes the window.
-void GXHostFrameOutputFinish();
+// At exit: writes the screenshot and closes the window. False, with a
+// message on standard error naming the path, when the screenshot or a frame
+// of the dump could not be written.
+bool GXHostFrameOutputFinish();
 // A file name of the frame dump: frame_NNNNNN.png.
 std::string GXHostFrameDumpName(u32 frame);

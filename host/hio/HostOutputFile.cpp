@@ -2,6 +2,7 @@
 #include "host/hio/HostOutputFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -29,12 +30,18 @@ std::string PathOf(const char* name)
     return (base / plain).string();
 }
 
-// Opens without following a link, so no name can reach outside the folder.
+// Opens without following a link, so no name can reach outside the folder,
+// and without waiting: only a regular file is taken (a FIFO or a device in
+// its place would block or never end).
 int OpenPath(const char* name, int flags)
 {
     const std::string path = PathOf(name);
     if (path.empty()) return -1;
-    return ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    struct stat info {};
+    if (fd < 0 || (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))) return fd;
+    ::close(fd);
+    return -1;
 }
 
 bool WriteAll(int fd, const void* data, int bytes)

@@ -4,6 +4,10 @@
 // file with a bad line is refused.
 #include "host/input/InputHostInternal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -413,9 +417,15 @@ bool InputHostLoadScriptText(const char* text, const char* name)
 bool InputHostLoadScript(const char* path)
 {
     InputScriptClear();
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    // Opened without waiting (a FIFO with no writer would block for ever),
+    // and taken only as a regular file: never a FIFO, a device or a folder.
+    const int fd = path != nullptr ? ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    struct stat info {};
+    const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::FILE* file = regular ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
-        gError = std::string(path != nullptr ? path : "(null)") + ": cannot open";
+        if (fd >= 0) ::close(fd);
+        gError = std::string(path != nullptr ? path : "(null)") + (fd >= 0 ? ": not a regular file" : ": cannot open");
         OSReport("Input script rejected: %s\n", gError.c_str());
         return false;
     }
@@ -425,7 +435,7 @@ bool InputHostLoadScript(const char* path)
     while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && text.size() <= kMaxScriptBytes) {
         text.append(buffer, got);
     }
-    const bool readError = std::ferror(file) != 0;  // a folder opens but cannot be read
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
     if (readError) {
         gError = std::string(path) + ": cannot read";

@@ -53,7 +53,7 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     return true;
 }
 
-void HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats)
+bool HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats)
 {
     for (long n = 0; (limit < 0 || n < limit) && !stop(); ++n) {
         const OSTime start = OSGetTime();
@@ -65,5 +65,5 @@ void HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* st
         if (ms > stats->worstMs) stats->worstMs = ms;
         ++stats->frames;
     }
-    GXHostFrameOutputFinish();
+    return GXHostFrameOutputFinish();
 }

@@ -25,5 +25,6 @@ struct HostRunStats {
 // holds before a frame. Each frame starts input frame `stats->frames` (the
 // first frame of a run is input frame 0), then calls frame() and hands the
 // frame shown to the window and the frame dump; at the end writes the
-// screenshot.
-void HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats);
+// screenshot. False when the screenshot or a frame of the dump could not be
+// written (a message on standard error names it).
+bool HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats);

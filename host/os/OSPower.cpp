@@ -7,8 +7,13 @@
 // storage, so the main thread stops recognising itself).
 #include "host/os/OSPower.h"
 
+#include "host/os/OSReport.h"
+
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
+
+#include <cstdio>
 
 #include <atomic>
 #include <mutex>
@@ -29,12 +34,40 @@ sigset_t PowerSignals()
     return set;
 }
 
+void StartThread(void* (*body)(void*), size_t stackSize)
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, stackSize);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    pthread_create(&thread, &attr, body, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// The power button always works: a game stuck inside one frame (a script
+// that never returns, a wait that never ends) cannot act on the press, so
+// after two seconds the host leaves on its own, as powered off.
+void* PowerOffFallback(void*)
+{
+    timespec wait{2, 0};
+    while (nanosleep(&wait, &wait) != 0) {}
+    std::fputs("zyl: the game did not power off within two seconds of the power button; powering off\n", stderr);
+    OSShutdownSystem();
+    return nullptr;
+}
+
 void* PowerSignalWaiter(void*)
 {
     const sigset_t set = PowerSignals();
+    bool fallbackStarted = false;
     for (;;) {
         int signal = 0;
-        if (sigwait(&set, &signal) == 0) OSHostPressPowerButton();
+        if (sigwait(&set, &signal) != 0) continue;
+        // Started before the press: the game's callback runs under the lock.
+        if (!fallbackStarted) StartThread(PowerOffFallback, 64 * 1024);
+        fallbackStarted = true;
+        OSHostPressPowerButton();
     }
     return nullptr;
 }
@@ -71,13 +104,5 @@ void OSHostBlockPowerSignals()
 void OSHostTakePowerSignals()
 {
     OSHostBlockPowerSignals();
-    std::call_once(sWaiterStarted, [] {
-        pthread_attr_t attr;
-        pthread_attr_init(&attr);
-        pthread_attr_setstacksize(&attr, 64 * 1024);
-        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-        pthread_t thread;
-        pthread_create(&thread, &attr, PowerSignalWaiter, nullptr);
-        pthread_attr_destroy(&attr);
-    });
+    std::call_once(sWaiterStarted, [] { StartThread(PowerSignalWaiter, 64 * 1024); });
 }

@@ -22,6 +22,8 @@ void OSHostPressPowerButton();
 // inherit the mask, so no signal handler ever runs on a game thread.
 void OSHostBlockPowerSignals();
 // Makes SIGTERM and SIGINT press the power button: blocks them in the calling
-// thread and starts one host thread that waits for them. Call it on the main
+// thread and starts one host thread that waits for them. Two seconds after
+// the first signal, a game that has not left yet is powered off by the host
+// (a message, then OSShutdownSystem). Call it on the main
 // thread before any other thread exists, so every thread keeps them blocked.
 void OSHostTakePowerSignals();

@@ -1,6 +1,9 @@
 // Debug output, panics, the console's exits and OSInit.
 #include "host/os/OS.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +82,11 @@ void OSPanic(const char* file, int line, const char* format, ...)
 namespace {
 void DefaultExit(OSHostExit kind, u32 code)
 {
+    // One exit only: a second (the power button's fallback racing the game's
+    // own power-off) waits for the first to end the program.
+    static std::atomic_flag sLeaving = ATOMIC_FLAG_INIT;
+    if (sLeaving.test_and_set())
+        for (;;) pause();
     std::fprintf(stderr, "%s(%u)\n", OSHostExitName(kind), code);
     std::fflush(nullptr);
     std::_Exit(static_cast<int>(kind));

@@ -223,6 +223,33 @@ void KIVManager::UnloadCameraSet(bChunk* chunk)
     }
 }
 
+void KIVManager::ForgetTakesIn(const void* begin, const void* end)
+{
+    const char* from = static_cast<const char*>(begin);
+    const char* to = static_cast<const char*>(end);
+    auto inside = [&](const void* p) { return static_cast<const char*>(p) >= from && static_cast<const char*>(p) < to; };
+    if (mPlaybackTake.pTakeData != nullptr && inside(mPlaybackTake.pTakeData)) {
+        mPlaybackDataSet = false;
+        mPlaybackTake.SetData(nullptr, 0.0f);
+    }
+    auto forget = [&](bTList<KIVTakeData>& list, int* count) {
+        for (bNode* node = list.bList::GetHead(); node != list.EndOfList();) {
+            bNode* next = node->Next;
+            if (inside(node)) {
+                node->Remove();
+                --*count;
+            }
+            node = next;
+        }
+    };
+    for (int context = 0; context < eKIV_NUM_CONTEXTS; ++context) {
+        for (int i = 0; Groups[context] != nullptr && i < NumGroups[context]; ++i) {
+            forget(Groups[context][i].TakeList, &Groups[context][i].NumTakes);
+            forget(Groups[context][i].AssemblyList, &Groups[context][i].NumAssemblyTakes);
+        }
+    }
+}
+
 void KIVManager::SetGenericCameraToPlay(const char* name, int index)
 {
     nPlayGenericGroupHash = bStringHash(name != nullptr ? name : "");

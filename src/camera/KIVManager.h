@@ -26,6 +26,10 @@ public:
     KIVGroup* GetCameraGroup(int context, unsigned int hash);
     void LoadCameraSet(bChunk* chunk);
     void UnloadCameraSet(bChunk* chunk);
+    // Lets go of every take that lies in [begin, end): a bundle refused part
+    // way has no unload, and a program that goes on after the refusal (the
+    // fuzz targets) must unlink the sets it linked before its memory goes.
+    void ForgetTakesIn(const void* begin, const void* end);
     void SetGenericCameraToPlay(const char* name, int index);
     bool ChooseCameraPlaybackTrack();
     bool SetPlaybackCamera(KIVGroup* group, int n);

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "events/generated/QueryDefs.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GVault.h"
 #include "lua/LuaRuntime.h"
 #include "platform/compress/LZCompress.h"
 
@@ -52,7 +54,19 @@ bool GHandler::RunChunk(lua_State* state, const unsigned char* data, unsigned in
         bReleasePrintf("Handler %s carries precompiled bytecode; only script text is run\n", name);
         return false;
     }
-    return LuaCompat::DoBuffer(state, reinterpret_cast<const char*>(data), size, "Handler") == 0;
+    char name[16];
+    GetFunctionName(name);
+    char message[300];
+    if (LuaCompat::DoBuffer(state, reinterpret_cast<const char*>(data), size, name, message, sizeof(message)) != 0)
+        StopOnScriptError(name, message);
+    return true;
+}
+
+void GHandler::StopOnScriptError(const char* name, const char* message)
+{
+    char script[24];
+    std::snprintf(script, sizeof(script), "script %s", name);
+    bDataError(GVault::PackFileName(), script, "%s", message);
 }
 
 void GHandler::Attach(lua_State* state)
@@ -106,16 +120,15 @@ void GHandler::ExecuteScriptedHandler(LuaMessageDeliveryInfo* info)
     Attach(state);
     // The stack holds the message table, the activity box and the variables.
     lua_getglobal(state, name);
-    bAssertMsg(!lua_isnil(state, -1), "%s", name);
+    if (lua_isnil(state, -1)) StopOnScriptError(name, "the script defines no handler function");
     lua_pushvalue(state, -3);  // activity box
     lua_pushvalue(state, -5);  // message table
     lua_pushvalue(state, -4);  // variables
-    // A script error stops the game like any failed assertion, but first says
-    // which handler failed and why.
-    if (lua_pcall(state, 3, 0, 0) != 0) {
+    // A script that fails, runs past its budget or runs out of memory stops
+    // the game as bad data, naming the script and giving Lua's message.
+    if (LuaCompat::PCallBounded(state, 3, 0) != 0) {
         const char* text = lua_tostring(state, -1);
-        bAssertMsg(false, "Lua error in %s: %s", name, text != nullptr ? text : "(no message)");
-        lua_pop(state, 1);
+        StopOnScriptError(name, text != nullptr ? text : "(no message)");
     }
 }
 

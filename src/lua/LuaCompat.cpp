@@ -2,6 +2,7 @@
 #include "lua/LuaCompat.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/Korb.hpp"
 #include "lua/LuaRuntime.h"
@@ -18,6 +19,14 @@ void* AllocHook(void*, void* block, size_t oldSize, size_t newSize)
     }
     return LuaRealloc(nullptr, block, static_cast<unsigned int>(oldSize), static_cast<unsigned int>(newSize),
                       LUAALLOC_INVALID);
+}
+
+// Calls under the budget that have not returned yet (scripts run on the main thread).
+int sBoundedDepth = 0;
+
+void BudgetSpent(lua_State* state, lua_Debug*)
+{
+    luaL_error(state, "the script ran %d instructions without returning", LuaCompat::kScriptInstructionBudget);
 }
 
 template <typename T>
@@ -71,13 +80,27 @@ unsigned int UserDataLen(lua_State* state, int index)
     return static_cast<unsigned int>(lua_objlen(state, index));
 }
 
-int DoBuffer(lua_State* state, const char* buffer, unsigned int size, const char* name)
+int PCallBounded(lua_State* state, int nargs, int nresults)
+{
+    // Calls made from inside a script share the outer call's budget.
+    if (sBoundedDepth++ == 0) lua_sethook(state, &BudgetSpent, LUA_MASKCOUNT, kScriptInstructionBudget);
+    const int status = lua_pcall(state, nargs, nresults, 0);
+    if (--sBoundedDepth == 0) lua_sethook(state, nullptr, 0, 0);
+    return status;
+}
+
+int DoBuffer(lua_State* state, const char* buffer, unsigned int size, const char* name, char* message,
+             unsigned int messageSize)
 {
     int status = luaL_loadbuffer(state, buffer, size, name);
-    if (status == 0) status = lua_pcall(state, 0, 0, 0);
+    if (status == 0) status = PCallBounded(state, 0, 0);
     if (status != 0) {
         const char* text = lua_tostring(state, -1);
-        bReleasePrintf("Lua error: %s\n", text != nullptr ? text : "(no message)");
+        if (text == nullptr) text = "(no message)";
+        if (message != nullptr && messageSize != 0)
+            std::snprintf(message, messageSize, "%s", text);
+        else
+            bReleasePrintf("Lua error: %s\n", text);
         lua_pop(state, 1);
     }
     return status;

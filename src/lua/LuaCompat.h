@@ -32,8 +32,16 @@ void PushLightUserFunc(lua_State* state, lua_CFunction function);
 // The byte length of the userdata at `index`: a light userdata counts as the
 // four bytes of its address.
 unsigned int UserDataLen(lua_State* state, int index);
-// Loads and runs a chunk; an error is reported and popped. Returns the
-// library's status (0 for success).
-int DoBuffer(lua_State* state, const char* buffer, unsigned int size, const char* name);
+// Instructions a script may run in one call before it is stopped, far above
+// what any of the game's scripts runs in a frame: a script that loops without
+// end fails with an error instead of holding the game (and its power button).
+constexpr int kScriptInstructionBudget = 10000000;
+// lua_pcall under the instruction budget, counted from the outermost call.
+int PCallBounded(lua_State* state, int nargs, int nresults);
+// Loads and runs a chunk under the budget; `name` is the chunk name in Lua's
+// messages. An error is popped, and its text kept in `message` when one is
+// given (else reported). Returns the library's status (0 for success).
+int DoBuffer(lua_State* state, const char* buffer, unsigned int size, const char* name, char* message = nullptr,
+             unsigned int messageSize = 0);
 
 }  // namespace LuaCompat

@@ -158,7 +158,9 @@ void* LuaRuntimeBase::Realloc(lua_State*, void* oldblock, unsigned int oldsize, 
         if (oldblock != nullptr) Free(oldblock, oldsize);
         return nullptr;
     }
-    void* block = LuaAllocator()->Alloc(size, "Lua Realloc", 0);
+    // A script that allocates without end meets a failed allocation, which
+    // the interpreter turns into its memory error, not the heap's halt.
+    void* block = LuaAllocator()->Alloc(size, "Lua Realloc", kMB_ALLOW_FAIL);
     if (block == nullptr) {
         // The interpreter takes a failed shrink for granted: keep the old
         // block. A failed growth leaves the old block to the interpreter.

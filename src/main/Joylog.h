@@ -52,6 +52,7 @@ struct JoylogBuffer {
     int BufferStartPosition;  // file position of Buffer[0]
     int TopPosition;          // end of the log
     char Filename[256];
+    bool WriteFailed;         // a part of the capture could not be written
     unsigned char Buffer[JOYLOG_BUFFER_SIZE];
 
     // A capture buffer over a new log file, or a replay buffer over the
@@ -110,8 +111,9 @@ public:
     static void AddOrGetData(unsigned short* text, JoylogChannel channel);
 
     // Flushes the capture and copies it over the replay file, so the last
-    // capture becomes the next replay.
-    static void Save();
+    // capture becomes the next replay. False when either file could not be
+    // written whole.
+    static bool Save();
     static int ReadAheadFromChannel(void* dest, int maxBytes, int channel);
     static void FreeReadAheadBuffer();
 

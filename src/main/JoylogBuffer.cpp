@@ -54,12 +54,13 @@ void JoylogBuffer::InitForCapture(const char* filename)
 {
     CurrentPosition = NumBytesInBuffer = CurrentLoadPosition = BufferStartPosition = TopPosition = 0;
     bSafeStrCpy(Filename, filename, sizeof(Filename));
-    HIOHostWriteOutputFile(Filename, nullptr, 0);  // a capture starts a new log
+    WriteFailed = !HIOHostWriteOutputFile(Filename, nullptr, 0);  // a capture starts a new log
 }
 
 bool JoylogBuffer::InitForReplay(const char* filename)
 {
     CurrentPosition = NumBytesInBuffer = CurrentLoadPosition = BufferStartPosition = TopPosition = 0;
+    WriteFailed = false;
     bSafeStrCpy(Filename, filename, sizeof(Filename));
     const int size = HIOHostOutputFileSize(Filename);
     if (size <= 0) return false;
@@ -137,8 +138,9 @@ unsigned int JoylogBuffer::GetData(int, int channel)
 
 void JoylogBuffer::SaveBuffer()
 {
-    if (CurrentPosition > BufferStartPosition)
-        HIOHostAppendOutputFile(Filename, Buffer, CurrentPosition - BufferStartPosition);
+    if (CurrentPosition > BufferStartPosition &&
+        !HIOHostAppendOutputFile(Filename, Buffer, CurrentPosition - BufferStartPosition))
+        WriteFailed = true;
     BufferStartPosition = CurrentPosition;
     NumBytesInBuffer = 0;
 }

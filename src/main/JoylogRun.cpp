@@ -1,12 +1,15 @@
 // The replay log over a whole run: the modes, the file header and
 // configuration record, the per-frame checksums, debug text and saving.
+#include <cstdio>
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/random/bRandom.h"
 #include "frontend/FrontendServices.h"
+#include "host/hio/HIO2.h"
 #include "host/hio/HostOutputFile.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
@@ -91,6 +94,20 @@ void InitJoylog()
     WriteJoylogFileHeader();
 }
 
+namespace {
+// A replay log that does not start with this build's name is damaged or of
+// another build: either way the run cannot follow it.
+[[noreturn]] void StopOnForeignReplayLog(char* recorded)
+{
+    char path[512];
+    std::snprintf(path, sizeof(path), "%s/%s", HIOHostGetOutputDir(), kReplayJoylogFilename);
+    bool printable = recorded[0] != '\0';
+    for (char* c = recorded; *c != '\0'; ++c) printable = printable && *c >= ' ' && *c <= '~';
+    if (!printable) bDataError(path, nullptr, "no build name at its start: a damaged or foreign replay log");
+    bDataError(path, nullptr, "captured with \"%s\", this is \"%s\"", recorded, kJoylogBuildString);
+}
+}  // namespace
+
 void WriteJoylogFileHeader()
 {
     if (Joylog::IsReplaying()) {
@@ -99,9 +116,7 @@ void WriteJoylogFileHeader()
         Joylog::AddOrGetData(recorded, JOYLOG_CHANNEL_CONFIG);  // up to 255 characters: only 63 are kept
         recorded[sizeof(recorded) - 1] = '\0';
         bReleasePrintf("Joylog Build Version: %s\n", recorded);
-        if (bStrICmp(recorded, kJoylogBuildString) != 0)
-            OSPanic(KORB_FILE, __LINE__, "ERROR:  Joylog captured with %s, you're running %s\n", recorded,
-                    kJoylogBuildString);
+        if (bStrICmp(recorded, kJoylogBuildString) != 0) StopOnForeignReplayLog(recorded);
     } else if (Joylog::IsCapturing()) {
         char running[64];
         bSafeStrCpy(running, kJoylogBuildString, sizeof(running));
@@ -233,19 +248,20 @@ void Joylog::FreeReadAheadBuffer()
     ReadAheadBufferPos = 0;
 }
 
-void Joylog::Save()
+bool Joylog::Save()
 {
-    if (IsReplaying() || !pCapturingBuffer) return;
+    if (IsReplaying() || !pCapturingBuffer) return false;
     pCapturingBuffer->SaveBuffer();
     const int size = HIOHostOutputFileSize(kCaptureJoylogFilename);
-    if (size < 0) return;
-    HIOHostWriteOutputFile(kReplayJoylogFilename, nullptr, 0);
+    if (pCapturingBuffer->WriteFailed || size < 0) return false;
+    bool whole = HIOHostWriteOutputFile(kReplayJoylogFilename, nullptr, 0);
     unsigned char block[4096];
-    for (int at = 0; at < size; at += static_cast<int>(sizeof(block))) {
+    for (int at = 0; whole && at < size; at += static_cast<int>(sizeof(block))) {
         const int n = size - at < static_cast<int>(sizeof(block)) ? size - at : static_cast<int>(sizeof(block));
-        if (!HIOHostReadOutputFile(kCaptureJoylogFilename, at, block, n)) break;
-        HIOHostAppendOutputFile(kReplayJoylogFilename, block, n);
+        whole = HIOHostReadOutputFile(kCaptureJoylogFilename, at, block, n) &&
+                HIOHostAppendOutputFile(kReplayJoylogFilename, block, n);
     }
+    return whole;
 }
 
 void ServiceJoylog()

@@ -260,6 +260,8 @@ void InitializeEverything(int, char**)
     }
 }
 
+const char* const kStartupDiscFiles[3] = {"GLOBAL\\ATTRIBUTES.BIN", "GLOBAL\\GAMEPLAY.BIN", "GLOBAL\\GAMEPLAY.LZC"};
+
 void MainStartup(int argc, char** argv)
 {
     ZYL::MainThreadId = Qx::Thread::GetThreadId();

@@ -58,6 +58,8 @@ int ZylMain(int argc, char** argv);
 // Steps 1 to 5 of main: thread identity, start-up, the game flow started
 // (front end or a direct race), the frame clock and the debug keys.
 void MainStartup(int argc, char** argv);
+// The files start-up cannot go on without: a folder that lacks one is no game disc.
+extern const char* const kStartupDiscFiles[3];
 // One pass of main's frame loop: the frame cap, the frame time, MainLoop.
 void MainRunFrame();
 

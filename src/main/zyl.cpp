@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/DataError.h"
 #include "host/dvd/DVD.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
@@ -75,10 +76,15 @@ void PrintRace()
 
 // The replay log at the end of the run: the capture is saved (and becomes the
 // next replay); a replay says whether it followed the recorded run.
-void PrintJoylog(const HostOptions& options)
+// False when the capture could not be written.
+bool PrintJoylog(const HostOptions& options)
 {
     if (options.captureJoylog) {
-        Joylog::Save();
+        if (!Joylog::Save()) {
+            std::fprintf(stderr, "zyl: cannot write the replay log %s/%s\n", options.outDir.c_str(),
+                         kCaptureJoylogFilename);
+            return false;
+        }
         std::printf("zyl: replay log captured in %s/%s\n", options.outDir.c_str(), kCaptureJoylogFilename);
     } else if (options.replayJoylog) {
         if (Joylog::OutOfStepPosition >= 0)
@@ -86,7 +92,12 @@ void PrintJoylog(const HostOptions& options)
         else
             std::printf("zyl: the replay followed the log%s\n", Joylog::IsReplaying() ? " (not yet at its end)" : " to its end");
     }
+    return true;
 }
+
+// An output the user asked for (the replay log, a screenshot, the frame dump)
+// that could not be written; standard output that cannot be written too.
+constexpr int kUnwrittenOutputStatus = 1;
 
 bool GameAsksToExit() { return ExitTheGameFlag != 0; }
 
@@ -101,7 +112,7 @@ bool GameAsksToExitOrRaceEnded() { return GameAsksToExit() || RaceResultPostRace
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("zyl: cannot write the summary to standard output\n", stderr);
-        if (status == 0) status = 1;
+        if (status == 0) status = kUnwrittenOutputStatus;
     }
     std::fflush(stderr);
     std::_Exit(status);
@@ -127,7 +138,16 @@ int main(int argc, char** argv)
     }
     if (!HostApplyOptions(options, &error)) {
         std::fprintf(stderr, "zyl: %s\n", error.c_str());
-        Leave(2);
+        Leave(kDataErrorStatus);
+    }
+    // A folder without the files start-up needs is no game disc: refused
+    // before anything is loaded (or the folder indexed).
+    for (const char* file : kStartupDiscFiles) {
+        if (!DVDHostHasFile(file)) {
+            std::fprintf(stderr, "zyl: the folder '%s' is not a game disc: %s is missing\n", options.discDir.c_str(),
+                         file);
+            Leave(kDataErrorStatus);
+        }
     }
     KeyboardManager::SetDebugKeyboardEnabled(options.debugKeyboard);
     SkipFE = options.skipFE ? 1 : 0;
@@ -135,7 +155,7 @@ int main(int argc, char** argv)
     if (options.captureJoylog) Joylog::StartCapturing();
     if (options.replayJoylog && !Joylog::StartReplaying()) {
         std::fprintf(stderr, "zyl: no replay log %s in %s\n", kReplayJoylogFilename, options.outDir.c_str());
-        Leave(2);
+        Leave(kDataErrorStatus);
     }
     // A replay follows its capture only when the run's time does: on the
     // virtual clock time passes only with the display's retraces, never while
@@ -147,19 +167,22 @@ int main(int argc, char** argv)
     if (options.skipFE) RaceResultListen();
 
     HostRunStats stats;
-    HostRunFrames(MainRunFrame, options.skipFE ? GameAsksToExitOrRaceEnded : GameAsksToExit, options.frames, &stats);
+    // An output asked for that could not be written leaves a non-zero status.
+    bool written =
+        HostRunFrames(MainRunFrame, options.skipFE ? GameAsksToExitOrRaceEnded : GameAsksToExit, options.frames, &stats);
     std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", stats.frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
     PrintGameFlow();
     if (options.skipFE) PrintRace();
-    PrintJoylog(options);
+    written = PrintJoylog(options) && written;
     std::printf("zyl: frame time mean %.2f ms, worst %.2f ms\n", stats.frames ? stats.totalMs / stats.frames : 0.0,
                 stats.worstMs);
-    if (!options.skipFE || GameAsksToExit()) Leave(0);
+    const int done = written ? 0 : kUnwrittenOutputStatus;
+    if (!options.skipFE || GameAsksToExit()) Leave(done);
     if (!RaceResultPostRaceFlowEntered()) {
         std::printf("zyl: race did not end\n");
         Leave(3);
     }
     PrintRaceResult(stdout, stats.frames);
-    Leave(0);
+    Leave(done);
 }

@@ -206,7 +206,6 @@ public:
     int NumSectionsLoading = 0;
     int NumSectionsActivated = 0;
     char StreamFilenames[NUM_TRACK_STREAMING_FILE_TYPES][64] = {};
-    char SectionSource[96] = {};
     bool SplitScreen = false;
     bool PermFileLoading = false;
     const char* PermFilename = nullptr;
@@ -244,11 +243,6 @@ public:
 
 private:
     void ReportLoadFailure(TrackStreamingSection* section, int error_status);
-    // The stream file a section is read from.
-    const char* SectionFileName(const TrackStreamingSection* section) const;
-    // "FILE section NAME", for the messages of the section's chunk loaders;
-    // the text lives until the next call.
-    const char* SectionSourceName(const TrackStreamingSection* section);
     bool WillUnloadBlock(const TrackStreamingSection* section) const;
     void FreeSectionBlock(TrackStreamingSection* section);
 };

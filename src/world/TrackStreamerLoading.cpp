@@ -237,27 +237,22 @@ void TrackStreamer::SectionLoadedCallback(void* param, int error_status)
     ts.CalculateLoadingBacklog();
 }
 
+namespace {
+// The stream file a section comes from (the region's when its type is out of range).
+const char* SectionFile(const TrackStreamer& streamer, const TrackStreamingSection* section)
+{
+    const int type = section->FileType;
+    return streamer.StreamFilenames[type >= 0 && type < NUM_TRACK_STREAMING_FILE_TYPES ? type
+                                                                                       : TRACK_STREAMING_FILE_REGION];
+}
+}  // namespace
+
 // A stream file that cannot be read (missing, cut short) is outside input:
 // the section goes back to UNLOADED, the failure is reported with the file and
 // section, and the game flow ends the region load.
-const char* TrackStreamer::SectionFileName(const TrackStreamingSection* section) const
-{
-    return StreamFilenames[section->FileType >= 0 && section->FileType < NUM_TRACK_STREAMING_FILE_TYPES
-                               ? section->FileType
-                               : TRACK_STREAMING_FILE_REGION];
-}
-
-// The stream file and the section, as messages about the section's chunks name them.
-const char* TrackStreamer::SectionSourceName(const TrackStreamingSection* section)
-{
-    std::snprintf(SectionSource, sizeof(SectionSource), "%s section %.8s", SectionFileName(section),
-                  section->SectionName);
-    return SectionSource;
-}
-
 void TrackStreamer::ReportLoadFailure(TrackStreamingSection* section, int error_status)
 {
-    const char* file = SectionFileName(section);
+    const char* file = SectionFile(*this, section);
     OSReport("Track streaming: cannot read section %.8s (%d) from %s (status %d)\n", section->SectionName,
              section->SectionNumber, file, error_status);
     if (!HasLoadFailed()) {
@@ -272,8 +267,9 @@ void TrackStreamer::ActivateSection(TrackStreamingSection* section)
 {
     bAssert(section->Status == TrackStreamingSection::LOADED);
     NumSectionsActivated++;
+    // The chunks' data errors name the stream file the section came in.
     LoadTempPermChunks(reinterpret_cast<bChunk**>(&section->pMemory), &section->LoadedSize, 0x80,
-                       SectionSourceName(section));
+                       SectionFile(*this, section));
     section->Status = TrackStreamingSection::ACTIVATED;
     NotifySectionActivation(section->SectionNumber, true);
 }
@@ -282,7 +278,7 @@ void TrackStreamer::UnactivateSection(TrackStreamingSection* section)
 {
     bAssert(section->Status == TrackStreamingSection::ACTIVATED);
     section->UnactivatedFrameCount = static_cast<unsigned int>(RealLoopCounter);
-    UnloadChunks(static_cast<bChunk*>(section->pMemory), section->LoadedSize, SectionSourceName(section));
+    UnloadChunks(static_cast<bChunk*>(section->pMemory), section->LoadedSize, SectionFile(*this, section));
     NumSectionsActivated--;
     section->Status = TrackStreamingSection::LOADED;
     NotifySectionActivation(section->SectionNumber, false);

@@ -3,7 +3,10 @@
 #include "world/WRoadNetwork.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/tagged/UGroup.h"
@@ -19,6 +22,24 @@
 #include "world/WWorld.h"
 
 const WRoadProfile WRoadNetwork::fInvalidProfile = {};
+
+namespace {
+// Slack for the rounding of stored lengths and node positions, in metres.
+constexpr float kRoadSegmentEndSlack = 0.5f;
+
+// Why the last load refused the network, "" when it did not.
+char sRefusal[160];
+
+__attribute__((format(printf, 1, 2))) void Refuse(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(sRefusal, sizeof(sRefusal), format, args);
+    va_end(args);
+    OSReport("Road network refused: %s\n", sRefusal);
+}
+
+}  // namespace
 
 WRoadNetwork::WRoadNetwork() {}
 
@@ -40,7 +61,13 @@ void WRoadNetwork::Init()
     nRoadMemoryUsage = nNodeMemoryUsage = nProfileMemoryUsage = 0;
     nSegmentMemoryUsage = nIntersectionMemoryUsage = nTotalMemoryUsage = 0;
     const UGroup* root = WWorld::fgWorld != nullptr ? WWorld::fgWorld->fRootWorldGroup : nullptr;
-    if (!Load(root)) return;
+    sRefusal[0] = '\0';
+    if (!Load(root)) {
+        // A track whose roads are refused cannot be raced: every car would
+        // be off the road. A map without roads is not refused.
+        if (sRefusal[0] != '\0') bDataError(WWorld::fgWorld->fRootWorldFileName, "road network", "%s", sRefusal);
+        return;
+    }
     ResolveBarriers();
     // The splines come before the shortcuts: placing a race's shortcut
     // markers runs a navigator, which reads them.
@@ -66,16 +93,6 @@ void WRoadNetwork::Shutdown()
 
 namespace {
 
-// Slack for the rounding of stored lengths and node positions, in metres.
-constexpr float kRoadSegmentEndSlack = 0.5f;
-
-// The disc file of the world map the records come from, for the messages.
-const char* MapFileName()
-{
-    return WWorld::fgWorld != nullptr && WWorld::fgWorld->fMapFileName[0] != '\0' ? WWorld::fgWorld->fMapFileName
-                                                                                 : "the world map";
-}
-
 // The payload of record `tag`, or null when missing or too short for `count` records of `size` bytes.
 void* Records(const UGroup* group, unsigned int tag, unsigned int count, unsigned int size, bool& bad)
 {
@@ -98,7 +115,7 @@ bool WRoadNetwork::Load(const UGroup* root)
     const UData* head = group->DataLocateTag(kRoadTag_RNhd);
     if (head == nullptr || head == group->DataEnd() || head->fTag != kRoadTag_RNhd ||
         head->fSize < sizeof(WRoadNetworkInfo)) {
-        OSReport("Road network refused (%s): no header\n", MapFileName());
+        Refuse("no header");
         return false;
     }
     const WRoadNetworkInfo* info = static_cast<const WRoadNetworkInfo*>(head->GetDataConst());
@@ -120,8 +137,7 @@ bool WRoadNetwork::Load(const UGroup* root)
     fNodes = static_cast<WRoadNode*>(Records(group, kRoadTag_RNnd, fNumNodes, sizeof(WRoadNode), bad));
     fSegments = static_cast<WRoadSegment*>(Records(group, kRoadTag_RNsg, fNumSegments, sizeof(WRoadSegment), bad));
     fRoads = static_cast<WRoad*>(Records(group, kRoadTag_RNrd, fNumRoads, sizeof(WRoad), bad));
-    if (bad)
-        OSReport("Road network refused (%s): a record is missing or shorter than the header's count\n", MapFileName());
+    if (bad) Refuse("a record is missing or shorter than the header's count");
     if (bad || !CheckRecords()) {
         fNumProfiles = fNumNodes = fNumSegments = fNumIntersections = fNumRoads = 0;
         return false;
@@ -135,8 +151,7 @@ bool WRoadNetwork::CheckRecords()
     for (unsigned int i = 0; i < fNumProfiles; ++i) {
         const WRoadProfile& p = fProfiles[i];
         if (p.fNumZones > kRoadProfileMaxZones || p.fMiddleZone > p.fNumZones) {
-            OSReport("Road network refused (%s): profile %u has %u zones, middle %u\n", MapFileName(), i, p.fNumZones,
-                     p.fMiddleZone);
+            Refuse("profile %u has %u zones, middle %u", i, p.fNumZones, p.fMiddleZone);
             return false;
         }
     }
@@ -146,7 +161,7 @@ bool WRoadNetwork::CheckRecords()
                   n.fProfileIndex < static_cast<int>(fNumProfiles);
         for (int k = 0; ok && k < n.fNumSegments; ++k) ok = n.fSegmentIndex[k] < fNumSegments;
         if (!ok) {
-            OSReport("Road network refused (%s): node %u has a bad index, profile or segment list\n", MapFileName(), i);
+            Refuse("node %u has a bad index, profile or segment list", i);
             return false;
         }
     }
@@ -154,7 +169,7 @@ bool WRoadNetwork::CheckRecords()
         const WRoadSegment& s = fSegments[i];
         if (s.fIndex != static_cast<short>(i) || s.fNodeIndex[0] >= fNumNodes || s.fNodeIndex[1] >= fNumNodes ||
             s.fRoadID >= static_cast<int>(fNumRoads) || s.fRoadID < -1) {
-            OSReport("Road network refused (%s): segment %u has a bad index, node or road\n", MapFileName(), i);
+            Refuse("segment %u has a bad index, node or road", i);
             return false;
         }
         // A segment's length is measured along its curve, so its end nodes
@@ -165,9 +180,8 @@ bool WRoadNetwork::CheckRecords()
         const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
         const float chord = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (!(chord <= s.GetLength() * 1.01f + kRoadSegmentEndSlack)) {
-            OSReport("Road network refused (%s): segment %u joins nodes %.1f m apart in %.1f m of road\n",
-                     MapFileName(),
-                     i, static_cast<double>(chord), static_cast<double>(s.GetLength()));
+            Refuse("segment %u joins nodes %.1f m apart in %.1f m of road", i, static_cast<double>(chord),
+                   static_cast<double>(s.GetLength()));
             return false;
         }
     }

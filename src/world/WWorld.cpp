@@ -1,12 +1,10 @@
 // The world object and the loaders of the world map and grid island chunks.
 #include "world/WWorld.h"
 
-#include <cstdio>
-
 #include "core/CallLog.h"
 #include "core/DataError.h"
-#include "core/memory/MemoryOperators.h"
 #include "core/chunk/bChunkLoader.h"
+#include "core/memory/MemoryOperators.h"
 #include "core/tagged/CarpResolver.h"
 #include "core/tagged/UGroup.h"
 #include "host/os/OSReport.h"
@@ -86,9 +84,9 @@ int WWorld::Loader(bChunk* chunk)
             OSReport("%s: World map refused: %s\n", bDataFileBeingLoadedName(), why);
             return 1;
         }
-        std::snprintf(fMapFileName, sizeof(fMapFileName), "%s", bDataFileBeingLoadedName());
         WCollisionAssets::SetMapData(root);
         Open(root);
+        fRootWorldFileName = bDataFileBeingLoaded();
         return 1;
     }
     if (chunk->GetID() == kWGridChunk_Island) {
@@ -104,6 +102,7 @@ int WWorld::Unloader(bChunk* chunk)
         if (WCollisionAssets::sWCollisionAssets != nullptr) WCollisionAssets::SetMapData(nullptr);
         // The tree goes with its chunk.
         fRootWorldGroup = nullptr;
+        fRootWorldFileName = nullptr;
         return 1;
     }
     if (chunk->GetID() == kWGridChunk_Island) {

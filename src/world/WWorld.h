@@ -26,7 +26,7 @@ public:
 
     Attrib::Gen::world fAttributes;
     const UGroup* fRootWorldGroup = nullptr;  // null while no map is loaded
-    char fMapFileName[64] = {};               // the disc file the map came in, for messages about its data
+    const char* fRootWorldFileName = nullptr; // the file the map came in, as data errors name it
     void* fMap = nullptr;
 };
 

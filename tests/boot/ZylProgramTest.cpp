@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,6 +185,65 @@ TEST_F(ZylProgram, AnUnreadableInputScriptIsRefusedWithStatus2)
     run = Zyl({"--input", bad, "--frames", "1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "zyl: input script refused: " + bad + ":3: unknown device (remote0-3, pad0-3, kbd0-3)\n");
+}
+
+// Files named on the command line that are no game disc, no replay log or no
+// input script are refused at once with the data-error status, naming them.
+TEST_F(ZylProgram, FilesThatAreNotWhatTheyShouldBeAreRefusedAtOnce)
+{
+    const fs::path empty = sRoot / "empty", fifo = sRoot / "fifo", damaged = sRoot / "damaged";
+    fs::create_directories(empty);
+    fs::create_directories(damaged);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(damaged / "ReplayJoylog.jlg", std::ios::binary) << std::string("\x13\x07garbage\xff\x01", 11);
+    const fs::path fifoLog = sRoot / "fifolog";
+    fs::create_directories(fifoLog);
+    ASSERT_EQ(mkfifo((fifoLog / "ReplayJoylog.jlg").c_str(), 0600), 0);
+    const std::string disc = (sRoot / "disc").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // the start of standard error
+    } cases[] = {
+        {{"--disc", empty.string()}, "zyl: the folder '" + empty.string() + "' is not a game disc: GLOBAL\\ATTRIBUTES.BIN is missing\n"},
+        {{"--disc", "/"}, "zyl: the folder '/' is not a game disc: GLOBAL\\ATTRIBUTES.BIN is missing\n"},
+        {{"--disc", fifo.string()}, "zyl: cannot read the disc folder '" + fifo.string() + "'"},
+        {{"--disc", disc, "--input", fifo.string()}, "zyl: input script refused: " + fifo.string() + ": not a regular file\n"},
+        {{"--disc", disc, "--input", "/dev/zero"}, "zyl: input script refused: /dev/zero: not a regular file\n"},
+        {{"--disc", disc, "--out", fifoLog.string(), "--replay-joylog"}, "zyl: no replay log ReplayJoylog.jlg in " + fifoLog.string() + "\n"},
+        {{"--disc", disc, "--out", damaged.string(), "--replay-joylog"},
+         "zyl: data error in " + damaged.string() + "/ReplayJoylog.jlg: no build name at its start"},
+    };
+    for (Case& c : cases) {
+        c.args.insert(c.args.end(), {"--frames", "30"});
+        const ZylRun run = Run("zyl", c.args);
+        EXPECT_EQ(run.status, 2) << c.args[1] << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << c.args[1] << "\n" << run.err;
+        EXPECT_EQ(run.err.find("Assertion"), std::string::npos) << run.err;
+    }
+}
+
+// An output asked for that cannot be written (its folder is a file) is
+// reported with its path and a non-zero status, and nothing claims it.
+TEST_F(ZylProgram, OutputsThatCannotBeWrittenAreReported)
+{
+    const fs::path file = sRoot / "plain-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--out", (file / "out").string(), "--capture-joylog"},
+         "zyl: cannot write the replay log " + (file / "out").string() + "/CaptureJoylog.jlg\n"},
+        {{"--screenshot", (file / "shot.png").string()}, "zyl: cannot write the screenshot " + (file / "shot.png").string() + "\n"},
+        {{"--frame-dump", (file / "frames").string()}, "zyl: cannot write the frame dump in " + (file / "frames").string()},
+    };
+    for (Case& c : cases) {
+        c.args.insert(c.args.end(), {"--frames", "2", "--virtual-clock"});
+        const ZylRun run = Zyl(c.args);
+        EXPECT_EQ(run.status, 1) << c.args[0] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args[0] << "\n" << run.err;
+        EXPECT_EQ(run.out.find("captured"), std::string::npos) << run.out;
+    }
 }
 
 // The replay-log options: a replay needs its log, a capture is saved as the

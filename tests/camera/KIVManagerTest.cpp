@@ -3,7 +3,9 @@
 // or real time, and the cut-scene queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "anim/AnimDirectoryInterim.h"
 #include "camera/KIVManager.h"
@@ -12,9 +14,11 @@
 #include "events/EventSys.h"
 #include "events/messages/Messages.h"
 #include "host/os/OSTime.h"
+#include "main/ChunkLoaders.h"
 #include "main/TimeManager.h"
 #include "KIVTestSupport.h"
 #include "support/ScriptTestSupport.h"
+#include "support/ThrowingAsserts.h"
 
 using namespace KIVTestSupport;
 
@@ -273,6 +277,52 @@ TEST_F(KIVManagerTest, ReplayCategoriesScoreTheFollowedCar)
     m->ChooseReplayCamera();
     EXPECT_EQ(m->GetCameraTake(), nullptr);
     EXPECT_EQ(m->nPlayGenericTakeIndex, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A bundle whose camera set links, then a chunk that nothing loads: the
+// bundle is refused after its set was linked.
+LoadedChunk Bundle(bool refused, int* size)
+{
+    ChunkWriter w;
+    KIVTakeWriter::AddCameraSet(w, eKIV_GENERIC, {{5, {MovingTake(1.0f)}}});
+    if (refused) w.AddChunk(0x00034601u, "x", 1);
+    *size = static_cast<int>(w.GetBuffer().size());
+    return LoadedChunk(w.GetBuffer());
+}
+
+bool Inside(const void* p, const LoadedChunk& bundle, int size)
+{
+    const char* base = reinterpret_cast<const char*>(bundle.words.data());
+    return static_cast<const char*>(p) >= base && static_cast<const char*>(p) < base + size;
+}
+
+// Two bundles, the first refused after its camera set was linked: the
+// refusal lets go of the set, so the second links alone, never through the
+// first's memory, and unloads clean.
+TEST(KIVRefusedBundle, ARefusedBundleLetsGoOfItsCameraSet)
+{
+    int firstSize = 0, secondSize = 0;
+    LoadedChunk first = Bundle(true, &firstSize);
+    const std::string failure = FailureOf([&] { LoadChunks(first.Chunk(), firstSize, "FIRST.BUN"); });
+    EXPECT_NE(failure.find("data error in FIRST.BUN, chunk 0x00034601"), std::string::npos) << failure;
+    TheKIVManager.ForgetTakesIn(first.words.data(), reinterpret_cast<char*>(first.words.data()) + firstSize);
+    std::fill(first.words.begin(), first.words.end(), 0xCDCDCDCDu);  // its memory goes
+
+    LoadedChunk second = Bundle(false, &secondSize);
+    LoadChunks(second.Chunk(), secondSize, "SECOND.BUN");
+    KIVGroup* group = TheKIVManager.GetCameraGroup(eKIV_GENERIC, 5);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->NumTakes, 1);
+    ASSERT_NE(group->GetTake(0), nullptr);
+    EXPECT_TRUE(Inside(group->GetTake(0), second, secondSize));
+    EXPECT_EQ(group->GetTake(1), nullptr);
+    UnloadChunks(second.Chunk(), secondSize, "SECOND.BUN");
+    EXPECT_EQ(group->NumTakes, 0);
+    EXPECT_EQ(group->GetTake(0), nullptr);
 }
 
 }  // namespace

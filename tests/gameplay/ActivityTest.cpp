@@ -345,29 +345,37 @@ TEST_F(ActivityTest, HandlerFunctionsAreNamedByTheirKeyAndDetachClearsThem)
     lua_pop(L(), 1);
 }
 
-TEST_F(ActivityTest, AScriptErrorInAHandlerStopsNamingTheHandlerAndTheLuaMessage)
+// A handler that fails, loops without end or allocates without end stops the
+// game as bad data, naming the script and giving Lua's message.
+TEST_F(ActivityTest, AFailingHandlerStopsAsADataErrorNamingTheScriptAndLuasMessage)
 {
+    struct Case {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"error('boom')", "boom"},
+        {"while true do end", "the script ran 10000000 instructions without returning"},
+        {"local s = 'x' while true do s = s .. s end", "not enough memory"},
+        {"nil", "the script defines no handler function"},
+    };
     GHandler& a = *mHandlers[0];
     char name[16];
     a.GetFunctionName(name);
     a.Attach(L());
-    ASSERT_EQ(luaL_dostring(L(), (std::string(name) + " = function() error('boom') end").c_str()), 0);
-    MNotifySimTick tick(0.0f, 1.0f / 60.0f);
-    LuaMessageDeliveryInfo info(UCrc32(MNotifySimTick::kKind), &tick, nullptr);
-    info.mLuaState = L();
-    for (int i = 0; i < 3; ++i) lua_newtable(L());  // message table, activity box, variables
-    std::string failure;
-    {
-        ThrowingAsserts asserts;
-        try {
-            a.ExecuteScriptedHandler(&info);
-        } catch (const AssertionThrown& e) {
-            failure = e.what();
-        }
+    for (const Case& c : cases) {
+        const std::string body = std::strcmp(c.body, "nil") == 0 ? "nil" : std::string("function() ") + c.body + " end";
+        ASSERT_EQ(luaL_dostring(L(), (std::string(name) + " = " + body).c_str()), 0);
+        MNotifySimTick tick(0.0f, 1.0f / 60.0f);
+        LuaMessageDeliveryInfo info(UCrc32(MNotifySimTick::kKind), &tick, nullptr);
+        info.mLuaState = L();
+        for (int i = 0; i < 3; ++i) lua_newtable(L());  // message table, activity box, variables
+        const std::string failure = FailureOf([&] { a.ExecuteScriptedHandler(&info); });
+        lua_settop(L(), 0);
+        lua_gc(L(), LUA_GCCOLLECT, 0);
+        EXPECT_THAT(failure, ::testing::HasSubstr(std::string("zyl: data error in ")));
+        EXPECT_THAT(failure, ::testing::HasSubstr(std::string("script ") + name + ": "));
+        EXPECT_THAT(failure, ::testing::HasSubstr(c.message)) << c.body;
     }
-    lua_settop(L(), 0);
-    EXPECT_THAT(failure, ::testing::HasSubstr(std::string("Lua error in ") + name));
-    EXPECT_THAT(failure, ::testing::HasSubstr("boom"));
 }
 
 // Handlers with filter blocks: a query that is not there (passes), the
@@ -441,6 +449,8 @@ protected:
                   LZWriteContainer(LZFormat::RAWW, source.data(), source.size());
               packed.resize(packed.size() - 4);  // cut short
               EXPECT_TRUE(db.AddCollection("gameplay", "cut", "messagehandler")->SetBlob("bytecode", packed));
+              EXPECT_TRUE(db.AddCollection("gameplay", "syntax", "messagehandler")
+                              ->SetBlob("bytecode", GameplayVault::Bytes("x = = 1")));
           })
     {
     }
@@ -456,6 +466,16 @@ TEST_F(ChunkTest, PrecompiledAndBrokenChunksStayDetached)
         EXPECT_TRUE(lua_isnil(L(), -1)) << name;
         lua_pop(L(), 1);
     }
+}
+
+TEST_F(ChunkTest, ASyntaxErrorStopsAsADataErrorWithLuasMessage)
+{
+    GHandler h(Key("syntax"));
+    char name[16];
+    h.GetFunctionName(name);
+    const std::string failure = FailureOf([&] { h.Attach(L()); });
+    EXPECT_THAT(failure, ::testing::HasSubstr(std::string("script ") + name + ": [string \"" + name + "\"]:1:"));
+    EXPECT_THAT(failure, ::testing::HasSubstr("unexpected symbol near '='"));
 }
 
 }  // namespace

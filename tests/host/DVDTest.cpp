@@ -106,6 +106,22 @@ TEST_F(DVDTest, NothingOutsideTheFolderOpens)
     EXPECT_FALSE(DVDFastOpen(DVDConvertPathToEntrynum("GLOBAL"), &fi));  // a folder is not a file
 }
 
+// The look-up that finds out a folder that is no disc, without indexing it,
+// takes a name as the index does.
+TEST_F(DVDTest, AFileIsFoundWithoutTheIndexAsTheIndexFindsIt)
+{
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"GLOBAL\\ATTRIBUTES.BIN", true}, {"global/attributes.bin", true}, {"INNER\\alley.bun", true},
+        {"ALIAS.BUN", true},               {"DUP/attributes.bin", true},   {"DUP\\Attributes.Bin", false},
+        {"GLOBAL", false},                 {"LEAK.TXT", false},            {"UP/secret.txt", false},
+        {"../secret.txt", false},          {"MISSING.BIN", false},         {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DVDHostHasFile(c.name), c.found) << c.name;
+}
+
 TEST_F(DVDTest, UnalignedReadStops)
 {
     DVDFileInfo fi;

@@ -2,6 +2,8 @@
 // refusal of malformed scripts, direct injection and the device calls.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -164,8 +166,15 @@ TEST_F(InputHost, ScriptFileIsReadAndMissingFileRefused)
     EXPECT_EQ(pads[0].button, PAD_BUTTON_A);
     std::remove(path);
     EXPECT_FALSE(InputHostLoadScript(path));
-    EXPECT_FALSE(InputHostLoadScript("/tmp"));  // a folder opens, but is no script
-    EXPECT_STREQ(InputHostScriptError(), "/tmp: cannot read");
+    EXPECT_EQ(InputHostScriptError(), std::string(path) + ": cannot open");
+    // Only a regular file is a script: a FIFO without a writer is refused at
+    // once instead of blocking for ever, and so are a folder and a device.
+    ASSERT_EQ(mkfifo(path, 0600), 0);
+    for (const char* other : {static_cast<const char*>(path), "/tmp", "/dev/null"}) {
+        EXPECT_FALSE(InputHostLoadScript(other));
+        EXPECT_EQ(InputHostScriptError(), std::string(other) + ": not a regular file");
+    }
+    std::remove(path);
 }
 
 TEST_F(InputHost, FrameNumbersAreDecimalAndThePointerSpansMinusOneToOne)

@@ -330,6 +330,23 @@ TEST(OSPowerDeathTest, SignalPressesTheButtonFromTheWaitingThread)
         ::testing::ExitedWithCode(12), "");
 }
 
+void IgnorePress() {}
+
+// A game that cannot act on the press (stuck inside one frame) is powered
+// off by the host two seconds after the signal, with the power-off status.
+TEST(OSPowerDeathTest, AGameThatDoesNotLeaveIsPoweredOffByTheHost)
+{
+    EXPECT_EXIT(
+        {
+            OSHostTakePowerSignals();
+            OSSetPowerCallback(IgnorePress);
+            kill(getpid(), SIGTERM);
+            for (;;) pause();
+        },
+        ::testing::ExitedWithCode(OS_HOST_EXIT_SHUTDOWN),
+        "did not power off within two seconds of the power button; powering off\nOSShutdownSystem\\(0\\)\n$");
+}
+
 TEST(OSTimeTest, CalendarTimeCountsFrom2000)
 {
     OSCalendarTime td;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "devlink/ScreenPrintf.h"
 #include "host/hio/HostOutputFile.h"
@@ -206,13 +208,27 @@ TEST_F(JoylogTest, ChecksumsFollowTheCaptureAndAMismatchEndsTheReplay)
 
 using JoylogDeathTest = JoylogTest;
 
-TEST_F(JoylogDeathTest, ABuildMismatchStopsTheProgram)
+// A log of another build, or one whose start is damaged, is refused as a
+// data error naming the log.
+TEST_F(JoylogDeathTest, AForeignOrDamagedLogStopsWithTheDataError)
 {
-    mLog.Capture();
-    char other[64] = "OTHER Final";
-    Joylog::AddOrGetData(other, JOYLOG_CHANNEL_CONFIG);
-    ASSERT_TRUE(mLog.Replay());
-    EXPECT_DEATH(WriteJoylogFileHeader(), "ERROR:  Joylog captured with OTHER Final, you're running RIZORIRERA Final");
+    struct Case {
+        const char* recorded;
+        const char* message;
+    } cases[] = {
+        {"OTHER Final", "ReplayJoylog.jlg: captured with \"OTHER Final\", this is \"RIZORIRERA Final\""},
+        {"\x01\x7f\x02", "ReplayJoylog.jlg: no build name at its start: a damaged or foreign replay log"},
+        {"", "ReplayJoylog.jlg: no build name at its start"},
+    };
+    for (const Case& c : cases) {
+        mLog.Capture();
+        char recorded[64];
+        std::snprintf(recorded, sizeof(recorded), "%s", c.recorded);
+        Joylog::AddOrGetData(recorded, JOYLOG_CHANNEL_CONFIG);
+        ASSERT_TRUE(mLog.Replay());
+        EXPECT_EXIT(WriteJoylogFileHeader(), testing::ExitedWithCode(kDataErrorStatus), c.message) << c.recorded;
+        Joylog::Shutdown();
+    }
 }
 
 // About 2048 bytes per 30 ms: the writer waits once a slot is over 2048 bytes.

@@ -1,6 +1,7 @@
 // The road network's records from the writer through the loader: field
 // encodings, the loop read back with its node lists and spline cache, empty
 // and refused networks, barrier marking, race directions and shortcut marks.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/RaceDatabase.h"
 #include "support/RaceRecords.h"
+#include "support/ThrowingAsserts.h"
 #include "core/tagged/UGroup.h"
 #include "world/WRoadNav.h"
 
@@ -160,6 +162,8 @@ struct Records {
     bool withSegments = true;
 };
 
+// A refused network stops the race load with the data error: a track
+// without roads cannot be raced.
 TEST_F(WRoadNetworkTest, RefusesRecordsThatIndexOutsideTheirTables)
 {
     struct Case {
@@ -187,7 +191,7 @@ TEST_F(WRoadNetworkTest, RefusesRecordsThatIndexOutsideTheirTables)
         c.edit(r);
         const unsigned short counts[5] = {1, 8, 8, 0, 1};
         sReports.clear();
-        Start(w, [&](TaggedGroupWriter& tree, int root) {
+        const std::string failure = FailureOf([&] { Start(w, [&](TaggedGroupWriter& tree, int root) {
             WRoadNetworkInfo info{};
             std::memcpy(&info, counts, sizeof(counts));
             const int g = tree.AddGroup(root, kRoadTag_RNgp);
@@ -197,7 +201,9 @@ TEST_F(WRoadNetworkTest, RefusesRecordsThatIndexOutsideTheirTables)
             if (r.withSegments)
                 tree.AddData(g, kRoadTag_RNsg, r.segments.data(), r.segments.size() * 56, r.segments.size());
             tree.AddData(g, kRoadTag_RNrd, r.roads.data(), r.roads.size() * 8, r.roads.size());
-        });
+        }); });
+        EXPECT_THAT(failure, testing::StartsWith("zyl: data error in ")) << c.what;
+        EXPECT_THAT(failure, testing::HasSubstr(", road network: ")) << c.what;
         EXPECT_FALSE(WRoadNetwork::fValid) << c.what;
         EXPECT_EQ(WRoadNetwork::fNumSegments, 0u) << c.what;
         EXPECT_NE(sReports.find("Road network refused"), std::string::npos) << c.what;
