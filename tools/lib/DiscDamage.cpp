@@ -155,13 +155,13 @@ std::string Where(const Target& t, size_t offset)
 
 // Aligned word offsets of the data chunks' payloads (of the whole file when it
 // is no chunk stream): all those of the first bytes of each, then one in
-// eight.
+// seven, so that records of any power-of-two size are met at every field.
 std::vector<size_t> WordPlaces(const Target& t)
 {
     std::vector<size_t> places;
     auto take = [&](size_t from, size_t end) {
         for (size_t at = from; at + 4 <= end; at += 4)
-            if (at - from < kHeadBytes || (at - from) % 32 == 0) places.push_back(at);
+            if (at - from < kHeadBytes || (at - from) % 28 == 0) places.push_back(at);
     };
     if (t.chunks.empty()) {
         take(0, t.bytes.size());
