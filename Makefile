@@ -3,6 +3,8 @@
 # make test  - set up, build and run every test
 # make bench - set up, build and run the benchmarks
 # make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
+# make damage - set up, build and run the demo race on damaged copies of the demo disc
+#               (DAMAGE_ARGS, for example --per-kind 2 --jobs 3)
 # make golden - redraw the rasteriser's golden images in tests/host/golden (look at them before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
@@ -26,7 +28,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
-.PHONY: all setup configure build run race test bench golden fuzz fuzz-build clean check-sanitize ci-time
+.PHONY: all setup configure build run race test bench damage golden fuzz fuzz-build clean check-sanitize ci-time
 
 all: build
 
@@ -54,6 +56,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $(BUILD)/run32 "$$b"; done; true
+
+DAMAGE_ARGS ?= --jobs 3
+damage: build
+	@$(BUILD)/run32 $(BUILD)/damage-disc $(DAMAGE_ARGS)
 
 golden: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target test_host

@@ -8,6 +8,7 @@
 #include "camera/CameraAI.h"
 #include "camera/KIVReplay.h"
 #include "core/CallLog.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "core/math/bCoordSys.h"
@@ -171,7 +172,8 @@ void KIVManager::LoadCameraSet(bChunk* chunk)
     if (Groups[context] == nullptr) Init();
     // A bundle is outside input: a bad set is refused whole, before any take is linked.
     if (const char* why = CheckCameraSet(chunk)) {
-        OSReport("%s camera set 0x%08x refused: %s\n", KIVContextDescriptions[context].Name, chunk->GetID(), why);
+        OSReport("%s: %s camera set 0x%08x refused: %s\n", bDataFileBeingLoadedName(),
+                 KIVContextDescriptions[context].Name, chunk->GetID(), why);
         return;
     }
     ForEachGroupChunk(chunk, [&](bChunk*, char* data) {

@@ -54,3 +54,5 @@ bDataFileScope::bDataFileScope(const char* file) : mOuter(sFileBeingLoaded) { sF
 bDataFileScope::~bDataFileScope() { sFileBeingLoaded = mOuter; }
 
 const char* bDataFileBeingLoaded() { return sFileBeingLoaded; }
+
+const char* bDataFileBeingLoadedName() { return sFileBeingLoaded != nullptr ? sFileBeingLoaded : "an unnamed file"; }

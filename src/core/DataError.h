@@ -37,3 +37,5 @@ private:
 };
 // The file of the innermost scope, or null.
 const char* bDataFileBeingLoaded();
+// The same for a warning's text: "an unnamed file" outside every scope.
+const char* bDataFileBeingLoadedName();

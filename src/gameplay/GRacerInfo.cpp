@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "attrib/AttribHash.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "events/EventSys.h"
@@ -22,6 +23,8 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sound/PickupEvent.h"
+#include "world/TrackInfo.h"
+#include "world/TrackStreamer.h"
 
 // The straight-into-race switch that keeps cars from taking damage.
 bool SkipFENoDamage = false;
@@ -278,8 +281,17 @@ void GRacerInfo::RestoreStartPosition()
 void GRacerInfo::QuickRestoreStartPosition()
 {
     if (IVehicle* vehicle = Query<IVehicle>(mIsimable)) {
-        const bool placed = vehicle->SetVehicleOnGround(mSavedPosition, mSavedDirection);
-        bAssertMsg(placed, "Failed to place vehicle on ground!");
+        // The ground comes from the track's stream file, found through the
+        // streaming tables of its region bundle: a start place without
+        // ground under it is damage in one of the two.
+        if (!vehicle->SetVehicleOnGround(mSavedPosition, mSavedDirection)) {
+            const TrackInfo* track = TrackInfo::LoadedTrackInfo;
+            bDataError(TheTrackStreamer.StreamFilenames[TRACK_STREAMING_FILE_REGION], nullptr,
+                       "no ground under a racer's start place (%.1f, %.1f, %.1f) in it or in the streaming tables "
+                       "of TRACKS\\%s.BUN",
+                       static_cast<double>(mSavedPosition.x), static_cast<double>(mSavedPosition.y),
+                       static_cast<double>(mSavedPosition.z), track != nullptr ? track->GetRegionName().text : "?");
+        }
     }
 }
 

@@ -143,7 +143,10 @@ void RegionLoader::LoadHandler()
     }
     case 2: {
         TrackInfo* info = TrackInfo::LoadedTrackInfo;
-        if (info == nullptr) bAssertFail("\"TRACK DOES NOT EXIST\"", KORB_FILE, __LINE__);
+        if (info == nullptr)
+            bDataError(TrackInfo::TrackInfoFileName != nullptr ? TrackInfo::TrackInfoFileName : "the track table",
+                       nullptr, "the table holds no track %d, the race's track",
+                       static_cast<int>(TheRaceParameters.TrackNumber));
         // The region's file names are made from the record's name: only a
         // plain name of the track folder will do.
         const char* fault = info->GetRegionNameFault();

@@ -40,7 +40,7 @@ ResourceFile::ResourceFile(const char* filename, ResourceFileType type, unsigned
                            eMemCategoryIndex memCategory, unsigned int alignment, int compressionFlags,
                            int fileOffset, int fileSize)
     : Type(type), Flags(flags), CompressionFlags(compressionFlags), FileOffset(fileOffset), FileSize(fileSize),
-      Filename(filename), MemCategory(memCategory), Alignment(alignment)
+      Filename(filename), DiscFilename(filename), MemCategory(memCategory), Alignment(alignment)
 {
     const int size = bFileSize(filename);
     if (size < 0) {
@@ -67,7 +67,7 @@ ResourceFile::~ResourceFile()
     bAssertMsg(FileTransfersInProgress == 0 && LoadingFinishedFlag == 1,
                "resource file %s destroyed while it is still loading", GetFilename());
     if (pFirstChunk) {
-        UnloadChunks(pFirstChunk, SizeofChunks, GetFilename());
+        UnloadChunks(pFirstChunk, SizeofChunks, GetDiscFilename());
         if (mEnableFreeMemory) FreeBuffer(pFirstChunk, SizeofChunks);
         pFirstChunk = nullptr;
     }
@@ -80,7 +80,7 @@ void* ResourceFile::AllocateBuffer(int size, unsigned int allocFlags)
     // A size read from a damaged file may be more than any heap holds: the
     // request may fail, so the message below names the file.
     void* buffer = allocator->Alloc(static_cast<size_t>(size), GetFilename(), allocFlags | kMB_ALLOW_FAIL, Alignment, 0);
-    if (buffer == nullptr) bDataError(GetFilename(), nullptr, "no memory for its %d bytes", size);
+    if (buffer == nullptr) bDataError(GetDiscFilename(), nullptr, "no memory for its %d bytes", size);
     return buffer;
 }
 
@@ -112,7 +112,7 @@ void ResourceFile::BeginLoading(ResourceCallback callback, void* param)
 void ResourceFile::FileTransferCallback(void* param, int error_status)
 {
     ResourceFile* file = static_cast<ResourceFile*>(param);
-    if (error_status != 0) bDataError(file->GetFilename(), nullptr, "the file cannot be read (status %d)", error_status);
+    if (error_status != 0) bDataError(file->GetDiscFilename(), nullptr, "the file cannot be read (status %d)", error_status);
     file->FileTransfersInProgress--;
 }
 
@@ -131,7 +131,7 @@ bool ResourceFile::LoadResourceIfFileTransferFinished()
             const u32 containerSize = LZContainerSize(header);
             const u32 uncompressed = header->UncompressedSize;
             if (containerSize == 0 || containerSize > static_cast<u32>(SizeofChunks) || uncompressed > 0x7FFFFFFFu)
-                bDataError(GetFilename(), nullptr, "its LZ container does not fit the %d bytes read", SizeofChunks);
+                bDataError(GetDiscFilename(), nullptr, "its LZ container does not fit the %d bytes read", SizeofChunks);
             unsigned char* packed = reinterpret_cast<unsigned char*>(pFirstChunk);
             const int packedSize = SizeofChunks;
             bChunk* chunks = nullptr;
@@ -140,7 +140,7 @@ bool ResourceFile::LoadResourceIfFileTransferFinished()
                 const int result = LZDecompress(packed, containerSize, reinterpret_cast<unsigned char*>(chunks),
                                                 uncompressed);
                 if (static_cast<u32>(result) != uncompressed)
-                    bDataError(GetFilename(), nullptr, "its LZ container is corrupt");
+                    bDataError(GetDiscFilename(), nullptr, "its LZ container is corrupt");
             }
             FreeBuffer(packed, packedSize);
             pFirstChunk = chunks;
@@ -153,7 +153,7 @@ bool ResourceFile::LoadResourceIfFileTransferFinished()
     if (Flags & RESOURCE_FILE_FLAG_HOTCHUNKABLE)
         bAssertMsg(!(Flags & RESOURCE_FILE_FLAG_FREE_AFTER_LOADING),
                    "!(Flags & RESOURCE_FILE_FLAG_FREE_AFTER_LOADING) (%s)", GetFilename());
-    LoadTempPermChunks(&pFirstChunk, &SizeofChunks, Alignment, GetFilename());
+    LoadTempPermChunks(&pFirstChunk, &SizeofChunks, Alignment, GetDiscFilename());
     if ((Flags & RESOURCE_FILE_FLAG_FREE_AFTER_LOADING) && pFirstChunk) {
         FreeBuffer(pFirstChunk, SizeofChunks);
         pFirstChunk = nullptr;

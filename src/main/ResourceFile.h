@@ -44,6 +44,9 @@ public:
     // has arrived; true when the file finished now.
     bool LoadResourceIfFileTransferFinished();
     const char* GetFilename() const { return Filename.c_str(); }
+    // The file read from the disc, whatever the hot-chunking name: messages
+    // about its data name this one.
+    const char* GetDiscFilename() const { return DiscFilename.c_str(); }
 
     static void FileTransferCallback(void* param, int error_status);
 
@@ -55,6 +58,7 @@ public:
     int FileSize;
     Util::PooledString Filename;
     Util::PooledString HotFilename;
+    Util::PooledString DiscFilename;
     Util::PooledString AllocationName;
     eMemCategoryIndex MemCategory;
     unsigned int Alignment;

@@ -2,7 +2,9 @@
 #include "physics/BoundsPack.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/DataError.h"
 #include "host/os/OSReport.h"
 
 namespace CollisionGeometry {
@@ -17,20 +19,23 @@ bool NameLess(const BoundsPack::Pair& pair, UCrc32 name) { return pair.Name < na
 
 BoundsPack::BoundsPack(bChunk* chunk) : mChunk(chunk)
 {
+    std::snprintf(mFileName, sizeof(mFileName), "%s", bDataFileBeingLoadedName());
     int count = 0;
     for (bChunk* sub = chunk->GetFirstChunk(); sub != chunk->GetLastChunk(); sub = sub->GetNext()) ++count;
     mTable.reserve(count);
 
     for (bChunk* sub = chunk->GetFirstChunk(); sub != chunk->GetLastChunk(); sub = sub->GetNext()) {
         if (sub->GetID() != kBoundsCollectionChunk) {
-            OSReport("CollisionGeometry: bounds pack sub-chunk 0x%08x rejected: not a collection\n", sub->GetID());
+            OSReport("%s: CollisionGeometry: bounds pack sub-chunk 0x%08x rejected: not a collection\n",
+                     bDataFileBeingLoadedName(), sub->GetID());
             continue;
         }
         const int size = sub->GetAlignedSize(16);
         Collection* collection = reinterpret_cast<Collection*>(sub->GetAlignedData(16));
         const unsigned int name = size >= 4 ? collection->fNameHash.GetValue() : 0u;  // little-endian, as on disc
         if (const char* fault = Collection::Validate(collection, size)) {
-            OSReport("CollisionGeometry: collection 0x%08x rejected: %s\n", name, fault);
+            OSReport("%s: chunk 0x%08X: CollisionGeometry: collection 0x%08x rejected: %s\n", bDataFileBeingLoadedName(),
+                     sub->GetID(), name, fault);
             continue;
         }
         auto at = std::lower_bound(mTable.begin(), mTable.end(), UCrc32(name), NameLess);
@@ -52,6 +57,12 @@ Collection* Lookup(UCrc32 name)
         if (Collection* found = pack->Find(name)) return found;
     }
     return nullptr;
+}
+
+const char* LookupFileName()
+{
+    BoundsPack* pack = Collections.GetHead();
+    return pack != Collections.EndOfList() ? pack->mFileName : "the bounds packs";
 }
 
 }  // namespace CollisionGeometry

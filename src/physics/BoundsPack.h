@@ -29,6 +29,7 @@ public:
     Collection* Find(UCrc32 name) const;
 
     bChunk* mChunk;
+    char mFileName[64];  // the disc file the pack came in, for messages
     xcore::xvector<Pair, _kCategoryIndex_Physics, MEM_PERM> mTable;  // ascending by name
 };
 
@@ -37,5 +38,8 @@ extern bTList<BoundsPack> Collections;
 
 // The collection of that name from the most recently loaded pack that holds one.
 Collection* Lookup(UCrc32 name);
+// The file of the most recently loaded pack, where a missing collection was
+// looked for last; "the bounds packs" when none is loaded.
+const char* LookupFileName();
 
 }  // namespace CollisionGeometry

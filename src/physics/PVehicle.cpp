@@ -9,6 +9,7 @@
 #include "camera/CameraAI.h"
 #include "cars/PresetCar.h"
 #include "cars/VehicleCustomizations.h"
+#include "core/DataError.h"
 #include "core/com/UCOMFactory.h"
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemoryOperators.h"
@@ -113,6 +114,11 @@ ISimable* PVehicle::Construct(Sim::Param param)
 
     const CollisionGeometry::Collection* geometry = CollisionGeometry::Lookup(UCrc32(tuning.CollisionKey()));
     const CollisionGeometry::Bounds* bounds = geometry != nullptr ? geometry->GetRoot() : nullptr;
+    // The key comes from the car's tuning, the bounds from the disc: a car
+    // that must be there and names bounds no pack holds is a data error.
+    if (bounds == nullptr && critical)
+        bDataError(CollisionGeometry::LookupFileName(), nullptr, "no collision bounds 0x%08X for the car %s",
+                   UCrc32(tuning.CollisionKey()).GetValue(), tuning.VehicleName().GetString());
     if (bounds == nullptr) return fail();
 
     const bool spooled = (params.Flags & VehicleParams::kSpooled) != 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/Korb.hpp"
+#include "core/DataError.h"
 #include "host/os/OSReport.h"
 #include "world/EventManager.h"
 #include "world/TrackChunkByteOrder.h"
@@ -16,7 +17,7 @@ namespace {
 
 bool Refuse(const char* why)
 {
-    OSReport("Event trigger pack refused: %s\n", why);
+    OSReport("%s: Event trigger pack refused: %s\n", bDataFileBeingLoadedName(), why);
     return false;
 }
 

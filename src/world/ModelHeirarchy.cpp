@@ -2,6 +2,7 @@
 // their node models and entered in the map by name.
 #include "world/ModelHeirarchy.h"
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
 #include "core/memory/MemoryOperators.h"
@@ -41,7 +42,8 @@ bool CheckHeirarchies(bChunk* chunk, bool report)
             why = "nodes run past their sub-chunk";
     }
     if (why == nullptr) return true;
-    if (report) OSReport("Scenery hierarchies: chunk 0x%08x refused: %s\n", chunk->GetID(), why);
+    if (report) OSReport("%s: Scenery hierarchies: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(),
+                         chunk->GetID(), why);
     return false;
 }
 
@@ -80,7 +82,8 @@ int LoaderSceneryHeirarchies(bChunk* chunk)
         for (bChunk* earlier = chunk->GetFirstChunk(); earlier != sub && !twice; earlier = earlier->GetNext())
             twice = GetName(GetHeirarchy(earlier)) == name;
         if (twice) {
-            OSReport("Scenery hierarchies: chunk 0x%08x refused: hierarchy 0x%08x is loaded twice\n", chunk->GetID(),
+            OSReport("%s: Scenery hierarchies: chunk 0x%08x refused: hierarchy 0x%08x is loaded twice\n",
+                     bDataFileBeingLoadedName(), chunk->GetID(),
                      name);
             return 1;
         }

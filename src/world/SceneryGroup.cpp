@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
 #include "host/os/OSReport.h"
@@ -21,7 +22,7 @@ constexpr unsigned int kGroupChunk = 0x00034109u;
 
 bool Refuse(const bChunk* chunk, const char* why)
 {
-    OSReport("Scenery groups: chunk 0x%08x refused: %s\n", chunk->GetID(), why);
+    OSReport("%s: Scenery groups: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), why);
     return false;
 }
 

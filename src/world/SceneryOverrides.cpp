@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
 #include "core/math/bMatrix.h"
@@ -42,7 +43,7 @@ int LoaderSceneryOverrideInfos(bChunk* chunk)
         if ((TrackChunkValue(table[i].SectionNumber) & 0xFF) < (TrackChunkValue(table[i - 1].SectionNumber) & 0xFF))
             refused = "records not sorted by section";
     if (refused != nullptr) {
-        OSReport("Scenery overrides: chunk 0x%08x refused: %s\n", chunk->GetID(), refused);
+        OSReport("%s: Scenery overrides: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), refused);
         return 1;
     }
     Swap(table, count);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/Korb.hpp"
+#include "core/DataError.h"
 #include "core/chunk/bChunk.h"
 #include "core/memory/MemoryOperators.h"
 #include "host/os/OSReport.h"
@@ -93,10 +94,11 @@ private:
     bool Refuse(const char* why)
     {
         if (mNumber >= 0)
-            OSReport("Scenery section %s: chunk 0x%08x refused: %s\n", GetScenerySectionName(mNumber), mChunk->GetID(),
+            OSReport("%s: Scenery section %s: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(),
+                     GetScenerySectionName(mNumber), mChunk->GetID(),
                      why);
         else
-            OSReport("Scenery section: chunk 0x%08x refused: %s\n", mChunk->GetID(), why);
+            OSReport("%s: Scenery section: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), mChunk->GetID(), why);
         return false;
     }
 

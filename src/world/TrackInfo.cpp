@@ -71,6 +71,8 @@ TrackInfo* TrackInfo::GetTrackInfo(int trackNumber)
 int TrackInfo::LoaderTrackInfo(bChunk* chunk)
 {
     if (chunk->GetID() != kTrackInfoChunk) return 0;
+    // Named even when the table is refused: a race then finds no track and says where it looked.
+    TrackInfoFileName = bDataFileBeingLoaded();
     const int size = chunk->GetSize();
     auto* table = reinterpret_cast<TrackInfo*>(chunk->GetData());
     const char* refused = nullptr;
@@ -84,13 +86,12 @@ int TrackInfo::LoaderTrackInfo(bChunk* chunk)
     for (int i = 0; i < count && refused == nullptr; ++i)
         if (table[i].RegionName[0] != '\0') refused = table[i].GetRegionNameFault();
     if (refused != nullptr) {
-        OSReport("Track info: chunk 0x%08x refused: %s\n", chunk->GetID(), refused);
+        OSReport("%s: Track info: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), refused);
         return 1;
     }
     for (int i = 0; i < count; ++i) Swap(table[i]);
     TrackInfoTable = table;
     NumTrackInfo = count;
-    TrackInfoFileName = bDataFileBeingLoaded();
     return 1;
 }
 

@@ -82,7 +82,7 @@ public:
 
     static inline TrackInfo* TrackInfoTable = nullptr;
     static inline int NumTrackInfo = 0;
-    // The file the table came in, as data errors name it.
+    // The file the last table came in, taken or refused, as data errors name it.
     static inline const char* TrackInfoFileName = nullptr;
     // The record of the track being raced (set by the game flow).
     static inline TrackInfo* LoadedTrackInfo = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
 #include "core/hash/bStringHash.h"
@@ -27,7 +28,7 @@ bool IsAligned4(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3u) ==
 
 bool Refuse(const bChunk* chunk, const char* why)
 {
-    OSReport("Track paths: chunk 0x%08x refused: %s\n", chunk->GetID(), why);
+    OSReport("%s: Track paths: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), why);
     return false;
 }
 

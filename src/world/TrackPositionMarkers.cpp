@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
 #include "core/hash/bStringHash.h"
@@ -26,7 +27,8 @@ int LoaderTrackPositionMarkers(bChunk* chunk)
     const int size = chunk->GetAlignedSize(16);
     auto* markers = reinterpret_cast<TrackPositionMarker*>(chunk->GetAlignedData(16));
     if (size < 0 || size % kMarkerSize != 0) {
-        OSReport("Track markers: chunk 0x%08x refused: size is not a whole number of markers\n", chunk->GetID());
+        OSReport("%s: Track markers: chunk 0x%08x refused: size is not a whole number of markers\n",
+                 bDataFileBeingLoadedName(), chunk->GetID());
         return 1;
     }
     for (int i = 0, n = size / kMarkerSize; i < n; ++i) {

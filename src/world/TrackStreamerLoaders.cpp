@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/Korb.hpp"
+#include "core/DataError.h"
 #include "host/os/OSReport.h"
 #include "world/TrackChunkByteOrder.h"
 #include "world/TrackChunkLoaders.h"
@@ -16,7 +17,7 @@ namespace {
 
 int Refuse(const bChunk* chunk, const char* why)
 {
-    OSReport("Track streaming: chunk 0x%08x refused: %s\n", chunk->GetID(), why);
+    OSReport("%s: Track streaming: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), why);
     return 1;
 }
 

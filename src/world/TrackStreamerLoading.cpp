@@ -282,7 +282,7 @@ void TrackStreamer::UnactivateSection(TrackStreamingSection* section)
 {
     bAssert(section->Status == TrackStreamingSection::ACTIVATED);
     section->UnactivatedFrameCount = static_cast<unsigned int>(RealLoopCounter);
-    UnloadChunks(static_cast<bChunk*>(section->pMemory), section->LoadedSize, section->SectionName);
+    UnloadChunks(static_cast<bChunk*>(section->pMemory), section->LoadedSize, SectionFile(*this, section));
     NumSectionsActivated--;
     section->Status = TrackStreamingSection::LOADED;
     NotifySectionActivation(section->SectionNumber, false);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/Korb.hpp"
+#include "core/DataError.h"
 #include "host/os/OSReport.h"
 #include "world/ScenerySectionNumbers.h"
 #include "world/TrackChunkByteOrder.h"
@@ -19,7 +20,7 @@ bool IsAligned4(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3u) ==
 // Reports a refused chunk; returns false for the caller to pass on.
 bool Refuse(const bChunk* chunk, const char* why)
 {
-    OSReport("Visible sections: chunk 0x%08x refused: %s\n", chunk->GetID(), why);
+    OSReport("%s: Visible sections: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), why);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
 #include "core/tagged/CarpSection.h"
@@ -126,7 +127,7 @@ void WCollisionAssets::LoadCollisionPack(bChunk* chunk)
 {
     const int s = PackSection(chunk);
     if (s < 0 || s >= static_cast<int>(kNumSections)) {
-        OSReport("Collision pack refused: section %d is not below %u\n", s, kNumSections);
+        OSReport("%s: Collision pack refused: section %d is not below %u\n", bDataFileBeingLoadedName(), s, kNumSections);
         return;
     }
     if (mCollisionPackList[s] == nullptr) {

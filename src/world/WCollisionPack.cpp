@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/DataError.h"
 #include "core/tagged/CarpSection.h"
 #include "core/tagged/UGroup.h"
 #include "host/os/OSReport.h"
@@ -18,7 +19,8 @@ UGroup* WPrepareCarpTree(bChunk* chunk, const char* what, bool& fresh)
 {
     bChunkCarpHeader* h = WCarpChunkHeader(chunk);
     if (h == nullptr) {
-        OSReport("%s refused: chunk 0x%08x is too small for its header\n", what, chunk->GetID());
+        OSReport("%s: %s refused: chunk 0x%08x is too small for its header\n", bDataFileBeingLoadedName(), what,
+                 chunk->GetID());
         return nullptr;
     }
     const u32 here = static_cast<u32>(reinterpret_cast<uintptr_t>(h));
@@ -27,12 +29,14 @@ UGroup* WPrepareCarpTree(bChunk* chunk, const char* what, bool& fresh)
     if (fresh && !CARP::kCarpHeaderInPlatformOrder) h->PlatformEndianSwap();
     const int room = chunk->GetAlignedSize(16) - static_cast<int>(sizeof(bChunkCarpHeader));
     if (h->mCrpSize < static_cast<int>(sizeof(UGroup)) || h->mCrpSize > room) {
-        OSReport("%s refused: %d bytes of tree in a chunk with room for %d\n", what, h->mCrpSize, room);
+        OSReport("%s: %s refused: %d bytes of tree in a chunk with room for %d\n", bDataFileBeingLoadedName(), what,
+                 h->mCrpSize, room);
         return nullptr;
     }
     // A fresh tree holds offsets; taking it for prepared here would use them as pointers.
     if (fresh && static_cast<u32>(h->mLastAddress) == here) {
-        OSReport("%s refused: an unprepared tree claims to be prepared at its own address\n", what);
+        OSReport("%s: %s refused: an unprepared tree claims to be prepared at its own address\n",
+                 bDataFileBeingLoadedName(), what);
         return nullptr;
     }
     UGroup* root = reinterpret_cast<UGroup*>(h + 1);
@@ -67,7 +71,8 @@ bool WCollisionPack::Init(bChunk* chunk)
     if (arti == nullptr || arti == root->GroupEnd()) return true;
     const char* why = WCheckPackGroup(arti, fresh);
     if (why != nullptr) {
-        OSReport("Collision pack of section %d refused: %s\n", mCarpChunkHeader->mSectionNumber, why);
+        OSReport("%s: Collision pack of section %d refused: %s\n", bDataFileBeingLoadedName(),
+                 mCarpChunkHeader->mSectionNumber, why);
         WRefuseCarpTree(chunk);
         mRefused = true;
         return false;

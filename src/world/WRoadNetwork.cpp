@@ -24,6 +24,9 @@
 const WRoadProfile WRoadNetwork::fInvalidProfile = {};
 
 namespace {
+// Slack for the rounding of stored lengths and node positions, in metres.
+constexpr float kRoadSegmentEndSlack = 0.5f;
+
 // Why the last load refused the network, "" when it did not.
 char sRefusal[160];
 
@@ -167,6 +170,18 @@ bool WRoadNetwork::CheckRecords()
         if (s.fIndex != static_cast<short>(i) || s.fNodeIndex[0] >= fNumNodes || s.fNodeIndex[1] >= fNumNodes ||
             s.fRoadID >= static_cast<int>(fNumRoads) || s.fRoadID < -1) {
             Refuse("segment %u has a bad index, node or road", i);
+            return false;
+        }
+        // A segment's length is measured along its curve, so its end nodes
+        // are never further apart; a node moved by damage is. The distances
+        // of the race, and every time reckoned from them, would be nonsense.
+        const UMath::Vector3& a = fNodes[s.fNodeIndex[0]].fPosition;
+        const UMath::Vector3& b = fNodes[s.fNodeIndex[1]].fPosition;
+        const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+        const float chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!(chord <= s.GetLength() * 1.01f + kRoadSegmentEndSlack)) {
+            Refuse("segment %u joins nodes %.1f m apart in %.1f m of road", i, static_cast<double>(chord),
+                   static_cast<double>(s.GetLength()));
             return false;
         }
     }

@@ -57,7 +57,8 @@ UGroup* IslandGroup(bChunk* chunk)
     UGroup* group = WCollisionAssets::GetUGroupFromChunk(chunk);
     if (group == nullptr) return nullptr;
     if (const char* why = WCheckIslandGroup(group, fresh)) {
-        OSReport("Grid island %d refused: %s\n", WCarpChunkHeader(chunk)->mSectionNumber, why);
+        OSReport("%s: Grid island %d refused: %s\n", bDataFileBeingLoadedName(), WCarpChunkHeader(chunk)->mSectionNumber,
+                 why);
         WRefuseCarpTree(chunk);
         return nullptr;
     }
@@ -72,14 +73,15 @@ int WWorld::Loader(bChunk* chunk)
         void* p = chunk->GetAlignedData(16);
         const int size = chunk->GetSize() < 0 ? -1 : chunk->GetAlignedSize(16);
         if (size < static_cast<int>(sizeof(UGroup))) {
-            OSReport("World map refused: chunk of %d bytes holds no tree\n", chunk->GetSize());
+            OSReport("%s: World map refused: chunk of %d bytes holds no tree\n", bDataFileBeingLoadedName(),
+                     chunk->GetSize());
             return 1;
         }
         const u32 bytes = static_cast<u32>(size);
         UGroup* root = UGroup::Deserialize(1, &bytes, &p, 0);
         CARP::ResolveTagReferences(root, 0);
         if (const char* why = WCheckMapGroup(root)) {
-            OSReport("World map refused: %s\n", why);
+            OSReport("%s: World map refused: %s\n", bDataFileBeingLoadedName(), why);
             return 1;
         }
         WCollisionAssets::SetMapData(root);

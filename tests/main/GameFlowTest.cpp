@@ -206,7 +206,8 @@ TEST_F(GameFlowTest, AMissingTrackDescriptionStopsTheRegionLoad)
         for (int i = 0; i < 20000; ++i) Frame();
         FAIL() << "no assertion";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("\"TRACK DOES NOT EXIST\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("the table holds no track 4242, the race's track"), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(TheRegionLoader.Phase, 2);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataError.h"
 #include "lib/BoundsPackWriter.h"
 #include "lib/ChunkWriter.h"
 #include "main/ChunkLoaders.h"
@@ -331,12 +332,15 @@ TEST(CollisionBounds, UnsoundCollectionsAreRejectedNamingThem)
         ASSERT_LE(c.offset + c.width, image.size());
         std::memcpy(&image[c.offset], &c.value, c.width);
         const std::vector<unsigned char> original = image;
+        // The warning names the file the pack came in and the collection's chunk.
+        const bDataFileScope file("GLOBAL\\INGAMEB.LZC");
         testing::internal::CaptureStderr();
         Loaded pack(PackOfImages({image}));
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Lookup(kCar), nullptr);
-        char expected[128];
-        std::snprintf(expected, sizeof(expected), "CollisionGeometry: collection 0x%08x rejected: %s\n",
+        char expected[160];
+        std::snprintf(expected, sizeof(expected),
+                      "GLOBAL\\INGAMEB.LZC: chunk 0x0003B901: CollisionGeometry: collection 0x%08x rejected: %s\n",
                       kCar.GetValue(), c.message);
         EXPECT_EQ(report, expected);
     }
@@ -369,7 +373,7 @@ TEST(CollisionBounds, ForeignSubChunkIsRejectedAndTheRestLoads)
     testing::internal::CaptureStderr();
     Loaded pack(std::make_unique<LoadedChunk>(chunks.GetBuffer()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "CollisionGeometry: bounds pack sub-chunk 0x0003b902 rejected: not a collection\n");
+              "an unnamed file: CollisionGeometry: bounds pack sub-chunk 0x0003b902 rejected: not a collection\n");
     EXPECT_EQ(Lookup(kCar), nullptr);
     EXPECT_NE(Lookup(UCrc32("other")), nullptr);
 

@@ -76,7 +76,7 @@ TEST_F(PVehicleTest, FailedCreationIsNullUnlessCriticalThenHalts)
     };
     const Case cases[] = {
         {"no_such_car", "!is_critical"},
-        {"shapeless", "!is_critical"},     // no collision shape
+        {"shapeless", "data error in an unnamed file: no collision bounds"},  // no pack holds its shape
         {"typeless", "!is_critical"},      // no car model, so no resource
         {"unnamed", "vehicle_name!=NULL"},  // a tuning without a vehicle name
     };

@@ -181,6 +181,8 @@ TEST_F(WRoadNetworkTest, RefusesRecordsThatIndexOutsideTheirTables)
         {"segment on road 1", [](Records& r) { r.segments[5].fRoadID = 1; }},
         {"segment record missing", [](Records& r) { r.withSegments = false; }},
         {"segment record short", [](Records& r) { r.segments.pop_back(); }},
+        {"node moved far beyond its segments' length", [](Records& r) { r.nodes[3].fPosition.z = 4.9e13f; }},
+        {"node position not a number", [](Records& r) { r.nodes[3].fPosition.x = std::nanf(""); }},
     };
     for (const Case& c : cases) {
         RoadWorld w;

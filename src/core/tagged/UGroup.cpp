@@ -3,8 +3,16 @@
 
 #include <cstdlib>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+
+// An image comes from a file on the disc: damage found in it stops the game
+// as a data error naming the file being loaded.
+#define UGROUP_DATA_CHECK(condition, ...)                              \
+    do {                                                               \
+        if (!(condition)) bDataError(nullptr, nullptr, __VA_ARGS__);   \
+    } while (0)
 
 // ---- resolution -----------------------------------------------------------------
 
@@ -21,7 +29,7 @@ int UGroupResolverData::FindPart(const void* address, u64 bytes) const
 u64 UGroupResolverData::VirtualPosition(const void* address, u64 bytes) const
 {
     const int part = FindPart(address, bytes);
-    bAssertMsg(part >= 0, "Tagged group: %u bytes at a place outside the image", static_cast<u32>(bytes));
+    UGROUP_DATA_CHECK(part >= 0, "Tagged group: %u bytes at a place outside the image", static_cast<u32>(bytes));
     u64 position = static_cast<u64>(static_cast<const char*>(address) - static_cast<const char*>(fPointers[part]));
     for (int i = 0; i < part; ++i) position += fSizes[i];
     return position;
@@ -31,12 +39,12 @@ void UGroupResolverData::ClaimRecords(const void* records, u32 count) const
 {
     if (fRecordMap == nullptr || count == 0) return;
     const u64 position = VirtualPosition(records, 16ull * count);
-    bAssertMsg(position % 16 == 0, "Tagged group: records at %u are off the 16-byte slots",
+    UGROUP_DATA_CHECK(position % 16 == 0, "Tagged group: records at %u are off the 16-byte slots",
                static_cast<u32>(position));
     for (u64 slot = position / 16; slot < position / 16 + count; ++slot) {
         u32& word = fRecordMap[slot / 32];
         const u32 bit = 1u << (slot % 32);
-        bAssertMsg((word & bit) == 0,
+        UGROUP_DATA_CHECK((word & bit) == 0,
                    "Tagged group: the record at %u is reached twice (a loop in the tree, or arrays sharing records)",
                    static_cast<u32>(slot * 16));
         word |= bit;
@@ -51,11 +59,11 @@ void UGroupResolverData::CheckPayload(const void* payload, u32 bytes) const
     for (u64 slot = first; slot <= last;) {
         // Whole words of the map at once where the range allows.
         if (slot % 32 == 0 && last - slot >= 31) {
-            bAssertMsg(fRecordMap[slot / 32] == 0, "Tagged group: a payload at %u covers group records",
+            UGROUP_DATA_CHECK(fRecordMap[slot / 32] == 0, "Tagged group: a payload at %u covers group records",
                        static_cast<u32>(position));
             slot += 32;
         } else {
-            bAssertMsg((fRecordMap[slot / 32] & (1u << (slot % 32))) == 0,
+            UGROUP_DATA_CHECK((fRecordMap[slot / 32] & (1u << (slot % 32))) == 0,
                        "Tagged group: a payload at %u covers group records", static_cast<u32>(position));
             ++slot;
         }
@@ -82,24 +90,24 @@ void* UGroupResolverData::ConvertChecked(const void* record, s32 offset, u32 sca
 {
     if (fDeltaAddress != 0) {
         void* moved = ConvertOffsetToPointer(record, 0, oldPointer);
-        bAssertMsg(moved == nullptr || FindPart(moved, bytes) >= 0,
+        UGROUP_DATA_CHECK(moved == nullptr || FindPart(moved, bytes) >= 0,
                    "Tagged group: a relocated pointer leaves the image (%u bytes)", static_cast<u32>(bytes));
         return moved;
     }
     // The record's place in the virtual image, from whichever part holds it;
     // for records of part 0 this is its distance from part 0's base.
     const int recordPart = FindPart(record, 16);
-    bAssertMsg(recordPart >= 0, "Tagged group: a record lies outside the image");
+    UGROUP_DATA_CHECK(recordPart >= 0, "Tagged group: a record lies outside the image");
     s64 position = reinterpret_cast<const char*>(record) - static_cast<const char*>(fPointers[recordPart]);
     for (int i = 0; i < recordPart; ++i) position += fSizes[i];
     position += static_cast<s64>(offset) * scale;
-    bAssertMsg(position >= 0, "Tagged group: offset %d points before the image", offset);
+    UGROUP_DATA_CHECK(position >= 0, "Tagged group: offset %d points before the image", offset);
     u32 part = 0;
     while (part + 1 < fNumParts && position >= static_cast<s64>(fSizes[part])) {
         position -= fSizes[part];
         ++part;
     }
-    bAssertMsg(static_cast<u64>(position) + bytes <= fSizes[part],
+    UGROUP_DATA_CHECK(static_cast<u64>(position) + bytes <= fSizes[part],
                "Tagged group: offset %d with %u bytes runs past part %u of %u bytes", offset,
                static_cast<u32>(bytes), part, fSizes[part]);
     return static_cast<char*>(fPointers[part]) + position;
@@ -110,7 +118,7 @@ void* UGroupResolverData::ConvertChecked(const void* record, s32 offset, u32 sca
 static bool UGroupNeedsConversion(bool embedded, void* pointer, u64 bytes, u32 delta)
 {
     if (delta != 0 || embedded) return true;
-    bAssertMsg(pointer == nullptr && bytes == 0,
+    UGROUP_DATA_CHECK(pointer == nullptr && bytes == 0,
                "Tagged group: a record of a fresh image is already resolved (a loop in the tree?)");
     return false;
 }
@@ -133,7 +141,7 @@ void UGroup::ResolveOffsets(UGroupResolverData* resolver)
     fPointer = resolver->ConvertChecked(this, offset, 16, old, bytes);
     fEmbedded = 0;
     if (fPointer == nullptr) {
-        bAssertMsg(bytes == 0, "Tagged group: a group with records has no array");
+        UGROUP_DATA_CHECK(bytes == 0, "Tagged group: a group with records has no array");
         return;
     }
     resolver->ClaimRecords(fPointer, fGroupCount + fDataCount);
@@ -154,7 +162,7 @@ static void UGroupCheckPayloads(const UGroup* group, const UGroupResolverData* r
 
 UGroup* UGroup::Deserialize(u32 parts, const u32* sizes, void* const* pointers, u32 delta)
 {
-    bAssertMsg(parts > 0 && sizes[0] >= sizeof(UGroup), "Tagged group: the image is too small for its root");
+    UGROUP_DATA_CHECK(parts > 0 && sizes[0] >= sizeof(UGroup), "Tagged group: the image is too small for its root");
     UGroupResolverData resolver;
     resolver.fNumParts = parts;
     resolver.fSizes = sizes;

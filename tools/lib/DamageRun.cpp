@@ -1,0 +1,240 @@
+// The demo race on damaged discs: each run a process group of its own, killed
+// whole at the time limit, and judged by its status, its result and the
+// lines it printed that the run on the good disc did not.
+#include "lib/DamageRun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDataErrorStatus = 2;
+
+const char* const kVerdictNames[] = {"refused", "warned", "alike",   "differ", "named-stop",
+                                     "abort",   "signal", "unnamed", "hung"};
+static_assert(std::size(kVerdictNames) == static_cast<size_t>(DamageVerdict::Count));
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Disc paths are compared as the disc reads them: without case, either slash.
+std::string Folded(const std::string& text)
+{
+    std::string folded = text;
+    for (char& c : folded) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Lines of the run's standard error that the good run did not print.
+std::vector<std::string> NewLines(const RaceRunResult& good, const RaceRunResult& run)
+{
+    const std::vector<std::string> old = Lines(good.err);
+    const std::set<std::string> seen(old.begin(), old.end());
+    std::vector<std::string> fresh;
+    for (const std::string& line : Lines(run.err))
+        if (!line.empty() && seen.count(line) == 0) fresh.push_back(line);
+    return fresh;
+}
+
+bool NamesFile(const std::vector<std::string>& lines, const std::string& file)
+{
+    const std::string name = Folded(file);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return Folded(line).find(name) != std::string::npos; });
+}
+
+}  // namespace
+
+const char* DamageVerdictName(DamageVerdict verdict)
+{
+    return kVerdictNames[static_cast<int>(verdict)];
+}
+
+bool IsDamageFailure(DamageVerdict verdict)
+{
+    return verdict == DamageVerdict::Abort || verdict == DamageVerdict::Signal || verdict == DamageVerdict::Unnamed ||
+           verdict == DamageVerdict::Hung;
+}
+
+RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discDir, const std::string& workDir)
+{
+    RaceRunResult run;
+    std::error_code ec;
+    fs::create_directories(workDir, ec);
+    const std::string outPath = (fs::path(workDir) / "stdout.txt").string();
+    const std::string errPath = (fs::path(workDir) / "stderr.txt").string();
+    const std::string outDir = (fs::path(workDir) / "out").string();
+    const char* argv[] = {command.run32.c_str(),
+                          command.zyl.c_str(),
+                          "--disc",
+                          discDir.c_str(),
+                          "--out",
+                          outDir.c_str(),
+                          "--skip-fe",
+                          "--virtual-clock",
+                          "--verbose",
+                          "--frames",
+                          "20000",
+                          "--input",
+                          command.input.c_str(),
+                          nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0) _exit(127);
+        dup2(in, 0), dup2(out, 1), dup2(err, 2);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    if (pid < 0) return run;
+    setpgid(pid, pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(command.timeLimit);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            run.hung = true;
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!run.hung) {
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    }
+    run.out = ReadText(outPath);
+    run.err = ReadText(errPath);
+    const size_t from = run.out.find("race: ");
+    if (from != std::string::npos) run.result = run.out.substr(from);
+    return run;
+}
+
+DamageVerdict JudgeDamageRace(const RaceRunResult& good, const RaceRunResult& run, const std::string& file)
+{
+    if (run.hung) return DamageVerdict::Hung;
+    const bool named = NamesFile(NewLines(good, run), file);
+    const bool banner = run.err.find("Assertion Failed") != std::string::npos;
+    // Under emulation a signal of the game may come back as 128 + its number.
+    const int signal = run.signal != 0 ? run.signal : (run.status > 128 ? run.status - 128 : 0);
+    if (signal == SIGABRT) return named ? DamageVerdict::NamedAbort : DamageVerdict::Abort;
+    if (signal != 0) return DamageVerdict::Signal;
+    if (run.status == 0 && !run.result.empty()) {
+        if (named) return DamageVerdict::Warned;
+        return run.result == good.result ? DamageVerdict::Alike : DamageVerdict::Differ;
+    }
+    if (!named) return run.status == 3 ? DamageVerdict::Differ : DamageVerdict::Unnamed;
+    if (run.status == kDataErrorStatus && !banner) return DamageVerdict::Refused;
+    return run.status == 3 ? DamageVerdict::Warned : DamageVerdict::NamedAbort;
+}
+
+std::vector<DamageOutcome> RunDamageCampaign(const RaceCommand& command, const std::string& goodDisc,
+                                             const RaceRunResult& good, const std::vector<DamageVariant>& variants,
+                                             const std::string& workRoot, int jobs,
+                                             const std::function<void(const DamageOutcome&)>& done)
+{
+    std::vector<DamageOutcome> outcomes(variants.size());
+    std::atomic<size_t> next{0};
+    std::mutex report;
+    auto worker = [&](int slot) {
+        for (size_t i = next++; i < variants.size(); i = next++) {
+            const fs::path root = fs::path(workRoot) / ("job" + std::to_string(slot));
+            std::error_code ec;
+            fs::remove_all(root, ec);
+            fs::create_directories(root, ec);
+            const fs::path disc = root / "disc";
+            fs::copy(goodDisc, disc, fs::copy_options::recursive, ec);
+            DamageOutcome& o = outcomes[i];
+            o.variant = variants[i];
+            if (ec || !ApplyDamage(disc.string(), (root / "outside").string(), variants[i])) {
+                o.verdict = DamageVerdict::Unnamed;
+                o.message = "the variant could not be written";
+            } else {
+                const RaceRunResult run = RunDamageRace(command, disc.string(), (root / "run").string());
+                o.verdict = JudgeDamageRace(good, run, variants[i].file);
+                const std::vector<std::string> fresh = NewLines(good, run);
+                if (!fresh.empty()) o.message = fresh.back();
+                if (o.verdict == DamageVerdict::Differ)
+                    o.message = Lines(run.result).empty() ? "" : Lines(run.result)[0];
+            }
+            fs::remove_all(root, ec);
+            std::lock_guard<std::mutex> lock(report);
+            if (done) done(o);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 0; j < std::max(jobs, 1); ++j) threads.emplace_back(worker, j);
+    for (std::thread& t : threads) t.join();
+    return outcomes;
+}
+
+std::string DamageTable(const std::vector<DamageOutcome>& outcomes)
+{
+    std::map<std::string, std::vector<int>> rows;
+    std::vector<int> total(static_cast<size_t>(DamageVerdict::Count), 0);
+    for (const DamageOutcome& o : outcomes) {
+        std::vector<int>& row = rows[o.variant.file];
+        row.resize(total.size(), 0);
+        ++row[static_cast<size_t>(o.verdict)];
+        ++total[static_cast<size_t>(o.verdict)];
+    }
+    rows["total"] = total;
+    std::string table;
+    char cell[64];
+    std::snprintf(cell, sizeof(cell), "%-28s %8s", "file", "variants");
+    table += cell;
+    for (const char* name : kVerdictNames) {
+        std::snprintf(cell, sizeof(cell), " %10s", name);
+        table += cell;
+    }
+    table += "\n";
+    auto line = [&](const std::string& file, const std::vector<int>& row) {
+        int sum = 0;
+        for (int n : row) sum += n;
+        std::snprintf(cell, sizeof(cell), "%-28s %8d", file.c_str(), sum);
+        table += cell;
+        for (int n : row) {
+            std::snprintf(cell, sizeof(cell), " %10d", n);
+            table += cell;
+        }
+        table += "\n";
+    };
+    for (const auto& [file, row] : rows)
+        if (file != "total") line(file, row);
+    line("total", total);
+    return table;
+}

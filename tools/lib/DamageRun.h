@@ -1,0 +1,65 @@
+// The demo race run on a damaged disc, with a time limit, and what came of
+// it: refused cleanly, warned and raced, raced as on the good disc, raced
+// silently otherwise, stopped otherwise, or hung.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lib/DiscDamage.h"
+
+enum class DamageVerdict {
+    Refused,     // left with the data-error status, naming the file, no assertion banner
+    Warned,      // raced, with a message naming the file
+    Alike,       // raced as on the good disc, without a word
+    Differ,      // raced silently to another result
+    NamedAbort,  // an assertion banner naming the file, and the abort
+    Abort,       // the abort, without the file's name
+    Signal,      // another signal
+    Unnamed,     // another stop without the file's name
+    Hung,        // still running at the time limit
+    Count
+};
+
+const char* DamageVerdictName(DamageVerdict verdict);
+// Aborts, hangs and stops that do not name the file.
+bool IsDamageFailure(DamageVerdict verdict);
+
+struct RaceCommand {
+    std::string run32;    // build/run32
+    std::string zyl;      // build/zyl
+    std::string input;    // the input script
+    int timeLimit = 120;  // seconds
+};
+
+struct RaceRunResult {
+    int status = -1;  // exit status, or -1
+    int signal = 0;   // the signal that ended it, or 0
+    bool hung = false;
+    std::string out, err;
+    std::string result;  // from the "race:" line through the digest
+};
+
+// Runs the race on the disc (stdout and stderr in workDir) and waits at most
+// the time limit, then kills it.
+RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discDir, const std::string& workDir);
+
+// What the run on a variant came to, against the run on the good disc.
+DamageVerdict JudgeDamageRace(const RaceRunResult& good, const RaceRunResult& run, const std::string& file);
+
+struct DamageOutcome {
+    DamageVariant variant;
+    DamageVerdict verdict = DamageVerdict::Unnamed;
+    std::string message;  // the run's first line on standard error that tells why
+};
+
+// Runs every variant on a copy of the good disc under workRoot, `jobs` at a
+// time; `done` hears of each as it ends (from the runners' threads, one at a time).
+std::vector<DamageOutcome> RunDamageCampaign(const RaceCommand& command, const std::string& goodDisc,
+                                             const RaceRunResult& good, const std::vector<DamageVariant>& variants,
+                                             const std::string& workRoot, int jobs,
+                                             const std::function<void(const DamageOutcome&)>& done);
+
+// The table of the outcomes: one line per file, a column per verdict.
+std::string DamageTable(const std::vector<DamageOutcome>& outcomes);
