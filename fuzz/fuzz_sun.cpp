@@ -1,10 +1,13 @@
 // Fuzz target: the sun chunk loaded, each time of day's sun selected with
 // its flare layers read, then unloaded.
+#include <initializer_list>
+
 #include "FuzzSupport.h"
 #include "core/chunk/bChunk.h"
 #include "core/hash/bStringHash.h"
 #include "world/Sun.h"
 #include "world/WorldChunkLoaders.h"
+#include "world/WorldFlow.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Fuzz target: the scenery sections' event trigger packs, loaded, their
 // spheres walked by points inside and around each trigger, the raised events
 // delivered, then unloaded in reverse order.
+#include <initializer_list>
+
 #include "FuzzSupport.h"
 #include "core/chunk/bChunk.h"
 #include "world/EventManager.h"
