@@ -199,6 +199,24 @@ TEST_F(AICopManagerTest, ACopsPursuitTimerRunsOnlyWithin100MetresOfItsTarget)
     EXPECT_EQ(mManager->GetNumCopsInPlayerPursuit(perp.get()), 3);
 }
 
+// Once its pursuit has busted its car, a cop leaves it and is unspawned;
+// a cop of a pursuit still running stays.
+TEST_F(AICopManagerTest, CopsOfABustedPursuitLeaveAndAreUnspawned)
+{
+    auto busted = NewPerp();
+    auto running = NewPerp({0.0f, 0.0f, 50.0f});
+    PoolCop& done = Chaser(*busted, {0.0f, 0.0f, -20.0f});
+    PoolCop& chasing = Chaser(*running, {0.0f, 0.0f, 30.0f});
+    ASSERT_EQ(mManager->GetActiveCops(), 2);
+    mManager->FindPursuit(busted.get())->mPursuitStatus = PS_BUSTED;
+    Step();
+    EXPECT_EQ(done.mUnspawns, 1);
+    EXPECT_FALSE(done.mInPursuit);
+    EXPECT_EQ(chasing.mUnspawns, 0);
+    EXPECT_TRUE(chasing.mInPursuit);
+    EXPECT_EQ(mManager->GetActiveCops(), 1);
+}
+
 TEST_F(AICopManagerTest, APursuitWithoutItsCarEndsAndLetsItsCopsGo)
 {
     auto perp = NewPerp();
