@@ -14,10 +14,13 @@
 #include "lib/CramletWriter.h"
 #include "lib/GridIslandWriter.h"
 #include "lib/EventSequenceWriter.h"
+#include "lib/EventTriggerPackWriter.h"
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
+#include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
 #include "lib/SplineWriter.h"
+#include "lib/SunWriter.h"
 #include "lib/TaggedGroupWriter.h"
 #include "lib/VaultWriter.h"
 #include "lib/VolumeTreeWriter.h"
@@ -291,6 +294,92 @@ void CollisionWorld()
     Seed("fuzz_collision", w.GetBuffer());
 }
 
+// Two sections' packs, one with a tree whose leaves share triggers and one
+// without a tree, each alone and both in one stream.
+void TriggerPacks()
+{
+    EventTriggerPackWriter a;
+    a.section = 3;
+    a.triggers = {{0x1234, TRIGGER_EVENT_SOUND, 5, 0, 10.0f, 0.0f, 0.0f, 2.0f},
+                  {0x5678, TRIGGER_EVENT_ACTIVATE_TRAIN, 6, 1, -10.0f, 0.0f, 0.0f, 3.0f},
+                  {0x9abc, TRIGGER_EVENT_INITIATE_PURSUIT, 7, 3, 0.0f, 5.0f, 0.0f, 4.0f}};
+    const int root = a.tree.AddNode(-1, 0, 0, 0, 100, 100, 100);
+    a.tree.SetLeafItems(a.tree.AddNode(root, -25, 0, 0, 25, 50, 50), {1, 2});
+    a.tree.SetLeafItems(a.tree.AddNode(root, 25, 0, 0, 25, 50, 50), {0, 2});
+    EventTriggerPackWriter b;
+    b.section = 1;
+    b.triggers = {{0x1111, TRIGGER_EVENT_START_SIREN, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f}};
+    b.withTree = false;
+    ChunkWriter both;
+    for (const EventTriggerPackWriter* w : {&a, &b}) {
+        ChunkWriter one;
+        w->WriteContainer(one);
+        Seed("fuzz_triggerpack", one.GetBuffer());
+        w->WriteContainer(both);
+    }
+    Seed("fuzz_triggerpack", both.GetBuffer());
+}
+
+// Both times of day with flare layers of every texture and blend, and a
+// table holding one old record besides.
+void Suns()
+{
+    SunWriter w;
+    w.suns = {SunWriter::MakeSun("MIDDAY", 100.0f, 400.0f, 50.0f), SunWriter::MakeSun("SUNSET", 500.0f, 30.0f, -80.0f)};
+    for (SunChunkInfo& sun : w.suns)
+        for (int i = 0; i < SunChunkInfo::kNumLayers; ++i) {
+            SunLayer& l = sun.SunLayers[i];
+            l.Texture = i % 5;
+            l.AlphaType = i % 2;
+            l.IntensityScale = 0.5f + static_cast<float>(i);
+            l.Size = 10.0f * static_cast<float>(i + 1);
+            l.Angle = 30 * i;
+            l.SweepAngleAmount = 0.25f;
+        }
+    ChunkWriter two;
+    w.WriteChunk(two);
+    Seed("fuzz_sun", two.GetBuffer());
+    w.suns.push_back(SunWriter::MakeSun("MIDDAY", 1.0f, 1.0f, 1.0f));
+    w.suns.back().Version = 1;
+    ChunkWriter three;
+    w.WriteChunk(three);
+    Seed("fuzz_sun", three.GetBuffer());
+}
+
+// Layers named as the target's accessors: an 8-bit tree split once, a
+// 16-bit tree split twice, and a layer of one leaf.
+void ParameterMaps()
+{
+    auto layer = [](const char* name, float size) {
+        ParameterMapWriter::Layer l;
+        l.name = name;
+        l.right = l.bottom = size;
+        l.fieldTypes = {PARAMETER_FIELD_FLOAT, PARAMETER_FIELD_INT, PARAMETER_FIELD_FLOAT};
+        l.fieldOffsets = {0, 4, 8};
+        l.setSize = 12;
+        for (int i = 0; i < 4; ++i)
+            ParameterMapWriter::AddSet(l, {static_cast<float>(i), static_cast<float>(10 * i), 0.5f * static_cast<float>(i)});
+        return l;
+    };
+    ParameterMapWriter::Layer test = layer("Test", 100.0f);
+    test.quad8 = {{1, 2, 3, 4}, {0, 1, 0, 0}, {0, 2, 0, 0}, {0, 3, 0, 0}, {0, 0, 0, 0}};
+    ParameterMapWriter::Layer bloom = layer("Bloom", 400.0f);
+    bloom.quad16 = {{1, 2, 3, 4}, {5, 6, 7, 8}, {0, 2, 0, 0}, {0, 3, 0, 0}, {0, 0, 0, 0},
+                    {0, 1, 0, 0}, {0, 2, 0, 0}, {0, 3, 0, 0}, {0, 1, 0, 0}};
+    ParameterMapWriter::Layer wide = layer("Wide", 10.0f);
+    wide.quad8 = {{0, 3, 0, 0}};
+    ParameterMapWriter maps;
+    maps.layers = {test, bloom, wide};
+    ChunkWriter all;
+    maps.WriteChunk(all);
+    Seed("fuzz_parametermaps", all.GetBuffer());
+    maps.layers = {wide};
+    ChunkWriter one;
+    maps.WriteChunk(one);
+    maps.WriteChunk(one);
+    Seed("fuzz_parametermaps", one.GetBuffer());
+}
+
 void Texts()
 {
     SeedText("fuzz_script", "// a comment\nNAME: \"two words\" 12 0x1f -3 yes no\nVECTOR: 1.5, -2, 3e2\n"
@@ -321,6 +410,9 @@ int main(int argc, char** argv)
     Bounds();
     Scenery();
     CollisionWorld();
+    TriggerPacks();
+    Suns();
+    ParameterMaps();
     Texts();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "core/DataError.h"
 #include "core/Korb.hpp"
+#include "core/chunk/bChunk.h"
 
 // Leak detection hangs at exit under user-mode emulation, and the host
 // runtime's buffers are freed through the game's own operator delete. Freed
@@ -107,6 +108,19 @@ void FuzzReport(const FuzzRejected& rejected)
 {
     static const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
     if (verbose) std::fprintf(stderr, "rejected: %s\n", rejected.text);
+}
+
+int FuzzTopChunks(unsigned char* block, size_t size, bChunk** chunks, int max)
+{
+    char* const end = reinterpret_cast<char*>(block) + size;
+    int n = 0;
+    for (char* at = reinterpret_cast<char*>(block); end - at >= 8 && n < max;) {
+        bChunk* chunk = reinterpret_cast<bChunk*>(at);
+        if (chunk->Size < 0 || chunk->Size > end - at - 8) break;
+        chunks[n++] = chunk;
+        at = reinterpret_cast<char*>(chunk->GetNext());
+    }
+    return n;
 }
 
 FuzzBuffer::FuzzBuffer(const void* data, size_t size, size_t alignment) : mData(nullptr), mSize(size)

@@ -43,6 +43,12 @@ private:
     size_t mSize;
 };
 
+struct bChunk;
+
+// The top-level chunks that lie whole inside the block, in order, up to
+// `max`; how many were listed. The walk stops at the first that runs past it.
+int FuzzTopChunks(unsigned char* block, size_t size, bChunk** chunks, int max);
+
 // Reads a little-endian word at the front of the input and moves past it;
 // 0 when fewer than four bytes are left.
 inline uint32_t FuzzTakeWord(const uint8_t*& data, size_t& size)

@@ -3,6 +3,7 @@
 // category under its own name, and the list deletes what it holds.
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include "core/Korb.hpp"
@@ -28,7 +29,12 @@ public:
             bAssertMsg(false, fullMessage);
             return nullptr;
         }
-        T* element = new (kMemCategory_Gameplay, name, 0) T(std::forward<Args>(args)...);
+        T* element = nullptr;
+        // Markers are plain aggregates: braces build them on every compiler.
+        if constexpr (std::is_aggregate_v<T>)
+            element = new (kMemCategory_Gameplay, name, 0) T{std::forward<Args>(args)...};
+        else
+            element = new (kMemCategory_Gameplay, name, 0) T(std::forward<Args>(args)...);
         if (element != nullptr) this->push_back(element);
         return element;
     }

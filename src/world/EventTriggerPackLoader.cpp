@@ -124,6 +124,10 @@ int LoaderEventManager(bChunk* chunk)
     if (chunk->GetID() != kEventTriggerPackChunk) return 0;
     EventTriggerPack* pack = ReadPack(chunk);
     if (pack == nullptr) return 1;  // claimed, refused or out of date, and not used
+    // A section holds one pack: a second would stay listed after its
+    // unloader, which leaves the section's own pack alone.
+    const VisibleSectionUserInfo* held = TheVisibleSectionManager.GetUserInfo(pack->ScenerySectionNumber);
+    if (held != nullptr && held->pEventTriggerPack != nullptr) return Refuse("its section already has a pack"), 1;
     TheVisibleSectionManager.AllocateUserInfo(pack->ScenerySectionNumber)->pEventTriggerPack = pack;
     if (pack->NumEventTriggers > 0 && pack->EventTree != nullptr && pack->EventTriggerArray != nullptr)
         EventTriggerPackList.AddTail(pack);

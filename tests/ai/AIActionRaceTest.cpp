@@ -253,6 +253,23 @@ TEST_F(RaceActionTest, SkillZeroKeepsTheUnscaledLimitOtherSkillsScaleIt)
     }
 }
 
+// The acceleration it may use is its car's, scaled by skill through the
+// race table (0.5 to 1) or, in a drag race, the drag table (0.82 to 1).
+TEST_F(RaceActionTest, SkillScalesTheAccelerationByTheRaceOrTheDragTable)
+{
+    AIActionRace action(&mParams);
+    const float full = action.GetPotentialAccelForSkill(20.0f, 1.0f, false, false);
+    ASSERT_GT(full, 0.0f);
+    struct Case {
+        float skill;
+        bool drag;
+        float share;
+    } cases[] = {{0.0f, false, 0.5f}, {0.0f, true, 0.82f}, {0.5f, false, 0.75f}, {0.5f, true, 0.91f}, {1.0f, true, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(action.GetPotentialAccelForSkill(20.0f, c.skill, false, c.drag), c.share * full, 1e-4f * full)
+            << "skill " << c.skill << (c.drag ? " drag" : " race");
+}
+
 TEST_F(RaceActionTest, StagingCarCreepsAtTwoAndAHalfToThreeMph)
 {
     AIActionRace action(&mParams);

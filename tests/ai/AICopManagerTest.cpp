@@ -6,6 +6,7 @@
 #include "events/messages/Messages.h"
 #include "frontend/FELocalization.h"
 #include "gameplay/GRaceStatus.h"
+#include "main/Startup.h"
 #include "sim/interfaces/IActivity.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IHud.h"
@@ -50,6 +51,26 @@ TEST_F(AICopManagerTest, IsMadeByNameAndStartsLockedOutWithTheBudgetAsItsCeiling
     EXPECT_FLOAT_EQ(other->GetLockoutTimeRemaining(), 0.0f);
     delete other;
     EXPECT_EQ(TheOneCopManager, nullptr);
+}
+
+// The ceiling of active cops: a count as given; -1 restores 8, or the direct
+// start's cap within the budget when one is set.
+TEST_F(AICopManagerTest, SetMaxCopsTakesACountOrRestoresTheDefaultCeiling)
+{
+    const int savedCap = SkipFEMaxCops;
+    const int budget = mManager->mMaxCopCars;
+    const struct {
+        int count, cap, ceiling;
+    } cases[] = {{5, 0, 5}, {0, 3, 0}, {-1, 0, 8}, {-1, -1, 8}, {-1, 1, 1}, {-1, 100, budget}};
+    for (const auto& c : cases) {
+        SkipFEMaxCops = c.cap;
+        mManager->mMaxActiveCopCars = 77;
+        mManager->SetMaxCops(c.count);
+        EXPECT_EQ(mManager->mMaxActiveCopCars, c.ceiling) << c.count << " " << c.cap;
+    }
+    mManager->EndPursuit();
+    EXPECT_EQ(mManager->mMaxActiveCopCars, 0);
+    SkipFEMaxCops = savedCap;
 }
 
 TEST_F(AICopManagerTest, ABreakerBlastWrecksPursuingCopsInItsGroundCircleUntilItEnds)
@@ -206,6 +227,24 @@ TEST_F(AICopManagerTest, APursuitTakesItsTargetThroughTheCarsAttachment)
     EXPECT_NE(mManager->GetPursuitActivity(nullptr), nullptr);
     Step();
     EXPECT_TRUE(mManager->GetPursuits().empty());
+}
+
+// Once its pursuit has busted its car, a cop leaves it and is unspawned;
+// a cop of a pursuit still running stays.
+TEST_F(AICopManagerTest, CopsOfABustedPursuitLeaveAndAreUnspawned)
+{
+    auto busted = NewPerp();
+    auto running = NewPerp({0.0f, 0.0f, 50.0f});
+    PoolCop& done = Chaser(*busted, {0.0f, 0.0f, -20.0f});
+    PoolCop& chasing = Chaser(*running, {0.0f, 0.0f, 30.0f});
+    ASSERT_EQ(mManager->GetActiveCops(), 2);
+    mManager->FindPursuit(busted.get())->mPursuitStatus = PS_BUSTED;
+    Step();
+    EXPECT_EQ(done.mUnspawns, 1);
+    EXPECT_FALSE(done.mInPursuit);
+    EXPECT_EQ(chasing.mUnspawns, 0);
+    EXPECT_TRUE(chasing.mInPursuit);
+    EXPECT_EQ(mManager->GetActiveCops(), 1);
 }
 
 TEST_F(AICopManagerTest, APursuitWithoutItsCarEndsAndLetsItsCopsGo)

@@ -210,6 +210,48 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
                                    "pickup_oil_fume", "pickup_smokevision"})
             EXPECT_NE(Attrib::FindCollection(StringHash32("emittergroup"), StringHash32(effect)), nullptr) << effect;
 
+        // Every car's suspension finds the boost shake by its bare key; the
+        // second float of its layout is the speed nitrous shakes below.
+        const Attrib::Gen::camerashake boost(0x300d31e3u, 0);
+        ASSERT_TRUE(boost.IsValid());
+        EXPECT_GT(static_cast<const float*>(boost.GetLayoutPointer())[1], 0.0f);
+        // The police helicopter the cop manager spawns by name.
+        const Attrib::Gen::pvehicle heli(StringHash32("copheli"), 0);
+        ASSERT_TRUE(heli.IsValid());
+        EXPECT_EQ(heli.VehicleClass(), StringHash32("CHOPPER"));
+
+        // The demo cars' collision effects: each contact kind names an effect
+        // of the demo for any surface over a range of its measure.
+        const Attrib::Gen::pvehicle car(StringHash32("mkestrel8"), 0);
+        const struct {
+            const char* contact;
+            unsigned int count;
+            const EffectLinkageRecord& first;
+        } contacts[] = {{"OnHitWorld", car.Num_OnHitWorld(), car.OnHitWorld(0)},
+                        {"OnScrapeWorld", car.Num_OnScrapeWorld(), car.OnScrapeWorld(0)},
+                        {"OnHitObject", car.Num_OnHitObject(), car.OnHitObject(0)},
+                        {"OnScrapeObject", car.Num_OnScrapeObject(), car.OnScrapeObject(0)}};
+        for (const auto& c : contacts) {
+            ASSERT_EQ(c.count, 1u) << c.contact;
+            EXPECT_EQ(c.first.mSurface.GetCollectionKey(), StringHash32("default")) << c.contact;
+            EXPECT_EQ(c.first.mEffect.GetClassKey(), StringHash32("effects")) << c.contact;
+            const Attrib::Gen::effects effect(c.first.mEffect.GetCollectionKey(), 0);
+            ASSERT_TRUE(effect.IsValid()) << c.contact;
+            EXPECT_NE(Attrib::FindCollection(StringHash32("emittergroup"), effect.emittergroup().GetCollectionKey()),
+                      nullptr) << c.contact;
+            EXPECT_LT(c.first.mMinSpeed, c.first.mMaxSpeed) << c.contact;
+        }
+
+        // The camera's hit push and vibration are shaped by their knots: a
+        // quarter of the way in they have left their starting value.
+        const Attrib::Gen::cameraimpact impact(StringHash32("default"), 0);
+        const Attrib::Gen::cameravibration vibration(StringHash32("default"), 0);
+        for (const Curve* curve : {&impact.EyePush(), &vibration.SpeedAmplitude(), &vibration.TerrainAmplitude()}) {
+            ASSERT_GE(curve->X.mLength, 3u);
+            const float quarter = curve->xMin + 0.25f * (curve->xMax - curve->xMin);
+            EXPECT_GT(curve->GetValue(quarter), curve->GetValue(curve->xMin) + 0.05f);
+        }
+
         // The pursuit levels are the AI tests' own: police models, siren, light bar and sight.
         for (int l = 0; l < AITuning::kPursuitLevels; ++l) {
             const Attrib::Gen::pursuitlevels level(StringHash32(("level" + std::to_string(l)).c_str()), 0);

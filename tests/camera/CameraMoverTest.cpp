@@ -344,6 +344,20 @@ TEST_F(CameraMoverTest, TheCarClearanceControllerSettlesOnTheRoof)
     EXPECT_NEAR(mover.mLastAdjust, 0.4f, 1e-4f);
     EXPECT_NEAR(EyeOf(m).z, 0.7f, 1e-3f);
 
+    // The integral term: the lift still missing adds up from frame to frame.
+    // The wanted lift is 0.4 m; frame 1 misses it all, frame 2 what frame 1 left.
+    const struct {
+        float p, i, first, second;
+    } gains[] = {{0.5f, 0.0f, 0.2f, 0.3f}, {0.25f, 0.25f, 0.2f, 0.4f}, {0.0f, 0.5f, 0.2f, 0.5f}};
+    for (const auto& g : gains) {
+        RecordingMover fresh(View::PLAYER1, CM_DRIVE_CUBIC);
+        for (const float expected : {g.first, g.second}) {
+            m = wanted;
+            fresh.MinGapCars(&m, &target, &still, kStep, 0.0f, 0.0f, g.p, g.i, 0);
+            EXPECT_NEAR(fresh.mLastAdjust, expected, 1e-4f) << g.p << " " << g.i;
+        }
+    }
+
     ThrowingAsserts asserts;
     m = wanted;
     try {

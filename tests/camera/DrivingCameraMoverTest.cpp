@@ -217,6 +217,76 @@ TEST_F(DrivingCameraMoverTest, SpeedVibrationFollowsItsCurvesThenNitrousThenBrak
     delete mover;
 }
 
+// Cruising at 25 mph on gravel: the speed layer (amplitude 0.5, frequency 2),
+// the ground layer (the gravel doubles the amplitude and halves the
+// frequency) and the slow wander layer, each channel's components by its
+// own factor.
+TEST_F(DrivingCameraMoverTest, EachNoiseLayerSpreadsOverEveryChannelByItsFactors)
+{
+    DrivingCameraMover* mover = Make();
+    const Attrib::Gen::camera shaky(Attrib::StringHash32("reactions"), 0);
+    Face(bVector3(1.0f, 0.0f, 0.0f));
+    mAnchor.mVelMag = 25.0f / 2.236936f;
+    mAnchor.mAccel = bVector3(0.0f, 0.0f, 0.0f);
+    mAnchor.mSurface = SimSurface(Attrib::FindCollection(SimSurface::ClassKey(), Attrib::StringHash32("gravel")));
+    bMatrix4 m;
+    eIdentity(&m);
+    mover->TerrainVelocityNoise(&m, &shaky);
+    const CameraParams& key = Player1Camera.CurrentKey;
+    const struct {
+        const char* what;
+        bVector3 value, expected;
+    } cases[] = {
+        {"speed, position frequency", key.PosNoise[0].frequency, bVector3(3.6f, 4.0f, 1.0f)},
+        {"speed, rotation frequency", key.RotNoise[0].frequency, bVector3(4.25f, 4.0f, 1.0f)},
+        {"speed, position amplitude", key.PosNoise[0].amplitude, bVector3(0.015f, 0.0375f, 0.0f)},
+        {"speed, rotation amplitude", key.RotNoise[0].amplitude, bVector3(0.4f, 0.2f, 0.0f)},
+        {"ground, position frequency", key.PosNoise[1].frequency, bVector3(4.5f, 7.5f, 1.0f)},
+        {"ground, rotation frequency", key.RotNoise[1].frequency, bVector3(10.5f, 8.25f, 1.0f)},
+        {"ground, position amplitude", key.PosNoise[1].amplitude, bVector3(0.028f, 0.04f, 0.0f)},
+        {"ground, rotation amplitude", key.RotNoise[1].amplitude, bVector3(1.2f, 1.6f, 0.0f)},
+        {"wander, position frequency", key.PosNoise[2].frequency, bVector3(3.1f, 3.5f, 3.3f)},
+        {"wander, rotation frequency", key.RotNoise[2].frequency, bVector3(2.11f, 3.13f, 3.7f)},
+        {"wander, position amplitude", key.PosNoise[2].amplitude, bVector3(0.1f, 0.1f, 0.1f)},
+        {"wander, rotation amplitude", key.RotNoise[2].amplitude, bVector3(1.0f, 1.0f, 1.0f)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.value.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(c.value.y, c.expected.y, 1e-5f) << c.what;
+        EXPECT_NEAR(c.value.z, c.expected.z, 1e-5f) << c.what;
+    }
+    mAnchor.mSurface = SimSurface();  // lets the vault go
+    delete mover;
+}
+
+// The "reacting" camera's field of view: 60 at its base, plus the forward
+// acceleration (0 to 10 m/s² gives 0 to 10) and half the sideways one (-10 to
+// 10 gives -5 to 5), the two trimmed from 100 % standing to 50 % at 100 mph.
+TEST_F(DrivingCameraMoverTest, AccelerationReactionsReadTheirOwnAxisAndTheSpeedTrimsThem)
+{
+    DrivingCameraMover* mover = Make();
+    Face(bVector3(1.0f, 0.0f, 0.0f));
+    Step(*mover);
+    mover->mCameraAttributes = Attrib::Gen::camera(Attrib::StringHash32("reacting"), 0);
+    bVector3 forward;
+    mover->mForward->GetVal(&forward);
+    ASSERT_NEAR(forward.x, 1.0f, 1e-4f);
+    const struct {
+        bVector3 accel;
+        float mph, fov;
+    } cases[] = {
+        {bVector3(0.0f, 0.0f, 0.0f), 0.0f, 60.0f},  {bVector3(3.0f, 0.0f, 0.0f), 0.0f, 63.0f},
+        {bVector3(0.0f, 4.0f, 0.0f), 0.0f, 62.0f},  {bVector3(0.0f, -4.0f, 0.0f), 0.0f, 58.0f},
+        {bVector3(3.0f, 4.0f, 0.0f), 50.0f, 63.75f}, {bVector3(3.0f, 4.0f, 0.0f), 100.0f, 62.5f},
+    };
+    for (const auto& c : cases) {
+        mover->mAvgAccel->Average = c.accel;
+        mover->mAvgVelocityMagnitude = c.mph * kMph;
+        EXPECT_NEAR(mover->CalculateReactions("Fov"), c.fov, 1e-4f) << c.accel.x << "," << c.accel.y << " " << c.mph;
+    }
+    delete mover;
+}
+
 TEST_F(DrivingCameraMoverTest, SplitScreensReadTheirColumnOfTheTables)
 {
     struct Case {

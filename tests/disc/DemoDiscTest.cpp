@@ -77,6 +77,13 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
         LoadResourceFile("TRACKS\\DEMO.BUN", RESOURCE_FILE_TRACK, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
     Wait(region);
     ASSERT_EQ(TheTrackStreamer.NumTrackStreamingSections, 1);
+    // The section is read as the region's one disc bundle.
+    ASSERT_NE(TheTrackStreamer.pDiscBundleSections, TheTrackStreamer.pLastDiscBundleSection);
+    TrackStreamingDiscBundle* bundle = TheTrackStreamer.pDiscBundleSections;
+    EXPECT_STREQ(bundle->SectionName, "A1BUNDLE");
+    ASSERT_EQ(bundle->NumMembers, 1);
+    EXPECT_EQ(bundle->Members[0].SectionNumber, 101);
+    EXPECT_EQ(bundle->GetNext(), TheTrackStreamer.pLastDiscBundleSection);
     WRoadNetwork::Init();
     const int savedSkipFE = SkipFE;
     SkipFE = 1;

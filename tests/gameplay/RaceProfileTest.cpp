@@ -47,6 +47,12 @@ protected:
             std::memcpy(e.bytes.data(), &limits[i], sizeof(DCBLimiterRecord));
             EXPECT_TRUE(catchUp->Set("DCBDistanceLimiter", i, e));
         }
+        // A career character that names its own profile.
+        db.AddClass("gameplay");
+        VaultWriter::Element named;
+        named.bytes.resize(4);
+        std::memcpy(named.bytes.data(), &kNamedProfile, 4);
+        EXPECT_TRUE(db.AddCollection("gameplay", kNamedCharacter)->SetExtra("AIProfile", "Int", 0, named));
         db.AddClass("camerashake");
         VaultWriter::CollectionBuilder* overtake = db.AddCollection("camerashake", "overtake");
         EXPECT_TRUE(overtake->SetFloat("Distance", 20.0f));
@@ -80,6 +86,8 @@ protected:
         return car;
     }
 
+    static constexpr unsigned int kNamedCharacter = 0x51a7f;
+    static constexpr int kNamedProfile = 13;
     GCharacter mCharacter{0x51a7e};
     std::vector<uint8_t> mPack;
     Attrib::Vault* mVault = nullptr;
@@ -122,6 +130,11 @@ TEST_F(RaceProfileTest, CareerEventsAndHumansKeepTheirProfiles)
     gTheDALManager.SetInt(3011, 1);  // a career event: the character's own profile, no skill step
     Race().InitRacerAIProfile(1);
     EXPECT_EQ(opponent.mProfile, 0) << "the character names none";
+    GCharacter named(kNamedCharacter);
+    Racer(1).mGameCharacter = &named;
+    Race().InitRacerAIProfile(1);
+    EXPECT_EQ(opponent.mProfile, kNamedProfile) << "the character's own";
+    Racer(1).mGameCharacter = &mCharacter;
 }
 
 TEST_F(RaceProfileTest, TakeOverProbabilityFromSpeedAdvantageAndGap)

@@ -1,6 +1,7 @@
 // Attribute access from scripts: fields, connections, array views, identity,
 // and the script utilities that work on boxes.
 #include <gmock/gmock.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "attrib/gen/AttribKeyHash.h"
@@ -13,6 +14,18 @@ namespace {
 
 using GameplayVault::Key;
 using ::testing::HasSubstr;
+
+struct TypedValue {
+    const char* name;
+    const char* type;
+    uint32_t word;  // the value's bytes, little-endian
+};
+const TypedValue kTypedValues[] = {
+    {"AsUInt", "UInt", 4000000000u},     {"AsInt", "Int", static_cast<uint32_t>(-7)},
+    {"AsUInt16", "UInt16", 65000u},      {"AsInt16", "Int16", 0xfed4u},  // -300
+    {"AsUInt8", "UInt8", 200u},          {"AsInt8", "Int8", 0x9cu},       // -100
+    {"AsFloat", "Float", 0x40200000u},   {"AsBool", "Bool", 1u},          // 2.5, true
+};
 
 std::vector<uint8_t> Pack()
 {
@@ -33,6 +46,14 @@ std::vector<uint8_t> Pack()
         VaultWriter::CollectionBuilder* loose = db.AddCollection("gameplay", "loose", "race_template");
         EXPECT_TRUE(loose->SetFloat("SpeedLimit", 20.0f));
         GameplayVault::SetKey(loose, "Checkpoint", "cp1");
+        // One value of each number type outside the schema's fields, each
+        // beyond the range of the type's signed or unsigned twin.
+        for (const auto& [name, type, word] : kTypedValues) {
+            VaultWriter::Element e;
+            e.bytes.resize(VaultWriter::SchemaTypes()[VaultWriter::FindSchemaType(type)].size);
+            std::memcpy(e.bytes.data(), &word, e.bytes.size());
+            EXPECT_TRUE(race->SetExtra(name, type, 0, e)) << name;
+        }
     });
 }
 
@@ -86,6 +107,17 @@ TEST_F(LuaAttributesTest, AnUnconnectedObjectsReferencesReadAsNil)
     EXPECT_TRUE(Holds("loose.Checkpoint.Count == 1 and loose.Checkpoint[1] == nil and loose.helper == nil"));
     lua_pushnil(L());
     lua_setglobal(L(), "loose");
+}
+
+// Each number type reads by its own width and sign.
+TEST_F(LuaAttributesTest, EachAttributeTypeReadsByItsOwnWidthAndSign)
+{
+    const struct {
+        const char* expression;
+    } cases[] = {{"race.AsUInt == 4000000000"}, {"race.AsInt == -7"},      {"race.AsUInt16 == 65000"},
+                 {"race.AsInt16 == -300"},      {"race.AsUInt8 == 200"},   {"race.AsInt8 == -100"},
+                 {"race.AsFloat == 2.5"},       {"race.AsBool == true"}};
+    for (const auto& c : cases) EXPECT_TRUE(Holds(c.expression)) << c.expression;
 }
 
 TEST_F(LuaAttributesTest, ArrayFieldsAreViewsCountedFromOne)

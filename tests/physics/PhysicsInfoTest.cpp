@@ -30,6 +30,11 @@ VaultWriter::VaultBuilder FormulaVault()
     turbo->SetFloat("MAX_PSI", 12.0f);
     VaultWriter::CollectionBuilder* blower = vault.AddCollection("induction", "blower");
     blower->SetFloat("LOW_BOOST", 0.2f);
+    VaultWriter::CollectionBuilder* bottle = vault.AddCollection("nos", "bottle");
+    bottle->SetFloat("NOS_CAPACITY", 4.0f);
+    bottle->SetFloat("TORQUE_BOOST", 0.3f);
+    bottle->SetFloat("TWO_BAR_CAPACITY", 1.5f);
+    vault.AddCollection("chassis", "wing")->SetFloat("AERO_COEFFICIENT", 0.25f);
     return vault;
 }
 
@@ -140,6 +145,42 @@ TEST_F(PhysicsInfoTest, InductionTypeAndBoost)
     EXPECT_EQ(psi, 0.0f);
     Physics::Tunings tunings{{0, 0, 0, 0, 0, 0, 1.0f}};
     EXPECT_FLOAT_EQ(InductionBoost(engine, turbo, 6500.0f, 1.0f, &tunings, nullptr), 0.625f) << "tuned up 25 %";
+}
+
+TEST_F(PhysicsInfoTest, NitrousDownforceAndPowerByTheirFigures)
+{
+    const Attrib::Gen::nos bottle(Attrib::StringHash32("bottle"), 0);
+    const Attrib::Gen::chassis wing(Attrib::StringHash32("wing"), 0);
+    const struct {
+        const char* what;
+        float value, expected;
+    } cases[] = {
+        {"boost, empty tuning", NosBoost(bottle, 0.0f), 1.3f},
+        {"boost, tuned half", NosBoost(bottle, 0.5f), 1.15f},
+        {"capacity", NosCapacity(bottle, 0.0f, 0), 4.0f},
+        {"capacity, tuned half", NosCapacity(bottle, 0.5f, 0), 6.0f},
+        {"capacity of another mode", NosCapacity(bottle, 0.5f, 1), 6.0f},
+        {"capacity of two bars", NosCapacity(bottle, 0.5f, 2), 9.0f},
+        {"downforce", AerodynamicDownforce(wing, 0.5f), 250.0f},
+        // The coupe's torque samples (lb-ft) at 1000 to 7000 rpm: the most
+        // horsepower is 240 lb-ft at 7000 rpm.
+        {"power", MaxInductedPower(Car("coupe"), nullptr), 240.0f * 7000.0f / 5252.0f},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(c.value, c.expected) << c.what;
+}
+
+// Each part type's say in each rating.
+TEST(PhysicsPerformanceWeights, EachPartTypeWeighsAsTuned)
+{
+    const Performance expected[Physics::Upgrades::PUT_MAX] = {
+        {0.25f, 1.5f, 0.25f}, {0.0f, 0.5f, 0.0f},  {0.25f, 1.0f, 0.2f}, {1.0f, 0.0f, 0.75f},
+        {0.5f, 0.0f, 1.0f},   {0.25f, 0.0f, 1.25f}, {0.25f, 0.0f, 1.5f},
+    };
+    for (int type = 0; type < Physics::Upgrades::PUT_MAX; ++type) {
+        EXPECT_EQ(PerformanceWeights[type].TopSpeed, expected[type].TopSpeed) << type;
+        EXPECT_EQ(PerformanceWeights[type].Handling, expected[type].Handling) << type;
+        EXPECT_EQ(PerformanceWeights[type].Acceleration, expected[type].Acceleration) << type;
+    }
 }
 
 TEST_F(PhysicsInfoTest, TheDragRaceRatesFastCarsAndNotSlowOnes)

@@ -30,6 +30,7 @@ public:
     using EngineRacer::DoInduction;
     using EngineRacer::DoNos;
     using EngineRacer::DoPowerslideNos;
+    using EngineRacer::DoShifting;
     using EngineRacer::DoWarpSpeedNos;
     using EngineRacer::FindShiftPotential;
     using EngineRacer::GetEngineTorque;
@@ -208,6 +209,12 @@ protected:
                 car->SetFloat("AUDIO_BURNOUT_RAMP_TIME", 1.0f);
             }
         }
+        // The shake of a player's gear change ("gearchange").
+        v.AddClass("camerashake");
+        VaultWriter::CollectionBuilder* shake = v.AddCollection("camerashake", 0x58a438c2u);
+        shake->Set("Shake", 0, PhysicsCars::Value(UMath::Vector3{1.0f, 2.0f, 3.0f}));
+        shake->SetFloat("Duration", 0.4f);
+        shake->SetFloat("Frequency", 9.0f);
         return VaultWriter::BuildVaultPack({&v});
     }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "camera/CameraShake.h"
 #include "sim/SimEntity.h"
 
 namespace {
@@ -106,6 +107,48 @@ TEST_F(EngineGearboxTest, SportShiftsAgainstTheAdviceOrDuringAChangeAreRefused)
     EXPECT_EQ(engine->GetGear(), G_THIRD);
     EXPECT_FLOAT_EQ(engine->mSportShifting, 1.25f);
     EXPECT_FALSE(engine->SportShift(G_FOURTH)) << "a change is running";
+}
+
+// While a shift is advised the sport-shift wait runs down by dt·(2 − gas).
+TEST_F(EngineGearboxTest, TheSportShiftWaitRunsOutFasterOffTheThrottle)
+{
+    ProbeEngine* engine = MakeEngine();
+    ASSERT_NE(engine, nullptr);
+    mDriver->mAutomatic = false;
+    struct Case {
+        float gas;
+        ShiftPotential advice;
+        float left;
+    };
+    for (const Case& c : {Case{1.0f, SHIFT_POTENTIAL_UP, 0.9f}, Case{0.0f, SHIFT_POTENTIAL_UP, 0.8f},
+                          Case{0.5f, SHIFT_POTENTIAL_DOWN, 0.85f}, Case{0.0f, SHIFT_POTENTIAL_NONE, 1.0f}}) {
+        engine->mSportShifting = 1.0f;
+        engine->mShiftPotential = c.advice;
+        mDriver->mGas = c.gas;
+        engine->DoShifting(0.1f);
+        EXPECT_FLOAT_EQ(engine->mSportShifting, c.left) << c.gas << " " << c.advice;
+    }
+}
+
+// A player's gear change shakes that player's camera by the tuned shake with
+// its x and z swapped (the shaker keeps it negated).
+TEST_F(EngineGearboxTest, APlayersGearChangeShakesTheCameraByTheTunedShakeReversed)
+{
+    TestPlayer player;
+    ProbeEngine* engine = MakeEngine();
+    ASSERT_NE(engine, nullptr);
+    mCar->Attach(static_cast<Sim::IEntity*>(&player));
+    engine->MatchSpeed(20.0f);
+    ResetCameraShakers();
+    ASSERT_TRUE(engine->Shift(G_THIRD));
+    const tShaker& shaker = CameraShakers[0];
+    EXPECT_EQ(shaker.vShake.x, -3.0f);
+    EXPECT_EQ(shaker.vShake.y, -2.0f);
+    EXPECT_EQ(shaker.vShake.z, -1.0f);
+    EXPECT_EQ(shaker.fDuration, 0.4f);
+    EXPECT_EQ(shaker.fFrequency, 9.0f);
+    mCar->Detach(static_cast<Sim::IEntity*>(&player));
+    ResetCameraShakers();
 }
 
 TEST_F(EngineGearboxTest, ShiftsTakeTimeByTheNewRatioAndOnlyAPlayersFastShiftPostsItsEvent)

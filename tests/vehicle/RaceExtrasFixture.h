@@ -138,6 +138,13 @@ protected:
             drag->SetFloat("DRAG_MISSED_SHIFT_NOS", 20.0f);
         }
 
+        // A spike strip prop: a light body that carries the strip's behaviour.
+        v.AddClass("smackable");
+        VaultWriter::CollectionBuilder* strip = v.AddCollection("smackable", "strip");
+        strip->Set("MASS", 0, PhysicsCars::Value(5.0f));
+        strip->Set("SimplePhysics", 0, PhysicsCars::Value(true));
+        strip->SetStringKey("BEHAVIORS", "SpikeStrip", 0);
+
         VaultWriter::CollectionBuilder* draft = AddTestCar(v, "x_draft", "EngineTestSuspension");
         draft->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "DraftEngine");
         draft->SetUInt("RACING_CLASS", 1);

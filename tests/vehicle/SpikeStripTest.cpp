@@ -7,6 +7,8 @@
 #include "RaceExtrasFixture.h"
 #include "physics/Smackable.h"
 #include "physics/dynamics/DynamicsGeometry.h"
+#include "sim/SimCollisionMap.h"
+#include "sim/interfaces/ISimpleBody.h"
 #include "sim/interfaces/ITriggerableModel.h"
 #include "support/PhysicsCars.h"
 #include "support/PropScene.h"
@@ -102,6 +104,9 @@ namespace {
 
 using PhysicsCars::Value;
 
+// Bits of the collision map from here on are light bodies.
+constexpr int kFullBodies = 64;
+
 // A prop model that can wait in the world as a trigger.
 class StripModel : public PropScene::PropModel, public ITriggerableModel {
 public:
@@ -119,6 +124,46 @@ public:
     UMath::Matrix4 mTriggerAt{};
     bool mEnabled = false;
 };
+
+// A strip whose light body touched bodies this step: the walk of its
+// collision map finds the car's full body and punctures the wheels over the
+// strip; a light body it touched (its own here) is passed over unharmed, and
+// the strip stays a body while anything touches it.
+TEST_F(SpikeStripTest, TheStepPuncturesTheCarsTheStripsBodyTouched)
+{
+    mCar = Make("x_racer");
+    ASSERT_NE(mCar, nullptr);
+    DamageRacer* tyres = Find<DamageRacer>(*mCar, BEHAVIOR_MECHANIC_DAMAGE);
+    ASSERT_NE(tyres, nullptr);
+    RigidBodyScene::Bounds bounds = PropScene::BoxBounds({1.0f, 0.05f, 0.3f});
+    StripModel* model = new StripModel(bounds.Root(), {0.0f, 0.0f, 0.0f});
+    Smackable* prop = PropScene::Spawn(model, false, true);
+    ASSERT_NE(prop, nullptr);
+    SpikeStrip* strip = dynamic_cast<SpikeStrip*>(prop->FindBehavior(UCrc32("SpikeStrip")));
+    ISimable* simable = prop;
+    ISimpleBody* body = UCOM::QueryInterface<ISimpleBody>(simable);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(strip, nullptr);
+    SimCollisionMap* map = body->GetCollisionMap();
+    ASSERT_NE(map, nullptr);
+    IRigidBody* own = UCOM::QueryInterface<IRigidBody>(simable);
+    ASSERT_NE(own, nullptr);
+    struct Case {
+        int bit;
+        eTireDamage damage;
+    } cases[] = {{kFullBodies + own->GetIndex(), TIRE_DAMAGE_NONE}, {mCar->GetRigidBody()->GetIndex(), TIRE_DAMAGE_PUNCTURED}};
+    for (const Case& c : cases) {
+        map->Clear();
+        map->fBitMap[c.bit / 64] |= uint64_t{1} << (c.bit % 64);
+        strip->OnTaskSimulate(1.0f / 60.0f);
+        EXPECT_EQ(tyres->GetTireDamage(0), c.damage) << "bit " << c.bit;
+        EXPECT_EQ(tyres->GetTireDamage(1), c.damage) << "bit " << c.bit;
+    }
+    EXPECT_EQ(model->mTriggers, 0);
+    EXPECT_FALSE(prop->IsDying());
+    map->Clear();
+    PropScene::Clear();
+}
 
 class SpikeStripPropTest : public ::testing::Test {
 protected:
@@ -148,6 +193,7 @@ TEST_F(SpikeStripPropTest, AnIdleStripRevertsToATrigger)
     EXPECT_TRUE(model->mEnabled);
     EXPECT_FLOAT_EQ(model->mTriggerAt.v3.x, 3.0f);
     EXPECT_FLOAT_EQ(model->mTriggerAt.v3.z, 4.0f);
+    EXPECT_TRUE(prop->IsDying()) << "the trigger stands in for it";
 }
 
 }  // namespace

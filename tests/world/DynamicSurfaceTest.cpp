@@ -7,6 +7,7 @@
 
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
+#include "support/DatabaseAside.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "sim/SimSurface.h"
@@ -29,15 +30,16 @@ VaultWriter::Element Curve(float a, float b, float c, float d)
 
 class DynamicSurfaceTest : public ::testing::Test {
 protected:
+    DatabaseAside mAside;  // goes last, after TearDown unloaded this test's database
     void SetUp() override
     {
-        if (Attrib::Database::sThis != nullptr) GTEST_SKIP() << "needs a process of its own (ctest runs it so)";
         VaultWriter::VaultBuilder db("db");
         db.AddDatabase();
         db.AddClass("simsurface");
         db.AddClass("dynamicsurface");
         db.AddCollection("simsurface", "road");
         db.AddCollection("simsurface", "wet");
+        db.AddCollection("simsurface", "ice");
         const auto patch = [&db](const char* name, const char* surface, float r0, float r1, unsigned int c0,
                                  unsigned int c1) {
             VaultWriter::CollectionBuilder* c = db.AddCollection("dynamicsurface", name);
@@ -53,6 +55,7 @@ protected:
             c->SetUInt("EndColour", c1);
         };
         patch("puddle", "wet", 2.0f, 2.0f, 0x80808080u, 0x80808080u);
+        patch("slick", "ice", 2.0f, 2.0f, 0x80808080u, 0x80808080u);
         patch("stain", nullptr, 2.0f, 2.0f, 0x80808080u, 0x80808080u);
         patch("spread", "wet", 1.0f, 3.0f, 0x00000000u, 0xff8040ffu);
         mPack = VaultWriter::BuildVaultPack({&db});
@@ -109,6 +112,27 @@ TEST_F(DynamicSurfaceTest, QueryFindsPatchesWithADrivingSurfaceWithinTheirReach)
     for (const auto& c : cases) EXPECT_EQ(Under(c.at), c.surface) << c.at.x << " " << c.at.y << " " << c.at.z;
     // A query leaves no trace on the patches.
     for (Node* n = Nodes.GetHead(); n != Nodes.EndOfList(); n = n->GetNext()) EXPECT_EQ(n->mGridCount, 0);
+}
+
+// Where patches overlap, the one latest in the list decides the surface;
+// beyond the overlap each patch still gives its own.
+TEST_F(DynamicSurfaceTest, WhereReachesOverlapTheLastPatchInTheListDecides)
+{
+    const unsigned int wet = Attrib::StringHash32("wet"), ice = Attrib::StringHash32("ice");
+    const struct {
+        const char* first;
+        const char* second;
+        unsigned int firstSurface, secondSurface;
+    } cases[] = {{"puddle", "slick", wet, ice}, {"slick", "puddle", ice, wet}};
+    for (const auto& c : cases) {
+        Lay(c.first, {0.0f, 0.0f, 0.0f});
+        Lay(c.second, {1.0f, 0.0f, 0.0f});
+        Lay("stain", {0.5f, 0.0f, 0.0f});  // no surface: never decides
+        EXPECT_EQ(Under({0.5f, 0.0f, 0.0f}), c.secondSurface) << c.first;
+        EXPECT_EQ(Under({-1.5f, 0.0f, 0.0f}), c.firstSurface) << c.first;
+        EXPECT_EQ(Under({2.5f, 0.0f, 0.0f}), c.secondSurface) << c.first;
+        DynamicSurface::Reset();
+    }
 }
 
 TEST_F(DynamicSurfaceTest, PatchesGrowAndFadeOverTheirLifeAndThenGo)

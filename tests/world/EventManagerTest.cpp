@@ -193,6 +193,25 @@ struct TriggerPackTest : ::testing::Test {
     }
 };
 
+// A second pack for a section that has one is refused and never listed, so
+// unloading both leaves no pack behind.
+TEST_F(TriggerPackTest, ASecondPackForASectionIsRefused)
+{
+    Build();
+    std::vector<unsigned char> copy = bytes;
+    bChunk* second = reinterpret_cast<bChunk*>(copy.data());
+    ASSERT_EQ(LoaderEventManager(chunk), 1);
+    ASSERT_EQ(LoaderEventManager(second), 1);
+    EXPECT_EQ(SectionPack(), static_cast<void*>(Sub(kEventTriggerPackHeaderChunk)));
+    EXPECT_EQ(UnloaderEventManager(second), 1);
+    EXPECT_EQ(SectionPack(), static_cast<void*>(Sub(kEventTriggerPackHeaderChunk)));
+    EXPECT_EQ(UnloaderEventManager(chunk), 1);
+    chunk = nullptr;
+    EXPECT_EQ(SectionPack(), nullptr);
+    EXPECT_TRUE(EventTriggerPackList.IsEmpty());
+    EXPECT_TRUE(EmptyEventTriggerPackList.IsEmpty());
+}
+
 TEST_F(TriggerPackTest, SpheresFireOnlyForPointsStrictlyInside)
 {
     Build();

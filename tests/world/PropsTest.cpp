@@ -9,6 +9,7 @@
 #include "attrib/AttribSupport.h"
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
+#include "support/DatabaseAside.h"
 #include "database/DALManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/BoundsPack.h"
@@ -41,9 +42,10 @@ unsigned int Key(const char* name) { return Attrib::StringHash32(name); }
 // section with kInstances instances, each with its override info.
 class PropsTest : public ::testing::Test {
 protected:
+    DatabaseAside mAside;  // goes last, after TearDown unloaded this test's database
+    bool mMadeAssets = false;
     void SetUp() override
     {
-        if (Attrib::Database::sThis != nullptr) GTEST_SKIP() << "needs a process of its own (ctest runs it so)";
         VaultWriter::VaultBuilder db("db");
         db.AddDatabase();
         db.AddClass("smackable");
@@ -54,7 +56,8 @@ protected:
         mDb = LoadAttributeVaultFromPack("TEST.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mDb, nullptr);
         Props::Init();
-        if (WCollisionAssets::sWCollisionAssets == nullptr) WCollisionAssets::Init(nullptr, nullptr);
+        mMadeAssets = WCollisionAssets::sWCollisionAssets == nullptr;
+        if (mMadeAssets) WCollisionAssets::Init(nullptr, nullptr);
 
         ChunkWriter region;
         std::vector<SceneryOverrideInfo> infos;
@@ -90,6 +93,7 @@ protected:
         mRegion.Unload();
         DALManager::Get().Reset();
         VaultTest::UnloadVault("db", mDb, true, false);
+        if (mMadeAssets) WCollisionAssets::Shutdown();  // the world tests after this one make their own
     }
 
     // A pack of `count` spawners of section kSection (spawner i on instance i % kInstances).

@@ -9,6 +9,7 @@
 #include "attrib/AttribSupport.h"
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
+#include "support/DatabaseAside.h"
 #include "core/hash/bStringHash.h"
 #include "gameplay/GRaceStatus.h"
 #include "host/os/OSTime.h"
@@ -194,7 +195,7 @@ TEST_F(TakeoverTest, LastLapPostersShowOnlyOnTheLastLap)
 
 TEST_F(TakeoverTest, TheFirstLeaderTakesTheRoadColourOnlyAfterTheDelay)
 {
-    if (Attrib::Database::sThis != nullptr) GTEST_SKIP() << "needs a process of its own (ctest runs it so)";
+    DatabaseAside aside;
     VaultWriter::VaultBuilder db("db");
     db.AddDatabase();
     db.AddClass("colortake");

@@ -10,6 +10,7 @@
 #include "attrib/AttribHash.h"
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
+#include "support/DatabaseAside.h"
 #include "core/math/bCoordSys.h"
 #include "events/EventSys.h"
 #include "gameplay/GRaceStatus.h"
@@ -113,11 +114,11 @@ bVector3 Render(const UMath::Vector3& v)
 
 class WorldConnTest : public ::testing::Test {
 protected:
+    DatabaseAside mAside;  // goes last, after TearDown unloaded this test's database
     void SetUp() override
     {
-        // The vault brings the database and its value types; one made by an
-        // earlier test in the same process lacks the vector type.
-        if (Attrib::Database::sThis != nullptr) GTEST_SKIP() << "needs a process of its own (ctest runs it so)";
+        // The vault brings the database and its value types (one made by an
+        // earlier test in the same process lacks the vector type, so it waits aside).
         if (!EventSys::Exists()) InitEventSystem();
         VaultWriter::VaultBuilder db("db");
         db.AddDatabase();

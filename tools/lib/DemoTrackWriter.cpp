@@ -132,6 +132,8 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     const nlohmann::json start = j.value("start", nlohmann::json::object());
     t.startMarker = start.value("marker", t.startMarker);
     t.startAlong = start.value("along", t.startAlong);
+    t.discBundle = j.value("discBundle", std::string());
+    if (t.discBundle.size() > 10) return Complain(path, "the disc bundle's name has more than 10 characters");
     if (t.lanes.empty() || t.lanes.size() > 15) return Complain(path, "a profile needs 1 to 15 lanes");
     if (!(t.cornerRadius > 0 && t.longStraight > 0 && t.shortStraight > 0 && t.gridCell > 0 && t.gridMargin >= 0))
         return Complain(path, "the loop's sizes must be positive");
@@ -235,6 +237,7 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     section.centre = bVector2(centre.x, centre.y);
     section.radius = std::sqrt(maxX * maxX + maxZ * maxZ) / 2;
     streaming.AddSection(section);
+    if (!t.discBundle.empty()) streaming.AddDiscBundle({t.discBundle, {t.section}});
     if (!streaming.Layout()) return false;
     streamFile = streaming.GetStreamFile();
 

@@ -35,6 +35,7 @@ public:
         float groundTile = 400.0f;
         std::string startMarker = "SkipFEStartPosition";
         float startAlong = 100.0f;
+        std::string discBundle;  // when set, the section is read as this disc bundle (at most 10 characters)
     };
 
     // Reads one source; false with a message on standard error when it is not a track.

@@ -646,6 +646,18 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         std::memcpy(&words[3], &interval, sizeof(interval));
         static_assert(sizeof(words) == sizeof(TrafficPatternRecord));
         out = Of(words);
+    } else if (typeId == "EffectLinkage" && j.is_object() && j.contains("surface") && j["surface"].is_string() &&
+               j.contains("effect") && j["effect"].is_string()) {
+        // The surface it applies to ("default": any other), the effect played
+        // there and the range of the contact's measure.
+        unsigned int words[8] = {Attrib::StringHash32("simsurface"),
+                                 Attrib::StringHash32(j["surface"].get<std::string>().c_str()), 0,
+                                 Attrib::StringHash32("effects"),
+                                 Attrib::StringHash32(j["effect"].get<std::string>().c_str()), 0, 0, 0};
+        const float range[2] = {j.value("minSpeed", 0.0f), j.value("maxSpeed", 0.0f)};
+        std::memcpy(&words[6], range, sizeof(range));
+        static_assert(sizeof(words) == sizeof(EffectLinkageRecord));
+        out = Of(words);
     } else if (typeId == "Curve" && j.is_object()) {
         return CurveFromJson(j, out);
     } else if (typeId == "RefSpec" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_string()) {
