@@ -272,7 +272,7 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
 }
 
 // Player cars are critical: a car whose bounds no pack holds stops the race
-// while it loads its players.
+// while it loads its players, as a data error naming the bounds pack.
 TEST_F(RaceBootTest, ACarWithoutBoundsStopsTheRaceLoadingItsPlayers)
 {
     const fs::path sources = disc.string() + "_sources";
@@ -282,13 +282,13 @@ TEST_F(RaceBootTest, ACarWithoutBoundsStopsTheRaceLoadingItsPlayers)
         << R"({"collections": [{"name": "someothercar", "root": {"flags": ["Box"], "halfDimensions": [1, 1, 1]}}]})";
     ASSERT_TRUE(BuildDemoDiscData(sources.string(), disc.string()));
     fs::remove_all(sources);
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
             StartDirectRace();
             RunUntil(GAMEFLOW_STATE_RACING);
             std::fprintf(stderr, "the race started (%s)\n", GetRaceStateName(GetRaceSummary().raceState));
         },
-        "!is_critical");
+        ::testing::ExitedWithCode(2), "data error in GLOBAL.INGAMEB.LZC: no collision bounds .* for the car mkestrel8");
 }
 
 }  // namespace

@@ -43,9 +43,6 @@ std::vector<uint8_t> Pack()
         VaultWriter::Element place;
         place.bytes.assign(12, 0);
         race->Set("Position", 0, place);
-        VaultWriter::CollectionBuilder* loose = db.AddCollection("gameplay", "loose", "race_template");
-        EXPECT_TRUE(loose->SetFloat("SpeedLimit", 20.0f));
-        GameplayVault::SetKey(loose, "Checkpoint", "cp1");
         // One value of each number type outside the schema's fields, each
         // beyond the range of the type's signed or unsigned twin.
         for (const auto& [name, type, word] : kTypedValues) {
@@ -54,6 +51,9 @@ std::vector<uint8_t> Pack()
             std::memcpy(e.bytes.data(), &word, e.bytes.size());
             EXPECT_TRUE(race->SetExtra(name, type, 0, e)) << name;
         }
+        VaultWriter::CollectionBuilder* loose = db.AddCollection("gameplay", "loose", "race_template");
+        EXPECT_TRUE(loose->SetFloat("SpeedLimit", 20.0f));
+        GameplayVault::SetKey(loose, "Checkpoint", "cp1");
     });
 }
 
