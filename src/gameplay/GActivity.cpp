@@ -103,18 +103,21 @@ void GActivity::RegisterMessageHandlers(GState* state)
     if (mRegisteredHandlersState != nullptr) UnregisterMessageHandlers();
     StateToHandlers::iterator iterState = mStateHandlers.find(state);
     bAssertMsg(iterState != mStateHandlers.end(), "iterState != this->mStateHandlers.end()");
+    mRegisteredKinds.clear();
     if (LuaPostOffice* office = LuaPostOffice::Find())
-        for (GHandler* handler : iterState->second) office->RegisterHandler(handler->GetMessageKind(), this);
+        for (GHandler* handler : iterState->second) {
+            office->RegisterHandler(handler->GetMessageKind(), this);
+            mRegisteredKinds.push_back(handler->GetMessageKind());
+        }
     mRegisteredHandlersState = state;
 }
 
 void GActivity::UnregisterMessageHandlers()
 {
     if (mRegisteredHandlersState == nullptr) return;
-    StateToHandlers::iterator iterState = mStateHandlers.find(mRegisteredHandlersState);
-    LuaPostOffice* office = LuaPostOffice::Find();
-    if (iterState != mStateHandlers.end() && office != nullptr)
-        for (GHandler* handler : iterState->second) office->UnregisterHandler(handler->GetMessageKind(), this);
+    if (LuaPostOffice* office = LuaPostOffice::Find())
+        for (unsigned int kind : mRegisteredKinds) office->UnregisterHandler(kind, this);
+    mRegisteredKinds.clear();
     mRegisteredHandlersState = nullptr;
 }
 

@@ -108,6 +108,9 @@ public:
 
     GState* mCurrentState = nullptr;
     GState* mRegisteredHandlersState = nullptr;
+    // The message kinds registered for that state: unregistering reads these,
+    // not the handlers, which a session's end may have destroyed already.
+    std::vector<unsigned int, xcore::qxstl_std_allocator<unsigned int, _kCategoryIndex_Gameplay, 0>> mRegisteredKinds;
     StateToHandlers mStateHandlers;
     bool mRunning = false;
     bool mVarsInLuaVM = false;
