@@ -27,6 +27,9 @@ export CCACHE_BASEDIR := $(CURDIR)
 # Builds with debug information (the sanitizer and fuzz builds) would
 # otherwise tie their cache entries to the folder: a clean clone missed them all.
 export CCACHE_NOHASHDIR := 1
+# Sources load precompiled headers (cmake/Precompiled.cmake); ccache caches
+# them only when told that the header image may carry its own macros and times.
+export CCACHE_SLOPPINESS := pch_defines,time_macros
 export PKG_CONFIG_LIBDIR := /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
 
 .PHONY: all setup configure build run race test bench damage golden fuzz fuzz-build clean check-sanitize ci-time
