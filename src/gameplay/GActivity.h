@@ -47,7 +47,7 @@ public:
 private:
     bool RunChunk(lua_State* state, const unsigned char* data, unsigned int size);
     // A script that cannot run stops the game as bad data of the gameplay pack.
-    [[noreturn]] static void StopOnScriptError(const char* name, const char* message);
+    [[noreturn]] void StopOnScriptError(const char* name, const char* message) const;
 };
 
 typedef std::vector<GHandler*, xcore::qxstl_std_allocator<GHandler*, _kCategoryIndex_Gameplay, 0>> GHandlerVector;

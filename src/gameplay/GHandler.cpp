@@ -8,6 +8,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "events/generated/QueryDefs.h"
 #include "gameplay/GActivity.h"
+#include "gameplay/GManager.h"
 #include "gameplay/GVault.h"
 #include "lua/LuaRuntime.h"
 #include "platform/compress/LZCompress.h"
@@ -62,11 +63,14 @@ bool GHandler::RunChunk(lua_State* state, const unsigned char* data, unsigned in
     return true;
 }
 
-void GHandler::StopOnScriptError(const char* name, const char* message)
+void GHandler::StopOnScriptError(const char* name, const char* message) const
 {
     char script[24];
     std::snprintf(script, sizeof(script), "script %s", name);
-    bDataError(GVault::PackFileName(), script, "%s", message);
+    // The handler's script came with its vault, from the file that vault was read from.
+    const GManagerBase* manager = GManagerBase::mObj;
+    const GVault* vault = manager != nullptr ? manager->FindVaultContaining(GetCollectionKey()) : nullptr;
+    bDataError(vault != nullptr ? vault->SourceFileName() : GVault::PackFileName(), script, "%s", message);
 }
 
 void GHandler::Attach(lua_State* state)

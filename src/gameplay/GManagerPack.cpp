@@ -30,6 +30,7 @@ AttribVaultPackImage* GManager::LoadVaultPackImage(const char* packName)
     mLoadingPackImageSize = 0;
     char name[128];
     MakeCompressedPackName(packName, name);
+    bSafeStrCpy(mPackImageFileName, name, sizeof(mPackImageFileName));
     int fileSize = 0;
     unsigned char* file =
         static_cast<unsigned char*>(bGetFile(name, &fileSize, 0, _kCategoryIndex_System, 128, 0));
@@ -108,9 +109,10 @@ bool GManager::ReadVaultData(GVault* vault, unsigned char* bin, unsigned char* l
     bAssertMsg(bin != nullptr, "binBuffer != NULL");
     // The slot and the load buffer were sized from this pack's entries; a
     // vault that does not fit (its data image is the slot's first part) is
-    // refused rather than overrun them.
+    // refused rather than overrun them. The sizes are the table's, read from
+    // the pack image.
     const bool fits = vault->GetDataSize() <= vault->GetFootprint() && vault->GetFootprint() <= mBinSlotSize && vault->GetLoadDataSize() <= mTempLoadDataSize;
-    if (!fits) bDataError(mVaultPackFileName, vault->GetName(), "the gameplay vault does not fit its buffers");
+    if (!fits) bDataError(mPackImageFileName, vault->GetName(), "the gameplay vault does not fit its buffers");
     if (bin == nullptr || load == nullptr) return false;
     bFile* file = bOpen(mVaultPackFileName, BOPEN_MODE_READONLY);
     if (file == nullptr) bDataError(mVaultPackFileName, nullptr, "unable to open the gameplay attribute file");

@@ -352,7 +352,7 @@ unsigned int GObjectBlock::CreateObjects(GVault* vault, unsigned char* buffer, u
     const unsigned int bytes = FindInstancesForThisRace<T>(vault, &keys, nullptr, nullptr, CurrentRaceActivity());
     // Objects that would pass the storage sized from the vault mean a damaged vault.
     if (bytes > room)
-        bDataError(GVault::PackFileName(), vault != nullptr ? vault->GetName() : nullptr,
+        bDataError(vault != nullptr ? vault->SourceFileName() : GVault::PackFileName(), vault != nullptr ? vault->GetName() : nullptr,
                    "the gameplay objects need %u bytes where %u are left", bytes, room);
     const unsigned int stride = GetPaddedObjectSize<T>();
     const unsigned int n = static_cast<unsigned int>(keys.size());

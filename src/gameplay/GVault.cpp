@@ -35,6 +35,8 @@ unsigned int HeaderSize() { return RoundUp16(sizeof(GObjectBlock)); }
 
 const char* GVault::PackFileName() { return Manager() != nullptr ? Manager()->mVaultPackFileName : nullptr; }
 
+const char* GVault::SourceFileName() const { return mSourceFile != nullptr ? mSourceFile : PackFileName(); }
+
 GVault::GVault(AttribVaultPackEntry* entry, const char* name)
     : mVault(nullptr), mVaultName(name), mFlags(0), mBinResidentData(nullptr), mBinOffset(entry->mBinOffset),
       mBinSize(RoundUp16(entry->mBinSize)), mVltOffset(entry->mVltOffset), mVltSize(RoundUp16(entry->mVltSize)),
@@ -64,13 +66,13 @@ bool GVault::Register(unsigned char* bin, unsigned char* vlt, unsigned int& coll
     char vltName[128];
     BinName(binName);
     VltName(vltName);
-    if (!AddDepFile(binName, bin, mBinSize)) bDataError(PackFileName(), binName, "%s", dataFailure);
+    if (!AddDepFile(binName, bin, mBinSize)) bDataError(SourceFileName(), binName, "%s", dataFailure);
     const char* problem = nullptr;
     mVault = AddVault(vltName, vlt, mVltSize, collections, &problem);
     if (mVault != nullptr) return true;
     // A vault that did not load leaves its data image unregistered again.
     RemoveDepFile(binName);
-    bDataError(PackFileName(), vltName, "%s: %s", vaultFailure, problem != nullptr ? problem : "not loaded");
+    bDataError(SourceFileName(), vltName, "%s: %s", vaultFailure, problem != nullptr ? problem : "not loaded");
 }
 
 void GVault::LoadResident(AttribVaultPackImage* image)

@@ -42,8 +42,12 @@ public:
     void UnloadDevault();
 
     const char* GetName() const { return mVaultName; }
-    // The gameplay pack the vaults come from, as data errors name it (null without a manager).
+    // The gameplay pack the vaults are streamed from, as data errors name it
+    // (null without a manager).
     static const char* PackFileName();
+    // The file this vault's loaded images were read from: the pack image read
+    // at start-up (the compressed twin) or, for a streamed vault, the plain pack.
+    const char* SourceFileName() const;
     Attrib::Vault* GetAttribVault() const { return mVault; }
     u32 GetObjectCount() const { return mGameObjCount; }
     u32 GetCollectionCount() const { return mCollectionCount; }
@@ -80,6 +84,8 @@ public:
     GObjectBlock* mGameObjBlock;
     unsigned char* mGameObjData;
     u32 mAssetID;
+    // The file the manager read the loaded images from (its own storage).
+    const char* mSourceFile = nullptr;
 
 private:
     // The ".bin" and ".vlt" names of the vault.

@@ -53,6 +53,7 @@ AttribVaultPackImage* GManagerBase::LoadVaultPackImage(const char*)
 
 void GManagerBase::InitializeVaults()
 {
+    bSafeStrCpy(mPackImageFileName, mVaultPackFileName != nullptr ? mVaultPackFileName : "", sizeof(mPackImageFileName));
     mLoadingPackImage = LoadVaultPackImage(mVaultPackFileName);
     const bool isPack = mLoadingPackImage != nullptr && mLoadingPackImageSize >= 4 &&
                         std::memcmp(mLoadingPackImage->mHeader.mMagic, "VPAK", 4) == 0;
@@ -62,7 +63,7 @@ void GManagerBase::InitializeVaults()
     // Each image is read rounded up to 16 bytes: that much must be there too.
     if (problem == nullptr && isPack) problem = CheckRoundedImages(mLoadingPackImage, mLoadingPackImageSize);
     if (problem != nullptr) ReleasePackImage();
-    if (problem != nullptr) bDataError(mVaultPackFileName, nullptr, "invalid attribute vault pack: %s", problem);
+    if (problem != nullptr) bDataError(mPackImageFileName, nullptr, "invalid attribute vault pack: %s", problem);
     mLoadingPackImage->EndianSwap();
     // The gameplay class gathers its collections in a large table of its own
     // while every vault is preloaded; streaming sizes the lasting one.
@@ -97,17 +98,21 @@ void GManagerBase::LoadCoreVault()
 {
     GVault* core = FindVault("gpcore");
     bAssertMsg(core != nullptr, "Gameplay core vault not found");
-    if (core != nullptr) core->LoadResident(mLoadingPackImage);
+    if (core == nullptr) return;
+    core->mSourceFile = mPackImageFileName;
+    core->LoadResident(mLoadingPackImage);
 }
 
 void GManagerBase::PreloadTransientVaults()
 {
     for (unsigned int i = 0; i < mVaultCount; ++i) {
         BeforeLoadVault(mVaults[i]);
-        if (!IsVaultLoaded(mVaults[i]))
+        if (!IsVaultLoaded(mVaults[i])) {
+            mVaults[i].mSourceFile = mPackImageFileName;
             mVaults[i].PreloadTransient(mLoadingPackImage, i);
-        else
+        } else {
             mVaults[i].SetUserID(i);
+        }
     }
     EstimateVaultStorage();
     for (unsigned int i = 0; i < mVaultCount; ++i) mVaults[i].FinalizePreloading();
@@ -292,6 +297,7 @@ void GManagerBase::LoadVaultSync(GVault* vault)
 {
     unsigned char* buffer = GetAvailableVaultBuffer(vault);
     if (!ReadVaultData(vault, buffer, mTempLoadData)) return;
+    vault->mSourceFile = mVaultPackFileName;
     vault->InitTransient(buffer, mTempLoadData);
     if (mInGameplay) ConnectRuntimeInstances();
 }

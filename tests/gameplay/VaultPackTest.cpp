@@ -262,8 +262,9 @@ TEST_F(GameplayVaultPack, DamagedPacksAreRefusedWithTheirReason)
         const char* pack;
         const char* message;
     } cases[] = {
-        {"GLOBAL\\NOTPACK.BIN", "data error in GLOBAL\\NOTPACK.BIN: invalid attribute vault pack: not a pack"},
-        {"GLOBAL\\OUTSIDE.BIN", "data error in GLOBAL\\OUTSIDE.BIN: invalid attribute vault pack: data image outside the file"},
+        // The pack image judged is the twin's: that is the file named.
+        {"GLOBAL\\NOTPACK.BIN", "data error in GLOBAL\\NOTPACK.LZC: invalid attribute vault pack: not a pack"},
+        {"GLOBAL\\OUTSIDE.BIN", "data error in GLOBAL\\OUTSIDE.LZC: invalid attribute vault pack: data image outside the file"},
         {"GLOBAL\\BADLZ.BIN", "data error in GLOBAL\\BADLZ.LZC: no valid LZ header"},
         {"GLOBAL\\TWIN.BIN", "data error in GLOBAL\\TWIN.LZC: the gameplay vault pack does not match GLOBAL\\TWIN.BIN"},
         {"GLOBAL\\SHORT.BIN", "data error in GLOBAL\\SHORT.LZC: the gameplay vault pack is corrupt"},
@@ -314,6 +315,20 @@ TEST_F(GameplayVaultPack, SlotFitsTheLargestBinAndHoldsOneAtATime)
     EXPECT_EQ(mManager.mRaceVaultInSlot[0], nullptr);
 }
 
+// A data error in a vault names the file its images were read from: the twin
+// read at start-up, or the plain pack a race bin is streamed from.
+TEST_F(GameplayVaultPack, AVaultNamesTheFileItWasReadFrom)
+{
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    GVault* binA = mManager.FindVault("bin_a");
+    GRaceBin::SetRaceBinFlag(binA);
+    mManager.InitializeVaultStreaming();
+    EXPECT_STREQ(mManager.FindVault("gpcore")->SourceFileName(), "GLOBAL\\GAMEPLAY.LZC");
+    EXPECT_STREQ(binA->SourceFileName(), "GLOBAL\\GAMEPLAY.LZC") << "preloaded from the twin";
+    mManager.LoadVaultSync(binA);
+    EXPECT_STREQ(binA->SourceFileName(), "GLOBAL\\GAMEPLAY.BIN") << "streamed from the plain pack";
+}
+
 TEST_F(GameplayVaultPack, OnlyOneResidentVault)
 {
     Load("GLOBAL\\GAMEPLAY.BIN");
@@ -344,7 +359,7 @@ TEST_F(GameplayVaultPack, ABinLargerThanTheSlotIsRefusedNotRead)
         mManager.LoadVaultSync(binB);
         FAIL() << "a bin larger than the slot was read";
     } catch (const AssertionThrown& failure) {
-        EXPECT_NE(std::string(failure.what()).find("data error in GLOBAL\\GAMEPLAY.BIN, bin_b: the gameplay vault does not fit its buffers"), std::string::npos)
+        EXPECT_NE(std::string(failure.what()).find("data error in GLOBAL\\GAMEPLAY.LZC, bin_b: the gameplay vault does not fit its buffers"), std::string::npos)
             << failure.what();
     }
 }

@@ -26,9 +26,10 @@ const SamplePick kPicks[] = {
     {DamageKind::ShortField, "GLOBAL/GLOBALB.BUN", "chunk 0x00034201 +138"},    // the demo track's number
     {DamageKind::FloatField, "TRACKS/DEMO.BUN", "chunk 0x0003B800 +392"},       // a road node's position
     {DamageKind::PathName, "GLOBAL/GLOBALB.BUN", "chunk 0x00034201 +64"},       // the demo track's region
-    {DamageKind::ScriptLoop, "GLOBAL/GAMEPLAY.BIN", ""},
-    {DamageKind::ScriptError, "GLOBAL/GAMEPLAY.BIN", ""},
-    {DamageKind::ScriptMemory, "GLOBAL/GAMEPLAY.BIN", ""},
+    // The scripts that run come with the pack image, read from the LZ twin.
+    {DamageKind::ScriptLoop, "GLOBAL/GAMEPLAY.LZC", ""},
+    {DamageKind::ScriptError, "GLOBAL/GAMEPLAY.LZC", ""},
+    {DamageKind::ScriptMemory, "GLOBAL/GAMEPLAY.LZC", ""},
     {DamageKind::LinkOut, "GLOBAL/ATTRIBUTES.BIN", "a link to /etc/passwd"},
     {DamageKind::CaseDuplicate, "GLOBAL/InGameA.bun", ""},
 };
