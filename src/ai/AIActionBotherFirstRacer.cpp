@@ -29,7 +29,8 @@ constexpr float kBehindEase = 5.0f;
 
 }  // namespace
 
-AIActionBotherFirstRacer::AIActionBotherFirstRacer(AIActionParams* params) : AIActionRaceBase(params, kBotherPriority) {}
+AIActionBotherFirstRacer::AIActionBotherFirstRacer(AIActionParams* params)
+    : AIActionRaceBase(params, kBotherPriority) {}
 
 AIAction* AIActionBotherFirstRacer::Construct(AIActionParams* params)
 {

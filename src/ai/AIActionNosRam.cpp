@@ -30,7 +30,8 @@ int sNosRamInstances = 0;
 
 }  // namespace
 
-AIActionNosRam::AIActionNosRam(AIActionParams* params) : AIAction(params, kNosRamPriority), mBrakeLeft(sNosRamInstances++ % 2 == 0)
+AIActionNosRam::AIActionNosRam(AIActionParams* params)
+    : AIAction(params, kNosRamPriority), mBrakeLeft(sNosRamInstances++ % 2 == 0)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;

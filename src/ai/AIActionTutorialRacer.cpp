@@ -22,7 +22,8 @@ constexpr float kLapWrapPct = 50.0f;
 
 }  // namespace
 
-AIActionTutorialRacer::AIActionTutorialRacer(AIActionParams* params) : AIActionRaceBase(params, kTutorialRacerPriority) {}
+AIActionTutorialRacer::AIActionTutorialRacer(AIActionParams* params)
+    : AIActionRaceBase(params, kTutorialRacerPriority) {}
 
 AIAction* AIActionTutorialRacer::Construct(AIActionParams* params)
 {

@@ -271,8 +271,8 @@ float DrivingCameraMover::CalculateSpeedReaction(const char* name)
     for (unsigned int i = 0; i < count; ++i) {
         const auto* r = static_cast<const CameraSpeedReactionRecord*>(mCameraAttributes.GetAttributePointer(key, i));
         if (r == nullptr) continue;
-        sum += ReactionBlend(mAvgVelocityMagnitude, r->SpeedMin * kReactionMphToMps, r->SpeedMax * kReactionMphToMps, r->ValueMin,
-                             r->ValueMax);
+        sum += ReactionBlend(mAvgVelocityMagnitude, r->SpeedMin * kReactionMphToMps, r->SpeedMax * kReactionMphToMps,
+                             r->ValueMin, r->ValueMax);
     }
     return sum;
 }
