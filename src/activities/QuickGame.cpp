@@ -14,6 +14,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
 #include "database/FEPlayerCarDB.h"
+#include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FELocalization.h"
 #include "frontend/FEManagerServices.h"
@@ -39,6 +40,8 @@
 #include "world/WCollisionMgr.h"
 #include "world/WWorld.h"
 #include "world/WorldServices.h"
+
+using RaceFlow::Post;
 
 float QuickGame::Tweak_GameSpeed = 1.0f;
 
@@ -74,12 +77,6 @@ IPlayer* LocalPlayerAt(unsigned int index)
 {
     const auto& players = IPlayer::GetList(PLAYER_LOCAL);
     return index < players.size() ? players[index] : nullptr;
-}
-
-template <typename Event, typename... Args>
-void Post(Args... args)
-{
-    new (EventSys::Event::Allocate(sizeof(Event), 0)) Event(args...);
 }
 
 ISimable* MakeCar(IVehicleCache* cache, DriverClass driver, const CarBuilder& builder, const UMath::Vector3& direction,

@@ -28,7 +28,7 @@ using Dynamics::Vec::Sub;
 
 namespace {
 
-constexpr float kMphPerMps = 2.23699f;
+constexpr float kSpinMphPerMps = 2.23699f;
 constexpr float kDegToRad = 0.017453f;
 constexpr float kPi = 3.14159265f;
 
@@ -105,7 +105,7 @@ void AIActionBlockFront_Handbrake::StartSpin(const UMath::Vector3& targetForward
     GArcadeStatus::SpinOutSettings spin;
     spin.numberSpins = kSpins;
     spin.spinDuration = kSpinDuration;
-    spin.slowDownInitSpeed = mInitialSpeed * kMphPerMps;
+    spin.slowDownInitSpeed = mInitialSpeed * kSpinMphPerMps;
     spin.slowDownFinalSpeed = 0.0f;
     spin.slowDownDuration = kSlowDownDuration;
     spin.spinoutType = GRace::ePickupSpinoutTypeHandbrake;

@@ -10,25 +10,27 @@
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 
+using Dynamics::Vec::Dot;
+using Dynamics::Vec::Sub;
+
 namespace {
 
-constexpr float kPriority = 0.0f;
+constexpr float kBotherPriority = 0.0f;
 constexpr float kKmhToMps = 0.27778f;
 // Right after spawning the car trails the leader at this share of its speed.
 constexpr float kJustSpawnedShare = 0.5f;
 // A leader behind is matched, easing off to a stop 5 m back along its heading (m).
 constexpr float kBehindEase = 5.0f;
 
-float Dot(const UMath::Vector3& a, const UMath::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 }  // namespace
 
-AIActionBotherFirstRacer::AIActionBotherFirstRacer(AIActionParams* params) : AIActionRaceBase(params, kPriority) {}
+AIActionBotherFirstRacer::AIActionBotherFirstRacer(AIActionParams* params)
+    : AIActionRaceBase(params, kBotherPriority) {}
 
 AIAction* AIActionBotherFirstRacer::Construct(AIActionParams* params)
 {

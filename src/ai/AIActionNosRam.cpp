@@ -21,16 +21,17 @@ using Dynamics::Vec::Sub;
 
 namespace {
 
-constexpr float kPriority = 0.3f;
+constexpr float kNosRamPriority = 0.3f;
 // Only a target faster than this (m/s) is worth a charge.
 constexpr float kLeastTargetSpeed = 15.0f;
-constexpr float kDriveSpeed = 200.0f;
+constexpr float kNosRamDriveSpeed = 200.0f;
 // Each second instance brakes on the other side.
-int sInstances = 0;
+int sNosRamInstances = 0;
 
 }  // namespace
 
-AIActionNosRam::AIActionNosRam(AIActionParams* params) : AIAction(params, kPriority), mBrakeLeft(sInstances++ % 2 == 0)
+AIActionNosRam::AIActionNosRam(AIActionParams* params)
+    : AIAction(params, kNosRamPriority), mBrakeLeft(sNosRamInstances++ % 2 == 0)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;
@@ -132,7 +133,7 @@ void AIActionNosRam::Update(float)
 {
     if (mIVehicleAI == nullptr) return;
     if (mTmpTargetVehicle != nullptr) {
-        mIVehicleAI->SetDriveSpeed(kDriveSpeed);
+        mIVehicleAI->SetDriveSpeed(kNosRamDriveSpeed);
         mIVehicleAI->SetDriveTarget(mTmpTargetVehicle->GetPosition());
         if (mIInput != nullptr && mIEngine != nullptr && mIEngine->GetNumberOfPowerslideNOSEngaged() == 0)
             mIInput->SetControlPowerslideNOS(true);

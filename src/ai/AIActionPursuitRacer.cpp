@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr float kPriority = 0.0f;
+constexpr float kPursuitRacerPriority = 0.0f;
 // Below this speed (m/s) the target counts as stopped.
 constexpr float kStoppedSpeed = 1.0f;
 // How long a stopped target behind is waited for before the cop moves on (s).
@@ -48,7 +48,7 @@ constexpr unsigned int kSpeechActorKey = 0x4590de5c;
 
 }  // namespace
 
-AIActionPursuitRacer::AIActionPursuitRacer(AIActionParams* params) : AIActionRace(params, kPriority) {}
+AIActionPursuitRacer::AIActionPursuitRacer(AIActionParams* params) : AIActionRace(params, kPursuitRacerPriority) {}
 
 AIAction* AIActionPursuitRacer::Construct(AIActionParams* params)
 {

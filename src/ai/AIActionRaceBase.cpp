@@ -11,6 +11,7 @@
 #include "core/random/bRandom.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/IBody.h"
 #include "sim/interfaces/ICheater.h"
@@ -22,6 +23,10 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
 
+using Dynamics::Vec::Add;
+using Dynamics::Vec::Length;
+using Dynamics::Vec::Sub;
+
 namespace {
 
 // The navigator runs this far ahead of the car, and neighbours this close are avoided (m).
@@ -31,10 +36,6 @@ constexpr float kAvoidableRadius = 70.0f;
 constexpr float kTurnAroundSpeed = 11.111111f;
 // A race target within this distance (m) of the last search needs no new path.
 constexpr float kRepathDistance = 1.0f;
-
-float Length(const UMath::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-UMath::Vector3 Add(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 UMath::Vector3 LinePoint(const NavCookie& c)
 {

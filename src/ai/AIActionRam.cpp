@@ -31,7 +31,7 @@ using Dynamics::Vec::Sub;
 
 namespace {
 
-constexpr float kPriority = 0.1f;
+constexpr float kRamPriority = 0.1f;
 // Below this speed (m/s) the target's facing is its heading.
 constexpr float kHeadingSpeed = 1.3889f;
 // The circle kept round the target is this much inside the slot (m), and a
@@ -45,7 +45,7 @@ constexpr float kLeadShare = 0.7f;
 constexpr float kMovingSpeed = 0.01f;
 // A separation opposing the steering by this much (m/s) cancels it.
 constexpr float kOpposedCancel = 15.2778f;
-constexpr float kKmhToMps = 0.27778f;
+constexpr float kRamKmhToMps = 0.27778f;
 int sInstances = 0;
 
 float LengthXZ(const UMath::Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
@@ -62,7 +62,7 @@ float Aggressiveness(const AITarget* target)
 
 }  // namespace
 
-AIActionRam::AIActionRam(AIActionParams* params) : AIAction(params, kPriority), mBrakeLeft(sInstances++ % 2 == 0)
+AIActionRam::AIActionRam(AIActionParams* params) : AIAction(params, kRamPriority), mBrakeLeft(sInstances++ % 2 == 0)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;
@@ -202,7 +202,7 @@ void AIActionRam::Update(float dt)
     if (target->QueryInterface(&targetAI)) {
         const Attrib::Gen::aivehicle& tuning = mIVehicleAI->GetAttributes();
         const float cap =
-            std::min(kKmhToMps * tuning.MaxAISpeed(), tuning.TopSpeedMultiplier() * targetAI->GetTopSpeed());
+            std::min(kRamKmhToMps * tuning.MaxAISpeed(), tuning.TopSpeedMultiplier() * targetAI->GetTopSpeed());
         const float accel = tuning.AccelerationMultiplier() * targetAI->GetAcceleration(targetSpeed);
         mLimiter.update(mIVehicle->GetSpeed(), cap, accel, dt);
         driveSpeed = std::min(steerLen, mLimiter.speed_limit);

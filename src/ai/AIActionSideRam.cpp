@@ -34,7 +34,7 @@ using Dynamics::Vec::Sub;
 
 namespace {
 
-constexpr float kPriority = 0.4f;
+constexpr float kSideRamPriority = 0.4f;
 constexpr float kMphPerMps = 2.23699f;
 // A target this fast (mph) on this many power-slide boosts is let go.
 constexpr float kBoostingMph = 60.0f;
@@ -65,7 +65,7 @@ void QueryRamInterfaces(ISimable* owner, IRigidBody*& body, ITransmission*& tran
     input = UCOM::QueryInterface<IInput>(owner);
 }
 
-AIActionSideRam::AIActionSideRam(AIActionParams* params) : AIAction(params, kPriority)
+AIActionSideRam::AIActionSideRam(AIActionParams* params) : AIAction(params, kSideRamPriority)
 {
     mIVehicleAI = mAI;
     mIVehicle = mVehicle;

@@ -9,6 +9,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "core/random/bRandom.h"
 #include "events/messages/Messages.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/Sim.h"
 #include "sim/SimCollisionUtil.h"
 #include "sim/SimInternal.h"
@@ -18,12 +19,12 @@
 #include "sim/interfaces/IVehicle.h"
 #include "world/WRoadNav.h"
 
+using Dynamics::Vec::Length;
+
 namespace {
 
 // Navigators whose forward vector is shorter than this give no orientation.
 constexpr float kMinForwardLength = 1e-6f;
-
-float Length(const UMath::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 }  // namespace
 

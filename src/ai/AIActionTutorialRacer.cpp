@@ -16,13 +16,14 @@
 
 namespace {
 
-constexpr float kPriority = 0.0f;
+constexpr float kTutorialRacerPriority = 0.0f;
 // A lap gap above this (%) is the lap line between the two cars.
 constexpr float kLapWrapPct = 50.0f;
 
 }  // namespace
 
-AIActionTutorialRacer::AIActionTutorialRacer(AIActionParams* params) : AIActionRaceBase(params, kPriority) {}
+AIActionTutorialRacer::AIActionTutorialRacer(AIActionParams* params)
+    : AIActionRaceBase(params, kTutorialRacerPriority) {}
 
 AIAction* AIActionTutorialRacer::Construct(AIActionParams* params)
 {

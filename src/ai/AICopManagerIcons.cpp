@@ -9,12 +9,17 @@
 #include "core/math/bVector.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "render/View.h"
 #include "render/eModel.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+
+using Dynamics::Vec::Dot;
+using Dynamics::Vec::Scale;
+using Dynamics::Vec::Sub;
 
 unsigned char gIndicatorColor[4] = {255, 255, 255, 255};
 float Tweak_TimerAlpha = 0.1f;
@@ -25,9 +30,6 @@ constexpr float kArrowRange = 25.0f;
 constexpr float kFadeStart = 7.0f;
 constexpr float kHotHeat = 0.8f;
 
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float Dot(const UMath::Vector3& a, const UMath::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-UMath::Vector3 Scale(const UMath::Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 UMath::Vector3 Unit(const UMath::Vector3& a)
 {
     const float length = std::sqrt(Dot(a, a));

@@ -8,6 +8,7 @@
 
 #include "ai/AIDragLanes.h"
 #include "core/Korb.hpp"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
@@ -15,6 +16,9 @@
 #include "world/WRoadNav.h"
 #include "world/WRoadNavLaneMath.h"
 #include "world/WRoadNetwork.h"
+
+using Dynamics::Vec::Dot;
+using Dynamics::Vec::Sub;
 
 namespace {
 
@@ -26,9 +30,6 @@ constexpr float kOtherLaneLengths = -2.0f;
 // The closing speed is clamped to this (m/s) and scaled to this score.
 constexpr float kClosingClamp = 200.0f;
 constexpr float kClosingScore = 400.0f;
-
-float Dot(const UMath::Vector3& a, const UMath::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // Whether a navigator heading for end `node` of the segment reads its profile backward.
 bool ReadsBackward(const WRoadSegment& segment, int node)

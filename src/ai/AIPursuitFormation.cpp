@@ -11,7 +11,7 @@
 namespace {
 
 constexpr float kLane = 3.5f;
-const UMath::Vector3 kNone = {0.0f, 0.0f, 0.0f};
+const UMath::Vector3 kNoOffset = {0.0f, 0.0f, 0.0f};
 
 bool Within(float v) { return v >= -1000.0f && v <= 1000.0f; }
 
@@ -29,7 +29,7 @@ void PursuitFormation::AddTargetOffset(const UMath::Vector3& offset, int minTarg
 
 void PursuitFormation::AddSlots(const UMath::Vector3* slots, int count, int minTargets, const UCrc32& goal)
 {
-    for (int i = 0; i < count; ++i) AddTargetOffset(slots[i], minTargets, goal, kNone);
+    for (int i = 0; i < count; ++i) AddTargetOffset(slots[i], minTargets, goal, kNoOffset);
 }
 
 // Every formation places two cops; the second set of slots is for a slot's second cop.

@@ -7,6 +7,7 @@
 #include "ai/AITarget.h"
 #include "ai/AIVehicle.h"
 #include "core/Korb.hpp"
+#include "physics/dynamics/DynamicsVector.h"
 #include "physics/VehicleClass.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IPursuitAI.h"
@@ -15,13 +16,13 @@
 #include "sim/interfaces/IVehicleAI.h"
 #include "world/WRoadNav.h"
 
+using Dynamics::Vec::Length;
+
 namespace {
 
 const UCrc32 kPullOverGoal("AIGoalPullOver");
 
 UMath::Vector3 Minus(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-float Length(const UMath::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 float DistanceXZ(const UMath::Vector3& a, const UMath::Vector3& b)
 {

@@ -18,7 +18,7 @@ using Dynamics::Vec::Length;
 using Dynamics::Vec::Scale;
 using Dynamics::Vec::Sub;
 
-V3 Unit(const V3& a)
+V3 UnitOrZero(const V3& a)
 {
     const float l = Length(a);
     return l > 0.0f ? Scale(a, 1.0f / l) : V3{0.0f, 0.0f, 0.0f};
@@ -72,7 +72,7 @@ void Avoid(V3& out, const V3& position, const V3& direction, float, float ownRad
            float obstacleRadius)
 {
     out = {0.0f, 0.0f, 0.0f};
-    const V3 dir = Unit(direction);
+    const V3 dir = UnitOrZero(direction);
     const V3 end = Add(position, Scale(dir, 25.0f));
     float t1, t2;
     if (!WWorldMath::IntersectCircle(position.x, position.z, end.x, end.z, obstaclePosition.x, obstaclePosition.z,
@@ -83,7 +83,7 @@ void Avoid(V3& out, const V3& position, const V3& direction, float, float ownRad
     const V3 left = Add(obstaclePosition, Scale(side, r));
     const V3 right = Sub(obstaclePosition, Scale(side, r));
     const V3 toLeft = Sub(left, position), toRight = Sub(right, position);
-    out = Unit(Dot(toLeft, toLeft) <= Dot(toRight, toRight) ? toLeft : toRight);
+    out = UnitOrZero(Dot(toLeft, toLeft) <= Dot(toRight, toRight) ? toLeft : toRight);
 }
 
 void Separation(V3& out, const V3& a0, const V3& a1, float ra, const V3& b0, const V3& b1, float rb)

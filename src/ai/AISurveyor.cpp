@@ -13,11 +13,14 @@
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GTrafficMarker.h"
 #include "physics/VehicleClass.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/ITrafficCenter.h"
 #include "sim/interfaces/IVehicle.h"
 #include "world/WCollisionMgr.h"
 #include "world/WRoadNetwork.h"
+
+using Dynamics::Vec::Dot;
 
 float g_fSpawnDist = 160.0f;
 
@@ -28,7 +31,6 @@ constexpr float kWalkDirWeight = 1.0f;
 constexpr int kMaxWalkSegments = 40;
 constexpr int kMaxBranches = 10;
 
-float Dot(const UMath::Vector3& a, const UMath::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The unit direction of travel along the segment at its end `end`, leaving
 // the node there when `leaving`, else arriving at it.

@@ -45,7 +45,7 @@ float Tweak_OffWorldSpeed[2] = {0.75f, 1.0f};
 namespace {
 
 constexpr float kMph = 0.44703f;
-constexpr float kPi = 3.14159265f;
+constexpr float kHalfTurn = 3.14159265f;
 constexpr float kMaxKinematicSpeed = 10000.0f / 3.6f;
 
 float Lerp(float a, float b, float t) { return a + t * (b - a); }
@@ -295,8 +295,8 @@ void AIVehicle::UpdateWrongWay(float dt)
     // Signed angle from the car's heading to the segment's, about the up axis.
     const float a = std::atan2(f.z * s.x - f.x * s.z, f.x * s.x + f.z * s.z);
     float delta = a - mPreviousAngleFromCorrectWay;
-    if (delta > kPi) delta -= 2.0f * kPi;
-    else if (delta < -kPi) delta += 2.0f * kPi;
+    if (delta > kHalfTurn) delta -= 2.0f * kHalfTurn;
+    else if (delta < -kHalfTurn) delta += 2.0f * kHalfTurn;
     mAngleFromCorrectWay = a;
     mAngleFromCorrectWayDerivate = dt > 0.0f ? delta / dt : 0.0f;
     mPreviousAngleFromCorrectWay = a;

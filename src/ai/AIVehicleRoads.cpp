@@ -46,7 +46,7 @@ UMath::Vector3 Unit(const UMath::Vector3& v)
     return l > 0.0f ? Scale(v, 1.0f / l) : v;
 }
 
-bool IsNaN(const UMath::Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+bool HasNaN(const UMath::Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
 const WRoad* RoadOf(const WRoadNav* nav)
 {
@@ -77,7 +77,7 @@ void AIVehicle::UpdateRoads()
     if (mCollisionBody == nullptr) return;
     const UMath::Vector3 velocity = mCollisionBody->GetLinearVelocity();
     float speed = Length(velocity);
-    bAssertMsg(!IsNaN(velocity), "!UMath::IsNaN(velocity)");
+    bAssertMsg(!HasNaN(velocity), "!UMath::IsNaN(velocity)");
     bAssertMsg(!std::isnan(speed), "!UMath::IsNaN(speed)");
     const UMath::Vector3 position = mCollisionBody->GetPosition();
     const float now = Sim::GetTime();
@@ -329,7 +329,7 @@ void AIVehicle::UpdateRoadNavInfo()
     if (mDriveToNav == nullptr || !mDriveToNav->IsValid() || mCollisionBody == nullptr) return;
     const UMath::Vector3 position = mCollisionBody->GetPosition();
     const UMath::Vector3 probe = Add(position, Scale(mCollisionBody->GetLinearVelocity(), 0.65f));
-    bAssertMsg(!IsNaN(mDriveToNav->fPosition), "!UMath::IsNaN(pdrivetonav->GetPosition())");
+    bAssertMsg(!HasNaN(mDriveToNav->fPosition), "!UMath::IsNaN(pdrivetonav->GetPosition())");
     mDrivableToNav = !WorldCollision(probe, mDriveToNav->fPosition, 0.5f, 0.5f);
     mDrivableToNavTimer = Sim::GetTime();
     mDirToNav = Unit(Sub(mDriveToNav->fPosition, position));

@@ -22,7 +22,7 @@
 
 namespace {
 
-const Attrib::StringKey kName("CDActionKiv");
+const Attrib::StringKey kKivName("CDActionKiv");
 
 CameraAI::Action::Prototype gCDActionKiv("CDActionKiv", &CDActionKiv::Construct);
 
@@ -68,7 +68,7 @@ CDActionKiv::~CDActionKiv()
     delete mAttachments;
 }
 
-const Attrib::StringKey& CDActionKiv::GetName() const { return kName; }
+const Attrib::StringKey& CDActionKiv::GetName() const { return kKivName; }
 
 Attrib::StringKey CDActionKiv::GetNext() const { return mDone ? mPrev : Attrib::StringKey(); }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const Attrib::StringKey kName("CDActionShowcase");
+const Attrib::StringKey kShowcaseName("CDActionShowcase");
 
 CameraAI::Action::Prototype gCDActionShowcase("CDActionShowcase", &CDActionShowcase::Construct);
 
@@ -53,7 +53,7 @@ CDActionShowcase::~CDActionShowcase()
     mTarget.Set(0);
 }
 
-const Attrib::StringKey& CDActionShowcase::GetName() const { return kName; }
+const Attrib::StringKey& CDActionShowcase::GetName() const { return kShowcaseName; }
 
 CameraMover* CDActionShowcase::GetMover() { return mMover; }
 

@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "camera/CameraGeometry.h"
 #include "core/Korb.hpp"
 #include "main/GameFlowManager.h"
+
+using CameraGeometry::Length;
 
 CameraAnchor::CameraAnchor()
     : mWorldID(0), mCarClass(kCarClass_Default), mDimension(0.0f, 0.0f, 0.0f), mGeomPos(0.0f, 0.0f, 0.0f),
@@ -32,8 +35,6 @@ static void TakeRotation(bMatrix4* out, const bMatrix4& m)
     *out = m;
     out->v3 = bVector4(0.0f, 0.0f, 0.0f, m.v3.w);
 }
-
-static float Length(const bVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 void CameraAnchor::SetOrientPos(const bMatrix4& m)
 {

@@ -14,14 +14,14 @@ using namespace CameraGeometry;
 
 namespace {
 
-bVector3 ToRender(const UMath::Vector3& v)
+bVector3 RenderFromSim(const UMath::Vector3& v)
 {
     bVector3 r;
     bConvertFromVesk(r, bVector3(v.x, v.y, v.z));
     return r;
 }
 
-bMatrix4 ToRender(const UMath::Matrix4& m)
+bMatrix4 RenderFromSim(const UMath::Matrix4& m)
 {
     bMatrix4 b;
     ConversionUtil::Copy4(b.v0, m.v0);
@@ -64,7 +64,7 @@ float CameraMover::AdjustHeightAroundCar(const bVector3* eye, const bVector3* lo
         }
         UMath::Matrix4 simTransform;
         body->GetTransform(simTransform);
-        const bMatrix4 transform = ToRender(simTransform);
+        const bMatrix4 transform = RenderFromSim(simTransform);
         const bVector3 position(transform.v3.x, transform.v3.y, transform.v3.z);
         UMath::Vector3 dimension;
         body->GetDimension(dimension);
@@ -75,7 +75,7 @@ float CameraMover::AdjustHeightAroundCar(const bVector3* eye, const bVector3* lo
 
         UMath::Vector3 simVelocity;
         body->GetLinearVelocity(simVelocity);
-        const bVector3 relative = Flat(Sub(ToRender(simVelocity), *velocity));
+        const bVector3 relative = Flat(Sub(RenderFromSim(simVelocity), *velocity));
         if (Length(relative) > 15.0f && !IsClosingOn(relative, position, *eye, *look)) continue;
 
         bMatrix4 inverse;

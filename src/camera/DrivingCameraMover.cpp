@@ -29,7 +29,7 @@ const float kAccelerationCurveValues[7] = {-1.0f, -0.5f, -0.1f, 0.0f, 0.1f, 0.5f
 // Maps each acceleration component (m/s^2) to -1..1.
 const Table gCameraAccelerationCurve(kAccelerationCurveValues, 7, -50.0f, 50.0f);
 
-constexpr float kMphToMps = 0.44704f;
+constexpr float kReactionMphToMps = 0.44704f;
 
 const unsigned int kDefault = Attrib::StringHash32("default");
 
@@ -271,8 +271,8 @@ float DrivingCameraMover::CalculateSpeedReaction(const char* name)
     for (unsigned int i = 0; i < count; ++i) {
         const auto* r = static_cast<const CameraSpeedReactionRecord*>(mCameraAttributes.GetAttributePointer(key, i));
         if (r == nullptr) continue;
-        sum += ReactionBlend(mAvgVelocityMagnitude, r->SpeedMin * kMphToMps, r->SpeedMax * kMphToMps, r->ValueMin,
-                             r->ValueMax);
+        sum += ReactionBlend(mAvgVelocityMagnitude, r->SpeedMin * kReactionMphToMps, r->SpeedMax * kReactionMphToMps,
+                             r->ValueMin, r->ValueMax);
     }
     return sum;
 }
@@ -293,7 +293,7 @@ float DrivingCameraMover::CalculateReactions(const char* name)
         const auto* r = static_cast<const CameraReactionRecord*>(mCameraAttributes.GetAttributePointer(key, i));
         if (r == nullptr) continue;
         const float lo = r->ValueMin[mFullSplitIndex], hi = r->ValueMax[mFullSplitIndex];
-        const float speedMin = r->InputMin * kMphToMps, speedMax = r->InputMax * kMphToMps;
+        const float speedMin = r->InputMin * kReactionMphToMps, speedMax = r->InputMax * kReactionMphToMps;
         switch (r->Type) {
         case CameraReaction_Base:
             base += ReactionBlend(speed, speedMin, speedMax, lo, hi);

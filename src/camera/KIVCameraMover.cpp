@@ -22,11 +22,11 @@ float KIVApertureFNumber(float aperture)
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kFullTurn = 6.28318530718f;
 
 bVector3 B(const KIV::Vector3& v) { return bVector3(v.x, v.y, v.z); }
 KIV::Vector3 K(const bVector3& v) { return {v.x, v.y, v.z}; }
-bVector3 Row(const bVector4& r) { return bVector3(r.x, r.y, r.z); }
+bVector3 RowXYZ(const bVector4& r) { return bVector3(r.x, r.y, r.z); }
 bVector4 Row(const bVector3& v, float w) { return bVector4(v.x, v.y, v.z, w); }
 
 bVector3 Normalised(const bVector3& v)
@@ -36,7 +36,7 @@ bVector3 Normalised(const bVector3& v)
     return out;
 }
 
-bVector3 Cross(const bVector3& a, const bVector3& b)
+bVector3 CrossProduct(const bVector3& a, const bVector3& b)
 {
     bVector3 out;
     bCross(&out, &a, &b);
@@ -55,8 +55,8 @@ bVector3 Transform(const bMatrix4& m, const bVector3& v)
 void RebuildFrame(bMatrix4* f, const bVector3& forward, const bVector3& position)
 {
     f->v0 = Row(forward, 0.0f);
-    const bVector3 side = Cross(Row(f->v2), forward);
-    const bVector3 up = Cross(forward, side);
+    const bVector3 side = CrossProduct(RowXYZ(f->v2), forward);
+    const bVector3 up = CrossProduct(forward, side);
     f->v1 = Row(side, 0.0f);
     f->v2 = Row(up, 0.0f);
     f->v3 = Row(position, 1.0f);
@@ -126,7 +126,7 @@ void KIVCameraMover::SnapBungee()
 {
     if (pCar == nullptr) return;
     mBungeeCarPos = K(pCar->mGeomPos);
-    mBungeeCarFwd = K(Row(pCar->mGeomRot.v0));
+    mBungeeCarFwd = K(RowXYZ(pCar->mGeomRot.v0));
 }
 
 void KIVCameraMover::Update(float dt)
@@ -222,7 +222,7 @@ void KIVCameraMover::TransfromToWorld(KIV::Vector3* v, int space, int avatar, bo
             bVector3 forward;
             mForward->GetVal(&forward);
             const bVector3 position =
-                avatar != 0 ? Row(KIV::GetAvatarTransformationMatrix(avatar, mLockToRenderCar)->v3) : carPos;
+                avatar != 0 ? RowXYZ(KIV::GetAvatarTransformationMatrix(avatar, mLockToRenderCar)->v3) : carPos;
             RebuildFrame(&f, Normalised(forward), position);
         } else if (avatar != 0) {
             f = *KIV::GetAvatarTransformationMatrix(avatar, mLockToRenderCar);
@@ -247,7 +247,7 @@ void KIVCameraMover::TransfromToWorld(KIV::Vector3* v, int space, int avatar, bo
     }
     case eKIV_SPACE_HYBRID: {
         const bVector3 origin =
-            avatar != 0 ? Row(KIV::GetAvatarTransformationMatrix(avatar, mLockToRenderCar)->v3) : carPos;
+            avatar != 0 ? RowXYZ(KIV::GetAvatarTransformationMatrix(avatar, mLockToRenderCar)->v3) : carPos;
         v->x += origin.x;
         v->y += origin.y;
         v->z += origin.z;
@@ -278,7 +278,7 @@ void KIVCameraMover::UpdateForwardVector(float dt)
 {
     if (pCar == nullptr) return;
     bVector3 v = pCar->mVelocity;
-    const bVector3 f = Row(pCar->mGeomRot.v0);
+    const bVector3 f = RowXYZ(pCar->mGeomRot.v0);
     const float along = bDot(&v, &f);
     // Reversing: mirror the motion about the car's axis so the camera still looks ahead.
     if (along < 0.0f) bScaleAdd(&v, &v, &f, -2.0f * along);
@@ -294,11 +294,11 @@ void KIVCameraMover::CreateLookAtMatrix(bMatrix4* out, const bVector3& eye, cons
     bVector3 z;
     bSub(&z, &look, &eye);
     z = Normalised(z);
-    const bVector3 up = lockToRenderCar && pCar != nullptr ? Row(pCar->mGeomRot.v2) : bVector3(0.0f, 0.0f, 1.0f);
+    const bVector3 up = lockToRenderCar && pCar != nullptr ? RowXYZ(pCar->mGeomRot.v2) : bVector3(0.0f, 0.0f, 1.0f);
     bVector3 negUp;
     bNeg(&negUp, &up);
-    const bVector3 x = Normalised(Cross(negUp, z));
-    const bVector3 y = Normalised(Cross(z, x));
+    const bVector3 x = Normalised(CrossProduct(negUp, z));
+    const bVector3 y = Normalised(CrossProduct(z, x));
     bMatrix4 rotation;
     rotation.v0 = bVector4(x.x, y.x, z.x, 0.0f);
     rotation.v1 = bVector4(x.y, y.y, z.y, 0.0f);
@@ -320,7 +320,7 @@ void KIVCameraMover::UpdateLens()
     if (pCamera == nullptr) return;
     if (!Camera::StopUpdating) {
         const float angle = 2.0f * std::atan2(15.96f, lens);
-        pCamera->CurrentKey.FieldOfView = static_cast<unsigned short>(static_cast<int>(angle * 65536.0f / kTwoPi));
+        pCamera->CurrentKey.FieldOfView = static_cast<unsigned short>(static_cast<int>(angle * 65536.0f / kFullTurn));
     }
     const float nearClip = KIV::Clamp(take.GetValueFloat(eKIV_NEAR_CLIP), 0.1f, 100.0f);
     if (nearClip >= 0.0f) pCamera->CurrentKey.NearZ = nearClip;

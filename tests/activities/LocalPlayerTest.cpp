@@ -28,9 +28,9 @@ public:
     int resets = 0;
 };
 
-class Player : public LocalPlayer {
+class ExposedLocalPlayer : public LocalPlayer {
 public:
-    Player() : LocalPlayer(Sim::Param()) {}
+    ExposedLocalPlayer() : LocalPlayer(Sim::Param()) {}
     using LocalPlayer::DoChronovel;
     using LocalPlayer::UpdateHud;
 };
@@ -41,7 +41,7 @@ protected:
     {
         RaceFixture::SetUp();
         StartSim(Sim::USER_SINGLE);
-        mPlayer = new (kMemCategory_Gameplay, "LocalPlayer", 0) Player();
+        mPlayer = new (kMemCategory_Gameplay, "LocalPlayer", 0) ExposedLocalPlayer();
         // The parameters hold references: the vectors must outlive them.
         const UMath::Vector3 direction{0, 0, 1}, position{0, 0, 0};
         VehicleParams params(nullptr, DRIVER_HUMAN, 0u, direction, position);
@@ -55,7 +55,7 @@ protected:
         Sim::Internal::mSystem->mSpeed = speed;
         mPlayer->OnTask(mPlayer->GetHudTask(), dt);
     }
-    Player* mPlayer = nullptr;
+    ExposedLocalPlayer* mPlayer = nullptr;
     Car* mCar = nullptr;
 };
 

@@ -21,11 +21,11 @@ using namespace RaceTest;
 
 namespace {
 
-int gCompletes = 0;
+int gNISCompletes = 0;
 int gLastCompleteType = -1;
-void OnComplete(const MNISComplete& m)
+void OnNISComplete(const MNISComplete& m)
 {
-    ++gCompletes;
+    ++gNISCompletes;
     gLastCompleteType = m.fSceneType;
 }
 
@@ -35,8 +35,8 @@ protected:
     {
         RaceFixture::SetUp();
         StartSim(Sim::USER_SINGLE);
-        gCompletes = 0;
-        mHandler = Dudaza::Handler::Create(&OnComplete, EventSys::Hash32("Gameplay"), 0);
+        gNISCompletes = 0;
+        mHandler = Dudaza::Handler::Create(&OnNISComplete, EventSys::Hash32("Gameplay"), 0);
         TheAnimCandidateData.Clear();
         TimeManager::RealTimer = Timer(0);
     }
@@ -205,7 +205,7 @@ TEST_F(NISActivityTest, DestructionReportsCompletionUnlessHandedToTheCountdown)
     ASSERT_NE(Make(), nullptr);
     mActivity->Load(CAnimChooser::Ending, "ENDING01", 0, true);
     Destroy();
-    EXPECT_EQ(gCompletes, 1);
+    EXPECT_EQ(gNISCompletes, 1);
     EXPECT_EQ(gLastCompleteType, CAnimChooser::Ending);
 
     ASSERT_NE(Make(), nullptr);
@@ -213,7 +213,7 @@ TEST_F(NISActivityTest, DestructionReportsCompletionUnlessHandedToTheCountdown)
     mActivity->StartRaceCountdown(true);
     EXPECT_EQ(mActivity->GetState(), NISACTIVITY_COMPLETE);
     Destroy();
-    EXPECT_EQ(gCompletes, 1);
+    EXPECT_EQ(gNISCompletes, 1);
 }
 
 // The scene is not ready while the car loader still loads its cars.

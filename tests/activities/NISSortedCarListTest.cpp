@@ -7,8 +7,8 @@
 
 namespace {
 
-struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle {
-    explicit Car(DriverClass driver) : UCOM::Object(2), StubSimable(this), StubVehicle(this), mDriver(driver)
+struct ListedCar : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle {
+    explicit ListedCar(DriverClass driver) : UCOM::Object(2), StubSimable(this), StubVehicle(this), mDriver(driver)
     {
         AddToList(VEHICLE_ALL);
     }
@@ -18,22 +18,22 @@ struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubVehicle {
     DriverClass mDriver;
 };
 
-struct Player : UCOM::Object, Stubs::StubPlayer {
-    explicit Player(ISimable* car) : UCOM::Object(1), StubPlayer(this), mCar(car) { AddToList(PLAYER_LOCAL); }
+struct ListedPlayer : UCOM::Object, Stubs::StubPlayer {
+    explicit ListedPlayer(ISimable* car) : UCOM::Object(1), StubPlayer(this), mCar(car) { AddToList(PLAYER_LOCAL); }
     ISimable* GetSimable() const override { return mCar; }
     ISimable* mCar;
 };
 
 TEST(NISSortedCarList, ThePlayersCarLeadsAndGhostsTrail)
 {
-    Car ghost(DRIVER_GHOST), racer(DRIVER_RACER), human(DRIVER_HUMAN), cop(DRIVER_COP);
+    ListedCar ghost(DRIVER_GHOST), racer(DRIVER_RACER), human(DRIVER_HUMAN), cop(DRIVER_COP);
     IVehicle* sorted[8];
     // Without a local player the human's car is just another car.
     ASSERT_EQ(GetNISSortedCarList(sorted, 8), 4);
     EXPECT_EQ(sorted[0], static_cast<IVehicle*>(&racer));
     EXPECT_EQ(sorted[3], static_cast<IVehicle*>(&ghost));
 
-    Player player(&human);
+    ListedPlayer player(&human);
     ASSERT_EQ(GetNISSortedCarList(sorted, 8), 4);
     const IVehicle* expected[] = {&human, &racer, &cop, &ghost};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sorted[i], expected[i]) << i;

@@ -34,10 +34,10 @@ public:
 };
 
 // A first local player whose slow-motion state the test sets.
-class Player : public UCOM::Object, public Stubs::StubPlayer {
+class ChronovelPlayer : public UCOM::Object, public Stubs::StubPlayer {
 public:
-    Player() : UCOM::Object(1), Stubs::StubPlayer(this) { AddToList(PLAYER_LOCAL); AddToList(PLAYER_ALL); }
-    ~Player() override { UnList(); }
+    ChronovelPlayer() : UCOM::Object(1), Stubs::StubPlayer(this) { AddToList(PLAYER_LOCAL); AddToList(PLAYER_ALL); }
+    ~ChronovelPlayer() override { UnList(); }
     bool InChronovel() const override { return chronovel; }
     void ToggleChronovel() override { chronovel = !chronovel; ++toggles; }
     ISimable* GetSimable() const override { return car; }
@@ -162,7 +162,7 @@ TEST_F(QuickGameTest, SlowMotionRampsDownAtTwoPerSecondAndBackAtAHalf)
 {
     StartSim(Sim::USER_SINGLE);
     Race& race = MakeRace();
-    Player player;
+    ChronovelPlayer player;
     player.chronovel = true;
     float speed = 1.0f;
     speed = race.OnManageTime(0.1f, speed);
@@ -184,7 +184,7 @@ TEST_F(QuickGameTest, CamerasCinematicsAndSplitScreenSetTheSpeedAtOnce)
 {
     StartSim(Sim::USER_SINGLE);
     Race& race = MakeRace();
-    Player player;
+    ChronovelPlayer player;
     player.chronovel = true;
     Camera camera;
     View* view = View::Get(View::PLAYER1);
@@ -215,7 +215,7 @@ TEST_F(QuickGameTest, OnlyPlayersCarsAreWantedByTheCache)
     VehicleParams params(nullptr, DRIVER_HUMAN, 0u, direction, position);
     Car mine(params);
     Car other(params);
-    Player player;
+    ChronovelPlayer player;
     player.car = &mine;
     EXPECT_EQ(race.OnQueryVehicleCache(&mine, nullptr), VCR_WANT);
     EXPECT_EQ(race.OnQueryVehicleCache(&other, nullptr), VCR_DONTCARE);
@@ -226,7 +226,7 @@ TEST_F(QuickGameTest, ARaceResetLeavesSlowMotion)
 {
     StartSim(Sim::USER_SINGLE);
     Race& race = MakeRace();
-    Player player;
+    ChronovelPlayer player;
     player.chronovel = true;
     race.OnManageTime(0.1f, 1.0f);
     race.RaceReset();

@@ -6,6 +6,7 @@
 #include "activities/LocalPlayer.h"
 #include "core/hash/bStringHash.h"
 #include "events/Dudaza.h"
+#include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "frontend/FEScreens.h"
@@ -27,14 +28,9 @@
 #include "tests/support/ThrowingAsserts.h"
 
 using namespace RaceTest;
+using RaceFlow::Post;
 
 namespace {
-
-template <typename Event, typename... Args>
-void Make(Args... args)
-{
-    new (EventSys::Event::Allocate(sizeof(Event), 0)) Event(args...);
-}
 
 // Counts the fieldless messages of one kind delivered to "Gameplay".
 template <typename M>
@@ -116,28 +112,28 @@ protected:
 TEST_F(RaceFlowEventsTest, LoadingScreenOnPushesItsPackageOnceAndLoadingScreenOffPopsItLast)
 {
     zyl::Audio::SoundPause& sound = zyl::Audio::SoundPause::Instance();
-    Make<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE), 0);
+    Post<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE), 0);
     EXPECT_TRUE(mFeng.IsPackageInControl("Loading.fng"));
     EXPECT_TRUE(sound.IsPaused(eSNDPAUSE_LOADTRANSITION));
     EXPECT_FALSE(LoadingScreenBase::mDoneLoading);
 
     // Already in control: the flag and sound change, nothing is pushed and no mini loop runs.
     bSawLoadingScreen = true;
-    Make<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_NIS), 0);
+    Post<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_NIS), 0);
     EXPECT_EQ(mFeng.mNumPackages, 1);
     EXPECT_TRUE(bSawLoadingScreen);
     EXPECT_TRUE(sound.IsCtlStateOn(SNDSTATE_NISLOADING));
     EXPECT_NE(LoadingMonitor::mInstance->mLoadingStatesBitMask & (1u << LoadingMonitor::eLOADING_NIS), 0u);
 
-    Make<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED), 0);
+    Post<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED), 0);
     const char* tag = sound.mLastTag;
-    Make<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED));
+    Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED));
     EXPECT_EQ(sound.mLastTag, tag) << "a finished movie leaves sound alone";
     EXPECT_EQ(mFeng.mNumPackages, 1) << "other loads are still going";
-    Make<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_NIS));
+    Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_NIS));
     EXPECT_FALSE(sound.IsCtlStateOn(SNDSTATE_NISLOADING));
     EXPECT_EQ(mFeng.mNumPackages, 1);
-    Make<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE));
+    Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE));
     EXPECT_FALSE(sound.IsPaused(eSNDPAUSE_LOADTRANSITION));
     EXPECT_EQ(mFeng.mNumPackages, 0);
 }
@@ -147,15 +143,15 @@ TEST_F(RaceFlowEventsTest, GenericFlashersBecomeQuickMessagesOnlyForSeveralPlaye
     StartSim(Sim::USER_SPLIT_SCREEN);
     std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
     FEngHud* hud = Hud(players[1]);
-    Make<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
+    Post<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
     EXPECT_EQ(hud->mQuickMessages, 1);
     EXPECT_EQ(hud->mGenericMessages, 0);
-    Make<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_SECONDARY), 3);
+    Post<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_SECONDARY), 3);
     EXPECT_EQ(hud->mGenericMessages, 1);
     EXPECT_EQ(Hud(players[0])->mGenericMessages + Hud(players[0])->mQuickMessages, 0) << "another settings index";
 
     SetLocalRacers(1);
-    Make<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
+    Post<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
     EXPECT_EQ(hud->mGenericMessages, 2);
     EXPECT_STREQ(hud->mLastMessage, "hello");
 }
@@ -219,7 +215,7 @@ TEST_F(RaceFlowEventsTest, HudEventsReachTheRightPlayersHuds)
     EventSys::Flush(0);
     EXPECT_EQ(failed.sCount, 1) << "no HUD with a menu zone";
 
-    Make<ESetShouldDeleteHuds>(true);
+    Post<ESetShouldDeleteHuds>(true);
     EXPECT_EQ(players[0]->GetHud(), nullptr);
     EXPECT_EQ(players[1]->GetHud(), nullptr);
 }
@@ -256,11 +252,11 @@ TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundl
 TEST_F(RaceFlowEventsTest, RestartSendsItsMessageAtOnceAndQuitNamesTheFrontEndZone)
 {
     Listener<MRestartRace> restart;
-    Make<ERestartRace>();
+    Post<ERestartRace>();
     EXPECT_EQ(restart.sCount, 1) << "sent as the event is made";
     EventSys::ClearQueues(-1);
 
-    Make<EQuitToFE>(0);
+    Post<EQuitToFE>(0);
     EXPECT_TRUE(LoadingMonitor::mInstance->IsLoading());
     EventSys::Flush(0);
     EXPECT_STREQ(BillboardLastZone(), "FE");
@@ -275,7 +271,7 @@ TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceIn
     player.hud.hash = hash;
 
     TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
-    Make<EWorldMapOnInTrigger>();
+    Post<EWorldMapOnInTrigger>();
     EXPECT_STREQ(TheGameFlowManager.pSingleFunctionName, "UnloadingFrontEnd");
     ASSERT_NE(GRaceDatabase::Get().GetStartupRace(), nullptr);
     EXPECT_EQ(GRaceDatabase::Get().GetStartupRace()->GetEventHash(), hash);
@@ -304,22 +300,22 @@ TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFini
         SCOPED_TRACE(name);
         FEAnyMovieScreen::sMovieName = nullptr;
         mFE.mPaused = false;
-        Make<EPlayRaceMovie>(name);
+        Post<EPlayRaceMovie>(name);
         EXPECT_EQ(FEAnyMovieScreen::sMovieName, nullptr);
         EXPECT_FALSE(mFE.mPaused);
     }
     EventSys::Flush(0);
     EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)));
 
-    Make<EPlayRaceMovie>("intro..final");
+    Post<EPlayRaceMovie>("intro..final");
     EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "intro..final");
     EXPECT_TRUE(mFE.mPaused);
     mFE.mPaused = false;
-    Make<EPlayRaceMovie>("zyl09_fmv5");
+    Post<EPlayRaceMovie>("zyl09_fmv5");
     EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "zyl09_fmv5");
     EXPECT_TRUE(mFE.mPaused);
     mFE.mPaused = false;
-    Make<EPlayRaceMovie>("zyl09_fmv5");
+    Post<EPlayRaceMovie>("zyl09_fmv5");
     EXPECT_FALSE(mFE.mPaused) << "played once already";
     EventSys::Flush(0);
     EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)) + 1);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 30.0f;
+constexpr float kRaceDt = 1.0f / 30.0f;
 
 TEST(RaceSpeedLimit, CorneringLimitsAreTheRootOfTheGripCappedAtTopSpeed)
 {
@@ -148,7 +148,7 @@ protected:
 TEST_F(RaceActionTest, WithoutARaceTheCarIsHeldToTheWeakestOfItsOwnAndThePlayersCars)
 {
     AIActionRace action(&mParams);
-    ASSERT_TRUE(action.CanBeAttempted(kDt));
+    ASSERT_TRUE(action.CanBeAttempted(kRaceDt));
     const Attrib::Gen::tires tires(mCar->GetVehicleAttributes().tires(0).GetCollection(), 0);
     EXPECT_EQ(action.mPerformanceBias.TopSpeed, 0.0f);
     EXPECT_EQ(action.mPerformanceBias.Handling, 0.0f);
@@ -225,10 +225,10 @@ TEST_F(RaceActionTest, RouteFlagsZeroAndThreeStopThePathSearch)
     for (const Case& c : cases) {
         GRaceStatus::fObj->mRaceRouteFlags = c.flags;
         AIActionRace action(&mParams);
-        action.BeginAction(kDt);
-        action.Update(kDt);
+        action.BeginAction(kRaceDt);
+        action.Update(kRaceDt);
         EXPECT_EQ(action.mLastFindPosition.x == goal.x, c.searched) << "flags " << c.flags;
-        action.FinishAction(kDt);
+        action.FinishAction(kRaceDt);
     }
 }
 
@@ -273,15 +273,15 @@ TEST_F(RaceActionTest, SkillScalesTheAccelerationByTheRaceOrTheDragTable)
 TEST_F(RaceActionTest, StagingCarCreepsAtTwoAndAHalfToThreeMph)
 {
     AIActionRace action(&mParams);
-    action.BeginAction(kDt);
+    action.BeginAction(kRaceDt);
     mCar->SetStaging(1);
     for (float skill : {0.0f, 1.0f}) {
         float speed = -1.0f, accel = -1.0f;
-        action.GetSkillBasedDesiredSpeedAndAccel(skill, kDt, speed, accel);
+        action.GetSkillBasedDesiredSpeedAndAccel(skill, kRaceDt, speed, accel);
         EXPECT_NEAR(speed, 0.44703f * (2.5f + 0.5f * skill), 1e-5f) << "skill " << skill;
         EXPECT_GE(accel, 0.0f);
     }
-    action.FinishAction(kDt);
+    action.FinishAction(kRaceDt);
     EXPECT_EQ(action.mResetTask, nullptr);
 }
 

@@ -6,9 +6,8 @@
 #include "ai/AIRoadBlock.h"
 #include "sim/interfaces/IActivity.h"
 
+namespace PursuitTest {
 namespace {
-
-using namespace PursuitTest;
 
 class AIPursuitTest : public Fixture {
 protected:
@@ -249,3 +248,4 @@ TEST_F(AIPursuitTest, TheLastSupportCarLeavingResetsTheRequest)
 }
 
 }  // namespace
+}  // namespace PursuitTest

@@ -18,9 +18,7 @@
 
 namespace {
 
-using ActionTest::Car;
-
-constexpr float kMph = 0.44703f;
+constexpr float kRacerMph = 0.44703f;
 
 class RacerActionTest : public ::testing::Test {
 protected:
@@ -42,13 +40,13 @@ protected:
         RacerActionTest::SetUp();
         mCar.mNos = 0.1f;
         mCar.mDrafting = true;
-        mAhead.mSpeed = 40.0f * kMph;
+        mAhead.mSpeed = 40.0f * kRacerMph;
         mAhead.AddToList(VEHICLE_RACERS);
         AIActionParams params{&mCar};
         mDraft = std::make_unique<AIActionDraft>(&params);
     }
-    Car mCar{{0, 0, 0}};
-    Car mAhead{{10, 0, 0}};
+    ActionTest::Car mCar{{0, 0, 0}};
+    ActionTest::Car mAhead{{10, 0, 0}};
     std::unique_ptr<AIActionDraft> mDraft;
 };
 
@@ -94,14 +92,14 @@ TEST_F(DraftTest, NoDraftWhenTheBottleIsFullTheTargetIsSlowOrTheCarStages)
         AIActionParams params{&mCar};
         AIActionDraft draft(&params);
         mCar.mNos = c.nos;
-        mAhead.mSpeed = c.aheadMph * kMph;
+        mAhead.mSpeed = c.aheadMph * kRacerMph;
         mCar.mStaging = c.staging;
         EXPECT_FALSE(draft.CanBeAttempted(0.1f));
         EXPECT_TRUE(mCar.mNosCalls.empty());
     }
 
     // Staging holds the retry delay, so the draft cannot start right after the start.
-    mAhead.mSpeed = 40.0f * kMph;
+    mAhead.mSpeed = 40.0f * kRacerMph;
     mCar.mNos = 0.1f;
     mCar.mStaging = 1;
     EXPECT_FALSE(mDraft->CanBeAttempted(0.5f));
@@ -155,7 +153,7 @@ protected:
     CurveTag& LayBehind(eCurveTagType type) { return CurveTags::Lay(mTags, type, {-1, 0, 0}, {1, 0, 0}); }
     GCurveTagManager mTags;
     GCurveTagManager* mKeptTags = nullptr;
-    Car mCar{{0, 0, 0}};
+    ActionTest::Car mCar{{0, 0, 0}};
 };
 
 TEST_F(PowerslideTest, GlobalSwitchKeepsThePowerslideOff)
@@ -216,7 +214,7 @@ protected:
         if (GRaceStatus::fObj != nullptr) GRaceStatus::fObj->mRaceParms = nullptr;
         RacerActionTest::TearDown();
     }
-    Car mCar{{0, 0, 0}};
+    ActionTest::Car mCar{{0, 0, 0}};
     std::unique_ptr<AIActionWarmUp> mWarmUp;
 };
 
@@ -274,7 +272,7 @@ TEST_F(WarmUpTest, StartNOSOnlyForAHumanRightBehind)
         if (GRaceStatus::fObj != nullptr) GRaceStatus::Shutdown();
         GRaceStatus::Init();
         GRaceStatus::fObj->mRaceParms = c.drag ? drag.Parms() : nullptr;
-        Car human(c.human);
+        ActionTest::Car human(c.human);
         human.mPlayer = true;
         ASSERT_NE(GRaceStatus::fObj->AddSimablePlayer(&mCar), nullptr);
         ASSERT_NE(GRaceStatus::fObj->AddSimablePlayer(&human), nullptr);

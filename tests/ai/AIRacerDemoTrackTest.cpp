@@ -31,8 +31,6 @@
 
 namespace {
 
-using DemoTrackDrive::kDt;
-
 class RacerOnDemoTrackTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,7 +117,7 @@ protected:
     // One frame of one step: the simulation's tasks, then what they posted.
     static void Step()
     {
-        Sim::QueueEvents(kDt);
+        Sim::QueueEvents(DemoTrackDrive::kDt);
         EventSys::Flush(1);
         EventSys::Flush(0);
     }

@@ -17,11 +17,9 @@
 
 namespace {
 
-using PursuitTest::Cop;
-
 // A pool car: parked until activated, placed where the roadblock puts it.
-struct PoolCop : Cop {
-    explicit PoolCop(const char* name) : Cop(name, {0.0f, -50.0f, 0.0f}) {}
+struct PoolCop : PursuitTest::Cop {
+    explicit PoolCop(const char* name) : PursuitTest::Cop(name, {0.0f, -50.0f, 0.0f}) {}
     bool IsActive() const override { return mActive; }
     void Activate() override { mActive = true; }
     void Deactivate() override { mActive = false; }

@@ -24,7 +24,7 @@ namespace {
 using CameraTestSupport::Car;
 using CameraTestSupport::Player;
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kDirectorStep = 1.0f / 60.0f;
 
 // A stand-in for an action built later: it follows the director's car, as
 // those do, so it cannot be made without one.
@@ -110,7 +110,7 @@ protected:
     // The director of view 1 after its first frame.
     CameraAI::Director* Director()
     {
-        CameraAI::Update(kStep);
+        CameraAI::Update(kDirectorStep);
         return CameraAI::FindDirector(EVIEW_PLAYER1);
     }
 
@@ -131,11 +131,11 @@ TEST_F(CameraDirectorTest, AViewGetsItsDriveCameraOnceItsPlayerHasACar)
 
     mCar.mWorldID = 0;
     mPlayer.mCar = &mCar;
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(director->GetAction(), nullptr) << "a car with world id 0 is not followed";
 
     mCar.mWorldID = 7;
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(Running(director), "CDActionDrive");
     EXPECT_EQ(director->GetCarHandle(), mCar.GetInstanceHandle());
     EXPECT_EQ(CameraAI::GetMover(EVIEW_PLAYER1), View::Get(View::PLAYER1)->GetGameCameraMover());
@@ -145,7 +145,7 @@ TEST_F(CameraDirectorTest, AViewGetsItsDriveCameraOnceItsPlayerHasACar)
     EXPECT_EQ(static_cast<Drive*>(director->GetAction())->mUpdates, 1);
 
     mPlayer.UnList();
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(CameraAI::FindDirector(EVIEW_PLAYER1), nullptr) << "the player left: so did the director";
     EXPECT_EQ(View::Get(View::PLAYER1)->GetGameCameraMover(), nullptr);
 }
@@ -163,11 +163,11 @@ TEST_F(CameraDirectorTest, ATotalledFinishCutsToTheTrackCarForTwoSeconds)
     EXPECT_EQ(director->mTrackCarTime, 2.0f);
     int frames = 0;
     while (Running(director) == "CDActionTrackCar" && frames < 200) {
-        CameraAI::Update(kStep);
+        CameraAI::Update(kDirectorStep);
         ++frames;
     }
     EXPECT_EQ(Running(director), "CDActionDrive");
-    EXPECT_NEAR(frames * kStep, 2.0f, 2 * kStep) << "back once the time has run out";
+    EXPECT_NEAR(frames * kDirectorStep, 2.0f, 2 * kDirectorStep) << "back once the time has run out";
     EXPECT_EQ(director->mTrackCarWait, 5.0f) << "five seconds before the next cut";
     EXPECT_TRUE(static_cast<Drive*>(director->GetAction())->mBornInMoment) << "as a cinematic moment";
 }
@@ -182,7 +182,7 @@ TEST_F(CameraDirectorTest, AJumpEndReturnsToTheDriveCameraAsACinematicMoment)
     director->mTrackCarTime = 10.0f;
     director->JumpEnd();
     director->mCinematicSlowdownSeconds = 0.5f;
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(Running(director), "CDActionDrive");
     EXPECT_EQ(director->mTrackCarWait, 5.0f);
     EXPECT_TRUE(static_cast<Drive*>(director->GetAction())->mBornInMoment) << "made during a cinematic moment";
@@ -195,26 +195,26 @@ TEST_F(CameraDirectorTest, ThePursuitCutAwayKeepsTheDriveCameraToComeBackTo)
     CameraAI::Director* director = Director();
     CameraAI::Action* drive = director->GetAction();
     Tweak_TrackCopTest = true;
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(director->mPursuitStartTime, 2.5f);
     EXPECT_EQ(director->GetAction(), drive) << "the first half second stays on the car";
     int frames = 1;
     while (Running(director) == "CDActionDrive" && frames < 200) {
-        CameraAI::Update(kStep);
+        CameraAI::Update(kDirectorStep);
         ++frames;
     }
     EXPECT_EQ(Running(director), "CDActionTrackCop");
-    EXPECT_NEAR(frames * kStep, 0.5f + kStep, 2 * kStep);
+    EXPECT_NEAR(frames * kDirectorStep, 0.5f + kDirectorStep, 2 * kDirectorStep);
     EXPECT_EQ(director->mDriveAction, drive) << "parked, not deleted";
     EXPECT_EQ(View::Get(View::PLAYER1)->GetGameCameraMover(), director->GetMover());
 
     director->PursuitEnd();  // the track-cop camera is done early
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(director->GetAction(), drive) << "the same drive action comes back";
     EXPECT_EQ(static_cast<Drive*>(drive)->mResets, 1);
     EXPECT_EQ(director->mDriveAction, nullptr);
     EXPECT_EQ(View::Get(View::PLAYER1)->GetGameCameraMover(), &static_cast<Drive*>(drive)->mMover);
-    for (int frame = 0; frame < 3; ++frame) CameraAI::Update(kStep);
+    for (int frame = 0; frame < 3; ++frame) CameraAI::Update(kDirectorStep);
     EXPECT_FALSE(Tweak_TrackCopTest) << "the test switch goes off once its cut is over";
 }
 
@@ -228,15 +228,15 @@ TEST_F(CameraDirectorTest, WhenACinematicReleasesTheCameraTheViewReturnsToDrivin
     TheKIVManager.LoadCameraSet(set.Chunk());
     TheKIVManager.SetGenericCameraToPlay("Challenge", 0);
     EXPECT_TRUE(CameraAI::MaybeDoKIVCam(EVIEW_PLAYER1));
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(Running(director), "CDActionKiv");
     EXPECT_EQ(director->GetMover()->GetType(), CM_KIV);
     EXPECT_EQ(QueuedOf(MKIVCameraFinished::kKind), 0);
 
     TheKIVManager.SetGenericCameraToPlay("", -1);
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(Running(director), "CDActionDrive");
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(QueuedOf(MKIVCameraFinished::kKind), 1);
     EXPECT_EQ(TheKIVManager.GetCameraTake(), nullptr) << "the action gave the take back";
     TheKIVManager.UnloadCameraSet(set.Chunk());
@@ -247,7 +247,7 @@ TEST_F(CameraDirectorTest, ActionsWithoutAClassLeaveTheRunningOneInPlace)
     CameraAI::Director* director = Director();
     CameraAI::Action* drive = director->GetAction();
     CameraAI::TheRaceStartCamOn = true;
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(director->GetAction(), drive);
     EXPECT_STREQ(director->mDesiredMode.GetString(), "CDActionRaceStart");
     EXPECT_FALSE(CameraAI::TheRaceStartCamOn);
@@ -272,14 +272,14 @@ TEST_F(CameraDirectorTest, TheDebugCameraButtonDoesNothingInASplitScreenEvent)
 
     gTheDALManager.SetInt(DALManager::kSplitScreen, 1);
     director->mInputQ.fQueue.enqueue(press);
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_FALSE(Tweak_EnableKIVAuthoring);
     EXPECT_EQ(Running(director), "CDActionDrive");
 
     gTheDALManager.SetInt(DALManager::kSplitScreen, 0);
     director->mInputQ.fQueue.reset();
     director->mInputQ.fQueue.enqueue(press);
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_TRUE(Tweak_EnableKIVAuthoring) << "the button switches cinematic authoring on";
     EXPECT_TRUE(director->mInputQ.IsEmpty());
 }
@@ -292,7 +292,7 @@ TEST_F(CameraDirectorTest, CarOverrideServesExactlyOneAction)
     CameraAI::SetCarHandleOverride(EVIEW_PLAYER1, other.GetInstanceHandle());
     director->TotaledStart();
     director->mTrackCarTime = -1.0f;
-    CameraAI::Update(kStep);
+    CameraAI::Update(kDirectorStep);
     EXPECT_EQ(director->GetCarHandle(), other.GetInstanceHandle());
     EXPECT_EQ(director->mCarHandleOverride, nullptr);
 }

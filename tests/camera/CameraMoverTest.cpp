@@ -23,7 +23,7 @@ namespace {
 
 using CameraTestSupport::AvoidedBody;
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kMoverStep = 1.0f / 60.0f;
 
 // Records the calls the base leaves to the derived movers.
 struct RecordingMover : CameraMover {
@@ -152,10 +152,10 @@ TEST_F(CameraMoverTest, EachFrameUpdatesEveryViewsMoverAndStreamsFromThePlayerCa
     Player2Camera.CurrentKey.Position = bVector3(4.0f, 5.0f, 6.0f);
     TheTrackStreamer.ClearStreamingPositions();
 
-    Camera::UpdateAll(kStep);
-    EXPECT_EQ(one.mUpdates, std::vector<float>{kStep});
-    EXPECT_EQ(two.mUpdates, std::vector<float>{kStep});
-    EXPECT_EQ(preview.mUpdates, std::vector<float>{kStep});
+    Camera::UpdateAll(kMoverStep);
+    EXPECT_EQ(one.mUpdates, std::vector<float>{kMoverStep});
+    EXPECT_EQ(two.mUpdates, std::vector<float>{kMoverStep});
+    EXPECT_EQ(preview.mUpdates, std::vector<float>{kMoverStep});
     ASSERT_TRUE(TheTrackStreamer.StreamingPositionEntries[1].PositionSet);
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[1].Position.z, 6.0f);
     EXPECT_FALSE(TheTrackStreamer.StreamingPositionEntries[2].PositionSet);
@@ -165,7 +165,7 @@ TEST_F(CameraMoverTest, EachFrameUpdatesEveryViewsMoverAndStreamsFromThePlayerCa
     status.mScriptWaitingForLoad = true;
     GRaceStatus::fObj = &status;
     TheTrackStreamer.ClearStreamingPositions();
-    UpdateCameraMovers(kStep);
+    UpdateCameraMovers(kMoverStep);
     GRaceStatus::fObj = nullptr;
     EXPECT_EQ(two.mUpdates.size(), 2u);
     EXPECT_FALSE(TheTrackStreamer.StreamingPositionEntries[1].PositionSet);
@@ -335,11 +335,11 @@ TEST_F(CameraMoverTest, TheCarClearanceControllerSettlesOnTheRoof)
     bMatrix4 wanted;
     eCreateLookAtMatrix(&wanted, bVector3(0.0f, 0.0f, 0.3f), target, bVector3(0.0f, 0.0f, 1.0f));
     bMatrix4 m = wanted;
-    EXPECT_TRUE(mover.MinGapCars(&m, &target, &still, kStep, 0.0f, 0.0f, 0.5f, 0.0f, 0));
+    EXPECT_TRUE(mover.MinGapCars(&m, &target, &still, kMoverStep, 0.0f, 0.0f, 0.5f, 0.0f, 0));
     EXPECT_NEAR(EyeOf(m).z, 0.5f, 1e-4f) << "half the 0.4 m gap in the first frame";
     for (int frame = 0; frame < 30; ++frame) {
         m = wanted;
-        mover.MinGapCars(&m, &target, &still, kStep, 0.0f, 0.0f, 0.5f, 0.0f, 0);
+        mover.MinGapCars(&m, &target, &still, kMoverStep, 0.0f, 0.0f, 0.5f, 0.0f, 0);
     }
     EXPECT_NEAR(mover.mLastAdjust, 0.4f, 1e-4f);
     EXPECT_NEAR(EyeOf(m).z, 0.7f, 1e-3f);
@@ -353,7 +353,7 @@ TEST_F(CameraMoverTest, TheCarClearanceControllerSettlesOnTheRoof)
         RecordingMover fresh(View::PLAYER1, CM_DRIVE_CUBIC);
         for (const float expected : {g.first, g.second}) {
             m = wanted;
-            fresh.MinGapCars(&m, &target, &still, kStep, 0.0f, 0.0f, g.p, g.i, 0);
+            fresh.MinGapCars(&m, &target, &still, kMoverStep, 0.0f, 0.0f, g.p, g.i, 0);
             EXPECT_NEAR(fresh.mLastAdjust, expected, 1e-4f) << g.p << " " << g.i;
         }
     }
@@ -361,7 +361,7 @@ TEST_F(CameraMoverTest, TheCarClearanceControllerSettlesOnTheRoof)
     ThrowingAsserts asserts;
     m = wanted;
     try {
-        mover.MinGapCars(&m, &target, &still, kStep, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+        mover.MinGapCars(&m, &target, &still, kMoverStep, 0.0f, 0.0f, 0.0f, 0.0f, 0);
         ADD_FAILURE() << "zero gains must stop";
     } catch (const AssertionThrown& failure) {
         EXPECT_NE(std::strstr(failure.what(), "pGain != 0.0f || iGain != 0.0f"), nullptr) << failure.what();

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr float kMph = 0.44704f;
+constexpr float kDrivingStep = 1.0f / 60.0f;
+constexpr float kDrivingMph = 0.44704f;
 
 class DrivingCameraMoverTest : public ChaseCameraTest::TuningFixture {
 protected:
@@ -44,8 +44,8 @@ protected:
     void Step(DrivingCameraMover& mover, int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
-            TimeManager::WorldTimer = Timer(TimeManager::WorldTimer.GetSeconds() + kStep);
-            mover.Update(kStep);
+            TimeManager::WorldTimer = Timer(TimeManager::WorldTimer.GetSeconds() + kDrivingStep);
+            mover.Update(kDrivingStep);
         }
     }
     static bVector3 Forward(const DrivingCameraMover& mover)
@@ -128,7 +128,7 @@ TEST_F(DrivingCameraMoverTest, AFrozenCameraHoldsItsMatrixAndSlowsTheGame)
     Step(*mover, 5);
     EXPECT_EQ(0, std::memcmp(&held, &Player1Camera.CurrentKey.Matrix, sizeof(held)));
     EXPECT_FLOAT_EQ(Player1Camera.CurrentKey.SimTimeMultiplier, 0.14f);
-    EXPECT_NEAR(mover->mTimeCameraFrozen, 5 * kStep, 1e-5f);
+    EXPECT_NEAR(mover->mTimeCameraFrozen, 5 * kDrivingStep, 1e-5f);
     mover->SetLookDir(0x4000);
     Step(*mover);
     EXPECT_EQ(mover->mLookAngle, 0) << "a look direction lets it move, looking ahead again";
@@ -145,7 +145,7 @@ TEST_F(DrivingCameraMoverTest, ALookChangeSkipsTheEyeAveragingForAQuarterSecond)
     bVector3 eye;
     mover->mEye->GetValDesired(&eye);
     EXPECT_NEAR(eye.x, 6.0f, 1e-3f) << "the looking-back eye at once, not the average";
-    EXPECT_FLOAT_EQ(mover->mLookAngleChangeTimer, 0.25f - kStep);
+    EXPECT_FLOAT_EQ(mover->mLookAngleChangeTimer, 0.25f - kDrivingStep);
     EXPECT_TRUE(mover->IsLookBackPOV());
     Step(*mover, 15);
     EXPECT_FLOAT_EQ(mover->mLookAngleChangeTimer, 0.0f);
@@ -155,7 +155,7 @@ TEST_F(DrivingCameraMoverTest, ALookChangeSkipsTheEyeAveragingForAQuarterSecond)
 TEST_F(DrivingCameraMoverTest, OnTheStartLineOnlySteeringMovesTheViewAndTheCountdownFrameHolds)
 {
     DrivingCameraMover* mover = Make();
-    mover->mAvgVelocityMagnitude = 50.0f * kMph;
+    mover->mAvgVelocityMagnitude = 50.0f * kDrivingMph;
     mAnchor.mSteer = 0.5f;
     EXPECT_FLOAT_EQ(mover->CalculateReactions("Fov"), 70.0f);
     EXPECT_FLOAT_EQ(mover->CalculateReactions("Height"), 2.5f);
@@ -281,7 +281,7 @@ TEST_F(DrivingCameraMoverTest, AccelerationReactionsReadTheirOwnAxisAndTheSpeedT
     };
     for (const auto& c : cases) {
         mover->mAvgAccel->Average = c.accel;
-        mover->mAvgVelocityMagnitude = c.mph * kMph;
+        mover->mAvgVelocityMagnitude = c.mph * kDrivingMph;
         EXPECT_NEAR(mover->CalculateReactions("Fov"), c.fov, 1e-4f) << c.accel.x << "," << c.accel.y << " " << c.mph;
     }
     delete mover;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kShowcaseStep = 1.0f / 60.0f;
 
 // A racer's car (simulation axes) standing at a place, heading along +x unless it moves.
 struct RacerCar : UCOM::Object, Stubs::StubSimable {
@@ -103,7 +103,7 @@ TEST_F(ShowcaseCameraMoverTest, TheCarIsFramedFromItsSideInItsLevelFrame)
         ShowcaseCameraMover mover(View::PLAYER1, &anchor, c.right);
         EXPECT_EQ(mover.mLatAng, c.right ? -90.0f : 90.0f);
         EXPECT_TRUE(ViewCamera().bClearVelocity);
-        mover.Update(kStep);
+        mover.Update(kShowcaseStep);
         // Aim 2 m ahead of the car; the eye 5 m to the side and 5 sin 10° up.
         const bVector3& eye = ViewCamera().CurrentKey.Position;
         EXPECT_NEAR(eye.x, c.eyeX, 1e-3f) << c.right;
@@ -116,11 +116,11 @@ TEST_F(ShowcaseCameraMoverTest, TheCarIsFramedFromItsSideInItsLevelFrame)
     mover.mUpAng = 1.0f;
     mover.mFOV = 45.0f;
     Camera::StopUpdating = true;
-    mover.Update(kStep);
+    mover.Update(kShowcaseStep);
     EXPECT_EQ(mover.mUpAng, 3.0f) << "raised and kept";
     EXPECT_EQ(ViewCamera().CurrentKey.FieldOfView, 16384) << "the tool holds the lens";
     Camera::StopUpdating = false;
-    mover.Update(kStep);
+    mover.Update(kShowcaseStep);
     EXPECT_NEAR(ViewCamera().CurrentKey.Position.z, 2.0f + 5.0f * std::sin(3.0f * 3.14159265f / 180.0f), 1e-3f);
     EXPECT_EQ(ViewCamera().CurrentKey.FieldOfView, 8192);
 }
@@ -144,10 +144,10 @@ TEST_F(CDActionShowcaseTest, ThePhotoRequestRunsTheActionForAPlayerWithACarInThe
     EXPECT_EQ(CDActionShowcase::Construct(mDirector), nullptr) << "a car outside the world";
     mCar.mWorldID = 7;
 
-    mDirector->Update(kStep);
+    mDirector->Update(kShowcaseStep);
     ASSERT_NE(mDirector->GetAction(), nullptr) << "the chase camera first";
     bShowcaseTest = true;
-    mDirector->Update(kStep);
+    mDirector->Update(kShowcaseStep);
     bShowcaseTest = false;
     CameraAI::Action* action = mDirector->GetAction();
     ASSERT_NE(action, nullptr);
@@ -167,12 +167,12 @@ TEST_F(CDActionShowcaseTest, TheAnchorFollowsThePlayersCarUntilThePlayerGoes)
     EXPECT_EQ(showcase->mAnchor->mWorldID, 7u);
 
     WorldConn::_Server->mBodies.at(7)->matrix.v3 = bVector4(0.5f, 0.25f, 0.0f, 1.0f);
-    showcase->Update(kStep);
+    showcase->Update(kShowcaseStep);
     EXPECT_FLOAT_EQ(showcase->mAnchor->mGeomPos.x, 0.5f);
     EXPECT_FLOAT_EQ(showcase->mAnchor->mGeomPos.y, 0.25f);
 
     showcase->mPlayer = nullptr;  // as the player's going away leaves it
-    showcase->Update(kStep);
+    showcase->Update(kShowcaseStep);
     EXPECT_EQ(showcase->mVehicle, nullptr) << "no player, no car";
     EXPECT_EQ(showcase->mAnchor->mWorldID, 0u);
     EXPECT_FALSE(showcase->mTarget.IsLocked());

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kTrackCarStep = 1.0f / 30.0f;
 
 TEST(TrackCarLookAhead, FarLookAheadStopsAtAHundredAndFiftyMetres)
 {
@@ -113,9 +113,9 @@ protected:
     // Runs the mover for seconds of world time; true once it has asked for the cut's end.
     bool RunFor(float seconds)
     {
-        for (float t = 0.0f; t < seconds; t += kStep) {
-            TimeManager::WorldTimer = Timer(TimeManager::WorldTimer.GetSeconds() + kStep);
-            mMover->Update(kStep);
+        for (float t = 0.0f; t < seconds; t += kTrackCarStep) {
+            TimeManager::WorldTimer = Timer(TimeManager::WorldTimer.GetSeconds() + kTrackCarStep);
+            mMover->Update(kTrackCarStep);
             if (mDirector->mTrackCarTime < 0.0f) return true;
         }
         return false;
@@ -163,7 +163,7 @@ TEST_F(TrackCarCameraMoverTest, ATotalledCarEndsTheCutOnlyWhileTheGameIsPaused)
     mDirector->mTrackCarTime = 2.0f;
     EXPECT_FALSE(RunFor(5.0f));
     SimHost::SetState(Sim::STATE_IDLE);
-    EXPECT_TRUE(RunFor(kStep));
+    EXPECT_TRUE(RunFor(kTrackCarStep));
 }
 
 TEST_F(TrackCarCameraMoverTest, LeavingRestoresTheGameSpeed)

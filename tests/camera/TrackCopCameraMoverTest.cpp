@@ -19,7 +19,7 @@ namespace {
 
 using namespace CameraGeometry;
 
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kTrackCopStep = 1.0f / 30.0f;
 
 TEST(TrackCopCurves, TheLookIsHalfwayToThePoliceCarHalfwayAlongItsCurve)
 {
@@ -95,7 +95,7 @@ protected:
     void Make() { mMover = std::make_unique<TrackCopCameraMover>(View::PLAYER1, &mAnchor, false); }
     void Run(int steps)
     {
-        for (int i = 0; i < steps; ++i) mMover->Update(kStep);
+        for (int i = 0; i < steps; ++i) mMover->Update(kTrackCopStep);
     }
 
     CameraTestSupport::Car mCar;
