@@ -16,7 +16,7 @@ using namespace Vec;
 
 namespace {
 
-constexpr int kReactIterations = 32;
+constexpr int kConstraintReactIterations = 32;
 const UMath::Vector3 kAxisX{1.0f, 0.0f, 0.0f};
 const UMath::Vector3 kAxisY{0.0f, 1.0f, 0.0f};
 const UMath::Vector3 kAxisZ{0.0f, 0.0f, 1.0f};
@@ -115,7 +115,7 @@ bool Constraint::React(const UMath::Vector3& n, const UMath::Vector3& r, const U
     mfMoment.mImmobile = mFemale.mImmoblie;
     mmMoment.mImmobile = mMale.mImmoblie;
     mfMoment.mBrakingForce = mmMoment.mBrakingForce = 0.0f;
-    if (mmMoment.React(mfMoment, plane, kReactIterations)) {
+    if (mmMoment.React(mfMoment, plane, kConstraintReactIterations)) {
         female.SetLinearVelocity(mfMoment.mLinearVelocity);
         female.SetAngularVelocity(mfMoment.mAngularVelocity);
         male.SetLinearVelocity(mmMoment.mLinearVelocity);

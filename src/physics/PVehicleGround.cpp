@@ -5,6 +5,7 @@
 #include "core/umath/VU0.h"
 #include "events/messages/Messages.h"
 #include "physics/PVehicle.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/SimCollisionUtil.h"
 #include "sim/SimServer.h"
 #include "sim/interfaces/IArticulatedVehicle.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-UMath::Vector3 Add(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+using Dynamics::Vec::Add;
+using Dynamics::Vec::Sub;
 UMath::Vector3 Mid(const UMath::Vector3& a, const UMath::Vector3& b)
 {
     return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};

@@ -24,14 +24,14 @@ namespace {
 // How fast the smoothed launch boost follows the boost, per second.
 constexpr float kBoostSmoothingRate = 3.0f;
 
-UCrc32 Mechanic(const Attrib::StringKey& key) { return UCrc32(key.GetHash32()); }
+UCrc32 MechanicKey(const Attrib::StringKey& key) { return UCrc32(key.GetHash32()); }
 
 }  // namespace
 
 void PVehicle::OnTaskSimulate(float dt)
 {
     const bool renderable = mRenderable != nullptr && mRenderable->IsRenderable();
-    if (renderable && IsBehaviorActive(Mechanic(BEHAVIOR_MECHANIC_DRAW))) {
+    if (renderable && IsBehaviorActive(MechanicKey(BEHAVIOR_MECHANIC_DRAW))) {
         if (mRenderable->InView()) {
             mOnScreenTime += dt;
             mOffScreenTime = 0.0f;
@@ -63,7 +63,7 @@ void PVehicle::OnTaskSimulate(float dt)
 
     if (mPhysicsMode == PHYSICS_MODE_SIMULATED) {
         if (mCollisionBody != nullptr)
-            PauseBehavior(Mechanic(BEHAVIOR_MECHANIC_SUSPENSION), mCollisionBody->IsSleeping());
+            PauseBehavior(MechanicKey(BEHAVIOR_MECHANIC_SUSPENSION), mCollisionBody->IsSleeping());
         if (mTranny == nullptr)
             mSpeedometer = mAbsSpeed;
         else if (!mTranny->IsGearChanging())
@@ -131,7 +131,7 @@ float PVehicle::ForwardSpeed() const
 
 void PVehicle::CheckOffWorld()
 {
-    if (!IsBehaviorActive(Mechanic(BEHAVIOR_MECHANIC_SUSPENSION))) {
+    if (!IsBehaviorActive(MechanicKey(BEHAVIOR_MECHANIC_SUSPENSION))) {
         WCollisionMgr collisions(0, 3);
         float height = 0.0f;
         mOffWorld = !collisions.GetWorldHeightAtPointRigorous(GetPosition(), height, nullptr);
@@ -177,7 +177,7 @@ void PVehicle::PauseModeBehaviors(bool pause)
         &BEHAVIOR_MECHANIC_RIGIDBODY, &BEHAVIOR_MECHANIC_EFFECTS, &BEHAVIOR_MECHANIC_RESET,
         &BEHAVIOR_MECHANIC_AUDIO,   &BEHAVIOR_MECHANIC_DAMAGE,
     };
-    for (const Attrib::StringKey* mechanic : kModeMechanics) PauseBehavior(Mechanic(*mechanic), pause);
+    for (const Attrib::StringKey* mechanic : kModeMechanics) PauseBehavior(MechanicKey(*mechanic), pause);
 }
 
 void PVehicle::OnBeginMode(PhysicsMode mode)

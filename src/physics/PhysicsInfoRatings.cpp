@@ -34,7 +34,7 @@ const Performance PerformanceWeights[Upgrades::PUT_MAX] = {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kRadPerRev = 6.2831855f;  // radians in one engine revolution
 constexpr float kLbFtToNm = 1.3558f;
 constexpr float kMps100Mph = 44.703f;
 constexpr float kRaceTimeLimit = 120.0f;  // seconds
@@ -115,8 +115,8 @@ bool PerfStats::Fetch(const Attrib::Gen::pvehicle& vehicle, bVector2* table, int
     MaxTorque(engine, peak);
     const float radius = WheelDiameter(car.tires, false) * 0.5f;
     const float idle = engine.IDLE(), redline = engine.RED_LINE();
-    const float wMin = kTwoPi * idle / 60.0f;
-    const float wRed = kTwoPi * redline / 60.0f;
+    const float wMin = kRadPerRev * idle / 60.0f;
+    const float wRed = kRadPerRev * redline / 60.0f;
     const float limit = UMath::Conversions::MPH2MPS(engine.SPEED_LIMITER(0));
     const float vMax = MaximumSpeed(vehicle, nullptr);
     const float mass = vehicle.Mass();
@@ -139,7 +139,7 @@ bool PerfStats::Fetch(const Attrib::Gen::pvehicle& vehicle, bVector2* table, int
     while (t < kRaceTimeLimit) {
         const unsigned int gear = i + G_FIRST;
         const float ratio = finalDrive * transmission.GEAR_RATIO(gear);
-        float rpm = UMath::Clamp((wMin + k * (v / radius) * ratio) * 60.0f / kTwoPi, idle, redline);
+        float rpm = UMath::Clamp((wMin + k * (v / radius) * ratio) * 60.0f / kRadPerRev, idle, redline);
         if (i == 0) rpm = VU0_floatmax(rpm, peak);
         float wheelTorque = Torque(engine, rpm) * kLbFtToNm *
                             (1.0f + InductionBoost(engine, car.induction, rpm, 1.0f, nullptr, nullptr)) * ratio *
@@ -337,7 +337,7 @@ bool ComputeAccelerationTable(const Attrib::Gen::pvehicle& vehicle, float& maxSp
     const float mass = vehicle.Mass();
     if (torque <= 0.0f || count <= 1 || table == nullptr || forward == 0 || radius <= 0.000001f) return false;
     if (mass <= 0.0f) return false;  // no mass to accelerate
-    const float wRed = kTwoPi * car.engine.RED_LINE() / 60.0f;
+    const float wRed = kRadPerRev * car.engine.RED_LINE() / 60.0f;
     const float dragCoefficient = car.chassis.DRAG_COEFFICIENT();
     bVector2 points[G_MAX];
     int numPoints = 0;

@@ -12,6 +12,7 @@
 #include "physics/CollisionGeometry.h"
 #include "physics/RigidBody.h"
 #include "physics/dynamics/DynamicsInertia.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "render/EmitterSystem.h"
 #include "render/View.h"
 #include "render/eMath.h"
@@ -28,7 +29,8 @@ float Tweak_ProjectileTargetPositionModifier = -1.5f;
 
 namespace {
 
-const EventSys::Hash32 kGameplayPort("Gameplay");
+// Where the target is told it is aimed at and when it is let go.
+const EventSys::Hash32 kTargetNotifyPort("Gameplay");
 // The straight-flying form hits within this squared distance of its aim.
 constexpr float kHitDistanceSq = 4.0f;
 
@@ -38,10 +40,11 @@ const UCrc32& RigidBodyMechanic()
     return mechanic;
 }
 
-float Dot(const UMath::Vector3& a, const UMath::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-UMath::Vector3 Scale(const UMath::Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-UMath::Vector3 Unit(const UMath::Vector3& v)
+using Dynamics::Vec::Dot;
+using Dynamics::Vec::Scale;
+using Dynamics::Vec::Sub;
+// v made one long; a zero v stays zero.
+UMath::Vector3 UnitOrZero(const UMath::Vector3& v)
 {
     const float length = std::sqrt(Dot(v, v));
     return length > 0.0f ? Scale(v, 1.0f / length) : v;
@@ -201,8 +204,8 @@ void Projectile::Launch(const UMath::Vector3& heading, float offset, const char*
 {
     UMath::Vector3 position, velocity, forward;
     if (!SenderPose(position, velocity, forward)) return;
-    if (mTargetSimable != nullptr) MNotifyVehicleTargeted(mTargetSimable->GetInstanceHandle()).Enqueue(kGameplayPort, 0);
-    mOrientation = Unit(heading);
+    if (mTargetSimable != nullptr) MNotifyVehicleTargeted(mTargetSimable->GetInstanceHandle()).Enqueue(kTargetNotifyPort, 0);
+    mOrientation = UnitOrZero(heading);
     const UMath::Vector3 start{position.x + mOrientation.x * offset, position.y + mOrientation.y * offset,
                                position.z + mOrientation.z * offset};
 
@@ -297,10 +300,10 @@ void Projectile::OnTaskSimulate(float dt)
                                : std::clamp(dt * mAttributes.TURN_RATE(), 0.0f, 1.0f);
         const UMath::Vector3 v = body->GetLinearVelocity();
         const float speedXZ = std::sqrt(v.x * v.x + v.z * v.z);
-        const UMath::Vector3 want = Scale(Unit(UMath::Vector3{to.x, 0.0f, to.z}), speedXZ);
+        const UMath::Vector3 want = Scale(UnitOrZero(UMath::Vector3{to.x, 0.0f, to.z}), speedXZ);
         const UMath::Vector3 turned{v.x + (want.x - v.x) * turn, v.y, v.z + (want.z - v.z) * turn};
         body->SetLinearVelocity(turned);
-        if (turned.x != 0.0f || turned.z != 0.0f) mOrientation = Unit(UMath::Vector3{turned.x, 0.0f, turned.z});
+        if (turned.x != 0.0f || turned.z != 0.0f) mOrientation = UnitOrZero(UMath::Vector3{turned.x, 0.0f, turned.z});
     }
     Propel(1.0f);
     CountActive(dt);
@@ -321,13 +324,13 @@ void Projectile::DestroyProjectile()
     }
     mProjectileState = STATE_DESTROYING;
     if (mTargetSimable != nullptr)
-        MNotifyVehicleTargetLost(mTargetSimable->GetInstanceHandle()).Enqueue(kGameplayPort, 0);
+        MNotifyVehicleTargetLost(mTargetSimable->GetInstanceHandle()).Enqueue(kTargetNotifyPort, 0);
 }
 
 void Projectile::LoseTarget()
 {
     if (mTargetSimable == nullptr) return;
-    MNotifyVehicleTargetLost(mTargetSimable->GetInstanceHandle()).Enqueue(kGameplayPort, 0);
+    MNotifyVehicleTargetLost(mTargetSimable->GetInstanceHandle()).Enqueue(kTargetNotifyPort, 0);
     mTargetSimable = nullptr;
 }
 

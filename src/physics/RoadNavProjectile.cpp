@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics/Projectile.h"
+#include "physics/dynamics/DynamicsVector.h"
 #include "sim/interfaces/IRigidBody.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr int kMaxNavSteps = 100;
 // The velocity keeps this much of itself when it steers along the road.
 constexpr float kRoadSteerKeep = 0.6f;
 
-float Dot(const UMath::Vector3& a, const UMath::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+using Dynamics::Vec::Dot;
+using Dynamics::Vec::Sub;
 UMath::Vector3 Unit(const UMath::Vector3& v)
 {
     const float length = std::sqrt(Dot(v, v));

@@ -15,10 +15,11 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kMphToMps = 0.44703f;
+using VehicleCommon::kMphToMps;
 
 const DamageZone::Info kNoZoneDamage{};
 

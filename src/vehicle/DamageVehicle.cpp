@@ -19,17 +19,13 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/DamageRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 float DeathCountDownTime = 3.0f;
 
 namespace {
 
-template <typename T>
-void QueryOwner(ISimable* owner, T** out)
-{
-    *out = nullptr;
-    if (owner != nullptr) owner->QueryInterface(out);
-}
+using VehicleCommon::QueryOwner;
 
 constexpr unsigned int kDestroyedZoneLevel = 6;
 

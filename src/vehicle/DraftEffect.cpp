@@ -13,10 +13,11 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicleAI.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kMphToMps = 0.44703f;
+using VehicleCommon::kMphToMps;
 
 bool IsDrifting(const ISimable* simable)
 {

@@ -17,21 +17,17 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/EngineDragster.h"
+#include "vehicle/VehicleCommon.h"
 
 bool gIsInfiniteNOS = false;
 bool Tweak_InfiniteNOS = false;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+using VehicleCommon::kTwoPi;
 constexpr unsigned int kNosWarpSpeed = 0xc9f0505f;  // "nos_warpspeed"
 
-template <typename T>
-void QueryOwner(ISimable* owner, T** out)
-{
-    *out = nullptr;
-    if (owner != nullptr) owner->QueryInterface(out);
-}
+using VehicleCommon::QueryOwner;
 
 // The developer's key: every player car's boost bars filled.
 bool ChargeBoostForPlayers()

@@ -17,13 +17,14 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/EngineRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 float Tweak_RPMBelowRedLineOfManualShiftUp = 600.0f;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kRadToRPM = 60.0f * 0.15915494f;
+using VehicleCommon::kTwoPi;
+using VehicleCommon::kRadToRPM;
 constexpr unsigned int kGearChangeShake = 0x58a438c2;  // "gearchange"
 constexpr float kSportShiftWait = 1.25f;
 

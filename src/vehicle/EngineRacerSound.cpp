@@ -11,10 +11,11 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/EngineRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kRadToRPM = 60.0f * 0.15915494f;
+using VehicleCommon::kRadToRPM;
 constexpr float kPsiPerSecond = 20.0f;
 constexpr float kBurnoutTopSpeed = 8.9406f;  // 20 mph
 constexpr float kLoadCurveTopSpeed = 53.6436f;  // 120 mph

@@ -18,11 +18,12 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/EngineRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kRadToRPM = 60.0f * 0.15915494f;
+using VehicleCommon::kTwoPi;
+using VehicleCommon::kRadToRPM;
 constexpr float ClutchStiffness = 20.0f;
 constexpr float ClutchLimiter = 300.0f;  // rad/s
 constexpr float SmoothRPMDecel[3] = {2.5f, 15.0f, 1.3f};

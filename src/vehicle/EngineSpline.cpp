@@ -13,11 +13,12 @@
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/EngineRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.14159265f;
+using VehicleCommon::kTwoPi;
+using VehicleCommon::kPi;
 
 }  // namespace
 

@@ -12,10 +12,11 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+using VehicleCommon::kTwoPi;
 
 }  // namespace
 

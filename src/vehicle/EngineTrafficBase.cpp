@@ -8,11 +8,13 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "vehicle/EngineRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kRadToRPM = 60.0f / kTwoPi;
+using VehicleCommon::kTwoPi;
+// The traffic engine's own conversion, taken from the circle constant.
+constexpr float kTrafficRadToRPM = 60.0f / kTwoPi;
 
 }  // namespace
 
@@ -89,7 +91,7 @@ void EngineLight::AutoShift(bool checkWheels)
         return;
     }
     if (mGear < 0 || mGear >= G_MAX) return;
-    const float rpm = mAngularVelocity * kRadToRPM;
+    const float rpm = mAngularVelocity * kTrafficRadToRPM;
     const float up = mShiftUpRPM[mGear];
     float down = mShiftDownRPM[mGear];
     if (mGear == G_FIRST) down = mThrottle < 0.2f ? mEngineInfo.IDLE() + 100.0f : 0.0f;

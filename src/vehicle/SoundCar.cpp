@@ -24,11 +24,12 @@
 #include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
 constexpr unsigned int kCarSoundServiceKey = 0xa3f44e2e;
-constexpr float kTwoPi = 6.2831855f;
+using VehicleCommon::kTwoPi;
 constexpr VehicleFX::ID kLightCops = static_cast<VehicleFX::ID>(0x7000);
 constexpr int kConnStatusReady = 1;  // the audio side has accepted the connection
 
@@ -39,12 +40,7 @@ IVehicle* OwnerVehicle(const BehaviorParams& bp)
     return vehicle;
 }
 
-template <typename T>
-void QueryOwner(ISimable* owner, T** out)
-{
-    *out = nullptr;
-    if (owner != nullptr) owner->QueryInterface(out);
-}
+using VehicleCommon::QueryOwner;
 
 Sound::Context TrafficContext(const IVehicle* vehicle)
 {

@@ -22,6 +22,7 @@
 #include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
+#include "vehicle/VehicleCommon.h"
 
 bool Tweak_ShowPowerslideInfo = false;
 bool Tweak_DebugShowCOG = false;
@@ -33,7 +34,7 @@ namespace {
 
 constexpr float kAverageRate = 60.0f;  // samples a second of the averaging windows
 constexpr unsigned int kBoostShakeKey = 0x300D31E3;
-constexpr EventSys::Hash32 kGameplayPort(EventSys::ConstHash32("Gameplay"));
+using VehicleCommon::kGameplayPort;
 static_assert(EventSys::ConstHash32("Gameplay") == 0x20D60DBF);
 
 // The pvehicle record the suspension reads; an owner that is no vehicle has
@@ -65,12 +66,7 @@ bool TogglePhysicsAssist()
     return Tweak_DisableAssist;
 }
 
-template <typename T>
-void QueryOwner(ISimable* owner, T** out)
-{
-    *out = nullptr;
-    if (owner != nullptr) owner->QueryInterface(out);
-}
+using VehicleCommon::QueryOwner;
 
 }  // namespace
 

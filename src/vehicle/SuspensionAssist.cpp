@@ -17,6 +17,7 @@
 #include "sim/interfaces/IVehicleAI.h"
 #include "vehicle/HandlingMath.h"
 #include "vehicle/Suspension.h"
+#include "vehicle/VehicleCommon.h"
 
 bool IAmSkilledEnoughToDriveWithoutAssist = false;
 
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kHighAssistOption = 5031;
 constexpr unsigned int kRaceFilteredSegment = 0x08000000;
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kTwoPi;
 
 const char* DriverClassName(int driver)
 {

@@ -19,10 +19,11 @@
 #include "sim/interfaces/IVehicleAI.h"
 #include "vehicle/HandlingMath.h"
 #include "vehicle/SuspensionRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr EventSys::Hash32 kGameplayPort(EventSys::ConstHash32("Gameplay"));
+using VehicleCommon::kGameplayPort;
 // Hits on AI cars count for damage and push-back at most this often (s).
 constexpr float kObjectCollisionInterval = 2.0f;
 

@@ -7,6 +7,7 @@
 #include "core/umath/VU0.h"
 #include "gameplay/GArcadeStatus.h"
 #include "vehicle/SuspensionRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 using RacerUnits::Axle;
 using RacerUnits::kNmPerFtLb;
@@ -15,9 +16,9 @@ namespace {
 
 constexpr float BrakingTorque = 4.0f;
 constexpr float EBrakingTorque = 10.0f;
-constexpr float WheelMomentOfInertia = 10.0f;
+constexpr float RacerWheelMomentOfInertia = 10.0f;
 constexpr float RollingFriction = 2.0f;
-constexpr float kGravity = 9.81f;
+using VehicleCommon::kGravity;
 // A static brake holds more than a sliding one; the brake locks a wheel when
 // it beats the ground's torque plus a margin that grows with the wheel speed.
 constexpr float StaticToDynamicBrakeForceRatio = 1.2f;
@@ -91,7 +92,7 @@ float SuspensionRacer::Tire::OpposingBrakeTorque(float roadSpeed, float dT) cons
     if (spin == 0.0f || !(torque > 0.0f)) return 0.0f;
     // The brake stops the wheel, and the share of the car's weight the tyre
     // carries, but never winds them backwards.
-    const float inertia = WheelMomentOfInertia + mLoad / kGravity * mRadius * mRadius;
+    const float inertia = RacerWheelMomentOfInertia + mLoad / kGravity * mRadius * mRadius;
     if (dT > 0.0f) torque = std::min(torque, inertia * std::fabs(spin) / dT);
     return spin > 0.0f ? -torque : torque;
 }
@@ -128,7 +129,7 @@ float SuspensionRacer::Tire::UpdateLoaded(float lat_vel, float fwd_vel, float lo
     if (lat_vel > 0.0f) mLateralForce = -mLateralForce;
 
     // The wheel's own inertia resists a change of the road speed.
-    mLongitudeForce += (mAngularAcc * mRadius - forward_acc) * WheelMomentOfInertia / mRadius;
+    mLongitudeForce += (mAngularAcc * mRadius - forward_acc) * RacerWheelMomentOfInertia / mRadius;
 
     // Friction circle: mTC 0 scales the force back onto it; mTC 1 keeps the
     // lateral force and gives the longitudinal force what is left.
@@ -166,7 +167,7 @@ float SuspensionRacer::Tire::UpdateLoaded(float lat_vel, float fwd_vel, float lo
         torque = (torque + mLastTorque) * 0.5f;
         mLastTorque = torque;
         torque -= mAV * RollingFriction * surface.ROLLING_RESISTANCE();
-        mAngularAcc = torque / WheelMomentOfInertia - mTraction * mSlip / (dT * mRadius);
+        mAngularAcc = torque / RacerWheelMomentOfInertia - mTraction * mSlip / (dT * mRadius);
         mAngularAcc = UMath::Lerp(mAngularAcc, forward_acc / mRadius, mTraction);
     } else {
         mAV = fwd_vel / mRadius;
@@ -192,7 +193,7 @@ void SuspensionRacer::Tire::UpdateFree(float dT)
         mAngularAcc = mAV = 0.0f;
     } else {
         ApplyBrakeTorque(OpposingBrakeTorque(0.0f, dT));
-        mAngularAcc = (mDriveTorque + mBrakeTorque) / WheelMomentOfInertia;
+        mAngularAcc = (mDriveTorque + mBrakeTorque) / RacerWheelMomentOfInertia;
         mAV += mAngularAcc * dT;
     }
     CheckSign();

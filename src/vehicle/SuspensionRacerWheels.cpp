@@ -11,6 +11,7 @@
 #include "vehicle/GearboxTypes.h"
 #include "vehicle/HandlingMath.h"
 #include "vehicle/SuspensionRacer.h"
+#include "vehicle/VehicleCommon.h"
 
 using namespace Handling;
 using RacerUnits::Axle;
@@ -22,7 +23,7 @@ namespace {
 // Below this lean of the ground against the body's up axis the wheel does
 // not carry the car (it rolls on its side).
 constexpr float ENABLE_ROLL_STOPS_THRESHOLD = 0.2f;
-constexpr float kGravity = 9.81f;
+using VehicleCommon::kGravity;
 
 // The spring and damper tuning of one axle, in metres and newtons.
 struct AxleSprings {

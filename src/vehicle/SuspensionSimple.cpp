@@ -19,13 +19,14 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/HandlingMath.h"
+#include "vehicle/VehicleCommon.h"
 
 using namespace Handling;
 
 namespace {
 
-constexpr EventSys::Hash32 kGameplayPort(EventSys::ConstHash32("Gameplay"));
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kGameplayPort;
+using VehicleCommon::kTwoPi;
 // A wall contact: its normal lies this close to level.
 constexpr float kWallNormalY = 0.1f;
 // Closing faster than this, the hit is a crash and no steering help.

@@ -17,6 +17,7 @@
 #include "vehicle/HandlingMath.h"
 #include "vehicle/SuspensionRacer.h"
 #include "vehicle/SuspensionSimple.h"
+#include "vehicle/VehicleCommon.h"
 
 using namespace Handling;
 using RacerUnits::Axle;
@@ -30,12 +31,12 @@ constexpr float ENABLE_ROLL_STOPS_THRESHOLD = 0.2f;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kTwoPi;
 constexpr float kOversteerHelpAngle = 0.0972223f;  // 35 degrees in turns
 constexpr float kOversteerHelpSpeed = 20.0f;
 constexpr float kOversteerHelpMax = 0.15f;
 constexpr float kSleepSkipTime = 3.0f;
-constexpr float kGravity = 9.81f;
+using VehicleCommon::kGravity;
 
 }  // namespace
 

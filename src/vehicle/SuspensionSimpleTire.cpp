@@ -8,6 +8,7 @@
 #include "gameplay/GArcadeStatus.h"
 #include "vehicle/SuspensionRacer.h"
 #include "vehicle/SuspensionSimple.h"
+#include "vehicle/VehicleCommon.h"
 
 using RacerUnits::Axle;
 using RacerUnits::kNmPerFtLb;
@@ -20,7 +21,7 @@ constexpr float kLoadedWheelInertia = 10.0f;
 constexpr float kBrakeTorqueScale = 10.0f;
 constexpr float kFullGripSlipAngle = 0.0333334f;  // 12 degrees in turns
 constexpr float kLateralGrip = 1.54f;
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kTwoPi;
 
 }  // namespace
 

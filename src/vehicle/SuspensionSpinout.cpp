@@ -11,10 +11,11 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "vehicle/Suspension.h"
+#include "vehicle/VehicleCommon.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kTwoPi;
 constexpr float kCorrectionDoneAngle = 0.17453f;  // 10 degrees
 constexpr float kCorrectionRate = 3.0f;             // rad/s back towards the road
 constexpr float kSpinPGain = 35.5f;

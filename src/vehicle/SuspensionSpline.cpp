@@ -11,13 +11,14 @@
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/INISCarEngine.h"
 #include "sim/interfaces/IVehicle.h"
+#include "vehicle/VehicleCommon.h"
 
 using namespace Handling;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
-constexpr float kPi = 3.14159265f;
+using VehicleCommon::kTwoPi;
+using VehicleCommon::kPi;
 
 // Rotates the body m about one of its own axes by the given turns.
 void RotateAboutOwnAxis(UMath::Matrix4& m, void (*rotate)(const UMath::Matrix4*, UMath::Matrix4*, float),

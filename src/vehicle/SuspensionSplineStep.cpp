@@ -10,13 +10,14 @@
 #include "vehicle/SuspensionRacer.h"
 #include "vehicle/SuspensionSpline.h"
 #include "vehicle/SuspensionTraffic.h"
+#include "vehicle/VehicleCommon.h"
 
 using namespace Handling;
 using RacerUnits::Axle;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kTwoPi;
 
 }  // namespace
 

@@ -16,13 +16,14 @@
 #include "sim/interfaces/ISpikeable.h"
 #include "sim/interfaces/ITransmission.h"
 #include "sim/interfaces/IVehicle.h"
+#include "vehicle/VehicleCommon.h"
 #include "world/WRoadRecords.h"
 
 namespace {
 
 constexpr float kEpsilon = 1e-6f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
+using VehicleCommon::kTwoPi;
+using VehicleCommon::kPi;
 constexpr float kGripTopSpeed = 37.99755f;  // 85 mph
 
 // Traction and lateral grip against speed, from standstill to 85 mph.

@@ -7,15 +7,15 @@
 
 namespace {
 
-using Table = const float& (Attrib::Gen::pvehicle::*)(unsigned int) const;
+using TractionTable = const float& (Attrib::Gen::pvehicle::*)(unsigned int) const;
 
-constexpr Table kPlayerTables[eTractionModeNum] = {
+constexpr TractionTable kPlayerTables[eTractionModeNum] = {
     &Attrib::Gen::pvehicle::TractionMode_Normal,           &Attrib::Gen::pvehicle::TractionMode_PowerslideInit,
     &Attrib::Gen::pvehicle::TractionMode_Powersliding,     &Attrib::Gen::pvehicle::TractionMode_Spinout,
     &Attrib::Gen::pvehicle::TractionMode_Busted,           &Attrib::Gen::pvehicle::TractionMode_WallCollisionAssist,
     &Attrib::Gen::pvehicle::TractionMode_WallCollisionDumbDrift,
 };
-constexpr Table kAITables[eTractionModeNum] = {
+constexpr TractionTable kAITables[eTractionModeNum] = {
     &Attrib::Gen::pvehicle::TractionModeAI_Normal,         &Attrib::Gen::pvehicle::TractionModeAI_PowerslideInit,
     &Attrib::Gen::pvehicle::TractionModeAI_Powersliding,   &Attrib::Gen::pvehicle::TractionModeAI_Spinout,
     &Attrib::Gen::pvehicle::TractionModeAI_Busted,         &Attrib::Gen::pvehicle::TractionModeAI_WallCollisionAssist,
@@ -36,7 +36,7 @@ float Suspension::GetTractionModeVariable(int var, ETractionMode mode) const
         bAssertFail("eVar >= 0 && eVar < (int)eTractionModeVarNum", KORB_FILE, __LINE__);
     if (!(mode >= 0 && mode < eTractionModeNum))
         bAssertFail("eMode >= 0 && eMode < eTractionModeNum", KORB_FILE, __LINE__);
-    const Table table = IsPlayerCar() ? kPlayerTables[mode] : kAITables[mode];
+    const TractionTable table = IsPlayerCar() ? kPlayerTables[mode] : kAITables[mode];
     return (mVehicleAttribs.*table)(static_cast<unsigned int>(var));
 }
 

@@ -13,6 +13,7 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "vehicle/HandlingMath.h"
+#include "vehicle/VehicleCommon.h"
 
 using namespace Handling;
 
@@ -20,7 +21,7 @@ int gUpdateToggle = 0;
 
 namespace {
 
-constexpr EventSys::Hash32 kGameplayPort(EventSys::ConstHash32("Gameplay"));
+using VehicleCommon::kGameplayPort;
 // The second phase, handed out in turn by the constructors.
 unsigned int gNextUpdateNumber = 0;
 

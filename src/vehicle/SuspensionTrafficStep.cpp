@@ -10,12 +10,13 @@
 #include "vehicle/HandlingMath.h"
 #include "vehicle/SuspensionRacer.h"
 #include "vehicle/SuspensionTraffic.h"
+#include "vehicle/VehicleCommon.h"
 
 using namespace Handling;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kTwoPi;
 // On slopes the tyres keep at least this share of their load.
 constexpr float kMinSlopeLoad = 0.3f;
 

@@ -8,16 +8,16 @@
 #include "vehicle/HandlingMath.h"
 #include "vehicle/SuspensionRacer.h"
 #include "vehicle/SuspensionTraffic.h"
+#include "vehicle/VehicleCommon.h"
 
 using RacerUnits::Axle;
+using RacerUnits::kNmPerFtLb;
 
 namespace {
 
 constexpr float BrakingTorque = 4.0f;
 constexpr float EBrakingTorque = 10.0f;
-constexpr float kNmPerFtLb = 1.3558f;
-constexpr float kTwoPi = 6.2831853f;
-
+using VehicleCommon::kTwoPi;
 
 }  // namespace
 

@@ -7,13 +7,14 @@
 #include "vehicle/HandlingMath.h"
 #include "vehicle/SuspensionRacer.h"
 #include "vehicle/SuspensionTrailer.h"
+#include "vehicle/VehicleCommon.h"
 
 using RacerUnits::Axle;
+using RacerUnits::kNmPerFtLb;
 
 namespace {
 
-constexpr float kNmPerFtLb = 1.3558f;
-constexpr float kTwoPi = 6.2831853f;
+using VehicleCommon::kTwoPi;
 constexpr float kBrakingTorque = 4.0f;
 constexpr float kEBrakingTorque = 10.0f;
 

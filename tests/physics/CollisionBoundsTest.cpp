@@ -53,9 +53,9 @@ std::unique_ptr<LoadedChunk> PackOfImages(const std::vector<std::vector<unsigned
 }
 
 // Loads through the chunk-loader table and unloads when it goes.
-struct Loaded {
-    explicit Loaded(std::unique_ptr<LoadedChunk> c) : data(std::move(c)) { EXPECT_TRUE(CallChunkLoader(data->chunk())); }
-    ~Loaded() { CallChunkUnloader(data->chunk()); }
+struct LoadedPack {
+    explicit LoadedPack(std::unique_ptr<LoadedChunk> c) : data(std::move(c)) { EXPECT_TRUE(CallChunkLoader(data->chunk())); }
+    ~LoadedPack() { CallChunkUnloader(data->chunk()); }
     std::unique_ptr<LoadedChunk> data;
 };
 
@@ -156,7 +156,7 @@ TEST(CollisionBounds, CompressedVectorsAndQuaternions)
 
 TEST(CollisionBounds, RoundTripFromTheWriterThroughTheChunkLoader)
 {
-    Loaded pack(Pack(CarWriter()));
+    LoadedPack pack(Pack(CarWriter()));
     const Collection* car = Lookup(kCar);
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->fIsResolved, 1);
@@ -214,7 +214,7 @@ TEST(CollisionBounds, ReloadIsNotResolvedTwiceAndUnloadFindsThePackByItsChunk)
     EXPECT_EQ(car->GetRoot()->fPosition.z, 1000);
     EXPECT_FLOAT_EQ(car->GetPointCloud(car->GetBounds(kBumper))->fPList[0].x, 1.0f);
 
-    Loaded other(Pack(CarWriter()));
+    LoadedPack other(Pack(CarWriter()));
     const Collection* newer = Lookup(kCar);
     EXPECT_NE(newer, car);  // the pack loaded last wins
     ASSERT_TRUE(CallChunkUnloader(data->chunk()));
@@ -232,7 +232,7 @@ TEST(CollisionBounds, FirstCollectionOfANameWinsWithinAPack)
         w.AddNode(-1, root);
     }
     w.BeginCollection(UCrc32("another"));
-    Loaded pack(Pack(w));
+    LoadedPack pack(Pack(w));
     ASSERT_NE(Lookup(kCar), nullptr);
     EXPECT_EQ(Lookup(kCar)->GetRoot()->fPosition.x, 1000);
     ASSERT_NE(Lookup(UCrc32("another")), nullptr);
@@ -241,7 +241,7 @@ TEST(CollisionBounds, FirstCollectionOfANameWinsWithinAPack)
 
 TEST(CollisionBounds, AddToWithChildrenSkipsIgnoredOnesAndSharesChildClouds)
 {
-    Loaded pack(Pack(CarWriter()));
+    LoadedPack pack(Pack(CarWriter()));
     const Collection* car = Lookup(kCar);
     RecordingBody body;
     ASSERT_TRUE(car->AddTo(&body, car->GetRoot(), SimSurface::kNull, true));
@@ -258,7 +258,7 @@ TEST(CollisionBounds, AddToWithChildrenSkipsIgnoredOnesAndSharesChildClouds)
 
 TEST(CollisionBounds, RootGeometryIsInTheRootsOwnFrameAndItsCloudIsCopied)
 {
-    Loaded pack(Pack(CarWriter()));
+    LoadedPack pack(Pack(CarWriter()));
     const Collection* car = Lookup(kCar);
     RecordingBody body;
     ASSERT_TRUE(car->AddTo(&body, car->GetRoot(), SimSurface::kNull, false));
@@ -293,7 +293,7 @@ TEST(CollisionBounds, NodeWithoutCollisionFlagsOrChildrenAddsOnlyWhatItHas)
     ignored.name = kHidden;
     ignored.flags = kBounds_Box | kBounds_CollideWorld | kBounds_IgnoreChild;
     w.AddNode(r, ignored);
-    Loaded pack(Pack(w));
+    LoadedPack pack(Pack(w));
     RecordingBody body;
     // The only child is skipped, so the root itself is tried, and adds nothing.
     EXPECT_FALSE(Lookup(kCar)->AddTo(&body, Lookup(kCar)->GetRoot(), SimSurface::kNull, true));
@@ -335,7 +335,7 @@ TEST(CollisionBounds, UnsoundCollectionsAreRejectedNamingThem)
         // The warning names the file the pack came in and the collection's chunk.
         const bDataFileScope file("GLOBAL\\INGAMEB.LZC");
         testing::internal::CaptureStderr();
-        Loaded pack(PackOfImages({image}));
+        LoadedPack pack(PackOfImages({image}));
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Lookup(kCar), nullptr);
         char expected[160];
@@ -351,13 +351,13 @@ TEST(CollisionBounds, RootCloudOfMoreThanSixteenVerticesIsRejected)
     std::vector<UMath::Vector4> big(17, UMath::Vector4{0, 0, 0, 0});
     testing::internal::CaptureStderr();
     {
-        Loaded pack(Pack(CarWriter(big)));
+        LoadedPack pack(Pack(CarWriter(big)));
         EXPECT_EQ(Lookup(kCar), nullptr);
     }
     EXPECT_NE(testing::internal::GetCapturedStderr().find("root point cloud of more than 16 vertices"),
               std::string::npos);
     big.resize(16);
-    Loaded pack(Pack(CarWriter(big)));
+    LoadedPack pack(Pack(CarWriter(big)));
     EXPECT_NE(Lookup(kCar), nullptr);
 }
 
@@ -371,7 +371,7 @@ TEST(CollisionBounds, ForeignSubChunkIsRejectedAndTheRestLoads)
     BoundsPackWriter::AddCollectionChunk(chunks, other.BuildCollection(0));
     chunks.EndChunk();
     testing::internal::CaptureStderr();
-    Loaded pack(std::make_unique<LoadedChunk>(chunks.GetBuffer()));
+    LoadedPack pack(std::make_unique<LoadedChunk>(chunks.GetBuffer()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "an unnamed file: CollisionGeometry: bounds pack sub-chunk 0x0003b902 rejected: not a collection\n");
     EXPECT_EQ(Lookup(kCar), nullptr);

@@ -158,7 +158,7 @@ TEST(DynamicsReaction, JointCancelsTheRelativePointVelocity)
 {
     Moment a = Ball(1000.0f, UMath::Vector3{-1, 0, 0}, UMath::Vector3{0, 0, 3});
     Moment b = Ball(1000.0f, UMath::Vector3{1, 0, 0}, UMath::Vector3{0, 0, -3});
-    Joint joint{UVector3(0, 0, 0)};
+    Collision::Joint joint{UVector3(0, 0, 0)};
     ASSERT_TRUE(a.React(b, joint, 32));
     // Point velocities at the fulcrum agree afterwards.
     const float pointA = a.mLinearVelocity.z - a.mAngularVelocity.y * 1.0f;   // w x r, r = (1, 0, 0)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "PhysicsStep.h"
 #include "main/ChunkLoaders.h"
 #include "physics/BoundsPack.h"
 #include "physics/CollisionGeometry.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using PhysicsStep::kDt;
 using Dynamics::Collision::Moment;
 using Dynamics::Collision::Plane;
 using PhysicsCars::Value;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "PhysicsStep.h"
 #include "attrib/AttribHash.h"
 #include "attrib/VaultTestSupport.h"
 #include "events/EventSys.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using PhysicsStep::kDt;
 
 using PhysicsCars::Value;
 using RigidBodyScene::Box;

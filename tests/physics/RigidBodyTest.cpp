@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PhysicsStep.h"
 #include "attrib/VaultTestSupport.h"
 #include "core/umath/VU0.h"
 #include "events/EventSys.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using PhysicsStep::kDt;
 constexpr float kGravity = -9.81f;
 constexpr float kSleepVelocity = 0.5f;
 
@@ -52,9 +53,9 @@ public:
     float mWorldDt = 0.0f;
 };
 
-class Owner : public PhysicsObject {
+class SmackableOwner : public PhysicsObject {
 public:
-    explicit Owner(const char* collection) : PhysicsObject("pvehicle", collection, SIMABLE_SMACKABLE, nullptr, 0) {}
+    explicit SmackableOwner(const char* collection) : PhysicsObject("pvehicle", collection, SIMABLE_SMACKABLE, nullptr, 0) {}
     IModel* GetModel() override { return nullptr; }
     const IModel* GetModel() const override { return nullptr; }
     void OnTaskSimulate(float) override {}
@@ -168,7 +169,7 @@ TEST_F(RigidBodyTest, FastBodyMovesTheFullStepThenIsClamped)
 
 TEST_F(RigidBodyTest, BodyAttachedToTheWorldGetsNoGravityAndNoDrag)
 {
-    Owner owner("dragbox");
+    SmackableOwner owner("dragbox");
     Start start;
     start.vel = {10.0f, 0.0f, 0.0f};
     const RBComplexParams params = start.Params();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsStep.h"
 #include "attrib/VaultTestSupport.h"
 #include "core/umath/VU0.h"
 #include "devlink/ScreenPrintf.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using PhysicsStep::kDt;
 using Sim::Collision::Info;
 using PhysicsCars::Value;
 
@@ -41,9 +42,9 @@ CollisionPackWriter::Barrier Wall(const UMath::Vector3& a, const UMath::Vector3&
     return {a, {b.x, b.y + 5.0f, b.z}};
 }
 
-class Owner : public PhysicsObject {
+class SimableOwner : public PhysicsObject {
 public:
-    Owner(const char* collection, SimableType type, bool player)
+    SimableOwner(const char* collection, SimableType type, bool player)
         : PhysicsObject("pvehicle", collection, type, nullptr, 0), mIsPlayer(player)
     {
     }
@@ -55,15 +56,15 @@ public:
 };
 
 // A car that answers as a vehicle.
-class CarOwner : public Owner, public Stubs::StubVehicle {
+class CarOwner : public SimableOwner, public Stubs::StubVehicle {
 public:
     CarOwner(const char* collection, bool player)
-        : Owner(collection, SIMABLE_VEHICLE, player), Stubs::StubVehicle(this)
+        : SimableOwner(collection, SIMABLE_VEHICLE, player), Stubs::StubVehicle(this)
     {
     }
 };
 
-struct Records : Sim::Collision::IListener {
+struct CollisionLog : Sim::Collision::IListener {
     std::vector<Info> got;
     void OnCollision(const Info& info) override { got.push_back(info); }
     int Count(unsigned int type) const
@@ -119,9 +120,9 @@ protected:
     // A 2 x 1 x 4 m box of 1000 kg at pos; without bounds it has the default
     // box primitive of its size, taking part in everything. Its records go
     // to mRecords.
-    RigidBody* Make(const UMath::Vector3& pos, const char* tuning = "plain", Owner* owner = nullptr)
+    RigidBody* Make(const UMath::Vector3& pos, const char* tuning = "plain", SimableOwner* owner = nullptr)
     {
-        if (owner == nullptr) owner = new Owner(tuning, SIMABLE_SMACKABLE, false);
+        if (owner == nullptr) owner = new SimableOwner(tuning, SIMABLE_SMACKABLE, false);
         mOwners.emplace_back(owner);
         UMath::Matrix4 mat = UMath::Matrix4::kIdentity;
         const UMath::Vector3 zero{0.0f, 0.0f, 0.0f}, moment{1000.0f, 1200.0f, 500.0f}, dim{1.0f, 0.5f, 2.0f};
@@ -138,8 +139,8 @@ protected:
 
     std::vector<uint8_t> mPack;
     Attrib::Vault* mDb = nullptr;
-    Records mRecords;
-    std::vector<std::unique_ptr<Owner>> mOwners;
+    CollisionLog mRecords;
+    std::vector<std::unique_ptr<SimableOwner>> mOwners;
 };
 
 TEST_F(RigidBodyWorldTest, BoxRestingOnTheGroundCountsFourContactsAndFallsAsleep)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PhysicsStep.h"
 #include "core/umath/VU0.h"
 #include "physics/SimpleRigidBody.h"
 #include "sim/Sim.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using PhysicsStep::kDt;
 using RigidBodyScene::Owner;
 using Flag = SimpleRigidBody::Flags;
 

@@ -3,6 +3,7 @@
 // scenery trigger.
 #include <gtest/gtest.h>
 
+#include "PhysicsStep.h"
 #include "physics/Explosion.h"
 #include "physics/RBSmackable.h"
 #include "physics/SimpleRigidBody.h"
@@ -21,7 +22,7 @@ namespace {
 using PhysicsCars::Value;
 using PropScene::PropModel;
 
-constexpr float kDt = 1.0f / 60.0f;
+using PhysicsStep::kDt;
 
 // An explosion that only answers what a prop asks of it.
 class FakeExplosion : public UCOM::Object, public IExplosion {

@@ -18,6 +18,9 @@ namespace EngineFixture {
 
 using namespace SuspensionFixture;
 
+// Engine speed: radians a second to revolutions a minute.
+constexpr float kRadToRPM = 60.0f / 6.2831855f;
+
 // The engine with its protected workings open to the tests.
 class ProbeEngine : public EngineRacer {
 public:

@@ -13,8 +13,6 @@ namespace {
 
 using namespace EngineFixture;
 
-constexpr float kRadToRPM = 60.0f / 6.2831855f;
-
 class EngineRacerTest : public EngineTest {};
 
 TEST_F(EngineRacerTest, TheDemoCarsFigures)

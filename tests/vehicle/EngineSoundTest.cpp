@@ -11,8 +11,6 @@ namespace {
 
 using namespace EngineFixture;
 
-constexpr float kRadToRPM = 60.0f / 6.2831855f;
-
 class EngineSoundTest : public EngineTest {};
 
 // The turbo of "test_turbo" boosts from 3750 rpm and spools up in 1 s and down in 0.5 s.

@@ -13,7 +13,6 @@ namespace {
 using namespace SuspensionFixture;
 using Tire = SuspensionRacer::Tire;
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRadius = 0.3f;
 
 class RacerTireTest : public SuspensionTest {

@@ -20,7 +20,6 @@ namespace {
 
 using namespace SuspensionFixture;
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr float kInch = 0.0254f;
 
 class TestSimple : public SuspensionSimple {

@@ -12,10 +12,9 @@
 namespace {
 
 using namespace SuspensionFixture;
-using Tire = SuspensionSimple::Tire;
+using SimpleTire = SuspensionSimple::Tire;
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kRadius = 0.3f;
+constexpr float kSimpleTireRadius = 0.3f;
 constexpr float kLoad = 4000.0f;
 constexpr float kDegToRad = 0.0174533f;
 
@@ -39,17 +38,17 @@ protected:
     }
 
     // A tyre of the given corner on the surface, rolling at the speed.
-    std::unique_ptr<Tire> MakeTire(int index, float speed, const char* surface = "asphalt",
+    std::unique_ptr<SimpleTire> MakeTire(int index, float speed, const char* surface = "asphalt",
                                    float tractionBoost = 1.0f)
     {
-        auto tire = std::make_unique<Tire>(kRadius, index, mTires.get(), mBrakes.get());
+        auto tire = std::make_unique<SimpleTire>(kSimpleTireRadius, index, mTires.get(), mBrakes.get());
         tire->mSurface = SimSurface(Attrib::StringToKey(surface));
         tire->MatchSpeed(speed);
         tire->BeginFrame(0.5f, 1.0f, tractionBoost);
         return tire;
     }
     // One loaded step without cornering drag, at full lateral factor and unit grip scale.
-    float Loaded(Tire& tire, float lat_vel, float fwd_vel, float staticGrip = 1.2f)
+    float Loaded(SimpleTire& tire, float lat_vel, float fwd_vel, float staticGrip = 1.2f)
     {
         return tire.UpdateLoaded(lat_vel, fwd_vel, fwd_vel, kLoad, kDt, 0.0f, 1.0f, 1.0f, staticGrip,
                                  mTires->DYNAMIC_GRIP().Rear, *mStatus);
@@ -123,7 +122,7 @@ TEST_F(SimpleTireTest, AHandbrakedRearTyreSlidesAlongTheSkidWithItsWheelStill)
     front->mEBrake = 1.0f;
     Loaded(*front, 2.0f, 10.0f);
     EXPECT_FALSE(front->mBrakeLocked);
-    EXPECT_NEAR(front->mAV, 10.0f / kRadius, 1e-3f);
+    EXPECT_NEAR(front->mAV, 10.0f / kSimpleTireRadius, 1e-3f);
 }
 
 TEST_F(SimpleTireTest, ALandingTyreStartsAtRoadSpeedUnlessTheHandbrakeHoldsIt)
@@ -144,7 +143,7 @@ TEST_F(SimpleTireTest, ALandingTyreStartsAtRoadSpeedUnlessTheHandbrakeHoldsIt)
             EXPECT_NEAR(tire->mSlip, -15.0f, 1e-4f);
         } else {
             EXPECT_NEAR(tire->mSlip, 0.0f, 1e-4f);
-            EXPECT_NEAR(tire->mAV, 15.0f / kRadius, 0.05f);
+            EXPECT_NEAR(tire->mAV, 15.0f / kSimpleTireRadius, 0.05f);
         }
     }
 }
@@ -155,8 +154,8 @@ TEST_F(SimpleTireTest, BelowOneMetrePerSecondTheBrakeHoldsInProportionToTheSpeed
     const struct {
         float speed, brake, torque;
     } cases[] = {
-        {0.5f, 1.0f, -kLoad * 0.5f / kRadius}, {-0.5f, 1.0f, kLoad * 0.5f / kRadius},
-        {0.9f, 0.5f, -0.5f * kLoad * 0.9f / kRadius}, {0.0f, 1.0f, 0.0f},
+        {0.5f, 1.0f, -kLoad * 0.5f / kSimpleTireRadius}, {-0.5f, 1.0f, kLoad * 0.5f / kSimpleTireRadius},
+        {0.9f, 0.5f, -0.5f * kLoad * 0.9f / kSimpleTireRadius}, {0.0f, 1.0f, 0.0f},
         {5.0f, 1.0f, fullTorque}, {-5.0f, 1.0f, -fullTorque},
     };
     for (const auto& c : cases) {
@@ -164,7 +163,7 @@ TEST_F(SimpleTireTest, BelowOneMetrePerSecondTheBrakeHoldsInProportionToTheSpeed
         tire->mBrake = c.brake;
         Loaded(*tire, 0.0f, c.speed, 100.0f);
         EXPECT_NEAR(tire->mAppliedTorque, c.torque, 0.01f) << c.speed;
-        EXPECT_NEAR(tire->mLongitudeForce, c.torque / kRadius, 0.05f) << c.speed;
+        EXPECT_NEAR(tire->mLongitudeForce, c.torque / kSimpleTireRadius, 0.05f) << c.speed;
     }
     // Nearly stopped, the sideways force fades with the sideways speed.
     auto slow = MakeTire(0, 0.5f);

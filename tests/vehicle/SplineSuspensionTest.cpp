@@ -15,7 +15,6 @@ namespace {
 
 using namespace SuspensionFixture;
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr float kTwoPi = 6.2831853f;
 
 // Keeps the controls the suspension writes.

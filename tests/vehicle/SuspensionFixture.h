@@ -40,6 +40,9 @@
 
 namespace SuspensionFixture {
 
+// The step the tests advance by: one frame at 60 Hz.
+constexpr float kDt = 1.0f / 60.0f;
+
 // The demo disc's attribute source as a vault pack.
 inline std::vector<uint8_t> DemoPack()
 {

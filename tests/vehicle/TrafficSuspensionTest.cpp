@@ -18,8 +18,6 @@ namespace {
 
 using namespace SuspensionFixture;
 
-constexpr float kDt = 1.0f / 60.0f;
-
 class TestTraffic : public SuspensionTraffic {
 public:
     explicit TestTraffic(const BehaviorParams& bp) : SuspensionTraffic(bp) {}

@@ -16,7 +16,6 @@ namespace {
 
 using namespace SuspensionFixture;
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr float kPi = 3.14159265f;
 
 class TestTrailer : public SuspensionTrailer {
