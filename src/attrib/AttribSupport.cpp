@@ -7,22 +7,20 @@
 
 namespace Attrib {
 
-namespace {
-Class* ClassByKey(unsigned int classKey)
+Class* FindClass(unsigned int classKey)
 {
     return Database::sThis != nullptr ? Database::sThis->GetClass(classKey) : nullptr;
 }
-}  // namespace
 
 Collection* FindCollection(unsigned int classKey, unsigned int collectionKey)
 {
-    Class* attribClass = ClassByKey(classKey);
+    Class* attribClass = FindClass(classKey);
     return attribClass != nullptr ? attribClass->GetCollection(collectionKey) : nullptr;
 }
 
 Collection* FindCollectionWithDefault(unsigned int classKey, unsigned int collectionKey)
 {
-    Class* attribClass = ClassByKey(classKey);
+    Class* attribClass = FindClass(classKey);
     return attribClass != nullptr ? attribClass->GetCollectionWithDefault(collectionKey) : nullptr;
 }
 

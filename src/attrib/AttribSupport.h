@@ -7,6 +7,9 @@ class Class;
 class Collection;
 class Vault;
 
+// Null when no database is loaded or the class does not exist.
+Class* FindClass(unsigned int classKey);
+
 // Null when the class does not exist.
 Collection* FindCollection(unsigned int classKey, unsigned int collectionKey);
 Collection* FindCollectionWithDefault(unsigned int classKey, unsigned int collectionKey);

@@ -17,11 +17,6 @@ namespace Attrib {
 namespace {
 unsigned int sUniqueKeyCounter = 1;
 constexpr unsigned int kMaxPrefix = 54;
-
-Class* ClassByKey(unsigned int classKey)
-{
-    return Database::sThis != nullptr ? Database::sThis->GetClass(classKey) : nullptr;
-}
 }  // namespace
 
 Instance::Instance(Collection* collection, unsigned int msgPort)
@@ -120,7 +115,7 @@ bool Instance::ModifyInternal(unsigned int classKey, unsigned int newKey, unsign
 
 bool Instance::DeriveInternal(unsigned int classKey, unsigned int newKey, unsigned int reserve)
 {
-    Class* attribClass = ClassByKey(classKey);
+    Class* attribClass = FindClass(classKey);
     if (attribClass == nullptr || attribClass->GetCollection(newKey) != nullptr) return false;
     unsigned int local = mCollection != nullptr ? mCollection->LocalCount() : 0;
     Collection* derived = new Collection(attribClass, mCollection, newKey, reserve + local);
@@ -167,7 +162,7 @@ unsigned int Instance::GenerateUniqueKey(const char* prefix) const { return GUKe
 unsigned int Instance::GUKeyInternal(unsigned int classKey, const char* prefix)
 {
     bAssert(prefix != nullptr && std::strlen(prefix) <= kMaxPrefix);
-    Class* attribClass = ClassByKey(classKey);
+    Class* attribClass = FindClass(classKey);
     char name[kMaxPrefix + 1 + 8 + 1];
     for (;;) {
         unsigned int n = sUniqueKeyCounter++;

@@ -49,12 +49,6 @@ unsigned int OwnKey(ePickUpType type)
     return type >= 0 && type < ePickUpType_Total ? Attrib::StringToLowerCaseKey(GPickUp::szPickUpName[type]) : 0;
 }
 
-float SquareDistance(const UMath::Vector3& a, const UMath::Vector3& b)
-{
-    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-    return x * x + y * y + z * z;
-}
-
 }  // namespace
 
 GPickUp::GPickUp(GPickUpManager& manager, GPickUpSpawner& spawner, ePickUpType type, float rate)

@@ -93,6 +93,13 @@ protected:
     AcidEffect* MakeEffect(const char* group, void (*notify)(void*, AcidEffect*));
     // Deletes an effect the pick-up holds, untold, and clears the hold.
     static void DeleteEffect(AcidEffect*& effect);
+    // The square of the distance between two points, for the reach and
+    // blast checks of every kind.
+    static float SquareDistance(const UMath::Vector3& a, const UMath::Vector3& b)
+    {
+        const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+        return x * x + y * y + z * z;
+    }
 
 private:
     void UseAutomatically();

@@ -23,12 +23,6 @@ namespace {
 // The ground query starts this high above the point.
 constexpr float kGroundQueryHeight = 2.0f;
 
-float SquareDistance(const UMath::Vector3& a, const UMath::Vector3& b)
-{
-    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-    return x * x + y * y + z * z;
-}
-
 }  // namespace
 
 GPickUpOil::GPickUpOil(GPickUpManager& manager, GPickUpSpawner& spawner)

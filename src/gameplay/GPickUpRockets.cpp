@@ -51,12 +51,6 @@ void RumbleImpact(const Attrib::Gen::pickups& attributes, IPlayer& player)
     if (InputDevice* device = PickUpHits::RumbleDevice(player)) device->StartVibration(1000.0f * attributes.RumbleDuration());
 }
 
-float SquareDistance(const UMath::Vector3& a, const UMath::Vector3& b)
-{
-    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-    return x * x + y * y + z * z;
-}
-
 }  // namespace
 
 // ---- Rocket ----------------------------------------------------------------------------

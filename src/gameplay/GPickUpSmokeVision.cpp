@@ -13,16 +13,6 @@
 
 float Tweak_SmokeFadeTime = 2.0f;
 
-namespace {
-
-float SquareDistance(const UMath::Vector3& a, const UMath::Vector3& b)
-{
-    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-    return x * x + y * y + z * z;
-}
-
-}  // namespace
-
 GPickUpSmokeVision::GPickUpSmokeVision(GPickUpManager& manager, GPickUpSpawner& spawner)
     : GPickUp(manager, spawner, ePickUpType_SmokeVision, kTaskRate[ePickUpType_SmokeVision]),
       mLifeTime(mPickupsAttrib.SmokeVisionLifeTime()),

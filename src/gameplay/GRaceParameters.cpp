@@ -21,7 +21,8 @@
 
 namespace {
 
-const char* Text(const Attrib::StringKey& key) { return key.GetString() != nullptr ? key.GetString() : ""; }
+// A string attribute's text; empty when it is unset.
+const char* StringOrEmpty(const Attrib::StringKey& key) { return key.GetString() != nullptr ? key.GetString() : ""; }
 
 struct RaceTypeName {
     const char* name;
@@ -72,7 +73,7 @@ GRaceParameters::GRaceParameters(unsigned long key, GRaceIndexData* index)
         mIndex = index;
     }
     GManagerBase* manager = GManagerBase::Get();
-    const char* child = Text(mRaceRecord->gameplayvault());
+    const char* child = StringOrEmpty(mRaceRecord->gameplayvault());
     if (child[0] != '\0') mChildVault = manager->FindVault(child);
     mParentVault = manager->FindVaultContaining(static_cast<unsigned int>(key));
     if (mParentVault != nullptr && mParentVault->IsTransient() && !mParentVault->IsFlagSet(GVault::kFlag_RaceBin))
@@ -187,7 +188,7 @@ int GRaceParameters::GetLocalizationTag() const
 }
 int GRaceParameters::GetNumRaceLaps() const { return mIndex != nullptr ? mIndex->mNumLaps : Record().NumLaps(); }
 int GRaceParameters::GetNumRacers() const { return mIndex != nullptr ? mIndex->mNumRacers : Record().NumRacers(); }
-const char* GRaceParameters::GetEventID() const { return mIndex != nullptr ? mIndex->mEventID : Text(Record().EventID()); }
+const char* GRaceParameters::GetEventID() const { return mIndex != nullptr ? mIndex->mEventID : StringOrEmpty(Record().EventID()); }
 float GRaceParameters::GetTrackRecord() const { return mIndex != nullptr ? mIndex->mTrackRecord : Record().TrackRecord(); }
 int GRaceParameters::GetRequiredRaces() const
 {
@@ -217,7 +218,7 @@ unsigned int GRaceParameters::GetEventHash() const
 GRace::Type GRaceParameters::GetRaceType() const
 {
     if (mIndex != nullptr) return static_cast<GRace::Type>(mIndex->mRaceType);
-    const char* name = Text(Loaded().RaceType());
+    const char* name = StringOrEmpty(Loaded().RaceType());
     for (const RaceTypeName& entry : kRaceTypeNames) {
         if (std::strcmp(name, entry.name) == 0) return entry.type;
     }
@@ -284,14 +285,14 @@ float GRaceParameters::GetCTKLapDistance() const { return Loaded().CTKLapDistanc
 float GRaceParameters::GetTargetBronze() const { return Loaded().TargetBronze(); }
 float GRaceParameters::GetTargetSilver() const { return Loaded().TargetSilver(); }
 float GRaceParameters::GetTargetGold() const { return Loaded().TargetGold(); }
-const char* GRaceParameters::GetPlayer1CarType() const { return Text(Loaded().Player1CarType()); }
-const char* GRaceParameters::GetPlayer2CarType() const { return Text(Loaded().Player2CarType()); }
-const char* GRaceParameters::GetPlayer3CarType() const { return Text(Loaded().Player3CarType()); }
-const char* GRaceParameters::GetPlayer4CarType() const { return Text(Loaded().Player4CarType()); }
-const char* GRaceParameters::GetTrafficPattern() const { return Text(Loaded().TrafficPattern()); }
-const char* GRaceParameters::GetRaceOverNISWin() const { return Text(Loaded().RaceOverNISWin()); }
-const char* GRaceParameters::GetCountdownNIS() const { return Text(Loaded().CountdownNIS()); }
-const char* GRaceParameters::GetGrandPrixNextEvent() const { return Text(Loaded().GrandPrixNextEvent()); }
+const char* GRaceParameters::GetPlayer1CarType() const { return StringOrEmpty(Loaded().Player1CarType()); }
+const char* GRaceParameters::GetPlayer2CarType() const { return StringOrEmpty(Loaded().Player2CarType()); }
+const char* GRaceParameters::GetPlayer3CarType() const { return StringOrEmpty(Loaded().Player3CarType()); }
+const char* GRaceParameters::GetPlayer4CarType() const { return StringOrEmpty(Loaded().Player4CarType()); }
+const char* GRaceParameters::GetTrafficPattern() const { return StringOrEmpty(Loaded().TrafficPattern()); }
+const char* GRaceParameters::GetRaceOverNISWin() const { return StringOrEmpty(Loaded().RaceOverNISWin()); }
+const char* GRaceParameters::GetCountdownNIS() const { return StringOrEmpty(Loaded().CountdownNIS()); }
+const char* GRaceParameters::GetGrandPrixNextEvent() const { return StringOrEmpty(Loaded().GrandPrixNextEvent()); }
 int GRaceParameters::GetTrackNumber() const { return Loaded().TrackNumber(); }
 
 const char* GRaceParameters::GetPlayerCarType(int racer) const
@@ -471,13 +472,13 @@ int GRaceParameters::GetEnabledSelectionSetCount() const { return static_cast<in
 const char* GRaceParameters::GetDisabledSelectionSetName(int index) const
 {
     bAssert(index < this->GetDisabledSelectionSetCount());
-    return Text(Loaded().DisableSelectionSet(static_cast<unsigned int>(index)));
+    return StringOrEmpty(Loaded().DisableSelectionSet(static_cast<unsigned int>(index)));
 }
 
 const char* GRaceParameters::GetEnabledSelectionSetName(int index) const
 {
     bAssert(index < this->GetEnabledSelectionSetCount());
-    return Text(Loaded().EnableSelectionSet(static_cast<unsigned int>(index)));
+    return StringOrEmpty(Loaded().EnableSelectionSet(static_cast<unsigned int>(index)));
 }
 
 unsigned int GRaceParameters::GetBarrierCount() const { return Record().Num_Barriers(); }

@@ -31,7 +31,7 @@
 #include "world/WRoadNetwork.h"
 
 namespace {
-const EventSys::Hash32 kGameplayPort("Gameplay");
+const EventSys::Hash32 kGameplayNotifyPort("Gameplay");
 
 template <typename E>
 void PostEvent()
@@ -99,11 +99,11 @@ void GRaceStatus::UpdateRacing(float dt)
     for (int i = 0; i < mRacerCount; ++i) mRacerInfo[i].UpdateSplits();
 
     const float elapsed = GetRaceTimeElapsed();
-    MNotifyRaceTime(elapsed, GetIsTimeLimited(), GetRaceTimeRemaining()).Enqueue(kGameplayPort, 0);
+    MNotifyRaceTime(elapsed, GetIsTimeLimited(), GetRaceTimeRemaining()).Enqueue(kGameplayNotifyPort, 0);
     const int seconds = static_cast<int>(elapsed);
     if (seconds > mLastSecondTickSent) {
         mLastSecondTickSent = seconds;
-        MNotifyRaceTimeSecTick(elapsed).Enqueue(kGameplayPort, 0);
+        MNotifyRaceTimeSecTick(elapsed).Enqueue(kGameplayNotifyPort, 0);
     }
     UpdateRevealedShortcuts();
     UpdateFinishFlareVisibility();
@@ -118,15 +118,15 @@ void GRaceStatus::UpdateLoadingAndMusic()
         TheCarLoader.LoadingInProgress == 0) {
         if (mWaitForMusicTransition && musicReady) {
             mWaitForMusicTransition = false;
-            MNotifyAudioTransitionDone().Enqueue(kGameplayPort, 0);
+            MNotifyAudioTransitionDone().Enqueue(kGameplayNotifyPort, 0);
         }
-        MLoadingComplete().Enqueue(kGameplayPort, 0);
+        MLoadingComplete().Enqueue(kGameplayNotifyPort, 0);
         mScriptWaitingForLoad = false;
         TheCarLoader.UnloadUnallocatedRideInfos(0);
     }
     if (mWaitForMusicTransition && musicReady) {
         mWaitForMusicTransition = false;
-        MNotifyAudioTransitionDone().Enqueue(kGameplayPort, 0);
+        MNotifyAudioTransitionDone().Enqueue(kGameplayNotifyPort, 0);
     }
 }
 
@@ -143,7 +143,7 @@ void GRaceStatus::UpdateMidNIS()
             View* view = View::Get(View::PLAYER1);
             if (view != nullptr && view->pCamera != nullptr) view->pCamera->SetFadeColor(0.0f, 0.0f, 0.0f, 1.0f);
         } else {
-            MPlayMidNIS().Enqueue(kGameplayPort, 0);
+            MPlayMidNIS().Enqueue(kGameplayNotifyPort, 0);
             mQueueMidNIS = -1;
         }
         ++mQueueMidNIS;
@@ -181,13 +181,13 @@ void GRaceStatus::UpdateTimeExpiry()
     if (!GetIsTimeLimited() || mTimeExpiredMsgSent || GetRaceTimeRemaining() > 0.0f) return;
     if (IsLuaTimedCircuit()) {
         if (!bRaceNeverFinish) {
-            MNotifyRaceTimeExpired().Enqueue(kGameplayPort, 0);
+            MNotifyRaceTimeExpired().Enqueue(kGameplayNotifyPort, 0);
             mTimeExpiredMsgSent = true;
         }
         return;
     }
     if (GetNumStillRacing() == 0 || bRaceNeverFinish) return;
-    MNotifyRaceTimeExpired().Enqueue(kGameplayPort, 0);
+    MNotifyRaceTimeExpired().Enqueue(kGameplayNotifyPort, 0);
     mTimeExpiredMsgSent = true;
     for (int i = 0; i < mRacerCount; ++i) {
         GRacerInfo& racer = mRacerInfo[i];
@@ -208,7 +208,7 @@ void GRaceStatus::SetRacing(bool copsActLikeFreeRoam)
     LeaveChronovel();
     PostEvent<ERefreshHud>();
     ApplyStartupCopSwitch();
-    MNotifyRaceStarted().Enqueue(kGameplayPort, 0);
+    MNotifyRaceStarted().Enqueue(kGameplayNotifyPort, 0);
     bAssertMsg(mRaceParms == nullptr || mRaceParms->GetNumLaps() <= kMaxLaps, "this->mRaceParms->GetNumLaps() <= kMaxLaps");
 }
 
@@ -249,7 +249,7 @@ void GRaceStatus::SetRoaming()
     if (!keepGamePlay && g_pZubSound != nullptr) g_pZubSound->StartNewGamePlay();
     if (GManagerBase::mObj != nullptr && GManager::Get().mRestartMarker != nullptr) GManager::Get().WarpPlayerToRestart();
     new (EventSys::Event::Allocate(sizeof(ELoadingScreenOff), 0)) ELoadingScreenOff(10);
-    MNotifyRoamStarted().Enqueue(kGameplayPort, 0);
+    MNotifyRoamStarted().Enqueue(kGameplayNotifyPort, 0);
     if (GCareer::Get()->CheckPlayOnceMovieRegister("SMS61")) {
         GCareer::Get()->MarkMoviePlayed("SMS61");
         new (EventSys::Event::Allocate(sizeof(EAddSMS), 0)) EAddSMS(61);

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kDALNumEventRacers = 3007;
-constexpr int kDALQuickRace = 3013;
+constexpr int kDALIsQuickRace = 3013;
 constexpr int kDALPlayerCar = 7000;
 constexpr int kDALCarClassRestriction = 7016;
 // The car-stable records searched for an AI car.
@@ -95,7 +95,7 @@ IVehicle* GRacerInfo::CreateVehicle(unsigned long default_key, int racerIndex, i
     int playerCars[kMaxLocalPlayers] = {-1, -1, -1, -1};
     for (int i = 0; i < numRacers && i < kMaxLocalPlayers; ++i) playerCars[i] = DALInt(kDALPlayerCar, -1, i);
     const int carClassRestriction = DALInt(kDALCarClassRestriction, 0);
-    const bool quickRace = DALInt(kDALQuickRace, 0) != 0;
+    const bool quickRace = DALInt(kDALIsQuickRace, 0) != 0;
 
     int stableHandle = -1;
     const char* stableCar = FindStableCar(playerCars, carClassRestriction, stableHandle);

@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool gBooted = false;  // start-up runs once per process
+bool gRaceBooted = false;  // start-up runs once per process
 
 // Frames until the race is on: a generous bound for the loads on the virtual clock.
 constexpr int kMaxFramesToRace = 1500;
@@ -60,8 +60,8 @@ class RaceBootTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (gBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
-        gBooted = true;
+        if (gRaceBooted) GTEST_SKIP() << "run each boot test in its own process (ctest does)";
+        gRaceBooted = true;
         RemoveTestGameplayManager();  // start-up makes the game's own
         disc = fs::path(testing::TempDir()) / ("race_disc_" + std::to_string(getpid()));
         fs::remove_all(disc);

@@ -19,7 +19,7 @@ struct AssertThrown : std::runtime_error {
 };
 
 // Turns an assertion into an exception carrying its text.
-class ThrowingAsserts : public ::testing::Test {
+class UMathAsserts : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -209,7 +209,7 @@ TEST(UMathVU0, Atan2InTurns)
     for (auto& c : cases) EXPECT_EQ(VU0_Atan2(c.y, c.x), c.turns) << c.y << "," << c.x;
 }
 
-TEST_F(ThrowingAsserts, ArcFunctionsAssertOutsideUnitRange)
+TEST_F(UMathAsserts, ArcFunctionsAssertOutsideUnitRange)
 {
     EXPECT_EQ(VU0_ACos(1.0f), 0.0f);
     EXPECT_NEAR(VU0_ASin(1.0f), 0.25f, 1e-7f);

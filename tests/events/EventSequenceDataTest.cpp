@@ -29,7 +29,7 @@ protected:
     // The text of the assertion registering a copy of the writer's image raises.
     static std::string RegisterFailure(const EventSequenceWriter& w)
     {
-        Image image(w.BuildImage());
+        SequencerTest::Image image(w.BuildImage());
         return AssertText([&] { EventSequencer::RegisterEngines(image.data(), image.size()); });
     }
 };
@@ -96,8 +96,8 @@ TEST_F(EventSequenceDataTest, EventOfNoDefinitionStops)
 }
 
 // A chunk stream copied to a 16-byte aligned block.
-struct Stream : Image {
-    explicit Stream(const ChunkWriter& writer) : Image(writer.GetBuffer()) {}
+struct Stream : SequencerTest::Image {
+    explicit Stream(const ChunkWriter& writer) : SequencerTest::Image(writer.GetBuffer()) {}
     bChunk* chunk() { return reinterpret_cast<bChunk*>(data()); }
     bChunkCarpHeader* header(bChunk* c) { return reinterpret_cast<bChunkCarpHeader*>(c->GetAlignedData(16)); }
 };
@@ -178,7 +178,7 @@ TEST_F(EventSequenceDataTest, DamagedImagesAreRefusedAndRegisterNothing)
     for (const Case& c : cases) {
         std::vector<unsigned char> bad = good;
         std::memcpy(&bad[w.PayloadOffset(c.record) + c.offset], &c.value, 4);
-        Image image(bad);
+        SequencerTest::Image image(bad);
         EXPECT_EQ(-1, EventSequencer::RegisterEngines(image.data(), image.size())) << c.what;
         EXPECT_EQ(nullptr, EventSequencer::FindEngineData(EventSys::Hash32("damaged"))) << c.what;
     }

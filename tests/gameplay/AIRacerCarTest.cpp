@@ -27,7 +27,7 @@ namespace {
 
 using CharacterTest::Factory;
 
-unsigned int Key(const char* name) { return Attrib::StringToKey(name); }
+using GameplayVault::Key;
 
 // A preset ride and racer name pair of a preset ride package.
 VaultWriter::Element RideAndName(const char* ride, const char* name)

@@ -10,16 +10,20 @@
 #include "gameplay/GRaceDatabase.h"
 #include "support/RaceRecords.h"
 
-using namespace RaceRecords;
-
 namespace {
+
+using RaceRecords::Bool;
+using RaceRecords::Int;
+using RaceRecords::Race;
+using RaceRecords::Record;
+using RaceRecords::Text;
 
 unsigned int Hash(const char* eventId) { return Attrib::StringHash32(eventId); }
 
 Record Track(const std::string& name, const std::string& race)
 {
     return {name, "", [=](VaultWriter::CollectionBuilder& c) {
-                Key(c, "RaceActivity", race);
+                RaceRecords::Key(c, "RaceActivity", race);
                 Text(c, "DebugName", name);
             }};
 }
@@ -50,7 +54,7 @@ protected:
     GCareerTrack& TrackOf(const char* name) { return *mCareer.mTracks.Find(GameplayVault::Key(name)); }
     unsigned int& Flags(const char* eventId) { return mRecords.Races().GetScoreInfo(Hash(eventId))->mFlags; }
 
-    Database mRecords{RacesAndTracks()};
+    RaceRecords::Database mRecords{RacesAndTracks()};
     GCareer mCareer;
 };
 

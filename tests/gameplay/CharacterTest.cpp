@@ -27,7 +27,7 @@ namespace {
 using CharacterTest::FakeCar;
 using CharacterTest::Factory;
 
-unsigned int Key(const char* name) { return Attrib::StringToKey(name); }
+using GameplayVault::Key;
 
 class CharacterSpawnTest : public ::testing::Test {
 protected:

@@ -34,7 +34,7 @@ constexpr float kRespawnDelay = 2.0f;
 constexpr float kShieldDuration = 6.0f;
 constexpr float kWarpDuration = 3.0f;
 
-const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
+const char* const kPickUpVault = R"({"vaults": [{"name": "db", "database": true,
   "classes": ["pickups", "pickups_factor", "nos", "emittergroup", "gameplay"],
   "collections": [
     {"class": "pickups", "name": "default", "fields": {"GatherSquareRadius": 4.0, "PickupRespawnDelay": 2.0}},
@@ -46,11 +46,11 @@ const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
     {"class": "emittergroup", "name": "pickup_gather_poof", "fields": {"StartOnGather": true, "poof_duration": 0.5}}
   ]}]})";
 
-std::vector<uint8_t> Pack()
+std::vector<uint8_t> PackPickUpVault()
 {
     std::vector<uint8_t> pack;
     std::string error;
-    EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(kVault, pack, error)) << error;
+    EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(kPickUpVault, pack, error)) << error;
     return pack;
 }
 
@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         RaceStatusTest::SetUp();
-        mVault = std::make_unique<GameplayVault::Loaded>(Pack());
+        mVault = std::make_unique<GameplayVault::Loaded>(PackPickUpVault());
         mPickUps = std::make_unique<GPickUpManager>();
         PickupEvent::ClearLog();
     }

@@ -23,8 +23,8 @@ namespace {
 using RaceTest::RaceStatusTest;
 using RaceTest::RacerCar;
 
-struct LocalPlayer : UCOM::Object, Stubs::StubPlayer {
-    LocalPlayer(int renderPort, int controllerPort)
+struct SplitScreenPlayer : UCOM::Object, Stubs::StubPlayer {
+    SplitScreenPlayer(int renderPort, int controllerPort)
         : UCOM::Object(1), StubPlayer(this), mRenderPort(renderPort), mControllerPort(controllerPort)
     {
     }
@@ -90,7 +90,7 @@ protected:
         Race().mPlayerIndicatorModel->Solid = nullptr;
         RaceStatusTest::TearDown();
     }
-    RacerCar& AddHuman(LocalPlayer& player, float x)
+    RacerCar& AddHuman(SplitScreenPlayer& player, float x)
     {
         RacerCar& car = AddCar(true);
         car.mPlayer = &player;
@@ -102,7 +102,7 @@ protected:
     eView mView;
     int mSolid = 0;
     GRaceStatus::PlayerIndicator mShown[GRaceStatus::kMaxRacers];
-    LocalPlayer mFirst{EVIEW_PLAYER1, 0}, mSecond{EVIEW_PLAYER2, 1}, mThird{EVIEW_PLAYER3, 6};
+    SplitScreenPlayer mFirst{EVIEW_PLAYER1, 0}, mSecond{EVIEW_PLAYER2, 1}, mThird{EVIEW_PLAYER3, 6};
 };
 
 TEST_F(PlayerIndicatorTest, TheOtherHumansAreMarkedInTheirControllersColour)
@@ -163,7 +163,7 @@ TEST_F(RaceStatusTest, WithoutALoadedIndicatorModelNothingIsDrawn)
     ASSERT_NE(Race().mPlayerIndicatorModel, nullptr);
     EXPECT_EQ(Race().mPlayerIndicatorModel->NameHash, bStringHash("PLAYERINDICATOR"));
     EXPECT_FALSE(Race().mIsRenderingPlayerIndicators);
-    LocalPlayer a(EVIEW_PLAYER1, 0), b(EVIEW_PLAYER2, 1);
+    SplitScreenPlayer a(EVIEW_PLAYER1, 0), b(EVIEW_PLAYER2, 1);
     AddCar(true).mPlayer = &a;
     AddCar(true).mPlayer = &b;
     eView view;

@@ -11,9 +11,13 @@
 #include "gameplay/GRaceStatus.h"
 #include "support/RaceRecords.h"
 
-using namespace RaceRecords;
-
 namespace {
+
+using RaceRecords::Bool;
+using RaceRecords::Float;
+using RaceRecords::Int;
+using RaceRecords::Race;
+using RaceRecords::Record;
 
 unsigned int Hash(const char* eventId) { return Attrib::StringHash32(eventId); }
 
@@ -32,8 +36,8 @@ std::vector<Record> ThreeRacesThreeBins()
             {"bin1", "race_bin",
              [](VaultWriter::CollectionBuilder& c) {
                  Int(c, "BinIndex", 1);
-                 Key(c, "WorldRaces", "r1", 0);
-                 Key(c, "WorldRaces", "r2", 1);
+                 RaceRecords::Key(c, "WorldRaces", "r1", 0);
+                 RaceRecords::Key(c, "WorldRaces", "r2", 1);
              }},
             {"bin2", "race_bin", [](VaultWriter::CollectionBuilder& c) { Int(c, "BinIndex", 2); }},
             {"bin3", "race_bin", [](VaultWriter::CollectionBuilder& c) { Int(c, "BinIndex", 3); }}};
@@ -41,7 +45,7 @@ std::vector<Record> ThreeRacesThreeBins()
 
 TEST(RaceDatabase, FindsRacesAndBinsAndStartsTheScoreTable)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     ASSERT_EQ(db.GetStaticRaceCount(), 3u);
     ASSERT_EQ(db.GetBinCount(), 3u);
@@ -65,7 +69,7 @@ TEST(RaceDatabase, FindsRacesAndBinsAndStartsTheScoreTable)
 
 TEST(RaceDatabase, UnknownHashesClaimNoScoreEntries)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     for (const char* stranger : {"x1", "x2", "x3", "x4"}) {
         EXPECT_FALSE(db.CheckRaceScoreFlags(Hash(stranger), GRaceDatabase::kUnlocked_Career)) << stranger;
@@ -79,7 +83,7 @@ TEST(RaceDatabase, UnknownHashesClaimNoScoreEntries)
 
 TEST(RaceDatabase, BestScoresFallBackToTheTrackRecord)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     EXPECT_FLOAT_EQ(db.GetBestTime(Hash("e1")), 95.5f);
     EXPECT_FLOAT_EQ(db.GetBestDistance(Hash("e2")), 1200.0f);
@@ -90,7 +94,7 @@ TEST(RaceDatabase, BestScoresFallBackToTheTrackRecord)
 
 TEST(RaceDatabase, ScoreTableSavesBigEndianAndRoundTrips)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     GRaceSaveInfo* info = db.GetScoreInfo(Hash("e2"));
     info->mFlags = 0x41;
@@ -122,7 +126,7 @@ TEST(RaceDatabase, ScoreTableSavesBigEndianAndRoundTrips)
 
 TEST(RaceDatabase, DamagedScoreTablesAreRefused)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     std::vector<unsigned char> bytes(GRaceDatabase::kMaxScoreTableBytes);
     const unsigned int saved = db.SaveScoreTable(bytes.data(), static_cast<unsigned int>(bytes.size()));
@@ -145,7 +149,7 @@ TEST(RaceDatabase, DamagedScoreTablesAreRefused)
 
 TEST(RaceDatabase, LoadingKeepsTheFirstEntriesOfKnownRaces)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     std::vector<GRaceSaveInfo> saved(5);
     const char* ids[5] = {"gone", "e3", "e2", "e1", "e2"};
@@ -165,7 +169,7 @@ TEST(RaceDatabase, LoadingKeepsTheFirstEntriesOfKnownRaces)
 
 TEST(RaceDatabase, BinsSectionIsSixBytesABinAndRefusesShortInput)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     db.GetBinNumber(2)->mStats.mRacesWon = 0x0102;
     unsigned char out[64] = {};
@@ -184,7 +188,7 @@ TEST(RaceDatabase, BinsSectionIsSixBytesABinAndRefusesShortInput)
 
 TEST(RaceDatabase, CustomRacesPackAndTheStartupRaceOutlivesItsFree)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     GRaceParameters* r1 = db.GetRaceFromHash(Hash("e1"));
     GRaceCustom* a = db.AllocCustomRace(r1);
@@ -214,7 +218,7 @@ TEST(RaceDatabase, CustomRacesPackAndTheStartupRaceOutlivesItsFree)
 
 TEST(RaceDatabase, VersionHashesTheNonZeroBytesOfTheIndexRecordsBigEndian)
 {
-    Database records({Race("r1", "e1", "p2p")});
+    RaceRecords::Database records({Race("r1", "e1", "p2p")});
     GRaceDatabase& db = records.Races();
     const GRaceIndexData& r = db.mRaceIndex[0];
     unsigned int h = 0xFFFFFFFFu;
@@ -239,7 +243,7 @@ TEST(RaceDatabase, VersionHashesTheNonZeroBytesOfTheIndexRecordsBigEndian)
 
 TEST(RaceDatabase, WinnerScoresKeepTheBetterResultOfTheSameQuantity)
 {
-    Database records(ThreeRacesThreeBins());
+    RaceRecords::Database records(ThreeRacesThreeBins());
     GRaceDatabase& db = records.Races();
     GRaceStatus status;
     GRaceStatus::fObj = &status;

@@ -21,11 +21,11 @@ namespace {
 using RaceTest::RacerCar;
 using RaceTest::RaceStatusTest;
 
-unsigned int Key(const char* name) { return GameplayVault::Key(name); }
+using GameplayVault::Key;
 
 constexpr unsigned int kAudioObjectTemplate = 0x06505d60;
 
-struct ArcadeCar : RacerCar {
+struct ArcadeStatusCar : RacerCar {
     GArcadeStatus& GetArcadeStatus() override { return mArcade; }
     GArcadeStatus mArcade{this, mAttributes};
 };
@@ -43,7 +43,7 @@ TEST_F(RaceStatusTest, ClearingPickUpsForgetsTheSpawnersAndResetsEveryRacerCar)
     EXPECT_EQ(pickUps.GetCount(), 2) << "each spawner puts its first box at once";
     EXPECT_NE(FailureOf([&] { Race().AddFixedPickUpSpawner(nullptr); }).find("pickUpMarker"), std::string::npos);
 
-    ArcadeCar racer;
+    ArcadeStatusCar racer;
     racer.AddToList(VEHICLE_RACERS);
     racer.mArcade.SetIsBusted(true, nullptr);
     Race().ClearAllPickUps();

@@ -140,8 +140,8 @@ TEST_F(AutomatedTestersTest, TheWorldTakeoverConfigurationCutsALongEventId)
 }
 
 // The player's car: a simable with a rigid body and a human driver's AI.
-struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, IHumanAI {
-    Car() : UCOM::Object(3), StubSimable(this), StubRigidBody(this), IHumanAI(this) {}
+struct PlayerCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, IHumanAI {
+    PlayerCar() : UCOM::Object(3), StubSimable(this), StubRigidBody(this), IHumanAI(this) {}
     IRigidBody* GetRigidBody() override { return this; }
     const IRigidBody* GetRigidBody() const override { return this; }
     const UMath::Vector3& GetPosition() const override { return position; }
@@ -161,9 +161,9 @@ struct Car : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody, IHumanAI {
 };
 
 struct Player : UCOM::Object, Stubs::StubPlayer {
-    explicit Player(Car* car) : UCOM::Object(1), StubPlayer(this), car(car) { AddToList(PLAYER_LOCAL); }
+    explicit Player(PlayerCar* car) : UCOM::Object(1), StubPlayer(this), car(car) { AddToList(PLAYER_LOCAL); }
     ISimable* GetSimable() const override { return car; }
-    Car* car;
+    PlayerCar* car;
 };
 
 std::string ReadOutput(const fs::path& p)
@@ -186,7 +186,7 @@ TEST_F(AutomatedTestersTest, TheSmokeTesterRecordsFromTheFirstRunningFrame)
     SmokeTester* tester = SmokeTester::getInstance();
     ASSERT_TRUE(tester->mDoSmokeTest);
 
-    Car car;
+    PlayerCar car;
     Player player(&car);
     GRaceStatus status;
     status.mRacerCount = 1;  // one racer still racing
@@ -287,7 +287,7 @@ protected:
 TEST_F(WorldTakeoverTest, ThirteenScreenshotsThenTheDoneFile)
 {
     mTester->mPresetCarName = "Kestrel";
-    Car car;
+    PlayerCar car;
     Player player(&car);
     RunningRace race;
 
@@ -328,7 +328,7 @@ TEST_F(WorldTakeoverTest, ThirteenScreenshotsThenTheDoneFile)
 // folder or does not fit is refused, and the run goes on.
 TEST_F(WorldTakeoverTest, CarNamesThatLeaveTheFolderAreRefused)
 {
-    Car car;
+    PlayerCar car;
     Player player(&car);
     RunningRace race;
     for (const std::string& name : {std::string("..\\up"), std::string("sub/dir"), std::string(".."),

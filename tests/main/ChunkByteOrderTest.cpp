@@ -34,10 +34,10 @@ std::vector<unsigned char> BuildStream(bool reversed)
     return writer.GetBuffer();
 }
 
-struct Stream {
+struct AlignedStream {
     alignas(16) unsigned char bytes[256];
     int size;
-    explicit Stream(const std::vector<unsigned char>& data) : size(static_cast<int>(data.size()))
+    explicit AlignedStream(const std::vector<unsigned char>& data) : size(static_cast<int>(data.size()))
     {
         std::memset(bytes, 0xEE, sizeof(bytes));
         std::memcpy(bytes, data.data(), data.size());
@@ -48,7 +48,7 @@ struct Stream {
 TEST(ChunkByteOrder, NativeStreamIsLeftAlone)
 {
     const std::vector<unsigned char> native = BuildStream(false);
-    Stream s(native);
+    AlignedStream s(native);
     EndianSwapChunksIfNeeded(s.Chunks(), s.size, "native");
     EXPECT_EQ(std::memcmp(s.bytes, native.data(), native.size()), 0);
     // On this host the platform order is little-endian.
@@ -61,7 +61,7 @@ TEST(ChunkByteOrder, ReversedStreamIsSwappedRecursively)
     const std::vector<unsigned char> native = BuildStream(false);
     const std::vector<unsigned char> reversed = BuildStream(true);
     ASSERT_NE(native, reversed);
-    Stream s(reversed);
+    AlignedStream s(reversed);
     EndianSwapChunksIfNeeded(s.Chunks(), s.size, "reversed");
     EXPECT_EQ(std::memcmp(s.bytes, native.data(), native.size()), 0);
     EXPECT_EQ(s.bytes[native.size()], 0xEE);
@@ -71,7 +71,7 @@ TEST(ChunkByteOrder, StreamFittingBothOrdersCountsAsNative)
 {
     // ID 0x01000000 with Size 0 tiles either way; the stored order wins.
     const unsigned char data[] = {0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0};
-    Stream s(std::vector<unsigned char>(data, data + sizeof(data)));
+    AlignedStream s(std::vector<unsigned char>(data, data + sizeof(data)));
     EndianSwapChunksIfNeeded(s.Chunks(), s.size, "both");
     EXPECT_EQ(std::memcmp(s.bytes, data, sizeof(data)), 0);
 }
@@ -81,7 +81,7 @@ TEST(ChunkByteOrderDeathTest, StreamFittingNeitherOrderHalts)
     bAssertFailFunction = PrintFailure;
     std::vector<unsigned char> bad = BuildStream(false);
     bad.pop_back();  // one byte short
-    Stream shortStream(bad);
+    AlignedStream shortStream(bad);
     // The stream's chunks are listed before the program stops.
     EXPECT_EXIT(EndianSwapChunksIfNeeded(shortStream.Chunks(), shortStream.size, "short"),
                 testing::ExitedWithCode(kDataErrorStatus),
@@ -90,7 +90,7 @@ TEST(ChunkByteOrderDeathTest, StreamFittingNeitherOrderHalts)
     std::vector<unsigned char> negative = BuildStream(false);
     negative[4] = 0xF8;  // Size -8 in either order would step back or stand still
     negative[5] = negative[6] = negative[7] = 0xFF;
-    Stream negativeStream(negative);
+    AlignedStream negativeStream(negative);
     EXPECT_EXIT(EndianSwapChunksIfNeeded(negativeStream.Chunks(), negativeStream.size, "negative"),
                 testing::ExitedWithCode(kDataErrorStatus), "data error in negative");
     bAssertFailFunction = nullptr;
@@ -108,7 +108,7 @@ TEST(ChunkByteOrderDeathTest, SubChunkOutsideItsContainerHalts)
     writer.AddChunk(0x00010002u, "12345678", 8);
     std::vector<unsigned char> data = writer.GetBuffer();
     data[15] = 12;  // big-endian Size of the sub-chunk: 8 -> 12
-    Stream s(data);
+    AlignedStream s(data);
     EXPECT_EXIT(EndianSwapChunksIfNeeded(s.Chunks(), s.size, "overrun"), testing::ExitedWithCode(kDataErrorStatus),
                 "data error in overrun, chunk 0x00010001: the chunk runs past its range");
 
@@ -120,7 +120,7 @@ TEST(ChunkByteOrderDeathTest, SubChunkOutsideItsContainerHalts)
     std::vector<unsigned char> cut = partial.GetBuffer();
     cut[7] = 12;   // container Size 8 -> 12, the stream grows by 4 bytes
     cut.insert(cut.end(), {0, 0, 0, 0});
-    Stream t(cut);
+    AlignedStream t(cut);
     EXPECT_EXIT(EndianSwapChunksIfNeeded(t.Chunks(), t.size, "cut"), testing::ExitedWithCode(kDataErrorStatus),
                 "data error in cut: a chunk header lies outside its range");
     bAssertFailFunction = nullptr;

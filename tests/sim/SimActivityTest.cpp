@@ -27,7 +27,7 @@ private:
     bool* mDead;
 };
 
-Sim::Activity::Garbage::Collector& Collector() { return Sim::Activity::Garbage::_mCollector; }
+Sim::Activity::Garbage::Collector& ActivityCollector() { return Sim::Activity::Garbage::_mCollector; }
 
 TEST(SimActivity, ReleasedActivityLivesUntilTheNextCollect)
 {
@@ -43,10 +43,10 @@ TEST(SimActivity, ReleasedActivityLivesUntilTheNextCollect)
     probe->Release();  // a second release changes nothing
     EXPECT_FALSE(dead);
 
-    Collector().Collect();
+    ActivityCollector().Collect();
     EXPECT_TRUE(dead);
     EXPECT_EQ(Sim::IActivity::FindInstance(handle), nullptr);
-    EXPECT_EQ(Collector()._mCount, 0u);
+    EXPECT_EQ(ActivityCollector()._mCount, 0u);
 }
 
 TEST(SimActivity, CollectedActivityDetachesItsPartners)
@@ -59,7 +59,7 @@ TEST(SimActivity, CollectedActivityDetachesItsPartners)
     EXPECT_TRUE(partner.IsAttached(static_cast<IAttachable*>(doomed)));
 
     doomed->Release();
-    Collector().Collect();
+    ActivityCollector().Collect();
     EXPECT_EQ(partner.detached, 1);
     EXPECT_TRUE(partner.GetAttachments()->GetList().empty());
 }
@@ -88,10 +88,10 @@ TEST(SimActivity, ShutdownDeletesReleasedAndLiveActivities)
     Probe* released = new Probe(&deadReleased);
     new Probe(&deadLive);
     released->Release();
-    Collector().Shutdown();
+    ActivityCollector().Shutdown();
     EXPECT_TRUE(deadReleased);
     EXPECT_TRUE(deadLive);
-    EXPECT_EQ(Collector()._mCount, 0u);
+    EXPECT_EQ(ActivityCollector()._mCount, 0u);
 }
 
 UCOM::Factory<Sim::Param, Sim::IActivity, UCrc32>::Prototype gProbePrototype(UCrc32("ProbeActivity"),
@@ -105,8 +105,8 @@ TEST(SimActivity, FactoryMakesActivitiesByName)
     IAttachable* attachable = nullptr;
     EXPECT_TRUE(made->QueryInterface(&attachable));
     made->Release();
-    Collector().Collect();
-    EXPECT_EQ(Collector()._mCount, 0u);
+    ActivityCollector().Collect();
+    EXPECT_EQ(ActivityCollector()._mCount, 0u);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ namespace {
 
 using Sim::Collision::Info;
 
-struct Body : UCOM::Object, Stubs::StubSimable {
-    Body() : UCOM::Object(1), Stubs::StubSimable(this) {}
+struct PlainBody : UCOM::Object, Stubs::StubSimable {
+    PlainBody() : UCOM::Object(1), Stubs::StubSimable(this) {}
 };
 
 struct Counter : Sim::Collision::IListener {
@@ -33,13 +33,13 @@ TEST(ECollisionAction, GoneFirstObjectMeansNoDispatchAtAll)
 {
     Sim::Internal::CreateCollisionDispatcher();
     Counter onA, onB;
-    Body b;
+    PlainBody b;
     Info info;
     info.type = Info::OBJECT;
     info.objB = b.GetInstanceHandle();
     Sim::Collision::AddListener(&onB, b.GetInstanceHandle(), "b");
     {
-        Body a;
+        PlainBody a;
         Sim::Collision::AddListener(&onA, a.GetInstanceHandle(), "a");
         info.objA = a.GetInstanceHandle();
         { ECollision e(info); }  // performed as it goes
@@ -53,7 +53,7 @@ TEST(ECollisionAction, GoneFirstObjectMeansNoDispatchAtAll)
 }
 
 // Caused by whoever its handle names.
-struct CausedBody : Body {
+struct CausedBody : PlainBody {
     HCAUSE causality = nullptr;
     HCAUSE GetCausality() const override { return causality; }
 };

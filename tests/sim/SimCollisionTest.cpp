@@ -15,8 +15,8 @@ namespace {
 using Sim::Collision::Info;
 using Sim::Internal::CDispatcher;
 
-struct Body : UCOM::Object, Stubs::StubSimable {
-    Body() : UCOM::Object(1), Stubs::StubSimable(this) {}
+struct CollidingBody : UCOM::Object, Stubs::StubSimable {
+    CollidingBody() : UCOM::Object(1), Stubs::StubSimable(this) {}
 };
 
 // Appends its name to a shared log on every delivery.
@@ -26,14 +26,14 @@ struct Recorder : Sim::Collision::IListener {
     void OnCollision(const Info&) override { log->push_back(name); }
 };
 
-void ThrowingSink(const char* text) { throw std::runtime_error(text); }
+void ThrowOnAssert(const char* text) { throw std::runtime_error(text); }
 
 class SimCollision : public ::testing::Test {
 protected:
     void SetUp() override
     {
         mSavedSink = bAssertFailFunction;
-        bAssertFailFunction = ThrowingSink;
+        bAssertFailFunction = ThrowOnAssert;
         Sim::Internal::CreateCollisionDispatcher();
         for (int i = 0; i < 3; ++i) {
             mListeners[i].name = std::string(1, static_cast<char>('1' + i));
@@ -69,7 +69,7 @@ protected:
         return mLog;
     }
 
-    Body mA, mB;
+    CollidingBody mA, mB;
     Recorder mListeners[3];
     std::vector<std::string> mLog;
     bAssertFailFunctionType mSavedSink = nullptr;
@@ -126,10 +126,10 @@ TEST_F(SimCollision, DeliveryOrderFollowsObjectsThenRegistration)
 
 TEST_F(SimCollision, RemovalByListenerByParticipantAndByPair)
 {
-    Body c;
+    CollidingBody c;
     Recorder &l1 = mListeners[0], &l2 = mListeners[1];
     auto Fill = [&] {
-        for (Body* body : {&mA, &mB, &c}) {
+        for (CollidingBody* body : {&mA, &mB, &c}) {
             Sim::Collision::AddListener(&l1, body, "l1");
             Sim::Collision::AddListener(&l2, body, "l2");
         }
@@ -190,7 +190,7 @@ TEST_F(SimCollision, AssertionsOnBadRegistrations)
     Recorder& l = mListeners[0];
     HSIMABLE dead;
     {
-        Body gone;
+        CollidingBody gone;
         dead = gone.GetInstanceHandle();
     }
     EXPECT_NE(Failure([&] { Sim::Collision::AddListener(&l, dead, "dead"); })

@@ -27,7 +27,7 @@ public:
 };
 
 // Stand-ins for attribute collections: only their addresses matter here.
-const Attrib::Collection* FakeCollection(int n) { return reinterpret_cast<const Attrib::Collection*>(0x1000 + 0x10 * n); }
+const Attrib::Collection* FakeEffectCollection(int n) { return reinterpret_cast<const Attrib::Collection*>(0x1000 + 0x10 * n); }
 
 RecordingConnection* AsRecording(HSIMSERVICE service) { return static_cast<RecordingConnection*>(service); }
 
@@ -96,8 +96,8 @@ TEST_F(SimServiceTest, UnknownConnectionClassOrOneShotKeyIsNotAnError)
 
 TEST_F(SimServiceTest, SendServiceAnswersWithTheOneShotServerUnderThePacketsKey)
 {
-    WorldConn::Pkt_Effect_Send send(FakeCollection(1), UMath::Vector3{1, 2, 3}, UMath::Vector3{4, 5, 6}, 9,
-                                    FakeCollection(2), FakeCollection(3), 11, 12);
+    WorldConn::Pkt_Effect_Send send(FakeEffectCollection(1), UMath::Vector3{1, 2, 3}, UMath::Vector3{4, 5, 6}, 9,
+                                    FakeEffectCollection(2), FakeEffectCollection(3), 11, 12);
     OneShotLog::Get().answer = -4;
     // The server argument plays no part in the choice.
     EXPECT_EQ(Sim::SendService(UCrc32("SOMETHING ELSE"), &send), -4);
@@ -189,22 +189,22 @@ protected:
 
 TEST_F(SimEffectTest, SetOpensTheWorldServiceWithTheOpeningPacket)
 {
-    Sim::Effect effect(42, FakeCollection(9));
+    Sim::Effect effect(42, FakeEffectCollection(9));
     EXPECT_EQ(effect.GetService(), nullptr);
-    effect.Set(FakeCollection(1), kPos1, kMag, FakeCollection(2), true, 77, 0x10);
+    effect.Set(FakeEffectCollection(1), kPos1, kMag, FakeEffectCollection(2), true, 77, 0x10);
 
     HSIMSERVICE service = effect.GetService();
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(AsRecording(service)->mServer, UCrc32("WORLD"));
     EXPECT_EQ(AsRecording(service)->mOpenType, WorldConn::Pkt_Effect_Open::SType());
     EXPECT_EQ(service->GetClient(), static_cast<Sim::IServiceable*>(&effect));
-    EXPECT_EQ(effect.GetEffect(), FakeCollection(1));
+    EXPECT_EQ(effect.GetEffect(), FakeEffectCollection(1));
     const auto& open = AsRecording(service)->mEffectOpen;
     ASSERT_TRUE(open.has_value());
-    EXPECT_EQ(open->mEffectGroup, FakeCollection(1));
+    EXPECT_EQ(open->mEffectGroup, FakeEffectCollection(1));
     EXPECT_EQ(open->mOwner, 42u);
-    EXPECT_EQ(open->mOwnerAttributes, FakeCollection(9));
-    EXPECT_EQ(open->mContext, FakeCollection(2));
+    EXPECT_EQ(open->mOwnerAttributes, FakeEffectCollection(9));
+    EXPECT_EQ(open->mContext, FakeEffectCollection(2));
     EXPECT_EQ(open->mActee, 77u);
     EXPECT_EQ(open->mFlags, 0x10u);
 
@@ -220,11 +220,11 @@ TEST_F(SimEffectTest, SetOpensTheWorldServiceWithTheOpeningPacket)
 TEST_F(SimEffectTest, MovingKeepsTheServiceAndChangingWhatPlaysReopensIt)
 {
     Sim::Effect effect(42, nullptr);
-    effect.Set(FakeCollection(1), kPos1, kMag, FakeCollection(2), false, 77, 0);
+    effect.Set(FakeEffectCollection(1), kPos1, kMag, FakeEffectCollection(2), false, 77, 0);
     HSIMSERVICE first = effect.GetService();
     ASSERT_NE(first, nullptr);
 
-    effect.Set(FakeCollection(1), kPos2, kMag, FakeCollection(2), false, 77, 0);
+    effect.Set(FakeEffectCollection(1), kPos2, kMag, FakeEffectCollection(2), false, 77, 0);
     EXPECT_EQ(effect.GetService(), first);
     EXPECT_EQ(RecordingConnection::Made().size(), 1u);
     WorldConn::Pkt_Effect_Service pkt;
@@ -239,9 +239,9 @@ TEST_F(SimEffectTest, MovingKeepsTheServiceAndChangingWhatPlaysReopensIt)
         unsigned int actee;
     };
     const Change changes[] = {
-        {"effect", FakeCollection(3), FakeCollection(2), 77},
-        {"context", FakeCollection(3), FakeCollection(4), 77},
-        {"actee", FakeCollection(3), FakeCollection(4), 78},
+        {"effect", FakeEffectCollection(3), FakeEffectCollection(2), 77},
+        {"context", FakeEffectCollection(3), FakeEffectCollection(4), 77},
+        {"actee", FakeEffectCollection(3), FakeEffectCollection(4), 78},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -257,7 +257,7 @@ TEST_F(SimEffectTest, MovingKeepsTheServiceAndChangingWhatPlaysReopensIt)
 TEST_F(SimEffectTest, TrackingNeedsAnOwner)
 {
     Sim::Effect unowned(0, nullptr);
-    unowned.Set(FakeCollection(1), kPos1, kMag, nullptr, true, 0, 0);
+    unowned.Set(FakeEffectCollection(1), kPos1, kMag, nullptr, true, 0, 0);
     EXPECT_FALSE(unowned.IsTracking());
     WorldConn::Pkt_Effect_Service pkt;
     pkt.mTracking = true;
@@ -265,14 +265,14 @@ TEST_F(SimEffectTest, TrackingNeedsAnOwner)
     EXPECT_FALSE(pkt.mTracking);
 
     Sim::Effect owned(5, nullptr);
-    owned.Set(FakeCollection(1), kPos1, kMag, nullptr, true, 0, 0);
+    owned.Set(FakeEffectCollection(1), kPos1, kMag, nullptr, true, 0, 0);
     EXPECT_TRUE(owned.IsTracking());
 }
 
 TEST_F(SimEffectTest, APausedEffectOrAStrangeServiceGetsNoAnswer)
 {
     Sim::Effect effect(5, nullptr);
-    effect.Set(FakeCollection(1), kPos1, kMag, nullptr, false, 0, 0);
+    effect.Set(FakeEffectCollection(1), kPos1, kMag, nullptr, false, 0, 0);
     HSIMSERVICE service = effect.GetService();
 
     WorldConn::Pkt_Effect_Service pkt;
@@ -292,14 +292,14 @@ TEST_F(SimEffectTest, APausedEffectOrAStrangeServiceGetsNoAnswer)
 TEST_F(SimEffectTest, ANullEffectStopsAndDestructionCloses)
 {
     Sim::Effect* effect = new Sim::Effect(5, nullptr);
-    effect->Set(FakeCollection(1), kPos1, kMag, nullptr, false, 0, 0);
+    effect->Set(FakeEffectCollection(1), kPos1, kMag, nullptr, false, 0, 0);
     HSIMSERVICE first = effect->GetService();
     effect->Set(nullptr, kPos2, kMag, nullptr, false, 0, 0);
     EXPECT_EQ(effect->GetService(), nullptr);
     EXPECT_EQ(effect->GetEffect(), nullptr);
     EXPECT_EQ(AsRecording(first)->mCloses, 1);
 
-    effect->Set(FakeCollection(1), kPos1, kMag, nullptr, false, 0, 0);
+    effect->Set(FakeEffectCollection(1), kPos1, kMag, nullptr, false, 0, 0);
     HSIMSERVICE second = effect->GetService();
     ASSERT_NE(second, nullptr);
     delete effect;
@@ -308,19 +308,19 @@ TEST_F(SimEffectTest, ANullEffectStopsAndDestructionCloses)
 
 TEST_F(SimEffectTest, FireSendsOneShotOnlyForAnEffect)
 {
-    Sim::Effect::Fire(nullptr, kPos1, kMag, 5, FakeCollection(2), FakeCollection(3), 6, 7);
+    Sim::Effect::Fire(nullptr, kPos1, kMag, 5, FakeEffectCollection(2), FakeEffectCollection(3), 6, 7);
     EXPECT_TRUE(OneShotLog::Get().packets.empty());
 
-    Sim::Effect::Fire(FakeCollection(1), kPos1, kMag, 5, FakeCollection(2), FakeCollection(3), 6, 7);
+    Sim::Effect::Fire(FakeEffectCollection(1), kPos1, kMag, 5, FakeEffectCollection(2), FakeEffectCollection(3), 6, 7);
     ASSERT_EQ(OneShotLog::Get().packets.size(), 1u);
     WorldConn::Pkt_Effect_Send sent(nullptr, UMath::Vector3::kZero, UMath::Vector3::kZero, 0, nullptr, nullptr, 0, 0);
     std::memcpy(static_cast<void*>(&sent), OneShotLog::Get().packets[0].data(), sizeof(sent));
     EXPECT_EQ(sent.mPosition.y, 2.0f);
     EXPECT_EQ(sent.mMagnitude.x, 0.5f);
     EXPECT_EQ(sent.mOwner, 5u);
-    EXPECT_EQ(sent.mEffectGroup, FakeCollection(1));
-    EXPECT_EQ(sent.mOwnerAttributes, FakeCollection(2));
-    EXPECT_EQ(sent.mContext, FakeCollection(3));
+    EXPECT_EQ(sent.mEffectGroup, FakeEffectCollection(1));
+    EXPECT_EQ(sent.mOwnerAttributes, FakeEffectCollection(2));
+    EXPECT_EQ(sent.mContext, FakeEffectCollection(3));
     EXPECT_EQ(sent.mActee, 6u);
     EXPECT_EQ(sent.mFlags, 7u);
 }

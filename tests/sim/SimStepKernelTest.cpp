@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 // ---- The kernel activity -----------------------------------------------------
 
 struct KernelScript {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 using SimStepTest = SimStepFixture;
 
 TEST_F(SimStepTest, RealTimeBecomesWholeStepsWithTheRestBanked)

@@ -15,6 +15,9 @@
 #include "sim/SimInternal.h"
 #include "support/SimHost.h"
 
+// One simulation step: the kernel runs at 60 Hz.
+constexpr float kStep = 1.0f / 60.0f;
+
 class SimStepFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 // Notes the step number and dt of each of its runs; may remove itself.
 class Recorder : public Sim::ITaskable {
 public:

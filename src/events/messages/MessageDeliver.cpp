@@ -65,3 +65,9 @@ void Post(M& message, const StaticData* staticData, bool queued)
 #define DUDAZA_MESSAGE5(C, k, d, t1, n1, t2, n2, t3, n3, t4, n4, t5, n5) \
     DUDAZA_IF_##d(DUDAZA_DELIVER(C, k, (data->n1, data->n2, data->n3, data->n4, data->n5)))
 #include "events/messages/MessageTable.def"
+#include "events/messages/MessageTableEnd.h"
+#undef DUDAZA_DELIVER
+#undef DUDAZA_STATIC
+#undef DUDAZA_F
+#undef DUDAZA_IF_DATA
+#undef DUDAZA_IF_NODATA
