@@ -16,9 +16,9 @@ struct GXHostCall {
 struct GXHostPrimitive;
 
 void GXHostRecord(const char* name, std::initializer_list<double> args = {});
+void GXHostRecordv(const char* name, const double* args, size_t count);
 // A pointer as the log keeps it: its address.
 inline double GXHostAddress(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
-void GXHostRecordv(const char* name, const double* args, size_t count);
 const std::vector<GXHostCall>& GXHostCalls();
 // Empties the call log and the recorder's log of primitives.
 void GXHostClearLog();
