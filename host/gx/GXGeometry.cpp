@@ -6,8 +6,6 @@
 #include "host/gx/GXHostWrite.h"
 
 namespace {
-double Address(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
-
 template <typename... T>
 void Vertex(const char* name, T... values) {
     const double args[] = {double(values)...};
@@ -62,7 +60,7 @@ void GXSetVtxAttrFmtv(GXVtxFmt fmt, const GXVtxAttrFmtList* list) {
 }
 
 void GXSetArray(GXAttr attr, const void* base, u8 stride) {
-    GXHostRecord("GXSetArray", {double(attr), Address(base), double(stride)});
+    GXHostRecord("GXSetArray", {double(attr), GXHostAddress(base), double(stride)});
     if (attr >= GX_VA_MAX_ATTR) return;
     GXHostEmit(GXEncode(GX_OP_ARRAY, {GXHostFmtSlot(attr), u32(reinterpret_cast<uintptr_t>(base)), stride}));
 }

@@ -25,7 +25,7 @@ u32 sDumped = 0;
 std::string sDumpFailure;  // the first frame of the dump that could not be written
 u32 sLastFlip = 0;
 bool sAnyShown = false;
-std::thread::id sOwner;
+std::thread::id sOutputThread;
 std::mutex sDumpLock;
 
 #if defined(ZYL_HAVE_SDL2)
@@ -149,7 +149,7 @@ void Dump() {
 // A frame the display took since the last look goes to the window, from the
 // thread the output belongs to (the one that runs the frames).
 void Service() {
-    if (std::this_thread::get_id() != sOwner || !WindowOpen()) return;
+    if (std::this_thread::get_id() != sOutputThread || !WindowOpen()) return;
     const u32 flip = VIHostFlipCount();
     if (sAnyShown && flip == sLastFlip) return;
     sAnyShown = true, sLastFlip = flip;
@@ -171,7 +171,7 @@ bool GXHostSetFrameOutput(const GXHostFrameOutputSettings& settings) {
         sDumpFailure.clear();
     }
     sAnyShown = false;
-    sOwner = std::this_thread::get_id();
+    sOutputThread = std::this_thread::get_id();
     VIHostSetFlipHook(settings.frameDump.empty() ? nullptr : Dump);
     VIHostSetWaitHook(nullptr);
     if (!settings.frameDump.empty()) {

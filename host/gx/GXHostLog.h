@@ -4,6 +4,7 @@
 // the game program turns it off.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct GXHostPrimitive;
 
 void GXHostRecord(const char* name, std::initializer_list<double> args = {});
 void GXHostRecordv(const char* name, const double* args, size_t count);
+// A pointer as the log keeps it: its address.
+inline double GXHostAddress(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
 const std::vector<GXHostCall>& GXHostCalls();
 // Empties the call log and the recorder's log of primitives.
 void GXHostClearLog();

@@ -15,7 +15,7 @@
 namespace {
 
 // The list being recorded: a refused begin records into nothing.
-bool sRecording = false;
+bool sRecordingList = false;
 u8* sList = nullptr;
 u32 sListSize = 0, sListPos = 0;
 bool sListFailed = false;
@@ -30,7 +30,7 @@ GXHostVtxFmt sCpuFmt[GX_MAX_VTXFMT];
 u32 sFaults = 0;
 
 void TargetWrite(const u8* data, u32 size) {
-    if (!sRecording) {
+    if (!sRecordingList) {
         GXHostFifoWrite(data, size);
         return;
     }
@@ -108,7 +108,7 @@ void GXHostEndPrimitive() {
 
 void GXHostResetStream() {
     GXHostResetFifo();
-    sRecording = sListFailed = false;
+    sRecordingList = sListFailed = false;
     sList = nullptr;
     sListSize = sListPos = 0;
     sPrimOpen = false;
@@ -123,12 +123,12 @@ void GXHostResetStream() {
 void GXBeginDisplayList(void* list, u32 size) {
     GXHostRecord("GXBeginDisplayList", {double(reinterpret_cast<uintptr_t>(list)), double(size)});
     if (sPrimOpen) GXHostEndPrimitive();
-    if (sRecording) {
+    if (sRecordingList) {
         GXHostFault("GX: GXBeginDisplayList while a list is recording; that list is lost");
         sListFailed = true;
         return;
     }
-    sRecording = true;
+    sRecordingList = true;
     sListPos = 0;
     if (!list || (reinterpret_cast<uintptr_t>(list) & 31) || size == 0 || (size & 31)) {
         GXHostFault("GX: GXBeginDisplayList refused: the list must be 32-byte aligned and a multiple of 32 bytes");
@@ -145,9 +145,9 @@ void GXBeginDisplayList(void* list, u32 size) {
 u32 GXEndDisplayList() {
     GXHostRecord("GXEndDisplayList");
     // Without a recording there is nothing to end: nothing is written.
-    if (!sRecording) return 0;
+    if (!sRecordingList) return 0;
     if (sPrimOpen) GXHostEndPrimitive();
-    sRecording = false;
+    sRecordingList = false;
     if (sListFailed) return 0;
     while (sListPos & 31) sList[sListPos++] = GX_OP_NOP;  // fits: the size is a multiple of 32
     return sListPos;

@@ -6,15 +6,10 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostWrite.h"
 
-namespace {
-u32 ColourBits(GXColor c) { return u32(c.r) << 24 | u32(c.g) << 16 | u32(c.b) << 8 | c.a; }
-double Address(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
-}  // namespace
-
 void GXSetFog(GXFogType type, f32 startZ, f32 endZ, f32 nearZ, f32 farZ, GXColor colour) {
     GXHostRecord("GXSetFog", {double(type), startZ, endZ, nearZ, farZ, double(colour.r), double(colour.g),
                               double(colour.b), double(colour.a)});
-    GXHostEmit(GXEncode(GX_OP_FOG, {type, startZ, endZ, nearZ, farZ, ColourBits(colour)}));
+    GXHostEmit(GXEncode(GX_OP_FOG, {type, startZ, endZ, nearZ, farZ, GXColourField(colour)}));
 }
 
 void GXSetBlendMode(GXBlendMode type, GXBlendFactor src, GXBlendFactor dst, GXLogicOp op) {
@@ -93,7 +88,7 @@ void GXSetCopyFilter(GXBool antiAlias, const u8 samplePattern[12][2], GXBool ver
 
 void GXSetCopyClear(GXColor colour, u32 clearZ) {
     GXHostRecord("GXSetCopyClear", {double(colour.r), double(colour.g), double(colour.b), double(colour.a), double(clearZ)});
-    GXHostEmit(GXEncode(GX_OP_COPYCLEAR, {ColourBits(colour), clearZ & 0xFFFFFF}));
+    GXHostEmit(GXEncode(GX_OP_COPYCLEAR, {GXColourField(colour), clearZ & 0xFFFFFF}));
 }
 
 void GXSetTexCopySrc(u16 left, u16 top, u16 width, u16 height) {
@@ -107,7 +102,7 @@ void GXSetTexCopyDst(u16 width, u16 height, GXTexFmt format, GXBool boxFilter) {
 }
 
 void GXCopyTex(void* dest, GXBool clear) {
-    GXHostRecord("GXCopyTex", {Address(dest), double(clear)});
+    GXHostRecord("GXCopyTex", {GXHostAddress(dest), double(clear)});
     GXHostEmit(GXEncode(GX_OP_COPYTEX, {u32(reinterpret_cast<uintptr_t>(dest)), clear}));
 }
 
@@ -136,7 +131,7 @@ f32 GXGetYScaleFactor(u16 efbHeight, u16 xfbHeight) {
 }
 
 void GXCopyDisp(void* dest, GXBool clear) {
-    GXHostRecord("GXCopyDisp", {Address(dest), double(clear)});
+    GXHostRecord("GXCopyDisp", {GXHostAddress(dest), double(clear)});
     GXHostEmit(GXEncode(GX_OP_COPYDISP, {u32(reinterpret_cast<uintptr_t>(dest)), clear}));
 }
 

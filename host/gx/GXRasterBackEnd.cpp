@@ -135,7 +135,7 @@ struct Batch : Work {
 };
 
 // Whether pixel rectangle `a` (x0, y0, x1, y1, exclusive) lies inside `b`.
-bool Inside(const s32* a, const s32* b) { return a[0] >= b[0] && a[1] >= b[1] && a[2] <= b[2] && a[3] <= b[3]; }
+bool RectInside(const s32* a, const s32* b) { return a[0] >= b[0] && a[1] >= b[1] && a[2] <= b[2] && a[3] <= b[3]; }
 bool Touches(u32 tile, const s32* r) {
     const s32 x0 = s32(tile % GX_RASTER_TILES_X * GX_RASTER_TILE), y0 = s32(tile / GX_RASTER_TILES_X * GX_RASTER_TILE);
     return r[0] < r[2] && r[1] < r[3] && r[0] < x0 + s32(GX_RASTER_TILE) && x0 < r[2] && r[1] < y0 + s32(GX_RASTER_TILE) &&
@@ -277,7 +277,7 @@ private:
         Batch& b = mBatches[mFilling];
         // A batch holds one fill, before its triangles; a fill that covers
         // the one waiting takes its place.
-        if (!b.triangles.empty() || !b.primitives.empty() || (b.fill && !Inside(b.fillArea.rect, f.rect))) submit();
+        if (!b.triangles.empty() || !b.primitives.empty() || (b.fill && !RectInside(b.fillArea.rect, f.rect))) submit();
         if (mHeadless) forgetCovered(f.rect);
         Batch& next = mBatches[mFilling];
         next.fill = true, next.fillArea = f;
@@ -377,7 +377,7 @@ private:
             // a batch all inside `rect` are forgotten whole, else they are
             // set up to be forgotten triangle by triangle.
             if (std::all_of(w->primitives.begin(), w->primitives.end(),
-                            [&](const KeptPrimitive& p) { return Inside(w->draws[p.draw].clip, rect); })) {
+                            [&](const KeptPrimitive& p) { return RectInside(w->draws[p.draw].clip, rect); })) {
                 w->primitives.clear();
                 w->states.clear();
                 w->vertices = 0;
@@ -385,8 +385,8 @@ private:
                 w->setUpKept();
             }
             for (std::vector<u32>& bin : w->bins)
-                std::erase_if(bin, [&](u32 t) { return Inside(w->triangles[t].box, rect); });
-            if (w->fill && Inside(w->fillArea.rect, rect)) w->fill = false;
+                std::erase_if(bin, [&](u32 t) { return RectInside(w->triangles[t].box, rect); });
+            if (w->fill && RectInside(w->fillArea.rect, rect)) w->fill = false;
             if (!w->idle()) mKept[kept++] = std::move(w);
             else recycle(std::move(w));
         }

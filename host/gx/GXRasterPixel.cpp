@@ -12,10 +12,10 @@
 
 namespace {
 
-u8 Byte(f32 v) { return std::isfinite(v) ? u8(GXRasterRound(std::clamp(v, 0.0f, 255.0f))) : 0; }
+u8 ChannelByte(f32 v) { return std::isfinite(v) ? u8(GXRasterRound(std::clamp(v, 0.0f, 255.0f))) : 0; }
 
 // All four lanes of a quad's mask bits (pixel p in lane p).
-__m128i Lanes(u32 mask) {
+__m128i MaskLanes(u32 mask) {
     const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
     return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(s32(mask)), bit), bit);
 }
@@ -63,7 +63,7 @@ __m128i QuadDepth(__m128 zf, u32 pixelFmt) {
     if (d.zUpdate && mask) {
         // The quad lies within one tile, so rewriting its other pixels
         // unchanged races with no other worker.
-        const __m128i write = Lanes(mask);
+        const __m128i write = MaskLanes(mask);
         const __m128i out = _mm_or_si128(_mm_and_si128(write, z), _mm_andnot_si128(write, old));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(stored), out);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(stored + GX_EFB_WIDTH), _mm_unpackhi_epi64(out, out));
@@ -73,7 +73,7 @@ __m128i QuadDepth(__m128 zf, u32 pixelFmt) {
 
 // A quad's four barycentric weights for one vertex: its edge values times
 // 1 / area, each in double and then rounded to single precision.
-__m128 Weights(__m128i e, __m128d invArea) {
+__m128 BarycentricWeights(__m128i e, __m128d invArea) {
     const __m128d lo = _mm_mul_pd(_mm_cvtepi32_pd(e), invArea);
     const __m128d hi = _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(e, e)), invArea);
     return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
@@ -131,7 +131,7 @@ public:
                         v[k] = (weight[0][p] * t.colour[0][c][k] + weight[1][p] * t.colour[1][c][k] +
                                 weight[2][p] * t.colour[2][c][k]) /
                                invW;
-                    in.channel[c][p] = {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])};
+                    in.channel[c][p] = {ChannelByte(v[0]), ChannelByte(v[1]), ChannelByte(v[2]), ChannelByte(v[3])};
                 }
             }
         }
@@ -217,7 +217,9 @@ void GXRasterDrawTile(const GXRasterTriangle& t, const GXRasterDraw& d, u32 tile
                                                                    _mm_cmpgt_epi32(e[1], threshold[1])),
                                                      _mm_cmpgt_epi32(e[2], threshold[2]));
                 const u32 mask = u32(_mm_movemask_ps(_mm_castsi128_ps(inside))) & box(qx, qy);
-                if (mask) shader.shade(qx, qy, mask, Weights(e[1], ia), Weights(e[2], ia), Weights(e[0], ia));
+                if (mask)
+                    shader.shade(qx, qy, mask, BarycentricWeights(e[1], ia), BarycentricWeights(e[2], ia),
+                                 BarycentricWeights(e[0], ia));
                 for (u32 i = 0; i < 3; ++i) e[i] = _mm_add_epi32(e[i], stepX[i]);
             }
         }

@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Vec {
+struct Vec3 {
     f32 x, y, z;
 };
-f32 Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Normalised(Vec v) {
+f32 Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Normalised(Vec3 v) {
     const f32 length = std::sqrt(Dot(v, v));
-    return length > 0 ? Vec{v.x / length, v.y / length, v.z / length} : v;
+    return length > 0 ? Vec3{v.x / length, v.y / length, v.z / length} : v;
 }
 
 // Rows of a 3 x 4 matrix held by id (3 rows per id step of 1); ids too close
@@ -30,8 +30,8 @@ void Apply34(const f32 (*m)[4], const f32 in[4], u32 rows, f32* out) {
 f32 Channel(u32 rgba, u32 i) { return f32((rgba >> (24 - 8 * i)) & 0xFF); }
 
 // One light's contribution factor (diffuse times attenuation) at a vertex.
-f32 LightFactor(const GXHostLight& light, const u8* ctrl, Vec p, Vec n) {
-    Vec l{light.pos[0] - p.x, light.pos[1] - p.y, light.pos[2] - p.z};
+f32 LightFactor(const GXHostLight& light, const u8* ctrl, Vec3 p, Vec3 n) {
+    Vec3 l{light.pos[0] - p.x, light.pos[1] - p.y, light.pos[2] - p.z};
     const f32 distance = std::sqrt(Dot(l, l));
     if (distance > 0) l = {l.x / distance, l.y / distance, l.z / distance};
     const f32 nl = Dot(n, l);
@@ -41,13 +41,13 @@ f32 LightFactor(const GXHostLight& light, const u8* ctrl, Vec p, Vec n) {
     f32 attenuation = 1;
     if (ctrl[5] == GX_AF_SPOT) {
         // The angle from the light's direction to the vertex, then distance.
-        const f32 c = std::max(0.0f, -Dot(l, Vec{light.dir[0], light.dir[1], light.dir[2]}));
+        const f32 c = std::max(0.0f, -Dot(l, Vec3{light.dir[0], light.dir[1], light.dir[2]}));
         const f32 angle = std::max(0.0f, light.a[0] + light.a[1] * c + light.a[2] * c * c);
         const f32 fall = light.k[0] + light.k[1] * distance + light.k[2] * distance * distance;
         attenuation = fall > 0 ? angle / fall : 0;
     } else if (ctrl[5] == GX_AF_SPEC) {
         // The direction holds the half-angle vector.
-        const Vec h = Normalised(Vec{light.dir[0], light.dir[1], light.dir[2]});
+        const Vec3 h = Normalised(Vec3{light.dir[0], light.dir[1], light.dir[2]});
         const f32 c = nl > 0 ? std::max(0.0f, Dot(n, h)) : 0.0f;
         const f32 angle = std::max(0.0f, light.a[0] + light.a[1] * c + light.a[2] * c * c);
         const f32 fall = light.k[0] + light.k[1] * c + light.k[2] * c * c;
@@ -58,7 +58,7 @@ f32 LightFactor(const GXHostLight& light, const u8* ctrl, Vec p, Vec n) {
 
 // Lights components [first, first + count) of channel c (0 or 1) with the
 // controls of one half (colour or alpha).
-void LightHalf(const GXHostState& s, const u8* ctrl, u32 c, const GXHostVertex& v, Vec p, Vec n, u32 first,
+void LightHalf(const GXHostState& s, const u8* ctrl, u32 c, const GXHostVertex& v, Vec3 p, Vec3 n, u32 first,
                u32 count, f32* out) {
     const GXColor vc = v.colour[c];
     const f32 vertex[4] = {f32(vc.r), f32(vc.g), f32(vc.b), f32(vc.a)};
@@ -88,14 +88,14 @@ void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVert
     f32 eye[3];
     Apply34(Rows(s.matrixRows, pm, 64), obj, 3, eye);
     // The normal in eye space lights the channels; without them it is not needed.
-    Vec n{0, 0, 0};
+    Vec3 n{0, 0, 0};
     if (channels) {
         const f32(*nm)[3] = pm / 3 < 10 ? s.normalMtx[pm / 3] : nullptr;
         const f32* on = v.normal[0];
-        n = nm ? Vec{nm[0][0] * on[0] + nm[0][1] * on[1] + nm[0][2] * on[2],
+        n = nm ? Vec3{nm[0][0] * on[0] + nm[0][1] * on[1] + nm[0][2] * on[2],
                      nm[1][0] * on[0] + nm[1][1] * on[1] + nm[1][2] * on[2],
                      nm[2][0] * on[0] + nm[2][1] * on[1] + nm[2][2] * on[2]}
-               : Vec{on[0], on[1], on[2]};
+               : Vec3{on[0], on[1], on[2]};
         n = Normalised(n);
     }
 
@@ -111,7 +111,7 @@ void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVert
     }
     out->clip[2] = p[4] * eye[2] + p[5];
 
-    const Vec position{eye[0], eye[1], eye[2]};
+    const Vec3 position{eye[0], eye[1], eye[2]};
     for (u32 c = 0; c < 2; ++c) {
         if (!(channels & (1u << c))) {
             std::fill(out->colour[c], out->colour[c] + 4, 0.0f);
@@ -150,7 +150,7 @@ void GXRasterTransform(const GXHostState& s, const GXHostVertex& v, GXRasterVert
             t[0] = in[0], t[1] = in[1], t[2] = 1;
         }
         if (g[3]) {
-            const Vec unit = Normalised(Vec{t[0], t[1], t[2]});
+            const Vec3 unit = Normalised(Vec3{t[0], t[1], t[2]});
             t[0] = unit.x, t[1] = unit.y, t[2] = unit.z;
         }
         if (g[4] != GX_PTIDENTITY && g[4] >= GX_PTTEXMTX0) {

@@ -63,6 +63,9 @@ const char* GXHostOpLayout(u8 op);
 // Bytes the command takes, opcode included (0 when it is not a state command).
 u32 GXHostOpSize(u8 op);
 
+// A colour as one field: 0xRRGGBBAA.
+inline u32 GXColourField(GXColor c) { return u32(c.r) << 24 | u32(c.g) << 16 | u32(c.b) << 8 | c.a; }
+
 // Encodes a state command; the fields must match its layout.
 GXCommand GXEncode(GXHostOp op, std::initializer_list<GXField> fields);
 GXCommand GXEncodeFields(GXHostOp op, const GXField* fields, u32 count);

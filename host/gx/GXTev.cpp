@@ -4,10 +4,6 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostWrite.h"
 
-namespace {
-u32 ColourBits(GXColor c) { return u32(c.r) << 24 | u32(c.g) << 16 | u32(c.b) << 8 | c.a; }
-}  // namespace
-
 void GXSetNumTevStages(u8 count) {
     GXHostRecord("GXSetNumTevStages", {double(count)});
     GXHostEmit(GXEncode(GX_OP_NUMTEVSTAGES, {count}));
@@ -77,12 +73,12 @@ void GXSetTevOp(GXTevStageID stage, GXTevMode mode) {
 
 void GXSetTevColor(GXTevRegID reg, GXColor colour) {
     GXHostRecord("GXSetTevColor", {double(reg), double(colour.r), double(colour.g), double(colour.b), double(colour.a)});
-    GXHostEmit(GXEncode(GX_OP_TEVCOLOR, {reg, ColourBits(colour)}));
+    GXHostEmit(GXEncode(GX_OP_TEVCOLOR, {reg, GXColourField(colour)}));
 }
 
 void GXSetTevKColor(GXTevKColorID reg, GXColor colour) {
     GXHostRecord("GXSetTevKColor", {double(reg), double(colour.r), double(colour.g), double(colour.b), double(colour.a)});
-    GXHostEmit(GXEncode(GX_OP_TEVKCOLOR, {reg, ColourBits(colour)}));
+    GXHostEmit(GXEncode(GX_OP_TEVKCOLOR, {reg, GXColourField(colour)}));
 }
 
 void GXSetTevKColorSel(GXTevStageID stage, GXTevKColorSel sel) {

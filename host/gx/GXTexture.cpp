@@ -11,7 +11,6 @@
 
 namespace {
 
-double Address(const void* p) { return double(reinterpret_cast<uintptr_t>(p)); }
 u32 Bits(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p)); }
 
 // The library's own regions: one cache region per texture map, one palette
@@ -173,14 +172,14 @@ void GXInitTlutRegion(GXTlutRegion* region, u32 tmem, GXTlutSize size) {
 }
 
 GXTexRegionCallback GXSetTexRegionCallback(GXTexRegionCallback callback) {
-    GXHostRecord("GXSetTexRegionCallback", {Address(reinterpret_cast<const void*>(callback))});
+    GXHostRecord("GXSetTexRegionCallback", {GXHostAddress(reinterpret_cast<const void*>(callback))});
     GXTexRegionCallback old = sTexRegionCallback;
     sTexRegionCallback = callback ? callback : DefaultTexRegion;
     return old;
 }
 
 GXTlutRegionCallback GXSetTlutRegionCallback(GXTlutRegionCallback callback) {
-    GXHostRecord("GXSetTlutRegionCallback", {Address(reinterpret_cast<const void*>(callback))});
+    GXHostRecord("GXSetTlutRegionCallback", {GXHostAddress(reinterpret_cast<const void*>(callback))});
     GXTlutRegionCallback old = sTlutRegionCallback;
     sTlutRegionCallback = callback ? callback : DefaultTlutRegion;
     return old;

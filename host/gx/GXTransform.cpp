@@ -8,8 +8,6 @@
 
 namespace {
 
-u32 ColourBits(GXColor c) { return u32(c.r) << 24 | u32(c.g) << 16 | u32(c.b) << 8 | c.a; }
-
 // Logs and sends a matrix load: `rows` rows of four, or the 3x3 of a normal matrix.
 void LoadMatrix(const char* name, GXHostOp op, const Mtx m, u32 rows, u32 cols, u32 id, double extra = -1) {
     GXField fields[13];
@@ -94,7 +92,7 @@ namespace {
 void ChanColour(const char* name, GXHostOp op, GXChannelID chan, GXColor colour) {
     GXHostRecord(name, {double(chan), double(colour.r), double(colour.g), double(colour.b), double(colour.a)});
     const u32 index = chan == GX_COLOR1 || chan == GX_ALPHA1 || chan == GX_COLOR1A1 ? 1 : 0;
-    GXHostEmit(GXEncode(op, {index, ColourBits(colour)}));
+    GXHostEmit(GXEncode(op, {index, GXColourField(colour)}));
 }
 }  // namespace
 
@@ -132,7 +130,7 @@ void GXLoadLightObjImm(const GXLightObj* light, GXLightID id) {
     u32 index = 0;
     while (index < 8 && !(u32(id) & (1u << index))) ++index;
     if (index == 8) return;
-    GXHostEmit(GXEncode(GX_OP_LIGHT, {index, ColourBits(l.color), l.pos[0], l.pos[1], l.pos[2], l.dir[0],
+    GXHostEmit(GXEncode(GX_OP_LIGHT, {index, GXColourField(l.color), l.pos[0], l.pos[1], l.pos[2], l.dir[0],
                                       l.dir[1], l.dir[2], l.a[0], l.a[1], l.a[2], l.k[0], l.k[1], l.k[2]}));
 }
 

@@ -27,13 +27,13 @@ f32 Component(const u8* p, u32 type, u32 frac) {
 u32 ComponentBytes(u32 type) { return type == GX_U8 || type == GX_S8 ? 1 : type == GX_F32 ? 4 : 2; }
 
 // Widens an n-bit field to 8 bits by repeating its top bits.
-u8 Widen(u32 v, u32 bits) { return static_cast<u8>((v << (8 - bits)) | (v >> (2 * bits - 8))); }
+u8 WidenChannel(u32 v, u32 bits) { return static_cast<u8>((v << (8 - bits)) | (v >> (2 * bits - 8))); }
 
 GXColor Colour(const u8* p, u32 type) {
     switch (type) {
     case GX_RGB565: {
         const u16 v = GXHostRead<u16>(p);
-        return {Widen(v >> 11, 5), Widen((v >> 5) & 63, 6), Widen(v & 31, 5), 255};
+        return {WidenChannel(v >> 11, 5), WidenChannel((v >> 5) & 63, 6), WidenChannel(v & 31, 5), 255};
     }
     case GX_RGB8: return {p[0], p[1], p[2], 255};
     case GX_RGBA4: {
@@ -42,7 +42,8 @@ GXColor Colour(const u8* p, u32 type) {
     }
     case GX_RGBA6: {
         const u32 v = p[0] | (p[1] << 8) | (p[2] << 16);
-        return {Widen(v >> 18, 6), Widen((v >> 12) & 63, 6), Widen((v >> 6) & 63, 6), Widen(v & 63, 6)};
+        return {WidenChannel(v >> 18, 6), WidenChannel((v >> 12) & 63, 6), WidenChannel((v >> 6) & 63, 6),
+                WidenChannel(v & 63, 6)};
     }
     default: {  // RGBX8, RGBA8: 0xRRGGBBAA
         const u32 v = GXHostRead<u32>(p);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 namespace {
-u32 Address(const void* base, u32 offset) {
+u32 Relocate(const void* base, u32 offset) {
     return static_cast<u32>(reinterpret_cast<uintptr_t>(base)) + offset;
 }
 bool Bound(const TPLPalette* p) {
@@ -14,13 +14,13 @@ bool Bound(const TPLPalette* p) {
 
 void TPLBind(TPLPalette* palette) {
     if (palette->versionNumber != TPL_VERSION || Bound(palette)) return;
-    palette->descriptorArray = Address(palette, palette->descriptorArray);
+    palette->descriptorArray = Relocate(palette, palette->descriptorArray);
     TPLDescriptor* d = reinterpret_cast<TPLDescriptor*>(static_cast<uintptr_t>(palette->descriptorArray));
     for (u32 i = 0; i < palette->numDescriptors; ++i) {
-        d[i].textureHeader = Address(palette, d[i].textureHeader);
-        if (d[i].clutHeader) d[i].clutHeader = Address(palette, d[i].clutHeader);
+        d[i].textureHeader = Relocate(palette, d[i].textureHeader);
+        if (d[i].clutHeader) d[i].clutHeader = Relocate(palette, d[i].clutHeader);
         TPLHeader* h = reinterpret_cast<TPLHeader*>(static_cast<uintptr_t>(d[i].textureHeader));
-        h->data = Address(palette, h->data);
+        h->data = Relocate(palette, h->data);
     }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned int kOverrideChunk = 0x00034108u;
 
-void Swap(SceneryOverrideInfo* table, int count)
+void SwapOverrides(SceneryOverrideInfo* table, int count)
 {
     for (int i = 0; i < count; ++i) {
         TrackChunkSwap16(&table[i].SectionNumber);
@@ -46,7 +46,7 @@ int LoaderSceneryOverrideInfos(bChunk* chunk)
         OSReport("%s: Scenery overrides: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), refused);
         return 1;
     }
-    Swap(table, count);
+    SwapOverrides(table, count);
     SceneryOverrideInfoTable = table;
     NumSceneryOverrideInfos = count;
     BuildSceneryOverrideHashTable();
@@ -58,7 +58,7 @@ int UnloaderSceneryOverrideInfos(bChunk* chunk)
     if (chunk->GetID() != kOverrideChunk) return 0;
     auto* table = reinterpret_cast<SceneryOverrideInfo*>(chunk->GetData());
     if (table != SceneryOverrideInfoTable) return 1;  // a refused chunk was never taken in
-    Swap(table, NumSceneryOverrideInfos);
+    SwapOverrides(table, NumSceneryOverrideInfos);
     SceneryOverrideInfoTable = nullptr;
     NumSceneryOverrideInfos = 0;
     BuildSceneryOverrideHashTable();

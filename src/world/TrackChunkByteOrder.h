@@ -3,6 +3,8 @@
 // do; the calls stay to say which words a record holds.
 #pragma once
 
+#include <cstdint>
+
 #include "core/math/bEndian.h"
 
 constexpr bool kTrackChunksNeedSwap = __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__;
@@ -31,3 +33,6 @@ inline T TrackChunkValue(T value)
     }
     return value;
 }
+
+// Whether a record starts on a 4-byte boundary, as its words need to.
+inline bool TrackChunkAligned4(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3u) == 0; }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr unsigned int kTrackInfoChunk = 0x00034201u;
 
-void Swap(TrackInfo& t)
+void SwapTrackInfo(TrackInfo& t)
 {
     TrackChunkSwap32(&t.LocationNumber);
     TrackChunkSwap32(&t.LocationName);
@@ -89,7 +89,7 @@ int TrackInfo::LoaderTrackInfo(bChunk* chunk)
         OSReport("%s: Track info: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), refused);
         return 1;
     }
-    for (int i = 0; i < count; ++i) Swap(table[i]);
+    for (int i = 0; i < count; ++i) SwapTrackInfo(table[i]);
     TrackInfoTable = table;
     NumTrackInfo = count;
     return 1;

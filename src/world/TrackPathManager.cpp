@@ -24,9 +24,7 @@ constexpr unsigned int kZoneContainer = 0x80034147u;
 constexpr unsigned int kZoneChunk = 0x0003414Au;
 constexpr unsigned int kBarrierChunk = 0x0003414Du;
 
-bool IsAligned4(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3u) == 0; }
-
-bool Refuse(const bChunk* chunk, const char* why)
+bool RefusePaths(const bChunk* chunk, const char* why)
 {
     OSReport("%s: Track paths: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), why);
     return false;
@@ -53,16 +51,18 @@ bool CheckZones(bChunk* chunk)
     char* p = chunk->GetData();
     char* const end = p + chunk->GetSize();
     while (p < end) {
-        if (end - p < TrackPathZone::kHeaderSize || !IsAligned4(p)) return Refuse(chunk, "zone record cut short or misaligned");
+        if (end - p < TrackPathZone::kHeaderSize || !TrackChunkAligned4(p))
+            return RefusePaths(chunk, "zone record cut short or misaligned");
         const auto* z = reinterpret_cast<const TrackPathZone*>(p);
         const int type = TrackChunkValue(static_cast<int>(z->Type));
         const int points = TrackChunkValue(z->NumPoints);
         const int size = TrackChunkValue(z->MemoryImageSize);
-        if (type < 0 || type >= NUM_TRACK_PATH_ZONES) return Refuse(chunk, "zone type out of range");
-        if (points < 0 || points > TrackPathZone::kMaxPoints) return Refuse(chunk, "zone point count out of range");
+        if (type < 0 || type >= NUM_TRACK_PATH_ZONES) return RefusePaths(chunk, "zone type out of range");
+        if (points < 0 || points > TrackPathZone::kMaxPoints)
+            return RefusePaths(chunk, "zone point count out of range");
         if (size < TrackPathZone::GetRecordSize(points) || (size & 3) != 0)
-            return Refuse(chunk, "zone record size does not hold its points");
-        if (end - p < size) return Refuse(chunk, "zone record runs past the chunk");
+            return RefusePaths(chunk, "zone record size does not hold its points");
+        if (end - p < size) return RefusePaths(chunk, "zone record runs past the chunk");
         p += size;
     }
     return true;
@@ -91,7 +91,7 @@ bool CheckContainer(bChunk* chunk)
     while (p < end) {
         const auto* sub = reinterpret_cast<const bChunk*>(p);
         if (end - p < 8 || sub->GetSize() < 0 || end - p - 8 < sub->GetSize())
-            return Refuse(chunk, "sub-chunk runs past the container");
+            return RefusePaths(chunk, "sub-chunk runs past the container");
         p += 8 + sub->GetSize();
     }
     return true;
@@ -155,8 +155,8 @@ void TrackPathManager::LoadBarriers(bChunk* chunk)
 {
     const int size = chunk->GetSize();
     auto* barriers = reinterpret_cast<TrackPathBarrier*>(chunk->GetData());
-    if (size % static_cast<int>(sizeof(TrackPathBarrier)) != 0 || !IsAligned4(barriers)) {
-        Refuse(chunk, "size is not a whole number of barriers, or misaligned");
+    if (size % static_cast<int>(sizeof(TrackPathBarrier)) != 0 || !TrackChunkAligned4(barriers)) {
+        RefusePaths(chunk, "size is not a whole number of barriers, or misaligned");
         return;
     }
     const int count = size / static_cast<int>(sizeof(TrackPathBarrier));

@@ -15,7 +15,7 @@
 
 namespace {
 
-int Refuse(const bChunk* chunk, const char* why)
+int RefuseStreaming(const bChunk* chunk, const char* why)
 {
     OSReport("%s: Track streaming: chunk 0x%08x refused: %s\n", bDataFileBeingLoadedName(), chunk->GetID(), why);
     return 1;
@@ -76,7 +76,7 @@ int TrackStreamer::Loader(bChunk* chunk)
         for (unsigned int i = 0; i < count; ++i) SwapSection(&sections[i]);
         for (unsigned int i = 0; i < count; ++i) {
             TrackStreamingSection& s = sections[i];
-            if (!SectionFits(s)) return Refuse(chunk, "a section lies outside its file");
+            if (!SectionFits(s)) return RefuseStreaming(chunk, "a section lies outside its file");
             s.Status = TrackStreamingSection::UNLOADED;
             s.WasRendered = 0;
             s.CurrentlyVisible = 0;
@@ -92,7 +92,8 @@ int TrackStreamer::Loader(bChunk* chunk)
         return 1;
     }
     if (id == BCHUNK_TRACK_STREAMING_DISC_BUNDLES) {
-        if (!DiscBundlesFit(*this, chunk)) return Refuse(chunk, "a disc bundle does not fit its chunk or its sections");
+        if (!DiscBundlesFit(*this, chunk))
+            return RefuseStreaming(chunk, "a disc bundle does not fit its chunk or its sections");
         char* p = chunk->GetData();
         char* end = p + chunk->GetSize();
         while (p < end) {
@@ -113,7 +114,7 @@ int TrackStreamer::Loader(bChunk* chunk)
         return 1;
     }
     if (id == BCHUNK_TRACK_STREAMING_INFO) {
-        if (chunk->GetSize() < static_cast<int>(sizeof(TrackStreamingInfo))) return Refuse(chunk, "too short");
+        if (chunk->GetSize() < static_cast<int>(sizeof(TrackStreamingInfo))) return RefuseStreaming(chunk, "too short");
         pInfo = reinterpret_cast<TrackStreamingInfo*>(chunk->GetData());
         for (int& size : pInfo->FileSize) TrackChunkSwap32(&size);
         return 1;

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsAligned4(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3u) == 0; }
-
 // Reports a refused chunk; returns false for the caller to pass on.
 bool Refuse(const bChunk* chunk, const char* why)
 {
@@ -26,7 +24,7 @@ bool Refuse(const bChunk* chunk, const char* why)
 
 bool CheckInfo(bChunk* sub)
 {
-    if (sub->GetSize() < static_cast<int>(sizeof(VisibleSectionManagerInfo)) || !IsAligned4(sub->GetData()))
+    if (sub->GetSize() < static_cast<int>(sizeof(VisibleSectionManagerInfo)) || !TrackChunkAligned4(sub->GetData()))
         return Refuse(sub, "info record cut short or misaligned");
     const auto* info = reinterpret_cast<const VisibleSectionManagerInfo*>(sub->GetData());
     const int n = TrackChunkValue(info->NumSections);
@@ -39,7 +37,7 @@ bool CheckBoundaries(bChunk* sub)
     char* p = sub->GetData();
     char* const end = p + sub->GetSize();
     while (p < end) {
-        if (end - p < VisibleSectionBoundary::kHeaderSize || !IsAligned4(p))
+        if (end - p < VisibleSectionBoundary::kHeaderSize || !TrackChunkAligned4(p))
             return Refuse(sub, "boundary record cut short or misaligned");
         const auto* b = reinterpret_cast<const VisibleSectionBoundary*>(p);
         if (b->NumPoints < 0 || b->NumPoints > VisibleSectionBoundary::kMaxPoints)
@@ -56,7 +54,7 @@ bool CheckDrivables(bChunk* sub)
     char* p = sub->GetData();
     char* const end = p + sub->GetSize();
     while (p < end) {
-        if (end - p < DrivableScenerySection::GetRecordSize(0) || !IsAligned4(p))
+        if (end - p < DrivableScenerySection::GetRecordSize(0) || !TrackChunkAligned4(p))
             return Refuse(sub, "drivable section record cut short or misaligned");
         const auto* s = reinterpret_cast<const DrivableScenerySection*>(p);
         const int max = s->MaxVisibleSections;
@@ -72,7 +70,7 @@ bool CheckDrivables(bChunk* sub)
 
 bool CheckLoadingSections(bChunk* sub)
 {
-    if (!IsAligned4(sub->GetData())) return Refuse(sub, "loading sections misaligned");
+    if (!TrackChunkAligned4(sub->GetData())) return Refuse(sub, "loading sections misaligned");
     const auto* l = reinterpret_cast<const LoadingSection*>(sub->GetData());
     for (int i = 0, n = sub->GetSize() / static_cast<int>(sizeof(LoadingSection)); i < n; ++i) {
         const int drivables = TrackChunkValue(l[i].NumDrivableSections);
@@ -91,12 +89,12 @@ bool CheckElevPolys(bChunk* sub)
 }
 
 // The sub-chunks tile the container and each holds what it claims.
-bool CheckContainer(bChunk* chunk)
+bool CheckVisibleContainer(bChunk* chunk)
 {
     char* const end = reinterpret_cast<char*>(chunk->GetNext());
     for (bChunk* sub = chunk->GetFirstChunk(); reinterpret_cast<char*>(sub) < end; sub = sub->GetNext()) {
         const intptr_t room = end - reinterpret_cast<char*>(sub);
-        if (room < 8 || !IsAligned4(sub)) return Refuse(chunk, "sub-chunk header past the end or misaligned");
+        if (room < 8 || !TrackChunkAligned4(sub)) return Refuse(chunk, "sub-chunk header past the end or misaligned");
         if (sub->GetSize() < 0 || sub->GetSize() > room - 8) return Refuse(chunk, "sub-chunk runs past the container");
         bool ok = true;
         switch (sub->GetID()) {
@@ -114,7 +112,7 @@ bool CheckContainer(bChunk* chunk)
 
 bool CheckOverlay(bChunk* chunk)
 {
-    if (chunk->GetSize() < VisibleSectionOverlay::kHeaderSize || !IsAligned4(chunk->GetData()))
+    if (chunk->GetSize() < VisibleSectionOverlay::kHeaderSize || !TrackChunkAligned4(chunk->GetData()))
         return Refuse(chunk, "overlay cut short or misaligned");
     const auto* overlay = reinterpret_cast<const VisibleSectionOverlay*>(chunk->GetData());
     const int n = TrackChunkValue(overlay->NumEntries);
@@ -173,7 +171,7 @@ int VisibleSectionManager::Loader(bChunk* chunk)
 
 int VisibleSectionManager::LoadContainer(bChunk* chunk)
 {
-    if (!CheckContainer(chunk)) return 1;
+    if (!CheckVisibleContainer(chunk)) return 1;
     char* const end = reinterpret_cast<char*>(chunk->GetNext());
     for (bChunk* sub = chunk->GetFirstChunk(); reinterpret_cast<char*>(sub) < end; sub = sub->GetNext()) {
         char* p = sub->GetData();

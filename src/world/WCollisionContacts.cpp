@@ -5,7 +5,6 @@
 #include "physics/dynamics/DynamicsVector.h"
 #include "world/WCollisionMgr.h"
 
-using namespace Dynamics::Vec;
 using Dynamics::Collision::Geometry;
 
 namespace {
@@ -19,6 +18,7 @@ constexpr float kDiagonals[4][2][3] = {
 
 UMath::Vector3 Corner(const Geometry& g, const float* sign)
 {
+    using namespace Dynamics::Vec;
     UMath::Vector3 c = XYZ(g.mPosition);
     const float half[3] = {g.mDimension.x, g.mDimension.y, g.mDimension.z};
     for (int k = 0; k < 3; ++k) c = Add(c, Scale(g.mNormal[k], sign[k] * half[k]));
@@ -29,6 +29,7 @@ UMath::Vector3 Corner(const Geometry& g, const float* sign)
 bool WCollisionMgr::Collide(Geometry* geometry, const WCollisionInstanceCacheList* instances,
                             ICollisionHandler* handler, void* userData)
 {
+    using namespace Dynamics::Vec;
     if (geometry == nullptr || instances == nullptr || instances->empty()) return false;
     bool result = false;
     UMath::Vector3 push{0.0f, 0.0f, 0.0f};

@@ -12,8 +12,6 @@
 #include "world/WGridMaker.h"
 #include "world/WWorldMath.h"
 
-using namespace Dynamics::Vec;
-
 namespace {
 bool HasGrid() { return WGridMaker::fgGridMaker != nullptr && WGridMaker::fgGridMaker->fGrid != nullptr; }
 
@@ -61,6 +59,7 @@ bool WCollisionMgr::GetWorldHeightAtPointRigorous(const UMath::Vector3& point, f
 void WCollisionMgr::BuildGeomFromWorldObb(const WCollisionObject& object, float, Dynamics::Collision::Geometry& geometry,
                                           UMath::Vector3& velocity)
 {
+    using namespace Dynamics::Vec;
     // The box stands on its foot (fPosRadius: centre x and z, bottom y): its
     // centre is half its height up its own axis. World boxes do not move.
     UMath::Matrix4 m;
@@ -75,6 +74,7 @@ void WCollisionMgr::BuildGeomFromWorldObb(const WCollisionObject& object, float,
 bool WCollisionMgr::Collide(Dynamics::Collision::Geometry* geometry, const WCollisionBarrierList* barriers,
                             ICollisionHandler* handler, void* userData, bool forceFacing)
 {
+    using namespace Dynamics::Vec;
     using Dynamics::Collision::Geometry;
     if (geometry == nullptr || barriers == nullptr || barriers->empty()) return false;
     bool result = false;

@@ -32,13 +32,13 @@ constexpr int kMaxAvoidables = 16;
 float Cross2(const V2& a, const V2& b) { return a.x * b.y - a.y * b.x; }
 float Dot2(const V2& a, const V2& b) { return a.x * b.x + a.y * b.y; }
 float Dot3(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 Sub3(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V2 XZ(const V3& v) { return {v.x, v.z}; }
 V3 Row(const UMath::Vector4& v) { return {v.x, v.y, v.z}; }
 V2 Sub2(const V2& a, const V2& b) { return {a.x - b.x, a.y - b.y}; }
 float Min(float a, float b) { return a < b ? a : b; }
 float Max(float a, float b) { return a > b ? a : b; }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float Clamped(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // The point `offset` metres right of the cookie's centre.
 V2 Across(const NavCookie& c, float offset) { return {c.Centre.x + c.Forward.y * offset, c.Centre.z - c.Forward.x * offset}; }
 const IRigidBody* BodyOf(const IVehicleAI* ai)
@@ -51,7 +51,7 @@ const IRigidBody* BodyOf(const IVehicleAI* ai)
 
 float TimeToClosestApproach(const V3& posA, const V3& velA, const V3& posB, const V3& velB, float* closing)
 {
-    const V3 dp = Sub(posB, posA), dv = Sub(velB, velA);
+    const V3 dp = Sub3(posB, posA), dv = Sub3(velB, velA);
     const float l = std::sqrt(Dot3(dp, dp));
     if (closing != nullptr) *closing = l > 0.0f ? -Dot3(dp, dv) / l : 0.0f;
     const float dvdv = Dot3(dv, dv);
@@ -96,7 +96,7 @@ bool WRoadNav::CookieCutter(NavCookie& cookie, const V3& point, float radius, bo
                            (cookie.RightOffset - newLeft);
         cookie.LeftOffset = newLeft;
     }
-    cookie.LineParam = Clamp(cookie.LineParam, 0.0f, 1.0f);
+    cookie.LineParam = Clamped(cookie.LineParam, 0.0f, 1.0f);
     return true;
 }
 
@@ -251,7 +251,7 @@ void WRoadNav::HolePunchAvoidables(NavCookie* cookies, int count, float currentO
             pos = {pos.x - 6.0f * hisForward.x, pos.y - 6.0f * hisForward.y, pos.z - 6.0f * hisForward.z};
             dim.x = dim.z = 1.8f;
         }
-        const V3 to = Sub(pos, myPos);
+        const V3 to = Sub3(pos, myPos);
         const float hisExtent =
             0.5f + dim.x + dim.z * std::fabs(Dot2(XZ(hisForward), F)) + dim.x * std::fabs(Dot2(XZ(hisRight), F));
         const float myExtent = 0.5f + myDim.x + myDim.z;
@@ -301,7 +301,7 @@ void WRoadNav::HolePunchAvoidables(NavCookie* cookies, int count, float currentO
             best = k;
             fOccludingTrailSpeed = trailing;
         }
-        const float t = Clamp(approach, 0.0f, 1.0f);
+        const float t = Clamped(approach, 0.0f, 1.0f);
         const float offsetChange = lateralSpeed * t;
         float extraWidth = (1.0f - 0.8f) * offsetChange;
         V3 cut = impact;
@@ -322,12 +322,12 @@ void WRoadNav::HolePunchAvoidables(NavCookie* cookies, int count, float currentO
         float newOffset = currentOffset + deltaOffset * 0.2f * t * close + 2.0f * Cross2(navForward, K.Forward);
         if (linepass) {
             const float line = K.LeftOffset + K.LineParam * (K.RightOffset - K.LeftOffset);
-            newOffset += Clamp(line - hisOffset, -0.5f, 0.5f);
+            newOffset += Clamped(line - hisOffset, -0.5f, 0.5f);
         }
         const float safety = close * (drag ? 0.8f : (heTraffic ? 2.2f : 1.0f));
         const float roomRight = K.RightOffset - hisOffset - halfWidth;
         const float roomLeft = hisOffset - halfWidth - K.LeftOffset;
-        if (linepass) newOffset += Clamp(Min(roomRight, 5.0f) - Min(roomLeft, 5.0f), -1.0f, 1.0f);
+        if (linepass) newOffset += Clamped(Min(roomRight, 5.0f) - Min(roomLeft, 5.0f), -1.0f, 1.0f);
         const float need = safety + fVehicleHalfWidth;
         const bool fitsRight = roomRight > need, fitsLeft = roomLeft > need;
         const bool passLeft = fitsRight != fitsLeft ? fitsLeft : newOffset < hisOffset;

@@ -10,14 +10,14 @@
 namespace {
 
 using V2 = UMath::Vector2;
-V2 Sub(const V2& a, const V2& b) { return {a.x - b.x, a.y - b.y}; }
-float Cross(const V2& a, const V2& b) { return a.x * b.y - a.y * b.x; }
-float Dot(const V2& a, const V2& b) { return a.x * b.x + a.y * b.y; }
-V2 XZ(const UMath::Vector3& v) { return {v.x, v.z}; }
+V2 SubXZ(const V2& a, const V2& b) { return {a.x - b.x, a.y - b.y}; }
+float CrossXZ(const V2& a, const V2& b) { return a.x * b.y - a.y * b.x; }
+float DotXZ(const V2& a, const V2& b) { return a.x * b.x + a.y * b.y; }
+V2 ToXZ(const UMath::Vector3& v) { return {v.x, v.z}; }
 // A zero vector normalises to (1, 0).
 V2 Normalize(const V2& v)
 {
-    const float l = std::sqrt(Dot(v, v));
+    const float l = std::sqrt(DotXZ(v, v));
     return l > 0.0f ? V2{v.x / l, v.y / l} : V2{1.0f, 0.0f};
 }
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -67,7 +67,7 @@ void WRoadNav::UpdateCookieTrail(float spacing)
         cookie.Length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (cookie.Length < spacing) return;
         // Moved back against the trail: start a new one.
-        if (Dot({d.x, d.z}, newest.Forward) < -0.99f) ClearCookieTrail();
+        if (DotXZ({d.x, d.z}, newest.Forward) < -0.99f) ClearCookieTrail();
     }
     cookie.Flags = 0;
     cookie.Centre = fPosition;
@@ -75,19 +75,19 @@ void WRoadNav::UpdateCookieTrail(float spacing)
     cookie.SegmentNodeInd = static_cast<unsigned short>(fNodeInd & 1);
     cookie.SegmentNumber = static_cast<unsigned short>(fSegmentInd & 0x7FFF);
     cookie.SetSegmentParameter(fSegTime);
-    cookie.Left = XZ(GetLeftPosition());
-    cookie.Right = XZ(GetRightPosition());
+    cookie.Left = ToXZ(GetLeftPosition());
+    cookie.Right = ToXZ(GetRightPosition());
     // The lane lines lie along the segment's own right vector; a navigator
     // heading to the segment's first node has them the other way round, and
     // a cookie facing back would make every next one clear the trail.
-    const V2 travel = XZ(fForwardVector);
-    const V2 across = Sub(cookie.Right, cookie.Left);
-    if (Dot({-across.y, across.x}, travel) < 0.0f) std::swap(cookie.Left, cookie.Right);
-    const V2 p = XZ(fPosition);
-    const V2 l = Sub(cookie.Left, p), r = Sub(cookie.Right, p), w = Sub(r, l);
+    const V2 travel = ToXZ(fForwardVector);
+    const V2 across = SubXZ(cookie.Right, cookie.Left);
+    if (DotXZ({-across.y, across.x}, travel) < 0.0f) std::swap(cookie.Left, cookie.Right);
+    const V2 p = ToXZ(fPosition);
+    const V2 l = SubXZ(cookie.Left, p), r = SubXZ(cookie.Right, p), w = SubXZ(r, l);
     cookie.Forward = Normalize({-w.y, w.x});
-    cookie.LeftOffset = Cross(l, cookie.Forward);
-    cookie.RightOffset = Cross(r, cookie.Forward);
+    cookie.LeftOffset = CrossXZ(l, cookie.Forward);
+    cookie.RightOffset = CrossXZ(r, cookie.Forward);
     const float width = cookie.RightOffset - cookie.LeftOffset;
     if (width == 0.0f) {
         cookie.LineParam = 0.5f;
@@ -96,7 +96,7 @@ void WRoadNav::UpdateCookieTrail(float spacing)
     } else {
         const V2 q = pCookieTrail->Newest().get_line_position();
         const V2 across = {cookie.Forward.y, -cookie.Forward.x};
-        cookie.LineParam = Clamp01(Dot(Sub(q, cookie.Left), across) / width);
+        cookie.LineParam = Clamp01(DotXZ(SubXZ(q, cookie.Left), across) / width);
     }
     if (count == 0) mCurrentCookie = cookie;
     if (pCookieTrail->IsFull()) nCookieIndex = nCookieIndex > 0 ? nCookieIndex - 1 : 0;
@@ -114,9 +114,9 @@ int WRoadNav::ClosestCookieAhead(const UMath::Vector3& pos, const NavCookie* coo
     float takenDistSq = 0.0f, previous = 0.0f;
     for (int i = 0; i < count; ++i) {
         const NavCookie& c = cookies != nullptr ? cookies[i] : pCookieTrail->NthOldest(i);
-        const V2 d = Sub(XZ(pos), XZ(c.Centre));
-        const float s = Dot(c.Forward, d);
-        const float distSq = Dot(d, d);
+        const V2 d = SubXZ(ToXZ(pos), ToXZ(c.Centre));
+        const float s = DotXZ(c.Forward, d);
+        const float distSq = DotXZ(d, d);
         if (i == 0 ? s < 0.0f : (s * previous < 0.0f && (taken < 0 || distSq < takenDistSq))) {
             taken = i;
             takenDistSq = distSq;
@@ -133,6 +133,6 @@ bool WRoadNav::IsPointInCookieTrail(const UMath::Vector3& pos, float margin) con
     if (i < 0 || i < nCookieIndex) return false;
     const NavCookie& c = pCookieTrail->NthOldest(i);
     if (pos.y < c.Centre.y - 5.0f || pos.y > c.Centre.y + 5.0f) return false;
-    const float side = Cross(Sub(XZ(pos), XZ(c.Centre)), c.Forward);
+    const float side = CrossXZ(SubXZ(ToXZ(pos), ToXZ(c.Centre)), c.Forward);
     return side >= c.LeftOffset - margin && side <= c.RightOffset + margin;
 }

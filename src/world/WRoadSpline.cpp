@@ -6,10 +6,10 @@
 
 namespace {
 
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+UMath::Vector3 Delta(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float DistSq(const UMath::Vector3& a, const UMath::Vector3& b)
 {
-    const UMath::Vector3 d = Sub(a, b);
+    const UMath::Vector3 d = Delta(a, b);
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
@@ -67,7 +67,7 @@ float WRoadSpline::getClostestPointAndVecOnSpline(const UMath::Vector3& p, UMath
     const int lo = j < i ? j : i;
     const float s = WRoadNetwork::GetLinePointIntersect(mTessellatedSpline[lo], mTessellatedSpline[lo + 1], p,
                                                         point, true);
-    vector = Sub(mTessellatedSpline[lo + 1], mTessellatedSpline[lo]);
+    vector = Delta(mTessellatedSpline[lo + 1], mTessellatedSpline[lo]);
     WRoadNetwork::Normalise(vector);
     float t = (static_cast<float>(lo) + s) * mStepSize;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);

@@ -13,13 +13,13 @@
 
 namespace {
 
-const WGrid* LiveGrid()
+const WGrid* CurrentGrid()
 {
     const WGridMaker* maker = WGridMaker::fgGridMaker;
     return maker != nullptr ? maker->fGrid : nullptr;
 }
 
-float XZDistSq(const UMath::Vector3& a, const UMath::Vector4& b)
+float XZDistSqToPosRadius(const UMath::Vector3& a, const UMath::Vector4& b)
 {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
@@ -72,7 +72,7 @@ void WTriggerManager::Update(float dt)
 {
     fProcessingStimulus = 1;
     // Bodies need the grid's cells; without a grid there is nothing to enter.
-    if (LiveGrid() != nullptr) {
+    if (CurrentGrid() != nullptr) {
         auto& bodies = IRigidBody::_mTable;
         for (unsigned int i = 0; i < bodies.size(); ++i) {
             IRigidBody* body = bodies[i];
@@ -109,7 +109,7 @@ void WTriggerManager::Update(float dt)
 template <typename Visit>
 void WTriggerManager::ForEachNewTrigger(const NodeIndList& nodes, Visit visit)
 {
-    const WGrid* grid = LiveGrid();
+    const WGrid* grid = CurrentGrid();
     if (grid == nullptr) return;
     const unsigned int cells = grid->fNumRows * grid->fNumCols;
     for (unsigned int n = 0; n < nodes.size(); ++n) {
@@ -134,7 +134,7 @@ void WTriggerManager::ProcessBody(IRigidBody* body, float dt, bool simple)
     ++fIterCount;
     const unsigned int mask = body->GetTriggerFlags();
     if (mask == 0) return;
-    const WGrid* grid = LiveGrid();
+    const WGrid* grid = CurrentGrid();
     if (grid == nullptr) return;
     NodeIndList& nodes = simple ? nodeInds2 : nodeInds1;
     float radius = body->GetRadius();
@@ -177,12 +177,12 @@ void WTriggerManager::SubmitForFire(WTrigger& trigger, HSIMABLE simable)
 void WTriggerManager::GetIntersectingTriggers(const UMath::Vector3& pt, float radius, TriggerList* out)
 {
     ++fIterCount;
-    const WGrid* grid = LiveGrid();
+    const WGrid* grid = CurrentGrid();
     if (grid == nullptr || out == nullptr) return;
     grid->FindNodes(pt, radius, nodeInds3);
     ForEachNewTrigger(nodeInds3, [&](WTrigger& trigger) {
         const float reach = radius + trigger.fPosRadius.w;
-        if (XZDistSq(pt, trigger.fPosRadius) < reach * reach && out->size() < out->GetMaxCapacity())
+        if (XZDistSqToPosRadius(pt, trigger.fPosRadius) < reach * reach && out->size() < out->GetMaxCapacity())
             out->push_back(&trigger);
     });
     nodeInds3.clear();

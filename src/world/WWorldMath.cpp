@@ -7,7 +7,7 @@ namespace {
 
 float Dot(const UMath::Vector3& a, const UMath::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-UMath::Vector3 Sub(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+UMath::Vector3 Sub3(const UMath::Vector3& a, const UMath::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 UMath::Vector4 Cross4(const UMath::Vector4& a, const UMath::Vector4& b)
 {
@@ -75,14 +75,14 @@ bool InCircle(float px, float py, float cx, float cy, float r)
 
 void NearPtLinePerSeg(const UMath::Vector3& a, const UMath::Vector3& b, float& invLenSq, UMath::Vector3& d)
 {
-    d = Sub(b, a);
+    d = Sub3(b, a);
     invLenSq = 1.0f / Dot(d, d);
 }
 
 void NearPtLine(const UMath::Vector3& p, const UMath::Vector3& a, float invLenSq, const UMath::Vector3& d,
                 UMath::Vector3& out)
 {
-    float t = Dot(Sub(p, a), d) * invLenSq;
+    float t = Dot(Sub3(p, a), d) * invLenSq;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     out = {a.x + t * d.x, a.y + t * d.y, a.z + t * d.z};
 }
@@ -121,10 +121,10 @@ float GetPlaneY(const UMath::Vector3& n, const UMath::Vector3& p0, const UMath::
 bool IntersectSegPlane(const UMath::Vector3& a, const UMath::Vector3& b, const UMath::Vector3& p0,
                        const UMath::Vector3& n, UMath::Vector3& out, float& t)
 {
-    const UMath::Vector3 d = Sub(b, a);
+    const UMath::Vector3 d = Sub3(b, a);
     const float den = Dot(n, d);
     if (den == 0.0f) return false;
-    t = Dot(n, Sub(p0, a)) / den;
+    t = Dot(n, Sub3(p0, a)) / den;
     out = {a.x + t * d.x, a.y + t * d.y, a.z + t * d.z};
     return t >= 0.0f && t <= 1.0f;
 }

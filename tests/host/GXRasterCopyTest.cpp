@@ -10,7 +10,7 @@
 namespace {
 
 alignas(32) u8 gTexture[512 * 512 * 4];
-alignas(32) u8 gXfb[640 * 600 * 2 + 64];
+alignas(32) u8 gCopyXfb[640 * 600 * 2 + 64];
 
 class GXRasterCopyTest : public GXRasterTest {
 protected:
@@ -125,30 +125,30 @@ TEST_F(GXRasterCopyTest, DisplayCopyFillsTheExternalFrameBuffer) {
         u32 rows;
     } cases[] = {{480, 480}, {574, 574}};
     for (const Case& c : cases) {
-        std::memset(gXfb, 0xAB, sizeof gXfb);
+        std::memset(gCopyXfb, 0xAB, sizeof gCopyXfb);
         GXSetDispCopySrc(0, 0, 640, 480);
         GXSetDispCopyDst(640, 480);
         GXSetDispCopyYScale(GXGetYScaleFactor(480, c.xfbHeight));
-        GXCopyDisp(gXfb, GX_FALSE);
+        GXCopyDisp(gCopyXfb, GX_FALSE);
         GXDrawDone();
         u32 written = 0;
-        for (u8 b : gXfb) written += b == 0xFF;
+        for (u8 b : gCopyXfb) written += b == 0xFF;
         EXPECT_EQ(written, 640u * c.rows * 2) << c.xfbHeight;
-        EXPECT_EQ(gXfb[640 * c.rows * 2], 0xAB);
+        EXPECT_EQ(gCopyXfb[640 * c.rows * 2], 0xAB);
     }
     // RGB565 in host order, gamma applied.
     Pattern([](u32, u32) { return GXColor{128, 0, 255, 255}; });
     GXSetDispCopyYScale(1);
     GXSetDispCopyGamma(0);
-    GXCopyDisp(gXfb, GX_FALSE);
+    GXCopyDisp(gCopyXfb, GX_FALSE);
     GXDrawDone();
     u16 v;
-    std::memcpy(&v, gXfb, 2);
+    std::memcpy(&v, gCopyXfb, 2);
     EXPECT_EQ(v, (128 >> 3) << 11 | 0x1F);
     GXSetDispCopyGamma(2);
-    GXCopyDisp(gXfb, GX_FALSE);
+    GXCopyDisp(gCopyXfb, GX_FALSE);
     GXDrawDone();
-    std::memcpy(&v, gXfb, 2);
+    std::memcpy(&v, gCopyXfb, 2);
     EXPECT_GT(v >> 11, 128 >> 3);  // gamma 2.2 brightens the middle
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr u32 kW = 160, kH = 120;
 
-alignas(32) u8 gTexture[64 * 64 * 4];
+alignas(32) u8 gCheckerTexture[64 * 64 * 4];
 alignas(32) u8 gGradient[256 * 256 * 4];
 alignas(32) u8 gIndirect[32 * 32 * 2];
 alignas(32) u8 gCopy[kW * kH * 4];
@@ -119,8 +119,8 @@ protected:
         GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT0, GX_DF_CLAMP, GX_AF_NONE);
         GXSetChanAmbColor(GX_COLOR0A0, {50, 50, 60, 255});
         GXSetChanMatColor(GX_COLOR0A0, {255, 255, 255, 255});
-        Encode(gTexture, 64, 64, GX_TF_RGBA8, Checker);
-        Load(gTexture, 64, 64, GX_TF_RGBA8, GX_TEXMAP0, GX_REPEAT, GX_LINEAR);
+        Encode(gCheckerTexture, 64, 64, GX_TF_RGBA8, Checker);
+        Load(gCheckerTexture, 64, 64, GX_TF_RGBA8, GX_TEXMAP0, GX_REPEAT, GX_LINEAR);
         GXClearVtxDesc();
         GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
         GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
@@ -174,8 +174,8 @@ protected:
         // Map 0: the checker. Map 1: a 256 x 256 gradient (column = red, row =
         // green). Map 2: the IA8 indirect map whose intensity and alpha pick the
         // gradient's column and row.
-        Encode(gTexture, 64, 64, GX_TF_RGBA8, Checker);
-        Load(gTexture, 64, 64, GX_TF_RGBA8, GX_TEXMAP0, GX_REPEAT, GX_LINEAR);
+        Encode(gCheckerTexture, 64, 64, GX_TF_RGBA8, Checker);
+        Load(gCheckerTexture, 64, 64, GX_TF_RGBA8, GX_TEXMAP0, GX_REPEAT, GX_LINEAR);
         Encode(gGradient, 256, 256, GX_TF_RGBA8,
                [](u32 x, u32 y) { return GXColor{u8(x), u8(y), u8(255 - x / 2), 255}; });
         Load(gGradient, 256, 256, GX_TF_RGBA8, GX_TEXMAP1, GX_CLAMP, GX_LINEAR);

@@ -10,9 +10,9 @@
 
 namespace {
 
-alignas(32) u8 gCopy[64 * 64 * 4];
+alignas(32) u8 gHeadlessCopy[64 * 64 * 4];
 alignas(32) u8 gImage[8 * 8 * 4];
-alignas(32) u8 gXfb[640 * 480 * 2];
+alignas(32) u8 gHeadlessXfb[640 * 480 * 2];
 
 class GXRasterHeadlessTest : public GXRasterTest {
 protected:
@@ -28,7 +28,7 @@ protected:
     // with a scissor `scissorHeight` rows high; then reads the frame buffer
     // and the texture copied.
     static Result Run(const std::function<void()>& frames, bool headless, u16 scissorHeight) {
-        std::memset(gCopy, 0, sizeof gCopy);
+        std::memset(gHeadlessCopy, 0, sizeof gHeadlessCopy);
         Image(kRed);
         GXInvalidateTexAll();  // the images were written over since the last run
         GXHostEfbFill(kClear, 0xFFFFFF);
@@ -45,7 +45,7 @@ protected:
         r.tileDraws = GXHostRasterTileDraws() - drawn;
         r.faults = GXHostFaultCount() - faults;
         GXHostEfbRead(r.colour.data(), r.depth.data());
-        r.copy.assign(gCopy, gCopy + sizeof gCopy);
+        r.copy.assign(gHeadlessCopy, gHeadlessCopy + sizeof gHeadlessCopy);
         GXHostSetHeadless(false);
         return r;
     }
@@ -60,7 +60,7 @@ protected:
     static void Capture(u16 x, u16 y) {
         GXSetTexCopySrc(x, y, 64, 64);
         GXSetTexCopyDst(64, 64, GX_TF_RGBA8, GX_FALSE);
-        GXCopyTex(gCopy, GX_FALSE);
+        GXCopyTex(gHeadlessCopy, GX_FALSE);
         GXPixModeSync();
         GXInvalidateTexAll();
     }
@@ -79,7 +79,7 @@ protected:
         GXSetDispCopySrc(0, 0, 640, 480);
         GXSetDispCopyDst(640, 480);
         GXSetDispCopyYScale(1);
-        GXCopyDisp(gXfb, clear);
+        GXCopyDisp(gHeadlessXfb, clear);
         GXDrawDone();
     }
     // A frame's scene: overlapping quads at depths, one of them half clear.
@@ -102,10 +102,10 @@ TEST_F(GXRasterHeadlessTest, WhatIsReadBackHoldsThePixelsOfEveryFrameDrawn) {
              Quad(20, 20, 84, 84, -0.1f, kGreen);  // after the copy: nobody reads it
              EndFrame();
              Scene(5);
-             Sample(gCopy, 64, 200, 150, 328, 278);
+             Sample(gHeadlessCopy, 64, 200, 150, 328, 278);
              EndFrame();
              Scene(9);
-             Sample(gCopy, 64, 400, 300, 440, 340);
+             Sample(gHeadlessCopy, 64, 400, 300, 440, 340);
          }},
         {"clears of part of the frame keep what lies outside them",
          [] {
@@ -116,7 +116,7 @@ TEST_F(GXRasterHeadlessTest, WhatIsReadBackHoldsThePixelsOfEveryFrameDrawn) {
              // A second clear, of a corner, right after the first.
              GXSetCopyClear({90, 80, 70, 255}, 0x400000);
              GXSetDispCopySrc(0, 0, 320, 240);
-             GXCopyDisp(gXfb, GX_TRUE);
+             GXCopyDisp(gHeadlessXfb, GX_TRUE);
              Quad(50, 470, 90, 500, -0.9f, kBlue);
          }},
         {"a texture dropped and written over keeps what was drawn with it",
@@ -179,11 +179,11 @@ TEST_F(GXRasterHeadlessTest, WhatIsReadBackHoldsThePixelsOfEveryFrameDrawn) {
         }
     // The scenes draw something: the copy is not the clear it started as.
     const Result r = Run(cases[0].frames, true, 480);
-    EXPECT_NE(r.copy, std::vector<u8>(sizeof gCopy, 0));
+    EXPECT_NE(r.copy, std::vector<u8>(sizeof gHeadlessCopy, 0));
 }
 
 TEST_F(GXRasterHeadlessTest, FramesNobodyReadsAreCheckedButNotDrawn) {
-    std::memset(gXfb, 0xAB, sizeof gXfb);
+    std::memset(gHeadlessXfb, 0xAB, sizeof gHeadlessXfb);
     GXSetCopyClear({10, 20, 30, 255}, 0xFFFFFF);
     GXHostSetHeadless(true);
     EXPECT_TRUE(GXHostHeadless());
@@ -200,7 +200,8 @@ TEST_F(GXRasterHeadlessTest, FramesNobodyReadsAreCheckedButNotDrawn) {
     GXDrawDone();
     EXPECT_EQ(GXHostRasterTileDraws(), drawn);
     EXPECT_EQ(GXHostFaultCount(), faults + 1);
-    EXPECT_EQ(std::vector<u8>(gXfb, gXfb + sizeof gXfb), std::vector<u8>(sizeof gXfb, 0xAB));
+    EXPECT_EQ(std::vector<u8>(gHeadlessXfb, gHeadlessXfb + sizeof gHeadlessXfb),
+              std::vector<u8>(sizeof gHeadlessXfb, 0xAB));
     // The clears forgot every frame: only the last clear is left to draw.
     EXPECT_EQ(Count(GXColor{10, 20, 30, 255}, 0, 0, 640, 480), 640u * 480u);
     EXPECT_EQ(GXHostRasterTileDraws(), drawn);

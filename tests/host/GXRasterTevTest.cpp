@@ -9,7 +9,7 @@
 
 namespace {
 
-alignas(32) u8 gImage[256 * 256 * 4];
+alignas(32) u8 gTevImage[256 * 256 * 4];
 alignas(32) u8 gIndirect[8 * 8 * 4];
 
 class GXRasterTevTest : public GXRasterTest {
@@ -164,8 +164,8 @@ TEST_F(GXRasterTevTest, QuadLanesMatchTheDocumentedArithmetic) {
 }
 
 TEST_F(GXRasterTevTest, ModulateDoublesTheVertexColourIntoTheTexture) {
-    Encode(gImage, 8, 4, GX_TF_I8, [](u32, u32) { return GXColor{200, 200, 200, 200}; });
-    Load(gImage, 8, 4, GX_TF_I8, GX_TEXMAP0);
+    Encode(gTevImage, 8, 4, GX_TF_I8, [](u32, u32) { return GXColor{200, 200, 200, 200}; });
+    Load(gTevImage, 8, 4, GX_TF_I8, GX_TEXMAP0);
     GXSetNumTevStages(2);
     Stage(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC,
           GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA, GX_CS_SCALE_2, GX_TEVREG0);
@@ -283,13 +283,13 @@ TEST_F(GXRasterTevTest, TwoPaletteLightMapRebuildsItsThreeChannels) {
     alignas(32) static u16 palettes[2][256];
     for (u32 i = 0; i < 256; ++i) palettes[0][i] = u16(60 << 8 | 90), palettes[1][i] = u16(33 << 8 | 170);
     for (u32 y = 0; y < 4; ++y)
-        for (u32 x = 0; x < 8; ++x) GXHostWriteTexel(gImage, 8, GX_TF_C8, x, y, 7);
+        for (u32 x = 0; x < 8; ++x) GXHostWriteTexel(gTevImage, 8, GX_TF_C8, x, y, 7);
     for (u32 i = 0; i < 2; ++i) {
         GXTlutObj tlut;
         GXInitTlutObj(&tlut, palettes[i], GX_TL_IA8, 256);
         GXLoadTlut(&tlut, GXTlut(GX_TLUT0 + 6 + i));
         GXTexObj obj;
-        GXInitTexObjCI(&obj, gImage, 8, 4, GX_TF_C8, GX_CLAMP, GX_CLAMP, GX_FALSE, GX_TLUT0 + 6 + i);
+        GXInitTexObjCI(&obj, gTevImage, 8, 4, GX_TF_C8, GX_CLAMP, GX_CLAMP, GX_FALSE, GX_TLUT0 + 6 + i);
         GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
         GXLoadTexObj(&obj, GXTexMapID(GX_TEXMAP6 + i));
     }
@@ -311,8 +311,8 @@ protected:
     void SetUp() override {
         GXRasterTevTest::SetUp();
         // The sampled map: 256 x 256, texel (x, y) = (x, y, 0).
-        Encode(gImage, 256, 256, GX_TF_RGBA8, [](u32 x, u32 y) { return GXColor{u8(x), u8(y), 0, 255}; });
-        Load(gImage, 256, 256, GX_TF_RGBA8, GX_TEXMAP1);
+        Encode(gTevImage, 256, 256, GX_TF_RGBA8, [](u32 x, u32 y) { return GXColor{u8(x), u8(y), 0, 255}; });
+        Load(gTevImage, 256, 256, GX_TF_RGBA8, GX_TEXMAP1);
         GXSetNumIndStages(1);
         GXSetIndTexOrder(GX_INDTEXSTAGE0, GX_TEXCOORD1, GX_TEXMAP0);
         GXSetIndTexCoordScale(GX_INDTEXSTAGE0, GX_ITS_1, GX_ITS_1);

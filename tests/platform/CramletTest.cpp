@@ -9,19 +9,20 @@
 
 namespace {
 
-constexpr unsigned kGuard = 16;
+constexpr unsigned kCramletGuard = 16;
 
 bool DecodeGuarded(const std::vector<unsigned char>& stream, unsigned dstSize, std::vector<unsigned char>* out)
 {
-    std::vector<unsigned char> buffer(dstSize + 2 * kGuard, 0xE7);
+    std::vector<unsigned char> buffer(dstSize + 2 * kCramletGuard, 0xE7);
     std::vector<unsigned char> source(stream);  // exact-size heap block
     unsigned decoded = 0;
-    bool ok = CramletDecode(source.data(), static_cast<unsigned>(source.size()), buffer.data() + kGuard, dstSize, &decoded);
-    for (unsigned i = 0; i < kGuard; ++i) {
+    bool ok = CramletDecode(source.data(), static_cast<unsigned>(source.size()), buffer.data() + kCramletGuard, dstSize,
+                            &decoded);
+    for (unsigned i = 0; i < kCramletGuard; ++i) {
         EXPECT_EQ(buffer[i], 0xE7);
-        EXPECT_EQ(buffer[kGuard + dstSize + i], 0xE7);
+        EXPECT_EQ(buffer[kCramletGuard + dstSize + i], 0xE7);
     }
-    if (out) out->assign(buffer.begin() + kGuard, buffer.begin() + kGuard + decoded);
+    if (out) out->assign(buffer.begin() + kCramletGuard, buffer.begin() + kCramletGuard + decoded);
     return ok;
 }
 

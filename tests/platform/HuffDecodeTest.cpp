@@ -104,23 +104,23 @@ std::vector<std::vector<unsigned>> DeepCode()
 }
 constexpr unsigned kDeepClue = 201;
 
-constexpr unsigned kGuard = 32;
+constexpr unsigned kHuffGuard = 32;
 
 // Decodes into a buffer with guard bytes on both sides; checks the guards.
 int Decode(const std::vector<unsigned char>& container, unsigned dstSize, std::vector<unsigned char>* out,
            std::string* report = nullptr)
 {
-    std::vector<unsigned char> buffer(dstSize + 2 * kGuard, 0xE7);
+    std::vector<unsigned char> buffer(dstSize + 2 * kHuffGuard, 0xE7);
     testing::internal::CaptureStderr();
-    const int n = HUFFDecompress(container.data(), static_cast<unsigned>(container.size()), buffer.data() + kGuard,
+    const int n = HUFFDecompress(container.data(), static_cast<unsigned>(container.size()), buffer.data() + kHuffGuard,
                                  dstSize);
     const std::string printed = testing::internal::GetCapturedStderr();
     if (report) *report = printed;
-    for (unsigned i = 0; i < kGuard; ++i) {
+    for (unsigned i = 0; i < kHuffGuard; ++i) {
         EXPECT_EQ(buffer[i], 0xE7);
-        EXPECT_EQ(buffer[kGuard + dstSize + i], 0xE7);
+        EXPECT_EQ(buffer[kHuffGuard + dstSize + i], 0xE7);
     }
-    if (out) out->assign(buffer.begin() + kGuard, buffer.begin() + kGuard + dstSize);
+    if (out) out->assign(buffer.begin() + kHuffGuard, buffer.begin() + kHuffGuard + dstSize);
     return n;
 }
 

@@ -29,7 +29,7 @@ struct Chunks {
 };
 
 template <class Done>
-bool WaitFor(Done done)
+bool WaitUntil(Done done)
 {
     for (int i = 0; i < 20000; ++i) {
         if (done()) return true;
@@ -57,7 +57,7 @@ protected:
     STREAMCHUNKHDR* Next()
     {
         STREAMCHUNKHDR* c = nullptr;
-        WaitFor([&] { return (c = STREAM_get(mHandle)) != nullptr || STREAM_isendofstream(mHandle); });
+        WaitUntil([&] { return (c = STREAM_get(mHandle)) != nullptr || STREAM_isendofstream(mHandle); });
         return c;
     }
     // (type, fill) of every chunk delivered, each released at once.
@@ -167,7 +167,7 @@ TEST_F(FileStreamTest, HeldFirstChunkStopsTheStreamOnceTheRingIsFull)
     int taken = 1;
     for (;;) {
         STREAMCHUNKHDR* c = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (c = STREAM_get(mHandle)) || S()->state == STREAM_STOPPED; }));
+        ASSERT_TRUE(WaitUntil([&] { return (c = STREAM_get(mHandle)) || S()->state == STREAM_STOPPED; }));
         if (!c) break;
         EXPECT_EQ(reinterpret_cast<u8*>(c)[8], taken);
         STREAM_release(mHandle, c);

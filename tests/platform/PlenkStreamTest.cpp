@@ -10,16 +10,19 @@
 
 namespace {
 
-constexpr u32 kEnd = 0x454E44;  // end-of-request chunk type used by these tests
+constexpr u32 kEndOfRequest = 0x454E44;  // end-of-request chunk type used by these tests
 
 STREAMSTRUCT* StreamOf(void* h) { return static_cast<TAPSTRUCT*>(h)->stream; }
 
-u32 TypeOf(const STREAMCHUNKHDR* c) { return c->type[0] | c->type[1] << 8 | c->type[2] << 16 | u32(c->type[3]) << 24; }
-u32 SizeOf(const STREAMCHUNKHDR* c) { return c->size[0] | c->size[1] << 8 | c->size[2] << 16; }
+u32 HeaderType(const STREAMCHUNKHDR* c)
+{
+    return c->type[0] | c->type[1] << 8 | c->type[2] << 16 | u32(c->type[3]) << 24;
+}
+u32 HeaderSize(const STREAMCHUNKHDR* c) { return c->size[0] | c->size[1] << 8 | c->size[2] << 16; }
 
 // Chunked data as a producer writes it: each chunk's payload is filled with
 // its index so that the delivered bytes can be checked.
-struct Chunks {
+struct MemoryChunks {
     std::vector<u8> bytes;
     void Add(u32 type, u32 size, u8 fill)
     {
@@ -79,11 +82,11 @@ TEST_F(StreamTest, FilterRulesAndInvalidHandles)
 
     EXPECT_EQ(STREAM_get(nullptr), nullptr);
     EXPECT_FALSE(STREAM_isendofstream(nullptr));
-    EXPECT_EQ(STREAM_queuemem(nullptr, mBlock.data(), 8, kEnd), 0);
+    EXPECT_EQ(STREAM_queuemem(nullptr, mBlock.data(), 8, kEndOfRequest), 0);
     STREAM_destroy(h);
     EXPECT_EQ(StreamOf(h)->id, 0u);
     EXPECT_EQ(STREAM_setfilter(h, 1, 0, 0, 1), 0);
-    EXPECT_EQ(STREAM_queuemem(h, mBlock.data(), 8, kEnd), 0);
+    EXPECT_EQ(STREAM_queuemem(h, mBlock.data(), 8, kEndOfRequest), 0);
 }
 
 // Drains tap 1, releasing every chunk; the types seen in order.
@@ -93,9 +96,9 @@ std::vector<u32> Drain(void* h, std::vector<u8>* fills = nullptr)
     for (int guard = 0; guard < 10000 && !STREAM_isendofstream(h); ++guard) {
         STREAMCHUNKHDR* c = STREAM_get(h);
         if (!c) break;
-        types.push_back(TypeOf(c));
+        types.push_back(HeaderType(c));
         EXPECT_EQ(c->tap, 0);
-        if (fills && SizeOf(c) > 8) fills->push_back(reinterpret_cast<u8*>(c)[8]);
+        if (fills && HeaderSize(c) > 8) fills->push_back(reinterpret_cast<u8*>(c)[8]);
         STREAM_release(h, c);
     }
     return types;
@@ -107,15 +110,15 @@ TEST_F(StreamTest, FilterDeliversOnlyMatchingChunksAndReclaimsDroppedOnes)
     ASSERT_EQ(STREAM_setfilter(h, 1, 0xFF, 0x4D, 1), 1);
     ASSERT_EQ(STREAM_setfilter(h, 2, 0, 0, -2), 1);
     // Far more data than the ring holds, most of it dropped.
-    Chunks data;
+    MemoryChunks data;
     std::vector<u8> wanted;
     for (int i = 0; i < 60; ++i) {
         bool keep = i % 3 == 0;
         data.Add(keep ? 0x1234004D : 0x4E, 200 + 40 * (i % 5), static_cast<u8>(i));
         if (keep) wanted.push_back(static_cast<u8>(i));
     }
-    data.Add(kEnd, 8, 0);
-    int id = STREAM_queuemem(h, data.bytes.data(), 0, kEnd);
+    data.Add(kEndOfRequest, 8, 0);
+    int id = STREAM_queuemem(h, data.bytes.data(), 0, kEndOfRequest);
     EXPECT_NE(id, 0);
     EXPECT_EQ(StreamOf(h)->request[id & 0xFF].parm, static_cast<s32>(data.bytes.size()));
 
@@ -131,21 +134,21 @@ TEST_F(StreamTest, CorruptSizeEndsTheRequest)
 {
     void* h = Make(6144);
     for (u32 bad : {0x01000000u, 0u, 4u, 0x00FFFFFFu}) {
-        Chunks data;
+        MemoryChunks data;
         data.Add(0x41, 64, 1);
         data.Add(0x42, 64, 2);
         std::memcpy(&data.bytes[68], &bad, 4);  // the second chunk's size field
         data.Add(0x43, 64, 3);
-        data.Add(kEnd, 8, 0);
-        ASSERT_NE(STREAM_queuemem(h, data.bytes.data(), static_cast<int>(data.bytes.size()), kEnd), 0);
+        data.Add(kEndOfRequest, 8, 0);
+        ASSERT_NE(STREAM_queuemem(h, data.bytes.data(), static_cast<int>(data.bytes.size()), kEndOfRequest), 0);
         STREAMCHUNKHDR* first = STREAM_get(h);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(TypeOf(first), 0x41u);
+        EXPECT_EQ(HeaderType(first), 0x41u);
         STREAMCHUNKHDR* end = STREAM_get(h);
         ASSERT_NE(end, nullptr) << bad;
-        EXPECT_EQ(TypeOf(end), kEnd) << bad;
+        EXPECT_EQ(HeaderType(end), kEndOfRequest) << bad;
         // The end chunk is padded so that the next request starts aligned.
-        EXPECT_EQ((reinterpret_cast<uintptr_t>(end) + SizeOf(end)) % 32, 0u);
+        EXPECT_EQ((reinterpret_cast<uintptr_t>(end) + HeaderSize(end)) % 32, 0u);
         EXPECT_EQ(STREAM_get(h), nullptr);
         STREAM_release(h, first);
         STREAM_release(h, end);
@@ -156,10 +159,10 @@ TEST_F(StreamTest, CorruptSizeEndsTheRequest)
 TEST_F(StreamTest, HeldFirstChunkStopsTheStreamUntilReleased)
 {
     void* h = Make(6144);
-    Chunks data;
+    MemoryChunks data;
     for (int i = 0; i < 40; ++i) data.Add(0x10 + i, 512, static_cast<u8>(i));
-    data.Add(kEnd, 8, 0);
-    ASSERT_NE(STREAM_queuemem(h, data.bytes.data(), 0, kEnd), 0);
+    data.Add(kEndOfRequest, 8, 0);
+    ASSERT_NE(STREAM_queuemem(h, data.bytes.data(), 0, kEndOfRequest), 0);
     STREAMCHUNKHDR* held = STREAM_get(h);
     ASSERT_NE(held, nullptr);
     int taken = 1;
@@ -173,7 +176,7 @@ TEST_F(StreamTest, HeldFirstChunkStopsTheStreamUntilReleased)
     STREAM_release(h, held);
     std::vector<u32> rest = Drain(h);
     EXPECT_EQ(taken + static_cast<int>(rest.size()), 41);
-    EXPECT_EQ(rest.back(), kEnd);
+    EXPECT_EQ(rest.back(), kEndOfRequest);
     EXPECT_TRUE(STREAM_isendofstream(h));
     EXPECT_EQ(StreamOf(h)->bufferusage, 0);
 }
@@ -181,13 +184,13 @@ TEST_F(StreamTest, HeldFirstChunkStopsTheStreamUntilReleased)
 TEST_F(StreamTest, CancelWithdrawsOnlyUntakenChunks)
 {
     void* h = Make(8192);
-    Chunks a, b;
+    MemoryChunks a, b;
     for (int i = 0; i < 6; ++i) a.Add(0xA0 + i, 256, static_cast<u8>(i));
-    a.Add(kEnd, 8, 0);
+    a.Add(kEndOfRequest, 8, 0);
     b.Add(0xB0, 128, 9);
-    b.Add(kEnd, 8, 0);
-    int ida = STREAM_queuemem(h, a.bytes.data(), 0, kEnd);
-    int idb = STREAM_queuemem(h, b.bytes.data(), 0, kEnd);
+    b.Add(kEndOfRequest, 8, 0);
+    int ida = STREAM_queuemem(h, a.bytes.data(), 0, kEndOfRequest);
+    int idb = STREAM_queuemem(h, b.bytes.data(), 0, kEndOfRequest);
     ASSERT_NE(ida, 0);
     ASSERT_NE(idb, 0);
     EXPECT_EQ(static_cast<u32>(idb) >> 8, (static_cast<u32>(ida) >> 8) + 1);
@@ -199,12 +202,12 @@ TEST_F(StreamTest, CancelWithdrawsOnlyUntakenChunks)
     EXPECT_EQ(s->bufferusage, 512 + 128 + 32);  // the two taken chunks and all of the second request
     STREAMCHUNKHDR* next = STREAM_get(h);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(TypeOf(next), 0xB0u);
+    EXPECT_EQ(HeaderType(next), 0xB0u);
     STREAM_release(h, next);
     STREAM_release(h, c1);
     STREAM_release(h, c2);
     STREAM_release(h, c2);  // a second release is ignored
-    EXPECT_EQ(Drain(h), std::vector<u32>{kEnd});
+    EXPECT_EQ(Drain(h), std::vector<u32>{kEndOfRequest});
     EXPECT_TRUE(STREAM_isendofstream(h));
     EXPECT_EQ(s->bufferusage, 0);
     STREAM_cancelrequest(h, ida);  // a stale id is ignored
@@ -213,13 +216,13 @@ TEST_F(StreamTest, CancelWithdrawsOnlyUntakenChunks)
 TEST_F(StreamTest, EndOfStreamWaitsForQueuedRequests)
 {
     void* h = Make(6144);
-    Chunks a, b;
+    MemoryChunks a, b;
     for (int i = 0; i < 30; ++i) a.Add(0x20, 512, static_cast<u8>(i));
-    a.Add(kEnd, 8, 0);
+    a.Add(kEndOfRequest, 8, 0);
     b.Add(0x30, 64, 0);
-    b.Add(kEnd, 8, 0);
-    ASSERT_NE(STREAM_queuemem(h, a.bytes.data(), 0, kEnd), 0);
-    int idb = STREAM_queuemem(h, b.bytes.data(), 0, kEnd);
+    b.Add(kEndOfRequest, 8, 0);
+    ASSERT_NE(STREAM_queuemem(h, a.bytes.data(), 0, kEndOfRequest), 0);
+    int idb = STREAM_queuemem(h, b.bytes.data(), 0, kEndOfRequest);
     EXPECT_EQ(StreamOf(h)->request[idb & 0xFF].state, REQUESTSTATE_PENDING);
     EXPECT_FALSE(STREAM_isendofstream(h));
     std::vector<u32> types = Drain(h);
@@ -228,8 +231,8 @@ TEST_F(StreamTest, EndOfStreamWaitsForQueuedRequests)
     EXPECT_TRUE(STREAM_isendofstream(h));
 
     // A pending request is simply freed; killing leaves an idle, empty ring.
-    ASSERT_NE(STREAM_queuemem(h, a.bytes.data(), 0, kEnd), 0);
-    int pending = STREAM_queuemem(h, b.bytes.data(), 0, kEnd);
+    ASSERT_NE(STREAM_queuemem(h, a.bytes.data(), 0, kEndOfRequest), 0);
+    int pending = STREAM_queuemem(h, b.bytes.data(), 0, kEndOfRequest);
     STREAM_cancelrequest(h, pending);
     EXPECT_EQ(StreamOf(h)->request[pending & 0xFF].state, REQUESTSTATE_FREE);
     STREAM_kill(h);
@@ -237,8 +240,8 @@ TEST_F(StreamTest, EndOfStreamWaitsForQueuedRequests)
     EXPECT_EQ(STREAM_get(h), nullptr);
     EXPECT_TRUE(STREAM_isendofstream(h));
     EXPECT_EQ(Drain(h).size(), 0u);
-    ASSERT_NE(STREAM_queuemem(h, b.bytes.data(), 0, kEnd), 0);
-    EXPECT_EQ(Drain(h), (std::vector<u32>{0x30, kEnd}));
+    ASSERT_NE(STREAM_queuemem(h, b.bytes.data(), 0, kEndOfRequest), 0);
+    EXPECT_EQ(Drain(h), (std::vector<u32>{0x30, kEndOfRequest}));
 }
 
 }  // namespace

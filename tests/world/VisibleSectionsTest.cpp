@@ -20,7 +20,7 @@ namespace {
 
 using Sections = std::vector<short>;
 
-VisibleSectionWriter::Boundary Square(int section, float x0, float y0, float x1, float y1)
+VisibleSectionWriter::Boundary SquareBoundary(int section, float x0, float y0, float x1, float y1)
 {
     return {section, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
 }
@@ -37,10 +37,11 @@ VisibleSectionWriter Region()
     VisibleSectionWriter w;
     w.lodOffset = 12;
     w.regionSections = {101, 102, 103, 104};
-    VisibleSectionWriter::Boundary bridge = Square(101, 0, 0, 10, 10);
+    VisibleSectionWriter::Boundary bridge = SquareBoundary(101, 0, 0, 10, 10);
     bridge.depthSections[0] = 102;
     bridge.depthNames[0] = 0xB0;
-    w.boundaries = {bridge, Square(103, 20, 0, 30, 10), Square(104, 40, 0, 50, 10), Square(115, 0, 0, 10, 10)};
+    w.boundaries = {bridge, SquareBoundary(103, 20, 0, 30, 10), SquareBoundary(104, 40, 0, 50, 10),
+                    SquareBoundary(115, 0, 0, 10, 10)};
     w.drivables = {{101, {101, 103, 115}, 6}, {102, {102}, 4}, {103, {103, 113}}, {104, {104, 105}, 2}};
     w.loadings = {{"DOWNTOWN", {101, 103}, {106}}};
     w.elevations = {Flat(0xA0, 0.0f), Flat(0xB0, 10.0f)};
@@ -52,7 +53,7 @@ std::vector<VisibleSectionWriter::Overlay> Overlays()
     return {{"Cine1", {{1, 0, 101, 120}, {0, 0, 101, 103}}}, {"Cine2", {{1, 0, 102, 121}}}, {"Full", {{1, 0, 104, 130}}}};
 }
 
-struct alignas(16) Block {
+struct alignas(16) Block16 {
     unsigned char bytes[16];
 };
 
@@ -66,7 +67,7 @@ protected:
         for (const auto& overlay : Overlays()) VisibleSectionWriter::WriteOverlay(writer, overlay);
         std::vector<unsigned char> bytes = writer.GetBuffer();
         if (corrupt) corrupt(bytes);
-        mMemory.assign((bytes.size() + 15) / 16, Block{});
+        mMemory.assign((bytes.size() + 15) / 16, Block16{});
         std::memcpy(mMemory.data(), bytes.data(), bytes.size());
         mSize = static_cast<int>(bytes.size());
         ForEachChunk([](bChunk* c) { EXPECT_EQ(LoaderVisibleSections(c), 1); });
@@ -105,7 +106,7 @@ protected:
         return s ? s->SectionNumber : 0;
     }
 
-    std::vector<Block> mMemory;
+    std::vector<Block16> mMemory;
     int mSize = 0;
     VisibleSectionManager& vsm = TheVisibleSectionManager;
 };

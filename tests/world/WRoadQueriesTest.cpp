@@ -12,7 +12,7 @@ namespace {
 
 using WRoadQueriesTest = RoadWorldTest;
 
-float Dist(const UMath::Vector3& a, const UMath::Vector3& b)
+float Distance(const UMath::Vector3& a, const UMath::Vector3& b)
 {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
@@ -25,9 +25,9 @@ TEST_F(WRoadQueriesTest, PointsAndTangentsAlongSegments)
     UMath::Vector3 p, v;
     // t is clamped to the segment.
     WRoadNetwork::GetPointOnSegment(Seg(0), 1.5f, p);
-    EXPECT_EQ(Dist(p, {80, 0, 20}), 0.0f);
+    EXPECT_EQ(Distance(p, {80, 0, 20}), 0.0f);
     WRoadNetwork::GetPointOnSegment(Seg(0), -1.0f, p);
-    EXPECT_EQ(Dist(p, {40, 0, 20}), 0.0f);
+    EXPECT_EQ(Distance(p, {40, 0, 20}), 0.0f);
     WRoadNetwork::GetPointAndVecOnSegment(Seg(0), 0.25f, p, v);
     EXPECT_NEAR(p.x, 50.0f, 1e-4f);
     EXPECT_NEAR(v.x, 1.0f, 1e-6f);  // a straight segment's unit chord
@@ -35,7 +35,7 @@ TEST_F(WRoadQueriesTest, PointsAndTangentsAlongSegments)
     // the curve's derivative, along +x at the start and +z at the end.
     for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
         WRoadNetwork::GetPointOnSegment(Seg(1), t, p);
-        EXPECT_NEAR(Dist(p, {80, 0, 40}), 20.0f, 0.02f) << t;
+        EXPECT_NEAR(Distance(p, {80, 0, 40}), 20.0f, 0.02f) << t;
     }
     WRoadNetwork::GetPointAndVecOnSegment(Seg(1), 0.0f, p, v);
     EXPECT_NEAR(v.x, 3.0f * RoadWorld::kHandle, 0.05f);
@@ -47,7 +47,7 @@ TEST_F(WRoadQueriesTest, PointsAndTangentsAlongSegments)
     EXPECT_FLOAT_EQ(p.x, 15.0f);
     UMath::Vector3 a, b;
     WRoadNetwork::GetSegmentEndPoints(Seg(2), a, b);
-    EXPECT_EQ(Dist(a, {100, 0, 40}), 0.0f);
+    EXPECT_EQ(Distance(a, {100, 0, 40}), 0.0f);
     EXPECT_EQ(WRoadNetwork::GetSegmentOppNode(2, 3), 2);
     EXPECT_EQ(WRoadNetwork::GetSegmentOppNode(2, 2), 3);
     WRoadNetwork::GetSegmentForwardVector(1, v);  // the chord, also when curved
@@ -96,12 +96,12 @@ TEST_F(WRoadQueriesTest, TheSplineCacheFindsTheNearestCurvePoint)
     UMath::Vector3 point, vector;
     const float t = corner.getClostestPointAndVecOnSpline({80 + 21 * c, 0, 40 - 21 * c}, point, vector);
     EXPECT_NEAR(t, 0.5f, 0.01f);
-    EXPECT_NEAR(Dist(point, {80 + 20 * c, 0, 40 - 20 * c}), 0.0f, 0.05f);
+    EXPECT_NEAR(Distance(point, {80 + 20 * c, 0, 40 - 20 * c}), 0.0f, 0.05f);
     EXPECT_NEAR(vector.x * vector.x + vector.z * vector.z, 1.0f, 1e-5f);
     EXPECT_GT(vector.z, 0.0f);
     // Beyond the start, the parameter holds at 0.
     EXPECT_EQ(WRoadNetwork::fSplines[0].getClostestPointAndVecOnSpline({30, 0, 20}, point, vector), 0.0f);
-    EXPECT_EQ(Dist(point, {40, 0, 20}), 0.0f);
+    EXPECT_EQ(Distance(point, {40, 0, 20}), 0.0f);
 }
 
 TEST_F(WRoadQueriesTest, TrafficLanesOfProfilesAndSegments)

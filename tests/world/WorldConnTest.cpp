@@ -36,7 +36,7 @@ using WorldConn::Pkt_Effect_Open;
 using WorldConn::Pkt_Effect_Send;
 using WorldConn::Pkt_Effect_Service;
 
-constexpr float kDt = 0.05f;
+constexpr float kUpdateDt = 0.05f;
 const UCrc32 kWorld(WorldConn::kServiceKey);
 
 unsigned int Key(const char* name) { return Attrib::StringHash32(name); }
@@ -200,20 +200,20 @@ TEST_F(WorldConnTest, ABodysAccelerationStartsOnItsSecondServicedFrame)
         float speed;       // along simulation z (render x)
         float acceleration;  // render x
     } frames[] = {
-        {true, 10.0f, 0.0f},             // first serviced frame: nothing to compare with
-        {true, 13.0f, 3.0f / kDt},       // velocity difference over dt
-        {false, 13.0f, 0.0f},            // no record: the time starts again
-        {true, 20.0f, 0.0f},             // so the next frame skips it once more
-        {true, 19.0f, -1.0f / kDt},
+        {true, 10.0f, 0.0f},              // first serviced frame: nothing to compare with
+        {true, 13.0f, 3.0f / kUpdateDt},  // velocity difference over dt
+        {false, 13.0f, 0.0f},             // no record: the time starts again
+        {true, 20.0f, 0.0f},              // so the next frame skips it once more
+        {true, 19.0f, -1.0f / kUpdateDt},
     };
     for (const auto& f : frames) {
         car.serve = f.serve;
         car.velocity = {0.0f, 0.0f, f.speed};
-        WorldConn::UpdateServices(kDt);
+        WorldConn::UpdateServices(kUpdateDt);
         EXPECT_NEAR(ref.mVelocity->x, f.speed, 1e-4f);
         EXPECT_NEAR(ref.mAcceleration->x, f.acceleration, 1e-2f) << f.speed;
     }
-    EXPECT_NEAR(WorldConn::_Server->mBodies.at(5)->time, 2.0f * kDt, 1e-6f);
+    EXPECT_NEAR(WorldConn::_Server->mBodies.at(5)->time, 2.0f * kUpdateDt, 1e-6f);
 }
 
 TEST_F(WorldConnTest, AOneOffPlacementMovesOnlyHeldBodies)
@@ -227,7 +227,7 @@ TEST_F(WorldConnTest, AOneOffPlacementMovesOnlyHeldBodies)
     Client car;
     car.velocity = {0.0f, 0.0f, 8.0f};
     OpenBody(9, car);
-    WorldConn::UpdateServices(kDt);
+    WorldConn::UpdateServices(kUpdateDt);
     const WorldConn::Reference ref(9);
     EXPECT_NE(ref.mVelocity->x, 0.0f);
     Sim::SendService(kWorld, &nobody);
@@ -308,7 +308,7 @@ TEST_F(WorldConnTest, AnAIRacersScrapeSoundsAtAFixedIntensityAPlayersFollowsItsC
     OpenEffect(21, aiScrape);
     AcidEffect* aiSparks = LastEmitters();
     OpenEffect(22, playerScrape);
-    WorldConn::UpdateServices(kDt);
+    WorldConn::UpdateServices(kUpdateDt);
     GRaceStatus::fObj = nullptr;
     EXPECT_EQ(gHeard.made, (std::vector<float>{0.6f, 0.5f}));
 
@@ -318,17 +318,17 @@ TEST_F(WorldConnTest, AnAIRacersScrapeSoundsAtAFixedIntensityAPlayersFollowsItsC
     EXPECT_FLOAT_EQ(aiSparks->mIntensity, 1.0f);
     EXPECT_EQ(aiSparks->mCreationFlags, 0x10000000u | 0x01000000u | 0x00800000u | 0x4u);
     aiScrape.magnitude = {0.0f, 0.0f, 0.5f};
-    WorldConn::UpdateServices(kDt);
+    WorldConn::UpdateServices(kUpdateDt);
     EXPECT_FLOAT_EQ(aiSparks->mIntensity, 0.25f);
     EXPECT_EQ(gHeard.updated, (std::vector<float>{0.125f, 0.5f})) << "outside the race the AI car's curve holds";
 
     // No record: the sound goes and the sparks stop until the next record.
     aiScrape.serve = false;
-    WorldConn::UpdateServices(kDt);
+    WorldConn::UpdateServices(kUpdateDt);
     EXPECT_EQ(gHeard.released, 1);
     EXPECT_FALSE(aiSparks->mEnabled);
     aiScrape.serve = true;
-    WorldConn::UpdateServices(kDt);
+    WorldConn::UpdateServices(kUpdateDt);
     EXPECT_EQ(gHeard.made.size(), 3u);
     EXPECT_TRUE(aiSparks->mEnabled);
 }

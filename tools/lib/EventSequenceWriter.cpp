@@ -16,7 +16,7 @@ constexpr uint16_t Type(char a, char b) { return uint16_t((uint8_t(a) << 8) | ui
 constexpr uint32_t kStrings = 0x53747273u;  // 'Strs'
 constexpr uint32_t kSect = 0x53656374u;     // 'Sect'
 
-void Put(std::vector<unsigned char>& out, uint32_t word)
+void PutWord(std::vector<unsigned char>& out, uint32_t word)
 {
     const size_t at = out.size();
     out.resize(at + 4);
@@ -27,7 +27,7 @@ void PutFloat(std::vector<unsigned char>& out, float f)
 {
     uint32_t word;
     std::memcpy(&word, &f, 4);
-    Put(out, word);
+    PutWord(out, word);
 }
 
 void SetWord(std::vector<unsigned char>& out, size_t at, uint32_t word) { std::memcpy(&out[at], &word, 4); }
@@ -68,23 +68,23 @@ uint32_t EventSequenceWriter::AddText(const std::string& text)
 uint32_t EventSequenceWriter::AddEventList(uint32_t name, const std::vector<Event>& events)
 {
     std::vector<unsigned char> p;
-    Put(p, uint32_t(events.size()));
-    Put(p, name);
-    Put(p, 0);
-    Put(p, 0);
+    PutWord(p, uint32_t(events.size()));
+    PutWord(p, name);
+    PutWord(p, 0);
+    PutWord(p, 0);
     size_t staticAt = 16 + 16 * events.size();
     for (size_t i = 0; i < events.size(); ++i) {
         const uint32_t size = uint32_t(4 + 4 * events[i].fields.size());
-        Put(p, events[i].id);
-        Put(p, size);
-        Put(p, uint32_t(staticAt - (16 + 16 * i)));
-        Put(p, 0);
+        PutWord(p, events[i].id);
+        PutWord(p, size);
+        PutWord(p, uint32_t(staticAt - (16 + 16 * i)));
+        PutWord(p, 0);
         staticAt += size;
     }
     for (const Event& e : events) {
-        Put(p, e.id);
+        PutWord(p, e.id);
         for (uint32_t w : e.fields)
-            Put(p, w);
+            PutWord(p, w);
     }
     return Add(Type('e', 'l'), std::move(p), 1, &mNextList);
 }
@@ -95,18 +95,18 @@ uint32_t EventSequenceWriter::AddAction(uint32_t name, float duration, std::vect
     SortByFirst(tags);
     SortByFirst(times);
     std::vector<unsigned char> p;
-    Put(p, name);
-    Put(p, uint32_t(tags.size()));
-    Put(p, uint32_t(times.size()));
+    PutWord(p, name);
+    PutWord(p, uint32_t(tags.size()));
+    PutWord(p, uint32_t(times.size()));
     PutFloat(p, duration);
     for (const auto& t : tags)
-        Put(p, t.first);
+        PutWord(p, t.first);
     for (const auto& t : times)
         PutFloat(p, t.first);
     for (const auto& t : tags)
-        Put(p, t.second);
+        PutWord(p, t.second);
     for (const auto& t : times)
-        Put(p, t.second);
+        PutWord(p, t.second);
     return Add(Type('e', 'A'), std::move(p), 1, &mNextAction);
 }
 
@@ -124,17 +124,17 @@ std::vector<unsigned char> EventSequenceWriter::FilterPayload(std::vector<Input>
     TreeOrder(inputs, tree, 0, next);
 
     std::vector<unsigned char> p;
-    Put(p, uint32_t(tree.size()));
-    Put(p, uint32_t(tree.size()));
-    Put(p, uint32_t(expression.size()));
-    Put(p, 0);
+    PutWord(p, uint32_t(tree.size()));
+    PutWord(p, uint32_t(tree.size()));
+    PutWord(p, uint32_t(expression.size()));
+    PutWord(p, 0);
     uint32_t staticOffset = 0;
     for (const Input& in : tree) {
-        Put(p, in.query);
-        Put(p, in.name);
-        Put(p, in.index);
-        Put(p, in.count);
-        Put(p, in.query != 0 ? staticOffset : 0);
+        PutWord(p, in.query);
+        PutWord(p, in.name);
+        PutWord(p, in.index);
+        PutWord(p, in.count);
+        PutWord(p, in.query != 0 ? staticOffset : 0);
         if (in.query != 0)
             staticOffset += uint32_t(4 + 4 * in.staticWords.size());
     }
@@ -142,9 +142,9 @@ std::vector<unsigned char> EventSequenceWriter::FilterPayload(std::vector<Input>
     for (const Input& in : tree) {
         if (in.query == 0)
             continue;
-        Put(p, in.query);
+        PutWord(p, in.query);
         for (uint32_t w : in.staticWords)
-            Put(p, w);
+            PutWord(p, w);
     }
     return p;
 }
@@ -155,15 +155,15 @@ uint32_t EventSequenceWriter::AddState(uint32_t filter, uint32_t action, uint32_
     std::stable_sort(responses.begin(), responses.end(),
                      [](const Response& a, const Response& b) { return a.stimulus < b.stimulus; });
     std::vector<unsigned char> p;
-    Put(p, uint32_t(responses.size()));
-    Put(p, filter);
-    Put(p, action);
-    Put(p, actionFlags);
+    PutWord(p, uint32_t(responses.size()));
+    PutWord(p, filter);
+    PutWord(p, action);
+    PutWord(p, actionFlags);
     for (const Response& r : responses)
-        Put(p, r.stimulus);
+        PutWord(p, r.stimulus);
     for (const Response& r : responses) {
-        Put(p, r.endState);
-        Put(p, r.action);
+        PutWord(p, r.endState);
+        PutWord(p, r.action);
     }
     return Add(Type('e', 'T'), std::move(p), 1, &mNextState);
 }
@@ -175,11 +175,11 @@ static std::vector<unsigned char> IdTable(uint32_t a, uint32_t b, uint32_t c,
     SortByFirst(entries);
     std::vector<unsigned char> p;
     for (uint32_t word : {a, b, c})
-        Put(p, word);
+        PutWord(p, word);
     for (const auto& e : entries)
-        Put(p, e.first);
+        PutWord(p, e.first);
     for (const auto& e : entries)
-        Put(p, e.second);
+        PutWord(p, e.second);
     return p;
 }
 
@@ -432,10 +432,10 @@ std::vector<unsigned char> EventSequenceWriter::CompileExpression(const std::str
     if (!compiler.Compile())
         return {};
     std::vector<unsigned char> out;
-    Put(out, uint32_t(compiler.ops.size()));
-    Put(out, uint32_t(compiler.params.size()));
+    PutWord(out, uint32_t(compiler.ops.size()));
+    PutWord(out, uint32_t(compiler.params.size()));
     for (uint32_t w : compiler.params)
-        Put(out, w);
+        PutWord(out, w);
     out.insert(out.end(), compiler.ops.begin(), compiler.ops.end());
     while (out.size() % 4 != 0)
         out.push_back(0);

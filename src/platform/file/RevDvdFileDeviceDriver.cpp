@@ -66,7 +66,7 @@ void StartStagedRead()
     Transfer(reinterpret_cast<uintptr_t>(r.Data), length < kStagedPart ? length : kStagedPart, r.FileBase);
 }
 
-void Finish()
+void FinishRead()
 {
     gCurRead.CurState = DONE;
     PostReadMessage();
@@ -77,7 +77,7 @@ void StartReadMachine(DVDFileInfo* file, void* dest, s32 fileOffset, s32 count)
     ReadStatus& r = gCurRead;
     r.File = file;
     if (count == 0) {
-        Finish();
+        FinishRead();
         return;
     }
     uintptr_t m = reinterpret_cast<uintptr_t>(dest);
@@ -117,7 +117,7 @@ s32 StepReadMachine()
     switch (r.CurState) {
     case SMALL_FILE:
         std::memcpy(reinterpret_cast<void*>(r.MemBase), r.Data + r.SD, static_cast<size_t>(r.Size));
-        Finish();
+        FinishRead();
         return r.Size;
     case ALIGN_THE_START:
         delivered = r.TA;
@@ -144,7 +144,7 @@ s32 StepReadMachine()
     } else if (r.MemBase < r.ME) {
         StartStagedRead();
     } else {
-        Finish();
+        FinishRead();
     }
     return delivered;
 }

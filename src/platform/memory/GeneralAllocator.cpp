@@ -27,8 +27,6 @@ static void AssertionFailureFunctionDefault(GeneralAllocator*, const char* expre
     bBreak();
 }
 
-static size_t RoundUp(size_t n, size_t to) { return (n + to - 1) & ~(to - 1); }
-
 GeneralAllocator::GeneralAllocator(void* core, size_t size, bool shouldFree, bool shouldTrim, CoreFreeFunction fn,
                                    void* ctx)
     : mbInitialized(false), mnMaxFastBinChunkSize(0), mpFastBinArray(), mpBinArray(), mBinBitmap(),

@@ -21,6 +21,9 @@ constexpr size_t kLargeChunkSize = 512;      // smallest chunk size of the large
 constexpr size_t kCoreFenceSize = 16;        // the double fencepost at each core's end
 constexpr size_t kMaxRequest = 0x7FFF0000;   // no request at or above this can be met
 
+// n rounded up to a multiple of `to`, a power of two.
+inline size_t RoundUp(size_t n, size_t to) { return (n + to - 1) & ~(to - 1); }
+
 inline size_t ChunkSize(const Chunk* c) { return c->mnSize & kSizeMask; }
 inline Chunk* ChunkAt(const void* c, size_t offset) { return (Chunk*)((char*)c + offset); }
 inline Chunk* NextChunk(const Chunk* c) { return ChunkAt(c, ChunkSize(c)); }

@@ -9,8 +9,6 @@ namespace Allocator {
 
 using namespace GAChunk;
 
-static size_t RoundUp(size_t n, size_t to) { return (n + to - 1) & ~(to - 1); }
-
 bool GeneralAllocator::AddCoreBlock(void* core, size_t size, bool shouldFree, bool freeOnShutdown, bool shouldTrim,
                                     CoreFreeFunction fn, void* ctx)
 {
