@@ -10,6 +10,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "world/PathFinder.h"
+#include "world/RoadNavPlane.h"
 #include "world/WGridMaker.h"
 #include "world/WRoadNetwork.h"
 #include "world/WRoadSpline.h"
@@ -33,7 +34,7 @@ V3 Unit(const V3& a)
     return l > 0.0f ? Scale(a, 1.0f / l) : a;
 }
 V3 Lerp(const V3& a, const V3& b, float t) { return Add(a, Scale(Sub(b, a), t)); }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+using RoadNavPlane::Clamp;
 V3 ToV3(const UMath::Vector4& v) { return {v.x, v.y, v.z}; }
 V3 Chord(const WRoadSegment& s)
 {

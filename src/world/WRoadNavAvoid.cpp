@@ -17,6 +17,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
+#include "world/RoadNavPlane.h"
 #include "world/WRoadNav.h"
 #include "world/WRoadNetwork.h"
 
@@ -29,16 +30,16 @@ using V2 = UMath::Vector2;
 using V3 = UMath::Vector3;
 constexpr int kMaxAvoidables = 16;
 
-float Cross2(const V2& a, const V2& b) { return a.x * b.y - a.y * b.x; }
-float Dot2(const V2& a, const V2& b) { return a.x * b.x + a.y * b.y; }
+using RoadNavPlane::Clamp;
+using RoadNavPlane::Cross2;
+using RoadNavPlane::Dot2;
+using RoadNavPlane::Sub2;
+using RoadNavPlane::XZ;
 float Dot3(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 Sub3(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V2 XZ(const V3& v) { return {v.x, v.z}; }
 V3 Row(const UMath::Vector4& v) { return {v.x, v.y, v.z}; }
-V2 Sub2(const V2& a, const V2& b) { return {a.x - b.x, a.y - b.y}; }
 float Min(float a, float b) { return a < b ? a : b; }
 float Max(float a, float b) { return a > b ? a : b; }
-float Clamped(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // The point `offset` metres right of the cookie's centre.
 V2 Across(const NavCookie& c, float offset) { return {c.Centre.x + c.Forward.y * offset, c.Centre.z - c.Forward.x * offset}; }
 const IRigidBody* BodyOf(const IVehicleAI* ai)
@@ -96,7 +97,7 @@ bool WRoadNav::CookieCutter(NavCookie& cookie, const V3& point, float radius, bo
                            (cookie.RightOffset - newLeft);
         cookie.LeftOffset = newLeft;
     }
-    cookie.LineParam = Clamped(cookie.LineParam, 0.0f, 1.0f);
+    cookie.LineParam = Clamp(cookie.LineParam, 0.0f, 1.0f);
     return true;
 }
 
@@ -301,7 +302,7 @@ void WRoadNav::HolePunchAvoidables(NavCookie* cookies, int count, float currentO
             best = k;
             fOccludingTrailSpeed = trailing;
         }
-        const float t = Clamped(approach, 0.0f, 1.0f);
+        const float t = Clamp(approach, 0.0f, 1.0f);
         const float offsetChange = lateralSpeed * t;
         float extraWidth = (1.0f - 0.8f) * offsetChange;
         V3 cut = impact;
@@ -322,12 +323,12 @@ void WRoadNav::HolePunchAvoidables(NavCookie* cookies, int count, float currentO
         float newOffset = currentOffset + deltaOffset * 0.2f * t * close + 2.0f * Cross2(navForward, K.Forward);
         if (linepass) {
             const float line = K.LeftOffset + K.LineParam * (K.RightOffset - K.LeftOffset);
-            newOffset += Clamped(line - hisOffset, -0.5f, 0.5f);
+            newOffset += Clamp(line - hisOffset, -0.5f, 0.5f);
         }
         const float safety = close * (drag ? 0.8f : (heTraffic ? 2.2f : 1.0f));
         const float roomRight = K.RightOffset - hisOffset - halfWidth;
         const float roomLeft = hisOffset - halfWidth - K.LeftOffset;
-        if (linepass) newOffset += Clamped(Min(roomRight, 5.0f) - Min(roomLeft, 5.0f), -1.0f, 1.0f);
+        if (linepass) newOffset += Clamp(Min(roomRight, 5.0f) - Min(roomLeft, 5.0f), -1.0f, 1.0f);
         const float need = safety + fVehicleHalfWidth;
         const bool fitsRight = roomRight > need, fitsLeft = roomLeft > need;
         const bool passLeft = fitsRight != fitsLeft ? fitsLeft : newOffset < hisOffset;

@@ -5,19 +5,20 @@
 
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "world/RoadNavPlane.h"
 #include "world/WRoadNav.h"
 
 namespace {
 
 using V2 = UMath::Vector2;
-V2 SubXZ(const V2& a, const V2& b) { return {a.x - b.x, a.y - b.y}; }
-float CrossXZ(const V2& a, const V2& b) { return a.x * b.y - a.y * b.x; }
-float DotXZ(const V2& a, const V2& b) { return a.x * b.x + a.y * b.y; }
-V2 ToXZ(const UMath::Vector3& v) { return {v.x, v.z}; }
+using RoadNavPlane::Cross2;
+using RoadNavPlane::Dot2;
+using RoadNavPlane::Sub2;
+using RoadNavPlane::XZ;
 // A zero vector normalises to (1, 0).
 V2 Normalize(const V2& v)
 {
-    const float l = std::sqrt(DotXZ(v, v));
+    const float l = std::sqrt(Dot2(v, v));
     return l > 0.0f ? V2{v.x / l, v.y / l} : V2{1.0f, 0.0f};
 }
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -67,7 +68,7 @@ void WRoadNav::UpdateCookieTrail(float spacing)
         cookie.Length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (cookie.Length < spacing) return;
         // Moved back against the trail: start a new one.
-        if (DotXZ({d.x, d.z}, newest.Forward) < -0.99f) ClearCookieTrail();
+        if (Dot2({d.x, d.z}, newest.Forward) < -0.99f) ClearCookieTrail();
     }
     cookie.Flags = 0;
     cookie.Centre = fPosition;
@@ -75,19 +76,19 @@ void WRoadNav::UpdateCookieTrail(float spacing)
     cookie.SegmentNodeInd = static_cast<unsigned short>(fNodeInd & 1);
     cookie.SegmentNumber = static_cast<unsigned short>(fSegmentInd & 0x7FFF);
     cookie.SetSegmentParameter(fSegTime);
-    cookie.Left = ToXZ(GetLeftPosition());
-    cookie.Right = ToXZ(GetRightPosition());
+    cookie.Left = XZ(GetLeftPosition());
+    cookie.Right = XZ(GetRightPosition());
     // The lane lines lie along the segment's own right vector; a navigator
     // heading to the segment's first node has them the other way round, and
     // a cookie facing back would make every next one clear the trail.
-    const V2 travel = ToXZ(fForwardVector);
-    const V2 across = SubXZ(cookie.Right, cookie.Left);
-    if (DotXZ({-across.y, across.x}, travel) < 0.0f) std::swap(cookie.Left, cookie.Right);
-    const V2 p = ToXZ(fPosition);
-    const V2 l = SubXZ(cookie.Left, p), r = SubXZ(cookie.Right, p), w = SubXZ(r, l);
+    const V2 travel = XZ(fForwardVector);
+    const V2 across = Sub2(cookie.Right, cookie.Left);
+    if (Dot2({-across.y, across.x}, travel) < 0.0f) std::swap(cookie.Left, cookie.Right);
+    const V2 p = XZ(fPosition);
+    const V2 l = Sub2(cookie.Left, p), r = Sub2(cookie.Right, p), w = Sub2(r, l);
     cookie.Forward = Normalize({-w.y, w.x});
-    cookie.LeftOffset = CrossXZ(l, cookie.Forward);
-    cookie.RightOffset = CrossXZ(r, cookie.Forward);
+    cookie.LeftOffset = Cross2(l, cookie.Forward);
+    cookie.RightOffset = Cross2(r, cookie.Forward);
     const float width = cookie.RightOffset - cookie.LeftOffset;
     if (width == 0.0f) {
         cookie.LineParam = 0.5f;
@@ -96,7 +97,7 @@ void WRoadNav::UpdateCookieTrail(float spacing)
     } else {
         const V2 q = pCookieTrail->Newest().get_line_position();
         const V2 across = {cookie.Forward.y, -cookie.Forward.x};
-        cookie.LineParam = Clamp01(DotXZ(SubXZ(q, cookie.Left), across) / width);
+        cookie.LineParam = Clamp01(Dot2(Sub2(q, cookie.Left), across) / width);
     }
     if (count == 0) mCurrentCookie = cookie;
     if (pCookieTrail->IsFull()) nCookieIndex = nCookieIndex > 0 ? nCookieIndex - 1 : 0;
@@ -114,9 +115,9 @@ int WRoadNav::ClosestCookieAhead(const UMath::Vector3& pos, const NavCookie* coo
     float takenDistSq = 0.0f, previous = 0.0f;
     for (int i = 0; i < count; ++i) {
         const NavCookie& c = cookies != nullptr ? cookies[i] : pCookieTrail->NthOldest(i);
-        const V2 d = SubXZ(ToXZ(pos), ToXZ(c.Centre));
-        const float s = DotXZ(c.Forward, d);
-        const float distSq = DotXZ(d, d);
+        const V2 d = Sub2(XZ(pos), XZ(c.Centre));
+        const float s = Dot2(c.Forward, d);
+        const float distSq = Dot2(d, d);
         if (i == 0 ? s < 0.0f : (s * previous < 0.0f && (taken < 0 || distSq < takenDistSq))) {
             taken = i;
             takenDistSq = distSq;
@@ -133,6 +134,6 @@ bool WRoadNav::IsPointInCookieTrail(const UMath::Vector3& pos, float margin) con
     if (i < 0 || i < nCookieIndex) return false;
     const NavCookie& c = pCookieTrail->NthOldest(i);
     if (pos.y < c.Centre.y - 5.0f || pos.y > c.Centre.y + 5.0f) return false;
-    const float side = CrossXZ(SubXZ(ToXZ(pos), ToXZ(c.Centre)), c.Forward);
+    const float side = Cross2(Sub2(XZ(pos), XZ(c.Centre)), c.Forward);
     return side >= c.LeftOffset - margin && side <= c.RightOffset + margin;
 }

@@ -10,6 +10,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "world/BestLine.h"
+#include "world/RoadNavPlane.h"
 #include "world/WRoadNav.h"
 #include "world/WRoadNetwork.h"
 
@@ -18,9 +19,12 @@ namespace {
 using V2 = UMath::Vector2;
 using V3 = UMath::Vector3;
 
-float Cross2(const V2& a, const V2& b) { return a.x * b.y - a.y * b.x; }
-float Dot2(const V2& a, const V2& b) { return a.x * b.x + a.y * b.y; }
-V2 Sub2(const V2& a, const V2& b) { return {a.x - b.x, a.y - b.y}; }
+using RoadNavPlane::Clamp;
+using RoadNavPlane::Cross2;
+using RoadNavPlane::Dot2;
+using RoadNavPlane::Sub2;
+using RoadNavPlane::XZ;
+
 V2 Add2(const V2& a, const V2& b) { return {a.x + b.x, a.y + b.y}; }
 V2 Scale2(const V2& a, float s) { return {a.x * s, a.y * s}; }
 V2 Blend2(const V2& a, const V2& b, float u) { return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u}; }
@@ -30,8 +34,6 @@ V2 Unit2(const V2& a)
     const float l = Len2(a);
     return l > 0.0f ? Scale2(a, 1.0f / l) : a;
 }
-V2 XZ(const V3& v) { return {v.x, v.z}; }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
