@@ -33,6 +33,7 @@
 #include "main/RaceResult.h"
 #include "main/Startup.h"
 #include "gameplay/GRaceStatus.h"
+#include "lua/GameHooksPolice.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IVehicle.h"
 
@@ -105,7 +106,9 @@ bool WriteHeavySources(const std::string& sources, const fs::path& to)
          "\"Opponents\": [\"demo_rival1\", \"demo_rival2\", \"demo_rival3\", \"demo_rival4\", \"demo_rival5\", "
          "\"demo_rival6\", \"demo_rival7\"]"},
         {"\"TrafficLevel\": 0, \"CopsInRace\": false, \"MaxCops\": 0, \"gameplayvault\": \"\", \"Children\": [\"demo_initial\"",
-         "\"TrafficLevel\": 100, \"CopsInRace\": true, \"MaxCops\": 4, \"gameplayvault\": \"\", \"Children\": [\"demo_initial\""},
+         // A race names its traffic pattern; without one the roads spawn no traffic.
+         "\"TrafficLevel\": 100, \"TrafficPattern\": \"default\", \"CopsInRace\": true, \"MaxCops\": 4, "
+         "\"gameplayvault\": \"\", \"Children\": [\"demo_initial\""},
     };
     for (const auto& [from, into] : edits) {
         const size_t at = text.find(from);
@@ -150,6 +153,9 @@ bool RunHeavyRace(const std::string& sources, const fs::path& root)
         std::fprintf(stderr, "bench_race_headless: the heavy race did not start\n");
         return false;
     }
+    // The police join as a race's script calls them: cars in pursuit of the
+    // player, from out of sight.
+    for (int i = 0; i < 4; ++i) GameHooksPolice::Game_SpawnCopNearRacer(1, 100.0f, true);
     constexpr long kRaceFrames = 120 * 60;
     size_t mostCops = 0, mostTraffic = 0;
     bool pursuit = false;
