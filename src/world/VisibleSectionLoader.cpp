@@ -227,6 +227,7 @@ int VisibleSectionManager::LoadContainer(bChunk* chunk)
         }
     }
     mLoadedContainer = chunk;
+    bSafeStrCpy(mContainerFile, bDataFileBeingLoadedName(), sizeof(mContainerFile));
     InitVisibleZones();
     RefreshTrackStreamer();
     return 1;

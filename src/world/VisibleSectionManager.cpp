@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "world/ScenerySectionNumbers.h"
 
@@ -83,7 +84,11 @@ DrivableScenerySection* VisibleSectionManager::FindDrivableSection(const bVector
     if (boundary == nullptr || distance > kMaxDistanceOutsideDrivable) return nullptr;
     const unsigned int depth_name = boundary->DepthSectionNumbers[0] != 0 ? GetDepthName(point) : 0;
     DrivableScenerySection* section = FindDrivableSection(boundary->GetSectionNumber(depth_name));
-    if (section == nullptr) bAssertFail("scenery_section", KORB_FILE, __LINE__);
+    // A boundary without its drivable record is damaged data (that record's
+    // sub-chunk lost): the game stops naming the file it came in.
+    if (section == nullptr)
+        bDataError(mContainerFile, "visible sections", "the boundary of section %d has no drivable section",
+                   boundary->GetSectionNumber(depth_name));
     return section;
 }
 

@@ -113,6 +113,7 @@ private:
     bool IsOverlayLoaded(const VisibleSectionOverlay* overlay);
 
     bChunk* mLoadedContainer = nullptr;  // the container whose records are linked
+    char mContainerFile[64] = {};        // the file it came in, as data errors name it
 };
 
 extern VisibleSectionManager TheVisibleSectionManager;

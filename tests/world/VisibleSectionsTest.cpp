@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/ThrowingAsserts.h"
+#include "core/DataError.h"
 #include "render/LightMaterial.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/VisibleSectionWriter.h"
@@ -147,6 +148,27 @@ TEST_F(VisibleSectionsTest, FindsTheSectionUnderAPointAndUnderABridge)
     EXPECT_EQ(vsm.GetDepthName(&under), 0xA0u);
     EXPECT_EQ(vsm.GetDepthName(&over), 0xB0u);
     EXPECT_EQ(vsm.GetDepthName(&below_all), 0u);
+}
+
+// Outlines whose drivable records were lost (their sub-chunk's id damaged):
+// a search that lands in one stops the game naming the file they came in.
+TEST_F(VisibleSectionsTest, AnOutlineWithoutItsDrivableRecordStopsNamingItsFile)
+{
+    {
+        bDataFileScope file("TRACKS\\REGION.BUN");
+        Load([](auto& b) {
+            const unsigned int unknown = 0x00034159;
+            std::memcpy(SubChunk(b, BCHUNK_VISIBLE_SECTION_DRIVABLES), &unknown, 4);
+        });
+    }
+    ThrowingAsserts asserts;
+    try {
+        SectionAt(25, 5, 0);
+        FAIL() << "a section was found without its record";
+    } catch (const AssertionThrown& failure) {
+        EXPECT_STREQ(failure.what(), "zyl: data error in TRACKS\\REGION.BUN, visible sections: the boundary of "
+                                     "section 103 has no drivable section");
+    }
 }
 
 TEST_F(VisibleSectionsTest, SectionsToLoadAndEveryVisibleSection)
