@@ -1,6 +1,8 @@
 // Free functions on collections by key and on collection references.
 #include "attrib/AttribSupport.h"
 
+#include <cstdio>
+
 #include "attrib/Class.h"
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
@@ -37,6 +39,32 @@ Collection* GetCollectionParent(const Collection* collection)
 }
 
 Class* GetCollectionClass(const Collection* collection) { return collection != nullptr ? collection->mClass : nullptr; }
+
+namespace {
+struct VaultFile {
+    const Vault* vault;
+    char name[64];
+};
+VaultFile sVaultFiles[8];
+unsigned int sNextVaultFile = 0;
+}  // namespace
+
+void SetVaultFileName(const Vault* vault, const char* fileName)
+{
+    VaultFile* slot = nullptr;
+    for (VaultFile& f : sVaultFiles)
+        if (f.vault == vault) slot = &f;
+    if (slot == nullptr) slot = &sVaultFiles[sNextVaultFile++ % 8];
+    slot->vault = vault;
+    std::snprintf(slot->name, sizeof(slot->name), "%s", fileName != nullptr ? fileName : "");
+}
+
+const char* GetVaultFileName(const Vault* vault)
+{
+    for (const VaultFile& f : sVaultFiles)
+        if (vault != nullptr && f.vault == vault) return f.name;
+    return nullptr;
+}
 
 Vault* GetCollectionSource(const Collection* collection)
 {

@@ -22,6 +22,11 @@ Class* GetCollectionClass(const Collection* collection);
 Vault* GetCollectionSource(const Collection* collection);
 bool IsSourceVault(const Collection* collection, const Vault* vault);
 
+// The disc file a vault was loaded from, as data errors about its records
+// name it; null for a vault no file was recorded for. The last 8 recorded.
+void SetVaultFileName(const Vault* vault, const char* fileName);
+const char* GetVaultFileName(const Vault* vault);
+
 // +1 / -1 (queued for deletion at 0) when non-null; the key is not used.
 void ReferenceCollection(Collection* collection, unsigned int key);
 void ReleaseCollection(Collection* collection, unsigned int key);

@@ -3,6 +3,7 @@
 #include "main/AttribVaultLoad.h"
 
 #include "attrib/AttribAsset.h"
+#include "attrib/AttribSupport.h"
 #include "attrib/AttribVaultPack.h"
 #include "core/DataError.h"
 #include "core/Korb.hpp"
@@ -90,6 +91,7 @@ Attrib::Vault* LoadAttributeVaultFromPack(const char* fileName, const char* vaul
         delete[] data;
         bDataError(fileName, name, "invalid attribute vault: %s", damage != nullptr ? damage : "not loaded");
     }
+    Attrib::SetVaultFileName(vault, fileName);
     return vault;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ai/AITarget.h"
+#include "attrib/AttribSupport.h"
 #include "camera/CameraAI.h"
 #include "cars/PresetCar.h"
 #include "cars/VehicleCustomizations.h"
@@ -124,6 +125,12 @@ ISimable* PVehicle::Construct(Sim::Param param)
     const bool spooled = (params.Flags & VehicleParams::kSpooled) != 0;
     const bool lowRez = (params.Flags & VehicleParams::kLowRez) != 0;
     const Resource resource(tuning, spooled, params.carClass == DRIVER_HUMAN, lowRez);
+    // A car that must be there and names a model the game does not have was
+    // damaged in the vault it came from.
+    if (!resource.IsValid() && critical)
+        bDataError(Attrib::GetVaultFileName(Attrib::GetCollectionSource(tuning.GetConstCollection())),
+                   tuning.VehicleName().GetString(), "the car's model \"%s\" is not one the game has",
+                   tuning.MODEL().GetString() != nullptr ? tuning.MODEL().GetString() : "");
     if (!resource.IsValid()) return fail();
     ResourceList resources;
     resources.push_back(resource);

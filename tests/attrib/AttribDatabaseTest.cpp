@@ -138,3 +138,17 @@ TEST_F(AttribDatabase, SelfDestructDestroysTheDatabase)
     EXPECT_FALSE(gDatabaseSelfDestruct);
     EXPECT_EQ(TypeDesc::gTypeIndexTable, nullptr);
 }
+
+// The vault files remembered for data errors: one name a vault, the last 8.
+TEST(AttribVaultFileNames, OneNameAVaultAndTheLastEightKept)
+{
+    // Stand-ins: the names are kept by address only.
+    const auto vault = [](int i) { return reinterpret_cast<const Attrib::Vault*>(0x1000 + 16 * i); };
+    Attrib::SetVaultFileName(vault(0), "A.BIN");
+    Attrib::SetVaultFileName(vault(0), "B.BIN");
+    EXPECT_STREQ(Attrib::GetVaultFileName(vault(0)), "B.BIN");
+    for (int i = 1; i <= 8; ++i) Attrib::SetVaultFileName(vault(i), "C.BIN");
+    EXPECT_EQ(Attrib::GetVaultFileName(vault(0)), nullptr) << "the oldest of nine goes";
+    EXPECT_STREQ(Attrib::GetVaultFileName(vault(8)), "C.BIN");
+    EXPECT_EQ(Attrib::GetVaultFileName(nullptr), nullptr);
+}

@@ -122,6 +122,8 @@ TEST_F(VaultDisc, GlobalPackLoadsThroughTheGameFileLayer)
     EXPECT_EQ(Attrib::Gen::engine(v8, 0).GetParent(), StringHash32("base"));
     EXPECT_NE(Attrib::FindCollection(Attrib::Gen::system::ClassKey(), StringHash32("default")), nullptr);
     EXPECT_EQ(Attrib::FindCollection(Attrib::Gen::engine::ClassKey(), StringHash32("v6")), nullptr);
+    // Data errors about its records name the file it came in.
+    EXPECT_STREQ(Attrib::GetVaultFileName(Attrib::GetCollectionSource(v8)), "GLOBAL\\ATTRIBUTES.BIN");
     VaultTest::UnloadVault("db", vault, true);
     EXPECT_EQ(Attrib::Database::sThis, nullptr);
 }

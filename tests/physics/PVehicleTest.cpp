@@ -77,7 +77,8 @@ TEST_F(PVehicleTest, FailedCreationIsNullUnlessCriticalThenHalts)
     const Case cases[] = {
         {"no_such_car", "!is_critical"},
         {"shapeless", "data error in an unnamed file: no collision bounds"},  // no pack holds its shape
-        {"typeless", "!is_critical"},      // no car model, so no resource
+        // no car model, so no resource: the vault the car came from is damaged
+        {"typeless", "typeless: the car's model \"nosuchmodel\" is not one the game has"},
         {"unnamed", "vehicle_name!=NULL"},  // a tuning without a vehicle name
     };
     for (const Case& c : cases) {
