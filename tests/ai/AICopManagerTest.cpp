@@ -3,6 +3,7 @@
 #include "CopManagerTestSupport.h"
 
 #include "ai/AIPursuit.h"
+#include "attrib/gen/AttribKeyHash.h"
 #include "events/messages/Messages.h"
 #include "frontend/FELocalization.h"
 #include "gameplay/GRaceStatus.h"
@@ -10,6 +11,7 @@
 #include "sim/interfaces/IActivity.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IHud.h"
+#include "sound/PickupEvent.h"
 #include "support/RaceKinds.h"
 
 namespace {
@@ -314,6 +316,50 @@ TEST_F(AICopManagerTest, AnAttackedPlayerIsToldWhoAttackedIt)
         .Send(EventSys::Hash32("Gameplay"));
     EXPECT_EQ(victimPlayer.mHud.mCount, 1);
     EXPECT_EQ(attackerPlayer.mHud.mCount, 0);
+}
+
+// The rival whose attack worked is told so, and hears it in a race other
+// than an elimination race.
+TEST_F(AICopManagerTest, AnAttackThatWorkedIsToldToTheAttacker)
+{
+    PlayerCar attacker("attacker", {0.0f, 0.0f, 0.0f}), target("target", {0.0f, 0.0f, 10.0f});
+    PlayerWithHud attackerPlayer(&attacker, 1);
+    attacker.mPlayer = &attackerPlayer;
+    const auto success = [&](bool busted) {
+        zyl::Audio::PickupEvent::ClearLog();
+        MNotifyAttackSuccess(attacker.GetInstanceHandle(), target.GetInstanceHandle(), busted)
+            .Send(EventSys::Hash32("Gameplay"));
+    };
+    struct Case {
+        bool busted;
+        unsigned int text;
+        const char* sound;
+    } cases[] = {
+        {false, 0x98c2c216, "rival_damage"},
+        {true, 0x346617cc, "rival_damage_busted"},
+    };
+    GRaceStatus::Init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        success(c.busted);
+        EXPECT_EQ(attackerPlayer.mHud.mText, GetLocalizedString(c.text));
+        ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
+        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::Gen::FieldKey(c.sound, 0));
+        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, &attacker);
+    }
+    {
+        const RaceKinds::Kind elimination("eliminationrace");
+        GRaceStatus::fObj->mRaceParms = elimination.Parms();
+        success(true);
+        EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "no sound in an elimination race";
+        GRaceStatus::fObj->mRaceParms = nullptr;
+    }
+    GRaceStatus::Shutdown();
+    // Without a race the note still shows; no sound plays.
+    const int notes = attackerPlayer.mHud.mCount;
+    success(false);
+    EXPECT_EQ(attackerPlayer.mHud.mCount, notes + 1);
+    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0);
 }
 
 TEST_F(AICopManagerTest, TheCacheWantsOnlyCarsInPlayForItselfOrTheTraffic)
