@@ -232,6 +232,31 @@ TEST_F(RaceActionTest, RouteFlagsZeroAndThreeStopThePathSearch)
     }
 }
 
+// A pursuer whose navigator lost its road drops its route once it has been
+// out more than 3 s since spawning: the navigator is set to drive on along
+// the heading. Earlier, or racing rather than pursuing, it is left alone.
+TEST_F(RaceActionTest, APursuerWithoutARoadDropsItsRouteAfterItsSpawnGrace)
+{
+    struct Case {
+        bool pursuit;
+        float sinceSpawn;
+        bool dropped;
+    } cases[] = {{true, 3.5f, true}, {true, 3.0f, false}, {false, 10.0f, false}};
+    for (const Case& c : cases) {
+        AIActionRace action(&mParams);
+        action.mIsPursuit = c.pursuit;
+        action.mSpawnTimer = c.sinceSpawn;
+        WRoadNav* nav = mRacer->GetDriveToNav();
+        ASSERT_NE(nav, nullptr);
+        nav->fValid = false;
+        nav->SetNavType(WRoadNav::kTypeNone);
+        nav->mOutOfBounds = 0.0f;
+        action.CheckOffPath(kRaceDt);
+        EXPECT_EQ(mRacer->GetDriveToNav()->fNavType == WRoadNav::kTypeDirection, c.dropped)
+            << "pursuit " << c.pursuit << ", " << c.sinceSpawn << " s since the spawn";
+    }
+}
+
 // On a straight, aiming straight ahead: the limit is the top speed, scaled
 // by skill and the multiplier except at skill 0.
 TEST_F(RaceActionTest, SkillZeroKeepsTheUnscaledLimitOtherSkillsScaleIt)
