@@ -133,7 +133,6 @@ public:
     // The file the pack image of start-up was read from (a subclass may read
     // a compressed twin of the pack), as data errors about it name it.
     char mPackImageFileName[128] = {};
-    const char* PackImageFileName() const { return mPackImageFileName; }
     unsigned int mVaultCount = 0;
     GVault* mVaults = nullptr;
     char* mVaultNameStrings = nullptr;
