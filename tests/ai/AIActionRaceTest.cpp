@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -23,6 +24,7 @@
 #include "support/RaceCar.h"
 #include "support/RaceSetup.h"
 #include "support/ThrowingAsserts.h"
+#include "world/RoadWorld.h"
 
 namespace {
 
@@ -254,6 +256,91 @@ TEST_F(RaceActionTest, APursuerWithoutARoadDropsItsRouteAfterItsSpawnGrace)
         action.CheckOffPath(kRaceDt);
         EXPECT_EQ(mRacer->GetDriveToNav()->fNavType == WRoadNav::kTypeDirection, c.dropped)
             << "pursuit " << c.pursuit << ", " << c.sinceSpawn << " s since the spawn";
+    }
+}
+
+// A racer on the test loop: the car on the first straight, heading along it.
+class RaceActionOnRoadTest : public RoadWorldTest {
+protected:
+    void SetUp() override
+    {
+        RoadWorldTest::SetUp();
+        Start(mLoop);
+        mCars = std::make_unique<RaceCar>();
+        ASSERT_TRUE(mCars->Loaded());
+    }
+    void TearDown() override
+    {
+        RaceCar::DeleteCars();
+        mCars.reset();
+        RoadWorldTest::TearDown();
+    }
+    TunableRacer* Place(const UMath::Vector3& at)
+    {
+        PVehicle* car = mCars->Make(at, {1, 0, 0}, DRIVER_RACER);
+        if (car == nullptr) return nullptr;
+        car->Activate();
+        car->SetBehaviorOverride(UCrc32(BEHAVIOR_MECHANIC_AI.GetHash32()), UCrc32("TunableRacerUnderTest"));
+        car->CommitBehaviorOverrides();
+        return dynamic_cast<TunableRacer*>(car->GetAIVehiclePtr());
+    }
+
+    RoadWorld mLoop;
+    std::unique_ptr<RaceCar> mCars;
+};
+
+// A navigator more than 2 m out of bounds makes the racer look for a road
+// off its route from where the car is: when 30 m along that road the car
+// would be less out of bounds, the route is dropped and the navigator drives
+// on along the heading. A car no better off on the other road keeps it.
+TEST_F(RaceActionOnRoadTest, ANavigatorOutOfBoundsIsDroppedForARoadThatKeepsTheCarIn)
+{
+    struct Case {
+        float carZ, navOut;
+        bool dropped;
+    } cases[] = {{20.0f, 10.0f, true}, {20.0f, 1.9f, false}, {30.0f, 4.0f, false}};
+    for (const Case& c : cases) {
+        TunableRacer* racer = Place({60.0f, 0.5f, c.carZ});
+        ASSERT_NE(racer, nullptr);
+        AIActionParams params{racer->GetSimable()};
+        AIActionRace action(&params);
+        WRoadNav* nav = racer->GetDriveToNav();
+        ASSERT_NE(nav, nullptr);
+        nav->InitAtSegment(4, 0, 0.5f);
+        ASSERT_TRUE(nav->fValid);
+        nav->SetNavType(WRoadNav::kTypeNone);
+        nav->mOutOfBounds = c.navOut;
+        action.CheckOffPath(kRaceDt);
+        EXPECT_EQ(racer->GetDriveToNav()->fNavType == WRoadNav::kTypeDirection, c.dropped)
+            << "car at z " << c.carZ << ", navigator " << c.navOut << " m out";
+        RaceCar::DeleteCars();
+    }
+}
+
+// A pursuer going faster than 40 km/h whose motion points more than a
+// little away from its aim (cosine below -0.3) turns round: it asks for no
+// speed. Slower, or racing, it drives on. The car's speed reads forward while
+// it moves at an angle to its aim ahead.
+TEST_F(RaceActionTest, AFastPursuerMovingAwayFromItsAimStopsToTurnRound)
+{
+    struct Case {
+        bool pursuit;
+        float speed, cosine;
+        bool stopped;
+    } cases[] = {{true, 12.0f, -1.0f, true},  {true, 11.0f, -1.0f, false}, {false, 20.0f, -1.0f, false},
+                 {true, 20.0f, -0.4f, true},  {true, 20.0f, -0.2f, false}};
+    for (const Case& c : cases) {
+        AIActionRace action(&mParams);
+        action.bIsPursuitMode = c.pursuit;
+        action.BeginAction(kRaceDt);
+        mCar->SetSpeed(c.speed);
+        ASSERT_FLOAT_EQ(mCar->GetSpeed(), c.speed);
+        const float side = std::sqrt(1.0f - c.cosine * c.cosine);
+        mCar->GetSimable()->GetRigidBody()->SetLinearVelocity({c.cosine * c.speed, 0.0f, side * c.speed});
+        action.Update(kRaceDt);
+        EXPECT_EQ(mRacer->GetDriveSpeed() == 0.0f, c.stopped)
+            << (c.pursuit ? "pursuit" : "race") << " at " << c.speed << " m/s, cosine " << c.cosine;
+        action.FinishAction(kRaceDt);
     }
 }
 

@@ -23,6 +23,10 @@ struct PursuedCar : PursuitTest::Perp {
 };
 
 std::vector<bMatrix4> gDrawn;
+struct Colour {
+    int r, g, b, a;
+};
+std::vector<Colour> gColours;
 
 class CopArrowTest : public CopTest::Fixture {
 protected:
@@ -31,8 +35,10 @@ protected:
         CopTest::Fixture::SetUp();
         GRaceStatus::Init();
         gDrawn.clear();
+        gColours.clear();
         eViewPlatInterface::sRenderRecorder = [](eViewPlatInterface*, eModel*, const bMatrix4* m, unsigned int) {
             gDrawn.push_back(*m);
+            gColours.push_back({gIndicatorColor[0], gIndicatorColor[1], gIndicatorColor[2], gIndicatorColor[3]});
         };
         // No cop is in sight: each gets its arrow.
         eViewPlatInterface::sVisibilityOracle = [](const eViewPlatInterface*, const bVector3*) { return 0; };
@@ -88,6 +94,64 @@ TEST_F(CopArrowTest, TheArrowIsDrawnInRenderAxesPointingAtTheCop)
         ExpectRow(m.v2, 0.0f, 0.0f, 1.0f, 0.0f, "up");
         ExpectRow(m.v3, c.place.x, c.place.y, c.place.z, 1.0f, "place");
     }
+}
+
+// Below heat 0.8 an arrow is white, opaque up to 7 m from the car and fading
+// to 60 at 25 m; a cop farther than 25 m gets none.
+TEST_F(CopArrowTest, ArrowsFadeWithTheCopsDistanceUpTo25Metres)
+{
+    PursuedCar car({0.0f, 0.0f, 0.0f}, Level("level"));
+    car.mHeat = 0.79f;
+    ASSERT_NE(GRaceStatus::Get().AddSimablePlayer(&car), nullptr);
+    struct Case {
+        float distance;
+        int alpha;
+    };
+    const Case cases[] = {{5.0f, 255}, {7.0f, 255}, {16.0f, 157}, {25.0f, 60}};
+    mManager->GetPursuitActivity(&car)->AddVehicle(&Pool({0.0f, 0.0f, 26.0f}, true));
+    for (const Case& c : cases) mManager->GetPursuitActivity(&car)->AddVehicle(&Pool({0.0f, 0.0f, c.distance}, true));
+    eView view;
+    view.ID = 1;
+    mManager->RenderCopIcons(&view);
+    ASSERT_EQ(gColours.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[3 - i];
+        const Colour& got = gColours[static_cast<size_t>(i)];
+        EXPECT_EQ(got.r + got.g + got.b, 3 * 255) << c.distance << " m";
+        EXPECT_EQ(got.a, c.alpha) << c.distance << " m";
+    }
+}
+
+// From heat 0.8 the arrow flashes red with the icon cycler in green and
+// blue: shown while the flash timer is past 0.1 s, and the timer starts
+// again once past 0.2 s.
+TEST_F(CopArrowTest, AtHighHeatTheArrowFlashesWithTheFlashTimer)
+{
+    PursuedCar car({0.0f, 0.0f, 0.0f}, Level("level"));
+    car.mHeat = 0.8f;
+    ASSERT_NE(GRaceStatus::Get().AddSimablePlayer(&car), nullptr);
+    mManager->GetPursuitActivity(&car)->AddVehicle(&Pool({0.0f, 0.0f, 20.0f}, true));
+    CopIconCycler = 77;
+    struct Case {
+        float timer;
+        int alpha;
+        float timerAfter;
+    };
+    const Case cases[] = {{0.05f, 0, 0.05f}, {0.15f, 255, 0.15f}, {0.25f, 255, 0.0f}};
+    eView view;
+    view.ID = 1;
+    for (const Case& c : cases) {
+        gColours.clear();
+        mManager->mCopFlashTimer = c.timer;
+        mManager->RenderCopIcons(&view);
+        ASSERT_EQ(gColours.size(), 1u);
+        EXPECT_EQ(gColours[0].r, 255) << c.timer;
+        EXPECT_EQ(gColours[0].g, 77) << c.timer;
+        EXPECT_EQ(gColours[0].b, 77) << c.timer;
+        EXPECT_EQ(gColours[0].a, c.alpha) << c.timer;
+        EXPECT_FLOAT_EQ(mManager->mCopFlashTimer, c.timerAfter) << c.timer;
+    }
+    CopIconCycler = 0;
 }
 
 }  // namespace

@@ -176,6 +176,42 @@ TEST_F(DrivingCameraMoverTest, OnTheStartLineOnlySteeringMovesTheViewAndTheCount
     delete mover;
 }
 
+// The look point moves along the frame's side row by 1.6 times the car's
+// forward along that row, so a car turned against the camera's heading
+// draws the view its way. Checked on the frame held through the countdown,
+// where only the captured car forward changes.
+TEST_F(DrivingCameraMoverTest, TheLookPointLeadsTheCarsTurnBySixTenthsOfItsSideways)
+{
+    DrivingCameraMover* mover = Make();
+    mAnchor.mStagingState = 1;
+    Step(*mover, 40);
+    mAnchor.mStagingState = 2;
+    Step(*mover, 120);
+    for (float side : {0.0f, 0.6f, -0.28f}) {
+        mover->mStagingOrientation = bVector4(std::sqrt(1.0f - side * side), side, 0.0f, 0.0f);
+        Step(*mover);
+        bVector3 eye, look;
+        mover->mEye->GetVal(&eye);
+        mover->mLook->GetVal(&look);
+        const bMatrix4& f = mover->mStagingCarMat;
+        auto world = [&f](const bVector3& p, float shift) {
+            return bVector3(p.x * f.v0.x + p.y * f.v1.x + p.z * f.v2.x + f.v3.x + shift * f.v1.x,
+                            p.x * f.v0.y + p.y * f.v1.y + p.z * f.v2.y + f.v3.y + shift * f.v1.y,
+                            p.x * f.v0.z + p.y * f.v1.z + p.z * f.v2.z + f.v3.z + shift * f.v1.z);
+        };
+        const float along = mover->mStagingOrientation.x * f.v1.x + side * f.v1.y;
+        ASSERT_GT(std::fabs(f.v1.y), 0.99f) << "the frame's side row is the world's y";
+        const bVector3 from = world(eye, 0.0f), to = world(look, 1.6f * along);
+        bVector3 expected(to.x - from.x, to.y - from.y, to.z - from.z);
+        const float length = std::sqrt(expected.x * expected.x + expected.y * expected.y + expected.z * expected.z);
+        const bVector3& got = Player1Camera.CurrentKey.Direction;
+        EXPECT_NEAR(got.x, expected.x / length, 1e-4f) << "sideways " << side;
+        EXPECT_NEAR(got.y, expected.y / length, 1e-4f) << "sideways " << side;
+        EXPECT_NEAR(got.z, expected.z / length, 1e-4f) << "sideways " << side;
+    }
+    delete mover;
+}
+
 TEST_F(DrivingCameraMoverTest, SpeedVibrationFollowsItsCurvesThenNitrousThenBrakes)
 {
     DrivingCameraMover* mover = Make();
