@@ -18,13 +18,16 @@ using ::testing::HasSubstr;
 struct TypedValue {
     const char* name;
     const char* type;
-    uint32_t word;  // the value's bytes, little-endian
+    uint64_t word;  // the value's bytes, little-endian
 };
 const TypedValue kTypedValues[] = {
     {"AsUInt", "UInt", 4000000000u},     {"AsInt", "Int", static_cast<uint32_t>(-7)},
     {"AsUInt16", "UInt16", 65000u},      {"AsInt16", "Int16", 0xfed4u},  // -300
     {"AsUInt8", "UInt8", 200u},          {"AsInt8", "Int8", 0x9cu},       // -100
     {"AsFloat", "Float", 0x40200000u},   {"AsBool", "Bool", 1u},          // 2.5, true
+    {"AsChar", "Char", 'Q'},             {"AsDouble", "Double", 0xc004000000000000ull},  // -2.5
+    {"AsInt64", "Int64", static_cast<uint64_t>(-5000000000ll)}, {"AsUInt64", "UInt64", 0x100000000ull},
+    {"AsText", "Text", 0u},  // a pointer, set once the vault is loaded
 };
 
 std::vector<uint8_t> Pack()
@@ -73,6 +76,11 @@ protected:
         Publish("again", &mRace);
         Publish("cp1", &mCp1);
         Publish("cp2", &mCp2);
+        // A text value points at its characters.
+        const char* text = kText;
+        void* word = mRace.Get(Key("AsText")).GetElementPointer(0);
+        ASSERT_NE(word, nullptr);
+        std::memcpy(word, &text, sizeof(text));
     }
     void Publish(const char* name, GRuntimeInstance* instance)
     {
@@ -80,6 +88,7 @@ protected:
         lua_setglobal(L(), name);
     }
 
+    static constexpr const char* kText = "tarmac";
     GameplayVault::Loaded mVault;
     GCharacter mCp1{Key("cp1")};
     GCharacter mCp2{Key("cp2")};
@@ -116,7 +125,9 @@ TEST_F(LuaAttributesTest, EachAttributeTypeReadsByItsOwnWidthAndSign)
         const char* expression;
     } cases[] = {{"race.AsUInt == 4000000000"}, {"race.AsInt == -7"},      {"race.AsUInt16 == 65000"},
                  {"race.AsInt16 == -300"},      {"race.AsUInt8 == 200"},   {"race.AsInt8 == -100"},
-                 {"race.AsFloat == 2.5"},       {"race.AsBool == true"}};
+                 {"race.AsFloat == 2.5"},       {"race.AsBool == true"},   {"race.AsChar == 'Q'"},
+                 {"race.AsDouble == -2.5"},     {"race.AsInt64 == -5000000000"}, {"race.AsUInt64 == 4294967296"},
+                 {"race.AsText == 'tarmac'"}};
     for (const auto& c : cases) EXPECT_TRUE(Holds(c.expression)) << c.expression;
 }
 
