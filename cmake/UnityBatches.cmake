@@ -19,7 +19,9 @@ function(zyl_unity_batches target batch)
   # class deriving from a file-local one would differ between the sources that
   # include it. A batched source is compiled once, in one batch, so that
   # warning says nothing here.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(srcs ${target} SOURCES)
   foreach(src IN LISTS srcs)
     if(NOT src MATCHES "\\.cpp$")

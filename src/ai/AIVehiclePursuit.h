@@ -40,7 +40,9 @@ public:
     void StartPursuit(AITarget* target, ISimable* simable, FormationType formation) override;
     void DoInPositionGoal() override { SetGoal(mInPositionGoal); }
     void EndPursuit() override;
+    // The pursuit's own target; the vehicle's (const) one stays visible beside it.
     AITarget* GetPursuitTarget() override;
+    using AIVehicle::GetPursuitTarget;
     bool StartSupportGoal() override;
     bool PursuitRequest() override;
     void SetInFormation(bool inFormation) override { mInFormation = inFormation; }

@@ -16,7 +16,7 @@ class AISplinePath;
 class AITarget;
 class ISimable;
 class IVehicle;
-class WRoad;
+struct WRoad;
 class WRoadNav;
 class WRoadNavInfluence;
 namespace Attrib {
