@@ -219,7 +219,7 @@ void DrivingCameraMover::UpdateEyeLook()
     mOldFwd = f;
     mAvgVelocityMagnitude = mAnchor->mVelMag;
     bMatrix4 worldToCar;
-    if (!eInvertMatrix(&worldToCar, &mCarMat)) eIdentity(&worldToCar);
+    eInvertMatrix(&worldToCar, &mCarMat);  // the identity when singular
     SetEyeLook(&worldToCar);
 }
 

@@ -47,6 +47,8 @@ void ShowIntRequirement(const char* id, const int* values, int count)
 // The camera of a view, or null for a view without one (or out of range).
 Camera* CameraOfView(int view)
 {
+    // The script's number may name no view at all.
+    if (view < 0 || view >= NUM_EVIEWS) return nullptr;
     View* v = View::Get(view);
     return v != nullptr ? v->pCamera : nullptr;
 }

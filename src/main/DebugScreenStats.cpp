@@ -100,7 +100,7 @@ void ScreenPrintFPS()
         ScreenPrintf(-61, -195, FpsColor, "F: %.2f fps", sSmoothedFps);
         if (DisplayGamma)
             ScreenPrintf(140, -160, kStatsWhite, "GAMMA: %u / %u", FrameSync::instance()->getGamma(),
-                         FrameSync::instance()->getMaxGamma());
+                         FrameSync::getGammaMax());
     }
     if (mode == 2) {
         sSmoothedWorld = 0.9f * sSmoothedWorld +

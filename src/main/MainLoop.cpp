@@ -32,8 +32,6 @@ unsigned int last_frame_count = 0;
 unsigned int FrameTimingStartTime = 0, FrameTimingEndTime = 0, RenderTimingStart = 0, RenderTimingEnd = 0;
 float HackTime = 0.0f;
 float LimitMinimumVideoTimeElapsed = DefaultLimitMinimumVideoTimeElapsed;
-// Interim: the platform's retrace-driven frame counter is not kept yet.
-unsigned int FrameCounter = 0;
 
 namespace {
 

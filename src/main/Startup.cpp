@@ -38,6 +38,7 @@
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/RenderFrameServices.h"
 #include "render/RenderServices.h"
+#include "render/eMath.h"
 #include "sound/SoundPause.h"
 #include "sound/SoundStartup.h"
 #include "world/WorldServices.h"

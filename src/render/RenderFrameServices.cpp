@@ -14,7 +14,6 @@ IVisualTreatment* sVisualTreatment = nullptr;
 const char* DynamicTexturePackFilename = "GLOBAL\\DYNTEX.BIN";
 VisualLookTextures envVisLook;
 
-void eMathInit() {}
 bool eLoadStreamingTexturePack(const char* filename, int, int) { return bFileExists(filename) != 0; }
 void eWaitForStreamingTexturePackLoading(const char*) {}
 void eWaitForStreamingSolidPackLoading(const char*) {}

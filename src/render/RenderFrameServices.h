@@ -9,7 +9,6 @@
 
 struct TextureInfo;
 
-void eMathInit();
 // Interim: the pack file must be on the disc; nothing is kept of it.
 extern const char* DynamicTexturePackFilename;
 // Interim: true when the pack file exists; nothing is streamed.

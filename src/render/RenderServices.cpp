@@ -8,6 +8,7 @@
 #include "host/sc/SC.h"
 #include "main/AutomatedTesters.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/View.h"
 
 namespace {
 // The whole frame buffer copied to an external frame buffer of the mode's size.
@@ -19,12 +20,15 @@ void SetDisplayCopy(const GXRenderModeObj* mode)
 }
 }  // namespace
 
-// Interim: start-up records itself and sets the frame buffer up for the
-// render mode (viewport, scissor, display copy, pixel format, clear colour,
-// no culling or blending, depth on), so that the warning screen draws.
+// Interim: start-up records itself, starts the video output and the frame
+// synchronisation, sets the frame buffer up for the render mode (viewport,
+// scissor, display copy, pixel format, clear colour, no culling or blending,
+// depth on) and shows one empty frame, so that the warning screen draws.
 void Render::Init()
 {
     GXHostRecord("Render::Init");
+    VideoOutput::init();
+    FrameSync::init();
     const GXRenderModeObj* mode = VideoOutput::renderMode();
     GXSetViewport(0, 0, mode->fbWidth, mode->efbHeight, 0, 1);
     GXSetScissor(0, 0, mode->fbWidth, mode->efbHeight);
@@ -36,6 +40,10 @@ void Render::Init()
     GXSetColorUpdate(GX_TRUE);
     GXSetAlphaUpdate(GX_TRUE);
     GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+    FrameSync* sync = FrameSync::instance();
+    sync->newFrame();
+    sync->clearXFB();
+    sync->endFrame();
 }
 
 void __InitGXlite() { GXHostRecord("__InitGXlite"); }
@@ -45,6 +53,8 @@ void eEndScene() { GXHostRecord("eEndScene"); }
 unsigned int eFrameCounter = 0;
 
 void eDisplayFrame() {
+    // Interim: of the frame's work only the split-screen mode is applied.
+    MaybeChangeViewMode();
     // A frame ends on the vertical retrace, which also drives the warning screen.
     VIWaitForRetrace();
     if (WiiStrapScreen::mObj && WiiStrapScreen::mObj->mInitialized) return;
@@ -81,37 +91,9 @@ void Rendering::LayerText::render() {
     GXHostRecord("Rendering::LayerText::render", {double(n)});
 }
 
-FrameSync* FrameSync::instance() {
-    static FrameSync sFrameSync;
-    return &sFrameSync;
-}
-void FrameSync::newFrame() { GXHostRecord("FrameSync::newFrame"); }
-// Interim: until the renderer's frame synchronisation lands, the frame drawn
-// into the embedded frame buffer is copied (and the buffer cleared) into one
-// of two external frame buffers, which the display shows from the next retrace.
-void FrameSync::endFrame()
-{
-    GXHostRecord("FrameSync::endFrame");
-    alignas(32) static u16 sXfb[2][640 * 528];
-    static u32 sNext = 0;
-    const GXRenderModeObj* mode = VideoOutput::renderMode();
-    if (VIHostMode() != mode) VIConfigure(mode);
-    u16* xfb = sXfb[sNext];
-    sNext ^= 1;
-    SetDisplayCopy(mode);
-    GXCopyDisp(xfb, GX_TRUE);
-    GXDrawDone();
-    VISetNextFrameBuffer(xfb);
-    VISetBlack(FALSE);
-    VIFlush();
-}
+void Rendering::PacketDisplayList::swapPool() {}
 
-bool VideoOutput::widescreen() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
-
-const GXRenderModeObj* VideoOutput::renderMode() { return &GXNtsc480IntDf; }
-
-int VideoOutput::efbSizeX() { return renderMode()->fbWidth; }
-int VideoOutput::efbSizeY() { return renderMode()->efbHeight; }
+void eSetCopyFilter(int filter, bool verticalFilter) { GXHostRecord("eSetCopyFilter", {double(filter), double(verticalFilter)}); }
 
 Rendering::EngineObject* Rendering::Engine::get()
 {

@@ -6,9 +6,13 @@
 
 #include "core/CallLog.h"
 #include "core/CoreTypes.h"
-#include "host/gx/GXRenderMode.h"
+#include "render/FrameSync.h"
+#include "render/VideoOutput.h"
 
 namespace Render {
+// Interim: until the render module's start-up lands, this starts the video
+// output and the frame synchronisation and shows one empty frame, as the
+// graphics start-up will, and sets the frame buffer up for the render mode.
 void Init();
 }
 
@@ -88,27 +92,13 @@ public:
     LayerMemoryModes mMode = LayerMemoryMode_NONE;
 };
 
+// Interim: the display-list pools are not built; swapping them does nothing.
+namespace PacketDisplayList {
+void swapPool();
+}
+
 }  // namespace Rendering
 
-class FrameSync {
-public:
-    static FrameSync* instance();
-    // Interim: the synchroniser always exists.
-    static bool exists() { return true; }
-    void newFrame();
-    void endFrame();
-    // Interim: the console's 60 frames per second.
-    float getFPS() const { return 60.0f; }
-    // Interim: the display's gamma step and its largest step.
-    unsigned int getGamma() const { return 0; }
-    unsigned int getMaxGamma() const { return 0; }
-};
-
-namespace VideoOutput {
-bool widescreen();
-// Interim: the NTSC interlaced mode, until the video output chooses one.
-const GXRenderModeObj* renderMode();
-// Frame-buffer size in pixels.
-int efbSizeX();
-int efbSizeY();
-}
+// Interim: the render state cache is not built; the copy filter is only
+// entered in the graphics call log.
+void eSetCopyFilter(int filter, bool verticalFilter);

@@ -37,6 +37,8 @@ class Profiler {
 public:
     enum eCategory { CATEGORY_TOTAL = 0 };
     static Profiler* instance();
+    // Interim: the profiler keeps no sections yet; starting it does nothing.
+    static void init() {}
     // Graphics time of one category in milliseconds.
     float getCategoryTime(eCategory category) const { (void)category; return 0.0f; }
     void ouputOnScreen() {}

@@ -1,32 +1,104 @@
-// Views, their camera-mover lists, the view mode and render-space matrix helpers.
+// The eleven views: creation, wiring to cameras and targets, camera movers.
 #include "render/View.h"
 
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
-#include "render/eMath.h"
+#include "core/Korb.hpp"
+#include "render/BackEndGlobals.h"
 
 namespace {
-View sViews[View::kNumViews] = {View(0), View(1), View(2), View(3),  View(4), View(5),
-                                View(6), View(7), View(8), View(9), View(10)};
+
+const char* const kViewNames[NUM_EVIEWS] = {
+    "EVIEW_FLAILER",           "EVIEW_PLAYER1",           "EVIEW_PLAYER2",           "EVIEW_PLAYER3",
+    "EVIEW_PLAYER4",           "EVIEW_CAR_SHADOW_MAP_P1", "EVIEW_CAR_SHADOW_MAP_P2", "EVIEW_CAR_SHADOW_MAP_P3",
+    "EVIEW_CAR_SHADOW_MAP_P4", "EVIEW_CAR_STAMPING_MAP",  "EVIEW_CAR_PREVIEW",
+};
+
+// Wires one view: its target, camera, active flag and player.
+void Wire(int id, int target, Camera* camera, bool active, int player)
+{
+    View* view = View::sViews[id];
+    view->RenderTargetTable = eGetRenderTarget(target);
+    view->pCamera = camera;
+    view->Active = active ? 1 : 0;
+    view->PlayerID = player;
 }
 
-View::View(int id)
-{
-    ID = id;
-    Active = id == PLAYER1 || id == 0 || id == 10;
-    static Camera* const kPlayerCameras[] = {&Player1Camera, &Player2Camera, &Player3Camera, &Player4Camera};
-    if (id >= PLAYER1 && id <= PLAYER4) pCamera = kPlayerCameras[id - PLAYER1];
-}
+}  // namespace
 
-View* View::Get(int id)
+View* View::sViews[NUM_EVIEWS] = {};
+
+eViewPlatInfo* GimmeMyViewPlatInfo(int id) { return &ViewPlatInfoTable[id]; }
+
+eView::eView()
+    : Name(nullptr),
+      ID(0),
+      PlayerID(-1),
+      Active(0),
+      LetterBox(0),
+      H(0.0f),
+      FovDegrees(45.0f),
+      FovbAngle(45 * 65536 / 360),
+      BlackAndWhiteMode(0),
+      PixelMinSize(4),
+      ViewDirection(0.0f, 0.0f, 0.0f),
+      pCamera(nullptr),
+      RenderTargetTable(nullptr)
 {
-    if (id < 0 || id >= kNumViews) return nullptr;
-    return &sViews[id];
 }
 
 eView::~eView() { CameraMoverList.InitList(); }
 
+void eView::SetID(int id, const char* name)
+{
+    ID = id;
+    Name = name;
+    PlatInfo = GimmeMyViewPlatInfo(id);
+}
+
 CameraMover* eView::GetCameraMover() { return CameraMoverList.IsEmpty() ? nullptr : CameraMoverList.GetHead(); }
+
+View::View(int id) { SetID(id, kViewNames[id]); }
+
+void View::AllocateViews()
+{
+    if (sViews[0] != nullptr) return;
+    for (int id = 0; id < NUM_EVIEWS; ++id) sViews[id] = new View(id);
+}
+
+View* View::Get(int id)
+{
+    bAssert(id <= EVIEW_CAR_PREVIEW);
+    // No view answers to EVIEW_NONE or below.
+    if (id < 0) return nullptr;
+    // Views answer from their first use, before or after the render start-up
+    // creates and wires them.
+    if (sViews[id] == nullptr) {
+        AllocateViews();
+        epInitViews();
+    }
+    return sViews[id];
+}
+
+void epInitViews()
+{
+    View::AllocateViews();
+    bAssert(View::sViews[EVIEW_FLAILER]->GetID() == EVIEW_FLAILER);
+    Wire(EVIEW_FLAILER, TARGET_FLAYER, &FlailerCamera, true, -1);
+    Camera* const players[4] = {&Player1Camera, &Player2Camera, &Player3Camera, &Player4Camera};
+    for (int i = 0; i < 4; ++i) {
+        bAssert(View::sViews[EVIEW_PLAYER1 + i]->GetID() == EVIEW_PLAYER1 + i);
+        Wire(EVIEW_PLAYER1 + i, TARGET_PLAYER1 + i, players[i], i == 0, i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        bAssert(View::sViews[EVIEW_CAR_SHADOW_MAP_P1 + i]->GetID() == (EVIEW_CAR_SHADOW_MAP_P1 + i));
+        Wire(EVIEW_CAR_SHADOW_MAP_P1 + i, TARGET_PLAYER1_CAR_SHADOW_MAP + i, &CarShadowMapCamera[i], false, i);
+    }
+    bAssert(View::sViews[EVIEW_CAR_STAMPING_MAP]->GetID() == EVIEW_CAR_STAMPING_MAP);
+    Wire(EVIEW_CAR_STAMPING_MAP, TARGET_PLAYER1_CAR_STAMPING_MAP, &Player1Camera, false, -1);
+    bAssert(View::sViews[EVIEW_CAR_PREVIEW]->GetID() == EVIEW_CAR_PREVIEW);
+    Wire(EVIEW_CAR_PREVIEW, TARGET_PLAYER1, &CarPreviewCamera, true, -1);
+}
 
 void View::AttachGameCameraMover(CameraMover* mover) { CameraMoverList.AddHead(mover); }
 
@@ -41,22 +113,6 @@ void View::UnattachGameCameraMover(CameraMover* camera_mover)
     CameraMoverList.Remove(camera_mover);
 }
 
-void ViewMode::Update()
-{
-    bool has[5] = {};
-    for (int v = View::PLAYER1; v <= View::PLAYER4; ++v) has[v] = View::Get(v)->GetGameCameraMover() != nullptr;
-    if (has[1] && has[2] && has[3] && has[4])
-        CurrentViewMode = EVIEWMODE_FOURHV;
-    else if (has[1] && has[2] && has[3])
-        CurrentViewMode = EVIEWMODE_THREEHV;
-    else if (has[1] && has[2])
-        CurrentViewMode = EVIEWMODE_TWOH;
-    else
-        CurrentViewMode = has[1] ? EVIEWMODE_ONE : EVIEWMODE_NONE;
-    static const int kActivePlayerViews[] = {1, 1, 1, 2, 2, 3, 4};
-    for (int v = View::PLAYER1; v <= View::PLAYER4; ++v) View::Get(v)->Active = v <= kActivePlayerViews[CurrentViewMode];
-}
-
 void eViewPlatInterface::Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4*)
 {
     ++mRenders;
@@ -67,12 +123,4 @@ void eViewPlatInterface::Render(const ePoly* poly, TextureInfo* texture, const b
 {
     ++mPolyRenders;
     if (sPolyRecorder != nullptr) sPolyRecorder(this, poly, texture);
-}
-
-void eTranslate(bMatrix4* out, const bMatrix4* in, const bVector3* by)
-{
-    *out = *in;
-    out->v3.x += by->x;
-    out->v3.y += by->y;
-    out->v3.z += by->z;
 }

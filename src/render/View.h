@@ -1,18 +1,20 @@
-// The renderer's views (player views 1 to 4 and the others, 11 in all), the
-// split-screen view mode and the platform view interface that draws models.
-// Interim: a view holds its camera and its camera-mover list; the player
-// views are wired to the four player cameras; no render target or matrices
-// yet. Deriving the view mode also sets which player views are active, as
-// applying it will.
+// The renderer's eleven views (flailer, four players, four car shadow maps,
+// car stamping, car preview), the ten render targets they draw into, the
+// split-screen view mode and the view-level queries: visibility of a box or a
+// point, on-screen size, screen position.
+// Interim: model and polygon submission are counted (and handed to a host
+// test's recorder) until the model-drawing layers are built.
 #pragma once
 
 #include "core/list/bList.hpp"
 #include "core/math/bVector.h"
+#include "host/gx/GXEnum.h"
 #include "render/eMath.h"
 
 class Camera;
 class CameraMover;
 class eModel;
+class ScreenEffectDB;
 struct ePoly;
 struct TextureInfo;
 
@@ -32,8 +34,97 @@ enum EVIEW_ID {
     NUM_EVIEWS = 11,
 };
 
+enum TARGET_ID {
+    TARGET_FLAYER = 0,
+    TARGET_PLAYER1 = 1,
+    TARGET_PLAYER2 = 2,
+    TARGET_PLAYER3 = 3,
+    TARGET_PLAYER4 = 4,
+    TARGET_PLAYER1_CAR_SHADOW_MAP = 5,
+    TARGET_PLAYER2_CAR_SHADOW_MAP = 6,
+    TARGET_PLAYER3_CAR_SHADOW_MAP = 7,
+    TARGET_PLAYER4_CAR_SHADOW_MAP = 8,
+    TARGET_PLAYER1_CAR_STAMPING_MAP = 9,
+    TOTAL_RENDER_TARGETS = 10,
+};
+
+enum FILTER_ID {
+    FILTER_OFF = 0,
+    FILTER_DEFAULT = 1,
+    FILTER_EFB_XFB = 2,
+    FILTER_CUBE_FACES = 3,
+    FILTER_SPHERE_MAP = 4,
+    FILTER_REFLECTION = 5,
+    FILTER_MOTIONBLUR = 6,
+    FILTER_GLOWBLOOM = 7,
+    FILTER_CONTRAST_INTENSITY = 8,
+    FILTER_EFB_XFB_AA = 9,
+    FILTER_PIXELATE = 10,
+    FILTER_SHADOWMAP = 11,
+    FILTER_TOTAL = 12,
+};
+
+enum eVisibleState { EVISIBLESTATE_NOT = 0, EVISIBLESTATE_PARTIAL = 1, EVISIBLESTATE_FULL = 2 };
+
+// One render target: a rectangle of the frame buffer and the matrices of the
+// view that last drew into it.
+struct eRenderTarget {
+    TARGET_ID ID;
+    const char* Name;
+    int Active;
+    int ScissorX, ScissorY, ScissorW, ScissorH;  // frame-buffer pixels
+    int FrameAddress;
+    int FrameWidth, FrameHeight;  // viewport size
+    FILTER_ID CopyFilterID;
+    _GXColor BackgroundColour;
+    int ClearBackground;
+    bMatrix4* WorldClip;
+    bMatrix4* WorldView;
+    bMatrix4* ViewScreen;
+};
+
+// A view's matrices and clipping planes (n, d), inside positive; the
+// rendering engine fills them every frame.
+struct eViewPlatInfo {
+    bMatrix4 WorldViewMatrix;
+    bMatrix4 ViewScreenMatrix;
+    bMatrix4 ZBiasedViewScreenMatrix;
+    bMatrix4 WorldClipMatrix;
+    bVector4 ClippingPlanes[6];
+
+    // Sets the view's pixel scale and direction and points its target at
+    // these matrices (the three floats are not used).
+    void CalculateViewMatricies(class eView* view, float f1, float f2, float f3);
+    void CreateViewMatricies(class eView* view, float f1, float f2, float f3);
+};
+
+extern eViewPlatInfo ViewPlatInfoTable[NUM_EVIEWS];
+eViewPlatInfo* GimmeMyViewPlatInfo(int id);
+
+namespace Rendering {
+// A rectangle of the screen, as the rendering engine's viewport table keeps it.
+struct Viewport {
+    float x, y, w, h;
+    unsigned int scissorX, scissorY, scissorW, scissorH;
+    // Both edges count as inside.
+    bool isPointInside(float px, float py) const;
+};
+}  // namespace Rendering
+
 class eViewPlatInterface {
 public:
+    eViewPlatInfo* PlatInfo = nullptr;
+
+    eViewPlatInfo* GetPlatInfo() const { return PlatInfo; }
+    // The box (corners in the matrix's space, or world space without one)
+    // against the six clipping planes; a missing corner is not visible.
+    eVisibleState GetVisibleStateSB(const bVector3* min, const bVector3* max, const bMatrix4* matrix) const;
+    // Fully visible only when strictly inside all six planes.
+    eVisibleState GetVisibleStateSB(const bVector3* point, const bMatrix4* matrix) const;
+    // The point's place on screen in the viewport (or the whole frame buffer
+    // without one); z is its depth from 0 to 99800.
+    void GetScreenPosition(bVector3* out, const bVector3* world, const Rendering::Viewport* viewport) const;
+
     // Draws a model with a transform in the view (interim: counts the calls
     // and hands each to a host test's recorder when one is set).
     void Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4* world);
@@ -45,61 +136,67 @@ public:
     void Render(const ePoly* poly, TextureInfo* texture, const bMatrix4* matrix, int flags);
     int mPolyRenders = 0;
     static inline void (*sPolyRecorder)(eViewPlatInterface* view, const ePoly* poly, const TextureInfo* texture) = nullptr;
-
-    // Non-zero when the point is in the view.
-    // Interim: there are no view matrices yet, so every point is in view
-    // unless a host test stands in its own oracle.
-    int GetVisibleStateSB(const bVector3* position, bMatrix4* matrix)
-    {
-        (void)matrix;
-        return sVisibilityOracle != nullptr ? sVisibilityOracle(this, position) : 1;
-    }
-    static inline int (*sVisibilityOracle)(const eViewPlatInterface* view, const bVector3* position) = nullptr;
 };
 
 class eView : public eViewPlatInterface {
 public:
-    eView() = default;
+    eView();
     // The movers belong to the actions and screens that made them: a view
     // going away at exit unlinks them and destroys none.
     ~eView();
     eView(const eView&) = delete;
     eView& operator=(const eView&) = delete;
 
+    void SetID(int id, const char* name);
+    int GetID() const { return ID; }
+    Camera* GetCamera() const { return pCamera; }
+    eRenderTarget* GetRenderTarget() const { return RenderTargetTable; }
     // The first camera mover attached to the view, or null.
     CameraMover* GetCameraMover();
-    // Interim: there are no view matrices yet, so every model is large
-    // enough and wholly in view unless a host test stands in its own box
-    // oracle.
-    int GetPixelSize(const bVector3* /*position*/, float /*radius*/) const { return 0x7FFFFFFF; }
-    // 0: the box is outside the view, 1: partly inside, 2: wholly inside.
-    int GetVisibleState(const bVector3* min, const bVector3* max, const bMatrix4* matrix) const
-    {
-        (void)matrix;
-        return sBoxVisibilityOracle != nullptr ? sBoxVisibilityOracle(this, min, max) : 2;
-    }
-    static inline int (*sBoxVisibilityOracle)(const eView* view, const bVector3* min, const bVector3* max) = nullptr;
-    float H = 1.0f;  // projection scale: pixels across of one metre at one metre away
-    int PixelMinSize = 0;  // smaller models are not drawn
-    // Projected size in pixels of an object of that size at that distance.
-    float GetPixelSize(float size, float distance) const
-    {
-        return distance <= 0.5f * size ? 2.0f * H : size * H / distance;
-    }
 
-    int ID = 0;
-    signed char Active = 0;
-    Camera* pCamera = nullptr;
+    eVisibleState GetVisibleState(const bVector3* min, const bVector3* max, const bMatrix4* matrix) const
+    {
+        return GetVisibleStateSB(min, max, matrix);
+    }
+    // The model's bounding box; a model without one is not visible.
+    eVisibleState GetVisibleState(const eModel* model, const bMatrix4* matrix) const;
+    // On-screen size in pixels of an object of that radius at that distance.
+    int GetPixelSize(float radius, float distance) const;
+    // Of a sphere; 0 when it lies wholly behind the camera.
+    int GetPixelSize(const bVector3* centre, float radius) const;
+    // Of a box's bounding sphere; 0 when it lies wholly behind the camera.
+    int GetPixelSize(const bVector3* min, const bVector3* max) const;
+    // Moves the object along the line from the camera by `factor` and scales
+    // it by the same, so it keeps its screen size but sorts at a new depth.
+    void BiasMatrixForZSorting(bMatrix4* matrix, float factor) const;
+    int GetPixelWidth() const;
+    int GetPixelHeight() const;
+
+    const char* Name;
+    int ID;
+    int PlayerID;
+    signed char Active;
+    signed char LetterBox;
+    float H;  // projection scale: pixels across of one metre at one metre away
+    float FovDegrees;
+    unsigned short FovbAngle;
+    int BlackAndWhiteMode;
+    int PixelMinSize;  // smaller models are not drawn
+    bVector3 ViewDirection;
+    Camera* pCamera;
     bTList<CameraMover> CameraMoverList;
+    eRenderTarget* RenderTargetTable;
 };
 
 class View : public eView {
 public:
-    static constexpr int kNumViews = 11;
+    static constexpr int kNumViews = NUM_EVIEWS;
     enum { PLAYER1 = 1, PLAYER2 = 2, PLAYER3 = 3, PLAYER4 = 4 };
 
     explicit View(int id);
-    // The view with that id, or null out of range.
+    // Creates the eleven views (once).
+    static void AllocateViews();
+    // The view of that id; an id past the last view is fatal.
     static View* Get(int id);
     // The view's first (game) camera mover, or null.
     CameraMover* GetGameCameraMover() { return GetCameraMover(); }
@@ -108,6 +205,14 @@ public:
     // Unlinks the mover; one that is not in this view's list is reported.
     void UnattachGameCameraMover(CameraMover* mover);
     bool AmIinATunnel(int) const { return false; }
+
+    // Kept by the pursuit code; nothing counts them yet, so they stay 0.
+    unsigned int NumCopsInView = 0;
+    unsigned int NumCopsTotal = 0;
+    unsigned int NumCopsCherry = 0;
+    ScreenEffectDB* ScreenEffects = nullptr;
+
+    static View* sViews[NUM_EVIEWS];
 };
 
 enum EVIEWMODE {
@@ -123,11 +228,32 @@ enum EVIEWMODE {
 class ViewMode {
 public:
     static EVIEWMODE GetCurrent() { return CurrentViewMode; }
-    // Derives the mode from which player views have a camera mover (and
-    // makes the mode's player views active).
+    // Derives the mode from which player views have a camera mover.
     static void Update();
     static inline EVIEWMODE CurrentViewMode = EVIEWMODE_NONE;
+    static inline EVIEWMODE TweakerViewMode = EVIEWMODE_NONE;  // a debug override; NONE leaves the derived mode
+    static inline EVIEWMODE RenderingViewMode = EVIEWMODE_NONE;
 };
 
-// Render-space matrix helpers.
-void eTranslate(bMatrix4* out, const bMatrix4* in, const bVector3* by);
+// Applies the view mode to the player targets and views (once a frame).
+void MaybeChangeViewMode();
+// Wires the views to their targets and cameras.
+void epInitViews();
+// Fills the render-target table for the frame-buffer size.
+void SetScreenBuffers();
+extern eRenderTarget RenderTargets[TOTAL_RENDER_TARGETS];
+// The target of that id; an id past the last target is fatal.
+eRenderTarget* eGetRenderTarget(int id);
+// The texture record of a render target under that name; none are kept, so null.
+TextureInfo* eGetRenderTargetTextureInfo(unsigned int nameHash);
+// Makes the target current: viewport, scissor, clear colour and copy filter.
+void eSetCurrentRenderTarget(eRenderTarget* target);
+eRenderTarget* eGetCurrentRenderTarget();
+// An orthographic projection over the target's scissor rectangle.
+void eSetOrthographicScreenQuadProjection(eRenderTarget* target);
+// Screen offset of every viewport (a tweak).
+extern int TweakViewOffsetX;
+extern int TweakViewOffsetY;
+
+// Positions the car-preview camera on the garage's car from the front-end camera attributes.
+void eUpdateCarPreviewMap(eView* view);

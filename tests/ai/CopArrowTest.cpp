@@ -40,19 +40,25 @@ protected:
             gDrawn.push_back(*m);
             gColours.push_back({gIndicatorColor[0], gIndicatorColor[1], gIndicatorColor[2], gIndicatorColor[3]});
         };
-        // No cop is in sight: each gets its arrow.
-        eViewPlatInterface::sVisibilityOracle = [](const eViewPlatInterface*, const bVector3*) { return 0; };
+        // No cop is in sight (no point is inside planes (0, 0, 0, -1)): each gets its arrow.
+        for (int id = 0; id < NUM_EVIEWS; ++id)
+            for (int p = 0; p < 6; ++p) {
+                mSavedPlanes[id][p] = View::Get(id)->PlatInfo->ClippingPlanes[p];
+                View::Get(id)->PlatInfo->ClippingPlanes[p] = bVector4(0, 0, 0, -1);
+            }
     }
     void TearDown() override
     {
         eViewPlatInterface::sRenderRecorder = nullptr;
-        eViewPlatInterface::sVisibilityOracle = nullptr;
+        for (int id = 0; id < NUM_EVIEWS; ++id)
+            for (int p = 0; p < 6; ++p) View::Get(id)->PlatInfo->ClippingPlanes[p] = mSavedPlanes[id][p];
         mManager->ResetCopsForRestart(false);
         Collect();
         mPool.clear();
         GRaceStatus::Shutdown();
         CopTest::Fixture::TearDown();
     }
+    bVector4 mSavedPlanes[NUM_EVIEWS][6];
 };
 
 void ExpectRow(const bVector4& row, float x, float y, float z, float w, const char* what)
@@ -82,7 +88,7 @@ TEST_F(CopArrowTest, TheArrowIsDrawnInRenderAxesPointingAtTheCop)
     };
     for (const Case& c : cases) mManager->GetPursuitActivity(&car)->AddVehicle(&Pool(c.cop, true));
     eView view;
-    view.ID = 1;
+    view.SetID(EVIEW_PLAYER1, "EVIEW_PLAYER1");
     mManager->RenderCopIcons(&view);
     // The cops are drawn from the last to join to the first.
     ASSERT_EQ(gDrawn.size(), 3u);

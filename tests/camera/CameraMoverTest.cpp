@@ -112,12 +112,14 @@ TEST_F(CameraMoverTest, ViewModeFollowsThePlayerViewsWithMovers)
     {
         RecordingMover two(View::PLAYER2, CM_STILL);
         EXPECT_EQ(ViewMode::GetCurrent(), EVIEWMODE_TWOH);
+        MaybeChangeViewMode();  // the frame applies the mode
         EXPECT_TRUE(View::Get(View::PLAYER2)->Active);
         RecordingMover three(View::PLAYER3, CM_STILL);
         RecordingMover four(View::PLAYER4, CM_STILL);
         EXPECT_EQ(ViewMode::GetCurrent(), EVIEWMODE_FOURHV);
     }
     EXPECT_EQ(ViewMode::GetCurrent(), EVIEWMODE_ONE);
+    MaybeChangeViewMode();
     EXPECT_FALSE(View::Get(View::PLAYER2)->Active);
 }
 
@@ -149,6 +151,7 @@ TEST_F(CameraMoverTest, EachFrameUpdatesEveryViewsMoverAndStreamsFromThePlayerCa
     RecordingMover one(View::PLAYER1, CM_DRIVE_CUBIC);
     RecordingMover two(View::PLAYER2, CM_STILL);
     RecordingMover preview(View::kNumViews - 1, CM_SELECT_CAR);
+    MaybeChangeViewMode();  // the frame makes player 2's view active
     Player2Camera.CurrentKey.Position = bVector3(4.0f, 5.0f, 6.0f);
     TheTrackStreamer.ClearStreamingPositions();
 

@@ -1,5 +1,6 @@
 // The automated testers' configuration files: without them both testers
 // exist and stay idle; with one the direct race is set up as it says.
+#include "support/FrameSyncScope.h"
 #include "main/AutomatedTesters.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ void Record(const char* text) { gReports += text; }
 
 class AutomatedTestersTest : public ::testing::Test {
 protected:
+    FrameSyncScope mFrameSync;  // the testers show their frames through it
     static void SetUpTestSuite()
     {
         char tmpl[] = "/tmp/zyl-testers-XXXXXX";
@@ -217,7 +219,7 @@ TEST_F(AutomatedTestersTest, TheSmokeTesterRecordsFromTheFirstRunningFrame)
     EXPECT_EQ(first[0], 1.0f);
     EXPECT_EQ(first[1], 2.0f);
     EXPECT_EQ(first[2], 3.0f);
-    EXPECT_NEAR(first[3], 6.0f, 1e-4f) << "a tenth of the first 60 fps";
+    EXPECT_NEAR(first[3], 0.1f, 1e-6f) << "a tenth of the rate before the first flip, 1 frame a second";
 
     GRaceStatus::fObj = nullptr;
     TheGameFlowManager.CurrentGameFlowState = savedState;

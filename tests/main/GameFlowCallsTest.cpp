@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FrameSyncScope.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
 #include "cars/CarLoader.h"
@@ -58,6 +59,7 @@ bChunkLoader gBundleTagLoader(kBundleTagChunk, LoadBundleTag, UnloadBundleTag);
 
 class GameFlowCallsTest : public GameFlowTest {
 protected:
+    FrameSyncScope mFrameSync;  // the warning screen shows its frames through it
     void TearDown() override
     {
         PrintSceneryGroups = false;

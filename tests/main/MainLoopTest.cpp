@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "database/DALManager.h"
+#include "support/FrameSyncScope.h"
 #include "events/EventQueue.h"
 #include "events/generated/EventClasses.h"
 #include "host/gx/GXHostLog.h"
@@ -24,6 +25,7 @@ namespace {
 
 class MainLoopTest : public ::testing::Test {
 protected:
+    FrameSyncScope mFrameSync;  // frames are drawn only once it exists
     void SetUp() override
     {
         OSHostUseVirtualClock(true, OSSecondsToTicks(100));

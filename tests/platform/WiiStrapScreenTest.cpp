@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <optional>
+
+#include "support/FrameSyncScope.h"
 #include "host/gx/GXHostLog.h"
 #include "host/input/WPAD.h"
 #include "host/os/OS.h"
@@ -24,6 +27,7 @@ protected:
         GXHostClearLog();
         SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
         OSHostUseVirtualClock(true, OSSecondsToTicks(100));
+        mFrameSync.emplace();  // before the screen, as the start-up runs them
         WiiStrapScreenHostResetTimetable();
         WiiStrapScreen::Init();
         mScreen = WiiStrapScreen::mObj;
@@ -31,6 +35,7 @@ protected:
     void TearDown() override {
         SYNCTASK_del(InBootInputUpdate);
         WiiStrapScreen::Shutdown();
+        mFrameSync.reset();
         VIHostReset();
         SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
         OSHostUseVirtualClock(false);
@@ -64,6 +69,7 @@ protected:
         return -1;
     }
 
+    std::optional<FrameSyncScope> mFrameSync;
     WiiStrapScreen* mScreen = nullptr;
     bool mStarted = false;
     int mT = 0;

@@ -177,7 +177,6 @@ TEST(AIGameplayRenderer, ViewsSeeWhatTheTestSays)
     const bVector3 point(0, 0, 0);
     EXPECT_NE(View::Get(View::PLAYER1)->GetVisibleStateSB(&point, nullptr), 0);
     EXPECT_EQ(View::Get(View::PLAYER2)->GetVisibleStateSB(&point, nullptr), 0);
-    EXPECT_EQ(renderer.VisibilityQueries(), 2);
 }
 
 TEST(AIGameplayHud, GenericMessagesAreKeptUntilFlushedByPlacement)

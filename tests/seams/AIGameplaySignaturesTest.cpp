@@ -393,7 +393,9 @@ SIG(&LuaRuntimeBase::DeserializeTable, unsigned int (*)(lua_State*, const unsign
 
 // Renderer.
 SIG(&eModel::Init, void (eModel::*)(unsigned int));
-SIG(&eViewPlatInterface::GetVisibleStateSB, int (eViewPlatInterface::*)(const bVector3*, bMatrix4*));
+SIG(static_cast<eVisibleState (eViewPlatInterface::*)(const bVector3*, const bMatrix4*) const>(
+        &eViewPlatInterface::GetVisibleStateSB),
+    eVisibleState (eViewPlatInterface::*)(const bVector3*, const bMatrix4*) const);
 SIG(static_cast<AcidEffect* (EmitterSystem::*)(const Attrib::StringKey&, unsigned int)>(&EmitterSystem::CreateAcidEffect),
     AcidEffect* (EmitterSystem::*)(const Attrib::StringKey&, unsigned int));
 SIG(&AcidEffect::SetLocalWorld, void (AcidEffect::*)(const bMatrix4*));

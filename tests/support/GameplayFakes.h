@@ -1,6 +1,6 @@
 // Recording stand-ins of the services the AI and race gameplay call around
-// them: the renderer (models drawn, effects, a visibility oracle, player
-// views with cameras the test places), game audio (one-shot pick-up sounds,
+// them: the renderer (models drawn, effects, player views with cameras the
+// test places and clipping planes that see everything or nothing), game audio (one-shot pick-up sounds,
 // looping pick-up sounds, police speech), the HUD's generic messages, the
 // developer link's telemetry (not connected unless a test connects it), the
 // data-access answers, a scripted action queue with its controller, and a
@@ -33,19 +33,20 @@ class Renderer {
 public:
     Renderer()
     {
-        sThis = this;
-        eViewPlatInterface::sVisibilityOracle = &Oracle;
         for (int id = View::PLAYER1; id <= View::PLAYER4; ++id) {
             mRendersBefore[id] = View::Get(id)->mRenders;
             mActiveBefore[id] = View::Get(id)->Active;
+            for (int p = 0; p < 6; ++p) mPlanesBefore[id][p] = View::Get(id)->PlatInfo->ClippingPlanes[p];
+            SetVisible(id, true);
         }
         mEffectsBefore = gEmitterSystem.mNumEffects;
     }
     ~Renderer()
     {
-        eViewPlatInterface::sVisibilityOracle = nullptr;
-        for (int id = View::PLAYER1; id <= View::PLAYER4; ++id) View::Get(id)->Active = mActiveBefore[id];
-        sThis = nullptr;
+        for (int id = View::PLAYER1; id <= View::PLAYER4; ++id) {
+            View::Get(id)->Active = mActiveBefore[id];
+            for (int p = 0; p < 6; ++p) View::Get(id)->PlatInfo->ClippingPlanes[p] = mPlanesBefore[id][p];
+        }
     }
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -57,26 +58,20 @@ public:
         view->Active = 1;
         if (view->pCamera != nullptr) view->pCamera->SetCameraMatrix(camera, 1.0f / 60.0f);
     }
-    void SetVisible(int id, bool visible) { mHidden[id] = !visible; }
+    // Every point is inside planes (0, 0, 0, 1) and outside (0, 0, 0, -1).
+    void SetVisible(int id, bool visible)
+    {
+        for (bVector4& plane : View::Get(id)->PlatInfo->ClippingPlanes) plane = bVector4(0, 0, 0, visible ? 1.0f : -1.0f);
+    }
     // Models drawn in a view and effects made since the fake came.
     int Draws(int id) const { return View::Get(id)->mRenders - mRendersBefore[id]; }
     int EffectsMade() const { return gEmitterSystem.mNumEffects - mEffectsBefore; }
-    int VisibilityQueries() const { return mQueries; }
 
 private:
-    static int Oracle(const eViewPlatInterface* view, const bVector3*)
-    {
-        ++sThis->mQueries;
-        for (int id = View::PLAYER1; id <= View::PLAYER4; ++id)
-            if (view == View::Get(id)) return sThis->mHidden[id] ? 0 : 1;
-        return 1;
-    }
-    static inline Renderer* sThis = nullptr;
-    bool mHidden[View::kNumViews] = {};
+    bVector4 mPlanesBefore[View::kNumViews][6] = {};
     int mRendersBefore[View::kNumViews] = {};
     signed char mActiveBefore[View::kNumViews] = {};
     int mEffectsBefore = 0;
-    int mQueries = 0;
 };
 
 // A looping pick-up sound: its level and whether it was released.

@@ -30,6 +30,9 @@ protected:
         mView->pCamera = &Player1Camera;
         View::Get(EVIEW_PLAYER2)->pCamera = &Player2Camera;
         mView->H = 300.0f;
+        for (int p = 0; p < 6; ++p) mSavedPlanes[p] = mView->PlatInfo->ClippingPlanes[p];
+        // Everything is in view unless a test says otherwise.
+        for (bVector4& plane : mView->PlatInfo->ClippingPlanes) plane = bVector4(0, 0, 0, 1);
         mView->pCamera->CurrentKey.Position = bVector3(0.0f, 0.0f, 0.0f);
         mView->pCamera->CurrentKey.Direction = bVector3(1.0f, 0.0f, 0.0f);
         mView->pCamera->VelocityKey.Position = bVector3(0.0f, 0.0f, 0.0f);
@@ -45,7 +48,7 @@ protected:
         ViewMode::CurrentViewMode = EVIEWMODE_NONE;
         mView->pCamera = mSavedCameras[0];
         View::Get(EVIEW_PLAYER2)->pCamera = mSavedCameras[1];
-        eView::sBoxVisibilityOracle = nullptr;
+        for (bVector4& plane : mView->PlatInfo->ClippingPlanes) plane = mSavedPlanes[&plane - mView->PlatInfo->ClippingPlanes];
         eViewPlatInterface::sRenderRecorder = nullptr;
         PrecullerMode = 1;
     }
@@ -61,6 +64,7 @@ protected:
 
     View* mView = nullptr;
     Camera* mSavedCameras[2] = {};
+    bVector4 mSavedPlanes[6];
 };
 
 TEST_F(SceneryCullingTest, PixelSizeShrinksWithDistanceAndIsZeroBehind)
@@ -133,24 +137,28 @@ TEST_F(SceneryCullingTest, TreeWalkTestsOnlyPartlyVisibleNodesAndSkipsOutsideOne
 {
     std::vector<bVector3> positions(30, bVector3(20.0f, 0.0f, 0.0f));
     CullSection section(101, positions);  // root over ten nodes of three
-    static int sTests;
-    static int sAnswer;
-    sTests = 0;
-    eView::sBoxVisibilityOracle = [](const eView*, const bVector3*, const bVector3*) {
-        ++sTests;
-        return sAnswer;
-    };
+    // The root straddles x = 0; odd nodes lie wholly at x < 0, even ones straddle it.
+    for (int node = 1; node <= 10; ++node) {
+        section.mNodes[node].BBoxMin[0] = node % 2 != 0 ? -100.0f : -10.0f;
+        section.mNodes[node].BBoxMax[0] = node % 2 != 0 ? -50.0f : 100.0f;
+    }
+    bVector4* planes = mView->PlatInfo->ClippingPlanes;
+    const bVector4 everything(0, 0, 0, 1), nothing(0, 0, 0, -1), positiveX(1, 0, 0, 0);
     const struct {
-        int answer, tests, drawn;
-    } cases[] = {{0, 1, 0}, {2, 1, 30}, {1, 11, 30}};
+        bVector4 first;  // the other five planes see everything
+        int drawn, state;
+    } cases[] = {
+        {nothing, 0, 0},
+        {everything, 30, 2},  // a wholly visible root passes its nodes on untested
+        {positiveX, 15, 1},   // a partly visible root has each node tested
+    };
     for (const auto& c : cases) {
-        sTests = 0;
-        sAnswer = c.answer;
+        planes[0] = c.first;
+        for (int p = 1; p < 6; ++p) planes[p] = everything;
         GrandSceneryCullInfo grand;
         const std::vector<SceneryDrawInfo> drawn = Cull(grand);
-        EXPECT_EQ(sTests, c.tests) << c.answer;
-        EXPECT_EQ(static_cast<int>(drawn.size()), c.drawn) << c.answer;
-        for (const SceneryDrawInfo& d : drawn) EXPECT_EQ(d.GetVisibleState(), c.answer);
+        EXPECT_EQ(static_cast<int>(drawn.size()), c.drawn) << c.state;
+        for (const SceneryDrawInfo& d : drawn) EXPECT_EQ(d.GetVisibleState(), c.state);
     }
 }
 

@@ -32,6 +32,8 @@ protected:
         Rendering::LayerManager::sSkidLayer = &layer;
         view.ID = 1;
         view.H = 1000.0f;  // every set large on screen
+        view.PlatInfo = &platInfo;
+        for (bVector4& plane : platInfo.ClippingPlanes) plane = bVector4(0, 0, 0, 1);  // and in view
     }
     void TearDown() override
     {
@@ -60,6 +62,7 @@ protected:
     }
 
     RecordingSkidLayer layer;
+    eViewPlatInfo platInfo{};
     eView view;
 };
 

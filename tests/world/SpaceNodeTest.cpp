@@ -100,9 +100,19 @@ protected:
     }
     static int Drawn(int viewId, int exc_flag)
     {
+        // A view that sees everything, every model large on screen.
         View* view = View::Get(viewId);
+        const float savedH = view->H;
+        bVector4 savedPlanes[6];
+        for (int p = 0; p < 6; ++p) {
+            savedPlanes[p] = view->PlatInfo->ClippingPlanes[p];
+            view->PlatInfo->ClippingPlanes[p] = bVector4(0, 0, 0, 1);
+        }
+        view->H = 1000.0f;
         const int before = view->mRenders;
         RenderWorldModels(view, exc_flag);
+        view->H = savedH;
+        for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = savedPlanes[p];
         return view->mRenders - before;
     }
     static inline int sFakeSolid = 0;

@@ -2,6 +2,7 @@
 #include "core/math/bMatrix.h"
 
 #include "core/math/bScalar.h"
+#include "host/gx/MTX.h"
 #include "render/eMath.h"
 
 void bMulMatrix(bMatrix4* out, const bMatrix4* a, const bMatrix4* b)
@@ -16,7 +17,10 @@ void bMulMatrix(bVector4* out, const bMatrix4* m, const bVector4* v)
 
 bool bInvertMatrix(bMatrix4* out, const bMatrix4* m)
 {
-    return eInvertMatrix(out, m);
+    // The renderer's inverse gives the identity for a singular matrix.
+    const bool invertible = C_MTX44Inverse(reinterpret_cast<const float(*)[4]>(m), reinterpret_cast<float(*)[4]>(out)) != 0;
+    if (!invertible) eIdentity(out);
+    return invertible;
 }
 
 void bTransposeMatrix(bMatrix4* out, const bMatrix4* m)
