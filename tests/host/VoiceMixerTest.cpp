@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +17,11 @@
 
 #include "host/ax/AXHost.h"
 #include "host/os/OSArena.h"
+#include "host/os/OSInterrupt.h"
+#include "host/os/OSThread.h"
+#include "host/os/OSTime.h"
 #include "host/os/OSReport.h"
+#include "host/vi/VI.h"
 #include "lib/DspAdpcmWriter.h"
 
 namespace fs = std::filesystem;
@@ -183,8 +189,9 @@ TEST_F(AXMixer, RateConverterConsumesRatioTimesTheFrame)
         AXHostRunFrames(1);
         EXPECT_EQ(SampleAt(v->pb.addr.currentAddress, start) - before, c.perFrame);
         // At 0x10000 the output is the input, sample for sample.
-        if (c.ratio == 0x10000)
+        if (c.ratio == 0x10000) {
             for (u32 i = 0; i < 2 * AX_FRAME_SAMPLES; ++i) ASSERT_EQ(gAuxA[i], decoded[i]) << i;
+        }
     }
     // At 0x8000 every second output sample lies halfway between two inputs.
     SetUp();
@@ -364,6 +371,105 @@ TEST_F(AXMixer, SameCallsGiveByteIdenticalWavFiles)
     bool sound = false;
     for (size_t i = 44; i < a.size(); ++i) sound |= a[i] != 0;
     EXPECT_TRUE(sound);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AXTiming, OnTheVirtualClockRetracesRunTheFramesWhoseTimeHasCome)
+{
+    AXHostReset();
+    OSHostUseVirtualClock(true, OSSecondsToTicks(5));
+    AXHostSetTiming(AX_HOST_REAL_TIME);
+    EXPECT_EQ(AXHostTimingStart(), OSSecondsToTicks(5));
+    struct Step {
+        OSTime advance;
+        u64 frames;  // 1000 / 3 frames a second since the timing was set
+    } steps[] = {
+        {OS_TIMER_CLOCK / 60, 5},  {OS_TIMER_CLOCK / 60, 11},  // 33.3 ms
+        {OSMillisecondsToTicks(36) - OS_TIMER_CLOCK / 30 - 1, 11}, {1, 12},  // a tick short of 36 ms, then 36 ms
+        {OS_TIMER_CLOCK / 100, 15}, {OSSecondsToTicks(1), 348}, {0, 348},
+    };
+    for (const Step& s : steps) {
+        const u64 before = AXHostFramesRun();
+        OSHostAdvanceClock(s.advance);
+        EXPECT_EQ(AXHostFramesRun(), before);  // the clock alone runs nothing
+        VIHostRetrace();
+        EXPECT_EQ(AXHostFramesRun(), s.frames) << OSGetTime() - AXHostTimingStart() << " ticks";
+    }
+    AXHostRunFrames(2);  // by hand, too
+    EXPECT_EQ(AXHostFramesRun(), 350u);
+    AXHostReset();
+    OSHostUseVirtualClock(false);
+    VIHostRetrace();
+    EXPECT_EQ(AXHostFramesRun(), 0u);
+}
+
+OSThreadQueue gAudioQueue;
+std::atomic<int> gAudioWork{0};
+std::atomic<bool> gAudioQuit{false};
+void* AudioThread(void*)
+{
+    while (!gAudioQuit) {
+        OSSleepThread(&gAudioQueue);
+        for (int i = 0; i < 20; ++i) OSYieldThread();  // work the waker must not outrun
+        ++gAudioWork;
+    }
+    return nullptr;
+}
+// As the output plug-in's callback wakes its thread: interrupts on around the wake.
+void WakeAudio(void*, void*)
+{
+    const BOOL level = OSEnableInterrupts();
+    OSWakeupThread(&gAudioQueue);
+    OSRestoreInterrupts(level);
+}
+
+TEST(AXTiming, ACallbacksWokenThreadRunsUntilItSleepsBeforeTheFrameGoesOn)
+{
+    AXHostReset();
+    AXInit();
+    OSInitThreadQueue(&gAudioQueue);
+    gAudioWork = 0;
+    gAudioQuit = false;
+    OSThread thread;
+    ASSERT_TRUE(OSCreateThread(&thread, AudioThread, nullptr, nullptr, 65536, 1, 0));
+    OSResumeThread(&thread);
+    while (__atomic_load_n(&thread.state, __ATOMIC_ACQUIRE) != OS_THREAD_STATE_WAITING) OSYieldThread();
+    AXRegisterAuxBCallback(WakeAudio, nullptr);
+    for (int frame = 1; frame <= 30; ++frame) {
+        AXHostRunFrames(1);
+        ASSERT_EQ(gAudioWork.load(), frame);
+    }
+    AXRegisterAuxBCallback(nullptr, nullptr);
+    gAudioQuit = true;
+    OSWakeupThread(&gAudioQueue);
+    ASSERT_TRUE(OSJoinThread(&thread, nullptr));
+    AXHostReset();
+}
+
+TEST(DspAdpcmWriter, EncodesCloselyAndDecodesAsTheMixerDoes)
+{
+    std::vector<s16> pcm(14 * 40 + 5);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<s16>(12000.0 * std::sin(i * 0.07) + 3000.0 * std::sin(i * 0.9));
+    const DspAdpcmSample s = DspAdpcmEncode(pcm.data(), pcm.size(), 30);
+    EXPECT_EQ(s.data.size(), 41u * 8);
+    EXPECT_EQ(s.endNibble, 40u * 16 + 2 + 4);
+    EXPECT_EQ(s.loopNibble, 16u * 2 + 2 + 2);
+    const std::vector<s16> decoded = DspAdpcmDecode(s, pcm.size());
+    double noise = 0, signal = 0;
+    for (size_t i = 0; i < pcm.size(); ++i) {
+        noise += double(decoded[i] - pcm[i]) * (decoded[i] - pcm[i]);
+        signal += double(pcm[i]) * pcm[i];
+    }
+    EXPECT_GT(10 * std::log10(signal / noise), 30.0);  // dB
+    // The loop state is the history the decoder had reached at the loop sample.
+    EXPECT_EQ(s.loop.loop_yn1, decoded[29]);
+    EXPECT_EQ(s.loop.loop_yn2, decoded[28]);
+    EXPECT_EQ(s.loop.loop_pred_scale, s.data[16]);
+    EXPECT_EQ(s.adpcm.pred_scale, s.data[0]);
 }
 
 }  // namespace
