@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "audio/core/PlugInRegistry.h"
+#include "audio/core/Voice.h"
 #include "audio/trel/TrelSystem.h"
 #include "AudioTestSupport.h"
 
@@ -190,6 +192,52 @@ TEST(AudioSystemCreation, AnyFailedAllocationLeavesNothing)
     EXPECT_EQ(allocator.count, 7);
     System::DestroyInstance();
     EXPECT_TRUE(allocator.live.empty());
+}
+
+TEST_F(AudioSystem, EachBlockMovesTheVoicesOfTheExpellingPausingAndUnpausingLists)
+{
+    VoiceListNode nodes[4];
+    VoiceListNode* own = system->mpVoiceListNodes;
+    system->mpVoiceListNodes = nodes;
+    system->mMaxActiveVoices = 4;
+    Voice decaying, done, pausing, unpausing;
+    for (Voice* v : {&decaying, &done, &pausing, &unpausing}) v->mpSystem = system;
+    for (Voice* v : {&decaying, &done, &pausing}) ASSERT_EQ(v->AddActiveVoice(), 1);
+    decaying.mDecaySamples = 512.0f;  // grew past what it was to expel after
+    decaying.mExpelAfterDecaySamples = 256.0f;
+    decaying.mDecayEatenSamples = 300.0f;
+    done.mExpelAfterDecaySamples = 256.0f;
+    done.mDecayEatenSamples = 256.0f;
+    for (Voice* v : {&decaying, &done}) v->mHome = VOICEHOME_EXPELLING, system->mExpellingVoiceList.Push(&v->mVoiceNode);
+    pausing.mHome = VOICEHOME_PAUSING;
+    system->mPausingVoiceList.Push(&pausing.mVoiceNode);
+    unpausing.mHome = VOICEHOME_UNPAUSING;
+    system->mUnpausingVoiceList.Push(&unpausing.mVoiceNode);
+
+    system->ExecuteCommands();
+    EXPECT_FLOAT_EQ(decaying.mExpelAfterDecaySamples, 512.0f);
+    EXPECT_EQ(decaying.mHome, VOICEHOME_EXPELLING);
+    EXPECT_EQ(done.mHome, VOICEHOME_EXPELLED);
+    EXPECT_EQ(done.mExpelReason, EXPELREASON_PLAYBACKOVER);
+    EXPECT_EQ(pausing.mHome, VOICEHOME_PAUSED);
+    EXPECT_EQ(unpausing.mHome, VOICEHOME_ACTIVE);
+    EXPECT_EQ(system->mNumActiveVoices, 2);  // decaying and unpausing
+    EXPECT_TRUE(system->mPausingVoiceList.IsEmpty());
+    EXPECT_TRUE(system->mUnpausingVoiceList.IsEmpty());
+    decaying.mDecayEatenSamples = 512.0f;
+    system->ExecuteCommands();
+    EXPECT_EQ(decaying.mHome, VOICEHOME_EXPELLED);
+    EXPECT_TRUE(system->mExpellingVoiceList.IsEmpty());
+    system->mpVoiceListNodes = own;
+}
+
+TEST_F(AudioSystem, ThePlugInRegistryIsMadeOnceOnFirstUse)
+{
+    EXPECT_EQ(system->mpPlugInRegistry, nullptr);
+    PlugInRegistry* registry = system->GetPlugInRegistry();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(system->GetPlugInRegistry(), registry);
+    EXPECT_EQ(allocator.made.back().name, "qv::audio::core::PlugInRegistry");
 }
 
 TEST_F(AudioSystem, TheSystemLockBecomesTheRegistryLock)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "audio/core/PlugInRegistry.h"
 #include "audio/core/Voice.h"
 #include "audio/hal/WiiHal.h"
 #include "audio/trel/TrelSystem.h"
@@ -139,8 +140,23 @@ System* System::CreateInstance(Qx::Allocator::ICoreAllocator* allocator, uint32_
     return nullptr;
 }
 
+PlugInRegistry* System::GetPlugInRegistry()
+{
+    if (!mpPlugInRegistry) CreatePlugInRegistry();
+    return mpPlugInRegistry;
+}
+
+void System::CreatePlugInRegistry()
+{
+    Lock();
+    mpPlugInRegistry = PlugInRegistry::CreateInstance(spInstance);
+    Unlock();
+}
+
 void System::FreeCreationAllocations()
 {
+    if (mpPlugInRegistry) Delete(mpPlugInRegistry, nullptr);
+    mpPlugInRegistry = nullptr;
     if (mpCommandBuffer) mpAllocator->Free(mpCommandBuffer, 0);
     if (mpVoiceListNodes) mpAllocator->Free(mpVoiceListNodes, 0);
     if (mpObjectIdRegistry) mpAllocator->Free(mpObjectIdRegistry, 0);

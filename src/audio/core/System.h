@@ -101,6 +101,8 @@ public:
     // The system lock becomes the control-interface registry's lock.
     void VectorToTrelMutex();
 
+    // Created on first use.
+    PlugInRegistry* GetPlugInRegistry();
     void SetMasteringSubMix(PlugIn* plugIn) { mpMasteringSubMix = plugIn; }
     PlugIn* GetMasteringSubMix() const { return mpMasteringSubMix; }
 
@@ -193,6 +195,7 @@ public:
 
 private:
     System();
+    void CreatePlugInRegistry();
     void FreeCreationAllocations();
 };
 
