@@ -39,6 +39,11 @@ void StopThread()
     sStop = false;
 }
 
+// The mixer thread stops before the program's statics go.
+struct MixerThreadEnd {
+    ~MixerThreadEnd() { StopThread(); }
+} sMixerThreadEnd;
+
 // On the virtual clock in real time: the frames whose time has come.
 void RunDueFrames()
 {
