@@ -13,6 +13,7 @@ namespace {
 constexpr u32 kChannels = 4;  // per bus: front left, front right, surround left, surround right
 
 s16 Clamp16(s64 v) { return static_cast<s16>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+s16 Clamp16(s32 v) { return static_cast<s16>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 u16 StepLevel(u16 level, s16 delta)
 {
@@ -20,8 +21,18 @@ u16 StepLevel(u16 level, s16 delta)
     return static_cast<u16>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v);
 }
 
+// The arenas' host addresses, taken once a frame.
+const u8* sMem1 = nullptr;
+const u8* sMem2 = nullptr;
+
 // The byte of a nibble address, or null outside the arenas.
-const u8* NibbleByte(u32 nibble) { return static_cast<const u8*>(OSPhysicalToCached(nibble >> 1)); }
+const u8* NibbleByte(u32 nibble)
+{
+    const u32 physical = nibble >> 1;
+    if (physical < OS_MEM1_PHYSICAL + OS_MEM1_SIZE) return sMem1 + (physical - OS_MEM1_PHYSICAL);
+    if (physical - OS_MEM2_PHYSICAL < OS_MEM2_SIZE) return sMem2 + (physical - OS_MEM2_PHYSICAL);
+    return nullptr;
+}
 
 // Bus and channel of each of the twelve mix levels.
 struct Route {
@@ -41,7 +52,8 @@ constexpr s64 kCross = 11352;     // 0.34643
 
 s32 sBus[3][kChannels][AX_FRAME_SAMPLES];
 
-s32 Scale(s32 sample, u32 level) { return static_cast<s32>((static_cast<s64>(sample) * level + 0x4000) >> 15); }
+// A 16-bit sample times a level up to 0xFFFF fits 32 bits (cheap on this processor).
+s32 Scale(s32 sample, u32 level) { return (sample * static_cast<s32>(level) + 0x4000) >> 15; }
 
 void MixVoice(AXVPB* v, VoiceDsp& dsp)
 {
@@ -57,7 +69,7 @@ void MixVoice(AXVPB* v, VoiceDsp& dsp)
     const u32 ratio = (static_cast<u32>(pb.src.ratioHi) << 16) | pb.src.ratioLo;
     u32 frac = pb.src.currentAddressFrac;
     for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) {
-        samples[i] = h0 + static_cast<s32>((static_cast<s64>(h1 - h0) * frac) >> 16);
+        samples[i] = h0 + (((h1 - h0) * static_cast<s32>(frac >> 1)) >> 15);
         frac += ratio;
         while (frac >= 0x10000) {
             h0 = h1;
@@ -71,7 +83,7 @@ void MixVoice(AXVPB* v, VoiceDsp& dsp)
 
     AXPBBIQUAD& bq = pb.biquad;
     for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) {
-        s32 x = Scale(samples[i], pb.ve.currentVolume);
+        s32 x = Clamp16(Scale(samples[i], pb.ve.currentVolume));
         pb.ve.currentVolume = StepLevel(pb.ve.currentVolume, pb.ve.currentDelta);
         if (bq.on == AX_PB_BIQUAD_ON) {
             const s64 acc = static_cast<s64>(bq.b0) * x + static_cast<s64>(bq.b1) * bq.xn1 +
@@ -92,6 +104,10 @@ void MixVoice(AXVPB* v, VoiceDsp& dsp)
         const s16 delta = pb.mix.delta[c];
         if (level == 0 && delta == 0) continue;
         s32* bus = sBus[kRoutes[c].bus][kRoutes[c].channel];
+        if (delta == 0) {
+            for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) bus[i] += Scale(samples[i], level);
+            continue;
+        }
         for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) {
             bus[i] += Scale(samples[i], level);
             level = StepLevel(level, delta);
@@ -164,6 +180,8 @@ s16 DecodeNext(AXVPB* v, VoiceDsp& dsp)
 void MixFrame(s16* out)
 {
     std::memset(sBus, 0, sizeof(sBus));
+    sMem1 = static_cast<const u8*>(OSPhysicalToCached(OS_MEM1_PHYSICAL));
+    sMem2 = static_cast<const u8*>(OSPhysicalToCached(OS_MEM2_PHYSICAL));
     State& st = Ax();
     for (u32 i = 0; i < AX_MAX_VOICES; ++i) {
         AXVPB* v = &st.voices[i];
