@@ -10,7 +10,7 @@ const char* HostUsage()
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
-           "           [--frame-dump DIR] [--headless] [--verbose] [--help]\n"
+           "           [--frame-dump DIR] [--headless] [--audio-out FILE] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -29,6 +29,7 @@ const char* HostUsage()
            "  --screenshot FILE write the last frame shown as a PNG file at exit\n"
            "  --frame-dump DIR  write every frame shown as DIR/frame_000000.png, frame_000001.png, ...\n"
            "  --headless        draw only what the game reads back (copies, peeks), not the frames shown\n"
+           "  --audio-out FILE  write the sound as a WAV file (16-bit stereo, 32,000 Hz) instead of playing it\n"
            "  --verbose         print the game's debug reports on standard error\n"
            "  --help            print this text\n";
 }
@@ -63,6 +64,9 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             if (!value(&v)) return false;
             out->outDir = v;
             outGiven = true;
+        } else if (!std::strcmp(arg, "--audio-out")) {
+            if (!value(&v)) return false;
+            out->audioOut = v;
         } else if (!std::strcmp(arg, "--input")) {
             if (!value(&v)) return false;
             out->inputScript = v;

@@ -23,6 +23,7 @@ struct HostOptions {
     std::string screenshot;      // --screenshot FILE: the last frame shown, as PNG, at exit
     std::string frameDump;       // --frame-dump DIR: every frame shown, as numbered PNG files
     bool headless = false;       // --headless: draw only what the game reads back, no frame shown
+    std::string audioOut;        // --audio-out FILE: the sound as a WAV file, not played
     bool verbose = false;  // --verbose: the game's debug reports on standard error
     bool help = false;     // --help
 };

@@ -1,6 +1,8 @@
 // The host side of a run of the game program: options applied, frames run.
 #include "host/main/HostRun.h"
 
+#include "host/ax/AXHost.h"
+
 #include "host/dvd/DVD.h"
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXHostLog.h"
@@ -55,6 +57,15 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     output.window = options.window, output.widescreen = options.widescreen;
     output.screenshot = options.screenshot, output.frameDump = options.frameDump;
     GXHostSetFrameOutput(output);
+    // The sound: into the file asked for, else to the audio device beside
+    // the window on the real clock (silent without one), else nowhere; mixed
+    // as time passes.
+    if (!options.audioOut.empty()) {
+        if (!AXHostOpenWav(options.audioOut, error)) return false;
+    } else if (options.window && !OSHostIsVirtualClock()) {
+        AXHostOpenSdl(options.verbose);
+    }
+    AXHostSetTiming(AX_HOST_REAL_TIME);
     return true;
 }
 

@@ -91,3 +91,22 @@ void OSHostResetArenas()
     sMem2.lo = sMem2.base;
     sMem2.hi = sMem2.base + sMem2.size;
 }
+
+u32 OSCachedToPhysical(const void* p)
+{
+    const u8* b = static_cast<const u8*>(p);
+    Ensure();
+    if (b >= sMem1.base && b < sMem1.base + sMem1.size) return OS_MEM1_PHYSICAL + static_cast<u32>(b - sMem1.base);
+    if (b >= sMem2.base && b < sMem2.base + sMem2.size) return OS_MEM2_PHYSICAL + static_cast<u32>(b - sMem2.base);
+    OSReport("OS: %p is no arena address and has no physical address\n", p);
+    return OS_PHYSICAL_NONE;
+}
+
+void* OSPhysicalToCached(u32 physical)
+{
+    Ensure();
+    if (physical < OS_MEM1_PHYSICAL + OS_MEM1_SIZE) return sMem1.base + (physical - OS_MEM1_PHYSICAL);
+    if (physical >= OS_MEM2_PHYSICAL && physical - OS_MEM2_PHYSICAL < OS_MEM2_SIZE)
+        return sMem2.base + (physical - OS_MEM2_PHYSICAL);
+    return nullptr;
+}

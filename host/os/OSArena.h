@@ -32,3 +32,12 @@ void* OSAllocFromMEM2ArenaHi(u32 size, u32 align);
 // back to their full, empty extent (tests).
 bool OSHostIsArenaAddress(const void* p);
 void OSHostResetArenas();
+
+// Physical addresses, as the audio hardware reads memory: MEM1 from 0, MEM2
+// from 0x10000000. Only arena addresses have one (else OS_PHYSICAL_NONE, with
+// a report); a physical address outside both arenas maps to null.
+constexpr u32 OS_MEM1_PHYSICAL = 0;
+constexpr u32 OS_MEM2_PHYSICAL = 0x10000000u;
+constexpr u32 OS_PHYSICAL_NONE = 0xFFFFFFFFu;
+u32 OSCachedToPhysical(const void* p);
+void* OSPhysicalToCached(u32 physical);

@@ -122,6 +122,12 @@ void GiveInterrupts()
 
 std::mutex& KernelMutex() { return Kernel(); }
 
+std::condition_variable& ThreadBlockedCondition()
+{
+    static std::condition_variable sBlocked;
+    return sBlocked;
+}
+
 bool Sleep(std::unique_lock<std::mutex>& lock, OSHostWaiter& w, OSThreadQueue* queue, OSTime deadline)
 {
     if (OSGetTime() >= deadline) return false;
@@ -133,6 +139,7 @@ bool Sleep(std::unique_lock<std::mutex>& lock, OSHostWaiter& w, OSThreadQueue* q
     self->state = OS_THREAD_STATE_WAITING;
     self->waiter = &w;
     ++self->hostSleeps;
+    ThreadBlockedCondition().notify_all();
     if (sCounting.load(std::memory_order_relaxed)) sBlockingWaits.fetch_add(1, std::memory_order_relaxed);
     while (!w.woken) {
         // On the virtual clock the time moves only when the program advances

@@ -49,6 +49,10 @@ void CheckCancelLocked(std::unique_lock<std::mutex>& lock);
 // Returns false once the time base has passed the deadline.
 bool Sleep(std::unique_lock<std::mutex>& lock, OSHostWaiter& waiter, OSThreadQueue* queue, OSTime deadline);
 
+// Notified whenever a thread blocks in a wait or ends (kernel lock held by
+// its waiters).
+std::condition_variable& ThreadBlockedCondition();
+
 // Wakes the first waiter of the queue (one event, one taker: a message, a
 // free mutex, a semaphore count), or every waiter on it.
 void WakeFirst(OSThreadQueue* queue);

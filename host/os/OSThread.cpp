@@ -159,6 +159,7 @@ void OSExitThread(void* val)
         self->val = val;
         self->state = OS_THREAD_STATE_MORIBUND;
         oshost::WakeAll(&self->queueJoin);
+        oshost::ThreadBlockedCondition().notify_all();
     }
     pthread_exit(nullptr);
 }
@@ -228,8 +229,36 @@ void OSSleepThread(OSThreadQueue* queue)
     oshost::SleepOnQueue(lock, queue);
 }
 
+namespace {
+thread_local bool tWakeupHandoff = false;
+}
+
+void OSHostSetWakeupHandoff(bool on) { tWakeupHandoff = on; }
+
 void OSWakeupThread(OSThreadQueue* queue)
 {
-    std::lock_guard<std::mutex> lock(oshost::KernelMutex());
+    std::unique_lock<std::mutex> lock(oshost::KernelMutex());
+    if (!tWakeupHandoff) {
+        oshost::WakeAll(queue);
+        return;
+    }
+    struct Woken {
+        OSThread* thread;
+        u32 sleeps;
+    };
+    Woken woken[16];
+    u32 count = 0;
+    for (OSHostWaiter* w = queue->head; w && count < 16; w = w->next) woken[count++] = {w->thread, w->thread->hostSleeps};
     oshost::WakeAll(queue);
+    if (count == 0) return;
+    // The interrupt lock is let go meanwhile, as by any wait.
+    const bool had = oshost::ReleaseInterruptsForWait();
+    oshost::ThreadBlockedCondition().wait(lock, [&] {
+        for (u32 i = 0; i < count; ++i) {
+            const OSThread* t = woken[i].thread;
+            if (t->hostSleeps == woken[i].sleeps && t->state != OS_THREAD_STATE_MORIBUND) return false;
+        }
+        return true;
+    });
+    oshost::RetakeInterruptsAfterWait(lock, had);
 }

@@ -76,6 +76,10 @@ s32 OSEnableScheduler();
 void OSInitThreadQueue(OSThreadQueue* queue);
 void OSSleepThread(OSThreadQueue* queue);
 void OSWakeupThread(OSThreadQueue* queue);
+// Host control, for the calling thread: while on, OSWakeupThread returns only
+// once every thread it woke has blocked again or ended (the deterministic
+// audio frames: the woken audio thread outranked its waker). Off at start.
+void OSHostSetWakeupHandoff(bool on);
 
 // Recursive mutex with owner and lock count.
 struct OSMutex {

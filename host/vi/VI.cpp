@@ -31,6 +31,7 @@ bool sFlushPending = false;
 u32 sFlips = 0;
 void (*sWaitHook)() = nullptr;
 void (*sFlipHook)() = nullptr;
+void (*volatile sAudioHook)() = nullptr;
 
 VIRetraceCallback sPreRetrace = nullptr;
 VIRetraceCallback sPostRetrace = nullptr;
@@ -141,6 +142,7 @@ void VIHostRetrace() {
     OSRestoreInterrupts(level);
     sRetraced.notify_all();
     if (void (*hook)() = sFlipHook; hook && flipped) hook();
+    if (void (*hook)() = sAudioHook) hook();
 }
 
 void VIHostRetraces(u32 count) {
@@ -163,6 +165,7 @@ void VIWaitForRetrace() {
 }
 
 void VIHostSetWaitHook(void (*hook)()) { sWaitHook = hook; }
+void VIHostSetAudioHook(void (*hook)()) { sAudioHook = hook; }
 void VIHostSetFlipHook(void (*hook)()) { sFlipHook = hook; }
 u32 VIHostFlipCount() {
     const BOOL level = OSDisableInterrupts();

@@ -73,6 +73,9 @@ const GXRenderModeObj* VIHostMode();  // null before the first VIConfigure takes
 const void* VIHostShownFrameBuffer();
 // Flushed settings the display has taken at a retrace (each a frame shown).
 u32 VIHostFlipCount();
+// Called at the end of every retrace, on the thread that ran it: the audio
+// mixer's frames of the virtual clock (null: none).
+void VIHostSetAudioHook(void (*hook)());
 // Called after each VIWaitForRetrace, on the waiting thread (null: none).
 void VIHostSetWaitHook(void (*hook)());
 // Called after each retrace that took a flushed frame, on the retracing

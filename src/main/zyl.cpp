@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/DataError.h"
+#include "host/ax/AXHost.h"
 #include "host/dvd/DVD.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
@@ -167,6 +168,10 @@ int main(int argc, char** argv)
         HostRunFrames(MainRunFrame, options.skipFE ? GameAsksToExitOrRaceEnded : GameAsksToExit, options.frames, &stats);
     std::printf("zyl: ran %ld frames on the disc '%s' (%u files)\n", stats.frames, options.discDir.c_str(),
                 DVDHostGetFileCount());
+    if (!options.audioOut.empty())
+        std::printf("zyl: %llu frames of sound written to %s, %.6f s of game time\n",
+                    static_cast<unsigned long long>(AXHostFramesRun()), options.audioOut.c_str(),
+                    static_cast<double>(OSGetTime() - AXHostTimingStart()) / OS_TIMER_CLOCK);
     PrintGameFlow();
     if (options.skipFE) PrintRace();
     written = PrintJoylog(options) && written;

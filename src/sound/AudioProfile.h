@@ -1,16 +1,10 @@
-// The audio engine's core system singleton and its profile capture.
-// Interim: there is no audio core yet (the singleton stays null); a capture
-// only tracks whether it runs and which writer it holds.
+// The audio engine's profile capture.
+// Interim: a capture only tracks whether it runs and which writer it holds.
 #pragma once
 
-namespace qv { namespace audio {
+#include "audio/core/System.h"
 
-namespace core {
-class System {
-public:
-    static inline System* spInstance = nullptr;  // null when none
-};
-}  // namespace core
+namespace qv { namespace audio {
 
 namespace profile {
 

@@ -346,6 +346,56 @@ TEST_F(ZylProgram, TwoRunsOfTheDirectRaceLeaveTheCarInTheSamePlace)
     EXPECT_EQ(Line(run.out, "zyl: player car at "), car);
 }
 
+// The sound of the demo race on the virtual clock, into a WAV file: a valid
+// file of 16-bit stereo at 32,000 Hz holding exactly the 96-sample frames its
+// game time covers, the same in two runs. A file that cannot be made is refused.
+TEST_F(ZylProgram, TheDirectRaceSoundIsTheSameWavFileTwice)
+{
+    const std::string script = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
+    std::vector<Started> started;
+    for (int i = 0; i < 2; ++i)
+        started.push_back(StartZyl({"--skip-fe", "--virtual-clock", "--input", script, "--audio-out",
+                                    (sRoot / ("race" + std::to_string(i) + ".wav")).string()}));
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        const ZylRun run = Finish(started[i]);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const fs::path wav = sRoot / ("race" + std::to_string(i) + ".wav");
+        unsigned long long frames = 0;
+        double seconds = 0.0;
+        char name[512] = {};
+        const size_t at = run.out.find(" frames of sound written to ");
+        ASSERT_NE(at, std::string::npos) << run.out;
+        const std::string line = run.out.substr(run.out.rfind("zyl: ", at));
+        ASSERT_EQ(std::sscanf(line.c_str(), "zyl: %llu frames of sound written to %511[^,], %lf s of game time", &frames,
+                              name, &seconds), 3)
+            << run.out;
+        EXPECT_EQ(wav.string(), name);
+        // The frames whose time came by the last retrace: 1000 / 3 a second.
+        EXPECT_LE(frames, seconds * 1000.0 / 3.0 + 1e-3);
+        EXPECT_GT(frames + 1, seconds * 1000.0 / 3.0 - 1e-3);
+        EXPECT_GT(frames, 1000u);
+        const std::string data = ReadFile(wav);
+        ASSERT_EQ(data.size(), 44 + frames * 384);
+        EXPECT_EQ(data.substr(0, 4), "RIFF");
+        EXPECT_EQ(data.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(data.substr(36, 4), "data");
+        auto word = [&](size_t p) {
+            return u32(u8(data[p])) | u32(u8(data[p + 1])) << 8 | u32(u8(data[p + 2])) << 16 | u32(u8(data[p + 3])) << 24;
+        };
+        EXPECT_EQ(word(4), data.size() - 8);
+        EXPECT_EQ(word(24), 32000u);
+        EXPECT_EQ(word(40), frames * 384);
+        if (i == 0) first = data;
+        else EXPECT_TRUE(data == first) << "the two runs mixed differently";
+    }
+    const fs::path file = sRoot / "plain-file-for-sound";
+    std::ofstream(file) << "not a folder";
+    const ZylRun refused = Zyl({"--frames", "2", "--virtual-clock", "--audio-out", (file / "x.wav").string()});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("cannot write the audio file " + (file / "x.wav").string()), std::string::npos) << refused.err;
+}
+
 // `make run` with --skip-fe: mkdisc's disc, then 300 frames of zyl, which
 // end racing with the car at rest on the ground, the race not over.
 TEST_F(ZylProgram, TheDirectRaceOnTheMadeDiscEndsRacingWithTheCarAtRest)
