@@ -3,6 +3,7 @@
 
 #include "anim/AnimPlayer.h"
 #include "anim/qxgl4/Initializer.h"
+#include "anim/qxgl4/MemoryPoolManager.h"
 #include "anim/qxgl4/QxGL4Internal.h"
 #include "core/memory/XAllocator.h"
 
@@ -26,6 +27,8 @@ void CAnimEngineManager::Init()
 
 void InitZYLAnimEngine()
 {
+    // Once a program: a second start would leak the pool it replaces.
+    if (QxGL4Anim::gMemoryManager) return;
     CAnimEngineManager::Init();
     TheAnimPlayer.Init();
 }

@@ -15,5 +15,5 @@ public:
 void* MyQxGLMallocOverride(size_t size, const char* name);
 void MyQxGLFreeOverride(void* pointer, size_t size);
 
-// The runtime, then the animation player.
+// The runtime, then the animation player; once a program.
 void InitZYLAnimEngine();

@@ -6,6 +6,7 @@
 #include "core/memory/MemoryOperators.h"
 
 bTList<CAnimSkeleton> g_loadedSkeletonList;
+const unsigned int skel_ROOT_hash = bStringHash("ROOT");
 
 void CAnimSkeleton::Initialize(void* data, int size)
 {

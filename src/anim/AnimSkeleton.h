@@ -28,6 +28,8 @@ public:
 };
 
 extern bTList<CAnimSkeleton> g_loadedSkeletonList;
+// Name hash of the root bone, "ROOT".
+extern const unsigned int skel_ROOT_hash;
 
 // The first loaded skeleton whose name hashes to the value, or null.
 CAnimSkeleton* GetSkeletonFromList(unsigned int nameHash);

@@ -3,6 +3,7 @@
 
 #include "host/vi/VI.h"
 
+#include "anim/AnimEngine.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
 #include "host/sc/SC.h"
@@ -36,6 +37,7 @@ void Render::Init()
     GXSetColorUpdate(GX_TRUE);
     GXSetAlphaUpdate(GX_TRUE);
     GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+    InitZYLAnimEngine();
 }
 
 void __InitGXlite() { GXHostRecord("__InitGXlite"); }

@@ -2,6 +2,10 @@
 // images it refuses, symbol queries and the symbol pool.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "anim/AnimChunkIds.h"
 #include "anim/qxgl4/AnimBank.h"
 #include "anim/qxgl4/QxGL4Internal.h"
@@ -37,30 +41,46 @@ TEST_F(BankLoader, ByteOrderHelpersLeaveLittleEndianFieldsAlone)
 
 TEST_F(BankLoader, TypedBankNameConstructsItsBankOnceAndSecondResolveDoesNothing)
 {
+    static int constructed = 0;
+    static int destroyed = 0;
+    static std::string constructedName;
+    gConsPool.AddType(
+        "Counted",
+        [](void*, DynamicLoader*, const char* name) {
+            ++constructed;
+            constructedName = name;
+        },
+        [](void*) { ++destroyed; });
     AnimBankWriter writer;
     const u32 pose = writer.AddRawPose(7, {{RawPoseChannel::kQuatF4}}, 4, {0, 0, 0, 1});
-    writer.AddBank("Bank1", {{"idle", pose}});
-    LoadedImage image(writer.Finish());
+    writer.AddBank("Bank1", {{"idle", pose}, {"idle again", pose}});
+    writer.DefineSymbol("Counted", "Tally", writer.AppendZeros(4));
+    writer.DefineSymbol("Uncounted", "Other", 0);
+    auto image = std::make_unique<LoadedImage>(writer.Finish());
+    EXPECT_EQ(constructed, 1);
+    EXPECT_EQ(constructedName, "Tally");
 
     DynamicLoader::Symbol symbol = {};
     int index = 0;
-    ASSERT_TRUE(image.loader->GetNextSymbol("AnimationBank", index, symbol));
+    ASSERT_TRUE(image->loader->GetNextSymbol("AnimationBank", index, symbol));
     EXPECT_STREQ(symbol.name, "Bank1");
     EXPECT_STREQ(symbol.type, "AnimationBank");
     EXPECT_TRUE(symbol.isInternalRef);
-    EXPECT_EQ(image.loader->nDestructors, 1);
+    EXPECT_EQ(image->loader->nDestructors, 2);
 
-    // The bank's constructor set its record up: the second signature copy is
-    // bound to the interpolating decoders once, not twice.
-    auto* record = reinterpret_cast<RawPoseChannel*>(image.Section() + pose);
+    // The bank's constructor set its record up (shared by two entries): the
+    // second signature copy is bound to the interpolating decoders.
+    auto* record = reinterpret_cast<RawPoseChannel*>(image->Section() + pose);
     EXPECT_EQ(record->Signature(0)[1], RawPoseChannel::kQuatF4);
     EXPECT_EQ(record->Signature(1)[1], RawPoseChannel::kQuatF4 + RawPoseChannel::kNumCodes);
     AnimBank* bank = static_cast<AnimBank*>(symbol.data);
     const AnimMemoryMap* anim = bank->mAnims[0];
-    image.loader->Resolve();
-    EXPECT_EQ(record->Signature(1)[1], RawPoseChannel::kQuatF4 + RawPoseChannel::kNumCodes);
+    image->loader->Resolve();
+    EXPECT_EQ(constructed, 1);
     EXPECT_EQ(bank->mAnims[0], anim) << "pointers relocated twice";
     EXPECT_EQ(anim, static_cast<AnimMemoryMap*>(record));
+    image.reset();
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(BankLoader, ImportsResolveFromTheNewestImageThenCallbackThenSymbolPool)
@@ -203,6 +223,50 @@ TEST_F(BankLoader, DamagedImagesAreRefusedNamingTheirChunkBeforeAnythingChanges)
     }
 }
 
+TEST_F(BankLoader, BanksWhoseRecordsLeaveTheImageAreRefusedBeforeSetUp)
+{
+    struct Case {
+        const char* what;
+        int record;   // 0 bank, 1 raw pose, 2 compound, 3 pose animation
+        u32 offset;   // of the damaged word in the record
+        u32 value;
+    };
+    const Case cases[] = {
+        {"animation count", 0, 4, 0x10000000},
+        {"animation table", 0, 16, 0x7FFFFF00},
+        {"signature size", 1, 4, 0x01000000},
+        {"frames", 1, 12, 0x00100000},
+        {"frame smaller than its signature", 1, 8, 3},
+        {"compound channel count", 2, 8, 0x0000FFFF},
+        {"pose key times", 3, 12, 0x7FFFFF00},
+    };
+    for (const Case& c : cases) {
+        AnimBankWriter writer;
+        u32 records[4];
+        records[1] = writer.AddRawPose(1, {{RawPoseChannel::kQuatF4, RawPoseChannel::kTranF3}}, 7, std::vector<float>(14, 1));
+        records[2] = writer.AddCompound(1, 2, 30, {records[1]});
+        records[3] = writer.AddPoseAnim(1, 0, {0, 1}, {0, 5});
+        records[0] = writer.AddBank("Bank", {{"pose", records[1]}, {"clip", records[2]}, {"face", records[3]}});
+        u32 word;
+        std::memcpy(&word, &c.value, 4);
+        if (c.record == 2) {
+            const u16 half = static_cast<u16>(c.value);
+            writer.Write(records[2] + c.offset, &half, 2);
+        } else {
+            writer.Write(records[c.record] + c.offset, &word, 4);
+        }
+        const std::vector<unsigned char> bytes = writer.Finish();
+        std::vector<u32> words((bytes.size() + 3) / 4);
+        std::memcpy(words.data(), bytes.data(), bytes.size());
+        const std::string failure =
+            FailureOf([&] { DynamicLoader loader(words.data(), bytes.size(), nullptr, kAnimationChunkName); });
+        EXPECT_NE(failure.find("bad animation bank"), std::string::npos) << c.what << ": " << failure;
+        EXPECT_NE(failure.find("chunk 0x00E34010"), std::string::npos) << c.what << ": " << failure;
+        // The game stops there; the test takes the refused image out of the list itself.
+        hashhead = nullptr;
+    }
+}
+
 TEST_F(BankLoader, NextSymbolOfATypeWalksTheImageInOrder)
 {
     AnimBankWriter writer;
@@ -245,6 +309,38 @@ TEST_F(BankLoader, RuntimeAllocatedSymbolsAreMadeAtLinkAndDestroyedWithTheImage)
         EXPECT_EQ(WordAt(image.Section()), Address(&made[1]));
     }
     EXPECT_EQ(destroyedAux, 42);
+}
+
+TEST(AnimBankImage, WrittenImagesReadAsRelocatableObjects)
+{
+    AnimBankWriter writer;
+    const u32 pose = writer.AddRawPose(1, {{RawPoseChannel::kTranF3}}, 3, {1, 2, 3});
+    writer.AddBank("Bank1", {{"idle", writer.AddCompound(1, 1, 30, {pose})}});
+    const std::vector<unsigned char> image = writer.Finish();
+    char path[] = "/tmp/animbankXXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, image.data(), image.size()), static_cast<ssize_t>(image.size()));
+    close(fd);
+    std::string output;
+    if (FILE* pipe = popen((std::string("readelf -a -W ") + path + " 2>&1").c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, n);
+        pclose(pipe);
+    }
+    unlink(path);
+    if (output.find("ELF Header") == std::string::npos) GTEST_SKIP() << "readelf did not run: " << output;
+    for (const char* text : {"REL (Relocatable file)", "Number of program headers:         0", ".symtab", ".strtab",
+                             ".shstrtab", "__AnimationBank:::Bank1", "Relocation section '.rel.data'"})
+        EXPECT_NE(output.find(text), std::string::npos) << text << "\n" << output;
+    for (const char* text : {"Error", "Warning"}) EXPECT_EQ(output.find(text), std::string::npos) << output;
+    // Every pointer is a type 2 relocation (R_MIPS_32 for machine 8).
+    size_t relocations = 0;
+    for (size_t at = output.find("R_MIPS_"); at != std::string::npos; at = output.find("R_MIPS_", at + 1)) {
+        EXPECT_EQ(output.compare(at, 10, "R_MIPS_32 "), 0) << output.substr(at, 20);
+        ++relocations;
+    }
+    EXPECT_EQ(relocations, 6u) << output;  // channel, attributes, record, name, records, names
 }
 
 TEST(SymbolPool, GrowsWhenFullAndStillFindsEveryEntry)

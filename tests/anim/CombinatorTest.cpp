@@ -161,6 +161,10 @@ TEST_F(Combinators, CycleMapsTimesIntoItsRange)
     cycle.mStartTime = 0, cycle.mEndTime = 10, cycle.mLength = 10;
     const float cases[][2] = {{25, 5}, {-1, 9}, {5, 5}, {10, 10}, {0, 0}, {-11, 9}, {31, 1}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(cycle.MapTime(c[0]), c[1]) << c[0];
+    // An empty range has one time (rather than a division by zero).
+    FnCycle empty;
+    empty.mStartTime = empty.mEndTime = 4;
+    EXPECT_EQ(empty.MapTime(25), 4);
     cycle.mpAnim = &from;
     float out[36];
     EXPECT_TRUE(cycle.EvalSQT(27, out, nullptr));

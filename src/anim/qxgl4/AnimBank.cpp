@@ -4,14 +4,18 @@
 
 #include <cstring>
 
+#include "anim/qxgl4/AnimBankCheck.h"
 #include "anim/qxgl4/CompoundChannel.h"
+#include "anim/qxgl4/DynamicLoader.h"
 #include "anim/qxgl4/MemoryPoolManager.h"
 
 namespace QxGL4Anim {
 
-void AnimBank::Constructor(void* object, QxGL4::DynamicLoader*, const char*)
+void AnimBank::Constructor(void* object, QxGL4::DynamicLoader* loader, const char*)
 {
     AnimBank* bank = static_cast<AnimBank*>(object);
+    // The records are set up in place: a damaged bank is refused first.
+    if (loader) CheckAnimBank(bank, loader->mpData, loader->mpData + loader->mDataLen, loader->Where());
     for (int i = bank->mNumAnims - 1; i >= 0; --i) gMemoryManager->InitAnimMemoryMapAux(bank->mAnims[i]);
 }
 

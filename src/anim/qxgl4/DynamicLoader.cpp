@@ -88,7 +88,7 @@ char* DynamicLoader::ELFAddr(u32 offset) const
 // image and its sections.
 void DynamicLoader::CheckImage() const
 {
-    const char* where = mWhere ? mWhere : "bank image";
+    const char* where = Where();
     auto refuse = [where](const char* format, ...) {
         char what[160];
         va_list args;

@@ -86,6 +86,10 @@ public:
     // The address of a symbol defined in that image, or null.
     static void* dlsym(HashPointer* handle, const char* name);
 
+    // What holds the image, for messages that refuse it ("bank image" when
+    // the loader was not told).
+    const char* Where() const { return mWhere ? mWhere : "bank image"; }
+
     HashPointer* handle = nullptr;
     int nDestructors = 0;
     DestructorEntry* destructors = nullptr;

@@ -92,6 +92,9 @@ void RawPoseChannel::InitAnimMemoryMap(AnimMemoryMap* anim)
         while (sig < end) {
             const u32 count = *sig++;
             for (u32 e = 0; e < count && sig < end; ++e, ++sig) {
+                // A record that two bank entries share is set up twice; its
+                // second copy is bound already then.
+                if (copy == 1 && *sig >= kInterpDecoders && *sig < kInterpDecoders + kNumCodes) continue;
                 if (*sig >= kNumCodes) {
                     OSReport("Bad signature channel type\n");
                     continue;
