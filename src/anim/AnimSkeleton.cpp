@@ -2,6 +2,7 @@
 #include "anim/AnimSkeleton.h"
 
 #include "anim/AnimChunkIds.h"
+#include "anim/qxgl4/AnimBankCheck.h"
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemoryOperators.h"
 
@@ -29,6 +30,9 @@ void CAnimSkeleton::DynamicLoadResolve()
     m_pName = symbol.name;
     m_NameHash = bStringHash(symbol.name);
     m_pSkeleton = static_cast<QxGL4Anim::Skeleton*>(symbol.data);
+    if (m_pSkeleton)
+        QxGL4Anim::CheckSkeleton(m_pSkeleton, m_pDynLoader->mpData, m_pDynLoader->mpData + m_pDynLoader->mDataLen,
+                                 m_pDynLoader->Where());
     m_loaded = m_pSkeleton != nullptr;
 }
 

@@ -261,6 +261,9 @@ TEST_F(PoseAnims, KeysAreSteppedOrBlendedWithASmoothstep)
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[4 + k], q[k], 1e-6f) << c.time;
     }
     EXPECT_EQ(anim->mPrevKey, 0) << "the last blended key";
+    float out[8];
+    palettes->mNumPalettes = 1;
+    EXPECT_FALSE(anim->EvalPose(5, palettes, out)) << "palette 1 is not in the bank";
 }
 
 }  // namespace

@@ -175,6 +175,43 @@ TEST_F(GameAnimBanks, SkeletonImageWithoutSkeletonGivesAnEmptyEntry)
     EXPECT_EQ(UnloaderQxGLSkeletons(stream.Chunks()), 1);
 }
 
+TEST_F(GameAnimBanks, SkeletonsWhoseBonesLeaveTheImageOrOrderAreRefused)
+{
+    struct Case {
+        const char* what;
+        int bones;
+        int parentOfLast;
+        int mirrorOfLast;
+        bool scalesOutside;
+    };
+    const Case cases[] = {
+        {"more bones than the image holds", 300, 0, 0, false},
+        {"a parent after its child", 3, 2, 0, false},
+        {"a mirror partner out of range", 3, 0, 3, false},
+        {"inverse scales outside the image", 3, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        AnimBankWriter image;
+        std::vector<BoneData> bones = {MakeBone(-1, 0), MakeBone(0, 1), MakeBone(0, c.mirrorOfLast)};
+        bones.back().mParentIdx = c.parentOfLast;
+        const u32 at = image.AddSkeleton("Bad", 1, bones, {1, 1, 1});
+        const int count = c.bones;
+        image.Write(at + 8, &count, 4);
+        if (c.scalesOutside) {
+            const u32 far = 0x7FFFFF00;
+            image.Write(at + 12, &far, 4);
+        }
+        ChunkWriter writer;
+        AddImageChunk(writer, kSkeletonChunkId, image.Finish());
+        ChunkStream stream(writer);
+        const std::string failure = FailureOf([&] { LoaderQxGLSkeletons(stream.Chunks()); });
+        EXPECT_NE(failure.find("bad animation bank"), std::string::npos) << c.what << ": " << failure;
+        EXPECT_NE(failure.find("chunk 0x00E34009"), std::string::npos) << c.what << ": " << failure;
+        // The game stops there; the test takes the refused image out of the list itself.
+        QxGL4::hashhead = nullptr;
+    }
+}
+
 TEST_F(GameAnimBanks, DamagedImagesStopNamingTheFileAndChunk)
 {
     struct Case {

@@ -1,5 +1,6 @@
-// Checks of a bank object and its records: every pointer the runtime follows
-// at load or in evaluation, and every count it walks, stays inside the image.
+// Checks of bank objects, their records and skeletons: every pointer the
+// runtime follows at load or in evaluation, and every count it walks, stays
+// inside the image.
 #include "anim/qxgl4/AnimBankCheck.h"
 
 #include <cstring>
@@ -105,6 +106,21 @@ void CheckRecord(const Image& image, const AnimMemoryMap* anim, int index, int d
     }
 }
 }  // namespace
+
+void CheckSkeleton(const Skeleton* skeleton, const char* imageBegin, const char* imageEnd, const char* where)
+{
+    const Image image = {imageBegin, imageEnd, where};
+    image.Require(skeleton, sizeof(SkeletonData), "skeleton", 0);
+    const int bones = skeleton->mNumBones;
+    if (bones < 0 || bones > 256) image.Refuse("bone count", bones);
+    image.Require(skeleton, sizeof(SkeletonData) + u64(bones) * sizeof(BoneData), "bones", 0);
+    if (skeleton->mInvBoneScales) image.Require(skeleton->mInvBoneScales, 4ull * bones, "inverse bone scales", 0);
+    for (int i = 0; i < bones; ++i) {
+        const BoneData& bone = skeleton->Bone(i);
+        if (bone.mParentIdx >= i) image.Refuse("parent bone", i);
+        if (bone.mLeftRightIdx < 0 || bone.mLeftRightIdx >= bones) image.Refuse("mirror bone", i);
+    }
+}
 
 void CheckAnimBank(const AnimBank* bank, const char* imageBegin, const char* imageEnd, const char* where)
 {

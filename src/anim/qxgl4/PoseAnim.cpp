@@ -48,7 +48,10 @@ bool FnPoseAnim::EvalPose(float time, const PosePaletteBank* palettes, float* po
     }
     mPrevKey = static_cast<u16>(key);
 
+    // A palette the bank does not hold gives no pose.
+    if (!palettes || record->mPaletteIndex >= palettes->mNumPalettes) return false;
     const PosePalette* palette = palettes->Palettes()[record->mPaletteIndex];
+    if (!palette) return false;
     const int slots = palette->mNumQuats + palette->mNumVectors;
     const float* a = palette->mpData + record->mPoseIndices[key] * slots * 4;
     if (!blend) {
