@@ -1,5 +1,5 @@
-// Animation runtime: loading a bank image in place (microseconds per KB, so
-// that a race's banks load well under 2 s) and PoseSQTToGlobal of a 64-bone
+// Animation runtime: loading a bank image in place (time per KB, so that a
+// race's banks load well under 2 s) and PoseSQTToGlobal of a 64-bone
 // skeleton.
 #include <benchmark/benchmark.h>
 
@@ -67,9 +67,9 @@ void BM_LoadBankImage(benchmark::State& state)
     }
     const double kb = image.size() / 1024.0;
     state.counters["KB"] = kb;
-    // Seconds per (KB x 1e-6): microseconds per KB.
-    state.counters["us_per_KB"] = benchmark::Counter(kb * 1e-6 * state.iterations(),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Time per KB of image (printed with its unit, e.g. 385ns).
+    state.counters["time_per_KB"] = benchmark::Counter(kb * state.iterations(),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadBankImage)->Arg(1)->Arg(16);
 
