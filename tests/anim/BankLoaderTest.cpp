@@ -56,7 +56,9 @@ TEST_F(BankLoader, TypedBankNameConstructsItsBankOnceAndSecondResolveDoesNothing
     writer.AddBank("Bank1", {{"idle", pose}, {"idle again", pose}});
     writer.DefineSymbol("Counted", "Tally", writer.AppendZeros(4));
     writer.DefineSymbol("Uncounted", "Other", 0);
+    ReportLog log;
     auto image = std::make_unique<LoadedImage>(writer.Finish());
+    EXPECT_EQ(log.Text(), "") << "a record of two entries is set up without complaint";
     EXPECT_EQ(constructed, 1);
     EXPECT_EQ(constructedName, "Tally");
 
@@ -283,6 +285,11 @@ TEST_F(BankLoader, NextSymbolOfATypeWalksTheImageInOrder)
     EXPECT_EQ(static_cast<Skeleton*>(symbol.data)->mCheckSum, 2);
     EXPECT_FALSE(image.loader->GetNextSymbol("Skeleton", index, symbol));
     EXPECT_EQ(image.loader->GetSymbol(image.loader->GetCount()).name, nullptr);
+    // Offsets up to the image's end have addresses; past it is an error.
+    EXPECT_EQ(image.loader->ELFAddr(image.loader->mDataLen), image.Data() + image.loader->mDataLen);
+    EXPECT_NE(FailureOf([&] { image.loader->ELFAddr(image.loader->mDataLen + 1); })
+                  .find("Attempted to get data past end of data section. Bad ELF file?\\n"),
+              std::string::npos);
 }
 
 TEST_F(BankLoader, RuntimeAllocatedSymbolsAreMadeAtLinkAndDestroyedWithTheImage)

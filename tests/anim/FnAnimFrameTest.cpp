@@ -5,7 +5,9 @@
 #include "anim/qxgl4/AnimBank.h"
 #include "anim/qxgl4/Combinators.h"
 #include "anim/qxgl4/CompoundChannel.h"
+#include "anim/qxgl4/QxGL4Internal.h"
 #include "anim/qxgl4/RawPoseChannel.h"
+#include "anim/qxgl4/ScratchBuffer.h"
 #include "support/ThrowingAsserts.h"
 #include "AnimTestSupport.h"
 
@@ -160,6 +162,21 @@ TEST_F(AnimBankObject, OneByteAttributesAreReadFromTheRecordsBlock)
     EXPECT_EQ(fps, 30);
     EXPECT_FALSE(with->GetAttribute(AttributeId(2), fps));
     EXPECT_EQ(std::string(AttributeDictionary::mReservedAttributeMetaData.mName), "FPS");
+}
+
+TEST(AnimScratchBuffers, TheLastReferenceFreesTheBuffer)
+{
+    EnsureAnimEngine();
+    ScratchBuffer* buffer = ScratchBuffer::GetScratchBuffer(1);
+    EXPECT_EQ(buffer, &ScratchBufferHelper::mScratchBuffers[1]);
+    buffer->mSize = 64;
+    buffer->mBuffer = QxGL4Internal::QxGL4Malloc(64, "test scratch");
+    buffer->mRefCount = 2;
+    buffer->FreeBuffer();
+    EXPECT_NE(buffer->mBuffer, nullptr);
+    buffer->FreeBuffer();
+    EXPECT_EQ(buffer->mBuffer, nullptr);
+    EXPECT_EQ(buffer->mRefCount, 0);
 }
 
 }  // namespace
