@@ -28,6 +28,8 @@
 #include "FuzzSupport.h"
 #include "core/tagged/CarpResolver.h"
 #include "physics/CollisionGeometry.h"
+#include "anim/qxgl4/RawPoseChannel.h"
+#include "lib/AnimBankWriter.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -395,6 +397,28 @@ void Texts()
                                  "4 remote2 ext=mpls+nunchuk ncacc=0,0,1 horizon=1,0 buttons=HOME|MINUS\n");
 }
 
+// A skeleton and a bank of every record type the runtime evaluates.
+void AnimBanks()
+{
+    using namespace QxGL4Anim;
+    BoneData bone = {};
+    bone.mS[0] = bone.mS[1] = bone.mS[2] = 1;
+    bone.mQ[3] = 1;
+    bone.mParentIdx = -1;
+    AnimBankWriter writer;
+    BoneData child = bone;
+    child.mParentIdx = 0;
+    child.mLeftRightIdx = 1;
+    writer.AddSkeleton("Body", 1, {bone, child}, {1, 1});
+    const uint32_t pose = writer.AddRawPose(1, {{RawPoseChannel::kQuatF4, RawPoseChannel::kTranF3}, {RawPoseChannel::kEulF3}},
+                                            10, std::vector<float>(30, 0.5f));
+    const uint32_t linear = writer.AddRawLinear(1, {0, 3}, {1, 2, 3, 4});
+    const uint32_t clip = writer.AddCompound(1, 3, 30, {pose, linear});
+    const uint32_t face = writer.AddPoseAnim(1, 0, {0, 1}, {0, 4});
+    writer.AddBank("Bank", {{"pose", pose}, {"linear", linear}, {"clip", clip}, {"face", face}});
+    Seed("fuzz_animbank", writer.Finish());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -414,5 +438,6 @@ int main(int argc, char** argv)
     Suns();
     ParameterMaps();
     Texts();
+    AnimBanks();
     return 0;
 }

@@ -58,6 +58,8 @@ public:
     static constexpr int kMaxLoaded = 8;
     static constexpr int kMaxScenes = 4;
 
+    // Interim: the player has nothing to set up until scenes are built.
+    void Init() {}
     // Stops keeping the global scene playing.
     void ResetGlobalAnims();
     void Load(unsigned int sceneHash, int track, bool blocking);

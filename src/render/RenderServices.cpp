@@ -3,6 +3,7 @@
 
 #include "host/vi/VI.h"
 
+#include "anim/AnimEngine.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
 #include "host/sc/SC.h"
@@ -44,6 +45,7 @@ void Render::Init()
     sync->newFrame();
     sync->clearXFB();
     sync->endFrame();
+    InitZYLAnimEngine();
 }
 
 void __InitGXlite() { GXHostRecord("__InitGXlite"); }

@@ -1,0 +1,80 @@
+// The function-object classes by type.
+#include "anim/qxgl4/FnAnimFactory.h"
+
+#include <new>
+
+#include "anim/qxgl4/Combinators.h"
+#include "anim/qxgl4/CompoundChannel.h"
+#include "anim/qxgl4/MemoryPoolManager.h"
+#include "anim/qxgl4/PoseAnim.h"
+#include "anim/qxgl4/PoseBlender.h"
+#include "anim/qxgl4/RawLinearChannel.h"
+#include "anim/qxgl4/RawPoseChannel.h"
+
+namespace QxGL4Anim {
+
+void* FnAnimFactory::mpFactory = nullptr;
+
+namespace {
+struct ClassOfType {
+    u32 size;
+    FnAnim* (*construct)(void* block);
+};
+
+template <typename T>
+constexpr ClassOfType Class()
+{
+    return {sizeof(T), [](void* block) -> FnAnim* { return new (block) T(); }};
+}
+
+// Interim: the channels of the other types (events, phases, states, delta,
+// key and stateless channels, run and turn blenders) are not built yet; the
+// pool makes nothing for them, so a request for one gives no animation.
+const ClassOfType kClasses[AnimTypeId::ANIM_TRELEVENT + 1] = {
+    Class<FnRawPoseChannel>(),   // ANIM_RAWPOSE
+    {},                          // ANIM_RAWEVENT
+    Class<FnRawLinearChannel>(), // ANIM_RAWLINEAR
+    Class<FnCycle>(),            // ANIM_CYCLE
+    Class<FnEventBlender>(),     // ANIM_EVENTBLENDER
+    Class<FnGraft>(),            // ANIM_GRAFT
+    Class<FnPoseBlender>(),      // ANIM_POSEBLENDER
+    Class<FnPoseMirror>(),       // ANIM_POSEMIRROR
+    {}, {}, {}, {}, {}, {}, {},  // run, turn, delta lerp and quat, key lerp and quat, phase
+    Class<FnCompoundChannel>(),  // ANIM_COMPOUND
+    {}, {}, {}, {}, {}, {},      // raw state, delta Q, Q fast, single Q, F3, F1
+    {}, {},                      // stateless Q and F3 live in their banks
+    {},                          // ANIM_TRELEVENT
+};
+}  // namespace
+
+u32 FnAnimFactory::GetObjectSize(FnAnim::Type type)
+{
+    return (type >= 0 && type <= AnimTypeId::ANIM_TRELEVENT) ? kClasses[type].size : 0;
+}
+
+FnAnim* FnAnimFactory::Construct(FnAnim::Type type, void* block) { return kClasses[type].construct(block); }
+
+void FnAnimFactory::InitAnimMemoryMap(AnimMemoryMap* anim)
+{
+    switch (anim->mAnimTypeId.mId) {
+    case AnimTypeId::ANIM_RAWPOSE:
+        RawPoseChannel::InitAnimMemoryMap(anim);
+        break;
+    case AnimTypeId::ANIM_COMPOUND:
+        CompoundChannel::InitAnimMemoryMap(anim);
+        break;
+    case AnimTypeId::ANIM_STATELESSQ:
+    case AnimTypeId::ANIM_STATELESSF3:
+        // Interim: the stateless channels are not built; their in-bank object
+        // gets the plain record reader, which evaluates nothing.
+        new (InBankFnAnim(anim)) FnAnimMemoryMap(FnAnim::Type(anim->mAnimTypeId.mId));
+        break;
+    case AnimTypeId::ANIM_POSEANIM:
+        PoseAnim::InitAnimMemoryMap(anim);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace QxGL4Anim
