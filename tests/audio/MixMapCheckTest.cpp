@@ -102,12 +102,24 @@ TEST(MixMapCheck, ABadImageIsRefusedWholeNamingItsFileAndTheGameRunsWithoutAMap)
              m.states[0].masterChannels.push_back(MixMaster(MixCtl(eMM_MAIN, 0, 0), {}, 0, 0));
          },
          [](std::vector<int>& w) { w[kMainHdr + w[kMainHdr + 4] / 4 + 1] -= 1; }},
+        {"more destinations than channels", nullptr, [](std::vector<int>& w) { w[kMainHdr + w[kMainHdr + 4] / 4 + 1] = 5; }},
+        {"more elements than any map needs",
+         [](MixMapWriter& m) {
+             MixMapWriter::State collision;
+             collision.index = eMM_COLLISION;
+             m.states.push_back(collision);
+             MixMapWriter::SubChannel wide;
+             wide.inputs.assign(7, MixObj(eMM_COLLISION, 0, 0));
+             m.states[1].subChannels.assign(600, wide);
+         },
+         nullptr, 32},
         {"cut short", nullptr, [](std::vector<int>& w) { w.resize(w.size() - 3); }},
     };
     for (const Damage& c : cases) {
         MixerHarness h;
         h.mixer.mCopies[eMM_MAIN] = 1;
         h.mixer.mCopies[eMM_AIRACECAR] = c.aiCopies;
+        h.mixer.mCopies[eMM_COLLISION] = 32;
         MixMapWriter w = CheckedMap();
         if (c.edit) c.edit(w);
         const std::vector<unsigned char> bytes = w.Write();

@@ -12,6 +12,8 @@ namespace Morvex {
 namespace {
 
 // Element counts of one state, for checking the ids that name its elements.
+constexpr int64_t kMixMaxElements = 1 << 22;
+
 struct StateElements {
     bool present = false;
     int copies = 0;
@@ -76,6 +78,7 @@ private:
     int mNumStates = 0;
     StateElements mStates[256];
     int64_t mHeaders[kMixMapMaxStates] = {};
+    int64_t mElements = 0;  // records and pointers the build will make, all copies
 };
 
 bool MixMapChecker::CheckId(unsigned id, int state, const char* what)
@@ -110,6 +113,7 @@ bool MixMapChecker::CheckScaleIds(int64_t at, unsigned count, int state, const c
         expanded += Expanded(id, state);
     }
     if (expanded > kMixMaxExpandedScales) return Fail("state %d: %s expands to %d scale ids", state, what, expanded);
+    mElements += static_cast<int64_t>(1 + expanded) * mStates[state].copies;
     return true;
 }
 
@@ -151,6 +155,7 @@ bool MixMapChecker::CheckState(int state)
             // Without it a camera state the control has no entry for leaves it nothing to use.
             if (!hasDefault) return Fail("state %d: 3D mix control %d has no entry for the default camera", state, i);
             if (!CheckId(DMixWithKind(input & ~0x0F000000u, DMIXID_SFXCTL), state, "3D mix control controller")) return false;
+            mElements += mStates[state].copies;
             r += 4 + 24 * n;
         }
     }
@@ -185,6 +190,7 @@ bool MixMapChecker::CheckState(int state)
                 expanded += Expanded(id, state);
             }
             if (expanded > kMixMaxExpandedInputs) return Fail("state %d: sub-mix channel %d expands to %d inputs", state, i, expanded);
+            mElements += static_cast<int64_t>(1 + expanded) * mStates[state].copies;
             r += 8 + 4 * m;
         }
     }
@@ -196,7 +202,9 @@ bool MixMapChecker::CheckState(int state)
     if (hdr.OffsetPresetData == kMixMapAbsent) return Fail("state %d: master channels without presets", state);
     int64_t presets = h + hdr.OffsetPresetData;
     const int objects = static_cast<int>(Word(at + 4));
-    if (objects < 0) return Fail("state %d: %d destinations", state, objects);
+    if (objects < 0 || objects > mStates[state].masters)
+        return Fail("state %d: %d destinations for %d master channels", state, objects, mStates[state].masters);
+    mElements += static_cast<int64_t>(16) * objects * mStates[state].copies;
     int64_t r = at + 16;
     int runs = 0;
     unsigned previous = 0;
@@ -223,6 +231,7 @@ bool MixMapChecker::CheckState(int state)
         }
         if (expanded > kMixMaxExpandedInputs) return Fail("state %d: master channel %d expands to %d inputs", state, i, expanded);
         if (inputs3D > kMixMax3DInputs) return Fail("state %d: master channel %d has %d 3D inputs", state, i, inputs3D);
+        mElements += static_cast<int64_t>(1 + expanded + inputs3D) * mStates[state].copies;
         r += 12 + 4 * m;
 
         // Its preset group.
@@ -282,6 +291,8 @@ bool MixMapChecker::Run()
     }
     for (int s = 0; s < mNumStates; ++s)
         if (mStates[s].present && !CheckState(s)) return false;
+    // Far beyond any real map; keeps every count the build makes in range.
+    if (mElements > kMixMaxElements) return Fail("%lld elements to build", static_cast<long long>(mElements));
     return true;
 }
 

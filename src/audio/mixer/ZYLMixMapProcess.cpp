@@ -16,11 +16,16 @@ constexpr float kShortMs = 16.666f;  // less than one frame
 
 int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// Game values reach these sums and products unchecked; they wrap as on the
+// console (a 32-bit multiply or add, then an arithmetic shift).
+int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+int MulQ15(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) * static_cast<unsigned>(b)) >> 15; }
+
 // The product of a control's scale values, Q15.
 int ScaleProduct(int* const* scales, unsigned count)
 {
     int g = 32767;
-    for (unsigned i = 0; i < count; ++i) g = g * *scales[i] >> 15;
+    for (unsigned i = 0; i < count; ++i) g = MulQ15(g, *scales[i]);
     return g;
 }
 
@@ -90,7 +95,7 @@ void ZYLMixMap::UpdateMixCtls()
         const int scaled = s.nRatio * (32767 - v) >> 15;
         const int level = ZYLMixShape::GetdBFromQ15(32767 - scaled) + s.nOffset;
         const int g = ScaleProduct(u.ppScaleRatios, MixExpandedScaleCount(s.pstMixCtlParms->nUScaleCntSwing));
-        u.CmpdBOut = level * g >> 15;
+        u.CmpdBOut = MulQ15(level, g);
     }
 }
 
@@ -306,8 +311,8 @@ void ZYLMixMap::UpdateEvtMixCtls()
         const unsigned scales = MixExpandedScaleCount(rec.nUScaleCntSwing);
         if (scales != 0) {
             const int g = ScaleProduct(u.ppScaleRatios, scales);
-            u.output = levelMode ? ZYLMixShape::GetdBFromQ15(g * ZYLMixShape::GetQ15FromHundredthsdB(u.output) >> 15)
-                                 : g * u.output >> 15;
+            u.output = levelMode ? ZYLMixShape::GetdBFromQ15(MulQ15(g, ZYLMixShape::GetQ15FromHundredthsdB(u.output)))
+                                 : MulQ15(g, u.output);
         }
     }
 }
@@ -320,7 +325,7 @@ void ZYLMixMap::UpdateSubChannels()
         const int n = s.NumInputs & 0xFF;
         if (n == 0) continue;
         int sum = 0;
-        for (int j = 0; j < n; ++j) sum += *u.pInputs[j];
+        for (int j = 0; j < n; ++j) sum = WrapAdd(sum, *u.pInputs[j]);
         const unsigned limits = s.pMapParams->UpperLowerSwing;
         if (sum > MixChannelUpper(limits)) sum = MixChannelUpper(limits);
         if (sum < MixChannelLower(limits)) sum = MixChannelLower(limits);
@@ -345,7 +350,7 @@ void ZYLMixMap::UpdateMasterChannels()
                 level = kMixSilentdB;
                 break;
             }
-            level += *u.pInputs[j];
+            level = WrapAdd(level, *u.pInputs[j]);
         }
         u.Output = level;
     }
@@ -381,7 +386,7 @@ void ZYLMixMap::MixMasterChannels()
             const unsigned preset = group[w];
             const int o = MixPresetOffset(preset);
             const unsigned j = MixPreset3DIndex(preset);
-            const int g = u.Output + o;
+            const int g = WrapAdd(u.Output, o);
             int value;
             if (j < inputs3D) {
                 const st3DMixCtlUniqueData& c = *reinterpret_cast<const st3DMixCtlUniqueData*>(u.p3DData[j]);
@@ -389,12 +394,12 @@ void ZYLMixMap::MixMasterChannels()
                     value = c.azimuth;
                 } else {
                     switch (type) {
-                    case DMixIO::DMX_PITCH: value = ClampInt(g + c.DopplerCents, -4800, 2400); break;
+                    case DMixIO::DMX_PITCH: value = ClampInt(WrapAdd(g, c.DopplerCents), -4800, 2400); break;
                     case DMixIO::DMX_FREQ:
                         value = FloatToInt32Sat(25000.0f * ZYLMixShape::GetPitchMultFromCents(ClampInt(g, kMixSilentdB, 0)));
                         break;
                     case DMixIO::DMX_AZIM: value = u.Output; break;
-                    default: value = ZYLMixShape::GetQ15FromHundredthsdB(ClampInt(g + c.dBRolloff, kMixSilentdB, 0)); break;
+                    default: value = ZYLMixShape::GetQ15FromHundredthsdB(ClampInt(WrapAdd(g, c.dBRolloff), kMixSilentdB, 0)); break;
                     }
                 }
             } else {

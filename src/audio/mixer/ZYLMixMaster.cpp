@@ -4,6 +4,7 @@
 
 #include "audio/mixer/IDynamicMixer.h"
 #include "audio/mixer/ZYLMixMap.h"
+#include "audio/mixer/ZYLMixMapState.h"
 
 ZYLMixMaster* ZYLMixMaster::pInstance = nullptr;
 
