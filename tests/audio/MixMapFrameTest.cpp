@@ -35,6 +35,7 @@ TEST(MixMapFrame, MasterChannelsSumAndTheirPresetsWriteLimitedValues)
     DMixIO& out = h.IO(kSound);
     const int* words = out.GetDMixOutputPtr();
     ASSERT_NE(words, nullptr);
+    const stMasterMixChUniqueData& volume = *h.mixer.Map()->GetStateCopy(eMM_MAIN, 0)->GetMasterMixChProc(0, 0)->pMixChData_U;
     struct Case {
         int level;
         int volume, pitchWord, freq, azim, depth;
@@ -58,8 +59,34 @@ TEST(MixMapFrame, MasterChannelsSumAndTheirPresetsWriteLimitedValues)
         EXPECT_EQ(static_cast<unsigned>(words[1]) >> 16, static_cast<unsigned>(c.azim)) << c.level;
         EXPECT_EQ(words[2] & 0xFFFF, c.depth) << c.level;
         EXPECT_EQ(words[15], 1);
+        EXPECT_EQ(volume.Output, c.level == -10000 ? -10000 : 500 + c.level) << "base level 500";
     }
-    EXPECT_EQ(h.mixer.Map()->GetStateCopy(eMM_MAIN, 0)->GetMasterMixChProc(0, 0)->pMixChData_U->Output, 30500);
+}
+
+TEST(MixMapFrame, SubChannelsSumTheirInputsWithinTheirLimits)
+{
+    MixerHarness h;
+    h.mixer.mCopies[eMM_MAIN] = 1;
+    MixMapWriter w;
+    MixMapWriter::State main;
+    main.index = eMM_MAIN;
+    MixMapWriter::SubChannel sub;
+    sub.upper = 200;
+    sub.lower = -3000;
+    sub.inputs = {MixObj(eMM_MAIN, 1, 0), MixObj(eMM_MAIN, 1, 1)};
+    main.subChannels.push_back(sub);
+    main.masterChannels.push_back(MixMaster(kSound, {MixElem(DMIXID_MIXCH, eMM_MAIN, 0) | (1u << 28)}, DMixIO::DMX_PITCH, 0));
+    w.states.push_back(main);
+    ASSERT_TRUE(h.Build(w));
+    const struct {
+        int a, b, sum;
+    } cases[] = {{-100, -250, -350}, {150, 150, 200}, {-2500, -2500, -3000}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        h.IO(kLevel).SetDMixInput(0, c.a);
+        h.IO(kLevel).SetDMixInput(1, c.b);
+        h.Frame();
+        EXPECT_EQ(static_cast<short>(h.IO(kSound).GetDMixOutputPtr()[0] & 0xFFFF), c.sum) << c.a << " + " << c.b;
+    }
 }
 
 // One 3D control of the player car over a controller: boundary 0 from 10
@@ -86,7 +113,11 @@ MixMapWriter ThreeDMap(int dopplerVelocity, int distanceSource)
     bumper.maxDistance[0] = 20;
     c.cameras.push_back(bumper);
     car.controls3D.push_back(c);
-    car.masterChannels.push_back(MixMaster(MixObj(eMM_PLAYERCAR, 1, 0), {MixElem(DMIXID_3DMIXCTL, eMM_PLAYERCAR, 0)}, DMixIO::DMX_VOL, 0, 0, 0, 0));
+    const unsigned threeD = MixElem(DMIXID_3DMIXCTL, eMM_PLAYERCAR, 0);
+    car.masterChannels.push_back(MixMaster(MixObj(eMM_PLAYERCAR, 1, 0), {threeD}, DMixIO::DMX_VOL, 0, 0, 0, 0));
+    // The control's own azimuth passed through to slot 1.
+    car.masterChannels.push_back(MixMaster(MixObj(eMM_PLAYERCAR, 1, 0), {threeD}, DMixIO::DMX_AZIM, 1, 0, 0, 0));
+    car.masterChannels.back().presets[0].azimuth = true;
     w.states.push_back(car);
     return w;
 }
@@ -123,6 +154,7 @@ TEST(MixMapFrame, ThreeDRolloffByDistanceAzimuthAndCamera)
         h.Frame();
         EXPECT_EQ(u.q15Rolloff, c.q15) << c.what;
         EXPECT_EQ(u.dBRolloff, ZYLMixShape::GetdBFromQ15(c.q15)) << c.what;
+        EXPECT_EQ(h.IO(MixObj(eMM_PLAYERCAR, 1, 0)).GetDMixOutput(1, DMixIO::DMX_AZIM), c.on ? c.azimuth : 0) << c.what;
     }
     // The volume preset adds the roll-off to the channel's level.
     ctl.SetDMixInput(15, 1);
@@ -170,14 +202,14 @@ TEST(MixMapFrame, DopplerMovesAFifthOfTheWayAndAPassByResetsIt)
 
 // Event controls on one trigger, read as levels.
 struct EnvelopeRun {
-    explicit EnvelopeRun(MixMapWriter::Event e)
+    explicit EnvelopeRun(MixMapWriter::Event e, bool levelMode = true)
     {
         h.mixer.mCopies[eMM_MAIN] = 1;
         MixMapWriter w;
         MixMapWriter::State main;
         main.index = eMM_MAIN;
         e.trigger = kLevel;
-        e.levelMode = true;
+        e.levelMode = levelMode;
         main.events.push_back(e);
         main.masterChannels.push_back(MixMaster(kSound, {kLevel}, 0, 0));  // names the trigger's object
         w.states.push_back(main);
@@ -219,6 +251,7 @@ TEST(MixMapFrame, GatedEnvelopesHoldWhileTriggeredAndReleaseOverTheirReleaseTime
     for (int i = 0; i < 100; ++i) r.Step(1);
     EXPECT_EQ(r.u->qoutput, 32767);
     EXPECT_EQ(r.u->eCurrentStage, eEnvelopeStage_Sustain);
+    EXPECT_EQ(r.u->msStageElapsed, 0.0f) << "a gated sustain keeps no time";
     int previous = 32767, frames = 0;
     while (r.u->eCurrentStage != eEnvelopeStage_Off && frames < 20) {
         const int level = r.Step(0);
@@ -274,6 +307,27 @@ TEST(MixMapFrame, AnAREnvelopeStillTriggeredStartsAgainTheFrameAfterItEnds)
     ASSERT_EQ(r.u->eCurrentStage, eEnvelopeStage_Off);
     r.Step(1);
     EXPECT_EQ(r.u->eCurrentStage, eEnvelopeStage_Attack);
+}
+
+TEST(MixMapFrame, EventOutputsMoveBetweenZeroAndTheirSwingAndTakeTheirScales)
+{
+    // A gated ASR held at full level moves its output by its whole swing.
+    const struct {
+        int swing;
+        bool scaled;
+        int full;
+    } cases[] = {{-1200, false, -1200}, {600, false, 599}, {-1200, true, -600}};
+    for (const auto& c : cases) {
+        MixMapWriter::Event e = Envelope(DMENV_ASR, 1, 0, 1, true);
+        e.swing = c.swing;
+        if (c.scaled) e.scales = {MixObj(eMM_MAIN, 3, 0)};  // a game value at one half
+        EnvelopeRun r(e, false);
+        ASSERT_TRUE(r.built);
+        r.h.IO(MixObj(eMM_MAIN, 3, 0)).SetDMixInput(0, 16384);
+        for (int i = 0; i < 5; ++i) r.Step(1);
+        ASSERT_EQ(r.u->qoutput, 32767);
+        EXPECT_NEAR(r.u->output, c.full, 3) << c.swing << (c.scaled ? " scaled" : "");
+    }
 }
 
 TEST(MixMapFrame, AGatedADSRLosingItsTriggerInADecayOfNoLengthEndsCleanly)
