@@ -172,6 +172,21 @@ TEST(MixMapFrame, ThreeDRolloffByDistanceAzimuthAndCamera)
     EXPECT_EQ(u.q15Rolloff, a60);
 }
 
+TEST(MixMapFrame, AThreeDControllerIdWithSlotBitsStillReadsItsWholeBlock)
+{
+    MixerHarness h;
+    h.mixer.mCopies[eMM_PLAYERCAR] = 1;
+    MixMapWriter w = ThreeDMap(0, 0);
+    w.states[0].controls3D[0].controller |= 5;
+    ASSERT_TRUE(h.Build(w));
+    DMixIO& ctl = h.IO(MixCtl(eMM_PLAYERCAR, 0, 0));
+    ctl.SetDMixInput(15, 1);
+    ctl.SetDMixInput(1, 500);  // below both minima
+    h.Frame();
+    EXPECT_EQ(h.mixer.Map()->m_3DUnique.pData->pInputs, ctl.GetDMixInputPtr());
+    EXPECT_EQ(h.mixer.Map()->m_3DUnique.pData->q15Rolloff, 32767);
+}
+
 TEST(MixMapFrame, DopplerMovesAFifthOfTheWayAndAPassByResetsIt)
 {
     MixerHarness h;

@@ -123,7 +123,7 @@ struct stMixArray {
     T* Next() { return nUsed < nCount ? &pData[nUsed++] : nullptr; }
     T* Take(int n)
     {
-        if (n < 0 || nUsed + n > nCount) return nullptr;
+        if (n <= 0 || nUsed + n > nCount) return nullptr;
         T* p = &pData[nUsed];
         nUsed += n;
         return p;

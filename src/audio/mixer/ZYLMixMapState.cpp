@@ -113,7 +113,8 @@ void ZYLMixMapState::Create3DMixControls()
         st3DMixCtlUniqueData* u = map.m_3DUnique.Next();
         proc->p3DMixCtlData_U = u;
         u->nINPUTID = DMixWithCopy(rec->nINPUTID, m_ObjectIndex);
-        u->pInputs = MixIdSlot(DMixWithKind(u->nINPUTID, DMIXID_SFXCTL));
+        // The whole input block from slot 0: the control reads slots up to 15.
+        u->pInputs = MixIdSlot(DMixWithKind(u->nINPUTID, DMIXID_SFXCTL) & ~0xFu);
         u->azimuth = 0;
         u->dBRolloff = 0;
         u->q15Rolloff = 0x7FFF;
