@@ -17,6 +17,7 @@
 #include "lib/EventTriggerPackWriter.h"
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
+#include "lib/MixMapWriter.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
 #include "lib/SplineWriter.h"
@@ -419,6 +420,72 @@ void AnimBanks()
     Seed("fuzz_animbank", writer.Finish());
 }
 
+// Mix maps with every kind of element, naming other states' copies.
+void MixMaps()
+{
+    using namespace Morvex;
+    MixMapWriter w;
+    MixMapWriter::State main;
+    main.index = eMM_MAIN;
+    MixMapWriter::MixControl c;
+    c.input = MakeDMixObjectID(DMIXID_SFXCTL, eMM_MAIN, 0, 3);
+    c.curve = 8;
+    c.swing = -1200;
+    c.scales = {MakeDMixObjectID(DMIXID_SFXOBJ, eMM_COLLISION, 0, 2)};
+    main.mixControls.push_back(c);
+    MixMapWriter::Control3D d;
+    d.controller = MakeDMixObjectID(DMIXID_SFXCTL, eMM_MAIN, 3, 0);
+    d.cameras.resize(2);
+    d.cameras[1].camera = 1;
+    for (MixMapWriter::CameraEntry& e : d.cameras)
+        for (int k = 0; k < 4; ++k) {
+            e.minDistance[k] = 10 * k;
+            e.maxDistance[k] = 100 + 10 * k;
+            e.dopplerVelocity = 340;
+        }
+    main.controls3D.push_back(d);
+    MixMapWriter::Event e;
+    e.envelope = 3;
+    e.gated = true;
+    e.trigger = MakeDMixObjectID(DMIXID_SFXOBJ, eMM_MAIN, 4, 1);
+    e.attack = 2;
+    e.decay = 0;
+    e.release = 5;
+    e.sustainLevel = 20000;
+    e.scales = {MakeDMixElementID(DMIXID_MIXCTL, eMM_MAIN, 0)};
+    main.events.push_back(e);
+    MixMapWriter::SubChannel sub;
+    sub.inputs = {MakeDMixElementID(DMIXID_MIXCTL, eMM_MAIN, 0), MakeDMixElementID(DMIXID_EVTCTL, eMM_MAIN, 0),
+                  MakeDMixChannelID(true, eMM_PICKUP, 0)};
+    main.subChannels.push_back(sub);
+    for (int type = 0; type < 5; ++type) {
+        MixMapWriter::MasterChannel m;
+        m.object = MakeDMixObjectID(DMIXID_SFXOBJ, eMM_MAIN, 1 + type / 3, 0);
+        m.inputs = {MakeDMixElementID(DMIXID_3DMIXCTL, eMM_MAIN, 0), MakeDMixChannelID(true, eMM_MAIN, 0)};
+        m.presetType = type;
+        m.presets.resize(2);
+        m.presets[0].input3D = 0;
+        m.presets[1].slot = 1 + type;
+        m.presets[1].azimuth = true;
+        main.masterChannels.push_back(m);
+    }
+    w.states.push_back(main);
+    MixMapWriter::State pickup;
+    pickup.index = eMM_PICKUP;
+    MixMapWriter::SubChannel own;
+    own.inputs = {MakeDMixObjectID(DMIXID_SFXOBJ, eMM_PICKUP, 0, 5)};
+    pickup.subChannels.push_back(own);
+    w.states.push_back(pickup);
+    Seed("fuzz_mixmap", w.Write());
+    MixMapWriter small;
+    MixMapWriter::State volume;
+    volume.index = eMM_MAIN;
+    volume.masterChannels.push_back(main.masterChannels[0]);
+    volume.masterChannels[0].inputs = {};
+    small.states.push_back(volume);
+    Seed("fuzz_mixmap", small.Write());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -439,5 +506,6 @@ int main(int argc, char** argv)
     ParameterMaps();
     Texts();
     AnimBanks();
+    MixMaps();
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "host/os/OSReport.h"
 #include "lib/DemoDisc.h"
+#include "lib/MixMapWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,10 @@ bool Build(const fs::path& src, const fs::path& out)
     // Data made by the writers from their text sources.
     if (!BuildDemoDiscData(src.string(), out.string())) {
         std::fprintf(stderr, "mkdisc: cannot build the disc's data from '%s' into '%s'\n", src.c_str(), out.c_str());
+        return false;
+    }
+    if (!MixMapWriter::BuildMixMapFiles(src.string(), out.string())) {
+        std::fprintf(stderr, "mkdisc: cannot build the mix maps from '%s' into '%s'\n", src.c_str(), out.c_str());
         return false;
     }
 

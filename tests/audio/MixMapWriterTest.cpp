@@ -1,0 +1,67 @@
+// The mix map source texts: the demo circuit map builds and mixes, and a
+// bad source is refused with what is wrong.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "audio/MixerTestSupport.h"
+#include "audio/mixer/ZYLMixShape.h"
+
+using Morvex::DMixIO;
+using namespace Morvex;
+
+namespace {
+
+TEST(MixMapWriter, TheDemoCircuitMapHasElevenStatesAndMixesTheMasterVolume)
+{
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/sound/MAPOUTPUTCIRCUIT.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    MixMapWriter map;
+    std::string error;
+    ASSERT_TRUE(MixMapWriter::FromJson(text.str(), map, error)) << error;
+
+    MixerHarness h;
+    for (int s = 0; s < eMM_MAX_MAIN_MIXSTATES; ++s) h.mixer.mCopies[s] = 1;
+    ASSERT_TRUE(h.Build(map));
+    const stMixMapHeader& hdr = *reinterpret_cast<const stMixMapHeader*>(h.image.data());
+    ASSERT_EQ(hdr.NumStates, 11);
+    for (int s = 0; s < 11; ++s)
+        EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, s != eMM_MAIN) << "state " << s;
+
+    // The master-volume controller's effects attenuation (input 3) turns the
+    // main volume's gain down linearly from full to silence.
+    DMixIO& master = h.IO(MixCtl(eMM_MAIN, 0, 0));
+    ASSERT_NE(master.GetDMixOutputPtr(), nullptr);
+    const struct {
+        int attenuation, volume;
+    } cases[] = {{0, 32767}, {32767, 0}, {16384, ZYLMixShape::GetQ15FromHundredthsdB(-602)}};
+    for (const auto& c : cases) {
+        master.SetDMixInput(3, c.attenuation);
+        h.Frame();
+        EXPECT_NEAR(master.GetDMixOutput(0, DMixIO::DMX_VOL), c.volume, c.volume / 50 + 1) << c.attenuation;
+    }
+}
+
+TEST(MixMapWriter, ABadSourceIsRefusedNamingWhatIsWrong)
+{
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {R"({"states": {"eMM_NOWHERE": {}}})", "unknown state"},
+        {R"({"states": {"eMM_MAIN": {"mixControls": [{"input": "object eMM_MAIN 1 0", "curve": "SHAPE_SIDEWAYS"}]}}})", "unknown curve"},
+        {R"({"states": {"eMM_MAIN": {"subChannels": [{"inputs": ["wheel eMM_MAIN 1"]}]}}})", "unknown id kind"},
+        {R"({"states": {"eMM_MAIN": {"subChannels": [{"inputs": ["object eMM_MAIN"]}]}}})", "is not KIND STATE N"},
+        {R"({"states": )", "parse"},
+    };
+    for (const auto& c : cases) {
+        MixMapWriter map;
+        std::string error;
+        EXPECT_FALSE(MixMapWriter::FromJson(c.text, map, error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+}  // namespace
