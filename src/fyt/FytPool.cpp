@@ -234,7 +234,7 @@ FytValue* FytValueGC_PoolManager::GetNextFytValue(const FytValue* value) const
     for (const _RUZUR_MemPool* pool = mpFirstPool; pool; pool = pool->mpNextPool) {
         if (!pool->PtrIsInThisPool(value)) continue;
         const unsigned char* next =
-            reinterpret_cast<const unsigned char*>(value) + ToNextValidSize(FytGetSizeOfFytValue(value));
+            reinterpret_cast<const unsigned char*>(value) + ToNextValidSize(FytValueBlockSize(value));
         if (FytValue* v = FirstLiveFrom(pool, next)) return v;
         return static_cast<FytValue*>(GetFirstOutsideAllocation());
     }

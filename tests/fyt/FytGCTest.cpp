@@ -109,4 +109,34 @@ TEST_F(FytGCTest, SuspendedReleaseKeepsCollectedValuesOnly)
     holder->Release();
 }
 
+TEST_F(FytGCTest, ReplacingReferencesRewritesEverySlot)
+{
+    FytObject* a = MakeObject();
+    FytArray* list = MakeArray({});
+    FytObject* oldValue = MakeObject();
+    FytObject* newValue = MakeObject();
+    SetMember(a, "slot", oldValue);
+    list->set(0, oldValue);
+    list->set(1, Int(1));
+    EXPECT_EQ(oldValue->getRefCount(), 3u);
+
+    FytGC::ReplaceReferences(oldValue, newValue, nullptr, 0);
+    EXPECT_EQ(Member(a, "slot"), newValue);
+    EXPECT_EQ(list->get(0), newValue);
+    EXPECT_EQ(oldValue->getRefCount(), 1u);  // only the test's own reference is left
+    EXPECT_EQ(newValue->getRefCount(), 3u);
+
+    FytValue** all = gpGCPoolManager->GetAllAllocatedFytValues();
+    const long n = gpGCPoolManager->GetItemsAllocated();
+    FytGC::ReplaceReferences(newValue, nullptr, all, n);
+    FytValueGC_PoolManager::ReleaseAllocatedFytValuesArray(all, n);
+    EXPECT_EQ(Member(a, "slot"), gpUndefinedValue);
+    EXPECT_EQ(list->get(0), gpUndefinedValue);
+    EXPECT_EQ(gpRefernceValue, nullptr);
+
+    for (FytValue* v : {static_cast<FytValue*>(a), static_cast<FytValue*>(list), static_cast<FytValue*>(oldValue),
+                        static_cast<FytValue*>(newValue)})
+        v->Release();
+}
+
 }  // namespace

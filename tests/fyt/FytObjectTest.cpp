@@ -229,4 +229,44 @@ TEST_F(FytObjectTest, BuiltInClassesHaveConstructorsAndPrototypes)
     EXPECT_EQ(Member(Member(gpGlobalGlobalObject, "array"), "prototype")->getVtblIndex(), FytVFT_Prototype);
 }
 
+TEST_F(FytObjectTest, FindChildResolvesSpecialNamesThenTheProtoChain)
+{
+    FytObject* base = MakeObject();
+    FytObject* o = MakeObject();
+    o->Set__Proto__(base);
+    SetMember(base, "speed", Int(3));
+    SetMember(gpGlobalExtensionObject, "garage", Int(4));
+    SetMember(gpGlobalGlobalObject, "laps", Int(5));
+
+    const struct {
+        const char* name;
+        FytValue* withObject;
+        FytValue* expected;
+    } cases[] = {
+        {"_global", nullptr, gpGlobalGlobalObject}, {"Math", nullptr, gpGlobalMathObject},
+        {"String", nullptr, gpGlobalStringObject},  {"extern", nullptr, gpExternValue},
+        {"Mouse", nullptr, gpUndefinedValue},        {"_level3", nullptr, nullptr},
+        {"_parent", nullptr, nullptr},               {"_target", nullptr, nullptr},
+        {"MATH", nullptr, nullptr},                  {"nothing", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QxStringC name(c.name);
+        EXPECT_EQ(o->findChild(&name, c.withObject, false), c.expected) << c.name;
+    }
+    const QxStringC speed("SPEED"), garage("garage"), laps("laps");
+    EXPECT_EQ(o->findChild(&speed, nullptr, false)->toInteger(), 3);   // through __proto__
+    EXPECT_EQ(o->findChild(&garage, nullptr, false)->toInteger(), 4);  // the global extension object
+    EXPECT_EQ(o->findChild(&laps, nullptr, false)->toInteger(), 5);    // _global
+    EXPECT_EQ(o->findChild(&laps, o, false), nullptr);                 // not when searching the value itself
+    EXPECT_EQ(gpUndefinedValue->findChild(&speed, nullptr, false), nullptr);
+
+    const QxStringC self("this");
+    gFytActionInterpreter.thisStack.push(base);
+    EXPECT_EQ(o->findChild(&self, nullptr, false), o);  // `this` is on the value's chain
+    EXPECT_EQ(base->findChild(&self, nullptr, false), base);
+    gFytActionInterpreter.thisStack.pop();
+    o->Release();
+    base->Release();
+}
+
 }  // namespace

@@ -228,3 +228,6 @@ extern FytValueVector* gpValuesToRelease;
 // Allocation size of each kind in the collected-value pool (0: never there).
 extern const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1];
 unsigned long FytGetSizeOfFytValue(const FytValue* value);
+// The same without taking the simulation lock, for the collector's walk, which
+// always runs under it.
+unsigned long FytValueBlockSize(const FytValue* value);

@@ -49,11 +49,16 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     0,
 };
 
-unsigned long FytGetSizeOfFytValue(const FytValue* value)
+unsigned long FytValueBlockSize(const FytValue* value)
 {
-    FytSimLock lock;
     const int kind = value->getVtblIndex();
     if (kind == FytVFT_Extension) return static_cast<const FytExtObject*>(value)->mnObjectSize;
     if (kind < 0 || kind > FytVFT_NumVFTs) return 0;
     return FytValueSizesByVType[kind];
+}
+
+unsigned long FytGetSizeOfFytValue(const FytValue* value)
+{
+    FytSimLock lock;
+    return FytValueBlockSize(value);
 }
