@@ -53,6 +53,23 @@ TEST_F(FytObjectTest, TableGrowsWhenAWindowFillsAndReusesDeletedSlots)
     o->Release();
 }
 
+TEST_F(FytObjectTest, ProbeWindowHoldsSeventeenNamesOfOneHomeSlot)
+{
+    auto* o = new FytObject(FytVFT_Object, 32);
+    o->AddRef();
+    std::vector<std::string> home0;
+    for (int i = 0; home0.size() < 18; ++i) {
+        const std::string name = "w" + std::to_string(i);
+        if ((QxStringC::CalculateHashValue(name.c_str()) & 31) == 0) home0.push_back(name);
+    }
+    for (int i = 0; i < 17; ++i) SetMember(o, home0[i].c_str(), Int(i));
+    EXPECT_EQ(o->mNativeHash.mnTotalSize, 32);
+    SetMember(o, home0[17].c_str(), Int(17));
+    EXPECT_EQ(o->mNativeHash.mnTotalSize, 64);
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(Member(o, home0[i].c_str())->toInteger(), i);
+    o->Release();
+}
+
 TEST_F(FytObjectTest, NamesSharingOneHashStillFitAndAreFound)
 {
     // Names with one 16-bit hash collide at every table size.
@@ -65,7 +82,8 @@ TEST_F(FytObjectTest, NamesSharingOneHashStillFitAndAreFound)
     ASSERT_EQ(same.size(), 20u);
     FytObject* o = MakeObject();
     for (size_t i = 0; i < same.size(); ++i) SetMember(o, same[i].c_str(), Int(static_cast<int>(i)));
-    EXPECT_LE(o->mNativeHash.mnTotalSize, 64);
+    // 17 fit one probe window, so the table grows to 64 and then stops growing.
+    EXPECT_EQ(o->mNativeHash.mnTotalSize, 64);
     for (size_t i = 0; i < same.size(); ++i) ASSERT_EQ(Member(o, same[i].c_str())->toInteger(), int(i)) << same[i];
     SetMember(o, same[19].c_str(), Int(99));  // replaced, not added twice
     int count = 0;
