@@ -5,9 +5,10 @@
 #include "fyt/value/FytValue.h"
 
 class FytNativeHash;
+class FytRenderingContext;
 
 extern FytValue* gpUndefinedCIH;
-extern void* gpRenderingContext;
+extern FytRenderingContext* gpRenderingContext;
 extern FytValue* gpGlobalMathObject;
 extern FytValue* gpGlobalKeyObject;
 extern FytValue* gpGlobalFytUtilObject;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "fyt/FytActionInterpreter.h"
+#include "fyt/FytRenderingContext.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytGlobalObjects.h"
@@ -10,7 +11,7 @@
 #include "fyt/value/FytValueVector.h"
 
 FytValue* gpUndefinedCIH = nullptr;
-void* gpRenderingContext = nullptr;
+FytRenderingContext* gpRenderingContext = nullptr;
 FytValue* gpGlobalMathObject = nullptr;
 FytValue* gpGlobalKeyObject = nullptr;
 FytValue* gpGlobalFytUtilObject = nullptr;
@@ -144,8 +145,7 @@ void FytValueInitialize()
     FytArray::ClearSortState();
 
     gpUndefinedCIH = new FytCIHNone();
-    // Interim: the rendering context is made here once render items exist.
-    gpRenderingContext = nullptr;
+    gpRenderingContext = new FytRenderingContext();
     gpExternValue = new FytExtern();
 
     gpGlobalMathObject = MakeGlobalObject<FytMathObj>();
@@ -185,7 +185,7 @@ void FytValueShutdown(int)
     ReleaseGlobal(gpGlobalFytUtilObject);
     ReleaseGlobal(gpGlobalStageObject);
     ReleaseGlobal(gpGlobalStringObject);
-    // Interim: the rendering context is deleted here once it exists.
+    delete gpRenderingContext;
     gpRenderingContext = nullptr;
     ReleaseGlobal(gpCBsetInterval);
     ReleaseGlobal(gpCBclearInterval);
