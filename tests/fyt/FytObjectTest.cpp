@@ -287,4 +287,20 @@ TEST_F(FytObjectTest, FindChildResolvesSpecialNamesThenTheProtoChain)
     base->Release();
 }
 
+TEST_F(FytObjectTest, HandlerNamesKeepTheEventMask)
+{
+    FytObject* o = MakeObject();
+    FytNativeHash& hash = o->mNativeHash;
+    const QxStringC enterFrame("onEnterFrame"), wheel("onMouseWheel"), focus("onSetFocus");
+    hash.UpdateObjectMethods(o, &enterFrame, 0);
+    hash.UpdateObjectMethods(o, &wheel, 0);
+    hash.UpdateObjectMethods(o, &focus, 0);  // no bit
+    EXPECT_EQ(hash.nEventHandlers, 0x80002u);
+    hash.UpdateObjectMethods(o, &enterFrame, 1);
+    EXPECT_EQ(hash.nEventHandlers, 0x80000u);
+    hash.UpdateObjectMethods(gpUndefinedCIH, &enterFrame, 0);  // clips keep their own mask
+    EXPECT_EQ(hash.nEventHandlers, 0x80000u);
+    o->Release();
+}
+
 }  // namespace

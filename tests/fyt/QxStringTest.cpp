@@ -42,6 +42,34 @@ TEST_F(QxStringTest, CopiesShareUntilWritten)
     EXPECT_STREQ(c.Mid(-2, 4).c_str(), "xy");
 }
 
+TEST_F(QxStringTest, ByteOperations)
+{
+    QxStringC s("  Lap Time  ");
+    s.Trim(" ");
+    EXPECT_STREQ(s.c_str(), "Lap Time");
+    EXPECT_TRUE(s.EndWithRemoveIgnoreCase(" TIME"));
+    EXPECT_FALSE(s.EndWithRemove("x"));
+    EXPECT_STREQ(s.c_str(), "Lap");
+    const QxStringC hello("hello");
+    const struct {
+        QxStringC got;
+        const char* expected;
+    } cases[] = {
+        {hello.Left(2), "he"},     {hello.Left(0), ""},      {hello.Right(3), "llo"},
+        {hello.Right(9), "hello"}, {hello.Mid(3), "lo"},     {hello.Mid(9), ""},
+        {hello.Mid(-1, 3), "he"},  {hello.Mid(1, 99), "ello"}, {hello.UTF8_Mid(-1, 2), "hel"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(c.got.c_str(), c.expected);
+    EXPECT_TRUE(hello.Right(9).SharesBufferWith(hello));
+    EXPECT_EQ(hello.Find("L", 0, true), 2);
+    EXPECT_EQ(hello.Find("l", 5), -1);
+    QxStringC d("abcdef");
+    EXPECT_EQ(d.Delete(2, 2), 4);
+    EXPECT_STREQ(d.c_str(), "abef");
+    EXPECT_EQ(d.Delete(-5, 2), 0);
+    EXPECT_TRUE(d.IsEmpty());
+}
+
 TEST_F(QxStringTest, StringMethodTable)
 {
     const struct {
