@@ -1,0 +1,141 @@
+#include "fyt/FytActionInterpreter.h"
+
+#include "fyt/FytPool.h"
+#include "fyt/value/FytObject.h"
+
+FytActionInterpreter gFytActionInterpreter;
+
+template <class T> bool FytBasePtrStack<T>::Initialize(long capacity, FytHighwaterMemoryMetrics* pMetrics)
+{
+    Shutdown();
+    m_pMetrics = pMetrics;
+    if (capacity <= 0) return false;
+    m_aElements = static_cast<T**>(gpNonGCPoolManager->Allocate(capacity * sizeof(T*)));
+    if (!m_aElements) return false;
+    m_nCapacity = capacity;
+    return true;
+}
+
+template <class T> void FytBasePtrStack<T>::Shutdown()
+{
+    Pop(m_nElements);
+    if (m_aElements) gpNonGCPoolManager->Deallocate(m_aElements, m_nCapacity * sizeof(T*));
+    m_aElements = nullptr;
+    m_nCapacity = 0;
+}
+
+template <class T> void FytBasePtrStack<T>::PushNoInc(T* v)
+{
+    if (m_nElements >= m_nCapacity) {
+        FytReportOverflow(m_pMetrics, m_aElements, v);
+        return;
+    }
+    m_aElements[m_nElements++] = v;
+}
+
+template <class T> void FytBasePtrStack<T>::Push(T* v)
+{
+    if (m_nElements >= m_nCapacity) {
+        FytReportOverflow(m_pMetrics, m_aElements, v);
+        return;
+    }
+    v->AddRef();
+    m_aElements[m_nElements++] = v;
+}
+
+template <class T> void FytBasePtrStack<T>::Pop()
+{
+    if (m_nElements <= 0) return;
+    T* v = m_aElements[--m_nElements];
+    v->Release();
+}
+
+template <class T> void FytBasePtrStack<T>::Pop(long k)
+{
+    if (k <= 0 || m_nElements < k) return;
+    for (long i = 0; i < k; ++i) Pop();
+}
+
+template <class T> void FytBasePtrStack<T>::PopAndPush(long k, T* v)
+{
+    if (k <= 0 || m_nElements < k) return;
+    v->AddRef();
+    for (long i = 0; i < k; ++i) Pop();
+    m_aElements[m_nElements++] = v;
+}
+
+template <class T> bool FytValuePtrStack<T>::Initialize(int capacity)
+{
+    Shutdown();
+    if (capacity <= 0) return false;
+    m_aElements = static_cast<T**>(gpNonGCPoolManager->Allocate(capacity * sizeof(T*)));
+    if (!m_aElements) return false;
+    m_nSize = capacity;
+    return true;
+}
+
+template <class T> void FytValuePtrStack<T>::Shutdown()
+{
+    while (m_nElements > 0) pop();
+    if (m_aElements) gpNonGCPoolManager->Deallocate(m_aElements, m_nSize * sizeof(T*));
+    m_aElements = nullptr;
+    m_nSize = 0;
+}
+
+template <class T> void FytValuePtrStack<T>::push(T* v)
+{
+    if (m_nElements >= m_nSize) {
+        FytReportOverflow(FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_CALLSTACK_DEPTH),
+                          m_aElements, v);
+        return;
+    }
+    FytSafeAddRef(v);
+    m_aElements[m_nElements++] = v;
+}
+
+template <class T> void FytValuePtrStack<T>::pop()
+{
+    if (m_nElements <= 0) return;
+    T* v = m_aElements[--m_nElements];
+    FytSafeRelease(v);
+}
+
+template class FytBasePtrStack<FytValue>;
+template class FytValuePtrStack<FytValue>;
+
+void FytActionInterpreter::initialize(const FytInitParmsT& params)
+{
+    stack.Initialize(params.iStackSize,
+                     FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_DATASTACK_DEPTH));
+    withStack.Initialize(params.iCallStackDepth);
+    setTargetStack.Initialize(params.iCallStackDepth);
+    thisStack.Initialize(params.iCallStackDepth);
+    createdObjectsStack.Initialize(params.iCallStackDepth);
+    bShutDown = false;
+    mnStackFrameBase = 0;
+    mbSkipTraceBytecodes = params.bSkipTraceBytecodes;
+    // Interim: the call stack, the script functions' register block and the
+    // movie-clip loader start here once they exist.
+}
+
+void FytActionInterpreter::shutdown()
+{
+    stack.Shutdown();
+    withStack.Shutdown();
+    setTargetStack.Shutdown();
+    thisStack.Shutdown();
+    createdObjectsStack.Shutdown();
+}
+
+// Interim: until the function calls are built, a native function is called
+// directly and a script function gives undefined.
+FytValue* FytActionInterpreter::callFunction(FytValue* function, FytValue* thisObject, int nArgs, bool)
+{
+    if (!function || !function->isNativeFunction()) return gpUndefinedValue;
+    FytValue* result = static_cast<FytNativeFunction*>(function)->pFunc(thisObject, nArgs);
+    return result ? result : gpUndefinedValue;
+}
+
+// Interim: name resolution is not built.
+FytValue* FytActionInterpreter::getVariable(FytValue*, void*, const QxStringC*, int, int, int) { return nullptr; }
+void FytActionInterpreter::setVariable(FytValue*, void*, const QxStringC*, FytValue*, int, int, int) {}

@@ -1,0 +1,18 @@
+#include "fyt/FytInterim.h"
+
+#include "fyt/value/QxString.h"
+
+// Interim: clips are not built; a clip converts to the empty text.
+void FytCIHToString(const FytValue*, QxStringC& out) { out.Clear(); }
+// Interim: dates are not built.
+void FytDateToString(const FytValue*, QxStringC& out) { out.Clear(); }
+// Interim: error objects are not built.
+void FytErrorMessage(const FytValue*, QxStringC& out) { out.Clear(); }
+// Interim: string objects are not built.
+FytValue* FytStringObjectGetString(const FytValue*) { return nullptr; }
+// Interim: levels are not built.
+FytValue* _FytGetAnimationAtLevel(int) { return nullptr; }
+// Interim: clips are not built.
+FytValue* FytCIHGetParent(const FytValue*) { return nullptr; }
+// Interim: script functions are not built.
+FytValue* FytCurrentFunctionParentAnim() { return nullptr; }

@@ -1,0 +1,22 @@
+// Interim: the entry points of the player's parts that are not built yet
+// (clips, dates, errors, string objects, the interpreter's calls and variable
+// access, levels). Each has the least body; the part that owns it fills it.
+#pragma once
+
+class FytValue;
+class QxStringC;
+
+// Interim: the clip's name or target path.
+void FytCIHToString(const FytValue* clip, QxStringC& out);
+// Interim: the date's text.
+void FytDateToString(const FytValue* date, QxStringC& out);
+// Interim: an error object's message.
+void FytErrorMessage(const FytValue* error, QxStringC& out);
+// Interim: the string a string object holds (null until string objects exist).
+FytValue* FytStringObjectGetString(const FytValue* stringObject);
+// Interim: the movie on a level, or null.
+FytValue* _FytGetAnimationAtLevel(int level);
+// Interim: a clip's parent clip, or null.
+FytValue* FytCIHGetParent(const FytValue* clip);
+// Interim: the running script function's clip, or null.
+FytValue* FytCurrentFunctionParentAnim();

@@ -1,0 +1,98 @@
+#include "fyt/FytRuntime.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "fyt/FytPool.h"
+#include "fyt/FytUserFunctions.h"
+#include "fyt/value/FytArray.h"
+#include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytNativeHash.h"
+#include "fyt/value/FytExtObject.h"
+#include "fyt/value/FytString.h"
+
+FytInitParmsT gFytInitParms;
+Qx::Thread::Futex gFytSimThreadMutex;
+bool gbGarbageCollectThisFrame = false;
+
+namespace {
+long sInterimSwfVersion = 0;
+
+void PassthruToMemFree(void* p, unsigned long) { gFytFuncs.pfnMemFree(p); }
+}  // namespace
+
+void FytUpdateLock() { gFytSimThreadMutex.Lock(); }
+void FytUpdateUnlock() { gFytSimThreadMutex.Unlock(); }
+
+void FytAllocatorInitialize(unsigned long gcPoolSize, unsigned long gcOverflowSize, unsigned long poolSize,
+                            unsigned long overflowSize)
+{
+    FytSimLock lock;
+    if (!gFytFuncs.pfnMemFreeSize) gFytFuncs.pfnMemFreeSize = PassthruToMemFree;
+    FytValueGC_PoolManager::StaticInitialize();
+    if (void* m = gFytFuncs.pfnMemAllocPerm(sizeof(RUZUR_PoolManager)))
+        gpNonGCPoolManager = new (m) RUZUR_PoolManager(poolSize, overflowSize, 4, 256, 0, false, 0, true);
+    if (void* m = gFytFuncs.pfnMemAlloc(sizeof(FytValueGC_PoolManager)))
+        gpGCPoolManager = new (m) FytValueGC_PoolManager(gcPoolSize, gcOverflowSize);
+    FYT_PROFILE_Init();
+}
+
+void FytAllocatorShutdown()
+{
+    FytSimLock lock;
+    if (gpNonGCPoolManager) {
+        gpNonGCPoolManager->~RUZUR_PoolManager();
+        gFytFuncs.pfnMemFree(gpNonGCPoolManager);
+        gpNonGCPoolManager = nullptr;
+    }
+    if (gpGCPoolManager) {
+        gpGCPoolManager->~FytValueGC_PoolManager();
+        gFytFuncs.pfnMemFreeSize(gpGCPoolManager, sizeof(FytValueGC_PoolManager));
+        gpGCPoolManager = nullptr;
+    }
+}
+
+void* FytNonGCAllocSaveSize(unsigned long size)
+{
+    auto* block = static_cast<uint32_t*>(gpNonGCPoolManager->Allocate(size + 4));
+    if (!block) return nullptr;
+    block[0] = size;
+    return block + 1;
+}
+
+void FytNonGCFreeSavedSize(void* p)
+{
+    if (!p) return;
+    uint32_t* block = static_cast<uint32_t*>(p) - 1;
+    gpNonGCPoolManager->Deallocate(block, block[0] + 4);
+}
+
+// The console's atof reads decimal numbers only: "0x10" is 0.
+float Fyt_atoff(const char* text)
+{
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return 0.0f;
+    return static_cast<float>(std::atof(text));
+}
+
+// Interim: the format version of the first attached movie; movie loading records it.
+long FytGetSwfVersion() { return sInterimSwfVersion; }
+void FytInterimSetSwfVersion(long version) { sInterimSwfVersion = version; }
+
+void FytPartialGarbageCollection() { gbGarbageCollectThisFrame = true; }
+
+void FytRegisterGlobalReferences()
+{
+    // Interim: the animation targets' references join here once targets exist.
+    if (gpObjRegistrationHash) gpObjRegistrationHash->RegisterReferences(nullptr);
+}
+
+void CleanAllNativeFunctions()
+{
+    FytArray::CleanNativeFunctions();
+    // Interim: the Date, Math, Key, LoadVars, Sound, Color, XML, clip, Error,
+    // MovieClipLoader, Stage and FytUtil method tables join in this order.
+    FytString::CleanNativeFunctions();
+}

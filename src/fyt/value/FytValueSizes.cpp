@@ -1,0 +1,64 @@
+// The allocation size of each collected kind, by which the collector's walk
+// steps over live values.
+#include "fyt/FytRuntime.h"
+#include "fyt/value/FytArray.h"
+#include "fyt/value/FytExtObject.h"
+#include "fyt/value/FytGlobalObjects.h"
+
+const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
+    0,                          // xxx
+    0,                          // StringValue: plain pool
+    0,                          // Property
+    0,                          // None
+    0,                          // Register
+    0,                          // Boolean
+    0,                          // Float
+    0,                          // Integer
+    0,                          // Lookup
+    sizeof(FytNativeFunction),  // NativeFunction
+    0,                          // FrameStack
+    0,                          // Extern
+    0,                          // CharacterInstHandle: its part sets its size
+    0,                          // Sound
+    sizeof(FytArray),           // Array
+    sizeof(FytMathObj),         // Math
+    sizeof(FytKey),             // Key
+    sizeof(FytGlobal),          // Global
+    0,                          // ScriptColour
+    sizeof(FytObject),          // Object
+    sizeof(FytPrototype),       // Prototype
+    0,                          // Date
+    0,                          // MovieClip
+    0,                          // Mouse
+    0,                          // XmlNode
+    0,                          // Xml
+    0,                          // XmlAttributes
+    0,                          // LoadVars
+    0,                          // TextFormat
+    0,                          // Extension: the object's own size
+    sizeof(FytGlobalExtensionObject),  // GlobalExtension
+    sizeof(FytStage),           // Stage
+    0,                          // Error
+    0,                          // StringObject
+    0,                          // ScriptFunction1
+    0,                          // ScriptFunction2
+    0,                          // ScriptFunctionByteCodeBlock
+    sizeof(FytCIHNone),         // CIHNone
+    0,                          // MovieClipLoader
+    sizeof(FytUtil),            // FytUtil
+    0,
+};
+
+unsigned long FytValueBlockSize(const FytValue* value)
+{
+    const int kind = value->getVtblIndex();
+    if (kind == FytVFT_Extension) return static_cast<const FytExtObject*>(value)->mnObjectSize;
+    if (kind < 0 || kind > FytVFT_NumVFTs) return 0;
+    return FytValueSizesByVType[kind];
+}
+
+unsigned long FytGetSizeOfFytValue(const FytValue* value)
+{
+    FytSimLock lock;
+    return FytValueBlockSize(value);
+}
