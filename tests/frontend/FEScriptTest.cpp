@@ -74,12 +74,13 @@ TEST_F(ScriptFixture, AOnceScriptFiresEveryTickOnceAndThenSettles)
     // Settled: the tracks are left alone until the object is forced.
     const FEColor moved(1, 2, 3, 4);
     obj->GetObjData()->Col = moved;
-    obj->Flags = 0;
     package->UpdateObject(obj, 60);
     EXPECT_EQ(s->CurTime, 101);
     EXPECT_TRUE(Heard().empty());
     EXPECT_EQ(obj->GetObjData()->Col, moved);
-    EXPECT_EQ(obj->Flags & FF_RenderDirty, 0ul);
+    EXPECT_EQ(obj->Flags & (FF_ColorAnimating | FF_TracksAnimating), 0ul) << "settled";
+    package->UpdateObject(obj, 60);
+    EXPECT_EQ(obj->Flags & FF_RenderDirty, 0ul) << "nothing left to redraw";
     obj->Flags |= FF_ForceUpdate;
     package->UpdateObject(obj, 60);
     EXPECT_EQ(obj->GetObjData()->Col, white);

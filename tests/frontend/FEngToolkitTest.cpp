@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "core/memory/XAllocator.h"
 #include "frontend/feng/FEHash.h"
+#include "frontend/feng/FEMessageResponse.h"
+#include "frontend/feng/FEScript.h"
 #include "frontend/feng/FEList.h"
 #include "frontend/feng/FEMath.h"
 #include "frontend/feng/FEObjectPool.h"
@@ -191,4 +195,39 @@ TEST(FEngWideString, CopiesGrowAndKeepTheirText)
     CopyString(cut, hello, 4);
     EXPECT_EQ(GetStringLength(cut), 3ul);
     EXPECT_EQ(GetStringLength(nullptr), 0ul);
+}
+
+namespace {
+// Bytes the front end's category holds now.
+unsigned long FrontEndBytes()
+{
+    const xcore::tCategoryInfo& info = xcore::XAllocator::Get().GetCategoryInfo(kMemCategory_FE);
+    return info.mMemStats[0].mAllocSize + info.mMemStatsSmallBlock.mAllocSize;
+}
+
+// How many objects of T fit in one of its pool's blocks: objects are made
+// until the category grows (a new block), then counted until it grows again.
+template <typename T>
+int ObjectsPerFrontEndBlock()
+{
+    std::vector<T*> made;
+    const unsigned long before = FrontEndBytes();
+    while (FrontEndBytes() == before && made.size() < 1000) made.push_back(new T);
+    const unsigned long oneBlock = FrontEndBytes();
+    int count = 0;
+    while (FrontEndBytes() == oneBlock && count < 1000) {
+        made.push_back(new T);
+        ++count;
+    }
+    for (T* object : made) delete object;
+    EXPECT_EQ(FrontEndBytes(), before) << "emptied blocks go back to the front end's allocator";
+    return count;
+}
+}  // namespace
+
+TEST(FEngPool, KeysResponsesAndScriptsComeInFrontEndBlocks)
+{
+    EXPECT_EQ(ObjectsPerFrontEndBlock<FEKeyNode>(), 256);
+    EXPECT_EQ(ObjectsPerFrontEndBlock<FEMessageResponse>(), 64);
+    EXPECT_EQ(ObjectsPerFrontEndBlock<FEScript>(), 32);
 }
