@@ -173,6 +173,14 @@ TEST_F(MessageFixture, AListBoxTakesItsScrollMessages)
     EXPECT_EQ(list->mRows, 2);
     EXPECT_EQ(list->mColumns, -1);
     EXPECT_EQ(HeardIds(), std::vector<unsigned long>{0x71}) << "the scroll response does not run";
+
+    // Only a real list box scrolls: an object merely numbered as one answers for itself.
+    FEObject* numbered = Make(package);
+    numbered->Type = FE_List;
+    numbered->Responses.AddTail(NewResponse(FEMsg::SCROLL_UP, {{2, 0x72, 0}}));
+    engine.ProcessObjectMessage(numbered, package, FEMsg::SCROLL_UP, 0);
+    engine.ProcessMessageQueue();
+    EXPECT_EQ(HeardIds(), (std::vector<unsigned long>{0x71, 0x72}));
 }
 
 TEST_F(MessageFixture, MessagesQueuedDuringDeliveryArriveInTheSameCall)

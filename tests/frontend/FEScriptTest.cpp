@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEHash.h"
+#include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEMessages.h"
 #include "frontend/feng/FEngine.h"
 #include "support/ThrowingAsserts.h"
@@ -303,4 +305,23 @@ TEST_F(ScriptFixture, ColourKeysAreStoredAsOffsetsFromTheBase)
     EXPECT_EQ(track.GetFirstDeltaKey()->Get<FEColor>(), FEColor(10, -10, 0, 155));
     EXPECT_FALSE(track.IsAtRest());
     EXPECT_EQ(track.DeltaKeys.GetNumElements(), 1ul);
+}
+
+TEST_F(ScriptFixture, GroupsPassTheirChangeFlagsOnAndMoviesCountTheirTicks)
+{
+    FEGroup* group = static_cast<FEGroup*>(Make(FE_Group));
+    FEObject* child = engine.TypeLib.CreateFEObject(engine.TypeLib.FindType(FE_Image), true);
+    group->Children.AddTail(child);
+    FEMovie* movie = static_cast<FEMovie*>(Make(FE_Movie));
+    package->Update(&engine, 30);
+    EXPECT_EQ(child->GetObjData()->Col, FEColor(0xFFFFFFFFul)) << "the child's Init ran";
+    EXPECT_EQ(movie->CurTime, 30ul);
+
+    child->Flags = 0;
+    group->Flags |= FF_ForceUpdate;
+    package->UpdateObject(group, 0);
+    EXPECT_NE(child->Flags & FF_RenderDirty, 0ul) << "the group's change reaches its child";
+    package->bExecuting = false;
+    package->Update(&engine, 30);
+    EXPECT_EQ(movie->CurTime, 30ul) << "a paused movie stands";
 }

@@ -25,7 +25,8 @@ bool FEGroup::ForAllChildren(FEObjectCallback& callback)
 {
     for (FEObject* child = GetFirstChild(); child != nullptr; child = child->GetNextObject()) {
         if (!callback.Callback(child)) return false;
-        if (child->Type == FE_Group && !static_cast<FEGroup*>(child)->ForAllChildren(callback)) return false;
+        FEGroup* group = FEObjectAs<FEGroup>(child, FE_Group);
+        if (group != nullptr && !group->ForAllChildren(callback)) return false;
     }
     return true;
 }
@@ -47,9 +48,11 @@ void FEGroup::UpdateTargetsForAllChildren(FEGroup* newTop, FEGroup* oldTop)
 unsigned long FEGroup::GetNewTargetGUID(FEObject* newNode, FEObject* oldNode, unsigned long guid)
 {
     if (guid == oldNode->GUID) return newNode->GUID;
-    if (oldNode->Type != FE_Group) return guid;
-    FEObject* pNewChild = static_cast<FEGroup*>(newNode)->GetFirstChild();
-    for (FEObject* oldChild = static_cast<FEGroup*>(oldNode)->GetFirstChild(); oldChild != nullptr;
+    FEGroup* oldGroup = FEObjectAs<FEGroup>(oldNode, FE_Group);
+    if (oldGroup == nullptr) return guid;
+    FEGroup* newGroup = FEObjectAs<FEGroup>(newNode, FE_Group);
+    FEObject* pNewChild = newGroup != nullptr ? newGroup->GetFirstChild() : nullptr;
+    for (FEObject* oldChild = oldGroup->GetFirstChild(); oldChild != nullptr;
          oldChild = oldChild->GetNextObject(), pNewChild = pNewChild->GetNextObject()) {
         bAssert(pNewChild);
         const unsigned long mapped = GetNewTargetGUID(pNewChild, oldChild, guid);

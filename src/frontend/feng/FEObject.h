@@ -150,6 +150,14 @@ private:
     void* FieldAt(unsigned long offset, unsigned long size) const;
 };
 
+// The object as class T when its type is `type` and it really is a T, else
+// null: a type number alone never decides how an object is read.
+template <typename T>
+T* FEObjectAs(FEObject* obj, unsigned long type)
+{
+    return obj != nullptr && static_cast<unsigned long>(obj->Type) == type ? dynamic_cast<T*>(obj) : nullptr;
+}
+
 template <typename Map>
 void FEObject::MapTargets(Map map)
 {

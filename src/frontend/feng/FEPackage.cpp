@@ -34,7 +34,8 @@ bool FEForAllInList(const FEMinList& list, FEObjectCallback& callback)
     for (FEMinNode* n = list.GetHead(); n != nullptr; n = n->next) {
         FEObject* obj = static_cast<FEObject*>(n);
         if (!callback.Callback(obj)) return false;
-        if (obj->Type == FE_Group && !static_cast<FEGroup*>(obj)->ForAllChildren(callback)) return false;
+        FEGroup* group = FEObjectAs<FEGroup>(obj, FE_Group);
+        if (group != nullptr && !group->ForAllChildren(callback)) return false;
     }
     return true;
 }
@@ -214,22 +215,11 @@ void FEPackage::UpdateObject(FEObject* obj, long ticks)
         if (!settled && current != nullptr) UpdateObjectTracks(obj, current);
     }
 
-    switch (obj->Type) {
-    case FE_Group:
-        UpdateGroup(static_cast<FEGroup*>(obj), ticks);
-        break;
-    case FE_List:
-        static_cast<FEListBox*>(obj)->Update(static_cast<float>(ticks));
-        break;
-    case FE_CodeList:
-        static_cast<FECodeListBox*>(obj)->Update(static_cast<float>(ticks));
-        break;
-    case FE_Movie:
-        if (bExecuting) static_cast<FEMovie*>(obj)->CurTime += static_cast<unsigned long>(ticks);
-        break;
-    default:
-        break;
-    }
+    if (FEGroup* group = FEObjectAs<FEGroup>(obj, FE_Group)) UpdateGroup(group, ticks);
+    if (FEListBox* list = FEObjectAs<FEListBox>(obj, FE_List)) list->Update(static_cast<float>(ticks));
+    if (FECodeListBox* list = FEObjectAs<FECodeListBox>(obj, FE_CodeList)) list->Update(static_cast<float>(ticks));
+    FEMovie* movie = FEObjectAs<FEMovie>(obj, FE_Movie);
+    if (movie != nullptr && bExecuting) movie->CurTime += static_cast<unsigned long>(ticks);
 
     if (settled) FEClearFlags(obj, FF_ColorAnimating | FF_TracksAnimating);
     FEClearFlags(obj, FF_ForceUpdate);

@@ -103,8 +103,7 @@ void FEngine::ProcessMessageQueue()
 void FEngine::ProcessObjectMessage(FEObject* obj, FEPackage* pkg, unsigned long msg, unsigned long mask)
 {
     if (obj == nullptr) return;
-    if (obj->Type == FE_List && ProcessListBoxResponses(obj, pkg, msg)) return;
-    if (obj->Type == FE_CodeList && ProcessCodeListBoxResponses(obj, pkg, msg)) return;
+    if (ProcessListBoxResponses(obj, pkg, msg) || ProcessCodeListBoxResponses(obj, pkg, msg)) return;
     if (FEMessageResponse* response = obj->FindResponse(msg)) ProcessResponses(response, obj, pkg, mask);
 }
 
@@ -130,17 +129,19 @@ bool FEScrollStep(unsigned long msg, long& columns, long& rows)
 
 bool FEngine::ProcessListBoxResponses(FEObject* obj, FEPackage*, unsigned long msg)
 {
+    FEListBox* list = FEObjectAs<FEListBox>(obj, FE_List);
     long columns, rows;
-    if (!FEScrollStep(msg, columns, rows)) return false;
-    static_cast<FEListBox*>(obj)->ScrollSelection(columns, rows);
+    if (list == nullptr || !FEScrollStep(msg, columns, rows)) return false;
+    list->ScrollSelection(columns, rows);
     return true;
 }
 
 bool FEngine::ProcessCodeListBoxResponses(FEObject* obj, FEPackage*, unsigned long msg)
 {
+    FECodeListBox* list = FEObjectAs<FECodeListBox>(obj, FE_CodeList);
     long columns, rows;
-    if (!FEScrollStep(msg, columns, rows)) return false;
-    static_cast<FECodeListBox*>(obj)->ScrollSelection(columns, rows);
+    if (list == nullptr || !FEScrollStep(msg, columns, rows)) return false;
+    list->ScrollSelection(columns, rows);
     return true;
 }
 
