@@ -36,17 +36,6 @@ const char* GetLocalizedString(unsigned int hash)
 }
 const char* GetTranslatedString(int hash) { return GetLocalizedString(static_cast<unsigned int>(hash)); }
 
-// The UI name hash: from 0xFFFFFFFF, h = h * 33 + byte (0..255) with a to z
-// upper-cased first; a missing or empty name keeps the start value.
-unsigned int FEHashUpper(const char* name)
-{
-    unsigned int h = 0xFFFFFFFFu;
-    if (name == nullptr) return h;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
-        h = h * 33u + static_cast<unsigned int>(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
-    return h;
-}
-
 unsigned int FindButtonTextureHashForAction(int, unsigned long, JoystickPort) { return 0; }
 
 const char* GetLoadingScreenPackageName() { return gLoadingScreenPackage; }

@@ -4,6 +4,7 @@
 // and every button texture is 0.
 #pragma once
 
+#include "frontend/feng/FEHash.h"  // FEHashUpper, the UI name hash
 #include "platform/input/InputDevice.h"
 
 bool DoesStringExist(unsigned int hash);
@@ -12,8 +13,6 @@ void AddLanguageString(unsigned int hash, const char* text);
 void ClearLanguageStrings();
 const char* GetLocalizedString(unsigned int hash);
 const char* GetTranslatedString(int hash);
-// The UI hash of a name, upper-cased first; 0xFFFFFFFF for a missing or empty name.
-unsigned int FEHashUpper(const char* name);
 // The texture hash of the button that performs an action on a controller port.
 unsigned int FindButtonTextureHashForAction(int action, unsigned long config, JoystickPort port);
 

@@ -114,16 +114,6 @@ TEST(FrontEndStandIn, ChildManagersGoToTheirDeletionEvent)
     EXPECT_EQ(deleted, 1);
 }
 
-// Only a to z are upper-cased, and every byte counts as 0..255: 0xE9 stays
-// and adds 233 to 0xFFFFFFFF * 33.
-TEST(FrontEndStandIn, NameHashUpperCasesLettersAndAddsUnsignedBytes)
-{
-    struct Case { const char* name; unsigned int hash; } cases[] = {
-        {"\xE9", 0x000000C8u}, {nullptr, 0xFFFFFFFFu}, {"", 0xFFFFFFFFu},
-        {"Init", 0x001744B3u}, {"init", 0x001744B3u}, {"Scroll Right", 0x030471ACu}};
-    for (const Case& c : cases) EXPECT_EQ(FEHashUpper(c.name), c.hash) << (c.name ? c.name : "(null)");
-}
-
 TEST(ScreenTextStandIn, OverloadsKeepDurationColourAndScale)
 {
     ScreenPrintfNewFrame();

@@ -1,0 +1,36 @@
+// The packaged-screen engine's thin wrappers over the platform's functions.
+#include "frontend/feng/FEngStd.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/Korb.hpp"
+#include "core/math/bAngle.h"
+#include "core/memory/MemoryOperators.h"
+
+void FEngMemCpy(void* dst, const void* src, unsigned long size) { std::memcpy(dst, src, size); }
+void FEngMemSet(void* dst, int value, unsigned long size) { std::memset(dst, value, size); }
+char* FEngStrCpy(char* dst, const char* src) { return bStrCpy(dst, src); }
+unsigned long FEngStrLen(const char* text) { return static_cast<unsigned long>(bStrLen(text)); }
+float FEngAbs(float x) { return std::fabs(x); }
+float FEngSqrt(float x) { return std::sqrt(x); }
+float FEngSin(float radians) { return bSin(radians); }
+
+float FEngACos(float x)
+{
+    const unsigned short angle = static_cast<unsigned short>(0x4000 - bASin(x));
+    return static_cast<float>(angle) * (6.2831855f / 65536.0f);
+}
+
+void* FEngMalloc(unsigned long size, const char* name)
+{
+    return operator new[](size, kMemCategory_FE, name, 0);
+}
+void FEngFree(void* block) { operator delete[](block); }
+
+char* FEngStrDup(const char* text)
+{
+    if (text == nullptr) return nullptr;
+    char* copy = static_cast<char*>(FEngMalloc(FEngStrLen(text) + 1, "FEString"));
+    return FEngStrCpy(copy, text);
+}

@@ -1,0 +1,106 @@
+// The packaged-screen engine: its message queue and the delivery of
+// messages to objects, packages and the game, and the queue of package
+// commands that responses ask for.
+// The package stack's own work (push, pop, update and drawing) is completed
+// by the engine's package handling.
+#pragma once
+
+#include "frontend/feng/FEList.h"
+#include "frontend/feng/FEPackage.h"
+#include "frontend/feng/FETypeLib.h"
+
+class FEGameInterface;
+
+class FEMessageNode : public FEMinNode {
+public:
+    FEObject* pMsgFrom = nullptr;
+    FEObject* pMsgTarget = nullptr;  // an object or a special target
+    FEPackage* pFromPackage = nullptr;
+    unsigned long MsgID = 0;
+    unsigned long ControlMask = 0;  // controller ports the message stands for
+};
+
+// A queued push, pop, switch or controller hand-over; its name is the package's.
+class FEPackageCommand : public FENode {
+public:
+    long iCommand = 0;
+    unsigned long uControlMask = 0;
+    FEPackage* pPackage = nullptr;  // the package that had control when it was queued
+};
+
+enum FEPackageCommandBits {
+    FEPC_Pop = 1,
+    FEPC_Push = 2,
+    FEPC_Switch = 3,
+    FEPC_ToParent = 4,
+    FEPC_ToChild = 8,
+    FEPC_ErrorPop = 0x11,
+};
+
+struct FEPackageButtonRec {
+    unsigned long PackageHash;
+    unsigned long ButtonGUID;  // 0: none
+};
+
+constexpr int FEngMaxRecordedPackages = 16;
+constexpr int FEngMaxRecordedButtons = 32;
+
+class FEngine {
+public:
+    FEngine();
+    ~FEngine();
+    FEngine(const FEngine&) = delete;
+    FEngine& operator=(const FEngine&) = delete;
+
+    // Messages.
+    void QueueMessage(unsigned long MsgID, FEObject* pFrom, FEPackage* pPackage, FEObject* pTarget,
+                      unsigned long ControlMask);
+    // Delivers until the queue is empty, messages queued meanwhile included.
+    void ProcessMessageQueue();
+    void ProcessObjectMessage(FEObject* obj, FEPackage* pkg, unsigned long msg, unsigned long mask);
+    void ProcessGlobalMessage(FEPackage* pkg, unsigned long msg, unsigned long mask);
+    // The scroll messages move a list's selection and are taken by it.
+    bool ProcessListBoxResponses(FEObject* obj, FEPackage* pkg, unsigned long msg);
+    bool ProcessCodeListBoxResponses(FEObject* obj, FEPackage* pkg, unsigned long msg);
+    void ProcessResponses(FEMessageResponse* response, FEObject* obj, FEPackage* pkg, unsigned long mask);
+    bool IsPackageActive(const FEPackage* pkg) const { return pkg != nullptr && PackList.IsInList(pkg); }
+
+    // Package commands, queued for the end of the frame.
+    void QueuePackageSwitch(const char* name, unsigned long mask) { QueuePackageCommand(FEPC_Switch, mask, name); }
+    void QueuePackagePush(const char* name, unsigned long mask) { QueuePackageCommand(FEPC_Push, mask, name); }
+    void QueuePackagePop() { QueuePackageCommand(FEPC_Pop, 0, nullptr); }
+    void QueuePackageCommand(long command, unsigned long mask, const char* name);
+    // The mask the next package gets; the package loses its controllers at once.
+    unsigned long HandOffPackageControlMask(FEPackage* pkg, unsigned long mask);
+    // Hands the masked controllers of the package to its child or back to its parent.
+    void QueuePackageUserTransfer(FEPackage* pkg, bool toChild, unsigned long mask);
+    // From the top down, the first package that takes controllers.
+    FEPackage* FindPackageWithControl() const;
+    // From the newest back, the first queued push or switch.
+    FEPackageCommand* FindQueuedNodeWithControl() const;
+
+    // Markers and button records.
+    bool RecordPackageMarker(const char* name);
+    const char* RecallPackageMarker();
+    void ClearPackageMarkers() { CurrentPackageRecordIndex = 0; }
+    void RecordLastPackageButton(unsigned long packageHash, unsigned long buttonGUID);
+    unsigned long RecallLastPackageButton(unsigned long packageHash) const;
+
+    // The next object GUID; objects read from files keep their own.
+    static unsigned long SysGUID;
+
+    bool bExecuting;
+    FEPackageList PackList;
+    FEGameInterface* pInterface;
+    FEMinList MsgQ;
+    FEList PackageCommands;
+    FETypeLib TypeLib;
+    long CurrentPackageRecordIndex;
+    char RecordedPackageNames[FEngMaxRecordedPackages][256];
+    long NextButtonRecordIndex;
+    FEPackageButtonRec RecordedPackageButtons[FEngMaxRecordedButtons];
+    bool bDebugMessages;
+};
+
+// True when the scroll message ids are the hashes of their names.
+bool AssertListBoxHashes();
