@@ -298,14 +298,34 @@ s32 ResolveInside(NandHost& h, const char* name, HostName* out)
     return StaysInside(h, out->path) ? NAND_RESULT_OK : NAND_RESULT_ACCESS;
 }
 
+// One call: the hook run, the lock held for the rest of the call, the call
+// counted and any forced result taken; with a name, the name resolved.
+// `result` is the first failure, 0 when the call goes ahead.
+struct NandCall {
+    NandCall(NANDHostCall call) : h(Host())
+    {
+        RunHook(h, call);
+        lock = std::unique_lock<std::mutex>(h.mutex);
+        result = Enter(h, call);
+    }
+    NandCall(NANDHostCall call, const char* path) : NandCall(call)
+    {
+        if (result == NAND_RESULT_OK) result = ResolveInside(h, path, &name);
+    }
+
+    NandHost& h;
+    std::unique_lock<std::mutex> lock;
+    s32 result = NAND_RESULT_OK;
+    HostName name;
+};
+
 }  // namespace
 
 s32 NANDInit()
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_INIT);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_INIT)) return r;
+    NandCall c(NAND_CALL_INIT);
+    if (c.result) return c.result;
+    NandHost& h = c.h;
     for (size_t i = 0; i <= h.root.size(); ++i) {
         if (i == h.root.size() || (h.root[i] == '/' && i > 0)) mkdir(h.root.substr(0, i).c_str(), 0755);
     }
@@ -323,24 +343,20 @@ s32 NANDGetHomeDir(char* path)
 
 s32 NANDChangeDir(const char* path)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_CHANGE_DIR);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_CHANGE_DIR)) return r;
-    HostName n;
-    if (const s32 r = ResolveInside(h, path, &n)) return r;
+    NandCall c(NAND_CALL_CHANGE_DIR, path);
+    if (c.result) return c.result;
+    const HostName& n = c.name;
     struct stat st;
     if (stat(n.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return NAND_RESULT_NOEXISTS;
-    h.currentDir = n.parts;
+    c.h.currentDir = n.parts;
     return NAND_RESULT_OK;
 }
 
 s32 NANDGetStatus(const char* path, NANDStatus* status)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_GET_STATUS);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_GET_STATUS)) return r;
+    NandCall c(NAND_CALL_GET_STATUS);
+    if (c.result) return c.result;
+    NandHost& h = c.h;
     HostName n;
     if (const s32 r = ResolveInside(h, path, &n)) {
         return r == NAND_RESULT_INVALID && path && HasOverlongComponent(path) ? NAND_RESULT_NOEXISTS : r;
@@ -354,12 +370,9 @@ s32 NANDGetStatus(const char* path, NANDStatus* status)
 
 s32 NANDSetStatus(const char* path, const NANDStatus* status)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_SET_STATUS);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_SET_STATUS)) return r;
-    HostName n;
-    if (const s32 r = ResolveInside(h, path, &n)) return r;
+    NandCall c(NAND_CALL_SET_STATUS, path);
+    if (c.result) return c.result;
+    const HostName& n = c.name;
     struct stat st;
     if (lstat(n.path.c_str(), &st) != 0) return ErrnoResult(errno);
     return WriteSide(n.path, status->permission, status->attribute) ? NAND_RESULT_OK : NAND_RESULT_UNKNOWN;
@@ -367,12 +380,9 @@ s32 NANDSetStatus(const char* path, const NANDStatus* status)
 
 s32 NANDCreateDir(const char* path, u8 permission, u8 attribute)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_CREATE_DIR);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_CREATE_DIR)) return r;
-    HostName n;
-    if (const s32 r = ResolveInside(h, path, &n)) return r;
+    NandCall c(NAND_CALL_CREATE_DIR, path);
+    if (c.result) return c.result;
+    const HostName& n = c.name;
     if (n.parts.empty()) return NAND_RESULT_EXISTS;
     if (mkdir(n.path.c_str(), 0755) != 0) return ErrnoResult(errno);
     WriteSide(n.path, permission, attribute);
@@ -382,12 +392,9 @@ s32 NANDCreateDir(const char* path, u8 permission, u8 attribute)
 
 s32 NANDCreate(const char* path, u8 permission, u8 attribute)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_CREATE);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_CREATE)) return r;
-    HostName n;
-    if (const s32 r = ResolveInside(h, path, &n)) return r;
+    NandCall c(NAND_CALL_CREATE, path);
+    if (c.result) return c.result;
+    const HostName& n = c.name;
     if (n.parts.empty()) return NAND_RESULT_EXISTS;
     const int fd = open(n.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (fd < 0) return ErrnoResult(errno);
@@ -400,13 +407,11 @@ s32 NANDCreate(const char* path, u8 permission, u8 attribute)
 
 s32 NANDOpen(const char* path, NANDFileInfo* info, u8 access)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_OPEN);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_OPEN)) return r;
+    NandCall c(NAND_CALL_OPEN, path);
+    if (c.result) return c.result;
+    NandHost& h = c.h;
+    const HostName& n = c.name;
     if (!info || access < NAND_ACCESS_READ || access > NAND_ACCESS_RW) return NAND_RESULT_INVALID;
-    HostName n;
-    if (const s32 r = ResolveInside(h, path, &n)) return r;
     int slot = 0;
     while (slot < kMaxOpenFiles && h.files[slot].used) ++slot;
     if (slot == kMaxOpenFiles) return NAND_RESULT_MAXFD;
@@ -431,11 +436,9 @@ s32 NANDOpen(const char* path, NANDFileInfo* info, u8 access)
 
 s32 NANDClose(NANDFileInfo* info)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_CLOSE);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    OpenFile* f = FileOf(h, info);
-    if (const s32 r = Enter(h, NAND_CALL_CLOSE)) {
+    NandCall c(NAND_CALL_CLOSE);
+    OpenFile* f = FileOf(c.h, info);
+    if (const s32 r = c.result) {
         // A failed close leaves the entry as it was.
         if (f) {
             close(f->fd);
@@ -465,10 +468,9 @@ s32 NANDClose(NANDFileInfo* info)
 
 s32 NANDGetLength(NANDFileInfo* info, u32* length)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_GET_LENGTH);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_GET_LENGTH)) return r;
+    NandCall c(NAND_CALL_GET_LENGTH);
+    if (c.result) return c.result;
+    NandHost& h = c.h;
     OpenFile* f = FileOf(h, info);
     if (!f) return NAND_RESULT_INVALID;
     struct stat st;
@@ -479,11 +481,9 @@ s32 NANDGetLength(NANDFileInfo* info, u32* length)
 
 s32 NANDSeek(NANDFileInfo* info, s32 offset, s32 origin)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_SEEK);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    const s32 forced = Enter(h, NAND_CALL_SEEK);
-    OpenFile* f = FileOf(h, info);
+    NandCall c(NAND_CALL_SEEK);
+    const s32 forced = c.result;
+    OpenFile* f = FileOf(c.h, info);
     if (!f) return forced ? forced : NAND_RESULT_INVALID;
     // A file being written whose seek fails would miss a block: never committed.
     if (forced) {
@@ -507,11 +507,9 @@ namespace {
 template <typename Op>
 s32 Transfer(NANDHostCall call, NANDFileInfo* info, u32 length, Op op)
 {
-    NandHost& h = Host();
-    RunHook(h, call);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    const s32 forced = Enter(h, call);
-    OpenFile* f = FileOf(h, info);
+    NandCall c(call);
+    const s32 forced = c.result;
+    OpenFile* f = FileOf(c.h, info);
     if (f && call == NAND_CALL_WRITE && forced != NAND_RESULT_OK) f->failed = true;
     if (forced < 0) return forced;
     if (!f || length > INT_MAX) return NAND_RESULT_INVALID;
@@ -549,12 +547,9 @@ s32 NANDWrite(NANDFileInfo* info, const void* buffer, u32 length)
 
 s32 NANDDelete(const char* path)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_DELETE);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_DELETE)) return r;
-    HostName n;
-    if (const s32 r = ResolveInside(h, path, &n)) return r;
+    NandCall c(NAND_CALL_DELETE, path);
+    if (c.result) return c.result;
+    const HostName& n = c.name;
     if (n.parts.empty()) return NAND_RESULT_ACCESS;
     struct stat st;
     if (lstat(n.path.c_str(), &st) != 0) return ErrnoResult(errno);
@@ -567,10 +562,9 @@ s32 NANDDelete(const char* path)
 
 s32 NANDReadDir(const char* path, char* nameList, u32* count)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_READ_DIR);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_READ_DIR)) return r;
+    NandCall c(NAND_CALL_READ_DIR);
+    if (c.result) return c.result;
+    NandHost& h = c.h;
     if (!count) return NAND_RESULT_INVALID;
     HostName n;
     if (const s32 r = ResolveInside(h, path, &n)) return r;
@@ -596,10 +590,9 @@ s32 NANDReadDir(const char* path, char* nameList, u32* count)
 
 s32 NANDCheck(u32 blocks, u32 files, u32* answer)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_CHECK);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_CHECK)) return r;
+    NandCall c(NAND_CALL_CHECK);
+    if (c.result) return c.result;
+    NandHost& h = c.h;
     u64 usedBlocks = 0, usedFiles = 0;
     CountUsage(h.root, &usedBlocks, &usedFiles);
     const NANDHostQuotas& q = h.quotas;
@@ -614,10 +607,9 @@ s32 NANDCheck(u32 blocks, u32 files, u32* answer)
 
 s32 NANDGetAvailableArea(u32* blocks, u32* files)
 {
-    NandHost& h = Host();
-    RunHook(h, NAND_CALL_GET_AVAILABLE_AREA);
-    std::lock_guard<std::mutex> lock(h.mutex);
-    if (const s32 r = Enter(h, NAND_CALL_GET_AVAILABLE_AREA)) return r;
+    NandCall c(NAND_CALL_GET_AVAILABLE_AREA);
+    if (c.result) return c.result;
+    NandHost& h = c.h;
     u64 usedBlocks = 0, usedFiles = 0;
     CountUsage(h.root, &usedBlocks, &usedFiles);
     const NANDHostQuotas& q = h.quotas;

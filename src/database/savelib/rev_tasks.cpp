@@ -173,10 +173,16 @@ void TaskFlush::Step()
     Complete(this, LMSG_FLUSH_DONE);
 }
 
-void TaskRead::Start(OpenFileDescriptor* handle, void* buffer, int size, bool notify)
+void TaskTransfer::SetRequest(OpenFileDescriptor* handle, void* buffer, int size, bool notify)
 {
     Init(notify);
-    mFileHandle = handle, mBuffer = buffer, mBufferSize = size, mBytesRead = 0;
+    mFileHandle = handle, mBuffer = buffer, mBufferSize = size;
+}
+
+void TaskRead::Start(OpenFileDescriptor* handle, void* buffer, int size, bool notify)
+{
+    SetRequest(handle, buffer, size, notify);
+    mBytesRead = 0;
     mParent->StartTask(this);
 }
 
@@ -194,8 +200,8 @@ void TaskRead::Step()
 
 void TaskWrite::Start(OpenFileDescriptor* handle, void* buffer, int size, bool notify)
 {
-    Init(notify);
-    mFileHandle = handle, mBuffer = buffer, mBufferSize = size, mBytesWritten = 0;
+    SetRequest(handle, buffer, size, notify);
+    mBytesWritten = 0;
     mParent->StartTask(this);
 }
 

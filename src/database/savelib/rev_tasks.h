@@ -61,25 +61,31 @@ public:
     OpenFileDescriptor* mFileHandle = nullptr;
 };
 
-class TaskRead : public REVTask {
+// The two transfers share their request: a handle, a buffer and its size.
+class TaskTransfer : public REVTask {
 public:
     using REVTask::REVTask;
-    void Start(OpenFileDescriptor* handle, void* buffer, int size, bool notify);
-    void Step();
     OpenFileDescriptor* mFileHandle = nullptr;
     void* mBuffer = nullptr;
     int mBufferSize = 0;
+
+protected:
+    void SetRequest(OpenFileDescriptor* handle, void* buffer, int size, bool notify);
+};
+
+class TaskRead : public TaskTransfer {
+public:
+    using TaskTransfer::TaskTransfer;
+    void Start(OpenFileDescriptor* handle, void* buffer, int size, bool notify);
+    void Step();
     int mBytesRead = 0;
 };
 
-class TaskWrite : public REVTask {
+class TaskWrite : public TaskTransfer {
 public:
-    using REVTask::REVTask;
+    using TaskTransfer::TaskTransfer;
     void Start(OpenFileDescriptor* handle, void* buffer, int size, bool notify);
     void Step();
-    OpenFileDescriptor* mFileHandle = nullptr;
-    void* mBuffer = nullptr;
-    int mBufferSize = 0;
     int mBytesWritten = 0;
 };
 
