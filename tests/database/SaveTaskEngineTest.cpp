@@ -270,3 +270,77 @@ TEST_F(SaveBackEndTest, ClearingDropsEveryTaskAndTheWaitingMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// The worker paced by frames: a fixed number of passes at each GetMessage.
+class SaveWorkerPacingTest : public BackEndTest {
+protected:
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        back->Release();
+        REVInterface::SetWorkerPacing(REVInterface::PACING_STEPPED, 3);
+        back = static_cast<REVInterface*>(Interface::CreateInstance(system));
+    }
+};
+
+TEST_F(SaveWorkerPacingTest, ATaskEndsOnTheSameFrameInEveryRun)
+{
+    folder.Put("GPR_A", 10);
+    folder.Put("GPR_B", 10);
+    for (int run = 0; run < 2; ++run) {
+        back->FindFile(0, nullptr, "GPR_*");
+        std::vector<std::pair<int, LibMessage>> got;
+        for (int frame = 1; frame <= 5; ++frame) {
+            if (Message* m = back->GetMessage(16)) got.emplace_back(frame, m->mMsg);
+        }
+        // One message a frame: the worker waits while one is in flight.
+        const std::vector<std::pair<int, LibMessage>> want = {
+            {1, LMSG_FILE_INFO}, {2, LMSG_FILE_INFO}, {3, LMSG_FIND_FILE_DONE}};
+        EXPECT_EQ(got, want) << "run " << run;
+    }
+}
+
+TEST(SaveWorkerFreeTest, TheWorkerRunsByItself)
+{
+    SaveFolder folder;
+    folder.Put("GPR_A", 10);
+    CountingAllocator allocator;
+    PlatformThread thread;
+    PlatformMutex mutex;
+    SystemInterface system;
+    system.mAllocator = &allocator, system.mThread = &thread, system.mMutex = &mutex;
+    REVInterface::SetWorkerPacing(REVInterface::PACING_FREE);
+    Interface* back = Interface::CreateInstance(system);
+    ASSERT_NE(back, nullptr);
+    back->FindFile(0, nullptr, "*");
+    std::vector<LibMessage> got;
+    // Bounded by a count of waits, never by the time they take.
+    for (int wait = 0; wait < 2000 && (got.empty() || got.back() != LMSG_FIND_FILE_DONE); ++wait) {
+        if (Message* m = back->GetMessage(0)) got.push_back(m->mMsg);
+        else THREAD_yield(1);
+    }
+    EXPECT_EQ(got, (std::vector<LibMessage>{LMSG_FILE_INFO, LMSG_FIND_FILE_DONE}));
+    EXPECT_EQ(back->Release(), 0);
+    EXPECT_EQ(allocator.live, 0);
+}
+
+TEST(SaveWorkerFreeTest, WithoutAThreadObjectTheFramesRunThePasses)
+{
+    SaveFolder folder;
+    CountingAllocator allocator;
+    PlatformMutex mutex;
+    SystemInterface system;
+    system.mAllocator = &allocator, system.mMutex = &mutex;
+    REVInterface::SetWorkerPacing(REVInterface::PACING_STEPPED, 3);
+    Interface* back = Interface::CreateInstance(system);
+    ASSERT_NE(back, nullptr);
+    back->Mount(0);
+    Message* m = back->GetMessage(16);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mMsg, LMSG_MOUNT_DONE);
+    EXPECT_EQ(back->Release(), 0);
+}
+
+}  // namespace

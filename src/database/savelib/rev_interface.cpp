@@ -126,6 +126,11 @@ int REVInterface::TaskThread(void*)
 void REVInterface::RunWorkerPasses(int passes)
 {
     for (int i = 0; i < passes; ++i) {
+        // Without a worker (no thread object was given) the caller runs the pass.
+        if (!gInterfaceThread) {
+            RunPass();
+            continue;
+        }
         OSSignalSemaphore(&sPassGranted);
         OSWaitSemaphore(&sPassDone);
     }
