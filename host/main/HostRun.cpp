@@ -10,6 +10,7 @@
 #include "host/gx/GXRaster.h"
 #include "host/hio/HIO2.h"
 #include "host/input/InputHost.h"
+#include "host/nand/NAND.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 #include "host/sc/SC.h"
@@ -26,6 +27,7 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
         return false;
     }
     HIOHostSetOutputDir(options.outDir.c_str());
+    NANDHostSetRoot(options.saveDir.c_str());
     SCHostSetAspectRatio(options.widescreen ? SC_ASPECT_RATIO_16x9 : SC_ASPECT_RATIO_4x3);
     SCHostSetEuRgb60Mode(options.euRgb60);
     VIHostSetTvFormat(options.tvFormat);
