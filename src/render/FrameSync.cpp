@@ -120,7 +120,14 @@ void FrameSync::setGamma(unsigned int g)
 
 void FrameSync::newFrame()
 {
-    while (!ready()) OSYieldThread();
+    if (!ready()) {
+        // A frame started at interrupt time (the warning screen draws at the
+        // retrace) would wait for ever: the breakpoint that releases the
+        // queued frame is an interrupt too. Interrupts are let in meanwhile.
+        const BOOL wasEnabled = OSEnableInterrupts();
+        while (!ready()) OSYieldThread();
+        if (!wasEnabled) OSDisableInterrupts();
+    }
     // While racing one frame may stay in flight; the new limit governs the
     // next frame's wait.
     mMaxFramesInFifo = TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING ? 2 : 1;

@@ -4,6 +4,7 @@
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
 #include "core/Korb.hpp"
+#include "core/memory/MemoryOperators.h"
 #include "render/BackEndGlobals.h"
 
 namespace {
@@ -63,7 +64,11 @@ View::View(int id) { SetID(id, kViewNames[id]); }
 void View::AllocateViews()
 {
     if (sViews[0] != nullptr) return;
-    for (int id = 0; id < NUM_EVIEWS; ++id) sViews[id] = new View(id);
+    for (int id = 0; id < NUM_EVIEWS; ++id) {
+        void* memory = operator new(sizeof(View), kMemCategory_Render, "eView::eAllocateViews", 0);
+        bAssert(memory != nullptr);
+        sViews[id] = new (memory) View(id);
+    }
 }
 
 View* View::Get(int id)

@@ -447,7 +447,11 @@ bool ShowsStrapArt(const std::vector<unsigned char>& rgb, unsigned width)
             double dot = 0, norm = 0;
             for (unsigned y = 8; y < 480; y += 37)
                 for (unsigned x = 8; x < 640; x += 41) {
-                    const double art = StrapArtPixel(page, language, x, y) * 17.0, pic = rgb[3 * (y * width + x)];
+                    // The display copy's soft vertical filter weighs the rows above and below a quarter each.
+                    const double art = (StrapArtPixel(page, language, x, y - 1) + 2.0 * StrapArtPixel(page, language, x, y) +
+                                        StrapArtPixel(page, language, x, y + 1)) *
+                                       17.0 / 4.0;
+                    const double pic = rgb[3 * (y * width + x)];
                     samples.push_back({art, pic});
                     dot += art * pic, norm += art * art;
                 }

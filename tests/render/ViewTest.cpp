@@ -264,6 +264,8 @@ TEST_F(ViewTest, PixelScaleAndSizes)
     EXPECT_EQ(mView->GetPixelSize(&lo, &hi), static_cast<int>(1.7320508f * 100.0f / (10.0f - 1.7320508f)));
     const bVector3 nearLo(1, -1, -1), nearHi(3, 1, 1);  // d = 2 - sqrt(3) < r
     EXPECT_EQ(mView->GetPixelSize(&nearLo, &nearHi), 100);
+    const bVector3 closeLo(2, -1, -1), closeHi(4, 1, 1);  // r / 2 < d = 3 - sqrt(3) < r: still H for a box
+    EXPECT_EQ(mView->GetPixelSize(&closeLo, &closeHi), 100);
     const bVector3 backLo(-9, -1, -1), backHi(-7, 1, 1);
     EXPECT_EQ(mView->GetPixelSize(&backLo, &backHi), 0);
 }
