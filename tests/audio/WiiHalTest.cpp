@@ -109,6 +109,16 @@ TEST_F(HalVoices, WetBusesAreTheAuxChannelsInOrder)
     EXPECT_EQ(m.mode, WIIHAL_REQ_WET);
     hal->SetWet(slot, 0.0f, 4);
     EXPECT_EQ(m.levels.vBL1, 0);
+    // Out of range, a level holds at the ends instead of wrapping round.
+    hal->SetWet(slot, 3.0f, 0);
+    EXPECT_EQ(m.levels.vAL1, 0xFFFF);
+    const float pan[4] = {2.5f, -1.0f, 2.0f, 0.0f};
+    hal->SetPan(slot, pan);
+    EXPECT_EQ(m.levels.vL1, 0xFFFF);
+    EXPECT_EQ(m.levels.vR1, 0);
+    EXPECT_EQ(m.levels.vS1, 65534);
+    hal->SetPitch(slot, -2.0f);
+    EXPECT_EQ(m.pitch, 0u);
 }
 
 TEST_F(HalVoices, VoicesStartOnEverySecondPassWithTheirLevels)

@@ -65,6 +65,10 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_FALSE(o.headless);
     ASSERT_TRUE(Parse({"--headless"}, &o, &error));
     EXPECT_TRUE(o.headless);
+    // Sound: played, or into a file when asked.
+    EXPECT_TRUE(o.audioOut.empty());
+    ASSERT_TRUE(Parse({"--audio-out", "race.wav"}, &o, &error));
+    EXPECT_EQ(o.audioOut, "race.wav");
 }
 
 TEST(HostOptions, BadCommandLinesAreRefused)
@@ -74,7 +78,7 @@ TEST(HostOptions, BadCommandLinesAreRefused)
                       {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"},
                       {"--aspect", "16:10"}, {"--aspect"}, {"--tv", "secam"}, {"--screenshot"},
                       {"--frame-dump"}, {"--headless", "--window"}, {"--screenshot", "a.png", "--headless"},
-                      {"--headless", "--frame-dump", "frames"}}) {
+                      {"--headless", "--frame-dump", "frames"}, {"--audio-out"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

@@ -32,7 +32,16 @@ constexpr uint32_t kDeltaBits[AX_MIX_CHANNELS] = {0x4,      0x4,      0x10,     
 constexpr uint32_t kMixerCtrlBase = 0x80000000u;
 constexpr uint32_t kSyncStart = AX_SYNC_USER_SRC | AX_SYNC_USER_VE | AX_SYNC_USER_MIXCTRL | AX_SYNC_USER_MIX;
 
-uint16_t ToLevel(float v) { return static_cast<uint16_t>(static_cast<int32_t>(v * 32767.0f)); }
+// A level, volume or product as the hardware takes it: truncated, and held
+// to 16 bits (a caller's level above 2 or below 0 does not wrap around).
+uint16_t ToU16(float v) { return v <= 0.0f ? 0 : v >= 65535.0f ? 0xFFFF : static_cast<uint16_t>(static_cast<int32_t>(v)); }
+uint16_t ToLevel(float v) { return ToU16(v * 32767.0f); }
+// A 16.16 rate ratio; a negative ratio is 0.
+uint32_t ToRatio(float ratio)
+{
+    const float r = ratio * 65536.0f;
+    return r <= 0.0f ? 0u : r >= 4294967040.0f ? 0xFFFFFF00u : static_cast<uint32_t>(r);
+}
 
 uint32_t MixerCtrl(const AXPBMIX& mix)
 {
@@ -122,7 +131,7 @@ int WiiHal::AddVoice(AXVPB* axVoice, const float pan[4], float dry, const float 
         m.mode = WIIHAL_REQ_PAUSED;
     } else {
         m.gain = 0x7FFF;
-        m.pitch = static_cast<uint32_t>(pitch * 65536.0f);
+        m.pitch = ToRatio(pitch);
     }
     return slot;
 }
@@ -174,7 +183,7 @@ void WiiHal::SetPitch(int slot, float ratio)
     if (!HasVoice(slot)) return;
     WiiHalMix& m = mpWiiHalMixes[slot];
     if (m.mode & WIIHAL_REQ_PAUSED) return;
-    m.pitch = static_cast<uint32_t>(ratio * 65536.0f);
+    m.pitch = ToRatio(ratio);
     m.mode |= WIIHAL_REQ_PITCH;
 }
 
@@ -266,7 +275,7 @@ void WiiHal::UpdateProcessHwPlugIns()
         WiiHalMix& m = mpWiiHalMixes[slot];
         if (!mpWiiUpdateMixes[slot].pAxvpb || !(m.mode & WIIHAL_REQ_GAIN)) continue;
         const float g = m.scaledGain < 0.0f ? 0.0f : m.scaledGain > 2.0f ? 2.0f : m.scaledGain;
-        m.gain = static_cast<uint16_t>(static_cast<int32_t>(g * 32767.0f));
+        m.gain = ToU16(g * 32767.0f);
         m.scaledGain = 1.0f;
     }
     if (mNumStartVoices) {
@@ -302,7 +311,7 @@ void WiiHal::StartQueuedVoice(int slot)
     pb.ve.currentDelta = 0;
     for (int c = 0; c < int(AX_MIX_CHANNELS); ++c) {
         const uint16_t level = u.levels.*kLevels[c];
-        pb.mix.vol[c] = IsMain(c) ? static_cast<uint16_t>(static_cast<int32_t>(level * u.dry1)) : level;
+        pb.mix.vol[c] = IsMain(c) ? ToU16(level * u.dry1) : level;
         pb.mix.delta[c] = 0;
     }
     pb.mixerCtrl = MixerCtrl(pb.mix);
@@ -329,7 +338,7 @@ void WiiHal::UpdateMix(int slot)
     if (u.mode & WIIHAL_ACK_DRY_RAMP) {  // the ramp reached its target: exact from now on
         u.mode &= static_cast<uint16_t>(~WIIHAL_ACK_DRY_RAMP);
         for (int c : kMainChannels) {
-            pb.mix.vol[c] = static_cast<uint16_t>(static_cast<int32_t>(u.levels.*kLevels[c] * u.dry1));
+            pb.mix.vol[c] = ToU16(u.levels.*kLevels[c] * u.dry1);
             pb.mix.delta[c] = 0;
         }
         changed = true;
@@ -339,9 +348,11 @@ void WiiHal::UpdateMix(int slot)
         for (int c : kMainChannels) {
             const uint16_t pushed = u.levels.*kLevels[c], requested = m.levels.*kLevels[c];
             if (pushed == requested && u.dry1 == m.dry1) continue;
-            const float start = static_cast<float>(static_cast<uint16_t>(static_cast<int32_t>(pushed * u.dry1)));
+            const float start = ToU16(pushed * u.dry1);
             pb.mix.vol[c] = static_cast<uint16_t>(start);
-            pb.mix.delta[c] = static_cast<int16_t>((requested * m.dry1 - start) / kRampSamples);
+            const float target = requested * m.dry1;
+            const float step = ((target < 0.0f ? 0.0f : target > 65535.0f ? 65535.0f : target) - start) / kRampSamples;
+            pb.mix.delta[c] = static_cast<int16_t>(static_cast<int32_t>(step));
             u.levels.*kLevels[c] = requested;
             u.mode |= WIIHAL_ACK_DRY_RAMP;
             changed = true;
