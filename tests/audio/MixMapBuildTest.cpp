@@ -148,9 +148,9 @@ struct ArrayCounts {
 
 ArrayCounts CountsOf(const ZYLMixMap& m)
 {
-    return {m.m_StateProcMemBlock.nUsed, m.m_MixCtlShared.nUsed, m.m_MixCtlUnique.nUsed, m.m_SubUnique.nUsed,
+    return {m.m_pStateProcMemBlock.nUsed, m.m_MixCtlShared.nUsed, m.m_MixCtlUnique.nUsed, m.m_SubUnique.nUsed,
             m.m_MasterUnique.nUsed,      m.m_ScalePtrs.nUsed,    m.m_SubInputs.nUsed,      m.m_MasterInputs.nUsed,
-            m.m_OutputArrays.nUsed,      m.m_CurveProcs.nUsed,   m.m_DMixIOObj.nUsed};
+            m.m_OutputArrays.nUsed,      m.m_CurveProcs.nUsed,   m.m_pDMixIOObj.nUsed};
 }
 
 TEST(MixMapBuild, TheSameImageRebuildsForOtherCopyCounts)

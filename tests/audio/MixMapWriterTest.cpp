@@ -55,6 +55,8 @@ TEST(MixMapWriter, ABadSourceIsRefusedNamingWhatIsWrong)
         {R"({"states": {"eMM_MAIN": {"subChannels": [{"inputs": ["wheel eMM_MAIN 1"]}]}}})", "unknown id kind"},
         {R"({"states": {"eMM_MAIN": {"subChannels": [{"inputs": ["object eMM_MAIN"]}]}}})", "is not KIND STATE N"},
         {R"({"states": )", "parse"},
+        {R"({"numStates": 3, "states": {"eMM_PICKUP": {}}})", "beyond numStates"},
+        {R"({"numStates": 26, "states": {}})", "is not 0 to 25"},
     };
     for (const auto& c : cases) {
         MixMapWriter map;

@@ -285,9 +285,12 @@ bool MixMapWriter::FromJson(const std::string& text, MixMapWriter& out, std::str
         out = MixMapWriter{};
         out.mapId = doc.value("mapId", 0);
         out.numStates = doc.value("numStates", static_cast<int>(eMM_MAX_MAIN_MIXSTATES));
+        if (out.numStates < 0 || out.numStates > kMixMapMaxStates)
+            throw JsonError{"numStates " + std::to_string(out.numStates) + " is not 0 to 25"};
         for (const auto& [name, state] : doc.at("states").items()) {
             State s;
             s.index = NameIndex(kStateNames, name, "state");
+            if (s.index >= out.numStates) throw JsonError{"state " + name + " is beyond numStates"};
             ParseState(state, s);
             out.states.push_back(s);
         }

@@ -193,7 +193,7 @@ void ZYLMixMap::CountPass()
     m_EvtProcs.nCount = m_EvtUnique.nCount;
     m_SubProcs.nCount = m_SubUnique.nCount;
     m_MasterProcs.nCount = m_MasterUnique.nCount;
-    m_StateProcMemBlock.nCount = m_nStateMapCount;
+    m_pStateProcMemBlock.nCount = m_nStateMapCount;
     m_CurveProcs.nCount = 0;
     for (stCurveCount& c : m_CurveProcsTotal) {
         c.nFirst = m_CurveProcs.nCount;
@@ -210,9 +210,9 @@ bool ZYLMixMap::AllocateMixerMemory()
     bool ok = AllocArray(m_MasterInputs, "Master Channel Input Array Block", 1) &&
               AllocArray(m_SubInputs, "Sub Channel Input Array Block", 1) &&
               AllocArray(m_OutputArrays, "Master Channel Output Array Block", 1) &&
-              AllocArray(m_StateProcMemBlock, "ZYLMixMapState Object Memory", 1);
+              AllocArray(m_pStateProcMemBlock, "ZYLMixMapState Object Memory", 1);
     if (!ok) return false;
-    for (int i = 0; i < m_StateProcMemBlock.nCount; ++i) ::new (&m_StateProcMemBlock.pData[i]) ZYLMixMapState();
+    for (int i = 0; i < m_pStateProcMemBlock.nCount; ++i) ::new (&m_pStateProcMemBlock.pData[i]) ZYLMixMapState();
     return AllocArray(m_ScalePtrs, "Scale Input Ptr Array Block", 1) && AllocArray(m_CurveProcs, "Curve Proc Data Array", 1) &&
            AllocArray(m_MixCtlShared, "ZYLMixCtl Shared Data Array", 1) &&
            AllocArray(m_MixCtlUnique, "ZYLMixCtl Unique Data Array", 1) &&
@@ -229,7 +229,7 @@ bool ZYLMixMap::AllocateMixerMemory()
 
 void ZYLMixMap::CreateMainMapState(int state, int copies, int copy)
 {
-    ZYLMixMapState* obj = m_StateProcMemBlock.Next();
+    ZYLMixMapState* obj = m_pStateProcMemBlock.Next();
     if (obj == nullptr || state < 0 || state >= m_pMMHdr->NumStates) return;
     if (copy == 0) m_pStateProcs[state] = obj;
     obj->m_pFirstInstance = m_pStateProcs[state];
@@ -260,8 +260,8 @@ stCurveDataProc* ZYLMixMap::FindOrAddCurve(unsigned shape, unsigned inputId)
 bool ZYLMixMap::InitMainMapStates()
 {
     // Channel inputs, expanded over the copies of the states they name.
-    for (int n = 0; n < m_StateProcMemBlock.nUsed; ++n) {
-        ZYLMixMapState& st = m_StateProcMemBlock.pData[n];
+    for (int n = 0; n < m_pStateProcMemBlock.nUsed; ++n) {
+        ZYLMixMapState& st = m_pStateProcMemBlock.pData[n];
         for (int i = 0; i < st.m_NumSubMixChs; ++i) {
             stSubMixChProc& p = st.m_MixStateParams.pSubMixChProcs[i];
             const stSubMixChParams* rec = p.pMixChData_S->pMapParams;
@@ -310,7 +310,8 @@ bool ZYLMixMap::InitMainMapStates()
             presets += 1 + MixPresetWordCount(*presets);
         }
     }
-    if (!AllocateInputArrays()) return false;
+    // The game objects are counted once every id is expanded.
+    if (!AllocateInputArrays() || !AllocateDMixIOArrays()) return false;
     ConnectMixMap();
     return true;
 }
@@ -337,45 +338,59 @@ int ZYLMixMap::CollectObjectIds(unsigned* ids, int room, bool withDestinations) 
     return n;
 }
 
-bool ZYLMixMap::AllocateInputArrays()
+int ZYLMixMap::CountObjects(bool withDestinations, bool& ok) const
 {
-    // Every game object the map reads needs an input block, and every one it
-    // reads or writes an exchange block.
     const int room = m_CurveProcs.nUsed + m_ScalePtrs.nUsed + m_3DUnique.nUsed + m_EvtUnique.nUsed + m_SubInputs.nUsed +
                      m_MasterInputs.nUsed + m_MasterUnique.nUsed;
-    unsigned* ids = nullptr;
-    if (room > 0) {
-        ids = static_cast<unsigned*>(Alloc(sizeof(unsigned) * static_cast<size_t>(room), "Temp MIXMAP ALLOC", 0, false));
-        if (ids == nullptr) return false;
+    ok = true;
+    if (room == 0) return 0;
+    unsigned* ids = static_cast<unsigned*>(Alloc(sizeof(unsigned) * static_cast<size_t>(room), "Temp MIXMAP ALLOC", 0, false));
+    if (ids == nullptr) {
+        ok = false;
+        return 0;
     }
-    m_InputBlocks.nCount = 16 * CollectObjectIds(ids, room, false);
-    m_DMixIOObj.nCount = CollectObjectIds(ids, room, true);
-    m_DMixIOMemBlock.nCount = m_DMixIOObj.nCount;
+    const int n = CollectObjectIds(ids, room, withDestinations);
     Free(ids);
-    if (!AllocArray(m_InputBlocks, "DMIX SFXOBJ, SFXCTL Input Block", 0) || !AllocArray(m_DMixIOObj, "DMixIO Ptr Array", 0) ||
-        !AllocArray(m_DMixIOMemBlock, "DMixIO Object Memory", 0))
+    return n;
+}
+
+bool ZYLMixMap::AllocateInputArrays()
+{
+    // Every game object the map reads takes an input block.
+    bool ok;
+    m_InputBlocks.nCount = 16 * CountObjects(false, ok);
+    return ok && AllocArray(m_InputBlocks, "DMIX SFXOBJ, SFXCTL Input Block", 0);
+}
+
+bool ZYLMixMap::AllocateDMixIOArrays()
+{
+    // Every game object the map reads or writes takes an exchange block.
+    bool ok;
+    m_pDMixIOObj.nCount = CountObjects(true, ok);
+    m_pDMixIOMemBlock.nCount = m_pDMixIOObj.nCount;
+    if (!ok || !AllocArray(m_pDMixIOObj, "DMixIO Ptr Array", 0) || !AllocArray(m_pDMixIOMemBlock, "DMixIO Object Memory", 0))
         return false;
-    for (int i = 0; i < m_DMixIOMemBlock.nCount; ++i) m_DMixIOObj.pData[i] = ::new (&m_DMixIOMemBlock.pData[i]) DMixIO();
+    for (int i = 0; i < m_pDMixIOMemBlock.nCount; ++i) m_pDMixIOObj.pData[i] = ::new (&m_pDMixIOMemBlock.pData[i]) DMixIO();
     return true;
 }
 
 DMixIO* ZYLMixMap::FindDMixIO(unsigned id) const
 {
     const unsigned masked = id & kDMixObjectMask;
-    for (int i = 0; i < m_DMixIOObj.nUsed; ++i)
-        if (m_DMixIOObj.pData[i]->GetDMixID() == masked) return m_DMixIOObj.pData[i];
+    for (int i = 0; i < m_pDMixIOObj.nUsed; ++i)
+        if (m_pDMixIOObj.pData[i]->GetDMixID() == masked) return m_pDMixIOObj.pData[i];
     return nullptr;
 }
 
 DMixIO* ZYLMixMap::AssignDMixIO(unsigned id)
 {
-    DMixIO** slot = m_DMixIOObj.Next();
+    DMixIO** slot = m_pDMixIOObj.Next();
     if (slot == nullptr) return nullptr;
     (*slot)->SetDMixID(static_cast<int>(id));
     return *slot;
 }
 
-void ZYLMixMap::SetSFXID(unsigned id, int* outputs)
+void ZYLMixMap::SETSFXID(unsigned id, int* outputs)
 {
     DMixIO* io = FindDMixIO(id);
     if (io != nullptr) {
@@ -446,7 +461,7 @@ void ZYLMixMap::ConnectMixMap()
     for (int i = 0; i < m_MasterUnique.nUsed; ++i) {
         stMasterMixChUniqueData& u = m_MasterUnique.pData[i];
         if (u.pOutputs == nullptr) continue;
-        SetSFXID(u.outputID, u.pOutputs);
+        SETSFXID(u.outputID, u.pOutputs);
         for (int w = 0; w < 15; ++w) u.pOutputs[w] = 0;
         u.pOutputs[15] = 1;  // output on
     }
@@ -479,15 +494,15 @@ void ZYLMixMap::ConnectMixMap()
 
 void ZYLMixMap::DestroyMainMixMap()
 {
-    for (int i = 0; i < m_DMixIOMemBlock.nCount; ++i) m_DMixIOMemBlock.pData[i].~DMixIO();
-    for (int i = 0; i < m_StateProcMemBlock.nCount; ++i) m_StateProcMemBlock.pData[i].~ZYLMixMapState();
-    FreeArray(m_DMixIOObj);
-    FreeArray(m_DMixIOMemBlock);
+    for (int i = 0; i < m_pDMixIOMemBlock.nCount; ++i) m_pDMixIOMemBlock.pData[i].~DMixIO();
+    for (int i = 0; i < m_pStateProcMemBlock.nCount; ++i) m_pStateProcMemBlock.pData[i].~ZYLMixMapState();
+    FreeArray(m_pDMixIOObj);
+    FreeArray(m_pDMixIOMemBlock);
     FreeArray(m_InputBlocks);
     FreeArray(m_MasterInputs);
     FreeArray(m_SubInputs);
     FreeArray(m_OutputArrays);
-    FreeArray(m_StateProcMemBlock);
+    FreeArray(m_pStateProcMemBlock);
     FreeArray(m_ScalePtrs);
     FreeArray(m_CurveProcs);
     FreeArray(m_MixCtlShared);

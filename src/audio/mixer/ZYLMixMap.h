@@ -39,6 +39,7 @@ public:
     int GetMapStateCopies(int state) const;
     void CreateMainMapState(int state, int copies, int copy);
     bool AllocateInputArrays();
+    bool AllocateDMixIOArrays();
     bool InitMainMapStates();
     void DestroyMainMixMap();
 
@@ -69,11 +70,11 @@ public:
     const char* m_pImageName = nullptr;
 
     ZYLMixMapState** m_pStateProcs = nullptr;  // per state: its first copy
-    stMixArray<ZYLMixMapState> m_StateProcMemBlock;  // every copy
+    stMixArray<ZYLMixMapState> m_pStateProcMemBlock;  // every copy
     int m_nStateMapCount = 0;
 
-    stMixArray<Morvex::DMixIO*> m_DMixIOObj;
-    stMixArray<Morvex::DMixIO> m_DMixIOMemBlock;
+    stMixArray<Morvex::DMixIO*> m_pDMixIOObj;
+    stMixArray<Morvex::DMixIO> m_pDMixIOMemBlock;
     stMixArray<int> m_InputBlocks;       // sixteen slots per game object
     stMixArray<int*> m_MasterInputs;
     stMixArray<int*> m_SubInputs;
@@ -115,7 +116,9 @@ private:
     void ConnectMixMap();
     Morvex::DMixIO* AssignDMixIO(unsigned id);
     int CollectObjectIds(unsigned* ids, int room, bool withDestinations) const;
-    void SetSFXID(unsigned id, int* outputs);
+    // Distinct game objects named (and written to, with destinations).
+    int CountObjects(bool withDestinations, bool& ok) const;
+    void SETSFXID(unsigned id, int* outputs);
 
     // The frame steps.
     void UpdateCurves();

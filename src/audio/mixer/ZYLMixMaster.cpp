@@ -44,9 +44,9 @@ bool ZYLMixMaster::InitMixMap()
             m_StateRefCount[i] = i < mNumStates ? map->GetMapStateCopies(i) : 0;
         for (int i = 0; i < mNumStates && i < Morvex::kMixMapMaxStates; ++i)
             for (int j = 0; j < m_StateRefCount[i]; ++j) map->CreateMainMapState(i, m_StateRefCount[i], j);
-        for (int n = 0; n < map->m_StateProcMemBlock.nUsed; ++n) {
-            map->m_StateProcMemBlock.pData[n].CreateSubMixChannels();
-            map->m_StateProcMemBlock.pData[n].CreateMasterMixChannels();
+        for (int n = 0; n < map->m_pStateProcMemBlock.nUsed; ++n) {
+            map->m_pStateProcMemBlock.pData[n].CreateSubMixChannels();
+            map->m_pStateProcMemBlock.pData[n].CreateMasterMixChannels();
         }
         ok = map->InitMainMapStates();
     }
