@@ -2,6 +2,7 @@
 
 #include "fyt/FytPool.h"
 #include "fyt/value/FytObject.h"
+#include "fyt/value/FytPrimitives.h"
 
 FytActionInterpreter gFytActionInterpreter;
 
@@ -125,6 +126,21 @@ void FytActionInterpreter::shutdown()
     setTargetStack.Shutdown();
     thisStack.Shutdown();
     createdObjectsStack.Shutdown();
+}
+
+void FytActionInterpreter::stackPushIndirect(FytValue* v)
+{
+    if (!v) return;
+    const int kind = v->getVtblIndex();
+    if (kind == FytVFT_Lookup && v->getIsDefined()) {
+        // An index past the dictionary (a damaged stream) reads as undefined.
+        const int32_t n = static_cast<FytLookup*>(v)->nLookup;
+        v = n >= 0 && n < constantPool.nItems && constantPool.apItems[n] ? constantPool.apItems[n] : gpUndefinedValue;
+    } else if (kind == FytVFT_Register && v->getIsDefined()) {
+        // Interim: the script functions' register frames are not built; a register reads as undefined.
+        v = gpUndefinedValue;
+    }
+    stack.Push(v);
 }
 
 // Interim: until the function calls are built, a native function is called

@@ -67,6 +67,9 @@ public:
     void stackSafePop(long k) { stack.SafePop(k); }
     FytValue* stackAt(long i) const { return stack.stackAt(i); }
     long stackCount() const { return stack.GetCount(); }
+    // Pushes a value of a Push operand: a lookup value stands for its entry of
+    // the active dictionary, a register value for that register.
+    void stackPushIndirect(FytValue* v);
 
     // Interim: calls a script or native function with the arguments already on
     // the stack (first argument on top) and returns its result; the function

@@ -18,7 +18,6 @@ bool gbGarbageCollectThisFrame = false;
 namespace {
 long sInterimSwfVersion = 0;
 
-void PassthruToMemFree(void* p, unsigned long) { gFytFuncs.pfnMemFree(p); }
 }  // namespace
 
 void FytUpdateLock() { gFytSimThreadMutex.Lock(); }
@@ -28,7 +27,6 @@ void FytAllocatorInitialize(unsigned long gcPoolSize, unsigned long gcOverflowSi
                             unsigned long overflowSize)
 {
     FytSimLock lock;
-    if (!gFytFuncs.pfnMemFreeSize) gFytFuncs.pfnMemFreeSize = PassthruToMemFree;
     FytValueGC_PoolManager::StaticInitialize();
     if (void* m = gFytFuncs.pfnMemAllocPerm(sizeof(RUZUR_PoolManager)))
         gpNonGCPoolManager = new (m) RUZUR_PoolManager(poolSize, overflowSize, 4, 256, 0, false, 0, true);
@@ -47,7 +45,8 @@ void FytAllocatorShutdown()
     }
     if (gpGCPoolManager) {
         gpGCPoolManager->~FytValueGC_PoolManager();
-        gFytFuncs.pfnMemFreeSize(gpGCPoolManager, sizeof(FytValueGC_PoolManager));
+        if (gFytFuncs.pfnMemFreeSize) gFytFuncs.pfnMemFreeSize(gpGCPoolManager, sizeof(FytValueGC_PoolManager));
+        else gFytFuncs.pfnMemFree(gpGCPoolManager);
         gpGCPoolManager = nullptr;
     }
 }

@@ -84,6 +84,9 @@ TEST_F(FytArrayTest, LengthAndNumericMemberNames)
     EXPECT_EQ(Text(a->objectMemberLookup(a, &spaced)), "2");
     a->objectMemberSet(a, &zero, Int(9));
     EXPECT_EQ(Elements(a), "9|2|w");
+    const QxStringC huge("2147483647");
+    EXPECT_EQ(a->objectMemberSet(a, &huge, Int(1)), 1);  // handled, but no storage that large is made
+    EXPECT_EQ(a->GetLength(), 3);
     a->Release();
 }
 

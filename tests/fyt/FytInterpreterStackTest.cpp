@@ -61,4 +61,25 @@ TEST_F(FytInterpreterStackTest, DataStackHoldsReferencesAndGuardsItsEnds)
     b->Release();
 }
 
+TEST_F(FytInterpreterStackTest, PushOperandsResolveDictionaryEntries)
+{
+    FytActionInterpreter& in = gFytActionInterpreter;
+    FytValue* dictionary[] = {Str("play"), Str("stop")};
+    in.constantPool = {2, dictionary};
+    const struct {
+        FytValue* operand;
+        FytValue* pushed;
+    } cases[] = {
+        {FytLookup::Create(1), dictionary[1]},
+        {FytLookup::Create(2), gpUndefinedValue},  // past the dictionary
+        {dictionary[0], dictionary[0]},
+    };
+    for (const auto& c : cases) {
+        in.stackPushIndirect(c.operand);
+        EXPECT_EQ(in.stackAt(0), c.pushed);
+        in.stackPop();
+    }
+    in.constantPool = {0, nullptr};
+}
+
 }  // namespace

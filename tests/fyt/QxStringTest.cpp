@@ -1,5 +1,6 @@
 // The runtime's strings: the name hash, sharing, the String methods, UTF-8,
 // the string pool and the 16-bit size limit.
+#include <cmath>
 #include <string>
 
 #include "fyt/FytTestRuntime.h"
@@ -94,6 +95,8 @@ TEST_F(QxStringTest, StringMethodTable)
         {"hello", "indexOf", {Str("l"), Int(3)}, "3"},
         {"hello", "lastIndexOf", {Str("l")}, "3"},
         {"hello", "indexOf", {}, "<undefined>"},
+        {"hello", "substr", {Num(NAN)}, "hello"},  // the lowest integer: no overflow on the way
+        {"hello", "substr", {Int(1), Num(-3e9f)}, ""},
     };
     for (const auto& c : cases) {
         FytValue* self = Str(c.self);

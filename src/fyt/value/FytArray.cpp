@@ -129,6 +129,8 @@ FytArray::~FytArray()
 bool FytArray::Reserve(int n)
 {
     if (n <= mnCapacity) return true;
+    // A script may name any index; storage beyond this many elements is refused.
+    if (n > kMaxElements) return false;
     int capacity = 8;
     while (capacity < n) capacity <<= 1;
     auto** storage = static_cast<FytValue**>(gpNonGCPoolManager->Allocate(capacity * sizeof(FytValue*)));
@@ -155,7 +157,7 @@ void FytArray::SetAt(long i, FytValue* v)
 
 void FytArray::set(int i, FytValue* v)
 {
-    if (i < 0 || !Reserve(i + 1)) return;
+    if (i < 0 || i >= kMaxElements || !Reserve(i + 1)) return;
     if (mnLength < i + 1) mnLength = i + 1;
     SetAt(i, v);
 }

@@ -43,7 +43,8 @@ public:
     static FytValue* sMethod_slice(FytValue* self, int nArgs);
     static FytValue* sMethod_sortOn(FytValue* self, int nArgs);
 
-    // Grows the storage to hold at least n elements.
+    // Grows the storage to hold at least n elements (at most kMaxElements).
+    static constexpr int kMaxElements = 1 << 24;
     bool Reserve(int n);
 
     FytValue** mpValues;

@@ -31,6 +31,13 @@ unsigned long ClampStringLength(unsigned long n)
     return QxStringC::kMaxLength;
 }
 
+long ClampToLong(int64_t v)
+{
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<long>(v);
+}
+
 inline unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 }  // namespace
@@ -365,8 +372,9 @@ QxStringC QxStringC::Mid(long start) const
 
 QxStringC QxStringC::Mid(long start, long count) const
 {
+    // Script numbers reach here unchecked: widen so that no sum overflows.
     if (start < 0) {
-        count += start;
+        count = ClampToLong(static_cast<int64_t>(count) + start);
         start = 0;
     }
     if (count <= 0) return QxStringC();
@@ -581,7 +589,7 @@ QxStringC QxStringC::UTF8_Mid(long start) const
 QxStringC QxStringC::UTF8_Mid(long start, long count) const
 {
     if (start < 0) {
-        count -= start;
+        count = ClampToLong(static_cast<int64_t>(count) - start);
         start = 0;
     }
     if (count <= 0) return QxStringC();
