@@ -189,9 +189,12 @@ TEST_F(MessageFixture, MessagesQueuedDuringDeliveryArriveInTheSameCall)
     FEObject* b = Make(package);
     a->Responses.AddTail(NewResponse(0x80, {{1, 0x81, b->GUID}, {2, 0x80, 0}}));
     b->Responses.AddTail(NewResponse(0x81, {{1, 0x82, FETarget_Game}}));
+    engine.bDebugMessages = true;
     engine.QueueMessage(0x80, nullptr, package, a, 0);
     engine.ProcessMessageQueue();
     EXPECT_EQ(HeardIds(), (std::vector<unsigned long>{0x80, 0x82}));
+    EXPECT_EQ(game.debugQueued, (std::vector<unsigned long>{0x80, 0x81, 0x80, 0x82}));
+    EXPECT_EQ(game.debugProcessed, game.debugQueued) << "delivered in the order queued";
     EXPECT_EQ(engine.MsgQ.GetNumElements(), 0ul);
     EXPECT_EQ(game.notified[1].from, b);
 }
