@@ -253,3 +253,39 @@ TEST_F(MessageFixture, PackageCommandsAreQueuedWithTheControllersOfThePackage)
     EXPECT_STREQ(copy.pResponseList[0].GetStringParam(), "Join");
     EXPECT_NE(copy.pResponseList[0].GetStringParam(), package->FindResponse(0xA1)->pResponseList[0].GetStringParam());
 }
+
+TEST_F(MessageFixture, TargetListsAreBuiltFromTheObjectsResponses)
+{
+    FEObject* a = Make(package);
+    FEObject* b = Make(package);
+    FEObject* c = Make(package);
+    a->Responses.AddTail(NewResponse(0xB0, {}));
+    a->Responses.AddTail(NewResponse(0xB0, {}));  // a second response to the same id is never run
+    a->Responses.AddTail(NewResponse(0xB1, {}));
+    c->Responses.AddTail(NewResponse(0xB1, {}));
+    (void)b;
+
+    FECountMsgs count;
+    package->ForAllObjects(count);
+    ASSERT_EQ(count.NumMsgs, 2ul);
+    EXPECT_EQ(count.pMsgIDs[0], 0xB0ul);
+    EXPECT_EQ(count.pCounts[0], 1ul);
+    EXPECT_EQ(count.pMsgIDs[1], 0xB1ul);
+    EXPECT_EQ(count.pCounts[1], 2ul);
+
+    package->SetNumMsgTargets(count.NumMsgs);
+    for (unsigned long i = 0; i < count.NumMsgs; ++i) {
+        package->pMsgTargets[i].MsgID = count.pMsgIDs[i];
+        package->pMsgTargets[i].Allocate(1);  // grows as the objects are appended
+    }
+    FEBuildMsgs build(package);
+    package->ForAllObjects(build);
+    const FEMsgTargetList* both = package->GetMessageTargets(0xB1);
+    ASSERT_NE(both, nullptr);
+    ASSERT_EQ(both->Count, 2ul);
+    EXPECT_EQ(both->pTargets[0], a);
+    EXPECT_EQ(both->pTargets[1], c);
+    EXPECT_EQ(both->Alloc, 2ul);
+    EXPECT_EQ(package->GetMessageTargets(0xB0)->Count, 1ul);
+    EXPECT_EQ(package->GetMessageTargets(0xB2), nullptr);
+}
