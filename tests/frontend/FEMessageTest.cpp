@@ -189,9 +189,12 @@ TEST_F(MessageFixture, MessagesQueuedDuringDeliveryArriveInTheSameCall)
     FEObject* b = Make(package);
     a->Responses.AddTail(NewResponse(0x80, {{1, 0x81, b->GUID}, {2, 0x80, 0}}));
     b->Responses.AddTail(NewResponse(0x81, {{1, 0x82, FETarget_Game}}));
+    engine.bDebugMessages = true;
     engine.QueueMessage(0x80, nullptr, package, a, 0);
     engine.ProcessMessageQueue();
     EXPECT_EQ(HeardIds(), (std::vector<unsigned long>{0x80, 0x82}));
+    EXPECT_EQ(game.debugQueued, (std::vector<unsigned long>{0x80, 0x81, 0x80, 0x82}));
+    EXPECT_EQ(game.debugProcessed, game.debugQueued) << "delivered in the order queued";
     EXPECT_EQ(engine.MsgQ.GetNumElements(), 0ul);
     EXPECT_EQ(game.notified[1].from, b);
 }
@@ -249,4 +252,40 @@ TEST_F(MessageFixture, PackageCommandsAreQueuedWithTheControllersOfThePackage)
     FEMessageResponse copy(*package->FindResponse(0xA1));
     EXPECT_STREQ(copy.pResponseList[0].GetStringParam(), "Join");
     EXPECT_NE(copy.pResponseList[0].GetStringParam(), package->FindResponse(0xA1)->pResponseList[0].GetStringParam());
+}
+
+TEST_F(MessageFixture, TargetListsAreBuiltFromTheObjectsResponses)
+{
+    FEObject* a = Make(package);
+    FEObject* b = Make(package);
+    FEObject* c = Make(package);
+    a->Responses.AddTail(NewResponse(0xB0, {}));
+    a->Responses.AddTail(NewResponse(0xB0, {}));  // a second response to the same id is never run
+    a->Responses.AddTail(NewResponse(0xB1, {}));
+    c->Responses.AddTail(NewResponse(0xB1, {}));
+    (void)b;
+
+    FECountMsgs count;
+    package->ForAllObjects(count);
+    ASSERT_EQ(count.NumMsgs, 2ul);
+    EXPECT_EQ(count.pMsgIDs[0], 0xB0ul);
+    EXPECT_EQ(count.pCounts[0], 1ul);
+    EXPECT_EQ(count.pMsgIDs[1], 0xB1ul);
+    EXPECT_EQ(count.pCounts[1], 2ul);
+
+    package->SetNumMsgTargets(count.NumMsgs);
+    for (unsigned long i = 0; i < count.NumMsgs; ++i) {
+        package->pMsgTargets[i].MsgID = count.pMsgIDs[i];
+        package->pMsgTargets[i].Allocate(1);  // grows as the objects are appended
+    }
+    FEBuildMsgs build(package);
+    package->ForAllObjects(build);
+    const FEMsgTargetList* both = package->GetMessageTargets(0xB1);
+    ASSERT_NE(both, nullptr);
+    ASSERT_EQ(both->Count, 2ul);
+    EXPECT_EQ(both->pTargets[0], a);
+    EXPECT_EQ(both->pTargets[1], c);
+    EXPECT_EQ(both->Alloc, 2ul);
+    EXPECT_EQ(package->GetMessageTargets(0xB0)->Count, 1ul);
+    EXPECT_EQ(package->GetMessageTargets(0xB2), nullptr);
 }

@@ -40,15 +40,22 @@ struct ScriptFixture : ::testing::Test {
     FEPackage* package = new FEPackage;
 };
 
-// An image whose current script is `script` and whose only track is colour with keys at 0 and `length`.
+// A linear clamped track of a parameter type, 100 ticks long, at offset 0.
+void MakeLinearTrack(FEKeyTrack& track, unsigned char type)
+{
+    track.ParamType = type;
+    track.ParamSize = FEKeyTypeSize[type];
+    track.InterpType = FEInterp_Linear;
+    track.LongOffset = 0;
+    track.Length = 100;
+}
+
+// Makes the script's only track a colour track with keys at 0 and `length`.
 FEKeyTrack* ColourTrack(FEScript* script, const FEColor& base, const FEColor& a, const FEColor& b, long length)
 {
     script->SetTrackCount(1);
     FEKeyTrack* track = &script->pTracks[0];
-    track->ParamType = PT_Color;
-    track->ParamSize = 16;
-    track->InterpType = FEInterp_Linear;
-    track->LongOffset = 0;
+    MakeLinearTrack(*track, PT_Color);
     script->SetLength(length);
     track->BaseKey.Set<FEColor>(base);
     track->CreateKeyAt(0)->Set<FEColor>(a);
@@ -165,12 +172,9 @@ TEST_F(ScriptFixture, ColourChannelsTruncateTowardZero)
 
 TEST_F(ScriptFixture, InterpolationByTypeAndAction)
 {
-    // Integer keys 0 -> 10 at 0 and 100 in a track of length 100, base 5.
+    // Integer keys 0 at 20 and 10 at 80 in a track of length 100, base 5.
     FEKeyTrack track;
-    track.ParamType = PT_Integer;
-    track.ParamSize = 4;
-    track.InterpType = FEInterp_Linear;
-    track.Length = 100;
+    MakeLinearTrack(track, PT_Integer);
     track.BaseKey.Set<long>(5);
     track.CreateKeyAt(20)->Set<long>(0);
     track.CreateKeyAt(80)->Set<long>(10);
@@ -199,10 +203,7 @@ TEST_F(ScriptFixture, RotationsTakeTheShorterArc)
 {
     // Keys at 0 deg and 270 deg about z: half way is -45 deg, not 135 deg.
     FEKeyTrack track;
-    track.ParamType = PT_Quaternion;
-    track.ParamSize = 16;
-    track.InterpType = FEInterp_Linear;
-    track.Length = 100;
+    MakeLinearTrack(track, PT_Quaternion);
     track.BaseKey.Set(FEQuaternion());
     track.CreateKeyAt(0)->Set<FEQuaternion>(FEQuaternion());
     const float half = 3.0f * 3.14159265f / 4.0f;  // half of 270 deg

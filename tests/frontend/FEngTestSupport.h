@@ -42,6 +42,17 @@ public:
     void UpdateDPDState(unsigned char, bool) override {}
     void GetMouseInfo(unsigned char, FEMouseInfo&) override {}
 
+    void DebugMessageQueued(unsigned long msg, FEObject*, FEPackage*, FEObject*, unsigned long) override
+    {
+        debugQueued.push_back(msg);
+    }
+    void DebugMessageProcessed(unsigned long msg, FEObject*, FEObject*, FEPackage*, unsigned long) override
+    {
+        debugProcessed.push_back(msg);
+    }
+
+    std::vector<unsigned long> debugQueued;
+    std::vector<unsigned long> debugProcessed;
     std::vector<HeardMessage> notified;
     std::vector<HeardMessage> sounds;
 };
