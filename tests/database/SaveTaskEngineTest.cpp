@@ -242,6 +242,11 @@ TEST_F(SaveBackEndTest, ASaveWrittenAndReadThroughThePlainOperations)
     got = RunToIdle();
     EXPECT_EQ(got[0].mTaskResult, RESULT_FAILED);
     EXPECT_EQ(got[0].mCardStatus, STATUS_RANGE_ERROR);
+    // The next file opened starts with no failed transfer behind it.
+    back->OpenFile(0, info, FOM_READ);
+    ASSERT_EQ(RunToIdle()[0].mTaskResult, RESULT_SUCCESS);
+    EXPECT_EQ(REVInterface::mTaskRead.mTaskResult, RESULT_SUCCESS);
+    EXPECT_EQ(REVInterface::mTaskRead.mCardStatus, STATUS_OK);
 }
 
 TEST_F(SaveBackEndTest, AnExpireDelayAnswerStopsTheMessageTimer)
