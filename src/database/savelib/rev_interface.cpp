@@ -2,6 +2,7 @@
 // of messages and answers.
 #include "database/savelib/rev_interface.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "host/os/OSTime.h"

@@ -6,7 +6,7 @@
 #include "gameplay/GCollectionKey.h"
 #include "gameplay/ePickUpType.h"
 
-struct Zub_CarState;
+class Zub_CarState;
 class GCharacter;
 class GRuntimeInstance;
 

@@ -2,6 +2,7 @@
 #include "frontend/feng/FETypeLib.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
