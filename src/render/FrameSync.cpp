@@ -29,9 +29,6 @@ void* AllocateRender(u32 size, const char* name)
     return memory;
 }
 
-// Two bytes a pixel, the width rounded up to 16.
-u32 XFBSize(const GXRenderModeObj* mode) { return ((mode->fbWidth + 15u) & ~15u) * mode->xfbHeight * 2u; }
-
 }  // namespace
 
 void FrameSync::init()
@@ -84,12 +81,14 @@ FrameSync::FrameSync()
 {
     mFifo = AllocateRender(kFifoSize, "FIFO");
     GXInit(mFifo, kFifoSize);
-    const u32 xfbSize = XFBSize(VideoOutput::renderMode());
+    const u32 xfbSize = getXFBSize(VideoOutput::renderMode());
     mXFB1 = AllocateRender(xfbSize, "XFB1");
     mXFB2 = AllocateRender(xfbSize, "XFB2");
     mCopyXFB = mXFB2;
     mDispXFB = mXFB1;
 }
+
+u32 FrameSync::getXFBSize(const GXRenderModeObj* mode) { return ((mode->fbWidth + 15u) & ~15u) * mode->xfbHeight * 2u; }
 
 bool FrameSync::ready() const
 {

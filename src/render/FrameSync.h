@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/gx/GXEnum.h"
+#include "host/gx/GXRenderMode.h"
 
 // The video retrace count, written at every post-retrace.
 extern unsigned int FrameCounter;
@@ -43,6 +44,8 @@ public:
     void setGamma(unsigned int g);
     unsigned int getGamma() const { return mGamma; }
     static unsigned int getGammaMax() { return 30; }
+    // Bytes of an external frame buffer: two a pixel, the width rounded up to 16.
+    static u32 getXFBSize(const GXRenderModeObj* mode);
 
     bool mFirstFrame;
     GXColor mClearColor;

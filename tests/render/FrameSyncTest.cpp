@@ -181,6 +181,16 @@ TEST_F(FrameSyncTest, FifoOverflowsAreReportedOnlyOnEverySixtiethRetrace)
     }
 }
 
+TEST_F(FrameSyncTest, FrameBuffersHoldTwoBytesAPixelOfTheModesLines)
+{
+    GXRenderModeObj mode = GXNtsc480IntDf;
+    EXPECT_EQ(FrameSync::getXFBSize(&mode), 614400u);
+    mode.xfbHeight = 574;  // PAL as the video output sets it
+    EXPECT_EQ(FrameSync::getXFBSize(&mode), 734720u);
+    mode.fbWidth = 650;  // rounded up to 656
+    EXPECT_EQ(FrameSync::getXFBSize(&mode), 656u * 574u * 2u);
+}
+
 TEST_F(FrameSyncTest, GammaLevels)
 {
     EXPECT_EQ(mSync->getGamma(), 10u);
