@@ -142,6 +142,12 @@ TEST_F(AnimBankObject, FunctionObjectsOfRecordsByType)
 
     EXPECT_EQ(bank->NewFnAnim(bank->GetAnimIndex("Run")), nullptr);
     EXPECT_EQ(Usage(), 0u);
+    // The pool binds records only to the classes that read one: a cycle
+    // record gives no animation, as does a type no class serves.
+    EXPECT_EQ(gMemoryManager->NewFnAnimAux(Record(cycle)), nullptr);
+    AnimMemoryMap unknown = {{40000}, 0};
+    EXPECT_EQ(gMemoryManager->NewFnAnimAux(&unknown), nullptr);
+    EXPECT_EQ(Usage(), 0u);
 
     FnAnimMemoryMap* compound = bank->NewFnAnim(bank->GetAnimIndex("jump"));
     ASSERT_NE(compound, nullptr);
