@@ -139,6 +139,7 @@ TEST_F(AnimBankObject, FunctionObjectsOfRecordsByType)
     EXPECT_EQ(Usage(), 0u) << "the in-bank object allocates nothing";
     gMemoryManager->DeleteFnAnimAux(inBank);
     EXPECT_EQ(bank->NewFnAnim(Record(stateless)), inBank);
+    EXPECT_EQ(Usage(), 0u) << "deleting an in-bank object leaves the pool alone";
 
     EXPECT_EQ(bank->NewFnAnim(bank->GetAnimIndex("Run")), nullptr);
     EXPECT_EQ(Usage(), 0u);

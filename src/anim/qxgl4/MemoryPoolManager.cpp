@@ -148,7 +148,7 @@ void MemoryPoolManager::DeleteFnAnimAux(FnAnim* anim)
     const FnAnim::Type type = anim->mType;
     // Objects that live in a bank belong to it.
     if (type == AnimTypeId::ANIM_STATELESSQ || type == AnimTypeId::ANIM_STATELESSF3 ||
-        type == AnimTypeId::ANIM_POSEANIM)
+        type == AnimTypeId::ANIM_POSEANIM || type < 0 || type >= kNumTypeIndices)
         return;
     anim->~FnAnim();
     DeleteBlockByIdxAux(type, anim);
