@@ -209,6 +209,8 @@ TEST_F(BankLoader, DamagedImagesAreRefusedNamingTheirChunkBeforeAnythingChanges)
         {"relocation symbol index", [](auto& b, auto& s, auto& w) { w(b, s(b, kRel).sh_offset + 4) = (50u << 8) | 2; }},
         {"symbol name", [](auto& b, auto& s, auto& w) { w(b, s(b, kSymtab).sh_offset + 32) = 4000; }},
         {"symbol value", [](auto& b, auto& s, auto& w) { w(b, s(b, kSymtab).sh_offset + 36) = 4000; }},
+        {"symbol linking mark", [](auto& b, auto& s, auto&) { b[s(b, kSymtab).sh_offset + 32 + 13] = 2; }},
+        {"symbol absolute address", [](auto& b, auto& s, auto&) { b[s(b, kSymtab).sh_offset + 32 + 13] = 1; }},
         {"unterminated names", [](auto& b, auto& s, auto&) { b[s(b, kStrtab).sh_offset + s(b, kStrtab).sh_size - 1] = 'x'; }},
     };
     for (const Case& c : cases) {

@@ -141,6 +141,11 @@ void DynamicLoader::CheckImage() const
                 const u16 shndx = htotus(symbol.st_shndx);
                 if (IsDefined(symbol, shnum) && htotul(symbol.st_value) > size(shndx))
                     refuse("symbol %u lies past the end of section %u", s, shndx);
+                // Marks 1 to 5 say where linking found a symbol (1: an absolute
+                // address); an image that carries them would pass its objects
+                // by the checks of the objects an image constructs.
+                if (symbol.st_other >= 1 && symbol.st_other <= kFoundByRuntimeAlloc)
+                    refuse("symbol %u carries the linking mark %u", s, symbol.st_other);
             }
         } else if (type == SHT_REL) {
             const u32 link = htotul(sections[i].sh_link);
