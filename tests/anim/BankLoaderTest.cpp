@@ -211,6 +211,8 @@ TEST_F(BankLoader, DamagedImagesAreRefusedNamingTheirChunkBeforeAnythingChanges)
         {"symbol value", [](auto& b, auto& s, auto& w) { w(b, s(b, kSymtab).sh_offset + 36) = 4000; }},
         {"symbol linking mark", [](auto& b, auto& s, auto&) { b[s(b, kSymtab).sh_offset + 32 + 13] = 2; }},
         {"symbol absolute address", [](auto& b, auto& s, auto&) { b[s(b, kSymtab).sh_offset + 32 + 13] = 1; }},
+        {"relocations over the section table", [](auto& b, auto& s, auto&) { s(b, kRel).sh_offset = reinterpret_cast<ELFHeader*>(b.data())->e_shoff; }},
+        {"relocations inside the section they patch", [](auto& b, auto& s, auto&) { s(b, kRel).sh_offset = s(b, kData).sh_offset; }},
         {"unterminated names", [](auto& b, auto& s, auto&) { b[s(b, kStrtab).sh_offset + s(b, kStrtab).sh_size - 1] = 'x'; }},
     };
     for (const Case& c : cases) {
