@@ -158,6 +158,11 @@ TEST(RawLinear, DofsGoToTheirPositions)
     EXPECT_TRUE(channel.GetLength(length));
     EXPECT_EQ(length, 4);
     EXPECT_FALSE(channel.EvalSQT(0, nullptr, nullptr));
+    // A channel without frames writes nothing (there is no frame 0 to read).
+    record->mNumFrames = 0;
+    float out[6] = {-1, -1, -1, -1, -1, -1};
+    channel.Eval(0, 0, out);
+    EXPECT_EQ(out[5], -1);
 }
 
 }  // namespace
