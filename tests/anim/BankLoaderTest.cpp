@@ -8,6 +8,8 @@
 
 #include "anim/AnimChunkIds.h"
 #include "anim/qxgl4/AnimBank.h"
+#include "anim/qxgl4/AnimBankCheck.h"
+#include "anim/qxgl4/PoseAnim.h"
 #include "anim/qxgl4/QxGL4Internal.h"
 #include "anim/qxgl4/RawPoseChannel.h"
 #include "support/ThrowingAsserts.h"
@@ -209,6 +211,10 @@ TEST_F(BankLoader, DamagedImagesAreRefusedNamingTheirChunkBeforeAnythingChanges)
         {"relocation symbol index", [](auto& b, auto& s, auto& w) { w(b, s(b, kRel).sh_offset + 4) = (50u << 8) | 2; }},
         {"symbol name", [](auto& b, auto& s, auto& w) { w(b, s(b, kSymtab).sh_offset + 32) = 4000; }},
         {"symbol value", [](auto& b, auto& s, auto& w) { w(b, s(b, kSymtab).sh_offset + 36) = 4000; }},
+        {"symbol linking mark", [](auto& b, auto& s, auto&) { b[s(b, kSymtab).sh_offset + 32 + 13] = 2; }},
+        {"symbol absolute address", [](auto& b, auto& s, auto&) { b[s(b, kSymtab).sh_offset + 32 + 13] = 1; }},
+        {"relocations over the section table", [](auto& b, auto& s, auto&) { s(b, kRel).sh_offset = reinterpret_cast<ELFHeader*>(b.data())->e_shoff; }},
+        {"relocations inside the section they patch", [](auto& b, auto& s, auto&) { s(b, kRel).sh_offset = s(b, kData).sh_offset; }},
         {"unterminated names", [](auto& b, auto& s, auto&) { b[s(b, kStrtab).sh_offset + s(b, kStrtab).sh_size - 1] = 'x'; }},
     };
     for (const Case& c : cases) {
@@ -368,6 +374,48 @@ TEST(SymbolPool, GrowsWhenFullAndStillFindsEveryEntry)
     EXPECT_FALSE(found);
     pool.Empty();
     EXPECT_EQ(pool.Search("sym3", found), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Two pose animations in a hand-made image: the second's in-bank object
+// lies at `second` - 16, over the first record's fields unless placed apart.
+std::string CheckTwoPoseAnims(u32 second)
+{
+    alignas(16) static u32 words[128];
+    std::memset(words, 0, sizeof(words));
+    char* base = reinterpret_cast<char*>(words);
+    auto* bank = reinterpret_cast<AnimBank*>(base);
+    bank->mNumAnims = 2;
+    bank->mAnims = reinterpret_cast<AnimMemoryMap**>(base + 28);
+    bank->mNames = reinterpret_cast<const char**>(base + 36);
+    std::memcpy(base + 44, "a\0b", 4);
+    bank->mNames[0] = base + 44;
+    bank->mNames[1] = base + 46;
+    for (u32 at : {u32(64), second}) {
+        auto* pose = reinterpret_cast<PoseAnim*>(base + at);
+        pose->mAnimTypeId.mId = AnimTypeId::ANIM_POSEANIM;
+        pose->mNumKeys = 1;
+        pose->mPoseIndices = reinterpret_cast<u8*>(base + 400);
+        pose->mTimes = reinterpret_cast<u16*>(base + 404);
+    }
+    bank->mAnims[0] = reinterpret_cast<AnimMemoryMap*>(base + 64);
+    bank->mAnims[1] = reinterpret_cast<AnimMemoryMap*>(base + second);
+    const AnimBank* banks[] = {bank};
+    return FailureOf([&] { CheckAnimBanks(banks, 1, base, base + sizeof(words), kAnimationChunkName); });
+}
+
+TEST(AnimBankImage, SettingRecordsUpMayNotWriteOverFieldsThatAreRead)
+{
+    EXPECT_EQ(CheckTwoPoseAnims(128), "");
+    EXPECT_EQ(CheckTwoPoseAnims(64), "") << "one record named twice is one object";
+    for (u32 overlapping : {80u, 88u})
+        EXPECT_NE(CheckTwoPoseAnims(overlapping).find("set up over another record's fields"), std::string::npos)
+            << overlapping;
+    // Records over each other's fields are refused one way or another.
+    EXPECT_NE(CheckTwoPoseAnims(72).find("bad animation bank"), std::string::npos);
 }
 
 }  // namespace

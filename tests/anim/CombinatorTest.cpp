@@ -239,6 +239,7 @@ TEST_F(PoseAnims, KeysAreSteppedOrBlendedWithASmoothstep)
 {
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->mType, AnimTypeId::ANIM_POSEANIM);
+    EXPECT_EQ(anim->GetAnimMemoryMap(), bank->mAnims[0]);
     EXPECT_EQ(anim->GetTargetCheckSum(), 4);
     float length = 1;
     EXPECT_TRUE(anim->GetLength(length));
@@ -264,6 +265,30 @@ TEST_F(PoseAnims, KeysAreSteppedOrBlendedWithASmoothstep)
     float out[8];
     palettes->mNumPalettes = 1;
     EXPECT_FALSE(anim->EvalPose(5, palettes, out)) << "palette 1 is not in the bank";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoseAnimObjects, TheInBankObjectTakesThePoseAnimationsClassWhateverTheBankHeld)
+{
+    EnsureAnimEngine();
+    gMemoryManager->ResetPoolAux();
+    AnimBankWriter writer;
+    const u32 record = writer.AddPoseAnim(1, 0, {0}, {0});
+    const int32_t wrongType = AnimTypeId::ANIM_CYCLE;
+    writer.Write(record - sizeof(FnPoseAnim) + 4, &wrongType, 4);
+    writer.AddBank("Faces", {{"blank", record}});
+    LoadedImage image(writer.Finish());
+    AnimBank* bank = static_cast<AnimBank*>(image.Symbol("AnimationBank"));
+    FnAnimMemoryMap* anim = bank->NewFnAnim(0);
+    EXPECT_EQ(anim->mType, AnimTypeId::ANIM_POSEANIM);
+    const u32 usage = gMemoryManager->GetMemoryPoolUsageAux();
+    gMemoryManager->DeleteFnAnimAux(anim);
+    EXPECT_EQ(gMemoryManager->GetMemoryPoolUsageAux(), usage);
+    EXPECT_EQ(MemoryPoolManager::gFreeList[AnimTypeId::ANIM_CYCLE], nullptr) << "the bank's object is not pooled";
+    EXPECT_EQ(bank->NewFnAnim(0), anim);
 }
 
 }  // namespace

@@ -139,8 +139,15 @@ TEST_F(AnimBankObject, FunctionObjectsOfRecordsByType)
     EXPECT_EQ(Usage(), 0u) << "the in-bank object allocates nothing";
     gMemoryManager->DeleteFnAnimAux(inBank);
     EXPECT_EQ(bank->NewFnAnim(Record(stateless)), inBank);
+    EXPECT_EQ(Usage(), 0u) << "deleting an in-bank object leaves the pool alone";
 
     EXPECT_EQ(bank->NewFnAnim(bank->GetAnimIndex("Run")), nullptr);
+    EXPECT_EQ(Usage(), 0u);
+    // The pool binds records only to the classes that read one: a cycle
+    // record gives no animation, as does a type no class serves.
+    EXPECT_EQ(gMemoryManager->NewFnAnimAux(Record(cycle)), nullptr);
+    AnimMemoryMap unknown = {{40000}, 0};
+    EXPECT_EQ(gMemoryManager->NewFnAnimAux(&unknown), nullptr);
     EXPECT_EQ(Usage(), 0u);
 
     FnAnimMemoryMap* compound = bank->NewFnAnim(bank->GetAnimIndex("jump"));

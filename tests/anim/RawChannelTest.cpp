@@ -63,7 +63,7 @@ TEST_F(RawPose, TimesPickFramesOrBlendNeighbours)
     const Case cases[] = {
         {0, true, 0},     {1, true, 10},    {1, false, 10},  {0.5f, true, 5},  {1.25f, true, 12.5f},
         {0.5f, false, 0}, {1.9f, false, 10}, {2, true, 20},  {2, false, 20},   {7.5f, true, 20},
-        {-3, true, 0},    {-0.5f, true, 0}, {-0.5f, false, 0},
+        {-3, true, 0},    {-0.5f, true, 0}, {-0.5f, false, 0}, {1e30f, true, 20}, {-1e30f, true, 0},
     };
     for (const Case& c : cases) {
         channel->mInterp = c.interp;
@@ -158,6 +158,11 @@ TEST(RawLinear, DofsGoToTheirPositions)
     EXPECT_TRUE(channel.GetLength(length));
     EXPECT_EQ(length, 4);
     EXPECT_FALSE(channel.EvalSQT(0, nullptr, nullptr));
+    // A channel without frames writes nothing (there is no frame 0 to read).
+    record->mNumFrames = 0;
+    float out[6] = {-1, -1, -1, -1, -1, -1};
+    channel.Eval(0, 0, out);
+    EXPECT_EQ(out[5], -1);
 }
 
 }  // namespace

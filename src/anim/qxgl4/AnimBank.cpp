@@ -8,14 +8,29 @@
 #include "anim/qxgl4/CompoundChannel.h"
 #include "anim/qxgl4/DynamicLoader.h"
 #include "anim/qxgl4/MemoryPoolManager.h"
+#include "core/DataError.h"
 
 namespace QxGL4Anim {
 
 void AnimBank::Constructor(void* object, QxGL4::DynamicLoader* loader, const char*)
 {
     AnimBank* bank = static_cast<AnimBank*>(object);
-    // The records are set up in place: a damaged bank is refused first.
-    if (loader) CheckAnimBank(bank, loader->mpData, loader->mpData + loader->mDataLen, loader->Where());
+    // The records are set up in place: a damaged bank is refused first,
+    // checked with every bank of its image (one bank's setup must not write
+    // over another's tables).
+    if (loader) {
+        constexpr int kMaxBanks = 64;
+        const AnimBank* banks[kMaxBanks];
+        int count = 0;
+        int index = 0;
+        QxGL4::DynamicLoader::Symbol symbol;
+        while (loader->GetNextSymbol(QxGL4::DynamicLoader::AnimBankType, index, symbol))
+            if (symbol.isInternalRef) {
+                if (count == kMaxBanks) bDataError(nullptr, loader->Where(), "bad animation bank: more than %d banks", kMaxBanks);
+                banks[count++] = static_cast<const AnimBank*>(symbol.data);
+            }
+        CheckAnimBanks(banks, count, loader->mpData, loader->mpData + loader->mDataLen, loader->Where());
+    }
     for (int i = bank->mNumAnims - 1; i >= 0; --i) gMemoryManager->InitAnimMemoryMapAux(bank->mAnims[i]);
 }
 

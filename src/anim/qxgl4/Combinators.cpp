@@ -1,6 +1,8 @@
 // The event blender, cycle, graft and pose mirror.
 #include "anim/qxgl4/Combinators.h"
 
+#include <cmath>
+
 namespace QxGL4Anim {
 
 void FnEventBlender::Eval(float previousTime, float currentTime, float* out)
@@ -21,11 +23,11 @@ float FnCycle::MapTime(float time) const
     // An empty range has one time.
     if (!(mLength > 0)) return mStartTime;
     if (time < mStartTime) {
-        const float n = static_cast<float>(static_cast<int>((mStartTime - time) / mLength));
+        const float n = std::trunc((mStartTime - time) / mLength);
         return mEndTime - ((mStartTime - time) - n * mLength);
     }
     if (time > mEndTime) {
-        const float n = static_cast<float>(static_cast<int>((time - mEndTime) / mLength));
+        const float n = std::trunc((time - mEndTime) / mLength);
         return mStartTime + ((time - mEndTime) - n * mLength);
     }
     return time;

@@ -29,6 +29,8 @@ namespace {
 constexpr u32 kNoSymbol = 0xFFFFFFFFu;
 constexpr int kMaxUnresolvedNames = 32;
 constexpr int kMaxTypeLength = 127;
+// Bank images hold a handful of sections; more is damage.
+constexpr u32 kMaxSections = 256;
 
 bool IsProcessorSpecific(u32 type)
 {
@@ -102,7 +104,8 @@ void DynamicLoader::CheckImage() const
     const ELFHeader* e = reinterpret_cast<const ELFHeader*>(mpData);
     const u32 shnum = htotus(e->e_shnum);
     const u32 shoff = htotul(e->e_shoff);
-    if (shnum < 2 || shoff % 4 != 0 || !Fits(shoff, u64(shnum) * sizeof(ELFSectionHeader), mDataLen))
+    if (shnum < 2 || shnum > kMaxSections || shoff % 4 != 0 ||
+        !Fits(shoff, u64(shnum) * sizeof(ELFSectionHeader), mDataLen))
         refuse("%u section headers at %u do not fit its %u bytes", shnum, shoff, mDataLen);
     const ELFSectionHeader* sections = reinterpret_cast<const ELFSectionHeader*>(mpData + shoff);
     const u32 shstrndx = htotus(e->e_shstrndx);
@@ -123,6 +126,29 @@ void DynamicLoader::CheckImage() const
     for (u32 i = 0; i < shnum; ++i)
         if (htotul(sections[i].sh_name) >= size(shstrndx)) refuse("section %u names no string", i);
 
+    // The loader rewrites the headers, symbols, names and relocations and
+    // patches the relocated sections: none of them may share a byte, or one
+    // rewrite would change what another has checked.
+    struct Region {
+        u32 begin, end;
+    };
+    Region regions[2 + kMaxSections] = {{0, sizeof(ELFHeader)}, {shoff, shoff + shnum * u32(sizeof(ELFSectionHeader))}};
+    size_t numRegions = 2;
+    bool isTarget[kMaxSections] = {};
+    for (u32 i = 0; i < shnum; ++i)
+        if (htotul(sections[i].sh_type) == SHT_REL && htotul(sections[i].sh_info) < shnum)
+            isTarget[htotul(sections[i].sh_info)] = true;
+    for (u32 i = 0; i < shnum; ++i) {
+        const u32 type = htotul(sections[i].sh_type);
+        const bool rewritten = type == SHT_SYMTAB || type == SHT_STRTAB || type == SHT_REL;
+        if ((rewritten || isTarget[i]) && type != SHT_NOBITS && size(i) > 0)
+            regions[numRegions++] = {htotul(sections[i].sh_offset), htotul(sections[i].sh_offset) + size(i)};
+    }
+    for (size_t a = 0; a < numRegions; ++a)
+        for (size_t b = a + 1; b < numRegions; ++b)
+            if (regions[a].begin < regions[b].end && regions[b].begin < regions[a].end)
+                refuse("its tables and relocated sections overlap (bytes %u and %u)", regions[a].begin, regions[b].begin);
+
     // The symbol names come from ".strtab".
     u32 strtabSize = 0;
     for (u32 i = 0; i < shnum; ++i)
@@ -141,6 +167,11 @@ void DynamicLoader::CheckImage() const
                 const u16 shndx = htotus(symbol.st_shndx);
                 if (IsDefined(symbol, shnum) && htotul(symbol.st_value) > size(shndx))
                     refuse("symbol %u lies past the end of section %u", s, shndx);
+                // Marks 1 to 5 say where linking found a symbol (1: an absolute
+                // address); an image that carries them would pass its objects
+                // by the checks of the objects an image constructs.
+                if (symbol.st_other >= 1 && symbol.st_other <= kFoundByRuntimeAlloc)
+                    refuse("symbol %u carries the linking mark %u", s, symbol.st_other);
             }
         } else if (type == SHT_REL) {
             const u32 link = htotul(sections[i].sh_link);

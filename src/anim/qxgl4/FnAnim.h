@@ -10,7 +10,8 @@
 namespace QxGL4Anim {
 
 struct AnimTypeId {
-    enum Type {
+    // Every int is a value (a record's type id may be any 16-bit number).
+    enum Type : int {
         ANIM_INVALID = -1,
         ANIM_RAWPOSE = 0,
         ANIM_RAWEVENT = 1,

@@ -2,6 +2,7 @@
 #include "anim/qxgl4/FnAnimFactory.h"
 
 #include <new>
+#include <type_traits>
 
 #include "anim/qxgl4/Combinators.h"
 #include "anim/qxgl4/CompoundChannel.h"
@@ -19,12 +20,13 @@ namespace {
 struct ClassOfType {
     u32 size;
     FnAnim* (*construct)(void* block);
+    bool readsRecord;
 };
 
 template <typename T>
 constexpr ClassOfType Class()
 {
-    return {sizeof(T), [](void* block) -> FnAnim* { return new (block) T(); }};
+    return {sizeof(T), [](void* block) -> FnAnim* { return new (block) T(); }, std::is_base_of_v<FnAnimMemoryMap, T>};
 }
 
 // Interim: the channels of the other types (events, phases, states, delta,
@@ -50,6 +52,11 @@ const ClassOfType kClasses[AnimTypeId::ANIM_TRELEVENT + 1] = {
 u32 FnAnimFactory::GetObjectSize(FnAnim::Type type)
 {
     return (type >= 0 && type <= AnimTypeId::ANIM_TRELEVENT) ? kClasses[type].size : 0;
+}
+
+bool FnAnimFactory::ReadsRecord(FnAnim::Type type)
+{
+    return type >= 0 && type <= AnimTypeId::ANIM_TRELEVENT && kClasses[type].readsRecord;
 }
 
 FnAnim* FnAnimFactory::Construct(FnAnim::Type type, void* block) { return kClasses[type].construct(block); }

@@ -134,7 +134,10 @@ FnAnim* MemoryPoolManager::NewFnAnimAux(FnAnim::Type type)
 FnAnim* MemoryPoolManager::NewFnAnimAux(AnimMemoryMap* anim)
 {
     FnAnimMemoryMap* object = InBankFnAnim(anim);
-    if (!object) object = static_cast<FnAnimMemoryMap*>(NewFnAnimAux(FnAnim::Type(anim->mAnimTypeId.mId)));
+    const FnAnim::Type type = FnAnim::Type(anim->mAnimTypeId.mId);
+    // Only the classes that read a record can be bound to one: a record of a
+    // combinator's type gives no animation.
+    if (!object && FnAnimFactory::ReadsRecord(type)) object = static_cast<FnAnimMemoryMap*>(NewFnAnimAux(type));
     if (object) object->SetAnimMemoryMap(anim);
     return object;
 }
@@ -145,7 +148,7 @@ void MemoryPoolManager::DeleteFnAnimAux(FnAnim* anim)
     const FnAnim::Type type = anim->mType;
     // Objects that live in a bank belong to it.
     if (type == AnimTypeId::ANIM_STATELESSQ || type == AnimTypeId::ANIM_STATELESSF3 ||
-        type == AnimTypeId::ANIM_POSEANIM)
+        type == AnimTypeId::ANIM_POSEANIM || type < 0 || type >= kNumTypeIndices)
         return;
     anim->~FnAnim();
     DeleteBlockByIdxAux(type, anim);

@@ -13,11 +13,15 @@ void PoseAnim::InitAnimMemoryMap(AnimMemoryMap* anim) { FnPoseAnim::PatchVtbl(In
 
 void FnPoseAnim::PatchVtbl(void* object)
 {
-    // Only the dispatch word changes; the other fields are the bank's.
+    // The class (dispatch word and type) is the pose animation's; the other
+    // fields are the bank's.
     unsigned char fields[sizeof(FnPoseAnim)];
     std::memcpy(fields, object, sizeof(fields));
-    new (object) FnPoseAnim();
-    std::memcpy(static_cast<char*>(object) + sizeof(void*), fields + sizeof(void*), sizeof(fields) - sizeof(void*));
+    FnPoseAnim* anim = new (object) FnPoseAnim();
+    std::memcpy(&anim->mpAnim, fields + (reinterpret_cast<char*>(&anim->mpAnim) - static_cast<char*>(object)),
+                sizeof(anim->mpAnim));
+    std::memcpy(&anim->mPrevKey, fields + (reinterpret_cast<char*>(&anim->mPrevKey) - static_cast<char*>(object)),
+                sizeof(anim->mPrevKey));
 }
 
 bool FnPoseAnim::GetLength(float& length)

@@ -24,6 +24,7 @@ __attribute__((noipa)) void RawLinearChannel::EvalInterpFrame(float weight, int 
 void RawLinearChannel::Eval(float time, float* out, bool interp)
 {
     const RawFrameChoice choice = ChooseRawFrames(time, mNumFrames, interp);
+    if (choice.frame < 0) return;
     if (choice.weight != 0) EvalInterpFrame(choice.weight, choice.frame, choice.frame + 1, out);
     else EvalFrame(choice.frame, out);
 }

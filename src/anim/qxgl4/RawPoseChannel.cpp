@@ -118,10 +118,12 @@ void RawPoseChannel::EvalInterpFrame(float weight, int frame0, int frame1, float
 RawFrameChoice ChooseRawFrames(float time, int numFrames, bool interp)
 {
     // Any time before frame 0 takes frame 0: truncation alone would turn a
-    // time just below 0 into an extrapolation from frames 0 and 1.
+    // time just below 0 into an extrapolation from frames 0 and 1. Times are
+    // compared before they are truncated, so that none is too large to be.
+    if (numFrames <= 0) return {-1, 0};  // no frame to evaluate
+    if (!(time >= 0)) return {0, 0};
+    if (time >= numFrames - 1) return {numFrames - 1, 0};
     const int f = static_cast<int>(time);
-    if (time < 0 || numFrames <= 0) return {0, 0};
-    if (f >= numFrames - 1) return {numFrames - 1, 0};
     const float w = time - f;
     return {f, interp ? w : 0};
 }
@@ -129,6 +131,7 @@ RawFrameChoice ChooseRawFrames(float time, int numFrames, bool interp)
 void RawPoseChannel::Eval(float time, float* out, bool interp, const BoneMask* mask)
 {
     const RawFrameChoice choice = ChooseRawFrames(time, mNumFrames, interp);
+    if (choice.frame < 0) return;
     if (choice.weight != 0) EvalInterpFrame(choice.weight, choice.frame, choice.frame + 1, out, mask);
     else EvalFrame(choice.frame, out, mask);
 }

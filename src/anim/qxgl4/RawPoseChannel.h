@@ -45,7 +45,7 @@ private:
 
 // The frame or frame pair a time evaluates; shared by both raw channels.
 struct RawFrameChoice {
-    int frame;    // the frame, or the first of the pair
+    int frame;    // the frame, or the first of the pair; -1 for none (no frames)
     float weight; // of the second frame; 0: the frame alone
 };
 RawFrameChoice ChooseRawFrames(float time, int numFrames, bool interp);
