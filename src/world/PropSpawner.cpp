@@ -7,6 +7,7 @@
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
 #include "core/umath/VU0.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunk.h"
 #include "core/chunk/bChunkLoader.h"
@@ -14,6 +15,7 @@
 #include "database/DALManager.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
+#include "main/GameFlow.h"
 #include "sim/Sim.h"
 #include "world/PropModels.h"
 #include "world/Props.h"
@@ -87,8 +89,13 @@ namespace Props {
 
 void Init()
 {
-    TheSmackableClass = Attrib::Database::sThis != nullptr ? Attrib::Database::sThis->GetClass(kSmackableClassKey) : nullptr;
-    bAssertMsg(TheSmackableClass != nullptr, "TheSmackableClass!=NULL");
+    bAssertMsg(Attrib::Database::sThis != nullptr, "Attrib::Database::sThis");
+    TheSmackableClass = Attrib::Database::sThis->GetClass(kSmackableClassKey);
+    // The class comes with the game's attribute vault: without it that file is damaged.
+    if (TheSmackableClass == nullptr) {
+        const char* file = Attrib::GetVaultFileName(gDatabaseVault);
+        bDataError(file != nullptr ? file : "the attribute vault", "class smackable", "the vault has no such class");
+    }
     TheSpawnerPacks.reserve(256);
 }
 

@@ -10,6 +10,7 @@
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
 #include "support/DatabaseAside.h"
+#include "support/ThrowingAsserts.h"
 #include "database/DALManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/BoundsPack.h"
@@ -20,6 +21,7 @@
 #include "lib/SceneryWriter.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
+#include "main/GameFlow.h"
 #include "sim/Sim.h"
 #include "world/ModelHeirarchy.h"
 #include "world/PropModels.h"
@@ -122,6 +124,25 @@ protected:
 };
 
 }  // namespace
+
+// The props' class comes with the game's attribute vault: a vault without it
+// is damaged, and the game stops naming that file.
+TEST(PropsStart, AnAttributeVaultWithoutTheSmackableClassIsADataError)
+{
+    DatabaseAside aside;
+    VaultWriter::VaultBuilder db("db");
+    db.AddDatabase();
+    std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
+    Attrib::Vault* vault =
+        LoadAttributeVaultFromPack("GLOBAL\\ATTRIBUTES.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+    ASSERT_NE(vault, nullptr);
+    Attrib::Vault* kept = gDatabaseVault;
+    gDatabaseVault = vault;
+    const std::string failure = FailureOf([] { Props::Init(); });
+    gDatabaseVault = kept;
+    EXPECT_NE(failure.find("data error in GLOBAL\\ATTRIBUTES.BIN, class smackable"), std::string::npos) << failure;
+    VaultTest::UnloadVault("db", vault, true, false);
+}
 
 TEST_F(PropsTest, ASplitScreenPackGetsACopyPerViewWithItsViewBits)
 {
