@@ -3,6 +3,7 @@
 // removed. Event numbers and the back ends' answers come from the input.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "FuzzSupport.h"
 #include "audio/path/PathEngine.h"
