@@ -91,7 +91,7 @@ TEST_F(PathEngineFixture, PriorityContestsAndExpiry)
         int first, second;
         std::vector<unsigned> left;
     };
-    const Case cases[] = {{3, 1, {1}}, {1, 3, {2}}, {0, 3, {1, 2}}, {-2, 2, {1, 2}}};
+    const Case cases[] = {{3, 1, {1}}, {1, 3, {2}}, {1, 1, {1}}, {0, 3, {1, 2}}, {-2, 2, {1, 2}}};
     for (const Case& c : cases) {
         MusicMapWriter w = EventMap({Wait(10000)}, 1, c.first);
         AddEvent(w, {Wait(10000)}, 2, c.second);
