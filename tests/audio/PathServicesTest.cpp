@@ -2,6 +2,8 @@
 #include "PathTestSupport.h"
 #include "audio/path/PathToPlenk6.h"
 #include "platform/FileTestDevice.h"
+#include "platform/PlenkSyncTask.h"
+#include "platform/PlenkTimerClock.h"
 #include "platform/file/PlenkAsyncFile.h"
 
 using namespace Path;
@@ -86,5 +88,38 @@ TEST(PathMemory, WithoutAllocatorEveryCreationFails)
     EXPECT_EQ(heap.live.count(p), 1u);
     PATHI_memfree(p);
     EXPECT_EQ(heap.live.count(p), 0u);
+    PATH_setallocator(nullptr, Qx::TagValuePair(0u, 0ul));
+}
+
+namespace {
+
+class PathClockFixture : public PlenkTimerClock {};
+
+}  // namespace
+
+// The clock follows the timer's ticks; the service pass runs from the main
+// thread's sync tasks 100 ticks after the services start, then every 5.
+TEST_F(PathClockFixture, ClockAndServiceScheduleFollowTheTimer)
+{
+    PathHeap heap;
+    PATH_setallocator(&heap, Qx::TagValuePair(0u, 0ul));
+    IPathToPlenk* plenk = PATH_vectortoplenk6async();
+    ASSERT_NE(plenk, nullptr);
+    EXPECT_EQ(plenk->GetSynchMode(), FILELOAD_ASYNC);
+    const int start = TIMER_gettick();
+    AdvanceTicks(7);
+    EXPECT_EQ(plenk->GetMilliseconds(), 1000u * static_cast<unsigned>(start + 7) / 100);
+    std::vector<int> passes;  // ticks after the start at which a pass ran
+    milliseconds = 0;
+    for (int tick = 7; tick <= 112; ++tick) {
+        SYNCTASK_run();
+        if (milliseconds != 0) passes.push_back(tick);
+        milliseconds = 0;
+        AdvanceTicks(1);
+    }
+    EXPECT_EQ(passes, (std::vector<int>{100, 105, 110}));
+    delete IPathToPlenk::plenkimp;
+    IPathToPlenk::plenkimp = nullptr;
+    EXPECT_EQ(heap.live.size(), Path::pathmutex ? heap.live.count(Path::pathmutex) : 0u) << "the services' record is freed";
     PATH_setallocator(nullptr, Qx::TagValuePair(0u, 0ul));
 }
