@@ -70,6 +70,28 @@ TEST_F(PathEngineFixture, SameMapTwiceIsTwoInstancesThatBothHearAnEvent)
     EXPECT_EQ(PATH_event(0x21000000, 0x01000005), 0);
     EXPECT_EQ(pfstates[0]->eventindex, 1) << "the mask names the second instance only";
     EXPECT_EQ(pfstates[1]->eventindex, 2);
+    EXPECT_EQ(PATH_destroy(0x11000000), 0);
+    ASSERT_EQ(Add(w), 0) << "the first instance's bit is free again";
+    EXPECT_EQ(pfstates[0]->idflags, 0x11000000u);
+    EXPECT_EQ(pfstates[1]->idflags, 0x21000000u);
+}
+
+TEST_F(PathEngineFixture, ProjectsAreOrderedAndTheirQueuedEventsFollow)
+{
+    MusicMapWriter second = WithEvent(BasicMusicMap(), 6);
+    second.projectID = 1;
+    ASSERT_EQ(Add(second), 1);
+    ASSERT_EQ(Add(WithEvent(BasicMusicMap(), 5)), 0);
+    ASSERT_EQ(PATH_event(-1, 0x02000006), 0);
+    ASSERT_EQ(PATH_event(-1, 0x01000005), 0);
+    EXPECT_EQ(PATH_destroy(0x04000000), 0) << "selects nothing, orders the projects";
+    ASSERT_EQ(pfstates[0]->idflags, 0x11000000u);
+    ASSERT_EQ(pfstates[1]->idflags, 0x12000000u);
+    for (int slot : {0, 1}) {
+        const unsigned char* e = reinterpret_cast<const unsigned char*>(pfstates[slot]->eventqueue[0]);
+        EXPECT_EQ(e, pfstates[slot]->eventheap) << "slot " << slot << "'s queue points into its own heap";
+        EXPECT_EQ(pfstates[slot]->eventqueue[0]->eventID(), slot == 0 ? 5u : 6u);
+    }
 }
 
 TEST_F(PathEngineFixture, EventLookupTakesTheLastOfOneNumber)

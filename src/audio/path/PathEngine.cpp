@@ -143,7 +143,7 @@ int PATH_addmapfile(char* map, unsigned size)
     }
     PATHFINDHEADER* header = reinterpret_cast<PATHFINDHEADER*>(map);
     int freeSlot = -1;
-    int instances = 0;
+    unsigned usedInstances = 0;
     for (int slot = 0; slot < PATH_MAXPROJECTS; ++slot) {
         PATHFINDERSTATE* s = pfstates[slot];
         if (!s) {
@@ -156,8 +156,12 @@ int PATH_addmapfile(char* map, unsigned size)
             PATHI_unlock();
             return PATHERR_REFUSED;
         }
-        ++instances;
+        usedInstances |= s->idflags & PATH_INSTANCEBITS;
     }
+    // The lowest instance bit free: after an earlier instance was removed
+    // its bit is taken again rather than one still in use.
+    int instance = 0;
+    while (instance < 3 && (usedInstances & (0x10000000u << instance))) ++instance;
     PATHFINDERSTATE* s = nullptr;
     if (freeSlot >= 0) s = static_cast<PATHFINDERSTATE*>(PATHI_memalloc(sizeof(PATHFINDERSTATE)));
     if (!s) {
@@ -168,7 +172,7 @@ int PATH_addmapfile(char* map, unsigned size)
     std::memset(s, 0, sizeof(*s));
     pfstates[freeSlot] = s;
     s->pmap = header;
-    s->idflags = (0x10000000u << instances) | (0x01000000u << header->projectID);
+    s->idflags = (0x10000000u << instance) | (0x01000000u << header->projectID);
     pfstate = s;
     s->pnodeoffsets = MapAt<const uint16_t>(header, header->nodeoffsets);
     s->pnodes = MapAt<uint32_t>(header, header->nodedata);
