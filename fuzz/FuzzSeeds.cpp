@@ -18,6 +18,7 @@
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
 #include "lib/MixMapWriter.h"
+#include "lib/MusicMapWriter.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
 #include "lib/SplineWriter.h"
@@ -420,6 +421,63 @@ void AnimBanks()
     Seed("fuzz_animbank", writer.Finish());
 }
 
+// Music maps: a two-track graph through entry, repeat, random and event
+// nodes and a router, with events that branch, wait, fade, loop and post.
+void MusicMaps()
+{
+    using namespace Path;
+    MusicMapWriter w;
+    w.tracks.resize(2);
+    w.tracks[1].startingsample = 2;
+    w.samples = {{0, 2000}, {100, 2000}, {200, 1000}, {260, 500}};
+    w.namedvars = {{"loop", 0}, {"mood", 2}};
+    auto node = [](int index, int track, std::vector<MusicMapWriter::Branch> branches) {
+        MusicMapWriter::Node n;
+        n.index = index;
+        n.trackID = track;
+        n.partID = track == 0 ? 0 : 6;
+        n.branches = std::move(branches);
+        return n;
+    };
+    w.nodes = {node(0, 0, {{0, 63, 1}, {64, 127, 3}}), node(1, 0, {{0, 127, 2}}), node(2, 0, {{0, 127, 3}}),
+               node(-1, 0, {{1, 3, 1}, {0, 0, 4}}), node(-2, 0, {{0, 63, 1}, {64, 127, 5}}), node(-3, 0, {{0, 127, 1}}),
+               node(0, 1, {{0, 127, 7}}), node(3, 1, {{0, 127, 7}})};
+    w.nodes[3].repeat = 3;
+    w.nodes[5].sendevent = 2;
+    w.nodes[6].synch = 1;
+    w.nodes[7].playbeats = true;
+    w.nodes[1].routerID = 1;
+    w.routers = {{{{2, 3}}}};
+    auto act = [](int type, std::map<std::string, int> f, int left = PATH_VALUE_INTEGER, int right = PATH_VALUE_INTEGER,
+                  int assess = 0, int comparison = 0) {
+        return MusicMapWriter::MakeAction(type, std::move(f), left, right, assess, comparison, 0x01000003);
+    };
+    MusicMapWriter::Event start{1, 0, 0, false, false, {}};
+    start.actions = {act(PATHACT_BRANCHTO, {{"node", 0}, {"ofsection", -1}}), act(PATHACT_FADE, {{"tovol", 90}, {"id", 1}, {"ms", 400}})};
+    MusicMapWriter::Event loop{2, 3000, 3, false, false, {}};
+    loop.actions = {act(PATHACT_CONDITION, {{"value", 0}, {"compareValue", 4}}, PATH_VALUE_VARIABLE, PATH_VALUE_INTEGER, 0, 4),
+                    act(PATHACT_CALC, {{"value", 0}, {"op", 1}, {"by", 1}}, PATH_VALUE_VARIABLE),
+                    act(PATHACT_WAITBEAT, {{"every", 1}, {"note", 2}}),
+                    act(PATHACT_CONDITION, {}, 0, 0, 4),
+                    act(PATHACT_WAITTIME, {{"millisecs", 22}}, 0, PATH_VALUE_SPECIAL),
+                    act(PATHACT_EVENT, {{"eventid", 3}})};
+    MusicMapWriter::Event other{3, 500, -2, false, false, {}};
+    other.actions = {act(PATHACT_CONDITION, {{"value", 18}, {"compareValue", 100}}, PATH_VALUE_SPECIAL, PATH_VALUE_INTEGER, 1, 3),
+                     act(PATHACT_PAUSE, {{"when", 100}, {"on", 1}}),
+                     act(PATHACT_CONDITION, {}, 0, 0, 3),
+                     act(PATHACT_SETVALUE, {{"towhat", 5}, {"setwhat", 1}}, PATH_VALUE_SPECIAL),
+                     act(PATHACT_CONDITION, {}, 0, 0, 4),
+                     act(PATHACT_CALC, {{"value", 1}, {"op", 5}, {"by", 0}}, PATH_VALUE_VARIABLE),
+                     act(PATHACT_PITCHFADE, {{"tovol", 8192}, {"id", 2}, {"ms", 300}}),
+                     act(PATHACT_LOADBANK, {{"subbanknum", 1}})};
+    w.events = {start, loop, other};
+    Seed("fuzz_musicmap", w.Write());
+    w.events.resize(1);
+    w.routers.clear();
+    w.nodes[1].routerID = 0;
+    Seed("fuzz_musicmap", w.Write());
+}
+
 // Mix maps with every kind of element, naming other states' copies.
 void MixMaps()
 {
@@ -507,5 +565,6 @@ int main(int argc, char** argv)
     Texts();
     AnimBanks();
     MixMaps();
+    MusicMaps();
     return 0;
 }
