@@ -82,3 +82,22 @@ TEST(TrackStats, TheRecordRoundTripsWithinItsBudget)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrackStats, StringFieldsKeepTheirFirst31CharactersAndMissingFieldsLeaveValues)
+{
+    VeldScript script("save", "\n1:\t\"0123456789012345678901234567890123456789\"\t2.5", 0);
+    script.GetNextCommand();
+    char name[32] = "old";
+    float value = 1.0f;
+    ASSERT_TRUE(LoadStringField(&script, name, 32));
+    EXPECT_STREQ(name, "0123456789012345678901234567890");
+    ASSERT_TRUE(LoadFloatField(&script, value));
+    EXPECT_FLOAT_EQ(value, 2.5f);
+    char after[32] = "kept";
+    EXPECT_FALSE(LoadStringField(&script, after, 32));
+    EXPECT_STREQ(after, "kept");
+}
+
+}  // namespace
