@@ -200,7 +200,7 @@ unsigned long AIVehicleHuman::ConfigOfPlayer() const
     const ISimable* owner = GetIOwner();
     const IPlayer* player = owner != nullptr ? owner->GetPlayer() : nullptr;
     const PlayerSettings* settings = player != nullptr ? player->GetSettings() : nullptr;
-    return settings != nullptr ? settings->Config : static_cast<unsigned long>(CC_CONFIG_WIIMOTE_1);
+    return settings != nullptr ? settings->Config : CC_CONFIG_WIIMOTE_1;
 }
 
 bool AIVehicleHuman::NOSOptionSet() const

@@ -9,6 +9,7 @@
 #include "devlink/MoskInterface.h"
 
 int WeHaveCheckedIfQF2ServerExists = 0;
+bool gCameraChangedAfterDefaultCameraOverride = false;
 
 bool Camera::StopUpdating = false;
 QuibbenfarthResponsePacket Camera::QuibbenfarthResponse;

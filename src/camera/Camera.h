@@ -80,3 +80,6 @@ extern Camera Player4Camera;
 
 // Whether the QF2 server check has run; every world load clears it.
 extern int WeHaveCheckedIfQF2ServerExists;
+
+// Raised when the player changes the driving camera.
+extern bool gCameraChangedAfterDefaultCameraOverride;

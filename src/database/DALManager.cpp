@@ -1,75 +1,92 @@
-// The data-access layer's value table (interim until the game database exists).
+// The data-access manager: forwards each call to the interface of its id's block.
 #include "database/DALManager.h"
 
-#include <cstdio>
+#include "core/Korb.hpp"
+#include "database/DALInterimValues.h"
 
 DALManager& DALManager::Get()
 {
-    static DALManager manager;
+    static DALManager manager(-1);
     return manager;
 }
 
 DALManager& gTheDALManager = DALManager::Get();
 
-bool DALManager::GetInt(int id, int& value, int a, int, int)
+void DALManager::Init()
 {
-    for (int i = 0; i < mCount; ++i) {
-        if (mIds[i] == id && mParams[i] == a) {
-            value = mValues[i];
-            return true;
-        }
-    }
-    return false;
-}
-
-void DALManager::SetInt(int id, int value, int a, int, int)
-{
-    for (int i = 0; i < mCount; ++i) {
-        if (mIds[i] == id && mParams[i] == a) {
-            mValues[i] = value;
-            return;
-        }
-    }
-    if (mCount < kMaxValues) {
-        mIds[mCount] = id;
-        mParams[mCount] = a;
-        mValues[mCount] = value;
-        ++mCount;
-    }
-}
-
-void DALManager::SetString(int id, const char* text, int length, int a, int, int)
-{
-    int slot = 0;
-    while (slot < mStringCount && !(mStringIds[slot] == id && mStringParams[slot] == a)) ++slot;
-    if (slot == kMaxStrings) return;
-    if (slot == mStringCount) ++mStringCount;
-    mStringIds[slot] = id;
-    mStringParams[slot] = a;
-    const int limit = length < kStringSize - 1 ? length : kStringSize - 1;
-    int n = 0;
-    while (text != nullptr && n < limit && text[n] != '\0') {
-        mStrings[slot][n] = text[n];
-        ++n;
-    }
-    mStrings[slot][n] = '\0';
-}
-
-bool DALManager::GetString(int id, char* buffer, int size, int a, int, int)
-{
-    if (buffer == nullptr || size <= 0) return false;
-    for (int i = 0; i < mStringCount; ++i) {
-        if (mStringIds[i] != id || mStringParams[i] != a) continue;
-        std::snprintf(buffer, static_cast<size_t>(size), "%s", mStrings[i]);
-        return true;
-    }
-    return false;
+    bAssertMsg(!mInited, "!mInited");
+    mInited = true;
+    // Interim: until the domain interfaces are built, each block but the
+    // empty one (12) is answered by the stand-in value table.
+    static const int kCreationOrder[] = {0, 1, 2, 3, 4, 6, 5, 7, 8, 9, 10, 11, 13, 14};
+    for (const int index : kCreationOrder) mInterfaces[index] = new DALInterimValues(index);
 }
 
 void DALManager::Reset()
 {
-    mCount = 0;
-    mStringCount = 0;
-    SetInt(kNumLocalRacers, 1);
-    SetInt(kSplitScreen, 0);
+    if (!mInited) Init();
+    DALInterimValues::ResetTable();
 }
+
+DALInterface* DALManager::For(int valueType) const
+{
+    if (valueType < 0 || valueType >= kNumInterfaces * mDALEnumInterval) return nullptr;
+    return mInterfaces[valueType / mDALEnumInterval];
+}
+
+bool DALManager::IsInterfaceValid(int, int, int, int) { return mInited; }
+
+#define DAL_FORWARD(call)                       \
+    DALInterface* target = For(valueType);      \
+    return target != nullptr && target->call;
+
+bool DALManager::GetFloat(int valueType, float& out, int p1, int p2, int p3)
+{
+    DAL_FORWARD(GetFloat(valueType, out, p1, p2, p3))
+}
+bool DALManager::SetFloat(int valueType, float value, int p1, int p2, int p3)
+{
+    DAL_FORWARD(SetFloat(valueType, value, p1, p2, p3))
+}
+bool DALManager::IncrementFloat(int valueType, float delta, int p1, int p2, int p3)
+{
+    DAL_FORWARD(IncrementFloat(valueType, delta, p1, p2, p3))
+}
+bool DALManager::DecrementFloat(int valueType, float delta, int p1, int p2, int p3)
+{
+    DAL_FORWARD(DecrementFloat(valueType, delta, p1, p2, p3))
+}
+bool DALManager::GetInt(int valueType, int& out, int p1, int p2, int p3)
+{
+    DAL_FORWARD(GetInt(valueType, out, p1, p2, p3))
+}
+bool DALManager::SetInt(int valueType, int value, int p1, int p2, int p3)
+{
+    DAL_FORWARD(SetInt(valueType, value, p1, p2, p3))
+}
+bool DALManager::IncrementInt(int valueType, int delta, int p1, int p2, int p3)
+{
+    DAL_FORWARD(IncrementInt(valueType, delta, p1, p2, p3))
+}
+bool DALManager::DecrementInt(int valueType, int delta, int p1, int p2, int p3)
+{
+    DAL_FORWARD(DecrementInt(valueType, delta, p1, p2, p3))
+}
+bool DALManager::GetString(int valueType, char* buffer, int bufferSize, int p1, int p2, int p3)
+{
+    DAL_FORWARD(GetString(valueType, buffer, bufferSize, p1, p2, p3))
+}
+bool DALManager::SetString(int valueType, const char* text, int textSize, int p1, int p2, int p3)
+{
+    DAL_FORWARD(SetString(valueType, text, textSize, p1, p2, p3))
+}
+bool DALManager::GetDefaultInt(int valueType, int& out, int p1, int p2, int p3)
+{
+    DAL_FORWARD(GetDefaultInt(valueType, out, p1, p2, p3))
+}
+bool DALManager::GetDefaultFloat(int valueType, float& out, int p1, int p2, int p3)
+{
+    DAL_FORWARD(GetDefaultFloat(valueType, out, p1, p2, p3))
+}
+
+#undef DAL_FORWARD

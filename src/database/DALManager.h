@@ -1,11 +1,12 @@
-// The game's data-access layer: options and state values by numeric id.
-// Interim: a small table of integer values that the owner (and tests) set;
-// the real data-access layer comes with the game database. It starts with
-// one local racer (3009) and no split screen (3015); the event interface
-// value (3010) cannot be read.
+// The game's data-access layer: the one door through which screens, the
+// HUD, gameplay, audio and AI read and change game data by integer id. The
+// id divided by 1000 picks one of the domain interfaces, which answers the
+// ids of its thousand-wide block.
 #pragma once
 
-class DALManager {
+#include "database/DALInterface.h"
+
+class DALManager : public DALInterface {
 public:
     // The GameCube pad vibration option (1 = on).
     static constexpr int kGCVibrationOption = 5044;
@@ -35,35 +36,44 @@ public:
     // Non-zero when the player won the race just run.
     static constexpr int kPlayerWon = 10000;
 
-    static DALManager& Get();
-    // Interim: the table needs no start-up.
-    void Init() {}
+    static constexpr int kNumInterfaces = 15;
 
-    DALManager() { Reset(); }
-    // Back to the starting values.
+    static DALManager& Get();
+
+    explicit DALManager(int interfaceIndex = -1) : DALInterface(interfaceIndex) {}
+    ~DALManager() override = default;
+    DALManager(const DALManager&) = delete;
+    DALManager& operator=(const DALManager&) = delete;
+
+    // Creates the domain interfaces; called once by start-up.
+    void Init();
+    // Interim: puts the stand-in value table back to its starting values, and
+    // initialises the manager when start-up has not (tests).
     void Reset();
 
-    // False when the id has no value. Values of one id may differ by the
-    // first parameter (a player index, say); the others are not looked at.
-    bool GetInt(int id, int& value, int a = -1, int b = -1, int c = -1);
-    void SetInt(int id, int value, int a = -1, int b = -1, int c = -1);
-    // Texts are cut to fit (length and the table's own width both bound the copy).
-    void SetString(int id, const char* text, int length, int a = -1, int b = -1, int c = -1);
-    // False when the id has no text; the copy always ends within size.
-    bool GetString(int id, char* buffer, int size, int a = -1, int b = -1, int c = -1);
+    bool IsInterfaceValid(int valueType, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool GetFloat(int valueType, float& out, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool SetFloat(int valueType, float value, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool IncrementFloat(int valueType, float delta, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool DecrementFloat(int valueType, float delta, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool GetInt(int valueType, int& out, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool SetInt(int valueType, int value, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool IncrementInt(int valueType, int delta, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool DecrementInt(int valueType, int delta, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool GetString(int valueType, char* buffer, int bufferSize, int param1 = -1, int param2 = -1,
+                   int param3 = -1) override;
+    bool SetString(int valueType, const char* text, int textSize, int param1 = -1, int param2 = -1,
+                   int param3 = -1) override;
+    bool GetDefaultInt(int valueType, int& out, int param1 = -1, int param2 = -1, int param3 = -1) override;
+    bool GetDefaultFloat(int valueType, float& out, int param1 = -1, int param2 = -1, int param3 = -1) override;
+
+    DALInterface* mInterfaces[kNumInterfaces] = {};
+    bool mInited = false;
 
 private:
-    static constexpr int kMaxValues = 48;
-    int mIds[kMaxValues] = {};
-    int mParams[kMaxValues] = {};
-    int mValues[kMaxValues] = {};
-    int mCount = 0;
-    static constexpr int kMaxStrings = 4;
-    static constexpr int kStringSize = 64;
-    int mStringIds[kMaxStrings] = {};
-    int mStringParams[kMaxStrings] = {};
-    char mStrings[kMaxStrings][kStringSize] = {};
-    int mStringCount = 0;
+    // The interface answering the id; null for an empty block and for ids
+    // outside 0 to 14999 (UI movie scripts supply ids, so they are checked).
+    DALInterface* For(int valueType) const;
 };
 
 // The one data-access manager.

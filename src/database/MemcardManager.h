@@ -3,8 +3,32 @@
 // counts itself, until the save system is built.
 #pragma once
 
+#include "database/SaveTypes.h"
+
+class IMemcardSavable;
+class IBinaryMemcardSavable;
+
 class MemcardManager {
 public:
+    // A registration list: savables of one save type and slot, in the
+    // order they registered. The manager never owns them.
+    static constexpr int kMaxSavablesPerList = 19;
+    template <typename T>
+    struct SavableList {
+        T* mItems[kMaxSavablesPerList] = {};
+        int mCount = 0;
+    };
+    static constexpr int kMaxSlotsPerType = 6;
+
+    // Appends to list [type][idx]; a null savable, a type or slot out of
+    // range or a full list stops the program.
+    static void AddSavable(IMemcardSavable* pSavable, eSaveType type, unsigned int idx);
+    static void AddBinarySavable(IBinaryMemcardSavable* pSavable, eSaveType type, unsigned int idx);
+    static const SavableList<IMemcardSavable>& GetSavables(eSaveType type, unsigned int idx);
+    static const SavableList<IBinaryMemcardSavable>& GetBinarySavables(eSaveType type, unsigned int idx);
+    // Empties every list (start-up registers anew; tests start clean).
+    static void ClearSavables();
+
     static MemcardManager* spInstance;
     static MemcardManager* Get() { return spInstance; }
     bool IsCardBusy() const { return mBusy; }

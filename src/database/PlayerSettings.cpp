@@ -1,7 +1,13 @@
-// The controller-configuration tables of a player's settings.
+// A player's settings: defaults, controller tables, camera choice and record.
 #include "database/PlayerSettings.h"
 
 #include "attrib/AttribHash.h"
+#include "camera/Camera.h"
+#include "core/script/VeldScript.h"
+#include "database/OptionsDefaults.h"
+#include "render/LightMaterial.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -38,7 +44,7 @@ const ConfigRow kRows[kNumConfigs] = {
 
 unsigned long PlayerSettings::GetControllerAttribs(eControllerAttribs which, bool analog) const
 {
-    if (Config >= static_cast<unsigned long>(kNumConfigs)) return 0;
+    if (static_cast<unsigned int>(Config) >= static_cast<unsigned int>(kNumConfigs)) return 0;
     int table;
     switch (which) {
     case CA_DRIVING: table = 0; break;
@@ -47,6 +53,88 @@ unsigned long PlayerSettings::GetControllerAttribs(eControllerAttribs which, boo
     default: return 0;
     }
     const ConfigRow& row = kRows[Config];
-    const char* name = row.names[table + (analog ? 1 : 0)];
+    const char* name = row.names[table + (DriveWithAnalog || analog ? 1 : 0)];
     return name != nullptr ? Attrib::StringHash32(name) : row.bareKey;
+}
+
+namespace {
+
+int DefaultInt(int id)
+{
+    int value = 0;
+    GetOptionsDefaultInt(id, value);
+    return value;
+}
+
+// Whether the player may pick a driving camera; every camera of the options is.
+bool IsPlayerCameraSelectable(int) { return true; }
+
+}  // namespace
+
+void PlayerSettings::Default()
+{
+    GaugesOn = DefaultInt(5023) != 0;
+    PositionOn = DefaultInt(5024) != 0;
+    LapInfoOn = DefaultInt(5025) != 0;
+    ScoreOn = DefaultInt(5026) != 0;
+    Rumble = DefaultInt(5027) != 0;
+    LeaderboardOn = DefaultInt(5028) != 0;
+    TransmissionPromptOn = DefaultInt(5029) != 0;
+    DriveWithAnalog = DefaultInt(5030) != 0;
+    DriveWithAssist = DefaultInt(5031) != 0;
+    SensitivitySetting = static_cast<eSensitivitySetting>(DefaultInt(5032));
+    Config = static_cast<eControllerConfig>(DefaultInt(5033));
+    CurCam = static_cast<ePlayerSettingsCameras>(DefaultInt(5034));
+    OverallDifficulty = static_cast<eOverallDifficultySetting>(DefaultInt(5035));
+    SplitTimeType = static_cast<unsigned char>(DefaultInt(5036));
+    Transmission = static_cast<unsigned char>(DefaultInt(5037));
+    Handling = static_cast<unsigned char>(DefaultInt(5038));
+}
+
+void PlayerSettings::ScrollDriveCam(int direction)
+{
+    if (direction == 1 || direction == -1) {
+        int cam = CurCam;
+        // At most one pass over the cameras; none selectable keeps the current one.
+        for (int tries = 0; tries < NUM_CAMERAS_IN_OPTIONS; ++tries) {
+            if (direction == 1) cam = cam >= PSC_MAX ? PSC_MIN : cam + 1;
+            else if (cam > PSC_MIN) --cam;
+            else break;
+            if (IsPlayerCameraSelectable(cam)) {
+                CurCam = static_cast<ePlayerSettingsCameras>(cam);
+                break;
+            }
+        }
+    }
+    gCameraChangedAfterDefaultCameraOverride = true;
+    gResetLightingCache = true;
+}
+
+char* PlayerSettings::SaveData(char* buffer, char* end)
+{
+    for (const bool on : {GaugesOn, PositionOn, LapInfoOn, ScoreOn, Rumble, LeaderboardOn, TransmissionPromptOn,
+                          DriveWithAnalog})
+        buffer = WriteIntToBuffer(on ? 1 : 0, buffer, end);
+    for (const int value : {static_cast<int>(Config), static_cast<int>(CurCam), static_cast<int>(OverallDifficulty),
+                            static_cast<int>(SplitTimeType), static_cast<int>(Transmission),
+                            static_cast<int>(Handling), static_cast<int>(SensitivitySetting)})
+        buffer = WriteIntToBuffer(value, buffer, end);
+    return buffer;
+}
+
+void PlayerSettings::LoadData(VeldScript* script)
+{
+    bool* switches[] = {&GaugesOn, &PositionOn, &LapInfoOn, &ScoreOn, &Rumble, &LeaderboardOn,
+                        &TransmissionPromptOn, &DriveWithAnalog};
+    for (bool* on : switches) {
+        if (!script->IsAnotherArgument()) return;
+        *on = script->GetNextArgumentInt() != 0;
+    }
+    const auto next = [script](auto& field) {
+        if (!script->IsAnotherArgument()) return false;
+        field = static_cast<std::remove_reference_t<decltype(field)>>(script->GetNextArgumentInt());
+        return true;
+    };
+    next(Config) && next(CurCam) && next(OverallDifficulty) && next(SplitTimeType) && next(Transmission) &&
+        next(Handling) && next(SensitivitySetting);
 }

@@ -1,6 +1,8 @@
-// A player's settings record.
-// Interim: the force-feedback switch, the configuration and the drive camera.
+// A player's own settings, kept in the user profile: HUD elements, rumble,
+// controller layout, camera, difficulty, transmission and handling.
 #pragma once
+
+#include "database/MemcardSavable.h"
 
 // The controller tables a configuration key is asked for.
 enum eControllerAttribs { CA_HUD = 0, CA_DRIVING = 1, CA_DRAG = 2 };
@@ -17,23 +19,59 @@ enum eControllerConfig {
     CC_CONFIG_WIIMOTE_WHEEL_MPLS = 7,
     CC_CONFIG_NUNCHUCK_MPLS = 8,
     CC_CONFIG_CLASSIC_MPLS = 9,
+    MAX_CONFIG = 9,
+    MAX_WHEEL_CONFIG = 1,
 };
 
-struct PlayerSettings {
-    // Asks for the next (+1) or previous (-1) drive camera.
-    // Interim: the requests are counted until the camera table exists.
-    void ScrollDriveCam(int direction)
-    {
-        (void)direction;
-        ++DriveCamScrolls;
-    }
-    int DriveCamScrolls = 0;
+enum eSensitivitySetting { SS_LOW = 0, SS_MEDUIM = 1, SS_HIGH = 2 };
+
+enum ePlayerSettingsCameras {
+    PSC_CLOSE = 0,
+    NUM_CAMERAS_IN_OPTIONS = 1,
+    PSC_MIN = 0,
+    PSC_MAX = 0,
+    PSC_DEFAULT = 0,
+};
+
+enum eOverallDifficultySetting {
+    OVERALLDIFFICULTY_EASY = 0,
+    OVERALLDIFFICULTY_MEDIUM = 1,
+    OVERALLDIFFICULTY_HARD = 2,
+};
+
+struct PlayerSettings : IMemcardSavable {
+    // Every field takes its factory default; Player keeps its value.
+    void Default();
     // The key of the controller-configuration collection for a purpose: the
-    // purpose picks the table, Config the row, and the analog switch the
-    // column. 0 for any other purpose.
+    // purpose picks the table, Config the row, and the analog column is taken
+    // when DriveWithAnalog is set or analog is asked for. 0 for any other purpose.
     unsigned long GetControllerAttribs(eControllerAttribs which, bool analog) const;
+    // +1 the next camera (past the last wraps to the first), -1 the previous
+    // (stopping at the first); raises the camera-change flags either way.
+    void ScrollDriveCam(int direction);
+
+    // The record: the eight switches, then the seven choices; each field is
+    // read back only if present.
+    static constexpr unsigned int kSizeOfSaveData = 90;
+    char* SaveData(char* buffer, char* endOfBuffer) override;
+    void LoadData(VeldScript* script) override;
+    unsigned int GetSizeOfSaveData() const { return kSizeOfSaveData; }
+
+    bool GaugesOn = false;
+    bool PositionOn = false;
+    bool LapInfoOn = false;
+    bool ScoreOn = false;
     bool Rumble = false;  // the wheel plays forces only while set
-    int CurCam = 0;       // the chase camera's point of view
-    unsigned long Config = 0;
-    int Transmission = 0;  // 1: the player shifts by hand
+    bool LeaderboardOn = false;
+    bool TransmissionPromptOn = false;
+    bool DriveWithAnalog = false;
+    bool DriveWithAssist = false;
+    eSensitivitySetting SensitivitySetting = SS_LOW;
+    eControllerConfig Config = CC_CONFIG_WIIMOTE_1;
+    ePlayerSettingsCameras CurCam = PSC_CLOSE;  // the chase camera's point of view
+    eOverallDifficultySetting OverallDifficulty = OVERALLDIFFICULTY_EASY;
+    unsigned char SplitTimeType = 0;
+    unsigned char Transmission = 0;  // 1: the player shifts by hand
+    unsigned char Handling = 0;
+    unsigned char Player = 0;
 };

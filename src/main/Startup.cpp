@@ -191,7 +191,8 @@ void InitializeEverything(int, char**)
 
     RegisterMainServices();  // the platform calls them from its start-up on
     InitPlatform();
-    DALManager::Get().Init();
+    // Filled once; a test program has filled it already before it starts the game.
+    if (!DALManager::Get().mInited) DALManager::Get().Init();
     SmokeTester::Init();
 
     if (bFileExists(".\\Bqlr.txt")) Mosk::MoskInterface::CreateInstance();

@@ -42,3 +42,6 @@ extern float gNIS_AeroDynamics;
 extern bool gTWEAKER_NISLightEnabled;
 extern float gTWEAKER_NISLightIntensity;
 extern float gTWEAKER_NISLightPosX, gTWEAKER_NISLightPosY, gTWEAKER_NISLightPosZ;
+
+// Raised when the driving camera changes, so the lighting cache is rebuilt.
+extern bool gResetLightingCache;

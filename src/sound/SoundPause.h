@@ -80,8 +80,13 @@ public:
 
 }}  // namespace zyl::Audio
 
+enum eSndAudioMode { AUDIO_MODE_MONO = 0, AUDIO_MODE_STEREO = 1, AUDIO_MODE_PROLOGIC = 2 };
+
 class ZubSound {
 public:
+    // The platform's audio mode, and the one used after a load whatever was saved.
+    static int GetDefaultPlatformAudioMode() { return AUDIO_MODE_PROLOGIC; }
+    static int SetAudioModeFromMemoryCard(int) { return AUDIO_MODE_PROLOGIC; }
     // Sound-bank loads of the game flow.
     // Interim: nothing is loaded; a load calls its completion callback at once.
     static void LoadQumsFrontEnd(void (*callback)(void*), void* param);

@@ -29,7 +29,7 @@ TEST(PlayerSettings, ControllerKeysFollowPurposeConfigurationAndAnalogSwitch)
     };
     for (const auto& c : cases) {
         PlayerSettings settings;
-        settings.Config = c.config;
+        settings.Config = static_cast<eControllerConfig>(c.config);
         EXPECT_EQ(settings.GetControllerAttribs(c.which, c.analog), c.key)
             << "config " << c.config << ", table " << c.which << ", analog " << c.analog;
     }

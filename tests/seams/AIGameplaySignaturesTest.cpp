@@ -26,7 +26,7 @@
 #include "core/umath/UMath.h"
 #include "core/umath/UQxLibs.h"
 #include "core/umath/VU0.h"
-#include "database/BinarySavables.h"
+#include "database/BinarySavableHelpers.h"
 #include "database/DALManager.h"
 #include "database/DALWorldMap.h"
 #include "database/FEPlayerCarDB.h"
@@ -432,10 +432,10 @@ SIG(&DALWorldMap::IsDominated, bool (*)(unsigned int));
 SIG(&FEPlayerCarDB::GetCarByIndex, FECarRecord* (FEPlayerCarDB::*)(int));
 SIG(&FECarRecord::GetTier, int (FECarRecord::*)() const);
 SIG(&FECarRecord::Handle, unsigned int FECarRecord::*);
-SIG(&GameplayBinarySavableHelper::SaveData, unsigned char* (GameplayBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
-SIG(&GameplayBinarySavableHelper::LoadData, unsigned char* (GameplayBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
-SIG(&RaceDataBinarySavableHelper::SaveData, unsigned char* (RaceDataBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
-SIG(&RaceDataBinarySavableHelper::LoadData, unsigned char* (RaceDataBinarySavableHelper::*)(unsigned char*, unsigned char*) const);
+SIG(&GameplayBinarySavableHelper::SaveData, char* (GameplayBinarySavableHelper::*)(char*, char*));
+SIG(static_cast<char* (GameplayBinarySavableHelper::*)(char*, char*)>(&GameplayBinarySavableHelper::LoadData), char* (GameplayBinarySavableHelper::*)(char*, char*));
+SIG(&RaceDataBinarySavableHelper::SaveData, char* (RaceDataBinarySavableHelper::*)(char*, char*));
+SIG(static_cast<char* (RaceDataBinarySavableHelper::*)(char*, char*)>(&RaceDataBinarySavableHelper::LoadData), char* (RaceDataBinarySavableHelper::*)(char*, char*));
 SIG(&GRaceDatabase::LoadBestScores, void (GRaceDatabase::*)(const GRaceSaveInfo*, unsigned int));
 static_assert(sizeof(GRaceSaveInfo) == 16);
 SIG(&GManager::SerializeGameplayData, bool (GManager::*)(unsigned char*, unsigned int));

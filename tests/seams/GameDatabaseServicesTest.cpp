@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/RaceRecords.h"
-#include "database/BinarySavables.h"
+#include "database/BinarySavableHelpers.h"
 #include "database/DALWorldMap.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/RaceDatabase.h"
@@ -44,10 +44,10 @@ TEST(GameDatabaseSaves, BestScoresRoundTripAsCountAndSixteenByteRecords)
     db.mRaceScoreInfo[0].mHighScores.mBestPoints = 4242;
     db.mRaceScoreInfo[1].mFlags = 0x10;
 
-    const RaceDataBinarySavableHelper helper;
+    RaceDataBinarySavableHelper helper;
     EXPECT_EQ(helper.GetSizeOfSaveData(), 4804u);
-    unsigned char buffer[4804] = {};
-    unsigned char* after = helper.SaveData(buffer, buffer + sizeof(buffer));
+    char buffer[4804] = {};
+    char* after = helper.SaveData(buffer, buffer + sizeof(buffer));
     EXPECT_EQ(after, buffer + 4 + 2 * 16);
     EXPECT_EQ(buffer[3], 2);
 
@@ -65,11 +65,11 @@ TEST(GameDatabaseSaves, TheGameplayBlockCarriesTheCareer)
     GCareer& career = *GCareer::Get();
     career.ResetCareerData();
     career.mWonAttackRaces = 7;
-    alignas(16) static unsigned char block[GameplayBinarySavableHelper::kSizeOfSaveData + 16];
+    alignas(16) static char block[GameplayBinarySavableHelper::kSizeOfSaveData + 16];
     block[100] = 0xAB;
-    const GameplayBinarySavableHelper helper;
+    GameplayBinarySavableHelper helper;
     EXPECT_EQ(helper.SaveData(block, block + sizeof(block)), block + 65536);
-    EXPECT_EQ(block[16], 0x65) << "the gameplay block's magic";
+    EXPECT_EQ(static_cast<unsigned char>(block[16]), 0x65) << "the gameplay block's magic";
     EXPECT_EQ(block[100], 0) << "the block is cleared before writing";
     career.mWonAttackRaces = 0;
     EXPECT_EQ(helper.LoadData(block, block + sizeof(block)), block + 65536);

@@ -370,7 +370,7 @@ SIG(&g_pZubSound, ZubSound**);
 
 // Game database.
 SIG(&DALManager::GetInt, bool (DALManager::*)(int, int&, int, int, int));
-SIG(&DALManager::SetInt, void (DALManager::*)(int, int, int, int, int));
+SIG(&DALManager::SetInt, bool (DALManager::*)(int, int, int, int, int));
 SIG(&DALPauseStates::ShouldPause, bool (*)());
 SIG(&MemcardManager::RequestAutosave, void (MemcardManager::*)());
 SIG(&FEPlayerCarDB::GetCarRecordByHandle, FECarRecord* (FEPlayerCarDB::*)(unsigned int));

@@ -3,6 +3,7 @@
 
 #include "core/DataError.h"
 #include "core/Korb.hpp"
+#include "database/DALManager.h"
 #include "support/TestGameplayManager.h"
 
 namespace {
@@ -39,6 +40,8 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Start-up fills the data-access layer before anything reads it.
+    gTheDALManager.Init();
     // Death tests fork this process: re-running the program for each one
     // ("threadsafe") cannot work where 32-bit programs start only under an
     // emulator. Suites whose dying children start threads are therefore
