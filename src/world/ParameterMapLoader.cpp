@@ -90,6 +90,11 @@ void ParameterMapLayer::Load(bChunk* layer_chunk)
         } else if (Header == nullptr) {
             continue;
         } else if (id == kParameterMapFieldTypesChunk || id == kParameterMapFieldOffsetsChunk) {
+            // The data was checked against the fields it came after.
+            if (ParameterData != nullptr) {
+                LeaveOut(this, sub, "field list after the data");
+                continue;
+            }
             if (!ExactSize(sub, Header->NumberOfFields, 4)) {
                 LeaveOut(this, sub, "size does not match the field count");
                 continue;

@@ -74,7 +74,7 @@ int ParameterMapLayer::GetParameterSetIndexFromQuadData16(float x, float y) cons
 
 unsigned char* ParameterMapLayer::GetParameterData(float x, float y) const
 {
-    if (Header == nullptr || ParameterData == nullptr) return nullptr;
+    if (Header == nullptr || ParameterData == nullptr || Header->NumberOfParameterSets <= 0) return nullptr;
     int index = 0;
     if (QuadData8 != nullptr)
         index = GetParameterSetIndexFromQuadData8(x, y);
@@ -269,8 +269,8 @@ void ParameterAccessorBlend::CaptureData(float x, float y, float blend)
         HaveLastData = 1;
     } else {
         for (int f = 0; f < Layer->GetNumberOfFields(); ++f) {
-            // The loader took only data whose fields of these types lie inside a set.
-            const int offset = Layer->GetFieldOffset(f);
+            // A field whose four bytes do not lie inside the set is left as captured.
+            const int offset = Layer->ReadableOffset(f);
             if (offset < 0) continue;
             const int type = Layer->GetFieldType(f);
             if (type == PARAMETER_FIELD_FLOAT) {

@@ -75,13 +75,11 @@ public:
     unsigned int GetNameHash() const { return Header ? Header->NameHash : 0; }
     int GetFieldType(int field) const;
     int GetFieldOffset(int field) const;
+    // The field's offset when a 32-bit value there lies inside a set, else -1.
+    int ReadableOffset(int field) const;
 
     static void* operator new(size_t size);
     static void operator delete(void* p);
-
-private:
-    // The field's offset when a 32-bit value there lies inside a set, else -1.
-    int ReadableOffset(int field) const;
 };
 
 class ParameterMapsManager {
