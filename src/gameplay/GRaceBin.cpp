@@ -1,9 +1,11 @@
 // Race bins: their vault, world races, barriers and progress.
 #include "gameplay/GRaceBin.h"
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
+#include "gameplay/GVault.h"
 #include "main/GameFlow.h"
 #include "world/WCollisionAssets.h"
 #include "world/WRoadNetwork.h"
@@ -17,8 +19,13 @@ GRaceBin::GRaceBin(unsigned int key) : mBinRecord(key, 0), mChildVault(nullptr),
     const char* child = Text(mBinRecord.gameplayvault());
     if (child[0] == '\0') return;
     mChildVault = GManagerBase::Get()->FindVault(child);
-    bAssertMsg(mChildVault != nullptr, "Child vault for bin not found");
-    if (mChildVault != nullptr) SetRaceBinFlag(mChildVault);
+    // The bin's record names a vault the gameplay pack does not hold: the pack is damaged.
+    if (mChildVault == nullptr) {
+        const GVault* holder = GManagerBase::Get()->FindVaultContaining(key);
+        bDataError(holder != nullptr ? holder->SourceFileName() : nullptr, "race bin",
+                   "its gameplay vault \"%s\" is not in the pack", child);
+    }
+    SetRaceBinFlag(mChildVault);
 }
 
 unsigned int GRaceBin::GetWorldRaceHash(unsigned int index) const

@@ -279,6 +279,22 @@ TEST_F(GameplayVaultPack, DamagedPacksAreRefusedWithTheirReason)
     }
 }
 
+// A race bin whose record names a gameplay vault the pack does not hold
+// stops the game as damaged data rather than on an assertion.
+TEST_F(GameplayVaultPack, ABinNamingAVaultThePackLacksIsADataError)
+{
+    mDb.reset();
+    mDb = std::make_unique<GameplayVault::Loaded>(GameplayVault::Pack([](VaultWriter::VaultBuilder& db) {
+        EXPECT_TRUE(db.AddCollection("gameplay", "lost_bin")->SetStringKey("gameplayvault", "no_such_vault"));
+    }));
+    Load("GLOBAL\\GAMEPLAY.BIN");
+    const std::string failure = FailureOf([] { GRaceBin bin(GameplayVault::Key("lost_bin")); });
+    EXPECT_NE(failure.find("data error in"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("race bin: its gameplay vault \"no_such_vault\" is not in the pack"), std::string::npos)
+        << failure;
+    GRaceBin bin(GameplayVault::Key("bin_a"));
+}
+
 TEST_F(GameplayVaultPack, NoRaceBinsMeansNoSlot)
 {
     Load("GLOBAL\\CORE.BIN");
