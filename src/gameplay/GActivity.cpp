@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
@@ -13,6 +14,7 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GObjectBlock.h"
 #include "gameplay/GSaveWords.h"
+#include "gameplay/GVault.h"
 #include "lua/LuaRuntime.h"
 
 namespace {
@@ -170,7 +172,8 @@ void GActivity::Run()
     ActivateReferencedTriggers(true, this);
     if (mCurrentState == nullptr) {
         GState* initial = GetStateByName("initial");
-        bAssertMsg(initial != nullptr, "Activity has no initial state");
+        // The states come with the activity's vault: one without its first state is damaged.
+        if (initial == nullptr) bDataError(GVault::SourceFileOf(GetCollectionKey()), "activity", "Activity has no initial state");
         PostChangeState(initial);
     } else {
         RegisterMessageHandlers(mCurrentState);
@@ -297,7 +300,10 @@ int GActivity::ChangeStateFromScript(lua_State* state)
     bAssertMsg(activity != nullptr, "activity");
     bAssertMsg(stateName != nullptr, "stateName");
     GState* target = activity->GetStateByName(stateName);
-    bAssertMsg(target != nullptr, "Target state not found");
+    // The script came with the activity: a state it names that is not there is damaged data.
+    if (target == nullptr)
+        bDataError(GVault::SourceFileOf(activity->GetCollectionKey()), "activity", "Target state not found: \"%s\"",
+                   stateName);
     activity->PostChangeState(target);
     return 0;
 }

@@ -68,9 +68,7 @@ void GHandler::StopOnScriptError(const char* name, const char* message) const
     char script[24];
     std::snprintf(script, sizeof(script), "script %s", name);
     // The handler's script came with its vault, from the file that vault was read from.
-    const GManagerBase* manager = GManagerBase::mObj;
-    const GVault* vault = manager != nullptr ? manager->FindVaultContaining(GetCollectionKey()) : nullptr;
-    bDataError(vault != nullptr ? vault->SourceFileName() : GVault::PackFileName(), script, "%s", message);
+    bDataError(GVault::SourceFileOf(GetCollectionKey()), script, "%s", message);
 }
 
 void GHandler::Attach(lua_State* state)

@@ -21,9 +21,7 @@ GRaceBin::GRaceBin(unsigned int key) : mBinRecord(key, 0), mChildVault(nullptr),
     mChildVault = GManagerBase::Get()->FindVault(child);
     // The bin's record names a vault the gameplay pack does not hold: the pack is damaged.
     if (mChildVault == nullptr) {
-        const GVault* holder = GManagerBase::Get()->FindVaultContaining(key);
-        bDataError(holder != nullptr ? holder->SourceFileName() : nullptr, "race bin",
-                   "its gameplay vault \"%s\" is not in the pack", child);
+        bDataError(GVault::SourceFileOf(key), "race bin", "its gameplay vault \"%s\" is not in the pack", child);
     }
     SetRaceBinFlag(mChildVault);
 }

@@ -37,6 +37,13 @@ const char* GVault::PackFileName() { return Manager() != nullptr ? Manager()->mV
 
 const char* GVault::SourceFileName() const { return mSourceFile != nullptr ? mSourceFile : PackFileName(); }
 
+const char* GVault::SourceFileOf(unsigned int collectionKey)
+{
+    const GManagerBase* manager = GManagerBase::mObj;
+    const GVault* vault = manager != nullptr ? manager->FindVaultContaining(collectionKey) : nullptr;
+    return vault != nullptr ? vault->SourceFileName() : PackFileName();
+}
+
 GVault::GVault(AttribVaultPackEntry* entry, const char* name)
     : mVault(nullptr), mVaultName(name), mFlags(0), mBinResidentData(nullptr), mBinOffset(entry->mBinOffset),
       mBinSize(RoundUp16(entry->mBinSize)), mVltOffset(entry->mVltOffset), mVltSize(RoundUp16(entry->mVltSize)),

@@ -45,6 +45,8 @@ public:
     // The gameplay pack the vaults are streamed from, as data errors name it
     // (null without a manager).
     static const char* PackFileName();
+    // The file the vault holding the collection was read from, else the pack's.
+    static const char* SourceFileOf(unsigned int collectionKey);
     // The file this vault's loaded images were read from: the pack image read
     // at start-up (the compressed twin) or, for a streamed vault, the plain pack.
     const char* SourceFileName() const;

@@ -323,8 +323,19 @@ TEST_F(ActivityTest, ChangeStateFromScriptsIsDeferredAndAnUnknownNameFails)
         lua_call(L(), 1, 0);
         ADD_FAILURE() << "no failure";
     } catch (const AssertionThrown& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("Target state not found"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("data error in"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("activity: Target state not found: \"unknown\""));
     }
+}
+
+// An activity without its first state cannot run: its vault is damaged.
+TEST_F(ActivityTest, AnActivityWithoutAnInitialStateIsADataError)
+{
+    mInitial.reset();
+    GActivity& race = Make();
+    const std::string failure = FailureOf([&] { race.Run(); });
+    EXPECT_THAT(failure, ::testing::HasSubstr("data error in"));
+    EXPECT_THAT(failure, ::testing::HasSubstr("activity: Activity has no initial state"));
 }
 
 TEST_F(ActivityTest, HandlerFunctionsAreNamedByTheirKeyAndDetachClearsThem)
