@@ -17,11 +17,14 @@
 // runtime's buffers are freed through the game's own operator delete. Freed
 // blocks are not held back: under emulation the sanitizer's allocator fails
 // once its regions spread past the room the emulated address space leaves.
+// Replayed with the tests (ZYL_FUZZ_REPLAY), the targets take the test run's settings.
+#ifndef ZYL_FUZZ_REPLAY
 extern "C" const char* __asan_default_options()
 {
     return "detect_leaks=0:alloc_dealloc_mismatch=0:allocator_may_return_null=1:quarantine_size_mb=0:"
            "thread_local_quarantine_size_kb=0";
 }
+#endif
 
 static void ThrowRejection(const char* text)
 {

@@ -83,6 +83,10 @@ const char* KIVTakeData::Check(const void* take, size_t available)
     float length;
     std::memcpy(&length, static_cast<const char*>(take) + KIVTakeLayout::kLengthOffset, 4);
     if (!std::isfinite(length) || length < 0.0f) return "a take's length is not a time";
+    // Only takes built in memory are freed by their group; one stored in a chunk lives there.
+    unsigned int allocated;
+    std::memcpy(&allocated, static_cast<const char*>(take) + KIVTakeLayout::kAllocatedOffset, 4);
+    if (allocated != 0) return "a stored take is marked as built in memory";
     for (int e = 0; e < eKIV_NUM_KEY_ELEMENTS; ++e) {
         // Interval i runs from its first key to the next: a channel with key elements needs two keys.
         const KIVElementCount& c = counts[KIVElementDescriptions[e].nChannelNumber];

@@ -166,6 +166,13 @@ TEST_F(KIVTakeTest, ABundleTakeIsCheckedBeforeUse)
     nan.SetFloat(eKIV_LOOK_Y, 1, std::nanf(""));
     StoredTake t(nan.Build());
     EXPECT_NE(KIVTakeData::Check(t.Data(), t.size), nullptr);
+    // A stored take claiming to be built in memory would be freed from its chunk.
+    KIVTakeWriter marked(1.0f);
+    marked.SetChannel(eKIV_CHANNEL_MAIN, 2, {});
+    StoredTake m(marked.Build());
+    ASSERT_EQ(KIVTakeData::Check(m.Data(), m.size), nullptr);
+    m.Data()->Allocated = 1;
+    EXPECT_NE(KIVTakeData::Check(m.Data(), m.size), nullptr);
 }
 
 // A MAIN channel of `intervals` chained intervals with EYE_X = 10 * key.

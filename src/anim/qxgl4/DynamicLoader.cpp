@@ -476,7 +476,9 @@ DynamicLoader::Symbol DynamicLoader::GetSymbol(int index) const
     symbol.type = TypeOfName(symbol.name, mStrtabEnd);
     symbol.isInternalRef = !IsImported(s.st_other);
     if (s.st_other == 1) symbol.data = reinterpret_cast<void*>(static_cast<uintptr_t>(s.st_value));
-    else if (IsDefined(s, handle->e->e_shnum)) symbol.data = SectionData(s.st_shndx) + s.st_value;
+    // Added as addresses, as the relocations do: a value need not lie inside its section's data.
+    else if (IsDefined(s, handle->e->e_shnum))
+        symbol.data = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(SectionData(s.st_shndx)) + s.st_value);
     return symbol;
 }
 

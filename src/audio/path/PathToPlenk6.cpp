@@ -50,9 +50,10 @@ char* PathToPlenk6::LoadFile(const char* name, int& handle, int size)
     if (size <= 0) return nullptr;
     char* buffer = static_cast<char*>(PATHI_memalloc(size));
     if (buffer) {
+        // A handle is any non-zero word (it may read negative); 0 is a failed open.
         const int file = FILESYS_opensync(name, 1, 0);
-        const int read = file >= 0 ? FILESYS_readsync(file, 0, buffer, size, 0) : -1;
-        if (file >= 0) FILESYS_closesync(file, 0);
+        const int read = file != 0 ? FILESYS_readsync(file, 0, buffer, size, 0) : -1;
+        if (file != 0) FILESYS_closesync(file, 0);
         // A file that cannot be read whole is not handed out as loaded.
         if (read != size) {
             PATHI_memfree(buffer);
