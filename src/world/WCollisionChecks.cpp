@@ -73,7 +73,8 @@ const char* WCheckPackGroup(const UGroup* arti, bool fresh)
             if (objects[i].fSurface != nullptr) return "an object in a file holds a surface pointer";
     }
     for (const UData* d = arti->DataBegin(); d != arti->DataEnd(); ++d) {
-        if (d->Type() != ((kWCollisionTag_Article & 0xFFFF0000u) | UTAG_INDEX_BLANKS)) continue;
+        // Instances find their article by its whole tag, indexed or not.
+        if ((d->fTag & 0xFFFF0000u) != kWCollisionTag_Article) continue;
         if (const char* why = CheckArticle(d, fresh)) return why;
     }
     return nullptr;

@@ -114,6 +114,9 @@ TEST(MixMapCheck, ABadImageIsRefusedWholeNamingItsFileAndTheGameRunsWithoutAMap)
          },
          nullptr, 32},
         {"cut short", nullptr, [](std::vector<int>& w) { w.resize(w.size() - 3); }},
+        // The build writes into event records; here they lie on the mix control's.
+        {"event controls over other data", [](MixMapWriter& m) { m.states[0].events.resize(1); },
+         [](std::vector<int>& w) { w[kMainHdr + 6] = w[kMainHdr + 1]; }},
     };
     for (const Damage& c : cases) {
         MixerHarness h;

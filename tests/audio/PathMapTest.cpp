@@ -172,6 +172,12 @@ TEST_F(PathEngineFixture, DamagedMapsAreRefusedNamingTheFault)
          }},
         {"event outside", "event 0 at word",
          [](PATHFINDHEADER& h, unsigned char* m) { reinterpret_cast<uint16_t*>(m + h.eventoffsets)[0] = 0xFFF0; }},
+        // A variable written while playing would change the event's action count.
+        {"event under a named variable", "event 0 shares bytes with the named variables",
+         [](PATHFINDHEADER& h, unsigned char* m) {
+             h.namedvars = 4u * reinterpret_cast<uint16_t*>(m + h.eventoffsets)[0];
+             h.numnamedvars = 1;
+         }},
         {"track outside", "track 0 at word",
          [](PATHFINDHEADER& h, unsigned char* m) { reinterpret_cast<uint32_t*>(m + h.trackoffsets)[0] = 0x10000; }},
         {"sample past the table", "sample 3",

@@ -290,6 +290,12 @@ TEST_F(WCollisionPackTest, RefusesWhatItsChunkCannotHold)
          "an article's surface table overflows"},
         {"article areas", [&](auto& b) { findArticle(b, 1)->fEdgesSize = 0x1000; },
          "an article's areas run past its record"},
+        // Instances find articles by tag alone, so an unindexed record is checked too.
+        {"article record without its index", [&](auto& b) {
+             for (size_t i = 32; i + 16 <= b.size(); i += 16)
+                 if (reinterpret_cast<UData*>(&b[i])->fTag == (kWCollisionTag_Article | 3)) reinterpret_cast<UData*>(&b[i])->fIndexed = 0;
+             findArticle(b, 1)->fEdgesSize = 0x1000; },
+         "an article's areas run past its record"},
         {"resolved in the file", [&](auto& b) { findArticle(b, 1)->fResolvedFlag = 1; },
          "an article in a file claims resolved surfaces"},
         {"instance count", [&](auto& b) { findData(b, kWCollisionTag_Instances)->fCount = 4; },

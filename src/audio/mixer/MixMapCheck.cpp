@@ -70,6 +70,12 @@ private:
     }
     bool CheckScaleIds(int64_t at, unsigned count, int state, const char* what);
     bool CheckState(int state);
+    // The build writes into event control records; nothing else it reads may share their bytes.
+    void Span(int64_t begin, int64_t end, int state, bool written)
+    {
+        if (mNumSpans < kMaxSpans && end > begin) mSpans[mNumSpans++] = {begin, end, state, written};
+    }
+    bool CheckWrittenSpans();
 
     const unsigned char* mBase;
     size_t mSize;
@@ -79,7 +85,32 @@ private:
     StateElements mStates[256];
     int64_t mHeaders[kMixMapMaxStates] = {};
     int64_t mElements = 0;  // records and pointers the build will make, all copies
+    struct ByteSpan {
+        int64_t begin, end;
+        int state;
+        bool written;
+    };
+    static constexpr int kMaxSpans = 2 + 7 * kMixMapMaxStates;
+    ByteSpan mSpans[kMaxSpans];
+    int mNumSpans = 0;
 };
+
+bool MixMapChecker::CheckWrittenSpans()
+{
+    for (int i = 0; i < mNumSpans; ++i) {
+        const ByteSpan& w = mSpans[i];
+        if (!w.written) continue;
+        for (int j = 0; j < mNumSpans; ++j) {
+            const ByteSpan& o = mSpans[j];
+            // Two states may share one event block whole: its layout reads the same for both.
+            if (j == i || (o.written && o.begin == w.begin && o.end == w.end)) continue;
+            if (w.begin < o.end && o.begin < w.end)
+                return Fail("state %d: event controls at %lld overlap other data at %lld", w.state, static_cast<long long>(w.begin),
+                            static_cast<long long>(o.begin));
+        }
+    }
+    return true;
+}
 
 bool MixMapChecker::CheckId(unsigned id, int state, const char* what)
 {
@@ -138,6 +169,7 @@ bool MixMapChecker::CheckState(int state)
             if (!CheckScaleIds(r + 8, MixScaleCount(scale), state, "mix control")) return false;
             r += 8 + 4 * MixScaleCount(scale);
         }
+        Span(at, r, state, false);
     }
 
     // 3D mix controls.
@@ -158,6 +190,7 @@ bool MixMapChecker::CheckState(int state)
             mElements += mStates[state].copies;
             r += 4 + 24 * n;
         }
+        Span(at, r, state, false);
     }
 
     // Event controls.
@@ -173,6 +206,8 @@ bool MixMapChecker::CheckState(int state)
             if (!CheckScaleIds(r + 24, MixScaleCount(scale), state, "event control")) return false;
             r += 24 + 4 * MixScaleCount(scale);
         }
+        Span(at, at + 16, state, false);
+        Span(at + 16, r, state, true);
     }
 
     // Sub-mix channels.
@@ -193,6 +228,7 @@ bool MixMapChecker::CheckState(int state)
             mElements += static_cast<int64_t>(1 + expanded) * mStates[state].copies;
             r += 8 + 4 * m;
         }
+        Span(at, r, state, false);
     }
 
     // Master channels and their presets.
@@ -247,6 +283,8 @@ bool MixMapChecker::CheckState(int state)
                 return Fail("state %d: a preset of master channel %d writes slot %u", state, i, MixPresetSlot(Word(presets + 4 + 4 * k)));
         presets += 4 + 4 * static_cast<int64_t>(words);
     }
+    Span(at, r, state, false);
+    Span(h + hdr.OffsetPresetData, presets, state, false);
     // Each run of channels with one destination takes one output array.
     if (runs > objects) return Fail("state %d: %d destinations in runs, %d counted", state, runs, objects);
     return true;
@@ -262,6 +300,8 @@ bool MixMapChecker::Run()
     mNumStates = hdr.NumStates;
     if (!Inside(hdr.StateTableOffset, 4 * static_cast<int64_t>(mNumStates)))
         return Fail("state table at %d outside the file or unaligned", hdr.StateTableOffset);
+    Span(0, sizeof(stMixMapHeader), -1, false);
+    Span(hdr.StateTableOffset, hdr.StateTableOffset + 4 * static_cast<int64_t>(mNumStates), -1, false);
 
     // First every state's header and element counts, then the records,
     // whose ids may name any state's elements.
@@ -271,6 +311,7 @@ bool MixMapChecker::Run()
         if (!Inside(offset, sizeof(stMixMapStateHdr))) return Fail("state %d: header at %d outside the file or unaligned", s, offset);
         if (mCopies[s] < 0 || mCopies[s] > kDMixMaxCopies) return Fail("state %d: %d copies", s, mCopies[s]);
         mHeaders[s] = offset;
+        Span(offset, offset + static_cast<int64_t>(sizeof(stMixMapStateHdr)), s, false);
         StateElements& e = mStates[s];
         e.present = true;
         e.copies = mCopies[s];
@@ -291,6 +332,7 @@ bool MixMapChecker::Run()
     }
     for (int s = 0; s < mNumStates; ++s)
         if (mStates[s].present && !CheckState(s)) return false;
+    if (!CheckWrittenSpans()) return false;
     // Far beyond any real map; keeps every count the build makes in range.
     if (mElements > kMixMaxElements) return Fail("%lld elements to build", static_cast<long long>(mElements));
     return true;

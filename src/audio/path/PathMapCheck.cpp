@@ -46,6 +46,17 @@ private:
         std::memcpy(&v, mBase + offset, 2);
         return v;
     }
+    // Named variables are written while the music plays; nothing else the
+    // engine reads may lie in their bytes.
+    bool Shared(uint64_t offset, uint64_t bytes) const
+    {
+        const uint64_t vars = mHeader.namedvars, end = vars + uint64_t{20} * mHeader.numnamedvars;
+        return bytes > 0 && offset < end && vars < offset + bytes;
+    }
+    bool Unshared(uint64_t offset, uint64_t bytes, const char* what, unsigned i)
+    {
+        return !Shared(offset, bytes) || Fail("%s %u shares bytes with the named variables at %u", what, i, mHeader.namedvars);
+    }
     bool NodeNumber(unsigned n) const { return n < mHeader.numnodes; }
     // Record i of a table of 16-bit word positions: its byte offset, when its
     // first `bytes` lie inside.
@@ -87,6 +98,7 @@ bool MusicMapChecker::Run()
     mSamples = (mLength - mHeader.sampleoffsets) / sizeof(PATHFINDSAMPLE);
     if (!Inside(mHeader.namedvars, uint64_t{20} * mHeader.numnamedvars))
         return Fail("%d named variables at %u run outside the map", mHeader.numnamedvars, mHeader.namedvars);
+    if (Shared(0, sizeof(PATHFINDHEADER))) return Fail("named variables at %u inside the header", mHeader.namedvars);
     return CheckNodes() && CheckRouters() && CheckEvents() && CheckTracks();
 }
 
@@ -95,6 +107,7 @@ bool MusicMapChecker::CheckNodes()
     const PATHFINDHEADER& h = mHeader;
     if (!Inside(h.nodeoffsets, uint64_t{2} * h.numnodes, 2))
         return Fail("node offset table at %u runs outside the map", h.nodeoffsets);
+    if (!Unshared(h.nodeoffsets, uint64_t{2} * h.numnodes, "node offset table", 0)) return false;
     for (unsigned i = 0; i < h.numnodes; ++i) {
         uint64_t at;
         if (!RecordAt(h.nodeoffsets, i, sizeof(PATHFINDNODE), "node", at)) return false;
@@ -102,6 +115,7 @@ bool MusicMapChecker::CheckNodes()
         std::memcpy(&node, mBase + at, sizeof(node));
         if (!Inside(at + sizeof(node), uint64_t{4} * node.numbranches()))
             return Fail("node %u: %u branches run outside the map", i, node.numbranches());
+        if (!Unshared(at, sizeof(node) + uint64_t{4} * node.numbranches(), "node", i)) return false;
         if (node.index() >= 1 && static_cast<uint64_t>(node.index()) > mSamples)
             return Fail("node %u: sample %d outside the %llu samples", i, node.index(), static_cast<unsigned long long>(mSamples));
         if (node.routerID() > h.numrouters) return Fail("node %u: router %u of %d", i, node.routerID(), h.numrouters);
@@ -121,11 +135,13 @@ bool MusicMapChecker::CheckRouters()
     if (h.numrouters == 0) return true;
     if (!Inside(h.noderouters, uint64_t{4} * (h.numrouters + 1u)))
         return Fail("router table at %u runs outside the map", h.noderouters);
+    if (!Unshared(h.noderouters, uint64_t{4} * (h.numrouters + 1u), "router table", 0)) return false;
     uint32_t previous = Word(h.noderouters);
     for (unsigned r = 1; r <= h.numrouters; ++r) {
         const uint32_t end = Word(h.noderouters + 4 * r);
         if (end < previous || !Inside(uint64_t{4} * previous, uint64_t{4} * (end - previous)))
             return Fail("router %u: entries %u..%u outside the map", r, previous, end);
+        if (!Unshared(uint64_t{4} * previous, uint64_t{4} * (end - previous), "router", r)) return false;
         for (uint32_t e = previous; e < end; ++e) {
             const uint32_t entry = Word(uint64_t{4} * e);
             if (!NodeNumber(entry >> 16) || !NodeNumber(entry & 0xFFFF))
@@ -141,6 +157,7 @@ bool MusicMapChecker::CheckEvents()
     const PATHFINDHEADER& h = mHeader;
     if (!Inside(h.eventoffsets, uint64_t{2} * h.numevents, 2))
         return Fail("event offset table at %u runs outside the map", h.eventoffsets);
+    if (!Unshared(h.eventoffsets, uint64_t{2} * h.numevents, "event offset table", 0)) return false;
     for (unsigned i = 0; i < h.numevents; ++i) {
         uint64_t at;
         if (!RecordAt(h.eventoffsets, i, sizeof(PATHEVENT), "event", at)) return false;
@@ -149,6 +166,7 @@ bool MusicMapChecker::CheckEvents()
         const uint64_t bytes = sizeof(PATHEVENT) + uint64_t{sizeof(PATHACTION)} * event.numactions();
         if (!Inside(at, bytes)) return Fail("event %u: %u actions run outside the map", i, event.numactions());
         if (bytes >= PATH_HEAPBYTES) return Fail("event %u: %u actions never fit the event heap", i, event.numactions());
+        if (!Unshared(at, bytes, "event", i)) return false;
     }
     return true;
 }
@@ -158,6 +176,7 @@ bool MusicMapChecker::CheckTracks()
     const PATHFINDHEADER& h = mHeader;
     if (!Inside(h.trackoffsets, uint64_t{4} * h.numtracks))
         return Fail("track offset table at %u runs outside the map", h.trackoffsets);
+    if (!Unshared(h.trackoffsets, uint64_t{4} * h.numtracks, "track offset table", 0)) return false;
     for (unsigned t = 0; t < h.numtracks; ++t) {
         const uint64_t at = uint64_t{4} * Word(h.trackoffsets + 4 * t);
         if (!Inside(at, sizeof(PATHTRACKINFO)))
@@ -166,6 +185,7 @@ bool MusicMapChecker::CheckTracks()
         std::memcpy(&info, mBase + at, sizeof(info));
         if (!Inside(at, sizeof(info) + uint64_t{sizeof(PATHSUBBANKINFO)} * info.numsubbanks))
             return Fail("track %u: %u sub-banks run outside the map", t, info.numsubbanks);
+        if (!Unshared(at, sizeof(info) + uint64_t{sizeof(PATHSUBBANKINFO)} * info.numsubbanks, "track", t)) return false;
         if (info.startingsample > mSamples) return Fail("track %u: first sample %u outside the table", t, info.startingsample);
     }
     return true;
