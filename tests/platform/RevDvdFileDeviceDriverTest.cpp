@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,41 @@ TEST_F(RevDvdTest, PathFormsAndRefusedNames)
     std::vector<int> handles;
     for (int h; (h = mDriver.Open("/DATA/BIG.BIN", 1, nullptr)) != -1;) handles.push_back(h);
     EXPECT_EQ(handles.size(), 7u);  // MaxOpenFiles 8 by default, one held by the fixture
+    for (int h : handles) mDriver.Close(h);
+}
+
+// Information opens come from the caller's thread and closes from any
+// thread while the worker opens and closes: no handle is ever given to two
+// open files at once, and none is lost.
+TEST_F(RevDvdTest, OpensAndClosesFromSeveralThreadsNeitherShareNorLoseHandles)
+{
+    std::mutex heldMutex;
+    std::set<int> held;
+    std::atomic<int> shared{0};
+    auto churn = [&] {
+        for (int i = 0; i < 20000; ++i) {
+            const int h = mDriver.Open("/DATA/BIG.BIN", 1, nullptr);
+            if (h == -1) continue;
+            {
+                std::lock_guard<std::mutex> lock(heldMutex);
+                if (!held.insert(h).second) ++shared;
+            }
+            std::this_thread::yield();
+            {
+                std::lock_guard<std::mutex> lock(heldMutex);
+                held.erase(h);
+            }
+            mDriver.Close(h);
+        }
+    };
+    std::vector<std::thread> others;
+    for (int t = 0; t < 3; ++t) others.emplace_back(churn);
+    churn();
+    for (std::thread& t : others) t.join();
+    EXPECT_EQ(shared.load(), 0);
+    std::vector<int> handles;
+    for (int h; (h = mDriver.Open("/DATA/BIG.BIN", 1, nullptr)) != -1;) handles.push_back(h);
+    EXPECT_EQ(handles.size(), 7u);  // all but the fixture's
     for (int h : handles) mDriver.Close(h);
 }
 

@@ -178,6 +178,7 @@ int RevDvdFileDeviceDriver::Init()
     size_t bytes = sizeof(DvdFileHandle) * static_cast<size_t>(mHandleCount);
     mFileHandleMemory = static_cast<DvdFileHandle*>(FILE_alloc(static_cast<int>(bytes), "DVD File Handles", 32, true));
     std::memset(static_cast<void*>(mFileHandleMemory), 0, bytes);
+    mFreeHandleMutex.Create();
     mFreeHandleQueue.Clear();
     for (int i = 0; i < mHandleCount; ++i) mFreeHandleQueue.Push(&mFileHandleMemory[i]);
     OSInitMessageQueue(&ReadFileThreadMsgQ, gReadFileThreadMsgs, kMsgSlots);
@@ -194,7 +195,9 @@ void RevDvdFileDeviceDriver::Restore()
 
 int RevDvdFileDeviceDriver::Open(const char* name, int, FILESYSHANDLE**)
 {
+    mFreeHandleMutex.Lock();
     DvdFileHandle* h = mFreeHandleQueue.Pop();
+    mFreeHandleMutex.Unlock();
     if (!h) return -1;
     int handle = static_cast<int>(reinterpret_cast<intptr_t>(h));
 
@@ -229,7 +232,9 @@ void RevDvdFileDeviceDriver::Close(int handle)
     DvdFileHandle* h = HandleOf(handle);
     DVDClose(&h->fileInfo);
     std::memset(static_cast<void*>(h), 0, sizeof(*h));
+    mFreeHandleMutex.Lock();
     mFreeHandleQueue.Push(h);
+    mFreeHandleMutex.Unlock();
 }
 
 int RevDvdFileDeviceDriver::Read(int handle, void* buffer, int size, PlenkFile::DeviceDriver*, int)

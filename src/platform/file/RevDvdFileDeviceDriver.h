@@ -3,6 +3,7 @@
 
 #include "host/dvd/DVD.h"
 #include "platform/file/PlenkFileDriver.h"
+#include "platform/PlenkMutex.h"
 #include "platform/file/PlenkListSingle.h"
 
 // One open disc file; the driver handle is the record's address.
@@ -36,4 +37,7 @@ private:
     DvdFileHandle* mFileHandleMemory = nullptr;
     int mHandleCount = 0;
     PlenkStd::ListSingle<DvdFileHandle> mFreeHandleQueue;
+    // Opens for file information come from the caller's thread and closes
+    // from any thread, while the worker opens and closes too.
+    PlenkSystem::Mutex mFreeHandleMutex;
 };
