@@ -16,6 +16,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/XAllocator.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -80,6 +81,36 @@ const StoredPointer* FindStoredPointer(unsigned int typeKey)
     };
     for (const StoredPointer& p : sPointers)
         if (p.mTypeKey == typeKey) return &p;
+    return nullptr;
+}
+
+// Attribute floats are sizes, rates, masses, positions and times: none comes
+// near this, and a value beyond it (or not a number) can only be damage,
+// which would otherwise surface far away in the simulation.
+constexpr float kLargestAttribFloat = 1.0e15f;
+
+// How many floats values of a type are made of, 0 for any other type.
+unsigned int FloatsOf(unsigned int typeKey)
+{
+    static const struct {
+        unsigned int mTypeKey;
+        unsigned int mFloats;
+    } sTypes[] = {
+        {StringToKey("float"), 1},          {StringToKey("UMath::Vector2"), 2}, {StringToKey("UMath::Vector3"), 3},
+        {StringToKey("UMath::Vector4"), 4}, {StringToKey("UMath::Matrix4"), 16}, {StringToKey("AxlePair"), 2},
+    };
+    for (const auto& t : sTypes)
+        if (t.mTypeKey == typeKey) return t.mFloats;
+    return 0;
+}
+
+const char* CheckFloats(unsigned int typeKey, const unsigned char* value)
+{
+    for (unsigned int i = 0, n = FloatsOf(typeKey); i < n; ++i) {
+        float f;
+        std::memcpy(&f, value + 4 * i, sizeof(f));
+        if (!(std::fabs(f) <= kLargestAttribFloat)) return "it holds a float that is not a number or beyond 1e15";
+    }
     return nullptr;
 }
 
@@ -389,6 +420,8 @@ const char* ExportCheck::CheckCollection(const CollectionLoadData& load, unsigne
         if (where == Node::kFlag_ByValue) {
             if (isArray || size > 4)
                 return Fail("collection 0x%08X: value 0x%08X of %u bytes cannot live in its node", key, e.mKey, size);
+            if (const char* problem = CheckFloats(types[e.mType], reinterpret_cast<const unsigned char*>(&e.mData)))
+                return Fail("collection 0x%08X: value 0x%08X: %s", key, e.mKey, problem);
             continue;
         }
         if (where == Node::kFlag_Static)
@@ -441,6 +474,7 @@ const char* ExportCheck::CheckLayout(const unsigned char* layout, const ClassSha
 const char* ExportCheck::CheckStored(const TypeDesc& type, const unsigned char* value)
 {
     if (!HoldsNoResolvedCollection(type.GetKey(), value)) return "it holds a resolved collection";
+    if (const char* problem = CheckFloats(type.GetKey(), value)) return problem;
     const StoredPointer* stored = FindStoredPointer(type.GetKey());
     if (stored == nullptr) return nullptr;
     const char* target = nullptr;

@@ -1,12 +1,14 @@
 // The race's AI opponents: adding them as racers and making their cars.
 #include "attrib/AttribHash.h"
 #include "attrib/gen/AttribGen.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GStartGrid.h"
+#include "gameplay/GVault.h"
 #include "main/Startup.h"
 #include "physics/PhysicsInfo.h"
 #include "sim/interfaces/IPerpetrator.h"
@@ -106,6 +108,11 @@ void GRaceStatus::CreateOpponentVehicles(GRuntimeInstance& startMarker, int seed
         unsigned int key = forcedKey;
         if (key == 0 && numCandidates > 0) key = candidates[nextCandidate++ % numCandidates];
         IVehicle* vehicle = racer.CreateVehicle(key, index, seed);
+        // An opponent the gameplay data gives that cannot have a car would
+        // stand on the grid without one.
+        if (vehicle == nullptr && racer.mGameCharacter != nullptr)
+            bDataError(GVault::SourceFileOf(racer.mGameCharacter->GetCollectionKey()), "racer",
+                       "opponent %d (car 0x%08X) cannot be given a car", index, key);
         if (vehicle == nullptr) continue;
         UMath::Vector3 position = {0.0f, 0.0f, 0.0f};
         UMath::Vector3 direction = {0.0f, 0.0f, 1.0f};

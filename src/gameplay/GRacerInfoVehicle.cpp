@@ -5,6 +5,7 @@
 #include "cars/PresetCar.h"
 #include "cars/RideInfo.h"
 #include "cars/VehicleCustomizations.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/com/UCOMFactory.h"
 #include "core/hash/bStringHash.h"
@@ -15,6 +16,7 @@
 #include "gameplay/GCharacter.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
+#include "gameplay/GVault.h"
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
 #include "render/CarRenderConnPacketsInterim.h"
@@ -139,6 +141,11 @@ IVehicle* GRacerInfo::CreateVehicle(unsigned long default_key, int racerIndex, i
                                     : newCar[0] != '\0'   ? Attrib::StringHash32(newCar)
                                                           : static_cast<unsigned int>(default_key);
     const Attrib::Gen::pvehicle attributes(vehicleKey, 0);
+    // The racer's own car, or the race's pick for it, comes from the gameplay
+    // data: one that names no vehicle would leave the racer without a car.
+    if (!attributes.IsValid() && presetCar == nullptr && (newCar == carType || newCar[0] == '\0'))
+        bDataError(GVault::SourceFileOf(mGameCharacter->GetCollectionKey()), "racer", "its car \"%s\" (0x%08X) is no vehicle",
+                   newCar, vehicleKey);
     if (!attributes.IsValid()) return nullptr;
 
     if (presetCar == nullptr) {

@@ -41,7 +41,16 @@ const char* GVault::SourceFileOf(unsigned int collectionKey)
 {
     const GManagerBase* manager = GManagerBase::mObj;
     const GVault* vault = manager != nullptr ? manager->FindVaultContaining(collectionKey) : nullptr;
-    return vault != nullptr ? vault->SourceFileName() : PackFileName();
+    const char* file = vault != nullptr ? vault->SourceFileName() : PackFileName();
+    // Vaults read from the pack during play resolve against the core vault,
+    // which came from the compressed image: what is wrong may lie in either.
+    if (manager != nullptr && file != nullptr && file == manager->mVaultPackFileName &&
+        manager->mPackImageFileName[0] != '\0' && std::strcmp(file, manager->mPackImageFileName) != 0) {
+        static char sEither[272];
+        std::snprintf(sEither, sizeof(sEither), "%s or %s", file, manager->mPackImageFileName);
+        return sEither;
+    }
+    return file;
 }
 
 GVault::GVault(AttribVaultPackEntry* entry, const char* name)

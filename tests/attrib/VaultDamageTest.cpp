@@ -4,6 +4,7 @@
 // and seeded mutation loops over the demo disc's vaults.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ constexpr const char* kFile = "GLOBAL\\ATTRIBUTES.BIN";
 
 // A database vault with a value of each kind the loader handles: layout
 // scalars and arrays, a parent, a keyed array, a keyed reference, arrays of
-// references, a layout array of references and a name in a layout.
+// references, a layout array of references, a name in a layout and a keyed
+// float held in its node.
 Bytes RichPack()
 {
     VaultWriter::VaultBuilder db("db");
@@ -49,6 +51,8 @@ Bytes RichPack()
     VaultWriter::CollectionBuilder* coupe = db.AddCollection("pvehicle", "coupe");
     coupe->SetRefSpec("engine", "engine", "v6", 0);
     coupe->SetStringKey("MODEL", "coupe");
+    db.AddClass("aiprofile");
+    db.AddCollection("aiprofile", "rival")->SetFloat("RivalryDuration", 7.5f);
     return VaultWriter::BuildVaultPack({&db});
 }
 
@@ -156,6 +160,18 @@ std::string LoadAndUnload(Bytes pack, const char* file, const char* vault)
     VaultTest::UnloadVault(vault, loaded, database, false);
     EXPECT_TRUE(LoadState() == before) << "a loaded vault did not unload cleanly";
     return "";
+}
+
+// Replaces the one float of the pack with that value.
+void ReplaceFloat(Bytes& pack, float from, float to)
+{
+    for (size_t i = 0; i + 4 <= pack.size(); i += 4) {
+        if (std::memcmp(&pack[i], &from, 4) == 0) {
+            std::memcpy(&pack[i], &to, 4);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no float " << from << " in the pack";
 }
 
 class VaultDamage : public ::testing::Test {
@@ -292,6 +308,12 @@ TEST_F(VaultDamage, DamagedFieldsAreRefused)
              Set32(p, FixupOf(p, name) + 8, static_cast<uint32_t>(FirstVault(p).binSize));
          },
          "its text does not end"},
+        // Damaged floats would surface far away, in the simulation's own checks.
+        {"a float beyond any attribute's", [](Bytes& p) { ReplaceFloat(p, 6000.0f, 1.0e30f); }, "it holds a float"},
+        {"a float in its node that is not a number", [](Bytes& p) { ReplaceFloat(p, 7.5f, std::nanf("")); },
+         "value 0x"},
+        {"a float array element that is not a number", [](Bytes& p) { ReplaceFloat(p, 320.0f, std::nanf("")); },
+         "not a number or beyond"},
         {"layout off the image",
          [](Bytes& p) { Set32(p, FixupOf(p, Collection(p, "coupe") + 28) + 8, static_cast<uint32_t>(FirstVault(p).binSize - 16)); },
          "layout lies outside"},

@@ -52,6 +52,7 @@ protected:
         EXPECT_TRUE(db.AddCollection("gameplay", "plain_ai") != nullptr);
         EXPECT_TRUE(db.AddCollection("gameplay", "typed_ai")->SetStringKey("CarType", "typedcar"));
         EXPECT_TRUE(db.AddCollection("gameplay", "star_ai")->SetStringKey("RacerName", "$Stig"));
+        EXPECT_TRUE(db.AddCollection("gameplay", "carless_ai")->SetStringKey("CarType", "no/such/car"));
         // The cars: four of the stable (the third may not race as an AI car,
         // the fourth is of class 2), a typed car and the car of last resort.
         for (const char* car : {"stable_a", "stable_b", "stable_c", "stable_d", "typedcar", "mbrawler69"}) {
@@ -161,6 +162,33 @@ TEST_F(AIRacerCarTest, WithoutARestrictionTheCharactersCarTypeIsDriven)
     EXPECT_EQ(c.GetSimable(), nullptr);
     GRacerInfo human;
     EXPECT_EQ(human.CreateVehicle(0, 0, 0), nullptr) << "no character";
+}
+
+// A car the gameplay data names that is no vehicle, or an opponent that gets
+// no car at all, stops the race load naming the data, rather than leaving a
+// racer on the grid without a car.
+TEST_F(AIRacerCarTest, AnOpponentWithoutACarIsADataError)
+{
+    RacerNameLanguage language(RacerNameLanguage::kNoRacerNames);
+    Event(1, 0);
+    GCharacter carless(Key("carless_ai"));
+    GCharacter typed(Key("typed_ai"));
+    ThrowingAsserts asserts;
+    try {
+        Opponent(carless).CreateVehicle(0, 1, 0);
+        ADD_FAILURE() << "a car that is no vehicle was accepted";
+    } catch (const AssertionThrown& failure) {
+        EXPECT_NE(std::string(failure.what()).find("racer: its car \"no/such/car\""), std::string::npos) << failure.what();
+    }
+    Race().mRacerCount = 0;
+    Opponent(typed);
+    Factory().fail = true;
+    try {
+        Race().CreateOpponentVehicles(typed, 0);
+        ADD_FAILURE() << "an opponent was left without a car";
+    } catch (const AssertionThrown& failure) {
+        EXPECT_NE(std::string(failure.what()).find("racer: opponent 0"), std::string::npos) << failure.what();
+    }
 }
 
 TEST_F(AIRacerCarTest, AQuickRaceTakesAPresetRideAndNameByTheRacersProfile)

@@ -343,6 +343,12 @@ TEST_F(GameplayVaultPack, AVaultNamesTheFileItWasReadFrom)
     EXPECT_STREQ(binA->SourceFileName(), "GLOBAL\\GAMEPLAY.LZC") << "preloaded from the twin";
     mManager.LoadVaultSync(binA);
     EXPECT_STREQ(binA->SourceFileName(), "GLOBAL\\GAMEPLAY.BIN") << "streamed from the plain pack";
+    // What a streamed vault finds wrong may lie in the core vault it resolves against.
+    GManagerBase* const saved = GManagerBase::mObj;
+    GManagerBase::mObj = &mManager;
+    EXPECT_STREQ(GVault::SourceFileOf(Attrib::StringHash32("bin_a_activity")), "GLOBAL\\GAMEPLAY.BIN or GLOBAL\\GAMEPLAY.LZC");
+    EXPECT_STREQ(GVault::SourceFileOf(Attrib::StringHash32("gpcore_activity")), "GLOBAL\\GAMEPLAY.LZC");
+    GManagerBase::mObj = saved;
 }
 
 TEST_F(GameplayVaultPack, OnlyOneResidentVault)
