@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "attrib/AttribSupport.h"
+#include "attrib/Instance.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
@@ -212,6 +215,13 @@ Suspension::~Suspension()
 void Suspension::Reset()
 {
     const IRigidBody* body = GetOwner() != nullptr ? GetOwner()->GetRigidBody() : nullptr;
+    // A car whose tuning names no body the game can make was damaged in the
+    // vault it came from.
+    if (body == nullptr && GetOwner() != nullptr) {
+        const Attrib::Instance& tuning = GetOwner()->GetAttributes();
+        bDataError(Attrib::GetVaultFileName(Attrib::GetCollectionSource(tuning.GetConstCollection())), "car",
+                   "the car 0x%08X names no rigid body the game can make", tuning.GetCollection());
+    }
     if (body == nullptr) bAssertFail("GetOwner() && GetOwner()->GetRigidBody()", KORB_FILE, __LINE__);
     UMath::Vector3 forward;
     body->GetForwardVector(forward);

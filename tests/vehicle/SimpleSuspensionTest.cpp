@@ -98,6 +98,13 @@ TEST_F(SimpleSuspensionTest, TheCentreOfGravityDropsTenInchesInTheAirAndRisesTwo
     EXPECT_NEAR(CogY(car), cogFor(2.0f), 1e-4f);
 }
 
+// A suspension rides on the car's body: a tuning that names none the game
+// can make stops the program naming its vault.
+TEST_F(SimpleSuspensionTest, ACarWithoutABodyIsADataError)
+{
+    EXPECT_EXIT(Make("test_bodiless", DRIVER_RACER), ::testing::ExitedWithCode(2), "names no rigid body the game can make");
+}
+
 TEST_F(SimpleSuspensionTest, AParkedCarSkipsItsWholeStepAfterThreeSecondsAsleep)
 {
     TestSimple* s = MakeAI();

@@ -320,6 +320,8 @@ protected:
         for (const char* cls : {"chassis", "tires", "brakes", "engine", "transmission", "nos"})
             ai->SetRefSpec(cls, cls, "demo_coupe");
         SetHandling(*ai);
+        // "test_bodiless": its tuning names a body the game cannot make.
+        AddTestCar(extra, "test_bodiless", "TestSimple")->SetStringKey("BEHAVIOR_MECHANIC_RIGIDBODY", "NoSuchBody");
         AddDriftTuning(extra);
         // A slow surface: 50 mph, 60 mph boosting.
         extra.AddClass("simsurface");
