@@ -1,6 +1,10 @@
 // The network core and the socket layer over the loopback-only socket library.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <cstring>
 #include <vector>
 
@@ -200,6 +204,29 @@ TEST_F(SocketTest, OnlyLoopbackAddressesAreTaken)
 
     QS::DatagramSocket datagram;
     EXPECT_LT(datagram.Write("x", 1, QS::Address{8, 2, 9, 0x08080808u}), 0);
+
+    // "Any" binds to loopback alone.
+    QS::StreamSocket any;
+    ASSERT_TRUE(any.Bind(QS::Address{8, 2, 0, 0}));
+    SOSockAddr bound{};
+    ASSERT_EQ(SOGetSockName(any.GetSocketId(), &bound), 0);
+    EXPECT_EQ(bound.addr, 0x7F000001u);
+
+    // An address this machine really has is refused all the same.
+    ifaddrs* list = nullptr;
+    ASSERT_EQ(getifaddrs(&list), 0);
+    u32 own = 0;
+    for (const ifaddrs* i = list; i != nullptr && own == 0; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        const u32 address = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+        if ((address >> 24) != 127) own = address;
+    }
+    freeifaddrs(list);
+    if (own != 0) {
+        QS::StreamSocket outside;
+        EXPECT_FALSE(outside.Bind(QS::Address{8, 2, 0, own}));
+        EXPECT_EQ(outside.GetLastError().mErrorType, SO_EADDRNOTAVAIL);
+    }
 }
 
 TEST_F(SocketTest, OptionsReachTheSocket)
