@@ -229,6 +229,40 @@ TEST_F(SocketTest, OnlyLoopbackAddressesAreTaken)
     }
 }
 
+TEST_F(SocketTest, SocketsAnswerTheirInterfaceIds)
+{
+    QS::Manager manager;
+    auto* stream = static_cast<QS::StreamSocket*>(manager.CreateSocket(QS::kSocketTypeStream));
+    auto* datagram = static_cast<QS::DatagramSocket*>(manager.CreateSocket(QS::kSocketTypeDatagram));
+    ASSERT_TRUE(stream != nullptr && datagram != nullptr);
+    void* const streamBase = static_cast<QS::ISocket*>(stream);
+    void* const datagramBase = static_cast<QS::ISocket*>(datagram);
+    const struct {
+        QS::Socket* socket;
+        unsigned int id;
+        void* expected;
+    } cases[] = {
+        {stream, 0x23E12220, streamBase},
+        {stream, 0x23E12230, streamBase},
+        {stream, 0x23E12222, static_cast<QS::IStreamSocket*>(stream)},  // the secondary part
+        {stream, 0x23E12232, streamBase},
+        {stream, 0x23E12221, nullptr},
+        {stream, 0x23E12231, nullptr},
+        {datagram, 0x23E12220, datagramBase},
+        {datagram, 0x23E12221, static_cast<QS::IDatagramSocket*>(datagram)},
+        {datagram, 0x23E12231, datagramBase},
+        {datagram, 0x23E12222, nullptr},
+        {datagram, 0x12345678, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.socket->AsInterface(c.id), c.expected) << std::hex << c.id;
+    EXPECT_NE(static_cast<void*>(static_cast<QS::IStreamSocket*>(stream)), streamBase);
+
+    EXPECT_EQ(stream->AddRef(), 2);
+    EXPECT_EQ(stream->Release(), 1);
+    EXPECT_EQ(stream->Release(), 0);  // freed through the package allocator
+    EXPECT_EQ(datagram->Release(), 0);
+}
+
 TEST_F(SocketTest, OptionsReachTheSocket)
 {
     QS::StreamSocket socket;

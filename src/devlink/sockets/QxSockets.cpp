@@ -117,11 +117,38 @@ bool Manager::IsNetworkConnected(const char*, bool)
     return status == NCD_LINKSTATUS_WORKING || status == NCD_LINKSTATUS_WIRED;
 }
 
+void* CoreAllocatorDefault::Alloc(size_t size, const char* name, unsigned int flags)
+{
+    return Alloc(size, name, flags, 0, 0);
+}
+
+void* CoreAllocatorDefault::Alloc(size_t size, const char* name, unsigned int, unsigned int, unsigned int)
+{
+    return operator new[](size, kMemCategory_Debug, name != nullptr ? name : "Qx::Sockets", 0);
+}
+
+void CoreAllocatorDefault::Free(void* block, size_t) { operator delete[](block); }
+
+Qx::Allocator::ICoreAllocator* GetAllocator()
+{
+    static CoreAllocatorDefault allocator;
+    return &allocator;
+}
+
+namespace {
+template <typename T>
+Socket* MakeSocket(const char* name)
+{
+    void* memory = GetAllocator()->Alloc(sizeof(T), name, 0);
+    return memory != nullptr ? new (memory) T() : nullptr;
+}
+}  // namespace
+
 Socket* Manager::CreateSocket(SocketType type)
 {
     Socket* socket = nullptr;
-    if (type == kSocketTypeDatagram) socket = new (kMemCategory_Debug, "Qx::Sockets::DatagramSocket", 0) DatagramSocket();
-    else if (type == kSocketTypeStream) socket = new (kMemCategory_Debug, "Qx::Sockets::StreamSocket", 0) StreamSocket();
+    if (type == kSocketTypeDatagram) socket = MakeSocket<DatagramSocket>("Qx::Sockets::DatagramSocket");
+    else if (type == kSocketTypeStream) socket = MakeSocket<StreamSocket>("Qx::Sockets::StreamSocket");
     if (socket != nullptr) socket->AddRef();
     return socket;
 }
@@ -146,8 +173,31 @@ int Socket::Release()
     const BOOL level = OSDisableInterrupts();
     const int count = --mRefCount;
     OSRestoreInterrupts(level);
-    if (count == 0) delete this;
+    if (count == 0) {
+        // Made through the package allocator by the manager.
+        this->~Socket();
+        GetAllocator()->Free(this, 0);
+    }
     return count;
+}
+
+void* Socket::AsInterface(unsigned int id)
+{
+    return id == kIIDSocket || id == kIIDSocketAlt ? static_cast<ISocket*>(this) : nullptr;
+}
+
+void* StreamSocket::AsInterface(unsigned int id)
+{
+    if (id == kIIDStreamSocket) return static_cast<IStreamSocket*>(this);
+    if (id == kIIDStreamSocketAlt) return static_cast<ISocket*>(this);
+    return Socket::AsInterface(id);
+}
+
+void* DatagramSocket::AsInterface(unsigned int id)
+{
+    if (id == kIIDDatagramSocket) return static_cast<IDatagramSocket*>(this);
+    if (id == kIIDDatagramSocketAlt) return static_cast<ISocket*>(this);
+    return Socket::AsInterface(id);
 }
 
 void Socket::DoError(int code, const char* context)

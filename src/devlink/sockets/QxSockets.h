@@ -4,6 +4,9 @@
 // configuration; the rest serves tools.
 #pragma once
 
+#include <cstddef>
+
+#include "core/qx/QxAllocator.h"
 #include "host/so/SO.h"
 
 namespace Qx {
@@ -66,6 +69,56 @@ enum ConnectStatus {
 
 class Socket;
 
+// The package's own allocator: sockets are made and freed through it.
+class CoreAllocatorDefault : public Qx::Allocator::ICoreAllocator {
+public:
+    void* Alloc(size_t size, const char* name, unsigned int flags) override;
+    void* Alloc(size_t size, const char* name, unsigned int flags, unsigned int align, unsigned int alignOffset) override;
+    void Free(void* block, size_t size) override;
+};
+Qx::Allocator::ICoreAllocator* GetAllocator();
+
+// Interface ids a socket answers: any socket, datagram and stream sockets.
+enum : unsigned int {
+    kIIDSocket = 0x23E12220,
+    kIIDSocketAlt = 0x23E12230,
+    kIIDDatagramSocket = 0x23E12221,
+    kIIDDatagramSocketAlt = 0x23E12231,
+    kIIDStreamSocket = 0x23E12222,
+    kIIDStreamSocketAlt = 0x23E12232,
+};
+
+class ISocket {
+public:
+    virtual int AddRef() = 0;
+    // Destroys the socket at the last reference.
+    virtual int Release() = 0;
+    // The socket as the interface of that id; null when it offers none.
+    virtual void* AsInterface(unsigned int id) = 0;
+
+protected:
+    ~ISocket() = default;
+};
+
+class IStreamSocket {
+public:
+    // Bytes moved, 0 for a length of 0 or less, negative on failure.
+    virtual int Read(void* buffer, int length, int flags) = 0;
+    virtual int Write(const void* buffer, int length, int flags) = 0;
+
+protected:
+    ~IStreamSocket() = default;
+};
+
+class IDatagramSocket {
+public:
+    virtual int Read(void* buffer, int length, Address* from) = 0;
+    virtual int Write(const void* buffer, int length, const Address& to) = 0;
+
+protected:
+    ~IDatagramSocket() = default;
+};
+
 class Manager {
 public:
     Manager() = default;
@@ -84,16 +137,16 @@ public:
     bool mbInitialized = false;
 };
 
-class Socket {
+class Socket : public ISocket {
 public:
     Socket(int type);
     virtual ~Socket();
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 
-    int AddRef();
-    // Destroys the socket at the last reference.
-    int Release();
+    int AddRef() override;
+    int Release() override;
+    void* AsInterface(unsigned int id) override;
 
     bool Create();
     bool Bind(const Address& address);
@@ -184,12 +237,13 @@ protected:
     }
 };
 
-class StreamSocket : public Socket {
+class StreamSocket : public Socket, public IStreamSocket {
 public:
     StreamSocket() : Socket(SO_SOCK_STREAM) {}
     // Bytes moved, 0 for a length of 0 or less, negative on failure.
-    int Read(void* buffer, int length, int flags = 0);
-    int Write(const void* buffer, int length, int flags = 0);
+    int Read(void* buffer, int length, int flags = 0) override;
+    int Write(const void* buffer, int length, int flags = 0) override;
+    void* AsInterface(unsigned int id) override;
     bool StartListen(int backlog);
     bool StopListen();
     bool Connect();
@@ -203,11 +257,12 @@ public:
     ConnectStatus mConnectStatus = kCSNotConnected;
 };
 
-class DatagramSocket : public Socket {
+class DatagramSocket : public Socket, public IDatagramSocket {
 public:
     DatagramSocket() : Socket(SO_SOCK_DGRAM) {}
-    int Read(void* buffer, int length, Address* from);
-    int Write(const void* buffer, int length, const Address& to);
+    int Read(void* buffer, int length, Address* from) override;
+    int Write(const void* buffer, int length, const Address& to) override;
+    void* AsInterface(unsigned int id) override;
     int Write(const void* buffer, int length) { return Write(buffer, length, mPeerAddress); }
 };
 
