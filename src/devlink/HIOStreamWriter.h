@@ -1,8 +1,6 @@
 // A buffered writer to a file on the development PC: values are gathered in
-// the caller's buffer and sent to the host file when the buffer is nearly full
-// and when the writer stops.
-// Interim: the least the start-up and audio profiler need; a failed link only
-// drops the bytes (the host file does so already).
+// the caller's buffer and sent to the host file when the buffer holds its
+// size less 4,096 bytes, and when the writer stops.
 #pragma once
 
 class cHIOFile;
@@ -13,7 +11,8 @@ public:
     // Room kept free at the end of the buffer for the writes before a flush.
     static constexpr unsigned int kFlushMargin = 4096;
 
-    // The buffer (size above kFlushMargin) stays the caller's.
+    // The buffer (size above kFlushMargin) stays the caller's. A host file
+    // that cannot be opened is fatal.
     HIOStreamWriter(const char* fileName, void* buffer, unsigned int size);
     ~HIOStreamWriter();
     HIOStreamWriter(const HIOStreamWriter&) = delete;
@@ -28,10 +27,19 @@ public:
     void Flush();
 
     void SetEndianness(eOutputEndianness order) { mOutputEndianness = order; }
+
+    // Multi-byte writes take the bytes in memory order and reverse them when
+    // little-endian.
     void WriteByte(unsigned char value);
-    // Four bytes in the writer's byte order.
+    void WriteWord(const unsigned char* bytes);
+    void Write4Bytes(const unsigned char* bytes);
+    void Write8Bytes(const unsigned char* bytes);
+    // Four bytes of the value's big-endian form, in the writer's byte order.
     void Write(const unsigned long& value);
     void Write(const float& value);
+    // The characters without the terminator.
+    void Write(const char* text);
+    void WriteChars(const char* text);
     // One length byte (low 8 bits), then the characters without the terminator.
     void WriteBinaryString(const char* text);
     void WriteData(const char* data, unsigned int count);
@@ -44,9 +52,13 @@ public:
     unsigned int mBufSizeLimit;
     unsigned int mBufPos = 0;
     unsigned int mFilePos = 0;
+    bool mDeleteBuffer = false;
 
 private:
-    void Write4(unsigned int bits);
+    void WriteOrdered(const unsigned char* bytes, unsigned int count);
+    // Appends after the flush; a write longer than the headroom is sent in
+    // parts rather than run past the buffer's end.
+    void Append(const unsigned char* bytes, unsigned int count);
     void WriteOut();
+    unsigned int mBufSize;
 };
-

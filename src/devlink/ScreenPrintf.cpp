@@ -1,35 +1,103 @@
-// On-screen debug text lines of the current frame.
-// Interim: a fixed table of the frame's lines (see ScreenPrintf.h).
+// On-screen debug text.
 #include "devlink/ScreenPrintf.h"
 
-#include <cstdarg>
-
 #include "core/Korb.hpp"
+#include "frontend/FEObjectHelpers.h"
+#include "frontend/FrontendServices.h"
+#include "frontend/feng/FEHash.h"
+#include "frontend/feng/FEString.h"
+#include "main/TimeManager.h"
 
 namespace {
-constexpr int kMaxLines = 128;
-ScreenPrintfText gLines[kMaxLines];
-int gCount = 0;
-float gScale = kScreenPrintfDefaultScale;
-
-void Add(int x, int y, float duration, unsigned int colour, float scale, const char* format, va_list args)
-{
-    if (gCount >= kMaxLines) return;  // a frame's table is full: later lines are not drawn
-    ScreenPrintfText& line = gLines[gCount++];
-    line.x = x;
-    line.y = y;
-    line.duration = duration;
-    line.colour = colour;
-    line.scale = scale;
-    bVSNPrintf(line.text, sizeof(line.text), format, args);
-}
+constexpr int kScreenPrintfPriority = 104;
+// An engine flag the package's text objects carry.
+constexpr unsigned long kScreenPrintfObjectFlag = 0x800;
+constexpr float kCornerScale = 0.95f;
+char flailer_print_buffer[128];
 }  // namespace
+
+const char* const kScreenPrintfPackage = "ScreenPrintf.fng";
+ScreenPrintItem ScreenPrintItemTable[kNumScreenPrintItems];
+namespace {
+// Every item is free until the package's objects are taken.
+const bool kItemsStartFree = [] {
+    for (ScreenPrintItem& item : ScreenPrintItemTable) item = ScreenPrintItem{nullptr, 0, 0, -1.0f};
+    return true;
+}();
+}  // namespace
+float current_scale = kScreenPrintfDefaultScale;
+bool EnableDebugPrint = true;
+
+void InitScreenPrintf()
+{
+    if (cFEng::mInstance != nullptr) cFEng::mInstance->PushNoControlPackage(kScreenPrintfPackage, kScreenPrintfPriority);
+    FEPackageManager::SetUseIdleList(kScreenPrintfPackage, true);
+    FEPackageManager::SetPermanent(kScreenPrintfPackage, true);
+    for (int i = 0; i < kNumScreenPrintItems; ++i) {
+        char name[32];
+        bSNPrintf(name, sizeof(name), "SCREENPRINTF%d", i);
+        FEString* text = FE::String::FindString(kScreenPrintfPackage, FEHashUpper(name));
+        bAssertMsg(text != nullptr, "%s has no text object %s\n", kScreenPrintfPackage, name);
+        FE::Object::SetVisibility(text, false);
+        text->Flags |= kScreenPrintfObjectFlag;
+        ScreenPrintItemTable[i] = ScreenPrintItem{text, 0, 0, -1.0f};
+    }
+}
+
+ScreenPrintItem* GetUnusedScreenPrintItem()
+{
+    for (ScreenPrintItem& item : ScreenPrintItemTable) {
+        if (item.Lifetime < 0.0f) return &item;
+    }
+    return nullptr;
+}
+
+ScreenPrintItem* GetScreenPrintItemAtLocation(int x, int y)
+{
+    for (ScreenPrintItem& item : ScreenPrintItemTable) {
+        if (item.PosX == x && item.PosY == y) return &item;
+    }
+    return nullptr;
+}
+
+void ScreenPrintf(int x, int y, float duration, unsigned int colour, const char* format, va_list args)
+{
+    if (!EnableDebugPrint) return;
+    ScreenPrintItem* item = nullptr;
+    if (duration != 0.0f) item = GetScreenPrintItemAtLocation(x, y);
+    if (item == nullptr) item = GetUnusedScreenPrintItem();
+    if (item == nullptr) return;  // every line is taken: this one is dropped
+    item->Lifetime = duration;
+    item->PosX = static_cast<short>(x);
+    item->PosY = static_cast<short>(y);
+
+    // Measured first, then written within the buffer: a longer text is
+    // reported as the failed assertion it is and shown cut, never run past
+    // the buffer (debug lines must not stop the game).
+    va_list measure;
+    va_copy(measure, args);
+    bOutputInfo count = {nullptr, 0x7FFFFFFF, false, 0};
+    const int nchars = _bOutput(&count, format, measure);
+    va_end(measure);
+    bVSNPrintf(flailer_print_buffer, sizeof(flailer_print_buffer), format, args);
+    if (!(nchars <= (s32)sizeof(flailer_print_buffer)))
+        bAssertFailPrint("nchars <= (int32)sizeof(flailer_print_buffer)", KORB_FILE, __LINE__);
+
+    if (FEString* text = item->pFEString) {
+        FE::Object::SetColor(text, colour);
+        text->SetString(flailer_print_buffer);
+        FE::Object::SetTopLeft(text, kCornerScale * static_cast<float>(x), kCornerScale * static_cast<float>(y));
+        FE::Object::SetVisibility(text, true);
+        FE::Object::SetScaleX(text, current_scale);
+        FE::Object::SetScaleY(text, current_scale);
+    }
+}
 
 void ScreenPrintf(int x, int y, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Add(x, y, 0.0f, kScreenPrintfWhite, gScale, format, args);
+    ScreenPrintf(x, y, 0.0f, kScreenPrintfWhite, format, args);
     va_end(args);
 }
 
@@ -37,7 +105,7 @@ void ScreenPrintf(int x, int y, float duration, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Add(x, y, duration, kScreenPrintfWhite, gScale, format, args);
+    ScreenPrintf(x, y, duration, kScreenPrintfWhite, format, args);
     va_end(args);
 }
 
@@ -45,43 +113,29 @@ void ScreenPrintf(int x, int y, unsigned int colour, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Add(x, y, 0.0f, colour, gScale, format, args);
+    ScreenPrintf(x, y, 0.0f, colour, format, args);
     va_end(args);
 }
 
-void ScreenPrintf(int x, int y, float scale, unsigned int colour, const char* format, ...)
+void ScreenPrintf(int x, int y, float duration, unsigned int colour, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Add(x, y, 0.0f, colour, scale, format, args);
+    ScreenPrintf(x, y, duration, colour, format, args);
     va_end(args);
 }
 
-void ScreenPrintfFor(int x, int y, float duration, unsigned int colour, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    Add(x, y, duration, colour, gScale, format, args);
-    va_end(args);
-}
+void CancelScreenPrintf(int x, int y) { ScreenPrintf(x, y, -1.0f, "%s", ""); }
 
-void CancelScreenPrintf(int x, int y)
+void setScreenPrintfScale(float scale) { current_scale = scale; }
+void ResetScreenPrintfScale() { current_scale = kScreenPrintfDefaultScale; }
+
+void ResetScreenPrintf()
 {
-    int kept = 0;
-    for (int i = 0; i < gCount; ++i) {
-        if (gLines[i].x != x || gLines[i].y != y) gLines[kept++] = gLines[i];
+    const float elapsed = TimeManager::GetRealTimeElapsedInSeconds();
+    for (ScreenPrintItem& item : ScreenPrintItemTable) {
+        if (item.Lifetime < 0.0f) continue;
+        item.Lifetime -= elapsed;
+        if (item.Lifetime < 0.0f) FE::Object::SetVisibility(item.pFEString, false);
     }
-    gCount = kept;
 }
-
-void setScreenPrintfScale(float scale) { gScale = scale; }
-void ResetScreenPrintfScale() { gScale = kScreenPrintfDefaultScale; }
-
-int ScreenPrintfLineCount() { return gCount; }
-
-const ScreenPrintfText* ScreenPrintfLine(int index)
-{
-    return index >= 0 && index < gCount ? &gLines[index] : nullptr;
-}
-
-void ScreenPrintfNewFrame() { gCount = 0; }

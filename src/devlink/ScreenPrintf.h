@@ -1,38 +1,46 @@
-// On-screen debug text: formatted lines drawn at a debug-text screen
-// position, optionally for a time in seconds, in a 32-bit colour and at the
-// current text scale.
-// Interim: there is no renderer yet, so the lines of the frame are kept in a
-// small table (ScreenPrintfLineCount, ScreenPrintfLine) that the renderer,
-// and tests, read; ScreenPrintfNewFrame empties it. Durations are recorded
-// but not yet aged.
+// Short-lived lines of debug text over the picture, drawn through the 32 text
+// objects of the package "ScreenPrintf.fng". A line lives for its duration in
+// real seconds (0: until the next ageing pass, at the end of the frame's
+// drawing); a line with a duration keeps its item while it is refreshed at
+// the same position.
 #pragma once
 
-struct ScreenPrintfText {
-    int x;
-    int y;
-    float duration;       // seconds; 0 for one frame
-    unsigned int colour;  // 0xFFFFFFFF unless given
-    float scale;
-    char text[256];  // longer lines are cut
+#include <cstdarg>
+
+class FEString;
+
+struct ScreenPrintItem {
+    FEString* pFEString;  // the text object the item drives
+    short PosX;
+    short PosY;
+    float Lifetime;  // below 0: free
 };
 
+constexpr int kNumScreenPrintItems = 32;
 constexpr unsigned int kScreenPrintfWhite = 0xFFFFFFFFu;
 constexpr float kScreenPrintfDefaultScale = 0.95f;
+extern const char* const kScreenPrintfPackage;
 
+extern ScreenPrintItem ScreenPrintItemTable[kNumScreenPrintItems];
+extern float current_scale;
+extern bool EnableDebugPrint;
+
+// Shows the package and takes its 32 text objects; a missing one is fatal.
+void InitScreenPrintf();
+
+// The formatting form. A va_list is a char* here: a single char* argument
+// after a format would choose this form, so pass texts as const char*.
+void ScreenPrintf(int x, int y, float duration, unsigned int colour, const char* format, va_list args);
 void ScreenPrintf(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void ScreenPrintf(int x, int y, float duration, const char* format, ...) __attribute__((format(printf, 4, 5)));
 void ScreenPrintf(int x, int y, unsigned int colour, const char* format, ...) __attribute__((format(printf, 4, 5)));
-// One frame at the given scale and colour.
-void ScreenPrintf(int x, int y, float scale, unsigned int colour, const char* format, ...)
+void ScreenPrintf(int x, int y, float duration, unsigned int colour, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
-// For `duration` seconds in the given colour.
-void ScreenPrintfFor(int x, int y, float duration, unsigned int colour, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
-// Removes the text at (x, y).
+// Empties and frees the item at (x, y).
 void CancelScreenPrintf(int x, int y);
 void setScreenPrintfScale(float scale);
 void ResetScreenPrintfScale();
-
-int ScreenPrintfLineCount();
-const ScreenPrintfText* ScreenPrintfLine(int index);
-void ScreenPrintfNewFrame();
+// The ageing pass: live items lose the frame's real time; those that run out are hidden.
+void ResetScreenPrintf();
+ScreenPrintItem* GetUnusedScreenPrintItem();
+ScreenPrintItem* GetScreenPrintItemAtLocation(int x, int y);

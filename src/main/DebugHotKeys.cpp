@@ -12,7 +12,6 @@
 bool mPrintFPS = false;
 bool mDrawSafeZone = false;
 bool mPrintMemory = false;
-bool EnableDebugPrint = true;
 
 qv::audio::profile::Profile QVAC_Profiler;
 QVAudioProfileStreamWriter* hioStreamWriter = nullptr;

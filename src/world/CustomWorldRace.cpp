@@ -270,7 +270,7 @@ void CTKMessage(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    ScreenPrintfFor(-300, -10, 3.0f, 0xFFFF0000u, "%s", text);
+    ScreenPrintf(-300, -10, 3.0f, 0xFFFF0000u, "%s", static_cast<const char*>(text));
 }
 }  // namespace
 

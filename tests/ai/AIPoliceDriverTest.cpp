@@ -16,6 +16,7 @@
 #include "ai/AIVehicleCopCar.h"
 #include "core/memory/MemoryOperators.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
@@ -581,10 +582,10 @@ TEST_F(AIPoliceTest, TheDebugKeyShowsWhatEveryChasingCopDoes)
     EXPECT_STREQ(binding->desc, "Enable/Disable Print Cop Action");
 
     const auto printed = [&] {
-        ScreenPrintfNewFrame();
+        ClearScreenPrintf();
         cop->Update(kDt);
-        for (int i = 0; i < ScreenPrintfLineCount(); ++i)
-            if (std::strncmp(ScreenPrintfLine(i)->text, "COP ", 4) == 0) return true;
+        for (int i = 0; i < ShownScreenLineCount(); ++i)
+            if (std::strncmp(ShownScreenLineAt(i).text.c_str(), "COP ", 4) == 0) return true;
         return false;
     };
     cop->StartPursuit(nullptr, racer, FORMATION_INVALID);

@@ -8,6 +8,7 @@
 #include "support/RaceRecords.h"
 #include "DriveActionTestSupport.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "physics/VehicleClass.h"
 
 namespace {
@@ -126,8 +127,8 @@ TEST_F(CDActionDriveRaceTest, ARoadblockCopJustAheadIsFlagged)
 // Whether a line of this frame's debug text begins with the text.
 bool OnScreen(const char* text)
 {
-    for (int i = 0; i < ScreenPrintfLineCount(); ++i)
-        if (std::strncmp(ScreenPrintfLine(i)->text, text, std::strlen(text)) == 0) return true;
+    for (int i = 0; i < ShownScreenLineCount(); ++i)
+        if (std::strncmp(ShownScreenLineAt(i).text.c_str(), text, std::strlen(text)) == 0) return true;
     return false;
 }
 
@@ -144,19 +145,19 @@ TEST_F(CDActionDriveRaceTest, AWatchedRacerShowsTheRaceRankOfTheCarItAimsAt)
     GManager::Get().mTargetVehicle[0] = static_cast<eTARGET_VEHICLE>(eTARGET_VEHICLE_RACER0 + 1);
     AITarget::Register(&mCar);  // only registered cars can be aimed at
     rival.mDriver.mTarget.Aquire(&mCar);
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     mAction->Update(1.0f / 60.0f);
     EXPECT_EQ(mAction->mVehicle, static_cast<IVehicle*>(&rival));
     EXPECT_TRUE(OnScreen("#1 AI ACTION: Chase"));
     EXPECT_TRUE(OnScreen("TARGETTING RANK #3")) << "the rank of the player it aims at, not its own";
 
     rival.mDriver.mTarget.Clear();
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     mAction->Update(1.0f / 60.0f);
     EXPECT_FALSE(OnScreen("TARGETTING RANK")) << "aiming at nothing";
     AITarget::UnRegister(&mCar);
     mAction.reset();  // before the car it follows goes
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
 }
 
 TEST_F(CDActionDriveRaceTest, AWatchedCopHasItsFactsOnScreen)
@@ -166,13 +167,13 @@ TEST_F(CDActionDriveRaceTest, AWatchedCopHasItsFactsOnScreen)
     pursuit.mActiveFormationTime = 3.5f;
     cop.mDriver.mPursuit = &pursuit;
     GManager::Get().mTargetVehicle[0] = eTARGET_VEHICLE_COP0;
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     mAction->Update(1.0f / 60.0f);
     EXPECT_EQ(mAction->mVehicle, static_cast<IVehicle*>(&cop));
     EXPECT_TRUE(OnScreen("COP ACTION: Chase"));
     EXPECT_TRUE(OnScreen("FORM. TIME LEFT: 3.5"));
     mAction.reset();  // before the car it follows goes
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
 }
 
 }  // namespace

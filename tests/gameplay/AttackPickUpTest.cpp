@@ -13,6 +13,7 @@
 #include "camera/CameraShake.h"
 #include "core/math/bCoordSys.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "gameplay/GHazardAvoidable.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GRacerInfo.h"
@@ -527,7 +528,7 @@ TEST_F(AttackPickUpTest, OilSpinsOutEveryCarOverItSaveOnGoldenTyresOrAtWarpSpeed
     golden.mArcade.GoldenTiresTimer = 1.0f;
     warping.mArcade.mWarpSpeedTimer = 1.0f;
     shielded.mArcade.ProtectiveShellTimer = 1.0f;
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     Step(oil, 0.1f);
     EXPECT_FALSE(Spinning(golden));
     EXPECT_FALSE(Spinning(warping));
@@ -535,8 +536,8 @@ TEST_F(AttackPickUpTest, OilSpinsOutEveryCarOverItSaveOnGoldenTyresOrAtWarpSpeed
     EXPECT_TRUE(Spinning(plain));
     EXPECT_FALSE(Spinning(outside));
     EXPECT_EQ(oil.mOilSlickState, GPickUpOil::STATE_HIT_SOMEONE);
-    ASSERT_GT(ScreenPrintfLineCount(), 0);
-    EXPECT_STREQ(ScreenPrintfLine(0)->text, "Oil Slick HIT! \n");
+    ASSERT_GT(ShownScreenLineCount(), 0);
+    EXPECT_STREQ(ShownScreenLineAt(0).text.c_str(), "Oil Slick HIT! \n");
 }
 
 TEST_F(AttackPickUpTest, TheOilPatchSitsJustAboveTheGroundAndFadesAtItsRate)

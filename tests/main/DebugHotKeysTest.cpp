@@ -13,6 +13,7 @@
 #include "devlink/HIOStreamWriter.h"
 #include "devlink/QVAudioProfileStreamWriter.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/DebugScreenStats.h"
@@ -108,19 +109,19 @@ TEST(DebugScreenStats, MemoryLinesAreRedAtTheLimitYellowAbove90Percent)
 // The memory table: a line per category over 150 KiB, the rest summed last in magenta.
 TEST(DebugScreenStats, TheMemoryTableEndsWithTheOtherLine)
 {
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     ToggleMemory();
     ScreenPrintMemStats();
     ToggleMemory();
-    const int lines = ScreenPrintfLineCount();
+    const int lines = ShownScreenLineCount();
     ASSERT_GE(lines, 1);
-    const ScreenPrintfText* other = ScreenPrintfLine(lines - 1);
-    EXPECT_EQ(std::string(other->text).rfind("Other ", 0), 0u) << other->text;
-    EXPECT_EQ(other->colour, kStatsMagenta);
-    EXPECT_EQ(other->x, kCategoryXPos);
-    EXPECT_EQ(other->y, kCategoryYPos + kCategoryYInc * (lines - 1));
-    for (int i = 0; i + 1 < lines; ++i) EXPECT_EQ(ScreenPrintfLine(i)->y, kCategoryYPos + kCategoryYInc * i);
-    ScreenPrintfNewFrame();
+    const ShownScreenLine other = ShownScreenLineAt(lines - 1);
+    EXPECT_EQ(other.text.rfind("Other ", 0), 0u) << other.text;
+    EXPECT_EQ(other.colour, kStatsMagenta);
+    EXPECT_EQ(other.x, kCategoryXPos);
+    EXPECT_EQ(other.y, kCategoryYPos + kCategoryYInc * (lines - 1));
+    for (int i = 0; i + 1 < lines; ++i) EXPECT_EQ(ShownScreenLineAt(i).y, kCategoryYPos + kCategoryYInc * i);
+    ClearScreenPrintf();
 }
 
 // Output mode 0 and no memory table: the camera line alone, and only in a race.
@@ -134,25 +135,25 @@ TEST(DebugScreenStats, TheOverlayShowsOnlyTheCameraLineInARace)
     Camera* savedCamera = view->pCamera;
     view->pCamera = &camera;
 
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     DisplayDebugScreenPrints();
-    EXPECT_EQ(ScreenPrintfLineCount(), 0);
+    EXPECT_EQ(ShownScreenLineCount(), 0);
 
     auto status = std::make_unique<GRaceStatus>();
     RaceRecords::Database records({RaceRecords::Race("race01", "16.2.1", "p2p")}, false);
     GRaceParameters parms(GameplayVault::Key("race01"), nullptr);
     status->mRaceParms = &parms;
     GRaceStatus::fObj = status.get();
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     DisplayDebugScreenPrints();
-    ASSERT_EQ(ScreenPrintfLineCount(), 1);
-    EXPECT_STREQ(ScreenPrintfLine(0)->text, "(1,2,3) 16.2.1");
-    EXPECT_EQ(ScreenPrintfLine(0)->x, -300);
-    EXPECT_EQ(ScreenPrintfLine(0)->y, -210);
+    ASSERT_EQ(ShownScreenLineCount(), 1);
+    EXPECT_STREQ(ShownScreenLineAt(0).text.c_str(), "(1,2,3) 16.2.1");
+    EXPECT_EQ(ShownScreenLineAt(0).x, -300);
+    EXPECT_EQ(ShownScreenLineAt(0).y, -210);
 
     GRaceStatus::fObj = nullptr;
     view->pCamera = savedCamera;
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
 }
 
 }  // namespace

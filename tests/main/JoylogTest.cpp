@@ -13,6 +13,7 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "host/hio/HostOutputFile.h"
 #include "host/os/OSTime.h"
 #include "main/JoylogThrottle.h"
@@ -38,14 +39,14 @@ void WriteReplayFile(const std::vector<unsigned char>& bytes)
 
 bool ScreenShows(const char* text)
 {
-    for (int i = 0; i < ScreenPrintfLineCount(); ++i)
-        if (std::strcmp(ScreenPrintfLine(i)->text, text) == 0) return true;
+    for (int i = 0; i < ShownScreenLineCount(); ++i)
+        if (std::strcmp(ShownScreenLineAt(i).text.c_str(), text) == 0) return true;
     return false;
 }
 
 class JoylogTest : public ::testing::Test {
 protected:
-    void SetUp() override { ScreenPrintfNewFrame(); }
+    void SetUp() override { ClearScreenPrintf(); }
     JoylogScratch mLog;
 };
 

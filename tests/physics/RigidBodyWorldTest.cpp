@@ -12,6 +12,7 @@
 #include "attrib/VaultTestSupport.h"
 #include "core/umath/VU0.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "events/EventSys.h"
 #include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
@@ -361,20 +362,20 @@ TEST_F(RigidBodyWorldTest, PlayerCarBouncesOffAWallAheadThroughItsReaction)
         body->SetLinearVelocity({0.0f, 0.0f, 40.0f});
         mRecords.got.clear();
         // The player's wall contacts show on screen when asked for.
-        ScreenPrintfNewFrame();
+        ClearScreenPrintf();
         Tweak_ShowWallCollisionInfo = true;
         body->DoWorldCollisions(2.0f * kDt);
         Tweak_ShowWallCollisionInfo = false;
-        ASSERT_EQ(ScreenPrintfLineCount(), player);
+        ASSERT_EQ(ShownScreenLineCount(), player);
         if (player == 1) {
-            const ScreenPrintfText* line = ScreenPrintfLine(0);
-            EXPECT_EQ(line->x, -300);
-            EXPECT_EQ(line->y, 200);
-            EXPECT_FLOAT_EQ(line->scale, 2.0f);
+            const ShownScreenLine line = ShownScreenLineAt(0);
+            EXPECT_EQ(line.x, -300);
+            EXPECT_EQ(line.y, 200);
+            // The 2.0 of the call is the line's duration in seconds.
+            EXPECT_FLOAT_EQ(line.lifetime, 2.0f);
+            EXPECT_FLOAT_EQ(line.scale, kScreenPrintfDefaultScale);
             // The contact is the car's front right top corner.
-            EXPECT_EQ(std::string(line->text).rfind("WALLCOL N[0.000 0.000 -1.000] Pos[   1.0    3.5    2.0] F=", 0),
-                      0u)
-                << line->text;
+            EXPECT_EQ(line.text.rfind("WALLCOL N[0.000 0.000 -1.000] Pos[   1.0    3.5    2.0] F=", 0), 0u) << line.text;
         }
         Flush();
         ASSERT_EQ(mRecords.got.size(), 1u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "host/input/InputHost.h"
 #include "main/GameFlowManager.h"
 #include "main/MainServicesRegistration.h"
@@ -44,7 +45,7 @@ struct DebugKeyboard : ::testing::Test {
         InputHostSetKeyboard(0, true);
         KM::SetDebugKeyboardEnabled(true);
         KM::Initialize();
-        ScreenPrintfNewFrame();
+        ClearScreenPrintf();
     }
     void TearDown() override
     {
@@ -59,8 +60,7 @@ struct DebugKeyboard : ::testing::Test {
     }
     static std::string Line(int i)
     {
-        const ScreenPrintfText* t = ScreenPrintfLine(i);
-        return t != nullptr ? t->text : "<none>";
+        return i < ShownScreenLineCount() ? ShownScreenLineAt(i).text : "<none>";
     }
 };
 
@@ -85,15 +85,15 @@ TEST_F(DebugKeyboard, FunctionKeysSwitchModes)
     EXPECT_EQ(KM::mCurrentEventCode, 0);
 
     KM::Update(500.0f);
-    ASSERT_EQ(ScreenPrintfLineCount(), 1);
-    EXPECT_EQ(ScreenPrintfLine(0)->x, -350);
-    EXPECT_EQ(ScreenPrintfLine(0)->y, 200);
+    ASSERT_EQ(ShownScreenLineCount(), 1);
+    EXPECT_EQ(ShownScreenLineAt(0).x, -350);
+    EXPECT_EQ(ShownScreenLineAt(0).y, 200);
     EXPECT_EQ(Line(0), "Switch to System Mode\n");
     EXPECT_FLOAT_EQ(KM::mDisplayTimer, 1500.0f);
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     KM::Update(1500.0f);
     KM::Update(16.0f);  // the message is gone
-    EXPECT_EQ(ScreenPrintfLineCount(), 1);
+    EXPECT_EQ(ShownScreenLineCount(), 1);
 
     const char* expected[] = {"Switch to Normal Mode", "Switch to Rendering Mode", "Switch to System Mode",
                               "Switch to Gameplay Mode", "Switch to Cops Mode", "Switch to Gameplay2",
@@ -224,14 +224,14 @@ TEST_F(DebugKeyboard, ListingShowsBindingsAndScrollsOnlyWhenLong)
     Release(KM::eKey_Return);
     EXPECT_TRUE(KM::mNeedToDisplayMapping);
     KM::Update(16.0f);
-    ASSERT_EQ(ScreenPrintfLineCount(), 4);
+    ASSERT_EQ(ShownScreenLineCount(), 4);
     EXPECT_EQ(Line(0), "Display Key Mapping for Mode : NORMAL");
-    EXPECT_EQ(ScreenPrintfLine(0)->x, -300);
-    EXPECT_EQ(ScreenPrintfLine(0)->y, -220);
+    EXPECT_EQ(ShownScreenLineAt(0).x, -300);
+    EXPECT_EQ(ShownScreenLineAt(0).y, -220);
     EXPECT_EQ(Line(1), "I = Disable/Enable Surface Info");  // ascending key order
-    EXPECT_EQ(ScreenPrintfLine(1)->y, -195);
+    EXPECT_EQ(ShownScreenLineAt(1).y, -195);
     EXPECT_EQ(Line(2), "K = Kay");
-    EXPECT_EQ(ScreenPrintfLine(2)->y, -175);
+    EXPECT_EQ(ShownScreenLineAt(2).y, -175);
     EXPECT_EQ(Line(3), "R = Disable/Enable Rubber Banding");
     EXPECT_EQ(KM::mNbEventInMode, 3);
 
@@ -265,10 +265,10 @@ TEST_F(DebugKeyboard, ListingShowsBindingsAndScrollsOnlyWhenLong)
     Release(KM::eKey_Down);
     EXPECT_EQ(KM::totalIncY, -20);
     EXPECT_EQ(KM::mCurrentEventCode, 0);
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     KM::Update(16.0f);
-    EXPECT_EQ(ScreenPrintfLine(1)->y, -240);  // offset 5: the row above the title
-    EXPECT_EQ(ScreenPrintfLine(2)->y, -195);
+    EXPECT_EQ(ShownScreenLineAt(1).y, -240);  // offset 5: the row above the title
+    EXPECT_EQ(ShownScreenLineAt(2).y, -195);
     Release(KM::eKey_F2);  // modes switch while listing; the listing stays
     EXPECT_TRUE(KM::mNeedToDisplayMapping);
     EXPECT_EQ(KM::totalIncY, 0);

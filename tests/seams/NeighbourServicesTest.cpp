@@ -5,8 +5,6 @@
 
 #include "anim/AnimChooserInterim.h"
 #include "anim/AnimPlayer.h"
-#include "devlink/DevLinkServices.h"
-#include "devlink/ScreenPrintf.h"
 #include "events/EventSys.h"
 #include "frontend/FELocalization.h"
 #include "frontend/FEngHud.h"
@@ -112,36 +110,4 @@ TEST(FrontEndStandIn, ChildManagersGoToTheirDeletionEvent)
     EXPECT_EQ(deleted, 0) << "not while its own code may run";
     EXPECT_EQ(EventSys::Flush(0), 1) << "one EDeleteChildManager in queue 0";
     EXPECT_EQ(deleted, 1);
-}
-
-TEST(ScreenTextStandIn, OverloadsKeepDurationColourAndScale)
-{
-    ScreenPrintfNewFrame();
-    ScreenPrintf(1, 2, "a");
-    ScreenPrintf(3, 4, 2.5f, "b");
-    ScreenPrintf(5, 6, 0xFF0000FFu, "c");
-    setScreenPrintfScale(2.0f);
-    ScreenPrintf(7, 8, "d");
-    ResetScreenPrintfScale();
-    ScreenPrintf(9, 10, 1.5f, 0x00FF00FFu, "e");
-    ASSERT_EQ(ScreenPrintfLineCount(), 5);
-    EXPECT_EQ(ScreenPrintfLine(0)->colour, kScreenPrintfWhite);
-    EXPECT_FLOAT_EQ(ScreenPrintfLine(1)->duration, 2.5f);
-    EXPECT_EQ(ScreenPrintfLine(2)->colour, 0xFF0000FFu);
-    EXPECT_FLOAT_EQ(ScreenPrintfLine(3)->scale, 2.0f);
-    EXPECT_FLOAT_EQ(ScreenPrintfLine(4)->scale, 1.5f);
-    EXPECT_EQ(ScreenPrintfLine(4)->colour, 0x00FF00FFu);
-    CancelScreenPrintf(3, 4);
-    ASSERT_EQ(ScreenPrintfLineCount(), 4);
-    EXPECT_STREQ(ScreenPrintfLine(1)->text, "c");
-    ScreenPrintfNewFrame();
-}
-
-TEST(DebugObjectsStandIn, MadeOnce)
-{
-    DebugWorld::Init();
-    DebugWorld* first = DebugWorld::mThis;
-    DebugWorld::Init();
-    EXPECT_NE(first, nullptr);
-    EXPECT_EQ(DebugWorld::mThis, first);
 }

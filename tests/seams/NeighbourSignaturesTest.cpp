@@ -606,7 +606,7 @@ SIG(&HIOStreamWriter::WriteBinaryString, void (HIOStreamWriter::*)(const char*))
 SIG(&HIOStreamWriter::WriteData, void (HIOStreamWriter::*)(const char*, unsigned int));
 static_assert(std::is_base_of_v<qv::audio::profile::IStreamWriter, QVAudioProfileStreamWriter>);
 SIG(&InitScreenPrintf, void (*)());
-// The four forms pick their own overload: plain, duration, colour, scale and colour.
+// The four forms pick their own overload: plain, duration, colour, duration and colour.
 static_assert(std::is_void_v<decltype(ScreenPrintf(0, 0, "%d", 1))>);
 static_assert(std::is_void_v<decltype(ScreenPrintf(0, 0, 2.0f, "%d", 1))>);
 static_assert(std::is_void_v<decltype(ScreenPrintf(0, 0, 0xFF00FF00u, "%d", 1))>);

@@ -7,6 +7,7 @@
 
 #include "database/MemcardManager.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "main/TimeManager.h"
 #include "sound/SndCamera.h"
 #include "sim/SimServer.h"
@@ -104,16 +105,16 @@ TEST_F(SimUpdateEventsTest, SoundGameStatesAreSetAndClearedOnlyInsideTheTable)
 
 TEST_F(SimUpdateEventsTest, DebugScreenMessageShowsItsTextAsItStands)
 {
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     Post<EDebugScreenMessage>("lap 100%s %d", 2.5f, 40L, 60L);
     RunQueues();
-    ASSERT_EQ(ScreenPrintfLineCount(), 1);
-    const ScreenPrintfText* line = ScreenPrintfLine(0);
-    EXPECT_EQ(line->x, 40);
-    EXPECT_EQ(line->y, 60);
-    EXPECT_FLOAT_EQ(line->duration, 2.5f);
-    EXPECT_STREQ(line->text, "lap 100%s %d");
-    ScreenPrintfNewFrame();
+    ASSERT_EQ(ShownScreenLineCount(), 1);
+    const ShownScreenLine line = ShownScreenLineAt(0);
+    EXPECT_EQ(line.x, 40);
+    EXPECT_EQ(line.y, 60);
+    EXPECT_FLOAT_EQ(line.lifetime, 2.5f);
+    EXPECT_EQ(line.text, "lap 100%s %d");
+    ClearScreenPrintf();
 }
 
 }  // namespace

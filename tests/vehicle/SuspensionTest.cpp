@@ -9,6 +9,7 @@
 
 #include "SuspensionFixture.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/ScreenPrintfLines.h"
 #include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -277,14 +278,14 @@ TEST_F(SuspensionBaseTest, TrafficRunsNoneOfTheStepAndCopsStopBeforeCollisions)
 int CountLines(const char* start)
 {
     int n = 0;
-    for (int i = 0; i < ScreenPrintfLineCount(); ++i)
-        if (std::strncmp(ScreenPrintfLine(i)->text, start, std::strlen(start)) == 0) ++n;
+    for (int i = 0; i < ShownScreenLineCount(); ++i)
+        if (std::strncmp(ShownScreenLineAt(i).text.c_str(), start, std::strlen(start)) == 0) ++n;
     return n;
 }
 
 TEST_F(SuspensionBaseTest, ZeroToHundredPrintsOncePerRunUp)
 {
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
     Suspension::State s{};
     s.time = 1.0f;
     for (float speed : {5.0f, 30.0f, 45.0f, 50.0f, 48.0f}) {
@@ -302,7 +303,7 @@ TEST_F(SuspensionBaseTest, ZeroToHundredPrintsOncePerRunUp)
         mSusp->UpdateZeroToHundredMphTime(s);
     }
     EXPECT_EQ(CountLines("Time from 0-100 mph =    2.000 seconds"), 1);
-    ScreenPrintfNewFrame();
+    ClearScreenPrintf();
 }
 
 TEST_F(SuspensionBaseTest, BrokenTuningAndBadErrorTextsHalt)

@@ -6,6 +6,7 @@
 #include "../support/CallLogSupport.h"
 #include "../support/ThrowingAsserts.h"
 #include "database/DALManager.h"
+#include "devlink/DebugVehicleSelection.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FrontendServices.h"
@@ -82,10 +83,11 @@ TEST(WorldServices, ServiceTouchesTheCustomWorldOnlyWhenTheFrontEndShowsTheWorld
         // The streamer's frame service runs its zone switching.
         TheTrackStreamer.EnableZoneSwitching();
         TheTrackStreamer.CurrentZoneNeedsRefreshing = true;
-        CallLog::Clear();
+        // The tweak tool's car swap is served (with no car to swap to, only cleared).
+        DebugVehicleSelection::Init();
+        ChangePlayerVehicle = true;
         World_Service();
-        EXPECT_EQ(LoggedCalls(), (Calls{"DebugVehicleSelection::Service", "DebugWorld::Service"}))
-            << c.state << " " << c.requireWorld;
+        EXPECT_FALSE(ChangePlayerVehicle) << c.state << " " << c.requireWorld;
         EXPECT_EQ(custom->Context.racerId, c.custom ? 0 : 1) << c.state << " " << c.requireWorld;
         EXPECT_FALSE(TheTrackStreamer.CurrentZoneNeedsRefreshing);
         TheTrackStreamer.ClearCurrentZones();
