@@ -105,10 +105,12 @@ eStreamPackLoader::eStreamPackLoader(int required_chunk_alignment, StreamingEntr
     bAssertMsg(unloading != nullptr, "[StreamingPack] ERROR: 'UnloadingHeaderCallback' must *NOT* be NULL!\n");
 }
 
+// Runs at program exit. The game keeps its global packs open to the end, and
+// the process gives their memory back, so packs still open are only reported.
 eStreamPackLoader::~eStreamPackLoader()
 {
-    bAssertMsg(LoadedStreamingPackList.IsEmpty(),
-               "[StreamingPack] ERROR: Not all streaming packs have been unloaded from this Stream Pack Loader!\n");
+    if (!LoadedStreamingPackList.IsEmpty())
+        bReleasePrintf("[StreamingPack] ERROR: Not all streaming packs have been unloaded from this Stream Pack Loader!\n");
 }
 
 eStreamingPack* eStreamPackLoader::GetLoadedStreamingPack(const char* filename)
