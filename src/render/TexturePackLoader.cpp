@@ -51,6 +51,7 @@ struct HeaderChildren {
     TexturePackHeader* Header = nullptr;
     bChunk* Records = nullptr;
     bChunk* PlatInfos = nullptr;
+    bChunk* Animations = nullptr;
 };
 
 HeaderChildren FindHeaderChildren(bChunk* chunk, const char* file)
@@ -61,6 +62,7 @@ HeaderChildren FindHeaderChildren(bChunk* chunk, const char* file)
             found.Header = reinterpret_cast<TexturePackHeader*>(child->GetData());
         if (child->GetID() == BCHUNK_VELD_TEXTURE_PACK_TEXTURES) found.Records = child;
         if (child->GetID() == BCHUNK_VELD_TEXTURE_PACK_PLAT_INFO) found.PlatInfos = child;
+        if (child->GetID() == BCHUNK_VELD_TEXTURE_ANIM_LIST_CHUNKS) found.Animations = child;
     });
     return found;
 }
@@ -76,6 +78,7 @@ TexturePackHeader* InternalLoadTexturePackHeaderChunks(bChunk* chunk)
     bool haveIndex = false;
     bChunk* records = nullptr;
     bChunk* platInfos = nullptr;
+    bChunk* animations = nullptr;
     ForEachChild(chunk, file, [&](bChunk* child) {
         const unsigned int id = child->GetID();
         if (id == BCHUNK_VELD_TEXTURE_PACK_INFO) {
@@ -114,6 +117,8 @@ TexturePackHeader* InternalLoadTexturePackHeaderChunks(bChunk* chunk)
             if (header == nullptr) OutOfOrder(file);
             m = child->GetSize() / static_cast<int>(sizeof(TextureInfoPlatInfo));
             platInfos = child;
+        } else if (id == BCHUNK_VELD_TEXTURE_ANIM_LIST_CHUNKS) {
+            animations = child;
         }
     });
     if (header == nullptr) return nullptr;
@@ -131,6 +136,7 @@ TexturePackHeader* InternalLoadTexturePackHeaderChunks(bChunk* chunk)
     if (records != nullptr)
         header->pTexturePack->AttachTextureTable(reinterpret_cast<TextureInfo*>(records->GetData()),
                                                  reinterpret_cast<TextureInfoPlatInfo*>(platInfos->GetData()), n);
+    if (animations != nullptr) LoadTextureAnimationChunks(animations, header->pTexturePack);
     return header;
 }
 
@@ -138,6 +144,7 @@ void InternalUnloadTexturePackHeaderChunks(bChunk* chunk)
 {
     bAssert(chunk->GetID() == BCHUNK_VELD_TEXTURE_PACK_HEADER_CHUNKS);
     HeaderChildren found = FindHeaderChildren(chunk, bDataFileBeingLoaded());
+    if (found.Animations != nullptr) UnloadTextureAnimationChunks(found.Animations);
     if (found.Header == nullptr || found.Header->pTexturePack == nullptr) return;
     TexturePack* pack = found.Header->pTexturePack;
     pack->UnAssignTextureData(0, pack->TextureDataSize);

@@ -33,15 +33,15 @@ bool WriteEmptyBundle(const std::string& path)
     return writer.WriteBundle(path.c_str());
 }
 
-// The global bundle: the generic cinematic cameras, the track records and
-// the global texture pack.
+// The global bundle: the generic cinematic cameras, the global texture pack
+// and the track records.
 static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackInfo>& tracks,
                               const std::vector<DemoTextureWriter::File>& textures)
 {
     BundleWriter writer;
     KIVTakeWriter::AddCameraSet(writer, eKIV_GENERIC, {KIVTakeWriter::DemoChallengeGroup()});
-    if (!tracks.empty()) TrackDataWriter::WriteTrackInfos(writer, tracks);
     DemoTextureWriter::AddGlobalPack(writer, textures);
+    if (!tracks.empty()) TrackDataWriter::WriteTrackInfos(writer, tracks);
     return writer.WriteBundle(path.c_str());
 }
 
