@@ -32,6 +32,7 @@
 #include "physics/CollisionGeometry.h"
 #include "anim/qxgl4/RawPoseChannel.h"
 #include "lib/AnimBankWriter.h"
+#include "lib/TexturePackWriter.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -324,6 +325,36 @@ void TriggerPacks()
     Seed("fuzz_triggerpack", both.GetBuffer());
 }
 
+// Texture packs with their image data inside, ahead and missing, plain and
+// palettised textures; streamed packs, one entry compressed.
+TextureSource SeedTexture(const char* name, u32 format, int w, int h)
+{
+    TextureSource t;
+    t.Name = name;
+    t.Width = w;
+    t.Height = h;
+    t.Format = format;
+    t.Image.assign(static_cast<size_t>(w * h * (format == GX_TF_RGBA8 ? 4 : 1)), 0x5A);
+    if (format == GX_TF_C8) t.Palette.assign(512, 0x11);
+    return t;
+}
+
+void TexturePacks()
+{
+    const std::vector<TextureSource> textures = {SeedTexture("DEFAULTALPHA", GX_TF_RGBA8, 8, 8),
+                                                 SeedTexture("WHITE", GX_TF_RGBA8, 4, 4),
+                                                 SeedTexture("SIGN", GX_TF_C8, 8, 4)};
+    for (TextureDataPlace place : {TextureDataPlace::Inside, TextureDataPlace::Before, TextureDataPlace::None}) {
+        TexturePackWriter pack("SEED");
+        for (const TextureSource& t : textures) pack.Add(t);
+        ChunkWriter out;
+        pack.Write(out, place);
+        Seed("fuzz_texturepack", out.GetBuffer());
+    }
+    Seed("fuzz_streampack", WriteStreamingTexturePack("SEED.BIN", textures, {"SIGN"}));
+    Seed("fuzz_streampack", WriteStreamingTexturePack("SEED.BIN", {textures[1]}));
+}
+
 // Both times of day with flare layers of every texture and blend, and a
 // table holding one old record besides.
 void Suns()
@@ -560,6 +591,7 @@ int main(int argc, char** argv)
     Scenery();
     CollisionWorld();
     TriggerPacks();
+    TexturePacks();
     Suns();
     ParameterMaps();
     Texts();

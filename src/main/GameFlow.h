@@ -2,7 +2,7 @@
 // around loading the front end and a race.
 #pragma once
 
-#include "render/RenderFrameServices.h"  // DynamicTexturePackFilename
+#include "render/RenderFrameServices.h"
 #include "world/TimeOfDay.h"                // eTimeOfDay
 
 class ResourceFile;
@@ -43,6 +43,8 @@ extern int NumRegionUnloads;
 extern Attrib::Vault* sFrontEndVault;
 extern Attrib::Vault* gDatabaseVault;
 
+// The streamed textures the game loads at start-up.
+constexpr const char* DynamicTexturePackFilename = "GLOBAL\\DYNTEX.BIN";
 constexpr const char* HudSingleRaceTexturePackFilename = "GLOBAL\\HUDTEXRACE.BIN";
 constexpr const char* HudSplitScreenTexturePackFilename = "GLOBAL\\HUDTEXSPLIT.BIN";
 constexpr const char* LoadingBootName = "FeStrapScreen_Rev.fng";

@@ -153,10 +153,13 @@ void LoadGlobalChunks()
     gDatabaseVault = InitializeSingleAttributeVault("GLOBAL\\ATTRIBUTES.BIN", "db");
     LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 1, _kCategoryIndex_Asset, 128, 1, nullptr, nullptr);
     WaitForResourceLoadingComplete();
-    eLoadStreamingTexturePack(DynamicTexturePackFilename, _kCategoryIndex_Asset, 1);
+    eLoadStreamingTexturePack(DynamicTexturePackFilename, nullptr, nullptr, _kCategoryIndex_Asset, 1);
     eWaitForStreamingTexturePackLoading(DynamicTexturePackFilename);
     LoadCurrentLanguage();
-    if (!GetTextureInfo(0xAB0E817Du, 0, 0)) eStreamTexture(0xAB0E817Du, _kCategoryIndex_FE, 1);
+    if (!GetTextureInfo(0xAB0E817Du, 0, 0)) {
+        unsigned int hash = 0xAB0E817Du;
+        eLoadStreamingTexture(&hash, 1, nullptr, nullptr, _kCategoryIndex_FE, 1);
+    }
     WaitForResourceLoadingComplete();
     ePostGlobalChunkInitPlat();
     if (!IVisualTreatment::Get()) OpenVisualTreatment();

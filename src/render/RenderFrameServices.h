@@ -1,5 +1,5 @@
 // The renderer's calls made by start-up and the frame loop: maths set-up,
-// global texture loading, visual treatment, loading-screen service.
+// visual treatment, loading-screen service.
 // Interim: each does the least its callers rely on until the renderer is built;
 // the calls the game flow makes around loading are kept in the call log.
 #pragma once
@@ -7,34 +7,12 @@
 #include "core/CallLog.h"
 #include "core/memory/MemCategory.h"
 
-struct TextureInfo;
+#include "render/TexturePack.h"
+#include "render/TexturePackLoader.h"
 
-// Interim: the pack file must be on the disc; nothing is kept of it.
-extern const char* DynamicTexturePackFilename;
-// Interim: true when the pack file exists; nothing is streamed.
-bool eLoadStreamingTexturePack(const char* filename, int memCategory, int flags);
-// The pack with a completion callback (run once the pack is in).
-bool eLoadStreamingTexturePack(const char* filename, void (*callback)(void*), void* param,
-                               eMemCategoryIndex category, unsigned long flags);
-void eWaitForStreamingTexturePackLoading(const char* filename);
-void eUnloadAllStreamingTextures(const char* filename);
-// Streams the listed textures; the callback runs when they are in.
-void eLoadStreamingTexture(unsigned int* hashes, int count, void (*callback)(void*), void* param,
-                           eMemCategoryIndex category, unsigned long flags);
 void eWaitForStreamingSolidPackLoading(const char* filename);
-// The loaded texture of that name; when none is loaded, the shared placeholder
-// texture if returnDefault is set, else null. Interim: only textures entered
-// with eInterimAddLoadedTexture count as loaded.
-TextureInfo* GetTextureInfo(unsigned int nameHash, int returnDefault, int includeUnloaded);
-// Interim: enters a texture as loaded (up to 32; null empties the table).
-void eInterimAddLoadedTexture(TextureInfo* texture);
-// Drops `count` references to each streamed texture named. Interim: each
-// call enters the call log.
-void eUnloadStreamingTexture(unsigned int* hashes, int count);
-void eStreamTexture(unsigned int nameHash, int memCategory, int flags);
 void ePostGlobalChunkInitPlat();
 void eRebuildLightMaterials(bool force);
-void MaybePrintUnusedTextures();
 
 class IVisualTreatment {
 public:

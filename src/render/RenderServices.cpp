@@ -9,6 +9,7 @@
 #include "host/sc/SC.h"
 #include "main/AutomatedTesters.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/Vantor.h"
 #include "render/View.h"
 
 namespace {
@@ -28,6 +29,7 @@ void SetDisplayCopy(const GXRenderModeObj* mode)
 void Render::Init()
 {
     GXHostRecord("Render::Init");
+    eInitEngine();
     VideoOutput::init();
     FrameSync::init();
     const GXRenderModeObj* mode = VideoOutput::renderMode();

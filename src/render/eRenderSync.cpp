@@ -1,8 +1,7 @@
 // The renderer's hand-over points with loading.
-// Interim: no drawing is queued and no table is kept yet.
+// Interim: no drawing is queued yet.
 #include "render/eRenderSync.h"
 
 #include "core/CallLog.h"
 
 void eWaitUntilRenderingDone() { CallLog::Record("eWaitUntilRenderingDone"); }
-void eFixUpTables() { CallLog::Record("eFixUpTables"); }

@@ -1,9 +1,9 @@
 // The renderer's hand-over points with loading: waiting for drawing to end
-// and fixing up its tables after chunks came or went.
-// Interim: nothing is drawn or cached yet, so both only enter the call log.
+// (its tables are fixed up after chunks came or went by eFixUpTables).
+// Interim: nothing is drawn yet, so waiting only enters the call log.
 #pragma once
+
+#include "render/Vantor.h"  // eFixUpTables
 
 // Blocks until the graphics processor has finished all queued drawing.
 void eWaitUntilRenderingDone();
-// Clears the renderer's dirty flags after loading.
-void eFixUpTables();

@@ -15,6 +15,7 @@
 
 #include "core/DataError.h"
 #include "core/Korb.hpp"
+#include "core/hash/bStringHash.h"
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
 #include "gameplay/RaceDatabase.h"
@@ -95,6 +96,18 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     const std::string printed = gReports;
     // Start-up lent the platform the main subsystem's services.
     EXPECT_EQ(gMainServices.ServiceResourceLoading, &ServiceResourceLoading);
+    // The global bundle's textures are in, and the streamed dynamic textures
+    // are open and arrive when asked for (one of them LZ-compressed).
+    EXPECT_NE(GetTextureInfo(bStringHash("WHITE"), 0, 0), nullptr);
+    EXPECT_NE(GetTextureInfo(0, 1, 0)->pTexturePack, nullptr) << "the global pack's DEFAULTALPHA is the default";
+    EXPECT_EQ(eIsStreamingTexturePackLoaded(DynamicTexturePackFilename), 1);
+    unsigned int streamed[] = {bStringHash("DEMO_CHECKER"), bStringHash("DEMO_GRADIENT")};
+    eLoadStreamingTexture(streamed, 2, nullptr, nullptr, _kCategoryIndex_FE, 1);
+    eWaitForStreamingTexturePackLoading(DynamicTexturePackFilename);
+    EXPECT_NE(GetTextureInfo(streamed[0], 0, 0), nullptr);
+    EXPECT_NE(GetTextureInfo(streamed[1], 0, 0), nullptr);
+    eUnloadStreamingTexture(streamed, 2);
+    EXPECT_EQ(GetTextureInfo(streamed[1], 0, 0), nullptr);
 
     // No marker file: no link object, but the link was still started (and failed).
     EXPECT_EQ(Mosk::HostInstanceCount, 0);

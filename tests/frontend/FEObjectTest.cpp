@@ -9,6 +9,7 @@
 #include "frontend/feng/FEngine.h"
 #include "render/RenderFrameServices.h"
 #include "render/TextureInfo.h"
+#include "render/Vantor.h"
 #include "FEngTestSupport.h"
 
 namespace {
@@ -168,13 +169,14 @@ TEST_F(ObjectFixture, LookupsAndTypeSpecificMembers)
     EXPECT_EQ(tl.y, 0.5f);
     EXPECT_EQ(reinterpret_cast<FEMultiImageData*>(multi->pData)->TopLeftUV[1].x, 0.25f);
 
-    TextureInfo texture = {0xC0FFEEu};
-    eInterimAddLoadedTexture(&texture);
+    TextureInfo texture = {};
+    texture.NameHash = 0xC0FFEEu;
+    eAddOtherVantorTexture(texture.NameHash, &texture);
     FEImage* image = static_cast<FEImage*>(Make(FE_Image));
     image->setHandle(0xC0FFEEu);
     EXPECT_EQ(image->pTextureInfo, &texture);
     EXPECT_EQ(image->Handle, 0xC0FFEEul);
-    eInterimAddLoadedTexture(nullptr);
+    eRemoveOtherVantorTexture(texture.NameHash);
 }
 
 TEST_F(ObjectFixture, StringsMarkTextAndLabelChanges)

@@ -49,10 +49,15 @@ TEST(BundleWriter, StartupBundlesLoad)
     std::filesystem::remove_all(disc);
     ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
     for (const char* name : kStartupBundles) {
+        // The streamed texture pack is read entry by entry, never as a bundle.
+        if (std::string(name) == "GLOBAL/DYNTEX.BIN") continue;
         std::ifstream in(disc / name, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GE(bytes.size(), 8u) << name;
-        alignas(16) unsigned char block[4096];  // the global bundle carries the camera take and the track records
+        // The global bundle carries the camera take, the track records and a
+        // texture pack, whose image data needs the 128-byte alignment
+        // start-up loads it with.
+        alignas(128) unsigned char block[4096];
         ASSERT_LE(bytes.size(), sizeof(block));
         std::memcpy(block, bytes.data(), bytes.size());
         LoadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);

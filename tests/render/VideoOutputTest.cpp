@@ -8,6 +8,7 @@
 
 #include "core/Korb.hpp"
 #include "host/gx/GX.h"
+#include "host/gx/GXHostState.h"
 #include "host/gx/GXHostTiming.h"
 #include "host/sc/SC.h"
 #include "host/vi/VI.h"

@@ -184,7 +184,9 @@ TEST(ScenerySections, ModelsTakeTheInstancesLightMaps)
     EXPECT_EQ(h->pSceneryInfo[0].pModel[1]->LightMapTextureInfo, nullptr);  // no texture resolved yet
 
     // Once resolved, the next load lights the models with the first instance's map.
-    TextureInfo first{0x71}, second{0x72};
+    TextureInfo first{}, second{};
+    first.NameHash = 0x71;
+    second.NameHash = 0x72;
     h->LightTexList[0].mLightMapEntry.pTextureInfo = &first;
     h->LightTexList[1].mLightMapEntry.pTextureInfo = &second;
     ASSERT_TRUE(CallChunkUnloader(FirstChunk(memory)));

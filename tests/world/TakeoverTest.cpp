@@ -19,6 +19,7 @@
 #include "main/AttribVaultLoad.h"
 #include "render/RenderFrameServices.h"
 #include "render/TextureInfo.h"
+#include "render/Vantor.h"
 #include "world/CTKManager.h"
 #include "world/CustomWorld.h"
 #include "world/ScenerySection.h"
@@ -52,8 +53,8 @@ protected:
         twkPosterOffset = 0.0f;
         mWallTex.NameHash = defaultCTKHash;
         mLogoTex.NameHash = defaultLogoHash;
-        eInterimAddLoadedTexture(&mWallTex);
-        eInterimAddLoadedTexture(&mLogoTex);
+        eAddOtherVantorTexture(mWallTex.NameHash, &mWallTex);
+        eAddOtherVantorTexture(mLogoTex.NameHash, &mLogoTex);
     }
     void TearDown() override
     {
@@ -63,7 +64,8 @@ protected:
         GRaceStatus::fObj = nullptr;
         twkDistanceOffset = mSavedDistance;
         twkPosterOffset = mSavedPoster;
-        eInterimAddLoadedTexture(nullptr);
+        eRemoveOtherVantorTexture(mWallTex.NameHash);
+        eRemoveOtherVantorTexture(mLogoTex.NameHash);
     }
 
     CustomWorldContext& Add(unsigned int guid, float start, float end, unsigned int effect)

@@ -2,6 +2,7 @@
 // bundles of the demo disc that start-up and the front end load.
 #include "lib/BundleWriter.h"
 
+#include "lib/DemoTextureWriter.h"
 #include "lib/DemoTrackWriter.h"
 #include "lib/KIVTakeWriter.h"
 #include "lib/TrackDataWriter.h"
@@ -32,26 +33,42 @@ bool WriteEmptyBundle(const std::string& path)
     return writer.WriteBundle(path.c_str());
 }
 
-// The global bundle: the generic cinematic cameras and the track records.
-static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackInfo>& tracks)
+// The global bundle: the generic cinematic cameras, the global texture pack
+// and the track records.
+static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackInfo>& tracks,
+                              const std::vector<DemoTextureWriter::File>& textures)
 {
     BundleWriter writer;
     KIVTakeWriter::AddCameraSet(writer, eKIV_GENERIC, {KIVTakeWriter::DemoChallengeGroup()});
+    DemoTextureWriter::AddGlobalPack(writer, textures);
     if (!tracks.empty()) TrackDataWriter::WriteTrackInfos(writer, tracks);
     return writer.WriteBundle(path.c_str());
+}
+
+// A streamed texture pack of the texture source, else an empty bundle.
+static bool WriteStreamedTextures(const std::string& path, const char* name,
+                                  const std::vector<DemoTextureWriter::File>& textures)
+{
+    const DemoTextureWriter::File* file = DemoTextureWriter::Find(textures, name);
+    if (file == nullptr) return WriteEmptyBundle(path);
+    return ChunkWriter::WriteBytes(path.c_str(), WriteStreamingTexturePack(name, file->Textures, file->Compressed));
 }
 
 bool BuildStartupBundles(const char* srcDir, const char* discDir)
 {
     std::vector<DemoTrackWriter::Track> tracks;
     if (!DemoTrackWriter::ReadAll(srcDir, tracks)) return false;
+    std::vector<DemoTextureWriter::File> textures;
+    if (!DemoTextureWriter::Read(srcDir, textures)) return false;
     for (const char* name : kStartupBundles) {
         const std::filesystem::path path = std::filesystem::path(discDir) / name;
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         const bool global = std::string(name) == "GLOBAL/GLOBALB.BUN";
-        if (ec || !(global ? WriteGlobalBundle(path.string(), DemoTrackWriter::MakeTrackInfos(tracks))
-                           : WriteEmptyBundle(path.string())))
+        const bool streamed = std::string(name) == "GLOBAL/DYNTEX.BIN";
+        if (ec || !(global     ? WriteGlobalBundle(path.string(), DemoTrackWriter::MakeTrackInfos(tracks), textures)
+                    : streamed ? WriteStreamedTextures(path.string(), name, textures)
+                               : WriteEmptyBundle(path.string())))
             return false;
     }
     return DemoTrackWriter::WriteRegions(tracks, discDir);

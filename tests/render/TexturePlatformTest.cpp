@@ -1,0 +1,161 @@
+// Tests of the console side of textures: the objects built for a texture and
+// its binding to texture maps, read back from the graphics host.
+#include <gtest/gtest.h>
+
+#include "host/gx/GX.h"
+#include "host/gx/GXHostState.h"
+#include "render/TextureInfo.h"
+#include "render/TexturePlatform.h"
+
+namespace {
+
+alignas(32) unsigned char gImage[4096];
+alignas(32) unsigned char gPalette[512];
+
+// A texture of the given size and graphics format over the shared image.
+struct PlatTexture {
+    PlatTexture(int w, int h, u32 format, int levels = 1)
+    {
+        texture = {};
+        texture.Width = static_cast<s16>(w);
+        texture.Height = static_cast<s16>(h);
+        texture.NumMipMapLevels = static_cast<s8>(levels);
+        texture.ImageData = gImage;
+        texture.ImageSize = 64;
+        plat.Format = format;
+        if (plat.HasClut()) {
+            texture.PaletteData = gPalette;
+            texture.PaletteSize = 512;
+        }
+        texture.SetPlatInfo(&plat);
+    }
+    GXTexObj& obj() { return plat.ImageInfos.obj; }
+    TextureInfo texture;
+    TextureInfoPlatInfo plat;
+};
+
+class TexturePlatform : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GXHostReset();
+        eClearCachedTextureState();
+        eResetChannelSwaps(true);
+    }
+    void TearDown() override { eClearCachedTextureState(); }
+};
+
+TEST_F(TexturePlatform, RebindingAMapSkipsTheLoadButKeepsItsSwapTable)
+{
+    PlatTexture t(8, 8, GX_TF_RGBA8 | (1u << 29));
+    t.texture.Init(false);
+    EXPECT_EQ(eSetTexture(&t.texture, 0), 1);
+    gTexMapSwapMode[0] = 0;
+    EXPECT_EQ(eSetTexture(&t.texture, 0), 0);
+    EXPECT_EQ(gTexMapSwapMode[0], 2);
+}
+
+TEST_F(TexturePlatform, TheStrongestSwapBitWins)
+{
+    struct Case {
+        u32 bits;
+        u8 table;
+    };
+    const Case cases[] = {{0, 0}, {1u << 28, 3}, {1u << 29, 2}, {1u << 30, 1}, {7u << 28, 1}, {3u << 28, 2}};
+    for (const Case& c : cases) {
+        PlatTexture t(8, 8, GX_TF_I8 | c.bits);
+        t.texture.Init(false);
+        eSetTexture(&t.texture, 4);
+        EXPECT_EQ(gTexMapSwapMode[4], c.table) << std::hex << c.bits;
+        eClearCachedTextureState();
+    }
+}
+
+TEST_F(TexturePlatform, PalettisedTexturesUseThePaletteSlotOfTheirMap)
+{
+    PlatTexture t(8, 8, GX_TF_C8);
+    t.texture.Init(false);
+    EXPECT_EQ(GXGetTexObjTlut(&t.obj()), 0u);
+    eSetTexture(&t.texture, 3);
+    EXPECT_EQ(GXGetTexObjTlut(&t.obj()), 3u);
+    eSetTexture(&t.texture, 5);
+    EXPECT_EQ(GXGetTexObjTlut(&t.obj()), 5u);
+
+    struct Case {
+        u32 format;
+        u16 entries;
+        u32 paletteBits;
+        GXTlutFmt paletteFormat;
+    };
+    for (const Case& c : {Case{GX_TF_C4, 16, 0, GX_TL_RGB5A3}, Case{GX_TF_C8, 256, 0, GX_TL_RGB5A3},
+                          Case{GX_TF_C8, 256, 1u << 31, GX_TL_IA8}}) {
+        PlatTexture p(8, 8, c.format | c.paletteBits);
+        p.texture.Init(false);
+        EXPECT_EQ(GXGetTlutObjNumEntries(&p.plat.ImageInfos.objClut), c.entries);
+        EXPECT_EQ(GXGetTlutObjFmt(&p.plat.ImageInfos.objClut), c.paletteFormat);
+        EXPECT_EQ(GXGetTexObjMinFilt(&p.obj()), GX_LINEAR);
+    }
+}
+
+TEST_F(TexturePlatform, OnlyPowerOfTwoSidesRepeatUntilAPaletteIsBound)
+{
+    PlatTexture plain(12, 16, GX_TF_RGBA8);
+    plain.texture.TilableUV = 3;
+    plain.texture.Init(false);
+    EXPECT_EQ(GXGetTexObjWrapS(&plain.obj()), GX_CLAMP);
+    EXPECT_EQ(GXGetTexObjWrapT(&plain.obj()), GX_REPEAT);
+    eSetTexture(&plain.texture, 1);
+    EXPECT_EQ(GXGetTexObjWrapS(&plain.obj()), GX_CLAMP);
+
+    PlatTexture paletted(12, 16, GX_TF_C8);
+    paletted.texture.TilableUV = 3;
+    paletted.texture.Init(false);
+    EXPECT_EQ(GXGetTexObjWrapS(&paletted.obj()), GX_CLAMP);
+    EXPECT_EQ(GXGetTexObjWrapT(&paletted.obj()), GX_REPEAT);
+    eSetTexture(&paletted.texture, 1);
+    EXPECT_EQ(GXGetTexObjWrapS(&paletted.obj()), GX_REPEAT);
+    EXPECT_EQ(GXGetTexObjWrapT(&paletted.obj()), GX_REPEAT);
+}
+
+TEST_F(TexturePlatform, MipLevelsFollowAlphaUseAndSharpening)
+{
+    struct Case {
+        int levels;
+        s8 alpha;
+        s8 flags;
+        float maxLod;
+        float bias;
+        GXAnisotropy aniso;
+    };
+    const Case cases[] = {
+        {5, 1, 0, 3.0f, 0.0f, GX_ANISO_1},    {5, 0, 0, 4.0f, 0.0f, GX_ANISO_1},
+        {2, 1, 0, 1.0f, 0.0f, GX_ANISO_1},    {2, 0, 0x10, 1.0f, 0.0f, GX_ANISO_1},
+        {1, 0, 0x10, 0.0f, 0.0f, GX_ANISO_1}, {4, 0, 0x10, 3.0f, -1.2f, GX_ANISO_4},
+    };
+    for (const Case& c : cases) {
+        PlatTexture t(16, 16, GX_TF_RGBA8, c.levels);
+        t.texture.AlphaUsageType = c.alpha;
+        t.texture.Flags = c.flags;
+        t.texture.Init(false);
+        SCOPED_TRACE(c.levels);
+        EXPECT_FLOAT_EQ(GXGetTexObjMinLOD(&t.obj()), 0.0f);
+        EXPECT_FLOAT_EQ(GXGetTexObjMaxLOD(&t.obj()), c.maxLod);
+        EXPECT_FLOAT_EQ(GXGetTexObjLODBias(&t.obj()), c.bias);
+        EXPECT_EQ(GXGetTexObjMaxAniso(&t.obj()), c.aniso);
+        EXPECT_EQ(GXGetTexObjMinFilt(&t.obj()), c.levels > 1 ? GX_LIN_MIP_LIN : GX_LINEAR);
+    }
+}
+
+TEST_F(TexturePlatform, StageSwapsAreEmittedOnlyOnChange)
+{
+    eSetStageChannelSwap(2, 3);
+    const u64 code = eGetTevStageSwapCode();
+    EXPECT_NE(code, 0u);
+    eSetChannelSwapForMap(GX_TEVSTAGE2, GX_TEXMAP_NULL);
+    EXPECT_EQ(eGetTevStageSwapCode(), code);
+    eResetChannelSwaps(false);
+    EXPECT_EQ(eGetTevStageSwapCode(), 0u);
+    EXPECT_EQ(eGetTexMapSwapCode(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Demo textures: images filled from the source's description, encoded by the
+// graphics texture writer.
+#include "lib/DemoTextureWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "lib/GXTextureWriter.h"
+
+namespace {
+struct FormatName {
+    const char* Name;
+    u32 Format;
+};
+const FormatName kFormats[] = {{"I4", GX_TF_I4},         {"I8", GX_TF_I8},     {"IA4", GX_TF_IA4},
+                               {"IA8", GX_TF_IA8},       {"RGB565", GX_TF_RGB565}, {"RGB5A3", GX_TF_RGB5A3},
+                               {"RGBA8", GX_TF_RGBA8},   {"C4", GX_TF_C4},     {"C8", GX_TF_C8},
+                               {"CMPR", GX_TF_CMPR}};
+
+GXColor ColourOf(const nlohmann::json& c)
+{
+    return {u8(c.at(0).get<int>()), u8(c.at(1).get<int>()), u8(c.at(2).get<int>()), u8(c.at(3).get<int>())};
+}
+
+u8 Mix(u8 a, u8 b, int i, int n) { return u8(a + (int(b) - int(a)) * i / (n > 1 ? n - 1 : 1)); }
+
+bool ReadTexture(const nlohmann::json& j, TextureSource& t)
+{
+    t.Name = j.at("name").get<std::string>();
+    t.Width = j.at("size").at(0).get<int>();
+    t.Height = j.at("size").at(1).get<int>();
+    t.MipLevels = j.value("mips", 1);
+    const std::string format = j.at("format").get<std::string>();
+    bool known = false;
+    for (const FormatName& f : kFormats)
+        if (format == f.Name) t.Format = f.Format, known = true;
+    if (!known || t.Width <= 0 || t.Height <= 0 || t.Width > 1024 || t.Height > 1024 || t.MipLevels < 1 ||
+        t.Name.empty() || t.Name.size() >= TextureInfo::MAX_DEBUG_NAME)
+        return false;
+    const nlohmann::json& fill = j.at("fill");
+    std::vector<GXColor> rgba(size_t(t.Width) * t.Height);
+    for (int y = 0; y < t.Height; ++y)
+        for (int x = 0; x < t.Width; ++x) {
+            GXColor& c = rgba[size_t(y) * t.Width + x];
+            if (fill.contains("colour")) {
+                c = ColourOf(fill["colour"]);
+            } else if (fill.contains("checker")) {
+                const int cell = std::max(1, fill.value("cell", 8));
+                c = ColourOf(fill["checker"].at(((x / cell) + (y / cell)) & 1));
+            } else {
+                const GXColor a = ColourOf(fill.at("gradient").at(0));
+                const GXColor b = ColourOf(fill.at("gradient").at(1));
+                c = {Mix(a.r, b.r, x, t.Width), Mix(a.g, b.g, x, t.Width), Mix(a.b, b.b, x, t.Width),
+                     Mix(a.a, b.a, x, t.Width)};
+            }
+        }
+    const GXTextureData data = GXTextureWrite(rgba.data(), u32(t.Width), u32(t.Height), t.Format, u32(t.MipLevels));
+    t.Image = data.image;
+    for (u16 entry : data.palette) {
+        t.Palette.push_back(u8(entry & 0xFF));
+        t.Palette.push_back(u8(entry >> 8));
+    }
+    return true;
+}
+}  // namespace
+
+bool DemoTextureWriter::Read(const char* srcDir, std::vector<File>& files)
+{
+    const std::string path = std::string(srcDir) + "/render/TEXTURES.json";
+    std::ifstream in(path);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        std::fprintf(stderr, "mkdisc: %s is not a texture source\n", path.c_str());
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        File file;
+        file.Path = it.key();
+        for (const nlohmann::json& tj : it.value()) {
+            TextureSource t;
+            bool ok = false;
+            try {
+                ok = ReadTexture(tj, t);
+            } catch (const nlohmann::json::exception&) {
+                ok = false;
+            }
+            if (!ok) {
+                std::fprintf(stderr, "mkdisc: %s: a texture of %s is refused\n", path.c_str(), file.Path.c_str());
+                return false;
+            }
+            if (tj.value("compressed", false)) file.Compressed.push_back(t.Name);
+            file.Textures.push_back(std::move(t));
+        }
+        files.push_back(std::move(file));
+    }
+    return true;
+}
+
+const DemoTextureWriter::File* DemoTextureWriter::Find(const std::vector<File>& files, const std::string& path)
+{
+    for (const File& f : files)
+        if (f.Path == path) return &f;
+    return nullptr;
+}
+
+void DemoTextureWriter::AddGlobalPack(ChunkWriter& out, const std::vector<File>& files)
+{
+    const File* global = Find(files, "GLOBAL/GLOBALB.BUN");
+    if (global == nullptr) return;
+    TexturePackWriter pack("GLOBAL\\GLOBALB.BUN");
+    for (const TextureSource& t : global->Textures) pack.Add(t);
+    pack.Write(out, TextureDataPlace::Inside);
+}

@@ -1,0 +1,73 @@
+// Writes texture packs: the resident pack chunk with its header chunks and
+// image data, and the records each texture carries, in the layouts the
+// renderer's loaders read (the same record definitions).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lib/ChunkWriter.h"
+#include "render/TexturePack.h"
+
+// One texture to write: its image (every level) and palette bytes as the
+// graphics processor reads them, and its look.
+struct TextureSource {
+    std::string Name;
+    int Width = 0;
+    int Height = 0;
+    u32 Format = GX_TF_RGBA8;  // graphics texture format, swap and palette bits included
+    int MipLevels = 1;
+    std::vector<u8> Image;
+    std::vector<u8> Palette;
+    s8 TilableUV = 0;
+    s8 AlphaUsageType = 0;
+    s8 AlphaBlendType = 0;
+    s8 Flags = 0;
+};
+
+// The compression type that names a graphics texture format.
+int TextureCompressionOf(u32 format);
+
+// A texture's record as a pack stores it: the record's first 89 bytes, then
+// its name bytes (sized as run-time textures size them).
+std::vector<u8> TextureRecordBytes(const TextureInfo& record);
+// The record of a texture whose image and palette lie at these placements
+// (-1: no palette).
+TextureInfo MakeTextureRecord(const TextureSource& texture, int image_placement, int palette_placement);
+
+enum class TextureDataPlace { Inside, Before, None };
+
+class TexturePackWriter {
+public:
+    explicit TexturePackWriter(std::string pack_name) : mName(std::move(pack_name)) {}
+
+    void Add(const TextureSource& texture) { mTextures.push_back(texture); }
+    // The key that pairs the pack with its image data.
+    unsigned int FilenameHash() const;
+    // The pack chunk, with its image data inside it, ahead of it at the top
+    // level, or nowhere. The stream must be loaded 128-byte aligned.
+    void Write(ChunkWriter& out, TextureDataPlace data = TextureDataPlace::Inside) const;
+    // The image-data chunk on its own.
+    void WriteImageData(ChunkWriter& out) const;
+    // The header container; with stream entries when `stream` is given.
+    void WriteHeaderChunks(ChunkWriter& out, const std::vector<eStreamingEntry>* stream, bool with_records) const;
+
+private:
+    // Textures sorted by name hash, with their placements in the image data.
+    struct Placed {
+        TextureSource Texture;
+        TextureInfo Record;
+    };
+    std::vector<Placed> Sorted() const;
+    std::vector<u8> ImageData() const;
+
+    std::string mName;
+    std::vector<TextureSource> mTextures;
+};
+
+// A streamed texture pack file: the pack's header chunks, then each texture
+// as one entry (image, palette, record, platform record), compressed with
+// an LZ container where `compress` names the texture. Each record places its
+// image and palette in a range of the pack that no other texture uses.
+std::vector<u8> WriteStreamingTexturePack(const std::string& pack_name, const std::vector<TextureSource>& textures,
+                                          const std::vector<std::string>& compress = {});
