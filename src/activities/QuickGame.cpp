@@ -340,7 +340,7 @@ void QuickGame::BuildPlayerCar(CarBuilder& builder, int player, const char* name
     if (builder.Key != 0) return;
     int handle = 0;
     FECarRecord* record = nullptr;
-    UserProfile* profile = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+    GlobalProfile* profile = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
     if (profile != nullptr && DALManager::Get().GetInt(kDALPlayerCar, handle, player))
         record = profile->GetCarStable()->GetCarRecordByHandle(static_cast<unsigned int>(handle));
     if (record == nullptr) {

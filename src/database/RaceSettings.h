@@ -3,6 +3,21 @@
 // profiles hold one per event type; the steppers keep each field in range.
 #pragma once
 
+// The event types the profiles keep quick-race settings for.
+enum DAL_EVENT_TYPE {
+    DAL_EVENT_TYPE_POINT_TO_POINT = 0,
+    DAL_EVENT_TYPE_CIRCUIT = 1,
+    DAL_EVENT_TYPE_DRAG = 2,
+    DAL_EVENT_TYPE_SPEED_TRAP = 3,
+    DAL_EVENT_TYPE_CHECKPOINT = 4,
+    DAL_EVENT_TYPE_TIMED_CIRCUIT = 5,
+    DAL_EVENT_TYPE_ELIMINATION = 6,
+    DAL_EVENT_TYPE_DRIFT_CHALLENGE = 7,
+    DAL_EVENT_TYPE_TIME_ATTACK = 8,
+    DAL_EVENT_TYPE_TEAM_RACE = 9,
+    DAL_EVENT_TYPE_MAX = 10,
+};
+
 struct RaceSettings {
     // Every field but EventHash takes its default.
     void Default();

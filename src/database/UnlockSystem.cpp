@@ -57,7 +57,10 @@ const UnlockSystem::Unlockable* UnlockSystem::FindUnlockable(unsigned int id, un
 bool UnlockSystem::Unlock(unsigned int id, bool silent, unsigned int type, unsigned int extraData)
 {
     bAssertMsg(mUnlockedAssetsCount < UNLOCK_SYSTEM_MAX_ITEMS, "mUnlockedAssetsCount < UNLOCK_SYSTEM_MAX_ITEMS");
-    if (mUnlockedAssetsCount >= UNLOCK_SYSTEM_MAX_ITEMS || id == 0 || FindUnlockable(id, type) != nullptr) return false;
+    // A bin's key is its place in the race database's list, so 0 is the
+    // first bin; for every other kind 0 is no key.
+    const bool noKey = id == 0 && type != eUNLOCKABLE_TYPE_RACEBIN;
+    if (mUnlockedAssetsCount >= UNLOCK_SYSTEM_MAX_ITEMS || noKey || FindUnlockable(id, type) != nullptr) return false;
     mUnlockedAssets[mUnlockedAssetsCount++] = {id, !silent, type, extraData};
     return true;
 }
@@ -65,7 +68,8 @@ bool UnlockSystem::Unlock(unsigned int id, bool silent, unsigned int type, unsig
 bool UnlockSystem::IsUnlocked(unsigned int id, unsigned int typeMask) const
 {
     if (UnlockAllThings != 0) return true;
-    return id != 0 && FindUnlockable(id, typeMask) != nullptr;
+    // Only a bin can be stored under key 0.
+    return FindUnlockable(id, typeMask) != nullptr;
 }
 
 bool UnlockSystem::IsNewlyUnlock(unsigned int id, unsigned int typeMask) const

@@ -46,7 +46,8 @@ public:
     // The first entry with that key whose type shares a bit with the mask; null when none.
     const Unlockable* FindUnlockable(unsigned int id, unsigned int typeMask) const;
     // Answers whether an entry was added: a duplicate of the type, a key of 0
-    // or a full list leaves everything unchanged. A silent unlock is not new.
+    // (but for a bin: the first in the race database's list) or a full list
+    // leaves everything unchanged. A silent unlock is not new.
     bool Unlock(unsigned int id, bool silent, unsigned int type, unsigned int extraData);
     bool IsUnlocked(unsigned int id, unsigned int typeMask) const;
     bool IsNewlyUnlock(unsigned int id, unsigned int typeMask) const;

@@ -108,7 +108,8 @@ public:
 // The front-end manager.
 // Interim: the entry point, the game mode and the chyron switch, and whether
 // the front end runs.
-struct UserProfile;
+class GlobalProfile;
+class UserProfile;
 
 // The kind of controller on a port, as the front end records it.
 enum eControllerType {
@@ -157,8 +158,8 @@ public:
     void PushChildManager(FEStateManager* child, int state);
     // The user profile of a front-end player (slots 0 to 5); null before InitUserProfiles.
     UserProfile* GetUserProfile(int index);
-    // The global profile (slot 6) with the car stable; null before InitUserProfiles.
-    UserProfile* GetGlobalProfile();
+    // The global profile with the car stable; null before InitUserProfiles.
+    GlobalProfile* GetGlobalProfile();
     // Set while the front end shows the world (the world service then updates it).
     // Interim: kept as its owner (or a test) sets it.
     bool mRequireWorld = false;

@@ -209,7 +209,7 @@ void GEliminationRace::EliminatedName(int index, char* out, int size) const
                                                                           : nullptr;
     if (profile != nullptr) {
         // At most the 31 characters a profile name holds.
-        bSNPrintf(out, size < 32 ? size : 32, "%s", profile->mProfileName);
+        bSNPrintf(out, size < 32 ? size : 32, "%s", profile->mName);
         return;
     }
     bSNPrintf(out, size, "%s", GetLocalizedString(kTextPlayerName + static_cast<unsigned int>(index)));

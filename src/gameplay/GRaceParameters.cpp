@@ -190,6 +190,7 @@ int GRaceParameters::GetNumRaceLaps() const { return mIndex != nullptr ? mIndex-
 int GRaceParameters::GetNumRacers() const { return mIndex != nullptr ? mIndex->mNumRacers : Record().NumRacers(); }
 const char* GRaceParameters::GetEventID() const { return mIndex != nullptr ? mIndex->mEventID : StringOrEmpty(Record().EventID()); }
 float GRaceParameters::GetTrackRecord() const { return mIndex != nullptr ? mIndex->mTrackRecord : Record().TrackRecord(); }
+int GRaceParameters::GetCareerEventIndex() const { return Loaded().CareerEventIndex(); }
 int GRaceParameters::GetRequiredRaces() const
 {
     return mIndex != nullptr ? mIndex->mRequiredRaces : static_cast<signed char>(Record().RequiredRaces());

@@ -112,6 +112,8 @@ public:
     const char* GetEventID() const;
     float GetTrackRecord() const;
     int GetRequiredRaces() const;
+    // The race's event within its city on the world tour; loads the race's vault.
+    int GetCareerEventIndex() const;
     // (x, y, 0) of the race on the map; true when x or y is not 0.
     bool GetTrackLocation(UMath::Vector3& location) const;
 

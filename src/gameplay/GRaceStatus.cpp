@@ -6,6 +6,7 @@
 #include "core/random/bRandom.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
+#include "frontend/FEManagerServices.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FELocalization.h"
@@ -322,7 +323,9 @@ void GRaceStatus::ResetRaceData()
         InitRacerAIProfile(i);
     }
     mFinishLineSegmentIndex = mStartLineSegmentIndex = -1;
-    GRacerInfo::IsRubberbandingEnable = GetNumHumanRacers() == 1 ? false : GlobalProfile::Get().RubberBandAssist;
+    GlobalProfile* global = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+    GRacerInfo::IsRubberbandingEnable = GetNumHumanRacers() != 1 && global != nullptr &&
+                                        global->mOptionsSettings.TheGameplaySettings.RubberBandAssist;
 }
 
 eVehicleCacheResult GRaceStatus::OnQueryVehicleCache(const IVehicle* vehicle, const IVehicleCache* asker) const

@@ -7,6 +7,7 @@
 #include "core/umath/UMath.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
+#include "frontend/FEManagerServices.h"
 #include "gameplay/GAIRacerPackages.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRuntimeInstance.h"
@@ -63,8 +64,9 @@ void GRaceStatus::InitRacerAIProfile(int racerIndex)
             Attrib::Collection* c = FindAIRacerProfile(opponents, racerIndex - local);
             profile = c != nullptr ? ReadAIProfile(Attrib::Instance(c, 0)) : 0;
         }
-        const int skill = type >= 0 && type < GlobalProfile::kNumRaceTypes
-                              ? GlobalProfile::Get().mQuickRaceSettings[type].AISkill
+        GlobalProfile* global = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+        const int skill = global != nullptr && type >= 0 && type < GlobalProfile::kNumRaceTypes
+                              ? global->mQuickRaceSettings[type].AISkill
                               : 0;
         // The top skill setting jumps four profiles, not two.
         profile += skill == 1 ? 1 : skill == 2 ? 4 : 0;

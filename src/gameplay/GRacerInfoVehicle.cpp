@@ -54,7 +54,7 @@ bool Contains(const int* handles, int count, int handle)
 // already driven; its handle goes to usedSlot. Null when none.
 const char* FindStableCar(const int (&playerCars)[kMaxLocalPlayers], int carClass, int& usedSlot)
 {
-    UserProfile* profile = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+    GlobalProfile* profile = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
     if (profile == nullptr) return nullptr;
     FEPlayerCarDB* stable = profile->GetCarStable();
     for (int i = 0; i < kNumCarStableRecords; ++i) {

@@ -3,6 +3,7 @@
 
 #include "core/Korb.hpp"
 #include "database/GlobalProfile.h"
+#include "frontend/FEManagerServices.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GStartGrid.h"
 #include "sim/interfaces/ISimable.h"
@@ -41,7 +42,11 @@ void GTeamRace::PopulateTeams()
 {
     GRaceStatus* race = GRaceStatus::fObj;
     if (race == nullptr) return;
-    const RaceSettings& settings = GlobalProfile::Get().mQuickRaceSettings[GRace::kRaceType_TeamRace];
+    // Without the profiles the players take the default teams.
+    RaceSettings defaults;
+    defaults.Default();
+    GlobalProfile* global = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+    const RaceSettings& settings = global != nullptr ? global->mQuickRaceSettings[GRace::kRaceType_TeamRace] : defaults;
     const int humans = race->GetNumHumanRacers();
     bAssertMsg(humans <= kMaxHumans, "Tried to create a team race with more than 4 humans. How did you do that?\n");
     int members[NUM_TEAMS] = {0, 0};

@@ -33,7 +33,7 @@ void Go()
 
 FECarRecord* CarRecord(int handle)
 {
-    UserProfile* global = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+    GlobalProfile* global = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
     if (global == nullptr) return nullptr;
     return global->GetCarStable()->GetCarRecordByHandle(static_cast<unsigned int>(handle));
 }
@@ -70,8 +70,9 @@ RaceSettings* QuickRaceSettingsFor(int raceHash, GRaceParameters* race)
     int type = -1;
     if (!gTheDALManager.GetInt(DALManager::kEventInterface, type, raceHash) && race != nullptr)
         type = race->GetRaceType();
-    if (type < 0 || type >= GlobalProfile::kNumRaceTypes) return nullptr;
-    return &GlobalProfile::Get().mQuickRaceSettings[type];
+    GlobalProfile* global = FEManager::mInstance != nullptr ? FEManager::mInstance->GetGlobalProfile() : nullptr;
+    if (global == nullptr || type < 0 || type >= GlobalProfile::kNumRaceTypes) return nullptr;
+    return &global->mQuickRaceSettings[type];
 }
 
 // The best (lowest) car class of the local players' quick-race cars, from 3.

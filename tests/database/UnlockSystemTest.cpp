@@ -17,8 +17,12 @@ TEST(UnlockSystem, UnlocksAreKeptOncePerTypeAndCounted)
     EXPECT_EQ(unlocks.mUnlockedCarCount, 1u);
     EXPECT_TRUE(unlocks.UnlockRace(0x1234u, true)) << "a race may share a car's key";
     EXPECT_EQ(unlocks.mUnlockedRaceCount, 1u);
-    EXPECT_FALSE(unlocks.UnlockBin(0, false)) << "key 0 is never stored";
-    EXPECT_EQ(unlocks.mUnlockedBinCount, 0u);
+    EXPECT_FALSE(unlocks.UnlockCar(0u, false)) << "key 0 is no car";
+    EXPECT_FALSE(unlocks.IsCarUnlocked(0u));
+    EXPECT_TRUE(unlocks.UnlockBin(0, false)) << "the first bin of the race database";
+    EXPECT_TRUE(unlocks.IsBinUnlocked(0));
+    EXPECT_FALSE(unlocks.IsCarUnlocked(0u));
+    EXPECT_EQ(unlocks.mUnlockedBinCount, 1u);
 
     EXPECT_TRUE(unlocks.IsNewlyUnlock(0x1234u, eUNLOCKABLE_TYPE_CAR));
     EXPECT_FALSE(unlocks.IsNewlyUnlock(0x1234u, eUNLOCKABLE_TYPE_RACE)) << "silent";

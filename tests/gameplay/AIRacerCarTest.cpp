@@ -84,7 +84,7 @@ protected:
             unsigned char tier;
         } records[] = {{10, "stable_a", 1}, {11, "stable_b", 1}, {12, "stable_c", 1}, {13, "stable_d", 2}};
         for (int i = 0; i < FEPlayerCarDB::kMaxCars; ++i) stable.mCars[i].Handle = 0xFFFFFFFFu;
-        for (int i = 0; i < 4; ++i) stable.mCars[i] = {records[i].handle, Key(records[i].car), 0xFF, 0, 0, records[i].tier};
+        for (int i = 0; i < 4; ++i) stable.mCars[i] = {records[i].handle, Key(records[i].car), 0xFF, 0, 0, records[i].tier, 0};
     }
     void TearDown() override
     {

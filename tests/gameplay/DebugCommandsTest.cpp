@@ -286,11 +286,13 @@ TEST(DebugCommandsOutsideARace, SwitchesCashStarsAndMovies)
 
     FEManager::InitUserProfiles();
     CareerSettings& career = FEManager::GetProfile(0)->mCareerSettings;
-    const int cash = career.mCash, awards = career.mAwardCalls;
+    const int cash = career.CurrentCash;
+    const unsigned int stars = career.mAwardedStars;
     EXPECT_TRUE(GManager::GiveCash());
-    EXPECT_EQ(career.mCash, cash + 100000);
+    EXPECT_EQ(career.CurrentCash, cash + 100000);
     EXPECT_TRUE(GManager::GiveStars());
-    EXPECT_EQ(career.mAwardCalls, awards + 1);
+    EXPECT_EQ(career.mAwardedStars, stars + 3);
+    EXPECT_EQ(career.mUnlockedCup, 2) << "awarded for the gold cup";
 
     EXPECT_TRUE(GManager::PlayFMV(0));
     ASSERT_NE(FEAnyMovieScreen::sMovieName, nullptr);
@@ -305,17 +307,16 @@ TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTh
 {
     FEManager::InitUserProfiles();
     CareerSettings& career = FEManager::GetProfile(0)->mCareerSettings;
-    career = CareerSettings();
+    career.Reset();
     career.mAwardedStars = 120;  // ranking 2
     FytIntegration::Release();
     EXPECT_FALSE(GManager::GiveRewards()) << "no UI movies to show them";
-    EXPECT_EQ(career.mAwardCalls, 0);
+    EXPECT_EQ(career.mUnlockedCup, 0);
     EXPECT_FALSE(career.mCupNewlyUnlocked);
 
     FytIntegration::CreateInstance();
     ASSERT_TRUE(GManager::GiveRewards());
-    EXPECT_EQ(career.mAwardCalls, 1);
-    EXPECT_EQ(career.mLastAwardCup, 3);
+    EXPECT_EQ(career.mUnlockedCup, 3);
     EXPECT_EQ(career.mAwardedStars, 120u) << "no stars of its own";
     EXPECT_TRUE(career.mCupNewlyUnlocked);
     EXPECT_EQ(career.mLastReportedRanking, 3) << "one above the current ranking, so a new rank is reported";

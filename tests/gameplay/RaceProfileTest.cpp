@@ -10,6 +10,7 @@
 #include "camera/CameraShake.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
+#include "support/ScopedFEProfiles.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
@@ -72,7 +73,6 @@ protected:
     void TearDown() override
     {
         mParms.Clear();
-        GlobalProfile::Get() = GlobalProfile();
         gTheDALManager.Reset();
         Race().mSettingskAttrib = Attrib::Gen::interactive_music_settings();  // lets the vault go
         if (mVault != nullptr) VaultTest::UnloadVault("db", mVault, true);
@@ -90,6 +90,7 @@ protected:
     static constexpr int kNamedProfile = 13;
     GCharacter mCharacter{0x51a7e};
     std::vector<uint8_t> mPack;
+    ScopedFEProfiles mProfiles;
     Attrib::Vault* mVault = nullptr;
 };
 
@@ -110,7 +111,7 @@ TEST_F(RaceProfileTest, DragQuickRaceProfilesByGridPlaceAndSkill)
     RacerCar* cars[4] = {nullptr, &AddOpponent(), &AddOpponent(), &AddOpponent()};
     Rebind();
     for (const Case& c : cases) {
-        GlobalProfile::Get().mQuickRaceSettings[kRaceType_Drag].AISkill = static_cast<unsigned char>(c.skill);
+        mProfiles.Global().mQuickRaceSettings[kRaceType_Drag].AISkill = static_cast<unsigned char>(c.skill);
         Race().InitRacerAIProfile(c.racer);
         EXPECT_EQ(cars[c.racer]->mProfile, c.profile) << "skill " << c.skill << " racer " << c.racer;
     }
@@ -123,7 +124,7 @@ TEST_F(RaceProfileTest, CareerEventsAndHumansKeepTheirProfiles)
     Racer(0).mGameCharacter = &mCharacter;
     RacerCar& opponent = AddOpponent();
     Rebind();
-    GlobalProfile::Get().mQuickRaceSettings[kRaceType_Drag].AISkill = 2;
+    mProfiles.Global().mQuickRaceSettings[kRaceType_Drag].AISkill = 2;
     Race().InitRacerAIProfile(0);
     EXPECT_EQ(human.mProfile, -1) << "a human racer has no AI profile";
 

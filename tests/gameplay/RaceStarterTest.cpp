@@ -31,14 +31,14 @@ protected:
     void SetUp() override
     {
         mSavedFlow = TheGameFlowManager;
-        mSavedSettings = GlobalProfile::Get().mQuickRaceSettings[kCircuit];
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
         FEManager::InitUserProfiles();
+        mSavedSettings = Circuit();
         // Handles 0, 1 and 2: cars of class 2, 1 and 3.
         FEPlayerCarDB& stable = *mFE.GetGlobalProfile()->GetCarStable();
         const unsigned char tiers[] = {2, 1, 3};
-        for (unsigned int i = 0; i < 3; ++i) stable.mCars[i] = FECarRecord{i, 0x100u + i, 0xFF, 0, 0, tiers[i]};
+        for (unsigned int i = 0; i < 3; ++i) stable.mCars[i] = FECarRecord{i, 0x100u + i, 0xFF, 0, 0, tiers[i], 0};
         stable.mNumCars = 3;
         gTheDALManager.Reset();
         TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_IN_FRONTEND;
@@ -47,8 +47,8 @@ protected:
     void TearDown() override
     {
         *mFE.GetGlobalProfile()->GetCarStable() = FEPlayerCarDB();
+        Circuit() = mSavedSettings;
         FEManager::mInstance = mSavedFE;
-        GlobalProfile::Get().mQuickRaceSettings[kCircuit] = mSavedSettings;
         TheGameFlowManager = mSavedFlow;
         TheRaceParameters.InitWithDefaults();
         gTheDALManager.Reset();
@@ -59,7 +59,7 @@ protected:
         gTheDALManager.GetInt(id, value, player);
         return value;
     }
-    static RaceSettings& Circuit() { return GlobalProfile::Get().mQuickRaceSettings[kCircuit]; }
+    RaceSettings& Circuit() { return mFE.GetGlobalProfile()->mQuickRaceSettings[kCircuit]; }
 
     FEManager mFE;
     GameFlowManager mSavedFlow;

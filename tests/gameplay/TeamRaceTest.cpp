@@ -6,6 +6,7 @@
 
 #include "RaceStatusFixture.h"
 #include "database/GlobalProfile.h"
+#include "support/ScopedFEProfiles.h"
 #include "gameplay/GTeamRace.h"
 #include "support/ThrowingAsserts.h"
 
@@ -59,7 +60,7 @@ protected:
         for (int i = 0; i < 4; ++i) Settings().PlayerTeams[i] = mSavedTeams[i];
         RaceStatusTest::TearDown();
     }
-    static RaceSettings& Settings() { return GlobalProfile::Get().mQuickRaceSettings[GRace::kRaceType_TeamRace]; }
+    RaceSettings& Settings() { return mProfiles.Global().mQuickRaceSettings[GRace::kRaceType_TeamRace]; }
     // The humans (first) with their team choices, then `ai` AI racers.
     void Racers(const std::vector<int>& humanTeams, int ai)
     {
@@ -78,6 +79,7 @@ protected:
     GRaceStatus& Race() const { return *GRaceStatus::fObj; }
 
     std::vector<std::unique_ptr<GridCar>> mOwn;
+    ScopedFEProfiles mProfiles;
     int mSavedTeams[4] = {};
 };
 

@@ -441,7 +441,7 @@ static_assert(sizeof(GRaceSaveInfo) == 16);
 SIG(&GManager::SerializeGameplayData, bool (GManager::*)(unsigned char*, unsigned int));
 SIG(&GManager::DeserializeGameplayData, bool (GManager::*)(unsigned char*, unsigned int));
 SIG(&GlobalProfile::mQuickRaceSettings, RaceSettings (GlobalProfile::*)[GlobalProfile::kNumRaceTypes]);
-SIG(&GlobalProfile::RubberBandAssist, bool GlobalProfile::*);
+SIG(&GameplaySettings::RubberBandAssist, bool GameplaySettings::*);
 SIG(&RaceSettings::AISkill, unsigned char RaceSettings::*);
 SIG(&MemcardManager::mRaceDBVersionNumber, unsigned int MemcardManager::*);
 SIG(&PlayerSettings::ScrollDriveCam, void (PlayerSettings::*)(int));

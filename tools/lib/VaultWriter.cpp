@@ -112,6 +112,21 @@ Element NamedCount(const std::string& text, unsigned int count)
     return e;
 }
 
+Element NameKeys(const std::vector<std::string>& texts)
+{
+    Element e;
+    e.bytes.assign(8 * texts.size(), 0);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty()) continue;
+        const unsigned int hash = Attrib::StringHash32(texts[i].c_str());
+        std::memcpy(e.bytes.data() + 8 * i, &hash, 4);
+        std::vector<uint8_t> data(texts[i].begin(), texts[i].end());
+        data.push_back(0);
+        e.pointees.push_back({static_cast<unsigned int>(8 * i + 4), std::move(data)});
+    }
+    return e;
+}
+
 namespace {
 Element Zeros(size_t bytes)
 {
@@ -664,6 +679,14 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         const unsigned int v[3] = {Attrib::StringHash32(j[0].get<std::string>().c_str()),
                                    Attrib::StringHash32(j[1].get<std::string>().c_str()), 0};
         out = Of(v);
+    } else if (typeId == "CarPartUnlock" && j.is_array() && j.size() == 3 && j[0].is_number_unsigned() &&
+               j[1].is_number_unsigned() && j[2].is_number_unsigned()) {
+        // Part, level, tier.
+        out = Of(CarPartUnlockRecord{j[0].get<unsigned int>(), j[1].get<unsigned int>(), j[2].get<unsigned int>()});
+    } else if (typeId == "GrandPrixInfo" && j.is_object()) {
+        // The first event, then the reward packages of the first three places.
+        out = NameKeys({j.value("startingEvent", ""), j.value("position1", ""), j.value("position2", ""),
+                        j.value("position3", "")});
     } else if (typeId == "StringKey" && j.is_string()) {
         out = Of(std::array<unsigned int, 2>{0, 0});
         text(j, out);

@@ -55,6 +55,8 @@ struct Element {
 
 // A name key followed by a count (a police car model and how many of it).
 Element NamedCount(const std::string& text, unsigned int count);
+// Name keys in a row, each pointing at its text; an empty text is a null key.
+Element NameKeys(const std::vector<std::string>& texts);
 
 class CollectionBuilder {
 public:

@@ -128,6 +128,24 @@ struct CopCountRecord {
 };
 static_assert(sizeof(CopCountRecord) == 12);
 
+// A car part a reward package unlocks.
+struct CarPartUnlockRecord {
+    unsigned int mPart;
+    unsigned int mLevel;
+    unsigned int mTier;
+};
+static_assert(sizeof(CarPartUnlockRecord) == 12);
+
+// A cup's grand prix: its first event, then the reward packages of a first,
+// second and third place (empty: none).
+struct GrandPrixInformation {
+    Attrib::StringKey mStartingEvent;
+    Attrib::StringKey mRewardPackagePosition1;
+    Attrib::StringKey mRewardPackagePosition2;
+    Attrib::StringKey mRewardPackagePosition3;
+};
+static_assert(sizeof(GrandPrixInformation) == 32);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

@@ -1,0 +1,44 @@
+// One named player's profile (slots 0 to 5): name, creation date, the
+// player's own settings, career and quick-race settings.
+#pragma once
+
+#include "database/CareerSettings.h"
+#include "database/Jukebox.h"
+#include "database/MemcardSavable.h"
+#include "database/PlayerSettings.h"
+#include "database/RaceSettings.h"
+
+class UserProfile : public IMemcardSavable {
+public:
+    static constexpr int kNumSlots = 6;
+    static constexpr int kNumRaceTypes = DAL_EVENT_TYPE_MAX;
+    static constexpr unsigned int kSizeOfSaveData = 52 + CareerSettings::kSizeOfSaveData;
+
+    explicit UserProfile(int slot);
+    UserProfile(const UserProfile&) = delete;
+    UserProfile& operator=(const UserProfile&) = delete;
+
+    // An empty slot: no name, a new career, default settings; the slot's
+    // cars in the stable are released.
+    void Default();
+    void InitCarList();
+    void DefaultQuickRaceSettings();
+    void InitPlaylist();
+    // The slot's ownership bit in the car stable's records.
+    unsigned int GetCarOwnershipBit() const { return 1u << (26 + mSavedSlot); }
+
+    // Name, easter eggs, creation date, then the career.
+    char* SaveData(char* buffer, char* endOfBuffer) override;
+    void LoadData(VeldScript* script) override;
+    unsigned int GetSizeOfSaveData() const { return kSizeOfSaveData; }
+
+    Jukebox mPlaylist;
+    unsigned int mEasterEggs = 0;
+    PlayerSettings mOptionsSettings;
+    CareerSettings mCareerSettings;
+    RaceSettings mQuickRaceSettings[kNumRaceTypes];
+    char mName[32];
+    long long mCreationDate = 0;  // set by the profile screens
+    int mSavedSlot;
+    bool mPlaylistInited = false;
+};
