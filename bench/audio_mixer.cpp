@@ -108,19 +108,20 @@ void BM_MixerBlockSourceGainPan(benchmark::State& state)
         encoder.Encode(out, in);
         benchmark::DoNotOptimize(out[0][7]);
     }
-    // Wall time a block takes, as a share of the 8 ms it plays for.
-    state.counters["share_of_8ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 8e-3,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Time a block takes, in percent of the 8 ms it plays for.
+    state.counters["percent_of_8ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 8e-5,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (Voice* v : voices) v->ReleaseImmediate(false);
     System::DestroyInstance();
     AXHostReset();
 }
 BENCHMARK(BM_MixerBlockSourceGainPan)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-// Per-sample cost: items are samples, so the rate's inverse is ns a sample.
+// Nanoseconds a sample.
 void SetPerSample(benchmark::State& state, int64_t samples)
 {
-    state.SetItemsProcessed(state.iterations() * samples);
+    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * samples) * 1e-9,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_CopyWithGainRamp(benchmark::State& state)

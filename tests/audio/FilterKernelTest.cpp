@@ -109,14 +109,14 @@ TEST(Butterworth, FirstOrderAtAQuarterOfTheRateHalvesAndHasUnityGain)
         b->CalculateFilterCoefficients(3000.0f, order, 32000.0f, Butterworth::FILTERTYPE_LOWPASS);
         float sb = 0, sa = 0;
         for (int n = 0; n < 5; ++n) sb += b->mCoefficients.b[n], sa += b->mCoefficients.a[n];
-        EXPECT_NEAR(sb / sa, 1.0f, 1e-4f);
+        EXPECT_NEAR(sb / sa, 1.0f, 1e-5f);
         b->CalculateFilterCoefficients(3000.0f, order, 32000.0f, Butterworth::FILTERTYPE_HIGHPASS);
         sb = sa = 0;
         for (int n = 0; n < 5; ++n) {
             const float s = n & 1 ? -1.0f : 1.0f;
             sb += s * b->mCoefficients.b[n], sa += s * b->mCoefficients.a[n];
         }
-        EXPECT_NEAR(sb / sa, 1.0f, 1e-4f);
+        EXPECT_NEAR(sb / sa, 1.0f, 1e-5f);
     }
 }
 

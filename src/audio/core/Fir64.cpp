@@ -48,9 +48,13 @@ void Fir64::ClearBuffer() { std::memset(History(), 0, mChannels * mHistoryBytesP
 
 void Fir64::MultiplyAccumulate(float* out, const float* in, const float* h, uint32_t n)
 {
+    // All 65 taps laid out once, so the inner loop runs without choosing.
+    float taps[kTaps];
+    for (uint32_t t = 0; t < kTaps; ++t) taps[t] = Tap(h, t);
     for (uint32_t i = 0; i < n; ++i) {
+        const float* x = in + i;
         float sum = 0.0f;
-        for (uint32_t t = 0; t < kTaps; ++t) sum += Tap(h, t) * in[static_cast<int32_t>(i) - static_cast<int32_t>(t)];
+        for (uint32_t t = 0; t < kTaps; ++t) sum += taps[t] * *(x - t);
         out[i] = sum;
     }
 }
