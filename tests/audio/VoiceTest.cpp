@@ -129,6 +129,21 @@ TEST_F(Voices, ExpellingKeepsTheFirstReasonAndReleasingAnExpelledVoiceLeavesTheA
     EXPECT_EQ(system->mNumActiveVoices, 0);
 }
 
+TEST_F(Voices, TheIteratorVisitsTheActiveArrayThenTheExpelledList)
+{
+    Voice* a = Plain(0);
+    Voice* b = Plain(1);
+    Voice* gone1 = Plain(2);
+    Voice* gone2 = Plain(2);
+    gone1->ExpelImmediate(EXPELREASON_ERROR);
+    gone2->ExpelImmediate(EXPELREASON_ERROR);
+    VoiceIterator it;
+    std::vector<Voice*> seen;
+    for (it.Reset(system); it.GetVoice(); it.Next()) seen.push_back(it.GetVoice());
+    EXPECT_EQ(seen, (std::vector<Voice*>{a, b, gone2, gone1}));  // the expelled list from its head
+    EXPECT_EQ(a->GetPpuTicks(), 0u);
+}
+
 TEST_F(Voices, APlugInThatRefusesReleasesTheHalfBuiltVoiceAndNoCommandIsWritten)
 {
     Refuser::released = Refuser::destroyed = 0;
