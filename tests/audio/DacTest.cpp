@@ -268,6 +268,24 @@ TEST_F(DacOutput, ReleaseEndsTheAudioThreadBeforeFreeingWhatItUses)
     }
 }
 
+TEST_F(DacOutput, WithoutMemoryForTheMixerOrTheRingNoDacIsMade)
+{
+    // The voice block, then the mixer, its mix buffers and the ring block.
+    for (int refused = 1; refused <= 3; ++refused) {
+        SCOPED_TRACE(refused);
+        allocator.failAt = allocator.count + refused;
+        PlugInConfig1 config = Config(Dac::GetPlugInDescRunTime(), 0);
+        EXPECT_EQ(Voice::CreateInstance(system, 0, 1, &config), nullptr);
+        EXPECT_EQ(allocator.live.size(), liveBefore);
+        EXPECT_FALSE(Dac::gWiiThreadActive);
+        EXPECT_EQ(system->mCommandIndex, 0u);
+    }
+    AXAuxCallback callback = nullptr;
+    void* context = nullptr;
+    AXGetAuxBCallback(&callback, &context);
+    EXPECT_EQ(callback, nullptr);
+}
+
 TEST_F(DacOutput, OfflineFramesMixOnTheCallerAndNeverReachTheHardware)
 {
     Make(1, true);

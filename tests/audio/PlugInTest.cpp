@@ -169,6 +169,9 @@ TEST_F(Described, AnAttributeChangesWhenItsCommandRunsAndCallsTheCallback)
     float f = 0.0f;
     w->GetAttribute(0, &f);
     EXPECT_EQ(f, 1.0f);
+    const uint32_t commands = system->mCommandIndex;
+    for (int32_t outside : {-1, 2, 1000}) w->SetAttribute(outside, 9.0f);  // no such attribute: no command
+    EXPECT_EQ(system->mCommandIndex, commands);
     w->SetAttribute(0, 0.5f);
     w->GetAttribute(0, &f);
     EXPECT_EQ(f, 1.0f);  // not before the audio thread runs the command

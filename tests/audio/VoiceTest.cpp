@@ -157,6 +157,10 @@ TEST_F(Voices, APlugInThatRefusesReleasesTheHalfBuiltVoiceAndNoCommandIsWritten)
     EXPECT_EQ(allocator.live.size(), live);
     EXPECT_EQ(system->mCommandIndex, commands);
 
+    PlugInConfig1 unknown = Config(nullptr, 1);  // a plug-in nobody registered
+    EXPECT_EQ(Voice::CreateInstance(system, 0, 1, &unknown), nullptr);
+    EXPECT_EQ(allocator.live.size(), live);
+
     allocator.failAt = allocator.count;  // no memory for the block
     EXPECT_EQ(Voice::CreateInstance(system, 0, 1, configs), nullptr);
     EXPECT_EQ(system->mCommandIndex, commands);

@@ -121,6 +121,9 @@ void PlugIn::DefaultAttributes(const PlugInDescRunTime* desc, Param* out)
 
 void PlugIn::SetAttribute(int32_t index, float value)
 {
+    // An index past the array would be written on the audio thread, over
+    // whatever follows the instance.
+    if (!mpAttribute || index < 0 || index >= mpPlugInDescRunTime->numAttributes) return;
     auto* c = static_cast<AttributeCommand*>(mpSystemUseGetSystemAccessor->GetCommandSlot(sizeof(AttributeCommand)));
     c->head.handler = SetAttributeHandler;
     c->head.pObject = this;

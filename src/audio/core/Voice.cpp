@@ -44,10 +44,12 @@ uint32_t RecordBytes(uint32_t numPlugIns) { return VoiceRoundUp(sizeof(Voice) + 
 
 Voice* Voice::CreateInstance(System* system, uint8_t stage, uint32_t numPlugIns, const PlugInConfig1* configs)
 {
-    if (numPlugIns > 255) return nullptr;
+    if (numPlugIns > 255 || (numPlugIns && !configs)) return nullptr;
     uint32_t size = RecordBytes(numPlugIns) + numPlugIns * sizeof(PlugInLocationDesc);
-    for (uint32_t i = 0; i < numPlugIns; ++i)
+    for (uint32_t i = 0; i < numPlugIns; ++i) {
+        if (!configs[i].plugInHandle) return nullptr;  // a plug-in nobody registered
         size = VoiceRoundUp(size, 16) + configs[i].plugInHandle->GetSize(&configs[i]);
+    }
 
     void* mem = system->New2Alloc(nullptr, size, 16, system->mpAllocator, 0);
     if (!mem) return nullptr;

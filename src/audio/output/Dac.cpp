@@ -218,6 +218,9 @@ void Dac::UnregisterOwnAuxCallbacks()
 void Dac::EventEvent(int32_t event, Param* params)
 {
     System* system = mpSystemUseGetSystemAccessor;
+    const bool takesParams = event == EVENT_ENUMERATEMODE || event == EVENT_SETMODE ||
+                             event == EVENT_SETSAMPLERATE || event == EVENT_START2;
+    if (takesParams && !params) return;
     switch (event) {
     case EVENT_ENUMERATEMODE: {
         const float m = params[ENUMERATEMODEPARAM_MODE].mSafeFloat.value;
