@@ -103,6 +103,23 @@ TEST_F(Mixing, AFilterAfterADrySourceIsFlaggedInThatBlockOnly)
     EXPECT_EQ(log.flags, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(Mixing, AStageGivingTooMuchOrNothingCannotOverrunOrHoldTheBlock)
+{
+    Sourced({100, 200});  // 156 were asked for in the second pass
+    float* nextRow = mixer->mpMixBuffer[2] + 256;  // channel 1 of the collecting buffer
+    *nextRow = -3.0f;
+    EXPECT_EQ(Block(), BUFFERSTATUS_AVAILABLE);
+    EXPECT_EQ(log.blocks[0][255], 256.0f);
+    EXPECT_EQ(*nextRow, -3.0f);  // the collecting buffer's next channel is untouched
+
+    log.blocks.clear();
+    script.frames = std::vector<int>(1000, 0);  // nothing, pass after pass
+    script.next = 0;
+    EXPECT_EQ(Block(), BUFFERSTATUS_UNAVAILABLE);
+    EXPECT_LE(script.next, 256u);
+    EXPECT_TRUE(log.blocks.empty());
+}
+
 TEST_F(Mixing, ABypassedPlugInIsSkipped)
 {
     Voice* v = Sourced({256, 256});
