@@ -252,6 +252,7 @@ TEST_F(DacOutput, ReleaseEndsTheAudioThreadBeforeFreeingWhatItUses)
         SCOPED_TRACE(started);
         Make(1);
         EXPECT_GT(allocator.live.size(), liveBefore);
+        AXHostRunFrames(1);  // the voice's create command runs before it is released
         if (started >= 0) {
             Event(Dac::EVENT_START2, static_cast<float>(started));
             AXHostRunFrames(3);
