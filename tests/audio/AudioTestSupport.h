@@ -28,7 +28,7 @@ struct AudioTestAllocator : Qx::Allocator::ICoreAllocator {
     void* Alloc(size_t size, const char* name, unsigned flags) override { return Alloc(size, name, flags, 8, 0); }
     void* Alloc(size_t size, const char* name, unsigned flags, unsigned align, unsigned) override
     {
-        made.push_back({name, size, align, flags});
+        made.push_back({name ? name : "", size, align, flags});
         if (count++ == failAt) return nullptr;
         const size_t a = align < sizeof(void*) ? sizeof(void*) : align;
         void* p = std::aligned_alloc(a, (size + a - 1) / a * a);

@@ -208,25 +208,25 @@ TEST_F(AudioSystem, EachBlockMovesTheVoicesOfTheExpellingPausingAndUnpausingList
     decaying.mDecayEatenSamples = 300.0f;
     done.mExpelAfterDecaySamples = 256.0f;
     done.mDecayEatenSamples = 256.0f;
-    for (Voice* v : {&decaying, &done}) v->mHome = VOICEHOME_EXPELLING, system->mExpellingVoiceList.Push(&v->mVoiceNode);
-    pausing.mHome = VOICEHOME_PAUSING;
+    for (Voice* v : {&decaying, &done}) v->mCurrentHomeList = VOICEHOME_EXPELLING, system->mExpellingVoiceList.Push(&v->mVoiceNode);
+    pausing.mCurrentHomeList = VOICEHOME_PAUSING;
     system->mPausingVoiceList.Push(&pausing.mVoiceNode);
-    unpausing.mHome = VOICEHOME_UNPAUSING;
+    unpausing.mCurrentHomeList = VOICEHOME_UNPAUSING;
     system->mUnpausingVoiceList.Push(&unpausing.mVoiceNode);
 
     system->ExecuteCommands();
     EXPECT_FLOAT_EQ(decaying.mExpelAfterDecaySamples, 512.0f);
-    EXPECT_EQ(decaying.mHome, VOICEHOME_EXPELLING);
-    EXPECT_EQ(done.mHome, VOICEHOME_EXPELLED);
+    EXPECT_EQ(decaying.mCurrentHomeList, VOICEHOME_EXPELLING);
+    EXPECT_EQ(done.mCurrentHomeList, VOICEHOME_EXPELLED);
     EXPECT_EQ(done.mExpelReason, EXPELREASON_PLAYBACKOVER);
-    EXPECT_EQ(pausing.mHome, VOICEHOME_PAUSED);
-    EXPECT_EQ(unpausing.mHome, VOICEHOME_ACTIVE);
+    EXPECT_EQ(pausing.mCurrentHomeList, VOICEHOME_PAUSED);
+    EXPECT_EQ(unpausing.mCurrentHomeList, VOICEHOME_ACTIVE);
     EXPECT_EQ(system->mNumActiveVoices, 2);  // decaying and unpausing
     EXPECT_TRUE(system->mPausingVoiceList.IsEmpty());
     EXPECT_TRUE(system->mUnpausingVoiceList.IsEmpty());
     decaying.mDecayEatenSamples = 512.0f;
     system->ExecuteCommands();
-    EXPECT_EQ(decaying.mHome, VOICEHOME_EXPELLED);
+    EXPECT_EQ(decaying.mCurrentHomeList, VOICEHOME_EXPELLED);
     EXPECT_TRUE(system->mExpellingVoiceList.IsEmpty());
     system->mpVoiceListNodes = own;
 }
@@ -237,7 +237,10 @@ TEST_F(AudioSystem, ThePlugInRegistryIsMadeOnceOnFirstUse)
     PlugInRegistry* registry = system->GetPlugInRegistry();
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(system->GetPlugInRegistry(), registry);
-    EXPECT_EQ(allocator.made.back().name, "qv::audio::core::PlugInRegistry");
+    EXPECT_EQ(allocator.made.back().name, "");  // unnamed, 16-aligned, flags 0
+    EXPECT_EQ(allocator.made.back().align, 16u);
+    EXPECT_EQ(allocator.made.back().flags, 0u);
+    EXPECT_EQ(registry->mpSystem, system);
 }
 
 TEST_F(AudioSystem, TheSystemLockBecomesTheRegistryLock)

@@ -68,7 +68,7 @@ Voice* CpuLoadBalancer::FindLowestPriorityVoice() const
     uint32_t bestAge = 0;
     for (uint32_t i = 0; i < s->mNumActiveVoices; ++i) {
         Voice* v = s->mpVoiceListNodes[i].pVoice;
-        if (v->mHome == VOICEHOME_EXPELLED) continue;
+        if (v->mCurrentHomeList == VOICEHOME_EXPELLED) continue;
         const uint32_t age = v->mCreationTimeStamp == lastBatch ? 0 : v->mCreationTimeStamp;
         if (!best || v->mPriority < best->mPriority || (v->mPriority == best->mPriority && age < bestAge)) {
             best = v;
