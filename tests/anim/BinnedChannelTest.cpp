@@ -68,6 +68,16 @@ TEST(BinnedFloat, PhysicalsAndDeltasDecodeByTheirRanges)
         EXPECT_EQ(pose[20], 7.5f) << "the constant entry, at " << c.time;
     }
     EXPECT_NEAR(key2, 3, 1e-6f);
+    // A masked evaluation writes constants only for bones in the mask too.
+    BoneMask entryBone = {}, constBone = {};
+    entryBone.SetBone(0);
+    constBone.SetBone(1);
+    std::vector<float> pose = EvalPose(channel, 1, &entryBone);
+    EXPECT_FLOAT_EQ(pose[8], key1);
+    EXPECT_EQ(pose[20], kSentinel);
+    pose = EvalPose(channel, 1, &constBone);
+    EXPECT_EQ(pose[8], kSentinel);
+    EXPECT_EQ(pose[20], 7.5f);
 }
 
 TEST(BinnedFloat, KeyTimesBlendFromKeyZeroByTheFirstStoredTime)
@@ -93,33 +103,80 @@ TEST(BinnedFloat, StepsBackWithinABinSubtractRowsOrReloadWhenAskedTo)
         const std::vector<float> direct = EvalPose(fresh, 5);
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(back[c], direct[c], 1e-5f) << reverse;
         EXPECT_EQ(channel->mPrevKey, 5);
+        // Key 0 starts the bin: it reloads the physical values, exactly.
+        const std::vector<float> start = EvalPose(channel, 0);
+        auto* atStart = bank.Fresh<FnDeltaF3>();
+        const std::vector<float> physical = EvalPose(atStart, 0);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(start[c], physical[c]) << reverse;
+        gMemoryManager->DeleteFnAnimAux(atStart);
         gMemoryManager->DeleteFnAnimAux(channel);
         gMemoryManager->DeleteFnAnimAux(fresh);
     }
     FnAnim::gReverseDeltaSumEnabled = true;
 }
 
-TEST(BinnedFloat, RebindingTakesBuffersForTheNewRecord)
+// Rebinding an object to a record with more entries decodes that record:
+// the buffers, arrays and ranges of the first one are given back.
+TEST(BinnedChannels, RebindingToALargerRecordDecodesIt)
 {
-    AnimBankWriter writer;
-    const uint32_t one = writer.AddDeltaFloat(1, 1, 2, {0}, {}, {1, 2, 3});
-    std::vector<uint16_t> positions;
-    for (uint16_t i = 0; i < 40; ++i) positions.push_back(i);
-    const uint32_t many = writer.AddDeltaFloat(1, 1, 2, positions, {}, TrackKeys(3, 40, 1));
-    writer.AddBank("Two", {{"many", many}, {"one", one}});
-    EnsureAnimEngine();
-    gMemoryManager->ResetPoolAux();
-    LoadedImage image(writer.Finish());
-    FnAnim* channel = gMemoryManager->NewFnAnimAux(reinterpret_cast<AnimMemoryMap*>(image.Section() + one));
-    std::vector<float> out(64, kSentinel);
-    ASSERT_TRUE(channel->EvalSQT(1, out.data(), nullptr));
-    EXPECT_NEAR(out[0], 2, 1e-3f);
-    static_cast<FnAnimMemoryMap*>(channel)->SetAnimMemoryMap(reinterpret_cast<AnimMemoryMap*>(image.Section() + many));
-    ASSERT_TRUE(channel->EvalSQT(2, out.data(), nullptr));
-    for (int b = 0; b < 40; ++b) EXPECT_NEAR(out[b], FloatTrack(2, b, 0), 0.05f * (1 + b)) << b;
-    EXPECT_EQ(out[40], kSentinel);
-    gMemoryManager->DeleteFnAnimAux(channel);
-    gMemoryManager->ResetPoolAux();
+    struct Kind {
+        const char* name;
+        int width;  // floats per entry: 1 (F1) or 4 (rotations)
+        std::function<uint32_t(AnimBankWriter&, int)> build;  // a record of n entries
+    };
+    auto bones = [](int n) {
+        std::vector<uint8_t> b;
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(i));
+        return b;
+    };
+    const Kind kinds[] = {
+        {"F1", 1, [](AnimBankWriter& w, int n) {
+             std::vector<uint16_t> positions;
+             for (int i = 0; i < n; ++i) positions.push_back(static_cast<uint16_t>(i * kPoseFloatsPerBone + kPoseTranslation));
+             return w.AddDeltaFloat(1, 1, 2, positions, {}, TrackKeys(3, n, 1));
+         }},
+        {"Q", 4, [&](AnimBankWriter& w, int n) { return w.AddDeltaQuat(false, 1, 2, bones(n), {}, TrackKeys(3, n, 4)); }},
+        {"QFast", 4, [&](AnimBankWriter& w, int n) { return w.AddDeltaQuat(true, 1, 2, bones(n), {}, TrackKeys(3, n, 4)); }},
+        {"single-axis", 4, [](AnimBankWriter& w, int n) {
+             std::vector<AnimBankWriter::SingleAxisBone> axes;
+             std::vector<float> keys;
+             for (int i = 0; i < n; ++i) axes.push_back({static_cast<uint8_t>(i), 2, 0, 0});
+             for (int k = 0; k < 3; ++k)
+                 for (int i = 0; i < n; ++i) keys.push_back(std::sin(0.1f * k + i)), keys.push_back(std::cos(0.1f * k + i));
+             return w.AddDeltaSingleQ(1, 2, axes, {}, keys);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        AnimBankWriter writer;
+        const uint32_t one = kind.build(writer, 1);
+        const uint32_t many = kind.build(writer, 12);
+        writer.AddBank("Two", {{"many", many}, {"one", one}});
+        EnsureAnimEngine();
+        gMemoryManager->ResetPoolAux();
+        LoadedImage image(writer.Finish());
+        auto record = [&](uint32_t at) { return reinterpret_cast<AnimMemoryMap*>(image.Section() + at); };
+        FnAnim* channel = gMemoryManager->NewFnAnimAux(record(one));
+        FnAnim* fresh = gMemoryManager->NewFnAnimAux(record(many));
+        EvalPose(channel, 1, nullptr, 12);
+        static_cast<FnAnimMemoryMap*>(channel)->SetAnimMemoryMap(record(many));
+        const std::vector<float> rebound = EvalPose(channel, 2, nullptr, 12);
+        const std::vector<float> direct = EvalPose(fresh, 2, nullptr, 12);
+        for (int i = 0; i < 12 * kPoseFloatsPerBone; ++i) EXPECT_EQ(rebound[i], direct[i]) << kind.name << " float " << i;
+        EXPECT_NE(rebound[11 * kPoseFloatsPerBone + (kind.width == 4 ? kPoseRotation : kPoseTranslation)], kSentinel) << kind.name;
+        // Binding back and forth reuses the blocks it gave back.
+        u32 usage = 0;
+        for (int round = 0; round < 20; ++round) {
+            static_cast<FnAnimMemoryMap*>(channel)->SetAnimMemoryMap(record(one));
+            EvalPose(channel, 1, nullptr, 12);
+            static_cast<FnAnimMemoryMap*>(channel)->SetAnimMemoryMap(record(many));
+            EvalPose(channel, 1, nullptr, 12);
+            if (round == 0) usage = gMemoryManager->GetMemoryPoolUsageAux();
+        }
+        EXPECT_EQ(gMemoryManager->GetMemoryPoolUsageAux(), usage) << kind.name;
+        gMemoryManager->DeleteFnAnimAux(channel);
+        gMemoryManager->DeleteFnAnimAux(fresh);
+        gMemoryManager->ResetPoolAux();
+    }
 }
 
 // --- quaternions --------------------------------------------------------------------
@@ -214,16 +271,22 @@ TEST(BinnedQuat, FastStepBackReusesTheHeldKeyAsTheNextOne)
     OneRecord bank([](AnimBankWriter& w) { return w.AddDeltaQuat(true, 1, 3, {0, 1}, {}, TrackKeys(8, 2, 4)); });
     auto* channel = bank.Fresh<FnDeltaQFast>();
     auto* fresh = bank.Fresh<FnDeltaQFast>();
-    EvalPose(channel, 3);
+    const std::vector<float> key3 = EvalPose(channel, 3);
     const std::vector<float> back = EvalPose(channel, 2.5f);
     EXPECT_EQ(channel->mPrevKey, 2);
     EXPECT_EQ(channel->mNextKey, 3);
     const std::vector<float> direct = EvalPose(fresh, 2.5f);
     for (int i = 0; i < 2 * kPoseFloatsPerBone; ++i) EXPECT_NEAR(back[i], direct[i], 1e-5f) << i;
-    // Forward again: the next key becomes the held one by exchange.
-    EvalPose(channel, 3);
+    // Forward again: the next key, the held one copied, comes back by exchange.
+    const std::vector<float> again = EvalPose(channel, 3);
+    for (int i = 0; i < 2 * kPoseFloatsPerBone; ++i) EXPECT_EQ(again[i], key3[i]) << i;
     EXPECT_EQ(channel->mPrevKey, 3);
     EXPECT_EQ(channel->mNextKey, 2);
+    // On a key too the step back keeps the key it left as the next one.
+    EvalPose(channel, 4);
+    EvalPose(channel, 3);
+    EXPECT_EQ(channel->mPrevKey, 3);
+    EXPECT_EQ(channel->mNextKey, 4);
     gMemoryManager->DeleteFnAnimAux(channel);
     gMemoryManager->DeleteFnAnimAux(fresh);
 }

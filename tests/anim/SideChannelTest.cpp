@@ -167,6 +167,14 @@ TEST_F(Events, EqualTimesFireTheEventsAtThatTimeAtEveryCall)
     EXPECT_EQ(Walk(12, 12), "");
 }
 
+TEST_F(Events, APoseEvaluationFiresNothing)
+{
+    // A compound channel's Eval hands its pose to every channel.
+    std::vector<float> pose(64, 1.0f);
+    channel->Eval(0, 30, pose.data());
+    EXPECT_EQ(Walk(0, 30), "0@10 1@100 0@200 1@295 ");
+}
+
 TEST_F(Events, SeekingBackFiresNothingBeforeTheNewInterval)
 {
     Walk(0, 26);
