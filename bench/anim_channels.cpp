@@ -69,6 +69,8 @@ std::vector<uint8_t> Bones()
 }
 
 enum Kind { kDeltaQuat, kKeyQuat, kQ, kQFast, kSingleQ, kStatelessQ, kDeltaLerp, kKeyLerp, kF1, kF3, kStatelessF3 };
+const char* const kKindNames[] = {"delta quat", "key quat", "Q",          "QFast", "single-axis Q", "stateless Q",
+                                  "delta lerp", "key lerp", "F1",         "F3",    "stateless F3"};
 
 uint32_t Build(AnimBankWriter& w, Kind kind)
 {
@@ -125,6 +127,7 @@ void BM_EvalSQT64(benchmark::State& state)
 {
     Loaded loaded(static_cast<Kind>(state.range(0)));
     const bool masked = state.range(1) != 0;
+    state.SetLabel(kKindNames[state.range(0)]);
     BoneMask mask = {};
     for (int b = 0; b < kBones; b += 2) mask.SetBone(b);
     std::vector<float> pose(kBones * kPoseFloatsPerBone);
