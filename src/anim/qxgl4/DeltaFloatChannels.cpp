@@ -45,6 +45,22 @@ void DeltaFloatRecord<C>::UnQuantizeRange(const DofInfo& info, DeltaMinRange<C>&
 }
 
 template <int C>
+void DeltaFloatRecord<C>::UnQuantizePhysical(const DeltaMinRange<C>& range, const u8* codes, float* result)
+{
+    for (int c = 0; c < C; ++c) {
+        u16 code;
+        std::memcpy(&code, codes + 2 * c, 2);
+        result[c] = code * range.mPhysRange[c] + range.mPhysMin[c];
+    }
+}
+
+template <int C>
+void DeltaFloatRecord<C>::UnQuantizeDelta(const DeltaMinRange<C>& range, const u8* row, int entry, float* result)
+{
+    for (int c = 0; c < C; ++c) result[c] = row[C * entry + c] * range.mDeltaRange[c] + range.mDeltaMin[c];
+}
+
+template <int C>
 void FnDeltaFloat<C>::ReleaseBuffers()
 {
     gMemoryManager->DeleteBlockAux(mPrevVBlock);
@@ -123,24 +139,17 @@ bool FnDeltaFloat<C>::Evaluate(float time, float* sqt, const BoneMask* mask)
     // Values of bin `bin`'s first key into `values`.
     auto loadPhysical = [&](float* values, int bin) {
         const u8* codes = record.GetBin(bin);
-        for (int b = 0; b < bones; ++b) {
-            if (!selected(b)) continue;
-            for (int c = 0; c < C; ++c) {
-                u16 code;
-                std::memcpy(&code, codes + 2 * (C * b + c), 2);
-                values[kStride * b + c] = code * ranges[b].mPhysRange[c] + ranges[b].mPhysMin[c];
-            }
-        }
+        for (int b = 0; b < bones; ++b)
+            if (selected(b)) DeltaFloatRecord<C>::UnQuantizePhysical(ranges[b], codes + 2 * C * b, values + kStride * b);
     };
     // Adds (sign 1) or subtracts (-1) delta row r of bin `bin`.
     auto applyRow = [&](const float* from, float* values, int bin, int r, float sign) {
         const u8* row = layout.Row(record.GetBin(bin), r);
         for (int b = 0; b < bones; ++b) {
             if (!selected(b)) continue;
-            for (int c = 0; c < C; ++c) {
-                const float delta = row[C * b + c] * ranges[b].mDeltaRange[c] + ranges[b].mDeltaMin[c];
-                values[kStride * b + c] = from[kStride * b + c] + sign * delta;
-            }
+            float delta[C];
+            DeltaFloatRecord<C>::UnQuantizeDelta(ranges[b], row, b, delta);
+            for (int c = 0; c < C; ++c) values[kStride * b + c] = from[kStride * b + c] + sign * delta[c];
         }
     };
 

@@ -51,6 +51,10 @@ struct DeltaFloatRecord : AnimMemoryMap {
     u64 Bytes() const;
 
     static void UnQuantizeRange(const DofInfo& info, DeltaMinRange<C>& range);
+    // An entry's physical value from its C codes, and its delta from
+    // delta row `row` (C bytes per entry).
+    static void UnQuantizePhysical(const DeltaMinRange<C>& range, const u8* codes, float* result);
+    static void UnQuantizeDelta(const DeltaMinRange<C>& range, const u8* row, int entry, float* result);
 };
 using DeltaF1 = DeltaFloatRecord<1>;
 using DeltaF3 = DeltaFloatRecord<3>;
