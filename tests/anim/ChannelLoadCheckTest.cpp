@@ -50,6 +50,14 @@ TEST(ChannelLoadCheck, RecordsBeyondTheRuntimesLimitsOrTheirDataAreRefused)
              const uint32_t at = w.AddDeltaChannel(AnimTypeId::ANIM_KEYLERP, 1, 8, {0}, 1, {0, 1, 2}, {1, 2});
              return Poke<uint32_t>(w, at + 8, 0x7FFFFF00), at;
          }},
+        {"key times (entry 0) is not on a multiple of 2", [](W& w) {
+             const uint32_t at = w.AddDeltaChannel(AnimTypeId::ANIM_KEYLERP, 1, 8, {0}, 1, {0, 1, 2}, {1, 2});
+             return Poke<uint32_t>(w, at + 8, 1), at;  // an odd address in the section
+         }},
+        {"delta data (entry 0) is not on a multiple of 4", [](W& w) {
+             const uint32_t at = w.AddDeltaChannel(AnimTypeId::ANIM_DELTALERP, 1, 8, {0}, 1, {0, 1, 2});
+             return Poke<uint32_t>(w, at + 4, 2), at;
+         }},
         {"binned float entry count", [](W& w) { return w.AddDeltaFloat(1, 1, 2, Count(81), {}, std::vector<float>(81 * 2, 1)); }},
         {"bin length", [](W& w) {
              const uint32_t at = w.AddDeltaFloat(3, 1, 2, {0}, {}, std::vector<float>(6, 1));

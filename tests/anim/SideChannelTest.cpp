@@ -78,6 +78,9 @@ TEST(StateChannel, TheStateAtATimeIsThatOfTheLastKeyAtOrBeforeIt)
     float length = 0;
     EXPECT_TRUE(channel->GetLength(length));
     EXPECT_EQ(length, 12);
+    float one = 5;
+    channel->Eval(0, 6, &one);
+    EXPECT_EQ(one, 5) << "a float output is no state";
 }
 
 struct ByteIs : StateTest {
@@ -110,6 +113,7 @@ struct Recorder : EventHandler {
         lastTime = currentTime;
         if (event.eventId >= 2) {
             const auto* trel = static_cast<const TrelData*>(data);
+            userData = trel->mUserData;
             crc = trel->mInterfaceCRC;
             params.assign(trel->mParams, trel->mParams + trel->mNumParams);
             numParams = trel->mNumParams;
@@ -125,6 +129,7 @@ struct Recorder : EventHandler {
     std::string log;
     void* lastData = nullptr;
     float lastTime = 0;
+    void* userData = nullptr;  // of the last compact event
     int crc = 0, numParams = -1;
     std::vector<int> params;
 };
@@ -210,7 +215,7 @@ TEST(CompactEvents, ParametersUnpackFromOneBitStreamAndGoToTheirHandlers)
     EXPECT_EQ(recorder.Take(), "2@10 ");
     EXPECT_EQ(recorder.crc, 0xBEEF);
     EXPECT_EQ(recorder.params, (std::vector<int>{105, 11}));
-    EXPECT_EQ(static_cast<TrelData*>(recorder.lastData)->mUserData, &user);
+    EXPECT_EQ(recorder.userData, &user);
     channel->EvalEvent(1.5f, 5, handlers, &user);
     EXPECT_EQ(recorder.Take(), "3@30 ") << "the event without a handler is passed over";
     EXPECT_EQ(recorder.numParams, 0);

@@ -4,6 +4,7 @@
 #include "anim/qxgl4/AnimBankCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "anim/qxgl4/CompoundChannel.h"
@@ -67,6 +68,12 @@ struct Image {
     {
         if (!Holds(at, bytes)) Refuse(what, index);
     }
+    // Records and the arrays they point at are read in place as words.
+    void RequireAligned(const void* at, u32 align, const char* what, int index) const
+    {
+        if (reinterpret_cast<uintptr_t>(at) % align != 0)
+            bDataError(nullptr, where, "bad animation bank: %s (entry %d) is not on a multiple of %u", what, index, align);
+    }
 };
 
 // Floats one frame of the signature copy reads; -1 for a code it does not know.
@@ -94,12 +101,14 @@ void RequireRecord(const Image& image, const void* record, u64 bytes, const char
 void RequireKeyTimes(const Image& image, const u16* times, int numKeys, int index)
 {
     if (times && numKeys >= 2) image.Require(times, 2ull * (numKeys - 1), "key times", index);
+    if (times) image.RequireAligned(times, 2, "key times", index);
 }
 
 void RequireAttributes(const Image& image, const AttributeBlock* block, int index)
 {
     if (!block) return;
     image.Require(block, sizeof(AttributeBlock), "attributes", index);
+    image.RequireAligned(block, 4, "attributes", index);
     const int count = block->mNumAttributes;
     if (count < 0) image.Refuse("attributes", index);
     RequireRecord(image, block, sizeof(AttributeBlock) + 8ull * count, "attributes", index);
@@ -109,6 +118,7 @@ void RequireAttributes(const Image& image, const AttributeBlock* block, int inde
 void RequireDeltaData(const Image& image, const DeltaCompressedData* data, int steps, int index)
 {
     image.Require(data, sizeof(DeltaCompressedData), "delta data", index);
+    image.RequireAligned(data, 4, "delta data", index);
     // The held values are one pool block.
     if (4u * data->mNumDofs > MemoryPoolManager::kMaxBlockSize) image.Refuse("delta channel dof count", index);
     const u64 rows = steps > 1 ? u64(steps - 1) * data->RowSize() : 0;
@@ -128,6 +138,7 @@ void CheckChannelRecord(const Image& image, const AnimMemoryMap* anim, int index
 void CheckRecord(const Image& image, const AnimMemoryMap* anim, int index, int depth)
 {
     image.Require(anim, sizeof(AnimMemoryMap), "record", index);
+    image.RequireAligned(anim, 4, "record", index);
     image.Mark(anim, sizeof(AnimMemoryMap), false);
     const char* record = reinterpret_cast<const char*>(anim);
     switch (anim->mAnimTypeId.mId) {
@@ -230,6 +241,7 @@ void CheckChannelRecord(const Image& image, const AnimMemoryMap* anim, int index
         else RequireBinned(image, static_cast<const DeltaF3*>(anim), index);
         RequireKeyTimes(image, record->mTimes, record->mNumFrames, index);
         image.Require(record->mDofIdxs, 2ull * record->mNumBones, "output positions", index);
+        image.RequireAligned(record->mDofIdxs, 2, "output positions", index);
         break;
     }
     case AnimTypeId::ANIM_DELTAQ:
@@ -262,6 +274,7 @@ void CheckChannelRecord(const Image& image, const AnimMemoryMap* anim, int index
         RequireKeyTimes(image, record->mTimes, record->mNumKeys, index);
         RequireAttributes(image, record->mAttributeBlock, index);
         image.Require(record->mDofIdxs, 2ull * (record->mNumBones + record->mNumConstBones), "output positions", index);
+        image.RequireAligned(record->mDofIdxs, 2, "output positions", index);
         break;
     }
     case AnimTypeId::ANIM_STATELESSQ: {
@@ -314,6 +327,9 @@ void CheckChannelRecord(const Image& image, const AnimMemoryMap* anim, int index
         if (record->mNumEvents == 0) break;
         const TrelDictionary* dict = record->mTrelDict;
         image.Require(dict, sizeof(TrelDictionary), "event dictionary", index);
+        image.RequireAligned(dict, 4, "event dictionary", index);
+        image.RequireAligned(dict->mParamStartValue, 4, "parameter starts", index);
+        image.RequireAligned(record->mTrelDataIndex, 2, "event data index", index);
         if (dict->mNumTrel < 0) image.Refuse("event dictionary", index);
         RequireRecord(image, dict, sizeof(TrelDictionary) + 12ull * dict->mNumTrel, "event dictionary", index);
         for (int i = 0; i < record->mNumEvents; ++i) {
@@ -368,9 +384,12 @@ namespace {
 void CheckOneBank(const Image& image, const AnimBank* bank)
 {
     image.Require(bank, sizeof(AnimBank), "bank", 0);
+    image.RequireAligned(bank, 4, "bank", 0);
     if (bank->mNumAnims < 0) image.Refuse("animation count", bank->mNumAnims);
     image.Require(bank->mAnims, 4ull * bank->mNumAnims, "animation table", 0);
     image.Require(bank->mNames, 4ull * bank->mNumAnims, "name table", 0);
+    image.RequireAligned(bank->mAnims, 4, "animation table", 0);
+    image.RequireAligned(bank->mNames, 4, "name table", 0);
     image.Mark(bank, sizeof(AnimBank), false);
     image.Mark(bank->mAnims, 4ull * bank->mNumAnims, false);
     image.Mark(bank->mNames, 4ull * bank->mNumAnims, false);

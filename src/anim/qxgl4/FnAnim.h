@@ -130,9 +130,9 @@ struct StateTest {
     virtual ~StateTest() {}
 };
 
-// The inputs of operations whose channels are not part of this runtime yet.
+// The input of the run and turn blenders' phase match (not built yet).
 struct MatchPhaseInput;
-struct PhaseChan;
+struct PhaseChan;  // PhaseChannel.h
 struct PosePaletteBank;
 
 enum AttributeId : u16 {

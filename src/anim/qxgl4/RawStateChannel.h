@@ -31,7 +31,10 @@ class FnRawStateChan : public FnAnimMemoryMap {
 public:
     FnRawStateChan() : FnAnimMemoryMap(AnimTypeId::ANIM_RAWSTATE) {}
 
-    void Eval(float, float currentTime, float* out) override { EvalState(currentTime, reinterpret_cast<State*>(out)); }
+    // States come through EvalState only: a float output (a compound
+    // channel's Eval hands the same one to every channel, a phase query
+    // one float) need not hold a State.
+    void Eval(float, float, float*) override {}
     bool GetLength(float& length) override;
     bool EvalState(float time, State* state) override;
     bool FindTime(const StateTest& test, float startTime, float& resultTime) override;
