@@ -450,6 +450,38 @@ void AnimBanks()
     const uint32_t face = writer.AddPoseAnim(1, 0, {0, 1}, {0, 4});
     writer.AddBank("Bank", {{"pose", pose}, {"linear", linear}, {"clip", clip}, {"face", face}});
     Seed("fuzz_animbank", writer.Finish());
+
+    // A bank of every compressed channel, two bones each.
+    AnimBankWriter channels;
+    std::vector<float> quats, floats;
+    for (int k = 0; k < 6; ++k)
+        for (int b = 0; b < 2; ++b) {
+            const float angle = 0.2f * k + b;
+            quats.insert(quats.end(), {std::sin(angle / 2), 0, 0, std::cos(angle / 2)});
+            floats.insert(floats.end(), {angle, 2 * angle, -angle});
+        }
+    const std::vector<uint16_t> rotations = {4, 16}, translations = {8, 20}, times = {2, 4, 5, 8, 9};
+    const std::vector<AnimBankWriter::TrelKind> kinds = {{1, 0x1234, {{-4, 3}, {10, 5}}}, {2, 0x5678, {}}};
+    const uint32_t f3 = channels.AddStatelessF3(1, 30, times, translations, floats, {32}, {1, 2, 3});
+    const std::vector<std::pair<std::string, uint32_t>> records = {
+        {"deltalerp", channels.AddDeltaChannel(AnimTypeId::ANIM_DELTALERP, 1, 4, {8, 9, 10, 20, 21, 22}, 6, floats)},
+        {"deltaquat", channels.AddDeltaChannel(AnimTypeId::ANIM_DELTAQUAT, 1, 8, rotations, 8, quats)},
+        {"keylerp", channels.AddDeltaChannel(AnimTypeId::ANIM_KEYLERP, 1, 16, {8, 9, 10, 20, 21, 22}, 6, floats, times)},
+        {"keyquat", channels.AddDeltaChannel(AnimTypeId::ANIM_KEYQUAT, 1, 8, rotations, 8, quats, times)},
+        {"f1", channels.AddDeltaFloat(1, 1, 2, {8, 20}, {}, std::vector<float>(floats.begin(), floats.begin() + 12), {30}, {5})},
+        {"f3", channels.AddDeltaFloat(3, 1, 2, translations, times, floats)},
+        {"q", channels.AddDeltaQuat(false, 1, 2, {0, 1}, {}, quats, {2}, {0, 0, 0, 1})},
+        {"qfast", channels.AddDeltaQuat(true, 1, 1, {0, 1}, times, quats)},
+        {"singleq", channels.AddDeltaSingleQ(1, 2, {{0, 0, 0.1f, 0.2f}, {1, 2, 0.3f, 0}}, {},
+                                             std::vector<float>(quats.begin(), quats.begin() + 24))},
+        {"statelessq", channels.AddStatelessQ(1, 30, times, {0, 1}, quats, {2}, {0, 0, 0, 1}, f3)},
+        {"state", channels.AddRawState(1, 10, {{1, 1, 0}, {1, 1, 1}, {2, 1, 2}, {4, 2, 4}}, {{0, {1, 2, 3, 400}}, {4, {3, 0, 9, 7}}})},
+        {"events", channels.AddRawEvents(1, {{0, 1, 2, 3}, {1, 4, 0, 0}})},
+        {"trel", channels.AddTrelEvents(1, channels.AddTrelDictionary(kinds), kinds, {{0, 1, {-2, 20}}, {1, 3, {}}})},
+        {"phase", channels.AddPhase(1, 9, 0, 0x12, {8}, {-180, -90, 0, 90, 180, 0})},
+    };
+    channels.AddBank("Channels", records);
+    Seed("fuzz_animbank", channels.Finish());
 }
 
 // Music maps: a two-track graph through entry, repeat, random and event

@@ -97,7 +97,7 @@ protected:
     {
         FnAnimPool::SetUp();
         AnimBankWriter writer;
-        stateless = writer.AddInBankRecord(AnimTypeId::ANIM_STATELESSQ, 9, 24, {1, 2, 3, 4});
+        stateless = writer.AddStatelessQ(9, -1, {}, {0}, {0, 0, 0, 1});
         cycle = writer.AddInBankRecord(AnimTypeId::ANIM_CYCLE, 9, 0, {});
         plain = writer.AddCompound(9, 60, 0, {});
         timed = writer.AddCompound(9, 60, 30, {});

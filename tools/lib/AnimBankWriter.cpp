@@ -206,7 +206,8 @@ uint32_t AnimBankWriter::AddPoseAnim(uint16_t checkSum, uint8_t paletteIndex, co
     return at;
 }
 
-uint32_t AnimBankWriter::AddBank(const std::string& name, std::vector<std::pair<std::string, uint32_t>> anims)
+uint32_t AnimBankWriter::AddBank(const std::string& name, std::vector<std::pair<std::string, uint32_t>> anims,
+                                 uint32_t trelDictionary)
 {
     std::sort(anims.begin(), anims.end());  // std::string orders bytes as unsigned
     AnimBank bank = {};
@@ -220,6 +221,7 @@ uint32_t AnimBankWriter::AddBank(const std::string& name, std::vector<std::pair<
     }
     PointTo(at + FieldOffset(bank, bank.mAnims), records);
     PointTo(at + FieldOffset(bank, bank.mNames), names);
+    if (trelDictionary != kNoRecord) PointTo(at + FieldOffset(bank, bank.mTrelDictionary), trelDictionary);
     const int32_t size = static_cast<int32_t>(DataSize() - at);
     Write(at + FieldOffset(bank, bank.mSize), &size, 4);
     DefineSymbol(DynamicLoader::AnimBankType, name, at, sizeof(bank));

@@ -56,8 +56,84 @@ public:
     // none); the record is its header followed by `body`.
     uint32_t AddInBankRecord(uint16_t type, uint16_t checkSum, uint32_t objectSize, const std::vector<uint8_t>& body);
     // The bank object over named records (sorted by name, byte order) and its
-    // "AnimationBank" symbol.
-    uint32_t AddBank(const std::string& name, std::vector<std::pair<std::string, uint32_t>> anims);
+    // "AnimationBank" symbol; `trelDictionary` is the bank's event dictionary.
+    uint32_t AddBank(const std::string& name, std::vector<std::pair<std::string, uint32_t>> anims,
+                     uint32_t trelDictionary = kNoRecord);
+
+    // --- channel encoders (AnimChannelEncoders.cpp) ------------------------------
+    // They quantise float tracks into the compressed records; every decoded
+    // value stays within the quantisation step the record's ranges imply.
+    static constexpr uint32_t kNoRecord = 0xFFFFFFFFu;
+
+    // Delta kinds (per-frame lerp and quaternion, keyed lerp and quaternion):
+    // `values` holds one row of `numDofs` dofs per frame or key; `positions`
+    // one output float per dof (lerp) or per quaternion; `keyTimes` the K - 1
+    // times of keys 1 on (keyed kinds). Widths 16, 8 and 4 get codes; any
+    // other width is written as it is, with no step rows.
+    uint32_t AddDeltaChannel(uint16_t type, uint16_t checkSum, int quantBits, const std::vector<uint16_t>& positions,
+                             int numDofs, const std::vector<float>& values, const std::vector<uint16_t>& keyTimes = {});
+    // Binned floats with `components` 1 or 3: `keys` holds K x entries x
+    // components values; `times` empty for one key per frame.
+    uint32_t AddDeltaFloat(int components, uint16_t checkSum, int binPower, const std::vector<uint16_t>& positions,
+                           const std::vector<uint16_t>& times, const std::vector<float>& keys,
+                           const std::vector<uint16_t>& constPositions = {}, const std::vector<float>& constValues = {});
+    // Binned quaternions, Q or QFast: `keys` holds K x bones unit quaternions
+    // (x, y, z, w); neighbouring keys are kept in one hemisphere.
+    uint32_t AddDeltaQuat(bool fast, uint16_t checkSum, int binPower, const std::vector<uint8_t>& bones,
+                          const std::vector<uint16_t>& times, const std::vector<float>& keys,
+                          const std::vector<uint8_t>& constBones = {}, const std::vector<float>& constQuats = {});
+    // Single-axis rotations: per bone its axis (0 x, 1 y, else z) and the two
+    // framing angles in radians; `keys` holds K x bones pairs (axis component, w).
+    struct SingleAxisBone {
+        uint8_t bone;
+        uint16_t axis;
+        float angle0, angle1;
+    };
+    uint32_t AddDeltaSingleQ(uint16_t checkSum, int binPower, const std::vector<SingleAxisBone>& bones,
+                             const std::vector<uint16_t>& times, const std::vector<float>& keys);
+    // Stateless translations and rotations, their function object before
+    // them; fps < 0 writes no attribute block. A rotation record names its
+    // companion translation record (kNoRecord for none).
+    uint32_t AddStatelessF3(uint16_t checkSum, int fps, const std::vector<uint16_t>& times,
+                            const std::vector<uint16_t>& positions, const std::vector<float>& keys,
+                            const std::vector<uint16_t>& constPositions = {}, const std::vector<float>& constValues = {});
+    uint32_t AddStatelessQ(uint16_t checkSum, int fps, const std::vector<uint16_t>& times,
+                           const std::vector<uint8_t>& bones, const std::vector<float>& keys,
+                           const std::vector<uint8_t>& constBones = {}, const std::vector<float>& constQuats = {},
+                           uint32_t companion = kNoRecord);
+    // State keys: each field's stored width code (2^code bits), destination
+    // size and offset; a key's values one per field.
+    struct StateField {
+        uint8_t widthCode;
+        uint8_t destSize;
+        uint8_t destOffset;
+    };
+    struct StateKey {
+        float time;
+        std::vector<uint32_t> values;
+    };
+    uint32_t AddRawState(uint16_t checkSum, uint16_t numFrames, const std::vector<StateField>& fields,
+                         const std::vector<StateKey>& keys);
+    uint32_t AddRawEvents(uint16_t checkSum, const std::vector<QxGL4Anim::Event>& events);
+    // Compact events: the dictionary's kinds (handler id, interface checksum,
+    // each parameter's start value and bit count) and the events that use them.
+    struct TrelKind {
+        int eventId;
+        uint16_t interfaceCRC;
+        std::vector<std::pair<int32_t, uint8_t>> params;
+    };
+    struct TrelKey {
+        uint16_t kind;
+        float time;
+        std::vector<int32_t> params;
+    };
+    uint32_t AddTrelDictionary(const std::vector<TrelKind>& kinds);
+    uint32_t AddTrelEvents(uint16_t checkSum, uint32_t dictionary, const std::vector<TrelKind>& kinds,
+                           const std::vector<TrelKey>& events);
+    // Phase angles in degrees, one per sample (padded to the samples the
+    // frame count and sample rate of `flag` need).
+    uint32_t AddPhase(uint16_t checkSum, uint16_t numFrames, uint16_t startTime, uint8_t flag,
+                      const std::vector<uint8_t>& cycles, const std::vector<float>& anglesDegrees);
 
     // The finished image.
     std::vector<unsigned char> Finish() const;

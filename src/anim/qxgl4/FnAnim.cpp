@@ -5,6 +5,8 @@
 
 namespace QxGL4Anim {
 
+bool FnAnim::gReverseDeltaSumEnabled = true;
+
 const AttributeMetaData AttributeDictionary::mReservedAttributeMetaData = {"FPS", 0, 6, 1, FPS};
 
 const Attribute* AttributeBlock::FindAttribute(AttributeId id) const

@@ -102,15 +102,37 @@ struct Event {
 
 class EventHandler {
 public:
+    // Called for each event an evaluation passes; `data` is the caller's
+    // extra data (raw events) or the event's parameters (compact events).
+    // The result is not looked at.
+    virtual bool HandleEvent(const Event& event, void* data, float currentTime)
+    {
+        return (void)event, (void)data, (void)currentTime, false;
+    }
     virtual ~EventHandler() {}
     EventHandler* mpSuccessor = nullptr;  // next handler of the chain
 };
 
-// The inputs of operations whose channels are not part of this runtime yet.
+// Handler tables are indexed by event id and hold this many entries; a
+// bank whose events name a larger id is refused at load.
+constexpr int kNumEventHandlers = 64;
+
+// The state a state channel unpacks its fields into: a block of bytes the
+// caller lays out; fields lie within its first kStateBytes bytes.
+constexpr int kStateBytes = 80;
+struct State {
+    unsigned char mBytes[kStateBytes];
+};
+
+// A caller's test of a state.
+struct StateTest {
+    virtual bool Matches(const State& state) const = 0;
+    virtual ~StateTest() {}
+};
+
+// The input of the run and turn blenders' phase match (not built yet).
 struct MatchPhaseInput;
-struct State;
-struct StateTest;
-struct PhaseChan;
+struct PhaseChan;  // PhaseChannel.h
 struct PosePaletteBank;
 
 enum AttributeId : u16 {
@@ -163,6 +185,9 @@ public:
 
     // Statistics are not kept in this game.
     static constexpr AnimStat* mStat = nullptr;
+    // A step back within a bin subtracts delta rows; false reloads the bin
+    // and adds forward. Nothing in the game changes it.
+    static bool gReverseDeltaSumEnabled;
 
     explicit FnAnim(Type type) : mType(type) {}
 

@@ -6,11 +6,19 @@
 
 #include "anim/qxgl4/Combinators.h"
 #include "anim/qxgl4/CompoundChannel.h"
+#include "anim/qxgl4/DeltaChannels.h"
+#include "anim/qxgl4/DeltaFloatChannels.h"
+#include "anim/qxgl4/DeltaQuatChannels.h"
+#include "anim/qxgl4/DeltaSingleQChannel.h"
+#include "anim/qxgl4/EventChannels.h"
 #include "anim/qxgl4/MemoryPoolManager.h"
 #include "anim/qxgl4/PoseAnim.h"
+#include "anim/qxgl4/PhaseChannel.h"
 #include "anim/qxgl4/PoseBlender.h"
 #include "anim/qxgl4/RawLinearChannel.h"
 #include "anim/qxgl4/RawPoseChannel.h"
+#include "anim/qxgl4/RawStateChannel.h"
+#include "anim/qxgl4/StatelessChannels.h"
 
 namespace QxGL4Anim {
 
@@ -29,23 +37,32 @@ constexpr ClassOfType Class()
     return {sizeof(T), [](void* block) -> FnAnim* { return new (block) T(); }, std::is_base_of_v<FnAnimMemoryMap, T>};
 }
 
-// Interim: the channels of the other types (events, phases, states, delta,
-// key and stateless channels, run and turn blenders) are not built yet; the
-// pool makes nothing for them, so a request for one gives no animation.
+// The run and turn blenders are not built yet; the pool makes nothing for
+// them, so a request for one gives no animation.
 const ClassOfType kClasses[AnimTypeId::ANIM_TRELEVENT + 1] = {
-    Class<FnRawPoseChannel>(),   // ANIM_RAWPOSE
-    {},                          // ANIM_RAWEVENT
-    Class<FnRawLinearChannel>(), // ANIM_RAWLINEAR
-    Class<FnCycle>(),            // ANIM_CYCLE
-    Class<FnEventBlender>(),     // ANIM_EVENTBLENDER
-    Class<FnGraft>(),            // ANIM_GRAFT
-    Class<FnPoseBlender>(),      // ANIM_POSEBLENDER
-    Class<FnPoseMirror>(),       // ANIM_POSEMIRROR
-    {}, {}, {}, {}, {}, {}, {},  // run, turn, delta lerp and quat, key lerp and quat, phase
-    Class<FnCompoundChannel>(),  // ANIM_COMPOUND
-    {}, {}, {}, {}, {}, {},      // raw state, delta Q, Q fast, single Q, F3, F1
-    {}, {},                      // stateless Q and F3 live in their banks
-    {},                          // ANIM_TRELEVENT
+    Class<FnRawPoseChannel>(),    // ANIM_RAWPOSE
+    Class<FnRawEventChannel>(),   // ANIM_RAWEVENT
+    Class<FnRawLinearChannel>(),  // ANIM_RAWLINEAR
+    Class<FnCycle>(),             // ANIM_CYCLE
+    Class<FnEventBlender>(),      // ANIM_EVENTBLENDER
+    Class<FnGraft>(),             // ANIM_GRAFT
+    Class<FnPoseBlender>(),       // ANIM_POSEBLENDER
+    Class<FnPoseMirror>(),        // ANIM_POSEMIRROR
+    {}, {},                       // run and turn blenders
+    Class<FnDeltaLerpChan>(),     // ANIM_DELTALERP
+    Class<FnDeltaQuatChan>(),     // ANIM_DELTAQUAT
+    Class<FnKeyLerpChan>(),       // ANIM_KEYLERP
+    Class<FnKeyQuatChan>(),       // ANIM_KEYQUAT
+    Class<FnPhaseChan>(),         // ANIM_PHASE
+    Class<FnCompoundChannel>(),   // ANIM_COMPOUND
+    Class<FnRawStateChan>(),      // ANIM_RAWSTATE
+    Class<FnDeltaQ>(),            // ANIM_DELTAQ
+    Class<FnDeltaQFast>(),        // ANIM_DELTAQFAST
+    Class<FnDeltaSingleQ>(),      // ANIM_DELTASINGLEQ
+    Class<FnDeltaF3>(),           // ANIM_DELTAF3
+    Class<FnDeltaF1>(),           // ANIM_DELTAF1
+    {}, {},                       // stateless Q and F3 live in their banks
+    Class<FnTrelEventChannel>(),  // ANIM_TRELEVENT
 };
 }  // namespace
 
@@ -71,10 +88,10 @@ void FnAnimFactory::InitAnimMemoryMap(AnimMemoryMap* anim)
         CompoundChannel::InitAnimMemoryMap(anim);
         break;
     case AnimTypeId::ANIM_STATELESSQ:
+        StatelessQ::InitAnimMemoryMap(anim);
+        break;
     case AnimTypeId::ANIM_STATELESSF3:
-        // Interim: the stateless channels are not built; their in-bank object
-        // gets the plain record reader, which evaluates nothing.
-        new (InBankFnAnim(anim)) FnAnimMemoryMap(FnAnim::Type(anim->mAnimTypeId.mId));
+        StatelessF3::InitAnimMemoryMap(anim);
         break;
     case AnimTypeId::ANIM_POSEANIM:
         PoseAnim::InitAnimMemoryMap(anim);
