@@ -17,7 +17,9 @@ enum FEng_WarningLevel : int {};
 
 class FEGameInterface {
 public:
-    virtual bool GetPackageData(const char* name, unsigned char** buffer, bool& owns) = 0;
+    // The bytes of a package and their count; when `owns` comes back true the
+    // engine releases the buffer (with delete[]) once it has read it.
+    virtual bool GetPackageData(const char* name, unsigned char** buffer, bool& owns, unsigned long& size) = 0;
     virtual bool LoadResources(FEPackage* package, long count, FEResourceRequest* requests) = 0;
     virtual void UnloadResources(FEPackage* package, long count, FEResourceRequest* requests) = 0;
     virtual void PackageWasLoaded(FEPackage* package) = 0;

@@ -1,6 +1,7 @@
 // The packaged-screen engine's thin wrappers over the platform's functions.
 #include "frontend/feng/FEngStd.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -34,3 +35,25 @@ char* FEngStrDup(const char* text)
     char* copy = static_cast<char*>(FEngMalloc(FEngStrLen(text) + 1, "FEString"));
     return FEngStrCpy(copy, text);
 }
+
+namespace {
+template <typename T>
+T FEngGetLittle(const void* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) {
+        unsigned char* b = reinterpret_cast<unsigned char*>(&v);
+        for (unsigned i = 0; i < sizeof(T) / 2; ++i) {
+            const unsigned char t = b[i];
+            b[i] = b[sizeof(T) - 1 - i];
+            b[sizeof(T) - 1 - i] = t;
+        }
+    }
+    return v;
+}
+}  // namespace
+
+unsigned long FEngGetu32(const void* p) { return FEngGetLittle<unsigned int>(p); }
+short FEngGeti16(const void* p) { return FEngGetLittle<short>(p); }
+unsigned short FEngGetu16(const void* p) { return FEngGetLittle<unsigned short>(p); }

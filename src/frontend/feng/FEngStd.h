@@ -21,3 +21,9 @@ void* FEngMalloc(unsigned long size, const char* name);
 void FEngFree(void* block);
 // A front-end copy of a text, or null for null.
 char* FEngStrDup(const char* text);
+
+// Little-endian fields of a package image, read from any alignment (the
+// image is in the platform's order, so on this host a plain load).
+unsigned long FEngGetu32(const void* p);
+short FEngGeti16(const void* p);
+unsigned short FEngGetu16(const void* p);
