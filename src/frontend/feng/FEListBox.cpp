@@ -33,18 +33,6 @@ void FEFreeCells(FEListBoxCell*& cells, unsigned long n)
     cells = nullptr;
 }
 
-FEListEntryData* FEResizeEntries(FEListEntryData* old, unsigned long oldCount, unsigned long n)
-{
-    FEListEntryData* entries = nullptr;
-    if (n > 0) {
-        entries = static_cast<FEListEntryData*>(FEngMalloc(n * sizeof(FEListEntryData), "FEListEntryData"));
-        bAssert(entries);
-        FEngMemSet(entries, 0, n * sizeof(FEListEntryData));
-        if (old != nullptr) FEngMemCpy(entries, old, (oldCount < n ? oldCount : n) * sizeof(FEListEntryData));
-    }
-    FEngFree(old);
-    return entries;
-}
 }  // namespace
 
 void FEListBoxCell::Init()
@@ -112,8 +100,8 @@ void FEListBox::Resize(unsigned long columns, unsigned long rows)
         for (unsigned long x = 0; x < columns && x < mulNumColumns; ++x)
             cells[y * columns + x].CopyFrom(mpstCells[y * mulNumColumns + x]);
     FEFreeCells(mpstCells, mulNumColumns * mulNumRows);
-    mpstColumnData = FEResizeEntries(mpstColumnData, mulNumColumns, columns);
-    mpstRowData = FEResizeEntries(mpstRowData, mulNumRows, rows);
+    mpstColumnData = FEngResizeArray(mpstColumnData, mulNumColumns, columns, "FEListEntryData");
+    mpstRowData = FEngResizeArray(mpstRowData, mulNumRows, rows, "FEListEntryData");
     mpstCells = cells;
     mulNumColumns = columns;
     mulNumRows = rows;

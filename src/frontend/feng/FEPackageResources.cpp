@@ -147,15 +147,7 @@ void FEPackage::UpdateMouseObjectOffsets(FEObject* mouse_obj)
 
 void FEPackage::SetNumLibraryRefs(unsigned long n)
 {
-    FELibraryRef* refs = nullptr;
-    if (n > 0) {
-        refs = static_cast<FELibraryRef*>(FEngMalloc(n * sizeof(FELibraryRef), "FELibraryRef"));
-        bAssert(refs);
-        FEngMemSet(refs, 0, n * sizeof(FELibraryRef));
-        if (pLibRefs != nullptr) FEngMemCpy(refs, pLibRefs, (NumLibRefs < n ? NumLibRefs : n) * sizeof(FELibraryRef));
-    }
-    FEngFree(pLibRefs);
-    pLibRefs = refs;
+    pLibRefs = FEngResizeArray(pLibRefs, NumLibRefs, n, "FELibraryRef");
     NumLibRefs = n;
 }
 

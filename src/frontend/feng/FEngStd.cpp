@@ -29,6 +29,19 @@ void* FEngMalloc(unsigned long size, const char* name)
 }
 void FEngFree(void* block) { operator delete[](block); }
 
+void* FEngResize(void* old, unsigned long oldSize, unsigned long size, const char* name)
+{
+    void* block = nullptr;
+    if (size > 0) {
+        block = FEngMalloc(size, name);
+        bAssert(block);
+        std::memset(block, 0, size);
+        if (old != nullptr) std::memcpy(block, old, oldSize < size ? oldSize : size);
+    }
+    FEngFree(old);
+    return block;
+}
+
 char* FEngStrDup(const char* text)
 {
     if (text == nullptr) return nullptr;

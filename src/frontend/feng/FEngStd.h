@@ -19,6 +19,14 @@ float FEngACos(float x);
 // A block of the front end's category (null only when the memory manager refuses).
 void* FEngMalloc(unsigned long size, const char* name);
 void FEngFree(void* block);
+// A block of `size` bytes holding the first min(oldSize, size) bytes of `old`
+// and zeros after them; `old` is freed. Size 0 gives null.
+void* FEngResize(void* old, unsigned long oldSize, unsigned long size, const char* name);
+template <typename T>
+T* FEngResizeArray(T* old, unsigned long oldCount, unsigned long count, const char* name)
+{
+    return static_cast<T*>(FEngResize(old, oldCount * sizeof(T), count * sizeof(T), name));
+}
 // A front-end copy of a text, or null for null.
 char* FEngStrDup(const char* text);
 
