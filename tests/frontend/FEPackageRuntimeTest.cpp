@@ -38,12 +38,13 @@ TEST_F(RuntimeFixture, StartupConnectsResourcesWhateverTheGameAnswers)
 
     // The game now refuses; the package still takes the handles it was given.
     game.resourcesLoad = false;
-    pkg->pRequests[1].Handle = 0x77;
+    FEListBox* box = FEObjectAs<FEListBox>(pkg->FindObjectByGUID(2), FE_List);
+    box->GetPCellData(0, 0)->stResource.Handle = 0x55;  // a cell without a resource loses any handle
+    box->GetPCellData(0, 0)->stResource.UserParam = 0x56;
     EXPECT_FALSE(pkg->Startup(&game));
     FEObject* obj = pkg->FindObjectByGUID(1);
     EXPECT_EQ(obj->Handle, 0x1001u);
     EXPECT_EQ(obj->UserParam, 0x2001u);
-    FEListBox* box = FEObjectAs<FEListBox>(pkg->FindObjectByGUID(2), FE_List);
     EXPECT_EQ(box->GetPCellData(0, 0)->stResource.Handle, 0u);
     EXPECT_EQ(box->GetPCellData(0, 0)->stResource.UserParam, 0u);
     EXPECT_EQ(box->GetPCellData(1, 0)->stResource.Handle, 0x1000u);

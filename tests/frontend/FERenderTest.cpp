@@ -72,6 +72,25 @@ TEST_F(RenderFixture, DrawableObjectsAreHandedOverByDepth)
     }
 }
 
+TEST_F(RenderFixture, TheGameDrawsTheSortedListFarthestFirst)
+{
+    // A game that leaves the drawing of the list to the engine's own form.
+    struct DrawingGame : PackageGame {
+        void RenderObjectList(FEObjectListEntry* list, unsigned long count) override
+        {
+            FEGameInterface::RenderObjectList(list, count);
+        }
+        void RenderObject(FEObject* obj) override { order.push_back(obj->GUID); }
+        std::vector<unsigned long> order;
+    } drawing;
+    engine.pInterface = &drawing;
+    fng::Package p;
+    p.objects = {ObjectAt(1, FEVector3(0, 0, 3)), ObjectAt(2, FEVector3(0, 0, 8)), ObjectAt(3, FEVector3(0, 0, 3))};
+    Push(p);
+    engine.Render();
+    EXPECT_EQ(drawing.order, (std::vector<unsigned long>{2, 3, 1}));
+}
+
 TEST_F(RenderFixture, APausedEngineHidesGroupsMarkedForIt)
 {
     fng::Package p;

@@ -3,13 +3,14 @@
 // implements it; the engine knows nothing else of the game.
 #pragma once
 
+#include "frontend/feng/FEObjectSorter.h"
+
 class FECodeListBox;
 class FEObject;
 class FEPackage;
 struct FEMatrix4;
 struct FEMouse;
 struct FEMouseInfo;
-struct FEObjectListEntry;
 struct FEResourceRequest;
 
 // The levels come with the game's warning output.
@@ -34,8 +35,12 @@ public:
     virtual void EndPackageRendering(FEPackage* package) = 0;
     virtual void GenerateRenderContext(unsigned short context, FEObject* group) = 0;
     virtual bool GetContextTransform(unsigned short context, FEMatrix4& transform) = 0;
-    // The base's form (each entry's RenderObject, last to first) comes with the draw list.
-    virtual void RenderObjectList(FEObjectListEntry* list, unsigned long count) = 0;
+    // Draws a package's sorted list: far objects first, so each entry's
+    // RenderObject from the last to the first.
+    virtual void RenderObjectList(FEObjectListEntry* list, unsigned long count)
+    {
+        for (unsigned long i = count; i-- > 0;) RenderObject(list[i].pObj);
+    }
     virtual void RenderObject(FEObject* obj) = 0;
     virtual void DrawMousePointer(FEMouse&) {}
     virtual void GetViewTransformation(FEMatrix4* transform) = 0;
