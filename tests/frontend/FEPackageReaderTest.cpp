@@ -216,6 +216,11 @@ TEST_F(ReaderFixture, DamagedPackagesAreRefusedNamingThePackage)
          [](fng::Package& p) { p.libraries = {"Shared.fng"}; },
          [](fng::Chunk& r) { Child(r, FEChunkId::LibraryRefs).data.assign(13, 0); }},
         {"a library the game cannot give", [](fng::Package& p) { p.libraries = {"Missing.fng"}; }},
+        {"a library reference from a missing object",
+         [](fng::Package& p) {
+             p.libraries = {"Shared.fng"};
+             p.libraryRefs = {{31, "Shared.fng", 500}};
+         }},
         {"a reference object without its library object",
          [](fng::Package& p) {
              p.objects[1].flags |= FF_ReferenceObject;
@@ -249,6 +254,13 @@ TEST_F(ReaderFixture, DamagedPackagesAreRefusedNamingThePackage)
         {"a header name longer than the header", NoChange,
          [](fng::Chunk& r) { SetWord(Child(r, FEChunkId::Header).data, 16, 0xFFFFFFF0u); }},
         {"a resource index past the requests", [](fng::Package& p) { p.objects[0].resource = 3; }},
+        {"a list of 2^32 - 1 columns and no rows",
+         [](fng::Package& p) {
+             fng::Object list = ObjectAt(3, FEVector3(0, 0, 1), FE_List);
+             list.columns = 0xFFFFFFFFu;
+             list.columnWidths = {1.0f};
+             p.objects.push_back(list);
+         }},
         {"a track past the data block",
          [](fng::Package& p) {
              fng::Track t = fng::FieldTrack(FETrack_Size, PT_Vector3, FEVector3());

@@ -136,7 +136,8 @@ FEPackage* FEPackageReader::Load(const void* data, unsigned long size, FEGameInt
                 pushed = true;
             }
             ok = ReadTypeSizes() && ReadReferencedPackagesChunk() && ReadLibraryRefsChunk() && ReadResourceChunk() &&
-                 ReadObjectChunk() && ReadPackageResponseChunk() && ReadMessageTargetListChunk();
+                 ReadObjectChunk() && CheckLibraryRefs() && ReadPackageResponseChunk() &&
+                 ReadMessageTargetListChunk();
             if (ok) {
                 pPack->bIsLibrary = bIsLibrary;
                 ok = pPack->Startup(pInterface) || Fail("the game could not load its resources");
@@ -269,6 +270,14 @@ bool FEPackageReader::ReadLibraryRefsChunk()
         const unsigned char* at = chunk.pData + i * sizeof(FELibraryRef);
         pPack->pLibRefs[i] = {FEngGetu32(at), FEngGetu32(at + 4), FEngGetu32(at + 8)};
     }
+    return true;
+}
+
+bool FEPackageReader::CheckLibraryRefs()
+{
+    for (unsigned long i = 0; i < pPack->NumLibRefs; ++i)
+        if (pPack->FindObjectByGUID(pPack->pLibRefs[i].ObjGUID) == nullptr)
+            return Fail("library reference %lu names object 0x%08lX, which is missing", i, pPack->pLibRefs[i].ObjGUID);
     return true;
 }
 
@@ -610,7 +619,9 @@ bool FEPackageReader::ProcessListBoxTag(const FETag& tag)
     case FETagIds::ListDims: {
         if (!HasWords(tag, 2)) return Fail("list dimensions are cut short");
         const unsigned long long columns = Word(tag, 0), rows = Word(tag, 1);
-        if (columns * rows > kMaxListCells) return Fail("a list of %llu by %llu cells", columns, rows);
+        // Each count alone sizes an array too, so each is bounded, not only the grid.
+        if (columns > kMaxListCells || rows > kMaxListCells || columns * rows > kMaxListCells)
+            return Fail("a list of %llu by %llu cells", columns, rows);
         list->SetNumColumns(static_cast<unsigned long>(columns));
         list->SetNumRows(static_cast<unsigned long>(rows));
         list->SetCurrentColumn(0);
@@ -708,7 +719,8 @@ bool FEPackageReader::ProcessCodeListBoxTag(const FETag& tag)
     const unsigned long long a = Word(tag, 0), b = need > 1 ? Word(tag, 1) : 0;
     switch (tag.ID) {
     case FETagIds::CodeListDims:
-        if (a * b > kMaxListCells) return Fail("a code list of %llu by %llu cells", a, b);
+        if (a > kMaxListCells || b > kMaxListCells || a * b > kMaxListCells)
+            return Fail("a code list of %llu by %llu cells", a, b);
         list->Initialize(static_cast<unsigned long>(a), static_cast<unsigned long>(b));
         break;
     case FETagIds::ListView: list->mstViewDimensions = {FloatWord(tag, 0), FloatWord(tag, 1)}; break;

@@ -94,6 +94,8 @@ private:
     bool ReadResourceChunk();
     bool ReadObjectChunk();
     bool ReadObject(const FEChunk& chunk);
+    // Every library reference names an object of the package.
+    bool CheckLibraryRefs();
     bool FinishObject();
     bool ReadPackageResponseChunk();
     bool ReadMessageTargetListChunk();
