@@ -33,6 +33,7 @@
 #include "anim/qxgl4/RawPoseChannel.h"
 #include "lib/AnimBankWriter.h"
 #include "lib/TexturePackWriter.h"
+#include "lib/FngWriter.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -607,6 +608,54 @@ void MixMaps()
     Seed("fuzz_mixmap", small.Write());
 }
 
+// Packaged screens: an image, a string, a list and a group with scripts,
+// responses and buttons; and a screen that borrows from a library named as itself.
+void Screens()
+{
+    fng::Package p;
+    p.name = "Seed";
+    p.resources = {{1, "a.tpl"}};
+    fng::Object group;
+    group.type = FE_Group;
+    group.flags = FF_Button | FF_MouseObject;
+    fng::Object image;
+    image.parent = fng::DefaultGuid(0);
+    image.resource = 0;
+    image.data = fng::WordsOf(FEImageData());
+    fng::Script init;
+    init.length = 40;
+    fng::Track position = fng::FieldTrack(FETrack_Position, PT_Vector3, FEVector3(1.0f, 2.0f, 3.0f));
+    position.interpType = FEInterp_Linear;
+    position.keys.push_back({40, fng::WordsOf(FEVector3(4.0f, 5.0f, 6.0f))});
+    init.tracks = {position};
+    init.events = {{0x1234u, 0xFFFFFFFFu, 10}};
+    image.scripts = {init};
+    image.responses = {{0x1234u, {{FERC_PushPackage, 0, 0, "Other.fng"}, {FERC_SendMessage, 0x55u, 2, ""}}}};
+    fng::Object text;
+    text.type = FE_String;
+    text.text = u"Seed";
+    text.label = "SEED";
+    fng::Object list;
+    list.type = FE_List;
+    list.columns = 2;
+    list.rows = 1;
+    list.cells = {fng::Cell{}, fng::Cell{}};
+    list.cells[0].type = FE_String;
+    list.cells[0].text = u"x";
+    p.objects = {group, image, text, list};
+    p.responses = {{0x1234u, {{FERC_PopPackage, 0, 0, ""}}}};
+    Seed("fuzz_fng", fng::WritePackage(p));
+
+    fng::Package self;
+    self.name = "Self";
+    self.libraries = {"Self.fng"};
+    fng::Object ref;
+    ref.flags = FF_ReferenceObject;
+    self.objects = {ref};
+    self.libraryRefs = {{fng::DefaultGuid(0), "Self.fng", fng::DefaultGuid(0)}};
+    Seed("fuzz_fng", fng::WritePackage(self));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -630,5 +679,6 @@ int main(int argc, char** argv)
     AnimBanks();
     MixMaps();
     MusicMaps();
+    Screens();
     return 0;
 }

@@ -18,7 +18,7 @@ struct HeardMessage {
 
 class RecordingGame : public FEGameInterface {
 public:
-    bool GetPackageData(const char*, unsigned char**, bool&) override { return false; }
+    bool GetPackageData(const char*, unsigned char**, bool&, unsigned long&) override { return false; }
     bool LoadResources(FEPackage*, long, FEResourceRequest*) override { return true; }
     void UnloadResources(FEPackage*, long, FEResourceRequest*) override {}
     void PackageWasLoaded(FEPackage*) override {}

@@ -3,13 +3,14 @@
 // implements it; the engine knows nothing else of the game.
 #pragma once
 
+#include "frontend/feng/FEObjectSorter.h"
+
 class FECodeListBox;
 class FEObject;
 class FEPackage;
 struct FEMatrix4;
 struct FEMouse;
 struct FEMouseInfo;
-struct FEObjectListEntry;
 struct FEResourceRequest;
 
 // The levels come with the game's warning output.
@@ -17,7 +18,9 @@ enum FEng_WarningLevel : int {};
 
 class FEGameInterface {
 public:
-    virtual bool GetPackageData(const char* name, unsigned char** buffer, bool& owns) = 0;
+    // The bytes of a package and their count; when `owns` comes back true the
+    // engine releases the buffer (with delete[]) once it has read it.
+    virtual bool GetPackageData(const char* name, unsigned char** buffer, bool& owns, unsigned long& size) = 0;
     virtual bool LoadResources(FEPackage* package, long count, FEResourceRequest* requests) = 0;
     virtual void UnloadResources(FEPackage* package, long count, FEResourceRequest* requests) = 0;
     virtual void PackageWasLoaded(FEPackage* package) = 0;
@@ -32,8 +35,12 @@ public:
     virtual void EndPackageRendering(FEPackage* package) = 0;
     virtual void GenerateRenderContext(unsigned short context, FEObject* group) = 0;
     virtual bool GetContextTransform(unsigned short context, FEMatrix4& transform) = 0;
-    // The base's form (each entry's RenderObject, last to first) comes with the draw list.
-    virtual void RenderObjectList(FEObjectListEntry* list, unsigned long count) = 0;
+    // Draws a package's sorted list: far objects first, so each entry's
+    // RenderObject from the last to the first.
+    virtual void RenderObjectList(FEObjectListEntry* list, unsigned long count)
+    {
+        for (unsigned long i = count; i-- > 0;) RenderObject(list[i].pObj);
+    }
     virtual void RenderObject(FEObject* obj) = 0;
     virtual void DrawMousePointer(FEMouse&) {}
     virtual void GetViewTransformation(FEMatrix4* transform) = 0;

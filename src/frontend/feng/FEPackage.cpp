@@ -5,6 +5,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "frontend/feng/FEGameInterface.h"
 #include "frontend/feng/FEGroup.h"
+#include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEListBox.h"
 #include "frontend/feng/FEMessages.h"
@@ -14,17 +15,53 @@
 unsigned long FEPackage::uHoldDirtyFlags = 0;
 
 FEPackage::FEPackage()
-    : bExecuting(false), Priority(0), Controllers(0xFFF), OldControllers(0xFFF), bInputEnabled(false),
-      pEnginePtr(nullptr), iTickIncrement(0), pParentPackage(nullptr), UserParam(0), NumMsgTargets(0),
-      pMsgTargets(nullptr), pCurrentButton(nullptr)
+    : bExecuting(false), bUseIdleList(false), bIsLibrary(false), bStartEqualsAccept(false), bErrorScreen(false),
+      Priority(0), Controllers(0xFFF), OldControllers(0xFFF), bInputEnabled(false), VersionNumber(0),
+      pEnginePtr(nullptr), iTickIncrement(0), pFilename(nullptr), pParentPackage(nullptr), UserParam(0),
+      NumRequests(0), pRequests(nullptr), NumMsgTargets(0), pMsgTargets(nullptr), NumLibRefs(0), pLibRefs(nullptr),
+      pCurrentButton(nullptr), pResourceNames(nullptr), MouseObjectStates(nullptr), NumMouseObjects(0)
 {
 }
 
 FEPackage::~FEPackage()
 {
+    SetFilename(nullptr);
+    FEngFree(pRequests);
     SetNumMsgTargets(0);
+    FEngFree(pResourceNames);
+    FEngFree(MouseObjectStates);
+    Comments.Purge();
+    SetNumLibraryRefs(0);
+    ButtonMap.SetCount(0);
+    LibrariesUsed.Purge();
     Responses.Purge();
     Objects.Purge();
+}
+
+FEObjectComment::~FEObjectComment() { FEngFree(pStr); }
+
+void FEPackage::SetFilename(const char* name)
+{
+    FEngFree(pFilename);
+    pFilename = FEngStrDup(name);
+}
+
+void FEPackage::InitializePackage()
+{
+    struct Initializer : FEObjectCallback {
+        bool Callback(FEObject* obj) override
+        {
+            obj->Flags |= FF_DirtyFlags;
+            for (FEScript* s = static_cast<FEScript*>(obj->Scripts.GetHead()); s != nullptr; s = s->GetNextScript())
+                if (s->ID == FEHashUpper("Init")) {
+                    obj->SetCurrentScript(s);
+                    s->CurTime = 0;
+                    break;
+                }
+            return true;
+        }
+    } init;
+    ForAllObjects(init);
 }
 
 namespace {
@@ -297,6 +334,19 @@ void FEPackageList::AddPackage(FEPackage* package)
          n = n->next)
         after = n;
     AddNode(after, package);
+}
+
+bool FEPackageList::RemovePackage(FEPackage* package)
+{
+    if (!IsInList(package)) return false;
+    RemNode(package);
+    return true;
+}
+
+void FEPackageList::ReplaceParentLinks(const FEPackage* old, const FEPackage* replacement)
+{
+    for (FEPackage* p = GetFirstPackage(); p != nullptr; p = p->GetNextPackage())
+        if (p->pParentPackage == old) p->pParentPackage = const_cast<FEPackage*>(replacement);
 }
 
 FECountMsgs::~FECountMsgs()

@@ -19,8 +19,10 @@ bool AssertListBoxHashes()
 }
 
 FEngine::FEngine()
-    : bExecuting(true), pInterface(nullptr), CurrentPackageRecordIndex(0), RecordedPackageNames{},
-      NextButtonRecordIndex(0), RecordedPackageButtons{}, bDebugMessages(false)
+    : bExecuting(true), bLoadObjectNames(true), bLoadScriptNames(true), WrapMode(Wrap_None), uGroupContext(0),
+      pInterface(nullptr), CurrentPackageRecordIndex(0), RecordedPackageNames{}, NextButtonRecordIndex(0),
+      RecordedPackageButtons{}, bRenderedRecently(false), bDebugMessages(false), LoadDepth(0), LoadingNames{},
+      NumReportedOverflows(0), ReportedOverflows{}
 {
     bAssert(AssertListBoxHashes());
     TypeLib.Startup();
@@ -31,6 +33,8 @@ FEngine::~FEngine()
     MsgQ.Purge();
     PackageCommands.Purge();
     PackList.Purge();
+    IdleList.Purge();
+    LibraryList.Purge();
 }
 
 void FEngine::QueueMessage(unsigned long MsgID, FEObject* pFrom, FEPackage* pPackage, FEObject* pTarget,

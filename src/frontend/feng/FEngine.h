@@ -1,11 +1,12 @@
 // The packaged-screen engine: its message queue and the delivery of
-// messages to objects, packages and the game, and the queue of package
-// commands that responses ask for.
-// The package stack's own work (push, pop, update and drawing) is completed
-// by the engine's package handling.
+// messages to objects, packages and the game, the queue of package commands
+// that responses ask for, package loading and the per-frame render walk.
+// The package stack's own work (push, pop and update) is completed by the
+// engine's package handling.
 #pragma once
 
 #include "frontend/feng/FEList.h"
+#include "frontend/feng/FEObjectSorter.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FETypeLib.h"
 
@@ -79,6 +80,16 @@ public:
     // From the newest back, the first queued push or switch.
     FEPackageCommand* FindQueuedNodeWithControl() const;
 
+    // Reads a package image of `size` bytes; null when it is refused.
+    FEPackage* LoadPackage(const void* data, unsigned long size, bool isLibrary);
+    // A loaded library by the identifier its users name it with, or null.
+    FEPackage* FindLibrary(unsigned long identifier) const;
+
+    // Hands every active package's drawable objects, sorted by depth, to the game.
+    void Render();
+    void RenderGroup(FEGroup* group, const FEMatrix4& parent, unsigned short context);
+    void RenderObject(FEObject* obj, const FEMatrix4& matrix, unsigned short context);
+
     // Markers and button records.
     bool RecordPackageMarker(const char* name);
     const char* RecallPackageMarker();
@@ -90,8 +101,15 @@ public:
     static unsigned long SysGUID;
 
     bool bExecuting;
+    bool bLoadObjectNames;
+    bool bLoadScriptNames;
+    FEButtonWrapMode WrapMode;
+    unsigned short uGroupContext;
     FEPackageList PackList;
+    FEList IdleList;
+    FEPackageList LibraryList;  // libraries loaded for other packages; Priority counts their users
     FEGameInterface* pInterface;
+    FEObjectSorter Sorter;
     FEMinList MsgQ;
     FEList PackageCommands;
     FETypeLib TypeLib;
@@ -99,7 +117,19 @@ public:
     char RecordedPackageNames[FEngMaxRecordedPackages][256];
     long NextButtonRecordIndex;
     FEPackageButtonRec RecordedPackageButtons[FEngMaxRecordedButtons];
+    bool bRenderedRecently;
     bool bDebugMessages;
+    // The packages being read, outermost first: a library that needs itself is refused.
+    static constexpr int MaxLoadDepth = 8;
+    int LoadDepth;
+    unsigned long LoadingNames[MaxLoadDepth];
+
+private:
+    // Packages whose draw lists overflowed, already reported.
+    static constexpr int MaxReportedOverflows = 16;
+    int NumReportedOverflows;
+    unsigned long ReportedOverflows[MaxReportedOverflows];
+    void ReportDrawOverflow(FEPackage* package);
 };
 
 // True when the scroll message ids are the hashes of their names.
