@@ -68,6 +68,26 @@ TEST_F(SaveBootTest, AWholeStorageShortageShowsTheBlocksInUnitsOfEight)
     }
 }
 
+TEST_F(SaveBootTest, EachShortageHasItsMessage)
+{
+    folder.Put("banner.bin", 16384);
+    // Three one-block saves on a storage with room for one more block or file.
+    const struct { NANDHostQuotas quotas; const char* shown; int status; } cases[] = {
+        {{1000, 1000, 1000, 2}, "show M23 [O50] [O42]", 12},
+        {{2, 1000, 1000, 1000}, "show M10 Type|Del| 1 O32 [O50]", 13},
+        {{1000, 2, 1000, 1000}, "show M11 Type|Del [O50]", 14},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        NANDHostSetQuotas(c.quotas);
+        game.script = {50};
+        Boot("GPR_*", 3);
+        ASSERT_EQ(game.events.size(), 2u);
+        EXPECT_EQ(game.events[0], c.shown);
+        EXPECT_EQ(game.events[1], "BootupCheckDone " + std::to_string(c.status) + " found 0 blocks 0");
+    }
+}
+
 TEST_F(SaveBootTest, OnlyFilesTheGameOwnsCountAsRoom)
 {
     folder.Put("banner.bin", 16384);
@@ -315,6 +335,21 @@ TEST_F(SaveFrontTest, BackEndStatusesAndResultsTranslate)
     EXPECT_EQ(MemcardInterfaceImpl::_TranslateTaskResult(4), RESULT_MENU_SCREEN);
     EXPECT_EQ(MemcardInterfaceImpl::_TranslateTaskResult(5), RESULT_UNKNOWN);
     EXPECT_EQ(MemcardInterfaceImpl::_TranslateTaskResult(-1), RESULT_UNKNOWN);
+}
+
+TEST_F(SaveFrontTest, AutosaveGoesOffWhenTheStorageGoesAway)
+{
+    FillSave(10, 20);
+    chain->SetAutosave(AUTOSAVE_ENABLE, 0, nullptr, nullptr);
+    RunToIdle();
+    game = TestGame();
+    NANDHostForceResult(NAND_CALL_CLOSE, NAND_RESULT_FATAL_ERROR);
+    game.script = {50};
+    chain->Save("GPR_ZYLP", header.data(), body.data(), &saveInfo, nullptr);
+    RunToIdle();
+    EXPECT_EQ(game.messages, (std::vector<std::string>{"M27", "M28"}));
+    EXPECT_EQ(game.Outcomes(), (std::vector<std::string>{"Failed 2 2", "CardRemoved"}));
+    EXPECT_FALSE(impl->mAutosaveEnabled);
 }
 
 TEST_F(SaveFrontTest, WithAutosaveOnTheLibraryAnswersTheSaveQuestionsUnlessForced)

@@ -111,7 +111,12 @@ TEST_F(SaveGuidelineTasksTest, SaveWalksThePlayerThroughItsMessages)
 TEST_F(SaveGuidelineTasksTest, TheSavingMessageStaysThreeSecondsUnlessHidden)
 {
     game.script = {43};
-    Save();
+    chain->Save("GPR_ZYLP", header.data(), body.data(), &saveInfo, nullptr);
+    for (int i = 0; i < 100 && game.messages.size() < 2; ++i) Frame();
+    // The game must not be reset while the entry is written.
+    EXPECT_FALSE(impl->IsResettable());
+    RunToIdle();
+    EXPECT_TRUE(impl->IsResettable());
     ASSERT_EQ(game.messages, (std::vector<std::string>{"M26", "M27"}));
     ASSERT_NE(gCreatedAt, UINT_MAX);
     EXPECT_GE(gCreatedAt - game.shownAt[1], 3000u);
@@ -127,6 +132,28 @@ TEST_F(SaveGuidelineTasksTest, TheSavingMessageStaysThreeSecondsUnlessHidden)
     EXPECT_EQ(game.messages, std::vector<std::string>{"M26"});
     ASSERT_EQ(game.shownAt.size(), 1u);
     EXPECT_LE(gCreatedAt - game.shownAt[0], 3 * kFrameMs);
+}
+
+TEST_F(SaveGuidelineTasksTest, ASaveWithoutRoomNamesWhatIsMissing)
+{
+    // The save takes 2 blocks and 1 file; the banner is there already.
+    folder.Put("banner.bin", 16384);
+    const struct { NANDHostQuotas quotas; std::deque<int> script; const char* shown; const char* outcome; } cases[] = {
+        {{1000, 1000, 2, 1000}, {50}, "show M22 1 O32 [O50] [O42]", "Failed 2 11"},
+        {{1000, 1000, 1000, 1}, {42, 40}, "show M23 [O50] [O42]", "ReturnToMenuScreen 4 12"},
+        {{2, 1000, 1000, 1000}, {50}, "show M20 Type|| 1 O32 [O50]", "Failed 2 13"},
+        {{1000, 1, 1000, 1000}, {50}, "show M21 Type| [O50]", "Failed 2 14"},
+    };
+    for (const auto& c : cases) {
+        game = TestGame();
+        NANDHostSetQuotas(c.quotas);
+        game.script = c.script;
+        Save();
+        ASSERT_FALSE(game.events.empty());
+        EXPECT_EQ(game.events[0], c.shown);
+        EXPECT_EQ(game.Outcomes(), std::vector<std::string>{c.outcome});
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("GPR_ZYLP")));
+    }
 }
 
 TEST_F(SaveGuidelineTasksTest, SavingOverAnEntryOfTheSameSizeAsksTheStorageNothing)
