@@ -50,11 +50,12 @@ protected:
         chain->Load(name, headerBuffer, bodyBuffer, contentName, nullptr, nullptr);
         RunToIdle();
     }
-    // Makes the stored FileHeader claim a file size other than the file's.
-    void DamageStoredSize(const char* name)
+    // Sets the high byte of a stored FileHeader word: at 8 the file size,
+    // at 16 the body size.
+    void DamageStoredSize(const char* name, int at = 8)
     {
         std::fstream f(folder.Path(name), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(8);
+        f.seekp(at);
         f.put(0x7F);
     }
 };
@@ -189,19 +190,20 @@ TEST_F(SaveGuidelineTasksTest, LoadFailuresArePutToThePlayer)
     struct Case {
         const char* what;
         const char* name;
-        bool damage;
+        int damageAt;  // 0: none
         std::deque<int> script;
         std::vector<std::string> messages;
         std::vector<std::string> outcomes;
         bool entryLeft;
     };
     const Case cases[] = {
-        {"vanished entry, continue", "GPR_GONE", false, {43, 52}, {"M61", "M62", "M46 |Content"}, {"Failed 2 9"}, true},
-        {"vanished entry, retry", "GPR_GONE", false, {43, 44, 43, 52},
+        {"vanished entry, continue", "GPR_GONE", 0, {43, 52}, {"M61", "M62", "M46 |Content"}, {"Failed 2 9"}, true},
+        {"vanished entry, retry", "GPR_GONE", 0, {43, 44, 43, 52},
          {"M61", "M62", "M46 |Content", "M61", "M62", "M46 |Content"}, {"Retry 9", "Failed 2 9"}, true},
-        {"damaged data, continue", "GPR_ZYLP", true, {43, 54}, {"M61", "M62", "M29"}, {"Failed 2 8"}, true},
-        {"delete, then continue", "GPR_ZYLP", true, {43, 47, 52}, {"M61", "M62", "M29", "M48"}, {"Failed 2 8"}, true},
-        {"delete confirmed", "GPR_ZYLP", true, {43, 47, 47}, {"M61", "M62", "M29", "M48", "M37"}, {"Failed 1 10"},
+        {"damaged data, continue", "GPR_ZYLP", 8, {43, 54}, {"M61", "M62", "M29"}, {"Failed 2 8"}, true},
+        {"header sizes past the file", "GPR_ZYLP", 16, {43, 54}, {"M61", "M62", "M29"}, {"Failed 2 8"}, true},
+        {"delete, then continue", "GPR_ZYLP", 8, {43, 47, 52}, {"M61", "M62", "M29", "M48"}, {"Failed 2 8"}, true},
+        {"delete confirmed", "GPR_ZYLP", 8, {43, 47, 47}, {"M61", "M62", "M29", "M48", "M37"}, {"Failed 1 10"},
          false},
     };
     for (const Case& c : cases) {
@@ -209,7 +211,7 @@ TEST_F(SaveGuidelineTasksTest, LoadFailuresArePutToThePlayer)
         game = TestGame();
         game.saveBanner = false;
         SavedEntry();
-        if (c.damage) DamageStoredSize("GPR_ZYLP");
+        if (c.damageAt) DamageStoredSize("GPR_ZYLP", c.damageAt);
         game.script = c.script;
         Load(c.name);
         EXPECT_EQ(game.messages, c.messages);
@@ -335,6 +337,47 @@ TEST_F(SaveGuidelineTasksTest, DeletingAsksFirstAndTakesTheBannerWithTheLastEntr
         EXPECT_EQ(game.messages[2], "M38");
         EXPECT_EQ(game.Outcomes()[0], outcome);
     }
+}
+
+}  // namespace
+}  // namespace savelib_test
+
+namespace savelib_test {
+namespace {
+
+class SaveListingTest : public BackEndTest {};
+
+TEST_F(SaveListingTest, TheListingHandsOverOneFileAtATime)
+{
+    folder.Put("banner.bin", 16384);
+    Plenkmc::FileInfo all = SaveInfo("*", 0);
+    back->TrcListFiles(0, all, Plenkmc::LISTTASK_FILES);
+    std::vector<Plenkmc::Message> got = RunToIdle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].mMsg, Plenkmc::LMSG_TRC_LISTFILES_DONE);
+    EXPECT_EQ(got[0].mTaskResult, Plenkmc::RESULT_SUCCESS);
+    EXPECT_EQ(got[0].mCardStatus, Plenkmc::STATUS_FILE_NOT_FOUND);
+
+    for (const char* name : {"GPR_A", "GPR_B", "GPR_C"}) folder.Put(name, 16384);
+    back->TrcListFiles(0, all, Plenkmc::LISTTASK_FILES);
+    std::vector<std::string> found;
+    bool done = false;
+    for (int i = 0; i < 100 && !done; ++i) {
+        // Passes without collecting make nothing new: one message waits at a time.
+        Plenkmc::REVInterface::RunWorkerPasses(3);
+        Plenkmc::Message* m = back->GetMessage(0);
+        if (!m) continue;
+        if (m->mMsg == Plenkmc::LMSG_FILE_INFO) {
+            found.push_back(m->info.fileInfo.fileName);
+            continue;
+        }
+        done = true;
+        EXPECT_EQ(m->mMsg, Plenkmc::LMSG_TRC_LISTFILES_DONE);
+        EXPECT_EQ(m->mTaskResult, Plenkmc::RESULT_SUCCESS);
+        EXPECT_EQ(m->mCardStatus, Plenkmc::STATUS_OK);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(found, (std::vector<std::string>{"GPR_A", "GPR_B", "GPR_C"}));
 }
 
 }  // namespace
