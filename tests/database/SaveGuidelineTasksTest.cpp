@@ -249,6 +249,16 @@ TEST_F(SaveGuidelineTasksTest, ALoadHandsTheGameItsDataWhicheverBuffersItGives)
     Load("GPR_ZYLP", nullptr, bodyOnly.data());
     EXPECT_EQ(game.Outcomes(), std::vector<std::string>{"LoadDone GPR_ZYLP"});
     EXPECT_EQ(bodyOnly, body);
+
+    // An alternate title naming a path loads the entry after its last "/".
+    PlenkmcIface::TitleInfo path;
+    path.mTitleType = PlenkmcIface::TITLE_ALTERNATE;
+    path.mNameType = PlenkmcIface::NAME_PATH;
+    game = TestGame();
+    game.script = {43};
+    chain->Load("title/dir/GPR_ZYLP", nullptr, nullptr, contentName, nullptr, &path);
+    RunToIdle();
+    EXPECT_EQ(game.Outcomes(), (std::vector<std::string>{"LoadReady GPR_ZYLP 1000 30000", "LoadDone GPR_ZYLP"}));
 }
 
 TEST_F(SaveGuidelineTasksTest, ACancelledLoadDoesNotSpoilTheNext)

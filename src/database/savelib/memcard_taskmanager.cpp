@@ -13,6 +13,7 @@ namespace PlenkmcIface {
 namespace {
 
 constexpr unsigned kSlots = 3;
+constexpr unsigned long kMaxBootEntries = 1024;
 constexpr unsigned kClassStorageDamaged = 0x4;
 constexpr unsigned kClassLoadReady = 0x1000;
 constexpr unsigned kClassLoading = 0x2000;
@@ -92,7 +93,9 @@ void TaskManager::BootupCheck(const BootupCheckParams* params, unsigned long nEn
     check.mDetails.mBootupCheck.mBootupParams = params;
     check.mDetails.mBootupCheck.mCardStatus = STATUS_UNKNOWN;
     check.mDetails.mBootupCheck.mBootupResults.Clear();
-    if (nEntries != 0 && entryNames) {
+    // A count no game keeps names for is refused rather than sized past the
+    // allocator's reach.
+    if (nEntries != 0 && nEntries <= kMaxBootEntries && entryNames) {
         McTask& search = mTaskList[1];
         search.mTask = TASK_FINDENTRIES;
         CopyPattern(search.mDetails.mFindEntries.mEntryNamePattern, "*");
