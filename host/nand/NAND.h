@@ -72,6 +72,30 @@ s32 NANDCheck(u32 blocks, u32 files, u32* answer);
 // Free blocks and free entries of the storage.
 s32 NANDGetAvailableArea(u32* blocks, u32* files);
 
+// The save banner file's layout: a 160-byte head, the banner picture and up
+// to eight icon frames; numbers are stored big-endian.
+constexpr u32 NAND_BANNER_TEXTURE_SIZE = 24576;
+constexpr u32 NAND_BANNER_ICON_SIZE = 4608;
+constexpr u32 NAND_BANNER_ICON_MAX = 8;
+constexpr u32 NAND_BANNER_COMMENT_MAX = 32;
+constexpr u32 NAND_BANNER_SIGNATURE = 0x5749424E;
+constexpr u32 NAND_BANNER_FLAG_ANIM_BOUNCE = 0x10;  // the icon plays back and forth
+
+struct NANDBanner {
+    u32 signature;
+    u32 flag;
+    u16 iconSpeed;  // two bits a frame, frame i at bits 2i and 2i+1
+    u8 reserved[22];
+    u16 comment[2][NAND_BANNER_COMMENT_MAX];
+    u8 bannerTexture[NAND_BANNER_TEXTURE_SIZE];
+    u8 iconTexture[NAND_BANNER_ICON_MAX][NAND_BANNER_ICON_SIZE];
+};
+static_assert(sizeof(NANDBanner) == 61600);
+
+// Clears the head and sets the signature, the flag and the two comment
+// lines (UTF-16, cut to 31 characters).
+void NANDInitBanner(NANDBanner* banner, u32 flag, const char16_t* title, const char16_t* comment);
+
 // ---- Host controls -------------------------------------------------------------
 
 // The folder that stands in for the storage (made on first use).

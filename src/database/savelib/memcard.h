@@ -208,6 +208,21 @@ struct Message {
     DetailInfo info;
 };
 
+// What the start-of-game check is asked to fit: the game's files (a
+// wildcard pattern and the names the space messages show) and the blocks
+// and files all of the game's saves need.
+struct StartGameInfo {
+    FileInfo fileInfo;
+    unsigned totalBlocksNeeded;
+    CardID checkCardID;  // not used
+    unsigned totalFilesNeeded;
+};
+
+enum SaveTaskType { SAVETASK_CHECK = 0, SAVETASK_SAVE = 1 };
+
+// Accepted by the listing and not used.
+enum ListTaskType { LISTTASK_FILES = 0 };
+
 // Counts the storage blocks saves will take.
 class BlockCalculator {
 public:
@@ -228,6 +243,16 @@ class Interface : public BaseInterface {
 public:
     virtual int AddRef() = 0;
     virtual int Release() = 0;
+    // The guideline operations: each walks the player through the messages
+    // the console maker requires and ends with one completion message.
+    virtual void TrcStartGame(const StartGameInfo& info) = 0;
+    virtual void TrcCardExists(const CardID& card) = 0;
+    virtual void TrcGetCardInfo(const CardID& card) = 0;
+    virtual void TrcLoadFile(const CardID& card, const FileInfo& info) = 0;
+    virtual void TrcSaveFile(const CardID& card, const FileInfo& info, SaveTaskType type, unsigned blocksNeeded,
+                             unsigned filesNeeded) = 0;
+    virtual void TrcDeleteFile(const CardID& card, const FileInfo& info) = 0;
+    virtual void TrcListFiles(const CardID& card, const FileInfo& info, ListTaskType type) = 0;
     virtual void CardExists(const CardID& card) = 0;
     virtual void GetCardInfo(const CardID& card) = 0;
     virtual void OpenFile(const CardID& card, const FileInfo& info, FileOpenMode mode) = 0;

@@ -325,6 +325,8 @@ ICardResult REVDriver::CloseFile(OpenFileDescriptor* handle)
     f->mOpen = false;
     if (flushed != CR_SUCCESS) return flushed;
     if (r == NAND_RESULT_CORRUPT) return CR_DAMAGED;
+    // The storage went away: the save task remounts and says so.
+    if (r == NAND_RESULT_FATAL_ERROR) return CR_NOCARD;
     return r == NAND_RESULT_OK ? CR_SUCCESS : CR_ERROR;
 }
 

@@ -29,6 +29,13 @@ TaskFind REVInterface::mTaskFind(TID_FIND, &REVInterface::mTaskManager);
 TaskTrcMount REVInterface::mTaskTrcMount(TID_TRC_MOUNT, &REVInterface::mTaskManager);
 TaskTrcCheckSpace REVInterface::mTaskTrcCheckSpace(TID_CHECK_SPACE, &REVInterface::mTaskManager);
 TaskShowCardStatusMsg REVInterface::mTaskShowCardStatusMsg(TID_SHOW_CARD_STATUS_MSG, &REVInterface::mTaskManager);
+TaskTrcStartGame REVInterface::mTaskTrcStartGame(TID_TRC_STARTGAME, &REVInterface::mTaskManager);
+TaskTrcCardExists REVInterface::mTaskTrcCardExists(TID_TRC_CARDEXISTS, &REVInterface::mTaskManager);
+TaskTrcGetCardInfo REVInterface::mTaskTrcGetCardInfo(TID_TRC_GETCARDINFO, &REVInterface::mTaskManager);
+TaskTrcLoadFile REVInterface::mTaskTrcLoadFile(TID_TRC_LOADFILE, &REVInterface::mTaskManager);
+TaskTrcSaveFile REVInterface::mTaskTrcSaveFile(TID_TRC_SAVEFILE, &REVInterface::mTaskManager);
+TaskTrcDeleteFile REVInterface::mTaskTrcDeleteFile(TID_TRC_DELETEFILE, &REVInterface::mTaskManager);
+TaskTrcListFiles REVInterface::mTaskTrcListFiles(TID_TRC_LISTFILES, &REVInterface::mTaskManager);
 
 REVMessage REVInterface::mTaskMsg;
 REVMessage* REVInterface::mpNewTaskMsg = nullptr;
@@ -166,6 +173,14 @@ void REVInterface::RunTaskStep(Task* task)
     case TID_TRC_MOUNT: mTaskTrcMount.Step(); break;
     case TID_CHECK_SPACE: mTaskTrcCheckSpace.Step(); break;
     case TID_SHOW_CARD_STATUS_MSG: mTaskShowCardStatusMsg.Step(); break;
+    case TID_TRC_STARTGAME: mTaskTrcStartGame.Step(); break;
+    case TID_TRC_CARDEXISTS: mTaskTrcCardExists.Step(); break;
+    case TID_TRC_GETCARDINFO: mTaskTrcGetCardInfo.Step(); break;
+    case TID_TRC_LOADFILE: mTaskTrcLoadFile.Step(); break;
+    case TID_TRC_SAVECHECK:
+    case TID_TRC_SAVEFILE: mTaskTrcSaveFile.Step(); break;
+    case TID_TRC_DELETEFILE: mTaskTrcDeleteFile.Step(); break;
+    case TID_TRC_LISTFILES: mTaskTrcListFiles.Step(); break;
     default: break;  // an id without a task does nothing
     }
 }

@@ -6,6 +6,7 @@
 #include "database/savelib/msg_timer.h"
 #include "database/savelib/rev_blockcalculator.h"
 #include "database/savelib/rev_driver.h"
+#include "database/savelib/rev_guidelinetasks.h"
 #include "database/savelib/rev_message.h"
 #include "database/savelib/rev_tasks.h"
 #include "database/savelib/rev_trctasks.h"
@@ -18,6 +19,14 @@ public:
     explicit REVInterface(const SystemInterface& system);
     ~REVInterface() override;
 
+    void TrcStartGame(const StartGameInfo& info) override;
+    void TrcCardExists(const CardID& card) override;
+    void TrcGetCardInfo(const CardID& card) override;
+    void TrcLoadFile(const CardID& card, const FileInfo& info) override;
+    void TrcSaveFile(const CardID& card, const FileInfo& info, SaveTaskType type, unsigned blocksNeeded,
+                     unsigned filesNeeded) override;
+    void TrcDeleteFile(const CardID& card, const FileInfo& info) override;
+    void TrcListFiles(const CardID& card, const FileInfo& info, ListTaskType type) override;
     void CardExists(const CardID& card) override;
     void GetCardInfo(const CardID& card) override;
     void OpenFile(const CardID& card, const FileInfo& info, FileOpenMode mode) override;
@@ -84,6 +93,13 @@ public:
     static TaskTrcMount mTaskTrcMount;
     static TaskTrcCheckSpace mTaskTrcCheckSpace;
     static TaskShowCardStatusMsg mTaskShowCardStatusMsg;
+    static TaskTrcStartGame mTaskTrcStartGame;
+    static TaskTrcCardExists mTaskTrcCardExists;
+    static TaskTrcGetCardInfo mTaskTrcGetCardInfo;
+    static TaskTrcLoadFile mTaskTrcLoadFile;
+    static TaskTrcSaveFile mTaskTrcSaveFile;
+    static TaskTrcDeleteFile mTaskTrcDeleteFile;
+    static TaskTrcListFiles mTaskTrcListFiles;
 
     static REVMessage mTaskMsg;       // the message the current step builds
     static REVMessage* mpNewTaskMsg;  // the published message, null when none waits

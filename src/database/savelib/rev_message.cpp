@@ -43,6 +43,31 @@ void REVMessage::LC_msg(int msgId, int options, char16_t* first, const char16_t*
     _SetMsgOptions(options);
 }
 
+namespace {
+
+const char16_t* TextOrEmpty(const char16_t* text) { return text ? text : u""; }
+
+}  // namespace
+
+void REVMessage::LC_msg(int msgId, int options, const char16_t* first, const char16_t* second)
+{
+    Clear();
+    mMsg = LMSG_TRC;
+    info.trc.mMsgId = static_cast<unsigned>(msgId);
+    info.trc.mMsg = Locale::GetString(msgId, "ss", TextOrEmpty(first), TextOrEmpty(second));
+    _SetMsgOptions(options);
+}
+
+void REVMessage::LC_msg(int msgId, int options, const char16_t* first, const char16_t* second,
+                        const char16_t* third)
+{
+    Clear();
+    mMsg = LMSG_TRC;
+    info.trc.mMsgId = static_cast<unsigned>(msgId);
+    info.trc.mMsg = Locale::GetString(msgId, "sss", TextOrEmpty(first), TextOrEmpty(second), TextOrEmpty(third));
+    _SetMsgOptions(options);
+}
+
 void REVMessage::_SetMsgOptions(int options)
 {
     unsigned count = 0;

@@ -21,10 +21,32 @@ enum : int {
     kOptContinueDamaged = 54,
 };
 
-// Guideline message ids raised by the sub-tasks.
+// Option text ids of the unit word after a number of blocks.
+enum : int { kWordBlock = 32, kWordBlocks = 33 };
+
+// Guideline message ids.
 enum : int {
+    kTrcMsgHomeLacksBlocksAtStart = 10,
+    kTrcMsgHomeLacksFilesAtStart = 11,
+    kTrcMsgHomeLacksBlocks = 20,
+    kTrcMsgHomeLacksFiles = 21,
+    kTrcMsgStorageLacksBlocks = 22,
+    kTrcMsgStorageLacksFiles = 23,
+    kTrcMsgEntryExists = 24,
+    kTrcMsgOverwrite = 25,
+    kTrcMsgSaveReady = 26,
+    kTrcMsgSaving = 27,
+    kTrcMsgSaveFailed = 28,
+    kTrcMsgLoadFailed = 29,
+    kTrcMsgReallyExit = 34,
     kTrcMsgCannotReachStorage = 35,
+    kTrcMsgDeleting = 37,
+    kTrcMsgDeleteFailed = 38,
+    kTrcMsgEntryNotFound = 46,
+    kTrcMsgConfirmDelete = 48,
     kTrcMsgStorageDamaged = 49,
+    kTrcMsgLoadReady = 61,
+    kTrcMsgLoading = 62,
 };
 
 // Packs up to four option text ids, the first in the lowest byte.
@@ -49,6 +71,9 @@ public:
     void LC_msg(int msgId, int options, int number, int unitWordId);
     // With two texts, a number and the text of its unit word ("ssds").
     void LC_msg(int msgId, int options, char16_t* first, const char16_t* second, unsigned number, int unitWordId);
+    // With two texts ("ss") or three ("sss"); a null text is shown empty.
+    void LC_msg(int msgId, int options, const char16_t* first, const char16_t* second);
+    void LC_msg(int msgId, int options, const char16_t* first, const char16_t* second, const char16_t* third);
     // Option texts from `options`, one text id per byte, lowest first.
     void _SetMsgOptions(int options);
 };
