@@ -1,7 +1,9 @@
 // The flash storage driver and the block calculator over a scratch save folder.
 #include "database/SaveLibFixture.h"
 
-using namespace Plenkmc;
+// Inside the library's namespace its own names come first, before the
+// game-facing ones other test files bring in.
+namespace Plenkmc {
 using namespace savelib_test;
 
 namespace {
@@ -269,3 +271,5 @@ TEST_F(SaveDriverTest, AttributesAndFreeSpaceComeFromTheStorage)
 }
 
 }  // namespace
+
+}  // namespace Plenkmc

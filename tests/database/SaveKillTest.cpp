@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace Plenkmc;
+// Inside the library's namespace its own names come first, before the
+// game-facing ones other test files bring in.
+namespace Plenkmc {
 using namespace savelib_test;
 
 namespace {
@@ -96,3 +98,5 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileWhole)
 }
 
 }  // namespace
+
+}  // namespace Plenkmc

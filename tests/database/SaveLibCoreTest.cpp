@@ -4,7 +4,9 @@
 
 #include "database/savelib/memcard_utilities.h"
 
-using namespace Plenkmc;
+// Inside the library's namespace its own names come first, before the
+// game-facing ones other test files bring in.
+namespace Plenkmc {
 using namespace savelib_test;
 
 namespace {
@@ -107,3 +109,5 @@ TEST_F(SaveLibTextTest, ALongTextIsCutShortInsideItsBuffer)
 }
 
 }  // namespace
+
+}  // namespace Plenkmc

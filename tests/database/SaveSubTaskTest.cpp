@@ -2,10 +2,11 @@
 // started as a guideline task starts them and read back when they end.
 #include "database/SaveLibFixture.h"
 
-using namespace Plenkmc;
-using namespace savelib_test;
-
+// Inside the library's namespace its own status names come first, before
+// the game-facing ones other test files bring in.
+namespace Plenkmc {
 namespace {
+using namespace savelib_test;
 
 class SaveSubTaskTest : public BackEndTest {
 protected:
@@ -162,3 +163,4 @@ TEST_F(SaveSubTaskTest, TheMountAlwaysSucceedsAndMarksTheStorage)
 }
 
 }  // namespace
+}  // namespace Plenkmc

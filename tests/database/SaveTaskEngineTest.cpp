@@ -2,7 +2,9 @@
 // tasks, the one message in flight, and the plain storage operations.
 #include "database/SaveLibFixture.h"
 
-using namespace Plenkmc;
+// Inside the library's namespace its own names come first, before the
+// game-facing ones other test files bring in.
+namespace Plenkmc {
 using namespace savelib_test;
 
 namespace {
@@ -349,3 +351,5 @@ TEST(SaveWorkerFreeTest, WithoutAThreadObjectTheFramesRunThePasses)
 }
 
 }  // namespace
+
+}  // namespace Plenkmc
