@@ -90,7 +90,21 @@ TEST_F(FytMovieTest, FilterMovieHasItsShapeAndComesBackWhole)
     }
     EXPECT_EQ(main->apCharacters[0], &main->base);
     EXPECT_EQ(main->apCharacters[5]->pParentAnim, main);
+
+    // Running the class definitions marks the exports and the init actions
+    // with a sign; unrelocation takes it off again.
+    const std::vector<uint8_t> stored = FytMoviePair::From(images).ImageBytes();
+    for (int e = 0; e < 11; ++e) main->aExports[e].nID = -main->aExports[e].nID;
+    const FytFrame& frame = main->movie.aFrames[0];
+    ASSERT_EQ(frame.nControls, 11);
+    for (int c = 0; c < 11; ++c) {
+        auto* init = reinterpret_cast<FytControlDoInitAction*>(frame.apControls[c]);
+        ASSERT_EQ(init->eType, FytControlType_DoInitAction);
+        EXPECT_EQ(init->nSpriteID, c + 1);
+        init->nSpriteID = -init->nSpriteID;
+    }
     main->Unresolve(pair.Image());
+    EXPECT_EQ(pair.ImageBytes(), stored);
     ExpectRoundTrip(pair);
 }
 
@@ -164,15 +178,18 @@ TEST_F(FytMovieTest, TheLaterOfTwoEqualFrameLabelsWins)
 
 TEST_F(FytMovieTest, LinkingBindsIndicesAndImports)
 {
-    // The movie "lib" exports a sprite; "ui" imports it into slot 2 and
-    // names a missing export for slot 3.
+    // The movie "lib" exports a morph, linked in its own movie; "ui" imports
+    // it into slot 2 and names a missing export for slot 3.
     FytSourceMovie lib;
-    lib.characters.resize(2);
-    lib.characters[1].type = FytCharacterType_Sprite;
+    lib.characters.resize(3);
+    lib.characters[1].type = FytCharacterType_Morph;
+    lib.characters[1].start = lib.characters[1].end = 2;
+    lib.characters[2].type = FytCharacterType_Shape;
     lib.exports = {{"thing", 1}};
     FytMoviePair libPair = FytWriteTestMovie(lib);
     FytSharedPtr<FytFile> libFile = FytSimulationLoader().Load("lib");
     FytCharacterAnimation* libMain = libPair.Relocate(kUserData, libFile);
+    FytCharacterAnimation::Link(&libMain->base, kUserData);
     libFile->setDataPointers(libPair.Image(), libMain, kUserData);
 
     FytSourceMovie ui;
@@ -206,6 +223,8 @@ TEST_F(FytMovieTest, LinkingBindsIndicesAndImports)
     EXPECT_EQ(c[3], nullptr) << "an import whose export is missing leaves its slot empty";
     EXPECT_EQ(thing->m_nRef, 1);
     EXPECT_EQ(thing->m_pAnimFile.get(), libFile.get());
+    EXPECT_EQ(reinterpret_cast<FytCharacterMorph*>(thing)->pStartCharacter, libMain->apCharacters[2])
+        << "an imported character is not linked a second time";
     auto* button = reinterpret_cast<FytCharacterButton*>(c[5]);
     EXPECT_EQ(button->aButtonRecords[0].pCharacter, c[1]);
     EXPECT_EQ(button->aButtonRecords[1].pCharacter, thing);
@@ -288,7 +307,7 @@ TEST_F(FytMovieTest, DamagedPairsAreRefusedBeforeAnyWrite)
          [](FytMoviePair& p) {
              const FytFrame& f = FytAt<FytFrame>(p, FytOff(FytMain(p).movie.aFrames));
              const uint32_t second = FytAt<uint32_t>(p, FytOff(f.apControls) + 4);
-             FytAt<FytControlDoAction>(p, second).actions = FytAt<FytControlDoAction>(p, FytFirstControl(p)).actions;
+             FytAt<FytControlDoAction>(p, FytFirstControl(p)).actions = FytAt<FytControlDoAction>(p, second).actions;
          },
          "overlaps another record"},
         {"a control of unknown type", [](FytMoviePair& p) { FytAt<int32_t>(p, FytFirstControl(p)) = 42; }, "unknown type 42"},
@@ -315,7 +334,7 @@ TEST_F(FytMovieTest, DamagedPairsAreRefusedBeforeAnyWrite)
     movie.characters[3].type = FytCharacterType_Text;
     movie.characters[3].fontId = 2;
     movie.characters[3].variable = "zzz-last-text";
-    movie.frames = FytOneFrame({FytDoAction("Push \"a\"\nTrace"), FytDoAction("Play")});
+    movie.frames = FytOneFrame({FytDoAction("Push \"a\"\nTrace"), FytDoAction("PushString \"s\"\nTrace")});
     for (const FytDamage& c : cases) {
         FytSourceMovie m = movie;
         if (std::string(c.what) == "an import filling a used slot") {
