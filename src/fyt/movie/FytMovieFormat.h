@@ -4,8 +4,11 @@
 // unrelocation gives the stored bytes back.
 //
 // Byte order: every field is in the host's own order, like every data image of
-// the game, 16-bit fields (hit-test indices, glyph entries) included. Records
-// start 4-aligned, and each image is placed at a 4-aligned address. An offset
+// the game: the 16-bit fields (hit-test indices, glyph entries, a
+// define-function record's register count and flags) and the action streams'
+// unpadded operands (0x77, 0xA3, 0xB4, 0xB6, 0xB7) included; handlers read an
+// unpadded operand byte by byte, at any alignment. Records start 4-aligned,
+// and each image is placed at a 4-aligned address. An offset
 // is a distance from the start of the file that holds the field; 0 is null
 // and stays null in both directions. Strings are NUL-terminated 8-bit text.
 #pragma once
