@@ -1,6 +1,7 @@
 // Relocating, linking and unrelocating whole movies, and the check that
 // refuses a damaged pair before relocation writes anything.
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "fyt/FytMovieFixture.h"
@@ -55,13 +56,15 @@ protected:
         FytRuntimeTest::TearDown();
     }
     // Relocated, linked and unrelocated, the pair is its stored self again.
-    static void ExpectRoundTrip(FytMoviePair& pair)
+    static void ExpectRoundTrip(FytMoviePair& pair,
+                                const std::function<void(FytCharacterAnimation*)>& whileLinked = nullptr)
     {
         const std::vector<uint8_t> image = pair.ImageBytes(), constants = pair.ConstBytes();
         const FytMovieCheck check = pair.Check();
         ASSERT_TRUE(check.ok) << check.message;
         FytCharacterAnimation* main = pair.Relocate(kUserData);
         FytCharacterAnimation::Link(&main->base, kUserData);
+        if (whileLinked) whileLinked(main);
         main->Unresolve(pair.Image());
         EXPECT_EQ(pair.ImageBytes(), image);
         EXPECT_EQ(pair.ConstBytes(), constants);
@@ -117,7 +120,14 @@ TEST_F(FytMovieTest, DemoMovieComesBackWhole)
     std::string error;
     ASSERT_TRUE(FytReadMovieSource(text.str(), &movie, &error)) << error;
     FytMoviePair pair = FytWriteTestMovie(movie);
-    ExpectRoundTrip(pair);
+    ExpectRoundTrip(pair, [](FytCharacterAnimation* main) {
+        // The text code marks a field's font with a sign; unrelocation takes it off.
+        auto* label = reinterpret_cast<FytCharacterText*>(main->apCharacters[6]);
+        ASSERT_EQ(label->base.eType, FytCharacterType_Text);
+        EXPECT_STREQ(label->szVariable, "status");
+        EXPECT_STREQ(label->szInitialText, "Ready");
+        label->nFontID = -label->nFontID;
+    });
     EXPECT_EQ(host.renderUnits.size(), 3u) << "the three button shapes";
     EXPECT_EQ(host.freedUnits.size(), 3u);
 }
