@@ -34,7 +34,7 @@ private:
     bool Array(uint32_t off, int64_t count, std::size_t size, bool claim, const char* what);
     bool Claim(uint64_t from, uint64_t to, const char* what);
     bool String(uint32_t off, bool required, const char* what);
-    bool Index(int64_t index, const char* what) const;
+    bool Index(int64_t index, const char* what);
     bool Character(long i, uint32_t off);
     bool Button(const FytCharacterButton& b);
     bool Timeline(const FytMovie& movie);
@@ -98,11 +98,10 @@ bool FytMovieChecker::String(uint32_t off, bool required, const char* what)
     return true;
 }
 
-bool FytMovieChecker::Index(int64_t index, const char* what) const
+bool FytMovieChecker::Index(int64_t index, const char* what)
 {
     if (index >= 0 && index < mCharacters) return true;
-    const_cast<FytMovieChecker*>(this)->Fail("%s names character %lld of %d", what, static_cast<long long>(index), mCharacters);
-    return false;
+    return Fail("%s names character %lld of %d", what, static_cast<long long>(index), mCharacters);
 }
 
 bool FytMovieChecker::Run()
