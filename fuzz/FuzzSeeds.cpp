@@ -34,6 +34,10 @@
 #include "lib/AnimBankWriter.h"
 #include "lib/TexturePackWriter.h"
 #include "lib/FngWriter.h"
+#include "lib/FytFilterMovie.h"
+#include "lib/FytMovieSource.h"
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -658,6 +662,78 @@ void Screens()
 
 }  // namespace
 
+// UI movie pairs: the image's size, the image, then the constant file.
+void SeedFytMovie(const FytSourceMovie& movie)
+{
+    FytMovieImages images;
+    std::string error;
+    if (!FytWriteMovie(movie, &images, &error)) {
+        std::fprintf(stderr, "fuzzseeds: ui movie: %s\n", error.c_str());
+        return;
+    }
+    const auto n = static_cast<uint32_t>(images.image.size());
+    Bytes seed(reinterpret_cast<const unsigned char*>(&n), reinterpret_cast<const unsigned char*>(&n) + 4);
+    seed.insert(seed.end(), images.image.begin(), images.image.end());
+    seed.insert(seed.end(), images.constFile.begin(), images.constFile.end());
+    Seed("fuzz_fytmovie", seed);
+}
+
+void FytMovies()
+{
+    SeedFytMovie(FytFilterMovieSource());
+#ifdef ZYL_DEMO_DATA_DIR
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/ui/main.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    FytSourceMovie demo;
+    std::string error;
+    if (FytReadMovieSource(text.str(), &demo, &error)) SeedFytMovie(demo);
+#endif
+    // Every kind the runtime relocates, an import and a clip's event actions.
+    FytSourceMovie all;
+    all.characters.resize(11);
+    all.characters[1].type = FytCharacterType_Shape;
+    all.characters[1].flags = 3;
+    all.characters[2].type = FytCharacterType_Font;
+    all.characters[2].glyphs = {1, 1};
+    all.characters[3].type = FytCharacterType_Text;
+    all.characters[3].fontId = 2;
+    all.characters[3].initialText = "hi";
+    all.characters[4].type = FytCharacterType_Sound;
+    all.characters[5].type = FytCharacterType_Morph;
+    all.characters[5].start = 1;
+    all.characters[5].end = 1;
+    all.characters[6].type = FytCharacterType_StaticText;
+    all.characters[6].textRecords.push_back({2, {{1, 1, 1, 1}, {0, 0, 0, 0}}, 0, 0, 1, {{0, 5}, {1, 6}}});
+    all.characters[7].type = FytCharacterType_Bitmap;
+    all.characters[8].type = FytCharacterType_Button;
+    all.characters[8].hitVertices = {0, 0, 1, 0, 1, 1};
+    all.characters[8].hitTriangles = {0, 1, 2};
+    all.characters[8].records.push_back({FytCharacterButtonRecordState_Up, 1, 1});
+    all.characters[8].conditions.push_back({8, "Push \"x\", r:1, d:0, 0.0\nDefineDictionary \"a\"\nTrace"});
+    all.characters[8].sounds = std::array<int32_t, 4>{0, 4, 0, 0};
+    all.characters[9].type = FytCharacterType_Sprite;
+    FytSourceControl place;
+    place.type = FytControlType_PlaceObject3;
+    place.depth = 1;
+    place.characterId = 8;
+    place.name = "b";
+    place.events.emplace();
+    place.events->push_back({1, 0, "With w\nPush 1\nw:\nTry 0x07, 1, null, t, c, f\nt:\nc:\nf:"});
+    FytSourceControl label;
+    label.type = FytControlType_FrameLabel;
+    label.label = "start";
+    FytSourceControl init;
+    init.type = FytControlType_DoInitAction;
+    init.spriteId = 9;
+    init.code = "DefineFunction2 \"f\", 2, 0, (1: \"a\"), e\nReturn\ne:\nDefineFunction \"g\", (\"p\"), e2\ne2:";
+    all.characters[9].frames = {FytSourceFrame{{label, place}}};
+    all.frames = {FytSourceFrame{{init}}};
+    all.imports = {{"lib", "thing", 10}};
+    all.exports = {{"clip", 9}, {"snd", 4}};
+    SeedFytMovie(all);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -680,5 +756,6 @@ int main(int argc, char** argv)
     MixMaps();
     MusicMaps();
     Screens();
+    FytMovies();
     return 0;
 }
