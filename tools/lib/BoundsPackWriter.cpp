@@ -1,5 +1,6 @@
 // Builds collision bounds packs.
 #include "lib/BoundsPackWriter.h"
+#include "lib/AppendBytes.h"
 
 #include <cstring>
 
@@ -10,12 +11,7 @@ using namespace CollisionGeometry;
 
 namespace {
 
-template <typename T>
-void Append(std::vector<unsigned char>& out, const T& value)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
-}
+using writer::Append;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The streaming-table writer: places the sections in the stream file and
 // writes the records that find them again.
 #include "lib/StreamingTableWriter.h"
+#include "lib/AppendBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,12 +17,7 @@ int FindIndex(const std::vector<StreamingTableWriter::Section>& sections, int nu
     return -1;
 }
 
-template <typename T>
-void Append(std::vector<unsigned char>& out, const T& value)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
-}
+using writer::Append;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Texture pack and streamed texture pack writers.
 #include "lib/TexturePackWriter.h"
+#include "lib/AppendBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,12 +16,7 @@ int AlignUp(int n, int a) { return (n + a - 1) & ~(a - 1); }
 
 void Pad(std::vector<u8>& bytes, int align) { bytes.resize(static_cast<size_t>(AlignUp(int(bytes.size()), align)), 0); }
 
-template <typename T>
-void Append(std::vector<u8>& bytes, const T& value)
-{
-    const u8* p = reinterpret_cast<const u8*>(&value);
-    bytes.insert(bytes.end(), p, p + sizeof(T));
-}
+using writer::Append;
 }  // namespace
 
 int TextureCompressionOf(u32 format)
