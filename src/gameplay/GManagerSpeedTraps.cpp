@@ -6,6 +6,7 @@
 
 #include "attrib/AttribHash.h"
 #include "attrib/gen/AttribGen.h"
+#include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
@@ -15,11 +16,11 @@
 
 namespace {
 // The keys of every descendant of "speedtraps" made from "speedtrap".
-bool GatherSpeedTrapKeys(GManagerBase& manager, GManagerBase::AttribKeyList& keys)
+bool GatherSpeedTrapKeys(GManagerBase& manager, const char* coreFile, GManagerBase::AttribKeyList& keys)
 {
     Attrib::Gen::gameplay root(Attrib::StringToKey("speedtraps"), 0);
-    bAssertMsg(root.IsValid(), "speedTrapRoot.IsValid()");
-    if (!root.IsValid()) return false;
+    // Every core vault holds the tree: without it the vault was damaged.
+    if (!root.IsValid()) bDataError(coreFile, "speedtraps", "speedTrapRoot.IsValid(): the core vault has no speed-trap tree");
     manager.GatherInstanceKeys(root, keys, Attrib::StringToKey("speedtrap"));
     return true;
 }
@@ -33,7 +34,7 @@ void GManager::AllocateSpeedTraps()
     GVault* core = FindVault("gpcore");
     if (core == nullptr || !core->IsLoaded()) return;
     AttribKeyList keys;
-    if (!GatherSpeedTrapKeys(*this, keys) || keys.empty()) return;
+    if (!GatherSpeedTrapKeys(*this, core->SourceFileName(), keys) || keys.empty()) return;
     mNumSpeedTraps = static_cast<unsigned int>(keys.size());
     mSpeedTraps = static_cast<GSpeedTrap*>(
         operator new[](mNumSpeedTraps * sizeof(GSpeedTrap), kMemCategory_Gameplay, "Gameplay speed traps", 0));
@@ -54,7 +55,8 @@ void GManager::ResetSpeedTraps()
 {
     if (mNumSpeedTraps == 0) return;
     AttribKeyList keys;
-    if (!GatherSpeedTrapKeys(*this, keys)) return;
+    const GVault* core = FindVault("gpcore");
+    if (!GatherSpeedTrapKeys(*this, core != nullptr ? core->SourceFileName() : GVault::PackFileName(), keys)) return;
     bAssertMsg(keys.size() == mNumSpeedTraps, "keys.size() == this->mNumSpeedTraps");
     // Records past the traps the data still has keep their state.
     const unsigned int count = keys.size() < mNumSpeedTraps ? static_cast<unsigned int>(keys.size()) : mNumSpeedTraps;

@@ -91,6 +91,11 @@ protected:
         truncated.resize(truncated.size() / 2);
         WritePack(disc, "SHORT", notPack);
         WriteFile(disc / "GLOBAL" / "SHORT.LZC", std::vector<uint8_t>(truncated.begin(), truncated.end()));
+        // A core vault without its speed-trap tree.
+        VaultWriter::VaultBuilder bare("gpcore");
+        bare.AddClass("gameplay");
+        bare.AddCollection("gameplay", "gpcore_activity");
+        WritePack(disc, "NOTRAPS", GameplayPackWriter::BuildGameplayPack({&bare}));
         // The plain pack and its twin disagree.
         WritePack(disc, "TWIN", Pack({"gpcore"}));
         WriteFile(disc / "GLOBAL" / "TWIN.BIN", Pack({"gpcore", "bin_a"}));
@@ -349,6 +354,11 @@ TEST_F(GameplayVaultPack, AVaultNamesTheFileItWasReadFrom)
     EXPECT_STREQ(GVault::SourceFileOf(Attrib::StringHash32("bin_a_activity")), "GLOBAL\\GAMEPLAY.BIN or GLOBAL\\GAMEPLAY.LZC");
     EXPECT_STREQ(GVault::SourceFileOf(Attrib::StringHash32("gpcore_activity")), "GLOBAL\\GAMEPLAY.LZC");
     GManagerBase::mObj = saved;
+}
+
+TEST_F(GameplayVaultPack, ACoreVaultWithoutItsSpeedTrapTreeIsADataError)
+{
+    EXPECT_NE(LoadFailure("GLOBAL\\NOTRAPS.BIN", mManager).find("data error in GLOBAL\\NOTRAPS.LZC, speedtraps"), std::string::npos);
 }
 
 TEST_F(GameplayVaultPack, OnlyOneResidentVault)
