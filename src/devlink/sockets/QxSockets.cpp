@@ -2,6 +2,7 @@
 #include "devlink/sockets/QxSockets.h"
 
 #include <cstdio>
+#include <new>
 #include "core/memory/MemoryOperators.h"
 
 #include "core/Korb.hpp"

@@ -2,6 +2,8 @@
 // message reaches it, and the lists of objects that hear a package's messages.
 #pragma once
 
+#include <cstddef>
+
 #include "frontend/feng/FEList.h"
 
 // Response commands.
