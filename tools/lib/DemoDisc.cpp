@@ -2,6 +2,7 @@
 #include "lib/DemoDisc.h"
 
 #include "lib/BundleWriter.h"
+#include "lib/DebugTextPackageWriter.h"
 #include "lib/GameplayPackWriter.h"
 #include "lib/InGameBundleWriter.h"
 #include "lib/VaultWriter.h"
@@ -11,5 +12,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
     return VaultWriter::BuildAttributeVaults(srcDir, discDir) &&
            GameplayPackWriter::BuildGameplayPackFiles(srcDir, discDir) &&
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
-           InGameBundleWriter::BuildInGameBundles(srcDir, discDir);
+           InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
+           DebugTextPackageWriter::WriteScreenPrintfPackage(discDir);
 }
