@@ -4,6 +4,7 @@
 #include "host/vi/VI.h"
 
 #include "anim/AnimEngine.h"
+#include "devlink/ScreenPrintf.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
 #include "host/sc/SC.h"
@@ -63,6 +64,9 @@ void eDisplayFrame() {
     VIWaitForRetrace();
     if (WiiStrapScreen::mObj && WiiStrapScreen::mObj->mInitialized) return;
     GXHostRecord("eDisplayFrame");
+    // Interim: no package is drawn yet; of the front end's end of drawing only
+    // the debug text's package ending runs, which ages the debug lines.
+    ResetScreenPrintf();
     // The world-takeover tester takes its screenshots between frames.
     if (CTKTester* tester = CTKTester::getInstance()) tester->Service();
 }

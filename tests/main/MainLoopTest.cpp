@@ -19,6 +19,7 @@
 #include "sim/Sim.h"
 #include "sim/SimInternal.h"
 #include "support/JoylogScratch.h"
+#include "support/ScreenPrintfLines.h"
 #include "support/SimHost.h"
 
 namespace {
@@ -198,6 +199,24 @@ TEST_F(MainLoopTest, AdvanceRealTimeCountsAtLeastOneFrame)
     TimeManager::AdvanceRealTime();
     EXPECT_GE(TimeManager::RealTimeFramesElapsed, 3);
     EXPECT_EQ(TimeManager::RealLoopCounter, 2);
+}
+
+// The debug lines age as each frame's drawing ends: a line shown for 50 ms
+// stays through two 20 ms frames and is gone after the third; a line without
+// a duration lasts one frame.
+TEST_F(MainLoopTest, DebugLinesVanishAfterTheFramesTheirTimeCovers)
+{
+    struct Case { float duration; int frames; } cases[] = {{0.0f, 1}, {0.05f, 3}};
+    for (const Case& c : cases) {
+        ClearScreenPrintf();
+        ScreenPrintf(10, 20, c.duration, "%s", "lap 1");
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            EXPECT_TRUE(ScreenShows("lap 1")) << c.duration << " s, before frame " << frame;
+            MainLoop(OSMillisecondsToTicks(20));
+        }
+        EXPECT_FALSE(ScreenShows("lap 1")) << c.duration << " s, after " << c.frames << " frames";
+    }
+    ClearScreenPrintf();
 }
 
 }  // namespace

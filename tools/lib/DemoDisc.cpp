@@ -2,6 +2,7 @@
 #include "lib/DemoDisc.h"
 
 #include "lib/BundleWriter.h"
+#include "lib/DebugTextPackageWriter.h"
 #include "lib/FytMovieSource.h"
 #include "lib/GameplayPackWriter.h"
 #include "lib/InGameBundleWriter.h"
@@ -13,5 +14,5 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            GameplayPackWriter::BuildGameplayPackFiles(srcDir, discDir) &&
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
-           FytBuildDemoMovies(srcDir, discDir);
+           FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir);
 }

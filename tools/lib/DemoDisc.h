@@ -1,6 +1,7 @@
 // The demo disc's data, made by the writers from the text sources: the
 // attribute vaults, the start-up bundles with the tracks, and the race's
-// global bundles. mkdisc, the tests and the benchmarks build discs with it.
+// global bundles, and the debug text's package. mkdisc, the tests and the
+// benchmarks build discs with it.
 #pragma once
 
 #include <string>
