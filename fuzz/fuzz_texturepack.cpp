@@ -10,7 +10,15 @@ unsigned int sSum = 0;
 
 void LookUpEverything()
 {
-    for (TexturePack* pack = TexturePackList.GetHead(); pack != TexturePackList.EndOfList(); pack = pack->GetNext()) {
+    // A look-up moves the pack it finds to the front, so the packs are
+    // listed first: walking the list while looking up would never end.
+    TexturePack* packs[64];
+    int count = 0;
+    for (TexturePack* pack = TexturePackList.GetHead(); pack != TexturePackList.EndOfList() && count < 64;
+         pack = pack->GetNext())
+        packs[count++] = pack;
+    for (int p = 0; p < count; ++p) {
+        TexturePack* pack = packs[p];
         for (int i = 0; i < pack->NumTextures && i < 256; ++i) {
             const unsigned int name = pack->pPackHeader->TextureIndexEntryTable[i].NameHash;
             if (TextureInfo* t = GetTextureInfo(name, 1, 1)) sSum += static_cast<unsigned int>(t->Width);

@@ -147,6 +147,12 @@ void InternalUnloadTexturePackHeaderChunks(bChunk* chunk)
     if (found.Animations != nullptr) UnloadTextureAnimationChunks(found.Animations);
     if (found.Header == nullptr || found.Header->pTexturePack == nullptr) return;
     TexturePack* pack = found.Header->pTexturePack;
+    // A header whose load was refused before its run-time slots were cleared
+    // still holds whatever the file put there: only a pack made here is ours.
+    bool made = false;
+    for (TexturePack* p = TexturePackList.GetHead(); p != TexturePackList.EndOfList() && !made; p = p->GetNext())
+        made = p == pack && p->pPackHeader == found.Header;
+    if (!made) return;
     pack->UnAssignTextureData(0, pack->TextureDataSize);
     if (found.Records != nullptr)
         pack->UnattachTextureTable(reinterpret_cast<TextureInfo*>(found.Records->GetData()),
