@@ -1,6 +1,7 @@
 // Texture pack chunks and streamed texture packs.
 #include "render/TexturePackLoader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/CallLog.h"
@@ -37,6 +38,9 @@ void CheckTextureRecords(bChunk* chunk, int count, const char* file)
     char* p = chunk->GetData();
     char* end = p + chunk->GetSize();
     for (int i = 0; i < count; ++i) {
+        // Names are padded so that every record starts on a 4-byte boundary.
+        if (reinterpret_cast<uintptr_t>(p) % 4 != 0)
+            bDataErrorInChunk(file, chunk->GetID(), "texture record %d is not on a 4-byte boundary", i);
         TextureInfo* t = reinterpret_cast<TextureInfo*>(p);
         if (end - p < TextureInfo::RECORD_HEAD_SIZE || t->DebugNameSize <= 0 || t->GetRecordSize() > end - p)
             bDataErrorInChunk(file, chunk->GetID(), "texture record %d reaches past the chunk's end", i);

@@ -128,6 +128,20 @@ TEST_F(TexturePackChunks, AnimationPackChunksAreNotLoadedHere)
     EXPECT_EQ(UnloaderTexturePack(&chunk), 1);
 }
 
+// Where the header container's child `id` starts (header container at 8,
+// its first child at 16).
+size_t ChildAt(const std::vector<unsigned char>& b, unsigned int id)
+{
+    size_t at = 16;
+    while (true) {
+        unsigned int childId, size;
+        std::memcpy(&childId, &b[at], 4);
+        std::memcpy(&size, &b[at + 4], 4);
+        if (childId == id) return at;
+        at += 8 + size;
+    }
+}
+
 // A pack's header chunks with one child changed by `edit` before loading.
 std::string LoadEdited(void (*edit)(std::vector<unsigned char>& bytes, size_t at))
 {
@@ -157,19 +171,12 @@ TEST_F(TexturePackChunks, DamagedPacksAreRefused)
          [](std::vector<unsigned char>& b, size_t) {
              // The platform child is the header container's last: shrink it
              // by one record and turn the rest into a padding chunk.
-             size_t at = 16;
-             while (true) {
-                 unsigned int id, size;
-                 std::memcpy(&id, &b[at], 4);
-                 std::memcpy(&size, &b[at + 4], 4);
-                 if (id == BCHUNK_VELD_TEXTURE_PACK_PLAT_INFO) {
-                     sWord(b, at + 4, size - 104);
-                     sWord(b, at + 8 + size - 104, 0);
-                     sWord(b, at + 8 + size - 100, 96);
-                     return;
-                 }
-                 at += 8 + size;
-             }
+             const size_t at = ChildAt(b, BCHUNK_VELD_TEXTURE_PACK_PLAT_INFO);
+             unsigned int size;
+             std::memcpy(&size, &b[at + 4], 4);
+             sWord(b, at + 4, size - 104);
+             sWord(b, at + 8 + size - 104, 0);
+             sWord(b, at + 8 + size - 100, 96);
          },
          "[TexturePack] Header is invalid!  REBUILD THIS TRACK!"},
         {"a wrong version", [](std::vector<unsigned char>& b, size_t at) { sWord(b, at, 7); }, "version 7"},
@@ -178,19 +185,18 @@ TEST_F(TexturePackChunks, DamagedPacksAreRefused)
         {"an image longer than the data",
          [](std::vector<unsigned char>& b, size_t) {
              // The first record's ImagePlacement.
-             size_t at = 16;
-             while (true) {
-                 unsigned int id, size;
-                 std::memcpy(&id, &b[at], 4);
-                 std::memcpy(&size, &b[at + 4], 4);
-                 if (id == BCHUNK_VELD_TEXTURE_PACK_TEXTURES) {
-                     sWord(b, at + 8 + 28, 0x100000);
-                     return;
-                 }
-                 at += 8 + size;
-             }
+             const size_t at = ChildAt(b, BCHUNK_VELD_TEXTURE_PACK_TEXTURES);
+             sWord(b, at + 8 + 28, 0x100000);
          },
          "lies outside"},
+        {"a name size that breaks the records' padding",
+         [](std::vector<unsigned char>& b, size_t) {
+             // The first record's name size one byte longer: the second
+             // record would start off its 4-byte boundary.
+             const size_t at = ChildAt(b, BCHUNK_VELD_TEXTURE_PACK_TEXTURES);
+             b[at + 8 + 88] += 1;
+         },
+         "texture record 1 is not on a 4-byte boundary"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
