@@ -6,46 +6,26 @@
 // of 256 nodes and 64 events, the first step of every race's music.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "audio/path/PathEngine.h"
 #include "core/qx/QxAllocator.h"
 #include "host/os/OS.h"
+#include "lib/MusicBackEndStubs.h"
 #include "lib/MusicMapWriter.h"
 
 using namespace Path;
 
 namespace {
 
-class HostHeap : public Qx::Allocator::IAllocator {
-public:
-    void* Alloc(size_t size, const Qx::TagValuePair&) override { return std::calloc(1, size ? size : 1); }
-    void Free(void* p, size_t) override { std::free(p); }
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-};
-
-class BenchClock : public IPathToPlenk {
-public:
-    unsigned ms = 0;
-    unsigned GetMilliseconds() override { return ms; }
-    int GetMinStreamBufferSize(int) override { return 0; }
-    char* LoadFile(const char*, int&, int) override { return nullptr; }
-    int LoadFileDone(int, char*&) override { return 1; }
-    char* LoadFileSync(const char*, int) override { return nullptr; }
-    int FileExists(const char*) override { return 0; }
-    int FileSize(const char*) override { return 0; }
-};
+using musicstubs::HostHeap;
+using BenchClock = musicstubs::StillClock;
 
 // Always five seconds of audio queued: the track never moves on.
-class SteadyTrack : public IPathTrack {
+class SteadyTrack : public musicstubs::FixedLevelTrack {
 public:
-    void UpdateStatus() override {}
-    int Stop() override { return 0; }
-    int Pause(int) override { return 0; }
-    int CheckStatus() override { return 0; }
+    SteadyTrack() : FixedLevelTrack(127) {}
     int GetPathStatus(PATHSTATUS* s) override
     {
         std::memset(s, 0, sizeof(*s));
@@ -59,18 +39,6 @@ public:
     int TimeRemaining(int i) override { return i == 0 ? 5000 : -8; }
     int TimeBuffered() override { return 5000; }
     int Play(int, unsigned, int, int, unsigned) override { return 0; }
-    int GetVolume() override { return 127; }
-    int SetVolume(int) override { return 0; }
-    int GetDryLevel() override { return 127; }
-    int SetDryLevel(int) override { return 0; }
-    int GetFXSendLevel(int) override { return 0; }
-    int SetFXSendLevel(int, int) override { return 0; }
-    int GetPitchMult() override { return 4096; }
-    int SetPitchMult(int) override { return 0; }
-    int GetStretchMult() override { return 4096; }
-    int SetStretchMult(int) override { return 0; }
-    void SetName(const char*) override {}
-    void SetFilePath(char*) override {}
 };
 
 class SteadySnd : public IPathToSnd {

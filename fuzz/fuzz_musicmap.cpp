@@ -1,49 +1,29 @@
 // Fuzz target: a music map checked and added, two stream tracks on scripted
 // back ends, a few events posted and service passes run, then everything
 // removed. Event numbers and the back ends' answers come from the input.
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "FuzzSupport.h"
 #include "audio/path/PathEngine.h"
 #include "core/qx/QxAllocator.h"
+#include "lib/MusicBackEndStubs.h"
 
 namespace {
 
-class FuzzHeap : public Qx::Allocator::IAllocator {
-public:
-    void* Alloc(size_t size, const Qx::TagValuePair&) override { return std::calloc(1, size ? size : 1); }
-    void Free(void* p, size_t) override { std::free(p); }
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-};
-
-class FuzzClock : public Path::IPathToPlenk {
-public:
-    unsigned ms = 0;
-    unsigned GetMilliseconds() override { return ms; }
-    int GetMinStreamBufferSize(int) override { return 0; }
-    char* LoadFile(const char*, int&, int) override { return nullptr; }
-    int LoadFileDone(int, char*&) override { return 1; }
-    char* LoadFileSync(const char*, int) override { return nullptr; }
-    int FileExists(const char*) override { return 0; }
-    int FileSize(const char*) override { return 0; }
-};
+using FuzzHeap = musicstubs::HostHeap;
+using FuzzClock = musicstubs::StillClock;
 
 // A back end whose answers the input picks.
-class FuzzTrack : public Path::IPathTrack {
+class FuzzTrack : public musicstubs::FixedLevelTrack {
 public:
+    FuzzTrack() : FixedLevelTrack(100) {}
     unsigned seed = 1;
     unsigned Next()
     {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     }
-    void UpdateStatus() override {}
-    int Stop() override { return 0; }
-    int Pause(int) override { return 0; }
-    int CheckStatus() override { return 0; }
     int GetPathStatus(Path::PATHSTATUS* s) override
     {
         std::memset(s, 0, sizeof(*s));
@@ -60,18 +40,6 @@ public:
     int TimeRemaining(int i) override { return i < 2 ? static_cast<int>(Next() % 4000) : -8; }
     int TimeBuffered() override { return static_cast<int>(Next() % 4000); }
     int Play(int, unsigned, int, int, unsigned) override { return (Next() & 3) == 0 ? -9999 : 0; }
-    int GetVolume() override { return 100; }
-    int SetVolume(int) override { return 0; }
-    int GetDryLevel() override { return 127; }
-    int SetDryLevel(int) override { return 0; }
-    int GetFXSendLevel(int) override { return 0; }
-    int SetFXSendLevel(int, int) override { return 0; }
-    int GetPitchMult() override { return 4096; }
-    int SetPitchMult(int) override { return 0; }
-    int GetStretchMult() override { return 4096; }
-    int SetStretchMult(int) override { return 0; }
-    void SetName(const char*) override {}
-    void SetFilePath(char*) override {}
 };
 
 class FuzzSnd : public Path::IPathToSnd {

@@ -6,7 +6,7 @@
 #include "sim/SimPacket.h"
 
 namespace CollisionGeometry { struct Bounds; }
-class ModelHeirarchy;
+struct ModelHeirarchy;
 
 namespace RenderConn {
 

@@ -33,6 +33,7 @@ public:
     float GetMaxNOSBottle() const override { return 2.0f; }
     bool IsNOSEngaged() const override { return mNitro; }
     bool IsPowerslideNOSEngaged() const override { return mNitro; }
+    using EngineLight::IsPowerslideNOSEngaged;  // the per-bar form stays visible
     bool IsWarpSpeedNOSEngaged() const override { return mNitro; }
     void DisengagePowerslideNOS() override { mNitro = false; }
     float GetNOSFlowRate() const override { return mNOSInfo.FLOW_RATE(); }

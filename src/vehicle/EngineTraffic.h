@@ -31,6 +31,7 @@ public:
     float GetMaxNOSBottle() const override { return 0.0f; }
     bool IsNOSEngaged() const override { return false; }
     bool IsPowerslideNOSEngaged() const override { return false; }
+    using EngineLight::IsPowerslideNOSEngaged;  // the per-bar form stays visible
     bool IsWarpSpeedNOSEngaged() const override { return false; }
     void DisengagePowerslideNOS() override {}
     float GetNOSFlowRate() const override { return 0.0f; }

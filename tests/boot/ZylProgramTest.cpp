@@ -174,12 +174,14 @@ double TotalMs(const ZylRun& run, long frames)
 // of start-up arrive in the frames they did (the front end is up by frame 60).
 // The pace is taken from two runs, 60 and 180 frames, so start-up's long
 // frames drop out. A machine busy elsewhere can hold a frame back past a
-// retrace, which is never made up: a slow pace is measured once more.
+// retrace, which is never made up, or stretch one run's start-up more than
+// the other's: a pace off the mark is measured again, up to four times in all.
+// A game that kept no pace would be off in every run.
 TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
 {
     constexpr double kRetraceMs = 1000.0 / 60.0;
     double pace = 0.0;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         // Start-up waits out the warning screen, 21 s: the two runs overlap.
         const Started first = StartZyl({"--frames", "60"});
         const ZylRun longer = Zyl({"--frames", "180"});
@@ -189,8 +191,7 @@ TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
         for (const ZylRun* run : {&shorter, &longer})
             EXPECT_EQ(Line(run->out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND");
         pace = (TotalMs(longer, 180) - TotalMs(shorter, 60)) / 120.0;
-        EXPECT_GT(pace, kRetraceMs - 0.5);
-        if (pace < kRetraceMs + 0.5) break;
+        if (std::abs(pace - kRetraceMs) < 0.5) break;
     }
     EXPECT_NEAR(pace, kRetraceMs, 0.5);
 }

@@ -50,7 +50,7 @@ struct ConsumedSet {
 
 void* InputMapping::operator new(size_t bytes) { return ::operator new(bytes, kMemCategory_Input, "InputMapping", 0); }
 
-void InputMapping::operator delete(void* block) { ::operator delete(block); }
+void InputMapping::operator delete(void* block) { ::operator delete(block, kMemCategory_Input, "InputMapping", 0); }
 
 InputMapping::InputMapping(InputDevice* device, const Attrib::Collection* atr)
 {
