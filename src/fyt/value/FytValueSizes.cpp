@@ -1,6 +1,7 @@
 // The allocation size of each collected kind, by which the collector's walk
 // steps over live values.
 #include "fyt/FytRuntime.h"
+#include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytExtObject.h"
 #include "fyt/value/FytGlobalObjects.h"
@@ -34,7 +35,7 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     0,                          // Xml
     0,                          // XmlAttributes
     0,                          // LoadVars
-    0,                          // TextFormat
+    sizeof(FytTextFormat),      // TextFormat
     0,                          // Extension: the object's own size
     sizeof(FytGlobalExtensionObject),  // GlobalExtension
     sizeof(FytStage),           // Stage
