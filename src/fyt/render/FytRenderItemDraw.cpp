@@ -237,8 +237,15 @@ void FytRenderItemDynamicText::Render(FytRenderingContext* ctx, FytMaskRenderOpe
                                       const FytCIH* cih) const
 {
     auto* self = const_cast<FytRenderItemDynamicText*>(this);
-    if (!mpRenderString || mpRenderString->mString == FytCIH::sEmptyAssetString || !(meFlags & 1))
-        FytCIH::EnsureStringAllocated(cih, self);
+    if (!mpRenderString || mpRenderString->mString == FytCIH::sEmptyAssetString || !(meFlags & 1)) {
+        if (cih) {
+            auto* field = const_cast<FytCIH*>(cih);
+            FytCIH::EnsureStringAllocated(field, field->GetParent());
+        } else {
+            FytTextMeasures measures;  // an item drawn on its own keeps its place
+            FytLayOutDynamicText(self, &measures, nullptr);
+        }
+    }
     if (!mpRenderString || mpRenderString->mString == FytCIH::sEmptyAssetString) return;
     ctx->PushMatrices(this);
     void* effect = PushEffectRenderElement(cih, this);

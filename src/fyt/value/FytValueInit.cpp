@@ -4,6 +4,7 @@
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
+#include "fyt/scene/FytCIH.h"
 #include "fyt/value/FytGlobalObjects.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytString.h"

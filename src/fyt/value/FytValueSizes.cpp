@@ -4,6 +4,7 @@
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytExtObject.h"
+#include "fyt/scene/FytCIH.h"
 #include "fyt/value/FytGlobalObjects.h"
 
 const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
@@ -19,7 +20,7 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     sizeof(FytNativeFunction),  // NativeFunction
     0,                          // FrameStack
     0,                          // Extern
-    0,                          // CharacterInstHandle: its part sets its size
+    sizeof(FytCIH),             // CharacterInstHandle
     0,                          // Sound
     sizeof(FytArray),           // Array
     sizeof(FytMathObj),         // Math
