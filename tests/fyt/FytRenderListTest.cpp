@@ -99,6 +99,10 @@ TEST_F(FytRenderListTest, ShrinksToTheLargestOfTheLastTenCloses)
     buffer.Close();
     EXPECT_EQ(buffer.muCapacity, 128u);
 
+    FytRenderBuffer::suShrinkThreshold = 16;  // 1.5 x 11 is still not below 16
+    buffer.Close();
+    EXPECT_EQ(buffer.muCapacity, 128u);
+
     FytRenderBuffer::suShrinkThreshold = 40;
     buffer.Close();
     EXPECT_EQ(buffer.muCapacity, 40u);

@@ -25,6 +25,20 @@ float BoundsExtent(const FytCIH* clip, bool width)
     return extent > 0.0f ? extent : 0.0f;
 }
 
+// A scale write on one axis: `scale` is a or d, `skew` b or c, `length` the
+// axis's scale before the write. Zero becomes a tiny scale, so the matrix stays invertible.
+void SetAxisScale(const FytMatrix* m, float percent, float& scale, float& skew, float length)
+{
+    float s = percent / 100.0f;
+    if (s == 0) s = 0.0001f;
+    if (IsSkewed(*m)) {
+        scale = s * scale / length;
+        skew = s * skew / length;
+    } else {
+        scale = s;
+    }
+}
+
 }  // namespace
 
 float FytCIH::GetProceduralProperty(FytProceduralProperty p) const
@@ -113,30 +127,8 @@ void FytCIH::SetProceduralProperty(FytProceduralProperty p, float v, bool fromSc
     switch (p) {
     case FytProceduralProperty_X: m->tx = v; break;
     case FytProceduralProperty_Y: m->ty = v; break;
-    case FytProceduralProperty_XScale: {
-        float s = v / 100.0f;
-        if (s == 0) s = 0.0001f;
-        if (IsSkewed(*m)) {
-            const float old = GetXScale(*m);
-            m->a = s * m->a / old;
-            m->b = s * m->b / old;
-        } else {
-            m->a = s;
-        }
-        break;
-    }
-    case FytProceduralProperty_YScale: {
-        float s = v / 100.0f;
-        if (s == 0) s = 0.0001f;
-        if (IsSkewed(*m)) {
-            const float old = GetYScale(*m);
-            m->d = s * m->d / old;
-            m->c = s * m->c / old;
-        } else {
-            m->d = s;
-        }
-        break;
-    }
+    case FytProceduralProperty_XScale: SetAxisScale(m, v, m->a, m->b, GetXScale(*m)); break;
+    case FytProceduralProperty_YScale: SetAxisScale(m, v, m->d, m->c, GetYScale(*m)); break;
     case FytProceduralProperty_Rotation: {
         if (v > 180.0f || v < -180.0f) v = std::fmod(v, 360.0f);
         if (v > 180.0f) v -= 360.0f;
