@@ -241,3 +241,63 @@ TEST_F(FytClipTest, TextMembersSetHintFlags)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FytClipTest, StackingComparesDepthsFromTheRootDown)
+{
+    FytCIH* root = Clip(&sprite.base);
+    FytCIH* low = Clip(&sprite.base, root);
+    FytCIH* high = Clip(&sprite.base, root);
+    FytCIH* inLow = Clip(&shape.base, low);
+    low->GetCharacterInst()->SetDepth(1);
+    high->GetCharacterInst()->SetDepth(2);
+    inLow->GetCharacterInst()->SetDepth(50);
+    EXPECT_EQ(inLow->GetDepthOfParentAt(1), 1);
+    EXPECT_EQ(inLow->GetDepthOfParentAt(2), 50);
+    EXPECT_EQ(inLow->GetDepthOfParentAt(3), -1);
+    EXPECT_TRUE(high->CheckIfHigher(low));
+    EXPECT_FALSE(low->CheckIfHigher(high));
+    EXPECT_FALSE(inLow->CheckIfHigher(high));  // its parent is below
+    EXPECT_FALSE(root->CheckIfHigher(low));    // no parent
+    EXPECT_FALSE(high->CheckIfHigher(high));
+
+    root->GetSpriteInstBase()->mDisplayList.InterimAppend(low);
+    root->GetSpriteInstBase()->mDisplayList.InterimAppend(high);
+    low->GetSpriteInstBase()->mDisplayList.InterimAppend(inLow);
+    FytMovieclipInformation flat, deep;
+    root->GetMovieclipInfo(&flat, false);
+    root->GetMovieclipInfo(&deep, true);
+    EXPECT_EQ(flat.nMovieClips, 1);
+    EXPECT_EQ(deep.nMovieClips, 3);
+    EXPECT_EQ(deep.nShapes, 1);
+    low->GetSpriteInstBase()->mDisplayList.clear(false);
+    root->GetSpriteInstBase()->mDisplayList.clear(false);
+}
+
+TEST_F(FytClipTest, ClearingUndoesMasksAndLeavesAnEmptyLevelInstance)
+{
+    FytCIH* maskee = Clip(&sprite.base);
+    FytCIH* mask = Clip(&sprite.base);
+    FytRenderItem* maskItem = mask->GetCharacterInst()->GetRenderItemWritable();
+    mask->GetCharacterInst()->SetIsMask(true, &gIdentityMatrix);
+    maskee->GetCharacterInst()->SetHasMask(true, maskItem);
+    SetMember(maskee, "@#!MASKMASTER!#", mask);
+    SetMember(mask, "#!MASKSLAVE!#", maskee);
+    *maskee->GetCharacterInst()->GetPositionMatrixWritable() = {1, 0, 0, 1, 7, 8};
+    maskee->GetCharacterInst()->SetDepth(3);
+    SetMember(maskee, "score", Int(5));
+
+    maskee->ClearCIH(true);
+    EXPECT_FALSE(mask->GetCharacterInst()->GetIsMask());
+    EXPECT_EQ(Member(mask, "#!MASKSLAVE!#"), nullptr);
+    ASSERT_TRUE(maskee->IsLevelInst());
+    EXPECT_FALSE(maskee->GetCharacterInst()->GetHasMask());
+    EXPECT_EQ(maskee->GetRenderItem()->GetDepth(), 3);  // the render data moved over
+    EXPECT_FLOAT_EQ(maskee->GetProceduralProperty(FytProceduralProperty_X), 7.0f);
+    EXPECT_EQ(maskee->getGCRoot(), 0u);
+    EXPECT_EQ(sprite.base.m_nRef, 1);  // only the mask's instance still shows the sprite
+    EXPECT_EQ(Get(maskee, "_x"), "7");
+}
+
+}  // namespace

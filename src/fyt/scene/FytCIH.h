@@ -21,6 +21,12 @@ enum FytInputController : int32_t {
     FytInputController_InvalidDPD = 15,
 };
 
+// Counts of a clip tree's kinds.
+struct FytMovieclipInformation {
+    long nShapes = 0, nDynamicText = 0, nButtons = 0, nMovieClips = 0, nMorph = 0, nAnimations = 0, nStaticText = 0,
+         nCustomControls = 0;
+};
+
 enum FytProceduralProperty {
     FytProceduralProperty_X = 0,
     FytProceduralProperty_Y,
@@ -98,6 +104,19 @@ public:
     const FytCXForm* GetColorMatrixConst() const;
     FytCXForm* GetColorMatrixWritable();
 
+    // Render depth of the ancestor i steps below the root (i = count: this clip); -1 past it.
+    long GetDepthOfParentAt(long i) const;
+    // Whether this clip is drawn above other.
+    bool CheckIfHigher(const FytCIH* other) const;
+    // The nearest of this clip and its ancestors that is a loaded movie or a level.
+    FytCIH* GetRootAnimation();
+    void GetMovieclipInfo(FytMovieclipInformation* info, bool recurse) const;
+    void ForceCleanNativeHash();
+    // Re-arms the init actions of frame 0 that ran.
+    void ResetInitActions();
+    // Empties a clip that leaves the display.
+    void ClearCIH(bool bDestroyGC);
+
     // Flags.
     FytCIHState GetCIHState() const { return FytCIHState((mnBits & kStateMask) >> kStateShift); }
     void SetCIHState(FytCIHState s) { mnBits = (mnBits & ~kStateMask) | (uint32_t(s) << kStateShift); }
@@ -107,6 +126,8 @@ public:
     bool GetHasBlendMode() const { return Bit(kHasBlendMode); }
     bool GetHasFilters() const { return Bit(kHasFilters); }
     int16_t GetZombieCount() const { return static_cast<int16_t>((mnBits & kZombieCounterMask) >> kZombieCounterShift); }
+    void IncZombieCount();
+    void DecZombieCount();
     long GetCreatedOnFrame() const { return static_cast<int32_t>(mnCreatedOnFrame) >> kCreatedOnFrameShift; }
     void SetCreatedOnFrame(long f) { mnCreatedOnFrame = static_cast<uint32_t>(f) << kCreatedOnFrameShift; }
 
