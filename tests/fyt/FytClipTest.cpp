@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "FytTestRuntime.h"
+#include "fyt/render/FytRenderList.h"
 #include "fyt/render/FytRenderables.h"
+#include "fyt/render/FytRenderingContext.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/value/FytNativeHash.h"
@@ -298,6 +302,41 @@ TEST_F(FytClipTest, ClearingUndoesMasksAndLeavesAnEmptyLevelInstance)
     EXPECT_EQ(maskee->getGCRoot(), 0u);
     EXPECT_EQ(sprite.base.m_nRef, 1);  // only the mask's instance still shows the sprite
     EXPECT_EQ(Get(maskee, "_x"), "7");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FytClipTest, CustomControlsDrawTheirPlaceholderShapeOnly)
+{
+    FytRenderList::Initialize();
+    FytRenderList::Open();
+    shape.pRenderUnit = FytRenderableGeometry::Create(reinterpret_cast<void*>(0x77), nullptr);
+    auto* ctx = new FytRenderingContext();
+    auto draw = [&](FytCharacter* firstChild) {
+        FytCIH* control = Clip(&sprite.base);
+        FytCIH* child = Clip(firstChild, control);
+        control->GetSpriteInstBase()->mDisplayList.InterimAppend(child);
+        auto* spriteItem = static_cast<FytRenderItemSprite*>(control->GetCharacterInst()->GetRenderItemWritable());
+        FytRenderItemCustomControl* item = FytRenderItemCustomControl::CopyFromSprite(spriteItem, 0, true);
+        FytRenderItem::AddReference(item);
+        item->m_szType = "meter";
+        item->Render(ctx, FytMaskRenderOperation_None, 0, control);
+        const uint32_t recorded = gpRenderListSet->GetList()->muSize;
+        const FytRenderElement* last = recorded ? &gpRenderListSet->GetList()->mList[recorded - 1] : nullptr;
+        const bool drewShape = last && last->mpGeometry == shape.pRenderUnit && last->mpRenderable &&
+                               std::strcmp(static_cast<FytRenderableCustomControl*>(last->mpRenderable)->mszType, "meter") == 0;
+        FytRenderItem::ReleaseReference(item);
+        control->GetSpriteInstBase()->mDisplayList.clear(false);
+        return std::make_pair(recorded, drewShape);
+    };
+    EXPECT_EQ(draw(&field.base), std::make_pair(0u, false));  // a text field first: nothing
+    EXPECT_EQ(draw(&shape.base), std::make_pair(1u, true));
+    EXPECT_EQ(ctx->GetVertexDepth(), 0);
+    delete ctx;
+    FytRenderList::Shutdown();
+    shape.pRenderUnit->Release();
 }
 
 }  // namespace
