@@ -174,7 +174,32 @@ public:
     int GetAlignment() const { return Item() ? Item()->GetAlignment() : FytStringAlignment_None; }
     void SetAlignment(int a) { if (Item()) Item()->SetAlignment(a); }
     FytRect* GetBoundsWritable() { return Item() ? &Item()->mrBounds : nullptr; }
+    const FytRect* GetBoundsConst() const { return Item() ? &Item()->mrBounds : nullptr; }
+    const TextFormat* GetTextFormatConst() const { return Item() ? Item()->mpMyTextFormat : nullptr; }
     TextFormat* GetTextFormatWritable() { return Item() ? Item()->mpMyTextFormat : nullptr; }
+    const FytRenderableString* GetRenderable() const { return Item() ? Item()->mpRenderString : nullptr; }
+    void SetZID(void* hostString) { if (Item()) Item()->SetZID(hostString); }
+    float GetFontSize() const { return Item() ? Item()->mfFontSize : 0.0f; }
+    void SetFontSize(float size) { if (Item()) Item()->mfFontSize = size; }
+    long GetFontID() const { return Item() ? Item()->mnFontID : 0; }
+    bool GetDrawsBorder() const { return Item() && Item()->GetBorder(); }
+    void SetDrawsBorder(bool b) { if (Item()) Item()->SetBorder(b); }
+    bool GetDrawsBackground() const { return Item() && Item()->GetBackground(); }
+    void SetDrawsBackground(bool b) { if (Item()) Item()->SetBackground(b); }
+    bool GetMouseWheelEnabled() const { return Item() && Item()->GetMouseWheelEnabled(); }
+    bool GetWordWrap() const { return Item() && Item()->GetWordWrap(); }
+    void SetWordWrap(bool b) { if (Item()) Item()->SetWordWrap(b); }
+    bool GetMultiline() const { return Item() && Item()->GetMultiline(); }
+    void SetMultiline(bool b) { if (Item()) Item()->SetMultiline(b); }
+    void SetCreatedDynamic(bool b) { if (mpRenderItem) mpRenderItem->SetCreatedDynamic(b); }
+    long GetMaxScroll() const { return mnMaxScroll; }
+    void SetMaxScroll(long n) { mnMaxScroll = n; }
+    float GetTextWidth() const { return mfTextWidth; }
+    void SetTextWidth(float w) { mfTextWidth = w; }
+    float GetTextHeight() const { return mfTextHeight; }
+    void SetTextHeight(float h) { mfTextHeight = h; }
+    float GetLength() const { return mfLength; }
+    void SetLength(float n) { mfLength = n; }
     void SetTextFormat(TextFormat* f) { if (Item()) Item()->SetTextFormat(f); }
 
     // Binds the field to its variable (a "$" name is a fixed string id).
