@@ -12,7 +12,5 @@ void FytErrorMessage(const FytValue*, QxStringC& out) { out.Clear(); }
 FytValue* FytStringObjectGetString(const FytValue*) { return nullptr; }
 // Interim: levels are not built.
 FytValue* _FytGetAnimationAtLevel(int) { return nullptr; }
-// Interim: clips are not built.
-FytValue* FytCIHGetParent(const FytValue*) { return nullptr; }
 // Interim: script functions are not built.
 FytValue* FytCurrentFunctionParentAnim() { return nullptr; }

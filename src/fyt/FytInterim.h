@@ -16,7 +16,7 @@ void FytErrorMessage(const FytValue* error, QxStringC& out);
 FytValue* FytStringObjectGetString(const FytValue* stringObject);
 // Interim: the movie on a level, or null.
 FytValue* _FytGetAnimationAtLevel(int level);
-// Interim: a clip's parent clip, or null.
+// A clip's parent clip, or null.
 FytValue* FytCIHGetParent(const FytValue* clip);
 // Interim: the running script function's clip, or null.
 FytValue* FytCurrentFunctionParentAnim();

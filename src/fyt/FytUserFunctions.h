@@ -10,7 +10,9 @@ template <class T> class FytSharedPtr;
 struct FytSavedInputRecord;
 struct FytAllocateStringParameters;
 struct FytRenderInfo;
+namespace FytMath {
 struct Mat44_t;
+}
 struct FytCXForm;
 struct FytSysClock;
 struct FytEffectData;
@@ -50,7 +52,7 @@ struct FytUserFunctions {
     void (*pfnBindTexture)(void* userData, int characterIndex, void* texture);
     void* (*pfnLoadRenderingUnit)(void* userData, int characterIndex);
     void (*pfnFreeRenderingUnit)(void* geometry);
-    void (*pfnSetVertexMatrix)(Mat44_t* matrix);
+    void (*pfnSetVertexMatrix)(FytMath::Mat44_t* matrix);
     void (*pfnSetColourTransform)(FytCXForm* transform);
     void (*pfnDrawRenderingUnit)(void* geometry, FytRenderInfo* info);
     void (*pfnCustomControlRender)(const char* type, const char* target, void* geometry, const char* properties,

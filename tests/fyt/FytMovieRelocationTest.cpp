@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "fyt/FytMovieFixture.h"
-#include "fyt/FytRenderableGeometry.h"
+#include "fyt/render/FytRenderables.h"
 #include "fyt/FytTestRuntime.h"
 #include "fyt/movie/FytFilterMovie.h"
 #include "fyt/value/FytNativeHash.h"

@@ -5,6 +5,9 @@
 #include "lib/FytConstantTableWriter.h"
 #include "lib/FytImageBuilder.h"
 
+#include "fyt/render/FytColor.h"
+#include "fyt/render/FytFilter.h"
+
 namespace {
 
 class FytMovieWriterImpl {
@@ -21,6 +24,7 @@ private:
     bool Stream(const std::string& code, uint32_t field, const std::string& where);
     bool Timeline(const std::vector<FytSourceFrame>& frames, uint32_t movieField, const std::string& where);
     bool Control(const FytSourceControl& c, uint32_t slot, const std::string& where);
+    bool Filters(const std::vector<FytSourceFilter>& filters, uint32_t place, const std::string& where);
     bool Character(const FytSourceCharacter& c, std::size_t i, uint32_t slot);
     void OptionalString(uint32_t field, const std::optional<std::string>& text)
     {
@@ -63,11 +67,14 @@ bool FytMovieWriterImpl::Control(const FytSourceControl& c, uint32_t slot, const
         Put(at + offsetof(FytControlPlaceObject2, nDepth), c.depth);
         Put(at + offsetof(FytControlPlaceObject2, nCharacterID), c.characterId);
         Put(at + offsetof(FytControlPlaceObject2, matrix), c.matrix);
-        Put(at + offsetof(FytControlPlaceObject2, ncxform), c.cxform);
+        Put(at + offsetof(FytControlPlaceObject2, ncxform), c.floatCxform ? FytPackFloatCXForm(*c.floatCxform) : c.cxform);
         Put(at + offsetof(FytControlPlaceObject2, fRatio), c.ratio);
         OptionalString(at + offsetof(FytControlPlaceObject2, szName), c.name);
         Put(at + offsetof(FytControlPlaceObject2, nClipDepth), c.clipDepth);
-        if (c.type == FytControlType_PlaceObject3) Put(at + offsetof(FytControlPlaceObject3, nBlendMode), c.blendMode);
+        if (c.type == FytControlType_PlaceObject3) {
+            Put(at + offsetof(FytControlPlaceObject3, nBlendMode), c.blendMode);
+            if (!Filters(c.filters, at, where)) return false;
+        }
         if (!c.events) return true;
         const uint32_t set = mImage.Alloc(sizeof(FytEventActionSet));
         mImage.PutU32(at + offsetof(FytControlPlaceObject2, pActions), set);
@@ -86,6 +93,52 @@ bool FytMovieWriterImpl::Control(const FytSourceControl& c, uint32_t slot, const
     }
     default: Put(at + 4, c.value); return true;
     }
+}
+
+bool FytMovieWriterImpl::Filters(const std::vector<FytSourceFilter>& filters, uint32_t place, const std::string& where)
+{
+    if (filters.empty()) return true;
+    Put(place + offsetof(FytControlPlaceObject3, nNumFilters), static_cast<uint32_t>(filters.size()));
+    const uint32_t slots = mImage.Alloc(filters.size() * 4);
+    mImage.PutU32(place + offsetof(FytControlPlaceObject3, ppFilters), slots);
+    for (std::size_t k = 0; k < filters.size(); ++k) {
+        const FytSourceFilter& f = filters[k];
+        const std::size_t size = FytFilterRecordSize(f.id);
+        if (size == 0) return Fail(where + ": unknown filter id " + std::to_string(f.id));
+        const uint32_t at = mImage.Alloc(size);
+        mImage.PutU32(slots + static_cast<uint32_t>(k * 4), at);
+        Put(at, f.id);
+        switch (f.id) {
+        case FytFilterID_DropShadow:
+            Put(at, FytFilterDropShadow{{f.id}, f.argb, f.blurX, f.blurY, f.angle, f.distance, f.strength, f.flags});
+            break;
+        case FytFilterID_Blur: Put(at, FytFilterBlur{{f.id}, f.blurX, f.blurY, f.flags, 0}); break;
+        case FytFilterID_Glow: Put(at, FytFilterGlow{{f.id}, f.argb, f.blurX, f.blurY, f.strength, f.flags}); break;
+        case FytFilterID_Bevel:
+            Put(at, FytFilterBevel{{f.id}, f.argb, f.shadowArgb, f.blurX, f.blurY, f.angle, f.distance, f.strength, f.flags});
+            break;
+        case FytFilterID_GradientGlow:
+        case FytFilterID_GradientBevel: {
+            if (f.ratios.size() != f.colors.size()) return Fail(where + ": a gradient needs one ratio per colour");
+            const auto n = static_cast<uint32_t>(f.colors.size());
+            Put(at, FytFilterGradientGlow{{f.id}, n, nullptr, nullptr, f.blurX, f.blurY, f.angle, f.distance,
+                                          f.strength, f.flags});
+            if (n == 0) break;
+            const uint32_t colors = mImage.Alloc(n * 4);
+            for (uint32_t i = 0; i < n; ++i) Put(colors + i * 4, f.colors[i]);
+            const uint32_t ratios = mImage.Alloc(n);
+            for (uint32_t i = 0; i < n; ++i) Put(ratios + i, f.ratios[i]);
+            mImage.PutU32(at + offsetof(FytFilterGradientGlow, mpGradColors), colors);
+            mImage.PutU32(at + offsetof(FytFilterGradientGlow, mpGradRatios), ratios);
+            break;
+        }
+        case FytFilterID_ColorMatrix:
+            for (int i = 0; i < 20; ++i) Put(at + 4 + static_cast<uint32_t>(i) * 4, f.matrix[static_cast<std::size_t>(i)]);
+            break;
+        default: break;
+        }
+    }
+    return true;
 }
 
 bool FytMovieWriterImpl::Timeline(const std::vector<FytSourceFrame>& frames, uint32_t movieField, const std::string& where)

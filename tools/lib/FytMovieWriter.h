@@ -19,6 +19,18 @@ struct FytSourceEventBlock {
     std::string code;
 };
 
+// A placement's filter: the fields its id uses, in their stored forms
+// (16.16 blurs, angle and distance, 8.8 strength, 0xAARRGGBB colours).
+struct FytSourceFilter {
+    uint32_t id = 0;
+    uint32_t argb = 0, shadowArgb = 0;  // bevels: argb is the highlight
+    uint32_t blurX = 0, blurY = 0, angle = 0, distance = 0;
+    uint16_t strength = 0, flags = 0;
+    std::vector<uint32_t> colors;  // gradient filters
+    std::vector<uint8_t> ratios;   // as many as colors
+    std::array<float, 20> matrix{};
+};
+
 struct FytSourceControl {
     int32_t type = FytControlType_DoAction;
     std::string code;           // DoAction, DoInitAction
@@ -35,7 +47,10 @@ struct FytSourceControl {
     std::optional<std::string> name;
     int32_t clipDepth = 0;
     std::optional<std::vector<FytSourceEventBlock>> events;
+    // Given in floats, packed as the runtime reads a float transform; replaces cxform.
+    std::optional<FytFloatArrayCXForm> floatCxform;
     int32_t blendMode = -1;     // PlaceObject3
+    std::vector<FytSourceFilter> filters;  // PlaceObject3
 };
 
 struct FytSourceFrame {

@@ -1,7 +1,7 @@
 // Relocating, linking and unrelocating a whole movie through its main character.
 #include <cstring>
 
-#include "fyt/FytRenderableGeometry.h"
+#include "fyt/render/FytRenderables.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytActionStream.h"
 #include "fyt/movie/FytFile.h"

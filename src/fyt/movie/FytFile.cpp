@@ -6,6 +6,7 @@
 
 #include "fyt/FytPool.h"
 #include "fyt/movie/FytMovieFormat.h"
+#include "fyt/render/FytRenderList.h"
 
 FytFile* FytFile::Create(const char* name)
 {
@@ -36,7 +37,9 @@ FytCharacter* FytFile::FindExport(const char* name) const
     return nullptr;
 }
 
-void FytSharedPtrLastRelease(FytFile* file)
+void FytSharedPtrLastRelease(FytFile* file) { FytRenderList::Destroy(file); }
+
+void FytFileDelete(FytFile* file)
 {
     FytSimulationLoader().Invalidate(file);
     FytFile::Destroy(file);

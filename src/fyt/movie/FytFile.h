@@ -42,9 +42,11 @@ public:
     FytMovieClipLoader* mMovieClipLoader = nullptr;
 };
 
-// Interim: the last reference destroys the file at once; the render list's
-// deferred destruction takes over once it exists.
+// The last reference hands the file to the render list, which deletes it
+// once no render buffer draws its geometry.
 void FytSharedPtrLastRelease(FytFile* file);
+// Takes the file off the loader's list and frees it.
+void FytFileDelete(FytFile* file);
 
 // Interim: the simulation target's loader, reduced to its list of files and
 // the request a movie makes for each of its imports.

@@ -11,6 +11,7 @@
 
 #include "fyt/movie/FytActions.h"
 #include "fyt/movie/FytMovieFormat.h"
+#include "fyt/render/FytFilter.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ private:
     bool Timeline(const FytMovie& movie);
     bool Control(uint32_t off);
     bool EventActions(const FytControlPlaceObject2& place);
+    bool Filter(uint32_t off);
     bool Stream(uint32_t off);
     bool Operand(unsigned op, FytOperandForm form, uint64_t at);
     template <class T> const T& At(uint32_t off) const { return *reinterpret_cast<const T*>(mImage + off); }
@@ -284,11 +286,25 @@ bool FytMovieChecker::Control(uint32_t off)
         const uint32_t filters = FytOff(place.ppFilters);
         if (!Array(filters, place.nNumFilters, 4, true, "a placement's filters")) return false;
         for (uint32_t k = 0; k < place.nNumFilters; ++k)
-            if (!Array(At<uint32_t>(filters + k * 4), 1, sizeof(FytFilter), true, "a filter")) return false;
+            if (!Filter(At<uint32_t>(filters + k * 4))) return false;
         return true;
     }
     default: return true;
     }
+}
+
+bool FytMovieChecker::Filter(uint32_t off)
+{
+    if (!Array(off, 1, sizeof(FytFilter), false, "a filter")) return false;
+    const uint32_t id = At<FytFilter>(off).mnFilterID;
+    const std::size_t size = FytFilterRecordSize(id);
+    if (size == 0) return Fail("a filter at offset %u is of unknown type %u", off, id);
+    if (!Array(off, 1, size, true, "a filter")) return false;
+    if (id != FytFilterID_GradientGlow && id != FytFilterID_GradientBevel) return true;
+    const auto& gradient = At<FytFilterGradientGlow>(off);
+    if (gradient.mnNumColors > 0xFFFFu) return Fail("a gradient filter at offset %u has %u colours", off, gradient.mnNumColors);
+    return Array(FytOff(gradient.mpGradColors), gradient.mnNumColors, 4, false, "a gradient's colours") &&
+           Array(FytOff(gradient.mpGradRatios), gradient.mnNumColors, 1, false, "a gradient's ratios");
 }
 
 bool FytMovieChecker::EventActions(const FytControlPlaceObject2& place)

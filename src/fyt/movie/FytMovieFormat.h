@@ -21,7 +21,10 @@
 class FytNativeHash;
 class FytFile;
 class FytRenderableGeometry;
+class FytRenderingContext;
+class FytRenderItem;
 struct FytConstFile;
+enum FytMaskRenderOperation : int32_t;
 
 // The image header: "Fyt Data:1:7:4", 0x1A, 0x00. Only bytes 10 and 11 are read.
 constexpr std::size_t kFytImageHeaderSize = 16;
@@ -50,6 +53,11 @@ struct FytRect {
 };
 struct FytMatrix {
     float a, b, c, d, tx, ty;
+
+    // Each does nothing for a null source; the inverse fails, leaving this
+    // matrix as it was, for a matrix that cannot be inverted.
+    void FytMatrixCopy(const FytMatrix* other);
+    bool FytMatrixInverse(const FytMatrix* m);
 };
 struct FytFloatArrayCXForm {
     float scale[4];
@@ -88,6 +96,14 @@ struct FytCharacter {
     void AddCharacterReference();
     void ReleaseCharacterReference();
     void ReleaseAnimationFile();
+
+    // A shape records one element of the context's current transform and
+    // colour; the other kinds draw nothing themselves.
+    void render(FytRenderingContext* ctx, FytMaskRenderOperation op, int maskDepth, const FytRenderItem* item) const;
+    // Shapes and static text widen rect by their bounds under m.
+    void GetBoundingRect(FytRenderingContext* ctx, const FytMatrix* m, FytRect* rect) const;
+    // Loads the textures a shape needs on its first draw.
+    void LoadResourcesFromCharacter();
 };
 static_assert(sizeof(FytCharacter) == 16 && offsetof(FytCharacter, mFlags) == 10 &&
               offsetof(FytCharacter, m_pAnimFile) == 12);

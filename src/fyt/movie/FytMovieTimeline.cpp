@@ -2,12 +2,19 @@
 // hold and the frame-label hash.
 #include "fyt/movie/FytActionStream.h"
 #include "fyt/movie/FytMovieFormat.h"
+#include "fyt/render/FytFilter.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytPrimitives.h"
 
-// Interim: the gradient glow and bevel filters' own offsets are the filter
-// code's to relocate; until it exists there are none to touch.
-static void FytRelocateFilterFields(FytFilter*, unsigned char*, bool) {}
+// The gradient filters hold two offsets of their own.
+static void FytRelocateFilterFields(FytFilter* filter, unsigned char* pBase, bool unresolve)
+{
+    if (filter->mnFilterID != FytFilterID_GradientGlow && filter->mnFilterID != FytFilterID_GradientBevel) return;
+    if (unresolve)
+        FytFilterGradientGlow::Unresolve(filter, pBase);
+    else
+        FytFilterGradientGlow::Resolve(filter, pBase);
+}
 
 static void FytResolveEventActions(FytControlPlaceObject2* place, unsigned char* pBase, FytConstFile* constFile,
                                    long* pnCount)

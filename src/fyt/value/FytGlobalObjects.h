@@ -1,7 +1,7 @@
 // The classes of the global objects that the value system creates at start-up.
-// Interim: Math, Key, Stage, FytUtil, _global, the global extension object
-// and the empty clip get only their constructors here; the parts that own
-// them add their members.
+// Interim: Math, Key, Stage, FytUtil, _global and the global extension
+// object get only their constructors here; the parts that own them add their
+// members.
 #pragma once
 
 #include "fyt/value/FytObject.h"
@@ -43,15 +43,4 @@ public:
 class FytGlobalExtensionObject : public FytGlobalObjectBase {
 public:
     FytGlobalExtensionObject() : FytGlobalObjectBase(FytVFT_GlobalExtension, 8) {}
-};
-
-// Interim: the one empty clip; the clip handle's part gives it its members.
-class FytCIHNone : public FytValueGC {
-public:
-    FytCIHNone() : FytValueGC(FytVFT_CIHNone, CIH_ONLY)
-    {
-        setIsDefined(false);
-        setRefCount(kMaxRefCount);
-        setGCRoot(1);
-    }
 };

@@ -78,6 +78,13 @@ const HandlerBit kClipEventHandlerBits[] = {
 
 }  // namespace
 
+uint32_t FytClipEventHandlerBit(const QxStringC& name)
+{
+    for (const HandlerBit& h : kClipEventHandlerBits)
+        if (name == h.name) return h.bit;
+    return 0;
+}
+
 void* FytNativeHash::operator new(std::size_t size) noexcept { return gpNonGCPoolManager->Allocate(size); }
 void FytNativeHash::operator delete(void* p, std::size_t size)
 {
@@ -362,10 +369,6 @@ void FytNativeHash::RegisterReferences(const FytValue* owner)
 void FytNativeHash::UpdateObjectMethods(FytValue* owner, const QxStringC* name, int removed)
 {
     if (!name || (owner && owner->isCIH(false))) return;
-    for (const HandlerBit& h : kClipEventHandlerBits) {
-        if (*name == h.name) {
-            nEventHandlers = removed ? (nEventHandlers & ~h.bit) : (nEventHandlers | h.bit);
-            return;
-        }
-    }
+    if (const uint32_t bit = FytClipEventHandlerBit(*name))
+        nEventHandlers = removed ? (nEventHandlers & ~bit) : (nEventHandlers | bit);
 }

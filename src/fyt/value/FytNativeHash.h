@@ -61,3 +61,6 @@ private:
     void StoreInFreeSlot(long slot, const QxStringC& key, FytValue* value);
 };
 static_assert(sizeof(FytNativeHash) == 20, "member table record");
+
+// The clip-event flag of a handler name ("onLoad" 0x1 ...), 0 for other names.
+uint32_t FytClipEventHandlerBit(const QxStringC& name);

@@ -1,9 +1,10 @@
 #include <cstring>
 
 #include "fyt/FytActionInterpreter.h"
-#include "fyt/FytRenderingContext.h"
+#include "fyt/render/FytRenderingContext.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
+#include "fyt/scene/FytCIH.h"
 #include "fyt/value/FytGlobalObjects.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytString.h"
@@ -164,7 +165,9 @@ void FytValueInitialize()
     gpObjRegistrationHash = nullptr;
     _constructBuiltInObjects();
 
-    // Interim: the identity colour transform and matrix are set here once they exist.
+    gIdentityCXForm.scale.mnVal = 0xFFFFFFFFu;
+    gIdentityCXForm.translate.mnVal = 0;
+    gIdentityMatrix = {1, 0, 0, 1, 0, 0};
 
     for (FytValue** slot : kGlobalFunctionSlots) *slot = MakeRootFunction(InterimGlobalFunction);
 

@@ -1,8 +1,10 @@
 // The allocation size of each collected kind, by which the collector's walk
 // steps over live values.
 #include "fyt/FytRuntime.h"
+#include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytExtObject.h"
+#include "fyt/scene/FytCIH.h"
 #include "fyt/value/FytGlobalObjects.h"
 
 const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
@@ -18,7 +20,7 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     sizeof(FytNativeFunction),  // NativeFunction
     0,                          // FrameStack
     0,                          // Extern
-    0,                          // CharacterInstHandle: its part sets its size
+    sizeof(FytCIH),             // CharacterInstHandle
     0,                          // Sound
     sizeof(FytArray),           // Array
     sizeof(FytMathObj),         // Math
@@ -34,7 +36,7 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     0,                          // Xml
     0,                          // XmlAttributes
     0,                          // LoadVars
-    0,                          // TextFormat
+    sizeof(FytTextFormat),      // TextFormat
     0,                          // Extension: the object's own size
     sizeof(FytGlobalExtensionObject),  // GlobalExtension
     sizeof(FytStage),           // Stage

@@ -1,0 +1,180 @@
+// A clip in its tree: stacking order, kind counts, init-action re-arming,
+// zombie counts and the clearing of a clip that leaves the display.
+#include <cstring>
+
+#include "fyt/FytActionInterpreter.h"
+#include "fyt/FytInterim.h"
+#include "fyt/FytUserFunctions.h"
+#include "fyt/movie/FytFile.h"
+#include "fyt/scene/FytCIH.h"
+#include "fyt/scene/FytCharacterInst.h"
+#include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytNativeHash.h"
+
+namespace {
+
+const char kFytMaskSlave[] = "#!MASKSLAVE!#";
+const char kFytMaskMaster[] = "@#!MASKMASTER!#";
+
+FytCIH* FytHashClip(FytCIH* clip, const char* name)
+{
+    FytNativeHash* hash = clip ? clip->GetNativeHash() : nullptr;
+    const QxStringC key(name);
+    FytValue* v = hash ? hash->Lookup(&key) : nullptr;
+    return v && v->getVtblIndex() == FytVFT_CharacterInstHandle ? static_cast<FytCIH*>(v) : nullptr;
+}
+
+void FytUnsetMember(FytCIH* clip, const char* name)
+{
+    if (FytNativeHash* hash = clip ? clip->GetNativeHash() : nullptr) {
+        const QxStringC key(name);
+        hash->Unset(&key);
+    }
+}
+
+}  // namespace
+
+long FytCIH::GetDepthOfParentAt(long i) const
+{
+    const long count = GetParentCount();
+    if (i > count || i < 0) return -1;
+    const FytCIH* c = this;
+    for (long up = count - i; up > 0; --up) c = c->mpParent;
+    const FytRenderItem* item = c->GetRenderItem();
+    return item ? item->GetDepth() : -1;
+}
+
+bool FytCIH::CheckIfHigher(const FytCIH* other) const
+{
+    if (other == this || !mpParent || !other) return false;
+    const long count = GetParentCount();
+    for (long i = 0; i <= count; ++i) {
+        const long d = GetDepthOfParentAt(i), e = other->GetDepthOfParentAt(i);
+        if (e < d) return true;
+        if (d < e) return false;
+    }
+    return false;
+}
+
+FytCIH* FytCIH::GetRootAnimation()
+{
+    if (getVtblIndex() == FytVFT_CIHNone) {
+        FytValue* level0 = _FytGetAnimationAtLevel(0);
+        return level0 && level0->isCIH(true) ? static_cast<FytCIH*>(level0) : nullptr;
+    }
+    for (FytCIH* c = this; c; c = c->mpParent)
+        if (c->IsAnimationInst() || c->IsLevelInst()) return c;
+    return nullptr;
+}
+
+void FytCIH::GetMovieclipInfo(FytMovieclipInformation* info, bool recurse) const
+{
+    const FytRenderItem* item = GetRenderItem();
+    switch (item ? item->GetCharacterType() : FytCharacterType_Level) {
+    case FytCharacterType_Shape: ++info->nShapes; break;
+    case FytCharacterType_Text: ++info->nDynamicText; break;
+    case FytCharacterType_Button: ++info->nButtons; break;
+    case FytCharacterType_Sprite: ++info->nMovieClips; break;
+    case FytCharacterType_Morph: ++info->nMorph; break;
+    case FytCharacterType_Animation: ++info->nAnimations; break;
+    case FytCharacterType_StaticText: ++info->nStaticText; break;
+    case FytCharacterType_CustomControl: ++info->nCustomControls; break;
+    default: break;
+    }
+    if (GetKind() != FytCharacterType_Button && !(recurse && IsTimeline())) return;
+    for (const FytCIH* c = GetFirstChild(); c; c = c->mpNext) c->GetMovieclipInfo(info, recurse);
+}
+
+void FytCIH::ForceCleanNativeHash()
+{
+    if (mpCharacterInst) mpCharacterInst->DeleteNativeHash();
+}
+
+void FytCIH::ResetInitActions()
+{
+    const FytCharacter* c = mpCharacterInst ? mpCharacterInst->GetCharacterConst() : nullptr;
+    const FytMovie* movie = nullptr;
+    if (c && c->eType == FytCharacterType_Sprite) movie = &reinterpret_cast<const FytCharacterSprite*>(c)->movie;
+    if (c && c->eType == FytCharacterType_Animation) movie = &reinterpret_cast<const FytCharacterAnimation*>(c)->movie;
+    if (!movie || movie->nFrames < 1) return;
+    const FytFrame& frame = movie->aFrames[0];
+    for (int32_t i = 0; i < frame.nControls; ++i) {
+        FytControl* control = frame.apControls[i];
+        if (control->eType != FytControlType_DoInitAction) continue;
+        auto* init = reinterpret_cast<FytControlDoInitAction*>(control);
+        if (init->nSpriteID < 0) init->nSpriteID = -init->nSpriteID;
+    }
+}
+
+void FytCIH::IncZombieCount()
+{
+    const uint32_t n = static_cast<uint16_t>(GetZombieCount() + 1);
+    mnBits = (mnBits & ~kZombieCounterMask) | (n << kZombieCounterShift);
+}
+
+void FytCIH::DecZombieCount()
+{
+    const uint32_t n = static_cast<uint16_t>(GetZombieCount() - 1);
+    mnBits = (mnBits & ~kZombieCounterMask) | (n << kZombieCounterShift);
+    // Interim: the zombie vector is updated here once the runtime keeps one.
+}
+
+void FytCIH::ClearCIH(const bool bDestroyGC)
+{
+    if (GetCIHState() == Zombie || !getIsDefined()) return;
+    SetDirtyState(false, false);
+    // Interim: leaving the target's button, input and listener sets and its
+    // new-instance list, and dropping interval timers, come with the animation target.
+
+    // Mask links, both ways.
+    if (FytCIH* mask = FytHashClip(this, kFytMaskMaster)) {
+        if (mask->mpCharacterInst) mask->mpCharacterInst->SetIsMask(false, nullptr);
+        FytUnsetMember(mask, kFytMaskSlave);
+        FytUnsetMember(this, kFytMaskMaster);
+        if (mpCharacterInst) mpCharacterInst->SetHasMask(false, nullptr);
+    }
+    if (mpCharacterInst && mpCharacterInst->GetIsMask()) {
+        FytCIH* masked = FytHashClip(this, kFytMaskSlave);
+        if (masked && masked->mpCharacterInst) masked->mpCharacterInst->SetHasMask(false, nullptr);
+        mpCharacterInst->SetIsMask(false, nullptr);
+        FytUnsetMember(this, kFytMaskSlave);
+        FytUnsetMember(masked, kFytMaskMaster);
+    }
+
+    if (mpCharacterInst) {
+        if (!gFytActionInterpreter.bShutDown && IsSpriteInst()) {
+            // Interim: placement unload actions run here once clip events exist.
+            const QxStringC onUnload("onUnload");
+            FytValue* handler = findChild(&onUnload, nullptr, false);
+            if (handler && handler->getIsDefined() && handler->isScriptFunction())
+                gFytActionInterpreter.callFunction(handler, this, 0, true);
+        }
+        if (FytNativeHash* hash = GetNativeHash()) hash->ClearData();
+
+        const bool keepsFunctions = !gFytActionInterpreter.bShutDown && GetZombieCount() > 0 && IsAnimationInst() &&
+                                    _FytGetAnimationAtLevel(0) != this;
+        if (keepsFunctions) {
+            // Interim: without a zombie vector such a movie is cleared at once and the host told.
+            SetCIHState(ZombieNotKept);
+            if (gFytFuncs.pfnHandleZombieState) {
+                const auto* movie = static_cast<const FytCharacterAnimationInst*>(mpCharacterInst);
+                gFytFuncs.pfnHandleZombieState(true, false, mMyName.c_str(),
+                                               movie->mpFile ? movie->mpFile->GetName().c_str() : "");
+            }
+        }
+
+        setGCRoot(0);
+        FytCharacterInst* old = mpCharacterInst;
+        if (bDestroyGC) {
+            FytCharacterInst* level = FytCharacterInst::CreateCharacterInst(nullptr);
+            if (level) level->MoveRenderDataFrom(old);
+            mpCharacterInst = level;
+        } else {
+            mpCharacterInst = nullptr;
+        }
+        old->DestroyGCPointers();
+        FytCharacterInst::Delete(old);
+    }
+    SetBit(kASChange, false);
+    SetHasClass(0);
+}
