@@ -131,8 +131,8 @@ bool DALOptions::FindSource(int valueType, int param1, Source& source)
 {
     source.global = FEManager::mInstance->GetGlobalProfile();
     if (valueType >= kFirstPlayerId && valueType <= kLastPlayerId) {
-        bAssertMsg(param1 != -1, "arg1 != -1");
-        // UI movie scripts pass this index: anything but a local player names no profile.
+        // UI movie scripts and game code pass this index: anything but a
+        // local player (none, -1, included) names no profile.
         if (param1 < 0 || param1 >= kOptionsMaxPlayers) return false;
         UserProfile* user = FEManager::mInstance->GetUserProfile(param1);
         if (user == nullptr) return false;
@@ -241,7 +241,6 @@ bool DALOptions::IncMiniMapMode(int valueType, int delta)
 
 bool DALOptions::IncControllerConfig(int delta, int player, int wheelOnly)
 {
-    bAssertMsg(player != -1, "player_num != -1");
     int config = 0;
     int analog = 0;
     gTheDALManager.GetInt(kControllerConfig, config, player);
@@ -276,9 +275,7 @@ bool DALOptions::IncrementInt(int valueType, int delta, int p1, int p2, int)
         s.player->SensitivitySetting = static_cast<eSensitivitySetting>(WrapSensitivity(s.player->SensitivitySetting + delta));
         return true;
     case kControllerConfig: return IncControllerConfig(delta, p1, p2);
-    case 5034:
-        bAssertMsg(p1 != -1, "player_num != -1");
-        s.player->ScrollDriveCam(delta);
+    case 5034: s.player->ScrollDriveCam(delta);
         return true;
     case kRacingMiniMapMode:
     case kExploringMiniMapMode: return IncMiniMapMode(valueType, delta);
