@@ -29,6 +29,7 @@ TEST(LangHashData, UnitConversionsAndLabels)
     } cases[] = {
         {1, 4009, 10, 36, true},           {0, 4009, 10, 22, true},
         {0, 4008, 100, 328, true},         {1, 4008, 100, 100, true},
+        {0, 4008, 10000, 32808, true},
         {0, 4004, 0, static_cast<int>(0x881F8EFAu), false},
         {0, 4004, 1, 0x3CA2DDB6, true},    {0, 4007, 5, static_cast<int>(0x8861EA53u), true},
         {0, 4007, 2, static_cast<int>(0x8861EA53u), true},
