@@ -4,6 +4,8 @@
 
 #include "database/DALEvent.h"
 #include "database/DALManager.h"
+#include "gameplay/GCareer.h"
+#include "support/GameplayVault.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "support/RaceRecords.h"
 #include "support/RunningRace.h"
@@ -103,6 +105,30 @@ TEST_F(EventDataTest, TheFrontEndValuesAndTheNewlyCompletedFlag)
     EXPECT_EQ(Int(3014, 0), -99) << "no race";
     EXPECT_EQ(Int(3014, 0x5eed), 1) << "a race the database excludes is locked";
     EXPECT_EQ(Int(3014, hash), 1) << "a race with no map location is locked";
+}
+
+// A race of the career pays a quarter of its cash once placed in it.
+TEST_F(EventDataTest, ARacePlacedInTheCareerPaysAQuarter)
+{
+    RaceRecords::Database records(
+        {RaceRecords::Race("r1", "e1", "circuit",
+                           [](VaultWriter::CollectionBuilder& c) { RaceRecords::Float(c, "CashValue", 800.0f); }),
+         {"t1", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Key(c, "RaceActivity", "r1"); }}});
+    GRaceParameters* race = records.Races().GetRaceFromKey(GameplayVault::Key("r1"));
+    ASSERT_NE(race, nullptr);
+    const int hash = static_cast<int>(race->GetEventHash());
+    float cash = -1.0f;
+    EXPECT_FALSE(gTheDALManager.GetFloat(3002, cash, hash)) << "no career track";
+    ASSERT_NE(GCareer::Get(), nullptr);
+    ASSERT_NE(GCareer::Get()->mTracks.Add(GameplayVault::Key("t1")), nullptr);
+    ASSERT_TRUE(gTheDALManager.GetFloat(3002, cash, hash));
+    EXPECT_FLOAT_EQ(cash, race->GetCashValue());
+    EXPECT_GT(cash, 0.0f);
+    records.Races().GetScoreInfo(static_cast<unsigned int>(hash))->mFlags |= GRaceDatabase::kCompleted_ContextCareer_Placed;
+    ASSERT_TRUE(gTheDALManager.GetFloat(3002, cash, hash));
+    EXPECT_FLOAT_EQ(cash, race->GetCashValue() * 0.25f);
+    GCareer::Get()->mTracks.Clear();
+    GCareer::Get()->mCachedTrack = nullptr;
 }
 
 TEST(EventDataNoDatabase, NothingAnswersWithoutTheRaceDatabase)
