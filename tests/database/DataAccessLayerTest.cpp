@@ -106,6 +106,19 @@ TEST(DataAccessLayer, AnIdTheInterfaceDoesNotHandleIsReportedByItsOwnText)
     manager.mInterfaces[6] = nullptr;
 }
 
+TEST(DataAccessLayer, TheTemplateAnswersItsOneIdAndReportsTheRest)
+{
+    float f = 4.0f;
+    EXPECT_TRUE(gTheDALManager.GetFloat(0, f));
+    EXPECT_EQ(f, 0.0f);
+    EXPECT_NE(FailureOf([&] { gTheDALManager.GetFloat(1, f); })
+                  .find("DALTemplate: Attempting to GetFloat on valueType: 1 which is not valid"),
+              std::string::npos);
+    int v = 6;
+    EXPECT_FALSE(gTheDALManager.GetInt(0, v));
+    EXPECT_EQ(v, 6);
+}
+
 TEST(DataAccessLayer, TheStandInTableKeepsTheFrontEndCarValuesPerPlayer)
 {
     gTheDALManager.Reset();

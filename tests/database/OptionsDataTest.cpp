@@ -137,13 +137,20 @@ TEST_F(OptionsDataTest, FieldsAreReadStoredAndSteppedInTheirProfiles)
     EXPECT_EQ(v, 1);
 }
 
-TEST(OptionsDataNoProfile, WithoutAGlobalProfileNothingAnswers)
+TEST(OptionsDataNoProfile, WithoutAGlobalProfileOnlyIntegerDefaultsAnswer)
 {
     FEManager* saved = FEManager::mInstance;
     FEManager::mInstance = nullptr;
     float f = 3.0f;
     EXPECT_FALSE(gTheDALManager.GetFloat(5006, f));
+    EXPECT_FALSE(gTheDALManager.GetDefaultFloat(5006, f));
     EXPECT_EQ(f, 3.0f);
+    int v = 0;
+    EXPECT_TRUE(gTheDALManager.GetDefaultInt(5052, v));
+    EXPECT_EQ(v, 2);
+    EXPECT_NE(FailureOf([&] { gTheDALManager.GetDefaultInt(5046, v); }).find("GetDefaultInt on invalid valueType"),
+              std::string::npos)
+        << "the current mini-map mode has no default";
     FEManager::mInstance = saved;
 }
 
