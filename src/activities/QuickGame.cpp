@@ -13,6 +13,7 @@
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
+#include "database/DALPauseStates.h"
 #include "database/FEPlayerCarDB.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"

@@ -9,6 +9,7 @@
 #include "camera/KIVManager.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
+#include "database/DALPauseStates.h"
 #include "events/messages/Messages.h"
 #include "main/GameFlowManager.h"
 #include "render/eMath.h"

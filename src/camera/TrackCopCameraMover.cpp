@@ -11,6 +11,7 @@
 #include "core/math/bAngle.h"
 #include "core/math/bCoordSys.h"
 #include "database/DALManager.h"
+#include "database/DALPauseStates.h"
 #include "frontend/FEngHud.h"
 #include "physics/VehicleClass.h"
 #include "render/eMath.h"

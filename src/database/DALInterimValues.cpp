@@ -22,13 +22,6 @@ struct Table {
 void Start(Table& t)
 {
     t = Table{};
-    t.mIds[0] = 3009;
-    t.mValues[0] = 1;
-    t.mParams[0] = -1;
-    t.mIds[1] = 3015;
-    t.mValues[1] = 0;
-    t.mParams[1] = -1;
-    t.mCount = 2;
 }
 
 Table& TheTable()

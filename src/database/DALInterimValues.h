@@ -1,8 +1,7 @@
-// Interim: the stand-in for the domain interfaces that are not built yet. A
-// small table of integer and text values that their owners (and tests) set,
-// shared by every block; ids never set answer false. It starts with one
-// local racer (3009) and no split screen (3015); the event interface value
-// (3010) cannot be read.
+// Interim: the stand-in for the domain interfaces that are not built yet
+// (front-end vehicles, world map, statistics, challenges). A small table of
+// integer and text values that their owners (and tests) set, shared by
+// those blocks; ids never set answer false.
 #pragma once
 
 #include "database/DALInterface.h"

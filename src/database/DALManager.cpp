@@ -2,7 +2,17 @@
 #include "database/DALManager.h"
 
 #include "core/Korb.hpp"
+#include "database/DALCareer.h"
+#include "database/DALEvent.h"
 #include "database/DALInterimValues.h"
+#include "database/DALLangHash.h"
+#include "database/DALOptions.h"
+#include "database/DALPauseStates.h"
+#include "database/DALPlayer.h"
+#include "database/DALPursuit.h"
+#include "database/DALRacer.h"
+#include "database/DALTemplate.h"
+#include "database/DALVehicle.h"
 
 DALManager& DALManager::Get()
 {
@@ -16,15 +26,39 @@ void DALManager::Init()
 {
     bAssertMsg(!mInited, "!mInited");
     mInited = true;
-    // Interim: until the domain interfaces are built, each block but the
-    // empty one (12) is answered by the stand-in value table.
-    static const int kCreationOrder[] = {0, 1, 2, 3, 4, 6, 5, 7, 8, 9, 10, 11, 13, 14};
-    for (const int index : kCreationOrder) mInterfaces[index] = new DALInterimValues(index);
+    mInterfaces[0] = new DALTemplate(0);
+    mInterfaces[1] = new DALRacer(1);
+    mInterfaces[2] = new DALVehicle(2);
+    mInterfaces[3] = new DALEvent(3);
+    mInterfaces[4] = new DALLangHash(4);
+    mInterfaces[6] = new DALCareer(6);
+    mInterfaces[5] = new DALOptions(5);
+    // Interim: the front-end vehicle interface (7) is answered by the stand-in
+    // value table until it is built.
+    mInterfaces[7] = new DALInterimValues(7);
+    mInterfaces[8] = new DALPauseStates(8);
+    // Interim: the world map (9) likewise.
+    mInterfaces[9] = new DALInterimValues(9);
+    mInterfaces[10] = new DALPlayer(10);
+    mInterfaces[11] = new DALPursuit(11);
+    // Interim: statistics (13) and challenges (14) likewise.
+    mInterfaces[13] = new DALInterimValues(13);
+    mInterfaces[14] = new DALInterimValues(14);
 }
 
 void DALManager::Reset()
 {
     if (!mInited) Init();
+    DALEvent::m_iNumLocalRacers = 1;
+    DALEvent::m_IsSplitScreen = false;
+    DALEvent::mCurrentEventHash = 0;
+    DALPauseStates::mPauseRequest = 0;
+    DALPauseStates::mDisablePause = false;
+    DALOptions::mCurrentSongKey = 0;
+    auto* career = static_cast<DALCareer*>(mInterfaces[6]);
+    career->mCupIndex = career->mCityIndex = career->mEventIndex = 0;
+    for (int& points : career->mGPScores) points = 0;
+    for (int& team : static_cast<DALPlayer*>(mInterfaces[10])->mPlayerTeam) team = 0;
     DALInterimValues::ResetTable();
 }
 

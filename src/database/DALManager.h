@@ -47,8 +47,10 @@ public:
 
     // Creates the domain interfaces; called once by start-up.
     void Init();
-    // Interim: puts the stand-in value table back to its starting values, and
-    // initialises the manager when start-up has not (tests).
+    // Puts the layer's own values back to their start: the front end's
+    // event values, the pause requests, the career cursors and points, the
+    // players' teams, the song; and the interim table of the blocks not yet
+    // built. Initialises the manager when start-up has not (tests).
     void Reset();
 
     bool IsInterfaceValid(int valueType, int param1 = -1, int param2 = -1, int param3 = -1) override;
@@ -78,14 +80,3 @@ private:
 
 // The one data-access manager.
 extern DALManager& gTheDALManager;
-
-// The pause state the data-access layer reports.
-// Interim: paused while its owner (or a test) says so; the flag that keeps
-// the player from pausing is only kept.
-class DALPauseStates {
-public:
-    static bool ShouldPause() { return sPaused; }
-    static void SetDisablePause(bool disable) { mDisablePause = disable; }
-    static inline bool sPaused = false;
-    static inline bool mDisablePause = false;
-};

@@ -256,6 +256,9 @@ public:
     int GetLapPosition(int lap, int racer, bool cumulative) const;
     float GetBestLapTime(int racer) const;
     float GetFinishTimeBehind(int racer) const;
+    // The largest lap distance driven among the racers minus the racer's own:
+    // metres with the metric units option, else feet.
+    float GetFinishDistanceBehind(int racer) const;
     float GetRaceSpeedTrapSpeed(int racer, int trap) const { return mRacerInfo[racer].mSpeedTrapSpeed[trap]; }
     int GetRaceSpeedTrapPosition(int racer, int trap) const { return mRacerInfo[racer].mSpeedTrapPosition[trap]; }
     float GetBestSpeedTrapSpeed(int racer) const;

@@ -239,6 +239,19 @@ float GRaceStatus::GetFinishTimeBehind(int racer) const
     return mine - best;
 }
 
+float GRaceStatus::GetFinishDistanceBehind(int racer) const
+{
+    const float mine = mRacerInfo[racer].GetLapDistDriven();
+    float most = mine;
+    for (int i = 0; i < mRacerCount; ++i) {
+        const float d = mRacerInfo[i].GetLapDistDriven();
+        if (d > most) most = d;
+    }
+    int metric = 0;
+    gTheDALManager.GetInt(DALManager::kMetricUnits, metric);
+    return metric == 1 ? most - mine : (most - mine) * 3.2808f;
+}
+
 float GRaceStatus::GetBestSpeedTrapSpeed(int racer) const
 {
     const GRacerInfo& r = mRacerInfo[racer];

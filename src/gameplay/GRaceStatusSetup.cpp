@@ -31,8 +31,9 @@ constexpr int kBarrierNumberAt = 15;
 
 int GRaceStatus::GetDamageLimit() const
 {
+    // The option is kept per player: the first player's.
     int option = -1;
-    gTheDALManager.GetInt(kDALDamageOption, option);
+    gTheDALManager.GetInt(kDALDamageOption, option, 0);
     const float limit = static_cast<float>(mDamageLimit);
     auto capped = [](float v) { return v < kMaxDamageLimit ? v : kMaxDamageLimit; };
     switch (option) {

@@ -5,6 +5,7 @@
 
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
+#include "database/DALPauseStates.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FELocalization.h"

@@ -16,6 +16,7 @@
 #include "sim/interfaces/INISCarControl.h"
 #include "world/SceneryGroup.h"
 #include "tests/activities/RaceFixture.h"
+#include "support/ScopedFEProfiles.h"
 
 using namespace RaceTest;
 
@@ -72,6 +73,8 @@ public:
 
 class CinematicEventsTest : public RaceFixture {
 protected:
+    // The options the data interfaces read.
+    ScopedFEProfiles mProfiles;
     void SetUp() override
     {
         RaceFixture::SetUp();

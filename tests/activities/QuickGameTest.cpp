@@ -19,6 +19,7 @@
 #include "sim/interfaces/INIS.h"
 #include "world/TrackStreamer.h"
 #include "tests/activities/RaceFixture.h"
+#include "database/DALPauseStates.h"
 
 using namespace RaceTest;
 
@@ -138,9 +139,9 @@ TEST_F(QuickGameTest, StatesClimbOnePerDoneQueryThenFollowWhetherTheRaceCanSimul
         EXPECT_EQ(race.mState, expected);
     }
     EXPECT_EQ(race.OnManageState(Sim::STATE_INITIALIZING), Sim::STATE_ACTIVE);
-    DALPauseStates::sPaused = true;
+    DALPauseStates::RequestPause(true);
     EXPECT_EQ(race.OnManageState(Sim::STATE_INITIALIZING), Sim::STATE_IDLE);
-    DALPauseStates::sPaused = false;
+    DALPauseStates::mPauseRequest = 0;
 }
 
 TEST_F(QuickGameTest, TheLoadingScreenHoldsTheRaceUntilItMayExit)

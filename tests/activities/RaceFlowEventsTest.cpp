@@ -279,6 +279,9 @@ TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceIn
 
     TheGameFlowManager = GameFlowManager();
     TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
+    // In game in free roam: a race status with no race running.
+    const bool madeStatus = !GRaceStatus::Exists();
+    if (madeStatus) GRaceStatus::Init();
     Listener<MAcceptEnterCareerEvent> accepted;
     // In game the race's activity is started at once: this race has none. The
     // event is built outside the queue, which must not keep a half-made event.
@@ -288,6 +291,7 @@ TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceIn
     EventSys::Flush(0);
     EXPECT_EQ(accepted.sCount, 1);
     EXPECT_EQ(TheGameFlowManager.pSingleFunctionName, nullptr);
+    if (madeStatus) GRaceStatus::Shutdown();
 }
 
 TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFinished)

@@ -148,6 +148,7 @@ TEST_F(AICopManagerTest, SwitchPursuitMovesEligibleCopsFromTheBackOfTheList)
 
 TEST_F(AICopManagerTest, APassingMoveHandsCopsOverOnlyWhenEnoughArePresent)
 {
+    mRace.reset();
     GRaceStatus::Init();
     auto passing = NewPerp(), passed = NewPerp({0.0f, 0.0f, 20.0f});
     auto pass = [&] {
@@ -338,6 +339,7 @@ TEST_F(AICopManagerTest, AnAttackThatWorkedIsToldToTheAttacker)
         {false, 0x98c2c216, "rival_damage"},
         {true, 0x346617cc, "rival_damage_busted"},
     };
+    mRace.reset();
     GRaceStatus::Init();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);

@@ -80,6 +80,7 @@ TEST_F(AICopSpawnTest, SpawningNeedsNoLockoutAndForceBeyondTheBudget)
     EXPECT_FALSE(mManager->VehicleSpawningEnabled(false));
 
     // Speed traps and drift challenges always allow them; time trials never.
+    mRace.reset();
     GRaceStatus::Init();
     const RaceKinds::Kind speedTrap("speedtrap");
     GRaceStatus::fObj->mRaceParms = speedTrap.Parms();
@@ -174,7 +175,7 @@ TEST_F(AICopSpawnTest, NamesThatDoNotFitARequestAreRefused)
     EXPECT_TRUE(longName.mActive);
 
     // Without police in the race a script cop is not queued, a roadblock cop is.
-    DALManager::Get().SetInt(DALManager::kIsCopsInRace, 0);
+    mRace.reset();
     EXPECT_FALSE(mManager->SpawnCop(at, heading, "copmidsize", false, false, false, -1));
     EXPECT_TRUE(mManager->SpawnCop(at, heading, nullptr, false, true, false, -1));
     EXPECT_STREQ(mManager->GetSpawnRequests().back().VehicleName, "mcoptruck") << "the default name";

@@ -3,6 +3,8 @@
 // race-leader notice, causality, skill, catch-up and the think offsets.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "activities/LocalPlayer.h"
@@ -26,6 +28,7 @@
 #include "support/RaceCar.h"
 #include "support/RaceKinds.h"
 #include "support/ScriptTestSupport.h"
+#include "support/RunningRace.h"
 
 namespace {
 
@@ -94,6 +97,7 @@ protected:
     {
         if (mCar != nullptr) mCar->DetachEntity();
         RaceCar::DeleteCars();
+        mRace.reset();
         GRaceStatus::Shutdown();
         DALManager::Get().Reset();
     }
@@ -120,7 +124,13 @@ protected:
         racer->mRanking = ranking;
         return perp;
     }
-    static void SetCops(int value) { DALManager::Get().SetInt(DALManager::kIsCopsInRace, value); }
+    // Puts a race with or without police in the race status.
+    void SetCops(int value)
+    {
+        mRace.reset();
+        mRace = std::make_unique<RunningRace>("circuit", value == 1);
+    }
+    std::unique_ptr<RunningRace> mRace;
 
     RaceCar mCars;
     PVehicle* mCar = nullptr;

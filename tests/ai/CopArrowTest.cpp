@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         CopTest::Fixture::SetUp();
+        mRace.reset();
         GRaceStatus::Init();
         gDrawn.clear();
         gColours.clear();

@@ -12,6 +12,7 @@
 #include "database/DALManager.h"
 #include "gameplay/GArcadeStatus.h"
 #include "sim/interfaces/IRenderable.h"
+#include "support/RunningRace.h"
 
 namespace CopTest {
 
@@ -89,7 +90,7 @@ protected:
     {
         PursuitTest::Fixture::SetUp();
         DALManager::Get().Reset();
-        DALManager::Get().SetInt(DALManager::kIsCopsInRace, 1);
+        mRace = std::make_unique<RunningRace>("circuit", true);
         ICopMgr::mDisableCops = 0;
         mManager = std::make_unique<AICopManager>(Sim::Param());
         mManager->LockoutCops(false);
@@ -104,6 +105,7 @@ protected:
         mManager.reset();
         mPool.clear();
         ICopMgr::mDisableCops = 0;
+        mRace.reset();
         DALManager::Get().Reset();
         PursuitTest::Fixture::TearDown();
     }
@@ -129,6 +131,8 @@ protected:
     static inline std::vector<int> sUnspawns;
     Dudaza::HHANDLER mUnspawnHandler = nullptr;
     std::unique_ptr<AICopManager> mManager;
+    // A race with police; a test that makes its own race status drops it first.
+    std::unique_ptr<RunningRace> mRace;
     std::vector<std::unique_ptr<PoolCop>> mPool;
 };
 

@@ -18,6 +18,7 @@
 #include "support/ThrowingAsserts.h"
 #include "world/TrackStreamer.h"
 #include "world/FlatGround.h"
+#include "support/RunningRace.h"
 
 namespace {
 
@@ -321,7 +322,7 @@ TEST_F(CameraMoverTest, SplitScreenCamerasAvoidOnlyTheirOwnCarAmongRacers)
     CameraAI::AddAvoidable(&other);
     const bVector3 eye(0.0f, 0.0f, 0.3f), look(20.0f, 0.0f, 0.0f), still(0.0f, 0.0f, 0.0f);
     EXPECT_NEAR(mover.AdjustHeightAroundCar(&eye, &look, &still, 0.0f, 0.0f, 9), 0.4f, 1e-4f);
-    gTheDALManager.SetInt(DALManager::kEventInterface, 3);  // several players on one console
+    const RunningRace speedTrap("speedtrap");  // each player on one console races alone
     EXPECT_EQ(mover.AdjustHeightAroundCar(&eye, &look, &still, 0.0f, 0.0f, 9), 0.0f);
     EXPECT_NEAR(mover.AdjustHeightAroundCar(&eye, &look, &still, 0.0f, 0.0f, 5), 0.4f, 1e-4f) << "its own car";
     other.mDriver = DRIVER_ROADBLOCKCOP;

@@ -13,6 +13,7 @@
 #include "core/math/bAngle.h"
 #include "core/math/bCoordSys.h"
 #include "database/DALManager.h"
+#include "database/DALPauseStates.h"
 #include "render/View.h"
 
 namespace {
@@ -90,7 +91,7 @@ protected:
         mDirector.reset();
         CameraAI::Shutdown();
         Tweak_TrackCopTest = false;
-        DALPauseStates::sPaused = false;
+        DALPauseStates::mPauseRequest = 0;
     }
     void Make() { mMover = std::make_unique<TrackCopCameraMover>(View::PLAYER1, &mAnchor, false); }
     void Run(int steps)
@@ -115,10 +116,10 @@ TEST_F(TrackCopCameraMoverTest, TheSwingEndsBeyondThePoliceCarAfterTwoThirdsOfAS
     EXPECT_TRUE(TrackCopCameraMover_IdleSim) << "the game stands still while the camera exists";
     EXPECT_EQ(mDirector->mPursuitStartTime, 1.5f);
 
-    DALPauseStates::sPaused = true;
+    DALPauseStates::RequestPause(true);
     Run(30);
     EXPECT_EQ(mMover->EyeSplineParam, 0.0f) << "a paused game holds the swing";
-    DALPauseStates::sPaused = false;
+    DALPauseStates::mPauseRequest = 0;
 
     Run(19);
     EXPECT_LT(mMover->LookSplineParam, 1.0f);

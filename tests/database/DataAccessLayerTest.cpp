@@ -106,16 +106,28 @@ TEST(DataAccessLayer, AnIdTheInterfaceDoesNotHandleIsReportedByItsOwnText)
     manager.mInterfaces[6] = nullptr;
 }
 
-TEST(DataAccessLayer, TheStandInTableKeepsTheValuesCallersRead)
+TEST(DataAccessLayer, TheTemplateAnswersItsOneIdAndReportsTheRest)
+{
+    float f = 4.0f;
+    EXPECT_TRUE(gTheDALManager.GetFloat(0, f));
+    EXPECT_EQ(f, 0.0f);
+    EXPECT_NE(FailureOf([&] { gTheDALManager.GetFloat(1, f); })
+                  .find("DALTemplate: Attempting to GetFloat on valueType: 1 which is not valid"),
+              std::string::npos);
+    int v = 6;
+    EXPECT_FALSE(gTheDALManager.GetInt(0, v));
+    EXPECT_EQ(v, 6);
+}
+
+TEST(DataAccessLayer, TheStandInTableKeepsTheFrontEndCarValuesPerPlayer)
 {
     gTheDALManager.Reset();
     int v = -1;
-    ASSERT_TRUE(gTheDALManager.GetInt(DALManager::kNumLocalRacers, v));
-    EXPECT_EQ(v, 1);
-    EXPECT_TRUE(gTheDALManager.SetInt(DALManager::kControllerConfig, 2, 1));
-    EXPECT_TRUE(gTheDALManager.GetInt(DALManager::kControllerConfig, v, 1));
+    EXPECT_FALSE(gTheDALManager.GetInt(7000, v, 1)) << "never set";
+    EXPECT_TRUE(gTheDALManager.SetInt(7000, 2, 1));
+    EXPECT_TRUE(gTheDALManager.GetInt(7000, v, 1));
     EXPECT_EQ(v, 2);
-    EXPECT_FALSE(gTheDALManager.GetInt(DALManager::kControllerConfig, v, 0)) << "per player";
+    EXPECT_FALSE(gTheDALManager.GetInt(7000, v, 0)) << "per player";
     gTheDALManager.Reset();
 }
 

@@ -95,14 +95,16 @@ protected:
         if (mVault != nullptr) VaultTest::UnloadVault("db", mVault, true);
         RaceStatusTest::TearDown();
     }
-    // One local player (quick-race car 10) and `ai` AI racers.
-    static void Event(int ai, int carClass, bool quickRace = false)
+    // One local player (quick-race car 10, the race's first racer) and the
+    // AI racers the test adds.
+    static void Event(int carClass, bool quickRace = false)
     {
+        GRaceStatus& race = *GRaceStatus::fObj;
+        if (race.mRacerCount == 0) race.mRacerCount = 1;
         gTheDALManager.SetInt(DALManager::kNumLocalRacers, 1);
-        gTheDALManager.SetInt(3007, 1 + ai);
         gTheDALManager.SetInt(7000, 10, 0);
         gTheDALManager.SetInt(7016, carClass);
-        gTheDALManager.SetInt(3013, quickRace ? 1 : 0);
+        race.SetRaceContext(quickRace ? GRace::kRaceContext_QuickRace : GRace::kRaceContext_Career);
     }
     GRacerInfo& Opponent(GCharacter& character)
     {
@@ -121,7 +123,7 @@ protected:
 TEST_F(AIRacerCarTest, StableCarsAreNeverAPlayersCarNorTakenTwiceElseTheLastResortCar)
 {
     RacerNameLanguage language(RacerNameLanguage::kNoRacerNames);
-    Event(3, 1);
+    Event(1);
     AddCar(true);
     GCharacter plain(Key("plain_ai"));
     GRacerInfo* racers[] = {&Opponent(plain), &Opponent(plain), &Opponent(plain)};
@@ -141,7 +143,7 @@ TEST_F(AIRacerCarTest, StableCarsAreNeverAPlayersCarNorTakenTwiceElseTheLastReso
 TEST_F(AIRacerCarTest, WithoutARestrictionTheCharactersCarTypeIsDriven)
 {
     RacerNameLanguage language(RacerNameLanguage::kNoRacerNames);
-    Event(2, 0);
+    Event(0);
     GCharacter typed(Key("typed_ai"));
     GCharacter plain(Key("plain_ai"));
     GRacerInfo& a = Opponent(typed);
@@ -170,7 +172,7 @@ TEST_F(AIRacerCarTest, WithoutARestrictionTheCharactersCarTypeIsDriven)
 TEST_F(AIRacerCarTest, AnOpponentWithoutACarIsADataError)
 {
     RacerNameLanguage language(RacerNameLanguage::kNoRacerNames);
-    Event(1, 0);
+    Event(0);
     GCharacter carless(Key("carless_ai"));
     GCharacter typed(Key("typed_ai"));
     ThrowingAsserts asserts;
@@ -194,7 +196,7 @@ TEST_F(AIRacerCarTest, AnOpponentWithoutACarIsADataError)
 TEST_F(AIRacerCarTest, AQuickRaceTakesAPresetRideAndNameByTheRacersProfile)
 {
     RacerNameLanguage language(RacerNameLanguage::kNoRacerNames);
-    Event(1, 1, true);
+    Event(1, true);
     GCharacter plain(Key("plain_ai"));
     GRacerInfo& racer = Opponent(plain);
     ASSERT_NE(racer.CreateVehicle(0, 1, 0), nullptr);
@@ -202,7 +204,7 @@ TEST_F(AIRacerCarTest, AQuickRaceTakesAPresetRideAndNameByTheRacersProfile)
     EXPECT_STREQ(racer.GetName(), "Quick Nick");
 
     // Two AI racers: the package gives the second a profile with no row.
-    Event(2, 1, true);
+    Event(1, true);
     GRacerInfo& other = Opponent(plain);
     EXPECT_NE(FailureOf([&] { other.CreateVehicle(0, 1, 0); }).find("Unhandled AIProfile!"), std::string::npos);
 }

@@ -24,6 +24,7 @@
 #include "ai/AIVehicle.h"
 #include "attrib/AttribHash.h"
 #include "attrib/Database.h"
+#include "database/DALEvent.h"
 #include "database/DALManager.h"
 #include "devlink/MoskInterface.h"
 #include "events/Dudaza.h"
@@ -96,10 +97,9 @@ public:
           mBalancing(TwkEnableDynamicCompetitionBalancing), mNeverFinish(bRaceNeverFinish)
     {
         gTheDALManager.Reset();
-        gTheDALManager.SetInt(DALManager::kNumLocalRacers, 0);
-        gTheDALManager.SetInt(DALManager::kIsCareerEvent, 1);
-        gTheDALManager.SetInt(DALManager::kIsCopsInRace, 0);
-        gTheDALManager.SetInt(DALManager::kEventHash, static_cast<int>(Attrib::StringHash32(kEventId)));
+        // Set here as the front end sets them; no race database need exist yet.
+        DALEvent::m_iNumLocalRacers = 0;
+        DALEvent::mCurrentEventHash = static_cast<int>(Attrib::StringHash32(kEventId));
         for (int i = 0; i < 9; ++i) *Wants()[i] = false;
         ITrafficMgr::mDisableTraffic = true;
         ICopMgr::mDisableCops = 1;

@@ -99,19 +99,19 @@ protected:
         AddLanguageString(kTextRacerOut, "%s IS OUT");
         AddLanguageString(kTextYouAreOut, "YOU ARE OUT");
         AddLanguageString(kTextNowPolice, "NOW CATCH THEM");
-        gTheDALManager.SetInt(DALManager::kIsCopsInRace, 0);
         mParms.mRaceTypeName = "eliminationrace";
+        mParms.mRaceFields = [this](VaultWriter::CollectionBuilder& c) { RaceRecords::Bool(c, "CopsInRace", mCops); };
         StartRacing(1000.0f, 1000.0f, 3000.0f);
     }
     void TearDown() override
     {
-        gTheDALManager.SetInt(DALManager::kIsCopsInRace, 0);
         gTheDALManager.SetInt(DALManager::kNumLocalRacers, 1);
         ClearLanguageStrings();
         for (int i = 0; i < 4; ++i) GManager::Get().SetTargetVehicleSimable(i, nullptr);
         RaceStatusTest::TearDown();
         if (!mHadFades) FullScreenFade::Shutdown();
     }
+    bool mCops = false;
     // Racers in racer order, humans first; rankings[i] is racer i's place.
     void Racers(int humans, const std::vector<int>& rankings)
     {
@@ -306,8 +306,8 @@ class EliminationPoliceTest : public EliminationRaceTest {
 protected:
     void SetUp() override
     {
+        mCops = true;  // the race has police
         EliminationRaceTest::SetUp();
-        gTheDALManager.SetInt(DALManager::kIsCopsInRace, 1);
         // Two humans; the second runs last and goes out first.
         Racers(2, {1, 3, 2});
     }

@@ -10,6 +10,7 @@
 #include "sound/SoundPause.h"
 #include "support/GameplayVault.h"
 #include "support/ThrowingAsserts.h"
+#include "support/ScopedFEProfiles.h"
 
 namespace {
 
@@ -24,13 +25,12 @@ TEST_F(RaceStatusTest, DamageLimitFollowsTheDamageOption)
         {1, 1000, 1000}, {1, 90000, 80000},
         {2, 1000, 750},  {7, 90000, 90000},  // an unknown option leaves it as set
     };
+    ScopedFEProfiles profiles;
     for (const Case& c : cases) {
-        gTheDALManager.Reset();
-        gTheDALManager.SetInt(5035, c.option);
+        profiles.User(0).mOptionsSettings.OverallDifficulty = static_cast<eOverallDifficultySetting>(c.option);
         Race().SetDamageLimit(c.limit);
         EXPECT_EQ(Race().GetDamageLimit(), c.expected) << c.option << " " << c.limit;
     }
-    gTheDALManager.Reset();
 }
 
 TEST_F(RaceStatusTest, CheckpointListKeepsOrderAndFindsTheLastEntry)

@@ -85,7 +85,7 @@ TEST_F(RaceOpponentsTest, AQuickRaceTakesEveryOpponentOtherwiseOnlyThoseFlaggedF
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.players) + (c.quickRace ? " players, quick race" : " players"));
         gTheDALManager.SetInt(DALManager::kNumLocalRacers, c.players);
-        gTheDALManager.SetInt(3013, c.quickRace ? 1 : 0);
+        Race().SetRaceContext(c.quickRace ? GRace::kRaceContext_QuickRace : GRace::kRaceContext_Career);
         Race().ClearRacers();
         Race().AddOpponents();
         EXPECT_EQ(OpponentNames(), c.racing);

@@ -68,6 +68,7 @@ protected:
         Race().mSettingskAttrib =
             Attrib::Gen::interactive_music_settings(Attrib::StringToKey("probability_settings"), 0);
         gTheDALManager.Reset();
+        Race().SetRaceContext(GRace::kRaceContext_QuickRace);
         mParms.mRaceTypeName = "drag";
     }
     void TearDown() override
@@ -128,7 +129,7 @@ TEST_F(RaceProfileTest, CareerEventsAndHumansKeepTheirProfiles)
     Race().InitRacerAIProfile(0);
     EXPECT_EQ(human.mProfile, -1) << "a human racer has no AI profile";
 
-    gTheDALManager.SetInt(3011, 1);  // a career event: the character's own profile, no skill step
+    Race().SetRaceContext(GRace::kRaceContext_Career);  // a career event: the character's own profile, no skill step
     Race().InitRacerAIProfile(1);
     EXPECT_EQ(opponent.mProfile, 0) << "the character names none";
     GCharacter named(kNamedCharacter);

@@ -108,6 +108,7 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
         signed char ports[4];
         bool remote;
     } cases[] = {{5, false, {8, -1, -1, -1}, true}, {0, true, {4, 5, 6, 7}, false}};
+    mFE.GetUserProfile(0)->mOptionsSettings.Config = CC_CONFIG_CLASSIC;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scheme);
         ControlScheme = c.scheme;
@@ -122,8 +123,8 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
         }
         EXPECT_EQ(mFE.mWiiMoteScheme[0], c.remote);
         EXPECT_EQ(DAL(DALManager::kSplitScreen), c.split ? 1 : 0);
-        EXPECT_EQ(DAL(DALManager::kControllerConfig, 0), -99) << "-1 leaves the player's own";
-        EXPECT_EQ(DAL(DALManager::kControllerConfig, 1), 6);
+        EXPECT_EQ(mFE.GetUserProfile(0)->mOptionsSettings.Config, CC_CONFIG_CLASSIC) << "-1 leaves the player's own";
+        EXPECT_EQ(mFE.GetUserProfile(1)->mOptionsSettings.Config, 6);
     }
     EXPECT_EQ(TheRaceParameters.TrackNumber, 2013);
     EXPECT_EQ(TheRaceParameters.NumAICars, 5);
@@ -201,12 +202,6 @@ TEST_F(RaceStarterTest, AQuickRaceTakesItsSettingsOpponentsAndCarClass)
     EXPECT_EQ(records.Races().GetStartupRaceContext(), GRace::kRaceContext_Career);
     EXPECT_EQ(records.Races().GetStartupRace()->mNumOpponents, 0u);
 
-    // An event type the profile keeps no settings for uses none.
-    gTheDALManager.SetInt(DALManager::kEventInterface, 42, hash);
-    RaceStarter::StartRace(hash, kQuickRaceEntry);
-    EXPECT_EQ(records.Races().GetStartupRaceContext(), GRace::kRaceContext_QuickRace);
-    EXPECT_EQ(records.Races().GetStartupRace()->mNumOpponents, 0u);
-    EXPECT_NE(records.Races().GetStartupRace()->GetNumLaps(), 3);
 }
 
 TEST_F(RaceStarterTest, QuickRaceSettingsFillACustomRace)

@@ -336,7 +336,8 @@ TEST_F(RaceStatusTest, ALapStartSoundsTheLastLapOrALapCompleteAndAGatherDropsThe
     gTheDALManager.Reset();
     r.StartLap(2);
     EXPECT_EQ(PickupEvent::Count(), 0) << "no lap count to compare with";
-    gTheDALManager.SetInt(3005, 2);
+    mParms.mNumLaps = 2;
+    Rebind();
     r.StartLap(2);
     r.StartLap(3);
     ASSERT_EQ(PickupEvent::Count(), 2);

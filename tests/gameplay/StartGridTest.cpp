@@ -14,6 +14,7 @@
 #include "support/RaceRecords.h"
 #include "support/SurfaceDatabase.h"
 #include "world/RoadWorld.h"
+#include "support/RunningRace.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(StartGridRoad, RowsRunAlongTheRoadAndLandOnItsLanes)
     ExpectNear(next, {58.0f, 0.0f, 21.75f}, 0.01f);
 
     // A race each racer runs alone starts everyone on the marker.
-    gTheDALManager.SetInt(DALManager::kEventInterface, 8);
+    const RunningRace timeAttack("timeattack");
     ASSERT_TRUE(GStartGrid::GetNav(3, next, direction, &marker));
     ExpectNear(next, {50.0f, 0.0f, 21.0f});
 }

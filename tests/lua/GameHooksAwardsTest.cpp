@@ -22,6 +22,7 @@
 #include "sound/SoundPause.h"
 #include "support/GameplayFakes.h"
 #include "RacerHooksFixture.h"
+#include "support/ScopedFEProfiles.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ const int kTrapIcon = static_cast<int>(bStringHash("SPEEDTRAP_FLASHER_ICON"));
 // manager keeps an armed record of trap_a and an unarmed one of trap_b.
 class AwardsTest : public RacerHooks::RacerHooksTest {
 protected:
+    // The options the data interfaces read.
+    ScopedFEProfiles mProfiles;
     void SetUp() override
     {
         RacerHooksTest::SetUp();

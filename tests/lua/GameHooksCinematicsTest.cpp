@@ -61,7 +61,6 @@ protected:
     {
         Sim::Internal::mUserMode = Sim::USER_SINGLE;
         TheAnimChooser = CAnimChooser();
-        gTheDALManager.SetInt(DALManager::kPlayerWon, 0);
         IsSoundEnabled = 1;
         Fixture::TearDown();
     }
@@ -193,9 +192,13 @@ TEST_F(GameHooksCinematicsTest, TheFinishCameraPlaysTheSceneOfTheOutcome)
         {false, "Game.PlayFinishCamera('WON', 'LOST', true)", {"LOST", "Intro", 0, "", ""}, true},
         {true, "Game.PlayFinishCamera('WON', 'LOST', false)", {"WON", "FinishCam", 0, "", ""}, false},
     };
+    // The first player finished a quick race: first place wins it.
+    AddPlayerCar();
+    Race().SetRaceContext(GRace::kRaceContext_QuickRace);
+    Race().GetRacerInfo(0)->mFinishReason = kFinishReason_Completed;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
-        gTheDALManager.SetInt(DALManager::kPlayerWon, c.won ? 1 : 0);
+        Race().GetRacerInfo(0)->SetRanking(c.won ? 1 : 2);
         sound.mActiveCtlStates = 0;
         EventSys::ClearQueues(0);
         Run(c.call);

@@ -14,6 +14,7 @@
 #include "render/ScreenEffects.h"
 #include "sound/PickupEvent.h"
 #include "ScriptRaceFixture.h"
+#include "support/ScopedFEProfiles.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ std::ostream& operator<<(std::ostream& out, const Shown& s)
 
 class GameHooksHudTest : public ScriptRace::Fixture {
 protected:
+    // The options the data interfaces read.
+    ScopedFEProfiles mProfiles;
     void SetUp() override
     {
         Fixture::SetUp();

@@ -26,6 +26,7 @@
 #include "support/CopsOnDuty.h"
 #include "support/RaceCar.h"
 #include "ScriptRaceFixture.h"
+#include "support/RunningRace.h"
 
 namespace {
 
@@ -112,14 +113,12 @@ protected:
         Fixture::SetUp();
         mSavedKey = Player1Camera.CurrentKey;
         gTheDALManager.GetInt(DALManager::kCarClassRestriction, mSavedTier);
-        gTheDALManager.GetInt(DALManager::kEventInterface, mSavedMode);
     }
     void TearDown() override
     {
         mObjects.reset();
         Player1Camera.CurrentKey = mSavedKey;
         gTheDALManager.SetInt(DALManager::kCarClassRestriction, mSavedTier);
-        gTheDALManager.SetInt(DALManager::kEventInterface, mSavedMode);
         fThreatLow = fBaseThreatLow;
         fThreatHigh = fBaseThreatHigh;
         gCopsStickAround = false;
@@ -185,7 +184,6 @@ protected:
     std::unique_ptr<Objects> mObjects;
     CameraParams mSavedKey;
     int mSavedTier = 0;
-    int mSavedMode = 0;
 };
 
 TEST_F(GameHooksPoliceTest, SimpleHooksForwardToThePoliceManagerWhileItRuns)
@@ -402,7 +400,7 @@ TEST_F(GameHooksPoliceTest, ARoadblockSpawnsAtEachMarkerAndInSplitScreenOnlyInTh
     }
 
     // Split screen: the player's own view is cleared and used.
-    gTheDALManager.SetInt(DALManager::kEventInterface, 3);
+    const RunningRace speedTrap("speedtrap");
     mCops->mCalls.clear();
     mCops->mSpawns.clear();
     Run("Game.TriggerRoadblock(trigger, car)");

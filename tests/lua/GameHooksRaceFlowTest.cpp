@@ -25,6 +25,12 @@ using ScriptRace::PlayerCar;
 
 class GameHooksRaceFlowTest : public ScriptRace::Fixture {
 protected:
+    // The races here are none of the race database's: these hooks run without one.
+    void SetUp() override
+    {
+        GRaceDatabase::Shutdown();
+        Fixture::SetUp();
+    }
     void TearDown() override
     {
         GameHooksRaceFlow::Outrun_flashTime = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "events/generated/EventClasses.h"
 #include "database/DALManager.h"
+#include "database/DALPauseStates.h"
 #include "frontend/FELocalization.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GRaceStatus.h"

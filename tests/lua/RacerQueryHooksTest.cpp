@@ -131,14 +131,15 @@ TEST_F(RacerHooksTest, ComparesRacerDistancesInAStraightLineOrAlongTheRace)
         {1120, 100, 0, 0, false},  // racer 0 a first lap ahead
         {1120, 100, 0, 2, true},   // racer 1 is on a later lap: 800 m taken off
     };
+    // Distances along the race: a race of 100 m, so the percentages are metres.
+    Race().fRaceLength = 100.0f;
     for (const auto& c : cases) {
-        gTheDALManager.SetInt(DALManager::kRacerRaceDistance, c.d0, 0);
-        gTheDALManager.SetInt(DALManager::kRacerRaceDistance, c.d1, 1);
+        Racer(0).mPctRaceComplete = static_cast<float>(c.d0);
+        Racer(1).mPctRaceComplete = static_cast<float>(c.d1);
         Racer(0).mLapsCompleted = c.lapsOf0;
         Racer(1).mLapsCompleted = c.lapsOf1;
         EXPECT_EQ(Holds("Game.DistanceDifference(50, 1, true)"), c.apart) << c.d0 << " " << c.d1;
     }
-    gTheDALManager.Reset();
 }
 
 TEST_F(RacerHooksTest, KeepsProximityAndReadsRankingsAndHuds)

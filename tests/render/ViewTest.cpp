@@ -12,6 +12,7 @@
 #include "camera/CameraMover.h"
 #include "database/DALManager.h"
 #include "render/RenderServices.h"
+#include "support/ScopedFEProfiles.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ void ExpectRect(int target, const Rect& want, const char* mode)
 
 class ViewTest : public ::testing::Test {
 protected:
+    // The options the data interfaces read.
+    ScopedFEProfiles mProfiles;
     void SetUp() override
     {
+        mProfiles.Global().mOptionsSettings.TheVideoSettings.WideScreen = false;  // a 4:3 picture
         SetScreenBuffers();
         mView = View::Get(EVIEW_PLAYER1);
         for (int p = 0; p < 6; ++p) mSavedPlanes[p] = mView->PlatInfo->ClippingPlanes[p];

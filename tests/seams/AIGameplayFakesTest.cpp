@@ -83,16 +83,12 @@ TEST(AIGameplayDataAccess, AnswersAsConfigured)
 {
     DataAccess dal;
     dal.Answer(DataAccess::kLocalRacers, 2);
-    dal.Answer(DataAccess::kRaceType, 4);
-    dal.Answer(DataAccess::kCareerEvent, 1);
-    dal.Answer(DataAccess::kQuickRace, 0);
-    dal.Answer(DataAccess::kCopsInRace, 1);
     dal.Answer(DataAccess::kCarClass, 3);
     dal.Answer(DataAccess::kQuickRaceCar, 17, 1);
+    dal.Answer(DataAccess::kCareerCup, 2);
     struct Case {
         int id, p1, want;
-    } cases[] = {{3005, -1, 2}, {3007, -1, 4}, {3009, -1, 2}, {3010, -1, 4}, {3011, -1, 1},
-                 {3013, -1, 0}, {3031, -1, 1}, {7016, -1, 3}, {7000, 0, 0},  {7000, 1, 17}};
+    } cases[] = {{3009, -1, 2}, {6000, -1, 2}, {7016, -1, 3}, {7000, 0, 0}, {7000, 1, 17}};
     for (const Case& c : cases) {
         int value = -99;
         EXPECT_TRUE(gTheDALManager.GetInt(c.id, value, c.p1, -1, -1)) << c.id;

@@ -73,6 +73,7 @@
 #include "cars/VehicleFX.h"
 #include "cars/VehicleRenderConn.h"
 #include "database/DALManager.h"
+#include "database/DALPauseStates.h"
 #include "database/FEPlayerCarDB.h"
 #include "database/MemcardManager.h"
 #include "database/PlayerSettings.h"

@@ -212,19 +212,15 @@ public:
     Mosk::TelemetryPlugin mPlugin;
 };
 
-// The data-access answers of a single-player quick race of 2 laps and 4
-// racers without police; a test changes any of them.
+// The data-access answers a test sets: one local racer, the quick-race car 0
+// of player 0 and no car-class restriction; a test changes any of them.
 class DataAccess {
 public:
-    static constexpr int kLapCount = 3005, kRacerCount = 3007, kLocalRacers = 3009, kRaceType = 3010,
-                         kCareerEvent = 3011, kQuickRace = 3013, kCopsInRace = 3031, kQuickRaceCar = 7000,
-                         kCarClass = 7016, kCareerCup = 6000;
+    static constexpr int kLocalRacers = 3009, kQuickRaceCar = 7000, kCarClass = 7016, kCareerCup = 6000;
     DataAccess()
     {
         gTheDALManager.Reset();
-        for (const auto& [id, value] : {std::pair{kLapCount, 2}, {kRacerCount, 4}, {kLocalRacers, 1}, {kRaceType, 0},
-                                        {kCareerEvent, 0}, {kQuickRace, 1}, {kCopsInRace, 0}, {kCarClass, 0}})
-            Answer(id, value);
+        Answer(kCarClass, 0);
         Answer(kQuickRaceCar, 0, 0);
     }
     ~DataAccess() { gTheDALManager.Reset(); }

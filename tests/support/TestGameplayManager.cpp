@@ -3,6 +3,7 @@
 
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
+#include "gameplay/GRaceDatabase.h"
 
 namespace {
 GManager* gStandIn = nullptr;
@@ -21,6 +22,7 @@ void InstallTestGameplayManager()
 void RemoveTestGameplayManager()
 {
     delete GCareer::Get();  // start-up makes the career too
+    GRaceDatabase::Shutdown();  // and the race database
     if (gStandIn == nullptr) return;
     if (GManagerBase::mObj == gStandIn) GManagerBase::mObj = nullptr;
     delete gStandIn;

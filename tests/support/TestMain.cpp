@@ -4,6 +4,7 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
+#include "gameplay/GRaceDatabase.h"
 #include "support/TestGameplayManager.h"
 
 namespace {
@@ -35,6 +36,28 @@ public:
     void OnTestStart(const ::testing::TestInfo&) override { InstallTestGameplayManager(); }
 };
 
+// Start-up makes the race database before anything reads the race data
+// interfaces; a test gets one over the attribute data it has when it has
+// none, and loses it at its end.
+class RaceDatabaseInstaller : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        mMade = nullptr;
+        if (GRaceDatabase::Exists()) return;
+        GRaceDatabase::Init();
+        mMade = GRaceDatabase::mObj;
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (mMade != nullptr && GRaceDatabase::mObj == mMade) GRaceDatabase::Shutdown();
+        mMade = nullptr;
+    }
+
+private:
+    GRaceDatabase* mMade = nullptr;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,5 +73,6 @@ int main(int argc, char** argv)
     GTEST_FLAG_SET(death_test_style, "fast");
     ::testing::UnitTest::GetInstance()->listeners().Append(new AssertionSinkRestorer);
     ::testing::UnitTest::GetInstance()->listeners().Append(new GameplayManagerInstaller);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RaceDatabaseInstaller);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #include "database/DALManager.h"
 #include "gameplay/GArcadeStatus.h"
 #include "sim/interfaces/IRigidBody.h"
+#include "support/ScopedFEProfiles.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr float kMph = 0.44703f;
 
 class DamageTest : public RaceExtrasTest {
 protected:
+    // The options the data interfaces read.
+    ScopedFEProfiles mProfiles;
     void TearDown() override
     {
         DALManager::Get().Reset();

@@ -146,14 +146,13 @@ TEST_F(EngineNitrousTest, WhoDrainsAndWhoRecharges)
 {
     struct Case {
         DriverClass driver;
-        bool drag, infinite;
+        bool drag;
         bool barsDrain, warpDrains, plainDrains;
     };
-    for (const Case& c : {Case{DRIVER_HUMAN, false, false, true, true, true},
-                          Case{DRIVER_COP, false, false, false, false, true},
-                          Case{DRIVER_HUMAN, false, true, false, false, false},
-                          Case{DRIVER_HUMAN, true, false, true, false, true}}) {
-        DALManager::Get().SetInt(EngineDAL::kEventInfiniteNOS, c.infinite ? 1 : 0);
+    // The race data never grant infinite nitrous, so every race drains it.
+    for (const Case& c : {Case{DRIVER_HUMAN, false, true, true, true},
+                          Case{DRIVER_COP, false, false, false, true},
+                          Case{DRIVER_HUMAN, true, true, false, true}}) {
         ProbeEngine* engine = MakeEngine("test_tuned", c.driver);
         ASSERT_NE(engine, nullptr) << c.driver;
         if (c.drag) mCar->SetDriverStyle(STYLE_DRAG);

@@ -30,6 +30,7 @@
 #include "world/ScenerySection.h"
 #include "world/TrackChunkMemory.h"
 #include "world/WCollisionAssets.h"
+#include "support/RunningRace.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST(PropsStart, AnAttributeVaultWithoutTheSmackableClassIsADataError)
 
 TEST_F(PropsTest, ASplitScreenPackGetsACopyPerViewWithItsViewBits)
 {
-    DALManager::Get().SetInt(DALManager::kEventInterface, 3);  // one console, several players
+    const RunningRace speedTrap("speedtrap");  // one console, several players
     DALManager::Get().SetInt(DALManager::kNumLocalRacers, 2);
     TrackChunkMemory& pack = LoadPack(1);
     ASSERT_EQ(TheSpawnerPacks.size(), 2u);
@@ -305,7 +306,7 @@ struct WakingScenery : Props::Scenery {
 
 TEST_F(PropsTest, AWokenCopyHidesItselfFromTheOtherViews)
 {
-    DALManager::Get().SetInt(DALManager::kEventInterface, 3);
+    const RunningRace speedTrap("speedtrap");
     DALManager::Get().SetInt(DALManager::kNumLocalRacers, 2);
     LoadPack(1);
     Props::Spawner& copy = SpawnerAt(1, 0);
