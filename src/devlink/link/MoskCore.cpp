@@ -121,7 +121,13 @@ bool MoskMsgCache::Cache(MoskMsgWriter* writer)
     MoskLock cacheLock(mWriterMutex);
     MoskLock writerLock(writer->mWriterMutex);
     const int bytes = writer->WriteBufferConsumed();
-    if (bytes == 0 || mLostData || mNumberCacheSegments == 0) return !mLostData && mNumberCacheSegments != 0;
+    // A loss stays reported in the next console information, but later data
+    // that fits is still cached: one loss must not silence the link for good.
+    if (bytes == 0) return true;
+    if (mNumberCacheSegments == 0) {
+        mLostData = true;
+        return false;
+    }
     const int capacity = mMaxSendSize - kPacketHeaderSize;
     // Data no segment can hold is lost (a segment's first 12 bytes are the packet header's).
     if (bytes > capacity) {
@@ -230,8 +236,10 @@ bool MoskCom::Send(MoskMsgWriter* writer, int mode)
     MoskLock sendLock(mSendMutex);
     if (writer->WriteBufferConsumed() == 0) return true;
     if (mode == kCached) {
+        // Data the cache cannot take is dropped (and reported as lost), so
+        // that it does not block the messages after it.
         const bool cached = mMsgCache.Cache(writer);
-        if (cached) writer->ResetWriteBuffer();
+        writer->ResetWriteBuffer();
         const bool sent = mOkToSendBufferedData ? mMsgCache.Send(this) : true;
         return cached && sent;
     }
