@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeLinkServer.h"
+#include "LinkTestSupport.h"
 #include "devlink/link/MoskCore.h"
 #include "host/so/SO.h"
 
@@ -32,12 +32,7 @@ struct Probe : Plugin {
     static inline int sUpdate = 0;
 };
 
-// One link as the game builds it: the transport, the game's buffer sizes.
-struct Link {
-    MoskWiiNet net;
-    std::vector<char> read = std::vector<char>(4096), send = std::vector<char>(4096), cache = std::vector<char>(16384);
-    MoskCore core{&net, read.data(), 4096, send.data(), 4096, 2048, cache.data(), 16384, 4096, BuildInfo{}};
-};
+using Link = TestLink;
 
 unsigned int sClock = 0;
 unsigned int TestClock() { return sClock; }
@@ -59,16 +54,10 @@ protected:
         Network::mInstance = nullptr;
         SOHostReset();
     }
-    // Updates until `done` or two seconds pass (the server answers from its own thread).
     template <typename Done>
     static bool UpdateUntil(Link& link, Done done)
     {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            ++Probe::sUpdate;
-            link.core.NotifyUpdate();
-            if (!done()) ::usleep(100);
-        }
-        return done();
+        return PumpUntil(link.core, done, [] { ++Probe::sUpdate; });
     }
     static unsigned int Id(Plugin& p) { return p.mConsolePluginId; }
     static std::vector<unsigned char> IntPayload(int v)
@@ -105,7 +94,7 @@ TEST_F(LinkCore, TheHandshakeSendsTheConsoleAndEnablesEveryPlugin)
     EXPECT_TRUE(probe.mServerEnabled);
     EXPECT_TRUE(link.core.mAdminPlugin.mServerEnabled);
 
-    const unsigned int adminServer = Util::CalculateHash("SER", FakeLinkServer::AdminId());
+    const unsigned int adminServer = AdminServerId();
     const std::vector<LinkMessage> info = server.ReceivedFor(adminServer, 1);
     ASSERT_EQ(info.size(), 1u);
     const std::vector<unsigned char>& p = info[0].payload;
@@ -204,7 +193,7 @@ TEST_F(LinkCore, DataLostFromTheCacheIsReportedInTheNextConsoleInformation)
     }
     EXPECT_TRUE(link.core.mMoskCom.mMsgCache.HasLostData());
     ASSERT_TRUE(link.core.Connect("127.0.0.1", server.Port()));
-    const unsigned int adminServer = Util::CalculateHash("SER", FakeLinkServer::AdminId());
+    const unsigned int adminServer = AdminServerId();
     const std::vector<LinkMessage> info = server.ReceivedFor(adminServer, 1);
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].payload.back(), 0);
