@@ -28,6 +28,7 @@
 #include "lib/VolumeTreeWriter.h"
 #include "lib/WorldMapWriter.h"
 #include "FuzzSupport.h"
+#include "devlink/link/MoskCore.h"
 #include "core/tagged/CarpResolver.h"
 #include "physics/CollisionGeometry.h"
 #include "anim/qxgl4/RawPoseChannel.h"
@@ -734,6 +735,82 @@ void FytMovies()
     SeedFytMovie(all);
 }
 
+// What the developer tool sends: the handshake's answers, procedure calls
+// with argument lists, file information and data, and the reboot switches.
+void DevLinkPackets()
+{
+    using Mosk::Util;
+    auto word = [](Bytes& out, unsigned int v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto text = [&](Bytes& out, const char* t) {
+        word(out, static_cast<unsigned int>(std::strlen(t) + 1));
+        out.insert(out.end(), t, t + std::strlen(t) + 1);
+    };
+    auto id = [](const char* name, const char* major, const char* minor) {
+        return Util::CalculateHash(minor, Util::CalculateHash(major, Util::CalculateHash(name, 0)));
+    };
+    auto message = [&](Bytes& out, unsigned int plugin, int command, const Bytes& payload) {
+        word(out, static_cast<unsigned int>(payload.size()));
+        word(out, plugin);
+        word(out, static_cast<unsigned int>(command));
+        out.insert(out.end(), payload.begin(), payload.end());
+    };
+    auto packet = [](const Bytes& messages) {
+        Bytes p(8, 0);
+        const unsigned int total = static_cast<unsigned int>(messages.size() + 12);
+        for (int i = 0; i < 4; ++i) p.push_back(static_cast<unsigned char>(total >> (24 - 8 * i)));
+        p.insert(p.end(), messages.begin(), messages.end());
+        return p;
+    };
+    const unsigned int admin = id("CoreAdmin", "2", "0"), rpc = id("RPC", "2", "0");
+    const unsigned int files = id("FileIO", "2", "0"), reboot = id("Reboot", "2", "0");
+
+    Bytes handshake, enable = {}, ready = {1};
+    word(enable, rpc);
+    enable.push_back(1);
+    word(ready, 1000);
+    word(ready, 5);
+    message(handshake, admin, 1, ready);
+    message(handshake, admin, 0, enable);
+    message(handshake, admin, 2, {});
+    Seed("fuzz_devlink_packet", packet(handshake));
+
+    Bytes calls, sync, async;
+    word(sync, 1);  // the first procedure
+    word(sync, 77);
+    word(sync, 3);
+    sync.push_back(3);
+    text(sync, "hello");
+    sync.push_back(7);
+    word(sync, 12);
+    sync.push_back(1);
+    sync.push_back(1);
+    message(calls, rpc, 0, sync);
+    word(async, 2);
+    word(async, 78);
+    word(async, 1);
+    word(async, 1);
+    async.push_back(4);
+    word(async, 0x3F800000u);
+    message(calls, rpc, 1, async);
+    Seed("fuzz_devlink_packet", packet(calls));
+
+    Bytes file, info = {1}, data = {0};
+    word(info, 1);
+    word(info, 5000);
+    word(info, 200);
+    message(file, files, 1, info);
+    data.insert(data.end(), 40, 'd');
+    message(file, files, 0, data);
+    message(file, reboot, 2, {1});
+    message(file, reboot, 1, {0});
+    Bytes two = packet(file);
+    const Bytes more = packet(calls);
+    two.insert(two.end(), more.begin(), more.end());
+    Seed("fuzz_devlink_packet", two);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -757,5 +834,6 @@ int main(int argc, char** argv)
     MusicMaps();
     Screens();
     FytMovies();
+    DevLinkPackets();
     return 0;
 }

@@ -10,7 +10,7 @@ const char* HostUsage()
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
-           "           [--frame-dump DIR] [--headless] [--audio-out FILE] [--verbose] [--help]\n"
+           "           [--frame-dump DIR] [--headless] [--audio-out FILE] [--devlink PORT] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -30,6 +30,8 @@ const char* HostUsage()
            "  --frame-dump DIR  write every frame shown as DIR/frame_000000.png, frame_000001.png, ...\n"
            "  --headless        draw only what the game reads back (copies, peeks), not the frames shown\n"
            "  --audio-out FILE  write the sound as a WAV file (16-bit stereo, 32,000 Hz) instead of playing it\n"
+           "  --devlink PORT    connect the developer link to a PC tool on this machine (127.0.0.1:PORT);\n"
+           "                    the disc must also hold the marker file Bqlr.txt\n"
            "  --verbose         print the game's debug reports on standard error\n"
            "  --help            print this text\n";
 }
@@ -124,6 +126,16 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->headless = true;
         } else if (!std::strcmp(arg, "--verbose")) {
             out->verbose = true;
+        } else if (!std::strcmp(arg, "--devlink")) {
+            if (!value(&v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const long port = std::strtol(v, &end, 10);
+            if (errno || end == v || *end || port < 1 || port > 65535) {
+                *error = std::string("--devlink takes a port from 1 to 65535, not '") + v + "'";
+                return false;
+            }
+            out->devlinkPort = static_cast<int>(port);
         } else if (!std::strcmp(arg, "--frames")) {
             if (!value(&v)) return false;
             char* end = nullptr;

@@ -322,3 +322,11 @@ void SOHostReset()
     gHostIDOverride = false;
     gHostID = 0;
 }
+
+s32 NETGetWirelessMacAddress(u8* mac)
+{
+    if (mac == nullptr) return SO_EINVAL;
+    static const u8 kMadeUp[6] = {0x02, 0x5A, 0x59, 0x4C, 0x00, 0x01};
+    for (int i = 0; i < 6; ++i) mac[i] = kMadeUp[i];
+    return SO_SUCCESS;
+}

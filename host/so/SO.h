@@ -133,6 +133,10 @@ s32 SOInetAtoN(const char* text, u32* address);
 enum : s32 { NCD_LINKSTATUS_WORKING = 3, NCD_LINKSTATUS_WIRED = 5 };
 s32 NCDGetLinkStatus();
 
+// The wireless adapter's MAC address. This host answers a fixed, locally
+// administered made-up address (02:5A:59:4C:00:01): the machine's own is never read.
+s32 NETGetWirelessMacAddress(u8* mac);
+
 // ---- Host controls -------------------------------------------------------------
 
 // Makes SOInit fail with this result (0 restores success).

@@ -1,10 +1,21 @@
-// The developer tools link's console interface: connection, the switch that
-// ignores controller unplugging, injected gamepad input, the per-frame core
-// update and the telemetry plug-in.
-// Interim: the link is never created, so it is never connected and never
-// asks the game to ignore unplugging; the telemetry plug-in keeps the last
-// state and event it was given while enabled.
+// The developer tools link's game side: the link exists only in a developer
+// set-up (the marker file, and `zyl --devlink PORT`), connects to the PC tool
+// on this machine at start-up and is updated every frame; without it every
+// entry point does nothing and every query answers false or null.
+// Interim: the telemetry plug-in keeps the last state and event it was given
+// while enabled; a host test can stand in for a connected link with it.
 #pragma once
+
+#include "ai/AIFormationType.h"
+#include "devlink/link/FileIOPlugin.h"
+#include "devlink/link/LinkPluginsInterim.h"
+#include "devlink/link/MoskCore.h"
+#include "devlink/link/RPCPlugin.h"
+
+// Development switches: connect to this address and port (set by `zyl --devlink PORT`).
+extern int ForceMoskConnect;
+extern const char* ForceMoskConnectIP;
+extern int ForceMoskConnectPort;
 
 class ISimable;
 namespace Sim { namespace Collision { struct Info; } }
@@ -18,8 +29,10 @@ struct Coordinate3d {
 };
 
 // Sends named telemetry states to the link.
-class TelemetryPlugin {
+class TelemetryPlugin : public Plugin {
 public:
+    const char* GetVersion() override { return "2.0.0"; }
+    const char* GetName() override { return "Telemetry"; }
     // Sends a state name and its value while the plug-in is enabled.
     // Interim: keeps the last one sent, and a copy of the latest value of
     // each name (the first kMaxStates names; names and values cut to kValueSize - 1).
@@ -72,45 +85,142 @@ public:
     // The race-flow state the race hooks set (1 racing, 2 post race); the
     // link itself does not read it.
     static inline int mRecordState = 0;
+    // Readies the console for a restart. Interim: nothing to restore yet.
+    static void GetReadyToReboot() {}
 };
 
-// The link core.
-class MoskCore {
+namespace Integration {
+
+class ZylConfig {
 public:
-    // Per-frame update of the link and its plug-ins while connected.
-    // Interim: the link never connects, so there is nothing to update.
-    static void NotifyUpdate() {}
+    ZylConfig(bool trackNIS, bool loadClientPlugin) : mTrackNIS(trackNIS), mLoadClientPlugin(loadClientPlugin) {}
+    virtual ~ZylConfig() = default;
+    virtual bool TrackNIS() { return mTrackNIS; }
+    virtual void TrackNIS(bool on) { mTrackNIS = on; }
+    virtual bool LoadClientPlugin() { return mLoadClientPlugin; }
+    bool mTrackNIS;
+    bool mLoadClientPlugin;
 };
+
+// The game's own plug-in: it makes the link objects reachable from the game's procedures.
+class ZylIntegrationPackage : public Plugin {
+public:
+    ZylIntegrationPackage(RPCPlugin* rpc, TelemetryPlugin* telemetry, ZylGameImplementation* game, ZylConfig config);
+    const char* GetName() override { return "Integration_Zyl"; }
+    const char* GetVersion() override { return "1.0.0"; }
+    ConsolePluginRequirement GetPluginRequirement() override
+    {
+        return mConfig.LoadClientPlugin() ? CONSOLEPLUGINREQUIREMENT_CLIENT_ONLY : CONSOLEPLUGINREQUIREMENT_NONE;
+    }
+    static inline RPCPlugin* mRpcPlugin = nullptr;
+    static inline TelemetryPlugin* mTelemetryPlugin = nullptr;
+    static inline ZylGameImplementation* mGameCommand = nullptr;
+    static inline ZylConfig mConfig{true, false};
+};
+
+}  // namespace Integration
 
 class MoskInterface {
 public:
+    static constexpr int kDefaultPort = 31001;
+
+    MoskInterface();
+    virtual ~MoskInterface();
+    MoskInterface(const MoskInterface&) = delete;
+    MoskInterface& operator=(const MoskInterface&) = delete;
+
     static inline MoskInterface* mInstance = nullptr;  // null: the link does not exist
+    static inline Integration::ZylGameImplementation* mZylGameImplementation = nullptr;
+    static inline int mLoadingScreenID = -1;
+    static inline int mFEOption = 0;
+    static inline bool mShowMoskText = true;
     // Races and free-roam sessions started while the link was connected.
     static inline int mNumRaces = 0;
+    static inline BuildInfo mBuildInfo = {"ZYL", "Street racing", __DATE__, __TIME__, "zyl", -1, 0,
+                                          MEDIATYPE_UNKNOWN, USERTYPE_DEV, BUILDTYPE_RELEASE, REGION_NTSC};
 
-    // Creates the console-link object (only when the marker file exists).
+    // Creates the link (start-up calls it only in a developer set-up).
     static void CreateInstance();
-    // Starts the link; the interim link never connects, so this is false.
+    // Connects to the tool; true also when every attempt failed.
     static bool StartMosk();
-    // Interim: connected only while a host test stands in for a connected
-    // link with its telemetry plug-in.
-    static bool IsConnected() { return mHostTelemetry != nullptr; }
+    static bool IsConnected()
+    {
+        return mHostTelemetry != nullptr || (mInstance != nullptr && mInstance->mCore.IsConnected());
+    }
+    static TelemetryPlugin* GetTelemetryPlugin()
+    {
+        if (mHostTelemetry != nullptr) return mHostTelemetry;
+        return mInstance != nullptr ? &mInstance->mTelemetryPlugin : nullptr;
+    }
+    static MoskScreenshot* GetScreenshotPlugin() { return mInstance != nullptr ? &mInstance->mScreenshotPlugin : nullptr; }
+    static RPCPlugin* GetRpcPlugin() { return mInstance != nullptr ? &mInstance->mRpcPlugin : nullptr; }
+    static bool IsMoskControllerUnplugStateDisabled()
+    {
+        return mInstance != nullptr && mInstance->mMoskDisableControllerUnplug;
+    }
+    static const char* GetFormationStr(FormationType type)
+    {
+        return mInstance != nullptr ? mInstance->GetFormationStrInternal(type) : nullptr;
+    }
+    // The frame's link work: the core's update, then the session line.
+    static void NotifyUpdate()
+    {
+        if (mInstance != nullptr) mInstance->mCore.NotifyUpdate();
+    }
+    static void DisplayMoskSessionIdInternal()
+    {
+        if (mInstance != nullptr) mInstance->DisplayMoskSessionId();
+    }
+    // Applies the console's remote gamepad input to the action queues.
+    // Interim: the gamepad plug-in injects nothing yet.
+    static void UpdateGamePadInternal() {}
+
+    // Host (tests): a telemetry plug-in that stands in for a connected link.
     static inline TelemetryPlugin* mHostTelemetry = nullptr;
     // Set by the link while communication with the tools is switched off.
     static inline bool DisableCommunication = false;
-    // Whether the connected tool is on this machine (loopback); only such a
-    // tool may steer the game cameras. Interim: the link never connects, so
-    // this is false unless a host test stands in for a loopback tool.
+    // Whether the connected tool is on this machine; the link only ever
+    // connects to this machine, so a connected link is a loopback one.
     static inline bool mLoopbackPeerConnected = false;
-    static bool IsLoopbackPeerConnected() { return mLoopbackPeerConnected; }
-    // The link's telemetry plug-in; null while there is none.
-    static TelemetryPlugin* GetTelemetryPlugin() { return mHostTelemetry; }
-    static bool IsMoskControllerUnplugStateDisabled() { return false; }
-    // Applies the console's remote gamepad input to the action queues.
-    static void UpdateGamePadInternal() {}
-    // Shows the link's session state on screen.
-    // Interim: the link never connects, so there is no session to show.
-    static void DisplayMoskSessionIdInternal() {}
+    static bool IsLoopbackPeerConnected() { return mLoopbackPeerConnected || (mInstance && IsConnected()); }
+
+    bool StartMoskInternal();
+    bool ConnectToMoskServer(const char* address, int port);
+    const char* GetMoskServerIp();
+    int GetMoskServerPort();
+    const char* GetDefaultMoskServerIP(const char* consoleIp);
+    static bool ConvertIpStringToIntArray(const char* text, int* values, int count);
+    BuildInfo GetBuildInfo();
+    void DisplayMoskSessionId();
+    // Interim: no gamepad devices until the gamepad plug-in is built.
+    void SetupGamePad() {}
+    const char* GetFormationStrInternal(FormationType type);
+
+    Integration::ZylIntegrationPackage* mZylIntegrationPackage = nullptr;
+    bool mIsMoskEnabled = true;
+    int mMoskSessionId = -1;
+    bool mMoskDisableControllerUnplug = false;
+    char mReadBuffer[4096];
+    char mSendBuffer[4096];
+    char mDisconnectedBuffer[16384];
+    char mRpcWriterBuffer[1024];
+    char mRpcReaderBuffer[2048];
+    MoskWiiNet mNet;
+    MoskCore mCore;
+    ErrorPlugin mErrorPlugin;
+    FileIOPlugin mFileIoPlugin;
+    GamePadPlugin mGamePadPlugin;
+    RPCPlugin mRpcPlugin;
+    MoskScreenshot mScreenshotPlugin;
+    TelemetryPlugin mTelemetryPlugin;
+    RebootPlugin mRebootPlugin;
+    char mCurrentFormation[256] = {};
+    int mFormationCountdown = 0;
+    int mHasExecutedRPC = 0;
+    char mConsoleIp[16] = {};
+    bool mIsVMC = false;
+    char mServerIp[16] = {};
+    int mFailedCountdown = 1000;
 };
 
 }  // namespace Mosk

@@ -9,6 +9,10 @@ namespace Mosk {
 
 class ZYLWiiTelemetry {
 public:
+    // Registers the game's telemetry states with the tool. Interim: the
+    // telemetry plug-in sends nothing yet, so there is nothing to register.
+    static void Init() {}
+
     // Logs the opening (true) or closing of the home-button menu.
     static void HomeMenuToggle(int inFE, bool opening)
     {

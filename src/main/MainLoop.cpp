@@ -107,7 +107,7 @@ void MainLoop(long long elapsed)
     MaybePrintUnusedTextures();
 
     if (Mosk::MoskInterface::IsConnected()) {
-        Mosk::MoskCore::NotifyUpdate();
+        Mosk::MoskInterface::NotifyUpdate();
         Mosk::MoskInterface::DisplayMoskSessionIdInternal();
     }
     if (WiiHomeMenu::mObj) WiiHomeMenu::mObj->MaybeEnterModalLoop();

@@ -198,7 +198,8 @@ void InitializeEverything(int, char**)
     if (!DALManager::Get().mInited) DALManager::Get().Init();
     SmokeTester::Init();
 
-    if (bFileExists(".\\Bqlr.txt")) Mosk::MoskInterface::CreateInstance();
+    // The developer link: asked for (`zyl --devlink PORT`) and in a developer set-up (the marker file).
+    if (ForceMoskConnect != 0 && bFileExists(".\\Bqlr.txt")) Mosk::MoskInterface::CreateInstance();
     if (Mosk::MoskInterface::StartMosk()) OSReport("[Mosk Debug] connection okay\n");
     else OSReport("===Mosk has problem initializing.===\n");
 

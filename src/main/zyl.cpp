@@ -12,6 +12,7 @@
 #include "host/os/OS.h"
 #include "host/os/OSPower.h"
 #include "host/os/OSTime.h"
+#include "devlink/MoskInterface.h"
 #include "main/GameFlowManager.h"
 #include "main/Joylog.h"
 #include "main/RaceResult.h"
@@ -140,6 +141,11 @@ int main(int argc, char** argv)
     if (!HostApplyOptions(options, &error)) {
         std::fprintf(stderr, "zyl: %s\n", error.c_str());
         Leave(kDataErrorStatus);
+    }
+    if (options.devlinkPort != 0) {  // the tool runs on this machine
+        ForceMoskConnect = 1;
+        ForceMoskConnectIP = "127.0.0.1";
+        ForceMoskConnectPort = options.devlinkPort;
     }
     // A folder without the files start-up needs is no game disc: refused
     // before anything is loaded (or the folder indexed).

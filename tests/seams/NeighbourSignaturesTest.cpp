@@ -594,7 +594,7 @@ SIG(&Mosk::MoskInterface::StartMosk, bool (*)());
 SIG(&Mosk::MoskInterface::IsConnected, bool (*)());
 SIG(&Mosk::MoskInterface::GetTelemetryPlugin, Mosk::TelemetryPlugin* (*)());
 SIG(&Mosk::MoskInterface::DisplayMoskSessionIdInternal, void (*)());
-SIG(&Mosk::MoskCore::NotifyUpdate, void (*)());
+SIG(&Mosk::MoskCore::NotifyUpdate, void (Mosk::MoskCore::*)());
 SIG(&Mosk::TelemetryPlugin::SetState, void (Mosk::TelemetryPlugin::*)(const char*, const char*));
 SIG(&Mosk::ZYLExtension::ResetBEStates, void (*)());
 static_assert(std::is_constructible_v<HIOStreamWriter, const char*, void*, unsigned int>);
