@@ -262,6 +262,12 @@ void eStreamPackLoader::HeaderPhase2(eStreamingPack* pack)
     bAssert(pack->SolidListHeader || pack->pTexturePackHeader);
     PrepareEntryTable(pack, RequiredChunkAlignment);
     if (phase2.LoadResourceFileAmount != 0) {
+        const long long residentEnd =
+            static_cast<long long>(phase2.LoadResourceFilePosition) + phase2.LoadResourceFileAmount;
+        if (phase2.LoadResourceFilePosition < 0 || phase2.LoadResourceFileAmount < 0 || residentEnd > pack->FileSize)
+            bDataError(pack->Filename, nullptr,
+                       "the stream pack's resident part (%d bytes at %d) lies outside the file's %d bytes",
+                       phase2.LoadResourceFileAmount, phase2.LoadResourceFilePosition, pack->FileSize);
         pack->pResourceFile = CreateResourceFile(pack->Filename, RESOURCE_FILE_CAR, 0, _kCategoryIndex_FE, 128, 0,
                                                  phase2.LoadResourceFilePosition, phase2.LoadResourceFileAmount);
         pack->pResourceFile->BeginLoading(HeaderPhase3Done, pack);

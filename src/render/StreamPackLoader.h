@@ -176,6 +176,7 @@ private:
     eStreamingPack* FindPackOfEntry(eStreamingEntry* entry);
 };
 
+extern eStreamPackLoader StreamingSolidPackLoader;
 extern eStreamPackLoader StreamingTexturePackLoader;
 
 // The name an entry's buffer is allocated under: the file name, " - Compressed"

@@ -100,6 +100,7 @@ TexturePack::TexturePack(TexturePackHeader* header, int num_textures, const char
 
 TexturePack::~TexturePack()
 {
+    bAssert(eTextureList.IsEmpty());
     TexturePackList.Remove(this);
     operator delete[](Name);
     operator delete[](Filename);

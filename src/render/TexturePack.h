@@ -8,6 +8,7 @@
 #include "core/list/bList.hpp"
 #include "render/LoadedTable.h"
 #include "render/TextureInfo.h"
+#include "render/eTextureInterim.h"
 
 // A row of a pack's index, sorted by name hash.
 struct TextureIndexEntry {
@@ -41,6 +42,7 @@ class TexturePack : public bTNode<TexturePack> {
 public:
     // Appends the pack to TexturePackList. Names default to the header's.
     TexturePack(TexturePackHeader* header, int num_textures, const char* name, const char* filename);
+    // Its handles have left it by then, rebound or waiting.
     ~TexturePack();
     TexturePack(const TexturePack&) = delete;
     TexturePack& operator=(const TexturePack&) = delete;
@@ -67,7 +69,7 @@ public:
     TexturePackHeader* pPackHeader;
     int NumTextures;
     int TextureDataSize;  // image bytes assigned from a resident pack's data
-    bList eTextureList;   // texture handles bound to the pack's textures
+    bTList<eTexture> eTextureList;  // texture handles bound to the pack's textures
 
 private:
     TextureIndexEntry* FindEntry(TextureInfo* texture, TextureIndexEntry* entry);

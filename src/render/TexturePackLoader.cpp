@@ -10,6 +10,7 @@
 #include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "render/Vantor.h"
+#include "render/TextureAuxInterim.h"
 #include "render/VantorInterim.h"
 
 namespace {
@@ -229,7 +230,7 @@ int LoaderTexturePack(bChunk* chunk)
         header->pTexturePack->TextureDataSize = size;
         TextureVRAMDataHeaderList.Remove(vram);
         vram->Next = vram->Prev = nullptr;
-        eInitTextureAnimations(header->pTexturePack);
+        InitTextureAnimations(header->pTexturePack);
     }
     return 1;
 }

@@ -157,19 +157,21 @@ int eSetTexture(TextureInfo* texture_info, int map)
     return 1;
 }
 
-int eSetTextureLightmap(TextureInfo* texture, int map1, int map2)
+int eSetTextureLightmap(TextureInfo* texture, int mapIndex1, int mapIndex2)
 {
-    bAssert(map1 == 6 && map2 == 7);
+    bAssert(mapIndex1 == 6 && mapIndex2 == 7);
     bAssert(texture->ImageCompressionType == TEXCOMP_8BIT_RGB24_A8);
-    if (sTexCache[map1] == texture && sTexCache[map2] == texture) return 0;
+    if (sTexCache[mapIndex1] == texture && sTexCache[mapIndex2] == texture) return 0;
     TextureInfoPlatInfoOBJ& o = texture->PlatInfo->ImageInfos;
     GXLoadTlut(&o.objClut, 6);
     GXLoadTlut(&o.objClut1, 7);
-    GXLoadTexObj(&o.obj, static_cast<GXTexMapID>(map1));
-    GXLoadTexObj(&o.obj1, static_cast<GXTexMapID>(map2));
-    sTexCache[map1] = sTexCache[map2] = texture;
+    GXLoadTexObj(&o.obj, static_cast<GXTexMapID>(mapIndex1));
+    GXLoadTexObj(&o.obj1, static_cast<GXTexMapID>(mapIndex2));
+    sTexCache[mapIndex1] = sTexCache[mapIndex2] = texture;
     return 1;
 }
+
+void eInitTexture() {}
 
 void eClearCachedTextureState()
 {

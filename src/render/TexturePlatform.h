@@ -15,8 +15,10 @@ extern u8 gTevStageSwapMode[16];
 // Binds the texture to a map: 1 bound, 0 when the map already held it.
 int eSetTexture(TextureInfo* texture, int map);
 // Binds a two-palette lightmap to maps 6 and 7.
-int eSetTextureLightmap(TextureInfo* texture, int map1, int map2);
+int eSetTextureLightmap(TextureInfo* texture, int mapIndex1, int mapIndex2);
 void eClearCachedTextureState();
+// The texture side of the back end's start-up: nothing to prepare here.
+void eInitTexture();
 
 u64 eGetTexMapSwapCode();
 u64 eGetTevStageSwapCode();

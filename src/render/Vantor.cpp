@@ -5,11 +5,15 @@
 #include "core/CallLog.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunkLoader.h"
+#include "render/SolidsInterim.h"
 #include "render/StreamPackLoader.h"
+#include "render/TextureAuxInterim.h"
 #include "render/TexturePack.h"
 #include "render/TexturePackLoader.h"
 #include "render/VantorInterim.h"
 #include "render/View.h"
+#include "render/eModel.h"
+#include "render/eTextureInterim.h"
 
 int eDirtySolids = 0;
 int eDirtyTextures = 0;
@@ -20,13 +24,27 @@ TextureInfo* OtherVantorTextures[MAX_OTHER_VANTOR_TEXTURES];
 unsigned int OtherVantorTextures_name_hash[MAX_OTHER_VANTOR_TEXTURES];
 int numOtherTex = 0;
 
+bTList<eModel> UnattachedModelList;
+bTList<eSolidListHeader> SolidListHeaderList;
+UTL::FixedVector<eSolid*, 100, alignof(eSolid*)> InvalidSolidList;
+LoadedTable SolidLoadedTable;
+bChunkLoader bChunkLoaderSolidList(BCHUNK_VELD_ESOLID_LIST_CHUNKS, LoaderSolidList, UnloaderSolidList);
+eStreamPackLoader StreamingSolidPackLoader(32, SolidLoadedStreamingEntryCallback, SolidUnloadedStreamingEntryCallback,
+                                           SolidLoadingStreamingPackPhase1, SolidLoadingStreamingPackPhase2,
+                                           SolidUnloadingStreamingPack);
+
 bTList<TexturePack> TexturePackList;
+bTList<TextureAnim> TextureAnimList;
 bTList<TextureVRAMDataHeader> TextureVRAMDataHeaderList;
 LoadedTable TextureLoadedTable;
+// Made here, after the lists above, so that it goes before them at exit.
+[[maybe_unused]] static bTList<eTexture>& sUnloadedTextureList = eTexture::UnloadedTextureList();
 
+bChunkLoader TexPageLoader(BCHUNK_VELD_TEXTURE_PAGE_RANGES, TexturePageLoader, TexturePageUnloader);
 bChunkLoader bChunkLoaderTexturePackList(0xB3300000u, LoaderTexturePack, UnloaderTexturePack);
 bChunkLoader bChunkLoaderVramDataChunks(0xB3320000u, LoaderTexturePack, UnloaderTexturePack);
 bChunkLoader bChunkLoaderTextureAnimPack(0xB0300100u, LoaderTexturePack, UnloaderTexturePack);
+bChunkLoader bChunkLoaderPcaWeights(BCHUNK_VELD_PCA_WEIGHTS, LoaderPcaWeights, UnloaderPcaWeights);
 
 eStreamPackLoader StreamingTexturePackLoader(128, TextureLoadedStreamingEntryCallback,
                                              TextureUnloadedStreamingEntryCallback,
@@ -44,7 +62,10 @@ int eInitEngine()
 
 void eNotifyTextureLoading(TexturePack* pack, TextureInfo* texture, bool loading)
 {
-    eInterimNotifyTextureHandles(pack, texture, loading);
+    if (loading)
+        eTexture::NotifyTexturePackLoading(pack, texture);
+    else
+        eTexture::NotifyTexturePackUnloading(pack, texture);
     eSolidNotifyTextureLoading(pack, texture, loading);
 }
 

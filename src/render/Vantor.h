@@ -42,3 +42,11 @@ struct ePointSprite3D {
     u32 pad0;
     float Cos, Sin;
 };
+
+// A row of a solid's texture table: the name it asks for and the texture
+// that name found.
+struct eTextureEntry {
+    unsigned int NameHash;
+    TextureInfo* pTextureInfo;
+};
+static_assert(sizeof(eTextureEntry) == 8);

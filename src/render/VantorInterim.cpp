@@ -1,15 +1,13 @@
 // Interim forms of the module frame's neighbours (see VantorInterim.h).
 #include "render/VantorInterim.h"
 
-#include "render/StreamPackLoader.h"
+#include "render/TexturePlatform.h"
 
-void eInterimNotifyTextureHandles(TexturePack*, TextureInfo*, bool) {}
-void eSolidNotifyTextureLoading(TexturePack*, TextureInfo*, bool) {}
-void eInitSolids() { eClearStreamingLoadTables(); }
 void elInit() {}
-int eInitEnginePlat() { return 1; }
-void LoadTextureAnimationChunks(bChunk*, TexturePack*) {}
-void UnloadTextureAnimationChunks(bChunk*) {}
-void eInitTextureAnimations(TexturePack*) {}
+int eInitEnginePlat()
+{
+    eInitTexture();
+    return 1;
+}
 void eFixupReplacementTexturesAfterUnloading(TextureInfo*) {}
 int eInterimDebugAnisoMode() { return 0; }

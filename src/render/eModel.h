@@ -4,12 +4,13 @@
 // null) and builds no display lists; it keeps its name, level and light map.
 #pragma once
 
+#include "core/list/bList.hpp"
 #include "core/math/bVector.h"
 
 class eSolid;
 struct TextureInfo;
 
-class eModel {
+class eModel : public bTNode<eModel> {
 public:
     eModel() {}
     eModel(unsigned int name_hash, bool use_gd_opt) : UseGDOpt(use_gd_opt) { Init(name_hash); }
@@ -46,6 +47,9 @@ public:
     bVector3 BoxMin{0.0f, 0.0f, 0.0f}, BoxMax{0.0f, 0.0f, 0.0f};
     bool HasBoundingBox = false;
 };
+
+// Models that have no solid to draw.
+extern bTList<eModel> UnattachedModelList;
 
 namespace Rendering {
 // Builds the model's light-map display list once its light map is known.

@@ -1,10 +1,24 @@
-// A flat textured polygon drawn in the world: four corners in render axes
-// and one colour for each, 0xRRGGBBAA.
+// A flat textured polygon drawn in the world: four corners in render axes,
+// texture coordinates for maps 0 and 1, and one colour for each corner,
+// 0xRRGGBBAA.
 #pragma once
 
 #include "core/math/bVector.h"
 
 struct ePoly {
     bVector3 Vertices[4];
+    float UVs[4][2];
+    float UVsMask[4][2];  // map 1, read by the multi-texture modes
     unsigned int Colours[4];
+
+    // Corner `dest` becomes a copy of corner `src`.
+    void CopyVertex(int src, int dest)
+    {
+        Vertices[dest] = Vertices[src];
+        UVs[dest][0] = UVs[src][0];
+        UVs[dest][1] = UVs[src][1];
+        UVsMask[dest][0] = UVsMask[src][0];
+        UVsMask[dest][1] = UVsMask[src][1];
+        Colours[dest] = Colours[src];
+    }
 };

@@ -367,21 +367,7 @@ TEST_F(StreamPacks, DamagedFilesAreRefusedNamingTheFile)
         EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
         // Leave nothing half-open behind for the next case.
         gReads.clear();
-        if (eStreamingPack* pack = gLoader.GetLoadedStreamingPack("BAD.BIN")) {
-            for (int i = 0; i < pack->StreamingEntryNumEntries; ++i) {
-                pack->StreamingEntryTable[i].RefCount = 0;
-                pack->StreamingEntryTable[i].ChunkData = nullptr;
-                pack->StreamingEntryTable[i].Flags = 0;
-            }
-            pack->NumLoadsPending = 0;
-            for (eStreamingPackLoadTable& table : QueuedLoadingTables) table = {};
-            if (pack->pTexturePackHeader != nullptr) {
-                delete pack->pTexturePackHeader->pTexturePack;
-                pack->pTexturePackHeader = nullptr;
-            }
-            gLoader.LoadedStreamingPackList.Remove(pack);
-            --gLoader.NumLoadedStreamingPacks;
-        }
+        DropRefusedStreamingPack(gLoader, "BAD.BIN");
     }
 }
 

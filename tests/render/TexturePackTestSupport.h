@@ -109,3 +109,24 @@ struct TextureLookupScope {
         numOtherTex = 0;
     }
 };
+
+// Takes a pack a data error left half-open off its loader's list by hand:
+// its entries and the load tables freed of it, its texture pack destroyed.
+inline void DropRefusedStreamingPack(eStreamPackLoader& loader, const char* filename)
+{
+    eStreamingPack* pack = loader.GetLoadedStreamingPack(filename);
+    if (pack == nullptr) return;
+    for (int i = 0; i < pack->StreamingEntryNumEntries; ++i) {
+        pack->StreamingEntryTable[i].RefCount = 0;
+        pack->StreamingEntryTable[i].ChunkData = nullptr;
+        pack->StreamingEntryTable[i].Flags = 0;
+    }
+    pack->NumLoadsPending = 0;
+    for (eStreamingPackLoadTable& table : QueuedLoadingTables) table = {};
+    if (pack->pTexturePackHeader != nullptr) {
+        delete pack->pTexturePackHeader->pTexturePack;
+        pack->pTexturePackHeader = nullptr;
+    }
+    loader.LoadedStreamingPackList.Remove(pack);
+    --loader.NumLoadedStreamingPacks;
+}

@@ -2,10 +2,14 @@
 // its binding to texture maps, read back from the graphics host.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "host/gx/GX.h"
 #include "host/gx/GXHostState.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePlatform.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
@@ -143,6 +147,58 @@ TEST_F(TexturePlatform, MipLevelsFollowAlphaUseAndSharpening)
         EXPECT_FLOAT_EQ(GXGetTexObjLODBias(&t.obj()), c.bias);
         EXPECT_EQ(GXGetTexObjMaxAniso(&t.obj()), c.aniso);
         EXPECT_EQ(GXGetTexObjMinFilt(&t.obj()), c.levels > 1 ? GX_LIN_MIP_LIN : GX_LINEAR);
+    }
+}
+
+TEST_F(TexturePlatform, LightmapsReadOneHalfOfTheirPaletteOnEachOfMaps6And7)
+{
+    alignas(32) static unsigned char palettes[1024];
+    std::memset(palettes, 0x11, 512);
+    std::memset(palettes + 512, 0x22, 512);
+    PlatTexture t(8, 8, GX_TF_C8);
+    t.texture.ImageCompressionType = TEXCOMP_8BIT_RGB24_A8;
+    t.texture.PaletteData = palettes;
+    t.texture.PaletteSize = 1024;
+    t.texture.Init(false);
+    GXHostAddReadableRange(palettes, sizeof(palettes));
+
+    EXPECT_EQ(eSetTextureLightmap(&t.texture, 6, 7), 1);
+    GXDrawDone();
+    const GXHostState& gx = GXHostProcessor();
+    for (u32 map : {6u, 7u}) {
+        SCOPED_TRACE(map);
+        const GXHostPalette palette = GXHostMapPalette(gx, map);
+        ASSERT_NE(palette.data, nullptr);
+        EXPECT_EQ(palette.entries, 256u);
+        EXPECT_EQ(palette.format, static_cast<u32>(GX_TL_IA8));
+        EXPECT_EQ(palette.data[0], map == 6 ? 0x1111 : 0x2222);
+        EXPECT_EQ(palette.data[255], map == 6 ? 0x1111 : 0x2222);
+        EXPECT_EQ(gx.texMap[map].image, gx.texMap[6].image);
+    }
+    // Bound on both maps: nothing to do. Either map taken by another texture
+    // binds both again.
+    EXPECT_EQ(eSetTextureLightmap(&t.texture, 6, 7), 0);
+    PlatTexture other(8, 8, GX_TF_RGBA8);
+    other.texture.Init(false);
+    eSetTexture(&other.texture, 7);
+    EXPECT_EQ(eSetTextureLightmap(&t.texture, 6, 7), 1);
+    EXPECT_EQ(sTexCache[6], &t.texture);
+    EXPECT_EQ(sTexCache[7], &t.texture);
+
+    struct Case {
+        int map1, map2;
+        u8 compression;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {7, 6, TEXCOMP_8BIT_RGB24_A8, "mapIndex1 == 6 && mapIndex2 == 7"},
+        {6, 6, TEXCOMP_8BIT_RGB24_A8, "mapIndex1 == 6 && mapIndex2 == 7"},
+        {6, 7, TEXCOMP_8BIT, "TEXCOMP_8BIT_RGB24_A8"},
+    };
+    for (const Case& c : cases) {
+        t.texture.ImageCompressionType = c.compression;
+        const std::string failure = FailureOf([&] { eSetTextureLightmap(&t.texture, c.map1, c.map2); });
+        EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
     }
 }
 
