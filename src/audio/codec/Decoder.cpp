@@ -163,8 +163,7 @@ Decoder* DecoderFactory(const DecoderDesc* desc, uint32_t numChannels, uint32_t 
         d->Release();
         return nullptr;
     }
-    // The codec's construction may have moved nothing but its own fields;
-    // the base now takes its final values.
+    // The base takes its final values once the codec is built over it.
     d->mpDecoder = d;
     d->mpDecodeEvent = desc->pDecodeEvent;
     d->mGuid = desc->guid;

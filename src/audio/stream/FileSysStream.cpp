@@ -20,7 +20,7 @@ Stream* Stream::Create(int requests, void* buffer, int bufferBytes, int unused, 
     return CreateEx(requests, 1, 1, buffer, bufferBytes, unused, parse, parseContext, unused2);
 }
 
-MainStream* Stream::CreateEx(int requests, int filters, int taps, void* buffer, int bufferBytes, int, 
+MainStream* Stream::CreateEx(int requests, int filters, int taps, void* buffer, int bufferBytes, int,
                              PlenkFile::StreamParseFunc parse, void* parseContext, int)
 {
     if (taps < 1) return nullptr;
