@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 
+#include "audio/core/Guid.h"
 #include "audio/core/List.h"
 #include "audio/core/Param.h"
 
@@ -49,13 +50,6 @@ enum Unit : uint8_t {
 };
 
 enum ParameterDirection : uint8_t { PARAMETERDIRECTION_IN = 0, PARAMETERDIRECTION_OUT = 1 };
-
-// Four-character code, first character in the high byte.
-constexpr uint32_t MakeGuid(const char (&c)[5])
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(c[3]));
-}
 
 struct PlugInModule {
     void (*pLoadModulesFn)();  // unused on this console

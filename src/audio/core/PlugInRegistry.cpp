@@ -4,17 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "audio/core/GuidList.h"
 #include "audio/core/System.h"
 
 namespace qv { namespace audio { namespace core {
-
-namespace {
-PlugInDescRunTime* DescOfNode(ListNode* node)
-{
-    return reinterpret_cast<PlugInDescRunTime*>(reinterpret_cast<char*>(node) - offsetof(PlugInDescRunTime, listNode));
-}
-
-}  // namespace
 
 PlugInRegistry* PlugInRegistry::CreateInstance(System* system)
 {
@@ -36,15 +29,13 @@ PlugInDescRunTime* PlugInRegistry::RegisterPlugInRunTime(PlugInDescRunTime* desc
 
 PlugInDescRunTime* PlugInRegistry::GetPlugInHandle(uint32_t guid) const
 {
-    for (ListNode* n = mPlugInDescRunTimeList.phead; n; n = n->pnext)
-        if (DescOfNode(n)->guid == guid) return DescOfNode(n);
-    return nullptr;
+    return FindListedGuid<PlugInDescRunTime>(mPlugInDescRunTimeList, guid);
 }
 
 int PlugInRegistry::EnumerateGuid(uint32_t* guid)
 {
     if (!mpEnumerator) return 0;
-    *guid = DescOfNode(mpEnumerator)->guid;
+    *guid = DescOfListNode<PlugInDescRunTime>(mpEnumerator)->guid;
     mpEnumerator = mpEnumerator->pnext;
     return 1;
 }

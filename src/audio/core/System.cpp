@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "audio/codec/DecoderRegistry.h"
 #include "audio/core/PlugInRegistry.h"
 #include "audio/core/Voice.h"
 #include "audio/hal/WiiHal.h"
@@ -61,6 +62,7 @@ System::System()
 {
     mpCommandBuffer = nullptr;
     mpVoiceListNodes = nullptr;
+    mpDecoderRegistry = nullptr;
     mCpuFrequency = 1.0f;
     mpPhysicalAlloc = nullptr;
     mpPhysicalFree = nullptr;
@@ -146,6 +148,12 @@ PlugInRegistry* System::GetPlugInRegistry()
     return mpPlugInRegistry;
 }
 
+DecoderRegistry* System::GetDecoderRegistry()
+{
+    if (!mpDecoderRegistry) mpDecoderRegistry = DecoderRegistry::CreateInstance(this);
+    return mpDecoderRegistry;
+}
+
 void System::CreatePlugInRegistry()
 {
     Lock();
@@ -157,11 +165,14 @@ void System::FreeCreationAllocations()
 {
     if (mpPlugInRegistry) Delete(mpPlugInRegistry, nullptr);
     mpPlugInRegistry = nullptr;
+    if (mpDecoderRegistry) Delete(mpDecoderRegistry, nullptr);
+    mpDecoderRegistry = nullptr;
     if (mpCommandBuffer) mpAllocator->Free(mpCommandBuffer, 0);
     if (mpVoiceListNodes) mpAllocator->Free(mpVoiceListNodes, 0);
     if (mpObjectIdRegistry) mpAllocator->Free(mpObjectIdRegistry, 0);
     mpCommandBuffer = nullptr;
     mpVoiceListNodes = nullptr;
+    mpDecoderRegistry = nullptr;
     mpObjectIdRegistry = nullptr;
 }
 

@@ -103,6 +103,7 @@ public:
 
     // Created on first use.
     PlugInRegistry* GetPlugInRegistry();
+    DecoderRegistry* GetDecoderRegistry();
     void SetMasteringSubMix(PlugIn* plugIn) { mpMasteringSubMix = plugIn; }
     PlugIn* GetMasteringSubMix() const { return mpMasteringSubMix; }
 

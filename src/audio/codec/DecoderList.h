@@ -1,0 +1,7 @@
+// Every codec class of the game.
+#pragma once
+
+#include "audio/codec/Layer3DecodersInterim.h"
+#include "audio/codec/PcmDecoders.h"
+#include "audio/codec/QxSpeexDecInterim.h"
+#include "audio/codec/Xas1Dec.h"
