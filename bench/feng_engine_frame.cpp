@@ -40,7 +40,7 @@ public:
     unsigned long handed = 0;
 };
 
-// `objects` images moving back and forth in a looping script; every object answers the queued message.
+// `objects` images moving back and forth in a looping script; the first answers the queued message.
 fng::Bytes Screen(const std::string& name, int objects)
 {
     fng::Package p;
@@ -59,7 +59,7 @@ fng::Bytes Screen(const std::string& name, int objects)
         init.tracks[2].interpType = FEInterp_Linear;
         init.tracks[2].keys.push_back({1200, fng::WordsOf(FEVector3(200.0f, 0.0f, 0.0f))});
         o.scripts = {init};
-        o.responses = {{kQueuedMessage, {{FERC_SendSoundMessage, 1, 0, ""}}}};
+        if (i == 0) o.responses = {{kQueuedMessage, {{FERC_SendSoundMessage, 1, 0, ""}}}};
         p.objects.push_back(o);
     }
     p.responses = {{0x72619778u, {{FERC_SendGameMessage, 2, 0, ""}}}};  // PAD_UP

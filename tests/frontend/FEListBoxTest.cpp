@@ -39,7 +39,7 @@ struct ListFixture : ::testing::Test {
         return pkg != nullptr ? FEObjectAs<T>(pkg->FindObjectByGUID(1), static_cast<FEObjType>(type)) : nullptr;
     }
     // A list of `columns` columns of `width` and one row of height 10, the view one column wide.
-    FEListBox* Row(unsigned long columns, float width, bool wrap, FEPoint speed = {1.0f, 1.0f})
+    FEListBox* Row(unsigned long columns, float width, bool wrap, FEPoint speed = {1.0f, 1.0f}, float view = 0.0f)
     {
         fng::Object o = ObjectAt(1, FEVector3(0, 0, 1), FE_List);
         o.columns = columns;
@@ -49,7 +49,7 @@ struct ListFixture : ::testing::Test {
         o.cells.resize(columns);
         o.listWrap = wrap ? 1 : 0;
         o.hasListView = o.hasListSpeed = true;
-        o.listView = {width, 10.0f};
+        o.listView = {view > 0.0f ? view : width, 10.0f};
         o.listSpeed = speed;
         FEListBox* list = Read<FEListBox>(o, FE_List);
         // Reading leaves the selection on the last cell read.
@@ -113,6 +113,13 @@ TEST_F(ListFixture, AClampingListIgnoresAStepPastItsLastColumn)
     EXPECT_EQ(list->mulCurrentColumn, 2u);
     EXPECT_FLOAT_EQ(list->mstTargetLocation.h, 20.0f);
     EXPECT_EQ(list->mulFlags & FELISTBOX_FLAGS_MOVING, 0u);  // nothing to glide: done at once
+
+    // A view wider than the last column stops with that column at its right edge.
+    FEListBox* wide = Row(3, 10.0f, false, {1.0f, 1.0f}, 15.0f);
+    ASSERT_NE(wide, nullptr);
+    wide->ScrollSelection(2, 0);
+    EXPECT_EQ(wide->mulCurrentColumn, 2u);
+    EXPECT_FLOAT_EQ(wide->mstTargetLocation.h, 15.0f);
 }
 
 TEST_F(ListFixture, TheSelectionGlidesAtItsSpeedAndAStepTooSmallToSeeCompletesAtOnce)

@@ -110,6 +110,19 @@ TEST_F(StackFixture, ASwitchReplacesThePackageAndHandsItsChildrenToTheNewOne)
     EXPECT_EQ(c->pParentPackage, d);
 }
 
+TEST_F(StackFixture, APopHandsThePoppedPackagesChildrenToItsParent)
+{
+    FEPackage* a = engine.PushPackage("A.fng", 0, 0x1, false);
+    engine.QueuePackagePush("B.fng", 0);
+    Frame();
+    FEPackage* c = engine.PushPackage("C.fng", 5, 0, false);
+    c->pParentPackage = Active("B.fng");
+    engine.QueuePackagePop();
+    Frame();
+    EXPECT_EQ(Active("B.fng"), nullptr);
+    EXPECT_EQ(c->pParentPackage, a);
+}
+
 TEST_F(StackFixture, ASwitchToAMissingPackageLeavesTheChildrenWithTheReplacedPackagesParent)
 {
     FEPackage* a = engine.PushPackage("A.fng", 0, 0x1, false);
