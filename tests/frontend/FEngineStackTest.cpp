@@ -411,3 +411,26 @@ TEST_F(StackFixture, PausingStopsCommandsAndReachesPackagesPushedLater)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StackFixture, TheInitialStateRestartsEveryPackageAndForgetsPadsAndPointers)
+{
+    FEPackage* a = engine.PushPackage("A.fng", 0, 0x1, false);
+    engine.SetNumJoyPads(2);
+    engine.pJoyPad[1].Update(0x10, 0);
+    engine.Mouse[2].bIsEnabled = true;
+    engine.Mouse[2].SetIconName("HAND");
+    Frame();
+    FEObject* obj = static_cast<FEObject*>(a->Objects.GetHead());
+    ASSERT_EQ(obj->pCurrentScript->CurTime, 20);
+    obj->Flags &= ~FF_DirtyFlags;
+    engine.SetInitialState();
+    EXPECT_EQ(obj->pCurrentScript->CurTime, 0);
+    EXPECT_EQ(obj->Flags & FF_DirtyFlags, static_cast<unsigned long>(FF_DirtyFlags));
+    EXPECT_EQ(engine.pJoyPad[1].CurMask, 0u);
+    EXPECT_FALSE(engine.Mouse[2].bIsEnabled);
+    EXPECT_STREQ(engine.Mouse[2].sIcon, "WII_POINTER");
+}
+
+}  // namespace
