@@ -20,6 +20,8 @@ struct ScriptFixture : ::testing::Test {
         engine.PackList.AddPackage(package);
         package->bExecuting = true;
         package->pEnginePtr = &engine;
+        // Flags clear as they would after a drawn frame, whatever an earlier engine update left.
+        FEPackage::uHoldDirtyFlags = 0;
     }
     FEObject* Make(unsigned long type = FE_Image)
     {

@@ -173,6 +173,9 @@ void ListBoxTags(TagStream& tags, const Object& o)
             tags.AddWords(id, w);
         }
     };
+    if (o.listWrap >= 0) tags.AddWord(FETagIds::ListWrap, static_cast<unsigned long>(o.listWrap));
+    if (o.hasListView) tags.AddWords(FETagIds::ListView, WordsOf(o.listView));
+    if (o.hasListSpeed) tags.AddWords(FETagIds::ListSpeed, WordsOf(o.listSpeed));
     sizes(FETagIds::ListColumn, o.columnWidths);
     sizes(FETagIds::ListRow, o.rowHeights);
     for (const Cell& c : o.cells) {
@@ -183,6 +186,14 @@ void ListBoxTags(TagStream& tags, const Object& o)
         if (c.type == FE_String) tags.AddWide(FETagIds::CellText, c.text);
         if (c.type == FE_Image) tags.AddWords(FETagIds::CellUV, WordsOf(c.uv));
     }
+}
+
+void CodeListTags(TagStream& tags, const Object& o)
+{
+    tags.AddWords(FETagIds::CodeListDims, {o.visibleColumns, o.visibleRows});
+    if (o.hasListView) tags.AddWords(FETagIds::ListView, WordsOf(o.listView));
+    if (o.poolStrings != 0) tags.AddWords(FETagIds::CodeListStrings, {o.poolStrings, o.poolStringSize});
+    tags.AddWord(FETagIds::CodeListFlags, o.codeListFlags);
 }
 
 Chunk ObjectChunk(const Package& package, size_t index)
@@ -209,6 +220,7 @@ Chunk ObjectChunk(const Package& package, size_t index)
         }
     }
     if (o.type == FE_List) ListBoxTags(tags, o);
+    if (o.type == FE_CodeList) CodeListTags(tags, o);
 
     Chunk object = Container(FEChunkId::Object);
     object.children.push_back(Data(FEChunkId::ObjectData, tags.Get()));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/feng/FEGameInterface.h"
+#include "frontend/feng/FEListBox.h"
 #include "frontend/feng/FEPackageFile.h"
 
 namespace fng {
@@ -118,6 +119,13 @@ struct Object {
     unsigned long columns = 0, rows = 0;
     std::vector<float> columnWidths, rowHeights;
     std::vector<Cell> cells;
+    int listWrap = -1;  // "Lw" when 0 or 1
+    bool hasListView = false, hasListSpeed = false;
+    FEPoint listView{0.0f, 0.0f}, listSpeed{1.0f, 1.0f};  // "Lv", "Ls" (also a code list's view)
+    // Code lists: the visible window, the string pool and the flags.
+    unsigned long visibleColumns = 0, visibleRows = 0;
+    unsigned long poolStrings = 0, poolStringSize = 0;  // "SI" when not 0
+    unsigned long codeListFlags = FECODELISTBOX_FLAGS_DONTWRAP;
     std::vector<Script> scripts;  // an "Init" script is added when none is given
     std::vector<Response> responses;
     std::vector<Tag> scriptPatches;  // one more "Scrp" of raw tags

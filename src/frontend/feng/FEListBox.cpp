@@ -1,10 +1,31 @@
-// List boxes (interim; see FEListBox.h): their grids of cells.
+// List boxes: their grids of cells and the gliding selection of FEListBox.
 #include "frontend/feng/FEListBox.h"
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "frontend/feng/FEWideString.h"
 #include "frontend/feng/FEngStd.h"
+
+FEListBoxCell* FENewCells(unsigned long n)
+{
+    if (n == 0) return nullptr;
+    FEListBoxCell* cells = static_cast<FEListBoxCell*>(FEngMalloc(n * sizeof(FEListBoxCell), "FEListBoxCell"));
+    bAssert(cells);
+    for (unsigned long i = 0; i < n; ++i) cells[i].Init();
+    return cells;
+}
+
+void FEPulseAlpha(float& alpha, float& delta, float ticks)
+{
+    alpha += delta * ticks;
+    if (alpha < 0.0f) {
+        alpha = 0.0f;
+        delta = -delta;
+    } else if (alpha > 1.0f) {
+        alpha = 1.0f;
+        delta = -delta;
+    }
+}
 
 namespace {
 short* FECellStringCopy(const short* text)
@@ -14,15 +35,6 @@ short* FECellStringCopy(const short* text)
     short* copy = static_cast<short*>(FEngMalloc(n * sizeof(short), "FEListBoxCell"));
     CopyString(copy, text);
     return copy;
-}
-
-FEListBoxCell* FENewCells(unsigned long n)
-{
-    if (n == 0) return nullptr;
-    FEListBoxCell* cells = static_cast<FEListBoxCell*>(FEngMalloc(n * sizeof(FEListBoxCell), "FEListBoxCell"));
-    bAssert(cells);
-    for (unsigned long i = 0; i < n; ++i) cells[i].Init();
-    return cells;
 }
 
 void FEFreeCells(FEListBoxCell*& cells, unsigned long n)
@@ -62,7 +74,8 @@ void FEListBoxCell::CopyFrom(const FEListBoxCell& src)
 FEListBox::FEListBox()
     : mulFlags(FELISTBOX_FLAGS_NOWRAP), mulNumColumns(0), mulNumRows(0), mstViewDimensions{0.0f, 0.0f},
       mpstColumnData(nullptr), mpstRowData(nullptr), mstSelectionSpeed{1.0f, 1.0f}, mulCurrentColumn(0),
-      mulCurrentRow(0), mpstCells(nullptr)
+      mulCurrentRow(0), mpstCells(nullptr), mstCurrentLocation{0.0f, 0.0f}, mstTargetLocation{0.0f, 0.0f},
+      mstDirection{0.0f, 0.0f}, mfCurrentAlpha(1.0f), mfAlphaDelta(FEListAlphaDelta)
 {
     Type = FE_List;
 }
@@ -70,7 +83,9 @@ FEListBox::FEListBox()
 FEListBox::FEListBox(const FEListBox& src, bool reference)
     : FEObject(src, reference), mulFlags(FELISTBOX_FLAGS_NOWRAP), mulNumColumns(0), mulNumRows(0),
       mstViewDimensions(src.mstViewDimensions), mpstColumnData(nullptr), mpstRowData(nullptr),
-      mstSelectionSpeed(src.mstSelectionSpeed), mulCurrentColumn(0), mulCurrentRow(0), mpstCells(nullptr)
+      mstSelectionSpeed(src.mstSelectionSpeed), mulCurrentColumn(0), mulCurrentRow(0), mpstCells(nullptr),
+      mstCurrentLocation(src.mstCurrentLocation), mstTargetLocation(src.mstTargetLocation),
+      mstDirection(src.mstDirection), mfCurrentAlpha(src.mfCurrentAlpha), mfAlphaDelta(src.mfAlphaDelta)
 {
     Resize(src.mulNumColumns, src.mulNumRows);
     for (unsigned long i = 0; i < mulNumColumns * mulNumRows; ++i) {
@@ -194,70 +209,102 @@ void FEListBox::RecalculateCummulative()
     }
 }
 
-void FEListBox::ScrollSelection(long, long) {}
-void FEListBox::Update(float) {}
-
-FECodeListBox::FECodeListBox()
-    : mpobRenderer(nullptr), mulNumVisibleColumns(0), mulNumVisibleRows(0), mulFlags(FECODELISTBOX_FLAGS_DONTWRAP),
-      mstViewDimensions{0.0f, 0.0f}, mpstCells(nullptr), mulNumStrings(0), mulStringSize(0), mpsStrings(nullptr)
+namespace {
+// The sizes from column (row) `from` up to but not including `to`, wrapping past the last.
+float FEWrappedSum(const FEListEntryData* sizes, unsigned long count, unsigned long from, unsigned long to)
 {
-    Type = FE_CodeList;
+    float sum = 0.0f;
+    for (unsigned long i = from; i != to; i = (i + 1) % count) sum += sizes[i].fValue;
+    return sum;
+}
+}  // namespace
+
+void FEListBox::ScrollAxis(long step, unsigned long& current, unsigned long count, const FEListEntryData* sizes,
+                           float view, float& location, float& target, unsigned long wrappedFlag,
+                           unsigned long moveFlag)
+{
+    const long n = static_cast<long>(current) + step;
+    const long c = static_cast<long>(count);
+    const bool clamp = (mulFlags & FELISTBOX_FLAGS_NOWRAP) != 0;
+    if (clamp) {
+        current = static_cast<unsigned long>(n < 0 ? 0 : (n >= c ? c - 1 : n));
+        target = sizes[current].fCummulativeValue;
+    } else if (n < 0) {
+        // The view slides in from the far side.
+        const unsigned long wrapped = static_cast<unsigned long>(((n % c) + c) % c);
+        target = sizes[wrapped].fCummulativeValue;
+        location = target + FEWrappedSum(sizes, count, wrapped, current);
+        mulFlags |= wrappedFlag;
+        current = wrapped;
+    } else if (n < c) {
+        current = static_cast<unsigned long>(n);
+        target = sizes[current].fCummulativeValue;
+    } else {
+        float ahead = 0.0f;
+        for (long i = static_cast<long>(current); i < n; ++i) ahead += sizes[i % c].fValue;
+        target = location + ahead;
+        mulFlags |= wrappedFlag;
+        current = static_cast<unsigned long>(n % c);
+    }
+    const float toEnd = sizes[count - 1].fCummulativeValue + sizes[count - 1].fValue - sizes[current].fCummulativeValue;
+    if (toEnd < view) {
+        // A clamping list keeps its last column at the far edge.
+        if (clamp)
+            target -= view - toEnd;
+        else
+            mulFlags |= wrappedFlag;
+    }
+    mulFlags |= moveFlag;
 }
 
-FECodeListBox::FECodeListBox(const FECodeListBox& src, bool reference)
-    : FEObject(src, reference), mpobRenderer(src.mpobRenderer), mulNumVisibleColumns(0), mulNumVisibleRows(0),
-      mulFlags(src.mulFlags), mstViewDimensions(src.mstViewDimensions), mpstCells(nullptr), mulNumStrings(0),
-      mulStringSize(0), mpsStrings(nullptr)
+void FEListBox::ScrollSelection(long columns, long rows)
 {
-    Initialize(src.mulNumVisibleColumns, src.mulNumVisibleRows);
-    AllocateStrings(src.mulNumStrings, src.mulStringSize);
-    // Interim: text cells are not copied until the string pool hands strings out.
-    for (unsigned long i = 0; i < GetNumVisibleCells(); ++i) {
-        mpstCells[i] = src.mpstCells[i];
-        if (mpstCells[i].ulType == FE_String) mpstCells[i].u.string = nullptr;
+    const bool columnMove = (mulFlags & FELISTBOX_FLAGS_COLUMN_MOVE) != 0;
+    const bool rowMove = (mulFlags & FELISTBOX_FLAGS_ROW_MOVE) != 0;
+    if (columnMove && rowMove) return;
+    // A step of an axis already moving, or of an axis without cells, is dropped.
+    if (columnMove || mulNumColumns == 0 || mpstColumnData == nullptr) columns = 0;
+    if (rowMove || mulNumRows == 0 || mpstRowData == nullptr) rows = 0;
+    if (columns == 0 && rows == 0) return;
+    if (columns != 0)
+        ScrollAxis(columns, mulCurrentColumn, mulNumColumns, mpstColumnData, mstViewDimensions.h, mstCurrentLocation.h,
+                   mstTargetLocation.h, FELISTBOX_FLAGS_WRAPPED_H, FELISTBOX_FLAGS_COLUMN_MOVE);
+    if (rows != 0)
+        ScrollAxis(rows, mulCurrentRow, mulNumRows, mpstRowData, mstViewDimensions.v, mstCurrentLocation.v,
+                   mstTargetLocation.v, FELISTBOX_FLAGS_WRAPPED_V, FELISTBOX_FLAGS_ROW_MOVE);
+    mulFlags |= FELISTBOX_FLAGS_MOVING;
+    const float dx = mstTargetLocation.h - mstCurrentLocation.h;
+    const float dy = mstTargetLocation.v - mstCurrentLocation.v;
+    const float length = FEngSqrt(dx * dx + dy * dy);
+    if (length < 0.1f) {
+        CompleteScroll();
+        return;
+    }
+    mstDirection = {dx / length, dy / length};
+}
+
+void FEListBox::Update(float ticks)
+{
+    FEPulseAlpha(mfCurrentAlpha, mfAlphaDelta, ticks);
+    if ((mulFlags & FELISTBOX_FLAGS_MOVING) == 0) return;
+    const float step = FEngAbs(mstDirection.h * mstSelectionSpeed.h + mstDirection.v * mstSelectionSpeed.v) * ticks;
+    mstCurrentLocation.h += mstDirection.h * step;
+    mstCurrentLocation.v += mstDirection.v * step;
+    const float ahead = (mstTargetLocation.h - mstCurrentLocation.h) * mstDirection.h +
+                        (mstTargetLocation.v - mstCurrentLocation.v) * mstDirection.v;
+    if (ahead < 0.0f) CompleteScroll();
+}
+
+void FEListBox::CompleteScroll()
+{
+    mstCurrentLocation = mstTargetLocation;
+    mulFlags &= ~(FELISTBOX_FLAGS_MOVING | FELISTBOX_FLAGS_COLUMN_MOVE | FELISTBOX_FLAGS_ROW_MOVE);
+    if (mulCurrentColumn == 0) {
+        mulFlags &= ~FELISTBOX_FLAGS_WRAPPED_H;
+        mstCurrentLocation.h = 0.0f;
+    }
+    if (mulCurrentRow == 0) {
+        mulFlags &= ~FELISTBOX_FLAGS_WRAPPED_V;
+        mstCurrentLocation.v = 0.0f;
     }
 }
-
-FECodeListBox::~FECodeListBox()
-{
-    // Text cells borrow the pool's strings: the cells own no text.
-    FEngFree(mpstCells);
-    FEngFree(mpsStrings);
-}
-
-FEObject* FECodeListBox::Clone(bool reference)
-{
-    return new (kMemCategory_FE, "FEObject", 0) FECodeListBox(*this, reference);
-}
-
-void FECodeListBox::Initialize(unsigned long columns, unsigned long rows)
-{
-    FEngFree(mpstCells);
-    mpstCells = nullptr;
-    mulNumVisibleColumns = columns;
-    mulNumVisibleRows = rows;
-    const unsigned long n = columns * rows;
-    if (n > 0) {
-        mpstCells = static_cast<FEListBoxCell*>(FEngMalloc(n * sizeof(FEListBoxCell), "FEListBoxCell"));
-        bAssert(mpstCells);
-        for (unsigned long i = 0; i < n; ++i) mpstCells[i].Init();
-    }
-    mulFlags |= FECODELISTBOX_FLAGS_INITIALISED;
-}
-
-void FECodeListBox::AllocateStrings(unsigned long count, unsigned long size)
-{
-    FEngFree(mpsStrings);
-    mpsStrings = nullptr;
-    mulNumStrings = count;
-    mulStringSize = size;
-    if (count * size > 0) {
-        mpsStrings = static_cast<short*>(FEngMalloc(count * size * sizeof(short), "FECodeListBox strings"));
-        bAssert(mpsStrings);
-        FEngMemSet(mpsStrings, 0, count * size * sizeof(short));
-    }
-}
-
-void FECodeListBox::FillAllCells() {}
-void FECodeListBox::ScrollSelection(long, long) {}
-void FECodeListBox::Update(float) {}

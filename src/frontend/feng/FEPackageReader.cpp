@@ -728,7 +728,12 @@ bool FEPackageReader::ProcessCodeListBoxTag(const FETag& tag)
         if (a * b > kMaxPoolChars) return Fail("a string pool of %llu by %llu characters", a, b);
         list->AllocateStrings(static_cast<unsigned long>(a), static_cast<unsigned long>(b));
         break;
-    case FETagIds::CodeListFlags: list->mulFlags = (list->mulFlags & 1u) | (static_cast<unsigned long>(a) & ~1u); break;
+    case FETagIds::CodeListFlags:
+        // A list may not both stop at its ends and keep its selection centred.
+        if ((a & FECODELISTBOX_FLAGS_DONTWRAP) != 0 && (a & FECODELISTBOX_FLAGS_SCROLLFROMCENTER) != 0)
+            return Fail("a code list both stops at its ends and scrolls from its centre (flags 0x%llX)", a);
+        list->mulFlags = (list->mulFlags & 1u) | (static_cast<unsigned long>(a) & ~1u);
+        break;
     default:
         for (unsigned long i = 0; i < list->GetNumVisibleCells(); ++i) {
             FEListBoxCell& cell = list->mpstCells[i];

@@ -19,10 +19,12 @@ bool AssertListBoxHashes()
 }
 
 FEngine::FEngine()
-    : bExecuting(true), bLoadObjectNames(true), bLoadScriptNames(true), WrapMode(Wrap_None), uGroupContext(0),
-      pInterface(nullptr), CurrentPackageRecordIndex(0), RecordedPackageNames{}, NextButtonRecordIndex(0),
-      RecordedPackageButtons{}, bRenderedRecently(false), bDebugMessages(false), LoadDepth(0), LoadingNames{},
-      NumReportedOverflows(0), ReportedOverflows{}
+    : bExecuting(true), bLoadObjectNames(true), bLoadScriptNames(true), pJoyPad(nullptr), FastRep(0),
+      FastRepCache(0), PadHoldRegistered(0), HoldDecrement{}, HeldButtons{}, WrapMode(Wrap_None), NumJoyPads(0),
+      uGroupContext(0), pInterface(nullptr), CurrentPackageRecordIndex(0), RecordedPackageNames{},
+      NextButtonRecordIndex(0), RecordedPackageButtons{}, bErrorScreenMode(false), NumErrorPackages(0),
+      bRenderedRecently(false), bDebugMessages(false), LoadDepth(0), LoadingNames{}, NumReportedOverflows(0),
+      ReportedOverflows{}
 {
     bAssert(AssertListBoxHashes());
     TypeLib.Startup();
@@ -35,6 +37,7 @@ FEngine::~FEngine()
     PackList.Purge();
     IdleList.Purge();
     LibraryList.Purge();
+    delete[] pJoyPad;
 }
 
 void FEngine::QueueMessage(unsigned long MsgID, FEObject* pFrom, FEPackage* pPackage, FEObject* pTarget,

@@ -1,10 +1,12 @@
-// The packaged-screen engine: its message queue and the delivery of
-// messages to objects, packages and the game, the queue of package commands
-// that responses ask for, package loading and the per-frame render walk.
-// The package stack's own work (push, pop and update) is completed by the
-// engine's package handling.
+// The packaged-screen engine: the stack of packages by priority, the queue of
+// package commands run at the end of each frame, the hand-over of controllers
+// from package to package, error screens, markers and button records; the
+// message queue and the delivery of messages to objects, packages and the
+// game; pad and pointer input; package loading and the per-frame render walk.
+// It talks to the game only through FEGameInterface.
 #pragma once
 
+#include "frontend/feng/FEInput.h"
 #include "frontend/feng/FEList.h"
 #include "frontend/feng/FEObjectSorter.h"
 #include "frontend/feng/FEPackage.h"
@@ -53,6 +55,35 @@ public:
     FEngine(const FEngine&) = delete;
     FEngine& operator=(const FEngine&) = delete;
 
+    void SetNumJoyPads(unsigned char n);
+    // Running or paused, for the engine and every active package.
+    void SetExecution(bool executing);
+    // Every active package's objects back to "Init" at time 0; pads and pointers reset.
+    void SetInitialState();
+    bool ForAllObjects(FEObjectCallback& callback);
+
+    // One frame of `ticks` (1/1200 s): input, package updates, messages, package commands.
+    void Update(const long ticks, unsigned int unused);
+
+    // Packages.
+    FEPackage* PushPackage(const char* pPackageName, unsigned char Level, unsigned long ControlMask,
+                           bool isErrorPackage);
+    // False when the package is not active.
+    bool UnloadPackage(FEPackage* pkg);
+    void UnloadLibraryPackage(FEPackage* lib);
+    void AddToIdleList(FEPackage* pkg) { IdleList.AddTail(pkg); }
+    FEPackage* FindIdlePackage(const char* name) const;
+    void RemoveFromLibraryList(FEPackage* lib) { LibraryList.RemovePackage(lib); }
+    FEPackage* FindLibraryPackage(unsigned long hash) const { return FindLibrary(hash); }
+    // Active packages below the priority, counting the queued pushes and pops.
+    long GetNumPackagesBelowPriority(unsigned char priority) const;
+
+    // Error screens: pushed at once above everything; the count before the
+    // push, or -1 when the package could not be loaded (the owner then keeps
+    // its controllers and no error screen is up).
+    long PushErrorPackage(const char* name, unsigned long controlMask);
+    void PopErrorPackage();
+
     // Messages.
     void QueueMessage(unsigned long MsgID, FEObject* pFrom, FEPackage* pPackage, FEObject* pTarget,
                       unsigned long ControlMask);
@@ -80,6 +111,14 @@ public:
     // From the newest back, the first queued push or switch.
     FEPackageCommand* FindQueuedNodeWithControl() const;
 
+    // Runs the queued commands (those queued meanwhile wait for the next pass).
+    void ProcessPackageCommands();
+
+    // Input for one package.
+    void ProcessPadsForPackage(FEPackage* pkg);
+    void ProcessMouseForPackage(FEPackage* pkg);
+    void UpdateMouseState(FEPackage* pkg, FEObjectMouseState* state, unsigned char mouse, float x, float y);
+
     // Reads a package image of `size` bytes; null when it is refused.
     FEPackage* LoadPackage(const void* data, unsigned long size, bool isLibrary);
     // A loaded library by the identifier its users name it with, or null.
@@ -103,7 +142,15 @@ public:
     bool bExecuting;
     bool bLoadObjectNames;
     bool bLoadScriptNames;
+    FEJoyPad* pJoyPad;  // NumJoyPads records, by controller port
+    FEMouse Mouse[4];   // by player
+    unsigned long FastRep;       // direction entries repeating at the fast rate this frame
+    unsigned long FastRepCache;  // next frame's FastRep
+    unsigned long PadHoldRegistered;  // direction bits that fired this frame
+    unsigned long HoldDecrement[FENumPadButtons];  // ticks off every pad's held time at the end of the frame
+    FEObject* HeldButtons[FENumPadButtons];  // the current button when each button went down
     FEButtonWrapMode WrapMode;
+    unsigned long NumJoyPads;
     unsigned short uGroupContext;
     FEPackageList PackList;
     FEList IdleList;
@@ -117,6 +164,8 @@ public:
     char RecordedPackageNames[FEngMaxRecordedPackages][256];
     long NextButtonRecordIndex;
     FEPackageButtonRec RecordedPackageButtons[FEngMaxRecordedButtons];
+    bool bErrorScreenMode;  // only error packages take input and updates, only error commands run
+    long NumErrorPackages;
     bool bRenderedRecently;
     bool bDebugMessages;
     // The packages being read, outermost first: a library that needs itself is refused.
@@ -125,11 +174,30 @@ public:
     unsigned long LoadingNames[MaxLoadDepth];
 
 private:
+    // Whether the package takes input and updates now (error mode lets only error screens).
+    bool PackageRuns(const FEPackage* pkg) const { return !bErrorScreenMode || pkg->bErrorScreen; }
+    // Queues a message to a target and its copy from `from` to the sound hook.
+    void QueueWithSound(unsigned long msg, FEObject* from, FEPackage* pkg, FEObject* target, unsigned long mask);
+    // Moves the masked controllers of `from` to `to` and tells `to`.
+    void TransferControllers(FEPackage* from, FEPackage* to, unsigned long mask);
+    void ReleaseHeldButtons(FEPackage* pkg, FEObject* cur);
+    // UnloadPackage, the unloaded package's children taking `newParentOfChildren` as parent.
+    bool Unload(FEPackage* pkg, FEPackage* newParentOfChildren);
     // Packages whose draw lists overflowed, already reported.
     static constexpr int MaxReportedOverflows = 16;
     int NumReportedOverflows;
     unsigned long ReportedOverflows[MaxReportedOverflows];
     void ReportDrawOverflow(FEPackage* package);
+};
+
+// Marks every object it visits changed, so that each is evaluated and drawn again.
+class FEngSetDirtyFlagsCallback : public FEObjectCallback {
+public:
+    bool Callback(FEObject* obj) override
+    {
+        obj->Flags |= FF_DirtyFlags;
+        return true;
+    }
 };
 
 // True when the scroll message ids are the hashes of their names.
