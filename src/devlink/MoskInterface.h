@@ -219,7 +219,7 @@ public:
     int mHasExecutedRPC = 0;
     char mConsoleIp[16] = {};
     bool mIsVMC = false;
-    char mServerIp[16] = {};
+    char mServerIp[17] = {};  // the host file's first 16 bytes
     int mFailedCountdown = 1000;
 };
 

@@ -36,7 +36,7 @@ constexpr int kNumRecordedMovies = 32;
 struct MovieRegisterFiller {
     MovieRegisterFiller()
     {
-        char name[16];
+        char name[24];
         for (int i = 0; i < kNumRecordedMovies; ++i) {
             std::snprintf(name, sizeof(name), "zyl09_fmv%d", i + 2);
             MoviePlayOnceHashRegister[i] = Attrib::StringToKey(name);

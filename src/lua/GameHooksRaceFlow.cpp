@@ -124,7 +124,7 @@ void ReportRaceResults(Mosk::TelemetryPlugin& telemetry, GRaceStatus& race)
                        none, none);
     const int humans = race.GetNumHumanRacers();
     const int laps = race.mRaceParms != nullptr ? std::min(race.mRaceParms->GetNumLaps(), GRaceStatus::kMaxLaps) : 0;
-    char label[16];
+    char label[24];
     for (int i = 0; i < race.GetNumRacers(); ++i) {
         const GRacerInfo& racer = race.mRacerInfo[i];
         const char* who = i < humans ? "Human" : "AI";
