@@ -27,6 +27,7 @@
 #include "lib/VaultWriter.h"
 #include "lib/VolumeTreeWriter.h"
 #include "lib/WorldMapWriter.h"
+#include "lib/WorldAnimWriter.h"
 #include "FuzzSupport.h"
 #include "core/tagged/CarpResolver.h"
 #include "physics/CollisionGeometry.h"
@@ -734,6 +735,29 @@ void FytMovies()
     SeedFytMovie(all);
 }
 
+// A library section, a section that instances it, and the demo track's trees.
+void WorldAnims()
+{
+    ChunkWriter library;
+    std::vector<WorldAnimWriter::Tree> shared = WorldAnimWriter::DemoTrees(2450, bVector3(0, 0, 0));
+    WorldAnimWriter::AddSection(library, 2450, shared);
+    std::vector<WorldAnimWriter::Tree> own = WorldAnimWriter::DemoTrees(2350, bVector3(5, 5, 0));
+    WorldAnimWriter::Node instance = own[0].nodes[0];
+    instance.record.properties_and_flags = kWorldAnimNode_LibraryInstance;
+    instance.record.loda_hash = shared[0].nodes[0].record.MeshNameHash;
+    own.push_back(WorldAnimWriter::Tree{{instance}});
+    WorldAnimWriter::Node keyed = own[0].nodes[0];
+    keyed.record.mNumKeys = 3;
+    keyed.record.properties_and_flags = kWorldAnimNode_Looped | kWorldAnimNode_PingPong;
+    keyed.keys.assign(3, keyed.record.instance_matrix);
+    own.push_back(WorldAnimWriter::Tree{{keyed}});
+    WorldAnimWriter::AddSection(library, 2350, own);
+    Seed("fuzz_worldanim", library.GetBuffer());
+    ChunkWriter plain;
+    WorldAnimWriter::AddSection(plain, 2350, WorldAnimWriter::DemoTrees(2350, bVector3(1, 2, 3)));
+    Seed("fuzz_worldanim", plain.GetBuffer());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -757,5 +781,6 @@ int main(int argc, char** argv)
     MusicMaps();
     Screens();
     FytMovies();
+    WorldAnims();
     return 0;
 }
