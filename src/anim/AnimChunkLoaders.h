@@ -1,6 +1,4 @@
 // Chunk loaders of the animation system: animations, skeletons, scenes and directories.
-// Interim: the scene and directory loaders claim their chunk types and do no
-// work until animated scenes are built.
 #pragma once
 
 #include "core/chunk/bChunk.h"

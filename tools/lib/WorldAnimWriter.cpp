@@ -63,7 +63,8 @@ std::vector<WorldAnimWriter::Tree> WorldAnimWriter::DemoTrees(unsigned int secti
     Node board{MakeNode(Placed(bVector3(0.0f, 0.0f, 4.0f)), bStringHashUpper("DEMO_SIGN_BOARD"),
                         bStringHash("DEMO_SIGN_BOARD"), sectionNumber, 0),
                {}};
-    board.record.RotateSpeedZ = 40;
+    // A spin turns by half its speed: 80 turns the board 40 degrees a second.
+    board.record.RotateSpeedZ = 80;
     Node arm{MakeNode(Placed(bVector3(0.0f, 0.0f, 2.0f)), bStringHashUpper("DEMO_SIGN_ARM"),
                       bStringHash("DEMO_SIGN_ARM"), sectionNumber, 0),
              {}};

@@ -28,6 +28,6 @@ public:
 
     // The demo track's animated scenery for its section: one tree, a post
     // with a sign board turning at 40 degrees a second about the vertical
-    // and an arm swinging 30 degrees either side at 60 degrees a second.
+    // and an arm swinging 30 degrees either side.
     static std::vector<Tree> DemoTrees(unsigned int sectionNumber, const bVector3& position);
 };
