@@ -28,6 +28,7 @@
 #include "lib/VolumeTreeWriter.h"
 #include "lib/WorldMapWriter.h"
 #include "lib/WorldAnimWriter.h"
+#include "lib/AnimSceneWriter.h"
 #include "FuzzSupport.h"
 #include "core/tagged/CarpResolver.h"
 #include "physics/CollisionGeometry.h"
@@ -735,8 +736,9 @@ void FytMovies()
     SeedFytMovie(all);
 }
 
-// A library section, a section that instances it, and the demo track's trees.
-void WorldAnims()
+// A library section, a section that instances it, the demo track's trees,
+// and the animation directory with scene data.
+void AnimData()
 {
     ChunkWriter library;
     std::vector<WorldAnimWriter::Tree> shared = WorldAnimWriter::DemoTrees(2450, bVector3(0, 0, 0));
@@ -752,10 +754,23 @@ void WorldAnims()
     keyed.keys.assign(3, keyed.record.instance_matrix);
     own.push_back(WorldAnimWriter::Tree{{keyed}});
     WorldAnimWriter::AddSection(library, 2350, own);
-    Seed("fuzz_worldanim", library.GetBuffer());
+    Seed("fuzz_animdata", library.GetBuffer());
     ChunkWriter plain;
     WorldAnimWriter::AddSection(plain, 2350, WorldAnimWriter::DemoTrees(2350, bVector3(1, 2, 3)));
-    Seed("fuzz_worldanim", plain.GetBuffer());
+    Seed("fuzz_animdata", plain.GetBuffer());
+
+    // The directory with a moment, and two scenes.
+    AnimSceneWriter scenes;
+    scenes.AddScene({"IntroDemo", {"NIS_Shared_0.BUN"}, {"NIS_IntroDemo_0.BUN"}, 1});
+    scenes.AddScene({"Pump", {"NIS_Shared_0.BUN"}, {"MOM_Pump_0.BUN"}, 4});
+    scenes.AddMoment("Pump", 5);
+    ChunkWriter directory;
+    scenes.WriteDirectory(directory);
+    AnimSceneWriter::WriteScenes(directory,
+                                 {AnimSceneWriter::MakeScene("IntroDemo", 1, 60, true),
+                                  AnimSceneWriter::MakeScene("Pump", 4, 90, false)},
+                                 {"The cars roll onto the grid", ""});
+    Seed("fuzz_animdata", directory.GetBuffer());
 }
 
 int main(int argc, char** argv)
@@ -781,6 +796,6 @@ int main(int argc, char** argv)
     MusicMaps();
     Screens();
     FytMovies();
-    WorldAnims();
+    AnimData();
     return 0;
 }

@@ -82,16 +82,15 @@ CAnimSceneData* CAnimSceneData::FindAnimSceneData(unsigned int sceneHash)
     return nullptr;
 }
 
-namespace {
-// A data chunk's record at its payload rounded up to 16 bytes, refused by
-// name when the chunk is shorter than the record.
-char* AnimRecordOf(bChunk* chunk, int bytes)
+char* AnimChunkRecord(bChunk* chunk, int bytes)
 {
     if (chunk->GetAlignedSize(kImageAlignment) < bytes)
         bDataErrorInChunk(nullptr, chunk->GetID(), "%d bytes, too short for its %d-byte record",
                           chunk->GetAlignedSize(kImageAlignment), bytes);
     return chunk->GetAlignedData(kImageAlignment);
 }
+
+namespace {
 
 // A name of a fixed field ends inside it.
 bool NameEnds(const char* name, int size)
@@ -156,18 +155,17 @@ int LoaderAnimDirectoryData(bChunk* chunk)
 {
     if (chunk->GetID() != kAnimDirectoryContainerId) return 0;
     // Both tables are little-endian, as this platform is: nothing to turn.
-    ForEachSubChunk(chunk, [chunk](bChunk* sub) {
+    ForEachSubChunk(chunk, [](bChunk* sub) {
         if (sub->GetID() == kAnimDirectoryChunkId) {
-            AnimDirectory* directory = reinterpret_cast<AnimDirectory*>(AnimRecordOf(sub, sizeof(AnimDirectory)));
+            AnimDirectory* directory = reinterpret_cast<AnimDirectory*>(AnimChunkRecord(sub, sizeof(AnimDirectory)));
             CheckAnimDirectory(sub, *directory);
             TheAnimDirectory = directory;
         } else if (sub->GetID() == kAnimCandidateChunkId) {
             CAnimCandidateData* data =
-                reinterpret_cast<CAnimCandidateData*>(AnimRecordOf(sub, sizeof(CAnimCandidateData)));
+                reinterpret_cast<CAnimCandidateData*>(AnimChunkRecord(sub, sizeof(CAnimCandidateData)));
             CheckAnimCandidates(sub, *data);
             TheAnimCandidateData = data;
         }
-        (void)chunk;
     });
     return 1;
 }
@@ -190,7 +188,7 @@ int LoaderAnimSceneData(bChunk* chunk)
     if (chunk->GetID() != kAnimSceneContainerId) return 0;
     ForEachSubChunk(chunk, [chunk](bChunk* sub) {
         if (sub->GetID() != kAnimSceneChunkId) return;
-        NisScene* scene = reinterpret_cast<NisScene*>(AnimRecordOf(sub, sizeof(NisScene)));
+        NisScene* scene = reinterpret_cast<NisScene*>(AnimChunkRecord(sub, sizeof(NisScene)));
         const int textBytes = sub->GetAlignedSize(kImageAlignment) - static_cast<int>(sizeof(NisScene));
         if (!NameEnds(scene->mSceneName, sizeof(scene->mSceneName)) ||
             !NameEnds(scene->PlombitorOverlayName, sizeof(scene->PlombitorOverlayName)) ||

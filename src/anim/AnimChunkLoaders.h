@@ -11,3 +11,7 @@ int LoaderAnimSceneData(bChunk* chunk);
 int UnloaderAnimSceneData(bChunk* chunk);
 int LoaderAnimDirectoryData(bChunk* chunk);
 int UnloaderAnimDirectoryData(bChunk* chunk);
+
+// A data chunk's record at its payload rounded up to 16 bytes; a chunk
+// shorter than the record's `bytes` stops the game naming the chunk.
+char* AnimChunkRecord(bChunk* chunk, int bytes);

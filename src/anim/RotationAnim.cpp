@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/ConsoleArith.h"
 #include "core/math/bAngle.h"
 #include "core/memory/MemoryOperators.h"
 #include "render/eMath.h"
@@ -50,7 +51,7 @@ void RotState::Update(float t)
             return;
         }
         m_SweepCycle += t;
-        int k = static_cast<int>(kSwingFramesPerSecond * m_SweepCycle);
+        int k = FloatToInt32Sat(kSwingFramesPerSecond * m_SweepCycle);
         if (k >= m_nFrames) {
             m_SweepCycle = 0.0f;
             m_Direction = -m_Direction;

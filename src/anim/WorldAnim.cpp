@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/ConsoleArith.h"
 #include "core/Korb.hpp"
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
@@ -135,8 +136,8 @@ bool WorldAnim::Update(float dt)
     unsigned int frame = 0;
     if (mNumNodes > 0 && KeyCount(0) != 0) {
         m_pAnimCtrl->AdvanceAnimTime(dt);
-        const float time = m_pAnimCtrl->m_evalTime;
-        frame = time > 0.0f ? static_cast<unsigned int>(time) : 0u;
+        // As the console converts: a time past the range saturates.
+        frame = FloatToUInt32Sat(m_pAnimCtrl->m_evalTime);
     }
     MoveToFrame(frame, dt);
     return true;

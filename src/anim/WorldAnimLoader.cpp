@@ -2,6 +2,7 @@
 // trees of a section, built into the pool; and the per-frame update.
 #include "anim/WorldAnimLoader.h"
 
+#include "anim/AnimChunkLoaders.h"
 #include "anim/WorldAnims.h"
 #include "core/CallLog.h"
 #include "core/DataError.h"
@@ -28,14 +29,10 @@ BBGAnimHeader sSectionHeader = {};
 int sLibTreeIndex = 0;
 SWorldAnimTree sStaticTree;
 
-// The chunk's record, refused by name when the chunk is too short for `bytes`.
 template <typename Record>
 Record* RecordOf(bChunk* chunk, int bytes = sizeof(Record))
 {
-    if (chunk->GetAlignedSize(kWorldAnimRecordAlignment) < bytes)
-        bDataErrorInChunk(nullptr, chunk->GetID(), "%d bytes, too short for its %d-byte record",
-                          chunk->GetAlignedSize(kWorldAnimRecordAlignment), bytes);
-    return reinterpret_cast<Record*>(chunk->GetAlignedData(kWorldAnimRecordAlignment));
+    return reinterpret_cast<Record*>(AnimChunkRecord(chunk, bytes));
 }
 
 void LoadHeader(bChunk* chunk)

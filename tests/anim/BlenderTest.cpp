@@ -219,6 +219,10 @@ TEST_F(Blenders, HeadingStaysContinuousAcrossCycleWrapArounds)
     EXPECT_NEAR(turned(beforeWrap, afterWrap), 0.6f, 0.05f) << "the second cycle starts where the first ended";
     EXPECT_NEAR(turned(start, facing(45)), 90, 0.05f);
     EXPECT_EQ(run.mCycleIdx, 1);
+    // A step back a cycle takes the cycle's turn back out.
+    EXPECT_NEAR(turned(start, facing(15)), 0, 0.05f);
+    EXPECT_EQ(run.mCycleIdx, 0);
+    EXPECT_NEAR(turned(start, facing(45)), 90, 0.05f);
 
     // Velocities turn with the alignment: two quarter turns reverse forward.
     float vel[2];

@@ -25,48 +25,52 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long kMaxFrames = 3000;
-constexpr int kFramesToWatch = 120;
-constexpr float kBoardDegreesPerSecond = 40.0f;
+constexpr long kSignMaxFrames = 3000;
+constexpr int kSignFramesToWatch = 120;
+constexpr float kSignBoardDegreesPerSecond = 40.0f;
 
-struct Watch {
+struct SignWatch {
     int framesWithTree = 0;
-    int turningFrames = 0;  // frames in which simulated time passed
+    int turningFrames = 0;  // frames in which the board was to turn
     float lastTime = -1.0f;
+    float lastDelta = 0.0f;  // simulated time of the frame before
     float lastAngle = 0.0f;
     std::string fault;
 };
-Watch sWatch;
+SignWatch sSignWatch;
 
 // The board's heading in its local matrix, degrees.
-float BoardAngle(WorldAnim* sign)
+float SignBoardAngle(WorldAnim* sign)
 {
     const bMatrix4& m = sign->mSpaceNodes[1]->LocalMatrix;
     return std::atan2(m.v0.y, m.v0.x) * 180.0f / 3.1415927f;
 }
 
-void Frame()
+void SignFrame()
 {
     MainRunFrame();
     WorldAnim* sign = g_WorldAnimTrees.FindAnimTree(bStringHashUpper("DEMO_SIGN"));
     if (!sign) return;
-    Watch& w = sWatch;
+    SignWatch& w = sSignWatch;
     ++w.framesWithTree;
     const float time = Sim::GetTime();
-    const float angle = BoardAngle(sign);
-    if (w.lastTime >= 0.0f && time > w.lastTime) {
-        ++w.turningFrames;
+    const float angle = SignBoardAngle(sign);
+    // A simulation frame begins by advancing the world animations by the
+    // length of the frame before.
+    if (w.lastTime >= 0.0f) {
         const float turned = std::remainder(angle - w.lastAngle, 360.0f);
-        const float expected = kBoardDegreesPerSecond * (time - w.lastTime);
+        const float expected = kSignBoardDegreesPerSecond * w.lastDelta;
+        if (expected > 0.0f) ++w.turningFrames;
         if (std::fabs(turned - expected) > 0.02f && w.fault.empty())
             w.fault = "frame " + std::to_string(w.framesWithTree) + ": turned " + std::to_string(turned) +
                       " degrees, expected " + std::to_string(expected);
+        w.lastDelta = time - w.lastTime;
     }
     w.lastTime = time;
     w.lastAngle = angle;
 }
 
-bool Watched() { return sWatch.turningFrames >= kFramesToWatch; }
+bool SignWatched() { return sSignWatch.turningFrames >= kSignFramesToWatch; }
 
 class DemoWorldAnim : public testing::Test {
 protected:
@@ -100,9 +104,9 @@ TEST_F(DemoWorldAnim, TheSignLoadsWithItsSectionAndTurnsEveryFrame)
     SkipFE = 1;
     MainStartup(0, nullptr);
     HostRunStats stats;
-    HostRunFrames(Frame, Watched, kMaxFrames, &stats);
-    EXPECT_GE(sWatch.turningFrames, kFramesToWatch) << "after " << stats.frames << " frames";
-    EXPECT_EQ(sWatch.fault, "");
+    HostRunFrames(SignFrame, SignWatched, kSignMaxFrames, &stats);
+    EXPECT_GE(sSignWatch.turningFrames, kSignFramesToWatch) << "after " << stats.frames << " frames";
+    EXPECT_EQ(sSignWatch.fault, "");
     WorldAnim* sign = g_WorldAnimTrees.FindAnimTree(bStringHashUpper("DEMO_SIGN"));
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->mNumNodes, 3);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "core/ConsoleArith.h"
+
 namespace QxGL4Anim {
 
 float CycleTime(float t, float lo, float hi)
@@ -24,14 +26,17 @@ int ComputeCycleIdx(float t, float lo, float hi)
 {
     const float length = hi - lo;
     if (!(length > 0)) return 0;
-    if (t < lo) return static_cast<int>(std::trunc((lo - t) / length));
-    if (t >= hi) return static_cast<int>(std::trunc((t - hi) / length)) + 1;
+    if (t < lo) return FloatToInt32Sat((lo - t) / length);
+    if (t >= hi) {
+        const int cycles = FloatToInt32Sat((t - hi) / length);
+        return cycles < INT32_MAX ? cycles + 1 : cycles;
+    }
     return 0;
 }
 
 int BlendPairIndex(float weight, int numAnims, float& pairWeight)
 {
-    int i = static_cast<int>(std::trunc(weight));
+    int i = FloatToInt32Sat(weight);
     if (i < 0) i = 0;
     if (i >= numAnims - 1) i = numAnims - 2;
     pairWeight = weight - static_cast<float>(i);
