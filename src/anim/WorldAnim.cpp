@@ -180,11 +180,12 @@ bool WorldAnimNodeInterface::GetPropPose(UMath::Matrix4* pose, UMath::Vector3* l
     bMatrix4 matrix;
     bConvertToVesk(matrix, *node->GetWorldMatrix());
     std::memcpy(pose, &matrix, sizeof(matrix));
+    // The simulation's vectors are three floats; the render ones are padded to four.
     bVector3 v;
     bConvertToVesk(v, *node->GetWorldVelocity());
-    std::memcpy(linear, &v, sizeof(v));
+    *linear = UMath::Vector3{v.x, v.y, v.z};
     bConvertToVesk(v, *node->GetWorldAngularVelocity());
-    std::memcpy(angular, &v, sizeof(v));
+    *angular = UMath::Vector3{v.x, v.y, v.z};
     return true;
 }
 
