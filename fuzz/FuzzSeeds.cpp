@@ -27,6 +27,8 @@
 #include "lib/VaultWriter.h"
 #include "lib/VolumeTreeWriter.h"
 #include "lib/WorldMapWriter.h"
+#include "lib/WorldAnimWriter.h"
+#include "lib/AnimSceneWriter.h"
 #include "FuzzSupport.h"
 #include "devlink/link/MoskCore.h"
 #include "core/tagged/CarpResolver.h"
@@ -809,6 +811,41 @@ void DevLinkPackets()
     const Bytes more = packet(calls);
     two.insert(two.end(), more.begin(), more.end());
     Seed("fuzz_devlink_packet", two);
+// A library section, a section that instances it, the demo track's trees,
+// and the animation directory with scene data.
+void AnimData()
+{
+    ChunkWriter library;
+    std::vector<WorldAnimWriter::Tree> shared = WorldAnimWriter::DemoTrees(2450, bVector3(0, 0, 0));
+    WorldAnimWriter::AddSection(library, 2450, shared);
+    std::vector<WorldAnimWriter::Tree> own = WorldAnimWriter::DemoTrees(2350, bVector3(5, 5, 0));
+    WorldAnimWriter::Node instance = own[0].nodes[0];
+    instance.record.properties_and_flags = kWorldAnimNode_LibraryInstance;
+    instance.record.loda_hash = shared[0].nodes[0].record.MeshNameHash;
+    own.push_back(WorldAnimWriter::Tree{{instance}});
+    WorldAnimWriter::Node keyed = own[0].nodes[0];
+    keyed.record.mNumKeys = 3;
+    keyed.record.properties_and_flags = kWorldAnimNode_Looped | kWorldAnimNode_PingPong;
+    keyed.keys.assign(3, keyed.record.instance_matrix);
+    own.push_back(WorldAnimWriter::Tree{{keyed}});
+    WorldAnimWriter::AddSection(library, 2350, own);
+    Seed("fuzz_animdata", library.GetBuffer());
+    ChunkWriter plain;
+    WorldAnimWriter::AddSection(plain, 2350, WorldAnimWriter::DemoTrees(2350, bVector3(1, 2, 3)));
+    Seed("fuzz_animdata", plain.GetBuffer());
+
+    // The directory with a moment, and two scenes.
+    AnimSceneWriter scenes;
+    scenes.AddScene({"IntroDemo", {"NIS_Shared_0.BUN"}, {"NIS_IntroDemo_0.BUN"}, 1});
+    scenes.AddScene({"Pump", {"NIS_Shared_0.BUN"}, {"MOM_Pump_0.BUN"}, 4});
+    scenes.AddMoment("Pump", 5);
+    ChunkWriter directory;
+    scenes.WriteDirectory(directory);
+    AnimSceneWriter::WriteScenes(directory,
+                                 {AnimSceneWriter::MakeScene("IntroDemo", 1, 60, true),
+                                  AnimSceneWriter::MakeScene("Pump", 4, 90, false)},
+                                 {"The cars roll onto the grid", ""});
+    Seed("fuzz_animdata", directory.GetBuffer());
 }
 
 int main(int argc, char** argv)
@@ -835,5 +872,6 @@ int main(int argc, char** argv)
     Screens();
     FytMovies();
     DevLinkPackets();
+    AnimData();
     return 0;
 }

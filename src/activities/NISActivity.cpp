@@ -49,6 +49,7 @@
 #include "sound/SndCamera.h"
 #include "sound/SoundPause.h"
 #include "world/SceneryGroup.h"
+#include "world/TrackPositionMarkers.h"
 #include "world/TrackStreamer.h"
 
 using RaceFlow::Post;
@@ -240,18 +241,17 @@ void NISActivity::Load(CAnimChooser::eType type, const char* name, int cameraTra
         return;
     }
 
-    CAnimCandidateMarker* marker = nullptr;
+    TrackPositionMarker* marker = nullptr;
     float distance = 0.0f;
-    if (type == CAnimChooser::Moment) {
+    if (type == CAnimChooser::Moment && TheAnimCandidateData) {
         int index = 0;
-        marker = TheAnimCandidateData.GetClosestMarker(mSceneHash, mNISPosition, &index, &distance,
-                                                       static_cast<unsigned short>(mNISDirection * 65536.0f));
+        marker = TheAnimCandidateData->GetClosestMarker(mSceneHash, mNISPosition, &index, &distance,
+                                                        static_cast<unsigned short>(mNISDirection * 65536.0f));
     }
     NISSetLastStartLocation(mStartLocation);
 
     if (marker != nullptr) {
-        const bVector3 origin{marker->mPosition[0], marker->mPosition[1], marker->mPosition[2]};
-        StartLocationInRenderCoords(origin, marker->mAngle);
+        StartLocationInRenderCoords(marker->Position, marker->Angle);
         bMatrix4 rotation;
         bMatrix4 transform;
         CAnimLocator::GetInitialAnimMatricies(&rotation, &transform, true);

@@ -1,10 +1,16 @@
 // Chunk loaders of the animation system: skeleton and animation bank images
-// load through the bank loader into the game's lists.
+// load through the bank loader into the game's lists; the animation directory
+// with the cinematic candidates, and the scenes' data, are used in place.
 #include "anim/AnimChunkLoaders.h"
 
 #include "anim/AnimBanks.h"
+#include "anim/AnimCandidateData.h"
 #include "anim/AnimChunkIds.h"
+#include "anim/AnimDirectory.h"
+#include "anim/AnimSceneData.h"
 #include "anim/AnimSkeleton.h"
+#include "core/DataError.h"
+#include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 
 namespace {
@@ -66,7 +72,152 @@ int UnloaderQxGLAnimations(bChunk* chunk)
     return 1;
 }
 
-int LoaderAnimSceneData(bChunk* chunk) { return chunk->GetID() == 0x80037020u; }
-int UnloaderAnimSceneData(bChunk* chunk) { return chunk->GetID() == 0x80037020u; }
-int LoaderAnimDirectoryData(bChunk* chunk) { return chunk->GetID() == 0x80037050u; }
-int UnloaderAnimDirectoryData(bChunk* chunk) { return chunk->GetID() == 0x80037050u; }
+bTList<CAnimSceneData> g_loadedAnimSceneDataList;
+
+CAnimSceneData* CAnimSceneData::FindAnimSceneData(unsigned int sceneHash)
+{
+    for (CAnimSceneData* data = g_loadedAnimSceneDataList.GetHead(); data != g_loadedAnimSceneDataList.EndOfList();
+         data = data->GetNext())
+        if (data->mNisScene->mSceneNameHash == sceneHash) return data;
+    return nullptr;
+}
+
+char* AnimChunkRecord(bChunk* chunk, int bytes)
+{
+    if (chunk->GetAlignedSize(kImageAlignment) < bytes)
+        bDataErrorInChunk(nullptr, chunk->GetID(), "%d bytes, too short for its %d-byte record",
+                          chunk->GetAlignedSize(kImageAlignment), bytes);
+    return chunk->GetAlignedData(kImageAlignment);
+}
+
+namespace {
+
+// A name of a fixed field ends inside it.
+bool NameEnds(const char* name, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (name[i] == '\0') return true;
+    return false;
+}
+
+// The directory's counts, file ranges and the names they use.
+void CheckAnimDirectory(bChunk* chunk, const AnimDirectory& directory)
+{
+    const u32 scenes = directory.mAnimSceneCount, files = directory.mAnimFileLoadInfo.mAnimFileCount;
+    if (scenes > kAnimDirectoryMaxScenes || files > kAnimDirectoryMaxFiles)
+        bDataErrorInChunk(nullptr, chunk->GetID(), "%u scenes and %u files; at most %d of each", scenes, files,
+                          kAnimDirectoryMaxScenes);
+    for (u32 f = 0; f < files; ++f)
+        if (!NameEnds(directory.mAnimFileLoadInfo.mAnimFileNameTable[f], kAnimFileNameSize))
+            bDataErrorInChunk(nullptr, chunk->GetID(), "file name %u runs past its %d characters", f,
+                              kAnimFileNameSize);
+    for (u32 i = 0; i < scenes; ++i) {
+        const AnimSceneLoadInfo& info = directory.mAnimSceneLoadInfo[i];
+        if (info.mSharedFileStartIndex + info.mSharedFileCount > files ||
+            info.mSceneFileStartIndex + info.mSceneFileCount > files || info.mSceneFileStartIndex >= files)
+            bDataErrorInChunk(nullptr, chunk->GetID(), "scene %u names files beyond the %u listed", i, files);
+    }
+}
+
+// Counts above their limits stop the game, each with its own expression.
+void CheckAnimCandidates(bChunk* chunk, const CAnimCandidateData& data)
+{
+    const struct {
+        u32 count;
+        u32 limit;
+        const char* expression;
+    } limits[] = {
+        {data.mRaceStartAnimCandidateCount, ANIM_CANDIDATES_MAX_RACE_STARTS,
+         "ANIM_CANDIDATES_MAX_RACE_STARTS >= mRaceStartAnimCandidateCount"},
+        {data.mRaceEndAnimCandidateCount, ANIM_CANDIDATES_MAX_RACE_ENDS,
+         "ANIM_CANDIDATES_MAX_RACE_ENDS >= mRaceEndAnimCandidateCount"},
+        {data.mOnlineRaceStartAnimCandidateCount, ANIM_CANDIDATES_MAX_ONLINE_RACE_STARTS,
+         "ANIM_CANDIDATES_MAX_ONLINE_RACE_STARTS >= mOnlineRaceStartAnimCandidateCount"},
+        {data.mForwardTrackRaceAnimEnableMaskCount, ANIM_CANDIDATES_MAX_TRACK_RACE_ANIM_ENABLE_MASKS,
+         "ANIM_CANDIDATES_MAX_TRACK_RACE_ANIM_ENABLE_MASKS >= mForwardTrackRaceAnimEnableMaskCount"},
+        {data.mReverseTrackRaceAnimEnableMaskCount, ANIM_CANDIDATES_MAX_TRACK_RACE_ANIM_ENABLE_MASKS,
+         "ANIM_CANDIDATES_MAX_TRACK_RACE_ANIM_ENABLE_MASKS >= mReverseTrackRaceAnimEnableMaskCount"},
+        {data.mMomentAnimCount, ANIM_CANDIDATES_MAX_MOMENTS, "ANIM_CANDIDATES_MAX_MOMENTS >= mMomentAnimCount"},
+    };
+    for (const auto& limit : limits)
+        if (limit.count > limit.limit) bDataErrorInChunk(nullptr, chunk->GetID(), "%s", limit.expression);
+}
+
+// Sub-chunks of a container whose loader has already checked that they tile it.
+template <typename Visit>
+void ForEachSubChunk(bChunk* container, Visit visit)
+{
+    for (bChunk* sub = container->GetFirstChunk(); sub != container->GetLastChunk(); sub = sub->GetNext()) visit(sub);
+}
+}  // namespace
+
+int LoaderAnimDirectoryData(bChunk* chunk)
+{
+    if (chunk->GetID() != kAnimDirectoryContainerId) return 0;
+    // Both tables are little-endian, as this platform is: nothing to turn.
+    ForEachSubChunk(chunk, [](bChunk* sub) {
+        if (sub->GetID() == kAnimDirectoryChunkId) {
+            AnimDirectory* directory = reinterpret_cast<AnimDirectory*>(AnimChunkRecord(sub, sizeof(AnimDirectory)));
+            CheckAnimDirectory(sub, *directory);
+            TheAnimDirectory = directory;
+        } else if (sub->GetID() == kAnimCandidateChunkId) {
+            CAnimCandidateData* data =
+                reinterpret_cast<CAnimCandidateData*>(AnimChunkRecord(sub, sizeof(CAnimCandidateData)));
+            CheckAnimCandidates(sub, *data);
+            TheAnimCandidateData = data;
+        }
+    });
+    return 1;
+}
+
+int UnloaderAnimDirectoryData(bChunk* chunk)
+{
+    if (chunk->GetID() != kAnimDirectoryContainerId) return 0;
+    ForEachSubChunk(chunk, [](bChunk* sub) {
+        const char* data = sub->GetAlignedData(kImageAlignment);
+        if (sub->GetID() == kAnimDirectoryChunkId && data == reinterpret_cast<const char*>(TheAnimDirectory))
+            TheAnimDirectory = nullptr;
+        if (sub->GetID() == kAnimCandidateChunkId && data == reinterpret_cast<const char*>(TheAnimCandidateData))
+            TheAnimCandidateData = nullptr;
+    });
+    return 1;
+}
+
+int LoaderAnimSceneData(bChunk* chunk)
+{
+    if (chunk->GetID() != kAnimSceneContainerId) return 0;
+    ForEachSubChunk(chunk, [chunk](bChunk* sub) {
+        if (sub->GetID() != kAnimSceneChunkId) return;
+        NisScene* scene = reinterpret_cast<NisScene*>(AnimChunkRecord(sub, sizeof(NisScene)));
+        const int textBytes = sub->GetAlignedSize(kImageAlignment) - static_cast<int>(sizeof(NisScene));
+        if (!NameEnds(scene->mSceneName, sizeof(scene->mSceneName)) ||
+            !NameEnds(scene->PlombitorOverlayName, sizeof(scene->PlombitorOverlayName)) ||
+            !NameEnds(reinterpret_cast<const char*>(scene + 1), textBytes))
+            bDataErrorInChunk(nullptr, sub->GetID(), "a scene name, overlay or description runs past its chunk");
+        if (scene->VanishFrame < 0)
+            bDataErrorInChunk(nullptr, sub->GetID(), "scene %s lasts %d frames", scene->mSceneName, scene->VanishFrame);
+        scene->Description = reinterpret_cast<const char*>(scene + 1);
+        CAnimSceneData* data = new (kMemCategory_Anim, "CAnimSceneData", 0) CAnimSceneData();
+        bAssertMsg(data != nullptr, "\"Anim: Failed to create CAnimSceneData\\n\"");
+        data->mChunk = sub;
+        data->mContainer = chunk;
+        data->mNisScene = scene;
+        g_loadedAnimSceneDataList.AddTail(data);
+    });
+    return 1;
+}
+
+int UnloaderAnimSceneData(bChunk* chunk)
+{
+    if (chunk->GetID() != kAnimSceneContainerId) return 0;
+    CAnimSceneData* data = g_loadedAnimSceneDataList.GetHead();
+    while (data != g_loadedAnimSceneDataList.EndOfList()) {
+        CAnimSceneData* next = data->GetNext();
+        if (data->mContainer == chunk) {
+            g_loadedAnimSceneDataList.Remove(data);
+            delete data;
+        }
+        data = next;
+    }
+    return 1;
+}

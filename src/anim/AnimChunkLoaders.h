@@ -1,6 +1,4 @@
 // Chunk loaders of the animation system: animations, skeletons, scenes and directories.
-// Interim: the scene and directory loaders claim their chunk types and do no
-// work until animated scenes are built.
 #pragma once
 
 #include "core/chunk/bChunk.h"
@@ -13,3 +11,7 @@ int LoaderAnimSceneData(bChunk* chunk);
 int UnloaderAnimSceneData(bChunk* chunk);
 int LoaderAnimDirectoryData(bChunk* chunk);
 int UnloaderAnimDirectoryData(bChunk* chunk);
+
+// A data chunk's record at its payload rounded up to 16 bytes; a chunk
+// shorter than the record's `bytes` stops the game naming the chunk.
+char* AnimChunkRecord(bChunk* chunk, int bytes);

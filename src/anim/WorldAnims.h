@@ -1,6 +1,5 @@
-// World animations and the animation switches the cinematics read.
-// Interim: there are no world animations yet; the calls do nothing, and the
-// region unload's reset enters the call log.
+// World animations' per-frame advance and region reset, and the animation
+// switches the cinematics read.
 #pragma once
 
 class IVehicle;
@@ -10,9 +9,10 @@ extern bool AnimCfg_DisableAnimations;
 // When false, world-moment cinematics complete at once.
 extern bool Tweak_EnableNISMomements;
 
-// Resets the world animations on region unload.
+// Empties the sound table of animated objects on region unload.
 void DeInitWorldAnims();
-// Advances the world animations.
+// Advances every world animation; once a simulation frame.
 void UpdateWorldAnims(float dt);
 // Clears what a cinematic left on a car's animation state.
+// Interim: scenes do not animate cars yet, so there is nothing to clear.
 void ResetCarAnimState(IVehicle* vehicle);

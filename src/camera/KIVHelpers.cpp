@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "anim/AnimDirectoryInterim.h"
+#include "anim/AnimDirectory.h"
 #include "core/math/bCoordSys.h"
 #include "core/math/bMatrix.h"
 #include "events/generated/EventClasses.h"
@@ -74,9 +74,17 @@ void ResetAnimEvents(float t)
     if (INIS* nis = INIS::mInstance) nis->ResetEvents(t);
 }
 
-int GetSceneCount() { return AnimDirectory::GetSceneCount(); }
-unsigned int GetSceneHash(int index) { return AnimDirectory::GetSceneHash(index); }
-void GetNameOfSceneHash(unsigned int hash, char* out) { AnimDirectory::GetSceneName(hash, out); }
+int GetSceneCount() { return TheAnimDirectory ? static_cast<int>(TheAnimDirectory->mAnimSceneCount) : 0; }
+unsigned int GetSceneHash(int index)
+{
+    if (!TheAnimDirectory || index < 0 || index >= GetSceneCount()) return 0;
+    return TheAnimDirectory->mAnimSceneLoadInfo[index].mAnimSceneHash;
+}
+void GetNameOfSceneHash(unsigned int hash, char* out)
+{
+    out[0] = '\0';
+    if (TheAnimDirectory) TheAnimDirectory->GetNameOfSceneHash(hash, out);
+}
 
 const bMatrix4* GetAvatarTransformationMatrix(int avatar, bool renderCar)
 {

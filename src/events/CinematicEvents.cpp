@@ -81,10 +81,10 @@ bool PursuerClose(const ISimable& player)
 
 bool IsGasStationMoment(const char* name)
 {
-    const int type = TheAnimCandidateData.GetSceneMomentMarkerType(bStringHash(name));
+    if (!TheAnimCandidateData) return false;
+    const int type = TheAnimCandidateData->GetSceneMomentMarkerType(bStringHash(name));
     if (type == -1) return false;
-    const char* marker = TheAnimCandidateData.GetMomentMarkerName(type);
-    return marker != nullptr && std::strcmp(marker, "GasStationMoment") == 0;
+    return std::strcmp(TheAnimCandidateData->GetMomentMarkerName(type), "GasStationMoment") == 0;
 }
 
 // Whether a world moment may start; posts that it completes at once when no

@@ -26,7 +26,7 @@
 #include "render/EmitterSystem.h"
 #include "world/WCollisionAssets.h"
 #include "world/WCollisionMgr.h"
-#include "world/WorldAnim.h"
+#include "anim/WorldAnim.h"
 #include "world/WorldModel.h"
 
 bool EnableCopsInFirstLap = false;

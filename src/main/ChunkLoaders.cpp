@@ -87,6 +87,10 @@ bool ChunksFit(const char* start, int size)
     return true;
 }
 
+static const char* sLoadingChunksEnd = nullptr;
+
+const char* LoadingChunksEnd() { return sLoadingChunksEnd; }
+
 void LoadChunks(bChunk* chunks, int size, const char* name)
 {
     EndianSwapChunksIfNeeded(chunks, size, name);
@@ -95,9 +99,12 @@ void LoadChunks(bChunk* chunks, int size, const char* name)
     // The loaders see only their chunks: the scope names the file for them.
     bDataFileScope scope(name);
     char* const end = reinterpret_cast<char*>(chunks) + size;
+    const char* const outerEnd = sLoadingChunksEnd;
+    sLoadingChunksEnd = end;
     for (bChunk* chunk = chunks; reinterpret_cast<char*>(chunk) < end; chunk = chunk->GetNext()) {
         if (!CallChunkLoader(chunk)) bDataErrorInChunk(name, chunk->GetID(), "the game has no loader for this chunk");
     }
+    sLoadingChunksEnd = outerEnd;
     PostLoadFixup();
     DCStoreRange(chunks, static_cast<u32>(size));
 }

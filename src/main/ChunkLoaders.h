@@ -19,6 +19,9 @@ bool ChunksFit(const char* start, int size);
 // loader. A stream whose chunks do not tile their containers, or a chunk no
 // loader claims, stops the program naming the stream.
 void LoadChunks(bChunk* chunks, int size, const char* name);
+// Where the chunks that LoadChunks is handing out end; null outside it. A
+// loader that reads its chunk's following siblings stops there.
+const char* LoadingChunksEnd();
 // Unloads every top-level chunk in reverse order, in batches of 64.
 void UnloadChunks(bChunk* chunks, int size, const char* name);
 // Loads the chunks of a block in place; nothing for a null or empty block.

@@ -74,10 +74,10 @@ void AnimHandle::FireEventTags(const unsigned int* tags, unsigned int count)
     for (unsigned int i = 0; i < count; ++i) sequencer->FireEventTag(EventSys::Hash32(tags[i]), nullptr);
 }
 
-void SetAnimator(unsigned int id, IAnimator* animator)
+AnimHandle* SetAnimator(unsigned int id, IAnimator* animator)
 {
     bAssertMsg(animator != nullptr, "ianimator");
-    AnimHandle::Lock(id, nullptr, animator);
+    return AnimHandle::Lock(id, nullptr, animator);
 }
 
 }  // namespace Props

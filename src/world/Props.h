@@ -180,7 +180,8 @@ void RemoveExclusions(unsigned int flags);
 void RestoreScenery();
 void SyncSceneryGroupOverrides();
 void ResetTimers();
-void SetAnimator(unsigned int id, IAnimator* animator);
+// The prop's handle, now driven by the animator; null for id 0 or when every handle is in use.
+AnimHandle* SetAnimator(unsigned int id, IAnimator* animator);
 // Poses every animated prop (after the world animations have advanced).
 void Pose();
 

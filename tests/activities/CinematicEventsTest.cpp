@@ -5,7 +5,6 @@
 
 #include "activities/NISActivity.h"
 #include "ai/AITarget.h"
-#include "anim/AnimCandidateData.h"
 #include "camera/KIVManager.h"
 #include "core/hash/bStringHash.h"
 #include "events/Dudaza.h"
@@ -17,6 +16,7 @@
 #include "world/SceneryGroup.h"
 #include "tests/activities/RaceFixture.h"
 #include "support/ScopedFEProfiles.h"
+#include "support/MomentMarkers.h"
 
 using namespace RaceTest;
 
@@ -82,7 +82,6 @@ protected:
         gCompletes = 0;
         mHandler = Dudaza::Handler::Create(&OnComplete, EventSys::Hash32("Gameplay"), 0);
         DALManager::Get().SetInt(5056, 1);
-        TheAnimCandidateData.Clear();
     }
     void TearDown() override
     {
@@ -92,7 +91,6 @@ protected:
         }
         EventSys::Flush(0);
         Dudaza::Handler::Destroy(mHandler);
-        TheAnimCandidateData.Clear();
         mPlayer.reset();
         RaceFixture::TearDown();
     }
@@ -132,7 +130,9 @@ TEST_F(CinematicEventsTest, AMomentCompletesAtOnceUnlessAPoliceCarChasesThePlaye
     PlacedCar player(1, {0.0f, 0.0f, 0.0f});
     mPlayer = std::make_unique<Player>(&player);
     // The moment's marker lies at the player's car, so the scene plays.
-    TheAnimCandidateData.AddMarker(bStringHash("MOMENT01"), CAnimCandidateMarker{{0.0f, 0.0f, 0.0f}, 0});
+    MomentMarkers moments;
+    moments.AddMoment("MOMENT01", 0);
+    moments.AddMarker(0, bVector3(0.0f, 0.0f, 0.0f), 0);
 
     for (auto [distance, completes] : {std::pair{100.0f, 0}, {130.0f, 1}}) {
         PlacedCar cop(2, {0.0f, 50.0f, distance});  // height does not count

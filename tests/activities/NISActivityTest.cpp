@@ -4,7 +4,6 @@
 #include "activities/NISActivity.h"
 
 #include "activities/AnimMomentScene.h"
-#include "anim/AnimCandidateData.h"
 #include "anim/AnimLocator.h"
 #include "anim/AnimPlayer.h"
 #include "cars/CarLoader.h"
@@ -16,6 +15,7 @@
 #include "sound/AudioNis.h"
 #include "tests/activities/RaceFixture.h"
 #include "tests/support/RigidBodySetup.h"
+#include "support/MomentMarkers.h"
 
 using namespace RaceTest;
 
@@ -37,14 +37,12 @@ protected:
         StartSim(Sim::USER_SINGLE);
         gNISCompletes = 0;
         mHandler = Dudaza::Handler::Create(&OnNISComplete, EventSys::Hash32("Gameplay"), 0);
-        TheAnimCandidateData.Clear();
         TimeManager::RealTimer = Timer(0);
     }
     void TearDown() override
     {
         Destroy();
         Dudaza::Handler::Destroy(mHandler);
-        TheAnimCandidateData.Clear();
         RaceFixture::TearDown();
     }
     NISActivity* Make()
@@ -103,25 +101,31 @@ TEST_F(NISActivityTest, SplitScreenCompletesEveryLoadAtOnce)
 
 TEST_F(NISActivityTest, AMomentPlaysOnlyWithinRangeOfItsMarker)
 {
-    const unsigned int hash = bStringHash("MOMENT01");
-    TheAnimCandidateData.AddMarker(hash, CAnimCandidateMarker{{75.0f, 0.0f, 0.0f}, 0});
-    ASSERT_NE(Make(), nullptr);
-    mActivity->StartLocationInRenderCoords(bVector3(0.0f, 0.0f, 0.0f), 0);
-    mActivity->Load(CAnimChooser::Moment, "MOMENT01", 0, true);
-    EXPECT_EQ(mActivity->GetState(), NISACTIVITY_COMPLETE) << "75 m is out of range";
-    EXPECT_EQ(mActivity->GetScene(), nullptr);
-    Destroy();
-
-    TheAnimCandidateData.Clear();
-    TheAnimCandidateData.AddMarker(hash, CAnimCandidateMarker{{74.0f, 0.0f, 0.0f}, 16384});
-    ASSERT_NE(Make(), nullptr);
-    mActivity->StartLocationInRenderCoords(bVector3(0.0f, 0.0f, 0.0f), 0);
-    mActivity->Load(CAnimChooser::Moment, "MOMENT01", 0, true);
-    EXPECT_EQ(mActivity->GetState(), NISACTIVITY_PLAYING);
-    ASSERT_NE(mActivity->GetScene(), nullptr);
-    EXPECT_TRUE(mActivity->GetScene()->IsControllingCamera());
-    EXPECT_EQ(CAnimLocator::mAngle, 16384) << "the scene plays at the marker";
-    EXPECT_FLOAT_EQ(mActivity->GetStartLocation().z, 74.0f);
+    // The marker's score is its distance plus 25 a whole turn away from the
+    // scene's heading; under 75 the moment plays there.
+    struct Case {
+        float distance;
+        unsigned short angle;
+        bool plays;
+    };
+    for (const Case& c : {Case{75.0f, 0, false}, Case{70.0f, 16384, false}, Case{60.0f, 16384, true}}) {
+        MomentMarkers moments;
+        moments.AddMoment("MOMENT01", 0);
+        moments.AddMarker(0, bVector3(c.distance, 0.0f, 0.0f), c.angle);
+        ASSERT_NE(Make(), nullptr);
+        mActivity->StartLocationInRenderCoords(bVector3(0.0f, 0.0f, 0.0f), 0);
+        mActivity->Load(CAnimChooser::Moment, "MOMENT01", 0, true);
+        EXPECT_EQ(mActivity->GetState(), c.plays ? NISACTIVITY_PLAYING : NISACTIVITY_COMPLETE) << c.distance;
+        if (c.plays) {
+            ASSERT_NE(mActivity->GetScene(), nullptr);
+            EXPECT_TRUE(mActivity->GetScene()->IsControllingCamera());
+            EXPECT_EQ(CAnimLocator::mAngle, 16384) << "the scene plays at the marker";
+            EXPECT_FLOAT_EQ(mActivity->GetStartLocation().z, c.distance);
+        } else {
+            EXPECT_EQ(mActivity->GetScene(), nullptr) << c.distance;
+        }
+        Destroy();
+    }
 }
 
 TEST_F(NISActivityTest, SkippingIsRefusedForCountdownsFinishCamerasAndMovies)

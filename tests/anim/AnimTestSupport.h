@@ -13,6 +13,7 @@
 #include "anim/qxgl4/Skeleton.h"
 #include "host/os/OSReport.h"
 #include "lib/AnimBankWriter.h"
+#include "lib/ChunkWriter.h"
 
 // Starts the runtime on the first call of the program.
 inline void EnsureAnimEngine()
@@ -75,4 +76,26 @@ struct ReportLog {
         return text;
     }
     OSHostReportHook previous;
+};
+
+// A chunk stream copied to a 16-aligned block, as the resource loader holds files.
+struct ChunkStream {
+    explicit ChunkStream(const ChunkWriter& writer) : storage(writer.GetSize() + 16)
+    {
+        const uintptr_t at = (reinterpret_cast<uintptr_t>(storage.data()) + 15) & ~uintptr_t(15);
+        start = reinterpret_cast<unsigned char*>(at);
+        std::memcpy(start, writer.GetBuffer().data(), writer.GetSize());
+        size = static_cast<int>(writer.GetSize());
+    }
+    bChunk* Chunks() { return reinterpret_cast<bChunk*>(start); }
+    bChunk* Chunk(int n)
+    {
+        bChunk* chunk = Chunks();
+        while (n-- > 0) chunk = chunk->GetNext();
+        return chunk;
+    }
+
+    std::vector<unsigned char> storage;
+    unsigned char* start = nullptr;
+    int size = 0;
 };

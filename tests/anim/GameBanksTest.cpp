@@ -18,28 +18,6 @@ using namespace QxGL4Anim;
 
 namespace {
 
-// A chunk stream copied to a 16-aligned block, as the resource loader holds files.
-struct ChunkStream {
-    explicit ChunkStream(const ChunkWriter& writer) : storage(writer.GetSize() + 16)
-    {
-        const uintptr_t at = (reinterpret_cast<uintptr_t>(storage.data()) + 15) & ~uintptr_t(15);
-        start = reinterpret_cast<unsigned char*>(at);
-        std::memcpy(start, writer.GetBuffer().data(), writer.GetSize());
-        size = static_cast<int>(writer.GetSize());
-    }
-    bChunk* Chunks() { return reinterpret_cast<bChunk*>(start); }
-    bChunk* Chunk(int n)
-    {
-        bChunk* chunk = Chunks();
-        while (n-- > 0) chunk = chunk->GetNext();
-        return chunk;
-    }
-
-    std::vector<unsigned char> storage;
-    unsigned char* start = nullptr;
-    int size = 0;
-};
-
 void AddImageChunk(ChunkWriter& writer, unsigned int id, const std::vector<unsigned char>& image)
 {
     writer.BeginChunk(id);

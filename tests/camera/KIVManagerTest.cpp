@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "anim/AnimDirectoryInterim.h"
+#include "anim/AnimDirectory.h"
 #include "camera/KIVManager.h"
 #include "camera/KIVReplay.h"
 #include "core/hash/bStringHash.h"
@@ -16,6 +16,7 @@
 #include "host/os/OSTime.h"
 #include "main/ChunkLoaders.h"
 #include "main/TimeManager.h"
+#include "lib/AnimSceneWriter.h"
 #include "KIVTestSupport.h"
 #include "support/ScriptTestSupport.h"
 #include "support/ThrowingAsserts.h"
@@ -30,13 +31,13 @@ protected:
     {
         ScriptTest::StartEventSys();
         EventSys::ClearQueues(0);
-        AnimDirectory::Clear();
+        TheAnimDirectory = nullptr;
         m = std::make_unique<KIVManager>();
         m->Init();
     }
     void TearDown() override
     {
-        AnimDirectory::Clear();
+        TheAnimDirectory = nullptr;
         TimeManager::RealTimeElapsed = 0;
     }
     int FinishedMessages()
@@ -52,13 +53,17 @@ protected:
 
 TEST_F(KIVManagerTest, ResolveMakesGroupsByScenePrefixAndSkipsReplayScenes)
 {
-    for (const char* name : {"ReplayCorner", "FMV_Intro", "mkr_bridge", "nis_start"}) AnimDirectory::AddScene(name);
+    // Scene names come from the directory's file names ("<kind>_<scene>_<part>").
+    AnimSceneWriter scenes;
+    for (const char* name : {"ReplayCorner", "FMVIntro", "mkrBridge", "nisStart"})
+        scenes.AddScene({name, {"NIS_Shared_0.BUN"}, {std::string("NIS_") + name + "_0.BUN"}});
+    TheAnimDirectory = &scenes.Directory();
     m->Resolve();
     EXPECT_EQ(m->GetCameraGroup(eKIV_NIS, bStringHash("ReplayCorner")), nullptr);
     EXPECT_EQ(m->NumGroups[eKIV_NIS], 1);
-    EXPECT_NE(m->GetCameraGroup(eKIV_NIS, bStringHash("nis_start")), nullptr);
-    EXPECT_NE(m->GetCameraGroup(eKIV_FMV, bStringHash("FMV_Intro")), nullptr);
-    EXPECT_NE(m->GetCameraGroup(eKIV_MKR, bStringHash("mkr_bridge")), nullptr);
+    EXPECT_NE(m->GetCameraGroup(eKIV_NIS, bStringHash("nisStart")), nullptr);
+    EXPECT_NE(m->GetCameraGroup(eKIV_FMV, bStringHash("FMVIntro")), nullptr);
+    EXPECT_NE(m->GetCameraGroup(eKIV_MKR, bStringHash("mkrBridge")), nullptr);
     EXPECT_EQ(m->NumGroups[eKIV_REPLAY], 6);
     EXPECT_NE(m->GetCameraGroup(eKIV_REPLAY, bStringHash("PowerSlide")), nullptr);
     EXPECT_EQ(m->NumGroups[eKIV_GENERIC], 2);

@@ -92,7 +92,7 @@
 #include "world/WWorldPos.h"
 #include "world/PropModels.h"
 #include "sim/interfaces/IPlaceableScenery.h"
-#include "world/WorldAnim.h"
+#include "anim/WorldAnim.h"
 #include "world/WorldModel.h"
 #include "cars/VehicleRenderConn.h"
 

@@ -500,10 +500,10 @@ SIG(&CAnimScene::EnablePlayerCarControl, void (CAnimScene::*)());
 SIG(&CAnimScene::mControllingCamera, bool CAnimScene::*);
 SIG(&CAnimChooser::DetermineCarClassScene, void (*)(char*, int));
 SIG(&CAnimChooser::eTypeStringToEnum, CAnimChooser::eType (*)(const char*));
-SIG(&CAnimCandidateData::GetClosestMarker, CAnimCandidateMarker* (CAnimCandidateData::*)(unsigned int, bVector3&, int*, float*, unsigned short));
+SIG(&CAnimCandidateData::GetClosestMarker, TrackPositionMarker* (CAnimCandidateData::*)(unsigned int, bVector3&, int*, float*, unsigned short));
 SIG(&CAnimCandidateData::GetSceneMomentMarkerType, int (CAnimCandidateData::*)(unsigned int));
 SIG(&CAnimCandidateData::GetMomentMarkerName, const char* (CAnimCandidateData::*)(int));
-SIG(&TheAnimCandidateData, CAnimCandidateData*);
+SIG(&TheAnimCandidateData, CAnimCandidateData**);
 SIG(&CAnimLocator::SetAnimOriginPosition, void (*)(const bVector3&, unsigned short, Attrib::Gen::nis));
 SIG(&CAnimLocator::GetInitialAnimMatricies, void (*)(bMatrix4*, bMatrix4*, bool));
 

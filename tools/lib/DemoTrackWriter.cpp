@@ -18,6 +18,7 @@
 #include "lib/TaggedGroupWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "lib/VisibleSectionWriter.h"
+#include "lib/WorldAnimWriter.h"
 #include "lib/WorldMapWriter.h"
 
 namespace fs = std::filesystem;
@@ -222,10 +223,14 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     }
     roads.ListSegments(island, map.layout);
 
-    // The streamed section: the collision pack and the grid island.
+    // The streamed section: the collision pack, the grid island and the
+    // animated sign beside the first corner.
     ChunkWriter sectionChunks;
     pack.WriteChunk(sectionChunks);
     island.WriteChunk(sectionChunks);
+    WorldAnimWriter::AddSection(sectionChunks, static_cast<unsigned int>(t.section),
+                                WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section),
+                                                           ToRender({-t.gridMargin / 2, 0.0f, -t.gridMargin / 2})));
     StreamingTableWriter streaming;
     char name[8];
     std::snprintf(name, sizeof(name), "%c%d", 'A' + t.section / 100 - 1, t.section % 100);

@@ -130,7 +130,7 @@ struct StateTest {
     virtual ~StateTest() {}
 };
 
-// The input of the run and turn blenders' phase match (not built yet).
+// The input of the run blender's phase match (RunBlender.h).
 struct MatchPhaseInput;
 struct PhaseChan;  // PhaseChannel.h
 struct PosePaletteBank;

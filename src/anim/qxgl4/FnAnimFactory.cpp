@@ -18,7 +18,9 @@
 #include "anim/qxgl4/RawLinearChannel.h"
 #include "anim/qxgl4/RawPoseChannel.h"
 #include "anim/qxgl4/RawStateChannel.h"
+#include "anim/qxgl4/RunBlender.h"
 #include "anim/qxgl4/StatelessChannels.h"
+#include "anim/qxgl4/TurnBlender.h"
 
 namespace QxGL4Anim {
 
@@ -37,8 +39,6 @@ constexpr ClassOfType Class()
     return {sizeof(T), [](void* block) -> FnAnim* { return new (block) T(); }, std::is_base_of_v<FnAnimMemoryMap, T>};
 }
 
-// The run and turn blenders are not built yet; the pool makes nothing for
-// them, so a request for one gives no animation.
 const ClassOfType kClasses[AnimTypeId::ANIM_TRELEVENT + 1] = {
     Class<FnRawPoseChannel>(),    // ANIM_RAWPOSE
     Class<FnRawEventChannel>(),   // ANIM_RAWEVENT
@@ -48,7 +48,8 @@ const ClassOfType kClasses[AnimTypeId::ANIM_TRELEVENT + 1] = {
     Class<FnGraft>(),             // ANIM_GRAFT
     Class<FnPoseBlender>(),       // ANIM_POSEBLENDER
     Class<FnPoseMirror>(),        // ANIM_POSEMIRROR
-    {}, {},                       // run and turn blenders
+    Class<FnRunBlender>(),        // ANIM_RUNBLENDER
+    Class<FnTurnBlender>(),       // ANIM_TURNBLENDER
     Class<FnDeltaLerpChan>(),     // ANIM_DELTALERP
     Class<FnDeltaQuatChan>(),     // ANIM_DELTAQUAT
     Class<FnKeyLerpChan>(),       // ANIM_KEYLERP
