@@ -6,8 +6,6 @@
 void eInterimNotifyTextureHandles(TexturePack*, TextureInfo*, bool) {}
 void eSolidNotifyTextureLoading(TexturePack*, TextureInfo*, bool) {}
 void eInitSolids() { eClearStreamingLoadTables(); }
-void elInit() {}
-int eInitEnginePlat() { return 1; }
 void LoadTextureAnimationChunks(bChunk*, TexturePack*) {}
 void UnloadTextureAnimationChunks(bChunk*) {}
 void eInitTextureAnimations(TexturePack*) {}

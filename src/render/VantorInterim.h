@@ -1,6 +1,6 @@
 // Interim: the neighbours the module's frame calls before they are built.
 // Texture handles and solids do not yet follow texture packs, the console
-// back end, the lights and the solids have no start-up of their own yet.
+// the solids have no start-up of their own yet.
 #pragma once
 
 struct TextureInfo;
@@ -14,10 +14,6 @@ void eSolidNotifyTextureLoading(TexturePack* pack, TextureInfo* texture, bool lo
 // Interim: the solids' start-up; of its work only the streaming load tables
 // are emptied until solids load.
 void eInitSolids();
-// Interim: the lights' start-up; no lights are kept yet.
-void elInit();
-// Interim: the console back end's start-up; succeeds with nothing to do.
-int eInitEnginePlat();
 // Interim: texture animations are not built; a pack's animation chunks are
 // neither read nor dropped, and its animations are not started.
 void LoadTextureAnimationChunks(bChunk* chunk, TexturePack* pack);
