@@ -18,7 +18,8 @@ void WriteLightMaterialChunk(ChunkWriter& writer, const std::string& name, const
     unsigned char record[sizeof(eLightMaterial)];
     std::memcpy(record, static_cast<const void*>(&material), sizeof(record));
     std::memset(record, 0, 12);  // the platform pointer and list links
-    // The record starts the payload; 236 bytes keep the next chunk on 4 bytes.
+    // The record starts the payload, which the game reads in place on 4 bytes.
+    writer.AddPaddingChunk(4);
     writer.AddChunk(kLightMaterialChunk, record, sizeof(record));
 }
 
@@ -41,6 +42,33 @@ eLightMaterialData DefaultLightMaterialValues()
     d.EnvmapMaxR = d.EnvmapMaxG = d.EnvmapMaxB = 0.3f;
     d.VinylLuminanceMinScale = d.VinylLuminanceMaxScale = 1.0f;
     return d;
+}
+
+void WriteDemoLightMaterials(ChunkWriter& writer)
+{
+    const eLightMaterialData plain = DefaultLightMaterialValues();
+    WriteLightMaterialChunk(writer, "DEFAULT", plain);
+    eLightMaterialData glass = plain;
+    glass.DiffuseMinA = 0.4f;
+    glass.DiffuseMaxA = 0.7f;
+    glass.EnvmapMaxR = glass.EnvmapMaxG = glass.EnvmapMaxB = 0.8f;
+    WriteLightMaterialChunk(writer, "WINDSHIELD", glass);
+    WriteLightMaterialChunk(writer, "HEADLIGHTGLASS", glass);
+    eLightMaterialData chrome = plain;
+    chrome.SpecularPower = 32.0f;
+    chrome.SpecularMaxR = chrome.SpecularMaxG = chrome.SpecularMaxB = 1.0f;
+    chrome.EnvmapMinR = chrome.EnvmapMinG = chrome.EnvmapMinB = 0.5f;
+    chrome.EnvmapMaxR = chrome.EnvmapMaxG = chrome.EnvmapMaxB = 1.0f;
+    WriteLightMaterialChunk(writer, "CHROME", chrome);
+    eLightMaterialData brake = plain;
+    brake.DiffuseMaxR = 1.0f;
+    brake.DiffuseMaxG = brake.DiffuseMaxB = 0.1f;
+    WriteLightMaterialChunk(writer, "BRAKELIGHT", brake);
+    eLightMaterialData rubber = plain;
+    rubber.DiffuseMaxR = rubber.DiffuseMaxG = rubber.DiffuseMaxB = 0.15f;
+    rubber.SpecularMaxR = rubber.SpecularMaxG = rubber.SpecularMaxB = 0.05f;
+    rubber.EnvmapMaxR = rubber.EnvmapMaxG = rubber.EnvmapMaxB = 0.0f;
+    WriteLightMaterialChunk(writer, "RUBBER", rubber);
 }
 
 eLight MakePointLight(const char* name, float x, float y, float z, float size, unsigned int colour, int section)

@@ -19,6 +19,8 @@ void WriteLightMaterialChunk(ChunkWriter& writer, const std::string& name, const
 
 // Plain daylight response: grey diffuse, a soft specular and a faint environment map.
 eLightMaterialData DefaultLightMaterialValues();
+// The global bundle's materials: "DEFAULT" and those the demo car is made of.
+void WriteDemoLightMaterials(ChunkWriter& writer);
 
 class LightPackWriter {
 public:
