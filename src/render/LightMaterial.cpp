@@ -7,7 +7,6 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunkLoader.h"
-#include "host/os/OSReport.h"
 #include "render/LightPack.h"
 #include "world/TrackChunkByteOrder.h"
 
@@ -98,17 +97,13 @@ float GetSpecularScale() { return SpecScale; }
 
 namespace {
 
-// The material record of a light-material chunk, or null with a message.
-eLightMaterial* MaterialOf(bChunk* chunk)
+// A light-material chunk holds exactly one material, on a 4-byte boundary.
+bool MaterialFits(bChunk* chunk)
 {
-    eLightMaterial* material = reinterpret_cast<eLightMaterial*>(chunk->GetData());
-    if (chunk->GetSize() < static_cast<int>(sizeof(eLightMaterial)) || !TrackChunkAligned4(material)) {
-        OSReport("%s: light material chunk refused: %d bytes where a material takes %d on a 4-byte boundary\n",
-                 bDataFileBeingLoadedName(), chunk->GetSize(), static_cast<int>(sizeof(eLightMaterial)));
-        return nullptr;
-    }
-    return material;
+    return chunk->GetSize() == static_cast<int>(sizeof(eLightMaterial)) && TrackChunkAligned4(chunk->GetData());
 }
+
+eLightMaterial* MaterialOf(bChunk* chunk) { return reinterpret_cast<eLightMaterial*>(chunk->GetData()); }
 
 bool Listed(const eLightMaterial* material)
 {
@@ -119,8 +114,11 @@ bool Listed(const eLightMaterial* material)
 
 int LoadMaterial(bChunk* chunk)
 {
+    if (!MaterialFits(chunk))
+        bDataErrorInChunk(nullptr, kLightMaterialChunk, "a light material takes %d bytes on a 4-byte boundary, not %d",
+                          static_cast<int>(sizeof(eLightMaterial)), chunk->GetSize());
     eLightMaterial* material = MaterialOf(chunk);
-    if (material == nullptr || Listed(material)) return 1;
+    if (Listed(material)) return 1;
     TrackChunkSwap32(&material->NameHash);
     TrackChunkSwap32(&material->Version);
     float* words = &material->feData.DiffusePower;
@@ -136,9 +134,10 @@ int LoadMaterial(bChunk* chunk)
 
 int UnloadMaterial(bChunk* chunk)
 {
-    eLightMaterial* material = MaterialOf(chunk);
     // Only a material the loader listed is unlinked and its record freed.
-    if (material == nullptr || material->Version != eLightMaterial::kVersion || !Listed(material)) return 1;
+    if (!MaterialFits(chunk)) return 1;
+    eLightMaterial* material = MaterialOf(chunk);
+    if (material->Version != eLightMaterial::kVersion || !Listed(material)) return 1;
     material->Remove();
     material->DeletePlatInfo();
     if (material == DefaultLightMaterial) DefaultLightMaterial = &DefaultLightMaterialData;

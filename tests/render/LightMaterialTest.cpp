@@ -18,6 +18,7 @@
 #include "render/LightMaterialPlat.h"
 #include "render/LightPack.h"
 #include "render/ShaperLights.h"
+#include "support/ThrowingAsserts.h"
 #include "world/VisibleSectionManager.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_F(LightMaterialTest, AnUnknownNameGivesTheDefaultOnlyWhenAsked)
     EXPECT_EQ(elGetLightMaterial(0x12345678u, 1), elGetDefaultLightMaterial());
 }
 
-TEST_F(LightMaterialTest, MaterialsOfAnotherVersionAreSkippedAndShortChunksRefused)
+TEST_F(LightMaterialTest, MaterialsOfAnotherVersionAreSkippedAndChunksOfAnotherSizeRefused)
 {
     ChunkWriter old;
     WriteLightMaterialChunk(old, "OLD", DefaultLightMaterialValues(), 2);
@@ -174,12 +175,17 @@ TEST_F(LightMaterialTest, MaterialsOfAnotherVersionAreSkippedAndShortChunksRefus
     EXPECT_EQ(elGetLightMaterial(bStringHash("OLD"), 0), nullptr);
     EXPECT_TRUE(gLightReports.empty()) << "skipped silently";
 
-    ChunkWriter shortWriter;
-    shortWriter.AddChunk(kLightMaterialChunk, "DEFAULT", 8);
-    LoadedChunk shortChunk(shortWriter);
-    EXPECT_EQ(LoaderLights(shortChunk.chunk()), 1);
-    EXPECT_NE(gLightReports.find("light material chunk refused"), std::string::npos) << gLightReports;
-    EXPECT_EQ(UnloaderLights(shortChunk.chunk()), 1);
+    // A chunk of another size is no material: the file is damaged.
+    for (size_t bytes : {size_t{8}, sizeof(eLightMaterial) + 64}) {
+        ChunkWriter wrong;
+        const std::vector<unsigned char> payload(bytes, 0);
+        wrong.AddChunk(kLightMaterialChunk, payload.data(), payload.size());
+        LoadedChunk wrongChunk(wrong);
+        EXPECT_NE(FailureOf([&] { LoaderLights(wrongChunk.chunk()); }).find("a light material takes 236 bytes"),
+                  std::string::npos)
+            << bytes;
+        EXPECT_EQ(UnloaderLights(wrongChunk.chunk()), 1);
+    }
 
     ChunkWriter other;
     other.AddChunk(0x00135300u, "x", 1);
