@@ -15,6 +15,7 @@
 #include "lib/GridIslandWriter.h"
 #include "lib/EventSequenceWriter.h"
 #include "lib/EventTriggerPackWriter.h"
+#include "lib/LightMaterialWriter.h"
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
 #include "lib/MixMapWriter.h"
@@ -331,6 +332,28 @@ void TriggerPacks()
         w->WriteContainer(both);
     }
     Seed("fuzz_triggerpack", both.GetBuffer());
+}
+
+// Light materials (the default and a windshield) and a section's lights
+// under a tree, each alone and all in one stream.
+void Lights()
+{
+    LightPackWriter pack;
+    pack.section = 2;
+    pack.lights = {MakePointLight("LAMP_A", 1, 2, 3, 10, 0xFFEEDDFFu, 2),
+                   MakePointLight("LAMP_B", 20, 2, 3, 10, 0xFFEEDDFFu, 2)};
+    const int root = pack.tree.AddNode(-1, 10, 2, 3, 20, 10, 10);
+    pack.tree.SetLeafItems(pack.tree.AddNode(root, 1, 2, 3, 10, 10, 10), {0});
+    pack.tree.SetLeafItems(pack.tree.AddNode(root, 20, 2, 3, 10, 10, 10), {0, 1});
+    ChunkWriter materials, lights, all;
+    WriteLightMaterialChunk(materials, "DEFAULT", DefaultLightMaterialValues());
+    WriteLightMaterialChunk(materials, "WINDSHIELD", DefaultLightMaterialValues());
+    pack.WriteContainer(lights);
+    WriteLightMaterialChunk(all, "DEFAULT", DefaultLightMaterialValues());
+    pack.WriteContainer(all);
+    Seed("fuzz_lights", materials.GetBuffer());
+    Seed("fuzz_lights", lights.GetBuffer());
+    Seed("fuzz_lights", all.GetBuffer());
 }
 
 // Texture packs with their image data inside, ahead and missing, plain and
@@ -811,6 +834,8 @@ void DevLinkPackets()
     const Bytes more = packet(calls);
     two.insert(two.end(), more.begin(), more.end());
     Seed("fuzz_devlink_packet", two);
+}
+
 // A library section, a section that instances it, the demo track's trees,
 // and the animation directory with scene data.
 void AnimData()
@@ -862,6 +887,7 @@ int main(int argc, char** argv)
     Scenery();
     CollisionWorld();
     TriggerPacks();
+    Lights();
     TexturePacks();
     Suns();
     ParameterMaps();

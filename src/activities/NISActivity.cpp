@@ -35,7 +35,7 @@
 #include "platform/input/IFeedback.h"
 #include "platform/input/ISteeringWheel.h"
 #include "render/EmitterSystem.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 #include "render/ScreenEffects.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/ICopMgr.h"

@@ -2,7 +2,7 @@
 // the preculler switch of the movers that look where the culling does not.
 #include "camera/CameraMover.h"
 
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 #include "render/View.h"
 #include "world/WCollider.h"
 

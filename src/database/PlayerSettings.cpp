@@ -5,7 +5,7 @@
 #include "camera/Camera.h"
 #include "core/script/VeldScript.h"
 #include "database/OptionsDefaults.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 
 #include <type_traits>
 

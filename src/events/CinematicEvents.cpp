@@ -32,7 +32,9 @@
 #include "main/GameFlow.h"
 #include "physics/VehicleClass.h"
 #include "render/EmitterSystem.h"
+#include "render/CinematicTuning.h"
 #include "render/LightMaterial.h"
+#include "render/ShaperLights.h"
 #include "render/RenderFrameServices.h"
 #include "render/ScreenEffects.h"
 #include "render/View.h"
@@ -49,7 +51,7 @@ using namespace VehicleEvents;
 
 bool Tweak_TriggerMomentAlways = false;
 float g_TriggerMomentNISTime = 0.0f;
-eLightMaterialData* TweakLightMaterial = nullptr;
+eLightMaterial* TweakLightMaterial = nullptr;
 
 namespace {
 
@@ -338,16 +340,17 @@ void ENISVisualLook::OnConstruct()
     }
     TweakLightMaterial = elGetLightMaterial(kLookMaterial, 1);
     if (TweakLightMaterial == nullptr) return;
-    sFacingScale.Apply(TweakLightMaterial->EnvmapMaxScale, fFacingScale);
-    sGrazingScale.Apply(TweakLightMaterial->EnvmapMinScale, fGrazingScale);
+    sFacingScale.Apply(TweakLightMaterial->feData.EnvmapMaxScale, fFacingScale);
+    sGrazingScale.Apply(TweakLightMaterial->feData.EnvmapMinScale, fGrazingScale);
 }
 
 void ENISLightMaterial::OnPerform()
 {
     static const unsigned int kMaterials[] = {0xd14e0894u, 0x012960f8u, 0xd1fe2c21u, 0x31b8bd1fu, 0x8282cfa8u};
     const unsigned int key = fMaterial >= 0 && fMaterial < 5 ? kMaterials[fMaterial] : bStringHash("DEFAULT");
-    eLightMaterialData* material = elGetLightMaterial(key, 1);
-    if (material == nullptr) return;
+    eLightMaterial* found = elGetLightMaterial(key, 1);
+    if (found == nullptr) return;
+    eLightMaterialData* material = &found->feData;
     material->EnvmapMinScale = fEyeScale;
     material->EnvmapMinR = fEyeR;
     material->EnvmapMinG = fEyeG;
@@ -360,16 +363,17 @@ void ENISLightMaterial::OnPerform()
 
 void ENISLightRigs::OnPerform()
 {
-    ShaperLight* table = fRig == 2 ? ShaperLightsCharacter2 : fRig == 3 ? ShaperLightsCarsInGame1 : ShaperLightsCharacter1;
+    eShaperLightRig& rig = fRig == 2 ? ShaperLightsCharacter2 : fRig == 3 ? ShaperLightsCarsInGame1 : ShaperLightsCharacter1;
     if (fLight < 1 || fLight > 4) return;
-    ShaperLight& light = table[fLight - 1];
-    light.On = fMode == 1 ? 1 : 0;
+    // A light's first word is its on flag here: 1 places it in camera space.
+    eShaperLight& light = rig.Lights[fLight - 1];
+    light.CameraSpace = fMode == 1 ? LIGHT_CAMERA_SPACE : LIGHT_WORLD_SPACE;
     light.Theta = fTheta;
     light.Phi = fPhi;
     light.Red = fRed;
     light.Green = fGreen;
     light.Blue = fBlue;
-    light.Intensity = fIntensity;
+    light.Scale = fIntensity;
 }
 
 void ENISCopLights::OnConstruct()

@@ -16,8 +16,8 @@ extern bool Tweak_TriggerMomentAlways;
 // Simulation time of the last world moment a player triggered.
 extern float g_TriggerMomentNISTime;
 // The light material the cinematic look last looked up.
-struct eLightMaterialData;
-extern eLightMaterialData* TweakLightMaterial;
+class eLightMaterial;
+extern eLightMaterial* TweakLightMaterial;
 
 namespace VehicleEvents {
 

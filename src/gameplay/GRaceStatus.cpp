@@ -28,7 +28,7 @@
 #include "sim/interfaces/IRenderable.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "render/LightMaterial.h"
+#include "render/ShaperLights.h"
 
 namespace {
 template <typename E>

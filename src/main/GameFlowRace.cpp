@@ -30,6 +30,7 @@
 #include "platform/gamefile/bFile.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "render/EmitterSystem.h"
+#include "render/LightMaterial.h"
 #include "render/RenderServices.h"
 #include "render/VisualLook.h"
 #include "render/eRenderSync.h"
@@ -189,9 +190,10 @@ void RegionLoader::FinishedLoading()
     TheTrackStreamer.InitRegion(streamFile, GetDALInt(DALManager::kSplitScreen) != 0);
     // The renderer draws the race with these textures.
     const char* const lookTextures[7] = {
-        envVisLook.CarAndPropLayerTexture, envVisLook.CarShadowTexture,        envVisLook.WorldReflectionTexture,
-        envVisLook.RoadTexture,            envVisLook.SunTexture,              envVisLook.ColourCorrectionTexture,
-        envVisLook.CarReplacementTexture,
+        eVisualLookText(envVisLook.CarAndPropLayerTexture()), eVisualLookText(envVisLook.CarShadowTexture()),
+        eVisualLookText(envVisLook.WorldReflectionTexture()), eVisualLookText(envVisLook.RoadTexture()),
+        eVisualLookText(envVisLook.SunTexture()),             eVisualLookText(envVisLook.ColourCorrectionTexture()),
+        eVisualLookText(envVisLook.CarReplacementTexture()),
     };
     for (int i = 0; i < 7; ++i) StreamTexture(lookTextures[i], i);
     char gate[32];

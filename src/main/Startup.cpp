@@ -36,6 +36,7 @@
 #include "platform/input/IOModule.h"
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/LightMaterial.h"
 #include "render/RenderFrameServices.h"
 #include "render/RenderServices.h"
 #include "render/eMath.h"

@@ -1,47 +1,83 @@
-// Light materials and the cinematic lighting tunables the renderer reads.
-// Interim: no light-material packs are loaded; look-ups find only the
-// materials set by elSetLightMaterial.
+// Light materials: named response coefficients (diffuse, specular,
+// environment map) that shade car paint and other surfaces. They live inside
+// their loaded chunks; the console side turns each into shading constants
+// through its platform record (LightMaterialPlat.h).
 #pragma once
 
+#include "core/CoreTypes.h"
+#include "core/list/bList.hpp"
+
 struct eLightMaterialData {
+    float DiffusePower, DiffuseClamp, DiffuseFlakes, DiffuseVinylScale;
+    float DiffuseMinScale, DiffuseMinR, DiffuseMinG, DiffuseMinB;
+    float DiffuseMaxScale, DiffuseMaxR, DiffuseMaxG, DiffuseMaxB;
+    float DiffuseMinA, DiffuseMaxA;
+    float SpecularPower, SpecularFlakes, SpecularVinylScale;
+    float SpecularMinScale, SpecularMinR, SpecularMinG, SpecularMinB;
+    float SpecularMaxScale, SpecularMaxR, SpecularMaxG, SpecularMaxB;
+    float EnvmapPower, EnvmapClamp, EnvmapVinylScale;
     float EnvmapMinScale, EnvmapMinR, EnvmapMinG, EnvmapMinB;
     float EnvmapMaxScale, EnvmapMaxR, EnvmapMaxG, EnvmapMaxB;
+    float VinylLuminanceMinScale, VinylLuminanceMaxScale;
+};
+static_assert(sizeof(eLightMaterialData) == 38 * 4);
+
+struct eLightMaterialPlatInfo;
+
+class eLightMaterialPlatInterface {
+public:
+    // Makes the platform record; UpdatePlatInfo fills it before use.
+    void CreatePlatInfo();
+    // Rebuilds the platform record from the material's data.
+    void UpdatePlatInfo();
+    void DeletePlatInfo();
+
+    eLightMaterialPlatInfo* PlatInfo = nullptr;
 };
 
-// The light material of a name key, or null.
-eLightMaterialData* elGetLightMaterial(unsigned int key, int);
-// Interim: makes a material known under a key until light-material packs load
-// (null forgets it).
-void elSetLightMaterial(unsigned int key, eLightMaterialData* material);
+// The chunk record (236 bytes): platform pointer, list links, NameHash,
+// Version, Name, feData.
+class eLightMaterial : public eLightMaterialPlatInterface, public bTNode<eLightMaterial> {
+public:
+    enum { kVersion = 3 };
+    eLightMaterial();
+    ~eLightMaterial();
+    eLightMaterial(const eLightMaterial&) = delete;
+    eLightMaterial& operator=(const eLightMaterial&) = delete;
 
-struct ShaperLight {
-    int On;
-    float Theta, Phi;
-    float Red, Green, Blue;
-    float Intensity;
+    // Rebuilds the platform record.
+    void BuildData() { UpdatePlatInfo(); }
+
+    u32 NameHash;
+    u32 Version;
+    char Name[64];
+    eLightMaterialData feData;
 };
-extern ShaperLight ShaperLightsCharacter1[4];
-extern ShaperLight ShaperLightsCharacter2[4];
-extern ShaperLight ShaperLightsCarsInGame1[4];
+static_assert(sizeof(void*) != 4 || sizeof(eLightMaterial) == 236);
 
-// Which of the in-game car rigs lights the cars.
-enum InGameCarShaperRigID {
-    InGameCarShaperRigID1 = 0,
-    InGameCarShaperRigID2 = 1,
-    InGameCarShaperRigID3 = 2,
-    InGameCarShaperRigIDNum = 3,
-};
-extern InGameCarShaperRigID ShaperLightCarInGameID;
-void SetShaperLightCarsInGame(InGameCarShaperRigID rig);
+constexpr unsigned int kLightMaterialChunk = 0x00135200u;
+constexpr unsigned int kDefaultLightMaterialHash = 0x2C420D64u;  // "DEFAULT"
 
-// While above 0 the pre-culler is off; a cinematic of this name raises it.
-extern int DisablePrecullerCounter;
-extern const char* NisNamesToDisablePreculler;
+// Not owning: the materials live in their chunks.
+extern bList LightMaterialList;
+extern eLightMaterial DefaultLightMaterialData;
+extern eLightMaterial* DefaultLightMaterial;
+extern float SpecScale;
 
-extern float gNIS_AeroDynamics;
-extern bool gTWEAKER_NISLightEnabled;
-extern float gTWEAKER_NISLightIntensity;
-extern float gTWEAKER_NISLightPosX, gTWEAKER_NISLightPosY, gTWEAKER_NISLightPosZ;
+// The first listed material of that name hash; when none, the default
+// material if useDefault is non-zero, else null.
+eLightMaterial* elGetLightMaterial(u32 nameHash, int useDefault);
+eLightMaterial* elGetDefaultLightMaterial();
+float flerp(float a, float b, float t);
+// Blends a to b at t (clamped to 0..1); each colour triple is blended with
+// its scale multiplied in, and dest's scales become 1.
+void elInterpolateLightMaterial(eLightMaterial* dest, eLightMaterial* a, eLightMaterial* b, float t);
+void elInit();
+void elInitPlat();
+// Rebuilds every listed material's platform record at specular scale 1.
+void eRebuildLightMaterials(bool force);
+float GetSpecularScale();
 
-// Raised when the driving camera changes, so the lighting cache is rebuilt.
-extern bool gResetLightingCache;
+// The chunk loaders of light materials and light packs.
+int LoaderLights(bChunk* chunk);
+int UnloaderLights(bChunk* chunk);

@@ -3,18 +3,13 @@
 #include "render/RenderFrameServices.h"
 
 #include "platform/gamefile/bFile.h"
-#include "render/VisualLook.h"
 #include "world/DynamicSurface.h"
 
 namespace {
 IVisualTreatment* sVisualTreatment = nullptr;
 }  // namespace
 
-VisualLookTextures envVisLook;
-
 void eWaitForStreamingSolidPackLoading(const char*) {}
-void ePostGlobalChunkInitPlat() {}
-void eRebuildLightMaterials(bool force) { CallLog::Record("eRebuildLightMaterials(%d)", force); }
 
 IVisualTreatment* IVisualTreatment::Get() { return sVisualTreatment; }
 

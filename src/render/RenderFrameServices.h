@@ -11,8 +11,6 @@
 #include "render/TexturePackLoader.h"
 
 void eWaitForStreamingSolidPackLoading(const char* filename);
-void ePostGlobalChunkInitPlat();
-void eRebuildLightMaterials(bool force);
 
 class IVisualTreatment {
 public:

@@ -12,54 +12,28 @@
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/Vantor.h"
 #include "render/View.h"
+#include "render/VisualLook.h"
 
-namespace {
-// The whole frame buffer copied to an external frame buffer of the mode's size.
-void SetDisplayCopy(const GXRenderModeObj* mode)
-{
-    GXSetDispCopySrc(0, 0, mode->fbWidth, mode->efbHeight);
-    GXSetDispCopyDst(mode->fbWidth, mode->xfbHeight);
-    GXSetDispCopyYScale(GXGetYScaleFactor(mode->efbHeight, mode->xfbHeight));
-}
-}  // namespace
-
-// Interim: start-up records itself, starts the video output and the frame
-// synchronisation, sets the frame buffer up for the render mode (viewport,
-// scissor, display copy, pixel format, clear colour, no culling or blending,
-// depth on) and shows one empty frame, so that the warning screen draws.
+// Interim: the module's start-up (the engine's start-up brings the video
+// output, the frame synchronisation and the graphics processor up and shows
+// one empty frame) and the animation engine.
 void Render::Init()
 {
     GXHostRecord("Render::Init");
     eInitEngine();
-    VideoOutput::init();
-    FrameSync::init();
-    const GXRenderModeObj* mode = VideoOutput::renderMode();
-    GXSetViewport(0, 0, mode->fbWidth, mode->efbHeight, 0, 1);
-    GXSetScissor(0, 0, mode->fbWidth, mode->efbHeight);
-    SetDisplayCopy(mode);
-    GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
-    GXSetCopyClear({0, 0, 0, 255}, 0xFFFFFF);
-    GXSetCullMode(GX_CULL_NONE);
-    GXSetBlendMode(GX_BM_NONE, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-    GXSetColorUpdate(GX_TRUE);
-    GXSetAlphaUpdate(GX_TRUE);
-    GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
-    FrameSync* sync = FrameSync::instance();
-    sync->newFrame();
-    sync->clearXFB();
-    sync->endFrame();
     InitZYLAnimEngine();
 }
 
-void __InitGXlite() { GXHostRecord("__InitGXlite"); }
 void eBeginScene() { GXHostRecord("eBeginScene"); }
 void eEndScene() { GXHostRecord("eEndScene"); }
 
 unsigned int eFrameCounter = 0;
 
 void eDisplayFrame() {
-    // Interim: of the frame's work only the split-screen mode is applied.
+    // Interim: of the frame's work only the split-screen mode is applied and
+    // the track's visual look bound.
     MaybeChangeViewMode();
+    eSetVisualEnvironmentLook();
     // A frame ends on the vertical retrace, which also drives the warning screen.
     VIWaitForRetrace();
     if (WiiStrapScreen::mObj && WiiStrapScreen::mObj->mInitialized) return;
@@ -71,7 +45,6 @@ void eDisplayFrame() {
     if (CTKTester* tester = CTKTester::getInstance()) tester->Service();
 }
 
-void VtxAttrMan::setVtxAttrFmt() { GXHostRecord("VtxAttrMan::setVtxAttrFmt"); }
 void Rendering::Engine::setViewForFE() { GXHostRecord("Rendering::Engine::setViewForFE"); }
 void Rendering::LayerManager::update() { GXHostRecord("Rendering::LayerManager::update"); }
 
@@ -101,7 +74,6 @@ void Rendering::LayerText::render() {
 
 void Rendering::PacketDisplayList::swapPool() {}
 
-void eSetCopyFilter(int filter, bool verticalFilter) { GXHostRecord("eSetCopyFilter", {double(filter), double(verticalFilter)}); }
 
 Rendering::EngineObject* Rendering::Engine::get()
 {

@@ -7,16 +7,17 @@
 #include "core/CallLog.h"
 #include "core/CoreTypes.h"
 #include "render/FrameSync.h"
+#include "render/GraphicsStartUp.h"
+#include "render/RenderState.h"
+#include "render/VtxAttrMan.h"
 #include "render/VideoOutput.h"
 
 namespace Render {
-// Interim: until the render module's start-up lands, this starts the video
-// output and the frame synchronisation and shows one empty frame, as the
-// graphics start-up will, and sets the frame buffer up for the render mode.
+// Interim: of the module's start-up only the engine's start-up and the
+// animation engine run until the render module's own lands.
 void Init();
 }
 
-void __InitGXlite();
 void eBeginScene();
 void eEndScene();
 // Draws nothing while the start-up warning screen is up.
@@ -24,10 +25,6 @@ void eDisplayFrame();
 // Frames drawn so far.
 // Interim: the display frame does not count its frames yet; it stays 0.
 extern unsigned int eFrameCounter;
-
-namespace VtxAttrMan {
-void setVtxAttrFmt();
-}
 
 namespace Rendering {
 
@@ -98,7 +95,3 @@ void swapPool();
 }
 
 }  // namespace Rendering
-
-// Interim: the render state cache is not built; the copy filter is only
-// entered in the graphics call log.
-void eSetCopyFilter(int filter, bool verticalFilter);

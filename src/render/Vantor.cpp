@@ -5,6 +5,8 @@
 #include "core/CallLog.h"
 #include "core/Korb.hpp"
 #include "core/chunk/bChunkLoader.h"
+#include "render/GraphicsStartUp.h"
+#include "render/LightMaterial.h"
 #include "render/SolidsInterim.h"
 #include "render/StreamPackLoader.h"
 #include "render/TextureAuxInterim.h"

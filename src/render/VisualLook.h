@@ -1,17 +1,16 @@
-// The environment visual look of the loaded track, as the race load reads it:
-// the names of the seven textures the renderer draws a race with.
-// Interim: a plain record over no look (every name empty) until the renderer
-// binds the track's visual look.
+// The visual look of the track being raced: the renderer's per-track tuning
+// (sun, colours, fog, reflections, road, bloom, motion blur, texture names),
+// an attribute instance every layer reads.
 #pragma once
 
-struct VisualLookTextures {
-    const char* CarAndPropLayerTexture = "";  // the car and prop render layers
-    const char* CarShadowTexture = "";
-    const char* WorldReflectionTexture = "";
-    const char* RoadTexture = "";
-    const char* SunTexture = "";
-    const char* ColourCorrectionTexture = "";
-    const char* CarReplacementTexture = "";
-};
+#include "attrib/gen/AttribGen.h"
 
-extern VisualLookTextures envVisLook;
+// Bound each frame to the current track's look; over no collection until then.
+extern Attrib::Gen::visuallook envVisLook;
+
+// Binds envVisLook to the look of the current track, or to "environment"
+// when the track has none of its own.
+void eSetVisualEnvironmentLook();
+
+// The text of a look's name field; "" when the look lacks it.
+const char* eVisualLookText(const Attrib::StringKey& name);

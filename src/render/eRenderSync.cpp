@@ -1,7 +1,12 @@
 // The renderer's hand-over points with loading.
-// Interim: no drawing is queued yet.
 #include "render/eRenderSync.h"
 
 #include "core/CallLog.h"
+#include "host/gx/GX.h"
 
-void eWaitUntilRenderingDone() { CallLog::Record("eWaitUntilRenderingDone"); }
+// The game flow keeps its waits in the call log.
+void eWaitUntilRenderingDone()
+{
+    CallLog::Record("eWaitUntilRenderingDone");
+    GXDrawDone();
+}

@@ -1,6 +1,5 @@
 // The renderer's hand-over points with loading: waiting for drawing to end
 // (its tables are fixed up after chunks came or went by eFixUpTables).
-// Interim: nothing is drawn yet, so waiting only enters the call log.
 #pragma once
 
 #include "render/Vantor.h"  // eFixUpTables

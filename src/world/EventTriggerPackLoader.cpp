@@ -40,20 +40,6 @@ void SwapTrigger(EventTrigger* t)
     TrackChunkSwap32(&t->Radius);
 }
 
-// Every leaf names triggers of the pack.
-bool LeavesNameTriggers(const EventTriggerPack* pack)
-{
-    const vAABBTree* tree = pack->EventTree;
-    for (int i = 0; i < tree->TotalNodes; ++i) {
-        const vAABB& node = tree->NodeArray[i];
-        if (node.NumChildren > 0) continue;
-        if (-node.NumChildren > vAABB::kMaxChildren) return false;
-        for (int t = 0; t < -node.NumChildren; ++t)
-            if (node.ChildrenIndicies[t] < 0 || node.ChildrenIndicies[t] >= pack->NumEventTriggers) return false;
-    }
-    return true;
-}
-
 // The pack of the container once every part was checked, else null.
 EventTriggerPack* ReadPack(bChunk* chunk)
 {
@@ -101,7 +87,7 @@ EventTriggerPack* ReadPack(bChunk* chunk)
     // The header's count must fit the triggers the chunk holds.
     if (pack->NumEventTriggers < 0 || pack->NumEventTriggers > num_triggers)
         return Refuse("trigger count runs past the triggers"), nullptr;
-    if (pack->EventTree != nullptr && pack->EventTriggerArray != nullptr && !LeavesNameTriggers(pack))
+    if (pack->EventTree != nullptr && pack->EventTriggerArray != nullptr && !pack->EventTree->LeavesNameItemsBelow(pack->NumEventTriggers))
         return Refuse("a tree leaf names a trigger out of range"), nullptr;
     return pack;
 }

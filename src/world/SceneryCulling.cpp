@@ -9,7 +9,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "gameplay/GRaceStatus.h"
 #include "main/TimeManager.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 #include "render/RenderFrameServices.h"
 #include "render/View.h"
 #include "render/eModel.h"

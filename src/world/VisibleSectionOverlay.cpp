@@ -5,7 +5,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 #include "world/TrackStreamer.h"
 #include "world/VisibleSectionManager.h"
 

@@ -1,6 +1,7 @@
 // The cinematic and camera events: starting scenes (one at a time, moments
 // and their pursuers, unknown types), scenery detail, light rigs, steering,
 // the look's restored light-material scale and the one-player camera moment.
+#include <cstring>
 #include <memory>
 
 #include "activities/NISActivity.h"
@@ -11,7 +12,9 @@
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "physics/VehicleClass.h"
+#include "render/CinematicTuning.h"
 #include "render/LightMaterial.h"
+#include "render/ShaperLights.h"
 #include "sim/interfaces/INISCarControl.h"
 #include "world/SceneryGroup.h"
 #include "tests/activities/RaceFixture.h"
@@ -163,20 +166,21 @@ TEST_F(CinematicEventsTest, SceneryDetailOutsideItsLevelsIsNone)
 
 TEST_F(CinematicEventsTest, LightRigsChangeOnlyLightsOneToFour)
 {
-    const ShaperLight before = ShaperLightsCharacter1[0];
+    eShaperLightRig* rigs[] = {&ShaperLightsCharacter1, &ShaperLightsCharacter2, &ShaperLightsCarsInGame1};
+    eShaperLight before[3][4];
+    for (int r = 0; r < 3; ++r) std::memcpy(before[r], rigs[r]->Lights, sizeof(before[r]));
     for (unsigned long light : {0ul, 5ul}) {
         Make<ENISLightRigs>(1ul, light, 1L, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f);
         RunQueue();
     }
-    for (const ShaperLight* table : {ShaperLightsCharacter1, ShaperLightsCharacter2, ShaperLightsCarsInGame1})
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(table[i].On, 0);
-    EXPECT_EQ(ShaperLightsCharacter1[0].Theta, before.Theta);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(std::memcmp(before[r], rigs[r]->Lights, sizeof(before[r])), 0) << r;
 
     Make<ENISLightRigs>(3ul, 4ul, 1L, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f);
     RunQueue();
-    EXPECT_EQ(ShaperLightsCarsInGame1[3].On, 1);
-    EXPECT_FLOAT_EQ(ShaperLightsCarsInGame1[3].Intensity, 6.0f);
-    ShaperLightsCarsInGame1[3] = ShaperLight{};
+    EXPECT_EQ(ShaperLightsCarsInGame1.Lights[3].CameraSpace, LIGHT_CAMERA_SPACE);
+    EXPECT_FLOAT_EQ(ShaperLightsCarsInGame1.Lights[3].Theta, 1.0f);
+    EXPECT_FLOAT_EQ(ShaperLightsCarsInGame1.Lights[3].Scale, 6.0f);
+    std::memcpy(ShaperLightsCarsInGame1.Lights, before[2], sizeof(before[2]));
 }
 
 class ControlledCar : public UCOM::Object, public Stubs::StubSimable, public INISCarControl {
@@ -215,10 +219,12 @@ TEST_F(CinematicEventsTest, SteeringIsGivenInTurns)
 
 TEST_F(CinematicEventsTest, TheLookRestoresTheFacingScaleSavedBeforeItsFirstOverride)
 {
-    eLightMaterialData material{};
+    eLightMaterial listed;
+    listed.NameHash = 0x93c0eaf6u;
+    eLightMaterialData& material = listed.feData;
     material.EnvmapMaxScale = 0.75f;
     material.EnvmapMinScale = 0.25f;
-    elSetLightMaterial(0x93c0eaf6u, &material);
+    LightMaterialList.AddTail(&listed);
     Make<ENISVisualLook>(0.0f, 0.0f, 0.0f, 0L, 1.5f, -1.0f);
     EXPECT_FLOAT_EQ(material.EnvmapMaxScale, 1.5f);
     EXPECT_FLOAT_EQ(material.EnvmapMinScale, 0.25f);
@@ -226,7 +232,7 @@ TEST_F(CinematicEventsTest, TheLookRestoresTheFacingScaleSavedBeforeItsFirstOver
     EXPECT_FLOAT_EQ(material.EnvmapMaxScale, 1.8f);
     Make<ENISVisualLook>(0.0f, 0.0f, 0.0f, 0L, -1.0f, -1.0f);
     EXPECT_FLOAT_EQ(material.EnvmapMaxScale, 0.75f);
-    elSetLightMaterial(0x93c0eaf6u, nullptr);
+    listed.Remove();
 }
 
 TEST_F(CinematicEventsTest, ACinematicMomentNeedsASinglePlayer)

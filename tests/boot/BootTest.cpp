@@ -36,6 +36,7 @@
 #include "platform/MainServices.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/LightMaterial.h"
 #include "support/VaultPackFields.h"
 
 namespace {
@@ -100,6 +101,10 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     // are open and arrive when asked for (one of them LZ-compressed).
     EXPECT_NE(GetTextureInfo(bStringHash("WHITE"), 0, 0), nullptr);
     EXPECT_NE(GetTextureInfo(0, 1, 0)->pTexturePack, nullptr) << "the global pack's DEFAULTALPHA is the default";
+    // The global bundle's light materials are in: its "DEFAULT" is the default.
+    EXPECT_EQ(elGetDefaultLightMaterial()->NameHash, 0x2C420D64u);
+    EXPECT_NE(elGetDefaultLightMaterial()->PlatInfo, nullptr);
+    EXPECT_NE(elGetLightMaterial(bStringHash("WINDSHIELD"), 0), nullptr);
     EXPECT_EQ(eIsStreamingTexturePackLoaded(DynamicTexturePackFilename), 1);
     unsigned int streamed[] = {bStringHash("DEMO_CHECKER"), bStringHash("DEMO_GRADIENT")};
     eLoadStreamingTexture(streamed, 2, nullptr, nullptr, _kCategoryIndex_FE, 1);

@@ -12,7 +12,7 @@
 #include "camera/CameraTestSupport.h"
 #include "database/DALManager.h"
 #include "gameplay/GRaceStatus.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 #include "render/View.h"
 #include "render/eMath.h"
 #include "support/ThrowingAsserts.h"

@@ -10,7 +10,7 @@
 #include "database/OptionsSettings.h"
 #include "database/PlayerSettings.h"
 #include "frontend/Languages.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "events/generated/EventClasses.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "platform/input/KeyboardManager.h"
-#include "render/LightMaterial.h"
+#include "render/ShaperLights.h"
 
 namespace {
 

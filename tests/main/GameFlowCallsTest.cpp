@@ -27,6 +27,10 @@
 #include "render/RenderFrameServices.h"
 #include "render/View.h"
 #include "render/VisualLook.h"
+#include "attrib/VaultTestSupport.h"
+#include "lib/VaultWriter.h"
+#include "support/SurfaceDatabase.h"
+#include "main/AttribVaultLoad.h"
 #include "tests/main/GameFlowFixture.h"
 #include "tests/support/CallLogSupport.h"
 #include "tests/support/ThrowingAsserts.h"
@@ -60,12 +64,15 @@ bChunkLoader gBundleTagLoader(kBundleTagChunk, LoadBundleTag, UnloadBundleTag);
 class GameFlowCallsTest : public GameFlowTest {
 protected:
     FrameSyncScope mFrameSync;  // the warning screen shows its frames through it
+    std::vector<uint8_t> mLooksPack;
+    Attrib::Vault* mLooks = nullptr;  // a visual look vault, when a test loads one
     void TearDown() override
     {
         PrintSceneryGroups = false;
         WiiHomeMenu::mObj = nullptr;
         cFEngJoyInput::mInstance = nullptr;
-        envVisLook = VisualLookTextures();
+        envVisLook = Attrib::Gen::visuallook();
+        if (mLooks != nullptr) VaultTest::UnloadVault("db", mLooks, true);
         GameFlowTest::TearDown();
     }
     void AddTaggedBundle(const std::string& name, const char* tag, bool compressed = false)
@@ -192,13 +199,18 @@ TEST_F(GameFlowCallsTest, TheRegionLoadPutsTheCarLoaderInGameAndLoadsTheRaceLang
 
 TEST_F(GameFlowCallsTest, TheFinishedRegionStreamsTheLooksTexturesAndTheTracksGate)
 {
-    envVisLook.CarAndPropLayerTexture = "CAR_LAYER";
-    envVisLook.CarShadowTexture = "CAR_SHADOW";
-    envVisLook.WorldReflectionTexture = "WORLD_REFLECTION";
-    envVisLook.RoadTexture = "ROAD";
-    envVisLook.SunTexture = "SUN";
-    envVisLook.ColourCorrectionTexture = "COLOUR_CORRECTION";
-    envVisLook.CarReplacementTexture = "CAR_REPLACEMENT";
+    std::string error;
+    ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(R"({"vaults": [{"name": "db", "database": true,
+        "classes": ["visuallook"], "collections": [{"class": "visuallook", "name": "environment", "fields": {
+        "CarAndPropLayerTexture": "CAR_LAYER", "CarShadowTexture": "CAR_SHADOW",
+        "WorldReflectionTexture": "WORLD_REFLECTION", "RoadTexture": "ROAD", "SunTexture": "SUN",
+        "ColourCorrectionTexture": "COLOUR_CORRECTION", "CarReplacementTexture": "CAR_REPLACEMENT"}}]}]})",
+                                                    mLooksPack, error))
+        << error;
+    SurfaceDatabase::Release();  // the looks come in a database of their own
+    mLooks = LoadAttributeVaultFromPack("LOOKS.BIN", "db", mLooksPack.data(), static_cast<unsigned int>(mLooksPack.size()));
+    ASSERT_NE(mLooks, nullptr);
+    eSetVisualEnvironmentLook();
     TrackInfo::LoadedTrackInfo = TrackInfo::GetTrackInfo(2011);
     TheRegionLoader.FinishedLoading();
     EXPECT_EQ(LoggedCalls(), (Calls{

@@ -17,6 +17,7 @@
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/VtxAttrMan.h"
 #include "sound/SoundPause.h"
 
 namespace {
@@ -53,6 +54,8 @@ protected:
         sIteration = 0;
         sScript = nullptr;
         SYNCTASK_add(ScriptTask, -1, 0, nullptr);
+        VtxAttrMan::shutdown();
+        VtxAttrMan::init();  // the disc-error screen draws with the render start-up's vertex layouts
     }
     void TearDown() override {
         SYNCTASK_del(ScriptTask);
@@ -65,6 +68,7 @@ protected:
         while (zyl::Audio::SoundPause::Instance().IsPaused(ePAUSE_ERROR))
             zyl::Audio::SoundPause::Instance().Resume(ePAUSE_ERROR, "GC Error");
         ConsoleShellHostReset();
+        VtxAttrMan::shutdown();
     }
 };
 

@@ -335,7 +335,7 @@ SIG(&EmitterSystem::AddAcidEffect, void (EmitterSystem::*)(AcidEffect*));
 SIG(&AcidEffect::SubscribeToDeletion, void (AcidEffect::*)(void*, void (*)(void*, AcidEffect*)));
 SIG(&RenderConn::UpdateServices, void (*)(float));
 SIG(&FullScreenFade::FadeScreenTo, void (FullScreenFade::*)(UMath::Vector3, float, float));
-SIG(&elGetLightMaterial, eLightMaterialData* (*)(unsigned int, int));
+SIG(&elGetLightMaterial, eLightMaterial* (*)(u32, int));
 SIG(&FacePixelation::SetDimensions, void (*)(float, float));
 SIG(&eRotateZ, void (*)(bMatrix4*, const bMatrix4*, unsigned short));
 

@@ -9,7 +9,7 @@
 #include "camera/Camera.h"
 #include "gameplay/GRaceStatus.h"
 #include "main/TimeManager.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 #include "render/View.h"
 #include "world/PrecullerBooBoo.h"
 #include "world/SceneryCulling.h"

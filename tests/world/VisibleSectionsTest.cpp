@@ -9,7 +9,7 @@
 
 #include "../support/ThrowingAsserts.h"
 #include "core/DataError.h"
-#include "render/LightMaterial.h"
+#include "render/CinematicTuning.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/VisibleSectionWriter.h"
 #include "world/ScenerySectionNumbers.h"

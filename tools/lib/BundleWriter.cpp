@@ -5,6 +5,7 @@
 #include "lib/DemoTextureWriter.h"
 #include "lib/DemoTrackWriter.h"
 #include "lib/KIVTakeWriter.h"
+#include "lib/LightMaterialWriter.h"
 #include "lib/TrackDataWriter.h"
 
 #include <filesystem>
@@ -33,8 +34,8 @@ bool WriteEmptyBundle(const std::string& path)
     return writer.WriteBundle(path.c_str());
 }
 
-// The global bundle: the generic cinematic cameras, the global texture pack
-// and the track records.
+// The global bundle: the generic cinematic cameras, the global texture pack,
+// the track records and the light materials.
 static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackInfo>& tracks,
                               const std::vector<DemoTextureWriter::File>& textures)
 {
@@ -42,6 +43,7 @@ static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackIn
     KIVTakeWriter::AddCameraSet(writer, eKIV_GENERIC, {KIVTakeWriter::DemoChallengeGroup()});
     DemoTextureWriter::AddGlobalPack(writer, textures);
     if (!tracks.empty()) TrackDataWriter::WriteTrackInfos(writer, tracks);
+    WriteDemoLightMaterials(writer);
     return writer.WriteBundle(path.c_str());
 }
 

@@ -20,6 +20,7 @@ public:
     // byte order unless asked for the other one (as a tool of the other byte
     // order would write them).
     std::vector<unsigned char> Build(bool byteReversed = false) const;
+    int NodeCount() const { return static_cast<int>(mNodes.size()); }
     // A data chunk with the header at the 16-byte aligned payload address.
     void WriteChunk(ChunkWriter& writer, unsigned int chunkId, bool byteReversed = false) const;
 

@@ -125,3 +125,15 @@ const vAABB* vAABBTree::SearchChildren(const vAABB* node, float x, float y, floa
     }
     return nullptr;
 }
+
+bool vAABBTree::LeavesNameItemsBelow(int count) const
+{
+    for (int i = 0; i < TotalNodes; ++i) {
+        const vAABB& node = NodeArray[i];
+        if (node.NumChildren > 0) continue;
+        if (-node.NumChildren > vAABB::kMaxChildren) return false;
+        for (int t = 0; t < -node.NumChildren; ++t)
+            if (node.ChildrenIndicies[t] < 0 || node.ChildrenIndicies[t] >= count) return false;
+    }
+    return true;
+}

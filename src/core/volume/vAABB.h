@@ -48,6 +48,9 @@ struct vAABBTree {
     // Reverses the byte order of the counts and of every node (data of the
     // other byte order); the node pointer and pad1 are left alone.
     void SwapEndian();
+    // Whether every leaf names only items 0 to count - 1 (a leaf stores minus
+    // its item count in place of its child count).
+    bool LeavesNameItemsBelow(int count) const;
     // The first leaf, depth first in child order, that contains the point; null when none.
     const vAABB* QueryLeaf(float x, float y, float z) const;
     // The search below a node that has children.

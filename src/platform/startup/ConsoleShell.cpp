@@ -365,7 +365,7 @@ void DVDErrorTask(void*, int) {
 
             if (g_discErrorOccured) {
                 Rendering::Engine::setViewForFE();
-                VtxAttrMan::setVtxAttrFmt();
+                VtxAttrMan::instance()->setVtxAttrFmt();
                 __InitGXlite();
                 eBeginScene();
                 Rendering::LayerManager::update();

@@ -346,7 +346,7 @@ void WiiHomeMenu::ShowModal() {
         OSInitFastCast();
         SetMenuRenderState();
         HBMDraw();
-        VtxAttrMan::setVtxAttrFmt();
+        VtxAttrMan::instance()->setVtxAttrFmt();
         eEndScene();
         HBMUpdateSound();
     }

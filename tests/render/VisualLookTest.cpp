@@ -1,0 +1,91 @@
+// The track's visual look: bound by track number, falling back to
+// "environment"; its fields read at the offsets the renderer's layers use,
+// and the demo disc's looks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "attrib/VaultTestSupport.h"
+#include "gameplay/RaceParameters.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "render/VisualLook.h"
+
+namespace {
+
+class VisualLookTest : public ::testing::Test {
+protected:
+    void Load(const std::string& text)
+    {
+        std::string error;
+        ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(text, mPack, error)) << error;
+        mDb = LoadAttributeVaultFromPack("LOOKS.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
+        ASSERT_NE(mDb, nullptr);
+    }
+    void LoadDemo()
+    {
+        std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        Load(text.str());
+    }
+    void TearDown() override
+    {
+        envVisLook = Attrib::Gen::visuallook();
+        TheRaceParameters.TrackNumber = mTrack;
+        if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
+    }
+    float LayoutFloat(int offset) const
+    {
+        float v;
+        std::memcpy(&v, static_cast<const char*>(envVisLook.GetLayoutPointer()) + offset, 4);
+        return v;
+    }
+    std::vector<uint8_t> mPack;
+    Attrib::Vault* mDb = nullptr;
+    int mTrack = TheRaceParameters.TrackNumber;
+};
+
+TEST_F(VisualLookTest, ATrackWithoutItsOwnLookGetsTheEnvironmentLook)
+{
+    Load(R"({"vaults": [{"name": "db", "database": true, "classes": ["visuallook"], "collections": [
+        {"class": "visuallook", "name": "environment", "fields": {"FogStart": 300.0, "FogEnd": 1500.0}},
+        {"class": "visuallook", "name": "2012", "fields": {"FogStart": 50.0, "RoadTexture": "ROAD_2012"}}]}]})");
+    TheRaceParameters.TrackNumber = 2011;
+    eSetVisualEnvironmentLook();
+    ASSERT_TRUE(envVisLook.IsValid());
+    EXPECT_EQ(envVisLook.GetCollection(), Attrib::StringToKey("environment"));
+    EXPECT_FLOAT_EQ(envVisLook.FogStart(), 300.0f);
+    EXPECT_FLOAT_EQ(LayoutFloat(1440), 300.0f);
+    EXPECT_FLOAT_EQ(LayoutFloat(1448), 1500.0f);
+    EXPECT_STREQ(eVisualLookText(envVisLook.RoadTexture()), "") << "a name the look lacks reads empty";
+
+    TheRaceParameters.TrackNumber = 2012;
+    eSetVisualEnvironmentLook();
+    EXPECT_EQ(envVisLook.GetCollection(), Attrib::StringToKey("2012"));
+    EXPECT_FLOAT_EQ(envVisLook.FogStart(), 50.0f);
+    EXPECT_STREQ(eVisualLookText(envVisLook.RoadTexture()), "ROAD_2012");
+}
+
+TEST_F(VisualLookTest, TheDemoLooksArePlainDaylight)
+{
+    LoadDemo();
+    EXPECT_EQ(Attrib::StringToKey("environment"), 0xEFD31DFCu);
+    TheRaceParameters.TrackNumber = 2011;
+    eSetVisualEnvironmentLook();
+    EXPECT_FLOAT_EQ(envVisLook.FogStart(), 300.0f);
+    EXPECT_FLOAT_EQ(envVisLook.FogEnd(), 1500.0f);
+    EXPECT_EQ(envVisLook.FogColour(0), 0xC8C8C8FFu);
+    for (unsigned int key : {0xE7CF45FEu, 0xA7EB7EB9u, 0xF642AC77u})
+        EXPECT_TRUE(Attrib::Gen::visuallook(key, 0).IsValid()) << std::hex << key;
+    const Attrib::Gen::visuallook carLighting(0xA7EB7EB9u, 0);
+    float powerScale;
+    std::memcpy(&powerScale, static_cast<const char*>(carLighting.GetLayoutPointer()) + 0x5E4, 4);
+    EXPECT_FLOAT_EQ(powerScale, 1.8f);
+}
+
+}  // namespace
