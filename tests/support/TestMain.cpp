@@ -4,6 +4,7 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
+#include "support/DemoCarTypes.h"
 #include "support/TestGameplayManager.h"
 
 namespace {
@@ -32,7 +33,11 @@ private:
 // none: made by a test, as the game's other services are, not before main.
 class GameplayManagerInstaller : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { InstallTestGameplayManager(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        InstallTestGameplayManager();
+        InstallDemoCarTypes();
+    }
 };
 
 }  // namespace
