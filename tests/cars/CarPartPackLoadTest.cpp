@@ -1,8 +1,10 @@
 // Loading car data: the type table, slot types, part packs in their order,
 // with their counts, offsets and indices checked against the chunks.
 #include <cstring>
+#include <tuple>
 
 #include "CarDataFixture.h"
+#include "frontend/feng/FEHash.h"
 
 using namespace CarFixture;
 
@@ -205,4 +207,63 @@ TEST(CarInfoLoading, PartOffsetsAndIndicesMustLieInTheirTables)
         const std::string failure = FailureOf([&] { chunks.Load(); });
         EXPECT_NE(failure.find("chunk 0x00034604"), std::string::npos) << what << ": " << failure;
     }
+}
+
+TEST(CarInfoLoading, TextsMustEndInsideTheirTables)
+{
+    // A templated model entry past the string table.
+    CarDataWriter::PartPack pack = TwoPartPack("X");
+    std::vector<std::string> names(60);
+    names[0] = "MODEL_A";
+    pack.AddTemplatedModelTable(names);
+    ChunkWriter w;
+    pack.Write(w);
+    std::vector<unsigned char> pastStrings = w.GetBuffer(), unterminated = w.GetBuffer();
+    LoadedCarChunks probe(pastStrings);
+    bChunk* strings = probe.First()->GetFirstChunk()->GetNext();
+    bChunk* models = strings->GetNext()->GetNext()->GetNext();
+    ASSERT_EQ(models->GetID(), BCHUNK_CAR_PART_MODEL_TABLES);
+    const auto at = [&](const void* p) {
+        return static_cast<size_t>(static_cast<const unsigned char*>(p) - reinterpret_cast<unsigned char*>(probe.First()));
+    };
+    *reinterpret_cast<unsigned int*>(&pastStrings[at(models->GetData()) + 4]) = strings->GetSize() / 4;
+    unterminated[at(strings->GetData()) + strings->GetSize() - 1] = 'Z';
+    for (const auto& [what, damaged, chunk] :
+         {std::tuple{"model entry", pastStrings, "chunk 0x0003460A"}, std::tuple{"string table", unterminated, "chunk 0x00034606"}}) {
+        LoadedCarChunks chunks(damaged);
+        const std::string failure = FailureOf([&] { chunks.Load(); });
+        EXPECT_NE(failure.find(chunk), std::string::npos) << what << ": " << failure;
+    }
+    // A type name that fills its field.
+    CarTypeInfoArray = nullptr;
+    std::vector<CarTypeInfo> types = Types();
+    std::memset(types[5].CarTypeName, 'N', sizeof(types[5].CarTypeName));
+    ChunkWriter t;
+    CarDataWriter::AddCarTypeTable(t, types);
+    LoadedCarChunks table(t.GetBuffer());
+    EXPECT_NE(FailureOf([&] { table.Load(); }).find("car type 5 has a name"), std::string::npos);
+    EXPECT_EQ(CarTypeInfoArray, nullptr);
+}
+
+TEST(CarInfoLoading, UnloadingPresetsRemovesOnlyTheirOwn)
+{
+    auto preset = [](const char* name) {
+        PresetCar p;
+        std::memset(static_cast<void*>(&p), 0, sizeof(p));
+        std::strcpy(p.PresetName, name);
+        return p;
+    };
+    ChunkWriter w1, w2;
+    CarDataWriter::AddPresetCars(w1, {preset("FIRST_A"), preset("FIRST_B")});
+    CarDataWriter::AddPresetCars(w2, {preset("SECOND")});
+    LoadedCarChunks first(w1.GetBuffer());
+    first.Load();
+    {
+        LoadedCarChunks second(w2.GetBuffer());
+        second.Load();
+        EXPECT_NE(FindFEPresetCar(FEHashUpper("SECOND")), nullptr);
+    }
+    EXPECT_EQ(FindFEPresetCar(FEHashUpper("SECOND")), nullptr);
+    EXPECT_NE(FindFEPresetCar(FEHashUpper("FIRST_A")), nullptr);
+    EXPECT_NE(FindFEPresetCar(FEHashUpper("first_b")), nullptr);
 }
