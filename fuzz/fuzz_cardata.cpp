@@ -34,6 +34,10 @@ void ExploreParts()
         DBCarPart* part = CarPartDB.GetCarPartByIndex("fuzz", i);
         if (const char* name = part->GetName()) sSum += static_cast<unsigned char>(name[0]);
         sSum += part->GetPartID() + part->GetPartNameHash() + static_cast<unsigned int>(CarPartDB.GetPartIndex(part));
+        // Only a part with models may be asked for their names.
+        if (part->GetAttribute(bStringHash("LOD_CHARACTERS_OFFSET"), nullptr) == nullptr &&
+            part->GetAttribute(bStringHash("MODEL_TABLE_OFFSET"), nullptr) == nullptr)
+            continue;
         for (int lod = 0; lod < 5; ++lod)
             for (int morph = 0; morph < 3; ++morph) sSum += part->GetModelNameHash(0, lod, morph);
     }

@@ -108,6 +108,17 @@ TEST_F(RideTest, VinylLayersInsertDeleteAndMirror)
     const unsigned int before = ride.GetVinylAllLayersChecksum();
     ride.SetVinylColorSaturation(2, 0, 77);
     EXPECT_NE(ride.GetVinylAllLayersChecksum(), before);
+    // The same layers in another order make another skin.
+    RideInfo ordered(CarType(0), 0, 0, 0), swapped(CarType(0), 0, 0, 0);
+    for (unsigned char i = 0; i < 2; ++i) {
+        ordered.InsertVinylLayer(i);
+        swapped.InsertVinylLayer(i);
+        ordered.SetVinylPart(i, i == 0 ? flame : star);
+        swapped.SetVinylPart(i, i == 0 ? star : flame);
+        ordered.SetVinylMirror(i, false);
+        swapped.SetVinylMirror(i, false);
+    }
+    EXPECT_NE(ordered.GetVinylAllLayersChecksum(), swapped.GetVinylAllLayersChecksum());
     ride.DeleteVinylLayer(0);
     EXPECT_EQ(ride.GetVinylPart(1), flame);
     EXPECT_TRUE(ride.GetVinylMirror(1));
