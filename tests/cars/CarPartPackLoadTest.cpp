@@ -267,3 +267,25 @@ TEST(CarInfoLoading, UnloadingPresetsRemovesOnlyTheirOwn)
     EXPECT_NE(FindFEPresetCar(FEHashUpper("FIRST_A")), nullptr);
     EXPECT_NE(FindFEPresetCar(FEHashUpper("first_b")), nullptr);
 }
+
+TEST(CarRecordByteOrder, SwapsLeaveRecordsAsStoredOnThisHost)
+{
+    // Car chunks are stored in this platform's order: every swap is the identity.
+    auto unchanged = [](auto record) {
+        std::vector<unsigned char> bytes(sizeof(record));
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+        std::memcpy(static_cast<void*>(&record), bytes.data(), bytes.size());
+        record.EndianSwap();
+        return std::memcmp(static_cast<const void*>(&record), bytes.data(), bytes.size()) == 0;
+    };
+    EXPECT_TRUE(unchanged(CarTypeInfo{}));
+    EXPECT_TRUE(unchanged(CarSlotTypeOverride{}));
+    EXPECT_TRUE(unchanged(CarPartAttribute{}));
+    EXPECT_TRUE(unchanged(CarPartModelTable{}));
+    EXPECT_TRUE(unchanged(CarPaintPartRecordPacked{}));
+    EXPECT_TRUE(unchanged(VinylLayer{}));
+    short table[3] = {2, 0x0102, 0x0304};
+    reinterpret_cast<CarPartAttributeTable*>(table)->EndianSwap();
+    EXPECT_EQ(table[1], 0x0102);
+    EXPECT_EQ(table[2], 0x0304);
+}
