@@ -7,6 +7,8 @@
 
 #include "cars/RideInfo.h"
 #include "render/SolidMorphInterim.h"
+#include "render/TexturePack.h"
+#include "render/View.h"
 #include "render/eRenderSync.h"
 
 unsigned int Kurvik::mSolidHash[RegionNum][kMorphsPerRegion];
@@ -181,4 +183,21 @@ void Kurvik::CopyPoseValueToFamily(int region)
                     sizeof(mRegionList[r].mSculptZoneBlendAmount));
         mRegionList[r].mModified = mRegionList[region].mModified;
     }
+}
+
+void KurvikRender::Init(CarRenderInfo* renderInfo)
+{
+    if (mInitialized) return;
+    mInitialized = true;
+    mRenderInfo = renderInfo;
+    mView = View::Get(1);
+    mSelectTexture = GetTextureInfo(bStringHash("KV_SELECT_ANIM001"), 0, 0);
+    for (int r = 0; r < RegionNum; ++r)
+        for (int m = 0; m < Kurvik::kMorphsPerRegion; ++m) mModels[r][m].Init(Kurvik::mSolidHash[r][m]);
+}
+
+void KurvikRender::DeInit()
+{
+    mInitialized = false;
+    mRenderInfo = nullptr;
 }

@@ -2,8 +2,13 @@
 // target weights of the parts installed there.
 #pragma once
 
+#include "render/eModel.h"
+
 class RideInfo;
 class eSolid;
+class CarRenderInfo;
+class View;
+struct TextureInfo;
 
 enum KurvikRegionID : int {
     RegionFrontBumper = 0,
@@ -80,4 +85,19 @@ public:
     static unsigned char mComplexTarget[RegionNum];
     static const int mRegionSlotList[RegionNum];
     static const int mRegionFamilyList[RegionNum];
+};
+
+// The models of every region's morphs for one rendered car, with the
+// selection texture and the view the sculpting is seen in.
+class KurvikRender {
+public:
+    eModel mModels[RegionNum][Kurvik::kMorphsPerRegion];
+    bool mInitialized = false;
+    CarRenderInfo* mRenderInfo = nullptr;
+    TextureInfo* mSelectTexture = nullptr;
+    View* mView = nullptr;
+
+    // Once until DeInit: binds each model to its region morph's solid.
+    void Init(CarRenderInfo* renderInfo);
+    void DeInit();
 };

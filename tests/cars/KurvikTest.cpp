@@ -135,3 +135,21 @@ TEST_F(KurvikTest, SaveAndLoadKeepEveryAmount)
     other.Load(&record);
     EXPECT_EQ(other.mRegionList[RegionSpoilers].GetSculptZoneAmount(10), 0.9f);
 }
+
+TEST_F(KurvikTest, RenderHelperBindsEveryRegionMorphOnce)
+{
+    unsigned int hashes[Kurvik::kNumModelHashes] = {};
+    for (unsigned int i = 0; i < Kurvik::kNumModelHashes; ++i) hashes[i] = 0x3000u + i;
+    kurvik.Pose(hashes, Kurvik::kNumModelHashes, nullptr);
+    auto render = std::make_unique<KurvikRender>();
+    CarRenderInfo* info = reinterpret_cast<CarRenderInfo*>(&hashes[0]);  // only remembered
+    render->Init(info);
+    EXPECT_TRUE(render->mInitialized);
+    EXPECT_EQ(render->mRenderInfo, info);
+    EXPECT_EQ(render->mModels[RegionExhaust][3].NameHash, 0x3000u + 8 * 12 + 3);
+    render->Init(nullptr);  // already made
+    EXPECT_EQ(render->mRenderInfo, info);
+    render->DeInit();
+    EXPECT_FALSE(render->mInitialized);
+    EXPECT_EQ(render->mRenderInfo, nullptr);
+}
