@@ -9,6 +9,8 @@
 
 #include "lib/BoundsPackWriter.h"
 #include "lib/BundleWriter.h"
+#include "lib/CarDataWriter.h"
+#include "lib/VinylWriter.h"
 #include "lib/ChunkWriter.h"
 #include "lib/CollisionPackWriter.h"
 #include "lib/CramletWriter.h"
@@ -410,6 +412,53 @@ void Suns()
     ChunkWriter three;
     w.WriteChunk(three);
     Seed("fuzz_sun", three.GetBuffer());
+}
+
+// The demo disc's car data, and a small car with a preset, a vinyl and the
+// alignment database.
+void CarData()
+{
+    ChunkWriter demo;
+    if (CarDataWriter::AddDemoCars(demo, ZYL_DEMO_DATA_DIR)) Seed("fuzz_cardata", demo.GetBuffer());
+    ChunkWriter small;
+    std::vector<CarTypeInfo> types = {CarDataWriter::MakeCarType("X", "xmodel", CarType(0), CAR_USAGE_TYPE_RACING)};
+    while (types.size() < NUM_CARTYPES)
+        types.push_back(CarDataWriter::MakeCarType("", "", CarType(types.size()), CAR_USAGE_TYPE_RACING));
+    CarDataWriter::AddCarTypeTable(small, types);
+    CarDataWriter::AddSlotTypes(small, CarDataWriter::DefaultSlotTypes(0), {});
+    CarDataWriter::PartPack pack;
+    using A = CarDataWriter::Attribute;
+    pack.AddPart("X", {A::Text("NAME_OFFSET", "BODY"), A::Hash("PART_NAME_BASE_HASH", "BODY"),
+                       A::UInt("PARTID_UPGRADE_GROUP", CarDataWriter::PartIdUpgradeGroup(23, 0, 0)),
+                       A::Int("LOD_NAME_PREFIX_SELECTOR", 0), A::Text("LOD_CHARACTERS_OFFSET", "AB"),
+                       A::TextPair("LOD_BASE_NAME", "X", "BODY"), A::Int("MAX_LOD", 1), A::Int("MORPHTARGET_NUM", 2)});
+    pack.AddPart("X", {A::Int("PART_NAME_SELECTOR", 0), A::TextPair("PART_NAME_OFFSETS", "HOOD", "")});
+    std::vector<std::string> names(60);
+    names[0] = "X_HOOD_A";
+    pack.AddTemplatedModelTable(names);
+    pack.Write(small);
+    PresetCar preset;
+    std::memset(static_cast<void*>(&preset), 0, sizeof(preset));
+    std::strcpy(preset.CarTypeName, "X");
+    std::strcpy(preset.PresetName, "X_PRESET");
+    preset.PartNameHashes[23] = static_cast<int>(bStringHash("BODY"));
+    preset.VinylLayers[0].vinylPartNameHash = bStringHash("BODY");
+    preset.KurvikPoseValues[0][1] = 50;
+    CarDataWriter::AddPresetCars(small, {preset});
+    VinylWriter::PathSetSource set;
+    set.paths = {{0, 1}};
+    set.vectors = {{0, 0}, {100, 100}, {200, 200}, {65534, 65534}};
+    set.hasFill = true;
+    VinylWriter::VinylSource vinyl;
+    vinyl.pathSets = {set};
+    VinylWriter::AddVinyl(small, vinyl);
+    VinylWriter::AlignmentSource db;
+    db.cars = {1, 2};
+    db.numPoints = 1;
+    db.points.assign(2, bVector2(0.5f, 0.5f));
+    db.vinyls = {{3, 1, 2, 3, 4}};
+    VinylWriter::AddCarAlignmentDB(small, db);
+    Seed("fuzz_cardata", small.GetBuffer());
 }
 
 // Layers named as the target's accessors: an 8-bit tree split once, a
@@ -899,5 +948,6 @@ int main(int argc, char** argv)
     FytMovies();
     DevLinkPackets();
     AnimData();
+    CarData();
     return 0;
 }

@@ -13,6 +13,7 @@ public:
     {
         CallLog::Record("CarLoader::SetLoadingMode(%d,%d)", mode, arg);
         mMode = mode;
+        TwoPlayerFlag = arg;
     }
     // Reads the car streaming headers (blocking).
     void LoadStreamingHeaders() {}
@@ -32,6 +33,8 @@ public:
     void UnloadUnallocatedRideInfos(int keep) { CallLog::Record("CarLoader::UnloadUnallocatedRideInfos(%d)", keep); }
 
     eLoadingMode mMode = MODE_FRONT_END;
+    // Interim: set by SetLoadingMode; car descriptions narrow their detail ranges by it.
+    int TwoPlayerFlag = 0;
     // 0 idle; set by its owner (or a test) while a car is still loading.
     int LoadingInProgress = 0;
     int mUnloads = 0;

@@ -1,29 +1,90 @@
-// The car part database and the car-type records: type look-up by name hash,
-// skinned flag and the memory cost of a car's models.
-// Interim: the type table names only the cars the game starts with; costs
-// are fixed per kind until the car models are built.
+// The car part database: the loaded part packs and the queries over them
+// (parts that fit a slot of a car type, global part indices, car types).
 #pragma once
 
-enum CarType : int { CARTYPE_NONE = 86 };
+#include "cars/CarPartIDs.h"
+#include "cars/CarPartPack.h"
+#include "cars/CarTypeInfo.h"
+#include "core/list/bChunkRecordList.h"
 
-struct CarTypeInfo {
-    const char* BaseModelName;
-    int ResourceSharingMode;  // 1 or 2: instances share one model cost
-    bool Skinned;
+// A part pointer that carries a debug label; assigning a part keeps the label.
+struct SafeCarPart {
+    DBCarPart* pPart = nullptr;
+    const char* pDebugName = nullptr;
+
+    SafeCarPart& operator=(DBCarPart* part)
+    {
+        pPart = part;
+        return *this;
+    }
+    operator DBCarPart*() const { return pPart; }
 };
 
-constexpr int kNumCarTypes = 86;
-extern CarTypeInfo CarTypeInfoArray[kNumCarTypes];
+enum CARPART_LOD : int {
+    CARPART_LOD_OFF = -1,
+    CARPART_LOD_A = 0,
+    CARPART_LOD_B = 1,
+    CARPART_LOD_C = 2,
+    CARPART_LOD_D = 3,
+    CARPART_LOD_E = 4,
+    CARPART_LOD_NUM = 5,
+};
 
 class CarPartDatabase {
 public:
+    bChunkRecordList<CarPartPack> CarPartPackList;
+    int NumPacks = 0;
+    int NumParts = 0;
+    int NumBytes = 0;
+
     void Init() {}
-    // The type whose name has this bStringHash, or CARTYPE_NONE (86).
-    CarType GetCarType(unsigned int nameHash) const;
+
+    DBCarPart* GetCarPart(const char* caller, CarType type, int slot, unsigned int partNameHash, DBCarPart* after,
+                          int upgradeLevel);
+    DBCarPart* GetFirstCarPart(const char* caller, CarType type, int slot, unsigned int partNameHash, int upgradeLevel)
+    {
+        return GetCarPart(caller, type, slot, partNameHash, nullptr, upgradeLevel);
+    }
+    DBCarPart* GetNextCarPart(const char* caller, DBCarPart* after, CarType type, int slot, unsigned int partNameHash,
+                              int upgradeLevel)
+    {
+        return GetCarPart(caller, type, slot, partNameHash, after, upgradeLevel);
+    }
+    DBCarPart* GetLastCarPart(const char* caller, CarType type, int slot, unsigned int partNameHash, int upgradeLevel);
+    DBCarPart* GetPrevCarPart(const char* caller, DBCarPart* part, CarType type, int slot, unsigned int partNameHash,
+                              int upgradeLevel);
+    int GetNumCarParts(CarType type, int slot, unsigned int partNameHash, int upgradeLevel);
+
+    int GetPartIndex(DBCarPart* part);
+    int GetPartIndex(unsigned int typeNameHash, int partId, unsigned int partNameHash);
+    DBCarPart* GetCarPartByIndex(const char* caller, int index);
+    // The type whose base model name has this bStringHash, CARTYPE_NONE when none.
+    CarType GetCarType(unsigned int baseModelNameHash) const;
+
+    // The loaded pack that holds a part, or null.
+    CarPartPack* FindPack(const DBCarPart* part);
 };
 extern CarPartDatabase CarPartDB;
 
-// The car's skinned-model flag (false when absent).
+// The 7 type-name hashes searched for a slot of a car type.
+const unsigned int* GetTypesFromSlot(int slot, CarType type);
+// Index of a type-name hash in the last loaded pack's table, 0xFF when absent.
+unsigned char MapCarTypeNameHashToIndex(unsigned int typeNameHash);
+char GetCarPartLODChar(int lod);
+// The model-name hash of a part for one level of detail and morph target (0: none).
+unsigned int EvkGetModelNameHash2(const DBCarPart* part, int model, int lod, int morph);
+
+// The key of a part attribute name, hashed once.
+#define CARPART_KEY(name)                                       \
+    ([]() -> unsigned int {                                    \
+        static const unsigned int key = bStringHash(name);     \
+        return key;                                            \
+    }())
+
+// Interim: the car's skinned-model flag and its models' memory cost come
+// with the car loader; until then no car is skinned and costs are fixed.
 bool CarInfo_IsSkinned(CarType type);
 // Memory cost in bytes (a multiple of 1024) of one instance of the car's models.
 int CarInfo_GetResourceCost(CarType type, bool player, bool, bool lowRes);
+// Interim: 1 or 2 when instances of the type share one model cost; none do yet.
+int CarInfo_GetResourceSharingMode(CarType type);

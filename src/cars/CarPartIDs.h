@@ -1,7 +1,78 @@
-// Car part ids by part name.
+// Car slots and car part ids, their names and the slot-to-part map.
 #pragma once
 
 #include "core/hash/UCrc32.h"
 
-// The car part id of a part name hash (the old names count too); -1 for none.
-int GetCarPartIDFromCrc(UCrc32 name);
+enum CAR_SLOT_ID : int {
+    CARSLOTID_BASE = 0,
+    CARSLOTID_BODY = 23,
+    CARSLOTID_FRONT_LEFT_WINDOW = 26,
+    CARSLOTID_FRONT_RIGHT_WINDOW = 27,
+    CARSLOTID_FRONT_WINDOW = 28,
+    CARSLOTID_INTERIOR = 29,
+    CARSLOTID_REAR_LEFT_WINDOW = 37,
+    CARSLOTID_REAR_RIGHT_WINDOW = 38,
+    CARSLOTID_REAR_WINDOW = 39,
+    CARSLOTID_EXHAUST = 47,
+    CARSLOTID_SPOILER = 48,
+    CARSLOTID_DAMAGE0_FRONT = 50,
+    CARSLOTID_DAMAGE0_FRONTLEFT = 51,
+    CARSLOTID_DAMAGE0_FRONTRIGHT = 52,
+    CARSLOTID_DAMAGE0_REAR = 53,
+    CARSLOTID_DAMAGE0_REARLEFT = 54,
+    CARSLOTID_DAMAGE0_REARRIGHT = 55,
+    CARSLOTID_ATTACHMENT2 = 58,
+    CARSLOTID_FRONT_BUMPER = 72,
+    CARSLOTID_REAR_BUMPER = 74,
+    CARSLOTID_ROOF = 76,
+    CARSLOTID_ROOF_SCOOP = 77,
+    CARSLOTID_HOOD = 78,
+    CARSLOTID_SKIRT = 79,
+    CARSLOTID_HEADLIGHT = 81,
+    CARSLOTID_BRAKELIGHT = 82,
+    CARSLOTID_DOOR_LEFT = 83,
+    CARSLOTID_DOOR_RIGHT = 84,
+    CARSLOTID_FRONT_WHEEL = 85,
+    CARSLOTID_REAR_WHEEL = 86,
+    CARSLOTID_FRONT_OFFROAD_WHEEL = 87,
+    CARSLOTID_REAR_OFFROAD_WHEEL = 88,
+    CARSLOTID_LICENSE_PLATE = 89,
+    CARSLOTID_BODY_DOORLINE = 90,
+    CARSLOTID_BASE_PAINT = 93,
+    CARSLOTID_BODY_PAINT_GROUP = 94,
+    CARSLOTID_BODY_PAINT_SWATCH = 95,
+    CARSLOTID_VINYL_SPECIFIC = 96,
+    CARSLOTID_VINYL_GENERIC = 97,
+    CARSLOTID_VECTORVINYL = 98,
+    CARSLOTID_PAINT_RIM = 99,
+    CARSLOTID_WHEEL_PAINT_GROUP = 100,
+    CARSLOTID_WHEEL_PAINT_SWATCH = 101,
+    CARSLOTID_VINYL_COLOUR = 102,
+    CARSLOTID_DECAL_FRONT_WINDOW_TEX0 = 103,
+    CARSLOTID_DECAL_REAR_WINDOW_TEX0 = 104,
+    CARSLOTID_NUM = 109,
+};
+
+enum CAR_PART_ID : int {
+    CARPARTID_INVALID = -1,
+    CARPARTID_BRAKE = 85,
+    CARPARTID_WHEEL = 86,
+    CARPARTID_PAINT = 92,
+    CARPARTID_PAINT_GROUP = 93,
+    CARPARTID_PAINT_SWATCH = 94,
+    CARPARTID_VINYL_PAINT = 95,
+    CARPARTID_VINYL_SPECIFIC = 99,
+    CARPARTID_NUM = 106,
+};
+
+// The part id that fits a slot (slots 0..84 have the id of their own number).
+int GetCarPartFromSlot(int slot);
+// Part-id names: null for an id outside 0..105.
+const char* GetCarPartNameFromID(int id);
+// The part id whose name key is `crc`, -1 when none.
+int GetCarPartIDFromCrc(UCrc32 crc);
+int GetNumCarSlotIDNames();
+// Slot names without their prefix: null above 108.
+const char* GetCarSlotNameFromID(int slot);
+// The slot of an exact name, -1 when none.
+int GetCarSlotIDFromName(const char* name);

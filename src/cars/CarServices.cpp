@@ -18,4 +18,3 @@ namespace {
 int sDriverVisible = 1;
 }
 void SetNISRaceDriverVisible(int visible) { sDriverVisible = visible; }
-int GetCarSlotIDFromName(const char*) { return -1; }

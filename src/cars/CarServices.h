@@ -5,6 +5,7 @@
 
 #include "cars/CarLoader.h"
 #include "cars/CarPartDatabase.h"
+#include "cars/CarPartIDs.h"
 
 void InitCarRender();
 void InitStandardModels();
@@ -16,5 +17,3 @@ void CloseCarEffects();
 void KillSkidsOnRaceRestart();
 // Shows (1) or hides (0) the race driver models.
 void SetNISRaceDriverVisible(int visible);
-// The car part slot of a part name (-1 when none).
-int GetCarSlotIDFromName(const char* name);

@@ -4,7 +4,7 @@
 // part visibility, the last car effect and the car's transparency are recorded.
 #pragma once
 
-enum CAR_PART_ID : int { CARPART_NONE = -1 };
+#include "cars/CarPartIDs.h"
 
 class VehicleRenderConn {
 public:
@@ -34,12 +34,12 @@ public:
     void HidePart(CAR_PART_ID part) { mHiddenPart = part; }
     void ShowPart(CAR_PART_ID part)
     {
-        if (mHiddenPart == part) mHiddenPart = CARPART_NONE;
+        if (mHiddenPart == part) mHiddenPart = CARPARTID_INVALID;
     }
 
     unsigned int mWorldID;
     int mLastEvent = -1;
     int mLastCarFX = -1;
-    CAR_PART_ID mHiddenPart = CARPART_NONE;
+    CAR_PART_ID mHiddenPart = CARPARTID_INVALID;
     float mAlphaFade = 1.0f;
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr unsigned int kVehicleLimit = 14;
 constexpr unsigned int kRoadblockVehicleLimit = 16;
 
-bool IsCarType(int type) { return type >= 0 && type < kNumCarTypes; }
+bool IsCarType(int type) { return type >= 0 && type < NUM_CARTYPES; }
 
 // Asks every registered cache but the requester; true when one wants the vehicle.
 bool AnyOtherCacheWants(IVehicle* vehicle, const IVehicleCache* requester)
@@ -42,7 +42,7 @@ PVehicle::Resource::Resource(const Attrib::Gen::pvehicle& attributes, bool spool
 bool PVehicle::CanInstancesShareResourceCost(CarType type)
 {
     if (!IsCarType(type)) return false;
-    const int mode = CarTypeInfoArray[type].ResourceSharingMode;
+    const int mode = CarInfo_GetResourceSharingMode(type);
     return mode == 1 || mode == 2;
 }
 
@@ -57,7 +57,7 @@ void PVehicle::CleanResources()
 
 unsigned int PVehicle::CountResources()
 {
-    bool counted[kNumCarTypes] = {};
+    bool counted[NUM_CARTYPES] = {};
     unsigned int total = 0;
     for (PVehicle* vehicle = mInstances.GetHead(); vehicle != mInstances.EndOfList(); vehicle = vehicle->GetNext()) {
         const Resource& resource = vehicle->mResources;

@@ -7,6 +7,8 @@
 #include "core/CoreTypes.h"
 #include "core/list/bList.hpp"
 
+struct bChunk;
+
 struct eLightMaterialData {
     float DiffusePower, DiffuseClamp, DiffuseFlakes, DiffuseVinylScale;
     float DiffuseMinScale, DiffuseMinR, DiffuseMinG, DiffuseMinB;

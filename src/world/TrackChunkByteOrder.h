@@ -5,22 +5,16 @@
 
 #include <cstdint>
 
-#include "core/math/bEndian.h"
+#include "core/chunk/bChunkByteOrder.h"
 
-constexpr bool kTrackChunksNeedSwap = __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__;
+constexpr bool kTrackChunksNeedSwap = kChunksNeedSwap;
 
-inline void TrackChunkSwap16(void* p)
-{
-    if constexpr (kTrackChunksNeedSwap) bEndianSwap16(p);
-}
-inline void TrackChunkSwap32(void* p)
-{
-    if constexpr (kTrackChunksNeedSwap) bEndianSwap32(p);
-}
+inline void TrackChunkSwap16(void* p) { bChunkSwap16(p); }
+inline void TrackChunkSwap32(void* p) { bChunkSwap32(p); }
 template <typename V>
 inline void TrackChunkSwapVector(V* v)
 {
-    if constexpr (kTrackChunksNeedSwap) bPlatEndianSwap(v);
+    bChunkSwapVector(v);
 }
 
 // A copy of a word as the host reads it, for checking a record before it is swapped.

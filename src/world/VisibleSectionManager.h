@@ -6,16 +6,10 @@
 
 #include "core/chunk/bChunk.h"
 #include "world/VisibleSectionRecords.h"
+#include "core/list/bChunkRecordList.h"
 
 struct bVector2;
 struct bVector3;
-
-// A list of records that live in chunk memory: it never deletes its members.
-template <class T>
-class bChunkRecordList : public bTList<T> {
-public:
-    ~bChunkRecordList() { this->InitList(); }
-};
 
 struct VisibleGroupInfo {
     const char* SelectionSetName;

@@ -80,6 +80,9 @@ struct VectorDataOffset {
 struct VectorDataOffsetTable {
     const VectorDataOffset* entries;
     int count;
+
+    // The first entry of `hash`: true with its offset and size, else false.
+    bool GetOffsetAndSize(unsigned int hash, unsigned int* offset, unsigned int* size) const;
 };
 extern const VectorDataOffset gVinylOffsetTable_Data[1];
 extern const VectorDataOffsetTable gVinylOffsetTable;

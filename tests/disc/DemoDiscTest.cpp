@@ -2,12 +2,15 @@
 // uses: its records in the global bundle, its region bundle loaded through
 // the resource loader, and its one section streamed through the real
 // loaders; then the ground, the road network and the start are checked.
+// The global bundle's car data: the demo car's type, parts and preset.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "cars/RideInfo.h"
+#include "frontend/feng/FEHash.h"
 #include "main/BlockingTask.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
@@ -158,6 +161,46 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     UnloadResourceFile(region);
     UnloadResourceFile(global);
     WWorld::Close();
+}
+
+TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
+{
+    ASSERT_TRUE(sBuilt) << "the disc was not built";
+    CarTypeInfoArray = nullptr;
+    ResourceFile* global =
+        LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
+    Wait(global);
+    const CarType kestrel = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+    ASSERT_NE(kestrel, CARTYPE_NONE);
+    EXPECT_STREQ(GetCarTypeName(kestrel), "mkestrel8");
+    EXPECT_TRUE(CarTypeInfoArray[kestrel].Paintable);
+    EXPECT_TRUE(CarTypeInfoArray[kestrel].Skinnable);
+    EXPECT_EQ(CarPartDB.GetCarType(bStringHash("")), CARTYPE_NONE);  // the placeholders name no car
+
+    RideInfo ride;  // the paint group's materials load with the bundle
+    ride.FillWithPreset(FEHashUpper("KESTREL_CUSTOM"));
+    ASSERT_EQ(ride.Type, kestrel);
+    EXPECT_STREQ(ride.GetPart(CARSLOTID_BODY)->GetName(), "KESTREL_BODY_KIT01");
+    EXPECT_EQ(ride.GetPart(CARSLOTID_SPOILER)->GetUpgradeLevel(), 1);
+    EXPECT_STREQ(ride.GetPart(CARSLOTID_DAMAGE0_FRONT)->GetName(), "mkestrel8_KIT01_DAMAGE0_FRONT");
+    EXPECT_STREQ(ride.GetPart(CARSLOTID_DAMAGE0_REARLEFT)->GetName(), "mkestrel8_KITW01_DAMAGE0_REARLEFT");
+    EXPECT_STREQ(ride.GetPart(CARSLOTID_FRONT_WHEEL)->GetName(), "WHEEL_DEMO_SPOKE");
+    EXPECT_TRUE(ride.IsCustomPaintValid(0));
+    EXPECT_TRUE(ride.IsCustomPaintValid(1));
+    EXPECT_EQ(ride.GetNumVinylLayers(), 1);
+    EXPECT_NEAR(ride.mKurvik.mRegionList[RegionRoofHeight].GetSculptZoneAmount(2), 0.3f, 1e-6f);
+    EXPECT_NEAR(ride.mKurvik.mRegionList[RegionFrontBumper].GetSculptZoneAmount(0), 0.4f, 1e-6f);
+
+    // The stock car: level-0 parts, the default base paint, no custom paint.
+    RideInfo stock(kestrel, 0, 0, 0);
+    stock.SetStockParts();
+    EXPECT_STREQ(stock.GetPart(CARSLOTID_BODY)->GetName(), "KESTREL_BODY_KIT00");
+    EXPECT_STREQ(stock.GetPart(CARSLOTID_BASE_PAINT)->GetName(), "KESTREL_PAINT_SILVER");
+    EXPECT_STREQ(stock.GetPart(CARSLOTID_ATTACHMENT2)->GetName(), "PRESET_mkestrel8");
+    EXPECT_FALSE(stock.IsCustomPaintValid(0));
+    UnloadResourceFile(global);
+    EXPECT_EQ(CarTypeInfoArray, nullptr);
+    EXPECT_EQ(CarPartDB.NumPacks, 0);
 }
 
 }  // namespace

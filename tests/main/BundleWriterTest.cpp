@@ -56,9 +56,9 @@ TEST(BundleWriter, StartupBundlesLoad)
         ASSERT_GE(bytes.size(), 8u) << name;
         // The global bundle carries the camera take, the track records and a
         // texture pack, whose image data needs the 128-byte alignment
-        // start-up loads it with.
-        alignas(128) unsigned char block[4096];
-        ASSERT_LE(bytes.size(), sizeof(block));
+        // start-up loads it with, and the car data.
+        std::vector<unsigned char> memory(bytes.size() + 128);
+        unsigned char* block = memory.data() + (128 - reinterpret_cast<uintptr_t>(memory.data()) % 128) % 128;
         std::memcpy(block, bytes.data(), bytes.size());
         LoadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);
         UnloadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);

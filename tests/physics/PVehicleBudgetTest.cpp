@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,14 +40,18 @@ protected:
     }
     void SetUp() override
     {
-        mSavedType = CarTypeInfoArray[1];
-        CarTypeInfoArray[1] = CarTypeInfo{"testvan", 0, false};
+        mSavedTable = CarTypeInfoArray;
+        std::memset(static_cast<void*>(mTypes), 0, sizeof(mTypes));
+        for (int i = 0; i < NUM_CARTYPES; ++i) mTypes[i].Type = static_cast<CarType>(i);
+        std::strcpy(mTypes[0].BaseModelName, "mkestrel8");
+        std::strcpy(mTypes[1].BaseModelName, "testvan");
+        CarTypeInfoArray = mTypes;
         VehicleTest::SetUp();
     }
     void TearDown() override
     {
         VehicleTest::TearDown();
-        CarTypeInfoArray[1] = mSavedType;
+        CarTypeInfoArray = mSavedTable;
     }
     // n cars of one tuning; low-resolution ones cost less. They are made as
     // roadblock cops, whose budget reaches 16, so that tests can go over 14.
@@ -71,7 +76,8 @@ protected:
             if (v == car) return true;
         return false;
     }
-    CarTypeInfo mSavedType{};
+    CarTypeInfo mTypes[NUM_CARTYPES];
+    CarTypeInfo* mSavedTable = nullptr;
     TestCache mRequester;
 };
 

@@ -345,7 +345,7 @@ SIG(&CarLoader::SetLoadingMode, void (CarLoader::*)(CarLoader::eLoadingMode, int
 SIG(&FindFEPresetCar, PresetCar* (*)(unsigned int));
 SIG(&FindFEPresetSkin, PresetSkin* (*)(unsigned int));
 SIG(static_cast<void (VehicleCustomizations::*)(const PresetCar*)>(&VehicleCustomizations::ReadFrom), void (VehicleCustomizations::*)(const PresetCar*));
-SIG(&VehicleCustomizations::WriteTo, bool (VehicleCustomizations::*)(Attrib::Gen::pvehicle&) const);
+SIG(static_cast<bool (VehicleCustomizations::*)(Attrib::Gen::pvehicle&) const>(&VehicleCustomizations::WriteTo), bool (VehicleCustomizations::*)(Attrib::Gen::pvehicle&) const);
 SIG(&VehicleRenderConn::Find, VehicleRenderConn* (*)(unsigned int));
 SIG(&VehicleRenderConn::HandleEvent, void (VehicleRenderConn::*)(VehicleRenderConn::EventID));
 SIG(&VehicleFX::LookupID, unsigned int (*)(UCrc32));

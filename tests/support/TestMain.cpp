@@ -5,6 +5,7 @@
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "gameplay/GRaceDatabase.h"
+#include "support/DemoCarTypes.h"
 #include "support/TestGameplayManager.h"
 
 namespace {
@@ -33,7 +34,11 @@ private:
 // none: made by a test, as the game's other services are, not before main.
 class GameplayManagerInstaller : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { InstallTestGameplayManager(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        InstallTestGameplayManager();
+        InstallDemoCarTypes();
+    }
 };
 
 // Start-up makes the race database before anything reads the race data

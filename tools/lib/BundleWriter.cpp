@@ -2,6 +2,7 @@
 // bundles of the demo disc that start-up and the front end load.
 #include "lib/BundleWriter.h"
 
+#include "lib/CarDataWriter.h"
 #include "lib/DemoTextureWriter.h"
 #include "lib/DemoTrackWriter.h"
 #include "lib/KIVTakeWriter.h"
@@ -35,15 +36,16 @@ bool WriteEmptyBundle(const std::string& path)
 }
 
 // The global bundle: the generic cinematic cameras, the global texture pack,
-// the track records and the light materials.
+// the track records, the light materials and the car data.
 static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackInfo>& tracks,
-                              const std::vector<DemoTextureWriter::File>& textures)
+                              const std::vector<DemoTextureWriter::File>& textures, const char* srcDir)
 {
     BundleWriter writer;
     KIVTakeWriter::AddCameraSet(writer, eKIV_GENERIC, {KIVTakeWriter::DemoChallengeGroup()});
     DemoTextureWriter::AddGlobalPack(writer, textures);
     if (!tracks.empty()) TrackDataWriter::WriteTrackInfos(writer, tracks);
     WriteDemoLightMaterials(writer);
+    if (!CarDataWriter::AddDemoCars(writer, srcDir)) return false;
     return writer.WriteBundle(path.c_str());
 }
 
@@ -68,7 +70,7 @@ bool BuildStartupBundles(const char* srcDir, const char* discDir)
         std::filesystem::create_directories(path.parent_path(), ec);
         const bool global = std::string(name) == "GLOBAL/GLOBALB.BUN";
         const bool streamed = std::string(name) == "GLOBAL/DYNTEX.BIN";
-        if (ec || !(global     ? WriteGlobalBundle(path.string(), DemoTrackWriter::MakeTrackInfos(tracks), textures)
+        if (ec || !(global     ? WriteGlobalBundle(path.string(), DemoTrackWriter::MakeTrackInfos(tracks), textures, srcDir)
                     : streamed ? WriteStreamedTextures(path.string(), name, textures)
                                : WriteEmptyBundle(path.string())))
             return false;

@@ -40,8 +40,8 @@ std::vector<DamageVariant> DamageSample(const std::string& discDir)
 {
     std::vector<DamageVariant> sample;
     for (const SamplePick& pick : kPicks) {
-        // Enough of each kind that every place of the global bundle is listed.
-        for (const DamageVariant& v : ListDamageVariants(discDir, pick.file, 4000)) {
+        // Every place of the file, so that a pick stays found as files grow.
+        for (const DamageVariant& v : ListDamageVariants(discDir, pick.file, 1 << 20)) {
             if (v.kind != pick.kind || v.where.rfind(pick.where, 0) != 0) continue;
             sample.push_back(v);
             break;

@@ -69,6 +69,21 @@ void WriteDemoLightMaterials(ChunkWriter& writer)
     rubber.SpecularMaxR = rubber.SpecularMaxG = rubber.SpecularMaxB = 0.05f;
     rubber.EnvmapMaxR = rubber.EnvmapMaxG = rubber.EnvmapMaxB = 0.0f;
     WriteLightMaterialChunk(writer, "RUBBER", rubber);
+    // The demo car's gloss paint group: its base and variant and the two
+    // materials each swatch blends.
+    struct Paint {
+        const char* name;
+        float r, g, b;
+    };
+    const Paint paints[] = {{"GLOSS_BASE", 0.5f, 0.5f, 0.5f},      {"GLOSS_VARIANT", 0.2f, 0.2f, 0.22f},
+                            {"GLOSS_CRIMSON_A", 0.6f, 0.05f, 0.08f}, {"GLOSS_CRIMSON_B", 0.9f, 0.1f, 0.12f},
+                            {"GLOSS_COBALT_A", 0.05f, 0.15f, 0.6f},  {"GLOSS_COBALT_B", 0.1f, 0.3f, 0.9f}};
+    for (const Paint& p : paints) {
+        eLightMaterialData gloss = chrome;
+        gloss.DiffuseMaxR = p.r, gloss.DiffuseMaxG = p.g, gloss.DiffuseMaxB = p.b;
+        gloss.DiffuseMinR = p.r * 0.3f, gloss.DiffuseMinG = p.g * 0.3f, gloss.DiffuseMinB = p.b * 0.3f;
+        WriteLightMaterialChunk(writer, p.name, gloss);
+    }
 }
 
 eLight MakePointLight(const char* name, float x, float y, float z, float size, unsigned int colour, int section)

@@ -1,0 +1,18 @@
+// The test stand-in of the loaded car type table.
+#include "support/DemoCarTypes.h"
+
+#include <cstring>
+
+namespace {
+CarTypeInfo sDemoCarTypes[NUM_CARTYPES];
+}
+
+void InstallDemoCarTypes()
+{
+    if (CarTypeInfoArray != nullptr) return;
+    std::memset(static_cast<void*>(sDemoCarTypes), 0, sizeof(sDemoCarTypes));
+    for (int i = 0; i < NUM_CARTYPES; ++i) sDemoCarTypes[i].Type = static_cast<CarType>(i);
+    std::strcpy(sDemoCarTypes[0].CarTypeName, "mkestrel8");
+    std::strcpy(sDemoCarTypes[0].BaseModelName, "mkestrel8");
+    CarTypeInfoArray = sDemoCarTypes;
+}
