@@ -33,7 +33,7 @@ enum ePlayerSettingsCameras {
     PSC_DEFAULT = 0,
 };
 
-enum eOverallDifficultySetting {
+enum eOverallDifficultySetting : int {  // a loaded profile may hold any number
     OVERALLDIFFICULTY_EASY = 0,
     OVERALLDIFFICULTY_MEDIUM = 1,
     OVERALLDIFFICULTY_HARD = 2,

@@ -112,7 +112,7 @@ class GlobalProfile;
 class UserProfile;
 
 // The kind of controller on a port, as the front end records it.
-enum eControllerType {
+enum eControllerType : int {  // the kinds 0 to 11 a port can record
     eFE_CC_RIZORIRERA_WIIMOTE = 0,
     eFE_CC_RIZORIRERA_WIIMOTE_WHEEL = 1,
     eFE_CC_RIZORIRERA_NUNCHUCK = 2,

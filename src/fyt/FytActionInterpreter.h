@@ -9,7 +9,7 @@
 
 class FytScriptFunctionBase;
 class FytCIH;
-struct FytCharacterInst;
+class FytCharacterInst;
 
 // The data stack. A push beyond the capacity is refused and reported.
 template <class T> class FytBasePtrStack {

@@ -1,6 +1,8 @@
 // The video mode from the console's settings: TV format, scan mode, aspect ratio.
 #include "render/VideoOutput.h"
 
+#include <new>
+
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "host/sc/SC.h"

@@ -37,6 +37,7 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/IVehicle.h"
 #include "support/TestGameplayManager.h"
+#include "tests/race/HeadlessDemoRace.h"
 
 namespace fs = std::filesystem;
 
@@ -175,16 +176,8 @@ protected:
     void SetUp() override
     {
         RemoveTestGameplayManager();  // start-up makes the game's own
-        root = fs::path(testing::TempDir()) / ("demo_race_frames_" + std::to_string(getpid()));
-        fs::remove_all(root);
-        ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string()));
-        HostOptions options;
-        options.discDir = (root / "disc").string();
-        options.outDir = (root / "out").string();
-        options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
-        options.headless = true;
-        std::string error;
-        ASSERT_TRUE(HostApplyOptions(options, &error)) << error;
+        root = PrepareHeadlessDemoRace("demo_race_frames");
+        ASSERT_FALSE(HasFailure());
         previousHook = OSHostSetReportHook(&Report);
         OSHostUseVirtualClock(true);
     }

@@ -19,6 +19,7 @@
 #include "main/Startup.h"
 #include "sim/Sim.h"
 #include "support/TestGameplayManager.h"
+#include "tests/race/HeadlessDemoRace.h"
 #include "world/SpaceNode.h"
 
 namespace fs = std::filesystem;
@@ -77,16 +78,8 @@ protected:
     void SetUp() override
     {
         RemoveTestGameplayManager();  // start-up makes the game's own
-        root = fs::path(testing::TempDir()) / ("demo_world_anim_" + std::to_string(getpid()));
-        fs::remove_all(root);
-        ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (root / "disc").string()));
-        HostOptions options;
-        options.discDir = (root / "disc").string();
-        options.outDir = (root / "out").string();
-        options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
-        options.headless = true;
-        std::string error;
-        ASSERT_TRUE(HostApplyOptions(options, &error)) << error;
+        root = PrepareHeadlessDemoRace("demo_world_anim");
+        ASSERT_FALSE(HasFailure());
         OSHostUseVirtualClock(true);
     }
     void TearDown() override

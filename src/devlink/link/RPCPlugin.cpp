@@ -1,5 +1,7 @@
 #include "devlink/link/RPCPlugin.h"
 
+#include <initializer_list>
+
 #include "host/os/OSReport.h"
 
 namespace Mosk {

@@ -2,6 +2,7 @@
 // and the text-field table of dynamic text fields.
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
