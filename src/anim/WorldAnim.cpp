@@ -93,9 +93,16 @@ void WorldAnim::Init()
         mInterfaces[i] = new (kMemCategory_Anim, "WorldAnimNodeInterface", 0)
             WorldAnimNodeInterface(node->MeshNameHash, i, this);
         if (node->smackable_id != 0) {
-            mProps[i] = Props::SetAnimator(node->smackable_id, mInterfaces[i]);
-            // Every prop handle in use: the prop stays where it stands.
-            if (!mProps[i]) OSReport("WorldAnim: no prop handle left for prop %u\n", node->smackable_id);
+            // A prop moves with one node: a second node naming it would share
+            // the handle, and the first to let go would free it under the other.
+            const Props::AnimHandle* taken = Props::AnimHandle::Find(node->smackable_id);
+            if (taken != nullptr && taken->mAnimator != nullptr) {
+                OSReport("WorldAnim: prop %u already moves with another node; node %d leaves it\n", node->smackable_id, i);
+            } else {
+                mProps[i] = Props::SetAnimator(node->smackable_id, mInterfaces[i]);
+                // Every prop handle in use: the prop stays where it stands.
+                if (!mProps[i]) OSReport("WorldAnim: no prop handle left for prop %u\n", node->smackable_id);
+            }
         }
 
         RotationAnim& rotation = m_RotationAnim[i];

@@ -282,6 +282,24 @@ TEST_F(WorldAnims, SectionUnloadRemovesItsTreesAndPropsFollowNodes)
     EXPECT_NE(g_WorldAnimTrees.FindAnimTree(bStringHashUpper("other")), nullptr);
 }
 
+TEST_F(WorldAnims, APropMovesWithOneNodeOnly)
+{
+    // Two trees name prop 78: the second leaves it, so that deleting the
+    // trees lets go of its handle once.
+    WorldAnimWriter::Node first = Node("first"), second = Node("second");
+    first.record.smackable_id = second.record.smackable_id = 78;
+    Load(kSection, {{{first}}, {{second}}});
+    WorldAnim* a = g_WorldAnimTrees.FindAnimTree(bStringHashUpper("first"));
+    WorldAnim* b = g_WorldAnimTrees.FindAnimTree(bStringHashUpper("second"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(a->mProps[0], nullptr);
+    EXPECT_EQ(b->mProps[0], nullptr);
+    EXPECT_EQ(Props::AnimHandle::Find(78)->mAnimator, a->mInterfaces[0]);
+    UnloadChunks(streams[0]->Chunks(), streams[0]->size, "TRACK.BUN");
+    EXPECT_EQ(Props::AnimHandle::Find(78), nullptr) << "the handle is released with its node";
+}
+
 TEST_F(WorldAnims, LibraryInstancesTakeTheLibrarysRotationAndNodes)
 {
     WorldAnimWriter::Node fan = Node("fan", kWorldAnimNoParent, 0, 2450);
