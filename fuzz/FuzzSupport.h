@@ -60,3 +60,27 @@ inline uint32_t FuzzTakeWord(const uint8_t*& data, size_t& size)
     size -= 4;
     return v;
 }
+
+// Loads the top-level chunks of `block` in order (`load`), then runs
+// `explore`; a rejection is reported. Then every chunk a load reached, the
+// one a rejection stopped in included, is unloaded newest first (`unload`;
+// a rejection there is ignored), since what was loaded points into the block.
+template <typename Load, typename Explore, typename Unload>
+void FuzzLoadTopChunks(unsigned char* block, size_t size, Load load, Explore explore, Unload unload)
+{
+    bChunk* chunks[64];
+    const int n = FuzzTopChunks(block, size, chunks, 64);
+    int loaded = 0;
+    try {
+        for (; loaded < n; ++loaded) load(chunks[loaded]);
+        explore();
+    } catch (const FuzzRejected& rejected) {
+        FuzzReport(rejected);
+    }
+    for (int i = (loaded < n ? loaded : n - 1); i >= 0; --i) {
+        try {
+            unload(chunks[i]);
+        } catch (const FuzzRejected&) {
+        }
+    }
+}

@@ -77,25 +77,16 @@ void ExploreVinyls()
 static void Run(const uint8_t* data, size_t size)
 {
     FuzzBuffer block(data, size, 16);
-    bChunk* chunks[64];
-    const int n = FuzzTopChunks(block.Data(), size, chunks, 64);
-    int loaded = 0;
-    try {
-        for (; loaded < n; ++loaded) LoadCarChunk(chunks[loaded]);
-        ExploreParts();
-        ExploreRides();
-        ExploreVinyls();
-    } catch (const FuzzRejected& rejected) {
-        FuzzReport(rejected);
-    }
-    // Everything points into the block, which goes now; a chunk refused
-    // half-way is unloaded too, as its loader left nothing behind.
-    for (int i = (loaded < n ? loaded : n - 1); i >= 0; --i) {
-        try {
-            UnloadCarChunk(chunks[i]);
-        } catch (const FuzzRejected&) {
-        }
-    }
+    // Everything points into the block, which goes at the end; a chunk
+    // refused half-way is unloaded too, as its loader left nothing behind.
+    FuzzLoadTopChunks(
+        block.Data(), size, [](bChunk* chunk) { LoadCarChunk(chunk); },
+        [] {
+            ExploreParts();
+            ExploreRides();
+            ExploreVinyls();
+        },
+        [](bChunk* chunk) { UnloadCarChunk(chunk); });
     CarTypeInfoArray = nullptr;
     DefaultSlotTypeNameTable = nullptr;
     SlotTypeOverrideTable = nullptr;

@@ -33,18 +33,10 @@ void Explore()
 static void Run(const uint8_t* data, size_t size)
 {
     FuzzBuffer block(data, size, 16);
-    bChunk* chunks[64];
-    const int n = FuzzTopChunks(block.Data(), size, chunks, 64);
-    int loaded = 0;
-    try {
-        for (; loaded < n; ++loaded) LoaderLights(chunks[loaded]);
-        Explore();
-    } catch (const FuzzRejected& rejected) {
-        FuzzReport(rejected);
-    }
-    // The materials and packs point into the block, which goes now.
-    for (int i = loaded - 1; i >= 0; --i) UnloaderLights(chunks[i]);
-    if (loaded < n) UnloaderLights(chunks[loaded]);  // the one a rejection stopped in
+    // The materials and packs point into the block, which goes at the end.
+    FuzzLoadTopChunks(
+        block.Data(), size, [](bChunk* chunk) { LoaderLights(chunk); }, [] { Explore(); },
+        [](bChunk* chunk) { UnloaderLights(chunk); });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

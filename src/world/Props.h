@@ -26,7 +26,7 @@ namespace Props {
 class Scenery;
 class AnimHandle;
 
-enum State { kState_Visible = 0 };
+enum State : int { kState_Visible = 0 };  // animators also take other numbers (1: held)
 
 // What drives an animated prop (a world animation).
 class IAnimator {

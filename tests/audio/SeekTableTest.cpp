@@ -96,13 +96,13 @@ TEST_P(SeekTables, APositionSelectsTheChunkAndTheFramesToDrop)
     const bool packed = std::get<1>(GetParam());
     // Four chunks of 1000 frames, 400 bytes and 10 bytes of seek data each,
     // the last one restarting the decoder.
-    SeekTableSpec spec;
-    spec.version = uint8_t(version);
-    spec.packed = packed;
-    spec.seekDataVersion = 3;
-    spec.headerData = {0xAA, 0xBB, 0xCC};
-    spec.chunks = {{400, 10, 1000, 0}, {400, 10, 1000, 0}, {400, 10, 1000, 0}, {400, 10, 1000, 1}};
-    spec.seekData.assign(40, 0x5A);
+    SeekTableLayout layout;
+    layout.version = uint8_t(version);
+    layout.packed = packed;
+    layout.seekDataVersion = 3;
+    layout.headerData = {0xAA, 0xBB, 0xCC};
+    layout.chunks = {{400, 10, 1000, 0}, {400, 10, 1000, 0}, {400, 10, 1000, 0}, {400, 10, 1000, 1}};
+    layout.seekData.assign(40, 0x5A);
     const SeekCase cases[] = {
         {1050, 100, 0, 0, 100, 950, 0, 0, false},
         {2500, 100, 0, 2000, 100, 400, 800, 20, false},
@@ -116,8 +116,8 @@ TEST_P(SeekTables, APositionSelectsTheChunkAndTheFramesToDrop)
     };
     for (const SeekCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "position " << c.position << " latency " << c.latency);
-        spec.latency = c.latency;
-        const auto table = WriteSeekTable(spec);
+        layout.latency = c.latency;
+        const auto table = WriteSeekTable(layout);
         SeekTableParser p;
         ASSERT_EQ(p.Parse(table.data(), c.position), c.result);
         EXPECT_EQ(p.mStreamSkip, c.streamSkip);
@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(VersionsAndForms, SeekTables,
 
 TEST(SeekTableRefusals, AnUnknownVersionClearsTheResultsAndAnUnknownSectionSelectsNothing)
 {
-    SeekTableSpec spec;
-    spec.chunks = {{400, 0, 1000, 0}};
-    auto table = WriteSeekTable(spec);
+    SeekTableLayout layout;
+    layout.chunks = {{400, 0, 1000, 0}};
+    auto table = WriteSeekTable(layout);
     SeekTableParser p;
     ASSERT_EQ(p.Parse(table.data(), 500), 0);
     EXPECT_EQ(p.mDecoderSkip, 500);

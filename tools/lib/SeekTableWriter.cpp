@@ -106,22 +106,22 @@ std::vector<uint8_t> PackTable(const std::vector<std::vector<int32_t>>& rows)
     return out;
 }
 
-std::vector<uint8_t> WriteSeekTable(const SeekTableSpec& spec)
+std::vector<uint8_t> WriteSeekTable(const SeekTableLayout& layout)
 {
     std::vector<uint8_t> out;
-    out.push_back(spec.version);
-    out.push_back(uint8_t((spec.packed ? sk::SEEKCHUNKS_PACKED : sk::SEEKCHUNKS_PLAIN) << 4 | (spec.seekDataVersion & 15)));
-    out.insert(out.end(), {uint8_t(spec.latency >> 8), uint8_t(spec.latency)});
-    const size_t seekOffsetAt = spec.version == 1 ? 8 : 4;
+    out.push_back(layout.version);
+    out.push_back(uint8_t((layout.packed ? sk::SEEKCHUNKS_PACKED : sk::SEEKCHUNKS_PLAIN) << 4 | (layout.seekDataVersion & 15)));
+    out.insert(out.end(), {uint8_t(layout.latency >> 8), uint8_t(layout.latency)});
+    const size_t seekOffsetAt = layout.version == 1 ? 8 : 4;
     PutBig32(out, 0);
-    if (spec.version == 1) {
+    if (layout.version == 1) {
         PutBig32(out, 0);
-        out.insert(out.end(), spec.headerData.begin(), spec.headerData.end());
+        out.insert(out.end(), layout.headerData.begin(), layout.headerData.end());
         PutBig32At(out, 4, uint32_t(out.size()));
     }
-    std::vector<SeekChunk> chunks = spec.chunks;
+    std::vector<SeekChunk> chunks = layout.chunks;
     chunks.push_back({0, 0, -1, 0});
-    if (spec.packed) {
+    if (layout.packed) {
         std::vector<std::vector<int32_t>> rows;
         for (const SeekChunk& c : chunks) rows.push_back({c.chunkSize, c.seekDataSize, c.samples, c.isNewFeed});
         const auto packed = PackTable(rows);
@@ -134,9 +134,9 @@ std::vector<uint8_t> WriteSeekTable(const SeekTableSpec& spec)
             PutBig32(out, uint32_t(c.isNewFeed));
         }
     }
-    if (!spec.seekData.empty()) {
+    if (!layout.seekData.empty()) {
         PutBig32At(out, seekOffsetAt, uint32_t(out.size()));
-        out.insert(out.end(), spec.seekData.begin(), spec.seekData.end());
+        out.insert(out.end(), layout.seekData.begin(), layout.seekData.end());
     }
     return out;
 }

@@ -12,7 +12,7 @@ struct SeekChunk {
     int32_t isNewFeed;     // 1: decoding restarts here
 };
 
-struct SeekTableSpec {
+struct SeekTableLayout {
     uint8_t version = 0;  // 0 or 1
     uint8_t seekDataVersion = 0;
     bool packed = false;
@@ -22,7 +22,7 @@ struct SeekTableSpec {
     std::vector<uint8_t> seekData;    // empty: none
 };
 
-std::vector<uint8_t> WriteSeekTable(const SeekTableSpec& spec);
+std::vector<uint8_t> WriteSeekTable(const SeekTableLayout& layout);
 
 // Appends one integer; false when its magnitude has no packed form.
 bool PackInt32(std::vector<uint8_t>& out, int32_t value);
