@@ -52,6 +52,10 @@ struct Tool {
     std::vector<u32> blocks;
     bool crashSeen = false;
     int generated = 0;
+    HIOHostPeer peer = nullptr;
+    u32 lastWriteSize = 0;
+    bool writesFail = false;
+    int failedWrites = 0;
 };
 
 Tool& TheTool()
@@ -126,8 +130,14 @@ void OpenFile(Tool& t, u32 message)
     std::memcpy(name, t.window, kNameBytes);
     name[kNameBytes - 1] = '\0';
     if (message == kMsgOpenGenName) {
+        // A pattern with one "%d" keeps its name around the number.
+        const char* mark = std::strstr(name, "%d");
+        const std::string head = mark ? std::string(name, size_t(mark - name)) : std::string("hio");
+        const std::string tail = mark ? std::string(mark + 2) : std::string(".bin");
         for (;;) {
-            std::snprintf(name, sizeof(name), "hio%04d.bin", t.generated++);
+            char number[16];
+            std::snprintf(number, sizeof(number), mark ? "%d" : "%04d", t.generated++);
+            std::snprintf(name, sizeof(name), "%s%s%s", head.c_str(), number, tail.c_str());
             std::error_code ec;
             if (!fs::exists(fs::path(t.outDir) / name, ec)) break;
         }
@@ -224,9 +234,10 @@ BOOL HIO2WriteMailbox(HIO2Handle handle, u32 mail)
     {
         std::lock_guard<std::mutex> lock(t.mutex);
         if (handle != kHandle || !t.channelOpen) return FALSE;
+        if (t.writesFail) return ++t.failedWrites, FALSE;
         if (!t.alive) return TRUE;  // posted, but nobody reads it
         u32 reply;
-        if (!Handle(t, mail, reply)) return TRUE;
+        if (!Handle(t, mail, reply) && !(t.peer && t.peer(mail, t.window, t.lastWriteSize, &reply))) return TRUE;
         t.mail = reply;
         t.mailWaiting = true;
         receive = t.receive;
@@ -241,7 +252,9 @@ BOOL HIO2Write(HIO2Handle handle, u32 addr, const void* buffer, s32 size)
     std::lock_guard<std::mutex> lock(t.mutex);
     if (handle != kHandle || !t.channelOpen || size < 0) return FALSE;
     if (addr > HIO2_WINDOW_SIZE || u32(size) > HIO2_WINDOW_SIZE - addr) return FALSE;
+    if (t.writesFail) return ++t.failedWrites, FALSE;
     std::memcpy(t.window + addr, buffer, u32(size));
+    t.lastWriteSize = u32(size);
     return TRUE;
 }
 
@@ -305,6 +318,39 @@ bool HIOHostCrashWarningSeen()
     return TheTool().crashSeen;
 }
 
+void HIOHostSetPeer(HIOHostPeer peer)
+{
+    std::lock_guard<std::mutex> lock(TheTool().mutex);
+    TheTool().peer = peer;
+}
+
+bool HIOHostPostMail(u32 mail)
+{
+    Tool& t = TheTool();
+    HIO2ReceiveCallback receive = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        if (!t.channelOpen) return false;
+        t.mail = mail;
+        t.mailWaiting = true;
+        receive = t.receive;
+    }
+    if (receive) receive(kHandle);
+    return true;
+}
+
+void HIOHostSetWritesFail(bool fail)
+{
+    std::lock_guard<std::mutex> lock(TheTool().mutex);
+    TheTool().writesFail = fail;
+}
+
+int HIOHostGetFailedWrites()
+{
+    std::lock_guard<std::mutex> lock(TheTool().mutex);
+    return TheTool().failedWrites;
+}
+
 void HIOHostReset()
 {
     Tool& t = TheTool();
@@ -320,4 +366,8 @@ void HIOHostReset()
     t.pendingCount = 0;
     t.blocks.clear();
     t.crashSeen = false;
+    t.peer = nullptr;
+    t.lastWriteSize = 0;
+    t.writesFail = false;
+    t.failedWrites = 0;
 }

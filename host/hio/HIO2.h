@@ -1,7 +1,9 @@
 // Host I/O of the development hardware: device enumeration, a 32-bit mailbox
 // in each direction and a shared memory window. On this host the far end is a
 // PC tool simulated in-process: it writes the files it is sent into the output
-// folder (HIOHostSetOutputDir), and names never leave that folder.
+// folder (HIOHostSetOutputDir), and names never leave that folder. A file
+// opened with a made-up name takes the next free "hio%04d.bin", or, when the
+// console's name is a pattern with one "%d", that name with the next free number.
 #pragma once
 
 #include "host/os/OSTypes.h"
@@ -62,6 +64,18 @@ int HIOHostGetBlockSizes(u32* sizes, int max);
 const char* HIOHostGetLastPath();
 // Whether the tool has received the console's crash warning.
 bool HIOHostCrashWarningSeen();
+// A PC program of the test's own, beside the file tool: it sees each console
+// mail the file tool does not answer, with the window and the size of the
+// console's last window write, and may post the next mail (true, `next`).
+typedef bool (*HIOHostPeer)(u32 mail, const u8* window, u32 lastWriteSize, u32* next);
+void HIOHostSetPeer(HIOHostPeer peer);
+// Posts a mail from the PC; the console's receive callback runs. False when
+// the channel is not open.
+bool HIOHostPostMail(u32 mail);
+// Every console write (window and mailbox) fails while set, as with a PC
+// that stopped answering; the attempts are counted.
+void HIOHostSetWritesFail(bool fail);
+int HIOHostGetFailedWrites();
 // Closes the channel and the tool's file and restores every control but the
 // output folder to its default.
 void HIOHostReset();

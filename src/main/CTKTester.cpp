@@ -65,11 +65,11 @@ CTKTester::CTKTester()
     InstallCrashReports(ErrorHandlerCallback, AllocFailureFunction);
     mStreamWriterBuffer = NewStreamBuffer();
     mStreamBufferSize = kTesterStreamBufferSize;
-    renderTexture.init(Rendering::eRT_CarReflectionP4, GX_TF_RGBA8, mOutputWidth, mOutputHeight,
-                       Rendering::eVFilter_Off, 0, "screenshot");
-    renderTexture.setDst(mOutputWidth, mOutputHeight, false);
-    renderTexture.setSrc(0, 0, VideoOutput::efbSizeX(), VideoOutput::efbSizeY());
-    renderTexture.setClearColor(true, 0x000000FF);
+    renderTexture.init(Rendering::eRT_CarReflectionP4, GX_TF_RGBA8, u16(mOutputWidth), u16(mOutputHeight),
+                       Rendering::eVFilter_Off, GX_NEAR, "screenshot");
+    renderTexture.setDst(u16(mOutputWidth), u16(mOutputHeight), false);
+    renderTexture.setSrc(0, 0, u16(VideoOutput::efbSizeX()), u16(VideoOutput::efbSizeY()));
+    renderTexture.setClearColor(true, GXColor{0, 0, 0, 0xFF});
     mJpegWorkArea = RenderTempAllocator()->Alloc(kJpegWorkAreaSize, "Jpeg Encoding Work Area", 1, 32, 0);
     StartBanner("===================\n", "Starting CTK Tester\n", "-------------------\n");
     OSReport("PresetCarIndex: %d\n", mPresetCarIndex);
@@ -151,8 +151,8 @@ void CTKTester::takeScreenshot(char* fileName)
     renderTexture.copyEFB();
 
     // The texture holds the output size; any other size finds no frame to encode.
-    const bool fits = renderTexture.mWidth == mOutputWidth && renderTexture.mHeight == mOutputHeight;
-    const u8* pixels = fits ? renderTexture.mPixels : nullptr;
+    const bool fits = renderTexture.mTextureW == mOutputWidth && renderTexture.mTextureH == mOutputHeight;
+    const u8* pixels = fits ? static_cast<const u8*>(renderTexture.mBuffer) : nullptr;
     u8* out = nullptr;
     u32 outSize = 0;
     u32 encodedSize = 0;

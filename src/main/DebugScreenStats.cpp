@@ -15,7 +15,7 @@
 #include "main/TimeManager.h"
 #include "render/RenderFrameServices.h"
 #include "render/RenderServices.h"
-#include "render/RenderTexture.h"
+#include "render/ProfilerInterim.h"
 #include "render/View.h"
 #include "sim/Sim.h"
 

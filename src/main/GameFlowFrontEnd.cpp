@@ -23,6 +23,7 @@
 #include "events/generated/EventClasses.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/EmitterSystem.h"
+#include "render/RenderEngine.h"
 #include "render/RenderServices.h"
 #include "render/View.h"
 #include "render/eRenderSync.h"

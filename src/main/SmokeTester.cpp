@@ -13,7 +13,7 @@
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "render/RenderServices.h"
-#include "render/RenderTexture.h"
+#include "render/ProfilerInterim.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"

@@ -12,7 +12,7 @@
 #include "host/vi/VI.h"
 #include "main/GameFlowManager.h"
 #include "render/RenderServices.h"
-#include "render/RenderTexture.h"
+#include "render/ProfilerInterim.h"
 #include "render/VideoOutput.h"
 
 unsigned int FrameCounter = 0;

@@ -45,7 +45,6 @@ void eDisplayFrame() {
     if (CTKTester* tester = CTKTester::getInstance()) tester->Service();
 }
 
-void Rendering::Engine::setViewForFE() { GXHostRecord("Rendering::Engine::setViewForFE"); }
 void Rendering::LayerManager::update() { GXHostRecord("Rendering::LayerManager::update"); }
 
 namespace {
@@ -74,12 +73,6 @@ void Rendering::LayerText::render() {
 
 void Rendering::PacketDisplayList::swapPool() {}
 
-
-Rendering::EngineObject* Rendering::Engine::get()
-{
-    static EngineObject sEngine;
-    return &sEngine;
-}
 
 void Rendering::LayerManager::enterTrack()
 {

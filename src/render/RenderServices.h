@@ -28,27 +28,6 @@ extern unsigned int eFrameCounter;
 
 namespace Rendering {
 
-class EngineObject {
-public:
-    // Create and free the front end's render textures.
-    void initFrontEndRenderTextures()
-    {
-        CallLog::Record("Rendering::Engine::initFrontEndRenderTextures");
-        mFrontEndTextures = true;
-    }
-    void deinitFrontEndRenderTextures()
-    {
-        CallLog::Record("Rendering::Engine::deinitFrontEndRenderTextures");
-        mFrontEndTextures = false;
-    }
-    bool mFrontEndTextures = false;
-};
-
-namespace Engine {
-void setViewForFE();
-EngineObject* get();
-}
-
 enum LayerType { LAYER_TEXT = 39 };
 
 class PacketText {

@@ -25,7 +25,7 @@ struct Fmt {
 };
 
 // In format order; within a format: position, normal, colour, texture coordinates.
-constexpr Fmt kFormats[] = {
+constexpr Fmt kVtxFormats[] = {
     {GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0},
     {GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0},
     {GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0},
@@ -132,5 +132,5 @@ void VtxAttrMan::setCurrentGD(unsigned short code)
 void VtxAttrMan::setVtxAttrFmt()
 {
     mActiveIndex = msVtxDescMax;
-    for (const Fmt& f : kFormats) GXSetVtxAttrFmt(f.fmt, f.attr, f.count, f.type, f.frac);
+    for (const Fmt& f : kVtxFormats) GXSetVtxAttrFmt(f.fmt, f.attr, f.count, f.type, f.frac);
 }

@@ -99,6 +99,7 @@
 #include "render/EmitterSystem.h"
 #include "render/LightMaterial.h"
 #include "render/RenderFrameServices.h"
+#include "render/RenderEngine.h"
 #include "render/RenderServices.h"
 #include "render/RenderTexture.h"
 #include "render/ScreenEffects.h"
@@ -329,7 +330,7 @@ SIG(&View::Get, View* (*)(int));
 SIG(&View::GetGameCameraMover, CameraMover* (View::*)());
 SIG(&Rendering::LayerMemory::setupLayerMemory, void (Rendering::LayerMemory::*)(Rendering::LayerMemoryModes));
 SIG(&Rendering::LayerManager::enterTrack, void (*)());
-SIG(&Rendering::RenderTexture::copyEFB, void (Rendering::RenderTexture::*)());
+SIG(&Rendering::RenderTexture::copyEFB, void (Rendering::RenderTexture::*)() const);
 SIG(&FrameSync::getFPS, float (FrameSync::*)() const);
 SIG(&EmitterSystem::AddAcidEffect, void (EmitterSystem::*)(AcidEffect*));
 SIG(&AcidEffect::SubscribeToDeletion, void (AcidEffect::*)(void*, void (*)(void*, AcidEffect*)));

@@ -31,6 +31,7 @@
 #include "platform/input/IOModule.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/RenderEngine.h"
 #include "render/RenderServices.h"
 #include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"

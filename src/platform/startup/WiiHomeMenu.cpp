@@ -20,6 +20,7 @@
 #include "platform/PlenkSyncTask.h"
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/RenderEngine.h"
 #include "render/RenderServices.h"
 #include "sound/SoundPause.h"
 

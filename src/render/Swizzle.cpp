@@ -1,0 +1,41 @@
+// Tiling of 32-bit images, one band of four rows at a time through a
+// scratch copy, so that an image can be tiled in place.
+#include "render/Swizzle.h"
+
+#include <cstring>
+
+#include "core/Korb.hpp"
+#include "core/memory/MemoryOperators.h"
+#include "host/os/OSReport.h"
+
+LazyStaticBuffers sLazyStatic;
+
+namespace {
+constexpr u32 kCopyBufSize = 4 * kSwizzleMaxWidth * 4;
+}
+
+void eSwizzle32Bit(void* dest, const void* src, u32 XSize, u32 YSize)
+{
+    bAssertMsg(XSize <= kSwizzleMaxWidth, "XSize <= 1024");
+    if (sLazyStatic.mSwizzleCopyBuf == nullptr) {
+        sLazyStatic.mSwizzleCopyBuf = operator new(kCopyBufSize, kMemCategory_Render, "Swizzle copy buffer", 0, 32, 0);
+        bAssert(sLazyStatic.mSwizzleCopyBuf != nullptr);
+    }
+    const u8* in = static_cast<const u8*>(src);
+    u8* out = static_cast<u8*>(dest);
+    u8* band = static_cast<u8*>(sLazyStatic.mSwizzleCopyBuf);
+    const u32 bandBytes = XSize * 16;
+    for (u32 y = 0; y + 4 <= YSize; y += 4, in += bandBytes) {
+        std::memcpy(band, in, bandBytes);
+        for (u32 x = 0; x + 4 <= XSize; x += 4, out += 64) {
+            for (u32 r = 0; r < 4; ++r)
+                for (u32 p = 0; p < 4; ++p) {
+                    const u8* s = band + (r * XSize + x + p) * 4;
+                    const u32 at = 2 * (4 * r + p);
+                    out[at] = s[0], out[at + 1] = s[1], out[at + 32] = s[2], out[at + 33] = s[3];
+                }
+            // Each tile leaves the data cache as it is finished.
+            DCFlushRangeNoSync(out, 64);
+        }
+    }
+}
