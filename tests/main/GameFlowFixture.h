@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "main/ResourceFile.h"
 #include "render/RenderFrameServices.h"
 #include "sim/Sim.h"
+#include "support/RenderEngineScope.h"
 #include "support/SimHost.h"
 #include "support/SurfaceDatabase.h"
 #include "tools/lib/ChunkWriter.h"
@@ -71,6 +73,7 @@ protected:
         AddFile("TRACKS\\L1R1.BUN");
         AddFile("TRACKS\\L1R2.BUN");
         OpenVisualTreatment();
+        mRenderEngine.emplace();  // the front-end load makes its render textures
         CallLog::Clear();
     }
     void TearDown() override
@@ -93,6 +96,7 @@ protected:
         DALManager::Get().Reset();
         OSHostUseVirtualClock(false);
         TrackInfo::UnloaderTrackInfo(TrackInfoChunk());
+        mRenderEngine.reset();
         GameFileFixture::TearDown();
     }
     // The global data's track records, as the writer builds them.
@@ -155,6 +159,7 @@ protected:
     FEManager mFE;
     cFEng mFEng;
     Attrib::Vault* mSavedVault = nullptr;
+    std::optional<RenderEngineScope> mRenderEngine;
     bAssertFailFunctionType mSavedSink = bAssertFailFunction;
     Dudaza::HHANDLER mSplash{};
     std::vector<unsigned char> mTrackInfoBytes;

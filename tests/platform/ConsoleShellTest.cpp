@@ -1,6 +1,7 @@
 // Tests of the console shell: console language, disc-error task, exits, warning screen and home menu.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include "database/MemcardManager.h"
 #include "frontend/FrontendServices.h"
@@ -18,6 +19,7 @@
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/VtxAttrMan.h"
+#include "support/RenderEngineScope.h"
 #include "sound/SoundPause.h"
 
 namespace {
@@ -56,8 +58,10 @@ protected:
         SYNCTASK_add(ScriptTask, -1, 0, nullptr);
         VtxAttrMan::shutdown();
         VtxAttrMan::init();  // the disc-error screen draws with the render start-up's vertex layouts
+        mRenderEngine.emplace();  // and sets the front end's view
     }
     void TearDown() override {
+        mRenderEngine.reset();
         SYNCTASK_del(ScriptTask);
         OSHostSetExitHook(nullptr);
         DVDHostSetDriveStatus(DVD_STATE_END);
@@ -70,6 +74,7 @@ protected:
         ConsoleShellHostReset();
         VtxAttrMan::shutdown();
     }
+    std::optional<RenderEngineScope> mRenderEngine;
 };
 
 }  // namespace

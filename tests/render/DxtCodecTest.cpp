@@ -175,6 +175,42 @@ TEST(DxtCodec, ConsoleLayoutPlacesBlocksInEightPixelTiles)
     EXPECT_EQ(qxdxtblock::WiiBlockOffset(128 * 128 - 1, 128), 131072u - 8u);
 }
 
+TEST(DxtCodec, KeepAliveCallsFollowTheBoundedSearch)
+{
+    // One console tile. Per block: one call, one per pixel while listing the
+    // colours, one per whole pass-1 step, one per row of indices (and one
+    // per pass-2a candidate, which none of these reaches).
+    const auto tile = [](auto colour) {
+        std::vector<uint8_t> t(64);
+        for (int k = 0; k < 16; ++k) {
+            const Px p = colour(k);
+            t[size_t(2 * k)] = p.a, t[size_t(2 * k + 1)] = p.r, t[size_t(32 + 2 * k)] = p.g, t[size_t(33 + 2 * k)] = p.b;
+        }
+        return t;
+    };
+    // Sixteen scattered colours: no pair fits within the accept threshold, so
+    // at quality 20 pass 1 stops at once on its 42nd pair (2 x 21), the last
+    // of step m = 2 (15 + 14 + 13 pairs): two whole steps, and no pass 2.
+    const auto scattered = tile([](int k) { return Px{255, uint8_t(k * 16), uint8_t(k * 37 % 256), uint8_t(k * 91 % 256)}; });
+    // Two colours: the first pair fits exactly and ends the search at once.
+    const auto twoColours = tile([](int k) { return k % 2 ? Px{255, 255, 255, 255} : Px{255, 0, 0, 0}; });
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>* source;
+        int quality, calls;
+    } cases[] = {
+        {"scattered q20", &scattered, 20, 1 + 16 + 2 + 4},
+        {"scattered q0", &scattered, 0, 1 + 16 + 4},
+        {"two colours q20", &twoColours, 20, 1 + 16 + 0 + 4},
+    };
+    for (const auto& c : cases) {
+        uint8_t out[8];
+        gCalls = 0;
+        qxdxt(out, c.source->data(), 8 * 4, 1, QXDXT_DXT1 | QXDXT_WII, c.quality, CountCall);
+        EXPECT_EQ(gCalls, c.calls) << c.name;
+    }
+}
+
 TEST(DxtCodec, DecodingGivesTheFloorAverageAndTransparentBlack)
 {
     // Console layout: endpoints big-endian, c0 <= c1; indices 0, 1, 2, 3 across each row.

@@ -232,12 +232,14 @@ uint32_t findendpoints(const ARGB src[16], uint32_t* bestc0ptr, uint32_t* bestc1
         Fit fit{src, {}, kNoFit, c0, c1, quality < 40 ? 64u : quality < 60 ? 32u : quality < 70 ? 16u : 0u};
         bool done = false;
         // Pass 1: pairs of the block's own colours.
+        // The search ends at once, within a step, on a good enough pair or
+        // at the trial limit.
         for (uint32_t m = 0; m < l && !done; ++m) {
             for (uint32_t f = l - 1; f > m && !done; --f) {
                 done = fit.Try(list[f], list[m]);
                 if (quality < 70 && fit.tries.trycount >= 2 * (quality + 1)) done = true;
             }
-            Call(cb);
+            if (!done) Call(cb);
         }
         if (!done && quality >= 20 && fit.best != 0) {
             int lower[3], upper[3];

@@ -1,0 +1,32 @@
+// The rendering engine started as the graphics start-up starts it (and the
+// video output, when none is up), for tests of code that sets the front
+// end's view or makes its render textures; both go again when the scope ends,
+// with any paint textures a front-end load left behind.
+#pragma once
+
+#include "render/PaintTexturesInterim.h"
+#include "render/RenderEngine.h"
+#include "render/VideoOutput.h"
+
+class RenderEngineScope {
+public:
+    RenderEngineScope() : mMadeVideo(!VideoOutput::exists())
+    {
+        if (mMadeVideo) VideoOutput::init();
+        Rendering::Engine::shutdown();
+        Rendering::Engine::init();
+        Rendering::Engine::updateViewports(false);
+        Rendering::Engine::updateProjections(false, 0, 0, 0, 0);
+    }
+    ~RenderEngineScope()
+    {
+        if (PaintGradientMap != nullptr) Rendering::Engine::get()->deinitFrontEndRenderTextures();
+        Rendering::Engine::shutdown();
+        if (mMadeVideo) VideoOutput::shutdown();
+    }
+    RenderEngineScope(const RenderEngineScope&) = delete;
+    RenderEngineScope& operator=(const RenderEngineScope&) = delete;
+
+private:
+    bool mMadeVideo;
+};
