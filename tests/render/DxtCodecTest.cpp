@@ -192,6 +192,9 @@ TEST(DxtCodec, KeepAliveCallsFollowTheBoundedSearch)
     // at quality 20 pass 1 stops at once on its 42nd pair (2 x 21), the last
     // of step m = 2 (15 + 14 + 13 pairs): two whole steps, and no pass 2.
     const auto scattered = tile([](int k) { return Px{255, uint8_t(k * 16), uint8_t(k * 37 % 256), uint8_t(k * 91 % 256)}; });
+    // Seven colours make 6 + 5 + 4 + 3 + 2 + 1 pairs; at quality 9 the limit
+    // of 20 falls on the last pair of step m = 4: four whole steps.
+    const auto seven = tile([](int k) { return Px{255, uint8_t(k % 7 * 40), uint8_t(k % 7 * 97 % 256), uint8_t(k % 7 * 13)}; });
     // Two colours: the first pair fits exactly and ends the search at once.
     const auto twoColours = tile([](int k) { return k % 2 ? Px{255, 255, 255, 255} : Px{255, 0, 0, 0}; });
     const struct {
@@ -201,6 +204,7 @@ TEST(DxtCodec, KeepAliveCallsFollowTheBoundedSearch)
     } cases[] = {
         {"scattered q20", &scattered, 20, 1 + 16 + 2 + 4},
         {"scattered q0", &scattered, 0, 1 + 16 + 4},
+        {"seven colours q9", &seven, 9, 1 + 16 + 4 + 4},
         {"two colours q20", &twoColours, 20, 1 + 16 + 0 + 4},
     };
     for (const auto& c : cases) {
