@@ -236,6 +236,37 @@ TEST(DxtCodec, DecodingGivesTheFloorAverageAndTransparentBlack)
     for (uint8_t b : tile) EXPECT_EQ(b, 0xFF);
 }
 
+TEST(DxtCodec, ChannelPartsDecodeOverOpaqueBlack)
+{
+    // Red and green ramps; alpha and blue vary but a DXN block keeps neither.
+    const auto src = Linear(1, [](int x, int y) {
+        const int k = x + 4 * y;
+        return Px{uint8_t(k * 9), uint8_t(30 + k * 12), uint8_t(250 - k * 15), uint8_t(k * 3)};
+    });
+    const struct {
+        int32_t mode;
+        int tolerance[4];  // a, r, g, b (half a step); -1: the constant block's value
+    } cases[] = {
+        {QXDXT_DXN, {-1, 13, 17, -1}},
+        {QXDXT_DXT5A, {10, -1, -1, -1}},
+        {QXDXT_DXT3A, {16, -1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        uint8_t packed[16];
+        EXPECT_EQ(qxdxt(packed, src.data(), 16, 1, c.mode, 20, nullptr), 0) << c.mode;
+        uint8_t out[64];
+        undxt(out, packed, 16, 1, c.mode, nullptr);
+        for (int k = 0; k < 16; ++k)
+            for (int ch = 0; ch < 4; ++ch) {
+                const int got = out[4 * k + ch], want = src[size_t(4 * k + ch)];
+                if (c.tolerance[ch] < 0)
+                    EXPECT_EQ(got, ch == 0 ? 255 : 0) << c.mode << " pixel " << k << " channel " << ch;
+                else
+                    EXPECT_NEAR(got, want, c.tolerance[ch]) << c.mode << " pixel " << k << " channel " << ch;
+            }
+    }
+}
+
 TEST(DxtCodec, ConsoleImagesRoundTripAndFitCloserWithQuality)
 {
     // A 16 x 16 smooth paint-like picture in the console's RGBA8 tiles.

@@ -202,6 +202,34 @@ TEST_F(RenderEngineTest, CameraFieldOfViewIsClampedAndPlayerAspectFollowsTheScre
     }
 }
 
+TEST_F(RenderEngineTest, APlayerViewSeesWhatIsInFrontOfItsCameraWithinItsRange)
+{
+    View* view = View::Get(EVIEW_PLAYER1);
+    CameraParams& key = view->GetCamera()->CurrentKey;
+    key.Matrix.v0 = bVector4(1, 0, 0, 0);
+    key.Matrix.v1 = bVector4(0, 1, 0, 0);
+    key.Matrix.v2 = bVector4(0, 0, 1, 0);
+    key.Matrix.v3 = bVector4(0, 0, 0, 1);
+    key.FieldOfView = 0x2000;  // 45 degrees
+    key.NearZ = 1.0f;
+    key.FarZ = 1000.0f;
+    Engine::updateProjections(true, 0, 0, 0, 0);
+    // The camera looks along its z; y is down on screen.
+    const struct {
+        bVector3 point;
+        bool visible;
+    } points[] = {
+        {bVector3(0, 0, 10), true},     {bVector3(3, -3, 10), true},  {bVector3(0, 0, -10), false},
+        {bVector3(0, 0, 0.5f), false},  {bVector3(0, 0, 1500), false}, {bVector3(20, 0, 10), false},
+        {bVector3(-20, 0, 10), false},  {bVector3(0, 20, 10), false},  {bVector3(0, -20, 10), false},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(view->GetVisibleStateSB(&p.point, nullptr) == EVISIBLESTATE_FULL, p.visible)
+            << p.point.x << "," << p.point.y << "," << p.point.z;
+    const bVector4& near = view->GetPlatInfo()->ClippingPlanes[4];
+    EXPECT_NEAR(near.x * near.x + near.y * near.y + near.z * near.z, 1.0f, 1e-5f);
+}
+
 TEST_F(RenderEngineTest, UpdatingWithoutViewsLeavesTheViewProjectionsAlone)
 {
     for (int p = eProjection_Player1Ortho; p < eProjection_Count; ++p) {
