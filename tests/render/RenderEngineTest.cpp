@@ -18,6 +18,7 @@
 #include "render/PaintTexturesInterim.h"
 #include "render/TextureInfo.h"
 #include "support/FrameSyncScope.h"
+#include "tests/render/EfbPattern.h"
 
 namespace {
 
@@ -45,16 +46,10 @@ protected:
         Engine::init();
         Engine::updateViewports(true);
     }
-    // Fills the frame buffer with colour(x, y) and a cleared depth.
     template <typename F>
     static void FillEfb(F colour)
     {
-        GXHostSetBackEnd(GXHostRasteriser());
-        std::vector<GXColor> c(GX_EFB_WIDTH * GX_EFB_HEIGHT);
-        std::vector<u32> z(GX_EFB_WIDTH * GX_EFB_HEIGHT, 0xFFFFFF);
-        for (u32 y = 0; y < GX_EFB_HEIGHT; ++y)
-            for (u32 x = 0; x < GX_EFB_WIDTH; ++x) c[y * GX_EFB_WIDTH + x] = colour(x, y);
-        GXHostEfbWrite(c.data(), z.data());
+        FillEfbWith(colour);
     }
     static GXColor Pattern(u32 x, u32 y) { return GXColor{u8(x * 3), u8(y * 5), u8(x ^ y), 255}; }
     static u32 Argb(GXColor c) { return u32(c.a) << 24 | u32(c.r) << 16 | u32(c.g) << 8 | c.b; }

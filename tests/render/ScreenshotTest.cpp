@@ -20,6 +20,7 @@
 #include "render/HighResScreenshot.h"
 #include "render/RenderEngine.h"
 #include "support/FrameSyncScope.h"
+#include "tests/render/EfbPattern.h"
 
 namespace fs = std::filesystem;
 
@@ -46,15 +47,7 @@ bool PcAnswer(u32 mail, const u8* window, u32 size, u32* next)
 // The EFB colour at (x, y).
 GXColor Pattern(u32 x, u32 y) { return GXColor{u8(x), u8(y * 3), u8(x + y), 255}; }
 
-void FillEfb()
-{
-    GXHostSetBackEnd(GXHostRasteriser());
-    std::vector<GXColor> c(GX_EFB_WIDTH * GX_EFB_HEIGHT);
-    std::vector<u32> z(GX_EFB_WIDTH * GX_EFB_HEIGHT, 0xFFFFFF);
-    for (u32 y = 0; y < GX_EFB_HEIGHT; ++y)
-        for (u32 x = 0; x < GX_EFB_WIDTH; ++x) c[y * GX_EFB_WIDTH + x] = Pattern(x, y);
-    GXHostEfbWrite(c.data(), z.data());
-}
+void FillEfb() { FillEfbWith(Pattern); }
 
 class ScreenshotServiceTest : public ::testing::Test {
 protected:
