@@ -74,7 +74,7 @@
 #include "cars/VehicleRenderConn.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/MemcardManager.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GArcadeStatus.h"

@@ -797,6 +797,11 @@ bool VaultsFromJson(const std::string& text, std::vector<VaultBuilder>& builders
             } else {
                 col = b.AddCollection(c.value("class", ""), c.value("name", ""), c.value("parent", ""));
             }
+            // A parent the game knows only by its bare key.
+            if (col != nullptr && c.contains("parentKey") && !KeyFromJson(c["parentKey"], col->mParentKey)) {
+                error = "bad parent key " + c["parentKey"].dump();
+                return false;
+            }
             if (col == nullptr) {
                 error = "collection of unknown class " + c.value("class", "");
                 return false;
