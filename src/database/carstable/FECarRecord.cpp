@@ -18,9 +18,11 @@ static_assert(Attrib::Gen::pvehicle::ClassKey() == 0x4A97EC8Fu);
 
 namespace {
 
+// A car without a front end is reported, and reads the attribute system's
+// defaults like any unknown key: a menu listing it never stops the game.
 Attrib::Gen::frontend FrontEndOf(unsigned int feKey)
 {
-    bAssertMsg(feKey != 0, "Invalid Attrib::Gen::frontend key");
+    if (feKey == 0) bReleasePrintf("Invalid Attrib::Gen::frontend key\n");
     return Attrib::Gen::frontend(feKey, 0);
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "CarStableFixture.h"
+#include "database/carstable/PlayerCameraSelect.h"
 #include "frontend/FELocalization.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
@@ -99,6 +101,28 @@ TEST_F(CarStableTest, ACarsFrontEndHashFollowsItsKind)
     EXPECT_EQ(Stable().GetCarRecordByHandle(StockCar())->GetFECarHash(), bStringHashUpper("xcar_debug"));
     const FECarRecord* preset = Stable().GetCarRecordByHandle(FEHashUpper("PRESET_A"));
     EXPECT_EQ(preset->GetFECarHash(), FEHashUpper("PRESET_A")) << "its handle";
+}
+
+// Without a player the car set is the class default: its camera decides.
+TEST(PlayerCamera, TheCarsCameraSetSaysWhetherAPointOfViewIsSelectable)
+{
+    const auto camera = [](const char* name, unsigned char selectable) {
+        return RaceRecords::Record{name, "", [=](VaultWriter::CollectionBuilder& c) {
+                                       EXPECT_TRUE(c.SetExtra("Selectable", "UInt8", 0, GameplayVault::Byte(selectable)));
+                                   },
+                                   "camera"};
+    };
+    RaceRecords::Database vault({camera("close", 1), camera("default", 0),
+                                 {"default", "", [](VaultWriter::CollectionBuilder& c) {
+                                      EXPECT_TRUE(c.SetRefSpec("CarCamera", "camera", "close"));
+                                  },
+                                  "ecar"}},
+                                false);
+    EXPECT_TRUE(IsPlayerCameraSelectable(POV_OUTSIDE_CLOSE));
+    EXPECT_FALSE(IsPlayerCameraSelectable(static_cast<POVTypes>(1))) << "the default camera";
+    EXPECT_EQ(GetPlayerCameraFromPOVType(POV_OUTSIDE_CLOSE), 0);
+    ThrowingAsserts asserts;
+    EXPECT_THROW(GetPlayerCameraFromPOVType(NUM_POV_TYPES), AssertionThrown);
 }
 
 }  // namespace
