@@ -437,14 +437,13 @@ FECarRecord* FEPlayerCarDB::CreateNewSkinnedCar(unsigned int skinHash, unsigned 
 
 FECarRecord* FEPlayerCarDB::AwardRivalCar(unsigned int presetHash, unsigned int extraBits)
 {
+    // A reward naming a car the disc has no preset for is reported, not fatal.
     PresetCar* preset = FindFEPresetCar(presetHash);
-    bAssertMsg(preset != nullptr, "preset_car!=NULL");
-    if (preset == nullptr) return nullptr;
-    FECarRecord* car = GetCarRecordByHandle(presetHash);
+    FECarRecord* car = preset != nullptr ? GetCarRecordByHandle(presetHash) : nullptr;
+    if (preset != nullptr && car == nullptr) car = CreateNewPresetCar(preset->PresetName, extraBits | FECarRecord::kPresetShown);
     if (car == nullptr) {
-        car = CreateNewPresetCar(preset->PresetName, extraBits | FECarRecord::kPresetShown);
-        bAssertMsg(car != nullptr, "new_preset!=NULL");
-        if (car == nullptr) return nullptr;
+        bReleasePrintf("FEPlayerCarDB: rival car 0x%08x cannot be awarded\n", presetHash);
+        return nullptr;
     }
     car->FilterBits |= extraBits | FECarRecord::kPresetShown;
     return car;

@@ -18,6 +18,11 @@ constexpr unsigned int kPresetSkinsParent = 0x1B676B66u;
 constexpr int kNotInStable = 2;
 constexpr int kNoPreset = -1;
 
+void LeaveOut(unsigned int feCollectionKey)
+{
+    bReleasePrintf("FEPlayerCarDB: front-end car 0x%08x has no preset, skin or vehicle: left out\n", feCollectionKey);
+}
+
 }  // namespace
 
 void FEPlayerCarDB::Default()
@@ -62,6 +67,9 @@ void FEPlayerCarDB::Default()
     mInitializingCarStable = false;
 }
 
+// The front-end attributes and the car data come from different files: an
+// entry whose preset, skin or vehicle is missing is reported and left out
+// rather than stopping the game.
 void FEPlayerCarDB::BuildPresetEntry(unsigned int feCollectionKey, bool skin)
 {
     const Attrib::Gen::frontend frontend(feCollectionKey, 0);
@@ -71,8 +79,7 @@ void FEPlayerCarDB::BuildPresetEntry(unsigned int feCollectionKey, bool skin)
     if (!skin) {
         car = CreateNewPresetCar(static_cast<unsigned int>(preset), kind == 1 ? FECarRecord::kPresetShown
                                                                               : FECarRecord::kPresetOther);
-        bAssertMsg(car != nullptr, "new_car");
-        if (car == nullptr) return;
+        if (car == nullptr) return LeaveOut(feCollectionKey);
         car->CarIsUnlockedByDefault = frontend.UnlockedByDefault() != 0;
         Physics::Upgrades::Flush();
     } else {
@@ -82,17 +89,15 @@ void FEPlayerCarDB::BuildPresetEntry(unsigned int feCollectionKey, bool skin)
         const unsigned int fe = vehicle.FrontEnd().GetCollectionKey();
         if (preset == kNoPreset) {
             car = CreateNewCarRecord();
-            bAssertMsg(car != nullptr, "new_car");
-            if (car == nullptr) return;
+            if (car == nullptr) return LeaveOut(feCollectionKey);
             car->FEKey = fe;
             car->VehicleKey = vehicleKey;
             car->Default();
         } else {
             car = CreateNewSkinnedCar(static_cast<unsigned int>(preset), fe, vehicleKey);
-            bAssertMsg(car != nullptr, "new_car");
-            if (car == nullptr) return;
+            if (car == nullptr) return LeaveOut(feCollectionKey);
         }
     }
-    bAssertMsg(kind == 0 || kind == 1, "kind");
+    if (kind != 0 && kind != 1) bReleasePrintf("FEPlayerCarDB: front-end car 0x%08x has kind %d\n", feCollectionKey, kind);
     car->FilterBits = (kind == 1 ? FECarRecord::kPresetShown : FECarRecord::kPresetOther) | FECarRecord::kClassMask;
 }

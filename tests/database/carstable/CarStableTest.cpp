@@ -43,6 +43,21 @@ TEST_F(CarStableTest, TheBuildMakesPresetsAndShownStockCarsWithTheirKindsAndClas
     EXPECT_EQ(Stable().CreateNewPresetCar("NO_SUCH_PRESET", 0x08), nullptr);
 }
 
+// The attributes and the car data come from different files: an entry
+// whose preset is missing is left out, and so is a rival car without one.
+TEST_F(CarStableTest, APresetTheCarDataLacksIsLeftOut)
+{
+    std::vector<RaceRecords::Record> records = StableFixture::Records();
+    records.push_back(StableFixture::PresetEntry("fe_missing", "NO_SUCH_PRESET", 1));
+    RaceRecords::Database vault(records, false);
+    Stable().Default();
+    EXPECT_NE(Stable().GetCarRecordByHandle(FEHashUpper("PRESET_A")), nullptr);
+    EXPECT_NE(Stable().GetCarRecordByHandle(FEHashUpper("PRESET_B")), nullptr);
+    EXPECT_EQ(Stable().GetCarRecordByHandle(FEHashUpper("NO_SUCH_PRESET")), nullptr);
+    EXPECT_EQ(Stable().GetNumCars(0x000F00BFu), 4);
+    EXPECT_EQ(Stable().AwardRivalCar(FEHashUpper("NO_SUCH_PRESET"), 0x04000000u), nullptr);
+}
+
 TEST_F(CarStableTest, TheSameDataBuildsTheSameStable)
 {
     const unsigned int version = Stable().ComputeVersion();
@@ -216,6 +231,7 @@ TEST_F(CarStableSaveTest, ALoadedCarKeepsItsPartsVinylsAndMorphs)
     EXPECT_EQ(Stable().ComputeVersion(), mVersion);
     EXPECT_EQ(Stable().CarParts.GetSize(Record().FirstCarPartRecordIndex), parts);
     ASSERT_EQ(Record().GetNumVinylSlots(), 1);
+    ASSERT_NE(Record().GetInstalledVinyl(0), nullptr);
     EXPECT_STREQ(Record().GetInstalledVinyl(0)->GetName(), "VINYL_STAR");
     EXPECT_TRUE(Record().GetVinylMirror(0));
     EXPECT_EQ(Record().GetSculptZoneAmount(4, 2), 0.5f);
@@ -251,6 +267,7 @@ TEST_F(CarStableSaveTest, ADamagedImageIsRefusedWholeAndTheStableStays)
         Stable().Default();
         const unsigned int before = Stable().ComputeVersion();
         EXPECT_FALSE(Load(image));
+        ASSERT_NE(Stable().GetLoadError(), nullptr);
         EXPECT_NE(std::string(Stable().GetLoadError()).find("damaged save refused"), std::string::npos);
         EXPECT_EQ(Stable().ComputeVersion(), before) << "the stable is kept";
         EXPECT_EQ(Stable().GetCarRecordByHandle(mHandle), nullptr);
