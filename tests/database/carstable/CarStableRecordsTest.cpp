@@ -11,6 +11,8 @@
 #include "database/carstable/FECarRecord.h"
 #include "database/carstable/FECustomizationRecord.h"
 #include "database/carstable/FELinkedPool.h"
+#include "render/TextureInfo.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
 
@@ -215,6 +217,70 @@ TEST(CarStablePictures, APictureWithoutABufferSavesZerosAndABufferLivesWhileRequ
     paint->Default();
     EXPECT_EQ(paint->ImageData, nullptr);
     EXPECT_EQ(paint->GetSizeOfSaveData(), 131072u + 16u);
+}
+
+}  // namespace
+
+namespace {
+
+// A texture record over a buffer of the test's own.
+TextureInfo Texture(int compression, std::vector<unsigned char>& pixels, int width, int height)
+{
+    TextureInfo t{};
+    t.ImageCompressionType = static_cast<u8>(compression);
+    t.ImageData = pixels.data();
+    t.BaseImageSize = static_cast<int>(pixels.size());
+    t.Width = static_cast<s16>(width);
+    t.Height = static_cast<s16>(height);
+    return t;
+}
+
+TEST(CarStablePictures, PaintsCopyDxtTexturesAndCompressTrueColourOnes)
+{
+    auto paint = std::make_unique<FECarPaintRecord>();
+    paint->ValidateBuffers();
+    std::vector<unsigned char> dxt(131072, 0x5A);
+    TextureInfo in = Texture(TEXCOMP_DXTC1, dxt, 512, 512);
+    paint->SavePaint(&in);
+    EXPECT_EQ(paint->ImageData[131071], 0x5A);
+
+    // 512 x 512 texels of one colour come back as that colour.
+    std::vector<unsigned char> rgba(512 * 512 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = 200;
+        rgba[i + 1] = 40;
+        rgba[i + 2] = 8;
+        rgba[i + 3] = 255;
+    }
+    TextureInfo colour = Texture(TEXCOMP_32BIT, rgba, 512, 512);
+    paint->SavePaint(&colour);
+    std::vector<unsigned char> out(rgba.size(), 0);
+    TextureInfo back = Texture(TEXCOMP_32BIT, out, 512, 512);
+    paint->LoadPaint(&back);
+    const size_t last = out.size() - 4;
+    EXPECT_NEAR(out[last], 200, 8);
+    EXPECT_NEAR(out[last + 1], 40, 4);
+    EXPECT_NEAR(out[last + 2], 8, 8);
+
+    auto logo = std::make_unique<FELogoPaintRecord>();
+    logo->ValidateBuffers();
+    ThrowingAsserts asserts;
+    EXPECT_THROW(logo->SavePaint(&in), AssertionThrown) << "a logo takes intensity-alpha texels only";
+    std::vector<unsigned char> small(100);
+    TextureInfo tooSmall = Texture(TEXCOMP_DXTC1, small, 8, 8);
+    EXPECT_THROW(paint->SavePaint(&tooSmall), AssertionThrown);
+}
+
+TEST(CarStablePictures, APreviewWithoutItsTextureSavesZeros)
+{
+    FECarPreviewRecord preview;
+    preview.Index = 3;
+    preview.ValidateBuffers();
+    EXPECT_EQ(preview.Texture, nullptr) << "no such texture is loaded";
+    std::vector<char> out(8192, 'x');
+    EXPECT_EQ(preview.SaveData(out.data(), out.data() + out.size()), out.data() + 8192);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0), 8192);
+    EXPECT_EQ(preview.LoadData(out.data(), out.data() + out.size()), out.data() + 8192);
 }
 
 }  // namespace
