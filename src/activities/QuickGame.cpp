@@ -14,7 +14,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FELocalization.h"

@@ -10,7 +10,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "core/script/VeldScript.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
 #include "database/UserProfile.h"
 #include "gameplay/GRaceBin.h"

@@ -7,7 +7,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/script/VeldScript.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
 
@@ -80,6 +80,12 @@ void GlobalProfile::InitPlaylist()
     if (mPlaylistInited) return;
     mPlaylistInited = true;
     mPlaylist.Default();
+}
+
+void GlobalProfile::RegisterForSave(const char* name, eSaveType type, int index)
+{
+    IMemcardSavable::RegisterForSave(name, type, index);
+    mCarStable->RegisterSavables();
 }
 
 void GlobalProfile::InitAdvData() { mCarStable->InitAdvData(); }

@@ -36,6 +36,8 @@ public:
     void InitAdvData();
     void DestroyAdvData();
     FEPlayerCarDB* GetCarStable() { return mCarStable; }
+    // Registers the profile and, beside it, its car stable's save entries.
+    void RegisterForSave(const char* name, eSaveType type, int index) override;
 
     // Easter eggs, track bests, gameplay and audio options, then the playlist
     // (the video options are not saved).

@@ -40,6 +40,9 @@ public:
     // The race database's version, saved with the game; the race database
     // sets it once while it is 0.
     unsigned int mRaceDBVersionNumber = 0;
+    // The car stable's version, saved with the game; the stable's first
+    // build sets it while it is 0.
+    unsigned int mCarStableVersionNumber = 0;
     int mSaveBufferDeletes = 0;
     int mAutosaveRequests = 0;
     bool mBusy = false;

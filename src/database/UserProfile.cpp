@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/script/VeldScript.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
 #include "database/TrackStats.h"
 

@@ -2,7 +2,7 @@
 // Interim: the updates do nothing until the front end is built.
 #pragma once
 
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
 #include "database/PlayerSettings.h"
 #include "database/UserProfile.h"

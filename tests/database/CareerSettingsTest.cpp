@@ -2,16 +2,18 @@
 // database and the reward packages, and the saved record.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "attrib/gen/AttribGenTypes.h"
+#include "cars/CarDataFixture.h"
 #include "core/hash/bStringHash.h"
 #include "core/script/VeldScript.h"
 #include "database/CareerSettings.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
 #include "database/UserProfile.h"
 #include "gameplay/GRaceBin.h"
@@ -137,7 +139,7 @@ protected:
     }
     static std::vector<Record> Records()
     {
-        return {Event("r1", 0), Event("r2", 3), Event("r3", 1), Event("r4", 2), Event("r5", 4),
+        return {Vehicle("riocar"), Vehicle("gpcar"), Vehicle(CareerSettings::kCheatBonusCar), Event("r1", 0), Event("r2", 3), Event("r3", 1), Event("r4", 2), Event("r5", 4),
                 Bin("b4", 4, "none", "rio", 0, {"r5"}), Bin("b1", 1, "bronze", "rio", 0, {"r1", "r2"}),
                 Bin("b2", 2, "bronze", "cairo", 20, {"r3"}), Bin("b3", 3, "silver", "rio", 0, {"r4"}),
                 Package("p_free", "bronze", "", 0,
@@ -155,6 +157,28 @@ protected:
                 Package("gp_silver_2nd", "gold", "", 999, [](Builder& c) { Text(c, "vehiclesToAddToCarStable", "gpcar"); }),
                 GrandPrix()};
     }
+    // A car the career can put in the stable: a vehicle and a preset car of that name.
+    static Record Vehicle(const char* name)
+    {
+        return {name, "", [=](Builder& c) { Text(c, "VehicleName", name); }, "pvehicle"};
+    }
+    static std::unique_ptr<LoadedCarChunks> PresetCars()
+    {
+        std::vector<PresetCar> presets;
+        for (const char* name : {"riocar", "gpcar", CareerSettings::kCheatBonusCar}) {
+            PresetCar p{};
+            std::strncpy(p.PresetName, name, sizeof p.PresetName - 1);
+            p.VehicleKey = Attrib::StringHash32(name);
+            presets.push_back(p);
+        }
+        ChunkWriter w;
+        CarDataWriter::AddPresetCars(w, presets);
+        auto chunks = std::make_unique<LoadedCarChunks>(w.GetBuffer());
+        chunks->Load();
+        return chunks;
+    }
+    // The stable's car of a preset, or null.
+    FECarRecord* StableCar(const char* name) { return Stable().GetCarRecordByHandle(Car(name)); }
     static Record Bin(const char* name, int number, const char* cup, const char* city, int stars,
                       std::vector<std::string> races)
     {
@@ -186,6 +210,7 @@ protected:
     FEPlayerCarDB& Stable() { return *mProfiles.Global().GetCarStable(); }
 
     RaceRecords::Database mRecords{Records()};
+    std::unique_ptr<LoadedCarChunks> mPresetCars = PresetCars();
     // The profiles are reset with the database in place.
     ScopedFEProfiles mProfiles;
     CareerSettings* mCareer = &mProfiles.User(2).mCareerSettings;
@@ -256,12 +281,11 @@ TEST_F(CareerUnlocks, PackagesComeWithTheirCupAndStars)
     mCareer->AwardStars(0, 0, false);
     EXPECT_FALSE(unlocks.IsCarUnlocked(Car("riocar"))) << "four stars";
     rio.events[3] = {8, false, true, eUNLOCK_STATE_UNLOCKED};
-    const int awards = Stable().mRivalCarAwards;
+    EXPECT_EQ(StableCar("riocar"), nullptr);
     mCareer->AwardStars(0, 0, false);
     EXPECT_TRUE(unlocks.IsNewlyUnlock(Car("riocar"), eUNLOCKABLE_TYPE_CAR));
-    EXPECT_EQ(Stable().mRivalCarAwards, awards + 1);
-    EXPECT_EQ(Stable().mLastRivalCar, Car("riocar"));
-    EXPECT_EQ(Stable().mLastRivalCarBits, 1u << 28) << "slot 2's ownership bit";
+    ASSERT_NE(StableCar("riocar"), nullptr);
+    EXPECT_EQ(StableCar("riocar")->FilterBits & 0xFC000000u, 1u << 28) << "slot 2's ownership bit";
     EXPECT_TRUE(unlocks.IsCarPartUnlocked(2, 3, 1));
     EXPECT_FALSE(unlocks.IsCarPartUnlocked(2, 1, 3)) << "part, tier, then level";
     EXPECT_TRUE(mCareer->GotRewardToReport()) << "a new car";
@@ -280,7 +304,8 @@ TEST_F(CareerUnlocks, GrandPrixPlacesAwardTheirPackageAndComeBackOnLoad)
     loaded.LoadData(&script);
     EXPECT_TRUE(loaded.mUnlockedAssets.IsCarUnlocked(Car("gpcar"))) << "silver, second place";
     EXPECT_FALSE(loaded.mUnlockedAssets.IsNewlyUnlock(Car("gpcar"), eUNLOCKABLE_TYPE_CAR)) << "silently";
-    EXPECT_EQ(Stable().mLastRivalCarBits, 1u << 30);
+    ASSERT_NE(StableCar("gpcar"), nullptr);
+    EXPECT_EQ(StableCar("gpcar")->FilterBits & 0xFC000000u, 1u << 30);
 
     const int count = loaded.mUnlockedAssets.mUnlockedAssetsCount;
     loaded.AwardGrandPrixRewardPackage(1, 1, false);  // no first-place package
@@ -294,7 +319,6 @@ TEST_F(CareerUnlocks, GrandPrixPlacesAwardTheirPackageAndComeBackOnLoad)
 
 TEST_F(CareerUnlocks, TheCheatGivesCashEveryPackageAndTheBonusCar)
 {
-    const int awards = Stable().mRivalCarAwards;
     mCareer->UnlockEverythingCheat();
     EXPECT_EQ(mCareer->CurrentCash, 10000000);
     const UnlockSystem& unlocks = mCareer->mUnlockedAssets;
@@ -303,8 +327,8 @@ TEST_F(CareerUnlocks, TheCheatGivesCashEveryPackageAndTheBonusCar)
     EXPECT_TRUE(unlocks.IsCarPartUnlocked(2, 3, 1));
     EXPECT_FALSE(unlocks.IsCarUnlocked(Car("riocar")) || unlocks.IsCarUnlocked(Car("gpcar")))
         << "stable cars are left out";
-    EXPECT_EQ(Stable().mRivalCarAwards, awards + 1) << "only the bonus car goes to the stable";
-    EXPECT_EQ(Stable().mLastRivalCar, Car(CareerSettings::kCheatBonusCar));
+    EXPECT_NE(StableCar(CareerSettings::kCheatBonusCar), nullptr);
+    EXPECT_TRUE(StableCar("riocar") == nullptr && StableCar("gpcar") == nullptr) << "only the bonus car goes to the stable";
 }
 
 TEST(CareerSettings, TheRecordRoundTripsWithinItsBudget)

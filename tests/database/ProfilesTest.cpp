@@ -10,7 +10,7 @@
 #include "core/hash/bStringHash.h"
 #include "core/script/VeldScript.h"
 #include "database/FEBitField.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
 #include "database/MemcardManager.h"
 #include "database/UserProfile.h"
@@ -92,27 +92,35 @@ TEST(UserProfile, DefaultReleasesOnlyItsOwnSlotsCars)
         unsigned int handle, bits;
         unsigned char custom;
         unsigned int bitsAfter;
-        int customResets;
+        bool customReset;
     } cars[] = {
-        {1, 1u | slot3, 1, 1u, 1},            // customised by slot 3: released
-        {2, slot3, 2, 0u, 0},                 // owned, never customised
-        {3, 1u | slot4, 3, 1u | slot4, 0},    // another slot's car
-        {0xFFFFFFFFu, 1u | slot3, 4, 1u | slot3, 0},  // an empty record is left alone
+        {1, 1u | slot3, 1, 1u, true},                    // customised by slot 3: released
+        {2, slot3, 2, 0u, false},                        // owned, never customised
+        {3, 1u | slot4, 3, 1u | slot4, false},           // another slot's car
+        {0xFFFFFFFFu, 1u | slot3, 4, 1u | slot3, false},  // an empty record is left alone
     };
     for (int i = 0; i < 4; ++i) {
-        stable.mCars[i] = FECarRecord{cars[i].handle, 0, cars[i].custom, 0, 0, 1, cars[i].bits};
-        stable.mCustomizationResets[cars[i].custom] = 0;
+        FECarRecord& car = stable.CarTable[i];
+        car.Handle = cars[i].handle;
+        car.FilterBits = cars[i].bits;
+        car.Customization = cars[i].custom;
+        stable.Customizations[cars[i].custom].Preset = 99;
     }
-    const int paints = stable.mCarPaintResets[3];
+    const int mine = 8 + 8 * 3, theirs = 8 + 8 * 4;
+    stable.CarPaintTable[mine].ValidateBuffers();
+    stable.LogoPaintTable[mine].ValidateBuffers();
+    stable.CarPaintTable[theirs].ValidateBuffers();
     fe.User(3).Default();
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(stable.mCars[i].FilterBits, cars[i].bitsAfter) << i;
-        EXPECT_EQ(stable.mCustomizationResets[cars[i].custom], cars[i].customResets) << i;
+        EXPECT_EQ(stable.CarTable[i].FilterBits, cars[i].bitsAfter) << i;
+        EXPECT_EQ(stable.Customizations[cars[i].custom].Preset, cars[i].customReset ? 0 : 99) << i;
     }
-    EXPECT_EQ(stable.mCarPaintResets[3], paints + 1);
-    EXPECT_EQ(stable.mLogoPaintResets[3], stable.mCarPaintResets[3]);
-    EXPECT_EQ(stable.mCarPreviewResets[3], stable.mCarPaintResets[3]);
-    stable = FEPlayerCarDB();
+    EXPECT_EQ(stable.CarPaintTable[mine].ImageData, nullptr) << "slot 3's pictures are reset";
+    EXPECT_EQ(stable.LogoPaintTable[mine].ImageData, nullptr);
+    EXPECT_NE(stable.CarPaintTable[theirs].ImageData, nullptr);
+    stable.CarPaintTable[theirs].Default();
+    stable.DeleteAllCars();
+    stable.DeleteAllCustomizations();
 }
 
 TEST(UserProfile, StartUpRegistersNineteenProfileSavablesOnce)
@@ -131,6 +139,27 @@ TEST(UserProfile, StartUpRegistersNineteenProfileSavablesOnce)
     EXPECT_EQ(fe.User(5).mOptionsSettings.mNameHash, bStringHash("Options5"));
     EXPECT_EQ(fe.User(5).mCareerSettings.mNameHash, bStringHash("Career5"));
     EXPECT_EQ(fe.User(0).mCareerSettings.CurrentCash, 10000) << "every career reset";
+
+    // The car stable and its vinyl pool are the profiles' binary records;
+    // its pictures fill the paint and preview entries, global and per slot.
+    FEPlayerCarDB& stable = *fe.Global().GetCarStable();
+    const auto& binary = MemcardManager::GetBinarySavables(SAVETYPE_PROFILES, 0);
+    ASSERT_EQ(binary.mCount, 2);
+    EXPECT_EQ(binary.mItems[0], &stable);
+    EXPECT_EQ(stable.mNameHash, bStringHash("FEPlayerCarDB"));
+    EXPECT_EQ(binary.mItems[1], &stable.mVinylSavable);
+    const auto& globalPaint = MemcardManager::GetBinarySavables(SAVETYPE_PAINTGLOBAL, 0);
+    ASSERT_EQ(globalPaint.mCount, 16);
+    EXPECT_EQ(globalPaint.mItems[1], &stable.LogoPaintTable[0]);
+    EXPECT_EQ(stable.LogoPaintTable[7].mNameHash, bStringHash("GLogoPaint7"));
+    const auto& previews = MemcardManager::GetBinarySavables(SAVETYPE_PREVIEW, 5);
+    ASSERT_EQ(previews.mCount, 8);
+    EXPECT_EQ(previews.mItems[7], &stable.CarPreviewTable[55]);
+    EXPECT_EQ(stable.CarPreviewTable[55].mNameHash, bStringHash("CarPreview5_7"));
+    EXPECT_EQ(stable.CarPreviewTable[55].Index, 55);
+    EXPECT_EQ(MemcardManager::GetBinarySavables(SAVETYPE_PAINT, 2).mItems[0], &stable.CarPaintTable[24]);
+    EXPECT_STREQ(stable.GetCarAndLogoFileNameForPlayer(4), "User4CarAndLogo");
+    EXPECT_STREQ(stable.GetGlobalPreviewFileName(), "GlobalPreview");
     MemcardManager::ClearSavables();
 }
 

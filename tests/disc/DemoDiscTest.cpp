@@ -9,15 +9,20 @@
 #include <filesystem>
 #include <string>
 
+#include "attrib/VaultTestSupport.h"
 #include "cars/RideInfo.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "frontend/feng/FEHash.h"
+#include "main/AttribVaultLoad.h"
 #include "main/BlockingTask.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
 #include "platform/gamefile/bFile.h"
 #include "support/DiscFileLayer.h"
+#include "support/ScopedFEProfiles.h"
 #include "support/SurfaceDatabase.h"
 #include "tools/lib/BundleWriter.h"
+#include "tools/lib/VaultWriter.h"
 #include "world/TrackInfo.h"
 #include "world/TrackStreamer.h"
 #include "world/VisibleSectionManager.h"
@@ -46,7 +51,8 @@ protected:
     {
         char tmpl[] = "/tmp/zyl-demodisc-XXXXXX";
         sDir = mkdtemp(tmpl);
-        sBuilt = BuildStartupBundles(ZYL_DEMO_DATA_DIR, sDir.string().c_str());
+        sBuilt = BuildStartupBundles(ZYL_DEMO_DATA_DIR, sDir.string().c_str()) &&
+                 VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, sDir.string());
         MountDiscFileLayer(sDir.c_str());
         bInitFileSystem();
     }
@@ -201,6 +207,47 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
     UnloadResourceFile(global);
     EXPECT_EQ(CarTypeInfoArray, nullptr);
     EXPECT_EQ(CarPartDB.NumPacks, 0);
+}
+
+// The car stable built from the disc's attributes and cars: the preset car,
+// the preset skin and the shown stock car, which is the default car that a
+// quick race starts with.
+TEST_F(DemoDiscTest, TheStableOfTheDiscHoldsThePresetTheSkinAndTheDefaultCar)
+{
+    ASSERT_TRUE(sBuilt) << "the disc was not built";
+    ResourceFile* global =
+        LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
+    Wait(global);
+    Attrib::Database* other = Attrib::Database::sThis;
+    Attrib::Database::sThis = nullptr;
+    Attrib::Vault* vault = InitializeSingleAttributeVault("GLOBAL\\ATTRIBUTES.BIN", "db");
+    ASSERT_NE(vault, nullptr);
+    {
+        ScopedFEProfiles fe;
+        FEPlayerCarDB& stable = *fe.Global().GetCarStable();
+        const CarType kestrel = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+        const FECarRecord* preset = stable.GetCarRecordByHandle(FEHashUpper("KESTREL_CUSTOM"));
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(preset->FilterBits, 0x000F0008u);
+        EXPECT_TRUE(preset->CarIsUnlockedByDefault);
+        EXPECT_EQ(stable.GetNumCars(0x000F0010u), 1) << "the skinned car";
+
+        const FECarRecord* stock = stable.GetCarRecordByHandle(stable.GetDefaultCar());
+        ASSERT_NE(stock, nullptr);
+        EXPECT_EQ(stock->VehicleKey, Attrib::StringHash32("mkestrel8"));
+        EXPECT_EQ(stock->FilterBits, 0x00040001u) << "a shown stock car of car type 2";
+        EXPECT_EQ(stock->GetType(), kestrel);
+        RideInfo ride;
+        stable.BuildRideForPlayer(FEHashUpper("KESTREL_CUSTOM"), 0, &ride);
+        EXPECT_EQ(ride.Type, kestrel);
+        EXPECT_STREQ(ride.GetPart(CARSLOTID_BODY)->GetName(), "KESTREL_BODY_KIT01");
+        EXPECT_EQ(ride.GetNumVinylLayers(), 1);
+        stable.DeleteAllCars();
+        stable.DeleteAllCustomizations();
+    }
+    VaultTest::UnloadVault("db", vault, true);
+    Attrib::Database::sThis = other;
+    UnloadResourceFile(global);
 }
 
 }  // namespace

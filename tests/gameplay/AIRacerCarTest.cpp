@@ -58,6 +58,7 @@ protected:
         for (const char* car : {"stable_a", "stable_b", "stable_c", "stable_d", "typedcar", "mbrawler69"}) {
             VaultWriter::CollectionBuilder* c = db.AddCollection("pvehicle", car);
             EXPECT_TRUE(c->SetStringKey("VehicleName", car));
+            EXPECT_TRUE(c->SetInt("TIER", std::strcmp(car, "stable_d") == 0 ? 2 : 1));
             if (std::strcmp(car, "stable_c") != 0) {
                 EXPECT_TRUE(c->Set("AISelectable", 0, GameplayVault::Byte(1)));
             }
@@ -77,18 +78,19 @@ protected:
         FEManager::mInstance = &mFE;
         FEManager::InitUserProfiles();
         FEPlayerCarDB& stable = *mFE.GetGlobalProfile()->GetCarStable();
-        stable = FEPlayerCarDB();
+        stable.DeleteAllCars();
         const struct {
             unsigned int handle;
             const char* car;
-            unsigned char tier;
-        } records[] = {{10, "stable_a", 1}, {11, "stable_b", 1}, {12, "stable_c", 1}, {13, "stable_d", 2}};
-        for (int i = 0; i < FEPlayerCarDB::kMaxCars; ++i) stable.mCars[i].Handle = 0xFFFFFFFFu;
-        for (int i = 0; i < 4; ++i) stable.mCars[i] = {records[i].handle, Key(records[i].car), 0xFF, 0, 0, records[i].tier, 0};
+        } records[] = {{10, "stable_a"}, {11, "stable_b"}, {12, "stable_c"}, {13, "stable_d"}};
+        for (int i = 0; i < 4; ++i) {
+            stable.CarTable[i].Handle = records[i].handle;
+            stable.CarTable[i].VehicleKey = Key(records[i].car);
+        }
     }
     void TearDown() override
     {
-        *mFE.GetGlobalProfile()->GetCarStable() = FEPlayerCarDB();
+        mFE.GetGlobalProfile()->GetCarStable()->DeleteAllCars();
         FEManager::mInstance = mSavedFE;
         gTheDALManager.Reset();
         Race().mRacerCount = 0;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
@@ -26,6 +27,18 @@ using GameplayFakes::Telemetry;
 constexpr int kQuickRaceEntry = 3;
 constexpr int kCircuit = 1;  // the circuit's row of quick-race settings
 
+// The race and the vehicles of the stable's cars 0, 1 and 2 (classes 2, 1 and 3).
+std::vector<RaceRecords::Record> Records()
+{
+    std::vector<RaceRecords::Record> records = {RaceRecords::Race("r1", "e1", "circuit")};
+    const int tiers[] = {2, 1, 3};
+    for (int i = 0; i < 3; ++i)
+        records.push_back({"car" + std::to_string(i), "",
+                           [tier = tiers[i]](VaultWriter::CollectionBuilder& c) { RaceRecords::Int(c, "TIER", tier); },
+                           "pvehicle"});
+    return records;
+}
+
 class RaceStarterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,18 +48,20 @@ protected:
         FEManager::mInstance = &mFE;
         FEManager::InitUserProfiles();
         mSavedSettings = Circuit();
-        // Handles 0, 1 and 2: cars of class 2, 1 and 3.
+        // Handles 0, 1 and 2: cars of class 2, 1 and 3 (the vehicles of Records()).
         FEPlayerCarDB& stable = *mFE.GetGlobalProfile()->GetCarStable();
-        const unsigned char tiers[] = {2, 1, 3};
-        for (unsigned int i = 0; i < 3; ++i) stable.mCars[i] = FECarRecord{i, 0x100u + i, 0xFF, 0, 0, tiers[i], 0};
-        stable.mNumCars = 3;
+        stable.DeleteAllCars();
+        for (unsigned int i = 0; i < 3; ++i) {
+            stable.CarTable[i].Handle = i;
+            stable.CarTable[i].VehicleKey = Attrib::StringHash32(("car" + std::to_string(i)).c_str());
+        }
         gTheDALManager.Reset();
         TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_IN_FRONTEND;
         TheGameFlowManager.pSingleFunctionName = nullptr;
     }
     void TearDown() override
     {
-        *mFE.GetGlobalProfile()->GetCarStable() = FEPlayerCarDB();
+        mFE.GetGlobalProfile()->GetCarStable()->DeleteAllCars();
         Circuit() = mSavedSettings;
         FEManager::mInstance = mSavedFE;
         TheGameFlowManager = mSavedFlow;
@@ -145,7 +160,7 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
 
 TEST_F(RaceStarterTest, StartRaceOutsideTheFrontEndDoesNothingAtAll)
 {
-    RaceRecords::Database records({RaceRecords::Race("r1", "e1", "circuit")});
+    RaceRecords::Database records(Records());
     Telemetry link;
     link.Connect();
     const int races = Mosk::MoskInterface::mNumRaces;
@@ -161,7 +176,7 @@ TEST_F(RaceStarterTest, StartRaceOutsideTheFrontEndDoesNothingAtAll)
 
 TEST_F(RaceStarterTest, AQuickRaceTakesItsSettingsOpponentsAndCarClass)
 {
-    RaceRecords::Database records({RaceRecords::Race("r1", "e1", "circuit")});
+    RaceRecords::Database records(Records());
     const int hash = static_cast<int>(Attrib::StringHash32("e1"));
     Circuit() = RaceSettings{};
     Circuit().NumLaps = 3;
@@ -206,7 +221,7 @@ TEST_F(RaceStarterTest, AQuickRaceTakesItsSettingsOpponentsAndCarClass)
 
 TEST_F(RaceStarterTest, QuickRaceSettingsFillACustomRace)
 {
-    RaceRecords::Database records({RaceRecords::Race("r1", "e1", "circuit")});
+    RaceRecords::Database records(Records());
     GRaceCustom* race = records.Races().AllocCustomRace(records.Races().GetRaceFromHash(Attrib::StringHash32("e1")));
     ASSERT_NE(race, nullptr);
     RaceSettings settings;
@@ -231,17 +246,17 @@ TEST_F(RaceStarterTest, QuickRaceSettingsFillACustomRace)
 
 TEST_F(RaceStarterTest, AMissingCarIsAnError)
 {
-    RaceRecords::Database records({RaceRecords::Race("r1", "e1", "circuit")});
+    RaceRecords::Database records(Records());
     gTheDALManager.SetInt(DALManager::kQuickRaceCarHandle, 9, 0);
     EXPECT_NE(FailureOf([] { RaceStarter::StartRace(static_cast<int>(Attrib::StringHash32("e1")), 3); }).find("pCarRecord"),
               std::string::npos);
-    mFE.GetGlobalProfile()->GetCarStable()->mNumCars = 0;
+    mFE.GetGlobalProfile()->GetCarStable()->DeleteAllCars();
     EXPECT_NE(FailureOf([] { RaceStarter::StartCareerFreeRoam(7); }).find("pCarRecord"), std::string::npos);
 }
 
 TEST_F(RaceStarterTest, TheLinksRaceCountFitsAnyCount)
 {
-    RaceRecords::Database records({RaceRecords::Race("r1", "e1", "circuit")});
+    RaceRecords::Database records(Records());
     Telemetry link;
     // Nothing is counted while the link is not connected.
     const int before = Mosk::MoskInterface::mNumRaces;

@@ -29,7 +29,7 @@
 #include "database/BinarySavableHelpers.h"
 #include "database/DALManager.h"
 #include "database/DALWorldMap.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
 #include "database/MemcardManager.h"
 #include "database/PlayerSettings.h"

@@ -74,7 +74,7 @@
 #include "cars/VehicleRenderConn.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
-#include "database/FEPlayerCarDB.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include "database/MemcardManager.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GArcadeStatus.h"
@@ -377,7 +377,7 @@ SIG(&DALPauseStates::ShouldPause, bool (*)());
 SIG(&MemcardManager::RequestAutosave, void (MemcardManager::*)());
 SIG(&FEPlayerCarDB::GetCarRecordByHandle, FECarRecord* (FEPlayerCarDB::*)(unsigned int));
 SIG(&FEPlayerCarDB::GetCustomizationRecordByHandle, FECustomizationRecord* (FEPlayerCarDB::*)(unsigned char));
-SIG(&FECustomizationRecord::WriteToGame, bool (FECustomizationRecord::*)(unsigned long, VehicleCustomizations*) const);
+SIG(&FECustomizationRecord::WriteToGame, void (FECustomizationRecord::*)(unsigned long, VehicleCustomizations*));
 SIG(&PlayerSettings::GetControllerAttribs, unsigned long (PlayerSettings::*)(eControllerAttribs, bool) const);
 
 // Platform services and input: the module accessor and the rumble switch.

@@ -32,6 +32,7 @@ struct Sources {
     std::vector<PartPack> packs;
     std::vector<PartInfo> parts;
     std::vector<PresetCar> presets;
+    std::vector<PresetSkin> skins;
     std::string sharedType;
 };
 
@@ -186,6 +187,24 @@ bool ReadPreset(const std::string& file, const json& j, Sources& s)
     return true;
 }
 
+// A preset skin: a body paint over a car's own parts.
+bool ReadSkin(const std::string& file, const json& j, Sources& s)
+{
+    PresetSkin skin;
+    std::memset(static_cast<void*>(&skin), 0, sizeof(skin));
+    const std::string name = j.value("name", "");
+    if (name.empty() || name.size() >= sizeof(skin.PresetName)) return Refuse(file, "a skin needs a name");
+    std::strcpy(skin.PresetName, name.c_str());
+    const json paint = j.value("paint", json::object());
+    unsigned int group = 0, hue = 0;
+    if (!PartHash(file, s, paint.value("group", ""), group) || !PartHash(file, s, paint.value("swatch", ""), hue))
+        return false;
+    skin.BodyPaint = CarPaintPartRecordPacked{static_cast<int>(group), static_cast<int>(hue),
+                                              paint.value("saturation", 1.0f), paint.value("variance", 1.0f)};
+    s.skins.push_back(skin);
+    return true;
+}
+
 bool ReadFile(const std::string& file, Sources& s)
 {
     std::ifstream in(file);
@@ -213,6 +232,8 @@ bool ReadFile(const std::string& file, Sources& s)
     const json presets = j.value("presets", json::array());
     for (const json& preset : presets)
         if (!ReadPreset(file, preset, s)) return false;
+    for (const json& skin : j.value("skins", json::array()))
+        if (!ReadSkin(file, skin, s)) return false;
     return true;
 }
 
@@ -248,6 +269,7 @@ bool AddDemoCars(ChunkWriter& writer, const char* srcDir)
     AddEmptySlotAnimations(writer);
     for (const PartPack& pack : s.packs) pack.Write(writer);
     if (!s.presets.empty()) AddPresetCars(writer, s.presets);
+    if (!s.skins.empty()) AddPresetSkins(writer, s.skins);
     return true;
 }
 

@@ -690,6 +690,13 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if (typeId == "StringKey" && j.is_string()) {
         out = Of(std::array<unsigned int, 2>{0, 0});
         text(j, out);
+    } else if (typeId == "Text" && j.is_string()) {
+        // A pointer to the text, kept in the data image.
+        const std::string t = j.get<std::string>();
+        out.bytes.assign(4, 0);
+        std::vector<uint8_t> data(t.begin(), t.end());
+        data.push_back(0);
+        out.pointees.push_back({0, std::move(data)});
     } else if (typeId == "ControllerData" && j.is_object() && j.contains("device") && j["device"].is_string()) {
         ControllerDataRecord r{};
         r.mUpdateType = j.value("update", 0);
@@ -796,6 +803,11 @@ bool VaultsFromJson(const std::string& text, std::vector<VaultBuilder>& builders
                 col = b.AddCollection(c.value("class", ""), key);
             } else {
                 col = b.AddCollection(c.value("class", ""), c.value("name", ""), c.value("parent", ""));
+            }
+            // A parent the game knows only by its bare key.
+            if (col != nullptr && c.contains("parentKey") && !KeyFromJson(c["parentKey"], col->mParentKey)) {
+                error = "bad parent key " + c["parentKey"].dump();
+                return false;
             }
             if (col == nullptr) {
                 error = "collection of unknown class " + c.value("class", "");
