@@ -12,6 +12,7 @@
 #include "host/gx/GXHostLog.h"
 #include "tests/render/GXCallLog.h"
 #include "host/gx/GXHostState.h"
+#include "render/TextureMemory.h"
 #include "render/FrameSync.h"
 #include "render/GraphicsStartUp.h"
 #include "render/RenderState.h"
@@ -203,6 +204,7 @@ TEST(GraphicsStartUp, TheEngineStartUpRunsItsStepsInOrder)
     EXPECT_EXIT(
         {
             VtxAttrMan::shutdown();
+            Rendering::TextureMemory::shutdown();
             FrameSync::shutdown();
             VideoOutput::shutdown();
             GXHostReset();

@@ -8,7 +8,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemoryOperators.h"
-#include "render/DXTCodecInterim.h"
+#include "render/PaintTextureDXT.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePack.h"
 
