@@ -31,7 +31,8 @@ const Layer3Fixture kFixtures[] = {
     {"m1-44k-stereo", 2, 300, 45},   {"m1-48k-joint", 2, 500, 34},   {"m1-32k-mono", 1, 300, 36},
     {"m1-44k-loud", 2, 1100, 34},    {"m1-44k-clicks", 1, 350, 34},  {"m1-44k-nores", 2, 450, 34},
     {"m1-44k-hiss", 2, 40, 42},      {"m2-22k-joint", 2, 300, 38},   {"m2-24k-loud", 2, 800, 36},
-    {"m2-16k-mono", 1, 100, 38},     {"m25-12k-mono", 1, 1000, 34},
+    {"m2-16k-mono", 1, 100, 38},     {"m25-12k-mono", 1, 1000, 34},   {"m1-44k-nores-mono", 1, 1100, 34},
+    {"m2-22k-nores", 2, 1100, 34},
 };
 
 // Decoder delay of the layer III filterbanks; lame's decodes start after it.
