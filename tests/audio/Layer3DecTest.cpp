@@ -177,6 +177,66 @@ TEST_F(Layer3DecTest, IntensityPositionSixIsAllLeftAndMidSideUsesTheRootOfAHalf)
     EXPECT_FLOAT_EQ(spectra[1][100], 3.0f);
 }
 
+TEST_F(Layer3DecTest, LowerRatesWeighIntensityByPowersOfTheFourthRootOfAHalf)
+{
+    CMpegLayer3Base core;
+    ASSERT_EQ(core.Initialize(2, system), 0);
+    core.mChannels = 2;
+    core.mMode = 1;
+    core.mModeExt = 1;
+    core.mLSF = 1;
+    core.mSFreq = 3;
+    float spectra[2][kLayer3GranuleLines];
+    struct Case {
+        uint8_t position, illegal, scaleFacCompress;
+        float left, right;
+    };
+    const Case cases[] = {
+        {1, 7, 0, 0.5f * 0.84089642f, 0.5f},  // odd: the left channel takes 2^(-1/4)
+        {4, 7, 0, 0.5f, 0.5f * 0.70710678f},  // even: the right channel takes 2^(-2/4)
+        {3, 7, 1, 0.5f * 0.5f, 0.5f},         // intensity scale 1: powers of 2^(-1/2)
+        {7, 7, 0, 0.5f, 0.0f},                // the largest value a band can hold: no intensity
+    };
+    for (const Case& c : cases) {
+        core.mGranuleInfo[1][0] = {};
+        core.mGranuleInfo[1][0].scaleFacCompress = c.scaleFacCompress;
+        for (auto& sf : core.mScaleFactors[1].longBlock) sf = c.position;
+        for (auto& limit : core.mIsIllegalPos) limit = c.illegal;
+        for (uint32_t i = 0; i < kLayer3GranuleLines; ++i) spectra[0][i] = 0.5f, spectra[1][i] = 0.0f;
+        core.StereoProcessing(spectra, 0);
+        EXPECT_FLOAT_EQ(spectra[0][200], c.left) << int(c.position);
+        EXPECT_FLOAT_EQ(spectra[1][200], c.right) << int(c.position);
+    }
+}
+
+TEST_F(Layer3DecTest, MixedBlocksTreatTheFirstTwoSubbandsAsLongAndTheRestAsShort)
+{
+    CMpegLayer3Base core;
+    ASSERT_EQ(core.Initialize(1, system), 0);
+    core.mChannels = 1;
+    core.mMode = 3;
+    core.mSFreq = 0;
+    auto run = [&](uint8_t windowSwitching, uint8_t mixed, uint32_t line) {
+        core.Reset();
+        GranuleInfo gi = {};
+        gi.windowSwitchingFlag = windowSwitching;
+        gi.blockType = windowSwitching ? 2 : 0;
+        gi.mixedBlockFlag = mixed;
+        core.mGranuleInfo[0][0] = gi;
+        float spectra[2][kLayer3GranuleLines] = {};
+        spectra[0][line] = 1.0f;
+        std::vector<float> out(kLayer3GranuleLines);
+        float* rows[2] = {out.data(), nullptr};
+        core.SharedProcessing(nullptr, rows, spectra, 0);
+        return out;
+    };
+    // A line of subband 0, and one of subband 5 (short band 6, window 1).
+    EXPECT_EQ(run(1, 1, 5), run(0, 0, 5));
+    EXPECT_NE(run(1, 0, 5), run(0, 0, 5));
+    EXPECT_EQ(run(1, 1, 100), run(1, 0, 100));
+    EXPECT_NE(run(0, 0, 100), run(1, 0, 100));
+}
+
 TEST_F(Layer3DecTest, EveryFixtureMatchesItsReferenceDecode)
 {
     for (const Layer3Fixture& f : kFixtures) {

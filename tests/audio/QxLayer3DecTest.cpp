@@ -202,4 +202,30 @@ TEST_F(QxLayer3DecTest, PcmBlocksAreClampedToTheUnitAndDataEndsInSilence)
     for (size_t i = cut[0].size() - 576; i < cut[0].size(); ++i) ASSERT_EQ(cut[0][i], 0.0f);
 }
 
+TEST_F(QxLayer3DecTest, DamagedUnitsDecodeSafely)
+{
+    // Bytes of a version-1 and a version-2 stream overwritten in turn: every
+    // sample of the request comes, and nothing past the data is read.
+    const auto granules = SplitLayer3Granules(ReadLayer3Fixture("m2-22k-nores.mp3"));
+    const QxLayer3SubStream sub = QxLayer3Granules(granules, 2);
+    struct Form {
+        DecoderDesc* desc;
+        QxLayer3Written w;
+    };
+    const Form forms[] = {{QxLayer31Dec::GetDecoderDesc(), WriteQxLayer31({sub})},
+                          {QxLayer32SpikeDec::GetDecoderDesc(), WriteQxLayer32({sub})}};
+    for (const Form& f : forms) {
+        const int32_t total = f.w.timeSteps * 576 - 1105;
+        for (size_t at = 0; at < f.w.data.size(); at += 29) {
+            std::vector<uint8_t> damaged = f.w.data;
+            for (size_t i = at; i < std::min(damaged.size(), at + 9); ++i) damaged[i] ^= uint8_t(0x5A + 3 * i);
+            Decoder* d = Make(f.desc, 2);
+            d->Feed(damaged.data(), total, Decoder::FEEDTYPE_NEWSTREAM, 0, nullptr, 0, int32_t(damaged.size()));
+            const auto rows = PullAll(d, total, 1000);
+            d->Release();
+            ASSERT_EQ(rows[0].size(), size_t(total)) << at;
+        }
+    }
+}
+
 }  // namespace

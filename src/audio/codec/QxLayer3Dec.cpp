@@ -67,22 +67,28 @@ uint32_t QxLayer3DecBase::GetSize(uint32_t channels, uint32_t* alignment)
     return uint32_t(sizeof(QxLayer3DecBase));
 }
 
+namespace {
+// The three classes differ only in their syntax version and GUID.
+DecoderDesc QxLayer3Desc(int (*create)(Decoder*), const char* guid)
+{
+    return {&QxLayer3DecBase::GetSize, create, &QxLayer3DecBase::ReleaseEvent, &QxLayer3DecBase::DecodeEvent, {},
+            MakeGuid(guid), 576};
+}
+}  // namespace
+
 DecoderDesc* QxLayer31Dec::GetDecoderDesc()
 {
-    static DecoderDesc desc = {&QxLayer3DecBase::GetSize, &CreateInstanceEvent, &QxLayer3DecBase::ReleaseEvent,
-                               &QxLayer3DecBase::DecodeEvent, {}, MakeGuid("QL31"), 576};
+    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, "QL31");
     return &desc;
 }
 DecoderDesc* QxLayer32PcmDec::GetDecoderDesc()
 {
-    static DecoderDesc desc = {&QxLayer3DecBase::GetSize, &CreateInstanceEvent, &QxLayer3DecBase::ReleaseEvent,
-                               &QxLayer3DecBase::DecodeEvent, {}, MakeGuid("L32P"), 576};
+    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, "L32P");
     return &desc;
 }
 DecoderDesc* QxLayer32SpikeDec::GetDecoderDesc()
 {
-    static DecoderDesc desc = {&QxLayer3DecBase::GetSize, &CreateInstanceEvent, &QxLayer3DecBase::ReleaseEvent,
-                               &QxLayer3DecBase::DecodeEvent, {}, MakeGuid("L32S"), 576};
+    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, "L32S");
     return &desc;
 }
 
