@@ -69,26 +69,26 @@ uint32_t QxLayer3DecBase::GetSize(uint32_t channels, uint32_t* alignment)
 
 namespace {
 // The three classes differ only in their syntax version and GUID.
-DecoderDesc QxLayer3Desc(int (*create)(Decoder*), const char* guid)
+DecoderDesc QxLayer3Desc(int (*create)(Decoder*), uint32_t guid)
 {
     return {&QxLayer3DecBase::GetSize, create, &QxLayer3DecBase::ReleaseEvent, &QxLayer3DecBase::DecodeEvent, {},
-            MakeGuid(guid), 576};
+            guid, 576};
 }
 }  // namespace
 
 DecoderDesc* QxLayer31Dec::GetDecoderDesc()
 {
-    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, "QL31");
+    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, MakeGuid("QL31"));
     return &desc;
 }
 DecoderDesc* QxLayer32PcmDec::GetDecoderDesc()
 {
-    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, "L32P");
+    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, MakeGuid("L32P"));
     return &desc;
 }
 DecoderDesc* QxLayer32SpikeDec::GetDecoderDesc()
 {
-    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, "L32S");
+    static DecoderDesc desc = QxLayer3Desc(&CreateInstanceEvent, MakeGuid("L32S"));
     return &desc;
 }
 
