@@ -117,6 +117,54 @@ TEST_F(QxLayer3DecTest, VersionOneDelayAndSkipsThroughTheSeekTable)
     d->Release();
 }
 
+TEST_F(QxLayer3DecTest, SkipsJumpWholeTimeStepsAndLeaveTheRest)
+{
+    const auto granules = SplitLayer3Granules(ReadLayer3Fixture("m2-22k-nores.mp3"));
+    const QxLayer3SubStream sub = QxLayer3Granules(granules, 2);
+    const QxLayer3Written v1 = WriteQxLayer31({sub}), v2 = WriteQxLayer32({sub});
+    ASSERT_GE(v1.timeSteps, 13);
+    // Bytes of the first n units of a version-2 stream, by their headers.
+    auto blockBytes = [&](int n) {
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) at += QxLayer32Block::ReadBlockSize(v2.data.data() + at);
+        return at;
+    };
+    auto stepBytes = [&](int n) {
+        size_t sum = 0;
+        for (int i = 0; i < n; ++i) sum += size_t(v1.seekTable[2 * i] << 8 | v1.seekTable[2 * i + 1]);
+        return sum;
+    };
+    struct Case {
+        DecoderDesc* desc;
+        const QxLayer3Written* w;
+        int32_t skip;
+        int32_t latency, skipLeft;  // after the jump
+        size_t jumped;              // bytes
+    };
+    const Case cases[] = {
+        {QxLayer31Dec::GetDecoderDesc(), &v1, 30, 529, 30, stepBytes(1)},
+        {QxLayer31Dec::GetDecoderDesc(), &v1, 3000, 0, 73, stepBytes(7)},
+        // 13 steps: ten through the table's first entry, three by their headers.
+        {QxLayer32SpikeDec::GetDecoderDesc(), &v2, 6922, 0, 6922 - (13 * 576 - 1105), blockBytes(13)},
+        // The PCM class counts no delay: 12 steps of 576.
+        {QxLayer32PcmDec::GetDecoderDesc(), &v2, 6922, 0, 10, blockBytes(12)},
+    };
+    for (const Case& c : cases) {
+        Decoder* d = Make(c.desc, 2);
+        auto* q = static_cast<QxLayer3DecBase*>(d);
+        q->Reset();
+        q->mNewFeed = 1;
+        q->mpEncodedSample = c.w->data.data();
+        q->mpSeekData = reinterpret_cast<const int16_t*>(c.w->seekTable.data());
+        q->mSkipSamples = c.skip;
+        q->SkipBlocks();
+        EXPECT_EQ(q->mLatency, c.latency) << c.skip;
+        EXPECT_EQ(q->mSkipSamples, c.skipLeft) << c.skip;
+        EXPECT_EQ(q->mpEncodedSample, c.w->data.data() + c.jumped) << c.skip;
+        d->Release();
+    }
+}
+
 TEST_F(QxLayer3DecTest, VersionTwoOffsetModesTrimMuteOrCarryPcm)
 {
     const std::vector<uint8_t> stream = ReadLayer3Fixture("m1-44k-nores-mono.mp3");
