@@ -276,4 +276,29 @@ TEST_F(QxLayer3DecTest, DamagedUnitsDecodeSafely)
     }
 }
 
+TEST_F(QxLayer3DecTest, EveryRefusedAllocationFailsTheFactoryAndLeavesNothing)
+{
+    struct Case {
+        DecoderDesc* desc;
+        uint32_t channels;
+    };
+    const Case cases[] = {{Layer3Dec::GetDecoderDesc(), 2}, {QxLayer31Dec::GetDecoderDesc(), 3},
+                          {QxLayer32PcmDec::GetDecoderDesc(), 1}};
+    for (const Case& c : cases) {
+        for (int refused = 0;; ++refused) {
+            const size_t live = allocator.live.size();
+            allocator.failAt = allocator.count + refused;
+            Decoder* d = DecoderFactory(c.desc, c.channels, 20, system);
+            allocator.failAt = -1;
+            if (d) {
+                EXPECT_GE(refused, 3);  // the instance, the filterbank state, the block storage at least
+                d->Release();
+                break;
+            }
+            EXPECT_EQ(allocator.live.size(), live) << refused;
+            ASSERT_LT(refused, 10);
+        }
+    }
+}
+
 }  // namespace
