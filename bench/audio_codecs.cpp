@@ -1,17 +1,23 @@
 // Decoding speed of the sample codecs in multiples of real time: one
 // second of a stereo 44.1 kHz tone a pass, pulled in 256-sample blocks as
-// the players pull it.
+// the players pull it. The layer III rows loop the reservoir-free stereo
+// 44.1 kHz test stream (192 kbit/s joint stereo) to a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "audio/codec/Layer3Dec.h"
 #include "audio/codec/PcmDecoders.h"
+#include "audio/codec/QxLayer3Dec.h"
 #include "audio/codec/Xas1Dec.h"
 #include "audio/core/System.h"
 #include "host/ax/AXHost.h"
 #include "lib/PcmWriter.h"
+#include "lib/QxLayer3Writer.h"
 #include "lib/Xas1Writer.h"
 
 namespace {
@@ -40,7 +46,25 @@ std::vector<int16_t> StereoTone()
     return pcm;
 }
 
-void DecodeSecond(benchmark::State& state, DecoderDesc* desc, const std::vector<uint8_t>& data)
+// The test stream's frames repeated until they cover `samples`.
+std::vector<uint8_t> Layer3Second(int32_t samples)
+{
+    std::vector<uint8_t> one;
+    const std::string path = std::string(ZYL_DEMO_DATA_DIR) + "/../../tests/audio/layer3/m1-44k-nores.mp3";
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF) one.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    const size_t granules = SplitLayer3Granules(one).size();
+    std::vector<uint8_t> stream;
+    for (size_t covered = 0; granules && covered < size_t(samples); covered += granules * 576)
+        stream.insert(stream.end(), one.begin(), one.end());
+    return stream;
+}
+
+void DecodeSecond(benchmark::State& state, DecoderDesc* desc, const std::vector<uint8_t>& data,
+                  const void* seekData = nullptr)
 {
     AXHostReset();
     CodecBenchAllocator allocator;
@@ -52,7 +76,7 @@ void DecodeSecond(benchmark::State& state, DecoderDesc* desc, const std::vector<
     out.mMaxSamples = 256;
     out.mNumChannels = kChannels;
     for (auto _ : state) {
-        d->Feed(data.data(), kRate, Decoder::FEEDTYPE_NEWSTREAM, 0, nullptr, 0, 0);
+        d->Feed(data.data(), kRate, Decoder::FEEDTYPE_NEWSTREAM, 0, seekData, 0, 0);
         int32_t left = kRate;
         while (left > 0) left -= DecoderBaseModule::DecodeImpl(d, &out, left < 256 ? left : 256);
         benchmark::DoNotOptimize(storage[3]);
@@ -78,6 +102,20 @@ void BM_DecodePcm16BigStereo44k(benchmark::State& state)
     DecodeSecond(state, Pcm16BigDec::GetDecoderDesc(), WritePcm(PcmForm::Big16, f.data(), f.size()));
 }
 BENCHMARK(BM_DecodePcm16BigStereo44k)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLayer3Stereo44k(benchmark::State& state)
+{
+    DecodeSecond(state, Layer3Dec::GetDecoderDesc(), Layer3Second(kRate));
+}
+BENCHMARK(BM_DecodeLayer3Stereo44k)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeQxLayer31Stereo44k(benchmark::State& state)
+{
+    const QxLayer3Written w =
+        WriteQxLayer31({QxLayer3Granules(SplitLayer3Granules(Layer3Second(kRate + kQxLayer3Latency)), kChannels)});
+    DecodeSecond(state, QxLayer31Dec::GetDecoderDesc(), w.data, w.seekTable.data());
+}
+BENCHMARK(BM_DecodeQxLayer31Stereo44k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "audio/MixerTestSupport.h"
 #include "audio/mixer/MixMapCheck.h"
+#include "audio/mixer/ZYLMixShape.h"
 #include "host/os/OSReport.h"
 
 using Morvex::DMixIO;

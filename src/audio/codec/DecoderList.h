@@ -1,7 +1,8 @@
 // Every codec class of the game.
 #pragma once
 
-#include "audio/codec/Layer3DecodersInterim.h"
+#include "audio/codec/Layer3Dec.h"
 #include "audio/codec/PcmDecoders.h"
+#include "audio/codec/QxLayer3Dec.h"
 #include "audio/codec/QxSpeexDecInterim.h"
 #include "audio/codec/Xas1Dec.h"
