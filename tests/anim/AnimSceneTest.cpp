@@ -303,3 +303,40 @@ TEST_F(AnimLoaderTest, FilesLoadSharedFirstAndUnloadingReleasesEveryOne)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimLocator, ScenesAreTurnedAQuarterShortOfTheOriginAngleAndPlacedAtTheOrigin)
+{
+    struct Case {
+        unsigned short angle;
+        bool useOrigin;
+        bVector4 row0;     // the rotation's first row
+        bVector4 position; // the translation's last row
+    };
+    const Case cases[] = {
+        {0x4000, true, bVector4(1, 0, 0, 0), bVector4(1, 2, 3, 1)},
+        {0x8000, true, bVector4(0, 1, 0, 0), bVector4(1, 2, 3, 1)},
+        {0x0000, true, bVector4(0, -1, 0, 0), bVector4(1, 2, 3, 1)},
+        {0x8000, false, bVector4(1, 0, 0, 0), bVector4(0, 0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        gNISSceneOrigin = bVector3(1.0f, 2.0f, 3.0f);
+        gNISSceneAngle = c.angle;
+        bMatrix4 rotation;
+        bMatrix4 translation;
+        CAnimLocator::GetInitialAnimMatricies(&rotation, &translation, c.useOrigin);
+        SCOPED_TRACE(testing::Message() << c.angle << (c.useOrigin ? " at the origin" : " at zero"));
+        EXPECT_NEAR(rotation.v0.x, c.row0.x, 1e-4f);
+        EXPECT_NEAR(rotation.v0.y, c.row0.y, 1e-4f);
+        EXPECT_EQ(rotation.v3.x, 0.0f);
+        EXPECT_EQ(translation.v3.x, c.position.x);
+        EXPECT_EQ(translation.v3.y, c.position.y);
+        EXPECT_EQ(translation.v3.z, c.position.z);
+        EXPECT_EQ(translation.v0.x, 1.0f);
+    }
+    gNISSceneOrigin = bVector3(0.0f, 0.0f, 0.0f);
+    gNISSceneAngle = 0;
+}
+
+}  // namespace
