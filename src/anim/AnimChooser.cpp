@@ -19,6 +19,9 @@
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "host/os/OSReport.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicle.h"
 
 CAnimChooser TheAnimChooser;
 
@@ -61,6 +64,20 @@ void CAnimChooser::DetermineCarClassScene(char* name, int carClass)
     if (bStrCmp(name, "ENDINGCAREER23") != 0 && bStrCmp(name, "INTROCAREER07CG") != 0) return;
     if (carClass == 2) std::strcat(name, "EX");
     if (carClass == 1) std::strcat(name, "MU");
+}
+
+void CAnimChooser::DetermineCarClassCamera(const char* sceneName, int& cameraTrack)
+{
+    if (bStrCmp(sceneName, "ENDINGCAREER23") != 0 && bStrCmp(sceneName, "INTROCAREER07") != 0) return;
+    const IPlayer* player = IPlayer::First(PLAYER_LOCAL);
+    IVehicle* vehicle = player != nullptr ? UCOM::QueryInterface<IVehicle>(player->GetSimable()) : nullptr;
+    if (vehicle == nullptr || !vehicle->GetVehicleAttributes().IsValid()) return;
+    switch (vehicle->GetVehicleAttributes().RACING_CLASS()) {
+    case 1: cameraTrack = 2; break;
+    case 2: cameraTrack = 1; break;
+    case 3: cameraTrack = 0; break;
+    default: break;
+    }
 }
 
 bool CAnimChooser::DeterminePlatformScene(char* sceneName)
@@ -167,7 +184,10 @@ void CAnimChooser::ChooseAnim(const char* typeName, char* sceneName, int& camera
     if (sceneName == nullptr) return;
     const eType type = eTypeStringToEnum(typeName);
     const bool automatic = bStrCmp(sceneName, kAutomatic) == 0;
-    if (!automatic && (type == Intro || type == Ending)) DeterminePlatformScene(sceneName);
+    if (!automatic && (type == Intro || type == Ending)) {
+        DetermineCarClassCamera(sceneName, cameraTrack);
+        DeterminePlatformScene(sceneName);
+    }
     if (AnimCfg_DisableAnimations) return;
 
     switch (type) {

@@ -36,6 +36,9 @@ public:
     static eType eTypeStringToEnum(const char* text);
     // Rewrites the two scenes that have car-class variants to the variant.
     static void DetermineCarClassScene(char* name, int carClass);
+    // The camera track of the two scenes whose framing follows the racing
+    // class of player 1's car; any other scene or car keeps its track.
+    static void DetermineCarClassCamera(const char* sceneName, int& cameraTrack);
 
     // The scene and camera track to play for a request of that type; the
     // name buffer holds at least kMaxSceneName + 1 characters.

@@ -17,9 +17,10 @@ CAnimPlayer::CAnimPlayer() { CAnimMarker::mMarkerHash_StartCountdown = bStringHa
 
 CAnimPlayer::~CAnimPlayer()
 {
-    // The scenes hold the car slots; leaving the program lets them go first.
+    // Leaving the program leaves the scenes alone: their controllers' pools
+    // and space nodes may be gone already.
     mGlobalAnimScene = nullptr;
-    while (!mInstancedAnimSceneList.IsEmpty()) delete mInstancedAnimSceneList.Remove(mInstancedAnimSceneList.GetHead());
+    mInstancedAnimSceneList.InitList();
 }
 
 bool CAnimPlayer::Load(unsigned int sceneHash, int, bool)

@@ -115,6 +115,12 @@ TEST_F(AnimChooserRace, TheDrawCountsThroughTheFittingIntrosAgainAndLinksTheirCo
     EXPECT_STREQ(TheAnimChooser.mLinkedCountdown, "INTRO_B");
     EXPECT_EQ(TheAnimChooser.mLinkedCountdownCamera, 12);
 
+    // A named intro the directory does not list is left to the draw.
+    bDefaultSeed = SeedDrawing(7);
+    char missing[CAnimChooser::kMaxSceneName + 1] = "INTRO_MISSING";
+    TheAnimChooser.ChooseAnim("Intro", missing, track);
+    EXPECT_STREQ(missing, "INTRO_B");
+
     // The countdown left to the chooser plays what the intro linked.
     char countdown[CAnimChooser::kMaxSceneName + 1] = "(Automatic)";
     TheAnimChooser.ChooseAnim("Countdown", countdown, track);

@@ -106,6 +106,7 @@ TEST(AnimPlayer, HandlesWrapToOneAndUnknownHandlesAreRefused)
     EXPECT_EQ(player.FindAnimScene(0), nullptr);
     EXPECT_TRUE(player.Stop(1, true));
     EXPECT_EQ(player.FindAnimScene(1), nullptr) << "a stop that destroys ends the handle";
+    EXPECT_TRUE(player.DestroyAnimScene(65535));
 }
 
 // ---- Cars -------------------------------------------------------------------------------------
@@ -153,11 +154,14 @@ struct Cinematic : UCOM::Object, Stubs::StubNIS {
 
 // The skeleton "ROOT" (a root and the car's body bone) and the scene's car
 // animations: car 1 has its path and its turns, car 2 only its path.
-ChunkWriter CarAnimations(const char* scene)
+ChunkWriter CarAnimations(const char* scene, bool bodyBone = true)
 {
     using QxGL4Anim::RawPoseChannel;
     AnimBankWriter skeleton;
-    skeleton.AddSkeleton("ROOT", 5, {MakeBone(-1, 0), MakeBone(0, 1)});
+    if (bodyBone)
+        skeleton.AddSkeleton("ROOT", 5, {MakeBone(-1, 0), MakeBone(0, 1)});
+    else
+        skeleton.AddSkeleton("ROOT", 5, {MakeBone(-1, 0)});
     AnimBankWriter bank;
     // The body bone moves 10 along x a frame, over three frames.
     const u32 path = bank.AddRawPose(5, {{RawPoseChannel::kTranF3}, {RawPoseChannel::kTranF3}}, 6,
@@ -228,6 +232,30 @@ TEST(AnimSceneCars, ACarFollowsItsAnimationInTheScenesFrameAndACarWithoutTurnsGe
     }
     gNISSceneOrigin = bVector3(0.0f, 0.0f, 0.0f);
     gNISSceneAngle = 0;
+    UnloadChunks(stream.Chunks(), stream.size, "CARS.BUN");
+}
+
+// A skeleton without the body bone cannot place a car: no controller is made.
+TEST(AnimSceneCars, ASkeletonWithoutTheBodyBoneGivesNoController)
+{
+    EnsureAnimEngine();
+    ChunkWriter writer = CarAnimations("Bare", false);
+    ChunkStream stream(writer);
+    LoadChunks(stream.Chunks(), stream.size, "CARS.BUN");
+    HeldScene held("Bare", CAnimChooser::Intro, 90, true);
+    SceneCar car;
+    {
+        Cinematic nis;
+        nis.cars[stringhash32("car1")] = &car;
+        CAnimPlayer player;
+        const int handle = player.CreateAndPlayAnim(held.Hash(), 0);
+        ASSERT_NE(handle, 0);
+        EXPECT_EQ(gCarAnimationStates[0].mIVehicle, &car);
+        EXPECT_EQ(gCarAnimationStates[0].AnimCtrl, nullptr);
+        player.FindAnimScene(handle)->AnimatedCars_Update(1.0f / 30.0f);
+        EXPECT_TRUE(car.placed.empty());
+        EXPECT_TRUE(player.Stop(handle, true));
+    }
     UnloadChunks(stream.Chunks(), stream.size, "CARS.BUN");
 }
 
