@@ -318,8 +318,8 @@ void NISActivity::ServiceLoads()
             mbWait1FrameForSound = true;  // one frame of delay
             return;
         }
-        TheAnimPlayer.Load(mSceneHash, mCameraTrackNumber, false);
-        if (!TheAnimPlayer.IsLoaded(mSceneHash)) {
+        // A scene loaded already (a global scene still playing) is no failure.
+        if (!TheAnimPlayer.Load(mSceneHash, mCameraTrackNumber, false) && !TheAnimPlayer.IsLoaded(mSceneHash)) {
             Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_NIS));
             mState = NISACTIVITY_COMPLETE;
             return;

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "anim/AnimChooserInterim.h"
+#include "anim/AnimChooser.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/Timer.h"
 #include "core/hash/UCrc32.h"

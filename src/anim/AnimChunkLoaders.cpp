@@ -194,6 +194,10 @@ int LoaderAnimSceneData(bChunk* chunk)
             !NameEnds(scene->PlombitorOverlayName, sizeof(scene->PlombitorOverlayName)) ||
             !NameEnds(reinterpret_cast<const char*>(scene + 1), textBytes))
             bDataErrorInChunk(nullptr, sub->GetID(), "a scene name, overlay or description runs past its chunk");
+        // The type picks which cars a scene takes; a type outside the known
+        // kinds would take none the game can name.
+        if (scene->SceneType < 0 || scene->SceneType >= kNumNisSceneTypes)
+            bDataErrorInChunk(nullptr, sub->GetID(), "scene %s has type %d", scene->mSceneName, scene->SceneType);
         if (scene->VanishFrame < 0)
             bDataErrorInChunk(nullptr, sub->GetID(), "scene %s lasts %d frames", scene->mSceneName, scene->VanishFrame);
         scene->Description = reinterpret_cast<const char*>(scene + 1);

@@ -1,102 +1,155 @@
-// The animation player's scene table and the scene clocks (interim; see AnimPlayer.h).
+// The animation player's scene instances and the global scene.
 #include "anim/AnimPlayer.h"
 
-#include <cstdio>
+#include "core/hash/bStringHash.h"
+#include "core/memory/MemoryOperators.h"
+#include "main/MainLoop.h"
+#include "main/ResourceFile.h"
+#include "world/TrackStreamer.h"
 
 CAnimPlayer TheAnimPlayer;
 
-CAnimScene::CAnimScene()
+namespace {
+constexpr int kMaxHandle = 0xFFFF;
+}  // namespace
+
+CAnimPlayer::CAnimPlayer() { CAnimMarker::mMarkerHash_StartCountdown = bStringHash("StartCountdown"); }
+
+CAnimPlayer::~CAnimPlayer()
 {
-    mRotation.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
-    mRotation.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
-    mRotation.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
-    mRotation.v3 = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
-    mTransform = mRotation;
+    // Leaving the program leaves the scenes alone: their controllers' pools
+    // and space nodes may be gone already.
+    mGlobalAnimScene = nullptr;
+    mInstancedAnimSceneList.InitList();
 }
 
-void CAnimScene::Play()
+bool CAnimPlayer::Load(unsigned int sceneHash, int, bool)
 {
-    mPlaying = true;
-    mPaused = false;
+    if (gAnimLoader_InProgress || CAnimSceneData::FindAnimSceneData(sceneHash) != nullptr) return false;
+    if (TheAnimDirectory == nullptr) return false;
+    const AnimSceneLoadInfo* info = TheAnimDirectory->FindScene(sceneHash);
+    if (info == nullptr) return false;
+    gAnimLoader_Info = *info;
+    TheTrackStreamer.RefreshLoading();
+    while (TheTrackStreamer.IsLoadingInProgress()) MiniMainLoop();
+    gAnimLoader_CurSharedFilePosition = 0;
+    gAnimLoader_CurSceneFilePosition = 0;
+    gAnimLoader_InProgress = true;
+    AnimLoader_NextStep(sceneHash);
+    return true;
 }
 
-void CAnimScene::UpdateTime(float dt)
+bool CAnimPlayer::Unload(unsigned int sceneHash)
 {
-    if (!mPlaying || mPaused) return;
-    mTimeElapsed += dt;
-    if (mTimeElapsed >= mTotalLength) mTimeElapsed = mTotalLength;
-}
-
-// Interim: no car is animated yet.
-void CAnimScene::AnimatedCars_Update(float) {}
-
-void CAnimScene::JumpToEnd() { mTimeElapsed = mTotalLength; }
-
-void CAnimScene::UnBindToGame() { mBound = false; }
-
-void CAnimScene::EnablePlayerCarControl() { mPlayerCarControl = true; }
-
-void CAnimScene::SetTime(float time) { mTimeElapsed = time < 0.0f ? 0.0f : (time > mTotalLength ? mTotalLength : time); }
-
-// Interim: scenes have no text names yet, so the name is the hash in hex.
-void CAnimScene::GetSceneName(char* name) const { std::snprintf(name, kNameSize, "%08X", mSceneHash); }
-
-void CAnimPlayer::ResetGlobalAnims() { mGlobalAnim = nullptr; }
-
-void CAnimPlayer::Load(unsigned int sceneHash, int, bool)
-{
-    if (IsLoaded(sceneHash) || mNumLoaded == kMaxLoaded) return;
-    mLoaded[mNumLoaded++] = sceneHash;
-}
-
-bool CAnimPlayer::IsLoaded(unsigned int sceneHash) const
-{
-    for (int i = 0; i < mNumLoaded; ++i) {
-        if (mLoaded[i] == sceneHash) return true;
+    if (gAnimLoader_InProgress) return false;
+    TheTrackStreamer.EnableZoneSwitching();
+    if (CAnimSceneData::FindAnimSceneData(sceneHash) == nullptr) return false;
+    // Every file of the scene's load goes, not only the first.
+    bool released = false;
+    CAnimResourceFileProxy* proxy = gAnimLoader_ResourceFileList.GetHead();
+    while (proxy != gAnimLoader_ResourceFileList.EndOfList()) {
+        CAnimResourceFileProxy* next = proxy->GetNext();
+        if (proxy->mResourceFile != nullptr && proxy->mAnimID == sceneHash) {
+            UnloadResourceFile(proxy->mResourceFile);
+            delete gAnimLoader_ResourceFileList.Remove(proxy);
+            released = true;
+        }
+        proxy = next;
     }
-    return false;
+    return released;
 }
 
-int CAnimPlayer::CreateAndPlayAnim(unsigned int sceneHash, int track)
+bool CAnimPlayer::IsLoaded(unsigned int sceneHash)
 {
-    if (!IsLoaded(sceneHash)) return 0;
-    for (int i = 0; i < kMaxScenes; ++i) {
-        if (mHandles[i] != 0) continue;
-        mScenes[i] = CAnimScene();
-        mScenes[i].mSceneHash = sceneHash;
-        mScenes[i].mTrack = track;
-        mScenes[i].Play();
-        mHandles[i] = mNextHandle++;
-        if (mNextHandle <= 0) mNextHandle = 1;
-        return mHandles[i];
+    if (gAnimLoader_InProgress) return false;
+    if (CAnimSceneData::FindAnimSceneData(sceneHash) == nullptr) return false;
+    m_audioQueued = false;
+    return true;
+}
+
+bool CAnimPlayer::DoesSceneExist(unsigned int sceneHash) const
+{
+    return TheAnimDirectory != nullptr && TheAnimDirectory->FindScene(sceneHash) != nullptr;
+}
+
+int CAnimPlayer::CreateAnimInstance(unsigned int sceneHash, int cameraTrack)
+{
+    CAnimSceneData* data = CAnimSceneData::FindAnimSceneData(sceneHash);
+    return data != nullptr ? CreateAnimScene(data, cameraTrack) : 0;
+}
+
+int CAnimPlayer::CreateAnimScene(CAnimSceneData* data, int cameraTrack)
+{
+    CAnimScene* scene = new (kMemCategory_Anim, "CAnimScene", 0) CAnimScene(data, cameraTrack);
+    mHandleCounter = mHandleCounter + 1 > kMaxHandle ? 1 : mHandleCounter + 1;
+    scene->mHandle = mHandleCounter;
+    if (!scene->Init()) {
+        delete scene;
+        return 0;
     }
-    return 0;
+    mInstancedAnimSceneList.AddTail(scene);
+    return scene->mHandle;
 }
 
 CAnimScene* CAnimPlayer::FindAnimScene(int handle)
 {
     if (handle == 0) return nullptr;
-    for (int i = 0; i < kMaxScenes; ++i) {
-        if (mHandles[i] == handle) return &mScenes[i];
-    }
+    for (CAnimScene* scene = mInstancedAnimSceneList.GetHead(); scene != mInstancedAnimSceneList.EndOfList();
+         scene = scene->GetNext())
+        if (scene->mHandle == handle) return scene;
     return nullptr;
 }
 
-void CAnimPlayer::Stop(int handle, bool)
+bool CAnimPlayer::Play(int handle)
 {
-    for (int i = 0; i < kMaxScenes; ++i) {
-        if (handle == 0 || mHandles[i] != handle) continue;
-        if (mGlobalAnim == &mScenes[i]) mGlobalAnim = nullptr;
-        mScenes[i].mPlaying = false;
-        mHandles[i] = 0;
-    }
+    CAnimScene* scene = FindAnimScene(handle);
+    if (scene == nullptr) return false;
+    scene->Play();
+    return true;
 }
 
-void CAnimPlayer::Unload(unsigned int sceneHash)
+bool CAnimPlayer::Stop(int handle, bool destroy)
 {
-    for (int i = 0; i < mNumLoaded; ++i) {
-        if (mLoaded[i] != sceneHash) continue;
-        mLoaded[i] = mLoaded[--mNumLoaded];
-        return;
-    }
+    CAnimScene* scene = FindAnimScene(handle);
+    if (scene == nullptr) return false;
+    scene->Stop();
+    if (destroy) DestroyAnimScene(handle);
+    return true;
+}
+
+bool CAnimPlayer::DestroyAnimScene(int handle)
+{
+    CAnimScene* scene = FindAnimScene(handle);
+    if (scene == nullptr) return false;
+    if (scene == mGlobalAnimScene) mGlobalAnimScene = nullptr;
+    scene->Purge();
+    delete mInstancedAnimSceneList.Remove(scene);
+    return true;
+}
+
+int CAnimPlayer::CreateAndPlayAnim(unsigned int sceneHash, int cameraTrack)
+{
+    const int handle = CreateAnimInstance(sceneHash, cameraTrack);
+    if (handle != 0) Play(handle);
+    return handle;
+}
+
+void CAnimPlayer::ResetGlobalAnims()
+{
+    CAnimScene* scene = mGlobalAnimScene;
+    if (scene == nullptr) return;
+    const unsigned int hash = scene->GetSceneHash();
+    const int handle = scene->mHandle;
+    if (handle != 0) Stop(handle, true);
+    if (hash != 0) Unload(hash);
+    mGlobalAnimScene = nullptr;
+}
+
+void CAnimPlayer::UpdateTime(float dt)
+{
+    if (mGlobalAnimScene == nullptr) return;
+    if (mGlobalAnimScene->GetTimeTotalLength() <= mGlobalAnimScene->GetTimeElapsed())
+        ResetGlobalAnims();
+    else
+        mGlobalAnimScene->UpdateTime(dt);
 }

@@ -1,85 +1,75 @@
-// The animation player: loaded cinematic scenes and the scenes that play them.
-// Interim: the player only keeps which scene hashes are loaded and a small pool
-// of playing scenes with their clocks; no skeleton or car is animated until the
-// animation system is built.
+// The animation player: loads the files of a cinematic scene as the
+// directory lists them, makes and plays scene instances by handle, and keeps
+// the global scene running until it has played out.
 #pragma once
 
-#include "camera/KIVHelpers.h"
+#include "anim/AnimDirectory.h"
+#include "anim/AnimScene.h"
+#include "core/list/bList.hpp"
 
-// One playing cinematic scene, seen by the cinematic camera as a KIVScene.
-class CAnimScene : public KIVScene {
-public:
-    static constexpr int kDriverScene = 2;  // GetSceneType() of a driver scene
+class ResourceFile;
 
-    // A stopped scene with identity matrices.
-    CAnimScene();
-
-    void Play();
-    void UpdateTime(float dt);
-    void AnimatedCars_Update(float dt);
-    void JumpToEnd();
-    void UnBindToGame();
-    void EnablePlayerCarControl();
-    int GetSceneType() const { return mSceneType; }
-    // Writes the scene's name (at most kNameSize bytes with the terminator).
-    void GetSceneName(char* name) const;
-
-    unsigned int GetSceneHash() override { return mSceneHash; }
-    int GetCameraTrackNumber() override { return mTrack; }
-    bool IsControllingCamera() override { return mControllingCamera; }
-    bool IsCameraFixingElevation() override { return false; }
-    void SetTime(float time) override;
-    void Pause() override { mPaused = true; }
-    void UnPause() override { mPaused = false; }
-    bool IsPlaying() override { return mPlaying; }
-    bool IsPaused() override { return mPaused; }
-    float GetTimeTotalLength() override { return mTotalLength; }
-    float GetTimeElapsed() override { return mTimeElapsed; }
-    const bMatrix4* GetSceneRotationMatrix() override { return &mRotation; }
-    const bMatrix4* GetSceneTransformMatrix() override { return &mTransform; }
-
-    static constexpr int kNameSize = 32;
-    unsigned int mSceneHash = 0;
-    int mTrack = 0;
-    int mSceneType = 0;
-    float mTotalLength = 0.0f;
-    float mTimeElapsed = 0.0f;
-    bool mPlaying = false;
-    bool mPaused = false;
-    bool mBound = true;                 // the scene drives the game's cars
-    bool mPlayerCarControl = false;     // the player drives again before the scene ends
-    bool mControllingCamera = false;
-    bMatrix4 mRotation;
-    bMatrix4 mTransform;
+// Scene markers: the hash of the marker that starts the race countdown.
+struct CAnimMarker {
+    static inline unsigned int mMarkerHash_StartCountdown = 0;
 };
+
+// One file of a scene's load, kept under the hash of the scene it serves.
+struct CAnimResourceFileProxy : public bTNode<CAnimResourceFileProxy> {
+    ResourceFile* mResourceFile;
+    unsigned int mAnimID;
+};
+
+// The load in progress: its directory record, how far through the shared and
+// the scene files it is, and every file it started.
+extern AnimSceneLoadInfo gAnimLoader_Info;
+extern bool gAnimLoader_InProgress;
+extern int gAnimLoader_CurSharedFilePosition;
+extern int gAnimLoader_CurSceneFilePosition;
+extern bTList<CAnimResourceFileProxy> gAnimLoader_ResourceFileList;
+
+// Starts the next file of the load in progress; finishes the load after the last.
+void AnimLoader_NextStep(unsigned int sceneHash);
+// Bytes the scene's shared and scene files take, each rounded up to 16.
+int AnimLoader_SizeNeeded();
+int AnimLoader_IncrementAndAlignUp(int size, int bytes);
 
 class CAnimPlayer {
 public:
-    static constexpr int kMaxLoaded = 8;
-    static constexpr int kMaxScenes = 4;
+    CAnimPlayer();
+    ~CAnimPlayer();
 
-    // Interim: the player has nothing to set up until scenes are built.
-    void Init() {}
-    // Stops keeping the global scene playing.
-    void ResetGlobalAnims();
-    void Load(unsigned int sceneHash, int track, bool blocking);
-    bool IsLoaded(unsigned int sceneHash) const;
-    // A handle (never 0) of a new playing scene; 0 when the scene is not
-    // loaded or no scene is free.
-    int CreateAndPlayAnim(unsigned int sceneHash, int track);
-    // The scene of a handle; null for 0 or a stopped handle.
+    bool Init() { return true; }
+    // Starts loading the scene's files; false while another load runs, when
+    // the scene is loaded already, or when the directory does not list it.
+    bool Load(unsigned int sceneHash, int cameraTrack, bool blocking);
+    // Releases every file the scene's load started; false while a load runs
+    // or when the scene is not loaded.
+    bool Unload(unsigned int sceneHash);
+    bool IsLoaded(unsigned int sceneHash);
+    bool DoesSceneExist(unsigned int sceneHash) const;
+
+    // A handle (never 0) of a new scene; 0 when the scene is not loaded.
+    int CreateAnimInstance(unsigned int sceneHash, int cameraTrack);
+    int CreateAnimScene(CAnimSceneData* data, int cameraTrack);
     CAnimScene* FindAnimScene(int handle);
-    void Stop(int handle, bool release);
-    void Unload(unsigned int sceneHash);
-    // Keeps the scene playing after its cinematic ends.
-    void SetGlobalAnim(CAnimScene* scene) { mGlobalAnim = scene; }
+    bool Play(int handle);
+    // Stops the scene, and destroys it when asked.
+    bool Stop(int handle, bool destroy);
+    bool DestroyAnimScene(int handle);
+    int CreateAndPlayAnim(unsigned int sceneHash, int cameraTrack);
 
-    unsigned int mLoaded[kMaxLoaded] = {};
-    int mNumLoaded = 0;
-    CAnimScene mScenes[kMaxScenes];
-    int mHandles[kMaxScenes] = {};  // 0: the scene is free
-    int mNextHandle = 1;
-    CAnimScene* mGlobalAnim = nullptr;
+    // The scene the cinematic leaves playing after it ends.
+    void SetGlobalAnim(CAnimScene* scene) { mGlobalAnimScene = scene; }
+    // Stops, destroys and unloads the global scene.
+    void ResetGlobalAnims();
+    // Advances the global scene; resets it once it has played out.
+    void UpdateTime(float dt);
+
+    bTList<CAnimScene> mInstancedAnimSceneList;
+    CAnimScene* mGlobalAnimScene = nullptr;
+    int mHandleCounter = 0;
+    bool m_audioQueued = false;
 };
 
 extern CAnimPlayer TheAnimPlayer;

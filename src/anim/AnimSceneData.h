@@ -15,6 +15,9 @@ constexpr unsigned int kAnimCandidateChunkId = 0x00037070u;
 constexpr unsigned int kAnimSceneContainerId = 0x80037020u;
 constexpr unsigned int kAnimSceneChunkId = 0x00037030u;
 
+// Scene types run from 0 (Unknown) to 7 (FinishCam).
+constexpr int kNumNisSceneTypes = 8;
+
 struct NisScene {
     u32 mSceneNameHash;
     char mSceneName[20];

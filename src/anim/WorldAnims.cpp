@@ -1,7 +1,5 @@
-// The animation switches, and the cinematic car reset (interim; see WorldAnims.h).
+// The animation switches.
 #include "anim/WorldAnims.h"
 
 bool AnimCfg_DisableAnimations = false;
 bool Tweak_EnableNISMomements = true;
-
-void ResetCarAnimState(IVehicle*) {}

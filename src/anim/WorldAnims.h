@@ -2,8 +2,6 @@
 // switches the cinematics read.
 #pragma once
 
-class IVehicle;
-
 // When set, a cinematic completes at once without playing.
 extern bool AnimCfg_DisableAnimations;
 // When false, world-moment cinematics complete at once.
@@ -13,6 +11,3 @@ extern bool Tweak_EnableNISMomements;
 void DeInitWorldAnims();
 // Advances every world animation; once a simulation frame.
 void UpdateWorldAnims(float dt);
-// Clears what a cinematic left on a car's animation state.
-// Interim: scenes do not animate cars yet, so there is nothing to clear.
-void ResetCarAnimState(IVehicle* vehicle);

@@ -3,6 +3,7 @@
 // the events that act on the cameras.
 #include "events/VehicleEventSupport.h"
 
+#include "anim/AnimCarStates.h"
 #include "anim/AnimPlayer.h"
 #include "anim/WorldAnims.h"
 #include "camera/CameraAI.h"

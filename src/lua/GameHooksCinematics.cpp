@@ -1,7 +1,7 @@
 // The cinematic and camera hooks (see GameHooksCinematics.h).
 #include "lua/GameHooksCinematics.h"
 
-#include "anim/AnimChooserInterim.h"
+#include "anim/AnimChooser.h"
 #include "camera/CameraAI.h"
 #include "camera/CameraAnchor.h"
 #include "camera/DrivingCameraMover.h"

@@ -2,6 +2,7 @@
 // Interim: least forms (see RenderFrameServices.h).
 #include "render/RenderFrameServices.h"
 
+#include "anim/AnimPlayer.h"
 #include "platform/gamefile/bFile.h"
 #include "world/DynamicSurface.h"
 
@@ -23,8 +24,13 @@ void RenderConn::UpdateLoading() {}
 
 void RenderConn::InitServices() { CallLog::Record("RenderConn::InitServices"); }
 void RenderConn::RestoreServices() { CallLog::Record("RenderConn::RestoreServices"); }
-// The laid road patches age with the frame.
-void RenderConn::UpdateServices(float dt) { DynamicSurface::Update(dt); }
+// The laid road patches age with the frame, and the global cinematic scene
+// plays on.
+void RenderConn::UpdateServices(float dt)
+{
+    DynamicSurface::Update(dt);
+    TheAnimPlayer.UpdateTime(dt);
+}
 void NotifySkyUnloader() { CallLog::Record("NotifySkyUnloader"); }
 float GetWaitForBufferSwapTime() { return 0.0f; }
 float GetVifTime() { return 0.0f; }

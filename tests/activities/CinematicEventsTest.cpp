@@ -109,13 +109,13 @@ protected:
 
 TEST_F(CinematicEventsTest, ASecondSceneOnlyEmbedsItsTexts)
 {
-    Make<EPlayRaceNIS>(EventSys::Hash32(0u), "WORLD01", "World", 0L, 0L, "", "", "");
+    Make<EPlayRaceNIS>(EventSys::Hash32(0u), "COUNT01", "Countdown", 0L, 0L, "", "", "");
     NISActivity* first = Cinematic();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetState(), NISACTIVITY_CREATING);
-    Make<EPlayRaceNIS>(EventSys::Hash32(0u), "ENDING01", "Ending", 0L, 0L, "pre.vp6", "post.vp6", "");
+    Make<EPlayRaceNIS>(EventSys::Hash32(0u), "ENDING01", "Outro", 0L, 0L, "pre.vp6", "post.vp6", "");
     EXPECT_EQ(Cinematic(), first);
-    EXPECT_EQ(first->GetType(), CAnimChooser::World);
+    EXPECT_EQ(first->GetType(), CAnimChooser::Countdown);
     EXPECT_STREQ(first->GetPreMovie(), "");
 }
 

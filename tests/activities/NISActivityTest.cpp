@@ -11,6 +11,7 @@
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
 #include "main/TimeManager.h"
+#include "support/HeldAnimScene.h"
 #include "sim/SimTask.h"
 #include "sound/AudioNis.h"
 #include "tests/activities/RaceFixture.h"
@@ -75,6 +76,9 @@ protected:
 
     NISActivity* mActivity = nullptr;
     Dudaza::HHANDLER mHandler = nullptr;
+    // The scenes the tests play, loaded; WORLD01 has no length.
+    HeldAnimScene mWorld{"WORLD01", CAnimChooser::World, 0, false};
+    HeldAnimScene mCountdown{"COUNTDOWN", CAnimChooser::Countdown, 90, false};
 };
 
 TEST_F(NISActivityTest, OnlyOneCinematicAtATimeAndItIsTheSingleton)
@@ -119,7 +123,7 @@ TEST_F(NISActivityTest, AMomentPlaysOnlyWithinRangeOfItsMarker)
         if (c.plays) {
             ASSERT_NE(mActivity->GetScene(), nullptr);
             EXPECT_TRUE(mActivity->GetScene()->IsControllingCamera());
-            EXPECT_EQ(CAnimLocator::mAngle, 16384) << "the scene plays at the marker";
+            EXPECT_EQ(gNISSceneAngle, 16384) << "the scene plays at the marker";
             EXPECT_FLOAT_EQ(mActivity->GetStartLocation().z, c.distance);
         } else {
             EXPECT_EQ(mActivity->GetScene(), nullptr) << c.distance;
@@ -223,6 +227,7 @@ TEST_F(NISActivityTest, DestructionReportsCompletionUnlessHandedToTheCountdown)
 // The scene is not ready while the car loader still loads its cars.
 TEST_F(NISActivityTest, TheSceneWaitsForTheCarLoader)
 {
+    HeldAnimScene intro("INTRO01", CAnimChooser::Intro, 60, false);
     ASSERT_NE(Make(), nullptr);
     TheCarLoader.LoadingInProgress = 1;
     mActivity->Load(CAnimChooser::Intro, "INTRO01", 0, true);
@@ -281,11 +286,11 @@ TEST_F(NISCarsTest, AQuarterTurnIsAnOriginAngleOf16384)
 {
     ASSERT_NE(Make(), nullptr);
     mActivity->StartLocation(UMath::Vector3{1.0f, 2.0f, 3.0f}, 0.25f);
-    EXPECT_EQ(CAnimLocator::mAngle, 16384);
+    EXPECT_EQ(gNISSceneAngle, 16384);
     // Simulation (x, y, z) is render (z, -x, y).
-    EXPECT_FLOAT_EQ(CAnimLocator::mOrigin.x, 3.0f);
-    EXPECT_FLOAT_EQ(CAnimLocator::mOrigin.y, -1.0f);
-    EXPECT_FLOAT_EQ(CAnimLocator::mOrigin.z, 2.0f);
+    EXPECT_FLOAT_EQ(gNISSceneOrigin.x, 3.0f);
+    EXPECT_FLOAT_EQ(gNISSceneOrigin.y, -1.0f);
+    EXPECT_FLOAT_EQ(gNISSceneOrigin.z, 2.0f);
 }
 
 // A scene may name more race cars than its list holds: the first eight are made.

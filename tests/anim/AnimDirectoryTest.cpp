@@ -130,6 +130,17 @@ TEST(AnimSceneDataChunks, ScenesLoadWithTheirDescriptionsAndLeaveWithTheirContai
     EXPECT_NE(FailureOf([&] { LoadChunks(badStream.Chunks(), badStream.size, "SCENES.BUN"); }).find("runs past its chunk"),
               std::string::npos);
     EXPECT_TRUE(g_loadedAnimSceneDataList.IsEmpty());
+
+    // A scene type beyond the known kinds is refused: it decides which cars the scene takes.
+    for (int type : {-1, 8}) {
+        ChunkWriter typed;
+        AnimSceneWriter::WriteScenes(typed, {AnimSceneWriter::MakeScene("Odd", type, 30, false)}, {""});
+        ChunkStream typedStream(typed);
+        EXPECT_NE(FailureOf([&] { LoadChunks(typedStream.Chunks(), typedStream.size, "SCENES.BUN"); })
+                      .find("scene Odd has type " + std::to_string(type)),
+                  std::string::npos);
+        EXPECT_TRUE(g_loadedAnimSceneDataList.IsEmpty());
+    }
 }
 
 TEST(AnimCandidateMarkers, TheClosestMarkerCountsItsTurnAsDistance)

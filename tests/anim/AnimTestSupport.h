@@ -78,6 +78,15 @@ struct ReportLog {
     OSHostReportHook previous;
 };
 
+// An image chunk: the image 16-aligned inside it, as the loaders expect.
+inline void AddImageChunk(ChunkWriter& writer, unsigned int id, const std::vector<unsigned char>& image)
+{
+    writer.BeginChunk(id);
+    writer.AlignData(16);
+    writer.AddData(image.data(), image.size());
+    writer.EndChunk();
+}
+
 // A chunk stream copied to a 16-aligned block, as the resource loader holds files.
 struct ChunkStream {
     explicit ChunkStream(const ChunkWriter& writer) : storage(writer.GetSize() + 16)

@@ -18,14 +18,6 @@ using namespace QxGL4Anim;
 
 namespace {
 
-void AddImageChunk(ChunkWriter& writer, unsigned int id, const std::vector<unsigned char>& image)
-{
-    writer.BeginChunk(id);
-    writer.AlignData(16);
-    writer.AddData(image.data(), image.size());
-    writer.EndChunk();
-}
-
 std::vector<unsigned char> BankWithWalk(const char* bankName, float x)
 {
     AnimBankWriter writer;

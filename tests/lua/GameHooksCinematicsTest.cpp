@@ -6,7 +6,9 @@
 
 #include <string>
 
-#include "anim/AnimChooserInterim.h"
+#include "anim/AnimChooser.h"
+#include "anim/AnimDirectory.h"
+#include "core/hash/bStringHash.h"
 #include "camera/CameraAnchor.h"
 #include "camera/DrivingCameraMover.h"
 #include "camera/KIVManager.h"
@@ -192,6 +194,12 @@ TEST_F(GameHooksCinematicsTest, TheFinishCameraPlaysTheSceneOfTheOutcome)
         {false, "Game.PlayFinishCamera('WON', 'LOST', true)", {"LOST", "Intro", 0, "", ""}, true},
         {true, "Game.PlayFinishCamera('WON', 'LOST', false)", {"WON", "FinishCam", 0, "", ""}, false},
     };
+    // The named intros are scenes the animation directory lists.
+    static AnimDirectory directory{};
+    directory.mAnimSceneCount = 2;
+    directory.mAnimSceneLoadInfo[0].mAnimSceneHash = bStringHash("WON");
+    directory.mAnimSceneLoadInfo[1].mAnimSceneHash = bStringHash("LOST");
+    TheAnimDirectory = &directory;
     // The first player finished a quick race: first place wins it.
     AddPlayerCar();
     Race().SetRaceContext(GRace::kRaceContext_QuickRace);
@@ -206,6 +214,7 @@ TEST_F(GameHooksCinematicsTest, TheFinishCameraPlaysTheSceneOfTheOutcome)
         EXPECT_EQ(sound.IsCtlStateOn(SNDSTATE_NIS_INTRO), c.endOfRaceSound);
         EXPECT_EQ(Events<ESndGameState>("ESndGameState").size(), c.endOfRaceSound ? 1u : 0u);
     }
+    TheAnimDirectory = nullptr;
     sound.mActiveCtlStates = 0;
 }
 

@@ -1,50 +1,13 @@
-// Behaviour of the animation player, HUD, front-end and screen-text stand-ins the kernel and events rely on.
+// Behaviour of the animation chooser's type names, the HUD, front-end and screen-text stand-ins the kernel and events rely on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "anim/AnimChooserInterim.h"
-#include "anim/AnimPlayer.h"
+#include "anim/AnimChooser.h"
 #include "events/EventSys.h"
 #include "frontend/FELocalization.h"
 #include "frontend/FEngHud.h"
 #include "frontend/FrontendServices.h"
-
-TEST(AnimPlayerStandIn, ScenesPlayOnlyWhenLoadedAndHandlesDieWithStop)
-{
-    CAnimPlayer player;
-    EXPECT_EQ(player.CreateAndPlayAnim(0x1234u, 0), 0) << "a scene that is not loaded cannot play";
-    player.Load(0x1234u, 0, true);
-    ASSERT_TRUE(player.IsLoaded(0x1234u));
-    const int handle = player.CreateAndPlayAnim(0x1234u, 1);
-    ASSERT_NE(handle, 0);
-    CAnimScene* scene = player.FindAnimScene(handle);
-    ASSERT_NE(scene, nullptr);
-    EXPECT_TRUE(scene->IsPlaying());
-    scene->mTotalLength = 2.0f;
-    scene->UpdateTime(0.5f);
-    scene->Pause();
-    scene->UpdateTime(0.5f);
-    EXPECT_FLOAT_EQ(scene->GetTimeElapsed(), 0.5f) << "a paused scene keeps its time";
-    scene->UnPause();
-    scene->UpdateTime(5.0f);
-    EXPECT_FLOAT_EQ(scene->GetTimeElapsed(), 2.0f) << "time stops at the scene's end";
-    player.SetGlobalAnim(scene);
-    player.Stop(handle, true);
-    EXPECT_EQ(player.FindAnimScene(handle), nullptr);
-    EXPECT_EQ(player.mGlobalAnim, nullptr) << "a stopped scene is no longer kept playing";
-    EXPECT_EQ(player.FindAnimScene(0), nullptr);
-    player.Unload(0x1234u);
-    EXPECT_FALSE(player.IsLoaded(0x1234u));
-}
-
-TEST(AnimPlayerStandIn, ScenePoolIsBounded)
-{
-    CAnimPlayer player;
-    player.Load(7u, 0, true);
-    for (int i = 0; i < CAnimPlayer::kMaxScenes; ++i) EXPECT_NE(player.CreateAndPlayAnim(7u, 0), 0);
-    EXPECT_EQ(player.CreateAndPlayAnim(7u, 0), 0) << "no free scene";
-}
 
 TEST(AnimChooserStandIn, SceneTypeNames)
 {

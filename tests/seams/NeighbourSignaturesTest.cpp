@@ -4,7 +4,8 @@
 #include <type_traits>
 
 #include "anim/AnimCandidateData.h"
-#include "anim/AnimChooserInterim.h"
+#include "anim/AnimChooser.h"
+#include "anim/AnimCarStates.h"
 #include "anim/AnimLocator.h"
 #include "anim/AnimPlayer.h"
 #include "anim/WorldAnims.h"
@@ -482,12 +483,12 @@ SIG(&AnimCfg_DisableAnimations, bool*);
 SIG(&Tweak_EnableNISMomements, bool*);
 SIG(&TheAnimPlayer, CAnimPlayer*);
 SIG(&CAnimPlayer::ResetGlobalAnims, void (CAnimPlayer::*)());
-SIG(&CAnimPlayer::Load, void (CAnimPlayer::*)(unsigned int, int, bool));
-SIG(&CAnimPlayer::IsLoaded, bool (CAnimPlayer::*)(unsigned int) const);
+SIG(&CAnimPlayer::Load, bool (CAnimPlayer::*)(unsigned int, int, bool));
+SIG(&CAnimPlayer::IsLoaded, bool (CAnimPlayer::*)(unsigned int));
 SIG(&CAnimPlayer::CreateAndPlayAnim, int (CAnimPlayer::*)(unsigned int, int));
 SIG(&CAnimPlayer::FindAnimScene, CAnimScene* (CAnimPlayer::*)(int));
-SIG(&CAnimPlayer::Stop, void (CAnimPlayer::*)(int, bool));
-SIG(&CAnimPlayer::Unload, void (CAnimPlayer::*)(unsigned int));
+SIG(&CAnimPlayer::Stop, bool (CAnimPlayer::*)(int, bool));
+SIG(&CAnimPlayer::Unload, bool (CAnimPlayer::*)(unsigned int));
 SIG(&CAnimPlayer::SetGlobalAnim, void (CAnimPlayer::*)(CAnimScene*));
 static_assert(std::is_base_of_v<KIVScene, CAnimScene>);
 SIG(&CAnimScene::Play, void (CAnimScene::*)());

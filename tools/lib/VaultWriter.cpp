@@ -687,6 +687,12 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         // The first event, then the reward packages of the first three places.
         out = NameKeys({j.value("startingEvent", ""), j.value("position1", ""), j.value("position2", ""),
                         j.value("position3", "")});
+    } else if (typeId == "Text" && j.is_string()) {
+        // A pointer at the text itself.
+        out = Of(0u);
+        std::string t = j.get<std::string>();
+        out.pointees.push_back({0, std::vector<uint8_t>(t.begin(), t.end())});
+        out.pointees.back().data.push_back(0);
     } else if (typeId == "StringKey" && j.is_string()) {
         out = Of(std::array<unsigned int, 2>{0, 0});
         text(j, out);

@@ -3,7 +3,7 @@
 // hidden.
 #pragma once
 
-#include "anim/AnimChooserInterim.h"
+#include "anim/AnimChooser.h"
 #include "core/com/UCOM.h"
 #include "core/hash/UCrc32.h"
 #include "core/umath/UMathTypes.h"
