@@ -85,10 +85,7 @@ void FytCIH::RegisterReferences()
         mpParent = static_cast<FytCIH*>(parent);
     }
     if (FytNativeHash* hash = GetNativeHash()) hash->RegisterReferences(this);
-    for (FytCIH* c = const_cast<FytCIH*>(GetFirstChild()); c; c = c->mpNext) {
-        FytValue* child = c;
-        FytRegisterReference(this, child, "FytDisplayListState::DisplayListItem", 2);
-    }
+    if (FytDisplayListState* children = GetDisplayListState()) children->RegisterReferences(this);
 }
 
 FytNativeHash* FytCIH::GetNativeHashVirtual() const { return GetNativeHash(); }
