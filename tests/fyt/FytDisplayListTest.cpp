@@ -254,6 +254,38 @@ TEST_F(FytDisplayListTest, ChildrenInsertedAndReplacedInPlace)
     EXPECT_EQ(above->InsertChild(nullptr, &shape.base, 1, nullptr, nullptr), nullptr);
 }
 
+TEST_F(FytDisplayListTest, TargetPathsNameUnnamedClipsOnTheWay)
+{
+    struct Case {
+        int level;
+        const char *rootTarget, *menuTarget, *menuUrl, *kidTarget;
+    };
+    const Case cases[] = {
+        {0, "/", "/menu", "_level0.menu", "/menu/instance3"},
+        {2, "_level2", "_level2/menu", "_level2.menu", "_level2/menu/instance3"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.level);
+        List().clear(true);
+        movie->GetCharacterInst()->SetDepth(static_cast<int16_t>(k.level));
+        FytCIH* menu = Place(kPlace | FytPlaceObjectFlags_Name, 1, 1, 0, "menu");
+        ASSERT_NE(menu, nullptr);
+        FytCIH* kid = menu->InsertChild(nullptr, &shape.base, 3, nullptr, nullptr);
+        ASSERT_NE(kid, nullptr);
+        const auto member = [](FytCIH* clip, const char* name) {
+            const QxStringC key(name);
+            return Text(clip->objectMemberLookup(clip, &key));
+        };
+        EXPECT_EQ(member(movie, "_target"), k.rootTarget);
+        EXPECT_EQ(member(menu, "_target"), k.menuTarget);
+        EXPECT_EQ(member(menu, "_url"), k.menuUrl);
+        EXPECT_EQ(member(kid, "_target"), k.kidTarget);
+        EXPECT_EQ(Member(menu, "instance3"), kid);  // named on the way, and known by that name
+        EXPECT_EQ(Text(menu), k.menuUrl);
+        EXPECT_EQ(Text(kid), "Shape Instance");
+    }
+}
+
 // Frame jumps: the live list of frame 10 meets the scratch list of the target frame.
 TEST_F(FytDisplayListTest, FrameJumpsKeepSurvivingClipsAndRebuildTheRest)
 {

@@ -193,3 +193,10 @@ static_assert(sizeof(FytCIH) == 60 && sizeof(FytCIHNone) == 60, "clip handle rec
 
 // The blend mode of a name, without regard to case; 1 (normal) for any other.
 int GetBlendModeValue(const QxStringC* name);
+
+// A clip's target path: the dot form (_level0.menu.item) and the slash form
+// ("/menu/item", "/" for the root of level 0). Unnamed clips on the way are named.
+void getName(FytCIH* clip, QxStringC& out);
+void getName2(FytCIH* clip, QxStringC& out);
+// The text a clip converts to: its path, or what kind of placement it is.
+void FytCIHToString(const FytValue* clip, QxStringC& out);

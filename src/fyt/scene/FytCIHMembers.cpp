@@ -201,9 +201,17 @@ FytValue* FytCIH::SpriteMemberLookup(int id) const
     case kBoolean: return gpCBboolean;
     case kParseInt: return gpCBparseInt;
     case kParseFloat: return gpCBparseFloat;
+    case kTarget:
+    case kUrl: {
+        QxStringC path;
+        if (id == kTarget)
+            getName2(self, path);
+        else
+            getName(self, path);
+        return Str(path.c_str());
+    }
     default:
-        // Interim: the clip's native methods and its path names come with the
-        // clip methods and name resolution; until then they are not answered.
+        // Interim: the clip's native methods come with the clip methods; until then they are not answered.
         return nullptr;
     }
 }
