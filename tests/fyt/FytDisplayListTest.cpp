@@ -108,8 +108,15 @@ TEST_F(FytDisplayListTest, PlaceControlsChainClipsByDepthAndNameThem)
     EXPECT_FLOAT_EQ(X(clipA), 3.0f);
     EXPECT_EQ(clipA->GetRenderItem()->GetClipDepth(), -1);
 
-    // Ids outside the table and empty slots place nothing.
+    // Ids outside the table, empty slots and depths past 16 bits place nothing.
     for (int id : {-1, 3, 4, 99}) EXPECT_EQ(Place(kPlace, 9, id), nullptr) << id;
+    for (int depth : {40000, -40000}) EXPECT_EQ(Place(kPlace, depth, 1), nullptr) << depth;
+    FytControlPlaceObject2 mask = Control(kPlace, 8, 2);
+    mask.nClipDepth = 40000;
+    FytCIH* masking = List().placeObject(&mask, movie);
+    ASSERT_NE(masking, nullptr);
+    EXPECT_EQ(masking->GetRenderItem()->GetClipDepth(), 32767);
+    List().removeObject(masking);
 
     // A second clip inserted at a taken depth goes before the first and is found there.
     FytCIH* later = State()->insert(5, &shape.base, movie);

@@ -196,7 +196,7 @@ void FytDisplayList::instantiateCharacter(int depth, FytCharacter* character, co
 {
     *out = nullptr;
     *isNew = 0;
-    if (!pState) return;
+    if (!pState || !FytDepthFits(depth)) return;
     FytCIH* found = pState->findInst(depth, name, nullptr);
     FytCIH* revived = nullptr;
     if (found && replace) {
@@ -249,7 +249,8 @@ void FytDisplayList::instantiateCharacter(int depth, FytCharacter* character, co
     FytCharacterInst* inst = clip->GetCharacterInst();
     FytRenderItem* item = inst ? inst->GetRenderItemWritable() : nullptr;
     if (fresh && item && item->GetCharacter() != character) item->SetCharacter(character);
-    if (item) item->SetClipDepth(static_cast<int16_t>(clipDepth));
+    // A clip depth past the 16 bits keeps masking everything above, rather than wrapping to "nothing".
+    if (item) item->SetClipDepth(static_cast<int16_t>(clipDepth < -1 ? -1 : clipDepth > 32767 ? 32767 : clipDepth));
     if (clip->GetKind() == FytCharacterType_Button)
         static_cast<FytCharacterButtonInst*>(inst)->mnState = FytCharacterButtonInst::FytCharacterButtonRecordState_Up;
     *out = clip;

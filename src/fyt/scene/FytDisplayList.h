@@ -31,6 +31,8 @@ struct FytPseudoDisplayList;
 
 // Depths from here up belong to clips that scripts create.
 constexpr int kFytDynamicDepthBase = 16384;
+// Render items keep depths in 16 bits: a depth outside them places nothing.
+constexpr bool FytDepthFits(long depth) { return depth >= -32768 && depth <= 32767; }
 
 struct FytDisplayListState {
     FytCIH* pHead = nullptr;

@@ -84,6 +84,7 @@ void FytDisplayListState::insert(FytCIH* prev, FytCIH* clip)
 
 FytCIH* FytDisplayListState::insert(int depth, FytCharacter* character, FytCIH* parent)
 {
+    if (!FytDepthFits(depth)) return nullptr;
     auto* clip = new FytCIH(character, parent);
     if (!clip) return nullptr;
     insert(depth, clip);
@@ -92,6 +93,7 @@ FytCIH* FytDisplayListState::insert(int depth, FytCharacter* character, FytCIH* 
 
 void FytDisplayListState::insert(int depth, FytCIH* clip)
 {
+    if (!clip || !FytDepthFits(depth)) return;
     FytCIH* prev = nullptr;
     findInst(depth, nullptr, &prev);
     FytSetClipDepth(clip, depth);
@@ -100,6 +102,7 @@ void FytDisplayListState::insert(int depth, FytCIH* clip)
 
 void FytDisplayListState::ChangeDepth(int depth, FytCIH* clip)
 {
+    if (!clip || !FytDepthFits(depth)) return;
     Unchain(clip);
     FytCIH* prev = nullptr;
     findInst(depth, nullptr, &prev);
