@@ -9,6 +9,7 @@
 #include "fyt/FytUserFunctions.h"
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytSceneInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 
@@ -99,9 +100,11 @@ void FytCIH::SetCharacterInst(FytCharacterInst* inst, bool bMoveDataFromCurrent)
     mpCharacterInst = inst;
     if (old) {
         if (bMoveDataFromCurrent) inst->MoveRenderDataFrom(old);
+        if (inst->GetCharInstType() == FytCharacterType_Animation) FytRemoveTimerFunctions(this);
         old->DestroyGCPointers();
         FytCharacterInst::Delete(old);
     }
+    Update_ItemMoved(GetRenderItem(), gnCurrUpdateTick);
 }
 
 FytCharacterType FytCIH::GetKind() const

@@ -11,11 +11,18 @@ void FytTargetAddToButtonSet(FytCIH*) {}
 void FytTargetAddToInputSet(FytCIH*) {}
 bool FytTargetAddNewInstance(FytCIH*) { return true; }
 void FytTargetAddToRemList(FytCIH*) {}
+void FytTargetRemoveFromInputSet(FytCIH*) {}
+void FytTargetForgetClip(FytCIH*) {}
+void FytRemoveTimerFunctions(FytCIH*) {}
+
+// Interim: the zombie vector is not built; a movie whose functions live is cleared at once.
+void FytUpdateZombieVector(bool) {}
 
 // Interim: clip ticks, events and classes are not built.
 bool FytCIHTick(FytCIH*) { return false; }
 bool FytCIHGeneralisedProcess(FytCIH*, void*) { return false; }
 void FytCIHQueueClipEvents(FytCIH*, unsigned long) {}
+bool FytCIHHasEvent(const FytCIH*, unsigned long) { return false; }
 void FytCIHAssociateInstToClass(FytCIH*) {}
 void FytCIHDetachFromTarget(FytCIH*) {}
 

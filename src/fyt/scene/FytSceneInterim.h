@@ -25,12 +25,23 @@ void FytTargetAddToInputSet(FytCIH* clip);
 bool FytTargetAddNewInstance(FytCIH* clip);
 // Interim: the delayed release list; it takes a reference.
 void FytTargetAddToRemList(FytCIH* clip);
+void FytTargetRemoveFromInputSet(FytCIH* clip);
+// Interim: a clip leaving the display leaves the target's button and input sets,
+// its pressed and roll-over entries, the listener sets, the button instance
+// list and the new-instance list.
+void FytTargetForgetClip(FytCIH* clip);
+// Interim: drops the interval timers of a loaded movie.
+void FytRemoveTimerFunctions(FytCIH* clip);
+// Interim: releases the kept movies whose script functions are all gone.
+void FytUpdateZombieVector(bool all);
 
 // Interim: the clip's tick and general processing; whether it still needs them.
 bool FytCIHTick(FytCIH* clip);
 bool FytCIHGeneralisedProcess(FytCIH* clip, void* user);
 // Interim: queues the clip's events of the given triggers.
 void FytCIHQueueClipEvents(FytCIH* clip, unsigned long triggers);
+// Interim: whether the clip has a placement action or handler for any of the triggers.
+bool FytCIHHasEvent(const FytCIH* clip, unsigned long triggers);
 // Interim: binds a placed clip to its registered script class.
 void FytCIHAssociateInstToClass(FytCIH* clip);
 // Interim: cancels a movie load into the clip and drops its focus, press and queued actions.
