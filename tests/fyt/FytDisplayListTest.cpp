@@ -182,6 +182,14 @@ TEST_F(FytDisplayListTest, AnUndefinedHandleStillChainedIsRevivedByItsName)
     EXPECT_EQ(clip->GetKind(), FytCharacterType_Sprite);
     const std::vector<std::pair<int, FytCIH*>> order = {{7, clip}};
     EXPECT_EQ(Chain(), order);
+
+    // An undefined clip still chained leaves with the list when it is emptied.
+    FytCIH* stale = Hold(Place(kPlace, 9, 2));
+    stale->setIsDefined(false);
+    List().clear(false);
+    EXPECT_EQ(State()->pHead, nullptr);
+    EXPECT_EQ(stale->mpPrev, nullptr);
+    EXPECT_EQ(stale->getRefCount(), 1u);  // only the test's
 }
 
 TEST_F(FytDisplayListTest, BlendModesAndFiltersGoOnClipsThatCarryThem)

@@ -44,6 +44,7 @@ void FytCIH::ReplaceZombieChild(FytCIH* newClip, FytCIH* oldClip)
 {
     FytDisplayListState* state = GetDisplayListState();
     if (!state || !newClip || !oldClip || newClip == oldClip || oldClip->GetParent() != this) return;
+    if (newClip->mpPrev || newClip->mpNext || state->pHead == newClip) return;  // already chained
     newClip->mMyName = oldClip->mMyName;
     if (newClip->mpCharacterInst && oldClip->mpCharacterInst) {
         newClip->mpCharacterInst->CopyRenderDataFrom(oldClip->mpCharacterInst);

@@ -314,6 +314,12 @@ void FytDisplayList::clear(bool full)
         FytCIH* next = c->mpNext;
         c->AddRef();
         removeObject(c);
+        if (c == pState->pHead || c->mpPrev) {
+            // An undefined clip still chained is not removed as a clip; it still
+            // leaves the list, so that no reference or link outlives the list.
+            pState->removeItem(c);
+            c->Release();
+        }
         if (full) {
             c->setGCRoot(0);
             c->ClearCIH(true);

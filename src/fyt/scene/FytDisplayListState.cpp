@@ -115,7 +115,7 @@ void FytDisplayListState::ChangeDepth(int depth, FytCIH* clip)
 
 void FytDisplayListState::swapDepths(FytCIH* a, FytCIH* b)
 {
-    if (!a || !b || a == b) return;
+    if (!a || !b || a == b || a->GetParent() != b->GetParent()) return;  // siblings only
     if (b->mpNext == a) std::swap(a, b);  // a first when they are neighbours
     FytCIH* aPrev = a->mpPrev;
     if (a->mpNext == b) {
