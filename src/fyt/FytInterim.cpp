@@ -2,8 +2,6 @@
 
 #include "fyt/value/QxString.h"
 
-// Interim: clips are not built; a clip converts to the empty text.
-void FytCIHToString(const FytValue*, QxStringC& out) { out.Clear(); }
 // Interim: dates are not built.
 void FytDateToString(const FytValue*, QxStringC& out) { out.Clear(); }
 // Interim: error objects are not built.

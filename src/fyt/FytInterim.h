@@ -1,13 +1,11 @@
 // Interim: the entry points of the player's parts that are not built yet
-// (clips, dates, errors, string objects, the interpreter's calls and variable
+// (dates, errors, string objects, the interpreter's calls and variable
 // access, levels). Each has the least body; the part that owns it fills it.
 #pragma once
 
 class FytValue;
 class QxStringC;
 
-// Interim: the clip's name or target path.
-void FytCIHToString(const FytValue* clip, QxStringC& out);
 // Interim: the date's text.
 void FytDateToString(const FytValue* date, QxStringC& out);
 // Interim: an error object's message.

@@ -62,6 +62,11 @@ protected:
         return clip->objectMemberSet(clip, &key, value);
     }
     static FytCharacterTextInst* TextOf(FytCIH* clip) { return clip->GetTextInst(); }
+    // Chains a child on its parent's list at the depth it has.
+    static void Adopt(FytCIH* parent, FytCIH* child)
+    {
+        parent->GetSpriteInstBase()->mDisplayList.getState()->insert(child->GetRenderItem()->GetDepth(), child);
+    }
 
     FytCharacterSprite sprite{};
     FytCharacterShape shape{};
@@ -135,7 +140,7 @@ TEST_F(FytClipTest, WidthWritesScaleByTheBounds)
 {
     FytCIH* clip = Clip(&sprite.base);
     FytCIH* child = Clip(&shape.base, clip);
-    clip->GetSpriteInstBase()->mDisplayList.InterimAppend(child);
+    Adopt(clip, child);
     EXPECT_FLOAT_EQ(GetFloat(clip, "_width"), 50.0f);
     Set(clip, "_width", Int(100));
     EXPECT_FLOAT_EQ(GetFloat(clip, "_xscale"), 200.0f);
@@ -266,9 +271,9 @@ TEST_F(FytClipTest, StackingComparesDepthsFromTheRootDown)
     EXPECT_FALSE(root->CheckIfHigher(low));    // no parent
     EXPECT_FALSE(high->CheckIfHigher(high));
 
-    root->GetSpriteInstBase()->mDisplayList.InterimAppend(low);
-    root->GetSpriteInstBase()->mDisplayList.InterimAppend(high);
-    low->GetSpriteInstBase()->mDisplayList.InterimAppend(inLow);
+    Adopt(root, low);
+    Adopt(root, high);
+    Adopt(low, inLow);
     FytMovieclipInformation flat, deep;
     root->GetMovieclipInfo(&flat, false);
     root->GetMovieclipInfo(&deep, true);
@@ -317,7 +322,7 @@ TEST_F(FytClipTest, CustomControlsDrawTheirPlaceholderShapeOnly)
     auto draw = [&](FytCharacter* firstChild) {
         FytCIH* control = Clip(&sprite.base);
         FytCIH* child = Clip(firstChild, control);
-        control->GetSpriteInstBase()->mDisplayList.InterimAppend(child);
+        Adopt(control, child);
         auto* spriteItem = static_cast<FytRenderItemSprite*>(control->GetCharacterInst()->GetRenderItemWritable());
         FytRenderItemCustomControl* item = FytRenderItemCustomControl::CopyFromSprite(spriteItem, 0, true);
         FytRenderItem::AddReference(item);

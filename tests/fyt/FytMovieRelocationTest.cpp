@@ -7,6 +7,7 @@
 #include "fyt/FytMovieFixture.h"
 #include "fyt/render/FytRenderables.h"
 #include "fyt/FytTestRuntime.h"
+#include "fyt/movie/FytActions.h"
 #include "fyt/movie/FytFilterMovie.h"
 #include "fyt/value/FytNativeHash.h"
 #include "lib/FytFilterMovie.h"

@@ -53,30 +53,36 @@ FytRenderInfo FytMakeRenderInfo(const FytRenderingContext* ctx, FytMaskRenderOpe
 
 // ---- rendering context
 
-void FytRenderingContext::PushMatrices(const FytRenderItem* item)
+void FytItemMatrix44(const FytRenderItem* item, float degToRad, FytMath::Mat44_t* out)
 {
-    PushCXForm();
-    appendColourTransform(item->GetColorMatrixConst());
-    PushVertexMatrix();
-    FytMath::Mat44_t m;
+    FytMath::Mat44_t& m = *out;
     FytMath::MatConvert(&m, item->GetPositionMatrixConst());
     const float tx = m.m[12], ty = m.m[13];
     // The 3D rotations turn the item after its own matrix, before the parent's.
     if (item->GetYRotation() != 0.0f) {
         FytMath::Mat44_t r;
         FytMath::MatMakeIdentity(&r);
-        FytMath::MatRotateYAxis(&r, item->GetYRotation() * kFytDegToRad);
+        FytMath::MatRotateYAxis(&r, item->GetYRotation() * degToRad);
         FytMath::MatMul3d(&m, &r, &m);
     }
     if (item->GetXRotation() != 0.0f) {
         FytMath::Mat44_t r;
         FytMath::MatMakeIdentity(&r);
-        FytMath::MatRotateXAxis(&r, item->GetXRotation() * kFytDegToRad);
+        FytMath::MatRotateXAxis(&r, item->GetXRotation() * degToRad);
         FytMath::MatMul3d(&m, &r, &m);
     }
     m.m[12] = tx;
     m.m[13] = ty;
     m.m[14] = item->GetZPosition();
+}
+
+void FytRenderingContext::PushMatrices(const FytRenderItem* item)
+{
+    PushCXForm();
+    appendColourTransform(item->GetColorMatrixConst());
+    PushVertexMatrix();
+    FytMath::Mat44_t m;
+    FytItemMatrix44(item, kFytDegToRad, &m);
     FytApplyFirst(this, m);
 }
 

@@ -57,3 +57,7 @@ private:
     FytCXForm* mpCXFormStack;
     int mnCXFormCapacity = kInitialStackDepth;
 };
+
+// The item's own placement as a 4x4 matrix: its 2-D matrix turned by its Y,
+// then X rotation (degrees times degToRad), its translation kept, its Z added.
+void FytItemMatrix44(const FytRenderItem* item, float degToRad, FytMath::Mat44_t* out);

@@ -9,6 +9,7 @@
 #include "fyt/FytUserFunctions.h"
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytSceneInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 
@@ -85,10 +86,7 @@ void FytCIH::RegisterReferences()
         mpParent = static_cast<FytCIH*>(parent);
     }
     if (FytNativeHash* hash = GetNativeHash()) hash->RegisterReferences(this);
-    for (FytCIH* c = const_cast<FytCIH*>(GetFirstChild()); c; c = c->mpNext) {
-        FytValue* child = c;
-        FytRegisterReference(this, child, "FytDisplayListState::DisplayListItem", 2);
-    }
+    if (FytDisplayListState* children = GetDisplayListState()) children->RegisterReferences(this);
 }
 
 FytNativeHash* FytCIH::GetNativeHashVirtual() const { return GetNativeHash(); }
@@ -102,9 +100,11 @@ void FytCIH::SetCharacterInst(FytCharacterInst* inst, bool bMoveDataFromCurrent)
     mpCharacterInst = inst;
     if (old) {
         if (bMoveDataFromCurrent) inst->MoveRenderDataFrom(old);
+        if (inst->GetCharInstType() == FytCharacterType_Animation) FytRemoveTimerFunctions(this);
         old->DestroyGCPointers();
         FytCharacterInst::Delete(old);
     }
+    Update_ItemMoved(GetRenderItem(), gnCurrUpdateTick);
 }
 
 FytCharacterType FytCIH::GetKind() const

@@ -87,6 +87,8 @@ public:
     FytNativeHash* GetNativeHash() const;
     const FytRenderItem* GetRenderItem() const;
     FytCIH* GetParent() const { return mpParent; }
+    // Moves the parent reference to another parent.
+    void SetParent(FytCIH* parent);
     const FytCIH* GetFirstChild() const;
     struct FytDisplayListState* GetDisplayListState() const;
     long GetParentCount() const;
@@ -116,6 +118,12 @@ public:
     void ResetInitActions();
     // Empties a clip that leaves the display.
     void ClearCIH(bool bDestroyGC);
+    // Detaches a clip the display list dropped, and gives back the list's reference.
+    void Remove(bool bDestroyGC);
+    // Places the character on this clip's own list; the new clip, or null.
+    FytCIH* InsertChild(FytCIH* pNew, FytCharacter* character, int depth, const QxStringC* name, FytValue* init);
+    // The new clip takes the old one's name, render data and place in this clip's list.
+    void ReplaceZombieChild(FytCIH* newClip, FytCIH* oldClip);
 
     // Flags.
     FytCIHState GetCIHState() const { return FytCIHState((mnBits & kStateMask) >> kStateShift); }
@@ -124,7 +132,9 @@ public:
     void SetDirtyState(bool dirty, bool propagate);
     bool GetASChange() const { return Bit(kASChange); }
     bool GetHasBlendMode() const { return Bit(kHasBlendMode); }
+    void SetHasBlendMode(bool b) { SetBit(kHasBlendMode, b); }
     bool GetHasFilters() const { return Bit(kHasFilters); }
+    void SetHasFilters(bool b) { SetBit(kHasFilters, b); }
     int16_t GetZombieCount() const { return static_cast<int16_t>((mnBits & kZombieCounterMask) >> kZombieCounterShift); }
     void IncZombieCount();
     void DecZombieCount();
@@ -183,3 +193,10 @@ static_assert(sizeof(FytCIH) == 60 && sizeof(FytCIHNone) == 60, "clip handle rec
 
 // The blend mode of a name, without regard to case; 1 (normal) for any other.
 int GetBlendModeValue(const QxStringC* name);
+
+// A clip's target path: the dot form (_level0.menu.item) and the slash form
+// ("/menu/item", "/" for the root of level 0). Unnamed clips on the way are named.
+void getName(FytCIH* clip, QxStringC& out);
+void getName2(FytCIH* clip, QxStringC& out);
+// The text a clip converts to: its path, or what kind of placement it is.
+void FytCIHToString(const FytValue* clip, QxStringC& out);

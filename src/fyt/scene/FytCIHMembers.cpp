@@ -6,6 +6,8 @@
 
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytDisplayList.h"
+#include "fyt/scene/FytSceneInterim.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
@@ -107,6 +109,12 @@ FytProceduralProperty ProceduralOf(int id)
     }
 }
 
+// Handler group B: the pointer, key and mouse handlers that make a clip take input.
+bool FytTakesInput(int id)
+{
+    return id != kOnData && id != kOnEnterFrame && id != kOnLoad && id != kOnUnload;
+}
+
 const QxStringC& FiltersKey() { return StringPool::GetString(SC_filters); }
 
 // A new array of copies of the array's elements: objects cloned, the rest shared.
@@ -201,9 +209,17 @@ FytValue* FytCIH::SpriteMemberLookup(int id) const
     case kBoolean: return gpCBboolean;
     case kParseInt: return gpCBparseInt;
     case kParseFloat: return gpCBparseFloat;
+    case kTarget:
+    case kUrl: {
+        QxStringC path;
+        if (id == kTarget)
+            getName2(self, path);
+        else
+            getName(self, path);
+        return Str(path.c_str());
+    }
     default:
-        // Interim: the clip's native methods and its path names come with the
-        // clip methods and name resolution; until then they are not answered.
+        // Interim: the clip's native methods come with the clip methods; until then they are not answered.
         return nullptr;
     }
 }
@@ -301,6 +317,11 @@ int FytCIH::SpriteMemberSet(int id, const QxStringC* name, FytValue* value)
     const bool defined = !Undefined(value);
     hash->nEventHandlers = defined ? (hash->nEventHandlers | flag) : (hash->nEventHandlers & ~flag);
     if (id == kOnEnterFrame && defined) SetDirtyState(true, true);
-    // Interim: the input-set membership of handlers such as onPress comes with the animation target.
+    if (!FytTakesInput(id)) return 1;
+    // The target's input set follows whether the clip still takes input.
+    if (!defined && IsSpriteInst() && !FytCIHHasEvent(this, kFytInputClipActionTriggers))
+        FytTargetRemoveFromInputSet(this);
+    else if (defined && (IsSpriteInst() || IsAnimationInst()))
+        FytTargetAddToInputSet(this);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "fyt/movie/FytFile.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytSceneInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 
@@ -116,15 +117,15 @@ void FytCIH::DecZombieCount()
 {
     const uint32_t n = static_cast<uint16_t>(GetZombieCount() - 1);
     mnBits = (mnBits & ~kZombieCounterMask) | (n << kZombieCounterShift);
-    // Interim: the zombie vector is updated here once the runtime keeps one.
+    if (GetZombieCount() == 0) FytUpdateZombieVector(false);
 }
 
 void FytCIH::ClearCIH(const bool bDestroyGC)
 {
     if (GetCIHState() == Zombie || !getIsDefined()) return;
     SetDirtyState(false, false);
-    // Interim: leaving the target's button, input and listener sets and its
-    // new-instance list, and dropping interval timers, come with the animation target.
+    FytTargetForgetClip(this);
+    if (IsAnimationInst()) FytRemoveTimerFunctions(this);
 
     // Mask links, both ways.
     if (FytCIH* mask = FytHashClip(this, kFytMaskMaster)) {
@@ -143,7 +144,8 @@ void FytCIH::ClearCIH(const bool bDestroyGC)
 
     if (mpCharacterInst) {
         if (!gFytActionInterpreter.bShutDown && IsSpriteInst()) {
-            // Interim: placement unload actions run here once clip events exist.
+            constexpr unsigned long kUnload = 0x4;
+            if (FytCIHHasEvent(this, kUnload)) FytCIHQueueClipEvents(this, kUnload);
             const QxStringC onUnload("onUnload");
             FytValue* handler = findChild(&onUnload, nullptr, false);
             if (handler && handler->getIsDefined() && handler->isScriptFunction())

@@ -9,13 +9,10 @@
 #include "fyt/movie/FytFile.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/scene/FytCIH.h"
+#include "fyt/scene/FytSceneInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytString.h"
-
-// Interim: the simulation target's update tick; items are stamped with 0
-// until targets exist.
-static long FytInterimUpdateTick() { return 0; }
 
 void* FytCharacterInst::operator new(std::size_t size) noexcept
 {
@@ -31,7 +28,7 @@ FytCharacterInst::FytCharacterInst(FytCharacter* character)
     : mnCharInstType(character ? (static_cast<uint32_t>(character->eType) & 0x3Fu)
                                : static_cast<uint32_t>(FytCharacterType_Level))
 {
-    mpRenderItem = FytRenderItem::Manager_CreateItem(character, FytInterimUpdateTick());
+    mpRenderItem = FytRenderItem::Manager_CreateItem(character, gnCurrUpdateTick);
     FytRenderItem::AddReference(mpRenderItem);
 }
 

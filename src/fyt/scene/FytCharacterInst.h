@@ -112,6 +112,10 @@ public:
     void SetIsPlaying(bool b) { mnFlagWord = b ? (mnFlagWord | kIsPlaying) : (mnFlagWord & ~kIsPlaying); }
     bool GetJustLoaded() const { return mnFlagWord & kJustLoaded; }
     uint32_t GetObjectClipActions() const { return (mnFlagWord & kObjectClipActionsMask) >> kObjectClipActionsShift; }
+    void SetObjectClipActions(uint32_t triggers)
+    {
+        mnFlagWord = (mnFlagWord & ~kObjectClipActionsMask) | ((triggers << kObjectClipActionsShift) & kObjectClipActionsMask);
+    }
     uint32_t GetIsCustomControl() const { return (mnFlagWord & kCustomControlMask) >> kCustomControlShift; }
     // The timeline's frame count.
     long GetFrameCount() const;
@@ -138,6 +142,7 @@ public:
 class FytCharacterButtonInst : public FytCharacterInst {
 public:
     static constexpr uint32_t FytCharacterButtonRecordState_None = 0;
+    static constexpr uint32_t FytCharacterButtonRecordState_Up = 0x1;
     explicit FytCharacterButtonInst(FytCharacter* character);
     uint32_t GetBlendMode() const override;
     void SetBlendMode(unsigned long mode) override;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fyt/FytInterim.h"
+#include "fyt/scene/FytCIH.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
 #include "fyt/value/FytArray.h"
