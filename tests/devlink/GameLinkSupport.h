@@ -49,6 +49,12 @@ protected:
         owner.reset(Mosk::MoskInterface::mInstance);
         ASSERT_TRUE(Mosk::MoskInterface::StartMosk());
         ASSERT_TRUE(Mosk::MoskInterface::IsConnected());
+        // Start-up ends with the procedures' registration: once its last
+        // message is in, everything start-up sent is.
+        owner->mCore.NotifyFlush();
+        const unsigned int rpc = owner->mRpcPlugin.mServerPluginId;
+        for (int i = 0; i < 1000 && server.ReceivedFor(rpc, 4).empty(); ++i) ::usleep(5000);
+        ASSERT_FALSE(server.ReceivedFor(rpc, 4).empty());
     }
     void TearDown() override
     {
@@ -66,9 +72,9 @@ protected:
     std::vector<LinkMessage> Sent(Mosk::Plugin* plugin, int command)
     {
         owner->mCore.NotifyFlush();
-        // Loopback delivery: wait until nothing more arrives for 20 ms.
+        // Loopback delivery: wait until nothing more arrives for 100 ms.
         for (size_t seen = server.Received().size(), i = 0; i < 100; ++i) {
-            ::usleep(20000);
+            ::usleep(100000);
             const size_t now = server.Received().size();
             if (now == seen) break;
             seen = now;

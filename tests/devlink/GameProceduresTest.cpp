@@ -2,6 +2,7 @@
 // answers and effects in the game's states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ protected:
                 f.Text();
                 catalogue.emplace_back(f.Text(), p);
             }
+        std::sort(catalogue.begin(), catalogue.end(),
+                  [](const auto& a, const auto& b) { return a.second.handle < b.second.handle; });
     }
     const Procedure& Find(const std::string& name)
     {
@@ -184,14 +187,3 @@ TEST_F(GameProcedures, MemoryStatsLogSixEventsInOrder)
 }
 
 }  // namespace
-namespace {
-TEST_F(GameProcedures, DebugDump)
-{
-    owner->mTelemetryPlugin.SetState("Car", "x");
-    printf("car states %zu packets %d\n", Sent(&owner->mTelemetryPlugin, 3).size(), server.Packets());
-    std::map<std::pair<unsigned, int>, int> counts;
-    for (const LinkMessage& m : server.Received()) counts[{m.plugin, m.command}]++;
-    for (auto& c : counts) printf("plugin %u cmd %d: %d\n", c.first.first, c.first.second, c.second);
-    printf("rpc %u pad %u pending %d cache %d packets %d last %d\n", rpc->mServerPluginId, owner->mGamePadPlugin.mServerPluginId, owner->mCore.Com().WriteBufferConsumed(), owner->mCore.Com().mMsgCache.mUsedCacheSegment, server.Packets(), server.LastPacketTotal());
-}
-}

@@ -76,7 +76,9 @@ TEST_F(GameTelemetry, DamageAndUntaggedSurfaceEventsAreThrottled)
                                                "UntaggedSurface/MissingTag"};
     EXPECT_EQ(Events(), expected);
     // The event carries the game time and the image text of the empty zone.
-    Fields f{Sent(5)[1].payload};
+    const std::vector<LinkMessage> events = Sent(5);
+    ASSERT_EQ(events.size(), 4u);
+    Fields f{events[1].payload};
     EXPECT_EQ(f.Byte(), 1);
     f.Text(), f.Text();
     f.Word();  // session time

@@ -102,7 +102,8 @@ TEST_F(LinkScreenshot, ARequestStreamsTheFrameAsABitmap)
     // Bottom-up: the first line stored is the frame's last (black), the last stored its first (white).
     EXPECT_EQ(image[54], 0);
     EXPECT_EQ(image[image.size() - 1], 255);
-    Fields name{server.ReceivedFor(owner->mScreenshotPlugin.mServerPluginId, 5)[0].payload};
+    const std::vector<LinkMessage> names = server.ReceivedFor(owner->mScreenshotPlugin.mServerPluginId, 5);
+    Fields name{names[0].payload};
     EXPECT_EQ(name.Text(), "shot");
 
     // Once served, a new request is taken.

@@ -10,6 +10,7 @@
 #include "frontend/FrontendServices.h"
 #include "main/MainServicesRegistration.h"
 #include "platform/input/ActionQueue.h"
+#include "platform/input/InputMapping.h"
 
 namespace {
 
@@ -144,10 +145,9 @@ TEST_F(PadInjection, PlugInInTheFrontEndReachesTheFrontEndQueue)
     ActionQueue frontEnd(4, 0, "FEng", false);
     frontEnd.Enable(true);
     frontEnd.IO_SetConnected(true);
-    frontEnd.mMappings = reinterpret_cast<InputMapping*>(&mReadyStandIn);
+    frontEnd.mMappings = new InputMapping(nullptr, nullptr);  // the queue owns it
     Press(0, MOSK_PLUG_CONTROLLER, 1.0f);
     Frame();
-    frontEnd.mMappings = nullptr;
     cFEng::mInstance = saved;
     EXPECT_EQ(Drain(frontEnd), (std::vector<Delivered>{{ACTION_PLUGGED, 1.0f}}));
 }
