@@ -75,6 +75,7 @@ MoskInterface::~MoskInterface()
     delete mZylIntegrationPackage;
     ExceptionHandler& crashes = ExceptionHandler::Instance();
     if (crashes.mCore == &mCore) crashes.mCore = nullptr, crashes.mWriter = nullptr;
+    if (ZYLWiiTelemetry::mPlugin == &mTelemetryPlugin) ZYLWiiTelemetry::mPlugin = nullptr;
     if (Network::mInstance == &mNet) Network::mInstance = nullptr;
 }
 
