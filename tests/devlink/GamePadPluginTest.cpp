@@ -237,7 +237,8 @@ TEST_F(GamePadLink, APressReachesItsButtonAndUnknownIndexesAreDropped)
     std::vector<unsigned char> half;
     FakeLinkServer::Word(half, 0x3F000000u);  // 0.5
     Press(1, 0, 0, Gamepad::kFloat, half);    // no device 1
-    Press(0, 9, 0, Gamepad::kFloat, half);    // no button 9
+    Press(0, 2, 0, Gamepad::kFloat, half);    // no button 2
+    Press(0, 200, 0, Gamepad::kFloat, half);  // nor 200
     Press(0, 1, 0, Gamepad::kFloat, half);
     ASSERT_TRUE(PumpUntil(link.core, [&] { return buttons[1].mButtonValues[0].mButtonWasSet; }));
     EXPECT_TRUE(link.core.IsConnected());
