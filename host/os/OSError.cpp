@@ -23,7 +23,12 @@ const void* InstructionOf(void* ucontext)
 void OnFault(int signal, siginfo_t* info, void* ucontext)
 {
     const OSError error = OSHostErrorOfFault(signal, info->si_code, info->si_addr, InstructionOf(ucontext));
-    OSContext context{};
+    OSHostFaultContext context{};
+#if defined(__i386__)
+    const ucontext_t* registers = static_cast<ucontext_t*>(ucontext);
+    context.gpr1 = static_cast<u32>(registers->uc_mcontext.gregs[REG_EBP]);
+    context.srr0 = static_cast<u32>(registers->uc_mcontext.gregs[REG_EIP]);
+#endif
     if (OSErrorHandler handler = sHandlers[error])
         handler(error, &context, 0, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(info->si_addr)));
     // SA_RESETHAND restored the default: sent again, the signal stops the

@@ -17,8 +17,17 @@ enum {
     OS_ERROR_MAX = 16,
 };
 
+// The context a fault hands its handler: the frame chain's start (gpr1: the
+// frame pointer on this host, as the console's stack pointer heads its back
+// chain) and the faulting instruction's address (srr0).
+struct OSHostFaultContext : OSContext {
+    u32 gpr1;
+    u32 srr0;
+    u32 fpscr;
+};
+
 // (error, context of the fault, DSISR, DAR): the host passes 0 and the
-// faulting address.
+// faulting address; the context is an OSHostFaultContext.
 typedef void (*OSErrorHandler)(OSError error, OSContext* context, unsigned long dsisr, unsigned long dar);
 
 // Installs a handler (null removes it); returns the previous one. Errors the

@@ -52,7 +52,7 @@ MoskInterface::MoskInterface()
       mScreenshotPlugin(SCREENSHOTFORMAT_BMP, true)
 {
     mCore.RegisterPlugin(&mErrorPlugin);
-    mErrorPlugin.InstallTrapHandler();
+    mErrorPlugin.InitTrapHandler();
     mCore.RegisterPlugin(&mFileIoPlugin);
     mCore.RegisterPlugin(&mGamePadPlugin);
     mCore.RegisterPlugin(&mRpcPlugin);
@@ -73,12 +73,18 @@ MoskInterface::MoskInterface()
 MoskInterface::~MoskInterface()
 {
     delete mZylIntegrationPackage;
+    ExceptionHandler& crashes = ExceptionHandler::Instance();
+    if (crashes.mCore == &mCore) crashes.mCore = nullptr, crashes.mWriter = nullptr;
+    if (ZYLWiiTelemetry::mPlugin == &mTelemetryPlugin) ZYLWiiTelemetry::mPlugin = nullptr;
     if (Network::mInstance == &mNet) Network::mInstance = nullptr;
 }
 
 void MoskInterface::CreateInstance()
 {
     if (mInstance != nullptr) return;
+    // The object the game's procedures run on lives for the run.
+    static Integration::ZylGameImplementation sGame;
+    if (mZylGameImplementation == nullptr) mZylGameImplementation = &sGame;
     mInstance = new (kMemCategory_Mosk, "MoskInterface", 0) MoskInterface;
     ++HostInstanceCount;
 }
@@ -189,7 +195,7 @@ bool MoskInterface::StartMoskInternal()
         mMoskSessionId = mCore.GetSessionID();
         ZYLWiiTelemetry::Init();
         SetupGamePad();
-        Integration::ZylRegistration::RegisterRpc(&mRpcPlugin);
+        ZylRegistration::RegisterRpc(&mRpcPlugin);
     }
     return true;
 }

@@ -2,94 +2,29 @@
 // set-up (the marker file, and `zyl --devlink PORT`), connects to the PC tool
 // on this machine at start-up and is updated every frame; without it every
 // entry point does nothing and every query answers false or null.
-// Interim: the telemetry plug-in keeps the last state and event it was given
-// while enabled; a host test can stand in for a connected link with it.
 #pragma once
 
 #include "ai/AIFormationType.h"
 #include "devlink/link/FileIOPlugin.h"
-#include "devlink/link/LinkPluginsInterim.h"
+#include "devlink/link/GamePadPlugin.h"
+#include "devlink/link/ErrorPlugin.h"
 #include "devlink/link/MoskCore.h"
 #include "devlink/link/RPCPlugin.h"
+#include "devlink/link/TelemetryPlugin.h"
+#include "devlink/ZYLExtension.h"
+#include "devlink/ZYLWiiScreenshot.h"
+#include "devlink/ZylRpc.h"
 
 // Development switches: connect to this address and port (set by `zyl --devlink PORT`).
 extern int ForceMoskConnect;
 extern const char* ForceMoskConnectIP;
 extern int ForceMoskConnectPort;
 
-class ISimable;
-namespace Sim { namespace Collision { struct Info; } }
-
 namespace Mosk {
 
-// A position sent with a telemetry event.
-struct Coordinate3d {
-    Coordinate3d(float x, float y, float z) : x(x), y(y), z(z) {}
-    float x, y, z;
-};
-
-// Sends named telemetry states to the link.
-class TelemetryPlugin : public Plugin {
-public:
-    const char* GetVersion() override { return "2.0.0"; }
-    const char* GetName() override { return "Telemetry"; }
-    // Sends a state name and its value while the plug-in is enabled.
-    // Interim: keeps the last one sent, and a copy of the latest value of
-    // each name (the first kMaxStates names; names and values cut to kValueSize - 1).
-    void SetState(const char* name, const char* value);
-    // The latest value sent under the name; null when none was.
-    const char* GetState(const char* name) const;
-    static constexpr int kMaxStates = 16;
-    static constexpr int kValueSize = 32;
-
-    // Sends one event: category, name, time, two numbers, four texts and two
-    // positions. Interim: keeps the category, name and first two texts of the
-    // last one and counts them.
-    void LogEvent(const char* category, const char* name, float time, int intResult, float floatResult,
-                  const char* text1, const char* text2, const char* text3, const char* text4, Coordinate3d coord1,
-                  Coordinate3d coord2);
-    // Sends one event with a single text and position.
-    void LogEvent(const char* category, const char* name, const char* text, Coordinate3d position)
-    {
-        LogEvent(category, name, 0.0f, 0, 0.0f, text, nullptr, nullptr, nullptr, position, position);
-    }
-
-    bool mEnabled = false;
-    const char* mLastName = nullptr;
-    const char* mLastValue = nullptr;
-    int mSent = 0;
-    char mStateNames[kMaxStates][kValueSize] = {};
-    char mStateValues[kMaxStates][kValueSize] = {};
-    int mNumStates = 0;
-    const char* mLastEventCategory = nullptr;
-    const char* mLastEventName = nullptr;
-    const char* mLastEventText1 = nullptr;
-    const char* mLastEventText2 = nullptr;
-    int mEvents = 0;
-};
-
-// The game's own telemetry states.
-class ZYLExtension {
-public:
-    // Resets the game's telemetry states to idle.
-    // Interim: nothing is sent while the link does not exist.
-    static void ResetBEStates();
-    // The car name and position of a human racer, as the race-start event reports them.
-    // Interim: the car's name is not known until car models are built, so it reads "".
-    static const char* GetPlayerCar(ISimable* racer);
-    static Coordinate3d GetPlayerPosition(ISimable* racer);
-    // An AI car's hit against the world. Interim: counts the reports until
-    // the collision telemetry is built.
-    static void OnAIWorldCollision(const Sim::Collision::Info&) { ++mAIWorldCollisions; }
-    static inline int mAIWorldCollisions = 0;
-    // The race-flow state the race hooks set (1 racing, 2 post race); the
-    // link itself does not read it.
-    static inline int mRecordState = 0;
-    // Readies the console for a restart. Interim: nothing to restore yet.
-    static void GetReadyToReboot() {}
-};
-
 namespace Integration {
+
+class ZylGameImplementation;
 
 class ZylConfig {
 public:
@@ -171,9 +106,9 @@ public:
     {
         if (mInstance != nullptr) mInstance->DisplayMoskSessionId();
     }
-    // Applies the console's remote gamepad input to the action queues.
-    // Interim: the gamepad plug-in injects nothing yet.
-    static void UpdateGamePadInternal() {}
+    // Applies the tool's presses of the four injected controllers to the
+    // action queues (every frame, after the input devices' update).
+    static void UpdateGamePadInternal();
 
     // Host (tests): a telemetry plug-in that stands in for a connected link.
     static inline TelemetryPlugin* mHostTelemetry = nullptr;
@@ -192,8 +127,8 @@ public:
     static bool ConvertIpStringToIntArray(const char* text, int* values, int count);
     BuildInfo GetBuildInfo();
     void DisplayMoskSessionId();
-    // Interim: no gamepad devices until the gamepad plug-in is built.
-    void SetupGamePad() {}
+    // Describes the four injected controllers to the gamepad plug-in.
+    void SetupGamePad();
     const char* GetFormationStrInternal(FormationType type);
 
     Integration::ZylIntegrationPackage* mZylIntegrationPackage = nullptr;
@@ -217,6 +152,16 @@ public:
     char mCurrentFormation[256] = {};
     int mFormationCountdown = 0;
     int mHasExecutedRPC = 0;
+    // Each injected controller reads its own block of button cells, so that a
+    // press for one controller is not seen by the others.
+    static constexpr int kNumPads = 4;
+    static constexpr int kPadButtons = 26;
+    float mInputStructure[kNumPads][kPadButtons] = {};
+    GamePadButton mDeviceButtons[kNumPads][kPadButtons];
+    GamePadDevice mGamePadDevices[kNumPads];
+    // Whether presses go to the controllers' own ports (start-up option
+    // SkipFE); -1 until the first update decides it for the run.
+    static inline int sDirectPadMode = -1;
     char mConsoleIp[16] = {};
     bool mIsVMC = false;
     char mServerIp[17] = {};  // the host file's first 16 bytes

@@ -10,6 +10,8 @@
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IHud.h"
 
+class FeHudReady;
+
 class FEngHud : public UCOM::Object, public IHud, public IGenericMessage {
 public:
     // Made in the FE memory category by the player that owns it.
@@ -26,6 +28,10 @@ public:
     // "APPEAR"), null for none.
     // Interim: set by whoever fades the HUD (or a test) until HUD scripts run.
     static inline const char* sFadeToBlackScript = nullptr;
+    // The ready element of each player number, kept across HUDs.
+    // Interim: stays empty until the ready element is built; the developer
+    // link's injected presses read it.
+    static inline FeHudReady* pReady[4] = {};
 
     void Update(IPlayer* player, float dt) override;
     void Release() override;

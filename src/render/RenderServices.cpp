@@ -4,6 +4,7 @@
 #include "host/vi/VI.h"
 
 #include "anim/AnimEngine.h"
+#include "devlink/MoskInterface.h"
 #include "devlink/ScreenPrintf.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
@@ -41,6 +42,10 @@ void eDisplayFrame() {
     // Interim: no package is drawn yet; of the front end's end of drawing only
     // the debug text's package ending runs, which ages the debug lines.
     ResetScreenPrintf();
+    // The developer link's picture of the frame on screen, when the tool asked for one.
+    Mosk::MoskScreenshot* shot = Mosk::MoskInterface::GetScreenshotPlugin();
+    if (Mosk::MoskInterface::IsConnected() && shot != nullptr && shot->mIsTakingScreenshot)
+        Mosk::MoskScreenShotService(VIHostShownFrameBuffer(), VIHostMode());
     // The world-takeover tester takes its screenshots between frames.
     if (CTKTester* tester = CTKTester::getInstance()) tester->Service();
 }

@@ -453,8 +453,10 @@ SIG(static_cast<void (Mosk::TelemetryPlugin::*)(const char*, const char*, const 
         &Mosk::TelemetryPlugin::LogEvent),
     void (Mosk::TelemetryPlugin::*)(const char*, const char*, const char*, Mosk::Coordinate3d));
 SIG(&Mosk::ZYLWiiTelemetry::SetState_Car, void (*)(const char*));
-SIG(&Mosk::ZYLWiiTelemetry::RaceEvent, void (*)(const char*, const char*, Mosk::Coordinate3d));
-SIG(&Mosk::ZYLExtension::GetPlayerCar, const char* (*)(ISimable*));
-SIG(&Mosk::ZYLExtension::GetPlayerPosition, Mosk::Coordinate3d (*)(ISimable*));
+SIG(static_cast<void (*)(const char*, const char*, Mosk::Coordinate3d)>(&Mosk::ZYLWiiTelemetry::RaceEvent),
+    void (*)(const char*, const char*, Mosk::Coordinate3d));
+SIG(static_cast<const char* (*)(ISimable*)>(&Mosk::ZYLExtension::GetPlayerCar), const char* (*)(ISimable*));
+SIG(static_cast<Mosk::Coordinate3d (*)(ISimable*)>(&Mosk::ZYLExtension::GetPlayerPosition),
+    Mosk::Coordinate3d (*)(ISimable*));
 
 TEST(AIGameplaySignatures, NamesResolve) { SUCCEED(); }

@@ -1,0 +1,87 @@
+// The game's link instance connected to the fake tool, and a reader of the
+// link's little-endian fields.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LinkTestSupport.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZYLWiiTelemetry.h"
+#include "host/so/SO.h"
+
+struct Fields {
+    const std::vector<unsigned char>& bytes;
+    size_t at = 0;
+    unsigned int Word()
+    {
+        unsigned int v;
+        std::memcpy(&v, &bytes[at], 4);
+        at += 4;
+        return v;
+    }
+    std::string Text()
+    {
+        const unsigned int n = Word();
+        std::string s(reinterpret_cast<const char*>(&bytes[at]));
+        at += n;
+        return s;
+    }
+    unsigned char Byte() { return bytes[at++]; }
+};
+
+class GameLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SOHostReset();
+        Mosk::MoskMutex::Enable();
+        ForceMoskConnect = 1;
+        ForceMoskConnectIP = "127.0.0.1";
+        ForceMoskConnectPort = server.Port();
+        Mosk::MoskInterface::CreateInstance();
+        owner.reset(Mosk::MoskInterface::mInstance);
+        ASSERT_TRUE(Mosk::MoskInterface::StartMosk());
+        ASSERT_TRUE(Mosk::MoskInterface::IsConnected());
+        // Start-up ends with the procedures' registration: once its last
+        // message is in, everything start-up sent is.
+        owner->mCore.NotifyFlush();
+        const unsigned int rpc = owner->mRpcPlugin.mServerPluginId;
+        for (int i = 0; i < 1000 && server.ReceivedFor(rpc, 4).empty(); ++i) ::usleep(5000);
+        ASSERT_FALSE(server.ReceivedFor(rpc, 4).empty());
+    }
+    void TearDown() override
+    {
+        Mosk::ZYLWiiTelemetry::mPlugin = nullptr;
+        if (owner) owner->mCore.Disconnect();
+        owner.reset();
+        Mosk::MoskInterface::mInstance = nullptr;
+        Mosk::Network::mInstance = nullptr;
+        ForceMoskConnect = 0;
+        ForceMoskConnectIP = nullptr;
+        ForceMoskConnectPort = 0;
+        SOHostReset();
+    }
+    // What the plug-in sent under the command so far (after a flush).
+    std::vector<LinkMessage> Sent(Mosk::Plugin* plugin, int command)
+    {
+        owner->mCore.NotifyFlush();
+        // Loopback delivery: wait until nothing more arrives for 100 ms.
+        for (size_t seen = server.Received().size(), i = 0; i < 100; ++i) {
+            ::usleep(100000);
+            const size_t now = server.Received().size();
+            if (now == seen) break;
+            seen = now;
+        }
+        return server.ReceivedFor(plugin->mServerPluginId, command);
+    }
+
+    FakeLinkServer server;
+    std::unique_ptr<Mosk::MoskInterface> owner;
+};
