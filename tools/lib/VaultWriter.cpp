@@ -696,13 +696,6 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if (typeId == "StringKey" && j.is_string()) {
         out = Of(std::array<unsigned int, 2>{0, 0});
         text(j, out);
-    } else if (typeId == "Text" && j.is_string()) {
-        // A pointer to the text, kept in the data image.
-        const std::string t = j.get<std::string>();
-        out.bytes.assign(4, 0);
-        std::vector<uint8_t> data(t.begin(), t.end());
-        data.push_back(0);
-        out.pointees.push_back({0, std::move(data)});
     } else if (typeId == "ControllerData" && j.is_object() && j.contains("device") && j["device"].is_string()) {
         ControllerDataRecord r{};
         r.mUpdateType = j.value("update", 0);
