@@ -136,7 +136,9 @@ TEST_F(Layer3DecTest, HeadersGiveFrameSizesAndRefuseFreeFormatAndBadIndices)
     for (const Case& c : cases) {
         l3->mFrameSize = 0;
         EXPECT_EQ(l3->ProcessHeader(c.word), c.samples) << std::hex << c.word;
-        if (c.samples > 0) EXPECT_EQ(l3->mFrameSize, c.frameSize) << std::hex << c.word;
+        if (c.samples > 0) {
+            EXPECT_EQ(l3->mFrameSize, c.frameSize) << std::hex << c.word;
+        }
     }
     d->Release();
 }
@@ -297,7 +299,9 @@ TEST_F(Layer3DecTest, EachNewStreamStartsFromClearedFilterbanksAndSkipsItsDecode
     for (int32_t i = 0; i < total; ++i) {
         ASSERT_EQ(rows[0][i], once[0][i]) << i;
         ASSERT_EQ(rows[0][total + i], once[0][i]) << i;
-        if (i >= 1500) ASSERT_EQ(rows[0][2 * total + i - 1500], once[0][i]) << i;
+        if (i >= 1500) {
+            ASSERT_EQ(rows[0][2 * total + i - 1500], once[0][i]) << i;
+        }
     }
 }
 
