@@ -9,8 +9,6 @@ namespace {
 IVisualTreatment* sVisualTreatment = nullptr;
 }  // namespace
 
-void eWaitForStreamingSolidPackLoading(const char*) {}
-
 IVisualTreatment* IVisualTreatment::Get() { return sVisualTreatment; }
 
 void OpenVisualTreatment()
