@@ -1,6 +1,7 @@
 // Texture animations: loading, validating, animating and unloading.
 #include "render/TextureAnim.h"
 
+#include "core/ConsoleArith.h"
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "main/GameFlowManager.h"
@@ -91,7 +92,7 @@ void UpdateTextureAnimations(float game_seconds, float wall_seconds)
     for (TextureAnim* anim = TextureAnimList.GetHead(); anim != TextureAnimList.EndOfList(); anim = anim->GetNext()) {
         if (anim->Valid == 0) continue;
         const float t = anim->TimeBase != 0 ? wall_seconds : game_seconds;
-        int frame = static_cast<int>(anim->FramesPerSecond * t) % anim->NumFrames;
+        int frame = FloatToInt32Sat(anim->FramesPerSecond * t) % anim->NumFrames;
         if (frame < 0) frame += anim->NumFrames;  // a clock or rate below 0 still names a frame
         if (frame == anim->CurrentFrame) continue;
         anim->CurrentFrame = static_cast<s8>(frame);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/ConsoleArith.h"
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
@@ -204,15 +205,19 @@ void eSolidPlatInterface::WriteMorphVertex(eMorphVertex& in, unsigned int, unsig
     bAssertMsg(plat->BlendedMorphVertex != nullptr, "PlatInfo->BlendedMorphVertex != NULL");
     bAssertMsg(index < plat->MorphVertexNum, "index < MorphVertexNum");
     eMorphVertexGC& v = plat->BlendedMorphVertex[index];
+    // Truncated toward zero; a blend beyond a component's range wraps to its
+    // low bits instead of being an undefined conversion.
+    const auto pack16 = [](float f) { return static_cast<s16>(FloatToInt32Sat(f)); };
+    const auto pack8 = [](float f) { return static_cast<s8>(FloatToInt32Sat(f)); };
     const float s = pos_compression_fraction_bit;
-    v.position[0] = static_cast<s16>(in.position.x * s);
-    v.position[1] = static_cast<s16>(in.position.y * s);
-    v.position[2] = static_cast<s16>(in.position.z * s);
-    v.uv[0] = static_cast<s16>(in.uv.x * kMorphUVScale);
-    v.uv[1] = static_cast<s16>(in.uv.y * kMorphUVScale);
-    v.normal[0] = static_cast<s8>(in.normal.x * kMorphNormalScale);
-    v.normal[1] = static_cast<s8>(in.normal.y * kMorphNormalScale);
-    v.normal[2] = static_cast<s8>(in.normal.z * kMorphNormalScale);
+    v.position[0] = pack16(in.position.x * s);
+    v.position[1] = pack16(in.position.y * s);
+    v.position[2] = pack16(in.position.z * s);
+    v.uv[0] = pack16(in.uv.x * kMorphUVScale);
+    v.uv[1] = pack16(in.uv.y * kMorphUVScale);
+    v.normal[0] = pack8(in.normal.x * kMorphNormalScale);
+    v.normal[1] = pack8(in.normal.y * kMorphNormalScale);
+    v.normal[2] = pack8(in.normal.z * kMorphNormalScale);
 }
 
 void eSolidPlatInterface::WriteMorphData(eSolid* source)
