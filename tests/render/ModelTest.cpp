@@ -87,7 +87,8 @@ TEST(Model, TheRegistryRefusesTheHundredAndEightyThirdTable)
 class ModelReplacements : public ::testing::Test {
 protected:
     TextureLookupScope mScope;
-    LoadedChunkStream mPack{PackStream("PAINTS", {SmallTexture("BODY"), SmallTexture("RED"), SmallTexture("BLUE")})};
+    LoadedChunkStream mPack{PackStream(
+        "PAINTS", {SmallTexture("BODY"), SmallTexture("RED"), SmallTexture("BLUE"), SmallTexture("RED_AMASK")})};
     LoadedSolidList mSolid{OneSolidList(MakeBoxSolid("CAR_BODY", 1, 1, 1, "BODY"))};
     eModel mModel{ModelHash("CAR_BODY"), false};
     TextureInfo** mList[64] = {};
@@ -123,6 +124,23 @@ TEST_F(ModelReplacements, SwapForADrawAndBackAndSkipDisabledRows)
     EXPECT_EQ(rows[1].pTextureInfo, eReplacementTextureTable::Unresolved());
     rows[1].Update();
     EXPECT_STREQ(rows[1].pTextureInfo->DebugName, "RED");
+    mModel.AttachReplacementTextureTable(nullptr, 0, 0);
+}
+
+TEST_F(ModelReplacements, AlphaMasksFollowTheReplacedTextureOfEachPolyGroup)
+{
+    EXPECT_EQ(mModel.GetAMaskTextureInfo(0), nullptr);
+    mModel.PrecomputeAMask();
+    EXPECT_EQ(mModel.GetAMaskTextureInfo(0), nullptr);  // no "BODY_AMASK"
+    eReplacementTextureTable row;
+    row.hOldNameHash = ModelHash("BODY");
+    row.SetNewNameHash(ModelHash("RED"));
+    mModel.AttachReplacementTextureTable(&row, 1, 0);
+    mModel.PrecomputeAMask();
+    ASSERT_NE(mModel.GetAMaskTextureInfo(0), nullptr);
+    EXPECT_STREQ(mModel.GetAMaskTextureInfo(0)->DebugName, "RED_AMASK");
+    EXPECT_EQ(mModel.GetAMaskTextureInfo(1), nullptr);
+    EXPECT_STREQ(Shown()->DebugName, "BODY");  // restored after
     mModel.AttachReplacementTextureTable(nullptr, 0, 0);
 }
 
