@@ -8,6 +8,7 @@
 #include "render/StreamPackLoader.h"
 #include "render/eModel.h"
 #include "render/eSolid.h"
+#include "render/eSolidLoading.h"
 
 namespace {
 
@@ -71,10 +72,8 @@ static void Run(const uint8_t* data, size_t size)
     info.Filename = name;
     info.HeaderChunks = header.Data();
     info.HeaderChunksSize = static_cast<int>(header.Size());
-    bool header_loaded = false;
     try {
         SolidLoadingStreamingPackPhase2(&info);
-        header_loaded = true;
         pack.SolidListHeader = info.SolidListHeader;
         pack.HeaderChunks = header.Data();
         SolidLoadedStreamingEntryCallback(chunks[1], &entry, &pack);
@@ -87,7 +86,11 @@ static void Run(const uint8_t* data, size_t size)
             entry.NameHash = StreamedSolidName(chunks[1]);
             SolidUnloadedStreamingEntryCallback(chunks[1], &entry, &pack);
         }
-        if (header_loaded) SolidUnloadingStreamingPack(&pack);
+    } catch (const FuzzRejected&) {
+    }
+    // The header, when it was listed (a refusal may come after that).
+    try {
+        InternalUnloaderSolidHeaderChunks(list);
     } catch (const FuzzRejected&) {
     }
 }

@@ -49,7 +49,7 @@ void AddRow(bVector4& out, const bVector4& a, const bVector4& pa, const bVector4
 
 unsigned int ShapeMarkerHash(unsigned int marker_hash, int shape)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof(text), "_T%d", shape);
     return bStringHash(text, marker_hash);
 }

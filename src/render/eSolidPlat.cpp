@@ -130,7 +130,11 @@ int eSolidPlatInterface::LoaderPlatChunks(bChunk* chunk)
             break;
         }
     }
-    if (plat != nullptr) CheckPlatInfo(plat, sizes);
+    if (plat != nullptr) {
+        CheckPlatInfo(plat, sizes);
+        // The buffer slots are run time: the fix-up owns what they hold.
+        for (int i = 0; i < plat->NumStrips; ++i) plat->StripEntryTable[i].GDOptDLDiffuse = nullptr;
+    }
     return 1;
 }
 

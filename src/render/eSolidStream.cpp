@@ -43,8 +43,10 @@ void SolidLoadingStreamingPackPhase2(eStreamingPackHeaderLoadingInfoPhase2* info
         if (chunk->GetID() == BCHUNK_VELD_ESOLID_HEADER_CHUNKS) header = InternalLoaderSolidHeaderChunks(chunk);
     }
     if (header == nullptr) bDataError(info->Filename, nullptr, "[StreamPack] ERROR: Unable to load SolidHeaderChunks!");
-    if (header->SolidStreamEntryTable == nullptr)
+    if (header->SolidStreamEntryTable == nullptr) {
+        InternalUnloaderSolidHeaderChunks(chunk);
         bDataError(info->Filename, nullptr, "[StreamPack] ERROR: A SolidStreamPack MUST have a StreamEntry chunk!");
+    }
     info->StreamingEntryTable = header->SolidStreamEntryTable;
     info->StreamingEntryNumEntries = header->NumSolids;
     info->SolidListHeader = header;
