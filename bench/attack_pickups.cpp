@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <cstring>
 #include <vector>
 
 #include "BenchGameplayManager.h"
@@ -18,6 +19,8 @@
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
+#include "lib/ChunkWriter.h"
+#include "lib/SolidWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
 #include "physics/Projectile.h"
@@ -84,11 +87,18 @@ struct Scene {
             racer->SetRanking(i + 1);
             racer->mDistanceDriven = 1.0e6f - 10.0f * i;
         }
-        for (eModel* model : {GPickUpRocket::mRocketModel, GPickUpLongRangeRocket::mRocketModel})
-            model->SetBoundingBox(bVector3(-1.0f, -0.25f, -0.25f), bVector3(1.0f, 0.25f, 0.25f));
+        // The projectiles' solid: a box 2 m long and 0.5 m wide.
+        SolidListWriter list;
+        list.Solids.push_back(MakeBoxSolid("PROJECTILE", 1.0f, 0.25f, 0.25f, ""));
+        ChunkWriter out;
+        list.Write(out);
+        solids.assign(out.GetBuffer().size() / 32 + 1, {});
+        std::memcpy(solids.data(), out.GetBuffer().data(), out.GetBuffer().size());
+        LoaderSolidList(reinterpret_cast<bChunk*>(solids.data()));
     }
     ~Scene()
     {
+        UnloaderSolidList(reinterpret_cast<bChunk*>(solids.data()));
         manager.ReleaseAll();
         gEmitterSystem.KillEverything();
         GRaceStatus::Shutdown();
@@ -106,6 +116,10 @@ struct Scene {
     ISimable* Last() { return cars.back().get(); }
 
     std::vector<std::unique_ptr<BenchCar>> cars;
+    struct alignas(32) SolidBlock {
+        unsigned char bytes[32];
+    };
+    std::vector<SolidBlock> solids;  // the projectiles' solid list, loaded in place
     GFixedPickUpSpawner spawner;
     GPickUpManager manager;
 };

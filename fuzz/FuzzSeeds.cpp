@@ -42,6 +42,8 @@
 #include "lib/FngWriter.h"
 #include "lib/FytFilterMovie.h"
 #include "lib/FytMovieSource.h"
+#include "core/hash/bStringHash.h"
+#include "lib/SolidWriter.h"
 #include <fstream>
 #include <sstream>
 
@@ -386,6 +388,33 @@ void TexturePacks()
     }
     Seed("fuzz_streampack", WriteStreamingTexturePack("SEED.BIN", textures, {"SIGN"}));
     Seed("fuzz_streampack", WriteStreamingTexturePack("SEED.BIN", {textures[1]}));
+}
+
+// Solid lists: boxes, a morphed base with its target, a dome, a solid with
+// smoothing records; and the same as one streamed entry after its header.
+void Solids()
+{
+    SolidListWriter list;
+    SolidSource base = MakeMorphStripSolid("SEED_BASE", {1, 0, 0, -1, 0, 0});
+    base.MorphTargets.assign(11, bStringHash("SEED_TARGET"));
+    base.MorphTargets[0] = bStringHash("SEED_BASE");
+    ePositionMarker marker = {};
+    marker.NameHash = bStringHash("SEED_MARKER");
+    base.Markers.push_back(marker);
+    SolidSource box = MakeBoxSolid("SEED_BOX", 1, 2, 3, "WHITE");
+    box.WithNormalSmoother = true;
+    box.SmoothVertices = {{3, 0, 127, 0, 0}, {9, 1, 0, 127, 0}};
+    box.SmoothVerticesPlat = {{3, 1, 0}, {9, 3, 4}};
+    box.Plat.Strips[0].Flags = 1;
+    list.Solids = {base, MakeMorphStripSolid("SEED_TARGET", {2, 0, 0, 0, 1, 0}), box,
+                   MakeDomeSolid("SEED_SKY", 50, 2, 4, "SKY")};
+    ChunkWriter lists;
+    list.Write(lists);
+    Seed("fuzz_solids", lists.GetBuffer());
+    ChunkWriter streamed;
+    list.WriteHeaderChunks(streamed, nullptr);
+    WriteSolidChunk(streamed, box);
+    Seed("fuzz_solids", streamed.GetBuffer());
 }
 
 // Both times of day with flare layers of every texture and blend, and a
@@ -938,6 +967,7 @@ int main(int argc, char** argv)
     TriggerPacks();
     Lights();
     TexturePacks();
+    Solids();
     Suns();
     ParameterMaps();
     Texts();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cars/RideInfo.h"
-#include "render/SolidMorphInterim.h"
+#include "render/eSolid.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
 #include "render/eRenderSync.h"

@@ -10,8 +10,6 @@ namespace {
 IVisualTreatment* sVisualTreatment = nullptr;
 }  // namespace
 
-void eWaitForStreamingSolidPackLoading(const char*) {}
-
 IVisualTreatment* IVisualTreatment::Get() { return sVisualTreatment; }
 
 void OpenVisualTreatment()

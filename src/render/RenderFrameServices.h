@@ -9,8 +9,7 @@
 
 #include "render/TexturePack.h"
 #include "render/TexturePackLoader.h"
-
-void eWaitForStreamingSolidPackLoading(const char* filename);
+#include "render/eSolid.h"
 
 class IVisualTreatment {
 public:

@@ -8,7 +8,7 @@
 #include "core/list/bList.hpp"
 #include "render/LoadedTable.h"
 #include "render/TextureInfo.h"
-#include "render/eTextureInterim.h"
+#include "render/eTexture.h"
 
 // A row of a pack's index, sorted by name hash.
 struct TextureIndexEntry {

@@ -10,8 +10,10 @@
 #include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "render/Vantor.h"
-#include "render/TextureAuxInterim.h"
+#include "render/TextureAnim.h"
+#include "render/TextureAux.h"
 #include "render/VantorInterim.h"
+#include "render/eModel.h"
 
 namespace {
 // A chunk's children, refusing any that reaches past the container's end.

@@ -7,15 +7,16 @@
 #include "core/chunk/bChunkLoader.h"
 #include "render/GraphicsStartUp.h"
 #include "render/LightMaterial.h"
-#include "render/SolidsInterim.h"
 #include "render/StreamPackLoader.h"
-#include "render/TextureAuxInterim.h"
+#include "render/TextureAnim.h"
+#include "render/TextureAux.h"
 #include "render/TexturePack.h"
 #include "render/TexturePackLoader.h"
 #include "render/VantorInterim.h"
 #include "render/View.h"
 #include "render/eModel.h"
-#include "render/eTextureInterim.h"
+#include "render/eSolid.h"
+#include "render/eTexture.h"
 
 int eDirtySolids = 0;
 int eDirtyTextures = 0;
@@ -26,9 +27,9 @@ TextureInfo* OtherVantorTextures[MAX_OTHER_VANTOR_TEXTURES];
 unsigned int OtherVantorTextures_name_hash[MAX_OTHER_VANTOR_TEXTURES];
 int numOtherTex = 0;
 
-bTList<eModel> UnattachedModelList;
-bTList<eSolidListHeader> SolidListHeaderList;
-UTL::FixedVector<eSolid*, 100, alignof(eSolid*)> InvalidSolidList;
+bChunkRecordList<eModel> UnattachedModelList;
+bChunkRecordList<eSolidListHeader> SolidListHeaderList;
+bTList<eInvalidSolidNode> InvalidSolidList;
 LoadedTable SolidLoadedTable;
 bChunkLoader bChunkLoaderSolidList(BCHUNK_VELD_ESOLID_LIST_CHUNKS, LoaderSolidList, UnloaderSolidList);
 eStreamPackLoader StreamingSolidPackLoader(32, SolidLoadedStreamingEntryCallback, SolidUnloadedStreamingEntryCallback,
@@ -36,11 +37,11 @@ eStreamPackLoader StreamingSolidPackLoader(32, SolidLoadedStreamingEntryCallback
                                            SolidUnloadingStreamingPack);
 
 bTList<TexturePack> TexturePackList;
-bTList<TextureAnim> TextureAnimList;
+bChunkRecordList<TextureAnim> TextureAnimList;
 bTList<TextureVRAMDataHeader> TextureVRAMDataHeaderList;
 LoadedTable TextureLoadedTable;
 // Made here, after the lists above, so that it goes before them at exit.
-[[maybe_unused]] static bTList<eTexture>& sUnloadedTextureList = eTexture::UnloadedTextureList();
+[[maybe_unused]] static bChunkRecordList<eTexture>& sUnloadedTextureList = eTexture::UnloadedTextureList();
 
 bChunkLoader TexPageLoader(BCHUNK_VELD_TEXTURE_PAGE_RANGES, TexturePageLoader, TexturePageUnloader);
 bChunkLoader bChunkLoaderTexturePackList(0xB3300000u, LoaderTexturePack, UnloaderTexturePack);

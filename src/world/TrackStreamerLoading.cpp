@@ -13,7 +13,9 @@
 #include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "platform/gamefile/QueuedFile.h"
+#include "render/TextureAux.h"
 #include "render/eRenderSync.h"
+#include "render/eSolid.h"
 #include "world/ScenerySectionNumbers.h"
 #include "world/TrackStreamer.h"
 #include "world/WGridMaker.h"
@@ -271,9 +273,15 @@ void TrackStreamer::ActivateSection(TrackStreamingSection* section)
 {
     bAssert(section->Status == TrackStreamingSection::LOADED);
     NumSectionsActivated++;
+    // A section may bring solids and textures another section holds too.
+    ++AllowDuplicateSolids;
+    const int texture_warning = DuplicateTextureWarningEnabled;
+    SetDuplicateTextureWarning(0);
     // The chunks' data errors name the stream file the section came in.
     LoadTempPermChunks(reinterpret_cast<bChunk**>(&section->pMemory), &section->LoadedSize, 0x80,
                        SectionFile(*this, section));
+    --AllowDuplicateSolids;
+    SetDuplicateTextureWarning(texture_warning);
     section->Status = TrackStreamingSection::ACTIVATED;
     NotifySectionActivation(section->SectionNumber, true);
 }

@@ -1,36 +1,42 @@
 // Body morphing: zone amounts into morph weights of the region's solid, with
 // the family copy, the damage and exhaust links and complex targets.
 #include "RideFixture.h"
-#include "render/SolidMorphInterim.h"
+#include <memory>
+#include <string>
+
+#include "core/hash/bStringHash.h"
+#include "render/eSolid.h"
+#include "support/LoadedSolids.h"
 
 using namespace CarFixture;
 
 namespace {
 
-// A base solid with morph targets for ten zones, found by its name.
+// A loaded base solid whose ten targets move its one morphed vertex to
+// x = 1 ... 10, found by its name.
 struct MorphedSolid {
-    eSolid base;
-    eSolid targets[10];
-    eMorphTarget table[eSolid::kNumMorphEntries];
-
-    explicit MorphedSolid(unsigned int hash)
+    explicit MorphedSolid(const std::string& name) : NameHash(bStringHash(name.c_str()))
     {
-        base.NameHash = hash;
-        table[0] = {hash, nullptr, 0.0f};
+        SolidListWriter list;
+        SolidSource base = MakeMorphStripSolid(name, {0.0f, 0.0f, 0.0f});
+        base.MorphTargets.push_back(NameHash);
         for (int k = 0; k < 10; ++k) {
-            targets[k].NameHash = hash + 1 + k;
-            table[k + 1] = {targets[k].NameHash, nullptr, 0.0f};
-            eAddSolidInterim(&targets[k]);
+            const std::string target = name + "_TARGET" + std::to_string(k);
+            list.Solids.push_back(MakeMorphStripSolid(target, {float(k + 1), 0.0f, 0.0f}));
+            base.MorphTargets.push_back(bStringHash(target.c_str()));
         }
-        base.mMorphTargetList = table;
-        eAddSolidInterim(&base);
+        list.Solids.push_back(base);
+        mList = std::make_unique<LoadedSolidList>(list);
     }
-    ~MorphedSolid()
-    {
-        eRemoveSolidInterim(&base);
-        for (eSolid& t : targets) eRemoveSolidInterim(&t);
-    }
-    float Weight(int zone) const { return table[zone + 1].mBlendAmnt; }
+    eSolid* Base() const { return eFindSolid(NameHash); }
+    float Weight(int zone) const { return Base()->mMorphTargetList[zone + 1].mBlendAmnt; }
+    // The posed x of the morphed vertex, packed.
+    int PosedX() const { return Base()->PlatInfo->BlendedMorphVertex[0].position[0]; }
+
+    unsigned int NameHash;
+
+private:
+    std::unique_ptr<LoadedSolidList> mList;
 };
 
 class KurvikTest : public RideTest {
@@ -39,7 +45,7 @@ protected:
     void PoseWith(int region, MorphedSolid& solid, RideInfo* ride)
     {
         unsigned int hashes[Kurvik::kNumModelHashes] = {};
-        hashes[region * Kurvik::kMorphsPerRegion] = solid.base.NameHash;
+        hashes[region * Kurvik::kMorphsPerRegion] = solid.NameHash;
         kurvik.Pose(hashes, Kurvik::kNumModelHashes, ride);
     }
     // The region solids are shared by every car: forget this test's.
@@ -56,20 +62,20 @@ protected:
 
 TEST_F(KurvikTest, SmallChangesLeaveTheSolidUnposed)
 {
-    MorphedSolid bumper(0x1000);
+    MorphedSolid bumper("BUMPER");
     PoseWith(RegionFrontBumper, bumper, nullptr);
-    EXPECT_EQ(bumper.base.Flags & eSolid::kMorphResolved, eSolid::kMorphResolved);
+    EXPECT_EQ(bumper.Base()->Flags & eSolid::kMorphResolved, eSolid::kMorphResolved);
     EXPECT_EQ(Kurvik::GetLastActiveZoneID(RegionFrontBumper), 9);
     EXPECT_EQ(Kurvik::GetLastActiveZoneID(RegionSkirt), 0);
-    const int poses = bumper.base.mNumMorphPoses;
+    const int posed = bumper.PosedX();
     kurvik.mRegionList[RegionFrontBumper].SetSculptZoneAmount(1, 0.005f);
     kurvik.Pose(nullptr);
-    EXPECT_EQ(bumper.base.mNumMorphPoses, poses);
+    EXPECT_EQ(bumper.PosedX(), posed);
     EXPECT_EQ(bumper.Weight(1), 0.0f);
     kurvik.mRegionList[RegionFrontBumper].SetSculptZoneAmount(1, 0.5f);
     kurvik.Pose(nullptr);
-    EXPECT_EQ(bumper.base.mNumMorphPoses, poses + 1);
-    EXPECT_EQ(bumper.base.mNumMarkerPoses, poses + 1);
+    // Zone 1's target sits at x = 2: half way is x = 1.
+    EXPECT_EQ(bumper.PosedX(), 256);
     EXPECT_EQ(bumper.Weight(1), 0.5f);
     // The front damage region follows the bumper.
     EXPECT_EQ(kurvik.mRegionList[RegionDamageFront].GetSculptZoneAmount(1), 0.5f);
@@ -104,11 +110,11 @@ TEST_F(KurvikTest, ComplexTargetsDriveTwoOppositeMorphs)
     for (const Case& c : cases) {
         RideInfo ride(CarType(0), 0, 0, 0);
         ride.mPartsTable[c.slot] = &CarPartPartsTable[0];
-        MorphedSolid solid(0x2000);
+        MorphedSolid solid("COMPLEX");
         Kurvik k;
         k.mRegionList[c.region].SetSculptZoneAmount(c.zone, c.amount);
         unsigned int hashes[Kurvik::kNumModelHashes] = {};
-        hashes[c.region * Kurvik::kMorphsPerRegion] = solid.base.NameHash;
+        hashes[c.region * Kurvik::kMorphsPerRegion] = solid.NameHash;
         k.Pose(hashes, Kurvik::kNumModelHashes, &ride);
         const float lower = solid.Weight(c.zone), upper = solid.Weight(c.zone + 1);
         unsigned int none[Kurvik::kNumModelHashes] = {};

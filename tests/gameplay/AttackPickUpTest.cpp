@@ -22,6 +22,7 @@
 #include "render/EmitterSystem.h"
 #include "render/View.h"
 #include "render/eModel.h"
+#include "support/LoadedSolids.h"
 #include "sim/InterfaceStubs.h"
 #include "sound/PickupEvent.h"
 #include "support/GameplayVault.h"
@@ -119,8 +120,6 @@ protected:
     void MakeManager()
     {
         mPickUps = std::make_unique<GPickUpManager>();
-        for (eModel* model : {GPickUpRocket::mRocketModel, GPickUpLongRangeRocket::mRocketModel})
-            model->SetBoundingBox(bVector3(-1.0f, -0.25f, -0.25f), bVector3(1.0f, 0.25f, 0.25f));
     }
     void TearDown() override
     {
@@ -195,6 +194,8 @@ protected:
 
     std::unique_ptr<GameplayVault::Loaded> mVault;
     GFixedPickUpSpawner mSpawner;
+    // The projectiles' solid: a box 2 m long and 0.5 m wide.
+    LoadedSolidList mProjectileSolid{OneSolidList(MakeBoxSolid("PROJECTILE", 1.0f, 0.25f, 0.25f, ""))};
     std::unique_ptr<GPickUpManager> mPickUps;
     std::vector<std::unique_ptr<Car>> mCars;
     Driver mDriver;

@@ -9,7 +9,9 @@
 #include "events/messages/Messages.h"
 #include "physics/Projectile.h"
 #include "render/EmitterSystem.h"
+#include "core/hash/bStringHash.h"
 #include "render/eModel.h"
+#include "support/LoadedSolids.h"
 #include "sound/PickupEvent.h"
 #include "support/PhysicsCars.h"
 #include "support/RigidBodySetup.h"
@@ -31,7 +33,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mScene.Loaded());
-        mModel.SetBoundingBox(bVector3(-1.0f, -0.25f, -0.25f), bVector3(1.0f, 0.25f, 0.25f));
         mSender = Car({0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 10.0f});
         mTarget = Car({0.0f, 3.0f, 50.0f}, {0.0f, 0.0f, 0.0f});
         gTargeted = gTargetLost = 0;
@@ -86,7 +87,9 @@ protected:
         d->Set("LAUNCHING_TIME", 0, Value(0.05f));
         d->Set("ACTIVE_TIME", 0, Value(10.0f));
     }};
-    eModel mModel;
+    // The projectile's solid: a box 2 m long and 0.5 m wide.
+    LoadedSolidList mSolid{OneSolidList(MakeBoxSolid("PROJECTILE", 1.0f, 0.25f, 0.25f, ""))};
+    eModel mModel{bStringHash("PROJECTILE"), false};
     std::unique_ptr<Owner> mSender, mTarget;
     std::vector<Projectile*> mProjectiles;
     Dudaza::HHANDLER mHandlers[2] = {};

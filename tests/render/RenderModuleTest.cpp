@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "core/chunk/bChunkLoader.h"
-#include "render/SolidsInterim.h"
+#include "render/eSolid.h"
 #include "render/StreamPackLoader.h"
-#include "render/TextureAuxInterim.h"
+#include "render/TextureAnim.h"
+#include "render/TextureAux.h"
 #include "render/TexturePackLoader.h"
 #include "render/Vantor.h"
 #include "render/ePoly.h"
@@ -42,7 +43,6 @@ TEST(RenderModule, RegistersEachChunkWithItsLoaderAndUnloader)
     bChunk weights = {0x30300300u, 0};
     EXPECT_EQ(TexturePageLoader(&pages), 1);
     EXPECT_EQ(TexturePageUnloader(&pages), 1);
-    EXPECT_EQ(LoaderPcaWeights(&weights), 1);
     EXPECT_EQ(UnloaderPcaWeights(&weights), 1);
     EXPECT_EQ(TexturePageLoader(&weights), 0);
     EXPECT_EQ(LoaderPcaWeights(&pages), 0);

@@ -73,7 +73,8 @@ TEST(ScenerySections, DetailLevelsShareAndFallBackToTheirModels)
 
         for (eModel* m : h->pSceneryInfo[2].pModel) EXPECT_EQ(m, nullptr);  // the sky makes its own
 
-        EXPECT_EQ(RenderBlocksInUse() - blocks_before, 3);
+        // Three models, each with its two display-list buffers.
+        EXPECT_EQ(RenderBlocksInUse() - blocks_before, 9);
         memory.Unload();
         EXPECT_EQ(GetScenerySectionHeader(101), nullptr);
         for (eModel* m : h->pSceneryInfo[1].pModel) EXPECT_EQ(m, nullptr);

@@ -7,6 +7,7 @@
 
 #include "core/hash/bStringHash.h"
 #include "lib/LZWriter.h"
+#include "render/TextureAnim.h"
 #include "render/TexturePackLoader.h"
 
 namespace {
@@ -132,6 +133,7 @@ void TexturePackWriter::WriteHeaderChunks(ChunkWriter& out, const std::vector<eS
         out.AddChunk(BCHUNK_VELD_TEXTURE_PACK_TEXTURES, records.data(), records.size());
         out.AddChunk(BCHUNK_VELD_TEXTURE_PACK_PLAT_INFO, plats.data(), plats.size());
     }
+    if (!Animations.empty()) WriteTextureAnimations(out, Animations);
     out.EndChunk();
 }
 
@@ -221,4 +223,49 @@ std::vector<u8> WriteStreamingTexturePack(const std::string& pack_name, const st
     }
     Pad(file, kTextureDataAlignment);
     return file;
+}
+
+void WriteTextureAnimations(ChunkWriter& out, const std::vector<TextureAnimSource>& animations)
+{
+    out.BeginChunk(BCHUNK_VELD_TEXTURE_ANIM_LIST_CHUNKS);
+    for (const TextureAnimSource& a : animations) {
+        TextureAnim anim;
+        std::memset(static_cast<void*>(&anim), 0, sizeof(anim));
+        std::strncpy(anim.Name, a.Name.c_str(), sizeof(anim.Name) - 1);
+        anim.NameHash = bStringHash(a.Name.c_str());
+        anim.NumFrames = static_cast<s8>(a.Frames.size());
+        anim.FramesPerSecond = static_cast<s8>(a.FramesPerSecond);
+        anim.TimeBase = static_cast<s8>(a.TimeBase);
+        std::vector<u8> frames;
+        for (const std::string& f : a.Frames) Append(frames, TextureAnimEntry{bStringHash(f.c_str()), nullptr, nullptr});
+        out.BeginChunk(BCHUNK_VELD_TEXTURE_ANIM_CHUNKS);
+        out.AddChunk(BCHUNK_VELD_TEXTURE_ANIM, &anim, sizeof(anim));
+        out.AddChunk(BCHUNK_VELD_TEXTURE_ANIM_FRAMES, frames.data(), frames.size());
+        out.EndChunk();
+    }
+    out.EndChunk();
+}
+
+void WriteTexturePageRanges(ChunkWriter& out, const std::vector<TexturePageRange>& ranges)
+{
+    out.BeginChunk(BCHUNK_VELD_TEXTURE_PAGE_RANGES);
+    out.AlignData(16);
+    if (!ranges.empty()) out.AddData(ranges.data(), ranges.size() * sizeof(TexturePageRange));
+    out.EndChunk();
+}
+
+void WritePcaWeights(ChunkWriter& out, const std::string& texture_name, int frames, int weights_per_frame)
+{
+    ePcaWeights record;
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
+    std::strncpy(record.Name, texture_name.c_str(), sizeof(record.Name) - 1);
+    record.NumFrames = static_cast<u16>(frames);
+    record.NumWeightsPerFrame = static_cast<u16>(weights_per_frame);
+    record.OffsetToFrames = sizeof(record);
+    out.BeginChunk(BCHUNK_VELD_PCA_WEIGHTS);
+    out.AlignData(16);
+    out.AddData(&record, sizeof(record));
+    const std::vector<float> weights(static_cast<size_t>(frames * weights_per_frame), 0.0f);
+    if (!weights.empty()) out.AddData(weights.data(), weights.size() * sizeof(float));
+    out.EndChunk();
 }

@@ -8,6 +8,7 @@
 
 #include "lib/ChunkWriter.h"
 #include "render/TexturePack.h"
+#include "render/TextureAux.h"
 
 // One texture to write: its image (every level) and palette bytes as the
 // graphics processor reads them, and its look.
@@ -37,11 +38,21 @@ TextureInfo MakeTextureRecord(const TextureSource& texture, int image_placement,
 
 enum class TextureDataPlace { Inside, Before, None };
 
+// A texture animation: its frames' texture names cycled at a rate.
+struct TextureAnimSource {
+    std::string Name;
+    std::vector<std::string> Frames;
+    int FramesPerSecond = 10;
+    int TimeBase = 0;  // 0: game time; otherwise wall-clock time
+};
+
 class TexturePackWriter {
 public:
     explicit TexturePackWriter(std::string pack_name) : mName(std::move(pack_name)) {}
 
     void Add(const TextureSource& texture) { mTextures.push_back(texture); }
+    // Animations written into the header container.
+    std::vector<TextureAnimSource> Animations;
     // The key that pairs the pack with its image data.
     unsigned int FilenameHash() const;
     // The pack chunk, with its image data inside it, ahead of it at the top
@@ -71,3 +82,11 @@ private:
 // image and palette in a range of the pack that no other texture uses.
 std::vector<u8> WriteStreamingTexturePack(const std::string& pack_name, const std::vector<TextureSource>& textures,
                                           const std::vector<std::string>& compress = {});
+
+// The animation list chunk a pack's header container holds.
+void WriteTextureAnimations(ChunkWriter& out, const std::vector<TextureAnimSource>& animations);
+// A texture-page range table chunk.
+void WriteTexturePageRanges(ChunkWriter& out, const std::vector<TexturePageRange>& ranges);
+// A weights chunk for the texture `texture_name` with `frames` frames of
+// `weights_per_frame` floats (all zero).
+void WritePcaWeights(ChunkWriter& out, const std::string& texture_name, int frames, int weights_per_frame);
