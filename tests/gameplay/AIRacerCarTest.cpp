@@ -75,7 +75,7 @@ protected:
         gTheDALManager.Reset();
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
-        FEManager::InitUserProfiles();
+        FEManager::mInstance->InitUserProfiles();
         FEPlayerCarDB& stable = *mFE.GetGlobalProfile()->GetCarStable();
         stable = FEPlayerCarDB();
         const struct {

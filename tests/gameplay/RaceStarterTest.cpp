@@ -3,6 +3,9 @@
 // settings, free roam, and the race count the developer link is sent.
 #include <gtest/gtest.h>
 
+#include "platform/input/IOModule.h"
+#include "platform/input/InputDevice.h"
+
 #include <climits>
 #include <string>
 
@@ -33,7 +36,7 @@ protected:
         mSavedFlow = TheGameFlowManager;
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
-        FEManager::InitUserProfiles();
+        FEManager::mInstance->InitUserProfiles();
         mSavedSettings = Circuit();
         // Handles 0, 1 and 2: cars of class 2, 1 and 3.
         FEPlayerCarDB& stable = *mFE.GetGlobalProfile()->GetCarStable();
@@ -113,7 +116,7 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
         SCOPED_TRACE(c.scheme);
         ControlScheme = c.scheme;
         SkipFESplitScreen = c.split;
-        mFE.mWiiMoteScheme[0] = true;
+        if (InputDevice* remote = GetIOModule()->GetDevice(4)) remote->SetWheelStyleActive(true);
         TheRaceParameters.InitWithDefaults();
         RaceStarter::StartSkipFERace();
         for (int i = 0; i < 4; ++i) {
@@ -121,7 +124,7 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
             EXPECT_EQ(TheRaceParameters.PlayerStartPosition[i], 6 + i) << "behind the five AI cars";
             EXPECT_EQ(DAL(DALManager::kCurrentCamera, i), GetPlayerCameraFromPOVType(0));
         }
-        EXPECT_EQ(mFE.mWiiMoteScheme[0], c.remote);
+        if (InputDevice* remote = GetIOModule()->GetDevice(4)) EXPECT_EQ(remote->IsWheelStyleActive(), c.remote);
         EXPECT_EQ(DAL(DALManager::kSplitScreen), c.split ? 1 : 0);
         EXPECT_EQ(mFE.GetUserProfile(0)->mOptionsSettings.Config, CC_CONFIG_CLASSIC) << "-1 leaves the player's own";
         EXPECT_EQ(mFE.GetUserProfile(1)->mOptionsSettings.Config, 6);

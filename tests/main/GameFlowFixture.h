@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedFEng.h"
 #include "core/CallLog.h"
 #include "core/DataError.h"
 #include "core/Korb.hpp"
@@ -63,7 +64,7 @@ protected:
         mSavedVault = sFrontEndVault;
         sFrontEndVault = kLoadedVault;  // the vault is loaded at start-up
         FEManager::mInstance = &mFE;
-        cFEng::mInstance = &mFEng;
+        mFE.mEntryPoint = FEENTRY_NONE;  // the tests that run the boot flow ask for it
         SkipFE = 0;
         SkipFESplitScreen = false;
         gDemoSplashMessages = 0;
@@ -86,7 +87,6 @@ protected:
         if (WorldConn::_Server != nullptr) WorldConn::RestoreServices();  // a world load the test left open
         GRaceStatus::fObj = nullptr;
         FEManager::mInstance = nullptr;
-        cFEng::mInstance = nullptr;
         sFrontEndVault = mSavedVault;
         SkipFE = 0;
         TheGameFlowManager = GameFlowManager();
@@ -153,7 +153,7 @@ protected:
     }
 
     FEManager mFE;
-    cFEng mFEng;
+    ScopedFEng mFEng{"FeGarageMain.fng", LoadingBootName, "Loading.fng", "Loading_First.fng", "Loading_Tips.fng"};
     Attrib::Vault* mSavedVault = nullptr;
     bAssertFailFunctionType mSavedSink = bAssertFailFunction;
     Dudaza::HHANDLER mSplash{};
