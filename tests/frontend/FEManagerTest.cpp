@@ -189,7 +189,7 @@ TEST(FEManagerControllers, ARemotesExtensionDecidesItsKind)
 TEST_F(ManagerFixture, UnlocksOfAllProfilesAnswerWhetherAnyHasIt)
 {
     const unsigned int car = 0x1234;
-    fe.User(4).mCareerSettings.mUnlockedAssets.UnlockCar(car, true);
+    fe.User(4).mCareerSettings.mUnlockedAssets.UnlockCar(car, false);  // marked new
     const UnlockInfo all = Manager().GetUnlockCarInfo(FEManager::kAllProfiles, car);
     EXPECT_TRUE(all.bIsUnlock);
     EXPECT_FALSE(all.bIsNewlyUnlock) << "never newly unlocked across profiles";

@@ -213,9 +213,10 @@ TEST_F(FlowFixture, LeavingWithoutAControllingScreenPopsOnePackageAtOnce)
 {
     feng->PushNoControlPackage("A.fng", 0);
     ASSERT_EQ(feng.Count(), 1);
+    ASSERT_EQ(feng->FindPackageWithControl(), nullptr);
     root.LeaveCurrentScreen(LEAVE_BACK);
-    feng.Frame();
-    EXPECT_EQ(feng.Count(), 0);
+    EXPECT_EQ(feng->mFEng->PackageCommands.GetNumElements(), 1u) << "one pop queued at once";
+    EXPECT_EQ(LeavesBack(), 0) << "no screen to ask";
 }
 
 TEST_F(FlowFixture, OnlyAFlowInTheActiveChainAnswersAGameMode)

@@ -157,7 +157,8 @@ TEST_F(GameFlowTest, ARaceLoadsItsBundlesWaitsForTheSimulationAndEnablesTheHuds)
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_TRACK);
     EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
-    EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
+    // Leaving the front end ended its flows: none answers the career's game mode.
+    EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("QuickGame"));
     EXPECT_EQ(Sim::GetUserMode(), 0);
     EXPECT_NE(pCurrentWorld, nullptr);
     EXPECT_EQ(hudA.mEnables + hudB.mEnables, 0);
@@ -193,7 +194,7 @@ TEST_F(GameFlowTest, TheHudBundleFollowsTheNumberOfLocalRacers)
         for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
         SimHost::SetState(Sim::STATE_ACTIVE);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
-        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
+        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("QuickGame")) << "no front-end flow asks for a career";
         // The region unload skips a missing HUD bundle.
         GRaceParameters parms(0, nullptr);
         GRaceStatus status;

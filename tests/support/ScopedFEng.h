@@ -3,8 +3,10 @@
 // binding comes back afterwards. Queued pushes and pops take effect at Frame().
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "frontend/FEPackageManagerInterim.h"
 #include "frontend/cFEng.h"
@@ -41,7 +43,14 @@ struct ScopedFEng {
         std::string name = fileName;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".fng") == 0) name.resize(name.size() - 4);
         p.name = name;
-        FEPackageManager::AddPackageData(fileName, fng::WritePackage(p));
+        fng::Bytes image = fng::WritePackage(p);
+        if (name == fileName) {
+            // A name without ".fng": the header names the package exactly so.
+            const std::string written = name + ".fng";
+            auto at = std::search(image.begin(), image.end(), written.begin(), written.end());
+            if (at != image.end()) std::fill(at + static_cast<long>(name.size()), at + static_cast<long>(written.size()), 0);
+        }
+        FEPackageManager::AddPackageData(fileName, std::move(image));
     }
     // One engine frame without time: the queued package commands run.
     void Frame() { mFeng->ServiceFengOnly(); }
