@@ -116,7 +116,7 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
         SCOPED_TRACE(c.scheme);
         ControlScheme = c.scheme;
         SkipFESplitScreen = c.split;
-        if (InputDevice* remote = GetIOModule()->GetDevice(4)) remote->SetWheelStyleActive(true);
+        mFE.mWiiMoteScheme[0] = true;
         TheRaceParameters.InitWithDefaults();
         RaceStarter::StartSkipFERace();
         for (int i = 0; i < 4; ++i) {
@@ -124,7 +124,7 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
             EXPECT_EQ(TheRaceParameters.PlayerStartPosition[i], 6 + i) << "behind the five AI cars";
             EXPECT_EQ(DAL(DALManager::kCurrentCamera, i), GetPlayerCameraFromPOVType(0));
         }
-        if (InputDevice* remote = GetIOModule()->GetDevice(4)) EXPECT_EQ(remote->IsWheelStyleActive(), c.remote);
+        EXPECT_EQ(mFE.mWiiMoteScheme[0], c.remote);
         EXPECT_EQ(DAL(DALManager::kSplitScreen), c.split ? 1 : 0);
         EXPECT_EQ(mFE.GetUserProfile(0)->mOptionsSettings.Config, CC_CONFIG_CLASSIC) << "-1 leaves the player's own";
         EXPECT_EQ(mFE.GetUserProfile(1)->mOptionsSettings.Config, 6);
