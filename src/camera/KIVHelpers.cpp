@@ -164,7 +164,8 @@ void HideOverlay()
     const char* name = gKivOverlays[GetOverlayIndex(gOverlay & 0x7f)].sName;
     cFEng* fe = cFEng::mInstance;
     if (fe != nullptr && fe->IsPackagePushed(name)) {
-        fe->QueuePackagePop(1);
+        // An overlay is pushed without control: it comes down the same way.
+        fe->PopNoControlPackage(name);
         gOverlay = 0;
     } else {
         gOverlay |= 0x80;

@@ -83,14 +83,10 @@ void EShowResults::OnPerform()
         if (fe != nullptr) fe->OnPauseRequest(1, true, 0);
         return;
     }
-    EnqueueOnGameplay<MDeclineEnterCareerEvent>();
-    if (fe == nullptr) return;
-    fe->mCurrControllingPlayer = 0;
-    FEStateManager* parent = nullptr;  // the front-end manager is the root of the flow
-    auto* bundle = new (kMemCategory_FE, "FEBundleStateManager", 0)
-        FEBundleStateManager(parent, "GLOBAL\\POSTRACE.bun", fe->GetPostRaceBundleSize());
-    bundle->mpNextStateManager = new (kMemCategory_FE, "FEPostRaceStateManager", 0) FEPostRaceStateManager(parent);
-    fe->PushChildManager(bundle, 6);
+    if (fe != nullptr)
+        fe->PushPostRace();
+    else
+        EnqueueOnGameplay<MDeclineEnterCareerEvent>();
 }
 
 void EPause::OnPerform()

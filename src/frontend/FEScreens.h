@@ -51,6 +51,12 @@ public:
     static void CreateInstance();
     static void Release() { mFytIntegrationInst = nullptr; }
     void ChangeScreen(const char* screen, const char* param, bool wait);
+    void Initialize() { mInitialised = true; }
+    void Update() { ++mUpdates; }
+    void Render() { ++mRenders; }
+    bool mInitialised = false;
+    int mUpdates = 0;
+    int mRenders = 0;
     const char* mScreen = nullptr;
     const char* mScreenParam = nullptr;
     bool mScreenWait = false;
@@ -76,6 +82,13 @@ public:
 
 // The information banner at the bottom of the screen.
 class FeChyron {
+public:
+    static void Dismiss() { ++sDismissed; }
+    static inline int sDismissed = 0;
+};
+
+// The music banner. Interim: counts its dismissals.
+class FeMusicChyron {
 public:
     static void Dismiss() { ++sDismissed; }
     static inline int sDismissed = 0;

@@ -67,7 +67,7 @@ ISimable* RacerCar(int index)
 
 CareerSettings* FirstCareer()
 {
-    UserProfile* profile = FEManager::GetProfile(0);
+    UserProfile* profile = (FEManager::mInstance != nullptr ? FEManager::mInstance->GetProfile(0) : nullptr);
     return profile != nullptr ? &profile->mCareerSettings : nullptr;
 }
 

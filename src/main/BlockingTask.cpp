@@ -15,11 +15,6 @@
 
 bool bIsInTightLoopFunction = false;
 
-namespace {
-// Interim: the packaged-screen engine's service; nothing to service until the front end is built.
-void ServiceFEng(cFEng*) {}
-}  // namespace
-
 bool CalledOffMainThread(const char* report)
 {
     // Before main has stored its thread there is nothing to compare with.
@@ -46,7 +41,7 @@ void UpdateCoreLoopFromBlockingTask()
     bIsInTightLoopFunction = true;
     SYNCTASK_run();
     GetIOModule()->Update();
-    if (cFEng::mInstance) ServiceFEng(cFEng::mInstance);
+    if (cFEng::mInstance) cFEng::mInstance->Service();
     if (WiiHomeMenu::mObj) WiiHomeMenu::mObj->Update(true);
     if (FrameSync::exists()) eDisplayFrame();
     TimeManager::AdvanceRealTime();

@@ -91,7 +91,7 @@ void MainLoop(long long elapsed)
 
     emProcessAllEvents();
     Update30HzFunctions();
-    FEManager::Update();
+    if (FEManager::mInstance != nullptr) FEManager::mInstance->Update();
     EventSys::Flush(0);
 
     ServiceResourceLoading();
@@ -164,7 +164,7 @@ void MiniMainLoop()
     ServiceResourceLoading();
     ServiceFileStats();
     GetIOModule()->Update();
-    FEManager::Update();
+    if (FEManager::mInstance != nullptr) FEManager::mInstance->Update();
     if (WiiHomeMenu::mObj) WiiHomeMenu::mObj->Update(true);
     TheTrackStreamer.ServiceNonGameState();
     if (g_pZubSound) g_pZubSound->Update(TimeManager::GetRealTimeElapsedInSeconds());

@@ -181,7 +181,7 @@ void LoadGlobalChunks()
 void BootLoadingScreen()
 {
     if (WarningScreenUp()) return;
-    FEManager::Update();
+    if (FEManager::mInstance != nullptr) FEManager::mInstance->Update();
     eDisplayFrame();
 }
 
@@ -228,7 +228,7 @@ void InitializeEverything(int, char**)
 
     TicksBootLoadingScreen = bGetTicker();
     BootLoadingScreen();
-    FEManager::InitUserProfiles();
+    FEManager::mInstance->InitUserProfiles();
     BootLoadingScreen();
     WWorld::Init();
     InitScreenPrintf();
@@ -241,7 +241,7 @@ void InitializeEverything(int, char**)
     GCareer::Init();
 
     for (int slot = 0; slot < 6; ++slot) {
-        UserProfile* profile = FEManager::GetProfile(slot);
+        UserProfile* profile = FEManager::mInstance->GetProfile(slot);
         if (profile) profile->mCareerSettings.AwardStars(0, profile->mCareerSettings.mUnlockedCup, true);
     }
 

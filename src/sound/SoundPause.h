@@ -10,6 +10,8 @@ enum eSNDPAUSE_REASON {
     eSNDPAUSE_PAUSEMENU = 0,
     eSNDPAUSE_NIS_ON = 3,
     eSNDPAUSE_PHOTOFINISH = 4,
+    eSNDPAUSE_FMV = 5,
+    eSNDPAUSE_FE_UPDATE_SCREEN = 6,
     eSNDPAUSE_FE = 7,
     eSNDPAUSE_CAMERA_SCREEN = 10,
     eSNDPAUSE_LOADTRANSITION = 11,
@@ -17,6 +19,7 @@ enum eSNDPAUSE_REASON {
 };
 
 enum eMenuSoundTriggers {
+    UISND_NONE = -1,
     UISND_COMMON_SELECT = 4,
     UISND_COMMON_TEXTDRAW_STOP = 42,
     UISND_COMMON_PERFECT_LAUNCH = 53,
@@ -94,6 +97,10 @@ public:
     static void UnloadQumsFrontEnd();
     static void UnloadQumsInGame();
     static void HandlePendingAssetLoading() {}
+    // The front end's music. Interim: keeps the track asked for (-1: the playlist's next).
+    static void PlayFEMusic(int track) { sFEMusicTrack = track; ++sFEMusicPlays; }
+    static inline int sFEMusicTrack = 0;
+    static inline int sFEMusicPlays = 0;
     // Which banks the interim holds.
     static inline bool sFrontEndQumsLoaded = false;
     static inline bool sInGameQumsLoaded = false;

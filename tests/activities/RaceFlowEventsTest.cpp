@@ -2,6 +2,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/ScopedFEng.h"
+#include "database/DALPauseStates.h"
 #include "support/RaceRecords.h"
 #include "activities/LocalPlayer.h"
 #include "core/hash/bStringHash.h"
@@ -71,17 +73,16 @@ protected:
         RaceFixture::SetUp();
         LoadingMonitor::Initialize();
         LoadingMonitor::mInstance->UnsetLoadingFlag(LoadingMonitor::eLOADING_RESET_ALL);
-        mSavedFeng = cFEng::mInstance;
         mSavedFE = FEManager::mInstance;
-        cFEng::mInstance = &mFeng;
         FEManager::mInstance = &mFE;
+        DALPauseStates::mPauseRequest = 0;
         SetLoadingScreenPackageName(nullptr);
     }
     void TearDown() override
     {
         EventSys::ClearQueues(-1);
-        cFEng::mInstance = mSavedFeng;
         FEManager::mInstance = mSavedFE;
+        DALPauseStates::mPauseRequest = 0;
         LoadingMonitor::mInstance->UnsetLoadingFlag(LoadingMonitor::eLOADING_RESET_ALL);
         zyl::Audio::SoundPause::Instance().Resume(eSNDPAUSE_LOADTRANSITION, "test");
         TheGameFlowManager = GameFlowManager();
@@ -103,9 +104,22 @@ protected:
     }
     static FEngHud* Hud(IPlayer* player) { return dynamic_cast<FEngHud*>(player->GetHud()); }
 
-    cFEng mFeng;
-    FEManager mFE;
-    cFEng* mSavedFeng = nullptr;
+    // The flow the front end runs after a pause, results or movie request.
+    bool InFlow(int state) const { return mFE.mCurState == state && mFE.mChildManager != nullptr; }
+    void ClearFlow()
+    {
+        mFE.mCurState = FEM_STATE_NONE;
+        DALPauseStates::mPauseRequest = 0;
+    }
+
+    // The quit to the front end unloads the track: here it is only recorded.
+    struct QuitRecordingFE : FEManager {
+        void OnQuitToFE(int entryPoint) override { mQuitEntryPoint = entryPoint; }
+        int mQuitEntryPoint = -1;
+    };
+
+    ScopedFEng mFeng{"Loading.fng"};
+    QuitRecordingFE mFE;
     FEManager* mSavedFE = nullptr;
 };
 
@@ -113,14 +127,16 @@ TEST_F(RaceFlowEventsTest, LoadingScreenOnPushesItsPackageOnceAndLoadingScreenOf
 {
     zyl::Audio::SoundPause& sound = zyl::Audio::SoundPause::Instance();
     Post<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE), 0);
-    EXPECT_TRUE(mFeng.IsPackageInControl("Loading.fng"));
+    mFeng.Frame();
+    EXPECT_TRUE(mFeng->IsPackageInControl("Loading.fng"));
     EXPECT_TRUE(sound.IsPaused(eSNDPAUSE_LOADTRANSITION));
     EXPECT_FALSE(LoadingScreenBase::mDoneLoading);
 
     // Already in control: the flag and sound change, nothing is pushed and no mini loop runs.
     bSawLoadingScreen = true;
     Post<ELoadingScreenOn>(static_cast<int>(LoadingMonitor::eLOADING_NIS), 0);
-    EXPECT_EQ(mFeng.mNumPackages, 1);
+    mFeng.Frame();
+    EXPECT_EQ(mFeng.Count(), 1);
     EXPECT_TRUE(bSawLoadingScreen);
     EXPECT_TRUE(sound.IsCtlStateOn(SNDSTATE_NISLOADING));
     EXPECT_NE(LoadingMonitor::mInstance->mLoadingStatesBitMask & (1u << LoadingMonitor::eLOADING_NIS), 0u);
@@ -129,13 +145,16 @@ TEST_F(RaceFlowEventsTest, LoadingScreenOnPushesItsPackageOnceAndLoadingScreenOf
     const char* tag = sound.mLastTag;
     Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_MOVIE_FINISHED));
     EXPECT_EQ(sound.mLastTag, tag) << "a finished movie leaves sound alone";
-    EXPECT_EQ(mFeng.mNumPackages, 1) << "other loads are still going";
+    mFeng.Frame();
+    EXPECT_EQ(mFeng.Count(), 1) << "other loads are still going";
     Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_NIS));
+    mFeng.Frame();
     EXPECT_FALSE(sound.IsCtlStateOn(SNDSTATE_NISLOADING));
-    EXPECT_EQ(mFeng.mNumPackages, 1);
+    EXPECT_EQ(mFeng.Count(), 1);
     Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_START_RACE));
+    mFeng.Frame();
     EXPECT_FALSE(sound.IsPaused(eSNDPAUSE_LOADTRANSITION));
-    EXPECT_EQ(mFeng.mNumPackages, 0);
+    EXPECT_EQ(mFeng.Count(), 0);
 }
 
 TEST_F(RaceFlowEventsTest, GenericFlashersBecomeQuickMessagesOnlyForSeveralPlayersPrimaryPlacement)
@@ -228,10 +247,10 @@ TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundl
     GRaceStatus::fObj = &status;
     status.mRaceParms = race.Bind();
     { EShowResults results; }
-    EXPECT_TRUE(mFE.mPaused);
-    EXPECT_TRUE(mFE.mPauseForced);
-    EXPECT_EQ(mFE.mPausePlayer, 0);
-    EXPECT_EQ(mFE.mChildManager, nullptr);
+    EXPECT_TRUE(DALPauseStates::IsPaused()) << "the drag race's results pause the game";
+    EXPECT_TRUE(InFlow(FEM_STATE_POST_RACE));
+    EXPECT_EQ(mFE.mCurrControllingPlayer, 0);
+    ClearFlow();
 
     race.mRaceTypeName = "circuit";
     status.mRaceParms = race.Bind();
@@ -242,11 +261,10 @@ TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundl
     ASSERT_NE(bundle, nullptr);
     EXPECT_STREQ(bundle->mBundle, "GLOBAL\\POSTRACE.bun");
     EXPECT_NE(dynamic_cast<FEPostRaceStateManager*>(bundle->mpNextStateManager), nullptr);
-    EXPECT_EQ(mFE.mChildState, 6);
+    EXPECT_EQ(mFE.mCurState, FEM_STATE_POST_RACE);
+    EXPECT_FALSE(DALPauseStates::IsPaused()) << "other races' results do not pause";
     EventSys::Flush(0);
-    EXPECT_EQ(declined.sCount, 1);
-    delete bundle->mpNextStateManager;
-    delete bundle;
+    EXPECT_EQ(declined.sCount, 2) << "both results decline entering the career";
 }
 
 TEST_F(RaceFlowEventsTest, RestartSendsItsMessageAtOnceAndQuitNamesTheFrontEndZone)
@@ -256,11 +274,11 @@ TEST_F(RaceFlowEventsTest, RestartSendsItsMessageAtOnceAndQuitNamesTheFrontEndZo
     EXPECT_EQ(restart.sCount, 1) << "sent as the event is made";
     EventSys::ClearQueues(-1);
 
-    Post<EQuitToFE>(0);
+    Post<EQuitToFE>(static_cast<int>(FEENTRY_CAREER_MAIN));
     EXPECT_TRUE(LoadingMonitor::mInstance->IsLoading());
     EventSys::Flush(0);
     EXPECT_STREQ(BillboardLastZone(), "FE");
-    EXPECT_TRUE(mFE.mQuitRequested);
+    EXPECT_EQ(mFE.mQuitEntryPoint, FEENTRY_CAREER_MAIN) << "the front end is asked to start where the quit asked";
 }
 
 TEST_F(RaceFlowEventsTest, EngagingFromTheMapUnloadsTheFrontEndOrStartsTheRaceInGame)
@@ -303,24 +321,24 @@ TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFini
     for (const char* name : rejected) {
         SCOPED_TRACE(name);
         FEAnyMovieScreen::sMovieName = nullptr;
-        mFE.mPaused = false;
+        ClearFlow();
         Post<EPlayRaceMovie>(name);
         EXPECT_EQ(FEAnyMovieScreen::sMovieName, nullptr);
-        EXPECT_FALSE(mFE.mPaused);
+        EXPECT_FALSE(InFlow(FEM_STATE_MOVIE));
     }
     EventSys::Flush(0);
     EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)));
 
     Post<EPlayRaceMovie>("intro..final");
     EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "intro..final");
-    EXPECT_TRUE(mFE.mPaused);
-    mFE.mPaused = false;
+    EXPECT_TRUE(InFlow(FEM_STATE_MOVIE));
+    ClearFlow();
     Post<EPlayRaceMovie>("zyl09_fmv5");
     EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "zyl09_fmv5");
-    EXPECT_TRUE(mFE.mPaused);
-    mFE.mPaused = false;
+    EXPECT_TRUE(InFlow(FEM_STATE_MOVIE));
+    ClearFlow();
     Post<EPlayRaceMovie>("zyl09_fmv5");
-    EXPECT_FALSE(mFE.mPaused) << "played once already";
+    EXPECT_FALSE(InFlow(FEM_STATE_MOVIE)) << "played once already";
     EventSys::Flush(0);
     EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)) + 1);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "support/ScopedFEng.h"
 #include "camera/CameraAI.h"
 #include "camera/CameraAnchor.h"
 #include "camera/KIVCameraMover.h"
@@ -203,20 +204,19 @@ TEST_F(KIVCameraMoverTest, LensFadeAndLetterbox)
 
 TEST_F(KIVCameraMoverTest, AnOverlayStaysUntilHiddenOrItsPackageIsGone)
 {
-    cFEng fe;
-    cFEng::mInstance = &fe;
+    ScopedFEng fe{"<NONE>"};
     KIV::ShowOverlay(3);
     EXPECT_EQ(KIV::gOverlay, 3);
-    EXPECT_TRUE(fe.IsPackagePushed("<NONE>"));
+    EXPECT_TRUE(fe->IsPackagePushed("<NONE>"));
     KIV::ShowOverlay(5);
     EXPECT_EQ(KIV::gOverlay, 3) << "the shown overlay stays";
     KIV::HideOverlay();
     EXPECT_EQ(KIV::gOverlay, 0);
-    EXPECT_FALSE(fe.IsPackagePushed("<NONE>"));
+    EXPECT_FALSE(fe->IsPackagePushed("<NONE>"));
     KIV::ShowOverlay(5);
     EXPECT_EQ(KIV::gOverlay, 5);
     // Its package popped elsewhere: hiding only marks it, and the next overlay may show.
-    fe.QueuePackagePop(0);
+    fe->PopNoControlPackage("<NONE>");
     KIV::HideOverlay();
     EXPECT_EQ(KIV::gOverlay, 0x85);
     KIV::ShowOverlay(3);

@@ -49,6 +49,7 @@ TEST_F(OptionsDataTest, ControllerConfigurationStepsWrapAndSetTheAnalogFlag)
 {
     // The player's port holds configuration 9: one step on wraps to 0.
     FEManager& fe = mProfiles.mFE;
+    fe.mPlayerJoyports[0] = 0;
     fe.mControllerConfig[static_cast<int>(fe.GetPlayersJoystickPort(0))] = static_cast<eControllerType>(9);
     Player(0).Config = CC_CONFIG_CLASSIC;
     Player(0).DriveWithAnalog = false;

@@ -127,7 +127,7 @@ TEST(UserProfile, StartUpRegistersNineteenProfileSavablesOnce)
 {
     MemcardManager::ClearSavables();
     ScopedFEProfiles fe;
-    FEManager::InitUserProfiles();  // a second start leaves the list as it is
+    FEManager::mInstance->InitUserProfiles();  // a second start leaves the list as it is
     const auto& list = MemcardManager::GetSavables(SAVETYPE_PROFILES, 0);
     ASSERT_EQ(list.mCount, 19);
     EXPECT_EQ(list.mItems[0], &fe.Global());

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/ScopedFEng.h"
 #include "devlink/ScreenPrintf.h"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FrontendServices.h"
@@ -38,12 +39,11 @@ protected:
 
 TEST_F(ScreenPrintfTest, StartUpTakesThe32TextObjectsHidden)
 {
-    cFEng engine;
-    cFEng* saved = cFEng::mInstance;
-    cFEng::mInstance = &engine;
-    InitScreenPrintf();
-    cFEng::mInstance = saved;
-    EXPECT_TRUE(engine.IsPackagePushed("ScreenPrintf.fng"));
+    {
+        ScopedFEng engine{"ScreenPrintf.fng"};
+        InitScreenPrintf();
+        EXPECT_TRUE(engine->IsPackagePushed("ScreenPrintf.fng"));
+    }
     EXPECT_TRUE(FEPackageManager::GetUseIdleList("ScreenPrintf.fng"));
     EXPECT_TRUE(FEPackageManager::GetPermanent("ScreenPrintf.fng"));
     for (int i = 0; i < kNumScreenPrintItems; ++i) {

@@ -76,7 +76,7 @@ protected:
         gTheDALManager.Reset();
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
-        FEManager::InitUserProfiles();
+        FEManager::mInstance->InitUserProfiles();
         FEPlayerCarDB& stable = *mFE.GetGlobalProfile()->GetCarStable();
         stable.DeleteAllCars();
         const struct {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedFEProfiles.h"
+#include "support/ScopedFEng.h"
 #include "ArcadeCar.h"
 #include "ai/AIVehicle.h"
 #include "core/hash/bStringHash.h"
@@ -284,8 +286,8 @@ TEST(DebugCommandsOutsideARace, SwitchesCashStarsAndMovies)
     EXPECT_EQ(UnlockAllThings, 1);
     UnlockAllThings = unlock;
 
-    FEManager::InitUserProfiles();
-    CareerSettings& career = FEManager::GetProfile(0)->mCareerSettings;
+    ScopedFEProfiles fe;
+    CareerSettings& career = fe.User(0).mCareerSettings;
     const int cash = career.CurrentCash;
     const unsigned int stars = career.mAwardedStars;
     EXPECT_TRUE(GManager::GiveCash());
@@ -305,8 +307,8 @@ TEST(DebugCommandsOutsideARace, SwitchesCashStarsAndMovies)
 
 TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTheRewardScreen)
 {
-    FEManager::InitUserProfiles();
-    CareerSettings& career = FEManager::GetProfile(0)->mCareerSettings;
+    ScopedFEProfiles fe;
+    CareerSettings& career = fe.User(0).mCareerSettings;
     career.Reset();
     career.mAwardedStars = 120;  // ranking 2
     FytIntegration::Release();
@@ -357,14 +359,14 @@ TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTh
 
 TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
 {
-    cFEng feng;
-    cFEng::mInstance = &feng;
-    feng.PushNoControlPackage("Hud.fng", 0);
-    feng.PushNoControlPackage(LoadingBootName, 0);
+    ScopedFEng feng{"Hud.fng", LoadingBootName, "Loading.fng", "Loading_First.fng", "Loading_Tips.fng"};
+    feng->PushNoControlPackage("Hud.fng", 100);  // an overlay: never in control, never popped
+    feng->QueuePackagePush(LoadingBootName, 0);
+    feng.Frame();
     const struct {
         int presses;
         int tip;
-        const char* inControl;
+        const char* inControl;  // null: none
         int packages;
         int shownTip;  // the tip the tips screen was told to show, -1 for none
     } steps[] = {
@@ -373,7 +375,7 @@ TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
         {1, 5, "Loading_Tips.fng", 2, -1},
         {1, 6, "Loading_Tips.fng", 2, 6},  // same package: only the tip changes
         {21, 27, "Loading_Tips.fng", 2, 27},
-        {1, -1, "Hud.fng", 1, 27},  // after the last tip the loading screen comes down
+        {1, -1, nullptr, 1, 27},  // after the last tip the loading screen comes down
         {1, GAME_TIP_SIMPLE, "Loading.fng", 2, 27},  // and the next press starts over
     };
     for (const auto& step : steps) {
@@ -381,8 +383,12 @@ TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
         LoadingScreenBase::mDoneLoading = bSawLoadingScreen = true;
         for (int i = 0; i < step.presses; ++i) EXPECT_TRUE(GManager::CycleLoadingScreens());
         EXPECT_EQ(gCurrentLoadingScreenTip, step.tip);
-        EXPECT_TRUE(feng.IsPackageInControl(step.inControl));
-        EXPECT_EQ(feng.mNumPackages, step.packages);
+        feng.Frame();
+        if (step.inControl != nullptr)
+            EXPECT_TRUE(feng->IsPackageInControl(step.inControl));
+        else
+            EXPECT_EQ(feng->FindPackageWithControl(), nullptr);
+        EXPECT_EQ(feng.Count(), step.packages);
         EXPECT_EQ(LoadingTips::sCurGameTip, step.shownTip);
         if (step.tip != -1) {
             EXPECT_STREQ(GetLoadingScreenPackageName(), step.inControl);
@@ -397,7 +403,6 @@ TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
     LoadingTips::sCurGameTip = -1;
     LoadingScreenBase::mDoneLoading = bSawLoadingScreen = false;
     SetLoadingScreenPackageName(nullptr);
-    cFEng::mInstance = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // settings, free roam, and the race count the developer link is sent.
 #include <gtest/gtest.h>
 
+#include "platform/input/IOModule.h"
+#include "platform/input/InputDevice.h"
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -46,7 +49,7 @@ protected:
         mSavedFlow = TheGameFlowManager;
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
-        FEManager::InitUserProfiles();
+        FEManager::mInstance->InitUserProfiles();
         mSavedSettings = Circuit();
         // Handles 0, 1 and 2: cars of class 2, 1 and 3 (the vehicles of Records()).
         FEPlayerCarDB& stable = *mFE.GetGlobalProfile()->GetCarStable();

@@ -148,7 +148,7 @@ TEST_F(GameFlowCallsTest, TheFrontEndEndsByFixingTheRenderTablesUp)
 {
     EndGameFlowLoadingFrontEnd(0);
     EXPECT_EQ(LoggedCalls(), Calls{"eFixUpTables"});
-    EXPECT_TRUE(mFE.mStarted);
+    EXPECT_NE(mFE.mChildManager, nullptr) << "the front end runs a flow";
 }
 
 TEST_F(GameFlowCallsTest, LeavingTheFrontEndFreesItsServicesThenSetsTheGameUp)

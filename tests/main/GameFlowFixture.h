@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedFEng.h"
 #include "core/CallLog.h"
 #include "core/DataError.h"
 #include "core/Korb.hpp"
@@ -65,7 +66,7 @@ protected:
         mSavedVault = sFrontEndVault;
         sFrontEndVault = kLoadedVault;  // the vault is loaded at start-up
         FEManager::mInstance = &mFE;
-        cFEng::mInstance = &mFEng;
+        mFE.mEntryPoint = FEENTRY_NONE;  // the tests that run the boot flow ask for it
         SkipFE = 0;
         SkipFESplitScreen = false;
         gDemoSplashMessages = 0;
@@ -89,7 +90,6 @@ protected:
         if (WorldConn::_Server != nullptr) WorldConn::RestoreServices();  // a world load the test left open
         GRaceStatus::fObj = nullptr;
         FEManager::mInstance = nullptr;
-        cFEng::mInstance = nullptr;
         sFrontEndVault = mSavedVault;
         SkipFE = 0;
         TheGameFlowManager = GameFlowManager();
@@ -157,7 +157,7 @@ protected:
     }
 
     FEManager mFE;
-    cFEng mFEng;
+    ScopedFEng mFEng{"FeGarageMain.fng", LoadingBootName, "Loading.fng", "Loading_First.fng", "Loading_Tips.fng"};
     Attrib::Vault* mSavedVault = nullptr;
     std::optional<RenderEngineScope> mRenderEngine;
     bAssertFailFunctionType mSavedSink = bAssertFailFunction;

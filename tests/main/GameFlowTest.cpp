@@ -35,6 +35,14 @@ void SelfRescheduling(int) { ++gSelfRuns; TheGameFlowManager.SetSingleFunction(S
 void Other(int) { ++gOtherRuns; }
 void ChainToOther(int) { ++gSelfRuns; TheGameFlowManager.SetSingleFunction(Other, "Other", 0); }
 
+// A front-end flow that answers one game mode.
+struct GameModeFlow : FEStateManager {
+    GameModeFlow(FEStateManager* parent, int mode) : FEStateManager(parent), mMode(mode) {}
+    void Start() override {}
+    int HandleIsGameMode(int mode) override { return mode == mMode ? 1 : 0; }
+    int mMode;
+};
+
 struct CountingHud : FEngHud {
     CountingHud() : FEngHud(PHT_STANDARD, nullptr, nullptr, 0) {}
     void JoyEnable() override { ++mEnables; }
@@ -90,9 +98,9 @@ TEST_F(GameFlowTest, FrontEndLoadsItsBundlesPushesTheGarageAndStartsTheFrontEnd)
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_FRONTEND),
               (std::vector<std::string>{"FRONTEND\\FRONTB1.BUN", "FRONTEND\\FRONTB2.BUN", "TRACKS\\L0R0.BUN"}));
     EXPECT_TRUE(ZubSound::sFrontEndQumsLoaded);
-    EXPECT_TRUE(mFEng.IsPackagePushed("FeGarageMain.fng"));
+    EXPECT_TRUE(mFEng->IsPackagePushed("FeGarageMain.fng"));
     EXPECT_EQ(gDemoSplashMessages, 1);
-    EXPECT_TRUE(mFE.mStarted);
+    EXPECT_NE(mFE.mChildManager, nullptr) << "the front end runs a flow";
     EXPECT_EQ(SkipFE, 0);
     EXPECT_EQ(TrackInfo::LoadedTrackInfo, TrackInfo::GetTrackInfo(1000));
     EXPECT_EQ(sFrontEndVault, kLoadedVault) << "the front-end vault loads only once";
@@ -101,11 +109,13 @@ TEST_F(GameFlowTest, FrontEndLoadsItsBundlesPushesTheGarageAndStartsTheFrontEnd)
 TEST_F(GameFlowTest, BootFlowNeitherPushesTheGarageNorSendsTheDemoSplash)
 {
     mFE.mEntryPoint = FEENTRY_BOOTFLOW;
-    mFEng.PushNoControlPackage(LoadingBootName, 100);
+    mFEng->QueuePackagePush(LoadingBootName, 0);
+    mFEng.Frame();
     TheGameFlowManager.LoadFrontend();
-    EXPECT_FALSE(mFEng.IsPackagePushed(LoadingBootName)) << "the boot screen is popped";
+    mFEng.Frame();
+    EXPECT_FALSE(mFEng->IsPackagePushed(LoadingBootName)) << "the boot screen is popped";
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
-    EXPECT_FALSE(mFEng.IsPackagePushed("FeGarageMain.fng"));
+    EXPECT_FALSE(mFEng->IsPackagePushed("FeGarageMain.fng"));
     EXPECT_EQ(gDemoSplashMessages, 0);
 }
 
@@ -147,7 +157,8 @@ TEST_F(GameFlowTest, ARaceLoadsItsBundlesWaitsForTheSimulationAndEnablesTheHuds)
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_TRACK);
     EXPECT_EQ(TheGameFlowManager.pSingleFunction, WaitForSimulation);
-    EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
+    // Leaving the front end ended its flows: none answers the career's game mode.
+    EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("QuickGame"));
     EXPECT_EQ(Sim::GetUserMode(), 0);
     EXPECT_NE(pCurrentWorld, nullptr);
     EXPECT_EQ(hudA.mEnables + hudB.mEnables, 0);
@@ -183,7 +194,7 @@ TEST_F(GameFlowTest, TheHudBundleFollowsTheNumberOfLocalRacers)
         for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != WaitForSimulation; ++i) Frame();
         SimHost::SetState(Sim::STATE_ACTIVE);
         ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_RACING));
-        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("CareerGame"));
+        EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32("QuickGame")) << "no front-end flow asks for a career";
         // The region unload skips a missing HUD bundle.
         GRaceParameters parms(0, nullptr);
         GRaceStatus status;
@@ -248,7 +259,9 @@ TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
         SkipFE = c.skipFE;
         SkipFESplitScreen = c.skipSplit;
         DALManager::Get().SetInt(DALManager::kSplitScreen, c.dalSplit);
-        mFE.mGameMode = c.gameMode;
+        // A flow that answers game mode 0 runs in the front end, or none does.
+        GameModeFlow flow(&mFE, c.gameMode);
+        mFE.mChildManager = &flow;
         BeginWorldLoad(0);
         EXPECT_EQ(SimHost::KernelKey().GetValue(), stringhash32(c.activity));
         EXPECT_EQ(Sim::GetUserMode(), c.mode);
@@ -257,6 +270,7 @@ TEST_F(GameFlowTest, TheKernelActivityAndSimulationModeFollowTheSwitches)
         delete pCurrentWorld;
         EXPECT_EQ(pCurrentWorld, nullptr);
         WorldConn::RestoreServices();  // the next load starts the world's connections again
+        mFE.mChildManager = nullptr;
     }
 }
 

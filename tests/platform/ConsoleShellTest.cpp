@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include "support/ScopedFEng.h"
+#include "frontend/feng/FEObject.h"
+#include "frontend/feng/FEPackage.h"
 #include "database/MemcardManager.h"
 #include "frontend/FrontendServices.h"
 #include "host/dvd/DVD.h"
@@ -272,7 +275,6 @@ TEST(HomeMenuInput, TwoRemotesOpenOnceAndAHeldHomeDoesNotReopen) {
 
 namespace {
 MoviePlayer sMovie;
-cFEng sFrontEnd;
 bool sMoviePausedDuringError = false;
 void MovieScript(int i) {
     if (i == 1) sMoviePausedDuringError = sMovie.mPaused;
@@ -283,18 +285,23 @@ void MovieScript(int i) {
 TEST_F(ConsoleShellTest, ADiscErrorPausesThePlayingMovieAndRedrawsTheFrontEndAfterwards) {
     sMovie = MoviePlayer();
     sMovie.mPlaying = true;
-    sFrontEnd.mDirtied = 0;
+    ScopedFEng frontEnd;
+    ScopedFEng::AddScreen("Menu.fng", 1);
+    frontEnd->PushNoControlPackage("Menu.fng", 0);
+    FEPackage* menu = frontEnd->FindPackage("Menu.fng");
+    ASSERT_NE(menu, nullptr);
+    FEObject* object = static_cast<FEObject*>(menu->Objects.GetHead());
+    ASSERT_NE(object, nullptr);
+    object->Flags &= ~static_cast<unsigned long>(FF_DirtyFlags);
     gMoviePlayer = &sMovie;
-    cFEng::mInstance = &sFrontEnd;
     DVDHostSetDriveStatus(DVD_STATE_NO_DISK);
     sScript = MovieScript;
     DVDErrorTask(nullptr, 0);
     gMoviePlayer = nullptr;
-    cFEng::mInstance = nullptr;
     EXPECT_TRUE(sMoviePausedDuringError);
     EXPECT_TRUE(sMovie.mPlaying);
     EXPECT_FALSE(sMovie.mPaused);
-    EXPECT_EQ(sFrontEnd.mDirtied, 1);
+    EXPECT_EQ(object->Flags & FF_DirtyFlags, static_cast<unsigned long>(FF_DirtyFlags)) << "every screen is drawn again";
     EXPECT_EQ(g_discErrorNumber, 0);
     EXPECT_GT(g_discErrorFrames, 0);
 }

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include "support/ScopedFEng.h"
+#include <algorithm>
+#include <vector>
 #include "core/Korb.hpp"
 #include "frontend/FrontendServices.h"
 #include "host/input/WPAD.h"
@@ -39,7 +42,7 @@ protected:
         EnableReleasePrintf = releasePrints;
         mMovie.mPlaying = true;
         gMoviePlayer = &mMovie;
-        cFEng::mInstance = &mFrontEnd;
+        mFrontEnd->PushNoControlPackage("Movie.fng", 0);
     }
     void TearDown() override {
         SYNCTASK_del(DiscErrorDuringMenu);
@@ -47,7 +50,6 @@ protected:
         mMenu->mAvailable = false;
         delete mMenu;
         gMoviePlayer = nullptr;
-        cFEng::mInstance = nullptr;
         WiiHomeMenu::mObj = nullptr;
         OSHostSetExitHook(nullptr);
         ConsoleShellHostReset();
@@ -70,7 +72,7 @@ protected:
     WiiHomeMenu* mMenu = nullptr;
     std::string mPrinted;
     MoviePlayer mMovie;
-    cFEng mFrontEnd;
+    ScopedFEng mFrontEnd{"Movie.fng"};
 };
 
 }  // namespace
@@ -133,8 +135,9 @@ TEST_F(WiiHomeMenuModal, ResetAfterADiscErrorInTheMenuStopsTheMovie) {
     EXPECT_TRUE(mMenu->mRequestReset);
     EXPECT_FALSE(mMenu->mRequestSysMenu);
     EXPECT_FALSE(mMovie.mPlaying);
-    EXPECT_EQ(mFrontEnd.mLastMessage, 0xC3960EB9u);
-    EXPECT_EQ(mFrontEnd.mLastUser, 0xFFFFu);
+    mFrontEnd.Frame();
+    const std::vector<unsigned long>& heard = FEPackageManager::GetRecord().notified;
+    EXPECT_NE(std::find(heard.begin(), heard.end(), 0xC3960EB9u), heard.end()) << "the screens hear the movie stop";
 
     WiiHomeMenu::mObj = mMenu;
     OSHostSetExitHook(ThrowingExit);

@@ -38,39 +38,3 @@ TEST(HudStandIn, PackagesPerLayoutAndHudWideResets)
     EXPECT_EQ(IHud::_mTable.size(), 0u) << "a released HUD leaves the list";
 }
 
-namespace {
-class TestAllocator : public EventSys::IAllocator {
-public:
-    void* Alloc(unsigned int size, const char*) override
-    {
-        return size == 0 ? nullptr : std::aligned_alloc(16, (size + 15) & ~15u);
-    }
-    void Free(void* block, unsigned int, const char*) override { std::free(block); }
-};
-}  // namespace
-
-TEST(FrontEndStandIn, ChildManagersGoToTheirDeletionEvent)
-{
-    if (!EventSys::Exists()) {
-        static TestAllocator allocator;
-        EventSys::InitParameters params;
-        params.allocator = &allocator;
-        params.event_pool_sizes[0] = 4096;
-        params.event_pool_sizes[1] = 4096;
-        params.disable_dictionary = true;
-        EventSys::Init(&params);
-    }
-    EventSys::Flush(0);
-    static int deleted = 0;
-    struct Child : FEStateManager {
-        using FEStateManager::FEStateManager;
-        ~Child() override { ++deleted; }
-    };
-    FEStateManager parent(nullptr);
-    parent.mChild = new Child(&parent);
-    parent.DeleteChildManagers();
-    EXPECT_EQ(parent.mChild, nullptr);
-    EXPECT_EQ(deleted, 0) << "not while its own code may run";
-    EXPECT_EQ(EventSys::Flush(0), 1) << "one EDeleteChildManager in queue 0";
-    EXPECT_EQ(deleted, 1);
-}

@@ -72,7 +72,7 @@ public:
     {
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
-        FEManager::InitUserProfiles();
+        FEManager::mInstance->InitUserProfiles();
         if (!GRaceDatabase::Exists()) {
             GRaceDatabase::Init();
             mMadeDatabase = true;

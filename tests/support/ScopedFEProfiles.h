@@ -8,13 +8,13 @@ struct ScopedFEProfiles {
     ScopedFEProfiles() : mSaved(FEManager::mInstance)
     {
         FEManager::mInstance = &mFE;
-        FEManager::InitUserProfiles();
+        mFE.InitUserProfiles();
     }
     ~ScopedFEProfiles() { FEManager::mInstance = mSaved; }
     ScopedFEProfiles(const ScopedFEProfiles&) = delete;
     ScopedFEProfiles& operator=(const ScopedFEProfiles&) = delete;
     GlobalProfile& Global() { return *mFE.GetGlobalProfile(); }
-    UserProfile& User(int slot) { return *mFE.GetUserProfile(slot); }
+    UserProfile& User(int slot) { return *mFE.GetProfile(slot); }
 
     FEManager mFE;
     FEManager* mSaved;

@@ -367,7 +367,7 @@ void WiiHomeMenu::ShowModal() {
         KPADDisableDPD(i);
         if (InputDevice* device = RemoteDevice(i)) device->DisableDPD();
     }
-    FEManager::DisconnectUnusedControllers();
+    if (FEManager::mInstance != nullptr) FEManager::mInstance->DisconnectUnusedControllers();
     for (ActionQueue* queue : ActionQueue::_mTable)
         if (queue->IsEnabled()) queue->Flush();
     zyl::Audio::SoundPause::Instance().Resume(ePAUSE_ERROR, "Home menu");

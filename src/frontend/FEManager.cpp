@@ -1,0 +1,350 @@
+// The front end's root: start-up, the frame, drawing and the game's requests.
+#include "frontend/FEManager.h"
+
+#include <new>
+
+#include "core/Korb.hpp"
+#include "core/memory/MemCategory.h"
+#include "core/memory/MemoryOperators.h"
+#include "database/DALManager.h"
+#include "database/DALPauseStates.h"
+#include "database/MemcardManager.h"
+#include "events/generated/EventClasses.h"
+#include "host/os/OSTime.h"
+#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEScreens.h"
+#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngRenderInterim.h"
+#include "frontend/MoviePlayerInterim.h"
+#include "frontend/cFEng.h"
+#include "frontend/cFEngGameInterface.h"
+#include "frontend/feng/FEngine.h"
+#include "frontend/flows/FlowsInterim.h"
+#include "main/GameFlow.h"
+#include "main/GameFlowManager.h"
+#include "main/LoadingMonitor.h"
+#include "events/RaceFlowPlayers.h"
+#include "events/messages/Messages.h"
+#include "main/Startup.h"
+#include "render/FEngDrawInterim.h"
+#include "sound/SoundPause.h"
+#include "world/TrackStreamer.h"
+
+FEManager* FEManager::mInstance = nullptr;
+
+namespace {
+constexpr int kPauseKindMenu = 0;
+constexpr int kPauseKindPostRace = 1;
+constexpr int kPauseKindMovie = 3;
+constexpr int kDALJukeboxSong = 5066;
+constexpr int kLoadingResetAll = LoadingMonitor::eLOADING_RESET_ALL;
+constexpr int kLoadingGameToFE = LoadingMonitor::eLOADING_GAME_TO_FE;
+constexpr int kLoadingMovieFinished = LoadingMonitor::eLOADING_MOVIE_FINISHED;
+
+template <typename T>
+T* NewFE(const char* tag, int count)
+{
+    void* mem = operator new(sizeof(T) * count, kMemCategory_FE, tag, 0);
+    return static_cast<T*>(mem);
+}
+
+EventSys::Hash32 FEGameplayPort() { return EventSys::Hash32("Gameplay"); }
+
+template <typename M>
+void EnqueueOnFEGameplay()
+{
+    M message;
+    message.Enqueue(FEGameplayPort(), 0);
+}
+
+bool InFrontEnd() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND; }
+}  // namespace
+
+void FEManager::Init()
+{
+    if (mInstance == nullptr) {
+        void* mem = operator new(sizeof(FEManager), kMemCategory_FE, "FEManager", 0);
+        mInstance = new (mem) FEManager();
+    }
+    if (cFEngGameInterface::pInstance == nullptr) {
+        void* mem = operator new(sizeof(cFEngGameInterface), kMemCategory_FE, "cFEngGameInterface", 0);
+        cFEngGameInterface::pInstance = new (mem) cFEngGameInterface();
+    }
+    cFEng::Init();
+    if (cFEngRender::mInstance == nullptr) {
+        void* mem = operator new(sizeof(cFEngRender), kMemCategory_FE, "cFEngRender", 0);
+        cFEngRender::mInstance = new (mem) cFEngRender();
+    }
+    mInstance->SetGarageType(GARAGETYPE_MAIN_FE);
+}
+
+FEManager::FEManager() : FEStateManager(nullptr, SkipFE ? FEENTRY_MAIN_MENU : FEENTRY_BOOTFLOW)
+{
+    for (int port = 0; port < kNumControllerPorts; ++port) {
+        eControllerType kind = eFE_CC_RIZORIRERA_WIIMOTE;  // ports 0 and 3 carry no player
+        if (port == 1 || port == 2) kind = eFE_CC_RIZORIRERA_WHEEL;
+        if (port >= 4 && port <= 7) kind = eFE_CC_RIZORIRERA_WIIMOTE_WHEEL;
+        if (port >= 8) kind = eFE_CC_GAMECUBE;
+        mControllerConfig[port] = kind;
+    }
+    if (SkipFE && ControlScheme != 5) mControllerConfig[4] = static_cast<eControllerType>(ControlScheme);
+    mPlayerJoyports = NewFE<signed char>("FEManager", kNumPlayers);
+    mLastUsedFeJoyport = NewFE<signed char>("FEManager", kNumPlayers);
+    mPlayerProfile = NewFE<int>("FEManager", kNumPlayers);
+    mProfiles = NewFE<UserProfile*>("FEManager", UserProfile::kNumSlots);
+    for (int i = 0; i < kNumPlayers; ++i) {
+        mPlayerJoyports[i] = -1;
+        mLastUsedFeJoyport[i] = -1;
+        mPlayerProfile[i] = i;
+    }
+    for (int i = 0; i < UserProfile::kNumSlots; ++i)
+        mProfiles[i] = new (operator new(sizeof(UserProfile), kMemCategory_FE, "UserProfile", 0)) UserProfile(i);
+    mGlobalProfile = new (operator new(sizeof(GlobalProfile), kMemCategory_FE, "GlobalProfile", 0)) GlobalProfile();
+}
+
+// Never destroyed in the game; only the base's work.
+FEManager::~FEManager() {}
+
+void FEManager::Update()
+{
+    static OSTime sLastMemcardTime = OSGetTime();
+    const OSTime now = OSGetTime();
+    if (MemcardManager::Get() != nullptr)
+        MemcardManager::Get()->Update(static_cast<unsigned int>((now - sLastMemcardTime) / static_cast<OSTime>(OS_TIMER_CLOCK)));
+    sLastMemcardTime = now;
+    cFEngJoyInput* joy = cFEngJoyInput::mInstance;
+    if (joy != nullptr) joy->HandleJoy();
+    UpdateVisualEffects();
+    cFEng* feng = cFEng::Get();
+    if (feng == nullptr) {
+        bAssertMsg(false, "cFEng::Get()");
+        return;
+    }
+    feng->Service();
+    if (joy != nullptr) joy->CheckUnplugged();
+    if (feng->IsErrorState()) {
+        FEPackageManager::ErrorTick();
+        return;
+    }
+    if (!FEPackageManager::Exists()) {
+        bAssertMsg(false, "FEPackageManager::Get()");
+        return;
+    }
+    FEPackageManager::Tick();
+    if (gMoviePlayer != nullptr) gMoviePlayer->Update();
+    if (FytIntegration* fyt = FytIntegration::mFytIntegrationInst) {
+        if (!fyt->mInitialised) fyt->Initialize();
+        fyt->Update();
+    }
+}
+
+void FEManager::UpdateVisualEffects()
+{
+    if (DALPauseStates::IsPaused() && !DALPauseStates::IsPhotoModePaused() && FEngFirstViewHasCamera()) AddFEBlurEffect();
+}
+
+void FEManager::Render()
+{
+    if (!DrawFEng) return;
+    if (InFrontEnd() && FytIntegration::mFytIntegrationInst != nullptr) FytIntegration::mFytIntegrationInst->Render();
+    if (cFEng::Get() != nullptr) cFEng::Get()->mFEng->Render();
+}
+
+void FEManager::StopFE()
+{
+    DestroyAdvProfiles();
+    mCurrControllingPlayer = 0;
+    if (cFEngJoyInput::mInstance != nullptr) cFEngJoyInput::mInstance->JoyDisable(JOYSTICK_PORT_ALL, true);
+    FEPackageManager::CloseAllPackages(0);
+    DALManager::Get().SetInt(kDALJukeboxSong, 0);
+    FytIntegration::Release();
+    DeleteChildManagers(false);
+    ClearStateOptions();
+    SetWheelControllerConfigValidity();
+    DisconnectUnusedControllers();
+}
+
+void FEManager::EnablePointers(int only)
+{
+    if (cFEng::Get() == nullptr) return;
+    FEngine* engine = cFEng::Get()->mFEng;
+    for (int i = 0; i < kNumPlayers; ++i) {
+        if (only < 0) {
+            engine->Mouse[i].bIsEnabled = true;
+        } else {
+            engine->Mouse[i].bIsEnabled = i == only;
+            engine->Mouse[i].bHasInteraction = i == only;
+        }
+    }
+}
+
+void FEManager::Start()
+{
+    DeleteChildManagers(false);
+    DALManager::Get().SetInt(DALManager::kSplitScreen, 0);
+    InitAdvProfiles();
+    if (cFEngJoyInput::mInstance != nullptr) cFEngJoyInput::mInstance->FlushActions();
+    mCurrControllingPlayer = 0;
+    if (mEntryPoint == FEENTRY_BOOTFLOW) {
+        RaceFlow::Post<ELoadingScreenOff>(kLoadingResetAll);
+        SetPlayersJoystickPort(0, GetLastUsedFeJoyport());
+        if (SkipFEBootFlow)
+            StartGarage();
+        else
+            PushChildManager(FEBootFlowStateManager::CreateInstance(this, 0), FEM_STATE_BOOT_FLOW);
+        mEntryPoint = FEENTRY_NONE;
+        return;
+    }
+    FytIntegration::CreateInstance();
+    FytIntegration::mFytIntegrationInst->Initialize();
+    EnablePointers(-1);
+    GotoMainMenu(mEntryPoint);
+}
+
+void FEManager::StartGarage()
+{
+    cFEng* feng = cFEng::Get();
+    if (feng != nullptr && !feng->IsPackagePushed("FeGarageMain.fng"))
+        feng->mFEng->PushPackage("FeGarageMain.fng", kFEPriorityGarage, 0, false);
+    TheTrackStreamer.ForceRefreshData();
+    FytIntegration::CreateInstance();
+    FytIntegration::mFytIntegrationInst->Initialize();
+    EnablePointers(-1);
+    GotoMainMenu(FEENTRY_MAIN_MENU);
+}
+
+void FEManager::GotoMainMenu(int entryPoint)
+{
+    ZubSound::PlayFEMusic(-1);
+    void* mem = operator new(sizeof(FEFytMainStateManager), kMemCategory_FE, "FEFytMainStateManager", 0);
+    PushChildManager(new (mem) FEFytMainStateManager(this, entryPoint), FEM_STATE_MAIN_MENU);
+}
+
+void FEManager::HandleChildFlowDone(int)
+{
+    switch (mCurState) {
+    case FEM_STATE_BOOT_FLOW:
+        RaceFlow::Post<ELoadingScreenOn>(kLoadingGameToFE, static_cast<int>(LS_LOADING_FE));
+        FEMemcardStateManager::sSaveType = FEMemcardStateManager::SAVETYPE_PROFILES_FLOW;
+        FEMemcardStateManager::sSlot = 0;
+        PushChildManager(FEMemcardStateManager::CreateInstance(this, 0), FEM_STATE_PROFILE_LOAD);
+        break;
+    case FEM_STATE_PROFILE_LOAD:
+        StartGarage();
+        break;
+    case FEM_STATE_PAUSE:
+    case FEM_STATE_POST_RACE:
+    case FEM_STATE_WORLD_MAP:
+        OnUnpauseRequest();
+        break;
+    case FEM_STATE_MOVIE:
+        EnqueueOnFEGameplay<MNotifyMovieFinished>();
+        OnUnpauseRequest();
+        RaceFlow::Post<ELoadingScreenOn>(kLoadingMovieFinished, static_cast<int>(LS_LOADING_FE));
+        break;
+    default:
+        break;
+    }
+}
+
+void FEManager::HandleAutosave() { PushChildManager(FEMemcardStateManager::CreateInstance(this, 1), FEM_STATE_NONE); }
+
+eMenuSoundTriggers FEManager::OnNotifySound(unsigned int msg, eMenuSoundTriggers sound)
+{
+    if (msg == SOUND_BUTTON0 && InFrontEnd()) return UISND_NONE;
+    return FEStateManager::OnNotifySound(msg, sound);
+}
+
+void FEManager::PushBundleFlow(const char* bundle, int size, FEStateManager* next, int state)
+{
+    void* mem = operator new(sizeof(FEBundleStateManager), kMemCategory_FE, "FEBundleStateManager", 0);
+    FEBundleStateManager* loader = new (mem) FEBundleStateManager(this, bundle, size);
+    loader->mpNextStateManager = next;
+    PushChildManager(loader, state);
+}
+
+void FEManager::OnPauseRequest(int kind, bool force, int player)
+{
+    EnqueueOnFEGameplay<MDeclineEnterCareerEvent>();
+    if (!DALPauseStates::RequestPause(force)) return;
+    mCurrControllingPlayer = player;
+    if (kind == kPauseKindMenu) {
+        const signed char port = GetPlayersJoystickPort(player);
+        SetLastUsedFeJoyport(port);
+        SetLastInputPort(static_cast<unsigned char>(port));
+        EnablePointers(player);
+        PushBundleFlow(GetPauseBundleName(), kPauseBundleSize, FEPauseStateManager::CreateInstance(this), FEM_STATE_PAUSE);
+        zyl::Audio::SoundPause::Instance().Pause(eSNDPAUSE_PAUSEMENU, "FEManager::HandlePauseRequest::PAUSE_MENU");
+    } else if (kind == kPauseKindPostRace) {
+        PushBundleFlow(GetPostRaceBundleName(), GetPostRaceBundleSize(), new FEPostRaceStateManager(this), FEM_STATE_POST_RACE);
+    } else if (kind == kPauseKindMovie) {
+        RaceFlow::Post<ELoadingScreenOff>(kLoadingResetAll);
+        PushChildManager(new FEMoviesStateManager(this, nullptr, true), FEM_STATE_MOVIE);
+        zyl::Audio::SoundPause::Instance().Pause(eSNDPAUSE_FMV, "FEManager::HandlePauseRequest::PAUSE_MENU");
+    }
+}
+
+void FEManager::PushPostRace()
+{
+    EnqueueOnFEGameplay<MDeclineEnterCareerEvent>();
+    mCurrControllingPlayer = 0;
+    PushBundleFlow(GetPostRaceBundleName(), GetPostRaceBundleSize(), new FEPostRaceStateManager(this), FEM_STATE_POST_RACE);
+}
+
+void FEManager::OnMapRequest(int mode, unsigned long key1, unsigned long key2, bool force)
+{
+    EnqueueOnFEGameplay<MDeclineEnterCareerEvent>();
+    if (!DALPauseStates::IsPaused() && !DALPauseStates::RequestPause(force)) return;
+    zyl::Audio::SoundPause::Instance().Pause(eSNDPAUSE_FE_UPDATE_SCREEN, "FEManager::OnMapRequest()");
+    RaceFlow::Post<ESetShouldDeleteHuds>(true);
+    PushBundleFlow(GetWorldBundleName(), GetWorldBundleSize(), new FEWorldMapStateManager(this, mode, key1, key2),
+                   FEM_STATE_WORLD_MAP);
+}
+
+void FEManager::OnUnpauseRequest()
+{
+    if (DALPauseStates::IsPaused()) {
+        DALPauseStates::RequestUnPause();
+        FeChyron::Dismiss();
+        if (cFEng::Get() != nullptr) cFEng::Get()->QueuePackagePop(0);
+        SetWheelControllerConfigValidity();
+    }
+    zyl::Audio::SoundPause::Instance().Resume(eSNDPAUSE_PAUSEMENU, "FEManager::HandleUnpauseRequest()");
+    zyl::Audio::SoundPause::Instance().Resume(eSNDPAUSE_FMV, "FEManager::HandleUnpauseRequest()");
+    MNotifyMusicFlow(-1, -1).Send(EventSys::Hash32("PostRaceFlow"));
+    if (cFEng::Get() != nullptr) {
+        FEngine* engine = cFEng::Get()->mFEng;
+        for (int i = 0; i < kNumPlayers; ++i) {
+            engine->Mouse[i].bIsEnabled = false;
+            engine->Mouse[i].bHasInteraction = false;
+        }
+    }
+}
+
+void FEManager::OnQuitToFE(int entryPoint)
+{
+    if (entryPoint != 0) mEntryPoint = entryPoint;
+    if (TheGameFlowManager.GetState() != GAMEFLOW_STATE_RACING) {
+        bAssertMsg(false, "0");
+        return;
+    }
+    FeChyron::Dismiss();
+    FeMusicChyron::Dismiss();
+    DeleteChildManagers(false);
+    TheGameFlowManager.UnloadTrack();
+}
+
+int FEManager::GetWorldBundleSize() const { return InFrontEnd() ? 0 : kWorldBundleSize; }
+
+void FEManager::SetGarageType(eGarageType type)
+{
+    mPreviousGarageType = mGarageType;
+    mGarageType = type;
+}
+
+void FEManager::SetQxTraxSecondButton()
+{
+    const bool moviePlaying = gMoviePlayer != nullptr && gMoviePlayer->IsMoviePlaying();
+    const bool jukeboxUp = cFEng::Get() != nullptr && cFEng::Get()->IsPackagePushed("Qx_Trax_Jukebox.fng");
+    if (!moviePlaying && !jukeboxUp && InFrontEnd()) MControlPathfinder(true, 0xFFFFFFFFu, 0, 0).Send(EventSys::Hash32("Rezavaderi5"));
+}

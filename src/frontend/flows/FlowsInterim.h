@@ -1,0 +1,86 @@
+// The flows the front-end manager pushes: bundle loader, boot, profile and
+// memory card, main menu, pause, post-race, in-race movie and world map.
+// Interim: each records that it started and what it was made with, until the
+// flows are built.
+#pragma once
+
+#include "frontend/flows/FEStateManager.h"
+
+class FEInterimFlow : public FEStateManager {
+public:
+    using FEStateManager::FEStateManager;
+    void Start() override { mStarted = true; }
+    // Ends the flow as its screens would, for the manager above it.
+    void Finish(int exitPoint) { Exit(exitPoint, false); }
+    bool mStarted = false;
+};
+
+// Loads a bundle, then hands over to the next manager.
+class FEBundleStateManager : public FEInterimFlow {
+public:
+    FEBundleStateManager(FEStateManager* parent, const char* bundle, int size)
+        : FEInterimFlow(parent), mBundle(bundle), mSize(size) {}
+    ~FEBundleStateManager() override { delete mpNextStateManager; }
+    const char* mBundle;
+    int mSize;
+    FEStateManager* mpNextStateManager = nullptr;  // owned until handed over
+};
+
+class FEPauseStateManager : public FEInterimFlow {
+public:
+    using FEInterimFlow::FEInterimFlow;
+    static FEPauseStateManager* CreateInstance(FEStateManager* parent) { return new FEPauseStateManager(parent); }
+    int HandleIsGameMode(int mode) override { return mode == 12 ? 1 : 0; }
+};
+
+class FEPostRaceStateManager : public FEInterimFlow {
+public:
+    using FEInterimFlow::FEInterimFlow;
+};
+
+class FEMoviesStateManager : public FEInterimFlow {
+public:
+    FEMoviesStateManager(FEStateManager* parent, const char* movie, bool inRace)
+        : FEInterimFlow(parent), mMovie(movie), mInRace(inRace) {}
+    const char* mMovie;
+    bool mInRace;
+};
+
+class FEWorldMapStateManager : public FEInterimFlow {
+public:
+    FEWorldMapStateManager(FEStateManager* parent, int mode, unsigned long key1, unsigned long key2)
+        : FEInterimFlow(parent), mMode(mode), mKey1(key1), mKey2(key2) {}
+    int mMode;
+    unsigned long mKey1;
+    unsigned long mKey2;
+};
+
+class FEBootFlowStateManager : public FEInterimFlow {
+public:
+    using FEInterimFlow::FEInterimFlow;
+    static FEBootFlowStateManager* CreateInstance(FEStateManager* parent, int entry) { return new FEBootFlowStateManager(parent, entry); }
+    int HandleIsGameMode(int mode) override { return mode == 11 ? 1 : 0; }
+};
+
+class FEFytMainStateManager : public FEInterimFlow {
+public:
+    using FEInterimFlow::FEInterimFlow;
+};
+
+// The memory-card flow; the console shell reads whether it is busy.
+class FEMemcardStateManager : public FEInterimFlow {
+public:
+    static constexpr int SAVETYPE_PROFILES_FLOW = 4;
+    static inline FEMemcardStateManager* sInstance = nullptr;
+    static inline int sSaveType = 0;
+    static inline int sSlot = 0;
+    static FEMemcardStateManager* CreateInstance(FEStateManager* parent, int mode)
+    {
+        sInstance = new FEMemcardStateManager(parent, mode);
+        return sInstance;
+    }
+    using FEInterimFlow::FEInterimFlow;
+    FEMemcardStateManager() : FEInterimFlow(nullptr) {}
+    ~FEMemcardStateManager() override { if (sInstance == this) sInstance = nullptr; }
+    bool mWaitingForInput = false;
+};

@@ -1,0 +1,262 @@
+// The front-end manager: the frame and the draw, the game's pause requests,
+// the start-up chain of flows, controller bookkeeping, profiles and the map.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/hash/bStringHash.h"
+#include "core/math/bVector.h"
+#include "database/DALManager.h"
+#include "database/DALPauseStates.h"
+#include "database/MemcardManager.h"
+#include "events/EventSys.h"
+#include "frontend/FEManager.h"
+#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEScreens.h"
+#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/MoviePlayerInterim.h"
+#include "frontend/feng/FEPackage.h"
+#include "frontend/flows/FlowsInterim.h"
+#include "main/GameFlowManager.h"
+#include "main/Startup.h"
+#include "render/FEngDrawInterim.h"
+#include "sound/SoundPause.h"
+#include "support/ScopedFEProfiles.h"
+#include "support/EventQueues.h"
+#include "support/ScopedFEng.h"
+#include "support/ThrowingAsserts.h"
+
+namespace {
+
+struct ManagerFixture : ::testing::Test {
+    ManagerFixture()
+    {
+        EnsureEventQueues();
+        mSavedJoy = cFEngJoyInput::mInstance;
+        cFEngJoyInput::mInstance = &joy;
+        DALPauseStates::mPauseRequest = 0;
+        FEPackageManager::GetRecord() = FEPackageManager::Record();
+        FytIntegration::Release();
+    }
+    ~ManagerFixture() override
+    {
+        fe.mFE.mChildManager = nullptr;  // the flows here are the test's
+        cFEngJoyInput::mInstance = mSavedJoy;
+        DALPauseStates::mPauseRequest = 0;
+        gMoviePlayer = nullptr;
+        FytIntegration::Release();
+        TheGameFlowManager = GameFlowManager();
+        if (EventSys::Exists()) EventSys::ClearQueues(-1);
+    }
+    FEManager& Manager() { return fe.mFE; }
+
+    ScopedFEng feng{"A.fng", "Error.fng", "FeGarageMain.fng"};
+    ScopedFEProfiles fe;
+    cFEngJoyInput joy;
+    cFEngJoyInput* mSavedJoy;
+};
+
+TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
+{
+    MoviePlayer movie;
+    gMoviePlayer = &movie;
+    FytIntegration::CreateInstance();
+    FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
+    const FEPackageManager::Record& record = FEPackageManager::GetRecord();
+
+    Manager().Update();
+    EXPECT_EQ(joy.mHandled, 1);
+    EXPECT_EQ(joy.mUnplugChecks, 1);
+    EXPECT_EQ(record.ticks, 1);
+    EXPECT_EQ(movie.mUpdates, 1);
+    EXPECT_TRUE(fyt->mInitialised) << "initialised before its first update";
+    EXPECT_EQ(fyt->mUpdates, 1);
+
+    feng->PushErrorPackage("Error.fng", 4, 0);
+    ASSERT_TRUE(feng->IsErrorState());
+    const int blurs = gFEBlurRequests;
+    Manager().Update();
+    EXPECT_EQ(joy.mHandled, 2);
+    EXPECT_EQ(joy.mUnplugChecks, 2);
+    EXPECT_EQ(gFEBlurRequests, blurs + 1) << "the error paused the game: the blur is asked for";
+    EXPECT_EQ(record.errorTicks, 1);
+    EXPECT_EQ(record.ticks, 1);
+    EXPECT_EQ(movie.mUpdates, 1) << "no movie update under an error screen";
+    EXPECT_EQ(fyt->mUpdates, 1) << "no vector UI update under an error screen";
+    feng->PopErrorPackage();
+}
+
+TEST_F(ManagerFixture, TheVectorUIIsDrawnOnlyInTheFrontEndAndNothingWithoutTheSwitch)
+{
+    FytIntegration::CreateInstance();
+    FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
+    const struct {
+        bool draw;
+        GameFlowState state;
+        int vectorDraws;
+    } cases[] = {{true, GAMEFLOW_STATE_IN_FRONTEND, 1}, {true, GAMEFLOW_STATE_RACING, 0}, {false, GAMEFLOW_STATE_IN_FRONTEND, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        fyt->mRenders = 0;
+        DrawFEng = c.draw;
+        TheGameFlowManager.SetState(c.state);
+        Manager().Render();
+        EXPECT_EQ(fyt->mRenders, c.vectorDraws);
+    }
+    DrawFEng = true;
+}
+
+TEST_F(ManagerFixture, APauseMenuForOnePlayerEnablesItsPointerAndUnpausingDisablesAll)
+{
+    zyl::Audio::SoundPause& sound = zyl::Audio::SoundPause::Instance();
+    Manager().mPlayerJoyports[2] = 6;
+    Manager().OnPauseRequest(0, true, 2);
+    EXPECT_EQ(Manager().mCurrControllingPlayer, 2);
+    EXPECT_EQ(Manager().GetLastInputPort(), 6);
+    EXPECT_EQ(Manager().GetLastUsedFeJoyport(), 6);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(feng->mFEng->Mouse[i].bIsEnabled, i == 2) << i;
+        EXPECT_EQ(feng->mFEng->Mouse[i].bHasInteraction, i == 2) << i;
+    }
+    EXPECT_EQ(Manager().mCurState, FEM_STATE_PAUSE);
+    auto* bundle = dynamic_cast<FEBundleStateManager*>(Manager().mChildManager);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_STREQ(bundle->mBundle, "GLOBAL\\InGamePause.bun");
+    EXPECT_EQ(bundle->mSize, 0x37000);
+    EXPECT_NE(dynamic_cast<FEPauseStateManager*>(bundle->mpNextStateManager), nullptr);
+    EXPECT_TRUE(sound.IsPaused(eSNDPAUSE_PAUSEMENU));
+
+    feng->QueuePackagePush("A.fng", 0);
+    feng.Frame();
+    Manager().OnUnpauseRequest();
+    feng.Frame();
+    EXPECT_FALSE(DALPauseStates::IsPaused());
+    EXPECT_EQ(feng.Count(), 0) << "the pause screens are popped";
+    EXPECT_FALSE(sound.IsPaused(eSNDPAUSE_PAUSEMENU));
+    EXPECT_FALSE(sound.IsPaused(eSNDPAUSE_FMV));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(feng->mFEng->Mouse[i].bIsEnabled || feng->mFEng->Mouse[i].bHasInteraction) << i;
+    delete bundle;
+
+    // Outside a race an unforced pause is refused and changes nothing.
+    Manager().mChildManager = nullptr;
+    Manager().mCurState = FEM_STATE_NONE;
+    Manager().mCurrControllingPlayer = 0;
+    Manager().OnPauseRequest(0, false, 3);
+    EXPECT_EQ(Manager().mChildManager, nullptr);
+    EXPECT_EQ(Manager().mCurState, FEM_STATE_NONE);
+    EXPECT_EQ(Manager().mCurrControllingPlayer, 0);
+    EXPECT_FALSE(DALPauseStates::IsPaused());
+}
+
+TEST_F(ManagerFixture, TheWorldMapBundleIsReservedOnlyInARace)
+{
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
+    EXPECT_EQ(Manager().GetWorldBundleSize(), 172032);
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
+    EXPECT_EQ(Manager().GetWorldBundleSize(), 0);
+    EXPECT_EQ(Manager().GetPostRaceBundleSize(), 0);
+}
+
+TEST_F(ManagerFixture, GivingUpAPortReleasesItAndTellsTheScreensOnce)
+{
+    feng->QueuePackagePush("A.fng", 0);
+    feng.Frame();
+    Manager().SetPlayersJoystickPort(1, 5);
+    joy.SetRequiredJoy(5, true);
+    feng->mFEng->MsgQ.Purge();
+    Manager().SetPlayersJoystickPort(1, -1);
+    EXPECT_EQ(joy.mRequired & (1u << 5), 0u) << "port 5 is released";
+    EXPECT_EQ(Manager().GetPlayersJoystickPort(1), -1);
+    int changes = 0;
+    for (FEMinNode* n = feng->mFEng->MsgQ.GetHead(); n != nullptr; n = n->GetNext())
+        if (static_cast<FEMessageNode*>(n)->MsgID == FEManager::CONFIG_CHANGE) ++changes;
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(FEManagerControllers, ARemotesExtensionDecidesItsKind)
+{
+    const struct {
+        int mask;
+        bool wheel;
+        eControllerType kind;
+    } cases[] = {{3, false, eFE_CC_RIZORIRERA_NUNCHUCK}, {9, true, eFE_CC_RIZORIRERA_NUNCHUCK},
+                 {5, true, eFE_CC_RIZORIRERA_CLASSIC},   {11, false, eFE_CC_RIZORIRERA_CLASSIC},
+                 {0, true, eFE_CC_RIZORIRERA_WIIMOTE_WHEEL}, {1, false, eFE_CC_RIZORIRERA_WIIMOTE}};
+    for (const auto& c : cases) EXPECT_EQ(FEControllerTypeFromMask(c.mask, c.wheel), c.kind) << c.mask;
+}
+
+TEST_F(ManagerFixture, UnlocksOfAllProfilesAnswerWhetherAnyHasIt)
+{
+    const unsigned int car = 0x1234;
+    fe.User(4).mCareerSettings.mUnlockedAssets.UnlockCar(car, false);  // marked new
+    const UnlockInfo all = Manager().GetUnlockCarInfo(FEManager::kAllProfiles, car);
+    EXPECT_TRUE(all.bIsUnlock);
+    EXPECT_FALSE(all.bIsNewlyUnlock) << "never newly unlocked across profiles";
+    const UnlockInfo own = Manager().GetUnlockCarInfo(4, car);
+    EXPECT_TRUE(own.bIsUnlock);
+    EXPECT_TRUE(own.bIsNewlyUnlock);
+    EXPECT_FALSE(Manager().GetUnlockCarInfo(0, car).bIsUnlock);
+}
+
+TEST_F(ManagerFixture, NamesAreUniqueCaseSensitivelyAndEmptySlotsDoNotCount)
+{
+    std::strcpy(fe.User(2).mName, "Racer");
+    const struct {
+        const char* name;
+        bool unique;
+    } cases[] = {{"Racer", false}, {"racer", true}, {"", true}, {"Other", true}};
+    for (const auto& c : cases) EXPECT_EQ(Manager().IsUniqueName(c.name), c.unique) << c.name;
+    EXPECT_EQ(fe.User(3).mNameHash, bStringHash("UserProfile3"));
+    EXPECT_EQ(fe.User(3).mOptionsSettings.mNameHash, bStringHash("Options3"));
+    EXPECT_EQ(fe.User(3).mCareerSettings.mNameHash, bStringHash("Career3"));
+    EXPECT_NE(FailureOf([this] { Manager().GetProfile(6); }).find("Invalid slot index"), std::string::npos);
+    EXPECT_NE(FailureOf([this] { Manager().GetUserProfile(4); }).find("Invalid player index"), std::string::npos);
+}
+
+TEST_F(ManagerFixture, TheBootFlowLeadsToTheProfileLoadThenTheGarageAndTheMainMenu)
+{
+    Manager().mEntryPoint = FEENTRY_BOOTFLOW;
+    const bool skip = SkipFEBootFlow;
+    SkipFEBootFlow = false;
+    Manager().StartFE();
+    SkipFEBootFlow = skip;
+    EXPECT_EQ(Manager().mCurState, FEM_STATE_BOOT_FLOW);
+    EXPECT_EQ(Manager().mEntryPoint, FEENTRY_NONE);
+    auto* boot = dynamic_cast<FEBootFlowStateManager*>(Manager().mChildManager);
+    ASSERT_NE(boot, nullptr);
+    EXPECT_TRUE(Manager().IsGameMode(11));
+
+    boot->Finish(0);
+    EXPECT_EQ(Manager().mCurState, FEM_STATE_PROFILE_LOAD);
+    auto* profiles = dynamic_cast<FEMemcardStateManager*>(Manager().mChildManager);
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_EQ(FEMemcardStateManager::sSaveType, 4);
+
+    profiles->Finish(0);
+    EXPECT_EQ(Manager().mCurState, FEM_STATE_MAIN_MENU);
+    EXPECT_NE(dynamic_cast<FEFytMainStateManager*>(Manager().mChildManager), nullptr);
+    FEPackage* garage = feng->FindPackage("FeGarageMain.fng");
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(garage->Priority, 100);
+    EXPECT_EQ(garage->Controllers, 0u) << "the garage takes no input";
+    EXPECT_NE(FytIntegration::mFytIntegrationInst, nullptr);
+    delete Manager().mChildManager;
+    EventSys::Flush(0);
+
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_IN_FRONTEND);
+    EXPECT_NE(FailureOf([this] { Manager().OnQuitToFE(0); }), "") << "only a race can quit to the front end";
+}
+
+TEST(FEManagerMap, WorldPointsMapIntoTheTracksNormalisedSquare)
+{
+    float x = 0.0f, y = -6000.0f;
+    ConvertWorldSpaceToNormalizedSpace(x, y, -1000.0f, 3000.0f, 4000.0f);
+    EXPECT_FLOAT_EQ(x, 0.25f);
+    EXPECT_FLOAT_EQ(y, 0.75f);
+    ConvertNormalizedSpaceToMapSpace(x, y, bVector2(10.0f, 20.0f), bVector2(100.0f, 200.0f));
+    EXPECT_FLOAT_EQ(x, 35.0f);
+    EXPECT_FLOAT_EQ(y, 170.0f);
+}
+
+}  // namespace

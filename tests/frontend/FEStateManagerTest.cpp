@@ -1,0 +1,249 @@
+// The flow base: routing of reports to the deepest active flow, screen
+// transitions (exit, switch, child hand-over), deferred deletion of a
+// finished child, the option history and the pad-button tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "events/EventSys.h"
+#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/feng/FEHash.h"
+#include "frontend/feng/FEInput.h"
+#include "frontend/flows/FEStateManager.h"
+#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/MenuScreenInterim.h"
+#include "support/EventQueues.h"
+#include "support/ScopedFEng.h"
+#include "support/ThrowingAsserts.h"
+
+namespace {
+
+int sDeletedFlows = 0;
+
+// A flow that records what reached it and lets the test drive its moves.
+struct Flow : FEStateManager {
+    explicit Flow(FEStateManager* parent, int gameMode = -1) : FEStateManager(parent), mGameMode(gameMode) {}
+    ~Flow() override { ++sDeletedFlows; }
+    void Start() override { ++starts; }
+    void HandleChildFlowDone(int exitPoint) override { done.push_back(exitPoint); }
+    void HandlePadAccept() override { ++accepts; }
+    void HandlePadButton3() override { pressed.push_back(3); }
+    void HandleRTrigger() override { pressed.push_back(11); }
+    void HandleLTriggerRelease() override { released.push_back(10); }
+    void HandlePadButton9Release() override { released.push_back(9); }
+    int HandleIsGameMode(int mode) override { return mode == mGameMode ? 1 : 0; }
+    using FEStateManager::ChangeState;
+    using FEStateManager::Exit;
+    using FEStateManager::LeaveCurrentScreen;
+    using FEStateManager::Push;
+    using FEStateManager::PushChildManager;
+    using FEStateManager::Switch;
+    using FEStateManager::SwitchChildManager;
+
+    int mGameMode;
+    int starts = 0;
+    int accepts = 0;
+    std::vector<int> done;
+    std::vector<int> pressed;
+    std::vector<int> released;
+};
+
+struct FlowFixture : ::testing::Test {
+    FlowFixture()
+    {
+        EnsureEventQueues();
+        EventSys::Flush(0);
+        FEPackageManager::GetRecord() = FEPackageManager::Record();
+    }
+    ~FlowFixture() override { EventSys::ClearQueues(-1); }
+
+    // A screen the flows pushed is built: the engine pushes it and the screen reports.
+    void Built()
+    {
+        feng.Frame();
+        root.OnScreenConstructed(&screen);
+    }
+    // The screen in control finished its exit: popped, destroyed, reported.
+    void Gone()
+    {
+        root.OnExitComplete();
+        feng.Frame();
+        root.OnScreenDestructing(&screen);
+        root.OnScreenDestructed();
+    }
+    // How many times a screen was asked to leave going back.
+    static long LeavesBack()
+    {
+        const std::vector<unsigned long>& heard = FEPackageManager::GetRecord().notified;
+        return std::count(heard.begin(), heard.end(), static_cast<unsigned long>(LEAVE_BACK));
+    }
+
+    ScopedFEng feng{"A.fng", "B.fng", "C.fng", "D.fng", "P.fng"};
+    Flow root{nullptr};
+    MenuScreen screen;
+};
+
+TEST_F(FlowFixture, AnExitLeavesTheScreensForTheParentOrPopsThemOneByOneFirst)
+{
+    for (bool keepScreens : {false, true}) {
+        SCOPED_TRACE(keepScreens);
+        screen.mOldControllers = 1;
+        Flow* child = new Flow(&root);
+        root.PushChildManager(child, 2);
+        child->Push("A.fng", 1);
+        Built();
+        child->Push("B.fng", 2);
+        Built();
+        ASSERT_EQ(feng.Count(), 2);
+        EXPECT_EQ(root.mNumScreensPushed, 2) << "the root counts its descendants' screens";
+
+        child->Exit(7, keepScreens);
+        if (!keepScreens) {
+            EXPECT_EQ(root.done, std::vector<int>{7}) << "told at once";
+            feng.Frame();
+            EXPECT_EQ(feng.Count(), 2) << "both screens are left for the parent";
+            EXPECT_EQ(LeavesBack(), 0);
+        } else {
+            EXPECT_TRUE(root.done.empty());
+            feng.Frame();
+            EXPECT_EQ(LeavesBack(), 1);
+            Gone();
+            EXPECT_TRUE(root.done.empty()) << "one screen is still up";
+            Gone();
+            EXPECT_EQ(root.done, std::vector<int>{7});
+            EXPECT_EQ(feng.Count(), 0);
+        }
+        EXPECT_EQ(child->mSubState, FEStateManager::kSubStateFinished);
+        EXPECT_EQ(root.mChildManager, nullptr);
+        EventSys::Flush(0);  // the deferred deletion
+        feng->QueuePackagePop(0);
+        feng.Frame();
+        root.mNumScreensPushed = 0;
+        root.done.clear();
+        FEPackageManager::GetRecord() = FEPackageManager::Record();
+    }
+}
+
+TEST_F(FlowFixture, ASwitchPopsItsScreensThenPushesAndChangesState)
+{
+    screen.mOldControllers = 1;
+    for (const char* name : {"A.fng", "B.fng", "C.fng"}) {
+        root.Push(name, 1);
+        Built();
+    }
+    root.Switch("P.fng", LEAVE_BACK, 9, 3);
+    for (int popped = 1; popped <= 3; ++popped) {
+        SCOPED_TRACE(popped);
+        EXPECT_FALSE(feng->IsPackagePushed("P.fng"));
+        Gone();
+        EXPECT_EQ(root.mCurState, 9) << "the state changes at the first screen gone";
+    }
+    feng.Frame();
+    EXPECT_TRUE(feng->IsPackageInControl("P.fng"));
+    EXPECT_EQ(feng.Count(), 1) << "three popped, one pushed";
+    EXPECT_STREQ(root.mLastScreenPushed, "P.fng");
+    EXPECT_EQ(root.mNextScreen, nullptr);
+}
+
+TEST_F(FlowFixture, ASwitchedChildStartsOnceTheCurrentScreenIsDestroyed)
+{
+    root.Push("A.fng", 1);
+    Built();
+    Flow* child = new Flow(&root);
+    root.SwitchChildManager(child, 4, 0);
+    EXPECT_EQ(root.mCurState, 4);
+    EXPECT_EQ(child->starts, 0);
+    EXPECT_EQ(root.mChildManager, nullptr);
+    Gone();
+    EXPECT_EQ(root.mChildManager, child);
+    EXPECT_EQ(child->starts, 1);
+}
+
+TEST_F(FlowFixture, ReportsReachTheDeepestActiveFlowAndAFinishedChildIsDeletedByTheEventQueue)
+{
+    Flow* child = new Flow(&root);
+    root.PushChildManager(child, 3);
+    EXPECT_EQ(child->starts, 1);
+    root.OnPadAccept();
+    root.OnPadButton(BUTTON_3);
+    root.OnPadButton(PAD_RTRIGGER);
+    root.OnPadButtonRelease(PAD_LTRIGGER);
+    root.OnPadButtonRelease(BUTTON_9);
+    EXPECT_EQ(child->accepts, 1);
+    EXPECT_EQ(child->pressed, (std::vector<int>{3, 11}));
+    EXPECT_EQ(child->released, (std::vector<int>{10, 9}));
+    EXPECT_EQ(root.accepts, 0);
+
+    // Finished but not yet deleted: the parent takes the reports.
+    child->mSubState = FEStateManager::kSubStateFinished;
+    root.OnPadAccept();
+    EXPECT_EQ(root.accepts, 1);
+    EXPECT_EQ(child->accepts, 1);
+
+    sDeletedFlows = 0;
+    root.OnChildFlowDone(0);
+    EXPECT_EQ(root.mChildManager, nullptr);
+    EXPECT_EQ(sDeletedFlows, 0) << "not while its own code may run";
+    EXPECT_EQ(EventSys::Flush(0), 1) << "one EDeleteChildManager in queue 0";
+    EXPECT_EQ(sDeletedFlows, 1);
+
+    EXPECT_NE(FailureOf([this] { root.OnPadButton(PAD_ACCEPT); }).find("doesn't know how to process this pad button"),
+              std::string::npos);
+}
+
+TEST_F(FlowFixture, ReturningToAMenuHighlightsItsLastChoiceAndForgetsTheChoicesFurtherIn)
+{
+    root.ChangeState(1);
+    root.OnOptionSelected(0xA, PAD_ACCEPT);
+    root.ChangeState(2);
+    root.OnOptionSelected(0xB, PAD_ACCEPT);
+    root.ChangeState(1);
+    root.OnScreenConstructed(&screen);
+    EXPECT_EQ(screen.mInitialOption, 0xA);
+    EXPECT_EQ(root.mStateOptions, nullptr) << "both entries are gone";
+
+    screen.mInitialOption = 0;
+    root.OnScreenConstructed(&screen);
+    EXPECT_EQ(screen.mInitialOption, 0) << "nothing remembered for state 1 any more";
+}
+
+TEST_F(FlowFixture, LeavingWithoutAControllingScreenPopsOnePackageAtOnce)
+{
+    feng->PushNoControlPackage("A.fng", 0);
+    ASSERT_EQ(feng.Count(), 1);
+    ASSERT_EQ(feng->FindPackageWithControl(), nullptr);
+    root.LeaveCurrentScreen(LEAVE_BACK);
+    EXPECT_EQ(feng->mFEng->PackageCommands.GetNumElements(), 1u) << "one pop queued at once";
+    EXPECT_EQ(LeavesBack(), 0) << "no screen to ask";
+}
+
+TEST_F(FlowFixture, OnlyAFlowInTheActiveChainAnswersAGameMode)
+{
+    Flow* boot = new Flow(&root, 11);
+    root.PushChildManager(boot, 1);
+    EXPECT_TRUE(root.IsGameMode(11));
+    for (int mode : {0, 2, 3, 7, 9}) EXPECT_FALSE(root.IsGameMode(mode)) << mode;
+    boot->mSubState = FEStateManager::kSubStateFinished;
+    EXPECT_FALSE(root.IsGameMode(11)) << "a finished flow no longer answers";
+}
+
+TEST(FEStateManagerButtons, TheScreensPadMessagesTranslateToPadButtons)
+{
+    const struct {
+        const char* message;
+        ePadButton button;
+    } cases[] = {
+        {"PAD_BUTTON0", BUTTON_0},        {"PAD_BUTTON9_RELEASED", BUTTON_9},   {"PAD_BUTTON4", BUTTON_4},
+        {"PAD_LTRIGGER", PAD_LTRIGGER},   {"PAD_RTRIGGER_RELEASED", PAD_RTRIGGER}, {"PAD_ACCEPT", PAD_ACCEPT},
+        {"PAD_START_RELEASED", PAD_START}, {"BUTTON_PRESSED", PAD_BUTTON_PRESSED}, {"BUTTON_RELEASED", PAD_BUTTON_PRESSED},
+        {"PAD_BACK", PAD_BUTTON_UNDEFINED}, {"PAD_BUTTON10", PAD_BUTTON_UNDEFINED},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FEStateManager::TranslateFEButtonHash(FEHash(c.message)), c.button) << c.message;
+    EXPECT_EQ(FEHash("BUTTON_PRESSED"), FEMsg::BUTTON_PRESSED);
+    EXPECT_EQ(FEHash("LEAVE_BACK"), LEAVE_BACK);
+    EXPECT_EQ(FEHash("LEAVE_ACCEPT"), LEAVE_ACCEPT);
+}
+
+}  // namespace
