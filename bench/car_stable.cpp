@@ -27,7 +27,7 @@ FEPlayerCarDB& DemoStable()
     (void)vault;
     (void)carsWritten;
     FEManager::mInstance = &fe;
-    static const bool profiles = (FEManager::InitUserProfiles(), true);
+    static const bool profiles = (fe.InitUserProfiles(), true);
     (void)profiles;
     return *fe.GetGlobalProfile()->GetCarStable();
 }

@@ -55,9 +55,4 @@ void MemcardManager::ClearSavables()
         for (auto& list : perType) list = {};
 }
 
-void MemcardManager::ClearSavableList(eSaveType type, unsigned int idx)
-{
-    if (static_cast<unsigned int>(type) < NUM_TOTAL_SAVE_TYPES && idx < kMaxSlotsPerType) sSavables[type][idx] = {};
-}
-
 void MemcardManager::Update(unsigned int) { ++mUpdates; }

@@ -28,8 +28,6 @@ public:
     static const SavableList<IBinaryMemcardSavable>& GetBinarySavables(eSaveType type, unsigned int idx);
     // Empties every list (start-up registers anew; tests start clean).
     static void ClearSavables();
-    // Empties one text-savable list (a front-end manager replacing another's profiles).
-    static void ClearSavableList(eSaveType type, unsigned int idx);
 
     static MemcardManager* spInstance;
     static MemcardManager* Get() { return spInstance; }

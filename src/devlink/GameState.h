@@ -6,6 +6,6 @@
 namespace Mosk {
 
 // Whether a front-end package has control (the newest one pushed holds it).
-inline bool FrontEndHasControl() { return cFEng::mInstance != nullptr && cFEng::mInstance->mNumPackages > 0; }
+inline bool FrontEndHasControl() { return cFEng::mInstance != nullptr && cFEng::mInstance->FindPackageWithControl() != nullptr; }
 
 }  // namespace Mosk

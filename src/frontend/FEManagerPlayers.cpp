@@ -49,8 +49,9 @@ static bool FEProfilesRegistered(const GlobalProfile* global)
 void FEManager::InitUserProfiles()
 {
     const bool registering = !FEProfilesRegistered(mGlobalProfile);
-    // The list names one manager's profiles: another's are replaced, not added to.
-    if (registering) MemcardManager::ClearSavableList(SAVETYPE_PROFILES, 0);
+    // The save lists name one manager's profiles, with their car stable's
+    // pictures: another's are replaced, not added to.
+    if (registering) MemcardManager::ClearSavables();
     mGlobalProfile->Default();
     if (registering) mGlobalProfile->RegisterForSave("GlobalProfile", SAVETYPE_PROFILES, 0);
     for (int i = 0; i < UserProfile::kNumSlots; ++i) {

@@ -119,7 +119,7 @@ TEST_F(GameProcedures, AwardCashRaisesSmallAmountsAndNeedsItsArgument)
     FEManager* savedManager = FEManager::mInstance;
     FEManager manager;
     FEManager::mInstance = &manager;
-    FEManager::InitUserProfiles();
+    manager.InitUserProfiles();
     UserProfile* profile = manager.GetUserProfile(0);
     ASSERT_NE(profile, nullptr);
     struct Case {

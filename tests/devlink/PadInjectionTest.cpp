@@ -11,6 +11,7 @@
 #include "main/MainServicesRegistration.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/input/InputMapping.h"
+#include "support/ScopedFEng.h"
 
 namespace {
 
@@ -137,18 +138,16 @@ TEST_F(PadInjection, DirectModePressesAtTheControllersPortAndReleasesFourOn)
 
 TEST_F(PadInjection, PlugInInTheFrontEndReachesTheFrontEndQueue)
 {
-    cFEng feng;
-    feng.mPackages[0] = "Main.fng";
-    feng.mNumPackages = 1;
-    cFEng* saved = cFEng::mInstance;
-    cFEng::mInstance = &feng;
+    ScopedFEng feng{"Main.fng"};
+    feng->QueuePackagePush("Main.fng", 0);
+    feng.Frame();
+    ASSERT_NE(feng->FindPackageWithControl(), nullptr);
     ActionQueue frontEnd(4, 0, "FEng", false);
     frontEnd.Enable(true);
     frontEnd.IO_SetConnected(true);
     frontEnd.mMappings = new InputMapping(nullptr, nullptr);  // the queue owns it
     Press(0, MOSK_PLUG_CONTROLLER, 1.0f);
     Frame();
-    cFEng::mInstance = saved;
     EXPECT_EQ(Drain(frontEnd), (std::vector<Delivered>{{ACTION_PLUGGED, 1.0f}}));
 }
 

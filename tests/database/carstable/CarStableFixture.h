@@ -108,7 +108,7 @@ protected:
         IsMemcardEnabled = 0;
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
-        FEManager::InitUserProfiles();
+        mFE.InitUserProfiles();
         Stable().Default();
     }
     void TearDown() override
