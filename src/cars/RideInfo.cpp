@@ -4,9 +4,13 @@
 
 #include <cstring>
 
+#include "attrib/AttribHash.h"
+#include "attrib/gen/AttribGen.h"
 #include "cars/CarLoader.h"
 #include "core/random/bRandom.h"
 #include "frontend/feng/FEHash.h"
+#include "host/os/OSTime.h"
+#include "platform/MainServices.h"
 
 namespace {
 
@@ -212,6 +216,7 @@ void RideInfo::SetUpgradePart(int slot, int level)
 
 void RideInfo::SetStockParts()
 {
+    const OSTick start = OSGetTick();
     const char* typeName = GetCarTypeName(Type);
     const CarTypeInfo* info = TypeInfo();
     for (int slot = 0; slot < CARSLOTID_NUM; ++slot) {
@@ -239,6 +244,13 @@ void RideInfo::SetStockParts()
     }
     SetPart(CARSLOTID_VINYL_COLOUR, CarPartDB.GetCarPart("VinylPaint", Type, CARSLOTID_VINYL_COLOUR,
                                                          bStringHash("VINYL_L1_COLOR01"), nullptr, -1));
+    // A car type's attribute record may dress its stock car in a preset skin.
+    if (Type != CARTYPE_NONE && typeName != nullptr) {
+        const Attrib::Gen::ecar car(Attrib::StringToLowerCaseKey(typeName), 0);
+        unsigned int skin = 0;
+        if (car.DefaultPresetSkin(skin) && skin != 0) FillWithPreset(FindFEPresetSkin(skin));
+    }
+    gMainServices.DetectMicroPause(start, "RideInfo::SetStockParts() %s\n", typeName ? typeName : "");
 }
 
 void RideInfo::SetRandomPaint()

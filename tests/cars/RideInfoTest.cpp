@@ -1,7 +1,11 @@
 // Car descriptions: detail ranges, parts with their kit damage parts, paint
 // previews, vinyl layers, custom paints and the saved customisation.
 #include "RideFixture.h"
+#include "attrib/VaultTestSupport.h"
 #include "cars/VehicleCustomizations.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "support/DatabaseAside.h"
 
 using namespace CarFixture;
 
@@ -84,6 +88,34 @@ TEST_F(RideTest, StockPartsAreTheFirstOfLevelZero)
     EXPECT_STREQ(NameIn(ride, CARSLOTID_FRONT_BUMPER), "FRONT_BUMPER_PLAIN");
     EXPECT_STREQ(NameIn(ride, CARSLOTID_VINYL_COLOUR), "VINYL_L1_COLOR01");
     EXPECT_EQ(ride.GetPart(CARSLOTID_VECTORVINYL), nullptr);
+}
+
+TEST_F(RideTest, StockCarWearsTheDefaultPresetSkinItsRecordNames)
+{
+    PresetSkin skin{};
+    std::strcpy(skin.PresetName, "SKIN_X");
+    skin.BodyPaint = {static_cast<int>(bStringHash("GROUP_GLOSS")), static_cast<int>(bStringHash("SWATCH_RED")), 0.5f, 0.5f};
+    ChunkWriter w;
+    CarDataWriter::AddPresetSkins(w, {skin});
+    LoadedCarChunks skins(w.GetBuffer());
+    skins.Load();
+
+    DatabaseAside aside;
+    VaultWriter::VaultBuilder db("db");
+    db.AddDatabase();
+    db.AddClass("ecar");
+    // The record is keyed by the type name in lower case.
+    db.AddCollection("ecar", "x")->SetUInt("DefaultPresetSkin", FEHashUpper("SKIN_X"));
+    std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
+    Attrib::Vault* vault = LoadAttributeVaultFromPack("TEST.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+    ASSERT_NE(vault, nullptr);
+
+    RideInfo ride(CarType(0), 0, 0, 0);
+    EXPECT_FALSE(ride.IsCustomPaintValid(0));
+    ride.SetStockParts();
+    EXPECT_TRUE(ride.IsCustomPaintValid(0));
+    EXPECT_STREQ(NameIn(ride, CARSLOTID_BODY), "BODY_KIT00");
+    VaultTest::UnloadVault("db", vault, true);
 }
 
 TEST_F(RideTest, VinylLayersInsertDeleteAndMirror)
