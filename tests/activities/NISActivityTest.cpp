@@ -43,6 +43,9 @@ protected:
     void TearDown() override
     {
         Destroy();
+        // A countdown handed over stays the player's global scene; it goes
+        // before the held scene data it reads.
+        TheAnimPlayer.ResetGlobalAnims();
         Dudaza::Handler::Destroy(mHandler);
         RaceFixture::TearDown();
     }

@@ -53,7 +53,9 @@ TEST(AnimChooser, CarConfigurationsFitTheNumberOfRacers)
 // A seed whose next draw of ChooseRandomScene, for count 8, is n.
 unsigned int SeedDrawing(int n)
 {
-    for (unsigned int seed = 1;; ++seed) {
+    // Small seeds draw small first numbers; spread the candidates over the range.
+    for (unsigned int k = 1;; ++k) {
+        const unsigned int seed = k * 2654435761u;
         unsigned int s = seed;
         if (static_cast<int>(8.0f * bRandom(0.99f, &s)) == n) return seed;
     }

@@ -106,6 +106,10 @@ void FaultWithTheLinkUp(int port)
 
 TEST(CrashReportDeathTest, ADataAccessFaultIsReportedOnceThenEndsTheProgram)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers take the fault (and the null store) for themselves.
+    GTEST_SKIP() << "a real fault under the sanitizers";
+#endif
     GTEST_FLAG_SET(death_test_style, "fast");
     FakeLinkServer server;
     EXPECT_EXIT(FaultWithTheLinkUp(server.Port()), ::testing::KilledBySignal(SIGSEGV), "");
