@@ -21,6 +21,8 @@ struct VinylLayerPartInfo {
 };
 static_assert(sizeof(VinylLayerPartInfo) == 44);
 
+class FECarRecord;
+
 class RideInfo {
 public:
     RideInfo();
@@ -38,6 +40,8 @@ public:
     void FillWithPreset(const PresetCar* preset);
     void FillWithPreset(unsigned int presetNameHash);
     void FillWithPreset(const PresetSkin* skin);
+    // Prints the car as a preset for the preset tools to the debug output.
+    void DumpForPreset(FECarRecord* record);
 
     void SetPart(int slot, DBCarPart* part, bool update = true);
     DBCarPart* GetPart(int slot) const;

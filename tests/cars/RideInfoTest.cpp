@@ -2,7 +2,10 @@
 // previews, vinyl layers, custom paints and the saved customisation.
 #include "RideFixture.h"
 #include "attrib/VaultTestSupport.h"
+#include "cars/FrontEndRenderingCarInterim.h"
 #include "cars/VehicleCustomizations.h"
+#include "database/carstable/FECarRecord.h"
+#include "host/os/OSReport.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "support/DatabaseAside.h"
@@ -116,6 +119,54 @@ TEST_F(RideTest, StockCarWearsTheDefaultPresetSkinItsRecordNames)
     EXPECT_TRUE(ride.IsCustomPaintValid(0));
     EXPECT_STREQ(NameIn(ride, CARSLOTID_BODY), "BODY_KIT00");
     VaultTest::UnloadVault("db", vault, true);
+}
+
+std::string gDump;
+
+TEST_F(RideTest, PresetDumpListsPartsPaintsLayersAndTheDisplayCarsShape)
+{
+    RideInfo ride(CarType(0), 0, 0, 0);
+    ride.SetStockParts();
+    ride.SetPart(CARSLOTID_HOOD, nullptr);
+    CarPaintPart paint;
+    ASSERT_TRUE(paint.SetUpCarPartColor(Find(CARSLOTID_BODY_PAINT_GROUP, "GROUP_GLOSS"),
+                                        Find(CARSLOTID_BODY_PAINT_SWATCH, "SWATCH_RED"), 0.5f, 0.25f));
+    ride.SetCustomPaint(1, &paint);
+    ride.InsertVinylLayer(0);
+    ride.SetVinylPart(0, Find(CARSLOTID_VECTORVINYL, "VINYL_STAR"));
+    ride.SetVinylTransform(0, PackedVinylTransform{-120, 45, 7, 8, 9, 10});
+    FrontEndRenderingCar shown;
+    shown.mRideInfo.Init(CarType(0), CarRenderUsage_Player, 0, 0, 0);
+    shown.mRideInfo.mKurvik.mRegionList[RegionRoofHeight].SetSculptZoneAmount(2, 0.37f);
+    FrontEndRenderingCarList.AddTail(&shown);
+    FECarRecord record;
+    record.FilterBits = 0x00010006;
+
+    gDump.clear();
+    const OSHostReportHook saved = OSHostSetReportHook([](const char* text) { gDump += text; });
+    ride.DumpForPreset(&record);
+    OSHostSetReportHook(saved);
+    shown.Remove();
+
+    char line[128];
+    std::snprintf(line, sizeof line, "PartSlot=%-32s 0x%08x //displayname=BODY_KIT00\n", "BODY", bStringHash("BODY_KIT00"));
+    const std::string expected[] = {
+        "PRESET_CAR:\nPresetName=FillMe\nCARTYPENAME=X\n",
+        "CARFILTERBITS=0x00010006\n",
+        line,
+        "CUSTOMPAINT 0 0 0x00000000 0x00000000 0.000000 0.000000 \n",
+        "VINYLLAYER VINYLPART 0x" ,
+        "VINYLTRANSFORM -120   45   7   8   9  10 ",
+        "KURVIK ROOFHEIGHT 0.000000 0.000000 37.000000 ",
+        "----------------End cut--------------------------------\n",
+    };
+    for (const std::string& text : expected) EXPECT_NE(gDump.find(text), std::string::npos) << text;
+    char paintLine[96];
+    std::snprintf(paintLine, sizeof paintLine, "CUSTOMPAINT 1 1 0x%08x 0x%08x 0.500000 0.250000 \n",
+                  bStringHash("GROUP_GLOSS"), bStringHash("SWATCH_RED"));
+    EXPECT_NE(gDump.find(paintLine), std::string::npos) << gDump;
+    std::snprintf(line, sizeof line, "PartSlot=%-32s REMOVE_PART\n", GetCarSlotNameFromID(CARSLOTID_HOOD));
+    EXPECT_NE(gDump.find(line), std::string::npos);
 }
 
 TEST_F(RideTest, VinylLayersInsertDeleteAndMirror)
