@@ -5,6 +5,7 @@
 #include "camera/Camera.h"
 #include "core/script/VeldScript.h"
 #include "database/OptionsDefaults.h"
+#include "database/carstable/PlayerCameraSelect.h"
 #include "render/CinematicTuning.h"
 
 #include <type_traits>
@@ -66,9 +67,6 @@ int DefaultInt(int id)
     return value;
 }
 
-// Whether the player may pick a driving camera; every camera of the options is.
-bool IsPlayerCameraSelectable(int) { return true; }
-
 }  // namespace
 
 void PlayerSettings::Default()
@@ -100,7 +98,7 @@ void PlayerSettings::ScrollDriveCam(int direction)
             if (direction == 1) cam = cam >= PSC_MAX ? PSC_MIN : cam + 1;
             else if (cam > PSC_MIN) --cam;
             else break;
-            if (IsPlayerCameraSelectable(cam)) {
+            if (IsPlayerCameraSelectable(static_cast<POVTypes>(cam))) {
                 CurCam = static_cast<ePlayerSettingsCameras>(cam);
                 break;
             }

@@ -7,8 +7,6 @@
 
 MoviePlayer* gMoviePlayer = nullptr;
 
-int GetPlayerCameraFromPOVType(int povType) { return povType; }
-
 unsigned int FEngGetActiveScreensChecksum()
 {
     if (cFEng::mInstance == nullptr) return 0;

@@ -9,10 +9,6 @@
 #include "frontend/cFEng.h"
 #include "frontend/flows/FlowsInterim.h"
 
-// The camera a player's settings record for a point-of-view type.
-// Interim: the type's number stands for the camera until the camera table exists.
-int GetPlayerCameraFromPOVType(int povType);
-
 // Checksum of the active screens: the names of the packages on the stack
 // hashed together, bottom to top (0 with none).
 unsigned int FEngGetActiveScreensChecksum();

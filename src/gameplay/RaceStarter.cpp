@@ -8,6 +8,7 @@
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
+#include "database/carstable/PlayerCameraSelect.h"
 #include "devlink/MoskInterface.h"
 #include "frontend/FELocalization.h"
 #include "frontend/FEManagerServices.h"
@@ -150,7 +151,7 @@ void RaceStarter::StartSkipFERace()
                                            SkipFEControllerConfig4};
     for (int player = 0; player < kMaxLocalPlayers; ++player)
         if (configs[player] != -1) gTheDALManager.SetInt(DALManager::kControllerConfig, configs[player], player);
-    const int camera = GetPlayerCameraFromPOVType(SkipFEPovType1);
+    const int camera = GetPlayerCameraFromPOVType(static_cast<POVTypes>(SkipFEPovType1));
     for (int player = 0; player < kMaxLocalPlayers; ++player)
         gTheDALManager.SetInt(DALManager::kCurrentCamera, camera, player);
 

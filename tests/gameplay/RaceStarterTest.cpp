@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/carstable/PlayerCameraSelect.h"
 #include "database/DALManager.h"
 #include "database/GlobalProfile.h"
 #include "frontend/FEManagerServices.h"
@@ -137,7 +138,7 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(mFE.GetPlayersJoystickPort(i), c.ports[i]) << i;
             EXPECT_EQ(TheRaceParameters.PlayerStartPosition[i], 6 + i) << "behind the five AI cars";
-            EXPECT_EQ(DAL(DALManager::kCurrentCamera, i), GetPlayerCameraFromPOVType(0));
+            EXPECT_EQ(DAL(DALManager::kCurrentCamera, i), GetPlayerCameraFromPOVType(POV_OUTSIDE_CLOSE));
         }
         EXPECT_EQ(mFE.mWiiMoteScheme[0], c.remote);
         EXPECT_EQ(DAL(DALManager::kSplitScreen), c.split ? 1 : 0);
