@@ -15,6 +15,7 @@
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"
 
 namespace Mosk {
@@ -53,7 +54,10 @@ ZYLExtension& ZYLExtension::Instance()
     return sInstance;
 }
 
-void ZYLExtension::GetReadyToReboot() {}
+void ZYLExtension::GetReadyToReboot()
+{
+    if (g_pZubSound != nullptr) g_pZubSound->RestoreDriver();
+}
 
 const char* ZYLExtension::GetPlayerCar() { return GetPlayerCar(static_cast<IPlayer*>(nullptr)); }
 

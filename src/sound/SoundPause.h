@@ -111,6 +111,8 @@ public:
     void CloseSound();
     // Interim: the calls are recorded until game audio is built.
     void CommitAssets() { ++mCommits; }
+    // Puts the sound driver back before a remote restart. Interim: counted.
+    void RestoreDriver() { ++mDriverRestores; }
     void ReStartRace(bool full) { mRestartFull = full; ++mRestarts; }
     void SetSndGameMode(eSndGameMode mode) { mPrevMode = mMode; mMode = mode; }
     eSndGameMode GetSndGameMode() const { return mMode; }
@@ -131,6 +133,7 @@ public:
     eSndGameMode mMode = SND_MODE_NONE;
     eSndGameMode mPrevMode = SND_MODE_NONE;
     int mCommits = 0;
+    int mDriverRestores = 0;
     int mRestarts = 0;
     bool mRestartFull = false;
     int mUpdates = 0;

@@ -9,10 +9,12 @@
 
 #include "GameLinkSupport.h"
 #include "database/UserProfile.h"
+#include "devlink/ZYLExtension.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"
 #include "main/MainServicesRegistration.h"
+#include "sound/SoundPause.h"
 
 namespace {
 
@@ -184,6 +186,18 @@ TEST_F(GameProcedures, MemoryStatsLogSixEventsInOrder)
     }
     EXPECT_EQ(categories,
               (std::vector<std::string>{"AttribHeap", "AudioHeap", "RenderHeap", "MainHeap", "MainHeap2", "SmallBloc"}));
+}
+
+TEST(GameReboot, TheSoundDriverIsRestoredBeforeARestart)
+{
+    ZubSound sound;
+    ZubSound* saved = g_pZubSound;
+    g_pZubSound = &sound;
+    ZYLExtension::GetReadyToReboot();
+    g_pZubSound = nullptr;
+    ZYLExtension::GetReadyToReboot();  // no sound system: nothing to restore
+    g_pZubSound = saved;
+    EXPECT_EQ(sound.mDriverRestores, 1);
 }
 
 }  // namespace
