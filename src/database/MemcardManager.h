@@ -30,6 +30,8 @@ public:
     static void ClearSavables();
 
     static MemcardManager* spInstance;
+    // Creates the manager when there is none (interim: MemcardManagerInitInterim.cpp).
+    static void Init();
     static MemcardManager* Get() { return spInstance; }
     bool IsCardBusy() const { return mBusy; }
     void Update(unsigned int elapsedMs);

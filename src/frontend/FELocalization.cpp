@@ -1,6 +1,8 @@
 // The language-table look-ups and the loading-screen package name (interim; see FELocalization.h).
 #include "frontend/FELocalization.h"
 
+#include "devlink/MoskInterface.h"
+
 bool bSawLoadingScreen = false;
 
 namespace {
@@ -32,6 +34,12 @@ bool DoesStringExist(unsigned int hash) { return FindString(hash) != nullptr; }
 const char* GetLocalizedString(unsigned int hash)
 {
     const char* text = FindString(hash);
+    if (Mosk::MoskInterface::IsConnected()) {
+        if (text == nullptr)
+            Mosk::ZYLExtension::LogDefaultString(hash, "");
+        else
+            Mosk::ZYLExtension::LogLocalizedString(text);
+    }
     return text != nullptr ? text : "";
 }
 const char* GetTranslatedString(int hash) { return GetLocalizedString(static_cast<unsigned int>(hash)); }

@@ -12,6 +12,7 @@
 #include "events/generated/EventClasses.h"
 #include "host/os/OSTime.h"
 #include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEScreenSetupInterim.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FEngJoyInputInterim.h"
 #include "frontend/FEngRenderInterim.h"
@@ -27,6 +28,8 @@
 #include "events/messages/Messages.h"
 #include "main/Startup.h"
 #include "render/FEngDrawInterim.h"
+#include "render/ScreenEffectDBInterim.h"
+#include "render/View.h"
 #include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"
 
@@ -66,10 +69,17 @@ void FEManager::Init()
         void* mem = operator new(sizeof(FEManager), kMemCategory_FE, "FEManager", 0);
         mInstance = new (mem) FEManager();
     }
+    LoadingScreen::InitLoadingScreen();
+    LoadingTips::InitLoadingTipsScreen();
+    LoadingControllerScreen::InitLoadingControllerScreen();
+    FeChyron::Initialize();
+    FeMusicChyron::Initialize();
+    FeCreditsScreen::CreateInstance();
     if (cFEngGameInterface::pInstance == nullptr) {
         void* mem = operator new(sizeof(cFEngGameInterface), kMemCategory_FE, "cFEngGameInterface", 0);
         cFEngGameInterface::pInstance = new (mem) cFEngGameInterface();
     }
+    ChoppedMiniMapManager::Init();
     cFEng::Init();
     if (cFEngRender::mInstance == nullptr) {
         void* mem = operator new(sizeof(cFEngRender), kMemCategory_FE, "cFEngRender", 0);
@@ -92,6 +102,7 @@ FEManager::FEManager() : FEStateManager(nullptr, SkipFE ? FEENTRY_MAIN_MENU : FE
     mLastUsedFeJoyport = NewFE<signed char>("FEManager", kNumPlayers);
     mPlayerProfile = NewFE<int>("FEManager", kNumPlayers);
     mProfiles = NewFE<UserProfile*>("FEManager", UserProfile::kNumSlots);
+    MemcardManager::Init();
     for (int i = 0; i < kNumPlayers; ++i) {
         mPlayerJoyports[i] = -1;
         mLastUsedFeJoyport[i] = -1;
@@ -140,7 +151,10 @@ void FEManager::Update()
 
 void FEManager::UpdateVisualEffects()
 {
-    if (DALPauseStates::IsPaused() && !DALPauseStates::IsPhotoModePaused() && FEngFirstViewHasCamera()) AddFEBlurEffect();
+    if (!DALPauseStates::IsPaused() || DALPauseStates::IsPhotoModePaused()) return;
+    View* view = View::Get(View::PLAYER1);
+    if (view == nullptr || view->GetCamera() == nullptr) return;
+    if (view->ScreenEffects != nullptr) view->ScreenEffects->AddScreenEffect(SE_FE_BLUR, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void FEManager::Render()

@@ -155,7 +155,6 @@ public:
     unsigned char mLastInputPort = 0;
     bool mChyronEnabled = false;
     bool mRequireWorld = false;
-    bool mWiiMoteScheme[kNumPlayers] = {true, true, true, true};  // asked for, per player
 
 private:
     void PushBundleFlow(const char* bundle, int size, FEStateManager* next, int state);

@@ -236,10 +236,10 @@ void FEManager::NotifyControllerChange()
 void FEManager::SetWiiMoteScheme(int player, bool scheme)
 {
     if (!ValidPlayer(player)) return;
-    // The device's wheel style is not switched yet: the demo race's recorded
-    // input steers the remote in wheel style, and switching it off for the
-    // direct start's remote changes that race. The scheme is kept per player.
-    mWiiMoteScheme[player] = scheme;
+    const int port = mPlayerJoyports[player];
+    if (port != -1 && port != JOYSTICK_PORT_ALL) {
+        if (InputDevice* device = GetIOModule()->GetDevice(port)) device->SetWheelStyleActive(scheme);
+    }
     UpdatePlayerControllerConfig(player);
 }
 

@@ -111,3 +111,5 @@ bool FEPackageManager::GetPermanent(const char* packageName)
     const KnownPackage* known = FindKnown(packageName, false);
     return known != nullptr && known->permanent;
 }
+
+bool FE::Object::TestForIntersection(float, float, FEObject*) { return false; }

@@ -19,6 +19,9 @@ void SetColor(FEObject* object, unsigned int argb);
 void SetTopLeft(FEObject* object, float x, float y);
 void SetScaleX(FEObject* object, float scale);
 void SetScaleY(FEObject* object, float scale);
+// Whether the point lies within the object's extents on screen.
+// Interim: objects have no measured extents yet, so no point touches one.
+bool TestForIntersection(float x, float y, FEObject* object);
 }  // namespace Object
 namespace String {
 FEString* FindString(const char* packageName, unsigned long nameHash);

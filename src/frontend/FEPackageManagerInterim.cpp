@@ -99,7 +99,7 @@ void FEPackageManager::PackageWillBeUnloaded(FEPackage* package)
     }
 }
 
-bool FEPackageManager::InScreenConstructor() { return false; }
+bool FEPackageManager::InScreenConstructor() { return FEPackageData::mInScreenConstructor > 0; }
 
 void FEPackageManager::NotificationMessage(unsigned long msg, FEObject*, unsigned long, unsigned long)
 {

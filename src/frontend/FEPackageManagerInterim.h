@@ -11,6 +11,13 @@
 class FEObject;
 class FEPackage;
 
+// A package's data record as the engine binding reads it.
+// Interim: only the count of screen constructors running, which the screen
+// factory raises while it builds a screen.
+struct FEPackageData {
+    static inline int mInScreenConstructor = 0;
+};
+
 namespace FEPackageManager {
 void Init();
 // Whether Init has run.

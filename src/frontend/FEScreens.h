@@ -38,6 +38,9 @@ void PushLoadingScreenPackage(const char* package, eGameTips tip);
 // Interim: the screen is not built; it keeps the tip it was last asked to show.
 class LoadingTips {
 public:
+    // Readies the tips screen once, at start-up.
+    static void InitLoadingTipsScreen() { sInitialised = true; }
+    static inline bool sInitialised = false;
     static void SetCurGameTip(eGameTips tip) { sCurGameTip = tip; }
     static inline int sCurGameTip = -1;
 };
@@ -81,15 +84,20 @@ public:
 };
 
 // The information banner at the bottom of the screen.
+// Interim: readied at start-up; counts its dismissals.
 class FeChyron {
 public:
+    static void Initialize() { sInitialised = true; }
+    static inline bool sInitialised = false;
     static void Dismiss() { ++sDismissed; }
     static inline int sDismissed = 0;
 };
 
-// The music banner. Interim: counts its dismissals.
+// The music banner. Interim: readied at start-up; counts its dismissals.
 class FeMusicChyron {
 public:
+    static void Initialize() { sInitialised = true; }
+    static inline bool sInitialised = false;
     static void Dismiss() { ++sDismissed; }
     static inline int sDismissed = 0;
 };

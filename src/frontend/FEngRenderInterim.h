@@ -15,6 +15,9 @@ public:
     // The matrix of a render context; null when it does not exist.
     const FEMatrix4* GetRenderContextMatrix(unsigned short) const { return nullptr; }
     void AddToRenderList(FEObject*) { ++mObjects; }
+    // Drops an object's cached draw.
+    void RemoveCachedRender(FEObject*) { ++mDisconnects; }
     int mPackages = 0;
     int mObjects = 0;
+    int mDisconnects = 0;
 };

@@ -8,9 +8,11 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALPauseStates.h"
+#include "devlink/MoskInterface.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEngHud.h"
 #include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngObjectCallbacks.h"
 #include "frontend/FEPackageManagerInterim.h"
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEMessages.h"
@@ -18,6 +20,8 @@
 #include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
 #include "main/TimeManager.h"
+#include "platform/input/InputDevice.h"
+#include "sim/interfaces/INIS.h"
 #include "sound/SoundPause.h"
 
 cFEng* cFEng::mInstance = nullptr;
@@ -64,10 +68,16 @@ void cFEng::Service() { mFEng->Update(FEngTicksFromOSTime(TimeManager::RealTimeE
 
 void cFEng::ServiceFengOnly() { mFEng->Update(0, 0); }
 
-void cFEng::PrepareToEnterAnyPackage(const char*)
+void cFEng::PrepareToEnterAnyPackage(const char* name)
 {
     cFEngJoyInput* joy = cFEngJoyInput::mInstance;
     if (joy != nullptr && !joy->IsJoyEnabled(JOYSTICK_PORT_ALL)) joy->JoyEnable(JOYSTICK_PORT_ALL, true);
+    if (!Mosk::MoskInterface::IsConnected() || name == nullptr) return;
+    // The options and pause menus keep the screen they were opened over.
+    if (std::strcmp(name, "FeOptionsScreen.fng") != 0 && std::strcmp(name, "FePauseMain.fng") != 0)
+        Mosk::ZYLExtension::LogScreenName(name, 0);
+    if (Mosk::TelemetryPlugin* telemetry = Mosk::MoskInterface::GetTelemetryPlugin())
+        telemetry->LogAsset("FePackage", name, nullptr, 1);
 }
 
 void cFEng::QueueEnter(bool isSwitch, const char* name, int arg)
@@ -140,6 +150,7 @@ bool cFEng::IsErrorState() const { return mFEng != nullptr && mFEng->bErrorScree
 void cFEng::PauseAllSystems(const char*)
 {
     DALPauseStates::RequestPause(true);
+    if (INIS::mInstance != nullptr) INIS::mInstance->Pause();
     HideEverySingleHud();
     zyl::Audio::SoundPause::Instance().Pause(ePAUSE_ERROR, "PauseAllSystems");
 }
@@ -148,6 +159,7 @@ void cFEng::ResumeAllSystems(bool flush)
 {
     zyl::Audio::SoundPause::Instance().Resume(ePAUSE_ERROR, "PauseAllSystems");
     DALPauseStates::RequestUnPause();
+    if (INIS::mInstance != nullptr) INIS::mInstance->UnPause();
     if (flush && cFEngJoyInput::mInstance != nullptr) cFEngJoyInput::mInstance->FlushActions();
 }
 
@@ -241,7 +253,7 @@ void cFEng::QueueSoundMessage(unsigned int msg, const char* package)
 
 void cFEng::MakeLoadedPackagesDirty()
 {
-    FEngSetDirtyFlagsCallback dirty;
+    ObjectDirtySetter dirty;
     for (FEPackage* p = FirstPackage(mFEng); p != nullptr; p = p->GetNextPackage()) p->ForAllObjects(dirty);
 }
 

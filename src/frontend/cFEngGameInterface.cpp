@@ -10,16 +10,23 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "devlink/ScreenPrintf.h"
+#include "devlink/ZylRpc.h"
+#include "frontend/FEObjectHelpers.h"
 #include "frontend/FEPackageManagerInterim.h"
 #include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngObjectCallbacks.h"
 #include "frontend/FEngRenderInterim.h"
+#include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEInput.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEPackageFile.h"
+#include "attrib/gen/AttribGen.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GRacerInfo.h"
+#include "sound/PickupEvent.h"
 #include "host/os/OSReport.h"
 #include "host/sc/SC.h"
 #include "platform/input/IOModule.h"
@@ -29,6 +36,7 @@
 cFEngGameInterface* cFEngGameInterface::pInstance = nullptr;
 cFEngRender* cFEngRender::mInstance = nullptr;
 const char* FEngPleaseRenderSinglePackage = nullptr;
+bool displayMe = false;
 
 FEColor FEColorFromARGB(unsigned int argb)
 {
@@ -45,6 +53,11 @@ constexpr unsigned long kDroppedGameMessages[] = {0x05922615u, 0x7E4D1288u};
 constexpr long kWideLeft = -107;
 constexpr long kWideRight = 747;
 constexpr long kNarrowRight = 640;
+// The group flag a package's groups hand down to their children as it loads.
+constexpr unsigned long kTransferredGroupFlag = 0x4;
+// The sound message of the HUD's repair reminder.
+constexpr unsigned long kRepairReminderSoundMessage = 0x052A9A8Fu;
+static_assert(Attrib::Hash::audio_pickup::key_repair_reminder == 0x35FFABA4u);
 
 InputDevice* FEngPortDevice(unsigned char port)
 {
@@ -135,6 +148,15 @@ bool cFEngGameInterface::LoadResources(FEPackage* package, long count, FEResourc
 
 void cFEngGameInterface::UnloadResources(FEPackage*, long count, FEResourceRequest* requests)
 {
+    // The playing movie reads its name from one of these texts.
+    if (gMoviePlayer != nullptr && gMoviePlayer->GetState() == MoviePlayer::kStatePlaying) {
+        for (long i = 0; i < count; ++i) {
+            if (requests[i].Type == kMovieResourceType && requests[i].Handle != 0) {
+                bAssertMsg(false, "Movie resources unloaded while the movie plays");
+                return;
+            }
+        }
+    }
     FreeMovieNames(count, requests);
 }
 
@@ -144,11 +166,21 @@ void cFEngGameInterface::PackageWasLoaded(FEPackage* package)
     package->bExecuting = true;
     if (!package->bIsLibrary && cFEng::mInstance != nullptr) package->Update(cFEng::mInstance->mFEng, 0);
     FEPackageManager::PackageWasLoaded(package);
+    FEngMovieStarter movies(package);
+    package->ForAllObjects(movies);
+    FEngHidePCObjects hide;
+    package->ForAllObjects(hide);
+    FEngTransferFlagsToChildren transfer(kTransferredGroupFlag);
+    package->ForAllObjects(transfer);
     iGameMode = GRaceStatus::Exists() ? 1 : 0;
 }
 
 bool cFEngGameInterface::PackageWillUnload(FEPackage* package)
 {
+    FEngMovieStopper movies;
+    package->ForAllObjects(movies);
+    RenderObjectDisconnect disconnect(cFEngRender::mInstance);
+    package->ForAllObjects(disconnect);
     FEPackageManager::PackageWillBeUnloaded(package);
     return true;
 }
@@ -162,6 +194,12 @@ void cFEngGameInterface::NotificationMessage(unsigned long msg, FEObject* obj, u
 
 void cFEngGameInterface::NotifySoundMessage(unsigned long msg, FEObject* obj, unsigned long param, unsigned long package)
 {
+    if (msg == kRepairReminderSoundMessage && GRaceStatus::Exists()) {
+        const GRacerInfo* racer = GRaceStatus::Get().GetRacerInfo(0);
+        if (racer != nullptr && racer->GetSimable() != nullptr)
+            zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::Hash::audio_pickup::key_repair_reminder,
+                                                          racer->GetSimable());
+    }
     FEPackageManager::NotifySoundMessage(msg, obj, param, package);
 }
 
@@ -226,14 +264,31 @@ void cFEngGameInterface::GetMouseInfo(unsigned char port, FEMouseInfo& info)
 {
     InputDevice* device = FEngPortDevice(port);
     if (device == nullptr) return;
-    info.XPos = FEngPointerX(device->GetPointingPositionX(), SCGetAspectRatio() == 1);
-    info.YPos = FEngPointerY(device->GetPointingPositionY());
+    using Mosk::Integration::ZylAutoRpcImplementation;
+    const bool wide = SCGetAspectRatio() == 1;
+    const bool overridden = ZylAutoRpcImplementation::DoCursorOverride();
+    if (overridden) {
+        info.XPos = FEngClamp(static_cast<long>(ZylAutoRpcImplementation::GetCursorPositionX()), wide ? kWideLeft : 0,
+                              wide ? kWideRight : kNarrowRight);
+        info.YPos = FEngClamp(static_cast<long>(ZylAutoRpcImplementation::GetCursorPositionY()), 0, 480);
+    } else {
+        info.XPos = FEngPointerX(device->GetPointingPositionX(), wide);
+        info.YPos = FEngPointerY(device->GetPointingPositionY());
+    }
     info.IsConnected = device->IsConnected();
-    info.IsPosValid = device->IsPointingPositionValid();
+    info.IsPosValid = overridden || device->IsPointingPositionValid();
     info.Roll = static_cast<long>(device->GetPointingRoll());
     info.WheelDelta = 0;
     info.ButtonMask = cFEng::mInstance != nullptr && cFEng::mInstance->IsMouseDown(port) ? 1 : 0;
     info.DistanceFromScreen = device->GetPointingDistance();
+    if (displayMe)
+        ScreenPrintf(static_cast<int>(info.XPos - 320), static_cast<int>(info.YPos - 240), kScreenPrintfWhite, "%d-%s",
+                     port, info.ButtonMask != 0 ? "down" : "up");
+}
+
+bool cFEngGameInterface::DoesPointTouchObject(float x, float y, FEObject* obj)
+{
+    return FE::Object::TestForIntersection(x, y, obj);
 }
 
 bool cFEngGameInterface::IsFEObjectVisible(FEObject* obj) { return obj != nullptr && (obj->Flags & 0x1u) == 0; }

@@ -40,6 +40,7 @@ public:
     unsigned long GetJoyPadMask(unsigned char port) override;
     void UpdateDPDState(unsigned char port, bool enable) override;
     void GetMouseInfo(unsigned char port, FEMouseInfo& info) override;
+    bool DoesPointTouchObject(float x, float y, FEObject* obj) override;
     bool IsFEObjectVisible(FEObject* obj) override;
 
     bool RenderThisPackage = true;
@@ -58,3 +59,5 @@ long FEngPointerY(float pointingY);
 
 // Debug: when set, only the package of this name is drawn.
 extern const char* FEngPleaseRenderSinglePackage;
+// Debug: prints each pointer's port and button state where it points.
+extern bool displayMe;

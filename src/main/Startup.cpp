@@ -67,7 +67,9 @@ int SkipFEDifficulty = 2;
 bool SkipFESplitScreenWantAI = false, SkipFEOverrideTrafficDensity = false;
 float SkipFEPlayerPerformance = 0.0f;
 float SkipFEThreatLow = 1.0f, SkipFEThreatHigh = 4.0f;
-int ControlScheme = 0;
+// A direct start drives with the remote held sideways, as the demo race's
+// recorded input does.
+int ControlScheme = eFE_CC_RIZORIRERA_WIIMOTE_WHEEL;
 int SkipFETrackDirection = 0, SkipFEPoint2Point = 0;
 bool SkipFEDamageEnabled = true;
 int SkipFEControllerConfig1 = -1, SkipFEControllerConfig2 = -1, SkipFEControllerConfig3 = -1, SkipFEControllerConfig4 = -1;

@@ -33,7 +33,7 @@ extern int SkipFEDifficulty;
 extern bool SkipFESplitScreenWantAI, SkipFEOverrideTrafficDensity;
 extern float SkipFEPlayerPerformance;  // 0..1; 0 leaves the car as it is
 extern float SkipFEThreatLow, SkipFEThreatHigh;  // the pursuit threat range a direct start sets
-extern int ControlScheme;  // 5: player 0 drives with the pad on port 8; 0: no remote scheme
+extern int ControlScheme;  // player 0's controller kind in a direct start (eControllerType): 5 the pad on port 8; 0 the remote without its wheel style
 extern int SkipFETrackDirection, SkipFEPoint2Point;
 extern bool SkipFEDamageEnabled;
 // A player's controller configuration; -1 leaves the player's own.

@@ -1,14 +1,8 @@
 // The front end's part of the frame's drawing: whether the packaged screens
-// are drawn, their draw pass, and the blur behind a pause.
-// Interim: the switch, the pass calling the front end, and a count of blur
-// requests, until the renderer's screen effects are built.
+// are drawn and their draw pass.
+// Interim: the switch and the pass calling the front end.
 #pragma once
 
 extern bool DrawFEng;
 // The front-end draw pass.
 void RenderFengToScreen();
-// Whether the first player's view exists with a camera.
-bool FEngFirstViewHasCamera();
-// Adds the full-screen front-end blur for this frame.
-void AddFEBlurEffect();
-extern int gFEBlurRequests;

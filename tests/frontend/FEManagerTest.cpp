@@ -21,6 +21,8 @@
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "render/FEngDrawInterim.h"
+#include "render/ScreenEffectDBInterim.h"
+#include "render/View.h"
 #include "sound/SoundPause.h"
 #include "support/ScopedFEProfiles.h"
 #include "support/EventQueues.h"
@@ -64,8 +66,12 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     FytIntegration::CreateInstance();
     FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
     const FEPackageManager::Record& record = FEPackageManager::GetRecord();
+    MemcardManager* card = MemcardManager::Get();
+    ASSERT_NE(card, nullptr) << "the manager's constructor creates the memory-card manager";
+    const int cardUpdates = card->mUpdates;
 
     Manager().Update();
+    EXPECT_EQ(card->mUpdates, cardUpdates + 1);
     EXPECT_EQ(joy.mHandled, 1);
     EXPECT_EQ(joy.mUnplugChecks, 1);
     EXPECT_EQ(record.ticks, 1);
@@ -75,11 +81,16 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
 
     feng->PushErrorPackage("Error.fng", 4, 0);
     ASSERT_TRUE(feng->IsErrorState());
-    const int blurs = gFEBlurRequests;
+    ScreenEffectDB effects;
+    View* view = View::Get(View::PLAYER1);
+    ScreenEffectDB* const savedEffects = view->ScreenEffects;
+    view->ScreenEffects = &effects;
     Manager().Update();
+    view->ScreenEffects = savedEffects;
     EXPECT_EQ(joy.mHandled, 2);
     EXPECT_EQ(joy.mUnplugChecks, 2);
-    EXPECT_EQ(gFEBlurRequests, blurs + 1) << "the error paused the game: the blur is asked for";
+    EXPECT_EQ(effects.mRequests[SE_FE_BLUR], 1) << "the error paused the game: the blur is asked for";
+    EXPECT_FLOAT_EQ(effects.mIntensity[SE_FE_BLUR], 1.0f);
     EXPECT_EQ(record.errorTicks, 1);
     EXPECT_EQ(record.ticks, 1);
     EXPECT_EQ(movie.mUpdates, 1) << "no movie update under an error screen";

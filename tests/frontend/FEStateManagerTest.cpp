@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "devlink/MoskInterface.h"
 #include "events/EventSys.h"
 #include "frontend/FEPackageManagerInterim.h"
 #include "frontend/feng/FEHash.h"
@@ -37,9 +38,12 @@ struct Flow : FEStateManager {
     using FEStateManager::ChangeState;
     using FEStateManager::Exit;
     using FEStateManager::LeaveCurrentScreen;
+    using FEStateManager::Pop;
     using FEStateManager::Push;
+    using FEStateManager::PushMovie;
     using FEStateManager::PushChildManager;
     using FEStateManager::Switch;
+    using FEStateManager::SwitchBack;
     using FEStateManager::SwitchChildManager;
 
     int mGameMode;
@@ -227,6 +231,41 @@ TEST_F(FlowFixture, OnlyAFlowInTheActiveChainAnswersAGameMode)
     for (int mode : {0, 2, 3, 7, 9}) EXPECT_FALSE(root.IsGameMode(mode)) << mode;
     boot->mSubState = FEStateManager::kSubStateFinished;
     EXPECT_FALSE(root.IsGameMode(11)) << "a finished flow no longer answers";
+}
+
+TEST_F(FlowFixture, TheDeveloperLinkHearsWhichScreenAFlowShowsAndWhichOptionIsHighlighted)
+{
+    Mosk::TelemetryPlugin link;
+    link.mEnabled = true;
+    Mosk::MoskInterface::mHostTelemetry = &link;
+    screen.mOldControllers = 1;
+    root.Push("A.fng", 1);
+    Built();
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "A.fng");
+    root.Push("B.fng", 2);
+    Built();
+    root.Pop(LEAVE_BACK, 1);
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "A.fng") << "a pop names the screen at the base";
+    Gone();
+    root.SwitchBack("C.fng", 3, 1);
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "C.fng");
+    Gone();
+    feng.Frame();
+
+    root.OnOptionHighlighted(0xF0000001u);
+    EXPECT_STREQ(link.GetState("CursorHash"), "4026531841") << "the option in decimal";
+    EXPECT_EQ(Mosk::MoskInterface::mFEOption, static_cast<int>(0xF0000001u));
+
+    root.PushMovie("Intro", 4, true);
+    EXPECT_STREQ(link.mLastAssetCategory, "FMV StateManager");
+    EXPECT_STREQ(link.mLastAssetName, "Intro");
+
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
+    root.Push("D.fng", 5);
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "C.fng") << "no link, no report";
+    root.OnOptionHighlighted(7);
+    EXPECT_EQ(Mosk::MoskInterface::mFEOption, static_cast<int>(0xF0000001u));
+    Mosk::MoskInterface::mFEOption = 0;
 }
 
 TEST(FEStateManagerButtons, TheScreensPadMessagesTranslateToPadButtons)

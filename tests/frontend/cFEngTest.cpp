@@ -8,14 +8,23 @@
 #include "database/DALPauseStates.h"
 #include "frontend/FEPackageManagerInterim.h"
 #include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngRenderInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEPackageFile.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZylRpc.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GRacerInfo.h"
+#include "lib/FngWriter.h"
 #include "host/os/OSTime.h"
+#include "host/sc/SC.h"
+#include "platform/InputTestDevice.h"
+#include "platform/input/IOModule.h"
 #include "platform/startup/ConsoleShell.h"
+#include "sound/PickupEvent.h"
 #include "sound/SoundPause.h"
 #include "support/ScopedFEng.h"
 
@@ -219,6 +228,158 @@ TEST_F(BindingFixture, AnErrorScreenPausesTheGameUntilTheLastOneGoesUnlessItCann
     EXPECT_FALSE(feng->bWasPaused) << "an error over a paused game leaves the pause alone";
     feng->PopErrorPackage();
     EXPECT_TRUE(DALPauseStates::IsPaused());
+}
+
+TEST_F(BindingFixture, ALoadedScreenHidesOtherPlatformsObjectsAndHandsGroupFlagsDownAndItsUnloadDropsCachedDraws)
+{
+    fng::Package p;
+    p.name = "Objects";
+    fng::Object group;
+    group.type = FE_Group;
+    group.guid = 1;
+    group.flags = 0x4;
+    fng::Object child;
+    child.guid = 2;
+    child.parent = 1;
+    fng::Object pcOnly;
+    pcOnly.guid = 3;
+    pcOnly.flags = 0x1000 | 0x10000000;
+    fng::Object otherPlatform;
+    otherPlatform.guid = 4;
+    otherPlatform.flags = 0x8;
+    fng::Object plain;
+    plain.guid = 5;
+    p.objects = {group, child, pcOnly, otherPlatform, plain};
+    FEPackageManager::AddPackageData("Objects.fng", fng::WritePackage(p));
+    cFEngRender render;
+    cFEngRender* const savedRender = cFEngRender::mInstance;
+    cFEngRender::mInstance = &render;
+
+    feng->QueuePackagePush("Objects.fng", 0);
+    feng.Frame();
+    FEPackage* pkg = feng->FindPackage("Objects.fng");
+    ASSERT_NE(pkg, nullptr);
+    EXPECT_EQ(pkg->FindObjectByGUID(2)->Flags & 0x4, 0x4u) << "the group's flag reaches its child";
+    for (unsigned long guid : {3ul, 4ul}) {
+        const FEObject* hidden = pkg->FindObjectByGUID(guid);
+        EXPECT_EQ(hidden->Flags & FF_Hidden, static_cast<unsigned long>(FF_Hidden)) << guid;
+        EXPECT_EQ(hidden->Flags & 0x10000000, 0u) << guid << ": no longer a button";
+    }
+    EXPECT_EQ(pkg->FindObjectByGUID(5)->Flags & (FF_Hidden | 0x4), 0u);
+
+    feng->QueuePackagePop(1);
+    feng.Frame();
+    EXPECT_EQ(render.mDisconnects, 5) << "every object's cached draw is dropped";
+    cFEngRender::mInstance = savedRender;
+}
+
+TEST_F(BindingFixture, TheRepairReminderSoundsForTheFirstRacerOnlyInARace)
+{
+    zyl::Audio::PickupEvent::ClearLog();
+    feng.mInterface.NotifySoundMessage(0x052A9A8F, nullptr, 0, 0);
+    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "no race";
+    GRaceStatus race;
+    race.mRacerCount = 1;
+    race.mRacerInfo[0].mIsimable = reinterpret_cast<ISimable*>(&race);
+    GRaceStatus::fObj = &race;
+    feng.mInterface.NotifySoundMessage(0x1111, nullptr, 0, 0);
+    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "another sound message";
+    feng.mInterface.NotifySoundMessage(0x052A9A8F, nullptr, 0, 0);
+    ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
+    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, 0x35FFABA4u);
+    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, reinterpret_cast<ISimable*>(&race));
+    EXPECT_EQ(FEPackageManager::GetRecord().sounds.size(), 3u) << "every message goes on to the screens";
+    GRaceStatus::fObj = nullptr;
+}
+
+// A remote on port 4 that points at the screen's centre, its pointing not valid.
+struct PointerOnPort4 {
+    static constexpr int kPort = 4;
+    PointerOnPort4()
+    {
+        IOModule* io = GetIOModule();
+        mSavedDevice = io->fDevices[kPort];
+        mSavedCount = io->fNumDevices;
+        io->fDevices[kPort] = &mDevice;
+        if (io->fNumDevices <= kPort) io->fNumDevices = kPort + 1;
+    }
+    ~PointerOnPort4()
+    {
+        GetIOModule()->fDevices[kPort] = mSavedDevice;
+        GetIOModule()->fNumDevices = mSavedCount;
+    }
+    InputTestDevice mDevice{kPort};
+    InputDevice* mSavedDevice;
+    int mSavedCount;
+};
+
+TEST_F(BindingFixture, ATestersCursorOverrideTakesThePointerAndStaysOnTheScreen)
+{
+    using Mosk::Integration::ZylAutoRpcImplementation;
+    PointerOnPort4 pointer;
+    const unsigned char savedAspect = SCGetAspectRatio();
+    const struct {
+        bool override;
+        unsigned char aspect;
+        float x, y;
+        long xPos, yPos;
+        bool valid;
+    } cases[] = {
+        {false, 0, 900.0f, -20.0f, 320, 240, false},
+        {true, 0, 900.0f, -20.0f, 640, 0, true},
+        {true, 1, -500.0f, 700.0f, -107, 480, true},
+        {true, 1, 100.0f, 200.0f, 100, 200, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xPos);
+        SCHostSetAspectRatio(c.aspect);
+        ZylAutoRpcImplementation::mDoCursorOverride = c.override;
+        ZylAutoRpcImplementation::mCursorPosition[0] = c.x;
+        ZylAutoRpcImplementation::mCursorPosition[1] = c.y;
+        FEMouseInfo info{};
+        feng.mInterface.GetMouseInfo(PointerOnPort4::kPort, info);
+        EXPECT_EQ(info.XPos, c.xPos);
+        EXPECT_EQ(info.YPos, c.yPos);
+        EXPECT_EQ(info.IsPosValid, c.valid);
+        EXPECT_TRUE(info.IsConnected);
+    }
+    ZylAutoRpcImplementation::mDoCursorOverride = false;
+    SCHostSetAspectRatio(savedAspect);
+}
+
+TEST_F(BindingFixture, WhileAScreenIsBuiltAPackageCountsAsPushedOnceTheManagerHoldsIt)
+{
+    feng->QueuePackagePush("A.fng", 0);
+    feng.Frame();
+    FEPackage* a = feng->FindPackage("A.fng");
+    ASSERT_NE(a, nullptr);
+    // The package manager takes a package as it loads, before the engine lists it.
+    FEPackageManager::PackageWillBeUnloaded(a);
+    EXPECT_TRUE(feng->IsPackagePushed("A.fng"));
+    FEPackageData::mInScreenConstructor = 1;
+    EXPECT_FALSE(feng->IsPackagePushed("A.fng")) << "in a screen's constructor the manager answers";
+    FEPackageManager::PackageWasLoaded(a);
+    EXPECT_TRUE(feng->IsPackagePushed("A.fng"));
+    FEPackageData::mInScreenConstructor = 0;
+}
+
+TEST_F(BindingFixture, TheDeveloperLinkHearsOfTheScreensEnteredButTheOptionsAndPauseMenus)
+{
+    Mosk::TelemetryPlugin link;
+    link.mEnabled = true;
+    Mosk::MoskInterface::mHostTelemetry = &link;
+    ScopedFEng::AddScreen("FePauseMain.fng");
+    feng->QueuePackagePush("A.fng", 0);
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "A.fng");
+    EXPECT_STREQ(link.mLastAssetCategory, "FePackage");
+    EXPECT_STREQ(link.mLastAssetName, "A.fng");
+    feng->QueuePackagePush("FePauseMain.fng", 0);
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "A.fng") << "the pause menu keeps the screen under it";
+    EXPECT_STREQ(link.mLastAssetName, "FePauseMain.fng");
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
+    feng->QueuePackageSwitch("B.fng", 0);
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "A.fng") << "no link, no report";
+    feng.Frame();
 }
 
 TEST(BindingService, EveryFrameOfTheVirtualClockGivesTwentyTicks)

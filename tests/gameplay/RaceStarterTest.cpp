@@ -3,6 +3,7 @@
 // settings, free roam, and the race count the developer link is sent.
 #include <gtest/gtest.h>
 
+#include "platform/InputTestDevice.h"
 #include "platform/input/IOModule.h"
 #include "platform/input/InputDevice.h"
 
@@ -126,13 +127,25 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
         bool split;
         signed char ports[4];
         bool remote;
-    } cases[] = {{5, false, {8, -1, -1, -1}, true}, {0, true, {4, 5, 6, 7}, false}};
+    } cases[] = {{5, false, {8, -1, -1, -1}, true}, {1, false, {4, -1, -1, -1}, true}, {0, true, {4, 5, 6, 7}, false}};
     mFE.GetUserProfile(0)->mOptionsSettings.Config = CC_CONFIG_CLASSIC;
+    // Player 0's remote, whose wheel style the scheme switches.
+    struct Remote : InputTestDevice {
+        using InputTestDevice::InputTestDevice;
+        bool IsWheelStyleActive() override { return wheelStyle; }
+        void SetWheelStyleActive(bool on) override { wheelStyle = on; }
+        bool wheelStyle = true;
+    } remote{4};
+    IOModule* io = GetIOModule();
+    InputDevice* const savedDevice = io->fDevices[4];
+    const int savedCount = io->fNumDevices;
+    io->fDevices[4] = &remote;
+    if (io->fNumDevices <= 4) io->fNumDevices = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scheme);
         ControlScheme = c.scheme;
         SkipFESplitScreen = c.split;
-        mFE.mWiiMoteScheme[0] = true;
+        remote.wheelStyle = true;
         TheRaceParameters.InitWithDefaults();
         RaceStarter::StartSkipFERace();
         for (int i = 0; i < 4; ++i) {
@@ -140,7 +153,10 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
             EXPECT_EQ(TheRaceParameters.PlayerStartPosition[i], 6 + i) << "behind the five AI cars";
             EXPECT_EQ(DAL(DALManager::kCurrentCamera, i), GetPlayerCameraFromPOVType(POV_OUTSIDE_CLOSE));
         }
-        EXPECT_EQ(mFE.mWiiMoteScheme[0], c.remote);
+        EXPECT_EQ(remote.wheelStyle, c.remote);
+        if (c.scheme != 5) {
+            EXPECT_EQ(mFE.GetPlayerControllerConfig(4), c.remote ? eFE_CC_RIZORIRERA_WIIMOTE_WHEEL : eFE_CC_RIZORIRERA_WIIMOTE);
+        }
         EXPECT_EQ(DAL(DALManager::kSplitScreen), c.split ? 1 : 0);
         EXPECT_EQ(mFE.GetUserProfile(0)->mOptionsSettings.Config, CC_CONFIG_CLASSIC) << "-1 leaves the player's own";
         EXPECT_EQ(mFE.GetUserProfile(1)->mOptionsSettings.Config, 6);
@@ -157,6 +173,8 @@ TEST_F(RaceStarterTest, ADirectStartTakesTheSwitchesAndLeavesTheFrontEnd)
     SkipFENumAICars = savedAI;
     SkipFETrackNumber = savedTrack;
     ControlScheme = savedScheme;
+    io->fDevices[4] = savedDevice;
+    io->fNumDevices = savedCount;
     SkipFEPovType1 = savedPov;
     SkipFEControllerConfig2 = savedConfig;
     SkipFESplitScreen = savedSplit;

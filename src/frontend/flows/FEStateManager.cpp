@@ -8,6 +8,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "devlink/MoskInterface.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/FEScreens.h"
 #include "frontend/cFEng.h"
@@ -24,6 +25,12 @@ namespace {
 constexpr unsigned int kAllPortsUser = 0xFFFFu;
 
 cFEng* FlowFEng() { return cFEng::mInstance; }
+
+// Tells the developer link which screen a flow shows.
+void FlowLogScreen(const char* package, int state)
+{
+    if (Mosk::MoskInterface::IsConnected() && package != nullptr) Mosk::ZYLExtension::LogScreenName(package, state);
+}
 }  // namespace
 
 FEStateManager::FEStateManager(FEStateManager* parent, int entryPoint) : mEntryPoint(entryPoint), mParentManager(parent) {}
@@ -110,7 +117,18 @@ void FEStateManager::OnPadLeft(unsigned int objectHash, unsigned int mask) { Get
 void FEStateManager::OnPadRight(unsigned int objectHash, unsigned int mask) { GetActiveManager()->HandlePadRight(objectHash, mask); }
 void FEStateManager::OnButtonPressed(unsigned int objectHash) { GetActiveManager()->HandleButtonPressed(objectHash); }
 void FEStateManager::OnButtonHighlight(unsigned int objectHash) { GetActiveManager()->HandleButtonHighlight(objectHash); }
-void FEStateManager::OnOptionHighlighted(unsigned int option) { GetActiveManager()->HandleOptionHighlighted(option); }
+void FEStateManager::OnOptionHighlighted(unsigned int option)
+{
+    if (Mosk::MoskInterface::IsConnected()) {
+        if (Mosk::TelemetryPlugin* telemetry = Mosk::MoskInterface::GetTelemetryPlugin()) {
+            char text[12];
+            std::snprintf(text, sizeof(text), "%u", option);
+            telemetry->SetState("CursorHash", text);
+            Mosk::MoskInterface::mFEOption = static_cast<int>(option);
+        }
+    }
+    GetActiveManager()->HandleOptionHighlighted(option);
+}
 void FEStateManager::OnWidgetValueChanged(unsigned int w, unsigned int m) { GetActiveManager()->HandleWidgetValueChanged(w, m); }
 void FEStateManager::OnMouseChanged() { GetActiveManager()->HandleMouseChanged(); }
 void FEStateManager::OnMouseWheelUp() { GetActiveManager()->HandleMouseWheelUp(); }
@@ -272,12 +290,15 @@ void FEStateManager::Push(const char* package, int state)
     ChangeState(state);
     if (FlowFEng() != nullptr) FlowFEng()->QueuePackagePush(package, 0);
     SetLastScreenPushed(package);
+    FlowLogScreen(package, state);
 }
 
 void FEStateManager::Pop(unsigned int leaveMsg, int state)
 {
     SetNextState(state);
     LeaveCurrentScreen(leaveMsg);
+    const FEPackage* base = FlowFEng() != nullptr ? FlowFEng()->FindPackageAtBase() : nullptr;
+    if (base != nullptr) FlowLogScreen(base->name, state);
 }
 
 void FEStateManager::Switch(const char* package, unsigned int leaveMsg, int state, int toPop)
@@ -372,6 +393,16 @@ void FEStateManager::PushMovie(const char* movie, int state, bool canSkip)
     SetCanSkipMovie(canSkip);
     ChangeState(state);
     FEAnyMovieScreen::PushMovie(movie, false);
+    if (Mosk::MoskInterface::IsConnected() && movie != nullptr) {
+        if (Mosk::TelemetryPlugin* telemetry = Mosk::MoskInterface::GetTelemetryPlugin())
+            telemetry->LogAsset("FMV StateManager", movie, nullptr, 1);
+    }
+}
+
+void FEStateManager::SwitchBack(const char* package, int state, int toPop)
+{
+    Switch(package, LEAVE_BACK, state, toPop);
+    FlowLogScreen(package, state);
 }
 
 void FEStateManager::ProcessScreenTransition()

@@ -195,7 +195,7 @@ protected:
     void PopBack(int state) { Pop(LEAVE_BACK, state); }
     void PopForward(int state) { Pop(LEAVE_ACCEPT, state); }
     void Switch(const char* package, unsigned int leaveMsg, int state, int toPop);
-    void SwitchBack(const char* package, int state, int toPop) { Switch(package, LEAVE_BACK, state, toPop); }
+    void SwitchBack(const char* package, int state, int toPop);
     void SetNextScreen(const char* package);
     void LeaveCurrentScreen(unsigned int leaveMsg);
     void PushChildManager(FEStateManager* child, int state);
