@@ -9,6 +9,7 @@
 #include "frontend/FEPackageManagerInterim.h"
 #include "frontend/FEngJoyInputInterim.h"
 #include "frontend/FEngRenderInterim.h"
+#include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEObject.h"
@@ -24,11 +25,22 @@
 #include "platform/InputTestDevice.h"
 #include "platform/input/IOModule.h"
 #include "platform/startup/ConsoleShell.h"
+#include "sim/InterfaceStubs.h"
 #include "sound/PickupEvent.h"
 #include "sound/SoundPause.h"
 #include "support/ScopedFEng.h"
+#include "support/ThrowingAsserts.h"
 
 namespace {
+
+// A running cinematic that counts its pauses.
+struct CountingCinematic : UCOM::Object, Stubs::StubNIS {
+    CountingCinematic() : UCOM::Object(1), Stubs::StubNIS(this) {}
+    void Pause() override { ++pauses; }
+    void UnPause() override { ++resumes; }
+    int pauses = 0;
+    int resumes = 0;
+};
 
 struct BindingFixture : ::testing::Test {
     BindingFixture()
@@ -122,7 +134,15 @@ TEST_F(BindingFixture, ResourceNamesBecomeHandlesAndMovieNamesCopiesFreedOnUnloa
     ASSERT_NE(requests[2].Handle, 0u);
     EXPECT_STREQ(reinterpret_cast<const char*>(requests[2].Handle), "INTRO");
     for (const FEResourceRequest& r : requests) EXPECT_EQ(r.UserParam, 0u);
+    // A playing movie reads its name from the copy: it cannot be freed under it.
+    MoviePlayer movie;
+    movie.mPlaying = true;
+    gMoviePlayer = &movie;
+    EXPECT_NE(FailureOf([&] { feng.mInterface.UnloadResources(nullptr, 3, requests); }), "");
+    EXPECT_NE(requests[2].Handle, 0u);
+    movie.mPlaying = false;
     feng.mInterface.UnloadResources(nullptr, 3, requests);
+    gMoviePlayer = nullptr;
     EXPECT_EQ(requests[2].Handle, 0u);
 
     // A movie name the copy cannot hold refuses the package, not the game.
@@ -211,15 +231,21 @@ TEST_F(BindingFixture, AnErrorScreenPausesTheGameUntilTheLastOneGoesUnlessItCann
     EXPECT_FALSE(feng->bWasPaused);
     EXPECT_FALSE(feng->IsErrorState());
 
-    feng->PushErrorPackage("Error.fng", 4, 0);
-    EXPECT_TRUE(feng->IsErrorState());
-    EXPECT_TRUE(DALPauseStates::IsPaused());
-    EXPECT_TRUE(feng->bWasPaused);
-    EXPECT_TRUE(sound.IsPaused(ePAUSE_ERROR));
-    feng->PopErrorPackage();
-    EXPECT_FALSE(DALPauseStates::IsPaused());
-    EXPECT_FALSE(feng->bWasPaused);
-    EXPECT_FALSE(sound.IsPaused(ePAUSE_ERROR));
+    {
+        CountingCinematic cinematic;
+        feng->PushErrorPackage("Error.fng", 4, 0);
+        EXPECT_TRUE(feng->IsErrorState());
+        EXPECT_TRUE(DALPauseStates::IsPaused());
+        EXPECT_TRUE(feng->bWasPaused);
+        EXPECT_TRUE(sound.IsPaused(ePAUSE_ERROR));
+        EXPECT_EQ(cinematic.pauses, 1) << "the running cinematic stops with the game";
+        EXPECT_EQ(cinematic.resumes, 0);
+        feng->PopErrorPackage();
+        EXPECT_FALSE(DALPauseStates::IsPaused());
+        EXPECT_FALSE(feng->bWasPaused);
+        EXPECT_FALSE(sound.IsPaused(ePAUSE_ERROR));
+        EXPECT_EQ(cinematic.resumes, 1);
+    }
     EXPECT_GT(joy.mFlushes, flushes) << "input is flushed";
     feng.Frame();
 
