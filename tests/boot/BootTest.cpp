@@ -16,8 +16,11 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
+#include "database/MemcardManager.h"
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
+#include "frontend/FEScreenSetupInterim.h"
+#include "frontend/FEScreens.h"
 #include "gameplay/RaceDatabase.h"
 #include "attrib/AttribHash.h"
 #include "host/dvd/DVD.h"
@@ -113,6 +116,13 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     EXPECT_NE(GetTextureInfo(streamed[1], 0, 0), nullptr);
     eUnloadStreamingTexture(streamed, 2);
     EXPECT_EQ(GetTextureInfo(streamed[1], 0, 0), nullptr);
+
+    // The front-end manager readied its screens and the memory card at start-up.
+    EXPECT_TRUE(LoadingScreen::sInitialised && LoadingTips::sInitialised && LoadingControllerScreen::sInitialised);
+    EXPECT_TRUE(FeChyron::sInitialised && FeMusicChyron::sInitialised);
+    EXPECT_NE(FeCreditsScreen::sInstance, nullptr);
+    EXPECT_NE(ChoppedMiniMapManager::mInstance, nullptr);
+    EXPECT_NE(MemcardManager::Get(), nullptr);
 
     // No marker file: no link object, but the link was still started (and failed).
     EXPECT_EQ(Mosk::HostInstanceCount, 0);
