@@ -398,8 +398,8 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
     float* left = spectra[0];
     float* right = spectra[1];
     // Lines of intensity coding and their weights; the rest take mid/side.
-    bool isLine[kLayer3GranuleLines] = {};
-    float kLeft[kLayer3GranuleLines], kRight[kLayer3GranuleLines];
+    StereoTemp t;
+    for (uint32_t& pos : t.isPos) pos = StereoTemp::kNoPosition;
     auto mark = [&](uint32_t start, uint32_t count, uint32_t pos, uint32_t illegal) {
         float l, r;
         if (mLSF) {
@@ -412,7 +412,7 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
             l = m.isRatioLeft[pos];
             r = m.isRatioRight[pos];
         }
-        for (uint32_t i = start; i < start + count; ++i) isLine[i] = true, kLeft[i] = l, kRight[i] = r;
+        for (uint32_t i = start; i < start + count; ++i) t.isPos[i] = pos, t.isRatIo[i] = l / r, t.k[0][i] = l, t.k[1][i] = r;
     };
     auto anyNonZero = [&](uint32_t start, uint32_t count) {
         for (uint32_t i = start; i < start + count; ++i)
@@ -451,10 +451,10 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
     const bool midSide = (mModeExt & 2) != 0;
     const float root = 0.70710677f;
     for (uint32_t i = 0; i < kLayer3GranuleLines; ++i) {
-        if (isLine[i]) {
+        if (t.isPos[i] != StereoTemp::kNoPosition) {
             const float x = left[i];
-            left[i] = x * kLeft[i];
-            right[i] = x * kRight[i];
+            left[i] = x * t.k[0][i];
+            right[i] = x * t.k[1][i];
         } else if (midSide) {
             const float mid = left[i], side = right[i];
             left[i] = (mid + side) * root;

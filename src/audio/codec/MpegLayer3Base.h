@@ -47,6 +47,15 @@ struct Layer3SharedState {
 
 constexpr uint32_t kLayer3GranuleLines = 576;
 
+// Scratch of one stereo step: per line the intensity position (or none),
+// its left-to-right ratio and the two channels' weights.
+struct StereoTemp {
+    static constexpr uint32_t kNoPosition = 0xFFFFFFFFu;
+    uint32_t isPos[kLayer3GranuleLines];
+    float isRatIo[kLayer3GranuleLines];
+    float k[2][kLayer3GranuleLines];
+};
+
 // |x|^(4/3) as the decoder computes it: exact below 32, one straight line per
 // octave above.
 float Layer3Pow43(uint32_t x);
@@ -57,6 +66,8 @@ float Layer3Pow43(uint32_t x);
 // BitPos(), Rewind(n) and Holds(endBit), true when the data reaches endBit.
 class CMpegLayer3Base {
 public:
+    using SharedState = Layer3SharedState;
+
     virtual ~CMpegLayer3Base() = default;
 
     // -1 when the filterbank state cannot be allocated from `system`.
