@@ -3,6 +3,7 @@
 
 #include "audio/core/PlugInRegistry.h"
 #include "audio/plugins/MapChannels.h"
+#include "audio/plugins/PacketPlayer.h"
 #include "audio/plugins/Rechannel.h"
 #include "audio/plugins/Route.h"
 
@@ -20,6 +21,7 @@ void RegisterSoftwarePlugIn(PlugInRegistry* registry)
 void RegisterSoftwarePlugIns(PlugInRegistry* registry)
 {
     RegisterSoftwarePlugIn<MapChannels>(registry);
+    RegisterSoftwarePlugIn<PacketPlayer>(registry);
     RegisterSoftwarePlugIn<Rechannel>(registry);
     RegisterSoftwarePlugIn<Route>(registry);
 }
