@@ -68,6 +68,7 @@ struct PacketPlayerTest : AudioSystem {
         mixer->Execute(&p);
         time += 256.0 / 32000.0;
     }
+    const float* In0() const { return mixer->mpSampleBuffer[0]->LockChannel(0); }
     Packet MakePacket(std::vector<float>& data)
     {
         return Packet{uint32_t(data.size()), nullptr, data.data(), nullptr};
@@ -132,6 +133,26 @@ TEST_F(PacketPlayerTest, AStopFadesTheLastValueOverSixteenSamples)
     const std::vector<float>& fade = log.blocks.back();
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(fade[i], 0.5f * float(15 - i) / 16.0f) << i;
     EXPECT_TRUE(Done(&pa));
+}
+
+TEST_F(PacketPlayerTest, AFadeAskedForInPiecesContinuesItsLine)
+{
+    std::vector<float> a(2048, 0.8f);
+    Packet pa = MakePacket(a);
+    Play();
+    Submit(&pa);
+    Frame();
+    Event(PacketPlayer::EVENT_STOP, nullptr);
+    system->ExecuteCommands();
+    player->mSamplesRequested = 10;
+    PacketPlayer::Process(player, mixer.get(), false);
+    ASSERT_EQ(mixer->mSrcNumSamples, 10);
+    EXPECT_FLOAT_EQ(In0()[9], 0.8f * 6.0f / 16.0f);
+    PacketPlayer::Process(player, mixer.get(), false);
+    ASSERT_EQ(mixer->mSrcNumSamples, 6);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(In0()[i], 0.8f * float(5 - i) / 16.0f, 1e-6f) << i;
+    EXPECT_EQ(player->mNumDeclickSamples, 0);
+    EXPECT_EQ(player->mDcOffsetsGathered, 0);
 }
 
 TEST_F(PacketPlayerTest, AFormatChangeCostsOneCallWithoutSamples)

@@ -257,9 +257,8 @@ BufferStatus PacketPlayer::Process(PlugIn* plugIn, Mixer* mixer, bool)
     auto* p = static_cast<PacketPlayer*>(plugIn);
     PlayRequestInfo& info = p->mPlayRequestInfo;
     if (p->mNumDeclickSamples && p->mDcOffsetsGathered) {
-        PlayerDeclick(mixer, p->DeclickValues(), p->mMaxChannels, p->mNumDeclickSamples, p->mPreviousSampleRate);
-        p->mNumDeclickSamples = 0;
-        p->mDcOffsetsGathered = 0;
+        p->mDcOffsetsGathered = PlayerDeclick(mixer, p->DeclickValues(), p->mMaxChannels, p->mSamplesRequested,
+                                              &p->mNumDeclickSamples, p->mPreviousSampleRate);
         return BUFFERSTATUS_AVAILABLE;
     }
     int32_t decoded = 0;

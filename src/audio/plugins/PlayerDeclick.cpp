@@ -5,15 +5,24 @@
 
 namespace qv { namespace audio { namespace core {
 
-void PlayerDeclick(Mixer* mixer, const float* values, uint32_t channels, uint32_t samples, float sampleRate)
+bool PlayerDeclick(Mixer* mixer, float* values, uint32_t channels, uint32_t requested, uint8_t* pending,
+                   float sampleRate)
 {
-    for (uint32_t c = 0; c < channels; ++c) {
-        float* out = mixer->mpSampleBuffer[0]->LockChannel(c);
-        for (uint32_t i = 0; i < samples; ++i) out[i] = values[c] * float(samples - 1 - i) / float(samples);
+    const uint32_t d = *pending;
+    const uint32_t n = requested < d ? requested : d;
+    for (uint32_t c = 0; c < channels && d; ++c) {
+        float* out = mixer->mpSampleBuffer[1]->LockChannel(c);
+        const float step = values[c] / float(d);
+        float v = values[c];
+        for (uint32_t i = 0; i < n; ++i) out[i] = v -= step;
+        values[c] = v;
     }
-    mixer->mSrcNumSamples = int32_t(samples);
+    mixer->SwapBuffers();
+    mixer->mSrcNumSamples = int32_t(n);
     mixer->mSrcNumChannels = uint8_t(channels);
     mixer->mSrcSampleRate = sampleRate;
+    *pending = uint8_t(d - n);
+    return *pending != 0;
 }
 
 }}}  // namespace qv::audio::core
