@@ -187,4 +187,18 @@ TEST_F(PacketPlayerTest, AFormatOutsideTheTableMakesNoDecoder)
     EXPECT_FALSE(Done(&pa));
 }
 
+TEST_F(PacketPlayerTest, ARefusedAllocationFailsCreationAndReleasesTheHalfBuiltPlayer)
+{
+    PlugInDescRunTime* desc = PacketPlayer::GetPlugInDescRunTime();
+    PlugInConfig1 config{nullptr, desc, 2};
+    std::vector<uint64_t> memory(desc->GetSize(&config) / 8 + 1);
+    allocator.failAt = allocator.count;  // the player's request record
+    EXPECT_EQ(PlugIn::CreateInstance(memory.data(), nullptr, desc, &config, 0), nullptr);
+    allocator.failAt = -1;
+    PlugIn* made = PlugIn::CreateInstance(memory.data(), nullptr, desc, &config, 0);
+    ASSERT_NE(made, nullptr);
+    made->ReleaseEvent();
+    made->~PlugIn();
+}
+
 }  // namespace
