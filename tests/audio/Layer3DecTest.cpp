@@ -35,6 +35,13 @@ const Layer3Fixture kFixtures[] = {
     {"m2-22k-nores", 2, 1100, 34},
 };
 
+// A bare core that hands its filterbank state back when it goes.
+struct Layer3TestCore : CMpegLayer3Base {
+    explicit Layer3TestCore(System* s) : system(s) {}
+    ~Layer3TestCore() override { ReleaseSharedState(system); }
+    System* system;
+};
+
 // Decoder delay of the layer III filterbanks; lame's decodes start after it.
 constexpr size_t kDecoderDelay = 529;
 
@@ -145,7 +152,7 @@ TEST_F(Layer3DecTest, HeadersGiveFrameSizesAndRefuseFreeFormatAndBadIndices)
 
 TEST_F(Layer3DecTest, IntensityPositionSixIsAllLeftAndMidSideUsesTheRootOfAHalf)
 {
-    CMpegLayer3Base core;
+    Layer3TestCore core{system};
     ASSERT_EQ(core.Initialize(2, system), 0);
     core.mChannels = 2;
     core.mMode = 1;  // joint stereo
@@ -181,7 +188,7 @@ TEST_F(Layer3DecTest, IntensityPositionSixIsAllLeftAndMidSideUsesTheRootOfAHalf)
 
 TEST_F(Layer3DecTest, LowerRatesWeighIntensityByPowersOfTheFourthRootOfAHalf)
 {
-    CMpegLayer3Base core;
+    Layer3TestCore core{system};
     ASSERT_EQ(core.Initialize(2, system), 0);
     core.mChannels = 2;
     core.mMode = 1;
@@ -189,21 +196,26 @@ TEST_F(Layer3DecTest, LowerRatesWeighIntensityByPowersOfTheFourthRootOfAHalf)
     core.mLSF = 1;
     core.mSFreq = 3;
     float spectra[2][kLayer3GranuleLines];
+    // The right channel's scalefac_compress sets the scale factors' bit
+    // widths (the same width w in all three groups: (43 w) << 1) and the
+    // intensity scale (bit 0); the largest value of the width means no
+    // intensity.
     struct Case {
-        uint8_t position, illegal, scaleFacCompress;
+        uint8_t position, width, scale;
         float left, right;
     };
     const Case cases[] = {
-        {1, 7, 0, 0.5f * 0.84089642f, 0.5f},  // odd: the left channel takes 2^(-1/4)
-        {4, 7, 0, 0.5f, 0.5f * 0.70710678f},  // even: the right channel takes 2^(-2/4)
-        {3, 7, 1, 0.5f * 0.5f, 0.5f},         // intensity scale 1: powers of 2^(-1/2)
-        {7, 7, 0, 0.5f, 0.0f},                // the largest value a band can hold: no intensity
+        {1, 3, 0, 0.5f * 0.84089642f, 0.5f},  // odd: the left channel takes 2^(-1/4)
+        {4, 3, 0, 0.5f, 0.5f * 0.70710678f},  // even: the right channel takes 2^(-2/4)
+        {3, 3, 1, 0.5f * 0.5f, 0.5f},         // intensity scale 1: powers of 2^(-1/2)
+        {7, 3, 0, 0.5f, 0.0f},                // the largest three-bit value: no intensity
+        {3, 2, 0, 0.5f, 0.0f},                // the largest two-bit value: no intensity
+        {2, 2, 0, 0.5f, 0.5f * 0.84089642f},  // the third step of a two-bit band still counts
     };
     for (const Case& c : cases) {
         core.mGranuleInfo[1][0] = {};
-        core.mGranuleInfo[1][0].scaleFacCompress = c.scaleFacCompress;
+        core.mGranuleInfo[1][0].scaleFacCompress = uint16_t((43 * c.width) << 1 | c.scale);
         for (auto& sf : core.mScaleFactors[1].longBlock) sf = c.position;
-        for (auto& limit : core.mIsIllegalPos) limit = c.illegal;
         for (uint32_t i = 0; i < kLayer3GranuleLines; ++i) spectra[0][i] = 0.5f, spectra[1][i] = 0.0f;
         core.StereoProcessing(spectra, 0);
         EXPECT_FLOAT_EQ(spectra[0][200], c.left) << int(c.position);
@@ -213,7 +225,7 @@ TEST_F(Layer3DecTest, LowerRatesWeighIntensityByPowersOfTheFourthRootOfAHalf)
 
 TEST_F(Layer3DecTest, MixedBlocksTreatTheFirstTwoSubbandsAsLongAndTheRestAsShort)
 {
-    CMpegLayer3Base core;
+    Layer3TestCore core{system};
     ASSERT_EQ(core.Initialize(1, system), 0);
     core.mChannels = 1;
     core.mMode = 3;
@@ -307,7 +319,7 @@ TEST_F(Layer3DecTest, EachNewStreamStartsFromClearedFilterbanksAndSkipsItsDecode
 
 TEST_F(Layer3DecTest, GranulesBeyondTheFormatsLimitsAreRefused)
 {
-    CMpegLayer3Base core;
+    Layer3TestCore core{system};
     ASSERT_EQ(core.Initialize(1, system), 0);
     core.mSFreq = 0;
     uint8_t data[64] = {};
@@ -361,6 +373,39 @@ TEST_F(Layer3DecTest, DamagedStreamsDecodeSafely)
         const auto rows = DecodeStream(damaged, 1, total);
         ASSERT_EQ(rows[0].size(), size_t(total)) << at;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Bit_ReserveTest, TheRingWrapsRewindsAndReadsNothingPastItsData)
+{
+    Bit_Reserve br;
+    br.reset();
+    // 2048 + 4 bytes: the last four overwrite the first four of the ring.
+    for (uint32_t i = 0; i < 2052; ++i) br.hputbuf(i & 0xFFu);
+    EXPECT_EQ(br.mInPtr, 4);
+    EXPECT_EQ(br.mByteCount, 2052);
+    br.rewindNbytes(0);
+    for (int i = 0; i < 2048; ++i) br.hgetbits(8);
+    EXPECT_EQ(br.hgetbits(8), 0x00u);  // ring index 0 holds byte 2048 now
+    EXPECT_EQ(br.hgetbits(12), 0x010u);
+    EXPECT_EQ(br.hget1bit(), 0u);
+    EXPECT_EQ(br.hgetbits(3), 2u);
+    EXPECT_EQ(br.BitPos(), 2051u * 8u);
+    br.rewindNbits(16);
+    EXPECT_EQ(br.hgetbits(16), 0x0102u);
+    br.rewindBuffer();
+    EXPECT_EQ(br.BitPos(), 3u * 8u);
+    EXPECT_EQ(br.hgetbits(8), 0x03u);
+    EXPECT_EQ(br.mByteCount, 0);
+    // Past the stored bytes: zeros, and the count goes negative.
+    EXPECT_EQ(br.hgetbits(16), 0u);
+    EXPECT_LT(br.mByteCount, 0);
+    br.rewindNbytes(3);
+    EXPECT_EQ(br.mByteCount, 1);
+    EXPECT_EQ(br.hgetbits(8), 0x03u);
 }
 
 }  // namespace

@@ -56,32 +56,35 @@ std::vector<std::vector<uint8_t>> SplitLayer3Granules(const std::vector<uint8_t>
         if (reader.ProcessHeader(word) < 0 || p + 4 + reader.mFrameSize > stream.size()) return {};
         const bool lsf = reader.mLSF != 0;
         const uint32_t channels = reader.mMode == 3 ? 1 : 2;
-        reader.FeedEncodedData(stream.data() + p + 4, reader.mFrameSize);
+        reader.FeedEncodedData(stream.data() + p + 4);
         if (((word >> 16) & 1u) == 0) reader.GetBits(16);
         const uint32_t mainDataBegin = reader.GetBits(lsf ? 8 : 9);
         if (mainDataBegin != 0) return {};
         reader.GetBits(lsf ? (channels == 1 ? 1 : 2) : (channels == 1 ? 5 : 3));
-        const uint32_t scfsiPos = reader.mReader.pos;
+        const uint32_t scfsiPos = reader.GetBitPos();
         if (!lsf) reader.GetBits(4 * channels);
         const uint32_t granules = lsf ? 1 : 2;
         uint32_t sidePos[2][2] = {};
         uint32_t mainBits[2][2] = {};
         for (uint32_t gr = 0; gr < granules; ++gr)
             for (uint32_t ch = 0; ch < channels; ++ch) {
-                sidePos[gr][ch] = reader.mReader.pos;
+                sidePos[gr][ch] = reader.GetBitPos();
                 GranuleInfo gi = {};
                 if (!reader.ReadGranuleFields(gi, lsf)) return {};
                 mainBits[gr][ch] = gi.part2And3Length;
             }
         const uint32_t sideLength = lsf ? 63 : 59;
-        Layer3BitReader main = reader.mReader;  // main data follows the side info
+        Layer3BitReader frame;
+        frame.Start(stream.data() + p + 4, reader.mFrameSize);
+        Layer3BitReader main = frame;  // main data follows the side info
+        main.pos = reader.GetBitPos();
         const uint8_t header = uint8_t(((word >> 19) & 3u) << 6 | ((word >> 10) & 3u) << 4 | ((word >> 6) & 3u) << 2 |
                                        ((word >> 4) & 3u));
         for (uint32_t gr = 0; gr < granules; ++gr) {
             BitWriter unit;
             unit.Put(header, 8);
             unit.Put(gr, 1);
-            Layer3BitReader side = reader.mReader;
+            Layer3BitReader side = frame;
             if (!lsf && gr == 1) {
                 side.pos = scfsiPos;
                 unit.Copy(side, 4 * channels);

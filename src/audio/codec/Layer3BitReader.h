@@ -35,6 +35,9 @@ struct Layer3BitReader {
         return v;
     }
     bool Overrun() const { return pos > sizeBits; }
+    uint32_t BitPos() const { return pos; }
+    void Rewind(uint32_t n) { pos -= n < pos ? n : pos; }
+    bool Holds(uint32_t endBit) const { return endBit <= sizeBits; }
 };
 
 }}}  // namespace qv::audio::core

@@ -10,18 +10,9 @@
 
 namespace qv { namespace audio { namespace core {
 
-void Bit_Reserve::Append(const uint8_t* p, uint32_t n)
-{
-    if (n > sizeof(mBuffer)) n = 0;
-    if (uint32_t(mInPtr) + n > sizeof(mBuffer)) {
-        const int32_t keep = int32_t(sizeof(mBuffer) - n);
-        std::memmove(mBuffer, mBuffer + mInPtr - keep, size_t(keep));
-        mInPtr = keep;
-        if (mByteCount > keep) mByteCount = keep;
-    }
-    std::memcpy(mBuffer + mInPtr, p, n);
-    mInPtr += int32_t(n);
-}
+// The frame reader's instance: the decoder base, the core, the reservoir and
+// the frame cursor, plus the end of the request's data that bounds it.
+static_assert(sizeof(Layer3Dec) == 2400 + sizeof(const uint8_t*), "the frame reader's instance");
 
 DecoderDesc* Layer3Dec::GetDecoderDesc()
 {
@@ -32,12 +23,14 @@ DecoderDesc* Layer3Dec::GetDecoderDesc()
 uint32_t Layer3Dec::GetSize(uint32_t, uint32_t* alignment)
 {
     *alignment = 16;
-    return sizeof(Layer3Dec) > 2400 ? uint32_t(sizeof(Layer3Dec)) : 2400u;
+    return sizeof(Layer3Dec);
 }
 
 int Layer3Dec::CreateInstanceEvent(Decoder* decoder)
 {
     Layer3Dec* d = ConstructOver<Layer3Dec>(decoder);
+    d->mpEncodedSample = nullptr;
+    d->mRemainingSamples = 0;
     d->mFrameSamples = 1152;
     return d->Initialize(d->mNumChannels, d->GetSystem()) == 0 ? 1 : 0;
 }
@@ -69,13 +62,34 @@ int Layer3Dec::ProcessHeader(uint32_t word)
 int Layer3Dec::Open(const uint8_t* p)
 {
     mpEncodedSample = p;
-    FeedEncodedData(p, 4);
+    FeedEncodedData(p);
     br.reset();
     mFrameStart = 0;
     Reset();
-    if (ProcessHeader(mReader.Get(32 - 8) << 8 | mReader.Get(8)) < 0) return -1;
+    if (DecodeHeader() < 0) return -1;
     mFrameSamples = uint16_t(mLSF ? 576 : 1152);
     return 0;
+}
+
+uint32_t Layer3Dec::GetHeader()
+{
+    // Read as bytes: the register would read ahead of a frame not yet known to fit.
+    const uint8_t* p = mBufPtr;
+    mBufPtr += 4;
+    mShiftReg = mShiftRegBits = 0;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+int Layer3Dec::DecodeHeader()
+{
+    const uint8_t* p = mBufPtr;
+    if (mpEncodedDataEnd && (p > mpEncodedDataEnd || mpEncodedDataEnd - p < 4)) return -1;
+    const int samples = ProcessHeader(GetHeader());
+    if (samples < 0 || (mpEncodedDataEnd && mpEncodedDataEnd - p < 4 + int32_t(mFrameSize))) {
+        mBufPtr = p;
+        return -1;
+    }
+    return samples;
 }
 
 bool Layer3Dec::GetSideInfo(Layer3SideInfo& side)
@@ -92,40 +106,65 @@ bool Layer3Dec::GetSideInfo(Layer3SideInfo& side)
     return valid;
 }
 
+void Layer3Dec::GetScaleFactors(GranuleInfo& gi, const uint8_t* scfsi, int granule, Layer3ScaleFactors& sf)
+{
+    Layer3ReserveReader r{br};
+    CMpegLayer3Base::GetScaleFactors(r, gi, scfsi, granule, sf);
+}
+
+void Layer3Dec::GetLsfScaleFactors(GranuleInfo& gi, int ch, Layer3ScaleFactors& sf)
+{
+    Layer3ReserveReader r{br};
+    CMpegLayer3Base::GetLsfScaleFactors(r, gi, ch, sf);
+}
+
+int Layer3Dec::DecodeHuffman(const GranuleInfo& gi, uint32_t end, float* spectrum)
+{
+    Layer3ReserveReader r{br};
+    return CMpegLayer3Base::DecodeHuffman(r, gi, end, spectrum) && br.mByteCount >= 0 ? 1 : 0;
+}
+
 int Layer3Dec::Decode(float* const* outputs)
 {
-    const uint8_t* p = mpEncodedSample;
-    if (mpEncodedDataEnd && p + 4 > mpEncodedDataEnd) return -1;
-    const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    if (ProcessHeader(word) < 0) return -1;
-    if (mpEncodedDataEnd && p + 4 + mFrameSize > mpEncodedDataEnd) return -1;
-    FeedEncodedData(p + 4, mFrameSize);
-    if (mErrorProt == 0) GetBits(16);
+    FeedEncodedData(mpEncodedSample);
+    if (DecodeHeader() < 0) return -1;
+    if (mErrorProt == 0) GetBits(16);  // the CRC, not checked
     Layer3SideInfo side = {};
     const bool sideValid = GetSideInfo(side);
     const uint32_t channels = mMode == 3 ? 1 : 2;
-    const uint32_t sideBytes = mReader.pos / 8;
+    const uint32_t sideBytes = (mLSF ? (channels == 1 ? 9u : 17u) : (channels == 1 ? 17u : 32u)) + (mErrorProt ? 0u : 2u);
     if (sideBytes > mFrameSize) return -1;
     const uint32_t mainBytes = mFrameSize - sideBytes;
 
-    mFrameStart = br.mByteCount;
-    br.Append(p + 4 + sideBytes, mainBytes);
-    br.mByteCount = br.mByteCount + int32_t(mainBytes) > br.mInPtr ? br.mInPtr : br.mByteCount + int32_t(mainBytes);
-    if (!sideValid || channels != mChannels || side.mainDataBegin > uint32_t(mFrameStart)) return -1;
-    br.mOutPtr = br.mInPtr - int32_t(mainBytes) - side.mainDataBegin;
+    // The ring keeps what it can hold besides this frame's main data.
+    const int32_t room = Bit_Reserve::kSize - int32_t(mainBytes);
+    const int32_t storedBefore = mFrameStart < room ? mFrameStart : room;
+    const uint8_t* mainData = mpEncodedSample + 4 + sideBytes;
+    for (uint32_t i = 0; i < mainBytes; ++i) br.hputbuf(mainData[i]);
+    mFrameStart = storedBefore + int32_t(mainBytes);
+    if (!sideValid || channels != mChannels || side.mainDataBegin > uint32_t(storedBefore)) return -1;
 
-    Layer3BitReader main;
-    main.Start(br.mBuffer + br.mOutPtr, uint32_t(br.mInPtr - br.mOutPtr));
+    // To the frame's main data start: main_data_begin bytes before this
+    // frame's own, forward over what the last frame left unread or back
+    // over what it read too far.
+    br.hgetbits(uint32_t(br.mCached) & 7u);
+    const int32_t unreadBefore = br.mByteCount + br.mCached / 8 - int32_t(mainBytes);
+    const int32_t skip = unreadBefore - int32_t(side.mainDataBegin);
+    if (skip < 0) br.rewindNbytes(uint32_t(-skip));
+    for (int32_t k = 0; k < skip; ++k) br.hgetbits(8);
+    // A whole ring stays behind the read index, so that a frame can reach back.
+    if (br.mOutPtr >= 2 * Bit_Reserve::kSize) br.rewindBuffer();
+
     float spectra[2][kLayer3GranuleLines];
     for (int gr = 0; gr < (mLSF ? 1 : 2); ++gr) {
         for (uint32_t ch = 0; ch < channels; ++ch) {
             GranuleInfo& gi = mGranuleInfo[ch][gr];
-            const uint32_t part2Start = main.pos;
+            const uint32_t part2Start = br.BitPos();
             if (mLSF)
-                GetLsfScaleFactors(main, gi, int(ch), mScaleFactors[ch]);
+                GetLsfScaleFactors(gi, int(ch), mScaleFactors[ch]);
             else
-                GetScaleFactors(main, gi, side.scfsi[ch], gr, mScaleFactors[ch]);
-            if (!DecodeHuffman(main, gi, part2Start + gi.part2And3Length, spectra[ch])) return -1;
+                GetScaleFactors(gi, side.scfsi[ch], gr, mScaleFactors[ch]);
+            if (!DecodeHuffman(gi, part2Start + gi.part2And3Length, spectra[ch])) return -1;
             Dequantize(gi, mScaleFactors[ch], spectra[ch]);
         }
         float* rows[2] = {outputs[0] + gr * kLayer3GranuleLines,
@@ -138,37 +177,33 @@ int Layer3Dec::Decode(float* const* outputs)
 int32_t Layer3Dec::DecodeEvent(Decoder* decoder, SampleBuffer* out, int32_t)
 {
     auto* d = static_cast<Layer3Dec*>(decoder);
+    int32_t skip = 0;
     if (d->mRemainingSamples <= 0) {
         const RequestDesc* r = d->GetCurrentRequestDesc();
         if (!r) return 0;
         const auto* src = static_cast<const uint8_t*>(r->pSrc);
+        d->mpEncodedDataEnd = r->numBytes > 0 ? src + r->numBytes : nullptr;
         if (r->feedType == FEEDTYPE_NEWSTREAM)
             d->Open(src);
         else
             d->mpEncodedSample = src;
-        d->mpEncodedDataEnd = r->numBytes > 0 ? src + r->numBytes : nullptr;
         d->mRemainingSamples = r->numSamples - r->decoderSkip;
-        d->mSkipSamples = r->decoderSkip > 0 ? r->decoderSkip : 0;
+        skip = r->decoderSkip > 0 ? r->decoderSkip : 0;
     }
     float* rows[2] = {out->LockChannel(0), d->mNumChannels > 1 ? out->LockChannel(1) : nullptr};
     const int32_t frameSamples = d->mFrameSamples;
-    int32_t drop = 0;
+    // A request's skip drops whole frames, then the front of the next.
     for (;;) {
         if (d->Decode(rows) < 0)
             for (uint32_t ch = 0; ch < d->mNumChannels; ++ch) std::memset(rows[ch], 0, frameSamples * sizeof(float));
         d->mpEncodedSample += d->mFrameSize + 4;
-        // A request's skip drops whole frames, then the front of the next.
-        if (d->mSkipSamples < frameSamples) {
-            drop = d->mSkipSamples;
-            d->mSkipSamples = 0;
-            break;
-        }
-        d->mSkipSamples -= frameSamples;
+        if (skip < frameSamples) break;
+        skip -= frameSamples;
     }
-    const int32_t produced = frameSamples - drop;
-    if (drop > 0)
+    const int32_t produced = frameSamples - skip;
+    if (skip > 0)
         for (uint32_t ch = 0; ch < d->mNumChannels; ++ch)
-            std::memmove(rows[ch], rows[ch] + drop, size_t(produced) * sizeof(float));
+            std::memmove(rows[ch], rows[ch] + skip, size_t(produced) * sizeof(float));
     d->mRemainingSamples -= produced;
     return produced;
 }

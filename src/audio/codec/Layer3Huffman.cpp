@@ -46,22 +46,6 @@ bool Layer3HuffmanDecoder::Build(const Layer3CodeBook& book)
     return true;
 }
 
-uint32_t Layer3HuffmanDecoder::Decode(Layer3BitReader& reader) const
-{
-    const First e = first[reader.Peek(8)];
-    reader.pos += e.bits;
-    if (e.ref < 0) return uint32_t(-(e.ref + 1));
-    int node = e.ref;
-    // A complete code ends within 19 bits; the bound only guards the loop.
-    for (int guard = 0; guard < 24; ++guard) {
-        const int16_t child = tree[node][reader.Get(1)];
-        if (child < 0) return uint32_t(-(child + 1));
-        if (child == 0) break;
-        node = child;
-    }
-    return 0;
-}
-
 namespace {
 struct Decoders {
     Layer3HuffmanDecoder pair[kLayer3PairTables];

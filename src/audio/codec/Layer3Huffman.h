@@ -20,7 +20,22 @@ struct Layer3HuffmanDecoder {
     // Builds the decoder of a book; false when the book is not a prefix code.
     bool Build(const Layer3CodeBook& book);
     // The symbol (x * 16 + y, or a quadruple index) of the next code.
-    uint32_t Decode(Layer3BitReader& reader) const;
+    template <class Reader>
+    uint32_t Decode(Reader& reader) const
+    {
+        const First e = first[reader.Peek(8)];
+        reader.Get(e.bits);
+        if (e.ref < 0) return uint32_t(-(e.ref + 1));
+        int node = e.ref;
+        // A complete code ends within 19 bits; the bound only guards the loop.
+        for (int guard = 0; guard < 24; ++guard) {
+            const int16_t child = tree[node][reader.Get(1)];
+            if (child < 0) return uint32_t(-(child + 1));
+            if (child == 0) break;
+            node = child;
+        }
+        return 0;
+    }
 };
 
 // The decoders of the pair books (by table number; the unused numbers have

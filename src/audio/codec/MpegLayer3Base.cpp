@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/codec/Bit_Reserve.h"
 #include "audio/codec/Layer3Huffman.h"
 #include "audio/codec/Layer3SynthesisWindow.h"
 #include "audio/codec/Layer3Tables.h"
@@ -89,7 +90,8 @@ const uint8_t kSlen1[16] = {0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
 const uint8_t kSlen2[16] = {0, 1, 2, 3, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3};
 
 // One big-value line: the escape bits, |x|^(4/3) times the gain, the sign.
-float ReadValue(Layer3BitReader& r, uint32_t x, uint32_t linBits, float gain)
+template <class Reader>
+float ReadValue(Reader& r, uint32_t x, uint32_t linBits, float gain)
 {
     if (x == 15 && linBits) x += r.Get(linBits);
     if (x == 0) return 0.0f;
@@ -110,15 +112,15 @@ float Layer3Pow43(uint32_t x)
     return kOctaveA[k] + kOctaveB[k] * float(x);
 }
 
-CMpegLayer3Base::~CMpegLayer3Base()
+void CMpegLayer3Base::ReleaseSharedState(System* system)
 {
-    if (mpSharedState && mpSystem) mpSystem->New2Free(mpSharedState, nullptr);
+    if (mpSharedState && system) system->New2Free(mpSharedState, nullptr);
+    mpSharedState = nullptr;
 }
 
 int CMpegLayer3Base::Initialize(uint32_t channels, System* system)
 {
     mChannels = uint8_t(channels);
-    mpSystem = system;
     mpSharedState = static_cast<Layer3SharedState*>(system->New2Alloc(
         "qv::audio::core::Layer3SharedState", uint32_t(channels * sizeof(Layer3SharedState)), 16, nullptr, 0));
     if (!mpSharedState) return -1;
@@ -140,15 +142,24 @@ void CMpegLayer3Base::Reset()
     mBandOffset[0] = mBandOffset[1] = 1;
 }
 
-void CMpegLayer3Base::FeedEncodedData(const uint8_t* p, uint32_t bytes)
+void CMpegLayer3Base::FeedEncodedData(const uint8_t* p)
 {
     mBufPtr = mBufPtrBase = mBufPtrNext = p;
-    mReader.Start(p, bytes);
+    mShiftReg = mShiftRegBits = 0;
+}
+
+void CMpegLayer3Base::RewindBits(uint32_t n)
+{
+    const uint32_t pos = GetBitPos();
+    const uint32_t target = n < pos ? pos - n : 0u;
+    mBufPtr = mBufPtrBase + target / 8u;
+    mShiftReg = mShiftRegBits = 0;
+    if (target & 7u) GetBits(target & 7u);
 }
 
 bool CMpegLayer3Base::ReadGranuleFields(GranuleInfo& gi, bool lsf)
 {
-    Layer3BitReader& r = mReader;
+    Layer3RegisterReader r{*this};
     gi.part2And3Length = uint16_t(r.Get(12));
     gi.bigValues = uint16_t(r.Get(9));
     gi.globalGain = uint8_t(r.Get(8));
@@ -179,7 +190,8 @@ bool CMpegLayer3Base::ReadGranuleFields(GranuleInfo& gi, bool lsf)
     return valid;
 }
 
-void CMpegLayer3Base::GetScaleFactors(Layer3BitReader& r, const GranuleInfo& gi, const uint8_t* scfsi, int granule,
+template <class Reader>
+void CMpegLayer3Base::GetScaleFactors(Reader& r, const GranuleInfo& gi, const uint8_t* scfsi, int granule,
                                       Layer3ScaleFactors& sf)
 {
     const uint32_t slen1 = kSlen1[gi.scaleFacCompress & 15];
@@ -203,77 +215,88 @@ void CMpegLayer3Base::GetScaleFactors(Layer3BitReader& r, const GranuleInfo& gi,
     sf.longBlock[21] = sf.longBlock[22] = 0;
 }
 
-void CMpegLayer3Base::GetLsfScaleFactors(Layer3BitReader& r, GranuleInfo& gi, int ch, Layer3ScaleFactors& sf)
+uint32_t CMpegLayer3Base::GetLsfScaleData(const GranuleInfo& gi, int ch, uint8_t slen[4]) const
 {
-    uint32_t slen[4] = {0, 0, 0, 0};
-    uint32_t table = 0;
     const uint32_t sfc = gi.scaleFacCompress;
-    gi.preFlag = 0;
+    uint32_t s[4] = {0, 0, 0, 0};
+    uint32_t table = 0;
     if (ch == 1 && (mModeExt & 1) && mMode == 1) {
         const uint32_t isc = sfc >> 1;
         if (isc < 180) {
-            slen[0] = isc / 36, slen[1] = (isc % 36) / 6, slen[2] = isc % 6, table = 3;
+            s[0] = isc / 36, s[1] = (isc % 36) / 6, s[2] = isc % 6, table = 3;
         } else if (isc < 244) {
             const uint32_t v = isc - 180;
-            slen[0] = (v & 63) >> 4, slen[1] = (v & 15) >> 2, slen[2] = v & 3, table = 4;
+            s[0] = (v & 63) >> 4, s[1] = (v & 15) >> 2, s[2] = v & 3, table = 4;
         } else {
             const uint32_t v = isc - 244;
-            slen[0] = v / 3, slen[1] = v % 3, table = 5;
+            s[0] = v / 3, s[1] = v % 3, table = 5;
         }
     } else if (sfc < 400) {
-        slen[0] = (sfc >> 4) / 5, slen[1] = (sfc >> 4) % 5, slen[2] = (sfc & 15) >> 2, slen[3] = sfc & 3;
+        s[0] = (sfc >> 4) / 5, s[1] = (sfc >> 4) % 5, s[2] = (sfc & 15) >> 2, s[3] = sfc & 3;
     } else if (sfc < 500) {
         const uint32_t v = sfc - 400;
-        slen[0] = (v >> 2) / 5, slen[1] = (v >> 2) % 5, slen[2] = v & 3, table = 1;
+        s[0] = (v >> 2) / 5, s[1] = (v >> 2) % 5, s[2] = v & 3, table = 1;
     } else {
         const uint32_t v = sfc - 500;
-        slen[0] = v / 3, slen[1] = v % 3, table = 2;
-        gi.preFlag = 1;
+        s[0] = v / 3, s[1] = v % 3, table = 2;
     }
+    for (int g = 0; g < 4; ++g) slen[g] = uint8_t(s[g]);
+    return table;
+}
+
+namespace {
+
+// The bit width of each lower-rate scale factor in reading order; returns
+// how many there are.
+uint32_t LsfWidths(const GranuleInfo& gi, uint32_t table, const uint8_t slen[4], uint8_t widths[39])
+{
     const uint32_t kind = IsShort(gi) ? (gi.mixedBlockFlag ? 2 : 1) : 0;
-    uint8_t values[39] = {};
-    uint8_t limits[39] = {};
     uint32_t n = 0;
     for (int g = 0; g < 4; ++g)
-        for (uint32_t i = 0; i < kLsfBandCounts[table][kind][g] && n < 39; ++i, ++n) {
-            values[n] = uint8_t(r.Get(slen[g]));
-            limits[n] = uint8_t((1u << slen[g]) - 1u);
-        }
-    uint8_t* illegal = mIsIllegalPos;
-    auto setShort = [&](uint32_t from, uint32_t firstBand) {
+        for (uint32_t i = 0; i < kLsfBandCounts[table][kind][g] && n < 39; ++i) widths[n++] = slen[g];
+    return n;
+}
+
+// Lower-rate scale factors in reading order into their bands: long bands,
+// short bands by window, or six long bands then short bands from 3.
+void PlaceLsf(const GranuleInfo& gi, const uint8_t* values, uint32_t n, Layer3ScaleFactors& sf)
+{
+    auto placeShort = [&](uint32_t from, uint32_t firstBand) {
         for (uint32_t k = from; k < n; ++k) {
-            const uint32_t band = firstBand + (k - from) / 3, w = (k - from) % 3;
-            if (band < 12) {
-                sf.shortBlock[band][w] = values[k];
-                if (ch == 1) illegal[22 + 3 * band + w] = limits[k];
-            }
+            const uint32_t band = firstBand + (k - from) / 3;
+            if (band < 12) sf.shortBlock[band][(k - from) % 3] = values[k];
         }
-        for (int w = 0; w < 3; ++w) {
-            sf.shortBlock[12][w] = 0;
-            if (ch == 1) illegal[22 + 36 + w] = illegal[22 + 33 + w];
-        }
+        for (int w = 0; w < 3; ++w) sf.shortBlock[12][w] = 0;
     };
-    if (kind == 0) {
-        for (uint32_t b = 0; b < 21; ++b) {
-            sf.longBlock[b] = values[b];
-            if (ch == 1) illegal[b] = limits[b];
-        }
+    if (!IsShort(gi)) {
+        for (uint32_t b = 0; b < 21; ++b) sf.longBlock[b] = b < n ? values[b] : 0;
         sf.longBlock[21] = sf.longBlock[22] = 0;
-        if (ch == 1) illegal[21] = illegal[20];
-    } else if (kind == 1) {
-        setShort(0, 0);
+    } else if (!gi.mixedBlockFlag) {
+        placeShort(0, 0);
     } else {
-        for (uint32_t b = 0; b < 6; ++b) {
-            sf.longBlock[b] = values[b];
-            if (ch == 1) illegal[b] = limits[b];
-        }
-        setShort(6, 3);
+        for (uint32_t b = 0; b < 6; ++b) sf.longBlock[b] = b < n ? values[b] : 0;
+        placeShort(6, 3);
     }
 }
 
-bool CMpegLayer3Base::DecodeHuffman(Layer3BitReader& r, const GranuleInfo& gi, uint32_t end, float* xr)
+}  // namespace
+
+template <class Reader>
+void CMpegLayer3Base::GetLsfScaleFactors(Reader& r, GranuleInfo& gi, int ch, Layer3ScaleFactors& sf)
 {
-    if (end > r.sizeBits || gi.bigValues > kLayer3GranuleLines / 2) return false;
+    uint8_t slen[4];
+    const uint32_t table = GetLsfScaleData(gi, ch, slen);
+    gi.preFlag = table == 2;
+    uint8_t widths[39] = {}, values[39] = {};
+    const uint32_t n = LsfWidths(gi, table, slen, widths);
+    for (uint32_t k = 0; k < n; ++k) values[k] = uint8_t(r.Get(widths[k]));
+    PlaceLsf(gi, values, n, sf);
+}
+
+template <class Reader>
+bool CMpegLayer3Base::DecodeHuffman(Reader& r, const GranuleInfo& gi, uint32_t end, float* xr)
+{
+    if (!r.Holds(end) || r.BitPos() > end || gi.bigValues > kLayer3GranuleLines / 2) return false;
     const Layer3BandTable& bands = kLayer3Bands[mSFreq];
     uint32_t region1, region2;
     if (IsShort(gi)) {
@@ -305,28 +328,30 @@ bool CMpegLayer3Base::DecodeHuffman(Layer3BitReader& r, const GranuleInfo& gi, u
             const uint32_t sym = dec->Decode(r);
             xr[i] = ReadValue(r, sym >> 4, linBits, gain);
             xr[i + 1] = ReadValue(r, sym & 15u, linBits, gain);
+            // Damaged codes stop at the granule's end rather than read on.
+            if (r.BitPos() > end) return false;
         }
     }
     const Layer3HuffmanDecoder* quad = Layer3QuadDecoder(gi.count1TableSelect);
-    while (i + 4 <= kLayer3GranuleLines && r.pos < end) {
-        const uint32_t start = r.pos;
+    while (i + 4 <= kLayer3GranuleLines && r.BitPos() < end) {
+        const uint32_t start = r.BitPos();
         const uint32_t sym = quad->Decode(r);
         float q[4];
         for (int k = 0; k < 4; ++k) {
             const bool set = (sym >> (3 - k)) & 1u;
             q[k] = set ? (r.Get(1) ? -gain : gain) : 0.0f;
         }
-        if (r.pos > end) {
-            r.pos = start;
+        if (r.BitPos() > end) {
+            r.Rewind(r.BitPos() - start);
             break;
         }
         for (int k = 0; k < 4; ++k) xr[i + k] = q[k];
         i += 4;
     }
     for (; i < kLayer3GranuleLines; ++i) xr[i] = 0.0f;
-    const bool overran = r.pos > end;
-    r.pos = end;
-    return !overran;
+    // Bits the granule leaves unused are skipped.
+    for (uint32_t pos = r.BitPos(); pos < end; pos = r.BitPos()) r.Get(end - pos < 24 ? end - pos : 24);
+    return true;
 }
 
 void CMpegLayer3Base::Dequantize(const GranuleInfo& gi, const Layer3ScaleFactors& sf, float* xr)
@@ -361,11 +386,20 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
     const GranuleInfo& gi = mGranuleInfo[1][granule];
     const Layer3ScaleFactors& sf = mScaleFactors[1];
     const Layer3BandTable& bands = kLayer3Bands[mSFreq];
+    // At the lower rates the largest value a band's scale factor can hold
+    // marks it as carrying no intensity position.
+    Layer3ScaleFactors illegal = {};
+    if (mLSF) {
+        uint8_t slen[4], widths[39] = {}, limits[39] = {};
+        const uint32_t n = LsfWidths(gi, GetLsfScaleData(gi, 1, slen), slen, widths);
+        for (uint32_t k = 0; k < n; ++k) limits[k] = uint8_t((1u << widths[k]) - 1u);
+        PlaceLsf(gi, limits, n, illegal);
+    }
     float* left = spectra[0];
     float* right = spectra[1];
     // Lines of intensity coding and their weights; the rest take mid/side.
-    bool isLine[kLayer3GranuleLines] = {};
-    float kLeft[kLayer3GranuleLines], kRight[kLayer3GranuleLines];
+    StereoTemp t;
+    for (uint32_t& pos : t.isPos) pos = StereoTemp::kNoPosition;
     auto mark = [&](uint32_t start, uint32_t count, uint32_t pos, uint32_t illegal) {
         float l, r;
         if (mLSF) {
@@ -378,7 +412,7 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
             l = m.isRatioLeft[pos];
             r = m.isRatioRight[pos];
         }
-        for (uint32_t i = start; i < start + count; ++i) isLine[i] = true, kLeft[i] = l, kRight[i] = r;
+        for (uint32_t i = start; i < start + count; ++i) t.isPos[i] = pos, t.isRatIo[i] = l / r, t.k[0][i] = l, t.k[1][i] = r;
     };
     auto anyNonZero = [&](uint32_t start, uint32_t count) {
         for (uint32_t i = start; i < start + count; ++i)
@@ -400,7 +434,7 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
                 for (uint32_t b = uint32_t(last + 1); b < 13; ++b) {
                     const uint32_t width = bands.shortBand[b + 1] - bands.shortBand[b];
                     const uint32_t sb = b < 12 ? b : 11;
-                    mark(3 * bands.shortBand[b] + w * width, width, sf.shortBlock[sb][w], mIsIllegalPos[22 + 3 * sb + w]);
+                    mark(3 * bands.shortBand[b] + w * width, width, sf.shortBlock[sb][w], illegal.shortBlock[sb][w]);
                 }
             }
         }
@@ -410,17 +444,17 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
                 if (anyNonZero(bands.longBand[b], bands.longBand[b + 1] - bands.longBand[b])) last = int(b);
             for (uint32_t b = uint32_t(last + 1); b < longBands; ++b) {
                 const uint32_t sb = b < 21 ? b : 20;
-                mark(bands.longBand[b], bands.longBand[b + 1] - bands.longBand[b], sf.longBlock[sb], mIsIllegalPos[sb]);
+                mark(bands.longBand[b], bands.longBand[b + 1] - bands.longBand[b], sf.longBlock[sb], illegal.longBlock[sb]);
             }
         }
     }
     const bool midSide = (mModeExt & 2) != 0;
     const float root = 0.70710677f;
     for (uint32_t i = 0; i < kLayer3GranuleLines; ++i) {
-        if (isLine[i]) {
+        if (t.isPos[i] != StereoTemp::kNoPosition) {
             const float x = left[i];
-            left[i] = x * kLeft[i];
-            right[i] = x * kRight[i];
+            left[i] = x * t.k[0][i];
+            right[i] = x * t.k[1][i];
         } else if (midSide) {
             const float mid = left[i], side = right[i];
             left[i] = (mid + side) * root;
@@ -429,13 +463,14 @@ void CMpegLayer3Base::StereoProcessing(float (*spectra)[kLayer3GranuleLines], in
     }
 }
 
-void CMpegLayer3Base::Hybrid(int ch, const GranuleInfo& gi, float* xr)
+namespace {
+
+// Short-block lines from window-major order into subband order, then the
+// alias butterflies between the long subbands.
+void ReorderAndAntiAlias(const GranuleInfo& gi, const Layer3BandTable& bands, const Layer3Math& m, float* xr)
 {
-    const Layer3Math& m = Math();
-    const Layer3BandTable& bands = kLayer3Bands[mSFreq];
     const bool isShort = IsShort(gi);
     if (isShort) {
-        // Window-major lines of each short band into subband order.
         float tmp[kLayer3GranuleLines];
         std::memcpy(tmp, xr, sizeof(tmp));
         for (uint32_t b = gi.mixedBlockFlag ? 3 : 0; b < 13; ++b) {
@@ -453,48 +488,74 @@ void CMpegLayer3Base::Hybrid(int ch, const GranuleInfo& gi, float* xr)
             lo = bu * m.cs[i] - bd * m.ca[i];
             hi = bd * m.cs[i] + bu * m.ca[i];
         }
+}
+
+// Line t of subband sb in the grouped layout.
+inline uint32_t GroupedIndex(uint32_t sb, uint32_t t) { return (sb >> 2) * 72 + 4 * t + (sb & 3); }
+
+}  // namespace
+
+void CMpegLayer3Base::ReorderForVectoring(const float* xr, float* groups)
+{
+    for (uint32_t sb = 0; sb < 32; ++sb)
+        for (uint32_t t = 0; t < 18; ++t) groups[GroupedIndex(sb, t)] = xr[18 * sb + t];
+}
+
+void CMpegLayer3Base::Hybrid(int ch, const GranuleInfo& gi, float* groups)
+{
+    const Layer3Math& m = Math();
+    const bool isShort = IsShort(gi);
     float* prev = mpSharedState[ch].prevBlockX4;
-    for (uint32_t sb = 0; sb < 32; ++sb) {
-        float* x = xr + 18 * sb;
-        float out[36];
-        const bool shortHere = isShort && !(gi.mixedBlockFlag && sb < 2);
-        if (shortHere) {
-            for (float& o : out) o = 0.0f;
-            for (uint32_t w = 0; w < 3; ++w)
-                for (uint32_t i = 0; i < 12; ++i) {
+    for (uint32_t g = 0; g < 8; ++g) {
+        float* group = groups + 72 * g;
+        float* overlap = prev + 72 * g;
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t sb = 4 * g + k;
+            float x[18];
+            for (uint32_t t = 0; t < 18; ++t) x[t] = group[4 * t + k];
+            float out[36];
+            const bool shortHere = isShort && !(gi.mixedBlockFlag && sb < 2);
+            if (shortHere) {
+                for (float& o : out) o = 0.0f;
+                for (uint32_t w = 0; w < 3; ++w)
+                    for (uint32_t i = 0; i < 12; ++i) {
+                        float y = 0.0f;
+                        for (uint32_t j = 0; j < 6; ++j) y += x[3 * j + w] * m.imdct12[i][j];
+                        out[6 + 6 * w + i] += y * m.window[2][i];
+                    }
+            } else {
+                const uint32_t type = isShort ? 0 : gi.blockType;
+                for (uint32_t i = 0; i < 36; ++i) {
                     float y = 0.0f;
-                    for (uint32_t k = 0; k < 6; ++k) y += x[3 * k + w] * m.imdct12[i][k];
-                    out[6 + 6 * w + i] += y * m.window[2][i];
+                    for (uint32_t j = 0; j < 18; ++j) y += x[j] * m.imdct36[i][j];
+                    out[i] = y * m.window[type][i];
                 }
-        } else {
-            const uint32_t type = isShort ? 0 : gi.blockType;
-            for (uint32_t i = 0; i < 36; ++i) {
-                float y = 0.0f;
-                for (uint32_t k = 0; k < 18; ++k) y += x[k] * m.imdct36[i][k];
-                out[i] = y * m.window[type][i];
             }
-        }
-        // Overlap kept in groups of four subbands, [18 lines][4 subbands].
-        float* p = prev + (sb >> 2) * 72 + (sb & 3);
-        for (uint32_t t = 0; t < 18; ++t) {
-            float v = out[t] + p[4 * t];
-            p[4 * t] = out[18 + t];
-            if ((sb & 1) && (t & 1)) v = -v;
-            x[t] = v;
+            for (uint32_t t = 0; t < 18; ++t) {
+                group[4 * t + k] = out[t] + overlap[4 * t + k];
+                overlap[4 * t + k] = out[18 + t];
+            }
         }
     }
 }
 
-void CMpegLayer3Base::Synthesis(int ch, const float* xr, float* out)
+void CMpegLayer3Base::Synthesis(int ch, const float* groups, float* out)
 {
     const Layer3Math& m = Math();
+    // Frequency inversion of the odd subbands, back into time-slot order.
+    float slots[18][32];
+    for (uint32_t sb = 0; sb < 32; ++sb)
+        for (uint32_t t = 0; t < 18; ++t) {
+            const float v = groups[GroupedIndex(sb, t)];
+            slots[t][sb] = (sb & 1) && (t & 1) ? -v : v;
+        }
     float* history = mpSharedState[ch].polySynthHistory;
     for (uint32_t t = 0; t < 18; ++t) {
         const uint32_t pos = mBandOffset[ch] & 15u;
         float* a = history + 32 * pos;
         for (uint32_t k = 0; k < 32; ++k) {
             float s = 0.0f;
-            for (uint32_t sb = 0; sb < 32; ++sb) s += xr[18 * sb + t] * m.matrix[k][sb];
+            for (uint32_t sb = 0; sb < 32; ++sb) s += slots[t][sb] * m.matrix[k][sb];
             a[k] = s;
         }
         for (uint32_t j = 0; j < 32; ++j) {
@@ -521,10 +582,28 @@ void CMpegLayer3Base::SharedProcessing(void*, float* const* outputs, float (*spe
         mResetSynthRequired = 0;
     }
     StereoProcessing(spectra, granule);
+    const Layer3Math& m = Math();
     for (int ch = 0; ch < mChannels; ++ch) {
-        Hybrid(ch, mGranuleInfo[ch][granule], spectra[ch]);
-        Synthesis(ch, spectra[ch], outputs[ch]);
+        const GranuleInfo& gi = mGranuleInfo[ch][granule];
+        ReorderAndAntiAlias(gi, kLayer3Bands[mSFreq], m, spectra[ch]);
+        float groups[kLayer3GranuleLines];
+        ReorderForVectoring(spectra[ch], groups);
+        Hybrid(ch, gi, groups);
+        Synthesis(ch, groups, outputs[ch]);
     }
 }
+
+template void CMpegLayer3Base::GetScaleFactors(Layer3BitReader&, const GranuleInfo&, const uint8_t*, int,
+                                               Layer3ScaleFactors&);
+template void CMpegLayer3Base::GetScaleFactors(Layer3RegisterReader&, const GranuleInfo&, const uint8_t*, int,
+                                               Layer3ScaleFactors&);
+template void CMpegLayer3Base::GetScaleFactors(Layer3ReserveReader&, const GranuleInfo&, const uint8_t*, int,
+                                               Layer3ScaleFactors&);
+template void CMpegLayer3Base::GetLsfScaleFactors(Layer3BitReader&, GranuleInfo&, int, Layer3ScaleFactors&);
+template void CMpegLayer3Base::GetLsfScaleFactors(Layer3RegisterReader&, GranuleInfo&, int, Layer3ScaleFactors&);
+template void CMpegLayer3Base::GetLsfScaleFactors(Layer3ReserveReader&, GranuleInfo&, int, Layer3ScaleFactors&);
+template bool CMpegLayer3Base::DecodeHuffman(Layer3BitReader&, const GranuleInfo&, uint32_t, float*);
+template bool CMpegLayer3Base::DecodeHuffman(Layer3RegisterReader&, const GranuleInfo&, uint32_t, float*);
+template bool CMpegLayer3Base::DecodeHuffman(Layer3ReserveReader&, const GranuleInfo&, uint32_t, float*);
 
 }}}  // namespace qv::audio::core

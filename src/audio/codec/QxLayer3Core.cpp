@@ -4,9 +4,9 @@
 
 namespace qv { namespace audio { namespace core {
 
-void QxLayer3Core::Open(const uint8_t* p, uint32_t bytes)
+void QxLayer3Core::Open(const uint8_t* p)
 {
-    FeedEncodedData(p, bytes);
+    FeedEncodedData(p);
     mFrameSamples = kLayer3GranuleLines;
     Reset();
     std::memset(mGranuleInfo, 0, sizeof(mGranuleInfo));
@@ -26,31 +26,55 @@ bool QxLayer3Core::ProcessQxLayer3Header(uint8_t header)
     return true;
 }
 
+int QxLayer3Core::GetSideInfo(int granule, Layer3SideInfo& sideInfo)
+{
+    if (!mLSF && granule == 1)
+        for (uint32_t ch = 0; ch < mChannels; ++ch)
+            for (auto& s : sideInfo.scfsi[ch]) s = uint8_t(GetBits(1));
+    bool valid = true;
+    for (uint32_t ch = 0; ch < mChannels && valid; ++ch) valid = ReadGranuleFields(mGranuleInfo[ch][granule], mLSF != 0);
+    return valid ? 1 : 0;
+}
+
+void QxLayer3Core::GetScaleFactors(GranuleInfo& gi, const uint8_t* scfsi, int granule, Layer3ScaleFactors& sf)
+{
+    Layer3RegisterReader r{*this};
+    CMpegLayer3Base::GetScaleFactors(r, gi, scfsi, granule, sf);
+}
+
+void QxLayer3Core::GetLsfScaleFactors(GranuleInfo& gi, int ch, Layer3ScaleFactors& sf)
+{
+    Layer3RegisterReader r{*this};
+    CMpegLayer3Base::GetLsfScaleFactors(r, gi, ch, sf);
+}
+
+bool QxLayer3Core::DecodeHuffman(const GranuleInfo& gi, uint32_t end, float* spectrum)
+{
+    Layer3RegisterReader r{*this};
+    return CMpegLayer3Base::DecodeHuffman(r, gi, end, spectrum);
+}
+
 int QxLayer3Core::Decode(float* const* outputs)
 {
     const bool known = ProcessQxLayer3Header(uint8_t(GetBits(8)));
     const int granule = int(GetBits(1));
-    uint8_t scfsi[2][4] = {};
-    if (known && !mLSF && granule == 1)
-        for (uint32_t ch = 0; ch < mChannels; ++ch)
-            for (auto& s : scfsi[ch]) s = uint8_t(GetBits(1));
-    bool valid = known && (granule == 0 || !mLSF);
-    for (uint32_t ch = 0; ch < mChannels && valid; ++ch) valid = ReadGranuleFields(mGranuleInfo[ch][granule], mLSF != 0);
+    Layer3SideInfo side = {};
+    bool valid = known && (granule == 0 || !mLSF) && GetSideInfo(granule, side);
     // The unit's size follows from its side info, whatever its main data holds.
-    uint32_t end = mReader.pos;
+    uint32_t end = GetBitPos();
     for (uint32_t ch = 0; ch < mChannels && valid; ++ch) end += mGranuleInfo[ch][granule].part2And3Length;
     float spectra[2][kLayer3GranuleLines];
     for (uint32_t ch = 0; ch < mChannels && valid; ++ch) {
         GranuleInfo& gi = mGranuleInfo[ch][granule];
-        const uint32_t part2Start = mReader.pos;
+        const uint32_t part2Start = GetBitPos();
         if (mLSF)
-            GetLsfScaleFactors(mReader, gi, int(ch), mScaleFactors[ch]);
+            GetLsfScaleFactors(gi, int(ch), mScaleFactors[ch]);
         else
-            GetScaleFactors(mReader, gi, scfsi[ch], granule, mScaleFactors[ch]);
-        valid = DecodeHuffman(mReader, gi, part2Start + gi.part2And3Length, spectra[ch]);
+            GetScaleFactors(gi, side.scfsi[ch], granule, mScaleFactors[ch]);
+        valid = DecodeHuffman(gi, part2Start + gi.part2And3Length, spectra[ch]);
         if (valid) Dequantize(gi, mScaleFactors[ch], spectra[ch]);
     }
-    mFrameSize = uint16_t(((valid ? mReader.pos : end) + 7u) / 8u);
+    mFrameSize = uint16_t(((valid ? GetBitPos() : end) + 7u) / 8u);
     if (!valid) return -1;
     SharedProcessing(nullptr, outputs, spectra, granule);
     return 0;

@@ -229,13 +229,24 @@ uint32_t QxLayer3DecBase::DecodeGranule(const uint8_t* unit, float* const* outpu
     }
     bool decoded = false;
     if (granule) {
+        // The core reads without an end; near the data's end it reads a
+        // zero-padded copy of the granule instead.
+        uint8_t padded[kQxLayer3CoreReadBytes];
+        const uint8_t* from = granule;
+        if (BytesLeft(granule) < kQxLayer3CoreReadBytes) {
+            const uint32_t n = granuleBytes < kQxLayer3CoreReadBytes ? granuleBytes : kQxLayer3CoreReadBytes;
+            std::memcpy(padded, granule, n);
+            std::memset(padded + n, 0, sizeof(padded) - n);
+            from = padded;
+        }
         if (mOpenDecoders > 0) {
-            core->Open(granule, granuleBytes);
+            core->Open(from);
             --mOpenDecoders;
         } else {
-            core->FeedEncodedData(granule, granuleBytes);
+            core->FeedEncodedData(from);
         }
-        decoded = core->Decode(outputs) == 0;
+        // A granule whose side info reaches past its bytes is silence.
+        decoded = core->Decode(outputs) == 0 && core->mFrameSize <= granuleBytes;
     }
     if (!decoded)
         for (uint32_t ch = 0; ch < channels; ++ch) std::memset(outputs[ch], 0, sizeof(float) * kUnitSamples);

@@ -181,6 +181,10 @@ void System::DestroyInstance()
     System* s = spInstance;
     if (!s) return;
     WiiHal::DestroyInstance();
+    // Shared objects go with the system that owns them.
+    ObjectRegistry* objects = s->mpObjectIdRegistry;
+    for (int i = 0; objects && i < ObjectRegistry::kEntries; ++i)
+        if (objects->guid[i] && objects->pReleaseFn[i]) objects->pReleaseFn[i](s, objects->pObject[i], objects->guid[i]);
     s->FreeCreationAllocations();
     Qx::Allocator::ICoreAllocator* allocator = s->mpAllocator;
     s->~System();
