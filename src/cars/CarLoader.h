@@ -197,6 +197,7 @@ private:
 
     bool LoadCar(LoadedRideInfo* lri, bool perm);
     void UnloadCar(LoadedRideInfo* lri, bool perm);
+    void UnloadCarTemporary(LoadedRideInfo* lri) { UnloadCar(lri, false); }
     bool LoadAllWheelModels();
     bool LoadAllWheelTextures();
     void UnloadWheel(LoadedWheel* wheel);

@@ -78,7 +78,7 @@ void CarLoader::LoadStreamingHeaders()
     const bool registered = mHeaderImage != nullptr && AddMemoryFile(static_cast<MemoryFile*>(mHeaderImage), size);
     if (bFileSize("CARS\\WHEELS\\GEOMETRY.BIN") >= 0)
         eLoadStreamingSolidPack("CARS\\WHEELS\\GEOMETRY.BIN", nullptr, nullptr, _kCategoryIndex_Car, 0);
-    eWaitForStreamingSolidPackLoading(nullptr);
+    eWaitForStreamingSolidPackLoading("CARS\\WHEELS\\GEOMETRY.BIN");
     for (const char* pack : kTexturePacks) eWaitForStreamingTexturePackLoading(pack);
     if (registered) RemoveMemoryFile(static_cast<MemoryFile*>(mHeaderImage));
     delete[] static_cast<char*>(mHeaderImage);

@@ -76,6 +76,8 @@ public:
     void TriggerCarFX(unsigned char index);
     void UpdateCarFX(float dt);
     void SetWheelWobble(unsigned int wheel, bool on);
+    // Advances the flashing phase: the car is skipped while it is positive.
+    void UpdateFlashing();
 
     void SetDamageInfo(const DamageZone::Info& info);
     void SetPlayerDamage(const DamageZone::Info& info);
@@ -120,6 +122,8 @@ public:
     short TailDrag = 3;
     unsigned int HeadlightColour = 0x80605050u;
     int mRestrictedViewID = -1;
+    bool mFlashing = false;
+    float mFlashInterval = 0.0f;
     bool mIsShadowAllowed = true;
     float mAlphaFade = 1.0f;
 
@@ -139,3 +143,12 @@ private:
 extern bool ForceHeadlightsOff, ForceHeadlightsOn, ForceBrakelightsOn, ForceBrakelightsOff;
 
 const char* GetCarRenderUsageString(CarRenderUsage usage);
+// The marker names an effect position collects; false for a position without
+// markers (the tyre-derived ones).
+bool GetNumCarEffectMarkerHashes(int position, int& count);
+const unsigned int* GetCarEffectMarkerHashes(int position);
+// Hooks of the drawing that this game leaves empty.
+void RenderVehicleFlares();
+void RenderVehicleBackFire();
+void DrawTestCars();
+void DrawTestCars_NoFade();

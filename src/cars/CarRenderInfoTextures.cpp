@@ -4,6 +4,7 @@
 
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
+#include "main/TimeManager.h"
 
 bool ForceHeadlightsOff = false, ForceHeadlightsOn = false, ForceBrakelightsOn = false, ForceBrakelightsOff = false;
 
@@ -161,6 +162,14 @@ void CarRenderInfo::UpdateCarFX(float dt)
     }
 }
 
+void CarRenderInfo::UpdateFlashing()
+{
+    if (!mFlashing) return;
+    mFlashInterval += TimeManager::GetRealTimeElapsedInSeconds();
+    // A 0.12 s cycle: hidden while positive.
+    if (mFlashInterval > 0.05f) mFlashInterval -= 0.12f;
+}
+
 void CarRenderInfo::SetWheelWobble(unsigned int wheel, bool on)
 {
     bAssertMsg(wheel < 4, "wheelInd<4");
@@ -231,3 +240,43 @@ const char* GetCarRenderUsageString(CarRenderUsage usage)
     const unsigned int i = static_cast<unsigned int>(usage);
     return i < 8 ? kNames[i] : "Error!";
 }
+
+namespace {
+// Marker names per effect position: up to four, and their count (255: the
+// position is derived from the tyres).
+struct FXMarkerNameHashMapping {
+    unsigned int hashes[4];
+    unsigned char count;
+};
+const FXMarkerNameHashMapping* FXMarkerNameHashMappings()
+{
+    static FXMarkerNameHashMapping rows[29];
+    static bool built = false;
+    if (!built) {
+        for (int i = 0; i < 29; ++i) rows[i] = {{0, 0, 0, 0}, static_cast<unsigned char>(i < 10 ? 255 : 0)};
+        rows[10] = {{bStringHash("EXHAUST_FX"), 0, 0, 0}, 1};
+        rows[11] = {{bStringHash("SPEEDLINE_FX"), 0, 0, 0}, 1};
+        rows[12] = {{bStringHash("REAR_LICENSE_PLATE"), 0, 0, 0}, 1};
+        built = true;
+    }
+    return rows;
+}
+}  // namespace
+
+bool GetNumCarEffectMarkerHashes(int position, int& count)
+{
+    count = 0;
+    if (position < 0 || position >= 29 || FXMarkerNameHashMappings()[position].count == 255) return false;
+    count = FXMarkerNameHashMappings()[position].count;
+    return true;
+}
+
+const unsigned int* GetCarEffectMarkerHashes(int position)
+{
+    return position >= 0 && position < 29 ? FXMarkerNameHashMappings()[position].hashes : nullptr;
+}
+
+void RenderVehicleFlares() {}
+void RenderVehicleBackFire() {}
+void DrawTestCars() {}
+void DrawTestCars_NoFade() {}

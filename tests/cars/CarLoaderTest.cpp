@@ -6,6 +6,7 @@
 #include "RideFixture.h"
 #include "cars/CarLoader.h"
 #include "cars/CarModelHashList.h"
+#include "cars/UsedCarTextureInfo.h"
 #include "main/GameFlowManager.h"
 #include "platform/gamefile/QueuedFile.h"
 
@@ -111,6 +112,10 @@ protected:
         for (int i = 0; i < 60; ++i) table[i] = kModelBase + i;
         pack.AddModelTable(table);
         pack.AddPart("X", Named("BODY_MODELLED", CARSLOTID_BODY, 0, {Attribute::Int("MODEL_TABLE_OFFSET", 0)}));
+        // A shared wheel naming its texture, with the same model table.
+        pack.AddPart("WHEELS", Named("RIM_SHARED", CARSLOTID_FRONT_WHEEL, 0,
+                                     {Attribute::Int("MODEL_TABLE_OFFSET", 0),
+                                      Attribute::Key(kCarPartTextureNameKey, bStringHash("RIMSHARED"))}));
         ChunkWriter w;
         pack.Write(w);
         return w.GetBuffer();
@@ -316,4 +321,31 @@ TEST(LoadedRideName, KeepsTheIdWhole)
     FormatLoadedRideName(name, sizeof(name), "LONGTYPENAME123", 2147483647);
     EXPECT_STREQ(name, "LONGTYPENAM(2147483647)");
     EXPECT_EQ(std::strlen(name), sizeof(name) - 1);
+}
+
+TEST_F(CarLoaderTest, SharedWheelsLoadFirstAndOnce)
+{
+    RideInfo a = Ride(CarType(0)), b = Ride(CarType(0));
+    DBCarPart* wheel = CarPartDB.GetCarPart("t", CarType(0), CARSLOTID_FRONT_WHEEL, bStringHash("RIM_SHARED"), nullptr, -1);
+    ASSERT_NE(wheel, nullptr);
+    a.SetPart(CARSLOTID_FRONT_WHEEL, wheel);
+    b.SetPart(CARSLOTID_FRONT_WHEEL, wheel);
+    const int first = TheCarLoader.Load(&a), second = TheCarLoader.Load(&b);
+    LoadAll(TheCarLoader);
+    EXPECT_TRUE(TheCarLoader.IsLoaded(first));
+    EXPECT_TRUE(TheCarLoader.IsLoaded(second));
+    const std::vector<std::string> steps = recorder.Steps();
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[0], "textures!");
+    EXPECT_EQ(steps[1], "solids");
+    EXPECT_EQ(steps[2], "solid pack");
+    // One texture for both wheels; morph 0 of each level in range (in game).
+    EXPECT_EQ(recorder.textureRequests[0], std::vector<unsigned int>{bStringHash("_WHEEL", bStringHash("RIMSHARED"))});
+    const std::vector<unsigned int>& models = recorder.solidRequests[0];
+    EXPECT_EQ(std::count(models.begin(), models.end(), kModelBase + 12 * a.mMinLodLevel), 2);
+    EXPECT_EQ(std::count(models.begin(), models.end(), kModelBase + 12 * a.mMinLodLevel + 1), 0);
+    TheCarLoader.Unload(first);
+    TheCarLoader.Unload(second);
+    TheCarLoader.UnloadUnallocatedRideInfos(0);
+    EXPECT_TRUE(TheCarLoader.LoadedSkinLayerList.IsEmpty());
 }

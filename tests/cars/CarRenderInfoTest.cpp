@@ -175,3 +175,21 @@ TEST(VehicleLights, SingleLightsNameTheirMarkers)
     EXPECT_EQ(maps[21].id, 0u);
     EXPECT_EQ(VehicleFX::LookupID(UCrc32("LIGHT_LHEAD")), 0u);
 }
+
+TEST(CarEffectMarkers, OnlyExhaustSpeedlineAndPlateCollectMarkers)
+{
+    struct Case {
+        int position;
+        bool hasMarkers;
+        int count;
+        const char* first;
+    };
+    for (const Case c : {Case{3, false, 0, nullptr}, Case{10, true, 1, "EXHAUST_FX"}, Case{11, true, 1, "SPEEDLINE_FX"},
+                         Case{12, true, 1, "REAR_LICENSE_PLATE"}, Case{13, true, 0, nullptr}, Case{29, false, 0, nullptr}}) {
+        int count = -1;
+        EXPECT_EQ(GetNumCarEffectMarkerHashes(c.position, count), c.hasMarkers) << c.position;
+        EXPECT_EQ(count, c.count) << c.position;
+        if (c.first == nullptr) continue;
+        EXPECT_EQ(GetCarEffectMarkerHashes(c.position)[0], bStringHash(c.first));
+    }
+}
