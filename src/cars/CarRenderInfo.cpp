@@ -4,6 +4,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "main/GameFlowManager.h"
+#include "render/LightMaterial.h"
 #include "render/eSolid.h"
 
 namespace {
@@ -16,6 +17,7 @@ const int kBoundingSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, CARSLOTID_BODY, 24, 
 constexpr int kUniversalSpoilerBaseSlot = 49;
 constexpr int kRearBrakeSlot = 22;
 constexpr int kFrontBrakeSlot = 21;
+constexpr int kWindowTintSlot = 105;
 }  // namespace
 
 CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
@@ -38,6 +40,36 @@ CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
         SetCarGlassDamageState(0, static_cast<CarReplacementTexID>(entry),
                                bStringHash(entry == REPLACETEX_WINDOW_REAR_DEFROST ? "REAR_DEFROSTER" : "WINDOW_FRONT"),
                                bStringHash("WINDOW_DAMAGE0"), bStringHash("WINDOW_DAMAGE1"), bStringHash("WINDOW_DAMAGE2"));
+    InitLightMaterials();
+}
+
+void CarRenderInfo::InitLightMaterials()
+{
+    RideInfo* ride = pRideInfo;
+    const bool traffic = pCarTypeInfo != nullptr && pCarTypeInfo->UsageType == CAR_USAGE_TYPE_TRAFFIC;
+    auto named = [](const DBCarPart* part, const char* fallback) {
+        const unsigned int name = part ? part->GetAppliedAttributeUParam(CARPART_KEY("LIGHT_MATERIAL_NAME"), 0) : 0;
+        return elGetLightMaterial(name != 0 ? name : bStringHash(fallback), 1);
+    };
+    if (ride->IsCustomPaintValid(0))
+        LightMaterial_CarSkin = ride->GetCustomPaint(0);
+    else if (traffic)
+        LightMaterial_CarSkin = elGetLightMaterial(bStringHash("TRAFFIC"), 1);
+    else {
+        const DBCarPart* paint = ride->GetPart(CARSLOTID_BASE_PAINT);
+        const unsigned int name = paint ? paint->GetAppliedAttributeUParam(CARPART_KEY("LIGHT_MATERIAL_NAME"), 0) : 0;
+        LightMaterial_CarSkin = name != 0 ? elGetLightMaterial(name, 1) : elGetDefaultLightMaterial();
+    }
+    LightMaterial_Carbon = elGetLightMaterial(bStringHash("CARBONFIBER"), 1);
+    LightMaterial_WindowTint = named(ride->GetPart(kWindowTintSlot), "WINDSHIELD");
+    static const char* const kRimMaterials[3] = {"MAGSILVER", "MAGCHROME", "MAGGUNMETAL"};
+    const DBCarPart* wheel = ride->GetPart(CARSLOTID_FRONT_WHEEL);
+    int stock = wheel ? wheel->GetAppliedAttributeIParam(CARPART_KEY("STOCK_MATERIAL"), 0) : 0;
+    if (stock < 0 || stock > 2) stock = 0;
+    LightMaterial_WheelRim = elGetLightMaterial(bStringHash(kRimMaterials[stock]), 1);
+    // Painted rims replace the stock finish of an upgraded wheel.
+    if (ride->IsCustomPaintValid(1) && wheel != nullptr && wheel->GetUpgradeLevel() > 0)
+        LightMaterial_WheelRim = ride->GetCustomPaint(1);
 }
 
 CarRenderInfo::~CarRenderInfo()

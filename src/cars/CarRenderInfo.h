@@ -76,6 +76,8 @@ public:
     void TriggerCarFX(unsigned char index);
     void UpdateCarFX(float dt);
     void SetWheelWobble(unsigned int wheel, bool on);
+    // Picks the paint, carbon, window-tint and rim materials for the fitted parts.
+    void InitLightMaterials();
     // Advances the flashing phase: the car is skipped while it is positive.
     void UpdateFlashing();
 
@@ -93,6 +95,14 @@ public:
     int mMinLodLevel = 0;
     int mMaxLodLevel = 0;
     int mMinReflectionLodLevel = 0;
+    eLightMaterial* LightMaterial_CarSkin = nullptr;
+    eLightMaterial* LightMaterial_Carbon = nullptr;
+    eLightMaterial* LightMaterial_WindowTint = nullptr;
+    eLightMaterial* LightMaterial_WheelRim = nullptr;
+    eLightMaterial* LightMaterial_Caliper = nullptr;
+    eLightMaterial* LightMaterial_Spoiler = nullptr;
+    eLightMaterial* LightMaterial_Roof = nullptr;
+    eLightMaterial* LightMaterial_Spinner = nullptr;
     ePositionMarker* SpoilerPositionMarker = nullptr;
     ePositionMarker* SpoilerPositionMarker2 = nullptr;
     ePositionMarker* RoofScoopPositionMarker = nullptr;

@@ -2,6 +2,7 @@
 #include "RideFixture.h"
 #include "cars/CarRenderInfo.h"
 #include "cars/VehicleFX.h"
+#include "render/LightMaterial.h"
 
 using namespace CarFixture;
 
@@ -192,4 +193,30 @@ TEST(CarEffectMarkers, OnlyExhaustSpeedlineAndPlateCollectMarkers)
         if (c.first == nullptr) continue;
         EXPECT_EQ(GetCarEffectMarkerHashes(c.position)[0], bStringHash(c.first));
     }
+}
+
+TEST_F(RideTest, MaterialsFollowTheFittedParts)
+{
+    eLightMaterial carbon{}, windshield{}, chrome{}, traffic{};
+    PaintMaterials::Set(carbon, "CARBONFIBER", 0.3f);
+    PaintMaterials::Set(windshield, "WINDSHIELD", 0.4f);
+    PaintMaterials::Set(chrome, "MAGSILVER", 0.5f);
+    PaintMaterials::Set(traffic, "TRAFFIC", 0.7f);
+    RideInfo racer;
+    racer.Init(CarType(0), CarRenderUsage_Player, 0, 0, 0);
+    {
+        CarRenderInfo info(&racer);
+        EXPECT_EQ(info.LightMaterial_Carbon, &carbon);
+        EXPECT_EQ(info.LightMaterial_WindowTint, &windshield);
+        EXPECT_EQ(info.LightMaterial_WheelRim, &chrome);
+        EXPECT_EQ(info.LightMaterial_CarSkin, elGetDefaultLightMaterial());
+        EXPECT_EQ(info.LightMaterial_Caliper, nullptr);
+    }
+    RideInfo van;
+    van.Init(CarType(2), CarRenderUsage_AITraffic, 0, 0, 0);
+    {
+        CarRenderInfo info(&van);
+        EXPECT_EQ(info.LightMaterial_CarSkin, &traffic);
+    }
+    for (eLightMaterial* m : {&carbon, &windshield, &chrome, &traffic}) m->Remove();
 }
