@@ -22,15 +22,28 @@ void LoadTextures(unsigned int* hashes, int count, void (*callback)(void*), void
 {
     eLoadStreamingTexture(hashes, count, callback, param, _kCategoryIndex_Car, important ? kImportantTexturesFlag : 0);
 }
+// A pack that is already open, or missing, reads no header: its caller still
+// hears back, so that loading goes on (a missing pack's models stay missing).
+void OpenPack(eStreamPackLoader& loader, int (*open)(const char*, void (*)(void*), void*, eMemCategoryIndex, unsigned long),
+              void (*wait)(const char*), const char* filename, void (*callback)(void*), void* param)
+{
+    if (eStreamingPack* pack = loader.GetLoadedStreamingPack(filename)) {
+        if (pack->LoadingInfo != nullptr) wait(filename);
+    } else if (open(filename, callback, param, _kCategoryIndex_Car, 0) != 0) {
+        return;
+    }
+    SetDelayedResourceCallback(callback, param, false);
+}
 void LoadSolidPack(const char* filename, void (*callback)(void*), void* param)
 {
-    eLoadStreamingSolidPack(filename, callback, param, _kCategoryIndex_Car, 0);
+    OpenPack(StreamingSolidPackLoader, eLoadStreamingSolidPack, eWaitForStreamingSolidPackLoading, filename, callback, param);
 }
 eStreamingPack* FindSolidPack(const char* filename) { return StreamingSolidPackLoader.GetLoadedStreamingPack(filename); }
 bool HasSolid(unsigned int hash) { return StreamingSolidPackLoader.GetStreamingEntry(hash) != nullptr; }
 void LoadTexturePack(const char* filename, void (*callback)(void*), void* param)
 {
-    eLoadStreamingTexturePack(filename, callback, param, _kCategoryIndex_Car, 0);
+    OpenPack(StreamingTexturePackLoader, eLoadStreamingTexturePack, eWaitForStreamingTexturePackLoading, filename, callback,
+             param);
 }
 void UnloadTexturePack(const char* filename) { eUnloadStreamingTexturePack(filename); }
 eStreamingPack* FindTexturePack(const char* filename) { return StreamingTexturePackLoader.GetLoadedStreamingPack(filename); }

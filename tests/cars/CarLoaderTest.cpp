@@ -8,6 +8,7 @@
 #include "cars/CarModelHashList.h"
 #include "cars/UsedCarTextureInfo.h"
 #include "main/GameFlowManager.h"
+#include "main/ResourceFile.h"
 #include "platform/gamefile/QueuedFile.h"
 
 using namespace CarFixture;
@@ -348,4 +349,13 @@ TEST_F(CarLoaderTest, SharedWheelsLoadFirstAndOnce)
     TheCarLoader.Unload(second);
     TheCarLoader.UnloadUnallocatedRideInfos(0);
     EXPECT_TRUE(TheCarLoader.LoadedSkinLayerList.IsEmpty());
+}
+
+TEST(CarLoaderGameServices, AMissingPackStillAnswers)
+{
+    int answers = 0;
+    kGameCarLoaderServices.LoadSolidPack("CARS\\NOSUCHCAR\\GEOMETRY.BIN", [](void* n) { ++*static_cast<int*>(n); }, &answers);
+    kGameCarLoaderServices.LoadTexturePack("CARS\\NOSUCHCAR\\TEXTURES.BIN", [](void* n) { ++*static_cast<int*>(n); }, &answers);
+    for (int i = 0; i < 4 && answers < 2; ++i) ServiceResourceLoading();
+    EXPECT_EQ(answers, 2);
 }
