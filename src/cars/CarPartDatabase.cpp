@@ -191,14 +191,4 @@ DBCarPart* CarPartDatabase::GetCarPartByIndex(const char*, int index)
     return nullptr;
 }
 
-bool CarInfo_IsSkinned(CarType) { return false; }
-
-int CarInfo_GetResourceCost(CarType, bool player, bool, bool lowRes)
-{
-    // Interim: fixed costs by kind of instance.
-    if (player) return 640 * 1024;
-    if (lowRes) return 128 * 1024;
-    return 384 * 1024;
-}
-
 int CarInfo_GetResourceSharingMode(CarType) { return 0; }

@@ -81,10 +81,11 @@ unsigned int EvkGetModelNameHash2(const DBCarPart* part, int model, int lod, int
         return key;                                            \
     }())
 
-// Interim: the car's skinned-model flag and its models' memory cost come
-// with the car loader; until then no car is skinned and costs are fixed.
+// The skinned flag of the car type's attribute record (false without a table).
 bool CarInfo_IsSkinned(CarType type);
-// Memory cost in bytes (a multiple of 1024) of one instance of the car's models.
-int CarInfo_GetResourceCost(CarType type, bool player, bool, bool lowRes);
+// Memory cost in bytes of one instance of the car's models, by its memory class.
+int CarInfo_GetResourceCost(CarType type, bool asPlayer, bool asRacingLite, bool);
+// Per-type extra (in KB) a traffic car costs; 0 unless set.
+extern int CarInfoResourceCost[NUM_CARTYPES];
 // Interim: 1 or 2 when instances of the type share one model cost; none do yet.
 int CarInfo_GetResourceSharingMode(CarType type);

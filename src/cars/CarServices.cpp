@@ -1,17 +1,11 @@
-// Car models' start-up calls.
-// Interim: empty (see CarServices.h).
+// Car models' start-up calls that need no state of their own.
 #include "cars/CarServices.h"
 
 #include "core/CallLog.h"
 
-CarLoader TheCarLoader;
-
-void InitCarRender() {}
-void InitStandardModels() {}
+// The loader needs no set-up beyond its construction.
 void InitCarLoader() {}
 void InitVehicleDamage() {}
-void InitCarEffects() { CallLog::Record("InitCarEffects"); }
-void CloseCarEffects() { CallLog::Record("CloseCarEffects"); }
 void KillSkidsOnRaceRestart() {}
 
 namespace {

@@ -1,6 +1,5 @@
 // Car models' calls made by start-up, the game flow and cinematics: part
 // database, rendering, loader, damage, skids and driver visibility.
-// Interim: empty until car models are built; CloseCarEffects enters the call log.
 #pragma once
 
 #include "cars/CarLoader.h"
@@ -11,7 +10,7 @@ void InitCarRender();
 void InitStandardModels();
 void InitCarLoader();
 void InitVehicleDamage();
-// Readies the car effect parameters for a race. Interim: enters the call log.
+// Readies the car effect parameters for a race.
 void InitCarEffects();
 void CloseCarEffects();
 void KillSkidsOnRaceRestart();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cars/CarPartDatabase.h"
+#include "core/hash/bStringHash.h"
 #include "support/ThrowingAsserts.h"
 #include "VehicleFixture.h"
 
@@ -45,21 +47,26 @@ protected:
         for (int i = 0; i < NUM_CARTYPES; ++i) mTypes[i].Type = static_cast<CarType>(i);
         std::strcpy(mTypes[0].BaseModelName, "mkestrel8");
         std::strcpy(mTypes[1].BaseModelName, "testvan");
+        // Kestrels are priced as racers; vans as traffic, whose price a test may raise.
+        std::strcpy(mTypes[0].CarTypeName, "mkestrel8");
+        mTypes[0].CarMemTypeHash = bStringHash("Racing");
+        mTypes[1].UsageType = CAR_USAGE_TYPE_TRAFFIC;
         CarTypeInfoArray = mTypes;
         VehicleTest::SetUp();
     }
     void TearDown() override
     {
         VehicleTest::TearDown();
+        CarInfoResourceCost[1] = 0;
         CarTypeInfoArray = mSavedTable;
     }
-    // n cars of one tuning; low-resolution ones cost less. They are made as
-    // roadblock cops, whose budget reaches 16, so that tests can go over 14.
-    std::vector<PVehicle*> MakeMany(int n, const char* name, bool lowRez = false)
+    // n cars of one tuning. They are made as roadblock cops, whose budget
+    // reaches 16, so that tests can go over 14.
+    std::vector<PVehicle*> MakeMany(int n, const char* name)
     {
         std::vector<PVehicle*> cars;
         for (int i = 0; i < n; ++i) {
-            cars.push_back(Make(name, DRIVER_ROADBLOCKCOP, lowRez ? VehicleParams::kLowRez : 0u));
+            cars.push_back(Make(name, DRIVER_ROADBLOCKCOP, 0u));
             EXPECT_NE(cars.back(), nullptr);
         }
         return cars;
@@ -88,7 +95,7 @@ TEST_F(PVehicleBudgetTest, UpToTheLimitNothingGoesAndNobodyIsAsked)
     EXPECT_EQ(mRequester.queries, 0);
     EXPECT_EQ(CountCars(), 13);
     // Costs: kestrels do not share their model's cost.
-    EXPECT_EQ(PVehicle::CountResources(), 13u * 384u * 1024u);
+    EXPECT_EQ(PVehicle::CountResources(), 13u * 800u * 1024u);
 
     cars.push_back(Make("car", DRIVER_TRAFFIC));
     EXPECT_FALSE(PVehicle::MakeRoom(nullptr, Request(*cars[0]), false));  // over, and nobody to ask
@@ -167,19 +174,20 @@ TEST_F(PVehicleBudgetTest, RemovalOrderIsManyInstancesThenCostThenTypeThenAge)
     struct Case {
         const char* name;
         int vans, kestrels;
-        bool lowVans, lowKestrels;
+        int vanExtraKB;  // a van costs this and 24 KB; a kestrel 800 KB
         std::vector<int> gone;  // creation indices (vans first, then kestrels)
     };
     const Case cases[] = {
-        {"more vans", 8, 6, false, false, {0, 1, 2}},
-        {"same count, dearer vans", 7, 7, false, true, {0, 1, 2}},
-        {"same count, dearer kestrels", 7, 7, true, false, {7, 8, 9}},
-        {"same count and cost: lower type", 7, 7, true, true, {7, 8, 9}},
+        {"more vans", 8, 6, 0, {0, 1, 2}},
+        {"same count, dearer vans", 7, 7, 1000, {0, 1, 2}},
+        {"same count, dearer kestrels", 7, 7, 0, {7, 8, 9}},
+        {"same count and cost: lower type", 7, 7, 776, {7, 8, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<PVehicle*> cars = MakeMany(c.vans, "van", c.lowVans);
-        const std::vector<PVehicle*> kestrels = MakeMany(c.kestrels, "car", c.lowKestrels);
+        CarInfoResourceCost[1] = c.vanExtraKB;
+        std::vector<PVehicle*> cars = MakeMany(c.vans, "van");
+        const std::vector<PVehicle*> kestrels = MakeMany(c.kestrels, "car");
         cars.insert(cars.end(), kestrels.begin(), kestrels.end());
         mRequester.removed.clear();
         // A model nobody has yet, three times: three must go.

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/hash/bStringHash.h"
+
 namespace {
 CarTypeInfo sDemoCarTypes[NUM_CARTYPES];
 }
@@ -14,5 +16,7 @@ void InstallDemoCarTypes()
     for (int i = 0; i < NUM_CARTYPES; ++i) sDemoCarTypes[i].Type = static_cast<CarType>(i);
     std::strcpy(sDemoCarTypes[0].CarTypeName, "mkestrel8");
     std::strcpy(sDemoCarTypes[0].BaseModelName, "mkestrel8");
+    // The demo car is priced as a racer.
+    sDemoCarTypes[0].CarMemTypeHash = bStringHash("Racing");
     CarTypeInfoArray = sDemoCarTypes;
 }

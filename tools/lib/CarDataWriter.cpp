@@ -3,6 +3,7 @@
 #include "lib/CarDataWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -23,6 +24,14 @@ CarTypeInfo MakeCarType(const char* typeName, const char* model, CarType type, C
     info.Type = type;
     info.UsageType = usage;
     info.HeadlightFOV = 1.0f;
+    // The vehicle budget prices racers and cops by their memory class; the
+    // car's models lie in its own folder.
+    if (usage == CAR_USAGE_TYPE_RACING) info.CarMemTypeHash = bStringHash("Racing");
+    if (usage == CAR_USAGE_TYPE_COP) info.CarMemTypeHash = bStringHash("Cop");
+    if (typeName[0] != '\0') {
+        std::snprintf(info.GeometryFilename, sizeof(info.GeometryFilename), "CARS\\%s\\GEOMETRY.BIN", typeName);
+        std::snprintf(info.GeometryFeFilename, sizeof(info.GeometryFeFilename), "CARS\\%s\\GEOMETRY.BIN", typeName);
+    }
     return info;
 }
 

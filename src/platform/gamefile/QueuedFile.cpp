@@ -186,6 +186,7 @@ QueuedFile::QueuedFile(void* buf, const char* filename, int filePos, int numByte
       Params(params ? *params : QueuedFileParams()), CallbackFunction(callback), CallbackParam(param),
       CallbackParam2(param2), CallbackModeUseParam2(useParam2), Handle(CurrentHandle), Status(QWAITING)
 {
+    if (params == nullptr) Params.Priority = GetQueuedFileDefaultPriority();
     CurrentHandle = CurrentHandle >= 100000 ? 1 : CurrentHandle + 1;
 
     // The replay must queue the same files in the same order.
@@ -441,6 +442,12 @@ void BlockWhileQueuedFileBusy()
 }
 
 void SetQueuedFileMinPriority(int priority) { QueuedFileMinPriority = priority; }
+
+namespace {
+int sQueuedFileDefaultPriority = QueuedFileDefaultPriority;
+}
+int GetQueuedFileDefaultPriority() { return sQueuedFileDefaultPriority; }
+void SetQueuedFileDefaultPriority(int priority) { sQueuedFileDefaultPriority = priority; }
 
 int GetQueuedFileSize(const char* filename) { return bFileSize(filename); }
 

@@ -113,5 +113,8 @@ void StartQueuedFileReading();
 bool IsQueuedFileBusy();
 void BlockWhileQueuedFileBusy();
 void SetQueuedFileMinPriority(int priority);
+// The priority of reads queued without parameters (the car loader lowers it while it queues).
+int GetQueuedFileDefaultPriority();
+void SetQueuedFileDefaultPriority(int priority);
 int GetQueuedFileSize(const char* filename);
 void InitQueuedFiles();

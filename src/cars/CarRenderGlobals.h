@@ -1,0 +1,19 @@
+// Car rendering's shared state and its start-up calls.
+#pragma once
+
+#include "core/math/bVector.h"
+#include "render/eModel.h"
+
+constexpr int kNumCarEffectPositions = 29;
+
+extern bMatrix4 LeftTireRotateZMatrix, LeftTireMirrorMatrix, ExhaustMirrorMatrix;
+// Drawn in place of a part whose model is missing.
+extern eModel StandardCubeModel, StandardDebugModel;
+// A level of detail forced on every car and tyre (-1: none).
+extern int ForceCarLOD, ForceTireLOD;
+// The effect names of the car's emitter positions, and their hashes.
+extern const char* const CarEffectParameters[kNumCarEffectPositions];
+extern unsigned int CarEffectParameterHashes[kNumCarEffectPositions];
+
+// Steps the forced level of detail through 0 to 4 (the "Change Car LOD" key).
+void debugChangeCarLOD();

@@ -1,0 +1,161 @@
+// Car skin compositing: when a composite runs, the stamps it queues in order,
+// the gradient colours, the front end's lighter light map and precomposite copies.
+#include "../render/TexturePackTestSupport.h"
+#include "RideFixture.h"
+#include "cars/CarSkinManager.h"
+#include "main/GameFlowManager.h"
+#include "render/PaintTextureDXT.h"
+#include "render/StampManagerInterim.h"
+#include "render/TexturePack.h"
+
+using namespace CarFixture;
+
+namespace {
+
+unsigned int SkinHash(const char* name) { return bStringHash(name); }
+
+class CarSkinTest : public RideTest {
+protected:
+    void SetUp() override
+    {
+        RideTest::SetUp();
+        textures = std::make_unique<LoadedChunkStream>(PackStream(
+            "SKINPACK", {SmallTexture("CARSKIN", 8, 8), SmallTexture("CARSKIN_AMASK", 8, 8), SmallTexture("CARLOGO", 256, 4),
+                         SmallTexture("CARCTK", 8, 8), SmallTexture("xmodel_SKIN1", 8, 8),
+                         SmallTexture("xmodel_SKIN1_AMASK", 8, 8), SmallTexture("XMODEL_GRADIENT", 8, 8),
+                         SmallTexture("LOGO_DEFAULT", 512, 4), SmallTexture("CTK_DEFAULT", 8, 8), SmallTexture("HOOD", 8, 8)}));
+        ride.Init(CarType(0), CarRenderUsage_Player, 0, 0, 0);
+        ride.SetPart(CARSLOTID_HOOD, Find(CARSLOTID_HOOD, "HOOD"));
+        ride.mCompositeSkinHash = SkinHash("CARSKIN");
+        ride.mCompositeLogoHash = SkinHash("CARLOGO");
+        ride.mCompositeCTKHash = SkinHash("CARCTK");
+        StampQueueInterim().clear();
+        savedGrandPrix = TheGameFlowManager.m_bInGrandPrix;
+    }
+    void TearDown() override
+    {
+        TheGameFlowManager.m_bInGrandPrix = savedGrandPrix;
+        StampQueueInterim().clear();
+        textures.reset();
+        RideTest::TearDown();
+    }
+    static TextureInfo* Tex(const char* name) { return GetTextureInfo(bStringHash(name), 0, 0); }
+
+    TextureLookupScope lookup;
+    std::unique_ptr<LoadedChunkStream> textures;
+    RideInfo ride;
+    bool savedGrandPrix = false;
+};
+
+}  // namespace
+
+TEST_F(CarSkinTest, NothingToCompositeFinishesAtOnce)
+{
+    struct Case {
+        const char* what;
+        CarType type;
+        unsigned int skin;
+        bool grandPrix;
+    };
+    for (const Case c : {Case{"not paintable", CarType(2), SkinHash("CARSKIN"), false}, Case{"no skin", CarType(0), 0, false},
+                         Case{"grand prix", CarType(0), SkinHash("CARSKIN"), true}}) {
+        ride.Type = c.type;
+        ride.mCompositeSkinHash = c.skin;
+        TheGameFlowManager.m_bInGrandPrix = c.grandPrix;
+        EXPECT_EQ(gCarSkinManager.Initialize(&ride), 1) << c.what;
+        EXPECT_EQ(gCarSkinManager.DoTask(), 2) << c.what;
+        EXPECT_TRUE(StampQueueInterim().empty()) << c.what;
+    }
+}
+
+TEST_F(CarSkinTest, ACompositeQueuesItsStampsInOrder)
+{
+    ASSERT_NE(Tex("CARSKIN"), nullptr);
+    ride.loadedFE = 0;
+    EXPECT_EQ(gCarSkinManager.Initialize(&ride), 1);
+    EXPECT_EQ(gCarSkinManager.DoTask(), 1);
+    EXPECT_EQ(gCarSkinManager.DoTask(), 1);
+    EXPECT_EQ(gCarSkinManager.DoTask(), 2);
+    const std::vector<eStampDef>& q = StampQueueInterim();
+    ASSERT_EQ(q.size(), 6u);
+    const std::vector<TextureInfo*> outputs = {q[0].mOutputTexture, q[1].mOutputTexture, q[2].mOutputTexture,
+                                               q[3].mOutputTexture, q[4].mOutputTexture, q[5].mOutputTexture};
+    const std::vector<TextureInfo*> want = {Tex("CARSKIN"), Tex("CARLOGO"), nullptr, Tex("CARSKIN_AMASK"), Tex("CARCTK"), nullptr};
+    EXPECT_EQ(outputs, want);
+
+    const eStampDef& light = q[0];
+    EXPECT_EQ(light.mChunks[0].mFlags, 3);
+    EXPECT_EQ(light.mChunks[0].mTextureInfo, Tex("xmodel_SKIN1"));
+    EXPECT_EQ(light.mChunks[1].mFlags, 0x11);
+    EXPECT_EQ(light.mChunks[1].mTextureInfo, Tex("HOOD"));
+    EXPECT_EQ(light.mChunks[2].mTextureInfo, nullptr);
+    EXPECT_EQ(light.mChunks[5].mFlags, 0x41);
+    EXPECT_EQ(light.mChunks[5].mTextureInfo, Tex("XMODEL_GRADIENT"));
+    ASSERT_NE(light.mChunks[5].mGradientMap, nullptr);
+    EXPECT_EQ(light.mCallback, nullptr);
+    // No palette collection: a flat fallback gradient.
+    unsigned int c0 = 0, c1 = 0;
+    ASSERT_TRUE(GetGradientColoursInterim(light.mChunks[5].mGradientMap, &c0, &c1));
+    EXPECT_EQ(c0, 0xFFFF0000u);
+    EXPECT_EQ(c1, 0xFFFF0000u);
+
+    // A 256-wide logo from a 512-wide source is filtered down.
+    EXPECT_EQ(q[1].mBoxFiltering, 1);
+    EXPECT_EQ(q[1].mChunks[0].mFlags, 0x23);
+    EXPECT_EQ(q[1].mChunks[0].mTextureInfo, Tex("LOGO_DEFAULT"));
+    EXPECT_EQ(q[3].mChunks[0].mTextureInfo, Tex("xmodel_SKIN1_AMASK"));
+    EXPECT_EQ(q[4].mChunks[0].mTextureInfo, Tex("CTK_DEFAULT"));
+    // The takeover stamp, queued last, frees the gradient.
+    EXPECT_EQ(q[4].mCallback, &CarSkinManager::GradientCallback);
+    EXPECT_EQ(gCarSkinManager.m_GradientMap, nullptr);
+}
+
+TEST_F(CarSkinTest, TheFrontEndLightMapHasNoPaintChunk)
+{
+    ride.loadedFE = 1;
+    gCarSkinManager.Initialize(&ride);
+    while (gCarSkinManager.DoTask() != 2) {
+    }
+    ASSERT_FALSE(StampQueueInterim().empty());
+    const eStampDef& light = StampQueueInterim()[0];
+    EXPECT_EQ(light.mChunks[0].mFlags, 3);
+    EXPECT_EQ(light.mChunks[4].mFlags, 0x11);
+    EXPECT_EQ(light.mChunks[5].mFlags, 0);
+    EXPECT_EQ(light.mChunks[5].mTextureInfo, nullptr);
+}
+
+TEST_F(CarSkinTest, PrecompositesAreCopiedOrConvertedByFormat)
+{
+    // 8 x 8 texels: 256 bytes at 32 bits, 32 bytes as DXT1.
+    auto dxt = [](const char* name, unsigned char fill) {
+        TextureSource t = SmallTexture(name, 8, 8);
+        t.Format = GX_TF_CMPR;
+        t.Image.assign(32, fill);
+        return t;
+    };
+    TextureSource white = dxt("PRE_DXT", 0);
+    SetToWhiteDXT(white.Image.data(), 32);
+    LoadedChunkStream more(PackStream("PRECOMP", {SmallTexture("PRE_32", 8, 8, 0x5A), white, SmallTexture("TO_32", 8, 8, 0),
+                                                   dxt("TO_DXT", 0xEE), SmallTexture("SMALL_32", 2, 2, 0), PalettedTexture("PAL")}));
+    auto bytes = [](TextureInfo* t) {
+        const unsigned char* p = static_cast<const unsigned char*>(t->ImageData);
+        return std::vector<unsigned char>(p, p + t->BaseImageSize);
+    };
+    TextureInfo *pre32 = Tex("PRE_32"), *preDxt = Tex("PRE_DXT"), *to32 = Tex("TO_32"), *toDxt = Tex("TO_DXT");
+    ASSERT_TRUE(pre32 && preDxt && to32 && toDxt);
+    ASSERT_EQ(to32->ImageCompressionType, TEXCOMP_32BIT);
+    ASSERT_EQ(toDxt->ImageCompressionType, TEXCOMP_DXTC1);
+    EXPECT_TRUE(CopyPrecompositeTexture(to32, pre32));
+    EXPECT_EQ(bytes(to32), bytes(pre32));
+    EXPECT_TRUE(CopyPrecompositeTexture(to32, preDxt));
+    EXPECT_EQ(bytes(to32), std::vector<unsigned char>(256, 0xFF));
+    EXPECT_TRUE(CopyPrecompositeTexture(toDxt, pre32));
+    EXPECT_NE(bytes(toDxt), std::vector<unsigned char>(32, 0xEE));
+
+    TextureInfo* small = Tex("SMALL_32");
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(FailureOf([&] { CopyPrecompositeTexture(small, pre32); }), "");
+    EXPECT_EQ(bytes(small), std::vector<unsigned char>(16, 0));
+    // No conversion between other formats.
+    EXPECT_NE(FailureOf([&] { CopyPrecompositeTexture(Tex("PAL"), pre32); }).find("false"), std::string::npos);
+}
