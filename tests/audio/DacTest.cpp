@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "PlugInTestSupport.h"
+#include "support/ScratchFolder.h"
 #include "audio/core/System.h"
 #include "audio/output/Dac.h"
 #include "host/ax/AX.h"
@@ -339,8 +340,10 @@ std::string RunToWav(const std::string& path)
 
 TEST(DacThroughTheHost, AToneVoiceWritesTheSameWavTwiceAtTheEncodersLevel)
 {
-    const std::string a = RunToWav(::testing::TempDir() + "dac_tone_a.wav");
-    const std::string b = RunToWav(::testing::TempDir() + "dac_tone_b.wav");
+    ScratchFolder scratch;
+    ASSERT_TRUE(scratch.Ok());
+    const std::string a = RunToWav(scratch.File("dac_tone_a.wav"));
+    const std::string b = RunToWav(scratch.File("dac_tone_b.wav"));
     ASSERT_EQ(a.size(), 44u + 300u * AX_HOST_FRAME_BYTES);
     EXPECT_TRUE(a == b);
     // The last 100 frames: both sides at 0.5 x 0.707 of full scale.

@@ -13,6 +13,7 @@
 #include "main/ChunkLoaders.h"
 #include "platform/compress/LZCompress.h"
 #include "platform/compress/LZHeader.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 BundleWriter SampleBundle(bool reversed)
@@ -45,8 +46,9 @@ TEST(BundleWriter, CompressedBundleHoldsTheStream)
 
 TEST(BundleWriter, StartupBundlesLoad)
 {
-    const std::filesystem::path disc = std::filesystem::path(testing::TempDir()) / "bundlewriter_disc";
-    std::filesystem::remove_all(disc);
+    ScratchFolder scratch;
+    ASSERT_TRUE(scratch.Ok());
+    const std::filesystem::path disc = scratch.File("disc");
     ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
     for (const char* name : kStartupBundles) {
         // The streamed texture pack is read entry by entry, never as a bundle.
@@ -63,5 +65,4 @@ TEST(BundleWriter, StartupBundlesLoad)
         LoadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);
         UnloadChunks(reinterpret_cast<bChunk*>(block), static_cast<int>(bytes.size()), name);
     }
-    std::filesystem::remove_all(disc);
 }
