@@ -70,6 +70,8 @@ public:
     virtual void StopPowerslide() = 0;
     virtual NitroExitReason GetNitroExitReason() const = 0;
     virtual void SetNitroExitReason(NitroExitReason reason) = 0;
+    // Forgets whether drift nitrous was last seen on, so its next end sends no telemetry.
+    virtual void ResetBoostTracking() {}
     virtual void TriggerAIPowerslide(float angle, float time) = 0;
     virtual bool CanAIPowerslide(float speed) = 0;
     virtual UMath::Vector3 GetGForces() const = 0;
