@@ -70,8 +70,6 @@ public:
     virtual void StopPowerslide() = 0;
     virtual NitroExitReason GetNitroExitReason() const = 0;
     virtual void SetNitroExitReason(NitroExitReason reason) = 0;
-    // Forgets whether drift nitrous was last seen on, so its next end sends no telemetry.
-    virtual void ResetBoostTracking() {}
     virtual void TriggerAIPowerslide(float angle, float time) = 0;
     virtual bool CanAIPowerslide(float speed) = 0;
     virtual UMath::Vector3 GetGForces() const = 0;
@@ -84,4 +82,8 @@ public:
     virtual void SetInView(bool inView) = 0;
     virtual void SetPhysicsWarning(const char* text, float time) = 0;
     virtual void SetPhysicsError(const char* text, float time) = 0;
+    // Forgets whether drift nitrous was last seen on, so its next end sends no
+    // telemetry (a wall that cut it short has reported it). After the agreed
+    // operations, so their slots stay as they are.
+    virtual void ResetBoostTracking() {}
 };
