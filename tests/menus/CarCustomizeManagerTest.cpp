@@ -4,6 +4,7 @@
 
 #include "CustomizeFixture.h"
 #include "menus/customize/SelectablePart.h"
+#include "platform/input/KeyboardManager.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ TEST_F(CarCustomizeManagerTest, ASecondActivationKeepsTheFirstCar)
     EXPECT_EQ(manager.GetTuningCarRecord(), mRecord);
     EXPECT_EQ(mGarage.mShownRecord, &manager.PreviewRecord);
     EXPECT_EQ(manager.GetCarTier(), 2) << "the vehicle's class";
+    EXPECT_TRUE(KeyboardManager::IsEventSet(KeyboardManager::eKey_D, KeyboardManager::eKeyboardMode_Rendering));
+    EXPECT_TRUE(KeyboardManager::IsEventSet(KeyboardManager::eKey_Z, KeyboardManager::eKeyboardMode_Rendering));
+
+    CarCustomizeManager::DumpPreset();
+    manager.Update();
+    EXPECT_FALSE(CarCustomizeManager::twkDumpPreset) << "dumped once";
 
     manager.DeActivate();
     EXPECT_FALSE(CarCustomizeManager::IsCustomizeManagerActive());

@@ -10,6 +10,10 @@
 #include "frontend/FEStringHashInterim.h"
 #include "menus/customize/ShoppingCart.h"
 #include "menus/garage/FeGarageMainInterim.h"
+#include "platform/input/KeyboardManager.h"
+#include "render/PaintTexturesInterim.h"
+#include "render/TextureInfo.h"
+#include "world/CustomWorld.h"
 
 // Made by static initialisation: the garage and the customisation screens share it.
 CarCustomizeManager gCarCustomizeManager;
@@ -65,6 +69,9 @@ void CarCustomizeManager::Activate(FECarRecord* car)
     if (isCustomizeManagerActive) return;
     isCustomizeManagerActive = true;
     for (unsigned int& texture : mStreamingTextureTable) texture = 0;
+    KeyboardManager::AddFunction(KeyboardManager::eKey_D, "Dump Preset", DumpPreset, KeyboardManager::eKeyboardMode_Rendering);
+    KeyboardManager::AddFunction(KeyboardManager::eKey_Z, "Dump Preview", DumpPreview,
+                                 KeyboardManager::eKeyboardMode_Rendering);
 
     TuningCar = car;
     CopyStableRecordToPreview();
@@ -103,6 +110,8 @@ void CarCustomizeManager::DeActivate()
     if (!isCustomizeManagerActive) return;
     delete mShoppingCart;
     mShoppingCart = nullptr;
+    CustomWorld::Instance()->SetFrontEndLogoTex(LogoPaintMemcard != nullptr ? LogoPaintMemcard->NameHash : 0, false);
+    ReleasePaintTextures();
     mNeedPreview = false;
     isCustomizeManagerActive = false;
     mCurrentPartHelper.Reset();

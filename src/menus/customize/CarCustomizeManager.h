@@ -67,6 +67,25 @@ public:
     static bool DumpPreset();
     static bool DumpPreview();
 
+    // Paint tools. Texture references are name hashes: a request for the
+    // current texture applies it, a new one streams in and applies on arrival.
+    void PreviewPaint(bool active, ePaintType type);
+    void SetColor(unsigned int argb);
+    void SetPattern(unsigned int texture);
+    void SetSticker(unsigned int texture);
+    void SetPaintBrush(unsigned int texture);
+    void SetPaintSize(float size);
+    void SetMirroring(bool on);
+    void StartPaint();
+    void StopPaint();
+    void OnPaint();
+    void ResetLogoPaint();
+    void SaveLogoPaintToCTKLogo();
+    void SetCTKLogoTexture(unsigned int texture);
+    void SetCTKWallTexture(unsigned int texture);
+    void OnDoneLoadingTexture(unsigned int texture);
+    static void DoneLoadingTexture(void* texture);
+
     ShoppingCart* GetShoppingCart() { return mShoppingCart; }
     // The car type of the car being customised, CARTYPE_NONE without one.
     CarType GetTuningCarType() const;
@@ -100,6 +119,12 @@ public:
 
 private:
     void TryOnPreview(ISelectablePart* part, bool delayed);
+    // The renderer's brush colour for a colour in the current paint mode.
+    unsigned int BrushColorFor(unsigned int argb) const;
+    // Starts streaming a texture into a slot; false for 0 or the texture already pending there.
+    bool RequestTexture(int slot, unsigned int texture, bool keepPending);
+    // Unloads the pending and current paint textures and forgets them.
+    void ReleasePaintTextures();
     void ShowPreviewInGarage();
     void CopyStableRecordToPreview();
 };
