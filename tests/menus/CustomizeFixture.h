@@ -1,5 +1,6 @@
 // The global profile's car stable with a custom car "X" and a small catalogue
-// of its body-kit pieces, bumpers, exhausts and wheels among the stable
+// of its body-kit pieces, bumpers, exhausts, wheels and world-takeover
+// logo and wall among the stable
 // fixture's own parts; a garage screen to show cars on; and a sink that keeps
 // the last reported failure.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "database/carstable/CarStableFixture.h"
+#include "main/ResourceFile.h"
 #include "main/TimeManager.h"
 #include "menus/customize/CarCustomizeManager.h"
 #include "menus/customize/ShoppingCart.h"
@@ -21,6 +23,10 @@ using CarFixture::Attribute;
 
 class CustomizeTest : public StableFixture::CarStableTest {
 protected:
+    // The textures of the car's world-takeover logo and wall.
+    static constexpr unsigned int kLogoTexture = 0x444u;
+    static constexpr unsigned int kWallTexture = 0x555u;
+
     void SetUp() override
     {
         StableFixture::CarStableTest::SetUp();
@@ -55,9 +61,13 @@ protected:
         }
         AddPart(pack, "NAMED_SPOILER", CARSLOTID_SPOILER, {Attribute::UInt("LANGUAGEHASH", 0x1234u)});
         AddPart(pack, "BAD_SPOILER", CARSLOTID_SPOILER, {Attribute::UInt("LANGUAGEHASH", 0xFFFFFFFFu)});
+        AddPart(pack, "X_CTK_LOGO", CarCustomizeManager::kCTKLogoSlot, {Attribute::UInt("TEXTURE_NAME", kLogoTexture)});
+        AddPart(pack, "X_CTK_WALL", CarCustomizeManager::kCTKWallSlot, {Attribute::UInt("TEXTURE_NAME", kWallTexture)});
     }
     void TearDown() override
     {
+        // Texture loads the test started finish, as the next frame would finish them.
+        ServiceResourceLoading();
         gCarCustomizeManager.DeActivate();
         gCarCustomizeManager.TuningCar = nullptr;
         gCarCustomizeManager.ThePVehicle = Attrib::Gen::pvehicle();

@@ -27,6 +27,24 @@ protected:
     }
 };
 
+TEST_F(CustomizePaintTest, ActivationStreamsTheCarsWorldTakeoverLogoAndWall)
+{
+    manager.Activate(mCar);
+    EXPECT_EQ(manager.mStreamingTextureTable[3], kLogoTexture);
+    EXPECT_EQ(manager.mStreamingTextureTable[4], kWallTexture);
+    EXPECT_TRUE(LastFailure().empty());
+    manager.OnDoneLoadingTexture(kLogoTexture);
+    EXPECT_EQ(manager.mCTKLogo, kLogoTexture);
+    manager.DeActivate();
+
+    // A car without a logo part is reported, and its wall still streams in.
+    mRecord->UnInstallPart(CarType(0), CarCustomizeManager::kCTKLogoSlot);
+    manager.Activate(mCar);
+    EXPECT_EQ(LastFailure(), "Logo Part is NULL!");
+    EXPECT_EQ(manager.mStreamingTextureTable[3], 0u);
+    EXPECT_EQ(manager.mStreamingTextureTable[4], kWallTexture);
+}
+
 TEST_F(CustomizePaintTest, TheBrushColourFollowsThePaintMode)
 {
     manager.Activate(mCar);

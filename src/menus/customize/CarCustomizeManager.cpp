@@ -90,7 +90,19 @@ void CarCustomizeManager::Activate(FECarRecord* car)
     mCurrentPartHelper.Reset();
     mPartLoadDelay.Unset();
 
+    // The world-takeover logo and wall the car carries, shown in the garage.
     mCTKLogo = mCTKWall = 0;
+    const CarType type = GetTuningCarType();
+    const DBCarPart* logo = PreviewRecord.GetInstalledPart(type, kCTKLogoSlot);
+    if (logo == nullptr) {
+        bAssertFail("Logo Part is NULL!");
+    } else {
+        SetCTKLogoTexture(logo->GetAppliedAttributeUParam(CARPART_KEY("TEXTURE_NAME"), 0));
+        CustomWorld::Instance()->SetFrontEndLogoTex(LogoPaintMemcard != nullptr ? LogoPaintMemcard->NameHash : 0, true);
+    }
+    const DBCarPart* wall = PreviewRecord.GetInstalledPart(type, kCTKWallSlot);
+    SetCTKWallTexture(wall != nullptr ? wall->GetAppliedAttributeUParam(CARPART_KEY("TEXTURE_NAME"), 0) : 0);
+
     mPaletteIdx = -1;
     mBrushType = 0xFFFFFFFFu;
     mBrushSize = 0.5f;

@@ -40,6 +40,9 @@ public:
     // Seconds after the last part preview before the garage car is rebuilt.
     static constexpr float kPartLoadDelay = 0.6f;
     static constexpr int kNumStreamingTextures = 5;
+    // The car slots of the world-takeover logo and wall.
+    static constexpr int kCTKLogoSlot = 56;
+    static constexpr int kCTKWallSlot = 57;
 
     CarCustomizeManager() = default;
     CarCustomizeManager(const CarCustomizeManager&) = delete;
