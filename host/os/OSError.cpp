@@ -62,3 +62,5 @@ OSErrorHandler OSSetErrorHandler(OSError error, OSErrorHandler handler)
     if (handler) Catch(error == OS_ERROR_ALIGNMENT ? SIGBUS : SIGSEGV);
     return previous;
 }
+
+u32 __OSFpscrEnableBits = 0;

@@ -36,3 +36,7 @@ OSErrorHandler OSSetErrorHandler(OSError error, OSErrorHandler handler);
 
 // The handler an error of this signal and fault would call (tests).
 OSError OSHostErrorOfFault(int signal, int code, const void* address, const void* instruction);
+
+// The floating-point exceptions that trap (the console's FPSCR enable bits).
+// The host raises no floating-point error, so the value is kept and read only.
+extern u32 __OSFpscrEnableBits;

@@ -42,6 +42,7 @@ float fBaseThreatLow = 1.0f;
 float fBaseThreatHigh = 4.0f;
 float fThreatLow = 1.0f;
 float fThreatHigh = 4.0f;
+bool ForcePursuitStart = false;
 unsigned char CopIconCycler = 0;
 
 namespace CopManager {

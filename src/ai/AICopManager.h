@@ -70,6 +70,8 @@ extern const char* const CopNameByTier[3];
 // Threat bounds a new pursuit reads when it is made.
 extern float fThreatLow;
 extern float fThreatHigh;
+// Whether the developer tools asked for the police to chase at once (they set it).
+extern bool ForcePursuitStart;
 // The colour phase of the off-screen police arrows.
 extern unsigned char CopIconCycler;
 // The arrows' colour, bytes red, green, blue, alpha.

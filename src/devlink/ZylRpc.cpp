@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/AICopManager.h"
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
 #include "core/com/UCOM.h"
@@ -275,10 +276,10 @@ void OnSetFPSTolerance(MoskListReader* args, unsigned int callId, unsigned int r
 
 void OnEnablePursuit(MoskListReader* args, unsigned int callId, unsigned int returnWriter)
 {
-    args->GetBool(ZylRpcImplementation::mForcePursuitStart);
+    args->GetBool(ForcePursuitStart);
     bool success = false;
     if (ICopMgr::mInstance != nullptr && TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) {
-        const bool on = ZylRpcImplementation::mForcePursuitStart;
+        const bool on = ForcePursuitStart;
         ICopMgr::mDisableCops = !on || (SkipFE != 0 && SkipFEDisableCops) ? 1 : 0;
         success = true;
     }

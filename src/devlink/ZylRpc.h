@@ -84,8 +84,6 @@ public:
     static void AsyncInt32Return(MoskListWriter* results, void* data);
 
     static void CollectMemoryStats(MoskListReader* args, MoskListWriter* results);
-    // The AI's switch that starts a pursuit at once, as the tool last set it.
-    static inline bool mForcePursuitStart = false;
 };
 
 }  // namespace Integration

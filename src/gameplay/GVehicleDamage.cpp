@@ -8,6 +8,8 @@
 #include "cars/VehicleRenderConn.h"
 #include "core/umath/UMath.h"
 #include "database/DALManager.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZYLWiiTelemetry.h"
 #include "events/EventSys.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/messages/Messages.h"
@@ -133,6 +135,38 @@ GRacerInfo* RacerOf(ISimable* simable)
     return GRaceStatus::fObj != nullptr && simable != nullptr ? GRaceStatus::fObj->GetRacerInfo(simable) : nullptr;
 }
 
+// Who the other car in a hit was, as the developer tools name it.
+const char* PartyOf(DriverClass driver)
+{
+    if (IsCop(driver)) return "Cop";
+    if (driver == DRIVER_TRAFFIC) return "AITraffic";
+    if (driver == DRIVER_HUMAN) return "HumanRacer";
+    return "AIRacer";
+}
+
+// The race's event id, time and this car's racer index for a telemetry event.
+struct TelemetryRaceContext {
+    const char* eventId = nullptr;
+    float raceTime = 0.0f;
+    int racerIndex = -1;
+};
+
+TelemetryRaceContext RaceContextOf(ISimable* simable)
+{
+    TelemetryRaceContext context;
+    const GRaceStatus* race = GRaceStatus::fObj;
+    if (race == nullptr) return context;
+    if (race->mRaceParms != nullptr) context.eventId = race->mRaceParms->GetEventID();
+    context.raceTime = race->GetRaceTimeElapsed();
+    if (const GRacerInfo* racer = RacerOf(simable)) context.racerIndex = racer->GetIndex();
+    return context;
+}
+
+UMath::Vector3 PositionOf(const ISimable* simable)
+{
+    return simable != nullptr ? simable->GetPosition() : UMath::Vector3{0.0f, 0.0f, 0.0f};
+}
+
 bool IsCopsInRace()
 {
     int cops = 0;
@@ -217,6 +251,26 @@ void GVehicleDamage::SetAllZones(unsigned int level)
 
 bool GVehicleDamage::IsPlayerVehicle() const { return mSim != nullptr && mSim->GetPlayer() != nullptr; }
 
+void GVehicleDamage::ReportDamage(const char* what, float damage, const UMath::Vector3& position) const
+{
+    if (!Mosk::MoskInterface::IsConnected()) return;
+    const TelemetryRaceContext race = RaceContextOf(mSim);
+    Mosk::ZYLWiiTelemetry::DamageEvent(race.eventId, race.raceTime, race.racerIndex, damage, what,
+                                       IsPlayerVehicle() ? "Human" : "AI",
+                                       Mosk::Coordinate3d(position.x, position.y, position.z));
+}
+
+void GVehicleDamage::ReportBoostCut() const
+{
+    if (!Mosk::MoskInterface::IsConnected()) return;
+    // The drift nitrous ended against the wall: its end is this event, not a plain "End".
+    if (ISuspension* suspension = Query<ISuspension>(mSim)) suspension->ResetBoostTracking();
+    const TelemetryRaceContext race = RaceContextOf(mSim);
+    const UMath::Vector3 at = PositionOf(mSim);
+    Mosk::ZYLWiiTelemetry::BoostEvent(race.eventId, race.raceTime, race.racerIndex, 0.0f, "Hit Environment",
+                                      IsPlayerVehicle() ? "Human" : "AI", Mosk::Coordinate3d(at.x, at.y, at.z));
+}
+
 void GVehicleDamage::TakeDamage(float damage)
 {
     UpdateVisualDamage(-damage);
@@ -267,6 +321,7 @@ float GVehicleDamage::DoVehicularDamage(GVehicleDamage* other, bool, bool, float
     }
     mLastVehicleHit = other;
     EarnHeat(*other, force, coppedByPursuit, facingA >= 0.0f);
+    ReportDamage(PartyOf(DriverOf(other->mSim)), damage, position);
     return damage;
 }
 
@@ -329,6 +384,7 @@ void GVehicleDamage::DoEnvironmentalDamage(float force, UMath::Vector3 normal)
         engine->DisengagePowerslideNOS();
         ISuspension* suspension = Query<ISuspension>(mSim);
         if (IsPlayerVehicle() && suspension != nullptr) suspension->SetNitroExitReason(kNitroExitReason_Forced);
+        ReportBoostCut();
     }
     if (IsCarDamageDisable() || mWallCollisionTimer > 0.0f) return;
 
@@ -344,12 +400,14 @@ void GVehicleDamage::DoEnvironmentalDamage(float force, UMath::Vector3 normal)
     mTotalEnvDamage += damage;
     mHitpoints = Clamp(mHitpoints - damage, 0.0f, 1.0f);
     mWallCollisionTimer = mAttribs.WallCollisionTimer();
+    ReportDamage("Environment", damage, PositionOf(mSim));
 }
 
 void GVehicleDamage::DoPickupDamage(float amount)
 {
     if (IsCarDamageDisable()) return;
     TakeDamage(amount);
+    ReportDamage("Pickup", amount, PositionOf(mSim));
 }
 
 void GVehicleDamage::Repair(float amount, bool skipVisual)

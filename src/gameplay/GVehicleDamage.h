@@ -130,6 +130,10 @@ private:
     void TakeDamage(float damage);
     void EarnHeat(GVehicleDamage& other, float force, bool coppedByPursuit, bool frontHalf);
     bool IsPlayerVehicle() const;
+    // Developer telemetry of a hit (a damage event) or of drift nitrous a wall
+    // cut short (a boost event), sent only while the developer link is connected.
+    void ReportDamage(const char* what, float damage, const UMath::Vector3& position) const;
+    void ReportBoostCut() const;
     static GVehicleDamage* FirstHumanDamage();
     static bool ChangeHPDebug(float delta);
 };

@@ -133,6 +133,7 @@ public:
     void StopPowerslide() override;
     NitroExitReason GetNitroExitReason() const override { return mNitroExitReason; }
     void SetNitroExitReason(NitroExitReason reason) override { mNitroExitReason = reason; }
+    void ResetBoostTracking() override { mBoostSwitch = false; }
     void TriggerAIPowerslide(float skill, float boostBonus) override;
     bool CanAIPowerslide(float speed) override;
     UMath::Vector3 GetGForces() const override { return mGForces; }

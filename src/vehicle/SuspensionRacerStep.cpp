@@ -6,10 +6,12 @@
 #include "core/Korb.hpp"
 #include "core/umath/UMath.h"
 #include "devlink/MoskInterface.h"
+#include "devlink/ZYLWiiTelemetry.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
+#include "gameplay/GRaceStatus.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IEngine.h"
@@ -149,6 +151,8 @@ void SuspensionRacer::OnCollision(const Sim::Collision::Info& info)
         const UMath::Vector3& arm = iAmA ? info.armA : info.armB;
         DoWallCollisionResponse(mState, arm, Handling::Diff(info.position, mRB->GetPosition()), info.force);
     }
+    if (Mosk::MoskInterface::IsConnected() && Mosk::MoskInterface::GetTelemetryPlugin() != nullptr)
+        Mosk::ZYLExtension::OnPlayerWorldCollision(info, me);
 }
 
 void SuspensionRacer::ShowRoadSurfaces()
@@ -159,7 +163,8 @@ void SuspensionRacer::ShowRoadSurfaces()
     bool untagged = false;
     for (const Tire* tire : mTires) untagged = untagged || tire->mSurface == unknown;
     if (!untagged) return;
-    Mosk::TelemetryPlugin* plugin = Mosk::MoskInterface::GetTelemetryPlugin();
+    const GRaceStatus* race = GRaceStatus::fObj;
+    const char* eventId = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetEventID() : nullptr;
     const UMath::Vector3& p = mRB->GetPosition();
-    if (plugin != nullptr) plugin->LogEvent("UntaggedSurface", "MissingTag", "", Mosk::Coordinate3d(p.x, p.y, p.z));
+    Mosk::ZYLWiiTelemetry::UntaggedSurface("MissingTag", p.x, p.y, p.z, eventId);
 }

@@ -70,6 +70,7 @@ protected:
         Add(pack, "VINYL_FLAME", CARSLOTID_VECTORVINYL, 0, {A::Int("MIRROR", 1)});
         Add(pack, "VINYL_STAR", CARSLOTID_VECTORVINYL, 0);
         Add(pack, "VINYL_L1_COLOR01", CARSLOTID_VINYL_COLOUR, 0);
+        AddParts(pack);
         ChunkWriter w;
         AddTables(w);
         pack.Write(w);
@@ -77,6 +78,8 @@ protected:
         chunks->Load();
     }
     void TearDown() override { chunks.reset(); }
+    // More parts of car "X" a derived fixture puts in the same pack.
+    virtual void AddParts(CarDataWriter::PartPack&) {}
 
     static void Add(CarDataWriter::PartPack& pack, const char* name, int slot, int level, std::vector<Attribute> more = {})
     {

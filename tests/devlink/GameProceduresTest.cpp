@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameLinkSupport.h"
+#include "ai/AICopManager.h"
 #include "database/UserProfile.h"
 #include "devlink/ZYLExtension.h"
 #include "frontend/FrontendServices.h"
@@ -15,6 +16,7 @@
 #include "main/GameFlowManager.h"
 #include "main/MainServicesRegistration.h"
 #include "sound/SoundPause.h"
+#include "support/CopsOnDuty.h"
 
 namespace {
 
@@ -154,8 +156,28 @@ TEST_F(GameProcedures, AnswersOutsideARace)
     std::vector<unsigned char> empty = {3};
     FakeLinkServer::Text(empty, "");
     EXPECT_EQ(Call("GetCameraPos"), empty);
+    ForcePursuitStart = false;
     EXPECT_EQ(Call("EnablePursuit", Args().Bool(true)), kFalse) << "outside a race";
+    EXPECT_TRUE(ForcePursuitStart) << "the AI's switch is set even so";
     TheGameFlowManager.SetState(saved);
+}
+
+TEST_F(GameProcedures, EnablePursuitInARaceLetsThePoliceIn)
+{
+    CopsOnDuty cops;
+    const GameFlowState saved = TheGameFlowManager.GetState();
+    TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
+    ICopMgr::mDisableCops = 1;
+    EXPECT_EQ(Call("EnablePursuit", Args().Bool(true)), kTrue);
+    EXPECT_EQ(ICopMgr::mDisableCops, 0);
+    EXPECT_TRUE(ForcePursuitStart);
+    EXPECT_EQ(Call("EnablePursuit", Args().Bool(false)), kTrue);
+    EXPECT_EQ(ICopMgr::mDisableCops, 1);
+    EXPECT_FALSE(ForcePursuitStart);
+    EXPECT_EQ(Call("EnablePursuit"), kTrue) << "a missing argument keeps the switch";
+    EXPECT_FALSE(ForcePursuitStart);
+    TheGameFlowManager.SetState(saved);
+    ICopMgr::mDisableCops = 0;
 }
 
 TEST_F(GameProcedures, SimulateControllerWithoutAFrontEndQueueSetsTheSwitchOnly)

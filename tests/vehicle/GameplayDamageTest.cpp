@@ -8,6 +8,8 @@
 
 #include "RaceExtrasFixture.h"
 #include "cars/VehicleRenderConn.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZYLWiiTelemetry.h"
 #include "gameplay/GArcadeStatus.h"
 #include "sim/interfaces/IRigidBody.h"
 
@@ -298,6 +300,65 @@ TEST_F(GameplayDamageTest, ACarWithDamageOffTakesNoHits)
     EXPECT_FLOAT_EQ(damage.GetHitpoints(), 1.0f);
     EXPECT_EQ(damage.GetZoneDamage().Value, 0u);
     EXPECT_EQ(DamageOf(other).GetTotalAmountOfDamageCaused(), 0.0f);
+}
+
+// While the developer link is connected each kind of hit is a damage event
+// naming what hit the car; a wall that cuts drift nitrous short is a boost
+// event instead of the nitrous's plain end.
+TEST_F(GameplayDamageTest, HitsAreReportedToAConnectedLink)
+{
+    PVehicle* car = Place({0.0f, 0.0f, 0.0f}, 0.0f);
+    ASSERT_NE(car, nullptr);
+    PVehicle* other = Place(Along(Forward(car), 4.0f), 3.14159265f);
+    ASSERT_NE(other, nullptr);
+    GVehicleDamage& damage = DamageOf(car);
+    const UMath::Vector3 f = Forward(car);
+    car->GetRigidBody()->SetLinearVelocity(Along(f, 20.0f));
+
+    // Not connected: hits are dealt and nothing is reported.
+    Mosk::TelemetryPlugin plugin;
+    plugin.mEnabled = true;
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
+    damage.DoPickupDamage(0.1f);
+    EXPECT_EQ(plugin.mEvents, 0);
+
+    Mosk::MoskInterface::mHostTelemetry = &plugin;
+    const struct {
+        void (*hit)(GVehicleDamage& damage, GVehicleDamage& other, const UMath::Vector3& f);
+        const char* text1;
+    } cases[] = {
+        {[](GVehicleDamage& d, GVehicleDamage&, const UMath::Vector3&) { d.DoPickupDamage(0.1f); }, "Pickup"},
+        {[](GVehicleDamage& d, GVehicleDamage&, const UMath::Vector3& f) {
+             d.DoEnvironmentalDamage(300.0f, UMath::Vector3{f.z, 0.0f, -f.x});
+         },
+         "Environment"},
+        {[](GVehicleDamage& d, GVehicleDamage& o, const UMath::Vector3& f) {
+             d.DoVehicularDamage(&o, false, false, 1000.0f, Along(f, 2.0f));
+         },
+         "HumanRacer"},
+    };
+    int events = 0;
+    for (const auto& c : cases) {
+        Mosk::ZYLWiiTelemetry::LastEventLoged = -10.0f;  // past the one-a-second throttle
+        c.hit(damage, DamageOf(other), f);
+        EXPECT_EQ(plugin.mEvents, ++events) << c.text1;
+        EXPECT_STREQ(plugin.mLastEventCategory, "Damage");
+        EXPECT_STREQ(plugin.mLastEventText1, c.text1);
+        EXPECT_STREQ(plugin.mLastEventText2, "AI");
+    }
+
+    // Drift nitrous cut by a wall inside the cool-down: the boost event only,
+    // and the suspension's next step sends no "End" of its own.
+    EngineTestSuspension* susp = Find<EngineTestSuspension>(*car, BEHAVIOR_MECHANIC_SUSPENSION);
+    ASSERT_NE(susp, nullptr);
+    susp->mBoostSwitch = true;
+    EngineOf(car)->mNitrous = true;
+    damage.DoEnvironmentalDamage(300.0f, UMath::Vector3{f.z, 0.0f, -f.x});
+    EXPECT_EQ(plugin.mEvents, ++events);
+    EXPECT_STREQ(plugin.mLastEventCategory, "Boost");
+    EXPECT_STREQ(plugin.mLastEventText1, "Hit Environment");
+    EXPECT_FALSE(susp->mBoostSwitch);
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <cmath>
 
 #include "SuspensionFixture.h"
+#include "devlink/MoskInterface.h"
+#include "devlink/ZYLExtension.h"
+#include "devlink/ZYLWiiTelemetry.h"
+#include "gameplay/GRaceStatus.h"
 #include "platform/input/ISteeringWheel.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -29,6 +33,7 @@ public:
     using SuspensionRacer::DoHumanSteering;
     using SuspensionRacer::DoWheelForces;
     using SuspensionRacer::mSteering;
+    using SuspensionRacer::ShowRoadSurfaces;
     using SuspensionRacer::mTires;
     using SuspensionRacer::mTractionScale;
     using SuspensionRacer::TuneWheelParams;
@@ -370,6 +375,62 @@ TEST_F(RacerWheelForcesTest, BlownDamperAndBottomingOut)
     StepAt(ride - travel - 0.03f);
     EXPECT_NEAR(mBody->GetPosition().y, mBody->GetDimension().y + ride - travel, 1e-4f);
     EXPECT_NEAR(mRacer->GetCompression(0), travel, 1e-5f);
+}
+
+// A local player that stands where the test puts it.
+struct PlacedPlayer : DrivingPlayer {
+    PlacedPlayer() { IPlayer::AddToList(PLAYER_LOCAL); }
+    const UMath::Vector3& GetPosition() const override { return mAt; }
+    UMath::Vector3 mAt{0.0f, 0.0f, 0.0f};
+};
+
+// While the developer link is connected, the player's wall hits and wheels on
+// untagged ground are reported from the suspension; without it, nothing is.
+TEST_F(RacerChassisTest, WallHitsAndUntaggedWheelsGoToAConnectedLink)
+{
+    PlacedPlayer player;
+    mCar->Attach(static_cast<Sim::IEntity*>(&player));
+    GRaceStatus::Init();
+    GRaceStatus::fObj->mPlayMode = kPlayMode_Roaming;
+    Mosk::TelemetryPlugin plugin;
+    plugin.mEnabled = true;
+
+    Sim::Collision::Info wall;
+    wall.type = Sim::Collision::Info::WORLD;
+    wall.force = 30000.0f;
+    wall.normal = UMath::Vector3{1.0f, 0.0f, 0.0f};
+    wall.objA = mCar->GetInstanceHandle();
+    player.mAt = UMath::Vector3{0.0f, 40.0f, 40.0f};
+    mRacer->OnCollision(wall);
+    EXPECT_EQ(plugin.mEvents, 0) << "no link";
+
+    Mosk::MoskInterface::mHostTelemetry = &plugin;
+    player.mAt = UMath::Vector3{0.0f, 80.0f, 80.0f};
+    mRacer->OnCollision(wall);
+    EXPECT_EQ(plugin.mEvents, 1);
+    EXPECT_STREQ(plugin.mLastEventCategory, "WORLD");
+    EXPECT_STREQ(plugin.mLastEventName, "Free Roam");
+    EXPECT_STREQ(plugin.mLastEventText1, "COLLISION_HUGE");
+
+    // Every wheel on the surface the game calls unknown: one report, and
+    // none again until the car has moved over 10 on some axis.
+    const Attrib::Collection* unknownBefore = SimSurface::mUnknown;
+    const SimSurface mud(Attrib::StringToKey("test_mud"));
+    ASSERT_NE(mud.GetConstCollection(), nullptr);
+    SimSurface::mUnknown = mud.GetConstCollection();
+    for (SuspensionRacer::Tire* tire : mRacer->mTires) tire->mSurface = SimSurface(SimSurface::mUnknown);
+    Mosk::ZYLWiiTelemetry::previousx = Mosk::ZYLWiiTelemetry::previousy = Mosk::ZYLWiiTelemetry::previousz = -100.0f;
+    mRacer->ShowRoadSurfaces();
+    EXPECT_EQ(plugin.mEvents, 2);
+    EXPECT_STREQ(plugin.mLastEventCategory, "UntaggedSurface");
+    EXPECT_STREQ(plugin.mLastEventName, "MissingTag");
+    mRacer->ShowRoadSurfaces();
+    EXPECT_EQ(plugin.mEvents, 2) << "the same place again";
+
+    SimSurface::mUnknown = unknownBefore;
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
+    GRaceStatus::Shutdown();
+    mCar->Detach(static_cast<Sim::IEntity*>(&player));
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ public:
     using Suspension::IsWrongWay;
     using Suspension::mDistanceTraveled;
     using Suspension::mLastRoadFlags;
+    using Suspension::mBoostSwitch;
     using Suspension::mPowerslideSwitch;
     using Suspension::mPrevAngularVel;
     using Suspension::mRoadFlags;

@@ -182,6 +182,8 @@ void MoskTrapHandlerWII()
 {
     static const OSError kErrors[] = {6, 10, 12, 0, 1, 2, 3, 5, 11, 13, 14, 15};
     for (OSError error : kErrors) sPreviousHandlers[error] = OSSetErrorHandler(error, WiiErrorHandler);
+    // Floating-point faults are not trapped while the link reports crashes.
+    __OSFpscrEnableBits = 0;
     sPreviousHandlers[kFloatingPointError] = OSSetErrorHandler(kFloatingPointError, WiiErrorHandler);
 }
 

@@ -82,4 +82,8 @@ public:
     virtual void SetInView(bool inView) = 0;
     virtual void SetPhysicsWarning(const char* text, float time) = 0;
     virtual void SetPhysicsError(const char* text, float time) = 0;
+    // Forgets whether drift nitrous was last seen on, so its next end sends no
+    // telemetry (a wall that cut it short has reported it). After the agreed
+    // operations, so their slots stay as they are.
+    virtual void ResetBoostTracking() {}
 };
