@@ -133,6 +133,13 @@ TEST_F(FytControlOpsTest, HostCommandsAndTrace)
     EXPECT_EQ(gFytHostCalls, expected);
 }
 
+TEST_F(FytControlOpsTest, StartDragTakesItsLimitsOnlyWhenAllSevenValuesAreThere)
+{
+    EXPECT_EQ(Eval("Push 1, 2, false, true, \"menu\"\nStartDragMovie\nReturn", root), "i:2")
+        << "five values: target, lock and flag taken, nothing read below";
+    EXPECT_EQ(Eval("Push 9, 1, 2, 3, 4, false, true, \"menu\"\nStartDragMovie\nReturn", root), "i:9");
+}
+
 class FytSkipTraceTest : public FytControlOpsTest {
 protected:
     FytInitParmsT Params() const override

@@ -2,6 +2,7 @@
 #include "FytScriptClips.h"
 #include "FytScriptFixture.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/script/FytObjectIndex.h"
 
 namespace {
 
@@ -57,6 +58,23 @@ TEST_F(FytNamesTest, NamesAndPaths)
     };
     for (const auto& c : cases) EXPECT_EQ(Get(c.name), c.value) << c.name;
     EXPECT_TRUE(gFytMissedNames.empty()) << "none of these is a miss";
+}
+
+TEST(FytObjectIndexTest, EveryReservedNameAndNoOther)
+{
+    std::vector<std::pair<std::string, int>> words = {
+        {"_target", 1}, {"this", 2},  {"_root", 3},   {"Key", 4},     {"Math", 5},           {"_parent", 16},
+        {"extern", 17}, {"super", 18}, {"_global", 19}, {"Mouse", 20}, {"String", 36},        {"Stage", 37},
+        {"AlternateInput", 38}, {"FytUtil", 39}};
+    for (int i = 0; i <= 24; ++i) words.push_back({"_level" + std::to_string(i), i < 10 ? 6 + i : 11 + i});
+    ASSERT_EQ(words.size(), 39u);
+    for (const auto& [name, code] : words) {
+        const ObjectIndexEntry* e = ObjectIndex::in_word_set(name.c_str(), name.size());
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->code, code) << name;
+    }
+    for (const char* other : {"_level25", "_level30", "This", "math", "thi", "_roots", "", "ab", "AlternateInputs"})
+        EXPECT_EQ(ObjectIndex::in_word_set(other, std::strlen(other)), nullptr) << other;
 }
 
 TEST_F(FytNamesTest, LongNamesResolveLikeShortOnes)

@@ -159,6 +159,16 @@ TEST_F(FytVariableOpsTest, MembersOfArraysObjectsAndClips)
     o->Release();
 }
 
+TEST_F(FytVariableOpsTest, MemberReadsDoNotReachGlobals)
+{
+    SetMember(gpGlobalGlobalObject, "shared", Int(5));
+    FytObject* o = MakeObject();
+    SetMember(root, "o", o);
+    EXPECT_EQ(Eval("PushStringGetVar \"shared\"\nReturn", root), "i:5") << "a variable read reaches _global";
+    EXPECT_EQ(Eval("PushStringGetVar \"o\"\nPushStringGetMember \"shared\"\nReturn", root), "undefined");
+    o->Release();
+}
+
 TEST_F(FytVariableOpsTest, NumberedProperties)
 {
     FytObject* o = MakeObject();

@@ -59,3 +59,5 @@ FytValue* FytDictionaryEntry(const FytActionInterpreter& in, unsigned n);
 inline bool FytIsNumber(const FytValue* v) { return v->isInteger() || v->isFloat(); }
 // The last name the fused push-string-get-variable code looked up.
 extern QxStringC gstrTempString;
+// A new string: the string form of b followed by that of a.
+FytValue* _concatAsStrings(const FytValue* a, const FytValue* b);

@@ -257,16 +257,22 @@ void In::_FunctionFytActionOr(In& in, LocalContextT&) { NumericOp(in, NumOp::Or)
 
 void In::_FunctionFytActionNot(In& in, LocalContextT&) { FytReplaceInputs(in, 1, Bool(!FytInput(in, 0)->toBool())); }
 
+// A new string: the string form of b followed by that of a.
+FytValue* _concatAsStrings(const FytValue* a, const FytValue* b)
+{
+    QxStringC text;
+    b->Append_ToString(text);
+    a->Append_ToString(text);
+    return NewString(text);
+}
+
 void In::_FunctionFytActionAdd2(In& in, LocalContextT&)
 {
     FytValue* a = FytInput(in, 0);
     FytValue* b = FytInput(in, 1);
     FytValue* r;
     if (a->isString() || b->isString()) {
-        QxStringC text;
-        b->Append_ToString(text);
-        a->Append_ToString(text);
-        r = NewString(text);
+        r = _concatAsStrings(a, b);
     } else if (FytVersionRuleFails(a, b)) {
         r = gpUndefinedValue;
     } else if ((a->isInteger() || b->isInteger()) && !a->isFloat() && !b->isFloat()) {
@@ -393,10 +399,7 @@ void In::_FunctionFytActionSubString(In& in, LocalContextT&)
 
 void In::_FunctionFytActionStringAdd(In& in, LocalContextT&)
 {
-    QxStringC text;
-    FytInput(in, 1)->Append_ToString(text);
-    FytInput(in, 0)->Append_ToString(text);
-    FytReplaceInputs(in, 2, NewString(text));
+    FytReplaceInputs(in, 2, _concatAsStrings(FytInput(in, 0), FytInput(in, 1)));
 }
 
 void In::_FunctionFytActionAsciiToChar(In& in, LocalContextT&)
