@@ -5,6 +5,7 @@
 
 #include "FytScriptClips.h"
 #include "FytScriptFixture.h"
+#include "fyt/script/FytScriptOps.h"
 
 namespace {
 
@@ -103,6 +104,28 @@ TEST_F(FytControlOpsTest, WithAndSetTarget)
     EXPECT_EQ(Eval("PushStringGetVar \"v\"\nTargetPath\nReturn", root), "undefined") << "a text names no object";
     EXPECT_EQ(Eval("Push 0\nInitObject\nTargetPath\nReturn", root), "s:") << "an object that is no clip";
     EXPECT_EQ(Eval("Push \"ghost\"\nTargetPath\nReturn", root), "undefined");
+}
+
+TEST_F(FytControlOpsTest, ClipsAreClonedBesideTheirSourceAndRemoved)
+{
+    FytActionInterpreter& in = gFytActionInterpreter;
+    RunFrame("Push \"menu\", \"copy\", 5\nCloneSprite\nPush \"_root\", \"orphan\", 6\nCloneSprite", root);
+    EXPECT_EQ(Eval("PushStringGetVar \"copy\"\nTypeOf\nReturn", root), "s:movieclip");
+    EXPECT_EQ(Member(root, "orphan"), nullptr) << "a clip without a parent is not copied";
+    FytValue* copy = Member(root, "copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<FytCIH*>(copy)->GetCharacterInst()->GetDepth(), 5);
+
+    FytObject* init = MakeObject();
+    SetMember(init, "speed", Int(4));
+    FytValue* clone = _doCloneSprite(root, nullptr, menu, Str("fast"), 7, init);
+    ASSERT_TRUE(clone->isCIH(false));
+    EXPECT_EQ(Show(Member(clone, "speed")), "i:4");
+    init->Release();
+
+    RunFrame("Push \"copy\"\nRemoveSprite", root);
+    EXPECT_EQ(Eval("PushStringGetVar \"copy\"\nTypeOf\nReturn", root), "s:undefined");
+    EXPECT_EQ(in.stackCount(), 0);
 }
 
 TEST_F(FytControlOpsTest, PlayStartsTheTargetWhileStopStopsTheCodesClip)

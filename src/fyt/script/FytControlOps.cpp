@@ -11,6 +11,7 @@
 #include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytString.h"
 
@@ -232,9 +233,39 @@ void In::_FunctionFytActionCallFrame(In& in, LocalContextT& local)
     if (frame >= 0 && local.pCurrentContext) FytInterimRunFrameActions(local.pCurrentContext, frame);
 }
 
-void In::_FunctionFytActionCloneSprite(In& in, LocalContextT&)
+FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* pTarget, FytValue* pName, int nDepthInt,
+                         FytValue* pInitObject)
 {
-    // Interim: placing the copy comes with the clip placement of the timelines.
+    FytActionInterpreter& in = gFytActionInterpreter;
+    FytCIH* source = AsClip(in.valueToObject(pCurrentContext, pWith, pTarget));
+    FytCIH* parent = source ? source->GetParent() : nullptr;
+    FytCharacterInst* sourceInst = source ? source->GetCharacterInst() : nullptr;
+    FytCharacterSpriteInstBase* list = SpriteOf(parent);
+    if (!sourceInst || !list) return gpUndefinedValue;
+    QxStringC name;
+    pName->toString(name);
+    FytCharacterSpriteInstBase* sourceSprite = SpriteOf(source);
+    auto* character = const_cast<FytCharacter*>(sourceInst->GetCharacterConst());
+    FytCIH* clip = list->mDisplayList.placeObject(nullptr, nDepthInt, character, &name, parent, 1, 0, nullptr, nullptr,
+                                                  sourceSprite ? sourceSprite->mpClipActions : nullptr, 0.0f,
+                                                  pInitObject, -1, 0, nullptr);
+    if (!clip || !clip->GetCharacterInst()) return gpUndefinedValue;
+    clip->GetCharacterInst()->CopyRenderDataFrom(sourceInst);
+    // The init object's members win over the copied drawing state.
+    if (const FytNativeHash* init = pInitObject ? pInitObject->GetNativeHashVirtual() : nullptr) {
+        for (FytHashItem* item = init->GetFirstItem(); item; item = init->GetNextItem(item)) {
+            if (item->Key.EqualNoCase("__proto__") || item->Key.EqualNoCase("prototype")) continue;
+            in.setVariable(clip, nullptr, &item->Key, item->mValue, 1, 1, 0);
+        }
+    }
+    // Interim: the simulation target's new instances are ticked here once the target exists.
+    return clip;
+}
+
+void In::_FunctionFytActionCloneSprite(In& in, LocalContextT& local)
+{
+    _doCloneSprite(FytContextValue(local), local.pCurWith, FytInput(in, 2), FytInput(in, 1), FytInput(in, 0)->toInteger(),
+                   nullptr);
     FytPopInputs(in, 3);
 }
 

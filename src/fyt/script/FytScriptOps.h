@@ -61,3 +61,11 @@ inline bool FytIsNumber(const FytValue* v) { return v->isInteger() || v->isFloat
 extern QxStringC gstrTempString;
 // A new string: the string form of b followed by that of a.
 FytValue* _concatAsStrings(const FytValue* a, const FytValue* b);
+// A copy of the clip a target operand names, placed beside it in its parent at
+// the depth under the name, with the init object's members set; undefined
+// when the source has no parent clip.
+FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* pTarget, FytValue* pName, int nDepthInt,
+                         FytValue* pInitObject);
+// Replaces the object on top (or the object a string on top names) by the
+// end marker and one string per enumerable member name.
+void _doEnumerate(FytValue* pCurrentContext, FytValue* pWith);

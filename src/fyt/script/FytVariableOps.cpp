@@ -46,13 +46,16 @@ void PushNewString(In& in, const char* text)
     in.stack.Push(s ? s : gpUndefinedValue);
 }
 
-void Enumerate(In& in, LocalContextT& local)
+}  // namespace
+
+void _doEnumerate(FytValue* pCurrentContext, FytValue* pWith)
 {
+    FytActionInterpreter& in = gFytActionInterpreter;
     FytValue* a = FytInput(in, 0);
     FytValue* obj = a;
     if (a->isString()) {
         QxStringC scratch;
-        obj = in.getVariable(FytContextValue(local), local.pCurWith, &a->Get_ToString(scratch), 1, 1, 0);
+        obj = in.getVariable(pCurrentContext, pWith, &a->Get_ToString(scratch), 1, 1, 0);
     }
     obj->AddRef();
     FytReplaceInputs(in, 1, gpUndefinedValue);  // the end marker
@@ -68,8 +71,6 @@ void Enumerate(In& in, LocalContextT& local)
     }
     obj->Release();
 }
-
-}  // namespace
 
 void In::_FunctionFytActionGetVariable(In& in, LocalContextT& local)
 {
@@ -229,8 +230,8 @@ void In::_FunctionFytActionInitObject(In& in, LocalContextT&)
     if (!in.stack.PushNoInc(obj)) obj->Release();
 }
 
-void In::_FunctionFytActionEnumerate(In& in, LocalContextT& local) { Enumerate(in, local); }
-void In::_FunctionFytActionEnumerate2(In& in, LocalContextT& local) { Enumerate(in, local); }
+void In::_FunctionFytActionEnumerate(In&, LocalContextT& local) { _doEnumerate(FytContextValue(local), local.pCurWith); }
+void In::_FunctionFytActionEnumerate2(In&, LocalContextT& local) { _doEnumerate(FytContextValue(local), local.pCurWith); }
 
 // The fused compact codes: each is its two steps in sequence.
 
