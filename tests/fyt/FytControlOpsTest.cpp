@@ -163,6 +163,24 @@ TEST_F(FytControlOpsTest, StartDragTakesItsLimitsOnlyWhenAllSevenValuesAreThere)
     EXPECT_EQ(Eval("Push 9, 1, 2, 3, 4, false, true, \"menu\"\nStartDragMovie\nReturn", root), "i:9");
 }
 
+FytValue* FytVariablesText(const char* url)
+{
+    gFytHostCalls.push_back(std::string("load ") + url);
+    return FytString::Create("a=1&b=two+words&=skipped&c=%41&menu:d=deep");
+}
+
+TEST_F(FytControlOpsTest, GetUrl2LoadsVariablesIntoTheTarget)
+{
+    gFytFuncs.pfnLoadVariables = FytVariablesText;
+    RunFrame("Push \"vars.txt\", \"menu\"\nGetUrl2", root);
+    EXPECT_EQ(gFytHostCalls, std::vector<std::string>{"load vars.txt"});
+    EXPECT_EQ(Var(menu, "a"), "s:1");
+    EXPECT_EQ(Var(menu, "b"), "s:two words");
+    EXPECT_EQ(Var(menu, "c"), "s:A");
+    EXPECT_EQ(Var(menu, ""), "(none)");
+    gFytFuncs.pfnLoadVariables = nullptr;
+}
+
 class FytSkipTraceTest : public FytControlOpsTest {
 protected:
     FytInitParmsT Params() const override
