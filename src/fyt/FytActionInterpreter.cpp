@@ -1,10 +1,20 @@
 #include "fyt/FytActionInterpreter.h"
 
 #include "fyt/FytPool.h"
+#include "fyt/script/FytCallStack.h"
+#include "fyt/script/FytScriptInterim.h"
+#include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytObject.h"
 #include "fyt/value/FytPrimitives.h"
 
 FytActionInterpreter gFytActionInterpreter;
+
+namespace {
+
+// A stack that is full stops the scripts: what follows would run on missing values.
+void FytStopOnStackOverflow() { gFytActionInterpreter.ThrowValue(gpUndefinedValue); }
+
+}  // namespace
 
 template <class T> bool FytBasePtrStack<T>::Initialize(long capacity, FytHighwaterMemoryMetrics* pMetrics)
 {
@@ -25,23 +35,27 @@ template <class T> void FytBasePtrStack<T>::Shutdown()
     m_nCapacity = 0;
 }
 
-template <class T> void FytBasePtrStack<T>::PushNoInc(T* v)
+template <class T> bool FytBasePtrStack<T>::PushNoInc(T* v)
 {
     if (m_nElements >= m_nCapacity) {
         FytReportOverflow(m_pMetrics, m_aElements, v);
-        return;
+        FytStopOnStackOverflow();
+        return false;
     }
     m_aElements[m_nElements++] = v;
+    return true;
 }
 
-template <class T> void FytBasePtrStack<T>::Push(T* v)
+template <class T> bool FytBasePtrStack<T>::Push(T* v)
 {
     if (m_nElements >= m_nCapacity) {
         FytReportOverflow(m_pMetrics, m_aElements, v);
-        return;
+        FytStopOnStackOverflow();
+        return false;
     }
     v->AddRef();
     m_aElements[m_nElements++] = v;
+    return true;
 }
 
 template <class T> void FytBasePtrStack<T>::Pop()
@@ -83,15 +97,17 @@ template <class T> void FytValuePtrStack<T>::Shutdown()
     m_nSize = 0;
 }
 
-template <class T> void FytValuePtrStack<T>::push(T* v)
+template <class T> bool FytValuePtrStack<T>::push(T* v)
 {
     if (m_nElements >= m_nSize) {
         FytReportOverflow(FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_CALLSTACK_DEPTH),
                           m_aElements, v);
-        return;
+        FytStopOnStackOverflow();
+        return false;
     }
     FytSafeAddRef(v);
     m_aElements[m_nElements++] = v;
+    return true;
 }
 
 template <class T> void FytValuePtrStack<T>::pop()
@@ -106,6 +122,7 @@ template class FytValuePtrStack<FytValue>;
 
 void FytActionInterpreter::initialize(const FytInitParmsT& params)
 {
+    if (!gFytOptCallStack) gFytOptCallStack = new FytCallStack(params.iCallStackDepth);
     stack.Initialize(params.iStackSize,
                      FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_DATASTACK_DEPTH));
     withStack.Initialize(params.iCallStackDepth);
@@ -115,8 +132,8 @@ void FytActionInterpreter::initialize(const FytInitParmsT& params)
     bShutDown = false;
     mnStackFrameBase = 0;
     mbSkipTraceBytecodes = params.bSkipTraceBytecodes;
-    // Interim: the call stack, the script functions' register block and the
-    // movie-clip loader start here once they exist.
+    FytInterimRegistersInitialize(params.iRegArraySize);
+    // Interim: the movie-clip loader starts here once it exists.
 }
 
 void FytActionInterpreter::shutdown()
@@ -126,6 +143,19 @@ void FytActionInterpreter::shutdown()
     setTargetStack.Shutdown();
     thisStack.Shutdown();
     createdObjectsStack.Shutdown();
+    if (mpThrownValue) mpThrownValue->Release();
+    mpThrownValue = nullptr;
+    FytInterimRegistersShutdown();
+    gstrTempString.Clear();  // its buffer is the pool's
+    delete gFytOptCallStack;
+    gFytOptCallStack = nullptr;
+}
+
+void FytActionInterpreter::ThrowValue(FytValue* value)
+{
+    if (mpThrownValue || !value) return;
+    value->AddRef();
+    mpThrownValue = value;
 }
 
 void FytActionInterpreter::stackPushIndirect(FytValue* v)
@@ -137,8 +167,7 @@ void FytActionInterpreter::stackPushIndirect(FytValue* v)
         const int32_t n = static_cast<FytLookup*>(v)->nLookup;
         v = n >= 0 && n < constantPool.nItems && constantPool.apItems[n] ? constantPool.apItems[n] : gpUndefinedValue;
     } else if (kind == FytVFT_Register && v->getIsDefined()) {
-        // Interim: the script functions' register frames are not built; a register reads as undefined.
-        v = gpUndefinedValue;
+        v = FytInterimGetRegister(static_cast<FytRegister*>(v)->nVal);
     }
     stack.Push(v);
 }
@@ -151,7 +180,3 @@ FytValue* FytActionInterpreter::callFunction(FytValue* function, FytValue* thisO
     FytValue* result = static_cast<FytNativeFunction*>(function)->pFunc(thisObject, nArgs);
     return result ? result : gpUndefinedValue;
 }
-
-// Interim: name resolution is not built.
-FytValue* FytActionInterpreter::getVariable(FytValue*, void*, const QxStringC*, int, int, int) { return nullptr; }
-void FytActionInterpreter::setVariable(FytValue*, void*, const QxStringC*, FytValue*, int, int, int) {}

@@ -1,6 +1,6 @@
 // Interim: the entry points of the player's parts that are not built yet
-// (dates, errors, string objects, the interpreter's calls and variable
-// access, levels). Each has the least body; the part that owns it fills it.
+// (dates, errors, string objects, levels, the running script function's
+// clip). Each has the least body; the part that owns it fills it.
 #pragma once
 
 class FytValue;

@@ -5,6 +5,7 @@
 
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytInterim.h"
+#include "fyt/script/FytObjectIndex.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytObject.h"
 
@@ -77,44 +78,30 @@ FytValue* ResolveSuper(FytValue* self)
     return pp ? pp : gpUndefinedValue;
 }
 
-// _level0 to _level24; -1 for any other name.
-int LevelNumber(const char* name)
+bool IsSpecialName(const QxStringC& name, FytValue* self, FytValue* w, FytValue** result)
 {
-    if (std::strncmp(name, "_level", 6) != 0 || !name[6]) return -1;
-    int n = 0;
-    for (const char* p = name + 6; *p; ++p) {
-        if (*p < '0' || *p > '9') return -1;
-        n = n * 10 + (*p - '0');
-        if (n > 24) return -1;
-    }
-    return n;
-}
-
-bool IsSpecialName(const char* name, FytValue* self, FytValue* w, FytValue** result)
-{
-    const int level = LevelNumber(name);
-    if (level >= 0) {
-        *result = _FytGetAnimationAtLevel(level);
+    const ObjectIndexEntry* entry = ObjectIndex::in_word_set(name.c_str(), name.Size());
+    if (!entry) return false;
+    const int code = entry->code;
+    if (code >= ObjectIndex_Level0 && code <= ObjectIndex_Level9) {
+        *result = _FytGetAnimationAtLevel(code - ObjectIndex_Level0);
         return true;
     }
-    struct Fixed {
-        const char* name;
-        FytValue** global;
-    };
-    static const Fixed fixed[] = {
-        {"_global", &gpGlobalGlobalObject}, {"Key", &gpGlobalKeyObject},     {"Math", &gpGlobalMathObject},
-        {"String", &gpGlobalStringObject},  {"Stage", &gpGlobalStageObject}, {"FytUtil", &gpGlobalFytUtilObject},
-        {"extern", &gpExternValue},         {"Mouse", &gpUndefinedValue},
-    };
-    for (const Fixed& f : fixed) {
-        if (std::strcmp(name, f.name) == 0) {
-            *result = *f.global;
-            return true;
-        }
+    if (code >= ObjectIndex_Level10 && code <= ObjectIndex_Level24) {
+        *result = _FytGetAnimationAtLevel(10 + code - ObjectIndex_Level10);
+        return true;
     }
-    if (std::strcmp(name, "this") == 0) {
-        *result = ResolveThis(self);
-    } else if (std::strcmp(name, "_root") == 0) {
+    switch (code) {
+    case ObjectIndex_Global: *result = gpGlobalGlobalObject; break;
+    case ObjectIndex_Key: *result = gpGlobalKeyObject; break;
+    case ObjectIndex_Math: *result = gpGlobalMathObject; break;
+    case ObjectIndex_String: *result = gpGlobalStringObject; break;
+    case ObjectIndex_Stage: *result = gpGlobalStageObject; break;
+    case ObjectIndex_FytUtil: *result = gpGlobalFytUtilObject; break;
+    case ObjectIndex_Extern: *result = gpExternValue; break;
+    case ObjectIndex_Mouse: *result = gpUndefinedValue; break;
+    case ObjectIndex_This: *result = ResolveThis(self); break;
+    case ObjectIndex_Root:
         if (IsClip(w) || (w && w->getVtblIndex() == FytVFT_CIHNone)) {
             *result = TopmostAncestor(w);
         } else if (FytValue* anim = FytCurrentFunctionParentAnim(); IsClip(anim)) {
@@ -122,14 +109,10 @@ bool IsSpecialName(const char* name, FytValue* self, FytValue* w, FytValue** res
         } else {
             *result = _FytGetAnimationAtLevel(0);
         }
-    } else if (std::strcmp(name, "_parent") == 0) {
-        *result = IsClip(w) ? FytCIHGetParent(w) : nullptr;
-    } else if (std::strcmp(name, "super") == 0) {
-        *result = ResolveSuper(self);
-    } else if (std::strcmp(name, "_target") == 0 || std::strcmp(name, "AlternateInput") == 0) {
-        *result = nullptr;
-    } else {
-        return false;
+        break;
+    case ObjectIndex_Parent: *result = IsClip(w) ? FytCIHGetParent(w) : nullptr; break;
+    case ObjectIndex_Super: *result = ResolveSuper(self); break;
+    default: *result = nullptr; break;  // _target and AlternateInput are not found
     }
     return true;
 }
@@ -141,7 +124,7 @@ FytValue* FytValue::findChild(const QxStringC* pName, FytValue* withObject, bool
     if (!pName) return nullptr;
     FytValue* w = withObject ? withObject : this;
     FytValue* special = nullptr;
-    if (IsSpecialName(pName->c_str(), this, w, &special)) return special;
+    if (IsSpecialName(*pName, this, w, &special)) return special;
     if (!w->getIsDefined()) return nullptr;
 
     const FytValue* v = w;

@@ -1,0 +1,420 @@
+// The opcodes that steer a run and act on the movie: ends and branches, with
+// blocks and targets, the timeline, clips, dragging, URL requests and host
+// commands, trace output, and try/catch/finally with throw.
+#include <cstring>
+
+#include "fyt/FytUserFunctions.h"
+#include "fyt/movie/FytActions.h"
+#include "fyt/scene/FytCIH.h"
+#include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytDisplayList.h"
+#include "fyt/script/FytScriptInterim.h"
+#include "fyt/script/FytScriptOps.h"
+#include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytNativeHash.h"
+#include "fyt/value/FytPrimitives.h"
+#include "fyt/value/FytString.h"
+
+using In = FytActionInterpreter;
+
+namespace {
+
+// The prefix of a URL that is a command for the host.
+constexpr char kFytHostCommandPrefix[] = "FSCommand:";
+constexpr unsigned long kFytHostCommandPrefixLength = sizeof kFytHostCommandPrefix - 1;
+
+bool IsHostCommand(const char* url) { return std::strncmp(url, kFytHostCommandPrefix, kFytHostCommandPrefixLength) == 0; }
+
+void Branch(In& in, LocalContextT& local, bool take)
+{
+    const int32_t delta = FytTakeRecord<FytAction_BranchAddress>(local)->nTargetDelta;
+    if (take) local.pInstruction += delta;
+    FytDrainWhenEmpty(in);
+}
+
+// Replaces the with object; the new one (or null) gets a reference.
+void SetWith(LocalContextT& local, FytValue* obj, const unsigned char* removeAt)
+{
+    FytSafeAddRef(obj);
+    FytSafeRelease(local.pCurWith);
+    local.pCurWith = obj;
+    local.pRemoveWithAt = removeAt;
+}
+
+FytCIH* AsClip(FytValue* v) { return v && v->isCIH(false) ? static_cast<FytCIH*>(v) : nullptr; }
+
+// Play, the frame jumps and goto-frame-2 act on the with object when it is a
+// clip, on the context otherwise.
+FytCIH* TimelineTarget(const LocalContextT& local)
+{
+    if (FytCIH* with = AsClip(local.pCurWith)) return with;
+    return AsClip(local.pCurrentContext);
+}
+
+FytCharacterSpriteInstBase* SpriteOf(FytCIH* clip)
+{
+    return clip && clip->GetCharacterInst() && clip->IsTimeline() ? clip->GetSpriteInstBase() : nullptr;
+}
+
+void StopTimeline(FytCIH* clip)
+{
+    if (FytCharacterSpriteInstBase* sprite = SpriteOf(clip)) sprite->SetIsPlaying(false);
+}
+
+void SetPlaying(FytCIH* clip, bool play)
+{
+    if (FytCharacterSpriteInstBase* sprite = SpriteOf(clip)) sprite->SetIsPlaying(play);
+}
+
+bool IsLevelClip(const FytCIH* clip) { return clip->GetCharacterInst() && clip->IsLevelInst(); }
+
+// The 0-based frame a goto-frame-2 or call-frame operand names, or -1. A
+// string is a path whose last part is a label in the named clip's movie.
+long FrameOfOperand(In& in, LocalContextT& local, FytValue* a)
+{
+    if (a->isString()) {
+        QxStringC scratch, label;
+        FytValue* clip = nullptr;
+        in.getContext(FytContextValue(local), local.pCurWith, &a->Get_ToString(scratch), &clip, label);
+        FytCIH* named = AsClip(clip);
+        if (!named || !named->GetCharacterInst() || !named->IsTimeline()) return -1;
+        return FytInterimLabelToFrame(named, label.c_str());
+    }
+    if (a->isInteger()) return static_cast<long>(a->toInteger()) - 1;
+    return -1;
+}
+
+// Runs one block of a try statement as a bounded run of its own.
+void RunBlock(In& in, LocalContextT& local, const unsigned char* start, uint32_t size)
+{
+    const long height = in.stack.GetCount();
+    in.runStream(start, local.pCurrentContext, static_cast<int>(size), local.pParentCharacter);
+    if (in.stack.GetCount() > height) in.stack.Pop(in.stack.GetCount() - height);
+}
+
+const char* TextOrEmpty(const char* s) { return s ? s : ""; }
+
+}  // namespace
+
+void In::_FunctionFytActionEnd(In&, LocalContextT& local) { local.bEncounteredReturn = true; }
+// The value on top stays as the run's result.
+void In::_FunctionFytActionReturn(In&, LocalContextT& local) { local.bEncounteredReturn = true; }
+void In::_FunctionFytActionWaitForFrame(In&, LocalContextT&) {}
+
+void In::_FunctionFytActionBranchAlways(In& in, LocalContextT& local) { Branch(in, local, true); }
+
+void In::_FunctionFytActionBranchIfTrue(In& in, LocalContextT& local)
+{
+    const bool take = FytInput(in, 0)->toBool();
+    FytPopInputs(in, 1);
+    Branch(in, local, take);
+}
+
+void In::_FunctionFytActionBranchIfFalse(In& in, LocalContextT& local)
+{
+    const bool take = !FytInput(in, 0)->toBool();
+    FytPopInputs(in, 1);
+    Branch(in, local, take);
+}
+
+void In::_FunctionFytActionWith(In& in, LocalContextT& local)
+{
+    const unsigned char* end = FytTakeRecord<FytAction_With>(local)->pEnd;
+    FytValue* a = FytInput(in, 0);
+    if (!a->getIsDefined()) {
+        SetWith(local, nullptr, nullptr);
+        local.pInstruction = end;
+    } else {
+        // A value that is no object holds nothing: the block runs against the context.
+        SetWith(local, in.valueToObject(FytContextValue(local), nullptr, a), end);
+    }
+    FytPopInputs(in, 1);
+}
+
+void In::_FunctionFytActionSetTarget(In& in, LocalContextT& local)
+{
+    const char* target = TextOrEmpty(FytTakeRecord<FytAction_SetTarget>(local)->szTarget);
+    if (!*target) {
+        SetWith(local, nullptr, nullptr);
+        return;
+    }
+    FytValue* obj = nullptr;
+    if (target[0] == '.' || target[0] == '/') {
+        // Leading ".." pairs step to the parent; the rest of the text is not used.
+        FytCIH* clip = local.pCurrentContext;
+        for (const char* p = target; p[0] == '.' && p[1] == '.'; p += 2) {
+            if (clip && clip->GetParent()) clip = clip->GetParent();
+        }
+        obj = clip;
+    } else {
+        QxStringC path(target);
+        path.TrimRight("/");
+        obj = in.getObject(FytContextValue(local), nullptr, &path);
+    }
+    SetWith(local, obj, nullptr);
+}
+
+void In::_FunctionFytActionSetTarget2(In& in, LocalContextT& local)
+{
+    QxStringC scratch;
+    const QxStringC name = FytInput(in, 0)->Get_ToString(scratch);
+    SetWith(local, name.Size() == 0 ? nullptr : in.getObject(FytContextValue(local), local.pCurWith, &name), nullptr);
+    FytPopInputs(in, 1);
+}
+
+void In::_FunctionFytActionPlay(In&, LocalContextT& local)
+{
+    FytCIH* context = local.pCurrentContext;
+    if (!context || !context->getIsDefined() || IsLevelClip(context)) return;
+    SetPlaying(TimelineTarget(local), true);
+}
+
+void In::_FunctionFytActionStop(In&, LocalContextT& local)
+{
+    FytCIH* context = local.pCurrentContext;
+    if (!context || !context->getIsDefined() || !context->GetCharacterInst() || IsLevelClip(context)) return;
+    SetPlaying(context, false);  // never the with object
+}
+
+void In::_FunctionFytActionNextFrame(In&, LocalContextT& local)
+{
+    if (FytCharacterSpriteInstBase* sprite = SpriteOf(local.pCurrentContext)) {
+        FytInterimJumpToFrame(local.pCurrentContext, sprite->mnFrame + 1);
+        sprite->SetIsPlaying(false);
+    }
+}
+
+void In::_FunctionFytActionPrevFrame(In&, LocalContextT& local)
+{
+    if (FytCharacterSpriteInstBase* sprite = SpriteOf(local.pCurrentContext)) {
+        FytInterimJumpToFrame(local.pCurrentContext, sprite->mnFrame - 1);
+        sprite->SetIsPlaying(false);
+    }
+}
+
+void In::_FunctionFytActionGotoFrame(In& in, LocalContextT& local)
+{
+    const int32_t frame = FytTakeRecord<FytAction_GotoFrame>(local)->nFrame;
+    if (FytCIH* target = TimelineTarget(local)) {
+        FytInterimJumpToFrame(target, frame);
+        StopTimeline(target);
+    }
+    FytDrainWhenEmpty(in);
+}
+
+void In::_FunctionFytActionGotoLabel(In&, LocalContextT& local)
+{
+    const char* label = TextOrEmpty(FytTakeRecord<FytAction_GotoLabel>(local)->szLabel);
+    FytCIH* target = TimelineTarget(local);
+    if (!target) return;
+    const long frame = FytInterimLabelToFrame(target, label);
+    if (frame < 0) return;  // a label the movie does not have changes nothing
+    FytInterimJumpToFrame(target, frame);
+    StopTimeline(target);
+}
+
+void In::_FunctionFytActionGotoFrame2(In& in, LocalContextT& local)
+{
+    const bool play = FytTakeRecord<FytAction_GotoFrame2>(local)->bPlay != 0;
+    FytCIH* target = TimelineTarget(local);
+    const long frame = FrameOfOperand(in, local, FytInput(in, 0));
+    if (frame >= 0 && target) {
+        FytInterimJumpToFrame(target, frame);
+        SetPlaying(target, play);
+    }
+    FytPopInputs(in, 1);
+}
+
+void In::_FunctionFytActionCallFrame(In& in, LocalContextT& local)
+{
+    // A path to no clip names no frame.
+    const long frame = FrameOfOperand(in, local, FytInput(in, 0));
+    FytPopInputs(in, 1);
+    if (frame >= 0 && local.pCurrentContext) FytInterimRunFrameActions(local.pCurrentContext, frame);
+}
+
+FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* pTarget, FytValue* pName, int nDepthInt,
+                         FytValue* pInitObject)
+{
+    FytActionInterpreter& in = gFytActionInterpreter;
+    FytCIH* source = AsClip(in.valueToObject(pCurrentContext, pWith, pTarget));
+    FytCIH* parent = source ? source->GetParent() : nullptr;
+    FytCharacterInst* sourceInst = source ? source->GetCharacterInst() : nullptr;
+    FytCharacterSpriteInstBase* list = SpriteOf(parent);
+    if (!sourceInst || !list) return gpUndefinedValue;
+    QxStringC name;
+    pName->toString(name);
+    FytCharacterSpriteInstBase* sourceSprite = SpriteOf(source);
+    auto* character = const_cast<FytCharacter*>(sourceInst->GetCharacterConst());
+    FytCIH* clip = list->mDisplayList.placeObject(nullptr, nDepthInt, character, &name, parent, 1, 0, nullptr, nullptr,
+                                                  sourceSprite ? sourceSprite->mpClipActions : nullptr, 0.0f,
+                                                  pInitObject, -1, 0, nullptr);
+    if (!clip || !clip->GetCharacterInst()) return gpUndefinedValue;
+    clip->GetCharacterInst()->CopyRenderDataFrom(sourceInst);
+    // The init object's members win over the copied drawing state.
+    if (const FytNativeHash* init = pInitObject ? pInitObject->GetNativeHashVirtual() : nullptr) {
+        for (FytHashItem* item = init->GetFirstItem(); item; item = init->GetNextItem(item)) {
+            if (item->Key.EqualNoCase("__proto__") || item->Key.EqualNoCase("prototype")) continue;
+            in.setVariable(clip, nullptr, &item->Key, item->mValue, 1, 1, 0);
+        }
+    }
+    // Interim: the simulation target's new instances are ticked here once the target exists.
+    return clip;
+}
+
+void In::_FunctionFytActionCloneSprite(In& in, LocalContextT& local)
+{
+    _doCloneSprite(FytContextValue(local), local.pCurWith, FytInput(in, 2), FytInput(in, 1), FytInput(in, 0)->toInteger(),
+                   nullptr);
+    FytPopInputs(in, 3);
+}
+
+void In::_FunctionFytActionRemoveSprite(In& in, LocalContextT& local)
+{
+    FytValue* a = FytInput(in, 0);
+    if (a->getIsDefined()) {
+        FytCIH* clip = AsClip(in.valueToObject(FytContextValue(local), local.pCurWith, a));
+        FytCIH* parent = clip ? clip->GetParent() : nullptr;
+        if (FytCharacterSpriteInstBase* list = parent && parent->GetCharacterInst() ? parent->GetSpriteInstBase() : nullptr)
+            list->mDisplayList.removeClonedObject(clip);
+    }
+    FytPopInputs(in, 1);
+}
+
+void In::_FunctionFytActionTargetPath(In& in, LocalContextT& local)
+{
+    FytValue* obj = in.valueToObject(FytContextValue(local), local.pCurWith, FytInput(in, 0));
+    FytValue* r = gpUndefinedValue;
+    if (obj) {
+        QxStringC path;
+        if (FytCIH* clip = AsClip(obj)) getName(clip, path);
+        r = FytStringFromText(path);
+    }
+    FytReplaceInputs(in, 1, r);
+}
+
+void In::_FunctionFytActionStartDragMovie(In& in, LocalContextT&)
+{
+    // Interim: the drag state of the animation target (one entry for each of
+    // the controllers 0 to 3; others are ignored) and the pointer positions
+    // come with the input; here the operands are taken off. The four limits lie below the target, the lock and the constraint flag;
+    // they are read only when all seven values are there.
+    FytPopInputs(in, in.stack.GetCount() >= 7 ? 7 : 3);
+}
+
+void In::_FunctionFytActionStopDragMovie(In&, LocalContextT&)
+{
+    // Interim: the drag state of the animation target comes with the input.
+}
+
+void In::_FunctionFytActionGetUrl(In&, LocalContextT& local)
+{
+    const FytAction_GetUrl* r = FytTakeRecord<FytAction_GetUrl>(local);
+    const char* url = TextOrEmpty(r->szUrl);
+    const char* window = TextOrEmpty(r->szWin);
+    if (IsHostCommand(url)) {
+        if (gFytFuncs.pfnCommand) gFytFuncs.pfnCommand(url + kFytHostCommandPrefixLength, window);
+        return;
+    }
+    QxStringC name(url);
+    if (name.EndWithRemoveIgnoreCase(".swf") || name.Size() == 0) FytInterimLoadMovie(name.c_str(), window);
+}
+
+void In::_FunctionFytActionGetUrl2(In& in, LocalContextT& local)
+{
+    FytValue* a = FytInput(in, 0);
+    QxStringC url, targetText;
+    FytInput(in, 1)->toString(url);
+    if (IsHostCommand(url.c_str())) {
+        a->toString(targetText);
+        if (gFytFuncs.pfnCommand) gFytFuncs.pfnCommand(url.c_str() + kFytHostCommandPrefixLength, targetText.c_str());
+        FytPopInputs(in, 2);
+        return;
+    }
+    if (url.Size() == 0 || url.EndWithRemoveIgnoreCase(".swf")) {
+        a->toString(targetText);
+        FytValue* v = in.getVariable(FytContextValue(local), local.pCurWith, &targetText, 1, 1, 0);
+        if (FytCIH* clip = AsClip(v)) getName(clip, targetText);
+        FytPopInputs(in, 2);
+        FytInterimLoadMovie(url.c_str(), targetText.c_str());
+        return;
+    }
+    FytValue* target = a;
+    if (a->isString()) {
+        QxStringC scratch;
+        target = in.getVariable(FytContextValue(local), local.pCurWith, &a->Get_ToString(scratch), 1, 1, 0);
+    }
+    target->AddRef();
+    FytPopInputs(in, 2);
+    in.loadVariables(target, local.pCurWith, &url);
+    target->Release();
+}
+
+void In::_FunctionFytActionTrace(In& in, LocalContextT&)
+{
+    QxStringC scratch;
+    const QxStringC& text = FytInput(in, 0)->Get_ToString(scratch);
+    if (gFytFuncs.pfnDebugPrint) gFytFuncs.pfnDebugPrint("FytTrace: %s\n", text.c_str());
+    FytPopInputs(in, 1);
+}
+
+void In::_FunctionFytActionTraceStart(In& in, LocalContextT& local)
+{
+    const unsigned char* operand = local.pInstruction;
+    const int32_t count = FytTakeUnpadded<int32_t>(local);
+    // Takes off what the call set-up before it left.
+    FytValue* v = FytInput(in, 0);
+    const bool hadValue = in.stack.GetCount() > 0;
+    FytPopInputs(in, 1);
+    if (hadValue && v == gpGlobalGlobalObject) {
+        v = FytInput(in, 0);
+        FytPopInputs(in, 1);
+    }
+    if (hadValue && v->isInteger()) FytPopInputs(in, v->toInteger());
+    if (in.mbSkipTraceBytecodes) local.pInstruction = operand + count;
+}
+
+void In::_FunctionFytActionThrow(In& in, LocalContextT&)
+{
+    in.ThrowValue(FytInput(in, 0));
+    FytPopInputs(in, 1);
+}
+
+void In::_FunctionFytActionTry(In& in, LocalContextT& local)
+{
+    const auto* r = FytTakeRecord<FytAction_TryCatchFinallyBlock>(local);
+    const unsigned char* tryStart = local.pInstruction;
+    const unsigned char* catchStart = tryStart + r->uTryCodeSize;
+    const unsigned char* finallyStart = catchStart + r->uCatchCodeSize;
+    local.pInstruction = finallyStart + r->uFinallyCodeSize;
+    const long height = in.stack.GetCount();
+
+    RunBlock(in, local, tryStart, r->uTryCodeSize);
+    if (in.mpThrownValue && (r->uFlags & FytTryFlag_HasCatch)) {
+        FytValue* caught = in.mpThrownValue;
+        if (r->uFlags & FytTryFlag_CatchInRegister) {
+            FytInterimSetRegister(r->uCaughtRegister, caught);
+        } else {
+            const QxStringC name(TextOrEmpty(r->szCaughtVarName));
+            if (in.mpCurrentFunction)
+                FytInterimDefineLocal(in.mpCurrentFunction, &name, caught);
+            else
+                in.setVariable(FytContextValue(local), nullptr, &name, caught, 1, 1, 0);
+        }
+        in.mpThrownValue = nullptr;
+        caught->Release();
+        RunBlock(in, local, catchStart, r->uCatchCodeSize);
+    }
+    if (r->uFlags & FytTryFlag_HasFinally) {
+        FytValue* held = in.mpThrownValue;  // keeps the pending value's reference
+        in.mpThrownValue = nullptr;
+        RunBlock(in, local, finallyStart, r->uFinallyCodeSize);
+        if (held) {
+            if (in.mpThrownValue)
+                held->Release();  // the finally block threw anew
+            else
+                in.mpThrownValue = held;
+        }
+    }
+    if (in.stack.GetCount() > height) in.stack.Pop(in.stack.GetCount() - height);
+}
