@@ -34,7 +34,7 @@ public:
         WiiMemcardManager::ShowMessage(message, n, options);
         FEMemcardStateManager::sInstance->mNotices.pop_back();
         answer = PlenkmcIface::CHOICE_NONE;
-        for (const char* want : {"Yes", "OK", "Carry on", "Continue", "Continue without saving", "Back", "Retry"}) {
+        for (const char* want : {"Yes", "OK", "Continue without deleting", "Continue", "Retry"}) {
             for (unsigned long i = 0; i < n && answer == PlenkmcIface::CHOICE_NONE; ++i) {
                 std::string text;
                 for (const char16_t* c = options[i]; c != nullptr && *c != 0; ++c) text += static_cast<char>(*c);

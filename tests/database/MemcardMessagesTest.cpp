@@ -49,7 +49,8 @@ TEST(MemcardMessages, TheDemoTableHoldsEveryTextTheLibraryShows)
     ASSERT_TRUE(IsPlenkmcMessageTableSound(table.data(), static_cast<int>(table.size())));
     EXPECT_LE(table.size(), 12288u) << "it fits the console manager's buffer";
     EXPECT_EQ(TextOf(table, 40), "Yes");
-    EXPECT_EQ(TextOf(table, 32), "blocks");
+    EXPECT_EQ(TextOf(table, 32), "block");
+    EXPECT_EQ(TextOf(table, 33), "blocks");
     EXPECT_EQ(TextOf(table, 62), "Loading. Please do not turn off the console.");
     for (int id = 10; id <= 62; ++id) EXPECT_NE(TextOf(table, id), "<none>") << id;
     for (int id : {22, 23, 26, 27, 34, 37, 43, 44, 49}) EXPECT_FALSE(TextOf(table, id).empty()) << id;
