@@ -83,7 +83,7 @@ void MemcardManager::ClearMessage() { JLogOp(MJ_ClearMessage); }
 void MemcardManager::BootupCheckDone(CardStatus status, BootupCheckResults results)
 {
     JLogOp(MJ_BootupCheckDone);
-    status = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned int>(status), 16)));
+    status = JLogStatus(status);
     results.mEntryFound = JLogValue(results.mEntryFound ? 1u : 0u, 16) != 0;
     DeleteSaveReqs();
     delete mpBootupParams;
@@ -209,7 +209,7 @@ void MemcardManager::FoundEntry(const EntryInfo* entry)
 void MemcardManager::FindEntriesDone(CardStatus status)
 {
     JLogOp(MJ_FindEntriesDone);
-    status = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned int>(status), 16)));
+    status = JLogStatus(status);
     delete mpTitleInfo;
     mpTitleInfo = nullptr;
     std::stable_sort(mEntries, mEntries + mNumEntries, SortMemcardEntries);
@@ -219,7 +219,7 @@ void MemcardManager::FindEntriesDone(CardStatus status)
 void MemcardManager::Retry(CardStatus status)
 {
     JLogOp(MJ_Retry);
-    JLogValue(static_cast<unsigned int>(status), 16);
+    JLogStatus(status);
 }
 
 void MemcardManager::Failed(TaskResult result, CardStatus status)
@@ -230,8 +230,8 @@ void MemcardManager::Failed(TaskResult result, CardStatus status)
         return;
     }
     JLogOp(MJ_Failed);
-    status = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned int>(status), 16)));
-    result = static_cast<TaskResult>(JLogValue(static_cast<unsigned int>(result), 8));
+    status = JLogStatus(status);
+    result = JLogResult(result);
     if (mpSaveInfo != nullptr) DeleteSaveInfo(mpSaveInfo);
     delete mpTitleInfo;
     mpTitleInfo = nullptr;
@@ -255,8 +255,8 @@ void MemcardManager::CardChecked(const CardInfo* info)
 void MemcardManager::SetAutosaveDone(TaskResult result, CardStatus status, AutosaveState state)
 {
     JLogOp(MJ_SetAutosaveDone);
-    result = static_cast<TaskResult>(JLogValue(static_cast<unsigned int>(result), 8));
-    status = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned int>(status), 16)));
+    result = JLogResult(result);
+    status = JLogStatus(status);
     state = static_cast<AutosaveState>(JLogValue(static_cast<unsigned int>(state), 32) == AUTOSAVE_ENABLE ? 1 : 0);
     mAutosaveEnabled = state == AUTOSAVE_ENABLE;
     if (FEMemcardStateManager* flow = Flow()) flow->OnSetAutosaveDone(result, status, state);
@@ -271,15 +271,15 @@ void MemcardManager::CardRemoved()
 void MemcardManager::CardChanged(TaskResult result, CardStatus status)
 {
     JLogOp(MJ_CardChanged);
-    result = static_cast<TaskResult>(JLogValue(static_cast<unsigned int>(result), 8));
-    status = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned int>(status), 16)));
+    result = JLogResult(result);
+    status = JLogStatus(status);
     if (FEMemcardStateManager::sInstance != nullptr) FEMemcardStateManager::sInstance->OnCardChanged(result, status);
 }
 
 void MemcardManager::SetMonitorDone(CardStatus status, MonitorState state)
 {
     JLogOp(MJ_SetMonitorDone);
-    status = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned int>(status), 16)));
+    status = JLogStatus(status);
     state = static_cast<MonitorState>(JLogValue(static_cast<unsigned int>(state), 16) % 3);
     if (FEMemcardStateManager::sInstance != nullptr) FEMemcardStateManager::sInstance->OnSetMonitorDone(status, state);
 }

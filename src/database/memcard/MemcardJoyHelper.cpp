@@ -15,6 +15,18 @@ constexpr JoylogChannel kChannel = JOYLOG_CHANNEL_MEMORY_CARD;
 
 unsigned int IJoyHelper::JLogValue(unsigned int value, int bits) { return Joylog::AddOrGetData(value, bits, kChannel); }
 
+CardStatus IJoyHelper::JLogStatus(CardStatus status)
+{
+    const int value = static_cast<short>(JLogValue(static_cast<unsigned int>(status), 16));
+    return value >= STATUS_UNKNOWN && value <= STATUS_EXIT_TO_CARD_MANAGER ? static_cast<CardStatus>(value) : STATUS_UNKNOWN;
+}
+
+TaskResult IJoyHelper::JLogResult(TaskResult result)
+{
+    const unsigned int value = JLogValue(static_cast<unsigned int>(result), 8);
+    return value <= RESULT_UNKNOWN ? static_cast<TaskResult>(value) : RESULT_UNKNOWN;
+}
+
 void IJoyHelper::JLogName(const char* name, char* out)
 {
     std::memset(out, 0, kLogTextSize);
@@ -55,15 +67,15 @@ void IJoyHelper::JLog(EntryInfo* info)
     char name[kLogTextSize];
     JLogName(info->mName, name);
     if (Joylog::IsReplaying() && info->mName != nullptr) std::strcpy(info->mName, name);
-    info->mStatus = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned>(info->mStatus), 16)));
+    info->mStatus = JLogStatus(info->mStatus);
     info->mEntryBlocks = JLogValue(info->mEntryBlocks, 32);
     info->mUserDataSize = JLogValue(info->mUserDataSize, 32);
 }
 
 void IJoyHelper::JLog(CardInfo* info)
 {
-    info->mCardId = static_cast<CardId>(JLogValue(info->mCardId, 32));
-    info->mStatus = static_cast<CardStatus>(static_cast<short>(JLogValue(static_cast<unsigned>(info->mStatus), 16)));
+    info->mCardId = JLogValue(info->mCardId, 32) == REV_FLASHMEMORY_PORT ? REV_FLASHMEMORY_PORT : CARD_UNKNOWN;
+    info->mStatus = JLogStatus(info->mStatus);
     info->mFreeSpace = JLogValue(info->mFreeSpace, 32);
     info->mFreeFiles = JLogValue(info->mFreeFiles, 32);
 }

@@ -41,6 +41,10 @@ public:
     void JLog(PlenkmcIface::CardInfo* info);
     // A number of `bits` bits: recorded, played back, or passed through.
     static unsigned int JLogValue(unsigned int value, int bits);
+    // A status (16 bits) or result (8 bits); a played-back value outside the
+    // enumeration is the unknown status, or the unknown result.
+    static PlenkmcIface::CardStatus JLogStatus(PlenkmcIface::CardStatus status);
+    static PlenkmcIface::TaskResult JLogResult(PlenkmcIface::TaskResult result);
     // A name copied into `out` (kLogTextSize bytes), then recorded or played back.
     static void JLogName(const char* name, char* out);
     // A player text into `out` (kLogTextSize units), likewise.
