@@ -63,9 +63,32 @@ TEST_F(MemcardLibraryTest, DeletingTheActiveProfilesEntryResetsIt)
     EXPECT_EQ(fe.User(0).mEasterEggs, 0u);
     MemcardManager::mLastDeleteWasActive = false;
     lib->mForcingDelete = true;
-    lib->Failed(RESULT_FAILED, STATUS_ENTRY_NOT_FOUND);  // an empty name is compared with nothing
+    fe.User(0).mName[0] = '\0';  // an empty profile: still no match for an empty name
+    fe.User(0).mEasterEggs = 5;
+    lib->Failed(RESULT_FAILED, STATUS_ENTRY_NOT_FOUND);  // a forced delete that failed names nothing
     EXPECT_FALSE(MemcardManager::mLastDeleteWasActive);
+    EXPECT_EQ(fe.User(0).mEasterEggs, 5u);
     EXPECT_EQ(LastNotice(), "OnDeleteDone 4");
+}
+
+TEST_F(MemcardLibraryTest, APretendDeleteWritesAnEmptyEntry)
+{
+    Register();
+    SetValues(5, 6, 'p');
+    SaveProfiles();
+    ASSERT_EQ(LastNotice(), "OnSaveDone 4");
+    char header[84];
+    std::memcpy(header, lib->mpHeaderBuffer, sizeof header);
+    ASSERT_STREQ(header + 20, "GData");
+    lib->PretendDelete();
+    EXPECT_EQ(std::memcmp(lib->mpHeaderBuffer, header, 20), 0) << "the profile header stays";
+    EXPECT_EQ(std::string(lib->mpHeaderBuffer + 20, 64), std::string(64, '\0')) << "the name is cleared";
+    RunUntilNotice();
+    EXPECT_EQ(LastNotice(), "OnSaveDone 4");
+    SetValues(0, 0, 'x');
+    LoadProfiles();
+    EXPECT_EQ(LastNotice(), "OnLoadDone 1") << "an empty entry loads nothing";
+    EXPECT_EQ(alpha.value, 0);
 }
 
 TEST_F(MemcardLibraryTest, LoadBuffersAreGivenOnlyForTheExactSizes)

@@ -180,6 +180,8 @@ public:
     int GetSaveTypeFromEntryName(const char* name);
     static bool SortMemcardEntries(const MemcardEntry& a, const MemcardEntry& b);
     void InitDeleteScreenName();
+    // The storage ids the start-of-game check accepts (the library does not consult them).
+    unsigned int GetValidCardIds() const { return 0; }
     void Autosave(bool errorsOnly);
     void RequestAutosave();
     void SetMessage(PlenkmcIface::MessageState state, unsigned int mask);

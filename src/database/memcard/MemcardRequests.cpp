@@ -221,7 +221,7 @@ void MemcardManager::BootupCheck()
     mpBootupParams = new BootupCheckParams();
     InitEntryNamePatterns();
     mpBootupParams->mNumSaveTypes = NUM_TOTAL_SAVE_TYPES;
-    mpBootupParams->mValidCardIds = 0;
+    mpBootupParams->mValidCardIds = GetValidCardIds();
     mpBootupParams->mSaveReqs = CreateSaveReqs();
     InitDeleteScreenName();
     mpBootupParams->mDeleteScreen = mpDeleteScreen;
