@@ -44,6 +44,8 @@
 #include "lib/FytMovieSource.h"
 #include "core/hash/bStringHash.h"
 #include "lib/SolidWriter.h"
+#include "lib/SaveEntryFile.h"
+#include "database/carstable/FEPlayerCarDB.h"
 #include <fstream>
 #include <sstream>
 
@@ -951,6 +953,33 @@ void AnimData()
     Seed("fuzz_animdata", directory.GetBuffer());
 }
 
+// Profiles entries as fuzz_save_entry takes them (header part, then body
+// part): the car stable's own image with text lines, and a record no
+// savable owns before them.
+void SaveEntries()
+{
+    FEPlayerCarDB* stable = new FEPlayerCarDB();
+    std::vector<char> image(stable->GetSizeOfSaveData());
+    stable->IBinaryMemcardSavable::SaveToBuffer(image.data(), image.data() + image.size());
+    const unsigned int bodyRoom = stable->GetSizeOfSaveData() + stable->mVinylSavable.GetSizeOfSaveData() + 16 + 4096;
+    delete stable;
+    for (int variant = 0; variant < 2; ++variant) {
+        writer::SaveEntry entry;
+        entry.header.mCarStableVersion = 7;  // the versions fuzz_save_entry's manager holds
+        entry.header.mRaceDBVersion = 9;
+        entry.bodySize = bodyRoom;
+        if (variant == 1) entry.records.push_back({bStringHash("Unknown"), std::vector<char>(40, 'u')});
+        entry.records.push_back({bStringHash("CarStable"), std::vector<char>(image.begin() + 16, image.end())});
+        entry.lines.push_back({bStringHash("First"), "\t1\t2"});
+        entry.lines.push_back({bStringHash("Second"), "\t-3"});
+        const std::vector<char> header = writer::BuildSaveHeader(entry);
+        const std::vector<char> body = writer::BuildSaveBody(entry);
+        Bytes seed(header.begin(), header.end());
+        seed.insert(seed.end(), body.begin(), body.end());
+        Seed("fuzz_save_entry", seed);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -979,5 +1008,6 @@ int main(int argc, char** argv)
     DevLinkPackets();
     AnimData();
     CarData();
+    SaveEntries();
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "events/generated/EventClasses.h"
 #include "host/os/OSTime.h"
 #include "frontend/FEPackageManagerInterim.h"
@@ -120,8 +120,8 @@ void FEManager::Update()
 {
     static OSTime sLastMemcardTime = OSGetTime();
     const OSTime now = OSGetTime();
-    if (MemcardManager::Get() != nullptr)
-        MemcardManager::Get()->Update(static_cast<unsigned int>((now - sLastMemcardTime) / static_cast<OSTime>(OS_TIMER_CLOCK)));
+    if (MemcardManager::spInstance != nullptr)
+        MemcardManager::spInstance->Update(static_cast<unsigned int>((now - sLastMemcardTime) / static_cast<OSTime>(OS_TIMER_CLOCK)));
     sLastMemcardTime = now;
     cFEngJoyInput* joy = cFEngJoyInput::mInstance;
     if (joy != nullptr) joy->HandleJoy();

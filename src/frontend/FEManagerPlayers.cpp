@@ -5,7 +5,7 @@
 #include "core/Korb.hpp"
 #include "core/math/bVector.h"
 #include "database/DALManager.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FEngJoyInputInterim.h"

@@ -10,7 +10,7 @@
 #include "attrib/Collection.h"
 #include "attrib/Database.h"
 #include "core/Korb.hpp"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
@@ -93,7 +93,7 @@ GRaceDatabase::GRaceDatabase()
     BuildRaceList();
     bServiceFileSystem();
     BuildScoreList();
-    MemcardManager* memcard = MemcardManager::Get();
+    MemcardManager* memcard = MemcardManager::spInstance;
     if (memcard != nullptr && memcard->mRaceDBVersionNumber == 0) memcard->mRaceDBVersionNumber = ComputeVersion();
 }
 

@@ -4,7 +4,7 @@
 #include "cars/CarServices.h"
 #include "core/hash/UCrc32.h"
 #include "database/DALManager.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "events/EventSysHash.h"
 #include "events/messages/Messages.h"
 #include "frontend/FrontendFlow.h"
@@ -175,7 +175,7 @@ void LoadFrontEndVault()
 
 void GameFlowManager::UnloadFrontend()
 {
-    if (MemcardManager::Get() != nullptr) MemcardManager::Get()->DeleteSaveBuffers();
+    if (MemcardManager::spInstance != nullptr) MemcardManager::spInstance->DeleteSaveBuffers();
     if (FEManager::mInstance != nullptr) FEManager::mInstance->mChyronEnabled = false;
     SetSingleFunction(BeginGameFlowUnloadingFrontEnd, "UnloadingFrontEnd", 0);
 }

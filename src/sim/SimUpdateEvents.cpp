@@ -8,7 +8,7 @@
 #include "camera/CameraAI.h"
 #include "camera/KIVManager.h"
 #include "cars/CarLoader.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "devlink/ScreenPrintf.h"
 #include "events/generated/EventClasses.h"
 #include "gameplay/GManager.h"
@@ -58,7 +58,7 @@ void ECommitRenderAssets::OnPerform() { TheCarLoader.BeginLoading(nullptr, nullp
 void EAutoSave::OnPerform()
 {
     // Without a memory-card manager there is nothing to save to.
-    if (MemcardManager* memcard = MemcardManager::Get()) memcard->RequestAutosave();
+    if (MemcardManager* memcard = MemcardManager::spInstance) memcard->RequestAutosave();
 }
 
 void EDebugScreenMessage::OnPerform()

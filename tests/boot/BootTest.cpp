@@ -16,7 +16,7 @@
 #include "core/DataError.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
 #include "frontend/FEScreenSetupInterim.h"

@@ -12,7 +12,7 @@
 #include "database/FEBitField.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "database/UserProfile.h"
 #include "gameplay/GRaceStatus.h"
 #include "sound/MusicTracksManager.h"

@@ -10,7 +10,7 @@
 #include "core/hash/bStringHash.h"
 #include "core/script/VeldScript.h"
 #include "database/BinarySavableHelpers.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "database/MemcardSavable.h"
 #include "support/ThrowingAsserts.h"
 

@@ -2,6 +2,7 @@
 // new one, whole: a child process writes the new save through the driver and
 // is killed at its k-th storage call, for every k up to the whole save.
 #include "database/SaveLibFixture.h"
+#include "database/StorageCallHooks.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,18 +12,6 @@
 // game-facing ones other test files bring in.
 namespace Plenkmc {
 using namespace savelib_test;
-
-namespace {
-
-int sCallsLeft = 0;
-int sCallsMade = 0;
-
-void KillAtCall(NANDHostCall)
-{
-    if (--sCallsLeft == 0) raise(SIGKILL);
-}
-
-void CountCall(NANDHostCall) { ++sCallsMade; }
 
 class SaveKillTest : public ::testing::Test {
 protected:
@@ -61,11 +50,11 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileWhole)
     const std::vector<char> saved = folder.Bytes("GPR_ZYLP");
     ASSERT_TRUE(Save(40000, 'o'));
     const std::vector<char> old = folder.Bytes("GPR_ZYLP");
-    sCallsMade = 0;
-    NANDHostSetCallHook(CountCall);
+    savelib_test::sStorageCallsMade = 0;
+    NANDHostSetCallHook(savelib_test::CountStorageCall);
     ASSERT_TRUE(Save(70000, 'n'));
     NANDHostSetCallHook(nullptr);
-    const int calls = sCallsMade;
+    const int calls = savelib_test::sStorageCallsMade;
     ASSERT_GT(calls, 10);
 
     int sawOld = 0, sawNew = 0;
@@ -74,8 +63,8 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileWhole)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            sCallsLeft = k;
-            NANDHostSetCallHook(KillAtCall);
+            savelib_test::sStorageCallsLeft = k;
+            NANDHostSetCallHook(savelib_test::KillAtStorageCall);
             _exit(Save(70000, 'n') ? 0 : 1);
         }
         int status = 0;
@@ -96,7 +85,5 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileWhole)
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
 }
-
-}  // namespace
 
 }  // namespace Plenkmc

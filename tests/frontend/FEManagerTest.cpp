@@ -9,7 +9,7 @@
 #include "core/math/bVector.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "events/EventSys.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManagerInterim.h"

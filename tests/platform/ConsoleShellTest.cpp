@@ -6,7 +6,7 @@
 #include "support/ScopedFEng.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/WiiMemcardManager.h"
 #include "frontend/FrontendServices.h"
 #include "host/dvd/DVD.h"
 #include "host/input/PAD.h"
@@ -32,6 +32,13 @@ std::u16string Text(const unsigned short* t) {
     while (*t) s += static_cast<char16_t>(*t++);
     return s;
 }
+
+// A memory-card manager whose busy state the test sets: a save in progress.
+class BusyCard : public WiiMemcardManager {
+public:
+    bool IsCardBusy() override { return mBusy; }
+    bool mBusy = false;
+};
 
 struct ExitTaken {
     OSHostExit kind;
@@ -179,7 +186,7 @@ TEST_F(ConsoleShellTest, ResetDuringCoverOpenReturnsToTheSystemMenu) {
 }
 
 TEST_F(ConsoleShellTest, ResetDuringASaveIsDeferredThenRestarts) {
-    MemcardManager card;
+    BusyCard card;
     card.mBusy = true;
     MemcardManager::spInstance = &card;
     OSHostSetResetButton(true);

@@ -31,7 +31,7 @@
 #include "database/DALWorldMap.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include "database/GlobalProfile.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "database/PlayerSettings.h"
 #include "devlink/MoskInterface.h"
 #include "devlink/ScreenPrintf.h"

@@ -76,7 +76,7 @@
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
 #include "database/carstable/FEPlayerCarDB.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "database/MemcardManager.h"
+#include "database/memcard/WiiMemcardManager.h"
 #include "devlink/ScreenPrintf.h"
 #include "support/ScreenPrintfLines.h"
 #include "main/TimeManager.h"
@@ -76,14 +76,15 @@ TEST_F(SimUpdateEventsTest, AssetCommitsAndAutosaveNeedTheirSystems)
     RunQueues();  // nothing to reach, nothing happens
 
     ZubSound sound;
-    MemcardManager card;
+    WiiMemcardManager card;
+    card.mProfileLoaded = true;  // autosaves are taken once a profile is loaded
     g_pZubSound = &sound;
     MemcardManager::spInstance = &card;
     Post<ECommitAudioAssets>();
     Post<EAutoSave>();
     RunQueues();
     EXPECT_EQ(sound.mCommits, 1);
-    EXPECT_EQ(card.mAutosaveRequests, 1);
+    EXPECT_TRUE(card.mAutosaveRequested);
     g_pZubSound = savedSound;
     MemcardManager::spInstance = savedCard;
 }

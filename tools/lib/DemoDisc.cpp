@@ -6,6 +6,7 @@
 #include "lib/FytMovieSource.h"
 #include "lib/GameplayPackWriter.h"
 #include "lib/InGameBundleWriter.h"
+#include "lib/MemcardDiscWriter.h"
 #include "lib/VaultWriter.h"
 
 bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
@@ -14,5 +15,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            GameplayPackWriter::BuildGameplayPackFiles(srcDir, discDir) &&
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
-           FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir);
+           FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
+           MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir);
 }

@@ -6,7 +6,7 @@
 #include "attrib/Collection.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include "physics/PhysicsUpgrades.h"
 #include "platform/gamefile/bFile.h"
@@ -62,7 +62,7 @@ void FEPlayerCarDB::Default()
         }
     }
 
-    MemcardManager* memcard = MemcardManager::Get();
+    MemcardManager* memcard = MemcardManager::spInstance;
     if (memcard != nullptr && memcard->mCarStableVersionNumber == 0) memcard->mCarStableVersionNumber = ComputeVersion();
     mInitializingCarStable = false;
 }

@@ -4,6 +4,9 @@
 // flows are built.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "frontend/flows/FEStateManager.h"
 
 class FEInterimFlow : public FEStateManager {
@@ -83,4 +86,30 @@ public:
     FEMemcardStateManager() : FEInterimFlow(nullptr) {}
     ~FEMemcardStateManager() override { if (sInstance == this) sInstance = nullptr; }
     bool mWaitingForInput = false;
+
+    // Interim: the memory-card manager's notifications, each recorded as a
+    // line ("OnSaveDone 4") until the flow's screens answer them.
+    void OnShowMessage(const char16_t*, unsigned long numOptions, const char16_t**) { Note("OnShowMessage", numOptions); }
+    void OnBootupCheckDone(int status, bool entryFound) { Note("OnBootupCheckDone", status, entryFound); }
+    void OnSaveDone(int saveType) { Note("OnSaveDone", saveType); }
+    void OnLoadDone(int versionState) { Note("OnLoadDone", versionState); }
+    void OnDeleteDone(int saveType) { Note("OnDeleteDone", saveType); }
+    void OnFindEntriesDone(int status) { Note("OnFindEntriesDone", status); }
+    void OnFailed(int result, int status) { Note("OnFailed", result, status); }
+    void OnSetAutosaveDone(int result, int status, int state) { Note("OnSetAutosaveDone", result, status, state); }
+    void OnCardChanged(int result, int status) { Note("OnCardChanged", result, status); }
+    void OnSetMonitorDone(int status, int state) { Note("OnSetMonitorDone", status, state); }
+    void ShowAutosaveIcon() { Note("ShowAutosaveIcon"); }
+    bool NeedToShowAutosaveOverwriteMsg() const { return mShowAutosaveOverwriteMsg; }
+    bool mShowAutosaveOverwriteMsg = false;
+    std::vector<std::string> mNotices;
+
+private:
+    template <typename... Values>
+    void Note(const char* what, Values... values)
+    {
+        std::string line = what;
+        ((line += " " + std::to_string(static_cast<long long>(values))), ...);
+        mNotices.push_back(line);
+    }
 };

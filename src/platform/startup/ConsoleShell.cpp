@@ -7,7 +7,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "core/memory/XAllocator.h"
 #include "core/singleton/DynamicMemorySingleton.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "devlink/NetworkCore.h"
 #include "frontend/FrontendServices.h"
 #include "host/dvd/DVD.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "frontend/FrontendServices.h"
 #include "host/gx/GX.h"
 #include "host/gx/MTX.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CarStableFixture.h"
-#include "database/MemcardManager.h"
+#include "database/memcard/MemcardManager.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
