@@ -102,7 +102,9 @@ FEManager::FEManager() : FEStateManager(nullptr, SkipFE ? FEENTRY_MAIN_MENU : FE
     mLastUsedFeJoyport = NewFE<signed char>("FEManager", kNumPlayers);
     mPlayerProfile = NewFE<int>("FEManager", kNumPlayers);
     mProfiles = NewFE<UserProfile*>("FEManager", UserProfile::kNumSlots);
-    MemcardManager::Init();
+    // One card manager serves the run; a front-end manager made again (the
+    // tests make many) finds it there.
+    if (MemcardManager::spInstance == nullptr) MemcardManager::Init();
     for (int i = 0; i < kNumPlayers; ++i) {
         mPlayerJoyports[i] = -1;
         mLastUsedFeJoyport[i] = -1;

@@ -10,6 +10,7 @@
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
 #include "database/memcard/MemcardManager.h"
+#include "database/memcard/WiiMemcardManager.h"
 #include "events/EventSys.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManagerInterim.h"
@@ -66,12 +67,22 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     FytIntegration::CreateInstance();
     FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
     const FEPackageManager::Record& record = FEPackageManager::GetRecord();
-    MemcardManager* card = MemcardManager::Get();
-    ASSERT_NE(card, nullptr) << "the manager's constructor creates the memory-card manager";
-    const int cardUpdates = card->mUpdates;
+    ASSERT_NE(MemcardManager::spInstance, nullptr) << "the manager's constructor creates the memory-card manager";
+    // Stand a counting card in for the console's one for this frame.
+    struct CountingCard : WiiMemcardManager {
+        int mUpdates = 0;
+        void Update(unsigned int elapsedMs) override
+        {
+            ++mUpdates;
+            WiiMemcardManager::Update(elapsedMs);
+        }
+    } card;
+    MemcardManager* const console = MemcardManager::spInstance;
+    MemcardManager::spInstance = &card;
 
     Manager().Update();
-    EXPECT_EQ(card->mUpdates, cardUpdates + 1);
+    MemcardManager::spInstance = console;
+    EXPECT_EQ(card.mUpdates, 1);
     EXPECT_EQ(joy.mHandled, 1);
     EXPECT_EQ(joy.mUnplugChecks, 1);
     EXPECT_EQ(record.ticks, 1);
