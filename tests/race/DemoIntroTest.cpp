@@ -49,6 +49,7 @@ struct IntroWatch {
     bool cameraPlayed = false;
     std::string fault;  // the first frame the car was not where the scene put it
     std::vector<UMath::Vector3> placed;
+    UMath::Vector3 lastHeading{};  // the car's forward axis when last placed
     bool ended = false;
     bool animatingAfter = true;
     bool aiAfter = true;
@@ -104,6 +105,9 @@ void IntroWatchScene(IntroWatch& w, IVehicle* car)
     const UMath::Vector3 expected = IntroPathAt(controller->m_evalTime);
     const UMath::Vector3 at = IntroCarPosition(car);
     w.placed.push_back(at);
+    UMath::Matrix4 m;
+    car->GetSimable()->GetTransform(m);
+    w.lastHeading = {m.v2.x, m.v2.y, m.v2.z};
     // A car under the scene's spline control stands on the ground; any other
     // takes the placement whole.
     const bool onGround = UCOM::QueryInterface<INISCarControl>(car) != nullptr;
@@ -184,6 +188,9 @@ TEST_F(DemoIntro, ThePlayersCarFollowsTheIntroOntoTheGridAndDrivesOffAfterIt)
     EXPECT_NEAR(w.placed.front().z, start.z, firstStep);
     EXPECT_NEAR(w.placed.back().x, grid.x, kPathTolerance);
     EXPECT_NEAR(w.placed.back().z, grid.z, kPathTolerance);
+    // Turned by its last heading key, -90 degrees: along the straight, +x.
+    EXPECT_NEAR(w.lastHeading.x, 1.0f, kPathTolerance);
+    EXPECT_NEAR(w.lastHeading.z, 0.0f, kPathTolerance);
 
     // The scene gave the car back: the player drives it off the grid.
     ASSERT_TRUE(w.ended) << "the intro never ended";
