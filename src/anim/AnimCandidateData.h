@@ -37,16 +37,9 @@ struct CRaceEndAnimCandidate {
 };
 static_assert(sizeof(CRaceEndAnimCandidate) == 8);
 
+// An online race start: a race-start candidate with a camera track per car.
 struct COnlineRaceStartAnimCandidate {
-    u32 mSceneHash;
-    u8 mCameraTrack;
-    u8 mFlags;
-    u8 mMinimumNumberOfCars;
-    u8 mMaximumNumberOfCars;
-    u8 mCarConfig;
-    u8 mPad2;
-    u8 mPad3;
-    u8 mPad4;
+    CRaceStartAnimCandidate mStart;
     u8 mPerCarCameraTracks[8];
 };
 static_assert(sizeof(COnlineRaceStartAnimCandidate) == 20);

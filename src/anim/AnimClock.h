@@ -26,6 +26,24 @@ inline unsigned int AnimClockPlayType(unsigned int flags)
     return flags;
 }
 
+// A clock at rest: stopped at frame 0, forwards, started at once, no delays
+// run, at full speed; the flags and loop range cleared.
+template <typename Ctrl>
+void ClearAnimClock(Ctrl& c)
+{
+    c.PlayDirection = eACPD_FWD;
+    c.StartType = eACST_IMMEDIATE;
+    c.PlayState = eACPS_STOPPED;
+    c.MasterDelayElapsed = c.LocalDelayElapsed = 0.0f;
+    c.m_flags = 0;
+    c.m_loop_range_start = c.m_loop_range_end = 0;
+    c.m_fframe = 0.0f;
+    c.m_startTime = 0;
+    c.m_timeScale = 1.0f;
+    c.m_animLength = c.m_evalTime = 0.0f;
+    c.m_masterDelayTime = c.m_localDelayTime = 0.0f;
+}
+
 // Whether a delay of `delay` seconds, `elapsed` seconds run, still holds the clock.
 inline bool AnimClockWaits(bool enabled, float scale, float fps, float elapsed, float delay, float time, float end)
 {

@@ -15,19 +15,10 @@ constexpr float kAnimFrameRate = 30.0f;
 
 void CAnimCtrl::Clear()
 {
-    PlayDirection = eACPD_FWD;
-    StartType = eACST_IMMEDIATE;
-    PlayState = eACPS_STOPPED;
-    MasterDelayElapsed = LocalDelayElapsed = 0.0f;
+    ClearAnimClock(*this);
     m_NameHash = 0;
-    m_flags = 0;
-    m_loop_range_start = m_loop_range_end = 0;
     m_f_loop_start = m_f_loop_end = 0.0f;
     for (QxGL4Anim::FnAnim*& anim : m_pFnAnim) anim = nullptr;
-    m_fframe = m_startTime = 0.0f;
-    m_timeScale = 1.0f;
-    m_animLength = m_evalTime = 0.0f;
-    m_masterDelayTime = m_localDelayTime = 0.0f;
     m_evalTimeStamp = m_eFrameCounterTimeStamp = 0;
     m_isAllocated = 0;
 }

@@ -80,7 +80,7 @@ void WorldAnim::Init()
         SpaceNode* spaceNode = CreateSpaceNode(parent);
         spaceNode->SetParent(parent);
         spaceNode->LocalMatrix = node->instance_matrix;
-        if (!spaceNode->Dirty) spaceNode->SetDirty();
+        if (!spaceNode->Dirty) spaceNode->ReallySetDirty();
         const unsigned int modelA = FirstModelHash(node->loda_hash, node->lodb_hash, node->lodc_hash);
         const unsigned int modelB = FirstModelHash(node->lodb_hash, node->loda_hash, node->lodc_hash);
         spaceNode->NameHash = modelA;
@@ -168,7 +168,7 @@ void WorldAnim::MoveToFrame(unsigned int frame, float dt)
         }
         if (SpaceNode* spaceNode = mSpaceNodes[i]) {
             spaceNode->LocalMatrix = local;
-            if (!spaceNode->Dirty) spaceNode->SetDirty();
+            if (!spaceNode->Dirty) spaceNode->ReallySetDirty();
         }
     }
 }

@@ -10,18 +10,8 @@ constexpr float kWorldAnimFrameRate = 15.0f;
 
 void WorldAnimCtrl::Clear()
 {
-    PlayDirection = eACPD_FWD;
-    StartType = eACST_IMMEDIATE;
-    PlayState = eACPS_STOPPED;
-    MasterDelayElapsed = LocalDelayElapsed = 0.0f;
-    m_flags = 0;
-    m_loop_range_start = m_loop_range_end = 0;
+    ClearAnimClock(*this);
     m_f_speed_modifier = 1.0f;
-    m_fframe = 0.0f;
-    m_startTime = 0;
-    m_timeScale = 1.0f;
-    m_animLength = m_evalTime = 0.0f;
-    m_masterDelayTime = m_localDelayTime = 0.0f;
 }
 
 void WorldAnimCtrl::JumpToBeginForTrigger()

@@ -165,7 +165,8 @@ void EPlayRaceNIS::OnConstruct()
     UMath::Vector3 direction;
     StartPlace(type, fStartMarker.Value, position, direction);
     float angle = 1.0f - VU0_Atan2(direction.x, direction.z);
-    if (type == CAnimChooser::Intro && fEventID != nullptr) {
+    // An intro asked for without a race's event id has no race offsets to take.
+    if (type == CAnimChooser::Intro && fEventID != nullptr && fEventID[0] != '\0') {
         if (GRaceParameters* race = GRaceDatabase::Get().GetRaceFromHash(Attrib::StringHash32(fEventID))) {
             UMath::Vector3 offset;
             race->GetIntroNISPosOffset(offset);

@@ -83,14 +83,14 @@ void SpaceNode::Unlock()
 void SpaceNode::SetLocalMatrix(const bMatrix4* m)
 {
     LocalMatrix = *m;
-    SetDirty();
+    ReallySetDirty();
 }
 
-void SpaceNode::SetDirty()
+void SpaceNode::ReallySetDirty()
 {
     if (Dirty) return;
     Dirty = 1;
-    for (SpaceNode* c = ChildrenList.GetHead(); c != ChildrenList.EndOfList(); c = c->GetNext()) c->SetDirty();
+    for (SpaceNode* c = ChildrenList.GetHead(); c != ChildrenList.EndOfList(); c = c->GetNext()) c->ReallySetDirty();
 }
 
 void SpaceNode::Update()

@@ -27,7 +27,7 @@ public:
     void Unlock();
     void SetLocalMatrix(const bMatrix4* m);
     // Marks this node and every descendant for recomputation.
-    void SetDirty();
+    void ReallySetDirty();
     const bMatrix4* GetWorldMatrix();
     const bVector3* GetWorldVelocity();
     const bVector3* GetWorldAngularVelocity();

@@ -119,6 +119,15 @@ TEST_F(CinematicEventsTest, ASecondSceneOnlyEmbedsItsTexts)
     EXPECT_STREQ(first->GetPreMovie(), "");
 }
 
+// A script may ask for an intro without naming its race: it plays where it
+// was placed, with no race's offsets.
+TEST_F(CinematicEventsTest, AnIntroWithoutAnEventIdStartsWithoutTheRacesOffsets)
+{
+    Make<EPlayRaceNIS>(EventSys::Hash32(0u), "INTRO01", "Intro", 0L, 0L, "", "", "");
+    ASSERT_NE(Cinematic(), nullptr);
+    EXPECT_EQ(Cinematic()->GetType(), CAnimChooser::Intro);
+}
+
 TEST_F(CinematicEventsTest, UnknownSceneTypesAndDisabledMomentsStartNothing)
 {
     Make<EPlayRaceNIS>(EventSys::Hash32(0u), "SCENE01", "Sideways", 0L, 0L, "", "", "");

@@ -73,23 +73,9 @@ void SignFrame()
 
 bool SignWatched() { return sSignWatch.turningFrames >= kSignFramesToWatch; }
 
-class DemoWorldAnim : public testing::Test {
+class DemoWorldAnim : public HeadlessDemoRaceTest {
 protected:
-    void SetUp() override
-    {
-        RemoveTestGameplayManager();  // start-up makes the game's own
-        root = PrepareHeadlessDemoRace("demo_world_anim");
-        ASSERT_FALSE(HasFailure());
-        OSHostUseVirtualClock(true);
-    }
-    void TearDown() override
-    {
-        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
-        SkipFE = 0;
-        fs::remove_all(root);
-    }
-
-    fs::path root;
+    DemoWorldAnim() : HeadlessDemoRaceTest("demo_world_anim") {}
 };
 
 TEST_F(DemoWorldAnim, TheSignLoadsWithItsSectionAndTurnsEveryFrame)

@@ -1,5 +1,6 @@
 // The demo disc built into a scratch folder and the host set up to race it
-// headless on the virtual clock with the demo race's input script.
+// headless on the virtual clock with the demo race's input script, and the
+// fixture of tests that race it in this process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include "host/main/HostRun.h"
 #include "host/os/OSTime.h"
 #include "lib/DemoDisc.h"
+#include "main/GameFlowManager.h"
+#include "main/Startup.h"
+#include "support/TestGameplayManager.h"
 
 // Builds the disc under a folder named `name` and the process id; the folder is returned.
 inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name)
@@ -29,3 +33,29 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name)
     EXPECT_TRUE(HostApplyOptions(options, &error)) << error;
     return root;
 }
+
+// A test that starts the demo race in this process as zyl --skip-fe
+// --virtual-clock does, on a disc built under `name`, and leaves no race
+// loaded behind.
+class HeadlessDemoRaceTest : public testing::Test {
+protected:
+    explicit HeadlessDemoRaceTest(const char* name) : mName(name) {}
+    void SetUp() override
+    {
+        RemoveTestGameplayManager();  // start-up makes the game's own
+        root = PrepareHeadlessDemoRace(mName);
+        ASSERT_FALSE(HasFailure());
+        OSHostUseVirtualClock(true);
+    }
+    void TearDown() override
+    {
+        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        SkipFE = 0;
+        std::filesystem::remove_all(root);
+    }
+
+    std::filesystem::path root;
+
+private:
+    std::string mName;
+};

@@ -43,7 +43,7 @@ TEST_F(SpaceNodeTest, MovingANodeMovesEveryDescendantOnTheirNextRead)
     m = Translation(1.0f, 0.0f, 0.0f);
     hand->SetLocalMatrix(&m);
     hand->LocalVelocity = bVector3(3.0f, 0.0f, 0.0f);
-    hand->SetDirty();
+    hand->ReallySetDirty();
     EXPECT_EQ(hand->GetWorldMatrix()->v3.x, 1.0f);
     EXPECT_EQ(hand->GetWorldMatrix()->v3.z, 2.0f);
     EXPECT_EQ(hand->Dirty, 0u);

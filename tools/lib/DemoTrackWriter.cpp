@@ -13,6 +13,7 @@
 #include "lib/BundleWriter.h"
 #include "lib/CollisionPackWriter.h"
 #include "lib/GridIslandWriter.h"
+#include "lib/JsonSources.h"
 #include "lib/RoadNetworkWriter.h"
 #include "lib/StreamingTableWriter.h"
 #include "lib/TaggedGroupWriter.h"
@@ -146,14 +147,7 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
 
 bool DemoTrackWriter::ReadAll(const std::string& srcDir, std::vector<Track>& tracks)
 {
-    const fs::path folder = fs::path(srcDir) / "tracks";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return true;
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    for (const fs::path& file : JsonSourcesIn(fs::path(srcDir) / "tracks")) {
         Track t;
         if (!Read(file.string(), t)) return false;
         tracks.push_back(t);

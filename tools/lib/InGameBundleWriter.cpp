@@ -1,5 +1,6 @@
 // The race's global bundles: the cars' collision bounds in the LZ bundle,
-// and the bundles of race art and HUD art, empty for now.
+// the race art bundle with the animation directory, and the HUD art's, empty
+// for now.
 #include "lib/InGameBundleWriter.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "lib/BoundsPackWriter.h"
 #include "lib/BundleWriter.h"
+#include "lib/DemoSceneWriter.h"
 #include "physics/CollisionGeometry.h"
 
 namespace fs = std::filesystem;
@@ -104,7 +106,14 @@ bool InGameBundleWriter::BuildInGameBundles(const std::string& srcDir, const std
     // The car bundle always holds the pack container, empty without cars.
     BundleWriter cars;
     WriteBounds(cars, bounds);
+    // The race's art bundle carries the animation directory of the demo
+    // scenes, whose files go into the NIS folder.
+    std::vector<DemoSceneWriter::Scene> scenes;
+    if (!DemoSceneWriter::ReadAll(srcDir, scenes) || !DemoSceneWriter::WriteSceneFiles(scenes, discDir)) return false;
+    BundleWriter art;
+    if (!scenes.empty()) DemoSceneWriter::WriteDirectory(scenes, art);
     return cars.WriteBundle((global / "INGAMEB.LZC").c_str(), true) &&
-           WriteEmptyBundle((global / "InGameA.bun").string()) &&
+           (scenes.empty() ? WriteEmptyBundle((global / "InGameA.bun").string())
+                           : art.WriteBundle((global / "InGameA.bun").c_str())) &&
            WriteEmptyBundle((global / "InGameHUD1P.bun").string());
 }

@@ -1,0 +1,19 @@
+// The text sources of one kind: the .json files of a folder of data/demo.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+// The folder's .json files in name order; none when there is no folder.
+inline std::vector<std::filesystem::path> JsonSourcesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return files;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
