@@ -1,12 +1,10 @@
 // The front end's part of the frame's drawing: whether the packaged screens
-// are drawn, their draw pass, and the blur behind a pause.
-// Interim: the switch, the pass calling the front end, and a count of blur
-// requests, until the renderer's screen effects are built.
+// are drawn, and the blur behind a pause.
+// Interim: the switch and a count of blur requests, until the renderer's
+// screen effects are built.
 #pragma once
 
 extern bool DrawFEng;
-// The front-end draw pass.
-void RenderFengToScreen();
 // Whether the first player's view exists with a camera.
 bool FEngFirstViewHasCamera();
 // Adds the full-screen front-end blur for this frame.

@@ -1,0 +1,8 @@
+// The stamp manager (interim; see StampManagerInterim.h).
+#include "render/StampManagerInterim.h"
+
+eStampManager TheStampManager;
+
+eStampManager* eGetStampManager() { return &TheStampManager; }
+
+void eRenderStamps() { TheStampManager.RenderAll(); }
