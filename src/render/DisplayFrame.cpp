@@ -6,6 +6,7 @@
 #include "cars/CarDrawInterim.h"
 #include "core/hash/bStringHash.h"
 #include "devlink/MoskInterface.h"
+#include "devlink/ScreenPrintf.h"
 #include "devlink/ZYLWiiScreenshot.h"
 #include "frontend/FEManager.h"
 #include "frontend/MovieBandwidthInterim.h"
@@ -379,8 +380,12 @@ void eDisplayFrame()
     if (WiiStrapScreen::mObj && WiiStrapScreen::mObj->mInitialized) return;
     GXHostRecord("eDisplayFrame");
     // Before the graphics start (some tests run the loop without them) there
-    // is nothing to draw with.
-    if (!_GxInitialized) return;
+    // is nothing to draw with; the debug text still ages as if its package
+    // had been drawn.
+    if (!_GxInitialized) {
+        ResetScreenPrintf();
+        return;
+    }
     if (inside_eDisplayFrame) {
         OSReport("You've been a bad boy ! eDisplayFrame() can't be reentrant !");
         return;

@@ -3,6 +3,7 @@
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
+#include "sim/Sim.h"
 
 void FullScreenFade::Init()
 {
@@ -29,7 +30,13 @@ FullScreenFade* FullScreenFade::Get(int player)
 
 FullScreenFade::FullScreenFade() : Sim::Object(0)
 {
-    mSimulateTask = AddTask(kSchedule, 1.0f, 0.0f, Sim::TASK_FRAME_FIXED);
+    // Without a simulation (some tests) the fade has no task and is stepped by hand.
+    mSimulateTask = Sim::Exists() ? AddTask(kSchedule, 1.0f, 0.0f, Sim::TASK_FRAME_FIXED) : nullptr;
+}
+
+void FullScreenFade::SetTaskRate(float rate)
+{
+    if (mSimulateTask != nullptr) ModifyTask(mSimulateTask, rate);
 }
 
 FullScreenFade::~FullScreenFade() { RemoveTask(mSimulateTask); }
@@ -44,7 +51,7 @@ void FullScreenFade::SetTint(const UMath::Vector3& colour)
 bool FullScreenFade::OnTask(HSIMTASK, float dt)
 {
     if (!mActive) {
-        ModifyTask(mSimulateTask, 0.0f);
+        SetTaskRate(0.0f);
         return true;
     }
     if (mTimeSpentFading <= mDuration) {
@@ -82,7 +89,7 @@ void FullScreenFade::FadeScreenFromTo(UMath::Vector3 from, UMath::Vector3 to, fl
     mTimeSpentHolding = 0.0f;
     if (!mActive) {
         mActive = true;
-        ModifyTask(mSimulateTask, 1.0f);
+        SetTaskRate(1.0f);
     }
 }
 

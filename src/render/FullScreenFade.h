@@ -44,4 +44,5 @@ public:
 
 private:
     void SetTint(const UMath::Vector3& colour);
+    void SetTaskRate(float rate);
 };
