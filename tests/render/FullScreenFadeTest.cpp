@@ -60,14 +60,14 @@ TEST_F(FullScreenFadeTest, EdgesOfTheFadeAndHold)
         std::vector<int> red;  // after each step, until the fade ends
     } cases[] = {
         // Hold 0: cleared on the step where the fading time equals the duration.
-        {"no hold", 0.25f, 0.0f, {255, 127, 255}},
+        {"no hold", 0.25f, 0.0f, {255, 177, 255}},
         // No duration: the end colour at once (no 0 / 0), then clear or hold.
         {"no duration", 0.0f, 0.0f, {255}},
-        {"no duration, held", 0.0f, 0.25f, {0, 0, 0, 0, 255}},
+        {"no duration, held", 0.0f, 0.25f, {100, 100, 100, 100, 255}},
     };
     for (const auto& c : cases) {
         mFade->Clear();
-        mFade->FadeScreenTo({0.0f, 0.0f, 0.0f}, c.duration, c.hold);
+        mFade->FadeScreenTo({100.0f, 100.0f, 100.0f}, c.duration, c.hold);
         std::vector<int> red;
         for (int i = 0; i < 10 && mFade->IsActive(); ++i) red.push_back(Step(0.125f));
         EXPECT_EQ(red, c.red) << c.what;
