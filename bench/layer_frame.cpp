@@ -19,8 +19,12 @@ namespace {
 constexpr int kPackets = 2000;
 constexpr unsigned int kViews = 4;
 
+// Once: the benchmark runs its function several times.
 void StartGraphics()
 {
+    static bool started = false;
+    if (started) return;
+    started = true;
     GXHostReset();
     VideoOutput::init();
     FrameSync::init();
