@@ -14,6 +14,7 @@
 #include "main/MainLoop.h"
 #include "main/TimeManager.h"
 #include "render/RenderFrameServices.h"
+#include "world/SceneryCulling.h"
 #include "render/RenderServices.h"
 #include "render/ProfilerInterim.h"
 #include "render/View.h"

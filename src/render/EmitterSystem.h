@@ -47,6 +47,14 @@ public:
     void (*mDeletionCallback)(void*, AcidEffect*) = nullptr;
 };
 
+enum EmitterPostProcessingEffect {
+    EmitterPostProcessingEffect_NONE = 0,
+    EmitterPostProcessingEffect_SMOKE = 1,
+    EmitterPostProcessingEffect_ALL = 2,
+};
+
+class eView;
+
 class EmitterSystem {
 public:
     static constexpr int kMaxEffects = 64;
@@ -56,6 +64,9 @@ public:
     // Deletes every live effect.
     void KillEverything();
     void RefreshWorldEffects() {}
+    // Draws the particle clouds of the view of one post-processing kind.
+    // Interim: nothing is drawn until the particle clouds are built.
+    void Render(eView* view, int effect) { (void)view; (void)effect; }
     // Hands an emitter to the particle system, which deletes it later; one
     // it holds already stays listed once.
     void AddAcidEffect(AcidEffect* effect);

@@ -1,8 +1,6 @@
 // The front end's part of the frame's drawing: whether the packaged screens
-// are drawn and their draw pass.
-// Interim: the switch and the pass calling the front end.
+// are drawn.
+// Interim: the switch, until the front end's draw layers are built.
 #pragma once
 
 extern bool DrawFEng;
-// The front-end draw pass.
-void RenderFengToScreen();

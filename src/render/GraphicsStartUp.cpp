@@ -6,6 +6,7 @@
 #include "platform/startup/ConsoleShell.h"
 #include "render/FrameSync.h"
 #include "render/GraphicsStartUpInterim.h"
+#include "render/layers/LayerManager.h"
 #include "render/RenderEngine.h"
 #include "render/PixelShaders.h"
 #include "render/RenderState.h"

@@ -1,5 +1,4 @@
 // Interim graphics start-up neighbours (see GraphicsStartUpInterim.h).
 #include "render/GraphicsStartUpInterim.h"
 
-void Rendering::LayerManager::init() {}
 void eInitVisualTreatmentPlat() {}

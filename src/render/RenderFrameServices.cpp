@@ -4,6 +4,7 @@
 
 #include "anim/AnimPlayer.h"
 #include "platform/gamefile/bFile.h"
+#include "render/View.h"
 #include "world/DynamicSurface.h"
 
 namespace {
@@ -11,6 +12,12 @@ IVisualTreatment* sVisualTreatment = nullptr;
 }  // namespace
 
 IVisualTreatment* IVisualTreatment::Get() { return sVisualTreatment; }
+
+void IVisualTreatment::Update(View* view)
+{
+    const int id = static_cast<eView*>(view)->ID;
+    if (id >= 0 && id < 5) ++mViewUpdates[id];
+}
 
 void OpenVisualTreatment()
 {
@@ -30,6 +37,3 @@ void RenderConn::UpdateServices(float dt)
     TheAnimPlayer.UpdateTime(dt);
 }
 void NotifySkyUnloader() { CallLog::Record("NotifySkyUnloader"); }
-float GetWaitForBufferSwapTime() { return 0.0f; }
-float GetVifTime() { return 0.0f; }
-int gNumberOfObjectRendered = 0;

@@ -11,6 +11,8 @@
 #include "render/TexturePackLoader.h"
 #include "render/eSolid.h"
 
+class View;
+
 class IVisualTreatment {
 public:
     enum eVisualLookState { HEAT_LOOK = 0, COPCAM_LOOK = 1, FE_LOOK = 2 };
@@ -22,6 +24,10 @@ public:
         ColourBloomIntensityTarget = 0.0f;
     }
     void TriggerPulse(float strength) { mLastPulse = strength; }
+    // The frame's update for one player view (1 to 4).
+    // Interim: the looks are not computed; each view's updates are counted.
+    void Update(View* view);
+    int mViewUpdates[5] = {};
     // Interim: the over-the-cliff crash look is only switched; its light
     // streaks come with the renderer's treatment.
     void UVESOverCliffOnOff(bool on) { mUVESOverCliffEnabled = on; }
@@ -44,8 +50,3 @@ void UpdateServices(float dt);
 
 // Releases the sky model.
 void NotifySkyUnloader();
-// Time of the last frame's buffer-swap wait and vertical interrupt, in milliseconds.
-float GetWaitForBufferSwapTime();
-float GetVifTime();
-// Objects drawn in the last frame.
-extern int gNumberOfObjectRendered;

@@ -4,7 +4,7 @@
 #include "core/Korb.hpp"
 #include "host/gx/GX.h"
 #include "host/gx/MTX.h"
-#include "render/RenderTimeInterim.h"
+#include "render/RenderModule.h"
 #include "render/TextureInfo.h"
 #include "render/VideoOutput.h"
 #include "render/View.h"

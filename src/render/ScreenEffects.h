@@ -1,28 +1,8 @@
 // Full-screen fades, the screen flash and face pixelation.
-// Interim: the fade target and state are kept; nothing is drawn.
+// Interim: the flash and the pixelation keep their state; nothing is drawn.
 #pragma once
 
-#include "core/umath/UMathTypes.h"
-
-class FullScreenFade {
-public:
-    static constexpr int kNumViews = 11;
-    static void Init();
-    static void Shutdown();
-    // The fade of a view, or null without fades or out of range.
-    static FullScreenFade* Get(int view);
-    // Fades to the colour over duration seconds and holds it.
-    void FadeScreenTo(UMath::Vector3 colour, float duration, float hold);
-    // Starts at one colour and fades to another over duration seconds, then holds it.
-    void FadeScreenFromTo(UMath::Vector3 from, UMath::Vector3 to, float duration, float hold);
-    // Back to the normal picture (255, 255, 255) with no fade under way.
-    void Clear();
-
-    UMath::Vector3 mFrom = {255.0f, 255.0f, 255.0f};
-    UMath::Vector3 mColour = {0.0f, 0.0f, 0.0f};
-    float mDuration = 0.0f;
-    float mHold = 0.0f;
-};
+#include "render/FullScreenFade.h"
 
 namespace FlashFX {
 void Init();
@@ -30,7 +10,10 @@ void Shutdown();
 // A player's screen flash. Interim: it counts the flashes asked for.
 struct Flash {
     void TriggerFlash() { ++mTriggers; }
+    // Interim: the frame's call to draw the flash is counted.
+    void Render() { ++mRenders; }
     int mTriggers = 0;
+    int mRenders = 0;
 };
 // The flash of a player (0..3), or null out of range.
 Flash* Get(int player);

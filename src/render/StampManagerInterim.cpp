@@ -36,3 +36,9 @@ bool GetGradientColoursInterim(const TextureInfo* gradient, unsigned int* colour
     *colour1 = it->second.second;
     return true;
 }
+
+eStampManager TheStampManager;
+
+eStampManager* eGetStampManager() { return &TheStampManager; }
+
+void eRenderStamps() { TheStampManager.RenderAll(); }

@@ -3,7 +3,8 @@
 // Interim: until the stamp pass is built nothing is drawn; AddStamp keeps a
 // copy of each definition in queue order and runs its callback at once, as
 // the pass would after capturing it, and the gradient texture keeps the two
-// colours it was given.
+// colours it was given. The frame's stamp pass only empties the count of
+// stamps waiting.
 #pragma once
 
 #include <vector>
@@ -39,3 +40,14 @@ std::vector<eStampDef>& StampQueueInterim();
 // Interim: the gradient's end colours, kept on the side of its texture.
 void UpdateGradientTexture(TextureInfo* gradient, unsigned int colour0, unsigned int colour1);
 bool GetGradientColoursInterim(const TextureInfo* gradient, unsigned int* colour0, unsigned int* colour1);
+
+class eStampManager {
+public:
+    // Draws every queued stamp, then empties the queue.
+    void RenderAll() { mNbStamp = 0; }
+    int mNbStamp = 0;
+};
+
+extern eStampManager TheStampManager;
+eStampManager* eGetStampManager();
+void eRenderStamps();

@@ -252,8 +252,8 @@ eRenderTarget* eGetCurrentRenderTarget();
 // An orthographic projection over the target's scissor rectangle.
 void eSetOrthographicScreenQuadProjection(eRenderTarget* target);
 // Screen offset of every viewport (a tweak).
-extern int TweakViewOffsetX;
-extern int TweakViewOffsetY;
+extern float TweakViewOffsetX;
+extern float TweakViewOffsetY;
 
 // Positions the car-preview camera on the garage's car from the front-end camera attributes.
 void eUpdateCarPreviewMap(eView* view);

@@ -7,8 +7,8 @@
 #include "render/View.h"
 
 eRenderTarget RenderTargets[TOTAL_RENDER_TARGETS];
-int TweakViewOffsetX = 0;
-int TweakViewOffsetY = 0;
+float TweakViewOffsetX = 0.0f;
+float TweakViewOffsetY = 0.0f;
 
 namespace {
 

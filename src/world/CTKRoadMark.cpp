@@ -15,7 +15,7 @@ RoadMark::RoadMark() : mMode(eMode_Normal), mFadeTime(0.0f), mShaderColor{255, 2
 
 void RoadMark::update(float dt)
 {
-    Color colour = Color::white();
+    Color colour = Color::white;
     if (mMode == eMode_Normal) {
         mFadeTime = 0.0f;
         colour = mCurrColor;
@@ -27,17 +27,18 @@ void RoadMark::update(float dt)
                 t = 1.0f;
                 mMode = eMode_Normal;
             }
-            colour = Color::white() + (mCurrColor - Color::white()) * t;
+            colour = Color::white + (mCurrColor - Color::white) * t;
         } else if (mMode == eMode_FadeOut) {
             if (t > 1.0f) {
                 t = 1.0f;
                 mMode = eMode_FadeIn;
                 mFadeTime = 0.0f;
             }
-            colour = mPrevColor + (Color::white() - mPrevColor) * t;
+            colour = mPrevColor + (Color::white - mPrevColor) * t;
         }
     }
-    mShaderColor = colour.convertToGX();
+    const u32 packed = Color::convertToGX(colour);  // 0xRRGGBBAA
+    mShaderColor = {u8(packed >> 24), u8(packed >> 16), u8(packed >> 8), u8(packed)};
 }
 
 void RoadMark::setColor(const Color& colour)
@@ -51,8 +52,8 @@ void RoadMark::restart()
 {
     mMode = eMode_Normal;
     mFadeTime = 0.0f;
-    mCurrColor = Color::white();
-    mPrevColor = Color::white();
+    mCurrColor = Color::white;
+    mPrevColor = Color::white;
 }
 
 void RoadMark::applyToRoadLayer() const

@@ -24,6 +24,9 @@ bool Key_Enable_PixelCull = true;
 int CurrentZoneNumber = -1;
 int ScenerySectionToBlink = 0;
 bool bInStuffScenery = false;
+int gNumberOfObjectRendered = 0;
+
+void DoSceneryDebug() {}
 bool bInStuffSmackable = false;
 
 SceneryDrawInfo* GrandSceneryCullInfo::SceneryDrawInfoTable = nullptr;

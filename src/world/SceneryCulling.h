@@ -87,7 +87,11 @@ bool TogglePixelCulling();
 // Debug figures.
 extern int CurrentZoneNumber;      // drivable section under player 1's camera, -1 for none
 extern int ScenerySectionToBlink;  // 0 for none
-// gNumberOfObjectRendered (render/RenderFrameServices.h) counts the draw records.
+// Scenery draw records made since the debug statistics last read them.
+extern int gNumberOfObjectRendered;
+
+// The scenery's debug drawing, after the scenery is stuffed: nothing in this build.
+void DoSceneryDebug();
 
 // Set while the scenery or a smackable prop is being handed to a view.
 extern bool bInStuffScenery;

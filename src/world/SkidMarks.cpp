@@ -8,7 +8,8 @@
 #include "core/memory/MemoryOperators.h"
 #include "main/TimeManager.h"
 #include "render/RenderFrameServices.h"
-#include "render/SkidLayerInterim.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/Packets.h"
 #include "render/View.h"
 
 bTList<SkidSet> SkidSetList;
@@ -202,9 +203,9 @@ int SkidSet::AddSegment(const bVector3* position, const bVector3* delta, bool, f
 void SkidSet::Render(eView* view, int reduction)
 {
     if (NumSkidSegments < 2) return;
-    Rendering::LayerSkids* layer = Rendering::LayerManager::getSkidLayer();
-    Rendering::PacketSkids* packet = layer != nullptr ? layer->createPacket(view->ID - 1) : nullptr;
-    if (packet == nullptr) return;
+    Rendering::LayerInterface* layer = Rendering::LayerManager::get(Rendering::LAYER_SKIDS);
+    if (layer == nullptr) return;  // the graphics are not started
+    auto* packet = static_cast<Rendering::PacketSkids*>(layer->createPacket(view->ID - 1));
     packet->texture = TheTerrainType >= 0 && TheTerrainType < 2 ? SkidTextureInfo[TheTerrainType] : nullptr;
     packet->numSegments = static_cast<unsigned short>(NumSkidSegments);
     for (int i = 0; i < NumSkidSegments; ++i) {

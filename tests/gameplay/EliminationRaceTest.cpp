@@ -316,7 +316,7 @@ protected:
     {
         Run(race, 101, 0.1f);
         EXPECT_EQ(race.mIsScreenFaded[1], true) << "black while the car fades";
-        EXPECT_EQ(Fade(1).mColour.x, 0.0f);
+        EXPECT_EQ(Fade(1).mFadeToColor.x, 0.0f);
         Run(race, 5, 0.1f);
     }
     EliminationCar mCop{false, 900u};
@@ -332,8 +332,8 @@ TEST_F(EliminationPoliceTest, AnEliminatedHumanTakesAFreePoliceCarAndMayDriveIt)
     EXPECT_TRUE(race.mSpawnedCops[0].IsUsedByRacer);
     EXPECT_EQ(GManager::Get().GetTargetVehicleSimable(1), &mCop);
     EXPECT_FALSE(race.mIsScreenFaded[1]);
-    EXPECT_EQ(Fade(1).mFrom.x, 0.0f) << "from black";
-    EXPECT_EQ(Fade(1).mColour.x, 255.0f) << "back to the picture";
+    EXPECT_EQ(Fade(1).mFadeFromColor.x, 0.0f) << "from black";
+    EXPECT_EQ(Fade(1).mFadeToColor.x, 255.0f) << "back to the picture";
     EXPECT_EQ(Car(1).mUnspawns, 1) << "the racer car leaves";
     EXPECT_EQ(race.mNbVehicleChanged, 1);
     bool told = false;
@@ -366,7 +366,7 @@ TEST_F(EliminationPoliceTest, WithNoPoliceCarFreeTheHumanWatchesTheRaceUntilOneC
     EXPECT_EQ(race.mPlayers[1].State, GEliminationRace::eState_Cop);
     EXPECT_EQ(race.mPlayers[1].CopSimable, nullptr);
     EXPECT_FALSE(race.mIsScreenFaded[1]) << "not left behind a black screen";
-    EXPECT_EQ(Fade(1).mColour.x, 255.0f);
+    EXPECT_EQ(Fade(1).mFadeToColor.x, 255.0f);
     EXPECT_EQ(GManager::Get().GetTargetVehicleSimable(1), &Car(0)) << "the view follows the leader";
 
     race.SetCopSpawned(&mCop);

@@ -207,8 +207,8 @@ TEST_F(GameHooksHudTest, FadesFlashesAndTheLoadingScreen)
     FullScreenFade::Get(0)->FadeScreenTo({0.0f, 0.0f, 0.0f}, 2.0f, 1.0f);
     OpenVisualTreatment();
     Run("Game.ClearScreenFade() Game.WhiteFlash() Render.EnableCrashVisualTreatment(true) Game.Fade()");
-    EXPECT_EQ(FullScreenFade::Get(0)->mColour.x, 255.0f);
-    EXPECT_EQ(FullScreenFade::Get(0)->mDuration, 0.0f);
+    EXPECT_EQ(FullScreenFade::Get(0)->GetCurrentTint().r, 255);
+    EXPECT_FALSE(FullScreenFade::Get(0)->IsActive());
     EXPECT_EQ(IVisualTreatment::Get()->mWhiteFlash, 255);
     EXPECT_TRUE(IVisualTreatment::Get()->mUVESOverCliffEnabled);
     IVisualTreatment::Get()->mWhiteFlash = 0;

@@ -16,6 +16,7 @@
 #include "render/FrameSync.h"
 #include "render/GraphicsStartUp.h"
 #include "render/RenderState.h"
+#include "render/RenderEngine.h"
 #include "render/TextureInfo.h"
 #include "render/VideoOutput.h"
 #include "render/View.h"
@@ -205,6 +206,7 @@ TEST(GraphicsStartUp, TheEngineStartUpRunsItsStepsInOrder)
         {
             VtxAttrMan::shutdown();
             Rendering::TextureMemory::shutdown();
+            Rendering::Engine::shutdown();  // an earlier test may have started the module
             FrameSync::shutdown();
             VideoOutput::shutdown();
             GXHostReset();

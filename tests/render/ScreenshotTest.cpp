@@ -19,6 +19,7 @@
 #include "host/hio/HIO2.h"
 #include "render/HighResScreenshot.h"
 #include "render/RenderEngine.h"
+#include "render/layers/LayerManager.h"
 #include "support/FrameSyncScope.h"
 #include "tests/render/EfbPattern.h"
 
@@ -195,10 +196,26 @@ TEST_F(ScreenshotServiceTest, WithoutADeviceItNeverConnects)
                  "SCREENSHOTService: Argument workingBufferSize must be >= SCRNSHOT_SHARE_MEMORY_SIZE");
 }
 
+// Stands in the world layer and counts the screenshot's draws of it.
+class CountingLayer : public Rendering::LayerInterface {
+public:
+    void init() override {}
+    void purge() override {}
+    void update() override {}
+    void render() override { ++mRenders; }
+    void enterTrack() override {}
+    void leaveTrack() override {}
+    void setType(int) override {}
+    Rendering::Packet* createPacket(unsigned int) override { return nullptr; }
+    int mRenders = 0;
+};
+
 class HighResScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mSavedWorld = Rendering::LayerManager::msLayers[Rendering::LAYER_WORLD];
+        Rendering::LayerManager::msLayers[Rendering::LAYER_WORLD] = &mWorld;
         char tmpl[] = "/tmp/zyl-highres-XXXXXX";
         mOut = mkdtemp(tmpl);
         HIOHostReset();
@@ -216,6 +233,7 @@ protected:
     }
     void TearDown() override
     {
+        Rendering::LayerManager::msLayers[Rendering::LAYER_WORLD] = mSavedWorld;
         GXHostSetBackEnd(nullptr);
         Rendering::Engine::shutdown();
         mScope.reset();
@@ -239,13 +257,15 @@ protected:
     }
     fs::path mOut;
     std::optional<FrameSyncScope> mScope;
+    CountingLayer mWorld;
+    Rendering::LayerInterface* mSavedWorld = nullptr;
 };
 
 TEST_F(HighResScreenshotTest, OneTileIsTheFrameAsATgaFile)
 {
     Rendering::HighResScreenshot::setResolution<1>();
     const std::vector<u8> tga = Shoot();
-    EXPECT_EQ(GXHostCount("Rendering::LayerManager::renderScreenshot"), 1u);
+    EXPECT_EQ(mWorld.mRenders, 1);
     ASSERT_EQ(tga.size(), 18u + 640u * 480u * 3u);
     EXPECT_EQ(tga[2], 2);
     EXPECT_EQ(tga[12] | tga[13] << 8, 640);
@@ -265,7 +285,7 @@ TEST_F(HighResScreenshotTest, TilesAreAssembledSideBySide)
 {
     Rendering::HighResScreenshot::setResolution<2>();
     const std::vector<u8> tga = Shoot();
-    EXPECT_EQ(GXHostCount("Rendering::LayerManager::renderScreenshot"), 4u);
+    EXPECT_EQ(mWorld.mRenders, 4);
     ASSERT_EQ(tga.size(), 18u + 1280u * 960u * 3u);
     EXPECT_EQ(tga[12] | tga[13] << 8, 1280);
     // Every tile here is the same frame: pixel (x, y) of tile (1, 1).

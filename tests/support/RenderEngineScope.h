@@ -1,5 +1,5 @@
-// The rendering engine started as the graphics start-up starts it (and the
-// video output, when none is up), for tests of code that sets the front
+// The rendering engine and the render layers started as the graphics
+// start-up starts them (and the video output, when none is up), for tests of code that sets the front
 // end's view or makes its render textures; both go again when the scope ends,
 // with any paint textures a front-end load left behind.
 #pragma once
@@ -7,6 +7,7 @@
 #include "render/PaintTexturesInterim.h"
 #include "render/RenderEngine.h"
 #include "render/VideoOutput.h"
+#include "render/layers/LayerManager.h"
 
 class RenderEngineScope {
 public:
@@ -17,6 +18,7 @@ public:
         Rendering::Engine::init();
         Rendering::Engine::updateViewports(false);
         Rendering::Engine::updateProjections(false, 0, 0, 0, 0);
+        Rendering::LayerManager::init();  // once per program; later scopes find the layers empty
     }
     ~RenderEngineScope()
     {

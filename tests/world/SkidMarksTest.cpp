@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "camera/CameraMover.h"
-#include "render/SkidLayerInterim.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersInterim.h"
 #include "render/View.h"
 #include "world/SkidMarks.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 // The renderer's skid layer, keeping every packet with the view it was made for.
 struct RecordingSkidLayer : Rendering::LayerSkids {
-    Rendering::PacketSkids* createPacket(int viewIndex) override
+    Rendering::PacketSkids* createPacket(unsigned int viewIndex) override
     {
-        views.push_back(viewIndex);
+        views.push_back(int(viewIndex));
         packets.emplace_back();
         return &packets.back();
     }
@@ -29,7 +30,8 @@ protected:
     {
         InitClans();
         InitSkids(128);
-        Rendering::LayerManager::sSkidLayer = &layer;
+        mSaved = Rendering::LayerManager::msLayers[Rendering::LAYER_SKIDS];
+        Rendering::LayerManager::msLayers[Rendering::LAYER_SKIDS] = &layer;
         view.ID = 1;
         view.H = 1000.0f;  // every set large on screen
         view.PlatInfo = &platInfo;
@@ -37,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        Rendering::LayerManager::sSkidLayer = nullptr;
+        Rendering::LayerManager::msLayers[Rendering::LAYER_SKIDS] = mSaved;
         CloseClans();
         CloseSkids();
         EXPECT_EQ(SkidSetCounter, 0u);
@@ -62,6 +64,7 @@ protected:
     }
 
     RecordingSkidLayer layer;
+    Rendering::LayerInterface* mSaved = nullptr;
     eViewPlatInfo platInfo{};
     eView view;
 };

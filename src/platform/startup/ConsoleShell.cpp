@@ -377,7 +377,7 @@ void DVDErrorTask(void*, int) {
                     WiiHomeMenu::mObj->Render();
                     WiiHomeMenu::mObj->CancelLockout(16);
                 }
-                Rendering::LayerText* layer = Rendering::LayerManager::get(Rendering::LAYER_TEXT);
+                auto* layer = Rendering::LayerManager::get<Rendering::LayerText>(Rendering::LAYER_TEXT);
                 Rendering::PacketText* packet = layer->createPacket(0);
                 packet->setText(s_CurrentError);
                 layer->render();

@@ -1,0 +1,60 @@
+// One frame of the world layer on the graphics recorder: the manager's
+// start-of-frame update, 2000 world packets spread over four player views
+// with scattered sort keys, and the layer's draw, which sorts each view.
+// Reported as nanoseconds a packet.
+#include <benchmark/benchmark.h>
+
+#include "host/gx/GXHostLog.h"
+#include "host/gx/GXHostState.h"
+#include "render/FrameSync.h"
+#include "render/RenderEngine.h"
+#include "render/VideoOutput.h"
+#include "render/View.h"
+#include "render/VtxAttrMan.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersInterim.h"
+
+namespace {
+
+constexpr int kPackets = 2000;
+constexpr unsigned int kViews = 4;
+
+// Once: the benchmark runs its function several times.
+void StartGraphics()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    GXHostReset();
+    VideoOutput::init();
+    FrameSync::init();
+    VtxAttrMan::init();
+    SetScreenBuffers();
+    Rendering::Engine::init();
+    Rendering::Engine::updateViewports(true);
+    Rendering::Engine::updateProjections(true, 0, 0, 0, 0);
+    Rendering::LayerManager::init();
+}
+
+void BM_WorldLayerFrame(benchmark::State& state)
+{
+    StartGraphics();
+    auto* world = Rendering::LayerManager::get<Rendering::LayerWorld>(Rendering::LAYER_WORLD);
+    u32 key = 12345;
+    for (auto _ : state) {
+        Rendering::LayerManager::update();
+        for (int i = 0; i < kPackets; ++i) {
+            key = key * 1664525u + 1013904223u;  // scattered keys, the same every run
+            world->createPacket(unsigned(i) % kViews)->mSortKey = key >> 8;
+        }
+        world->render();
+        GXHostClearLog();
+    }
+    state.counters["per_packet"] = benchmark::Counter(double(state.iterations()) * kPackets,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorldLayerFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,22 @@
+// The car drawing the display frame calls in each of its car passes.
+// Interim: the cars submit nothing (and each pass is counted) until the
+// car rendering is built.
+#pragma once
+
+class eView;
+
+// The cars of the view; the shadow pass draws them with `shadow` 1.
+void DrawTestCars(eView* view, int flags, int shadow);
+void DrawTestCars_NoFade(eView* view, int flags);
+// The front end's cars, in the mirrored, stamping or picking variant.
+void RenderFrontEndCars(eView* view, int reflection, int stamping, int picking);
+// The cars' light flares and exhaust flames.
+void RenderVehicleFlares(eView* view, int flags, int type);
+void RenderVehicleBackFire(eView* view);
+
+namespace CarDrawInterim {
+// Interim: passes made since the start, so a test can see which ran.
+inline int sDrawTestCars = 0;
+inline int sDrawTestCarsNoFade = 0;
+inline int sFrontEndCars = 0;
+}  // namespace CarDrawInterim

@@ -1,0 +1,20 @@
+// The display frame's producers still to come (interim; see FrameProducersInterim.h).
+#include "render/FrameProducersInterim.h"
+
+#include "core/CallLog.h"
+
+void StuffSkyLayer(View*) {}
+void UpdateAllScreenEFX() {}
+void eRenderSun(View*) {}
+void eRenderLensFlare(View*) {}
+void eInitLightFlarePool() { CallLog::Record("eInitLightFlarePool"); }
+void eRenderWorldLightFlares(View*, int) {}
+void eRenderLightFlarePool(View*) {}
+void UpdateLightFlareParameters() {}
+void eResetLightFlarePool() {}
+
+void Rendering::CarShadowMap::updateView(eView*) {}
+
+CMousePointer cMousePoly[4];
+
+void CMousePointer::Render(eView*, int) { ++mRenders; }

@@ -1,0 +1,46 @@
+// The layer manager's slots: one layer type each.
+#pragma once
+
+namespace Rendering {
+
+enum LayerType : int {
+    LAYER_CAR_SHADOW = 0,
+    LAYER_WORLD = 1,
+    LAYER_COLORTAKE = 2,
+    LAYER_COLORTAKE_POSTER = 3,
+    LAYER_WORLD_REFLECTION = 4,
+    LAYER_WORLD_ALPHA = 5,
+    LAYER_WORLD_WATER = 6,
+    LAYER_ROAD = 7,
+    LAYER_SKIDS = 8,
+    LAYER_PICKUP = 9,
+    LAYER_SMACKABLE = 10,
+    LAYER_INDICATOR = 11,
+    LAYER_SKY = 12,
+    LAYER_SCREEN_TINT = 13,
+    LAYER_CAR = 14,
+    LAYER_CAR_MIRROR = 15,
+    LAYER_CAR_CONTACT_SHADOW = 16,
+    LAYER_CAR_PREVIEW = 17,
+    LAYER_CAR_PICKING = 18,
+    LAYER_CAR_STAMPING = 19,
+    LAYER_CAR_BOOST = 20,
+    LAYER_CAR_REFLECTION = 21,
+    LAYER_PARTICLE = 22,
+    LAYER_LIGHT_FLARE = 23,
+    LAYER_SUN = 24,
+    LAYER_MOTION_BLUR = 26,
+    LAYER_ANTI_ALIASING = 27,
+    LAYER_BLOOM = 28,
+    LAYER_COLOR_CORRECTION = 29,
+    LAYER_FLASH = 30,
+    LAYER_MOVIE = 31,
+    LAYER_FENG = 32,
+    LAYER_FYT = 33,
+    LAYER_FEAA = 34,
+    LAYER_DEBUG_TEXTURE = 37,
+    LAYER_TEXT = 39,
+    LAYER_COUNT = 40,
+};
+
+}  // namespace Rendering

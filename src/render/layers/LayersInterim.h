@@ -1,0 +1,96 @@
+// The layers the manager holds whose drawing comes with later work.
+// Interim: each is its template instance (capacity, views, sort, fog and
+// whether it can be switched off) with empty drawing hooks, so producers
+// fill and the manager orders them as in the finished game while nothing
+// is drawn yet.
+#pragma once
+
+#include "render/layers/Layer.h"
+#include "render/layers/Packets.h"
+
+namespace Rendering {
+
+// A layer with empty hooks over its template instance.
+template <typename PacketT, unsigned int Capacity, unsigned int Views>
+class InterimLayer : public Layer<PacketT, Capacity, Views> {
+public:
+    InterimLayer(bool sort, bool fog)
+    {
+        this->mNeedSort = sort;
+        this->mFog = fog;
+    }
+    void enterLayer() override {}
+    void leaveLayer() override {}
+    void renderPacket(const PacketT&) override {}
+};
+
+#define ZYL_INTERIM_LAYER(NAME, PACKET, CAPACITY, VIEWS, SORT, FOG)                     \
+    class NAME : public InterimLayer<PACKET, CAPACITY, VIEWS> {                       \
+    public:                                                                           \
+        NAME() : InterimLayer<PACKET, CAPACITY, VIEWS>(SORT, FOG) {}                  \
+    };
+#define ZYL_INTERIM_TOGGLED_LAYER(NAME, PACKET, CAPACITY, VIEWS, SORT, FOG)             \
+    class NAME : public InterimLayer<PACKET, CAPACITY, VIEWS> {                       \
+    public:                                                                           \
+        NAME() : InterimLayer<PACKET, CAPACITY, VIEWS>(SORT, FOG) {}                  \
+        static bool toggleRender() { return flipActive(); }                           \
+    };
+
+ZYL_INTERIM_LAYER(LayerCarShadow, PacketCarPart, 50, 4, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerWorld, PacketWorld, 2000, 4, true, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerColortake, PacketColortake, 500, 4, true, true)
+ZYL_INTERIM_LAYER(LayerColortakePoster, PacketColortakePoster, 200, 4, false, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerWorldReflection, PacketWorldReflection, 1600, 4, true, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerWorldAlpha, PacketWorldAlpha, 2000, 4, true, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerWorldWater, PacketWorldWater, 50, 4, true, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerRoad, PacketRoad, 200, 4, true, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerSkids, PacketSkids, 128, 4, false, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerPickUp, PacketPickUp, 500, 4, false, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerSmackable, PacketSmackable, 500, 4, false, true)
+ZYL_INTERIM_LAYER(LayerIndicator, PacketIndicator, 100, 4, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerSky, PacketSky, 100, 4, false, false)
+ZYL_INTERIM_LAYER(LayerScreenTint, PacketScreenTint, 1, 4, false, false)
+// The car, mirror and preview layers share one instance, so one switch.
+ZYL_INTERIM_TOGGLED_LAYER(LayerCar, PacketCarPart, 250, 4, true, true)
+class LayerCarMirror : public LayerCar {};
+ZYL_INTERIM_TOGGLED_LAYER(LayerCarContactShadow, PacketCarContactShadow, 50, 4, false, true)
+class LayerCarPreview : public LayerCar {};
+ZYL_INTERIM_LAYER(LayerCarPicking, PacketCarPart, 50, 1, false, false)
+ZYL_INTERIM_LAYER(LayerCarStamping, PacketCarStampingPart, 50, 1, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerCarBoost, PacketCarBoost, 200, 4, true, true)
+ZYL_INTERIM_LAYER(LayerCarReflection, PacketCarReflection, 1, 4, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerParticle, PacketParticle, 1000, 4, false, true)
+ZYL_INTERIM_TOGGLED_LAYER(LayerLightFlare, PacketLightFlare, 200, 4, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerSun, PacketSun, 100, 4, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerAntiAliasing, PacketAntiAliasing, 1, 4, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerBloom, PacketBloom, 1, 1, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerColorCorrection, PacketColorCorrection, 1, 4, false, false)
+ZYL_INTERIM_LAYER(LayerFlash, PacketFlash, 10, 4, false, false)
+ZYL_INTERIM_LAYER(LayerMovie, PacketMovie, 10, 1, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerFEng, PacketFEng, 2000, 1, false, false)
+ZYL_INTERIM_TOGGLED_LAYER(LayerFyt, PacketFyt, 1000, 1, false, false)
+ZYL_INTERIM_LAYER(LayerDebugTexture, PacketDebugTexture, 1, 1, false, false)
+
+// Motion blur: the frame asks it whether a player's view is blurred.
+class LayerMotionBlur : public InterimLayer<PacketMotionBlur, 1, 4> {
+public:
+    LayerMotionBlur() : InterimLayer(false, false) {}
+    static bool toggleRender() { return flipActive(); }
+    // Interim: no view is blurred until the blur is built; the flags stand
+    // for its speed and boost rule.
+    static bool active(int player) { return mActive && player >= 0 && player < 4 && msBlurring[player]; }
+    static inline bool msBlurring[4] = {};
+};
+
+// The front end's anti-aliasing: the 3D scene is drawn in 1 x 2 tiles.
+class LayerFEAA : public InterimLayer<PacketFEAA, 1, 1> {
+public:
+    LayerFEAA() : InterimLayer(false, false) {}
+    static int getNumRectX() { return 1; }
+    static int getNumRectY() { return 2; }
+};
+
+#undef ZYL_INTERIM_LAYER
+#undef ZYL_INTERIM_TOGGLED_LAYER
+
+}  // namespace Rendering

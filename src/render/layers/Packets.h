@@ -1,0 +1,129 @@
+// The packet records of the render layers. The records the frame itself
+// fills carry their fields; the others are placed on their base only.
+// Interim: the layers that draw these packets complete their records
+// (world, colour-take, road, water, pick-up, smackable, indicator, sky,
+// car part, contact shadow, boost, particle, flare, sun, flash, movie,
+// front-end package, vector UI and front-end anti-aliasing packets).
+#pragma once
+
+#include "core/CoreTypes.h"
+#include "core/math/bVector.h"
+#include "host/gx/GXEnum.h"
+#include "render/layers/Packet.h"
+#include "render/layers/PacketDisplayList.h"
+#include "render/RenderEngine.h"
+
+struct TextureInfo;
+struct eStripEntry;
+class eSolid;
+class eView;
+
+namespace Rendering {
+
+// World packets sort by a key filled right before the sort.
+class PacketWorld : public Packet {
+public:
+    void computeSortKey() override {}
+    u32 sortKey() const override { return mSortKey; }
+    u32 mSortKey = 0;
+};
+class PacketWorldReflection : public PacketWorld {};
+class PacketWorldAlpha : public PacketWorld {};
+class PacketWorldWater : public PacketWorld {};
+class PacketRoad : public PacketWorld {};
+class PacketPickUp : public PacketWorld {};
+class PacketSmackable : public PacketWorld {};
+class PacketIndicator : public PacketWorld {};
+class PacketSky : public PacketWorld {};
+class PacketColortake : public PacketWorld {};
+class PacketColortakePoster : public PacketWorld {};
+
+class PacketCarPart : public Packet {};
+class PacketCarContactShadow : public Packet {};
+class PacketCarBoost : public Packet {};
+class PacketLightFlare : public Packet {};
+class PacketSun : public Packet {};
+class PacketFlash : public Packet {};
+class PacketMovie : public Packet {};
+class PacketFEng : public Packet {};
+class PacketFEAA : public Packet {};
+class PacketParticle : public PacketDisplayList {};
+class PacketFyt : public PacketDisplayList {};
+
+// One skid set's cross-sections.
+class PacketSkids : public Packet {
+public:
+    unsigned short numSegments = 0;
+    bVector3 pos[8][2];  // the left and right end of each cross-section
+    unsigned char alpha[8] = {};
+    TextureInfo* texture = nullptr;
+};
+
+// The player whose car reflection map is made.
+class PacketCarReflection : public Packet {
+public:
+    s32 playerId = 0;
+};
+
+class PacketMotionBlur : public Packet {
+public:
+    u32 playerId = 0;
+};
+
+class PacketAntiAliasing : public Packet {
+public:
+    eViewport viewport = eViewport_Invalid;
+};
+
+class PacketColorCorrection : public Packet {};
+class PacketBloom : public Packet {};
+
+// A player's full-screen tint.
+class PacketScreenTint : public Packet {
+public:
+    _GXColor color = {0, 0, 0, 0};
+};
+
+// One stamp of paint onto the car body or the logo canvas.
+class PacketCarStampingPart : public Packet {
+public:
+    eView* view = nullptr;
+    eSolid* solid = nullptr;
+    bMatrix4 localToWorld;
+    bool isLogo = false;
+    TextureInfo* brushMap = nullptr;
+    TextureInfo* maskMap = nullptr;
+    TextureInfo* bgMap = nullptr;
+    TextureInfo* gradientMap = nullptr;
+    TextureInfo* patternMap = nullptr;
+    eStripEntry* stripEntry = nullptr;
+    u16 stripCount = 0;
+    u32 brushColor = 0xFFFFFFFF;  // 0xRRGGBBAA
+    float brushSize = 0.5f;
+    bool mirroring = false;
+    u32 mouseDepth = 0;
+    u16 mouseXPos = 0;
+    u16 mouseYPos = 0;
+    float mouseRoll = 0.0f;  // degrees
+    GXCullMode cullMode = GX_CULL_NONE;
+    float (*projMtx)[4] = nullptr;
+    float modelViewMtx[3][4] = {};
+};
+
+// What the debug picture shows is kept by its statics, set from the debug tool.
+class PacketDebugTexture : public Packet {
+public:
+    static inline int msRT = -1;
+    static inline TextureInfo* msTexture = nullptr;
+    static inline u32 msTextureHash = 0;
+    static inline bool msTextureAlpha = false;
+};
+
+// A message of up to 256 UTF-16 characters.
+class PacketText : public Packet {
+public:
+    void setText(const unsigned short* text);
+    unsigned short str[256] = {};
+};
+
+}  // namespace Rendering

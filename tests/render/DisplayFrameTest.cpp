@@ -1,0 +1,242 @@
+// The display frame: its guard and counter, what each game state stuffs,
+// the post-effect packets of the player views, logo painting, the scene's
+// pixel format, the timings and the screenshot offsets.
+#include "render/DisplayFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cars/CarDrawInterim.h"
+#include "core/hash/bStringHash.h"
+#include "frontend/FEManager.h"
+#include "frontend/MoviePlayerInterim.h"
+#include "host/gx/GXHostLog.h"
+#include "host/os/OSReport.h"
+#include "main/GameFlowManager.h"
+#include "menus/customize/CarCustomizeManagerInterim.h"
+#include "render/GraphicsStartUp.h"
+#include "render/RenderEngine.h"
+#include "render/PaintTexturesInterim.h"
+#include "render/RenderState.h"
+#include "render/RenderFrameServices.h"
+#include "render/TexturePack.h"
+#include "render/View.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersInterim.h"
+#include "support/LayerScope.h"
+#include "tests/render/GXCallLog.h"
+
+namespace {
+
+using namespace Rendering;
+
+std::vector<std::string> gFrameReports;
+
+// Calls the frame again from inside the frame's drawing.
+class ReenteringLayer : public LayerInterface {
+public:
+    void init() override {}
+    void purge() override {}
+    void update() override {}
+    void render() override
+    {
+        ++mRenders;
+        eDisplayFrame();
+    }
+    void enterTrack() override {}
+    void leaveTrack() override {}
+    void setType(int) override {}
+    Packet* createPacket(unsigned int) override { return &mPacket; }
+    int mRenders = 0;
+    Packet mPacket;
+};
+
+class DisplayFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mSavedHook = OSHostSetReportHook([](const char* text) { gFrameReports.push_back(text); });
+        gFrameReports.clear();
+        LayerManager::init();
+        Engine::get()->initFrontEndRenderTextures();
+        epInitViews();
+        SetScreenBuffers();
+        OpenVisualTreatment();
+        ViewMode::CurrentViewMode = EVIEWMODE_ONE;
+        FEManager::mInstance = &mFE;
+        mSavedFlow = TheGameFlowManager.CurrentGameFlowState;
+        mSavedStarted = _GxInitialized;
+        _GxInitialized = 1;  // the scope starts what the frame draws with
+    }
+    void TearDown() override
+    {
+        Engine::get()->deinitFrontEndRenderTextures();
+        eSetPixelFormat(1, 0);  // the pixel-format cache's start pair, as the next tests expect
+        TheGameFlowManager.CurrentGameFlowState = mSavedFlow;
+        _GxInitialized = mSavedStarted;
+        FEManager::mInstance = mSavedFE;
+        gMoviePlayer = nullptr;
+        ViewMode::CurrentViewMode = EVIEWMODE_NONE;
+        LayerMotionBlur::msBlurring[0] = false;
+        CarCustomizeManager::isCustomizeManagerActive = false;
+        PaintingActive = false;
+        PaintMode = 0;
+        OSHostSetReportHook(mSavedHook);
+    }
+    static void State(GameFlowState state) { TheGameFlowManager.CurrentGameFlowState = state; }
+    template <typename L>
+    static unsigned int Packets(LayerType type, unsigned int view)
+    {
+        return LayerManager::get<L>(type)->packetCount(view);
+    }
+
+    LayerScope mScope;
+    FEManager mFE;
+    FEManager* mSavedFE = FEManager::mInstance;
+    OSHostReportHook mSavedHook = nullptr;
+    GameFlowState mSavedFlow = GAMEFLOW_STATE_NONE;
+    int mSavedStarted = 0;
+};
+
+TEST_F(DisplayFrameTest, ANestedFrameIsRefusedAndTheOuterFrameCarriesOn)
+{
+    State(GAMEFLOW_STATE_RACING);
+    ReenteringLayer reentering;
+    LayerInterface* saved = LayerManager::msLayers[LAYER_FENG];
+    LayerManager::msLayers[LAYER_FENG] = &reentering;
+    const unsigned int frames = eFrameCounter;
+    eDisplayFrame();
+    LayerManager::msLayers[LAYER_FENG] = saved;
+    EXPECT_EQ(reentering.mRenders, 1);
+    EXPECT_EQ(gFrameReports, std::vector<std::string>{"You've been a bad boy ! eDisplayFrame() can't be reentrant !"});
+    EXPECT_EQ(eFrameCounter, frames + 1) << "only the outer frame counts";
+    EXPECT_FALSE(inside_eDisplayFrame);
+    EXPECT_FLOAT_EQ(GetVifTime(), 650000.0f / 65536.0f);
+}
+
+TEST_F(DisplayFrameTest, TheFrontEndWithoutItsWorldStuffsOnlyEffectsAndInterface)
+{
+    State(GAMEFLOW_STATE_IN_FRONTEND);
+    IVisualTreatment* treatment = IVisualTreatment::Get();
+    const int updates = treatment->mViewUpdates[1];
+    const int cars = CarDrawInterim::sDrawTestCarsNoFade + CarDrawInterim::sFrontEndCars;
+    eDisplayFrame();
+    EXPECT_EQ(treatment->mViewUpdates[1], updates) << "no view work";
+    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade + CarDrawInterim::sFrontEndCars, cars) << "no cars";
+    EXPECT_EQ(Packets<LayerBloom>(LAYER_BLOOM, 0), 1u) << "post effects still made";
+    EXPECT_EQ(Packets<LayerColorCorrection>(LAYER_COLOR_CORRECTION, 0), 1u);
+
+    mFE.mRequireWorld = true;
+    eDisplayFrame();
+    EXPECT_EQ(treatment->mViewUpdates[1], updates + 1);
+    EXPECT_GT(CarDrawInterim::sFrontEndCars + CarDrawInterim::sDrawTestCarsNoFade, cars);
+}
+
+TEST_F(DisplayFrameTest, AMoviePlayingInTheRaceStuffsNoWorldOrCars)
+{
+    State(GAMEFLOW_STATE_RACING);
+    MoviePlayer movie;
+    movie.mPlaying = true;
+    gMoviePlayer = &movie;
+    const int shadows = CarDrawInterim::sDrawTestCars, cars = CarDrawInterim::sDrawTestCarsNoFade;
+    eDisplayFrame();
+    EXPECT_EQ(CarDrawInterim::sDrawTestCars, shadows);
+    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade, cars);
+    EXPECT_EQ(Packets<LayerCarReflection>(LAYER_CAR_REFLECTION, 0), 0u);
+    EXPECT_EQ(Packets<LayerBloom>(LAYER_BLOOM, 0), 1u);
+
+    gMoviePlayer = nullptr;
+    eDisplayFrame();
+    EXPECT_EQ(CarDrawInterim::sDrawTestCars, shadows + 1) << "one shadow view in one-player mode";
+    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade, cars + 1);
+    ASSERT_EQ(Packets<LayerCarReflection>(LAYER_CAR_REFLECTION, 0), 1u);
+    EXPECT_EQ(LayerManager::get<LayerCarReflection>(LAYER_CAR_REFLECTION)->packet(0, 0)->playerId, 0);
+}
+
+TEST_F(DisplayFrameTest, TwoPlayersSideBySideUpdateTheTreatmentOfBothViews)
+{
+    State(GAMEFLOW_STATE_RACING);
+    ViewMode::CurrentViewMode = EVIEWMODE_TWOV;
+    IVisualTreatment* treatment = IVisualTreatment::Get();
+    int before[5];
+    for (int i = 0; i < 5; ++i) before[i] = treatment->mViewUpdates[i];
+    eDisplayFrame();
+    EXPECT_EQ(treatment->mViewUpdates[1], before[1] + 1);
+    EXPECT_EQ(treatment->mViewUpdates[2], before[2] + 1);
+    EXPECT_EQ(treatment->mViewUpdates[3], before[3]);
+    EXPECT_EQ(treatment->mViewUpdates[4], before[4]);
+
+    // Each player view gets motion blur or anti-aliasing, and colour correction.
+    LayerMotionBlur::msBlurring[0] = true;
+    eDisplayFrame();
+    EXPECT_EQ(Packets<LayerMotionBlur>(LAYER_MOTION_BLUR, 0), 1u);
+    EXPECT_EQ(Packets<LayerAntiAliasing>(LAYER_ANTI_ALIASING, 0), 0u);
+    EXPECT_EQ(Packets<LayerMotionBlur>(LAYER_MOTION_BLUR, 1), 0u);
+    ASSERT_EQ(Packets<LayerAntiAliasing>(LAYER_ANTI_ALIASING, 1), 1u);
+    EXPECT_EQ(LayerManager::get<LayerAntiAliasing>(LAYER_ANTI_ALIASING)->packet(1, 0)->viewport, eViewport_Player2);
+    EXPECT_EQ(Packets<LayerColorCorrection>(LAYER_COLOR_CORRECTION, 0), 1u);
+    EXPECT_EQ(Packets<LayerColorCorrection>(LAYER_COLOR_CORRECTION, 1), 1u);
+}
+
+TEST_F(DisplayFrameTest, LogoPaintingWithoutABackgroundPaintsOnWhite)
+{
+    State(GAMEFLOW_STATE_IN_FRONTEND);
+    mFE.mRequireWorld = true;
+    CarCustomizeManager::isCustomizeManagerActive = true;
+    PaintingActive = true;
+    PaintMode = 1;
+    PaintBrushColor = 0x11223344;
+    TextureInfo* savedLogo = LogoPaintBG;
+    LogoPaintBG = nullptr;
+    eDisplayFrame();
+    LogoPaintBG = savedLogo;
+    ASSERT_EQ(Packets<LayerCarStamping>(LAYER_CAR_STAMPING, 0), 1u);
+    const PacketCarStampingPart* stamp = LayerManager::get<LayerCarStamping>(LAYER_CAR_STAMPING)->packet(0, 0);
+    EXPECT_TRUE(stamp->isLogo);
+    EXPECT_EQ(stamp->bgMap, GetTextureInfo(bStringHash("WHITE"), 0, 0));
+    EXPECT_EQ(stamp->brushColor, 0x11223344u);
+    PaintBrushColor = 0xFFFFFFFF;
+}
+
+TEST_F(DisplayFrameTest, TheSceneIsDrawnInRgba6ExceptUnderAStartedMovie)
+{
+    const struct {
+        GameFlowState state;
+        bool movie;
+        bool rgba6;
+    } cases[] = {
+        {GAMEFLOW_STATE_RACING, false, true},        {GAMEFLOW_STATE_LOADING_REGION, false, true},
+        {GAMEFLOW_STATE_LOADING_TRACK, false, true}, {GAMEFLOW_STATE_IN_FRONTEND, false, true},
+        {GAMEFLOW_STATE_IN_FRONTEND, true, false},   {GAMEFLOW_STATE_NONE, false, false},
+    };
+    MoviePlayer movie;
+    movie.mPlaying = true;
+    for (const auto& c : cases) {
+        State(c.state);
+        gMoviePlayer = c.movie ? &movie : nullptr;
+        eSetPixelFormat(0, 0);
+        GXHostClearLog();
+        eBeginScene();
+        eEndScene();
+        const std::vector<double>& format = LastGXArgs("GXSetPixelFmt");
+        if (c.rgba6)
+            EXPECT_EQ(format, (std::vector<double>{GX_PF_RGBA6_Z24, GX_ZC_LINEAR})) << c.state;
+        else
+            EXPECT_TRUE(format.empty()) << c.state;
+    }
+}
+
+TEST(DisplayFrameOffsets, FourScreenshotsTakeTheFourSubPixelOffsets)
+{
+    TweakViewOffsetX = TweakViewOffsetY = 0.0f;
+    const float expected[][2] = {{0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}};
+    for (const auto& e : expected) {
+        NextScreenshotOffset();
+        EXPECT_EQ(TweakViewOffsetX, e[0]);
+        EXPECT_EQ(TweakViewOffsetY, e[1]);
+    }
+}
+
+}  // namespace
