@@ -17,54 +17,82 @@ GXRasterEfb sFrame;
 GXColor Unpack(u32 rgba) { return {u8(rgba >> 24), u8(rgba >> 16), u8(rgba >> 8), u8(rgba)}; }
 
 // The source rectangle read out of the frame buffer: pixels outside it read
-// transparent black and depth 0xFFFFFF.
+// transparent black and depth 0xFFFFFF. Colour copies leave the depth out.
+// The buffers are kept between copies: a frame makes several full-screen ones.
 struct Source {
     u32 width, height;
     std::vector<GXColor> colour;
     std::vector<u32> depth;
 };
 
-Source Read(const u16* rect) {
-    Source src{rect[2], rect[3], {}, {}};
-    src.colour.assign(size_t(src.width) * src.height, GXColor{0, 0, 0, 0});
-    src.depth.assign(size_t(src.width) * src.height, GX_DEPTH_MAX);
-    for (u32 y = 0; y < src.height; ++y)
-        for (u32 x = 0; x < src.width; ++x) {
-            const u32 ex = rect[0] + x, ey = rect[1] + y;
-            if (ex >= GX_EFB_WIDTH || ey >= GX_EFB_HEIGHT) continue;
-            src.colour[y * src.width + x] = sFrame.colour[ey * GX_EFB_WIDTH + ex];
-            src.depth[y * src.width + x] = sFrame.depth[ey * GX_EFB_WIDTH + ex];
-        }
+Source& Read(const u16* rect, bool withDepth) {
+    static thread_local Source src;
+    src.width = rect[2], src.height = rect[3];
+    const size_t count = size_t(src.width) * src.height;
+    src.colour.assign(count, GXColor{0, 0, 0, 0});
+    if (withDepth) src.depth.assign(count, GX_DEPTH_MAX);
+    const u32 inX = rect[0] < GX_EFB_WIDTH ? std::min<u32>(src.width, GX_EFB_WIDTH - rect[0]) : 0;
+    for (u32 y = 0; y < src.height && inX; ++y) {
+        const u32 ey = rect[1] + y;
+        if (ey >= GX_EFB_HEIGHT) break;
+        const size_t from = size_t(ey) * GX_EFB_WIDTH + rect[0], to = size_t(y) * src.width;
+        std::copy_n(sFrame.colour + from, inX, src.colour.begin() + to);
+        if (withDepth) std::copy_n(sFrame.depth + from, inX, src.depth.begin() + to);
+    }
     return src;
 }
 
 // The seven-tap vertical filter: taps 0-1 weigh the row above, 2-4 the row
 // itself, 5-6 the row below, in 1/64, rounded down and clamped to 255; the
-// rectangle's edge rows stand in for rows beyond it.
+// rectangle's edge rows stand in for rows beyond it. Filtered in place, with
+// the unfiltered row above kept aside.
 void VerticalFilter(const GXHostState& s, Source* src) {
     if (!s.copyVFilter || src->height == 0) return;
     const u8* c = s.copyCoefficients;
     const u32 weight[3] = {u32(c[0]) + c[1], u32(c[2]) + c[3] + c[4], u32(c[5]) + c[6]};
-    const std::vector<GXColor> in = src->colour;
     const u32 w = src->width, h = src->height;
+    static thread_local std::vector<GXColor> above, current;
+    above.assign(src->colour.begin(), src->colour.begin() + w);
+    current.resize(w);
+    auto out = [](u32 v) { return u8(std::min<u32>(v >> 6, 255)); };
+    // Weights of 64 or less never clamp, and each channel's sum fits in 16
+    // bits: two channels are summed at once in one 32-bit word.
+    const bool packed = weight[0] + weight[1] + weight[2] <= 64;
+    static_assert(sizeof(GXColor) == 4);
     for (u32 y = 0; y < h; ++y) {
-        const u32 rows[3] = {y ? y - 1 : 0, y, std::min(y + 1, h - 1)};
-        for (u32 x = 0; x < w; ++x) {
-            u32 sum[4] = {};
-            for (u32 r = 0; r < 3; ++r) {
-                const GXColor p = in[rows[r] * w + x];
-                sum[0] += p.r * weight[r], sum[1] += p.g * weight[r], sum[2] += p.b * weight[r], sum[3] += p.a * weight[r];
+        GXColor* row = &src->colour[size_t(y) * w];
+        const GXColor* below = &src->colour[size_t(std::min(y + 1, h - 1)) * w];
+        std::copy_n(row, w, current.begin());
+        if (packed) {
+            for (u32 x = 0; x < w; ++x) {
+                u32 a, m, b;
+                std::memcpy(&a, &above[x], 4), std::memcpy(&m, &current[x], 4);
+                std::memcpy(&b, y + 1 < h ? &below[x] : &current[x], 4);
+                const u32 even = (a & 0x00FF00FFu) * weight[0] + (m & 0x00FF00FFu) * weight[1] +
+                                 (b & 0x00FF00FFu) * weight[2];
+                const u32 odd = (a >> 8 & 0x00FF00FFu) * weight[0] + (m >> 8 & 0x00FF00FFu) * weight[1] +
+                                (b >> 8 & 0x00FF00FFu) * weight[2];
+                const u32 v = (even >> 6 & 0x00FF00FFu) | (odd >> 6 & 0x00FF00FFu) << 8;
+                std::memcpy(&row[x], &v, 4);
             }
-            auto out = [](u32 v) { return u8(std::min<u32>(v >> 6, 255)); };
-            src->colour[y * w + x] = {out(sum[0]), out(sum[1]), out(sum[2]), out(sum[3])};
+            above.swap(current);
+            continue;
         }
+        for (u32 x = 0; x < w; ++x) {
+            const GXColor a = above[x], m = current[x], b = y + 1 < h ? below[x] : m;
+            row[x] = {out(a.r * weight[0] + m.r * weight[1] + b.r * weight[2]),
+                      out(a.g * weight[0] + m.g * weight[1] + b.g * weight[2]),
+                      out(a.b * weight[0] + m.b * weight[1] + b.b * weight[2]),
+                      out(a.a * weight[0] + m.a * weight[1] + b.a * weight[2])};
+        }
+        above.swap(current);
     }
 }
 
 void CopyTexture(const GXHostState& s, u32 dest) {
-    Source src = Read(s.texCopySrc);
     const u32 format = s.texCopyFormat;
     const bool depthFormat = format == GX_TF_Z24X8 || format == GX_TF_Z16 || format == GX_TF_Z8;
+    Source& src = Read(s.texCopySrc, depthFormat);
     if (!depthFormat) VerticalFilter(s, &src);
     const u32 w = s.texCopyDst[0], h = s.texCopyDst[1];
     const u32 size = GXHostLevelSize(w, h, format);
@@ -73,13 +101,13 @@ void CopyTexture(const GXHostState& s, u32 dest) {
         return;
     }
     std::vector<GXColor> colour(size_t(w) * h, GXColor{0, 0, 0, 0});
-    std::vector<u32> depth(size_t(w) * h, GX_DEPTH_MAX);
+    std::vector<u32> depth(depthFormat ? size_t(w) * h : 0, GX_DEPTH_MAX);
     const u32 step = s.texCopyBox ? 2 : 1;
     for (u32 y = 0; y < h; ++y)
         for (u32 x = 0; x < w; ++x) {
             const u32 sx = x * step, sy = y * step;
             if (sx >= src.width || sy >= src.height) continue;
-            depth[y * w + x] = src.depth[sy * src.width + sx];
+            if (depthFormat) depth[y * w + x] = src.depth[sy * src.width + sx];
             if (step == 1) {
                 colour[y * w + x] = src.colour[sy * src.width + sx];
                 continue;
@@ -94,7 +122,7 @@ void CopyTexture(const GXHostState& s, u32 dest) {
             colour[y * w + x] = {u8((sum[0] + 2) / 4), u8((sum[1] + 2) / 4), u8((sum[2] + 2) / 4), u8((sum[3] + 2) / 4)};
         }
     void* out = reinterpret_cast<void*>(static_cast<uintptr_t>(dest));
-    if (!GXHostEncodeCopy(colour.data(), depth.data(), w, h, format, out)) {
+    if (!GXHostEncodeCopy(colour.data(), depthFormat ? depth.data() : nullptr, w, h, format, out)) {
         GXHostFault("GX: texture copy to format 0x%X, which copies cannot make; refused", format);
         return;
     }
@@ -117,7 +145,7 @@ void CopyDisplay(const GXHostState& s, u32 dest, bool pixels) {
         return;
     }
     if (!pixels) return;
-    Source src = Read(s.dispCopySrc);
+    Source& src = Read(s.dispCopySrc, false);
     VerticalFilter(s, &src);
     const u32 width = std::min(stride, src.width);
     u8* out = reinterpret_cast<u8*>(static_cast<uintptr_t>(dest));

@@ -23,7 +23,7 @@
 #include "main/AutomatedTesters.h"
 #include "main/DebugScreenStats.h"
 #include "main/GameFlowManager.h"
-#include "menus/customize/CarCustomizeManagerInterim.h"
+#include "menus/customize/CarCustomizeManager.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/EmitterSystem.h"

@@ -75,7 +75,12 @@ TEST_F(GXRasterCopyTest, VerticalCopyFilters) {
         });
         Filter(c.c, c.on);
         const std::vector<GXColor> out = CopyOut(0, 0, 8, 8, 8, 8, GX_TF_RGBA8, false);
-        for (u32 y = 0; y < 8; ++y) EXPECT_EQ(out[y * 8 + 3].r, c.expected(y)) << int(c.c[0]) << " " << c.on << " " << y;
+        for (u32 y = 0; y < 8; ++y) {
+            const GXColor p = out[y * 8 + 3];
+            EXPECT_EQ(p.r, c.expected(y)) << int(c.c[0]) << " " << c.on << " " << y;
+            EXPECT_EQ(p.g, c.expected(y)) << int(c.c[0]) << " " << c.on << " " << y;
+            EXPECT_EQ(p.a, 255) << int(c.c[0]) << " " << c.on << " " << y;
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include "CustomizeFixture.h"
 #include "core/CallLog.h"
 #include "render/PaintTexturesInterim.h"
-#include "render/PaintToolGlobalsInterim.h"
+#include "render/DisplayFrame.h"
 #include "render/PixelShaders.h"
 #include "render/TextureInfo.h"
 

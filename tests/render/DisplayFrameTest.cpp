@@ -15,7 +15,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
-#include "menus/customize/CarCustomizeManagerInterim.h"
+#include "menus/customize/CarCustomizeManager.h"
 #include "render/GraphicsStartUp.h"
 #include "render/RenderEngine.h"
 #include "render/PaintTexturesInterim.h"

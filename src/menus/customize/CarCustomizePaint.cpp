@@ -8,7 +8,7 @@
 #include "core/memory/MemCategory.h"
 #include "menus/customize/CarCustomizeManager.h"
 #include "render/PaintTexturesInterim.h"
-#include "render/PaintToolGlobalsInterim.h"
+#include "render/DisplayFrame.h"
 #include "render/PixelShaders.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePack.h"
