@@ -82,8 +82,11 @@ void CarLoader::LoadStreamingHeaders()
     };
     for (const char* pack : kTexturePacks)
         if (bFileSize(pack) >= 0) eLoadStreamingTexturePack(pack, nullptr, nullptr, _kCategoryIndex_Car, 0);
+    // The plates hold a texture pack whose image data is placed for a
+    // 128-byte aligned load.
     for (const char* plates : {"CARS\\PLATES\\GEOMETRY.BIN", "CARS\\PLATES\\TEXTURES.BIN"})
-        if (bFileSize(plates) >= 0) LoadResourceFile(plates, RESOURCE_FILE_CAR, 0, _kCategoryIndex_Car, 0, 0, nullptr, nullptr);
+        if (bFileSize(plates) >= 0)
+            LoadResourceFile(plates, RESOURCE_FILE_CAR, 0, _kCategoryIndex_Car, 128, 0, nullptr, nullptr);
 
     // The wheel header is read from the header image while it is registered.
     int size = 0;

@@ -2,8 +2,12 @@
 // placeholder models, the effect names and the detail override.
 #include "cars/CarRenderGlobals.h"
 
+#include "cars/VehicleFragmentConnInterim.h"
+#include "cars/VehicleRenderConn.h"
+
 #include "core/CallLog.h"
 #include "core/hash/bStringHash.h"
+#include "platform/input/KeyboardManager.h"
 
 bMatrix4 LeftTireRotateZMatrix, LeftTireMirrorMatrix, ExhaustMirrorMatrix;
 eModel StandardCubeModel, StandardDebugModel;
@@ -31,6 +35,12 @@ bMatrix4 Scaled(float x, float y, float z)
     m.v3 = bVector4(0, 0, 0, 1);
     return m;
 }
+
+bool ChangeCarLODKey()
+{
+    debugChangeCarLOD();
+    return true;
+}
 }  // namespace
 
 void InitCarRender()
@@ -39,6 +49,8 @@ void InitCarRender()
     LeftTireRotateZMatrix = Scaled(-1, -1, 1);
     LeftTireMirrorMatrix = ExhaustMirrorMatrix = Scaled(1, -1, 1);
     ForceCarLOD = ForceTireLOD = -1;
+    KeyboardManager::AddFunction(KeyboardManager::eKey_L, "Change Car LOD", ChangeCarLODKey,
+                                 KeyboardManager::eKeyboardMode_Rendering);
 }
 
 void debugChangeCarLOD()
@@ -60,3 +72,9 @@ void InitCarEffects()
 }
 
 void CloseCarEffects() { CallLog::Record("CloseCarEffects"); }
+
+void CarRender_Service(float dt)
+{
+    VehicleRenderConn::FetchData(dt);
+    VehicleFragmentConn::FetchData(dt);
+}

@@ -17,3 +17,5 @@ extern unsigned int CarEffectParameterHashes[kNumCarEffectPositions];
 
 // Steps the forced level of detail through 0 to 4 (the "Change Car LOD" key).
 void debugChangeCarLOD();
+// The per-frame fetch of the cars' render connections, then of their fragments.
+void CarRender_Service(float dt);

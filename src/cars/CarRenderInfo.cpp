@@ -1,10 +1,13 @@
 // A car's drawable form: construction, part models and markers.
 #include "cars/CarRenderInfo.h"
 
+#include <cstdio>
+
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "main/GameFlowManager.h"
 #include "render/LightMaterial.h"
+#include "render/TexturePack.h"
 #include "render/eSolid.h"
 
 namespace {
@@ -36,11 +39,27 @@ CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
     mKitNumber = body ? body->GetAppliedAttributeIParam(CARPART_KEY("KITNUMBER"), 0) : 0;
     UpdateReplacementTextures();
     UpdateCarParts();
+    InitShadowTexture();
     for (int entry = REPLACETEX_WINDOW_FRONT; entry <= REPLACETEX_WINDOW_REAR_DEFROST; ++entry)
         SetCarGlassDamageState(0, static_cast<CarReplacementTexID>(entry),
                                bStringHash(entry == REPLACETEX_WINDOW_REAR_DEFROST ? "REAR_DEFROSTER" : "WINDOW_FRONT"),
                                bStringHash("WINDOW_DAMAGE0"), bStringHash("WINDOW_DAMAGE1"), bStringHash("WINDOW_DAMAGE2"));
     InitLightMaterials();
+    CreateCarLightFlares();
+    InitCarDynamicLights();
+    mKurvikRender.Init(this);
+    InitEmitterPositions(nullptr);
+}
+
+void CarRenderInfo::InitShadowTexture()
+{
+    // The type name is read within its field, so an unterminated record
+    // still names a bounded texture.
+    char name[sizeof(pCarTypeInfo->CarTypeName) + 8] = {};
+    if (pCarTypeInfo != nullptr)
+        std::snprintf(name, sizeof(name), "%.*s_SHADOW", int(sizeof(pCarTypeInfo->CarTypeName)), pCarTypeInfo->CarTypeName);
+    ShadowTexture = name[0] != 0 ? GetTextureInfo(bStringHash(name), 0, 0) : nullptr;
+    if (ShadowTexture == nullptr) ShadowTexture = GetTextureInfo(bStringHash("CARSHADOW"), 0, 0);
 }
 
 void CarRenderInfo::InitLightMaterials()
@@ -76,6 +95,9 @@ CarRenderInfo::~CarRenderInfo()
 {
     ReleaseModels();
     pRideInfo = nullptr;
+    mKurvikRender.DeInit();
+    CloseCarDynamicLights();
+    ResetLightCache();
 }
 
 eModel* CarRenderInfo::GetModel(int slot, int lod) const
@@ -157,9 +179,10 @@ void CarRenderInfo::RefreshParts()
                                    std::pair{kFrontBrakeSlot, kRearBrakeSlot}}) {
             const eModel* source = GetModel(front, lod);
             if (GetModel(rear, lod) != nullptr || source == nullptr) continue;
+            // Made under the front solid's name, so that it is linked to that
+            // solid like any other model (a nameless model is on no list).
             eModel* model = new eModel();
-            model->Init(0);
-            model->ConnectSolid(source->Solid);
+            model->Init(source->Solid->NameHash);
             model->AttachReplacementTextureTable(MasterReplacementTextureTable, REPLACETEX_NUM, 0);
             mCarPartModels[rear][lod] = reinterpret_cast<CarPartModel>(model);
         }

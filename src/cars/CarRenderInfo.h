@@ -6,13 +6,33 @@
 
 #include <cstdint>
 
+#include "cars/CarPartCuller.h"
 #include "cars/RideInfo.h"
 #include "cars/UsedCarTextureInfo.h"
+#include "core/list/bSList.hpp"
+#include "render/LightFlareInterim.h"
+#include "render/LightPack.h"
 #include "render/eModel.h"
 #include "world/DamageZone.h"
 
 struct ePositionMarker;
 class eSolid;
+class eView;
+
+// Where an effect of the car is emitted: a point in the car's space, and the
+// marker it came from (null for points derived from the tyres).
+struct CarEmitterPosition : public bSNode<CarEmitterPosition> {
+    float X = 0.0f, Y = 0.0f, Z = 0.0f;
+    ePositionMarker* PositionMarker = nullptr;
+};
+
+// One model's vertex lighting for one view: a lit-colour table made by the
+// renderer, its size, and the frame tag of its last update.
+struct TLightCacheStruct {
+    unsigned int* pLitColourTable;
+    unsigned short uAllocatedColourEntries;
+    unsigned char uLightingUpdate;
+};
 
 // One model word: an eModel pointer whose two low bits are flags (bit 0:
 // hidden); values below 4 hold no model.
@@ -81,6 +101,23 @@ public:
     // Advances the flashing phase: the car is skipped while it is positive.
     void UpdateFlashing();
 
+    // The effect emitter lists: marker rows at construction, tyre rows from the
+    // first call that gives the four tyre positions (FL, FR, RR, RL).
+    void InitEmitterPositions(bVector4* tyrePositions);
+    // Adds a point for every marker of these names in the minimum-level models;
+    // the number added.
+    int GetEmitterPositions(bSList<CarEmitterPosition>& list, const unsigned int* markerHashes, int count);
+    // One flare per light marker of the minimum-level models, once.
+    void CreateCarLightFlares();
+    // The head and tail light of this car, handed to the renderer as a pack.
+    void InitCarDynamicLights();
+    void CloseCarDynamicLights();
+    // Frees every lit-colour table of the car's levels and clears the cache.
+    void ResetLightCache();
+    // The cache entry of a slot and level for the view's player (null outside
+    // the cache).
+    TLightCacheStruct* GetLightCache(int slot, int lod, eView* view);
+
     void SetDamageInfo(const DamageZone::Info& info);
     void SetPlayerDamage(const DamageZone::Info& info);
     void SetCarDamageState(unsigned int level, unsigned int firstSlot, unsigned int lastSlot, unsigned int tex0,
@@ -136,6 +173,19 @@ public:
     float mFlashInterval = 0.0f;
     bool mIsShadowAllowed = true;
     float mAlphaFade = 1.0f;
+    static constexpr int kNumEmitterPositions = 29;
+    static constexpr int kNumLightCacheSlots = 99;
+    static constexpr int kNumLightCacheViews = 4;
+    bSList<CarEmitterPosition> EmitterPositionList[kNumEmitterPositions];
+    short mEmitterPositionsInitialized = 0;
+    eDynamicLightPack DynamicLightPack;
+    eDynamicLight DynamicLightsTable[2];
+    TLightCacheStruct mLightCache[kNumLightCacheSlots][CARPART_LOD_NUM][kNumLightCacheViews] = {};
+    CarPartCuller TheCarPartCuller;
+    bTList<eLightFlare> LightFlareList;  // owned
+    KurvikRender mKurvikRender;
+    // The car's ground shadow: its own "<type>_SHADOW", else the shared one.
+    TextureInfo* ShadowTexture = nullptr;
 
     // Names of the decal textures the models use (entries 48 to 73).
     static const unsigned int CarReplacementDecalHash[kNumDecalHashes];
@@ -144,6 +194,7 @@ public:
 
 private:
     void ReleaseModels();
+    void InitShadowTexture();
     void ApplyDamageDefaults();
     eSolid* SolidOf(int slot, int lod) const;
     ePositionMarker* Marker(int slot, const char* name) const;

@@ -1,6 +1,8 @@
 // Car render connections (interim; see VehicleRenderConn.h).
 #include "cars/VehicleRenderConn.h"
 
+#include "core/CallLog.h"
+
 namespace {
 VehicleRenderConn* sConns[VehicleRenderConn::kMaxConns] = {};
 }
@@ -28,4 +30,11 @@ VehicleRenderConn* VehicleRenderConn::Find(unsigned int worldID)
         if (c != nullptr && c->mWorldID == worldID) return c;
     }
     return nullptr;
+}
+
+void VehicleRenderConn::FetchData(float dt)
+{
+    CallLog::Record("VehicleRenderConn::FetchData");
+    for (VehicleRenderConn* c : sConns)
+        if (c != nullptr) c->mLastFetchDt = dt;
 }

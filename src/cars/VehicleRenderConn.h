@@ -1,7 +1,8 @@
 // The render connection of a car: how the renderer hears of a car's shifts
 // and hidden parts.
 // Interim: connections are found by world id in a small table; events and
-// part visibility, the last car effect and the car's transparency are recorded.
+// part visibility, the last car effect and the car's transparency are recorded;
+// the per-frame fetch records its time step.
 #pragma once
 
 #include "cars/CarPartIDs.h"
@@ -15,6 +16,8 @@ public:
     ~VehicleRenderConn();
     // The connection of that world id, or null.
     static VehicleRenderConn* Find(unsigned int worldID);
+    // The per-frame fetch of every connection.
+    static void FetchData(float dt);
 
     void HandleEvent(EventID id) { mLastEvent = id; }
     // Plays car effect number `effect` (3: the pursuit-spawn flash) on the
@@ -42,4 +45,5 @@ public:
     int mLastCarFX = -1;
     CAR_PART_ID mHiddenPart = CARPARTID_INVALID;
     float mAlphaFade = 1.0f;
+    float mLastFetchDt = 0.0f;
 };

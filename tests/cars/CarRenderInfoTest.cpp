@@ -1,8 +1,18 @@
 // A car's drawable form: replacement tables, light states, effects and damage.
+#include "../render/TexturePackTestSupport.h"
 #include "RideFixture.h"
+
+#include <cmath>
+
+#include "cars/CarRenderGlobals.h"
 #include "cars/CarRenderInfo.h"
+#include "cars/CarServices.h"
 #include "cars/VehicleFX.h"
+#include "cars/VehicleRenderConn.h"
+#include "core/CallLog.h"
 #include "render/LightMaterial.h"
+#include "platform/input/KeyboardManager.h"
+#include "render/View.h"
 
 using namespace CarFixture;
 
@@ -34,6 +44,13 @@ protected:
     std::unique_ptr<CarRenderInfo> info;
     alignas(8) static inline char standIn[8] = {};
 };
+
+bool RegisteredLightPack(const eDynamicLightPack* pack)
+{
+    for (bNode* n = DynamicLightPackList.GetHead(); n != DynamicLightPackList.EndOfList(); n = n->GetNext())
+        if (n == static_cast<const bNode*>(pack)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -219,4 +236,152 @@ TEST_F(RideTest, MaterialsFollowTheFittedParts)
         EXPECT_EQ(info.LightMaterial_CarSkin, &traffic);
     }
     for (eLightMaterial* m : {&carbon, &windshield, &chrome, &traffic}) m->Remove();
+}
+
+TEST_F(CarRenderInfoTest, TyreEmitterRowsAreBuiltOnceFromTheFirstTyres)
+{
+    // Without markers in its models the car collects no marker points.
+    for (int row = 0; row < CarRenderInfo::kNumEmitterPositions; ++row)
+        EXPECT_TRUE(info->EmitterPositionList[row].IsEmpty()) << row;
+    bVector4 tyres[4] = {{1.4f, 0.8f, 0.3f, 0}, {1.4f, -0.8f, 0.3f, 0}, {-1.3f, -0.8f, 0.35f, 0}, {-1.3f, 0.8f, 0.35f, 0}};
+    info->InitEmitterPositions(tyres);
+    EXPECT_EQ(info->mEmitterPositionsInitialized, 1);
+    struct Case {
+        int row;
+        float x, y, z;
+    };
+    for (const Case c : {Case{0, 0, 0, 0}, Case{1, 1.4f, 0, 0.3f}, Case{2, -1.3f, 0, 0.35f}, Case{3, 0.05f, 0.8f, 0.325f},
+                         Case{4, 0.05f, -0.8f, 0.325f}, Case{5, 1.4f, 0.8f, 0.3f}, Case{8, -1.3f, 0.8f, 0.35f},
+                         Case{9, 1.4f, 0, 0.3f + 0.2f * 1.6f}}) {
+        const CarEmitterPosition* p = info->EmitterPositionList[c.row].GetHead();
+        ASSERT_NE(p, info->EmitterPositionList[c.row].EndOfList()) << c.row;
+        EXPECT_NEAR(p->X, c.x, 1e-5f) << c.row;
+        EXPECT_NEAR(p->Y, c.y, 1e-5f) << c.row;
+        EXPECT_NEAR(p->Z, c.z, 1e-5f) << c.row;
+        EXPECT_EQ(p->PositionMarker, nullptr);
+        EXPECT_EQ(p->Next, info->EmitterPositionList[c.row].EndOfList()) << "one point in row " << c.row;
+    }
+    // Later tyre positions change nothing.
+    bVector4 moved[4] = {{9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}};
+    info->InitEmitterPositions(moved);
+    EXPECT_NEAR(info->EmitterPositionList[5].GetHead()->X, 1.4f, 1e-5f);
+    EXPECT_EQ(info->EmitterPositionList[5].GetHead()->Next, info->EmitterPositionList[5].EndOfList());
+}
+
+TEST_F(CarRenderInfoTest, TheHeadAndTailLightsArePackedUnderTheTypeName)
+{
+    const std::string type = info->pCarTypeInfo->CarTypeName;
+    EXPECT_STREQ(info->DynamicLightPack.Name, "Car Lights");
+    EXPECT_TRUE(RegisteredLightPack(&info->DynamicLightPack));
+    const eLight& head = info->DynamicLightsTable[0].Light;
+    const eLight& tail = info->DynamicLightsTable[1].Light;
+    EXPECT_EQ(std::string(head.Name), type + ":HEADLIGHT");
+    EXPECT_EQ(std::string(tail.Name), type + ":TAILLIGHT");
+    EXPECT_EQ(head.Type, 5);
+    EXPECT_EQ(head.Colour, 0x80605050u);
+    EXPECT_FLOAT_EQ(head.Size, 90.0f);
+    EXPECT_FLOAT_EQ(head.FarEnd, 12288.0f);
+    EXPECT_EQ(tail.Type, 3);
+    EXPECT_EQ(tail.Colour, 144u);
+    EXPECT_FLOAT_EQ(tail.FarEnd, 16384.0f);
+    for (const eLight* light : {&head, &tail}) {
+        EXPECT_EQ(light->AttenuationType, 2);
+        EXPECT_EQ(light->State, 1);
+        EXPECT_FLOAT_EQ(light->DirectionZ, 1.0f);
+        EXPECT_FLOAT_EQ(light->Falloff, 10.0f);
+    }
+    eDynamicLightPack* pack = &info->DynamicLightPack;
+    info->CloseCarDynamicLights();
+    EXPECT_FALSE(RegisteredLightPack(pack));
+    EXPECT_TRUE(pack->DynamicLightList.IsEmpty());
+}
+
+TEST_F(CarRenderInfoTest, LightCachesArePerViewPlayerAndFreedOnReset)
+{
+    TLightCacheStruct* first = info->GetLightCache(3, info->mMinLodLevel, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, &info->mLightCache[3][info->mMinLodLevel][0]);
+    EXPECT_EQ(info->GetLightCache(3, info->mMinLodLevel, View::Get(EVIEW_PLAYER1 + 1)),
+              &info->mLightCache[3][info->mMinLodLevel][1]);
+    EXPECT_EQ(info->GetLightCache(CarRenderInfo::kNumLightCacheSlots, 0, nullptr), nullptr);
+    EXPECT_EQ(info->GetLightCache(0, CARPART_LOD_NUM, nullptr), nullptr);
+    first->pLitColourTable = new unsigned int[8];
+    first->uAllocatedColourEntries = 8;
+    info->ResetLightCache();
+    EXPECT_EQ(first->pLitColourTable, nullptr);
+    EXPECT_EQ(first->uAllocatedColourEntries, 0);
+}
+
+TEST(CarPartCuller, PartsTakeUnitPlanesTheirPositionsAndVisibleCounts)
+{
+    CarPartCuller culler;
+    culler.InitPart(CULLABLE_CAR_PART_BRAKE_FL, bVector3(1.3f, 0.8f, 0.3f));
+    const CarPartCullingPlaneInfo& planes = culler.Planes(CULLABLE_CAR_PART_BRAKE_FL);
+    EXPECT_EQ(planes.Type, CULLABLE_CAR_PART_BRAKE_FL);
+    EXPECT_EQ(planes.NumPlanes, 2);
+    // (0.22, -1, 0) made unit length.
+    const float length = std::sqrt(0.22f * 0.22f + 1.0f);
+    EXPECT_FLOAT_EQ(planes.Normal[0].x, 0.22f / length);
+    EXPECT_FLOAT_EQ(planes.Normal[0].y, -1.0f / length);
+    EXPECT_FLOAT_EQ(CarPartCullingPlaneInfoTable[CULLABLE_CAR_PART_BRAKE_FL].Normal[0].x, 0.22f);  // the table stays
+    EXPECT_FLOAT_EQ(culler.CarPartInfoTable[CULLABLE_CAR_PART_BRAKE_FL].Position.x, 1.3f);
+
+    EXPECT_FALSE(culler.IsPartVisible(CULLABLE_CAR_PART_TIRE_FL));
+    bVector3 eye(0.0f, 10.0f, 2.0f);
+    culler.CullParts(&eye, 0, false);
+    culler.CullParts(&eye, 0, false);
+    for (int part = 0; part < NUM_CULLABLE_CAR_PARTS; ++part) {
+        EXPECT_TRUE(culler.IsPartVisible(static_cast<eCullableCarParts>(part)));
+        EXPECT_EQ(culler.CarPartInfoTable[part].NumCulledVisible, 2);
+    }
+    EXPECT_FALSE(culler.IsPartVisible(NUM_CULLABLE_CAR_PARTS));
+}
+
+TEST(CarRenderStartUp, TheLODKeyStepsTheForcedLevelsRoundFromOff)
+{
+    InitCarRender();
+    EXPECT_TRUE(KeyboardManager::IsEventSet(KeyboardManager::eKey_L, KeyboardManager::eKeyboardMode_Rendering));
+    EXPECT_EQ(ForceCarLOD, -1);
+    for (int expected : {0, 1, 2, 3, 4, 0}) {
+        debugChangeCarLOD();
+        EXPECT_EQ(ForceCarLOD, expected);
+        EXPECT_EQ(ForceTireLOD, expected);
+    }
+    // The left tyres turn half round about z; the mirrors negate y.
+    EXPECT_FLOAT_EQ(LeftTireRotateZMatrix.v0.x, -1.0f);
+    EXPECT_FLOAT_EQ(LeftTireRotateZMatrix.v1.y, -1.0f);
+    EXPECT_FLOAT_EQ(ExhaustMirrorMatrix.v1.y, -1.0f);
+    EXPECT_FLOAT_EQ(ExhaustMirrorMatrix.v0.x, 1.0f);
+    InitCarRender();
+    EXPECT_EQ(ForceCarLOD, -1);
+}
+
+TEST_F(RideTest, TheShadowIsTheTypesOwnElseTheSharedOne)
+{
+    TextureLookupScope lookup;
+    RideInfo ride;
+    ride.Init(CarType(0), CarRenderUsage_Player, 0, 0, 0);
+    {
+        LoadedChunkStream shared(PackStream("SHADOWS", {SmallTexture("CARSHADOW")}));
+        EXPECT_EQ(CarRenderInfo(&ride).ShadowTexture, GetTextureInfo(bStringHash("CARSHADOW"), 0, 0));
+        LoadedChunkStream own(PackStream("XSHADOW", {SmallTexture("X_SHADOW")}));
+        TextureLookupScope::Reset();
+        CarRenderInfo info(&ride);
+        ASSERT_NE(info.ShadowTexture, nullptr);
+        EXPECT_EQ(info.ShadowTexture, GetTextureInfo(bStringHash("X_SHADOW"), 0, 0));
+    }
+    TextureLookupScope::Reset();
+    EXPECT_EQ(CarRenderInfo(&ride).ShadowTexture, nullptr);
+}
+
+TEST(CarRenderStartUp, TheServiceFetchesTheCarsThenTheirFragments)
+{
+    VehicleRenderConn conn(77);
+    CallLog::Clear();
+    CarRender_Service(0.25f);
+    ASSERT_EQ(CallLog::Count(), 2);
+    EXPECT_STREQ(CallLog::Get(0), "VehicleRenderConn::FetchData");
+    EXPECT_STREQ(CallLog::Get(1), "VehicleFragmentConn::FetchData");
+    EXPECT_FLOAT_EQ(conn.mLastFetchDt, 0.25f);
+    CallLog::Clear();
 }

@@ -3,6 +3,7 @@
 
 #include "lib/BundleWriter.h"
 #include "lib/DebugTextPackageWriter.h"
+#include "lib/DemoCarFilesWriter.h"
 #include "lib/FytMovieSource.h"
 #include "lib/GameplayPackWriter.h"
 #include "lib/InGameBundleWriter.h"
@@ -16,5 +17,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
-           MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir);
+           MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
+           DemoCarFiles::Build(srcDir, discDir);
 }

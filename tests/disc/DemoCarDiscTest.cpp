@@ -1,0 +1,152 @@
+// The demo car from a disc made by the disc maker's own code: the start-up
+// headers, then the preset car through the car loader, drawn with its parts
+// at every level it uses and its skin composited.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "attrib/VaultTestSupport.h"
+#include "cars/CarLoader.h"
+#include "cars/CarRenderInfo.h"
+#include "cars/RideInfo.h"
+#include "cars/UsedCarTextureInfo.h"
+#include "frontend/feng/FEHash.h"
+#include "main/BlockingTask.h"
+#include "main/ResourceFile.h"
+#include "main/Startup.h"
+#include "platform/gamefile/bFile.h"
+#include "render/StampManagerInterim.h"
+#include "render/StreamPackLoader.h"
+#include "render/TexturePackLoader.h"
+#include "render/eSolid.h"
+#include "support/DiscFileLayer.h"
+#include "tools/lib/BundleWriter.h"
+#include "tools/lib/DemoCarFilesWriter.h"
+#include "tools/lib/VaultWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename Done>
+void Pump(Done done)
+{
+    for (int i = 0; i < 200000 && !done(); ++i) {
+        ServiceResourceLoading();
+        UpdateCoreLoopFromBlockingTask();
+    }
+}
+
+class DemoCarDiscTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char tmpl[] = "/tmp/zyl-democar-XXXXXX";
+        sDir = mkdtemp(tmpl);
+        sBuilt = BuildStartupBundles(ZYL_DEMO_DATA_DIR, sDir.string().c_str()) &&
+                 VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, sDir.string()) &&
+                 DemoCarFiles::Build(ZYL_DEMO_DATA_DIR, sDir.string());
+        MountDiscFileLayer(sDir.c_str());
+        bInitFileSystem();
+    }
+    static void TearDownTestSuite()
+    {
+        UnmountDiscFileLayer();
+        fs::remove_all(sDir);
+    }
+
+    static inline fs::path sDir;
+    static inline bool sBuilt = false;
+};
+
+TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
+{
+    ASSERT_TRUE(sBuilt) << "the disc was not built";
+    for (const char* file : {"GLOBAL/CarHeadersMemoryFile.bin", "CARS/TEXTURES.BIN", "CARS/WHEELS/TEXTURES.BIN",
+                             "CARS/WHEELS/GEOMETRY.BIN", "CARS/PRECOMPVINYLS/PRECOMPVINYLS.BIN",
+                             "CARS/PRECOMPVINYLS/PRECOMPAMASK.BIN", "CARS/PRECOMPVINYLS/PRECOMPCTKLOGO.BIN",
+                             "CARS/PLATES/GEOMETRY.BIN", "CARS/PLATES/TEXTURES.BIN", "CARS/mkestrel8/GEOMETRY.BIN",
+                             "CARS/mkestrel8/TEXTURES.BIN"})
+        EXPECT_TRUE(fs::exists(sDir / file)) << file;
+
+    ResourceFile* global =
+        LoadResourceFile("GLOBAL\\GLOBALB.BUN", RESOURCE_FILE_GLOBAL, 0, _kCategoryIndex_Asset, 128, 0, nullptr, nullptr);
+    Pump([&] { return global->LoadingFinishedFlag != 0; });
+    const CarType kestrel = CarPartDB.GetCarType(bStringHash("mkestrel8"));
+    ASSERT_NE(kestrel, CARTYPE_NONE);
+    EXPECT_STREQ(CarTypeInfoArray[kestrel].GeometryFilename, "CARS\\mkestrel8\\GEOMETRY.BIN");
+
+    // The start-up headers: the wheel pack's header comes from the header image.
+    TheCarLoader.LoadStreamingHeaders();
+    EXPECT_NE(StreamingSolidPackLoader.GetLoadedStreamingPack("CARS\\WHEELS\\GEOMETRY.BIN"), nullptr);
+    for (const char* pack : {"CARS\\TEXTURES.BIN", "CARS\\WHEELS\\TEXTURES.BIN", "CARS\\PRECOMPVINYLS\\PRECOMPCTKLOGO.BIN"})
+        EXPECT_NE(StreamingTexturePackLoader.GetLoadedStreamingPack(pack), nullptr) << pack;
+
+    RideInfo ride;
+    ride.FillWithPreset(FEHashUpper("KESTREL_CUSTOM"));
+    ASSERT_EQ(ride.Type, kestrel);
+    ride.SetCompositeNameHash(1, false);
+    StampQueueInterim().clear();
+
+    TheCarLoader.SetLoadingMode(CarLoader::MODE_IN_GAME, 0);
+    const int id = TheCarLoader.Load(&ride);
+    bool done = false;
+    TheCarLoader.BeginLoading([](void* flag) { *static_cast<bool*>(flag) = true; }, &done);
+    Pump([&] { return done; });
+    ASSERT_TRUE(done) << "loading never finished";
+    EXPECT_TRUE(TheCarLoader.IsLoaded(id));
+
+    // Every texture the texture-needs query lists for the car is on the disc.
+    UsedCarTextureInfo needs;
+    GetUsedCarTextureInfo(&needs, &ride, 0, 1);
+    for (int i = 0; i < needs.NumTexturesToLoadPerm; ++i)
+        EXPECT_NE(StreamingTexturePackLoader.GetStreamingEntry(needs.TexturesToLoadPerm[i]), nullptr)
+            << "permanent texture " << i << " 0x" << std::hex << needs.TexturesToLoadPerm[i];
+
+    // Models for every part the preset fits, at every level of detail it names.
+    CarRenderInfo info(&ride);
+    int shown = 0;
+    for (int slot = 0; slot < CarRenderInfo::kNumSlots; ++slot) {
+        const DBCarPart* part = ride.GetPart(slot);
+        if (part == nullptr) continue;
+        for (int lod = ride.mMinLodLevel; lod <= ride.mMaxLodLevel; ++lod) {
+            if (part->GetModelNameHash(0, lod, 0) == 0) continue;
+            const eModel* model = info.GetModel(slot, lod);
+            ASSERT_NE(model, nullptr) << "slot " << slot << " level " << lod;
+            EXPECT_NE(model->Solid, nullptr) << "slot " << slot << " level " << lod;
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 20);
+    EXPECT_NE(info.PlatePositionMarkers[1], nullptr);
+    EXPECT_NE(info.SpoilerPositionMarker, nullptr);
+    EXPECT_NE(info.DriverPositionMarker, nullptr);
+    // Flares from the light markers: heads and brakes directional, the
+    // reverse light only from the first model (from the top slot down) with it.
+    int flares[4] = {};
+    for (eLightFlare* f = info.LightFlareList.GetHead(); f != info.LightFlareList.EndOfList(); f = f->GetNext()) {
+        ASSERT_LT(f->Type, 4);
+        ++flares[f->Type];
+        EXPECT_EQ(f->Flags, 4);
+        if (f->Type == 3) {
+            EXPECT_FLOAT_EQ(f->PositionY, 0.7f);
+        }
+    }
+    EXPECT_EQ(flares[0], 2);
+    EXPECT_EQ(flares[1], 3);
+    EXPECT_EQ(flares[3], 1);
+    // The effect rows that collect markers found theirs in the models.
+    EXPECT_FALSE(info.EmitterPositionList[10].IsEmpty());  // exhaust
+    EXPECT_FALSE(info.EmitterPositionList[12].IsEmpty());  // rear plate
+    EXPECT_TRUE(info.EmitterPositionList[11].IsEmpty());   // no speed-line marker on this car
+
+    // The skin was composited: its stamps are queued.
+    EXPECT_FALSE(StampQueueInterim().empty());
+
+    TheCarLoader.Unload(id);
+    TheCarLoader.UnloadUnallocatedRideInfos(0);
+    UnloadResourceFile(global);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The demo car's files: shapes, markers, morph targets and flat textures,
+// written with the solid and texture pack writers.
+#include "lib/DemoCarFilesWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "core/hash/bFileNameHash.h"
+#include "core/hash/bStringHash.h"
+#include "lib/ChunkWriter.h"
+#include "lib/GXTextureWriter.h"
+#include "platform/gamefile/bFile.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace DemoCarFiles {
+namespace {
+
+constexpr int kNumMorphEntries = 11;  // the base, then ten sculpt targets
+
+bool Refuse(const std::string& what)
+{
+    std::fprintf(stderr, "demo car files: %s\n", what.c_str());
+    return false;
+}
+
+bool ReadJson(const fs::path& path, json& out)
+{
+    std::ifstream in(path);
+    if (!in) return Refuse("cannot read " + path.string());
+    out = json::parse(in, nullptr, false);
+    if (out.is_discarded()) return Refuse(path.string() + " is not valid JSON");
+    return true;
+}
+
+// The model name the part database makes from the part's car type, its base
+// names, its level letter and its morph target (0: the base).
+std::string ModelName(const std::string& type, const std::vector<std::string>& names, char letter, int morph)
+{
+    std::string name = type + "_" + names[0];
+    if (names.size() > 1) name += "_" + names[1];
+    if (morph > 0) name += "_T" + std::to_string(morph - 1);
+    return name + "_" + letter;
+}
+
+// The strip of a box of half-extents (x, y, z), raised by `lift` at its top.
+std::vector<float> BoxStrip(float x, float y, float z, float lift)
+{
+    const float t = y + lift;
+    const float c[8][3] = {{-x, -y, -z}, {x, -y, -z}, {-x, t, -z}, {x, t, -z},
+                           {-x, -y, z},  {x, -y, z},  {-x, t, z},  {x, t, z}};
+    const int order[14] = {0, 1, 2, 3, 7, 1, 5, 4, 7, 6, 2, 4, 0, 1};
+    std::vector<float> xyz;
+    for (int i : order) xyz.insert(xyz.end(), {c[i][0], c[i][1], c[i][2]});
+    return xyz;
+}
+
+ePositionMarker MarkerAt(const std::string& name, const json& at)
+{
+    ePositionMarker m = {};
+    m.NameHash = bStringHash(name.c_str());
+    m.Matrix = SolidSource::Identity();
+    m.Matrix.v3.x = at.at(0).get<float>();
+    m.Matrix.v3.y = at.at(1).get<float>();
+    m.Matrix.v3.z = at.at(2).get<float>();
+    return m;
+}
+
+// A flat 8 x 8 texture of one colour, named by `name`.
+TextureSource FlatTexture(const std::string& name)
+{
+    TextureSource t;
+    t.Name = name;
+    t.Width = t.Height = 8;
+    t.Format = GX_TF_RGBA8;
+    const unsigned int h = bStringHash(name.c_str());
+    const GXColor colour = {u8(h), u8(h >> 8), u8(h >> 16), 0xFF};
+    std::vector<GXColor> rgba(64, colour);
+    t.Image = GXTextureWrite(rgba.data(), 8, 8, t.Format, 1).image;
+    return t;
+}
+
+std::vector<TextureSource> FlatTextures(const json& names, const std::string& model)
+{
+    std::vector<TextureSource> out;
+    for (const json& n : names) {
+        std::string name = n.get<std::string>();
+        if (const size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, model);
+        out.push_back(FlatTexture(name));
+    }
+    return out;
+}
+
+bool WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec || !ChunkWriter::WriteBytes(path.string().c_str(), bytes)) return Refuse("cannot write " + path.string());
+    return true;
+}
+
+// A resource file of one texture pack chunk.
+std::vector<unsigned char> TexturePackBundle(const std::string& name, const std::vector<TextureSource>& textures)
+{
+    TexturePackWriter pack(name);
+    for (const TextureSource& t : textures) pack.Add(t);
+    ChunkWriter out;
+    pack.Write(out);
+    return out.GetBuffer();
+}
+
+}  // namespace
+
+bool CarSolids(const std::string& srcDir, std::vector<SolidSource>& solids, std::vector<SolidSource>& shared)
+{
+    json files, car;
+    if (!ReadJson(fs::path(srcDir) / "cars" / "FILES.json", files)) return false;
+    const std::string type = files.value("car", "");
+    if (!ReadJson(fs::path(srcDir) / "cars" / (type + ".json"), car)) return false;
+    const std::string carType = car.value("type", type);
+    const std::string sharedType = files.value("sharedType", "WHEELS");
+    const std::string levels = files.value("levels", "BCDE");
+    const json box = files.at("box");
+    const float lift = files.value("morphLift", 0.1f);
+
+    // Markers by slot name.
+    std::multimap<std::string, ePositionMarker> markers;
+    for (const json& m : files.value("markers", json::array()))
+        markers.emplace(m.at("slot").get<std::string>(), MarkerAt(m.at("name").get<std::string>(), m.at("at")));
+
+    for (const json& part : car.at("parts")) {
+        if (!part.contains("models")) continue;
+        const json& models = part["models"];
+        const std::vector<std::string> names = models.value("names", std::vector<std::string>{});
+        const std::string lods = models.value("lods", "A");
+        const int morphs = models.value("morphs", 0);
+        if (names.empty() || morphs < 0 || morphs >= kNumMorphEntries)
+            return Refuse("part " + part.value("name", "?") + " has no model names or too many morph targets");
+        const std::string slot = part.value("slot", "");
+        // A part of the shared type lies in the shared pack, named for that type.
+        const std::string partType = part.value("type", carType);
+        if (partType != carType && partType != sharedType)
+            return Refuse("part " + part.value("name", "?") + " is of neither the car's nor the shared type");
+        std::vector<SolidSource>& out = partType == carType ? solids : shared;
+        for (char letter : lods) {
+            if (levels.find(letter) == std::string::npos) continue;
+            std::vector<unsigned int> targets;
+            if (morphs > 0) {
+                targets.assign(kNumMorphEntries, 0);
+                for (int m = 0; m <= morphs; ++m) targets[m] = bStringHash(ModelName(partType, names, letter, m).c_str());
+            }
+            for (int m = 0; m <= morphs; ++m) {
+                // A sculpt target is the base shape with its top raised.
+                const std::vector<float> strip =
+                    BoxStrip(box.at(0).get<float>(), box.at(1).get<float>(), box.at(2).get<float>(), m == 0 ? 0.0f : lift);
+                SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip);
+                s.Textures = {type + "_SKIN1"};
+                if (m == 0) {
+                    s.MorphTargets = targets;
+                    for (auto [it, end] = markers.equal_range(slot); it != end; ++it) s.Markers.push_back(it->second);
+                }
+                out.push_back(std::move(s));
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<unsigned char> MemoryImage(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files)
+{
+    // The header, the entry table, then each file from a 64-byte boundary.
+    const size_t tableEnd = sizeof(MemoryFile) + files.size() * sizeof(MemoryFileEntry);
+    std::vector<unsigned char> image((tableEnd + 63) & ~size_t(63), 0);
+    MemoryFile header = {};
+    header.Magic = MEMORY_FILE_MAGIC;
+    header.NumFileEntries = static_cast<s32>(files.size());
+    std::memcpy(image.data(), &header, sizeof(header));
+    for (size_t i = 0; i < files.size(); ++i) {
+        MemoryFileEntry e = {};
+        e.Hash = bFileGetFilenameHash(files[i].first.c_str());
+        e.Offset = static_cast<s32>(image.size());
+        e.FileSize = e.MemorySize = static_cast<s32>(files[i].second.size());
+        std::memcpy(image.data() + sizeof(MemoryFile) + i * sizeof(MemoryFileEntry), &e, sizeof(e));
+        image.insert(image.end(), files[i].second.begin(), files[i].second.end());
+        image.resize((image.size() + 63) & ~size_t(63), 0);
+    }
+    return image;
+}
+
+bool Build(const std::string& srcDir, const std::string& discDir)
+{
+    json files;
+    if (!ReadJson(fs::path(srcDir) / "cars" / "FILES.json", files)) return false;
+    const std::string type = files.value("car", "");
+    const std::string model = files.value("model", type);
+    const fs::path cars = fs::path(discDir) / "CARS";
+
+    // The car's own packs.
+    SolidListWriter carSolids;
+    carSolids.Filename = "CARS\\" + type + "\\GEOMETRY.BIN";
+    carSolids.GroupName = type;
+    SolidListWriter wheels;
+    wheels.Filename = "CARS\\WHEELS\\GEOMETRY.BIN";
+    wheels.GroupName = "WHEELS";
+    if (!CarSolids(srcDir, carSolids.Solids, wheels.Solids)) return false;
+    if (!WriteFile(cars / type / "GEOMETRY.BIN", WriteStreamingSolidPack(carSolids))) return false;
+    if (!WriteFile(cars / type / "TEXTURES.BIN",
+                   WriteStreamingTexturePack(type, FlatTextures(files.at("carTextures"), model))))
+        return false;
+
+    // The textures every car shares.
+    if (!WriteFile(cars / "TEXTURES.BIN", WriteStreamingTexturePack("CARS", FlatTextures(files.at("globalTextures"), model))))
+        return false;
+
+    // The shared wheels: their textures, and their solids, whose header the
+    // header image carries.
+    if (!WriteFile(cars / "WHEELS" / "TEXTURES.BIN",
+                   WriteStreamingTexturePack("WHEELS", FlatTextures(files.at("wheelTextures"), model))))
+        return false;
+    const std::vector<unsigned char> wheelPack = WriteStreamingSolidPack(wheels);
+    if (!WriteFile(cars / "WHEELS" / "GEOMETRY.BIN", wheelPack)) return false;
+    if (!WriteFile(fs::path(discDir) / "GLOBAL" / "CarHeadersMemoryFile.bin",
+                   MemoryImage({{"CARS\\WHEELS\\GEOMETRY.BIN", wheelPack}})))
+        return false;
+
+    // The precomposited skins, gloss masks and logos.
+    for (const auto& [pack, names] : files.at("precomposite").items())
+        if (!WriteFile(cars / "PRECOMPVINYLS" / (pack + ".BIN"), WriteStreamingTexturePack(pack, FlatTextures(names, model))))
+            return false;
+
+    // The plates: resource files of a solid list and a texture pack.
+    const json& plates = files.at("plates");
+    SolidListWriter plateSolids;
+    plateSolids.Filename = "CARS\\PLATES\\GEOMETRY.BIN";
+    plateSolids.GroupName = "PLATES";
+    for (const json& name : plates.at("models"))
+        plateSolids.Solids.push_back(MakeBoxSolid(name.get<std::string>(), 0.26f, 0.06f, 0.01f, "LICENSE_PLATE_DEFAULT"));
+    ChunkWriter plateGeometry;
+    plateSolids.Write(plateGeometry);
+    return WriteFile(cars / "PLATES" / "GEOMETRY.BIN", plateGeometry.GetBuffer()) &&
+           WriteFile(cars / "PLATES" / "TEXTURES.BIN", TexturePackBundle("PLATES", FlatTextures(plates.at("textures"), model)));
+}
+
+}  // namespace DemoCarFiles
