@@ -80,6 +80,10 @@ TEST_F(MemcardKillTest, AKilledSaveLeavesTheOldProfileOrTheNewOne)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A child forked while a thread of this process held the host's
+            // scheduler can wait for ever on it: one stuck that long dies as a
+            // killed game does.
+            alarm(20);
             savelib_test::sStorageCallsLeft = k;
             NANDHostSetCallHook(savelib_test::KillAtStorageCall);
             _exit(Save(222) == "OnSaveDone 4" ? 0 : 1);
