@@ -124,6 +124,8 @@ protected:
     static constexpr unsigned int kModelBase = 0x5000;
     void TearDown() override
     {
+        // No test leaves a car behind whose parts point into this test's chunks.
+        TheCarLoader.UnloadEverything();
         TheGameFlowManager.m_bInGrandPrix = savedGrandPrix;
         TheCarLoader.LoadingMode = savedMode;
         TheCarLoader.InFrontEndFlag = savedFrontEnd;

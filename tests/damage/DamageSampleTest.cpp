@@ -81,7 +81,11 @@ TEST(DamageSample, EveryVariantRacesWithANamedWarningOrStopsNamingItsFile)
     command.run32 = (build / "run32").string();
     command.zyl = (build / "zyl").string();
     command.input = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
+#if defined(__SANITIZE_ADDRESS__)
+    command.timeLimit = 900;  // an instrumented race draws every frame's copies several times slower
+#else
     command.timeLimit = 150;
+#endif
     const RaceRunResult good = RunDamageRace(command, disc.string(), (root / "good-run").string());
     ASSERT_EQ(good.status, 0) << good.err;
     ASSERT_NE(good.result, "");
