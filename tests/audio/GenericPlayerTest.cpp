@@ -415,32 +415,56 @@ TEST_F(GenericPlayerTest, AStopFadesTheLastValueToZeroOverSixteenSamples)
     EXPECT_EQ(FirstSound(std::vector<float>(out.begin() + 16, out.end())), out.size() - 16);
     Block();
     EXPECT_TRUE(Done(handle));
+
+    // A request that played to its end leaves nothing to fade.
+    const std::vector<uint8_t> shortFile = TestFile(1, 100, 32000.0f, [](int32_t, uint32_t) { return 0.5f; });
+    Play(&shortFile);
+    Blocks(2);
+    Event(GenericPlayer::EVENT_STOP, nullptr);
+    const std::vector<float> after = Block();
+    EXPECT_EQ(FirstSound(after), after.size());
 }
 
 TEST_F(GenericPlayerTest, AStreamedFileGivesTheSamplesOfTheSameFileFromMemory)
 {
-    const std::vector<uint8_t> file = TestFile(2, 3000, 32000.0f, [](int32_t i, uint32_t c) {
-        return c == 1 ? 0.0002f * float(i + 1) : -0.1f;
+    // Larger than the stream's buffer: played chunks must go back to the stream.
+    constexpr int32_t kFrames = 6000;
+    const std::vector<uint8_t> file = TestFile(2, kFrames, 32000.0f, [](int32_t i, uint32_t c) {
+        return c == 1 ? 0.0001f * float(i + 1) : -0.1f;
     });
     mDrv.files["tst:music/song.gpt"] = std::vector<unsigned char>(file.begin(), file.end());
     Make(2, {1, 0});  // channel 1 to the recorder
     Play(&file);
-    std::vector<float> fromMemory = Blocks(14);
-    Play(nullptr, "tst:music/song.gpt");
-    std::vector<float> streamed = Block();
+    std::vector<float> fromMemory = Blocks(26);
+    const float handle = Play(nullptr, "tst:music/song.gpt");
     const GenericPlayer::RequestExternal& x = player->mpExternal->mpRequest[1];
+    std::vector<float> streamed = Block();
     ASSERT_NE(x.pQvCoreStream, nullptr);
-    for (int i = 0; i < 20000 && x.pQvCoreStream->GetRequestState(x.streamerRequestId) != 3; ++i) THREAD_yield(1);
-    for (int i = 0; i < 14; ++i) {
+    Param buffered[3] = {Float(handle), Float(-1.0f), Float(-1.0f)};
+    for (int i = 0; i < 26; ++i) {
+        // Keeps the player fed: the disc is read on its own thread.
+        for (int k = 0; k < 20000 && x.pQvCoreStream && x.pQvCoreStream->GetRequestState(x.streamerRequestId) != 3 &&
+                        x.pQvCoreStream->Gettable(x.streamerRequestId) < 4096;
+             ++k)
+            THREAD_yield(1);
+        if (i == 1) {
+            Event(GenericPlayer::EVENT_GETREQUESTBUFFERED, buffered);
+            EXPECT_GT(buffered[1].mSafeFloat.value, 0.0f);
+        }
         const std::vector<float> b = Block();
         streamed.insert(streamed.end(), b.begin(), b.end());
     }
     fromMemory.erase(fromMemory.begin(), fromMemory.begin() + FirstSound(fromMemory));
     streamed.erase(streamed.begin(), streamed.begin() + FirstSound(streamed));
-    ASSERT_GE(fromMemory.size(), 3000u);
-    ASSERT_GE(streamed.size(), 3000u);
-    for (int32_t i = 0; i < 3000; ++i) ASSERT_EQ(streamed[i], fromMemory[i]) << i;
-    EXPECT_FLOAT_EQ(streamed[2999], Stored(0.6f));
+    ASSERT_GE(fromMemory.size(), size_t(kFrames));
+    ASSERT_GE(streamed.size(), size_t(kFrames));
+    for (int32_t i = 0; i < kFrames; ++i) ASSERT_EQ(streamed[i], fromMemory[i]) << i;
+    EXPECT_FLOAT_EQ(streamed[kFrames - 1], Stored(0.6f));
+    // A finished request is fully buffered with nothing left.
+    Block();
+    Event(GenericPlayer::EVENT_GETREQUESTBUFFERED, buffered);
+    EXPECT_EQ(buffered[1].mSafeFloat.value, 0.0f);
+    EXPECT_EQ(buffered[2].mSafeFloat.value, float(GenericPlayer::BOOLEAN_TRUE));
 }
 
 TEST_F(GenericPlayerTest, ARefusedAllocationFailsCreationAndReleasesTheHalfBuiltPlayer)
