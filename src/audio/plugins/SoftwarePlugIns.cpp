@@ -2,6 +2,7 @@
 #include "audio/plugins/SoftwarePlugIns.h"
 
 #include "audio/core/PlugInRegistry.h"
+#include "audio/plugins/GenericPlayer.h"
 #include "audio/plugins/MapChannels.h"
 #include "audio/plugins/PacketPlayer.h"
 #include "audio/plugins/Rechannel.h"
@@ -20,6 +21,7 @@ void RegisterSoftwarePlugIn(PlugInRegistry* registry)
 
 void RegisterSoftwarePlugIns(PlugInRegistry* registry)
 {
+    RegisterSoftwarePlugIn<GenericPlayer>(registry);
     RegisterSoftwarePlugIn<MapChannels>(registry);
     RegisterSoftwarePlugIn<PacketPlayer>(registry);
     RegisterSoftwarePlugIn<Rechannel>(registry);
