@@ -18,8 +18,8 @@ float Pan2D1::NormalizationFactor(float mode, int32_t emitters)
 {
     const int32_t e = emitters >= 6 ? emitters - 1 : emitters;
     if (e <= 0) return 1.0f;
-    if (mode == NORMALIZATIONMODE_NUM_INPUT_CHANNELS) return 1.0f / float(e);
-    if (mode == NORMALIZATIONMODE_SQRT_NUM_INPUT_CHANNELS) return 1.0f / std::sqrt(float(e));
+    if (mode == float(NORMALIZATIONMODE_NUM_INPUT_CHANNELS)) return 1.0f / float(e);
+    if (mode == float(NORMALIZATIONMODE_SQRT_NUM_INPUT_CHANNELS)) return 1.0f / std::sqrt(float(e));
     return 1.0f;
 }
 
