@@ -8,7 +8,7 @@
 namespace qv { namespace audio { namespace core {
 
 namespace {
-float Attribute(const PlugIn* p, int index) { return p->mpAttribute[index].mSafeFloat.value; }
+float AttributeValue(const PlugIn* p, int index) { return p->mpAttribute[index].mSafeFloat.value; }
 
 // A no-op block for a filter that clears its history once on the way in.
 BufferStatus PassOnceCleared(Iir2Bank* bank, uint8_t* state)
@@ -26,7 +26,7 @@ T* CreateIir2PlugIn(PlugIn* memory, float decay)
     T* p = PlugIn::Initialize<T>(memory, PlugIn::AttributeOffset<T>());
     p->Clear();
     p->SetDecay(decay);
-    p->mLastNormalizedFrequency = Attribute(p, T::ATTRIBUTE_SETFREQUENCY);
+    p->mLastNormalizedFrequency = AttributeValue(p, T::ATTRIBUTE_SETFREQUENCY);
     return p;
 }
 }  // namespace
@@ -41,15 +41,15 @@ PlugInDescRunTime* PeakingIir2::GetPlugInDescRunTime() { return BindPlugInDescRu
 int BandPassIir2::CreateInstance(PlugIn* memory, const Param*)
 {
     auto* p = CreateIir2PlugIn<BandPassIir2>(memory, 1000.0f);
-    p->mLastNormalizedBandwidth = Attribute(p, ATTRIBUTE_SETBANDWIDTH);
+    p->mLastNormalizedBandwidth = AttributeValue(p, ATTRIBUTE_SETBANDWIDTH);
     return 1;
 }
 
 BufferStatus BandPassIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<BandPassIir2*>(plugIn);
-    const float w = ClampFloat(FilterAngle(Attribute(p, ATTRIBUTE_SETFREQUENCY), mixer), kMinFilterAngle, kMaxFilterAngle);
-    float b = FilterAngle(Attribute(p, ATTRIBUTE_SETBANDWIDTH), mixer);
+    const float w = ClampFloat(FilterAngle(AttributeValue(p, ATTRIBUTE_SETFREQUENCY), mixer), kMinFilterAngle, kMaxFilterAngle);
+    float b = FilterAngle(AttributeValue(p, ATTRIBUTE_SETBANDWIDTH), mixer);
     if (!(b >= kMinFilterAngle)) b = kMinFilterAngle;
     const bool changed = w != p->mLastNormalizedFrequency || b != p->mLastNormalizedBandwidth;
     p->mLastNormalizedFrequency = w;
@@ -72,7 +72,7 @@ int HighPassIir2::CreateInstance(PlugIn* memory, const Param*)
 BufferStatus HighPassIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<HighPassIir2*>(plugIn);
-    float w = FilterAngle(Attribute(p, ATTRIBUTE_SETFREQUENCY), mixer);
+    float w = FilterAngle(AttributeValue(p, ATTRIBUTE_SETFREQUENCY), mixer);
     if (w <= kMinFilterAngle) {
         if (p->mLastNormalizedFrequency > kMinFilterAngle) p->Clear();
         p->mLastNormalizedFrequency = w;
@@ -94,7 +94,7 @@ int LowPassIir2::CreateInstance(PlugIn* memory, const Param*)
 BufferStatus LowPassIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<LowPassIir2*>(plugIn);
-    float w = FilterAngle(Attribute(p, ATTRIBUTE_SETFREQUENCY), mixer);
+    float w = FilterAngle(AttributeValue(p, ATTRIBUTE_SETFREQUENCY), mixer);
     if (w >= kMaxFilterAngle) {
         if (p->mLastNormalizedFrequency < kMaxFilterAngle) p->Clear();
         p->mLastNormalizedFrequency = w;
@@ -110,15 +110,15 @@ BufferStatus LowPassIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 int HighShelfIir2::CreateInstance(PlugIn* memory, const Param*)
 {
     auto* p = CreateIir2PlugIn<HighShelfIir2>(memory, 700.0f);
-    p->mLastGain = Attribute(p, ATTRIBUTE_SETGAIN);
+    p->mLastGain = AttributeValue(p, ATTRIBUTE_SETGAIN);
     return 1;
 }
 
 BufferStatus HighShelfIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<HighShelfIir2*>(plugIn);
-    float w = FilterAngle(Attribute(p, ATTRIBUTE_SETFREQUENCY), mixer);
-    const float gain = Attribute(p, ATTRIBUTE_SETGAIN);
+    float w = FilterAngle(AttributeValue(p, ATTRIBUTE_SETFREQUENCY), mixer);
+    const float gain = AttributeValue(p, ATTRIBUTE_SETGAIN);
     if (w >= kMaxFilterAngle || gain == 1.0f) return PassOnceCleared(p, &p->mFilterState);
     p->mFilterState = FILTERSTATE_ON;
     if (w < kMinFilterAngle) w = kMinFilterAngle;
@@ -133,15 +133,15 @@ BufferStatus HighShelfIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 int LowShelfIir2::CreateInstance(PlugIn* memory, const Param*)
 {
     auto* p = CreateIir2PlugIn<LowShelfIir2>(memory, 700.0f);
-    p->mLastGain = Attribute(p, ATTRIBUTE_SETGAIN);
+    p->mLastGain = AttributeValue(p, ATTRIBUTE_SETGAIN);
     return 1;
 }
 
 BufferStatus LowShelfIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<LowShelfIir2*>(plugIn);
-    float w = FilterAngle(Attribute(p, ATTRIBUTE_SETFREQUENCY), mixer);
-    const float gain = Attribute(p, ATTRIBUTE_SETGAIN);
+    float w = FilterAngle(AttributeValue(p, ATTRIBUTE_SETFREQUENCY), mixer);
+    const float gain = AttributeValue(p, ATTRIBUTE_SETGAIN);
     if (w <= kMinFilterAngle || gain == 1.0f) return PassOnceCleared(p, &p->mFilterState);
     p->mFilterState = FILTERSTATE_ON;
     if (w > kMaxFilterAngle) w = kMaxFilterAngle;
@@ -156,8 +156,8 @@ BufferStatus LowShelfIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 int PeakingIir2::CreateInstance(PlugIn* memory, const Param*)
 {
     auto* p = CreateIir2PlugIn<PeakingIir2>(memory, 1500.0f);
-    p->mLastGain = Attribute(p, ATTRIBUTE_SETGAIN);
-    p->mLastQ = Attribute(p, ATTRIBUTE_SETQ);
+    p->mLastGain = AttributeValue(p, ATTRIBUTE_SETGAIN);
+    p->mLastQ = AttributeValue(p, ATTRIBUTE_SETQ);
     return 1;
 }
 
@@ -176,11 +176,11 @@ void PeakingIir2::CalculateFilterCoefficients(Iir2::FilterCoefficients* c, float
 BufferStatus PeakingIir2::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<PeakingIir2*>(plugIn);
-    const float gain = Attribute(p, ATTRIBUTE_SETGAIN);
+    const float gain = AttributeValue(p, ATTRIBUTE_SETGAIN);
     if (gain == 1.0f) return PassOnceCleared(p, &p->mFilterState);
     p->mFilterState = FILTERSTATE_ON;
-    const float w = ClampFloat(FilterAngle(Attribute(p, ATTRIBUTE_SETFREQUENCY), mixer), kMinFilterAngle, kMaxFilterAngle);
-    const float q = ClampFloat(Attribute(p, ATTRIBUTE_SETQ), 0.2f, 20.0f);
+    const float w = ClampFloat(FilterAngle(AttributeValue(p, ATTRIBUTE_SETFREQUENCY), mixer), kMinFilterAngle, kMaxFilterAngle);
+    const float q = ClampFloat(AttributeValue(p, ATTRIBUTE_SETQ), 0.2f, 20.0f);
     if (w != p->mLastNormalizedFrequency || gain != p->mLastGain || q != p->mLastQ)
         CalculateFilterCoefficients(&p->mCoefficients, w, gain, q);
     p->mLastNormalizedFrequency = w;
