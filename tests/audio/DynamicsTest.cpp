@@ -54,6 +54,14 @@ TEST_F(DynamicsTest, NoOpSettingsLeaveTheSignalAndASideChainKeysTheCompressor)
         Compressor1::Process(c, mixer.get(), false);
         for (int i = 0; i < 256; ++i) ASSERT_EQ(In(0)[i], i % 2 ? 0.9f : -0.9f) << k.threshold << " " << k.ratio;
     }
+    // The limiter's only no-op is its threshold at 20 dB.
+    auto* l = Make<Limiter1>(1);
+    for (float threshold : {20.0f, -20.0f}) {
+        Set(l, Limiter1::ATTRIBUTE_SETTHRESHOLD, threshold);
+        Fill(1, 256, [](uint32_t, int32_t i) { return i % 2 ? 0.9f : -0.9f; });
+        Limiter1::Process(l, mixer.get(), false);
+        EXPECT_EQ(std::fabs(In(0)[255]) == 0.9f, threshold == 20.0f) << threshold;
+    }
     Set(c, Compressor1::ATTRIBUTE_SETTHRESHOLD, -20.0f);
     Set(c, Compressor1::ATTRIBUTE_SETRATIO, 4.0f);
     Fill(1, 256, [](uint32_t, int32_t i) { return i % 2 ? 0.9f : -0.9f; });
@@ -92,7 +100,10 @@ TEST_F(DynamicsTest, FadesJumpStartLateOrAreDroppedByTheirSchedule)
         Fill(1, 256, [](uint32_t, int32_t) { return 1.0f; });
         GainFader::Process(f, mixer.get(), false);
     };
-    block(0.0);  // resting at 1: nothing done
+    float* spare = mixer->mpSampleBuffer[2]->LockChannel(0);
+    spare[0] = -3.0f;
+    block(0.0);  // resting at 1: nothing done, not even the gain vector
+    EXPECT_EQ(spare[0], -3.0f);
     EXPECT_EQ(f->mpAttribute[GainFader::ATTRIBUTE_GETCURRENTGAIN].mSafeFloat.value, 1.0f);
 
     fade(0.0, 0.0f, 0.25f);  // 0 s now: jumps

@@ -111,10 +111,10 @@ TEST_F(FilterPlugInTest, ButterworthOrderAloneRecomputesAndIsHeldToOneToFour)
     Set(p, LowPassButterworth::ATTRIBUTE_SETFREQUENCY, 2000.0f);
     Set(p, LowPassButterworth::ATTRIBUTE_SETORDER, 2.0f);
     PassesUnchanged(p);
-    const Butterworth::Coefficients second = p->mButterworth.Filter()->mCoefficients;
+    const Butterworth::Coefficients second = p->Filter()->mCoefficients;
     Set(p, LowPassButterworth::ATTRIBUTE_SETORDER, 4.0f);
     PassesUnchanged(p);
-    const Butterworth::Coefficients fourth = p->mButterworth.Filter()->mCoefficients;
+    const Butterworth::Coefficients fourth = p->Filter()->mCoefficients;
     EXPECT_NE(std::vector<float>(second.a, second.a + 5), std::vector<float>(fourth.a, fourth.a + 5));
 
     struct Case {
@@ -124,7 +124,7 @@ TEST_F(FilterPlugInTest, ButterworthOrderAloneRecomputesAndIsHeldToOneToFour)
     for (const Case& c : {Case{9.0f, 4.0f}, Case{-3.0f, 1.0f}, Case{2.7f, 2.0f}}) {
         Set(p, LowPassButterworth::ATTRIBUTE_SETORDER, c.order);
         PassesUnchanged(p);
-        EXPECT_EQ(p->mButterworth.mAttributePrevious[1], c.applied) << c.order;
+        EXPECT_EQ(p->mAttributePrevious[1], c.applied) << c.order;
     }
 }
 

@@ -25,9 +25,9 @@ int CreateButterworthPlugIn(PlugIn* memory)
 {
     T* p = PlugIn::Initialize<T>(memory, PlugIn::AttributeOffset<T>());
     const uint32_t offset = PlugIn::InstanceSize<T>(T::NUM_ATTRIBUTES);
-    p->mButterworth.mButterworthOffset =
-        uint16_t(offset - (reinterpret_cast<char*>(&p->mButterworth) - reinterpret_cast<char*>(p)));
-    Butterworth::CreateInstance(p->mpSystemUseGetSystemAccessor, p->mOutputChannels, p->mButterworth.Filter());
+    ButterworthFilterState* state = p;
+    state->mButterworthOffset = uint16_t(offset - (reinterpret_cast<char*>(state) - reinterpret_cast<char*>(p)));
+    Butterworth::CreateInstance(p->mpSystemUseGetSystemAccessor, p->mOutputChannels, p->Filter());
     p->SetDecay(kButterworthDecay);
     return 1;
 }
@@ -69,11 +69,11 @@ BufferStatus HighPassButterworth::Process(PlugIn* plugIn, Mixer* mixer, bool)
     const float rate = ButterworthRate(mixer), edge = rate * kEdgeFraction;
     float f = ButterworthAttribute(p, ATTRIBUTE_SETFREQUENCY);
     if (!(f >= edge)) {
-        p->mButterworth.Pass(f, p->mButterworth.mAttributePrevious[0] >= edge);
+        p->Pass(f, p->mAttributePrevious[0] >= edge);
         return BUFFERSTATUS_AVAILABLE;
     }
     if (f > rate / 2.0f - edge) f = rate / 2.0f - edge;
-    p->mButterworth.Run(mixer, f, ButterworthFilterState::ClampOrder(ButterworthAttribute(p, ATTRIBUTE_SETORDER)),
+    p->Run(mixer, f, ButterworthFilterState::ClampOrder(ButterworthAttribute(p, ATTRIBUTE_SETORDER)),
                         Butterworth::FILTERTYPE_HIGHPASS);
     return BUFFERSTATUS_AVAILABLE;
 }
@@ -84,11 +84,11 @@ BufferStatus LowPassButterworth::Process(PlugIn* plugIn, Mixer* mixer, bool)
     const float rate = ButterworthRate(mixer), edge = rate * kEdgeFraction;
     float f = ButterworthAttribute(p, ATTRIBUTE_SETFREQUENCY);
     if (!(f <= rate / 2.0f - edge)) {
-        p->mButterworth.Pass(f, p->mButterworth.mAttributePrevious[0] <= rate / 2.0f - edge);
+        p->Pass(f, p->mAttributePrevious[0] <= rate / 2.0f - edge);
         return BUFFERSTATUS_AVAILABLE;
     }
     if (f < edge) f = edge;
-    p->mButterworth.Run(mixer, f, ButterworthFilterState::ClampOrder(ButterworthAttribute(p, ATTRIBUTE_SETORDER)),
+    p->Run(mixer, f, ButterworthFilterState::ClampOrder(ButterworthAttribute(p, ATTRIBUTE_SETORDER)),
                         Butterworth::FILTERTYPE_LOWPASS);
     return BUFFERSTATUS_AVAILABLE;
 }

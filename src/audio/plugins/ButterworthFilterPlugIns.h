@@ -30,16 +30,14 @@ struct ButterworthFilterState {
     static int CreateInstance(PlugIn* memory, const Param* constructorParams); \
     static BufferStatus Process(PlugIn* plugIn, Mixer* mixer, bool discontinuity);
 
-class HighPassButterworth : public PlugIn, public HighPassButterworthCatalogue {
+class HighPassButterworth : public PlugIn, public HighPassButterworthCatalogue, public ButterworthFilterState {
 public:
     QV_BUTTERWORTH_PLUGIN_FUNCTIONS
-    ButterworthFilterState mButterworth;
 };
 
-class LowPassButterworth : public PlugIn, public LowPassButterworthCatalogue {
+class LowPassButterworth : public PlugIn, public LowPassButterworthCatalogue, public ButterworthFilterState {
 public:
     QV_BUTTERWORTH_PLUGIN_FUNCTIONS
-    ButterworthFilterState mButterworth;
 };
 
 #undef QV_BUTTERWORTH_PLUGIN_FUNCTIONS

@@ -24,8 +24,9 @@ T* CreateFir64PlugIn(PlugIn* memory)
 {
     T* p = PlugIn::Initialize<T>(memory, PlugIn::AttributeOffset<T>());
     const uint32_t offset = PlugIn::InstanceSize<T>(T::NUM_ATTRIBUTES);
-    p->mFir.mFir64Offset = uint16_t(offset - (reinterpret_cast<char*>(&p->mFir) - reinterpret_cast<char*>(p)));
-    Fir64::CreateInstance(p->mpSystemUseGetSystemAccessor, p->mOutputChannels, Fir64::kOrder, p->mFir.Filter());
+    Fir64FilterState* fir = p;
+    fir->mFir64Offset = uint16_t(offset - (reinterpret_cast<char*>(fir) - reinterpret_cast<char*>(p)));
+    Fir64::CreateInstance(p->mpSystemUseGetSystemAccessor, p->mOutputChannels, Fir64::kOrder, p->Filter());
     p->mLatencyInSamples = kFirLatency;
     p->SetDecay(kFirDecay);
     p->mLastNormalizedFrequency = FirAttribute(p, T::ATTRIBUTE_SETFREQUENCY);
@@ -72,12 +73,12 @@ BufferStatus BandPassFir64::Process(PlugIn* plugIn, Mixer* mixer, bool)
     const float w = ClampFloat(FilterAngle(FirAttribute(p, ATTRIBUTE_SETFREQUENCY), mixer), 0.0f, kFilterPi);
     float b = FilterAngle(FirAttribute(p, ATTRIBUTE_SETBANDWIDTH), mixer);
     if (!(b >= 0.0f)) b = 0.0f;
-    if (BandCoversSpectrum(w, b)) return PassCleared(&p->mFir);
+    if (BandCoversSpectrum(w, b)) return PassCleared(p);
     if (w != p->mLastNormalizedFrequency || b != p->mLastNormalizedBandwidth)
-        Fir64::CalculateBandPassFilterCoefficients(w, b, Fir64::kOrder, Fir64::kTaps, p->mFir.mCoefficients);
+        Fir64::CalculateBandPassFilterCoefficients(w, b, Fir64::kOrder, Fir64::kTaps, p->mCoefficients);
     p->mLastNormalizedFrequency = w;
     p->mLastNormalizedBandwidth = b;
-    p->mFir.Filter()->Filter(mixer, p->mFir.mCoefficients);
+    p->Filter()->Filter(mixer, p->mCoefficients);
     return BUFFERSTATUS_AVAILABLE;
 }
 
@@ -85,12 +86,12 @@ BufferStatus HighPassFir64::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<HighPassFir64*>(plugIn);
     float w = FilterAngle(FirAttribute(p, ATTRIBUTE_SETFREQUENCY), mixer);
-    if (!(w > 0.0f)) return PassCleared(&p->mFir);
+    if (!(w > 0.0f)) return PassCleared(p);
     if (w > kFilterPi) w = kFilterPi;
     if (w != p->mLastNormalizedFrequency)
-        Fir64::CalculateHighPassFilterCoefficients(w, Fir64::kOrder, Fir64::kTaps, p->mFir.mCoefficients);
+        Fir64::CalculateHighPassFilterCoefficients(w, Fir64::kOrder, Fir64::kTaps, p->mCoefficients);
     p->mLastNormalizedFrequency = w;
-    p->mFir.Filter()->Filter(mixer, p->mFir.mCoefficients);
+    p->Filter()->Filter(mixer, p->mCoefficients);
     return BUFFERSTATUS_AVAILABLE;
 }
 
@@ -98,12 +99,12 @@ BufferStatus LowPassFir64::Process(PlugIn* plugIn, Mixer* mixer, bool)
 {
     auto* p = static_cast<LowPassFir64*>(plugIn);
     float w = FilterAngle(FirAttribute(p, ATTRIBUTE_SETFREQUENCY), mixer);
-    if (w >= kFilterPi) return PassCleared(&p->mFir);
+    if (w >= kFilterPi) return PassCleared(p);
     if (!(w >= 0.0f)) w = 0.0f;
     if (w != p->mLastNormalizedFrequency)
-        Fir64::CalculateLowPassFilterCoefficients(w, Fir64::kOrder, Fir64::kTaps, p->mFir.mCoefficients);
+        Fir64::CalculateLowPassFilterCoefficients(w, Fir64::kOrder, Fir64::kTaps, p->mCoefficients);
     p->mLastNormalizedFrequency = w;
-    p->mFir.Filter()->Filter(mixer, p->mFir.mCoefficients);
+    p->Filter()->Filter(mixer, p->mCoefficients);
     return BUFFERSTATUS_AVAILABLE;
 }
 

@@ -22,24 +22,21 @@ struct Fir64FilterState {
     static int CreateInstance(PlugIn* memory, const Param* constructorParams); \
     static BufferStatus Process(PlugIn* plugIn, Mixer* mixer, bool discontinuity);
 
-class BandPassFir64 : public PlugIn, public BandPassFir64Catalogue {
+class BandPassFir64 : public PlugIn, public BandPassFir64Catalogue, public Fir64FilterState {
 public:
     QV_FIR64_PLUGIN_FUNCTIONS
-    Fir64FilterState mFir;
     float mLastNormalizedFrequency = 0, mLastNormalizedBandwidth = 0;
 };
 
-class HighPassFir64 : public PlugIn, public HighPassFir64Catalogue {
+class HighPassFir64 : public PlugIn, public HighPassFir64Catalogue, public Fir64FilterState {
 public:
     QV_FIR64_PLUGIN_FUNCTIONS
-    Fir64FilterState mFir;
     float mLastNormalizedFrequency = 0;
 };
 
-class LowPassFir64 : public PlugIn, public LowPassFir64Catalogue {
+class LowPassFir64 : public PlugIn, public LowPassFir64Catalogue, public Fir64FilterState {
 public:
     QV_FIR64_PLUGIN_FUNCTIONS
-    Fir64FilterState mFir;
     float mLastNormalizedFrequency = 0;
 };
 
