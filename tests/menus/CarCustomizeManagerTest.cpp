@@ -4,6 +4,7 @@
 
 #include "CustomizeFixture.h"
 #include "menus/customize/SelectablePart.h"
+#include "cars/FrontEndRenderingCarInterim.h"
 #include "platform/input/KeyboardManager.h"
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(CarCustomizeManagerTest, ASecondActivationKeepsTheFirstCar)
     EXPECT_EQ(manager.GetShoppingCart(), cart);
     EXPECT_EQ(manager.GetTuningCarRecord(), mRecord);
     EXPECT_EQ(mGarage->mCarState, 0) << "the preview car is loading";
+    EXPECT_TRUE(mGarage->mRenderingCar->Visible) << "painting the car, not the logo";
     EXPECT_EQ(manager.GetCarTier(), 2) << "the vehicle's class";
     EXPECT_TRUE(KeyboardManager::IsEventSet(KeyboardManager::eKey_D, KeyboardManager::eKeyboardMode_Rendering));
     EXPECT_TRUE(KeyboardManager::IsEventSet(KeyboardManager::eKey_Z, KeyboardManager::eKeyboardMode_Rendering));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CustomizeFixture.h"
+#include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
 #include "camera/SelectCarCameraMover.h"
 #include "cars/FrontEndRenderingCarInterim.h"
@@ -18,6 +19,8 @@
 #include "main/AttribVaultLoad.h"
 #include "support/ScopedFEng.h"
 #include "support/ScreenPrintfLines.h"
+#include "render/PaintTexturesInterim.h"
+#include "render/StampManagerInterim.h"
 #include "world/TrackPositionMarkers.h"
 
 namespace {
@@ -26,9 +29,11 @@ using CarFixture::Attribute;
 using CustomizeFixture::CustomizeTest;
 
 // Screen records point at camera records; the body shop's second level is
-// missing, the paint shop's widescreen variant has no lens.
-const char* const kCameras = R"({"vaults": [{"name": "garagecams", "classes": ["fecameras"],
+// missing, the paint shop's widescreen variant has no lens. One custom colour
+// palette for the paint shop.
+const char* const kCameras = R"({"vaults": [{"name": "garage", "database": true, "classes": ["fecameras", "color_palette"],
   "collections": [
+    {"class": "color_palette", "name": "plt_custom07", "fields": {"TakeoverColor": [4278190335, 4294901760]}},
     {"class": "fecameras", "name": "cam_initial",
      "fields": {"Radius": 7.0, "OrbitVAngle": 20.0, "FOV": 40.0, "LookAt": [0.0, 0.0, 0.5]},
      "extra": [{"name": "OrbitHAngle", "type": "Float", "values": [30.0]},
@@ -50,6 +55,7 @@ const char* const kCameras = R"({"vaults": [{"name": "garagecams", "classes": ["
      "extra": [{"name": "CameraRef", "type": "RefSpec", "values": [["fecameras", "cam_paint"]]}]}
   ]}]})";
 
+
 constexpr unsigned int kCarShown = 0x913FA282u;
 constexpr unsigned int kCarLoading = 0xA05A328Eu;
 constexpr float kFrame = 1.0f / 60.0f;
@@ -64,10 +70,14 @@ protected:
         CustomizeTest::SetUp();
         std::string error;
         ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(kCameras, mPack, error)) << error;
-        mDb = LoadAttributeVaultFromPack("GARAGE.BIN", "garagecams", mPack.data(), static_cast<unsigned int>(mPack.size()));
+        // The camera records are the attribute database while the test runs.
+        mOtherDb = Attrib::Database::sThis;
+        Attrib::Database::sThis = nullptr;
+        mDb = LoadAttributeVaultFromPack("GARAGE.BIN", "garage", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mDb, nullptr);
         Frame(kFrame);
-        // The screen opens again, now with its camera records.
+        // The screen opens again, now with its camera records, on a 4:3 screen.
+        DALManager::Get().SetInt(5057, 0);
         mGarage.reset();
         ScreenConstructorData screen;
         screen.PackageFilename = "FeGarageMain.fng";
@@ -77,7 +87,8 @@ protected:
     void TearDown() override
     {
         mGarage.reset();
-        if (mDb != nullptr) VaultTest::UnloadVault("garagecams", mDb, false);
+        if (mDb != nullptr) VaultTest::UnloadVault("garage", mDb, true);
+        Attrib::Database::sThis = mOtherDb;
         CustomizeTest::TearDown();
         mMarker.Remove();
         *GarageCarLoader::GetInstance() = GarageCarLoader();
@@ -112,6 +123,7 @@ protected:
     alignas(16) TrackPositionMarker mMarker{};
     std::vector<uint8_t> mPack;
     Attrib::Vault* mDb = nullptr;
+    Attrib::Database* mOtherDb = nullptr;
 };
 
 TEST_F(FeGarageMainTest, PiecesFollowFromTheRearBumperAndTheHood)
@@ -224,6 +236,19 @@ TEST_F(FeGarageMainTest, TheCameraPlacesFromItsRecordsThenBlendsAndOrbits)
     EXPECT_EQ(mGarage->mScreenKey, 0u);
     EXPECT_TRUE(ScreenShows("Couldn't find FE camera: customize_0_fecustomizebodyshop_level2"));
     EXPECT_FLOAT_EQ(mover.GoalAnimCameraData.Radius, goal);
+}
+
+TEST_F(FeGarageMainTest, ThePaintShopTakesACustomPaletteAndKeepsItsOwnForAMissingOne)
+{
+    gCarCustomizeManager.Activate(mCar);
+    gCarCustomizeManager.SetColorPalette(7);
+    EXPECT_EQ(gCarCustomizeManager.mPaletteIdx, 7);
+    unsigned int first = 0, second = 0;
+    ASSERT_TRUE(GetGradientColoursInterim(PaintGradientMap, &first, &second));
+    EXPECT_EQ(first, 4278190335u);
+    EXPECT_EQ(second, 4294901760u);
+    gCarCustomizeManager.SetColorPalette(-1);  // the car has no palette of its own here
+    EXPECT_EQ(gCarCustomizeManager.mPaletteIdx, 7);
 }
 
 }  // namespace
