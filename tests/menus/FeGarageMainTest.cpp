@@ -17,6 +17,7 @@
 #include "frontend/feng/FEngine.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
+#include "platform/input/ActionQueue.h"
 #include "support/ScopedFEng.h"
 #include "support/ScreenPrintfLines.h"
 #include "render/PaintTexturesInterim.h"
@@ -236,6 +237,27 @@ TEST_F(FeGarageMainTest, TheCameraPlacesFromItsRecordsThenBlendsAndOrbits)
     EXPECT_EQ(mGarage->mScreenKey, 0u);
     EXPECT_TRUE(ScreenShows("Couldn't find FE camera: customize_0_fecustomizebodyshop_level2"));
     EXPECT_FLOAT_EQ(mover.GoalAnimCameraData.Radius, goal);
+}
+
+TEST_F(FeGarageMainTest, TheTweakStickNudgesTheAimOnlyWhenItsValueChanges)
+{
+    SelectCarCameraMover& mover = *mGarage->mpCameraMover;
+    ActionQueue& stick = *mGarage->mActionQ[0];
+    stick.mConnected = true;
+    mGarage->mUserTweak = 2.0f;
+    mGarage->mCameraKey = Attrib::StringToLowerCaseKey("cam_initial");
+    const auto push = [&](float value) {
+        stick.fQueue.enqueue(ActionData(FRONTENDACTION_RUP, value, 0));
+        mGarage->HandleJoyEvents();
+    };
+    push(0.5f);
+    EXPECT_FLOAT_EQ(mover.GoalAnimCameraData.OrbitVAngle, 21.0f) << "20 raised by 2 x 0.5";
+    mover.GoalAnimCameraData.OrbitVAngle = -5.0f;
+    push(0.5f);
+    EXPECT_FLOAT_EQ(mover.GoalAnimCameraData.OrbitVAngle, -5.0f) << "the same value again: no new aim";
+    push(0.25f);
+    EXPECT_FLOAT_EQ(mover.GoalAnimCameraData.OrbitVAngle, 20.5f);
+    EXPECT_TRUE(stick.IsEmpty());
 }
 
 TEST_F(FeGarageMainTest, ThePaintShopTakesACustomPaletteAndKeepsItsOwnForAMissingOne)

@@ -70,6 +70,13 @@ private:
     Attrib::Gen::fecameras mRecord;
 };
 
+// A camera record's orbit; between two free-camera screens the heading the
+// customer turned to carries over.
+bVector3 StartOrbit(const CameraRecord& camera, bool carryOver, float goalHeading)
+{
+    return bVector3(camera.OrbitVAngle(), carryOver ? goalHeading : camera.Float("OrbitHAngle"), camera.Radius());
+}
+
 bool IsWideScreen()
 {
     int wide = 0;
@@ -198,8 +205,7 @@ void FeGarageMain::UpdateCameraForTick(float frameTime)
             if (mStartCam) {
                 // The screen has just opened: the camera starts where the record says.
                 mStartCam = false;
-                const bool carryOver = mIsFreeCam && mWasFreeCam;
-                bVector3 angles(camera.OrbitVAngle(), carryOver ? mGoalOrbitH : camera.Float("OrbitHAngle"), camera.Radius());
+                bVector3 angles = StartOrbit(camera, mIsFreeCam && mWasFreeCam, mGoalOrbitH);
                 bVector3 lookAt = camera.LookAt();
                 if (mpCameraMover != nullptr)
                     mpCameraMover->SetCurrentOrientation(angles, camera.RollAngle(), camera.FOV(), lookAt,
@@ -285,9 +291,7 @@ void FeGarageMain::HandleJoyEvents()
                 if (value != mLastTweak) {
                     mLastTweak = value;
                     const CameraRecord camera(mCameraKey);
-                    const bool carryOver = mIsFreeCam && mWasFreeCam;
-                    bVector3 angles(camera.OrbitVAngle(), carryOver ? mGoalOrbitH : camera.Float("OrbitHAngle"),
-                                    camera.Radius());
+                    bVector3 angles = StartOrbit(camera, mIsFreeCam && mWasFreeCam, mGoalOrbitH);
                     if (id == FRONTENDACTION_RUP) angles.x += value;
                     if (id == FRONTENDACTION_RDOWN && angles.x - value >= kMinTweakOrbitV) angles.x -= value;
                     if (id == FRONTENDACTION_RLEFT) angles.y += value;
