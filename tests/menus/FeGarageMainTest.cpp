@@ -187,6 +187,11 @@ TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)
     EXPECT_FALSE(car.Visible);
     Tick();
     EXPECT_FALSE(car.Visible) << "hidden behind the movie";
+    // A car that arrives behind the movie stays hidden too.
+    mGarage->SetRideInfo(mRecord, -1);
+    Tick();
+    EXPECT_EQ(mGarage->mCarState, 1);
+    EXPECT_FALSE(car.Visible) << "arrived behind the movie";
     mGarage->NotificationMessage(0x18883F75u, nullptr, 0, 0);
     EXPECT_TRUE(car.Visible);
 }
