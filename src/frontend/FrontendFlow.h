@@ -5,7 +5,7 @@
 
 #include "core/math/bVector.h"
 #include "frontend/FEngHud.h"
-#include "menus/garage/FeGarageMainInterim.h"
+#include "menus/garage/FeGarageMain.h"
 
 class LoadingScreenBase {
 public:

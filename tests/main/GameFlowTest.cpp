@@ -121,8 +121,10 @@ TEST_F(GameFlowTest, BootFlowNeitherPushesTheGarageNorSendsTheDemoSplash)
 
 TEST_F(GameFlowTest, TheFrontEndWaitsForTheGarageCarAndTheLoadingScreen)
 {
-    FeGarageMain garage;
-    FeGarageMain::spInstance = &garage;
+    ScreenConstructorData screen;
+    screen.PackageFilename = "FeGarageMain.fng";
+    FeGarageMain garage(&screen);
+    garage.mCarState = 0;
     LoadingScreenBase::mAllowLoadingScreenToExit = false;
     TheGameFlowManager.LoadFrontend();
     for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != DelayWaitForLoadingScreen; ++i) Frame();
@@ -136,7 +138,6 @@ TEST_F(GameFlowTest, TheFrontEndWaitsForTheGarageCarAndTheLoadingScreen)
     Frame();
     Frame();
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND);
-    FeGarageMain::spInstance = nullptr;
 }
 
 TEST_F(GameFlowTest, ARaceLoadsItsBundlesWaitsForTheSimulationAndEnablesTheHuds)

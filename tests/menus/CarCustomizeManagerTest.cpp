@@ -4,6 +4,7 @@
 
 #include "CustomizeFixture.h"
 #include "menus/customize/SelectablePart.h"
+#include "cars/FrontEndRenderingCarInterim.h"
 #include "platform/input/KeyboardManager.h"
 
 namespace {
@@ -38,7 +39,8 @@ TEST_F(CarCustomizeManagerTest, ASecondActivationKeepsTheFirstCar)
     EXPECT_EQ(manager.TuningCar, mCar);
     EXPECT_EQ(manager.GetShoppingCart(), cart);
     EXPECT_EQ(manager.GetTuningCarRecord(), mRecord);
-    EXPECT_EQ(mGarage.mShownRecord, &manager.PreviewRecord);
+    EXPECT_EQ(mGarage->mCarState, 0) << "the preview car is loading";
+    EXPECT_TRUE(mGarage->mRenderingCar->Visible) << "painting the car, not the logo";
     EXPECT_EQ(manager.GetCarTier(), 2) << "the vehicle's class";
     EXPECT_TRUE(KeyboardManager::IsEventSet(KeyboardManager::eKey_D, KeyboardManager::eKeyboardMode_Rendering));
     EXPECT_TRUE(KeyboardManager::IsEventSet(KeyboardManager::eKey_Z, KeyboardManager::eKeyboardMode_Rendering));
@@ -57,7 +59,7 @@ TEST_F(CarCustomizeManagerTest, ADelayedPreviewWaitsForSixTenthsOfASecondWithout
 {
     manager.Activate(mCar);
     Frame(0.25f);
-    const int shown = mGarage.mRideInfoRequests;
+    const int shown = Shown();
     // The stock car has the first spoiler; the customer tries the other.
     Part(CARSLOTID_SPOILER, "BAD_SPOILER")->Preview(true);
     EXPECT_EQ(Installed(manager.PreviewRecord, CARSLOTID_SPOILER), "BAD_SPOILER");
@@ -66,14 +68,14 @@ TEST_F(CarCustomizeManagerTest, ADelayedPreviewWaitsForSixTenthsOfASecondWithout
     manager.UpdateGarageRideInfo(false);
     Part(CARSLOTID_SPOILER, "NAMED_SPOILER")->Preview(true);  // another: the wait starts again
     manager.UpdateGarageRideInfo(false);
-    EXPECT_EQ(mGarage.mRideInfoRequests, shown) << "0.5 s after the last preview";
+    EXPECT_EQ(Shown(), shown) << "0.5 s after the last preview";
     manager.UpdateGarageRideInfo(false);
-    EXPECT_EQ(mGarage.mRideInfoRequests, shown + 1);
+    EXPECT_EQ(Shown(), shown + 1);
     manager.UpdateGarageRideInfo(false);
-    EXPECT_EQ(mGarage.mRideInfoRequests, shown + 1) << "once";
+    EXPECT_EQ(Shown(), shown + 1) << "once";
 
     Part(CARSLOTID_SPOILER, "BAD_SPOILER")->Preview(false);
-    EXPECT_EQ(mGarage.mRideInfoRequests, shown + 2) << "at once";
+    EXPECT_EQ(Shown(), shown + 2) << "at once";
     EXPECT_EQ(manager.mCurrentPartHelper.GetCurrentType(), 0);
 }
 

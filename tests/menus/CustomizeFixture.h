@@ -1,13 +1,14 @@
 // The global profile's car stable with a custom car "X" and a small catalogue
 // of its body-kit pieces, bumpers, exhausts, wheels and world-takeover
 // logo and wall among the stable
-// fixture's own parts; a garage screen to show cars on; and a sink that keeps
-// the last reported failure.
+// fixture's own parts; a garage screen to show cars on; the front end's
+// render textures and paints; and a sink that keeps the last reported failure.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "database/carstable/CarStableFixture.h"
@@ -15,7 +16,9 @@
 #include "main/TimeManager.h"
 #include "menus/customize/CarCustomizeManager.h"
 #include "menus/customize/ShoppingCart.h"
-#include "menus/garage/FeGarageMainInterim.h"
+#include "frontend/FrontendServices.h"
+#include "menus/garage/FeGarageMain.h"
+#include "support/RenderEngineScope.h"
 
 namespace CustomizeFixture {
 
@@ -36,7 +39,12 @@ protected:
         mRecord = Stable().GetCustomizationRecordByHandle(mCar->Customization);
         ASSERT_NE(mRecord, nullptr);
         mRecord->mType = 0;
-        FeGarageMain::spInstance = &mGarage;
+        // The front end's render textures and paints, as the garage has them.
+        mRender.emplace();
+        Rendering::Engine::get()->initFrontEndRenderTextures();
+        ScreenConstructorData screen;
+        screen.PackageFilename = "FeGarageMain.fng";
+        mGarage.emplace(&screen);
         mSavedSink = bAssertFailFunction;
         bAssertFailFunction = [](const char* text) { LastFailure() = text; };
         LastFailure().clear();
@@ -72,7 +80,9 @@ protected:
         gCarCustomizeManager.TuningCar = nullptr;
         gCarCustomizeManager.ThePVehicle = Attrib::Gen::pvehicle();
         gCarCustomizeManager.PreviewRecord.Default();
-        FeGarageMain::spInstance = nullptr;
+        CarCustomizeManager::twkDumpPreview = false;
+        mGarage.reset();
+        mRender.reset();
         bAssertFailFunction = mSavedSink;
         TimeManager::RealTimeElapsed = mSavedFrame;
         StableFixture::CarStableTest::TearDown();
@@ -98,7 +108,11 @@ protected:
 
     FECarRecord* mCar = nullptr;
     FECustomizationRecord* mRecord = nullptr;
-    FeGarageMain mGarage;
+    // How many cars the garage has asked its loader for.
+    static int Shown() { return GarageCarLoader::GetInstance()->mLoadRequests; }
+
+    std::optional<FeGarageMain> mGarage;
+    std::optional<RenderEngineScope> mRender;
     bAssertFailFunctionType mSavedSink = nullptr;
     s64 mSavedFrame = 0;
 };

@@ -7,6 +7,11 @@
 
 #include "CustomizeFixture.h"
 #include "core/CallLog.h"
+#include "frontend/FEManagerServices.h"
+#include "render/CarMaskInterim.h"
+#include "render/RenderEngine.h"
+#include "render/StampManagerInterim.h"
+#include "support/ScopedFEng.h"
 #include "render/PaintTexturesInterim.h"
 #include "render/DisplayFrame.h"
 #include "render/PixelShaders.h"
@@ -130,6 +135,168 @@ TEST_F(CustomizePaintTest, ATapPaintsOnceAndAStrokeAfterTheDelayOnlyThroughTheFr
     CarPaintBG = savedPaint;
     DestroyCarPaintTexture(strokes);
     DestroyCarPaintTexture(paint);
+}
+
+// The pointer over a picking picture whose every pixel is one value but the
+// top-left one; widescreen and the pointer are the test's to set.
+class PaintPointerTest : public CustomizePaintTest {
+protected:
+    void SetUp() override
+    {
+        CustomizePaintTest::SetUp();
+        mPointer = &mFEng.mFeng->mFEng->Mouse[0];
+        mPointer->bIsConnected = mPointer->bIsEnabled = mPointer->bIsPosValid = true;
+        mSavedMask = PaintMaskingTexture;
+        PaintMaskingTexture = CarPaintBG;  // any texture stands for the mask
+        Picture(0x50);                     // the left door
+        mWide = &FEManager::mInstance->GetGlobalProfile()->mOptionsSettings.TheVideoSettings.WideScreen;
+    }
+    void TearDown() override
+    {
+        *mWide = false;
+        PaintMaskingTexture = mSavedMask;
+        CustomizePaintTest::TearDown();
+    }
+    static void Picture(unsigned char value, unsigned char topLeft = 0x10)
+    {
+        Rendering::RenderTexture& picking = Rendering::Engine::renderTexture(Rendering::eRT_CarPicking);
+        std::memset(picking.mBuffer, value, picking.mSize);
+        static_cast<unsigned char*>(picking.mBuffer)[0] = topLeft;
+    }
+    void Point(int x, int y)
+    {
+        mPointer->XPos = x;
+        mPointer->YPos = y;
+    }
+    static unsigned short Mask()
+    {
+        unsigned short bits = 0;
+        return GetAppliedCarMaskInterim(PaintMaskingTexture, &bits) ? bits : 0xFFFFu;
+    }
+    ScopedFEng mFEng;
+    FEMouse* mPointer = nullptr;
+    TextureInfo* mSavedMask = nullptr;
+    bool* mWide = nullptr;
+};
+
+TEST_F(PaintPointerTest, ThePointerPlacesTheBrushAndPicksOffTheScreen)
+{
+    manager.Activate(mCar);
+    const struct {
+        bool wide;
+        int x;
+        u16 brushX;
+        unsigned int picked;
+    } cases[] = {
+        {true, -107, 0, 0xFF101010u}, {true, 747, 640, 0xFF000000u},  // off the picture's right edge
+        {false, 0, 0, 0xFF101010u},   {false, 320, 320, 0xFF505050u},
+    };
+    for (const auto& c : cases) {
+        *mWide = c.wide;
+        Point(c.x, 7);
+        mPointer->Roll = 5;
+        manager.Update();
+        EXPECT_EQ(PaintMouseXPos, c.brushX) << c.x << (c.wide ? " wide" : "");
+        EXPECT_EQ(PaintMouseYPos, 7);
+        EXPECT_EQ(PaintMouseRoll, 10.0f);
+        unsigned int argb = 0;
+        EXPECT_TRUE(manager.PickColor(c.x, 0, &argb));
+        EXPECT_EQ(argb, c.picked) << c.x << (c.wide ? " wide" : "");
+    }
+    *mWide = false;
+    EXPECT_EQ(manager.PickMask(320, 240), CARMASKID_LDOOR);
+    EXPECT_EQ(manager.mHighlightMaskId, CARMASKID_LDOOR) << "not masking: the region under the pointer shows";
+    Picture(0xFF);
+    EXPECT_EQ(manager.PickMask(320, 240), CARMASKID_INVALID);
+    unsigned int argb = 0;
+    manager.PickColor(320, 240, &argb);
+    EXPECT_EQ(argb, 0xFFFFFFFFu);
+    EXPECT_EQ(ARGBToCarMaskID(0xD0000000u), CARMASKID_WHEEL);
+    EXPECT_EQ(ARGBToCarMaskID(0xFC000000u), CARMASKID_INVALID) << "past the table";
+}
+
+TEST_F(PaintPointerTest, AnAutoMaskedStrokeKeepsToTheRegionItBeganOn)
+{
+    manager.Activate(mCar);
+    Point(320, 240);
+    manager.EnableAutoMasking(true);
+    EXPECT_EQ(Mask(), 0xFFF);
+    manager.Update();
+    EXPECT_EQ(Mask(), 1u << CARMASKID_LDOOR) << "idle: the region under the pointer";
+    manager.mMaskId = CARMASKID_INVALID;
+
+    Frame(0.15f);
+    manager.StartPaint();
+    manager.Update();  // the region is taken, nothing else this frame
+    EXPECT_EQ(manager.mMaskId, CARMASKID_LDOOR);
+    Picture(0xC0);  // the pointer moves onto the spoiler
+    manager.Update();
+    EXPECT_FALSE(manager.mPainting) << "0.2 s not yet over";
+    manager.Update();
+    EXPECT_TRUE(manager.mPainting);
+    EXPECT_EQ(Mask(), 1u << CARMASKID_LDOOR) << "still the door";
+    manager.StopPaint();
+    manager.Update();
+    EXPECT_EQ(Mask(), 1u << CARMASKID_SPOILER) << "idle again: follows the pointer";
+
+    // A stroke that begins off the car touches no region.
+    Picture(0xFF);
+    manager.mMaskId = CARMASKID_INVALID;
+    manager.StartPaint();
+    manager.Update();
+    EXPECT_EQ(Mask(), 0x2000);
+    manager.StopPaint();
+    manager.EnableAutoMasking(false);
+    manager.SetMasking(true, 0x12);
+    EXPECT_EQ(Mask(), 0x12);
+    manager.SetMasking(false, 0x12);
+    EXPECT_EQ(Mask(), 0xFFF);
+}
+
+TEST_F(PaintPointerTest, AHeldStickerStampsOnceAndALostPointerPaintsNothing)
+{
+    manager.Activate(mCar);
+    TextureInfo* const savedStrokes = PaintTexture;
+    TextureInfo* strokes = CreateCarPaintTexture("STROKES", GX_TF_RGBA8);
+    PaintTexture = strokes;
+    PaintMode = 0;
+    std::memset(strokes->ImageData, 0x77, static_cast<std::size_t>(strokes->ImageSize));
+    std::memset(CarPaintBG->ImageData, 0, static_cast<std::size_t>(CarPaintBG->ImageSize));
+    const auto painted = [] { return static_cast<const unsigned char*>(CarPaintBG->ImageData)[0]; };
+
+    mPointer->bIsPosValid = false;
+    manager.StartPaint();
+    for (int frame = 0; frame < 3; ++frame) manager.Update();
+    EXPECT_EQ(painted(), 0) << "no pointer: the stroke waits";
+    mPointer->bIsPosValid = true;
+
+    manager.mPaintMode = CarCustomizeManager::ePaintType_Sticker;
+    manager.Update();
+    EXPECT_EQ(painted(), 0x77) << "stamped";
+    EXPECT_FALSE(manager.mPaintingDelay.IsSet());
+    std::memset(CarPaintBG->ImageData, 0, static_cast<std::size_t>(CarPaintBG->ImageSize));
+    for (int frame = 0; frame < 3; ++frame) manager.Update();
+    EXPECT_EQ(painted(), 0) << "held: no second stamp";
+
+    PaintTexture = savedStrokes;
+    DestroyCarPaintTexture(strokes);
+}
+
+TEST_F(CustomizePaintTest, PalettesAndTheBasePaint)
+{
+    manager.Activate(mCar);
+    manager.SetColorPalette(7);  // no such palette
+    EXPECT_EQ(manager.mPaletteIdx, -1);
+
+    StampQueueInterim().clear();
+    manager.ResetPaint();
+    ASSERT_EQ(StampQueueInterim().size(), 1u);
+    const eStampDef& stamp = StampQueueInterim()[0];
+    EXPECT_EQ(stamp.mChunks[0].mFlags, 0xA3);
+    EXPECT_EQ(stamp.mChunks[0].mGradientMap, PaintGradientMap);
+    EXPECT_EQ(stamp.mOutputTexture, CarPaintBG);
+    EXPECT_EQ(stamp.mChunks[1].mFlags, 0);
+    StampQueueInterim().clear();
 }
 
 }  // namespace

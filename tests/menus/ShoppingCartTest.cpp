@@ -70,7 +70,7 @@ TEST_F(ShoppingCartTest, AnItemSwitchedOffIsPreviewedButNeitherCountedNorBought)
     EXPECT_EQ(Installed(gCarCustomizeManager.PreviewRecord, CARSLOTID_SPOILER), "BAD_SPOILER");
     EXPECT_EQ(Installed(*mRecord, CARSLOTID_SPOILER), "NAMED_SPOILER");
 
-    const int shownBefore = mGarage.mRideInfoRequests;
+    const int shownBefore = Shown();
     cart->Checkout();
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(Installed(*mRecord, CARSLOTID_EXHAUST), "X_KIT00_EXHAUST");
@@ -79,19 +79,19 @@ TEST_F(ShoppingCartTest, AnItemSwitchedOffIsPreviewedButNeitherCountedNorBought)
     EXPECT_EQ(Installed(gCarCustomizeManager.PreviewRecord, CARSLOTID_EXHAUST), "X_KIT00_EXHAUST");
     EXPECT_EQ(Installed(gCarCustomizeManager.PreviewRecord, CARSLOTID_SPOILER), "NAMED_SPOILER")
         << "the preview is the stable's again";
-    EXPECT_EQ(mGarage.mRideInfoRequests, shownBefore + 1);
+    EXPECT_EQ(Shown(), shownBefore + 1);
 }
 
 TEST_F(ShoppingCartTest, CheckingOutAnEmptyCartOnlyResetsThePreview)
 {
     StandardSelectablePart tried(Find(CARSLOTID_SPOILER, "BAD_SPOILER"), CARSLOTID_SPOILER);
     tried.Install(&gCarCustomizeManager.PreviewRecord, false);
-    const int shownBefore = mGarage.mRideInfoRequests;
+    const int shownBefore = Shown();
     cart->Checkout();
     EXPECT_EQ(Installed(gCarCustomizeManager.PreviewRecord, CARSLOTID_SPOILER), "NAMED_SPOILER");
     EXPECT_EQ(Installed(*mRecord, CARSLOTID_SPOILER), "NAMED_SPOILER");
-    EXPECT_EQ(mGarage.mRideInfoRequests, shownBefore + 1);
-    EXPECT_EQ(mGarage.mShownRecord, &gCarCustomizeManager.PreviewRecord);
+    EXPECT_EQ(Shown(), shownBefore + 1);
+    EXPECT_EQ(mGarage->mCarState, 0) << "the preview car is loading";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "main/AttribVaultLoad.h"
 #include "render/BackEndGlobals.h"
 #include "render/View.h"
+#include "world/TrackPositionMarkers.h"
 
 namespace {
 
@@ -31,12 +33,17 @@ protected:
         mDb = LoadAttributeVaultFromPack("PREVIEW.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         ASSERT_NE(mDb, nullptr);
         mSavedKey = CarPreviewCamera.CurrentKey;
-        mGarage.mCarPosition = bVector3(100.0f, 200.0f, 0.0f);
-        FeGarageMain::spInstance = &mGarage;
+        mMarker.NameHash = bStringHash("CarPosition_Main");
+        mMarker.Position = bVector3(100.0f, 200.0f, 0.0f);
+        TrackPositionMarkerList.AddTail(&mMarker);
+        ScreenConstructorData screen;
+        screen.PackageFilename = "FeGarageMain.fng";
+        mGarage.emplace(&screen);
     }
     void TearDown() override
     {
-        FeGarageMain::spInstance = nullptr;
+        mGarage.reset();
+        mMarker.Remove();
         Camera::StopUpdating = false;
         CarPreviewCamera.CurrentKey = mSavedKey;
         if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
@@ -44,7 +51,8 @@ protected:
     std::vector<uint8_t> mPack;
     Attrib::Vault* mDb = nullptr;
     CameraParams mSavedKey;
-    FeGarageMain mGarage;
+    alignas(16) TrackPositionMarker mMarker{};
+    std::optional<FeGarageMain> mGarage;
 };
 
 TEST_F(CarPreviewMapTest, TheCameraLooksAtTheCarFromTheAttributes)

@@ -9,11 +9,21 @@
 #include "database/carstable/FEPlayerCarDB.h"
 #include "frontend/FEStringHashInterim.h"
 #include "menus/customize/ShoppingCart.h"
-#include "menus/garage/FeGarageMainInterim.h"
+#include "menus/garage/FeGarageMain.h"
 #include "platform/input/KeyboardManager.h"
+#include "render/DisplayFrame.h"
 #include "render/PaintTexturesInterim.h"
+#include "render/PixelShaders.h"
+#include "render/RenderEngine.h"
 #include "render/TextureInfo.h"
+#include "render/TexturePack.h"
+#include "render/TexturePackLoader.h"
+#include "render/Vantor.h"
 #include "world/CustomWorld.h"
+
+namespace {
+constexpr const char* kLogoPreviewName = "LOGO_PAINT_FE_PREVIEW";
+}  // namespace
 
 // Made by static initialisation: the garage and the customisation screens share it.
 CarCustomizeManager gCarCustomizeManager;
@@ -83,12 +93,32 @@ void CarCustomizeManager::Activate(FECarRecord* car)
 
     if (FeGarageMain* garage = FeGarageMain::spInstance) {
         garage->SetRideInfo(&PreviewRecord, -1);
-        garage->EnableCarRendering();
+        // The logo paint shop shows the logo, not the car.
+        if (PaintMode == 0)
+            garage->EnableCarRendering();
+        else
+            garage->DisableCarRendering();
     }
 
     mShoppingCart = new (kMemCategory_FE, "ShoppingCart", 0) ShoppingCart;
     mCurrentPartHelper.Reset();
     mPartLoadDelay.Unset();
+
+    // The car's own paint and logo go into the renderer's editable paints.
+    bAssertMsg(CarPaintBG != nullptr, "CarPaintBG!=NULL");
+    LoadPaint();
+    if (CarPaintBG != nullptr) CarPaintBG->Init(true);
+    bAssertMsg(LogoPaintMemcard != nullptr, "LogoPaintMemcard!=NULL");
+    LoadLogoPaint();
+    if (LogoPaintMemcard != nullptr) LogoPaintMemcard->Init(true);
+    bAssertMsg(LogoPaintBG != nullptr, "LogoPaintBG!=NULL");
+    ResetLogoPaint();
+    if (LogoPaintBG != nullptr) LogoPaintBG->Init(true);
+
+    // The logo being stamped is drawn on the garage wall under its own name.
+    eAddOtherVantorTexture(bStringHash(kLogoPreviewName), Rendering::Engine::renderTexture(Rendering::eRT_LogoStamping).mTexture);
+    PaintBrushTexture = GetTextureInfo(bStringHash("BRUSH0"), 1, 0);
+    PaintPatternTexture = nullptr;
 
     // The world-takeover logo and wall the car carries, shown in the garage.
     mCTKLogo = mCTKWall = 0;
@@ -114,7 +144,7 @@ void CarCustomizeManager::Activate(FECarRecord* car)
     mAutoMaskingEnabled = false;
     mPaintingDelay.Unset();
     mNeedPreview = false;
-    mHighlightMaskId = -1;
+    mHighlightMaskId = CARMASKID_INVALID;
 }
 
 void CarCustomizeManager::DeActivate()
@@ -123,7 +153,10 @@ void CarCustomizeManager::DeActivate()
     delete mShoppingCart;
     mShoppingCart = nullptr;
     CustomWorld::Instance()->SetFrontEndLogoTex(LogoPaintMemcard != nullptr ? LogoPaintMemcard->NameHash : 0, false);
+    // Textures still arriving would land in slots about to be forgotten.
+    eWaitForStreamingTexturePackLoading(nullptr);
     ReleasePaintTextures();
+    eRemoveOtherVantorTexture(bStringHash(kLogoPreviewName));
     mNeedPreview = false;
     isCustomizeManagerActive = false;
     mCurrentPartHelper.Reset();
@@ -143,6 +176,7 @@ void CarCustomizeManager::Update()
         ride.DumpForPreset(TuningCar);
         twkDumpPreset = false;
     }
+    UpdatePaint();
 }
 
 FECustomizationRecord* CarCustomizeManager::GetTuningCarRecord()

@@ -9,6 +9,7 @@
 #include "core/Timer.h"
 #include "database/carstable/FECustomizationRecord.h"
 #include "menus/customize/SelectablePart.h"
+#include "render/CarMaskInterim.h"
 
 class FECarRecord;
 class ShoppingCart;
@@ -66,6 +67,16 @@ public:
     void SetFastSculpting(bool on);
     void StartPartLoadDelay() { mPartLoadDelay.SetTime(kPartLoadDelay); }
 
+    // The car's stored pictures: body paint, logo and preview. A car whose
+    // stable has no record under the handle keeps its picture as it is.
+    void SavePaint();
+    void LoadPaint();
+    void SaveLogoPaint();
+    void LoadLogoPaint();
+    // Stores the car-preview view's picture; with the dump switch set it also
+    // writes it as "CAR_PREVIEW_<n>.tga" into the host's output folder.
+    void SaveCarPreview();
+
     // Debug keyboard functions: dump the car as a preset, or its preview picture.
     static bool DumpPreset();
     static bool DumpPreview();
@@ -82,6 +93,16 @@ public:
     void StartPaint();
     void StopPaint();
     void OnPaint();
+    // Limits strokes to the regions of the bit set; off lets every region be painted.
+    void SetMasking(bool on, unsigned short maskBits);
+    void EnableAutoMasking(bool on);
+    // The colour and the body region under a pointer position.
+    bool PickColor(int x, int y, unsigned int* argbOut);
+    CAR_MASK_ID PickMask(int x, int y);
+    // -1 the car's own palette, else custom palette `index`.
+    void SetColorPalette(int index);
+    // Back to the car's base paint.
+    void ResetPaint();
     void ResetLogoPaint();
     void SaveLogoPaintToCTKLogo();
     void SetCTKLogoTexture(unsigned int texture);
@@ -105,8 +126,8 @@ public:
     bool mPainting = false;
     ePaintType mPaintMode = ePaintType_Color;
     bool mAutoMaskingEnabled = false;
-    int mMaskId = -1;
-    int mHighlightMaskId = -1;
+    CAR_MASK_ID mMaskId = CARMASKID_INVALID;
+    CAR_MASK_ID mHighlightMaskId = CARMASKID_INVALID;
     unsigned int mCTKLogo = 0;
     unsigned int mCTKWall = 0;
     Timer mPaintingDelay;
@@ -121,6 +142,10 @@ public:
     static inline bool twkDumpPreview = false;
 
 private:
+    // The pointer's part of the frame: the brush position, masking and strokes.
+    void UpdatePaint();
+    // Limits strokes to the region under the pointer, or to none off the car.
+    void MaskRegionAt(int x, int y);
     void TryOnPreview(ISelectablePart* part, bool delayed);
     // The renderer's brush colour for a colour in the current paint mode.
     unsigned int BrushColorFor(unsigned int argb) const;

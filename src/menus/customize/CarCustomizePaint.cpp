@@ -2,7 +2,15 @@
 // mirroring, the pattern, sticker, brush and world-takeover textures streamed
 // in on request, strokes committed into the editable paint, and the logo's
 // reset and save. The renderer draws the strokes from its paint globals.
+#include <cstdio>
 #include <cstring>
+
+#include "attrib/AttribHash.h"
+#include "attrib/gen/AttribGen.h"
+#include "core/hash/bStringHash.h"
+#include "database/carstable/FECarRecord.h"
+#include "host/gx/GX.h"
+#include "render/StampManagerInterim.h"
 
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
@@ -229,6 +237,36 @@ void CarCustomizeManager::OnPaint()
                "pOutTexture->GetPlatInfo()->Format == pInTexture->GetPlatInfo()->Format");
     bAssertMsg(out->BaseImageSize == in->BaseImageSize, "pOutTexture->BaseImageSize == pInTexture->BaseImageSize");
     CopyPaintImage(out, in);
+}
+
+void CarCustomizeManager::SetColorPalette(int index)
+{
+    char name[64];
+    if (index == -1)
+        std::snprintf(name, sizeof(name), "plt_%s", TuningCar != nullptr ? TuningCar->GetDebugName() : "");
+    else
+        std::snprintf(name, sizeof(name), "plt_custom%02d", index);
+    const Attrib::Gen::color_palette palette(Attrib::StringToLowerCaseKey(name), 0);
+    if (!palette.IsValid()) return;
+    bAssertMsg(PaintGradientMap != nullptr, "PaintGradientMap");
+    if (PaintGradientMap == nullptr) return;
+    UpdateGradientTexture(PaintGradientMap, palette.TakeoverColor(0), palette.TakeoverColor(1));
+    GXInvalidateTexAll();
+    mPaletteIdx = index;
+}
+
+void CarCustomizeManager::ResetPaint()
+{
+    const char* car = TuningCar != nullptr ? TuningCar->GetDebugName() : "";
+    TextureInfo* base = GetTextureInfo(bStringHash("_GRADIENT", bStringHashUpper(car)), 0, 0);
+    if (base == nullptr) base = GetTextureInfo(bStringHash("DEFAULT_PAINT"), 1, 0);
+    // The base look is stamped through the palette's gradient over the editable paint.
+    eStampDef stamp;
+    stamp.mChunks[0].mFlags = 0xA3;
+    stamp.mChunks[0].mTextureInfo = base;
+    stamp.mChunks[0].mGradientMap = PaintGradientMap;
+    stamp.mOutputTexture = CarPaintBG;
+    AddStamp(stamp);
 }
 
 void CarCustomizeManager::ResetLogoPaint() { CopyLogoPaint(LogoPaintBG, LogoPaintMemcard); }
