@@ -15,6 +15,7 @@ class Camera;
 class CameraMover;
 class eModel;
 class ScreenEffectDB;
+struct bBoundBox2D;
 struct ePoly;
 struct TextureInfo;
 
@@ -135,6 +136,13 @@ public:
     // calls and hands each to a host test's recorder when one is set).
     void Render(const ePoly* poly, TextureInfo* texture, const bMatrix4* matrix, int flags);
     int mPolyRenders = 0;
+    // A front-end batch: the front end's shading states are forced until it ends.
+    void FEBeginBatchRender(int count);
+    void FEEndBatchRender();
+    // A mask shared by the polygons drawn until it ends; this platform sets
+    // nothing up for it.
+    void FEBeginSharedMaskRender(const ePoly* poly, TextureInfo* base, TextureInfo* mask, const bBoundBox2D& bounds);
+    void FEEndSharedMaskRender(TextureInfo* mask);
     static inline void (*sPolyRecorder)(eViewPlatInterface* view, const ePoly* poly, const TextureInfo* texture) = nullptr;
 };
 
