@@ -2,29 +2,62 @@
 #include "cars/CarRenderInfo.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "attrib/AttribHash.h"
+#include "attrib/AttribSupport.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
+#include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
+#include "platform/MainServices.h"
 #include "render/LightMaterial.h"
 #include "render/TexturePack.h"
+#include "render/eMath.h"
 #include "render/eSolid.h"
 
 namespace {
+// A car type's name, cut at the end of its field.
+struct TypeName {
+    char name[sizeof(CarTypeInfo::CarTypeName) + 1];
+};
+TypeName TypeNameOf(const CarTypeInfo* info)
+{
+    TypeName out{};
+    if (info != nullptr) std::memcpy(out.name, info->CarTypeName, sizeof(info->CarTypeName));
+    return out;
+}
+
 eModel* ModelOf(CarPartModel word) { return word < 4 ? nullptr : reinterpret_cast<eModel*>(word & ~CarPartModel(3)); }
 bool InFrontEnd() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND; }
 
 // Slots whose minimum-level models make up the car's bounding box.
-const int kBoundingSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, CARSLOTID_BODY, 24, 25, CARSLOTID_SPOILER, CARSLOTID_ROOF,
-                              CARSLOTID_ROOF_SCOOP, CARSLOTID_HOOD};
-constexpr int kUniversalSpoilerBaseSlot = 49;
-constexpr int kRearBrakeSlot = 22;
-constexpr int kFrontBrakeSlot = 21;
-constexpr int kWindowTintSlot = 105;
+const int kBoundingSlots[] = {CARSLOTID_BASE,
+                              CARSLOTID_DAMAGE_BODY,
+                              CARSLOTID_DAMAGE_COP_LIGHTS,
+                              CARSLOTID_DAMAGE_COP_SPOILER,
+                              CARSLOTID_DAMAGE_HOOD,
+                              CARSLOTID_DAMAGE_BUSHGUARD,
+                              CARSLOTID_DAMAGE_FRONT_BUMPER,
+                              CARSLOTID_DAMAGE_TRUNK,
+                              CARSLOTID_DAMAGE_REAR_BUMPER,
+                              CARSLOTID_BODY,
+                              CARSLOTID_LEFT_SIDE_MIRROR,
+                              CARSLOTID_RIGHT_SIDE_MIRROR,
+                              CARSLOTID_SPOILER,
+                              CARSLOTID_ROOF,
+                              CARSLOTID_ROOF_SCOOP,
+                              CARSLOTID_HOOD};
 }  // namespace
 
 CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
 {
+    const OSTick start = OSGetTick();
+    for (bMatrix4* m : {&mSpoilerLocalWorldCopy, &mRoofScoopLocalWorldCopy, &biased_local_world}) eIdentity(m);
+    for (bMatrix4& m : mExhaustLocalWorldCopy) eIdentity(&m);
+    for (bMatrix4& m : mTireLocalWorldCopy) eIdentity(&m);
+    for (bMatrix4& m : LastFewMatrices) eIdentity(&m);
+    for (bVector3& p : LastFewPositions) p = bVector3(0.0f, 0.0f, 0.0f);
     bAssertMsg(ride != nullptr, "[CarRenderInfo] ERROR: Could not find a RideInfo!!\n");
     if (ride == nullptr) return;
     const bool fe = InFrontEnd();
@@ -35,20 +68,37 @@ CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
     mMinReflectionLodLevel = ride->mMinReflectionLodLevel;
     pCarTypeInfo = GetCarTypeInfo(ride->Type);
     bAssertMsg(pCarTypeInfo != nullptr, "[CarRenderInfo] ERROR: Could not find a CarTypeInfo!!\n");
+    OpenAttributes();
     const DBCarPart* body = ride->GetPart(CARSLOTID_BODY);
     mKitNumber = body ? body->GetAppliedAttributeIParam(CARPART_KEY("KITNUMBER"), 0) : 0;
     UpdateReplacementTextures();
     UpdateCarParts();
     InitShadowTexture();
+    if (const eModel* base = GetModel(CARSLOTID_BASE, mMinLodLevel)) {
+        const bVector4* pivot = base->GetPivotPosition();
+        if (pivot != nullptr) PivotPosition = bVector3(pivot->x, pivot->y, pivot->z);
+    }
+    InitCullableParts();
+    InitLightMaterials();
+    CreateCarLightFlares();
+    InitCarDynamicLights();
+    UpdateWheelYRenderOffset();
+    InitBrakeMarkerHeights();
+    mKurvikRender.Init(this);
     for (int entry = REPLACETEX_WINDOW_FRONT; entry <= REPLACETEX_WINDOW_REAR_DEFROST; ++entry)
         SetCarGlassDamageState(0, static_cast<CarReplacementTexID>(entry),
                                bStringHash(entry == REPLACETEX_WINDOW_REAR_DEFROST ? "REAR_DEFROSTER" : "WINDOW_FRONT"),
                                bStringHash("WINDOW_DAMAGE0"), bStringHash("WINDOW_DAMAGE1"), bStringHash("WINDOW_DAMAGE2"));
-    InitLightMaterials();
-    CreateCarLightFlares();
-    InitCarDynamicLights();
-    mKurvikRender.Init(this);
     InitEmitterPositions(nullptr);
+    gMainServices.DetectMicroPause(start, "CarRenderInfo::CarRenderInfo(%s)", TypeNameOf(pCarTypeInfo).name);
+}
+
+void CarRenderInfo::OpenAttributes()
+{
+    // The type name is read within its field: an unterminated record still
+    // names a bounded key.
+    const unsigned int key = Attrib::StringToLowerCaseKey(TypeNameOf(pCarTypeInfo).name);
+    mAttributes = Attrib::Gen::ecar(Attrib::FindCollectionWithDefault(Attrib::Gen::ecar::ClassKey(), key), 0);
 }
 
 void CarRenderInfo::InitShadowTexture()
@@ -80,7 +130,7 @@ void CarRenderInfo::InitLightMaterials()
         LightMaterial_CarSkin = name != 0 ? elGetLightMaterial(name, 1) : elGetDefaultLightMaterial();
     }
     LightMaterial_Carbon = elGetLightMaterial(bStringHash("CARBONFIBER"), 1);
-    LightMaterial_WindowTint = named(ride->GetPart(kWindowTintSlot), "WINDSHIELD");
+    LightMaterial_WindowTint = named(ride->GetPart(CARSLOTID_WINDOW_TINT), "WINDSHIELD");
     static const char* const kRimMaterials[3] = {"MAGSILVER", "MAGCHROME", "MAGGUNMETAL"};
     const DBCarPart* wheel = ride->GetPart(CARSLOTID_FRONT_WHEEL);
     int stock = wheel ? wheel->GetAppliedAttributeIParam(CARPART_KEY("STOCK_MATERIAL"), 0) : 0;
@@ -166,17 +216,22 @@ void CarRenderInfo::RefreshParts()
             mCarPartModels[slot][lod] = reinterpret_cast<CarPartModel>(model);
         }
     }
+    // The box starts at the first model found, so it holds the car's models
+    // and nothing else (zero without any).
+    AABBMin = AABBMax = bVector3(0.0f, 0.0f, 0.0f);
+    bool boxed = false;
     for (int slot : kBoundingSlots) {
         const eModel* model = GetModel(slot, mMinLodLevel);
         bVector3 lo, hi;
         if (model == nullptr || !model->GetBoundingBox(&lo, &hi)) continue;
+        if (!boxed) AABBMin = lo, AABBMax = hi, boxed = true;
         AABBMin = bVector3(std::min(AABBMin.x, lo.x), std::min(AABBMin.y, lo.y), std::min(AABBMin.z, lo.z));
         AABBMax = bVector3(std::max(AABBMax.x, hi.x), std::max(AABBMax.y, hi.y), std::max(AABBMax.z, hi.z));
     }
     // A car without its own rear wheel or brake shows the front one at the back.
     for (int lod = mMinLodLevel; lod <= mMaxLodLevel; ++lod) {
         for (auto [front, rear] : {std::pair{int(CARSLOTID_FRONT_WHEEL), int(CARSLOTID_REAR_WHEEL)},
-                                   std::pair{kFrontBrakeSlot, kRearBrakeSlot}}) {
+                                   std::pair{int(CARSLOTID_FRONT_BRAKE), int(CARSLOTID_REAR_BRAKE)}}) {
             const eModel* source = GetModel(front, lod);
             if (GetModel(rear, lod) != nullptr || source == nullptr) continue;
             // Made under the front solid's name, so that it is linked to that
@@ -207,7 +262,7 @@ void CarRenderInfo::RefreshParts()
     SpoilerPositionMarker = Marker(CARSLOTID_BASE, "SPOILER");
     SpoilerPositionMarker2 = Marker(CARSLOTID_BASE, "SPOILER2");
     const DBCarPart* spoiler = ride->GetPart(CARSLOTID_SPOILER);
-    if (spoiler == nullptr || spoiler->GetUpgradeLevel() == 0) HideCarPart(kUniversalSpoilerBaseSlot, true);
+    if (spoiler == nullptr || spoiler->GetUpgradeLevel() == 0) HideCarPart(CARSLOTID_UNIVERSAL_SPOILER_BASE, true);
     ApplyDamageDefaults();
 }
 

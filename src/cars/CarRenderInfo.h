@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "attrib/gen/AttribGen.h"
 #include "cars/CarPartCuller.h"
 #include "cars/RideInfo.h"
 #include "cars/UsedCarTextureInfo.h"
 #include "core/list/bSList.hpp"
+#include "core/umath/UMathTypes.h"
 #include "render/LightFlareInterim.h"
 #include "render/LightPack.h"
 #include "render/eModel.h"
@@ -18,6 +20,41 @@
 struct ePositionMarker;
 class eSolid;
 class eView;
+
+// The places a car's effects come from: rows 0 to 9 are points between the
+// tyres, the rest collect the models' markers.
+enum CarEffectPosition : int {
+    CARFXPOS_NONE = 0,
+    CARFXPOS_FRONT_TIRES,
+    CARFXPOS_REAR_TIRES,
+    CARFXPOS_LEFT_TIRES,
+    CARFXPOS_RIGHT_TIRES,
+    CARFXPOS_TIRE_FL,
+    CARFXPOS_TIRE_FR,
+    CARFXPOS_TIRE_RR,
+    CARFXPOS_TIRE_RL,
+    CARFXPOS_ENGINE,
+    CARFXPOS_EXHAUST,
+    CARFXPOS_SPEEDLINE,
+    CARFXPOS_LICENSE_PLATE_REAR,
+    CARFXPOS_HOOD,
+    CARFXPOS_TRUNK,
+    CARFXPOS_ROOF,
+    CARFXPOS_DOOR_LEFT,
+    CARFXPOS_DOOR_RIGHT,
+    CARFXPOS_BUMPER_FRONT,
+    CARFXPOS_BUMPER_REAR,
+    CARFXPOS_SPOILER,
+    CARFXPOS_SIDE_MIRROR_LEFT,
+    CARFXPOS_SIDE_MIRROR_RIGHT,
+    CARFXPOS_BREAK_WINDOW_FRONT,
+    CARFXPOS_BREAK_WINDOW_REAR,
+    CARFXPOS_BREAK_WINDOW_LEFT_FRONT,
+    CARFXPOS_BREAK_WINDOW_RIGHT_FRONT,
+    CARFXPOS_BREAK_WINDOW_LEFT_REAR,
+    CARFXPOS_BREAK_WINDOW_RIGHT_REAR,
+    CARFXPOS_NUM,
+};
 
 // Where an effect of the car is emitted: a point in the car's space, and the
 // marker it came from (null for points derived from the tyres).
@@ -70,7 +107,7 @@ enum CarReplacementTexID : int {
 
 class CarRenderInfo {
 public:
-    static constexpr int kNumSlots = 93;
+    static constexpr int kNumSlots = CARSLOTID_MODEL_LAST - CARSLOTID_MODEL_FIRST + 1;
     static constexpr int kNumDecalHashes = 26;
 
     explicit CarRenderInfo(RideInfo* ride);
@@ -96,6 +133,9 @@ public:
     void TriggerCarFX(unsigned char index);
     void UpdateCarFX(float dt);
     void SetWheelWobble(unsigned int wheel, bool on);
+    // Each wheel's sideways place and its width and radius scales, from the
+    // type's tyre offsets, skid widths and body-kit wheel offsets.
+    void UpdateWheelYRenderOffset();
     // Picks the paint, carbon, window-tint and rim materials for the fitted parts.
     void InitLightMaterials();
     // Advances the flashing phase: the car is skipped while it is positive.
@@ -149,7 +189,46 @@ public:
     ePositionMarker* PlatePositionMarkers[2] = {};  // front, rear
     float WheelWidths[2] = {};
     float WheelRadius[2] = {};
-    bVector3 AABBMin, AABBMax;
+    // By wheel FL, FR, RR, RL.
+    float WheelYRenderOffset[4] = {};
+    float WheelWidthScales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float WheelRadiusScales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float WheelBrakeMarkerY[2] = {};  // front, rear
+    // Zero until a model of the box's slots is loaded.
+    bVector3 AABBMin{0.0f, 0.0f, 0.0f}, AABBMax{0.0f, 0.0f, 0.0f};
+    bVector3 PivotPosition{0.0f, 0.0f, 0.0f};
+    // The car type's render attributes, or the class default.
+    Attrib::Gen::ecar mAttributes;
+
+    // Kept by the drawing from frame to frame: the last world matrices of the
+    // exhausts, tyres, spoiler and roof scoop, a short history of the body,
+    // the body matrix after depth biasing, and the ground under the wheels.
+    bMatrix4 mExhaustLocalWorldCopy[3];
+    bMatrix4 mTireLocalWorldCopy[4];
+    bMatrix4 mSpoilerLocalWorldCopy;
+    bMatrix4 mRoofScoopLocalWorldCopy;
+    bMatrix4 LastFewMatrices[3];
+    bVector3 LastFewPositions[3];
+    short matrixIndex = 0;
+    bMatrix4 biased_local_world;
+    float AnimTime = 0.0f;
+    bVector3 mVelocity{0.0f, 0.0f, 0.0f}, mAngularVelocity{0.0f, 0.0f, 0.0f}, mAcceleration{0.0f, 0.0f, 0.0f};
+    bVector3 ModelOffset{0.0f, 0.0f, 0.0f};
+    int SpecialFX = 0;
+    float mWorldHeightUnderCars[5] = {};
+    UMath::Vector3 mWorldNormals[5] = {};
+    int NOSstate = 0;
+    float NOSFade = 0.0f;
+    unsigned short mSteeringR = 0, mSteeringL = 0;  // 65536 a turn
+    unsigned int AAflags = 0;
+    int AAdraw_solid = 0, AAdraw_alpha = 0, AAdraw_shadows = 0;
+    bool mLightsDisabled = false;
+    float mDeltaTime = 0.0f;
+    float mRadius = 0.0f;  // bounding radius for the screen-size test
+    float mGoldenTires = 0.0f;
+    float mDistanceTraveled = 0.0f;
+    bool mMirrorLeftWheels = false;
+    int mForceSkinNumber = 0;
     eReplacementTextureTable MasterReplacementTextureTable[REPLACETEX_NUM];
     eReplacementTextureTable CarbonReplacementTextureTable[REPLACETEX_NUM];
     eReplacementTextureTable DecalReplacementTextureTable[2];
@@ -173,7 +252,7 @@ public:
     float mFlashInterval = 0.0f;
     bool mIsShadowAllowed = true;
     float mAlphaFade = 1.0f;
-    static constexpr int kNumEmitterPositions = 29;
+    static constexpr int kNumEmitterPositions = CARFXPOS_NUM;
     static constexpr int kNumLightCacheSlots = 99;
     static constexpr int kNumLightCacheViews = 4;
     bSList<CarEmitterPosition> EmitterPositionList[kNumEmitterPositions];
@@ -196,9 +275,18 @@ private:
     void ReleaseModels();
     void InitShadowTexture();
     void ApplyDamageDefaults();
+    void OpenAttributes();
+    // The culler's parts placed by the tyres.
+    void InitCullableParts();
+    // The brake heights from the wheels' brake markers.
+    void InitBrakeMarkerHeights();
     eSolid* SolidOf(int slot, int lod) const;
     ePositionMarker* Marker(int slot, const char* name) const;
 };
+
+// Body-kit wheel offsets in millimetres that replace the type's when not 0,
+// and the brake height used until the markers give theirs.
+extern float TweakKitWheelOffsetFront, TweakKitWheelOffsetRear, TweakBrakeMarkerY;
 
 // Headlights and brake lights forced on or off, for the whole game.
 extern bool ForceHeadlightsOff, ForceHeadlightsOn, ForceBrakelightsOn, ForceBrakelightsOff;
@@ -206,8 +294,8 @@ extern bool ForceHeadlightsOff, ForceHeadlightsOn, ForceBrakelightsOn, ForceBrak
 const char* GetCarRenderUsageString(CarRenderUsage usage);
 // The marker names an effect position collects; false for a position without
 // markers (the tyre-derived ones).
-bool GetNumCarEffectMarkerHashes(int position, int& count);
-const unsigned int* GetCarEffectMarkerHashes(int position);
+bool GetNumCarEffectMarkerHashes(CarEffectPosition position, int& count);
+const unsigned int* GetCarEffectMarkerHashes(CarEffectPosition position);
 // Hooks of the drawing that this game leaves empty.
 void RenderVehicleFlares();
 void RenderVehicleBackFire();

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kFirstMarkerRow = 10;  // rows below are derived from the tyres
 
 CarEmitterPosition* NewPoint(float x, float y, float z, ePositionMarker* marker)
 {
@@ -48,10 +47,10 @@ void CarRenderInfo::InitEmitterPositions(bVector4* tyrePositions)
     if (mEmitterPositionsInitialized) return;
     if (tyrePositions == nullptr) {
         // The marker rows, once, at construction.
-        for (int row = kFirstMarkerRow; row < kNumEmitterPositions; ++row) {
+        for (int row = CARFXPOS_EXHAUST; row < kNumEmitterPositions; ++row) {
             int count = 0;
-            if (GetNumCarEffectMarkerHashes(row, count) && count > 0 && EmitterPositionList[row].IsEmpty())
-                GetEmitterPositions(EmitterPositionList[row], GetCarEffectMarkerHashes(row), count);
+            if (GetNumCarEffectMarkerHashes(CarEffectPosition(row), count) && count > 0 && EmitterPositionList[row].IsEmpty())
+                GetEmitterPositions(EmitterPositionList[row], GetCarEffectMarkerHashes(CarEffectPosition(row)), count);
         }
         return;
     }

@@ -250,30 +250,31 @@ struct FXMarkerNameHashMapping {
 };
 const FXMarkerNameHashMapping* FXMarkerNameHashMappings()
 {
-    static FXMarkerNameHashMapping rows[29];
+    static FXMarkerNameHashMapping rows[CARFXPOS_NUM];
     static bool built = false;
     if (!built) {
-        for (int i = 0; i < 29; ++i) rows[i] = {{0, 0, 0, 0}, static_cast<unsigned char>(i < 10 ? 255 : 0)};
-        rows[10] = {{bStringHash("EXHAUST_FX"), 0, 0, 0}, 1};
-        rows[11] = {{bStringHash("SPEEDLINE_FX"), 0, 0, 0}, 1};
-        rows[12] = {{bStringHash("REAR_LICENSE_PLATE"), 0, 0, 0}, 1};
+        for (int i = 0; i < CARFXPOS_NUM; ++i)
+            rows[i] = {{0, 0, 0, 0}, static_cast<unsigned char>(i < CARFXPOS_EXHAUST ? 255 : 0)};
+        rows[CARFXPOS_EXHAUST] = {{bStringHash("EXHAUST_FX"), 0, 0, 0}, 1};
+        rows[CARFXPOS_SPEEDLINE] = {{bStringHash("SPEEDLINE_FX"), 0, 0, 0}, 1};
+        rows[CARFXPOS_LICENSE_PLATE_REAR] = {{bStringHash("REAR_LICENSE_PLATE"), 0, 0, 0}, 1};
         built = true;
     }
     return rows;
 }
 }  // namespace
 
-bool GetNumCarEffectMarkerHashes(int position, int& count)
+bool GetNumCarEffectMarkerHashes(CarEffectPosition position, int& count)
 {
     count = 0;
-    if (position < 0 || position >= 29 || FXMarkerNameHashMappings()[position].count == 255) return false;
+    if (position < 0 || position >= CARFXPOS_NUM || FXMarkerNameHashMappings()[position].count == 255) return false;
     count = FXMarkerNameHashMappings()[position].count;
     return true;
 }
 
-const unsigned int* GetCarEffectMarkerHashes(int position)
+const unsigned int* GetCarEffectMarkerHashes(CarEffectPosition position)
 {
-    return position >= 0 && position < 29 ? FXMarkerNameHashMappings()[position].hashes : nullptr;
+    return position >= 0 && position < CARFXPOS_NUM ? FXMarkerNameHashMappings()[position].hashes : nullptr;
 }
 
 void RenderVehicleFlares() {}

@@ -31,7 +31,6 @@ constexpr unsigned char kChunkGradientPaint = 0x41;
 constexpr unsigned char kChunkGradientAlpha = 0x23;
 constexpr unsigned int kPaletteColoursKey = 0x5200D04Au;
 constexpr unsigned int kFallbackGradientColour = 0xFFFF0000u;
-constexpr unsigned int kNullPaint = 0;
 
 TextureInfo* Texture(unsigned int hash) { return hash != 0 ? GetTextureInfo(hash, 0, 0) : nullptr; }
 unsigned int Mask(unsigned int hash) { return bStringHash("_AMASK", hash); }
@@ -97,7 +96,7 @@ void CarSkinManager::Reset()
     const CarSkinRasterizationManager images = m_RasterizationManager;
     *this = CarSkinManager(0);
     m_RasterizationManager = images;
-    m_BasePaintColor = kNullPaint;
+    m_BasePaintColor = sNullPaint;
     m_RasterizerFinished = true;
 }
 

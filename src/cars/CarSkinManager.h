@@ -46,7 +46,9 @@ public:
     unsigned int m_DestTextureHash = 0;
     unsigned int m_LowerLayersTextureHash = 0;
     unsigned int m_LowerLayersCompressedTextureHash = 0;
-    unsigned int m_BasePaintColor = 0;
+    // The colour of no paint, which a reset leaves as the base paint.
+    static constexpr unsigned int sNullPaint = 0;
+    unsigned int m_BasePaintColor = sNullPaint;
     int m_DestWidth = 0;
     int m_DestHeight = 0;
     bool m_RasterizeLowerLayers = false;

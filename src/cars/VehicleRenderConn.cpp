@@ -2,6 +2,7 @@
 #include "cars/VehicleRenderConn.h"
 
 #include "core/CallLog.h"
+#include "render/eMath.h"
 
 namespace {
 VehicleRenderConn* sConns[VehicleRenderConn::kMaxConns] = {};
@@ -9,6 +10,7 @@ VehicleRenderConn* sConns[VehicleRenderConn::kMaxConns] = {};
 
 VehicleRenderConn::VehicleRenderConn(unsigned int worldID) : mWorldID(worldID)
 {
+    eIdentity(&mRenderMatrix);
     for (VehicleRenderConn*& slot : sConns) {
         if (slot == nullptr) {
             slot = this;
@@ -30,6 +32,11 @@ VehicleRenderConn* VehicleRenderConn::Find(unsigned int worldID)
         if (c != nullptr && c->mWorldID == worldID) return c;
     }
     return nullptr;
+}
+
+VehicleRenderConn* VehicleRenderConn::GetConn(int index)
+{
+    return index >= 0 && index < kMaxConns ? sConns[index] : nullptr;
 }
 
 void VehicleRenderConn::FetchData(float dt)

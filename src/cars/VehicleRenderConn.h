@@ -2,20 +2,26 @@
 // and hidden parts.
 // Interim: connections are found by world id in a small table; events and
 // part visibility, the last car effect and the car's transparency are recorded;
-// the per-frame fetch records its time step.
+// the per-frame fetch records its time step; the loading state, hidden flag,
+// usage and render matrix are kept as their owners set them.
 #pragma once
 
 #include "cars/CarPartIDs.h"
+#include "core/math/bVector.h"
+#include "render/CarRenderConnPacketsInterim.h"
 
 class VehicleRenderConn {
 public:
     enum EventID { E_MISS_SHIFT = 0, E_PERFECT_SHIFT = 1, E_PERFECT_LAUNCH = 2, E_UPSHIFT = 3, E_DOWNSHIFT = 4 };
+    enum eState { S_None = 0, S_Loading = 1, S_Loaded = 2, S_Updated = 3 };
     static constexpr int kMaxConns = 16;
 
     explicit VehicleRenderConn(unsigned int worldID);
     ~VehicleRenderConn();
     // The connection of that world id, or null.
     static VehicleRenderConn* Find(unsigned int worldID);
+    // The connection in registry slot `index` (0 to kMaxConns - 1), or null.
+    static VehicleRenderConn* GetConn(int index);
     // The per-frame fetch of every connection.
     static void FetchData(float dt);
 
@@ -40,7 +46,15 @@ public:
         if (mHiddenPart == part) mHiddenPart = CARPARTID_INVALID;
     }
 
+    CarRenderUsage GetUsage() const { return mUsage; }
+    // The car's matrix as drawn; its translation is in the last row.
+    void GetRenderMatrix(bMatrix4* out) const { *out = mRenderMatrix; }
+
     unsigned int mWorldID;
+    eState mState = S_None;
+    bool mHide = false;
+    CarRenderUsage mUsage = CarRenderUsage_Player;
+    bMatrix4 mRenderMatrix;  // identity at construction
     int mLastEvent = -1;
     int mLastCarFX = -1;
     CAR_PART_ID mHiddenPart = CARPARTID_INVALID;

@@ -8,7 +8,7 @@
 #include "database/DALEvent.h"
 #include "database/OptionsDefaults.h"
 #include "frontend/FEManagerServices.h"
-#include "render/eWidescreenInterim.h"
+#include "render/RenderModule.h"
 #include "sound/SoundPause.h"
 
 namespace {

@@ -91,7 +91,7 @@ namespace {
 
 // The screenshot service's working buffer, 128-byte aligned.
 alignas(128) u8 sScreenshotWork[8192];
-s32 sShotsTaken = 0;
+s32 shotsTaken = 0;
 OSTick sFrameStartTick = 0;
 
 GameFlowState FlowState() { return TheGameFlowManager.GetState(); }
@@ -358,9 +358,9 @@ void ServiceScreenshots()
     if (EnableScreenShots) {
         GXDrawDone();
         SCREENSHOTService(FrameSync::instance()->getCurrentXFB(), sScreenshotWork, sizeof(sScreenshotWork));
-        if (g_screenshot_count != sShotsTaken) {
+        if (g_screenshot_count != shotsTaken) {
             NextScreenshotOffset();
-            sShotsTaken = g_screenshot_count;
+            shotsTaken = g_screenshot_count;
         }
     }
     Mosk::MoskScreenshot* shot = Mosk::MoskInterface::GetScreenshotPlugin();

@@ -2,13 +2,17 @@
 #include "render/RenderModule.h"
 
 #include "anim/AnimEngine.h"
+#include "cars/VehicleRenderConn.h"
 #include "host/gx/GXHostLog.h"
+#include "host/sc/SC.h"
 #include "main/GameFlowManager.h"
 #include "main/TimeManager.h"
 #include "render/FrameProducersInterim.h"
 #include "render/TextureAnim.h"
 #include "render/Vantor.h"
 #include "render/View.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/ISimable.h"
 
 namespace Render {
 
@@ -20,13 +24,30 @@ s32 NumCopsActiveTotal = 0;
 s32 NumCopsActiveCherry = 0;
 float RenderModifier = 1.0f;
 
+namespace {
+void InitEngine() { eInitEngine(); }
+
+struct InitStep {
+    const char* name;
+    void (*run)();
+};
+// The engine finds the views made; the flare pool and the animation engine
+// start on a running engine.
+const InitStep kInitSteps[] = {
+    {"View::AllocateViews", View::AllocateViews},
+    {"eInitEngine", InitEngine},
+    {"eInitLightFlarePool", eInitLightFlarePool},
+    {"InitZYLAnimEngine", InitZYLAnimEngine},
+};
+}  // namespace
+
 void Init()
 {
     GXHostRecord("Render::Init");
-    View::AllocateViews();
-    eInitEngine();
-    eInitLightFlarePool();
-    InitZYLAnimEngine();
+    for (const InitStep& step : kInitSteps) {
+        GXHostRecord(step.name);
+        step.run();
+    }
 }
 
 void PreDisplay()
@@ -59,9 +80,50 @@ float GetScrollTime()
 
 }  // namespace Render
 
-// Interim: the vehicle render connections do not yet keep their loading
-// state, usage or matrix, so no player car is found and nothing is written.
-void UpdateGlobalRenderCarInfo(View*, bVector3*, bVector3*, void**) {}
+void UpdateGlobalRenderCarInfo(View* view, bVector3* dir, bVector3* pos, void** car)
+{
+    if (view == nullptr) return;
+    IPlayer* owner = nullptr;
+    for (IPlayer* player : IPlayer::GetList(PLAYER_LOCAL)) {
+        if (player->GetRenderPort() == view->GetID()) {
+            owner = player;
+            break;
+        }
+    }
+    const ISimable* simable = owner != nullptr ? owner->GetSimable() : nullptr;
+    if (simable == nullptr) return;
+    const unsigned int worldID = simable->GetWorldID();
+    for (int i = 0; i < VehicleRenderConn::kMaxConns; ++i) {
+        VehicleRenderConn* conn = VehicleRenderConn::GetConn(i);
+        // Only a loaded, shown player car is followed.
+        if (conn == nullptr || conn->mState <= VehicleRenderConn::S_Loading || conn->mHide ||
+            conn->GetUsage() != CarRenderUsage_Player || conn->mWorldID != worldID)
+            continue;
+        bMatrix4 matrix;
+        conn->GetRenderMatrix(&matrix);
+        *car = conn;
+        *pos = bVector3(matrix.v3.x, matrix.v3.y, matrix.v3.z);
+        *dir = bVector3(matrix.v0.x, matrix.v0.y, matrix.v0.z);
+        return;
+    }
+}
+
+namespace {
+// -1 until the console's settings have been read.
+int sWidescreen = -1;
+}  // namespace
+
+bool eIsWidescreen()
+{
+    if (sWidescreen < 0) {
+        while (SCCheckStatus() != SC_STATUS_READY) {
+        }
+        sWidescreen = SCGetAspectRatio() == SC_ASPECT_RATIO_16x9 ? 1 : 0;
+    }
+    return sWidescreen != 0;
+}
+
+void eForgetWidescreen() { sWidescreen = -1; }
 
 PhotoMode gPhotoMode;
 

@@ -9,7 +9,8 @@ class View;
 
 namespace Render {
 
-// Views, the engine, the flare pool and the animation engine, once at start-up.
+// Views, the engine, the flare pool and the animation engine, once at
+// start-up; each step is marked by name in the host's graphics log.
 void Init();
 // Before the views are drawn: the player cars and the cop counts of the last frame.
 void PreDisplay();
@@ -30,8 +31,16 @@ extern float RenderModifier;
 
 }  // namespace Render
 
-// The player car that the view shows: its render connection, position and direction.
+// The player car that the view shows: its render connection, position and
+// direction. Nothing is written when the view has no player or the player's
+// car is not drawn.
 void UpdateGlobalRenderCarInfo(View* view, bVector3* dir, bVector3* pos, void** car);
+
+// Whether the console is set to a 16:9 picture: read from its settings on the
+// first call and kept for the rest of the run.
+bool eIsWidescreen();
+// Forgets the kept answer, so the next call reads the settings again.
+void eForgetWidescreen();
 
 class RRandom {
 public:

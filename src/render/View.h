@@ -15,6 +15,7 @@ class Camera;
 class CameraMover;
 class eModel;
 class ScreenEffectDB;
+struct bBoundBox2D;
 struct ePoly;
 struct TextureInfo;
 
@@ -116,6 +117,13 @@ public:
     eViewPlatInfo* PlatInfo = nullptr;
 
     eViewPlatInfo* GetPlatInfo() const { return PlatInfo; }
+    // A front-end batch: the front end's shading states are forced until it ends.
+    void FEBeginBatchRender(int count);
+    void FEEndBatchRender();
+    // A mask shared by the polygons drawn until it ends; this platform sets
+    // nothing up for it.
+    void FEBeginSharedMaskRender(const ePoly* poly, TextureInfo* base, TextureInfo* mask, const bBoundBox2D& bounds);
+    void FEEndSharedMaskRender(TextureInfo* mask);
     // The box (corners in the matrix's space, or world space without one)
     // against the six clipping planes; a missing corner is not visible.
     eVisibleState GetVisibleStateSB(const bVector3* min, const bVector3* max, const bMatrix4* matrix) const;

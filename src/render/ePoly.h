@@ -10,6 +10,8 @@ struct ePoly {
     float UVs[4][2];
     float UVsMask[4][2];  // map 1, read by the multi-texture modes
     unsigned int Colours[4];
+    unsigned char flags = 0;    // drawing flags of the front end's polygons
+    unsigned char Flailer = 0;  // 1: drawn in the flailer's screen space
 
     // Corner `dest` becomes a copy of corner `src`.
     void CopyVertex(int src, int dest)

@@ -205,10 +205,10 @@ TEST(CarEffectMarkers, OnlyExhaustSpeedlineAndPlateCollectMarkers)
     for (const Case c : {Case{3, false, 0, nullptr}, Case{10, true, 1, "EXHAUST_FX"}, Case{11, true, 1, "SPEEDLINE_FX"},
                          Case{12, true, 1, "REAR_LICENSE_PLATE"}, Case{13, true, 0, nullptr}, Case{29, false, 0, nullptr}}) {
         int count = -1;
-        EXPECT_EQ(GetNumCarEffectMarkerHashes(c.position, count), c.hasMarkers) << c.position;
+        EXPECT_EQ(GetNumCarEffectMarkerHashes(CarEffectPosition(c.position), count), c.hasMarkers) << c.position;
         EXPECT_EQ(count, c.count) << c.position;
         if (c.first == nullptr) continue;
-        EXPECT_EQ(GetCarEffectMarkerHashes(c.position)[0], bStringHash(c.first));
+        EXPECT_EQ(GetCarEffectMarkerHashes(CarEffectPosition(c.position))[0], bStringHash(c.first));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "main/GameFlowManager.h"
 #include "sim/SimCollisionInfo.h"
 #include "sim/interfaces/IPlayer.h"
+#include "support/StubPlayer.h"
 
 namespace {
 
@@ -157,35 +158,10 @@ TEST(GameTelemetryTexts, LocationsFinishReasonsAndCollisionSeverities)
 }
 
 // A local player standing at a position.
-class StandingPlayer : public UCOM::Object, public IPlayer {
+class StandingPlayer : public UCOM::Object, public StubPlayer {
 public:
-    explicit StandingPlayer(UMath::Vector3 at) : UCOM::Object(1), IPlayer(this), mAt(at) { AddToList(PLAYER_LOCAL); }
-    ISimable* GetSimable() const override { return nullptr; }
-    bool IsLocal() const override { return true; }
+    explicit StandingPlayer(UMath::Vector3 at) : UCOM::Object(1), StubPlayer(this), mAt(at) { AddToList(PLAYER_LOCAL); }
     const UMath::Vector3& GetPosition() const override { return mAt; }
-    bool SetPosition(const UMath::Vector3&) override { return false; }
-    PlayerSettings* GetSettings() const override { return nullptr; }
-    void SetSettings(int) override {}
-    int GetSettingsIndex() const override { return 0; }
-    IHud* GetHud() const override { return nullptr; }
-    void SetHud(ePlayerHudType) override {}
-    void ReleaseHud() override {}
-    void SetRenderPort(int) override {}
-    int GetRenderPort() const override { return 0; }
-    void SetControllerPort(int) override {}
-    int GetControllerPort() const override { return 0; }
-    IFeedback* GetFFB() override { return nullptr; }
-    ISteeringWheel* GetSteeringDevice() override { return nullptr; }
-    bool InChronovel() const override { return false; }
-    bool CanRechargeNOS() const override { return false; }
-    void ResetChronovel(bool) override {}
-    void ChargeChronovel(float) override {}
-    float GetChronovelCharge() const override { return 0.0f; }
-    void ToggleChronovel() override {}
-    float GetNOSModifier() const override { return 0.0f; }
-    void SetNOSModifier(float) override {}
-    void SetChronovelModifier(float) override {}
-    void SetEncounterMessage(int) override {}
 
 private:
     UMath::Vector3 mAt;

@@ -1,11 +1,29 @@
 // Tests of the rendering module's frame: the chunks it registers and with
-// which loaders, its start-up, its two streaming loaders, and the corner
-// copy of immediate polygons.
+// which loaders, its start-up and the order of the renderer's, its two
+// streaming loaders, the corner copy of immediate polygons, the widescreen
+// setting and the front end's line-mesh renderer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "anim/qxgl4/MemoryPoolManager.h"
+#include "core/CallLog.h"
 #include "core/chunk/bChunkLoader.h"
+#include "host/gx/GXHostLog.h"
+#include "host/gx/GXHostState.h"
+#include "host/sc/SC.h"
+#include "render/FatLineMesh.h"
+#include "render/FrameSync.h"
+#include "render/PixelShaders.h"
+#include "render/RenderEngine.h"
+#include "render/RenderModule.h"
+#include "render/TextureMemory.h"
+#include "render/VideoOutput.h"
+#include "render/View.h"
+#include "render/VtxAttrMan.h"
 #include "render/eSolid.h"
 #include "render/StreamPackLoader.h"
 #include "render/TextureAnim.h"
@@ -95,6 +113,155 @@ TEST(ImmediatePolygons, CopyVertexCopiesEveryFieldOfOneCorner)
         EXPECT_EQ(poly.UVsMask[i][1], before.UVsMask[from][1]);
         EXPECT_EQ(poly.Colours[i], before.Colours[from]);
     }
+}
+
+// Starts the renderer afresh and leaves with 0 when its steps ran in order:
+// views, then the engine (its graphics set-up inside its step), then the
+// flare pool, then the animation engine.
+[[noreturn]] void StartRendererAndCheckOrder()
+{
+    VtxAttrMan::shutdown();
+    Rendering::TextureMemory::shutdown();
+    Rendering::Engine::shutdown();  // an earlier test may have started it
+    FrameSync::shutdown();
+    VideoOutput::shutdown();
+    GXHostReset();
+    GXHostClearLog();
+    CallLog::Clear();
+    Render::Init();
+    const char* const order[] = {"Render::Init", "View::AllocateViews", "eInitEngine", "GXSetDispCopySrc",
+                                 "eInitLightFlarePool", "InitZYLAnimEngine"};
+    int last = -1;
+    bool ordered = true;
+    for (const char* name : order) {
+        const int at = GXHostFind(name);
+        ordered = ordered && at > last;
+        last = at;
+    }
+    bool flares = false;
+    for (int i = 0; i < CallLog::Count(); ++i) flares = flares || std::string(CallLog::Get(i)) == "eInitLightFlarePool";
+    const bool ok = ordered && flares && View::Get(EVIEW_CAR_PREVIEW) != nullptr && QxGL4Anim::gMemoryManager != nullptr;
+    std::exit(ok ? 0 : 1);
+}
+
+// The renderer starts once a program, so it starts in a child.
+TEST(RenderModule, StartUpRunsViewsEngineFlaresThenAnimation)
+{
+    EXPECT_EXIT(StartRendererAndCheckOrder(), ::testing::ExitedWithCode(0), "");
+}
+
+// The setting is read once, after the console's settings stop being busy,
+// and kept until forgotten.
+TEST(RenderModule, WidescreenIsTheConsoleAspectReadOnce)
+{
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide);
+        SCHostSetAspectRatio(wide ? SC_ASPECT_RATIO_16x9 : SC_ASPECT_RATIO_4x3);
+        SCHostSetBusyPolls(3);
+        eForgetWidescreen();
+        EXPECT_EQ(eIsWidescreen(), wide);
+        EXPECT_EQ(SCCheckStatus(), SC_STATUS_READY) << "waited the busy polls out";
+        SCHostSetAspectRatio(wide ? SC_ASPECT_RATIO_4x3 : SC_ASPECT_RATIO_16x9);
+        EXPECT_EQ(eIsWidescreen(), wide) << "kept";
+    }
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    eForgetWidescreen();
+}
+
+// A view that records the polygons and brackets the line-mesh renderer
+// hands it.
+class LineMeshViewTest : public ::testing::Test {
+protected:
+    struct Quad {
+        float x[4], y[4], z[4], u[4], mu[4];
+        unsigned int colour[4];
+        unsigned char flags, flailer;
+    };
+    static inline std::vector<Quad> sQuads;
+
+    void SetUp() override
+    {
+        sQuads.clear();
+        eViewPlatInterface::sPolyRecorder = [](eViewPlatInterface*, const ePoly* poly, const TextureInfo*) {
+            Quad q{};
+            for (int i = 0; i < 4; ++i) {
+                q.x[i] = poly->Vertices[i].x;
+                q.y[i] = poly->Vertices[i].y;
+                q.z[i] = poly->Vertices[i].z;
+                q.u[i] = poly->UVs[i][0];
+                q.mu[i] = poly->UVsMask[i][0];
+                q.colour[i] = poly->Colours[i];
+            }
+            q.flags = poly->flags;
+            q.flailer = poly->Flailer;
+            sQuads.push_back(q);
+        };
+        mRenderer.mView = &mView;
+    }
+    void TearDown() override
+    {
+        eViewPlatInterface::sPolyRecorder = nullptr;
+        ForceFERenderStates = false;
+    }
+
+    eView mView;
+    FLM::FERenderer mRenderer;
+};
+
+TEST_F(LineMeshViewTest, FansBecomeQuadsThatKeepTheCentreAndShareAnEdge)
+{
+    // Vertex i at (i, 10 i), texture u = i / 10, mask u = i / 100, colour i.
+    FatLineMesh::Vertex fan[7];
+    for (int i = 0; i < 7; ++i)
+        fan[i] = {{float(i), 10.0f * float(i)}, {0.1f * float(i), 0.0f}, {0.01f * float(i), 0.0f}, unsigned(i), 0};
+    // Placed by the transform: a shift of (100, 200) and depth 1 plus its z.
+    mRenderer.mTransform.v3 = bVector4(100.0f, 200.0f, 5.0f, 1.0f);
+
+    struct Case {
+        int count;
+        std::vector<std::vector<int>> quads;
+    };
+    const Case cases[] = {
+        {2, {}},
+        {3, {{0, 1, 2, 2}}},
+        {4, {{0, 1, 2, 3}}},
+        {6, {{0, 1, 2, 3}, {0, 3, 4, 5}}},
+        {7, {{0, 1, 2, 3}, {0, 3, 4, 5}, {0, 5, 6, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        sQuads.clear();
+        mRenderer.DrawFan(fan, c.count, nullptr, nullptr);
+        ASSERT_EQ(sQuads.size(), c.quads.size());
+        for (size_t q = 0; q < c.quads.size(); ++q) {
+            for (int corner = 0; corner < 4; ++corner) {
+                const int v = c.quads[q][size_t(corner)];
+                EXPECT_FLOAT_EQ(sQuads[q].x[corner], 100.0f + float(v)) << q << " " << corner;
+                EXPECT_FLOAT_EQ(sQuads[q].y[corner], 200.0f + 10.0f * float(v)) << q << " " << corner;
+                EXPECT_FLOAT_EQ(sQuads[q].z[corner], 6.0f);
+                EXPECT_FLOAT_EQ(sQuads[q].u[corner], 0.1f * float(v));
+                EXPECT_FLOAT_EQ(sQuads[q].mu[corner], 0.01f * float(v));
+                EXPECT_EQ(sQuads[q].colour[corner], unsigned(v));
+            }
+            EXPECT_EQ(sQuads[q].flags, 13);
+            EXPECT_EQ(sQuads[q].flailer, 1);
+        }
+    }
+}
+
+TEST_F(LineMeshViewTest, BatchesForceTheFrontEndStatesAndMasksDrawNothing)
+{
+    mRenderer.BeginBatch(3);
+    EXPECT_TRUE(ForceFERenderStates);
+    mRenderer.EndBatch();
+    EXPECT_FALSE(ForceFERenderStates);
+
+    bBoundBox2D bounds{{1.0f, 2.0f}, {3.0f, 4.0f}};
+    mRenderer.BeginSharedMask(nullptr, nullptr, bounds);
+    mRenderer.EndSharedMask(nullptr);
+    mRenderer.DrawCompiled(nullptr, 0, 0, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(sQuads.empty());
+    EXPECT_EQ(mView.mPolyRenders, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "camera/Camera.h"
 #include "camera/CameraMover.h"
 #include "database/DALManager.h"
+#include "host/sc/SC.h"
 #include "render/RenderServices.h"
 #include "support/ScopedFEProfiles.h"
 
@@ -49,7 +50,8 @@ protected:
     ScopedFEProfiles mProfiles;
     void SetUp() override
     {
-        mProfiles.Global().mOptionsSettings.TheVideoSettings.WideScreen = false;  // a 4:3 picture
+        SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);  // a 4:3 picture
+        eForgetWidescreen();
         SetScreenBuffers();
         mView = View::Get(EVIEW_PLAYER1);
         for (int p = 0; p < 6; ++p) mSavedPlanes[p] = mView->PlatInfo->ClippingPlanes[p];
@@ -66,6 +68,8 @@ protected:
         MaybeChangeViewMode();
         SetScreenBuffers();
         DALManager::Get().Reset();
+        SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+        eForgetWidescreen();
     }
     // Planes of a box 0 < x < 10, -5 < y < 5, -5 < z < 5.
     void Box()
@@ -283,7 +287,8 @@ TEST_F(ViewTest, ScreenPositionsStretchInWidescreen)
     bVector3 narrow, wide;
     mView->GetScreenPosition(&narrow, &p, nullptr);
     EXPECT_FLOAT_EQ(narrow.x, 320.0f - 160.0f);
-    DALManager::Get().SetInt(5057, 1);
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_16x9);
+    eForgetWidescreen();
     mView->GetScreenPosition(&wide, &p, nullptr);
     EXPECT_FLOAT_EQ(wide.x - 320.0f, (narrow.x - 320.0f) * 1.33333337f);
     EXPECT_FLOAT_EQ(wide.y, narrow.y);

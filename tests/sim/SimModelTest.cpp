@@ -15,6 +15,7 @@
 #include "sim/SimAttachments.h"
 #include "sim/SimModel.h"
 #include "sim/interfaces/ISimable.h"
+#include "support/StubPlayer.h"
 
 using namespace SimTest;
 
@@ -48,9 +49,9 @@ protected:
 };
 
 // A simulated body with fixed velocities that models can attach to.
-class FakeBody : public UCOM::Object, public IAttachable, public ISimable {
+class FakeBody : public UCOM::Object, public IAttachable, public StubSimable {
 public:
-    FakeBody() : UCOM::Object(2), IAttachable(this), ISimable(this), mAttachments(this), mAttributes(nullptr, 0) {}
+    FakeBody() : UCOM::Object(2), IAttachable(this), StubSimable(this), mAttachments(this) {}
 
     bool Attach(UCOM::IUnknown* object) override { return mAttachments.Attach(object); }
     bool Detach(UCOM::IUnknown* object) override { return mAttachments.Detach(object); }
@@ -62,42 +63,7 @@ public:
     void GetLinearVelocity(UMath::Vector3& v) const override { v = UMath::Vector3{1, 2, 3}; }
     void GetAngularVelocity(UMath::Vector3& v) const override { v = UMath::Vector3{4, 5, 6}; }
 
-    // Not used by models.
-    SimableType GetSimableType() const override { return SIMABLE_INVALID; }
-    void Kill() override {}
-    void AttachEntity(Sim::IEntity*) override {}
-    void DetachEntity() override {}
-    IPlayer* GetPlayer() const override { return nullptr; }
-    bool IsPlayer() const override { return false; }
-    bool IsOwnedByPlayer() const override { return false; }
-    Sim::IEntity* GetEntity() const override { return nullptr; }
-    void DebugObject() override {}
-    HSIMABLE GetOwnerHandle() const override { return nullptr; }
-    ISimable* GetOwner() const override { return nullptr; }
-    bool IsOwnedBy(ISimable*) const override { return false; }
-    void SetOwnerObject(ISimable*) override {}
-    const Attrib::Instance& GetAttributes() const override { return mAttributes; }
-    WWorldPos& GetWPos() override { return *reinterpret_cast<WWorldPos*>(mNoPos); }
-    const WWorldPos& GetWPos() const override { return *reinterpret_cast<const WWorldPos*>(mNoPos); }
-    IRigidBody* GetRigidBody() override { return nullptr; }
-    const IRigidBody* GetRigidBody() const override { return nullptr; }
-    bool IsRigidBodySimple() const override { return false; }
-    bool IsRigidBodyComplex() const override { return false; }
-    const UMath::Vector3& GetPosition() const override { return UMath::Vector3::kZero; }
-    void GetTransform(UMath::Matrix4& m) const override { m = UMath::Matrix4::kIdentity; }
-    unsigned int GetWorldID() const override { return 0; }
-    EventSequencer::IEngine* GetEventSequencer() override { return nullptr; }
-    void ProcessStimulus(unsigned int) override {}
-    IModel* GetModel() override { return nullptr; }
-    const IModel* GetModel() const override { return nullptr; }
-    void SetCausality(HCAUSE, float) override {}
-    HCAUSE GetCausality() const override { return nullptr; }
-    float GetCausalityTime() const override { return 0.0f; }
-    bool SetSmackableHit() override { return false; }
-
     Sim::Attachments mAttachments;
-    Attrib::Instance mAttributes;
-    alignas(4) unsigned char mNoPos[4] = {};
 };
 
 // Collects the names of the children it visits; stops after `limit`.
