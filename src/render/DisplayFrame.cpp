@@ -41,6 +41,7 @@
 #include "render/RenderState.h"
 #include "render/ScreenEffects.h"
 #include "render/ScreenshotService.h"
+#include "render/SkyDome.h"
 #include "render/StampManagerInterim.h"
 #include "render/TexturePack.h"
 #include "render/VideoOutput.h"
