@@ -3,9 +3,14 @@
 // display copies into an RGB565 external frame buffer (Y scale, gamma), and
 // the clear that may follow either (drawn by the back end's tiles).
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "host/gx/GXHostWrite.h"
 #include "host/gx/GXRasterInternal.h"
@@ -16,111 +21,137 @@ GXRasterEfb sFrame;
 
 GXColor Unpack(u32 rgba) { return {u8(rgba >> 24), u8(rgba >> 16), u8(rgba >> 8), u8(rgba)}; }
 
-// The source rectangle read out of the frame buffer: pixels outside it read
-// transparent black and depth 0xFFFFFF. Colour copies leave the depth out.
-// The buffers are kept between copies: a frame makes several full-screen ones.
-struct Source {
-    u32 width, height;
-    std::vector<GXColor> colour;
-    std::vector<u32> depth;
-};
-
-Source& Read(const u16* rect, bool withDepth) {
-    static thread_local Source src;
-    src.width = rect[2], src.height = rect[3];
-    const size_t count = size_t(src.width) * src.height;
-    src.colour.assign(count, GXColor{0, 0, 0, 0});
-    if (withDepth) src.depth.assign(count, GX_DEPTH_MAX);
-    const u32 inX = rect[0] < GX_EFB_WIDTH ? std::min<u32>(src.width, GX_EFB_WIDTH - rect[0]) : 0;
-    for (u32 y = 0; y < src.height && inX; ++y) {
-        const u32 ey = rect[1] + y;
-        if (ey >= GX_EFB_HEIGHT) break;
-        const size_t from = size_t(ey) * GX_EFB_WIDTH + rect[0], to = size_t(y) * src.width;
-        std::copy_n(sFrame.colour + from, inX, src.colour.begin() + to);
-        if (withDepth) std::copy_n(sFrame.depth + from, inX, src.depth.begin() + to);
-    }
-    return src;
+// One row of a copy's source rectangle: the frame buffer's own pixels where
+// the row lies inside it, else a padded copy in which pixels outside the
+// frame buffer read transparent black.
+const GXColor* SourceRow(const u16* rect, u32 y, std::vector<GXColor>* pad) {
+    const u32 width = rect[2], ey = rect[1] + y;
+    if (ey < GX_EFB_HEIGHT && rect[0] + width <= GX_EFB_WIDTH) return sFrame.colour + size_t(ey) * GX_EFB_WIDTH + rect[0];
+    pad->assign(width, GXColor{0, 0, 0, 0});
+    if (ey < GX_EFB_HEIGHT && rect[0] < GX_EFB_WIDTH)
+        std::copy_n(sFrame.colour + size_t(ey) * GX_EFB_WIDTH + rect[0], GX_EFB_WIDTH - rect[0], pad->begin());
+    return pad->data();
 }
 
-// The seven-tap vertical filter: taps 0-1 weigh the row above, 2-4 the row
-// itself, 5-6 the row below, in 1/64, rounded down and clamped to 255; the
-// rectangle's edge rows stand in for rows beyond it. Filtered in place, with
-// the unfiltered row above kept aside.
-void VerticalFilter(const GXHostState& s, Source* src) {
-    if (!s.copyVFilter || src->height == 0) return;
+// Row y of the source rectangle through the seven-tap vertical filter: taps
+// 0-1 weigh the row above, 2-4 the row itself, 5-6 the row below, in 1/64,
+// rounded down and clamped to 255; the rectangle's edge rows stand in for
+// rows beyond it. Without the filter the row as it is.
+void FilteredRow(const GXHostState& s, const u16* rect, u32 y, std::vector<GXColor>* out) {
+    static thread_local std::vector<GXColor> pad[3];
+    const u32 w = rect[2], h = rect[3];
+    out->resize(w);
+    const GXColor* m = SourceRow(rect, y, &pad[1]);
+    if (!s.copyVFilter) {
+        std::copy_n(m, w, out->begin());
+        return;
+    }
+    const GXColor* a = y ? SourceRow(rect, y - 1, &pad[0]) : m;
+    const GXColor* b = y + 1 < h ? SourceRow(rect, y + 1, &pad[2]) : m;
     const u8* c = s.copyCoefficients;
     const u32 weight[3] = {u32(c[0]) + c[1], u32(c[2]) + c[3] + c[4], u32(c[5]) + c[6]};
-    const u32 w = src->width, h = src->height;
-    static thread_local std::vector<GXColor> above, current;
-    above.assign(src->colour.begin(), src->colour.begin() + w);
-    current.resize(w);
-    auto out = [](u32 v) { return u8(std::min<u32>(v >> 6, 255)); };
-    // Weights of 64 or less never clamp, and each channel's sum fits in 16
-    // bits: two channels are summed at once in one 32-bit word.
-    const bool packed = weight[0] + weight[1] + weight[2] <= 64;
-    static_assert(sizeof(GXColor) == 4);
-    for (u32 y = 0; y < h; ++y) {
-        GXColor* row = &src->colour[size_t(y) * w];
-        const GXColor* below = &src->colour[size_t(std::min(y + 1, h - 1)) * w];
-        std::copy_n(row, w, current.begin());
-        if (packed) {
-            for (u32 x = 0; x < w; ++x) {
-                u32 a, m, b;
-                std::memcpy(&a, &above[x], 4), std::memcpy(&m, &current[x], 4);
-                std::memcpy(&b, y + 1 < h ? &below[x] : &current[x], 4);
-                const u32 even = (a & 0x00FF00FFu) * weight[0] + (m & 0x00FF00FFu) * weight[1] +
-                                 (b & 0x00FF00FFu) * weight[2];
-                const u32 odd = (a >> 8 & 0x00FF00FFu) * weight[0] + (m >> 8 & 0x00FF00FFu) * weight[1] +
-                                (b >> 8 & 0x00FF00FFu) * weight[2];
-                const u32 v = (even >> 6 & 0x00FF00FFu) | (odd >> 6 & 0x00FF00FFu) << 8;
-                std::memcpy(&row[x], &v, 4);
-            }
-            above.swap(current);
-            continue;
+    GXColor* row = out->data();
+    u32 x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time in 16-bit lanes, while a full-white sum fits in
+    // them; the pack's saturation is the clamp to 255.
+    if (weight[0] + weight[1] + weight[2] <= 257) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i w0 = _mm_set1_epi16(short(weight[0])), w1 = _mm_set1_epi16(short(weight[1])),
+                      w2 = _mm_set1_epi16(short(weight[2]));
+        auto half = [&](__m128i pa, __m128i pm, __m128i pb) {
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(pa, w0), _mm_mullo_epi16(pm, w1)),
+                                              _mm_mullo_epi16(pb, w2));
+            return _mm_srli_epi16(sum, 6);
+        };
+        for (; x + 4 <= w; x += 4) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+            const __m128i vm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + x));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+            const __m128i lo = half(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vm, zero), _mm_unpacklo_epi8(vb, zero));
+            const __m128i hi = half(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vm, zero), _mm_unpackhi_epi8(vb, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
         }
-        for (u32 x = 0; x < w; ++x) {
-            const GXColor a = above[x], m = current[x], b = y + 1 < h ? below[x] : m;
-            row[x] = {out(a.r * weight[0] + m.r * weight[1] + b.r * weight[2]),
-                      out(a.g * weight[0] + m.g * weight[1] + b.g * weight[2]),
-                      out(a.b * weight[0] + m.b * weight[1] + b.b * weight[2]),
-                      out(a.a * weight[0] + m.a * weight[1] + b.a * weight[2])};
-        }
-        above.swap(current);
     }
+#endif
+    auto mix = [&](u8 pa, u8 pm, u8 pb) {
+        return u8(std::min<u32>((pa * weight[0] + pm * weight[1] + pb * weight[2]) >> 6, 255));
+    };
+    for (; x < w; ++x)
+        row[x] = {mix(a[x].r, m[x].r, b[x].r), mix(a[x].g, m[x].g, b[x].g), mix(a[x].b, m[x].b, b[x].b),
+                  mix(a[x].a, m[x].a, b[x].a)};
+}
+
+// The 2 x 2 box of four pixels: the mean of each channel, rounded to nearest
+// (two channels at once: four bytes sum to at most 1020).
+GXColor Box(GXColor p0, GXColor p1, GXColor p2, GXColor p3) {
+    u32 v[4];
+    std::memcpy(&v[0], &p0, 4), std::memcpy(&v[1], &p1, 4), std::memcpy(&v[2], &p2, 4), std::memcpy(&v[3], &p3, 4);
+    u32 even = 0x00020002u, odd = 0x00020002u;
+    for (u32 k = 0; k < 4; ++k) even += v[k] & 0x00FF00FFu, odd += v[k] >> 8 & 0x00FF00FFu;
+    const u32 mean = (even >> 2 & 0x00FF00FFu) | (odd >> 2 & 0x00FF00FFu) << 8;
+    GXColor out;
+    std::memcpy(&out, &mean, 4);
+    return out;
+}
+
+// The depth at (x, y) of the source rectangle: 0xFFFFFF outside the frame buffer.
+u32 SourceDepth(const u16* rect, u32 x, u32 y) {
+    const u32 ex = rect[0] + x, ey = rect[1] + y;
+    return ex < GX_EFB_WIDTH && ey < GX_EFB_HEIGHT ? sFrame.depth[size_t(ey) * GX_EFB_WIDTH + ex] : GX_DEPTH_MAX;
 }
 
 void CopyTexture(const GXHostState& s, u32 dest) {
     const u32 format = s.texCopyFormat;
     const bool depthFormat = format == GX_TF_Z24X8 || format == GX_TF_Z16 || format == GX_TF_Z8;
-    Source& src = Read(s.texCopySrc, depthFormat);
-    if (!depthFormat) VerticalFilter(s, &src);
     const u32 w = s.texCopyDst[0], h = s.texCopyDst[1];
     const u32 size = GXHostLevelSize(w, h, format);
     if (!w || !h || !GXHostIsWritable(dest, size)) {
         GXHostFault("GX: texture copy of %ux%u into 0x%08X, which is not writable memory; refused", w, h, dest);
         return;
     }
-    std::vector<GXColor> colour(size_t(w) * h, GXColor{0, 0, 0, 0});
-    std::vector<u32> depth(depthFormat ? size_t(w) * h : 0, GX_DEPTH_MAX);
+    // Kept between copies: a frame makes several full-screen ones.
+    static thread_local std::vector<GXColor> colour, upper, lower;
+    static thread_local std::vector<u32> depth;
+    const u16* rect = s.texCopySrc;
+    const u32 srcW = rect[2], srcH = rect[3];
     const u32 step = s.texCopyBox ? 2 : 1;
-    for (u32 y = 0; y < h; ++y)
-        for (u32 x = 0; x < w; ++x) {
-            const u32 sx = x * step, sy = y * step;
-            if (sx >= src.width || sy >= src.height) continue;
-            if (depthFormat) depth[y * w + x] = src.depth[sy * src.width + sx];
-            if (step == 1) {
-                colour[y * w + x] = src.colour[sy * src.width + sx];
-                continue;
-            }
-            // The 2 x 2 box: the mean, rounded to nearest.
-            u32 sum[4] = {};
-            for (u32 k = 0; k < 4; ++k) {
-                const GXColor p = src.colour[std::min(sy + k / 2, src.height - 1) * src.width +
-                                             std::min(sx + k % 2, src.width - 1)];
-                sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a;
-            }
-            colour[y * w + x] = {u8((sum[0] + 2) / 4), u8((sum[1] + 2) / 4), u8((sum[2] + 2) / 4), u8((sum[3] + 2) / 4)};
+    colour.assign(size_t(w) * h, GXColor{0, 0, 0, 0});
+    depth.assign(depthFormat ? size_t(w) * h : 0, GX_DEPTH_MAX);
+    for (u32 y = 0; y < h && y * step < srcH; ++y) {
+        const u32 sy = y * step, cols = std::min(w, (srcW + step - 1) / step);
+        if (depthFormat) {
+            // Depth takes each box's first sample, unfiltered.
+            for (u32 x = 0; x < cols; ++x) depth[size_t(y) * w + x] = SourceDepth(rect, x * step, sy);
+            continue;
         }
+        FilteredRow(s, rect, sy, &upper);
+        GXColor* out = &colour[size_t(y) * w];
+        if (step == 1) {
+            std::copy_n(upper.begin(), cols, out);
+            continue;
+        }
+        FilteredRow(s, rect, std::min(sy + 1, srcH - 1), &lower);
+        u32 x = 0;
+#ifdef __SSE2__
+        // Two boxes at a time while all their pixels lie inside the rectangle.
+        const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+        for (; x + 2 <= cols && x * 2 + 4 <= srcW; x += 2) {
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&upper[x * 2]));
+            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lower[x * 2]));
+            const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(l, zero));
+            const __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(l, zero));
+            const __m128i sums = _mm_unpacklo_epi64(_mm_add_epi16(first, _mm_srli_si128(first, 8)),
+                                                    _mm_add_epi16(second, _mm_srli_si128(second, 8)));
+            const __m128i mean = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(mean, zero));
+        }
+#endif
+        for (; x < cols; ++x) {
+            const u32 sx = x * 2, sx1 = std::min(sx + 1, srcW - 1);
+            out[x] = Box(upper[sx], upper[sx1], lower[sx], lower[sx1]);
+        }
+    }
     void* out = reinterpret_cast<void*>(static_cast<uintptr_t>(dest));
     if (!GXHostEncodeCopy(colour.data(), depthFormat ? depth.data() : nullptr, w, h, format, out)) {
         GXHostFault("GX: texture copy to format 0x%X, which copies cannot make; refused", format);
@@ -145,15 +176,17 @@ void CopyDisplay(const GXHostState& s, u32 dest, bool pixels) {
         return;
     }
     if (!pixels) return;
-    Source& src = Read(s.dispCopySrc, false);
-    VerticalFilter(s, &src);
-    const u32 width = std::min(stride, src.width);
+    const u16* rect = s.dispCopySrc;
+    if (!rect[2] || !rect[3]) return;
+    static thread_local std::vector<GXColor> row;
+    const u32 width = std::min<u32>(stride, rect[2]);
     u8* out = reinterpret_cast<u8*>(static_cast<uintptr_t>(dest));
     for (u32 r = 0; r < rows; ++r) {
         // Each row of the external frame buffer takes the source row at its centre.
-        const u32 y = std::min(u32((f32(r) + 0.5f) / scale), src.height - 1);
+        const u32 y = std::min<u32>(u32((f32(r) + 0.5f) / scale), rect[3] - 1u);
+        FilteredRow(s, rect, y, &row);
         for (u32 x = 0; x < width; ++x) {
-            const GXColor p = src.colour[y * src.width + x];
+            const GXColor p = row[x];
             const u8 cr = Gamma(p.r, s.dispCopyGamma), cg = Gamma(p.g, s.dispCopyGamma), cb = Gamma(p.b, s.dispCopyGamma);
             const u16 v = u16((cr >> 3) << 11 | (cg >> 2) << 5 | cb >> 3);
             std::memcpy(out + (r * stride + x) * 2, &v, 2);
@@ -173,6 +206,7 @@ void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool pixels) {
         GXHostFault("GX: copy of %ux%u into %ux%u is larger than 1024 a side; refused", src[2], src[3], dst[0], dst[1]);
     else if (display) CopyDisplay(s, dest, pixels);
     else if (pixels) CopyTexture(s, dest);
+    if (getenv("CPYLOG") && !display && pixels) { u32 n = GXHostLevelSize(dst[0], dst[1], s.texCopyFormat); const u8* p = reinterpret_cast<const u8*>(uintptr_t(dest)); u32 h = 2166136261u; for (u32 i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u; fprintf(stderr, "tex %08x\n", h); }
 }
 
 GXRasterFill GXRasterClearOf(const GXHostState& s, bool display) {

@@ -92,19 +92,34 @@ u32 GXHostReadTexel(const void* image, u32 width, u32 format, u32 x, u32 y) {
     return ReadRaw(GXHostLayoutOf(format), image, width, x, y);
 }
 
-void GXHostWriteTexel(void* image, u32 width, u32 format, u32 x, u32 y, u32 raw) {
-    const GXHostTexLayout l = GXHostLayoutOf(format);
-    u8* p = static_cast<u8*>(image) + TexelOffset(l, width, x, y);
+namespace {
+// Writes a raw texel at `within`, its index inside its tile (row-major).
+void WriteRaw(const GXHostTexLayout& l, u8* tile, u32 within, u32 raw) {
     switch (l.bits) {
-    case 4: p[0] = x % 2 ? u8((p[0] & 0xF0) | (raw & 15)) : u8((p[0] & 15) | (raw & 15) << 4); break;
-    case 8: p[0] = u8(raw); break;
-    case 16: {
-        const u16 v = u16(raw);
-        std::memcpy(p, &v, 2);
+    case 4: {
+        u8& b = tile[within / 2];
+        b = within % 2 ? u8((b & 0xF0) | (raw & 15)) : u8((b & 15) | (raw & 15) << 4);
         break;
     }
-    default: p[0] = u8(raw >> 24), p[1] = u8(raw >> 16), p[32] = u8(raw >> 8), p[33] = u8(raw); break;
+    case 8: tile[within] = u8(raw); break;
+    case 16: {
+        const u16 v = u16(raw);
+        std::memcpy(tile + within * 2, &v, 2);
+        break;
     }
+    default: {
+        u8* p = tile + within * 2;
+        p[0] = u8(raw >> 24), p[1] = u8(raw >> 16), p[32] = u8(raw >> 8), p[33] = u8(raw);
+    }
+    }
+}
+}  // namespace
+
+void GXHostWriteTexel(void* image, u32 width, u32 format, u32 x, u32 y, u32 raw) {
+    const GXHostTexLayout l = GXHostLayoutOf(format);
+    const u32 tilesPerRow = (width + l.tileWidth - 1) / l.tileWidth;
+    u8* tile = static_cast<u8*>(image) + (y / l.tileHeight * tilesPerRow + x / l.tileWidth) * l.tileBytes;
+    WriteRaw(l, tile, y % l.tileHeight * l.tileWidth + x % l.tileWidth, raw);
 }
 
 GXColor GXHostUnpack(u32 format, u32 raw) {
@@ -238,6 +253,22 @@ void GXHostEncodeImage(const GXColor* in, u32 width, u32 height, u32 format, voi
         for (u32 x = 0; x < width; ++x) GXHostWriteTexel(out, width, format, x, y, GXHostPack(format, in[y * width + x]));
 }
 
+namespace {
+// Encodes tile by tile, in the order the tiles lie in memory, the raw texel
+// `texel(at)` gives for each pixel of the image; texels beyond the image's
+// edge are left as they are.
+template <typename Texel>
+void EncodeTiles(const GXHostTexLayout& l, u32 width, u32 height, u8* image, Texel texel) {
+    u8* tile = image;
+    for (u32 ty = 0; ty < height; ty += l.tileHeight)
+        for (u32 tx = 0; tx < width; tx += l.tileWidth, tile += l.tileBytes) {
+            const u32 rows = std::min<u32>(l.tileHeight, height - ty), cols = std::min<u32>(l.tileWidth, width - tx);
+            for (u32 yy = 0; yy < rows; ++yy)
+                for (u32 xx = 0; xx < cols; ++xx) WriteRaw(l, tile, yy * l.tileWidth + xx, texel(size_t(ty + yy) * width + tx + xx));
+        }
+}
+}  // namespace
+
 bool GXHostEncodeCopy(const GXColor* colour, const u32* depth, u32 width, u32 height, u32 format, void* out) {
     switch (format) {
     case GX_TF_RGBA8: case GX_TF_RGB565: case GX_TF_RGB5A3: case GX_TF_I8: case GX_CTF_R8: case GX_CTF_RA8: break;
@@ -247,17 +278,15 @@ bool GXHostEncodeCopy(const GXColor* colour, const u32* depth, u32 width, u32 he
     default: return false;
     }
     std::memset(out, 0, GXHostLevelSize(width, height, format));
-    for (u32 y = 0; y < height; ++y)
-        for (u32 x = 0; x < width; ++x) {
-            GXColor c;
-            if (format == GX_TF_Z24X8) {
-                const u32 z = depth[y * width + x] & 0xFFFFFF;
-                c = {u8(z >> 16), u8(z >> 8), u8(z), 0xFF};
-            } else {
-                c = colour[y * width + x];
-                if (format == GX_TF_I8) c.r = GXHostLuminance(c);
-            }
-            GXHostWriteTexel(out, width, format, x, y, GXHostPack(format, c));
-        }
+    const GXHostTexLayout l = GXHostLayoutOf(format);
+    u8* image = static_cast<u8*>(out);
+    switch (format) {
+    case GX_TF_Z24X8:
+        EncodeTiles(l, width, height, image, [&](size_t at) { return 0xFF000000u | (depth[at] & 0xFFFFFF); });
+        break;
+    case GX_TF_RGB565: EncodeTiles(l, width, height, image, [&](size_t at) { return Rgb565Of(colour[at]); }); break;
+    case GX_TF_I8: EncodeTiles(l, width, height, image, [&](size_t at) { return u32(GXHostLuminance(colour[at])); }); break;
+    default: EncodeTiles(l, width, height, image, [&](size_t at) { return GXHostPack(format, colour[at]); });
+    }
     return true;
 }

@@ -442,9 +442,11 @@ TEST_F(GenericPlayerTest, AStreamedFileGivesTheSamplesOfTheSameFileFromMemory)
     ASSERT_NE(x.pQvCoreStream, nullptr);
     Param buffered[3] = {Float(handle), Float(-1.0f), Float(-1.0f)};
     for (int i = 0; i < 26; ++i) {
-        // Keeps the player fed: the disc is read on its own thread.
+        // Keeps the player fed: the disc is read on its own thread. Bytes the
+        // player already holds count, or a full stream buffer (nothing more
+        // gettable until played chunks go back) would be waited on forever.
         for (int k = 0; k < 20000 && x.pQvCoreStream && x.pQvCoreStream->GetRequestState(x.streamerRequestId) != 3 &&
-                        x.pQvCoreStream->Gettable(x.streamerRequestId) < 4096;
+                        x.pQvCoreStream->Gettable(x.streamerRequestId) + x.numBytesFed < 4096;
              ++k)
             THREAD_yield(1);
         if (i == 1) {

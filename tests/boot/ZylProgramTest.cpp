@@ -179,11 +179,6 @@ double TotalMs(const ZylRun& run, long frames)
 // A game that kept no pace would be off in every run.
 TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Instrumented, a drawn frame's copies out of the frame buffer take about
-    // a retrace themselves: the pace measures the sanitizer, not the game.
-    GTEST_SKIP() << "frame pacing under the address sanitizer";
-#endif
     constexpr double kRetraceMs = 1000.0 / 60.0;
     double pace = 0.0;
     for (int attempt = 0; attempt < 4; ++attempt) {

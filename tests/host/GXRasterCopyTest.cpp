@@ -1,5 +1,6 @@
 // Copies out of the frame buffer and peeks into it: box and vertical
 // filters, clears, pixel formats, display copies and refused destinations.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -81,6 +82,61 @@ TEST_F(GXRasterCopyTest, VerticalCopyFilters) {
             EXPECT_EQ(p.g, c.expected(y)) << int(c.c[0]) << " " << c.on << " " << y;
             EXPECT_EQ(p.a, 255) << int(c.c[0]) << " " << c.on << " " << y;
         }
+    }
+}
+
+// Filter and box together, against a per-channel reference: wide rows (the
+// copy works several pixels at a time), sums that clamp, and rectangles that
+// leave the frame buffer.
+TEST_F(GXRasterCopyTest, FilteredBoxCopiesMatchTheirReference) {
+    auto colour = [](u32 x, u32 y) {
+        const u32 h = (x * 2654435761u) ^ (y * 40503u + 977u);
+        return GXColor{u8(h >> 3), u8(h >> 11), u8(h >> 19), u8(h >> 24)};
+    };
+    Pattern(colour);
+    struct Case {
+        u8 c[7];
+        bool on, box;
+        u16 x, y, w, h;
+    } cases[] = {
+        {{8, 8, 10, 12, 10, 8, 8}, true, true, 0, 0, 640, 480},
+        {{10, 10, 8, 8, 8, 10, 10}, true, true, 600, 500, 71, 61},  // past the right and bottom edges
+        {{30, 30, 30, 30, 30, 30, 30}, true, true, 3, 5, 37, 23},   // clamps, still in 16 bits
+        {{63, 63, 63, 63, 63, 63, 63}, true, false, 1, 0, 45, 9},   // clamps past 16 bits
+        {{40, 0, 20, 4, 0, 0, 0}, true, false, 630, 2, 17, 7},
+        {{8, 8, 10, 12, 10, 8, 8}, false, true, 9, 9, 33, 33},
+    };
+    for (const Case& c : cases) {
+        Filter(c.c, c.on);
+        const u16 dw = c.box ? u16((c.w + 1) / 2) : c.w, dh = c.box ? u16((c.h + 1) / 2) : c.h;
+        const std::vector<GXColor> out = CopyOut(c.x, c.y, c.w, c.h, dw, dh, GX_TF_RGBA8, c.box);
+        auto source = [&](u32 x, u32 y, u32 k) -> u32 {
+            const u32 ex = c.x + x, ey = c.y + y;
+            if (ex >= GX_EFB_WIDTH || ey >= GX_EFB_HEIGHT) return 0;
+            const GXColor p = colour(ex, ey);
+            return (&p.r)[k];
+        };
+        const u32 weight[3] = {u32(c.c[0]) + c.c[1], u32(c.c[2]) + c.c[3] + c.c[4], u32(c.c[5]) + c.c[6]};
+        auto filtered = [&](u32 x, u32 y, u32 k) -> u32 {
+            if (!c.on) return source(x, y, k);
+            const u32 v = weight[0] * source(x, y ? y - 1 : 0, k) + weight[1] * source(x, y, k) +
+                          weight[2] * source(x, std::min<u32>(y + 1, c.h - 1u), k);
+            return std::min<u32>(v >> 6, 255);
+        };
+        u32 wrong = 0;
+        for (u32 y = 0; y < dh; ++y)
+            for (u32 x = 0; x < dw; ++x)
+                for (u32 k = 0; k < 4; ++k) {
+                    u32 expected = filtered(x, y, k);
+                    if (c.box) {
+                        const u32 x0 = 2 * x, x1 = std::min<u32>(x0 + 1, c.w - 1u), y0 = 2 * y,
+                                  y1 = std::min<u32>(y0 + 1, c.h - 1u);
+                        expected = (filtered(x0, y0, k) + filtered(x1, y0, k) + filtered(x0, y1, k) +
+                                    filtered(x1, y1, k) + 2) / 4;
+                    }
+                    wrong += (&out[y * dw + x].r)[k] != expected;
+                }
+        EXPECT_EQ(wrong, 0u) << int(c.c[0]) << " " << c.on << " " << c.box << " " << c.x << "," << c.y;
     }
 }
 
