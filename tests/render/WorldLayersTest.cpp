@@ -61,7 +61,7 @@ TEST_F(WorldLayersTest, SortKeysDrawOpaqueNearToFarAndAlphaFarToNear)
     const struct {
         float z;
         u32 world;
-    } cases[] = {{-10.5f, 10u}, {-300.0f, 300u}, {5.0f, 0u}, {0.0f, 0u}};
+    } cases[] = {{-10.5f, 10u}, {-300.0f, 300u}, {5.0f, 0u}, {0.0f, 0u}, {-1e12f, 0xFFFFFFFFu}};
     for (const auto& c : cases) {
         PacketWorld world;
         PacketWorldAlpha alpha;
@@ -135,6 +135,8 @@ TEST_F(WorldLayersTest, TheRoadsSpecularCurveIsAPowerOfTheCosineAndMustStayInRan
     const float mid = std::pow(128.0f / 255.0f, 2.0f);
     EXPECT_EQ(texel(128)[1], int(mid * 255.0f));
     EXPECT_EQ(texel(128)[2], int(mid * 128.0f));
+    LayerRoad::fillSpecLookup(tiled, 1.0f, 300.0f, -5.0f, 255.0f);  // a look's colour out of range saturates
+    EXPECT_EQ(texel(255), (std::array<int, 4>{0, 255, 0, 255}));
     EXPECT_NE(FailureOf([&] { LayerRoad::fillSpecLookup(tiled, -1.0f, 255.0f, 255.0f, 255.0f); }).find("spec >= 0.0f && spec <= 1.0f"), std::string::npos);
 }
 

@@ -44,6 +44,9 @@ constexpr u16 kSkidVertexFormat = 0x0a00;
 
 TextureInfo* NamedTexture(const char* name, int fallback) { return GetTextureInfo(bStringHash(name), fallback, 0); }
 
+// A colour channel truncated to a byte; a look's colour beyond 0..255 saturates.
+u8 ToByte(float v) { return v <= 0.0f ? 0 : v >= 255.0f ? 255 : u8(v); }
+
 void ScrollMatrix(float sx, float sy, float tx, float ty, u32 id)
 {
     Mtx m = {{sx, 0.0f, 0.0f, tx}, {0.0f, sy, 0.0f, ty}, {0.0f, 0.0f, 1.0f, 0.0f}};
@@ -163,9 +166,9 @@ void LayerRoad::fillSpecLookup(u8* tiled, float power, float red, float green, f
         bAssertMsg(spec >= 0.0f && spec <= 1.0f, "spec >= 0.0f && spec <= 1.0f");
         u8* texel = linear[0] + 4 * i;
         texel[0] = 0;
-        texel[1] = u8(spec * red);
-        texel[2] = u8(spec * green);
-        texel[3] = u8(spec * blue);
+        texel[1] = ToByte(spec * red);
+        texel[2] = ToByte(spec * green);
+        texel[3] = ToByte(spec * blue);
     }
     for (int row = 1; row < 4; ++row) std::memcpy(linear[row], linear[0], sizeof(linear[0]));
     eSwizzle32Bit(tiled, linear, kSpecLookupWidth, 4);

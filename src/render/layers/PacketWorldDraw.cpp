@@ -55,8 +55,9 @@ bool OptimisedPathAllowed()
 
 void PacketWorld::computeSortKey()
 {
+    // Behind the camera sorts first; beyond the key's range, last.
     const float z = -CentreDepth(*this);
-    mSortKey = z > 0.0f ? u32(z) : 0u;
+    mSortKey = z > 0.0f ? (z < 4294967040.0f ? u32(z) : 0xFFFFFFFFu) : 0u;
 }
 
 void PacketWorldAlpha::computeSortKey()
