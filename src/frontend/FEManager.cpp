@@ -28,7 +28,7 @@
 #include "events/messages/Messages.h"
 #include "main/Startup.h"
 #include "render/FEngDrawInterim.h"
-#include "render/ScreenEffectDBInterim.h"
+#include "render/ScreenEffectDB.h"
 #include "render/View.h"
 #include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"

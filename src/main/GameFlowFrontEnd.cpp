@@ -26,6 +26,7 @@
 #include "render/RenderEngine.h"
 #include "render/RenderServices.h"
 #include "render/View.h"
+#include "render/SkyDome.h"
 #include "render/eRenderSync.h"
 #include "sound/SoundPause.h"
 #include "world/TrackStreamer.h"

@@ -33,6 +33,7 @@
 #include "render/LightMaterial.h"
 #include "render/RenderServices.h"
 #include "render/VisualLook.h"
+#include "render/SkyDome.h"
 #include "render/eRenderSync.h"
 #include "sim/Sim.h"
 #include "sound/SoundConn.h"

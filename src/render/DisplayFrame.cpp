@@ -32,6 +32,7 @@
 #include "render/GraphicsStartUp.h"
 #include "render/HighResScreenshot.h"
 #include "render/LightPack.h"
+#include "render/ModelSubmission.h"
 #include "render/PaintTexturesInterim.h"
 #include "render/PixelShaders.h"
 #include "render/ProfilerInterim.h"
@@ -41,6 +42,7 @@
 #include "render/RenderState.h"
 #include "render/ScreenEffects.h"
 #include "render/ScreenshotService.h"
+#include "render/SkyDome.h"
 #include "render/StampManagerInterim.h"
 #include "render/TexturePack.h"
 #include "render/VideoOutput.h"
@@ -240,6 +242,7 @@ void StuffWorldAndCars(GrandSceneryCullInfo& cull)
         eRenderSky(view);
         eRenderSun(view);
         eRenderLensFlare(view);
+        iSceneryCount = 0;  // the debug filter counts each view's solids afresh
         cull.StuffScenery(view, 0x20);
         DoSceneryDebug();
         RenderClans(view);

@@ -3,8 +3,6 @@
 
 #include "core/CallLog.h"
 
-void StuffSkyLayer(View*) {}
-void UpdateAllScreenEFX() {}
 void eRenderSun(View*) {}
 void eRenderLensFlare(View*) {}
 void eInitLightFlarePool() { CallLog::Record("eInitLightFlarePool"); }

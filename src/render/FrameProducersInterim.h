@@ -1,20 +1,17 @@
-// Producers the display frame calls whose own work comes later: the sky,
-// the sun and lens flare, the light flares, the car shadow maps and the
-// pointers over the front end.
+// Producers the display frame calls whose own work comes later: the sun
+// and lens flare, the light flares, the car shadow maps and the pointers
+// over the front end.
 // Interim: each does nothing (the pointers keep what the frame set and
 // count their draws) until its layer and producer are built.
 #pragma once
 
 #include "core/CoreTypes.h"
+#include "core/math/bVector.h"
 #include "render/ePoly.h"
 
 class View;
 class eView;
 
-// Interim: the sky layer is not stuffed.
-void StuffSkyLayer(View* view);
-// Interim: the screen effects do not age.
-void UpdateAllScreenEFX();
 // Interim: no sun or lens flare is placed.
 void eRenderSun(View* view);
 void eRenderLensFlare(View* view);
@@ -32,6 +29,9 @@ class CarShadowMap {
 public:
     // Interim: the shadow-map view is not placed.
     static void updateView(eView* view);
+    // Interim: the player's shadow-map texture generation; the identity
+    // until the car shadow map is built.
+    static void createTexGenMtx(float (*mtx)[4], int player, const bMatrix4* localToWorld);
 };
 }  // namespace Rendering
 

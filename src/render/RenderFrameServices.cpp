@@ -36,4 +36,3 @@ void RenderConn::UpdateServices(float dt)
     DynamicSurface::Update(dt);
     TheAnimPlayer.UpdateTime(dt);
 }
-void NotifySkyUnloader() { CallLog::Record("NotifySkyUnloader"); }

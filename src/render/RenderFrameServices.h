@@ -48,5 +48,3 @@ void UpdateLoading();
 void UpdateServices(float dt);
 }
 
-// Releases the sky model.
-void NotifySkyUnloader();

@@ -1,7 +1,8 @@
 // Full-screen fades, the screen flash and face pixelation.
-// Interim: the flash and the pixelation keep their state; nothing is drawn.
+// Interim: the flash keeps its state; nothing is drawn.
 #pragma once
 
+#include "render/FacePixelation.h"
 #include "render/FullScreenFade.h"
 
 namespace FlashFX {
@@ -18,15 +19,3 @@ struct Flash {
 // The flash of a player (0..3), or null out of range.
 Flash* Get(int player);
 }
-
-class FacePixelation {
-public:
-    static inline bool mPixelationOn = false;
-    static void SetDimensions(float width, float height)
-    {
-        sWidth = width;
-        sHeight = height;
-    }
-    static inline float sWidth = 0.0f;
-    static inline float sHeight = 0.0f;
-};

@@ -6,6 +6,7 @@
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
 #include "render/BackEndGlobals.h"
+#include "render/ScreenEffectDB.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ void View::AllocateViews()
         bAssert(memory != nullptr);
         sViews[id] = new (memory) View(id);
     }
+    // Each player view carries its list of screen-effect requests.
+    for (int id = EVIEW_PLAYER1; id <= EVIEW_PLAYER4; ++id) {
+        void* memory = operator new(sizeof(ScreenEffectDB), kMemCategory_Render, "ScreenEffectDB", 0);
+        bAssert(memory != nullptr);
+        sViews[id]->ScreenEffects = new (memory) ScreenEffectDB();
+        sViews[id]->ScreenEffects->MyView = sViews[id];
+    }
 }
 
 View* View::Get(int id)
@@ -116,12 +124,6 @@ void View::UnattachGameCameraMover(CameraMover* camera_mover)
         return;
     }
     CameraMoverList.Remove(camera_mover);
-}
-
-void eViewPlatInterface::Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4*)
-{
-    ++mRenders;
-    if (sRenderRecorder != nullptr) sRenderRecorder(this, model, local, flags);
 }
 
 void eViewPlatInterface::Render(const ePoly* poly, TextureInfo* texture, const bMatrix4*, int)

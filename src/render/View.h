@@ -2,8 +2,8 @@
 // car stamping, car preview), the ten render targets they draw into, the
 // split-screen view mode and the view-level queries: visibility of a box or a
 // point, on-screen size, screen position.
-// Interim: model and polygon submission are counted (and handed to a host
-// test's recorder) until the model-drawing layers are built.
+// Interim: polygon submission is counted (and handed to a host test's
+// recorder) until the polygon layers are built.
 #pragma once
 
 #include "core/list/bList.hpp"
@@ -16,6 +16,10 @@ class CameraMover;
 class eModel;
 class ScreenEffectDB;
 struct bBoundBox2D;
+struct CustomWorldContext;
+namespace Rendering {
+struct CarRenderParams;
+}
 struct ePoly;
 struct TextureInfo;
 
@@ -133,12 +137,14 @@ public:
     // without one); z is its depth from 0 to 99800.
     void GetScreenPosition(bVector3* out, const bVector3* world, const Rendering::Viewport* viewport) const;
 
-    // Draws a model with a transform in the view (interim: counts the calls
-    // and hands each to a host test's recorder when one is set).
-    void Render(eModel* model, bMatrix4* local, unsigned int flags, bMatrix4* world);
-    int mRenders = 0;
-    static inline void (*sRenderRecorder)(eViewPlatInterface* view, eModel* model, const bMatrix4* local,
-                                          unsigned int flags) = nullptr;
+    // Submits a model: culled against the view, then routed into the layer
+    // the frame's stuffing flags name. The blend matrices, blend data and
+    // light cache are accepted and not used.
+    void Render(eModel* model, bMatrix4* local_to_world, unsigned int flags, bMatrix4* blending_matricies,
+                void* pca_blend_data = nullptr, void* pLightCache = nullptr,
+                CustomWorldContext* pCustomWorldContext = nullptr, int model_lod = 0, float shader_lod = 1.0f,
+                Rendering::CarRenderParams* pCarParams = nullptr);
+    int mRenders = 0;  // models handed to this view
     // Draws a textured polygon placed by the matrix (interim: counts the
     // calls and hands each to a host test's recorder when one is set).
     void Render(const ePoly* poly, TextureInfo* texture, const bMatrix4* matrix, int flags);

@@ -99,8 +99,9 @@ void NotifySolidLoader(eSolidListHeader* solid_list_header);
 void NotifySolidUnloader(eSolid* solid);
 
 namespace Rendering {
-// Builds the model's display lists for the world layers' optimisation.
-// Interim: display lists are not optimised yet, so these do nothing.
+// The model's display lists for the world layers' optimised path: its
+// vertex arrays and each polygon group's texture, then its light map once
+// the scenery loader knows it.
 void GDOptInitModel(eModel* model);
 void GDOptInitModelLmap(eModel* model);
 }  // namespace Rendering

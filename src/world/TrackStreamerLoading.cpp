@@ -13,6 +13,7 @@
 #include "main/MainLoop.h"
 #include "main/ResourceFile.h"
 #include "platform/gamefile/QueuedFile.h"
+#include "render/SkyDome.h"
 #include "render/TextureAux.h"
 #include "render/eRenderSync.h"
 #include "render/eSolid.h"
@@ -340,6 +341,7 @@ void TrackStreamer::FinishedLoading()
     LoadingPhase = LOADING_IDLE;
     CurrentZoneNonReplayLoad = false;
     CurrentZoneFarLoad = false;
+    NotifySkyLoader();
     for (StreamingPositionEntry& entry : StreamingPositionEntries) entry.BeginLoadingTime = 0.0f;
     if (pCallback != nullptr) {
         SetDelayedResourceCallback(pCallback, CallbackParam, false);

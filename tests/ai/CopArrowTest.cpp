@@ -3,12 +3,19 @@
 // and the place on the ellipsoid round the pursued car.
 #include "CopManagerTestSupport.h"
 
+#include <optional>
 #include <vector>
 
 #include "camera/CameraMover.h"
 #include "core/math/bCoordSys.h"
 #include "gameplay/GRaceStatus.h"
+#include "render/DisplayFrame.h"
 #include "render/View.h"
+#include "render/eMath.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersInterim.h"
+#include "support/FakeSolid.h"
+#include "support/LayerScope.h"
 
 namespace {
 
@@ -35,24 +42,52 @@ protected:
         CopTest::Fixture::SetUp();
         mRace.reset();
         GRaceStatus::Init();
-        gDrawn.clear();
-        gColours.clear();
-        eViewPlatInterface::sRenderRecorder = [](eViewPlatInterface*, eModel*, const bMatrix4* m, unsigned int) {
-            gDrawn.push_back(*m);
-            gColours.push_back({gIndicatorColor[0], gIndicatorColor[1], gIndicatorColor[2], gIndicatorColor[3]});
-        };
-        // No cop is in sight (no point is inside planes (0, 0, 0, -1)): each gets its arrow.
-        for (int id = 0; id < NUM_EVIEWS; ++id)
+        mLayers.emplace();
+        Rendering::LayerManager::init();
+        mSavedSolid = mManager->mCopArrow->Solid;
+        mManager->mCopArrow->Solid = &mArrow.solid;
+        // No cop is in sight (every cop stands more than 3 m from the origin
+        // on some axis) while the arrows round the car are.
+        const bVector4 box[6] = {{1, 0, 0, 3}, {-1, 0, 0, 3}, {0, 1, 0, 3}, {0, -1, 0, 3}, {0, 0, 1, 3}, {0, 0, -1, 3}};
+        for (int id = 0; id < NUM_EVIEWS; ++id) {
+            mSavedWorldView[id] = View::Get(id)->PlatInfo->WorldViewMatrix;
+            eIdentity(&View::Get(id)->PlatInfo->WorldViewMatrix);
             for (int p = 0; p < 6; ++p) {
                 mSavedPlanes[id][p] = View::Get(id)->PlatInfo->ClippingPlanes[p];
-                View::Get(id)->PlatInfo->ClippingPlanes[p] = bVector4(0, 0, 0, -1);
+                View::Get(id)->PlatInfo->ClippingPlanes[p] = box[p];
             }
+        }
+    }
+    // Draws the arrows as the frame does; the matrices and colours the
+    // indicator layer was given, in drawing order.
+    void RenderArrows(eView* view)
+    {
+        Rendering::LayerManager::purgeAll();
+        bInStuffIndicator = true;
+        mManager->RenderCopIcons(view);
+        bInStuffIndicator = false;
+        gDrawn.clear();
+        gColours.clear();
+        auto* layer = Rendering::LayerManager::get<Rendering::LayerIndicator>(Rendering::LAYER_INDICATOR);
+        for (unsigned int i = 0; i < layer->packetCount(0); ++i) {
+            const Rendering::PacketIndicator& p = *layer->packet(0, i);
+            bMatrix4 m;
+            bVector4* rows[4] = {&m.v0, &m.v1, &m.v2, &m.v3};
+            for (int r = 0; r < 4; ++r)
+                *rows[r] = bVector4(p.modelViewMtx[0][r], p.modelViewMtx[1][r], p.modelViewMtx[2][r], r == 3 ? 1.0f : 0.0f);
+            gDrawn.push_back(m);
+            gColours.push_back({p.color.r, p.color.g, p.color.b, p.color.a});
+        }
     }
     void TearDown() override
     {
-        eViewPlatInterface::sRenderRecorder = nullptr;
-        for (int id = 0; id < NUM_EVIEWS; ++id)
+        for (int id = 0; id < NUM_EVIEWS; ++id) {
+            View::Get(id)->PlatInfo->WorldViewMatrix = mSavedWorldView[id];
             for (int p = 0; p < 6; ++p) View::Get(id)->PlatInfo->ClippingPlanes[p] = mSavedPlanes[id][p];
+        }
+        mManager->mCopArrow->Solid = mSavedSolid;
+        Rendering::LayerManager::purgeAll();
+        mLayers.reset();
         mManager->ResetCopsForRestart(false);
         Collect();
         mPool.clear();
@@ -60,6 +95,10 @@ protected:
         CopTest::Fixture::TearDown();
     }
     bVector4 mSavedPlanes[NUM_EVIEWS][6];
+    bMatrix4 mSavedWorldView[NUM_EVIEWS];
+    FakeSolid mArrow;
+    eSolid* mSavedSolid = nullptr;
+    std::optional<LayerScope> mLayers;
 };
 
 void ExpectRow(const bVector4& row, float x, float y, float z, float w, const char* what)
@@ -90,7 +129,7 @@ TEST_F(CopArrowTest, TheArrowIsDrawnInRenderAxesPointingAtTheCop)
     for (const Case& c : cases) mManager->GetPursuitActivity(&car)->AddVehicle(&Pool(c.cop, true));
     eView view;
     view.SetID(EVIEW_PLAYER1, "EVIEW_PLAYER1");
-    mManager->RenderCopIcons(&view);
+    RenderArrows(&view);
     // The cops are drawn from the last to join to the first.
     ASSERT_EQ(gDrawn.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -118,8 +157,8 @@ TEST_F(CopArrowTest, ArrowsFadeWithTheCopsDistanceUpTo25Metres)
     mManager->GetPursuitActivity(&car)->AddVehicle(&Pool({0.0f, 0.0f, 26.0f}, true));
     for (const Case& c : cases) mManager->GetPursuitActivity(&car)->AddVehicle(&Pool({0.0f, 0.0f, c.distance}, true));
     eView view;
-    view.ID = 1;
-    mManager->RenderCopIcons(&view);
+    view.SetID(EVIEW_PLAYER1, "EVIEW_PLAYER1");
+    RenderArrows(&view);
     ASSERT_EQ(gColours.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[3 - i];
@@ -146,11 +185,11 @@ TEST_F(CopArrowTest, AtHighHeatTheArrowFlashesWithTheFlashTimer)
     };
     const Case cases[] = {{0.05f, 0, 0.05f}, {0.15f, 255, 0.15f}, {0.25f, 255, 0.0f}};
     eView view;
-    view.ID = 1;
+    view.SetID(EVIEW_PLAYER1, "EVIEW_PLAYER1");
     for (const Case& c : cases) {
         gColours.clear();
         mManager->mCopFlashTimer = c.timer;
-        mManager->RenderCopIcons(&view);
+        RenderArrows(&view);
         ASSERT_EQ(gColours.size(), 1u);
         EXPECT_EQ(gColours[0].r, 255) << c.timer;
         EXPECT_EQ(gColours[0].g, 77) << c.timer;

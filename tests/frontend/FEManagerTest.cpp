@@ -22,7 +22,7 @@
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "render/FEngDrawInterim.h"
-#include "render/ScreenEffectDBInterim.h"
+#include "render/ScreenEffectDB.h"
 #include "render/View.h"
 #include "sound/SoundPause.h"
 #include "support/ScopedFEProfiles.h"
@@ -100,8 +100,8 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     view->ScreenEffects = savedEffects;
     EXPECT_EQ(joy.mHandled, 2);
     EXPECT_EQ(joy.mUnplugChecks, 2);
-    EXPECT_EQ(effects.mRequests[SE_FE_BLUR], 1) << "the error paused the game: the blur is asked for";
-    EXPECT_FLOAT_EQ(effects.mIntensity[SE_FE_BLUR], 1.0f);
+    EXPECT_EQ(effects.SE_inf[SE_FE_BLUR].active, 1u) << "the error paused the game: the blur is asked for";
+    EXPECT_FLOAT_EQ(effects.SE_data[SE_FE_BLUR].intensity, 1.0f);
     EXPECT_EQ(record.errorTicks, 1);
     EXPECT_EQ(record.ticks, 1);
     EXPECT_EQ(movie.mUpdates, 1) << "no movie update under an error screen";

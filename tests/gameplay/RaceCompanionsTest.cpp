@@ -2,6 +2,8 @@
 // the markers over other players' cars, the police switch of a race started
 // from the command line, the wait for the car loader, and what the racer
 // set-up does around the racers.
+#include "render/TextureInfo.h"
+#include "support/FakeSolid.h"
 #include "RaceStatusFixture.h"
 #include "camera/CameraMover.h"
 #include "cars/CarLoader.h"
@@ -80,9 +82,9 @@ protected:
     void SetUp() override
     {
         RaceStatusTest::SetUp();
-        mView.ID = EVIEW_PLAYER1;
+        mView.SetID(EVIEW_PLAYER1, "EVIEW_PLAYER1");
         // The indicator's solid stands in for a loaded one.
-        Race().mPlayerIndicatorModel->Solid = reinterpret_cast<eSolid*>(&mSolid);
+        Race().mPlayerIndicatorModel->Solid = &mSolid.solid;
         Race().mIsRenderingPlayerIndicators = true;
     }
     void TearDown() override
@@ -100,7 +102,8 @@ protected:
     int Indicators() { return Race().GetPlayerIndicators(&mView, mShown); }
 
     eView mView;
-    int mSolid = 0;
+    TextureInfo mTexture{};
+    FakeSolid mSolid{{1}, &mTexture};
     GRaceStatus::PlayerIndicator mShown[GRaceStatus::kMaxRacers];
     SplitScreenPlayer mFirst{EVIEW_PLAYER1, 0}, mSecond{EVIEW_PLAYER2, 1}, mThird{EVIEW_PLAYER3, 6};
 };

@@ -16,6 +16,11 @@
 #include "render/RenderFrameServices.h"
 #include "world/CustomWorld.h"
 #include "world/TrackInfo.h"
+#include "render/eMath.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersInterim.h"
+#include "support/FakeSolid.h"
+#include "support/LayerScope.h"
 
 namespace {
 
@@ -49,7 +54,6 @@ protected:
         mView->pCamera = mSavedCameras[0];
         View::Get(EVIEW_PLAYER2)->pCamera = mSavedCameras[1];
         for (bVector4& plane : mView->PlatInfo->ClippingPlanes) plane = mSavedPlanes[&plane - mView->PlatInfo->ClippingPlanes];
-        eViewPlatInterface::sRenderRecorder = nullptr;
         PrecullerMode = 1;
     }
 
@@ -323,39 +327,33 @@ TEST_F(SceneryCullingTest, ViewsShareTheTableAndAFullRangeDropsInstances)
     EXPECT_EQ(gNumberOfObjectRendered - before, 2);
 }
 
-TEST_F(SceneryCullingTest, StuffSceneryHandsSolidsToTheViewWithTheirFlags)
+TEST_F(SceneryCullingTest, StuffSceneryHandsSolidsToTheViewAsWorldAndSmackablePackets)
 {
     CullSection section(101, std::vector<bVector3>(5, bVector3(20.0f, 0.0f, 0.0f)));
-    int solid = 0;
-    section.Model(0)->Solid = reinterpret_cast<eSolid*>(&solid);
-    section.mInstances[1].InstanceFlags = 0x10000;      // drawn with render flag 0x40000
+    FakeSolid fake;
+    section.Model(0)->Solid = &fake.solid;
     section.mInstances[2].InstanceFlags = 0x01000000;   // hidden in player view 1
     section.mInstances[3].InstanceFlags = 0x400;        // no transform
     section.mInstances[4].InstanceFlags = 0x10000000;   // a smackable prop
     section.mInstances[0].Position[0] = 7.0f;
-    struct Call {
-        unsigned int flags;
-        float x;
-        bool scenery, smackable;
-    };
-    static std::vector<Call> sCalls;
-    sCalls.clear();
-    eViewPlatInterface::sRenderRecorder = [](eViewPlatInterface*, eModel*, const bMatrix4* m, unsigned int flags) {
-        sCalls.push_back({flags, m->v3.x, bInStuffScenery, bInStuffSmackable});
-    };
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    const bMatrix4 savedWorldView = mView->PlatInfo->WorldViewMatrix;
+    eIdentity(&mView->PlatInfo->WorldViewMatrix);
     GrandSceneryCullInfo grand;
     Cull(grand);
     grand.StuffScenery(mView, 0);
     section.Model(0)->Solid = nullptr;
-    ASSERT_EQ(sCalls.size(), 4u);
-    EXPECT_EQ(sCalls[0].flags, 4u);
-    EXPECT_EQ(sCalls[0].x, 7.0f);
-    EXPECT_TRUE(sCalls[0].scenery);
-    EXPECT_EQ(sCalls[1].flags, 0x40004u);
-    EXPECT_EQ(sCalls[2].x, 0.0f);  // identity
-    EXPECT_TRUE(sCalls[3].smackable);
-    EXPECT_FALSE(sCalls[3].scenery);
+    mView->PlatInfo->WorldViewMatrix = savedWorldView;
+    auto* world = Rendering::LayerManager::get<Rendering::LayerWorld>(Rendering::LAYER_WORLD);
+    auto* smackable = Rendering::LayerManager::get<Rendering::LayerSmackable>(Rendering::LAYER_SMACKABLE);
+    ASSERT_EQ(world->packetCount(0), 3u);
+    EXPECT_EQ(world->packet(0, 0)->modelViewMtx[0][3], 7.0f);
+    EXPECT_EQ(world->packet(0, 2)->modelViewMtx[0][3], 0.0f);  // identity
+    ASSERT_EQ(smackable->packetCount(0), 1u);
+    EXPECT_EQ(smackable->packet(0, 0)->view, mView);
     EXPECT_FALSE(bInStuffScenery || bInStuffSmackable);
+    Rendering::LayerManager::purgeAll();
 }
 
 }  // namespace

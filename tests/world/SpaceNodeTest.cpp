@@ -2,6 +2,8 @@
 // and world models (placement and which views and passes draw them).
 #include <gtest/gtest.h>
 
+#include "render/TextureInfo.h"
+#include "support/FakeSolid.h"
 #include "render/View.h"
 #include "render/eModel.h"
 #include "world/SpaceNode.h"
@@ -95,7 +97,9 @@ protected:
     // A model with loaded geometry (the renderer only tests that there is some).
     static WorldModel* Loaded(WorldModel* m)
     {
-        m->pModel->Solid = reinterpret_cast<eSolid*>(&sFakeSolid);
+        static TextureInfo texture{};
+        static FakeSolid fake({1}, &texture);
+        m->pModel->Solid = &fake.solid;
         return m;
     }
     static int Drawn(int viewId, int exc_flag)
@@ -115,7 +119,6 @@ protected:
         for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = savedPlanes[p];
         return view->mRenders - before;
     }
-    static inline int sFakeSolid = 0;
 };
 
 TEST_F(WorldModelTest, ExcludeBitsKeepAModelOutOfViewsAndPasses)

@@ -7,6 +7,7 @@
 
 #include "render/layers/Layer.h"
 #include "render/layers/Packets.h"
+#include "render/layers/WorldLayers.h"
 
 namespace Rendering {
 
@@ -37,18 +38,8 @@ public:
     };
 
 ZYL_INTERIM_LAYER(LayerCarShadow, PacketCarPart, 50, 4, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerWorld, PacketWorld, 2000, 4, true, true)
 ZYL_INTERIM_TOGGLED_LAYER(LayerColortake, PacketColortake, 500, 4, true, true)
 ZYL_INTERIM_LAYER(LayerColortakePoster, PacketColortakePoster, 200, 4, false, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerWorldReflection, PacketWorldReflection, 1600, 4, true, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerWorldAlpha, PacketWorldAlpha, 2000, 4, true, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerWorldWater, PacketWorldWater, 50, 4, true, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerRoad, PacketRoad, 200, 4, true, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerSkids, PacketSkids, 128, 4, false, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerPickUp, PacketPickUp, 500, 4, false, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerSmackable, PacketSmackable, 500, 4, false, true)
-ZYL_INTERIM_LAYER(LayerIndicator, PacketIndicator, 100, 4, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerSky, PacketSky, 100, 4, false, false)
 ZYL_INTERIM_LAYER(LayerScreenTint, PacketScreenTint, 1, 4, false, false)
 // The car, mirror and preview layers share one instance, so one switch.
 ZYL_INTERIM_TOGGLED_LAYER(LayerCar, PacketCarPart, 250, 4, true, true)
@@ -59,9 +50,6 @@ ZYL_INTERIM_LAYER(LayerCarPicking, PacketCarPart, 50, 1, false, false)
 ZYL_INTERIM_LAYER(LayerCarStamping, PacketCarStampingPart, 50, 1, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerCarBoost, PacketCarBoost, 200, 4, true, true)
 ZYL_INTERIM_LAYER(LayerCarReflection, PacketCarReflection, 1, 4, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerParticle, PacketParticle, 1000, 4, false, true)
-ZYL_INTERIM_TOGGLED_LAYER(LayerLightFlare, PacketLightFlare, 200, 4, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerSun, PacketSun, 100, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerAntiAliasing, PacketAntiAliasing, 1, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerBloom, PacketBloom, 1, 1, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerColorCorrection, PacketColorCorrection, 1, 4, false, false)

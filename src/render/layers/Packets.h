@@ -1,9 +1,8 @@
 // The packet records of the render layers. The records the frame itself
 // fills carry their fields; the others are placed on their base only.
 // Interim: the layers that draw these packets complete their records
-// (world, colour-take, road, water, pick-up, smackable, indicator, sky,
-// car part, contact shadow, boost, particle, flare, sun, flash, movie,
-// front-end package, vector UI and front-end anti-aliasing packets).
+// (contact shadow, boost, flash, movie, front-end package, vector UI and
+// front-end anti-aliasing packets).
 #pragma once
 
 #include "core/CoreTypes.h"
@@ -11,6 +10,8 @@
 #include "host/gx/GXEnum.h"
 #include "render/layers/Packet.h"
 #include "render/layers/PacketDisplayList.h"
+#include "render/layers/EffectPackets.h"
+#include "render/layers/WorldPackets.h"
 #include "render/RenderEngine.h"
 
 struct TextureInfo;
@@ -20,39 +21,19 @@ class eView;
 
 namespace Rendering {
 
-// World packets sort by a key filled right before the sort.
-class PacketWorld : public Packet {
-public:
-    void computeSortKey() override {}
-    u32 sortKey() const override { return mSortKey; }
-    u32 mSortKey = 0;
-};
-class PacketWorldReflection : public PacketWorld {};
-class PacketWorldAlpha : public PacketWorld {};
-class PacketWorldWater : public PacketWorld {};
-class PacketRoad : public PacketWorld {};
-class PacketPickUp : public PacketWorld {};
-class PacketSmackable : public PacketWorld {};
-class PacketIndicator : public PacketWorld {};
-class PacketSky : public PacketWorld {};
-class PacketColortake : public PacketWorld {};
-class PacketColortakePoster : public PacketWorld {};
-
-class PacketCarPart : public Packet {};
 class PacketCarContactShadow : public Packet {};
 class PacketCarBoost : public Packet {};
-class PacketLightFlare : public Packet {};
-class PacketSun : public Packet {};
 class PacketFlash : public Packet {};
 class PacketMovie : public Packet {};
 class PacketFEng : public Packet {};
 class PacketFEAA : public Packet {};
-class PacketParticle : public PacketDisplayList {};
 class PacketFyt : public PacketDisplayList {};
 
 // One skid set's cross-sections.
 class PacketSkids : public Packet {
 public:
+    // A triangle strip along the mark, S advancing by 1 per cross-section.
+    void render() const;
     unsigned short numSegments = 0;
     bVector3 pos[8][2];  // the left and right end of each cross-section
     unsigned char alpha[8] = {};

@@ -1,0 +1,28 @@
+// Shared stage set-ups of the world and effect layers.
+#include "render/layers/LayerStages.h"
+
+#include "host/gx/GX.h"
+
+namespace Rendering {
+
+void TevStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map, GXChannelID colour)
+{
+    GXSetTevOrder(s, coord, map, colour);
+    GXSetTevSwapMode(s, GX_TEV_SWAP0, GX_TEV_SWAP0);
+    GXSetTevColorOp(s, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaOp(s, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+}
+
+void TextureStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map)
+{
+    TevStage(s, coord, map, GX_COLOR_NULL);
+    GXSetTevColorIn(s, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+    GXSetTevAlphaIn(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
+}
+
+void LayerSection(const char* name, Profiler::eCategory category)
+{
+    Profiler::instance()->finishSection(name, category);
+}
+
+}  // namespace Rendering
