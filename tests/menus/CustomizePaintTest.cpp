@@ -8,6 +8,8 @@
 #include "CustomizeFixture.h"
 #include "core/CallLog.h"
 #include "frontend/FEManagerServices.h"
+#include "host/sc/SC.h"
+#include "render/RenderModule.h"
 #include "render/CarMaskInterim.h"
 #include "render/RenderEngine.h"
 #include "render/StampManagerInterim.h"
@@ -149,11 +151,10 @@ protected:
         mSavedMask = PaintMaskingTexture;
         PaintMaskingTexture = CarPaintBG;  // any texture stands for the mask
         Picture(0x50);                     // the left door
-        mWide = &FEManager::mInstance->GetGlobalProfile()->mOptionsSettings.TheVideoSettings.WideScreen;
     }
     void TearDown() override
     {
-        *mWide = false;
+        Wide(false);
         PaintMaskingTexture = mSavedMask;
         CustomizePaintTest::TearDown();
     }
@@ -162,6 +163,12 @@ protected:
         Rendering::RenderTexture& picking = Rendering::Engine::renderTexture(Rendering::eRT_CarPicking);
         std::memset(picking.mBuffer, value, picking.mSize);
         static_cast<unsigned char*>(picking.mBuffer)[0] = topLeft;
+    }
+    // Widescreen follows the console's aspect, read again after a change.
+    static void Wide(bool on)
+    {
+        SCHostSetAspectRatio(on ? SC_ASPECT_RATIO_16x9 : SC_ASPECT_RATIO_4x3);
+        eForgetWidescreen();
     }
     void Point(int x, int y)
     {
@@ -176,7 +183,6 @@ protected:
     ScopedFEng mFEng;
     FEMouse* mPointer = nullptr;
     TextureInfo* mSavedMask = nullptr;
-    bool* mWide = nullptr;
 };
 
 TEST_F(PaintPointerTest, ThePointerPlacesTheBrushAndPicksOffTheScreen)
@@ -192,7 +198,7 @@ TEST_F(PaintPointerTest, ThePointerPlacesTheBrushAndPicksOffTheScreen)
         {false, 0, 0, 0xFF101010u},   {false, 320, 320, 0xFF505050u},
     };
     for (const auto& c : cases) {
-        *mWide = c.wide;
+        Wide(c.wide);
         Point(c.x, 7);
         mPointer->Roll = 5;
         manager.Update();
@@ -203,7 +209,7 @@ TEST_F(PaintPointerTest, ThePointerPlacesTheBrushAndPicksOffTheScreen)
         EXPECT_TRUE(manager.PickColor(c.x, 0, &argb));
         EXPECT_EQ(argb, c.picked) << c.x << (c.wide ? " wide" : "");
     }
-    *mWide = false;
+    Wide(false);
     EXPECT_EQ(manager.PickMask(320, 240), CARMASKID_LDOOR);
     EXPECT_EQ(manager.mHighlightMaskId, CARMASKID_LDOOR) << "not masking: the region under the pointer shows";
     Picture(0xFF);

@@ -13,6 +13,8 @@
 #include "camera/SelectCarCameraMover.h"
 #include "cars/FrontEndRenderingCarInterim.h"
 #include "database/DALManager.h"
+#include "host/sc/SC.h"
+#include "render/RenderModule.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEngine.h"
 #include "lib/VaultWriter.h"
@@ -229,11 +231,13 @@ TEST_F(FeGarageMainTest, TheCameraPlacesFromItsRecordsThenBlendsAndOrbits)
     EXPECT_EQ(mMarker.Angle, static_cast<unsigned short>(static_cast<int>(65535.0f * 0.25f * kFrame)));
 
     // Widescreen: a variant without a lens keeps the normal camera; one with a lens is taken.
-    DALManager::Get().SetInt(5057, 1);
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_16x9);
+    eForgetWidescreen();
     EXPECT_EQ(mGarage->FindScreenCameraInfo(), Attrib::StringToLowerCaseKey("cam_paint"));
     mGarage->ResetCameraPosition(FeGarageMain::eCamera_Initial);
     EXPECT_EQ(mGarage->mCameraKey, Attrib::StringToLowerCaseKey("cam_initial_wide"));
-    DALManager::Get().SetInt(5057, 0);
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    eForgetWidescreen();
 
     // A screen without a record says so and leaves the camera.
     ClearScreenPrintf();

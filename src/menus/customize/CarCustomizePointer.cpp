@@ -10,7 +10,7 @@
 #include "render/DisplayFrame.h"
 #include "render/PixelShaders.h"
 #include "render/RenderEngine.h"
-#include "render/eWidescreenInterim.h"
+#include "render/RenderModule.h"
 
 namespace {
 

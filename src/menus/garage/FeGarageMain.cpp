@@ -29,7 +29,7 @@
 #include "render/DisplayFrame.h"
 #include "render/LightPack.h"
 #include "render/LightStreakInterim.h"
-#include "render/ScreenEffectDBInterim.h"
+#include "render/ScreenEffectDB.h"
 #include "render/StreamPackLoader.h"
 #include "render/View.h"
 #include "render/eMath.h"
