@@ -7,6 +7,14 @@
 #include "audio/plugins/PacketPlayer.h"
 #include "audio/plugins/Rechannel.h"
 #include "audio/plugins/Route.h"
+#include "audio/plugins/Send.h"
+#include "audio/plugins/SinePlayer.h"
+#include "audio/plugins/SubMix.h"
+#include "audio/plugins/TimeStretch.h"
+#include "audio/plugins/UserMusicArbiter.h"
+#include "audio/plugins/VuMeter.h"
+#include "audio/plugins/WiiRemoteSpeaker.h"
+#include "audio/sndplayer/SndPlayer1.h"
 
 namespace qv { namespace audio { namespace core {
 
@@ -26,6 +34,14 @@ void RegisterSoftwarePlugIns(PlugInRegistry* registry)
     RegisterSoftwarePlugIn<PacketPlayer>(registry);
     RegisterSoftwarePlugIn<Rechannel>(registry);
     RegisterSoftwarePlugIn<Route>(registry);
+    RegisterSoftwarePlugIn<SndPlayer1>(registry);
+    RegisterSoftwarePlugIn<Send>(registry);
+    RegisterSoftwarePlugIn<SubMix>(registry);
+    RegisterSoftwarePlugIn<SinePlayer>(registry);
+    RegisterSoftwarePlugIn<TimeStretch>(registry);
+    RegisterSoftwarePlugIn<UserMusicArbiter>(registry);
+    RegisterSoftwarePlugIn<VuMeter>(registry);
+    RegisterSoftwarePlugIn<WiiRemoteSpeaker>(registry);
 }
 
 }}}  // namespace qv::audio::core
