@@ -1,10 +1,11 @@
-// The level meter's window and speaker map, and the sine source's start
-// and step.
+// The level meter's window and speaker map, the sine source's start and
+// step, and the capture tap's 16-bit frames.
 #include <cmath>
 #include <list>
 #include <memory>
 
 #include "PlugInTestSupport.h"
+#include "audio/plugins/SampleCapture.h"
 #include "audio/plugins/SinePlayer.h"
 #include "audio/plugins/VuMeter.h"
 
@@ -132,6 +133,51 @@ TEST_F(MeterSineTest, TheSineIsSilentBeforeItsStartAndStepsByItsFrequency)
     for (int i = 0; i < 128; ++i) ASSERT_EQ(out[i], 0.0f) << i;
     for (int i = 128; i < 256; ++i) ASSERT_NEAR(out[i], std::sin(step * i), 1e-5) << i;
     EXPECT_NEAR(sine->mAngle, std::fmod(256 * step, 2.0 * 3.141592653589793), 1e-9);
+}
+
+struct CaptureLog {
+    std::vector<uint8_t> bytes;
+    int calls = 0;
+};
+void CaptureInto(const void* data, uint32_t bytes, void* user)
+{
+    auto* log = static_cast<CaptureLog*>(user);
+    log->bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
+    ++log->calls;
+}
+
+TEST_F(MeterSineTest, CaptureAtTheOutputRateWritesABlockOfClampedLittleEndianFrames)
+{
+    Script* script = &scripts.emplace_back();
+    script->channels = 2;
+    Param source = PointerParam(script);
+    Voice* v = MakeActiveVoice(system, 0, {Config(ScriptedSource::Desc(), 2, &source), Config(SampleCapture::GetPlugInDescRunTime(), 2)});
+    ASSERT_NE(v, nullptr);
+    auto* capture = static_cast<SampleCapture*>(v->GetPlugIn(1));
+    CaptureLog log;
+    Param start[5] = {MeterFloat(32000.0f), MeterFloat(2.0f), MeterFloat(0.0f), PointerParam(reinterpret_cast<void*>(&CaptureInto)),
+                      PointerParam(&log)};
+    system->Lock();
+    capture->Event1(SampleCapture::EVENT_START, start);
+    system->Unlock();
+    system->ExecuteCommands();
+    EXPECT_EQ(capture->mAttribute[SampleCapture::ATTRIBUTE_ISRECORDING].mSafeFloat.value, 1.0f);
+    float* left = mixer->mpSampleBuffer[0]->LockChannel(0);
+    float* right = mixer->mpSampleBuffer[0]->LockChannel(1);
+    for (int i = 0; i < 256; ++i) left[i] = 2.0f, right[i] = -0.5f;
+    left[1] = -3.0f;
+    SampleCapture::Process(capture, mixer.get(), false);
+    EXPECT_EQ(left[1], -3.0f);  // the voice's own signal is untouched
+    SampleCapture::QvacTimerClient(capture, 0.008f);
+    ASSERT_EQ(log.calls, 1);
+    ASSERT_EQ(log.bytes.size(), 256u * 2 * 2);
+    auto at = [&](size_t frame, size_t channel) {
+        const size_t k = (frame * 2 + channel) * 2;
+        return int16_t(uint16_t(log.bytes[k] | log.bytes[k + 1] << 8));
+    };
+    EXPECT_EQ(at(0, 0), 32767);
+    EXPECT_EQ(at(1, 0), -32767);
+    EXPECT_EQ(at(255, 1), int16_t(-0.5f * 32767.0f));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "audio/plugins/PacketPlayer.h"
 #include "audio/plugins/Rechannel.h"
 #include "audio/plugins/Route.h"
+#include "audio/plugins/SampleCapture.h"
 #include "audio/plugins/Send.h"
 #include "audio/plugins/SinePlayer.h"
 #include "audio/plugins/SubMix.h"
@@ -35,6 +36,7 @@ void RegisterSoftwarePlugIns(PlugInRegistry* registry)
     RegisterSoftwarePlugIn<Rechannel>(registry);
     RegisterSoftwarePlugIn<Route>(registry);
     RegisterSoftwarePlugIn<SndPlayer1>(registry);
+    RegisterSoftwarePlugIn<SampleCapture>(registry);
     RegisterSoftwarePlugIn<Send>(registry);
     RegisterSoftwarePlugIn<SubMix>(registry);
     RegisterSoftwarePlugIn<SinePlayer>(registry);
