@@ -159,13 +159,23 @@ void SndPlayer1::EventEvent(int32_t event, Param* params)
         break;
     }
     case EVENT_GETREQUESTBUFFERED: {
-        // Every request plays from RAM: fully buffered once it is active.
         const float h = params[GETREQUESTBUFFEREDPARAM_REQUESTHANDLE].mSafeFloat.value;
-        bool found = false;
-        for (uint32_t i = 0; i < mMaxRequests; ++i)
-            if (IsActive(Requests()[i]) && Requests()[i].requestHandle == h) found = true;
-        params[GETREQUESTBUFFEREDPARAM_STREAMBYTESBUFFERED].SetFloat(0.0f);
-        params[GETREQUESTBUFFEREDPARAM_ISFULLYBUFFERED].SetFloat(float(found ? BOOLEAN_TRUE : BOOLEAN_FALSE));
+        float bytes = 0.0f;
+        bool full = false;
+        for (uint32_t i = 0; i < mMaxRequests; ++i) {
+            if (!IsActive(Requests()[i]) || Requests()[i].requestHandle != h) continue;
+            const RequestExternal& x = mpRequestExternal[i];
+            qv::core::filesys::Stream* stream = x.pQvCoreStream;
+            if (!stream) {
+                full = true;  // a RAM request
+                continue;
+            }
+            bytes = float(x.numBytesFed + stream->Gettable(x.streamerRequestId));
+            const int state = stream->GetRequestState(x.streamerRequestId);
+            full = state == 0 || state == 3 || state == 4 || stream->GetState() == 2;
+        }
+        params[GETREQUESTBUFFEREDPARAM_STREAMBYTESBUFFERED].SetFloat(bytes);
+        params[GETREQUESTBUFFEREDPARAM_ISFULLYBUFFERED].SetFloat(float(full ? BOOLEAN_TRUE : BOOLEAN_FALSE));
         break;
     }
     default: break;
@@ -192,13 +202,16 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
     x.streamFileOffset = c->streamFileOffset;
     x.isFirstChunk = 1;
     const char* path = reinterpret_cast<const char*>(c + 1);
-    if (!c->pRamData) {
-        // Only samples with a RAM part (the header at least) are played here.
-        OSReport("SndPlayer1: %s: no RAM data; not played\n", path[0] ? path : "request");
-        return size;
-    }
+    System* system = p->mpSystemUseGetSystemAccessor;
     SndPlayerHeader h;
-    const uint8_t* data = UnpackHeader(c->pRamData, &h);
+    const uint8_t* data = nullptr;
+    if (c->pRamData) {
+        data = UnpackHeader(c->pRamData, &h);
+    } else {
+        // The header comes with the stream's 'H' chunk.
+        h = {1, 255, 0, PLAYTYPE_STREAM, 0, 1, 2147483647, -1, 0, 0};
+        if (!path[0]) return size;
+    }
     r.numChannels = h.numChannels;
     r.sampleRate = float(h.sampleRate);
     r.numSamples = h.numSamples;
@@ -208,23 +221,18 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
     x.formatVersion = h.version;
     x.numSamplesInRam = h.numSamplesInRam;
     x.loopStartStreamOffset = h.loopStartStreamOffset;
-    x.pRamSampleData = h.version == 0 ? data : static_cast<const uint8_t*>(c->pRamData);
-    System* system = p->mpSystemUseGetSystemAccessor;
+    x.pRamSampleData = !c->pRamData ? nullptr : h.version == 0 ? data : static_cast<const uint8_t*>(c->pRamData);
+    const bool known = h.numChannels != 0;
     // A codec no decoder plays would wait at the head of the queue for ever,
     // holding every request behind it.
-    if (SndPlayerDecoderGuid(h.codec) == 0) {
-        OSReport("SndPlayer1: RAM sample: codec %u has no decoder; not played\n", unsigned(h.codec));
+    if (known && SndPlayerDecoderGuid(h.codec) == 0) {
+        OSReport("SndPlayer1: %s: codec %u has no decoder; not played\n", path[0] ? path : "RAM sample", unsigned(h.codec));
         r.numSamples = 0;
         return size;
     }
-    if (h.numChannels > system->mMaxChannels || h.numChannels > p->mMaxChannels || h.version > 1 ||
-        (h.loopFlag && (h.loopStart < 0 || h.loopStart >= h.numSamples))) {
-        OSReport("SndPlayer1: RAM sample: header out of range; not played\n");
-        r.numSamples = 0;
-        return size;
-    }
-    if (h.playType != PLAYTYPE_RAM || (h.version == 0 && path[0])) {
-        OSReport("SndPlayer1: %s: streamed parts are not played\n", path[0] ? path : "RAM sample");
+    if (known && (h.numChannels > system->mMaxChannels || h.numChannels > p->mMaxChannels || h.version > 1 ||
+                  h.playType > PLAYTYPE_GIGASTREAM || (h.loopFlag && (h.loopStart < 0 || h.loopStart >= h.numSamples)))) {
+        OSReport("SndPlayer1: %s: header out of range; not played\n", path[0] ? path : "RAM sample");
         r.numSamples = 0;
         return size;
     }
@@ -249,12 +257,65 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
         x.isSeekChunkNewFeed = seek.mIsNewFeedChunk;
         x.numSamplesFed = seek.mStreamSkip;
     }
-    x.pNextChunk = x.pRamSampleData + x.seekChunkOffset;
+    const bool streamed = h.playType == PLAYTYPE_STREAM || h.playType == PLAYTYPE_GIGASTREAM;
+    if ((h.version == 0 || path[0]) && streamed) {
+        StreamPool* pool = StreamPool::GetInstance(c->streamPoolGuid);
+        x.streamHandle = pool ? pool->AcquireStream(p->mpVoice ? p->mpVoice->mPriority : 0.0f, &StreamLostCallback, p) : nullptr;
+        if (!x.streamHandle || !path[0]) {
+            if (x.streamHandle) pool->ReleaseStream(x.streamHandle);
+            x.streamHandle = nullptr;
+            r.numSamples = 0;
+            return size;
+        }
+        x.pStreamPool = pool;
+        x.pQvCoreStream = x.streamHandle->pQvCoreStream;
+        const size_t length = std::strlen(path) + 1;
+        x.pStreamPath = static_cast<char*>(system->New2Alloc("SndPlayer1 StreamLoopFileName", uint32_t(length), 4, nullptr, 0));
+        if (!x.pStreamPath) {
+            p->ReleaseStream(x);
+            r.numSamples = 0;
+            return size;
+        }
+        std::memcpy(x.pStreamPath, path, length);
+        const bool loopInRam = h.playType == PLAYTYPE_GIGASTREAM && h.loopFlag && h.loopStart < h.numSamplesInRam;
+        bool queued = loopInRam || p->QueueStreamRead(x, x.streamFileOffset + x.seekChunkOffset);
+        // Two passes of the loop section wait in the stream ahead of the player.
+        const bool allInRam = h.playType == PLAYTYPE_GIGASTREAM && h.numSamplesInRam >= h.numSamples;
+        if (known && h.loopFlag && !allInRam)
+            for (int k = 0; k < 2; ++k) queued = p->QueueStreamRead(x, x.streamFileOffset + h.loopStartStreamOffset) && queued;
+        if (!queued) {
+            p->ReleaseStream(x);
+            r.numSamples = 0;
+            return size;
+        }
+    }
+    if (x.pRamSampleData) x.pNextChunk = x.pRamSampleData + (h.playType == PLAYTYPE_RAM ? x.seekChunkOffset : 0);
     r.state = REQUESTSTATE_QUEUED;
     p->mNextFreeRequest = p->NextRequest(index);
     p->mLastRequestHandleSuccessfullyProcessed = c->requestHandle;
     return size;
 }
+
+bool SndPlayer1::QueueStreamRead(RequestExternal& x, double offset)
+{
+    if (!x.pQvCoreStream || !x.pStreamPath) return false;
+    const int id = x.pQvCoreStream->QueueFile(x.pStreamPath, int64_t(offset),
+                                               x.formatVersion == 0 ? &SndPlayerParseChunk0 : &SndPlayerParseChunk1, this);
+    if (id) x.streamerRequestId = id;
+    return id != 0;
+}
+
+void SndPlayer1::ReleaseStream(RequestExternal& x)
+{
+    if (x.streamHandle && x.pStreamPool) x.pStreamPool->ReleaseStream(x.streamHandle);
+    x.streamHandle = nullptr;
+    x.pStreamPool = nullptr;
+    x.pQvCoreStream = nullptr;
+    if (x.pStreamPath) mpSystemUseGetSystemAccessor->New2Free(x.pStreamPath, nullptr);
+    x.pStreamPath = nullptr;
+}
+
+void SndPlayer1::StreamLostCallback(void* instance) { static_cast<SndPlayer1*>(instance)->Stop(); }
 
 uint32_t SndPlayer1::StopHandler(Command* command)
 {
@@ -280,8 +341,13 @@ void SndPlayer1::RemoveRequest(uint8_t index)
     if (r.pDecoder) r.pDecoder->Release();
     r.pDecoder = nullptr;
     r.decoderModuleHandle = kNoDecoder;
+    RequestExternal& x = mpRequestExternal[index];
     for (SndPlayer1FeedDesc& f : mFeedDesc)
-        if (f.state != FEEDSTATE_FREE && f.request == index) f = {};
+        if (f.state != FEEDSTATE_FREE && f.request == index) {
+            if (f.pChunk && !mStopping && x.pQvCoreStream) x.pQvCoreStream->ReleaseChunk(f.pChunk);
+            f = {};
+        }
+    ReleaseStream(x);
     const bool expel = mpRequestExternal[index].expelMode && r.state != REQUESTSTATE_FREE;
     r.state = REQUESTSTATE_FREE;
     if (expel && mpVoice) mpVoice->ExpelAfterDecay();

@@ -1,4 +1,5 @@
-// The main sample player: plays sample files from RAM, queues requests and
+// The main sample player: plays sample files from RAM, from a disc stream
+// or both (the start in RAM, the rest streamed), queues requests and
 // stitches them without a gap, loops, starts at an exact time, seeks with a
 // seek table and decodes any registered codec. The timer side makes the
 // decoders and feeds them chunk by chunk through a ring of 20 feed slots;
@@ -10,6 +11,7 @@
 #include "audio/core/Timer.h"
 #include "audio/plugins/PlugInCatalogue.h"
 #include "audio/sndplayer/SndPlayerFile.h"
+#include "audio/stream/StreamPool.h"
 
 namespace qv { namespace audio { namespace core {
 
@@ -74,9 +76,15 @@ public:
         uint8_t formatVersion;
         uint8_t isSeekChunkNewFeed;
         uint8_t isFirstChunk;
+        char* pStreamPath;  // kept for the loop's further reads
+        StreamPool* pStreamPool;
+        StreamDesc* streamHandle;
+        qv::core::filesys::Stream* pQvCoreStream;
+        int32_t streamerRequestId;
     };
 
     struct SndPlayer1FeedDesc {
+        qv::core::filesys::Stream::ChunkInfo* pChunk;  // null for RAM data
         int32_t samplesPlayed;
         int32_t numSamples;
         uint8_t decoderRequestHandle;
@@ -94,6 +102,7 @@ public:
     static uint32_t StopHandler(Command* command);
     static uint32_t ModifyStartTimeHandler(Command* command);
     static void GetFileInfo(const void* header, FileInfo* out);
+    static void StreamLostCallback(void* instance);
 
     void EventEvent(int32_t event, Param* params) override;
     void ReleaseEvent() override;
@@ -121,6 +130,13 @@ public:
     void HandleLoopStart(uint8_t index);
     void CleanFeedSlots();
     void UpdateAttributes();
+    // Whether the request's next chunk comes from its RAM part.
+    bool FeedsFromRam(const RequestInternal& r, const RequestExternal& x) const;
+    // Queues a read of the stream part from `offset` bytes on; false when refused.
+    bool QueueStreamRead(RequestExternal& x, double offset);
+    // Takes the header from a stream's 'H' chunk; false while it has not come.
+    bool TakeStreamHeader(uint8_t index);
+    void ReleaseStream(RequestExternal& x);
     // Ends a request that cannot play: nothing of it is heard.
     void DropRequest(uint8_t index, const char* why);
     void RemoveRequest(uint8_t index);

@@ -70,14 +70,63 @@ void SndPlayer1::CleanFeedSlots()
 {
     // Slots a removed request left free are passed over like consumed ones.
     while (mNextFeedSlotToClean != mNextFeedSlotToFree && mFeedDesc[mNextFeedSlotToClean].state != FEEDSTATE_FED) {
-        mFeedDesc[mNextFeedSlotToClean] = {};
+        SndPlayer1FeedDesc& f = mFeedDesc[mNextFeedSlotToClean];
+        RequestExternal& x = mpRequestExternal[f.request < mMaxRequests ? f.request : 0];
+        if (f.pChunk) x.numBytesFed -= int32_t(f.pChunk->size);
+        if (f.pChunk && !mStopping && x.pQvCoreStream) x.pQvCoreStream->ReleaseChunk(f.pChunk);
+        f = {};
         mNextFeedSlotToClean = uint8_t((mNextFeedSlotToClean + 1) % kFeedSlots);
     }
+}
+
+bool SndPlayer1::FeedsFromRam(const RequestInternal&, const RequestExternal& x) const
+{
+    if (!x.pRamSampleData) return false;
+    return x.playType == PLAYTYPE_RAM || (x.playType == PLAYTYPE_GIGASTREAM && x.numSamplesFed < x.numSamplesInRam);
+}
+
+bool SndPlayer1::TakeStreamHeader(uint8_t index)
+{
+    RequestInternal& r = Requests()[index];
+    RequestExternal& x = mpRequestExternal[index];
+    qv::core::filesys::Stream* stream = x.pQvCoreStream;
+    if (!stream) return DropRequest(index, "no stream"), false;
+    if (stream->Gettable() <= 0) {
+        if (stream->GetRequestState(x.streamerRequestId) == 0) DropRequest(index, "stream read failed");
+        return false;
+    }
+    qv::core::filesys::Stream::ChunkInfo* chunk = stream->GetChunk();
+    if (!chunk) return false;
+    SndPlayerChunk c;
+    SndPlayerHeader h{};
+    // The header is read from a zero-padded copy: its optional words may lie past a short chunk.
+    uint8_t copy[kChunkHeaderBytes1 + 20] = {};
+    const bool isHeader = ReadChunk(1, chunk->pData, chunk->size, &c) && c.type == CHUNKTYPE_HEADER;
+    if (isHeader) std::memcpy(copy, chunk->pData, c.size < sizeof(copy) ? c.size : sizeof(copy));
+    if (isHeader) UnpackHeader(copy, &h);
+    const bool ok = isHeader && c.size >= kChunkHeaderBytes1 + PackedHeaderSize(h);
+    stream->ReleaseChunk(chunk);
+    System* system = mpSystemUseGetSystemAccessor;
+    if (!ok || SndPlayerDecoderGuid(h.codec) == 0 || h.numChannels > system->mMaxChannels || h.numChannels > mMaxChannels ||
+        h.playType != PLAYTYPE_STREAM || (h.loopFlag && (h.loopStart < 0 || h.loopStart >= h.numSamples))) {
+        DropRequest(index, "stream header unusable");
+        return false;
+    }
+    r.numChannels = h.numChannels;
+    r.sampleRate = float(h.sampleRate);
+    r.numSamples = h.numSamples;
+    r.loopStart = h.loopFlag ? h.loopStart : -1;
+    x.codec = h.codec;
+    x.loopStartStreamOffset = h.loopStartStreamOffset;
+    if (h.loopFlag)
+        for (int k = 0; k < 2; ++k) QueueStreamRead(x, x.streamFileOffset + h.loopStartStreamOffset);
+    return true;
 }
 
 bool SndPlayer1::StartRequest(uint8_t index)
 {
     RequestInternal& r = Requests()[index];
+    if (r.numChannels == 0 && !TakeStreamHeader(index)) return r.state != REQUESTSTATE_QUEUED;
     System* system = mpSystemUseGetSystemAccessor;
     system->Lock();
     const DecoderDesc* desc = system->GetDecoderRegistry()->GetDecoderHandle(SndPlayerDecoderGuid(mpRequestExternal[index].codec));
@@ -100,7 +149,9 @@ bool SndPlayer1::StartRequest(uint8_t index)
 
 void SndPlayer1::HandleLoopStart(uint8_t index)
 {
-    mpRequestExternal[index].pLoopStartChunk = mpRequestExternal[index].pNextChunk;
+    // A streamed loop just goes on with the stream's next chunk.
+    RequestExternal& x = mpRequestExternal[index];
+    if (FeedsFromRam(Requests()[index], x)) x.pLoopStartChunk = x.pNextChunk;
 }
 
 void SndPlayer1::HandleSampleEnd(uint8_t index)
@@ -112,13 +163,18 @@ void SndPlayer1::HandleSampleEnd(uint8_t index)
         return;
     }
     x.numSamplesFed = r.loopStart;
-    x.pNextChunk = x.pLoopStartChunk;
+    if (FeedsFromRam(r, x)) x.pNextChunk = x.pLoopStartChunk;
+    // A streamed part plays again: one more read keeps two passes ahead.
+    const bool streamedLoop = x.playType == PLAYTYPE_STREAM || (x.playType == PLAYTYPE_GIGASTREAM && r.loopStart >= x.numSamplesInRam);
+    const bool longerThanRam = x.playType == PLAYTYPE_GIGASTREAM && r.numSamples > x.numSamplesInRam;
+    if (streamedLoop || longerThanRam) QueueStreamRead(x, x.streamFileOffset + x.loopStartStreamOffset);
 }
 
 void SndPlayer1::DropRequest(uint8_t index, const char* why)
 {
     RequestInternal& r = Requests()[index];
-    OSReport("SndPlayer1: RAM sample: %s; request ended\n", why);
+    const char* path = mpRequestExternal[index].pStreamPath;
+    OSReport("SndPlayer1: %s: %s; request ended\n", path && !FeedsFromRam(r, mpRequestExternal[index]) ? path : "RAM sample", why);
     r.numSamples = 0;
     if (index == mCurrentRequest) mCurrentRequestNumSamples = 0;
     r.state = REQUESTSTATE_FED;
@@ -131,16 +187,33 @@ bool SndPlayer1::SubmitChunk(uint8_t index)
     for (;;) {
         SndPlayer1FeedDesc& f = mFeedDesc[mNextFeedSlotToFill];
         if (f.state != FEEDSTATE_FREE) return false;
+        const bool ram = FeedsFromRam(r, x);
+        const uint8_t* data = x.pNextChunk;
+        // RAM data carry no byte count: a chunk is bounded by its own size and
+        // by the samples the request still has; a stream's by what it delivered.
+        uint32_t available = 0x7FFFFFFFu;
+        qv::core::filesys::Stream::ChunkInfo* info = nullptr;
+        if (!ram) {
+            qv::core::filesys::Stream* stream = x.pQvCoreStream;
+            if (!stream) return DropRequest(index, "no stream"), false;
+            if (stream->Gettable() <= 0 || !(info = stream->GetChunk())) return false;
+            data = static_cast<const uint8_t*>(info->pData);
+            available = info->size;
+        }
+        auto release = [&] {
+            if (info) x.pQvCoreStream->ReleaseChunk(info);
+        };
         SndPlayerChunk chunk;
-        // RAM data carry no byte count: a chunk is bounded by its own size
-        // and by the samples the request still has.
-        if (!x.pNextChunk || !ReadChunk(x.formatVersion, x.pNextChunk, 0x7FFFFFFFu, &chunk)) {
-            DropRequest(index, "chunk size below its header");
+        if (!data || !ReadChunk(x.formatVersion, data, available, &chunk)) {
+            release();
+            DropRequest(index, "chunk size below its header or beyond its data");
             return false;
         }
         if (x.formatVersion == 1 && !chunk.pBlock) {
+            release();
+            if (!ram) continue;
             if (chunk.type == CHUNKTYPE_END) {
-                // The data end here: a loop goes back to its start; else
+                // The RAM data end here: a loop goes back to its start; else
                 // the request ends with what it fed.
                 if (r.loopStart >= 0 && x.pLoopStartChunk) {
                     x.pNextChunk = x.pLoopStartChunk;
@@ -159,6 +232,7 @@ bool SndPlayer1::SubmitChunk(uint8_t index)
         const bool pcm = x.codec == SNDPLAYER_CODEC_SIGN16BIG_INT;
         if (chunk.numSamples <= 0 || chunk.numSamples > end - x.numSamplesFed ||
             (pcm && uint64_t(chunk.numSamples) * r.numChannels * 2u > chunk.blockBytes)) {
+            release();
             DropRequest(index, "chunk runs past the sample data");
             return false;
         }
@@ -171,13 +245,15 @@ bool SndPlayer1::SubmitChunk(uint8_t index)
         x.isFirstChunk = 0;
         f.state = FEEDSTATE_FED;
         f.request = index;
+        f.pChunk = info;
         f.decoderRequestHandle = uint8_t(handle);
         f.numSamples = chunk.numSamples - skip;
         f.samplesPlayed = 0;
         x.feedSlotLatest = mNextFeedSlotToFill;
         mNextFeedSlotToFill = uint8_t((mNextFeedSlotToFill + 1) % kFeedSlots);
         x.numSamplesFed += chunk.numSamples;
-        x.pNextChunk += chunk.size;
+        if (info) x.numBytesFed += int32_t(info->size);
+        if (ram) x.pNextChunk += chunk.size;
         return true;
     }
 }
