@@ -79,10 +79,13 @@ struct SndPlayer1StreamTest : FileSysFixture {
         for (int b = 0; b < n; ++b) {
             system->ExecuteCommands();
             const SndPlayer1::RequestExternal& x = player->mpRequestExternal[player->mCurrentRequest];
-            for (int k = 0; k < 2000 && x.pQvCoreStream && x.pQvCoreStream->GetRequestState(x.streamerRequestId) != 3 &&
-                            x.pQvCoreStream->Gettable() < 2048;
-                 ++k)
-                THREAD_yield(1);
+            // Until the read has data, or has ended (done, failed or cancelled).
+            auto reading = [&] {
+                if (!x.pQvCoreStream || x.pQvCoreStream->Gettable() >= 2048) return false;
+                const int state = x.pQvCoreStream->GetRequestState(x.streamerRequestId);
+                return state != 0 && state != 3 && state != 4;
+            };
+            for (int k = 0; k < 2000 && reading(); ++k) THREAD_yield(1);
             system->mTimerManager.ExecuteTimers(TIMERSTAGE_BEFOREMIXER);
             log.blocks.clear();
             MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, system->mNumActiveVoices, 0};
