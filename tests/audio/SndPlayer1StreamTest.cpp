@@ -122,8 +122,9 @@ TEST_F(SndPlayer1StreamTest, StreamedLoopsOfBothFormatsRepeatTheirSection)
         Play(version == 0 ? f.ram.data() : nullptr, "tst:snd/loop.snd");
         std::vector<float> out = Blocks(40);
         out.erase(out.begin(), out.begin() + long(FirstSound(out)));
-        ASSERT_GE(out.size(), 7000u) << int(version);
-        for (int32_t i = 0; i < 7000; ++i) {
+        // Three passes of the loop: one more read than the two queued at the start.
+        ASSERT_GE(out.size(), 9500u) << int(version);
+        for (int32_t i = 0; i < 9500; ++i) {
             const int32_t at = i < 3000 ? i : 1000 + (i - 1000) % 2000;
             ASSERT_EQ(out[size_t(i)], StreamRampValue(at)) << "format " << int(version) << " sample " << i;
         }

@@ -218,7 +218,7 @@ TEST_F(SndPlayer1Test, DamagedChunksEndTheirRequestAndTheNextPlays)
     const Case cases[] = {
         {"size below its header", 4, 100},
         {"more samples than remain", 208, 5000},
-        {"samples beyond the block", 208, 150},
+        {"samples beyond the block", 208, 200},  // the rest of the sample from half its bytes
     };
     for (const Case& c : cases) {
         SampleFile bad = Ramp(300);

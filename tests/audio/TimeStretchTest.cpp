@@ -176,4 +176,28 @@ TEST_F(TimeStretchTest, BackAtOnePointZeroItDrainsWithAShortJoinThenPassesThroug
     EXPECT_GE(same + 16, 256u);
 }
 
+TEST_F(TimeStretchTest, TheFlushJoinsAChannelsExtraOutputToTheInputInSixteenSamples)
+{
+    TimeStretch* t = Make(2);
+    ASSERT_NE(t, nullptr);
+    // Channel 0 holds 10 output samples, channel 1 holds 40; 100 input samples wait.
+    for (uint32_t c = 0; c < 2; ++c) {
+        TimeStretch::TSChanData& d = t->Channels()[c];
+        d.outputBufferStart = 0;
+        d.outputSamplesBuffered = c == 0 ? 10 : 40;
+        std::fill_n(d.pOutBuffer, d.outputSamplesBuffered, 1.0f);
+        std::fill_n(d.pInBuffer, 100, 0.0f);
+    }
+    t->mInputBufferSamples = 100;
+    t->mMinOutputSamplesAvailable = 10;
+    t->FlushUnsynced();
+    EXPECT_EQ(t->mTSState, TimeStretch::TSSTATE_FLUSHING_SYNCD);
+    const TimeStretch::TSChanData& longer = t->Channels()[1];
+    EXPECT_EQ(longer.outputSamplesBuffered, 110u);
+    EXPECT_EQ(longer.pOutBuffer[9], 1.0f);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(longer.pOutBuffer[10 + i], 1.0f - float(i) / 16.0f) << i;
+    EXPECT_EQ(longer.pOutBuffer[26], 0.0f);
+    EXPECT_EQ(t->Channels()[0].pOutBuffer[10], 0.0f);  // nothing beyond: the input follows directly
+}
+
 }  // namespace

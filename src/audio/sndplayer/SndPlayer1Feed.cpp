@@ -24,7 +24,8 @@ void SndPlayer1::QvacTimerClient(void* instance, float)
     p->UpdateAttributes();
     int32_t submitted = 0;
     uint8_t i = p->mCurrentRequest;
-    for (uint32_t moved = 0; moved < p->mMaxRequests && submitted <= kMaxSamplesPerTick;) {
+    // The step bound keeps a tick finite whatever the data say.
+    for (uint32_t moved = 0, steps = 0; moved < p->mMaxRequests && submitted <= kMaxSamplesPerTick && steps < 4 * kFeedSlots + p->mMaxRequests; ++steps) {
         RequestInternal& r = p->Requests()[i];
         RequestExternal& x = p->mpRequestExternal[i];
         const int32_t before = x.numSamplesFed;
