@@ -25,9 +25,9 @@ void* NewSpeexState()
 
 DecoderDesc* QxSpeexDec::GetDecoderDesc()
 {
-    static DecoderDesc desc = {&GetSize, &CreateInstanceEvent, &ReleaseEvent, &DecodeEvent, {}, MakeGuid("Qsp0"),
-                               uint16_t(kFrameSamples)};
-    return &desc;
+    static DecoderDesc sDecoderDesc = {&GetSize, &CreateInstanceEvent, &ReleaseEvent, &DecodeEvent, {}, MakeGuid("Qsp0"),
+                                       uint16_t(kFrameSamples)};
+    return &sDecoderDesc;
 }
 
 uint32_t QxSpeexDec::GetSize(uint32_t channels, uint32_t* alignment)

@@ -165,28 +165,30 @@ void TimeStretch::Compact(TSChanData& c) const
     c.outputBufferStart = 0;
 }
 
+void TimeStretch::CrossFade(float* out, const float* from, const float* to, uint32_t w)
+{
+    const float step = 1.0f / float(w);
+    for (uint32_t i = 0; i < w; ++i) {
+        const float t = float(i) * step;
+        out[i] = (1.0f - t) * from[i] + t * to[i];
+    }
+}
+
 void TimeStretch::ApplyAction(TSChanData& c, Action action, uint32_t d) const
 {
     const uint32_t w = mWindowSizeSamples;
     const float* x = c.pInBuffer;
     float* out = c.pOutBuffer + c.outputSamplesBuffered;
-    const float step = 1.0f / float(w);
     switch (action) {
     case ACTION_LOOP:
         // The older window, then from d on a fade from it into itself d later.
         std::memcpy(out, x, w * sizeof(float));
-        for (uint32_t i = 0; i < w; ++i) {
-            const float t = float(i) * step;
-            out[d + i] = (1.0f - t) * x[d + i] + t * x[i];
-        }
+        CrossFade(out + d, x + d, x, w);
         c.outputSamplesBuffered += w + d;
         break;
     case ACTION_CUT:
         // A fade from the older window into its continuation d later, then the rest.
-        for (uint32_t i = 0; i < w; ++i) {
-            const float t = float(i) * step;
-            out[i] = (1.0f - t) * x[i] + t * x[i + d];
-        }
+        CrossFade(out, x, x + d, w);
         std::memcpy(out + w, x + w + d, (w - d) * sizeof(float));
         c.outputSamplesBuffered += 2 * w - d;
         break;

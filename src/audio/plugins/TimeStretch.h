@@ -59,6 +59,8 @@ public:
     // The action for a lag and how the channel's error moves with it.
     Action DetermineAction(TSChanData& c, uint32_t lag) const;
     void ApplyAction(TSChanData& c, Action action, uint32_t lag) const;
+    // W samples falling linearly from `from` into `to`.
+    static void CrossFade(float* out, const float* from, const float* to, uint32_t w);
     // Moves what a channel's output buffer still holds to its start.
     void Compact(TSChanData& c) const;
     // Copies up to n samples of every channel's output to `out`, from `at`; returns the count.

@@ -132,6 +132,8 @@ public:
     void UpdateAttributes();
     // Whether the request's next chunk comes from its RAM part.
     bool FeedsFromRam(const RequestInternal& r, const RequestExternal& x) const;
+    // The stream's next chunk for the request, or null while none has come.
+    qv::core::filesys::Stream::ChunkInfo* StreamNextChunk(RequestExternal& x);
     // Queues a read of the stream part from `offset` bytes on; false when refused.
     bool QueueStreamRead(RequestExternal& x, double offset);
     // Takes the header from a stream's 'H' chunk; false while it has not come.

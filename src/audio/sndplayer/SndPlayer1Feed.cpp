@@ -181,6 +181,12 @@ void SndPlayer1::DropRequest(uint8_t index, const char* why)
     r.state = REQUESTSTATE_FED;
 }
 
+qv::core::filesys::Stream::ChunkInfo* SndPlayer1::StreamNextChunk(RequestExternal& x)
+{
+    qv::core::filesys::Stream* stream = x.pQvCoreStream;
+    return stream && stream->Gettable() > 0 ? stream->GetChunk() : nullptr;
+}
+
 bool SndPlayer1::SubmitChunk(uint8_t index)
 {
     RequestInternal& r = Requests()[index];
@@ -197,7 +203,7 @@ bool SndPlayer1::SubmitChunk(uint8_t index)
         if (!ram) {
             qv::core::filesys::Stream* stream = x.pQvCoreStream;
             if (!stream) return DropRequest(index, "no stream"), false;
-            if (stream->Gettable() <= 0 || !(info = stream->GetChunk())) return false;
+            if (!(info = StreamNextChunk(x))) return false;
             data = static_cast<const uint8_t*>(info->pData);
             available = info->size;
         }
