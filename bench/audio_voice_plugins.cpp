@@ -19,7 +19,7 @@
 #include "audio/plugins/ResampleHQ.h"
 #include "host/ax/AXHost.h"
 #include "host/os/OSArena.h"
-#include "lib/SampleFileWriter.h"
+#include "lib/HwSampleFileWriter.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ void BM_HostFrame32HardwareVoices(benchmark::State& state)
     BenchAudio audio;
     std::vector<s16> pcm(3200);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = s16(8000.0 * std::sin(0.2 * double(i)));
-    const std::vector<u8> bytes = WriteSampleFile({DspAdpcmEncode(pcm.data(), pcm.size(), 0)}, 32000, 3200, 0);
+    const std::vector<u8> bytes = WriteHwSampleFile({DspAdpcmEncode(pcm.data(), pcm.size(), 0)}, 32000, 3200, 0);
     auto* file = static_cast<u8*>(OSAllocFromMEM1ArenaLo(u32(bytes.size()), 32));
     std::memcpy(file, bytes.data(), bytes.size());
     std::vector<Voice*> voices;

@@ -14,6 +14,7 @@
 #include "lib/ChunkWriter.h"
 #include "lib/CollisionPackWriter.h"
 #include "lib/CramletWriter.h"
+#include "lib/SampleFileWriter.h"
 #include "lib/GridIslandWriter.h"
 #include "lib/EventSequenceWriter.h"
 #include "lib/EventTriggerPackWriter.h"
@@ -980,6 +981,34 @@ void SaveEntries()
     }
 }
 
+// Sample files: PCM in both formats, a looped stream, Speex mono and stereo.
+void SampleFiles()
+{
+    using namespace qv::audio::core;
+    struct Kind {
+        uint8_t flags, version, codec, channels, playType;
+        int32_t loopStart;
+    };
+    for (const Kind& k : {Kind{0, 0, SNDPLAYER_CODEC_SIGN16BIG_INT, 1, PLAYTYPE_RAM, -1},
+                          Kind{1, 1, SNDPLAYER_CODEC_SIGN16BIG_INT, 2, PLAYTYPE_STREAM, 300},
+                          Kind{0, 0, SNDPLAYER_CODEC_QXSPEEX, 1, PLAYTYPE_RAM, -1},
+                          Kind{2, 0, SNDPLAYER_CODEC_QXSPEEX, 2, PLAYTYPE_RAM, -1}}) {
+        SampleFileSource s;
+        s.version = k.version;
+        s.codec = k.codec;
+        s.numChannels = k.channels;
+        s.playType = k.playType;
+        s.loopStart = k.loopStart;
+        s.samplesPerChunk = 256;
+        for (int i = 0; i < 1000 * k.channels; ++i) s.samples.push_back(float((i * 37) % 200 - 100) / 128.0f);
+        const SampleFile f = WriteSampleFile(s);
+        Bytes seed(1, k.flags);
+        const std::vector<uint8_t>& part = f.stream.empty() ? f.ram : f.stream;
+        seed.insert(seed.end(), part.begin(), part.end());
+        Seed("fuzz_samplefile", seed);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1009,5 +1038,6 @@ int main(int argc, char** argv)
     AnimData();
     CarData();
     SaveEntries();
+    SampleFiles();
     return 0;
 }

@@ -181,3 +181,24 @@ void KPADDisableDPD(s32 chan);
 // the next input frame (InputHostBeginFrame). WPAD_ERR_NO_CONTROLLER when
 // nothing is connected, WPAD_ERR_BUSY while a request is pending.
 s32 WPADGetInfoAsync(s32 chan, WPADInfo* info, WPADCallback callback);
+
+// The remote's speaker. Commands complete through `callback` (may be null)
+// at the next speaker call, with WPAD_ERR_NONE.
+constexpr u32 WPAD_SPEAKER_OFF = 0;
+constexpr u32 WPAD_SPEAKER_ON = 1;
+constexpr u32 WPAD_SPEAKER_PLAY = 4;
+s32 WPADControlSpeaker(s32 chan, u32 command, WPADCallback callback);
+// TRUE when the speaker plays and can take a packet now.
+BOOL WPADCanSendStreamData(s32 chan);
+// One encoded packet (20 bytes: 40 samples).
+s32 WPADSendStreamData(s32 chan, void* data, u32 length);
+
+// The speaker's encoder: 4-bit adaptive differences, two samples a byte,
+// high nibble first. Its state lives in 32 bytes the caller keeps.
+struct WENCInfo {
+    u8 data[32];
+};
+constexpr u32 WENC_FLAG_FIRST = 0;  // a new stream: the state starts afresh
+constexpr u32 WENC_FLAG_CONT = 1;
+// Encodes `samples` (an even count) into samples / 2 bytes; returns them.
+s32 WENCGetEncodeData(WENCInfo* info, u32 flag, const s16* pcm, s32 samples, u8* out);

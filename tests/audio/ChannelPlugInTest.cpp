@@ -154,21 +154,21 @@ TEST_F(ChannelPlugInTest, RouteAddsIntoTheSubmixAndLeavesItsBlockAlone)
 {
     TestSubMix* target = SubMix(2);
     auto* route = Make<Route>(4, nullptr, 4);
-    float* bus = target->connector.mpBuffer;
+    float* bus = target->connector.mpSubMixBuffer;
     Input(4, 256);
     Route::Process(route, mixer.get(), false);  // never connected: nothing
     for (uint32_t i = 0; i < 512; ++i) ASSERT_EQ(bus[i], 0.0f);
 
     Connect(route, target, 0, 0, 0);  // channel count 0: nothing
     Route::Process(route, mixer.get(), false);
-    EXPECT_EQ(target->connector.WriterCount(), 0u);
+    EXPECT_EQ(target->connector.SendCount(), 0u);
     for (uint32_t i = 0; i < 512; ++i) ASSERT_EQ(bus[i], 0.0f);
 
     // Source channels 2 and 3 into target channel 1: only one fits the
     // submix's two channels.
     Connect(route, target, 2, 1, 2);
     Route::Process(route, mixer.get(), false);
-    EXPECT_EQ(target->connector.WriterCount(), 1u);
+    EXPECT_EQ(target->connector.SendCount(), 1u);
     for (uint32_t i = 0; i < 256; i += 51) {
         EXPECT_EQ(bus[i], 0.0f);
         EXPECT_EQ(bus[256 + i], float(200 + i + 1));
@@ -194,11 +194,11 @@ TEST_F(ChannelPlugInTest, RouteFadesWithThePauseAndHandsOverItsLastValues)
     auto block = [&](uint8_t pause) {
         voice->mPauseState = pause;
         Input(1, 256);
-        std::fill(first->connector.mpBuffer, first->connector.mpBuffer + 256, 0.0f);
+        std::fill(first->connector.mpSubMixBuffer, first->connector.mpSubMixBuffer + 256, 0.0f);
         Route::Process(route, mixer.get(), false);
     };
     block(PAUSESTATE_PAUSEREQUESTED);
-    const float* bus = first->connector.mpBuffer;
+    const float* bus = first->connector.mpSubMixBuffer;
     for (uint32_t k = 0; k < 64; ++k) EXPECT_FLOAT_EQ(bus[k], float(k + 1) * (1.0f - k / 64.0f)) << k;
     for (uint32_t k = 64; k < 256; ++k) ASSERT_EQ(bus[k], 0.0f) << k;
     EXPECT_EQ(In(0)[100], 101.0f);  // the voice's own block is untouched
@@ -210,11 +210,11 @@ TEST_F(ChannelPlugInTest, RouteFadesWithThePauseAndHandsOverItsLastValues)
 
     // Reconnecting elsewhere first hands the last sample to the old target.
     Connect(route, second, 0, 0, 1);
-    EXPECT_EQ(first->connector.mDeClickPending, 1);
-    EXPECT_EQ(first->connector.mDeClickTotals[0], 256.0f);
-    EXPECT_TRUE(first->connector.mConnected.IsEmpty());
+    EXPECT_EQ(first->connector.mDeClickRequired, 1);
+    EXPECT_EQ(first->connector.mDeClickValueTotal[0], 256.0f);
+    EXPECT_TRUE(first->connector.mSendList.IsEmpty());
     EXPECT_EQ(route->mDeClickValue[0], 0.0f);
-    EXPECT_EQ(second->connector.mConnected.phead, &route->mSubMixConnector.mListNode);
+    EXPECT_EQ(second->connector.mSendList.phead, &route->mSubMixConnector.mListNode);
 }
 
 }  // namespace

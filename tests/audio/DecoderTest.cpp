@@ -328,8 +328,6 @@ TEST_F(Decoders, TheFactoryFailsCleanly)
         EXPECT_EQ(DecoderFactory(Xas1Dec::GetDecoderDesc(), 2, 20, system), nullptr) << fail;
     }
     allocator.failAt = -1;
-    // The Speex descriptor refuses until its decoder is built.
-    EXPECT_EQ(DecoderFactory(QxSpeexDec::GetDecoderDesc(), 1, 20, system), nullptr);
 
     const size_t before = allocator.made.size();
     Decoder* d = Make(Xas1Dec::GetDecoderDesc(), 2);

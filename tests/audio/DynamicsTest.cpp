@@ -76,11 +76,11 @@ TEST_F(DynamicsTest, NoOpSettingsLeaveTheSignalAndASideChainKeysTheCompressor)
     ASSERT_EQ(connector, &c->mSubMixConnector);
     SubMixConnectorLocal sender;
     sender.Connect(nullptr, connector);
-    std::fill(connector->mpBuffer, connector->mpBuffer + 256, 0.9f);
+    std::fill(connector->mpSubMixBuffer, connector->mpSubMixBuffer + 256, 0.9f);
     Fill(1, 256, [](uint32_t, int32_t) { return 0.01f; });
     Compressor1::Process(c, mixer.get(), false);
     EXPECT_LT(In(0)[255], 0.01f * 0.5f);
-    EXPECT_EQ(connector->mpBuffer[10], 0.0f);
+    EXPECT_EQ(connector->mpSubMixBuffer[10], 0.0f);
     sender.Disconnect(nullptr);
 }
 

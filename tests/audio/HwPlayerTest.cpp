@@ -10,7 +10,7 @@
 #include "audio/plugins/HwPlayer.h"
 #include "audio/plugins/HwVoicePlugIns.h"
 #include "host/os/OSArena.h"
-#include "tools/lib/SampleFileWriter.h"
+#include "tools/lib/HwSampleFileWriter.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct HwPlayerTest : VoicePlugInTest {
         std::vector<s16> pcm(samples);
         for (uint32_t i = 0; i < samples; ++i) pcm[i] = s16(12000.0 * std::sin(2.0 * 3.14159265 * 1000.0 * i / 32000.0));
         std::vector<DspAdpcmSample> encoded(channels, DspAdpcmEncode(pcm.data(), pcm.size(), loop));
-        const std::vector<u8> bytes = WriteSampleFile(encoded, 32000, samples, loop, &layout);
+        const std::vector<u8> bytes = WriteHwSampleFile(encoded, 32000, samples, loop, &layout);
         auto* p = static_cast<uint8_t*>(OSAllocFromMEM1ArenaLo(u32(bytes.size()), 32));
         std::memcpy(p, bytes.data(), bytes.size());
         return p;
@@ -81,7 +81,7 @@ struct HwPlayerTest : VoicePlugInTest {
     WiiHal* hal = nullptr;
     Voice* voice = nullptr;
     Param ctor{};
-    SampleFileLayout layout{};
+    HwSampleFileLayout layout{};
 };
 
 TEST_F(HwPlayerTest, HandlesWrapAndTheRingReportsWhatIsDone)

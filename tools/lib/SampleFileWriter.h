@@ -1,29 +1,44 @@
-// Writes a RAM-resident sample file of DSP-ADPCM channels as the hardware
-// voice player reads it: the bit-packed header (version 4 bits, codec 4,
-// channels - 1 6, rate 18, type 2, loop 1, samples 29, and the loop start
-// 32 when looped; most significant bit first), 8 bytes the player skips,
-// the 16-byte hardware block (offset from the block to the data, loop start
-// and end in nibbles, stride between channels), one 40-byte record per
-// channel (coefficients, predictor/scale, loop state), then each channel's
-// frames. The block and the records are read in place, so they are in host
-// byte order. Channel data starts on a 32-byte boundary of the file, so a
-// file loaded at such an address keeps the frames where the hardware
-// expects them.
+// Writes sample files: the packed header, then the sample data as chunks
+// of format 0 or 1, split into a RAM part and a stream part as the play
+// type asks (RAM, stream, or a gigastream's RAM start and streamed rest).
+// Codecs: 16-bit big-endian PCM, DSP ADPCM and Speex ultra-wideband.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include "lib/DspAdpcmWriter.h"
+#include "audio/sndplayer/SndPlayerFile.h"
 
-constexpr u32 kSampleFileCodecDspAdpcm = 8;
-
-struct SampleFileLayout {
-    size_t blockOffset;  // the hardware block, from the file's start
-    size_t dataOffset;   // channel 0's frames, from the file's start
-    u32 stride;          // bytes between channels' frames
+struct SampleFileSource {
+    uint8_t version = 0;  // 0 or 1
+    uint8_t codec = qv::audio::core::SNDPLAYER_CODEC_SIGN16BIG_INT;
+    uint8_t numChannels = 1;
+    int32_t sampleRate = 32000;
+    uint8_t playType = qv::audio::core::PLAYTYPE_RAM;
+    int32_t loopStart = -1;         // -1: no loop
+    int32_t numSamplesInRam = 0;    // gigastreams: the samples of the RAM part
+    int32_t samplesPerChunk = 1024; // PCM and ADPCM; Speex puts 8 frames in a chunk
+    std::vector<float> samples;     // interleaved, ±1.0
 };
 
-// Every channel must have the same sample count and loop; `loopStart` is the
-// loop's first sample, or negative for none.
-std::vector<u8> WriteSampleFile(const std::vector<DspAdpcmSample>& channels, u32 sampleRate, u32 numSamples,
-                                long loopStart, SampleFileLayout* layout = nullptr, u32 codec = kSampleFileCodecDspAdpcm);
+struct SampleFile {
+    qv::audio::core::SndPlayerHeader header;
+    // Format 0: the header and the RAM chunks. Format 1: the whole asset
+    // image ('H' chunk, RAM chunks and, for RAM samples, the 'E' chunk);
+    // for a stream, the 'H' chunk alone.
+    std::vector<uint8_t> ram;
+    // The streamed chunks (format 1: after its own 'H' chunk), ending the request.
+    std::vector<uint8_t> stream;
+};
+
+// The data chunk type this writer gives format 1 files.
+constexpr uint8_t kSampleFileDataChunk = 'D';
+// Samples the Speex decoder drops from the start of a stream.
+constexpr int32_t kSpeexLatencySamples = 509;
+constexpr int32_t kSpeexFrameSamples = 640;
+
+SampleFile WriteSampleFile(const SampleFileSource& source);
+
+// Speex frames of one channel's samples (at 32000 Hz), each its bits after
+// a length byte, padded so that the decoder's dropped start is covered.
+std::vector<std::vector<uint8_t>> EncodeSpeexFrames(const float* samples, int32_t count, uint32_t stride);

@@ -4,5 +4,5 @@
 #include "audio/codec/Layer3Dec.h"
 #include "audio/codec/PcmDecoders.h"
 #include "audio/codec/QxLayer3Dec.h"
-#include "audio/codec/QxSpeexDecInterim.h"
+#include "audio/codec/QxSpeexDec.h"
 #include "audio/codec/Xas1Dec.h"

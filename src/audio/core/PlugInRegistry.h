@@ -26,6 +26,11 @@ public:
     // record of the same index.
     void RegisterParameterDescToolSide(PlugInDescRunTime* desc, const ParameterDescToolSide* params,
                                        const EventDescToolSide* events);
+    // The descriptor of attribute i: it follows the constructor parameters.
+    static const ParameterDescRunTime* GetAttribute(const PlugInDescRunTime* desc, int i)
+    {
+        return &desc->pParameterDescRunTime[desc->numConstructorParameters + i];
+    }
     static const char* GetParameterNameSaf(const ParameterDescRunTime* param);
     static const char* GetEnumMemberNameSaf(const EnumDesc* desc, uint32_t index);
     static const char* GetParameterUnits(const ParameterDescRunTime* param);

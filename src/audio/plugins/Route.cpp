@@ -98,7 +98,7 @@ BufferStatus Route::Process(PlugIn* plugIn, Mixer* mixer, bool)
     if (n > sources) n = sources;
     if (n > targets) n = targets;
     if (n == 0) return BUFFERSTATUS_AVAILABLE;
-    ++*reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(c.mpSubMixBuffer) + c.mBufferRequestsOffset);
+    ++c.SendCount();
     const uint8_t pause = r->mpVoice ? r->mpVoice->mPauseState : uint8_t(PAUSESTATE_RUNNING);
     constexpr uint32_t kFrames = Mixer::kBlockFrames;
     const float step = 1.0f / float(kGainRampSamples);

@@ -5,7 +5,7 @@
 
 #include "audio/core/Mixer.h"
 #include "audio/plugins/PlugInCatalogue.h"
-#include "audio/plugins/SubMixConnectorInterim.h"
+#include "audio/plugins/SubMixConnector.h"
 
 namespace qv { namespace audio { namespace core {
 

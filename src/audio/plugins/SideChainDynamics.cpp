@@ -26,9 +26,9 @@ void SideChainDynamics::Bypass()
 void SideChainDynamics::Run(PlugIn* owner, Mixer* mixer)
 {
     float* sideChain = nullptr;
-    if (mSubMixConnector.IsInitialized() && !mSubMixConnector.mConnected.IsEmpty()) {
-        sideChain = mSubMixConnector.mpBuffer;
-        mSubMixConnector.WriterCount() = 0;
+    if (mSubMixConnector.IsInitialized() && !mSubMixConnector.mSendList.IsEmpty()) {
+        sideChain = mSubMixConnector.mpSubMixBuffer;
+        mSubMixConnector.SendCount() = 0;
     }
     uint32_t channels = owner->mOutputChannels;
     if (channels > CompressorLimiter1::kMaxChannels) channels = CompressorLimiter1::kMaxChannels;

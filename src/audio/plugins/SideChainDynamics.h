@@ -5,7 +5,7 @@
 
 #include "audio/core/CompressorLimiter1.h"
 #include "audio/core/PlugIn.h"
-#include "audio/plugins/SubMixConnectorInterim.h"
+#include "audio/plugins/SubMixConnector.h"
 
 namespace qv { namespace audio { namespace core {
 

@@ -8,6 +8,15 @@
 #include "audio/plugins/Rechannel.h"
 #include "audio/plugins/Route.h"
 #include "audio/plugins/VoicePlugIns.h"
+#include "audio/plugins/SampleCapture.h"
+#include "audio/plugins/Send.h"
+#include "audio/plugins/SinePlayer.h"
+#include "audio/plugins/SubMix.h"
+#include "audio/plugins/TimeStretch.h"
+#include "audio/plugins/UserMusicArbiter.h"
+#include "audio/plugins/VuMeter.h"
+#include "audio/plugins/WiiRemoteSpeaker.h"
+#include "audio/sndplayer/SndPlayer1.h"
 
 namespace qv { namespace audio { namespace core {
 
@@ -28,6 +37,15 @@ void RegisterSoftwarePlugIns(PlugInRegistry* registry)
     RegisterSoftwarePlugIn<Rechannel>(registry);
     RegisterSoftwarePlugIn<Route>(registry);
     RegisterVoicePlugIns(registry);
+    RegisterSoftwarePlugIn<SndPlayer1>(registry);
+    RegisterSoftwarePlugIn<SampleCapture>(registry);
+    RegisterSoftwarePlugIn<Send>(registry);
+    RegisterSoftwarePlugIn<SubMix>(registry);
+    RegisterSoftwarePlugIn<SinePlayer>(registry);
+    RegisterSoftwarePlugIn<TimeStretch>(registry);
+    RegisterSoftwarePlugIn<UserMusicArbiter>(registry);
+    RegisterSoftwarePlugIn<VuMeter>(registry);
+    RegisterSoftwarePlugIn<WiiRemoteSpeaker>(registry);
 }
 
 }}}  // namespace qv::audio::core
