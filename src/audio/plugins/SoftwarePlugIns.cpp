@@ -7,6 +7,7 @@
 #include "audio/plugins/PacketPlayer.h"
 #include "audio/plugins/Rechannel.h"
 #include "audio/plugins/Route.h"
+#include "audio/plugins/Pan3D.h"
 
 namespace qv { namespace audio { namespace core {
 
@@ -26,6 +27,7 @@ void RegisterSoftwarePlugIns(PlugInRegistry* registry)
     RegisterSoftwarePlugIn<PacketPlayer>(registry);
     RegisterSoftwarePlugIn<Rechannel>(registry);
     RegisterSoftwarePlugIn<Route>(registry);
+    RegisterSoftwarePlugIn<Pan3D>(registry);
 }
 
 }}}  // namespace qv::audio::core
