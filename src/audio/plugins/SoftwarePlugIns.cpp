@@ -7,7 +7,10 @@
 #include "audio/plugins/PacketPlayer.h"
 #include "audio/plugins/Rechannel.h"
 #include "audio/plugins/Route.h"
+#include "audio/plugins/Delay.h"
 #include "audio/plugins/Pan3D.h"
+#include "audio/plugins/ReverbIR1.h"
+#include "audio/plugins/ReverbModel1.h"
 
 namespace qv { namespace audio { namespace core {
 
@@ -27,7 +30,10 @@ void RegisterSoftwarePlugIns(PlugInRegistry* registry)
     RegisterSoftwarePlugIn<PacketPlayer>(registry);
     RegisterSoftwarePlugIn<Rechannel>(registry);
     RegisterSoftwarePlugIn<Route>(registry);
+    RegisterSoftwarePlugIn<Delay>(registry);
     RegisterSoftwarePlugIn<Pan3D>(registry);
+    RegisterSoftwarePlugIn<ReverbIR1>(registry);
+    RegisterSoftwarePlugIn<ReverbModel1>(registry);
 }
 
 }}}  // namespace qv::audio::core
