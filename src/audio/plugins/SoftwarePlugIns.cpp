@@ -7,10 +7,12 @@
 #include "audio/plugins/PacketPlayer.h"
 #include "audio/plugins/Rechannel.h"
 #include "audio/plugins/Route.h"
+#include "audio/plugins/AiffWriter.h"
 #include "audio/plugins/Delay.h"
 #include "audio/plugins/Pan3D.h"
 #include "audio/plugins/ReverbIR1.h"
 #include "audio/plugins/ReverbModel1.h"
+#include "audio/plugins/SampleCapture.h"
 
 namespace qv { namespace audio { namespace core {
 
@@ -30,10 +32,12 @@ void RegisterSoftwarePlugIns(PlugInRegistry* registry)
     RegisterSoftwarePlugIn<PacketPlayer>(registry);
     RegisterSoftwarePlugIn<Rechannel>(registry);
     RegisterSoftwarePlugIn<Route>(registry);
+    RegisterSoftwarePlugIn<AiffWriter>(registry);
     RegisterSoftwarePlugIn<Delay>(registry);
     RegisterSoftwarePlugIn<Pan3D>(registry);
     RegisterSoftwarePlugIn<ReverbIR1>(registry);
     RegisterSoftwarePlugIn<ReverbModel1>(registry);
+    RegisterSoftwarePlugIn<SampleCapture>(registry);
 }
 
 }}}  // namespace qv::audio::core
