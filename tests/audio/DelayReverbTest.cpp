@@ -60,6 +60,15 @@ TEST_F(DelayReverbTest, ALongerDelayWaitsPendingUntilTheTimerHasGrownTheLine)
     Block(&Delay::Process, d, Ramp());
     EXPECT_EQ(d->mFilterState, Delay::FILTERSTATE_OFF);
     EXPECT_EQ(d->mDecaySamples, 0.0f);
+
+    // Starting with a delay the line cannot hold plays what it can until it has grown.
+    Delay* fresh = Make<Delay>(1, &maxDelay);
+    fresh->mAttribute[Delay::ATTRIBUTE_SETDELAYTIME].SetFloat(0.05f);
+    Block(&Delay::Process, fresh, Ramp());
+    EXPECT_LE(fresh->mDelayLine.mCurrDelaySamples, fresh->mDelayLine.mSize);
+    for (int i = 0; i < 40 && fresh->mFilterState != Delay::FILTERSTATE_ON; ++i) Block(&Delay::Process, fresh, Ramp());
+    for (int i = 0; i < 40 && fresh->mDelayLine.mCurrDelaySamples != 2400; ++i) Block(&Delay::Process, fresh, Ramp());
+    EXPECT_EQ(fresh->mDelayLine.mCurrDelaySamples, 2400);
 }
 
 TEST_F(DelayReverbTest, TheRoomIsClampedAndItsCombsArePrimesSearchedAt48000)
@@ -87,6 +96,15 @@ TEST_F(DelayReverbTest, TheRoomIsClampedAndItsCombsArePrimesSearchedAt48000)
         for (int k = 2; k * k <= at48[i]; ++k) prime = prime && at48[i] % k;
         EXPECT_TRUE(prime) << at48[i];
     }
+    // Brightness divides the comb gains whenever they are recomputed.
+    r->CalculateG1Values(r->mCombDistances, 48000.0f);
+    const float plain = r->mCombG1Values[0];
+    r->mAttribute[ReverbModel1::ATTRIBUTE_SETBRIGHTNESS].SetFloat(2.0f);
+    r->CalculateG1Values(r->mCombDistances, 48000.0f);
+    EXPECT_FLOAT_EQ(r->mCombG1Values[0], plain / 2.0f);
+    r->mLastBrightness = 2.0f;
+    r->CalculateG1Values(r->mCombDistances, 48000.0f);
+    EXPECT_FLOAT_EQ(r->mCombG1Values[0], plain / 2.0f) << "kept across a recomputation";
     r->CalculateCombDelays(r->mCombDistances, 96000.0f);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(r->mCombDelays[i], 2 * at48[i]);
     // Distinct even when two targets fall below the same prime.

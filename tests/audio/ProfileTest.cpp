@@ -134,6 +134,11 @@ TEST_F(ProfileTest, AnAttributeOfAnotherTypeFailsTheAssertion)
     attribute[0].SetFloat(2.0f);
     profile.LogAttributes(&desc, p);
     EXPECT_EQ(writer.t, (std::vector<std::string>{"w1", "u2", "flush"}));
+    // With the default filter no attribute is listed.
+    writer.t.clear();
+    profile.mFilter[Profile::FILTER_ATTRIBUTES] = 0;
+    profile.LogAttributes(&desc, p);
+    EXPECT_EQ(writer.t, (std::vector<std::string>{"w0"}));
     p->mpAttribute = saved;
     v->ReleaseImmediate(false);
 }

@@ -16,7 +16,8 @@ int32_t Up32(int32_t v) { return (v + 31) / 32 * 32; }
 float* AllocRings(int32_t channels, int32_t size)
 {
     System* system = System::spInstance;
-    if (!system || channels <= 0 || size <= 0) return nullptr;
+    // A ring past 2^24 floats a channel is a wrong size, never a delay.
+    if (!system || channels <= 0 || channels > 8 || size <= 0 || size > (1 << 24)) return nullptr;
     return static_cast<float*>(system->New2Alloc("qv::audio::core::DelayLine::DelayBuffer",
                                                  uint32_t(channels) * uint32_t(size) * sizeof(float), 128, nullptr, 0));
 }

@@ -52,6 +52,10 @@ bool FastFirEngine::AllocateMemory(int32_t mixFrame, int32_t B, int32_t R, int32
     const int32_t blocks0 = CeilDiv(length0, B), blocks1 = CeilDiv(length1, B);
     mMaxSignalBlocks = blocks0 > blocks1 ? blocks0 : blocks1;
     if (mMaxSignalBlocks < 1) mMaxSignalBlocks = 1;
+    if (uint64_t(R) * uint64_t(mMaxSignalBlocks) * uint64_t(mInputChannels) * 4u > kMaxSignalBytes) {
+        mMaxSignalBlocks = 0;
+        return false;
+    }
     mNumMixFrameSamples = mixFrame;
     mFFTInputSamples = B;
     mFFTSamples = 2 * B + 2;
@@ -83,6 +87,7 @@ bool FastFirEngine::ReAllocateMemory(int32_t B, int32_t R, int32_t length)
     if (!mpSignalBuf || B != mFFTInputSamples || R != mFFTSamplesRetained) return false;
     const int32_t blocks = CeilDiv(length, B);
     if (blocks <= mMaxSignalBlocks) return true;
+    if (uint64_t(R) * uint64_t(blocks) * uint64_t(mInputChannels) * 4u > kMaxSignalBytes) return false;
     const uint32_t blockFloats = uint32_t(R) * uint32_t(mInputChannels);
     auto* grown = static_cast<float*>(Alloc("Signal IR Buffer", blockFloats * uint32_t(blocks) * 4u));
     if (!grown) return false;

@@ -27,6 +27,8 @@ public:
     static constexpr int32_t kLatencyBlocks = 2;
     // Words of a response block before its bins (the divisor is word 0).
     static constexpr int32_t kFilterBlockHeaderWords = 8;
+    // More signal history than this is a wrong size, not a response.
+    static constexpr uint64_t kMaxSignalBytes = 64u << 20;
 
     struct MixFrameWork {
         uint16_t MACBlocks;

@@ -10,6 +10,9 @@
 namespace qv { namespace audio { namespace core {
 
 namespace {
+// The longest delay the descriptor allows.
+constexpr float kMaxDelaySeconds = 20.0f;
+
 int32_t Samples(float seconds, float rate)
 {
     const float v = seconds * rate;
@@ -31,7 +34,7 @@ int Delay::CreateInstance(PlugIn* memory, const Param* constructorParams)
     p->mFilterState = FILTERSTATE_OFF;
     p->mTimerAdded = 0;
     float max = constructorParams ? constructorParams[CONSTRUCTORPARAM_MAXDELAY].mSafeFloat.value : 0.0f;
-    p->mMaxDelaySeconds = max > 0.0f ? max : 0.0f;
+    p->mMaxDelaySeconds = max > 0.0f ? (max < kMaxDelaySeconds ? max : kMaxDelaySeconds) : 0.0f;
     p->mDelayFilter.mpApplyFunc = &DelayFilterApplyFunc;
     p->mDelayFilter.mpResetFunc = &DelayFilterResetFunc;
     p->mDelayFilter.mReadLength = 1;
@@ -60,7 +63,7 @@ void Delay::QvacTimerClient(void* instance, float)
 {
     auto* p = static_cast<Delay*>(instance);
     const float wanted = p->mAttribute[ATTRIBUTE_SETDELAYTIME].mSafeFloat.value;
-    if (wanted > p->mMaxDelaySeconds) p->mMaxDelaySeconds = wanted;
+    if (wanted > p->mMaxDelaySeconds) p->mMaxDelaySeconds = wanted < kMaxDelaySeconds ? wanted : kMaxDelaySeconds;
     const float rate = p->mpSystemUseGetSystemAccessor->mSampleRate;
     if (rate != p->mSampleRate) {
         p->mFilterState = FILTERSTATE_OFF;

@@ -11,7 +11,7 @@ const char* CheckImpulseResponseFile(const ImpulseResponseFileHeader* h)
     if (r == 0 || r % 2 || r > 2 * b + 2) return "retained spectrum not whole bins of the block";
     if (h->samplesPerBlockRetained > b) return "retained block longer than the block";
     if (h->numChannels < 1 || h->numChannels > kImpulseResponseMaxChannels) return "channel count not 1 to 8";
-    if (h->numSamplesPerChannel == 0) return "no samples";
+    if (h->numSamplesPerChannel == 0 || h->numSamplesPerChannel > kImpulseResponseMaxSamples) return "no samples or too many";
     const uint64_t blocks = (uint64_t(h->numSamplesPerChannel) + b - 1) / b;
     if (h->blocksPerChannel != blocks || h->blockStrideWords != r + 8) return "block layout does not match the sizes";
     const uint64_t bytes = sizeof(ImpulseResponseFileHeader) + blocks * h->numChannels * (r + 8) * 2;

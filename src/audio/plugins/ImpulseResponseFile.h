@@ -33,6 +33,7 @@ static_assert(sizeof(ImpulseResponseFileHeader) == 48, "the filter data starts 4
 
 constexpr uint32_t kImpulseResponseMaxChannels = 8;
 constexpr uint32_t kImpulseResponseMaxBlock = 8192;
+constexpr uint32_t kImpulseResponseMaxSamples = 1u << 24;  // about six minutes at 48 kHz
 
 // Null when the header is consistent (block size a power of two from 256 to
 // 8192, whole bins, 1 to 8 channels, data that fits the file's size), else

@@ -28,7 +28,7 @@ int ReverbIR1::CreateInstance(PlugIn* memory, const Param* constructorParams)
     p->mpAttribute = p->mAttribute;
     PlugIn::DefaultAttributes(p->mpPlugInDescRunTime, p->mAttribute);
     const float length = constructorParams ? constructorParams[CONSTRUCTORPARAM_MAXREVERBLENGTH].mSafeFloat.value : 0.0f;
-    p->mMaxReverbLength = length > 0.0f ? length : 0.0f;
+    p->mMaxReverbLength = length > 0.0f ? (length < kMaxReverbSeconds ? length : kMaxReverbSeconds) : 0.0f;
     p->mEnvelopingEnabled =
         constructorParams && constructorParams[CONSTRUCTORPARAM_ENVELOPINGMODE].mSafeFloat.value != 0.0f;
     p->mStatus[0] = p->mStatus[1] = REVERBSTATUS_STOPPED;
@@ -84,6 +84,10 @@ void ReverbIR1::ResetAll()
 
 void ReverbIR1::StopReverb1Handler(int32_t number)
 {
+    if (number < -1 || number > 1) {
+        OSReport("ReverbIR1: no reverb %d to stop\n", int(number));
+        return;
+    }
     if ((number == 0 || number == 1) && IsPlaying(number ^ 1)) {
         if (mStatus[number] != REVERBSTATUS_STOPPED) mStatus[number] = REVERBSTATUS_STOPPING;
         return;

@@ -21,6 +21,7 @@ public:
     };
     enum FilterState : uint8_t { FILTERSTATE_OFF = 0, FILTERSTATE_ON = 1 };
     static constexpr int32_t kMixFrame = 256;
+    static constexpr float kMaxReverbSeconds = 100.0f;  // the descriptor's limit
     // A response whose engine load exceeds this many times the voice's
     // average takes over the average at once.
     static constexpr float kLoadOverrideFactor = 12.0f;

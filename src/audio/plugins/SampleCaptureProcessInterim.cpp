@@ -1,7 +1,7 @@
 // Interim: the capture's conversion of a block, until the audio core's own
 // SampleCapture::Process is built. It folds the voice's channels to the
-// capture's count, resamples them linearly from the mix rate in 16.16 fixed
-// point with one sample of history per channel, and appends 16-bit
+// capture's count, resamples them linearly from the mix rate in fixed
+// point (16 fractional bits) with one sample of history per channel, and appends 16-bit
 // little-endian interleaved samples to mpBuf, never past its end.
 #include <cstring>
 
