@@ -22,7 +22,7 @@ void Put32(uint8_t* p, uint32_t v)
     p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
 }
 void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 8), p[1] = uint8_t(v); }
-void PutId(uint8_t* p, const char* id) { std::memcpy(p, id, 4); }
+void PutId(char* p, const char* id) { std::memcpy(p, id, 4); }
 
 uint32_t FrameBytes(const AiffWriter* w) { return uint32_t(w->mOutputChannels) * 512u; }
 }  // namespace
@@ -36,21 +36,21 @@ void IntToExtended(uint8_t* buffer, uint32_t value)
     Put32(buffer + 6, 0);
 }
 
-void WriteAiffHeader(uint8_t* h, uint32_t channels, uint32_t frames, uint32_t sampleRate)
+void WriteAiffHeader(uint8_t* out, uint32_t channels, uint32_t frames, uint32_t sampleRate)
 {
     const uint32_t data = frames * channels * 2;
-    std::memset(h, 0, kAiffHeaderBytes);
-    PutId(h, "FORM"), Put32(h + 4, data + 74), PutId(h + 8, "AIFF");
-    PutId(h + 12, "COMM"), Put32(h + 16, 18), Put16(h + 20, channels), Put32(h + 22, frames), Put16(h + 26, 16);
-    IntToExtended(h + 28, sampleRate);
-    PutId(h + 38, "INST"), Put32(h + 42, 20);
-    h[46] = 60;   // base note
-    h[47] = 0;    // detune
-    h[48] = 0;    // low note
-    h[49] = 127;  // high note
-    h[50] = 0;    // low velocity
-    h[51] = 127;  // high velocity; gain and both loops stay 0
-    PutId(h + 66, "SSND"), Put32(h + 70, data + 8), Put32(h + 74, 0), Put32(h + 78, 0);
+    AiffFileHeader h;
+    std::memset(&h, 0, sizeof h);
+    PutId(h.form.ckID, "FORM"), Put32(h.form.ckSize, data + 74), PutId(h.formType, "AIFF");
+    PutId(h.common.header.ckID, "COMM"), Put32(h.common.header.ckSize, 18);
+    Put16(h.common.numChannels, channels), Put32(h.common.numSampleFrames, frames), Put16(h.common.sampleSize, 16);
+    IntToExtended(h.common.sampleRate, sampleRate);
+    PutId(h.instrument.header.ckID, "INST"), Put32(h.instrument.header.ckSize, 20);
+    h.instrument.baseNote = 60;
+    h.instrument.highNote = 127;
+    h.instrument.highVelocity = 127;  // detune, the low ones, gain and both loops stay 0
+    PutId(h.sound.header.ckID, "SSND"), Put32(h.sound.header.ckSize, data + 8);
+    std::memcpy(out, &h, sizeof h);
 }
 
 PlugInDescRunTime* AiffWriter::GetPlugInDescRunTime() { return BindPlugInDescRunTime<AiffWriter>(); }

@@ -13,7 +13,46 @@
 
 namespace qv { namespace audio { namespace core {
 
-constexpr uint32_t kAiffHeaderBytes = 82;
+// The AIFF standard's chunks, as bytes: every number in them is big-endian.
+struct AIFCCHUNKHDR {
+    char ckID[4];
+    uint8_t ckSize[4];
+};
+struct AIFCCOMMONCHUNK {
+    AIFCCHUNKHDR header;
+    uint8_t numChannels[2];
+    uint8_t numSampleFrames[4];
+    uint8_t sampleSize[2];
+    uint8_t sampleRate[10];  // 80-bit extended
+};
+struct AIFCLOOP {
+    uint8_t playMode[2];
+    uint8_t beginLoop[2];
+    uint8_t endLoop[2];
+};
+struct InstrumentChunkStruct {
+    AIFCCHUNKHDR header;
+    uint8_t baseNote, detune, lowNote, highNote, lowVelocity, highVelocity;
+    uint8_t gain[2];
+    AIFCLOOP sustainLoop, releaseLoop;
+};
+struct AIFCSOUNDCHUNK {
+    AIFCCHUNKHDR header;
+    uint8_t offset[4];
+    uint8_t blockSize[4];
+};
+struct AiffFileHeader {
+    AIFCCHUNKHDR form;
+    char formType[4];
+    AIFCCOMMONCHUNK common;
+    InstrumentChunkStruct instrument;
+    AIFCSOUNDCHUNK sound;
+};
+static_assert(sizeof(AIFCCOMMONCHUNK) == 26 && sizeof(InstrumentChunkStruct) == 28 && sizeof(AIFCSOUNDCHUNK) == 16,
+              "the chunks as the standard lays them out");
+static_assert(sizeof(AiffFileHeader) == 82, "the samples start 82 bytes in");
+
+constexpr uint32_t kAiffHeaderBytes = sizeof(AiffFileHeader);
 constexpr uint32_t kAiffMaxNameBytes = 256;
 
 // The sample rate as an 80-bit extended number, most significant byte first.

@@ -113,8 +113,8 @@ BufferStatus Delay::Process(PlugIn* plugIn, Mixer* mixer, bool)
         StackMemoryHandle scratch;
         system->mpStackAllocator->Alloc(&scratch, kScratchFloats * sizeof(float));
         line.SetLocalBuffer(static_cast<float*>(scratch.pMem), kScratchFloats);
-        const float* in[8];
-        float* out[8];
+        const float* in[8] = {};
+        float* out[8] = {};
         const int32_t channels = line.mChannels < 8 ? line.mChannels : 8;
         for (int32_t c = 0; c < channels; ++c) {
             in[c] = mixer->mpSampleBuffer[0]->LockChannel(uint32_t(c));

@@ -24,7 +24,7 @@ BufferStatus Pan3D::Process(PlugIn* plugIn, Mixer* mixer, bool discontinuity)
     p->mWriteOffset += kBlock;
     if (discontinuity) p->Reset();
 
-    float* out[Pan2DKernel::kMaxChannels];
+    float* out[Pan2DKernel::kMaxChannels] = {};
     const uint32_t outputs = p->mOutputChannels < Pan2DKernel::kMaxChannels ? p->mOutputChannels : 8u;
     for (uint32_t c = 0; c < outputs; ++c) out[c] = mixer->mpSampleBuffer[1]->LockChannel(c);
     if (p->mPanState == PANSTATE_OFF_0QUEUED || p->mPanState == PANSTATE_OFF_1QUEUED) {

@@ -321,7 +321,7 @@ BufferStatus ReverbModel1::Process(PlugIn* plugIn, Mixer* mixer, bool)
     // All-passes: each runs once, into the first channel it feeds.
     const float* combs = mixer->mpSampleBuffer[0]->LockChannel(0);
     const int8_t* routing = AllPassRouting(outputs);
-    float* out[8];
+    float* out[8] = {};
     const uint32_t channels = outputs < 8 ? outputs : 8;
     for (uint32_t c = 0; c < channels; ++c) out[c] = mixer->mpSampleBuffer[1]->LockChannel(c);
     int32_t first[kAllPasses] = {-1, -1, -1};
