@@ -119,3 +119,12 @@ bool HIOHostWriteOutputFile(const char* name, const void* data, int bytes)
 {
     return WriteFile(name, data, bytes, O_TRUNC);
 }
+
+std::FILE* HIOHostOpenOutputStream(const char* name)
+{
+    const int fd = OpenPath(name, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
+}

@@ -5,6 +5,8 @@
 // could leave the output folder.
 #pragma once
 
+#include <cstdio>
+
 // The name without its drive, or null when it is not a plain file name.
 // `out` receives at most `capacity` bytes including the terminator.
 const char* HIOHostOutputFileName(const char* name, char* out, int capacity);
@@ -17,3 +19,7 @@ bool HIOHostReadOutputFile(const char* name, int position, void* data, int bytes
 bool HIOHostAppendOutputFile(const char* name, const void* data, int bytes);
 // Replaces the file with these bytes; false when it cannot be written.
 bool HIOHostWriteOutputFile(const char* name, const void* data, int bytes);
+
+// A stream on a new (or emptied) file of the folder, for writers that seek
+// back; null when the name is refused or the file cannot be made.
+std::FILE* HIOHostOpenOutputStream(const char* name);

@@ -13,7 +13,6 @@ public:
     void Start() { mStreamWriter.Start(); }
     void Stop() { mStreamWriter.Stop(); }
     void Flush() { mStreamWriter.Flush(); }
-    void Close() override { Stop(); }
 
     // Numbers take 4 bytes (a double 8), a text its characters.
     void WriteMetric(const void* value);

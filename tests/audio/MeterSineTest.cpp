@@ -139,7 +139,7 @@ struct CaptureLog {
     std::vector<uint8_t> bytes;
     int calls = 0;
 };
-void CaptureInto(const void* data, uint32_t bytes, void* user)
+void CaptureInto(void* data, uint32_t bytes, void* user)
 {
     auto* log = static_cast<CaptureLog*>(user);
     log->bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
@@ -166,10 +166,11 @@ TEST_F(MeterSineTest, CaptureAtTheOutputRateWritesABlockOfClampedLittleEndianFra
     float* right = mixer->mpSampleBuffer[0]->LockChannel(1);
     for (int i = 0; i < 256; ++i) left[i] = 2.0f, right[i] = -0.5f;
     left[1] = -3.0f;
+    const int before = log.calls;  // frames without a block deliver silence
     SampleCapture::Process(capture, mixer.get(), false);
     EXPECT_EQ(left[1], -3.0f);  // the voice's own signal is untouched
     SampleCapture::QvacTimerClient(capture, 0.008f);
-    ASSERT_EQ(log.calls, 1);
+    ASSERT_EQ(log.calls, before + 1);
     ASSERT_EQ(log.bytes.size(), 256u * 2 * 2);
     auto at = [&](size_t frame, size_t channel) {
         const size_t k = (frame * 2 + channel) * 2;

@@ -80,7 +80,7 @@ TEST_F(HostStreamTest, AudioProfileWritesTheConsoleOrder)
     writer.WriteMetric(1.0);
     writer.WriteElement("ab", 7);
     EXPECT_EQ(writer.GetLength("abc"), 0);
-    writer.Close();
+    writer.Stop();
     const std::string expected = std::string("\x01\x02\x03\x04\x11\x22\x33\x44\x3F\xF0\0\0\0\0\0\0", 16) + "\x07\x02" "ab";
     EXPECT_EQ(ScratchOutput::Read("profile.bin"), expected);
 }

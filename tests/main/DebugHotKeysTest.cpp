@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/AudioTestSupport.h"
 #include "camera/Camera.h"
 #include "devlink/HIOStreamWriter.h"
 #include "devlink/QVAudioProfileStreamWriter.h"
@@ -80,6 +81,11 @@ TEST(DebugHotKeys, SwitchesFlipAndReturnTheirNewValue)
 
 TEST(DebugHotKeys, TheFirstProfilerStartMakesTheBufferLaterStartsReuseIt)
 {
+    // The capture profiles the running audio system.
+    AXHostReset();
+    AXInit();
+    AudioTestAllocator allocator;
+    ASSERT_NE(qv::audio::core::System::CreateInstance(&allocator, 65536), nullptr);
     ASSERT_TRUE(InitializeWriter);
     EXPECT_TRUE(StartQVAudioCoreProfilingRun());
     ASSERT_NE(hioStreamWriter, nullptr);
@@ -91,8 +97,10 @@ TEST(DebugHotKeys, TheFirstProfilerStartMakesTheBufferLaterStartsReuseIt)
     QVAudioProfileStreamWriter* first = hioStreamWriter;
     StartQVAudioCoreProfilingRun();
     EXPECT_EQ(hioStreamWriter, first);
-    EXPECT_EQ(QVAC_Profiler.mWriter, first);
+    EXPECT_EQ(QVAC_Profiler.mStreamWriter, first);
     StopQVAudioCoreProfilingRun();
+    qv::audio::core::System::DestroyInstance();
+    AXHostReset();
 }
 
 TEST(DebugScreenStats, MemoryLinesAreRedAtTheLimitYellowAbove90Percent)

@@ -1,70 +1,47 @@
-// The capture tap: start and stop commands, the block that folds, resamples
-// and converts the voice's signal, and the timer that delivers it.
+// The capture's start and stop commands and the timer that delivers each
+// frame's bytes.
 #include "audio/plugins/SampleCapture.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "audio/core/ChannelFold.h"
 #include "audio/core/System.h"
 
 namespace qv { namespace audio { namespace core {
 
+namespace {
+constexpr uint32_t kHistoryOffset = (sizeof(SampleCapture) + 7u) / 8u * 8u;
+}
+
 PlugInDescRunTime* SampleCapture::GetPlugInDescRunTime() { return BindPlugInDescRunTime<SampleCapture>(); }
+
+uint32_t SampleCapture::GetSize(const PlugInConfig1*) { return kHistoryOffset + kHistoryFloats * sizeof(float); }
 
 int SampleCapture::CreateInstance(PlugIn* memory, const Param*)
 {
-    SampleCapture* s = PlugIn::Initialize<SampleCapture>(memory, 0);
-    s->mpAttribute = s->mAttribute;
-    PlugIn::DefaultAttributes(s->mpPlugInDescRunTime, s->mAttribute);
-    if (s->mpSystemUseGetSystemAccessor->mTimerManager.AddTimer(&s->mTimerHandle, &QvacTimerClient, s, "SampleCapture",
-                                                                TIMERSTAGE_BEFOREMIXER, TIMERVISIBILITY_HIDDEN) != 0)
-        return 0;
-    s->mTimerAdded = 1;
+    SampleCapture* p = PlugIn::Initialize<SampleCapture>(memory, 0);
+    p->mpAttribute = p->mAttribute;
+    PlugIn::DefaultAttributes(p->mpPlugInDescRunTime, p->mAttribute);
+    p->mHistoryBufferOffset = uint16_t(kHistoryOffset);
+    std::memset(p->History(), 0, kHistoryFloats * sizeof(float));
+    p->mCallback = nullptr;
+    p->mUserData = nullptr;
+    p->mpBuf = nullptr;
+    p->mSizeOfAllocatedBuffer = p->mSizeOfBuffer = p->mNumBytesBuffered = 0;
+    p->mTimerAdded = 0;
     return 1;
-}
-
-void SampleCapture::ReleaseEvent()
-{
-    Stop();
-    if (mTimerAdded) mpSystemUseGetSystemAccessor->RemoveTimer(&mTimerHandle);
-    mTimerAdded = 0;
 }
 
 void SampleCapture::EventEvent(int32_t event, Param* params)
 {
     System* system = mpSystemUseGetSystemAccessor;
     if (event == EVENT_START) system->SetParamHandler(&StartHandler, this, 5, params);
-    if (event == EVENT_STOP) system->SetParamHandler(&StopHandler, this, 0, nullptr);
+    else if (event == EVENT_STOP) system->SetParamHandler(&StopHandler, this, 0, nullptr);
 }
 
 uint32_t SampleCapture::StartHandler(Command* command)
 {
-    auto* s = static_cast<SampleCapture*>(command->pObject);
-    const Param* p = reinterpret_cast<const Param*>(command + 1);
-    s->Stop();
-    const float rate = p[STARTPARAM_SAMPLERATE].mSafeFloat.value;
-    const float channels = p[STARTPARAM_NUMCHANNELS].mSafeFloat.value;
-    if (!(rate >= 4000.0f && rate <= 192000.0f) || !(channels >= 1.0f && channels <= float(kMaxChannels)))
-        return System::ParamCommandSize(5);
-    s->mSamplingRate = rate;
-    s->mNumChannels = uint32_t(channels);
-    s->mSamplingFormat = FORMAT_16BIT_INT_LE;
-    // The most a block can give: every input sample and the history at the
-    // slowest step (the recording rate 48 times the lowest output rate).
-    s->mNumResampledSamples = uint32_t(std::ceil((Mixer::kBlockFrames + kMaxHistory) * 192000.0 / 4000.0)) + 1;
-    s->mSizeOfAllocatedBuffer = s->mNumResampledSamples * s->mNumChannels * s->mSizeOfSample;
-    s->mSizeOfBuffer = s->mSizeOfAllocatedBuffer;
-    s->mpBuf = static_cast<uint8_t*>(s->mpSystemUseGetSystemAccessor->New2Alloc("SampleCapture buffer",
-                                                                                 s->mSizeOfAllocatedBuffer, 32, nullptr, 0));
-    if (!s->mpBuf) return System::ParamCommandSize(5);
-    s->mUserData = p[STARTPARAM_USERDATA].mSafePointer.value;
-    s->mCallback = reinterpret_cast<SampleCaptureCallback>(p[STARTPARAM_RECORDINGCALLBACK].mSafePointer.value);
-    s->mRequestedResampleRatio = 0.0f;
-    s->mIncr16_16 = s->mAcc16_16 = 0;
-    s->mCurrentHistorySamples = 0;
-    s->mNumBytesBuffered = 0;
-    s->mAttribute[ATTRIBUTE_ISRECORDING].SetFloat(s->mCallback ? float(BOOLEAN_TRUE) : float(BOOLEAN_FALSE));
+    static_cast<SampleCapture*>(command->pObject)->Start(reinterpret_cast<const Param*>(command + 1));
     return System::ParamCommandSize(5);
 }
 
@@ -74,97 +51,83 @@ uint32_t SampleCapture::StopHandler(Command* command)
     return System::ParamCommandSize(0);
 }
 
-void SampleCapture::Stop()
+void SampleCapture::Start(const Param* params)
 {
-    mCallback = nullptr;
-    if (mpBuf) mpSystemUseGetSystemAccessor->New2Free(mpBuf, nullptr);
-    mpBuf = nullptr;
+    if (mCallback) return;  // a capture runs
+    System* system = mpSystemUseGetSystemAccessor;
+    mTimerAdded = 0;
     mNumBytesBuffered = 0;
-    mAttribute[ATTRIBUTE_ISRECORDING].SetFloat(float(BOOLEAN_FALSE));
+    float rate = params[STARTPARAM_SAMPLERATE].mSafeFloat.value;
+    if (!(rate >= 4000.0f)) rate = 4000.0f;
+    if (rate > 192000.0f) rate = 192000.0f;
+    const float channels = params[STARTPARAM_NUMCHANNELS].mSafeFloat.value;
+    mSamplingRate = rate;
+    mNumChannels = channels >= 1.0f ? (channels < float(kMaxChannels) ? uint32_t(channels) : kMaxChannels) : 1u;
+    mSamplingFormat = FORMAT_16BIT_INT_LE;
+    mCallback = reinterpret_cast<RecordingCallback>(params[STARTPARAM_RECORDINGCALLBACK].mSafePointer.value);
+    mUserData = params[STARTPARAM_USERDATA].mSafePointer.value;
+    if (!mCallback) return;
+    mSizeOfSample = 2;
+    const float mixRate = system->mSampleRate > 0.0f ? system->mSampleRate : rate;
+    mNumResampledSamples = uint32_t(std::ceil(256.0f * rate / mixRate));
+    mSizeOfBuffer = (mNumResampledSamples * mNumChannels * mSizeOfSample + 15u) / 16u * 16u;
+    if (mpBuf && mSizeOfAllocatedBuffer < mSizeOfBuffer) {
+        system->New2Free(mpBuf, nullptr);
+        mpBuf = nullptr;
+    }
+    if (!mpBuf) {
+        mpBuf = static_cast<uint8_t*>(system->New2Alloc("SampleCapture buffer", mSizeOfBuffer, 16, nullptr, 0));
+        mSizeOfAllocatedBuffer = mpBuf ? mSizeOfBuffer : 0;
+        if (!mpBuf) {
+            mCallback = nullptr;  // abandoned
+            return;
+        }
+    }
+    mRequestedResampleRatio = -1.0f;
+    mAcc16_16 = 0;
+    mCurrentHistorySamples = 0;
+    mTargetHistorySamples = 2;
+    if (system->mTimerManager.AddTimer(&mTimerHandle, &QvacTimerClient, this, "SampleCapture", TIMERSTAGE_BEFOREMIXER,
+                                       TIMERVISIBILITY_HIDDEN) != 0) {
+        mCallback = nullptr;  // nothing would deliver what is captured
+        return;
+    }
+    mTimerAdded = 1;
+    SetPauseTimerHandle(&mTimerHandle);
+    mAttribute[ATTRIBUTE_ISRECORDING].SetFloat(float(BOOLEAN_TRUE));
 }
 
 void SampleCapture::QvacTimerClient(void* instance, float)
 {
-    auto* s = static_cast<SampleCapture*>(instance);
-    if (!s->mCallback || !s->mNumBytesBuffered) return;
-    s->mCallback(s->mpBuf, s->mNumBytesBuffered, s->mUserData);
-    s->mNumBytesBuffered = 0;
+    auto* p = static_cast<SampleCapture*>(instance);
+    if (!p->mCallback || !p->mpBuf) return;
+    uint32_t bytes = p->mNumBytesBuffered;
+    if (bytes == 0) {
+        std::memset(p->mpBuf, 0, p->mSizeOfBuffer);
+        bytes = p->mSizeOfBuffer;
+    }
+    p->mCallback(p->mpBuf, bytes, p->mUserData);
+    p->mNumBytesBuffered = 0;
 }
 
-uint32_t SampleCapture::ResampledCount(uint32_t available) const
+void SampleCapture::Stop()
 {
-    if (mIncr16_16 == 0) return 8192;
-    if (available < mTargetHistorySamples) return 0;
-    const uint64_t span = uint64_t(available - mTargetHistorySamples) * 65536u + 65535u;
-    return span < mAcc16_16 ? 0u : uint32_t((span - mAcc16_16) / mIncr16_16);
+    if (!mCallback) return;
+    mCallback = nullptr;
+    if (mTimerAdded) {
+        SetPauseTimerHandle(nullptr);
+        mpSystemUseGetSystemAccessor->RemoveTimer(&mTimerHandle);
+        mTimerAdded = 0;
+    }
+    mAttribute[ATTRIBUTE_ISRECORDING].SetFloat(float(BOOLEAN_FALSE));
 }
 
-BufferStatus SampleCapture::Process(PlugIn* plugIn, Mixer* mixer, bool)
+void SampleCapture::ReleaseEvent()
 {
-    auto* s = static_cast<SampleCapture*>(plugIn);
-    if (!s->mCallback) return BUFFERSTATUS_AVAILABLE;
-    constexpr uint32_t kFrames = Mixer::kBlockFrames;
-    const uint32_t channels = s->mNumChannels;
-    // The voice's channels folded to the recorded count, in scratch rows.
-    float folded[kMaxChannels][kFrames];
-    float* dst[8];
-    const float* src[8];
-    for (uint32_t c = 0; c < 8; ++c) {
-        dst[c] = folded[c < kMaxChannels ? c : 0];
-        src[c] = mixer->mpSampleBuffer[0]->LockChannel(c < s->mInputChannels ? c : 0);
-    }
-    if (s->mInputChannels == channels)
-        for (uint32_t c = 0; c < channels; ++c) std::memcpy(folded[c], src[c], sizeof(folded[c]));
-    else
-        ReChannelGainWrite(dst, src, 1.0f, channels, s->mInputChannels, kFrames);
-    const float outputRate = mixer->mpMixerExecuteParams ? mixer->mpMixerExecuteParams->outputSampleRate
-                                                         : s->mpSystemUseGetSystemAccessor->mSampleRate;
-    uint32_t count = kFrames;
-    int16_t* out = reinterpret_cast<int16_t*>(s->mpBuf);
-    auto store = [&](uint32_t i, uint32_t c, float v) {
-        v = v > 1.0f ? 1.0f : v < -1.0f ? -1.0f : v;
-        const int16_t q = int16_t(v * 32767.0f);
-        uint8_t* b = reinterpret_cast<uint8_t*>(out + i * channels + c);
-        b[0] = uint8_t(uint16_t(q) & 0xFF), b[1] = uint8_t(uint16_t(q) >> 8);
-    };
-    if (outputRate == s->mSamplingRate) {
-        for (uint32_t i = 0; i < kFrames; ++i)
-            for (uint32_t c = 0; c < channels; ++c) store(i, c, folded[c][i]);
-    } else {
-        const float ratio = outputRate / s->mSamplingRate;
-        if (ratio != s->mRequestedResampleRatio) {
-            s->mRequestedResampleRatio = ratio;
-            const uint32_t incr = uint32_t(std::lround(65536.0 * double(ratio)));
-            s->mIncr16_16 = incr > kMaxIncrement ? kMaxIncrement : incr;
-        }
-        const uint32_t available = s->mCurrentHistorySamples + kFrames;
-        count = s->ResampledCount(available);
-        if (count > s->mNumResampledSamples) count = s->mNumResampledSamples;
-        uint64_t acc = 0;
-        for (uint32_t c = 0; c < channels; ++c) {
-            float run[kMaxHistory + kFrames + 1];
-            std::memcpy(run, s->mHistoryBufferOffset[c], s->mCurrentHistorySamples * sizeof(float));
-            std::memcpy(run + s->mCurrentHistorySamples, folded[c], sizeof(folded[c]));
-            run[available] = run[available - 1];
-            acc = s->mAcc16_16;
-            for (uint32_t k = 0; k < count; ++k, acc += s->mIncr16_16) {
-                const uint32_t i = uint32_t(acc >> 16) < available ? uint32_t(acc >> 16) : available - 1;
-                const float frac = float(acc & 0xFFFFu) * (1.0f / 65536.0f);
-                store(k, c, run[i] + (run[i + 1] - run[i]) * frac);
-            }
-            // What was not consumed is kept.
-            const uint32_t used = uint32_t(acc >> 16) < available ? uint32_t(acc >> 16) : available;
-            uint32_t keep = available - used;
-            if (keep > kMaxHistory) keep = kMaxHistory;
-            std::memcpy(s->mHistoryBufferOffset[c], run + available - keep, keep * sizeof(float));
-            if (c + 1 == channels) s->mCurrentHistorySamples = keep;
-        }
-        s->mAcc16_16 = uint32_t(acc & 0xFFFFu);
-    }
-    uint32_t bytes = channels * count * s->mSizeOfSample;
-    if (bytes > s->mSizeOfBuffer) bytes = s->mSizeOfBuffer;
-    s->mNumBytesBuffered = bytes;
-    return BUFFERSTATUS_AVAILABLE;
+    Stop();
+    if (mpBuf) mpSystemUseGetSystemAccessor->New2Free(mpBuf, nullptr);
+    mpBuf = nullptr;
+    mSizeOfAllocatedBuffer = 0;
 }
 
 }}}  // namespace qv::audio::core

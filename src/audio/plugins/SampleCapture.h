@@ -1,6 +1,7 @@
-// Taps a voice (typically the master) and hands 16-bit little-endian
-// recordings of it, interleaved, at the rate and channel count asked for,
-// to a client callback once per block. The voice's signal is unchanged.
+// Taps a voice's signal out of the mixer unchanged: 16-bit interleaved
+// samples at a rate the caller chooses, handed to the caller's callback
+// once per audio frame (a zeroed full buffer when the voice gave nothing,
+// so the stream keeps time).
 #pragma once
 
 #include "audio/core/Mixer.h"
@@ -9,50 +10,47 @@
 
 namespace qv { namespace audio { namespace core {
 
-// Called from the audio timer with the block's recording.
-typedef void (*SampleCaptureCallback)(const void* data, uint32_t bytes, void* userData);
-
 class SampleCapture : public PlugIn, public SampleCaptureCatalogue {
 public:
-    static constexpr uint32_t kMaxHistory = 6;
+    typedef void (*RecordingCallback)(void* buffer, uint32_t bytes, void* userData);
+    static constexpr uint32_t kHistoryFloats = 48;
     static constexpr uint32_t kMaxChannels = 6;
+    static constexpr uint32_t kMaxHistory = 6;         // unconsumed input kept per channel
     static constexpr uint32_t kMaxIncrement = 262144;  // 4.0 in 16.16
 
     static PlugInDescRunTime* GetPlugInDescRunTime();
-    static uint32_t GetSize(const PlugInConfig1*) { return sizeof(SampleCapture); }
+    static uint32_t GetSize(const PlugInConfig1* config);
     static int CreateInstance(PlugIn* memory, const Param* constructorParams);
+    // Folds, resamples and converts the block into mpBuf.
     static BufferStatus Process(PlugIn* plugIn, Mixer* mixer, bool discontinuity);
+    static void QvacTimerClient(void* instance, float seconds);
     static uint32_t StartHandler(Command* command);
     static uint32_t StopHandler(Command* command);
-    static void QvacTimerClient(void* instance, float seconds);
 
     void EventEvent(int32_t event, Param* params) override;
     void ReleaseEvent() override;
-    uint32_t GetPpuTicksEvent() const override { return mTimerHandle.mCpuTicks; }
+    void Start(const Param* params);
     void Stop();
-    // Output samples of a block with the history held.
+    // Output samples of a block with `available` input samples (history included).
     uint32_t ResampledCount(uint32_t available) const;
+    float* History() { return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(this) + mHistoryBufferOffset); }
 
     TimerHandle mTimerHandle;
     Param mAttribute[NUM_ATTRIBUTES];
-    float mSamplingRate = 48000.0f;
-    uint32_t mNumChannels = 1;
-    uint32_t mSamplingFormat = FORMAT_16BIT_INT_LE;
-    SampleCaptureCallback mCallback = nullptr;  // null while not recording
-    void* mUserData = nullptr;
-    float mRequestedResampleRatio = 0.0f;
-    uint32_t mNumResampledSamples = 0;  // capacity per channel of a resampled block
-    uint32_t mIncr16_16 = 0;
-    uint32_t mAcc16_16 = 0;
-    uint32_t mSizeOfBuffer = 0;
-    uint32_t mNumBytesBuffered = 0;
-    uint32_t mSizeOfAllocatedBuffer = 0;
-    float mHistoryBufferOffset[kMaxChannels][kMaxHistory] = {};
-    uint32_t mSizeOfSample = 2;
-    uint8_t* mpBuf = nullptr;
-    uint32_t mCurrentHistorySamples = 0;
-    uint32_t mTargetHistorySamples = 2;
-    uint8_t mTimerAdded = 0;
+    float mSamplingRate;
+    uint32_t mNumChannels;
+    uint32_t mSamplingFormat;
+    RecordingCallback mCallback;
+    void* mUserData;
+    float mRequestedResampleRatio;
+    uint32_t mNumResampledSamples;
+    uint32_t mIncr16_16, mAcc16_16;
+    uint32_t mSizeOfBuffer, mNumBytesBuffered, mSizeOfAllocatedBuffer;
+    uint16_t mHistoryBufferOffset;
+    uint16_t mSizeOfSample;
+    uint8_t* mpBuf;
+    uint8_t mCurrentHistorySamples, mTargetHistorySamples;
+    uint8_t mTimerAdded;
 };
 
 }}}  // namespace qv::audio::core

@@ -17,6 +17,11 @@
 #include "audio/plugins/VuMeter.h"
 #include "audio/plugins/WiiRemoteSpeaker.h"
 #include "audio/sndplayer/SndPlayer1.h"
+#include "audio/plugins/AiffWriter.h"
+#include "audio/plugins/Delay.h"
+#include "audio/plugins/Pan3D.h"
+#include "audio/plugins/ReverbIR1.h"
+#include "audio/plugins/ReverbModel1.h"
 
 namespace qv { namespace audio { namespace core {
 
@@ -46,6 +51,11 @@ void RegisterSoftwarePlugIns(PlugInRegistry* registry)
     RegisterSoftwarePlugIn<UserMusicArbiter>(registry);
     RegisterSoftwarePlugIn<VuMeter>(registry);
     RegisterSoftwarePlugIn<WiiRemoteSpeaker>(registry);
+    RegisterSoftwarePlugIn<AiffWriter>(registry);
+    RegisterSoftwarePlugIn<Delay>(registry);
+    RegisterSoftwarePlugIn<Pan3D>(registry);
+    RegisterSoftwarePlugIn<ReverbIR1>(registry);
+    RegisterSoftwarePlugIn<ReverbModel1>(registry);
 }
 
 }}}  // namespace qv::audio::core
