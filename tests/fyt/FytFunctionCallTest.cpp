@@ -25,7 +25,9 @@ TEST_F(FytFunctionCallTest, ArgumentsMissingAreUndefinedAndExtrasAreDropped)
         Return
     fEnd:
     )";
-    EXPECT_EQ(Eval(f + "Push 1, 1, \"f\"\nCallFunction\nReturn", root), "s:1undefinedundefined");
+    // Missing parameters are locals holding undefined, hiding the clip's variable of that name.
+    EXPECT_EQ(Eval("Push \"b\", 5\nSetVariable\n" + f + "Push 1, 1, \"f\"\nCallFunction\nReturn", root),
+              "s:1undefinedundefined");
     // Five arguments for three: the extras go, the value beneath stays.
     EXPECT_EQ(Eval(f + "Push \"keep\", 5, 4, 3, 2, 1, 5, \"f\"\nCallFunction\nPop\nReturn", root), "s:keep");
     EXPECT_EQ(Eval(f + "Push 5, 4, 3, 2, 1, 5, \"f\"\nCallFunction\nReturn", root), "s:1numbernumber");
