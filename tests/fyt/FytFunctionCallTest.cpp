@@ -354,3 +354,34 @@ TEST_F(FytFunctionCallTest, ImplementedInterfacesMakeInstances)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FytFunctionCallTest, EndlessRecursionStopsTheScriptsAndLeavesTheStacksBalanced)
+{
+    FytOverflowRecorder recorder;
+    FytHighwaterMemoryMetrics::sOverflowCallback = &recorder;
+    RunFrame(R"(
+        DefineFunction "f", (), fEnd
+        Push 0, "f"
+        CallFunction
+        Return
+    fEnd:
+        Push 0, "f"
+        CallFunction
+        Pop
+        Push "after", 1
+        SetVariable
+    )", root);
+    EXPECT_FALSE(recorder.reports.empty());
+    EXPECT_EQ(Var(root, "after"), "(none)");
+    FytActionInterpreter& in = gFytActionInterpreter;
+    EXPECT_EQ(in.stackCount(), 0);
+    EXPECT_EQ(in.thisStack.GetCount(), 0);
+    EXPECT_EQ(in.withStack.GetCount(), 0);
+    EXPECT_EQ(in.mpCurrentFunction, nullptr);
+    // The scripts run again afterwards.
+    EXPECT_EQ(Eval("Push 2\nReturn", root), "i:2");
+}
+
+}  // namespace

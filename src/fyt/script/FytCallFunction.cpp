@@ -132,7 +132,8 @@ void FytActionInterpreter::callFunction(FytValue* pContext, FytValue* pFuncDef, 
                 gFytOptCallStack->Top().file = MovieFileName(function->mpCIH);
                 NoteScope(pContext);
             }
-            thisStack.push(pContext);
+            // A call nested past the stacks' depth is refused: the push stops the scripts.
+            const bool pushedThis = thisStack.push(pContext);
             function->AddRef();
             _FytScriptFunctionState state{};
             function->SetupBeforeExecution(state, pContext, pOverrideThis, pOverrideSuper);
@@ -146,7 +147,7 @@ void FytActionInterpreter::callFunction(FytValue* pContext, FytValue* pFuncDef, 
                       anim ? anim->GetCharacterInst() : nullptr);
             function->CleanupAfterExecution(state);
             function->Release();
-            thisStack.pop();
+            if (pushedThis) thisStack.pop();
         }
         mpCurrentFunction = savedFunction;
         constantPool = savedPool;
@@ -220,14 +221,14 @@ FytValue* _createObject(FytValue* pCurrentContext, FytValue* pWith, const QxStri
     }
 
     if (bRunConstructor) {
-        in.thisStack.push(instance);
+        const bool pushedThis = in.thisStack.push(instance);
         gFytOptCallStack->Push("<constructor>", nullptr, nullptr, szObject->c_str());
-        in.createdObjectsStack.push(instance);
+        const bool pushedMade = in.createdObjectsStack.push(instance);
         const long height = in.stackCount() - (nParams < in.stackCount() ? nParams : in.stackCount());
         in.callFunction(instance, ctor, nParams, nullptr, nullptr, false);
-        in.createdObjectsStack.pop();
+        if (pushedMade) in.createdObjectsStack.pop();
         if (in.stackCount() > height) in.stackSafePop(in.stackCount() - height);
-        in.thisStack.pop();
+        if (pushedThis) in.thisStack.pop();
         gFytOptCallStack->Pop();
     }
     if (object) object->SetIsInMainInst(false);

@@ -167,7 +167,7 @@ void In::_FunctionFytActionCallMethod(In& in, LocalContextT& local)
         in.stack.Push(gpUndefinedValue);
         return;
     }
-    in.thisStack.push(FytContextValue(local));
+    const bool pushedThis = in.thisStack.push(FytContextValue(local));
     if (!function || function == gpUndefinedValue) {
         if (a->isString() && b->getVtblIndex() == FytVFT_Extension) {
             FytNativeHash* hash = b->GetNativeHashVirtual();
@@ -275,7 +275,7 @@ void In::_FunctionFytActionCallMethod(In& in, LocalContextT& local)
     }
     gFytOptCallStack->Pop();
     // The array's pop and shift already hand their element's reference to the stack.
-    in.thisStack.pop();
+    if (pushedThis) in.thisStack.pop();
     FytReleaseToResult(receiver);
     FytReleaseToResult(b);
     FytReleaseToResult(t);
