@@ -47,6 +47,7 @@ TEST_F(FytGlobalFunctionsTest, ConversionsAndTests)
         {cbCallMethod_parseFloat, "parseFloat", ".", 0, "undefined"},
         {cbCallMethod_parseFloat, "parseFloat", "5", 0, "f:5"},
         {cbCallMethod_parseFloat, "parseFloat", " -1.5.5", 0, "f:-1.5"},
+        {cbCallMethod_parseFloat, "parseFloat", "2e60", 0, "f:inf"},
         {cbCallMethod_isNaN, "isNaN", "1e5", 0, "b:false"},
         {cbCallMethod_isNaN, "isNaN", "1e", 0, "b:false"},
         {cbCallMethod_isNaN, "isNaN", "e5", 0, "b:true"},

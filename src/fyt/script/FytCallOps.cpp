@@ -216,7 +216,8 @@ void In::_FunctionFytActionCallMethod(In& in, LocalContextT& local)
             FytArray* args = top->c_array();
             args->AddRef();
             FytPopInputs(in, 1);
-            for (int i = args->GetLength() - 1; i >= 0; --i) in.stack.Push(args->get(i));
+            // A full stack stops the scripts; the rest of a long array is not pushed.
+            for (int i = args->GetLength() - 1; i >= 0 && !in.mpThrownValue; --i) in.stack.Push(args->get(i));
             n = n - 1 + args->GetLength();
             FytReleaseToResult(args);
         }

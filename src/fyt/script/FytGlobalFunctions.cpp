@@ -1,5 +1,6 @@
 #include "fyt/script/FytGlobalFunctions.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -279,7 +280,9 @@ FytValue* cbCallMethod_parseFloat(FytValue*, int nArgs)
     if (exponent) {
         float e = 0.0f;
         for (++p; IsDigit(*p); ++p) e = e * 10.0f + static_cast<float>(*p - '0');
-        value = static_cast<float>(static_cast<double>(value) * std::pow(10.0, static_cast<double>(e)));
+        const double scaled = static_cast<double>(value) * std::pow(10.0, static_cast<double>(e));
+        // Past the single range the value is infinite rather than an undefined conversion.
+        value = scaled > FLT_MAX ? INFINITY : static_cast<float>(scaled);
     }
     return FytFloat::Create(negative ? -value : value);
 }
