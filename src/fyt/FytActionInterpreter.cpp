@@ -2,7 +2,9 @@
 
 #include "fyt/FytPool.h"
 #include "fyt/script/FytCallStack.h"
-#include "fyt/script/FytScriptInterim.h"
+#include "fyt/script/FytScriptFunction.h"
+#include "fyt/script/FytScriptFunction.h"
+#include "fyt/script/FytTargetInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytObject.h"
 #include "fyt/value/FytPrimitives.h"
@@ -132,7 +134,7 @@ void FytActionInterpreter::initialize(const FytInitParmsT& params)
     bShutDown = false;
     mnStackFrameBase = 0;
     mbSkipTraceBytecodes = params.bSkipTraceBytecodes;
-    FytInterimRegistersInitialize(params.iRegArraySize);
+    FytScriptFunctionBase::InitializeStaticData(params);
     // Interim: the movie-clip loader starts here once it exists.
 }
 
@@ -145,7 +147,8 @@ void FytActionInterpreter::shutdown()
     createdObjectsStack.Shutdown();
     if (mpThrownValue) mpThrownValue->Release();
     mpThrownValue = nullptr;
-    FytInterimRegistersShutdown();
+    FytInterimTargetShutdown();
+    FytScriptFunctionBase::ShutdownStaticData();
     gstrTempString.Clear();  // its buffer is the pool's
     delete gFytOptCallStack;
     gFytOptCallStack = nullptr;
@@ -167,16 +170,7 @@ void FytActionInterpreter::stackPushIndirect(FytValue* v)
         const int32_t n = static_cast<FytLookup*>(v)->nLookup;
         v = n >= 0 && n < constantPool.nItems && constantPool.apItems[n] ? constantPool.apItems[n] : gpUndefinedValue;
     } else if (kind == FytVFT_Register && v->getIsDefined()) {
-        v = FytInterimGetRegister(static_cast<FytRegister*>(v)->nVal);
+        v = FytScriptFunctionBase::GetRegisterValue(static_cast<FytRegister*>(v)->nVal);
     }
     stack.Push(v);
-}
-
-// Interim: until the function calls are built, a native function is called
-// directly and a script function gives undefined.
-FytValue* FytActionInterpreter::callFunction(FytValue* function, FytValue* thisObject, int nArgs, bool)
-{
-    if (!function || !function->isNativeFunction()) return gpUndefinedValue;
-    FytValue* result = static_cast<FytNativeFunction*>(function)->pFunc(thisObject, nArgs);
-    return result ? result : gpUndefinedValue;
 }

@@ -116,10 +116,11 @@ public:
     // the active dictionary, a register value for that register.
     void stackPushIndirect(FytValue* v);
 
-    // Interim: calls a script or native function with the arguments already on
-    // the stack (first argument on top) and returns its result; the function
-    // calls fill it.
-    FytValue* callFunction(FytValue* function, FytValue* thisObject, int nArgs, bool recordCallStack);
+    // Calls a script or native function with the nStackParams topmost values
+    // as its arguments (first argument on top) and pContext as `this`; the
+    // result then takes the arguments' place, unless a value was thrown.
+    void callFunction(FytValue* pContext, FytValue* pFuncDef, int nStackParams, FytValue* pOverrideThis,
+                      FytValue* pOverrideSuper, bool bScopeInfo);
 
     // Name resolution. getVariable never gives null (undefined when nothing is
     // found); setVariable is false when no target was found or it is a shape.
@@ -135,6 +136,10 @@ public:
     FytValue* getObject(FytValue* pCurrentContext, FytValue* pWith, const QxStringC* path);
     // A target operand as an object: itself when it holds members, a path's object, else null.
     FytValue* valueToObject(FytValue* pCurrentContext, FytValue* pWith, FytValue* pVal, FytValue** ppInst = nullptr);
+    // Whether an object is of a type: its prototype chain (or the interfaces
+    // recorded for it) holds the type's prototype; values without member
+    // tables compare by kind.
+    bool isObjectOfType(FytValue* pObject, FytValue* pType);
     // Sets the variables of the host's URL-encoded text for `url`.
     void loadVariables(FytValue* pContext, FytValue* pWith, const QxStringC* url);
 

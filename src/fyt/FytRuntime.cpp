@@ -6,6 +6,9 @@
 #include "fyt/FytPool.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/value/FytArray.h"
+#include "fyt/value/FytError.h"
+#include "fyt/value/FytGlobalObjects.h"
+#include "fyt/value/FytLoadVars.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytExtObject.h"
@@ -91,7 +94,14 @@ void FytRegisterGlobalReferences()
 void CleanAllNativeFunctions()
 {
     FytArray::CleanNativeFunctions();
-    // Interim: the Date, Math, Key, LoadVars, Sound, Color, XML, clip, Error,
-    // MovieClipLoader, Stage and FytUtil method tables join in this order.
+    // Interim: the Date method table joins here.
+    FytMathObj::CleanNativeFunctions();
+    FytKey::CleanNativeFunctions();
+    FytLoadVars::CleanNativeFunctions();
+    // Interim: the Sound, Color, XML and clip method tables join here.
+    FytError::CleanNativeFunctions();
+    // Interim: the MovieClipLoader method table joins here.
+    FytStage::CleanNativeFunctions();
+    // Interim: the FytUtil method table joins here.
     FytString::CleanNativeFunctions();
 }

@@ -3,8 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "FytScriptClips.h"
-#include "FytScriptFixture.h"
+#include "FytClipScriptFixture.h"
 #include "fyt/script/FytScriptOps.h"
 
 namespace {
@@ -26,30 +25,15 @@ void FytRecordPrint(const char* format, ...)
     gFytHostCalls.push_back(std::string("print ") + format + "|" + text);
 }
 
-class FytControlOpsTest : public FytScriptTest {
+class FytControlOpsTest : public FytClipScriptTest {
 protected:
     void SetUp() override
     {
-        FytScriptTest::SetUp();
+        FytClipScriptTest::SetUp();
         gFytHostCalls.clear();
         gFytFuncs.pfnCommand = FytRecordCommand;
         gFytFuncs.pfnDebugPrint = FytRecordPrint;
-        root = clips.Sprite();
-        menu = clips.Sprite(root, "menu");
     }
-    void TearDown() override
-    {
-        clips.Release();
-        FytScriptTest::TearDown();
-    }
-    std::string Var(FytValue* clip, const char* name)
-    {
-        FytValue* v = Member(clip, name);
-        return v ? Show(v) : "(none)";
-    }
-    FytScriptClips clips;
-    FytCIH* root = nullptr;
-    FytCIH* menu = nullptr;
 };
 
 TEST_F(FytControlOpsTest, Branches)

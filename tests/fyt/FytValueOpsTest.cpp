@@ -87,13 +87,22 @@ const FytValueCase kFytValueCases[] = {
     {7, "Push 1\nRandom", "i:0"},
 };
 
-class FytValueOpsTest : public FytScriptTest {};
+class FytValueOpsTest : public FytScriptTest {
+protected:
+    void TearDown() override
+    {
+        clips.Release();
+        FytScriptTest::TearDown();
+    }
+    FytScriptClips clips;
+};
 
 TEST_F(FytValueOpsTest, OperandsOpcodeAndResult)
 {
+    FytCIH* root = clips.Sprite();  // object literals find the Object class from a clip
     for (const FytValueCase& c : kFytValueCases) {
         FytInterimSetSwfVersion(c.version);
-        EXPECT_EQ(Eval(std::string(c.code) + "\nReturn"), c.result) << c.code << " (version " << c.version << ")";
+        EXPECT_EQ(Eval(std::string(c.code) + "\nReturn", root), c.result) << c.code << " (version " << c.version << ")";
     }
 }
 

@@ -2,28 +2,11 @@
 // literals and enumeration.
 #include <algorithm>
 
-#include "FytScriptClips.h"
-#include "FytScriptFixture.h"
+#include "FytClipScriptFixture.h"
 
 namespace {
 
-class FytVariableOpsTest : public FytScriptTest {
-protected:
-    void SetUp() override
-    {
-        FytScriptTest::SetUp();
-        root = clips.Sprite();
-        menu = clips.Sprite(root, "menu");
-    }
-    void TearDown() override
-    {
-        clips.Release();
-        FytScriptTest::TearDown();
-    }
-    FytScriptClips clips;
-    FytCIH* root = nullptr;
-    FytCIH* menu = nullptr;
-};
+class FytVariableOpsTest : public FytClipScriptTest {};
 
 TEST_F(FytVariableOpsTest, PushesOfEveryForm)
 {
@@ -190,17 +173,18 @@ TEST_F(FytVariableOpsTest, ArrayAndObjectLiterals)
     EXPECT_EQ(Eval("Push 1, 2, 0\nInitArray\nReturn"), "array:");
     EXPECT_EQ(Eval("Push \"keep\", 1, 5\nInitArray\nReturn"), "array:1|keep") << "only what is there is taken";
     FytActionInterpreter& in = gFytActionInterpreter;
+    // Object literals are made by the Object class found from the running clip.
     FytPreparedStream& p = Prepare("Push \"k\", 9, \"j\", 8, 2\nInitObject\nReturn");
-    in.runStream(p.Start(), nullptr, static_cast<int>(p.size), nullptr);
+    in.runStream(p.Start(), root, static_cast<int>(p.size), nullptr);
     ASSERT_EQ(in.stackCount(), 1);
     FytValue* obj = in.stackAt(0);
     ASSERT_TRUE(obj->isObject());
     EXPECT_EQ(Show(Member(obj, "k")), "i:9");
     EXPECT_EQ(Show(Member(obj, "j")), "i:8");
     in.stackPop();
-    EXPECT_EQ(Eval("Push 0\nInitObject\nTypeOf\nReturn"), "s:object");
+    EXPECT_EQ(Eval("Push 0\nInitObject\nTypeOf\nReturn", root), "s:object");
     FytPreparedStream& q = Prepare("Push \"below\", -3\nInitObject\nPop\nReturn");
-    in.runStream(q.Start(), nullptr, static_cast<int>(q.size), nullptr);
+    in.runStream(q.Start(), root, static_cast<int>(q.size), nullptr);
     ASSERT_EQ(in.stackCount(), 1);
     EXPECT_EQ(Show(in.stackAt(0)), "s:below") << "a negative count pops nothing more";
 }

@@ -148,8 +148,12 @@ void FytCIH::ClearCIH(const bool bDestroyGC)
             if (FytCIHHasEvent(this, kUnload)) FytCIHQueueClipEvents(this, kUnload);
             const QxStringC onUnload("onUnload");
             FytValue* handler = findChild(&onUnload, nullptr, false);
-            if (handler && handler->getIsDefined() && handler->isScriptFunction())
-                gFytActionInterpreter.callFunction(handler, this, 0, true);
+            if (handler && handler->getIsDefined() && handler->isScriptFunction()) {
+                FytActionInterpreter& in = gFytActionInterpreter;
+                const long height = in.stackCount();
+                in.callFunction(this, handler, 0, nullptr, nullptr, true);
+                in.stackSafePop(in.stackCount() - height);
+            }
         }
         if (FytNativeHash* hash = GetNativeHash()) hash->ClearData();
 

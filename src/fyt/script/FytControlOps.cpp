@@ -8,6 +8,8 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
+#include "fyt/script/FytGlobalFunctions.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytBuiltIns.h"
@@ -20,10 +22,7 @@ using In = FytActionInterpreter;
 namespace {
 
 // The prefix of a URL that is a command for the host.
-constexpr char kFytHostCommandPrefix[] = "FSCommand:";
-constexpr unsigned long kFytHostCommandPrefixLength = sizeof kFytHostCommandPrefix - 1;
-
-bool IsHostCommand(const char* url) { return std::strncmp(url, kFytHostCommandPrefix, kFytHostCommandPrefixLength) == 0; }
+constexpr unsigned long kFytHostCommandPrefixLength = sizeof FSCOMMAND - 1;
 
 void Branch(In& in, LocalContextT& local, bool take)
 {
@@ -312,7 +311,7 @@ void In::_FunctionFytActionGetUrl(In&, LocalContextT& local)
     const FytAction_GetUrl* r = FytTakeRecord<FytAction_GetUrl>(local);
     const char* url = TextOrEmpty(r->szUrl);
     const char* window = TextOrEmpty(r->szWin);
-    if (IsHostCommand(url)) {
+    if (isFSCommand(url)) {
         if (gFytFuncs.pfnCommand) gFytFuncs.pfnCommand(url + kFytHostCommandPrefixLength, window);
         return;
     }
@@ -325,7 +324,7 @@ void In::_FunctionFytActionGetUrl2(In& in, LocalContextT& local)
     FytValue* a = FytInput(in, 0);
     QxStringC url, targetText;
     FytInput(in, 1)->toString(url);
-    if (IsHostCommand(url.c_str())) {
+    if (isFSCommand(url.c_str())) {
         a->toString(targetText);
         if (gFytFuncs.pfnCommand) gFytFuncs.pfnCommand(url.c_str() + kFytHostCommandPrefixLength, targetText.c_str());
         FytPopInputs(in, 2);
@@ -393,11 +392,11 @@ void In::_FunctionFytActionTry(In& in, LocalContextT& local)
     if (in.mpThrownValue && (r->uFlags & FytTryFlag_HasCatch)) {
         FytValue* caught = in.mpThrownValue;
         if (r->uFlags & FytTryFlag_CatchInRegister) {
-            FytInterimSetRegister(r->uCaughtRegister, caught);
+            FytScriptFunctionBase::SetRegisterValue(r->uCaughtRegister, caught);
         } else {
             const QxStringC name(TextOrEmpty(r->szCaughtVarName));
             if (in.mpCurrentFunction)
-                FytInterimDefineLocal(in.mpCurrentFunction, &name, caught);
+                FytScriptFunctionBase::SetInLocalScope(&name, caught);
             else
                 in.setVariable(FytContextValue(local), nullptr, &name, caught, 1, 1, 0);
         }

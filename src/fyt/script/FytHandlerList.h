@@ -31,4 +31,12 @@
     X(WaitForFrame) X(SetTarget) X(GotoLabel) X(Try) X(With) X(BranchAlways) X(GetUrl2) X(BranchIfTrue)            \
     X(CallFrame) X(GotoFrame2) X(BranchIfFalse)
 
-#define FYT_ALL_HANDLERS(X) FYT_VALUE_HANDLERS(X) FYT_PUSH_HANDLERS(X) FYT_VARIABLE_HANDLERS(X) FYT_CONTROL_HANDLERS(X)
+// The handlers that define and call functions, construct objects and build classes.
+#define FYT_CALL_HANDLERS(X)                                                                                         \
+    X(DefineFunction) X(DefineFunction2) X(CallFunction) X(CallMethod) X(NewObject) X(NewMethod)                    \
+    X(CallFuncAndPop) X(CallFuncSetVar) X(CallMethodPop) X(CallMethodSetVar) X(DictCallFuncPop)                      \
+    X(DictCallFuncSetVar) X(DictCallMethodPop) X(DictCallMethodSetVar) X(Extends) X(InstanceOf) X(CastOp)            \
+    X(ImplementsOp)
+
+#define FYT_ALL_HANDLERS(X)                                                                                          \
+    FYT_VALUE_HANDLERS(X) FYT_PUSH_HANDLERS(X) FYT_VARIABLE_HANDLERS(X) FYT_CONTROL_HANDLERS(X) FYT_CALL_HANDLERS(X)

@@ -4,6 +4,8 @@
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/scene/FytCIH.h"
+#include "fyt/script/FytGlobalFunctions.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
@@ -112,7 +114,7 @@ FytValue* FytActionInterpreter::getVariable(FytValue* pCurrentContext, FytValue*
         if (FytValue* hit = target->findChild(name, pWith, false)) return hit;
     }
     if (bLookInFunctionScope && mpCurrentFunction) {
-        if (FytValue* hit = FytInterimScopeLookup(mpCurrentFunction, name)) return hit;
+        if (FytValue* hit = FytScriptFunctionBase::GetInScopeChain(name)) return hit;
     }
     if (!target || !target->getIsDefined()) {
         if (pWith) return getVariable(pCurrentContext, nullptr, pVarName, bGlobal, 1, 0);
@@ -122,7 +124,7 @@ FytValue* FytActionInterpreter::getVariable(FytValue* pCurrentContext, FytValue*
     if (FytValue* hit = target->findChild(name, bGlobal && bIsMember ? target : pWith, false)) return hit;
     if (pWith) return getVariable(pCurrentContext, nullptr, pVarName, bGlobal, 1, 0);
     if (!target->isCIH(false) && mpCurrentFunction && !bIsMember) {
-        if (FytValue* root = FytInterimFunctionRootClip(mpCurrentFunction)) {
+        if (FytValue* root = mpCurrentFunction->mpParentAnim) {
             if (FytNativeHash* hash = root->GetNativeHashVirtual()) {
                 if (FytValue* hit = hash->Lookup(name)) return hit;
             }
@@ -148,13 +150,13 @@ bool FytActionInterpreter::setVariable(FytValue* pCurrentContext, FytValue* pWit
 
     if (!bGlobal) {
         if (mpCurrentFunction) {
-            FytInterimDefineLocal(mpCurrentFunction, name, pValue);
+            FytScriptFunctionBase::SetInLocalScope(name, pValue);
         } else if (FytNativeHash* hash = target->GetNativeHashVirtual()) {
             FytStoreInHash(hash, target, name, pValue);
         }
         return true;
     }
-    if (bLookInFunctionScope && mpCurrentFunction && FytInterimScopeReplace(mpCurrentFunction, name, pValue))
+    if (bLookInFunctionScope && mpCurrentFunction && FytScriptFunctionBase::SetWhereExistsInScopeChain(name, pValue))
         return true;
     FytValue* owner = target;
     FytNativeHash* hash = target->GetNativeHashVirtual();
@@ -169,7 +171,7 @@ bool FytActionInterpreter::setVariable(FytValue* pCurrentContext, FytValue* pWit
         return true;
     }
     if (!target->isCIH(false) && mpCurrentFunction && !bIsMember) {
-        FytValue* root = FytInterimFunctionRootClip(mpCurrentFunction);
+        FytValue* root = mpCurrentFunction->mpParentAnim;
         if (FytNativeHash* rootHash = root ? root->GetNativeHashVirtual() : nullptr)
             FytStoreInHash(rootHash, root, name, pValue);
     } else if (target->isCIH(false) && static_cast<FytCIH*>(target)->GetKind() == FytCharacterType_Button) {
@@ -218,24 +220,14 @@ void FytActionInterpreter::loadVariables(FytValue* pContext, FytValue* pWith, co
     if (!text) return;
     QxStringC body;
     text->toString(body);
-    // Pairs key=value joined by '&', each part URL-encoded.
-    const char* p = body.c_str();
-    const unsigned long n = body.Size();
-    unsigned long i = 0;
-    while (i < n) {
-        unsigned long end = i;
-        while (end < n && p[end] != '&') ++end;
-        unsigned long eq = i;
-        while (eq < end && p[eq] != '=') ++eq;
-        const QxStringC key = FytInterimUrlDecode(p + i, eq - i);
-        const QxStringC value = eq < end ? FytInterimUrlDecode(p + eq + 1, end - eq - 1) : QxStringC();
-        if (key.Size() > 0) {
-            if (FytValue* s = FytStringFromText(value)) {
-                s->AddRef();
-                setVariable(pContext, pWith, &key, s, 1, 1, 0);
-                s->Release();
-            }
+    // Pairs key=value joined by '&', each part URL-encoded; a part without '=' ends the decoding.
+    QxStringC key, value;
+    for (const char* p = urlDecode(body.c_str(), key, value); p; p = urlDecode(p, key, value)) {
+        if (key.Size() == 0) continue;
+        if (FytValue* s = FytStringFromText(value)) {
+            s->AddRef();
+            setVariable(pContext, pWith, &key, s, 1, 1, 0);
+            s->Release();
         }
-        i = end + 1;
     }
 }

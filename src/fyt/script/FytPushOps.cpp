@@ -1,6 +1,7 @@
 // The opcodes that push literals, dictionary entries and registers, define
 // the dictionary and keep the stack.
 #include "fyt/movie/FytActions.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytBuiltIns.h"
@@ -72,7 +73,7 @@ void In::_FunctionFytActionPushDWord(In& in, LocalContextT& local)
 
 void In::_FunctionFytActionPushRegister(In& in, LocalContextT& local)
 {
-    in.stack.Push(FytInterimGetRegister(FytTakeUnpadded<uint8_t>(local)));
+    in.stack.Push(FytScriptFunctionBase::GetRegisterValue(FytTakeUnpadded<uint8_t>(local)));
 }
 
 void In::_FunctionFytActionPush0(In& in, LocalContextT&) { in.stack.Push(FytInteger::Create(0)); }
@@ -123,5 +124,5 @@ void In::_FunctionFytActionPop(In& in, LocalContextT&)
 void In::_FunctionFytActionStoreRegister(In& in, LocalContextT& local)
 {
     const int32_t n = FytTakeRecord<FytAction_StoreRegister>(local)->nRegister;
-    FytInterimSetRegister(n, FytInput(in, 0));
+    FytScriptFunctionBase::SetRegisterValue(n, FytInput(in, 0));
 }

@@ -4,6 +4,7 @@
 #include "fyt/FytRuntime.h"
 #include "fyt/movie/FytActions.h"
 #include "fyt/scene/FytCIH.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytString.h"
@@ -113,7 +114,7 @@ const unsigned char* FytActionInterpreter::runStream(const unsigned char* aActio
     return local.pInstruction;
 }
 
-void* FytActionInterpreter::PrepareForExecution(FytActionSetup*) { return FytInterimOpenRegisterFrame(); }
+void* FytActionInterpreter::PrepareForExecution(FytActionSetup*) { return FytScriptFunctionBase::PushStaticData(); }
 
 void FytActionInterpreter::CleanupAfterExecution(void* token, FytActionSetup*)
 {
@@ -122,7 +123,7 @@ void FytActionInterpreter::CleanupAfterExecution(void* token, FytActionSetup*)
         mpThrownValue = nullptr;
         thrown->Release();
     }
-    FytInterimCloseRegisterFrame(token);
+    FytScriptFunctionBase::PopStaticData(token);
 }
 
 // The helpers every handler family shares.

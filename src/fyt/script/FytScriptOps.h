@@ -66,6 +66,11 @@ FytValue* _concatAsStrings(const FytValue* a, const FytValue* b);
 // when the source has no parent clip.
 FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* pTarget, FytValue* pName, int nDepthInt,
                          FytValue* pInitObject);
+// A new object of the class the name gives, with one reference for the
+// caller, or null (the arguments popped) when the name is no constructor.
+// Without running the constructor the arguments stay on the stack.
+FytValue* _createObject(FytValue* pCurrentContext, FytValue* pWith, const QxStringC* szObject, int nParams,
+                        bool bRunConstructor);
 // Replaces the object on top (or the object a string on top names) by the
 // end marker and one string per enumerable member name.
 void _doEnumerate(FytValue* pCurrentContext, FytValue* pWith);

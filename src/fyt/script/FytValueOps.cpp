@@ -10,6 +10,7 @@
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/script/FytRandom.h"
 #include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytPrimitives.h"

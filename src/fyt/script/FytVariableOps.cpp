@@ -2,6 +2,7 @@
 // properties, build array and object literals and enumerate members.
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytActions.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytArray.h"
@@ -96,7 +97,7 @@ void In::_FunctionFytActionDefineLocal(In& in, LocalContextT& local)
     const QxStringC name = FytNameOf(FytInput(in, 1), scratch);
     FytValue* value = FytInput(in, 0);
     if (in.mpCurrentFunction)
-        FytInterimDefineLocal(in.mpCurrentFunction, &name, value);
+        FytScriptFunctionBase::SetInLocalScope(&name, value);
     else
         in.setVariable(FytContextValue(local), local.pCurWith, &name, value, 0, 1, 0);
     FytPopInputs(in, 2);
@@ -107,8 +108,8 @@ void In::_FunctionFytActionDefineLocal2(In& in, LocalContextT& local)
     QxStringC scratch;
     const QxStringC name = FytNameOf(FytInput(in, 0), scratch);
     if (in.mpCurrentFunction) {
-        if (!FytInterimExistsInLocalScope(in.mpCurrentFunction, &name))
-            FytInterimDefineLocal(in.mpCurrentFunction, &name, gpUndefinedValue);
+        if (!FytScriptFunctionBase::ExistsInLocalScope(&name))
+            FytScriptFunctionBase::SetInLocalScope(&name, gpUndefinedValue);
     } else if (!in.getVariable(FytContextValue(local), local.pCurWith, &name, 0, 1, 0)->getIsDefined()) {
         in.setVariable(FytContextValue(local), local.pCurWith, &name, gpUndefinedValue, 0, 1, 0);
     }
@@ -207,12 +208,13 @@ void In::_FunctionFytActionInitArray(In& in, LocalContextT&)
     if (!in.stack.PushNoInc(array)) array->Release();
 }
 
-void In::_FunctionFytActionInitObject(In& in, LocalContextT&)
+void In::_FunctionFytActionInitObject(In& in, LocalContextT& local)
 {
     const int32_t n = FytInput(in, 0)->toInteger();
     FytPopInputs(in, 1);
     const long pairs = n > 0 ? n : 0;
-    FytValue* obj = FytInterimCreateObject();
+    const QxStringC className("object");
+    FytValue* obj = _createObject(FytContextValue(local), local.pCurWith, &className, 0, true);
     if (!obj) {
         FytPopInputs(in, 2 * pairs);
         in.stack.Push(gpUndefinedValue);

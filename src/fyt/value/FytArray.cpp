@@ -387,7 +387,8 @@ int CompareWithScript(FytValue* a, FytValue* b)
     const long height = in.stackCount();
     in.stackPush(b);
     in.stackPush(a);
-    FytValue* result = in.callFunction(gpfnScriptSortFunctionFunction, gpfnScriptSortFunctionContext, 2, false);
+    in.callFunction(gpfnScriptSortFunctionContext, gpfnScriptSortFunctionFunction, 2, nullptr, nullptr, false);
+    FytValue* result = in.stackCount() > height ? in.stackAt(0) : nullptr;
     FytSafeAddRef(result);
     in.stackSafePop(in.stackCount() - height);
     const int order = result ? result->toInteger() : 0;

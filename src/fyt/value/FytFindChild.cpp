@@ -5,6 +5,7 @@
 
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytInterim.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytObjectIndex.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytObject.h"

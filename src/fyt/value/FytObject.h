@@ -72,6 +72,8 @@ typedef FytValue* (*FytNativeFunctionPtr)(FytValue* self, int nArgs);
 
 // Argument i of the native call in progress (0 = first); undefined beyond the stack.
 FytValue* FytGetNativeArgument(long i);
+// Argument i of a native call given nArgs arguments; undefined past them.
+inline FytValue* FytGivenArgument(int nArgs, long i) { return i < nArgs ? FytGetNativeArgument(i) : gpUndefinedValue; }
 
 class FytNativeFunction : public FytObject {
 public:

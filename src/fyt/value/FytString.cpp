@@ -1,9 +1,11 @@
 #include "fyt/value/FytString.h"
 
+#include <iterator>
 #include <utility>
 
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/value/FytArray.h"
+#include "fyt/value/FytMethodCache.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytStringPool.h"
 #include "fyt/value/FytValueVector.h"
@@ -23,25 +25,19 @@ FytNativeFunction* FytString::psMethod_toUpperCase = nullptr;
 
 namespace {
 
-struct StringMethod {
-    const char* name;
-    FytNativeFunction** cache;
-    FytNativeFunctionPtr impl;
-};
-
-const StringMethod kStringMethods[] = {
-    {"charAt", &FytString::psMethod_charAt, FytString::sMethod_charAt},
-    {"charCodeAt", &FytString::psMethod_charCodeAt, FytString::sMethod_charCodeAt},
-    {"concat", &FytString::psMethod_concat, FytString::sMethod_concat},
-    {"fromCharCode", &FytString::psMethod_fromCharCode, FytString::sMethod_fromCharCode},
-    {"indexOf", &FytString::psMethod_indexOf, FytString::sMethod_indexOf},
-    {"lastIndexOf", &FytString::psMethod_lastIndexOf, FytString::sMethod_lastIndexOf},
-    {"slice", &FytString::psMethod_slice, FytString::sMethod_slice},
-    {"split", &FytString::psMethod_split, FytString::sMethod_split},
-    {"substr", &FytString::psMethod_substr, FytString::sMethod_substr},
-    {"substring", &FytString::psMethod_substring, FytString::sMethod_substring},
-    {"toLowerCase", &FytString::psMethod_toLowerCase, FytString::sMethod_toLowerCase},
-    {"toUpperCase", &FytString::psMethod_toUpperCase, FytString::sMethod_toUpperCase},
+const FytCachedMethod kStringMethods[] = {
+    {"charAt", 0, &FytString::psMethod_charAt, FytString::sMethod_charAt},
+    {"charCodeAt", 0, &FytString::psMethod_charCodeAt, FytString::sMethod_charCodeAt},
+    {"concat", 0, &FytString::psMethod_concat, FytString::sMethod_concat},
+    {"fromCharCode", 0, &FytString::psMethod_fromCharCode, FytString::sMethod_fromCharCode},
+    {"indexOf", 0, &FytString::psMethod_indexOf, FytString::sMethod_indexOf},
+    {"lastIndexOf", 0, &FytString::psMethod_lastIndexOf, FytString::sMethod_lastIndexOf},
+    {"slice", 0, &FytString::psMethod_slice, FytString::sMethod_slice},
+    {"split", 0, &FytString::psMethod_split, FytString::sMethod_split},
+    {"substr", 0, &FytString::psMethod_substr, FytString::sMethod_substr},
+    {"substring", 0, &FytString::psMethod_substring, FytString::sMethod_substring},
+    {"toLowerCase", 0, &FytString::psMethod_toLowerCase, FytString::sMethod_toLowerCase},
+    {"toUpperCase", 0, &FytString::psMethod_toUpperCase, FytString::sMethod_toUpperCase},
 };
 
 FytValue* StringArg(int i) { return FytGetNativeArgument(i); }
@@ -95,31 +91,12 @@ FytValue* FytString::objectMemberLookup(FytValue* pContext, const QxStringC* pNa
 {
     if (!pContext || !pName) return nullptr;
     if (*pName == "length") return FytInteger::Create(MethodText(pContext).UTF8_Size());
-    for (const StringMethod& m : kStringMethods) {
-        if (*pName != m.name) continue;
-        if (!*m.cache) {
-            FytNativeFunction* fn = new FytNativeFunction(m.impl);
-            if (!fn) return nullptr;
-            fn->setGCRoot(1);
-            fn->AddRef();
-            *m.cache = fn;
-        }
-        return *m.cache;
-    }
+    for (const FytCachedMethod& m : kStringMethods)
+        if (*pName == m.name) return FytGetCachedMethod(m);
     return nullptr;
 }
 
-void FytString::CleanNativeFunctions()
-{
-    for (const StringMethod& m : kStringMethods) {
-        FytNativeFunction* fn = *m.cache;
-        *m.cache = nullptr;
-        if (fn) {
-            fn->setGCRoot(0);
-            fn->Release();
-        }
-    }
-}
+void FytString::CleanNativeFunctions() { FytCleanCachedMethods(kStringMethods, std::size(kStringMethods)); }
 
 FytValue* FytString::sMethod_charAt(FytValue* self, int nArgs)
 {

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "fyt/FytInterim.h"
+#include "fyt/value/FytError.h"
+#include "fyt/value/FytPrimitives.h"
+#include "fyt/value/FytStringObject.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"

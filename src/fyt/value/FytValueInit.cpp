@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "fyt/FytActionInterpreter.h"
+#include "fyt/script/FytGlobalFunctions.h"
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
@@ -42,9 +43,6 @@ void DrainValues()
     if (gpValuesToRelease) gpValuesToRelease->ReleaseValues();
 }
 
-// Interim: the global functions' bodies come with the global functions.
-FytValue* InterimGlobalFunction(FytValue*, int) { return gpUndefinedValue; }
-
 // A native function that is a collector root with one reference.
 FytValue* MakeRootFunction(FytNativeFunctionPtr impl)
 {
@@ -62,9 +60,17 @@ template <class T> FytValue* MakeGlobalObject()
     return object;
 }
 
-FytValue** const kGlobalFunctionSlots[] = {
-    &gpCBsetInterval, &gpCBclearInterval, &gpCBisNaN,    &gpCBunescape,  &gpCBescape,
-    &gpCBboolean,     &gpASSetPropFlags,  &gpCBparseInt, &gpCBparseFloat,
+struct GlobalFunction {
+    FytValue** slot;
+    FytNativeFunctionPtr impl;
+};
+
+const GlobalFunction kGlobalFunctions[] = {
+    {&gpCBsetInterval, cbCallMethod_setInterval}, {&gpCBclearInterval, cbCallMethod_clearInterval},
+    {&gpCBisNaN, cbCallMethod_isNaN},             {&gpCBunescape, cbCallMethod_unescape},
+    {&gpCBescape, cbCallMethod_escape},           {&gpCBboolean, cbCallMethod_boolean},
+    {&gpASSetPropFlags, cbCallMethod_ASSetPropFlags}, {&gpCBparseInt, cbCallMethod_parseInt},
+    {&gpCBparseFloat, cbCallMethod_parseFloat},
 };
 
 struct BuiltInClass {
@@ -169,7 +175,7 @@ void FytValueInitialize()
     gIdentityCXForm.translate.mnVal = 0;
     gIdentityMatrix = {1, 0, 0, 1, 0, 0};
 
-    for (FytValue** slot : kGlobalFunctionSlots) *slot = MakeRootFunction(InterimGlobalFunction);
+    for (const GlobalFunction& f : kGlobalFunctions) *f.slot = MakeRootFunction(f.impl);
 
     std::memset(gFytActionInterpreter.apRegisters, 0, sizeof(gFytActionInterpreter.apRegisters));
     DrainValues();

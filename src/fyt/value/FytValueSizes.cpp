@@ -5,7 +5,11 @@
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytExtObject.h"
 #include "fyt/scene/FytCIH.h"
+#include "fyt/script/FytScriptFunction.h"
+#include "fyt/value/FytError.h"
 #include "fyt/value/FytGlobalObjects.h"
+#include "fyt/value/FytLoadVars.h"
+#include "fyt/value/FytStringObject.h"
 
 const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     0,                          // xxx
@@ -18,7 +22,7 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     0,                          // Integer
     0,                          // Lookup
     sizeof(FytNativeFunction),  // NativeFunction
-    0,                          // FrameStack
+    sizeof(FytFrameStack),      // FrameStack
     0,                          // Extern
     sizeof(FytCIH),             // CharacterInstHandle
     0,                          // Sound
@@ -35,16 +39,16 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     0,                          // XmlNode
     0,                          // Xml
     0,                          // XmlAttributes
-    0,                          // LoadVars
+    sizeof(FytLoadVars),        // LoadVars
     sizeof(FytTextFormat),      // TextFormat
     0,                          // Extension: the object's own size
     sizeof(FytGlobalExtensionObject),  // GlobalExtension
     sizeof(FytStage),           // Stage
-    0,                          // Error
-    0,                          // StringObject
-    0,                          // ScriptFunction1
-    0,                          // ScriptFunction2
-    0,                          // ScriptFunctionByteCodeBlock
+    sizeof(FytError),           // Error
+    sizeof(FytStringObject),    // StringObject
+    sizeof(FytScriptFunction1), // ScriptFunction1
+    sizeof(FytScriptFunction2), // ScriptFunction2
+    sizeof(FytScriptFunctionByteCodeBlock),  // ScriptFunctionByteCodeBlock
     sizeof(FytCIHNone),         // CIHNone
     0,                          // MovieClipLoader
     sizeof(FytUtil),            // FytUtil

@@ -1,0 +1,11 @@
+#include "fyt/script/FytCreateObjectInterim.h"
+
+#include "fyt/value/FytObject.h"
+
+// Interim: sounds, dates, colours, clips, clip loaders and XML documents are not built.
+FytValue* FytInterimCreateClassInstance(const QxStringC& name, FytValue*, int)
+{
+    for (const char* interim : {"Sound", "Date", "Color", "MovieClip", "MovieClipLoader", "XML"})
+        if (name.EqualNoCase(interim)) return new FytObject(FytVFT_Object, 8);
+    return nullptr;
+}
