@@ -313,7 +313,16 @@ TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
         }
     };
     check(StringHash32("default"), {{GAMEACTION_STEERLEFT, "RC_ROLL_L"}, {GAMEACTION_STEERRIGHT, "RC_ROLL_R"}});
-    check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"}, {FRONTENDACTION_DOWN, "RC_D"}, {FRONTENDACTION_ACCEPT, "RC_A"}});
+    check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"},
+                        {FRONTENDACTION_DOWN, "RC_D"},
+                        {FRONTENDACTION_ACCEPT, "RC_A"},
+                        {FRONTENDACTION_LEFT, "RC_L"},
+                        {FRONTENDACTION_RIGHT, "RC_R"},
+                        {FRONTENDACTION_CANCEL, "RC_B"},
+                        {FRONTENDACTION_CANCEL_ALT, "RC_1"},
+                        {FRONTENDACTION_START, "RC_PLUS"},
+                        {FRONTENDACTION_BUTTON0, "RC_2"},
+                        {FRONTENDACTION_BUTTON3, "RC_MINUS"}});
 
     io->fDevices[kPort] = savedDevice;
     io->fNumDevices = savedCount;

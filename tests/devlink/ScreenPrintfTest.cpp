@@ -43,9 +43,9 @@ TEST_F(ScreenPrintfTest, StartUpTakesThe32TextObjectsHidden)
         ScopedFEng engine{"ScreenPrintf.fng"};
         InitScreenPrintf();
         EXPECT_TRUE(engine->IsPackagePushed("ScreenPrintf.fng"));
+        EXPECT_TRUE(engine->FindPackage("ScreenPrintf.fng")->bUseIdleList);
+        EXPECT_EQ(FEPackageManager::Get()->FindFEPackageData("ScreenPrintf.fng")->IsPermanent, 1);
     }
-    EXPECT_TRUE(FEPackageManager::GetUseIdleList("ScreenPrintf.fng"));
-    EXPECT_TRUE(FEPackageManager::GetPermanent("ScreenPrintf.fng"));
     for (int i = 0; i < kNumScreenPrintItems; ++i) {
         const std::string name = "SCREENPRINTF" + std::to_string(i);
         const ScreenPrintItem& item = ScreenPrintItemTable[i];
