@@ -4,6 +4,8 @@
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEngInterfaces.h"
 #include "frontend/FEngTextMeasureInterim.h"
+#include "frontend/cFEng.h"
+#include "frontend/feng/FEngine.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
@@ -442,4 +444,41 @@ void FE::Object::SetMultiImageVerticalSlide(FEMultiImage* image, float offset, i
 {
     const FEVector2 tl(0.0f, offset - 1.0f), br(1.0f, offset);
     SetLayerUVs(image, 0, &tl, &br);
+}
+
+void FE::Object::GetMousePos(float& x, float& y)
+{
+    if (cFEng::mInstance == nullptr || cFEng::mInstance->mFEng == nullptr) return;
+    for (const FEMouse& mouse : cFEng::mInstance->mFEng->Mouse) {
+        if (!mouse.bIsConnected || !mouse.bIsEnabled || !mouse.bHasInteraction) continue;
+        x = static_cast<float>(mouse.XPos);
+        y = static_cast<float>(mouse.YPos);
+        return;
+    }
+}
+
+namespace {
+FEImageData* ImageData(FEImage* image)
+{
+    return image != nullptr && image->pData != nullptr && image->DataSize >= sizeof(FEImageData)
+               ? reinterpret_cast<FEImageData*>(image->pData)
+               : nullptr;
+}
+}  // namespace
+
+void FE::Object::GetBottomRightUV(FEImage* image, float& u, float& v)
+{
+    FEImageData* data = ImageData(image);
+    if (data == nullptr) return;
+    u = data->LowerRight.x * TextureSide(image, true);
+    v = data->LowerRight.y * TextureSide(image, false);
+}
+
+void FE::Object::SetBottomRightUV(FEImage* image, float u, float v)
+{
+    FEImageData* data = ImageData(image);
+    const float w = data != nullptr ? TextureSide(image, true) : 0.0f, h = data != nullptr ? TextureSide(image, false) : 0.0f;
+    if (w == 0.0f || h == 0.0f) return;  // no texture to measure against
+    data->LowerRight = FEVector2(u / w, v / h);
+    MarkDirty(image);
 }

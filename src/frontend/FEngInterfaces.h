@@ -60,7 +60,13 @@ void SetRotationZ(FEObject* object, float v, float inMin, float inMax, float out
 bool TestForIntersection(float x, float y, FEObject* object);
 // The object's screen rectangle for pointer tests; whether it could be measured.
 bool Get2DExtentsForMouse(FEObject* object, FERect& rect);
+// The position of the first of the engine's pointers that is connected,
+// enabled and interacting; nothing written when none is.
+void GetMousePos(float& x, float& y);
 void SetColor(FEObject* object, unsigned int argb);
+// The image's lower-right texture coordinate in texture pixels, and back.
+void GetBottomRightUV(FEImage* image, float& u, float& v);
+void SetBottomRightUV(FEImage* image, float u, float v);
 FEColor GetObjectColor(FEObject* object);
 void SetMultiImageRot(FEMultiImage* image, float angle);
 void SetMultiImageRot(FEMultiImage* image, float v, float inMin, float inMax, float outMin, float outMax);
