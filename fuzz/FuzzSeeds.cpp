@@ -765,6 +765,19 @@ void Screens()
     self.objects = {ref};
     self.libraryRefs = {{fng::DefaultGuid(0), "Self.fng", fng::DefaultGuid(0)}};
     Seed("fuzz_fng", fng::WritePackage(self));
+
+    // Package chunks: a plain one, and compressed ones in two container formats.
+    Bytes plain = {0};
+    const Bytes packageBytes = fng::WritePackage(p);
+    plain.insert(plain.end(), packageBytes.begin(), packageBytes.end());
+    Seed("fuzz_fepackage", plain);
+    for (LZFormat f : {LZFormat::HUFF, LZFormat::JDLZ}) {
+        Bytes packed = {1};
+        AppendWord(packed, 0x12345678u);
+        const Bytes container = LZWriteContainer(f, packageBytes.data(), packageBytes.size());
+        packed.insert(packed.end(), container.begin(), container.end());
+        Seed("fuzz_fepackage", packed);
+    }
 }
 
 }  // namespace

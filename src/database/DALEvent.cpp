@@ -9,7 +9,7 @@
 #include "database/DALRacer.h"
 #include "database/DALOptions.h"
 #include "frontend/FELocalization.h"
-#include "frontend/FEStringHashInterim.h"
+#include "frontend/FEngInterfaces.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceDatabase.h"
 #include "gameplay/GRaceStatus.h"

@@ -31,8 +31,10 @@ bool EnableDebugPrint = true;
 void InitScreenPrintf()
 {
     if (cFEng::mInstance != nullptr) cFEng::mInstance->PushNoControlPackage(kScreenPrintfPackage, kScreenPrintfPriority);
-    FEPackageManager::SetUseIdleList(kScreenPrintfPackage, true);
-    FEPackageManager::SetPermanent(kScreenPrintfPackage, true);
+    if (FEPackageManager* packages = FEPackageManager::Get()) {
+        packages->SetUseIdleList(kScreenPrintfPackage, true);
+        packages->SetPermanent(kScreenPrintfPackage, true);
+    }
     for (int i = 0; i < kNumScreenPrintItems; ++i) {
         char name[32];
         bSNPrintf(name, sizeof(name), "SCREENPRINTF%d", i);

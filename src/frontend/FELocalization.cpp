@@ -1,4 +1,4 @@
-// The language-table look-ups and the loading-screen package name (interim; see FELocalization.h).
+// The language-table look-ups (interim; see FELocalization.h).
 #include "frontend/FELocalization.h"
 
 #include "devlink/MoskInterface.h"
@@ -6,8 +6,6 @@
 bool bSawLoadingScreen = false;
 
 namespace {
-const char* gLoadingScreenPackage = nullptr;
-
 struct LanguageString {
     unsigned int hash;
     const char* text;
@@ -46,5 +44,3 @@ const char* GetTranslatedString(int hash) { return GetLocalizedString(static_cas
 
 unsigned int FindButtonTextureHashForAction(int, unsigned long, JoystickPort) { return 0; }
 
-const char* GetLoadingScreenPackageName() { return gLoadingScreenPackage; }
-void SetLoadingScreenPackageName(const char* name) { gLoadingScreenPackage = name; }

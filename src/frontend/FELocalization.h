@@ -1,4 +1,4 @@
-// The language-table look-ups, UI name hashes, button textures and the loading-screen package name.
+// The language-table look-ups, UI name hashes and button textures.
 // Interim: no language table or button texture is loaded; only the few strings
 // their owner (or a test) adds exist, every other look-up gives an empty text
 // and every button texture is 0.
@@ -16,8 +16,5 @@ const char* GetTranslatedString(int hash);
 // The texture hash of the button that performs an action on a controller port.
 unsigned int FindButtonTextureHashForAction(int action, unsigned long config, JoystickPort port);
 
-// The package of the loading screen to show (null until one is set).
-const char* GetLoadingScreenPackageName();
-void SetLoadingScreenPackageName(const char* name);
 // Cleared when a loading screen is pushed, set once it has been seen.
 extern bool bSawLoadingScreen;

@@ -11,10 +11,10 @@
 #include "database/memcard/MemcardManager.h"
 #include "events/generated/EventClasses.h"
 #include "host/os/OSTime.h"
-#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEPackageManager.h"
 #include "frontend/FEScreenSetupInterim.h"
 #include "frontend/FEScreens.h"
-#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngJoyInput.h"
 #include "frontend/FEngRenderInterim.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
@@ -136,14 +136,14 @@ void FEManager::Update()
     feng->Service();
     if (joy != nullptr) joy->CheckUnplugged();
     if (feng->IsErrorState()) {
-        FEPackageManager::ErrorTick();
+        if (FEPackageManager::Get() != nullptr) FEPackageManager::Get()->ErrorTick();
         return;
     }
-    if (!FEPackageManager::Exists()) {
+    if (FEPackageManager::Get() == nullptr) {
         bAssertMsg(false, "FEPackageManager::Get()");
         return;
     }
-    FEPackageManager::Tick();
+    FEPackageManager::Get()->Tick();
     if (gMoviePlayer != nullptr) gMoviePlayer->Update();
     if (FytIntegration* fyt = FytIntegration::mFytIntegrationInst) {
         if (!fyt->mInitialised) fyt->Initialize();
@@ -171,7 +171,7 @@ void FEManager::StopFE()
     DestroyAdvProfiles();
     mCurrControllingPlayer = 0;
     if (cFEngJoyInput::mInstance != nullptr) cFEngJoyInput::mInstance->JoyDisable(JOYSTICK_PORT_ALL, true);
-    FEPackageManager::CloseAllPackages(0);
+    if (FEPackageManager::Get() != nullptr) FEPackageManager::Get()->CloseAllPackages(0);
     DALManager::Get().SetInt(kDALJukeboxSong, 0);
     FytIntegration::Release();
     DeleteChildManagers(false);

@@ -8,7 +8,7 @@
 #include "database/memcard/MemcardManager.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEScreens.h"
-#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngJoyInput.h"
 #include "frontend/cFEng.h"
 #include "fyt/FytCallFunctionInterim.h"
 #include "gameplay/RaceParameters.h"

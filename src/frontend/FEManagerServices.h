@@ -5,7 +5,7 @@
 #include "database/GlobalProfile.h"
 #include "database/PlayerSettings.h"
 #include "database/UserProfile.h"
-#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEPackageManager.h"
 #include "frontend/FrontendServices.h"
 
 // Interim: the localisation set-up does nothing until the language tables are built.

@@ -10,12 +10,10 @@
 
 namespace {
 
-// A package known by name, with the settings asked for it.
+// A package known by name.
 struct KnownPackage {
     char name[64];
     FEPackage* package;
-    bool useIdleList;
-    bool permanent;
 };
 
 constexpr int kMaxKnownPackages = 32;
@@ -32,12 +30,8 @@ KnownPackage* FindKnown(const char* name, bool make)
     KnownPackage& known = gKnown[gNumKnown++];
     std::strcpy(known.name, name);
     known.package = new (kMemCategory_FE, "FEPackage", 0) FEPackage();
-    known.useIdleList = false;
-    known.permanent = false;
     return &known;
 }
-
-FEObjData* DataOf(FEObject* object) { return object != nullptr ? object->GetObjData() : nullptr; }
 
 }  // namespace
 
@@ -59,57 +53,3 @@ FEString* FE::String::FindString(const char* packageName, unsigned long nameHash
 {
     return FEObjectAs<FEString>(FE::Object::FindObject(packageName, nameHash), FE_String);
 }
-
-void FE::Object::SetVisibility(FEObject* object, bool visible)
-{
-    if (object == nullptr) return;
-    if (visible) {
-        object->Flags &= ~FF_Hidden;
-    } else {
-        object->Flags |= FF_Hidden;
-    }
-}
-
-void FE::Object::SetColor(FEObject* object, unsigned int argb)
-{
-    if (object != nullptr) object->SetColor(FEColor(static_cast<unsigned long>(argb)), false);
-}
-
-void FE::Object::SetTopLeft(FEObject* object, float x, float y)
-{
-    if (FEObjData* data = DataOf(object)) object->SetPosition(FEVector3(x, y, data->Pos.z), false);
-}
-
-void FE::Object::SetScaleX(FEObject* object, float scale)
-{
-    if (FEObjData* data = DataOf(object)) data->Size.x = scale;
-}
-
-void FE::Object::SetScaleY(FEObject* object, float scale)
-{
-    if (FEObjData* data = DataOf(object)) data->Size.y = scale;
-}
-
-void FEPackageManager::SetUseIdleList(const char* packageName, bool on)
-{
-    if (KnownPackage* known = FindKnown(packageName, true)) known->useIdleList = on;
-}
-
-void FEPackageManager::SetPermanent(const char* packageName, bool on)
-{
-    if (KnownPackage* known = FindKnown(packageName, true)) known->permanent = on;
-}
-
-bool FEPackageManager::GetUseIdleList(const char* packageName)
-{
-    const KnownPackage* known = FindKnown(packageName, false);
-    return known != nullptr && known->useIdleList;
-}
-
-bool FEPackageManager::GetPermanent(const char* packageName)
-{
-    const KnownPackage* known = FindKnown(packageName, false);
-    return known != nullptr && known->permanent;
-}
-
-bool FE::Object::TestForIntersection(float, float, FEObject*) { return false; }

@@ -1,6 +1,6 @@
 // Chunk loaders of the front end.
-// Interim: each claims its chunk types and does no work yet; the fonts,
-// language tables and packaged screens come with the front end.
+// Interim: each claims its chunk types and does no work yet; the fonts and
+// language tables come with the front end.
 #include "frontend/FrontendChunkLoaders.h"
 
 int LoaderFEFont(bChunk* chunk) { return chunk->GetID() == 0x00030201u; }
@@ -9,7 +9,3 @@ int LoaderLanguage(bChunk* chunk) { return chunk->GetID() == 0x00039000u; }
 int UnloaderLanguage(bChunk* chunk) { return chunk->GetID() == 0x00039000u; }
 int LoaderLanguageHistogram(bChunk* chunk) { return chunk->GetID() == 0x00039001u; }
 int UnloaderLanguageHistogram(bChunk* chunk) { return chunk->GetID() == 0x00039001u; }
-
-static bool IsFEngPackage(const bChunk* chunk) { return chunk->GetID() == 0x00030203u || chunk->GetID() == 0x00030210u; }
-int LoaderFEngPackage(bChunk* chunk) { return IsFEngPackage(chunk); }
-int UnloaderFEngPackage(bChunk* chunk) { return IsFEngPackage(chunk); }

@@ -1,4 +1,4 @@
-// Chunk loaders of the front end: fonts, language tables and packaged screens.
+// Chunk loaders of the front end: fonts and language tables (packaged screens: FEPackageManager.h).
 #pragma once
 
 #include "core/chunk/bChunk.h"
@@ -9,5 +9,3 @@ int LoaderLanguage(bChunk* chunk);
 int UnloaderLanguage(bChunk* chunk);
 int LoaderLanguageHistogram(bChunk* chunk);
 int UnloaderLanguageHistogram(bChunk* chunk);
-int LoaderFEngPackage(bChunk* chunk);
-int UnloaderFEngPackage(bChunk* chunk);

@@ -7,15 +7,6 @@
 
 MoviePlayer* gMoviePlayer = nullptr;
 
-unsigned int FEngGetActiveScreensChecksum()
-{
-    if (cFEng::mInstance == nullptr) return 0;
-    unsigned int sum = 0;
-    for (FEPackage* p = cFEng::mInstance->mFEng->PackList.GetFirstPackage(); p != nullptr; p = p->GetNextPackage())
-        sum = sum * 33u + bStringHash(p->name != nullptr ? p->name : "");
-    return sum;
-}
-
 GarageCarLoader* GarageCarLoader::GetInstance()
 {
     static GarageCarLoader loader;

@@ -5,14 +5,11 @@
 
 #include "cars/RideInfo.h"
 #include "frontend/FEManager.h"
-#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEPackageManager.h"
+#include "frontend/FEngJoyInput.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/flows/FlowsInterim.h"
-
-// Checksum of the active screens: the names of the packages on the stack
-// hashed together, bottom to top (0 with none).
-unsigned int FEngGetActiveScreensChecksum();
 
 // The garage's car loader.
 class GarageCarLoader {

@@ -11,9 +11,9 @@
 #include "devlink/MoskInterface.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEngHud.h"
-#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngJoyInput.h"
 #include "frontend/FEngObjectCallbacks.h"
-#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEPackageManager.h"
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEMessages.h"
 #include "frontend/feng/FEngine.h"
@@ -84,7 +84,7 @@ void cFEng::QueueEnter(bool isSwitch, const char* name, int arg)
 {
     PrepareToEnterAnyPackage(name);
     if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) HideEverySingleHud();
-    FEPackageManager::SetPackageDataArg(name, arg);
+    if (FEPackageManager* packages = FEPackageManager::Get()) packages->SetPackageDataArg(name, arg);
     const unsigned long mask = static_cast<unsigned long>(MapCurrControllingPlayerJoyportToControlMask());
     if (isSwitch)
         mFEng->QueuePackageSwitch(name, mask);
@@ -115,14 +115,14 @@ void cFEng::PushNoControlPackage(const char* name, FE_PACKAGE_PRIORITY priority)
 
 void cFEng::PopNoControlPackage(const char* name)
 {
-    FEPackage* pkg = FEPackageManager::FindPackage(name);
+    FEPackage* pkg = FEPackageManager::Get() != nullptr ? FEPackageManager::Get()->FindPackage(name) : nullptr;
     if (pkg != nullptr) mFEng->UnloadPackage(pkg);
 }
 
 void cFEng::PushErrorPackage(const char* name, int port, int arg)
 {
     PrepareToEnterAnyPackage(name);
-    FEPackageManager::SetPackageDataArg(name, arg);
+    if (FEPackageManager* packages = FEPackageManager::Get()) packages->SetPackageDataArg(name, arg);
     // A screen that could not be pushed would never be popped, so it must not hold the pause.
     if (mFEng->PushErrorPackage(name, static_cast<unsigned long>(MapJoyportToControlMask(port))) < 0) return;
     if (!DALPauseStates::IsPaused()) {
@@ -182,13 +182,13 @@ FEPackage* cFEng::FindPackageAtBase() const
 FEPackage* cFEng::FindPackage(const char* name) const
 {
     if (name == nullptr || name[0] == '\0') return nullptr;
-    return FEPackageManager::FindPackage(name);
+    return FEPackageManager::Get() != nullptr ? FEPackageManager::Get()->FindPackage(name) : nullptr;
 }
 
 bool cFEng::IsPackagePushed(const char* name) const
 {
     if (name == nullptr || name[0] == '\0') return false;
-    if (FEPackageManager::InScreenConstructor()) return FEPackageManager::FindPackage(name) != nullptr;
+    if (FEPackageManager::InScreenConstructor()) return FindPackage(name) != nullptr;
     for (FEPackage* p = FirstPackage(mFEng); p != nullptr; p = p->GetNextPackage())
         if (p->name != nullptr && std::strcmp(p->name, name) == 0) return true;
     return false;

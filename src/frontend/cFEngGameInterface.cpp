@@ -12,8 +12,8 @@
 #include "devlink/ScreenPrintf.h"
 #include "devlink/ZylRpc.h"
 #include "frontend/FEObjectHelpers.h"
-#include "frontend/FEPackageManagerInterim.h"
-#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEPackageManager.h"
+#include "frontend/FEngJoyInput.h"
 #include "frontend/FEngObjectCallbacks.h"
 #include "frontend/FEngRenderInterim.h"
 #include "frontend/MoviePlayerInterim.h"
@@ -114,8 +114,11 @@ bool FEngResourceBaseName(const char* filename, char* out, int size)
 bool cFEngGameInterface::GetPackageData(const char* name, unsigned char** buffer, bool& owns, unsigned long& size)
 {
     owns = false;
-    const unsigned char* bytes = FEPackageManager::GetPackageData(name, size);
-    if (buffer != nullptr) *buffer = const_cast<unsigned char*>(bytes);
+    size = 0;
+    FEPackageManager* packages = FEPackageManager::Get();
+    unsigned char* bytes = packages != nullptr ? static_cast<unsigned char*>(packages->GetPackageData(name, size)) : nullptr;
+    if (bytes == nullptr) OSReport("FEPackageManager: no package \"%s\"\n", name != nullptr ? name : "");
+    if (buffer != nullptr) *buffer = bytes;
     return bytes != nullptr;
 }
 
@@ -165,7 +168,7 @@ void cFEngGameInterface::PackageWasLoaded(FEPackage* package)
     package->InitializePackage();
     package->bExecuting = true;
     if (!package->bIsLibrary && cFEng::mInstance != nullptr) package->Update(cFEng::mInstance->mFEng, 0);
-    FEPackageManager::PackageWasLoaded(package);
+    if (FEPackageManager* packages = FEPackageManager::Get()) packages->PackageWasLoaded(package);
     FEngMovieStarter movies(package);
     package->ForAllObjects(movies);
     FEngHidePCObjects hide;
@@ -181,7 +184,7 @@ bool cFEngGameInterface::PackageWillUnload(FEPackage* package)
     package->ForAllObjects(movies);
     RenderObjectDisconnect disconnect(cFEngRender::mInstance);
     package->ForAllObjects(disconnect);
-    FEPackageManager::PackageWillBeUnloaded(package);
+    if (FEPackageManager* packages = FEPackageManager::Get()) packages->PackageWillBeUnloaded(package);
     return true;
 }
 
@@ -189,7 +192,7 @@ void cFEngGameInterface::NotificationMessage(unsigned long msg, FEObject* obj, u
 {
     for (unsigned long dropped : kDroppedGameMessages)
         if (msg == dropped) return;
-    FEPackageManager::NotificationMessage(msg, obj, param, package);
+    if (FEPackageManager* packages = FEPackageManager::Get()) packages->NotificationMessage(msg, obj, param, package);
 }
 
 void cFEngGameInterface::NotifySoundMessage(unsigned long msg, FEObject* obj, unsigned long param, unsigned long package)
@@ -200,7 +203,7 @@ void cFEngGameInterface::NotifySoundMessage(unsigned long msg, FEObject* obj, un
             zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::Hash::audio_pickup::key_repair_reminder,
                                                           racer->GetSimable());
     }
-    FEPackageManager::NotifySoundMessage(msg, obj, param, package);
+    if (FEPackageManager* packages = FEPackageManager::Get()) packages->NotifySoundMessage(msg, obj, param, package);
 }
 
 void cFEngGameInterface::BeginPackageRendering(FEPackage* package)
@@ -210,7 +213,8 @@ void cFEngGameInterface::BeginPackageRendering(FEPackage* package)
     if (g_discErrorOccured != 0 && hash != kDiscErrorPackageHash) RenderThisPackage = false;
     if (FEngPleaseRenderSinglePackage != nullptr && FEHashUpper(FEngPleaseRenderSinglePackage) != hash)
         RenderThisPackage = false;
-    if (package->name != nullptr && !FEPackageManager::GetVisibility(package->name)) RenderThisPackage = false;
+    FEPackageManager* packages = FEPackageManager::Get();
+    if (package->name != nullptr && (packages == nullptr || !packages->GetVisibility(package->name))) RenderThisPackage = false;
     if (cFEngRender::mInstance != nullptr) cFEngRender::mInstance->PrepForPackage(package);
 }
 

@@ -11,6 +11,7 @@
 #include "core/chunk/bChunkLoader.h"
 #include "core/spline/QuickSpline.h"
 #include "events/EventSequencer.h"
+#include "frontend/FEPackageManager.h"
 #include "frontend/FrontendChunkLoaders.h"
 #include "host/os/OSReport.h"
 #include "main/ChunkByteOrder.h"

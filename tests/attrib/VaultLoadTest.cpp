@@ -305,15 +305,29 @@ TEST_F(VaultDisc, DemoControllerConfigurationsBindThroughTheActionQueue)
         ASSERT_NE(queue.mMappings, nullptr);
         const InputMapping::EntryList& entries = queue.mMappings->mEntries;
         ASSERT_EQ(entries.size(), expected.size()) << "every configured action binds";
+        // The rules come in the vault's order, not the source's.
+        std::vector<std::pair<int, unsigned int>> bound, wanted;
         for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(entries[i].Action, expected[i].action);
             DeviceScalar* scalar = device.GetDeviceScalar(entries[i].DeviceScalarIndex);
             ASSERT_NE(scalar, nullptr);
-            EXPECT_EQ(scalar->fName.GetValue(), StringHash32(expected[i].scalar)) << expected[i].scalar;
+            bound.emplace_back(static_cast<int>(entries[i].Action), scalar->fName.GetValue());
+            wanted.emplace_back(static_cast<int>(expected[i].action), StringHash32(expected[i].scalar));
         }
+        std::sort(bound.begin(), bound.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(bound, wanted);
     };
     check(StringHash32("default"), {{GAMEACTION_STEERLEFT, "RC_ROLL_L"}, {GAMEACTION_STEERRIGHT, "RC_ROLL_R"}});
-    check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"}, {FRONTENDACTION_DOWN, "RC_D"}, {FRONTENDACTION_ACCEPT, "RC_A"}});
+    check(0x82D21520u, {{FRONTENDACTION_UP, "RC_U"},
+                        {FRONTENDACTION_DOWN, "RC_D"},
+                        {FRONTENDACTION_ACCEPT, "RC_A"},
+                        {FRONTENDACTION_LEFT, "RC_L"},
+                        {FRONTENDACTION_RIGHT, "RC_R"},
+                        {FRONTENDACTION_CANCEL, "RC_B"},
+                        {FRONTENDACTION_CANCEL_ALT, "RC_1"},
+                        {FRONTENDACTION_START, "RC_PLUS"},
+                        {FRONTENDACTION_BUTTON0, "RC_2"},
+                        {FRONTENDACTION_BUTTON3, "RC_MINUS"}});
 
     io->fDevices[kPort] = savedDevice;
     io->fNumDevices = savedCount;

@@ -20,6 +20,7 @@
 #include "gameplay/RaceDatabase.h"
 #include "host/dvd/DVD.h"
 #include "host/gx/GXHostTiming.h"
+#include "host/input/InputHost.h"
 #include "host/os/OSTime.h"
 #include "lib/DemoDisc.h"
 #include "support/TestGameplayManager.h"
@@ -69,6 +70,11 @@ protected:
         ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
         OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
         GXHostSetTiming(GX_HOST_REAL_TIME);
+        // The player's remote is in: a race without it would stop for the
+        // unplugged-controller screen.
+        KPADStatus remote;
+        InputHostNeutralRemote(&remote, WPAD_DEV_CORE);
+        InputHostSetRemote(0, &remote);
     }
     void TearDown() override
     {

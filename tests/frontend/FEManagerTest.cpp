@@ -13,9 +13,9 @@
 #include "database/memcard/WiiMemcardManager.h"
 #include "events/EventSys.h"
 #include "frontend/FEManager.h"
-#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEPackageManager.h"
 #include "frontend/FEScreens.h"
-#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEngJoyInput.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/flows/FlowsInterim.h"
@@ -28,6 +28,8 @@
 #include "support/ScopedFEProfiles.h"
 #include "support/EventQueues.h"
 #include "support/ScopedFEng.h"
+#include "support/ScreenRows.h"
+#include "platform/input/ActionQueue.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -39,7 +41,7 @@ struct ManagerFixture : ::testing::Test {
         mSavedJoy = cFEngJoyInput::mInstance;
         cFEngJoyInput::mInstance = &joy;
         DALPauseStates::mPauseRequest = 0;
-        FEPackageManager::GetRecord() = FEPackageManager::Record();
+        RecordingScreen::Reset();
         FytIntegration::Release();
     }
     ~ManagerFixture() override
@@ -54,7 +56,19 @@ struct ManagerFixture : ::testing::Test {
     }
     FEManager& Manager() { return fe.mFE; }
 
-    ScopedFEng feng{"A.fng", "Error.fng", "FeGarageMain.fng"};
+    // The input step reads the queues: a press on port 0 shows in its pad mask.
+    void Press(float value)
+    {
+        ActionData action;
+        action.id = FRONTENDACTION_ACCEPT;
+        action.slot = 0;
+        action.data = value;
+        joy.mActionQ[0]->mConnected = true;
+        joy.mActionQ[0]->fQueue.enqueue(action);
+    }
+
+    ScopedFEng feng{"A.fng", "Error.fng", "FeGarageMain.fng", "FeBackdrop.fng"};
+    ScopedScreenRow backdrop{"FeBackdrop.fng"};
     ScopedFEProfiles fe;
     cFEngJoyInput joy;
     cFEngJoyInput* mSavedJoy;
@@ -66,7 +80,9 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     gMoviePlayer = &movie;
     FytIntegration::CreateInstance();
     FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
-    const FEPackageManager::Record& record = FEPackageManager::GetRecord();
+    feng->QueuePackagePush("FeBackdrop.fng", 0);
+    feng.Frame();
+    ASSERT_EQ(RecordingScreen::Made(), 1) << "the package's screen is made as it loads";
     ASSERT_NE(MemcardManager::spInstance, nullptr) << "the manager's constructor creates the memory-card manager";
     // Stand a counting card in for the console's one for this frame.
     struct CountingCard : WiiMemcardManager {
@@ -80,12 +96,12 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     MemcardManager* const console = MemcardManager::spInstance;
     MemcardManager::spInstance = &card;
 
+    Press(1.0f);
     Manager().Update();
     MemcardManager::spInstance = console;
     EXPECT_EQ(card.mUpdates, 1);
-    EXPECT_EQ(joy.mHandled, 1);
-    EXPECT_EQ(joy.mUnplugChecks, 1);
-    EXPECT_EQ(record.ticks, 1);
+    EXPECT_EQ(joy.GetJoyPadMask(0), 0x10u);
+    EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kTickMessage), 1);
     EXPECT_EQ(movie.mUpdates, 1);
     EXPECT_TRUE(fyt->mInitialised) << "initialised before its first update";
     EXPECT_EQ(fyt->mUpdates, 1);
@@ -96,14 +112,14 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     View* view = View::Get(View::PLAYER1);
     ScreenEffectDB* const savedEffects = view->ScreenEffects;
     view->ScreenEffects = &effects;
+    Press(0.0f);
     Manager().Update();
     view->ScreenEffects = savedEffects;
-    EXPECT_EQ(joy.mHandled, 2);
-    EXPECT_EQ(joy.mUnplugChecks, 2);
+    EXPECT_EQ(joy.GetJoyPadMask(0), 0u);
     EXPECT_EQ(effects.SE_inf[SE_FE_BLUR].active, 1u) << "the error paused the game: the blur is asked for";
     EXPECT_FLOAT_EQ(effects.SE_data[SE_FE_BLUR].intensity, 1.0f);
-    EXPECT_EQ(record.errorTicks, 1);
-    EXPECT_EQ(record.ticks, 1);
+    EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kErrorTickMessage), 1);
+    EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kTickMessage), 1);
     EXPECT_EQ(movie.mUpdates, 1) << "no movie update under an error screen";
     EXPECT_EQ(fyt->mUpdates, 1) << "no vector UI update under an error screen";
     feng->PopErrorPackage();
@@ -188,7 +204,7 @@ TEST_F(ManagerFixture, GivingUpAPortReleasesItAndTellsTheScreensOnce)
     joy.SetRequiredJoy(5, true);
     feng->mFEng->MsgQ.Purge();
     Manager().SetPlayersJoystickPort(1, -1);
-    EXPECT_EQ(joy.mRequired & (1u << 5), 0u) << "port 5 is released";
+    EXPECT_FALSE(joy.IsRequiredJoy(5)) << "port 5 is released";
     EXPECT_EQ(Manager().GetPlayersJoystickPort(1), -1);
     int changes = 0;
     for (FEMinNode* n = feng->mFEng->MsgQ.GetHead(); n != nullptr; n = n->GetNext())

@@ -9,7 +9,7 @@
 
 #include "devlink/MoskInterface.h"
 #include "events/EventSys.h"
-#include "frontend/FEPackageManagerInterim.h"
+#include "frontend/FEPackageManager.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEInput.h"
 #include "frontend/flows/FEStateManager.h"
@@ -59,7 +59,6 @@ struct FlowFixture : ::testing::Test {
     {
         EnsureEventQueues();
         EventSys::Flush(0);
-        FEPackageManager::GetRecord() = FEPackageManager::Record();
     }
     ~FlowFixture() override { EventSys::ClearQueues(-1); }
 
@@ -78,9 +77,9 @@ struct FlowFixture : ::testing::Test {
         root.OnScreenDestructed();
     }
     // How many times a screen was asked to leave going back.
-    static long LeavesBack()
+    long LeavesBack()
     {
-        const std::vector<unsigned long>& heard = FEPackageManager::GetRecord().notified;
+        const std::vector<unsigned long>& heard = feng.mInterface.notified;
         return std::count(heard.begin(), heard.end(), static_cast<unsigned long>(LEAVE_BACK));
     }
 
@@ -126,7 +125,7 @@ TEST_F(FlowFixture, AnExitLeavesTheScreensForTheParentOrPopsThemOneByOneFirst)
         feng.Frame();
         root.mNumScreensPushed = 0;
         root.done.clear();
-        FEPackageManager::GetRecord() = FEPackageManager::Record();
+        feng.mInterface.notified.clear();
     }
 }
 

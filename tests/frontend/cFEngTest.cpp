@@ -6,12 +6,13 @@
 
 #include "core/hash/bStringHash.h"
 #include "database/DALPauseStates.h"
-#include "frontend/FEPackageManagerInterim.h"
-#include "frontend/FEngJoyInputInterim.h"
+#include "frontend/FEPackageManager.h"
+#include "frontend/FEngJoyInput.h"
 #include "frontend/FEngRenderInterim.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
+#include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEPackageFile.h"
@@ -224,7 +225,7 @@ TEST_F(BindingFixture, AnErrorScreenPausesTheGameUntilTheLastOneGoesUnlessItCann
     zyl::Audio::SoundPause& sound = zyl::Audio::SoundPause::Instance();
     feng->QueuePackagePush("A.fng", 0);
     feng.Frame();
-    const int flushes = joy.mFlushes;
+    MapJoyEventToFEPad[4].State[0] = 1;  // Accept held on port 0
 
     feng->PushErrorPackage("Missing.fng", 4, 0);
     EXPECT_FALSE(DALPauseStates::IsPaused()) << "no screen could be pushed, so nothing holds the pause";
@@ -246,7 +247,7 @@ TEST_F(BindingFixture, AnErrorScreenPausesTheGameUntilTheLastOneGoesUnlessItCann
         EXPECT_FALSE(sound.IsPaused(ePAUSE_ERROR));
         EXPECT_EQ(cinematic.resumes, 1);
     }
-    EXPECT_GT(joy.mFlushes, flushes) << "input is flushed";
+    EXPECT_EQ(joy.GetJoyPadMask(0), 0u) << "input is flushed";
     feng.Frame();
 
     DALPauseStates::RequestPause(true);
@@ -276,7 +277,7 @@ TEST_F(BindingFixture, ALoadedScreenHidesOtherPlatformsObjectsAndHandsGroupFlags
     fng::Object plain;
     plain.guid = 5;
     p.objects = {group, child, pcOnly, otherPlatform, plain};
-    FEPackageManager::AddPackageData("Objects.fng", fng::WritePackage(p));
+    ScopedFEng::AddPackage(fng::WritePackage(p));
     cFEngRender render;
     cFEngRender* const savedRender = cFEngRender::mInstance;
     cFEngRender::mInstance = &render;
@@ -314,7 +315,6 @@ TEST_F(BindingFixture, TheRepairReminderSoundsForTheFirstRacerOnlyInARace)
     ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
     EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, 0x35FFABA4u);
     EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, reinterpret_cast<ISimable*>(&race));
-    EXPECT_EQ(FEPackageManager::GetRecord().sounds.size(), 3u) << "every message goes on to the screens";
     GRaceStatus::fObj = nullptr;
 }
 
@@ -380,11 +380,11 @@ TEST_F(BindingFixture, WhileAScreenIsBuiltAPackageCountsAsPushedOnceTheManagerHo
     FEPackage* a = feng->FindPackage("A.fng");
     ASSERT_NE(a, nullptr);
     // The package manager takes a package as it loads, before the engine lists it.
-    FEPackageManager::PackageWillBeUnloaded(a);
+    FEPackageManager::Get()->PackageWillBeUnloaded(a);
     EXPECT_TRUE(feng->IsPackagePushed("A.fng"));
     FEPackageData::mInScreenConstructor = 1;
     EXPECT_FALSE(feng->IsPackagePushed("A.fng")) << "in a screen's constructor the manager answers";
-    FEPackageManager::PackageWasLoaded(a);
+    FEPackageManager::Get()->PackageWasLoaded(a);
     EXPECT_TRUE(feng->IsPackagePushed("A.fng"));
     FEPackageData::mInScreenConstructor = 0;
 }

@@ -105,12 +105,13 @@ TEST_F(GameFlowCallsTest, LoadingTheFrontEndShutsTheParticlesAndTheWarningScreen
 TEST_F(GameFlowCallsTest, TheFrontEndLoadSetsItsServicesUpBeforeItsFirstBundle)
 {
     cFEngJoyInput joy;
-    joy.mControllerErrors = (1u << 12) | 1u;
+    joy.bWantControllerError[0] = joy.bWantControllerError[11] = true;
     cFEngJoyInput::mInstance = &joy;
     BeginGameFlowLoadingFrontEnd(0);
-    EXPECT_EQ(LoggedCalls(), (Calls{"cFEngJoyInput::ClearControllerError(12)", "CarLoader::SetLoadingMode(0,0)",
-                                    "Rendering::Engine::initFrontEndRenderTextures", "LoadLanguageResources(1,1,0,0)"}));
-    EXPECT_EQ(joy.mControllerErrors, 1u);
+    EXPECT_EQ(LoggedCalls(), (Calls{"CarLoader::SetLoadingMode(0,0)", "Rendering::Engine::initFrontEndRenderTextures",
+                                    "LoadLanguageResources(1,1,0,0)"}));
+    EXPECT_FALSE(joy.bWantControllerError[0]) << "every port's controller error is cleared";
+    EXPECT_FALSE(joy.bWantControllerError[11]);
     EXPECT_STREQ(TheGameFlowManager.pCallbackName, "GameFlowLoadingFrontEndPart1");
 }
 

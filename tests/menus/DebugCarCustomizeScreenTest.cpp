@@ -27,7 +27,10 @@ bool HelpShown() { return (FE::Object::FindObject(kPackage, 0x17B1F254u)->Flags 
 TEST(DebugCarCustomizeScreen, CaptionsHelpToggleAndPartTexts)
 {
     ScopedFEng feng{kPackage};
-    ScreenConstructorData data;
+    // The help caption is authored with room for its longer wording: a
+    // printed text keeps the buffer it was authored with.
+    FE::String::FindString(kPackage, 0x243F4B37u)->SetString("________");
+    ScreenConstructorData data{};
     data.PackageFilename = kPackage;
     MenuScreen* made = CreateDebugCarCustomize(&data);
     ASSERT_EQ(FeDebugCarCustomizeScreen::sInstance, made);

@@ -136,7 +136,7 @@ TEST_F(WiiHomeMenuModal, ResetAfterADiscErrorInTheMenuStopsTheMovie) {
     EXPECT_FALSE(mMenu->mRequestSysMenu);
     EXPECT_FALSE(mMovie.mPlaying);
     mFrontEnd.Frame();
-    const std::vector<unsigned long>& heard = FEPackageManager::GetRecord().notified;
+    const std::vector<unsigned long>& heard = mFrontEnd.mInterface.notified;
     EXPECT_NE(std::find(heard.begin(), heard.end(), 0xC3960EB9u), heard.end()) << "the screens hear the movie stop";
 
     WiiHomeMenu::mObj = mMenu;

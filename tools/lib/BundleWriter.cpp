@@ -1,6 +1,7 @@
 // Bundle writer: a finished chunk stream, optionally LZ-compressed, and the
 // bundles of the demo disc that start-up and the front end load.
 #include "lib/BundleWriter.h"
+#include "lib/FrontendBundleWriter.h"
 
 #include "lib/CarDataWriter.h"
 #include "lib/DemoTextureWriter.h"
@@ -70,8 +71,10 @@ bool BuildStartupBundles(const char* srcDir, const char* discDir)
         std::filesystem::create_directories(path.parent_path(), ec);
         const bool global = std::string(name) == "GLOBAL/GLOBALB.BUN";
         const bool streamed = std::string(name) == "GLOBAL/DYNTEX.BIN";
+        const bool frontEnd = std::string(name) == "FRONTEND/FRONTB1.BUN";
         if (ec || !(global     ? WriteGlobalBundle(path.string(), DemoTrackWriter::MakeTrackInfos(tracks), textures, srcDir)
                     : streamed ? WriteStreamedTextures(path.string(), name, textures)
+                    : frontEnd ? FrontendBundleWriter::WriteFrontendBundle(path.string(), srcDir)
                                : WriteEmptyBundle(path.string())))
             return false;
     }

@@ -35,8 +35,9 @@ inline constexpr const char* kStartupBundles[] = {"GLOBAL/GLOBALB.BUN", "GLOBAL/
                                                   "FRONTEND/FRONTB2.BUN", "TRACKS/L0R0.BUN"};
 
 // Writes kStartupBundles under discDir. The global bundle holds the generic
-// cinematic cameras and the track records of srcDir/tracks; nothing fills the
-// others yet, so each holds a single padding chunk. The tracks with a loop
+// cinematic cameras and the track records of srcDir/tracks; the front end's
+// first bundle holds the packages of srcDir/frontend/packages; nothing fills
+// the others yet, so each holds a single padding chunk. The tracks with a loop
 // get their region bundle and stream file in discDir/TRACKS. False when a
 // source is refused or a file cannot be written.
 bool BuildStartupBundles(const char* srcDir, const char* discDir);

@@ -2,7 +2,7 @@
 // messages, directions repeat and move the current button, pointers enter,
 // leave and click the package's pointer targets.
 #include "core/Korb.hpp"
-#include "frontend/FEObjectCenterInterim.h"
+#include "frontend/FEngInterfaces.h"
 #include "frontend/feng/FEGameInterface.h"
 #include "frontend/feng/FEMessages.h"
 #include "frontend/feng/FEngine.h"

@@ -1,9 +1,11 @@
-// A menu screen as the flows see it: the controllers its package handed on,
-// and the option it highlights first.
-// Interim: the two fields the flows read and write, until the menu screens are built.
+// A menu screen as the flows and the package manager see it: the controllers
+// its package handed on, the option it highlights first, and the messages of
+// its package.
+// Interim: the two fields the flows read and write and the message entry
+// points the package manager calls, until the menu screens are built.
 #pragma once
 
-#include "frontend/flows/ScreenConstructorDataInterim.h"
+#include "frontend/ScreenFactory.h"
 
 class FEObject;
 
@@ -16,11 +18,19 @@ public:
     {
     }
     virtual ~MenuScreen() = default;
-    // Interim: the base answers no message.
-    virtual void NotificationMessage(unsigned long, FEObject*, unsigned long, unsigned long) {}
     const char* PackageFilename = nullptr;
     ScreenConstructorData ConstructData;
     void SetInitialOptionUsingDescHash(int option) { mInitialOption = option; }
+    void BaseNotify(unsigned long msg, FEObject* obj, unsigned long param, unsigned long package)
+    {
+        NotificationMessage(msg, obj, param, package);
+    }
+    void BaseNotifySound(unsigned long msg, FEObject* obj, unsigned long param, unsigned long package)
+    {
+        NotifySoundMessage(msg, obj, param, package);
+    }
+    virtual void NotificationMessage(unsigned long, FEObject*, unsigned long, unsigned long) {}
+    virtual void NotifySoundMessage(unsigned long, FEObject*, unsigned long, unsigned long) {}
     unsigned long mOldControllers = 0;  // its package's controllers while handed on
     int mInitialOption = 0;
 };

@@ -7,7 +7,7 @@
 #include "database/GlobalProfile.h"
 #include "database/carstable/FECarRecord.h"
 #include "database/carstable/FEPlayerCarDB.h"
-#include "frontend/FEStringHashInterim.h"
+#include "frontend/FEngInterfaces.h"
 #include "menus/customize/ShoppingCart.h"
 #include "menus/garage/FeGarageMain.h"
 #include "platform/input/KeyboardManager.h"

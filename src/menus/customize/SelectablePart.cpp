@@ -8,7 +8,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "database/carstable/FECarRecord.h"
 #include "database/carstable/FECustomizationRecord.h"
-#include "frontend/FEStringHashInterim.h"
+#include "frontend/FEngInterfaces.h"
 #include "menus/customize/CarCustomizeManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/memory/MemoryOperators.h"
 #include "frontend/FEObjectHelpers.h"
-#include "frontend/FEStringPrintfInterim.h"
+#include "frontend/FEngInterfaces.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/FEObjectHelpers.h"
-#include "frontend/FEObjectScriptInterim.h"
+#include "frontend/FEngInterfaces.h"
 #include "frontend/cFEng.h"
 #include "main/TimeManager.h"
 #include "menus/customize/CarCustomizeManager.h"

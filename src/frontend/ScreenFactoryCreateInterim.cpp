@@ -1,0 +1,31 @@
+// The screen factory's create functions.
+// Interim: these screen classes are not built yet, so each package runs
+// without a screen object; the issue that builds a class fills its function.
+#include "frontend/ScreenFactory.h"
+
+MenuScreen* CreateCommonPauseMenu(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateControllerUnplugged(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateFeControllerConfig(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateFeGarageMain(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateDialogScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateMusicChyronScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateFEKeyboard(ScreenConstructorData*) { return nullptr; }
+// Interim: stands for FEAnyMovieScreen::Create and FESubtitler::Create until those classes exist.
+MenuScreen* CreateFEAnyMovieScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateFESubtitler(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateChyronScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateVignetting(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateFeFytMainState(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateFeBlackScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateMenuScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateWiiStrapScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateSplashScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateLoadingTipsScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateLoadingScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateLoadingControllerScreen(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreatePostRaceResults(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreatePostRaceStats(ScreenConstructorData*) { return nullptr; }
+MenuScreen* CreateAliasManager(ScreenConstructorData*) { return nullptr; }

@@ -1,0 +1,126 @@
+// The front end's first bundle from its package sources: see FrontendBundleWriter.h.
+#include "lib/FrontendBundleWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frontend/FEPackageData.h"
+#include "frontend/feng/FEHash.h"
+#include "lib/BundleWriter.h"
+#include "lib/LZWriter.h"
+
+namespace FrontendBundleWriter {
+
+namespace {
+fng::Object MadeObject(unsigned long type, const std::string& name)
+{
+    fng::Object o;
+    o.type = type;
+    o.name = name;
+    FEObjData data;
+    data.Col = FEColor(255, 255, 255, 255);
+    data.Size = FEVector3(1.0f, 1.0f, 1.0f);
+    o.data.resize(sizeof(data) / sizeof(unsigned long));
+    std::memcpy(o.data.data(), &data, sizeof(data));
+    return o;
+}
+}  // namespace
+
+bool ParsePackageSource(const std::string& text, PackageSource& out, std::string& error)
+{
+    out = PackageSource();
+    out.package.name.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string keyword, name;
+        words >> keyword;
+        if (keyword.empty() || keyword[0] == '#') continue;
+        if (keyword == "compressed") {
+            out.compressed = true;
+            continue;
+        }
+        words >> name;
+        if (name.empty()) {
+            error = "line " + std::to_string(number) + ": \"" + keyword + "\" needs a name";
+            return false;
+        }
+        if (keyword == "package") {
+            out.package.name = name;
+        } else if (keyword == "image") {
+            out.package.objects.push_back(MadeObject(FE_Image, name));
+        } else if (keyword == "string") {
+            fng::Object o = MadeObject(FE_String, name);
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            o.text.assign(rest.begin(), rest.end());
+            out.package.objects.push_back(o);
+        } else {
+            error = "line " + std::to_string(number) + ": unknown \"" + keyword + "\"";
+            return false;
+        }
+    }
+    if (out.package.name.empty()) {
+        error = "no package name";
+        return false;
+    }
+    return true;
+}
+
+bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& out)
+{
+    out.clear();
+    const std::filesystem::path dir = std::filesystem::path(srcDir) / "frontend" / "packages";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return true;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        PackageSource source;
+        std::string error;
+        if (!in || !ParsePackageSource(text.str(), source, error)) {
+            std::fprintf(stderr, "%s: %s\n", file.string().c_str(), error.c_str());
+            return false;
+        }
+        out.push_back(source);
+    }
+    return true;
+}
+
+fng::Bytes CompressedPackagePayload(const PackageSource& source)
+{
+    const fng::Bytes image = fng::WritePackage(source.package);
+    const unsigned int hash = FEHashUpper(fng::FileName(source.package).c_str());
+    fng::Bytes payload;
+    for (int i = 0; i < 4; ++i) payload.push_back(static_cast<unsigned char>(hash >> (8 * i)));
+    const std::vector<unsigned char> container = LZWriteContainer(LZFormat::Best, image.data(), image.size());
+    payload.insert(payload.end(), container.begin(), container.end());
+    return payload;
+}
+
+bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
+{
+    std::vector<PackageSource> sources;
+    if (!ReadPackageSources(srcDir, sources)) return false;
+    if (sources.empty()) return WriteEmptyBundle(path);
+    BundleWriter bundle;
+    for (const PackageSource& source : sources) {
+        const fng::Bytes payload = source.compressed ? CompressedPackagePayload(source) : fng::WritePackage(source.package);
+        bundle.AddChunk(source.compressed ? kFEngCompressedPackageChunk : kFEngPackageChunk, payload.data(), payload.size());
+    }
+    return bundle.WriteBundle(path.c_str());
+}
+
+}  // namespace FrontendBundleWriter

@@ -1,0 +1,27 @@
+// The front end's packaged screens on the demo disc: one text source per
+// package under frontend/packages, written as package chunks (plain, or name
+// hash and LZ container) into the front end's first bundle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lib/FngWriter.h"
+
+namespace FrontendBundleWriter {
+
+struct PackageSource {
+    fng::Package package;
+    bool compressed = false;
+};
+
+// Reads one source text; false with the reason in `error` for a line it does not know.
+bool ParsePackageSource(const std::string& text, PackageSource& out, std::string& error);
+// Every source of srcDir/frontend/packages, in name order.
+bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& out);
+// The payload of a compressed package chunk: the name hash, then the LZ container.
+fng::Bytes CompressedPackagePayload(const PackageSource& source);
+// Writes the bundle of the sources to `path`; false when a source or the file fails.
+bool WriteFrontendBundle(const std::string& path, const std::string& srcDir);
+
+}  // namespace FrontendBundleWriter
