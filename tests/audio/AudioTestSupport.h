@@ -6,10 +6,13 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/core/Mixer.h"
 #include "audio/core/System.h"
+#include "audio/core/Voice.h"
 #include "audio/hal/WiiHal.h"
 #include "host/ax/AXHost.h"
 
@@ -61,4 +64,30 @@ struct AudioSystem : ::testing::Test {
 
     AudioTestAllocator allocator;
     qv::audio::core::System* system = nullptr;
+};
+
+// An audio system mixing at 32000 Hz; the voices still active at the end
+// are released before the mixer goes.
+struct MixingSystem : AudioSystem {
+    void SetUp() override
+    {
+        AudioSystem::SetUp();
+        system->SetSampleRate(32000.0f);
+        mixer = std::make_unique<qv::audio::core::Mixer>(system);
+        ASSERT_TRUE(mixer->IsValid());
+    }
+    void TearDown() override
+    {
+        while (system->mNumActiveVoices) system->mpVoiceListNodes[0].pVoice->ReleaseImmediate(false);
+        mixer.reset();
+        AudioSystem::TearDown();
+    }
+    // An empty block lays out the mixer's sample buffers.
+    void LayOutSampleBuffers()
+    {
+        qv::audio::core::MixerExecuteParams empty{1.0, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, 0, 0};
+        mixer->Execute(&empty);
+    }
+
+    std::unique_ptr<qv::audio::core::Mixer> mixer;
 };

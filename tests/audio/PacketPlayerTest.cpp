@@ -18,24 +18,15 @@ Param FloatArg(float v)
     return p;
 }
 
-struct PacketPlayerTest : AudioSystem {
+struct PacketPlayerTest : MixingSystem {
     void SetUp() override
     {
-        AudioSystem::SetUp();
-        system->SetSampleRate(32000.0f);
+        MixingSystem::SetUp();
         system->GetDecoderRegistry()->RegisterAllDecoders();
-        mixer = std::make_unique<Mixer>(system);
-        ASSERT_TRUE(mixer->IsValid());
         Param r = PointerParam(&log);
         voice = MakeActiveVoice(system, 0, {Config(PacketPlayer::GetPlugInDescRunTime(), 1), Config(Recorder::Desc(), 1, &r)});
         ASSERT_NE(voice, nullptr);
         player = static_cast<PacketPlayer*>(voice->GetPlugIn(0));
-    }
-    void TearDown() override
-    {
-        while (system->mNumActiveVoices) system->mpVoiceListNodes[0].pVoice->ReleaseImmediate(false);
-        mixer.reset();
-        AudioSystem::TearDown();
     }
     void Event(int32_t event, Param* params)
     {
@@ -74,7 +65,6 @@ struct PacketPlayerTest : AudioSystem {
         return Packet{uint32_t(data.size()), nullptr, data.data(), nullptr};
     }
 
-    std::unique_ptr<Mixer> mixer;
     Recorder::Log log;
     Voice* voice = nullptr;
     PacketPlayer* player = nullptr;

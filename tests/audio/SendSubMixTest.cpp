@@ -11,22 +11,11 @@ namespace {
 
 using namespace audiotest;
 
-struct SendSubMixTest : AudioSystem {
+struct SendSubMixTest : MixingSystem {
     void SetUp() override
     {
-        AudioSystem::SetUp();
-        system->SetSampleRate(32000.0f);
-        mixer = std::make_unique<Mixer>(system);
-        ASSERT_TRUE(mixer->IsValid());
-        // An empty block lays out the mixer's sample buffers.
-        MixerExecuteParams empty{1.0, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, 0, 0};
-        mixer->Execute(&empty);
-    }
-    void TearDown() override
-    {
-        while (system->mNumActiveVoices) system->mpVoiceListNodes[0].pVoice->ReleaseImmediate(false);
-        mixer.reset();
-        AudioSystem::TearDown();
+        MixingSystem::SetUp();
+        LayOutSampleBuffers();
     }
     SubMix* MakeSubMix(uint8_t channels, const char* name = nullptr)
     {
@@ -66,7 +55,6 @@ struct SendSubMixTest : AudioSystem {
         return std::vector<float>(row, row + 256);
     }
 
-    std::unique_ptr<Mixer> mixer;
     std::list<Script> scripts;
 };
 

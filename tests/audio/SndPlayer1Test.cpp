@@ -31,25 +31,16 @@ SampleFile Ramp(int32_t count, int32_t loopStart = -1, int32_t rate = 32000, uin
 }
 float RampValue(int32_t i) { return float(int16_t(float(i % 200 + 1) / 256.0f * 32767.0f + 0.5f)) / 32768.0f; }
 
-struct SndPlayer1Test : AudioSystem {
+struct SndPlayer1Test : MixingSystem {
     void SetUp() override
     {
-        AudioSystem::SetUp();
-        system->SetSampleRate(32000.0f);
+        MixingSystem::SetUp();
         system->GetDecoderRegistry()->RegisterAllDecoders();
-        mixer = std::make_unique<Mixer>(system);
-        ASSERT_TRUE(mixer->IsValid());
         Param r = PointerParam(&log);
         Param queue = SndFloat(4.0f);
         voice = MakeActiveVoice(system, 0, {Config(SndPlayer1::GetPlugInDescRunTime(), 2, &queue), Config(Recorder::Desc(), 1, &r)});
         ASSERT_NE(voice, nullptr);
         player = static_cast<SndPlayer1*>(voice->GetPlugIn(0));
-    }
-    void TearDown() override
-    {
-        while (system->mNumActiveVoices) system->mpVoiceListNodes[0].pVoice->ReleaseImmediate(false);
-        mixer.reset();
-        AudioSystem::TearDown();
     }
     void Event(int32_t event, Param* params)
     {
@@ -96,7 +87,6 @@ struct SndPlayer1Test : AudioSystem {
         return out;
     }
 
-    std::unique_ptr<Mixer> mixer;
     Recorder::Log log;
     Voice* voice = nullptr;
     SndPlayer1* player = nullptr;

@@ -12,21 +12,11 @@ namespace {
 
 using namespace audiotest;
 
-struct TimeStretchTest : AudioSystem {
+struct TimeStretchTest : MixingSystem {
     void SetUp() override
     {
-        AudioSystem::SetUp();
-        system->SetSampleRate(32000.0f);
-        mixer = std::make_unique<Mixer>(system);
-        ASSERT_TRUE(mixer->IsValid());
-        MixerExecuteParams empty{1.0, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, 0, 0};
-        mixer->Execute(&empty);
-    }
-    void TearDown() override
-    {
-        while (system->mNumActiveVoices) system->mpVoiceListNodes[0].pVoice->ReleaseImmediate(false);
-        mixer.reset();
-        AudioSystem::TearDown();
+        MixingSystem::SetUp();
+        LayOutSampleBuffers();
     }
     TimeStretch* Make(uint8_t channels, float mode = 0.0f)
     {
@@ -60,7 +50,6 @@ struct TimeStretchTest : AudioSystem {
         return s;
     }
 
-    std::unique_ptr<Mixer> mixer;
     std::list<Script> scripts;
 };
 
