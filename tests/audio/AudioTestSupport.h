@@ -89,5 +89,17 @@ struct MixingSystem : AudioSystem {
         mixer->Execute(&empty);
     }
 
+    // One frame: commands, the timers before the mixer, one block at `time`.
+    void Frame()
+    {
+        system->ExecuteCommands();
+        system->mTimerManager.ExecuteTimers(qv::audio::core::TIMERSTAGE_BEFOREMIXER);
+        qv::audio::core::MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels,
+                                              system->mNumActiveVoices, 0};
+        mixer->Execute(&p);
+        time += 256.0 / 32000.0;
+    }
+
     std::unique_ptr<qv::audio::core::Mixer> mixer;
+    double time = 1.0;  // the mix time of the next frame's block
 };

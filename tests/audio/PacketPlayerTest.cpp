@@ -50,15 +50,6 @@ struct PacketPlayerTest : MixingSystem {
         Event(PacketPlayer::EVENT_ISPACKETDONE, p);
         return p[1].mSafeFloat.value == float(PacketPlayer::BOOLEAN_TRUE);
     }
-    // One frame: commands, the timers before the mixer, one block.
-    void Frame()
-    {
-        system->ExecuteCommands();
-        system->mTimerManager.ExecuteTimers(TIMERSTAGE_BEFOREMIXER);
-        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, system->mNumActiveVoices, 0};
-        mixer->Execute(&p);
-        time += 256.0 / 32000.0;
-    }
     const float* In0() const { return mixer->mpSampleBuffer[0]->LockChannel(0); }
     Packet MakePacket(std::vector<float>& data)
     {
@@ -68,7 +59,6 @@ struct PacketPlayerTest : MixingSystem {
     Recorder::Log log;
     Voice* voice = nullptr;
     PacketPlayer* player = nullptr;
-    double time = 1.0;
 };
 
 TEST_F(PacketPlayerTest, APacketSentBeforePlayWaitsAndIsDoneOnlyOnceDecoded)

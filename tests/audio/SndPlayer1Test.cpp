@@ -66,14 +66,6 @@ struct SndPlayer1Test : MixingSystem {
         Event(SndPlayer1::EVENT_ISREQUESTDONE, p);
         return p[1].mSafeFloat.value == float(SndPlayer1::BOOLEAN_TRUE);
     }
-    void Frame()
-    {
-        system->ExecuteCommands();
-        system->mTimerManager.ExecuteTimers(TIMERSTAGE_BEFOREMIXER);
-        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, system->mNumActiveVoices, 0};
-        mixer->Execute(&p);
-        time += 256.0 / 32000.0;
-    }
     // Channel 0 of n blocks, in one run.
     std::vector<float> Blocks(int n)
     {
@@ -90,7 +82,6 @@ struct SndPlayer1Test : MixingSystem {
     Recorder::Log log;
     Voice* voice = nullptr;
     SndPlayer1* player = nullptr;
-    double time = 1.0;
 };
 
 TEST_F(SndPlayer1Test, HandlesCountFromOneAndStartAgainAfterTheLast)
