@@ -8,6 +8,7 @@
 #include "audio/sndplayer/SndPlayer1.h"
 #include "audio/stream/StreamPool.h"
 #include "lib/SampleFileWriter.h"
+#include "lib/SeekTableWriter.h"
 #include "platform/FileTestDevice.h"
 
 namespace {
@@ -15,6 +16,24 @@ namespace {
 using namespace audiotest;
 
 constexpr uint32_t kSndPoolGuid = MakeGuid("SPs0");
+
+// The seek table of a stream part: one entry per chunk, its 'H' chunk one
+// of no samples; format 1 tables are packed and carry the sample header.
+std::vector<uint8_t> SeekTableOf(const SampleFile& f, uint8_t version, uint16_t latency)
+{
+    SeekTableLayout t;
+    t.version = version;
+    t.packed = version == 1;
+    t.latency = latency;
+    if (version == 1) t.headerData = f.ram;
+    for (size_t at = 0; at < f.stream.size();) {
+        SndPlayerChunk c;
+        if (!ReadChunk(version, f.stream.data() + at, uint32_t(f.stream.size() - at), &c) || c.type == CHUNKTYPE_END) break;
+        t.chunks.push_back({int32_t(c.size), 0, c.pBlock ? c.numSamples : 0, 0});
+        at += c.size;
+    }
+    return WriteSeekTable(t);
+}
 
 float StreamRampValue(int32_t i) { return float(int16_t(float(i % 200 + 1) / 256.0f * 32767.0f + 0.5f)) / 32768.0f; }
 
@@ -60,12 +79,13 @@ struct SndPlayer1StreamTest : FileSysFixture {
         for (int32_t i = 0; i < count; ++i) s.samples.push_back(float(i % 200 + 1) / 256.0f);
         return WriteSampleFile(s);
     }
-    void Play(const void* ram, const char* path)
+    void Play(const void* ram, const char* path, double seekTime = 0.0, const void* seekTable = nullptr)
     {
         Param p[SndPlayer1::PLAY1PARAM_REQUESTHANDLE + 1] = {};
+        p[SndPlayer1::PLAY1PARAM_SEEKTIME].mDouble = seekTime;
         p[SndPlayer1::PLAY1PARAM_STREAMFILEPATH].mSafePString = {Param::TAG_PSTRING, path};
         p[SndPlayer1::PLAY1PARAM_RAMDATA] = PointerParam(const_cast<void*>(ram));
-        p[SndPlayer1::PLAY1PARAM_SEEKTABLE] = PointerParam(nullptr);
+        p[SndPlayer1::PLAY1PARAM_SEEKTABLE] = PointerParam(const_cast<void*>(seekTable));
         p[SndPlayer1::PLAY1PARAM_STREAMPOOLGUID].mSafeGuid = {Param::TAG_GUID, kSndPoolGuid};
         p[SndPlayer1::PLAY1PARAM_EXPELMODE].SetFloat(0.0f);
         system->Lock();
@@ -135,11 +155,36 @@ TEST_F(SndPlayer1StreamTest, StreamedLoopsOfBothFormatsRepeatTheirSection)
     }
 }
 
+TEST_F(SndPlayer1StreamTest, ASeekIntoAStreamPlaysWhatTheSameSeekPlaysFromRam)
+{
+    // Sample 1250: read from chunk 11 (1100), the decoder drops 80 and the
+    // player 70. Format 1 streams start without a header: the table has it.
+    const double seekTime = 1250.0 / 32000.0;
+    for (uint8_t version : {0, 1}) {
+        const SampleFile ram = Ramp(version, PLAYTYPE_RAM, 3000);
+        const SampleFile streamed = Ramp(version, PLAYTYPE_STREAM, 3000);
+        const std::vector<uint8_t> table = SeekTableOf(streamed, version, 70);
+        mDrv.files["tst:snd/seek.snd"] = std::vector<unsigned char>(streamed.stream.begin(), streamed.stream.end());
+        Play(ram.ram.data(), nullptr, seekTime, table.data());
+        const std::vector<float> fromRam = Blocks(12);
+        Play(version == 0 ? streamed.ram.data() : nullptr, "tst:snd/seek.snd", seekTime, table.data());
+        const std::vector<float> fromDisc = Blocks(12);
+        for (const std::vector<float>* out : {&fromRam, &fromDisc}) {
+            const size_t first = FirstSound(*out);
+            ASSERT_LE(first + 1750, out->size()) << int(version);
+            for (int32_t i = 0; i < 1750; ++i)
+                ASSERT_EQ((*out)[first + size_t(i)], StreamRampValue(1250 + i)) << "format " << int(version) << " sample " << i;
+            EXPECT_EQ((*out)[first + 1750], 0.0f) << int(version);
+        }
+    }
+}
+
 TEST_F(SndPlayer1StreamTest, AGigastreamJoinsItsRamStartToItsStreamedRest)
 {
     const SampleFile f = Ramp(0, PLAYTYPE_GIGASTREAM, 3000, -1, 700);
     mDrv.files["tst:snd/giga.snd"] = std::vector<unsigned char>(f.stream.begin(), f.stream.end());
-    Play(f.ram.data(), "tst:snd/giga.snd");
+    // A seek on a gigastream plays it from the start.
+    Play(f.ram.data(), "tst:snd/giga.snd", 0.05);
     const std::vector<float> out = Blocks(16);
     for (int32_t i = 0; i < 3000; ++i) ASSERT_EQ(out[size_t(i)], StreamRampValue(i)) << i;
     EXPECT_EQ(out[3000], 0.0f);

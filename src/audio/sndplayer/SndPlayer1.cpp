@@ -211,6 +211,10 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
         // The header comes with the stream's 'H' chunk.
         h = {1, 255, 0, PLAYTYPE_STREAM, 0, 1, 2147483647, -1, 0, 0};
         if (!path[0]) return size;
+        // A stream entered part-way misses its own 'H' chunk: the seek table carries the header.
+        const uint8_t* seekHeader =
+            c->seekTime > 0.0 && c->pSeekTable ? SeekTableParser::ParseHeaderData(static_cast<const uint8_t*>(c->pSeekTable)) : nullptr;
+        if (seekHeader) UnpackHeader(seekHeader, &h);
     }
     r.numChannels = h.numChannels;
     r.sampleRate = float(h.sampleRate);
@@ -231,13 +235,17 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
         return size;
     }
     if (known && (h.numChannels > system->mMaxChannels || h.numChannels > p->mMaxChannels || h.version > 1 ||
-                  h.playType > PLAYTYPE_GIGASTREAM || (h.loopFlag && (h.loopStart < 0 || h.loopStart >= h.numSamples)))) {
+                  h.playType > PLAYTYPE_GIGASTREAM || (!c->pRamData && h.playType != PLAYTYPE_STREAM) ||
+                  (h.loopFlag && (h.loopStart < 0 || h.loopStart >= h.numSamples)))) {
         OSReport("SndPlayer1: %s: header out of range; not played\n", path[0] ? path : "RAM sample");
         r.numSamples = 0;
         return size;
     }
     int32_t seekSample = int32_t(c->seekTime * double(r.sampleRate));
-    if (seekSample < 1 || h.loopFlag || h.playType == PLAYTYPE_GIGASTREAM) seekSample = 0;
+    // Without the header the rate is unknown and a seek time names no sample.
+    if (!known && c->seekTime > 0.0)
+        OSReport("SndPlayer1: %s: no header to seek by; played from the start\n", path);
+    if (seekSample < 1 || !known || h.loopFlag || h.playType == PLAYTYPE_GIGASTREAM) seekSample = 0;
     if (seekSample >= r.numSamples) {
         r.numSamples = 0;
         return size;
