@@ -179,6 +179,29 @@ TEST_F(SndPlayer1StreamTest, ASeekIntoAStreamPlaysWhatTheSameSeekPlaysFromRam)
     }
 }
 
+TEST_F(SndPlayer1StreamTest, TwoLoopingRequestsShareTheStreamWithoutTakingEachOthersChunks)
+{
+    // The first loops on while the second waits behind it on the same stream.
+    const SampleFile first = Ramp(0, PLAYTYPE_STREAM, 3000, 1000);
+    SampleFileSource other;
+    other.loopStart = 100;
+    other.playType = PLAYTYPE_STREAM;
+    other.samplesPerChunk = 100;
+    other.samples.assign(400, -0.5f);
+    const SampleFile second = WriteSampleFile(other);
+    mDrv.files["tst:snd/loop1.snd"] = std::vector<unsigned char>(first.stream.begin(), first.stream.end());
+    mDrv.files["tst:snd/loop2.snd"] = std::vector<unsigned char>(second.stream.begin(), second.stream.end());
+    Play(first.ram.data(), "tst:snd/loop1.snd");
+    Play(second.ram.data(), "tst:snd/loop2.snd");
+    std::vector<float> out = Blocks(60);
+    out.erase(out.begin(), out.begin() + long(FirstSound(out)));
+    ASSERT_GE(out.size(), 13000u);
+    for (int32_t i = 0; i < 13000; ++i) {
+        const int32_t at = i < 3000 ? i : 1000 + (i - 1000) % 2000;
+        ASSERT_EQ(out[size_t(i)], StreamRampValue(at)) << "sample " << i;
+    }
+}
+
 TEST_F(SndPlayer1StreamTest, AGigastreamJoinsItsRamStartToItsStreamedRest)
 {
     const SampleFile f = Ramp(0, PLAYTYPE_GIGASTREAM, 3000, -1, 700);
@@ -193,12 +216,19 @@ TEST_F(SndPlayer1StreamTest, AGigastreamJoinsItsRamStartToItsStreamedRest)
 TEST_F(SndPlayer1StreamTest, AFileNotOnTheDiscEndsItsRequestAndTheNextPlays)
 {
     const SampleFile ram = Ramp(0, PLAYTYPE_RAM, 300);
+    // Behind a stream whose header may bring a loop, a stream's reads wait for its start.
+    const SampleFile streamed = Ramp(0, PLAYTYPE_STREAM, 500);
+    mDrv.files["tst:snd/after.snd"] = std::vector<unsigned char>(streamed.stream.begin(), streamed.stream.end());
     Play(nullptr, "tst:snd/nothing.snd");
     Play(ram.ram.data(), nullptr);
+    Play(streamed.ram.data(), "tst:snd/after.snd");
     const std::vector<float> out = Blocks(12);
     const size_t first = FirstSound(out);
     ASSERT_LT(first + 300, out.size());
     for (int32_t i = 0; i < 300; ++i) ASSERT_EQ(out[first + size_t(i)], StreamRampValue(i)) << i;
+    const size_t next = first + 300 + FirstSound(std::vector<float>(out.begin() + long(first) + 300, out.end()));
+    ASSERT_LT(next + 500, out.size());
+    for (int32_t i = 0; i < 500; ++i) ASSERT_EQ(out[next + size_t(i)], StreamRampValue(i)) << i;
 }
 
 }  // namespace

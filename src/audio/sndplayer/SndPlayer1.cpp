@@ -285,13 +285,10 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
             return size;
         }
         std::memcpy(x.pStreamPath, path, length);
-        const bool loopInRam = h.playType == PLAYTYPE_GIGASTREAM && h.loopFlag && h.loopStart < h.numSamplesInRam;
-        bool queued = loopInRam || p->QueueStreamRead(x, x.streamFileOffset + x.seekChunkOffset);
-        // Two passes of the loop section wait in the stream ahead of the player.
-        const bool allInRam = h.playType == PLAYTYPE_GIGASTREAM && h.numSamplesInRam >= h.numSamples;
-        if (known && h.loopFlag && !allInRam)
-            for (int k = 0; k < 2; ++k) queued = p->QueueStreamRead(x, x.streamFileOffset + h.loopStartStreamOffset) && queued;
-        if (!queued) {
+        // The requests share one stream, read in order: behind a loop that
+        // reads its section again, this request's reads wait for its start.
+        x.areReadsDeferred = p->IsBehindStreamedLoop(index);
+        if (!x.areReadsDeferred && !p->QueueRequestReads(index)) {
             p->ReleaseStream(x);
             r.numSamples = 0;
             return size;
@@ -302,6 +299,29 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
     p->mNextFreeRequest = p->NextRequest(index);
     p->mLastRequestHandleSuccessfullyProcessed = c->requestHandle;
     return size;
+}
+
+bool SndPlayer1::QueueRequestReads(uint8_t index)
+{
+    const RequestInternal& r = Requests()[index];
+    RequestExternal& x = mpRequestExternal[index];
+    const bool loopInRam = x.playType == PLAYTYPE_GIGASTREAM && r.loopStart >= 0 && r.loopStart < x.numSamplesInRam;
+    bool queued = loopInRam || QueueStreamRead(x, x.streamFileOffset + x.seekChunkOffset);
+    // Two passes of the loop section wait in the stream ahead of the player.
+    const bool allInRam = x.playType == PLAYTYPE_GIGASTREAM && x.numSamplesInRam >= r.numSamples;
+    if (r.numChannels && r.loopStart >= 0 && !allInRam)
+        for (int k = 0; k < 2; ++k) queued = QueueStreamRead(x, x.streamFileOffset + x.loopStartStreamOffset) && queued;
+    return queued;
+}
+
+bool SndPlayer1::IsBehindStreamedLoop(uint8_t index) const
+{
+    for (uint8_t i = mCurrentRequest; i != index; i = NextRequest(i)) {
+        const RequestInternal& r = Requests()[i];
+        // A header still to come may bring a loop.
+        if (IsActive(r) && mpRequestExternal[i].pQvCoreStream && (r.loopStart >= 0 || r.numChannels == 0)) return true;
+    }
+    return false;
 }
 
 bool SndPlayer1::QueueStreamRead(RequestExternal& x, double offset)

@@ -76,6 +76,7 @@ public:
         uint8_t formatVersion;
         uint8_t isSeekChunkNewFeed;
         uint8_t isFirstChunk;
+        uint8_t areReadsDeferred;  // queued when the request starts
         char* pStreamPath;  // kept for the loop's further reads
         StreamPool* pStreamPool;
         StreamDesc* streamHandle;
@@ -134,6 +135,10 @@ public:
     bool FeedsFromRam(const RequestInternal& r, const RequestExternal& x) const;
     // The stream's next chunk for the request, or null while none has come.
     qv::core::filesys::Stream::ChunkInfo* StreamNextChunk(RequestExternal& x);
+    // Queues the request's reads: its stream part and two passes of a streamed loop.
+    bool QueueRequestReads(uint8_t index);
+    // Whether a request ahead in the queue may read its loop again.
+    bool IsBehindStreamedLoop(uint8_t index) const;
     // Queues a read of the stream part from `offset` bytes on; false when refused.
     bool QueueStreamRead(RequestExternal& x, double offset);
     // Takes the header from a stream's 'H' chunk; false while it has not come.

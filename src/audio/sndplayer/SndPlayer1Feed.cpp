@@ -127,10 +127,15 @@ bool SndPlayer1::TakeStreamHeader(uint8_t index)
 bool SndPlayer1::StartRequest(uint8_t index)
 {
     RequestInternal& r = Requests()[index];
+    RequestExternal& x = mpRequestExternal[index];
+    if (x.areReadsDeferred) {
+        x.areReadsDeferred = 0;
+        if (!QueueRequestReads(index)) return DropRequest(index, "stream read refused"), true;
+    }
     if (r.numChannels == 0 && !TakeStreamHeader(index)) return r.state != REQUESTSTATE_QUEUED;
     System* system = mpSystemUseGetSystemAccessor;
     system->Lock();
-    const DecoderDesc* desc = system->GetDecoderRegistry()->GetDecoderHandle(SndPlayerDecoderGuid(mpRequestExternal[index].codec));
+    const DecoderDesc* desc = system->GetDecoderRegistry()->GetDecoderHandle(SndPlayerDecoderGuid(x.codec));
     r.pDecoder = desc ? DecoderFactory(desc, r.numChannels, kFeedSlots, system) : nullptr;
     system->Unlock();
     if (!r.pDecoder) {
