@@ -80,7 +80,12 @@ bool SkipNISs = false, DisableWaitForButtonPressAtRaceStart = false;
 bool LOCK_TO_30 = false, Tweak_FullSpeedMode = false;
 bool gDebugEventStrings = false;
 
-EventAllocator TheEventAllocator;
+namespace {
+alignas(EventAllocator) unsigned char sEventAllocatorStorage[sizeof(EventAllocator)];
+}
+// Never destroyed: cars still in the static vehicle list at exit free their
+// event handlers through it while the program's statics are torn down.
+EventAllocator& TheEventAllocator = *new (sEventAllocatorStorage) EventAllocator;
 
 // Interim: the front-end attribute vault is loaded by the game flow; until it
 // is built nothing is loaded here.

@@ -52,7 +52,7 @@ public:
     void* Alloc(unsigned int size, const char* name) override;
     void Free(void* block, unsigned int size, const char* name) override;
 };
-extern EventAllocator TheEventAllocator;
+extern EventAllocator& TheEventAllocator;
 
 // main's body: start-up, then frames until ExitTheGameFlag; returns 0.
 int ZylMain(int argc, char** argv);

@@ -179,6 +179,11 @@ double TotalMs(const ZylRun& run, long frames)
 // A game that kept no pace would be off in every run.
 TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Instrumented, and sharing the cores with other instrumented programs,
+    // a frame does not keep real time: the pace would measure the machine.
+    GTEST_SKIP() << "frame pacing under the address sanitizer";
+#endif
     constexpr double kRetraceMs = 1000.0 / 60.0;
     double pace = 0.0;
     for (int attempt = 0; attempt < 4; ++attempt) {

@@ -2,6 +2,8 @@
 // retirement on the audio thread's timer, parameters on acting passes.
 #include "audio/plugins/HwPlayer.h"
 
+#include <cstdint>
+
 #include <cmath>
 #include <cstring>
 
@@ -38,12 +40,15 @@ T ReadHost(const uint8_t* p)
 }
 
 // Whether [p, p + bytes) lies in an arena.
-bool InArena(const uint8_t* p, uint64_t bytes)
+// Whether `bytes` bytes from `at` bytes past `p` lie in an arena; the sums
+// are made on addresses as numbers, so data cannot point past the address space.
+bool InArena(const uint8_t* p, uint64_t bytes, uint64_t at = 0)
 {
-    if (!p || bytes == 0 || bytes > 0x7FFFFFFFu) return false;
-    const uintptr_t last = reinterpret_cast<uintptr_t>(p) + uintptr_t(bytes - 1);
-    if (last < reinterpret_cast<uintptr_t>(p)) return false;
-    return OSHostIsArenaAddress(p) && OSHostIsArenaAddress(reinterpret_cast<const void*>(last));
+    if (!p || bytes == 0 || bytes > 0x7FFFFFFFu || at > 0x7FFFFFFFu) return false;
+    const uint64_t first = uint64_t(reinterpret_cast<uintptr_t>(p)) + at, last = first + bytes - 1;
+    if (last > UINTPTR_MAX) return false;
+    return OSHostIsArenaAddress(reinterpret_cast<const void*>(uintptr_t(first))) &&
+           OSHostIsArenaAddress(reinterpret_cast<const void*>(uintptr_t(last)));
 }
 
 uint16_t ToFixed14(float v) { return uint16_t(int16_t(int32_t(v * kHwFilterScale))); }
@@ -238,7 +243,7 @@ const uint8_t* HwPlayer::HardwareBlock(const Request* r, uint32_t channels) cons
     const uint64_t bytes = uint64_t(end) / 2 + 1;
     for (uint32_t k = 0; k < channels; ++k) {
         const uint64_t at = uint64_t(offset) + uint64_t(k) * stride;
-        if (at > 0x7FFFFFFFu || !InArena(block + at, bytes)) return nullptr;
+        if (!InArena(block, bytes, at)) return nullptr;
     }
     return block;
 }
