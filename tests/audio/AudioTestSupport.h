@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ struct AudioTestAllocator : Qx::Allocator::ICoreAllocator {
     int count = 0;
     std::vector<Block> made;  // every allocation asked for, in order
     std::map<void*, size_t> live;
+    std::mutex lock;
 
     void* Alloc(size_t size, const char* name, unsigned flags) override { return Alloc(size, name, flags, 8, 0); }
     void* Alloc(size_t size, const char* name, unsigned flags, unsigned align, unsigned) override
     {
+        // Streams allocate and free on the disc thread too.
+        std::lock_guard<std::mutex> hold(lock);
         made.push_back({name ? name : "", size, align, flags});
         if (count++ == failAt) return nullptr;
         const size_t a = align < sizeof(void*) ? sizeof(void*) : align;
@@ -40,6 +44,7 @@ struct AudioTestAllocator : Qx::Allocator::ICoreAllocator {
     }
     void Free(void* p, size_t) override
     {
+        std::lock_guard<std::mutex> hold(lock);
         EXPECT_EQ(live.erase(p), 1u) << "freed twice or never allocated";
         std::free(p);
     }

@@ -61,6 +61,12 @@ struct SndPlayer1StreamTest : FileSysFixture {
     {
         voice->ReleaseImmediate(false);
         mixer.reset();
+        // A read the disc thread still has in hand gives its block back only
+        // when it ends: give it that time before the pool goes.
+        for (int k = 0; k < 40; ++k) {
+            system->ExecuteCommands();
+            THREAD_yield(5);
+        }
         pool->Release();
         system->ExecuteCommands();
         System::DestroyInstance();
