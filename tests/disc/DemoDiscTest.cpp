@@ -24,6 +24,7 @@
 #include "tools/lib/BundleWriter.h"
 #include "tools/lib/VaultWriter.h"
 #include "world/TrackInfo.h"
+#include "world/TrackPositionMarkers.h"
 #include "world/TrackStreamer.h"
 #include "world/VisibleSectionManager.h"
 #include "world/WCollisionAssets.h"
@@ -167,6 +168,22 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     UnloadResourceFile(region);
     UnloadResourceFile(global);
     WWorld::Close();
+}
+
+TEST_F(DemoDiscTest, TheFrontEndTrackPlacesTheGarageCarOnItsMarker)
+{
+    ASSERT_TRUE(sBuilt) << "the disc was not built";
+    ResourceFile* region =
+        LoadResourceFile("TRACKS\\L0R0.BUN", RESOURCE_FILE_FRONTEND, 0, _kCategoryIndex_FE, 128, 0, nullptr, nullptr);
+    Wait(region);
+    const TrackPositionMarker* marker = GetTrackPositionMarker("CarPosition_Main", 0);
+    ASSERT_NE(marker, nullptr) << "the garage would fall back to the origin without its marker";
+    EXPECT_EQ(marker->Angle, 0);
+    EXPECT_FLOAT_EQ(marker->Position.x, 0.0f);
+    EXPECT_FLOAT_EQ(marker->Position.z, 0.0f);
+    EXPECT_FALSE(fs::exists(sDir / "TRACKS" / "STREAML0R0.BUN")) << "a track without a loop streams nothing";
+    UnloadResourceFile(region);
+    EXPECT_EQ(GetTrackPositionMarker("CarPosition_Main", 0), nullptr);
 }
 
 TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
