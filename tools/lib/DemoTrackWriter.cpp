@@ -119,8 +119,9 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
         if (name.empty() || !at.is_array() || at.size() != 3 || !at[0].is_number() || !at[1].is_number() ||
             !at[2].is_number())
             return Complain(path, "a marker needs a name and a position of three numbers");
-        const int angle = m.value("angle", 0);
-        if (angle < 0 || angle > 0xFFFF) return Complain(path, "a marker's angle is 0 to 65535");
+        const nlohmann::json turn = m.value("angle", nlohmann::json(0));
+        const long long angle = turn.is_number_integer() ? turn.get<long long>() : -1;
+        if (angle < 0 || angle > 0xFFFF) return Complain(path, "a marker's angle is a whole number from 0 to 65535");
         TrackDataWriter::Marker marker;
         marker.name = name;
         marker.position = ToRender({at[0].get<float>(), at[1].get<float>(), at[2].get<float>()});
