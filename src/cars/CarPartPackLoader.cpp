@@ -12,6 +12,7 @@
 #include "core/chunk/bChunkLoader.h"
 
 CarTypeInfo* CarTypeInfoArray = nullptr;
+bool CarTypeInfoArrayUpdated = false;
 unsigned int* DefaultSlotTypeNameTable = nullptr;
 CarSlotTypeOverride* SlotTypeOverrideTable = nullptr;
 int NumSlotTypeOverrides = 0;
@@ -52,6 +53,7 @@ void LoadCarTypeInfo(bChunk* chunk, const char* file)
         info.EndianSwap();
     }
     CarTypeInfoArray = table;
+    CarTypeInfoArrayUpdated = true;
 }
 
 void LoadSlotTypes(bChunk* chunk, const char* file)

@@ -59,6 +59,8 @@ static_assert(offsetof(CarTypeInfo, CarTypeNameHash) == 144 && offsetof(CarTypeI
 
 // The loaded table (86 records), null while none is loaded.
 extern CarTypeInfo* CarTypeInfoArray;
+// Set when a table is loaded; the garage clears it once it has seen the new table.
+extern bool CarTypeInfoArrayUpdated;
 
 // The record's type name; null for a type outside the table or with no table.
 const char* GetCarTypeName(CarType type);

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "attrib/VaultTestSupport.h"
 #include "cars/RideInfo.h"
@@ -22,8 +24,10 @@
 #include "support/ScopedFEProfiles.h"
 #include "support/SurfaceDatabase.h"
 #include "tools/lib/BundleWriter.h"
+#include "tools/lib/DemoTrackWriter.h"
 #include "tools/lib/VaultWriter.h"
 #include "world/TrackInfo.h"
+#include "world/TrackPositionMarkers.h"
 #include "world/TrackStreamer.h"
 #include "world/VisibleSectionManager.h"
 #include "world/WCollisionAssets.h"
@@ -167,6 +171,44 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     UnloadResourceFile(region);
     UnloadResourceFile(global);
     WWorld::Close();
+}
+
+TEST_F(DemoDiscTest, TheFrontEndTrackPlacesTheGarageCarOnItsMarker)
+{
+    ASSERT_TRUE(sBuilt) << "the disc was not built";
+    ResourceFile* region =
+        LoadResourceFile("TRACKS\\L0R0.BUN", RESOURCE_FILE_FRONTEND, 0, _kCategoryIndex_FE, 128, 0, nullptr, nullptr);
+    Wait(region);
+    const TrackPositionMarker* marker = GetTrackPositionMarker("CarPosition_Main", 0);
+    ASSERT_NE(marker, nullptr) << "the garage would fall back to the origin without its marker";
+    EXPECT_EQ(marker->Angle, 0);
+    EXPECT_FLOAT_EQ(marker->Position.x, 0.0f);
+    EXPECT_FLOAT_EQ(marker->Position.z, 0.0f);
+    EXPECT_FALSE(fs::exists(sDir / "TRACKS" / "STREAML0R0.BUN")) << "a track without a loop streams nothing";
+    UnloadResourceFile(region);
+    EXPECT_EQ(GetTrackPositionMarker("CarPosition_Main", 0), nullptr);
+}
+
+TEST(DemoTrackSource, AMarkerWithoutANameOrAWholePositionOrWithAnAngleBeyond16BitsIsRefused)
+{
+    const fs::path path = fs::temp_directory_path() / ("zyl-track-markers-" + std::to_string(getpid()) + ".json");
+    for (const char* markers : {R"([{"position": [0, 0, 0]}])", R"([{"name": "M", "position": [0, 0]}])",
+                                R"([{"name": "M", "position": [0, "up", 0]}])", R"([{"name": "M", "position": [0, 0, 0], "angle": 65536}])",
+                                R"([{"name": "M", "position": [0, 0, 0], "angle": "north"}])", R"(["M"])"}) {
+        std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "markers": )" << markers << "}";
+        DemoTrackWriter::Track track;
+        EXPECT_FALSE(DemoTrackWriter::Read(path.string(), track)) << markers;
+    }
+    std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "markers": [{"name": "M", "position": [1, 2, 3], "angle": 65535}]})";
+    DemoTrackWriter::Track track;
+    ASSERT_TRUE(DemoTrackWriter::Read(path.string(), track));
+    ASSERT_EQ(track.markers.size(), 1u);
+    EXPECT_EQ(track.markers[0].angle, 0xFFFF);
+    // Simulation (x, y up, z) becomes render (z, -x, y).
+    EXPECT_FLOAT_EQ(track.markers[0].position.x, 3.0f);
+    EXPECT_FLOAT_EQ(track.markers[0].position.y, -1.0f);
+    EXPECT_FLOAT_EQ(track.markers[0].position.z, 2.0f);
+    fs::remove(path);
 }
 
 TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)

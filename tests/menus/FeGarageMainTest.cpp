@@ -3,14 +3,17 @@
 // set of front-end camera records, all at a fixed frame time.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CustomizeFixture.h"
+#include "attrib/AttribTweak.h"
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
 #include "camera/SelectCarCameraMover.h"
+#include "cars/CarTypeInfo.h"
 #include "cars/FrontEndRenderingCarInterim.h"
 #include "database/DALManager.h"
 #include "host/sc/SC.h"
@@ -178,7 +181,9 @@ TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)
         car.mWheelPosition[i] = bVector4(i < 2 ? 1.2f : -1.2f, i % 2 ? 0.8f : -0.8f, 0.1f, 0.0f);
         car.mWheelRadius[i] = 0.3f;
     }
+    CarTypeInfoArrayUpdated = true;  // a new car type table: the shown car takes it in
     mGarage->HandleTick();
+    EXPECT_FALSE(CarTypeInfoArrayUpdated);
     EXPECT_FLOAT_EQ(car.Position.x, 10.0f);
     EXPECT_FLOAT_EQ(car.Position.y, 20.0f);
     EXPECT_NEAR(car.Position.z, 0.2f, 1e-6f);
@@ -189,6 +194,10 @@ TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)
     EXPECT_FALSE(car.Visible);
     Tick();
     EXPECT_FALSE(car.Visible) << "hidden behind the movie";
+    CarTypeInfoArrayUpdated = true;
+    mGarage->HandleTick();
+    EXPECT_TRUE(CarTypeInfoArrayUpdated) << "a hidden car leaves the table news for later";
+    CarTypeInfoArrayUpdated = false;
     // A car that arrives behind the movie stays hidden too.
     mGarage->SetRideInfo(mRecord, -1);
     Tick();
@@ -267,6 +276,32 @@ TEST_F(FeGarageMainTest, TheTweakStickNudgesTheAimOnlyWhenItsValueChanges)
     push(0.25f);
     EXPECT_FLOAT_EQ(mover.GoalAnimCameraData.OrbitVAngle, 20.5f);
     EXPECT_TRUE(stick.IsEmpty());
+}
+
+std::vector<std::string> gTweaks;
+void RecordTweak(const char* packet, const char*) { gTweaks.push_back(packet); }
+
+TEST_F(FeGarageMainTest, RaisingTheCameraShowsItsHeightInTheDevelopmentTools)
+{
+    SelectCarCameraMover& mover = *mGarage->mpCameraMover;
+    ActionQueue& stick = *mGarage->mActionQ[0];
+    stick.mConnected = true;
+    mGarage->bUserRotate = true;
+    mGarage->mCameraKey = Attrib::StringToLowerCaseKey("cam_initial");
+    mover.CurrentCameraData.OrbitVAngle = 2.0f;  // 0x40000000
+    gTweaks.clear();
+    Attrib::gMessageSender = RecordTweak;
+    for (ActionID id : {FRONTENDACTION_RDOWN, FRONTENDACTION_RLEFT, FRONTENDACTION_RUP})
+        stick.fQueue.enqueue(ActionData(id, 0.5f, 0));
+    mGarage->HandleJoyEvents();
+    Attrib::gMessageSender = nullptr;
+    ASSERT_EQ(gTweaks.size(), 1u) << "only raising reports";
+    const std::string& packet = gTweaks[0];
+    EXPECT_NE(packet.find("\\OrbitVAngle:40000000"), std::string::npos) << packet;
+    char key[16];
+    std::snprintf(key, sizeof(key), "%08x", Attrib::StringToKey("OrbitVAngle"));
+    EXPECT_NE(packet.find(key), std::string::npos) << packet;
+    EXPECT_FLOAT_EQ(mGarage->mOrbitV, 0.5f);
 }
 
 TEST_F(FeGarageMainTest, ThePaintShopTakesACustomPaletteAndKeepsItsOwnForAMissingOne)

@@ -113,6 +113,21 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     t.region = j.value("region", std::string());
     if (t.region.empty() || t.region.size() > 7 || t.region.find_first_of("/\\:.") != std::string::npos)
         return Complain(path, "the region is a name of 1 to 7 characters without a path");
+    for (const nlohmann::json& m : j.value("markers", nlohmann::json::array())) {
+        const std::string name = m.is_object() ? m.value("name", std::string()) : std::string();
+        const nlohmann::json at = m.is_object() ? m.value("position", nlohmann::json::array()) : nlohmann::json();
+        if (name.empty() || !at.is_array() || at.size() != 3 || !at[0].is_number() || !at[1].is_number() ||
+            !at[2].is_number())
+            return Complain(path, "a marker needs a name and a position of three numbers");
+        const nlohmann::json turn = m.value("angle", nlohmann::json(0));
+        const long long angle = turn.is_number_integer() ? turn.get<long long>() : -1;
+        if (angle < 0 || angle > 0xFFFF) return Complain(path, "a marker's angle is a whole number from 0 to 65535");
+        TrackDataWriter::Marker marker;
+        marker.name = name;
+        marker.position = ToRender({at[0].get<float>(), at[1].get<float>(), at[2].get<float>()});
+        marker.angle = static_cast<unsigned short>(angle);
+        t.markers.push_back(marker);
+    }
     if (!j.contains("loop")) return true;
     t.hasLoop = true;
     const nlohmann::json& loop = j["loop"];
@@ -165,7 +180,15 @@ std::vector<TrackInfo> DemoTrackWriter::MakeTrackInfos(const std::vector<Track>&
 bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& regionBundle,
                                   std::vector<unsigned char>& streamFile)
 {
-    if (!t.hasLoop) return false;
+    if (!t.hasLoop) {
+        // Markers alone: the front end's track places its cars by them.
+        if (t.markers.empty()) return false;
+        BundleWriter bundle;
+        TrackDataWriter::WriteMarkers(bundle, t.markers);
+        regionBundle = bundle.GetBundle(false);
+        streamFile.clear();
+        return true;
+    }
     RoadNetworkWriter roads;
     MakeLoop(t, roads);
 
@@ -266,7 +289,9 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     WorldMapWriter::WriteChunk(bundle, tree.Build());
     visible.WriteContainer(bundle);
     streaming.WriteTables(bundle);
-    TrackDataWriter::WriteMarkers(bundle, {start});
+    std::vector<TrackDataWriter::Marker> markers = {start};
+    markers.insert(markers.end(), t.markers.begin(), t.markers.end());
+    TrackDataWriter::WriteMarkers(bundle, markers);
     regionBundle = bundle.GetBundle(false);
     return true;
 }
@@ -274,12 +299,13 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
 bool DemoTrackWriter::WriteRegions(const std::vector<Track>& tracks, const std::string& discDir)
 {
     for (const Track& t : tracks) {
-        if (!t.hasLoop) continue;
+        if (!t.hasLoop && t.markers.empty()) continue;
         std::vector<unsigned char> region, stream;
         if (!BuildRegion(t, region, stream)) return Complain(t.region, "cannot build its region");
         const fs::path folder = fs::path(discDir) / "TRACKS";
         if (!ChunkWriter::WriteBytes((folder / (t.region + ".BUN")).string().c_str(), region) ||
-            !ChunkWriter::WriteBytes((folder / ("STREAM" + t.region + ".BUN")).string().c_str(), stream))
+            (t.hasLoop &&
+             !ChunkWriter::WriteBytes((folder / ("STREAM" + t.region + ".BUN")).string().c_str(), stream)))
             return Complain(t.region, "cannot write its bundles");
     }
     return true;

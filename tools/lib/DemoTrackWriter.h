@@ -3,12 +3,14 @@
 // track with a loop its region bundle TRACKS\<region>.BUN (world map with
 // grid and road network, visible sections, streaming tables, start marker)
 // and its stream file TRACKS\STREAM<region>.BUN (one section holding the
-// collision pack and the grid island).
+// collision pack and the grid island). A track without a loop may still
+// place position markers; its region bundle then holds only those.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "lib/TrackDataWriter.h"
 #include "world/TrackInfo.h"
 
 class DemoTrackWriter {
@@ -36,6 +38,9 @@ public:
         std::string startMarker = "SkipFEStartPosition";
         float startAlong = 100.0f;
         std::string discBundle;  // when set, the section is read as this disc bundle (at most 10 characters)
+        // Named places of the source's "markers" list: "position" in the
+        // simulation's axes, "angle" in 16-bit units about the vertical.
+        std::vector<TrackDataWriter::Marker> markers;
     };
 
     // Reads one source; false with a message on standard error when it is not a track.
@@ -44,9 +49,10 @@ public:
     static bool ReadAll(const std::string& srcDir, std::vector<Track>& tracks);
     // The track records of the global bundle.
     static std::vector<TrackInfo> MakeTrackInfos(const std::vector<Track>& tracks);
-    // The region bundle and the stream file of a track with a loop.
+    // The region bundle and the stream file of a track with a loop; for a
+    // track with markers only, the region bundle alone (no stream file).
     static bool BuildRegion(const Track& track, std::vector<unsigned char>& regionBundle,
                             std::vector<unsigned char>& streamFile);
-    // Writes the region bundles and stream files of every track with a loop into discDir/TRACKS.
+    // Writes the region bundles and stream files of every track with a loop or markers into discDir/TRACKS.
     static bool WriteRegions(const std::vector<Track>& tracks, const std::string& discDir);
 };

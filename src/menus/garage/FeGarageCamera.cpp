@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "attrib/AttribHash.h"
+#include "attrib/AttribTweak.h"
 #include "attrib/RefSpec.h"
 #include "attrib/gen/AttribGen.h"
 #include "camera/Camera.h"
@@ -51,6 +52,11 @@ public:
         return ref != nullptr ? ref->GetCollectionKey() : 0;
     }
     float OrbitVAngle() const { return mRecord.OrbitVAngle(); }
+    // Shows a live value of one of the record's fields in the development tools.
+    void Tweak(const char* name, float value) const
+    {
+        Attrib::TweakAttribute(mRecord.Get(Attrib::StringToKey(name)), 0, name, value);
+    }
     float Radius() const { return mRecord.Radius(); }
     float RollAngle() const { return mRecord.RollAngle(); }
     float FOV() const { return mRecord.FOV(); }
@@ -309,7 +315,11 @@ void FeGarageMain::HandleJoyEvents()
                 if (bUserHasRotatedThisScreen || analog != 0.0f || !idle) {
                     if (id == FRONTENDACTION_RUP || id == FRONTENDACTION_RDOWN) {
                         mOrbitV = id == FRONTENDACTION_RUP ? analog : -analog;
-                        if (mpCameraMover != nullptr) mpCameraMover->SetVRotateSpeed(mOrbitV, true);
+                        if (mpCameraMover != nullptr) {
+                            mpCameraMover->SetVRotateSpeed(mOrbitV, true);
+                            if (id == FRONTENDACTION_RUP)
+                                CameraRecord(mCameraKey).Tweak("OrbitVAngle", mpCameraMover->CurrentCameraData.OrbitVAngle);
+                        }
                     } else if (id == FRONTENDACTION_RLEFT || id == FRONTENDACTION_RRIGHT) {
                         mOrbitH = id == FRONTENDACTION_RLEFT ? analog : -analog;
                         if (mpCameraMover != nullptr) mpCameraMover->SetHRotateSpeed(mOrbitH, true);

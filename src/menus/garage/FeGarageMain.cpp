@@ -328,6 +328,7 @@ void FeGarageMain::UpdateRenderingCarParameters(FrontEndRenderingCar* car)
         DisableCarRendering();
         return;
     }
+    if (CarTypeInfoArrayUpdated) CarTypeInfoArrayUpdated = false;
     bVector4 wheels[4];
     float radius = 0.0f, height = 0.0f;
     for (int i = 0; i < 4; ++i) {
