@@ -8,7 +8,9 @@
 
 #include "ai/AIVehiclePid.h"
 #include "sim/interfaces/IPursuitAI.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "cars/VehicleFX.h"
+#include "vehicle/GearboxTypes.h"
+#include "world/DamageZone.h"
 
 class AIVehiclePursuit : public AIVehiclePid, public IPursuitAI {
 public:

@@ -250,7 +250,7 @@ void DCEndOfRace::Update(const DCInputs& in)
         if (mTimeSpentOnKeyPosition > key.w) {
             ++mKeyPositionIndex;
             mTimeSpentOnKeyPosition = 0.0f;
-            if (FlashFX::Flash* flash = FlashFX::Get(mPlayerIndex)) flash->TriggerFlash();
+            if (FlashFX* flash = FlashFX::Get(mPlayerIndex)) flash->TriggerFlash();
             GRaceStatus* race = GRaceStatus::fObj;
             if (race != nullptr && mPlayerIndex >= 0 && mPlayerIndex < race->mRacerCount &&
                 mPlayerIndex < GRaceStatus::kMaxRacers && race->mRacerInfo[mPlayerIndex].mIsimable != nullptr) {

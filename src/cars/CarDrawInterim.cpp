@@ -1,8 +1,6 @@
 // The car drawing of the display frame (interim; see CarDrawInterim.h).
 #include "cars/CarDrawInterim.h"
 
-void DrawTestCars(eView*, int, int) { ++CarDrawInterim::sDrawTestCars; }
-void DrawTestCars_NoFade(eView*, int) { ++CarDrawInterim::sDrawTestCarsNoFade; }
 void RenderFrontEndCars(eView*, int, int, int) { ++CarDrawInterim::sFrontEndCars; }
 void RenderVehicleFlares(eView*, int, int) {}
 void RenderVehicleBackFire(eView*) {}

@@ -1,6 +1,7 @@
 // The car drawing the display frame calls in each of its car passes.
-// Interim: the cars submit nothing (and each pass is counted) until the
-// car rendering is built.
+// Interim: until the car rendering is built, the view's car passes submit
+// each connected car's model (see CarRenderConnInterim.cpp), the front end's
+// cars, flares and flames submit nothing, and each pass is counted.
 #pragma once
 
 class eView;

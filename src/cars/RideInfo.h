@@ -6,7 +6,7 @@
 #include "cars/CarPartDatabase.h"
 #include "cars/Kurvik.h"
 #include "cars/PresetCar.h"
-#include "render/CarRenderConnPacketsInterim.h"
+#include "render/RenderConnPackets.h"
 
 struct VinylColorPartInfo {
     DBCarPart* hue;

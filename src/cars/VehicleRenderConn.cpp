@@ -3,6 +3,7 @@
 
 #include "core/CallLog.h"
 #include "render/eMath.h"
+#include "render/eModel.h"
 
 namespace {
 VehicleRenderConn* sConns[VehicleRenderConn::kMaxConns] = {};
@@ -43,5 +44,16 @@ void VehicleRenderConn::FetchData(float dt)
 {
     CallLog::Record("VehicleRenderConn::FetchData");
     for (VehicleRenderConn* c : sConns)
-        if (c != nullptr) c->mLastFetchDt = dt;
+        if (c != nullptr) c->OnFetch(dt);
+}
+
+void VehicleRenderConn::GetCarBBox(unsigned int worldID, bVector3& min, bVector3& max, bMatrix4& renderMatrix)
+{
+    const VehicleRenderConn* conn = Find(worldID);
+    if (conn == nullptr || conn->mModel == nullptr) return;
+    bVector3 lo, hi;
+    if (!conn->mModel->GetBoundingBox(&lo, &hi)) return;
+    min = lo;
+    max = hi;
+    renderMatrix = conn->mRenderMatrix;
 }

@@ -2,13 +2,16 @@
 // and hidden parts.
 // Interim: connections are found by world id in a small table; events and
 // part visibility, the last car effect and the car's transparency are recorded;
-// the per-frame fetch records its time step; the loading state, hidden flag,
-// usage and render matrix are kept as their owners set them.
+// the per-frame fetch records its time step and lets a connection service its
+// packet; the loading state, hidden flag, usage, model and render matrix are
+// kept as their owners set them.
 #pragma once
 
 #include "cars/CarPartIDs.h"
 #include "core/math/bVector.h"
-#include "render/CarRenderConnPacketsInterim.h"
+#include "render/RenderConnPackets.h"
+
+class eModel;
 
 class VehicleRenderConn {
 public:
@@ -17,13 +20,20 @@ public:
     static constexpr int kMaxConns = 16;
 
     explicit VehicleRenderConn(unsigned int worldID);
-    ~VehicleRenderConn();
+    virtual ~VehicleRenderConn();
+    // The connection's own part of the per-frame fetch.
+    virtual void OnFetch(float dt) { mLastFetchDt = dt; }
+    // The car's model-space box and render matrix; nothing is written when
+    // the car has no connection or no model.
+    static void GetCarBBox(unsigned int worldID, bVector3& min, bVector3& max, bMatrix4& renderMatrix);
     // The connection of that world id, or null.
     static VehicleRenderConn* Find(unsigned int worldID);
     // The connection in registry slot `index` (0 to kMaxConns - 1), or null.
     static VehicleRenderConn* GetConn(int index);
     // The per-frame fetch of every connection.
     static void FetchData(float dt);
+    // Advances the connections still loading; nothing is loaded by streaming yet.
+    static void UpdateLoading() {}
 
     void HandleEvent(EventID id) { mLastEvent = id; }
     // Plays car effect number `effect` (3: the pursuit-spawn flash) on the
@@ -60,4 +70,5 @@ public:
     CAR_PART_ID mHiddenPart = CARPARTID_INVALID;
     float mAlphaFade = 1.0f;
     float mLastFetchDt = 0.0f;
+    eModel* mModel = nullptr;  // owned by the connection that made it
 };

@@ -19,7 +19,7 @@
 #include "gameplay/GVault.h"
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
-#include "render/CarRenderConnPacketsInterim.h"
+#include "render/RenderConnPackets.h"
 #include "sim/SimTypes.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"

@@ -105,7 +105,7 @@ void RecordForRacer(GRaceStatus& race, unsigned int trapKey, ISimable* car, floa
     for (unsigned int i = 0; i < count; ++i) {
         if (list->SpeedTrapList(i).mCollectionKey != trapKey) continue;
         racer->NotifySpeedTrapTriggered(i, speed);
-        FlashFX::Flash* flash = racer->GetIsHuman() ? FlashFX::Get(racer->GetIndex()) : nullptr;
+        FlashFX* flash = racer->GetIsHuman() ? FlashFX::Get(racer->GetIndex()) : nullptr;
         if (flash == nullptr) continue;
         flash->TriggerFlash();
         zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::StringHash32("speed_trap_flash"), car);

@@ -297,7 +297,7 @@ void Game_NotifyRaceFinished(ISimable* car)
         racer->FinishRace();
     }
     const bool human = racer->GetIsHuman();
-    if (FlashFX::Flash* flash = human ? FlashFX::Get(racer->GetIndex()) : nullptr) {
+    if (FlashFX* flash = human ? FlashFX::Get(racer->GetIndex()) : nullptr) {
         flash->TriggerFlash();
         zyl::Audio::PickupEvent::PlaySingleShotPickup(Attrib::StringHash32("speed_trap_flash"), car);
     }

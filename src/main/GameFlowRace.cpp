@@ -29,6 +29,7 @@
 #include "main/ResourceFile.h"
 #include "platform/gamefile/bFile.h"
 #include "platform/startup/WiiHomeMenu.h"
+#include "render/RenderConnPackets.h"
 #include "render/EmitterSystem.h"
 #include "render/LightMaterial.h"
 #include "render/RenderServices.h"

@@ -21,6 +21,7 @@
 #include "platform/input/IOModule.h"
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiHomeMenu.h"
+#include "render/RenderConnPackets.h"
 #include "render/RenderFrameServices.h"
 #include "render/RenderServices.h"
 #include "sim/Sim.h"

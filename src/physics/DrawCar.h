@@ -10,7 +10,7 @@
 #include "core/containers/QxSTLAllocator.h"
 #include "core/tune/AverageWindow.h"
 #include "physics/DrawVehicle.h"
-#include "render/CarRenderConnPacketsInterim.h"
+#include "render/RenderConnPackets.h"
 
 class IEngine;
 class IEngineDamage;

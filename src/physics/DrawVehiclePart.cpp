@@ -5,7 +5,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "physics/CollisionGeometry.h"
 #include "physics/SmackableTrigger.h"
-#include "render/CarRenderConnPacketsInterim.h"
+#include "render/RenderConnPackets.h"
 #include "sim/interfaces/ISimable.h"
 
 DrawVehicle::Part::Part(IModel* parent, unsigned int vehicleID, const CollisionGeometry::Bounds* geometry,

@@ -27,7 +27,9 @@
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/EmitterSystem.h"
+#include "render/CarShadowMap.h"
 #include "render/FrameProducersInterim.h"
+#include "render/SunSprite.h"
 #include "render/FrameSync.h"
 #include "render/GraphicsStartUp.h"
 #include "render/HighResScreenshot.h"
@@ -306,7 +308,7 @@ void StuffFadesAndFlashes()
         tint->color = fade->GetCurrentTint();
     }
     for (int i = 0; i < 4; ++i)
-        if (FlashFX::Flash* flash = FlashFX::Get(i)) flash->Render();
+        if (FlashFX* flash = FlashFX::Get(i)) flash->Render();
 }
 
 void StuffUserInterface()

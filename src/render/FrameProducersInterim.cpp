@@ -3,15 +3,12 @@
 
 #include "core/CallLog.h"
 
-void eRenderSun(View*) {}
 void eRenderLensFlare(View*) {}
 void eInitLightFlarePool() { CallLog::Record("eInitLightFlarePool"); }
 void eRenderWorldLightFlares(View*, int) {}
 void eRenderLightFlarePool(View*) {}
 void UpdateLightFlareParameters() {}
 void eResetLightFlarePool() {}
-
-void Rendering::CarShadowMap::updateView(eView*) {}
 
 CMousePointer cMousePoly[4];
 

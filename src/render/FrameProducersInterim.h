@@ -1,6 +1,5 @@
-// Producers the display frame calls whose own work comes later: the sun
-// and lens flare, the light flares, the car shadow maps and the pointers
-// over the front end.
+// Producers the display frame calls whose own work comes later: the lens
+// flare, the light flares and the pointers over the front end.
 // Interim: each does nothing (the pointers keep what the frame set and
 // count their draws) until its layer and producer are built.
 #pragma once
@@ -12,8 +11,7 @@
 class View;
 class eView;
 
-// Interim: no sun or lens flare is placed.
-void eRenderSun(View* view);
+// Interim: no lens flare is placed.
 void eRenderLensFlare(View* view);
 
 enum eFlareType { FLARE_NORM = 0 };
@@ -23,17 +21,6 @@ void eRenderWorldLightFlares(View* view, int flareType);
 void eRenderLightFlarePool(View* view);
 void UpdateLightFlareParameters();
 void eResetLightFlarePool();
-
-namespace Rendering {
-class CarShadowMap {
-public:
-    // Interim: the shadow-map view is not placed.
-    static void updateView(eView* view);
-    // Interim: the player's shadow-map texture generation; the identity
-    // until the car shadow map is built.
-    static void createTexGenMtx(float (*mtx)[4], int player, const bMatrix4* localToWorld);
-};
-}  // namespace Rendering
 
 // One on-screen pointer of the front end.
 class CMousePointer : public ePoly {

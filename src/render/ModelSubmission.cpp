@@ -17,6 +17,7 @@
 #include "main/GameFlowManager.h"
 #include "menus/customize/CarCustomizeManager.h"
 #include "render/DisplayFrame.h"
+#include "render/CarShadowMap.h"
 #include "render/FrameProducersInterim.h"
 #include "render/LightMaterial.h"
 #include "render/PaintTexturesInterim.h"

@@ -1,7 +1,5 @@
-// The renderer's calls made by start-up and the frame loop: maths set-up,
-// visual treatment, loading-screen service.
-// Interim: each does the least its callers rely on until the renderer is built;
-// the calls the game flow makes around loading are kept in the call log.
+// The renderer's visual treatment, as start-up and the frame loop call it.
+// Interim: it does the least its callers rely on until the treatment is built.
 #pragma once
 
 #include "core/CallLog.h"
@@ -39,12 +37,4 @@ public:
     float mLastPulse = 0.0f;
 };
 void OpenVisualTreatment();
-
-namespace RenderConn {
-void InitServices();
-void RestoreServices();
-void UpdateLoading();
-// Render connections consume the step's packets.
-void UpdateServices(float dt);
-}
 

@@ -14,6 +14,7 @@
 #include "gameplay/GManager.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "main/TimeManager.h"
+#include "render/RenderConnPackets.h"
 #include "render/RenderFrameServices.h"
 #include "sound/SndCamera.h"
 #include "sound/SoundConn.h"

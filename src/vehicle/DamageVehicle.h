@@ -12,7 +12,9 @@
 #include "sim/SimCollision.h"
 #include "sim/interfaces/IDamageable.h"
 #include "sim/interfaces/IDamageableVehicle.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "cars/VehicleFX.h"
+#include "vehicle/GearboxTypes.h"
+#include "world/DamageZone.h"
 
 class ICollisionBody;
 class IRigidBody;

@@ -9,7 +9,7 @@
 #include "physics/BoundsPack.h"
 #include "physics/CollisionGeometry.h"
 #include "physics/SmackableTrigger.h"
-#include "render/RenderConnPacketsInterim.h"
+#include "render/RenderConnPackets.h"
 #include "sim/SimSurface.h"
 #include "sim/interfaces/ISimable.h"
 #include "world/ModelHeirarchy.h"
@@ -280,7 +280,7 @@ void BaseModel::OnEndDraw()
 bool BaseModel::OnDraw(Sim::Packet* packet)
 {
     auto* service = static_cast<RenderConn::Pkt_Smackable_Service*>(packet);
-    UpdateVisibility(service->mInView, service->mDistanceToView);
+    UpdateVisibility(service->mVisible, service->mDistanceToView);
     service->mChildVisibility = mChildVisibility;
     return true;
 }

@@ -18,6 +18,7 @@
 #include "lua/GameHooksAwards.h"
 #include "render/RenderFrameServices.h"
 #include "render/ScreenEffects.h"
+#include "support/FlashScope.h"
 #include "sound/PickupEvent.h"
 #include "sound/SoundPause.h"
 #include "support/GameplayFakes.h"
@@ -236,7 +237,8 @@ TEST_F(AwardsTest, ARacingCrossingIsRecordedUnderEveryListingAndShownInThePlayer
         AddHumanWithHud("car", 1);
         EventSys::ClearQueues(0);
         zyl::Audio::PickupEvent::ClearLog();
-        const int flashesBefore = FlashFX::Get(Racer(0).GetIndex())->mTriggers;
+        FlashScope flashes;
+        FlashFX::Get(Racer(0).GetIndex())->mMode = FlashFX::eMode_Off;
         gTheDALManager.SetInt(DALManager::kMetricUnits, c.metric);
 
         Run("Game.NotifySpeedTrapTriggered(trapA, trapA, car, 100)");
@@ -244,7 +246,7 @@ TEST_F(AwardsTest, ARacingCrossingIsRecordedUnderEveryListingAndShownInThePlayer
         EXPECT_EQ(Racer(0).mSpeedTrapSpeed[1], 0.0f);
         EXPECT_NEAR(Racer(0).mSpeedTrapSpeed[2], 27.778f, 1e-3f);
         EXPECT_EQ(Racer(0).mSpeedTrapsCrossed, 2);
-        EXPECT_EQ(FlashFX::Get(Racer(0).GetIndex())->mTriggers, flashesBefore + 2);
+        EXPECT_EQ(FlashFX::Get(Racer(0).GetIndex())->mMode, FlashFX::eMode_FadeIn);
         EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 2);
         EXPECT_EQ(Flashers(), std::vector<Flasher>({{1, c.text, kTrapIcon, GameHooksAwards::kScriptSpeedTrapFlasher, 1}}));
         EXPECT_EQ(QueuedKinds(), std::vector<EventSys::Hash32>({EventSys::Hash32("MNotifySpeedTrap")}));

@@ -13,6 +13,7 @@
 #include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksThreat.h"
 #include "render/ScreenEffects.h"
+#include "support/FlashScope.h"
 #include "sound/PickupEvent.h"
 #include "support/PickUpFakes.h"
 #include "sound/SoundPause.h"
@@ -48,7 +49,8 @@ TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuit
         AddAICar();
         Racer(0).mPctRaceComplete = 42.0f;
         Racer(1).mPctRaceComplete = 42.0f;
-        const int flashes = FlashFX::Get(0)->mTriggers;
+        FlashScope flashes;
+        FlashFX::Get(0)->mMode = FlashFX::eMode_Off;
         zyl::Audio::PickupEvent::ClearLog();
         EventSys::ClearQueues(0);
 
@@ -57,7 +59,7 @@ TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuit
         EXPECT_EQ(Racer(1).IsFinishReason(kFinishReason_CrossedFinish), timed);
         EXPECT_EQ(Racer(0).mPctRaceComplete, timed ? 42.0f : 100.0f);
         EXPECT_EQ(Racer(1).mPctRaceComplete, 42.0f);
-        EXPECT_EQ(FlashFX::Get(0)->mTriggers, flashes + 1);
+        EXPECT_EQ(FlashFX::Get(0)->mMode, FlashFX::eMode_FadeIn);
         ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
         EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32("speed_trap_flash"));
         EXPECT_EQ(Events<EShowRaceOverMessage>("EShowRaceOverMessage").size(), 1u);

@@ -97,6 +97,7 @@
 #include "platform/startup/ConsoleShell.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "platform/startup/WiiStrapScreen.h"
+#include "render/RenderConnPackets.h"
 #include "render/EmitterSystem.h"
 #include "render/LightMaterial.h"
 #include "render/RenderFrameServices.h"

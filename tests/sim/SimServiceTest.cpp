@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "SimServiceTestSupport.h"
-#include "render/RenderConnPacketsInterim.h"
+#include "render/RenderConnPackets.h"
 #include "sim/SimEffect.h"
 #include "world/WorldConnPackets.h"
 

@@ -11,6 +11,7 @@
 #include "render/RenderEngine.h"
 #include "render/StampManagerInterim.h"
 #include "render/TextureMemory.h"
+#include "render/layers/CarLayers.h"
 #include "render/layers/LayerMemory.h"
 #include "render/layers/LayerText.h"
 #include "render/layers/LayersInterim.h"

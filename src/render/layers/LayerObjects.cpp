@@ -14,6 +14,7 @@
 #include "render/View.h"
 #include "render/VisualLook.h"
 #include "render/eMath.h"
+#include "render/layers/LayerLighting.h"
 #include "render/layers/LayerStages.h"
 #include "render/layers/WorldLayers.h"
 
@@ -22,38 +23,6 @@ namespace Rendering {
 namespace {
 
 bVector3 SunWorldPosition() { return bVector3(envVisLook.Sun0(), envVisLook.Sun1(), envVisLook.Sun2()); }
-
-bVector3 Normalised(const bVector3& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 0.0f ? bVector3(v.x / length, v.y / length, v.z / length) : v;
-}
-
-bVector3 Cross(const bVector3& a, const bVector3& b)
-{
-    return bVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-// Light 0 at the sun, lighting colour 0 with the signed cosine around grey:
-// the rasterised colour is 0.5 + 0.5 cos; fill and key in registers 0 and 1.
-bVector3 SunLighting(const bMatrix4& worldView, GXColor fill, GXColor key)
-{
-    const bVector3 sun = SunWorldPosition();
-    bVector3 sunView;
-    eMulVector(&sunView, &worldView, &sun);
-    GXLightObj light;
-    GXInitLightColor(&light, GXColor{128, 128, 128, 0});
-    GXInitLightPos(&light, sunView.x, sunView.y, sunView.z);
-    GXInitLightAttn(&light, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    GXLoadLightObjImm(&light, GX_LIGHT0);
-    GXSetNumChans(1);
-    GXSetChanCtrl(GX_COLOR0, GX_TRUE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT0, GX_DF_SIGN, GX_AF_NONE);
-    GXSetChanAmbColor(GX_COLOR0A0, GXColor{128, 128, 128, 128});
-    GXSetChanMatColor(GX_COLOR0A0, GXColor{255, 255, 255, 255});
-    GXSetTevColor(GX_TEVREG0, fill);
-    GXSetTevColor(GX_TEVREG1, key);
-    return sunView;
-}
 
 // Stage 0: fill to key by the sun's cosine; stage 1: times the diffuse.
 void SunStages(bool diffuseAlpha)
@@ -95,18 +64,10 @@ void LayerPickUp::lightingSetup(const PacketPickUp& packet, bVector3* sunViewPos
     const bMatrix4& worldView = packet.view->GetPlatInfo()->WorldViewMatrix;
     bMatrix4 objectView;
     eMulMatrix(&objectView, &packet.l2w, &worldView);
-    *sunViewPosition = SunLighting(worldView, mColorFillLight, mColorKeyLight);
-    // The specular texture's basis turns with the sun: half-way between the
-    // sun and the viewing direction.
-    const bVector3 s = Normalised(*sunViewPosition);
-    const bVector3 h = Normalised(bVector3(s.x, s.y, s.z + 1.0f));
-    const bVector3 n(-h.x, -h.y, -h.z);
-    const bVector3 r = Normalised(Cross(n, bVector3(0.0f, 1.0f, 0.0f)));
-    const bVector3 u = Normalised(Cross(r, n));
-    Mtx basis = {{r.x, u.x, n.x, 0.0f}, {r.y, u.y, n.y, 0.0f}, {r.z, u.z, n.z, 0.0f}};
-    Mtx objectViewGX, m;
-    eToGXMtx(objectView, objectViewGX);
-    PSMTXConcat(basis, objectViewGX, m);
+    *sunViewPosition = SunLighting(worldView, SunWorldPosition(), mColorFillLight, mColorKeyLight);
+    // The specular texture's basis turns with the sun.
+    Mtx m;
+    SpecularBasis(*sunViewPosition, objectView, m);
     GXLoadTexMtxImm(m, GX_TEXMTX1, GX_MTX3x4);
 }
 
@@ -159,7 +120,8 @@ void LayerSmackable::enterView(unsigned int view)
 
 void LayerSmackable::lightingSetup(unsigned int view)
 {
-    SunLighting(View::Get(int(view) + 1)->GetPlatInfo()->WorldViewMatrix, mColorFillLight, mColorKeyLight);
+    SunLighting(View::Get(int(view) + 1)->GetPlatInfo()->WorldViewMatrix, SunWorldPosition(), mColorFillLight,
+                mColorKeyLight);
 }
 
 void LayerSmackable::renderPacket(const PacketSmackable& packet)

@@ -37,19 +37,10 @@ public:
         static bool toggleRender() { return flipActive(); }                           \
     };
 
-ZYL_INTERIM_LAYER(LayerCarShadow, PacketCarPart, 50, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerColortake, PacketColortake, 500, 4, true, true)
 ZYL_INTERIM_LAYER(LayerColortakePoster, PacketColortakePoster, 200, 4, false, true)
 ZYL_INTERIM_LAYER(LayerScreenTint, PacketScreenTint, 1, 4, false, false)
-// The car, mirror and preview layers share one instance, so one switch.
-ZYL_INTERIM_TOGGLED_LAYER(LayerCar, PacketCarPart, 250, 4, true, true)
-class LayerCarMirror : public LayerCar {};
-ZYL_INTERIM_TOGGLED_LAYER(LayerCarContactShadow, PacketCarContactShadow, 50, 4, false, true)
-class LayerCarPreview : public LayerCar {};
-ZYL_INTERIM_LAYER(LayerCarPicking, PacketCarPart, 50, 1, false, false)
 ZYL_INTERIM_LAYER(LayerCarStamping, PacketCarStampingPart, 50, 1, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerCarBoost, PacketCarBoost, 200, 4, true, true)
-ZYL_INTERIM_LAYER(LayerCarReflection, PacketCarReflection, 1, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerAntiAliasing, PacketAntiAliasing, 1, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerBloom, PacketBloom, 1, 1, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerColorCorrection, PacketColorCorrection, 1, 4, false, false)

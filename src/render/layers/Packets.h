@@ -1,8 +1,7 @@
 // The packet records of the render layers. The records the frame itself
 // fills carry their fields; the others are placed on their base only.
 // Interim: the layers that draw these packets complete their records
-// (contact shadow, boost, flash, movie, front-end package, vector UI and
-// front-end anti-aliasing packets).
+// (movie, front-end package, vector UI and front-end anti-aliasing packets).
 #pragma once
 
 #include "core/CoreTypes.h"
@@ -13,7 +12,9 @@
 #include "render/layers/EffectPackets.h"
 #include "render/layers/WorldPackets.h"
 #include "render/RenderEngine.h"
+#include "render/ePoly.h"
 
+class TireBoost;
 struct TextureInfo;
 struct eStripEntry;
 class eSolid;
@@ -21,9 +22,39 @@ class eView;
 
 namespace Rendering {
 
-class PacketCarContactShadow : public Packet {};
-class PacketCarBoost : public Packet {};
-class PacketFlash : public Packet {};
+// The soft patch under a car: a 3 x 3 grid of points on the ground.
+class PacketCarContactShadow : public Packet {
+public:
+    TextureInfo* texture = nullptr;
+    float modelViewMtx[3][4] = {};
+    u8 alpha = 0;  // before the layer's intensity
+    bVector3 pos[9];  // row by row
+    bVector2 uvs[9];
+    s32 badPoints[3] = {};  // per row, how many points are unusable
+};
+
+// A boost mark quad, or one tyre's boost trail.
+class PacketCarBoost : public Packet {
+public:
+    // Marks without a texture first, so the layer's texture changes once.
+    u32 sortKey() const override { return texture != nullptr ? 1u : 0u; }
+    void render() const;
+
+    eView* view = nullptr;
+    bMatrix4 localToWorld;
+    TextureInfo* texture = nullptr;
+    TireBoost* tireBoost = nullptr;
+    ePoly poly;
+    bool isElectric = false;
+};
+
+// A screen flash sprite centred on a point of the screen.
+class PacketFlash : public Packet {
+public:
+    bVector3 screenPos;  // pixels
+    float size = 0.0f;   // half the side, in pixels
+    u8 alpha = 0;
+};
 class PacketMovie : public Packet {};
 class PacketFEng : public Packet {};
 class PacketFEAA : public Packet {};

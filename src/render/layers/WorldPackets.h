@@ -116,6 +116,14 @@ struct CarRenderParams {
 // One polygon group of a car solid.
 class PacketCarPart : public Packet {
 public:
+    // The car's id above the program category: one car's parts of one
+    // program follow each other.
+    void computeSortKey() override;
+    u32 sortKey() const override { return mSortKey; }
+    // Matrices, vertex arrays and each strip's display list.
+    void render() const;
+    void setVertexArray() const;
+
     eView* view = nullptr;
     eSolid* solid = nullptr;
     bMatrix4 localToWorld;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "cars/VehicleFX.h"
+#include "vehicle/GearboxTypes.h"
+#include "world/DamageZone.h"
 
 class IDamageableVehicle : public UCOM::IUnknown {
 public:

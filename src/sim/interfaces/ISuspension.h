@@ -5,7 +5,9 @@
 #include "core/com/UCOM.h"
 #include "core/umath/UMathTypes.h"
 #include "vehicle/SuspensionTypes.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "cars/VehicleFX.h"
+#include "vehicle/GearboxTypes.h"
+#include "world/DamageZone.h"
 
 class SimSurface;
 class WRoadNav;

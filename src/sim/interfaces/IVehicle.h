@@ -9,7 +9,9 @@
 #include "physics/PhysicsInfo.h"
 #include "physics/PhysicsTunings.h"
 #include "physics/PhysicsTypes.h"
-#include "vehicle/VehicleTypesInterim.h"
+#include "cars/VehicleFX.h"
+#include "vehicle/GearboxTypes.h"
+#include "world/DamageZone.h"
 
 class GArcadeStatus;
 class ISimable;

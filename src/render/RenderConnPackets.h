@@ -1,6 +1,7 @@
-// The packets of a car's and a broken-off car part's render connections.
-// Interim: only the packet records; the render connections that build and
-// read them join with the renderer's car connections.
+// What crosses between a simulated car, a broken-off car part or a smackable
+// prop and its render-side counterpart: an open packet made once when the
+// object starts drawing, a service packet made by the render side every frame.
+// Also the render services the main loop and the game flow call.
 #pragma once
 
 #include "core/hash/UCrc32.h"
@@ -13,6 +14,8 @@
 #include "world/DamageZone.h"
 
 class VehicleCustomizations;
+namespace CollisionGeometry { struct Bounds; }
+struct ModelHeirarchy;
 
 enum CarRenderUsage {
     CarRenderUsage_Player = 0,
@@ -60,7 +63,8 @@ public:
 
     Pkt_Car_Service(bool inView, float distanceToView) : mInView(inView), mDistanceToView(distanceToView) {}
 
-    // Stores the angle negated: the drawn wheel turns the other way round.
+    // Front wheels only. Stores the angle negated: the drawn wheel turns the
+    // other way round.
     void SetSteering(eTireIdx idx, float angle);
     void SetWheelOnGround(eTireIdx idx, bool on)
     {
@@ -69,6 +73,7 @@ public:
         else
             mGroundState &= ~(1 << idx);
     }
+    // `mask` is VehicleFX::ID light bits.
     void SetLightState(unsigned int mask, bool on)
     {
         if (on)
@@ -158,5 +163,48 @@ public:
     bool mInView;
     float mDistanceToView;
 };
+
+class Pkt_Smackable_Open : public Sim::Packet {
+public:
+    SIM_PACKET_IDENTITY(Pkt_Smackable_Open, "SmackableRenderConn")
+
+    Pkt_Smackable_Open(unsigned int modelHash, unsigned int objectWUID, const CollisionGeometry::Bounds* collisionNode,
+                       const ModelHeirarchy* heirarchy, unsigned int renderNode, unsigned int excludeFlags)
+        : mModelHash(modelHash), mObjectWUID(objectWUID), mCollisionNode(collisionNode), mHeirarchy(heirarchy),
+          mRenderNode(renderNode), mExcludeFlags(excludeFlags)
+    {
+    }
+
+    unsigned int mModelHash;  // hash of the model name
+    unsigned int mObjectWUID;  // world id of the prop
+    const CollisionGeometry::Bounds* mCollisionNode;  // not owned
+    const ModelHeirarchy* mHeirarchy;  // not owned; may be null
+    unsigned int mRenderNode;
+    unsigned int mExcludeFlags;
+};
+static_assert(sizeof(Pkt_Smackable_Open) == 28);
+
+// A smackable prop's per-frame packet: the renderer fills in the view, the
+// prop answers which children of its hierarchy show.
+class Pkt_Smackable_Service : public Sim::Packet {
+public:
+    SIM_PACKET_IDENTITY(Pkt_Smackable_Service, "SmackableRenderConn")
+
+    Pkt_Smackable_Service(bool visible, float distanceToView) : mVisible(visible), mDistanceToView(distanceToView) {}
+
+    bool mVisible;
+    float mDistanceToView;
+    unsigned int mChildVisibility = 0xFFFFFF;  // bit i: child node i shows
+};
+
+// Starts the smackable render service when a world load begins.
+void InitServices();
+// Stops it when the track unloads.
+void RestoreServices();
+// Advances the loading of the cars' render connections, once a main-loop frame.
+void UpdateLoading();
+// The render update of a frame: road surfaces, smackables, the animation
+// clock, particles, then cars.
+void UpdateServices(float dt);
 
 }  // namespace RenderConn
