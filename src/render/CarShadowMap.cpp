@@ -25,6 +25,9 @@ namespace {
 
 constexpr float kEyeDistance = 50.0f;
 constexpr float kDegenerate = 0.001f;
+// How much the sun's height counts in the shadow direction: the looks keep
+// the sun where they light the cars from.
+constexpr float kShadowVerticalScale = 1.0f;
 
 bool SameWithin(const bVector3& a, const bVector3& b, float e)
 {
@@ -50,7 +53,7 @@ void CarShadowMap::updateView(eView* view)
     VehicleRenderConn::GetCarBBox(simable->GetWorldID(), min, max, render);
     if (SameWithin(min, max, kDegenerate)) return;  // no box, or a point
 
-    bVector3 d(envVisLook.Sun0(), envVisLook.Sun1(), envVisLook.Sun2() * envVisLook.SunShadowVerticalScale());
+    bVector3 d(envVisLook.Sun0(), envVisLook.Sun1(), envVisLook.Sun2() * kShadowVerticalScale);
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (length > 0.0f) d = bVector3(d.x / length, d.y / length, d.z / length);
     const bVector3 eye(carPos.x - kEyeDistance * d.x, carPos.y - kEyeDistance * d.y, carPos.z - kEyeDistance * d.z);

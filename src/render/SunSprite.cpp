@@ -16,16 +16,18 @@
 namespace {
 // A fading sun stays drawn down to this visibility, wherever it is.
 constexpr float kMinVisibility = 0.01f;
+// The sprite takes the look's sun scale as its half-size in pixels and the
+// key light's colour.
 }
 
 void eBuildSunPacket(Rendering::PacketSun* packet, float x, float y, int player)
 {
-    const float s = envVisLook.SunSize();
+    const float s = envVisLook.SunScale();
     packet->pos[0] = bVector3(x - s, y - s, 0.0f);
     packet->pos[1] = bVector3(x + s, y - s, 0.0f);
     packet->pos[2] = bVector3(x + s, y + s, 0.0f);
     packet->pos[3] = bVector3(x - s, y + s, 0.0f);
-    GXColor colour = Rendering::Engine::colorFromTellux(envVisLook.SunColour());
+    GXColor colour = Rendering::Engine::colorFromTellux(envVisLook.KeyLightColour());
     colour.a = u8(colour.a * Rendering::SunVisibility[player]);
     packet->color = colour;
 }

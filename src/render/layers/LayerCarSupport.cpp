@@ -1,5 +1,7 @@
 // The layers around the car: its shadow into the player's shadow map, the
 // contact patch under it, and the reflection map from the blurred screen.
+#include <cstring>
+
 #include "core/hash/bStringHash.h"
 #include "host/gx/MTX.h"
 #include "render/RenderEngine.h"
@@ -22,6 +24,21 @@ namespace {
 
 constexpr u16 kPosTexFormat = 0x800;  // position and one texture coordinate pair, as floats
 
+// Environment look fields the car shadow layers read by their place in the
+// look's layout: the car shadow colour and the contact shadow intensity.
+constexpr unsigned int kLookCarShadowColour = 1484;
+constexpr unsigned int kLookContactShadowIntensity = 1516;
+
+template <typename T>
+T LookField(unsigned int offset, T fallback)
+{
+    const auto* layout = static_cast<const unsigned char*>(envVisLook.GetLayoutPointer());
+    if (layout == nullptr) return fallback;
+    T value;
+    std::memcpy(&value, layout + offset, sizeof(T));
+    return value;
+}
+
 u8 Clamp255(float v) { return v <= 0.0f ? 0 : v >= 255.0f ? 255 : u8(v); }
 
 void ModelCoord(GXTexCoordID coord, u32 matrix = GX_IDENTITY)
@@ -43,7 +60,9 @@ void LayerCarShadow::enterLayer()
     GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_C0, GX_CC_TEXC, GX_CC_ZERO);
     GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
     eSetCulling(GX_CULL_FRONT);
-    eSetTexture(GetTextureInfo(bStringHash(eVisualLookText(envVisLook.CarShadowWorldTexture())), 1, 0), 0);
+    // The shadow is drawn with the track's shadow texture: the look names one
+    // texture for both.
+    eSetTexture(GetTextureInfo(bStringHash(eVisualLookText(envVisLook.TrackShadowTexture())), 1, 0), 0);
     const auto& min = envVisLook.TrackShadowMin();
     const auto& max = envVisLook.TrackShadowMax();
     const float dx = max.x - min.x, dy = max.y - min.y;
@@ -52,7 +71,7 @@ void LayerCarShadow::enterLayer()
     mMatScaleOffset.v0 = bVector4(sx, 0.0f, 0.0f, 0.0f);
     mMatScaleOffset.v1 = bVector4(0.0f, sy, 0.0f, 0.0f);
     mMatScaleOffset.v3 = bVector4(-min.x * sx, -min.y * sy, 0.0f, 1.0f);
-    const GXColor shadow = Engine::colorFromTellux(envVisLook.CarShadowColour());
+    const GXColor shadow = Engine::colorFromTellux(LookField<unsigned int>(kLookCarShadowColour, 0));
     mCarShadowColor = GXColor{u8(255 - shadow.r), u8(255 - shadow.g), u8(255 - shadow.b), shadow.a};
 }
 
@@ -90,7 +109,7 @@ void LayerCarShadow::leaveLayer()
 
 void LayerCarContactShadow::enterLayer()
 {
-    mIntensity = envVisLook.ContactShadowIntensity();
+    mIntensity = LookField(kLookContactShadowIntensity, 1.0f);
     GXSetNumChans(0);
     GXSetNumTevStages(1);
     TevStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
