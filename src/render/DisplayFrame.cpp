@@ -51,6 +51,7 @@
 #include "render/View.h"
 #include "render/VisualLook.h"
 #include "render/VtxAttrMan.h"
+#include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersInterim.h"
 #include "sim/interfaces/INIS.h"

@@ -30,6 +30,7 @@
 #include "render/eModel.h"
 #include "render/eSolid.h"
 #include "render/eSolidPlat.h"
+#include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/Packets.h"
 #include "world/CustomWorld.h"

@@ -23,6 +23,7 @@
 #include "render/RenderFrameServices.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
+#include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersInterim.h"
 #include "support/LayerScope.h"

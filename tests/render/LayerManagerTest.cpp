@@ -1,5 +1,6 @@
 // The layer manager: the 36 layers in their slots, the per-frame reset,
 // the three draw orders and the end of a track.
+#include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The render layer template: packet lists and their overflow, the draw loop
 // (views, sorting, the active switch) and the fog every layer sets.
+#include "render/layers/CarLayers.h"
 #include "render/layers/Layer.h"
 
 #include <gtest/gtest.h>

@@ -15,6 +15,7 @@
 #include "render/TextureInfo.h"
 #include "render/View.h"
 #include "render/eMath.h"
+#include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersInterim.h"
 #include "support/FakeSolid.h"
