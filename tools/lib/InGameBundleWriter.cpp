@@ -1,4 +1,4 @@
-// The race's global bundles: the cars' collision bounds in the LZ bundle,
+// The race's global bundles: the cars' collision bounds and solids in the LZ bundle,
 // the race art bundle with the animation directory, and the HUD art's, empty
 // for now.
 #include "lib/InGameBundleWriter.h"
@@ -10,6 +10,7 @@
 
 #include "lib/BoundsPackWriter.h"
 #include "lib/BundleWriter.h"
+#include "lib/CarSolidWriter.h"
 #include "lib/DemoSceneWriter.h"
 #include "physics/CollisionGeometry.h"
 
@@ -106,6 +107,15 @@ bool InGameBundleWriter::BuildInGameBundles(const std::string& srcDir, const std
     // The car bundle always holds the pack container, empty without cars.
     BundleWriter cars;
     WriteBounds(cars, bounds);
+    std::vector<CarSolidWriter::Car> carModels;
+    if (!CarSolidWriter::Read(srcDir, carModels)) return false;
+    if (!carModels.empty()) {
+        SolidListWriter solids;
+        solids.Filename = "INGAMEB.LZC";
+        solids.GroupName = "CARS";
+        for (const CarSolidWriter::Car& car : carModels) solids.Solids.push_back(CarSolidWriter::MakeCarSolid(car));
+        solids.Write(cars);
+    }
     // The race's art bundle carries the animation directory of the demo
     // scenes, whose files go into the NIS folder.
     std::vector<DemoSceneWriter::Scene> scenes;

@@ -1,6 +1,6 @@
 // Builds the bundles a race loads with its region: GLOBAL\INGAMEB.LZC (an LZ
 // bundle holding the cars' collision bounds, read from srcDir/ingame/
-// BOUNDS.json), GLOBAL\InGameA.bun (the animation directory of the scenes in
+// BOUNDS.json, and their solids, from srcDir/ingame/CARS.json), GLOBAL\InGameA.bun (the animation directory of the scenes in
 // srcDir/anim, whose files go into the disc's NIS folder) and
 // GLOBAL\InGameHUD1P.bun, which nothing fills yet.
 #pragma once
