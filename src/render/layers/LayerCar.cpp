@@ -17,6 +17,7 @@
 #include "render/View.h"
 #include "render/VisualLook.h"
 #include "render/eMath.h"
+#include "render/layers/CarLayerHelpers.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerLighting.h"
 #include "render/layers/LayerStages.h"
@@ -40,7 +41,6 @@ bool forceBlack = false;
 
 constexpr u32 kCarVisualLookKey = 0xF642AC77u;
 
-TextureInfo* Named(const char* name, int fallback) { return GetTextureInfo(bStringHash(name), fallback, 0); }
 
 bool IsBlendedMaterial(u32 hash) { return hash == ELMID_DECAL || hash == ELMID_DAMAGE || hash == ELMID_PLAINNOTHING; }
 
@@ -139,12 +139,12 @@ void LayerCar::enterLayer()
     GXSetTevSwapModeTable(GX_TEV_SWAP2, GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_GREEN);
     GXSetTevSwapModeTable(GX_TEV_SWAP3, GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_BLUE);
     resetSwapMode(true);
-    mTextureSpecular = Named("CAR_SPEC", 1);
-    mTextureFresnel = Named("CAR_FRESNEL", 1);
-    mTextureChrome = Named("CAR_CHROME", 1);
-    mTextureWhite = Named("WHITE", 1);
-    mTextureShadow = Named(eVisualLookText(envVisLook.TrackShadowTexture()), 0);
-    if (mTextureShadow == nullptr) mTextureShadow = Named("WHITE", 0);
+    mTextureSpecular = CarTexture("CAR_SPEC", 1);
+    mTextureFresnel = CarTexture("CAR_FRESNEL", 1);
+    mTextureChrome = CarTexture("CAR_CHROME", 1);
+    mTextureWhite = CarTexture("WHITE", 1);
+    mTextureShadow = CarTexture(eVisualLookText(envVisLook.TrackShadowTexture()), 0);
+    if (mTextureShadow == nullptr) mTextureShadow = CarTexture("WHITE", 0);
     mColorKeyLight = Engine::colorFromTellux(envVisLook.KeyLightColour());
     mColorFillLight = Engine::colorFromTellux(envVisLook.FillLightColour());
     mColorFillLight.a = 255;
@@ -160,7 +160,7 @@ void LayerCar::enterView(unsigned int view)
 {
     SelectPlayerView(view);
     if (CarCustomizeManager::IsCustomizeManagerActive())
-        mTextureReflection = Named("GARAGE_SPHEREMAP", 1);
+        mTextureReflection = CarTexture("GARAGE_SPHEREMAP", 1);
     else
         mTextureReflection = Engine::renderTexture(int(eRT_CarReflectionP1) + int(view)).mTexture;
     prevCarShader = kCarShaderNone;

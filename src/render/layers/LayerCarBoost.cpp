@@ -15,6 +15,7 @@
 #include "render/VtxAttrMan.h"
 #include "render/ModelSubmission.h"
 #include "render/eMath.h"
+#include "render/layers/CarLayerHelpers.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerStages.h"
 
@@ -26,7 +27,6 @@ constexpr u16 kPosColourTexFormat = 0xA00;
 // The boost colour of a tyre's nitrous look: four bytes at this layout offset.
 constexpr unsigned int kNosBoostColourOffset = 176;
 
-TextureInfo* Named(const char* name) { return GetTextureInfo(bStringHash(name), 1, 0); }
 
 GXColor BoostColour(const TireBoost& boost)
 {
@@ -42,10 +42,10 @@ GXColor BoostColour(const TireBoost& boost)
 
 void LayerCarBoost::enterTrack()
 {
-    mTextureMark = Named("BOOST_MARK");
-    mTextureMarkElectric = Named("BOOST_MARK_ELECTRIC");
-    mTextureSide = Named("BOOST_SIDE");
-    mTextureSideElectric = Named("BOOST_SIDE_ELECTRIC");
+    mTextureMark = CarTexture("BOOST_MARK", 1);
+    mTextureMarkElectric = CarTexture("BOOST_MARK_ELECTRIC", 1);
+    mTextureSide = CarTexture("BOOST_SIDE", 1);
+    mTextureSideElectric = CarTexture("BOOST_SIDE_ELECTRIC", 1);
 }
 
 void LayerCarBoost::enterLayer()

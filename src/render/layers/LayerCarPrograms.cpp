@@ -12,6 +12,7 @@
 #include "render/View.h"
 #include "render/ModelSubmission.h"
 #include "render/eMath.h"
+#include "render/layers/CarLayerHelpers.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerLighting.h"
 #include "render/layers/WorldDebugModeInterim.h"
@@ -46,10 +47,6 @@ void LitStage(int s, GXTexCoordID coord = GX_TEXCOORD_NULL, GXTexMapID map = GX_
     Colour(s, GX_CC_C0, GX_CC_C1, GX_CC_RASC, GX_CC_ZERO);
     Alpha(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
 }
-void ModelCoord(GXTexCoordID coord)
-{
-    GXSetTexCoordGen2(coord, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
-}
 void KAlpha(int s, GXTevKAlphaSel sel) { GXSetTevKAlphaSel(S(s), sel); }
 void KColour(int s, GXTevKColorSel sel) { GXSetTevKColorSel(S(s), sel); }
 
@@ -64,7 +61,6 @@ bool Cached(int shader)
 
 void GXColourFromLook(unsigned int packed, GXColor* out) { *out = Engine::colorFromTellux(packed); }
 
-u8 Clamp255(float v) { return v <= 0.0f ? 0 : v >= 255.0f ? 255 : u8(v); }
 
 }  // namespace
 
@@ -113,7 +109,7 @@ void LayerCar::texGenTrackShadow(const PacketCarPart& packet, GXTexCoordID coord
 void LayerCar::lodFadeConstant(const PacketCarPart& packet)
 {
     const float fraction = packet.shader_lod - std::floor(packet.shader_lod);
-    const u8 k = Clamp255(fraction * 255.0f);
+    const u8 k = CarByte(fraction * 255.0f);
     GXSetTevKColor(GX_KCOLOR0, GXColor{k, k, k, k});
 }
 
@@ -132,7 +128,7 @@ void LayerCar::shaderFull(const PacketCarPart& packet)
     texGenTrackShadow(packet, GX_TEXCOORD3);
     lodFadeConstant(packet);
     if (Cached(kCarShaderFull)) return;
-    ModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD0);
     Stage(0, GX_TEXCOORD2, GX_TEXMAP2, GX_COLOR_NULL);
     Colour(0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
     Alpha(0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
@@ -194,8 +190,8 @@ void LayerCar::shaderPaint(const PacketCarPart& packet)
     // Tested for its own number but never kept: the paint is set up per part.
     if (Cached(kCarShaderPaint)) return;
     prevCarShader = kCarShaderNone;
-    ModelCoord(GX_TEXCOORD0);
-    ModelCoord(GX_TEXCOORD3);
+    CarModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD3);
     GXSetNumTexGens(4);
     GXSetNumTevStages(8);
     Stage(0, GX_TEXCOORD2, GX_TEXMAP2, GX_COLOR_NULL);
@@ -245,7 +241,7 @@ void LayerCar::shaderFast(const PacketCarPart& packet)
     texGenTrackShadow(packet, GX_TEXCOORD2);
     lodFadeConstant(packet);
     if (Cached(kCarShaderFast)) return;
-    ModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD0);
     Stage(0, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL, GX_TEVREG2);
     KColour(0, GX_TEV_KCSEL_K0);
     KAlpha(0, GX_TEV_KASEL_1);
@@ -275,7 +271,7 @@ void LayerCar::shaderSuperFast(const PacketCarPart& packet)
     lightingSetup(packet);
     texGenTrackShadow(packet, GX_TEXCOORD1);
     if (Cached(kCarShaderSuperFast)) return;
-    ModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD0);
     GXSetNumTexGens(2);
     GXSetNumTevStages(3);
     LitStage(0);
@@ -312,7 +308,7 @@ namespace {
 // Lit colour times the diffuse; alpha the diffuse alpha times a constant's alpha.
 void LitDiffuse(GXTevKAlphaSel constant)
 {
-    ModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD0);
     GXSetNumTexGens(1);
     GXSetNumTevStages(2);
     LitStage(0);
@@ -326,7 +322,7 @@ void LitDiffuse(GXTevKAlphaSel constant)
 void Unlit()
 {
     LayerCar::noLightingSetup();
-    ModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD0);
     Stage(0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
     KAlpha(0, GX_TEV_KASEL_K3_A);
     Colour(0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
@@ -399,7 +395,7 @@ int LayerCar::applyCarEffects(const PacketCarPart& packet, GXTexMapID map, GXTex
             GXLoadTexMtxImm(scroll, GX_TEXMTX3, GX_MTX2x4);
             GXSetTexCoordGen2(coord, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX3, GX_FALSE, GX_PTIDENTITY);
         } else {
-            ModelCoord(coord);
+            CarModelCoord(coord);
         }
     }
     GXColor k1 = {0, 0, 0, 0};
@@ -473,7 +469,7 @@ int LayerCar::applyCarEffects(const PacketCarPart& packet, GXTexMapID map, GXTex
     case 10: {
         eSetBlendModeSrcInvSrc();
         const float pulse = std::fabs(std::sin(kPi * mVisualLook.OpacityPulseRate() * progress + kPi / 2.0f));
-        k1 = GXColor{0, 0, 0, Clamp255(64.0f + 196.0f * pulse)};
+        k1 = GXColor{0, 0, 0, CarByte(64.0f + 196.0f * pulse)};
         GXSetTevKColor(GX_KCOLOR1, k1);
         Stage(stage, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
         KAlpha(stage, GX_TEV_KASEL_K1_A);

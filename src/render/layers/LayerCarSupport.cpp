@@ -15,6 +15,7 @@
 #include "render/VtxAttrMan.h"
 #include "render/ModelSubmission.h"
 #include "render/eMath.h"
+#include "render/layers/CarLayerHelpers.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerStages.h"
 
@@ -39,12 +40,7 @@ T LookField(unsigned int offset, T fallback)
     return value;
 }
 
-u8 Clamp255(float v) { return v <= 0.0f ? 0 : v >= 255.0f ? 255 : u8(v); }
 
-void ModelCoord(GXTexCoordID coord, u32 matrix = GX_IDENTITY)
-{
-    GXSetTexCoordGen2(coord, GX_TG_MTX2x4, GX_TG_TEX0, matrix, GX_FALSE, GX_PTIDENTITY);
-}
 
 }  // namespace
 
@@ -114,7 +110,7 @@ void LayerCarContactShadow::enterLayer()
     GXSetNumTevStages(1);
     TevStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
     GXSetNumTexGens(1);
-    ModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD0);
     GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO);
     GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_A0, GX_CA_ZERO);
     GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_2, GX_TRUE, GX_TEVPREV);
@@ -128,7 +124,7 @@ void LayerCarContactShadow::renderPacket(const PacketCarContactShadow& packet)
 {
     eSetTexture(packet.texture, 0);
     GXLoadPosMtxImm(packet.modelViewMtx, GX_PNMTX0);
-    GXSetTevColor(GX_TEVREG0, GXColor{0, 0, 0, Clamp255(packet.alpha * mIntensity)});
+    GXSetTevColor(GX_TEVREG0, GXColor{0, 0, 0, CarByte(packet.alpha * mIntensity)});
     for (int r = 0; r < 2; ++r) {
         // Too many unusable points between two rows: that band is left out.
         if (packet.badPoints[r] + packet.badPoints[r + 1] >= 3) continue;
@@ -165,7 +161,7 @@ void LayerCarReflection::renderPacket(const PacketCarReflection& packet)
     const float W = float(VideoOutput::efbSizeX()), H = float(VideoOutput::efbSizeY());
     const float left = vp.x / W, top = vp.y / H, right = (vp.x + vp.w) / W, bottom = (vp.y + vp.h) / H;
     GXSetNumTexGens(1);
-    ModelCoord(GX_TEXCOORD0);
+    CarModelCoord(GX_TEXCOORD0);
     GXSetNumTevStages(1);
     TevStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
     GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
@@ -207,7 +203,7 @@ void LayerCarReflection::blur(int rt)
     GXSetNumTevStages(5);
     for (int i = 0; i < 5; ++i) {
         const GXTevStageID s = GXTevStageID(i);
-        ModelCoord(GXTexCoordID(GX_TEXCOORD0 + i), GX_TEXMTX0 + 3 * u32(i));
+        CarModelCoord(GXTexCoordID(GX_TEXCOORD0 + i), GX_TEXMTX0 + 3 * u32(i));
         TevStage(s, GXTexCoordID(GX_TEXCOORD0 + i), GX_TEXMAP0, GX_COLOR_NULL);
         GXSetTevKColorSel(s, kSel[i]);
         GXSetTevColorIn(s, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, i == 0 ? GX_CC_ZERO : GX_CC_CPREV);
