@@ -1,11 +1,10 @@
 // The render side of a simulated car.
 // Interim: until the car models are built, the connection makes a model of
 // the open packet's model name, services its packet each frame (the car's
-// body placement in render axes; hidden when the car no longer answers) and
+// body placement; hidden when the car no longer answers) and
 // is drawn by the view's car passes.
 #include "cars/CarDrawInterim.h"
 #include "cars/VehicleRenderConn.h"
-#include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "render/DisplayFrame.h"
 #include "render/View.h"
@@ -24,7 +23,7 @@ public:
         mUsage = open.mUsage;
         mModel = &mCarModel;
         mState = S_Loaded;
-        mBody.Set(open.mWorldID);
+        mBodyID = open.mWorldID;
     }
     ~CarRenderConn() override { mModel = nullptr; }
 
@@ -41,8 +40,10 @@ public:
             return;
         }
         mHide = false;
-        if (mBody.mMatrix != nullptr) {
-            bConvertFromVesk(mRenderMatrix, *mBody.mMatrix);
+        // The body's record lives with the world's server, when there is one.
+        if (!mBody.IsLocked() && WorldConn::_Server != nullptr) mBody.Set(mBodyID);
+        if (mBody.IsLocked()) {
+            mRenderMatrix = *mBody.mMatrix;  // kept in render axes
             mState = S_Updated;
         }
     }
@@ -55,6 +56,7 @@ public:
 
 private:
     eModel mCarModel;
+    unsigned int mBodyID;
     WorldConn::Reference mBody;
 };
 
