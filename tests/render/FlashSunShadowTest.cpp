@@ -17,6 +17,7 @@
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersInterim.h"
 #include "render/layers/WorldLayers.h"
+#include "support/FakeSolid.h"
 #include "support/LayerScope.h"
 #include "support/SimHost.h"
 #include "support/ThrowingAsserts.h"
@@ -164,10 +165,20 @@ TEST(CarShadowMapTest, WithoutACarBoxTheProjectionStaysAsItWas)
     EXPECT_EQ(min.x, 1.0f);
     EXPECT_EQ(max.z, 6.0f);
     EXPECT_EQ(render.v3.x, 7.0f);
-    // A connection without a model answers nothing either.
+    // A connection without a model answers nothing either; with one, the
+    // model's box and the connection's matrix.
     VehicleRenderConn conn(0xBEEF);
     VehicleRenderConn::GetCarBBox(0xBEEF, min, max, render);
     EXPECT_EQ(min.y, 2.0f);
+    FakeSolid car;
+    car.SetBox(-2.0f, 3.0f);
+    conn.mModel = &car.model;
+    conn.mRenderMatrix.v3 = bVector4(10, 11, 12, 1);
+    VehicleRenderConn::GetCarBBox(0xBEEF, min, max, render);
+    conn.mModel = nullptr;
+    EXPECT_EQ(min.y, -2.0f);
+    EXPECT_EQ(max.z, 3.0f);
+    EXPECT_EQ(render.v3.x, 10.0f);
 
     Projection& projection = Engine::projection(eProjection_ShadowMapP1);
     const Projection saved = projection;
