@@ -50,6 +50,42 @@ void LitStage(int s, GXTexCoordID coord = GX_TEXCOORD_NULL, GXTexMapID map = GX_
 void KAlpha(int s, GXTevKAlphaSel sel) { GXSetTevKAlphaSel(S(s), sel); }
 void KColour(int s, GXTevKColorSel sel) { GXSetTevKColorSel(S(s), sel); }
 
+// Stages s and s + 1: the reflection map modulated by the Fresnel map, alpha 0.
+void ReflectionStages(int s, GXTexMapID reflection, GXTexMapID fresnel)
+{
+    Stage(s, GX_TEXCOORD2, reflection, GX_COLOR_NULL);
+    Colour(s, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+    Alpha(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
+    Stage(s + 1, GX_TEXCOORD2, fresnel, GX_COLOR_NULL);
+    Colour(s + 1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_TEXC, GX_CC_ZERO);
+    Alpha(s + 1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
+}
+
+// Stages s and s + 1: the sun lighting with the mask's green as alpha, then
+// times the diffuse colour and alpha.
+void LitDiffuseStages(int s, GXTexMapID mask)
+{
+    LitStage(s, GX_TEXCOORD0, mask);
+    LayerCar::changeSwapMode(s, GX_TEV_SWAP2);
+    Alpha(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
+    Stage(s + 1, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+    Colour(s + 1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
+    Alpha(s + 1, GX_CA_ZERO, GX_CA_TEXA, GX_CA_APREV, GX_CA_ZERO);
+}
+
+// Stage s: darkened by the track shadow; stage s + 1: the specular in R2
+// added by the alpha, which becomes the part's opacity.
+void ShadowAndSpecularStages(int s, GXTexCoordID coord, GXTexMapID shadow)
+{
+    Stage(s, coord, shadow, GX_COLOR_NULL);
+    Colour(s, GX_CC_ZERO, GX_CC_CPREV, GX_CC_TEXC, GX_CC_ZERO);
+    Alpha(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    Stage(s + 1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
+    KAlpha(s + 1, GX_TEV_KASEL_K3_A);
+    Colour(s + 1, GX_CC_ZERO, GX_CC_C2, GX_CC_APREV, GX_CC_CPREV);
+    Alpha(s + 1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST);
+}
+
 // Whether the program's state is the one loaded; when not, it becomes so.
 bool Cached(int shader)
 {
@@ -95,13 +131,11 @@ void LayerCar::texGenReflection(const PacketCarPart& packet, GXTexCoordID coord,
 
 void LayerCar::texGenTrackShadow(const PacketCarPart& packet, GXTexCoordID coord)
 {
-    const float dx = mTrackShadowMax.x - mTrackShadowMin.x, dy = mTrackShadowMax.y - mTrackShadowMin.y;
-    const float sx = dx != 0.0f ? 1.0f / dx : 0.0f, sy = dy != 0.0f ? 1.0f / dy : 0.0f;
-    Mtx scaleOffset = {{sx, 0.0f, 0.0f, -mTrackShadowMin.x * sx}, {0.0f, sy, 0.0f, -mTrackShadowMin.y * sy},
-                       {0.0f, 0.0f, 1.0f, 0.0f}};
-    Mtx l2w, m;
-    eToGXMtx(packet.localToWorld, l2w);
-    PSMTXConcat(scaleOffset, l2w, m);
+    const bMatrix4 scaleOffset = TrackShadowScaleOffset(mTrackShadowMin, mTrackShadowMax);
+    bMatrix4 toShadow;
+    eMulMatrix(&toShadow, &packet.localToWorld, &scaleOffset);
+    Mtx m;
+    eToGXMtx(toShadow, m);
     GXLoadTexMtxImm(m, GX_TEXMTX2, GX_MTX2x4);
     GXSetTexCoordGen2(coord, GX_TG_MTX2x4, GX_TG_POS, GX_TEXMTX2, GX_FALSE, GX_PTIDENTITY);
 }
@@ -129,30 +163,14 @@ void LayerCar::shaderFull(const PacketCarPart& packet)
     lodFadeConstant(packet);
     if (Cached(kCarShaderFull)) return;
     CarModelCoord(GX_TEXCOORD0);
-    Stage(0, GX_TEXCOORD2, GX_TEXMAP2, GX_COLOR_NULL);
-    Colour(0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
-    Alpha(0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
-    Stage(1, GX_TEXCOORD2, GX_TEXMAP3, GX_COLOR_NULL);
-    Colour(1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_TEXC, GX_CC_ZERO);
-    Alpha(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
+    ReflectionStages(0, GX_TEXMAP2, GX_TEXMAP3);
     Stage(2, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL, GX_TEVREG2);
     KColour(2, GX_TEV_KCSEL_K0);
     KAlpha(2, GX_TEV_KASEL_1);
     Colour(2, GX_CC_CPREV, GX_CC_ZERO, GX_CC_KONST, GX_CC_TEXC);
     Alpha(2, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST);
-    LitStage(3, GX_TEXCOORD0, GX_TEXMAP5);
-    changeSwapMode(3, GX_TEV_SWAP2);
-    Alpha(3, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
-    Stage(4, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
-    Colour(4, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
-    Alpha(4, GX_CA_ZERO, GX_CA_TEXA, GX_CA_APREV, GX_CA_ZERO);
-    Stage(5, GX_TEXCOORD3, GX_TEXMAP4, GX_COLOR_NULL);
-    Colour(5, GX_CC_ZERO, GX_CC_CPREV, GX_CC_TEXC, GX_CC_ZERO);
-    Alpha(5, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
-    Stage(6, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
-    KAlpha(6, GX_TEV_KASEL_K3_A);
-    Colour(6, GX_CC_ZERO, GX_CC_C2, GX_CC_APREV, GX_CC_CPREV);
-    Alpha(6, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST);
+    LitDiffuseStages(3, GX_TEXMAP5);
+    ShadowAndSpecularStages(5, GX_TEXCOORD3, GX_TEXMAP4);
     const int stages = applyCarEffects(packet, GX_TEXMAP6, GX_TEXCOORD4, 7, false);
     GXSetNumTexGens(stages > 7 ? 5 : 4);
     GXSetNumTevStages(u8(stages));
@@ -194,21 +212,11 @@ void LayerCar::shaderPaint(const PacketCarPart& packet)
     CarModelCoord(GX_TEXCOORD3);
     GXSetNumTexGens(4);
     GXSetNumTevStages(8);
-    Stage(0, GX_TEXCOORD2, GX_TEXMAP2, GX_COLOR_NULL);
-    Colour(0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
-    Alpha(0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
-    Stage(1, GX_TEXCOORD2, GX_TEXMAP3, GX_COLOR_NULL);
-    Colour(1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_TEXC, GX_CC_ZERO);
-    Alpha(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
+    ReflectionStages(0, GX_TEXMAP2, GX_TEXMAP3);
     Stage(2, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL, GX_TEVREG2);
     Colour(2, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV);
     Alpha(2, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
-    LitStage(3, GX_TEXCOORD0, GX_TEXMAP6);
-    changeSwapMode(3, GX_TEV_SWAP2);
-    Alpha(3, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
-    Stage(4, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
-    Colour(4, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
-    Alpha(4, GX_CA_ZERO, GX_CA_TEXA, GX_CA_APREV, GX_CA_ZERO);
+    LitDiffuseStages(3, GX_TEXMAP6);
     Stage(5, GX_TEXCOORD0, GX_TEXMAP5, GX_COLOR_NULL);
     Colour(5, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
     Alpha(5, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
@@ -247,19 +255,8 @@ void LayerCar::shaderFast(const PacketCarPart& packet)
     KAlpha(0, GX_TEV_KASEL_1);
     Colour(0, GX_CC_TEXC, GX_CC_ZERO, GX_CC_KONST, GX_CC_ZERO);
     Alpha(0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST);
-    LitStage(1, GX_TEXCOORD0, GX_TEXMAP3);
-    changeSwapMode(1, GX_TEV_SWAP2);
-    Alpha(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
-    Stage(2, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
-    Colour(2, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
-    Alpha(2, GX_CA_ZERO, GX_CA_TEXA, GX_CA_APREV, GX_CA_ZERO);
-    Stage(3, GX_TEXCOORD2, GX_TEXMAP2, GX_COLOR_NULL);
-    Colour(3, GX_CC_ZERO, GX_CC_CPREV, GX_CC_TEXC, GX_CC_ZERO);
-    Alpha(3, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
-    Stage(4, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
-    KAlpha(4, GX_TEV_KASEL_K3_A);
-    Colour(4, GX_CC_ZERO, GX_CC_C2, GX_CC_APREV, GX_CC_CPREV);
-    Alpha(4, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST);
+    LitDiffuseStages(1, GX_TEXMAP3);
+    ShadowAndSpecularStages(3, GX_TEXCOORD2, GX_TEXMAP2);
     const int stages = applyCarEffects(packet, GX_TEXMAP4, GX_TEXCOORD3, 5, true);
     GXSetNumTexGens(stages > 5 ? 4 : 3);
     GXSetNumTevStages(u8(stages));

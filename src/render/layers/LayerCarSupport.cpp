@@ -17,6 +17,7 @@
 #include "render/eMath.h"
 #include "render/layers/CarLayerHelpers.h"
 #include "render/layers/CarLayers.h"
+#include "render/layers/LayerLighting.h"
 #include "render/layers/LayerStages.h"
 
 namespace Rendering {
@@ -61,12 +62,7 @@ void LayerCarShadow::enterLayer()
     eSetTexture(GetTextureInfo(bStringHash(eVisualLookText(envVisLook.TrackShadowTexture())), 1, 0), 0);
     const auto& min = envVisLook.TrackShadowMin();
     const auto& max = envVisLook.TrackShadowMax();
-    const float dx = max.x - min.x, dy = max.y - min.y;
-    const float sx = dx != 0.0f ? 1.0f / dx : 0.0f, sy = dy != 0.0f ? 1.0f / dy : 0.0f;
-    eIdentity(&mMatScaleOffset);
-    mMatScaleOffset.v0 = bVector4(sx, 0.0f, 0.0f, 0.0f);
-    mMatScaleOffset.v1 = bVector4(0.0f, sy, 0.0f, 0.0f);
-    mMatScaleOffset.v3 = bVector4(-min.x * sx, -min.y * sy, 0.0f, 1.0f);
+    mMatScaleOffset = TrackShadowScaleOffset(bVector2(min.x, min.y), bVector2(max.x, max.y));
     const GXColor shadow = Engine::colorFromTellux(LookField<unsigned int>(kLookCarShadowColour, 0));
     mCarShadowColor = GXColor{u8(255 - shadow.r), u8(255 - shadow.g), u8(255 - shadow.b), shadow.a};
 }

@@ -54,4 +54,16 @@ void SpecularBasis(const bVector3& lightView, const bMatrix4& objectView, Mtx ou
     PSMTXConcat(basis, objectViewGX, out);
 }
 
+bMatrix4 TrackShadowScaleOffset(const bVector2& min, const bVector2& max)
+{
+    const float dx = max.x - min.x, dy = max.y - min.y;
+    const float sx = dx != 0.0f ? 1.0f / dx : 0.0f, sy = dy != 0.0f ? 1.0f / dy : 0.0f;
+    bMatrix4 m;
+    eIdentity(&m);
+    m.v0 = bVector4(sx, 0.0f, 0.0f, 0.0f);
+    m.v1 = bVector4(0.0f, sy, 0.0f, 0.0f);
+    m.v3 = bVector4(-min.x * sx, -min.y * sy, 0.0f, 1.0f);
+    return m;
+}
+
 }  // namespace Rendering

@@ -1,4 +1,5 @@
-// The sun lighting that the object-lit layers and the car layers share.
+// The sun lighting and track-shadow mapping that the object-lit layers and
+// the car layers share.
 #pragma once
 
 #include "core/math/bVector.h"
@@ -15,5 +16,8 @@ bVector3 SunLighting(const bMatrix4& worldView, const bVector3& sunWorld, GXColo
 // the viewing direction, after the object's model-view rotation.
 void SpecularBasis(const bVector3& lightView, const bMatrix4& objectView, Mtx out);
 bVector3 Normalised(const bVector3& v);
+// World position to the track shadow texture over the rectangle min..max
+// (x, y); a degenerate extent maps onto the texture's first texel.
+bMatrix4 TrackShadowScaleOffset(const bVector2& min, const bVector2& max);
 
 }  // namespace Rendering

@@ -94,13 +94,7 @@ void LayerSmackable::enterLayer()
     mTextureShadow = GetTextureInfo(bStringHash(eVisualLookText(envVisLook.TrackShadowTexture())), 0, 0);
     if (mTextureShadow == nullptr) mTextureShadow = GetTextureInfo(bStringHash("WHITE"), 0, 0);
     eSetTexture(mTextureShadow, 3);
-    // A degenerate extent maps everything onto the texture's first texel.
-    const float dx = mTrackShadowMax.x - mTrackShadowMin.x, dy = mTrackShadowMax.y - mTrackShadowMin.y;
-    const float sx = dx != 0.0f ? 1.0f / dx : 0.0f, sy = dy != 0.0f ? 1.0f / dy : 0.0f;
-    eIdentity(&mScaleOffset);
-    mScaleOffset.v0 = bVector4(sx, 0.0f, 0.0f, 0.0f);
-    mScaleOffset.v1 = bVector4(0.0f, sy, 0.0f, 0.0f);
-    mScaleOffset.v3 = bVector4(-mTrackShadowMin.x * sx, -mTrackShadowMin.y * sy, 0.0f, 1.0f);
+    mScaleOffset = TrackShadowScaleOffset(mTrackShadowMin, mTrackShadowMax);
     GXSetNumTexGens(2);
     GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
     GXSetTexCoordGen2(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_POS, GX_TEXMTX0, GX_FALSE, GX_PTIDENTITY);
