@@ -37,8 +37,17 @@ protected:
         eIdentity(&mView->PlatInfo->WorldViewMatrix);
         mCar = LayerManager::get<LayerCar>(LAYER_CAR);
         mCar->enterLayer();
-        mCar->enterView(0);
+        // No texture pack is loaded: every texture the layer binds is the fake one.
+        for (TextureInfo** t : {&mCar->mTextureSpecular, &mCar->mTextureFresnel, &mCar->mTextureShadow,
+                                &mCar->mTextureChrome, &mCar->mTextureWhite})
+            *t = &mSolid.mTexture;
+        EnterView();
         GXHostClearLog();
+    }
+    void EnterView()
+    {
+        mCar->enterView(0);
+        mCar->mTextureReflection = &mSolid.mTexture;
     }
     void TearDown() override
     {
@@ -53,6 +62,7 @@ protected:
         p.solid = &mSolid.solid;
         eIdentity(&p.localToWorld);
         p.stripEntry = mSolid.mStrips.data();
+        p.diffuseMap = &mSolid.mTexture;
         p.stripCount = 1;
         p.lightMaterialNameHash = material;
         p.shader_lod = lod;
@@ -130,7 +140,7 @@ TEST_F(CarLayersTest, TheShadingLevelsFractionFadesTheSpecularConstant)
         double stages;
     } cases[] = {{1.99f, 252, 7}, {2.0f, 0, 5}, {3.0f, -1, 3}};
     for (const auto& c : cases) {
-        mCar->enterView(0);
+        EnterView();
         Draw(Part(kOtherMaterial, c.lod));
         EXPECT_EQ(LastGXArgs("GXSetNumTevStages").at(0), c.stages) << c.lod;
         if (c.k0 >= 0) {
@@ -328,6 +338,7 @@ TEST_F(CarLayersTest, BoostMarksWithoutATextureSortFirst)
 TEST_F(CarLayersTest, ACursorOffTheScreenLeavesTheFarPlaneDepth)
 {
     auto* layer = LayerManager::get<LayerCarPicking>(LAYER_CAR_PICKING);
+    Engine::get()->initFrontEndRenderTextures();  // the picking copy's texture
     const u16 savedX = PaintMouseXPos, savedY = PaintMouseYPos;
     const struct {
         int x, y;
@@ -344,6 +355,7 @@ TEST_F(CarLayersTest, ACursorOffTheScreenLeavesTheFarPlaneDepth)
     }
     PaintMouseXPos = savedX;
     PaintMouseYPos = savedY;
+    Engine::get()->deinitFrontEndRenderTextures();
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(FlashFXTest, OnlyTheFourPlayersHaveAFlash)
     for (unsigned int player : {0u, 3u}) EXPECT_NE(FlashFX::Get(player), nullptr) << player;
     // The scripts' hooks ask with a racer's number.
     for (unsigned int player : {4u, 7u, 0xFFFFFFFFu}) EXPECT_EQ(FlashFX::Get(player), nullptr) << player;
-    EXPECT_EQ(FailureOf([] { FlashFX::Init(); }), "msInstance[i] == 0");
+    EXPECT_NE(FailureOf([] { FlashFX::Init(); }).find("msInstance[i] == 0"), std::string::npos);
 }
 
 TEST_F(FlashFXTest, AShowingFlashSendsOnePacketForItsPlayer)

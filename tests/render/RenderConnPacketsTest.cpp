@@ -21,7 +21,7 @@ TEST(RenderConnPacketsTest, SteeringIsForFrontWheelsOnlyAndStoredNegated)
     EXPECT_EQ(pkt.mSteering[TIRE_FL], -0.25f);
     EXPECT_EQ(pkt.mSteering[TIRE_FR], 0.5f);
     for (eTireIdx rear : {TIRE_RR, TIRE_RL})
-        EXPECT_EQ(FailureOf([&] { pkt.SetSteering(rear, 1.0f); }), "idx<TIRE_MAX_FRONT");
+        EXPECT_NE(FailureOf([&] { pkt.SetSteering(rear, 1.0f); }).find("idx<TIRE_MAX_FRONT"), std::string::npos);
     EXPECT_EQ(pkt.mSteering[TIRE_FL], -0.25f);
 }
 

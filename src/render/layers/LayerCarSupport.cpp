@@ -59,7 +59,8 @@ void LayerCarShadow::enterLayer()
     eSetCulling(GX_CULL_FRONT);
     // The shadow is drawn with the track's shadow texture: the look names one
     // texture for both.
-    eSetTexture(GetTextureInfo(bStringHash(eVisualLookText(envVisLook.TrackShadowTexture())), 1, 0), 0);
+    if (TextureInfo* world = GetTextureInfo(bStringHash(eVisualLookText(envVisLook.TrackShadowTexture())), 1, 0))
+        eSetTexture(world, 0);
     const auto& min = envVisLook.TrackShadowMin();
     const auto& max = envVisLook.TrackShadowMax();
     mMatScaleOffset = TrackShadowScaleOffset(bVector2(min.x, min.y), bVector2(max.x, max.y));
