@@ -108,7 +108,6 @@ void FillPart(PacketCarPart& p, Scene& scene, eView* view, int car, int part)
 void Frame(Scene& scene, double* carsMs, double* shadowMs)
 {
     eView* player = View::Get(EVIEW_PLAYER1);
-    eView* shadowView = View::Get(EVIEW_CAR_SHADOW_MAP_P1);
     auto* car = LayerManager::get<LayerCar>(LAYER_CAR);
     auto* shadow = LayerManager::get<LayerCarShadow>(LAYER_CAR_SHADOW);
     auto* contact = LayerManager::get<LayerCarContactShadow>(LAYER_CAR_CONTACT_SHADOW);
@@ -117,7 +116,8 @@ void Frame(Scene& scene, double* carsMs, double* shadowMs)
     for (int c = 0; c < kCars; ++c) {
         for (int p = 0; p < kParts; ++p) {
             FillPart(*car->createPacket(0), scene, player, c, p);
-            FillPart(*shadow->createPacket(0), scene, shadowView, c, p);
+            // Each player's shadow map holds that player's car.
+            FillPart(*shadow->createPacket(unsigned(c)), scene, View::Get(EVIEW_CAR_SHADOW_MAP_P1 + c), c, p);
         }
         PacketCarContactShadow* patch = contact->createPacket(0);
         patch->texture = scene.solid->pTextureTable[0].pTextureInfo;

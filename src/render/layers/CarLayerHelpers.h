@@ -4,6 +4,7 @@
 #include "core/hash/bStringHash.h"
 #include "host/gx/GX.h"
 #include "render/TexturePack.h"
+#include "render/TexturePlatform.h"
 
 namespace Rendering {
 
@@ -19,6 +20,12 @@ inline void CarModelCoord(GXTexCoordID coord, u32 matrix = GX_IDENTITY)
 inline TextureInfo* CarTexture(const char* name, int fallback)
 {
     return GetTextureInfo(bStringHash(name), fallback, 0);
+}
+
+// Binds a texture to a map; one not loaded leaves the map as it is.
+inline void CarBind(TextureInfo* texture, int map)
+{
+    if (texture != nullptr) eSetTexture(texture, map);
 }
 
 }  // namespace Rendering

@@ -231,7 +231,7 @@ void LayerCar::renderPacket(const PacketCarPart& packet)
     GXSetTevKColor(GX_KCOLOR2, GXColor{fxA, fxA, fxA, params.fxIndex == 8 ? fxA : alpha});
     GXSetTevKColor(GX_KCOLOR3, GXColor{0, 0, 0, alpha});
 
-    eSetTexture(packet.diffuseMap, 0);
+    CarBind(packet.diffuseMap, 0);
     eSetCulling(packet.cullMode);
     packet.render();
 

@@ -71,13 +71,13 @@ void LayerCarBoost::renderPacket(const PacketCarBoost& packet)
         GXSetTevColor(GX_TEVREG0, BoostColour(*packet.tireBoost));
         GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_C0, GX_CC_TEXC, GX_CC_RASA, GX_CC_ZERO);
         GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_RASA, GX_CA_TEXA, GX_CA_ZERO);
-        eSetTexture(packet.isElectric ? mTextureMarkElectric : mTextureMark, 0);
-        eSetTexture(packet.isElectric ? mTextureSideElectric : mTextureSide, 2);
+        CarBind(packet.isElectric ? mTextureMarkElectric : mTextureMark, 0);
+        CarBind(packet.isElectric ? mTextureSideElectric : mTextureSide, 2);
     } else {
         GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_RASC, GX_CC_TEXC, GX_CC_RASA, GX_CC_ZERO);
         GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
     }
-    if (packet.texture != nullptr) eSetTexture(packet.texture, 3);
+    if (packet.texture != nullptr) CarBind(packet.texture, 3);
     packet.render();
 }
 
@@ -134,8 +134,8 @@ void LayerCarPicking::enterLayer()
 
 void LayerCarPicking::renderPacket(const PacketCarPart& packet)
 {
-    eSetTexture(packet.diffuseMap, 0);
-    eSetTexture(packet.alphaMap, 1);
+    CarBind(packet.diffuseMap, 0);
+    CarBind(packet.alphaMap, 1);
     eSetCulling(packet.cullMode);
     packet.render();
 }

@@ -151,11 +151,11 @@ void LayerCar::lodFadeConstant(const PacketCarPart& packet)
 
 void LayerCar::shaderFull(const PacketCarPart& packet)
 {
-    eSetTexture(mTextureSpecular, 1);
-    eSetTexture(mTextureReflection, 2);
-    eSetTexture(mTextureFresnel, 3);
-    eSetTexture(mTextureShadow, 4);
-    eSetTexture(packet.alphaMap != nullptr ? packet.alphaMap : mTextureWhite, 5);
+    CarBind(mTextureSpecular, 1);
+    CarBind(mTextureReflection, 2);
+    CarBind(mTextureFresnel, 3);
+    CarBind(mTextureShadow, 4);
+    CarBind(packet.alphaMap != nullptr ? packet.alphaMap : mTextureWhite, 5);
     lightingSetup(packet);
     texGenSpecular(packet, GX_TEXCOORD1);
     texGenReflection(packet, GX_TEXCOORD2, true);
@@ -196,12 +196,12 @@ void LayerCar::shaderFull(const PacketCarPart& packet)
 
 void LayerCar::shaderPaint(const PacketCarPart& packet)
 {
-    eSetTexture(mTextureSpecular, 1);
-    eSetTexture(mTextureReflection, 2);
-    eSetTexture(mTextureFresnel, 3);
-    eSetTexture(packet.paintMap, 5);
-    eSetTexture(packet.alphaMap != nullptr ? packet.alphaMap : mTextureWhite, 6);
-    eSetTexture(packet.maskMap != nullptr ? packet.maskMap : mTextureWhite, 7);
+    CarBind(mTextureSpecular, 1);
+    CarBind(mTextureReflection, 2);
+    CarBind(mTextureFresnel, 3);
+    CarBind(packet.paintMap, 5);
+    CarBind(packet.alphaMap != nullptr ? packet.alphaMap : mTextureWhite, 6);
+    CarBind(packet.maskMap != nullptr ? packet.maskMap : mTextureWhite, 7);
     lightingSetup(packet);
     texGenSpecular(packet, GX_TEXCOORD1);
     texGenReflection(packet, GX_TEXCOORD2, false);
@@ -241,9 +241,9 @@ void LayerCar::shaderPaint(const PacketCarPart& packet)
 
 void LayerCar::shaderFast(const PacketCarPart& packet)
 {
-    eSetTexture(mTextureSpecular, 1);
-    eSetTexture(mTextureShadow, 2);
-    eSetTexture(packet.alphaMap != nullptr ? packet.alphaMap : mTextureWhite, 3);
+    CarBind(mTextureSpecular, 1);
+    CarBind(mTextureShadow, 2);
+    CarBind(packet.alphaMap != nullptr ? packet.alphaMap : mTextureWhite, 3);
     lightingSetup(packet);
     texGenSpecular(packet, GX_TEXCOORD1);
     texGenTrackShadow(packet, GX_TEXCOORD2);
@@ -264,7 +264,7 @@ void LayerCar::shaderFast(const PacketCarPart& packet)
 
 void LayerCar::shaderSuperFast(const PacketCarPart& packet)
 {
-    eSetTexture(mTextureShadow, 1);
+    CarBind(mTextureShadow, 1);
     lightingSetup(packet);
     texGenTrackShadow(packet, GX_TEXCOORD1);
     if (Cached(kCarShaderSuperFast)) return;
@@ -283,8 +283,8 @@ void LayerCar::shaderSuperFast(const PacketCarPart& packet)
 
 void LayerCar::shaderChrome(const PacketCarPart& packet)
 {
-    eSetTexture(mTextureChrome, 1);
-    eSetTexture(mTextureShadow, 2);
+    CarBind(mTextureChrome, 1);
+    CarBind(mTextureShadow, 2);
     lightingSetup(packet);
     texGenReflection(packet, GX_TEXCOORD0, false);
     texGenTrackShadow(packet, GX_TEXCOORD1);
@@ -386,7 +386,7 @@ int LayerCar::applyCarEffects(const PacketCarPart& packet, GXTexMapID map, GXTex
     default: break;
     }
     if (texture != nullptr) {
-        eSetTexture(GetTextureInfo(bStringHash(texture), 1, 0), map);
+        CarBind(GetTextureInfo(bStringHash(texture), 1, 0), map);
         if (params.fxIndex == 4 || params.fxIndex == 5) {
             Mtx scroll = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 2.0f * progress - 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};
             GXLoadTexMtxImm(scroll, GX_TEXMTX3, GX_MTX2x4);

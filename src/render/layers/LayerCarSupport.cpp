@@ -60,7 +60,7 @@ void LayerCarShadow::enterLayer()
     // The shadow is drawn with the track's shadow texture: the look names one
     // texture for both.
     if (TextureInfo* world = GetTextureInfo(bStringHash(eVisualLookText(envVisLook.TrackShadowTexture())), 1, 0))
-        eSetTexture(world, 0);
+        CarBind(world, 0);
     const auto& min = envVisLook.TrackShadowMin();
     const auto& max = envVisLook.TrackShadowMax();
     mMatScaleOffset = TrackShadowScaleOffset(bVector2(min.x, min.y), bVector2(max.x, max.y));
@@ -119,7 +119,7 @@ void LayerCarContactShadow::enterLayer()
 
 void LayerCarContactShadow::renderPacket(const PacketCarContactShadow& packet)
 {
-    eSetTexture(packet.texture, 0);
+    CarBind(packet.texture, 0);
     GXLoadPosMtxImm(packet.modelViewMtx, GX_PNMTX0);
     GXSetTevColor(GX_TEVREG0, GXColor{0, 0, 0, CarByte(packet.alpha * mIntensity)});
     for (int r = 0; r < 2; ++r) {
