@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fyt/movie/FytTarget.h"
+#include "fyt/scene/FytCIH.h"
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytInterim.h"
 #include "fyt/script/FytScriptFunction.h"

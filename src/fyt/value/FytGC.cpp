@@ -155,7 +155,6 @@ void FytGC::ReplaceReferences(FytValue* pValue, FytValue* pNewObj, FytValue** pA
     pnRefCount = initialCount;
     const FytReferenceRegistrationCb previous = FytValue::sReferenceRegistrationCb;
     FytValue::sReferenceRegistrationCb = ReferenceReplaceCb;
-    // Interim: the simulation target's clip slots are offered here once targets exist.
     FytRegisterGlobalReferences();
     nTemp1 = nTemp2 = 0;
     if (pValue->getRefCount() > 1) {
@@ -195,12 +194,15 @@ void RemoveReferences(FytValue** pAllocatedValues, long nItemsInArray)
     gpRefernceValueReplace = nullptr;
     const FytReferenceRegistrationCb previous = FytValue::sReferenceRegistrationCb;
     FytValue::sReferenceRegistrationCb = RemoveReferenceRegistrationCb;
-    // Interim: the simulation target's clip slots are offered here once targets exist.
     FytRegisterGlobalReferences();
     for (long i = 0; pAllocatedValues && i < nItemsInArray; ++i) {
         FytValue* v = pAllocatedValues[i];
         if (v && v->IsAllocatedBlock()) v->RegisterReferences();
     }
+    // Without a list of values, every live collected value is asked.
+    if (!pAllocatedValues && gpGCPoolManager)
+        for (FytValue* v = gpGCPoolManager->GetFirstFytValue(); v; v = gpGCPoolManager->GetNextFytValue(v))
+            v->RegisterReferences();
     FytValue::sReferenceRegistrationCb = previous;
 }
 
