@@ -182,6 +182,9 @@ void FytLoaderForgetFile(FytFile* file)
 {
     for (FytTarget* t = gpDefaultTarget; t; t = t->mpNext)
         if (t->mpLoader) t->mpLoader->Invalidate(file);
+    // A target being destroyed has left the chain but is still the simulation target.
+    if (FytTarget* t = FytTarget::GetTargetSim())
+        if (t->mpLoader) t->mpLoader->Invalidate(file);
     FytSpareLoader().Invalidate(file);
 }
 
