@@ -126,7 +126,7 @@ bool FytCIH::ProcessCustomControls(FytCIH* clip, void*)
     FytNativeHash* hash = clip->GetNativeHash();
     uint32_t marking = b->GetIsCustomControl();
     if (marking == 0) {
-        static const QxStringC kIdType("_CustomControlType");
+        const QxStringC kIdType("_CustomControlType");
         if (hash && hash->Lookup(&StringPool::GetString(SC__type)))
             marking = 1;
         else if (hash && hash->Lookup(&kIdType))
