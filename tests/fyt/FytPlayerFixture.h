@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "FytMovieFixture.h"
-#include "FytTestRuntime.h"
+#include "FytScriptFixture.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 
-class FytPlayerTest : public FytRuntimeTest {
+class FytPlayerTest : public FytScriptTest {
 protected:
     enum Answer { AtOnce, Later, Never };
 
     void SetUp() override
     {
-        FytRuntimeTest::SetUp();
+        FytScriptTest::SetUp();
         sTest = this;
         gFytFuncs.pfnLoadAnimation = HostLoad;
         gFytFuncs.pfnCommand = HostCommand;
@@ -36,7 +36,7 @@ protected:
         target = nullptr;
         movies.clear();
         sTest = nullptr;
-        FytRuntimeTest::TearDown();
+        FytScriptTest::TearDown();
     }
 
     struct Offered {

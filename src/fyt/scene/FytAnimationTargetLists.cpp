@@ -8,7 +8,6 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/script/FytIntervalTimer.h"
 #include "fyt/value/FytBuiltIns.h"
-#include "fyt/value/FytGC.h"
 
 void FytAnimationTarget::AddToRemList(FytCIH* clip)
 {
@@ -24,7 +23,6 @@ void FytAnimationTarget::AddToRemList(FytCIH* clip)
 
 void FytAnimationTarget::CleanRemList()
 {
-    long kept = 0;
     for (long i = 0; i < snDelayedReleaseCount; ++i) {
         FytCIH* clip = sapDelayedReleaseList[i];
         sapDelayedReleaseList[i] = nullptr;
@@ -32,29 +30,12 @@ void FytAnimationTarget::CleanRemList()
         clip->mnBits &= ~FytCIH::kInRemList;
         if (clip->GetCIHState() == FytCIH::Zombie) continue;
         if (clip->getRefCount() > 1) {
-            // Its own references are broken; whoever still holds it keeps an empty clip.
+            // Its own references are broken; whoever still holds it keeps an
+            // empty, undefined clip until it lets go.
             clip->PreDestroy();
             clip->DestroyGCPointers();
         }
-        if (clip->getRefCount() > 1) {
-            clip->setGCMark(true);
-            sapDelayedReleaseList[kept++] = clip;
-        } else {
-            clip->Release();
-        }
-    }
-    if (kept > 0) {
-        // Every live value drops its references to the marked clips.
-        RemoveReferences(nullptr, 0);
-        for (long i = 0; i < kept; ++i) {
-            FytCIH* clip = sapDelayedReleaseList[i];
-            sapDelayedReleaseList[i] = nullptr;
-            clip->setGCMark(false);
-            if (clip->getRefCount() <= 1)
-                clip->Release();
-            else
-                clip->ForceDelete();
-        }
+        clip->Release();
     }
     snDelayedReleaseCount = 0;
 }

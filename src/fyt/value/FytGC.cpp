@@ -199,10 +199,6 @@ void RemoveReferences(FytValue** pAllocatedValues, long nItemsInArray)
         FytValue* v = pAllocatedValues[i];
         if (v && v->IsAllocatedBlock()) v->RegisterReferences();
     }
-    // Without a list of values, every live collected value is asked.
-    if (!pAllocatedValues && gpGCPoolManager)
-        for (FytValue* v = gpGCPoolManager->GetFirstFytValue(); v; v = gpGCPoolManager->GetNextFytValue(v))
-            v->RegisterReferences();
     FytValue::sReferenceRegistrationCb = previous;
 }
 
