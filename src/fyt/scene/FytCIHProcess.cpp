@@ -65,10 +65,8 @@ FytCIH* FytCIH::GetMask() const
 
 void FytCIH::SetMask(FytCIH* pMask)
 {
-    if (pMask && pMask->getVtblIndex() != FytVFT_CIHNone &&
-        (pMask->getVtblIndex() != FytVFT_CharacterInstHandle || !pMask->getIsDefined()))
-        return;
-    if (pMask && pMask->getVtblIndex() == FytVFT_CIHNone) return;
+    if (pMask && pMask->getVtblIndex() == FytVFT_CIHNone) pMask = nullptr;  // the empty clip masks nothing
+    if (pMask && (pMask->getVtblIndex() != FytVFT_CharacterInstHandle || !pMask->getIsDefined())) return;
     if (!pMask || GetMask()) {
         if (FytCIH* old = GetMask()) {
             if (old->mpCharacterInst) old->mpCharacterInst->SetIsMask(false, nullptr);
