@@ -12,6 +12,7 @@
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytTarget.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
@@ -288,7 +289,7 @@ FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* p
             in.setVariable(clip, nullptr, &item->Key, item->mValue, 1, 1, 0);
         }
     }
-    // Interim: the simulation target's new instances are ticked here once the target exists.
+    FytAnimationTarget::TickNewInsts();
     return clip;
 }
 
