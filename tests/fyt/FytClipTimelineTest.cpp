@@ -5,6 +5,7 @@
 
 #include "FytPlayerFixture.h"
 #include "fyt/render/FytColor.h"
+#include "fyt/scene/FytActionQueue.h"
 #include "fyt/value/FytNativeHash.h"
 
 namespace {
@@ -73,6 +74,31 @@ TEST_F(FytClipTimelineTest, APrototypeEnterFrameRunsBeforeThePlacementAction)
     // The levels run the prototype's member too; the clip's own member comes right before its placement action.
     EXPECT_NE(log.find("member place "), std::string::npos) << log;
     EXPECT_EQ(log.find("place"), log.rfind("place"));
+}
+
+TEST_F(FytClipTimelineTest, PlacementEventsByKindKeyPressByTheWordsTopBits)
+{
+    FytSourceControl place = Place(1, 1, "m");
+    place.flags |= FytPlaceObjectFlags_Actions;
+    place.events = std::vector<FytSourceEventBlock>{
+        FytSourceEventBlock{0x20000, 5, "GetUrl \"FSCommand:log\", \"key\""},
+        FytSourceEventBlock{0x200, 0, "GetUrl \"FSCommand:log\", \"initialize\""},
+        FytSourceEventBlock{0x2000, 0, "GetUrl \"FSCommand:log\", \"over\""}};
+    // The frame's own action is queued when the frame is entered, after the placement ran its initialize block.
+    Show(Movie({FytSourceFrame{{place, Log("frame")}}, FytSourceFrame{}}, {Sprite({FytSourceFrame{}})}));
+    EXPECT_EQ(log, "initialize frame ");
+    FytCIH* m = Clip("m");
+    ASSERT_NE(m, nullptr);
+    FytActionQueueC& queue = *Pool()->mpFytActionPool;
+    EXPECT_TRUE(m->queueClipEvents(0x20000, (5u << 17) | 1u, true));
+    EXPECT_FALSE(m->queueClipEvents(0x20000, (6u << 17) | 1u, true) && queue.GetDequeSize() > 1);
+    EXPECT_EQ(queue.GetDequeSize(), 1);
+    m->queueClipEvents(0x2000, 0, true);  // roll over goes to the back
+    EXPECT_EQ(queue.GetDequeSize(), 2);
+    EXPECT_EQ(queue.GetDequeLocation(1)->action.pBlock, m->GetSpriteInstBase()->mpClipActions->aEventActions[2].actions);
+    log.clear();
+    Pool()->RunActions();
+    EXPECT_EQ(log, "key over ");
 }
 
 TEST_F(FytClipTimelineTest, ABoundTextFieldFollowsItsVariableAfterEachFrame)
