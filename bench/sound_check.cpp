@@ -43,3 +43,4 @@ void BM_SoundCheckAgainstRealTime(benchmark::State& state)
 BENCHMARK(BM_SoundCheckAgainstRealTime)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+BENCHMARK_MAIN();

@@ -199,7 +199,7 @@ TEST_F(SoundCheck, TwoRunsWriteTheSameWavAtTheOutputsFormat)
     EXPECT_EQ(WavU32(sWav, 32) >> 16, 16u);  // bits a sample
     EXPECT_EQ(WavU32(sWav, 40), sWav.size() - 44);
     EXPECT_EQ((sWav.size() - 44) % (kCheckFrame * 4), 0u);
-    EXPECT_EQ(Sha256Hex(sWav), "1716f499691293bcb426f4cf7231f37341de12291474ccb92ecef38b82211cfd");
+    EXPECT_EQ(Sha256Hex(sWav), "25286e6ce87e2144c17bbd5f2d517e7fb26652d69c350df144db3dc99ff5792c");
 }
 
 TEST_F(SoundCheck, EachCodecPlaysItsToneInItsPlaceWithoutUnderrun)

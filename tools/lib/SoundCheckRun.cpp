@@ -31,7 +31,7 @@ namespace {
 
 constexpr uint32_t kCheckCommandBufferBytes = 65536;
 constexpr uint32_t kCheckFramesPerSecond = 32000 / 96 + 1;  // whole frames covering a second
-constexpr uint32_t kCheckTailFrames = kCheckFramesPerSecond / 10;
+constexpr uint32_t kCheckTailFrames = (32000 / 10 + 95) / 96;  // whole frames covering a tenth
 constexpr uint32_t kCheckMaxFrames = 60 * kCheckFramesPerSecond;  // a check that never ends has failed
 
 struct SoundCheckAllocator : Qx::Allocator::ICoreAllocator {
