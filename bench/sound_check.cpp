@@ -40,7 +40,8 @@ void BM_SoundCheckAgainstRealTime(benchmark::State& state)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(BM_SoundCheckAgainstRealTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The mixing runs on the audio thread: measured by the wall clock.
+BENCHMARK(BM_SoundCheckAgainstRealTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 BENCHMARK_MAIN();
