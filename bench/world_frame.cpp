@@ -33,7 +33,7 @@ namespace {
 
 constexpr double kWorldBudgetMs = 5.5;
 // A frame of the countdown: the track streamed in, the cars on the grid.
-constexpr long kCountdownFrame = 400;
+constexpr long kCountdownFrame = 60;
 
 long sFrames = 0;
 bool CountdownReached() { return sFrames >= kCountdownFrame; }

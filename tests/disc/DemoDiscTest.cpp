@@ -28,6 +28,7 @@
 #include "tools/lib/VaultWriter.h"
 #include "core/hash/bStringHash.h"
 #include "render/TextureInfo.h"
+#include "render/VtxAttrMan.h"
 #include "render/eModel.h"
 #include "render/eSolid.h"
 #include "world/ScenerySection.h"
@@ -80,6 +81,7 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     ASSERT_TRUE(sBuilt) << "the disc was not built";
     SurfaceDatabase::Get();
     WWorld::Init();
+    if (!VtxAttrMan::exists()) VtxAttrMan::init();  // the scenery's models set up their vertex formats
 
     // The track records of the global bundle.
     ResourceFile* global =
