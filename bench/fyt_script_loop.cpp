@@ -62,7 +62,7 @@ void StartScripts()
     FytHighwaterMemoryMetricsImpl::Initialize();
     StringPool::Initialize(gFytInitParms.iStringPoolSize);
     gpValuesToRelease = new FytValueVector(gFytInitParms.iDeferedVectorSize);
-    FytInterimSetSwfVersion(7);
+    nSwfVersion = 7;
     FytValueInitialize();
     gFytActionInterpreter.initialize(gFytInitParms);
 }

@@ -4,7 +4,6 @@
 #include "fyt/script/FytCallStack.h"
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptFunction.h"
-#include "fyt/script/FytTargetInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytObject.h"
 #include "fyt/value/FytPrimitives.h"
@@ -147,7 +146,6 @@ void FytActionInterpreter::shutdown()
     createdObjectsStack.Shutdown();
     if (mpThrownValue) mpThrownValue->Release();
     mpThrownValue = nullptr;
-    FytInterimTargetShutdown();
     FytScriptFunctionBase::ShutdownStaticData();
     gstrTempString.Clear();  // its buffer is the pool's
     delete gFytOptCallStack;

@@ -4,5 +4,3 @@
 
 // Interim: dates are not built.
 void FytDateToString(const FytValue*, QxStringC& out) { out.Clear(); }
-// Interim: levels are not built.
-FytValue* _FytGetAnimationAtLevel(int) { return nullptr; }

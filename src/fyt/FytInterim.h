@@ -1,5 +1,5 @@
 // Interim: the entry points of the player's parts that are not built yet
-// (dates, levels). Each has the least body; the part that owns it fills it.
+// (dates). Each has the least body; the part that owns it fills it.
 #pragma once
 
 class FytValue;
@@ -7,7 +7,5 @@ class QxStringC;
 
 // Interim: the date's text.
 void FytDateToString(const FytValue* date, QxStringC& out);
-// Interim: the movie on a level, or null.
-FytValue* _FytGetAnimationAtLevel(int level);
 // A clip's parent clip, or null.
 FytValue* FytCIHGetParent(const FytValue* clip);

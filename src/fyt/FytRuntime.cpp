@@ -5,6 +5,7 @@
 
 #include "fyt/FytPool.h"
 #include "fyt/FytUserFunctions.h"
+#include "fyt/movie/FytTarget.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytGlobalObjects.h"
@@ -18,10 +19,8 @@ FytInitParmsT gFytInitParms;
 Qx::Thread::Futex gFytSimThreadMutex;
 bool gbGarbageCollectThisFrame = false;
 
-namespace {
-long sInterimSwfVersion = 0;
-
-}  // namespace
+long nSwfVersion = 0;
+unsigned gnCurTick = 0;
 
 void FytUpdateLock() { gFytSimThreadMutex.Lock(); }
 void FytUpdateUnlock() { gFytSimThreadMutex.Unlock(); }
@@ -79,15 +78,14 @@ float Fyt_atoff(const char* text)
     return static_cast<float>(std::atof(text));
 }
 
-// Interim: the format version of the first attached movie; movie loading records it.
-long FytGetSwfVersion() { return sInterimSwfVersion; }
-void FytInterimSetSwfVersion(long version) { sInterimSwfVersion = version; }
+long FytGetSwfVersion() { return nSwfVersion; }
 
 void FytPartialGarbageCollection() { gbGarbageCollectThisFrame = true; }
 
 void FytRegisterGlobalReferences()
 {
-    // Interim: the animation targets' references join here once targets exist.
+    for (FytTarget* t = gpDefaultTarget; t; t = t->mpNext)
+        if (t->mpPool) t->mpPool->RegisterReferences();
     if (gpObjRegistrationHash) gpObjRegistrationHash->RegisterReferences(nullptr);
 }
 

@@ -32,9 +32,12 @@ void FytNonGCFreeSavedSize(void* p);
 
 float Fyt_atoff(const char* text);
 
+// The format version of the first movie attached to a clip (the built-in one
+// does not count); 0 before any. The value conversions follow it.
+extern long nSwfVersion;
 long FytGetSwfVersion();
-// Interim: until movies attach, the version the value conversions follow is set here.
-void FytInterimSetSwfVersion(long version);
+// The frame loop's tick counter in milliseconds.
+extern unsigned gnCurTick;
 
 void FytPartialGarbageCollection();
 void FytRegisterGlobalReferences();

@@ -3,6 +3,8 @@
 // profiler keeps no sections and the debug tool has no output mode.
 #pragma once
 
+#include "render/DebugTool.h"
+
 namespace Rendering {
 
 class Profiler {
@@ -24,11 +26,5 @@ public:
     void newFrame() {}
     void finishSection(const char* name, eCategory category) { (void)name; (void)category; }
 };
-
-namespace DebugTool {
-// Interim: no debug keys are bound.
-inline void init() {}
-int getOutputMode();
-}
 
 }  // namespace Rendering

@@ -12,7 +12,6 @@
 #include "render/Vantor.h"
 #include "render/TextureAnim.h"
 #include "render/TextureAux.h"
-#include "render/VantorInterim.h"
 #include "render/eModel.h"
 
 namespace {

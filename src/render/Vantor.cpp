@@ -12,7 +12,6 @@
 #include "render/TextureAux.h"
 #include "render/TexturePack.h"
 #include "render/TexturePackLoader.h"
-#include "render/VantorInterim.h"
 #include "render/View.h"
 #include "render/eModel.h"
 #include "render/eSolid.h"

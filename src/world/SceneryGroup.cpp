@@ -14,7 +14,7 @@
 
 int ForceAllSceneryDetailLevels = -1;
 unsigned char SceneryGroupEnabledTable[kMaxSceneryGroups] = {1};
-bTList<SceneryGroup> SceneryGroupList;
+bTBorrowedList<SceneryGroup> SceneryGroupList;
 
 namespace {
 

@@ -31,7 +31,7 @@ constexpr int kMaxSceneryGroups = 4096;
 // Per group number: bit 0 enabled, bit 1 enabled mirrored, bit 2 drive-through
 // barrier. Group 0 (no group) is always 1.
 extern unsigned char SceneryGroupEnabledTable[kMaxSceneryGroups];
-extern bTList<SceneryGroup> SceneryGroupList;
+extern bTBorrowedList<SceneryGroup> SceneryGroupList;
 
 // The group chunk (0x00034109).
 int LoaderSceneryGroup(bChunk* chunk);

@@ -6,7 +6,7 @@
 #include "render/eModel.h"
 #include "world/VisibleSectionManager.h"
 
-bTList<ScenerySectionHeader> ScenerySectionHeaderList;
+bTBorrowedList<ScenerySectionHeader> ScenerySectionHeaderList;
 
 namespace {
 constexpr unsigned int kDefaultLightMapHash = 0x2FFA5C19u;  // "DEFAULT_LIGHTMAP"

@@ -128,7 +128,7 @@ struct ScenerySectionHeader : public bTNode<ScenerySectionHeader> {
 static_assert(sizeof(ScenerySectionHeader) == 68);
 
 // Loaded sections; a 'Z' section heads the list.
-extern bTList<ScenerySectionHeader> ScenerySectionHeaderList;
+extern bTBorrowedList<ScenerySectionHeader> ScenerySectionHeaderList;
 
 // A scenery section container (0x80034100): 1 when it is one. A section
 // whose tables do not fit their chunk or each other is refused with a message.

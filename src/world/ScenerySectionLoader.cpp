@@ -314,6 +314,9 @@ int LoaderScenerySection(bChunk* chunk)
         SceneryInstance& s = t.instances.records[i];
         if (first_load) s.Custom = (s.CustomFlags & 1) ? CustomWorld::Instance()->AllocSceneryCustom(&s) : nullptr;
         s.LightTexCollection = t.lightTex.records != nullptr ? &t.lightTex.records[i] : nullptr;
+        // The disc holds only the light map's name: find its texture before the models take it.
+        if (s.LightTexCollection != nullptr && s.LightTexCollection->mLightMapEntry.pTextureInfo == nullptr)
+            s.LightTexCollection->FixUpTextures();
     }
     for (int i = 0; i < t.assignments.count; ++i) {
         SceneryOverrideAssignment& a = t.assignments.records[i];

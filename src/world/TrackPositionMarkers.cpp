@@ -12,7 +12,7 @@
 #include "world/TrackChunkByteOrder.h"
 #include "world/TrackInfo.h"
 
-bTList<TrackPositionMarker> TrackPositionMarkerList;
+bTBorrowedList<TrackPositionMarker> TrackPositionMarkerList;
 
 namespace {
 

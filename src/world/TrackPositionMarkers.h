@@ -19,7 +19,7 @@ struct TrackPositionMarker : public bTNode<TrackPositionMarker> {
 };
 static_assert(sizeof(TrackPositionMarker) == 48);
 
-extern bTList<TrackPositionMarker> TrackPositionMarkerList;
+extern bTBorrowedList<TrackPositionMarker> TrackPositionMarkerList;
 
 // The marker chunk (0x00034146): its markers join the list, or leave it.
 int LoaderTrackPositionMarkers(bChunk* chunk);

@@ -186,6 +186,37 @@ TEST_F(DacOutput, TheRingIsFedABlockAtATimeAndReadNinetySixSamplesAFrame)
     EXPECT_EQ(dac->mWiiDownMixBufReadIndex, (read + 96) % 512);
 }
 
+// A voice whose source ran dry no longer reaches the output plug-in: each
+// block it misses puts silence in the ring, never the samples the ring
+// held, and the hardware plug-ins still get their turn every other block.
+TEST_F(DacOutput, BlocksTheVoiceNoLongerReachesAreSilentAndKeepTheHardwareTurn)
+{
+    Script script;
+    script.channels = 4;
+    script.frames = {256, 256, 256, 256};  // then nothing
+    Param source = PointerParam(&script);
+    PlugInConfig1 configs[] = {Config(ScriptedSource::Desc(), 4, &source), Config(Dac::GetPlugInDescRunTime(), 0)};
+    voice = Voice::CreateInstance(system, 0, 2, configs);
+    ASSERT_NE(voice, nullptr);
+    dac = static_cast<Dac*>(voice->GetPlugIn(1));
+    Event(Dac::EVENT_START2, Dac::STARTMODE_REALTIME);
+    bool loud = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        AXHostRunFrames(1);
+        loud |= !LastFrameSilent();
+    }
+    EXPECT_TRUE(loud);
+    AXHostRunFrames(60);  // the voice's decay runs out
+    const uint32_t turn = WiiHal::spInstance->mProcessHwPlugIns;
+    for (int frame = 0; frame < 16; ++frame) {
+        AXHostRunFrames(1);
+        EXPECT_TRUE(LastFrameSilent()) << frame;
+    }
+    // 16 frames of 96 samples are six blocks of 256, give or take the one in hand.
+    EXPECT_GE(WiiHal::spInstance->mProcessHwPlugIns - turn, 5u);
+    EXPECT_LE(WiiHal::spInstance->mProcessHwPlugIns - turn, 7u);
+}
+
 TEST(ProLogic2Encoding, ASteadyToneComesOutAtTheEncodersLevels)
 {
     struct Case {

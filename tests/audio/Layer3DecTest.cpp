@@ -32,7 +32,7 @@ const Layer3Fixture kFixtures[] = {
     {"m1-44k-loud", 2, 1100, 34},    {"m1-44k-clicks", 1, 350, 34},  {"m1-44k-nores", 2, 450, 34},
     {"m1-44k-hiss", 2, 40, 42},      {"m2-22k-joint", 2, 300, 38},   {"m2-24k-loud", 2, 800, 36},
     {"m2-16k-mono", 1, 100, 38},     {"m25-12k-mono", 1, 1000, 34},   {"m1-44k-nores-mono", 1, 1100, 34},
-    {"m2-22k-nores", 2, 1100, 34},
+    {"m2-22k-nores", 2, 1100, 34},   {"m1-32k-nores", 2, 400, 34},
 };
 
 // A bare core that hands its filterbank state back when it goes.

@@ -284,6 +284,8 @@ TEST_F(RaceBootTest, ACarWithoutBoundsStopsTheRaceLoadingItsPlayers)
     const fs::path sources = disc.string() + "_sources";
     fs::remove_all(sources);
     fs::copy(ZYL_DEMO_DATA_DIR, sources, fs::copy_options::recursive);
+    // The sound check's list names layer III test streams by their place beside data/demo.
+    fs::remove(sources / "sound" / "CHECK.json");
     std::ofstream(sources / "ingame" / "BOUNDS.json")
         << R"({"collections": [{"name": "someothercar", "root": {"flags": ["Box"], "halfDimensions": [1, 1, 1]}}]})";
     ASSERT_TRUE(BuildDemoDiscData(sources.string(), disc.string()));

@@ -504,3 +504,53 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
 }
 
 }  // namespace
+
+namespace {
+
+// A frame of the direct race's countdown: the track streamed in, the cars
+// on the grid, the chase camera behind the player.
+constexpr const char* kCountdownFrame = "60";
+
+// The direct race drawn at a countdown frame: the sky above the horizon, the
+// road and the ground below it, no pixel of an unreadable texture (opaque
+// magenta), and among the game's reports none from the graphics.
+TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
+{
+    const fs::path shot = sRoot / "countdown.png";
+    const std::string script = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
+    const ZylRun run = Zyl({"--skip-fe", "--virtual-clock", "--input", script, "--frames", kCountdownFrame, "--screenshot",
+                            shot.string(), "--verbose"});
+    ASSERT_EQ(run.status, 3) << run.err;  // the race did not end
+    EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
+    EXPECT_NE(Line(run.out, "zyl: simulation "), "") << run.out;
+    EXPECT_EQ(run.err.find("GX: "), std::string::npos) << run.err;
+    unsigned width = 0, height = 0;
+    const std::vector<unsigned char> rgb = ReadPng(shot, &width, &height);
+    ASSERT_EQ(rgb.size(), size_t(640 * 480 * 3));
+    struct Counts {
+        int sky = 0, road = 0, grey = 0, ground = 0, magenta = 0, all = 0;
+    };
+    // The upper fifth (above the horizon), the lower half (below it), and the whole picture.
+    Counts top, below, whole;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            const int r = rgb[3 * (y * width + x)], g = rgb[3 * (y * width + x) + 1], b = rgb[3 * (y * width + x) + 2];
+            Counts none;
+            Counts& band = y < height / 5 ? top : y >= height / 2 ? below : none;
+            for (Counts* c : {&band, &whole}) {
+                ++c->all;
+                c->sky += b > r + 20 && b > g;                                                 // blue to the pale horizon
+                c->ground += g > r + 15 && g > b + 15;                                         // the green checker
+                c->grey += std::abs(r - g) < 16 && std::abs(g - b) < 16 && r >= 40;            // asphalt and its marks
+                c->road += std::abs(r - g) < 12 && std::abs(g - b) < 16 && r > 40 && r < 140;  // the asphalt alone
+                c->magenta += r > 240 && g < 16 && b > 240;
+            }
+        }
+    EXPECT_EQ(whole.magenta, 0);
+    EXPECT_GT(top.sky, top.all * 9 / 10) << "the sky above";
+    EXPECT_GT(below.grey + below.ground, below.all * 95 / 100) << "the road and the ground below";
+    EXPECT_GT(below.road, below.all * 4 / 10) << "the road ahead";
+    EXPECT_GT(below.ground, below.all / 10) << "the ground beside it";
+}
+
+}  // namespace

@@ -52,6 +52,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        bFileFlushCachedFiles();  // the packs' open files go with the disc
         UnmountDiscFileLayer();
         fs::remove_all(sDir);
     }
@@ -147,6 +148,10 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
     TheCarLoader.Unload(id);
     TheCarLoader.UnloadUnallocatedRideInfos(0);
     UnloadResourceFile(global);
+    // The start-up headers go with this disc: later tests load packs of their own.
+    eUnloadStreamingSolidPack("CARS\\WHEELS\\GEOMETRY.BIN");
+    for (const char* pack : {"CARS\\TEXTURES.BIN", "CARS\\WHEELS\\TEXTURES.BIN", "CARS\\PRECOMPVINYLS\\PRECOMPCTKLOGO.BIN"})
+        eUnloadStreamingTexturePack(pack);
 }
 
 }  // namespace

@@ -26,6 +26,12 @@
 #include "tools/lib/BundleWriter.h"
 #include "tools/lib/DemoTrackWriter.h"
 #include "tools/lib/VaultWriter.h"
+#include "core/hash/bStringHash.h"
+#include "render/TextureInfo.h"
+#include "render/VtxAttrMan.h"
+#include "render/eModel.h"
+#include "render/eSolid.h"
+#include "world/ScenerySection.h"
 #include "world/TrackInfo.h"
 #include "world/TrackPositionMarkers.h"
 #include "world/TrackStreamer.h"
@@ -75,6 +81,7 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     ASSERT_TRUE(sBuilt) << "the disc was not built";
     SurfaceDatabase::Get();
     WWorld::Init();
+    if (!VtxAttrMan::exists()) VtxAttrMan::init();  // the scenery's models set up their vertex formats
 
     // The track records of the global bundle.
     ResourceFile* global =
@@ -165,6 +172,43 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
         }
         EXPECT_TRUE(onAsphalt) << p.x << " " << p.z;
     }
+
+    // What a race draws: the section's scenery places one road solid along
+    // each segment and the ground tiles, every instance lit by the uniform
+    // two-palette light map; the region bundle brings the sky dome.
+    const ScenerySectionHeader* scenery = GetScenerySectionHeader(101);
+    ASSERT_NE(scenery, nullptr);
+    int roads = 0, triangles = 0;
+    for (int i = 0; i < scenery->NumSceneryInstances; ++i) {
+        const SceneryInstance& instance = scenery->pSceneryInstance[i];
+        const eModel* model = scenery->pSceneryInfo[instance.SceneryInfoNumber].pModel[0];
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(model->Solid, nullptr) << i;
+        const eSolid& solid = *model->Solid;
+        ASSERT_NE(model->LightMapTextureInfo, nullptr) << solid.Name;
+        EXPECT_EQ(model->LightMapTextureInfo->NameHash, bStringHash("DEMO_LIGHTMAP"));
+        EXPECT_EQ(model->LightMapTextureInfo->ImageCompressionType, TEXCOMP_8BIT_RGB24_A8);
+        ASSERT_EQ(solid.NumTextureTableEntries, 1);
+        EXPECT_NE(solid.pTextureTable[0].pTextureInfo, nullptr) << solid.Name;
+        for (int k = 0; k < solid.PlatInfo->NumStrips; ++k) triangles += solid.PlatInfo->StripEntryTable[k].NumVerts - 2;
+        if ((solid.PlatInfo->StripFlags & 0x10) == 0) continue;
+        EXPECT_EQ(solid.PlatInfo->StripFlags & 0x40, 0x40) << "a road draws its highlight";
+        // Segment k's road lies on it: its centre at the segment's middle.
+        const WRoadSegment& segment = WRoadNetwork::GetSegment(roads++);
+        UMath::Vector3 middle;
+        WRoadNetwork::GetPointOnSegment(segment, 0.5f, middle);
+        const bVector3 at(instance.Position[0], instance.Position[1], instance.Position[2]);
+        EXPECT_NEAR(at.x, middle.z, segment.IsCurved() ? 15.0f : 0.1f) << solid.Name;
+        EXPECT_NEAR(at.y, -middle.x, segment.IsCurved() ? 15.0f : 0.1f) << solid.Name;
+    }
+    EXPECT_EQ(roads, 20);
+    EXPECT_GT(triangles, 100);
+    EXPECT_LT(triangles, 500) << "a few hundred";
+    const eSolid* sky = eFindSolid(bStringHash("SKYDOME"));
+    ASSERT_NE(sky, nullptr);
+    ASSERT_EQ(sky->NumTextureTableEntries, 1);
+    ASSERT_NE(sky->pTextureTable[0].pTextureInfo, nullptr);
+    EXPECT_EQ(sky->pTextureTable[0].pTextureInfo->NameHash, bStringHash("DEMO_SKY"));
 
     TheTrackStreamer.CloseRegion();
     WRoadNetwork::Shutdown();

@@ -6,7 +6,7 @@
 #include "fyt/FytUserFunctions.h"
 #include "fyt/script/FytRandom.h"
 #include "fyt/script/FytScriptOps.h"
-#include "fyt/script/FytTargetInterim.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytGlobalObjects.h"
@@ -90,13 +90,14 @@ TEST_F(FytBuiltInObjectsTest, KeyConstantsAndInput)
 
 TEST_F(FytBuiltInObjectsTest, KeyListeners)
 {
+    FytScopedTarget target;
     FytValue* key = gpGlobalKeyObject;
     FytObject* listener = MakeObject();
     EXPECT_EQ(Shown(key, "addListener", {listener, listener}), "undefined");  // two arguments: nothing
-    EXPECT_EQ(FytInterimListenerSet()->mnElements, 0);
+    EXPECT_EQ(FytSimAnimationTarget()->mListenerSet.mnElements, 0);
     Shown(key, "addListener", {listener});
     Shown(key, "addListener", {listener});
-    EXPECT_EQ(FytInterimListenerSet()->mnElements, 1);
+    EXPECT_EQ(FytSimAnimationTarget()->mListenerSet.mnElements, 1);
     EXPECT_EQ(Shown(key, "removeListener", {listener}), "b:true");
     EXPECT_EQ(Shown(key, "removeListener", {listener}), "b:false");
     listener->Release();

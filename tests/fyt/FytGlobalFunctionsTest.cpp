@@ -4,7 +4,8 @@
 #include "FytScriptFixture.h"
 #include "fyt/FytRuntime.h"
 #include "fyt/script/FytGlobalFunctions.h"
-#include "fyt/script/FytTargetInterim.h"
+#include "fyt/scene/FytAnimationTarget.h"
+#include "fyt/script/FytIntervalTimer.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytPrimitives.h"
 
@@ -80,10 +81,10 @@ TEST_F(FytGlobalFunctionsTest, NonStringAndMissingArguments)
     EXPECT_EQ(Run(cbCallMethod_isNaN, {FytBoolean::Create(true)}), "b:true");
     EXPECT_EQ(Run(cbCallMethod_isNaN, {Num(0.0f / 0.0f)}), "b:false");  // a number, whatever it holds
     EXPECT_EQ(Run(cbCallMethod_isNaN, {gpUndefinedValue}), "b:true");
-    FytInterimSetSwfVersion(6);
+    nSwfVersion = 6;
     EXPECT_EQ(Run(cbCallMethod_isNaN, {gpUndefinedValue}), "b:false");
     EXPECT_EQ(Run(cbCallMethod_boolean, {Str("false")}), "b:false");
-    FytInterimSetSwfVersion(7);
+    nSwfVersion = 7;
     FytArray* array = MakeArray({Int(1)});
     EXPECT_EQ(Run(cbCallMethod_boolean, {array}), "b:false");
     array->Release();
@@ -122,14 +123,15 @@ TEST_F(FytGlobalFunctionsTest, UrlPairsStopAtAPartWithoutEquals)
 
 TEST_F(FytGlobalFunctionsTest, SetIntervalFillsARecordAndClearIntervalFreesIt)
 {
+    FytScopedTarget target_;
     FytObject* target = MakeObject();
     FytObject* method = MakeObject();  // any member serves as the function
     SetMember(target, "tick", method);
     FytValue* id = CallNative(cbCallMethod_setInterval, gpUndefinedValue,
                               {target, Str("tick"), Int(100), Str("extra"), Int(9)});
     ASSERT_TRUE(id->isInteger());
-    long count = 0;
-    FytIntervalTimer* timers = FytInterimIntervalTimers(&count);
+    const long count = FytSimAnimationTarget()->miMaxIntervalTimers;
+    FytIntervalTimer* timers = FytSimAnimationTarget()->maIntervalTimers;
     ASSERT_GT(count, 0);
     const FytIntervalTimer& t = timers[0];
     EXPECT_EQ(t.bValid, 1);
@@ -166,6 +168,7 @@ protected:
 
 TEST_F(FytFewTimersTest, NoFreeRecordIsReportedAndGivesUndefined)
 {
+    FytScopedTarget target;
     FytOverflowRecorder recorder;
     FytHighwaterMemoryMetrics::sOverflowCallback = &recorder;
     FytValue* fn = new FytNativeFunction(cbCallMethod_ASSetPropFlags);

@@ -45,11 +45,10 @@ std::vector<uint32_t> Draw(int count)
 
 }  // namespace
 
-// The check runs in a newly started copy of this program, whose generator
-// nothing has drawn from yet.
+// The check runs in a child of this program. Suites named *DeathTest run
+// before any other, so nothing has drawn from the generator yet.
 TEST(FytRandomDeathTest, AFreshGeneratorStartsWithSeed4357)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(Draw(1300) == Reference(4357u, 1300) ? 0 : 1),  // two refills past the first block
                 ::testing::ExitedWithCode(0), "");
 }

@@ -22,7 +22,7 @@ void FytTestStart(const FytInitParmsT& params, unsigned long gcPoolSize, unsigne
     FytHighwaterMemoryMetricsImpl::Initialize();
     StringPool::Initialize(params.iStringPoolSize);
     gpValuesToRelease = new FytValueVector(params.iDeferedVectorSize);
-    FytInterimSetSwfVersion(7);
+    nSwfVersion = 7;
     FytValueInitialize();
     gFytActionInterpreter.initialize(params);
 }
@@ -121,4 +121,20 @@ FytValue* FytRuntimeTest::Member(const FytValue* object, const char* name)
 {
     const QxStringC key(name);
     return object->GetNativeHashVirtual()->Lookup(&key);
+}
+
+FytScopedTarget::FytScopedTarget()
+{
+    FytAnimationTarget::SetupStaticData(gFytInitParms);
+    FytTargetInitParams params;
+    params.CopyFytInitParms(&gFytInitParms);
+    handle = FytCreateTargetInstance(&params);
+}
+
+FytScopedTarget::~FytScopedTarget()
+{
+    FytDestroyTargetInstance(handle);
+    FytAnimationTarget::CleanupStaticData();
+    gbBackgroundColorSet = false;
+    nSwfVersion = 7;
 }

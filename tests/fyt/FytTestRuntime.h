@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fyt/Fyt.h"
+#include "fyt/movie/FytTarget.h"
 
 // Every overflow the runtime reports, in order.
 class FytOverflowRecorder : public IFytHighwaterMemoryOverflowCallback {
@@ -29,6 +30,17 @@ public:
 void FytTestStart(const FytInitParmsT& params, unsigned long gcPoolSize = 256 * 1024,
                   unsigned long poolSize = 256 * 1024);
 void FytTestStop();
+
+// A default target for a test's scope: the shared clip lists, then the target
+// (which queues the built-in filter movie on _level24).
+class FytScopedTarget {
+public:
+    FytScopedTarget();
+    ~FytScopedTarget();
+    FytScopedTarget(const FytScopedTarget&) = delete;
+    FytScopedTarget& operator=(const FytScopedTarget&) = delete;
+    void* handle = nullptr;
+};
 
 class FytRuntimeTest : public ::testing::Test {
 protected:

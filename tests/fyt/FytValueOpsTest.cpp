@@ -101,7 +101,7 @@ TEST_F(FytValueOpsTest, OperandsOpcodeAndResult)
 {
     FytCIH* root = clips.Sprite();  // object literals find the Object class from a clip
     for (const FytValueCase& c : kFytValueCases) {
-        FytInterimSetSwfVersion(c.version);
+        nSwfVersion = c.version;
         EXPECT_EQ(Eval(std::string(c.code) + "\nReturn", root), c.result) << c.code << " (version " << c.version << ")";
     }
 }
@@ -126,7 +126,7 @@ TEST_F(FytValueOpsTest, MissingInputsReadAsUndefinedAndOnlyWhatIsThereIsPopped)
         in.CleanupAfterExecution(in.PrepareForExecution(&setup), &setup);
     }
     EXPECT_EQ(Eval("Add2\nReturn"), "undefined");
-    FytInterimSetSwfVersion(6);
+    nSwfVersion = 6;
     EXPECT_EQ(Eval("Push 5\nSubtract\nReturn"), "f:-5") << "one missing input is undefined, 0 before version 7";
 }
 

@@ -10,7 +10,7 @@ class FytValueTest : public FytRuntimeTest {
 protected:
     void TearDown() override
     {
-        FytInterimSetSwfVersion(7);
+        nSwfVersion = 7;
         FytRuntimeTest::TearDown();
     }
 };
@@ -41,7 +41,7 @@ TEST_F(FytValueTest, ToStringFollowsTheConsoleRules)
     };
     for (const auto& c : cases) EXPECT_EQ(Text(c.value), c.text);
     EXPECT_EQ(Text(gpUndefinedValue), "undefined");
-    FytInterimSetSwfVersion(6);
+    nSwfVersion = 6;
     EXPECT_EQ(Text(gpUndefinedValue), "");
 }
 
@@ -70,9 +70,9 @@ TEST_F(FytValueTest, TruthOfTextDependsOnTheMovieVersion)
         bool from7;
     } cases[] = {{"0", false, true}, {"", false, false}, {"0x0", false, true}, {"0x1", true, true}, {"abc", false, true}};
     for (const auto& c : cases) {
-        FytInterimSetSwfVersion(6);
+        nSwfVersion = 6;
         EXPECT_EQ(Str(c.text)->toBool(), c.below7) << c.text;
-        FytInterimSetSwfVersion(7);
+        nSwfVersion = 7;
         EXPECT_EQ(Str(c.text)->toBool(), c.from7) << c.text;
     }
     EXPECT_FALSE(gpUndefinedValue->toBool());

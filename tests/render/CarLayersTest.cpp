@@ -351,7 +351,9 @@ TEST_F(CarLayersTest, ACursorOffTheScreenLeavesTheFarPlaneDepth)
         GXHostClearLog();
         layer->leaveLayer();
         EXPECT_EQ(GXHostCount("GXPeekZ"), c.read ? 1u : 0u) << c.x << "," << c.y;
-        if (!c.read) EXPECT_EQ(PaintMouseDepth, 0xFFFFFFu) << c.x << "," << c.y;
+        if (!c.read) {
+            EXPECT_EQ(PaintMouseDepth, 0xFFFFFFu) << c.x << "," << c.y;
+        }
     }
     PaintMouseXPos = savedX;
     PaintMouseYPos = savedY;

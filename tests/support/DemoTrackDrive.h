@@ -24,6 +24,7 @@
 #include "physics/PVehicle.h"
 #include "physics/RigidBody.h"
 #include "platform/gamefile/bFile.h"
+#include "render/VtxAttrMan.h"
 #include "sim/SimInternal.h"
 #include "world/TrackStreamer.h"
 #include "world/WRoadNetwork.h"
@@ -110,6 +111,9 @@ public:
     {
         if (!Disc::Get().Ready()) return;
         WWorld::Init();
+        // The track's drawn scenery comes with it: its models set up their
+        // vertex formats as the graphics start-up leaves them.
+        if (!VtxAttrMan::exists()) VtxAttrMan::init();
         mRegion = LoadResourceFile("TRACKS\\DEMO.BUN", RESOURCE_FILE_TRACK, 0, _kCategoryIndex_Asset, 128, 0,
                                    nullptr, nullptr);
         ServiceLoading(mRegion);

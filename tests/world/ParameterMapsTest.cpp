@@ -205,6 +205,7 @@ TEST_F(ParameterMapsTest, TheUpdateCapturesAtEveryLocalPlayersCameraInTurn)
     Camera first, second;
     first.CurrentKey.Position = bVector3(10.0f, 10.0f, 5.0f);
     second.CurrentKey.Position = bVector3(90.0f, 10.0f, 5.0f);
+    Camera* const saved[2] = {View::Get(View::PLAYER1)->pCamera, View::Get(View::PLAYER2)->pCamera};
     View::Get(View::PLAYER1)->pCamera = &first;
     View::Get(View::PLAYER2)->pCamera = &second;
     DALManager::Get().SetInt(DALManager::kNumLocalRacers, 1);
@@ -213,8 +214,9 @@ TEST_F(ParameterMapsTest, TheUpdateCapturesAtEveryLocalPlayersCameraInTurn)
     DALManager::Get().SetInt(DALManager::kNumLocalRacers, 2);
     TrackParameters::update();  // the second view, 80 m on, takes its set whole
     EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 1.5f);
-    View::Get(View::PLAYER1)->pCamera = nullptr;
-    View::Get(View::PLAYER2)->pCamera = nullptr;
+    // The views keep the cameras they had for the tests after this one.
+    View::Get(View::PLAYER1)->pCamera = saved[0];
+    View::Get(View::PLAYER2)->pCamera = saved[1];
     DALManager::Get().Reset();
 }
 

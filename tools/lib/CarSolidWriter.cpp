@@ -16,7 +16,7 @@ namespace CarSolidWriter {
 
 namespace {
 
-bool Complain(const std::string& path, const char* what)
+bool ComplainCars(const std::string& path, const char* what)
 {
     std::fprintf(stderr, "mkdisc: cars '%s': %s\n", path.c_str(), what);
     return false;
@@ -47,17 +47,17 @@ bool Read(const std::string& srcDir, std::vector<Car>& cars)
     std::ifstream in(file);
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.value("cars", nlohmann::json()).is_array())
-        return Complain(path, "needs a JSON object with an array \"cars\"");
+        return ComplainCars(path, "needs a JSON object with an array \"cars\"");
     for (const nlohmann::json& c : j["cars"]) {
         if (!c.is_object() || !c.value("name", nlohmann::json()).is_string() ||
             !c.value("groups", nlohmann::json()).is_array() || c["groups"].empty())
-            return Complain(path, "each car needs a \"name\" and some \"groups\"");
+            return ComplainCars(path, "each car needs a \"name\" and some \"groups\"");
         Car car;
         car.name = c["name"].get<std::string>();
         for (const nlohmann::json& g : c["groups"]) {
             if (!g.is_object() || !g.value("texture", nlohmann::json()).is_string() ||
                 !g.value("boxes", nlohmann::json()).is_array() || g["boxes"].empty())
-                return Complain(path, "each group needs a \"texture\" and some \"boxes\"");
+                return ComplainCars(path, "each group needs a \"texture\" and some \"boxes\"");
             Group group;
             group.name = g.value("name", std::string());
             group.lightMaterial = g.value("lightMaterial", std::string());
@@ -66,9 +66,9 @@ bool Read(const std::string& srcDir, std::vector<Car>& cars)
                 Box box;
                 if (!b.is_object() || !ReadTriple(b.value("centre", nlohmann::json()), box.centre) ||
                     !ReadTriple(b.value("half", nlohmann::json()), box.half))
-                    return Complain(path, "a box needs a \"centre\" and a \"half\" of three numbers");
+                    return ComplainCars(path, "a box needs a \"centre\" and a \"half\" of three numbers");
                 if (!(box.half[0] > 0 && box.half[1] > 0 && box.half[2] > 0))
-                    return Complain(path, "half sizes must be positive");
+                    return ComplainCars(path, "half sizes must be positive");
                 group.boxes.push_back(box);
             }
             car.groups.push_back(group);

@@ -8,6 +8,7 @@
 #include "lib/GameplayPackWriter.h"
 #include "lib/InGameBundleWriter.h"
 #include "lib/MemcardDiscWriter.h"
+#include "lib/SoundCheckWriter.h"
 #include "lib/VaultWriter.h"
 
 bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
@@ -18,5 +19,5 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
-           DemoCarFiles::Build(srcDir, discDir);
+           DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir);
 }

@@ -157,6 +157,7 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     // Ground strips keep their 16-bit coordinates within 256 m of their centre.
     if (!(t.groundTile > 0 && t.groundTile <= 500)) return Complain(path, "a ground tile is at most 500 m across");
     if (t.startAlong < 0 || t.startAlong > t.longStraight) return Complain(path, "the start lies off the start straight");
+    if (j.contains("scenery") && !DemoSceneryWriter::Read(path, j["scenery"].dump(), t.scenery)) return false;
     return true;
 }
 
@@ -248,6 +249,7 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     WorldAnimWriter::AddSection(sectionChunks, static_cast<unsigned int>(t.section),
                                 WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section),
                                                            ToRender({-t.gridMargin / 2, 0.0f, -t.gridMargin / 2})));
+    if (t.scenery.present) DemoSceneryWriter::AddSection(sectionChunks, t.scenery, roads, t.section, 0, maxX, 0, maxZ);
     StreamingTableWriter streaming;
     char name[8];
     std::snprintf(name, sizeof(name), "%c%d", 'A' + t.section / 100 - 1, t.section % 100);
@@ -292,6 +294,7 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     std::vector<TrackDataWriter::Marker> markers = {start};
     markers.insert(markers.end(), t.markers.begin(), t.markers.end());
     TrackDataWriter::WriteMarkers(bundle, markers);
+    if (t.scenery.present) DemoSceneryWriter::AddSky(bundle, t.scenery, "TRACKS\\" + t.region + ".BUN");
     regionBundle = bundle.GetBundle(false);
     return true;
 }

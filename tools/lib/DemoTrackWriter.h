@@ -3,13 +3,15 @@
 // track with a loop its region bundle TRACKS\<region>.BUN (world map with
 // grid and road network, visible sections, streaming tables, start marker)
 // and its stream file TRACKS\STREAM<region>.BUN (one section holding the
-// collision pack and the grid island). A track without a loop may still
+// collision pack, the grid island and, with a "scenery" block, the drawn
+// road and ground; the region bundle then holds the sky dome). A track without a loop may still
 // place position markers; its region bundle then holds only those.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "lib/DemoSceneryWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "world/TrackInfo.h"
 
@@ -41,6 +43,8 @@ public:
         // Named places of the source's "markers" list: "position" in the
         // simulation's axes, "angle" in 16-bit units about the vertical.
         std::vector<TrackDataWriter::Marker> markers;
+        // The drawn road, ground and sky of a track with a loop ("scenery").
+        DemoScenery scenery;
     };
 
     // Reads one source; false with a message on standard error when it is not a track.

@@ -313,6 +313,7 @@ bool MixMapWriter::BuildMixMapFiles(const std::string& srcDir, const std::string
     if (ec) return false;
     for (const fs::directory_entry& entry : fs::directory_iterator(src, ec)) {
         if (entry.path().extension() != ".json") continue;
+        if (entry.path().filename() == "CHECK.json") continue;  // the sound check's files (SoundCheckWriter)
         std::ifstream file(entry.path());
         std::stringstream text;
         text << file.rdbuf();

@@ -306,6 +306,19 @@ SolidSource MakeMorphStripSolid(const std::string& name, const std::vector<float
     return s;
 }
 
+SolidSource MakeFlatStripSolid(const std::string& name, const std::vector<float>& xyz, const std::vector<float>& st,
+                               const std::string& texture)
+{
+    SolidSource s = StripSolid(name, xyz, texture);
+    s.Plat.UVs.clear();
+    for (float v : st) s.Plat.UVs.push_back(static_cast<s16>(std::lround(v * 2048.0f)));
+    for (size_t i = 0; i + 2 < s.Plat.Normals.size(); i += 3) {
+        s.Plat.Normals[i] = s.Plat.Normals[i + 1] = 0;
+        s.Plat.Normals[i + 2] = 64;
+    }
+    return s;
+}
+
 SolidSource MakeDomeSolid(const std::string& name, float radius, int rings, int segments, const std::string& texture)
 {
     std::vector<float> xyz;

@@ -85,5 +85,10 @@ SolidSource MakeBoxSolid(const std::string& name, float x, float y, float z, con
 // A flat strip of `count` vertices with morph vertices at the given positions
 // (one x, y, z triple each, in model units).
 SolidSource MakeMorphStripSolid(const std::string& name, const std::vector<float>& positions);
+// A triangle strip facing up (+z) through the given vertices (x, y, z each,
+// within 128 units of the origin) with one texture coordinate pair each
+// (within 16 of 0).
+SolidSource MakeFlatStripSolid(const std::string& name, const std::vector<float>& xyz, const std::vector<float>& st,
+                               const std::string& texture);
 // A dome of `rings` x `segments` vertices under one texture, for a sky.
 SolidSource MakeDomeSolid(const std::string& name, float radius, int rings, int segments, const std::string& texture);

@@ -54,7 +54,7 @@ TextureInfo MakeTextureRecord(const TextureSource& t, int image_placement, int p
     r.Height = static_cast<s16>(t.Height);
     while ((1 << r.ShiftWidth) < t.Width) ++r.ShiftWidth;
     while ((1 << r.ShiftHeight) < t.Height) ++r.ShiftHeight;
-    r.ImageCompressionType = static_cast<u8>(TextureCompressionOf(t.Format));
+    r.ImageCompressionType = static_cast<u8>(t.CompressionType >= 0 ? t.CompressionType : TextureCompressionOf(t.Format));
     r.NumPaletteEntries = static_cast<s16>(t.Palette.size() / 2);
     r.NumMipMapLevels = static_cast<s8>(t.MipLevels);
     r.TilableUV = t.TilableUV;

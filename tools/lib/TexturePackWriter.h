@@ -24,6 +24,7 @@ struct TextureSource {
     s8 AlphaUsageType = 0;
     s8 AlphaBlendType = 0;
     s8 Flags = 0;
+    int CompressionType = -1;  // the record's compression type; -1: the one that names Format
 };
 
 // The compression type that names a graphics texture format.

@@ -244,6 +244,7 @@ void Dac::EventEvent(int32_t event, Param* params)
 BufferStatus Dac::Process(PlugIn* plugIn, Mixer*, bool)
 {
     static_cast<Dac*>(plugIn)->WiiDownMix();
+    static_cast<Dac*>(plugIn)->mDownMixed = true;
     if (WiiHal::spInstance) WiiHal::spInstance->UpdateProcessHwPlugIns();
     return BUFFERSTATUS_AVAILABLE;
 }
@@ -287,7 +288,9 @@ void Dac::Mix()
     params.maxChannels = s->mMaxChannels;
     params.numVoices = s->mNumActiveVoices;
     params.verifyFloats = s->mDebugFeatures[2] != 0;
+    mDownMixed = false;
     mpMixer->Execute(&params);
+    if (!mDownMixed) DownMixSilence();
     s->mMixerCpuTicks = mpMixer->mMixerCpuCycles;
     s->mSystemTime += s->mSystemTimerPeriod;
     StartOverheadCounter();
@@ -426,6 +429,14 @@ void Dac::WiiDownMix()
         }
     }
     mWiiDownMixBufWriteIndex = next;
+}
+
+void Dac::DownMixSilence()
+{
+    for (uint32_t c = 0; c < 2; ++c)
+        for (uint32_t i = 0; i < kBlockSamples; ++i) mpWiiDownMixBuf[c][(mWiiDownMixBufWriteIndex + i) % kRingSamples] = 0;
+    mWiiDownMixBufWriteIndex = static_cast<uint16_t>((mWiiDownMixBufWriteIndex + kBlockSamples) % kRingSamples);
+    if (WiiHal::spInstance) WiiHal::spInstance->UpdateProcessHwPlugIns();
 }
 
 }}}  // namespace qv::audio::core

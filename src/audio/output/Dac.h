@@ -69,6 +69,10 @@ public:
     static void WiiAuxACallback(void* data, void* context);
     static void WiiAuxBCallback(void* data, void* context);
     void WiiDownMix();
+    // A block in which the mastering voice never reached this plug-in (its
+    // source ran dry): the ring gets silence in place of the samples it
+    // held, and the hardware plug-ins keep their turn.
+    void DownMixSilence();
     // Unregisters the aux callbacks whose context is this Dac, B first;
     // callbacks other code registered stay.
     void UnregisterOwnAuxCallbacks();
@@ -92,6 +96,7 @@ public:
     void* mpWiiBuffers = nullptr;
     int32_t* mpWiiDownMixBuf[2] = {nullptr, nullptr};
     Qx::Thread::Thread mThread;
+    bool mDownMixed = false;  // this block's mix reached Process
 
 private:
     bool OnAudioThread() const;

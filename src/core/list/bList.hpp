@@ -172,6 +172,15 @@ public:
     iterator end() { return iterator(EndOfList(), this); }
 };
 
+// Typed list whose members live in memory it does not own, such as a loaded
+// chunk: destroying the list only forgets its members. A static list of chunk
+// records may outlive the heap the chunk came from.
+template <class T>
+class bTBorrowedList : public bTList<T> {
+public:
+    ~bTBorrowedList() { this->InitList(); }
+};
+
 // A node that carries a pointer to an object that is not itself a node.
 class bPNode : public bTNode<bPNode> {
 public:

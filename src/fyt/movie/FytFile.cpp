@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fyt/FytPool.h"
+#include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/render/FytRenderList.h"
 
@@ -37,52 +38,39 @@ FytCharacter* FytFile::FindExport(const char* name) const
     return nullptr;
 }
 
+bool FytFile::isFileImported(const FytFile* file) const
+{
+    const FytCharacterAnimation* main = mCharacter;
+    if (!main || !file) return false;
+    for (int32_t k = 0; k < main->nImports; ++k)
+        if (main->aImports[k].szFile && std::strcmp(main->aImports[k].szFile, file->GetName().c_str()) == 0) return true;
+    return false;
+}
+
+void (*gpfnFytInterimMovieClipLoaderNotify)(FytMovieClipLoader*, long) = nullptr;
+
+// Interim: the watcher is not a script value yet, so it holds no reference.
+void FytFile::SetMovieClipLoader(FytMovieClipLoader* loader) { mMovieClipLoader = loader; }
+
+void FytFile::NotifyMovieClipLoader(long notification)
+{
+    FytMovieClipLoader* watcher = mMovieClipLoader;
+    if (!watcher) return;
+    if (notification == 2 || notification == 3) SetMovieClipLoader(nullptr);
+    if (gpfnFytInterimMovieClipLoaderNotify) gpfnFytInterimMovieClipLoaderNotify(watcher, notification);
+}
+
 void FytSharedPtrLastRelease(FytFile* file) { FytRenderList::Destroy(file); }
 
 void FytFileDelete(FytFile* file)
 {
-    FytSimulationLoader().Invalidate(file);
+    FytLoaderForgetFile(file);
+    if (file->GetState() >= FytFile::WaitingForImports && file->GetState() <= FytFile::Zombie && file->mCharacter) {
+        file->mCharacter->Unresolve(file->mFytData);
+        if (!file->IsBuiltIn() && gFytFuncs.pfnFreeAnimation) gFytFuncs.pfnFreeAnimation(file->mUserData);
+    }
+    file->NotifyMovieClipLoader(3);
     FytFile::Destroy(file);
-}
-
-FytSharedPtr<FytFile> FytLoader::Load(const char* name)
-{
-    if (FytFile* listed = findFile(name)) return FytSharedPtr<FytFile>(listed);
-    FytFile* file = FytFile::Create(name);
-    if (!file) return FytSharedPtr<FytFile>();
-    Node* node = static_cast<Node*>(gpNonGCPoolManager->Allocate(sizeof(Node)));
-    if (!node) {
-        FytFile::Destroy(file);
-        return FytSharedPtr<FytFile>();
-    }
-    node->file = file;
-    node->next = mFiles;
-    mFiles = node;
-    return FytSharedPtr<FytFile>(file);
-}
-
-FytFile* FytLoader::findFile(const char* name) const
-{
-    for (Node* n = mFiles; n; n = n->next)
-        if (FileNameCompare(n->file->GetName().c_str(), name)) return n->file;
-    return nullptr;
-}
-
-void FytLoader::Invalidate(FytFile* file)
-{
-    for (Node** link = &mFiles; *link; link = &(*link)->next) {
-        if ((*link)->file != file) continue;
-        Node* gone = *link;
-        *link = gone->next;
-        gpNonGCPoolManager->Deallocate(gone, sizeof(Node));
-        return;
-    }
-}
-
-FytLoader& FytSimulationLoader()
-{
-    static FytLoader loader;
-    return loader;
 }
 
 static const char* FytFileNameBody(const char* name)

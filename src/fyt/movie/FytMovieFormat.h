@@ -20,6 +20,10 @@
 
 class FytNativeHash;
 class FytFile;
+class FytCIH;
+class FytDisplayList;
+class QxStringC;
+struct FytPseudoDisplayList;
 class FytRenderableGeometry;
 class FytRenderingContext;
 class FytRenderItem;
@@ -195,6 +199,15 @@ struct FytMovie {
 
     void resolve(unsigned char* pBase, FytConstFile* pConstFile, long* pnCurrentConstantIndex);
     void unresolve(unsigned char* pBase, long* pnCurrentConstantIndex);
+
+    // Playing a frame (0-based): its controls on the clip's display list, its
+    // place and remove controls on a scratch list, its actions run or queued.
+    void doFrameControls(FytDisplayList* list, FytCIH* clip, int frame) const;
+    void DoTemporaryFrameControls(FytPseudoDisplayList* list, int frame) const;
+    void runFrameActions(FytCIH* clip, int frame) const;
+    void queueFrameActions(FytCIH* clip, int frame) const;
+    // The frame of a label, or -1.
+    int labelToFrame(const QxStringC* label) const;
 };
 
 struct FytCharacterSprite {
@@ -254,6 +267,15 @@ struct FytCharacterAnimation {
     long IsImport(int index) const;
     long UnmapCharacter(const FytCharacter* character) const;
     long GetIDFromImportFile(long importPosition) const;
+
+    // Init actions run once per load: those of the sprites placed inside the
+    // character first, then the character's own.
+    void ExecuteInitActions(FytCIH* clip, long id);
+    void ExecuteInitAction(FytCIH* clip, long id);
+    void ExportClassDefinitionAssets(FytCIH* clip);
+    void ResetInitIndicators();
+    void ClearCharacterList();
+    void IncCharacterList(const FytSharedPtr<FytFile>& file);
 };
 
 struct FytCharacterGlyphEntry {

@@ -9,6 +9,7 @@
 #include "fyt/FytUserFunctions.h"
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytSceneInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"

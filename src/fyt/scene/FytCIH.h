@@ -120,6 +120,36 @@ public:
     void ClearCIH(bool bDestroyGC);
     // Detaches a clip the display list dropped, and gives back the list's reference.
     void Remove(bool bDestroyGC);
+    // Clip events: the flags among the placement actions, among the handler
+    // members (own hash, then the prototypes'), either.
+    long HasClipEvent(long flags) const;
+    long HasEventMember(long flags) const;
+    bool HasEvent(long flags) const { return HasClipEvent(flags) != 0 || HasEventMember(flags) != 0; }
+    // Notes the handler members the clip has; whether any takes input.
+    bool FindAndSetEvents();
+    // Queues (or, for initialize, construct and unload, runs) the clip's reactions to the events.
+    bool queueClipEvents(int nEventFlags, unsigned int input, int bFromListenerSet);
+    // The per-frame tick; whether the clip stays dirty.
+    bool tick();
+    void jumpToFrame(int nTargetFrame);
+    void gotoState(uint32_t state);
+    void SetIsPlaying(bool playing);
+    // Binds a clip placed from a movie to the script class registered for its export.
+    void AssociateInstToClass();
+    // This clip becomes masked by pMask; null removes the mask.
+    void SetMask(FytCIH* pMask);
+    FytCIH* GetMask() const;
+
+    // The walk after every frame, and the callbacks it runs on each clip.
+    typedef bool (*ProcessCb)(FytCIH* clip, void* user);
+    static bool GeneralisedProcess(FytCIH* clip, void* user);
+    static bool ProcessCustomControls(FytCIH* clip, void* user);
+    static bool ProcessMaskMatricies(FytCIH* clip, void* user);
+    static bool ProcessButtonState(FytCIH* clip, void* user);
+    static ProcessCb sCIHProcessCb, sCIHProcessCb1, sCIHProcessCb2, sCIHButtonProcessCb;
+    static long nTreeDepth;
+    static bool bEarlyReturn;
+
     // Places the character on this clip's own list; the new clip, or null.
     FytCIH* InsertChild(FytCIH* pNew, FytCharacter* character, int depth, const QxStringC* name, FytValue* init);
     // The new clip takes the old one's name, render data and place in this clip's list.

@@ -3,6 +3,10 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
+#include "fyt/scene/FytAnimationTarget.h"
+#include "fyt/movie/FytFile.h"
+#include "fyt/movie/FytTarget.h"
+#include "fyt/value/FytBuiltIns.h"
 #include "fyt/scene/FytSceneInterim.h"
 
 static FytDisplayList* FytOwnDisplayList(FytCIH* clip)
@@ -24,7 +28,22 @@ void FytCIH::SetParent(FytCIH* parent)
 
 void FytCIH::Remove(bool bDestroyGC)
 {
-    FytCIHDetachFromTarget(this);
+    if (FytTarget* target = FytTarget::GetTargetSim())
+        if (target->mpLinker) target->mpLinker->CancelLoad(this);
+    if (FytAnimationTarget* t = FytSimAnimationTarget()) {
+        for (int i = 0; i < kFytPointers; ++i) {
+            if (t->mpFocusButton[i] == this) {
+                t->mpFocusButton[i] = nullptr;
+                Release();
+            }
+            if (t->mpOnPress[i] == this) {
+                t->mpOnPress[i] = gpUndefinedValue;
+                Release();
+            }
+        }
+        if (t->mpFytActionPool) t->mpFytActionPool->RemoveActionFor(this);
+        FytAnimationTarget::RemoveFromButtonInstanceList(this);
+    }
     ClearCIH(bDestroyGC);
     // Scripts that still hold the clip see it undefined.
     if (getRefCount() > 1 && GetCIHState() == Live) setIsDefined(false);

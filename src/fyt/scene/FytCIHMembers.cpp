@@ -7,6 +7,7 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytSceneInterim.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytArray.h"
@@ -319,7 +320,7 @@ int FytCIH::SpriteMemberSet(int id, const QxStringC* name, FytValue* value)
     if (id == kOnEnterFrame && defined) SetDirtyState(true, true);
     if (!FytTakesInput(id)) return 1;
     // The target's input set follows whether the clip still takes input.
-    if (!defined && IsSpriteInst() && !FytCIHHasEvent(this, kFytInputClipActionTriggers))
+    if (!defined && IsSpriteInst() && !HasEvent(kFytInputClipActionTriggers))
         FytTargetRemoveFromInputSet(this);
     else if (defined && (IsSpriteInst() || IsAnimationInst()))
         FytTargetAddToInputSet(this);

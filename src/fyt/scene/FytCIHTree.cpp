@@ -2,38 +2,19 @@
 // zombie counts and the clearing of a clip that leaves the display.
 #include <cstring>
 
+#include "fyt/movie/FytTarget.h"
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytInterim.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytClipEvents.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytSceneInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 
-namespace {
-
-const char kFytMaskSlave[] = "#!MASKSLAVE!#";
-const char kFytMaskMaster[] = "@#!MASKMASTER!#";
-
-FytCIH* FytHashClip(FytCIH* clip, const char* name)
-{
-    FytNativeHash* hash = clip ? clip->GetNativeHash() : nullptr;
-    const QxStringC key(name);
-    FytValue* v = hash ? hash->Lookup(&key) : nullptr;
-    return v && v->getVtblIndex() == FytVFT_CharacterInstHandle ? static_cast<FytCIH*>(v) : nullptr;
-}
-
-void FytUnsetMember(FytCIH* clip, const char* name)
-{
-    if (FytNativeHash* hash = clip ? clip->GetNativeHash() : nullptr) {
-        const QxStringC key(name);
-        hash->Unset(&key);
-    }
-}
-
-}  // namespace
 
 long FytCIH::GetDepthOfParentAt(long i) const
 {
@@ -128,24 +109,24 @@ void FytCIH::ClearCIH(const bool bDestroyGC)
     if (IsAnimationInst()) FytRemoveTimerFunctions(this);
 
     // Mask links, both ways.
-    if (FytCIH* mask = FytHashClip(this, kFytMaskMaster)) {
+    if (FytCIH* mask = FytClipMember(this, kFytMaskMaster)) {
         if (mask->mpCharacterInst) mask->mpCharacterInst->SetIsMask(false, nullptr);
-        FytUnsetMember(mask, kFytMaskSlave);
-        FytUnsetMember(this, kFytMaskMaster);
+        FytSetClipMember(mask, kFytMaskSlave, nullptr);
+        FytSetClipMember(this, kFytMaskMaster, nullptr);
         if (mpCharacterInst) mpCharacterInst->SetHasMask(false, nullptr);
     }
     if (mpCharacterInst && mpCharacterInst->GetIsMask()) {
-        FytCIH* masked = FytHashClip(this, kFytMaskSlave);
+        FytCIH* masked = FytClipMember(this, kFytMaskSlave);
         if (masked && masked->mpCharacterInst) masked->mpCharacterInst->SetHasMask(false, nullptr);
         mpCharacterInst->SetIsMask(false, nullptr);
-        FytUnsetMember(this, kFytMaskSlave);
-        FytUnsetMember(masked, kFytMaskMaster);
+        FytSetClipMember(this, kFytMaskSlave, nullptr);
+        FytSetClipMember(masked, kFytMaskMaster, nullptr);
     }
 
     if (mpCharacterInst) {
         if (!gFytActionInterpreter.bShutDown && IsSpriteInst()) {
             constexpr unsigned long kUnload = 0x4;
-            if (FytCIHHasEvent(this, kUnload)) FytCIHQueueClipEvents(this, kUnload);
+            if (HasEvent(kUnload)) queueClipEvents(kUnload, 0, true);
             const QxStringC onUnload("onUnload");
             FytValue* handler = findChild(&onUnload, nullptr, false);
             if (handler && handler->getIsDefined() && handler->isScriptFunction()) {

@@ -157,6 +157,28 @@ FytCharacterAnimationInst::FytCharacterAnimationInst(FytCharacter* main, FytShar
     : FytCharacterSpriteInstBase(main), mpFile(file)
 {
     mnCharInstType = FytCharacterType_Animation;
+    if (!main || main->eType != FytCharacterType_Animation) return;
+    main->m_pAnimFile = file;
+    reinterpret_cast<FytCharacterAnimation*>(main)->IncCharacterList(file);
+}
+
+FytCharacterAnimationInst::~FytCharacterAnimationInst()
+{
+    // The render item may have moved to another instance: the file names the movie.
+    FytCharacter* main = mpFile && mpFile->GetMainCharacter() ? &mpFile->GetMainCharacter()->base : GetCharacterWritable();
+    if (main && main->eType == FytCharacterType_Animation) {
+        auto* movie = reinterpret_cast<FytCharacterAnimation*>(main);
+        movie->ClearCharacterList();
+        movie->ResetInitIndicators();
+        // The movie's own file would otherwise hold itself through its main character.
+        if (main->m_pAnimFile.get() == mpFile.get()) main->m_pAnimFile.reset();
+    }
+    mpFile.reset();
+}
+
+long FytCharacterAnimationInst::GetSwfVersion() const
+{
+    return mpFile && mpFile->mFytData ? FytImageSwfVersion(mpFile->mFytData) : 0;
 }
 
 FytCharacterButtonInst::FytCharacterButtonInst(FytCharacter* character) : FytCharacterInst(character)

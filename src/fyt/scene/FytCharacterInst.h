@@ -135,6 +135,9 @@ public:
 class FytCharacterAnimationInst : public FytCharacterSpriteInstBase {
 public:
     FytCharacterAnimationInst(FytCharacter* main, FytSharedPtr<FytFile> file);
+    ~FytCharacterAnimationInst() override;
+    // The format version in the movie's image header; 0 without an image.
+    long GetSwfVersion() const;
     unsigned long mnLeftoverTime = 0;
     FytSharedPtr<FytFile> mpFile;
 };

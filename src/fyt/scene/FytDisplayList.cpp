@@ -12,6 +12,7 @@
 #include "fyt/render/FytRenderItem.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytSceneInterim.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
@@ -38,7 +39,7 @@ void FytDisplayList::PreDestroy()
 
 // The character of an id in the table of the parent's movie; null outside it
 // or for an empty slot.
-static FytCharacter* FytCharacterOfId(FytCIH* parent, long id)
+FytCharacter* FytCharacterOfId(FytCIH* parent, long id)
 {
     FytCIH* root = parent ? parent->GetRootAnimation() : nullptr;
     const FytCharacterInst* inst = root ? root->GetCharacterInst() : nullptr;
@@ -164,7 +165,7 @@ FytCIH* FytDisplayList::placeObject(FytCIH* existing, int depth, FytCharacter* c
 
     if (isNew && clip->IsTimeline()) {
         if (defined) FytSetInitMembers(clip, initObject);
-        FytCIHAssociateInstToClass(clip);
+        clip->AssociateInstToClass();
     }
     return clip;
 }
@@ -233,7 +234,7 @@ void FytDisplayList::instantiateCharacter(int depth, FytCharacter* character, co
         const FytCharacterType k = clip->GetKind();
         if (clip->IsTimeline() || k == FytCharacterType_Button) {
             // A full list is reported; the clip then gets no early first tick.
-            if (!FytTargetAddNewInstance(clip))
+            if (!FytAnimationTarget::AddNewInstance(clip))
                 FytReportOverflow(
                     FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_MOVIECLIP_INSTANCES),
                     nullptr, clip);
@@ -274,8 +275,8 @@ void _addToSetCaches(FytCIH* clip, bool fireInitEvents)
     constexpr uint32_t kInitialize = 0x200, kConstruct = 0x40000;
     const uint32_t before = sprite->GetObjectClipActions();
     sprite->SetObjectClipActions(before | kInitialize | kConstruct);
-    FytCIHQueueClipEvents(clip, kInitialize);
-    FytCIHQueueClipEvents(clip, kConstruct);
+    clip->queueClipEvents(kInitialize, 0, true);
+    clip->queueClipEvents(kConstruct, 0, true);
     sprite->SetObjectClipActions(sprite->GetObjectClipActions() & ~(kInitialize | kConstruct));
 }
 
@@ -346,7 +347,7 @@ bool FytDisplayList::tick(FytAnimLevelE levels, bool isRoot)
     bool more = false;
     for (FytCIH* c = pState ? pState->pHead : nullptr; c; c = c->mpNext) {
         if (isRoot ? !FytLevelTakesPart(c, levels) : c->GetCIHState() == FytCIH::LoadPending) continue;
-        if (c->IsTimeline() || c->GetKind() == FytCharacterType_Button) more |= FytCIHTick(c);
+        if (c->IsTimeline() || c->GetKind() == FytCharacterType_Button) more |= c->tick();
     }
     return more;
 }
@@ -356,7 +357,7 @@ bool FytDisplayList::GeneralisedProcess(FytDisplayList* list, void* user, FytAni
     bool more = false;
     for (FytCIH* c = list && list->pState ? list->pState->pHead : nullptr; c; c = c->mpNext) {
         if (isRoot && !FytLevelTakesPart(c, levels)) continue;
-        more |= FytCIHGeneralisedProcess(c, user);
+        more |= FytCIH::GeneralisedProcess(c, user);
     }
     return more;
 }

@@ -120,6 +120,11 @@ public:
     FytDisplayListState* pState;
 };
 
+// The character of an id in the table of the parent's movie; null outside it.
+FytCharacter* FytCharacterOfId(FytCIH* parent, long id);
+// A character without a file yet belongs to the import's file, or else to the parent movie's.
+void FytBindCharacterFile(FytCharacter* character, FytCIH* parent, long id);
+
 // A new clip joins the target's button or input sets and gets its initialize
 // and construct events.
 void _addToSetCaches(FytCIH* clip, bool fireInitEvents);

@@ -154,7 +154,7 @@ static void FytApplyEntry(FytCIH* clip, const FytPseudoData2T* data, bool identi
 }
 
 // A character without a file yet belongs to the import's file, or else to the parent movie's.
-static void FytBindCharacterFile(FytCharacter* character, FytCIH* parent, long id)
+void FytBindCharacterFile(FytCharacter* character, FytCIH* parent, long id)
 {
     if (!character || character->eType == FytCharacterType_Animation || character->m_pAnimFile) return;
     FytCIH* root = parent ? parent->GetRootAnimation() : nullptr;
@@ -194,7 +194,8 @@ static void FytPlaceEntry(FytDisplayList* list, FytNativeHash* hash, const FytPs
 void FytDisplayList::AddToDisplayList(FytNativeHash* hash, const FytPseudoCIH_t* entry, FytCIH* parent)
 {
     if (!entry || !entry->IsPlace()) return;
-    FytExecuteInitActions(parent ? parent->GetRootAnimation() : nullptr, FytPlaceControlOf(entry)->nCharacterID);
+    const FytCharacter* own = parent && parent->GetCharacterInst() ? parent->GetCharacterInst()->GetCharacterConst() : nullptr;
+    if (own && own->pParentAnim) own->pParentAnim->ExecuteInitActions(parent, FytPlaceControlOf(entry)->nCharacterID);
     FytPlaceEntry(this, hash, entry, parent);
 }
 

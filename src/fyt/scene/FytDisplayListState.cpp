@@ -7,6 +7,7 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytSceneInterim.h"
 
 static int FytClipDepth(const FytCIH* clip)
@@ -156,7 +157,7 @@ void FytDisplayListState::AddToDelayReleaseList(FytCIH* clip, bool destroyGC)
     clip->AddRef();
     removeItem(clip);
     clip->Remove(destroyGC);
-    if (clip->getRefCount() >= 2) FytTargetAddToRemList(clip);
+    if (clip->getRefCount() >= 2) FytAnimationTarget::AddToRemList(clip);
     clip->Release();
 }
 

@@ -10,7 +10,9 @@
 #include "fyt/scene/FytDisplayList.h"
 #include "fyt/script/FytGlobalFunctions.h"
 #include "fyt/script/FytScriptFunction.h"
-#include "fyt/script/FytScriptInterim.h"
+#include "fyt/movie/FytFile.h"
+#include "fyt/movie/FytTarget.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
@@ -67,6 +69,8 @@ void SetPlaying(FytCIH* clip, bool play)
 
 bool IsLevelClip(const FytCIH* clip) { return clip->GetCharacterInst() && clip->IsLevelInst(); }
 
+long FytLabelToFrame(FytCIH* clip, const char* label);
+
 // The 0-based frame a goto-frame-2 or call-frame operand names, or -1. A
 // string is a path whose last part is a label in the named clip's movie.
 long FrameOfOperand(In& in, LocalContextT& local, FytValue* a)
@@ -77,7 +81,7 @@ long FrameOfOperand(In& in, LocalContextT& local, FytValue* a)
         in.getContext(FytContextValue(local), local.pCurWith, &a->Get_ToString(scratch), &clip, label);
         FytCIH* named = AsClip(clip);
         if (!named || !named->GetCharacterInst() || !named->IsTimeline()) return -1;
-        return FytInterimLabelToFrame(named, label.c_str());
+        return FytLabelToFrame(named, label.c_str());
     }
     if (a->isInteger()) return static_cast<long>(a->toInteger()) - 1;
     return -1;
@@ -92,6 +96,34 @@ void RunBlock(In& in, LocalContextT& local, const unsigned char* start, uint32_t
 }
 
 const char* TextOrEmpty(const char* s) { return s ? s : ""; }
+
+const FytMovie* TimelineMovieOf(const FytCIH* clip)
+{
+    const FytCharacter* c = clip && clip->GetCharacterInst() ? clip->GetCharacterInst()->GetCharacterConst() : nullptr;
+    if (c && c->eType == FytCharacterType_Sprite) return &reinterpret_cast<const FytCharacterSprite*>(c)->movie;
+    if (c && c->eType == FytCharacterType_Animation) return &reinterpret_cast<const FytCharacterAnimation*>(c)->movie;
+    return nullptr;
+}
+
+// A label's 0-based frame in the movie the clip plays, or -1.
+long FytLabelToFrame(FytCIH* clip, const char* label)
+{
+    const FytMovie* movie = TimelineMovieOf(clip);
+    const QxStringC text(label);
+    return movie ? movie->labelToFrame(&text) : -1;
+}
+
+void FytRunFrameActions(FytCIH* clip, long frame)
+{
+    if (const FytMovie* movie = TimelineMovieOf(clip)) movie->runFrameActions(clip, static_cast<int>(frame));
+}
+
+// The simulation target's linker shows the movie in the clip at the path.
+void FytLoadMovie(const char* name, const char* target)
+{
+    FytTarget* t = FytTarget::GetTargetSim();
+    if (t && t->mpLinker) t->mpLinker->Load(QxStringC(name), QxStringC(target), nullptr);
+}
 
 }  // namespace
 
@@ -178,7 +210,7 @@ void In::_FunctionFytActionStop(In&, LocalContextT& local)
 void In::_FunctionFytActionNextFrame(In&, LocalContextT& local)
 {
     if (FytCharacterSpriteInstBase* sprite = SpriteOf(local.pCurrentContext)) {
-        FytInterimJumpToFrame(local.pCurrentContext, sprite->mnFrame + 1);
+        local.pCurrentContext->jumpToFrame(sprite->mnFrame + 1);
         sprite->SetIsPlaying(false);
     }
 }
@@ -186,7 +218,7 @@ void In::_FunctionFytActionNextFrame(In&, LocalContextT& local)
 void In::_FunctionFytActionPrevFrame(In&, LocalContextT& local)
 {
     if (FytCharacterSpriteInstBase* sprite = SpriteOf(local.pCurrentContext)) {
-        FytInterimJumpToFrame(local.pCurrentContext, sprite->mnFrame - 1);
+        local.pCurrentContext->jumpToFrame(sprite->mnFrame - 1);
         sprite->SetIsPlaying(false);
     }
 }
@@ -195,7 +227,7 @@ void In::_FunctionFytActionGotoFrame(In& in, LocalContextT& local)
 {
     const int32_t frame = FytTakeRecord<FytAction_GotoFrame>(local)->nFrame;
     if (FytCIH* target = TimelineTarget(local)) {
-        FytInterimJumpToFrame(target, frame);
+        target->jumpToFrame(static_cast<int>(frame));
         StopTimeline(target);
     }
     FytDrainWhenEmpty(in);
@@ -206,9 +238,9 @@ void In::_FunctionFytActionGotoLabel(In&, LocalContextT& local)
     const char* label = TextOrEmpty(FytTakeRecord<FytAction_GotoLabel>(local)->szLabel);
     FytCIH* target = TimelineTarget(local);
     if (!target) return;
-    const long frame = FytInterimLabelToFrame(target, label);
+    const long frame = FytLabelToFrame(target, label);
     if (frame < 0) return;  // a label the movie does not have changes nothing
-    FytInterimJumpToFrame(target, frame);
+    target->jumpToFrame(static_cast<int>(frame));
     StopTimeline(target);
 }
 
@@ -218,7 +250,7 @@ void In::_FunctionFytActionGotoFrame2(In& in, LocalContextT& local)
     FytCIH* target = TimelineTarget(local);
     const long frame = FrameOfOperand(in, local, FytInput(in, 0));
     if (frame >= 0 && target) {
-        FytInterimJumpToFrame(target, frame);
+        target->jumpToFrame(static_cast<int>(frame));
         SetPlaying(target, play);
     }
     FytPopInputs(in, 1);
@@ -229,7 +261,7 @@ void In::_FunctionFytActionCallFrame(In& in, LocalContextT& local)
     // A path to no clip names no frame.
     const long frame = FrameOfOperand(in, local, FytInput(in, 0));
     FytPopInputs(in, 1);
-    if (frame >= 0 && local.pCurrentContext) FytInterimRunFrameActions(local.pCurrentContext, frame);
+    if (frame >= 0 && local.pCurrentContext) FytRunFrameActions(local.pCurrentContext, frame);
 }
 
 FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* pTarget, FytValue* pName, int nDepthInt,
@@ -257,7 +289,7 @@ FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* p
             in.setVariable(clip, nullptr, &item->Key, item->mValue, 1, 1, 0);
         }
     }
-    // Interim: the simulation target's new instances are ticked here once the target exists.
+    FytAnimationTarget::TickNewInsts();
     return clip;
 }
 
@@ -316,7 +348,7 @@ void In::_FunctionFytActionGetUrl(In&, LocalContextT& local)
         return;
     }
     QxStringC name(url);
-    if (name.EndWithRemoveIgnoreCase(".swf") || name.Size() == 0) FytInterimLoadMovie(name.c_str(), window);
+    if (name.EndWithRemoveIgnoreCase(".swf") || name.Size() == 0) FytLoadMovie(name.c_str(), window);
 }
 
 void In::_FunctionFytActionGetUrl2(In& in, LocalContextT& local)
@@ -335,7 +367,7 @@ void In::_FunctionFytActionGetUrl2(In& in, LocalContextT& local)
         FytValue* v = in.getVariable(FytContextValue(local), local.pCurWith, &targetText, 1, 1, 0);
         if (FytCIH* clip = AsClip(v)) getName(clip, targetText);
         FytPopInputs(in, 2);
-        FytInterimLoadMovie(url.c_str(), targetText.c_str());
+        FytLoadMovie(url.c_str(), targetText.c_str());
         return;
     }
     FytValue* target = a;

@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "fyt/FytRuntime.h"
-#include "fyt/script/FytTargetInterim.h"
+#include "fyt/scene/FytAnimationTarget.h"
+#include "fyt/script/FytIntervalTimer.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytObject.h"
 #include "fyt/value/FytPrimitives.h"
@@ -129,8 +130,9 @@ FytValue* cbCallMethod_setInterval(FytValue*, int nArgs)
     FytValue* first = FytGivenArgument(nArgs, 0);
     if (!first->getIsDefined()) return gpUndefinedValue;
     const long id = FytIntervalTimer::GenerateId();
-    long count = 0;
-    FytIntervalTimer* timers = FytInterimIntervalTimers(&count);
+    FytAnimationTarget* target = FytSimAnimationTarget();
+    const long count = target ? target->miMaxIntervalTimers : 0;
+    FytIntervalTimer* timers = target ? target->maIntervalTimers : nullptr;
     FytIntervalTimer* slot = nullptr;
     for (long i = 0; i < count && !slot; ++i)
         if (!timers[i].bValid) slot = &timers[i];
@@ -176,8 +178,9 @@ FytValue* cbCallMethod_clearInterval(FytValue*, int nArgs)
     FytValue* a = FytGivenArgument(nArgs, 0);
     if (!a->getIsDefined()) return gpUndefinedValue;
     const long id = a->toInteger();
-    long count = 0;
-    FytIntervalTimer* timers = FytInterimIntervalTimers(&count);
+    FytAnimationTarget* target = FytSimAnimationTarget();
+    const long count = target ? target->miMaxIntervalTimers : 0;
+    FytIntervalTimer* timers = target ? target->maIntervalTimers : nullptr;
     for (long i = 0; i < count; ++i)
         if (timers[i].bValid && timers[i].nIntervalId == id) timers[i].Clear();
     return gpUndefinedValue;

@@ -6,7 +6,7 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/script/FytGlobalFunctions.h"
 #include "fyt/script/FytScriptFunction.h"
-#include "fyt/script/FytScriptInterim.h"
+#include "fyt/movie/FytTarget.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytString.h"
@@ -59,7 +59,7 @@ bool FytActionInterpreter::getContext(FytValue* pCurrentContext, FytValue* pWith
     if (n > 0 && p[0] == '/') {
         absolute = true;
         i = 1;
-        cur = FytInterimTargetRootClip();
+        cur = _FytGetAnimationAtLevel(0);
     }
     bool lookedUp = false;
     unsigned long start = i;

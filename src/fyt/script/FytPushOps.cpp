@@ -2,7 +2,6 @@
 // the dictionary and keep the stack.
 #include "fyt/movie/FytActions.h"
 #include "fyt/script/FytScriptFunction.h"
-#include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytPrimitives.h"

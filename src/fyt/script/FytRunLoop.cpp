@@ -5,7 +5,6 @@
 #include "fyt/movie/FytActions.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/script/FytScriptFunction.h"
-#include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytString.h"
 #include "fyt/value/FytStringPool.h"

@@ -1,3 +1,4 @@
+#include "fyt/movie/FytTarget.h"
 #include "fyt/script/FytScriptFunction.h"
 
 #include "fyt/FytInterim.h"

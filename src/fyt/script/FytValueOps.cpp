@@ -11,7 +11,6 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/script/FytRandom.h"
-#include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytString.h"

@@ -3,7 +3,6 @@
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytActions.h"
 #include "fyt/script/FytScriptFunction.h"
-#include "fyt/script/FytScriptInterim.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytNativeHash.h"

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fyt/movie/FytTarget.h"
+#include "fyt/scene/FytCIH.h"
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytInterim.h"
 #include "fyt/script/FytScriptFunction.h"
@@ -69,8 +71,7 @@ FytValue* ResolveSuper(FytValue* self)
     if (t && t->isKind(FytVFT_Prototype)) return p;
     if (p->isKind(FytVFT_Prototype) && static_cast<FytPrototype*>(p)->mp__constructor__) {
         if (in.withStack.top() == t && t) {
-            // Interim: a clip inside its constructor gives p once clips exist.
-            if (IsClip(t)) return ProtoOf(p);
+            if (IsClip(t)) return (static_cast<FytCIH*>(t)->mnBits & FytCIH::kInCtor) ? p : ProtoOf(p);
             if (t->isObject()) return t->GetHasClass() ? ProtoOf(p) : p;
         }
         return p;

@@ -155,7 +155,6 @@ void FytGC::ReplaceReferences(FytValue* pValue, FytValue* pNewObj, FytValue** pA
     pnRefCount = initialCount;
     const FytReferenceRegistrationCb previous = FytValue::sReferenceRegistrationCb;
     FytValue::sReferenceRegistrationCb = ReferenceReplaceCb;
-    // Interim: the simulation target's clip slots are offered here once targets exist.
     FytRegisterGlobalReferences();
     nTemp1 = nTemp2 = 0;
     if (pValue->getRefCount() > 1) {
@@ -195,7 +194,6 @@ void RemoveReferences(FytValue** pAllocatedValues, long nItemsInArray)
     gpRefernceValueReplace = nullptr;
     const FytReferenceRegistrationCb previous = FytValue::sReferenceRegistrationCb;
     FytValue::sReferenceRegistrationCb = RemoveReferenceRegistrationCb;
-    // Interim: the simulation target's clip slots are offered here once targets exist.
     FytRegisterGlobalReferences();
     for (long i = 0; pAllocatedValues && i < nItemsInArray; ++i) {
         FytValue* v = pAllocatedValues[i];

@@ -5,6 +5,7 @@
 
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/scene/FytCIH.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/script/FytTargetInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytGlobalObjects.h"
@@ -106,13 +107,20 @@ FytValue* FytKey::sMethod_getController(FytValue*, int)
     return FytInteger::Create(static_cast<int32_t>(InputController(InputWord()) - 2));
 }
 
+// The simulation target's key listeners, or null without a target.
+static FytValueSet<FytValue>* FytKeyListeners()
+{
+    FytAnimationTarget* target = FytSimAnimationTarget();
+    return target ? &target->mListenerSet : nullptr;
+}
+
 FytValue* FytKey::sMethod_addListener(FytValue*, int nArgs)
 {
     if (nArgs != 1) return gpUndefinedValue;
     FytValue* listener = FytGivenArgument(nArgs, 0);
     if (!listener->getIsDefined()) return gpUndefinedValue;
     if (listener->isCIH(false) && static_cast<FytCIH*>(listener)->GetCIHState() != FytCIH::Live) return gpUndefinedValue;
-    FytValueSet<FytValue>* set = FytInterimListenerSet();
+    FytValueSet<FytValue>* set = FytKeyListeners();
     if (set && !set->has(listener)) set->add(listener);
     return gpUndefinedValue;
 }
@@ -121,7 +129,7 @@ FytValue* FytKey::sMethod_removeListener(FytValue*, int nArgs)
 {
     if (nArgs != 1) return FytBoolean::Create(false);
     FytValue* listener = FytGivenArgument(nArgs, 0);
-    FytValueSet<FytValue>* set = FytInterimListenerSet();
+    FytValueSet<FytValue>* set = FytKeyListeners();
     const bool removed = listener->getIsDefined() && set && set->has(listener) && set->remove(listener);
     return FytBoolean::Create(removed);
 }

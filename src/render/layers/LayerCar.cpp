@@ -21,7 +21,7 @@
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerLighting.h"
 #include "render/layers/LayerStages.h"
-#include "render/layers/WorldDebugModeInterim.h"
+#include "render/DebugTool.h"
 
 namespace Rendering {
 

@@ -15,7 +15,7 @@
 #include "render/layers/CarLayerHelpers.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerLighting.h"
-#include "render/layers/WorldDebugModeInterim.h"
+#include "render/DebugTool.h"
 
 namespace Rendering {
 

@@ -15,7 +15,7 @@
 #include "render/eSolid.h"
 #include "render/eSolidPlat.h"
 #include "render/layers/LayerStages.h"
-#include "render/layers/WorldDebugModeInterim.h"
+#include "render/DebugTool.h"
 
 namespace Rendering {
 

@@ -62,6 +62,8 @@ fixture m1-44k-loud 44100 2 0.2 loud -b 320 -m j
 fixture m1-44k-clicks 44100 1 0.3 clicks -b 160 -m m
 fixture m1-44k-nores 44100 2 0.2 tones -b 192 -m j --nores
 fixture m1-44k-nores-mono 44100 1 0.2 clicks -b 96 -m m --nores
+# At the output rate, so the sound check compares its decodes without resampling.
+fixture m1-32k-nores 32000 2 0.5 tones -b 128 -m j --nores
 fixture m2-22k-nores 22050 2 0.3 tones -b 64 -m j --nores
 fixture m2-22k-joint 22050 2 0.3 wide -b 64 -m j
 fixture m2-24k-loud 24000 2 0.3 loud -b 160 -m s

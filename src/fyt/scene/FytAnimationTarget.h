@@ -1,0 +1,122 @@
+// The player state of one target: its root list of levels, its action queue
+// and interval timers, the sets of clips and objects that take input, the
+// per-pointer state, and the frame loop that advances the levels by whole
+// frames. The lists of new and removed clips and the button instance list
+// are shared by all targets.
+#pragma once
+
+#include <cstdint>
+
+#include "fyt/FytInitParms.h"
+#include "fyt/movie/FytMovieFormat.h"
+#include "fyt/scene/FytActionQueue.h"
+#include "fyt/scene/FytDisplayList.h"
+#include "fyt/value/FytValueSet.h"
+
+class FytCIH;
+class FytValue;
+struct FytIntervalTimer;
+
+struct FytTargetInitParams {
+    int32_t iMaxIntervalFunctions = 64;
+    int32_t iMaxQueuedInputs = 64;
+    int32_t iListenerSetSize = 64;
+    int32_t iInputSetSize = 512;
+    int32_t iButtonSetSize = 512;
+    int32_t iActionPoolSize = 256;
+
+    void CopyFytInitParms(const FytInitParmsT* params);
+};
+
+struct ButtonHitTestRecord {
+    FytCIH* pCIH;  // one reference
+    FytMatrix matrix;
+};
+
+constexpr int kFytPointers = 4;
+constexpr uint32_t kFytPointerController0 = 10;  // the remote's first pointer
+
+class FytAnimationTarget {
+public:
+    explicit FytAnimationTarget(const FytTargetInitParams* params);
+    ~FytAnimationTarget();
+    FytAnimationTarget(const FytAnimationTarget&) = delete;
+    FytAnimationTarget& operator=(const FytAnimationTarget&) = delete;
+
+    static void SetupStaticData(const FytInitParmsT& params);
+    static void CleanupStaticData();
+
+    void PreDestroy();
+    // Runs as many whole frames of the levels in the mask as the time allows;
+    // whether one ran.
+    bool _tick(unsigned long elapsedMs, FytAnimLevelE levels);
+    void TickIntervalTimers(long ms);
+    void RunActions();
+    static void TickNewInsts();
+    void ProcessInputs();
+    static void AddToRemList(FytCIH* clip);
+    static void CleanRemList();
+    void RemoveTimerFunctions(FytCIH* clip);
+    void RegisterReferences();
+    void RemoveCIHReferences();
+    // A removed clip leaves every per-pointer entry, set and list that names it.
+    void ForgetClip(FytCIH* clip);
+
+    // The new-instance list; false when it is full. The list takes a reference.
+    static bool AddNewInstance(FytCIH* clip);
+    static void AppendButtonToBIL(FytCIH* clip, const FytMatrix& matrix);
+    static void ClearButtonInstanceList();
+    static void RemoveFromButtonInstanceList(const FytCIH* clip);
+
+    FytCIH* mpInputMask = nullptr;
+    long miMaxIntervalTimers = 0;
+    long miMaxQueuedInputs = 0;
+    FytActionQueueC* mpFytActionPool = nullptr;
+    FytValueSet<FytValue> mListenerSet;
+    FytValueSet<FytValue> mInputSet;
+    FytDisplayList mDisplayList;
+    FytIntervalTimer* maIntervalTimers = nullptr;
+    long mnQueuedInputs = 0;
+    uint32_t* maQueuedInputs = nullptr;
+    FytValue* mpOnPress[kFytPointers];
+    FytValue* mpOnRollOver[kFytPointers];
+    FytValue* mpTopMostSprite[kFytPointers];
+    FytValue* mpDragMC[kFytPointers];
+    FytMatrix mDragPos[kFytPointers];
+    FytCIH* mpFocusButton[kFytPointers];
+    FytValue* mpOnPressButton[kFytPointers];
+    bool mbButtonDown = false;
+    FytValueSet<FytValue> mButtonSet;
+    FytValueSet<FytValue> mMouseListenerSet;
+
+    static ButtonHitTestRecord* saButtonInstanceList;
+    static long siButtonInstanceListSize;
+    static long snBILCount;
+    static FytCIH** sapNewInsts;
+    static long snNewInsts;
+    static long siMaxNewMovieClips;
+    static FytCIH** sapDelayedReleaseList;
+    static long snDelayedReleaseCount;
+    static int snXMousePos[kFytPointers];
+    static int snYMousePos[kFytPointers];
+
+private:
+    void CancelTimer(FytIntervalTimer& timer);
+    void RunEntry(FytActionPool* entry);
+};
+
+// The simulation target's player state, or null.
+FytAnimationTarget* FytSimAnimationTarget();
+// The simulation target's root list of levels, or null.
+FytDisplayList* FytTargetRootDisplayList();
+
+// The simulation target's sets, for clips joining or leaving them (nothing without a target).
+void FytTargetAddToButtonSet(FytCIH* clip);
+void FytTargetAddToInputSet(FytCIH* clip);
+void FytTargetRemoveFromInputSet(FytCIH* clip);
+void FytTargetForgetClip(FytCIH* clip);
+void FytRemoveTimerFunctions(FytCIH* clip);
+
+// Runs a stream to its end in the clip, as a top-level caller: the script
+// function state is saved around it.
+void FytRunClipStream(const unsigned char* stream, FytCIH* clip);

@@ -1,0 +1,94 @@
+// Frame controls: the background colour sent once per load, init actions run
+// once per load (inner sprites first), labels, and the filter movie's class
+// definitions on _level24.
+#include <gtest/gtest.h>
+
+#include "FytPlayerFixture.h"
+
+namespace {
+
+class FytFrameControlsTest : public FytPlayerTest {
+protected:
+    FytCIH* Show(const std::string& name, const FytSourceMovie& movie)
+    {
+        Offer(name, movie);
+        FytLoadAnimation(name.c_str(), "_level0");
+        LinkerUpdate();
+        return _FytGetAnimationAtLevel(0);
+    }
+    static FytSourceControl Colour(int32_t rgb)
+    {
+        FytSourceControl c;
+        c.type = FytControlType_BackgroundColour;
+        c.value = rgb;
+        return c;
+    }
+    static FytCharacterAnimation* Main(FytCIH* level)
+    {
+        return static_cast<FytCharacterAnimationInst*>(level->GetCharacterInst())->mpFile->GetMainCharacter();
+    }
+};
+
+TEST_F(FytFrameControlsTest, OneBackgroundColourPerLoad)
+{
+    Show("a", Movie({FytSourceFrame{{Colour(0x112233), Colour(0x445566)}}, FytSourceFrame{{Colour(0x010101)}}}));
+    Tick(33);
+    EXPECT_EQ(colours, (std::vector<unsigned>{0x112233}));
+    Show("b", Movie({FytSourceFrame{{Colour(0x778899)}}}));
+    EXPECT_EQ(colours, (std::vector<unsigned>{0x112233, 0x778899}));
+}
+
+TEST_F(FytFrameControlsTest, InitActionsRunOncePerLoadInnerSpritesFirst)
+{
+    FytSourceFrame first{{InitAction(1, "GetUrl \"FSCommand:log\", \"outer\""),
+                          InitAction(2, "GetUrl \"FSCommand:log\", \"inner\""), Place(1, 1)}};
+    FytSourceMovie movie = Movie({first, FytSourceFrame{{Place(2, 1)}}, FytSourceFrame{}},
+                                 {Sprite({FytSourceFrame{{Place(1, 2)}}}), Sprite({FytSourceFrame{}})});
+    FytCIH* level = Show("m", movie);
+    Tick(33);
+    Tick(33);
+    EXPECT_EQ(log, "outer inner ");  // the frame's own order, once although placed twice
+
+    // Armed again, a placement runs the inner sprite's before the outer one's.
+    log.clear();
+    Main(level)->ResetInitIndicators();
+    Main(level)->ExecuteInitActions(level, 1);
+    Main(level)->ExecuteInitActions(level, 1);
+    EXPECT_EQ(log, "inner outer ");
+
+    // A new load runs them again.
+    log.clear();
+    FytLoadAnimation("", "_level0");
+    LinkerUpdate();
+    FytLoadAnimation("m", "_level0");
+    LinkerUpdate();
+    EXPECT_EQ(log, "outer inner ");
+}
+
+TEST_F(FytFrameControlsTest, LabelsNameTheirFrame)
+{
+    FytSourceControl label;
+    label.type = FytControlType_FrameLabel;
+    label.label = "menu";
+    FytCIH* level = Show("m", Movie({FytSourceFrame{}, FytSourceFrame{{label}}}));
+    const FytMovie& timeline = Main(level)->movie;
+    const QxStringC known("menu"), unknown("credits");
+    EXPECT_EQ(timeline.labelToFrame(&known), 1);
+    EXPECT_EQ(timeline.labelToFrame(&unknown), -1);
+    EXPECT_EQ(timeline.labelToFrame(nullptr), -1);
+}
+
+TEST_F(FytFrameControlsTest, TheFilterMovieDefinesItsClassesOnLevel24Once)
+{
+    LinkerUpdate();
+    FytCIH* filters = _FytGetAnimationAtLevel(24);
+    ASSERT_TRUE(filters->IsAnimationInst());
+    const FytFrame& frame = Main(filters)->movie.aFrames[0];
+    int ran = 0;
+    for (int32_t i = 0; i < frame.nControls; ++i)
+        if (frame.apControls[i]->eType == FytControlType_DoInitAction)
+            ran += reinterpret_cast<FytControlDoInitAction*>(frame.apControls[i])->nSpriteID < 0;
+    EXPECT_EQ(ran, 11);
+}
+
+}  // namespace

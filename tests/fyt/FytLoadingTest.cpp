@@ -1,0 +1,205 @@
+// Movies reach clips: names compared, files read once and shared, imports
+// waited for, requests on levels, targets made, chosen and destroyed.
+#include <gtest/gtest.h>
+
+#include "FytPlayerFixture.h"
+
+namespace {
+
+TEST(FytFileNameCompareTest, PrefixesCaseAndSeparators)
+{
+    struct Case {
+        const char *a, *b;
+        bool same;
+    };
+    const Case cases[] = {
+        // A second character '/' drops the first: "a\\b" keeps its three, "a/b" becomes "/b".
+        {"./Menu", "menu", true}, {"dir\\sub", "DIR/SUB", true}, {"x/menu", "/menu", true},
+        {"x/menu", "menu", false}, {"a\\b", "a/b", false},
+        {"menu", "menus", false}, {nullptr, "menu", false}, {"menu", nullptr, false}, {"./", "./", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileNameCompare(c.a, c.b), c.same) << (c.a ? c.a : "null");
+}
+
+class FytLoadingTest : public FytPlayerTest {
+protected:
+    static void Watch(FytMovieClipLoader* loader, long n) { sNotes.push_back({loader, n}); }
+    void SetUp() override
+    {
+        FytPlayerTest::SetUp();
+        sNotes.clear();
+        gpfnFytInterimMovieClipLoaderNotify = Watch;
+    }
+    void TearDown() override
+    {
+        gpfnFytInterimMovieClipLoaderNotify = nullptr;
+        FytPlayerTest::TearDown();
+    }
+    static FytLinker& Linker() { return *FytTarget::GetTargetSim()->mpLinker; }
+    static FytLoader& Loader() { return *FytTarget::GetTargetSim()->mpLoader; }
+    static const FytCharacterAnimationInst* Shown(FytCIH* clip)
+    {
+        return clip && clip->IsAnimationInst() ? static_cast<const FytCharacterAnimationInst*>(clip->GetCharacterInst())
+                                               : nullptr;
+    }
+    static inline std::vector<std::pair<FytMovieClipLoader*, long>> sNotes;
+    static inline std::string sPrinted;
+    static void Print(const char* format, ...) { sPrinted = format; }
+};
+
+TEST_F(FytLoadingTest, AResolvedMovieAttachesAtOnceAndTwoClipsShareItsFile)
+{
+    Offer("menu", Movie({FytSourceFrame{}}));
+    FytLoadAnimation("menu", "_level0");
+    LinkerUpdate();
+    const FytCharacterAnimationInst* first = Shown(_FytGetAnimationAtLevel(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(movies["menu"].reads, 1);
+    EXPECT_EQ(first->mpFile->GetState(), FytFile::Resolved);
+
+    auto* watcher = reinterpret_cast<FytMovieClipLoader*>(0x40);
+    Linker().Load(QxStringC("MENU"), QxStringC("_level1"), watcher);
+    ASSERT_EQ(sNotes.size(), 1u);  // complete at once
+    EXPECT_EQ(sNotes[0].second, 1);
+    LinkerUpdate();
+    ASSERT_EQ(sNotes.size(), 2u);  // init after the attach
+    EXPECT_EQ(sNotes[1].second, 2);
+    const FytCharacterAnimationInst* second = Shown(_FytGetAnimationAtLevel(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(movies["menu"].reads, 1);  // no second read
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->mpFile.get(), second->mpFile.get());
+}
+
+TEST_F(FytLoadingTest, AnImporterLinksOnlyOnceItsExporterIsResolved)
+{
+    FytSourceMovie lib = Movie({FytSourceFrame{}});
+    lib.characters.resize(2);
+    lib.characters[1].type = FytCharacterType_Shape;
+    lib.exports = {{"thing", 1}};
+    FytSourceMovie ui = Movie({FytSourceFrame{}});
+    ui.characters.resize(2);
+    ui.imports = {{"lib", "thing", 1}};
+    Offer("lib", lib, Later);
+    Offer("ui", ui);
+    FytLoadAnimation("ui", "_level0");
+    LinkerUpdate();
+    EXPECT_EQ(Loader().findFile("ui")->GetState(), FytFile::WaitingForImports);
+    EXPECT_EQ(Loader().findFile("lib")->GetState(), FytFile::WaitingForData);
+    EXPECT_EQ(Shown(_FytGetAnimationAtLevel(0)), nullptr);
+
+    AnswerPending();
+    LinkerUpdate();
+    EXPECT_EQ(Loader().findFile("lib")->GetState(), FytFile::Resolved);
+    const FytCharacterAnimationInst* shown = Shown(_FytGetAnimationAtLevel(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ(shown->mpFile->GetName().c_str(), "ui");
+    // The exporter is attached nowhere: no level but 0 and the filters' shows a movie.
+    for (FytCIH* c = Pool()->mDisplayList.getState()->pHead; c; c = c->mpNext)
+        if (const FytCharacterAnimationInst* m = Shown(c)) {
+            EXPECT_STRNE(m->mpFile->GetName().c_str(), "lib");
+        }
+}
+
+TEST_F(FytLoadingTest, AMovieAskedForDuringAnAttachRestartsTheWalkWithoutAttachingTwice)
+{
+    static int sCompleted = 0;
+    sCompleted = 0;
+    gFytFuncs.pfnLoadAnimationCompleted = [](const char*, const char*) { ++sCompleted; };
+    Offer("b", Movie({FytSourceFrame{}}));
+    FytSharedPtr<FytFile> keep = FytPreloadAnimation("b");
+    LinkerUpdate();
+    ASSERT_EQ(keep->GetState(), FytFile::Resolved);
+    // The first frame's init actions of "a" ask for "b" on level 1 while "a" is attached.
+    Offer("a", Movie({FytSourceFrame{{InitAction(1, "GetUrl \"b.swf\", \"_level1\"")}}}, {Sprite({FytSourceFrame{}})}));
+    sCompleted = 0;
+    FytLoadAnimation("a", "_level0");
+    LinkerUpdate();
+    EXPECT_NE(Shown(_FytGetAnimationAtLevel(0)), nullptr);
+    EXPECT_NE(Shown(_FytGetAnimationAtLevel(1)), nullptr);
+    EXPECT_EQ(sCompleted, 2);
+    LinkerUpdate();
+    EXPECT_EQ(sCompleted, 2);
+    gFytFuncs.pfnLoadAnimationCompleted = nullptr;
+}
+
+TEST_F(FytLoadingTest, AnEmptyNameOnALevelDropsItsRequestAndLeavesItPending)
+{
+    Offer("menu", Movie({FytSourceFrame{}}), Never);
+    FytLoadAnimation("menu", "_level0");
+    FytCIH* level = _FytGetAnimationAtLevel(0);
+    ASSERT_NE(Linker().findLinkerData(level), nullptr);
+    FytLoadAnimation("", "_level0");
+    EXPECT_EQ(Linker().findLinkerData(level), nullptr);
+    EXPECT_TRUE(level->getIsDefined());
+    EXPECT_EQ(level->GetCIHState(), FytCIH::LoadPending);
+}
+
+TEST_F(FytLoadingTest, TheMovieSuffixIsDroppedInAnyCase)
+{
+    Offer("Menu", Movie({FytSourceFrame{}}));
+    FytLoadAnimation("Menu.SwF", "_level0");
+    EXPECT_NE(Loader().findFile("Menu"), nullptr);
+    EXPECT_EQ(Loader().findFile("Menu.SwF"), nullptr);
+    FytLoadAnimation("notes.txt", "_level2");
+    EXPECT_NE(Loader().findFile("notes.txt"), nullptr);
+}
+
+TEST_F(FytLoadingTest, AFailedReadIsReportedAndTheFileKeepsWaiting)
+{
+    sPrinted.clear();
+    gFytFuncs.pfnDebugPrint = Print;
+    Offer("broken", Movie({FytSourceFrame{}}), Never);
+    Linker().Load(QxStringC("broken"), QxStringC("_level0"), reinterpret_cast<FytMovieClipLoader*>(0x40));
+    LinkerUpdate();
+    FytFile* file = Loader().findFile("broken");
+    ASSERT_NE(file, nullptr);
+    FytCompleteAnimationAsyncLoad(FytSharedPtr<FytFile>(file), nullptr, nullptr, nullptr);
+    EXPECT_EQ(file->GetState(), FytFile::WaitingForData);
+    EXPECT_NE(sPrinted.find("could not be read"), std::string::npos);
+    ASSERT_EQ(sNotes.size(), 1u);
+    EXPECT_EQ(sNotes[0].second, 3);
+    gFytFuncs.pfnDebugPrint = nullptr;
+}
+
+TEST_F(FytLoadingTest, LevelsAndTheMovieSize)
+{
+    FytCIH* five = _FytGetAnimationAtLevel(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->GetRenderItem()->GetDepth(), 5);
+    EXPECT_TRUE(five->IsLevelInst());
+    EXPECT_EQ(_FytGetAnimationAtLevel(5), five);
+
+    int w = -1, h = -1;
+    FytGetAnimationSize(&w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    FytSourceMovie m = Movie({FytSourceFrame{}});
+    m.width = 320;
+    m.height = 200;
+    Offer("menu", m);
+    FytLoadAnimation("menu", "_level0");
+    LinkerUpdate();
+    w = -1;
+    FytGetAnimationSize(nullptr, &h);
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(h, 200);
+}
+
+TEST_F(FytLoadingTest, OnlyTheDefaultTargetPreloadsTheFiltersAndDestroyingMovesOn)
+{
+    EXPECT_NE(Loader().findFile(kFytFilterMovieName), nullptr);
+    FytTargetInitParams params;
+    void* second = FytCreateTargetInstance(&params);
+    auto* t = static_cast<FytTarget*>(second);
+    EXPECT_EQ(t->mpLoader->findFile(kFytFilterMovieName), nullptr);
+    EXPECT_EQ(gpDefaultTarget->mpNext, t);
+
+    void* first = gpCurrentTargetSim;
+    FytDestroyTargetInstance(first);
+    EXPECT_EQ(gpCurrentTargetSim, t);
+    EXPECT_EQ(gpDefaultTarget, t);
+    target->handle = second;  // the scoped target destroys what is left
+}
+
+}  // namespace
