@@ -104,8 +104,8 @@ TEST_F(LightFlareTest, ADirectionalFlareSeenFromBehindTakesItsLeastSize)
     ASSERT_TRUE(Draw(behind));
     const ePoly& quad = Packets().mItems[0]->poly;
     const float scale = std::fmin(std::fmax(100.0f / 500.0f, set.MinScale), set.MaxScale);
-    const float width = std::fabs(quad.Vertices[1].y - quad.Vertices[0].y) + std::fabs(quad.Vertices[1].x - quad.Vertices[0].x) +
-                        std::fabs(quad.Vertices[1].z - quad.Vertices[0].z);
+    // One edge of the quad, however far the sweep turned it.
+    const float width = bDistBetween(&quad.Vertices[1], &quad.Vertices[0]);
     EXPECT_NEAR(width, 2.0f * set.MinSize * scale, 1e-3f);
     EXPECT_EQ(quad.Colours[0], 0u) << "no light at all";
 }
