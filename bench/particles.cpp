@@ -100,11 +100,14 @@ void Start()
     eInitLightFlarePool();
 }
 
-// 4096 particles in four clouds, alive for a minute.
-void Fill(EmitterDataAttribWrapper* data)
+// 4096 particles in four clouds, alive for a minute (the system starts
+// afresh, its cached emitter data with it).
+void Fill()
 {
     gEmitterSystem.KillEverything();
     gEmitterSystem.Init();
+    EmitterDataAttribWrapper* data = gEmitterSystem.GetEmitterData(
+        Attrib::FindCollection(Attrib::StringHash32("emitterdata"), Attrib::StringHash32("smoke")));
     u32 left = kParticles, n = 0;
     while (left > 0) {
         AcidParticleCloud* cloud = gEmitterSystem.RequestUnusedGeometryCloud(data);
@@ -136,14 +139,12 @@ void BM_ParticleFrame(benchmark::State& state)
 {
     Start();
     const int views = int(state.range(0));
-    EmitterDataAttribWrapper* data = gEmitterSystem.GetEmitterData(
-        Attrib::FindCollection(Attrib::StringHash32("emitterdata"), Attrib::StringHash32("smoke")));
-    Fill(data);
+    Fill();
     int frames = 0;
     for (auto _ : state) {
         if (++frames == 3000) {  // before the first particles age out
             state.PauseTiming();
-            Fill(data);
+            Fill();
             frames = 0;
             state.ResumeTiming();
         }

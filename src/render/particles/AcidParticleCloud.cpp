@@ -11,6 +11,7 @@
 #include "camera/Camera.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
+#include "render/VtxAttrMan.h"
 #include "render/layers/EffectPackets.h"
 #include "render/layers/LayerManager.h"
 #include "render/particles/EmitterData.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr u32 kCloudPositionRecords = AcidParticleCloud::kNumClouds * AcidParticleCloud::NUM_PARTICLES_PER_CLOUD;
 constexpr int kMaxActiveForceFields = 4;
+constexpr u16 kParticleVertexFormat = 0x0a00;
 
 bVector3 CloudVec(float x, float y, float z)
 {
@@ -239,6 +241,8 @@ Rendering::PacketParticle* ParticleLayerPacket(eView* view)
 {
     const int v = view->ID - 1;
     bAssertMsg(v >= 0 && v <= 4, "v >= 0 && v <= 4");
+    // The list is recorded in the particle layer's vertex layout: position, colour, texture.
+    if (VtxAttrMan::exists()) VtxAttrMan::instance()->setCurrent(kParticleVertexFormat);
     return static_cast<Rendering::PacketParticle*>(
         Rendering::LayerManager::get(Rendering::LAYER_PARTICLE)->createPacket(unsigned(v)));
 }
