@@ -19,6 +19,8 @@
 #include "lib/EventSequenceWriter.h"
 #include "lib/EventTriggerPackWriter.h"
 #include "lib/LightMaterialWriter.h"
+#include "lib/EmitterLibraryWriter.h"
+#include "lib/LightFlareWriter.h"
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
 #include "lib/MixMapWriter.h"
@@ -1022,6 +1024,36 @@ void SampleFiles()
     }
 }
 
+// Emitter libraries: a fixed one, one always present and one with triggers.
+void EmitterLibraries()
+{
+    EmitterLibraryWriter libraries;
+    libraries.Add("street_steam", 5, 10.0f, 20.0f, 0.0f);
+    libraries.Add("fountain", kAlwaysPresentSection, 0.0f, 0.0f, 0.0f);
+    libraries.Add("puddle_splash", 5, 40.0f, 0.0f, 0.0f);
+    libraries.AddTrigger(40.0f, 0.0f, 0.0f, 5.0f, 0xFFFF, 3.0f);
+    libraries.AddTrigger(44.0f, 0.0f, 0.0f, 5.0f, 0x8000, 3.0f);
+    ChunkWriter writer;
+    libraries.WriteChunk(writer);
+    Seed("fuzz_emitters", writer.GetBuffer());
+}
+
+// A section's flare pack of lamps, and one of another version.
+void LightFlares()
+{
+    LightFlareWriter pack;
+    pack.section = 3;
+    pack.Add(15, 0.0f, 0.0f, 6.0f);
+    pack.Add(15, 30.0f, 0.0f, 6.0f, 0.0f, 0.0f, -1.0f, 0x4, 0xFFEECCFFu);
+    pack.Add(21, 60.0f, 0.0f, 6.0f);
+    ChunkWriter writer, other;
+    pack.WriteContainer(writer);
+    pack.version = 2;
+    pack.WriteContainer(other);
+    Seed("fuzz_flares", writer.GetBuffer());
+    Seed("fuzz_flares", other.GetBuffer());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1052,5 +1084,7 @@ int main(int argc, char** argv)
     CarData();
     SaveEntries();
     SampleFiles();
+    EmitterLibraries();
+    LightFlares();
     return 0;
 }

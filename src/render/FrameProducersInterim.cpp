@@ -1,15 +1,8 @@
 // The display frame's producers still to come (interim; see FrameProducersInterim.h).
 #include "render/FrameProducersInterim.h"
 
-#include "core/CallLog.h"
 
 void eRenderSun(View*) {}
-void eRenderLensFlare(View*) {}
-void eInitLightFlarePool() { CallLog::Record("eInitLightFlarePool"); }
-void eRenderWorldLightFlares(View*, int) {}
-void eRenderLightFlarePool(View*) {}
-void UpdateLightFlareParameters() {}
-void eResetLightFlarePool() {}
 
 void Rendering::CarShadowMap::updateView(eView*) {}
 

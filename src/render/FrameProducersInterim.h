@@ -1,6 +1,5 @@
-// Producers the display frame calls whose own work comes later: the sun
-// and lens flare, the light flares, the car shadow maps and the pointers
-// over the front end.
+// Producers the display frame calls whose own work comes later: the sun,
+// the car shadow maps and the pointers over the front end.
 // Interim: each does nothing (the pointers keep what the frame set and
 // count their draws) until its layer and producer are built.
 #pragma once
@@ -12,17 +11,8 @@
 class View;
 class eView;
 
-// Interim: no sun or lens flare is placed.
+// Interim: no sun is placed.
 void eRenderSun(View* view);
-void eRenderLensFlare(View* view);
-
-enum eFlareType { FLARE_NORM = 0 };
-// Interim: no flare is drawn and the pool stays empty.
-void eInitLightFlarePool();
-void eRenderWorldLightFlares(View* view, int flareType);
-void eRenderLightFlarePool(View* view);
-void UpdateLightFlareParameters();
-void eResetLightFlarePool();
 
 namespace Rendering {
 class CarShadowMap {

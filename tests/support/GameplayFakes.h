@@ -39,7 +39,7 @@ public:
             for (int p = 0; p < 6; ++p) mPlanesBefore[id][p] = View::Get(id)->PlatInfo->ClippingPlanes[p];
             SetVisible(id, true);
         }
-        mEffectsBefore = gEmitterSystem.mNumEffects;
+        mEffectsBefore = int(gEmitterSystem.mNumAcidEffects);
     }
     ~Renderer()
     {
@@ -65,7 +65,7 @@ public:
     }
     // Models drawn in a view and effects made since the fake came.
     int Draws(int id) const { return View::Get(id)->mRenders - mRendersBefore[id]; }
-    int EffectsMade() const { return gEmitterSystem.mNumEffects - mEffectsBefore; }
+    int EffectsMade() const { return int(gEmitterSystem.mNumAcidEffects) - mEffectsBefore; }
 
 private:
     bVector4 mPlanesBefore[View::kNumViews][6] = {};
