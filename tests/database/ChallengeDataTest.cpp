@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "attrib/gen/AttribGen.h"
+#include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "frontend/FELocalization.h"
 #include "support/RaceRecords.h"
@@ -24,7 +25,8 @@ std::vector<Record> ChallengeTwoSeries()
 {
     std::vector<Record> records;
     for (int i = 0; i < 6; ++i)
-        records.push_back(RaceRecords::Race("s1_" + std::to_string(i), "s1." + std::to_string(i), i < 3 ? "circuit" : "p2p"));
+        records.push_back(RaceRecords::Race("s1_" + std::to_string(i), "s1." + std::to_string(i), i < 3 ? "circuit" : "p2p",
+                                            [i](VaultWriter::CollectionBuilder& c) { RaceRecords::Int(c, "LocalizationTag", 40 + i); }));
     for (int i = 0; i < 4; ++i)
         records.push_back(RaceRecords::Race("s2_" + std::to_string(i), "s2." + std::to_string(i), "speedtrap"));
     records.push_back({"series1", "race_bin", [](VaultWriter::CollectionBuilder& c) {
@@ -142,6 +144,12 @@ TEST_F(ChallengeDataTest, RewardTextsAndMedalNames)
     EXPECT_TRUE(gTheDALManager.GetString(14020, text, 16, 2));
     EXPECT_STREQ(text, "Gold");
     EXPECT_EQ(ChallengeInt(14012, ChallengeSecond(2), 1), static_cast<int>(0x55090186u));
+    EXPECT_EQ(ChallengeInt(14006, ChallengeFirst(2)), static_cast<int>(bStringHash("CHALLENGE_SERIES_DESC_042")));
+    int icon = 0;
+    EXPECT_FALSE(gTheDALManager.GetInt(14013, icon, ChallengeSecond(1), 1)) << "written, but answered false";
+    EXPECT_EQ(icon, static_cast<int>(bStringHash("MODE_ICON_MC_CHECKPOINT")));
+    EXPECT_FALSE(gTheDALManager.GetInt(14013, icon, ChallengeSecond(3), 1));
+    EXPECT_EQ(icon, static_cast<int>(bStringHash("MODE_ICON_MC_WE_WRECK")));
     EXPECT_EQ(ChallengeInt(14012, ChallengeFirst(0), 0), static_cast<int>(0x3CA2DDB6u));
 }
 

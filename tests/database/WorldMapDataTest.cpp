@@ -122,8 +122,22 @@ TEST_F(WorldMapDataTest, AWalkVisitsEveryTrackOnceInKeyOrder)
     EXPECT_TRUE(Map().GetTrackFromKey(handle, GameplayVault::Key("trk_d")));
     EXPECT_FALSE(Map().GetTrack(handle, GameplayVault::Key("r_sprint")));
     EXPECT_EQ(handle.mPtrTrack, nullptr);
-    int count = 0;
     handle = On("trk_a");
+    bool flag = true;
+    EXPECT_TRUE(Map().GetBool(handle, 9006, flag, 0));
+    EXPECT_FALSE(flag);
+    handle.mPtrTrack->mFlags |= 0x20;
+    EXPECT_TRUE(Map().GetBool(handle, 9006, flag, 0));
+    EXPECT_TRUE(flag) << "a new track";
+    EXPECT_TRUE(Map().GetBool(handle, 9008, flag, 0));
+    EXPECT_FALSE(flag) << "not completed yet";
+    flag = true;
+    EXPECT_FALSE(Map().GetBool(handle, 9008, flag, Hash("nowhere"))) << "no score information";
+    EXPECT_FALSE(flag);
+    Flags("1.2.3") |= GRaceDatabase::kCompleted_ContextQuickRace;
+    EXPECT_TRUE(Map().GetBool(handle, 9008, flag, 0));
+    EXPECT_TRUE(flag);
+    int count = 0;
     EXPECT_TRUE(Map().GetInt(handle, 9011, count, 0));
     EXPECT_EQ(count, 4);
 }
