@@ -424,9 +424,10 @@ SIG(&IGenericMessage::FlushGenericMessages, void (IGenericMessage::*)(MESSAGE_PL
 
 // Game database.
 SIG(&DALManager::GetInt, bool (DALManager::*)(int, int&, int, int, int));
-SIG(&DALWorldMap::GetFirstTrack, bool (*)(DALWorldMapHandle&, bool));
-SIG(&DALWorldMap::GetNextTrack, bool (*)(DALWorldMapHandle&));
-SIG(&DALWorldMap::GetInt, bool (*)(DALWorldMapHandle, int, int&, int));
+SIG(&DALWorldMap::GetFirstTrack, bool (DALWorldMap::*)(DALWorldMapHandle&, bool));
+SIG(&DALWorldMap::GetNextTrack, bool (DALWorldMap::*)(DALWorldMapHandle&));
+SIG(static_cast<bool (DALWorldMap::*)(DALWorldMapHandle&, int, int&, int)>(&DALWorldMap::GetInt),
+    bool (DALWorldMap::*)(DALWorldMapHandle&, int, int&, int));
 SIG(&DALWorldMap::IsOwned, bool (*)(unsigned int));
 SIG(&DALWorldMap::IsDominated, bool (*)(unsigned int));
 SIG(&FEPlayerCarDB::GetCarByIndex, FECarRecord* (FEPlayerCarDB::*)(int));
