@@ -9,7 +9,7 @@
 
 #include "database/DALWorldMap.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
