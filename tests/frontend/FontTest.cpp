@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "frontend/FrontendChunkLoaders.h"
+#include "frontend/feng/FEString.h"
+#include "frontend/localization/WideString.h"
+#include "core/math/bVector.h"
+#include "host/gx/GXHostLog.h"
+#include "render/TextureInfo.h"
+#include "render/Vantor.h"
 #include "frontend/fonts/FEngFont.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/fonts/FontBreaking.h"
@@ -185,6 +191,113 @@ TEST(FrontEndFonts, CountsAndOffsetsOutsideTheFontAreRefusedNamingIt)
         EXPECT_NE(failure.find(c.what), std::string::npos) << failure;
     }
     EXPECT_TRUE(FEngFonts.IsEmpty()) << "nothing was registered";
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string Drawn(FEngFont* font, const char16_t* text, unsigned long flags = 0)
+{
+    FEString s;
+    s.Flags = flags;
+    const std::vector<short> t = Text(text);
+    FEngGlyphPlacement out[64];
+    const int n = font->LayoutString(t.data(), &s, out, 64);
+    std::u16string drawn;
+    for (int i = 0; i < n; ++i) drawn.push_back(static_cast<char16_t>(out[i].code));
+    return drawn;
+}
+
+TEST(FrontEndFonts, DollarSignsFollowTheirRules)
+{
+    LoadedFont loaded(Contiguous());
+    struct {
+        const char16_t* text;
+        const char16_t* drawn;
+    } cases[] = {
+        {u"5$$", u"5$"},        // two draw one
+        {u"5$a", u"5"},         // a single one ends the text
+        {u"$$5$a", u"$5$a"},    // after "$$" a single one is drawn
+        {u"*ab", u"ab"},        // a leading '*' is not drawn
+        {u"a^b", u"ab"},        // the break is not drawn
+    };
+    for (const auto& c : cases) EXPECT_EQ(Drawn(loaded.feng(), c.text), c.drawn);
+    EXPECT_EQ(Drawn(loaded.feng(), u"5$a", kFlagDollarIsCharacter), u"5$a");
+    EXPECT_EQ(Drawn(loaded.feng(), u"a^b", kFlagBreaksAreCharacters), u"a^b");
+}
+
+TEST(FrontEndFonts, WrappedLinesDropTheOverflowingSpaceAndStartWithTheNextWord)
+{
+    LoadedFont loaded(Contiguous());
+    FEString s;
+    s.Format = kFormatWordWrap;
+    s.MaxWidth = 55;
+    s.Leading = 2;
+    const std::vector<short> text = Text(u"aa bb cc");
+    FEngGlyphPlacement out[16];
+    const int n = loaded.feng()->LayoutString(text.data(), &s, out, 16);
+    ASSERT_EQ(n, 7) << "six letters and one space";
+    EXPECT_EQ(out[5].code, 'c');
+    EXPECT_EQ(out[5].x, 0.0f) << "the new line starts with the word";
+    EXPECT_EQ(out[5].y, 22.0f) << "height 20 and leading 2";
+    EXPECT_EQ(out[4].y, 0.0f);
+}
+
+TEST(FrontEndFonts, AStringIsDrawnAsTexturedQuadsThroughItsMatrix)
+{
+    LoadedFont loaded(Contiguous());
+    TextureInfo texture = {};
+    texture.NameHash = loaded.feng()->TextureHash;
+    texture.Width = 128;
+    texture.Height = 64;
+    FEString s;
+    s.Flags = 0x2;  // literal: its own text
+    const short own[] = {'A', 'V', 0};
+    s.string = own;
+    bMatrix4 m = {};
+    m.v0.x = m.v1.y = m.v2.z = m.v3.w = 1.0f;
+    m.v3.x = 320.0f;  // moved to the screen's centre
+    GXHostClearLog();
+    loaded.feng()->RenderString(0x11223344u, &s, &m);
+    EXPECT_EQ(GXHostCount("GXBegin"), 0u) << "no texture, nothing drawn";
+    eAddOtherVantorTexture(texture.NameHash, &texture);
+    loaded.feng()->RenderString(0x11223344u, &s, &m);
+    eRemoveOtherVantorTexture(texture.NameHash);
+    EXPECT_EQ(GXHostCount("GXBegin"), 2u);
+    const int first = GXHostFind("GXPosition3f32");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(GXHostCalls()[first].args[0], 320.0f) << "'A' at x 0";
+    const int texcoord = GXHostFind("GXTexCoord2f32");
+    const PlenkFontOld::Glyph* a = loaded.feng()->pFont->GetGlyph(L'A');
+    EXPECT_FLOAT_EQ(GXHostCalls()[texcoord].args[0], a->mU / 128.0f);
+    const int second = GXHostFind("GXBegin", first);
+    const int vPosition = GXHostFind("GXPosition3f32", second);
+    EXPECT_EQ(GXHostCalls()[vPosition].args[0], 320.0f + 10.0f - 3.0f) << "'V' kerned against 'A'";
+}
+
+TEST(MultiLineString, LineMarkersReplaceBreaksAndTheLastFittingSpace)
+{
+    LoadedFont loaded(Contiguous());
+    struct {
+        const char* text;
+        float box;
+        int lines;
+        const char* marked;
+    } cases[] = {
+        {"a^b", 100.0f, 2, "a\rb"},
+        {"aaaaaaaaaaaa", 10.0f, 1, "aaaaaaaaaaaa"},  // no space: never broken
+        {"aa bb cc", 45.0f, 3, "aa\rbb\rcc"},
+        {"a\\\\b", 100.0f, 2, "a \rb"},
+    };
+    for (const auto& c : cases) {
+        WideString text;
+        text = c.text;
+        EXPECT_EQ(cMultiLineString::CreateLineMarkersInPlace(&text, c.box, loaded.fe(), 20.0f), c.lines) << c.text;
+        std::string marked;
+        for (const short* p = text.mpsString; *p != 0; ++p) marked.push_back(static_cast<char>(*p));
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 }  // namespace

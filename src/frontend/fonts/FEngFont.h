@@ -6,6 +6,13 @@
 #include "frontend/fonts/FontMetrics.h"
 
 class FEString;
+struct bMatrix4;
+
+// Where one glyph of a String is drawn, relative to the String's origin.
+struct FEngGlyphPlacement {
+    unsigned short code;
+    float x, y;
+};
 
 class FEngFont : public bTNode<FEngFont>, public FontMetrics {
 public:
@@ -15,7 +22,18 @@ public:
     static float CalculateXOffset(unsigned int format, float width);
     // The text a String shows, at most max characters with the terminator.
     static void GetStringToRender(short* out, FEString* string, int max);
+
+    // Draws a String's glyphs as quads through the matrix; nothing without the font's texture.
+    void RenderString(unsigned int colour, FEString* string, bMatrix4* matrix);
+    // Lays a String's text out as RenderString draws it: lines, wrapping and
+    // the '$' rules; at most `max` glyphs, returns how many.
+    int LayoutString(const short* text, const FEString* string, FEngGlyphPlacement* out, int max) const;
+    void PrintCharacter(const PlenkFontOld::Glyph* glyph, float x, float y, unsigned int* colours, bMatrix4* matrix,
+                        float scale);
 };
+
+// Added to every glyph quad's width.
+extern float FontAddPolyWidth;
 
 class FEFont : public bTNode<FEFont>, public FontMetrics {
 public:
