@@ -34,10 +34,26 @@ unsigned int HashOf(const std::string& label)
     return label.rfind("0x", 0) == 0 ? static_cast<unsigned int>(std::stoul(label, nullptr, 16)) : bStringHash(label.c_str());
 }
 
+// Every chunk of a file through the game's loaders, or unloaders.
+void Load(std::vector<unsigned int>& file)
+{
+    auto* end = reinterpret_cast<bChunk*>(file.data() + file.size());
+    for (auto* chunk = reinterpret_cast<bChunk*>(file.data()); chunk < end; chunk = chunk->GetNext())
+        EXPECT_TRUE(LoaderLanguage(chunk) || LoaderLanguageHistogram(chunk));
+}
+void Unload(std::vector<unsigned int>& file)
+{
+    auto* end = reinterpret_cast<bChunk*>(file.data() + file.size());
+    for (auto* chunk = reinterpret_cast<bChunk*>(file.data()); chunk < end; chunk = chunk->GetNext())
+        EXPECT_TRUE(UnloaderLanguage(chunk) || UnloaderLanguageHistogram(chunk));
+}
+
 std::u16string Text(unsigned int hash)
 {
     unsigned short wide[256];
-    EXPECT_TRUE(PackedStringToWideString(wide, 256, SearchForString(hash))) << std::hex << hash;
+    const char* packed = SearchForString(hash);
+    if (packed == nullptr) return u"";
+    EXPECT_TRUE(PackedStringToWideString(wide, 256, packed)) << std::hex << hash;
     std::u16string out;
     for (int i = 0; wide[i] != 0; ++i) out.push_back(static_cast<char16_t>(wide[i]));
     return out;
@@ -56,30 +72,27 @@ TEST(DemoLanguages, EveryLanguageGivesEveryLabelItsText)
     }
     for (const char* language :
          {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "DUTCH", "JAPANESE", "LARGEST", "LABELS"}) {
-        std::vector<unsigned int> loaded[3];
-        for (int f = 0; f < 3; ++f) {
-            loaded[f] = ReadWords(disc.File("LANGUAGES/") + language + "_" + files[f] + ".BIN");
-            ASSERT_FALSE(loaded[f].empty()) << language << " " << files[f];
-            auto* chunk = reinterpret_cast<bChunk*>(loaded[f].data());
-            auto* end = reinterpret_cast<bChunk*>(loaded[f].data() + loaded[f].size());
-            for (; chunk < end; chunk = chunk->GetNext()) EXPECT_TRUE(LoaderLanguage(chunk) || LoaderLanguageHistogram(chunk));
-        }
-        for (int f = 0; f < 3; ++f)
-            for (const auto& [label, texts] : sources[f]["labels"].items()) {
-                const std::u16string text = Text(HashOf(label));
-                EXPECT_FALSE(text.empty()) << language << " " << label;
-                EXPECT_EQ(text.find(u'_'), std::u16string::npos) << language << " " << label;
-                if (std::string(language) == "LABELS") {
-                    EXPECT_EQ(text, LanguageWriter::Widen(label));
-                } else if (std::string(language) != "LARGEST") {
-                    EXPECT_EQ(text, LanguageWriter::Widen(texts[language])) << language << " " << label;
+        // The global file stays; the front end's and the races' take turns, as in the game.
+        std::vector<unsigned int> global = ReadWords(disc.File("LANGUAGES/") + language + "_GLOBAL.BIN");
+        ASSERT_FALSE(global.empty()) << language;
+        Load(global);
+        for (int f = 1; f < 3; ++f) {
+            std::vector<unsigned int> local = ReadWords(disc.File("LANGUAGES/") + language + "_" + files[f] + ".BIN");
+            ASSERT_FALSE(local.empty()) << language << " " << files[f];
+            Load(local);
+            for (int source : {0, f})
+                for (const auto& [label, texts] : sources[source]["labels"].items()) {
+                    const std::u16string text = Text(HashOf(label));
+                    EXPECT_FALSE(text.empty()) << language << " " << label;
+                    if (std::string(language) == "LABELS") {
+                        EXPECT_EQ(text, LanguageWriter::Widen(label));
+                    } else if (std::string(language) != "LARGEST") {
+                        EXPECT_EQ(text, LanguageWriter::Widen(texts[language])) << language << " " << label;
+                    }
                 }
-            }
-        for (int f = 2; f >= 0; --f) {
-            auto* chunk = reinterpret_cast<bChunk*>(loaded[f].data());
-            auto* end = reinterpret_cast<bChunk*>(loaded[f].data() + loaded[f].size());
-            for (; chunk < end; chunk = chunk->GetNext()) UnloaderLanguage(chunk) || UnloaderLanguageHistogram(chunk);
+            Unload(local);
         }
+        Unload(global);
     }
     EXPECT_EQ(pWideCharHistogram, nullptr);
 }

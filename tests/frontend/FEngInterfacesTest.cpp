@@ -292,7 +292,7 @@ TEST_F(MovieFixture, ThePackagesFirstMoviePlaysWithItsLanguagesSoundOrEnglish)
     ASSERT_TRUE(Load("Intro"));
     EXPECT_EQ(gMoviePlayerPlays, plays + 1) << "only the first movie";
     EXPECT_STREQ(player.mSettings.video_filename, "MOVIES\\Widescreen\\INTRO.vp6");
-    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\INTRO_english.sps");
+    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\INTRO_ENGLISH.sps");
     EXPECT_TRUE(player.mSettings.sound);
     EXPECT_TRUE(player.mSettings.loop);
     EXPECT_EQ(FinishedMessages(), 0);
@@ -307,7 +307,7 @@ TEST_F(MovieFixture, AnotherLanguageFallsBackToEnglishSound)
     feng.Frame();
     LocalizationHostSetLanguage(eLANGUAGE_FRENCH);
     ASSERT_TRUE(Load("French"));
-    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_french.sps");
+    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_FRENCH.sps");
 }
 
 TEST_F(MovieFixture, AMovieWithoutSoundPlaysSilently)

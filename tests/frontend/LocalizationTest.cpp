@@ -66,9 +66,11 @@ TEST(WideCharHistogram, PacksThroughTheTableAndDropsCharactersWithoutACode)
     const unsigned short kana[] = {'a', 0x3042, 0};
     EXPECT_TRUE(h.PackString(out, sizeof(out), kana));
     EXPECT_EQ(std::string(out), std::string("a\x81\xAC")) << "index 300: the lead byte of page 2, then 0xAC";
-    const unsigned short signedByte[] = {0xFF80, 0x4E00, 'z', 0};  // a widened byte, then a character without a code
+    // A widened byte whose entry is 0 (Latin-1 as itself), one whose byte
+    // means another character, and one without any code.
+    const unsigned short signedByte[] = {0xFFE9, 0xFF80, 0x4E00, 'z', 0};
     EXPECT_FALSE(h.PackString(out, sizeof(out), signedByte));
-    EXPECT_EQ(std::string(out), std::string("\x80z"));
+    EXPECT_EQ(std::string(out), std::string("\xE9z"));
 }
 
 TEST(WideCharHistogram, AnOutputLimitKeepsATerminatorAndTextsThatFitComeOutWhole)

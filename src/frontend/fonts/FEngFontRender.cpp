@@ -77,6 +77,11 @@ void FEngFont::RenderString(unsigned int colour, FEString* string, bMatrix4* mat
     static FEngGlyphPlacement placements[kMaxStringGlyphs];
     const int n = LayoutString(text, string, placements, kMaxStringGlyphs);
     unsigned int colours[4] = {colour, colour, colour, colour};
+    // Direct positions, colours and texture coordinates, as PrintCharacter sends them.
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
     for (int i = 0; i < n; ++i)
         PrintCharacter(pFont->GetGlyph(placements[i].code), placements[i].x, placements[i].y, colours, matrix, 1.0f);
 }

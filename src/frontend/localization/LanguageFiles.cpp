@@ -37,8 +37,15 @@ void LocalizationHostSetLanguage(eLanguages language) { CurrentLanguage = langua
 
 void LocalizationHostReset()
 {
-    UnloadLanguageLocalResourceFile();
-    UnloadLanguageGlobalResourceFile();
+    // A test may have unloaded every resource file itself: only files still
+    // listed are unloaded here.
+    for (ResourceFile*& file : pLanguageResourceFiles) {
+        bool listed = false;
+        for (ResourceFile* f = ResourceFileList.GetHead(); f != ResourceFileList.EndOfList(); f = f->GetNext())
+            listed |= f == file;
+        if (listed) UnloadResourceFile(file);
+        file = nullptr;
+    }
     for (int language = 0; language < eLANGUAGE_MAX; ++language)
         if (LanguageInfo* info = GetLanguageInfo(static_cast<eLanguages>(language))) {
             info->pFontNameInfo->GlobalFontsLoaded = 0;

@@ -53,6 +53,9 @@ bool WideCharHistogram::PackString(char* out, int max, const unsigned short* wid
                 g = i;
                 break;
             }
+        // A Latin-1 character whose own byte has no entry unpacks as itself:
+        // it packs as that byte rather than being lost.
+        if (g < 0 && c <= 0xFF && Entry(static_cast<int>(c)) == 0) g = static_cast<int>(c);
         if (g < 0) {
             ok = false;
             continue;
