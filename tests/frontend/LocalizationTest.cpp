@@ -12,6 +12,7 @@
 #include "frontend/localization/Localization.h"
 #include "frontend/localization/WideCharHistogram.h"
 #include "lib/LanguageWriter.h"
+#include "support/LanguageStrings.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -119,8 +120,10 @@ TEST(Localization, SearchFindsEveryRecordOfTablesOfAnySizeAndNothingInAnEmptyOne
 // Loads language chunks written by the writer; unloads them at the end.
 class LanguageChunks : public ::testing::Test {
 protected:
+    void SetUp() override { SetTestDefaultString(false); }
     void TearDown() override
     {
+        SetTestDefaultString(true);
         for (auto& c : mChunks) {
             auto* chunk = reinterpret_cast<bChunk*>(c.data());
             if (chunk->GetID() == kLanguageHistogramChunkId) UnloaderLanguageHistogram(chunk);

@@ -62,7 +62,7 @@ TEST_F(GameHooksUtilityTest, SPrintfFillsOnlyStringConversionsItHasStringsFor)
         {"BAD", "%d points %n", "SPrintf('BAD', 'a', 'b')", "%d points %n"},
         {"MIXED", "%s has %d", "SPrintf('MIXED', 'a', 'b')", "%s has %d"},
         {"LONG", "%s%s", "SPrintf('LONG', '" + longWord + "', '" + longWord + "')", std::string(127, 'w')},
-        {"MISSING", nullptr, "SPrintf('MISSING', 'a')", "FIXME"},  // no label, no default label
+        {"MISSING", nullptr, "SPrintf('MISSING', 'a')", ""},  // the test language's default text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -16,6 +16,8 @@ std::map<unsigned int, std::string>& Texts()
     static std::map<unsigned int, std::string> texts;
     return texts;
 }
+bool gTestDefault = false;
+
 std::vector<unsigned int>& Chunk()  // word-aligned, as a loaded file is
 {
     static std::vector<unsigned int> words;
@@ -31,9 +33,11 @@ void Unload()
 void Reload()
 {
     Unload();
-    if (Texts().empty()) return;
+    std::map<unsigned int, std::string> texts = Texts();
+    if (gTestDefault) texts.emplace(kDefaultStringHash, "");
+    if (texts.empty()) return;
     std::vector<LanguageWriter::Label> labels;
-    for (const auto& [hash, text] : Texts()) labels.push_back({hash, std::u16string(text.begin(), text.end())});
+    for (const auto& [hash, text] : texts) labels.push_back({hash, std::u16string(text.begin(), text.end())});
     const std::vector<unsigned char> file =
         LanguageWriter::LanguageFile("Online", labels, WideCharHistogram{}, false);
     Chunk().assign((file.size() + 3) / 4, 0);
@@ -52,5 +56,11 @@ void AddLanguageString(unsigned int hash, const char* text)
 void ClearLanguageStrings()
 {
     Texts().clear();
-    Unload();
+    Reload();
+}
+
+void SetTestDefaultString(bool on)
+{
+    gTestDefault = on;
+    Reload();
 }

@@ -7,3 +7,8 @@
 void AddLanguageString(unsigned int hash, const char* text);
 // Unloads every label added here.
 void ClearLanguageStrings();
+// The test programs' language also gives the default label (shown for a
+// missing one) an empty text, unless a test adds its own: code that looks up
+// labels no test gave sees "" rather than "FIXME". Off while a test checks
+// the fallbacks themselves. The programs' main turns it on.
+void SetTestDefaultString(bool on);
