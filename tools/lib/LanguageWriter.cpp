@@ -144,6 +144,9 @@ bool BuildLanguageFiles(const std::string& srcDir, const std::string& discDir)
         present[f] = true;
     }
     if (!present[0]) return true;  // no texts: the disc has no languages
+    std::error_code ec;
+    fs::create_directories(fs::path(discDir) / "LANGUAGES", ec);
+    if (ec) return false;
 
     std::vector<std::string> languages(std::begin(kSpoken), std::end(kSpoken));
     languages.push_back("LARGEST");
