@@ -48,6 +48,8 @@
 #include "core/hash/bStringHash.h"
 #include "lib/SolidWriter.h"
 #include "lib/SaveEntryFile.h"
+#include "lib/GlyphFontWriter.h"
+#include "lib/LanguageWriter.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include <fstream>
 #include <sstream>
@@ -1054,6 +1056,30 @@ void LightFlares()
     Seed("fuzz_flares", other.GetBuffer());
 }
 
+// The demo font, a small font with 12-byte records and kerning, and
+// language files with a character table of one-byte codes and of pages.
+void FontsAndLanguages()
+{
+    ChunkWriter demo;
+    const Bytes font = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+    demo.AddChunk(kFontChunkId, font.data(), font.size());
+    Seed("fuzz_fonts", demo.GetBuffer());
+    GlyphFontWriter::FontSource narrow{"narrow_GERMAN", "T", 16, {}, true};
+    for (unsigned short c : {10, 32, 65, 86, 300}) narrow.glyphs.push_back({c, 8, 16, 0, 0, 0, 0, 8, {{65, -2}}});
+    ChunkWriter small;
+    const Bytes narrowFont = GlyphFontWriter::FontChunkPayload(narrow);
+    small.AddChunk(kFontChunkId, narrowFont.data(), narrowFont.size());
+    Seed("fuzz_fonts", small.GetBuffer());
+
+    std::u16string many;
+    for (char16_t c = 0x3041; c < 0x3041 + 200; ++c) many.push_back(c);
+    const std::vector<LanguageWriter::Label> labels = {
+        {1, u"Plain"}, {0x881F8EFAu, u"Défaut"}, {5, many}, {9, u""}};
+    const WideCharHistogram table = LanguageWriter::BuildHistogram({u"Plain", u"Défaut", many});
+    Seed("fuzz_languages", LanguageWriter::LanguageFile("Global", labels, table, true));
+    Seed("fuzz_languages", LanguageWriter::LanguageFile("Frontend", {{2, u"ab"}}, WideCharHistogram{}, false));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1086,5 +1112,6 @@ int main(int argc, char** argv)
     SampleFiles();
     EmitterLibraries();
     LightFlares();
+    FontsAndLanguages();
     return 0;
 }

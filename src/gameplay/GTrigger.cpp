@@ -13,7 +13,7 @@
 #include "core/math/bCoordSys.h"
 #include "database/DALWorldMap.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GCollectionKey.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"

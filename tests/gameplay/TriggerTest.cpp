@@ -10,7 +10,7 @@
 #include "database/DALManager.h"
 #include "gameplay/GCareer.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"

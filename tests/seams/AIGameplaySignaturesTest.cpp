@@ -38,7 +38,7 @@
 #include "devlink/ZYLWiiTelemetry.h"
 #include "events/Dudaza.h"
 #include "events/EventSys.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GCurveTagManager.h"
