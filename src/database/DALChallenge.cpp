@@ -9,7 +9,7 @@
 #include "database/GlobalProfile.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include "frontend/FEngInterfaces.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceDatabase.h"
 
 namespace {

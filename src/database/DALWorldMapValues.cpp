@@ -6,7 +6,7 @@
 #include "database/DALManager.h"
 #include "events/RaceFlowPlayers.h"
 #include "frontend/FEManagerServices.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEngInterfaces.h"
 #include "gameplay/GRaceDatabase.h"
 #include "gameplay/GRaceStatus.h"

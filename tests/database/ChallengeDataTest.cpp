@@ -9,7 +9,8 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 #include "support/RaceRecords.h"
 #include "support/ThrowingAsserts.h"
 
