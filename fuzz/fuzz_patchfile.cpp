@@ -9,21 +9,10 @@
 #include "audio/controller/ControllerSystem.h"
 #include "audio/controller/QvAudioCoreVoice.h"
 #include "audio/controller/Snapshot.h"
-#include "core/qx/QxAllocator.h"
 
 namespace {
 
-class FuzzHeap : public Qx::Allocator::ICoreAllocator {
-public:
-    void* Alloc(size_t size, const char*, unsigned int) override { return std::malloc(size); }
-    void* Alloc(size_t size, const char* name, unsigned int flags, unsigned int, unsigned int) override
-    {
-        return Alloc(size, name, flags);
-    }
-    void Free(void* p, size_t) override { std::free(p); }
-};
-
-FuzzHeap sHeap;
+FuzzMallocHeap sHeap;
 
 }  // namespace
 

@@ -11,6 +11,16 @@ TrelDef::GlobalVariableDesc* GlobalOf(InterfaceHandleData* h)
 {
     return static_cast<TrelDef::GlobalVariableDesc*>(h->mpPrivate);
 }
+// Checks the handle, then joins or leaves the entry's client list.
+template <typename Handle>
+Result Join(Handle* handle, CListDNode* node, bool join)
+{
+    if (Result r = ValidHandle(handle)) return r;
+    CListDStack& clients = static_cast<TrelDef::FunctionDesc*>(handle->mpPrivate)->clients;
+    if (join) clients.Push(node);
+    else clients.Remove(node);
+    return RESULT_OK;
+}
 }  // namespace
 
 Result Function::CallFast(FunctionHandle* handle, void* args)
@@ -27,16 +37,12 @@ Result Function::CallFast(FunctionHandle* handle, void* args)
 
 Result Function::SubscribeFast(FunctionHandle* handle, FunctionClient* client)
 {
-    if (Result r = ValidHandle(handle)) return r;
-    FunctionOf(handle)->clients.Push(&client->reserved);
-    return RESULT_OK;
+    return Join(handle, &client->reserved, true);
 }
 
 Result Function::UnsubscribeFast(FunctionHandle* handle, FunctionClient* client)
 {
-    if (Result r = ValidHandle(handle)) return r;
-    FunctionOf(handle)->clients.Remove(&client->reserved);
-    return RESULT_OK;
+    return Join(handle, &client->reserved, false);
 }
 
 Result GlobalVariable::SetFast(GlobalVariableHandle* handle, void* value)
@@ -103,16 +109,12 @@ Result Class::CreateInstance(ClassHandle* handle, void* memberData, Class** out)
 
 Result Class::SubscribeConstructorFast(ClassHandle* handle, ClassConstructorClient* client)
 {
-    if (Result r = ValidHandle(handle)) return r;
-    FunctionOf(handle)->clients.Push(&client->reserved);
-    return RESULT_OK;
+    return Join(handle, &client->reserved, true);
 }
 
 Result Class::UnsubscribeConstructorFast(ClassHandle* handle, ClassConstructorClient* client)
 {
-    if (Result r = ValidHandle(handle)) return r;
-    FunctionOf(handle)->clients.Remove(&client->reserved);
-    return RESULT_OK;
+    return Join(handle, &client->reserved, false);
 }
 
 void Class::DropReference()
