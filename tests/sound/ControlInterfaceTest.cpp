@@ -112,6 +112,7 @@ TEST_F(ControlInterfaceTest, WrappersCreateRetryAndReleaseTheirInstances)
     delete sample;
     EXPECT_EQ(heap.live, 0);
     // Out of memory at the first creation: the second try gets the instance.
+    ASSERT_EQ(Trel::gFX_RadarHandle.Set(&Trel::FX_RadarId), Trel::RESULT_OK);
     heap.failAt = heap.count + 1;  // the wrapper's memory comes first
     auto* radar = new Trel::FX_Radar(1, 2, 3, 4, 0);
     ASSERT_NE(radar, nullptr);
