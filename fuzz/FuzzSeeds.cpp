@@ -24,6 +24,8 @@
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
 #include "lib/MixMapWriter.h"
+#include "lib/PatchFileWriter.h"
+#include "lib/TrelImageWriter.h"
 #include "lib/MusicMapWriter.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
@@ -1080,6 +1082,31 @@ void FontsAndLanguages()
     Seed("fuzz_languages", LanguageWriter::LanguageFile("Frontend", {{2, u"ab"}}, WideCharHistogram{}, false));
 }
 
+// Sound-system images of the ten projects, and patch files with a voice
+// chain and snapshots.
+void SoundControl()
+{
+    for (uint32_t i = 0; i < Trel::gNumControlProjects; ++i)
+        Seed("fuzz_trelimage", TrelImageWriter::FromProject(Trel::gControlProjects[i].name).Write());
+    const char* patch = R"({"name": "Seed",
+        "parameters": [{"name": "Sel", "type": "string32", "value": "A"}, {"name": "Fade", "type": "float", "value": 1},
+                       {"name": "Mute", "type": "int"}, {"name": "In", "type": "float", "value": 0.5},
+                       {"name": "Out", "type": "float"}, {"name": "Gain", "type": "float"}, {"name": "D", "type": "double"}],
+        "controllers": [
+          {"kind": "ACV0", "name": "V", "priorityUpdate": 2, "mute": "Mute", "muteInput": "In", "muteOutput": "Out",
+           "plugIns": [{"guid": "Sin0", "outputChannels": 2}, {"guid": "Sen0", "outputChannels": 255}],
+           "connectors": [{"name": "BUS", "locality": 1, "plugIn": 1}],
+           "priority": {"name": "In"}, "inputs": [{"name": "Gain", "plugIn": 1}]},
+          {"kind": "Sna0", "selector": "Sel",
+           "snapshots": [{"name": "A", "fadeTime": "Fade", "parameters": [{"input": "In", "output": "Gain", "fadeIn": 1}]},
+                         {"name": "B", "parameters": [{"input": "D", "output": "D", "type": "double", "fadeIn": 2},
+                                                      {"input": "Sel", "output": "Sel", "type": "string32", "fadeIn": 4}]}]}]})";
+    Seed("fuzz_patchfile", PatchFileWriter::FromJson(patch).Write());
+    PatchFileWriter empty;
+    empty.name = "Empty";
+    Seed("fuzz_patchfile", empty.Write());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1113,5 +1140,6 @@ int main(int argc, char** argv)
     EmitterLibraries();
     LightFlares();
     FontsAndLanguages();
+    SoundControl();
     return 0;
 }
