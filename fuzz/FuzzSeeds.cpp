@@ -19,9 +19,13 @@
 #include "lib/EventSequenceWriter.h"
 #include "lib/EventTriggerPackWriter.h"
 #include "lib/LightMaterialWriter.h"
+#include "lib/EmitterLibraryWriter.h"
+#include "lib/LightFlareWriter.h"
 #include "events/EventSysHash.h"
 #include "lib/LZWriter.h"
 #include "lib/MixMapWriter.h"
+#include "lib/PatchFileWriter.h"
+#include "lib/TrelImageWriter.h"
 #include "lib/MusicMapWriter.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
@@ -46,6 +50,8 @@
 #include "core/hash/bStringHash.h"
 #include "lib/SolidWriter.h"
 #include "lib/SaveEntryFile.h"
+#include "lib/GlyphFontWriter.h"
+#include "lib/LanguageWriter.h"
 #include "database/carstable/FEPlayerCarDB.h"
 #include <fstream>
 #include <sstream>
@@ -1022,6 +1028,85 @@ void SampleFiles()
     }
 }
 
+// Emitter libraries: a fixed one, one always present and one with triggers.
+void EmitterLibraries()
+{
+    EmitterLibraryWriter libraries;
+    libraries.Add("street_steam", 5, 10.0f, 20.0f, 0.0f);
+    libraries.Add("fountain", kAlwaysPresentSection, 0.0f, 0.0f, 0.0f);
+    libraries.Add("puddle_splash", 5, 40.0f, 0.0f, 0.0f);
+    libraries.AddTrigger(40.0f, 0.0f, 0.0f, 5.0f, 0xFFFF, 3.0f);
+    libraries.AddTrigger(44.0f, 0.0f, 0.0f, 5.0f, 0x8000, 3.0f);
+    ChunkWriter writer;
+    libraries.WriteChunk(writer);
+    Seed("fuzz_emitters", writer.GetBuffer());
+}
+
+// A section's flare pack of lamps, and one of another version.
+void LightFlares()
+{
+    LightFlareWriter pack;
+    pack.section = 3;
+    pack.Add(15, 0.0f, 0.0f, 6.0f);
+    pack.Add(15, 30.0f, 0.0f, 6.0f, 0.0f, 0.0f, -1.0f, 0x4, 0xFFEECCFFu);
+    pack.Add(21, 60.0f, 0.0f, 6.0f);
+    ChunkWriter writer, other;
+    pack.WriteContainer(writer);
+    pack.version = 2;
+    pack.WriteContainer(other);
+    Seed("fuzz_flares", writer.GetBuffer());
+    Seed("fuzz_flares", other.GetBuffer());
+}
+
+// The demo font, a small font with 12-byte records and kerning, and
+// language files with a character table of one-byte codes and of pages.
+void FontsAndLanguages()
+{
+    ChunkWriter demo;
+    const Bytes font = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+    demo.AddChunk(kFontChunkId, font.data(), font.size());
+    Seed("fuzz_fonts", demo.GetBuffer());
+    GlyphFontWriter::FontSource narrow{"narrow_GERMAN", "T", 16, {}, true};
+    for (unsigned short c : {10, 32, 65, 86, 300}) narrow.glyphs.push_back({c, 8, 16, 0, 0, 0, 0, 8, {{65, -2}}});
+    ChunkWriter small;
+    const Bytes narrowFont = GlyphFontWriter::FontChunkPayload(narrow);
+    small.AddChunk(kFontChunkId, narrowFont.data(), narrowFont.size());
+    Seed("fuzz_fonts", small.GetBuffer());
+
+    std::u16string many;
+    for (char16_t c = 0x3041; c < 0x3041 + 200; ++c) many.push_back(c);
+    const std::vector<LanguageWriter::Label> labels = {
+        {1, u"Plain"}, {0x881F8EFAu, u"Défaut"}, {5, many}, {9, u""}};
+    const WideCharHistogram table = LanguageWriter::BuildHistogram({u"Plain", u"Défaut", many});
+    Seed("fuzz_languages", LanguageWriter::LanguageFile("Global", labels, table, true));
+    Seed("fuzz_languages", LanguageWriter::LanguageFile("Frontend", {{2, u"ab"}}, WideCharHistogram{}, false));
+}
+
+// Sound-system images of the ten projects, and patch files with a voice
+// chain and snapshots.
+void SoundControl()
+{
+    for (uint32_t i = 0; i < Trel::gNumControlProjects; ++i)
+        Seed("fuzz_trelimage", TrelImageWriter::FromProject(Trel::gControlProjects[i].name).Write());
+    const char* patch = R"({"name": "Seed",
+        "parameters": [{"name": "Sel", "type": "string32", "value": "A"}, {"name": "Fade", "type": "float", "value": 1},
+                       {"name": "Mute", "type": "int"}, {"name": "In", "type": "float", "value": 0.5},
+                       {"name": "Out", "type": "float"}, {"name": "Gain", "type": "float"}, {"name": "D", "type": "double"}],
+        "controllers": [
+          {"kind": "ACV0", "name": "V", "priorityUpdate": 2, "mute": "Mute", "muteInput": "In", "muteOutput": "Out",
+           "plugIns": [{"guid": "Sin0", "outputChannels": 2}, {"guid": "Sen0", "outputChannels": 255}],
+           "connectors": [{"name": "BUS", "locality": 1, "plugIn": 1}],
+           "priority": {"name": "In"}, "inputs": [{"name": "Gain", "plugIn": 1}]},
+          {"kind": "Sna0", "selector": "Sel",
+           "snapshots": [{"name": "A", "fadeTime": "Fade", "parameters": [{"input": "In", "output": "Gain", "fadeIn": 1}]},
+                         {"name": "B", "parameters": [{"input": "D", "output": "D", "type": "double", "fadeIn": 2},
+                                                      {"input": "Sel", "output": "Sel", "type": "string32", "fadeIn": 4}]}]}]})";
+    Seed("fuzz_patchfile", PatchFileWriter::FromJson(patch).Write());
+    PatchFileWriter empty;
+    empty.name = "Empty";
+    Seed("fuzz_patchfile", empty.Write());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1052,5 +1137,9 @@ int main(int argc, char** argv)
     CarData();
     SaveEntries();
     SampleFiles();
+    EmitterLibraries();
+    LightFlares();
+    FontsAndLanguages();
+    SoundControl();
     return 0;
 }

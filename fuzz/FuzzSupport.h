@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#include "core/qx/QxAllocator.h"
 
 // Thrown by the assertion and data-error sinks while a target runs: a loader
 // that stops with a message has rejected its input, which is the wanted
@@ -84,3 +87,14 @@ void FuzzLoadTopChunks(unsigned char* block, size_t size, Load load, Explore exp
         }
     }
 }
+
+// An allocator straight on the C heap, so the address sanitizer watches each block.
+class FuzzMallocHeap : public Qx::Allocator::ICoreAllocator {
+public:
+    void* Alloc(size_t size, const char*, unsigned int) override { return std::malloc(size); }
+    void* Alloc(size_t size, const char* name, unsigned int flags, unsigned int, unsigned int) override
+    {
+        return Alloc(size, name, flags);
+    }
+    void Free(void* p, size_t) override { std::free(p); }
+};

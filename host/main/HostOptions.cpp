@@ -1,6 +1,8 @@
 // Parsing of the game program's command line.
 #include "host/main/HostOptions.h"
 
+#include "host/sc/SC.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +10,7 @@
 const char* HostUsage()
 {
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
-           "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9]\n"
+           "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9] [--language NAME]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
            "           [--frame-dump DIR] [--headless] [--audio-out FILE] [--devlink PORT] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
@@ -23,6 +25,8 @@ const char* HostUsage()
            "  --capture-joylog  record the run's replay log as CaptureJoylog.jlg in the output folder\n"
            "  --replay-joylog   play back ReplayJoylog.jlg of the output folder\n"
            "  --aspect 4:3|16:9 the console's aspect-ratio setting (default 4:3)\n"
+           "  --language NAME   the console's language: english (default), french, german, italian, spanish,\n"
+           "                    dutch or japanese\n"
            "  --tv FORMAT       the TV format: ntsc (default), pal (50 Hz) or eurgb60 (PAL at 60 Hz)\n"
            "  --progressive     progressive scan, with a cable that carries it\n"
            "  --window          show the picture in a window (needs SDL2 and a display; else runs without one)\n"
@@ -101,6 +105,24 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
                 return false;
             }
             out->widescreen = !std::strcmp(v, "16:9");
+        } else if (!std::strcmp(arg, "--language")) {
+            if (!value(&v)) return false;
+            static const struct {
+                const char* name;
+                int language;
+            } kLanguages[] = {{"english", SC_LANG_ENGLISH}, {"french", SC_LANG_FRENCH},   {"german", SC_LANG_GERMAN},
+                              {"italian", SC_LANG_ITALIAN}, {"spanish", SC_LANG_SPANISH}, {"dutch", SC_LANG_DUTCH},
+                              {"japanese", SC_LANG_JAPANESE}};
+            bool known = false;
+            for (const auto& l : kLanguages)
+                if (!std::strcmp(v, l.name)) {
+                    out->language = l.language;
+                    known = true;
+                }
+            if (!known) {
+                *error = std::string("--language takes english, french, german, italian, spanish, dutch or japanese, not '") + v + "'";
+                return false;
+            }
         } else if (!std::strcmp(arg, "--tv")) {
             if (!value(&v)) return false;
             if (!std::strcmp(v, "ntsc")) {

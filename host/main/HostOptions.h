@@ -16,6 +16,7 @@ struct HostOptions {
     bool debugKeyboard = false;  // --debug-keyboard: the debug keys and their cheats
     int driveStatus = 0;         // --drive-status N (not in the usage text): a forced disc drive state
     bool widescreen = false;     // --aspect 4:3|16:9: the console's aspect-ratio setting
+    int language = 1;            // --language NAME: the console's language setting (SC_LANG_*, English at start)
     int tvFormat = 0;            // --tv ntsc|pal|eurgb60: VI_NTSC, or VI_PAL (EURGB60 is PAL with 60 Hz on)
     bool euRgb60 = false;
     bool progressive = false;    // --progressive: progressive scan set, with a cable for it

@@ -28,6 +28,7 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     }
     HIOHostSetOutputDir(options.outDir.c_str());
     NANDHostSetRoot(options.saveDir.c_str());
+    SCHostSetLanguage(static_cast<u8>(options.language));
     SCHostSetAspectRatio(options.widescreen ? SC_ASPECT_RATIO_16x9 : SC_ASPECT_RATIO_4x3);
     SCHostSetEuRgb60Mode(options.euRgb60);
     VIHostSetTvFormat(options.tvFormat);

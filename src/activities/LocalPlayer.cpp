@@ -7,7 +7,7 @@
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FETextFormat.h"
 #include "frontend/FEngHud.h"

@@ -17,7 +17,7 @@
 #include "database/carstable/FEPlayerCarDB.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FrontendFlow.h"

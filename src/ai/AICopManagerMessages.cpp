@@ -11,7 +11,7 @@
 #include "core/hash/bStringHash.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IPlayer.h"

@@ -12,7 +12,7 @@
 #include "devlink/ScreenPrintf.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceStatus.h"
 #include "physics/SimableType.h"
 #include "sim/Sim.h"

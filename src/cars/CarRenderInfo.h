@@ -12,7 +12,7 @@
 #include "cars/UsedCarTextureInfo.h"
 #include "core/list/bSList.hpp"
 #include "core/umath/UMathTypes.h"
-#include "render/LightFlareInterim.h"
+#include "render/LightFlare.h"
 #include "render/LightPack.h"
 #include "render/eModel.h"
 #include "world/DamageZone.h"

@@ -8,7 +8,7 @@
 #include "database/DALManager.h"
 #include "database/DALRacer.h"
 #include "database/DALOptions.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEngInterfaces.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceDatabase.h"

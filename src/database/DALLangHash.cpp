@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "database/DALManager.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 
 namespace {
 

@@ -3,16 +3,19 @@
 
 #include "core/Korb.hpp"
 #include "database/DALCareer.h"
+#include "database/DALChallenge.h"
 #include "database/DALEvent.h"
-#include "database/DALInterimValues.h"
+#include "database/DALFeVehicle.h"
 #include "database/DALLangHash.h"
 #include "database/DALOptions.h"
 #include "database/DALPauseStates.h"
 #include "database/DALPlayer.h"
 #include "database/DALPursuit.h"
 #include "database/DALRacer.h"
+#include "database/DALStatistics.h"
 #include "database/DALTemplate.h"
 #include "database/DALVehicle.h"
+#include "database/DALWorldMap.h"
 
 DALManager& DALManager::Get()
 {
@@ -33,17 +36,13 @@ void DALManager::Init()
     mInterfaces[4] = new DALLangHash(4);
     mInterfaces[6] = new DALCareer(6);
     mInterfaces[5] = new DALOptions(5);
-    // Interim: the front-end vehicle interface (7) is answered by the stand-in
-    // value table until it is built.
-    mInterfaces[7] = new DALInterimValues(7);
+    mInterfaces[7] = new DALFeVehicle(7);
     mInterfaces[8] = new DALPauseStates(8);
-    // Interim: the world map (9) likewise.
-    mInterfaces[9] = new DALInterimValues(9);
+    mInterfaces[9] = new DALWorldMap(9);
     mInterfaces[10] = new DALPlayer(10);
     mInterfaces[11] = new DALPursuit(11);
-    // Interim: statistics (13) and challenges (14) likewise.
-    mInterfaces[13] = new DALInterimValues(13);
-    mInterfaces[14] = new DALInterimValues(14);
+    mInterfaces[13] = new DALStatistics(13);
+    mInterfaces[14] = new DALChallenge(14);
 }
 
 void DALManager::Reset()
@@ -59,7 +58,9 @@ void DALManager::Reset()
     career->mCupIndex = career->mCityIndex = career->mEventIndex = 0;
     for (int& points : career->mGPScores) points = 0;
     for (int& team : static_cast<DALPlayer*>(mInterfaces[10])->mPlayerTeam) team = 0;
-    DALInterimValues::ResetTable();
+    auto* feVehicle = static_cast<DALFeVehicle*>(mInterfaces[7]);
+    feVehicle->mCarClassRestriction = 0;
+    feVehicle->mQuickRaceCarName[0] = '\0';
 }
 
 DALInterface* DALManager::For(int valueType) const

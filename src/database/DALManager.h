@@ -49,8 +49,8 @@ public:
     void Init();
     // Puts the layer's own values back to their start: the front end's
     // event values, the pause requests, the career cursors and points, the
-    // players' teams, the song; and the interim table of the blocks not yet
-    // built. Initialises the manager when start-up has not (tests).
+    // players' teams, the song, the car-class restriction and the quick
+    // race's car name. Initialises the manager when start-up has not (tests).
     void Reset();
 
     bool IsInterfaceValid(int valueType, int param1 = -1, int param2 = -1, int param3 = -1) override;

@@ -4,7 +4,7 @@
 #include "database/DALManager.h"
 #include "database/DALVehicle.h"
 #include "database/DALEvent.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"

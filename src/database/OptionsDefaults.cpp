@@ -1,7 +1,7 @@
 // Factory defaults of the player, gameplay, video and audio settings.
 #include "database/OptionsDefaults.h"
 
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 #include "sound/SoundPause.h"
 
 namespace {
@@ -28,7 +28,7 @@ bool GetOptionsDefaultInt(int valueType, int& out)
     if (valueType == kSpeedoUnits) {
         // Imperial for the English languages, metric for every other.
         const eLanguages language = GetCurrentLanguage();
-        out = language == LANGUAGE_ENGLISH || language == LANGUAGE_ENGLISH_EUROPE ? 0 : 1;
+        out = language == eLANGUAGE_ENGLISH || language == eLANGUAGE_ENGLISH_EUROPE ? 0 : 1;
         return true;
     }
     if (valueType == kAudioMode) {

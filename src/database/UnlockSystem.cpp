@@ -5,7 +5,7 @@
 
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "main/Startup.h"
 
 namespace {

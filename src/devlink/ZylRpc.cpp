@@ -14,7 +14,7 @@
 #include "devlink/MoskInterface.h"
 #include "devlink/ZYLMoskPad.h"
 #include "frontend/FrontendServices.h"
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceParameters.h"

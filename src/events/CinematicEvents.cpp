@@ -23,7 +23,7 @@
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"

@@ -15,7 +15,7 @@
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FETextFormat.h"
 #include "gameplay/GCollectionKey.h"
 #include "gameplay/GRaceStatus.h"

@@ -3,7 +3,7 @@
 
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/IGenericMessage.h"
 

@@ -8,8 +8,5 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/FrontendServices.h"
 
-// Interim: the localisation set-up does nothing until the language tables are built.
-void InitLocalization();
-// The language-table look-ups and the loading-screen package: FELocalization.h.
-void LoadCurrentLanguage();
-void LanguageChangerCallback(int step);
+// Localisation's start-up calls and the debug language cycling.
+#include "frontend/localization/LanguageFiles.h"

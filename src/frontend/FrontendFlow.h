@@ -7,6 +7,9 @@
 #include "frontend/FEngHud.h"
 #include "menus/garage/FeGarageMain.h"
 
+// Cleared when a loading screen is pushed, set once it has been seen.
+inline bool bSawLoadingScreen = false;
+
 class LoadingScreenBase {
 public:
     static inline bool mAllowLoadingScreenToExit = true;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/hash/bStringHash.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceDatabase.h"
 
 const char* GCareerElement::GetName() const

@@ -81,8 +81,10 @@ private:
 template <typename T>
 class GCareerElementIterator {
 public:
+    // An iterator over no map; never valid.
+    GCareerElementIterator() : mMap(nullptr), mIter(0) {}
     explicit GCareerElementIterator(const GCareerElementMap<T>& map) : mMap(&map), mIter(0) {}
-    bool IsValid() const { return mIter < mMap->Size(); }
+    bool IsValid() const { return mMap != nullptr && mIter < mMap->Size(); }
     void Advance() { ++mIter; }
     unsigned long GetKey() const { return mMap->At(mIter).key; }
     T* operator*() const { return mMap->At(mIter).element; }

@@ -9,7 +9,7 @@
 #include "core/Korb.hpp"
 #include <cstring>
 
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FrontendFlow.h"

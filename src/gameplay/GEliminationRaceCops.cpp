@@ -9,7 +9,7 @@
 #include "database/DALManager.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FETextFormat.h"
 #include "gameplay/GManager.h"

@@ -103,7 +103,7 @@ void GPickUp::NotifyAcidEffectDelete(void* owner, AcidEffect* effect)
     if (pickUp != nullptr && pickUp->mPickupEmitter == effect) pickUp->mPickupEmitter = nullptr;
 }
 
-bool GPickUp::IsGatherEffectRunning() const { return mPickupEmitter != nullptr && mPickupEmitter->mEnabled; }
+bool GPickUp::IsGatherEffectRunning() const { return mPickupEmitter != nullptr && mPickupEmitter->IsEnabled(); }
 
 const UMath::Vector3& GPickUp::GetPosition() const
 {

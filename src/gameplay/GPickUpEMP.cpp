@@ -114,7 +114,7 @@ void GPickUpEMP::ReachVictim(int i)
     if (status.ProtectiveShellTimer > 0.0f) return;
     status.SetHitByEMP();
     // The burst at the user moves to the first victim hurt, and no further.
-    if (mOnUseEffectEmitter != nullptr && mOnUseEffectEmitter->mEnabled) {
+    if (mOnUseEffectEmitter != nullptr && mOnUseEffectEmitter->IsEnabled()) {
         mOnUseEffectEmitter->Disable();
         if (mOnImpactEffectEmitter[i] != nullptr) mOnImpactEffectEmitter[i]->Enable();
     }
@@ -173,11 +173,11 @@ void GPickUpEMP::PlaceAt(AcidEffect* effect, const ISimable* car)
 void GPickUpEMP::Render(eView*)
 {
     if (mOnUseEffectEmitter == nullptr) CreateEffect();
-    if (mOnUseEffectEmitter != nullptr && mOnUseEffectEmitter->mEnabled) {
+    if (mOnUseEffectEmitter != nullptr && mOnUseEffectEmitter->IsEnabled()) {
         PlaceAt(mOnUseEffectEmitter, mEMPTriggerer);
         if (mOnUseEffectEmitterMatrix != nullptr) *mOnUseEffectEmitterMatrix = mOnUseEffectEmitter->mLocalWorld;
     }
     for (int i = 0; i < mNumVictims; ++i)
-        if (mOnImpactEffectEmitter[i] != nullptr && mOnImpactEffectEmitter[i]->mEnabled && mVictims[i] != nullptr)
+        if (mOnImpactEffectEmitter[i] != nullptr && mOnImpactEffectEmitter[i]->IsEnabled() && mVictims[i] != nullptr)
             PlaceAt(mOnImpactEffectEmitter[i], mVictims[i]->GetSimable());
 }

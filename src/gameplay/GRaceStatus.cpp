@@ -9,7 +9,7 @@
 #include "frontend/FEManagerServices.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceParameters.h"

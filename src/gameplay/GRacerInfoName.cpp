@@ -3,7 +3,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "core/random/bRandom.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"

@@ -13,7 +13,7 @@
 #include "core/math/bCoordSys.h"
 #include "database/DALWorldMap.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GCollectionKey.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
@@ -391,12 +391,12 @@ void GTrigger::RefreshIconColor()
     const GRaceParameters* race = RaceOfKey(RaceReference().mCollectionKey);
     if (race == nullptr) return;
     const unsigned int hash = race->GetEventHash();
+    DALWorldMap* worldMap = DALWorldMap::Get();
+    if (worldMap == nullptr) return;
     DALWorldMapHandle track;
-    for (bool more = DALWorldMap::GetFirstTrack(track, false); more; more = DALWorldMap::GetNextTrack(track)) {
+    for (bool more = worldMap->GetFirstTrack(track, false); more; more = worldMap->GetNextTrack(track)) {
         int eventHash = 0;
-        if (!DALWorldMap::GetInt(track, DALWorldMap::kTrackEventHash, eventHash, 0) ||
-            static_cast<unsigned int>(eventHash) != hash)
-            continue;
+        if (!worldMap->GetInt(track, 9016, eventHash, 0) || static_cast<unsigned int>(eventHash) != hash) continue;
         const bool dominated = DALWorldMap::IsDominated(hash);
         mIcon->mColour = dominated ? kEventDominatedColour : kEventColour;
         mIcon->mTexHash = dominated || DALWorldMap::IsOwned(hash) ? FEHashUpper("MINIMAP_ICON_EVENT_OWNED")

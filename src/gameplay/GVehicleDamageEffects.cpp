@@ -156,7 +156,7 @@ void GVehicleDamage::UpdateSteam()
         if (body != nullptr) PlaceSteam(*body, selected);
     }
     for (int i = 0; i < kNumSteamEmitters; ++i)
-        if (!selected[i] && mSteamEmitter[i] != nullptr && mSteamEmitter[i]->mEnabled) mSteamEmitter[i]->Disable();
+        if (!selected[i] && mSteamEmitter[i] != nullptr && mSteamEmitter[i]->IsEnabled()) mSteamEmitter[i]->Disable();
 }
 
 void GVehicleDamage::PlaceSteam(const IRigidBody& body, const bool selected[kNumSteamEmitters])
@@ -175,7 +175,7 @@ void GVehicleDamage::PlaceSteam(const IRigidBody& body, const bool selected[kNum
                                at.y + forward.y * o.y + right.y * o.x + up.y * o.z,
                                at.z + forward.z * o.y + right.z * o.x + up.z * o.z};
         mSteamEmitterMatrix[i] = RenderMatrix(p);
-        if (effect->mEnabled) {
+        if (effect->IsEnabled()) {
             effect->MoveTo(&mSteamEmitterMatrix[i]);
             continue;
         }

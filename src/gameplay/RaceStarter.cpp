@@ -10,7 +10,7 @@
 #include "database/GlobalProfile.h"
 #include "database/carstable/PlayerCameraSelect.h"
 #include "devlink/MoskInterface.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "gameplay/GRaceCustom.h"
 #include "gameplay/GRaceDatabase.h"

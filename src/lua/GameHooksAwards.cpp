@@ -9,7 +9,7 @@
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceParameters.h"

@@ -8,7 +8,7 @@
 #include "database/DALManager.h"
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceStatus.h"
 #include "lua/LuaBinding.h"
 #include "lua/LuaCheckedFormat.h"

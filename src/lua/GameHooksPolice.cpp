@@ -14,7 +14,7 @@
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GCharacter.h"
 #include "gameplay/GCollectionKey.h"
 #include "gameplay/GManager.h"

@@ -8,7 +8,7 @@
 #include "database/DALPauseStates.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"

@@ -15,11 +15,11 @@ const char* GetAbbreviation()
 bool IsLanguageValid(eLanguages language)
 {
     if (ZYL::isNABuild)
-        return language == LANGUAGE_ENGLISH || language == LANGUAGE_FRENCH || language == LANGUAGE_SPANISH;
+        return language == eLANGUAGE_ENGLISH || language == eLANGUAGE_FRENCH || language == eLANGUAGE_SPANISH;
     if (ZYL::isEUBuild)
-        return language == LANGUAGE_ENGLISH_EUROPE || language == LANGUAGE_FRENCH || language == LANGUAGE_GERMAN ||
-               language == LANGUAGE_ITALIAN || language == LANGUAGE_SPANISH || language == LANGUAGE_DUTCH;
-    return language == LANGUAGE_JAPANESE;
+        return language == eLANGUAGE_ENGLISH_EUROPE || language == eLANGUAGE_FRENCH || language == eLANGUAGE_GERMAN ||
+               language == eLANGUAGE_ITALIAN || language == eLANGUAGE_SPANISH || language == eLANGUAGE_DUTCH;
+    return language == eLANGUAGE_JAPANESE;
 }
 
 const char* GetCarBadgingSuffix() { return ZYL::isEUBuild ? "_EU" : nullptr; }

@@ -1,7 +1,7 @@
 // Build-region queries: the market the disc was made for and what it allows.
 #pragma once
 
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 
 namespace BuildRegion {
 // "EU", "JP" or "NA".

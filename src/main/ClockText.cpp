@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/Timer.h"
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ struct ClockTemplates {
 ClockTemplates TemplatesOf(eLanguages language)
 {
     switch (language) {
-    case LANGUAGE_GERMAN:
-    case LANGUAGE_ITALIAN:
-    case LANGUAGE_DUTCH: return {"00:00,00", "00,00", "0,00"};
-    case LANGUAGE_FRENCH:
-    case LANGUAGE_FRENCH_EUROPE:
-    case LANGUAGE_SPANISH: return {"00:00.00", "00.00", "0.00"};
+    case eLANGUAGE_GERMAN:
+    case eLANGUAGE_ITALIAN:
+    case eLANGUAGE_DUTCH: return {"00:00,00", "00,00", "0,00"};
+    case eLANGUAGE_FRENCH:
+    case eLANGUAGE_FRENCH_EUROPE:
+    case eLANGUAGE_SPANISH: return {"00:00.00", "00.00", "0.00"};
     default: return {"00:00:00", "00:00", "0:00"};
     }
 }
@@ -40,7 +40,7 @@ void PrintToString(char* text, int flags, int hours, int minutes, int seconds, i
 {
     const eLanguages language = GetCurrentLanguage();
     const ClockTemplates templates = TemplatesOf(language);
-    const bool firstZeros = language == LANGUAGE_DUTCH;
+    const bool firstZeros = language == eLANGUAGE_DUTCH;
     int first;  // the first field, which decides the room a sign needs
     bool small = false;
     if ((flags & kClockText_Fixed) || hours != 0 || minutes != 0) {

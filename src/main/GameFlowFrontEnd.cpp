@@ -9,7 +9,7 @@
 #include "events/messages/Messages.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
-#include "frontend/LanguageResources.h"
+#include "frontend/localization/LanguageFiles.h"
 #include "gameplay/RaceDatabase.h"
 #include "main/AttribVaultLoad.h"
 #include "main/BlockingTask.h"

@@ -16,7 +16,7 @@
 #include "events/Dudaza.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
-#include "frontend/LanguageResources.h"
+#include "frontend/localization/LanguageFiles.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
 #include "gameplay/RaceStarter.h"

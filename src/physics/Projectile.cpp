@@ -127,7 +127,7 @@ void Projectile::ReleaseEffects()
     for (AcidEffect** effect : {&mSmokeEffectEmitter, &mOnImpactEffectEmitter}) {
         if (*effect == nullptr) continue;
         (*effect)->Disable();
-        (*effect)->SubscribeToDeletion(nullptr, nullptr);
+        (*effect)->UnSubscribe();
         *effect = nullptr;
     }
 }

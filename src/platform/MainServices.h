@@ -5,7 +5,7 @@
 
 #include "core/Timer.h"
 #include "core/memory/MemCategory.h"
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 #include "host/os/OSTypes.h"
 
 namespace Qx::Allocator {

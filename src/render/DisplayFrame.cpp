@@ -30,6 +30,7 @@
 #include "render/CarShadowMap.h"
 #include "render/FrameProducersInterim.h"
 #include "render/SunSprite.h"
+#include "render/LightFlare.h"
 #include "render/FrameSync.h"
 #include "render/GraphicsStartUp.h"
 #include "render/HighResScreenshot.h"

@@ -1,5 +1,5 @@
-// Producers the display frame calls whose own work comes later: the lens
-// flare, the light flares and the pointers over the front end.
+// Producers the display frame calls whose own work comes later: the pointers
+// over the front end.
 // Interim: each does nothing (the pointers keep what the frame set and
 // count their draws) until its layer and producer are built.
 #pragma once
@@ -11,16 +11,8 @@
 class View;
 class eView;
 
-// Interim: no lens flare is placed.
-void eRenderLensFlare(View* view);
-
-enum eFlareType { FLARE_NORM = 0 };
-// Interim: no flare is drawn and the pool stays empty.
-void eInitLightFlarePool();
-void eRenderWorldLightFlares(View* view, int flareType);
-void eRenderLightFlarePool(View* view);
-void UpdateLightFlareParameters();
-void eResetLightFlarePool();
+// Producers the display frame calls whose own work comes later: the pointers
+// over the front end.
 
 // One on-screen pointer of the front end.
 class CMousePointer : public ePoly {

@@ -8,6 +8,7 @@
 #include "main/GameFlowManager.h"
 #include "main/TimeManager.h"
 #include "render/FrameProducersInterim.h"
+#include "render/LightFlare.h"
 #include "render/ScreenEffectDB.h"
 #include "render/TextureAnim.h"
 #include "render/Vantor.h"

@@ -12,7 +12,7 @@
 #include "core/umath/VU0.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"
 #include "physics/SimableType.h"

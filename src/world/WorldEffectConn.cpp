@@ -243,7 +243,7 @@ WorldEffectConn::WorldEffectConn(const WorldConn::Pkt_Effect_Open& open, const S
 WorldEffectConn::~WorldEffectConn()
 {
     if (mEmitters != nullptr) {
-        mEmitters->SubscribeToDeletion(nullptr, nullptr);
+        mEmitters->UnSubscribe();
         delete mEmitters;
         mEmitters = nullptr;
     }

@@ -1,5 +1,6 @@
 // Tests of the local player: the slow-motion ability, encounter messages,
 // controller devices, the HUD and the player task.
+#include "support/LanguageStrings.h"
 #include "activities/LocalPlayer.h"
 
 #include <cstring>

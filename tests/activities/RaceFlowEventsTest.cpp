@@ -1,4 +1,5 @@
 // Tests of the race-flow, front-end and HUD events.
+#include "support/LanguageStrings.h"
 #include <cstring>
 #include <string>
 

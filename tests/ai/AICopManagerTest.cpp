@@ -5,7 +5,7 @@
 #include "ai/AIPursuit.h"
 #include "attrib/gen/AttribKeyHash.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GRaceStatus.h"
 #include "main/Startup.h"
 #include "sim/interfaces/IActivity.h"

@@ -9,7 +9,7 @@
 
 #include "audio/core/PlugInRegistry.h"
 #include "audio/core/Voice.h"
-#include "audio/trel/TrelSystem.h"
+#include "audio/trel/Trel.h"
 #include "AudioTestSupport.h"
 
 using namespace qv::audio::core;

@@ -18,6 +18,7 @@
 
 #include "lib/BundleWriter.h"
 #include "lib/GameplayPackWriter.h"
+#include "lib/LanguageWriter.h"
 #include "lib/VaultWriter.h"
 
 extern char** environ;
@@ -84,6 +85,7 @@ protected:
         ASSERT_TRUE(VaultWriter::BuildAttributeVaults(ZYL_DEMO_DATA_DIR, disc.string()));
         ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
         ASSERT_TRUE(GameplayPackWriter::BuildGameplayPackFiles(ZYL_DEMO_DATA_DIR, disc.string()));
+        ASSERT_TRUE(LanguageWriter::BuildLanguageFiles(ZYL_DEMO_DATA_DIR, disc.string()));  // start-up loads the language
     }
     void TearDown() override { fs::remove_all(dir); }
 

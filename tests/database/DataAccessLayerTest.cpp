@@ -119,16 +119,4 @@ TEST(DataAccessLayer, TheTemplateAnswersItsOneIdAndReportsTheRest)
     EXPECT_EQ(v, 6);
 }
 
-TEST(DataAccessLayer, TheStandInTableKeepsTheFrontEndCarValuesPerPlayer)
-{
-    gTheDALManager.Reset();
-    int v = -1;
-    EXPECT_FALSE(gTheDALManager.GetInt(7000, v, 1)) << "never set";
-    EXPECT_TRUE(gTheDALManager.SetInt(7000, 2, 1));
-    EXPECT_TRUE(gTheDALManager.GetInt(7000, v, 1));
-    EXPECT_EQ(v, 2);
-    EXPECT_FALSE(gTheDALManager.GetInt(7000, v, 0)) << "per player";
-    gTheDALManager.Reset();
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/hash/bStringHash.h"
+#include "frontend/localization/Languages.h"
 #include "database/MemcardLibraryFixture.h"
 #include "lib/SaveEntryFile.h"
 #include "database/carstable/FEPlayerCarDB.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         MemcardLibraryTest::SetUp();
+        LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);  // the console's language, as at start-up
         lib->fixedProfiles = false;
         fe = std::make_unique<ScopedFEProfiles>();
         stable = fe->Global().GetCarStable();

@@ -9,7 +9,7 @@
 #include "core/script/VeldScript.h"
 #include "database/OptionsSettings.h"
 #include "database/PlayerSettings.h"
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 #include "render/CinematicTuning.h"
 
 namespace {
@@ -18,14 +18,14 @@ TEST(OptionsSettings, SpeedoUnitsDefaultFollowsTheLanguage)
 {
     const eLanguages saved = GetCurrentLanguage();
     const struct { eLanguages language; int units; } cases[] = {
-        {LANGUAGE_ENGLISH, 0}, {LANGUAGE_ENGLISH_EUROPE, 0}, {LANGUAGE_FRENCH, 1}, {LANGUAGE_FRENCH_EUROPE, 1}};
+        {eLANGUAGE_ENGLISH, 0}, {eLANGUAGE_ENGLISH_EUROPE, 0}, {eLANGUAGE_FRENCH, 1}, {eLANGUAGE_FRENCH_EUROPE, 1}};
     for (const auto& c : cases) {
-        SetCurrentLanguage(c.language);
+        LocalizationHostSetLanguage(c.language);
         OptionsSettings options;
         options.Default();
         EXPECT_EQ(options.TheGameplaySettings.SpeedoUnits, c.units) << c.language;
     }
-    SetCurrentLanguage(saved);
+    LocalizationHostSetLanguage(saved);
 }
 
 TEST(OptionsSettings, DefaultsFillEveryRecord)

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "devlink/MoskInterface.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(FELocalization, ShownAndMissingStringsAreReportedOnlyWhileTheLinkIsConnecte
     EXPECT_STREQ(GetLocalizedString(0x10), "Hello");
     EXPECT_STREQ(link.mLastAssetCategory, "Localized String");
     EXPECT_STREQ(link.mLastAssetName, "Hello");
-    EXPECT_STREQ(GetLocalizedString(0x99), "");
+    EXPECT_STREQ(GetLocalizedString(0x99), "") << "the test language's default text";
     EXPECT_STREQ(link.mLastEventCategory, "IncorrectString") << "a missing label shows the default";
     const int assets = link.mAssets;
     const int events = link.mEvents;

@@ -1,7 +1,7 @@
 // Packaged-screen objects: setters and their change flag, clones and look-ups.
 #include <gtest/gtest.h>
 
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEMessages.h"

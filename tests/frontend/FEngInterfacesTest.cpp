@@ -12,7 +12,7 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEngInterfaces.h"
 #include "frontend/FEngObjectCallbacks.h"
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEHash.h"
@@ -247,13 +247,13 @@ struct MovieFixture : ::testing::Test {
     {
         gMoviePlayer = &player;
         SkipMovies = 0;
-        SetCurrentLanguage(LANGUAGE_ENGLISH);
+        LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
     }
     ~MovieFixture() override
     {
         gMoviePlayer = nullptr;
         SkipMovies = 0;
-        SetCurrentLanguage(LANGUAGE_ENGLISH);
+        LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
     }
     // Loads a package with two movies, the first named `movie`; true when it loaded.
     bool Load(const char* movie)
@@ -292,7 +292,7 @@ TEST_F(MovieFixture, ThePackagesFirstMoviePlaysWithItsLanguagesSoundOrEnglish)
     ASSERT_TRUE(Load("Intro"));
     EXPECT_EQ(gMoviePlayerPlays, plays + 1) << "only the first movie";
     EXPECT_STREQ(player.mSettings.video_filename, "MOVIES\\Widescreen\\INTRO.vp6");
-    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\INTRO_english.sps");
+    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\INTRO_ENGLISH.sps");
     EXPECT_TRUE(player.mSettings.sound);
     EXPECT_TRUE(player.mSettings.loop);
     EXPECT_EQ(FinishedMessages(), 0);
@@ -300,14 +300,14 @@ TEST_F(MovieFixture, ThePackagesFirstMoviePlaysWithItsLanguagesSoundOrEnglish)
 
 TEST_F(MovieFixture, AnotherLanguageFallsBackToEnglishSound)
 {
-    SetCurrentLanguage(LANGUAGE_GERMAN);
+    LocalizationHostSetLanguage(eLANGUAGE_GERMAN);
     ASSERT_TRUE(Load("French"));
     EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_english.sps");
     feng->QueuePackagePop(0);
     feng.Frame();
-    SetCurrentLanguage(LANGUAGE_FRENCH);
+    LocalizationHostSetLanguage(eLANGUAGE_FRENCH);
     ASSERT_TRUE(Load("French"));
-    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_french.sps");
+    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_FRENCH.sps");
 }
 
 TEST_F(MovieFixture, AMovieWithoutSoundPlaysSilently)

@@ -371,7 +371,7 @@ TEST_F(AttackPickUpTest, AnEmpReachesEachRacerAheadAsItsRaceDistancePassesTheirs
     EXPECT_EQ(GPickUpEMP::GetMostRecentActiveEMP(), &emp);
     EXPECT_FLOAT_EQ(CameraShakers[0].fDuration, 2.0f) << "the player ahead is warned";
     ASSERT_NE(emp.mOnUseEffectEmitter, nullptr);
-    EXPECT_TRUE(emp.mOnUseEffectEmitter->mEnabled);
+    EXPECT_TRUE(emp.mOnUseEffectEmitter->IsEnabled());
 
     // 10 m/s from 40 m.
     Step(emp, 1.0f);
@@ -382,15 +382,15 @@ TEST_F(AttackPickUpTest, AnEmpReachesEachRacerAheadAsItsRaceDistancePassesTheirs
     EXPECT_GT(second.mArcade.EMPHitTimer, 0.0f);
     EXPECT_TRUE(carried.mIsMarkedAsDelete) << "its carried pick-up is destroyed";
     EXPECT_EQ(RacerOf(second).GetPickUp(), nullptr);
-    EXPECT_FALSE(emp.mOnUseEffectEmitter->mEnabled);
+    EXPECT_FALSE(emp.mOnUseEffectEmitter->IsEnabled());
     ASSERT_NE(emp.mOnImpactEffectEmitter[0], nullptr);
-    EXPECT_TRUE(emp.mOnImpactEffectEmitter[0]->mEnabled) << "the burst moves to the first victim hurt";
+    EXPECT_TRUE(emp.mOnImpactEffectEmitter[0]->IsEnabled()) << "the burst moves to the first victim hurt";
     EXPECT_FALSE(Spinning(first));
     for (int i = 0; i < 6; ++i) Step(emp, 1.0f);
     EXPECT_GT(first.mArcade.EMPHitTimer, 0.0f);
     EXPECT_LT(Hitpoints(first), hitpoints);
     ASSERT_NE(emp.mOnImpactEffectEmitter[1], nullptr);
-    EXPECT_FALSE(emp.mOnImpactEffectEmitter[1]->mEnabled) << "later victims get no burst";
+    EXPECT_FALSE(emp.mOnImpactEffectEmitter[1]->IsEnabled()) << "later victims get no burst";
     EXPECT_TRUE(emp.mIsMarkedAsDelete);
     EXPECT_EQ(GPickUpEMP::GetMostRecentActiveEMP(), nullptr);
 }

@@ -5,7 +5,8 @@
 
 #include "attrib/AttribHash.h"
 #include "core/hash/bStringHash.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GRaceDatabase.h"
 #include "support/RaceRecords.h"

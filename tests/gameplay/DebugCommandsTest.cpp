@@ -11,7 +11,7 @@
 #include "ArcadeCar.h"
 #include "ai/AIVehicle.h"
 #include "core/hash/bStringHash.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FrontendFlow.h"

@@ -109,8 +109,8 @@ int Passages(const DemoRace::Race& race, const GTrigger* trigger, bool enter)
 }
 
 // The race comes from the disc's race bin: its circuit of two laps, its
-// four opponents in the demo car on the grid behind the start, and the race
-// lengths measured round the loop.
+// four opponents in the car of last resort on the grid behind the start, and
+// the race lengths measured round the loop.
 TEST(DemoRaceTest, TheCircuitComesFromTheDiscsRaceBinWithItsRacersOnTheGrid)
 {
     DemoRace::Race race;
@@ -135,7 +135,9 @@ TEST(DemoRaceTest, TheCircuitComesFromTheDiscsRaceBinWithItsRacersOnTheGrid)
         SCOPED_TRACE(i);
         const IVehicle* car = race.Vehicle(i);
         ASSERT_NE(car, nullptr);
-        EXPECT_STREQ(car->GetVehicleName(), "mkestrel8");
+        // A career event's id gives its car class (here 2), and the demo
+        // stable has no AI car of it: each racer gets the car of last resort.
+        EXPECT_STREQ(car->GetVehicleName(), "mbrawler69");
         EXPECT_EQ(race.AI(i)->GetAIProfile(), profiles[i]) << "the character's own profile in a career event";
         const UMath::Vector3 p = car->GetPosition();
         EXPECT_NEAR(p.x, kStartX, 10.0f);

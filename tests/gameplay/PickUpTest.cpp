@@ -326,7 +326,7 @@ TEST_F(PickUpTest, AMarkedPickUpIsKeptWhileItsGatherEffectRuns)
 {
     Plain& pickUp = MakePlain(ePickUpType_EMP);
     if (pickUp.mPickupEmitter == nullptr) {
-        pickUp.mPickupEmitter = new AcidEffect;
+        pickUp.mPickupEmitter = new (kMemCategory_ParticleSystem, "AcidEffect", 0) AcidEffect(nullptr, 0);
         pickUp.mPickupEmitter->SubscribeToDeletion(&pickUp, &GPickUp::NotifyAcidEffectDelete);
     }
     pickUp.mPickupEmitter->Enable();

@@ -204,13 +204,14 @@ TEST_F(RaceStarterTest, AQuickRaceTakesItsSettingsOpponentsAndCarClass)
     Circuit().NumLaps = 3;
     Circuit().TrafficDensity = eTRAFFICDENSITY_MEDIUM;
     // Local racers, racers, class restriction, quick-race cars (handles):
-    // opponents fill the racers; class 4 is the best of the local cars.
+    // opponents fill the racers; class 4 is the best of the local cars, and
+    // above 4 nothing is stored (the restriction stays at its reset 0).
     const struct {
         int local, racers, restriction;
         int cars[2];
         int opponents, storedClass;
     } cases[] = {{2, 4, 4, {0, 1}, 2, 1}, {2, 2, 4, {0, 1}, 0, 1}, {1, 4, 4, {2, -1}, 3, 3},
-                 {1, 1, 2, {0, -1}, 0, 2},  {1, 3, 5, {0, -1}, 2, -99}};
+                 {1, 1, 2, {0, -1}, 0, 2},  {1, 3, 5, {0, -1}, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.local) + " local, " + std::to_string(c.racers) + " racers, class " +
                      std::to_string(c.restriction));

@@ -136,6 +136,7 @@ public:
     ~IconEffects()
     {
         Attrib::Database::sThis = mMine;
+        gEmitterSystem.Shutdown();  // its cached attributes hold the vault's collections
         if (mVault != nullptr) VaultTest::UnloadVault("iconfx", mVault, true);
         Attrib::Database::sThis = mOther;
     }
@@ -155,18 +156,18 @@ TEST(GameplayIcons, SpawningMakesOneEffectAndCountsTheIconOnce)
 {
     IconEffects groups;
     const int spawned = GIcon::sNumSpawned;
-    const int effects = gEmitterSystem.mNumEffects;
+    const int effects = int(gEmitterSystem.mNumAcidEffects);
     GIcon trap(GIcon::kType_SpeedTrap, kOrigin, 90.0f);
     EXPECT_EQ(trap.mRotation, 16384u);
     trap.Spawn();
     ASSERT_NE(trap.mEmitter, nullptr);
     AcidEffect* effect = trap.mEmitter;
-    EXPECT_EQ(effect->mCreationFlags, 0x08040000u);
-    EXPECT_FALSE(effect->mEnabled) << "made disabled";
+    EXPECT_EQ(effect->mFlags & 0xFFFF0000u, 0x08040000u);
+    EXPECT_FALSE(effect->IsEnabled()) << "made disabled";
     trap.Spawn();
     EXPECT_EQ(trap.mEmitter, effect);
     EXPECT_EQ(GIcon::sNumSpawned, spawned + 1);
-    EXPECT_EQ(gEmitterSystem.mNumEffects, effects + 1);
+    EXPECT_EQ(int(gEmitterSystem.mNumAcidEffects), effects + 1);
 
     GIcon checkpoint(GIcon::kType_Checkpoint, kOrigin, 0.0f);
     checkpoint.Spawn();
@@ -174,7 +175,7 @@ TEST(GameplayIcons, SpawningMakesOneEffectAndCountsTheIconOnce)
     EXPECT_EQ(GIcon::sNumSpawned, spawned + 2);
 
     trap.Enable();
-    EXPECT_TRUE(effect->mEnabled);
+    EXPECT_TRUE(effect->IsEnabled());
     EXPECT_NEAR(std::fabs(effect->mLocalWorld.v0.y), 1.0f, 1e-5f) << "turned a quarter about the vertical";
     EXPECT_NEAR(effect->mLocalWorld.v2.z, 1.0f, 1e-5f);
     trap.RefreshEffects();
@@ -190,7 +191,7 @@ TEST(GameplayIcons, SpawningMakesOneEffectAndCountsTheIconOnce)
     checkpoint.Unspawn();
     EXPECT_EQ(trap.mEmitter, nullptr);
     EXPECT_EQ(GIcon::sNumSpawned, spawned);
-    EXPECT_EQ(gEmitterSystem.mNumEffects, 0);
+    EXPECT_EQ(int(gEmitterSystem.mNumAcidEffects), 0);
 }
 
 // A race speed trap's icon takes its wish to show at its first spawn.

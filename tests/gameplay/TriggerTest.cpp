@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "database/DALWorldMap.h"
+#include "database/DALManager.h"
+#include "gameplay/GCareer.h"
 #include "events/messages/Messages.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GIcon.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceDatabase.h"
@@ -63,6 +64,8 @@ std::vector<Record> Placements()
         {"curvetag_stop", "", nullptr},
         {"t_curve", "curvetag_stop", nullptr},
         RaceRecords::Race("r_sprint", "e_sprint", "p2p"),
+        {"trk_sprint", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Key(c, "RaceActivity", "r_sprint"); }},
+        {"trk_drag", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Key(c, "RaceActivity", "r_drag"); }},
         RaceRecords::Race("r_elim", "e_elim", "eliminationrace"),
         RaceRecords::Race("r_drag", "e_drag", "drag"),
         RaceRecords::Race("r_check", "e_check", "checkpoint"),
@@ -384,16 +387,23 @@ TEST_F(TriggerTest, AnEngageIconIsColouredByItsEventsStanding)
     } cases[] = {{false, false, 0xFF1ACDFC, "MINIMAP_ICON_EVENT"},
                  {true, false, 0xFF1ACDFC, "MINIMAP_ICON_EVENT_OWNED"},
                  {true, true, 0xFFFFBC13, "MINIMAP_ICON_EVENT_OWNED"}};
+    gTheDALManager.Reset();
+    if (GCareer::Get() == nullptr) GCareer::Init();
+    GCareer& career = *GCareer::Get();
+    ASSERT_NE(career.mTracks.Add(Key("trk_drag")), nullptr);
+    ASSERT_NE(career.mTracks.Add(Key("trk_sprint")), nullptr);
+    GRaceDatabase& db = GRaceDatabase::Get();
+    const unsigned int drag = db.GetRaceFromKey(Key("r_drag"))->GetEventHash();
+    db.GetScoreInfo(drag)->mFlags = GRaceDatabase::kCompleted_ContextCareer_Dominated;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texture);
-        DALWorldMap::Reset();
-        DALWorldMap::AddTrack(hash + 1, true, true);
-        DALWorldMap::AddTrack(hash, c.owned, c.dominated);
+        db.GetScoreInfo(hash)->mFlags = (c.owned ? GRaceDatabase::kCompleted_ContextCareer_Owned : 0u) |
+                                        (c.dominated ? GRaceDatabase::kCompleted_ContextCareer_Dominated : 0u);
         trigger.RefreshIconColor();
         EXPECT_EQ(trigger.GetIcon()->mColour, c.colour);
         EXPECT_EQ(trigger.GetIcon()->mTexHash, FEHashUpper(c.texture));
     }
-    DALWorldMap::Reset();
+    career.mTracks.Clear();
 }
 
 TEST_F(TriggerTest, PostsStandHalfTheSpacingEitherSideOfTheCentre)

@@ -1,5 +1,6 @@
 // The game program's command line.
 #include "host/main/HostOptions.h"
+#include "host/sc/SC.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,12 @@ TEST(HostOptions, DefaultsAndValues)
     ASSERT_TRUE(Parse({"--tv", "pal", "--aspect", "4:3"}, &o, &error));
     EXPECT_EQ(o.tvFormat, 1);
     EXPECT_FALSE(o.euRgb60 || o.widescreen);
+    // The console's language: English unless asked.
+    EXPECT_EQ(o.language, SC_LANG_ENGLISH);
+    for (auto [name, language] : {std::pair{"german", SC_LANG_GERMAN}, {"japanese", SC_LANG_JAPANESE}, {"dutch", SC_LANG_DUTCH}}) {
+        ASSERT_TRUE(Parse({"--language", name}, &o, &error));
+        EXPECT_EQ(o.language, language) << name;
+    }
     // Frames: no window or files unless asked.
     EXPECT_FALSE(o.window);
     EXPECT_TRUE(o.screenshot.empty() && o.frameDump.empty());
@@ -76,7 +83,7 @@ TEST(HostOptions, BadCommandLinesAreRefused)
     HostOptions o;
     for (auto args : {std::initializer_list<const char*>{"--frames"}, {"--frames", "-1"}, {"--frames", "3x"},
                       {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"},
-                      {"--aspect", "16:10"}, {"--aspect"}, {"--tv", "secam"}, {"--screenshot"},
+                      {"--aspect", "16:10"}, {"--aspect"}, {"--language"}, {"--language", "korean"}, {"--tv", "secam"}, {"--screenshot"},
                       {"--frame-dump"}, {"--headless", "--window"}, {"--screenshot", "a.png", "--headless"},
                       {"--headless", "--frame-dump", "frames"}, {"--audio-out"}}) {
         std::string error;

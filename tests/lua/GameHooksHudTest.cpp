@@ -7,7 +7,8 @@
 
 #include "attrib/AttribHash.h"
 #include "camera/Camera.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 #include "lua/GameHooksHud.h"
 #include "main/LoadingMonitor.h"
 #include "render/RenderFrameServices.h"

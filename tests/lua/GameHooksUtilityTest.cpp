@@ -8,7 +8,8 @@
 #include "events/generated/EventClasses.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 #include "gameplay/GActivity.h"
 #include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"
@@ -61,7 +62,7 @@ TEST_F(GameHooksUtilityTest, SPrintfFillsOnlyStringConversionsItHasStringsFor)
         {"BAD", "%d points %n", "SPrintf('BAD', 'a', 'b')", "%d points %n"},
         {"MIXED", "%s has %d", "SPrintf('MIXED', 'a', 'b')", "%s has %d"},
         {"LONG", "%s%s", "SPrintf('LONG', '" + longWord + "', '" + longWord + "')", std::string(127, 'w')},
-        {"MISSING", nullptr, "SPrintf('MISSING', 'a')", ""},
+        {"MISSING", nullptr, "SPrintf('MISSING', 'a')", ""},  // the test language's default text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

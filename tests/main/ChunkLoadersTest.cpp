@@ -106,7 +106,6 @@ TEST(ChunkLoaders, TableAndPaddingClaims)
         {0x00017006u, true, true},   // colour cube
         {0x00034A07u, true, true},   // stubs
         {0x00034B00u, true, true},  {0x00034026u, true, true},
-        {0x00039000u, true, true},   // language
         {0x8003B500u, true, true},   // sound stitches
         {0x00034601u, false, false}, // nobody's
         {0x12345678u, false, false},

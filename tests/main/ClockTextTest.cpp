@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Timer.h"
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 #include "host/os/OSTime.h"
 #include "main/TimeManager.h"
 #include "main/VideoMode.h"
@@ -22,7 +22,7 @@ std::string Clock(int flags, int hours, int minutes, int seconds, int hundredths
 
 class ClockTextTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetCurrentLanguage(LANGUAGE_ENGLISH); }
+    void TearDown() override { LocalizationHostSetLanguage(eLANGUAGE_ENGLISH); }
 };
 
 TEST_F(ClockTextTest, EnglishLayouts)
@@ -59,18 +59,18 @@ TEST_F(ClockTextTest, OtherLanguagesSeparatorsAndDutchZero)
         const char* text;
     };
     const Case cases[] = {
-        {LANGUAGE_GERMAN, 0x20, 0, 0, 0, "00:00,00"},
-        {LANGUAGE_GERMAN, 0, 0, 5, 7, " 5,07"},
-        {LANGUAGE_DUTCH, 0, 0, 5, 7, "05,07"},
-        {LANGUAGE_DUTCH, 0, 1, 2, 34, "01:02,34"},
-        {LANGUAGE_DUTCH, 0x01, 1, 2, 34, "-1:02,34"},  // the sign takes the zero's place
-        {LANGUAGE_ITALIAN, 0, 0, 0, 45, "0,45"},
-        {LANGUAGE_FRENCH, 0, 1, 2, 34, " 1:02.34"},
-        {LANGUAGE_SPANISH, 0, 0, 5, 7, " 5.07"},
-        {LANGUAGE_JAPANESE, 0, 0, 5, 7, " 5:07"},
+        {eLANGUAGE_GERMAN, 0x20, 0, 0, 0, "00:00,00"},
+        {eLANGUAGE_GERMAN, 0, 0, 5, 7, " 5,07"},
+        {eLANGUAGE_DUTCH, 0, 0, 5, 7, "05,07"},
+        {eLANGUAGE_DUTCH, 0, 1, 2, 34, "01:02,34"},
+        {eLANGUAGE_DUTCH, 0x01, 1, 2, 34, "-1:02,34"},  // the sign takes the zero's place
+        {eLANGUAGE_ITALIAN, 0, 0, 0, 45, "0,45"},
+        {eLANGUAGE_FRENCH, 0, 1, 2, 34, " 1:02.34"},
+        {eLANGUAGE_SPANISH, 0, 0, 5, 7, " 5.07"},
+        {eLANGUAGE_JAPANESE, 0, 0, 5, 7, " 5:07"},
     };
     for (const Case& c : cases) {
-        SetCurrentLanguage(c.language);
+        LocalizationHostSetLanguage(c.language);
         EXPECT_EQ(Clock(c.flags, 0, c.minutes, c.seconds, c.hundredths), c.text) << c.text;
     }
 }

@@ -20,6 +20,7 @@
 #include "host/vi/VI.h"
 #include "lib/BundleWriter.h"
 #include "main/GameFlow.h"
+#include "frontend/localization/LanguageFiles.h"
 #include "main/GameFlowManager.h"
 #include "platform/PlenkSyncTask.h"
 #include "platform/startup/WiiHomeMenu.h"
@@ -48,6 +49,14 @@ std::string TextureRequest(const char* name)
     char text[CallLog::kEntrySize];
     std::snprintf(text, sizeof(text), "eLoadStreamingTexture(%08x,1,%d,1)", bStringHash(name),
                   static_cast<int>(_kCategoryIndex_Asset));
+    return text;
+}
+
+// The language's font textures, as the language files' loading requests them.
+std::string FontTextures(unsigned int first)
+{
+    char text[CallLog::kEntrySize];
+    std::snprintf(text, sizeof(text), "eLoadStreamingTexture(%08x,8,%d,1)", first, static_cast<int>(_kCategoryIndex_FE));
     return text;
 }
 
@@ -108,8 +117,10 @@ TEST_F(GameFlowCallsTest, TheFrontEndLoadSetsItsServicesUpBeforeItsFirstBundle)
     joy.bWantControllerError[0] = joy.bWantControllerError[11] = true;
     cFEngJoyInput::mInstance = &joy;
     BeginGameFlowLoadingFrontEnd(0);
+    // The language's global and front-end fonts (the latter list is empty).
     EXPECT_EQ(LoggedCalls(), (Calls{"CarLoader::SetLoadingMode(0,0)", "Rendering::Engine::initFrontEndRenderTextures",
-                                    "LoadLanguageResources(1,1,0,0)"}));
+                                    FontTextures(0x94AF4029u), FontTextures(0)}));
+    EXPECT_NE(pLanguageResourceFiles[GLOBAL_LANGUAGE_RESOURCE], nullptr) << "the language's global file";
     EXPECT_FALSE(joy.bWantControllerError[0]) << "every port's controller error is cleared";
     EXPECT_FALSE(joy.bWantControllerError[11]);
     EXPECT_STREQ(TheGameFlowManager.pCallbackName, "GameFlowLoadingFrontEndPart1");
@@ -166,7 +177,6 @@ TEST_F(GameFlowCallsTest, LeavingTheFrontEndFreesItsServicesThenSetsTheGameUp)
                                  "WWorld::Close",
                                  "NotifySkyUnloader",
                                  "CloseCarEffects",
-                                 "LoadLanguageResources(1,0,0,0)",
                                  "EmitterSystem::KillEverything",
                                  "EmitterSystem::Init",
                                  "Rendering::LayerMemory::setupLayerMemory(2)",
@@ -190,9 +200,13 @@ TEST_F(GameFlowCallsTest, TheRegionLoadPutsTheCarLoaderInGameAndLoadsTheRaceLang
     for (const Case& c : {Case{false, "CarLoader::SetLoadingMode(2,0)"}, Case{true, "CarLoader::SetLoadingMode(2,1)"}}) {
         SCOPED_TRACE(c.carMode);
         DALManager::Get().SetInt(DALManager::kSplitScreen, c.splitScreen ? 1 : 0);
+        LocalizationHostReset();
+        LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
         CallLog::Clear();
         TheRegionLoader.BeginLoading();
-        EXPECT_EQ(LoggedCalls(), (Calls{"WWorld::Init", c.carMode, "LoadLanguageResources(1,0,1,0)"}));
+        // The language's global and in-game fonts.
+        EXPECT_EQ(LoggedCalls(), (Calls{"WWorld::Init", c.carMode, FontTextures(0x94AF4029u), FontTextures(0x94B2A3CDu)}));
+        EXPECT_NE(pLanguageResourceFiles[GLOBAL_LANGUAGE_RESOURCE], nullptr) << "the language's global file";
         EXPECT_EQ(TheRegionLoader.Phase, 1);
         while (!ResourceFileList.IsEmpty()) UnloadResourceFile(ResourceFileList.GetHead());
     }
@@ -335,7 +349,6 @@ TEST_F(GameFlowCallsTest, TheRegionBundleUnloadsBeforeTheInGameBundles)
                                  "unload InGameB",
                                  "unload HUD",
                                  "unload InGameA",
-                                 "LoadLanguageResources(1,0,0,0)",
                                  "DeInitWorldAnims",
                              }));
 }

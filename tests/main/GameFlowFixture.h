@@ -38,6 +38,7 @@
 #include "world/TrackStreamer.h"
 #include "tests/platform/GameFileFixture.h"
 #include "world/WorldFlow.h"
+#include "frontend/localization/Languages.h"
 
 inline int gDemoSplashMessages = 0;
 inline void OnControlPathfinder(const MControlPathfinder&) { ++gDemoSplashMessages; }
@@ -73,6 +74,8 @@ protected:
         mSplash = Dudaza::Handler::Create(&OnControlPathfinder, EventSys::Hash32("DemoSplash"), 0);
         AddFile("TRACKS\\L1R1.BUN");
         AddFile("TRACKS\\L1R2.BUN");
+        AddFile("LANGUAGES\\ENGLISH_GLOBAL.BIN");  // the game flow loads the current language's files
+        LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
         OpenVisualTreatment();
         mRenderEngine.emplace();  // the front-end load makes its render textures
         CallLog::Clear();
@@ -81,6 +84,7 @@ protected:
     {
         bAssertFailFunction = mSavedSink;
         Dudaza::Handler::Destroy(mSplash);
+        LocalizationHostReset();
         while (!ResourceFileList.IsEmpty()) UnloadResourceFile(ResourceFileList.GetHead());
         while (GetNumDelayedResourceCallbacks() > 0) ServiceResourceLoading();
         EventSys::Flush(0);

@@ -201,8 +201,8 @@ TEST(MainServices, ThePlatformsCallsReachTheMainSubsystem)
 
     {
         RegionFlags flags(false, false, true);
-        EXPECT_TRUE(main.IsLanguageValid(LANGUAGE_SPANISH));
-        EXPECT_FALSE(main.IsLanguageValid(LANGUAGE_GERMAN));
+        EXPECT_TRUE(main.IsLanguageValid(eLANGUAGE_SPANISH));
+        EXPECT_FALSE(main.IsLanguageValid(eLANGUAGE_GERMAN));
     }
 
     RecordingAllocator core;

@@ -237,27 +237,27 @@ TEST_F(ProjectileTest, WrongWayLaunchFlipsTheHeading)
 
 TEST_F(ProjectileTest, EffectsBelongToTheParticleSystem)
 {
-    auto* smoke = new AcidEffect;
-    auto* impact = new AcidEffect;
+    auto* smoke = new (kMemCategory_ParticleSystem, "AcidEffect", 0) AcidEffect(nullptr, 0);
+    auto* impact = new (kMemCategory_ParticleSystem, "AcidEffect", 0) AcidEffect(nullptr, 0);
     auto* p = new (kMemCategory_Physics, "Projectile", 0) Projectile(mSender.get(), &mModel, "rocket", mTarget.get());
     p->SetSmokeEmitter(smoke);
     p->SetOnImpactEmitter(impact);
-    EXPECT_FALSE(smoke->mEnabled);
+    EXPECT_FALSE(smoke->IsEnabled());
     p->LaunchProjectile();
-    EXPECT_TRUE(smoke->mEnabled);
+    EXPECT_TRUE(smoke->IsEnabled());
     p->DestroyProjectile();
-    EXPECT_FALSE(smoke->mEnabled);
-    EXPECT_TRUE(impact->mEnabled);
+    EXPECT_FALSE(smoke->IsEnabled());
+    EXPECT_TRUE(impact->IsEnabled());
     p->Kill();
     PhysicsObject::Garbage::_mCollector.Collect();
     // The projectile is gone; its effects are still the particle system's to delete.
-    EXPECT_EQ(smoke->mDeletionCallback, nullptr);
-    EXPECT_FALSE(impact->mEnabled);
+    EXPECT_EQ(smoke->mDeleteCallback, nullptr);
+    EXPECT_FALSE(impact->IsEnabled());
     gEmitterSystem.KillEverything();
 
     // Effects the particle system deletes first are forgotten by the projectile.
     auto* q = new (kMemCategory_Physics, "Projectile", 0) Projectile(mSender.get(), &mModel, "rocket", mTarget.get());
-    q->SetSmokeEmitter(new AcidEffect);
+    q->SetSmokeEmitter(new (kMemCategory_ParticleSystem, "AcidEffect", 0) AcidEffect(nullptr, 0));
     gEmitterSystem.KillEverything();
     q->LaunchProjectile();
     q->Kill();

@@ -94,14 +94,14 @@ TEST_F(ConsoleShellTest, LanguageTableWithTheEuropeanMend) {
         u8 console;
         eLanguages other, europe;
     } cases[] = {
-        {SC_LANG_JAPANESE, LANGUAGE_JAPANESE, LANGUAGE_ENGLISH_EUROPE},
-        {SC_LANG_ENGLISH, LANGUAGE_ENGLISH, LANGUAGE_ENGLISH_EUROPE},
-        {SC_LANG_FRENCH, LANGUAGE_ENGLISH, LANGUAGE_FRENCH},
-        {SC_LANG_GERMAN, LANGUAGE_ENGLISH, LANGUAGE_GERMAN},
-        {SC_LANG_SPANISH, LANGUAGE_ENGLISH, LANGUAGE_SPANISH},
-        {SC_LANG_ITALIAN, LANGUAGE_ENGLISH, LANGUAGE_ITALIAN},
-        {SC_LANG_DUTCH, LANGUAGE_ENGLISH, LANGUAGE_DUTCH},
-        {SC_LANG_KOREAN, LANGUAGE_ENGLISH, LANGUAGE_ENGLISH_EUROPE},
+        {SC_LANG_JAPANESE, eLANGUAGE_JAPANESE, eLANGUAGE_ENGLISH_EUROPE},
+        {SC_LANG_ENGLISH, eLANGUAGE_ENGLISH, eLANGUAGE_ENGLISH_EUROPE},
+        {SC_LANG_FRENCH, eLANGUAGE_ENGLISH, eLANGUAGE_FRENCH},
+        {SC_LANG_GERMAN, eLANGUAGE_ENGLISH, eLANGUAGE_GERMAN},
+        {SC_LANG_SPANISH, eLANGUAGE_ENGLISH, eLANGUAGE_SPANISH},
+        {SC_LANG_ITALIAN, eLANGUAGE_ENGLISH, eLANGUAGE_ITALIAN},
+        {SC_LANG_DUTCH, eLANGUAGE_ENGLISH, eLANGUAGE_DUTCH},
+        {SC_LANG_KOREAN, eLANGUAGE_ENGLISH, eLANGUAGE_ENGLISH_EUROPE},
     };
     for (const Case& c : cases) {
         SCHostSetLanguage(c.console);
@@ -111,8 +111,8 @@ TEST_F(ConsoleShellTest, LanguageTableWithTheEuropeanMend) {
         EXPECT_EQ(GC_GetOSLanguage(), c.europe) << int(c.console);
     }
     // European English keeps its own fatal text.
-    EXPECT_NE(Text(DVDErrorMessage(LANGUAGE_ENGLISH_EUROPE, 4)), Text(DVDErrorMessage(LANGUAGE_ENGLISH, 4)));
-    EXPECT_EQ(Text(DVDErrorMessage(LANGUAGE_FRENCH, 5)), u"Chargement...");
+    EXPECT_NE(Text(DVDErrorMessage(eLANGUAGE_ENGLISH_EUROPE, 4)), Text(DVDErrorMessage(eLANGUAGE_ENGLISH, 4)));
+    EXPECT_EQ(Text(DVDErrorMessage(eLANGUAGE_FRENCH, 5)), u"Chargement...");
 }
 
 TEST_F(ConsoleShellTest, ValidErrorStates) {
@@ -150,7 +150,7 @@ TEST_F(ConsoleShellTest, CoverOpenShowsInsertDiscThenLoadingDotsThenResumes) {
     DVDHostSetDriveStatus(DVD_STATE_COVER_OPEN);
     sScript = CoverOpenScript;
     DVDErrorTask(nullptr, 0);
-    EXPECT_EQ(sSeen[1], Text(DVDErrorMessage(LANGUAGE_ENGLISH, 0)));
+    EXPECT_EQ(sSeen[1], Text(DVDErrorMessage(eLANGUAGE_ENGLISH, 0)));
     EXPECT_TRUE(sPausedDuringError);
     EXPECT_EQ(zyl::Audio::SoundPause::Instance().mLastTag, std::string("GC Error"));
     // Busy from iteration 2: the loading text, its dots stepping every 64 iterations.
@@ -343,7 +343,7 @@ TEST_F(ConsoleShellTest, FatalErrorKeepsItsMessageIgnoresExitsAndHidesTheHomeMen
     EXPECT_THROW(DVDErrorTask(nullptr, 0), StopScript);  // and not ExitTaken
     WiiHomeMenu::mObj = saved;
     menu.mAvailable = false;
-    EXPECT_EQ(sFatalText, Text(DVDErrorMessage(LANGUAGE_ENGLISH, 4)));
+    EXPECT_EQ(sFatalText, Text(DVDErrorMessage(eLANGUAGE_ENGLISH, 4)));
     EXPECT_FALSE(sMenuDrawnInFatal);
     EXPECT_FALSE(gShutdownInProgress);
     EXPECT_EQ(g_discErrorNumber, DVD_STATE_FATAL_ERROR);

@@ -17,6 +17,7 @@
 #include "host/sc/SC.h"
 #include "render/FatLineMesh.h"
 #include "render/FrameSync.h"
+#include "render/LightFlare.h"
 #include "render/PixelShaders.h"
 #include "render/RenderEngine.h"
 #include "render/RenderModule.h"
@@ -138,8 +139,7 @@ TEST(ImmediatePolygons, CopyVertexCopiesEveryFieldOfOneCorner)
         ordered = ordered && at > last;
         last = at;
     }
-    bool flares = false;
-    for (int i = 0; i < CallLog::Count(); ++i) flares = flares || std::string(CallLog::Get(i)) == "eInitLightFlarePool";
+    const bool flares = PoolLightFlareList != nullptr;
     const bool ok = ordered && flares && View::Get(EVIEW_CAR_PREVIEW) != nullptr && QxGL4Anim::gMemoryManager != nullptr;
     std::exit(ok ? 0 : 1);
 }

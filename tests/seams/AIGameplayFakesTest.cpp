@@ -95,7 +95,7 @@ TEST(AIGameplayDataAccess, AnswersAsConfigured)
         EXPECT_EQ(value, c.want) << c.id << " " << c.p1;
     }
     int value = -99;
-    EXPECT_FALSE(gTheDALManager.GetInt(7000, value, 2, -1, -1)) << "no car for player 2";
+    EXPECT_FALSE(gTheDALManager.GetInt(7000, value, 4, -1, -1)) << "only four players";
     EXPECT_EQ(value, -99);
 }
 

@@ -38,7 +38,7 @@
 #include "devlink/ZYLWiiTelemetry.h"
 #include "events/Dudaza.h"
 #include "events/EventSys.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GCurveTagManager.h"
@@ -424,9 +424,10 @@ SIG(&IGenericMessage::FlushGenericMessages, void (IGenericMessage::*)(MESSAGE_PL
 
 // Game database.
 SIG(&DALManager::GetInt, bool (DALManager::*)(int, int&, int, int, int));
-SIG(&DALWorldMap::GetFirstTrack, bool (*)(DALWorldMapHandle&, bool));
-SIG(&DALWorldMap::GetNextTrack, bool (*)(DALWorldMapHandle&));
-SIG(&DALWorldMap::GetInt, bool (*)(DALWorldMapHandle, int, int&, int));
+SIG(&DALWorldMap::GetFirstTrack, bool (DALWorldMap::*)(DALWorldMapHandle&, bool));
+SIG(&DALWorldMap::GetNextTrack, bool (DALWorldMap::*)(DALWorldMapHandle&));
+SIG(static_cast<bool (DALWorldMap::*)(DALWorldMapHandle&, int, int&, int)>(&DALWorldMap::GetInt),
+    bool (DALWorldMap::*)(DALWorldMapHandle&, int, int&, int));
 SIG(&DALWorldMap::IsOwned, bool (*)(unsigned int));
 SIG(&DALWorldMap::IsDominated, bool (*)(unsigned int));
 SIG(&FEPlayerCarDB::GetCarByIndex, FECarRecord* (FEPlayerCarDB::*)(int));

@@ -1,40 +1,15 @@
-// The game-database services the race flow calls: the world map's tracks
-// and the binary save blocks of best scores and gameplay data.
+// The game-database services the race flow calls: the binary save blocks
+// of best scores and gameplay data.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "support/RaceRecords.h"
 #include "database/BinarySavableHelpers.h"
-#include "database/DALWorldMap.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/RaceDatabase.h"
 
 namespace {
-
-TEST(GameDatabaseWorldMap, TracksWalkInOrderAndTheFilterSkipsUnowned)
-{
-    DALWorldMap::Reset();
-    DALWorldMap::AddTrack(0xA1, true, false);
-    DALWorldMap::AddTrack(0xB2, false, false);
-    DALWorldMap::AddTrack(0xC3, true, true);
-    for (const bool ownedOnly : {false, true}) {
-        std::vector<int> hashes;
-        DALWorldMapHandle h = -1;
-        for (bool ok = DALWorldMap::GetFirstTrack(h, ownedOnly); ok; ok = DALWorldMap::GetNextTrack(h)) {
-            int hash = 0;
-            ASSERT_TRUE(DALWorldMap::GetInt(h, DALWorldMap::kTrackEventHash, hash, 0));
-            hashes.push_back(hash);
-        }
-        EXPECT_EQ(hashes, ownedOnly ? (std::vector<int>{0xA1, 0xC3}) : (std::vector<int>{0xA1, 0xB2, 0xC3}));
-    }
-    EXPECT_TRUE(DALWorldMap::IsDominated(0xC3));
-    EXPECT_FALSE(DALWorldMap::IsOwned(0xB2));
-    EXPECT_FALSE(DALWorldMap::IsOwned(0xDD)) << "an unknown event is not owned";
-    DALWorldMap::Reset();
-    DALWorldMapHandle h = 0;
-    EXPECT_FALSE(DALWorldMap::GetFirstTrack(h, false));
-}
 
 TEST(GameDatabaseSaves, BestScoresRoundTripAsCountAndSixteenByteRecords)
 {

@@ -5,7 +5,7 @@
 
 #include "anim/AnimChooser.h"
 #include "events/EventSys.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEngHud.h"
 #include "frontend/FrontendServices.h"
 

@@ -24,6 +24,7 @@
 #include "sound/AudioEvent.h"
 #include "sound/PickupEvent.h"
 #include "sound/SoundPause.h"
+#include "support/ScopedFEProfiles.h"
 
 namespace GameplayFakes {
 
@@ -39,7 +40,7 @@ public:
             for (int p = 0; p < 6; ++p) mPlanesBefore[id][p] = View::Get(id)->PlatInfo->ClippingPlanes[p];
             SetVisible(id, true);
         }
-        mEffectsBefore = gEmitterSystem.mNumEffects;
+        mEffectsBefore = int(gEmitterSystem.mNumAcidEffects);
     }
     ~Renderer()
     {
@@ -65,7 +66,7 @@ public:
     }
     // Models drawn in a view and effects made since the fake came.
     int Draws(int id) const { return View::Get(id)->mRenders - mRendersBefore[id]; }
-    int EffectsMade() const { return gEmitterSystem.mNumEffects - mEffectsBefore; }
+    int EffectsMade() const { return int(gEmitterSystem.mNumAcidEffects) - mEffectsBefore; }
 
 private:
     bVector4 mPlanesBefore[View::kNumViews][6] = {};
@@ -213,7 +214,8 @@ public:
 };
 
 // The data-access answers a test sets: one local racer, the quick-race car 0
-// of player 0 and no car-class restriction; a test changes any of them.
+// of player 0 and no car-class restriction; a test changes any of them. The
+// quick-race cars are the picks of a front-end manager's profiles of its own.
 class DataAccess {
 public:
     static constexpr int kLocalRacers = 3009, kQuickRaceCar = 7000, kCarClass = 7016, kCareerCup = 6000;
@@ -227,6 +229,9 @@ public:
     DataAccess(const DataAccess&) = delete;
     DataAccess& operator=(const DataAccess&) = delete;
     void Answer(int id, int value, int p1 = -1) { gTheDALManager.SetInt(id, value, p1); }
+
+private:
+    ScopedFEProfiles mProfiles;
 };
 
 // An action queue on a controller port whose actions the test scripts, with

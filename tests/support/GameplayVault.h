@@ -18,6 +18,7 @@
 #include "events/messages/Messages.h"
 #include "lib/LZWriter.h"
 #include "lib/VaultWriter.h"
+#include "render/EmitterSystem.h"
 #include "main/AttribVaultLoad.h"
 
 namespace GameplayVault {
@@ -122,6 +123,8 @@ public:
     }
     ~Loaded()
     {
+        // The particle system's cached attributes hold the vault's collections.
+        gEmitterSystem.Shutdown();
         if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
     }
     Loaded(const Loaded&) = delete;

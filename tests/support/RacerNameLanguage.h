@@ -9,7 +9,8 @@
 #include <deque>
 
 #include "core/hash/bStringHash.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 
 class RacerNameLanguage {
 public:

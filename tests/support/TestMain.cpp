@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DataError.h"
+#include "support/LanguageStrings.h"
 #include "core/Korb.hpp"
 #include "database/DALManager.h"
 #include "gameplay/GRaceDatabase.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Start-up fills the data-access layer before anything reads it.
     gTheDALManager.Init();
+    SetTestDefaultString(true);
     // Death tests fork this process: re-running the program for each one
     // ("threadsafe") cannot work where 32-bit programs start only under an
     // emulator. Suites whose dying children start threads are therefore

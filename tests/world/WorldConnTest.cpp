@@ -174,7 +174,7 @@ protected:
     }
     static AcidEffect* LastEmitters()
     {
-        return gEmitterSystem.mNumEffects > 0 ? gEmitterSystem.mEffects[gEmitterSystem.mNumEffects - 1] : nullptr;
+        return gEmitterSystem.mAcidEffects.IsEmpty() ? nullptr : gEmitterSystem.mAcidEffects.GetTail();
     }
 
     std::vector<uint8_t> mPack;
@@ -314,9 +314,9 @@ TEST_F(WorldConnTest, AnAIRacersScrapeSoundsAtAFixedIntensityAPlayersFollowsItsC
 
     // The particles get the clamped curve's value, not a value raised to one.
     ASSERT_NE(aiSparks, nullptr);
-    EXPECT_TRUE(aiSparks->mEnabled);
+    EXPECT_TRUE(aiSparks->IsEnabled());
     EXPECT_FLOAT_EQ(aiSparks->mIntensity, 1.0f);
-    EXPECT_EQ(aiSparks->mCreationFlags, 0x10000000u | 0x01000000u | 0x00800000u | 0x4u);
+    EXPECT_EQ(aiSparks->mFlags & ~0x18u, 0x10000000u | 0x01000000u | 0x00800000u | 0x4u);
     aiScrape.magnitude = {0.0f, 0.0f, 0.5f};
     WorldConn::UpdateServices(kUpdateDt);
     EXPECT_FLOAT_EQ(aiSparks->mIntensity, 0.25f);
@@ -326,11 +326,11 @@ TEST_F(WorldConnTest, AnAIRacersScrapeSoundsAtAFixedIntensityAPlayersFollowsItsC
     aiScrape.serve = false;
     WorldConn::UpdateServices(kUpdateDt);
     EXPECT_EQ(gHeard.released, 1);
-    EXPECT_FALSE(aiSparks->mEnabled);
+    EXPECT_FALSE(aiSparks->IsEnabled());
     aiScrape.serve = true;
     WorldConn::UpdateServices(kUpdateDt);
     EXPECT_EQ(gHeard.made.size(), 3u);
-    EXPECT_TRUE(aiSparks->mEnabled);
+    EXPECT_TRUE(aiSparks->IsEnabled());
 }
 
 TEST_F(WorldConnTest, AOneShotEffectPlaysItsSparksAndSoundOnce)
@@ -341,20 +341,19 @@ TEST_F(WorldConnTest, AOneShotEffectPlaysItsSparksAndSoundOnce)
     EXPECT_EQ(Sim::SendService(kWorld, &hit), 0);
     AcidEffect* sparks = LastEmitters();
     ASSERT_NE(sparks, nullptr);
-    EXPECT_TRUE(sparks->mOneShot);
     EXPECT_EQ(sparks->mFlags & 1u, 1u);
     EXPECT_FLOAT_EQ(sparks->mIntensity, 0.5f);
-    EXPECT_EQ(sparks->mCreationFlags, 0x10000000u | 0x02000000u | 0x00400000u);
+    EXPECT_EQ(sparks->mFlags & ~0x19u, 0x10000000u | 0x02000000u | 0x00400000u);
     EXPECT_EQ(sparks->mLocalWorld.v3.x, Render(at).x);
     EXPECT_EQ(gHeard.made, std::vector<float>{0.25f});
     EXPECT_EQ(gHeard.released, 1);
 
     // Without strength neither plays.
-    const int effects = gEmitterSystem.mNumEffects;
+    const int effects = int(gEmitterSystem.mNumAcidEffects);
     Pkt_Effect_Send still(Collection("effects", "far"), at, UMath::Vector3{0.0f, 0.0f, 0.0f}, 0, nullptr, nullptr,
                           0, 0);
     Sim::SendService(kWorld, &still);
-    EXPECT_EQ(gEmitterSystem.mNumEffects, effects);
+    EXPECT_EQ(int(gEmitterSystem.mNumAcidEffects), effects);
     EXPECT_EQ(gHeard.made.size(), 1u);
 }
 

@@ -147,7 +147,7 @@ TEST(WorldServices, RestartingTheRaceRestoresThePropsWhenPerformed)
     // The world goes first (it logs nothing); the particles, cameras and HUD follow.
     Calls calls = LoggedCalls();
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls[0], "EmitterSystem::KillEverything");
+    EXPECT_EQ(calls[0], "CleanParticlesOnRaceRestart");
     ExpectTheRaceStateClear();
 }
 

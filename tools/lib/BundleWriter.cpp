@@ -6,6 +6,7 @@
 #include "lib/CarDataWriter.h"
 #include "lib/DemoTextureWriter.h"
 #include "lib/DemoTrackWriter.h"
+#include "lib/LightFlareWriter.h"
 #include "lib/KIVTakeWriter.h"
 #include "lib/LightMaterialWriter.h"
 #include "lib/TrackDataWriter.h"
@@ -46,6 +47,7 @@ static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackIn
     DemoTextureWriter::AddGlobalPack(writer, textures);
     if (!tracks.empty()) TrackDataWriter::WriteTrackInfos(writer, tracks);
     WriteDemoLightMaterials(writer);
+    if (!WriteDemoLightFlares(writer, srcDir)) return false;
     if (!CarDataWriter::AddDemoCars(writer, srcDir)) return false;
     return writer.WriteBundle(path.c_str());
 }

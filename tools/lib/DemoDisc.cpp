@@ -7,6 +7,7 @@
 #include "lib/FytMovieSource.h"
 #include "lib/GameplayPackWriter.h"
 #include "lib/InGameBundleWriter.h"
+#include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
 #include "lib/SoundCheckWriter.h"
 #include "lib/VaultWriter.h"
@@ -19,5 +20,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
-           DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir);
+           DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&
+           LanguageWriter::BuildLanguageFiles(srcDir, discDir);
 }

@@ -1,6 +1,8 @@
 // The front end's first bundle from its package sources: see FrontendBundleWriter.h.
 #include "lib/FrontendBundleWriter.h"
 
+#include "lib/GlyphFontWriter.h"
+
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
@@ -114,8 +116,11 @@ bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
 {
     std::vector<PackageSource> sources;
     if (!ReadPackageSources(srcDir, sources)) return false;
-    if (sources.empty()) return WriteEmptyBundle(path);
     BundleWriter bundle;
+    // The front end's font first: its data then lies word-aligned.
+    const std::vector<unsigned char> font = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+    bundle.AddPaddingChunk(16);
+    bundle.AddChunk(kFontChunkId, font.data(), font.size());
     for (const PackageSource& source : sources) {
         const fng::Bytes payload = source.compressed ? CompressedPackagePayload(source) : fng::WritePackage(source.package);
         bundle.AddChunk(source.compressed ? kFEngCompressedPackageChunk : kFEngPackageChunk, payload.data(), payload.size());

@@ -146,6 +146,23 @@ struct GrandPrixInformation {
 };
 static_assert(sizeof(GrandPrixInformation) == 32);
 
+// A particle texture's animation: the frames per side of its grid (0, 2,
+// 4, 8 or 16), frames per second, and whether a particle starts on a random frame.
+struct ParticleAnimationInfo {
+    unsigned int AnimType;
+    unsigned char FPS;
+    unsigned char RandomStartFrame;
+    unsigned short Pad;
+};
+static_assert(sizeof(ParticleAnimationInfo) == 8);
+
+// The four colour control points of a particle's life, 0xRRGGBBAA each, from
+// the last (P3) to the first (P0).
+struct EmitterColourKeys {
+    unsigned int Keys[4];
+};
+static_assert(sizeof(EmitterColourKeys) == 16);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

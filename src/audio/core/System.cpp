@@ -7,7 +7,7 @@
 #include "audio/core/PlugInRegistry.h"
 #include "audio/core/Voice.h"
 #include "audio/hal/WiiHal.h"
-#include "audio/trel/TrelSystem.h"
+#include "audio/trel/Trel.h"
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 

@@ -9,7 +9,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "database/carstable/CarStableBytes.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "main/Startup.h"
 #include "platform/BuildFlags.h"
 

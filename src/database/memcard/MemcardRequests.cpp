@@ -13,7 +13,7 @@
 #include "database/memcard/MemcardManager.h"
 #include "database/memcard/MemcardMessageTable.h"
 #include "database/memcard/MemcardThread.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "frontend/FEManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/Joylog.h"

@@ -2,7 +2,7 @@
 #include "database/memcard/WiiMemcardManager.h"
 
 #include "core/Korb.hpp"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
 #include "platform/gamefile/bFile.h"
 
 using namespace PlenkmcIface;

@@ -28,7 +28,7 @@
 #include "platform/input/KeyboardManager.h"
 #include "render/DisplayFrame.h"
 #include "render/LightPack.h"
-#include "render/LightStreakInterim.h"
+#include "render/LightStreak.h"
 #include "render/ScreenEffectDB.h"
 #include "render/StreamPackLoader.h"
 #include "render/View.h"

@@ -186,27 +186,27 @@ eLanguages GC_GetOSLanguage() {
     u8 console = SCGetLanguage();
     if (ZYL::isNABuild) {
         switch (console) {
-        case SC_LANG_FRENCH: return LANGUAGE_FRENCH;
-        case SC_LANG_SPANISH: return LANGUAGE_SPANISH;
-        default: return LANGUAGE_ENGLISH;
+        case SC_LANG_FRENCH: return eLANGUAGE_FRENCH;
+        case SC_LANG_SPANISH: return eLANGUAGE_SPANISH;
+        default: return eLANGUAGE_ENGLISH;
         }
     }
     if (ZYL::isEUBuild) {
         // English gives the European English (its own fatal text, English's
         // files) and French gives FRENCH, so that every result lies in the
         // European set of the build region and French consoles get French.
-        eLanguages language = LANGUAGE_ENGLISH_EUROPE;
+        eLanguages language = eLANGUAGE_ENGLISH_EUROPE;
         switch (console) {
-        case SC_LANG_FRENCH: language = LANGUAGE_FRENCH; break;
-        case SC_LANG_GERMAN: language = LANGUAGE_GERMAN; break;
-        case SC_LANG_SPANISH: language = LANGUAGE_SPANISH; break;
-        case SC_LANG_ITALIAN: language = LANGUAGE_ITALIAN; break;
-        case SC_LANG_DUTCH: language = LANGUAGE_DUTCH; break;
+        case SC_LANG_FRENCH: language = eLANGUAGE_FRENCH; break;
+        case SC_LANG_GERMAN: language = eLANGUAGE_GERMAN; break;
+        case SC_LANG_SPANISH: language = eLANGUAGE_SPANISH; break;
+        case SC_LANG_ITALIAN: language = eLANGUAGE_ITALIAN; break;
+        case SC_LANG_DUTCH: language = eLANGUAGE_DUTCH; break;
         default: break;
         }
-        return gMainServices.IsLanguageValid(language) ? language : LANGUAGE_ENGLISH_EUROPE;
+        return gMainServices.IsLanguageValid(language) ? language : eLANGUAGE_ENGLISH_EUROPE;
     }
-    return console == SC_LANG_JAPANESE ? LANGUAGE_JAPANESE : LANGUAGE_ENGLISH;
+    return console == SC_LANG_JAPANESE ? eLANGUAGE_JAPANESE : eLANGUAGE_ENGLISH;
 }
 
 void PlatformInitJoystick() {
@@ -239,7 +239,7 @@ void DVDErrorTask(void*, int) {
     bool coverOrDisc = false;
     bool previousShowedError = false;
     int previousErrorState = 0;
-    eLanguages language = LANGUAGE_ENGLISH;
+    eLanguages language = eLANGUAGE_ENGLISH;
 
     for (;;) {
         bool drawThisIteration = true;

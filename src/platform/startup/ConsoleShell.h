@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/CoreTypes.h"
-#include "frontend/Languages.h"
+#include "frontend/localization/Languages.h"
 
 struct PADStatus;
 

@@ -73,7 +73,7 @@ const Row s_OpenCover_ErrorText[9] = {
 }  // namespace
 
 const unsigned short* DVDErrorMessage(eLanguages language, int index) {
-    if (language < LANGUAGE_ENGLISH || language > LANGUAGE_JAPANESE || index < 0 || index > 5) language = LANGUAGE_ENGLISH;
+    if (language < eLANGUAGE_ENGLISH || language > eLANGUAGE_JAPANESE || index < 0 || index > 5) language = eLANGUAGE_ENGLISH;
     if (index < 0 || index > 5) index = 5;
     return reinterpret_cast<const unsigned short*>(s_OpenCover_ErrorText[language][index]);
 }

@@ -4,7 +4,8 @@
 
 #include "CarStableFixture.h"
 #include "database/carstable/PlayerCameraSelect.h"
-#include "frontend/FELocalization.h"
+#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {

@@ -50,15 +50,17 @@ inline Record FrontEnd(const std::string& name, int carType, bool shown, const s
             "frontend"};
 }
 
-// A vehicle of car "X", shown in the front end, of a class (tier).
-inline Record Vehicle(const std::string& name, const std::string& frontEnd, int tier, bool shown = true)
+// A vehicle of car "X", shown in the front end, of a class (tier); its debug
+// name is the vehicle's with "_debug" unless given.
+inline Record Vehicle(const std::string& name, const std::string& frontEnd, int tier, bool shown = true,
+                      const std::string& debugName = "")
 {
     return {name, "", [=](VaultWriter::CollectionBuilder& c) {
                 RaceRecords::Text(c, "MODEL", "xmodel");
                 RaceRecords::Text(c, "VehicleName", name);
                 RaceRecords::Int(c, "TIER", tier);
                 SetByte(c, "ShowInFE", shown ? 1 : 0);
-                SetText(c, "DebugName", name + "_debug");
+                SetText(c, "DebugName", debugName.empty() ? name + "_debug" : debugName);
                 EXPECT_TRUE(c.SetRefSpec("FrontEnd", "frontend", frontEnd));
             },
             "pvehicle"};
@@ -81,6 +83,7 @@ inline std::vector<Record> Records()
     return {{"", "", nullptr, "frontend", kPresetCarsParent},
             FrontEnd("fe_x", 2, true), FrontEnd("fe_hidden", 3, true), Vehicle("xcar", "fe_x", 2),
             Vehicle("xcar_e", "fe_hidden", 1), Vehicle("xcar_off", "fe_x", 3, false),
+            Vehicle("xcar_blown", "fe_x", 1, false, "adder"), Vehicle("xcar_near", "fe_x", 1, false, "Adder"),
             PresetEntry("fe_preset_a", "PRESET_A", 1), PresetEntry("fe_preset_b", "PRESET_B", 0)};
 }
 

@@ -1,0 +1,56 @@
+// What the two kinds of front-end font share: the glyph font of a font chunk
+// and the measuring of wide text (advances, kerning, line breaks). Packaged
+// screens' fonts and the vector UI's differ in a few rules, chosen by
+// `mVectorUI`.
+#pragma once
+
+#include "frontend/plenk/PlenkFontOld.h"
+
+struct bChunk;
+
+// Font chunk: the font name, the texture name, then the glyph font.
+constexpr unsigned int kFontChunkId = 0x00030201u;
+constexpr int kFontChunkNameSize = 256;
+constexpr int kFontChunkGlyphFontOffset = 512;
+
+// Format bits of a String.
+constexpr unsigned int kFormatCentreX = 0x1, kFormatRight = 0x2, kFormatCentreY = 0x4, kFormatBottom = 0x8,
+                       kFormatWordWrap = 0x10;
+// Measuring flags of a String.
+constexpr unsigned long kFlagBreaksAreCharacters = 0x20, kFlagNoLookAhead = 0x200, kFlagDollarIsCharacter = 0x800;
+
+class FontMetrics {
+public:
+    FontMetrics(bChunk* chunk, bool vectorUI);
+
+    float GetCharacterWidth(short ch, short previous, unsigned long flags) const;
+    float GetNextWordWidth(const short* text, unsigned long flags) const { return NextWordWidth(text, flags, 0); }
+    float GetLineWidth(const short* text, unsigned long flags, unsigned long maxWidth, bool stopAtWidth) const;
+    float GetTextWidth(const short* text, unsigned long flags) const;
+    float GetTextHeight(const short* text, int leading, unsigned long flags, unsigned long maxWidth, bool wrap) const;
+    static float CalculateYOffset(unsigned int format, float height);
+
+    bool IsLineBreak(short ch) const { return ch == '\n' || ch == '^' || (mVectorUI && ch == '\r'); }
+    // Where a line may break: after a space, or, in packaged screens, wherever CanBreak allows.
+    bool BreaksAfter(short ch, short next) const;
+    // The width of the word from `text` (a leading space counted with it).
+    float NextWordWidth(const short* text, unsigned long flags, short previous) const;
+
+    PlenkFontOld::Font* pFont;
+    float mfZValue = 0.0f;
+    unsigned int FontHash;
+    unsigned int FullNameHash;  // before the language suffix was cut
+    unsigned int TextureHash;
+    char* pFontName;
+    char* pTextureName;
+    float Height;
+    float fBaselineOffset = 0.0f;
+    float fLeadingScale = 1.0f;
+
+protected:
+    bool mVectorUI;
+};
+
+// Checks a font chunk before it is used; stops the game naming the file when
+// its counts or offsets do not lie inside it.
+void CheckFontChunk(bChunk* chunk);

@@ -1,0 +1,100 @@
+// The demo disc's language files: every language's files load through the
+// game's loaders and give every label of the text sources a text that
+// unpacks whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/chunk/bChunk.h"
+#include "core/hash/bStringHash.h"
+#include "frontend/FrontendChunkLoaders.h"
+#include "frontend/localization/Localization.h"
+#include "lib/LanguageWriter.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+std::vector<unsigned int> ReadWords(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned int> words((bytes.size() + 3) / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
+unsigned int HashOf(const std::string& label)
+{
+    return label.rfind("0x", 0) == 0 ? static_cast<unsigned int>(std::stoul(label, nullptr, 16)) : bStringHash(label.c_str());
+}
+
+// Every chunk of a file through the game's loaders, or unloaders.
+void Load(std::vector<unsigned int>& file)
+{
+    auto* end = reinterpret_cast<bChunk*>(file.data() + file.size());
+    for (auto* chunk = reinterpret_cast<bChunk*>(file.data()); chunk < end; chunk = chunk->GetNext())
+        EXPECT_TRUE(LoaderLanguage(chunk) || LoaderLanguageHistogram(chunk));
+}
+void Unload(std::vector<unsigned int>& file)
+{
+    auto* end = reinterpret_cast<bChunk*>(file.data() + file.size());
+    for (auto* chunk = reinterpret_cast<bChunk*>(file.data()); chunk < end; chunk = chunk->GetNext())
+        EXPECT_TRUE(UnloaderLanguage(chunk) || UnloaderLanguageHistogram(chunk));
+}
+
+std::u16string Text(unsigned int hash)
+{
+    unsigned short wide[256];
+    const char* packed = SearchForString(hash);
+    if (packed == nullptr) return u"";
+    EXPECT_TRUE(PackedStringToWideString(wide, 256, packed)) << std::hex << hash;
+    std::u16string out;
+    for (int i = 0; wide[i] != 0; ++i) out.push_back(static_cast<char16_t>(wide[i]));
+    return out;
+}
+
+TEST(DemoLanguages, EveryLanguageGivesEveryLabelItsText)
+{
+    ScratchFolder disc;
+    std::filesystem::create_directories(disc.File("LANGUAGES"));
+    ASSERT_TRUE(LanguageWriter::BuildLanguageFiles(ZYL_DEMO_DATA_DIR, disc.File("")));
+    const char* files[] = {"GLOBAL", "FRONTEND", "INGAME"};
+    nlohmann::json sources[3];
+    for (int f = 0; f < 3; ++f) {
+        std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/languages/" + files[f] + ".json");
+        sources[f] = nlohmann::json::parse(in);
+    }
+    for (const char* language :
+         {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "DUTCH", "JAPANESE", "LARGEST", "LABELS"}) {
+        // The global file stays; the front end's and the races' take turns, as in the game.
+        std::vector<unsigned int> global = ReadWords(disc.File("LANGUAGES/") + language + "_GLOBAL.BIN");
+        ASSERT_FALSE(global.empty()) << language;
+        Load(global);
+        for (int f = 1; f < 3; ++f) {
+            std::vector<unsigned int> local = ReadWords(disc.File("LANGUAGES/") + language + "_" + files[f] + ".BIN");
+            ASSERT_FALSE(local.empty()) << language << " " << files[f];
+            Load(local);
+            for (int source : {0, f})
+                for (const auto& [label, texts] : sources[source]["labels"].items()) {
+                    const std::u16string text = Text(HashOf(label));
+                    EXPECT_FALSE(text.empty()) << language << " " << label;
+                    if (std::string(language) == "LABELS") {
+                        EXPECT_EQ(text, LanguageWriter::Widen(label));
+                    } else if (std::string(language) != "LARGEST") {
+                        EXPECT_EQ(text, LanguageWriter::Widen(texts[language])) << language << " " << label;
+                    }
+                }
+            Unload(local);
+        }
+        Unload(global);
+    }
+    EXPECT_EQ(pWideCharHistogram, nullptr);
+}
+
+}  // namespace
