@@ -29,6 +29,9 @@ using namespace qv::audio::core;
 
 namespace {
 
+// Another file of a unity build may bring a System of its own into view.
+using qv::audio::core::System;
+
 constexpr uint32_t kCheckCommandBufferBytes = 65536;
 constexpr uint32_t kCheckFramesPerSecond = 32000 / 96 + 1;  // whole frames covering a second
 constexpr uint32_t kCheckTailFrames = (32000 / 10 + 95) / 96;  // whole frames covering a tenth
