@@ -200,6 +200,7 @@ TEST_F(WorldMapDataTest, CashAtAFifthAndRecordTexts)
     GRaceSaveInfo* timed = mRecords.Races().GetScoreInfo(static_cast<unsigned int>(Hash("timed")));
     timed->mFlags |= GRaceDatabase::kCompleted_ContextQuickRace;
     timed->mHighScores.mBestDistance = 1000.0f;
+    mProfiles.Global().mOptionsSettings.TheGameplaySettings.SpeedoUnits = 0;
     EXPECT_TRUE(Map().GetString(handle, 9028, text, sizeof text, Hash("timed")));
     EXPECT_STREQ(text, "3,281ft") << "feet, no decimals, digits grouped";
     mProfiles.Global().mOptionsSettings.TheGameplaySettings.SpeedoUnits = 1;
