@@ -3,8 +3,9 @@
 # per-test limit times its number of tests, at most half an hour or the
 # per-test limit, whichever is longer. With ZYL_SUITES_PER_TEST each test is a
 # ctest test of its own, named "<program>:<suite>.<test>". A test's cost is
-# its time limit: with no times of earlier runs (a clean clone), ctest starts
-# the longest first, so that none of them starts last and holds the run up.
+# its program's limit for one test: with no times of earlier runs (a clean
+# clone), ctest starts those of the programs that run the whole game first,
+# so that none of them starts last and holds the run up.
 if(NOT EXISTS "${ZYL_SUITES_EXE}")
   return()
 endif()
@@ -47,7 +48,7 @@ if(NOT EXISTS "${ZYL_SUITES_OUT}" OR "${ZYL_SUITES_EXE}" IS_NEWER_THAN "${ZYL_SU
       set(name "${ZYL_SUITES_PREFIX}:${suite}")
       string(APPEND content
         "add_test([==[${name}]==] ${ZYL_SUITES_EMULATOR} [==[${ZYL_SUITES_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout} COST ${timeout} WORKING_DIRECTORY [==[${ZYL_SUITES_DIR}]==])\n")
+        "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout} COST ${ZYL_SUITES_TIMEOUT} WORKING_DIRECTORY [==[${ZYL_SUITES_DIR}]==])\n")
     endif()
     set(suite "")
     set(count 0)
