@@ -109,7 +109,7 @@ check-sanitize: setup
 	  if [ -n "$(SANITIZE_SHARE)" ]; then \
 	    programs=$$(bash scripts/sanitize-share $(subst /, ,$(SANITIZE_SHARE))); \
 	    echo "check-sanitize: share $(SANITIZE_SHARE):" $$programs; \
-	    cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target zyl mkdisc $$programs; \
+	    cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target zyl mkdisc soundcheck $$programs; \
 	    filter="^($$(echo $$programs | tr ' ' '|')):"; \
 	  else \
 	    cmake --build $(SANITIZE_BUILD) -j $(JOBS); \

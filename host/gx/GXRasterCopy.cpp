@@ -3,7 +3,6 @@
 // display copies into an RGB565 external frame buffer (Y scale, gamma), and
 // the clear that may follow either (drawn by the back end's tiles).
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <cstdint>
@@ -206,7 +205,6 @@ void GXRasterCopy(const GXHostState& s, bool display, u32 dest, bool pixels) {
         GXHostFault("GX: copy of %ux%u into %ux%u is larger than 1024 a side; refused", src[2], src[3], dst[0], dst[1]);
     else if (display) CopyDisplay(s, dest, pixels);
     else if (pixels) CopyTexture(s, dest);
-    if (getenv("CPYLOG") && !display && pixels) { u32 n = GXHostLevelSize(dst[0], dst[1], s.texCopyFormat); const u8* p = reinterpret_cast<const u8*>(uintptr_t(dest)); u32 h = 2166136261u; for (u32 i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u; fprintf(stderr, "tex %08x\n", h); }
 }
 
 GXRasterFill GXRasterClearOf(const GXHostState& s, bool display) {

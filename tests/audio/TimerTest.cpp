@@ -117,10 +117,14 @@ struct Balanced : AudioSystem {
         system->mMaxActiveVoices = 8;
         system->SetSampleRate(32000.0f);
         balancer.Init(system);
+        // The balancer counts its own time since the output's work started as
+        // overhead: on the fixed clock none passes, however slow the machine.
+        OSHostUseVirtualClock(true);
         balancer.mOverheadCounter.mCpuCycleStart = OSGetTick();  // the output's work starts now
     }
     void TearDown() override
     {
+        OSHostUseVirtualClock(false);
         system->mpVoiceListNodes = own;
         AudioSystem::TearDown();
     }

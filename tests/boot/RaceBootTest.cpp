@@ -19,6 +19,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
 #include "host/dvd/DVD.h"
+#include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostTiming.h"
 #include "host/input/InputHost.h"
 #include "host/os/OSTime.h"
@@ -70,6 +71,9 @@ protected:
         ASSERT_TRUE(DVDHostSetRoot(disc.c_str()));
         OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
         GXHostSetTiming(GX_HOST_REAL_TIME);
+        // Nothing here reads the graphics call log: ten thousand frames of it
+        // would fill the address space of an instrumented 32-bit process.
+        GXHostSetRecording(false);
         // The player's remote is in: a race without it would stop for the
         // unplugged-controller screen.
         KPADStatus remote;
@@ -82,6 +86,7 @@ protected:
         // them at exit, after the services they detach from are gone.
         if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) LeaveRace();
         SkipFE = 0;
+        GXHostSetRecording(true);
         fs::remove_all(disc);
     }
 

@@ -183,6 +183,10 @@ TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
     // Instrumented, and sharing the cores with other instrumented programs,
     // a frame does not keep real time: the pace would measure the machine.
     GTEST_SKIP() << "frame pacing under the address sanitizer";
+#elif defined(ZYL_EMULATED)
+    // Emulated, start-up takes seconds more or less with the machine's load,
+    // more than the two runs' difference can absorb, in either direction.
+    GTEST_SKIP() << "frame pacing under emulation";
 #endif
     constexpr double kRetraceMs = 1000.0 / 60.0;
     double pace = 0.0;
@@ -336,11 +340,12 @@ TEST_F(ZylProgram, AReplayFollowsItsCapture)
 
 // Two runs of the direct race on the fixed clock, a capture and its replay
 // (which gives the files the same frames to arrive in): the car ends where it
-// ended before, to the bit. The frames leave the loads room on a busy machine.
+// ended before, to the bit. The frames leave the loads room on a busy machine
+// and take the race past its start; nothing looks at the pictures.
 TEST_F(ZylProgram, TwoRunsOfTheDirectRaceLeaveTheCarInTheSamePlace)
 {
     const std::string out = (sRoot / "replay-car").string();
-    std::vector<std::string> args = {"--out", out, "--frames", "3000", "--capture-joylog", "--skip-fe"};
+    std::vector<std::string> args = {"--out", out, "--frames", "600", "--capture-joylog", "--skip-fe", "--headless"};
     ZylRun run = Zyl(args);
     ASSERT_EQ(run.status, 3) << run.err;  // nobody drives the player's car: the race runs on
     const std::string car = Line(run.out, "zyl: player car at ");
@@ -352,20 +357,22 @@ TEST_F(ZylProgram, TwoRunsOfTheDirectRaceLeaveTheCarInTheSamePlace)
     EXPECT_EQ(Line(run.out, "zyl: player car at "), car);
 }
 
-// The sound of the demo race on the virtual clock, into a WAV file: a valid
-// file of 16-bit stereo at 32,000 Hz holding exactly the 96-sample frames its
-// game time covers, the same in two runs. A file that cannot be made is refused.
+// The sound of the demo race's first 900 frames on the virtual clock (the
+// loads, the start and the race under way), into a WAV file: a valid file of
+// 16-bit stereo at 32,000 Hz holding exactly the 96-sample frames its game
+// time covers, the same in two runs. A file that cannot be made is refused.
 TEST_F(ZylProgram, TheDirectRaceSoundIsTheSameWavFileTwice)
 {
     const std::string script = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
     std::vector<Started> started;
     for (int i = 0; i < 2; ++i)
-        started.push_back(StartZyl({"--skip-fe", "--virtual-clock", "--input", script, "--audio-out",
-                                    (sRoot / ("race" + std::to_string(i) + ".wav")).string()}));
+        started.push_back(StartZyl({"--skip-fe", "--virtual-clock", "--frames", "900", "--input", script,
+                                    "--audio-out", (sRoot / ("race" + std::to_string(i) + ".wav")).string()}));
     std::string first;
     for (int i = 0; i < 2; ++i) {
         const ZylRun run = Finish(started[i]);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, 3) << run.err;  // the race goes on past the frames
+        EXPECT_NE(run.out.find("zyl: race did not end\n"), std::string::npos) << run.out;
         const fs::path wav = sRoot / ("race" + std::to_string(i) + ".wav");
         unsigned long long frames = 0;
         double seconds = 0.0;

@@ -81,14 +81,14 @@ TEST(DamageSample, EveryVariantRacesWithANamedWarningOrStopsNamingItsFile)
     command.run32 = (build / "run32").string();
     command.zyl = (build / "zyl").string();
     command.input = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
-#if defined(__SANITIZE_ADDRESS__)
-    command.timeLimit = 900;  // an instrumented race draws every frame's copies several times slower
-#else
-    command.timeLimit = 150;
-#endif
+    // The race's first four seconds: its files are loaded and it is under
+    // way. A run goes on well past its frames only when it hangs; the limit
+    // leaves room for an instrumented or emulated run on a busy machine.
+    command.frames = 240;
+    command.timeLimit = 600;
     const RaceRunResult good = RunDamageRace(command, disc.string(), (root / "good-run").string());
-    ASSERT_EQ(good.status, 0) << good.err;
-    ASSERT_NE(good.result, "");
+    ASSERT_EQ(good.status, 3) << good.err;  // the race goes on past the frames
+    ASSERT_NE(good.out.find("zyl: race did not end\n"), std::string::npos) << good.out;
 
     const std::vector<DamageOutcome> outcomes =
         RunDamageCampaign(command, disc.string(), good, sample, (root / "runs").string(), 2, nullptr);

@@ -20,7 +20,9 @@ void WriteToAddress16()
 void ReportAndLeave(OSError error, OSContext* context, unsigned long, unsigned long dar)
 {
     std::fprintf(stderr, "error %u context %s address 0x%lx\n", error, context ? "given" : "none", dar);
-    std::exit(3);
+    // Inside a signal handler: leave without running the program's exit handlers.
+    std::fflush(stderr);
+    std::_Exit(3);
 }
 
 TEST(OSErrorTest, EachFaultIsItsError)

@@ -1,7 +1,8 @@
 // The demo race run whole by the game program on the virtual clock: with the
 // demo input once headless and once drawing every frame, and headless with a
-// driver who never presses the throttle. Each run leaves with the race's
-// result, and runs alike print it alike, whatever they draw.
+// driver who never presses the throttle (on a copy of the disc whose race has
+// half the time limit, which the AI racers still beat). Each run leaves with
+// the race's result, and runs alike print it alike, whatever they draw.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +22,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The time limit of the race that the driver without throttle runs, in seconds.
+constexpr const char* kShortLimit = "45.0";
 
 struct RaceRun {
     int status = -1;
@@ -60,26 +64,51 @@ protected:
         sRoot = fs::path(testing::TempDir()) / ("demo_race_" + std::to_string(getpid()));
         fs::remove_all(sRoot);
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string()));
+        ASSERT_TRUE(BuildShortRaceDisc());
         const std::string input = std::string(ZYL_DEMO_DATA_DIR) + "/input/";
-        // The three runs share nothing but the disc: they run side by side.
+        // The three runs share nothing: they run side by side.
         const char* inputs[3] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt"};
+        const char* discs[3] = {"disc", "disc", "short-disc"};
         const bool headless[3] = {true, false, true};
         std::vector<std::thread> runs;
         for (int i = 0; i < 3; ++i)
-            runs.emplace_back([i, &inputs, &headless, &input] { sRuns[i] = Race(input + inputs[i], headless[i], i); });
+            runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], headless[i], i); });
         for (std::thread& t : runs) t.join();
+    }
+    // The demo disc with the race's time limit of 90 s cut to kShortLimit.
+    static bool BuildShortRaceDisc()
+    {
+        // The sources refer to files outside their folder by relative paths:
+        // every folder but the race's own stays where it is, linked.
+        const fs::path data = sRoot / "short-data";
+        fs::create_directories(data);
+        for (const fs::directory_entry& e : fs::directory_iterator(ZYL_DEMO_DATA_DIR)) {
+            if (e.path().filename() == "gameplay") fs::copy(e.path(), data / "gameplay", fs::copy_options::recursive);
+            else fs::create_symlink(e.path(), data / e.path().filename());
+        }
+        const fs::path gameplay = data / "gameplay" / "GAMEPLAY.json";
+        std::ifstream in(gameplay);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string json = text.str();
+        const std::string limit = "\"TimeLimit\": 90.0";
+        const size_t at = json.find(limit);
+        if (at == std::string::npos || json.find(limit, at + 1) != std::string::npos) return false;
+        json.replace(at, limit.size(), "\"TimeLimit\": " + std::string(kShortLimit));
+        std::ofstream(gameplay) << json;
+        return BuildDemoDiscData(data.string(), (sRoot / "short-disc").string());
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
     // build/zyl through build/run32 on the made disc; the frames are a limit
     // far beyond the race's time limit.
-    static RaceRun Race(const std::string& input, bool headless, int n)
+    static RaceRun Race(const std::string& input, const char* disc, bool headless, int n)
     {
         // This test program is build/tests/test_race.
         const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
         const fs::path out = sRoot / ("stdout" + std::to_string(n) + ".txt");
         const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
-                                    (sRoot / "disc").string() + " --out " + (sRoot / "out").string() +
+                                    (sRoot / disc).string() + " --out " + (sRoot / ("out" + std::to_string(n))).string() +
                                     " --skip-fe --virtual-clock --frames 20000 --input " + input +
                                     (headless ? " --headless" : "") + " > " +
                                     out.string() + " 2> /dev/null";
@@ -150,8 +179,8 @@ TEST_F(DemoRaceRun, WithoutThrottleTheTimeLimitEndsTheRaceAndThePlayerDoesNotFin
 {
     for (const Racer& r : RacersOf(sRuns[2].result))
         EXPECT_EQ(r.finish, r.kind == "human" ? "DidNotFinish" : "CrossedFinish") << sRuns[2].result;
-    // The race's limit is 90 s: it ends on the first frame past it.
-    EXPECT_NE(sRuns[2].result.find(" DidNotFinish 90.0"), std::string::npos) << sRuns[2].result;
+    // The race ends on the first frame past its limit.
+    EXPECT_NE(sRuns[2].result.find(" DidNotFinish " + std::string(kShortLimit)), std::string::npos) << sRuns[2].result;
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(WorldLayersTest, TheRoadsSpecularCurveIsAPowerOfTheCosineAndMustStayInRan
     EXPECT_EQ(texel(128)[2], int(mid * 128.0f));
     LayerRoad::fillSpecLookup(tiled, 1.0f, 300.0f, -5.0f, 255.0f);  // a look's colour out of range saturates
     EXPECT_EQ(texel(255), (std::array<int, 4>{0, 255, 0, 255}));
-    EXPECT_NE(FailureOf([&] { LayerRoad::fillSpecLookup(tiled, -1.0f, 255.0f, 255.0f, 255.0f); }).find("spec >= 0.0f && spec <= 1.0f"), std::string::npos);
+    EXPECT_NE(FailureOf([&] { LayerRoad::fillSpecLookup(tiled, -1.0f, 255.0f, 255.0f, 255.0f); }).find("highlight >= 0.0f && highlight <= 1.0f"), std::string::npos);
 }
 
 TEST_F(WorldLayersTest, IndicatorsNeverWriteDepthAndKeepTheirOwnColour)

@@ -62,7 +62,7 @@ public:
     };
     struct ModelTable {
         bool templated = false;
-        unsigned int entries[60];   // hashes, or (templated) texts' offsets once written
+        unsigned int entries[60] = {};  // hashes, or (templated) texts' offsets once written
         std::vector<std::string> names;  // templated: one text per entry, "" for none
     };
 

@@ -93,6 +93,7 @@ RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discD
     const std::string outPath = (fs::path(workDir) / "stdout.txt").string();
     const std::string errPath = (fs::path(workDir) / "stderr.txt").string();
     const std::string outDir = (fs::path(workDir) / "out").string();
+    const std::string frames = std::to_string(command.frames);
     const char* argv[] = {command.run32.c_str(),
                           command.zyl.c_str(),
                           "--disc",
@@ -103,7 +104,7 @@ RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discD
                           "--virtual-clock",
                           "--verbose",
                           "--frames",
-                          "20000",
+                          frames.c_str(),
                           "--input",
                           command.input.c_str(),
                           nullptr};

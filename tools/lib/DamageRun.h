@@ -31,6 +31,7 @@ struct RaceCommand {
     std::string zyl;      // build/zyl
     std::string input;    // the input script
     int timeLimit = 120;  // seconds
+    long frames = 20000;  // a limit far past the race's end, unless cut short
 };
 
 struct RaceRunResult {

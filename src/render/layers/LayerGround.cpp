@@ -163,7 +163,7 @@ void LayerRoad::fillSpecLookup(u8* tiled, float power, float red, float green, f
     u8 linear[4][kSpecLookupWidth * 4];
     for (int i = 0; i < kSpecLookupWidth; ++i) {
         const float highlight = std::pow(float(i) / float(kSpecLookupWidth - 1), power);
-        bAssertMsg(highlight >= 0.0f && highlight <= 1.0f, "spec >= 0.0f && spec <= 1.0f");  // the game's own message
+        bAssertMsg(highlight >= 0.0f && highlight <= 1.0f, "highlight >= 0.0f && highlight <= 1.0f");
         u8* texel = linear[0] + 4 * i;
         texel[0] = 0;
         texel[1] = ToByte(highlight * red);
