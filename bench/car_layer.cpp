@@ -79,6 +79,9 @@ Scene& StartGraphics()
     LayerManager::init();
     View::AllocateViews();
     scene = new Scene;
+    // The rasteriser reads the car's display lists and vertices only from
+    // memory the graphics processor could reach.
+    GXHostAddReadableRange(scene->solids.Bytes(), u32(scene->solids.Size()));
     scene->solid = eFindSolid(bStringHash("BENCH_CAR"));
     for (int c = 0; c < kCars; ++c) {
         eIdentity(&scene->place[c]);

@@ -8,7 +8,7 @@
 #include "cars/VehicleRenderConn.h"
 #include "core/CallLog.h"
 #include "core/Korb.hpp"
-#include "render/EmitterUpdateInterim.h"
+#include "render/EmitterSystem.h"
 #include "world/DynamicSurface.h"
 
 namespace RenderConn {
@@ -49,6 +49,6 @@ void RenderConn::UpdateServices(float dt)
     DynamicSurface::Update(dt);
     SmackableRender_Service(dt);
     TheAnimPlayer.UpdateTime(dt);
-    EmitterSystemUpdateInterim(dt);
+    gEmitterSystem.Update(dt);
     CarRender_Service(dt);
 }

@@ -535,7 +535,7 @@ TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
     const std::vector<unsigned char> rgb = ReadPng(shot, &width, &height);
     ASSERT_EQ(rgb.size(), size_t(640 * 480 * 3));
     struct Counts {
-        int sky = 0, road = 0, grey = 0, ground = 0, magenta = 0, all = 0;
+        int sky = 0, road = 0, grey = 0, ground = 0, magenta = 0, car = 0, all = 0;
     };
     // The upper fifth (above the horizon), the lower half (below it), and the whole picture.
     Counts top, below, whole;
@@ -551,12 +551,15 @@ TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
                 c->grey += std::abs(r - g) < 16 && std::abs(g - b) < 16 && r >= 40;            // asphalt and its marks
                 c->road += std::abs(r - g) < 12 && std::abs(g - b) < 16 && r > 40 && r < 140;  // the asphalt alone
                 c->magenta += r > 240 && g < 16 && b > 240;
+                c->car += !(g > r + 15 && g > b + 15) && !(std::abs(r - g) < 16 && std::abs(g - b) < 16 && r >= 40);
             }
         }
     EXPECT_EQ(whole.magenta, 0);
     EXPECT_GT(top.sky, top.all * 9 / 10) << "the sky above";
-    EXPECT_GT(below.grey + below.ground, below.all * 95 / 100) << "the road and the ground below";
-    EXPECT_GT(below.road, below.all * 4 / 10) << "the road ahead";
+    // The four cars stand on the grid ahead and hide part of the road.
+    EXPECT_GT(below.grey + below.ground, below.all * 6 / 10) << "the road and the ground below";
+    EXPECT_GT(below.road, below.all * 3 / 10) << "the road ahead";
+    EXPECT_GT(below.car, below.all / 20) << "the cars on the grid";
     EXPECT_GT(below.ground, below.all / 10) << "the ground beside it";
 }
 
