@@ -12,6 +12,7 @@
 #include "lib/ChunkWriter.h"
 #include "lib/EmitterLibraryWriter.h"
 #include "main/TimeManager.h"
+#include "render/RenderConnPackets.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -236,6 +237,16 @@ TEST_F(EmitterSystemTest, LibraryChunksThatOverrunAreRefusedAndOldImagesAssert)
     } catch (const AssertionThrown& e) {
         EXPECT_NE(std::string(e.what()).find('0'), std::string::npos);
     }
+}
+
+TEST_F(EmitterSystemTest, TheFramesRenderServicesStepTheParticles)
+{
+    AcidEffect* e = gEmitterSystem.CreateAcidEffect(Attrib::StringKey("one"), 0x20000);
+    ASSERT_NE(e, nullptr);
+    e->mFlags |= 0x1;
+    ASSERT_EQ(gEmitterSystem.GetNumParticles(), 0u);
+    RenderConn::UpdateServices(0.1f);
+    EXPECT_GT(gEmitterSystem.GetNumParticles(), 0u) << "the effect emitted in the frame's step";
 }
 
 }  // namespace
