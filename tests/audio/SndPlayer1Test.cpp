@@ -168,15 +168,17 @@ TEST_F(SndPlayer1Test, RequestsOfOneRateStitchAndANewRateCostsOneEmptyCall)
 TEST_F(SndPlayer1Test, ALoopRepeatsItsSectionSampleExactlyAndASeekOnItStartsAtTheStart)
 {
     for (uint8_t version : {0, 1}) {
-        const SampleFile f = Ramp(500, 150, 32000, version);
-        Play(f.ram.data(), 0.0, 0.004);  // a seek is ignored on a looped sample
-        const std::vector<float> out = Blocks(6);
-        for (int32_t i = 0; i < 150 + 3 * 350; ++i) {
-            const int32_t at = i < 500 ? i : 150 + (i - 150) % 350;
-            ASSERT_EQ(out[size_t(i)], RampValue(at)) << "format " << int(version) << " sample " << i;
+        for (int32_t loop : {150, 0}) {
+            const SampleFile f = Ramp(500, loop, 32000, version);
+            Play(f.ram.data(), 0.0, 0.004);  // a seek is ignored on a looped sample
+            const std::vector<float> out = Blocks(6);
+            for (int32_t i = 0; i < loop + 3 * (500 - loop); ++i) {
+                const int32_t at = i < 500 ? i : loop + (i - loop) % (500 - loop);
+                ASSERT_EQ(out[size_t(i)], RampValue(at)) << "format " << int(version) << " loop " << loop << " sample " << i;
+            }
+            Event(SndPlayer1::EVENT_STOP, nullptr);
+            Blocks(1);
         }
-        Event(SndPlayer1::EVENT_STOP, nullptr);
-        Blocks(1);
     }
 }
 
