@@ -288,15 +288,21 @@ TEST_F(SoundCheck, EachCodecPlaysItsToneInItsPlaceWithoutUnderrun)
         } else {
             // The standard up-mix spreads a mono source over both fronts at -3 dB.
             const double wantLevel = e.level * kCheckFrontGain * (e.channels == 1 ? kCheckMonoUpMix : 1.0);
-            int windows = 0;
-            for (long w = start + 320; w + 3200 <= end - 320; w += 3200, ++windows)
+            // Windows of 0.1 s from a block after its start to a block
+            // before its end, the last one ending there: a segment a block
+            // too short or too long hears its neighbour's tone.
+            constexpr long kWindow = 3200;
+            std::vector<long> at;
+            for (long w = start + kCheckBlock; w + kWindow <= end - kCheckBlock; w += kWindow) at.push_back(w);
+            if (!at.empty() && at.back() + kWindow < end - kCheckBlock) at.push_back(end - kCheckBlock - kWindow);
+            for (const long w : at)
                 for (int c = 0; c < 2; ++c) {
-                    EXPECT_NEAR(CheckCrossingFrequency(m.Channel(c), w, w + 3200), e.frequency, 0.01 * e.frequency)
+                    EXPECT_NEAR(CheckCrossingFrequency(m.Channel(c), w, w + kWindow), e.frequency, 0.01 * e.frequency)
                         << "channel " << c << " at " << w;
-                    EXPECT_NEAR(20 * std::log10(CheckToneLevel(m.Channel(c), w, w + 3200) / wantLevel), 0.0, 1.0)
+                    EXPECT_NEAR(20 * std::log10(CheckToneLevel(m.Channel(c), w, w + kWindow) / wantLevel), 0.0, 1.0)
                         << "channel " << c << " at " << w;
                 }
-            EXPECT_GE(windows, 4);
+            EXPECT_GE(at.size(), 4u);
         }
         cursor = end;
     }
