@@ -321,6 +321,35 @@ TEST_F(SoundCheck, EachCodecPlaysItsToneInItsPlaceWithoutUnderrun)
     }
 }
 
+TEST_F(SoundCheck, ADamagedFileFailsTheCheckWithItsName)
+{
+    struct Case {
+        const char* file;
+        size_t at;  // the bytes written there
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"02P6L0.SCK", 20, {0xFF, 0xFF, 0xFF, 0x7F}},  // its first chunk's byte count
+        {"13LOOP.SMP", 20, {0xF0, 0xFF, 0xFF, 0x7F}},  // where its data lies, past memory's end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path disc = sScratch->File("damaged"), folder = disc / "SOUND" / "CHECK";
+        std::error_code ec;
+        fs::remove_all(disc, ec);
+        fs::create_directories(folder, ec);
+        fs::copy(fs::path(sScratch->File("disc")) / "SOUND" / "CHECK", folder, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        std::string bytes = ReadWholeFile((folder / c.file).string());
+        ASSERT_GE(bytes.size(), c.at + c.bytes.size());
+        std::memcpy(bytes.data() + c.at, c.bytes.data(), c.bytes.size());
+        std::ofstream((folder / c.file).string(), std::ios::binary) << bytes;
+        const std::string log = sScratch->File("damaged.log");
+        EXPECT_EQ(RunBuiltProgram("soundcheck", {"--disc", disc.string(), "--out", sScratch->File("damaged.wav")}, log), 1);
+        EXPECT_NE(ReadWholeFile(log).find(c.file), std::string::npos) << ReadWholeFile(log);
+    }
+}
+
 TEST_F(SoundCheck, TheHardwareVoiceLoopsInBothChannelsAndStopsWhenTold)
 {
     const CheckMix m = WavSamples(sWav);
