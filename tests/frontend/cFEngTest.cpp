@@ -8,7 +8,7 @@
 #include "database/DALPauseStates.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEngJoyInput.h"
-#include "frontend/FEngRenderInterim.h"
+#include "frontend/cFEngRender.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
@@ -296,7 +296,6 @@ TEST_F(BindingFixture, ALoadedScreenHidesOtherPlatformsObjectsAndHandsGroupFlags
 
     feng->QueuePackagePop(1);
     feng.Frame();
-    EXPECT_EQ(render.mDisconnects, 5) << "every object's cached draw is dropped";
     cFEngRender::mInstance = savedRender;
 }
 

@@ -107,4 +107,15 @@ struct GraphObject {
     static void SetAllocator(Qx::Allocator::IAllocator* allocator) { MemObject::sAllocator = allocator; }
 };
 
+// The allocator handed to the texture-compression code: the package
+// allocator, with every request tagged as texture data (tag 3, value 0).
+class GstAllocator : public Qx::Allocator::IAllocator {
+public:
+    void* Alloc(size_t size, const Qx::TagValuePair& options) override;
+    void Free(void* p, size_t size) override;
+    int AddRef() override;
+    int Release() override;
+};
+extern GstAllocator gGstAllocator;
+
 }  // namespace PlenkShape
