@@ -294,8 +294,20 @@ TEST_F(BindingFixture, ALoadedScreenHidesOtherPlatformsObjectsAndHandsGroupFlags
     }
     EXPECT_EQ(pkg->FindObjectByGUID(5)->Flags & (FF_Hidden | 0x4), 0u);
 
+    // Every object's cached draw is gone before the object itself goes.
+    for (unsigned long guid = 1; guid <= 5; ++guid) cFEngRender::CreateCachedRender(pkg->FindObjectByGUID(guid), nullptr, 1);
+    static int destroyed, destroyedWithDraw;
+    destroyed = destroyedWithDraw = 0;
+    const FEObjectDestructorCallback savedCallback = FEObject::pDestructorCallback;
+    FEObject::pDestructorCallback = [](FEObject* obj) {
+        ++destroyed;
+        if (obj->Cached != nullptr) ++destroyedWithDraw;
+    };
     feng->QueuePackagePop(1);
     feng.Frame();
+    FEObject::pDestructorCallback = savedCallback;
+    EXPECT_EQ(destroyed, 5);
+    EXPECT_EQ(destroyedWithDraw, 0);
     cFEngRender::mInstance = savedRender;
 }
 
