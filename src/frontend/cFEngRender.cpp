@@ -217,11 +217,16 @@ void cFEngRender::RemoveCachedRender(FEObject* object)
     object->Cached = nullptr;
 }
 
-FERenderObject* cFEngRender::PrepareCachedRender(FEObject* object, TextureInfo* texture)
+FERenderObject* cFEngRender::BeginImageQuad(FEObject* object, TextureInfo* texture, FEColor& colour)
 {
     FERenderObject* cached = FindCachedRender(object);
-    if (cached == nullptr) return CreateCachedRender(object, texture, 1);
-    cached->Clear();
-    cached->AllocPolies(1);
+    if (cached == nullptr) {
+        cached = CreateCachedRender(object, texture, 1);
+    } else {
+        cached->Clear();
+        cached->AllocPolies(1);
+    }
+    MakeScreenMatrix(object, &cached->mstTransform, colour);
+    cached->mpobTexture = texture;
     return cached;
 }

@@ -61,8 +61,9 @@ public:
     RenderContext RContexts[MAX_RENDER_CONTEXTS];
 
 private:
-    // The cached render of an image, cleared for a rebuild, with room for one quad.
-    static FERenderObject* PrepareCachedRender(FEObject* object, TextureInfo* texture);
+    // The cached render of an image cleared for a rebuild, with room for one
+    // quad, its texture and its screen matrix; `colour` receives the object's colour.
+    FERenderObject* BeginImageQuad(FEObject* object, TextureInfo* texture, FEColor& colour);
     // The object's matrix moved to the screen's centre.
     void MakeScreenMatrix(FEObject* object, bMatrix4* out, FEColor& colour);
 

@@ -63,18 +63,14 @@ void cFEngRender::RenderImage(FEObject* object)
     FEImage* image = FEObjectAs<FEImage>(object, FE_Image);
     if (image == nullptr || object->DataSize < sizeof(FEImageData)) return;
     const FEImageData* data = reinterpret_cast<const FEImageData*>(object->pData);
-    FEColor colour;
-    bMatrix4 m;
-    MakeScreenMatrix(object, &m, colour);
     TextureInfo* texture = image->pTextureInfo;
-    FERenderObject* cached = PrepareCachedRender(object, texture);
+    FEColor colour;
+    FERenderObject* cached = BeginImageQuad(object, texture, colour);
     const UVScales s = ScalesOf(texture);
     const unsigned int word = FEngColorToEpolyColor(colour);
     const unsigned int colours[4] = {word, word, word, word};
-    cached->mstTransform = m;
     cached->AddPoly(-0.5f, -0.5f, 0.5f, 0.5f, 1.0f, data->UpperLeft.x * s.su, data->UpperLeft.y * s.sv,
                     data->LowerRight.x * s.su, data->LowerRight.y * s.sv, colours);
-    cached->mpobTexture = texture;
     cached->Render();
 }
 
@@ -82,11 +78,9 @@ void cFEngRender::RenderCBVImage(FEObject* object)
 {
     if (object->DataSize < sizeof(FEColoredImageData)) return;
     const FEColoredImageData* data = reinterpret_cast<const FEColoredImageData*>(object->pData);
-    FEColor colour;
-    bMatrix4 m;
-    MakeScreenMatrix(object, &m, colour);
     TextureInfo* texture = GetTextureInfo(static_cast<unsigned int>(object->Handle), 1, 0);
-    FERenderObject* cached = PrepareCachedRender(object, texture);
+    FEColor colour;
+    FERenderObject* cached = BeginImageQuad(object, texture, colour);
     const UVScales s = ScalesOf(texture);
     unsigned int colours[4];
     for (int i = 0; i < 4; ++i) {
@@ -100,10 +94,8 @@ void cFEngRender::RenderCBVImage(FEObject* object)
         }
         colours[i] = FEngColorToEpolyColor(c);
     }
-    cached->mstTransform = m;
     cached->AddPoly(-0.5f, -0.5f, 0.5f, 0.5f, 1.0f, data->UpperLeft.x * s.su, data->UpperLeft.y * s.sv,
                     data->LowerRight.x * s.su, data->LowerRight.y * s.sv, colours);
-    cached->mpobTexture = texture;
     cached->Render();
 }
 
@@ -112,12 +104,10 @@ void cFEngRender::RenderMultiImage(FEObject* object)
     FEMultiImage* image = FEObjectAs<FEMultiImage>(object, FE_MultiImage);
     if (image == nullptr || object->DataSize < sizeof(FEMultiImageData)) return;
     const FEMultiImageData* data = reinterpret_cast<const FEMultiImageData*>(object->pData);
-    FEColor colour;
-    bMatrix4 m;
-    MakeScreenMatrix(object, &m, colour);
     TextureInfo* texture = image->pTextureInfo;
     TextureInfo* mask = GetTextureInfo(static_cast<unsigned int>(image->GetTexture(0)), 1, 0);
-    FERenderObject* cached = PrepareCachedRender(object, texture);
+    FEColor colour;
+    FERenderObject* cached = BeginImageQuad(object, texture, colour);
     const UVScales s = ScalesOf(texture);
     const float w = texture != nullptr ? static_cast<float>(texture->Width) : 0.0f;
     const float h = texture != nullptr ? static_cast<float>(texture->Height) : 0.0f;
@@ -133,10 +123,8 @@ void cFEngRender::RenderMultiImage(FEObject* object)
     }
     const unsigned int word = FEngColorToEpolyColor(colour);
     const unsigned int colours[4] = {word, word, word, word};
-    cached->mstTransform = m;
     cached->AddPolyWithRotatedMask(-0.5f, -0.5f, 0.5f, 0.5f, 1.0f, data->UpperLeft.x * s.su, data->UpperLeft.y * s.sv,
                                    data->LowerRight.x * s.su, data->LowerRight.y * s.sv, maskUVs, colours, texture,
                                    mask);
-    cached->mpobTexture = texture;
     cached->Render();
 }
