@@ -79,6 +79,18 @@ struct TextureElement : ShapeElement {
 struct ClutElement : TextureElement {
     static int GetCreateSize(const CreateStruct& request);
 };
+// A binary block: its data follows the header.
+struct QxglElement : ShapeElement {};
+static_assert(sizeof(QxglElement) == 16, "the binary block's header");
+
+// A colour as the package stores it: red, green, blue, alpha bytes in that order.
+struct ARGB {
+    ARGB() : mR(0), mG(0), mB(0), mA(0) {}
+    ARGB(unsigned char a, unsigned char r, unsigned char g, unsigned char b) : mR(r), mG(g), mB(b), mA(a) {}
+    unsigned char mR, mG, mB, mA;
+};
+static_assert(sizeof(ARGB) == 4, "the colour's layout");
+
 struct ClipElement : ShapeElement {
     int mX, mY, mWidth, mHeight;
 };
