@@ -7,11 +7,6 @@
 #include "core/memory/MemoryOperators.h"
 #include "render/FEngDrawInterim.h"
 
-namespace {
-constexpr unsigned short kFEngVertexFormat = 0x0A00;
-constexpr unsigned short kFEngMaskBit = 0x1000;
-}  // namespace
-
 void FERenderPoly::SetVertices(float x0, float y0, float x1, float y1, float z, const bMatrix4* matrix)
 {
     bAssertMsg(z == 1.0f, "z == 1.0f");
@@ -48,9 +43,7 @@ void FERenderPoly::BuildPoly(Rendering::PacketFEngInterim* packet) const
         v.pos = bVector2(m_Poly.Vertices[i].x, m_Poly.Vertices[i].y);
         v.uv = bVector2(m_Poly.UVs[i][0], m_Poly.UVs[i][1]);
         v.uvMask = bVector2(m_Poly.UVsMask[i][0], m_Poly.UVsMask[i][1]);
-        const unsigned char* c = m_Poly.Colours[i];
-        v.color = static_cast<unsigned int>(c[0]) << 24 | static_cast<unsigned int>(c[1]) << 16 |
-                  static_cast<unsigned int>(c[2]) << 8 | c[3];
+        v.color = m_Poly.Colours[i];
     }
 }
 
@@ -86,12 +79,7 @@ FERenderPoly* FERenderObject::AddPoly(float x0, float y0, float x1, float y1, fl
     FERenderPoly* poly = TakePoly();
     poly->SetVertices(x0, y0, x1, y1, z, &mstTransform);
     poly->SetUVs(ua, va, ub, vb);
-    for (int i = 0; i < 4; ++i) {
-        poly->m_Poly.Colours[i][0] = static_cast<unsigned char>(colours[i] >> 24);
-        poly->m_Poly.Colours[i][1] = static_cast<unsigned char>(colours[i] >> 16);
-        poly->m_Poly.Colours[i][2] = static_cast<unsigned char>(colours[i] >> 8);
-        poly->m_Poly.Colours[i][3] = static_cast<unsigned char>(colours[i]);
-    }
+    for (int i = 0; i < 4; ++i) poly->m_Poly.Colours[i] = colours[i];
     return poly;
 }
 

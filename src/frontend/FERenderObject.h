@@ -4,22 +4,17 @@
 
 #include "core/list/bList.hpp"
 #include "core/math/bVector.h"
+#include "render/ePoly.h"
 
 class FEObject;
 struct TextureInfo;
+
+// The vertex format of FEng packets; a polygon with a mask adds kFEngMaskBit.
+constexpr unsigned short kFEngVertexFormat = 0x0A00;
+constexpr unsigned short kFEngMaskBit = 0x1000;
 namespace Rendering {
 struct PacketFEngInterim;
 }
-
-// The quad of a cached draw as the renderer takes it.
-struct ePoly {
-    bVector3 Vertices[4];
-    float UVs[4][2];
-    float UVsMask[4][2];
-    unsigned char Colours[4][4];
-    unsigned char flags;
-    unsigned char Flailer;
-};
 
 class FERenderPoly : public bTNode<FERenderPoly> {
 public:

@@ -8,7 +8,7 @@
 #include "frontend/localization/Localization.h"
 
 namespace {
-constexpr unsigned long kStringLiteral = 0x2;
+constexpr unsigned long kMeasureLiteral = 0x2;
 constexpr int kLocalizedCharacters = 2048;
 }  // namespace
 
@@ -20,7 +20,7 @@ bool FEngMeasureText(const FEString* string, bool localised, FETextMeasure how, 
     short localisedText[kLocalizedCharacters];
     const short* text = string->string.GetString();
     if (text == nullptr) text = kEmpty;
-    if (localised && !(string->Flags & kStringLiteral) &&
+    if (localised && !(string->Flags & kMeasureLiteral) &&
         GetLocalizedWideString(localisedText, kLocalizedCharacters, static_cast<unsigned int>(string->LabelHash)))
         text = localisedText;
     const int leading = static_cast<int>(string->Leading);

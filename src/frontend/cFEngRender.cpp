@@ -31,7 +31,6 @@ constexpr unsigned int kBlurObjectHash = 0x2A703472u;
 // Objects that other code draws.
 constexpr unsigned int kDrawnElsewhere[] = {0x572181E6u, 0x4E0C9902u, 0x25C7AF2Bu, 0x603EEB61u, 0x666CDECBu};
 constexpr int kMaxStringCharacters = 1024;
-constexpr unsigned short kFEngVertexFormat = 0x0A00;
 
 bool IsDrawnElsewhere(unsigned int hash)
 {

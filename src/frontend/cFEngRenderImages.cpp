@@ -36,7 +36,7 @@ UVScales ScalesOf(const TextureInfo* texture)
     return {UVScale(texture->Width), UVScale(texture->Height)};
 }
 
-long Modulate(long a, long b) { return (a * b + 128) >> 8; }
+long Tint(long a, long b) { return (a * b + 128) >> 8; }
 
 // Turns the four corners about their half size plus the offset.
 void rotate_uvs(bVector2* uv, float angle, float cx, float cy)
@@ -55,7 +55,7 @@ void rotate_uvs(bVector2* uv, float angle, float cx, float cy)
     }
 }
 
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 }  // namespace
 
 void cFEngRender::RenderImage(FEObject* object)
@@ -85,12 +85,12 @@ void cFEngRender::RenderCBVImage(FEObject* object)
     unsigned int colours[4];
     for (int i = 0; i < 4; ++i) {
         const FEColor& v = data->VertexColors[i];
-        FEColor c(Modulate(v.r, data->Col.r), Modulate(v.g, data->Col.g), Modulate(v.b, data->Col.b),
-                  Modulate(v.a, data->Col.a));
+        FEColor c(Tint(v.r, data->Col.r), Tint(v.g, data->Col.g), Tint(v.b, data->Col.b),
+                  Tint(v.a, data->Col.a));
         if (object->RenderContext != 0) {
             const RenderContext& context = RContexts[object->RenderContext];
-            c = FEColor(Modulate(c.r, context.r), Modulate(c.g, context.g), Modulate(c.b, context.b),
-                        Modulate(c.a, context.a));
+            c = FEColor(Tint(c.r, context.r), Tint(c.g, context.g), Tint(c.b, context.b),
+                        Tint(c.a, context.a));
         }
         colours[i] = FEngColorToEpolyColor(c);
     }
@@ -115,7 +115,7 @@ void cFEngRender::RenderMultiImage(FEObject* object)
     const float l = data->TopLeftUV[0].x * s.su * w, t = data->TopLeftUV[0].y * s.sv * h;
     const float r = data->BottomRightUV[0].x * s.su * w, b = data->BottomRightUV[0].y * s.sv * h;
     bVector2 uv[4] = {bVector2(l, t), bVector2(r, t), bVector2(r, b), bVector2(l, b)};
-    rotate_uvs(uv, data->PivotRot.z * kDegreesToRadians, data->PivotRot.x * w, data->PivotRot.y * h);
+    rotate_uvs(uv, data->PivotRot.z * kRadiansPerDegree, data->PivotRot.x * w, data->PivotRot.y * h);
     float maskUVs[8];
     for (int i = 0; i < 4; ++i) {
         maskUVs[i * 2] = w != 0.0f ? uv[i].x / w : 0.0f;

@@ -18,7 +18,7 @@ PacketMovieInterim gMoviePackets[kMoviePackets];
 unsigned int gMovieCount = 0;
 
 template <typename T, unsigned int N>
-T* Take(T (&packets)[N], unsigned int& count)
+T* TakePacket(T (&packets)[N], unsigned int& count)
 {
     if (count >= N) {
         OSReport("Rendering::Layer overflow ! You need to increase capacity (%u packets)\n", N);
@@ -30,8 +30,8 @@ T* Take(T (&packets)[N], unsigned int& count)
 }
 }  // namespace
 
-PacketFEngInterim* CreateFEngPacketInterim() { return Take(gFEngPackets, gFEngCount); }
-PacketMovieInterim* CreateMoviePacketInterim() { return Take(gMoviePackets, gMovieCount); }
+PacketFEngInterim* CreateFEngPacketInterim() { return TakePacket(gFEngPackets, gFEngCount); }
+PacketMovieInterim* CreateMoviePacketInterim() { return TakePacket(gMoviePackets, gMovieCount); }
 unsigned int FEngPacketCountInterim() { return gFEngCount; }
 const PacketFEngInterim& FEngPacketInterim(unsigned int i) { return gFEngPackets[i]; }
 unsigned int MoviePacketCountInterim() { return gMovieCount; }
