@@ -39,16 +39,20 @@ T ReadHost(const uint8_t* p)
     return v;
 }
 
-// Whether [p, p + bytes) lies in an arena.
-// Whether `bytes` bytes from `at` bytes past `p` lie in an arena; the sums
+// Whether `bytes` bytes from `at` bytes past `p` lie in the arena that holds
+// `p`: both ends in it, so the range cannot bridge the two arenas. The sums
 // are made on addresses as numbers, so data cannot point past the address space.
 bool InArena(const uint8_t* p, uint64_t bytes, uint64_t at = 0)
 {
     if (!p || bytes == 0 || bytes > 0x7FFFFFFFu || at > 0x7FFFFFFFu) return false;
     const uint64_t first = uint64_t(reinterpret_cast<uintptr_t>(p)) + at, last = first + bytes - 1;
     if (last > UINTPTR_MAX) return false;
-    return OSHostIsArenaAddress(reinterpret_cast<const void*>(uintptr_t(first))) &&
-           OSHostIsArenaAddress(reinterpret_cast<const void*>(uintptr_t(last)));
+    auto inMem2 = [](const void* a) { return OSCachedToPhysical(a) >= OS_MEM2_PHYSICAL; };
+    const void* ends[3] = {p, reinterpret_cast<const void*>(uintptr_t(first)),
+                           reinterpret_cast<const void*>(uintptr_t(last))};
+    for (const void* e : ends)
+        if (!OSHostIsArenaAddress(e) || inMem2(e) != inMem2(p)) return false;
+    return true;
 }
 
 uint16_t ToFixed14(float v) { return uint16_t(int16_t(int32_t(v * kHwFilterScale))); }
