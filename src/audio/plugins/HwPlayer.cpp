@@ -13,6 +13,7 @@
 #include "audio/core/System.h"
 #include "audio/core/Voice.h"
 #include "audio/hal/WiiHal.h"
+#include "audio/plugins/FilterPlugInSupport.h"
 #include "host/os/OSArena.h"
 
 namespace qv { namespace audio { namespace core {
@@ -27,7 +28,6 @@ struct HwPlayCommand {
     float handle;
 };
 
-constexpr float kHwPi = 3.14159265358979f;
 constexpr float kHwFilterMinHz = 80.0f, kHwFilterMaxHz = 15000.0f;
 constexpr float kHwFilterScale = 16383.0f;  // signed 1.14
 
@@ -452,16 +452,15 @@ void HwPlayer::SetFilter(float rate, uint32_t n, bool switchOn)
         const float f = mCurrentRequestFilterFreq < kHwFilterMinHz   ? kHwFilterMinHz
                         : mCurrentRequestFilterFreq > kHwFilterMaxHz ? kHwFilterMaxHz
                                                                      : mCurrentRequestFilterFreq;
-        const float w = 2.0f * kHwPi * f / rate;
+        const float w = 2.0f * kFilterPi * f / rate;
         if (type == float(FILTERTYPE_LOWPASS)) {
             Iir2::CalculateLowPassFilterCoefficients(&c, w);
         } else if (type == float(FILTERTYPE_HIGHPASS)) {
             Iir2::CalculateHighPassFilterCoefficients(&c, w);
         } else {
-            float b = 2.0f * kHwPi * mCurrentRequestFilterBandwidth / rate;
-            if (!(b >= kHwPi / 1000.0f)) b = kHwPi / 1000.0f;
-            // A band over the whole spectrum filters nothing.
-            off = (w <= kHwPi / 2.0f && b > 2.0f * (kHwPi - w)) || (w > kHwPi / 2.0f && b > 2.0f * w);
+            float b = 2.0f * kFilterPi * mCurrentRequestFilterBandwidth / rate;
+            if (!(b >= kMinFilterAngle)) b = kMinFilterAngle;
+            off = BandCoversSpectrum(w, b);
             if (!off) Iir2::CalculateBandPassFilterCoefficients(&c, w, b);
         }
     }
