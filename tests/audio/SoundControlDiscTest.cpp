@@ -14,7 +14,9 @@
 #include "TrelTestSupport.h"
 #include "audio/core/PlugInRegistry.h"
 #include "audio/output/Dac.h"
+#include "audio/plugins/Send.h"
 #include "audio/plugins/SoftwarePlugIns.h"
+#include "audio/plugins/SubMix.h"
 #include "lib/SoundControlDiscWriter.h"
 #include "platform/gamefile/bFile.h"
 #include "sound/gen/ControlInterfaceTable.h"
@@ -231,6 +233,27 @@ TEST_F(PatchFilesTest, EveryPatchFileHoldsWhatItsClassLooksUpAndBuildsItsVoices)
             p->Update();
             system->ExecuteCommands();
         }
+        // Sends addressed by name reach the sub-mixes of those names: the master
+        // bus and the reverbs of "Global", made first.
+        int sendsByName = 0;
+        for (const Expected& e : ThePatches())
+            for (const char* voice : e.voices) {
+                ctl::Patch* p = nullptr;
+                for (ctl::Patch* q = c.system.mPatchInstances.phead; q; q = q->mLink.pnext)
+                    if (std::strcmp(q->mpPatchHeaderBinary->name, e.patch) == 0) p = q;
+                auto* v = static_cast<QvAudioCoreVoice*>(p->GetController(QVAUDIOCOREVOICEGUID, voice));
+                if (!v->mpQvacVoice) continue;
+                for (uint32_t i = 0; i < v->mpQvAudioCoreVoiceHeaderBinary->numSubMixConnectors; ++i) {
+                    const QvAudioCoreVoiceSubMixConnectorBinary* b = v->mpSubMixConnectorArray[i].pBinary;
+                    if (b->locality != 2) continue;
+                    auto* send = static_cast<core::Send*>(v->mpPlugInPtrs[b->plugInIndex]);
+                    core::SubMix* bus = core::SubMix::FindByName(b->name);
+                    ASSERT_NE(bus, nullptr) << e.patch << ": " << b->name;
+                    EXPECT_EQ(send->mSubMixConnector.mpSubMixConnector, &bus->mSubMixConnector) << e.patch << ": " << b->name;
+                    ++sendsByName;
+                }
+            }
+        EXPECT_EQ(sendsByName, 11);
         for (ctl::Patch* p = c.system.mPatchInstances.phead; p; p = c.system.mPatchInstances.phead) p->Release();
         system->ExecuteCommands();
     }
