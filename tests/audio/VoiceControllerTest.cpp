@@ -239,33 +239,22 @@ TEST_F(VoiceControllerTest, AGlobalReceiverRegisteredLastTakesEverySenderAlready
 
 TEST_F(VoiceControllerTest, SendsAndRoutesFeedTheSideChainsOfCompressorsAndLimiters)
 {
-    // A keyed dynamics voice [sine -> dynamics] and a key voice [sine -> sender], global by name.
-    auto keyed = [&](const char* patch, const char* dynamics, const char* connector) {
+    // Keyed dynamics voices [sine -> dynamics] and key voices [sine -> sender], global by name.
+    auto voice = [&](const char* patch, const char* name, const char* second, const W::Connector& connector) {
         W w;
         w.name = patch;
         W::ControllerEntry e;
         e.kind = "ACV0";
-        e.voice.name = "Dyn";
-        e.voice.plugIns = {{"Sin0", 2, 0}, {dynamics, 255, 0}};
-        e.voice.connectors = {{connector, 1, 1, 0, 0, 0}};
+        e.voice.name = name;
+        e.voice.plugIns = {{"Sin0", 2, 0}, {second, 255, 0}};
+        e.voice.connectors = {connector};
         w.controllers = {e};
         ASSERT_NE(c->Register(w), nullptr);
     };
-    auto key = [&](const char* patch, const char* sender, const char* connector) {
-        W w;
-        w.name = patch;
-        W::ControllerEntry e;
-        e.kind = "ACV0";
-        e.voice.name = "V";
-        e.voice.plugIns = {{"Sin0", 2, 0}, {sender, 255, 0}};
-        e.voice.connectors = {{connector, 1, 1, 1, 0, 1}};  // routes take channel 1 onto channel 0
-        w.controllers = {e};
-        ASSERT_NE(c->Register(w), nullptr);
-    };
-    keyed("Compressed", "Co10", "KEY");
-    key("SendKey", "Sen0", "KEY");
-    keyed("Limited", "Li10", "ROUTEKEY");
-    key("RouteKey", "Rou0", "ROUTEKEY");
+    voice("Compressed", "Dyn", "Co10", {"KEY", 1, 1, 0, 0, 0});
+    voice("SendKey", "V", "Sen0", {"KEY", 1, 1, 0, 0, 0});
+    voice("Limited", "Dyn", "Li10", {"ROUTEKEY", 1, 1, 0, 0, 0});
+    voice("RouteKey", "V", "Rou0", {"ROUTEKEY", 1, 1, 1, 0, 1});  // channel 1 onto channel 0
     ctl::Patch* compressed = Make("Compressed");
     ctl::Patch* sendKey = Make("SendKey");
     ctl::Patch* routeKey = Make("RouteKey");
