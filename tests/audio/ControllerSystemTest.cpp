@@ -41,6 +41,18 @@ TEST_F(ControllerSystemTest, KindsRegisterOnceAndAFailedKindLeavesItsSlot)
     EXPECT_EQ(c.system.RegisterController(&good), ERROR_OK);
     EXPECT_EQ(c.system.FindDescriptor(good.guid), 3u);  // the failed kind's slot
     EXPECT_EQ(c.system.FindDescriptor(bad.guid), 0u);
+    // Nine kinds fill the slots; a tenth is refused and changes nothing.
+    char name[] = "Gd0?";
+    for (char k = '4'; k <= '9'; ++k) {
+        name[3] = k;
+        good.guid = MakeControllerGuid(name);
+        EXPECT_EQ(c.system.RegisterController(&good), ERROR_OK) << name;
+    }
+    EXPECT_EQ(c.system.mNumControllersRegistered, 9);
+    good.guid = MakeControllerGuid("Gd10");
+    EXPECT_EQ(c.system.RegisterController(&good), ERROR_INSUFFICIENTMEMORY);
+    EXPECT_EQ(c.system.mNumControllersRegistered, 9);
+    EXPECT_EQ(c.system.FindDescriptor(good.guid), 0u);
 }
 
 TEST_F(ControllerSystemTest, LookupsAndDefinitions)
