@@ -6,6 +6,8 @@
 #include "FytPlayerFixture.h"
 #include "fyt/render/FytColor.h"
 #include "fyt/scene/FytActionQueue.h"
+#include "fyt/script/FytScriptFunction.h"
+#include "fyt/value/FytArray.h"
 #include "fyt/value/FytNativeHash.h"
 
 namespace {
@@ -121,17 +123,30 @@ TEST_F(FytClipTimelineTest, ABoundTextFieldFollowsItsVariableAfterEachFrame)
 
 TEST_F(FytClipTimelineTest, ARemovedClipHeldByAScriptReadsUndefined)
 {
-    FytCIH* level = Show(Movie({FytSourceFrame{{Place(1, 1, "m"), FytDoAction("Push \"held\"\nPushStringGetVar \"m\"\nSetVariable")}},
-                                FytSourceFrame{{Remove(1)}}, FytSourceFrame{}},
-                               {Sprite({FytSourceFrame{}})}));
+    // A variable, an array element and a function the clip defined hold it.
+    const std::string hold = "Push \"held\"\nPushStringGetVar \"m\"\nSetVariable\n"
+                             "Push \"list\"\nPushStringGetVar \"m\"\nPush 1\nInitArray\nSetVariable\n";
+    const std::string define = "Push \"_level0.f\"\nDefineFunction \"\", (), fEnd\nPush 1\nReturn\nfEnd:\nSetVariable";
+    FytCIH* level = Show(Movie({FytSourceFrame{{Place(1, 1, "m"), FytDoAction(hold)}}, FytSourceFrame{{Remove(1)}},
+                                FytSourceFrame{}},
+                               {Sprite({FytSourceFrame{{FytDoAction(define)}}})}));
     FytValue* held = Var(level, "held");
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->getIsDefined());
+    ASSERT_NE(Var(level, "f"), nullptr);
     Tick(33);
     EXPECT_EQ(Clip("m"), nullptr);
-    held = Var(level, "held");
-    ASSERT_NE(held, nullptr);
-    EXPECT_FALSE(held->getIsDefined());
+    // Every holder the collector sees lets go of it: the slots read the
+    // undefined value itself, not an emptied clip, and the clip is freed.
+    EXPECT_EQ(Var(level, "held"), gpUndefinedValue);
+    FytValue* list = Var(level, "list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isArray());
+    EXPECT_EQ(list->c_array()->get(0), gpUndefinedValue);
+    FytValue* f = Var(level, "f");
+    ASSERT_TRUE(f && f->isScriptFunction());
+    EXPECT_EQ(static_cast<FytScriptFunctionBase*>(f)->mpCIH, gpUndefinedCIH);
+    EXPECT_EQ(FytAnimationTarget::snDelayedReleaseCount, 0);
 }
 
 TEST_F(FytClipTimelineTest, AMaskDrawsWithAtLeastAFifthOfItsAlpha)

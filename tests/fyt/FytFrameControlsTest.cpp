@@ -91,4 +91,37 @@ TEST_F(FytFrameControlsTest, TheFilterMovieDefinesItsClassesOnLevel24Once)
     EXPECT_EQ(ran, 11);
 }
 
+TEST_F(FytFrameControlsTest, TheFirstDrawOfATexturedShapeLoadsEveryBitmapOfItsMovieOnce)
+{
+    FytSourceCharacter shape, plain, bitmap;
+    shape.type = plain.type = FytCharacterType_Shape;
+    shape.flags = 1;  // drawn with texture 1
+    shape.bounds = plain.bounds = FytRect{0, 0, 10, 10};
+    bitmap.type = FytCharacterType_Bitmap;
+    FytCIH* level =
+        Show("t", Movie({FytSourceFrame{{Place(1, 1), Place(2, 2)}}}, {shape, plain, bitmap, bitmap}));
+    // Linking bound each bitmap to its index; drawing is what loads them.
+    static std::vector<std::string> calls;
+    calls.clear();
+    gFytFuncs.pfnLoadTexture = [](void*, int index) -> void* {
+        calls.push_back("load " + std::to_string(index));
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(0x1000 + index));
+    };
+    gFytFuncs.pfnBindTexture = [](void*, int index, void* texture) {
+        calls.push_back("bind " + std::to_string(index) + " " + std::to_string(reinterpret_cast<uintptr_t>(texture)));
+    };
+    FytCharacterAnimation* main = Main(level);
+    FytCharacter* textured = main->apCharacters[1];
+    FytCharacter* untextured = main->apCharacters[2];
+    untextured->LoadResourcesFromCharacter();
+    EXPECT_TRUE(calls.empty()) << "a shape without a texture loads nothing";
+    textured->LoadResourcesFromCharacter();
+    EXPECT_EQ(calls, (std::vector<std::string>{"load 3", "bind 3 4099", "load 4", "bind 4 4100"}));
+    calls.clear();
+    textured->LoadResourcesFromCharacter();
+    EXPECT_TRUE(calls.empty()) << "later draws load nothing";
+    gFytFuncs.pfnLoadTexture = nullptr;
+    gFytFuncs.pfnBindTexture = nullptr;
+}
+
 }  // namespace
