@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "FytPlayerFixture.h"
+#include "fyt/render/FytFilter.h"
+#include "fyt/value/FytArray.h"
 
 namespace {
 
@@ -89,6 +91,35 @@ TEST_F(FytFrameControlsTest, TheFilterMovieDefinesItsClassesOnLevel24Once)
         if (frame.apControls[i]->eType == FytControlType_DoInitAction)
             ran += reinterpret_cast<FytControlDoInitAction*>(frame.apControls[i])->nSpriteID < 0;
     EXPECT_EQ(ran, 11);
+    // The definitions hang their classes on _global.
+    const char* const paths[][3] = {{"flash", "filters", "DropShadowFilter"}, {"fyt", "effects", "Specular"}};
+    for (const auto& path : paths) {
+        FytValue* v = gpGlobalGlobalObject;
+        for (int k = 0; k < 3 && v; ++k) v = Member(v, path[k]);
+        ASSERT_NE(v, nullptr) << path[2];
+        EXPECT_TRUE(v->isScriptFunction()) << path[2];
+    }
+}
+
+TEST_F(FytFrameControlsTest, ADropShadowPlacementGivesTheClipAShadowObject)
+{
+    LinkerUpdate();  // the filter movie defines its classes first
+    FytSourceControl place = Place(1, 1, "s");
+    place.type = FytControlType_PlaceObject3;
+    FytSourceFilter shadow;
+    shadow.id = FytFilterID_DropShadow;
+    shadow.angle = 102944;  // a quarter turn in 16.16 radians
+    place.filters = {shadow};
+    Show("f", Movie({FytSourceFrame{{place}}}, {Sprite({FytSourceFrame{}})}));
+    FytCIH* clip = Clip("s");
+    ASSERT_NE(clip, nullptr);
+    FytValue* filters = Member(clip, "filters");
+    ASSERT_TRUE(filters && filters->isArray());
+    ASSERT_EQ(filters->c_array()->GetLength(), 1);
+    FytValue* object = filters->c_array()->get(0);
+    ASSERT_TRUE(object && object->isObject());
+    EXPECT_EQ(Member(object, "filterType")->toInteger(), 0);
+    EXPECT_NEAR(Member(object, "angle")->toFloat(), 90.0f, 0.01f);
 }
 
 TEST_F(FytFrameControlsTest, TheFirstDrawOfATexturedShapeLoadsEveryBitmapOfItsMovieOnce)
