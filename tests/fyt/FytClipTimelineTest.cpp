@@ -103,6 +103,20 @@ TEST_F(FytClipTimelineTest, PlacementEventsByKindKeyPressByTheWordsTopBits)
     EXPECT_EQ(log, "key over ");
 }
 
+TEST_F(FytClipTimelineTest, ARemovedClipRunsItsUnloadBlockThenItsOnUnloadAtOnce)
+{
+    const std::string member =
+        "Push \"onUnload\"\nDefineFunction \"\", (), fEnd\nGetUrl \"FSCommand:log\", \"member\"\nfEnd:\nSetVariable";
+    Show(Movie({FytSourceFrame{{PlaceWithEvent(1, 1, "m", 0x4, "GetUrl \"FSCommand:log\", \"block\"")}},
+                FytSourceFrame{{Remove(1), Log("frame")}}, FytSourceFrame{}},
+               {Sprite({FytSourceFrame{{FytDoAction(member)}}})}));
+    ASSERT_NE(Clip("m"), nullptr);
+    log.clear();
+    Tick(33);
+    EXPECT_EQ(log, "block member frame ");
+    EXPECT_EQ(Clip("m"), nullptr);
+}
+
 TEST_F(FytClipTimelineTest, ABoundTextFieldFollowsItsVariableAfterEachFrame)
 {
     FytSourceCharacter field;

@@ -182,6 +182,22 @@ TEST_F(FytFrameLoopTest, ADuplicatedClipRunsItsFirstFrameBeforeTheNextQueuedEntr
     EXPECT_EQ(Text(seen), "movieclip");
 }
 
+TEST_F(FytFrameLoopTest, TheRootListTicksOnlyTheLevelsInTheMask)
+{
+    FytCIH* zero = Show(Movie(std::vector<FytSourceFrame>(3)));
+    Offer("one", Movie(std::vector<FytSourceFrame>(3)));
+    FytLoadAnimation("one", "_level1");
+    LinkerUpdate();
+    FytCIH* one = _FytGetAnimationAtLevel(1);
+    ASSERT_TRUE(one->IsAnimationInst());
+    Tick(33, FytAnimLevel_1);
+    EXPECT_EQ(Frame(zero), 0);
+    EXPECT_EQ(Frame(one), 1);
+    Tick(33, FytAnimLevelE(FytAnimLevel_0 | FytAnimLevel_1));
+    EXPECT_EQ(Frame(zero), 1);
+    EXPECT_EQ(Frame(one), 2);
+}
+
 class FytShortReleaseListTest : public FytFrameLoopTest {
 protected:
     FytInitParmsT Params() const override
