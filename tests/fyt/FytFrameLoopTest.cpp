@@ -5,6 +5,7 @@
 #include "FytPlayerFixture.h"
 #include "fyt/scene/FytActionQueue.h"
 #include "fyt/script/FytIntervalTimer.h"
+#include "fyt/value/FytGC.h"
 #include "fyt/value/FytNativeHash.h"
 
 namespace {
@@ -196,6 +197,22 @@ TEST_F(FytFrameLoopTest, TheRootListTicksOnlyTheLevelsInTheMask)
     Tick(33, FytAnimLevelE(FytAnimLevel_0 | FytAnimLevel_1));
     EXPECT_EQ(Frame(zero), 1);
     EXPECT_EQ(Frame(one), 2);
+}
+
+TEST_F(FytFrameLoopTest, AReleaseListSlotWhoseClipIsReplacedByNothingHoldsTheEmptyClip)
+{
+    Show(Movie({FytSourceFrame{}}));
+    auto* clip = new FytCIH(nullptr, nullptr);
+    clip->AddRef();
+    FytAnimationTarget::AddToRemList(clip);
+    ASSERT_EQ(FytAnimationTarget::snDelayedReleaseCount, 1);
+    FytGC::ReplaceReferences(clip, nullptr, nullptr, 0);
+    EXPECT_EQ(FytAnimationTarget::sapDelayedReleaseList[0], gpUndefinedCIH);
+    EXPECT_EQ(clip->getRefCount(), 1u);
+    FytAnimationTarget::CleanRemList();  // passes over the empty clip
+    EXPECT_EQ(FytAnimationTarget::snDelayedReleaseCount, 0);
+    EXPECT_TRUE(gpUndefinedCIH->isCIH(true));
+    clip->Release();
 }
 
 class FytShortReleaseListTest : public FytFrameLoopTest {

@@ -39,6 +39,8 @@ void FytAnimationTarget::FlushRemList(bool forceDelete)
         FytCIH* clip = sapDelayedReleaseList[i];
         sapDelayedReleaseList[i] = nullptr;
         if (!clip) continue;
+        // A slot a replacement pass emptied holds the empty clip, not one of ours.
+        if (clip->getVtblIndex() != FytVFT_CharacterInstHandle) continue;
         clip->mnBits &= ~FytCIH::kInRemList;
         if (clip->GetCIHState() == FytCIH::Zombie) continue;
         if (clip->getRefCount() > 1) {
