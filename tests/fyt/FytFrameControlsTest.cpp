@@ -134,13 +134,15 @@ TEST_F(FytFrameControlsTest, TheFirstDrawOfATexturedShapeLoadsEveryBitmapOfItsMo
     // Linking bound each bitmap to its index; drawing is what loads them.
     static std::vector<std::string> calls;
     calls.clear();
-    gFytFuncs.pfnLoadTexture = [](void*, int index) -> void* {
+    const auto loadTexture = [](void*, int index) -> void* {
         calls.push_back("load " + std::to_string(index));
         return reinterpret_cast<void*>(static_cast<uintptr_t>(0x1000 + index));
     };
-    gFytFuncs.pfnBindTexture = [](void*, int index, void* texture) {
+    const auto bindTexture = [](void*, int index, void* texture) {
         calls.push_back("bind " + std::to_string(index) + " " + std::to_string(reinterpret_cast<uintptr_t>(texture)));
     };
+    gFytFuncs.pfnLoadTexture = loadTexture;
+    gFytFuncs.pfnBindTexture = bindTexture;
     FytCharacterAnimation* main = Main(level);
     FytCharacter* textured = main->apCharacters[1];
     FytCharacter* untextured = main->apCharacters[2];
@@ -151,6 +153,24 @@ TEST_F(FytFrameControlsTest, TheFirstDrawOfATexturedShapeLoadsEveryBitmapOfItsMo
     calls.clear();
     textured->LoadResourcesFromCharacter();
     EXPECT_TRUE(calls.empty()) << "later draws load nothing";
+    gFytFuncs.pfnLoadTexture = nullptr;
+    gFytFuncs.pfnBindTexture = nullptr;
+
+    // A bitmap imported from another movie is loaded there and bound in both.
+    FytSourceMovie lib = Movie({FytSourceFrame{}});
+    lib.characters.resize(3);
+    lib.characters[2].type = FytCharacterType_Bitmap;
+    lib.exports = {{"bmp", 2}};
+    FytSourceMovie ui = Movie({FytSourceFrame{{Place(1, 1)}}}, {shape});
+    ui.characters.resize(4);
+    ui.imports = {{"lib", "bmp", 3}};
+    Offer("lib", lib);
+    level = Show("ui", ui);
+    calls.clear();
+    gFytFuncs.pfnLoadTexture = loadTexture;
+    gFytFuncs.pfnBindTexture = bindTexture;
+    Main(level)->apCharacters[1]->LoadResourcesFromCharacter();
+    EXPECT_EQ(calls, (std::vector<std::string>{"load 2", "bind 3 4098", "bind 2 4098"}));
     gFytFuncs.pfnLoadTexture = nullptr;
     gFytFuncs.pfnBindTexture = nullptr;
 }
