@@ -117,6 +117,29 @@ TEST_F(FytClipTimelineTest, ARemovedClipRunsItsUnloadBlockThenItsOnUnloadAtOnce)
     EXPECT_EQ(Clip("m"), nullptr);
 }
 
+TEST_F(FytClipTimelineTest, ALoadHandlerOfTheClipGoesFirstOneOfItsPrototypeLast)
+{
+    Show(Movie({FytSourceFrame{{Place(1, 1, "m")}}, FytSourceFrame{}}, {Sprite({FytSourceFrame{}})}));
+    FytCIH* m = Clip("m");
+    ASSERT_NE(m, nullptr);
+    FytActionQueueC& queue = *Pool()->mpFytActionPool;
+    const auto queueLoadBehindAnother = [&] {
+        queue.ClearActions();
+        queue.AddFunctionBack(m, gpUndefinedValue, 0, 0);
+        m->queueClipEvents(0x1, 0, true);
+        EXPECT_EQ(queue.GetDequeSize(), 2);
+    };
+    const std::string define = "Push \"onLoad\"\nDefineFunction \"\", (), e\ne:\nSetMember";
+    RunFrame("PushStringGetVar \"MovieClip\"\nPush \"prototype\"\nGetMember\n" + define, m);
+    queueLoadBehindAnother();
+    EXPECT_EQ(queue.GetDequeLocation(0)->function.pFuncDef, gpUndefinedValue);  // the prototype's: at the back
+    RunFrame("PushStringGetVar \"m\"\n" + define, _FytGetAnimationAtLevel(0));
+    ASSERT_NE(Var(m, "onLoad"), nullptr);
+    queueLoadBehindAnother();
+    EXPECT_EQ(queue.GetDequeLocation(1)->function.pFuncDef, gpUndefinedValue);  // the clip's own: at the front
+    queue.ClearActions();
+}
+
 TEST_F(FytClipTimelineTest, ABoundTextFieldFollowsItsVariableAfterEachFrame)
 {
     FytSourceCharacter field;
