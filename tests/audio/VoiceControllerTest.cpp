@@ -6,7 +6,6 @@
 #include "ControllerTestSupport.h"
 #include "audio/core/PlugInRegistry.h"
 #include "audio/plugins/Send.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 #include "audio/plugins/SubMix.h"
 
 namespace voice_controller_test {
@@ -18,7 +17,7 @@ struct VoiceControllerTest : MixingSystem {
     void SetUp() override
     {
         MixingSystem::SetUp();
-        core::RegisterSoftwarePlugIns(system->GetPlugInRegistry());
+        system->GetPlugInRegistry()->RegisterAllPlugIns();
         c.emplace(&patchHeap);
         c->RegisterKinds();
     }
