@@ -44,7 +44,8 @@ TEST(ImpulseResponseFiles, UnusableSourcesAreRefused)
         R"({"kind": "sweep", "channels": 1})",
         R"({"kind": "noise", "seconds": 0})",
         R"({"kind": "impulse", "samplesPerBlock": 1000})",
-        R"({"kind": "impulse", "samplesPerBlock": 256, "samplesPerFFTRetained": 515})",
+        R"({"kind": "impulse", "samplesPerBlock": 256, "samplesPerFFTRetained": 513})",
+        R"({"kind": "impulse", "samplesPerBlock": 256, "samplesPerFFTRetained": 516})",
         R"({"kind": "impulse", "channels": 9})",
     };
     for (const char* text : bad) {
