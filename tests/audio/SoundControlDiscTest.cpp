@@ -13,9 +13,7 @@
 #include "ControllerTestSupport.h"
 #include "TrelTestSupport.h"
 #include "audio/core/PlugInRegistry.h"
-#include "audio/output/Dac.h"
 #include "audio/plugins/Send.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 #include "audio/plugins/SubMix.h"
 #include "lib/SoundControlDiscWriter.h"
 #include "platform/gamefile/bFile.h"
@@ -187,9 +185,7 @@ struct PatchFilesTest : MixingSystem {
     {
         MixingSystem::SetUp();
         core::PlugInRegistry* registry = system->GetPlugInRegistry();
-        core::RegisterSoftwarePlugIns(registry);
-        registry->RegisterPlugInRunTime(core::Dac::GetPlugInDescRunTime());
-        core::Dac::GetPlugInDescToolSide();
+        registry->RegisterAllPlugIns();
     }
     void TearDown() override
     {

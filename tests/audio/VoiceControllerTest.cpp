@@ -9,7 +9,6 @@
 #include "audio/plugins/Compressor1.h"
 #include "audio/plugins/Route.h"
 #include "audio/plugins/Send.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 #include "audio/plugins/SubMix.h"
 
 namespace voice_controller_test {
@@ -21,7 +20,7 @@ struct VoiceControllerTest : MixingSystem {
     void SetUp() override
     {
         MixingSystem::SetUp();
-        core::RegisterSoftwarePlugIns(system->GetPlugInRegistry());
+        system->GetPlugInRegistry()->RegisterAllPlugIns();
         c.emplace(&patchHeap);
         c->RegisterKinds();
     }
