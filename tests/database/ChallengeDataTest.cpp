@@ -166,8 +166,10 @@ TEST_F(ChallengeDataTest, FixedAnswersAndReports)
     EXPECT_FALSE(gTheDALManager.GetInt(13000, v));
     EXPECT_EQ(v, 5);
     EXPECT_EQ(ChallengeInt(13006), 0);
-    for (int id = 13001; id <= 13037; ++id)
-        if (id != 13002) EXPECT_EQ(ChallengeInt(id), 0) << id;
+    for (int id = 13001; id <= 13037; ++id) {
+        if (id == 13002) continue;  // the series completion
+        EXPECT_EQ(ChallengeInt(id), 0) << id;
+    }
     float f = 3.0f;
     EXPECT_TRUE(gTheDALManager.GetFloat(13038, f));
     EXPECT_EQ(f, 0.0f);
