@@ -9,6 +9,7 @@
 #include "host/os/OSReport.h"
 #include "lib/DemoDisc.h"
 #include "lib/MixMapWriter.h"
+#include "lib/SoundControlDiscWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,10 @@ bool Build(const fs::path& src, const fs::path& out)
     }
     if (!MixMapWriter::BuildMixMapFiles(src.string(), out.string())) {
         std::fprintf(stderr, "mkdisc: cannot build the mix maps from '%s' into '%s'\n", src.c_str(), out.c_str());
+        return false;
+    }
+    if (!SoundControlDiscWriter::Build(src.string(), out.string())) {
+        std::fprintf(stderr, "mkdisc: cannot build the patch files and sound-system images from '%s'\n", src.c_str());
         return false;
     }
 

@@ -15,7 +15,7 @@
 #include "frontend/FEScreenSetupInterim.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FEngJoyInput.h"
-#include "frontend/FEngRenderInterim.h"
+#include "frontend/cFEngRender.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
@@ -161,6 +161,7 @@ void FEManager::UpdateVisualEffects()
 
 void FEManager::Render()
 {
+    Rendering::PurgeFEngPacketsInterim();
     if (!DrawFEng) return;
     if (InFrontEnd() && FytIntegration::mFytIntegrationInst != nullptr) FytIntegration::mFytIntegrationInst->Render();
     if (cFEng::Get() != nullptr) cFEng::Get()->mFEng->Render();

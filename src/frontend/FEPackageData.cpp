@@ -10,7 +10,7 @@
 #include "database/DALPauseStates.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEngObjectCallbacks.h"
-#include "frontend/FEngRenderInterim.h"
+#include "frontend/cFEngRender.h"
 #include "frontend/ScreenFactory.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"

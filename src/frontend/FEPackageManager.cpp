@@ -8,7 +8,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "frontend/FEngObjectCallbacks.h"
-#include "frontend/FEngRenderInterim.h"
+#include "frontend/cFEngRender.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEPackage.h"

@@ -3,7 +3,7 @@
 
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEngInterfaces.h"
-#include "frontend/FEngTextMeasureInterim.h"
+#include "frontend/FEngTextMeasure.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEngine.h"
 #include "frontend/feng/FEGroup.h"

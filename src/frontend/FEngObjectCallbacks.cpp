@@ -6,7 +6,7 @@
 
 #include "frontend/FEManager.h"
 #include "frontend/FEngInterfaces.h"
-#include "frontend/FEngRenderInterim.h"
+#include "frontend/cFEngRender.h"
 #include "frontend/localization/Languages.h"
 #include "frontend/localization/Languages.h"
 #include "frontend/MoviePlayerInterim.h"

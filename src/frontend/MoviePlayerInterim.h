@@ -29,6 +29,8 @@ public:
     int mUpdates = 0;
 };
 extern MoviePlayer* gMoviePlayer;
+// Draws the current picture: the movie layer's draw routine. Interim: nothing to draw yet.
+inline void REVDrawMovie() {}
 // Shuts the player down. Interim: counts the calls.
 inline int gMoviePlayerShutDowns = 0;
 inline void MoviePlayer_ShutDown() { ++gMoviePlayerShutDowns; }

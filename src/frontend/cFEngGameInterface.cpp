@@ -15,7 +15,7 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/FEngObjectCallbacks.h"
-#include "frontend/FEngRenderInterim.h"
+#include "frontend/cFEngRender.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
@@ -233,7 +233,10 @@ bool cFEngGameInterface::GetContextTransform(unsigned short context, FEMatrix4& 
 {
     out.Identify();
     if (context != 0 && cFEngRender::mInstance != nullptr) {
-        if (const FEMatrix4* m = cFEngRender::mInstance->GetRenderContextMatrix(context)) out = *m;
+        if (context < cFEngRender::MAX_RENDER_CONTEXTS) {
+            const cFEngRender::RenderContext& rc = cFEngRender::mInstance->GetRenderContext(context);
+            if (rc.group != nullptr) std::memcpy(&out, &rc.matrix, sizeof(out));
+        }
     }
     return true;
 }

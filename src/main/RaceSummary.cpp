@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "activities/QuickGame.h"
+#include "gameplay/GRaceStatus.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -29,6 +30,11 @@ RaceSummary GetRaceSummary()
     RaceSummary s;
     s.simState = Sim::GetState();
     if (const auto* race = dynamic_cast<const QuickGame*>(IGameState::mInstance)) s.raceState = race->GetRaceState();
+    if (GRaceStatus::Exists()) {
+        s.hasRaceStatus = true;
+        s.raceClockRunning = GRaceStatus::Get().IsRaceTimeElapsing();
+        s.raceTime = GRaceStatus::Get().GetRaceTimeElapsed();
+    }
     const auto& players = IVehicle::GetList(VEHICLE_PLAYERS);
     if (players.empty()) return s;
     IRigidBody* body = nullptr;

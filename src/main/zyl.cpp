@@ -61,6 +61,12 @@ void PrintRace()
     const RaceSummary race = GetRaceSummary();
     std::printf("zyl: simulation %s, race state %s\n", GetSimStateName(race.simState),
                 GetRaceStateName(race.raceState));
+    if (race.hasRaceStatus) {
+        if (race.raceClockRunning)
+            std::printf("zyl: race clock running, %.3f s\n", race.raceTime);
+        else
+            std::printf("zyl: race clock stopped\n");
+    }
     if (!race.hasCar) {
         std::printf("zyl: no player car\n");
         return;

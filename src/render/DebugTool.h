@@ -18,10 +18,16 @@ public:
     static inline eAnisoMode msAnisoMode = eAnisoMode_Normal;
     static inline int msBloomMode = 0;  // 0 or 1
 
-    // Interim: no debug keys are bound until the debug tool's keys are built.
-    static void init() {}
-    // Interim: the on-screen output stays off until the profiler's output is built.
-    static int getOutputMode();
+    // Binds the renderer's keys in the keyboard's rendering mode: layer
+    // switches, gamma, texture and output modes, pause.
+    static void init();
+    // Read by the frame-rate display: what the debug overlay shows.
+    static int getOutputMode() { return msOutputMode; }
+    // Read when textures are bound.
+    static eAnisoMode getAnisoMode() { return msAnisoMode; }
+
+    static bool GammaInc();
+    static bool GammaDec();
 };
 
 }  // namespace Rendering

@@ -313,8 +313,20 @@ void StuffFadesAndFlashes()
         if (FlashFX* flash = FlashFX::Get(i)) flash->Render();
 }
 
+// Nothing clears the flailer's render target once it is active; a frame
+// that finds it cleared has lost the front end's target.
+void CheckFlailerTarget()
+{
+    static bool seen = false;
+    const eRenderTarget* target = View::Get(EVIEW_FLAILER)->GetRenderTarget();
+    const bool active = target != nullptr && target->Active;
+    if (seen) bAssert(active);
+    seen = seen || active;
+}
+
 void StuffUserInterface()
 {
+    CheckFlailerTarget();
     if (Usable(EVIEW_FLAILER)) {
         CurrentlyRenderingFENG = true;
         RenderFengToScreen();

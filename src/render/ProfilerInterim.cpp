@@ -1,4 +1,4 @@
-// The renderer's profiler and debug tool (interim; see ProfilerInterim.h).
+// The renderer's profiler (interim; see ProfilerInterim.h).
 #include "render/ProfilerInterim.h"
 
 namespace Rendering {
@@ -8,7 +8,5 @@ Profiler* Profiler::instance()
     static Profiler sProfiler;
     return &sProfiler;
 }
-
-int DebugTool::getOutputMode() { return 0; }
 
 }  // namespace Rendering

@@ -1,6 +1,5 @@
-// The renderer's profiler and debug tool.
-// Interim: until the renderer's profiler and debug tool are built, the
-// profiler keeps no sections and the debug tool has no output mode.
+// The renderer's profiler.
+// Interim: until the renderer's profiler is built it keeps no sections.
 #pragma once
 
 #include "render/DebugTool.h"

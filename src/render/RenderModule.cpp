@@ -7,7 +7,6 @@
 #include "host/sc/SC.h"
 #include "main/GameFlowManager.h"
 #include "main/TimeManager.h"
-#include "render/FrameProducersInterim.h"
 #include "render/LightFlare.h"
 #include "render/ScreenEffectDB.h"
 #include "render/TextureAnim.h"

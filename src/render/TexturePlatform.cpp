@@ -149,7 +149,7 @@ int eSetTexture(TextureInfo* texture_info, int map)
                        texture_info->NumMipMapLevels > 1, static_cast<u32>(map));
         GXLoadTlut(&o.objClut, static_cast<u32>(map));
     }
-    const int aniso = Rendering::DebugTool::msAnisoMode;
+    const int aniso = Rendering::DebugTool::getAnisoMode();
     if (aniso != 0 && GXGetTexObjMinFilt(&o.obj) == GX_LIN_MIP_LIN)
         GXInitTexObjMaxAniso(&o.obj, static_cast<GXAnisotropy>(aniso - 1));
     GXLoadTexObj(&o.obj, static_cast<GXTexMapID>(map));

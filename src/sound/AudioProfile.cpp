@@ -4,7 +4,6 @@
 #include "audio/core/PlugIn.h"
 #include "audio/core/PlugInRegistry.h"
 #include "audio/core/Voice.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 #include "core/Korb.hpp"
 
 namespace qv { namespace audio { namespace profile {
@@ -113,8 +112,7 @@ void Profile::WriteFileStructure()
 void Profile::WritePlugInRegistry()
 {
     PlugInRegistry* registry = mpPlugInRegistry;
-    // The profile lists every plug-in of the core that is built.
-    RegisterSoftwarePlugIns(registry);
+    registry->RegisterAllPlugIns();
     uint32_t guid, count = 0;
     registry->EnumerateReset();
     while (registry->EnumerateGuid(&guid)) ++count;

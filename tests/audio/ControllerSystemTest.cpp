@@ -41,6 +41,18 @@ TEST_F(ControllerSystemTest, KindsRegisterOnceAndAFailedKindLeavesItsSlot)
     EXPECT_EQ(c.system.RegisterController(&good), ERROR_OK);
     EXPECT_EQ(c.system.FindDescriptor(good.guid), 3u);  // the failed kind's slot
     EXPECT_EQ(c.system.FindDescriptor(bad.guid), 0u);
+    // Nine kinds fill the slots; a tenth is refused and changes nothing.
+    char name[] = "Gd0?";
+    for (char k = '4'; k <= '9'; ++k) {
+        name[3] = k;
+        good.guid = MakeControllerGuid(name);
+        EXPECT_EQ(c.system.RegisterController(&good), ERROR_OK) << name;
+    }
+    EXPECT_EQ(c.system.mNumControllersRegistered, 9);
+    good.guid = MakeControllerGuid("Gd10");
+    EXPECT_EQ(c.system.RegisterController(&good), ERROR_INSUFFICIENTMEMORY);
+    EXPECT_EQ(c.system.mNumControllersRegistered, 9);
+    EXPECT_EQ(c.system.FindDescriptor(good.guid), 0u);
 }
 
 TEST_F(ControllerSystemTest, LookupsAndDefinitions)
@@ -63,11 +75,17 @@ TEST_F(ControllerSystemTest, LookupsAndDefinitions)
     EXPECT_EQ(h.storageSize, 4);
     EXPECT_EQ(c.system.GetParameterHandle(first, "Count", TYPE_INT, h), ERROR_OK);
     EXPECT_EQ(h.storageOffset, 4);
-    EXPECT_EQ(c.system.GetParameterHandle(first, "Count", TYPE_FLOAT, h), ERROR_TYPEMISMATCH);
-    EXPECT_EQ(h.storageOffset, 0);
-    EXPECT_EQ(h.storageSize, 4);
-    EXPECT_EQ(c.system.GetParameterHandle(first, "Missing", TYPE_INT, h), ERROR_NAMENOTFOUND);
-    EXPECT_EQ(h.storageOffset, 0);
+    {
+        // Misses keep the first parameter's handle and say what was missed where.
+        ReportCapture reports;
+        EXPECT_EQ(c.system.GetParameterHandle(first, "Count", TYPE_FLOAT, h), ERROR_TYPEMISMATCH);
+        EXPECT_EQ(h.storageOffset, 0);
+        EXPECT_EQ(h.storageSize, 4);
+        EXPECT_EQ(c.system.GetParameterHandle(first, "Missing", TYPE_INT, h), ERROR_NAMENOTFOUND);
+        EXPECT_EQ(h.storageOffset, 0);
+        EXPECT_TRUE(reports.Holds("patch Engine: parameter \"Count\" is not of type 0\n")) << reports.Text();
+        EXPECT_TRUE(reports.Holds("patch Engine: no parameter \"Missing\"\n")) << reports.Text();
+    }
     ctl::Patch* p = c.Create("Engine");
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->GetParameterHandle("Volume 0000ABCD", TYPE_FLOAT, h), ERROR_OK);
@@ -190,7 +208,11 @@ TEST_F(ControllerSystemTest, DamagedPatchFilesAreRefusedWholeAndRegisterNothing)
         {"no 0 word", cut},
         {"patch name without its end", noEnd},
     };
-    for (const Case& k : cases) EXPECT_EQ(c.Register(k.bytes), nullptr) << k.what;
+    for (const Case& k : cases) {
+        ReportCapture reports;
+        EXPECT_EQ(c.Register(k.bytes), nullptr) << k.what;
+        EXPECT_TRUE(reports.Holds("test.ptc: patch file refused: ")) << k.what << ": " << reports.Text();
+    }
     EXPECT_EQ(c.system.mPatchRegistry.phead, nullptr);
     PatchHeaderBinary* h = c.Register(good);
     ASSERT_NE(h, nullptr);

@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
 #include "audio/controller/ControllerSystem.h"
 #include "audio/controller/QvAudioCoreVoice.h"
 #include "audio/controller/Snapshot.h"
+#include "host/os/OSReport.h"
 #include "lib/PatchFileWriter.h"
 
 namespace controller_test {
@@ -33,6 +35,24 @@ inline W::Parameter Text(const char* name, const char* text)
     p.text = text;
     return p;
 }
+
+// The reports made while it lives, in one text.
+struct ReportCapture {
+    ReportCapture()
+    {
+        Text().clear();
+        previous = OSHostSetReportHook(&Keep);
+    }
+    ~ReportCapture() { OSHostSetReportHook(previous); }
+    static std::string& Text()
+    {
+        static std::string sText;
+        return sText;
+    }
+    static void Keep(const char* text) { Text() += text; }
+    bool Holds(const std::string& part) const { return Text().find(part) != std::string::npos; }
+    OSHostReportHook previous;
+};
 
 struct Controllers {
     explicit Controllers(Qx::Allocator::ICoreAllocator* allocator) { system.Initialize(allocator); }

@@ -235,6 +235,13 @@ TEST_F(HwPlayerTest, SampleFilesReachingOutsideTheArenasFinishWithoutSound)
              std::memcpy(f + t->layout.blockOffset + 8, &end, 4);
              return static_cast<const uint8_t*>(f);
          }},
+        {"a channel in the other arena", [](HwPlayerTest* t) {
+             auto* f = const_cast<uint8_t*>(t->File(2));
+             const auto* other = static_cast<const uint8_t*>(OSAllocFromMEM2ArenaLo(t->layout.stride, 32));
+             const u32 stride = u32(uintptr_t(other) - uintptr_t(f + t->layout.dataOffset));
+             std::memcpy(f + t->layout.blockOffset + 12, &stride, 4);
+             return static_cast<const uint8_t*>(f);
+         }},
         {"no data", [](HwPlayerTest*) { return static_cast<const uint8_t*>(nullptr); }},
     };
     for (const Case& c : cases) {

@@ -15,26 +15,6 @@ using namespace qv::audio::core;
 
 namespace {
 
-// Tolerances against lame's 16-bit decodes, in steps of 1/32768. Where a
-// stream holds quantised values of 256 or more, the decoder's octave lines
-// for |x|^(4/3) stray up to 3.4% from the curve; the streams without them
-// agree to rounding.
-struct Layer3Fixture {
-    const char* name;
-    uint32_t channels;
-    double maxError;
-    double minSnrDb;
-};
-
-const Layer3Fixture kFixtures[] = {
-    {"m1-48k-hiss", 1, 1.5, 70},     {"m25-11k-stereo", 2, 1.5, 80}, {"m25-8k-mono", 1, 12, 70},
-    {"m1-44k-stereo", 2, 300, 45},   {"m1-48k-joint", 2, 500, 34},   {"m1-32k-mono", 1, 300, 36},
-    {"m1-44k-loud", 2, 1100, 34},    {"m1-44k-clicks", 1, 350, 34},  {"m1-44k-nores", 2, 450, 34},
-    {"m1-44k-hiss", 2, 40, 42},      {"m2-22k-joint", 2, 300, 38},   {"m2-24k-loud", 2, 800, 36},
-    {"m2-16k-mono", 1, 100, 38},     {"m25-12k-mono", 1, 1000, 34},   {"m1-44k-nores-mono", 1, 1100, 34},
-    {"m2-22k-nores", 2, 1100, 34},   {"m1-32k-nores", 2, 400, 34},
-};
-
 // A bare core that hands its filterbank state back when it goes.
 struct Layer3TestCore : CMpegLayer3Base {
     explicit Layer3TestCore(System* s) : system(s) {}
@@ -253,7 +233,7 @@ TEST_F(Layer3DecTest, MixedBlocksTreatTheFirstTwoSubbandsAsLongAndTheRestAsShort
 
 TEST_F(Layer3DecTest, EveryFixtureMatchesItsReferenceDecode)
 {
-    for (const Layer3Fixture& f : kFixtures) {
+    for (const Layer3Fixture& f : kLayer3Fixtures) {
         const std::vector<uint8_t> stream = ReadLayer3Fixture(std::string(f.name) + ".mp3");
         const std::vector<int16_t> ref = ReadLayer3Reference(std::string(f.name) + ".ref");
         ASSERT_FALSE(stream.empty()) << f.name;

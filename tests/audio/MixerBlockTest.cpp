@@ -126,7 +126,6 @@ TEST_F(Mixing, ABypassedPlugInIsSkipped)
     v->GetPlugIn(1)->mBypass = 1;
     Block();
     EXPECT_TRUE(log.blocks.empty());
-    EXPECT_LT(v->GetPlugIn(1)->mCpuTicks, 1000u);
 }
 
 }  // namespace

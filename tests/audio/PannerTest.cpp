@@ -54,6 +54,13 @@ TEST_F(PannerTest, AChangedLevelRampsWhileANewVoiceStartsAtItsLevels)
     Fill(6, 256, ones);  // nothing changed: steady levels
     Pan2D1::Process(p, mixer.get(), false);
     EXPECT_FLOAT_EQ(In(5)[0], now);
+
+    // A level set before a voice's first block is taken at once too.
+    Set(p, Pan2D1::ATTRIBUTE_SETLFEPASSTHROUGHLEVEL, 1.0f);
+    Fill(6, 256, ones);
+    Pan2D1::Process(p, mixer.get(), true);
+    EXPECT_FLOAT_EQ(In(5)[0], lfe);
+    EXPECT_FLOAT_EQ(In(5)[255], lfe);
 }
 
 TEST_F(PannerTest, MatrixPannerFollowsTheSpeakerOrderOfItsOutputCount)

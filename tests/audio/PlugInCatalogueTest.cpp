@@ -4,7 +4,6 @@
 #include "audio/core/PlugInRegistry.h"
 #include "audio/plugins/MapChannels.h"
 #include "audio/plugins/PlugInCatalogue.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 
 using namespace qv::audio::core;
 
@@ -81,7 +80,7 @@ TEST_F(PlugInCatalogueTest, RegisteredDefaultsTakeTheirTaggedForms)
 
 TEST_F(PlugInCatalogueTest, ToolSideRecordsNameParametersEventsAndEnumerations)
 {
-    RegisterSoftwarePlugIns(system->GetPlugInRegistry());
+    system->GetPlugInRegistry()->RegisterAllPlugIns();
     EXPECT_EQ(system->GetPlugInRegistry()->GetPlugInHandle(MakeGuid("MCh0")), MapChannels::GetPlugInDescRunTime());
     EXPECT_NE(MapChannels::GetPlugInDescRunTime()->GetSize, nullptr);
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "PlugInTestSupport.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 #include "sound/AudioProfile.h"
 
 namespace {
@@ -67,7 +66,17 @@ TEST_F(ProfileTest, StartingTwiceWritesOneHeaderAndAStopWhileStoppedDoesNothing)
     EXPECT_EQ(writer.Count("el:sampleframe:65"), 1u);
     EXPECT_EQ(writer.Count("el:adress:9"), 2u);
     EXPECT_EQ(writer.Count("el:QvAudioProfile:192"), 1u);
-    EXPECT_GE(writer.Count("s:Pan3D"), 1u) << "the registry lists the built plug-ins";
+    // The registry section: every plug-in class of the core, newest registration first.
+    const auto registry = std::find(writer.t.begin(), writer.t.end(), "flush") + 1;
+    ASSERT_LT(registry + 3, writer.t.end());
+    EXPECT_EQ(registry[0], "w46");
+    EXPECT_EQ(registry[1], "4");
+    EXPECT_EQ(registry[2], "s:WiiRemoteSpeaker");
+    const auto last = std::find(registry, writer.t.end(), "s:AiffWriter");
+    ASSERT_NE(last, writer.t.end());
+    EXPECT_EQ(std::count(last, writer.t.end(), "4"), 0) << "the first registered is listed last";
+    for (const char* name : {"s:Pan3D", "s:Dac", "s:ReverbIR1", "s:Delay", "s:SndPlayer1", "s:HwFxReturn"})
+        EXPECT_EQ(writer.Count(name), 1u) << name;
     EXPECT_TRUE(profile.IsRunning());
     profile.Stop();
     profile.Stop();

@@ -3,7 +3,6 @@
 // every constructor default.
 #include "AudioTestSupport.h"
 #include "audio/core/PlugInRegistry.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 #include "audio/plugins/VuMeter.h"
 #include "audio/sndplayer/SndPlayer1.h"
 
@@ -16,7 +15,7 @@ struct RunTimePlugInListTest : AudioSystem {};
 TEST_F(RunTimePlugInListTest, ThePlugInsRegisterWithTheirNamesIdsAndCounts)
 {
     PlugInRegistry* registry = system->GetPlugInRegistry();
-    RegisterSoftwarePlugIns(registry);
+    registry->RegisterAllPlugIns();
     struct Case {
         const char* name;
         uint32_t guid;

@@ -137,6 +137,46 @@ TEST(SampleFile, TheWriterSplitsRamAndStreamPartsAtTheLoopAndRamEnd)
     }
 }
 
+TEST(SampleFile, SpeexChunksHoldWholeFramesWithTheLoopAndRamEndOnFrameStarts)
+{
+    // Frames start at 0, 131, 771 ... (the first loses the decoder's 509).
+    struct Case {
+        uint8_t playType;
+        int32_t loopStart, inRam;     // asked for
+        int32_t wantLoop, wantInRam;  // written
+    };
+    const Case cases[] = {
+        {PLAYTYPE_RAM, 3000, 0, 2691, 0},
+        {PLAYTYPE_RAM, 100, 0, 0, 0},
+        {PLAYTYPE_GIGASTREAM, 9000, 4000, 8451, 3971},
+    };
+    for (const Case& c : cases) {
+        SampleFileSource s = Source(0, c.playType, 12000, c.loopStart, c.inRam);
+        s.codec = SNDPLAYER_CODEC_QXSPEEX;
+        const SampleFile f = WriteSampleFile(s);
+        EXPECT_EQ(f.header.loopStart, c.wantLoop) << c.loopStart;
+        EXPECT_EQ(f.header.numSamplesInRam, c.wantInRam) << c.loopStart;
+        // Every chunk starts on a frame; one starts at the loop, the RAM part ends on one.
+        int32_t at = 0;
+        bool loopFound = c.wantLoop == 0;
+        for (const std::vector<uint8_t>* part : {&f.ram, &f.stream}) {
+            for (size_t b = part == &f.ram ? PackedHeaderSize(f.header) : 0; b < part->size();) {
+                SndPlayerChunk chunk;
+                ASSERT_TRUE(ReadChunk(0, part->data() + b, uint32_t(part->size() - b), &chunk));
+                EXPECT_EQ((at + 509) % 640 == 0 || at == 0, true) << at;
+                loopFound = loopFound || at == c.wantLoop;
+                at += chunk.numSamples;
+                b += chunk.size;
+            }
+            if (part == &f.ram && c.playType == PLAYTYPE_GIGASTREAM) {
+                EXPECT_EQ(at, c.wantInRam);
+            }
+        }
+        EXPECT_EQ(at, 12000);
+        EXPECT_TRUE(loopFound) << c.loopStart;
+    }
+}
+
 TEST(SampleFile, ChunkParsersWaitForWholeChunksAndEndOnTheirMarks)
 {
     const SampleFile f0 = WriteSampleFile(Source(0, PLAYTYPE_RAM, 150));

@@ -8,7 +8,6 @@
 #include "audio/sndplayer/SndPlayer1.h"
 #include "audio/stream/StreamPool.h"
 #include "lib/SampleFileWriter.h"
-#include "lib/SeekTableWriter.h"
 #include "platform/FileTestDevice.h"
 
 namespace {
@@ -16,24 +15,6 @@ namespace {
 using namespace audiotest;
 
 constexpr uint32_t kSndPoolGuid = MakeGuid("SPs0");
-
-// The seek table of a stream part: one entry per chunk, its 'H' chunk one
-// of no samples; format 1 tables are packed and carry the sample header.
-std::vector<uint8_t> SeekTableOf(const SampleFile& f, uint8_t version, uint16_t latency)
-{
-    SeekTableLayout t;
-    t.version = version;
-    t.packed = version == 1;
-    t.latency = latency;
-    if (version == 1) t.headerData = f.ram;
-    for (size_t at = 0; at < f.stream.size();) {
-        SndPlayerChunk c;
-        if (!ReadChunk(version, f.stream.data() + at, uint32_t(f.stream.size() - at), &c) || c.type == CHUNKTYPE_END) break;
-        t.chunks.push_back({int32_t(c.size), 0, c.pBlock ? c.numSamples : 0, 0});
-        at += c.size;
-    }
-    return WriteSeekTable(t);
-}
 
 float StreamRampValue(int32_t i) { return float(int16_t(float(i % 200 + 1) / 256.0f * 32767.0f + 0.5f)) / 32768.0f; }
 
@@ -169,7 +150,7 @@ TEST_F(SndPlayer1StreamTest, ASeekIntoAStreamPlaysWhatTheSameSeekPlaysFromRam)
     for (uint8_t version : {0, 1}) {
         const SampleFile ram = Ramp(version, PLAYTYPE_RAM, 3000);
         const SampleFile streamed = Ramp(version, PLAYTYPE_STREAM, 3000);
-        const std::vector<uint8_t> table = SeekTableOf(streamed, version, 70);
+        const std::vector<uint8_t> table = WriteSampleSeekTable(streamed, 70);
         mDrv.files["tst:snd/seek.snd"] = std::vector<unsigned char>(streamed.stream.begin(), streamed.stream.end());
         Play(ram.ram.data(), nullptr, seekTime, table.data());
         const std::vector<float> fromRam = Blocks(12);

@@ -1,5 +1,7 @@
 // The sample player on the offline mixer: handles, dropped requests, start
 // times, stitching, loops, seeks, the stop fade and damaged data.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "PlugInTestSupport.h"
@@ -48,14 +50,14 @@ struct SndPlayer1Test : MixingSystem {
         player->Event1(event, params);
         system->Unlock();
     }
-    float Play(const void* ram, double startTime = 0.0, double seekTime = 0.0)
+    float Play(const void* ram, double startTime = 0.0, double seekTime = 0.0, const void* seekTable = nullptr)
     {
         Param p[SndPlayer1::PLAY1PARAM_REQUESTHANDLE + 1] = {};
         p[SndPlayer1::PLAY1PARAM_STARTTIME].mDouble = startTime;
         p[SndPlayer1::PLAY1PARAM_SEEKTIME].mDouble = seekTime;
         p[SndPlayer1::PLAY1PARAM_STREAMFILEPATH].mSafePString = {Param::TAG_PSTRING, nullptr};
         p[SndPlayer1::PLAY1PARAM_RAMDATA] = PointerParam(const_cast<void*>(ram));
-        p[SndPlayer1::PLAY1PARAM_SEEKTABLE] = PointerParam(nullptr);
+        p[SndPlayer1::PLAY1PARAM_SEEKTABLE] = PointerParam(const_cast<void*>(seekTable));
         p[SndPlayer1::PLAY1PARAM_EXPELMODE] = SndFloat(0.0f);
         Event(SndPlayer1::EVENT_PLAY1, p);
         return p[SndPlayer1::PLAY1PARAM_REQUESTHANDLE].mSafeFloat.value;
@@ -166,15 +168,17 @@ TEST_F(SndPlayer1Test, RequestsOfOneRateStitchAndANewRateCostsOneEmptyCall)
 TEST_F(SndPlayer1Test, ALoopRepeatsItsSectionSampleExactlyAndASeekOnItStartsAtTheStart)
 {
     for (uint8_t version : {0, 1}) {
-        const SampleFile f = Ramp(500, 150, 32000, version);
-        Play(f.ram.data(), 0.0, 0.004);  // a seek is ignored on a looped sample
-        const std::vector<float> out = Blocks(6);
-        for (int32_t i = 0; i < 150 + 3 * 350; ++i) {
-            const int32_t at = i < 500 ? i : 150 + (i - 150) % 350;
-            ASSERT_EQ(out[size_t(i)], RampValue(at)) << "format " << int(version) << " sample " << i;
+        for (int32_t loop : {150, 0}) {
+            const SampleFile f = Ramp(500, loop, 32000, version);
+            Play(f.ram.data(), 0.0, 0.004);  // a seek is ignored on a looped sample
+            const std::vector<float> out = Blocks(6);
+            for (int32_t i = 0; i < loop + 3 * (500 - loop); ++i) {
+                const int32_t at = i < 500 ? i : loop + (i - loop) % (500 - loop);
+                ASSERT_EQ(out[size_t(i)], RampValue(at)) << "format " << int(version) << " loop " << loop << " sample " << i;
+            }
+            Event(SndPlayer1::EVENT_STOP, nullptr);
+            Blocks(1);
         }
-        Event(SndPlayer1::EVENT_STOP, nullptr);
-        Blocks(1);
     }
 }
 
@@ -214,6 +218,78 @@ TEST_F(SndPlayer1Test, DamagedChunksEndTheirRequestAndTheNextPlays)
         for (int32_t i = 0; i < 100; ++i) ASSERT_EQ(out[size_t(i)], RampValue(i)) << c.name << " " << i;
         Event(SndPlayer1::EVENT_STOP, nullptr);
         Blocks(1);
+    }
+}
+
+TEST_F(SndPlayer1Test, ALoopedSpeexSampleFromTheWriterPlaysOnPastItsEnd)
+{
+    SampleFileSource s;
+    s.codec = SNDPLAYER_CODEC_QXSPEEX;
+    s.loopStart = 3000;  // written at the frame start 2691: a chunk starts there
+    for (int32_t i = 0; i < 6000; ++i) s.samples.push_back(float(0.5 * std::sin(6.283185307179586 * 500.0 * i / 32000.0)));
+    const SampleFile f = WriteSampleFile(s);
+    const float h = Play(f.ram.data());
+    // Past three passes of the loop it still plays, and its last pass is heard.
+    const std::vector<float> out = Blocks(80);
+    EXPECT_FALSE(Done(h));
+    float peak = 0.0f;
+    for (size_t i = out.size() - 3000; i < out.size(); ++i) peak = std::max(peak, std::fabs(out[i]));
+    EXPECT_GT(peak, 0.1f);
+}
+
+// Three tones no short period repeats, so only the right lag lines them up.
+float SpeexSeekSignal(int32_t i)
+{
+    const double t = i / 32000.0;
+    return float(0.25 * std::sin(6.283185307179586 * 523.0 * t) + 0.2 * std::sin(6.283185307179586 * 1187.0 * t) +
+                 0.15 * std::sin(6.283185307179586 * 2311.0 * t));
+}
+
+TEST_F(SndPlayer1Test, ASpeexSeekPlaysFromItsSampleInTheFirstChunkAndBeyondIt)
+{
+    // Chunks of 4611, 5120, 5120 and 1149 samples.
+    SampleFileSource s;
+    s.codec = SNDPLAYER_CODEC_QXSPEEX;
+    for (int32_t i = 0; i < 16000; ++i) s.samples.push_back(SpeexSeekSignal(i));
+    const SampleFile f = WriteSampleFile(s);
+    const std::vector<uint8_t> table = WriteSampleSeekTable(f, kSpeexSeekLatency);
+    auto playFrom = [&](int32_t position) {
+        Play(f.ram.data(), 0.0, position / 32000.0, position ? table.data() : nullptr);
+        std::vector<float> out = Blocks(66);
+        Event(SndPlayer1::EVENT_STOP, nullptr);
+        Blocks(1);
+        size_t first = 0, end = out.size();
+        while (first < end && out[first] == 0.0f) ++first;
+        while (end > first && out[end - 1] == 0.0f) --end;
+        return std::vector<float>(out.begin() + long(first), out.begin() + long(end));
+    };
+    const std::vector<float> whole = playFrom(0);
+    ASSERT_EQ(whole.size(), 16000u);
+    // Reading from the first chunk (5000 reads from 3720) decodes exactly as
+    // from the start.
+    for (const int32_t position : {1000, 5000}) {
+        const std::vector<float> seek = playFrom(position);
+        ASSERT_EQ(seek.size(), size_t(16000 - position)) << position;
+        for (size_t i = 0; i < seek.size(); ++i) ASSERT_EQ(seek[i], whole[size_t(position) + i]) << position << " " << i;
+    }
+    // Past it a fresh decoder enters the coded stream part-way: the samples
+    // line up with the whole sample's (lag 0) once its states have settled.
+    for (const int32_t position : {7000, 12345}) {
+        const std::vector<float> seek = playFrom(position);
+        ASSERT_EQ(seek.size(), size_t(16000 - position)) << position;
+        int best = 0;
+        double bestCorrelation = -1.0;
+        for (int lag = -600; lag <= 600; ++lag) {
+            double c = 0.0, a = 0.0, b = 0.0;
+            for (int32_t i = 13000; i < 15000; ++i) {
+                const double x = seek[size_t(i - position)], y = whole[size_t(i + lag)];
+                c += x * y, a += x * x, b += y * y;
+            }
+            c /= std::sqrt(a * b) + 1e-12;
+            if (c > bestCorrelation) bestCorrelation = c, best = lag;
+        }
+        EXPECT_EQ(best, 0) << position;
+        EXPECT_GT(bestCorrelation, 0.9) << position;
     }
 }
 

@@ -114,6 +114,28 @@ TEST(SoundCheckContainer, ReadsBackItsHeaderAndEachChunkAndStopsAtADamagedCount)
     EXPECT_EQ(bad[2].consumed, 12u);
     EXPECT_EQ(bad[2].read, 0);
     EXPECT_EQ(bad[2].size, 0u);
+
+    // The check plays only whole containers.
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> bytes;
+        bool whole;
+    };
+    std::vector<uint8_t> shortCount = file, extra = file, chunkless(file.begin(), file.begin() + 20);
+    shortCount[16] = 4;
+    const std::vector<uint8_t> unpadded = WriteSoundCheckFile(MakeGuid("P8S0"), 2, 48000, 3, {{{1, 2, 3, 4, 5, 6}, 3}});
+    extra.insert(extra.end(), {8, 0, 0, 0});
+    const Case cases[] = {
+        {"as written", file, true},
+        {"without its last pad", std::vector<uint8_t>(unpadded.begin(), unpadded.end() - 2), true},
+        {"a header cut short", std::vector<uint8_t>(file.begin(), file.begin() + 19), false},
+        {"no chunk", chunkless, false},
+        {"a byte count past the end", damaged, false},
+        {"a chunk cut short", std::vector<uint8_t>(file.begin(), file.end() - 4), false},
+        {"a chunk head cut short", extra, false},
+        {"samples that do not add up", shortCount, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SoundCheckFormat::IsWhole(c.bytes.data(), c.bytes.size()), c.whole) << c.why;
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ constexpr double kCheckFrontGain = 0.707;  // the output plug-in's front channel
 constexpr double kCheckMonoUpMix = 0.7071;  // the Rechannel's mono to each front
 constexpr long kCheckBlock = 256;          // samples of one mixer block
 constexpr long kCheckFrame = 96;           // samples of one host frame
+// The output encodes its four channels for a matrix decoder: each front
+// passes two all-pass sections on its way out, {a1, a2, b0, b1, b2} each.
+constexpr double kCheckFrontPhaseShift[2][5] = {{-1.9162654, 0.9171819, 0.9171819, -1.9162654, 1.0},
+                                               {-0.341823, -0.232413, -0.232413, -0.341823, 1.0}};
+// The front sections' slowest pole is 0.987: 2000 samples in, a segment
+// owes nothing to the one before it.
+constexpr long kCheckPhaseShiftSettled = 2000;
 
 std::string ReadWholeFile(const std::string& path)
 {
@@ -182,8 +189,31 @@ long FirstCheckSound(const CheckMix& m, long from)
     return from;
 }
 
-// The reference decode beside the entry's layer III stream.
-std::string CheckReferenceName(const SoundCheckEntry& e) { return fs::path(e.fixture).stem().string() + ".ref"; }
+// Where a tone segment starts, from where the previous one ended: its
+// first sound, or the silent sample before it, where the tone opens at
+// phase 0.
+long CheckToneStart(const CheckMix& m, long cursor)
+{
+    const long first = FirstCheckSound(m, cursor);
+    return first > cursor && m.Silent(first - 1) ? first - 1 : first;
+}
+
+// One channel of a reference decode as the output gives it: through the
+// front gain and the front phase shift, from a rest.
+std::vector<double> CheckThroughTheFronts(const std::vector<int16_t>& interleaved, int channel)
+{
+    std::vector<double> x(interleaved.size() / 2);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = kCheckFrontGain * interleaved[2 * i + size_t(channel)];
+    for (const double* c : kCheckFrontPhaseShift) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = c[2] * v + c[3] * x1 + c[4] * x2 - c[0] * y1 - c[1] * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    return x;
+}
 
 // WavSamples of the decoded stream before the reference decode's first.
 long CheckReferenceLead(const std::string& codec) { return codec == "QL31" ? -576 : 529; }
@@ -207,7 +237,7 @@ TEST_F(SoundCheck, EachCodecPlaysItsToneInItsPlaceWithoutUnderrun)
     const CheckMix m = WavSamples(sWav);
     const std::vector<ExpectedSegment> segments = ExpectedCheckSegments();
     ASSERT_EQ(segments.size(), 13u);
-    long cursor = FirstCheckSound(m, 0);
+    long cursor = FirstCheckSound(m, 0) - 1;
     std::vector<std::pair<std::string, long>> layer3Starts;
     double previousRate = 0;
     uint32_t previousChannels = 0;
@@ -219,12 +249,13 @@ TEST_F(SoundCheck, EachCodecPlaysItsToneInItsPlaceWithoutUnderrun)
         // placed where the previous one ends and checked against the others.
         long start = cursor;
         if (s.reference) {
-            layer3Starts.push_back({e.codec, start});        } else {
-            start = FirstCheckSound(m, cursor);
+            layer3Starts.push_back({e.codec, start});
+        } else {
+            start = CheckToneStart(m, cursor);
         }
         // A new rate or channel count costs one block without samples.
         const bool formatChange = e.rate != previousRate || e.channels != previousChannels;
-        EXPECT_GE(start, cursor - 1);
+        EXPECT_GE(start, cursor);
         EXPECT_LE(start - cursor, formatChange ? 2 * kCheckBlock : kCheckBlock) << "gap before the segment";
         previousRate = e.rate, previousChannels = e.channels;
         const long end = start + s.outputSamples;
@@ -232,30 +263,46 @@ TEST_F(SoundCheck, EachCodecPlaysItsToneInItsPlaceWithoutUnderrun)
         EXPECT_LT(CheckLongestSilence(m, FirstCheckSound(m, start), end - kCheckBlock), kCheckFrame) << "an underrun inside the segment";
 
         if (s.reference) {
-            // At the level of the reference decode through the front gain.
-            const std::vector<int16_t> ref = ReadLayer3Reference(CheckReferenceName(e));
+            // Sample for sample the reference decode through the fronts,
+            // within the decoder's own tolerance for the stream scaled by
+            // the front gain, and the output's rounding to 16 bits.
+            const std::string stream = fs::path(e.fixture).stem().string();
+            const Layer3Fixture* f = FindLayer3Fixture(stream);
+            ASSERT_NE(f, nullptr) << stream;
+            const std::vector<int16_t> ref = ReadLayer3Reference(stream + ".ref");
             const long lead = CheckReferenceLead(e.codec);
-            ASSERT_GT(long(ref.size() / 2), 15000 - lead);
+            ASSERT_GT(long(ref.size() / 2), s.outputSamples - kCheckBlock - lead);
             for (int c = 0; c < 2; ++c) {
-                double out = 0, want = 0;
-                for (long i = 1000; i < 15000; ++i) {
-                    out += double(m.Channel(c)[size_t(start + i)]) * m.Channel(c)[size_t(start + i)];
-                    want += double(ref[size_t(2 * (i - lead) + c)]) * ref[size_t(2 * (i - lead) + c)];
+                const std::vector<double> want = CheckThroughTheFronts(ref, c);
+                double worst = 0, signal = 0, noise = 0;
+                for (long i = kCheckPhaseShiftSettled; i < s.outputSamples - kCheckBlock; ++i) {
+                    const double w = want[size_t(i - lead)];
+                    const double err = std::fabs(m.Channel(c)[size_t(start + i)] - w);
+                    worst = std::max(worst, err);
+                    signal += w * w;
+                    noise += err * err;
                 }
-                EXPECT_NEAR(10 * std::log10(out / (kCheckFrontGain * kCheckFrontGain * want)), 0.0, 1.0) << "channel " << c;
+                EXPECT_LE(worst, f->maxError * kCheckFrontGain + 1.0) << "channel " << c;
+                EXPECT_GE(10 * std::log10(signal / std::max(noise, 1e-9)), f->minSnrDb) << "channel " << c;
             }
         } else {
             // The standard up-mix spreads a mono source over both fronts at -3 dB.
             const double wantLevel = e.level * kCheckFrontGain * (e.channels == 1 ? kCheckMonoUpMix : 1.0);
-            int windows = 0;
-            for (long w = start + 320; w + 3200 <= end - 320; w += 3200, ++windows)
+            // Windows of 0.1 s from a block after its start to a block
+            // before its end, the last one ending there: a segment a block
+            // too short or too long hears its neighbour's tone.
+            constexpr long kWindow = 3200;
+            std::vector<long> at;
+            for (long w = start + kCheckBlock; w + kWindow <= end - kCheckBlock; w += kWindow) at.push_back(w);
+            if (!at.empty() && at.back() + kWindow < end - kCheckBlock) at.push_back(end - kCheckBlock - kWindow);
+            for (const long w : at)
                 for (int c = 0; c < 2; ++c) {
-                    EXPECT_NEAR(CheckCrossingFrequency(m.Channel(c), w, w + 3200), e.frequency, 0.01 * e.frequency)
+                    EXPECT_NEAR(CheckCrossingFrequency(m.Channel(c), w, w + kWindow), e.frequency, 0.01 * e.frequency)
                         << "channel " << c << " at " << w;
-                    EXPECT_NEAR(20 * std::log10(CheckToneLevel(m.Channel(c), w, w + 3200) / wantLevel), 0.0, 1.0)
+                    EXPECT_NEAR(20 * std::log10(CheckToneLevel(m.Channel(c), w, w + kWindow) / wantLevel), 0.0, 1.0)
                         << "channel " << c << " at " << w;
                 }
-            EXPECT_GE(windows, 4);
+            EXPECT_GE(at.size(), 4u);
         }
         cursor = end;
     }
@@ -271,6 +318,35 @@ TEST_F(SoundCheck, EachCodecPlaysItsToneInItsPlaceWithoutUnderrun)
             for (int c = 0; c < 2; ++c)
                 worst = std::max(worst, std::abs(m.Channel(c)[size_t(a + i)] - m.Channel(c)[size_t(b + i)]));
         EXPECT_LE(worst, 1) << layer3Starts[k].first << " against " << layer3Starts[0].first;
+    }
+}
+
+TEST_F(SoundCheck, ADamagedFileFailsTheCheckWithItsName)
+{
+    struct Case {
+        const char* file;
+        size_t at;  // the bytes written there
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"02P6L0.SCK", 20, {0xFF, 0xFF, 0xFF, 0x7F}},  // its first chunk's byte count
+        {"13LOOP.SMP", 20, {0xF0, 0xFF, 0xFF, 0x7F}},  // where its data lies, past memory's end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path disc = sScratch->File("damaged"), folder = disc / "SOUND" / "CHECK";
+        std::error_code ec;
+        fs::remove_all(disc, ec);
+        fs::create_directories(folder, ec);
+        fs::copy(fs::path(sScratch->File("disc")) / "SOUND" / "CHECK", folder, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        std::string bytes = ReadWholeFile((folder / c.file).string());
+        ASSERT_GE(bytes.size(), c.at + c.bytes.size());
+        std::memcpy(bytes.data() + c.at, c.bytes.data(), c.bytes.size());
+        std::ofstream((folder / c.file).string(), std::ios::binary) << bytes;
+        const std::string log = sScratch->File("damaged.log");
+        EXPECT_EQ(RunBuiltProgram("soundcheck", {"--disc", disc.string(), "--out", sScratch->File("damaged.wav")}, log), 1);
+        EXPECT_NE(ReadWholeFile(log).find(c.file), std::string::npos) << ReadWholeFile(log);
     }
 }
 

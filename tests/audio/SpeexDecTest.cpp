@@ -1,6 +1,6 @@
 // The Speex decoder on streams the writer encodes: the dropped start, whole
-// frames, the trimmed end, the tone's frequency, stereo order, continuing
-// data and a damaged length byte.
+// frames, the trimmed end, the tone's frequency, a decoder skip, stereo
+// order, continuing data and a damaged length byte.
 #include <cmath>
 
 #include "AudioTestSupport.h"
@@ -87,6 +87,28 @@ TEST_F(SpeexDecTest, AStreamDropsItsStartThenGivesWholeFramesAndItsTone)
     EXPECT_EQ(DecodeAll(d, &out), (std::vector<int32_t>{131, 640, 229}));
     EXPECT_NEAR(ToneFrequency(std::vector<float>(out[0].begin() + 200, out[0].end()), 32000.0), 1000.0, 20.0);
     d->Release();
+}
+
+TEST_F(SpeexDecTest, ADecoderSkipIsDecodedAndDroppedSoTheBlockStartsAtItsSample)
+{
+    const double hz[1] = {1000.0};
+    const SampleFile f = Encode(1000, 1, hz);
+    const std::vector<Chunk> chunks = Chunks(f);
+    ASSERT_EQ(chunks.size(), 1u);
+    std::vector<std::vector<float>> whole(1), skipped(1);
+    for (int32_t skip : {0, 300}) {
+        Decoder* d = DecoderFactory(QxSpeexDec::GetDecoderDesc(), 1, 20, system);
+        ASSERT_NE(d, nullptr);
+        d->Feed(chunks[0].block, chunks[0].samples, Decoder::FEEDTYPE_NEWSTREAM, skip, nullptr, 0, int32_t(chunks[0].bytes));
+        const std::vector<int32_t> counts = DecodeAll(d, skip ? &skipped : &whole);
+        if (skip) {
+            // 509 + 300 dropped: the first frame wholly, 169 of the second.
+            EXPECT_EQ(counts, (std::vector<int32_t>{471, 229}));
+        }
+        d->Release();
+    }
+    ASSERT_EQ(skipped[0].size(), 700u);
+    for (size_t i = 0; i < 700; ++i) ASSERT_EQ(skipped[0][i], whole[0][300 + i]) << i;
 }
 
 TEST_F(SpeexDecTest, StereoFramesComeChannelByChannelAndContinuingDataKeepsTheStates)

@@ -1,12 +1,14 @@
 // The voice controller on a real audio core: voices built from patch
 // definitions, mute, clamped inputs, priorities, channel counts, sub-mix
-// connections by name, and definitions the audio core cannot build.
+// connections by name (sub-mixes and side chains), and definitions the
+// audio core cannot build.
 #include <optional>
 
 #include "ControllerTestSupport.h"
 #include "audio/core/PlugInRegistry.h"
+#include "audio/plugins/Compressor1.h"
+#include "audio/plugins/Route.h"
 #include "audio/plugins/Send.h"
-#include "audio/plugins/SoftwarePlugIns.h"
 #include "audio/plugins/SubMix.h"
 
 namespace voice_controller_test {
@@ -18,7 +20,7 @@ struct VoiceControllerTest : MixingSystem {
     void SetUp() override
     {
         MixingSystem::SetUp();
-        core::RegisterSoftwarePlugIns(system->GetPlugInRegistry());
+        system->GetPlugInRegistry()->RegisterAllPlugIns();
         c.emplace(&patchHeap);
         c->RegisterKinds();
     }
@@ -128,20 +130,31 @@ TEST_F(VoiceControllerTest, MuteInputsAndPriorities)
 
 TEST_F(VoiceControllerTest, ChannelCountsFromTheChainAndItsParameters)
 {
-    W w;
-    w.name = "Ch";
-    w.parameters = {Value("Ch", TYPE_INT, 1)};
-    W::ControllerEntry e;
-    e.kind = "ACV0";
-    e.voice.name = "V";
-    e.voice.plugIns = {{"Sin0", 254, 0}, {"Sen0", 255, 0}};
-    e.voice.channels = {{"Ch", TYPE_INT, 0, 0}};
-    w.controllers = {e};
-    ASSERT_NE(c->Register(w), nullptr);
-    ctl::Patch* p = Make("Ch");
-    ASSERT_NE(VoiceOf(p)->mpQvacVoice, nullptr);
-    EXPECT_EQ(VoiceOf(p)->mpQvacVoice->GetPlugIn(0)->mOutputChannels, 1);
-    EXPECT_EQ(VoiceOf(p)->mpQvacVoice->GetPlugIn(1)->mOutputChannels, 1);  // 255: as the plug-in before
+    // 254: the next channel parameter; 255: as the plug-in before, and a
+    // first plug-in passes 255 itself; else the figure as it stands.
+    struct Case {
+        const char* patch;
+        uint8_t first, second;
+        int expectFirst, expectSecond;
+    };
+    const Case cases[] = {{"FromParameters", 254, 254, 1, 3}, {"AsBefore", 254, 255, 1, 1},
+                          {"Fixed", 2, 255, 2, 2}, {"FirstPassesThrough", 255, 255, 255, 255}};
+    for (const Case& k : cases) {
+        W w;
+        w.name = k.patch;
+        w.parameters = {Value("Ch", TYPE_INT, 1), Value("Ch2", TYPE_INT, 3)};
+        W::ControllerEntry e;
+        e.kind = "ACV0";
+        e.voice.name = "V";
+        e.voice.plugIns = {{"Gai0", k.first, 0}, {"Gai0", k.second, 0}};
+        e.voice.channels = {{"Ch", TYPE_INT, 0, 0}, {"Ch2", TYPE_INT, 0, 0}};
+        w.controllers = {e};
+        ASSERT_NE(c->Register(w), nullptr);
+        ctl::Patch* p = Make(k.patch);
+        ASSERT_NE(VoiceOf(p)->mpQvacVoice, nullptr) << k.patch;
+        EXPECT_EQ(VoiceOf(p)->mpQvacVoice->GetPlugIn(0)->mOutputChannels, k.expectFirst) << k.patch;
+        EXPECT_EQ(VoiceOf(p)->mpQvacVoice->GetPlugIn(1)->mOutputChannels, k.expectSecond) << k.patch;
+    }
 }
 
 TEST_F(VoiceControllerTest, SendsFindTheirSubMixesByConnectorName)
@@ -189,6 +202,72 @@ TEST_F(VoiceControllerTest, LocalSendersStayInsideTheirPatch)
     }
 }
 
+TEST_F(VoiceControllerTest, ALocalSenderTakesOnlyTheFirstMatchingReceiver)
+{
+    // Receivers join the front of their list, so the first match is the newest.
+    W w;
+    w.name = "TwoBuses";
+    W::ControllerEntry older, newer, src;
+    older.kind = newer.kind = src.kind = "ACV0";
+    older.voice.name = "Older";
+    newer.voice.name = "Newer";
+    older.voice.plugIns = newer.voice.plugIns = {{"Sub0", 2, 0}};
+    older.voice.connectors = newer.voice.connectors = {{"L", 0, 0, 0, 0, 0}};
+    src.voice.name = "V";
+    src.voice.plugIns = {{"Sin0", 2, 0}, {"Sen0", 255, 0}};
+    src.voice.connectors = {{"L", 0, 1, 0, 0, 0}};
+    w.controllers = {older, newer, src};
+    ASSERT_NE(c->Register(w), nullptr);
+    ctl::Patch* p = Make("TwoBuses");
+    auto* newest = static_cast<core::SubMix*>(VoiceOf(p, "Newer")->mpQvacVoice->GetPlugIn(0));
+    EXPECT_EQ(SendOf(p)->mSubMixConnector.mpSubMixConnector, &newest->mSubMixConnector);
+}
+
+TEST_F(VoiceControllerTest, AGlobalReceiverRegisteredLastTakesEverySenderAlreadyThere)
+{
+    RegisterSource("Src", 0);
+    RegisterBus("Bus", 1);
+    ctl::Patch* a = Make("Src");
+    ctl::Patch* b = Make("Src");
+    EXPECT_EQ(SendOf(a)->mSubMixConnector.mpSubMixConnector, nullptr);
+    ctl::Patch* bus = Make("Bus");
+    auto* subMix = static_cast<core::SubMix*>(VoiceOf(bus, "Bus")->mpQvacVoice->GetPlugIn(0));
+    EXPECT_EQ(SendOf(a)->mSubMixConnector.mpSubMixConnector, &subMix->mSubMixConnector);
+    EXPECT_EQ(SendOf(b)->mSubMixConnector.mpSubMixConnector, &subMix->mSubMixConnector);
+}
+
+TEST_F(VoiceControllerTest, SendsAndRoutesFeedTheSideChainsOfCompressorsAndLimiters)
+{
+    // Keyed dynamics voices [sine -> dynamics] and key voices [sine -> sender], global by name.
+    auto voice = [&](const char* patch, const char* name, const char* second, const W::Connector& connector) {
+        W w;
+        w.name = patch;
+        W::ControllerEntry e;
+        e.kind = "ACV0";
+        e.voice.name = name;
+        e.voice.plugIns = {{"Sin0", 2, 0}, {second, 255, 0}};
+        e.voice.connectors = {connector};
+        w.controllers = {e};
+        ASSERT_NE(c->Register(w), nullptr);
+    };
+    voice("Compressed", "Dyn", "Co10", {"KEY", 1, 1, 0, 0, 0});
+    voice("SendKey", "V", "Sen0", {"KEY", 1, 1, 0, 0, 0});
+    voice("Limited", "Dyn", "Li10", {"ROUTEKEY", 1, 1, 0, 0, 0});
+    voice("RouteKey", "V", "Rou0", {"ROUTEKEY", 1, 1, 1, 0, 1});  // channel 1 onto channel 0
+    ctl::Patch* compressed = Make("Compressed");
+    ctl::Patch* sendKey = Make("SendKey");
+    ctl::Patch* routeKey = Make("RouteKey");
+    ctl::Patch* limited = Make("Limited");
+    auto* compressor = static_cast<core::Compressor1*>(VoiceOf(compressed, "Dyn")->mpQvacVoice->GetPlugIn(1));
+    auto* limiter = static_cast<core::Limiter1*>(VoiceOf(limited, "Dyn")->mpQvacVoice->GetPlugIn(1));
+    EXPECT_EQ(SendOf(sendKey)->mSubMixConnector.mpSubMixConnector, &compressor->mSubMixConnector);
+    auto* route = static_cast<core::Route*>(VoiceOf(routeKey)->mpQvacVoice->GetPlugIn(1));
+    EXPECT_EQ(route->mSubMixConnector.mpSubMixConnector, &limiter->mSubMixConnector);
+    EXPECT_EQ(route->mSourceStartChannel, 1);
+    EXPECT_EQ(route->mTargetStartChannel, 0);
+    EXPECT_EQ(route->mNumChannels, 1);
+}
+
 TEST_F(VoiceControllerTest, AVoiceTheAudioCoreCannotBuildLeavesThePatchSilent)
 {
     W w;
@@ -206,9 +285,11 @@ TEST_F(VoiceControllerTest, AVoiceTheAudioCoreCannotBuildLeavesThePatchSilent)
     bad.controllers[0].voice.inputs = {{"Gain", TYPE_FLOAT, 0, 40}};
     ASSERT_NE(c->Register(bad), nullptr);
     for (const char* name : {"Odd", "BadAttribute"}) {
+        ReportCapture reports;
         ctl::Patch* p = Make(name);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(VoiceOf(p)->mpQvacVoice, nullptr) << name;
+        EXPECT_TRUE(reports.Holds(std::string("patch ") + name + ": voice V not built: ")) << reports.Text();
         p->Update();  // nothing to drive
     }
     EXPECT_EQ(system->mNumActiveVoices, 0);

@@ -116,6 +116,10 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     EXPECT_NE(GetTextureInfo(streamed[1], 0, 0), nullptr);
     eUnloadStreamingTexture(streamed, 2);
     EXPECT_EQ(GetTextureInfo(streamed[1], 0, 0), nullptr);
+    // The language texture pack is open and the global fonts' textures are in,
+    // the demo font's among them.
+    EXPECT_EQ(eIsStreamingTexturePackLoaded("LANGUAGES\\LANGUAGETEXTURES.BIN"), 1);
+    EXPECT_NE(GetTextureInfo(bStringHash("_ZYLCONDENSED"), 0, 0), nullptr);
 
     // The front-end manager readied its screens and the memory card at start-up.
     EXPECT_TRUE(LoadingScreen::sInitialised && LoadingTips::sInitialised && LoadingControllerScreen::sInitialised);

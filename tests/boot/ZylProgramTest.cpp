@@ -530,6 +530,8 @@ TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
     ASSERT_EQ(run.status, 3) << run.err;  // the race did not end
     EXPECT_EQ(Line(run.out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_RACING") << run.out;
     EXPECT_NE(Line(run.out, "zyl: simulation "), "") << run.out;
+    // The race is set up and its clock has not started: the countdown.
+    EXPECT_EQ(Line(run.out, "zyl: race clock "), "zyl: race clock stopped") << run.out;
     EXPECT_EQ(run.err.find("GX: "), std::string::npos) << run.err;
     unsigned width = 0, height = 0;
     const std::vector<unsigned char> rgb = ReadPng(shot, &width, &height);

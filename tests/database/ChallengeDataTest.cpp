@@ -100,6 +100,9 @@ TEST_F(ChallengeDataTest, CompletionCountsBothSeriesAndFeedsTheStatistics)
     EXPECT_EQ(ChallengeInt(14005, ChallengeFirst(4)), 0);
     mRecords.Races().GetScoreInfo(static_cast<unsigned int>(ChallengeFirst(4)))->mFlags |= 0x4;
     EXPECT_EQ(ChallengeInt(14005, ChallengeFirst(4)), 0) << "owned in the career is not completed";
+    EXPECT_EQ(ChallengeInt(14004, ChallengeFirst(4)), 0);
+    mRecords.Races().GetScoreInfo(static_cast<unsigned int>(ChallengeFirst(4)))->mFlags |= GRaceDatabase::kUnlocked_QuickRace;
+    EXPECT_EQ(ChallengeInt(14004, ChallengeFirst(4)), 1) << "unlocked for quick race";
 }
 
 TEST_F(ChallengeDataTest, ScoresAreTheRecordsThirdWord)
@@ -163,7 +166,10 @@ TEST_F(ChallengeDataTest, FixedAnswersAndReports)
     EXPECT_FALSE(gTheDALManager.GetInt(13000, v));
     EXPECT_EQ(v, 5);
     EXPECT_EQ(ChallengeInt(13006), 0);
-    for (int id : {13001, 13020, 13036, 13037}) EXPECT_EQ(ChallengeInt(id), 0) << id;
+    for (int id = 13001; id <= 13037; ++id) {
+        if (id == 13002) continue;  // the series completion
+        EXPECT_EQ(ChallengeInt(id), 0) << id;
+    }
     float f = 3.0f;
     EXPECT_TRUE(gTheDALManager.GetFloat(13038, f));
     EXPECT_EQ(f, 0.0f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "attrib/gen/AttribGen.h"
+#include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "database/DALWorldMap.h"
 #include "frontend/localization/Localization.h"
@@ -42,6 +43,8 @@ std::vector<Record> WorldMapCareerRaces()
                               [](CollectionBuilder& c) {
                                   RaceRecords::Int(c, "NumLaps", 3);
                                   RaceRecords::Float(c, "CashValue", 1000.0f);
+                                  RaceRecords::Float(c, "RaceLength", 2500.0f);
+                                  RaceRecords::Int(c, "LocalizationTag", 7);
                                   WorldMapAt(c, 5.0f, 5.0f);
                               }),
             RaceRecords::Race("r_drag", "drag", "drag"),
@@ -269,6 +272,47 @@ TEST_F(WorldMapDataTest, LocksFollowTheModeAndTheUnlocks)
     EXPECT_TRUE(Locked(never, 0));
     mProfiles.mFE.mChildManager = nullptr;
     EXPECT_FALSE(Locked(never, 0)) << "outside quick races the switch unlocks everything";
+}
+
+TEST_F(WorldMapDataTest, FixedFlagsOldAndDiscoveredTracksNamesAndLength)
+{
+    DALWorldMapHandle handle = On("trk_c");
+    bool flag = true;
+    for (int id : {9001, 9003, 9004, 9005}) {
+        flag = true;
+        EXPECT_TRUE(Map().GetBool(handle, id, flag, 0)) << id;
+        EXPECT_FALSE(flag) << id;
+    }
+    int v = -1;
+    EXPECT_TRUE(Map().GetInt(handle, 9021, v, 0));
+    EXPECT_EQ(v, 0) << "every track is of difficulty 0";
+
+    EXPECT_TRUE(Map().GetBool(handle, 9007, flag, Hash("circ")));
+    EXPECT_FALSE(flag);
+    Flags("circ") |= GRaceDatabase::kOld;
+    EXPECT_TRUE(Map().GetBool(handle, 9007, flag, Hash("circ")));
+    EXPECT_TRUE(flag) << "the score flag of an old track";
+
+    flag = false;
+    EXPECT_TRUE(Map().GetBool(handle, 9009, flag, 0));
+    EXPECT_FALSE(flag) << "left outside game mode 3";
+    WorldMapModeFlow mode3(&mProfiles.mFE, 3);
+    mProfiles.mFE.mChildManager = &mode3;
+    EXPECT_TRUE(Map().GetBool(handle, 9009, flag, 0));
+    EXPECT_TRUE(flag) << "discovered in game mode 3";
+    mProfiles.mFE.mChildManager = nullptr;
+
+    const unsigned int name = bStringHash("TRACK_NAME_007");
+    EXPECT_TRUE(Map().GetInt(handle, 9017, v, Hash("circ")));
+    EXPECT_EQ(v, static_cast<int>(name)) << "the race's localisation tag in three digits";
+    AddLanguageString(name, "Harbour Loop");
+    char text[8];
+    EXPECT_TRUE(Map().GetString(handle, 9029, text, sizeof text, Hash("circ")));
+    EXPECT_STREQ(text, "Harbour") << "cut to the buffer";
+    float length = 0.0f;
+    EXPECT_TRUE(Map().GetFloat(handle, 9025, length, Hash("circ")));
+    EXPECT_FLOAT_EQ(length, 2500.0f);
+    EXPECT_FALSE(Map().GetFloat(handle, 9025, length, Hash("nowhere")));
 }
 
 TEST_F(WorldMapDataTest, OtherIdsAndTheLayersOwnCallsAreRefused)

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@
 #include "core/hash/bStringHash.h"
 #include "frontend/FrontendChunkLoaders.h"
 #include "frontend/localization/Localization.h"
+#include "host/gx/GXTexFormat.h"
+#include "lib/DemoFontTexture.h"
+#include "lib/GlyphFontWriter.h"
 #include "lib/LanguageWriter.h"
 #include "support/ScratchFolder.h"
 
@@ -64,6 +69,8 @@ TEST(DemoLanguages, EveryLanguageGivesEveryLabelItsText)
     ScratchFolder disc;
     std::filesystem::create_directories(disc.File("LANGUAGES"));
     ASSERT_TRUE(LanguageWriter::BuildLanguageFiles(ZYL_DEMO_DATA_DIR, disc.File("")));
+    EXPECT_GT(std::filesystem::file_size(disc.File("LANGUAGES/LANGUAGETEXTURES.BIN")), 512u * 256u)
+        << "the font's texture pack";
     const char* files[] = {"GLOBAL", "FRONTEND", "INGAME"};
     nlohmann::json sources[3];
     for (int f = 0; f < 3; ++f) {
@@ -95,6 +102,30 @@ TEST(DemoLanguages, EveryLanguageGivesEveryLabelItsText)
         Unload(global);
     }
     EXPECT_EQ(pWideCharHistogram, nullptr);
+}
+
+// Every glyph of the demo font has ink in its own cell, except the space;
+// an accented letter differs from its base letter, and kana from each other.
+TEST(DemoLanguages, TheFontTextureInksEveryGlyphCell)
+{
+    const TextureSource texture = GlyphFontWriter::DemoFontTexture();
+    ASSERT_EQ(texture.Width, 512);
+    ASSERT_EQ(texture.Format, static_cast<u32>(GX_TF_IA4));
+    const GlyphFontWriter::FontSource font = GlyphFontWriter::DemoFont();
+    EXPECT_EQ(GlyphFontWriter::FontChunkPayload(font).size() % 4, 0u);
+    std::map<unsigned short, std::vector<bool>> cells;
+    for (const GlyphFontWriter::GlyphSource& g : font.glyphs) {
+        std::vector<bool> ink;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                ink.push_back(GXHostReadTexel(texture.Image.data(), 512, GX_TF_IA4, g.u + x, g.v + y) >> 4 != 0);
+        const bool any = std::find(ink.begin(), ink.end(), true) != ink.end();
+        EXPECT_EQ(any, g.code != ' ') << std::hex << g.code;
+        cells[g.code] = ink;
+    }
+    EXPECT_NE(cells[0xC9], cells['E']);
+    EXPECT_NE(cells[0x3042], cells[0x3044]);
+    EXPECT_NE(cells['A'], cells['B']);
 }
 
 }  // namespace

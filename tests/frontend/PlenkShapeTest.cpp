@@ -51,6 +51,7 @@ public:
     {
         ++allocs;
         firstTag = tags.mTag;
+        secondTag = tags.mNext != nullptr ? tags.mNext->mTag : 0;
         return std::aligned_alloc(32, (size + 31) / 32 * 32);
     }
     void Free(void* p, size_t) override
@@ -61,7 +62,7 @@ public:
     int AddRef() override { return 1; }
     int Release() override { return 1; }
     int allocs = 0, frees = 0;
-    unsigned int firstTag = 0;
+    unsigned int firstTag = 0, secondTag = 0;
 };
 
 TEST(PlenkShape, AMovieFrameIsOneSharedTextureElementFreedOnce)
@@ -82,6 +83,22 @@ TEST(PlenkShape, AMovieFrameIsOneSharedTextureElementFreedOnce)
     EXPECT_EQ(static_cast<const TextureElement*>(texture)->mWidth, 640);
     ShapeElement::Destroy(shape);
     EXPECT_EQ(allocator.frees, 1);
+    GraphObject::SetAllocator(nullptr);
+}
+
+TEST(PlenkShape, TheTextureAllocatorTagsRequestsAndForwardsToThePackageAllocator)
+{
+    EXPECT_EQ(gGstAllocator.Alloc(16, Qx::TagValuePair(1u, 0)), nullptr) << "no package allocator yet";
+    CountingAllocator allocator;
+    GraphObject::SetAllocator(&allocator);
+    const Qx::TagValuePair callers(9u, 5);
+    void* p = gGstAllocator.Alloc(64, callers);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(allocator.firstTag, 3u);
+    EXPECT_EQ(allocator.secondTag, 9u) << "the caller's tags follow";
+    gGstAllocator.Free(p, 64);
+    EXPECT_EQ(allocator.frees, 1);
+    EXPECT_EQ(gGstAllocator.AddRef(), 1);
     GraphObject::SetAllocator(nullptr);
 }
 

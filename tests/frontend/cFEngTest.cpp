@@ -8,7 +8,7 @@
 #include "database/DALPauseStates.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEngJoyInput.h"
-#include "frontend/FEngRenderInterim.h"
+#include "frontend/cFEngRender.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
@@ -294,9 +294,20 @@ TEST_F(BindingFixture, ALoadedScreenHidesOtherPlatformsObjectsAndHandsGroupFlags
     }
     EXPECT_EQ(pkg->FindObjectByGUID(5)->Flags & (FF_Hidden | 0x4), 0u);
 
+    // Every object's cached draw is gone before the object itself goes.
+    for (unsigned long guid = 1; guid <= 5; ++guid) cFEngRender::CreateCachedRender(pkg->FindObjectByGUID(guid), nullptr, 1);
+    static int destroyed, destroyedWithDraw;
+    destroyed = destroyedWithDraw = 0;
+    const FEObjectDestructorCallback savedCallback = FEObject::pDestructorCallback;
+    FEObject::pDestructorCallback = [](FEObject* obj) {
+        ++destroyed;
+        if (obj->Cached != nullptr) ++destroyedWithDraw;
+    };
     feng->QueuePackagePop(1);
     feng.Frame();
-    EXPECT_EQ(render.mDisconnects, 5) << "every object's cached draw is dropped";
+    FEObject::pDestructorCallback = savedCallback;
+    EXPECT_EQ(destroyed, 5);
+    EXPECT_EQ(destroyedWithDraw, 0);
     cFEngRender::mInstance = savedRender;
 }
 

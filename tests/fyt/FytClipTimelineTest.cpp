@@ -6,6 +6,8 @@
 #include "FytPlayerFixture.h"
 #include "fyt/render/FytColor.h"
 #include "fyt/scene/FytActionQueue.h"
+#include "fyt/script/FytScriptFunction.h"
+#include "fyt/value/FytArray.h"
 #include "fyt/value/FytNativeHash.h"
 
 namespace {
@@ -101,6 +103,43 @@ TEST_F(FytClipTimelineTest, PlacementEventsByKindKeyPressByTheWordsTopBits)
     EXPECT_EQ(log, "key over ");
 }
 
+TEST_F(FytClipTimelineTest, ARemovedClipRunsItsUnloadBlockThenItsOnUnloadAtOnce)
+{
+    const std::string member =
+        "Push \"onUnload\"\nDefineFunction \"\", (), fEnd\nGetUrl \"FSCommand:log\", \"member\"\nfEnd:\nSetVariable";
+    Show(Movie({FytSourceFrame{{PlaceWithEvent(1, 1, "m", 0x4, "GetUrl \"FSCommand:log\", \"block\"")}},
+                FytSourceFrame{{Remove(1), Log("frame")}}, FytSourceFrame{}},
+               {Sprite({FytSourceFrame{{FytDoAction(member)}}})}));
+    ASSERT_NE(Clip("m"), nullptr);
+    log.clear();
+    Tick(33);
+    EXPECT_EQ(log, "block member frame ");
+    EXPECT_EQ(Clip("m"), nullptr);
+}
+
+TEST_F(FytClipTimelineTest, ALoadHandlerOfTheClipGoesFirstOneOfItsPrototypeLast)
+{
+    Show(Movie({FytSourceFrame{{Place(1, 1, "m")}}, FytSourceFrame{}}, {Sprite({FytSourceFrame{}})}));
+    FytCIH* m = Clip("m");
+    ASSERT_NE(m, nullptr);
+    FytActionQueueC& queue = *Pool()->mpFytActionPool;
+    const auto queueLoadBehindAnother = [&] {
+        queue.ClearActions();
+        queue.AddFunctionBack(m, gpUndefinedValue, 0, 0);
+        m->queueClipEvents(0x1, 0, true);
+        EXPECT_EQ(queue.GetDequeSize(), 2);
+    };
+    const std::string define = "Push \"onLoad\"\nDefineFunction \"\", (), e\ne:\nSetMember";
+    RunFrame("PushStringGetVar \"MovieClip\"\nPush \"prototype\"\nGetMember\n" + define, m);
+    queueLoadBehindAnother();
+    EXPECT_EQ(queue.GetDequeLocation(0)->function.pFuncDef, gpUndefinedValue);  // the prototype's: at the back
+    RunFrame("PushStringGetVar \"m\"\n" + define, _FytGetAnimationAtLevel(0));
+    ASSERT_NE(Var(m, "onLoad"), nullptr);
+    queueLoadBehindAnother();
+    EXPECT_EQ(queue.GetDequeLocation(1)->function.pFuncDef, gpUndefinedValue);  // the clip's own: at the front
+    queue.ClearActions();
+}
+
 TEST_F(FytClipTimelineTest, ABoundTextFieldFollowsItsVariableAfterEachFrame)
 {
     FytSourceCharacter field;
@@ -121,17 +160,30 @@ TEST_F(FytClipTimelineTest, ABoundTextFieldFollowsItsVariableAfterEachFrame)
 
 TEST_F(FytClipTimelineTest, ARemovedClipHeldByAScriptReadsUndefined)
 {
-    FytCIH* level = Show(Movie({FytSourceFrame{{Place(1, 1, "m"), FytDoAction("Push \"held\"\nPushStringGetVar \"m\"\nSetVariable")}},
-                                FytSourceFrame{{Remove(1)}}, FytSourceFrame{}},
-                               {Sprite({FytSourceFrame{}})}));
+    // A variable, an array element and a function the clip defined hold it.
+    const std::string hold = "Push \"held\"\nPushStringGetVar \"m\"\nSetVariable\n"
+                             "Push \"list\"\nPushStringGetVar \"m\"\nPush 1\nInitArray\nSetVariable\n";
+    const std::string define = "Push \"_level0.f\"\nDefineFunction \"\", (), fEnd\nPush 1\nReturn\nfEnd:\nSetVariable";
+    FytCIH* level = Show(Movie({FytSourceFrame{{Place(1, 1, "m"), FytDoAction(hold)}}, FytSourceFrame{{Remove(1)}},
+                                FytSourceFrame{}},
+                               {Sprite({FytSourceFrame{{FytDoAction(define)}}})}));
     FytValue* held = Var(level, "held");
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->getIsDefined());
+    ASSERT_NE(Var(level, "f"), nullptr);
     Tick(33);
     EXPECT_EQ(Clip("m"), nullptr);
-    held = Var(level, "held");
-    ASSERT_NE(held, nullptr);
-    EXPECT_FALSE(held->getIsDefined());
+    // Every holder the collector sees lets go of it: the slots read the
+    // undefined value itself, not an emptied clip, and the clip is freed.
+    EXPECT_EQ(Var(level, "held"), gpUndefinedValue);
+    FytValue* list = Var(level, "list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isArray());
+    EXPECT_EQ(list->c_array()->get(0), gpUndefinedValue);
+    FytValue* f = Var(level, "f");
+    ASSERT_TRUE(f && f->isScriptFunction());
+    EXPECT_EQ(static_cast<FytScriptFunctionBase*>(f)->mpCIH, gpUndefinedCIH);
+    EXPECT_EQ(FytAnimationTarget::snDelayedReleaseCount, 0);
 }
 
 TEST_F(FytClipTimelineTest, AMaskDrawsWithAtLeastAFifthOfItsAlpha)

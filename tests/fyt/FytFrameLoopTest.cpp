@@ -5,6 +5,8 @@
 #include "FytPlayerFixture.h"
 #include "fyt/scene/FytActionQueue.h"
 #include "fyt/script/FytIntervalTimer.h"
+#include "fyt/value/FytGC.h"
+#include "fyt/value/FytNativeHash.h"
 
 namespace {
 
@@ -62,6 +64,17 @@ TEST_F(FytFrameLoopTest, AMovieOfNoFrameLengthRunsOneFramePerUpdate)
     EXPECT_EQ(Leftover(level), 0u);
     EXPECT_TRUE(Tick(0));
     EXPECT_EQ(Frame(level), 2);
+}
+
+TEST_F(FytFrameLoopTest, WhileInputsAreRecordedAnUpdateRunsOneFrame)
+{
+    FytCIH* level = Show(Movie(std::vector<FytSourceFrame>(5)));
+    gbSavedInputsEnabled = 1;
+    const bool ran = Tick(100);
+    gbSavedInputsEnabled = 0;
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Frame(level), 1);
+    EXPECT_EQ(Leftover(level), 67u);  // the next update spends it
 }
 
 TEST_F(FytFrameLoopTest, IntervalTimersFireWhenTheirTimeIsSpentAtMostOncePerFrame)
@@ -149,6 +162,86 @@ TEST_F(FytFrameLoopTest, AClipRemovingItselfFinishesItsActionAndIsReleasedInTheS
     (void)level;
     EXPECT_EQ(log, "after ");
     EXPECT_EQ(Clip("m"), nullptr);
+    EXPECT_EQ(FytAnimationTarget::snDelayedReleaseCount, 0);
+}
+
+TEST_F(FytFrameLoopTest, ADuplicatedClipRunsItsFirstFrameBeforeTheNextQueuedEntry)
+{
+    // The copy's first frame places its child before the next entry looks for
+    // it; the copy's frame actions join the back of the queue, after that entry.
+    const std::string look = "Push \"seen\", \"copy.kid\"\nGetVariable\nTypeOf\nSetVariable\nGetUrl \"FSCommand:log\", \"next\"";
+    FytCIH* level = Show(Movie({FytSourceFrame{{Place(1, 1, "menu")}},
+                                FytSourceFrame{{FytDoAction("Push \"menu\", \"copy\", 5\nCloneSprite"), FytDoAction(look)}},
+                                FytSourceFrame{}},
+                               {Sprite({FytSourceFrame{{Place(1, 2, "kid"), Log("first")}}}), Sprite({FytSourceFrame{}})}));
+    EXPECT_EQ(log, "first ");
+    Tick(33);
+    EXPECT_EQ(log, "first next first ");
+    const QxStringC key("seen");
+    FytValue* seen = level->GetNativeHash()->Lookup(&key);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(Text(seen), "movieclip");
+}
+
+TEST_F(FytFrameLoopTest, TheRootListTicksOnlyTheLevelsInTheMask)
+{
+    FytCIH* zero = Show(Movie(std::vector<FytSourceFrame>(3)));
+    Offer("one", Movie(std::vector<FytSourceFrame>(3)));
+    FytLoadAnimation("one", "_level1");
+    LinkerUpdate();
+    FytCIH* one = _FytGetAnimationAtLevel(1);
+    ASSERT_TRUE(one->IsAnimationInst());
+    Tick(33, FytAnimLevel_1);
+    EXPECT_EQ(Frame(zero), 0);
+    EXPECT_EQ(Frame(one), 1);
+    Tick(33, FytAnimLevelE(FytAnimLevel_0 | FytAnimLevel_1));
+    EXPECT_EQ(Frame(zero), 1);
+    EXPECT_EQ(Frame(one), 2);
+}
+
+TEST_F(FytFrameLoopTest, AReleaseListSlotWhoseClipIsReplacedByNothingHoldsTheEmptyClip)
+{
+    Show(Movie({FytSourceFrame{}}));
+    auto* clip = new FytCIH(nullptr, nullptr);
+    clip->AddRef();
+    FytAnimationTarget::AddToRemList(clip);
+    ASSERT_EQ(FytAnimationTarget::snDelayedReleaseCount, 1);
+    FytGC::ReplaceReferences(clip, nullptr, nullptr, 0);
+    EXPECT_EQ(FytAnimationTarget::sapDelayedReleaseList[0], gpUndefinedCIH);
+    EXPECT_EQ(clip->getRefCount(), 1u);
+    FytAnimationTarget::CleanRemList();  // passes over the empty clip
+    EXPECT_EQ(FytAnimationTarget::snDelayedReleaseCount, 0);
+    EXPECT_TRUE(gpUndefinedCIH->isCIH(true));
+    clip->Release();
+}
+
+class FytShortReleaseListTest : public FytFrameLoopTest {
+protected:
+    FytInitParmsT Params() const override
+    {
+        FytInitParmsT p;
+        p.iMaxNewMovieClipsPerFrame = 1;
+        return p;
+    }
+};
+
+TEST_F(FytShortReleaseListTest, AListFlushedWhileAScriptRunsLeavesItTheClipsItHolds)
+{
+    // Removing b fills the list while a, removed before it, is still on the
+    // script's stack: a is emptied but stays with its holder.
+    const std::string code = "Push \"x\"\nPushStringGetVar \"a\"\nPushStringGetVar \"a\"\nRemoveSprite\n"
+                             "PushStringGetVar \"b\"\nRemoveSprite\nSetVariable";
+    FytCIH* level = Show(Movie({FytSourceFrame{{Place(1, 1, "a"), Place(2, 1, "b")}}, FytSourceFrame{{FytDoAction(code)}},
+                                FytSourceFrame{}},
+                               {Sprite({FytSourceFrame{}})}));
+    Tick(33);
+    EXPECT_EQ(Clip("a"), nullptr);
+    EXPECT_EQ(Clip("b"), nullptr);
+    const QxStringC key("x");
+    FytValue* x = level->GetNativeHash()->Lookup(&key);
+    ASSERT_NE(x, nullptr);
+    EXPECT_FALSE(x->getIsDefined());
+    Tick(33);  // the end of the next pass lets go of what is left
     EXPECT_EQ(FytAnimationTarget::snDelayedReleaseCount, 0);
 }
 

@@ -202,4 +202,40 @@ TEST_F(FytLoadingTest, OnlyTheDefaultTargetPreloadsTheFiltersAndDestroyingMovesO
     target->handle = second;  // the scoped target destroys what is left
 }
 
+TEST_F(FytLoadingTest, PerTargetFormsWorkOnTheirTargetAndPutTheCurrentOneBack)
+{
+    Offer("m", Movie(std::vector<FytSourceFrame>(3)));
+    FytLoadAnimation("m", "_level0");
+    LinkerUpdate();
+    FytCIH* mine = _FytGetAnimationAtLevel(0);
+    FytTarget* current = gpCurrentTargetSim;
+    FytTargetInitParams params;
+    void* other = FytCreateTargetInstance(&params);
+    const auto same = [&] { return gpCurrentTargetSim == current && gpCurrentTargetRender == current; };
+
+    Offer("n", Movie(std::vector<FytSourceFrame>(3)));  // a target reads its own copy
+    FytTargetLoadAnimation(other, "n", "_level0");
+    EXPECT_TRUE(same());
+    FytUpdateTarget(other, 0, FytAnimLevel_ALL);  // nothing shown yet: its linker attaches the movie
+    FytUpdateTarget(other, 33, FytAnimLevel_ALL);
+    EXPECT_TRUE(same());
+    EXPECT_EQ(Frame(mine), 0);
+    FytChangeSimTargetInstance(other);
+    FytCIH* theirs = _FytGetAnimationAtLevel(0);
+    FytChangeSimTargetInstance(current);
+    ASSERT_NE(theirs, mine);
+    ASSERT_TRUE(theirs->IsAnimationInst());
+    EXPECT_EQ(Frame(theirs), 1);
+
+    int width = -1;
+    FytTargetGetAnimationSize(other, &width, nullptr);
+    EXPECT_GT(width, 0);
+    FytRenderTarget(other, 0, FytAnimLevel_ALL);
+    FytTargetSetMousePosition(other, 1, 2);
+    FytTargetAddToInputQueue(other, FytInputType(0), FytInputState_Pressed, FytInputController(0));
+    EXPECT_TRUE(same());
+    FytDestroyTargetInstance(other);
+    EXPECT_TRUE(same());
+}
+
 }  // namespace

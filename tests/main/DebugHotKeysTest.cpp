@@ -19,6 +19,7 @@
 #include "gameplay/RaceDatabase.h"
 #include "main/DebugScreenStats.h"
 #include "platform/input/KeyboardManager.h"
+#include "render/DebugTool.h"
 #include "render/View.h"
 #include "sound/AudioProfile.h"
 
@@ -136,6 +137,8 @@ TEST(DebugScreenStats, TheMemoryTableEndsWithTheOtherLine)
 TEST(DebugScreenStats, TheOverlayShowsOnlyTheCameraLineInARace)
 {
     ASSERT_FALSE(mPrintMemory);
+    const Rendering::DebugTool::eOutputMode savedMode = Rendering::DebugTool::msOutputMode;
+    Rendering::DebugTool::msOutputMode = Rendering::DebugTool::eOutputMode_Off;
     View* view = View::Get(1);
     ASSERT_NE(view, nullptr);
     Camera camera;
@@ -161,6 +164,7 @@ TEST(DebugScreenStats, TheOverlayShowsOnlyTheCameraLineInARace)
 
     GRaceStatus::fObj = nullptr;
     view->pCamera = savedCamera;
+    Rendering::DebugTool::msOutputMode = savedMode;
     ClearScreenPrintf();
 }
 

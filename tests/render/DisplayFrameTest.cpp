@@ -117,6 +117,23 @@ TEST_F(DisplayFrameTest, ANestedFrameIsRefusedAndTheOuterFrameCarriesOn)
     EXPECT_FLOAT_EQ(GetVifTime(), 650000.0f / 65536.0f);
 }
 
+// Nothing clears the front end's render target once it is active; a frame
+// that finds it cleared stops.
+TEST_F(DisplayFrameTest, AFrontEndTargetClearedAfterUseStopsTheFrame)
+{
+    State(GAMEFLOW_STATE_IN_FRONTEND);
+    eRenderTarget* target = eGetRenderTarget(TARGET_FLAYER);
+    ASSERT_EQ(View::Get(EVIEW_FLAILER)->GetRenderTarget(), target);
+    ASSERT_TRUE(target->Active);
+    eDisplayFrame();
+    EXPECT_DEATH(
+        {
+            target->Active = 0;
+            eDisplayFrame();
+        },
+        "active");
+}
+
 TEST_F(DisplayFrameTest, TheFrontEndWithoutItsWorldStuffsOnlyEffectsAndInterface)
 {
     State(GAMEFLOW_STATE_IN_FRONTEND);

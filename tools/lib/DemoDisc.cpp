@@ -6,6 +6,7 @@
 #include "lib/DemoCarFilesWriter.h"
 #include "lib/FytMovieSource.h"
 #include "lib/GameplayPackWriter.h"
+#include "lib/ImpulseResponseWriter.h"
 #include "lib/InGameBundleWriter.h"
 #include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
@@ -21,5 +22,5 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
            DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&
-           LanguageWriter::BuildLanguageFiles(srcDir, discDir);
+           LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir);
 }

@@ -21,7 +21,7 @@ namespace {
 // Pushes _global, then the members parts[0 .. n) one after another.
 std::string FytFilterPushPath(const std::vector<std::string>& parts, std::size_t n)
 {
-    std::string code = "PushGlobal\n";
+    std::string code = "PushGlobal\nGetVariable\n";  // the name, then the object it names
     for (std::size_t k = 0; k < n; ++k) code += "Push \"" + parts[k] + "\"\nGetMember\n";
     return code;
 }

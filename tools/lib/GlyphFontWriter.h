@@ -39,7 +39,7 @@ std::vector<unsigned char> FontChunkPayload(const FontSource& font);
 
 // The demo disc's font "_zylcondensed": ASCII 32-126, the accented letters of
 // the European texts, the kana of the Japanese ones, in 12 x 20 cells of a
-// 512 x 512 texture "_ZYLCONDENSED".
+// 512 x 256 texture "_ZYLCONDENSED".
 FontSource DemoFont();
 
 }  // namespace GlyphFontWriter

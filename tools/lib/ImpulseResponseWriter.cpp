@@ -2,12 +2,18 @@
 // divisor and the quantised spectrum.
 #include "lib/ImpulseResponseWriter.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "audio/core/Fft.h"
 #include "audio/plugins/ImpulseResponseFile.h"
+#include "lib/JsonSources.h"
 
 using namespace qv::audio::core;
 
@@ -89,4 +95,73 @@ std::vector<float> DecayingNoiseBurst(float seconds, uint32_t sampleRate, uint32
         r[i] = 0.5f * noise * std::exp(-k * float(i));
     }
     return r;
+}
+
+namespace {
+bool PowerOfTwo(uint32_t v) { return v && !(v & (v - 1)); }
+
+bool ResponseFromJson(const nlohmann::json& j, std::vector<std::vector<float>>* channels, uint32_t* rate,
+                      uint32_t* B, uint32_t* R, uint32_t* blockRetained, std::string* error)
+{
+    const std::string kind = j.value("kind", "");
+    *rate = j.value("sampleRate", 32000u);
+    *B = j.value("samplesPerBlock", 1024u);
+    *R = j.value("samplesPerFFTRetained", 2 * *B + 2);
+    *blockRetained = j.value("samplesPerBlockRetained", *B);
+    const uint32_t count = j.value("channels", 1u);
+    if (!PowerOfTwo(*B) || *B < 256 || *B > 8192 || *R == 0 || (*R & 1) || *R > 2 * *B + 2 || count == 0 ||
+        count > 8 || *rate == 0) {
+        *error = "block size, retained size, channels or rate out of range";
+        return false;
+    }
+    for (uint32_t ch = 0; ch < count; ++ch) {
+        if (kind == "noise") {
+            const float seconds = j.value("seconds", 0.0f);
+            if (!(seconds > 0.0f && seconds <= 10.0f)) {
+                *error = "\"seconds\" must lie in (0, 10]";
+                return false;
+            }
+            channels->push_back(DecayingNoiseBurst(seconds, *rate, j.value("seed", 1u) + ch));
+        } else if (kind == "impulse") {
+            const uint32_t length = j.value("length", *B);
+            if (length == 0 || length > 10 * *rate) {
+                *error = "\"length\" out of range";
+                return false;
+            }
+            channels->push_back(SingleImpulse(length, j.value("at", 0u), j.value("level", 1.0f)));
+        } else {
+            *error = "\"kind\" must be \"noise\" or \"impulse\"";
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool BuildImpulseResponseFiles(const std::string& srcDir, const std::string& discDir)
+{
+    const std::vector<std::filesystem::path> sources = JsonSourcesIn(std::filesystem::path(srcDir) / "sound" / "reverb");
+    if (sources.empty()) return true;
+    const std::filesystem::path out = std::filesystem::path(discDir) / "SOUND" / "REVERB";
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) return false;
+    for (const std::filesystem::path& source : sources) {
+        std::ifstream in(source);
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::vector<std::vector<float>> channels;
+        uint32_t rate = 0, B = 0, R = 0, blockRetained = 0;
+        std::string error = "not a JSON object";
+        if (!j.is_object() || !ResponseFromJson(j, &channels, &rate, &B, &R, &blockRetained, &error)) {
+            std::fprintf(stderr, "impulse response %s: %s\n", source.c_str(), error.c_str());
+            return false;
+        }
+        std::string name = source.stem().string();
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::vector<uint8_t> file = WriteImpulseResponse(channels, rate, B, R, blockRetained);
+        std::ofstream o(out / (name + ".IR"), std::ios::binary);
+        o.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        if (!o) return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // channels: one response per output channel, all the same length.
@@ -18,3 +19,8 @@ std::vector<float> SingleImpulse(uint32_t length, uint32_t at, float level);
 // White noise under an exponential decay of 60 dB over `seconds`, from a
 // fixed seed.
 std::vector<float> DecayingNoiseBurst(float seconds, uint32_t sampleRate, uint32_t seed);
+
+// Every srcDir/sound/reverb/NAME.json (a "noise" burst or an "impulse" per
+// channel, with its rate and engine sizes) becomes SOUND/REVERB/NAME.IR on
+// the disc. False with a message on stderr when a source is unusable.
+bool BuildImpulseResponseFiles(const std::string& srcDir, const std::string& discDir);

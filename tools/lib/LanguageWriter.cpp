@@ -12,6 +12,7 @@
 
 #include "core/hash/bStringHash.h"
 #include "lib/ChunkWriter.h"
+#include "lib/DemoFontTexture.h"
 
 namespace LanguageWriter {
 
@@ -147,6 +148,8 @@ bool BuildLanguageFiles(const std::string& srcDir, const std::string& discDir)
     std::error_code ec;
     fs::create_directories(fs::path(discDir) / "LANGUAGES", ec);
     if (ec) return false;
+    const fs::path textures = fs::path(discDir) / "LANGUAGES" / "LANGUAGETEXTURES.BIN";
+    if (!ChunkWriter::WriteBytes(textures.c_str(), GlyphFontWriter::LanguageTexturePack())) return false;
 
     std::vector<std::string> languages(std::begin(kSpoken), std::end(kSpoken));
     languages.push_back("LARGEST");

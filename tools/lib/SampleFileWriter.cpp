@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "DspAdpcmWriter.h"
+#include "SeekTableWriter.h"
 
 using namespace qv::audio::core;
 
@@ -89,24 +90,35 @@ std::vector<Block> AdpcmBlocks(const SampleFileSource& s, int32_t total)
     return blocks;
 }
 
+// Speex frames: the sample position where frame k starts (the first frame's
+// output starts with the decoder's dropped latency), and the frame that
+// starts at or before a position.
+int32_t SpeexFrameStart(int32_t k) { return k == 0 ? 0 : k * kSpeexFrameSamples - kSpeexLatencySamples; }
+int32_t SpeexFrameAt(int32_t position) { return (position + kSpeexLatencySamples) / kSpeexFrameSamples; }
+
+// Chunks of up to 8 frames, cut where the loop and the RAM part start (the
+// source's positions already moved to frame starts).
 std::vector<Block> SpeexBlocks(const SampleFileSource& s, int32_t total)
 {
     std::vector<std::vector<std::vector<uint8_t>>> channels;
     for (uint32_t c = 0; c < s.numChannels; ++c)
         channels.push_back(EncodeSpeexFrames(s.samples.data() + c, total, s.numChannels));
-    const size_t frames = channels.empty() ? 0 : channels[0].size();
-    constexpr size_t kFramesPerChunk = 8;
+    const int32_t frames = channels.empty() ? 0 : int32_t(channels[0].size());
+    std::vector<int32_t> cuts = {frames};
+    for (const int32_t p : ChunkStarts(s, total, total > 0 ? total : 1))
+        if (p > 0) cuts.push_back(SpeexFrameAt(p));
+    std::sort(cuts.begin(), cuts.end());
+    constexpr int32_t kFramesPerChunk = 8;
     std::vector<Block> blocks;
-    int32_t left = total;
-    for (size_t f = 0; f < frames; f += kFramesPerChunk) {
-        const size_t n = std::min(kFramesPerChunk, frames - f);
-        int32_t decoded = int32_t(n) * kSpeexFrameSamples - (f == 0 ? kSpeexLatencySamples : 0);
-        decoded = std::min(decoded, left);
-        left -= decoded;
-        Block b{{}, decoded};
-        for (size_t k = f; k < f + n; ++k)
-            for (const auto& c : channels) b.bytes.insert(b.bytes.end(), c[k].begin(), c[k].end());
-        blocks.push_back(std::move(b));
+    int32_t f = 0;
+    for (const int32_t cut : cuts) {
+        for (; f < cut; f = std::min(f + kFramesPerChunk, cut)) {
+            const int32_t next = std::min(f + kFramesPerChunk, cut);
+            Block b{{}, std::min(SpeexFrameStart(next), total) - SpeexFrameStart(f)};
+            for (int32_t k = f; k < next; ++k)
+                for (const auto& c : channels) b.bytes.insert(b.bytes.end(), c[size_t(k)].begin(), c[size_t(k)].end());
+            blocks.push_back(std::move(b));
+        }
     }
     return blocks;
 }
@@ -161,10 +173,16 @@ std::vector<std::vector<uint8_t>> EncodeSpeexFrames(const float* samples, int32_
     return frames;
 }
 
-SampleFile WriteSampleFile(const SampleFileSource& s)
+SampleFile WriteSampleFile(const SampleFileSource& source)
 {
     SampleFile file;
-    const int32_t total = s.numChannels ? int32_t(s.samples.size() / s.numChannels) : 0;
+    const int32_t total = source.numChannels ? int32_t(source.samples.size() / source.numChannels) : 0;
+    SampleFileSource s = source;
+    if (s.codec == SNDPLAYER_CODEC_QXSPEEX) {
+        // Chunks hold whole frames: the loop and the RAM part's end start on one.
+        if (s.loopStart > 0) s.loopStart = SpeexFrameStart(SpeexFrameAt(s.loopStart));
+        if (s.numSamplesInRam > 0 && s.numSamplesInRam < total) s.numSamplesInRam = SpeexFrameStart(SpeexFrameAt(s.numSamplesInRam));
+    }
     std::vector<Block> blocks = s.codec == SNDPLAYER_CODEC_QXSPEEX ? SpeexBlocks(s, total)
                                 : s.codec == SNDPLAYER_CODEC_GCADPCM ? AdpcmBlocks(s, total)
                                                                       : PcmBlocks(s, total);
@@ -196,4 +214,26 @@ SampleFile WriteSampleFile(const SampleFileSource& s)
     file.ram.insert(file.ram.end(), ramChunks.begin(), ramChunks.end());
     file.stream.insert(file.stream.end(), streamChunks.begin(), streamChunks.end());
     return file;
+}
+
+std::vector<uint8_t> WriteSampleSeekTable(const SampleFile& f, uint16_t latency)
+{
+    SeekTableLayout t;
+    t.version = f.header.version;
+    t.packed = f.header.version == 1;
+    t.latency = latency;
+    if (f.header.version == 1) t.headerData.assign(f.ram.begin(), f.ram.begin() + 4 + long(PackedHeaderSize(f.header)));
+    const bool streamed = f.header.playType != PLAYTYPE_RAM;
+    const std::vector<uint8_t>& part = streamed ? f.stream : f.ram;
+    size_t at = streamed || f.header.version == 1 ? 0 : PackedHeaderSize(f.header);
+    bool started = false;
+    while (at < part.size()) {
+        SndPlayerChunk c;
+        if (!ReadChunk(f.header.version, part.data() + at, uint32_t(part.size() - at), &c) || c.type == CHUNKTYPE_END) break;
+        const int32_t samples = c.pBlock ? c.numSamples : 0;
+        t.chunks.push_back({int32_t(c.size), 0, samples, samples > 0 && !started ? 1 : 0});
+        started = started || samples > 0;
+        at += c.size;
+    }
+    return WriteSeekTable(t);
 }

@@ -1,7 +1,9 @@
 // Writes sample files: the packed header, then the sample data as chunks
 // of format 0 or 1, split into a RAM part and a stream part as the play
 // type asks (RAM, stream, or a gigastream's RAM start and streamed rest).
-// Codecs: 16-bit big-endian PCM, DSP ADPCM and Speex ultra-wideband.
+// Codecs: 16-bit big-endian PCM, DSP ADPCM and Speex ultra-wideband. Speex
+// chunks hold whole frames, so its loop start and RAM part's end move down
+// to the frame start at or before them.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,16 @@ constexpr int32_t kSpeexLatencySamples = 509;
 constexpr int32_t kSpeexFrameSamples = 640;
 
 SampleFile WriteSampleFile(const SampleFileSource& source);
+
+// The seek table of a sample file, one entry per chunk of the part the
+// player seeks in: the stream part of a streamed file, else the RAM data
+// (format 1: from its 'H' chunk, an entry of no samples). Format 1 tables
+// carry the header. `latency` samples before a seek position are decoded
+// and dropped by the player; the first data chunk starts a new feed, so
+// only a seek into it enters the coded stream at its start.
+std::vector<uint8_t> WriteSampleSeekTable(const SampleFile& file, uint16_t latency);
+// Speex decoders entering a stream part-way settle within this many samples.
+constexpr uint16_t kSpeexSeekLatency = 2 * kSpeexFrameSamples;
 
 // Speex frames of one channel's samples (at 32000 Hz), each its bits after
 // a length byte, padded so that the decoder's dropped start is covered.

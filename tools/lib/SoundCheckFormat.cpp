@@ -75,4 +75,19 @@ const GenericFormatDesc kCheckDesc = {nullptr, &IdentifyCheck, &ParseCheckChunk,
 
 const GenericFormatDesc& Desc() { return kCheckDesc; }
 
+bool IsWhole(const uint8_t* data, size_t size)
+{
+    if (size < kHeaderBytes || IdentifyCheck(data, uint32_t(size)) != 0) return false;
+    uint64_t samples = 0;
+    size_t at = kHeaderBytes;
+    while (at < size) {
+        if (size - at < kChunkHeadBytes) return false;
+        const uint32_t bytes = ReadCheckU32(data + at);
+        if (bytes > size - at - kChunkHeadBytes) return false;
+        samples += ReadCheckU32(data + at + 4);
+        at += kChunkHeadBytes + CheckPadded(bytes) < size - at ? kChunkHeadBytes + CheckPadded(bytes) : size - at;
+    }
+    return at > kHeaderBytes && samples == ReadCheckU32(data + 16);
+}
+
 }  // namespace SoundCheckFormat

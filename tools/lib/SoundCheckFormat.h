@@ -5,6 +5,7 @@
 // holds whole units of its codec, so each one feeds the decoder as it is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "audio/plugins/GenericFormatRegistry.h"
@@ -18,5 +19,11 @@ constexpr uint32_t kFormatGuid = qv::audio::core::MakeGuid("SCK0");
 // Identified by "SCK0"; registered with the generic player's registry
 // before any player exists.
 const qv::audio::core::GenericFormatDesc& Desc();
+
+// Whether `size` bytes are one whole container: the header, then at least
+// one chunk, each inside the file, ending at its end, whose sample counts
+// add up to the header's. The player would play a damaged one short or not
+// at all, and the check would pass without it.
+bool IsWhole(const uint8_t* data, size_t size);
 
 }  // namespace SoundCheckFormat

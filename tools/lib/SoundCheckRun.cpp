@@ -78,11 +78,13 @@ public:
     bool Run(const fs::path& disc, const std::string& wavPath, std::string* error)
     {
         const fs::path folder = disc / "SOUND" / "CHECK";
-        for (const fs::path& p : CheckFilesIn(folder, ".SCK")) mFiles.push_back(ReadCheckFile(p));
+        for (const fs::path& p : CheckFilesIn(folder, ".SCK")) {
+            mFiles.push_back(ReadCheckFile(p));
+            if (!SoundCheckFormat::IsWhole(mFiles.back().data(), mFiles.back().size()))
+                return Fail(error, "the container " + p.string() + " cannot be read or is damaged");
+        }
         const std::vector<fs::path> samples = CheckFilesIn(folder, ".SMP");
         if (mFiles.empty() || samples.size() != 1) return Fail(error, "no containers or not one sample file in " + folder.string());
-        for (const std::vector<uint8_t>& f : mFiles)
-            if (f.empty()) return Fail(error, "a container of " + folder.string() + " cannot be read");
         const std::vector<uint8_t> sample = ReadCheckFile(samples[0]);
         // The hardware reads its samples at physical addresses: main memory.
         OSHostResetArenas();
@@ -101,6 +103,8 @@ public:
         if (!StartHardwareVoice()) return Fail(error, "the hardware voice cannot be made");
         const float looped = PlaySample();
         AXHostRunFrames(kCheckFramesPerSecond);
+        // A looped sample ends only when stopped: one that has ended was refused.
+        if (SampleDone(looped)) return Fail(error, "the hardware voice refused the sample file " + samples[0].string());
         Locked([&] { mHwVoice->GetPlugIn(0)->Event1(HwPlayer::EVENT_STOP, nullptr); });
         if (!RunUntil([&] { return SampleDone(looped); })) return Fail(error, "the hardware voice never stopped");
         AXHostRunFrames(kCheckTailFrames);

@@ -90,11 +90,22 @@ int32_t QxSpeexDec::DecodeEvent(Decoder* decoder, SampleBuffer* out, int32_t)
         if (r->feedType != FEEDTYPE_CONTINUE || d->mDamaged) d->Reset();
         d->mDamaged = 0;
         d->mpSrc = static_cast<const uint8_t*>(r->pSrc);
-        d->mRemainingSamples = r->numSamples;
+        // A seek's first block starts `decoderSkip` samples in: they are
+        // decoded (the states need them) and dropped like the latency.
+        const int32_t skip = r->decoderSkip > 0 ? (r->decoderSkip < r->numSamples ? r->decoderSkip : r->numSamples) : 0;
+        d->mRemainingSamples = r->numSamples - skip;
         d->mRemainingBytes = r->numBytes;
+        d->mRemainingLatency += skip;
     }
-    for (uint32_t c = 0; c < d->mNumChannels && !d->mDamaged; ++c)
-        if (!d->DecodeChannel(c, out->LockChannel(c))) d->mDamaged = 1;
+    // Whole frames still to be dropped are decoded and thrown away here, so
+    // the frame returned always has samples to give.
+    for (;;) {
+        for (uint32_t c = 0; c < d->mNumChannels && !d->mDamaged; ++c)
+            if (!d->DecodeChannel(c, out->LockChannel(c))) d->mDamaged = 1;
+        if (d->mDamaged || d->mRemainingLatency < kFrameSamples) break;
+        d->mRemainingLatency -= kFrameSamples;
+        d->mReset = 0;
+    }
     if (d->mDamaged) {
         // Silence for the rest of the request; the next one starts afresh.
         for (uint32_t c = 0; c < d->mNumChannels; ++c) std::memset(out->LockChannel(c), 0, kFrameSamples * sizeof(float));

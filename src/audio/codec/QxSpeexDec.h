@@ -1,7 +1,8 @@
 // The Speex decoder: ultra-wideband frames to 32000 Hz samples. Each frame
 // holds, channel by channel, a length byte and that many bytes of bits,
 // and decodes to 640 samples a channel. A new stream drops its first 509
-// samples; a continuing one keeps the decoder states.
+// samples; a continuing one keeps the decoder states. A block's decoder skip
+// is decoded and dropped too, so a seek lands on its sample.
 #pragma once
 
 #include <speex/speex_bits.h>

@@ -114,23 +114,22 @@ PatchHeaderBinary* System::GetPatchAssetHandle(const char* name) const
 Error System::GetParameterHandle(PatchHeaderBinary* header, const char* name, Type type,
                                  ParameterHandle& handle) const
 {
+    // A missed handle stays on the first parameter, where nobody checks: say
+    // which name was missed in which patch.
     handle = {0, 4, 0};
-    Error result = ERROR_NAMENOTFOUND;
-    if (const InterfaceParameterBinary* p = FindParameter(header, name)) {
-        if (p->type != type) return ERROR_TYPEMISMATCH;
-        handle = {p->storageOffset, p->typeSize, 0};
-        return ERROR_OK;
+    const InterfaceParameterBinary* p = FindParameter(header, name);
+    const uint8_t isGlobal = !p && mpGlobalPatch;
+    if (isGlobal) p = FindParameter(mpGlobalPatch->mpPatchHeaderBinary, name);
+    if (!p) {
+        OSReport("patch %.32s: no parameter \"%.32s\"\n", header->name, name);
+        return ERROR_NAMENOTFOUND;
     }
-    if (mpGlobalPatch) {
-        if (const InterfaceParameterBinary* p = FindParameter(mpGlobalPatch->mpPatchHeaderBinary, name)) {
-            if (p->type != type) return ERROR_TYPEMISMATCH;
-            handle = {p->storageOffset, p->typeSize, 1};
-            return ERROR_OK;
-        }
+    if (p->type != type) {
+        OSReport("patch %.32s: parameter \"%.32s\" is not of type %d\n", header->name, name, int(type));
+        return ERROR_TYPEMISMATCH;
     }
-    // The handle stays on the first parameter; say which name is missing where.
-    OSReport("patch %.32s: no parameter \"%.32s\"\n", header->name, name);
-    return result;
+    handle = {p->storageOffset, p->typeSize, isGlobal};
+    return ERROR_OK;
 }
 
 Error System::CreatePatch(const char* name, Patch*& patch)

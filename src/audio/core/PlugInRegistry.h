@@ -34,6 +34,9 @@ public:
     static const char* GetParameterNameSaf(const ParameterDescRunTime* param);
     static const char* GetEnumMemberNameSaf(const EnumDesc* desc, uint32_t index);
     static const char* GetParameterUnits(const ParameterDescRunTime* param);
+    // Registers every plug-in class of the core with its tool-side records.
+    // Only the profiler needs them all; the game registers what its patches use.
+    void RegisterAllPlugIns();
 
     ListQueue mPlugInDescRunTimeList;
     ListNode* mpEnumerator = nullptr;

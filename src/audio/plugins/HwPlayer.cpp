@@ -13,6 +13,7 @@
 #include "audio/core/System.h"
 #include "audio/core/Voice.h"
 #include "audio/hal/WiiHal.h"
+#include "audio/plugins/FilterPlugInSupport.h"
 #include "host/os/OSArena.h"
 
 namespace qv { namespace audio { namespace core {
@@ -27,7 +28,6 @@ struct HwPlayCommand {
     float handle;
 };
 
-constexpr float kHwPi = 3.14159265358979f;
 constexpr float kHwFilterMinHz = 80.0f, kHwFilterMaxHz = 15000.0f;
 constexpr float kHwFilterScale = 16383.0f;  // signed 1.14
 
@@ -39,16 +39,20 @@ T ReadHost(const uint8_t* p)
     return v;
 }
 
-// Whether [p, p + bytes) lies in an arena.
-// Whether `bytes` bytes from `at` bytes past `p` lie in an arena; the sums
+// Whether `bytes` bytes from `at` bytes past `p` lie in the arena that holds
+// `p`: both ends in it, so the range cannot bridge the two arenas. The sums
 // are made on addresses as numbers, so data cannot point past the address space.
 bool InArena(const uint8_t* p, uint64_t bytes, uint64_t at = 0)
 {
     if (!p || bytes == 0 || bytes > 0x7FFFFFFFu || at > 0x7FFFFFFFu) return false;
     const uint64_t first = uint64_t(reinterpret_cast<uintptr_t>(p)) + at, last = first + bytes - 1;
     if (last > UINTPTR_MAX) return false;
-    return OSHostIsArenaAddress(reinterpret_cast<const void*>(uintptr_t(first))) &&
-           OSHostIsArenaAddress(reinterpret_cast<const void*>(uintptr_t(last)));
+    auto inMem2 = [](const void* a) { return OSCachedToPhysical(a) >= OS_MEM2_PHYSICAL; };
+    const void* ends[3] = {p, reinterpret_cast<const void*>(uintptr_t(first)),
+                           reinterpret_cast<const void*>(uintptr_t(last))};
+    for (const void* e : ends)
+        if (!OSHostIsArenaAddress(e) || inMem2(e) != inMem2(p)) return false;
+    return true;
 }
 
 uint16_t ToFixed14(float v) { return uint16_t(int16_t(int32_t(v * kHwFilterScale))); }
@@ -448,16 +452,15 @@ void HwPlayer::SetFilter(float rate, uint32_t n, bool switchOn)
         const float f = mCurrentRequestFilterFreq < kHwFilterMinHz   ? kHwFilterMinHz
                         : mCurrentRequestFilterFreq > kHwFilterMaxHz ? kHwFilterMaxHz
                                                                      : mCurrentRequestFilterFreq;
-        const float w = 2.0f * kHwPi * f / rate;
+        const float w = 2.0f * kFilterPi * f / rate;
         if (type == float(FILTERTYPE_LOWPASS)) {
             Iir2::CalculateLowPassFilterCoefficients(&c, w);
         } else if (type == float(FILTERTYPE_HIGHPASS)) {
             Iir2::CalculateHighPassFilterCoefficients(&c, w);
         } else {
-            float b = 2.0f * kHwPi * mCurrentRequestFilterBandwidth / rate;
-            if (!(b >= kHwPi / 1000.0f)) b = kHwPi / 1000.0f;
-            // A band over the whole spectrum filters nothing.
-            off = (w <= kHwPi / 2.0f && b > 2.0f * (kHwPi - w)) || (w > kHwPi / 2.0f && b > 2.0f * w);
+            float b = 2.0f * kFilterPi * mCurrentRequestFilterBandwidth / rate;
+            if (!(b >= kMinFilterAngle)) b = kMinFilterAngle;
+            off = BandCoversSpectrum(w, b);
             if (!off) Iir2::CalculateBandPassFilterCoefficients(&c, w, b);
         }
     }

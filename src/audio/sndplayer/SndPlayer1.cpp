@@ -295,6 +295,9 @@ uint32_t SndPlayer1::PlayHandler(Command* command)
         }
     }
     if (x.pRamSampleData) x.pNextChunk = x.pRamSampleData + (h.playType == PLAYTYPE_RAM ? x.seekChunkOffset : 0);
+    // A loop from sample 0 goes back to the data start; a later loop start
+    // records its chunk when the feeding reaches it.
+    x.pLoopStartChunk = x.pRamSampleData;
     r.state = REQUESTSTATE_QUEUED;
     p->mNextFreeRequest = p->NextRequest(index);
     p->mLastRequestHandleSuccessfullyProcessed = c->requestHandle;

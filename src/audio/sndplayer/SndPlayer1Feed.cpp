@@ -1,6 +1,7 @@
 // The sample player's timer side: cleans used feed slots, removes finished
 // requests, keeps the attributes, and makes each request's decoder and
 // feeds it chunk by chunk from the RAM data, looping where the sample loops.
+#include <cstdio>
 #include <cstring>
 
 #include "audio/codec/DecoderRegistry.h"
@@ -108,7 +109,13 @@ bool SndPlayer1::TakeStreamHeader(uint8_t index)
     const bool ok = isHeader && c.size >= kChunkHeaderBytes1 + PackedHeaderSize(h);
     stream->ReleaseChunk(chunk);
     System* system = mpSystemUseGetSystemAccessor;
-    if (!ok || SndPlayerDecoderGuid(h.codec) == 0 || h.numChannels > system->mMaxChannels || h.numChannels > mMaxChannels ||
+    if (ok && SndPlayerDecoderGuid(h.codec) == 0) {
+        char why[40];
+        std::snprintf(why, sizeof(why), "codec %u has no decoder", unsigned(h.codec));
+        DropRequest(index, why);
+        return false;
+    }
+    if (!ok || h.numChannels > system->mMaxChannels || h.numChannels > mMaxChannels ||
         h.playType != PLAYTYPE_STREAM || (h.loopFlag && (h.loopStart < 0 || h.loopStart >= h.numSamples))) {
         DropRequest(index, "stream header unusable");
         return false;
@@ -250,8 +257,13 @@ bool SndPlayer1::SubmitChunk(uint8_t index)
         }
         const bool first = x.isFirstChunk != 0;
         const int32_t skip = first ? r.decoderSkip : 0;
+        // A seek into a chunk that does not start a new feed enters the coded
+        // stream part-way: the fresh decoder takes it as continuing data (no
+        // stream-start discard), and the player's skip covers its warm-up.
+        const bool seeking = r.decoderSkip + r.streamSkip + x.playerSkip > 0;
+        const bool newStream = first && !(seeking && !x.isSeekChunkNewFeed);
         const int handle = r.pDecoder->Feed(chunk.pBlock, chunk.numSamples,
-                                            first ? Decoder::FEEDTYPE_NEWSTREAM : Decoder::FEEDTYPE_CONTINUE, skip,
+                                            newStream ? Decoder::FEEDTYPE_NEWSTREAM : Decoder::FEEDTYPE_CONTINUE, skip,
                                             first ? x.pSeekData : nullptr, first ? x.seekDataVersion : 0,
                                             int32_t(chunk.blockBytes));
         x.isFirstChunk = 0;

@@ -1,6 +1,7 @@
 // Packaged-screen objects: construction, copies, scripts and the setters
 // that keep the scripts' base keys in step with the data block.
 #include "frontend/feng/FEObject.h"
+#include "frontend/FERenderObject.h"
 
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"

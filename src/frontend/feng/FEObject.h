@@ -75,10 +75,7 @@ public:
 };
 
 // The game's cached render data of an object, freed with it.
-class FERenderObject {
-public:
-    virtual ~FERenderObject() {}
-};
+class FERenderObject;
 
 typedef void (*FEObjectDestructorCallback)(FEObject* obj);
 

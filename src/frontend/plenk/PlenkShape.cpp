@@ -262,7 +262,7 @@ void Shape::CreateAt(Shape* block, const CreateStruct& r)
     }
     if (r.mShapeElements & kElementQxgl) {
         cursor = Align(cursor, 16);
-        ShapeElement* q = Plain(base + cursor, SHP_QXGL, r);
+        QxglElement* q = static_cast<QxglElement*>(Plain(base + cursor, SHP_QXGL, r));
         q->SetData(base + cursor + 16, r.mQxglBinSize);
         std::snprintf(base + cursor + 16, static_cast<size_t>(r.mQxglBinSize), "QXGL%d", r.mQxglBinSize);
         place(q);

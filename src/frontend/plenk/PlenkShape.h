@@ -79,6 +79,18 @@ struct TextureElement : ShapeElement {
 struct ClutElement : TextureElement {
     static int GetCreateSize(const CreateStruct& request);
 };
+// A binary block: its data follows the header.
+struct QxglElement : ShapeElement {};
+static_assert(sizeof(QxglElement) == 16, "the binary block's header");
+
+// A colour as the package stores it: red, green, blue, alpha bytes in that order.
+struct ARGB {
+    ARGB() : mR(0), mG(0), mB(0), mA(0) {}
+    ARGB(unsigned char a, unsigned char r, unsigned char g, unsigned char b) : mR(r), mG(g), mB(b), mA(a) {}
+    unsigned char mR, mG, mB, mA;
+};
+static_assert(sizeof(ARGB) == 4, "the colour's layout");
+
 struct ClipElement : ShapeElement {
     int mX, mY, mWidth, mHeight;
 };
@@ -106,5 +118,16 @@ struct MemObject {
 struct GraphObject {
     static void SetAllocator(Qx::Allocator::IAllocator* allocator) { MemObject::sAllocator = allocator; }
 };
+
+// The allocator handed to the texture-compression code: the package
+// allocator, with every request tagged as texture data (tag 3, value 0).
+class GstAllocator : public Qx::Allocator::IAllocator {
+public:
+    void* Alloc(size_t size, const Qx::TagValuePair& options) override;
+    void Free(void* p, size_t size) override;
+    int AddRef() override;
+    int Release() override;
+};
+extern GstAllocator gGstAllocator;
 
 }  // namespace PlenkShape

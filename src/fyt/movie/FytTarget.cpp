@@ -226,3 +226,50 @@ void FytTargetCompleteAnimationAsyncLoad(void* target, FytSharedPtr<FytFile> fil
     FytTargetSwitch use(target);
     FytCompleteAnimationAsyncLoad(file, pFytData, pConstTable, pUserData);
 }
+
+void FytUpdateTarget(void* target, unsigned deltaTime, FytAnimLevelE eAnimLevels)
+{
+    FytTargetSwitch use(target);
+    FytUpdate(deltaTime, eAnimLevels);
+}
+
+void FytRenderTarget(void* target, unsigned long unused, FytAnimLevelE eAnimLevels)
+{
+    // The render thread's call puts back the render target it found.
+    FytTarget* previous = gpCurrentTargetRender;
+    gpCurrentTargetSim = gpCurrentTargetRender = static_cast<FytTarget*>(target);
+    FytRender(unused, eAnimLevels);
+    gpCurrentTargetSim = gpCurrentTargetRender = previous;
+}
+
+void FytTargetAddToInputQueue(void* target, FytInputType type, FytInputState state, FytInputController controller)
+{
+    FytTargetSwitch use(target);
+    FytAddToInputQueue(type, state, controller);
+}
+
+void FytTargetAddToInputAnalogQueue(void* target, FytAnalogStickInfo info)
+{
+    FytTargetSwitch use(target);
+    FytAddToInputAnalogQueue(info);
+}
+
+void FytTargetCallFunctionV(void* target, const char* szName, char* returnBuffer, const char* objectPath, int argCount,
+                            va_list args)
+{
+    FytTargetSwitch use(target);
+    FytCallFunctionV(szName, returnBuffer, objectPath, argCount, args);
+}
+
+void FytTargetCallFunctionVOpti(void* target, const char* szName, char* returnBuffer, const char* objectPath,
+                                int argCount, va_list args)
+{
+    FytTargetSwitch use(target);
+    FytCallFunctionVOpti(szName, returnBuffer, objectPath, argCount, args);
+}
+
+void FytTargetSetMousePosition(void* target, int, int)
+{
+    // Nothing runs between the switch and the switch back.
+    FytTargetSwitch use(target);
+}

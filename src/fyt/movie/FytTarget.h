@@ -5,6 +5,7 @@
 
 #include "fyt/FytInitParms.h"
 #include "fyt/FytSharedPtr.h"
+#include "fyt/movie/FytRuntimeInterim.h"
 #include "fyt/scene/FytAnimationTarget.h"
 
 class FytCIH;
@@ -64,6 +65,17 @@ void FytTargetLoadAnimation(void* target, const char* baseName, const char* targ
 void FytTargetGetAnimationSize(void* target, int* width, int* height);
 void FytTargetCompleteAnimationAsyncLoad(void* target, FytSharedPtr<FytFile> file, void* pFytData, void* pConstTable,
                                          void* pUserData);
+
+// Each makes the target the simulation and render target for the call.
+void FytUpdateTarget(void* target, unsigned deltaTime, FytAnimLevelE eAnimLevels);
+void FytRenderTarget(void* target, unsigned long unused, FytAnimLevelE eAnimLevels);
+void FytTargetAddToInputQueue(void* target, FytInputType type, FytInputState state, FytInputController controller);
+void FytTargetAddToInputAnalogQueue(void* target, FytAnalogStickInfo info);
+void FytTargetCallFunctionV(void* target, const char* szName, char* returnBuffer, const char* objectPath, int argCount,
+                            va_list args);
+void FytTargetCallFunctionVOpti(void* target, const char* szName, char* returnBuffer, const char* objectPath,
+                                int argCount, va_list args);
+void FytTargetSetMousePosition(void* target, int x, int y);
 
 // The simulation target's linker update (its loader first).
 void FytSimLinkerUpdate();

@@ -180,7 +180,8 @@ bool FytAnimationTarget::_tick(unsigned long elapsedMs, FytAnimLevelE levels)
         ran = true;
         movie = FytRootMovie(mDisplayList);
         if (!movie) return true;
-        if (frameLength == 0) break;
+        // While inputs are recorded, each update is one frame of the record.
+        if (frameLength == 0 || gbSavedInputsEnabled) break;
     }
     movie->mnLeftoverTime = time;
     FytCIHPostFrameWalk(&mDisplayList, levels);

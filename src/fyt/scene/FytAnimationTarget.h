@@ -101,6 +101,9 @@ public:
     static int snYMousePos[kFytPointers];
 
 private:
+    // Releases the removed clips; with forceDelete, a clip still held after
+    // every value dropped its references is deleted all the same.
+    static void FlushRemList(bool forceDelete);
     void CancelTimer(FytIntervalTimer& timer);
     void RunEntry(FytActionPool* entry);
 };

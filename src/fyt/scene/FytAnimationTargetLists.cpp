@@ -8,11 +8,14 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/script/FytIntervalTimer.h"
 #include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytGC.h"
 
 void FytAnimationTarget::AddToRemList(FytCIH* clip)
 {
     if (!clip || (clip->mnBits & FytCIH::kInRemList) || siMaxNewMovieClips == 0) return;
-    if (snDelayedReleaseCount >= siMaxNewMovieClips) CleanRemList();
+    // A full list is flushed while a script may still be running and hold
+    // clips of it where the collector cannot see them (its stacks).
+    if (snDelayedReleaseCount >= siMaxNewMovieClips) FlushRemList(false);
     long slot = 0;
     while (slot < snDelayedReleaseCount && sapDelayedReleaseList[slot]) ++slot;
     clip->AddRef();
@@ -21,23 +24,55 @@ void FytAnimationTarget::AddToRemList(FytCIH* clip)
     if (slot == snDelayedReleaseCount) ++snDelayedReleaseCount;
 }
 
-void FytAnimationTarget::CleanRemList()
+void FytAnimationTarget::CleanRemList() { FlushRemList(true); }
+
+void FytAnimationTarget::FlushRemList(bool forceDelete)
 {
-    for (long i = 0; i < snDelayedReleaseCount; ++i) {
+    // Clips something else still holds stay at the front of the list, with
+    // the list's reference, while every value drops its references to them.
+    // The list counts none of them meanwhile, so it is not offered itself:
+    // its slots would become the undefined value and lose their reference.
+    long kept = 0;
+    const long count = snDelayedReleaseCount;
+    snDelayedReleaseCount = 0;
+    for (long i = 0; i < count; ++i) {
         FytCIH* clip = sapDelayedReleaseList[i];
         sapDelayedReleaseList[i] = nullptr;
         if (!clip) continue;
+        // A slot a replacement pass emptied holds the empty clip, not one of ours.
+        if (clip->getVtblIndex() != FytVFT_CharacterInstHandle) continue;
         clip->mnBits &= ~FytCIH::kInRemList;
         if (clip->GetCIHState() == FytCIH::Zombie) continue;
         if (clip->getRefCount() > 1) {
-            // Its own references are broken; whoever still holds it keeps an
-            // empty, undefined clip until it lets go.
             clip->PreDestroy();
             clip->DestroyGCPointers();
         }
-        clip->Release();
+        if (clip->getRefCount() > 1) {
+            clip->setGCMark(true);
+            sapDelayedReleaseList[kept++] = clip;
+        } else {
+            clip->Release();
+        }
     }
-    snDelayedReleaseCount = 0;
+    if (kept == 0) return;
+    if (gpGCPoolManager) {
+        FytValue** all = gpGCPoolManager->GetAllAllocatedFytValues();
+        const long n = gpGCPoolManager->GetItemsAllocated();
+        RemoveReferences(all, n);
+        FytValueGC_PoolManager::ReleaseAllocatedFytValuesArray(all, n);
+    }
+    for (long i = 0; i < kept; ++i) {
+        FytCIH* clip = sapDelayedReleaseList[i];
+        sapDelayedReleaseList[i] = nullptr;
+        clip->setGCMark(false);
+        // A holder the collector cannot see (a running script's stacks) keeps
+        // the emptied clip until it lets go; deleting it would leave that
+        // holder pointing at freed memory.
+        if (clip->getRefCount() <= 1 || !forceDelete)
+            clip->Release();
+        else
+            clip->ForceDelete();
+    }
 }
 
 // ---- the button instance list
@@ -112,12 +147,14 @@ static void FytOffer(FytValue*& slot, const char* name, long flag)
     if (slot) FytRegisterReference(nullptr, slot, name, flag);
 }
 
+// A clip slot stays a clip: a slot offered as an ordinary one may come back
+// holding the undefined value, which these lists would read as a clip.
 template <class T> static void FytOfferClip(T*& slot, const char* name, long flag)
 {
     if (!slot) return;
     FytValue* v = slot;
     FytRegisterReference(nullptr, v, name, flag);
-    slot = static_cast<T*>(v);
+    slot = static_cast<T*>(v && v->isCIH(true) ? v : gpUndefinedCIH);
 }
 
 static void FytOfferSet(FytValueSet<FytValue>& set, const char* name)

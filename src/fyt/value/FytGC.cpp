@@ -3,6 +3,7 @@
 #include "fyt/FytInterim.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytStringPool.h"
@@ -194,6 +195,7 @@ void RemoveReferences(FytValue** pAllocatedValues, long nItemsInArray)
     gpRefernceValueReplace = nullptr;
     const FytReferenceRegistrationCb previous = FytValue::sReferenceRegistrationCb;
     FytValue::sReferenceRegistrationCb = RemoveReferenceRegistrationCb;
+    if (FytAnimationTarget* target = FytSimAnimationTarget()) target->RemoveCIHReferences();
     FytRegisterGlobalReferences();
     for (long i = 0; pAllocatedValues && i < nItemsInArray; ++i) {
         FytValue* v = pAllocatedValues[i];

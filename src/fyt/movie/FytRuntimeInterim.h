@@ -1,0 +1,42 @@
+// Interim: the runtime's update and render halves, its input entry points and
+// its calls into scripts, which the per-target forms wrap. Each has the least
+// body; the parts that own them fill them.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+#include "fyt/FytInitParms.h"
+#include "fyt/scene/FytCIH.h"
+
+// Interim: the input's kinds and states; the input entry points define them in full.
+enum FytInputType : int32_t {};
+enum FytInputState : int32_t {
+    FytInputState_Pressed = 0,
+    FytInputState_Released = 1,
+    FytInputState_NumStates = 2,
+    FytInputState_WheelUp = 3,
+    FytInputState_WheelDown = 4,
+    FytInputState_MouseMove = 5
+};
+struct FytAnalogStickInfo {
+    float fXAxisValue;
+    float fYAxisValue;
+    uint8_t nController;
+    FytInputType nSide;
+};
+
+// Interim: recording saved inputs; nothing turns it on until saved inputs are built.
+extern int gbSavedInputsEnabled;
+
+// Interim: the simulation target's frames (or its linker alone while nothing
+// is loaded on the root); no render buffer is filled.
+void FytUpdate(unsigned deltaTime, FytAnimLevelE eAnimLevels);
+// Interim: no render buffer is played back.
+void FytRender(unsigned long, FytAnimLevelE eAnimLevels);
+// Interim: input words are not queued.
+void FytAddToInputQueue(FytInputType type, FytInputState state, FytInputController controller);
+void FytAddToInputAnalogQueue(FytAnalogStickInfo info);
+// Interim: the call is recorded as the plain call-in records it; nothing is returned.
+void FytCallFunctionV(const char* szName, char* returnBuffer, const char* objectPath, int argCount, va_list args);
+void FytCallFunctionVOpti(const char* szName, char* returnBuffer, const char* objectPath, int argCount, va_list args);
