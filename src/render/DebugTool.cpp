@@ -5,6 +5,7 @@
 #include "platform/input/KeyboardManager.h"
 #include "render/EmitterSystem.h"
 #include "render/FrameSync.h"
+#include "render/layers/CarLayers.h"
 #include "render/layers/LayersInterim.h"
 #include "render/layers/WorldLayers.h"
 
