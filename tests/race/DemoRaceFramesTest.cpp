@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
+#include "host/gx/GX.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSReport.h"
@@ -32,6 +34,8 @@
 #include "main/RaceResult.h"
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
+#include "render/RenderEngine.h"
+#include "render/RenderTexture.h"
 #include "render/View.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
@@ -233,6 +237,39 @@ TEST_F(DemoRaceFrames, TheRaceRunsItsStatesWithTheChaseCameraAndTheScriptsAtRest
     EXPECT_EQ(s.reports.find("Garbage Collecting Lua\n"), std::string::npos);
     TheGameFlowManager.UnloadTrack();
     EXPECT_NE(sSeen.reports.find("Garbage Collecting Lua\n"), std::string::npos);
+}
+
+bool CountingDown() { return !sSeen.states.empty() && sSeen.states.back() == "countdown"; }
+
+// Its own suite, so that it starts the game in a process of its own.
+class DemoRaceCountdown : public DemoRaceFrames {};
+
+// Off for now: the map is made every frame but stays all clear (the car
+// shadow layer's 24 parts land outside it).
+TEST_F(DemoRaceCountdown, DISABLED_ThePlayersShadowMapHoldsItsCar)
+{
+    SkipFE = 1;
+    MainStartup(0, nullptr);
+    HostRunStats stats;
+    HostRunFrames(Frame, CountingDown, kMaxFrames, &stats);
+    ASSERT_TRUE(CountingDown()) << "after " << stats.frames << " frames";
+    // Well into it: the cars stand on the grid.
+    for (int i = 0; i < 120 && CountingDown(); ++i) Frame();
+    // The map is written over here, then made again in the next frame: not
+    // every texel is the clear, nor the pattern written.
+    const Rendering::RenderTexture& map = Rendering::Engine::renderTexture(Rendering::eRT_ShadowMapP1);
+    ASSERT_NE(map.mBuffer, nullptr);
+    const size_t count = map.mSize / sizeof(u16);
+    ASSERT_GT(count, 0u);
+    GXDrawDone();
+    std::fill_n(static_cast<u16*>(map.mBuffer), count, u16(0xABAB));
+    Frame();
+    GXDrawDone();
+    ASSERT_TRUE(CountingDown());
+    const u16* texels = static_cast<const u16*>(map.mBuffer);
+    EXPECT_NE(texels[0], u16(0xABAB)) << "the player's shadow map was not made";
+    EXPECT_NE(std::count(texels, texels + count, texels[0]), static_cast<long>(count))
+        << "the player's shadow map is all clear";
 }
 
 }  // namespace
