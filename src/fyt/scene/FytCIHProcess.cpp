@@ -12,7 +12,7 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytClipEvents.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/render/FytRenderTreeManager.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytStringPool.h"
@@ -142,7 +142,7 @@ bool FytCIH::ProcessCustomControls(FytCIH* clip, void*)
         if (converted) {
             b->SetRenderItem(converted);
             FytRenderItem::ReleaseReference(converted);
-            Update_ItemMoved(converted, gnCurrUpdateTick);
+            Update_ItemMoved(clip, gnCurrUpdateTick);
             item = converted;
         }
     }
