@@ -20,28 +20,28 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
-Log gLog;
-int gEffectsDestroyed = 0;
-FytEffectData gLastEffectData{};
+using WalkLog = std::vector<std::string>;
+WalkLog gWalkLog;
+int gWalkEffectsDestroyed = 0;
+FytEffectData gWalkEffectData{};
 
 // "level op depth #unit"; op is + (Add), - (Subtract) or = (content).
-std::string Line(const char* what, const FytRenderInfo& info, uintptr_t tag)
+std::string WalkLine(const char* what, const FytRenderInfo& info, uintptr_t tag)
 {
     const char op = info.meMaskOper == FytMaskRenderOperation_Add ? '+'
                     : info.meMaskOper == FytMaskRenderOperation_Subtract ? '-' : '=';
     return std::string(what) + " L" + std::to_string(info.mnLevel) + " " + op + std::to_string(info.mnMaskDepth) +
            " #" + std::to_string(tag);
 }
-void RecordDraw(void* unit, FytRenderInfo* info) { gLog.push_back(Line("draw", *info, uintptr_t(unit))); }
-void RecordPush(FytRenderInfo& info) { gLog.push_back(Line("push", info, uintptr_t(info.mpEffect))); }
-void RecordPop(FytRenderInfo& info) { gLog.push_back(Line("pop", info, uintptr_t(info.mpEffect))); }
-void* CreateEffect(FytEffectData& data, FytValue*)
+void WalkRecordDraw(void* unit, FytRenderInfo* info) { gWalkLog.push_back(WalkLine("draw", *info, uintptr_t(unit))); }
+void WalkRecordPush(FytRenderInfo& info) { gWalkLog.push_back(WalkLine("push", info, uintptr_t(info.mpEffect))); }
+void WalkRecordPop(FytRenderInfo& info) { gWalkLog.push_back(WalkLine("pop", info, uintptr_t(info.mpEffect))); }
+void* WalkCreateEffect(FytEffectData& data, FytValue*)
 {
-    gLastEffectData = data;
+    gWalkEffectData = data;
     return reinterpret_cast<void*>(77);
 }
-void DestroyEffect(void*) { ++gEffectsDestroyed; }
+void WalkDestroyEffect(void*) { ++gWalkEffectsDestroyed; }
 
 class FytRenderWalkTest : public FytRuntimeTest {
 protected:
@@ -49,11 +49,11 @@ protected:
     void SetUp() override
     {
         FytRuntimeTest::SetUp();
-        gLog.clear();
-        gEffectsDestroyed = 0;
-        gFytFuncs.pfnDrawRenderingUnit = RecordDraw;
-        gFytFuncs.pfnPushEffect = RecordPush;
-        gFytFuncs.pfnPopEffect = RecordPop;
+        gWalkLog.clear();
+        gWalkEffectsDestroyed = 0;
+        gFytFuncs.pfnDrawRenderingUnit = WalkRecordDraw;
+        gFytFuncs.pfnPushEffect = WalkRecordPush;
+        gFytFuncs.pfnPopEffect = WalkRecordPop;
         FytRenderList::Initialize();
         main.base.eType = FytCharacterType_Animation;
         sprite.base.eType = FytCharacterType_Sprite;
@@ -101,7 +101,7 @@ protected:
     }
     static int Shape(int unit) { return unit + 1; }
     // One update's walk of root's children, then one render call.
-    Log Walk(uint32_t levels = 0xFFFFFFFFu, bool select = false, uint32_t renderMask = 0xFFFFFFFFu)
+    WalkLog Walk(uint32_t levels = 0xFFFFFFFFu, bool select = false, uint32_t renderMask = 0xFFFFFFFFu)
     {
         FytRenderItem::suCurrentRenderAnimLevel = 0;
         EXPECT_TRUE(FytRenderList::Open());
@@ -117,12 +117,12 @@ protected:
         FytRenderList::Stop();
         gpRenderListSet->mbStop = false;
     }
-    static Log Play(uint32_t renderMask)
+    static WalkLog Play(uint32_t renderMask)
     {
-        gLog.clear();
+        gWalkLog.clear();
         FytRenderList::Render(renderMask);
         FytRenderList::EndRender();
-        return gLog;
+        return gWalkLog;
     }
 
     FytCharacterAnimation main{};
@@ -140,10 +140,10 @@ TEST_F(FytRenderWalkTest, MaskIsAddedAroundItsContentAndSubtractedAfter)
     Place(clip, 1, Shape(2));
     Place(root, 3, Shape(3));
     clip->SetMask(mask);
-    EXPECT_EQ(Walk(), (Log{"draw L0 +0 #1", "draw L0 =1 #2", "draw L0 -0 #1", "draw L0 =0 #3"}));
+    EXPECT_EQ(Walk(), (WalkLog{"draw L0 +0 #1", "draw L0 =1 #2", "draw L0 -0 #1", "draw L0 =0 #3"}));
 
     clip->GetCharacterInst()->SetIsVisible(false);  // a hidden masked clip records neither
-    EXPECT_EQ(Walk(), (Log{"draw L0 =0 #3"}));
+    EXPECT_EQ(Walk(), (WalkLog{"draw L0 =0 #3"}));
 }
 
 TEST_F(FytRenderWalkTest, ClipLayersClipTheSiblingsInTheirRange)
@@ -153,7 +153,7 @@ TEST_F(FytRenderWalkTest, ClipLayersClipTheSiblingsInTheirRange)
         std::vector<int> siblings;  // depths of shapes 2, 3, 4 after the layer (shape 1, depth 3)
         int clipDepth;
         bool hidden;
-        Log want;
+        WalkLog want;
     };
     const Case cases[] = {
         {"range 4-5 of 4,5,6", {4, 5, 6}, 5, false,
@@ -186,7 +186,7 @@ TEST_F(FytRenderWalkTest, MaskAndClipShapesDrawTheirWholeSubtree)
     FytCIH* hiddenChild = Place(layer, 2, Shape(2));
     hiddenChild->GetCharacterInst()->SetIsVisible(false);
     Place(root, 2, Shape(3));
-    EXPECT_EQ(Walk(), (Log{"draw L0 +0 #1", "draw L0 +0 #2", "draw L0 =1 #3", "draw L0 -0 #1", "draw L0 -0 #2"}));
+    EXPECT_EQ(Walk(), (WalkLog{"draw L0 +0 #1", "draw L0 +0 #2", "draw L0 =1 #3", "draw L0 -0 #1", "draw L0 -0 #2"}));
 }
 
 TEST_F(FytRenderWalkTest, LevelSelectionByDepthAndAtPlayback)
@@ -195,9 +195,9 @@ TEST_F(FytRenderWalkTest, LevelSelectionByDepthAndAtPlayback)
     Place(level0, 1, Shape(1));
     FytCIH* level5 = Place(root, 5, 1);
     Place(level5, 1, Shape(2));
-    EXPECT_EQ(Walk(0x1, true), (Log{"draw L0 =0 #1"}));
-    EXPECT_EQ(Walk(0x21, true), (Log{"draw L0 =0 #1", "draw L5 =0 #2"}));
-    EXPECT_EQ(Play(0x1), (Log{"draw L0 =0 #1"}));  // the same buffer, drawn without level 5
+    EXPECT_EQ(Walk(0x1, true), (WalkLog{"draw L0 =0 #1"}));
+    EXPECT_EQ(Walk(0x21, true), (WalkLog{"draw L0 =0 #1", "draw L5 =0 #2"}));
+    EXPECT_EQ(Play(0x1), (WalkLog{"draw L0 =0 #1"}));  // the same buffer, drawn without level 5
 }
 
 TEST_F(FytRenderWalkTest, EffectsNeedAFactoryAndPlayWhateverTheLevel)
@@ -207,29 +207,29 @@ TEST_F(FytRenderWalkTest, EffectsNeedAFactoryAndPlayWhateverTheLevel)
     FytCIH* clip = Place(root, 7, 1);
     Place(clip, 1, Shape(1));
     clip->SetHasFilters(true);
-    EXPECT_EQ(Walk(0x80, true), (Log{"draw L7 =0 #1"}));  // no factory: no effect elements
+    EXPECT_EQ(Walk(0x80, true), (WalkLog{"draw L7 =0 #1"}));  // no factory: no effect elements
 
-    gFytFuncs.pfnCreateEffect = CreateEffect;
-    gFytFuncs.pfnDestroyEffect = DestroyEffect;
-    EXPECT_EQ(Walk(0x80, true, 0x1), (Log{"push L7 +0 #77", "pop L7 -0 #77"}));
-    EXPECT_EQ(gLastEffectData.mnBlendMode, 0u);
-    EXPECT_EQ(gLastEffectData.pFiltersArray, nullptr);  // no "filters" member
-    EXPECT_EQ(gEffectsDestroyed, 0);
+    gFytFuncs.pfnCreateEffect = WalkCreateEffect;
+    gFytFuncs.pfnDestroyEffect = WalkDestroyEffect;
+    EXPECT_EQ(Walk(0x80, true, 0x1), (WalkLog{"push L7 +0 #77", "pop L7 -0 #77"}));
+    EXPECT_EQ(gWalkEffectData.mnBlendMode, 0u);
+    EXPECT_EQ(gWalkEffectData.pFiltersArray, nullptr);  // no "filters" member
+    EXPECT_EQ(gWalkEffectsDestroyed, 0);
     ClearBuffers();  // clearing the buffers hands each effect back once
-    EXPECT_EQ(gEffectsDestroyed, 1);
+    EXPECT_EQ(gWalkEffectsDestroyed, 1);
 
     // A host with a factory alone: playback and clearing test each slot.
     gFytFuncs.pfnPushEffect = gFytFuncs.pfnPopEffect = nullptr;
     gFytFuncs.pfnDestroyEffect = nullptr;
-    EXPECT_EQ(Walk(0x80, true), (Log{"draw L7 =0 #1"}));
+    EXPECT_EQ(Walk(0x80, true), (WalkLog{"draw L7 =0 #1"}));
     ClearBuffers();
     FytMath::ClipStackShutdown();
 }
 
-FytCXForm gSeenCX;
-FytMath::Mat44_t gSeenMatrix;
-void SeeColour(FytCXForm* cx) { gSeenCX = *cx; }
-void SeeMatrix(FytMath::Mat44_t* m) { gSeenMatrix = *m; }
+FytCXForm gWalkSeenCX;
+FytMath::Mat44_t gWalkSeenMatrix;
+void WalkSeeColour(FytCXForm* cx) { gWalkSeenCX = *cx; }
+void WalkSeeMatrix(FytMath::Mat44_t* m) { gWalkSeenMatrix = *m; }
 
 TEST_F(FytRenderWalkTest, PlaybackHandsTheTransformsBeforeEachDraw)
 {
@@ -238,15 +238,15 @@ TEST_F(FytRenderWalkTest, PlaybackHandsTheTransformsBeforeEachDraw)
     *item->GetPositionMatrixWritable() = {2, 0, 0, 3, 40, 50};
     item->GetColorMatrixWritable()->scale.mnVal = 0x80FFFFFFu;
     item->GetColorMatrixWritable()->translate.mnVal = 0x00000010u;
-    gFytFuncs.pfnSetColourTransform = SeeColour;
-    gFytFuncs.pfnSetVertexMatrix = SeeMatrix;
-    EXPECT_EQ(Walk(), (Log{"draw L0 =0 #1"}));
-    EXPECT_EQ(gSeenCX.scale.mnVal, 0x80FFFFFFu);
-    EXPECT_EQ(gSeenCX.translate.mnVal, 0x00000010u);
-    EXPECT_FLOAT_EQ(gSeenMatrix.m[0], 2.0f);
-    EXPECT_FLOAT_EQ(gSeenMatrix.m[5], 3.0f);
-    EXPECT_FLOAT_EQ(gSeenMatrix.m[12], 40.0f);
-    EXPECT_FLOAT_EQ(gSeenMatrix.m[13], 50.0f);
+    gFytFuncs.pfnSetColourTransform = WalkSeeColour;
+    gFytFuncs.pfnSetVertexMatrix = WalkSeeMatrix;
+    EXPECT_EQ(Walk(), (WalkLog{"draw L0 =0 #1"}));
+    EXPECT_EQ(gWalkSeenCX.scale.mnVal, 0x80FFFFFFu);
+    EXPECT_EQ(gWalkSeenCX.translate.mnVal, 0x00000010u);
+    EXPECT_FLOAT_EQ(gWalkSeenMatrix.m[0], 2.0f);
+    EXPECT_FLOAT_EQ(gWalkSeenMatrix.m[5], 3.0f);
+    EXPECT_FLOAT_EQ(gWalkSeenMatrix.m[12], 40.0f);
+    EXPECT_FLOAT_EQ(gWalkSeenMatrix.m[13], 50.0f);
 }
 
 TEST_F(FytRenderWalkTest, TreeManagerKeepsRootItems)
