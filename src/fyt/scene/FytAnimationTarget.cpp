@@ -188,9 +188,6 @@ bool FytAnimationTarget::_tick(unsigned long elapsedMs, FytAnimLevelE levels)
     return ran;
 }
 
-// Interim: input processing is not built; queued input words wait.
-void FytAnimationTarget::ProcessInputs() {}
-
 // ---- the action queue's run
 
 void FytRunClipStream(const unsigned char* stream, FytCIH* clip)
