@@ -70,8 +70,6 @@ void SetPlaying(FytCIH* clip, bool play)
 
 bool IsLevelClip(const FytCIH* clip) { return clip->GetCharacterInst() && clip->IsLevelInst(); }
 
-long FytLabelToFrame(FytCIH* clip, const char* label);
-
 // The 0-based frame a goto-frame-2 or call-frame operand names, or -1. A
 // string is a path whose last part is a label in the named clip's movie.
 long FrameOfOperand(In& in, LocalContextT& local, FytValue* a)
@@ -106,14 +104,6 @@ const FytMovie* TimelineMovieOf(const FytCIH* clip)
     return nullptr;
 }
 
-// A label's 0-based frame in the movie the clip plays, or -1.
-long FytLabelToFrame(FytCIH* clip, const char* label)
-{
-    const FytMovie* movie = TimelineMovieOf(clip);
-    const QxStringC text(label);
-    return movie ? movie->labelToFrame(&text) : -1;
-}
-
 void FytRunFrameActions(FytCIH* clip, long frame)
 {
     if (const FytMovie* movie = TimelineMovieOf(clip)) movie->runFrameActions(clip, static_cast<int>(frame));
@@ -127,6 +117,14 @@ void FytLoadMovie(const char* name, const char* target)
 }
 
 }  // namespace
+
+// A label's 0-based frame in the movie the clip plays, or -1.
+long FytLabelToFrame(FytCIH* clip, const char* label)
+{
+    const FytMovie* movie = TimelineMovieOf(clip);
+    const QxStringC text(label);
+    return movie ? movie->labelToFrame(&text) : -1;
+}
 
 void In::_FunctionFytActionEnd(In&, LocalContextT& local) { local.bEncounteredReturn = true; }
 // The value on top stays as the run's result.
