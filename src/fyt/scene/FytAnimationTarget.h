@@ -136,6 +136,8 @@ private:
     // every value dropped its references is deleted all the same.
     static void FlushRemList(bool forceDelete);
     void CancelTimer(FytIntervalTimer& timer);
+    // Gives back the press, drag and focus entries of every pointer.
+    void ReleasePointerEntries();
     void RunEntry(FytActionPool* entry);
 };
 
