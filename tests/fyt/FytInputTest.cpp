@@ -59,6 +59,9 @@ protected:
     {
         FytAnimationTarget::ClearButtonInstanceList();
         t->mpFytActionPool->ClearActions();
+        for (FytValueSet<FytValue>* set : {&t->mInputSet, &t->mListenerSet, &t->mMouseListenerSet, &t->mButtonSet})
+            for (uint16_t i = 0; i < set->mnMaxElements; ++i)
+                if (FytValue* v = set->at(i)) set->remove(v);
         root->GetSpriteInstBase()->mDisplayList.clear(true);
         root->ClearCIH(true);
         root->Release();
@@ -109,6 +112,50 @@ protected:
         return out;
     }
 
+    // Gives the value handler functions for the names, marking them in its hash.
+    void Handlers(FytValue* owner, FytNativeHash* hash, uint32_t flags, std::initializer_list<const char*> names)
+    {
+        static const unsigned char kEnd[1] = {0};
+        for (const char* n : names) {
+            auto* f = new FytScriptFunctionByteCodeBlock(kEnd, -1, gFytActionInterpreter.constantPool, n,
+                                                         owner->getVtblIndex() == FytVFT_CharacterInstHandle
+                                                             ? static_cast<FytCIH*>(owner)
+                                                             : nullptr,
+                                                         nullptr);
+            const QxStringC key(n);
+            hash->Set(&key, f);
+            functionNames.push_back({f, n});
+        }
+        hash->nEventHandlers |= flags;
+    }
+    // The handler calls queued since the last call, as "name:word", in queue order.
+    std::vector<std::string> Calls()
+    {
+        std::vector<std::string> out;
+        FytActionQueueC* q = t->mpFytActionPool;
+        for (FytActionPool* p = q->mpStartDeque; p != q->mpEndDeque; p = q->Next(p))
+            if (p->eActionType == FAT_FUNCTION)
+                for (const auto& [f, n] : functionNames)
+                    if (p->function.pFuncDef == f) out.push_back(std::string(n) + ":" + std::to_string(p->input));
+        q->ClearActions();
+        return out;
+    }
+    // A sprite holding the 10 x 10 square, at x tx, in the input set.
+    FytCIH* InputClip(int depth, float tx)
+    {
+        FytCIH* clip = Place(depth, 1, tx);
+        FytControlPlaceObject2 c{};
+        c.eType = FytControlType_PlaceObject2;
+        c.eFlags = FytPlaceObjectFlags_Character;
+        c.nDepth = 1;
+        c.nCharacterID = 2;
+        c.nClipDepth = -1;
+        clip->GetSpriteInstBase()->mDisplayList.placeObject(&c, clip);
+        t->mInputSet.add(clip);
+        return clip;
+    }
+
+    std::vector<std::pair<FytValue*, const char*>> functionNames;
     FytScopedTarget* scope = nullptr;
     FytAnimationTarget* t = nullptr;
     FytCharacterAnimation main{};
@@ -302,6 +349,81 @@ TEST_F(FytInputTest, DraggedClipFollowsThePointerWithinItsLimits)
     }
     t->mpDragMC[0] = gpUndefinedValue;
     clip->Release();
+}
+
+TEST_F(FytInputTest, ClipMachinePressReleaseAndRolls)
+{
+    FytCIH* clip = InputClip(1, 0);
+    Handlers(clip, clip->GetCharacterInst()->EnsureNativeHash(8), 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000 | 0x10000,
+             {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"});
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const std::string& c : Calls()) out.push_back(c.substr(0, c.find(':')));
+        return out;
+    };
+    Frame({Move(5, 5)});
+    EXPECT_EQ(t->mpTopMostSprite[0], clip);
+    EXPECT_EQ(names(), std::vector<std::string>{"onRollOver"});
+    Frame({Press()});
+    EXPECT_EQ(clip->mPressController, kPointer0);
+    EXPECT_EQ(names(), std::vector<std::string>{"onPress"});
+    Frame({Move(50, 5)});
+    EXPECT_EQ(names(), std::vector<std::string>{"onDragOut"});
+    Frame({Move(5, 5)});
+    EXPECT_EQ(names(), std::vector<std::string>{"onDragOver"});
+    Frame({Release()});
+    EXPECT_EQ(names(), std::vector<std::string>{"onRelease"});
+    EXPECT_EQ(clip->mReleaseController, kPointer0);
+    Frame({Press()});
+    Frame({Move(50, 5)});
+    names();
+    Frame({Release()});
+    EXPECT_EQ(names(), (std::vector<std::string>{"onReleaseOutside"}));
+}
+
+TEST_F(FytInputTest, KeyAndPointerListeners)
+{
+    FytObject* listener = MakeObject();
+    Handlers(listener, listener->GetNativeHashVirtual(), 0x40 | 0x80, {"onKeyDown", "onKeyUp"});
+    t->mListenerSet.add(listener);
+    const auto pad = static_cast<FytInputController>(2);
+    const uint32_t down = FytButtonWord(65, FytInputState_Pressed, pad);
+    const uint32_t up = FytButtonWord(302, FytInputState_Released, pad);
+    Frame({down, up});
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"onKeyDown:" + std::to_string(down), "onKeyUp:" + std::to_string(up)}));
+
+    FytObject* mouse = MakeObject();
+    Handlers(mouse, mouse->GetNativeHashVirtual(), 0x80000, {"onMouseWheel"});
+    t->mMouseListenerSet.add(mouse);
+    Frame({FytButtonWord(3, FytInputState_WheelDown, kPointer0)});
+    EXPECT_EQ(Calls().size(), 1u);
+    Frame({Move(1, 1), FytButtonWord(0, FytInputState_MouseMove, kPointer0)});
+    EXPECT_TRUE(Calls().empty());  // pointer listeners hear no moves
+}
+
+TEST_F(FytInputTest, AClipThatTakesTheKeyPressConsumesIt)
+{
+    FytCIH* b = Button(1, 0);
+    conditions[0].nConditions = 65u << 9;  // a key-press condition for key 65
+    t->mButtonSet.add(b);
+    const uint32_t key = FytButtonWord(65, FytInputState_Pressed, static_cast<FytInputController>(2));
+    Frame({key});
+    EXPECT_EQ(Conditions(), std::vector<int>{0x01});  // block 0 fired
+
+    FytCIH* clip = InputClip(2, 0);
+    unsigned char action[1] = {0};
+    FytEventActionBlock block = {0x20000, 65, action};
+    FytEventActionSet set = {1, &block};
+    clip->GetSpriteInstBase()->mpClipActions = &set;
+    clip->GetSpriteInstBase()->SetObjectClipActions(0x20000);
+    Frame({FytButtonWord(65, FytInputState_Released, static_cast<FytInputController>(2)), key});
+    bool clipQueued = false;
+    for (FytActionPool* p = t->mpFytActionPool->mpStartDeque; p != t->mpFytActionPool->mpEndDeque;
+         p = t->mpFytActionPool->Next(p))
+        clipQueued |= p->eActionType == FAT_ACTION && p->action.pBlock == action;
+    EXPECT_TRUE(clipQueued);
+    EXPECT_TRUE(Conditions().empty());  // the clip took it; no button condition was tried
+    clip->GetSpriteInstBase()->mpClipActions = nullptr;
 }
 
 }  // namespace
