@@ -339,6 +339,7 @@ TEST_F(FytInputTest, DraggedClipFollowsThePointerWithinItsLimits)
         {{-9999.0f, -9999.0f, -9999.0f, -9999.0f, 0, 0}, 300, 200, 300, 200},
         {{-9999.0f, 0, 100, 50, 0, 0}, -400, 200, -400, 50},  // free to the left only
         {{10, 20, 100, 50, 5, 5}, 0, 0, 10, 20},
+        {{-9999.0f, -9999.0f, -9999.0f, -9999.0f, 10000, 0}, 0, 0, -10000, 0},  // no limit: not even at -9999
     };
     for (const Case& c : cases) {
         t->mDragPos[0] = c.limits;
