@@ -246,6 +246,25 @@ TEST_F(FytInputTest, HitTrianglesUseEvenOddAndTheGlobalMatrix)
     EXPECT_EQ(FytAnimationTarget::GetButton(20, 5), nullptr);
 }
 
+TEST_F(FytInputTest, AFullButtonInstanceListIsReported)
+{
+    FytHighwaterMemoryMetrics* m =
+        FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_BUTTON_INSTANCES);
+    m->mHighwaterMaxCount = 0;
+    FytCIH* b = Button(1, 0);
+    EXPECT_EQ(m->mHighwaterMaxCount, 1);
+    FytOverflowRecorder recorder;
+    FytHighwaterMemoryMetrics::sOverflowCallback = &recorder;
+    const FytMatrix identity = {1, 0, 0, 1, 0, 0};
+    while (FytAnimationTarget::snBILCount < FytAnimationTarget::siButtonInstanceListSize)
+        FytAnimationTarget::AppendButtonToBIL(b, identity);
+    FytAnimationTarget::AppendButtonToBIL(b, identity);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].type, FytHighwaterMemoryMetrics::TYPE_BUTTON_INSTANCES);
+    EXPECT_EQ(recorder.reports[0].item, b);
+    EXPECT_EQ(m->mHighwaterMaxCount, 0x7FFFFFFF);
+}
+
 TEST_F(FytInputTest, APressOnNoButtonPressesNothing)
 {
     FytCIH* b = Button(1, 0);
