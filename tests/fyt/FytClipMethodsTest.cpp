@@ -7,6 +7,7 @@
 #include "FytPlayerFixture.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/scene/FytCIHNativeFunctionHelper.h"
+#include "fyt/scene/FytInputWords.h"
 #include "fyt/value/FytNativeHash.h"
 
 namespace {
@@ -264,6 +265,31 @@ TEST_F(FytClipMethodsTest, TextFormatsOfAField)
     FytValue* withArg = Call(field, "getNewTextFormat", {Num(1)});
     EXPECT_FALSE(withArg->getIsDefined());
     withArg->Release();
+}
+
+// Input on a script-made field: a wheel word scrolls a text field that listens
+// to the pointer, when it is the topmost clip, in place of onMouseWheel.
+TEST_F(FytClipMethodsTest, AWheelOverATextListenerScrollsIt)
+{
+    Call(level, "createTextField", {Str("t"), FytInteger::Create(1), Num(0), Num(0), Num(50), Num(20)})->Release();
+    FytCIH* field = Clip("t");
+    ASSERT_NE(field, nullptr);
+    FytCharacterTextInst* text = field->GetTextInst();
+    text->mnMaxScroll = 10;
+    text->ClearStateFlags(0x4);  // laid out: no host string needed
+    Pool()->mMouseListenerSet.add(field);
+    const uint32_t wheel = FytButtonWord(3, FytInputState_WheelUp, 10);
+    Pool()->mpTopMostSprite[0] = gpUndefinedValue;
+    Pool()->AddInput(static_cast<unsigned long>(wheel));
+    Pool()->ProcessInputs();
+    EXPECT_EQ(text->GetScroll(), 1);  // not under the pointer: nothing
+    Pool()->mpTopMostSprite[0] = field;
+    Pool()->mpFytActionPool->ClearActions();
+    Pool()->ProcessFytInput(wheel, false);
+    EXPECT_EQ(text->GetScroll(), 3);
+    EXPECT_EQ(Pool()->mpFytActionPool->mpStartDeque, Pool()->mpFytActionPool->mpEndDeque);  // no onMouseWheel call
+    Pool()->mMouseListenerSet.remove(field);
+    Pool()->mpTopMostSprite[0] = gpUndefinedValue;
 }
 
 }  // namespace
