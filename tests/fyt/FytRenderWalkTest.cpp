@@ -17,6 +17,8 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
+#include "fyt/value/FytNativeHash.h"
+#include "fyt/value/FytStringPool.h"
 
 namespace {
 
@@ -42,6 +44,10 @@ void* WalkCreateEffect(FytEffectData& data, FytValue*)
     return reinterpret_cast<void*>(77);
 }
 void WalkDestroyEffect(void*) { ++gWalkEffectsDestroyed; }
+void WalkCustomControl(const char*, const char*, void* unit, const char*, FytRenderInfo* info)
+{
+    gWalkLog.push_back(WalkLine("control", *info, uintptr_t(unit)));
+}
 
 class FytRenderWalkTest : public FytRuntimeTest {
 protected:
@@ -86,6 +92,7 @@ protected:
         gFytFuncs.pfnDestroyEffect = nullptr;
         gFytFuncs.pfnSetColourTransform = nullptr;
         gFytFuncs.pfnSetVertexMatrix = nullptr;
+        gFytFuncs.pfnCustomControlRender = nullptr;
         FytRuntimeTest::TearDown();
     }
     // Places character id (1: sprite, 2..: shape n - 1, drawing unit n - 1) in parent at depth.
@@ -187,6 +194,21 @@ TEST_F(FytRenderWalkTest, MaskAndClipShapesDrawTheirWholeSubtree)
     hiddenChild->GetCharacterInst()->SetIsVisible(false);
     Place(root, 2, Shape(3));
     EXPECT_EQ(Walk(), (WalkLog{"draw L0 +0 #1", "draw L0 +0 #2", "draw L0 =1 #3", "draw L0 -0 #1", "draw L0 -0 #2"}));
+}
+
+TEST_F(FytRenderWalkTest, ACustomControlIsOneLeaf)
+{
+    FytCIH* control = Place(root, 1, 1);
+    Place(control, 1, Shape(1));  // the placeholder shape
+    Place(control, 2, Shape(2));  // never walked
+    // A "_type" member makes the sprite a custom control on the walk after a frame.
+    control->GetCharacterInst()->EnsureNativeHash(8)->Set(&StringPool::GetString(SC__type), Str("ctl"));
+    FytCIH::ProcessCustomControls(control, nullptr);
+    const FytRenderItem* item = control->GetRenderItem();
+    ASSERT_EQ(item->GetCharacterType(), FytCharacterType_CustomControl);
+    EXPECT_EQ(item->GetReferenceCount(), 1);  // the instance's own reference, still alive
+    gFytFuncs.pfnCustomControlRender = WalkCustomControl;
+    EXPECT_EQ(Walk(), (WalkLog{"control L0 =0 #1"}));
 }
 
 TEST_F(FytRenderWalkTest, LevelSelectionByDepthAndAtPlayback)

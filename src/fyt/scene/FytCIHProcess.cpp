@@ -140,8 +140,7 @@ bool FytCIH::ProcessCustomControls(FytCIH* clip, void*)
         FytRenderItemCustomControl* converted =
             FytRenderItemCustomControl::CopyFromSprite(static_cast<FytRenderItemSprite*>(item), gnCurrUpdateTick, false);
         if (converted) {
-            b->SetRenderItem(converted);
-            FytRenderItem::ReleaseReference(converted);
+            b->SetRenderItem(converted);  // a new item has no reference of its own: the instance's is the one
             Update_ItemMoved(clip, gnCurrUpdateTick);
             item = converted;
         }
