@@ -3,11 +3,14 @@
 // script work each input queues is read back from the action queue.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "FytTestRuntime.h"
 #include "fyt/FytActionInterpreter.h"
+#include "fyt/FytRuntime.h"
+#include "fyt/FytUserFunctions.h"
 #include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
@@ -19,6 +22,15 @@
 namespace {
 
 constexpr auto kPointer0 = static_cast<FytInputController>(10);
+
+std::vector<std::vector<uint8_t>> gSaved;
+void SaveInput(FytSavedInputRecord* r, int size)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(r);
+    gSaved.emplace_back(b, b + size);
+}
+std::vector<void*> gSounds;
+void StartSound(void* sound, const char*) { gSounds.push_back(sound); }
 constexpr auto kPointer1 = static_cast<FytInputController>(11);
 
 class FytInputTest : public FytRuntimeTest {
@@ -444,6 +456,48 @@ TEST_F(FytInputTest, AClipThatTakesTheKeyPressConsumesIt)
     EXPECT_TRUE(clipQueued);
     EXPECT_TRUE(Conditions().empty());  // the clip took it; no button condition was tried
     clip->GetSpriteInstBase()->mpClipActions = nullptr;
+}
+
+TEST_F(FytInputTest, SavedInputsAreRecordedWhileEnabled)
+{
+    gSaved.clear();
+    gFytFuncs.pfnDebugAddSavedInput = SaveInput;
+    gbSavedInputsEnabled = 1;
+    const unsigned tickBefore = gnCurTick;
+    gnCurTick = 7;
+    const uint32_t w = FytButtonWord(302, FytInputState_Pressed, 2);
+    t->AddInput(static_cast<unsigned long>(w));
+    t->AddInput(static_cast<unsigned long>(w));  // dropped: nothing recorded
+    t->AddAnalogInput(FytAnalogStickInfo{0.5f, 0, 2, FytInputType_PadL2});
+    gbSavedInputsEnabled = 0;
+    gnCurTick = tickBefore;
+    gFytFuncs.pfnDebugAddSavedInput = nullptr;
+    ASSERT_EQ(gSaved.size(), 2u);
+    ASSERT_EQ(gSaved[0].size(), 8u);
+    uint32_t tick, reversed, tag;
+    std::memcpy(&tick, gSaved[0].data(), 4);
+    std::memcpy(&reversed, gSaved[0].data() + 4, 4);
+    EXPECT_EQ(tick, 7u);
+    EXPECT_EQ(reversed, __builtin_bswap32(w));  // the word's four bytes reversed
+    ASSERT_EQ(gSaved[1].size(), 24u);
+    std::memcpy(&tag, gSaved[1].data() + 4, 4);
+    EXPECT_EQ(tag, 0x0B000000u);
+}
+
+TEST_F(FytInputTest, RollOverPlaysTheButtonSound)
+{
+    FytCharacterSound sound{};
+    sound.base.eType = FytCharacterType_Sound;
+    sound.zID = reinterpret_cast<void*>(0x5D);
+    FytCharacterButtonSound sounds{};
+    sounds.pIdleToOverUp = &sound.base;
+    buttonA.pButtonSound = &sounds;
+    gSounds.clear();
+    gFytFuncs.pfnStartSound = StartSound;
+    Button(1, 0);
+    Frame({Move(5, 5)});
+    gFytFuncs.pfnStartSound = nullptr;
+    EXPECT_EQ(gSounds, std::vector<void*>{sound.zID});
 }
 
 }  // namespace
