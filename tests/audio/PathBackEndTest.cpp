@@ -199,6 +199,7 @@ TEST_F(PathBackEnd, AHeadThatFailsEndsTheTracksRequests)
         {"missing file", 1 << 20, true, false, 0},
         {"lost load", 1 << 20, false, true, 0},
         {"head cut inside its table", 20, false, false, 0},
+        {"head cut before the entry's header", 64, false, false, 0},
         {"position past every entry", 1 << 20, false, false, 0x00FFFFFFu},
     };
     for (const Case& c : cases) {
