@@ -248,9 +248,10 @@ TEST_F(PathBackEnd, ABankTrackPlaysTheSampleOfItsBeatFromTheSubBanksTable)
     tracks.push_back(t);
     // Two entries: sample 3 at beats 1 and 2.
     std::vector<Path::GigaSampleOffsets> bank = {{3, 0, 24, 100}, {3, 1, 40, 200}};
-    bank.resize(20);
-    ASSERT_EQ(t->AttachSubBank(1, bank.data(), 240), 0);
-    EXPECT_EQ(t->AttachSubBank(1, bank.data(), 240), Path::PATHERR_LOADED);
+    bank.resize(90);
+    const uint32_t bytes = static_cast<uint32_t>(bank.size() * sizeof(bank[0]));
+    ASSERT_EQ(t->AttachSubBank(1, bank.data(), bytes), 0);
+    EXPECT_EQ(t->AttachSubBank(1, bank.data(), bytes), Path::PATHERR_LOADED);
     EXPECT_EQ(t->Play(0, (2u << 16) | 3u, 2, 0, 500), -1);  // no such sub-bank
     EXPECT_EQ(t->Play(0, (1u << 16) | 4u, 2, 0, 500), -1);  // no such sample
     ASSERT_EQ(t->Play(0, (1u << 16) | 3u, 2, 0, 500), 0);
@@ -264,6 +265,18 @@ TEST_F(PathBackEnd, ABankTrackPlaysTheSampleOfItsBeatFromTheSubBanksTable)
     EXPECT_EQ(p.guid, 0u);
     EXPECT_EQ(p.expel, 1.0f);
     EXPECT_EQ(t->TimeRemaining(1), -1);
+    // A sub-bank the engine loads plays once it is added.
+    Path::PATHSUBBANKSTATUS* rec = t->GetAvailSubBankPtr();
+    ASSERT_NE(rec, nullptr);
+    rec->subbanknum = 0;
+    rec->filedata = bank.data();
+    rec->external = 1;  // the test's memory
+    rec->info.aramsize = 1;
+    EXPECT_EQ(t->Play(0, 3u, 1, 0, 500), -1);
+    EXPECT_EQ(t->AddSubBank(0, bank.data()), 0);
+    EXPECT_EQ(t->Play(0, 3u, 1, 0, 500), 1);
+    EXPECT_EQ(Voice()->plays.at(1).offset, 100.0);
+    EXPECT_EQ(t->AddSubBank(5, nullptr), Path::PATHERR_BADARG);
     // Memory the game owns stays the game's.
     EXPECT_EQ(t->DetachSubBank(1), 0);
     EXPECT_EQ(t->GetSubBankPtr(1), nullptr);

@@ -142,10 +142,10 @@ public:
     int TimeRemaining(int request) override { return request == 0 ? mStatus.timeremaining : -1; }
     PATHSUBBANKSTATUS* GetSubBankPtr(int n) override;
     PATHSUBBANKSTATUS* GetAvailSubBankPtr() override;
-    int AddSubBank(int n, void*) override { return GetSubBankPtr(n) ? 0 : -8; }
+    int AddSubBank(int n, void* data) override;
     int AddSubBankDone(int n) override { return GetSubBankPtr(n) ? 1 : 0; }
     int RemoveSubBank(int n) override;
-    // Registers sub-bank memory the game owns.
+    // Registers sub-bank memory the game owns (`size` bytes).
     virtual int AttachSubBank(int n, void* data, uint32_t size);
     virtual int DetachSubBank(int n) { return RemoveSubBank(n); }
 

@@ -12,11 +12,12 @@ namespace {
 void FreeRecord(PATHSUBBANKSTATUS& r) { r = PATHSUBBANKSTATUS{{}, -1, 0, 0, -1, nullptr, 0}; }
 
 // The table entry of sample `index` at beat `subindex`. The table ends where
-// the first sample's header starts, and never past the sub-bank's size.
+// the first sample's header starts, and never past the sub-bank's size (its
+// two parts, in KB).
 const GigaSampleOffsets* FindGigaOffsets(const PATHSUBBANKSTATUS& r, unsigned index, unsigned subindex)
 {
     const uint8_t* data = static_cast<const uint8_t*>(r.filedata);
-    const uint32_t size = r.info.aramsize;
+    const uint32_t size = (r.info.aramsize + r.info.mramsize) * 1024u;
     if (!data || size < sizeof(GigaSampleOffsets)) return nullptr;
     const GigaSampleOffsets* table = static_cast<const GigaSampleOffsets*>(r.filedata);
     uint32_t end = table[0].snroffset < size ? table[0].snroffset : size;
@@ -72,13 +73,22 @@ int PathTrackQVAudioCoreBank::RemoveSubBank(int n)
     return 0;
 }
 
+int PathTrackQVAudioCoreBank::AddSubBank(int n, void*)
+{
+    PATHSUBBANKSTATUS* r = GetSubBankPtr(n);
+    if (!r) return PATHERR_BADARG;
+    // The engine loaded it: it now holds a bank to play from.
+    r->bankhandle = n;
+    return 0;
+}
+
 int PathTrackQVAudioCoreBank::AttachSubBank(int n, void* data, uint32_t size)
 {
     if (GetSubBankPtr(n)) return PATHERR_LOADED;
     PATHSUBBANKSTATUS* r = GetAvailSubBankPtr();
     if (!r) return PATHERR_NOROOM;
     FreeRecord(*r);
-    r->info.aramsize = size;
+    r->info.aramsize = size / 1024;  // whole KB: the table is never read past `size`
     r->info.priority = 100;
     r->subbanknum = n;
     r->ready = 1;
