@@ -242,6 +242,43 @@ TEST(PathStreamHead, TheSearchStaysInsideTheLoadedBytes)
     EXPECT_FALSE(Path::FindStreamHeadEntry(m.bytes.data(), 8 + 24 + 4, m.sampleOffsets[1] * 128, &e));
 }
 
+// Each entry's header describes its sample, and its data are the sample's
+// chunks, up to the next sample's.
+TEST(PathStreamHead, TheWriterPutsEachHeaderAndItsChunksWhereItsEntrySays)
+{
+    using namespace qv::audio::core;
+    std::vector<SampleFileSource> sources(2);
+    sources[0].samples.assign(2500, 0.5f);
+    sources[1].samples.assign(2 * 700, -0.25f);
+    sources[1].numChannels = 2;
+    sources[1].sampleRate = 22050;
+    const MusicStream m = WriteMusicStream(sources);
+    ASSERT_EQ(std::memcmp(m.bytes.data(), "PMUS", 4), 0);
+    const int32_t counts[2] = {2500, 700};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t pos = m.sampleOffsets[i] * 128;
+        Path::StreamHeadEntry e;
+        ASSERT_TRUE(Path::FindStreamHeadEntry(m.bytes.data(), m.headSize, pos, &e));
+        SndPlayerHeader h;
+        UnpackHeader(m.bytes.data() + e.headerPos, &h);
+        EXPECT_EQ(h.numChannels, sources[i].numChannels);
+        EXPECT_EQ(h.sampleRate, sources[i].sampleRate);
+        EXPECT_EQ(h.numSamples, counts[i]);
+        EXPECT_EQ(h.codec, SNDPLAYER_CODEC_SIGN16BIG_INT);
+        EXPECT_EQ(h.playType, PLAYTYPE_STREAM);
+        const uint32_t end = i + 1 < 2 ? m.sampleOffsets[i + 1] * 128 : static_cast<uint32_t>(m.bytes.size());
+        int32_t decoded = 0;
+        for (uint32_t at = pos; at < end;) {
+            SndPlayerChunk c;
+            if (!ReadChunk(0, m.bytes.data() + at, end - at, &c)) break;
+            decoded += c.numSamples;
+            at += c.size;
+        }
+        EXPECT_EQ(decoded, counts[i]);
+    }
+}
+
 TEST_F(PathBackEnd, ABankTrackPlaysTheSampleOfItsBeatFromTheSubBanksTable)
 {
     Path::PathTrackQVAudioCoreBank* t = new Path::PathTrackQVAudioCoreBank(2, &voices);
