@@ -27,6 +27,7 @@
 #include "lib/PatchFileWriter.h"
 #include "lib/TrelImageWriter.h"
 #include "lib/MusicMapWriter.h"
+#include "lib/MusicStreamWriter.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
 #include "lib/SplineWriter.h"
@@ -660,6 +661,18 @@ void MusicMaps()
 }
 
 // Mix maps with every kind of element, naming other states' copies.
+// Music streams: heads of one and of three samples, the second cut short.
+void MusicStreams()
+{
+    std::vector<SampleFileSource> sources(3);
+    for (size_t i = 0; i < sources.size(); ++i) sources[i].samples.assign(400 + 300 * i, 0.125f);
+    const MusicStream three = WriteMusicStream(sources);
+    Seed("fuzz_musicstream", three.bytes);
+    Seed("fuzz_musicstream", Bytes(three.bytes.begin(), three.bytes.begin() + 40));
+    sources.resize(1);
+    Seed("fuzz_musicstream", WriteMusicStream(sources).bytes);
+}
+
 void MixMaps()
 {
     using namespace Morvex;
@@ -1130,6 +1143,7 @@ int main(int argc, char** argv)
     AnimBanks();
     MixMaps();
     MusicMaps();
+    MusicStreams();
     Screens();
     FytMovies();
     DevLinkPackets();

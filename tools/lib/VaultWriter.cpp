@@ -645,6 +645,13 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         for (size_t i = 0; i < 3 && i < lo.size(); ++i) r.ValueMin[i] = lo[i];
         for (size_t i = 0; i < 3 && i < hi.size(); ++i) r.ValueMax[i] = hi[i];
         out = Of(r);
+    } else if ((typeId == "HwVoice" || typeId == "SwVoice") && j.is_object()) {
+        // A sample-player kind: its voice type, channel count and whether it is enabled.
+        AttribHwVoice r{};
+        r.voiceType = static_cast<eQumsHwVoiceType>(j.value("voiceType", 0));
+        r.NumChannels = j.value("numChannels", 0u);
+        r.enable = j.value("enable", false);
+        out = Of(r);
     } else if (typeId == "DCBLimiter" && j.is_array() && j.size() == 3 && j[2].is_boolean()) {
         // Race percentage, wanted lead, whether to blend towards it.
         out = Of(DCBLimiterRecord{j[0].get<float>(), j[1].get<float>(), j[2].get<bool>()});

@@ -163,6 +163,23 @@ struct EmitterColourKeys {
 };
 static_assert(sizeof(EmitterColourKeys) == 16);
 
+// A sample-player kind the sound modules may ask for by custom player id:
+// the voice it builds, the channel count it plays and whether it is enabled.
+enum eQumsHwVoiceType { eQumsHwVoiceType_Default = 0, eQumsHwVoiceType_OneChannel = 1, eQumsHwVoiceType_Max = 2 };
+enum eQumsSwVoiceType { eQumsSwVoiceType_Default = 0, eQumsSwVoiceType_Max = 1 };
+struct AttribHwVoice {
+    eQumsHwVoiceType voiceType;
+    unsigned int NumChannels;
+    bool enable;
+};
+static_assert(sizeof(AttribHwVoice) == 12);
+struct AttribSwVoice {
+    eQumsSwVoiceType voiceType;
+    unsigned int NumChannels;
+    bool enable;
+};
+static_assert(sizeof(AttribSwVoice) == 12);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"
