@@ -203,7 +203,19 @@ TEST_F(QumsRuntime, DamagedBanksAreRefusedByName)
         EXPECT_EQ(Add(bad), QUMS_ERR_BADBANK) << c.what;
     }
     EXPECT_EQ(Add(std::vector<uint8_t>(good.begin(), good.begin() + 60)), QUMS_ERR_BADBANK) << "short file";
-    EXPECT_EQ(sndqums.modulebank, nullptr);
+    // Banks the writer lays out faithfully but whose states would let a
+    // component leave its state: too small for its counts, or a routing
+    // that writes a count.
+    QumsBankSource small;
+    small.modules.push_back(ModuleOf("Engine", {Destructor(), Destroy(), Comp(COMPONENT_ADD, QumsStateBytes().u8(3).zero(3).i32(1))}));
+    EXPECT_EQ(Add(WriteQumsBank(small)), QUMS_ERR_BADBANK) << "an add of three inputs with one";
+    QumsBankSource aimed;
+    aimed.modules.push_back(ModuleOf("Engine", {Destructor(), Destroy(), Counter(0, 9, 0, 1, 1, -1),
+                                                Comp(COMPONENT_ADD, QumsStateBytes().u8(1).zero(3).i32(1))}));
+    aimed.modules[0].components[2].routings = {{-1, 24}};
+    EXPECT_EQ(Add(WriteQumsBank(aimed)), QUMS_ERR_BADBANK) << "a routing into an add's count";
+    aimed.modules[0].components[2].routings = {{-1, 28}};
+    EXPECT_GT(Add(WriteQumsBank(aimed)), 0) << "the same routing into its input";
     EXPECT_GT(Add(good), 0);
 }
 

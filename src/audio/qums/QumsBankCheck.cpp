@@ -132,6 +132,39 @@ bool Checker::SampleGroup(uint32_t wordAt)
     return true;
 }
 
+// The leading bytes of a component's state that hold its set-up (handles,
+// client links, pointers, counts, offsets): no routing may write them, or
+// a bank could aim a component outside its state at run time.
+uint32_t StructuralBytes(uint8_t type)
+{
+    switch (type) {
+        case COMPONENT_CLASSDESTRUCTOR: return 16;
+        case COMPONENT_CLASSDATA: return kClassDataStateHead;
+        case COMPONENT_GLOBALVARIABLE: return 24;
+        case COMPONENT_DESTROY:
+        case COMPONENT_CALLFUNCTION:
+        case COMPONENT_RANDOMSHUFFLE:
+        case COMPONENT_RANDOMWEIGHTED: return 12;
+        case COMPONENT_ENVELOPE:
+        case COMPONENT_PLAYER: return 20;
+        case COMPONENT_DELAYLINE:
+        case COMPONENT_SETGLOBALVARIABLE: return 8;
+        case COMPONENT_FUNCTION: return kFunctionStateHead;
+        case COMPONENT_CONTROLCLASS: return 16;
+        case COMPONENT_STATEGEN:
+        case COMPONENT_MERGE:
+        case COMPONENT_TABLE:
+        case COMPONENT_MUX:
+        case COMPONENT_DEMUX:
+        case COMPONENT_MIN:
+        case COMPONENT_MAX:
+        case COMPONENT_SCALE:
+        case COMPONENT_ADD:
+        case COMPONENT_ADDMAX: return 4;
+        default: return 0;
+    }
+}
+
 // The bytes a component's state needs, from the counts in its template.
 bool Checker::Component(uint8_t type, const uint8_t* s, uint32_t stateAt, uint32_t size)
 {
@@ -222,6 +255,8 @@ bool Checker::Module1(uint32_t at, uint32_t* next)
         return Fail("a module's destroy state lies outside its instance");
     const uint8_t* data = image + m.pdata;
     std::vector<uint32_t> players, controllers;  // states met in the code
+    std::vector<std::pair<uint32_t, uint32_t>> fixed;  // set-up bytes of each state
+    std::vector<uint32_t> written;  // words the routings write
     // Walk the code: each component's head, routings and state.
     uint32_t pc = m.pcode, state = kFirstStateOffset, index = 0;
     const uint32_t bindings = (m.classDestructorPresent ? 1u : 0u) + m.numGlobals + (m.classDataPresent ? 1u : 0u) + m.numFunctions;
@@ -240,6 +275,7 @@ bool Checker::Module1(uint32_t at, uint32_t* next)
             if (int64_t(state) + out < kFirstStateOffset && out != -1) return Fail("a routing reads outside the instance");
             if (int64_t(state) + in < kFirstStateOffset || !Inside(int64_t(state) + in, 4, m.datasize))
                 return Fail("a routing writes outside the instance");
+            written.push_back(uint32_t(int64_t(state) + in));
         }
         // The binding states come first, in their fixed order.
         if (index < bindings) {
@@ -255,11 +291,15 @@ bool Checker::Module1(uint32_t at, uint32_t* next)
         if (type == COMPONENT_DESTROY && state != uint32_t(m.destroydataoffset))
             return Fail("a module's destroy state is not its destroy component");
         if (!Component(type, data + state, m.pdata + state, uint32_t(size))) return false;
+        fixed.push_back({state, state + StructuralBytes(type)});
         pc += 8 + routings * 8;
         state += uint32_t(size);
         ++index;
     }
     if (index < bindings) return Fail("a module has fewer components than bindings");
+    for (uint32_t w : written)
+        for (const auto& [from, to] : fixed)
+            if (w + 4 > from && w < to) return Fail("a routing writes a component's set-up");
     // The state lists must name exactly the player and control-class states.
     const uint32_t* offsets = reinterpret_cast<const uint32_t*>(image + at + sizeof(Module));
     if (players.size() != m.numPlayers || controllers.size() != m.numClassControllers)
