@@ -172,6 +172,32 @@ TEST_F(QumsRuntime, RemovalDestroysInstancesAndUnbindsTheClass)
     again->Release();
 }
 
+TEST_F(QumsRuntime, TextDescriptionMakesTheSameKindOfBank)
+{
+    const char* text = R"({"modules": [{"class": "Engine", "systemCrc": 7, "interfaceCrc": 11, "maxinstances": 2,
+      "components": [
+        {"type": 0, "state": [{"zero": 20}], "routings": [[-1, 32]]},
+        {"type": 4, "state": [{"zero": 16}]},
+        {"type": 27, "state": [{"zero": 15}, {"u8": 1}, {"zero": 4}, {"i32": 0}, {"i32": 0}, {"zero": 8}],
+         "data": [{"at": 4, "block": 1}]}]}],
+      "blocks": [{"table": {"entrySize": 1, "max": 2, "entries": [30, 30, 40]}},
+                 {"group": [{"sample": 0, "priority": 7, "azimuth": [64]}]}],
+      "samples": [{"channels": 1, "samples": [0.1, 0.2, 0.3, 0.4]}]})";
+    const int32_t h = Add(WriteQumsBank(QumsBankSourceFromJson(text)));
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(Bank(h)->pSnd10SampleBankHeader->numSamples, 1);
+    Module* m = FirstModule(h);
+    EXPECT_EQ(m->maxinstances, 2);
+    EXPECT_EQ(m->numPlayers, 1);
+    Trel::Class* engine = Create("Engine", 11);
+    ASSERT_EQ(m->curinstances, 1);
+    const auto* player = At<PLAYERSTATE>(m->moduleInstance, m->StateOffsets()[0]);
+    EXPECT_EQ(player->pModuleBank, Bank(h));
+    EXPECT_EQ(player->psamplegroup->Entries()[0].priority, 7);
+    EXPECT_EQ(player->psamplegroup->Entries()[0].azimuth[0], 64);
+    engine->Release();
+}
+
 TEST_F(QumsRuntime, DamagedBanksAreRefusedByName)
 {
     const std::vector<uint8_t> good = QSimpleBank(*this);

@@ -79,3 +79,7 @@ std::vector<uint8_t> WriteQumsBank(const QumsBankSource& source);
 std::vector<uint8_t> QumsTable(uint8_t sizeofentry, int32_t minvalue, int32_t maxvalue, float resolution,
                                const std::vector<int32_t>& entries);
 std::vector<uint8_t> QumsSampleGroup(const std::vector<Snd9::QumsDef::Snd10SampleEntry>& entries);
+
+// The same description as JSON text, with the keys of QumsBankSource (see
+// QumsBankJson.cpp for the forms of states, blocks and samples).
+QumsBankSource QumsBankSourceFromJson(const std::string& text);

@@ -61,22 +61,27 @@ void AudiocoreUtility::SndPlayer1ModifyStartTime(PlugIn* player, float requestHa
     Event(player, SndPlayer1::EVENT_MODIFYSTARTTIME, p, lock);
 }
 
-bool AudiocoreUtility::SndPlayer1IsRequestDone(PlugIn* player, float requestHandle, bool lock)
+bool AudiocoreUtility::SndPlayer1Query(PlugIn* player, int32_t event, float requestHandle, int32_t handleAt,
+                                       int32_t answerAt, bool lock)
 {
     Param p[kMaxParams];
-    InitEventParams(mpSystem, Desc(mSndPlayerHandle, player), SndPlayer1::EVENT_ISREQUESTDONE, p);
-    p[SndPlayer1::ISREQUESTDONEPARAM_REQUESTHANDLE].SetFloat(requestHandle);
-    Event(player, SndPlayer1::EVENT_ISREQUESTDONE, p, lock);
-    return p[SndPlayer1::ISREQUESTDONEPARAM_ISREQUESTDONE].mSafeFloat.value == 1.0f;
+    InitEventParams(mpSystem, Desc(mSndPlayerHandle, player), event, p);
+    p[handleAt].SetFloat(requestHandle);
+    Event(player, event, p, lock);
+    return p[answerAt].mSafeFloat.value == 1.0f;
+}
+
+bool AudiocoreUtility::SndPlayer1IsRequestDone(PlugIn* player, float requestHandle, bool lock)
+{
+    return SndPlayer1Query(player, SndPlayer1::EVENT_ISREQUESTDONE, requestHandle,
+                           SndPlayer1::ISREQUESTDONEPARAM_REQUESTHANDLE, SndPlayer1::ISREQUESTDONEPARAM_ISREQUESTDONE, lock);
 }
 
 bool AudiocoreUtility::SndPlayer1IsRequestBuffered(PlugIn* player, float requestHandle, bool lock)
 {
-    Param p[kMaxParams];
-    InitEventParams(mpSystem, Desc(mSndPlayerHandle, player), SndPlayer1::EVENT_GETREQUESTBUFFERED, p);
-    p[SndPlayer1::GETREQUESTBUFFEREDPARAM_REQUESTHANDLE].SetFloat(requestHandle);
-    Event(player, SndPlayer1::EVENT_GETREQUESTBUFFERED, p, lock);
-    return p[SndPlayer1::GETREQUESTBUFFEREDPARAM_ISFULLYBUFFERED].mSafeFloat.value == 1.0f;
+    return SndPlayer1Query(player, SndPlayer1::EVENT_GETREQUESTBUFFERED, requestHandle,
+                           SndPlayer1::GETREQUESTBUFFEREDPARAM_REQUESTHANDLE,
+                           SndPlayer1::GETREQUESTBUFFEREDPARAM_ISFULLYBUFFERED, lock);
 }
 
 void AudiocoreUtility::SendConnectByPointer(PlugIn* send, PlugIn* subMix, bool lock)

@@ -48,6 +48,9 @@ public:
 
 private:
     void Event(qv::audio::core::PlugIn* plugIn, int32_t event, void* params, bool lock);
+    // A request query: true when the answer comes back as exactly 1.0.
+    bool SndPlayer1Query(qv::audio::core::PlugIn* player, int32_t event, float requestHandle, int32_t handleAt,
+                         int32_t answerAt, bool lock);
 };
 
 }}  // namespace zyl::Audio

@@ -39,13 +39,16 @@ int32_t TableEntry(const TABLE* t, uint32_t i)
 
 // Bindings.
 
-int32_t SNDQUMSI_UpdateClassDestructor(void* s)
+// A one-shot flag: its value, then cleared.
+template <typename T>
+int32_t Take(T& flag)
 {
-    auto* b = static_cast<ClassDestructorState*>(s);
-    const int32_t r = b->triggered;
-    b->triggered = 0;
+    const int32_t r = flag;
+    flag = 0;
     return r;
 }
+
+int32_t SNDQUMSI_UpdateClassDestructor(void* s) { return Take(static_cast<ClassDestructorState*>(s)->triggered); }
 
 int32_t SNDQUMSI_UpdateClassData(void* s)
 {
@@ -55,21 +58,9 @@ int32_t SNDQUMSI_UpdateClassData(void* s)
 
 int32_t SNDQUMSI_UpdateGlobalVariable(void* s) { return static_cast<GlobalVariableState*>(s)->globalValue; }
 
-int32_t UpdateFunction(void* s)
-{
-    auto* b = static_cast<FunctionState*>(s);
-    const int32_t r = b->triggered;
-    b->triggered = 0;
-    return r;
-}
+int32_t UpdateFunction(void* s) { return Take(static_cast<FunctionState*>(s)->triggered); }
 
-int32_t SNDQUMSI_updatecreate(void* s)
-{
-    auto* c = static_cast<CREATESTATE*>(s);
-    const int32_t r = c->triggered;
-    c->triggered = 0;
-    return r;
-}
+int32_t SNDQUMSI_updatecreate(void* s) { return Take(static_cast<CREATESTATE*>(s)->triggered); }
 
 // The instance goes once its update returns: freeing it here would pull
 // the states from under the interpreter.
