@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "audio/qums/QumsStandardSamplePlayer.h"
+
 namespace {
 
 using namespace qums_test;
@@ -170,6 +172,23 @@ TEST_F(QumsRuntime, RemovalDestroysInstancesAndUnbindsTheClass)
     Trel::Class* again = Create("Engine", 11);
     EXPECT_TRUE(sndqums.timerclientInterpret.IsEmpty()) << "the class no longer makes instances";
     again->Release();
+}
+
+TEST_F(QumsRuntime, RestoreFallsBackToTheStandardFactory)
+{
+    EXPECT_EQ(gQumsSamplePlayerFactory, gQumsStandardSamplePlayerFactory) << "the standard factory plays by default";
+    ASSERT_GT(Add(QSimpleBank(*this)), 0);
+    FakeFactory product;
+    Qums::SetSamplePlayerFactory(&product);
+    QumsStandardSamplePlayerFactory::gQumsPlugInsRegistered = true;
+    qv::audio::core::ObjectRegistry* r = system->mpObjectIdRegistry;
+    int entry = 0;
+    while (entry < qv::audio::core::ObjectRegistry::kEntries && r->guid[entry] != qv::audio::core::MakeGuid("QUMS")) ++entry;
+    ASSERT_LT(entry, qv::audio::core::ObjectRegistry::kEntries);
+    r->pReleaseFn[entry](system, r->pObject[entry], r->guid[entry]);
+    EXPECT_EQ(product.log.calls, std::vector<std::string>{"factory release"});
+    EXPECT_EQ(gQumsSamplePlayerFactory, gQumsStandardSamplePlayerFactory);
+    EXPECT_FALSE(QumsStandardSamplePlayerFactory::gQumsPlugInsRegistered) << "the next player registers again";
 }
 
 TEST_F(QumsRuntime, TextDescriptionMakesTheSameKindOfBank)

@@ -9,6 +9,7 @@
 #include "audio/qums/QumsDef.h"
 #include "audio/qums/QumsInstance.h"
 #include "audio/qums/QumsSamplePlayer.h"
+#include "audio/qums/QumsStandardSamplePlayer.h"
 #include "core/DataError.h"
 
 namespace Snd9 {
@@ -17,8 +18,10 @@ using namespace QumsDef;
 using qv::audio::core::Command;
 using qv::audio::core::System;
 
-IQumsSamplePlayerFactory* gQumsSamplePlayerFactory = nullptr;
-IQumsSamplePlayerFactory* gQumsStandardSamplePlayerFactory = nullptr;
+// The runtime plays through its own factory until the product installs one.
+static QumsStandardSamplePlayerFactory sStandardFactory;
+IQumsSamplePlayerFactory* gQumsSamplePlayerFactory = &sStandardFactory;
+IQumsSamplePlayerFactory* gQumsStandardSamplePlayerFactory = &sStandardFactory;
 qv::audio::core::PlugIn* gpQumsFxBusSubMix = nullptr;
 qv::audio::core::PlugIn* gpMasteringSubMix = nullptr;
 float gQumsMinimumUpdateRate = 41.6f;
@@ -227,7 +230,8 @@ void QumsHostReset()
 {
     sndqums = SNDQUMS{};
     sNextBankHandle = 1;
-    gQumsSamplePlayerFactory = gQumsStandardSamplePlayerFactory = nullptr;
+    gQumsSamplePlayerFactory = gQumsStandardSamplePlayerFactory = &sStandardFactory;
+    QumsStandardSamplePlayerFactory::gQumsPlugInsRegistered = false;
     gpQumsFxBusSubMix = gpMasteringSubMix = nullptr;
     gQumsTimerMultiplier = gQumsTimerSkip = 1;
     gQumsTimerPeriod = 24.0f;
