@@ -380,4 +380,43 @@ TEST_F(AudioCoreStartup, StartsInItsFixedOrder)
     delete registry;
 }
 
+// Refuses requests of a size range: the core's command buffer, or the
+// stream pool's buffers.
+struct RefusingAllocator : AudioTestAllocator {
+    size_t from, to;
+    RefusingAllocator(size_t f, size_t t) : from(f), to(t) {}
+    void* Alloc(size_t size, const char* name, unsigned flags, unsigned align, unsigned offset) override
+    {
+        return size >= from && size < to ? nullptr : AudioTestAllocator::Alloc(size, name, flags, align, offset);
+    }
+};
+
+TEST_F(AudioCoreStartup, AFailedCoreOrStreamPoolStopsStartUpByName)
+{
+    const struct {
+        size_t from, to;
+        const char* text;
+    } cases[] = {{AudioCore::kCommandBufferSize, SIZE_MAX, "System::CreateInstance"},
+                 {AudioCore::kQumsStreamBytes, AudioCore::kCommandBufferSize, "StreamPool::CreateInstance"}};
+    for (const auto& c : cases) {
+        RefusingAllocator refusing(c.from, c.to);
+        SetPermMemAllocator(&refusing);
+        SetTempMemAllocator(&refusing);
+        TestPatches patches;
+        FakeMasterVoiceFactory masters;
+        AudioCore core;
+        ThrowingAsserts asserts;
+        try {
+            core.InitializeAudioCore(nullptr, &patches, &masters, false);
+            ADD_FAILURE() << "started without " << c.text;
+        } catch (const AssertionThrown& e) {
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+        }
+        System::DestroyInstance();
+        Trel::System::HostReset();
+        AXHostReset();
+        AXInit();
+    }
+}
+
 }  // namespace
