@@ -23,6 +23,7 @@ void QvPatchManager::Init(Qx::Allocator::ICoreAllocator* allocator)
     ZYL_AUDIO_ASSERT(mQvAudioControllerSystem == nullptr, "mQvAudioControllerSystem == NULL", "QvPatchManager");
     mQvAudioControllerSystem =
         new (kMemCategory_Audio, "qv::audio::controller::System", 1) qv::audio::controller::System();
+    ZYL_AUDIO_ASSERT(mQvAudioControllerSystem != nullptr, "mQvAudioControllerSystem", "QvPatchManager");
     mQvAudioControllerSystem->Initialize(allocator);
     mVoiceControllerDescriptor = qv::audio::controller::QvAudioCoreVoice::GetDescriptor();
     mQvAudioControllerSystem->RegisterController(mVoiceControllerDescriptor);
