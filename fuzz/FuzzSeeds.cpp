@@ -25,6 +25,7 @@
 #include "lib/LZWriter.h"
 #include "lib/MixMapWriter.h"
 #include "lib/PatchFileWriter.h"
+#include "lib/QumsBankWriter.h"
 #include "lib/TrelImageWriter.h"
 #include "lib/MusicMapWriter.h"
 #include "lib/MusicStreamWriter.h"
@@ -1118,6 +1119,15 @@ void SoundControl()
     PatchFileWriter empty;
     empty.name = "Empty";
     Seed("fuzz_patchfile", empty.Write());
+    // A module bank: a class destructor firing the destroy component, and a player of one sample.
+    const char* bank = R"({"modules": [{"class": "Engine", "components": [
+        {"type": 0, "state": [{"zero": 20}], "routings": [[-1, 32]]},
+        {"type": 4, "state": [{"zero": 16}]},
+        {"type": 27, "state": [{"zero": 15}, {"u8": 1}, {"zero": 4}, {"i32": 0}, {"i32": 1}, {"zero": 8}],
+         "data": [{"at": 4, "block": 0}]}]}],
+      "blocks": [{"group": [{"sample": 0, "priority": 100}]}],
+      "samples": [{"channels": 1, "samples": [0.1, 0.2, 0.3, 0.4]}]})";
+    Seed("fuzz_qumsbank", WriteQumsBank(QumsBankSourceFromJson(bank)));
 }
 
 int main(int argc, char** argv)
