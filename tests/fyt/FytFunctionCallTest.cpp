@@ -6,6 +6,7 @@
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytGC.h"
 
 namespace {
 
@@ -177,6 +178,132 @@ TEST_F(FytFunctionCallTest, NewArrayFromOneArgument)
         EXPECT_EQ(Eval(make + "Push 0\nGetMember\nReturn", root), c.first) << c.arguments;
     }
     EXPECT_EQ(Eval("Push 0, \"NoSuchClass\"\nNewObject\nReturn", root), "undefined");
+}
+
+TEST_F(FytFunctionCallTest, NewMakesTheClassesOwnKinds)
+{
+    const struct {
+        const char* name;
+        int kind;
+    } cases[] = {
+        {"MovieClip", FytVFT_MovieClip}, {"LoadVars", FytVFT_LoadVars}, {"Error", FytVFT_Error},
+        {"String", FytVFT_StringObject}, {"TextFormat", FytVFT_TextFormat}, {"Object", FytVFT_Object},
+    };
+    FytActionInterpreter& in = gFytActionInterpreter;
+    for (const auto& c : cases) {
+        FytPreparedStream& p = Prepare(std::string("Push 0, \"") + c.name + "\"\nNewObject\nReturn");
+        FytActionSetup setup;
+        void* token = in.PrepareForExecution(&setup);
+        in.runStream(p.Start(), root, static_cast<int>(p.size), nullptr);
+        ASSERT_EQ(in.stackCount(), 1) << c.name;
+        EXPECT_EQ(in.stackAt(0)->getVtblIndex(), c.kind) << c.name;
+        EXPECT_STREQ(in.stackAt(0)->GetClassName(), c.name);
+        in.stack.Pop();
+        in.CleanupAfterExecution(token, &setup);
+    }
+}
+
+TEST_F(FytFunctionCallTest, AFunctionStoredOnObjectsPrototypeGetsAPrototypeLeadingNowhere)
+{
+    RunFrame(R"(
+        PushStringGetVar "Object"
+        Push "prototype"
+        GetMember
+        Push "f"
+        DefineFunction "", (), fEnd
+    fEnd:
+        SetMember
+        DefineFunction "g", (), gEnd
+    gEnd:
+    )", root);
+    FytValue* f = Member(gpGlobalObjectPrototype, "f");
+    ASSERT_TRUE(f && f->isScriptFunction());
+    FytValue* proto = f->GetNativeHashVirtual()->mpPrototype;
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(proto->GetNativeHashVirtual()->mp__proto__, nullptr);
+    // Anywhere else a function's prototype inherits from Object's.
+    FytValue* g = Member(root, "g");
+    ASSERT_TRUE(g && g->isScriptFunction());
+    EXPECT_EQ(g->GetNativeHashVirtual()->mpPrototype->GetNativeHashVirtual()->mp__proto__, gpObjectPrototype);
+    const QxStringC name("f");
+    gpGlobalObjectPrototype->GetNativeHashVirtual()->Unset(&name);
+}
+
+TEST_F(FytFunctionCallTest, ASortsCompareFunctionRunsOnItsOwnClip)
+{
+    RunFrame(R"(
+        DefineFunction "cmp", ("a", "b"), cEnd
+        PushStringGetVar "this"
+        Push "seen", 1
+        SetMember
+        PushStringGetVar "b"
+        PushStringGetVar "a"
+        Subtract
+        Return
+    cEnd:
+    )", menu);
+    EXPECT_EQ(Eval(R"(
+        Push "arr", 2, 3, 1, 3
+        InitArray
+        SetVariable
+        PushStringGetVar "menu.cmp"
+        Push 1
+        PushStringGetVar "arr"
+        Push "sort"
+        CallMethod
+        Pop
+        PushStringGetVar "arr"
+        Return
+    )", root), "array:3|2|1");
+    EXPECT_EQ(Var(menu, "seen"), "i:1");
+    EXPECT_EQ(Var(root, "seen"), "(none)");
+}
+
+TEST_F(FytFunctionCallTest, ReplacingAClipRebindsOnlyTheFunctionsThatHoldIt)
+{
+    // A function defined on `inner`, whose root clip is `top`.
+    FytCIH* top = clips.Sprite();
+    FytCIH* inner = clips.Sprite(top, "inner");
+    FytCIH* fresh = clips.Sprite();
+    RunFrame("DefineFunction \"f\", (), e\ne:", inner);
+    auto* f = static_cast<FytScriptFunctionBase*>(Member(inner, "f"));
+    ASSERT_TRUE(f && f->isScriptFunction());
+    if (f->mpParentAnim != top) {
+        FytCIH* was = f->mpParentAnim;
+        f->mpParentAnim = top;
+        top->AddRef();
+        top->IncZombieCount();
+        if (was) {
+            was->DecZombieCount();
+            was->Release();
+        }
+    }
+    FytValue* functions[] = {f};
+    const int16_t topZombies = top->GetZombieCount();
+
+    // The defining clip goes: the function is unbound, its root clip untouched.
+    FytGC::ReplaceReferences(inner, nullptr, functions, 1);
+    EXPECT_EQ(static_cast<FytValue*>(f->mpCIH), gpUndefinedCIH);
+    EXPECT_EQ(f->mpParentAnim, top);
+    EXPECT_EQ(top->GetZombieCount(), topZombies);
+
+    // A zombie root clip replaced by another stays.
+    top->SetCIHState(FytCIH::Zombie);
+    FytGC::ReplaceReferences(top, fresh, functions, 1);
+    EXPECT_EQ(f->mpParentAnim, top);
+    top->SetCIHState(FytCIH::Live);
+
+    // A live one moves the function and its zombie count to the new clip.
+    const int16_t freshZombies = fresh->GetZombieCount();
+    FytGC::ReplaceReferences(top, fresh, functions, 1);
+    EXPECT_EQ(f->mpParentAnim, fresh);
+    EXPECT_EQ(top->GetZombieCount(), topZombies - 1);
+    EXPECT_EQ(fresh->GetZombieCount(), freshZombies + 1);
+
+    // Gone with nothing in its place: the empty clip, and the count falls once.
+    FytGC::ReplaceReferences(fresh, nullptr, functions, 1);
+    EXPECT_EQ(static_cast<FytValue*>(f->mpParentAnim), gpUndefinedCIH);
+    EXPECT_EQ(fresh->GetZombieCount(), freshZombies);
 }
 
 TEST_F(FytFunctionCallTest, AMethodOnAnUndefinedObjectTakesEveryOperand)
