@@ -2,6 +2,7 @@
 #include <string>
 
 #include "FytClipScriptFixture.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/script/FytClassModel.h"
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/value/FytArray.h"
@@ -280,10 +281,19 @@ TEST_F(FytFunctionCallTest, ReplacingAClipRebindsOnlyTheFunctionsThatHoldIt)
     }
     FytValue* functions[] = {f};
     const int16_t topZombies = top->GetZombieCount();
+    FytAnimationTarget* target = FytSimAnimationTarget();
+    ASSERT_NE(target, nullptr);
+    FytCIH* focus = target->mpFocusButton[0];
+    target->mpFocusButton[0] = inner;
+    inner->AddRef();
 
-    // The defining clip goes: the function is unbound, its root clip untouched.
+    // The defining clip goes: the function is unbound, its root clip untouched,
+    // and the target's slots let it go too.
     FytGC::ReplaceReferences(inner, nullptr, functions, 1);
     EXPECT_EQ(static_cast<FytValue*>(f->mpCIH), gpUndefinedCIH);
+    EXPECT_EQ(static_cast<FytValue*>(target->mpFocusButton[0]), gpUndefinedCIH);
+    FytSafeRelease(target->mpFocusButton[0]);
+    target->mpFocusButton[0] = focus;
     EXPECT_EQ(f->mpParentAnim, top);
     EXPECT_EQ(top->GetZombieCount(), topZombies);
 
