@@ -281,6 +281,7 @@ TEST_F(FytFunctionCallTest, ReplacingAClipRebindsOnlyTheFunctionsThatHoldIt)
     }
     FytValue* functions[] = {f};
     const int16_t topZombies = top->GetZombieCount();
+    FytScopedTarget scopedTarget;
     FytAnimationTarget* target = FytSimAnimationTarget();
     ASSERT_NE(target, nullptr);
     FytCIH* focus = target->mpFocusButton[0];
