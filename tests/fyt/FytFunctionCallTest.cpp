@@ -4,6 +4,7 @@
 #include "FytClipScriptFixture.h"
 #include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/script/FytClassModel.h"
+#include "fyt/script/FytIntervalTimer.h"
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
@@ -266,19 +267,23 @@ TEST_F(FytFunctionCallTest, ReplacingAClipRebindsOnlyTheFunctionsThatHoldIt)
     FytCIH* top = clips.Sprite();
     FytCIH* inner = clips.Sprite(top, "inner");
     FytCIH* fresh = clips.Sprite();
-    RunFrame("DefineFunction \"f\", (), e\ne:", inner);
-    auto* f = static_cast<FytScriptFunctionBase*>(Member(inner, "f"));
-    ASSERT_TRUE(f && f->isScriptFunction());
-    if (f->mpParentAnim != top) {
-        FytCIH* was = f->mpParentAnim;
-        f->mpParentAnim = top;
-        top->AddRef();
-        top->IncZombieCount();
-        if (was) {
-            was->DecZombieCount();
-            was->Release();
+    auto defineOn = [&](FytCIH* clip) {
+        RunFrame("DefineFunction \"f\", (), e\ne:", clip);
+        auto* fn = static_cast<FytScriptFunctionBase*>(Member(clip, "f"));
+        if (fn && fn->mpParentAnim != top) {  // these sprites belong to no movie
+            FytCIH* was = fn->mpParentAnim;
+            fn->mpParentAnim = top;
+            top->AddRef();
+            top->IncZombieCount();
+            if (was) {
+                was->DecZombieCount();
+                was->Release();
+            }
         }
-    }
+        return fn;
+    };
+    FytScriptFunctionBase* f = defineOn(inner);
+    ASSERT_TRUE(f && f->isScriptFunction());
     FytValue* functions[] = {f};
     const int16_t topZombies = top->GetZombieCount();
     FytScopedTarget scopedTarget;
@@ -288,15 +293,23 @@ TEST_F(FytFunctionCallTest, ReplacingAClipRebindsOnlyTheFunctionsThatHoldIt)
     target->mpFocusButton[0] = inner;
     inner->AddRef();
 
-    // The defining clip goes: the function is unbound, its root clip untouched,
-    // and the target's slots let it go too.
-    FytGC::ReplaceReferences(inner, nullptr, functions, 1);
+    // The defining clip goes: the function, reached through the target's
+    // timer alone, is unbound, its root clip untouched; the target's slots
+    // let the clip go too.
+    ASSERT_GT(target->miMaxIntervalTimers, 0);
+    FytIntervalTimer& timer = target->maIntervalTimers[0];
+    timer.bValid = 1;
+    timer.pCBFunction = f;
+    f->AddRef();
+    FytValue* none[] = {nullptr};
+    FytGC::ReplaceReferences(inner, nullptr, none, 1);
     EXPECT_EQ(static_cast<FytValue*>(f->mpCIH), gpUndefinedCIH);
-    EXPECT_EQ(static_cast<FytValue*>(target->mpFocusButton[0]), gpUndefinedCIH);
-    FytSafeRelease(target->mpFocusButton[0]);
-    target->mpFocusButton[0] = focus;
     EXPECT_EQ(f->mpParentAnim, top);
     EXPECT_EQ(top->GetZombieCount(), topZombies);
+    EXPECT_EQ(static_cast<FytValue*>(target->mpFocusButton[0]), gpUndefinedCIH);
+    timer.Clear();
+    FytSafeRelease(target->mpFocusButton[0]);
+    target->mpFocusButton[0] = focus;
 
     // A zombie root clip replaced by another stays.
     top->SetCIHState(FytCIH::Zombie);
@@ -315,6 +328,15 @@ TEST_F(FytFunctionCallTest, ReplacingAClipRebindsOnlyTheFunctionsThatHoldIt)
     FytGC::ReplaceReferences(fresh, nullptr, functions, 1);
     EXPECT_EQ(static_cast<FytValue*>(f->mpParentAnim), gpUndefinedCIH);
     EXPECT_EQ(fresh->GetZombieCount(), freshZombies);
+
+    // A function defined on its root clip holds it twice but counts once.
+    FytScriptFunctionBase* g = defineOn(top);
+    ASSERT_TRUE(g && g->mpCIH == top);
+    FytValue* onTop[] = {g};
+    const int16_t before = top->GetZombieCount();
+    FytGC::ReplaceReferences(top, nullptr, onTop, 1);
+    EXPECT_EQ(static_cast<FytValue*>(g->mpCIH), gpUndefinedCIH);
+    EXPECT_EQ(top->GetZombieCount(), before - 1);
 }
 
 TEST_F(FytFunctionCallTest, AMethodOnAnUndefinedObjectTakesEveryOperand)
