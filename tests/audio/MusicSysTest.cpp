@@ -23,7 +23,7 @@ struct MusicSysTest : PathEngineFixture {
         w.events = {wait};
         d.mapFile = Load(w);
         d.mapSize = sizes.back();
-        d.musFileName = const_cast<char*>(stream);
+        d.musFileName = stream;
         d.projectId = kTrack0;
         return d;
     }

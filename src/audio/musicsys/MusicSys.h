@@ -3,6 +3,8 @@
 // events and sets the music volume.
 #pragma once
 
+#include "audio/product/SpliceUpdateParams.h"
+
 namespace Qx {
 struct TagValuePair;
 namespace Allocator {
@@ -15,14 +17,6 @@ class PathVoiceFactory;
 }
 
 namespace zyl { namespace Audio {
-
-struct TrackData {
-    void* mapFile = nullptr;       // the map in memory, null none
-    char* musFileName = nullptr;   // the stream file's path, null none
-    int projectId = -1;
-    char* streamBuff = nullptr;    // not used
-    unsigned mapSize = 0;          // bytes of the map, checked before it is added
-};
 
 class MusicSys {
 public:

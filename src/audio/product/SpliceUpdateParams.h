@@ -28,11 +28,12 @@ public:
 };
 
 struct TrackData {
-    TrackData() : mapFile(nullptr), musFileName(nullptr), projectId(-1), streamBuff(nullptr) {}
-    void* mapFile;
-    const char* musFileName;
+    TrackData() : mapFile(nullptr), musFileName(nullptr), projectId(-1), streamBuff(nullptr), mapSize(0) {}
+    void* mapFile;            // the map in memory, null none
+    const char* musFileName;  // the stream file's path, null none
     int32_t projectId;
-    void* streamBuff;
+    void* streamBuff;         // not used
+    uint32_t mapSize;         // bytes of the map, checked before it is added
 };
 
 }}  // namespace zyl::Audio
