@@ -27,6 +27,7 @@
 #include "support/ScreenPrintfLines.h"
 #include "render/PaintTexturesInterim.h"
 #include "render/StampManagerInterim.h"
+#include "render/StreamPackLoader.h"
 #include "world/TrackPositionMarkers.h"
 
 namespace {
@@ -151,6 +152,20 @@ TEST_F(FeGarageMainTest, PiecesFollowFromTheRearBumperAndTheHood)
     mGarage->HandleSpecialCustomization(&ride, nullptr);
     EXPECT_EQ(In(ride, 80), "X_STYLE02_ENGINE");
     EXPECT_EQ(In(ride, CARSLOTID_EXHAUST), "X_KIT03_EXHAUST") << "no rear bumper: the exhaust stays";
+
+    // One kit light with a streamed model at the garage's lowest detail level
+    // brings both of the kit's own lights.
+    eStreamingEntry model{};
+    model.NameHash = Find(40, "X_KIT03_RIGHT_BRAKELIGHT")->GetModelNameHash(0, 3, 0);
+    eStreamingPack pack{};
+    pack.StreamingEntryTable = &model;
+    pack.StreamingEntryNumEntries = 1;
+    StreamingSolidPackLoader.LoadedStreamingPackList.AddTail(&pack);
+    ride.SetPart(CARSLOTID_REAR_BUMPER, Find(CARSLOTID_REAR_BUMPER, "X_KIT03_REAR_BUMPER"), true);
+    mGarage->HandleSpecialCustomization(&ride, nullptr);
+    pack.Remove();
+    EXPECT_EQ(In(ride, 30), "X_KIT03_LEFT_BRAKELIGHT");
+    EXPECT_EQ(In(ride, 40), "X_KIT03_RIGHT_BRAKELIGHT");
 }
 
 TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)
