@@ -104,7 +104,11 @@ protected:
     {
         CustomizeTest::AddParts(pack);
         for (const char* name : {"X_KIT00_LEFT_BRAKELIGHT", "X_KIT03_LEFT_BRAKELIGHT"}) AddPart(pack, name, 30);
-        for (const char* name : {"X_KIT00_RIGHT_BRAKELIGHT", "X_KIT03_RIGHT_BRAKELIGHT"}) AddPart(pack, name, 40);
+        AddPart(pack, "X_KIT00_RIGHT_BRAKELIGHT", 40);
+        // Only this light has models, down to detail level 3.
+        AddPart(pack, "X_KIT03_RIGHT_BRAKELIGHT", 40,
+                {Attribute::Int("LOD_NAME_PREFIX_SELECTOR", 0), Attribute::Text("LOD_CHARACTERS_OFFSET", "ABCD"),
+                 Attribute::TextPair("LOD_BASE_NAME", "KIT03", "RIGHT_BRAKELIGHT"), Attribute::Int("MAX_LOD", 3)});
         AddPart(pack, "X_KIT00_ENGINE", 80);
         AddPart(pack, "X_STYLE02_ENGINE", 80);
         AddPart(pack, "X_STOCK_HOOD", CARSLOTID_HOOD, {Attribute::Int("STOCK", 1)});
@@ -157,6 +161,7 @@ TEST_F(FeGarageMainTest, PiecesFollowFromTheRearBumperAndTheHood)
     // brings both of the kit's own lights.
     eStreamingEntry model{};
     model.NameHash = Find(40, "X_KIT03_RIGHT_BRAKELIGHT")->GetModelNameHash(0, 3, 0);
+    ASSERT_NE(model.NameHash, 0u);
     eStreamingPack pack{};
     pack.StreamingEntryTable = &model;
     pack.StreamingEntryNumEntries = 1;
