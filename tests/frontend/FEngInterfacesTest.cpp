@@ -170,11 +170,35 @@ TEST(FEngStrings, HiddenTextsAndPrintingCounts)
 
 TEST(FEngStrings, APrintedStringFoundByNameReturnsZero)
 {
+    fng::Package p;
+    p.name = "Printing";
+    fng::Object printed;
+    printed.type = FE_String;
+    printed.name = "PRINTED";
+    printed.text = u"________";
+    fng::Object image;
+    image.name = "PICTURE";
+    p.objects = {printed, image};
+    ScopedFEng feng;
+    ScopedFEng::AddPackage(fng::WritePackage(p));
     const unsigned int hash = FEHashUpper("PRINTED");
+    EXPECT_EQ(FE::String::FindString("Printing.fng", hash), nullptr) << "not loaded: nothing to find";
+    EXPECT_EQ(FE::String::Printf("Printing.fng", hash, "%d", 12345), -1);
+    feng->QueuePackagePush("Printing.fng", 0);
+    feng.Frame();
+
     EXPECT_EQ(FE::String::Printf("Printing.fng", hash, "%d", 12345), 0);
     FEString* text = FE::String::FindString("Printing.fng", hash);
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text, FE::Object::FindObject("Printing.fng", hash));
     EXPECT_EQ(FE::String::Printf(text, "%d", 12345), 5);
+    // Unknown packages and objects, and objects of another type, give the neutral answers.
+    EXPECT_EQ(FE::Object::FindObject("Printing.fng", FEHashUpper("MISSING")), nullptr);
+    EXPECT_EQ(FE::Object::FindObject("Other.fng", hash), nullptr);
+    EXPECT_EQ(FE::Object::FindObject(nullptr, hash), nullptr);
+    EXPECT_EQ(FE::String::FindString("Printing.fng", FEHashUpper("PICTURE")), nullptr);
+    EXPECT_NE(FE::Object::FindObject("Printing.fng", FEHashUpper("PICTURE")), nullptr);
+    EXPECT_EQ(FE::String::Printf("Other.fng", hash, "%d", 1), -1);
 }
 
 // A package whose buttons share one name; the manager holds it as active.
