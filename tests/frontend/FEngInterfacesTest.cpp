@@ -6,7 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "attrib/VaultTestSupport.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEPackageManager.h"
@@ -22,6 +24,8 @@
 #include "frontend/feng/FEString.h"
 #include "frontend/feng/FEngine.h"
 #include "lib/FngWriter.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
 #include "support/DiscFileLayer.h"
 #include "support/ScopedFEProfiles.h"
@@ -319,7 +323,29 @@ TEST_F(MovieFixture, ThePackagesFirstMoviePlaysWithItsLanguagesSoundOrEnglish)
     EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\INTRO_ENGLISH.sps");
     EXPECT_TRUE(player.mSettings.sound);
     EXPECT_TRUE(player.mSettings.loop);
+    EXPECT_EQ(player.mSettings.volume, 0) << "no sound settings: the player's own volume";
     EXPECT_EQ(FinishedMessages(), 0);
+}
+
+TEST_F(MovieFixture, TheFrontEndSoundSettingsGiveAMovieItsVolume)
+{
+    const char* const kSettings = R"({"vaults": [{"name": "moviesfx", "database": true, "classes": ["frontend_sfx"],
+      "collections": [{"class": "frontend_sfx", "key": "0xC831160A",
+                       "fields": {"MovieVolumes": [["OTHER", 5], ["INTRO", -6], ["INTRO", 9]]}}]}]})";
+    std::vector<uint8_t> pack;
+    std::string error;
+    ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(kSettings, pack, error)) << error;
+    Attrib::Database* const otherDb = Attrib::Database::sThis;
+    Attrib::Database::sThis = nullptr;
+    Attrib::Vault* db = LoadAttributeVaultFromPack("MOVIESFX.BIN", "moviesfx", pack.data(), static_cast<unsigned int>(pack.size()));
+    ASSERT_NE(db, nullptr);
+    const bool loaded = Load("Intro");
+    const int volume = player.mSettings.volume;
+    VaultTest::UnloadVault("moviesfx", db, true);
+    Attrib::Database::sThis = otherDb;
+
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(volume, -6) << "the first entry of the movie's name, sign-extended";
 }
 
 TEST_F(MovieFixture, AnotherLanguageFallsBackToEnglishSound)
