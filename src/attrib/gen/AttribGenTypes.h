@@ -28,6 +28,13 @@ struct FESoundMapping {
 };
 static_assert(sizeof(FESoundMapping) == 16);
 
+// A movie's sound volume: the movie name's bStringHash and its volume.
+struct MovieVolumeEntry {
+    unsigned int mMovieHash;
+    signed char mVolume;
+};
+static_assert(sizeof(MovieVolumeEntry) == 8);
+
 // One pick-up probability record: the bracket it applies to, then the weight
 // of each drawable kind in kind order (nitro to camera jammer).
 struct PickupProbability {
