@@ -16,6 +16,7 @@
 #include "support/ScreenPrintfLines.h"
 #include "gameplay/GHazardAvoidable.h"
 #include "gameplay/GPickUpManager.h"
+#include "host/gx/GXHostLog.h"
 #include "gameplay/GRacerInfo.h"
 #include "lib/VaultWriter.h"
 #include "physics/Projectile.h"
@@ -563,8 +564,9 @@ TEST_F(AttackPickUpTest, TheOilPatchSitsJustAboveTheGroundAndFadesAtItsRate)
         EXPECT_EQ(oil.mOilSlickPoly.Colours[i], 0x8080807Fu);
     }
     eView view;
+    GXHostClearLog();
     oil.Render(&view);
-    EXPECT_EQ(view.mPolyRenders, 1);
+    EXPECT_EQ(GXHostCount("GXBegin"), 1u);
 
     user.mPosition = {-2.5f, 0, 0};
     Step(oil, 0.1f);
