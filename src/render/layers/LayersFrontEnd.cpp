@@ -35,6 +35,14 @@ void OneStage(GXTexCoordID coord, GXTexMapID map, GXChannelID colour)
     TevStage(GX_TEVSTAGE0, coord, map, colour);
 }
 
+// One stage reading map 0 at vertex texture coordinate 0.
+void TexturedStage(GXChannelID colour)
+{
+    GXSetNumTexGens(1);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+    OneStage(GX_TEXCOORD0, GX_TEXMAP0, colour);
+}
+
 void LoadRT(eRT rt, GXTexMapID map) { GXLoadTexObj(&Engine::renderTexture(rt).mTexObj, map); }
 
 void CopyScreenInto(eRT rt)
@@ -142,18 +150,14 @@ void LayerFyt::shaderZ() const
 
 void LayerFyt::shaderZMask() const
 {
-    GXSetNumTexGens(1);
-    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
-    OneStage(GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+    TexturedStage(GX_COLOR_NULL);
     GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO);
     GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
 }
 
 void LayerFyt::shaderModulate() const
 {
-    GXSetNumTexGens(1);
-    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
-    OneStage(GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    TexturedStage(GX_COLOR0A0);
     GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO);
     GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
 }
@@ -266,9 +270,7 @@ void LayerDebugTexture::enterLayer()
     GXSetZMode(GX_TRUE, GX_ALWAYS, GX_FALSE);
     GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
     GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
-    GXSetNumTexGens(1);
-    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
-    OneStage(GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+    TexturedStage(GX_COLOR_NULL);
     GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO,
                     PacketDebugTexture::msTextureAlpha ? GX_CC_TEXA : GX_CC_TEXC);
     GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
