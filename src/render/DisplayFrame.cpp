@@ -28,6 +28,7 @@
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/EmitterSystem.h"
 #include "render/FrameProducersInterim.h"
+#include "render/MousePointer.h"
 #include "render/LightFlare.h"
 #include "render/FrameSync.h"
 #include "render/GraphicsStartUp.h"

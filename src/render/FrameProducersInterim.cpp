@@ -5,7 +5,3 @@
 void eRenderSun(View*) {}
 
 void Rendering::CarShadowMap::updateView(eView*) {}
-
-CMousePointer cMousePoly[4];
-
-void CMousePointer::Render(eView*, int) { ++mRenders; }

@@ -1,8 +1,8 @@
 // The packet records of the render layers. The records the frame itself
 // fills carry their fields; the others are placed on their base only.
 // Interim: the layers that draw these packets complete their records
-// (contact shadow, boost, flash, movie, front-end package, vector UI and
-// front-end anti-aliasing packets).
+// (contact shadow, boost, flash, movie, front-end package and front-end
+// anti-aliasing packets).
 #pragma once
 
 #include "core/CoreTypes.h"
@@ -23,11 +23,33 @@ namespace Rendering {
 
 class PacketCarContactShadow : public Packet {};
 class PacketCarBoost : public Packet {};
-class PacketFlash : public Packet {};
-class PacketMovie : public Packet {};
+// A camera flash's sprite, centred on its place on screen.
+class PacketFlash : public Packet {
+public:
+    void render() const;
+    bVector3 screenPos = bVector3(0.0f, 0.0f, 0.0f);
+    float size = 0.0f;  // half the side, in pixels
+    u8 alpha = 0;
+};
+// A movie frame: the player's callback draws it.
+class PacketMovie : public Packet {
+public:
+    void (*renderFunc)() = nullptr;
+};
 class PacketFEng : public Packet {};
 class PacketFEAA : public Packet {};
-class PacketFyt : public PacketDisplayList {};
+enum eFytScreenFXCC { eFytScreenFXCC_LinearBurn = 0, eFytScreenFXCC_Blur = 1, eFytScreenFXCC_Total = 2 };
+
+// One batch of vector-UI triangles, recorded as a display list.
+class PacketFyt : public PacketDisplayList {
+public:
+    TextureInfo* texture = nullptr;
+    TextureInfo* alphaMask = nullptr;
+    TextureInfo* gradientMap = nullptr;  // the texture's texel picks the colour in it
+    int maskState = 0;                   // 0 draws, 1 writes a mask shape
+    bool isScreenFX = false;
+    eFytScreenFXCC screenFX = eFytScreenFXCC_LinearBurn;
+};
 
 // One skid set's cross-sections.
 class PacketSkids : public Packet {
