@@ -83,7 +83,9 @@ TEST_F(ePolyRenderTest, TheModeTablePicksTheShadingAndMultiplyingTexturesAlwaysA
         mView.Render(&mQuad, &mTex.texture, c.mode);
         EXPECT_EQ(prevPShader, c.shader);
         EXPECT_EQ(_alphaOn, c.alphaOn);
-        if (c.alphaRef >= 0) EXPECT_EQ(_alphaRef, c.alphaRef);
+        if (c.alphaRef >= 0) {
+            EXPECT_EQ(_alphaRef, c.alphaRef);
+        }
     }
 }
 
