@@ -25,8 +25,10 @@
 #include "lib/LZWriter.h"
 #include "lib/MixMapWriter.h"
 #include "lib/PatchFileWriter.h"
+#include "lib/QumsBankWriter.h"
 #include "lib/TrelImageWriter.h"
 #include "lib/MusicMapWriter.h"
+#include "lib/MusicStreamWriter.h"
 #include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
 #include "lib/SplineWriter.h"
@@ -660,6 +662,18 @@ void MusicMaps()
 }
 
 // Mix maps with every kind of element, naming other states' copies.
+// Music streams: heads of one and of three samples, the second cut short.
+void MusicStreams()
+{
+    std::vector<SampleFileSource> sources(3);
+    for (size_t i = 0; i < sources.size(); ++i) sources[i].samples.assign(400 + 300 * i, 0.125f);
+    const MusicStream three = WriteMusicStream(sources);
+    Seed("fuzz_musicstream", three.bytes);
+    Seed("fuzz_musicstream", Bytes(three.bytes.begin(), three.bytes.begin() + 40));
+    sources.resize(1);
+    Seed("fuzz_musicstream", WriteMusicStream(sources).bytes);
+}
+
 void MixMaps()
 {
     using namespace Morvex;
@@ -1105,6 +1119,15 @@ void SoundControl()
     PatchFileWriter empty;
     empty.name = "Empty";
     Seed("fuzz_patchfile", empty.Write());
+    // A module bank: a class destructor firing the destroy component, and a player of one sample.
+    const char* bank = R"({"modules": [{"class": "Engine", "components": [
+        {"type": 0, "state": [{"zero": 20}], "routings": [[-1, 32]]},
+        {"type": 4, "state": [{"zero": 16}]},
+        {"type": 27, "state": [{"zero": 15}, {"u8": 1}, {"zero": 4}, {"i32": 0}, {"i32": 1}, {"zero": 8}],
+         "data": [{"at": 4, "block": 0}]}]}],
+      "blocks": [{"group": [{"sample": 0, "priority": 100}]}],
+      "samples": [{"channels": 1, "samples": [0.1, 0.2, 0.3, 0.4]}]})";
+    Seed("fuzz_qumsbank", WriteQumsBank(QumsBankSourceFromJson(bank)));
 }
 
 int main(int argc, char** argv)
@@ -1130,6 +1153,7 @@ int main(int argc, char** argv)
     AnimBanks();
     MixMaps();
     MusicMaps();
+    MusicStreams();
     Screens();
     FytMovies();
     DevLinkPackets();

@@ -1,7 +1,5 @@
 // Finding a package's objects by name hash, as game code does; the rest of
 // what it does with them is in FEngInterfaces.h.
-// Interim: packages are not read from the disc yet. A package name answers
-// text objects made on the first look-up of each name and kept for the run.
 #pragma once
 
 class FEObject;
@@ -9,7 +7,8 @@ class FEString;
 
 namespace FE {
 namespace Object {
-// The object of that name hash in the named package; null for a null name.
+// The object of that name hash in the named package as the engine has it
+// loaded; null for a null name or when the package or the object is not found.
 FEObject* FindObject(const char* packageName, unsigned long nameHash);
 }  // namespace Object
 namespace String {

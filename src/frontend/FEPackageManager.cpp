@@ -1,8 +1,6 @@
 // The package registry: see FEPackageManager.h.
 #include "frontend/FEPackageManager.h"
 
-#include <vector>
-
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemCategory.h"
@@ -27,6 +25,13 @@ constexpr int kBroadcastSnapshot = 32;
 bool IsPackageChunk(const bChunk* chunk)
 {
     return chunk->GetID() == kFEngPackageChunk || chunk->GetID() == kFEngCompressedPackageChunk;
+}
+
+// Whether the record's package takes part in a broadcast of the message.
+bool Hears(const FEPackageData* record, unsigned long msg)
+{
+    if (record->pPackage == nullptr) return false;
+    return msg != FEPackageManager::kInputMessage || record->pPackage->bInputEnabled;
 }
 
 bool SameNameIgnoringCase(const char* a, const char* b)
@@ -176,22 +181,20 @@ void FEPackageManager::NotifySoundMessage(unsigned long msg, FEObject* obj, unsi
 void FEPackageManager::BroadcastMessage(unsigned long msg)
 {
     // Collect first: screens push, pop and close packages while they handle it.
+    // The stack holds the usual few; more than that borrow a list for this call.
     FEPackageData* onStack[kBroadcastSnapshot];
-    std::vector<FEPackageData*> beyond;
     int count = 0;
-    for (FEPackageData* r = ScreenList.GetHead(); r != ScreenList.EndOfList(); r = r->GetNext()) {
-        if (r->pPackage == nullptr) continue;
-        if (msg == kInputMessage && !r->pPackage->bInputEnabled) continue;
-        if (count < kBroadcastSnapshot)
-            onStack[count] = r;
-        else
-            beyond.push_back(r);
-        ++count;
-    }
-    for (int i = 0; i < count; ++i) {
-        FEPackageData* r = i < kBroadcastSnapshot ? onStack[i] : beyond[static_cast<size_t>(i - kBroadcastSnapshot)];
-        if (r->pPackage != nullptr) r->NotificationMessage(msg, nullptr, 0, 0);
-    }
+    for (FEPackageData* r = ScreenList.GetHead(); r != ScreenList.EndOfList(); r = r->GetNext())
+        count += Hears(r, msg) ? 1 : 0;
+    FEPackageData** snapshot = onStack;
+    if (count > kBroadcastSnapshot) snapshot = new (kMemCategory_FE, "BroadcastMessage", 0) FEPackageData*[count];
+    if (snapshot == nullptr) return;
+    int n = 0;
+    for (FEPackageData* r = ScreenList.GetHead(); r != ScreenList.EndOfList() && n < count; r = r->GetNext())
+        if (Hears(r, msg)) snapshot[n++] = r;
+    for (int i = 0; i < n; ++i)
+        if (snapshot[i]->pPackage != nullptr) snapshot[i]->NotificationMessage(msg, nullptr, 0, 0);
+    if (snapshot != onStack) delete[] snapshot;
 }
 
 void FEPackageManager::CloseAllPackages(int force)

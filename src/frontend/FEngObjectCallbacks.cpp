@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "attrib/gen/AttribGen.h"
+#include "core/hash/bStringHash.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEngInterfaces.h"
 #include "frontend/cFEngRender.h"
-#include "frontend/localization/Languages.h"
 #include "frontend/localization/Languages.h"
 #include "frontend/MoviePlayerInterim.h"
 #include "frontend/cFEng.h"
@@ -29,6 +30,21 @@ void QueueMovieFinished(FEPackage* package)
 {
     if (cFEng::mInstance != nullptr && package != nullptr)
         cFEng::mInstance->QueueGameMessage(kMovieFinishedMessage, package->name, kMovieFinishedParam);
+}
+
+// The front end's sound settings, where the movies' volumes are kept.
+constexpr unsigned int kMovieSoundCollection = 0xC831160Au;
+
+// The volume the settings give the movie; the player's own default when they
+// give none (the settings are optional data).
+int MovieVolume(const char* name, int fallback)
+{
+    const Attrib::Gen::frontend_sfx sfx(kMovieSoundCollection, 0);
+    if (!sfx.IsValid()) return fallback;
+    const unsigned int hash = bStringHash(name);
+    for (unsigned int i = 0; i < sfx.Num_MovieVolumes(); ++i)
+        if (sfx.MovieVolumes(i).mMovieHash == hash) return sfx.MovieVolumes(i).mVolume;
+    return fallback;
 }
 
 // Formats a movie path; false when it did not fit.
@@ -71,6 +87,7 @@ bool FEngMovieStarter::Callback(FEObject* obj)
     }
     MoviePlayer_StartUp();
     MoviePlayer::Settings settings;
+    settings.volume = MovieVolume(name, settings.volume);
     std::memcpy(settings.video_filename, video, sizeof(video));
     if (bFileExists(audio)) {
         std::memcpy(settings.audio_filename, audio, sizeof(audio));

@@ -8,7 +8,6 @@ MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateControllerUnplugged(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFeControllerConfig(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFeGarageMain(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateDialogScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateMusicChyronScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFEKeyboard(ScreenConstructorData*) { return nullptr; }

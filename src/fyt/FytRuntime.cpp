@@ -96,7 +96,8 @@ void CleanAllNativeFunctions()
     FytMathObj::CleanNativeFunctions();
     FytKey::CleanNativeFunctions();
     FytLoadVars::CleanNativeFunctions();
-    // Interim: the Sound, Color, XML and clip method tables join here.
+    // Interim: the Sound, Color and XML method tables join here.
+    FytCIH::CleanNativeFunctions();
     FytError::CleanNativeFunctions();
     // Interim: the MovieClipLoader method table joins here.
     FytStage::CleanNativeFunctions();

@@ -28,7 +28,7 @@
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/EmitterSystem.h"
 #include "render/CarShadowMap.h"
-#include "render/FrameProducersInterim.h"
+#include "render/MousePointer.h"
 #include "render/SunSprite.h"
 #include "render/LightFlare.h"
 #include "render/FrameSync.h"

@@ -18,7 +18,6 @@
 #include "menus/customize/CarCustomizeManager.h"
 #include "render/DisplayFrame.h"
 #include "render/CarShadowMap.h"
-#include "render/FrameProducersInterim.h"
 #include "render/LightMaterial.h"
 #include "render/PaintTexturesInterim.h"
 #include "render/PixelShaders.h"

@@ -125,9 +125,3 @@ void View::UnattachGameCameraMover(CameraMover* camera_mover)
     }
     CameraMoverList.Remove(camera_mover);
 }
-
-void eViewPlatInterface::Render(const ePoly* poly, TextureInfo* texture, const bMatrix4*, int)
-{
-    ++mPolyRenders;
-    if (sPolyRecorder != nullptr) sPolyRecorder(this, poly, texture);
-}

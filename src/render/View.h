@@ -1,9 +1,8 @@
 // The renderer's eleven views (flailer, four players, four car shadow maps,
 // car stamping, car preview), the ten render targets they draw into, the
 // split-screen view mode and the view-level queries: visibility of a box or a
-// point, on-screen size, screen position.
-// Interim: polygon submission is counted (and handed to a host test's
-// recorder) until the polygon layers are built.
+// point, on-screen size, screen position; immediate quads and the front
+// end's recorded primitives.
 #pragma once
 
 #include "core/list/bList.hpp"
@@ -21,6 +20,7 @@ namespace Rendering {
 struct CarRenderParams;
 }
 struct ePoly;
+struct ePolyVertex;
 struct TextureInfo;
 
 enum EVIEW_ID {
@@ -145,11 +145,18 @@ public:
                 CustomWorldContext* pCustomWorldContext = nullptr, int model_lod = 0, float shader_lod = 1.0f,
                 Rendering::CarRenderParams* pCarParams = nullptr);
     int mRenders = 0;  // models handed to this view
-    // Draws a textured polygon placed by the matrix (interim: counts the
-    // calls and hands each to a host test's recorder when one is set).
-    void Render(const ePoly* poly, TextureInfo* texture, const bMatrix4* matrix, int flags);
-    int mPolyRenders = 0;
-    static inline void (*sPolyRecorder)(eViewPlatInterface* view, const ePoly* poly, const TextureInfo* texture) = nullptr;
+    // Draws the quad at once with the current position matrix in drawing
+    // mode `use_previous_data` (100 keeps the shading, 122 alpha-tests, ...);
+    // nothing without a quad or a texture.
+    void Render(const ePoly* poly, TextureInfo* texture_info, int use_previous_data);
+    // The same, placed by `matrix` (none: the view's matrix alone).
+    void Render(const ePoly* poly, TextureInfo* texture_info, const bMatrix4* matrix, int use_previous_data,
+                float unused = 0.0f);
+    // Record one vector-UI packet for view 0; `maskState` -1 records nothing.
+    void FERenderTriStrip(const ePolyVertex* verts, int numVertices, TextureInfo* texture_info,
+                          TextureInfo* texture_info_mask, int maskState, unsigned int drawOrder);
+    void FERenderQuadList(const ePolyVertex* verts, int numVertices, TextureInfo* texture_info, int maskState,
+                          unsigned int drawOrder);
 };
 
 class eView : public eViewPlatInterface {

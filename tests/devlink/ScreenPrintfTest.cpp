@@ -1,7 +1,9 @@
 // Debug text lines through the text objects of the debug-text package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/ScopedFEng.h"
 #include "devlink/ScreenPrintf.h"
@@ -9,6 +11,7 @@
 #include "frontend/FrontendServices.h"
 #include "frontend/feng/FEHash.h"
 #include "host/os/OSTime.h"
+#include "lib/FrontendBundleWriter.h"
 #include "main/TimeManager.h"
 #include "support/ScreenPrintfLines.h"
 
@@ -37,22 +40,29 @@ protected:
     }
 };
 
-TEST_F(ScreenPrintfTest, StartUpTakesThe32TextObjectsHidden)
+TEST_F(ScreenPrintfTest, StartUpTakesThe32TextObjectsHiddenFromTheDiscsPackage)
 {
-    {
-        ScopedFEng engine{"ScreenPrintf.fng"};
-        InitScreenPrintf();
-        EXPECT_TRUE(engine->IsPackagePushed("ScreenPrintf.fng"));
-        EXPECT_TRUE(engine->FindPackage("ScreenPrintf.fng")->bUseIdleList);
-        EXPECT_EQ(FEPackageManager::Get()->FindFEPackageData("ScreenPrintf.fng")->IsPermanent, 1);
-    }
+    std::vector<FrontendBundleWriter::PackageSource> sources;
+    ASSERT_TRUE(FrontendBundleWriter::ReadPackageSources(ZYL_DEMO_DATA_DIR, sources, "global"));
+    const auto source = std::find_if(sources.begin(), sources.end(),
+                                     [](const auto& s) { return s.package.name == "ScreenPrintf"; });
+    ASSERT_NE(source, sources.end());
+    ScopedFEng engine;
+    ScopedFEng::AddPackage(fng::WritePackage(source->package));
+    InitScreenPrintf();
+    EXPECT_TRUE(engine->IsPackagePushed("ScreenPrintf.fng"));
+    EXPECT_TRUE(engine->FindPackage("ScreenPrintf.fng")->bUseIdleList);
+    EXPECT_EQ(FEPackageManager::Get()->FindFEPackageData("ScreenPrintf.fng")->IsPermanent, 1);
     for (int i = 0; i < kNumScreenPrintItems; ++i) {
         const std::string name = "SCREENPRINTF" + std::to_string(i);
         const ScreenPrintItem& item = ScreenPrintItemTable[i];
+        ASSERT_NE(item.pFEString, nullptr) << name;
         EXPECT_EQ(item.pFEString, FE::String::FindString("ScreenPrintf.fng", FEHashUpper(name.c_str()))) << name;
         EXPECT_EQ(item.pFEString->Flags & (FF_Hidden | 0x800u), FF_Hidden | 0x800u) << name;
         EXPECT_LT(item.Lifetime, 0.0f);
     }
+    // The package goes with the engine: the other tests take objects of their own.
+    for (ScreenPrintItem& item : ScreenPrintItemTable) item = ScreenPrintItem{};
 }
 
 TEST_F(ScreenPrintfTest, ALineDrivesItsTextObject)

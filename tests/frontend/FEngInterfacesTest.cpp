@@ -6,7 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "attrib/VaultTestSupport.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEPackageManager.h"
@@ -22,6 +24,8 @@
 #include "frontend/feng/FEString.h"
 #include "frontend/feng/FEngine.h"
 #include "lib/FngWriter.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
 #include "main/Startup.h"
 #include "support/DiscFileLayer.h"
 #include "support/ScopedFEProfiles.h"
@@ -170,11 +174,35 @@ TEST(FEngStrings, HiddenTextsAndPrintingCounts)
 
 TEST(FEngStrings, APrintedStringFoundByNameReturnsZero)
 {
+    fng::Package p;
+    p.name = "Printing";
+    fng::Object printed;
+    printed.type = FE_String;
+    printed.name = "PRINTED";
+    printed.text = u"________";
+    fng::Object image;
+    image.name = "PICTURE";
+    p.objects = {printed, image};
+    ScopedFEng feng;
+    ScopedFEng::AddPackage(fng::WritePackage(p));
     const unsigned int hash = FEHashUpper("PRINTED");
+    EXPECT_EQ(FE::String::FindString("Printing.fng", hash), nullptr) << "not loaded: nothing to find";
+    EXPECT_EQ(FE::String::Printf("Printing.fng", hash, "%d", 12345), -1);
+    feng->QueuePackagePush("Printing.fng", 0);
+    feng.Frame();
+
     EXPECT_EQ(FE::String::Printf("Printing.fng", hash, "%d", 12345), 0);
     FEString* text = FE::String::FindString("Printing.fng", hash);
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text, FE::Object::FindObject("Printing.fng", hash));
     EXPECT_EQ(FE::String::Printf(text, "%d", 12345), 5);
+    // Unknown packages and objects, and objects of another type, give the neutral answers.
+    EXPECT_EQ(FE::Object::FindObject("Printing.fng", FEHashUpper("MISSING")), nullptr);
+    EXPECT_EQ(FE::Object::FindObject("Other.fng", hash), nullptr);
+    EXPECT_EQ(FE::Object::FindObject(nullptr, hash), nullptr);
+    EXPECT_EQ(FE::String::FindString("Printing.fng", FEHashUpper("PICTURE")), nullptr);
+    EXPECT_NE(FE::Object::FindObject("Printing.fng", FEHashUpper("PICTURE")), nullptr);
+    EXPECT_EQ(FE::String::Printf("Other.fng", hash, "%d", 1), -1);
 }
 
 // A package whose buttons share one name; the manager holds it as active.
@@ -295,7 +323,29 @@ TEST_F(MovieFixture, ThePackagesFirstMoviePlaysWithItsLanguagesSoundOrEnglish)
     EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\INTRO_ENGLISH.sps");
     EXPECT_TRUE(player.mSettings.sound);
     EXPECT_TRUE(player.mSettings.loop);
+    EXPECT_EQ(player.mSettings.volume, 0) << "no sound settings: the player's own volume";
     EXPECT_EQ(FinishedMessages(), 0);
+}
+
+TEST_F(MovieFixture, TheFrontEndSoundSettingsGiveAMovieItsVolume)
+{
+    const char* const kSettings = R"({"vaults": [{"name": "moviesfx", "database": true, "classes": ["frontend_sfx"],
+      "collections": [{"class": "frontend_sfx", "key": "0xC831160A",
+                       "fields": {"MovieVolumes": [["OTHER", 5], ["INTRO", -6], ["INTRO", 9]]}}]}]})";
+    std::vector<uint8_t> pack;
+    std::string error;
+    ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(kSettings, pack, error)) << error;
+    Attrib::Database* const otherDb = Attrib::Database::sThis;
+    Attrib::Database::sThis = nullptr;
+    Attrib::Vault* db = LoadAttributeVaultFromPack("MOVIESFX.BIN", "moviesfx", pack.data(), static_cast<unsigned int>(pack.size()));
+    ASSERT_NE(db, nullptr);
+    const bool loaded = Load("Intro");
+    const int volume = player.mSettings.volume;
+    VaultTest::UnloadVault("moviesfx", db, true);
+    Attrib::Database::sThis = otherDb;
+
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(volume, -6) << "the first entry of the movie's name, sign-extended";
 }
 
 TEST_F(MovieFixture, AnotherLanguageFallsBackToEnglishSound)

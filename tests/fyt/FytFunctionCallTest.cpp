@@ -2,10 +2,13 @@
 #include <string>
 
 #include "FytClipScriptFixture.h"
+#include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/script/FytClassModel.h"
+#include "fyt/script/FytIntervalTimer.h"
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytGC.h"
 
 namespace {
 
@@ -177,6 +180,163 @@ TEST_F(FytFunctionCallTest, NewArrayFromOneArgument)
         EXPECT_EQ(Eval(make + "Push 0\nGetMember\nReturn", root), c.first) << c.arguments;
     }
     EXPECT_EQ(Eval("Push 0, \"NoSuchClass\"\nNewObject\nReturn", root), "undefined");
+}
+
+TEST_F(FytFunctionCallTest, NewMakesTheClassesOwnKinds)
+{
+    const struct {
+        const char* name;
+        int kind;
+    } cases[] = {
+        {"MovieClip", FytVFT_MovieClip}, {"LoadVars", FytVFT_LoadVars}, {"Error", FytVFT_Error},
+        {"String", FytVFT_StringObject}, {"TextFormat", FytVFT_TextFormat}, {"Object", FytVFT_Object},
+    };
+    FytActionInterpreter& in = gFytActionInterpreter;
+    for (const auto& c : cases) {
+        FytPreparedStream& p = Prepare(std::string("Push 0, \"") + c.name + "\"\nNewObject\nReturn");
+        FytActionSetup setup;
+        void* token = in.PrepareForExecution(&setup);
+        in.runStream(p.Start(), root, static_cast<int>(p.size), nullptr);
+        ASSERT_EQ(in.stackCount(), 1) << c.name;
+        EXPECT_EQ(in.stackAt(0)->getVtblIndex(), c.kind) << c.name;
+        EXPECT_STREQ(in.stackAt(0)->GetClassName(), c.name);
+        in.stack.Pop();
+        in.CleanupAfterExecution(token, &setup);
+    }
+}
+
+TEST_F(FytFunctionCallTest, AFunctionStoredOnObjectsPrototypeGetsAPrototypeLeadingNowhere)
+{
+    RunFrame(R"(
+        PushStringGetVar "Object"
+        Push "prototype"
+        GetMember
+        Push "f"
+        DefineFunction "", (), fEnd
+    fEnd:
+        SetMember
+        DefineFunction "g", (), gEnd
+    gEnd:
+    )", root);
+    FytValue* f = Member(gpGlobalObjectPrototype, "f");
+    ASSERT_TRUE(f && f->isScriptFunction());
+    FytValue* proto = f->GetNativeHashVirtual()->mpPrototype;
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(proto->GetNativeHashVirtual()->mp__proto__, nullptr);
+    // Anywhere else a function's prototype inherits from Object's.
+    FytValue* g = Member(root, "g");
+    ASSERT_TRUE(g && g->isScriptFunction());
+    EXPECT_EQ(g->GetNativeHashVirtual()->mpPrototype->GetNativeHashVirtual()->mp__proto__, gpObjectPrototype);
+    const QxStringC name("f");
+    gpGlobalObjectPrototype->GetNativeHashVirtual()->Unset(&name);
+}
+
+TEST_F(FytFunctionCallTest, ASortsCompareFunctionRunsOnItsOwnClip)
+{
+    RunFrame(R"(
+        DefineFunction "cmp", ("a", "b"), cEnd
+        PushStringGetVar "this"
+        Push "seen", 1
+        SetMember
+        PushStringGetVar "b"
+        PushStringGetVar "a"
+        Subtract
+        Return
+    cEnd:
+    )", menu);
+    EXPECT_EQ(Eval(R"(
+        Push "arr", 2, 3, 1, 3
+        InitArray
+        SetVariable
+        PushStringGetVar "menu.cmp"
+        Push 1
+        PushStringGetVar "arr"
+        Push "sort"
+        CallMethod
+        Pop
+        PushStringGetVar "arr"
+        Return
+    )", root), "array:3|2|1");
+    EXPECT_EQ(Var(menu, "seen"), "i:1");
+    EXPECT_EQ(Var(root, "seen"), "(none)");
+}
+
+TEST_F(FytFunctionCallTest, ReplacingAClipRebindsOnlyTheFunctionsThatHoldIt)
+{
+    // A function defined on `inner`, whose root clip is `top`.
+    FytCIH* top = clips.Sprite();
+    FytCIH* inner = clips.Sprite(top, "inner");
+    FytCIH* fresh = clips.Sprite();
+    auto defineOn = [&](FytCIH* clip) {
+        RunFrame("DefineFunction \"f\", (), e\ne:", clip);
+        auto* fn = static_cast<FytScriptFunctionBase*>(Member(clip, "f"));
+        if (fn && fn->mpParentAnim != top) {  // these sprites belong to no movie
+            FytCIH* was = fn->mpParentAnim;
+            fn->mpParentAnim = top;
+            top->AddRef();
+            top->IncZombieCount();
+            if (was) {
+                was->DecZombieCount();
+                was->Release();
+            }
+        }
+        return fn;
+    };
+    FytScriptFunctionBase* f = defineOn(inner);
+    ASSERT_TRUE(f && f->isScriptFunction());
+    FytValue* functions[] = {f};
+    const int16_t topZombies = top->GetZombieCount();
+    FytScopedTarget scopedTarget;
+    FytAnimationTarget* target = FytSimAnimationTarget();
+    ASSERT_NE(target, nullptr);
+    FytCIH* focus = target->mpFocusButton[0];
+    target->mpFocusButton[0] = inner;
+    inner->AddRef();
+
+    // The defining clip goes: the function, reached through the target's
+    // timer alone, is unbound, its root clip untouched; the target's slots
+    // let the clip go too.
+    ASSERT_GT(target->miMaxIntervalTimers, 0);
+    FytIntervalTimer& timer = target->maIntervalTimers[0];
+    timer.bValid = 1;
+    timer.pCBFunction = f;
+    f->AddRef();
+    FytValue* none[] = {nullptr};
+    FytGC::ReplaceReferences(inner, nullptr, none, 1);
+    EXPECT_EQ(static_cast<FytValue*>(f->mpCIH), gpUndefinedCIH);
+    EXPECT_EQ(f->mpParentAnim, top);
+    EXPECT_EQ(top->GetZombieCount(), topZombies);
+    EXPECT_EQ(static_cast<FytValue*>(target->mpFocusButton[0]), gpUndefinedCIH);
+    timer.Clear();
+    FytSafeRelease(target->mpFocusButton[0]);
+    target->mpFocusButton[0] = focus;
+
+    // A zombie root clip replaced by another stays.
+    top->SetCIHState(FytCIH::Zombie);
+    FytGC::ReplaceReferences(top, fresh, functions, 1);
+    EXPECT_EQ(f->mpParentAnim, top);
+    top->SetCIHState(FytCIH::Live);
+
+    // A live one moves the function and its zombie count to the new clip.
+    const int16_t freshZombies = fresh->GetZombieCount();
+    FytGC::ReplaceReferences(top, fresh, functions, 1);
+    EXPECT_EQ(f->mpParentAnim, fresh);
+    EXPECT_EQ(top->GetZombieCount(), topZombies - 1);
+    EXPECT_EQ(fresh->GetZombieCount(), freshZombies + 1);
+
+    // Gone with nothing in its place: the empty clip, and the count falls once.
+    FytGC::ReplaceReferences(fresh, nullptr, functions, 1);
+    EXPECT_EQ(static_cast<FytValue*>(f->mpParentAnim), gpUndefinedCIH);
+    EXPECT_EQ(fresh->GetZombieCount(), freshZombies);
+
+    // A function defined on its root clip holds it twice but counts once.
+    FytScriptFunctionBase* g = defineOn(top);
+    ASSERT_TRUE(g && g->mpCIH == top);
+    FytValue* onTop[] = {g};
+    const int16_t before = top->GetZombieCount();
+    FytGC::ReplaceReferences(top, nullptr, onTop, 1);
+    EXPECT_EQ(static_cast<FytValue*>(g->mpCIH), gpUndefinedCIH);
+    EXPECT_EQ(top->GetZombieCount(), before - 1);
 }
 
 TEST_F(FytFunctionCallTest, AMethodOnAnUndefinedObjectTakesEveryOperand)

@@ -16,6 +16,8 @@
 #include "support/ScreenPrintfLines.h"
 #include "gameplay/GHazardAvoidable.h"
 #include "gameplay/GPickUpManager.h"
+#include "host/gx/GXHostLog.h"
+#include "render/VtxAttrMan.h"
 #include "gameplay/GRacerInfo.h"
 #include "lib/VaultWriter.h"
 #include "physics/Projectile.h"
@@ -563,8 +565,12 @@ TEST_F(AttackPickUpTest, TheOilPatchSitsJustAboveTheGroundAndFadesAtItsRate)
         EXPECT_EQ(oil.mOilSlickPoly.Colours[i], 0x8080807Fu);
     }
     eView view;
+    const bool layouts = VtxAttrMan::exists();
+    if (!layouts) VtxAttrMan::init();
+    GXHostClearLog();
     oil.Render(&view);
-    EXPECT_EQ(view.mPolyRenders, 1);
+    EXPECT_EQ(GXHostCount("GXBegin"), 1u);
+    if (!layouts) VtxAttrMan::shutdown();
 
     user.mPosition = {-2.5f, 0, 0};
     Step(oil, 0.1f);

@@ -33,6 +33,7 @@
 #include "support/SurfaceDatabase.h"
 #include "main/AttribVaultLoad.h"
 #include "tests/main/GameFlowFixture.h"
+#include "tests/support/ScreenRows.h"
 #include "tests/support/CallLogSupport.h"
 #include "tests/support/ThrowingAsserts.h"
 #include "world/CustomWorld.h"
@@ -129,6 +130,8 @@ TEST_F(GameFlowCallsTest, TheFrontEndLoadSetsItsServicesUpBeforeItsFirstBundle)
 TEST_F(GameFlowCallsTest, TheFrontEndsLastPartStreamsFromThePlayerOneCamera)
 {
     // A mover on view 1 runs once in the last part and streams from its camera.
+    // The garage pushed here would bring its own mover, so its package gets a plain screen.
+    ScopedScreenRow garageRow{"FeGarageMain.fng"};
     struct CountingMover : CameraMover {
         using CameraMover::CameraMover;
         void Update(float dt) override { mUpdates.push_back(dt); }

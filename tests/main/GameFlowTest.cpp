@@ -121,19 +121,21 @@ TEST_F(GameFlowTest, BootFlowNeitherPushesTheGarageNorSendsTheDemoSplash)
 
 TEST_F(GameFlowTest, TheFrontEndWaitsForTheGarageCarAndTheLoadingScreen)
 {
-    ScreenConstructorData screen;
-    screen.PackageFilename = "FeGarageMain.fng";
-    FeGarageMain garage(&screen);
-    garage.mCarState = 0;
     LoadingScreenBase::mAllowLoadingScreenToExit = false;
     TheGameFlowManager.LoadFrontend();
     for (int i = 0; i < 20000 && TheGameFlowManager.pSingleFunction != DelayWaitForLoadingScreen; ++i) Frame();
+    // The garage package the front end pushed made its screen.
+    FeGarageMain* garage = FeGarageMain::spInstance;
+    ASSERT_NE(garage, nullptr);
+    garage->mCarState = 0;
+    LoadingScreenBase::mAllowLoadingScreenToExit = true;
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_FRONTEND);
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_FRONTEND) << "the garage car is still loading";
     EXPECT_TRUE(LoadingScreenBase::mDoneLoading);
-    garage.mCarState = 1;
+    garage->mCarState = 1;
+    LoadingScreenBase::mAllowLoadingScreenToExit = false;
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_FRONTEND);
+    EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_LOADING_FRONTEND) << "the loading screen holds on";
     LoadingScreenBase::mAllowLoadingScreenToExit = true;
     Frame();
     Frame();

@@ -24,16 +24,34 @@ std::string Text(unsigned long object)
 
 bool HelpShown() { return (FE::Object::FindObject(kPackage, 0x17B1F254u)->Flags & FF_Hidden) == 0; }
 
+// The page's package: its help panel and its texts, each authored with room
+// for the longest wording printed into it (a printed text keeps its buffer).
+fng::Bytes DebugPagePackage()
+{
+    fng::Package p;
+    p.name = "UI_DebugCarCustomize";
+    fng::Object panel;
+    panel.nameHash = 0x17B1F254u;
+    p.objects.push_back(panel);
+    for (unsigned long hash : {0x036DB742u, 0x036DB743u, 0x036DB746u, 0xD28B9316u, 0xBF8BFF42u, 0xB271B295u, 0xDD51C8B0u,
+                               0x243F4B37u, 0x243F4B38u, 0x243F4B39u, 0x243F4B3Au, 0x243F4B3Bu, 0x243F4B3Cu, 0x03E40714u,
+                               0xB1027477u, 0xEFFE7224u, 0xD6D32016u, 0x06A81554u}) {
+        fng::Object text;
+        text.type = FE_String;
+        text.nameHash = hash;
+        text.text = std::u16string(31, u'_');
+        p.objects.push_back(text);
+    }
+    return fng::WritePackage(p);
+}
+
 TEST(DebugCarCustomizeScreen, CaptionsHelpToggleAndPartTexts)
 {
-    ScopedFEng feng{kPackage};
-    // The help caption is authored with room for its longer wording: a
-    // printed text keeps the buffer it was authored with.
-    FE::String::FindString(kPackage, 0x243F4B37u)->SetString("________");
-    ScreenConstructorData data{};
-    data.PackageFilename = kPackage;
-    MenuScreen* made = CreateDebugCarCustomize(&data);
-    ASSERT_EQ(FeDebugCarCustomizeScreen::sInstance, made);
+    ScopedFEng feng;
+    ScopedFEng::AddPackage(DebugPagePackage());
+    feng->QueuePackagePush(kPackage, 0);
+    feng.Frame();
+    ASSERT_NE(FeDebugCarCustomizeScreen::sInstance, nullptr) << "the factory makes the page with its package";
     FeDebugCarCustomizeScreen& screen = *FeDebugCarCustomizeScreen::sInstance;
     EXPECT_EQ(Text(0x036DB742u), "CarName");
     EXPECT_EQ(Text(0xDD51C8B0u), "Model");
@@ -56,8 +74,9 @@ TEST(DebugCarCustomizeScreen, CaptionsHelpToggleAndPartTexts)
     EXPECT_EQ(Text(0xD6D32016u), "X");
     EXPECT_EQ(Text(0x06A81554u), "0xabcd");
 
-    delete made;
-    EXPECT_EQ(FeDebugCarCustomizeScreen::sInstance, nullptr);
+    feng->QueuePackagePop(0);
+    feng.Frame();
+    EXPECT_EQ(FeDebugCarCustomizeScreen::sInstance, nullptr) << "the page goes with its package";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "support/ScreenPrintfLines.h"
 #include "render/PaintTexturesInterim.h"
 #include "render/StampManagerInterim.h"
+#include "render/StreamPackLoader.h"
 #include "world/TrackPositionMarkers.h"
 
 namespace {
@@ -103,7 +104,11 @@ protected:
     {
         CustomizeTest::AddParts(pack);
         for (const char* name : {"X_KIT00_LEFT_BRAKELIGHT", "X_KIT03_LEFT_BRAKELIGHT"}) AddPart(pack, name, 30);
-        for (const char* name : {"X_KIT00_RIGHT_BRAKELIGHT", "X_KIT03_RIGHT_BRAKELIGHT"}) AddPart(pack, name, 40);
+        AddPart(pack, "X_KIT00_RIGHT_BRAKELIGHT", 40);
+        // Only this light has models, down to detail level 3.
+        AddPart(pack, "X_KIT03_RIGHT_BRAKELIGHT", 40,
+                {Attribute::Int("LOD_NAME_PREFIX_SELECTOR", 0), Attribute::Text("LOD_CHARACTERS_OFFSET", "ABCD"),
+                 Attribute::TextPair("LOD_BASE_NAME", "KIT03", "RIGHT_BRAKELIGHT"), Attribute::Int("MAX_LOD", 3)});
         AddPart(pack, "X_KIT00_ENGINE", 80);
         AddPart(pack, "X_STYLE02_ENGINE", 80);
         AddPart(pack, "X_STOCK_HOOD", CARSLOTID_HOOD, {Attribute::Int("STOCK", 1)});
@@ -151,6 +156,21 @@ TEST_F(FeGarageMainTest, PiecesFollowFromTheRearBumperAndTheHood)
     mGarage->HandleSpecialCustomization(&ride, nullptr);
     EXPECT_EQ(In(ride, 80), "X_STYLE02_ENGINE");
     EXPECT_EQ(In(ride, CARSLOTID_EXHAUST), "X_KIT03_EXHAUST") << "no rear bumper: the exhaust stays";
+
+    // One kit light with a streamed model at the garage's lowest detail level
+    // brings both of the kit's own lights.
+    eStreamingEntry model{};
+    model.NameHash = Find(40, "X_KIT03_RIGHT_BRAKELIGHT")->GetModelNameHash(0, 3, 0);
+    ASSERT_NE(model.NameHash, 0u);
+    eStreamingPack pack{};
+    pack.StreamingEntryTable = &model;
+    pack.StreamingEntryNumEntries = 1;
+    StreamingSolidPackLoader.LoadedStreamingPackList.AddTail(&pack);
+    ride.SetPart(CARSLOTID_REAR_BUMPER, Find(CARSLOTID_REAR_BUMPER, "X_KIT03_REAR_BUMPER"), true);
+    mGarage->HandleSpecialCustomization(&ride, nullptr);
+    pack.Remove();
+    EXPECT_EQ(In(ride, 30), "X_KIT03_LEFT_BRAKELIGHT");
+    EXPECT_EQ(In(ride, 40), "X_KIT03_RIGHT_BRAKELIGHT");
 }
 
 TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)

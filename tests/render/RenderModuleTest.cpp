@@ -32,6 +32,9 @@
 #include "render/TexturePackLoader.h"
 #include "render/Vantor.h"
 #include "render/ePoly.h"
+#include "render/TextureInfo.h"
+#include "render/TexturePlatform.h"
+#include "support/LayerScope.h"
 
 namespace {
 
@@ -168,42 +171,52 @@ TEST(RenderModule, WidescreenIsTheConsoleAspectReadOnce)
     eForgetWidescreen();
 }
 
-// A view that records the polygons and brackets the line-mesh renderer
-// hands it.
+// A view that draws the polygons the line-mesh renderer hands it; the quads
+// are read back from the graphics call log.
 class LineMeshViewTest : public ::testing::Test {
 protected:
     struct Quad {
         float x[4], y[4], z[4], u[4], mu[4];
         unsigned int colour[4];
-        unsigned char flags, flailer;
     };
-    static inline std::vector<Quad> sQuads;
+    // Each quad drawn: position, colour, texture and mask coordinates a corner.
+    static std::vector<Quad> Quads()
+    {
+        std::vector<Quad> quads;
+        const std::vector<GXHostCall>& calls = GXHostCalls();
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].name != "GXBegin") continue;
+            Quad q{};
+            size_t at = i + 1;
+            for (int corner = 0; corner < 4; ++corner) {
+                const std::vector<double>& pos = calls[at++].args;
+                q.x[corner] = float(pos[0]), q.y[corner] = float(pos[1]), q.z[corner] = float(pos[2]);
+                q.colour[corner] = unsigned(calls[at++].args[0]);
+                q.u[corner] = float(calls[at++].args[0]);
+                q.mu[corner] = float(calls[at++].args[0]);
+            }
+            quads.push_back(q);
+        }
+        return quads;
+    }
 
     void SetUp() override
     {
-        sQuads.clear();
-        eViewPlatInterface::sPolyRecorder = [](eViewPlatInterface*, const ePoly* poly, const TextureInfo*) {
-            Quad q{};
-            for (int i = 0; i < 4; ++i) {
-                q.x[i] = poly->Vertices[i].x;
-                q.y[i] = poly->Vertices[i].y;
-                q.z[i] = poly->Vertices[i].z;
-                q.u[i] = poly->UVs[i][0];
-                q.mu[i] = poly->UVsMask[i][0];
-                q.colour[i] = poly->Colours[i];
-            }
-            q.flags = poly->flags;
-            q.flailer = poly->Flailer;
-            sQuads.push_back(q);
-        };
+        mTexture.PlatInfo = &mPlat;
+        mMask.PlatInfo = &mPlat;
         mRenderer.mView = &mView;
+        GXHostClearLog();
     }
     void TearDown() override
     {
-        eViewPlatInterface::sPolyRecorder = nullptr;
         ForceFERenderStates = false;
+        eClearCachedTextureState();
     }
 
+    LayerScope mScope;
+    TextureInfoPlatInfo mPlat;
+    TextureInfo mTexture{};
+    TextureInfo mMask{};
     eView mView;
     FLM::FERenderer mRenderer;
 };
@@ -230,21 +243,24 @@ TEST_F(LineMeshViewTest, FansBecomeQuadsThatKeepTheCentreAndShareAnEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
-        sQuads.clear();
-        mRenderer.DrawFan(fan, c.count, nullptr, nullptr);
-        ASSERT_EQ(sQuads.size(), c.quads.size());
+        GXHostClearLog();
+        mRenderer.DrawFan(fan, c.count, &mTexture, &mMask);
+        const std::vector<Quad> quads = Quads();
+        ASSERT_EQ(quads.size(), c.quads.size());
         for (size_t q = 0; q < c.quads.size(); ++q) {
             for (int corner = 0; corner < 4; ++corner) {
                 const int v = c.quads[q][size_t(corner)];
-                EXPECT_FLOAT_EQ(sQuads[q].x[corner], 100.0f + float(v)) << q << " " << corner;
-                EXPECT_FLOAT_EQ(sQuads[q].y[corner], 200.0f + 10.0f * float(v)) << q << " " << corner;
-                EXPECT_FLOAT_EQ(sQuads[q].z[corner], 6.0f);
-                EXPECT_FLOAT_EQ(sQuads[q].u[corner], 0.1f * float(v));
-                EXPECT_FLOAT_EQ(sQuads[q].mu[corner], 0.01f * float(v));
-                EXPECT_EQ(sQuads[q].colour[corner], unsigned(v));
+                EXPECT_FLOAT_EQ(quads[q].x[corner], 100.0f + float(v)) << q << " " << corner;
+                EXPECT_FLOAT_EQ(quads[q].y[corner], 200.0f + 10.0f * float(v)) << q << " " << corner;
+                EXPECT_FLOAT_EQ(quads[q].z[corner], 6.0f);
+                EXPECT_FLOAT_EQ(quads[q].u[corner], 0.1f * float(v));
+                EXPECT_FLOAT_EQ(quads[q].mu[corner], 0.01f * float(v));
+                EXPECT_EQ(quads[q].colour[corner], unsigned(v));
             }
-            EXPECT_EQ(sQuads[q].flags, 13);
-            EXPECT_EQ(sQuads[q].flailer, 1);
+        }
+        if (!c.quads.empty()) {
+            EXPECT_EQ(mRenderer.mPoly.flags, 13);
+            EXPECT_EQ(mRenderer.mPoly.Flailer, 1);
         }
     }
 }
@@ -260,8 +276,7 @@ TEST_F(LineMeshViewTest, BatchesForceTheFrontEndStatesAndMasksDrawNothing)
     mRenderer.BeginSharedMask(nullptr, nullptr, bounds);
     mRenderer.EndSharedMask(nullptr);
     mRenderer.DrawCompiled(nullptr, 0, 0, nullptr, nullptr, nullptr);
-    EXPECT_TRUE(sQuads.empty());
-    EXPECT_EQ(mView.mPolyRenders, 0);
+    EXPECT_EQ(GXHostCount("GXBegin"), 0u);
 }
 
 }  // namespace

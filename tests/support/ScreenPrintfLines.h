@@ -2,9 +2,12 @@
 // the debug-text package as the renderer would draw them.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/memory/MemCategory.h"
+#include "core/memory/MemoryOperators.h"
 #include "devlink/ScreenPrintf.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/feng/FEObject.h"
@@ -19,15 +22,21 @@ struct ShownScreenLine {
     std::string text;
 };
 
-// Takes the package's objects (once, without showing the package on a test's
-// own package stack) and frees every line.
+// Gives every item a text object of its own, made here and kept for the run,
+// hidden and flagged as start-up leaves the package's objects: the lines then
+// show without a debug-text package on a test's own package stack. Frees
+// every line.
 inline void ClearScreenPrintf()
 {
     if (ScreenPrintItemTable[0].pFEString == nullptr) {
-        cFEng* const engine = cFEng::mInstance;
-        cFEng::mInstance = nullptr;
-        InitScreenPrintf();
-        cFEng::mInstance = engine;
+        for (ScreenPrintItem& item : ScreenPrintItemTable) {
+            FEString* text = new (kMemCategory_FE, "FEString", 0) FEString();
+            text->SetDataSize(sizeof(FEObjData));
+            std::memset(text->pData, 0, sizeof(FEObjData));
+            text->GetObjData()->Size = FEVector3(1.0f, 1.0f, 1.0f);
+            text->Flags |= FF_Hidden | 0x800u;
+            item = ScreenPrintItem{text, 0, 0, -1.0f};
+        }
     }
     for (ScreenPrintItem& item : ScreenPrintItemTable) {
         item.Lifetime = -1.0f;

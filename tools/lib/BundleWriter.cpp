@@ -38,7 +38,8 @@ bool WriteEmptyBundle(const std::string& path)
 }
 
 // The global bundle: the generic cinematic cameras, the global texture pack,
-// the track records, the light materials and the car data.
+// the track records, the light materials, the car data and the packages
+// start-up pushes.
 static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackInfo>& tracks,
                               const std::vector<DemoTextureWriter::File>& textures, const char* srcDir)
 {
@@ -49,6 +50,7 @@ static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackIn
     WriteDemoLightMaterials(writer);
     if (!WriteDemoLightFlares(writer, srcDir)) return false;
     if (!CarDataWriter::AddDemoCars(writer, srcDir)) return false;
+    if (!FrontendBundleWriter::AddGlobalPackages(writer, srcDir)) return false;
     return writer.WriteBundle(path.c_str());
 }
 

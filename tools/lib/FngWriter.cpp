@@ -201,11 +201,9 @@ Chunk ObjectChunk(const Package& package, size_t index)
     const Object& o = package.objects[index];
     TagStream tags;
     tags.AddWord(FETagIds::ObjType, o.type);
-    const unsigned long hash = o.name.empty() ? 0xFFFFFFFFu : FEHashUpper(o.name.c_str());
-    if (!o.name.empty()) {
-        tags.AddText(FETagIds::ObjName, o.name);
-        tags.AddWord(FETagIds::ObjHash, hash);
-    }
+    const unsigned long hash = o.nameHash != 0 ? o.nameHash : o.name.empty() ? 0xFFFFFFFFu : FEHashUpper(o.name.c_str());
+    if (!o.name.empty()) tags.AddText(FETagIds::ObjName, o.name);
+    if (hash != 0xFFFFFFFFu) tags.AddWord(FETagIds::ObjHash, hash);
     tags.AddWords(FETagIds::ObjProps, {ObjectGuid(package, index), hash, o.flags, o.resource});
     if (o.parent != 0) tags.AddWord(FETagIds::ObjParent, o.parent);
     if (!o.data.empty()) tags.AddWords(FETagIds::ObjData, o.data);

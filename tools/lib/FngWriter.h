@@ -104,6 +104,7 @@ struct Object {
     unsigned long type = FE_Image;
     unsigned long guid = 0;  // 0: the writer numbers objects from 1 in file order
     std::string name;        // "On" and "Oh" when set
+    unsigned long nameHash = 0;  // 0: FEHashUpper(name); else "Oh" with this hash
     unsigned long flags = 0;
     unsigned long resource = FENoResource;
     unsigned long parent = 0;  // the GUID of a group written before it; 0: top level

@@ -76,10 +76,10 @@ bool ParsePackageSource(const std::string& text, PackageSource& out, std::string
     return true;
 }
 
-bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& out)
+bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& out, const char* folder)
 {
     out.clear();
-    const std::filesystem::path dir = std::filesystem::path(srcDir) / "frontend" / "packages";
+    const std::filesystem::path dir = std::filesystem::path(srcDir) / "frontend" / folder;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return true;
     std::vector<std::filesystem::path> files;
@@ -112,20 +112,29 @@ fng::Bytes CompressedPackagePayload(const PackageSource& source)
     return payload;
 }
 
-bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
+namespace {
+bool AddPackages(BundleWriter& bundle, const std::string& srcDir, const char* folder)
 {
     std::vector<PackageSource> sources;
-    if (!ReadPackageSources(srcDir, sources)) return false;
+    if (!ReadPackageSources(srcDir, sources, folder)) return false;
+    for (const PackageSource& source : sources) {
+        const fng::Bytes payload = source.compressed ? CompressedPackagePayload(source) : fng::WritePackage(source.package);
+        bundle.AddChunk(source.compressed ? kFEngCompressedPackageChunk : kFEngPackageChunk, payload.data(), payload.size());
+    }
+    return true;
+}
+}  // namespace
+
+bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
+{
     BundleWriter bundle;
     // The front end's font first: its data then lies word-aligned.
     const std::vector<unsigned char> font = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
     bundle.AddPaddingChunk(16);
     bundle.AddChunk(kFontChunkId, font.data(), font.size());
-    for (const PackageSource& source : sources) {
-        const fng::Bytes payload = source.compressed ? CompressedPackagePayload(source) : fng::WritePackage(source.package);
-        bundle.AddChunk(source.compressed ? kFEngCompressedPackageChunk : kFEngPackageChunk, payload.data(), payload.size());
-    }
-    return bundle.WriteBundle(path.c_str());
+    return AddPackages(bundle, srcDir, "packages") && bundle.WriteBundle(path.c_str());
 }
+
+bool AddGlobalPackages(BundleWriter& bundle, const std::string& srcDir) { return AddPackages(bundle, srcDir, "global"); }
 
 }  // namespace FrontendBundleWriter

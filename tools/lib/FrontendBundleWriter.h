@@ -8,6 +8,8 @@
 
 #include "lib/FngWriter.h"
 
+class BundleWriter;
+
 namespace FrontendBundleWriter {
 
 struct PackageSource {
@@ -17,11 +19,14 @@ struct PackageSource {
 
 // Reads one source text; false with the reason in `error` for a line it does not know.
 bool ParsePackageSource(const std::string& text, PackageSource& out, std::string& error);
-// Every source of srcDir/frontend/packages, in name order.
-bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& out);
+// Every source of srcDir/frontend/<folder>, in name order.
+bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& out, const char* folder = "packages");
 // The payload of a compressed package chunk: the name hash, then the LZ container.
 fng::Bytes CompressedPackagePayload(const PackageSource& source);
 // Writes the bundle of the sources to `path`; false when a source or the file fails.
 bool WriteFrontendBundle(const std::string& path, const std::string& srcDir);
+// Adds the packages of srcDir/frontend/global (those start-up pushes before the
+// front end's bundles load) to the global bundle; false when a source fails.
+bool AddGlobalPackages(BundleWriter& bundle, const std::string& srcDir);
 
 }  // namespace FrontendBundleWriter

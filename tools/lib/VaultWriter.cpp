@@ -20,6 +20,7 @@
 #include "attrib/Vault.h"
 #include "attrib/gen/AttribGenTypes.h"
 #include "attrib/gen/AttribKeyHash.h"
+#include "core/hash/bStringHash.h"
 
 namespace VaultWriter {
 
@@ -645,6 +646,13 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         for (size_t i = 0; i < 3 && i < lo.size(); ++i) r.ValueMin[i] = lo[i];
         for (size_t i = 0; i < 3 && i < hi.size(); ++i) r.ValueMax[i] = hi[i];
         out = Of(r);
+    } else if ((typeId == "HwVoice" || typeId == "SwVoice") && j.is_object()) {
+        // A sample-player kind: its voice type, channel count and whether it is enabled.
+        AttribHwVoice r{};
+        r.voiceType = static_cast<eQumsHwVoiceType>(j.value("voiceType", 0));
+        r.NumChannels = j.value("numChannels", 0u);
+        r.enable = j.value("enable", false);
+        out = Of(r);
     } else if (typeId == "DCBLimiter" && j.is_array() && j.size() == 3 && j[2].is_boolean()) {
         // Race percentage, wanted lead, whether to blend towards it.
         out = Of(DCBLimiterRecord{j[0].get<float>(), j[1].get<float>(), j[2].get<bool>()});
@@ -696,6 +704,10 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if (typeId == "StringKey" && j.is_string()) {
         out = Of(std::array<unsigned int, 2>{0, 0});
         text(j, out);
+    } else if (typeId == "MovieVolume" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_number_integer() &&
+               j[1].get<int>() >= -128 && j[1].get<int>() <= 127) {
+        // Movie name, its volume.
+        out = Of(MovieVolumeEntry{bStringHash(j[0].get<std::string>().c_str()), static_cast<signed char>(j[1].get<int>())});
     } else if (typeId == "ControllerData" && j.is_object() && j.contains("device") && j["device"].is_string()) {
         ControllerDataRecord r{};
         r.mUpdateType = j.value("update", 0);

@@ -28,6 +28,13 @@ struct FESoundMapping {
 };
 static_assert(sizeof(FESoundMapping) == 16);
 
+// A movie's sound volume: the movie name's bStringHash and its volume.
+struct MovieVolumeEntry {
+    unsigned int mMovieHash;
+    signed char mVolume;
+};
+static_assert(sizeof(MovieVolumeEntry) == 8);
+
 // One pick-up probability record: the bracket it applies to, then the weight
 // of each drawable kind in kind order (nitro to camera jammer).
 struct PickupProbability {
@@ -162,6 +169,23 @@ struct EmitterColourKeys {
     unsigned int Keys[4];
 };
 static_assert(sizeof(EmitterColourKeys) == 16);
+
+// A sample-player kind the sound modules may ask for by custom player id:
+// the voice it builds, the channel count it plays and whether it is enabled.
+enum eQumsHwVoiceType { eQumsHwVoiceType_Default = 0, eQumsHwVoiceType_OneChannel = 1, eQumsHwVoiceType_Max = 2 };
+enum eQumsSwVoiceType { eQumsSwVoiceType_Default = 0, eQumsSwVoiceType_Max = 1 };
+struct AttribHwVoice {
+    eQumsHwVoiceType voiceType;
+    unsigned int NumChannels;
+    bool enable;
+};
+static_assert(sizeof(AttribHwVoice) == 12);
+struct AttribSwVoice {
+    eQumsSwVoiceType voiceType;
+    unsigned int NumChannels;
+    bool enable;
+};
+static_assert(sizeof(AttribSwVoice) == 12);
 
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;

@@ -21,9 +21,19 @@ void FytUpdate(unsigned deltaTime, FytAnimLevelE eAnimLevels)
 
 void FytRender(unsigned long, FytAnimLevelE) {}
 
-void FytAddToInputQueue(FytInputType, FytInputState, FytInputController) {}
+void FytAddToInputQueue(FytInputType type, FytInputState state, FytInputController controller)
+{
+    FytUpdateLock();
+    if (FytAnimationTarget* target = FytSimAnimationTarget()) target->AddInput(type, state, controller);
+    FytUpdateUnlock();
+}
 
-void FytAddToInputAnalogQueue(FytAnalogStickInfo) {}
+void FytAddToInputAnalogQueue(FytAnalogStickInfo info)
+{
+    FytUpdateLock();
+    if (FytAnimationTarget* target = FytSimAnimationTarget()) target->AddAnalogInput(info);
+    FytUpdateUnlock();
+}
 
 void FytCallFunctionV(const char* szName, char* returnBuffer, const char* objectPath, int, va_list)
 {

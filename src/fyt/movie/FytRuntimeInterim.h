@@ -10,7 +10,14 @@
 #include "fyt/scene/FytCIH.h"
 
 // Interim: the input's kinds and states; the input entry points define them in full.
-enum FytInputType : int32_t {};
+enum FytInputType : int32_t {
+    FytInputType_MouseButton0 = 0,
+    FytInputType_MouseMovement = 200,
+    FytInputType_PadL2 = 308,
+    FytInputType_PadR2 = 309,
+    FytInputType_LeftAnalogStick = 501,
+    FytInputType_RightAnalogStick = 502
+};
 enum FytInputState : int32_t {
     FytInputState_Pressed = 0,
     FytInputState_Released = 1,
@@ -34,7 +41,7 @@ extern int gbSavedInputsEnabled;
 void FytUpdate(unsigned deltaTime, FytAnimLevelE eAnimLevels);
 // Interim: no render buffer is played back.
 void FytRender(unsigned long, FytAnimLevelE eAnimLevels);
-// Interim: input words are not queued.
+// Interim: the words go to the simulation target's queue; saved inputs are not replayed.
 void FytAddToInputQueue(FytInputType type, FytInputState state, FytInputController controller);
 void FytAddToInputAnalogQueue(FytAnalogStickInfo info);
 // Interim: the call is recorded as the plain call-in records it; nothing is returned.

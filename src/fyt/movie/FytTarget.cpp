@@ -12,6 +12,7 @@
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/render/FytRenderList.h"
 #include "fyt/render/FytRenderItem.h"
+#include "fyt/render/FytRenderTreeManager.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytSceneInterim.h"
@@ -50,6 +51,7 @@ void FytTarget::Create()
     mpPool = FytPoolMake<FytAnimationTarget>(&mInitParms);
     mpLoader = FytPoolMake<FytLoader>();
     mpLinker = FytPoolMake<FytLinker>();
+    mpRTMgr = FytPoolMake<FytBCRenderTreeManager>();
 }
 
 FytTarget::~FytTarget() { Shutdown(); }
@@ -74,6 +76,8 @@ void FytTarget::Shutdown()
     FytPoolFree(mpLoader);
     FytPoolFree(mpLinker);
     FytPoolFree(mpPool);
+    if (mpRTMgr) mpRTMgr->Render_Shutdown();
+    FytPoolFree(mpRTMgr);
     in.bShutDown = wasShutDown;
     FytRenderList::Stop();
     if (previous == this) previous = mpNext;

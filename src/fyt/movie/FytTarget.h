@@ -8,6 +8,7 @@
 #include "fyt/movie/FytRuntimeInterim.h"
 #include "fyt/scene/FytAnimationTarget.h"
 
+class FytBCRenderTreeManager;
 class FytCIH;
 class FytFile;
 class FytLinker;
@@ -34,8 +35,7 @@ public:
     FytLinker* mpLinker = nullptr;
     FytTarget* mpNext = nullptr;
     FytTarget* mpPrev = nullptr;
-    // Interim: the render tree manager is not built; a target has none.
-    void* mpRTMgr = nullptr;
+    FytBCRenderTreeManager* mpRTMgr = nullptr;
 
 private:
     void Create();

@@ -4,15 +4,13 @@
 
 #include "fyt/FytRuntime.h"
 #include "fyt/FytUserFunctions.h"
+#include "fyt/render/FytDecoupleTraversal.h"
 #include "fyt/render/FytRenderItem.h"
 #include "fyt/render/FytRenderList.h"
 #include "fyt/render/FytRenderables.h"
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/scene/FytCIH.h"
 
-// Interim: blend-mode and filter effects come with the render walk; no clip has one yet.
-static void* PushEffectRenderElement(const FytCIH*, const FytRenderItem*) { return nullptr; }
-static void PopEffectRenderElement(const FytRenderItem*, void*) {}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Interim: playing a recorded element back to the host; the render walk's
-// own work (masks, effects, the tree manager) fills the rest of it.
+// Playing a recorded element back to the host. Every optional slot is tested,
+// the effect calls included: a host may supply an effect factory alone.
 #include "fyt/FytUserFunctions.h"
 #include "fyt/render/FytRenderItem.h"
 #include "fyt/render/FytRenderList.h"

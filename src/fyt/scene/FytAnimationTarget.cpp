@@ -99,6 +99,11 @@ FytAnimationTarget::~FytAnimationTarget()
         gpNonGCPoolManager->Deallocate(mpFytActionPool, sizeof(FytActionQueueC));
         mpFytActionPool = nullptr;
     }
+    ReleasePointerEntries();
+}
+
+void FytAnimationTarget::ReleasePointerEntries()
+{
     for (int i = 0; i < kFytPointers; ++i) {
         FytSafeRelease(mpOnPress[i]);
         FytSafeRelease(mpDragMC[i]);
@@ -147,6 +152,8 @@ void FytAnimationTarget::PreDestroy()
         for (uint16_t i = 0; i < set->mnMaxElements; ++i)
             if (FytValue* v = set->at(i)) set->remove(v);
     ClearButtonInstanceList();
+    // The clips these hold must go with the display, before removed clips are forced out.
+    ReleasePointerEntries();
     mDisplayList.clear(false);
 }
 
@@ -187,9 +194,6 @@ bool FytAnimationTarget::_tick(unsigned long elapsedMs, FytAnimLevelE levels)
     FytCIHPostFrameWalk(&mDisplayList, levels);
     return ran;
 }
-
-// Interim: input processing is not built; queued input words wait.
-void FytAnimationTarget::ProcessInputs() {}
 
 // ---- the action queue's run
 

@@ -9,6 +9,7 @@
 
 #include "fyt/FytInitParms.h"
 #include "fyt/movie/FytMovieFormat.h"
+#include "fyt/movie/FytRuntimeInterim.h"
 #include "fyt/scene/FytActionQueue.h"
 #include "fyt/scene/FytDisplayList.h"
 #include "fyt/value/FytValueSet.h"
@@ -35,6 +36,13 @@ struct ButtonHitTestRecord {
 
 constexpr int kFytPointers = 4;
 constexpr uint32_t kFytPointerController0 = 10;  // the remote's first pointer
+// Controllers whose sticks and triggers are stored (15 is no controller).
+constexpr int kFytAnalogControllers = 16;
+
+struct FytTriggerValues {
+    float fLeft;
+    float fRight;
+};
 
 class FytAnimationTarget {
 public:
@@ -54,6 +62,26 @@ public:
     void RunActions();
     static void TickNewInsts();
     void ProcessInputs();
+
+    // Input: words queued by the entry points, turned into script work once a frame.
+    bool AddInput(unsigned long word);
+    bool AddInput(FytInputType type, FytInputState state, FytInputController controller);
+    bool AddInput(int x, int y, unsigned char pointer);
+    void AddAnalogInput(const FytAnalogStickInfo& info);
+    void ProcessFytInput(unsigned word, bool first);
+    void ProcessInputSet(long type, long state, unsigned word, long controller, bool first);
+    void ProcessListenerEvents(long type, long state, unsigned word, long controller);
+    void AddListenerToQueue(FytValue* listener, long eventFlags, unsigned word);
+    void ProcessDPDState(bool pressed, bool released, unsigned word);
+    void ProcessButtonState(FytInputState state, unsigned word);
+    void DoButtonActions(FytCIH* button, int conditionFlags, FytInputController controller);
+    static long ActionConditionFlagToActionEventFlags(long flags);
+    // The topmost button of the last frame under the point, or null.
+    static FytCIH* GetButton(int x, int y);
+    static bool IsPointInButtonHitTestRegion(const FytCharacterButton* button, FytMatrix* matrix, long x, long y);
+    static bool PointHits(FytCIH* clip, int pointer);
+    bool IsInputMasked(FytCIH* clip) const;
+    void DragMovieClip();
     static void AddToRemList(FytCIH* clip);
     static void CleanRemList();
     void RemoveTimerFunctions(FytCIH* clip);
@@ -99,14 +127,24 @@ public:
     static long snDelayedReleaseCount;
     static int snXMousePos[kFytPointers];
     static int snYMousePos[kFytPointers];
+    static FytAnalogStickInfo sgAStickLeft[kFytAnalogControllers];
+    static FytAnalogStickInfo sgAStickRight[kFytAnalogControllers];
+    static FytTriggerValues sgATriggers[kFytAnalogControllers];
 
 private:
     // Releases the removed clips; with forceDelete, a clip still held after
     // every value dropped its references is deleted all the same.
     static void FlushRemList(bool forceDelete);
     void CancelTimer(FytIntervalTimer& timer);
+    // Gives back the press, drag and focus entries of every pointer.
+    void ReleasePointerEntries();
     void RunEntry(FytActionPool* entry);
 };
+
+// The stored values of a stick (side 501 left, 502 right) and the triggers of
+// a controller; at rest for a controller outside the stored range.
+void FytStoredStickAxes(long side, long controller, float* x, float* y);
+void FytStoredTriggers(long controller, float* left, float* right);
 
 // The simulation target's player state, or null.
 FytAnimationTarget* FytSimAnimationTarget();

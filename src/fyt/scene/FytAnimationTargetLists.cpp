@@ -89,6 +89,8 @@ void FytAnimationTarget::AppendButtonToBIL(FytCIH* clip, const FytMatrix& matrix
     saButtonInstanceList[snBILCount].pCIH = clip;
     saButtonInstanceList[snBILCount].matrix = matrix;
     ++snBILCount;
+    FytHighwaterMemoryMetrics* m = FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_BUTTON_INSTANCES);
+    if (m && snBILCount > m->mHighwaterMaxCount) m->mHighwaterMaxCount = snBILCount;
 }
 
 void FytAnimationTarget::ClearButtonInstanceList()

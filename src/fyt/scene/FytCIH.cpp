@@ -10,7 +10,7 @@
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytAnimationTarget.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/render/FytRenderTreeManager.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 
@@ -105,7 +105,7 @@ void FytCIH::SetCharacterInst(FytCharacterInst* inst, bool bMoveDataFromCurrent)
         old->DestroyGCPointers();
         FytCharacterInst::Delete(old);
     }
-    Update_ItemMoved(GetRenderItem(), gnCurrUpdateTick);
+    Update_ItemMoved(this, gnCurrUpdateTick);
 }
 
 FytCharacterType FytCIH::GetKind() const

@@ -155,6 +155,9 @@ public:
     // The new clip takes the old one's name, render data and place in this clip's list.
     void ReplaceZombieChild(FytCIH* newClip, FytCIH* oldClip);
 
+    // Releases every cached clip method object (at runtime shutdown).
+    static void CleanNativeFunctions();
+
     // Flags.
     FytCIHState GetCIHState() const { return FytCIHState((mnBits & kStateMask) >> kStateShift); }
     void SetCIHState(FytCIHState s) { mnBits = (mnBits & ~kStateMask) | (uint32_t(s) << kStateShift); }

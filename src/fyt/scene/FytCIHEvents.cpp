@@ -54,6 +54,30 @@ void FytRunBlockAsFunction(FytCIH* clip, const unsigned char* actions, StringCod
 
 }  // namespace
 
+FytValue* FytBindHandlerToClip(FytValue* handler, FytCIH* clip)
+{
+    if (!handler || !handler->isScriptFunction()) return handler;
+    auto* function = static_cast<FytScriptFunctionBase*>(handler);
+    if (!function->mpCIH || function->mpCIH == clip) return handler;
+    // A handler defined in another clip runs bound to this one.
+    FytScriptFunctionBase* bound = function->Duplicate(clip);
+    if (!bound) return handler;
+    FytCIH* newRoot = function->mpCIH->GetRootAnimation();
+    if (bound->mpParentAnim != newRoot) {
+        if (FytCIH* oldRoot = bound->mpParentAnim) {
+            oldRoot->DecZombieCount();
+            oldRoot->Release();
+        }
+        bound->mpParentAnim = newRoot;
+        if (newRoot) {
+            newRoot->IncZombieCount();
+            newRoot->AddRef();
+        }
+    }
+    bound->setGCRoot(1);
+    return bound;
+}
+
 long FytCIH::HasClipEvent(long flags) const
 {
     const FytCharacterSpriteInstBase* sprite = GetSpriteInstBase();
@@ -137,28 +161,7 @@ bool FytCIH::queueClipEvents(int nEventFlags, unsigned int input, int bFromListe
     }
     FytValue* found = findChild(&name, nullptr, false);
     if (!found || !found->getIsDefined()) return queued;
-    if (found->isScriptFunction()) {
-        auto* function = static_cast<FytScriptFunctionBase*>(found);
-        if (function->mpCIH && function->mpCIH != this) {
-            // A handler defined in another clip runs bound to this one.
-            if (FytScriptFunctionBase* bound = function->Duplicate(this)) {
-                FytCIH* newRoot = function->mpCIH->GetRootAnimation();
-                if (bound->mpParentAnim != newRoot) {
-                    if (FytCIH* oldRoot = bound->mpParentAnim) {
-                        oldRoot->DecZombieCount();
-                        oldRoot->Release();
-                    }
-                    bound->mpParentAnim = newRoot;
-                    if (newRoot) {
-                        newRoot->IncZombieCount();
-                        newRoot->AddRef();
-                    }
-                }
-                bound->setGCRoot(1);
-                found = bound;
-            }
-        }
-    }
+    found = FytBindHandlerToClip(found, this);
     if (rollEvent || row->flag == kFytEventLoad)
         queue->AddFunctionBack(this, found, 0, input);
     else

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "fyt/scene/FytCIH.h"
+#include "fyt/scene/FytCIHNativeFunctionHelper.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
 #include "fyt/scene/FytAnimationTarget.h"
@@ -220,8 +221,7 @@ FytValue* FytCIH::SpriteMemberLookup(int id) const
         return Str(path.c_str());
     }
     default:
-        // Interim: the clip's native methods come with the clip methods; until then they are not answered.
-        return nullptr;
+        return FytClipMethodOfCode(id);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytClipEvents.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/render/FytRenderTreeManager.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytStringPool.h"
@@ -140,9 +140,8 @@ bool FytCIH::ProcessCustomControls(FytCIH* clip, void*)
         FytRenderItemCustomControl* converted =
             FytRenderItemCustomControl::CopyFromSprite(static_cast<FytRenderItemSprite*>(item), gnCurrUpdateTick, false);
         if (converted) {
-            b->SetRenderItem(converted);
-            FytRenderItem::ReleaseReference(converted);
-            Update_ItemMoved(converted, gnCurrUpdateTick);
+            b->SetRenderItem(converted);  // a new item has no reference of its own: the instance's is the one
+            Update_ItemMoved(clip, gnCurrUpdateTick);
             item = converted;
         }
     }

@@ -9,7 +9,7 @@
 #include "fyt/movie/FytFile.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/scene/FytCIH.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/render/FytRenderTreeManager.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytString.h"

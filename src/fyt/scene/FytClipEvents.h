@@ -30,3 +30,7 @@ constexpr const char kFytMaskMaster[] = "@#!MASKMASTER!#";
 // A clip member of the clip's own member table, or null; setting null removes it.
 FytCIH* FytClipMember(const FytCIH* clip, const char* name);
 void FytSetClipMember(FytCIH* clip, const char* name, FytValue* value);
+
+// A script function defined in another clip, duplicated to run bound to clip
+// (its movie kept alive while the duplicate lives); any other handler as it is.
+FytValue* FytBindHandlerToClip(FytValue* handler, FytCIH* clip);

@@ -8,7 +8,7 @@
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
 #include "fyt/scene/FytAnimationTarget.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/render/FytRenderTreeManager.h"
 
 static int FytClipDepth(const FytCIH* clip)
 {
@@ -70,7 +70,7 @@ void FytDisplayListState::Unchain(FytCIH* clip)
     if (clip->mpNext) clip->mpNext->mpPrev = clip->mpPrev;
     if (pHead == clip) pHead = clip->mpNext;
     clip->mpPrev = clip->mpNext = nullptr;
-    if (rootHead) Update_SetRootItem(pHead ? pHead->GetRenderItem() : nullptr);
+    if (rootHead) Update_SetRootItem(pHead, gnCurrUpdateTick);
 }
 
 void FytDisplayListState::insert(FytCIH* prev, FytCIH* clip)
@@ -80,7 +80,7 @@ void FytDisplayListState::insert(FytCIH* prev, FytCIH* clip)
     clip->AddRef();
     if (FytCharacterInst* inst = clip->GetCharacterInst())
         if (FytRenderItem* item = inst->GetRenderItemWritable()) item->Manager_SetDeletionMark(false);
-    Update_ItemMoved(clip->GetRenderItem(), gnCurrUpdateTick);
+    Update_ItemMoved(clip, gnCurrUpdateTick);
 }
 
 FytCIH* FytDisplayListState::insert(int depth, FytCharacter* character, FytCIH* parent)
@@ -111,7 +111,7 @@ void FytDisplayListState::ChangeDepth(int depth, FytCIH* clip)
     FytSetClipDepth(clip, depth);
     if (FytCharacterInst* inst = clip->GetCharacterInst())
         if (FytRenderItem* item = inst->GetRenderItemWritable()) item->Manager_SetDeletionMark(false);
-    Update_ItemMoved(clip->GetRenderItem(), gnCurrUpdateTick);
+    Update_ItemMoved(clip, gnCurrUpdateTick);
 }
 
 void FytDisplayListState::swapDepths(FytCIH* a, FytCIH* b)
@@ -132,8 +132,8 @@ void FytDisplayListState::swapDepths(FytCIH* a, FytCIH* b)
     const int depthA = FytClipDepth(a), depthB = FytClipDepth(b);
     FytSetClipDepth(a, depthB);
     FytSetClipDepth(b, depthA);
-    Update_ItemMoved(a->GetRenderItem(), gnCurrUpdateTick);
-    Update_ItemMoved(b->GetRenderItem(), gnCurrUpdateTick);
+    Update_ItemMoved(a, gnCurrUpdateTick);
+    Update_ItemMoved(b, gnCurrUpdateTick);
 }
 
 void FytDisplayListState::removeItem(FytCIH* clip)

@@ -11,6 +11,7 @@
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytLoadVars.h"
+#include "fyt/value/FytMovieClip.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytString.h"
 #include "fyt/value/FytStringObject.h"
@@ -93,6 +94,7 @@ FytValue* MakeInstance(const QxStringC& name, FytValue* context, int nParams)
                                  IntegerArg(nParams, 9, -1), IntegerArg(nParams, 10, -1), IntegerArg(nParams, 11, -1),
                                  IntegerArg(nParams, 12, -1));
     }
+    if (name.EqualNoCase("MovieClip")) return new FytMovieClip();
     if (name.EqualNoCase("LoadVars")) return new FytLoadVars();
     if (name.EqualNoCase("Error")) return nParams == 1 ? new FytError(NewArgument(nParams, 0)) : new FytError();
     if (FytValue* v = FytInterimCreateClassInstance(name, context, nParams)) return v;

@@ -12,6 +12,7 @@
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytTarget.h"
+#include "fyt/render/FytRenderItem.h"
 #include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytBuiltIns.h"
@@ -69,8 +70,6 @@ void SetPlaying(FytCIH* clip, bool play)
 
 bool IsLevelClip(const FytCIH* clip) { return clip->GetCharacterInst() && clip->IsLevelInst(); }
 
-long FytLabelToFrame(FytCIH* clip, const char* label);
-
 // The 0-based frame a goto-frame-2 or call-frame operand names, or -1. A
 // string is a path whose last part is a label in the named clip's movie.
 long FrameOfOperand(In& in, LocalContextT& local, FytValue* a)
@@ -105,14 +104,6 @@ const FytMovie* TimelineMovieOf(const FytCIH* clip)
     return nullptr;
 }
 
-// A label's 0-based frame in the movie the clip plays, or -1.
-long FytLabelToFrame(FytCIH* clip, const char* label)
-{
-    const FytMovie* movie = TimelineMovieOf(clip);
-    const QxStringC text(label);
-    return movie ? movie->labelToFrame(&text) : -1;
-}
-
 void FytRunFrameActions(FytCIH* clip, long frame)
 {
     if (const FytMovie* movie = TimelineMovieOf(clip)) movie->runFrameActions(clip, static_cast<int>(frame));
@@ -126,6 +117,14 @@ void FytLoadMovie(const char* name, const char* target)
 }
 
 }  // namespace
+
+// A label's 0-based frame in the movie the clip plays, or -1.
+long FytLabelToFrame(FytCIH* clip, const char* label)
+{
+    const FytMovie* movie = TimelineMovieOf(clip);
+    const QxStringC text(label);
+    return movie ? movie->labelToFrame(&text) : -1;
+}
 
 void In::_FunctionFytActionEnd(In&, LocalContextT& local) { local.bEncounteredReturn = true; }
 // The value on top stays as the run's result.
@@ -324,18 +323,84 @@ void In::_FunctionFytActionTargetPath(In& in, LocalContextT& local)
     FytReplaceInputs(in, 1, r);
 }
 
-void In::_FunctionFytActionStartDragMovie(In& in, LocalContextT&)
+// The controller a host extern variable names for dragging, or -1 outside the four pointers.
+static int FytDragController(const char* variable)
 {
-    // Interim: the drag state of the animation target (one entry for each of
-    // the controllers 0 to 3; others are ignored) and the pointer positions
-    // come with the input; here the operands are taken off. The four limits lie below the target, the lock and the constraint flag;
+    FytValue* v = gFytFuncs.pfnGetExternVariable ? gFytFuncs.pfnGetExternVariable(variable) : nullptr;
+    const int k = v ? static_cast<int>(v->toInteger() & 0xFF) : 0;
+    return k < kFytPointers ? k : -1;
+}
+
+void In::_FunctionFytActionStartDragMovie(In& in, LocalContextT& local)
+{
+    FytValue* a = FytInput(in, 0);
+    const bool lock = FytInput(in, 1)->toBool();
+    FytValue* target = a;
+    if (a->isString()) {
+        QxStringC scratch, name;
+        FytValue* clip = nullptr;
+        in.getContext(FytContextValue(local), local.pCurWith, &a->Get_ToString(scratch), &clip, name);
+        target = clip ? in.getVariable(clip, local.pCurWith, &name, 1, 1, 0) : nullptr;
+    }
+    // The four limits lie below the target, the lock and the constraint flag;
     // they are read only when all seven values are there.
-    FytPopInputs(in, in.stack.GetCount() >= 7 ? 7 : 3);
+    const bool limits = in.stack.GetCount() >= 7;
+    const int k = FytDragController("draggingControllerId");
+    FytAnimationTarget* t = FytSimAnimationTarget();
+    if (k >= 0 && t && target) {
+        target->AddRef();
+        FytValue* old = t->mpDragMC[k];
+        t->mpDragMC[k] = target;
+        if (old && old != gpUndefinedValue) old->Release();
+        FytMatrix& d = t->mDragPos[k];
+        d = {-9999.0f, -9999.0f, -9999.0f, -9999.0f, 0.0f, 0.0f};
+        FytCIH* clip = AsClip(target);
+        if (clip) clip->mszDropTarget = "";
+        if (!lock && clip && clip->GetCharacterInst()) {
+            const FytMatrix* m = clip->GetRenderItem() ? clip->GetRenderItem()->GetPositionMatrixConst() : nullptr;
+            d.tx = static_cast<float>(FytAnimationTarget::snXMousePos[k]) - (m ? m->tx : 0.0f);
+            d.ty = static_cast<float>(FytAnimationTarget::snYMousePos[k]) - (m ? m->ty : 0.0f);
+        }
+        if (limits) {
+            d.d = FytInput(in, 3)->toFloat();
+            d.c = FytInput(in, 4)->toFloat();
+            d.b = FytInput(in, 5)->toFloat();
+            d.a = FytInput(in, 6)->toFloat();
+        }
+    }
+    FytPopInputs(in, limits ? 7 : 3);
 }
 
 void In::_FunctionFytActionStopDragMovie(In&, LocalContextT&)
 {
-    // Interim: the drag state of the animation target comes with the input.
+    const int k = FytDragController("stopDraggingControllerId");
+    FytAnimationTarget* t = FytSimAnimationTarget();
+    if (k < 0 || !t) return;
+    FytValue* m = t->mpDragMC[k];
+    if (FytCIH* clip = AsClip(m)) {
+        const float x = clip->GetProceduralProperty(FytProceduralProperty_X);
+        const float y = clip->GetProceduralProperty(FytProceduralProperty_Y);
+        FytCIH* parent = clip->GetParent();
+        const FytDisplayListState* state = parent ? parent->GetDisplayListState() : nullptr;
+        FytCIH* candidate = nullptr;
+        const QxStringC noName;
+        if (state && clip->GetRenderItem()) state->findInst(clip->GetRenderItem()->GetDepth(), &noName, &candidate);
+        // The nearest clip below the dragged one whose box holds its stop position.
+        while (candidate && candidate->getVtblIndex() == FytVFT_CharacterInstHandle) {
+            FytRect r;
+            candidate->GetBoundingRect(&r);
+            if (r.fLeft <= x && x <= r.fRight && r.fTop <= y && y <= r.fBottom) {
+                clip->mszDropTarget = candidate->mMyName;
+                break;
+            }
+            FytCIH* next = nullptr;
+            if (!candidate->GetRenderItem()) break;
+            state->findInst(candidate->GetRenderItem()->GetDepth(), &noName, &next);
+            candidate = next;
+        }
+    }
+    if (m && m != gpUndefinedValue) m->Release();
+    t->mpDragMC[k] = gpUndefinedValue;
 }
 
 void In::_FunctionFytActionGetUrl(In&, LocalContextT& local)

@@ -1,5 +1,5 @@
 // Interim: the classes `new` makes whose parts are not built yet (Sound, Date,
-// Color, MovieClip, MovieClipLoader, XML) are made as plain objects until then.
+// Color, MovieClipLoader, XML) are made as plain objects until then.
 #pragma once
 
 class FytValue;

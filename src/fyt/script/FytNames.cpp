@@ -166,8 +166,11 @@ bool FytActionInterpreter::setVariable(FytValue* pCurrentContext, FytValue* pWit
     }
     if (hash) {
         FytStoreInHash(hash, owner, name, pValue);
-        // Interim: a script function stored on Object's prototype has its own
-        // prototype's __proto__ cleared once script functions exist.
+        // A function stored on Object's prototype gets a prototype that leads
+        // nowhere, so the two prototypes do not hold each other.
+        if (owner == gpGlobalObjectPrototype && pValue && pValue->isScriptFunction())
+            if (FytValue* proto = pValue->GetNativeHashVirtual()->mpPrototype)
+                proto->GetNativeHashVirtual()->Set__Proto__(nullptr);
         return true;
     }
     if (!target->isCIH(false) && mpCurrentFunction && !bIsMember) {

@@ -146,7 +146,7 @@ void FytScriptFunctionBase::DestroyGCPointers()
     FytCIH* anim = mpParentAnim;
     mpCreatorScope = nullptr;
     mpCIH = mpParentAnim = nullptr;
-    if (anim) anim->DecZombieCount();
+    if (anim && anim->getVtblIndex() == FytVFT_CharacterInstHandle) anim->DecZombieCount();  // not the empty clip
     FytSafeRelease(scope);
     FytSafeRelease(clip);
     FytSafeRelease(anim);

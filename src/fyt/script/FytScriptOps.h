@@ -66,6 +66,8 @@ FytValue* _concatAsStrings(const FytValue* a, const FytValue* b);
 // when the source has no parent clip.
 FytValue* _doCloneSprite(FytValue* pCurrentContext, FytValue* pWith, FytValue* pTarget, FytValue* pName, int nDepthInt,
                          FytValue* pInitObject);
+// A label's 0-based frame in the movie the clip plays, or -1.
+long FytLabelToFrame(FytCIH* clip, const char* label);
 // A new object of the class the name gives, with one reference for the
 // caller, or null (the arguments popped) when the name is no constructor.
 // Without running the constructor the arguments stay on the stack.

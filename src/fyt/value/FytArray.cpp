@@ -5,6 +5,8 @@
 
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytPool.h"
+#include "fyt/scene/FytCIH.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytString.h"
 #include "fyt/value/FytValueVector.h"
@@ -459,7 +461,11 @@ FytValue* FytArray::sMethod_sort(FytValue* self, int nArgs)
     if (!a) return gpUndefinedValue;
     if (nArgs > 0) {
         gpfnScriptSortFunctionFunction = ArrayArg(0);
-        gpfnScriptSortFunctionContext = gpUndefinedValue;  // Interim: the compare function's clip
+        // The compare function runs with its defining clip as `this`.
+        FytValue* clip = gpfnScriptSortFunctionFunction->isScriptFunction()
+                             ? static_cast<FytScriptFunctionBase*>(gpfnScriptSortFunctionFunction)->mpCIH
+                             : nullptr;
+        gpfnScriptSortFunctionContext = clip ? clip : gpUndefinedValue;
         FytSafeAddRef(gpfnScriptSortFunctionFunction);
         FytValue* fn = gpfnScriptSortFunctionFunction;
         SortArrayElements(a, CompareWithScript);

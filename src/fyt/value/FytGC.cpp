@@ -1,9 +1,13 @@
 #include "fyt/value/FytGC.h"
 
+#include <cstring>
+
 #include "fyt/FytInterim.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
 #include "fyt/scene/FytAnimationTarget.h"
+#include "fyt/scene/FytCIH.h"
+#include "fyt/script/FytScriptFunction.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytStringPool.h"
@@ -39,15 +43,39 @@ bool IsClipValue(const FytValue* v)
 // What a slot that held a clip becomes when the clip goes away.
 FytValue* ClipSlotFallback(long flag) { return flag == 1 ? gpUndefinedCIH : gpUndefinedValue; }
 
+// The function a slot belongs to, when its owner is a script function.
+FytScriptFunctionBase* ScriptFunctionOwner(const FytValue* owner)
+{
+    if (!owner || !owner->isScriptFunction()) return nullptr;
+    return static_cast<FytScriptFunctionBase*>(const_cast<FytValue*>(owner));
+}
+
+bool IsRealClip(const FytValue* v) { return v && v->getVtblIndex() == FytVFT_CharacterInstHandle; }
+
+// What a script function's slot holding the clip `old` becomes; `old` itself
+// when it stays. The function's root clip counts it among its zombie holders
+// once, so only the root-clip slot moves that count.
+FytValue* ScriptFunctionClipSlot(FytScriptFunctionBase* function, const char* name, FytValue* old,
+                                 FytValue* replacement)
+{
+    const bool rootSlot = name && std::strcmp(name, "ParentAnim") == 0;
+    if (function->mpParentAnim != old) return replacement ? old : gpUndefinedCIH;
+    auto* clip = static_cast<FytCIH*>(old);
+    if (replacement && clip->GetCIHState() == FytCIH::Zombie) return old;
+    if (rootSlot && IsRealClip(old)) clip->DecZombieCount();
+    if (!replacement || !IsClipValue(replacement)) return gpUndefinedCIH;
+    if (rootSlot && IsRealClip(replacement)) static_cast<FytCIH*>(replacement)->IncZombieCount();
+    return replacement;
+}
+
 // The shared rule of the replacement and removal passes for one slot.
-// Interim: script-function owners and clip zombie counts join with the
-// script functions and clips; every owner is treated as an ordinary one.
-bool ReplaceSlot(FytValue*& ref, FytValue* replacement, long flag)
+bool ReplaceSlot(const FytValue* owner, FytValue*& ref, const char* name, FytValue* replacement, long flag)
 {
     FytValue* old = ref;
     FytValue* next;
     if (IsClipValue(old)) {
-        if (!replacement) next = ClipSlotFallback(flag);
+        if (FytScriptFunctionBase* function = ScriptFunctionOwner(owner)) next = ScriptFunctionClipSlot(function, name, old, replacement);
+        else if (!replacement) next = ClipSlotFallback(flag);
         else if (flag == 1 && !IsClipValue(replacement)) next = gpUndefinedCIH;
         else {
             next = replacement;
@@ -63,16 +91,16 @@ bool ReplaceSlot(FytValue*& ref, FytValue* replacement, long flag)
     return true;
 }
 
-void ReferenceReplaceCb(const FytValue*, FytValue*& ref, const char*, long flag)
+void ReferenceReplaceCb(const FytValue* owner, FytValue*& ref, const char* name, long flag)
 {
     if (!ref || ref != gpRefernceValue || flag == 2) return;
-    ReplaceSlot(ref, gpRefernceValueReplace, flag);
+    ReplaceSlot(owner, ref, name, gpRefernceValueReplace, flag);
 }
 
-void RemoveReferenceRegistrationCb(const FytValue*, FytValue*& ref, const char*, long flag)
+void RemoveReferenceRegistrationCb(const FytValue* owner, FytValue*& ref, const char* name, long flag)
 {
     if (!ref || !ref->getGCMark() || flag == 2) return;
-    ReplaceSlot(ref, nullptr, flag);
+    ReplaceSlot(owner, ref, name, nullptr, flag);
 }
 
 }  // namespace
@@ -156,6 +184,7 @@ void FytGC::ReplaceReferences(FytValue* pValue, FytValue* pNewObj, FytValue** pA
     pnRefCount = initialCount;
     const FytReferenceRegistrationCb previous = FytValue::sReferenceRegistrationCb;
     FytValue::sReferenceRegistrationCb = ReferenceReplaceCb;
+    if (FytAnimationTarget* target = FytSimAnimationTarget()) target->RemoveCIHReferences();
     FytRegisterGlobalReferences();
     nTemp1 = nTemp2 = 0;
     if (pValue->getRefCount() > 1) {

@@ -6,7 +6,6 @@
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytAnimationTarget.h"
-#include "fyt/script/FytTargetInterim.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytGlobalObjects.h"
 #include "fyt/value/FytMethodCache.h"
@@ -144,7 +143,7 @@ FytValue* FytKey::sMethod_getAnalogStickInfo(FytValue*, int)
     SetNumber(info, "controller", FytInteger::Create(static_cast<int32_t>(controller - 2)));
     if (side == kLeftAnalogStick || side == kRightAnalogStick) {
         float x = 0.0f, y = 0.0f;
-        FytInterimStickAxes(side, controller, &x, &y);
+        FytStoredStickAxes(side, controller, &x, &y);
         SetNumber(info, "fXAxisValue", FytFloat::Create(x));
         SetNumber(info, "fYAxisValue", FytFloat::Create(y));
     }
@@ -158,7 +157,7 @@ FytValue* FytKey::sMethod_getAnalogTriggerInfo(FytValue*, int)
     FytObject* info = NewPlainObject();
     if (!info) return gpUndefinedValue;
     float left = 0.0f, right = 0.0f;
-    FytInterimTriggers(controller, &left, &right);
+    FytStoredTriggers(controller, &left, &right);
     SetNumber(info, "controller", FytInteger::Create(static_cast<int32_t>(controller - 2)));
     SetNumber(info, "fLeftTrigger", FytFloat::Create(left));
     SetNumber(info, "fRightTrigger", FytFloat::Create(right));

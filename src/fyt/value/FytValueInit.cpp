@@ -6,6 +6,7 @@
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/scene/FytCIH.h"
+#include "fyt/scene/FytCharacterHelper.h"
 #include "fyt/value/FytGlobalObjects.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytString.h"
@@ -216,7 +217,7 @@ void FytValueShutdownRemaining()
     FytBoolean::Shutdown();
     FytLookup::Shutdown();
     FytRegister::Shutdown();
-    // Interim: the character helper shuts down here once it exists.
+    FytCharacterHelper::Shutdown();
     if (gpExternValue) gpExternValue->ForceDelete();
     gpExternValue = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytGlobalObjects.h"
 #include "fyt/value/FytLoadVars.h"
+#include "fyt/value/FytMovieClip.h"
 #include "fyt/value/FytStringObject.h"
 
 const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
@@ -34,7 +35,7 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     sizeof(FytObject),          // Object
     sizeof(FytPrototype),       // Prototype
     0,                          // Date
-    0,                          // MovieClip
+    sizeof(FytMovieClip),       // MovieClip
     0,                          // Mouse
     0,                          // XmlNode
     0,                          // Xml

@@ -97,6 +97,11 @@ FeGarageMain::FeGarageMain(ScreenConstructorData* sd) : MenuScreen(sd)
     HandleTick();
 }
 
+MenuScreen* CreateFeGarageMain(ScreenConstructorData* sd)
+{
+    return new (kMemCategory_FE, "FeGarageMain", 0) FeGarageMain(sd);
+}
+
 FeGarageMain::~FeGarageMain()
 {
     spInstance = nullptr;

@@ -1,7 +1,7 @@
 // The packet records of the render layers. The records the frame itself
 // fills carry their fields; the others are placed on their base only.
 // Interim: the layers that draw these packets complete their records
-// (movie, front-end package, vector UI and front-end anti-aliasing packets).
+// (movie, front-end package and front-end anti-aliasing packets).
 #pragma once
 
 #include "core/CoreTypes.h"
@@ -48,17 +48,33 @@ public:
     bool isElectric = false;
 };
 
-// A screen flash sprite centred on a point of the screen.
+// A camera flash's sprite, centred on its place on screen.
 class PacketFlash : public Packet {
 public:
-    bVector3 screenPos;  // pixels
-    float size = 0.0f;   // half the side, in pixels
+    void render() const;
+    bVector3 screenPos = bVector3(0.0f, 0.0f, 0.0f);
+    float size = 0.0f;  // half the side, in pixels
     u8 alpha = 0;
 };
-class PacketMovie : public Packet {};
+// A movie frame: the player's callback draws it.
+class PacketMovie : public Packet {
+public:
+    void (*renderFunc)() = nullptr;
+};
 class PacketFEng : public Packet {};
 class PacketFEAA : public Packet {};
-class PacketFyt : public PacketDisplayList {};
+enum eFytScreenFXCC { eFytScreenFXCC_LinearBurn = 0, eFytScreenFXCC_Blur = 1, eFytScreenFXCC_Total = 2 };
+
+// One batch of vector-UI triangles, recorded as a display list.
+class PacketFyt : public PacketDisplayList {
+public:
+    TextureInfo* texture = nullptr;
+    TextureInfo* alphaMask = nullptr;
+    TextureInfo* gradientMap = nullptr;  // the texture's texel picks the colour in it
+    int maskState = 0;                   // 0 draws, 1 writes a mask shape
+    bool isScreenFX = false;
+    eFytScreenFXCC screenFX = eFytScreenFXCC_LinearBurn;
+};
 
 // One skid set's cross-sections.
 class PacketSkids : public Packet {

@@ -1,0 +1,46 @@
+// The demo disc's sample-player settings: the audio system's collection with
+// both default kinds enabled and the kinds by custom player id.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "attrib/VaultTestSupport.h"
+#include "attrib/gen/AttribGen.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+
+namespace {
+
+TEST(AudioSystemAttrib, TheDemoCollectionEnablesBothDefaultsAndListsThePlayerKinds)
+{
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<unsigned char> pack;
+    std::string error;
+    ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(text.str(), pack, error)) << error;
+    Attrib::Vault* db = LoadAttributeVaultFromPack("ATTRIBUTES.BIN", "db", pack.data(), static_cast<unsigned>(pack.size()));
+    ASSERT_NE(db, nullptr);
+    {
+        EXPECT_EQ(Attrib::Gen::audiosystem::ClassKey(), 0xD3C18F03u);
+        const Attrib::Gen::audiosystem a(0x6E7284D8u, 0);
+        ASSERT_TRUE(a.IsValid());
+        EXPECT_TRUE(a.EnableDefaultHwVoice());
+        EXPECT_TRUE(a.EnableDefaultSwVoice());
+        EXPECT_EQ(a.DefaultHwVoice(), 0);
+        EXPECT_EQ(a.DefaultSwVoice(), 0);
+        ASSERT_EQ(a.Num_HW_Voices(), 2u);
+        EXPECT_EQ(a.HW_Voices(1).voiceType, eQumsHwVoiceType_OneChannel);
+        EXPECT_EQ(a.HW_Voices(1).NumChannels, 1u);
+        EXPECT_TRUE(a.HW_Voices(1).enable);
+        ASSERT_EQ(a.Num_SW_Voices(), 3u);
+        EXPECT_TRUE(a.SW_Voices(2).enable);  // the cop speech's player
+        EXPECT_FALSE(a.SW_Voices(0).enable);
+    }
+    VaultTest::UnloadVault("db", db, true);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The text form of a module bank: JSON with the keys of QumsBankSource.
+// A state is a list of fields ({"i32": v}, {"f32": v}, {"i16": v}, {"u8": v},
+// {"zero": n}); blocks are tables or sample groups; samples are sample
+// files described as SampleFileWriter takes them.
+#include "lib/QumsBankWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "lib/SampleFileWriter.h"
+
+using nlohmann::json;
+using namespace Snd9::QumsDef;
+
+namespace {
+
+QumsStateBytes StateFromJson(const json& fields)
+{
+    QumsStateBytes s;
+    for (const json& f : fields) {
+        if (f.contains("i32")) s.i32(f["i32"].get<int32_t>());
+        else if (f.contains("f32")) s.f32(f["f32"].get<float>());
+        else if (f.contains("i16")) s.i16(f["i16"].get<int16_t>());
+        else if (f.contains("u8")) s.u8(f["u8"].get<uint8_t>());
+        else if (f.contains("zero")) s.zero(f["zero"].get<uint32_t>());
+    }
+    return s;
+}
+
+uint8_t InterfaceTypeOf(const std::string& t)
+{
+    if (t == "global") return INTERFACE_GLOBALVARIABLE;
+    if (t == "class") return INTERFACE_CLASS;
+    return INTERFACE_FUNCTION;
+}
+
+}  // namespace
+
+QumsBankSource QumsBankSourceFromJson(const std::string& text)
+{
+    const json j = json::parse(text);
+    QumsBankSource src;
+    src.serialNumber = j.value("serialNumber", uint16_t(0));
+    for (const json& m : j.value("modules", json::array())) {
+        QumsBankSource::Module mod;
+        mod.id = m.value("id", 0);
+        mod.className = m.value("class", "");
+        mod.systemCrc = m.value("systemCrc", int16_t(0));
+        mod.interfaceCrc = m.value("interfaceCrc", int16_t(0));
+        mod.maxinstances = m.value("maxinstances", int16_t(1));
+        for (const json& c : m.value("components", json::array())) {
+            QumsBankSource::Component comp;
+            comp.type = c.value("type", uint8_t(0));
+            comp.state = StateFromJson(c.value("state", json::array())).bytes;
+            for (const json& r : c.value("routings", json::array()))
+                comp.routings.push_back({r.at(0).get<int32_t>(), r.at(1).get<int32_t>()});
+            for (const json& i : c.value("interfaces", json::array()))
+                comp.interfaces.push_back({i.value("at", 0u), InterfaceTypeOf(i.value("type", "function")),
+                                           i.value("name", ""), i.value("systemCrc", int16_t(0)),
+                                           i.value("interfaceCrc", int16_t(0))});
+            for (const json& d : c.value("data", json::array())) comp.data.push_back({d.value("at", 0u), d.value("block", 0u)});
+            mod.components.push_back(std::move(comp));
+        }
+        src.modules.push_back(std::move(mod));
+    }
+    for (const json& b : j.value("blocks", json::array())) {
+        if (b.contains("table")) {
+            const json& t = b["table"];
+            src.blocks.push_back(QumsTable(t.value("entrySize", uint8_t(1)), t.value("min", 0), t.value("max", 0),
+                                           t.value("resolution", 1.0f), t.value("entries", std::vector<int32_t>{})));
+        } else {
+            std::vector<Snd10SampleEntry> entries;
+            for (const json& e : b.value("group", json::array())) {
+                Snd10SampleEntry s{};
+                s.sampleNum = e.value("sample", int16_t(-1));
+                s.priority = e.value("priority", uint8_t(100));
+                const std::vector<int> az = e.value("azimuth", std::vector<int>{});
+                for (size_t k = 0; k < az.size() && k < 5; ++k) s.azimuth[k] = uint8_t(az[k]);
+                s.streamFileOffset = e.value("streamOffset", 0);
+                entries.push_back(s);
+            }
+            src.blocks.push_back(QumsSampleGroup(entries));
+        }
+    }
+    for (const json& s : j.value("samples", json::array())) {
+        SampleFileSource f;
+        f.codec = s.value("codec", f.codec);
+        f.numChannels = s.value("channels", f.numChannels);
+        f.sampleRate = s.value("rate", f.sampleRate);
+        f.samples = s.value("samples", std::vector<float>{});
+        src.samples.push_back(WriteSampleFile(f).ram);
+    }
+    return src;
+}
