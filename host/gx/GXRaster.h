@@ -28,6 +28,14 @@ u32 GXHostRasterWorkers();
 // drawn. Off by default, and after GXHostReset.
 void GXHostSetHeadless(bool on);
 bool GXHostHeadless();
+// Drawing off: primitives are dropped as they arrive, unseen (no texture
+// decoded, no pixel state taken). Fills, clears and copies go on, so the
+// frame buffer and every copy and peek read its clears alone, the same on
+// every run: for runs that check the simulation and look at no picture.
+// Turning it on draws what was queued first. Off by default, and after
+// GXHostReset.
+void GXHostSetDrawing(bool on);
+bool GXHostDrawing();
 // Triangles handed to the tiles to draw so far, once for each tile.
 u64 GXHostRasterTileDraws();
 

@@ -182,6 +182,7 @@ class Rasteriser final : public GXHostBackEnd {
 public:
     void drawPrimitive(const GXHostState& state, const GXHostPrimitive& primitive) override {
         std::lock_guard<std::mutex> lock(mLock);
+        if (!mDrawing) return;
         if (GXRasterTextureCount() > MAX_TEXTURES) dropTextures();
         Batch& b = mBatches[mFilling];
         // Runs of primitives drawn with the same settings share one draw,
@@ -263,6 +264,18 @@ public:
     bool headless() {
         std::lock_guard<std::mutex> lock(mLock);
         return mHeadless;
+    }
+    // Off, what is queued is drawn first: the frame buffer holds what it
+    // would have, and only later primitives are dropped.
+    void setDrawing(bool on) {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (on == mDrawing) return;
+        if (!on) finish();
+        mDrawing = on;
+    }
+    bool drawing() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mDrawing;
     }
     u64 tileDraws() {
         std::lock_guard<std::mutex> lock(mLock);
@@ -489,6 +502,7 @@ private:
     std::vector<std::thread> mThreads;
     // Headless: the work kept back, in order, and emptied work to reuse.
     bool mHeadless = false, mHandingOut = false;
+    bool mDrawing = true;
     std::vector<std::unique_ptr<Work>> mKept, mSpare;
     u64 mTileDraws = 0;  // triangles handed to tiles, once for each tile
 };
@@ -507,6 +521,8 @@ u32 GXHostRasterWorkers() { return Instance().workers(); }
 
 void GXHostSetHeadless(bool on) { Instance().setHeadless(on); }
 bool GXHostHeadless() { return Instance().headless(); }
+void GXHostSetDrawing(bool on) { Instance().setDrawing(on); }
+bool GXHostDrawing() { return Instance().drawing(); }
 u64 GXHostRasterTileDraws() { return Instance().tileDraws(); }
 
 void GXHostEfbFill(GXColor colour, u32 depth) { Instance().fill(colour, depth); }

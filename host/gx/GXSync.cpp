@@ -78,6 +78,7 @@ void GXHostReset() {
     // The rasteriser draws what it kept back and forgets the textures it
     // decoded (its frame buffer stays).
     GXHostSetHeadless(false);
+    GXHostSetDrawing(true);
     GXHostRasteriser()->invalidateTextures();
     sDrawSyncCallback = nullptr;
 }

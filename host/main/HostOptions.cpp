@@ -12,7 +12,7 @@ const char* HostUsage()
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9] [--language NAME]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
-           "           [--frame-dump DIR] [--headless] [--audio-out FILE] [--devlink PORT] [--verbose] [--help]\n"
+           "           [--frame-dump DIR] [--headless] [--no-draw] [--audio-out FILE] [--devlink PORT] [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -33,6 +33,8 @@ const char* HostUsage()
            "  --screenshot FILE write the last frame shown as a PNG file at exit\n"
            "  --frame-dump DIR  write every frame shown as DIR/frame_000000.png, frame_000001.png, ...\n"
            "  --headless        draw only what the game reads back (copies, peeks), not the frames shown\n"
+           "  --no-draw         headless, and draw nothing at all: what the game reads back holds only the\n"
+           "                    clears (for runs that check the simulation and look at no picture)\n"
            "  --audio-out FILE  write the sound as a WAV file (16-bit stereo, 32,000 Hz) instead of playing it\n"
            "  --devlink PORT    connect the developer link to a PC tool on this machine (127.0.0.1:PORT);\n"
            "                    the disc must also hold the marker file Bqlr.txt\n"
@@ -146,6 +148,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->frameDump = v;
         } else if (!std::strcmp(arg, "--headless")) {
             out->headless = true;
+        } else if (!std::strcmp(arg, "--no-draw")) {
+            out->headless = out->noDraw = true;
         } else if (!std::strcmp(arg, "--verbose")) {
             out->verbose = true;
         } else if (!std::strcmp(arg, "--devlink")) {
@@ -178,7 +182,8 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
         return false;
     }
     if (out->headless && (out->window || !out->screenshot.empty() || !out->frameDump.empty())) {
-        *error = "--headless shows no frame: it cannot be used with --window, --screenshot or --frame-dump";
+        *error = out->noDraw ? "--no-draw shows no frame: it cannot be used with --window, --screenshot or --frame-dump"
+                             : "--headless shows no frame: it cannot be used with --window, --screenshot or --frame-dump";
         return false;
     }
     // Saves and output files default to folders beside the disc.

@@ -24,6 +24,7 @@ struct HostOptions {
     std::string screenshot;      // --screenshot FILE: the last frame shown, as PNG, at exit
     std::string frameDump;       // --frame-dump DIR: every frame shown, as numbered PNG files
     bool headless = false;       // --headless: draw only what the game reads back, no frame shown
+    bool noDraw = false;         // --no-draw: headless, and nothing drawn at all
     std::string audioOut;        // --audio-out FILE: the sound as a WAV file, not played
     int devlinkPort = 0;         // --devlink PORT: the developer link to a tool on this machine (0: off)
     bool verbose = false;  // --verbose: the game's debug reports on standard error

@@ -56,6 +56,8 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     // which under emulation saves most of the time a frame takes.
     GXHostSetBackEnd(GXHostRasteriser());
     GXHostSetHeadless(options.headless);
+    // A run that checks only the simulation pays for no pixels at all.
+    GXHostSetDrawing(!options.noDraw);
     GXHostFrameOutputSettings output;
     output.window = options.window, output.widescreen = options.widescreen;
     output.screenshot = options.screenshot, output.frameDump = options.frameDump;

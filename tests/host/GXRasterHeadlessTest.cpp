@@ -215,6 +215,45 @@ TEST_F(GXRasterHeadlessTest, FramesNobodyReadsAreCheckedButNotDrawn) {
     EXPECT_FALSE(GXHostHeadless());
 }
 
+TEST_F(GXRasterHeadlessTest, WithDrawingOffCopiesAndPeeksReadTheClearsAlone) {
+    // Each run ends with a copy and a peek after a cleared frame and a scene
+    // drawn over it (the clear colour differs from the fill, so a fill lost
+    // or a clear skipped shows).
+    const auto run = [](bool drawing, u32* peekedZ) {
+        std::memset(gHeadlessCopy, 0, sizeof gHeadlessCopy);
+        GXHostEfbFill(kClear, 0xFFFFFF);
+        FullScreen();
+        ColourVertices();
+        GXSetCopyClear({10, 20, 30, 255}, 0xFFFFFE);
+        GXHostSetHeadless(true);
+        Quad(0, 490, 640, 528, -0.5f, kRed);  // queued before drawing is turned off, below the clear
+        GXDrawDone();
+        GXHostSetDrawing(drawing);
+        EndFrame();
+        const u64 drawn = GXHostRasterTileDraws();
+        Scene(0);
+        Capture(20, 20);
+        GXDrawDone();
+        GXPeekZ(30, 40, peekedZ);
+        const u64 draws = GXHostRasterTileDraws() - drawn;
+        GXHostSetDrawing(true);
+        GXHostSetHeadless(false);
+        return draws;
+    };
+    u32 drawnZ = 0, clearedZ = 0;
+    EXPECT_GT(run(true, &drawnZ), 0u);
+    const std::vector<u8> drawnCopy(gHeadlessCopy, gHeadlessCopy + sizeof gHeadlessCopy);
+    EXPECT_EQ(run(false, &clearedZ), 0u);
+    EXPECT_NE(drawnZ, clearedZ);
+    EXPECT_EQ(clearedZ, 0xFFFFFEu);
+    // The copy holds the clear colour alone, not the scene drawn over it.
+    EXPECT_NE(std::vector<u8>(gHeadlessCopy, gHeadlessCopy + sizeof gHeadlessCopy), drawnCopy);
+    EXPECT_EQ(Count(GXColor{10, 20, 30, 255}, 0, 0, 640, 480), 640u * 480u);
+    // The quad queued before drawing was turned off was drawn.
+    EXPECT_EQ(Count(kRed, 0, 490, 640, 528), 640u * 38u);
+    EXPECT_TRUE(GXHostDrawing());
+}
+
 TEST_F(GXRasterHeadlessTest, AFrameBufferNeverClearedIsDrawnBeforeItOutgrowsMemory) {
     GXHostSetHeadless(true);
     const u64 drawn = GXHostRasterTileDraws();

@@ -72,6 +72,10 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_FALSE(o.headless);
     ASSERT_TRUE(Parse({"--headless"}, &o, &error));
     EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.noDraw);
+    HostOptions quiet;
+    ASSERT_TRUE(Parse({"--no-draw"}, &quiet, &error));
+    EXPECT_TRUE(quiet.headless && quiet.noDraw);
     // Sound: played, or into a file when asked.
     EXPECT_TRUE(o.audioOut.empty());
     ASSERT_TRUE(Parse({"--audio-out", "race.wav"}, &o, &error));
@@ -85,7 +89,8 @@ TEST(HostOptions, BadCommandLinesAreRefused)
                       {"--disc"}, {"--out"}, {"--input"}, {"--drive-status", "12"}, {"--drive-status", "x"}, {"--nope"},
                       {"--aspect", "16:10"}, {"--aspect"}, {"--language"}, {"--language", "korean"}, {"--tv", "secam"}, {"--screenshot"},
                       {"--frame-dump"}, {"--headless", "--window"}, {"--screenshot", "a.png", "--headless"},
-                      {"--headless", "--frame-dump", "frames"}, {"--audio-out"}}) {
+                      {"--headless", "--frame-dump", "frames"}, {"--no-draw", "--window"},
+                      {"--screenshot", "a.png", "--no-draw"}, {"--audio-out"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

@@ -1,8 +1,9 @@
 // The demo race run whole by the game program on the virtual clock: with the
-// demo input once headless and once drawing every frame, and headless with a
-// driver who never presses the throttle (on a copy of the disc whose race has
-// half the time limit, which the AI racers still beat). Each run leaves with
-// the race's result, and runs alike print it alike, whatever they draw.
+// demo input once drawing nothing (--no-draw) and once drawing every frame,
+// and drawing nothing with a driver who never presses the throttle (on a copy
+// of the disc whose race has half the time limit, which the AI racers still
+// beat). Each run leaves with the race's result, and runs alike print it
+// alike, whatever they draw: no picture feeds the race.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,10 +70,10 @@ protected:
         // The three runs share nothing: they run side by side.
         const char* inputs[3] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt"};
         const char* discs[3] = {"disc", "disc", "short-disc"};
-        const bool headless[3] = {true, false, true};
+        const bool drawn[3] = {false, true, false};
         std::vector<std::thread> runs;
         for (int i = 0; i < 3; ++i)
-            runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], headless[i], i); });
+            runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], drawn[i], i); });
         for (std::thread& t : runs) t.join();
     }
     // The demo disc with the race's time limit of 90 s cut to kShortLimit.
@@ -102,7 +103,7 @@ protected:
 
     // build/zyl through build/run32 on the made disc; the frames are a limit
     // far beyond the race's time limit.
-    static RaceRun Race(const std::string& input, const char* disc, bool headless, int n)
+    static RaceRun Race(const std::string& input, const char* disc, bool drawn, int n)
     {
         // This test program is build/tests/test_race.
         const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
@@ -110,7 +111,7 @@ protected:
         const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
                                     (sRoot / disc).string() + " --out " + (sRoot / ("out" + std::to_string(n))).string() +
                                     " --skip-fe --virtual-clock --frames 20000 --input " + input +
-                                    (headless ? " --headless" : "") + " > " +
+                                    (drawn ? "" : " --no-draw") + " > " +
                                     out.string() + " 2> /dev/null";
         RaceRun run;
         const int status = std::system(command.c_str());
