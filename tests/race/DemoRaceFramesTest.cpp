@@ -246,7 +246,7 @@ class DemoRaceCountdown : public DemoRaceFrames {};
 
 // Off for now: the map is made every frame but stays all clear (the car
 // shadow layer's 24 parts land outside it).
-TEST_F(DemoRaceCountdown, DISABLED_ThePlayersShadowMapHoldsItsCar)
+TEST_F(DemoRaceCountdown, ThePlayersShadowMapHoldsItsCar)
 {
     SkipFE = 1;
     MainStartup(0, nullptr);

@@ -162,7 +162,7 @@ TEST_F(DemoRaceRun, EveryRunEndsWithTheRaceResult)
     }
 }
 
-TEST_F(DemoRaceRun, HeadlessOrDrawingEveryFrameTheSameInputPrintsTheSameResult)
+TEST_F(DemoRaceRun, DrawingNothingOrEveryFrameTheSameInputPrintsTheSameResult)
 {
     ASSERT_NE(sRuns[0].result, "") << sRuns[0].out;
     EXPECT_EQ(sRuns[0].result, sRuns[1].result);

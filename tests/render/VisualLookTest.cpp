@@ -80,6 +80,11 @@ TEST_F(VisualLookTest, TheDemoLooksArePlainDaylight)
     EXPECT_FLOAT_EQ(envVisLook.FogStart(), 300.0f);
     EXPECT_FLOAT_EQ(envVisLook.FogEnd(), 1500.0f);
     EXPECT_EQ(envVisLook.FogColour(0), 0xC8C8C8FFu);
+    // The car shadow maps multiply the car's shadow colour by this texture
+    // over this area: without them the maps stay black.
+    EXPECT_STREQ(eVisualLookText(envVisLook.TrackShadowTexture()), "TRACK_SHADOW");
+    EXPECT_LT(envVisLook.TrackShadowMin().x, envVisLook.TrackShadowMax().x);
+    EXPECT_LT(envVisLook.TrackShadowMin().y, envVisLook.TrackShadowMax().y);
     for (unsigned int key : {0xE7CF45FEu, 0xA7EB7EB9u, 0xF642AC77u})
         EXPECT_TRUE(Attrib::Gen::visuallook(key, 0).IsValid()) << std::hex << key;
     const Attrib::Gen::visuallook carLighting(0xA7EB7EB9u, 0);
