@@ -1,0 +1,237 @@
+// Music voices on the "Music" patch and the factory that applies the game's
+// music volume, low-pass and pause to them.
+#include <filesystem>
+#include <fstream>
+
+#include "audio/AudioTestSupport.h"
+#include "audio/controller/ControllerSystem.h"
+#include "audio/controller/Patch.h"
+#include "audio/product/AudioCore.h"
+#include "audio/product/QvPatchManager.h"
+#include "core/memory/MemCategory.h"
+#include "core/memory/MemoryOperators.h"
+#include "lib/PatchFileWriter.h"
+#include "lib/SampleFileWriter.h"
+#include "platform/gamefile/bFile.h"
+#include "sound/voice/MusicPatch.h"
+#include "sound/voice/MusicPathVoice.h"
+#include "sound/voice/ZylPathVoiceFactory.h"
+#include "support/DiscFileLayer.h"
+#include "support/ThrowingAsserts.h"
+
+namespace {
+
+using namespace zyl::Audio;
+using VoiceBuilder::Music_Patch;
+using VoiceBuilder::Music_Registry;
+namespace fs = std::filesystem;
+namespace ctl = qv::audio::controller;
+
+// A disc folder with a "Music" patch of every parameter the voice drives,
+// its voice a gain alone.
+void MusicDisc()
+{
+    static const bool mounted = [] {
+        char tmpl[] = "/tmp/zyl-music-XXXXXX";
+        const fs::path d = mkdtemp(tmpl);
+        fs::create_directories(d / "Sound" / "VoiceBuilder");
+        PatchFileWriter w;
+        w.name = "Music";
+        const std::pair<const char*, uint8_t> params[] = {
+            {"Mute 298EECD9", ctl::TYPE_INT},
+            {"Mute Output 4671C24E", ctl::TYPE_FLOAT},
+            {"Current request 9476A6F2", ctl::TYPE_FLOAT},
+            {"Sample position 75C1E593", ctl::TYPE_DOUBLE},
+            {"Sample length 47A284B4", ctl::TYPE_DOUBLE},
+            {"Output Channels 040B30B0", ctl::TYPE_INT},
+            {"Max queue requests 0BB9962B", ctl::TYPE_FLOAT},
+            {"Pitch AD85BD6A", ctl::TYPE_FLOAT},
+            {"Output Channels 3C95AA7B", ctl::TYPE_INT},
+            {"Pause control 591B02C5", ctl::TYPE_FLOAT},
+            {"Frequency FDF2EE40", ctl::TYPE_FLOAT},
+            {"Gain 3516C2F4", ctl::TYPE_FLOAT},
+            {"Source Front angle 7FB9E7FF", ctl::TYPE_FLOAT},
+            {"Output Channels B9251219", ctl::TYPE_INT},
+            {"Gain BBC8AB9B", ctl::TYPE_FLOAT},
+            {"Send Target A2C41269", ctl::TYPE_STRING32},
+        };
+        for (const auto& [name, type] : params) {
+            PatchFileWriter::Parameter p;
+            p.name = name;
+            p.type = type;
+            p.value = -1.0;  // a value no voice writes
+            w.parameters.push_back(p);
+        }
+        PatchFileWriter::ControllerEntry e;
+        e.kind = "ACV0";
+        e.voice.name = "Music";
+        e.voice.plugIns = {{"Gai0", 2, 0}};
+        w.controllers = {e};
+        const std::vector<unsigned char> bytes = w.Write();
+        std::ofstream(d / "Sound" / "VoiceBuilder" / "Music.ptc", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        MountDiscFileLayer(d.c_str());
+        bInitFileSystem();
+        return true;
+    }();
+    (void)mounted;
+}
+
+struct Enumerator : GamePatchesEnumerator {
+    void AddPatches(PatchRegistryList& list) override { list.Add(registry); }
+    PatchRegistry* registry = nullptr;
+};
+
+struct MusicPathVoiceTest : AudioSystem {
+    void SetUp() override
+    {
+        MusicDisc();
+        AudioSystem::SetUp();
+        SetPermMemAllocator(&allocator);
+        SetTempMemAllocator(&allocator);
+        patches.registry = &registry;
+        manager.Init(&allocator);
+        manager.RegisterPatches(&patches);
+        system->Lock();
+        manager.RegisterPlugins(system->GetPlugInRegistry());
+        manager.LoadPatchData(&allocator);
+        core.mpPatchManager = &manager;
+        core.mpQVAudioCore = system;
+        MusicPathVoice::spAudioCoreInterim = &core;
+        SampleFileSource s;
+        s.numChannels = 2;
+        s.samples.assign(64, 0.0f);
+        sample = WriteSampleFile(s).ram;
+    }
+    void TearDown() override
+    {
+        factory.Release();
+        system->Unlock();
+        system->ExecuteCommands();
+        MusicPathVoice::spAudioCoreInterim = nullptr;
+        registry.mPatchData = nullptr;  // the file stays with the disc layer
+        manager.mQvAudioControllerSystem->~System();
+        operator delete(manager.mQvAudioControllerSystem, kMemCategory_Audio, "", 0);
+        manager.mQvAudioControllerSystem = nullptr;
+        SetPermMemAllocator(nullptr);
+        SetTempMemAllocator(nullptr);
+        AudioSystem::TearDown();
+    }
+    MusicPathVoice* Create(Path::PathVoice::eVoiceType type = Path::PathVoice::eStream)
+    {
+        return static_cast<MusicPathVoice*>(factory.CreateVoice(sample.data(), 3, type));
+    }
+    void Settle()
+    {
+        system->Unlock();
+        system->ExecuteCommands();
+        system->Lock();
+    }
+    template <typename T>
+    static T Param(MusicPathVoice* v, const ctl::ParameterHandle& h)
+    {
+        T value{};
+        v->mpPatch->getQvPatch()->GetParameter(h, value);
+        return value;
+    }
+
+    Music_Registry registry;
+    Enumerator patches;
+    QvPatchManager manager;
+    AudioCore core;
+    std::vector<uint8_t> sample;
+    ZylPathVoiceFactory& factory = ZylPathVoiceFactory::Instance();
+};
+
+TEST_F(MusicPathVoiceTest, ANewVoiceIsBuiltForItsSampleAndTakesTheFactorysSettings)
+{
+    factory.SetVolume(0.5f);
+    factory.Pause();
+    MusicPathVoice* a = Create();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->mpPatch, nullptr);
+    EXPECT_NE(a->mpPatch->mVoices.mQvVoice, nullptr);
+    EXPECT_FALSE(a->IsExpelled());
+    EXPECT_EQ(Param<int>(a, a->mpPatch->mSndPlayerOutputChannels), 2);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mMaxQueueRequests), 3.0f);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mPauseControl), 1.0f) << "made while paused";
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mGain), 0.0f) << "no engine gain yet";
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mSendGain), 1.0f);
+    EXPECT_TRUE(a->mbHasStream);
+    EXPECT_EQ(a->mSubsystem, eSubSystem_Path);
+    EXPECT_EQ(a->mVoiceType, eVoiceType_Sw);
+    EXPECT_EQ(a->mCustomPlayerId, -1);
+
+    // The engine's gain times the game's volume, whichever comes last.
+    a->SetGain(0.8f);
+    EXPECT_FLOAT_EQ(Param<float>(a, a->mpPatch->mGain), 0.4f);
+    factory.SetVolume(0.25f);
+    EXPECT_FLOAT_EQ(Param<float>(a, a->mpPatch->mGain), 0.2f);
+
+    factory.Resume();
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mPauseControl), 0.0f);
+    factory.SetLowPass(4000);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mFrequency), 4000.0f);
+    a->SetPitch(1.5f);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mPitch), 1.5f);
+
+    // A bank voice has no stream; the newest is first and both take changes.
+    MusicPathVoice* b = Create(Path::PathVoice::eRamTrack);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->mbHasStream);
+    EXPECT_EQ(factory.mVoicesList[0], b);
+    EXPECT_EQ(factory.mVoicesList[1], a);
+    factory.Pause();
+    EXPECT_EQ(Param<float>(a, a->mpPatch->mPauseControl), 1.0f);
+    EXPECT_EQ(Param<float>(b, b->mpPatch->mPauseControl), 1.0f);
+    factory.Resume();
+
+    // The list holds two: a third is refused and leaves nothing behind.
+    // (its core voice goes when the audio core runs its commands).
+    Settle();
+    const size_t live = allocator.live.size();
+    EXPECT_EQ(Create(), nullptr);
+    Settle();
+    EXPECT_EQ(allocator.live.size(), live);
+
+    a->Release();
+    b->Release();
+    EXPECT_EQ(factory.mNumVoices, 0);
+    factory.SetVolume(0.0f);
+}
+
+TEST_F(MusicPathVoiceTest, AVoiceReleasedWhilePinnedGoesWhenUnpinned)
+{
+    MusicPathVoice* a = Create();
+    ASSERT_NE(a, nullptr);
+    // A change pins the list; the back end lets its voice go meanwhile.
+    MusicPathVoice* pinned[ZylPathVoiceFactory::kMaxVoices];
+    const int n = factory.GetVoicesList(pinned);
+    ASSERT_EQ(n, 1);
+    a->Release();
+    EXPECT_EQ(factory.mNumVoices, 1) << "still pinned";
+    EXPECT_NE(a->mpPatch, nullptr);
+    Settle();
+    const size_t live = allocator.live.size();
+    factory.ReleaseVoicesList(pinned, n);
+    Settle();
+    EXPECT_LT(allocator.live.size(), live) << "deleted on the unpin";
+    EXPECT_EQ(factory.mNumVoices, 0);
+}
+
+TEST_F(MusicPathVoiceTest, AVoiceWithoutItsPatchStopsByName)
+{
+    ThrowingAsserts asserts;
+    MusicPathVoice v(Path::PathVoice::eStream);
+    for (auto call : {+[](MusicPathVoice& x) { x.Pause(); }, +[](MusicPathVoice& x) { x.SetGain(1.0f); },
+                      +[](MusicPathVoice& x) { (void)x.IsExpelled(); }}) {
+        try {
+            call(v);
+            ADD_FAILURE() << "ran without a patch";
+        } catch (const AssertionThrown& e) {
+            EXPECT_NE(std::string(e.what()).find("mpPatch"), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
