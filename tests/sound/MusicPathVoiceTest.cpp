@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace ctl = qv::audio::controller;
 
 // A disc folder with a "Music" patch of every parameter the voice drives,
-// its voice a gain alone.
+// its voice a sample player and a gain.
 void MusicDisc()
 {
     static const bool mounted = [] {
@@ -65,7 +65,7 @@ void MusicDisc()
         PatchFileWriter::ControllerEntry e;
         e.kind = "ACV0";
         e.voice.name = "Music";
-        e.voice.plugIns = {{"Gai0", 2, 0}};
+        e.voice.plugIns = {{"SnP1", 2, 0}, {"Gai0", 2, 0}};
         w.controllers = {e};
         const std::vector<unsigned char> bytes = w.Write();
         std::ofstream(d / "Sound" / "VoiceBuilder" / "Music.ptc", std::ios::binary)
@@ -97,6 +97,7 @@ struct MusicPathVoiceTest : AudioSystem {
         manager.LoadPatchData(&allocator);
         core.mpPatchManager = &manager;
         core.mpQVAudioCore = system;
+        core.Initialize(system);
         MusicPathVoice::spAudioCoreInterim = &core;
         SampleFileSource s;
         s.numChannels = 2;
@@ -170,6 +171,10 @@ TEST_F(MusicPathVoiceTest, ANewVoiceIsBuiltForItsSampleAndTakesTheFactorysSettin
 
     factory.Resume();
     EXPECT_EQ(Param<float>(a, a->mpPatch->mPauseControl), 0.0f);
+    // Requests go to the sample player and are numbered by it.
+    EXPECT_EQ(a->Play(0.0, 0.0, sample.data(), nullptr, 0, 1.0f), 1.0f);
+    EXPECT_EQ(a->Play(0.5, 0.0, sample.data(), nullptr, 0, 1.0f), 2.0f);
+    a->StopPlaying();
     factory.SetLowPass(4000);
     EXPECT_EQ(Param<float>(a, a->mpPatch->mFrequency), 4000.0f);
     a->SetPitch(1.5f);
