@@ -23,7 +23,6 @@ namespace {
 
 using namespace zyl::Audio;
 using VoiceBuilder::Music_Patch;
-using VoiceBuilder::Music_Registry;
 namespace fs = std::filesystem;
 namespace ctl = qv::audio::controller;
 
@@ -89,7 +88,7 @@ struct MusicPathVoiceTest : AudioSystem {
         AudioSystem::SetUp();
         SetPermMemAllocator(&allocator);
         SetTempMemAllocator(&allocator);
-        patches.registry = &registry;
+        patches.registry = Music_Patch::getPatchRegistry();
         manager.Init(&allocator);
         manager.RegisterPatches(&patches);
         system->Lock();
@@ -110,7 +109,8 @@ struct MusicPathVoiceTest : AudioSystem {
         system->Unlock();
         system->ExecuteCommands();
         MusicPathVoice::spAudioCoreInterim = nullptr;
-        registry.mPatchData = nullptr;  // the file stays with the disc layer
+        // The registry outlives the test: it gives its file up for the next.
+        Music_Patch::getPatchRegistry()->mPatchData = nullptr;
         manager.mQvAudioControllerSystem->~System();
         operator delete(manager.mQvAudioControllerSystem, kMemCategory_Audio, "", 0);
         manager.mQvAudioControllerSystem = nullptr;
@@ -136,7 +136,6 @@ struct MusicPathVoiceTest : AudioSystem {
         return value;
     }
 
-    Music_Registry registry;
     Enumerator patches;
     QvPatchManager manager;
     AudioCore core;
@@ -151,13 +150,13 @@ TEST_F(MusicPathVoiceTest, ANewVoiceIsBuiltForItsSampleAndTakesTheFactorysSettin
     MusicPathVoice* a = Create();
     ASSERT_NE(a, nullptr);
     ASSERT_NE(a->mpPatch, nullptr);
-    EXPECT_NE(a->mpPatch->mVoices.mQvVoice, nullptr);
+    EXPECT_NE(a->mpPatch->mMusicVoice.mQvVoice, nullptr);
     EXPECT_FALSE(a->IsExpelled());
-    EXPECT_EQ(Param<int>(a, a->mpPatch->mSndPlayerOutputChannels), 2);
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mMaxQueueRequests), 3.0f);
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mPauseControl), 1.0f) << "made while paused";
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mGain), 0.0f) << "no engine gain yet";
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mSendGain), 1.0f);
+    EXPECT_EQ(Param<int>(a, a->mpPatch->Output_Channels_040B30B0_Handle), 2);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Max_queue_requests_0BB9962B_Handle), 3.0f);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Pause_control_591B02C5_Handle), 1.0f) << "made while paused";
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Gain_3516C2F4_Handle), 0.0f) << "no engine gain yet";
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Gain_BBC8AB9B_Handle), 1.0f);
     EXPECT_TRUE(a->mbHasStream);
     EXPECT_EQ(a->mSubsystem, eSubSystem_Path);
     EXPECT_EQ(a->mVoiceType, eVoiceType_Sw);
@@ -165,20 +164,20 @@ TEST_F(MusicPathVoiceTest, ANewVoiceIsBuiltForItsSampleAndTakesTheFactorysSettin
 
     // The engine's gain times the game's volume, whichever comes last.
     a->SetGain(0.8f);
-    EXPECT_FLOAT_EQ(Param<float>(a, a->mpPatch->mGain), 0.4f);
+    EXPECT_FLOAT_EQ(Param<float>(a, a->mpPatch->Gain_3516C2F4_Handle), 0.4f);
     factory.SetVolume(0.25f);
-    EXPECT_FLOAT_EQ(Param<float>(a, a->mpPatch->mGain), 0.2f);
+    EXPECT_FLOAT_EQ(Param<float>(a, a->mpPatch->Gain_3516C2F4_Handle), 0.2f);
 
     factory.Resume();
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mPauseControl), 0.0f);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Pause_control_591B02C5_Handle), 0.0f);
     // Requests go to the sample player and are numbered by it.
     EXPECT_EQ(a->Play(0.0, 0.0, sample.data(), nullptr, 0, 1.0f), 1.0f);
     EXPECT_EQ(a->Play(0.5, 0.0, sample.data(), nullptr, 0, 1.0f), 2.0f);
     a->StopPlaying();
     factory.SetLowPass(4000);
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mFrequency), 4000.0f);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Frequency_FDF2EE40_Handle), 4000.0f);
     a->SetPitch(1.5f);
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mPitch), 1.5f);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Pitch_AD85BD6A_Handle), 1.5f);
 
     // A bank voice has no stream; the newest is first and both take changes.
     MusicPathVoice* b = Create(Path::PathVoice::eRamTrack);
@@ -187,8 +186,8 @@ TEST_F(MusicPathVoiceTest, ANewVoiceIsBuiltForItsSampleAndTakesTheFactorysSettin
     EXPECT_EQ(factory.mVoicesList[0], b);
     EXPECT_EQ(factory.mVoicesList[1], a);
     factory.Pause();
-    EXPECT_EQ(Param<float>(a, a->mpPatch->mPauseControl), 1.0f);
-    EXPECT_EQ(Param<float>(b, b->mpPatch->mPauseControl), 1.0f);
+    EXPECT_EQ(Param<float>(a, a->mpPatch->Pause_control_591B02C5_Handle), 1.0f);
+    EXPECT_EQ(Param<float>(b, b->mpPatch->Pause_control_591B02C5_Handle), 1.0f);
     factory.Resume();
 
     // The list holds two: a third is refused and leaves nothing behind.

@@ -17,17 +17,6 @@ namespace zyl { namespace Audio { namespace VoiceBuilder {
 using namespace qv::audio::core;
 using namespace qv::audio::controller;
 
-Music_Registry::Music_Registry()
-{
-    ZYL_AUDIO_ASSERT(spInstance == nullptr, "spInstance == 0", "Music_Registry");
-    spInstance = this;
-}
-
-Music_Registry::~Music_Registry()
-{
-    if (spInstance == this) spInstance = nullptr;
-}
-
 void Music_Registry::RegisterPlugins(PlugInRegistry* registry) const
 {
     registry->RegisterPlugInRunTime(SndPlayer1::GetPlugInDescRunTime());
@@ -43,40 +32,43 @@ void Music_Registry::RegisterPlugins(PlugInRegistry* registry) const
 PlugIn* MusicVoiceWrapper::GetSndPlayer1Plugin() const
 {
     ZYL_AUDIO_ASSERT(mppPluginPtrs != nullptr, "mppPluginPtrs", "Music_Patch");
+    ZYL_AUDIO_ASSERT(mppPluginPtrs[0] != nullptr, "mppPluginPtrs[0]", "Music_Patch");
     return mppPluginPtrs[0];
 }
 
-PatchRegistry* Music_Patch::getRegistry()
+PatchRegistry* Music_Patch::getPatchRegistry()
 {
-    ZYL_AUDIO_ASSERT(Music_Registry::spInstance != nullptr, "Music_Registry", "Music_Patch");
-    return Music_Registry::spInstance;
+    // Never destroyed: the patch file it holds is never given back.
+    static Music_Registry* const sMusic_Registry = new Music_Registry;
+    return sMusic_Registry;
 }
 
 VoiceWrapper* Music_Patch::getVoiceWrapper(int index)
 {
-    ZYL_AUDIO_ASSERT(index == 0, "i == 0", "Music_Patch");
-    return &mVoices;
+    ZYL_AUDIO_ASSERT(index >= 0 && index < kNumVoices, "nVoice < NumVoices", "Music_Patch");
+    ZYL_AUDIO_ASSERT(mVoices[index] != nullptr, "mVoices[nVoice]", "Music_Patch");
+    return mVoices[index];
 }
 
 void Music_Patch::InitPatch(Patch* patch)
 {
     SetQvPatch(patch);
-    patch->GetParameterHandle("Mute 298EECD9", TYPE_INT, mMute);
-    patch->GetParameterHandle("Mute Output 4671C24E", TYPE_FLOAT, mMuteOutput);
-    patch->GetParameterHandle("Current request 9476A6F2", TYPE_FLOAT, mCurrentRequest);
-    patch->GetParameterHandle("Sample position 75C1E593", TYPE_DOUBLE, mSamplePosition);
-    patch->GetParameterHandle("Sample length 47A284B4", TYPE_DOUBLE, mSampleLength);
-    patch->GetParameterHandle("Output Channels 040B30B0", TYPE_INT, mSndPlayerOutputChannels);
-    patch->GetParameterHandle("Max queue requests 0BB9962B", TYPE_FLOAT, mMaxQueueRequests);
-    patch->GetParameterHandle("Pitch AD85BD6A", TYPE_FLOAT, mPitch);
-    patch->GetParameterHandle("Output Channels 3C95AA7B", TYPE_INT, mResampleOutputChannels);
-    patch->GetParameterHandle("Pause control 591B02C5", TYPE_FLOAT, mPauseControl);
-    patch->GetParameterHandle("Frequency FDF2EE40", TYPE_FLOAT, mFrequency);
-    patch->GetParameterHandle("Gain 3516C2F4", TYPE_FLOAT, mGain);
-    patch->GetParameterHandle("Source Front angle 7FB9E7FF", TYPE_FLOAT, mSourceFrontAngle);
-    patch->GetParameterHandle("Output Channels B9251219", TYPE_INT, mPanOutputChannels);
-    patch->GetParameterHandle("Gain BBC8AB9B", TYPE_FLOAT, mSendGain);
-    patch->GetParameterHandle("Send Target A2C41269", TYPE_STRING32, mSendTarget);
+    patch->GetParameterHandle("Mute 298EECD9", TYPE_INT, Mute_298EECD9_Handle);
+    patch->GetParameterHandle("Mute Output 4671C24E", TYPE_FLOAT, Mute_Output_4671C24E_Handle);
+    patch->GetParameterHandle("Current request 9476A6F2", TYPE_FLOAT, Current_request_9476A6F2_Handle);
+    patch->GetParameterHandle("Sample position 75C1E593", TYPE_DOUBLE, Sample_position_75C1E593_Handle);
+    patch->GetParameterHandle("Sample length 47A284B4", TYPE_DOUBLE, Sample_length_47A284B4_Handle);
+    patch->GetParameterHandle("Output Channels 040B30B0", TYPE_INT, Output_Channels_040B30B0_Handle);
+    patch->GetParameterHandle("Max queue requests 0BB9962B", TYPE_FLOAT, Max_queue_requests_0BB9962B_Handle);
+    patch->GetParameterHandle("Pitch AD85BD6A", TYPE_FLOAT, Pitch_AD85BD6A_Handle);
+    patch->GetParameterHandle("Output Channels 3C95AA7B", TYPE_INT, Output_Channels_3C95AA7B_Handle);
+    patch->GetParameterHandle("Pause control 591B02C5", TYPE_FLOAT, Pause_control_591B02C5_Handle);
+    patch->GetParameterHandle("Frequency FDF2EE40", TYPE_FLOAT, Frequency_FDF2EE40_Handle);
+    patch->GetParameterHandle("Gain 3516C2F4", TYPE_FLOAT, Gain_3516C2F4_Handle);
+    patch->GetParameterHandle("Source Front angle 7FB9E7FF", TYPE_FLOAT, Source_Front_angle_7FB9E7FF_Handle);
+    patch->GetParameterHandle("Output Channels B9251219", TYPE_INT, Output_Channels_B9251219_Handle);
+    patch->GetParameterHandle("Gain BBC8AB9B", TYPE_FLOAT, Gain_BBC8AB9B_Handle);
+    patch->GetParameterHandle("Send Target A2C41269", TYPE_STRING32, Send_Target_A2C41269_Handle);
 }
 
 }}}  // namespace zyl::Audio::VoiceBuilder

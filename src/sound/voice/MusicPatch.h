@@ -9,11 +9,6 @@ namespace zyl { namespace Audio { namespace VoiceBuilder {
 
 class Music_Registry : public PatchRegistry {
 public:
-    // The one registered; the patches of this kind find it here.
-    static inline Music_Registry* spInstance = nullptr;
-
-    Music_Registry();
-    ~Music_Registry() override;
     void RegisterPlugins(qv::audio::core::PlugInRegistry* registry) const override;
     const char* getPatchBinaryFileName() const override { return "Music.ptc"; }
     const char* getPatchName() const override { return "Music"; }
@@ -28,29 +23,33 @@ public:
 class Music_Patch : public PatchInterface {
 public:
     using Handle = qv::audio::controller::ParameterHandle;
+    static constexpr int kNumVoices = 1;
 
-    PatchRegistry* getRegistry() override;
-    int getNumVoices() override { return 1; }
+    // The registry of this kind; it lives until the program ends.
+    static PatchRegistry* getPatchRegistry();
+    PatchRegistry* getRegistry() override { return getPatchRegistry(); }
+    int getNumVoices() override { return kNumVoices; }
     VoiceWrapper* getVoiceWrapper(int index) override;
     void InitPatch(qv::audio::controller::Patch* patch) override;
 
-    Handle mMute{};
-    Handle mMuteOutput{};
-    Handle mCurrentRequest{};
-    Handle mSamplePosition{};
-    Handle mSampleLength{};
-    Handle mSndPlayerOutputChannels{};
-    Handle mMaxQueueRequests{};
-    Handle mPitch{};
-    Handle mResampleOutputChannels{};
-    Handle mPauseControl{};
-    Handle mFrequency{};
-    Handle mGain{};
-    Handle mSourceFrontAngle{};
-    Handle mPanOutputChannels{};
-    Handle mSendGain{};
-    Handle mSendTarget{};
-    MusicVoiceWrapper mVoices;
+    Handle Mute_298EECD9_Handle{};
+    Handle Mute_Output_4671C24E_Handle{};
+    Handle Current_request_9476A6F2_Handle{};
+    Handle Sample_position_75C1E593_Handle{};
+    Handle Sample_length_47A284B4_Handle{};
+    Handle Output_Channels_040B30B0_Handle{};
+    Handle Max_queue_requests_0BB9962B_Handle{};
+    Handle Pitch_AD85BD6A_Handle{};
+    Handle Output_Channels_3C95AA7B_Handle{};
+    Handle Pause_control_591B02C5_Handle{};
+    Handle Frequency_FDF2EE40_Handle{};
+    Handle Gain_3516C2F4_Handle{};
+    Handle Source_Front_angle_7FB9E7FF_Handle{};
+    Handle Output_Channels_B9251219_Handle{};
+    Handle Gain_BBC8AB9B_Handle{};
+    Handle Send_Target_A2C41269_Handle{};
+    VoiceWrapper* mVoices[kNumVoices] = {&mMusicVoice};
+    MusicVoiceWrapper mMusicVoice;
 };
 
 }}}  // namespace zyl::Audio::VoiceBuilder

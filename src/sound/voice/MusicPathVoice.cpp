@@ -45,8 +45,8 @@ bool MusicPathVoice::Initialize(void* data, int requests)
     ZYL_AUDIO_ASSERT(mpPatch != nullptr, "mpPatch", "MusicPathVoice");
     manager->InitializePatch(mpPatch);
     qv::audio::controller::Patch* p = mpPatch->getQvPatch();
-    p->SetParameter(mpPatch->mSndPlayerOutputChannels, int(info.numChannels));
-    p->SetParameter(mpPatch->mMaxQueueRequests, float(requests));
+    p->SetParameter(mpPatch->Output_Channels_040B30B0_Handle, int(info.numChannels));
+    p->SetParameter(mpPatch->Max_queue_requests_0BB9962B_Handle, float(requests));
     manager->ConstructPatch(mpPatch);
     mpPatch->Update();
     return true;
@@ -55,7 +55,7 @@ bool MusicPathVoice::Initialize(void* data, int requests)
 void MusicPathVoice::ReleaseInternal()
 {
     if (!mpPatch) return;
-    UpdateExpellReason(mpPatch->mVoices.mQvVoice);
+    UpdateExpellReason(mpPatch->mMusicVoice.mQvVoice);
     mpPatch->Release();
     mpPatch = nullptr;
 }
@@ -66,14 +66,14 @@ void MusicPathVoice::GetPlayStatus(float& currentrequest, double& position, doub
 {
     Patch()->Update();
     const qv::audio::controller::Patch* p = mpPatch->getQvPatch();
-    p->GetParameter(mpPatch->mCurrentRequest, currentrequest);
-    p->GetParameter(mpPatch->mSamplePosition, position);
-    p->GetParameter(mpPatch->mSampleLength, length);
+    p->GetParameter(mpPatch->Current_request_9476A6F2_Handle, currentrequest);
+    p->GetParameter(mpPatch->Sample_position_75C1E593_Handle, position);
+    p->GetParameter(mpPatch->Sample_length_47A284B4_Handle, length);
 }
 
 bool MusicPathVoice::IsExpelled()
 {
-    const qv::audio::core::Voice* v = Patch()->mVoices.mQvVoice;
+    const qv::audio::core::Voice* v = Patch()->mMusicVoice.mQvVoice;
     ZYL_AUDIO_ASSERT(v != nullptr, "pQvVoice", "MusicPathVoice");
     return v->mCurrentHomeList == qv::audio::core::VOICEHOME_EXPELLED;
 }
@@ -81,25 +81,25 @@ bool MusicPathVoice::IsExpelled()
 void MusicPathVoice::SetVolume(float volume)
 {
     mVolume = volume;
-    SetFloat(Patch()->mGain, mPathGain * mVolume);
+    SetFloat(Patch()->Gain_3516C2F4_Handle, mPathGain * mVolume);
 }
 
 void MusicPathVoice::SetGain(float gain)
 {
     mPathGain = gain;
-    SetFloat(Patch()->mGain, mPathGain * mVolume);
+    SetFloat(Patch()->Gain_3516C2F4_Handle, mPathGain * mVolume);
 }
 
-void MusicPathVoice::SetPitch(float pitch) { SetFloat(Patch()->mPitch, pitch); }
+void MusicPathVoice::SetPitch(float pitch) { SetFloat(Patch()->Pitch_AD85BD6A_Handle, pitch); }
 
-void MusicPathVoice::SetLowPass(int hz) { SetFloat(Patch()->mFrequency, float(hz)); }
+void MusicPathVoice::SetLowPass(int hz) { SetFloat(Patch()->Frequency_FDF2EE40_Handle, float(hz)); }
 
 // The two levels are not used: the send stays at full level.
-void MusicPathVoice::SetDryWetVolumes(float, float) { SetFloat(Patch()->mSendGain, 1.0f); }
+void MusicPathVoice::SetDryWetVolumes(float, float) { SetFloat(Patch()->Gain_BBC8AB9B_Handle, 1.0f); }
 
-void MusicPathVoice::Pause() { SetFloat(Patch()->mPauseControl, 1.0f); }
+void MusicPathVoice::Pause() { SetFloat(Patch()->Pause_control_591B02C5_Handle, 1.0f); }
 
-void MusicPathVoice::Resume() { SetFloat(Patch()->mPauseControl, 0.0f); }
+void MusicPathVoice::Resume() { SetFloat(Patch()->Pause_control_591B02C5_Handle, 0.0f); }
 
 float MusicPathVoice::Play(double starttime, double streamoffset, void* ramdata, const char* streampath,
                            unsigned streamguid, float expelmode)
@@ -111,12 +111,12 @@ float MusicPathVoice::Play(double starttime, double streamoffset, void* ramdata,
     params.streamFilePath = streampath;
     params.streamFileOffset = streamoffset;
     params.streamGuid = streamguid;
-    return spAudioCoreInterim->SndPlayer1Play(Patch()->mVoices.GetSndPlayer1Plugin(), params, false);
+    return spAudioCoreInterim->SndPlayer1Play(Patch()->mMusicVoice.GetSndPlayer1Plugin(), params, false);
 }
 
 void MusicPathVoice::StopPlaying()
 {
-    Patch()->mVoices.GetSndPlayer1Plugin()->Event1(qv::audio::core::SndPlayer1::EVENT_STOP, nullptr);
+    Patch()->mMusicVoice.GetSndPlayer1Plugin()->Event1(qv::audio::core::SndPlayer1::EVENT_STOP, nullptr);
 }
 
 }}  // namespace zyl::Audio
