@@ -2,6 +2,7 @@
 // music volume, low-pass and pause to them.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "audio/AudioTestSupport.h"
 #include "audio/controller/ControllerSystem.h"
@@ -26,46 +27,16 @@ using VoiceBuilder::Music_Patch;
 namespace fs = std::filesystem;
 namespace ctl = qv::audio::controller;
 
-// A disc folder with a "Music" patch of every parameter the voice drives,
-// its voice a sample player and a gain.
+// A disc folder with the demo disc's "Music" patch.
 void MusicDisc()
 {
     static const bool mounted = [] {
         char tmpl[] = "/tmp/zyl-music-XXXXXX";
         const fs::path d = mkdtemp(tmpl);
         fs::create_directories(d / "Sound" / "VoiceBuilder");
-        PatchFileWriter w;
-        w.name = "Music";
-        const std::pair<const char*, uint8_t> params[] = {
-            {"Mute 298EECD9", ctl::TYPE_INT},
-            {"Mute Output 4671C24E", ctl::TYPE_FLOAT},
-            {"Current request 9476A6F2", ctl::TYPE_FLOAT},
-            {"Sample position 75C1E593", ctl::TYPE_DOUBLE},
-            {"Sample length 47A284B4", ctl::TYPE_DOUBLE},
-            {"Output Channels 040B30B0", ctl::TYPE_INT},
-            {"Max queue requests 0BB9962B", ctl::TYPE_FLOAT},
-            {"Pitch AD85BD6A", ctl::TYPE_FLOAT},
-            {"Output Channels 3C95AA7B", ctl::TYPE_INT},
-            {"Pause control 591B02C5", ctl::TYPE_FLOAT},
-            {"Frequency FDF2EE40", ctl::TYPE_FLOAT},
-            {"Gain 3516C2F4", ctl::TYPE_FLOAT},
-            {"Source Front angle 7FB9E7FF", ctl::TYPE_FLOAT},
-            {"Output Channels B9251219", ctl::TYPE_INT},
-            {"Gain BBC8AB9B", ctl::TYPE_FLOAT},
-            {"Send Target A2C41269", ctl::TYPE_STRING32},
-        };
-        for (const auto& [name, type] : params) {
-            PatchFileWriter::Parameter p;
-            p.name = name;
-            p.type = type;
-            p.value = -1.0;  // a value no voice writes
-            w.parameters.push_back(p);
-        }
-        PatchFileWriter::ControllerEntry e;
-        e.kind = "ACV0";
-        e.voice.name = "Music";
-        e.voice.plugIns = {{"SnP1", 2, 0}, {"Gai0", 2, 0}};
-        w.controllers = {e};
+        std::ifstream in(ZYL_DEMO_DATA_DIR "/sound/patches/Music.json");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const PatchFileWriter w = PatchFileWriter::FromJson(text);
         const std::vector<unsigned char> bytes = w.Write();
         std::ofstream(d / "Sound" / "VoiceBuilder" / "Music.ptc", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
