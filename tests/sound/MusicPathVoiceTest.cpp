@@ -1,74 +1,20 @@
 // Music voices on the "Music" patch and the factory that applies the game's
 // music volume, low-pass and pause to them.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "audio/AudioTestSupport.h"
-#include "audio/controller/ControllerSystem.h"
-#include "audio/controller/Patch.h"
-#include "audio/product/AudioCore.h"
-#include "audio/product/QvPatchManager.h"
-#include "core/memory/MemCategory.h"
-#include "core/memory/MemoryOperators.h"
-#include "lib/PatchFileWriter.h"
 #include "lib/SampleFileWriter.h"
-#include "platform/gamefile/bFile.h"
-#include "sound/voice/MusicPatch.h"
+#include "sound/GamePatchTestSupport.h"
 #include "sound/voice/MusicPathVoice.h"
 #include "sound/voice/ZylPathVoiceFactory.h"
-#include "support/DiscFileLayer.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
 
 using namespace zyl::Audio;
 using VoiceBuilder::Music_Patch;
-namespace fs = std::filesystem;
-namespace ctl = qv::audio::controller;
 
-// A disc folder with the demo disc's "Music" patch.
-void MusicDisc()
-{
-    static const bool mounted = [] {
-        char tmpl[] = "/tmp/zyl-music-XXXXXX";
-        const fs::path d = mkdtemp(tmpl);
-        fs::create_directories(d / "Sound" / "VoiceBuilder");
-        std::ifstream in(ZYL_DEMO_DATA_DIR "/sound/patches/Music.json");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const PatchFileWriter w = PatchFileWriter::FromJson(text);
-        const std::vector<unsigned char> bytes = w.Write();
-        std::ofstream(d / "Sound" / "VoiceBuilder" / "Music.ptc", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        MountDiscFileLayer(d.c_str());
-        bInitFileSystem();
-        return true;
-    }();
-    (void)mounted;
-}
-
-struct Enumerator : GamePatchesEnumerator {
-    void AddPatches(PatchRegistryList& list) override { list.Add(registry); }
-    PatchRegistry* registry = nullptr;
-};
-
-struct MusicPathVoiceTest : AudioSystem {
+struct MusicPathVoiceTest : GamePatchSystem {
     void SetUp() override
     {
-        MusicDisc();
-        AudioSystem::SetUp();
-        SetPermMemAllocator(&allocator);
-        SetTempMemAllocator(&allocator);
-        patches.registry = Music_Patch::getPatchRegistry();
-        manager.Init(&allocator);
-        manager.RegisterPatches(&patches);
-        system->Lock();
-        manager.RegisterPlugins(system->GetPlugInRegistry());
-        manager.LoadPatchData(&allocator);
-        core.mpPatchManager = &manager;
-        core.mpQVAudioCore = system;
-        core.Initialize(system);
-        MusicPathVoice::spAudioCoreInterim = &core;
+        GamePatchSystem::SetUp();
         SampleFileSource s;
         s.numChannels = 2;
         s.samples.assign(64, 0.0f);
@@ -77,39 +23,18 @@ struct MusicPathVoiceTest : AudioSystem {
     void TearDown() override
     {
         factory.Release();
-        system->Unlock();
-        system->ExecuteCommands();
-        MusicPathVoice::spAudioCoreInterim = nullptr;
-        // The registry outlives the test: it gives its file up for the next.
-        Music_Patch::getPatchRegistry()->mPatchData = nullptr;
-        manager.mQvAudioControllerSystem->~System();
-        operator delete(manager.mQvAudioControllerSystem, kMemCategory_Audio, "", 0);
-        manager.mQvAudioControllerSystem = nullptr;
-        SetPermMemAllocator(nullptr);
-        SetTempMemAllocator(nullptr);
-        AudioSystem::TearDown();
+        GamePatchSystem::TearDown();
     }
     MusicPathVoice* Create(Path::PathVoice::eVoiceType type = Path::PathVoice::eStream)
     {
         return static_cast<MusicPathVoice*>(factory.CreateVoice(sample.data(), 3, type));
     }
-    void Settle()
-    {
-        system->Unlock();
-        system->ExecuteCommands();
-        system->Lock();
-    }
     template <typename T>
-    static T Param(MusicPathVoice* v, const ctl::ParameterHandle& h)
+    static T Param(MusicPathVoice* v, const qv::audio::controller::ParameterHandle& h)
     {
-        T value{};
-        v->mpPatch->getQvPatch()->GetParameter(h, value);
-        return value;
+        return GamePatchSystem::Param<T>(v->mpPatch, h);
     }
 
-    Enumerator patches;
-    QvPatchManager manager;
-    AudioCore core;
     std::vector<uint8_t> sample;
     ZylPathVoiceFactory& factory = ZylPathVoiceFactory::Instance();
 };

@@ -9,16 +9,10 @@ namespace qv { namespace audio { namespace controller { struct ParameterHandle; 
 
 namespace zyl { namespace Audio {
 
-class AudioCore;
 namespace VoiceBuilder { class Music_Patch; }
 
 class MusicPathVoice : public Path::PathVoice, public WiiVoice {
 public:
-    // The audio core music voices build their patches on. Interim: the sound
-    // system root that owns the audio core is not built; its owner (or a
-    // test) sets it here.
-    static inline AudioCore* spAudioCoreInterim = nullptr;
-
     explicit MusicPathVoice(Path::PathVoice::eVoiceType type);
     ~MusicPathVoice() override;
 
