@@ -9,7 +9,6 @@
 #include "audio/plugins/Send.h"
 #include "audio/plugins/SimpleEffects.h"
 #include "audio/plugins/VuMeter.h"
-#include "audio/product/AudioAssert.h"
 #include "audio/sndplayer/SndPlayer1.h"
 
 namespace zyl { namespace Audio { namespace VoiceBuilder {
@@ -27,27 +26,6 @@ void Music_Registry::RegisterPlugins(PlugInRegistry* registry) const
     registry->RegisterPlugInRunTime(Pan2D1::GetPlugInDescRunTime());
     registry->RegisterPlugInRunTime(VuMeter::GetPlugInDescRunTime());
     registry->RegisterPlugInRunTime(Send::GetPlugInDescRunTime());
-}
-
-PlugIn* MusicVoiceWrapper::GetSndPlayer1Plugin() const
-{
-    ZYL_AUDIO_ASSERT(mppPluginPtrs != nullptr, "mppPluginPtrs", "Music_Patch");
-    ZYL_AUDIO_ASSERT(mppPluginPtrs[0] != nullptr, "mppPluginPtrs[0]", "Music_Patch");
-    return mppPluginPtrs[0];
-}
-
-PatchRegistry* Music_Patch::getPatchRegistry()
-{
-    // Never destroyed: the patch file it holds is never given back.
-    static Music_Registry* const sMusic_Registry = new Music_Registry;
-    return sMusic_Registry;
-}
-
-VoiceWrapper* Music_Patch::getVoiceWrapper(int index)
-{
-    ZYL_AUDIO_ASSERT(index >= 0 && index < kNumVoices, "nVoice < NumVoices", "Music_Patch");
-    ZYL_AUDIO_ASSERT(mVoices[index] != nullptr, "mVoices[nVoice]", "Music_Patch");
-    return mVoices[index];
 }
 
 void Music_Patch::InitPatch(Patch* patch)

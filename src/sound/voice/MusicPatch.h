@@ -2,8 +2,7 @@
 // with the parameters the music voices drive.
 #pragma once
 
-#include "audio/controller/ControllerTypes.h"
-#include "audio/product/GamePatch.h"
+#include "sound/voice/GeneratedPatch.h"
 
 namespace zyl { namespace Audio { namespace VoiceBuilder {
 
@@ -14,22 +13,15 @@ public:
     const char* getPatchName() const override { return "Music"; }
 };
 
-class MusicVoiceWrapper : public VoiceWrapper {
+class MusicVoiceWrapper : public GeneratedVoiceWrapper {
 public:
-    MusicVoiceWrapper() : VoiceWrapper("Music") {}
-    qv::audio::core::PlugIn* GetSndPlayer1Plugin() const;
+    MusicVoiceWrapper() : GeneratedVoiceWrapper("Music") {}
+    qv::audio::core::PlugIn* GetSndPlayer1Plugin() const { return PluginAt(0); }
 };
 
-class Music_Patch : public PatchInterface {
+class Music_Patch : public GeneratedPatch<Music_Registry, 1> {
 public:
-    using Handle = qv::audio::controller::ParameterHandle;
-    static constexpr int kNumVoices = 1;
-
-    // The registry of this kind; it lives until the program ends.
-    static PatchRegistry* getPatchRegistry();
-    PatchRegistry* getRegistry() override { return getPatchRegistry(); }
-    int getNumVoices() override { return kNumVoices; }
-    VoiceWrapper* getVoiceWrapper(int index) override;
+    Music_Patch() { mVoices[0] = &mMusicVoice; }
     void InitPatch(qv::audio::controller::Patch* patch) override;
 
     Handle Mute_298EECD9_Handle{};
@@ -48,7 +40,6 @@ public:
     Handle Output_Channels_B9251219_Handle{};
     Handle Gain_BBC8AB9B_Handle{};
     Handle Send_Target_A2C41269_Handle{};
-    VoiceWrapper* mVoices[kNumVoices] = {&mMusicVoice};
     MusicVoiceWrapper mMusicVoice;
 };
 

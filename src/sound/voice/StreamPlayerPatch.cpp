@@ -4,7 +4,6 @@
 #include "audio/core/PlugInRegistry.h"
 #include "audio/plugins/Resample.h"
 #include "audio/plugins/Send.h"
-#include "audio/product/AudioAssert.h"
 #include "audio/sndplayer/SndPlayer1.h"
 
 namespace zyl { namespace Audio { namespace VoiceBuilder {
@@ -17,27 +16,6 @@ void StreamPlayer_Registry::RegisterPlugins(PlugInRegistry* registry) const
     registry->RegisterPlugInRunTime(SndPlayer1::GetPlugInDescRunTime());
     registry->RegisterPlugInRunTime(Resample::GetPlugInDescRunTime());
     registry->RegisterPlugInRunTime(Send::GetPlugInDescRunTime());
-}
-
-PlugIn* StreamPlayerVoiceWrapper::GetSndPlayer1Plugin() const
-{
-    ZYL_AUDIO_ASSERT(mppPluginPtrs != nullptr, "mppPluginPtrs", "StreamPlayer_Patch");
-    ZYL_AUDIO_ASSERT(mppPluginPtrs[0] != nullptr, "mppPluginPtrs[0]", "StreamPlayer_Patch");
-    return mppPluginPtrs[0];
-}
-
-PatchRegistry* StreamPlayer_Patch::getPatchRegistry()
-{
-    // Never destroyed: the patch file it holds is never given back.
-    static StreamPlayer_Registry* const sStreamPlayer_Registry = new StreamPlayer_Registry;
-    return sStreamPlayer_Registry;
-}
-
-VoiceWrapper* StreamPlayer_Patch::getVoiceWrapper(int index)
-{
-    ZYL_AUDIO_ASSERT(index >= 0 && index < kNumVoices, "nVoice < NumVoices", "StreamPlayer_Patch");
-    ZYL_AUDIO_ASSERT(mVoices[index] != nullptr, "mVoices[nVoice]", "StreamPlayer_Patch");
-    return mVoices[index];
 }
 
 void StreamPlayer_Patch::InitPatch(Patch* patch)

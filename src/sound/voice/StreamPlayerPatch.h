@@ -2,8 +2,7 @@
 // sample player, with its pitch and gain.
 #pragma once
 
-#include "audio/controller/ControllerTypes.h"
-#include "audio/product/GamePatch.h"
+#include "sound/voice/GeneratedPatch.h"
 
 namespace zyl { namespace Audio { namespace VoiceBuilder {
 
@@ -14,22 +13,15 @@ public:
     const char* getPatchName() const override { return "StreamPlayer"; }
 };
 
-class StreamPlayerVoiceWrapper : public VoiceWrapper {
+class StreamPlayerVoiceWrapper : public GeneratedVoiceWrapper {
 public:
-    StreamPlayerVoiceWrapper() : VoiceWrapper("StreamPlayer") {}
-    qv::audio::core::PlugIn* GetSndPlayer1Plugin() const;
+    StreamPlayerVoiceWrapper() : GeneratedVoiceWrapper("StreamPlayer") {}
+    qv::audio::core::PlugIn* GetSndPlayer1Plugin() const { return PluginAt(0); }
 };
 
-class StreamPlayer_Patch : public PatchInterface {
+class StreamPlayer_Patch : public GeneratedPatch<StreamPlayer_Registry, 1> {
 public:
-    using Handle = qv::audio::controller::ParameterHandle;
-    static constexpr int kNumVoices = 1;
-
-    // The registry of this kind; it lives until the program ends.
-    static PatchRegistry* getPatchRegistry();
-    PatchRegistry* getRegistry() override { return getPatchRegistry(); }
-    int getNumVoices() override { return kNumVoices; }
-    VoiceWrapper* getVoiceWrapper(int index) override;
+    StreamPlayer_Patch() { mVoices[0] = &mStreamPlayerVoice; }
     void InitPatch(qv::audio::controller::Patch* patch) override;
 
     Handle Mute_9342DD8D_Handle{};
@@ -39,7 +31,6 @@ public:
     Handle Pitch_D094A16B_Handle{};
     Handle Gain_3FE4F692_Handle{};
     Handle Send_Target_20B14F06_Handle{};
-    VoiceWrapper* mVoices[kNumVoices] = {&mStreamPlayerVoice};
     StreamPlayerVoiceWrapper mStreamPlayerVoice;
 };
 
