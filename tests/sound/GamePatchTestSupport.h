@@ -1,0 +1,102 @@
+// The audio core the game's voices run on: a fresh audio system whose patch
+// manager has loaded the demo disc's "Music" and "StreamPlayer" patches from a
+// disc folder that also holds a stream file, "movie.str".
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "audio/AudioTestSupport.h"
+#include "audio/controller/ControllerSystem.h"
+#include "audio/controller/Patch.h"
+#include "audio/product/AudioCore.h"
+#include "audio/product/QvPatchManager.h"
+#include "core/memory/MemCategory.h"
+#include "core/memory/MemoryOperators.h"
+#include "lib/PatchFileWriter.h"
+#include "platform/gamefile/bFile.h"
+#include "sound/voice/AudioCoreInterim.h"
+#include "sound/voice/MusicPatch.h"
+#include "sound/voice/StreamPlayerPatch.h"
+#include "support/DiscFileLayer.h"
+
+inline void GamePatchDisc()
+{
+    namespace fs = std::filesystem;
+    static const bool mounted = [] {
+        char tmpl[] = "/tmp/zyl-gamepatch-XXXXXX";
+        const fs::path d = mkdtemp(tmpl);
+        fs::create_directories(d / "Sound" / "VoiceBuilder");
+        for (const char* name : {"Music", "StreamPlayer"}) {
+            std::ifstream in(std::string(ZYL_DEMO_DATA_DIR "/sound/patches/") + name + ".json");
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<unsigned char> bytes = PatchFileWriter::FromJson(text).Write();
+            std::ofstream(d / "Sound" / "VoiceBuilder" / (std::string(name) + ".ptc"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        std::ofstream(d / "movie.str", std::ios::binary) << "stream";
+        MountDiscFileLayer(d.c_str());
+        bInitFileSystem();
+        return true;
+    }();
+    (void)mounted;
+}
+
+struct GamePatchSystem : AudioSystem {
+    struct Enumerator : zyl::Audio::GamePatchesEnumerator {
+        void AddPatches(zyl::Audio::PatchRegistryList& list) override
+        {
+            list.Add(zyl::Audio::VoiceBuilder::Music_Patch::getPatchRegistry());
+            list.Add(zyl::Audio::VoiceBuilder::StreamPlayer_Patch::getPatchRegistry());
+        }
+    };
+    void SetUp() override
+    {
+        GamePatchDisc();
+        AudioSystem::SetUp();
+        zyl::Audio::SetPermMemAllocator(&allocator);
+        zyl::Audio::SetTempMemAllocator(&allocator);
+        manager.Init(&allocator);
+        manager.RegisterPatches(&patches);
+        system->Lock();
+        manager.RegisterPlugins(system->GetPlugInRegistry());
+        manager.LoadPatchData(&allocator);
+        core.mpPatchManager = &manager;
+        core.mpQVAudioCore = system;
+        core.Initialize(system);
+        zyl::Audio::gpAudioCoreInterim = &core;
+    }
+    void TearDown() override
+    {
+        system->Unlock();
+        system->ExecuteCommands();
+        zyl::Audio::gpAudioCoreInterim = nullptr;
+        // The registries outlive the test: they give their files up for the next.
+        for (uint32_t i = 0; i < manager.mPatchList.mCount; ++i) manager.mPatchList.mItems[i]->mPatchData = nullptr;
+        manager.mQvAudioControllerSystem->~System();
+        operator delete(manager.mQvAudioControllerSystem, kMemCategory_Audio, "", 0);
+        manager.mQvAudioControllerSystem = nullptr;
+        zyl::Audio::SetPermMemAllocator(nullptr);
+        zyl::Audio::SetTempMemAllocator(nullptr);
+        AudioSystem::TearDown();
+    }
+    // Lets the audio core run the commands given so far.
+    void Settle()
+    {
+        system->Unlock();
+        system->ExecuteCommands();
+        system->Lock();
+    }
+    template <typename T>
+    static T Param(zyl::Audio::BasePatch* patch, const qv::audio::controller::ParameterHandle& h)
+    {
+        T value{};
+        patch->getQvPatch()->GetParameter(h, value);
+        return value;
+    }
+
+    Enumerator patches;
+    zyl::Audio::QvPatchManager manager;
+    zyl::Audio::AudioCore core;
+};
