@@ -19,7 +19,7 @@
 #include "frontend/feng/FEPackageReader.h"
 #include "frontend/feng/FEngStd.h"
 #include "frontend/feng/FEngine.h"
-#include "frontend/flows/MenuScreenInterim.h"
+#include "menus/MenuScreen.h"
 #include "host/os/OSReport.h"
 #include "platform/compress/LZCompress.h"
 #include "sim/interfaces/IPlayer.h"

@@ -11,7 +11,7 @@
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEngine.h"
-#include "frontend/flows/MenuScreenInterim.h"
+#include "menus/MenuScreen.h"
 #include "main/ResourceFile.h"
 
 FEPackageManager* FEPackageManager::mInstance = nullptr;

@@ -17,8 +17,6 @@ MenuScreen* CreateFESubtitler(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateChyronScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateVignetting(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFeFytMainState(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFeBlackScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateMenuScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateWiiStrapScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateSplashScreen(ScreenConstructorData*) { return nullptr; }

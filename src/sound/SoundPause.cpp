@@ -32,6 +32,11 @@ void SoundPause::Resume(eSNDPAUSE_REASON reason, const char* tag) {
 }
 
 void AudioUi::PlayUISoundFX(eMenuSoundTriggers trigger) { mLastTrigger = trigger; }
+void AudioUi::PlayUISoundFX(const FeSoundInfo& info)
+{
+    mLastSoundInfo = info;
+    ++mNumSoundInfos;
+}
 
 }}  // namespace zyl::Audio
 

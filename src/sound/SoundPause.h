@@ -75,10 +75,20 @@ private:
     int mCount = 0;
 };
 
+// A menu sound as the front end's sound mapping gives it; soundId -1 is none.
+struct FeSoundInfo {
+    float volume;
+    int soundId;
+};
+
 class AudioUi {
 public:
     void PlayUISoundFX(eMenuSoundTriggers trigger);
+    // Interim: records the menu sounds the screens ask for, until the menu-sound front is built.
+    void PlayUISoundFX(const FeSoundInfo& info);
     int mLastTrigger = 0;
+    FeSoundInfo mLastSoundInfo = {0.0f, -1};
+    int mNumSoundInfos = 0;
 };
 
 }}  // namespace zyl::Audio

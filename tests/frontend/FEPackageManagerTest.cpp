@@ -224,7 +224,9 @@ struct BroadcastFixture : PackageManagerFixture {
             packages[static_cast<size_t>(i)] = std::make_unique<FEPackage>();
             packages[static_cast<size_t>(i)]->bInputEnabled = true;
             record->pPackage = packages[static_cast<size_t>(i)].get();
-            record->pScreen = new RecordingScreen((name + ".fng").c_str());
+            const std::string file = name + ".fng";
+            ScreenConstructorData data = {file.c_str(), record->pPackage, 0};
+            record->pScreen = new RecordingScreen(&data);
         }
     }
     ~BroadcastFixture() override

@@ -12,9 +12,10 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEInput.h"
+#include "frontend/feng/FEPackage.h"
 #include "frontend/flows/FEStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
-#include "frontend/flows/MenuScreenInterim.h"
+#include "menus/MenuScreen.h"
 #include "support/EventQueues.h"
 #include "support/ScopedFEng.h"
 #include "support/ThrowingAsserts.h"
@@ -59,6 +60,7 @@ struct FlowFixture : ::testing::Test {
     {
         EnsureEventQueues();
         EventSys::Flush(0);
+        package.OldControllers = 0;  // a package that took control from none
     }
     ~FlowFixture() override { EventSys::ClearQueues(-1); }
 
@@ -85,14 +87,21 @@ struct FlowFixture : ::testing::Test {
 
     ScopedFEng feng{"A.fng", "B.fng", "C.fng", "D.fng", "P.fng"};
     Flow root{nullptr};
-    MenuScreen screen;
+    // The screen of a package that took control from another, so the flows count it.
+    struct Screen : MenuScreen {
+        explicit Screen(ScreenConstructorData data) : MenuScreen(&data) {}
+        void SetInitialOptionUsingDescHash(int hash) override { mInitialOption = hash; }
+        int mInitialOption = 0;
+    };
+    FEPackage package;
+    Screen screen{{"A.fng", &package, 0}};
 };
 
 TEST_F(FlowFixture, AnExitLeavesTheScreensForTheParentOrPopsThemOneByOneFirst)
 {
     for (bool keepScreens : {false, true}) {
         SCOPED_TRACE(keepScreens);
-        screen.mOldControllers = 1;
+        package.OldControllers = 1;
         Flow* child = new Flow(&root);
         root.PushChildManager(child, 2);
         child->Push("A.fng", 1);
@@ -131,7 +140,7 @@ TEST_F(FlowFixture, AnExitLeavesTheScreensForTheParentOrPopsThemOneByOneFirst)
 
 TEST_F(FlowFixture, ASwitchPopsItsScreensThenPushesAndChangesState)
 {
-    screen.mOldControllers = 1;
+    package.OldControllers = 1;
     for (const char* name : {"A.fng", "B.fng", "C.fng"}) {
         root.Push(name, 1);
         Built();
@@ -237,7 +246,7 @@ TEST_F(FlowFixture, TheDeveloperLinkHearsWhichScreenAFlowShowsAndWhichOptionIsHi
     Mosk::TelemetryPlugin link;
     link.mEnabled = true;
     Mosk::MoskInterface::mHostTelemetry = &link;
-    screen.mOldControllers = 1;
+    package.OldControllers = 1;
     root.Push("A.fng", 1);
     Built();
     EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "A.fng");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/ScreenFactory.h"
-#include "frontend/flows/MenuScreenInterim.h"
+#include "menus/MenuScreen.h"
 
 // A screen that notes the messages its package hands it.
 struct RecordingScreen : MenuScreen {
@@ -15,7 +15,11 @@ struct RecordingScreen : MenuScreen {
         std::string package;
         unsigned long msg;
     };
-    explicit RecordingScreen(const char* package) : mPackage(package) { ++Made(); }
+    explicit RecordingScreen(ScreenConstructorData* data) : MenuScreen(data), mPackage(data->PackageFilename)
+    {
+        PackageFilename = mPackage.c_str();  // the test's names need not outlive the call
+        ++Made();
+    }
     ~RecordingScreen() override
     {
         ++Destroyed();
@@ -78,7 +82,7 @@ struct ScopedScreenRow {
             mRow = &row;
             mSaved = row.ConstructorFunction;
             row.ConstructorFunction = [](ScreenConstructorData* data) -> MenuScreen* {
-                return new RecordingScreen(data->PackageFilename);
+                return new RecordingScreen(data);
             };
             break;
         }

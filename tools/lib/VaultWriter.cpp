@@ -708,6 +708,15 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
                j[1].get<int>() >= -128 && j[1].get<int>() <= 127) {
         // Movie name, its volume.
         out = Of(MovieVolumeEntry{bStringHash(j[0].get<std::string>().c_str()), static_cast<signed char>(j[1].get<int>())});
+    } else if (typeId == "FESound" && j.is_object() && j.contains("name") && j["name"].is_string()) {
+        // A sound message's name, its menu sound, whether it plays and its volume.
+        FESoundMapping r{};
+        r.mSoundId = j.value("id", static_cast<unsigned short>(0));
+        r.mIsEnabled = j.value("enabled", true);
+        r.Volume = j.value("volume", 1.0f);
+        r.mSoundName.mString = nullptr;
+        out = Of(r);
+        text(j["name"], out);
     } else if (typeId == "ControllerData" && j.is_object() && j.contains("device") && j["device"].is_string()) {
         ControllerDataRecord r{};
         r.mUpdateType = j.value("update", 0);

@@ -16,7 +16,7 @@
 #include "frontend/feng/FEInput.h"
 #include "frontend/feng/FEMessages.h"
 #include "frontend/feng/FEPackage.h"
-#include "frontend/flows/MenuScreenInterim.h"
+#include "menus/MenuScreen.h"
 #include "host/vi/VI.h"
 
 bool gSkipMovieFromTimeOut = false;
@@ -172,7 +172,8 @@ void FEStateManager::OnScreenConstructed(MenuScreen* screen)
 
 void FEStateManager::OnScreenDestructing(MenuScreen* screen)
 {
-    if (screen == nullptr || screen->mOldControllers == 0) return;
+    const FEPackage* package = screen != nullptr ? screen->ConstructData.pPackage : nullptr;
+    if (package == nullptr || package->OldControllers == 0) return;
     for (FEStateManager* m = this; m != nullptr;) {
         if (m->mNumScreensPushed > 0) --m->mNumScreensPushed;
         if (m->mChildManager == nullptr || m->mChildManager->mSubState == kSubStateFinished) break;

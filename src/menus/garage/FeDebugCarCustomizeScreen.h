@@ -3,7 +3,7 @@
 // only writes texts; browsing and installing are the state manager's.
 #pragma once
 
-#include "frontend/flows/MenuScreenInterim.h"
+#include "menus/MenuScreen.h"
 
 class FeDebugCarCustomizeScreen : public MenuScreen {
 public:

@@ -7,7 +7,7 @@
 
 #include "core/list/bList.hpp"
 #include "core/math/bVector.h"
-#include "frontend/flows/MenuScreenInterim.h"
+#include "menus/MenuScreen.h"
 #include "platform/input/IUnplugErrorAllowable.h"
 
 class ActionQueue;
