@@ -7,9 +7,9 @@ class MenuScreen;
 
 // What a screen's create function receives.
 struct ScreenConstructorData {
-    const char* PackageFilename;
-    FEPackage* pPackage;
-    int Arg;
+    const char* PackageFilename = nullptr;
+    FEPackage* pPackage = nullptr;
+    int Arg = 0;
 };
 
 typedef MenuScreen* (*ScreenConstructorFunction)(ScreenConstructorData* data);
