@@ -24,7 +24,7 @@ struct DemoFont {
     DemoFont()
     {
         ChunkWriter w;
-        const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+        const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR));
         w.AddChunk(kFontChunkId, payload.data(), payload.size());
         words.resize((w.GetBuffer().size() + 3) / 4);
         std::memcpy(words.data(), w.GetBuffer().data(), w.GetBuffer().size());

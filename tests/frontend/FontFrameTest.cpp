@@ -47,14 +47,14 @@ TEST(FontFrame, TheDemoFontsTextShowsInTheFrameWhereItsGlyphsStand)
     eResetAlphaTest();
     // The demo font, loaded from its chunk, and its sheet as the disc holds it.
     ChunkWriter w;
-    const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+    const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR));
     w.AddChunk(kFontChunkId, payload.data(), payload.size());
     std::vector<unsigned int> words((w.GetBuffer().size() + 3) / 4);
     std::memcpy(words.data(), w.GetBuffer().data(), w.GetBuffer().size());
     bChunk* chunk = reinterpret_cast<bChunk*>(words.data());
     ASSERT_TRUE(LoaderFEFont(chunk));
     FEngFont* font = FEngFonts.GetTail();
-    const TextureSource sheet = GlyphFontWriter::DemoFontTexture();
+    const TextureSource sheet = GlyphFontWriter::DemoFontTexture(ZYL_DEMO_DATA_DIR);
     ASSERT_EQ(sheet.Image.size(), sizeof(gSheet));
     std::memcpy(gSheet, sheet.Image.data(), sizeof(gSheet));
     TextureInfo texture = {};
