@@ -34,12 +34,8 @@ void FEFont::RenderString(unsigned int colour, FrontEndString* string, bMatrix4*
 void FEFont::PrintCharacter(const PlenkFontOld::Glyph* glyph, float x, float y, const unsigned int* colours,
                             ePolyVertex* out, const bMatrix4* matrix, float scale) const
 {
-    const TextureInfo* texture = GetTextureInfo(TextureHash, 0, 0);
-    if (texture == nullptr || texture->Width <= 0 || texture->Height <= 0) return;
-    const float tw = static_cast<float>(texture->Width);
-    const float th = static_cast<float>(texture->Height);
-    const float u0 = glyph->mU / tw, u1 = (glyph->mU + glyph->mWidth) / tw;
-    const float v0 = glyph->mV / th, v1 = (glyph->mV + glyph->mHeight) / th;
+    float u0, v0, u1, v1;
+    if (!GlyphTexCoords(glyph, u0, v0, u1, v1)) return;
     // The whole glyph scales from the line's top-left, so its place in the
     // line keeps its proportions at any height.
     const float left = x + glyph->mOffsetX * scale;

@@ -39,15 +39,22 @@ void FEngFont::RenderString(unsigned int colour, FEString* string, bMatrix4* mat
         PrintCharacter(pFont->GetGlyph(placements[i].code), placements[i].x, placements[i].y, colours, matrix, 1.0f);
 }
 
+bool FontMetrics::GlyphTexCoords(const PlenkFontOld::Glyph* glyph, float& u0, float& v0, float& u1, float& v1) const
+{
+    const TextureInfo* texture = GetTextureInfo(TextureHash, 0, 0);
+    if (texture == nullptr || texture->Width <= 0 || texture->Height <= 0) return false;
+    const float tw = static_cast<float>(texture->Width);
+    const float th = static_cast<float>(texture->Height);
+    u0 = glyph->mU / tw, u1 = (glyph->mU + glyph->mWidth) / tw;
+    v0 = glyph->mV / th, v1 = (glyph->mV + glyph->mHeight) / th;
+    return true;
+}
+
 void FEngFont::PrintCharacter(const PlenkFontOld::Glyph* glyph, float x, float y, unsigned int* colours,
                               bMatrix4* matrix, float scale)
 {
-    const TextureInfo* texture = GetTextureInfo(TextureHash, 0, 0);
-    if (texture == nullptr || texture->Width <= 0 || texture->Height <= 0) return;
-    const float tw = static_cast<float>(texture->Width);
-    const float th = static_cast<float>(texture->Height);
-    const float u0 = glyph->mU / tw, u1 = (glyph->mU + glyph->mWidth) / tw;
-    const float v0 = glyph->mV / th, v1 = (glyph->mV + glyph->mHeight) / th;
+    float u0, v0, u1, v1;
+    if (!GlyphTexCoords(glyph, u0, v0, u1, v1)) return;
     const float left = x + glyph->mOffsetX;
     const float right = left + static_cast<float>(glyph->mWidth < 4 ? 4 : glyph->mWidth) * scale + FontAddPolyWidth;
     const float top = y + glyph->mOffsetY + fBaselineOffset + (1.0f - scale) * glyph->mHeight;

@@ -50,6 +50,8 @@ public:
     // Lays a text out as it is drawn: lines, wrapping and the '$' rules; at
     // most `max` glyphs, returns how many.
     int LayoutText(const short* text, const TextLayout& layout, FEngGlyphPlacement* out, int max) const;
+    // The glyph's corners on the font's texture, 0 to 1; false without the texture.
+    bool GlyphTexCoords(const PlenkFontOld::Glyph* glyph, float& u0, float& v0, float& u1, float& v1) const;
     // The size glyphs are drawn at: the vector UI may set a height other than the glyph font's.
     float GlyphScale() const;
 
