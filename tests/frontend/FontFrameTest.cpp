@@ -24,6 +24,7 @@
 #include "render/Vantor.h"
 #include "render/VtxAttrMan.h"
 #include "support/LayerScope.h"
+#include "tests/frontend/TranslationMatrix.h"
 #include "tests/support/GXRasterScene.h"
 
 namespace {
@@ -88,11 +89,7 @@ TEST(FontFrame, TheDemoFontsTextShowsInTheFrameWhereItsGlyphsStand)
     s.Flags = 0x2;  // literal: its own text
     const short text[] = {'H', 'I', 0};
     s.string = text;
-    bMatrix4 m;
-    m.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
-    m.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
-    m.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
-    m.v3 = bVector4(100.0f, 100.0f, 0.0f, 1.0f);
+    bMatrix4 m = TranslationMatrix(100.0f, 100.0f);
     font->RenderString(0x808080FFu, &s, &m);  // doubled by modulate: white
     GXDrawDone();
     const int inText = LitPixels(100, 100, 120, 120);

@@ -26,6 +26,7 @@
 #include "lib/ChunkWriter.h"
 #include "lib/GlyphFontWriter.h"
 #include "support/ThrowingAsserts.h"
+#include "tests/frontend/TranslationMatrix.h"
 
 namespace {
 using GlyphFontWriter::FontSource;
@@ -261,11 +262,7 @@ TEST(FrontEndFonts, AStringIsDrawnAsTexturedQuadsThroughItsMatrix)
     s.Flags = 0x2;  // literal: its own text
     const short own[] = {'A', 'V', 0};
     s.string = own;
-    bMatrix4 m;
-    m.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
-    m.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
-    m.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
-    m.v3 = bVector4(320.0f, 0.0f, 0.0f, 1.0f);  // moved to the screen's centre
+    bMatrix4 m = TranslationMatrix(320.0f, 0.0f);  // moved to the screen's centre
     GXHostClearLog();
     loaded.feng()->RenderString(0x11223344u, &s, &m);
     EXPECT_EQ(GXHostCount("GXBegin"), 0u) << "no texture, nothing drawn";
@@ -294,10 +291,7 @@ struct VectorUIText : ::testing::Test {
         texture.NameHash = loaded.fe()->TextureHash;
         texture.Width = 128;
         texture.Height = 64;
-        matrix.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
-        matrix.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
-        matrix.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
-        matrix.v3 = bVector4(320.0f, 0.0f, 0.0f, 1.0f);
+        matrix = TranslationMatrix(320.0f, 0.0f);
         text.string = "AV\rAV";
         text.Format = kFormatCentreX;
         text.MaxWidth = 100;
