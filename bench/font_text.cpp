@@ -24,7 +24,7 @@ struct DemoFont {
     DemoFont()
     {
         ChunkWriter w;
-        const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+        const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR));
         w.AddChunk(kFontChunkId, payload.data(), payload.size());
         words.resize((w.GetBuffer().size() + 3) / 4);
         std::memcpy(words.data(), w.GetBuffer().data(), w.GetBuffer().size());
@@ -68,8 +68,11 @@ void BM_GlyphQuads(benchmark::State& state)
     s.MaxWidth = 300;
     s.Flags = 0x2;
     s.string = f.text.data();
-    bMatrix4 m = {};
-    m.v0.x = m.v1.y = m.v2.z = m.v3.w = 1.0f;
+    bMatrix4 m;  // the identity: bMatrix4 leaves its elements unset
+    m.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    m.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    m.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    m.v3 = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
     GXHostSetRecording(false);
     for (auto _ : state) f.font->RenderString(0xFFFFFFFFu, &s, &m);
     GXHostSetRecording(true);

@@ -1077,7 +1077,7 @@ void LightFlares()
 void FontsAndLanguages()
 {
     ChunkWriter demo;
-    const Bytes font = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+    const Bytes font = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR));
     demo.AddChunk(kFontChunkId, font.data(), font.size());
     Seed("fuzz_fonts", demo.GetBuffer());
     GlyphFontWriter::FontSource narrow{"narrow_GERMAN", "T", 16, {}, true};

@@ -108,10 +108,10 @@ TEST(DemoLanguages, EveryLanguageGivesEveryLabelItsText)
 // an accented letter differs from its base letter, and kana from each other.
 TEST(DemoLanguages, TheFontTextureInksEveryGlyphCell)
 {
-    const TextureSource texture = GlyphFontWriter::DemoFontTexture();
+    const TextureSource texture = GlyphFontWriter::DemoFontTexture(ZYL_DEMO_DATA_DIR);
     ASSERT_EQ(texture.Width, 512);
     ASSERT_EQ(texture.Format, static_cast<u32>(GX_TF_IA4));
-    const GlyphFontWriter::FontSource font = GlyphFontWriter::DemoFont();
+    const GlyphFontWriter::FontSource font = GlyphFontWriter::DemoFont(ZYL_DEMO_DATA_DIR);
     EXPECT_EQ(GlyphFontWriter::FontChunkPayload(font).size() % 4, 0u);
     std::map<unsigned short, std::vector<bool>> cells;
     for (const GlyphFontWriter::GlyphSource& g : font.glyphs) {

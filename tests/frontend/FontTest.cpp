@@ -16,10 +16,17 @@
 #include "frontend/fonts/FEngFont.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/fonts/FontBreaking.h"
+#include "frontend/fonts/FrontEndString.h"
+#include "fyt/fytaux/IFont.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersFrontEnd.h"
+#include "render/layers/PacketDisplayList.h"
+#include "support/LayerScope.h"
 #include "host/os/OSReport.h"
 #include "lib/ChunkWriter.h"
 #include "lib/GlyphFontWriter.h"
 #include "support/ThrowingAsserts.h"
+#include "tests/frontend/TranslationMatrix.h"
 
 namespace {
 using GlyphFontWriter::FontSource;
@@ -255,9 +262,7 @@ TEST(FrontEndFonts, AStringIsDrawnAsTexturedQuadsThroughItsMatrix)
     s.Flags = 0x2;  // literal: its own text
     const short own[] = {'A', 'V', 0};
     s.string = own;
-    bMatrix4 m = {};
-    m.v0.x = m.v1.y = m.v2.z = m.v3.w = 1.0f;
-    m.v3.x = 320.0f;  // moved to the screen's centre
+    bMatrix4 m = TranslationMatrix(320.0f, 0.0f);  // moved to the screen's centre
     GXHostClearLog();
     loaded.feng()->RenderString(0x11223344u, &s, &m);
     EXPECT_EQ(GXHostCount("GXBegin"), 0u) << "no texture, nothing drawn";
@@ -274,6 +279,77 @@ TEST(FrontEndFonts, AStringIsDrawnAsTexturedQuadsThroughItsMatrix)
     const int second = GXHostFind("GXBegin", first);
     const int vPosition = GXHostFind("GXPosition3f32", second);
     EXPECT_EQ(GXHostCalls()[vPosition].args[0], 320.0f + 10.0f - 3.0f) << "'V' kerned against 'A'";
+}
+
+// A vector UI text drawn by its font as quads recorded on the front-end view.
+struct VectorUIText : ::testing::Test {
+    void SetUp() override
+    {
+        Rendering::LayerManager::init();
+        Rendering::LayerManager::update();
+        Rendering::PacketDisplayList::initPool(0x10000);
+        texture.NameHash = loaded.fe()->TextureHash;
+        texture.Width = 128;
+        texture.Height = 64;
+        matrix = TranslationMatrix(320.0f, 0.0f);
+        text.string = "AV\rAV";
+        text.Format = kFormatCentreX;
+        text.MaxWidth = 100;
+        text.Leading = 2;
+    }
+    // Draws the text; the number of quads recorded, or -1 without a packet.
+    int Draw(int maxLines)
+    {
+        const auto* fyt = Rendering::LayerManager::get<Rendering::LayerFyt>(Rendering::LAYER_FYT);
+        const unsigned int before = fyt->mPackets[0].mCount;
+        GXHostClearLog();
+        eAddOtherVantorTexture(texture.NameHash, &texture);
+        loaded.fe()->RenderString(0x11223344u, &text, &matrix, maxLines, 0, 3);
+        eRemoveOtherVantorTexture(texture.NameHash);
+        if (fyt->mPackets[0].mCount != before + 1) return -1;
+        EXPECT_EQ(fyt->mPackets[0].mItems[before]->texture, &texture);
+        return static_cast<int>(GXHostCount("GXPosition3f32")) / 4;
+    }
+    LayerScope scope;
+    LoadedFont loaded{Contiguous()};
+    TextureInfo texture = {};
+    bMatrix4 matrix;
+    FrontEndString text;
+};
+
+TEST_F(VectorUIText, LinesAreCentredInTheBoxAndDrawnAsOneQuadList)
+{
+    ASSERT_EQ(Draw(0), 4) << "two lines of two glyphs";
+    const ePolyVertex* v = loaded.fe()->mPolyVertices;
+    // "AV" is 10 + 10 - 3 wide: it starts (100 - 17) / 2 into the box.
+    EXPECT_FLOAT_EQ(v[0].x, 320.0f + 41.5f);
+    EXPECT_FLOAT_EQ(v[4].x, 320.0f + 41.5f + 7.0f) << "'V' kerned against 'A'";
+    EXPECT_FLOAT_EQ(v[1].x - v[0].x, 8.0f + FontAddPolyWidth);
+    EXPECT_FLOAT_EQ(v[8].y, 22.0f) << "the second line: height 20 and leading 2";
+    EXPECT_EQ(v[2].colour, 0x11223344u);
+    const PlenkFontOld::Glyph* a = loaded.fe()->pFont->GetGlyph(L'A');
+    EXPECT_FLOAT_EQ(v[2].u, (a->mU + a->mWidth) / 128.0f);
+    EXPECT_FLOAT_EQ(v[2].v, (a->mV + a->mHeight) / 64.0f);
+    EXPECT_EQ(Draw(1), 2) << "the line limit drops the second line";
+}
+
+TEST_F(VectorUIText, ATallerHeightScalesTheGlyphsAndNothingIsDrawnWithoutTextureOrText)
+{
+    text.string = "AV";
+    text.Format = 0;
+    loaded.fe()->Height = 40.0f;  // twice the glyph font's
+    ASSERT_EQ(Draw(0), 2);
+    const ePolyVertex* v = loaded.fe()->mPolyVertices;
+    EXPECT_FLOAT_EQ(v[4].x - v[0].x, 2.0f * (10.0f - 3.0f));
+    EXPECT_FLOAT_EQ(v[1].x - v[0].x, 16.0f + FontAddPolyWidth);
+    EXPECT_FLOAT_EQ(v[3].y - v[0].y, 40.0f);
+    loaded.fe()->Height = 20.0f;
+    text.string = "";
+    EXPECT_EQ(Draw(0), -1);
+    text.string = "AV";
+    texture.NameHash ^= 1;  // registered under another name
+    EXPECT_EQ(Draw(0), -1);
+    EXPECT_STREQ(static_cast<Qx::fytaux::runtime::IFont*>(loaded.fe())->GetObjectType(), "IFont");
 }
 
 TEST(MultiLineString, LineMarkersReplaceBreaksAndTheLastFittingSpace)

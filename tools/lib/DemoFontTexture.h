@@ -1,15 +1,16 @@
 // The demo font's texture: white glyphs on a clear 512 x 256 intensity-alpha
-// sheet, each in the cell its glyph record names. Letters and signs come from
-// the console font's 5 x 7 glyphs; accented letters add a mark above their
-// base letter; kana get marks drawn for the demo, each with its own pattern.
+// sheet, each in the cell its glyph record names, drawn as the font's text
+// source says: 5 x 7 pixel letters and signs, accented letters with a mark
+// above their base letter, kana as marks each with its own pattern. Without
+// a readable source the sheet is blank.
 #pragma once
 
 #include "lib/TexturePackWriter.h"
 
 namespace GlyphFontWriter {
 
-TextureSource DemoFontTexture();
+TextureSource DemoFontTexture(const std::string& srcDir);
 // "LANGUAGES\LANGUAGETEXTURES.BIN": the streamed pack of the font textures.
-std::vector<u8> LanguageTexturePack();
+std::vector<u8> LanguageTexturePack(const std::string& srcDir);
 
 }  // namespace GlyphFontWriter

@@ -129,7 +129,9 @@ bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
 {
     BundleWriter bundle;
     // The front end's font first: its data then lies word-aligned.
-    const std::vector<unsigned char> font = GlyphFontWriter::FontChunkPayload(GlyphFontWriter::DemoFont());
+    const GlyphFontWriter::FontSource demoFont = GlyphFontWriter::DemoFont(srcDir);
+    if (demoFont.glyphs.empty()) return false;  // its source says why
+    const std::vector<unsigned char> font = GlyphFontWriter::FontChunkPayload(demoFont);
     bundle.AddPaddingChunk(16);
     bundle.AddChunk(kFontChunkId, font.data(), font.size());
     return AddPackages(bundle, srcDir, "packages") && bundle.WriteBundle(path.c_str());

@@ -37,9 +37,10 @@ std::vector<unsigned char> GlyphFont(const FontSource& font);
 // The payload of a font chunk; its size is a multiple of 4.
 std::vector<unsigned char> FontChunkPayload(const FontSource& font);
 
-// The demo disc's font "_zylcondensed": ASCII 32-126, the accented letters of
-// the European texts, the kana of the Japanese ones, in 12 x 20 cells of a
-// 512 x 256 texture "_ZYLCONDENSED".
-FontSource DemoFont();
+// The demo disc's font "_zylcondensed" from srcDir/fonts/zylcondensed.txt:
+// ASCII 32-126, the accented letters of the European texts, the kana of the
+// Japanese ones, in 12 x 20 cells of a 512 x 256 texture "_ZYLCONDENSED".
+// A source that cannot be read is reported and gives a font without glyphs.
+FontSource DemoFont(const std::string& srcDir);
 
 }  // namespace GlyphFontWriter

@@ -149,7 +149,8 @@ bool BuildLanguageFiles(const std::string& srcDir, const std::string& discDir)
     fs::create_directories(fs::path(discDir) / "LANGUAGES", ec);
     if (ec) return false;
     const fs::path textures = fs::path(discDir) / "LANGUAGES" / "LANGUAGETEXTURES.BIN";
-    if (!ChunkWriter::WriteBytes(textures.c_str(), GlyphFontWriter::LanguageTexturePack())) return false;
+    if (GlyphFontWriter::DemoFont(srcDir).glyphs.empty()) return false;  // its source says why
+    if (!ChunkWriter::WriteBytes(textures.c_str(), GlyphFontWriter::LanguageTexturePack(srcDir))) return false;
 
     std::vector<std::string> languages(std::begin(kSpoken), std::end(kSpoken));
     languages.push_back("LARGEST");

@@ -50,20 +50,13 @@ int FEngFont::GetNumLines(const short* text, int leading, unsigned long flags, u
     return static_cast<int>(GetTextHeight(text, leading, flags, maxWidth, wrap) / Height);
 }
 
-float FEngFont::CalculateXOffset(unsigned int format, float width)
-{
-    if (format & kFormatCentreX) return -width / 2.0f;
-    if (format & kFormatRight) return -width;
-    return 0.0f;
-}
+float FEngFont::CalculateXOffset(unsigned int format, float width) { return LineXOffset(format, width, 0.0f); }
 
 FEFont::FEFont(bChunk* chunk) : FontMetrics(chunk, true) { mRenderString[0] = 0; }
 
 float FEFont::CalculateXOffset(unsigned int format, float width, float boxWidth)
 {
-    if (format & kFormatCentreX) return (boxWidth - width) / 2.0f;
-    if (format & kFormatRight) return boxWidth - width;
-    return 0.0f;
+    return LineXOffset(format, width, boxWidth);
 }
 
 FEngFont* FindFont(unsigned int hash) { return FindIn(FEngFonts, FontReplacementTable, hash); }

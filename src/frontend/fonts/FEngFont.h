@@ -4,15 +4,12 @@
 
 #include "core/list/bList.hpp"
 #include "frontend/fonts/FontMetrics.h"
+#include "fyt/fytaux/IFont.h"
+#include "render/ePoly.h"
 
 class FEString;
+struct FrontEndString;
 struct bMatrix4;
-
-// Where one glyph of a String is drawn, relative to the String's origin.
-struct FEngGlyphPlacement {
-    unsigned short code;
-    float x, y;
-};
 
 class FEngFont : public bTNode<FEngFont>, public FontMetrics {
 public:
@@ -35,12 +32,27 @@ public:
 // Added to every glyph quad's width.
 extern float FontAddPolyWidth;
 
-class FEFont : public bTNode<FEFont>, public FontMetrics {
+class FEFont : public bTNode<FEFont>, public FontMetrics, public Qx::fytaux::runtime::IFont {
 public:
+    static constexpr int kMaxStringCharacters = 1024;
+
     explicit FEFont(bChunk* chunk);
     static float CalculateXOffset(unsigned int format, float width, float boxWidth);
 
-    short mRenderString[1024];
+    // Lays the text out in its box (`MaxWidth` wide) and draws its glyphs as
+    // one quad list on the front-end view, at most `maxLines` lines (0: all),
+    // with the view's mask state and draw order; nothing without the
+    // font's texture or without glyphs.
+    void RenderString(unsigned int colour, FrontEndString* string, bMatrix4* matrix, int maxLines, int maskState,
+                      unsigned int drawOrder);
+    // Writes one glyph's quad, `scale` times the glyph font's size, as four
+    // vertices at `out` (top-left, top-right, bottom-right, bottom-left, each
+    // with its own colour), transformed by the matrix.
+    void PrintCharacter(const PlenkFontOld::Glyph* glyph, float x, float y, const unsigned int* colours,
+                        ePolyVertex* out, const bMatrix4* matrix, float scale) const;
+
+    short mRenderString[kMaxStringCharacters];
+    ePolyVertex mPolyVertices[kMaxStringCharacters * 4];
 };
 
 struct FontReplacement {

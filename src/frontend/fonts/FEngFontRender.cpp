@@ -2,7 +2,6 @@
 #include "core/math/bMatrix.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/fonts/FEngFont.h"
-#include "frontend/fonts/FontBreaking.h"
 #include "host/gx/GX.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePack.h"
@@ -15,58 +14,12 @@ constexpr int kMaxStringGlyphs = 1024;
 
 int FEngFont::LayoutString(const short* text, const FEString* string, FEngGlyphPlacement* out, int max) const
 {
-    const unsigned long flags = string->Flags;
-    const unsigned long maxWidth = string->MaxWidth;
-    const int leading = static_cast<int>(static_cast<float>(string->Leading) * fLeadingScale);
-    const bool wrap = (string->Format & kFormatWordWrap) != 0;
-    const float height = GetTextHeight(text, leading, flags, maxWidth, wrap);
-    float y = CalculateYOffset(string->Format, height);
-    float lineStart = CalculateXOffset(string->Format, GetLineWidth(text, flags, maxWidth, wrap));
-    float x = lineStart;
-    const bool dollarRules = !(flags & (kFlagBreaksAreCharacters | kFlagDollarIsCharacter));
-    bool sawDoubleDollar = false;
-    bool lineEmpty = true;
-    short previous = 0;
-    int n = 0;
-    auto newLine = [&](const short* from) {
-        lineStart = CalculateXOffset(string->Format, GetLineWidth(from, flags, maxWidth, wrap));
-        x = lineStart;
-        y += Height + static_cast<float>(leading);
-        lineEmpty = true;
-        previous = 0;
-    };
-    for (int i = text[0] == '*' ? 1 : 0; text[i] != 0 && n < max; ++i) {
-        unsigned short ch = static_cast<unsigned short>(text[i]);
-        if (ch == ' ' && wrap && lineEmpty) continue;
-        if (!(flags & kFlagBreaksAreCharacters) && IsLineBreak(static_cast<short>(ch))) {
-            if (text[i + 1] == 0) break;
-            newLine(text + i + 1);
-            continue;
-        }
-        if (wrap && maxWidth != 0 && BreaksAfter(static_cast<short>(ch), text[i + 1]) &&
-            x - lineStart + NextWordWidth(text + i, flags, previous) > static_cast<float>(maxWidth)) {
-            newLine(text + i + (ch == ' ' ? 1 : 0));
-            if (ch == ' ') continue;  // the space that would overflow is not drawn
-        }
-        if (ch == '$' && dollarRules) {
-            if (text[i + 1] == '$') {
-                ++i;  // "$$" draws one '$'
-                sawDoubleDollar = true;
-            } else if (!sawDoubleDollar) {
-                break;  // a single '$' ends the text
-            }
-        }
-        if (ch == '\r') continue;
-        ch = ConvertCharacter(ch);
-        const PlenkFontOld::Glyph* glyph = pFont->GetGlyph(ch);
-        if (glyph == nullptr) continue;
-        const float kern = previous != 0 ? static_cast<float>(pFont->GetKern(glyph, static_cast<unsigned short>(previous))) : 0.0f;
-        out[n++] = {ch, x + kern, y};
-        x += GetCharacterWidth(static_cast<short>(ch), previous, flags);
-        previous = static_cast<short>(ch);
-        lineEmpty = false;
-    }
-    return n;
+    TextLayout layout;
+    layout.Format = string->Format;
+    layout.Leading = static_cast<int>(static_cast<float>(string->Leading) * fLeadingScale);
+    layout.MaxWidth = string->MaxWidth;
+    layout.Flags = string->Flags;
+    return LayoutText(text, layout, out, max);
 }
 
 void FEngFont::RenderString(unsigned int colour, FEString* string, bMatrix4* matrix)
@@ -86,15 +39,22 @@ void FEngFont::RenderString(unsigned int colour, FEString* string, bMatrix4* mat
         PrintCharacter(pFont->GetGlyph(placements[i].code), placements[i].x, placements[i].y, colours, matrix, 1.0f);
 }
 
+bool FontMetrics::GlyphTexCoords(const PlenkFontOld::Glyph* glyph, float& u0, float& v0, float& u1, float& v1) const
+{
+    const TextureInfo* texture = GetTextureInfo(TextureHash, 0, 0);
+    if (texture == nullptr || texture->Width <= 0 || texture->Height <= 0) return false;
+    const float tw = static_cast<float>(texture->Width);
+    const float th = static_cast<float>(texture->Height);
+    u0 = glyph->mU / tw, u1 = (glyph->mU + glyph->mWidth) / tw;
+    v0 = glyph->mV / th, v1 = (glyph->mV + glyph->mHeight) / th;
+    return true;
+}
+
 void FEngFont::PrintCharacter(const PlenkFontOld::Glyph* glyph, float x, float y, unsigned int* colours,
                               bMatrix4* matrix, float scale)
 {
-    const TextureInfo* texture = GetTextureInfo(TextureHash, 0, 0);
-    if (texture == nullptr || texture->Width <= 0 || texture->Height <= 0) return;
-    const float tw = static_cast<float>(texture->Width);
-    const float th = static_cast<float>(texture->Height);
-    const float u0 = glyph->mU / tw, u1 = (glyph->mU + glyph->mWidth) / tw;
-    const float v0 = glyph->mV / th, v1 = (glyph->mV + glyph->mHeight) / th;
+    float u0, v0, u1, v1;
+    if (!GlyphTexCoords(glyph, u0, v0, u1, v1)) return;
     const float left = x + glyph->mOffsetX;
     const float right = left + static_cast<float>(glyph->mWidth < 4 ? 4 : glyph->mWidth) * scale + FontAddPolyWidth;
     const float top = y + glyph->mOffsetY + fBaselineOffset + (1.0f - scale) * glyph->mHeight;

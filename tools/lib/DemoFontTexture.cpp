@@ -1,0 +1,196 @@
+// The demo font from its text source: its glyph records and its texture.
+#include "lib/DemoFontTexture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "host/gx/GXTexFormat.h"
+#include "lib/GlyphFontWriter.h"
+
+namespace GlyphFontWriter {
+namespace {
+
+constexpr int kCellW = 12, kCellH = 20;
+// The cells fill eight rows of 20 texels: a sheet half as high as wide is enough.
+constexpr int kSheetW = 512, kSheetH = 256;
+constexpr u32 kFormat = GX_TF_IA4;
+constexpr u32 kInk = 0xFF;  // opaque white
+
+enum class Kind { Pixels, Accented, Plain, Wide, Dot, Bar };
+
+struct DemoGlyph {
+    unsigned short code;
+    short advance;
+    Kind kind;
+    unsigned char rows[7];  // the left pixel in bit 4
+    unsigned short base;
+    std::vector<Kern> kerns;
+};
+
+struct DemoSource {
+    std::string name, textureName;
+    int height = 0;
+    std::vector<DemoGlyph> glyphs;
+};
+
+bool Fail(const std::string& path, int line, const char* what)
+{
+    std::fprintf(stderr, "mkdisc: %s:%d: %s\n", path.c_str(), line, what);
+    return false;
+}
+
+bool ReadSource(const std::string& srcDir, DemoSource& out)
+{
+    const std::string path = srcDir + "/fonts/zylcondensed.txt";
+    std::ifstream in(path);
+    if (!in) return Fail(path, 0, "cannot be read");
+    const std::map<std::string, Kind> kinds = {{"glyph", Kind::Pixels}, {"accented", Kind::Accented},
+                                               {"plain", Kind::Plain},   {"wide", Kind::Wide},
+                                               {"dot", Kind::Dot},       {"bar", Kind::Bar}};
+    std::map<unsigned short, size_t> index;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::istringstream words(text);
+        std::string word;
+        if (!(words >> word) || word[0] == '#') continue;
+        if (word == "font") {
+            if (!(words >> out.name >> out.textureName >> out.height)) return Fail(path, line, "bad font line");
+            continue;
+        }
+        unsigned int code = 0;
+        if (!(words >> std::hex >> code >> std::dec) || code == 0 || code > 0xFFFF)
+            return Fail(path, line, "bad code");
+        if (word == "kern") {
+            unsigned int previous = 0;
+            int value = 0;
+            if (!(words >> std::hex >> previous >> std::dec >> value) || index.count(code) == 0)
+                return Fail(path, line, "a kern needs a glyph above, a previous code and a value");
+            out.glyphs[index[code]].kerns.push_back({static_cast<unsigned short>(previous), static_cast<signed char>(value)});
+            continue;
+        }
+        const auto kind = kinds.find(word);
+        DemoGlyph g{static_cast<unsigned short>(code), 0, Kind::Pixels, {}, 0, {}};
+        if (kind == kinds.end() || !(words >> g.advance)) return Fail(path, line, "bad glyph line");
+        g.kind = kind->second;
+        if (index.count(g.code) != 0) return Fail(path, line, "a code given twice");
+        if (g.kind == Kind::Accented || g.kind == Kind::Plain) {
+            std::string base;
+            if (!(words >> base) || base.size() != 1 || index.count(static_cast<unsigned char>(base[0])) == 0)
+                return Fail(path, line, "the base must be a character of a glyph above");
+            g.base = static_cast<unsigned char>(base[0]);
+        }
+        if (g.kind == Kind::Pixels) {
+            for (unsigned char& row : g.rows) {
+                ++line;
+                if (!std::getline(in, text) || text.size() < 5) return Fail(path, line, "a glyph needs 7 rows of 5");
+                for (int c = 0; c < 5; ++c)
+                    if (text[c] == '#') row |= static_cast<unsigned char>(0x10 >> c);
+            }
+        }
+        index[g.code] = out.glyphs.size();
+        out.glyphs.push_back(g);
+    }
+    if (out.name.empty() || out.height <= 0) return Fail(path, 0, "no font line");
+    if (out.glyphs.size() > static_cast<size_t>((kSheetW / kCellW) * (kSheetH / kCellH)))
+        return Fail(path, 0, "more glyphs than the sheet holds");
+    return true;
+}
+
+// The cell of the i-th glyph.
+unsigned short CellU(size_t i) { return static_cast<unsigned short>(i % (kSheetW / kCellW) * kCellW); }
+unsigned short CellV(size_t i) { return static_cast<unsigned short>(i / (kSheetW / kCellW) * kCellH); }
+
+class Sheet {
+public:
+    Sheet() : mImage(GXHostLevelSize(kSheetW, kSheetH, kFormat), 0) {}
+    void Ink(int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < kSheetW && y < kSheetH) GXHostWriteTexel(mImage.data(), kSheetW, kFormat, x, y, kInk);
+    }
+    std::vector<u8> mImage;
+};
+
+// 5 x 7 pixels, each 2 x 2 texels, four texels down the cell.
+void DrawPixels(Sheet& sheet, const unsigned char (&rows)[7], int u, int v)
+{
+    for (int r = 0; r < 14; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (rows[r / 2] & (0x10 >> (c / 2))) sheet.Ink(u + c, v + 4 + r);
+}
+
+// A kana or wide sign: a frame with a pattern of dots from its code, so that
+// each reads differently on screen.
+void DrawWideMark(Sheet& sheet, unsigned short code, int u, int v)
+{
+    for (int c = 1; c < 11; ++c) sheet.Ink(u + c, v + 3), sheet.Ink(u + c, v + 16);
+    for (int r = 3; r < 17; ++r) sheet.Ink(u + 1, v + r), sheet.Ink(u + 10, v + r);
+    for (int bit = 0; bit < 9; ++bit) {
+        if (!((code >> bit) & 1)) continue;
+        const int x = u + 3 + bit % 3 * 2, y = v + 6 + bit / 3 * 3;
+        sheet.Ink(x, y), sheet.Ink(x + 1, y), sheet.Ink(x, y + 1), sheet.Ink(x + 1, y + 1);
+    }
+}
+
+void DrawGlyph(Sheet& sheet, const DemoSource& font, const DemoGlyph& g, int u, int v)
+{
+    switch (g.kind) {
+    case Kind::Pixels: DrawPixels(sheet, g.rows, u, v); break;
+    case Kind::Accented:
+        for (int c = 4; c < 8; ++c) sheet.Ink(u + c, v);  // the accent, above the letter
+        [[fallthrough]];
+    case Kind::Plain:
+        for (const DemoGlyph& b : font.glyphs)
+            if (b.code == g.base) DrawPixels(sheet, b.rows, u, v);
+        break;
+    case Kind::Wide: DrawWideMark(sheet, g.code, u, v); break;
+    case Kind::Dot:
+        for (int r = 14; r < 17; ++r)
+            for (int c = 2; c < 5; ++c) sheet.Ink(u + c, v + r);
+        break;
+    case Kind::Bar:
+        for (int c = 1; c < 11; ++c) sheet.Ink(u + c, v + 9);
+        break;
+    }
+}
+
+}  // namespace
+
+FontSource DemoFont(const std::string& srcDir)
+{
+    DemoSource source;
+    FontSource font;
+    if (!ReadSource(srcDir, source)) return font;
+    font.name = source.name;
+    font.textureName = source.textureName;
+    font.height = source.height;
+    for (size_t i = 0; i < source.glyphs.size(); ++i) {
+        const DemoGlyph& g = source.glyphs[i];
+        font.glyphs.push_back(GlyphSource{g.code, kCellW, kCellH, CellU(i), CellV(i), 0, 0, g.advance, g.kerns});
+    }
+    return font;
+}
+
+TextureSource DemoFontTexture(const std::string& srcDir)
+{
+    DemoSource source;
+    Sheet sheet;
+    TextureSource t;
+    if (ReadSource(srcDir, source))
+        for (size_t i = 0; i < source.glyphs.size(); ++i) DrawGlyph(sheet, source, source.glyphs[i], CellU(i), CellV(i));
+    t.Name = source.textureName.empty() ? "_ZYLCONDENSED" : source.textureName;
+    t.Width = kSheetW;
+    t.Height = kSheetH;
+    t.Format = kFormat;
+    t.Image = std::move(sheet.mImage);
+    return t;
+}
+
+std::vector<u8> LanguageTexturePack(const std::string& srcDir)
+{
+    return WriteStreamingTexturePack("LANGUAGETEXTURES", {DemoFontTexture(srcDir)});
+}
+
+}  // namespace GlyphFontWriter
