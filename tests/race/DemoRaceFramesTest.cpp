@@ -75,14 +75,6 @@ Seen sSeen;
 void OnRaceStarted(const MNotifyRaceStarted&) { ++sSeen.raceStartedMessages; }
 void Report(const char* text) { sSeen.reports += text; }
 
-const char* RaceActivityState()
-{
-    const GRaceStatus* race = GRaceStatus::fObj;
-    const GActivity* activity = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetActivity() : nullptr;
-    const GState* state = activity != nullptr ? activity->GetCurrentState() : nullptr;
-    return state != nullptr ? state->Name().GetString() : nullptr;
-}
-
 // The activity's state after a frame. The initial state hands over within
 // the frame that enters it: its entry shows in its handlers, which have run
 // (their functions are defined) when the activity has moved on.
