@@ -120,11 +120,9 @@ protected:
 
 TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudgets)
 {
-    SkipFE = 1;
-    MainStartup(0, nullptr);
     HostRunStats stats;
-    HostRunFrames(LampFrame, GridCountdown, kLampMaxFrames, &stats);
-    ASSERT_TRUE(GridCountdown()) << "after " << stats.frames << " frames";
+    ASSERT_TRUE(StartDemoRaceUntil(LampFrame, GridCountdown, kLampMaxFrames, &stats))
+        << "after " << stats.frames << " frames";
     for (int i = 0; i < kLampSettleFrames && GridCountdown(); ++i) LampFrame();
 
     // Frames on the grid without the lamps' flares, with them, and without

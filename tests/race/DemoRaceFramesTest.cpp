@@ -240,11 +240,8 @@ class DemoRaceCountdown : public DemoRaceFrames {};
 // shadow layer's 24 parts land outside it).
 TEST_F(DemoRaceCountdown, ThePlayersShadowMapHoldsItsCar)
 {
-    SkipFE = 1;
-    MainStartup(0, nullptr);
     HostRunStats stats;
-    HostRunFrames(Frame, CountingDown, kMaxFrames, &stats);
-    ASSERT_TRUE(CountingDown()) << "after " << stats.frames << " frames";
+    ASSERT_TRUE(StartDemoRaceUntil(Frame, CountingDown, kMaxFrames, &stats)) << "after " << stats.frames << " frames";
     // Well into it: the cars stand on the grid.
     for (int i = 0; i < 120 && CountingDown(); ++i) Frame();
     // The map is written over here, then made again in the next frame: not

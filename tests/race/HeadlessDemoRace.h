@@ -46,6 +46,16 @@ inline const char* RaceActivityState()
     return state != nullptr ? state->Name().GetString() : nullptr;
 }
 
+// Starts the game as zyl --skip-fe does and runs `frame` until `until` holds
+// or `limit` frames have run; whether it holds, with the frames in `stats`.
+inline bool StartDemoRaceUntil(void (*frame)(), bool (*until)(), long limit, HostRunStats* stats)
+{
+    SkipFE = 1;
+    MainStartup(0, nullptr);
+    HostRunFrames(frame, until, limit, stats);
+    return until();
+}
+
 // A test that starts the demo race in this process as zyl --skip-fe
 // --virtual-clock does, on a disc built under `name`, and leaves no race
 // loaded behind.
