@@ -75,14 +75,6 @@ Seen sSeen;
 void OnRaceStarted(const MNotifyRaceStarted&) { ++sSeen.raceStartedMessages; }
 void Report(const char* text) { sSeen.reports += text; }
 
-const char* RaceActivityState()
-{
-    const GRaceStatus* race = GRaceStatus::fObj;
-    const GActivity* activity = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetActivity() : nullptr;
-    const GState* state = activity != nullptr ? activity->GetCurrentState() : nullptr;
-    return state != nullptr ? state->Name().GetString() : nullptr;
-}
-
 // The activity's state after a frame. The initial state hands over within
 // the frame that enters it: its entry shows in its handlers, which have run
 // (their functions are defined) when the activity has moved on.
@@ -248,11 +240,8 @@ class DemoRaceCountdown : public DemoRaceFrames {};
 // shadow layer's 24 parts land outside it).
 TEST_F(DemoRaceCountdown, ThePlayersShadowMapHoldsItsCar)
 {
-    SkipFE = 1;
-    MainStartup(0, nullptr);
     HostRunStats stats;
-    HostRunFrames(Frame, CountingDown, kMaxFrames, &stats);
-    ASSERT_TRUE(CountingDown()) << "after " << stats.frames << " frames";
+    ASSERT_TRUE(StartDemoRaceUntil(Frame, CountingDown, kMaxFrames, &stats)) << "after " << stats.frames << " frames";
     // Well into it: the cars stand on the grid.
     for (int i = 0; i < 120 && CountingDown(); ++i) Frame();
     // The map is written over here, then made again in the next frame: not

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "gameplay/GActivity.h"
+#include "gameplay/GRaceParameters.h"
+#include "gameplay/GRaceStatus.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
 #include "host/os/OSTime.h"
@@ -32,6 +35,25 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name)
     std::string error;
     EXPECT_TRUE(HostApplyOptions(options, &error)) << error;
     return root;
+}
+
+// The name of the race activity's current state, or null before the race has one.
+inline const char* RaceActivityState()
+{
+    const GRaceStatus* race = GRaceStatus::fObj;
+    const GActivity* activity = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetActivity() : nullptr;
+    const GState* state = activity != nullptr ? activity->GetCurrentState() : nullptr;
+    return state != nullptr ? state->Name().GetString() : nullptr;
+}
+
+// Starts the game as zyl --skip-fe does and runs `frame` until `until` holds
+// or `limit` frames have run; whether it holds, with the frames in `stats`.
+inline bool StartDemoRaceUntil(void (*frame)(), bool (*until)(), long limit, HostRunStats* stats)
+{
+    SkipFE = 1;
+    MainStartup(0, nullptr);
+    HostRunFrames(frame, until, limit, stats);
+    return until();
 }
 
 // A test that starts the demo race in this process as zyl --skip-fe

@@ -2,6 +2,8 @@
 // graphics texture writer.
 #include "lib/DemoTextureWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,6 +26,20 @@ GXColor ColourOf(const nlohmann::json& c)
 }
 
 u8 Mix(u8 a, u8 b, int i, int n) { return u8(a + (int(b) - int(a)) * i / (n > 1 ? n - 1 : 1)); }
+
+// A glow: the first colour at the centre falling off to the second at the
+// edge of the inscribed circle (and beyond), by the square of the distance
+// left, so the middle stays bright and the rim fades out softly.
+GXColor RadialTexel(const nlohmann::json& colours, int x, int y, int width, int height)
+{
+    const GXColor centre = ColourOf(colours.at(0)), edge = ColourOf(colours.at(1));
+    const float dx = (float(x) + 0.5f - 0.5f * float(width)) / (0.5f * float(width));
+    const float dy = (float(y) + 0.5f - 0.5f * float(height)) / (0.5f * float(height));
+    const float left = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+    const float w = left * left;
+    const auto mix = [w](u8 a, u8 b) { return u8(std::lround(float(b) + (float(a) - float(b)) * w)); };
+    return {mix(centre.r, edge.r), mix(centre.g, edge.g), mix(centre.b, edge.b), mix(centre.a, edge.a)};
+}
 
 bool ReadTexture(const nlohmann::json& j, TextureSource& t)
 {
@@ -48,6 +64,8 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
             } else if (fill.contains("checker")) {
                 const int cell = std::max(1, fill.value("cell", 8));
                 c = ColourOf(fill["checker"].at(((x / cell) + (y / cell)) & 1));
+            } else if (fill.contains("radial")) {
+                c = RadialTexel(fill["radial"], x, y, t.Width, t.Height);
             } else {
                 const GXColor a = ColourOf(fill.at("gradient").at(0));
                 const GXColor b = ColourOf(fill.at("gradient").at(1));
