@@ -337,6 +337,8 @@ TEST_F(FytLifecycleTest, RenderPlaysTheNewestBufferThenFreesWhatWasQueued)
     FytRender(0, FytAnimLevel_ALL);
     EXPECT_EQ(TakeLog(), "draw1001 ");
 
+    EXPECT_EQ(sFreeTextureQueue.GetCapacity(), 1024u);
+    EXPECT_EQ(sFreeCustomCtrlQueue.GetCapacity(), 512u);
     // Nothing frees without its callback; then each queue empties in order.
     gpTextureFreeQueue->Enqueue(reinterpret_cast<void*>(7));
     gpTextureFreeQueue->Enqueue(reinterpret_cast<void*>(8));
