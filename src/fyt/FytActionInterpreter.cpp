@@ -8,8 +8,6 @@
 #include "fyt/value/FytObject.h"
 #include "fyt/value/FytPrimitives.h"
 
-FytActionInterpreter gFytActionInterpreter;
-
 namespace {
 
 // A stack that is full stops the scripts: what follows would run on missing values.

@@ -6,9 +6,9 @@
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
 
-FytHighwaterMemoryMetrics_DefaultOverflowCallback defaultOverflowCallbackSingleton;
 IFytHighwaterMemoryOverflowCallback* FytHighwaterMemoryMetrics::sOverflowCallback = &defaultOverflowCallbackSingleton;
 FytHighwaterMemoryMetrics sFytHighwaterMemMetrics[FytHighwaterMemoryMetrics::TYPE_MAX];
+FytSafeQueueFixed* gpTextureFreeQueue = nullptr;
 
 namespace {
 

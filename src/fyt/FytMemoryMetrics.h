@@ -87,5 +87,8 @@ public:
     FytHighwaterMemoryMetrics* mpMemMetrics = nullptr;
 };
 
+// Where unrelocated movies put their loaded textures for the render thread; null while the render half is down.
+extern FytSafeQueueFixed* gpTextureFreeQueue;
+
 void FYT_PROFILE_Init();
 void FYT_PROFILE_Shutdown();

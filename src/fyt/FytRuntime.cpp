@@ -15,8 +15,6 @@
 #include "fyt/value/FytExtObject.h"
 #include "fyt/value/FytString.h"
 
-FytInitParmsT gFytInitParms;
-Qx::Thread::Futex gFytSimThreadMutex;
 bool gbGarbageCollectThisFrame = false;
 
 long nSwfVersion = 0;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-FytUserFunctions gFytFuncs;
-
 FytUserFunctions::FytUserFunctions()
 {
     std::memset(static_cast<void*>(this), 0, sizeof(*this));

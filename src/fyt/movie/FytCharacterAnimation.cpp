@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "fyt/render/FytRenderables.h"
+#include "fyt/FytMemoryMetrics.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytActionStream.h"
 #include "fyt/movie/FytFile.h"
@@ -250,8 +251,9 @@ void FytCharacterAnimation::Unresolve(void* pFytData)
             break;
         }
         case FytCharacterType_Bitmap: {
-            // Interim: no texture free queue exists yet, so a loaded texture has nowhere to go.
+            // A loaded texture is freed by the host on the render thread.
             auto* b = reinterpret_cast<FytCharacterBitmap*>(c);
+            if ((c->mFlags & FytCharacter::kBitmapLoaded) && gpTextureFreeQueue) gpTextureFreeQueue->Enqueue(b->zID);
             c->mFlags &= static_cast<uint16_t>(~(FytCharacter::kBitmapLoaded | FytCharacter::kBitmapBinded));
             b->zID = FytIndexSlot<void>(i);
             break;

@@ -275,6 +275,7 @@ FytCIH* FytLinker::ConvertToZombie(FytCIH* clip)
     }
     fresh->AddRef();
     clip->setGCRoot(1);
+    FytAnimationTarget::TakeZombieFromRemList(clip);
     FytGC::ReplaceReferences(clip, fresh, nullptr, 0);
     return fresh;
 }

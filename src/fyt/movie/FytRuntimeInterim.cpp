@@ -7,19 +7,11 @@
 
 int gbSavedInputsEnabled = 0;
 
-void FytUpdate(unsigned deltaTime, FytAnimLevelE eAnimLevels)
-{
-    FytUpdateLock();
-    FytAnimationTarget* target = FytSimAnimationTarget();
-    if (target && !target->_tick(deltaTime, eAnimLevels)) {
-        FytSimLinkerUpdate();
-        gnCurTick += 1;
-        target->mnQueuedInputs = 0;
-    }
-    FytUpdateUnlock();
-}
-
-void FytRender(unsigned long, FytAnimLevelE) {}
+bool FytSavedInputPlaybackActive() { return false; }
+void FytSavedInputPlaybackStep(unsigned, FytAnimLevelE) {}
+void FytSavedInputScreenGrab() {}
+void FytSavedInputCheckpointsCreate() {}
+void FytSavedInputCheckpointsDestroy() {}
 
 void FytAddToInputQueue(FytInputType type, FytInputState state, FytInputController controller)
 {

@@ -1,6 +1,6 @@
-// Interim: the runtime's update and render halves, its input entry points and
-// its calls into scripts, which the per-target forms wrap. Each has the least
-// body; the parts that own them fill them.
+// Interim: the runtime's input entry points, its calls into scripts and its
+// saved inputs, which the per-target forms and the frame calls use. Each has
+// the least body; the parts that own them fill them.
 #pragma once
 
 #include <cstdarg>
@@ -36,11 +36,14 @@ struct FytAnalogStickInfo {
 // Interim: recording saved inputs; nothing turns it on until saved inputs are built.
 extern int gbSavedInputsEnabled;
 
-// Interim: the simulation target's frames (or its linker alone while nothing
-// is loaded on the root); no render buffer is filled.
-void FytUpdate(unsigned deltaTime, FytAnimLevelE eAnimLevels);
-// Interim: no render buffer is played back.
-void FytRender(unsigned long, FytAnimLevelE eAnimLevels);
+// Interim: saved-input playback; never active until saved inputs are built.
+bool FytSavedInputPlaybackActive();
+void FytSavedInputPlaybackStep(unsigned deltaTime, FytAnimLevelE eAnimLevels);
+// Interim: the screen-grab record after an update that ran a frame; nothing is recorded.
+void FytSavedInputScreenGrab();
+// Interim: the saved-input checkpoint list; nothing to make or destroy.
+void FytSavedInputCheckpointsCreate();
+void FytSavedInputCheckpointsDestroy();
 // Interim: the words go to the simulation target's queue; saved inputs are not replayed.
 void FytAddToInputQueue(FytInputType type, FytInputState state, FytInputController controller);
 void FytAddToInputAnalogQueue(FytAnalogStickInfo info);

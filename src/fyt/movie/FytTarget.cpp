@@ -15,7 +15,6 @@
 #include "fyt/render/FytRenderTreeManager.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
-#include "fyt/scene/FytSceneInterim.h"
 
 FytTarget* gpDefaultTarget = nullptr;
 FytTarget* gpCurrentTargetSim = nullptr;

@@ -3,7 +3,6 @@
 
 #include "fyt/FytPool.h"
 
-FytCXForm gIdentityCXForm;
 FytMatrix gIdentityMatrix = {1, 0, 0, 1, 0, 0};
 
 void FytColorHelper::CopyFromFloatArray(const float* f)

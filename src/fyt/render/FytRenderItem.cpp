@@ -10,6 +10,7 @@
 
 int32_t FytRenderItem::sItemsAllocated = 0;
 uint32_t FytRenderItem::suCurrentRenderAnimLevel = 0;
+bool gbDefaultMouseWheelFlag = false;
 
 namespace {
 
@@ -293,7 +294,7 @@ FytRenderItemDynamicText::FytRenderItemDynamicText(FytCharacter* c, long tick) :
         mrBounds = text->rBounds;
     }
     SetBackColor(0xFFFFFF);
-    SetMouseWheelEnabled(gFytInitParms.bDefaultMouseWheelFlag);
+    SetMouseWheelEnabled(gbDefaultMouseWheelFlag);
     SetBoxAlignment(FytStringAlignment_None);
 }
 

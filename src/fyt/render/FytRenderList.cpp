@@ -12,7 +12,6 @@
 #include "fyt/render/FytRenderables.h"
 
 FytRenderListSet* gpRenderListSet = nullptr;
-Qx::Thread::Mutex gRenderListLock;
 
 uint32_t FytRenderBuffer::suSizes[10];
 uint32_t FytRenderBuffer::suCloseCount = 0;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "fyt/FytPool.h"
+#include "fyt/FytMemoryMetrics.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/render/FytRenderList.h"
 #include "fyt/scene/FytCIH.h"
@@ -13,7 +14,7 @@
 int32_t FytRenderableGeometry::nRenderableGeometries = 0;
 int32_t FytRenderableString::nRenderableStrings = 0;
 int32_t FytRenderableCustomControl::nRenderableCustomControls = 0;
-FytRenderListArray* FytRenderableCustomControl::spFreeQueue = nullptr;
+FytSafeQueueFixed* FytRenderableCustomControl::spFreeQueue = nullptr;
 
 namespace {
 
@@ -101,7 +102,7 @@ FytRenderableCustomControl* FytRenderableCustomControl::Create(void* zid)
 
 FytRenderableCustomControl::~FytRenderableCustomControl()
 {
-    if (mZid && gFytFuncs.pfnDestroyCustomControlZid && spFreeQueue) spFreeQueue->Add(mZid);
+    if (mZid && gFytFuncs.pfnDestroyCustomControlZid && spFreeQueue) spFreeQueue->Enqueue(mZid);
     FytFreeText(mszType);
     FytFreeText(mszTarget);
     FytFreeText(mszProperties);

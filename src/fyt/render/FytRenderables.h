@@ -77,7 +77,7 @@ public:
     char* mszProperties = nullptr;
     static int32_t nRenderableCustomControls;
     // Z-ids waiting for the render thread to destroy them; null when the host has none.
-    static struct FytRenderListArray* spFreeQueue;
+    static class FytSafeQueueFixed* spFreeQueue;
 
 private:
     void DeleteThis() const override;

@@ -167,6 +167,8 @@ static FytCharacterAnimationInst* FytRootMovie(const FytDisplayList& levels)
     return static_cast<FytCharacterAnimationInst*>(first->GetCharacterInst());
 }
 
+FytCharacterAnimationInst* FytAnimationTarget::GetRootMovie() const { return FytRootMovie(mDisplayList); }
+
 bool FytAnimationTarget::_tick(unsigned long elapsedMs, FytAnimLevelE levels)
 {
     FytCharacterAnimationInst* movie = FytRootMovie(mDisplayList);

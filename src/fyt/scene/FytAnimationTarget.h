@@ -15,6 +15,7 @@
 #include "fyt/value/FytValueSet.h"
 
 class FytCIH;
+class FytCharacterAnimationInst;
 class FytValue;
 struct FytIntervalTimer;
 
@@ -53,11 +54,16 @@ public:
 
     static void SetupStaticData(const FytInitParmsT& params);
     static void CleanupStaticData();
+    // A clip kept as a zombie leaves the removed-clip list before its
+    // references are moved to its replacement, so the list keeps no live clip.
+    static void TakeZombieFromRemList(FytCIH* clip);
 
     void PreDestroy();
     // Runs as many whole frames of the levels in the mask as the time allows;
     // whether one ran.
     bool _tick(unsigned long elapsedMs, FytAnimLevelE levels);
+    // The loaded movie on the first root entry, or null.
+    FytCharacterAnimationInst* GetRootMovie() const;
     void TickIntervalTimers(long ms);
     void RunActions();
     static void TickNewInsts();

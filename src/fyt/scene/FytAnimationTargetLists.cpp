@@ -24,6 +24,17 @@ void FytAnimationTarget::AddToRemList(FytCIH* clip)
     if (slot == snDelayedReleaseCount) ++snDelayedReleaseCount;
 }
 
+void FytAnimationTarget::TakeZombieFromRemList(FytCIH* clip)
+{
+    if (!clip || !(clip->mnBits & FytCIH::kInRemList)) return;
+    for (long i = 0; i < snDelayedReleaseCount; ++i) {
+        if (sapDelayedReleaseList[i] != clip) continue;
+        sapDelayedReleaseList[i] = nullptr;  // its reference stays with the zombie vector, as a flush leaves it
+        clip->mnBits &= ~FytCIH::kInRemList;
+        return;
+    }
+}
+
 void FytAnimationTarget::CleanRemList() { FlushRemList(true); }
 
 void FytAnimationTarget::FlushRemList(bool forceDelete)

@@ -154,6 +154,7 @@ public:
     FytCIH* InsertChild(FytCIH* pNew, FytCharacter* character, int depth, const QxStringC* name, FytValue* init);
     // The new clip takes the old one's name, render data and place in this clip's list.
     void ReplaceZombieChild(FytCIH* newClip, FytCIH* oldClip);
+    bool KeepAsZombie();
 
     // Releases every cached clip method object (at runtime shutdown).
     static void CleanNativeFunctions();

@@ -7,7 +7,7 @@
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/value/FytBuiltIns.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/FytRuntime.h"
 
 static FytDisplayList* FytOwnDisplayList(FytCIH* clip)
 {

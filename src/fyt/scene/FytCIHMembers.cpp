@@ -9,7 +9,7 @@
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
 #include "fyt/scene/FytAnimationTarget.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/FytRuntime.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"

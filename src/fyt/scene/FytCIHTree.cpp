@@ -4,6 +4,7 @@
 
 #include "fyt/movie/FytTarget.h"
 #include "fyt/FytActionInterpreter.h"
+#include "fyt/FytMemoryMetrics.h"
 #include "fyt/FytInterim.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytFile.h"
@@ -11,9 +12,10 @@
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytClipEvents.h"
 #include "fyt/scene/FytAnimationTarget.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/FytRuntime.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
+#include "fyt/value/FytValueVector.h"
 
 
 long FytCIH::GetDepthOfParentAt(long i) const
@@ -101,6 +103,37 @@ void FytCIH::DecZombieCount()
     if (GetZombieCount() == 0) FytUpdateZombieVector(false);
 }
 
+// A movie whose script functions live is kept whole in the zombie vector
+// while there is room; true when it was kept. Otherwise the host hears that
+// it goes, and its clearing goes on.
+bool FytCIH::KeepAsZombie()
+{
+    auto* movie = static_cast<FytCharacterAnimationInst*>(mpCharacterInst);
+    FytFile* file = movie->mpFile.get();
+    const char* fileName = file ? file->GetName().c_str() : "";
+    if (gpZombieVector && !gpZombieVector->IsVectorFull()) {
+        movie->mDisplayList.clear(true);
+        if (FytNativeHash* hash = GetNativeHash()) hash->ClearData();
+        if (gpValuesToRelease && gpValuesToRelease->GetNumValues() > 0) gpValuesToRelease->ReleaseValues();
+        if (GetZombieCount() <= 0) return false;
+        SetBit(kASChange, false);
+        SetHasClass(0);
+        SetReleaseAtEnd();
+        gpZombieVector->PushValue(this);
+        SetCIHState(Zombie);
+        if (file) file->setState(FytFile::Zombie);
+        if (gFytFuncs.pfnHandleZombieState) gFytFuncs.pfnHandleZombieState(false, false, mMyName.c_str(), fileName);
+        FytPartialGarbageCollection();
+        return true;
+    }
+    if (gpZombieVector)
+        FytReportOverflow(FytHighwaterMemoryMetricsImpl::GetMetrics(FytHighwaterMemoryMetrics::TYPE_ZOMBIEVECTOR),
+                          gpZombieVector, this);
+    SetCIHState(ZombieNotKept);
+    if (gFytFuncs.pfnHandleZombieState) gFytFuncs.pfnHandleZombieState(true, false, mMyName.c_str(), fileName);
+    return false;
+}
+
 void FytCIH::ClearCIH(const bool bDestroyGC)
 {
     if (GetCIHState() == Zombie || !getIsDefined()) return;
@@ -140,15 +173,7 @@ void FytCIH::ClearCIH(const bool bDestroyGC)
 
         const bool keepsFunctions = !gFytActionInterpreter.bShutDown && GetZombieCount() > 0 && IsAnimationInst() &&
                                     _FytGetAnimationAtLevel(0) != this;
-        if (keepsFunctions) {
-            // Interim: without a zombie vector such a movie is cleared at once and the host told.
-            SetCIHState(ZombieNotKept);
-            if (gFytFuncs.pfnHandleZombieState) {
-                const auto* movie = static_cast<const FytCharacterAnimationInst*>(mpCharacterInst);
-                gFytFuncs.pfnHandleZombieState(true, false, mMyName.c_str(),
-                                               movie->mpFile ? movie->mpFile->GetName().c_str() : "");
-            }
-        }
+        if (keepsFunctions && KeepAsZombie()) return;
 
         setGCRoot(0);
         FytCharacterInst* old = mpCharacterInst;

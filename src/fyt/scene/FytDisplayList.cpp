@@ -13,7 +13,7 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytAnimationTarget.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/FytRuntime.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytValueVector.h"

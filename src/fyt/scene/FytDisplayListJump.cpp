@@ -10,7 +10,7 @@
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/scene/FytDisplayList.h"
 #include "fyt/scene/FytPseudoDisplayList.h"
-#include "fyt/scene/FytSceneInterim.h"
+#include "fyt/FytRuntime.h"
 #include "fyt/value/FytNativeHash.h"
 
 // ---- the scratch list

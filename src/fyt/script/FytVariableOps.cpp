@@ -21,7 +21,6 @@ const StringCode gaszPropertyNames[22] = {
     SC__soundbuftime, SC__quality, SC__xmouse,  SC__ymouse,
 };
 
-QxStringC gstrTempString;
 
 namespace {
 

@@ -16,7 +16,6 @@ FytValue* gpfnScriptSortFunctionContext = nullptr;
 
 namespace {
 
-QxStringC strFieldName;
 
 enum ArrayMemberIndex {
     kArrayLength = 1,

@@ -56,3 +56,5 @@ static_assert(sizeof(FytArray) == 44, "array record");
 
 extern FytValue* gpfnScriptSortFunctionFunction;
 extern FytValue* gpfnScriptSortFunctionContext;
+// The field name of sortOn.
+extern QxStringC strFieldName;
