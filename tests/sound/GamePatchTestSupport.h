@@ -17,8 +17,7 @@
 #include "lib/PatchFileWriter.h"
 #include "platform/gamefile/bFile.h"
 #include "sound/voice/AudioCoreInterim.h"
-#include "sound/voice/MusicPatch.h"
-#include "sound/voice/StreamPlayerPatch.h"
+#include "sound/voice/VoiceBuilderPatches.h"
 #include "support/DiscFileLayer.h"
 
 inline void GamePatchDisc()
