@@ -120,28 +120,26 @@ void HwSamplePlayer::SetInput(InputSelector selector, int32_t value)
     }
 }
 
+HwSamplePlayer::Filter HwSamplePlayer::FilterFor(int lowPass, int highPass)
+{
+    if (lowPass < 65535 && highPass == 0) return {HwPlayer::FILTERTYPE_LOWPASS, float(lowPass), 0.0f};
+    if (lowPass == 65535 && highPass > 0) return {HwPlayer::FILTERTYPE_HIGHPASS, float(highPass), 0.0f};
+    if (lowPass == 65535 && highPass == 0) return {HwPlayer::FILTERTYPE_NONE, 0.0f, 0.0f};
+    // Centred between the two edges; the product is widened so that two high
+    // cut-offs cannot overflow it.
+    const long long product = static_cast<long long>(lowPass) * highPass;
+    return {HwPlayer::FILTERTYPE_BANDPASS, std::sqrt(float(product)), float(lowPass - highPass)};
+}
+
 void HwSamplePlayer::PostUpdate()
 {
     if (!mbSetFilter) return;
     mbSetFilter = false;
-    const int low = mLowPassFrequency, high = mHighPassFrequency;
-    float type = HwPlayer::FILTERTYPE_BANDPASS;
-    if (low < 65535 && high == 0) {
-        type = HwPlayer::FILTERTYPE_LOWPASS;
-        mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERFREQUENCY, float(low));
-    } else if (low == 65535 && high > 0) {
-        type = HwPlayer::FILTERTYPE_HIGHPASS;
-        mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERFREQUENCY, float(high));
-    } else if (low == 65535 && high == 0) {
-        type = HwPlayer::FILTERTYPE_NONE;
-    } else {
-        // Centred between the two edges; the product is widened so that two
-        // high cut-offs cannot overflow it.
-        const long long product = static_cast<long long>(low) * high;
-        mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERFREQUENCY, std::sqrt(float(product)));
-        mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERBANDWIDTH, float(low - high));
-    }
-    mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERTYPE, type);
+    const Filter f = FilterFor(mLowPassFrequency, mHighPassFrequency);
+    if (f.type != HwPlayer::FILTERTYPE_NONE) mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERFREQUENCY, f.frequency);
+    if (f.type == HwPlayer::FILTERTYPE_BANDPASS)
+        mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERBANDWIDTH, f.bandwidth);
+    mpHwPlayer->SetAttribute(HwPlayer::ATTRIBUTE_SETFILTERTYPE, float(f.type));
 }
 
 void HwSamplePlayer::SetAzimuth(int32_t azimuth, const void*)

@@ -22,6 +22,13 @@ public:
     void SetInput(InputSelector selector, int32_t value) override;
     void SetAzimuth(int32_t azimuth, const void* table) override;
     void GetOutputs(int32_t count, int32_t* outputs) override;
+    // The player's one filter for the two cut-offs (65535 and 0 are off).
+    struct Filter {
+        int type;  // 0 none, 1 low-pass, 2 high-pass, 3 band-pass
+        float frequency;
+        float bandwidth;
+    };
+    static Filter FilterFor(int lowPass, int highPass);
     // Sets the filter when a filter input arrived since the last update.
     void PostUpdate() override;
     void SetPanDistance(float distance) override;
