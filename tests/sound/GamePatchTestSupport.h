@@ -1,6 +1,6 @@
 // The audio core the game's voices run on: a fresh audio system whose patch
-// manager has loaded the demo disc's "Global", "DefaultQumsSwSamplePlayer",
-// "Music" and "StreamPlayer" patches from a
+// manager has loaded the demo disc's "Global", the two default sample-player
+// patches, "Music" and "StreamPlayer" from a
 // disc folder that also holds a stream file, "movie.str".
 #pragma once
 
@@ -28,7 +28,7 @@ inline void GamePatchDisc()
         char tmpl[] = "/tmp/zyl-gamepatch-XXXXXX";
         const fs::path d = mkdtemp(tmpl);
         fs::create_directories(d / "Sound" / "VoiceBuilder");
-        for (const char* name : {"Global", "DefaultQumsSwSamplePlayer", "Music", "StreamPlayer"}) {
+        for (const char* name : {"Global", "DefaultQumsHwSamplePlayer", "DefaultQumsSwSamplePlayer", "Music", "StreamPlayer"}) {
             std::ifstream in(std::string(ZYL_DEMO_DATA_DIR "/sound/patches/") + name + ".json");
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const std::vector<unsigned char> bytes = PatchFileWriter::FromJson(text).Write();
@@ -48,6 +48,7 @@ struct GamePatchSystem : AudioSystem {
         void AddPatches(zyl::Audio::PatchRegistryList& list) override
         {
             list.Add(zyl::Audio::VoiceBuilder::Global_Patch::getPatchRegistry());
+            list.Add(zyl::Audio::VoiceBuilder::DefaultQumsHwSamplePlayer_Patch::getPatchRegistry());
             list.Add(zyl::Audio::VoiceBuilder::DefaultQumsSwSamplePlayer_Patch::getPatchRegistry());
             list.Add(zyl::Audio::VoiceBuilder::Music_Patch::getPatchRegistry());
             list.Add(zyl::Audio::VoiceBuilder::StreamPlayer_Patch::getPatchRegistry());

@@ -1,9 +1,11 @@
 // The game's sample players on the default sample-player patches: the
 // factory's choice of voice, the channel placement, pausing, progress and
 // the cop-speech count; and the hardware player's one filter.
+#include <cstring>
 #include <vector>
 
 #include "audio/core/PlugIn.h"
+#include "audio/plugins/HwPlayer.h"
 #include "audio/plugins/Pan2D1.h"
 #include "audio/plugins/Resample.h"
 #include "audio/plugins/Send.h"
@@ -11,6 +13,7 @@
 #include "lib/DspAdpcmWriter.h"
 #include "lib/HwSampleFileWriter.h"
 #include "lib/SampleFileWriter.h"
+#include "host/os/OSArena.h"
 #include "sound/GamePatchTestSupport.h"
 #include "sound/voice/HwSamplePlayer.h"
 #include "sound/voice/SwSamplePlayer.h"
@@ -28,6 +31,7 @@ using P = Snd9::IQumsSamplePlayer;
 struct SamplePlayerTest : GamePatchSystem {
     void SetUp() override
     {
+        OSHostResetArenas();
         GamePatchSystem::SetUp();
         factory.mbInitialized = true;
         factory.mbEnableDefaultSwVoice = true;
@@ -52,11 +56,14 @@ struct SamplePlayerTest : GamePatchSystem {
         files.push_back(WriteSampleFile(src).ram);
         return files.back().data();
     }
+    // In MEM1, where the hardware voices read.
     const void* Adpcm()
     {
         std::vector<s16> pcm(3200, 1000);
-        files.push_back(WriteHwSampleFile({DspAdpcmEncode(pcm.data(), pcm.size())}, 32000, 3200, -1));
-        return files.back().data();
+        const std::vector<u8> bytes = WriteHwSampleFile({DspAdpcmEncode(pcm.data(), pcm.size())}, 32000, 3200, -1);
+        auto* p = static_cast<uint8_t*>(OSAllocFromMEM1ArenaLo(u32(bytes.size()), 32));
+        std::memcpy(p, bytes.data(), bytes.size());
+        return p;
     }
     // A player for the sample, with a custom player id unless -1.
     P* Make(const void* sample, int id = -1, std::vector<int32_t> azimuths = {0, 0, 0, 0, 0})
@@ -195,6 +202,32 @@ TEST_F(SamplePlayerTest, CopSpeechCountsItsVoicesAndStatisticsSeeEveryPlayer)
     EXPECT_EQ(s.currentVoiceCount, 0);
     EXPECT_EQ(s.voiceReleaseCount, 3);
     EXPECT_EQ(s.voiceDropCount, 0);
+}
+
+TEST_F(SamplePlayerTest, AHardwarePlayerDrivesItsPlayerAndSetsItsFilterOnUpdate)
+{
+    using qv::audio::core::HwPlayer;
+    auto* hw = dynamic_cast<HwSamplePlayer*>(Make(Adpcm()));
+    ASSERT_NE(hw, nullptr);
+    EXPECT_EQ(hw->mVoiceType, eVoiceType_Hw);
+    EXPECT_STREQ(hw->mpVoice->mpName, "QUMS hardware voice");
+    hw->SetInput(P::PLAYER_INPUT_VOL, 16383);
+    hw->SetInput(P::PLAYER_INPUT_LOWPASS, 8000);
+    hw->SetInput(P::PLAYER_INPUT_HIGHPASS, 200);
+    EXPECT_FLOAT_EQ(Attr(hw->mpHwPlayer, HwPlayer::ATTRIBUTE_SETGAIN), 16383.0f / 32767.0f);
+    EXPECT_EQ(Attr(hw->mpHwPlayer, HwPlayer::ATTRIBUTE_SETFILTERTYPE), 0.0f) << "not before the update";
+    hw->PostUpdate();
+    EXPECT_EQ(Attr(hw->mpHwPlayer, HwPlayer::ATTRIBUTE_SETFILTERTYPE), 3.0f);
+    EXPECT_EQ(Attr(hw->mpHwPlayer, HwPlayer::ATTRIBUTE_SETFILTERBANDWIDTH), 7800.0f);
+    hw->Pause();
+    EXPECT_EQ(Attr(hw->mpHwPlayer, HwPlayer::ATTRIBUTE_SETPAUSECONTROL), 1.0f);
+    hw->Unpause();
+    EXPECT_EQ(Attr(hw->mpHwPlayer, HwPlayer::ATTRIBUTE_SETPAUSECONTROL), 0.0f);
+    {
+        ThrowingAsserts asserts;
+        EXPECT_THROW(hw->PlayImp(Adpcm(), "x.str", 0), AssertionThrown) << "RAM samples only";
+    }
+    hw->Release();
 }
 
 TEST(HwSamplePlayerFilter, TwoCutOffsBecomeOneFilter)
