@@ -1,5 +1,6 @@
 // The game's voice-builder patches and the master voice on "Global".
 #include "audio/core/PlugIn.h"
+#include "audio/output/Dac.h"
 #include "audio/plugins/Pan2D1.h"
 #include "sound/GamePatchTestSupport.h"
 #include "sound/voice/MasterVoiceImp.h"
@@ -77,6 +78,17 @@ TEST_F(VoiceBuilderPatchTest, TheMasterVoiceSetsItsOutputAndHoldsReverbLevelsWhi
     EXPECT_EQ(Param<float>(p, p->Reverb_time_73EDC2C8_Handle), 0.0f);
     EXPECT_EQ(Param<float>(p, p->Reverb_time_A0266F3C_Handle), 0.0f);
     EXPECT_EQ(master->GetMasterSubmix(), p->mMasterVoice.mppPluginPtrs[0]);
+
+    // Start runs the output in real time.
+    using qv::audio::core::Dac;
+    ASSERT_EQ(Dac::sProcessingMode, Dac::PROCESSING_STOPPED);
+    system->Unlock();
+    master->Start();
+    system->ExecuteCommands();
+    EXPECT_EQ(Dac::sProcessingMode, Dac::PROCESSING_REALTIME);
+    system->Lock();
+    p->mMasterVoice.GetDacPlugin()->Event1(Dac::EVENT_STOP, nullptr);
+    Settle();
 
     master->SetReverbParams(1.5f, 12.0f, 0.75f);
     EXPECT_EQ(Param<float>(p, p->Reverb_time_73EDC2C8_Handle), 1.5f);
