@@ -39,6 +39,16 @@ TEST(VoiceBuilderPatches, TheGameDeclaresTenPatchesInLoadOrder)
 
 using VoiceBuilderPatchTest = GamePatchSystem;
 
+TEST_F(VoiceBuilderPatchTest, StartUpLoadsEveryPatchOnce)
+{
+    ASSERT_EQ(manager.mPatchList.mCount, 10u);
+    for (uint32_t i = 0; i < manager.mPatchList.mCount; ++i)
+        EXPECT_NE(manager.mPatchList.mItems[i]->mPatchData, nullptr) << manager.mPatchList.mItems[i]->getPatchName();
+    ThrowingAsserts asserts;
+    EXPECT_THROW(manager.LoadPatchData(&allocator), AssertionThrown);
+    EXPECT_THROW(manager.mPatchList.mItems[0]->SetPatchData(manager.mPatchList.mItems[0]->mPatchData), AssertionThrown);
+}
+
 TEST_F(VoiceBuilderPatchTest, ParametersReachConstructionOrTheNextUpdateAndReleaseUnbinds)
 {
     auto* patch = QvPatchManager::Create<DefaultQumsSwSamplePlayer_Patch>();
