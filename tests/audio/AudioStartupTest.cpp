@@ -21,7 +21,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "lib/PatchFileWriter.h"
 #include "platform/gamefile/bFile.h"
-#include "sound/MasterVoiceInterim.h"
+#include "sound/voice/MasterVoice.h"
 #include "support/DiscFileLayer.h"
 #include "support/ThrowingAsserts.h"
 
@@ -305,8 +305,8 @@ struct FakeMasterVoice : MasterVoice {
         log->push_back("submix");
         return &submix;
     }
-    void SetReverbParams() override {}
-    void SetReverbLevels() override {}
+    void SetReverbParams(float, float, float) override {}
+    void SetReverbLevels(float, float) override {}
     void Pause() override {}
     void Resume() override {}
     std::vector<std::string>* log;

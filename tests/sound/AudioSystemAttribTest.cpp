@@ -11,6 +11,7 @@
 #include "attrib/gen/AttribGen.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
+#include "sound/voice/ZylSamplePlayerFactory.h"
 
 namespace {
 
@@ -39,6 +40,19 @@ TEST(AudioSystemAttrib, TheDemoCollectionEnablesBothDefaultsAndListsThePlayerKin
         ASSERT_EQ(a.Num_SW_Voices(), 3u);
         EXPECT_TRUE(a.SW_Voices(2).enable);  // the cop speech's player
         EXPECT_FALSE(a.SW_Voices(0).enable);
+
+        // The sample-player factory reads the same settings.
+        zyl::Audio::ZylSamplePlayerFactory factory;
+        factory.Initialize();
+        EXPECT_TRUE(factory.mbInitialized);
+        EXPECT_TRUE(factory.mbEnableDefaultHwVoice);
+        EXPECT_TRUE(factory.mbEnableDefaultSwVoice);
+        EXPECT_EQ(factory.mDefaultHwVoice, 0);
+        ASSERT_EQ(factory.mNumHwPlayerTypes, 2u);
+        EXPECT_EQ(factory.mHwPlayerTypes[1].voiceType, eQumsHwVoiceType_OneChannel);
+        ASSERT_EQ(factory.mNumSwPlayerTypes, 3u);
+        EXPECT_TRUE(factory.mSwPlayerTypes[2].enable);
+        EXPECT_FALSE(factory.mSwPlayerTypes[0].enable);
     }
     VaultTest::UnloadVault("db", db, true);
 }

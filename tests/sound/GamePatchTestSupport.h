@@ -1,6 +1,6 @@
 // The audio core the game's voices run on: a fresh audio system whose patch
-// manager has loaded the demo disc's "Music" and "StreamPlayer" patches from a
-// disc folder that also holds a stream file, "movie.str".
+// manager has loaded all the game's patches from the demo disc's sources, in
+// a disc folder that also holds a stream file, "movie.str".
 #pragma once
 
 #include <filesystem>
@@ -17,8 +17,8 @@
 #include "lib/PatchFileWriter.h"
 #include "platform/gamefile/bFile.h"
 #include "sound/voice/AudioCoreInterim.h"
-#include "sound/voice/MusicPatch.h"
-#include "sound/voice/StreamPlayerPatch.h"
+#include "sound/voice/VoiceBuilderPatches.h"
+#include "sound/voice/ZylPatches.h"
 #include "support/DiscFileLayer.h"
 
 inline void GamePatchDisc()
@@ -28,7 +28,9 @@ inline void GamePatchDisc()
         char tmpl[] = "/tmp/zyl-gamepatch-XXXXXX";
         const fs::path d = mkdtemp(tmpl);
         fs::create_directories(d / "Sound" / "VoiceBuilder");
-        for (const char* name : {"Music", "StreamPlayer"}) {
+        for (const char* name : {"Global", "VidorivSndPlayer", "VidorivSlickoPlayer", "DefaultQumsHwSamplePlayer",
+                                  "DefaultQumsSwSamplePlayer", "EngineSubmix", "EngineSubmixLow", "Music", "StreamPlayer",
+                                  "SplicerHw"}) {
             std::ifstream in(std::string(ZYL_DEMO_DATA_DIR "/sound/patches/") + name + ".json");
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const std::vector<unsigned char> bytes = PatchFileWriter::FromJson(text).Write();
@@ -44,13 +46,6 @@ inline void GamePatchDisc()
 }
 
 struct GamePatchSystem : AudioSystem {
-    struct Enumerator : zyl::Audio::GamePatchesEnumerator {
-        void AddPatches(zyl::Audio::PatchRegistryList& list) override
-        {
-            list.Add(zyl::Audio::VoiceBuilder::Music_Patch::getPatchRegistry());
-            list.Add(zyl::Audio::VoiceBuilder::StreamPlayer_Patch::getPatchRegistry());
-        }
-    };
     void SetUp() override
     {
         GamePatchDisc();
@@ -96,7 +91,7 @@ struct GamePatchSystem : AudioSystem {
         return value;
     }
 
-    Enumerator patches;
+    zyl::Audio::ZylPatches patches;
     zyl::Audio::QvPatchManager manager;
     zyl::Audio::AudioCore core;
 };

@@ -12,7 +12,7 @@
 #include "audio/qums/Qums.h"
 #include "audio/stream/StreamPool.h"
 #include "audio/trel/Trel.h"
-#include "sound/MasterVoiceInterim.h"
+#include "sound/voice/MasterVoice.h"
 
 namespace zyl { namespace Audio {
 

@@ -8,7 +8,7 @@
 #include "audio/product/QvPatchManager.h"
 #include "audio/sndplayer/SndPlayer1.h"
 #include "sound/voice/AudioCoreInterim.h"
-#include "sound/voice/MusicPatch.h"
+#include "sound/voice/VoiceBuilderPatches.h"
 #include "sound/voice/ZylPathVoiceFactory.h"
 
 namespace zyl { namespace Audio {

@@ -11,7 +11,7 @@
 #include "audio/product/QvPatchManager.h"
 #include "platform/gamefile/bFile.h"
 #include "sound/voice/AudioCoreInterim.h"
-#include "sound/voice/StreamPlayerPatch.h"
+#include "sound/voice/VoiceBuilderPatches.h"
 
 namespace zyl { namespace Audio {
 
