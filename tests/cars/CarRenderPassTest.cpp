@@ -11,6 +11,8 @@
 #include "cars/CarRenderGlobals.h"
 #include "cars/CarRenderInfo.h"
 #include "cars/CarServices.h"
+#include "cars/FrontEndRenderingCar.h"
+#include "frontend/FEManager.h"
 #include "render/View.h"
 #include "support/FakeSolid.h"
 
@@ -201,6 +203,90 @@ TEST_F(CarRenderPassTest, DriverHidesWhileACinematicHidesDrivers)
     EXPECT_EQ(Draw(6.0f), 1);
     SetNISRaceDriverVisible(0);
     EXPECT_EQ(Draw(6.0f), 0);
+}
+
+// The front end's cars: drawn from the list in each pass with the matrices
+// the garage left, at their first level.
+class FrontEndCarTest : public CarRenderPassTest {
+protected:
+    void SetUp() override
+    {
+        CarRenderPassTest::SetUp();
+        car = std::make_unique<FrontEndRenderingCar>(&ride, EVIEW_PLAYER1);
+        CarRenderInfo* shown = car->RenderInfo;
+        shown->AABBMin = info->AABBMin;
+        shown->AABBMax = info->AABBMax;
+        shown->mRadius = info->mRadius;
+        shown->mMinLodLevel = CARPART_LOD_A;
+        shown->mMaxLodLevel = CARPART_LOD_E;
+        for (int lod = 0; lod < CARPART_LOD_NUM; ++lod)
+            shown->mCarPartModels[CARSLOTID_ENGINE][lod] = reinterpret_cast<CarPartModel>(&solids[lod].model);
+        car->BodyMatrix.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+        car->BodyMatrix.v3 = bVector4(6.0f, 0.0f, 0.0f, 1.0f);
+        car->Position = bVector3(6.0f, 0.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        if (car != nullptr && car->RenderInfo != nullptr)
+            for (auto& slot : car->RenderInfo->mCarPartModels)
+                for (CarPartModel& word : slot) word = 0;
+        car.reset();
+        CarRenderPassTest::TearDown();
+    }
+    int Pass(int reflection, int stamping)
+    {
+        const int before = view->mRenders;
+        RenderFrontEndCars(view, reflection, stamping, 0);
+        return view->mRenders - before;
+    }
+    std::unique_ptr<FrontEndRenderingCar> car;
+};
+
+TEST_F(FrontEndCarTest, ListedCarsDrawWithTheMatrixTheGarageLeft)
+{
+    EXPECT_EQ(Pass(0, 0), 1);
+    EXPECT_FLOAT_EQ(car->BodyMatrix.v3.z, -0.2f) << "moved back along its third row";
+    EXPECT_FLOAT_EQ(car->RenderInfo->biased_local_world.v3.x, 6.0f) << "drawn where the garage put it";
+    car->Visible = 0;
+    EXPECT_EQ(Pass(0, 0), 0);
+    EXPECT_EQ(Pass(0, 1), 0);
+}
+
+TEST_F(FrontEndCarTest, StampingDrawsLevelBAndTheCarLotHasNoMirror)
+{
+    for (int lod = 0; lod < CARPART_LOD_NUM; ++lod)
+        if (lod != CARPART_LOD_B) car->RenderInfo->mCarPartModels[CARSLOTID_ENGINE][lod] = 0;
+    EXPECT_EQ(Pass(0, 1), 1);
+    EXPECT_EQ(Pass(0, 0), 0) << "level A without stamping";
+    car->RenderInfo->mCarPartModels[CARSLOTID_ENGINE][CARPART_LOD_A] =
+        reinterpret_cast<CarPartModel>(&solids[0].model);
+    FEManager manager;
+    FEManager* saved = FEManager::mInstance;
+    FEManager::mInstance = &manager;
+    manager.mGarageType = GARAGETYPE_CAR_LOT;
+    EXPECT_EQ(Pass(1, 0), 0);
+    manager.mGarageType = GARAGETYPE_NONE;
+    EXPECT_GT(Pass(1, 0), 0);
+    FEManager::mInstance = saved;
+}
+
+TEST_F(FrontEndCarTest, WheelsComeFromTheCarsAttributesRaisedByTheDrop)
+{
+    bVector4 hub(9.0f, 9.0f, 9.0f, 9.0f), lowered(0.0f, 0.0f, 0.0f, 0.0f);
+    float radius = -1.0f;
+    ASSERT_EQ(car->LookupWheelPosition(2, &hub), 1);
+    EXPECT_EQ(car->LookupWheelRadius(2, radius), 1);
+    EXPECT_EQ(hub.w, 1.0f);
+    car->mRideInfo.mRideHeightDrop = 10.0f;
+    car->LookupWheelPosition(2, &lowered);
+    EXPECT_NEAR(lowered.z - hub.z, 0.254f, 1e-6f);
+
+    FrontEndRenderingCar empty(nullptr, EVIEW_PLAYER1);
+    EXPECT_EQ(empty.RenderInfo, nullptr);
+    EXPECT_EQ(FrontEndRenderingCarList.GetTail(), &empty) << "listed";
+    EXPECT_EQ(empty.LookupWheelPosition(0, &hub), 0);
+    EXPECT_EQ(empty.LookupWheelRadius(0, radius), 0);
+    EXPECT_EQ(Pass(0, 0), 1) << "only the car with render data";
 }
 
 }  // namespace
