@@ -9,7 +9,10 @@
 #include "cars/CarTypeInfo.h"
 #include "cars/VehicleFX.h"
 #include "core/hash/bStringHash.h"
+#include "render/LightFlare.h"
+#include "render/TexturePack.h"
 #include "render/View.h"
+#include "render/ePoly.h"
 #include "render/eMath.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/INIS.h"
@@ -150,8 +153,24 @@ void CarRenderInfo::RenderTextureHeadlights(eView* view, const bMatrix4* body, u
         const float facing = (toCar.x * body->v0.x + toCar.y * body->v0.y + toCar.z * body->v0.z) / d;
         if (facing < -0.01f) return;
     }
-    // The splash itself waits for the road-light texture quad of the world
-    // renderer; the tests above decide when it would show.
+    TextureInfo* texture = GetTextureInfo(bStringHash("2PLAYERHEADLIGHT1"), 0, 0);
+    if (texture == nullptr) return;
+    // The headlight flare's colour, a little brighter, fading out from 90 m.
+    const eLightFlareParams& flare = SingleLightFlareParameters[LightFlareParameterIndicies[0][0]];
+    auto channel = [](float c) { return static_cast<unsigned int>(c * 1.2f >= 255.0f ? 255.0f : c * 1.2f); };
+    const float a = d <= 90.0f ? 128.0f : 255.0f - 12.75f * (d - 90.0f);
+    const unsigned int alpha = a <= 0.0f ? 0u : static_cast<unsigned int>(a > 255.0f ? 255.0f : a);
+    const unsigned int colour = channel(flare.MaxColour[0]) << 24 | channel(flare.MaxColour[1]) << 16 |
+                                channel(flare.MaxColour[2]) << 8 | alpha;
+    // Flat on the ground under the car, ahead of it.
+    const float z = mWorldHeightUnderCars[4] - pos.z;
+    ePoly poly;
+    poly.Vertices[0] = bVector3(hOffX + hRad0x, hOffY + hRad0y, z);
+    poly.Vertices[1] = bVector3(hOffX + hRad1x, hOffY - hRad1y, z);
+    poly.Vertices[2] = bVector3(hOffX - hRad2x, hOffY - hRad2y, z);
+    poly.Vertices[3] = bVector3(hOffX - hRad3x, hOffY + hRad3y, z);
+    for (unsigned int& c : poly.Colours) c = colour;
+    view->Render(&poly, texture, body, 0);
 }
 
 float CarRenderInfo::TireFace(const bMatrix4* wheel, eView* view) const
