@@ -14,7 +14,10 @@
 #include "cars/FrontEndRenderingCar.h"
 #include "frontend/FEManager.h"
 #include "render/View.h"
+#include "render/layers/CarLayers.h"
+#include "render/layers/LayerManager.h"
 #include "support/FakeSolid.h"
+#include "support/LayerScope.h"
 
 using namespace CarFixture;
 
@@ -203,6 +206,36 @@ TEST_F(CarRenderPassTest, DriverHidesWhileACinematicHidesDrivers)
     EXPECT_EQ(Draw(6.0f), 1);
     SetNISRaceDriverVisible(0);
     EXPECT_EQ(Draw(6.0f), 0);
+}
+
+TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    auto* shadows = Rendering::LayerManager::get<Rendering::LayerCarContactShadow>(Rendering::LAYER_CAR_CONTACT_SHADOW);
+    TextureInfo texture{};
+    info->ShadowTexture = &texture;
+    const bMatrix4 savedWorldView = view->PlatInfo->WorldViewMatrix;
+    eIdentity(&view->PlatInfo->WorldViewMatrix);
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+    Draw(6.0f);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    const Rendering::PacketCarContactShadow& flat = *shadows->packet(0, 0);
+    EXPECT_EQ(flat.alpha, 255) << "upright on the ground";
+    EXPECT_EQ(flat.texture, &texture);
+    EXPECT_FLOAT_EQ(flat.pos[0].x, 6.0f - 2.0f) << "the box's rear corner";
+    EXPECT_FLOAT_EQ(flat.pos[8].y, 1.0f);
+    EXPECT_EQ(flat.uvs[8].x, 1.0f);
+
+    Rendering::LayerManager::purgeAll();
+    Draw(6.0f, 0x20);
+    EXPECT_EQ(shadows->packetCount(0), 0u) << "none at the forced level B";
+    info->mIsShadowAllowed = false;
+    Draw(6.0f);
+    EXPECT_EQ(shadows->packetCount(0), 0u);
+    view->PlatInfo->WorldViewMatrix = savedWorldView;
+    info->ShadowTexture = nullptr;
+    Rendering::LayerManager::purgeAll();
 }
 
 // The front end's cars: drawn from the list in each pass with the matrices
