@@ -1,6 +1,5 @@
 // The car drawing of the display frame (interim; see CarDrawInterim.h).
 #include "cars/CarDrawInterim.h"
 
-void RenderFrontEndCars(eView*, int, int, int) { ++CarDrawInterim::sFrontEndCars; }
 void RenderVehicleFlares(eView*, int, int) {}
 void RenderVehicleBackFire(eView*) {}

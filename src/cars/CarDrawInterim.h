@@ -1,7 +1,7 @@
 // The car drawing the display frame calls in each of its car passes.
 // Interim: until the car rendering is built, the view's car passes submit
-// each connected car's model (see CarRenderConnInterim.cpp), the front end's
-// cars, flares and flames submit nothing, and each pass is counted.
+// each connected car's model (see CarRenderConnInterim.cpp), flares and
+// flames submit nothing, and each pass is counted.
 #pragma once
 
 class eView;
@@ -9,8 +9,6 @@ class eView;
 // The cars of the view; the shadow pass draws them with `shadow` 1.
 void DrawTestCars(eView* view, int flags, int shadow);
 void DrawTestCars_NoFade(eView* view, int flags);
-// The front end's cars, in the mirrored, stamping or picking variant.
-void RenderFrontEndCars(eView* view, int reflection, int stamping, int picking);
 // The cars' light flares and exhaust flames.
 void RenderVehicleFlares(eView* view, int flags, int type);
 void RenderVehicleBackFire(eView* view);
@@ -19,5 +17,4 @@ namespace CarDrawInterim {
 // Interim: passes made since the start, so a test can see which ran.
 inline int sDrawTestCars = 0;
 inline int sDrawTestCarsNoFade = 0;
-inline int sFrontEndCars = 0;
 }  // namespace CarDrawInterim

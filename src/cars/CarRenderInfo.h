@@ -20,6 +20,9 @@
 struct ePositionMarker;
 class eSolid;
 class eView;
+namespace Rendering {
+struct CarRenderParams;
+}
 
 // The places a car's effects come from: rows 0 to 9 are points between the
 // tyres, the rest collect the models' markers.
@@ -158,6 +161,32 @@ public:
     // the cache).
     TLightCacheStruct* GetLightCache(int slot, int lod, eView* view);
 
+    // Draws the car in the view: 0 when it is not seen (too small, outside
+    // the view, or the camera sits inside it), 1 when it is seen (drawn, or
+    // skipped while flashing or when only visibility was asked for). The
+    // matrix arrays hold the four wheels FL, FR, RR, RL; the ground arrays
+    // (four wheels and the body) may be null. The level range comes from
+    // the info itself.
+    int Render(eView* view, const bVector3* position, const bMatrix4* body_matrix, const bMatrix4* engine_matrix,
+               bMatrix4* tire_matrices, bMatrix4* brake_matrices, bMatrix4* rotor_matrices,
+               unsigned int extra_render_flags, int, int reflexion, const bVector3& shadow_scale,
+               bool wasCulledByViewport, int, int, float alphaFade, unsigned char fxIdx, float fxProgress,
+               unsigned int worldid, float* world_heights, UMath::Vector3* world_normals);
+    // One part model; a missing model draws the debug model instead.
+    void RenderPart(eView* view, CarPartModel model, bMatrix4* matrix, unsigned int flags, int lod, float blend,
+                    TLightCacheStruct* lightCache, Rendering::CarRenderParams* params);
+    // The blob shadow under the car, as a 3 x 3 grid on the ground.
+    void DrawAmbientShadow(eView* view, const bVector3* position, const bVector3& shadow_scale, bMatrix4* localWorld,
+                           bMatrix4* inverseBody, bMatrix4* biasedIdentity, unsigned char alphaFade);
+    // The car's light flares; `force_light_state` bits force lights on (1
+    // heads, 2 brakes, 4 reverse) or off (8, 0x10, 0x20).
+    void RenderFlaresOnCar(eView* view, const bVector3* position, const bMatrix4* body_matrix, int force_light_state,
+                           int reflexion, int renderFlareFlags, int nonplayercar);
+    // The headlights' splash of light on the road ahead.
+    void RenderTextureHeadlights(eView* view, const bMatrix4* body, unsigned int flags);
+    // How squarely the wheel's side faces the camera (1 when not measured).
+    float TireFace(const bMatrix4* wheel, eView* view) const;
+
     void SetDamageInfo(const DamageZone::Info& info);
     void SetPlayerDamage(const DamageZone::Info& info);
     void SetCarDamageState(unsigned int level, unsigned int firstSlot, unsigned int lastSlot, unsigned int tex0,
@@ -272,6 +301,14 @@ public:
     static float CarFXDuration[11];
 
 private:
+    // The steps of Render: the body's slots, the parts on markers, the wheels.
+    void RenderBody(eView* view, int lod, float blend, unsigned int flags, int reflexion,
+                    Rendering::CarRenderParams* params);
+    void RenderAttachments(eView* view, int lod, float blend, unsigned int flags, int reflexion,
+                           const bMatrix4* engine_matrix, Rendering::CarRenderParams* params);
+    void RenderWheels(eView* view, int bodyLod, int tireLod, float blend, unsigned int flags,
+                      bMatrix4* tire_matrices, bMatrix4* brake_matrices, bMatrix4* rotor_matrices,
+                      Rendering::CarRenderParams* params);
     void ReleaseModels();
     void InitShadowTexture();
     void ApplyDamageDefaults();

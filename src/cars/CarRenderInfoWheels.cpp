@@ -15,13 +15,13 @@ namespace {
 constexpr int kNumWheels = 4;
 int AxleOf(int wheel) { return wheel < 2 ? 0 : 1; }
 
-// A body kit's wheel offset is a whole number of millimetres from 0 to 255;
-// the attribute holds it as a float, taken within that range (NaN as 0) and
-// made metres here, once.
+// A body kit's wheel offset is a whole number of millimetres from 0 to 255
+// (one byte); the attribute stores it as a float, read here as that byte:
+// whole millimetres within the range (NaN as 0), made metres once.
 float KitWheelOffsetMetres(float millimetres)
 {
     if (!(millimetres > 0.0f)) return 0.0f;
-    return std::fmin(millimetres, 255.0f) / 1000.0f;
+    return std::floor(std::fmin(millimetres, 255.0f)) / 1000.0f;
 }
 
 // a / b, or 1 when either is not positive.

@@ -1,6 +1,7 @@
 // Car models' start-up calls that need no state of their own.
 #include "cars/CarServices.h"
 
+#include "cars/CarDrawTweaks.h"
 #include "core/CallLog.h"
 
 // The loader needs no set-up beyond its construction.
@@ -8,7 +9,4 @@ void InitCarLoader() {}
 void InitVehicleDamage() {}
 void KillSkidsOnRaceRestart() {}
 
-namespace {
-int sDriverVisible = 1;
-}
-void SetNISRaceDriverVisible(int visible) { sDriverVisible = visible; }
+void SetNISRaceDriverVisible(int visible) { NISRaceDriverVisible = visible; }

@@ -6,7 +6,7 @@
 #include "cars/CarPartIDs.h"
 #include "cars/CarPaintPart.h"
 #include "cars/CarTypeInfo.h"
-#include "cars/FrontEndRenderingCarInterim.h"
+#include "cars/FrontEndRenderingCar.h"
 #include "cars/RideInfo.h"
 #include "database/carstable/FECarRecord.h"
 #include "host/os/OSReport.h"

@@ -4,6 +4,7 @@
 
 #include "ai/AICopManager.h"
 #include "cars/CarDrawInterim.h"
+#include "cars/FrontEndRenderingCar.h"
 #include "core/hash/bStringHash.h"
 #include "devlink/MoskInterface.h"
 #include "devlink/ScreenPrintf.h"

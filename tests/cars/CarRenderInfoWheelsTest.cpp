@@ -127,6 +127,7 @@ TEST_F(CarWheelsTest, KitsPushTheWheelsOutAndScaleThemToTheirTyres)
         {1, 0.0f, {-0.82f, 0.82f, 1.075f, -1.075f}, {1.25f, 1.25f, 1.875f, 1.875f}},
         {2, 0.0f, {-0.8f, 0.8f, 0.82f, -0.82f}, {0.2f / 0.24f, 0.2f / 0.24f, 1.25f, 1.25f}},
         {0, 40.0f, {-0.84f, 0.84f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {0, 40.9f, {-0.84f, 0.84f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},  // whole millimetres
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kit " << c.kit << " tweak " << c.tweakFront);

@@ -2,7 +2,7 @@
 // previews, vinyl layers, custom paints and the saved customisation.
 #include "RideFixture.h"
 #include "attrib/VaultTestSupport.h"
-#include "cars/FrontEndRenderingCarInterim.h"
+#include "cars/FrontEndRenderingCar.h"
 #include "cars/VehicleCustomizations.h"
 #include "database/carstable/FECarRecord.h"
 #include "host/os/OSReport.h"
@@ -135,10 +135,9 @@ TEST_F(RideTest, PresetDumpListsPartsPaintsLayersAndTheDisplayCarsShape)
     ride.InsertVinylLayer(0);
     ride.SetVinylPart(0, Find(CARSLOTID_VECTORVINYL, "VINYL_STAR"));
     ride.SetVinylTransform(0, PackedVinylTransform{-120, 45, 7, 8, 9, 10});
-    FrontEndRenderingCar shown;
+    FrontEndRenderingCar shown(nullptr, 0);  // listed, without render data
     shown.mRideInfo.Init(CarType(0), CarRenderUsage_Player, 0, 0, 0);
     shown.mRideInfo.mKurvik.mRegionList[RegionRoofHeight].SetSculptZoneAmount(2, 0.37f);
-    FrontEndRenderingCarList.AddTail(&shown);
     FECarRecord record;
     record.FilterBits = 0x00010006;
 
@@ -146,7 +145,6 @@ TEST_F(RideTest, PresetDumpListsPartsPaintsLayersAndTheDisplayCarsShape)
     const OSHostReportHook saved = OSHostSetReportHook([](const char* text) { gDump += text; });
     ride.DumpForPreset(&record);
     OSHostSetReportHook(saved);
-    shown.Remove();
 
     char line[128];
     std::snprintf(line, sizeof line, "PartSlot=%-32s 0x%08x //displayname=BODY_KIT00\n", "BODY", bStringHash("BODY_KIT00"));

@@ -4,7 +4,7 @@
 
 #include "CustomizeFixture.h"
 #include "menus/customize/SelectablePart.h"
-#include "cars/FrontEndRenderingCarInterim.h"
+#include "cars/FrontEndRenderingCar.h"
 #include "platform/input/KeyboardManager.h"
 
 namespace {

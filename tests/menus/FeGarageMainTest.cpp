@@ -14,7 +14,7 @@
 #include "attrib/VaultTestSupport.h"
 #include "camera/SelectCarCameraMover.h"
 #include "cars/CarTypeInfo.h"
-#include "cars/FrontEndRenderingCarInterim.h"
+#include "cars/FrontEndRenderingCar.h"
 #include "database/DALManager.h"
 #include "host/sc/SC.h"
 #include "render/RenderModule.h"
@@ -194,21 +194,24 @@ TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)
     Tick();
     EXPECT_EQ(Queued(kCarShown), 1) << "once";
 
-    // Wheels of radius 0.3 whose centres sit 0.1 up stand the body 0.2 over the marker.
+    // The wheels stand the body on the marker: the mean radius less the mean hub height over it.
     FrontEndRenderingCar& car = *mGarage->mRenderingCar;
-    car.mWheelsKnown = true;
-    for (int i = 0; i < 4; ++i) {
-        car.mWheelPosition[i] = bVector4(i < 2 ? 1.2f : -1.2f, i % 2 ? 0.8f : -0.8f, 0.1f, 0.0f);
-        car.mWheelRadius[i] = 0.3f;
-    }
     CarTypeInfoArrayUpdated = true;  // a new car type table: the shown car takes it in
     mGarage->HandleTick();
     EXPECT_FALSE(CarTypeInfoArrayUpdated);
+    float lift = 0.0f;
+    for (unsigned int i = 0; i < 4; ++i) {
+        bVector4 hub(0.0f, 0.0f, 0.0f, 0.0f);
+        float radius = 0.0f;
+        car.LookupWheelPosition(i, &hub);
+        car.LookupWheelRadius(i, radius);
+        lift += (radius - hub.z) / 4.0f;
+        EXPECT_FLOAT_EQ(car.TireMatrices[i].v3.x, hub.x) << i;
+        EXPECT_FLOAT_EQ(car.TireMatrices[i].v3.w, 1.0f) << i;
+    }
     EXPECT_FLOAT_EQ(car.Position.x, 10.0f);
     EXPECT_FLOAT_EQ(car.Position.y, 20.0f);
-    EXPECT_NEAR(car.Position.z, 0.2f, 1e-6f);
-    EXPECT_FLOAT_EQ(car.mTireMatrices[3].v3.x, -1.2f);
-    EXPECT_FLOAT_EQ(car.mTireMatrices[3].v3.w, 1.0f);
+    EXPECT_NEAR(car.Position.z, lift, 1e-6f);
 
     mGarage->NotificationMessage(0x0AD4BBDCu, nullptr, 0, 0);  // a movie starts
     EXPECT_FALSE(car.Visible);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CustomizeFixture.h"
-#include "cars/FrontEndRenderingCarInterim.h"
+#include "cars/FrontEndRenderingCar.h"
 #include "database/DALManager.h"
 
 namespace {

@@ -139,17 +139,16 @@ TEST_F(DisplayFrameTest, TheFrontEndWithoutItsWorldStuffsOnlyEffectsAndInterface
     State(GAMEFLOW_STATE_IN_FRONTEND);
     IVisualTreatment* treatment = IVisualTreatment::Get();
     const int updates = treatment->mViewUpdates[1];
-    const int cars = CarDrawInterim::sDrawTestCarsNoFade + CarDrawInterim::sFrontEndCars;
+    const int cars = CarDrawInterim::sDrawTestCarsNoFade;
     eDisplayFrame();
     EXPECT_EQ(treatment->mViewUpdates[1], updates) << "no view work";
-    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade + CarDrawInterim::sFrontEndCars, cars) << "no cars";
+    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade, cars) << "no cars";
     EXPECT_EQ(Packets<LayerBloom>(LAYER_BLOOM, 0), 1u) << "post effects still made";
     EXPECT_EQ(Packets<LayerColorCorrection>(LAYER_COLOR_CORRECTION, 0), 1u);
 
     mFE.mRequireWorld = true;
     eDisplayFrame();
     EXPECT_EQ(treatment->mViewUpdates[1], updates + 1);
-    EXPECT_GT(CarDrawInterim::sFrontEndCars + CarDrawInterim::sDrawTestCarsNoFade, cars);
 }
 
 TEST_F(DisplayFrameTest, AMoviePlayingInTheRaceStuffsNoWorldOrCars)

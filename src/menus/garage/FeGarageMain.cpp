@@ -8,7 +8,7 @@
 #include "cars/CarPartDatabase.h"
 #include "cars/CarServices.h"
 #include "cars/CarTypeInfo.h"
-#include "cars/FrontEndRenderingCarInterim.h"
+#include "cars/FrontEndRenderingCar.h"
 #include "cars/RideInfo.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
@@ -337,10 +337,10 @@ void FeGarageMain::UpdateRenderingCarParameters(FrontEndRenderingCar* car)
     bVector4 wheels[4];
     float radius = 0.0f, height = 0.0f;
     for (int i = 0; i < 4; ++i) {
-        if (!car->LookupWheelPosition(i, wheels[i])) wheels[i] = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
+        if (!car->LookupWheelPosition(static_cast<unsigned int>(i), &wheels[i])) wheels[i] = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
         wheels[i].w = 1.0f;
         float r = kUnknownWheelRadius;
-        if (!car->LookupWheelRadius(i, r)) r = kUnknownWheelRadius;
+        if (!car->LookupWheelRadius(static_cast<unsigned int>(i), r)) r = kUnknownWheelRadius;
         radius += r;
         height += wheels[i].z;
     }

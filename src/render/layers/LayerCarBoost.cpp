@@ -1,6 +1,6 @@
 // The boost marks and tyre boost trails, and the customisation screens'
 // picking pass with its depth read under the cursor.
-#include "cars/TireBoostInterim.h"
+#include "cars/TireBoost.h"
 #include "core/hash/bStringHash.h"
 #include "host/gx/MTX.h"
 #include "render/DisplayFrame.h"

@@ -1,0 +1,325 @@
+// Drawing one car: level of detail from its size on screen, the flags that
+// force a level, flashing, the driver, the shadow's fade and the cop lights.
+#include "RideFixture.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "camera/Camera.h"
+#include "cars/CarDrawTweaks.h"
+#include "cars/CarRenderGlobals.h"
+#include "cars/CarRenderInfo.h"
+#include "cars/CarServices.h"
+#include "cars/FrontEndRenderingCar.h"
+#include "frontend/FEManager.h"
+#include "render/View.h"
+#include "render/layers/CarLayers.h"
+#include "render/layers/LayerManager.h"
+#include "support/FakeSolid.h"
+#include "support/LayerScope.h"
+
+using namespace CarFixture;
+
+namespace {
+
+TEST(CarLodTable, PixelsChooseTheLevelAndBlend)
+{
+    struct Case {
+        const int* table;
+        int pixels;
+        int level;
+        float blend;
+    };
+    const Case cases[] = {
+        {TrafficCarBodyLodSwapSize, 30, 1, 1.8f},  // 1 + (1 - (30 - 25) / 25)
+        {TrafficCarBodyLodSwapSize, 60, 0, 0.0f},
+        {TrafficCarBodyLodSwapSize, 10, 2, 2.0f + (1.0f - 10.0f / 25.0f)},
+        {CarBodyLodSwapSize, 130, 0, 0.0f},
+        {CarBodyLodSwapSize, 120, 0, 0.0f},  // not below the first entry
+        {CarBodyLodSwapSize, 22, 2, 2.0f + (1.0f - 2.0f / 5.0f)},
+        {CarBodyLodSwapSize, 7, 4, 4.0f + (1.0f - 7.0f / 10.0f)},
+    };
+    for (const Case& c : cases) {
+        const CarLodStep step = CarLodFromPixels(c.table, c.pixels);
+        EXPECT_EQ(step.level, c.level) << c.pixels;
+        EXPECT_NEAR(step.blend, c.blend, 1e-5f) << c.pixels;
+    }
+}
+
+TEST(CarShadowFade, HeightAndAttitudeFadeTheShadow)
+{
+    EXPECT_EQ(CarShadowHeightFade(-0.2f), 0.0f);
+    EXPECT_FLOAT_EQ(CarShadowHeightFade(0.75f), 0.5f);
+    EXPECT_EQ(CarShadowHeightFade(3.0f), 1.0f);
+    EXPECT_EQ(CarShadowAlpha(1.0f, 0.0f, 1.0f), 255);
+    EXPECT_EQ(CarShadowAlpha(-1.0f, 0.5f, 1.0f), 127) << "a car on its roof still shades";
+    EXPECT_EQ(CarShadowAlpha(1.0f, 0.0f, 0.5f), 127);
+    EXPECT_EQ(CarShadowAlpha(1.0f, 1.0f, 1.0f), 0);
+    EXPECT_EQ(CarShadowAlpha(2.0f, 0.0f, 1.0f), 255) << "clamped";
+    const bVector3 p(0.0f, 0.0f, 0.0f), up(0.0f, 0.0f, 1.0f);
+    const bVector3 near(5.0f, 0.0f, 19.9f), far(0.0f, 0.0f, -20.0f);
+    EXPECT_TRUE(DotPassesTest(&p, &near, &up));
+    EXPECT_FALSE(DotPassesTest(&p, &far, &up));
+}
+
+TEST(CopLights, FlickerFollowsItsFormulas)
+{
+    const float halfPi = std::numbers::pi_v<float> * 0.5f;
+    for (float t : {0.0f, 0.13f, 0.4f, 1.7f}) {
+        EXPECT_NEAR(coplightflicker(t, 2), std::sin((t + 3.0f) * 12.0f + halfPi), 1e-5f) << t;
+        const float s = std::pow(std::sin(24.0f * t + halfPi), 2.0f);
+        const float red = std::sin(8.0f * t + halfPi) > 0.2f ? s : 0.0f;
+        const float blue = std::sin(8.0f * t + std::numbers::pi_v<float> + halfPi) > 0.2f ? s : 0.0f;
+        EXPECT_NEAR(coplightflicker2(t, 0, 5), red, 1e-5f) << t;
+        EXPECT_NEAR(coplightflicker2(t, 1, 5), blue, 1e-5f) << t;
+        EXPECT_NEAR(coplightflicker2(t, 2, 1), s * std::sin((t + 1.5f) * 12.0f + halfPi), 1e-5f) << t;
+    }
+}
+
+// A car 10 m ahead of player 1's camera, one fake model per level in a slot.
+class CarRenderPassTest : public RideTest {
+protected:
+    void SetUp() override
+    {
+        RideTest::SetUp();
+        ride.Init(CarType(0), CarRenderUsage_Player, 0, 0, 0);
+        info = std::make_unique<CarRenderInfo>(&ride);
+        info->mMinLodLevel = CARPART_LOD_A;
+        info->mMaxLodLevel = CARPART_LOD_E;
+        info->AABBMin = bVector3(-2.0f, -1.0f, 0.0f);
+        info->AABBMax = bVector3(2.0f, 1.0f, 1.4f);
+        info->mRadius = 2.5f;
+        view = View::Get(EVIEW_PLAYER1);
+        savedCamera = view->pCamera;
+        savedH = view->H;
+        for (int p = 0; p < 6; ++p) savedPlanes[p] = view->PlatInfo->ClippingPlanes[p];
+        for (bVector4& plane : view->PlatInfo->ClippingPlanes) plane = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
+        view->pCamera = &camera;
+        view->H = 300.0f;
+        camera.CurrentKey.Position = bVector3(0.0f, 0.0f, 0.0f);
+        camera.CurrentKey.Direction = bVector3(1.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 4; ++i) eIdentity(&identities[i]);
+    }
+    void TearDown() override
+    {
+        for (auto& slot : info->mCarPartModels)
+            for (CarPartModel& word : slot) word = 0;
+        info.reset();
+        view->pCamera = savedCamera;
+        view->H = savedH;
+        for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = savedPlanes[p];
+        ForceCarLOD = ForceTireLOD = -1;
+        SetNISRaceDriverVisible(1);
+        RideTest::TearDown();
+    }
+    // Only level `lod` of the slot has a model (none with -1).
+    void OnlyAt(int slot, int lod)
+    {
+        for (int l = 0; l < CARPART_LOD_NUM; ++l)
+            info->mCarPartModels[slot][l] = l == lod ? reinterpret_cast<CarPartModel>(&solids[l].model) : 0;
+    }
+    // Parts handed to the view by one draw at `distance` ahead.
+    int Draw(float distance, unsigned int flags = 0, int* result = nullptr)
+    {
+        bMatrix4 body;
+        eIdentity(&body);
+        body.v3 = bVector4(distance, 0.0f, 0.0f, 1.0f);
+        const bVector3 position(distance, 0.0f, 0.0f);
+        const int before = view->mRenders;
+        const int r = info->Render(view, &position, &body, &body, identities, identities, identities, flags, 0, 0,
+                                   bVector3(1.0f, 1.0f, 0.0f), false, 0, 0, 1.0f, 0, 0.0f, 7, nullptr, nullptr);
+        if (result != nullptr) *result = r;
+        return view->mRenders - before;
+    }
+    // The level the slot was drawn at, or -1 when it was not drawn.
+    int LevelDrawn(int slot, float distance, unsigned int flags = 0)
+    {
+        for (int lod = 0; lod < CARPART_LOD_NUM; ++lod) {
+            OnlyAt(slot, lod);
+            if (Draw(distance, flags) > 0) return lod;
+        }
+        return -1;
+    }
+
+    RideInfo ride;
+    std::unique_ptr<CarRenderInfo> info;
+    View* view = nullptr;
+    Camera* savedCamera = nullptr;
+    Camera camera;
+    float savedH = 0.0f;
+    bVector4 savedPlanes[6];
+    bMatrix4 identities[4];
+    FakeSolid solids[CARPART_LOD_NUM];
+};
+
+TEST_F(CarRenderPassTest, NearCarsDrawTheFirstLevelAndFarOnesFewerDetails)
+{
+    // Radius 2.5 with H 300: 214 pixels at 6 m, 42 at 20 m, 13 at 60 m.
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f), CARPART_LOD_A);
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 20.0f), CARPART_LOD_B);
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 60.0f), CARPART_LOD_D);
+    info->mMinLodLevel = CARPART_LOD_B;
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f), CARPART_LOD_B) << "from the car's own first level";
+    int result = -1;
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_E);
+    EXPECT_EQ(Draw(5000.0f, 0, &result), 0);
+    EXPECT_EQ(result, 0) << "too small to see";
+}
+
+TEST_F(CarRenderPassTest, FlagsForceTheirLevelsAndDropTheWheels)
+{
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f, 0x20), CARPART_LOD_B);
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f, 0x10000), CARPART_LOD_E);
+    OnlyAt(CARSLOTID_ENGINE, -1);
+    ride.mPartsEnabled[CARSLOTID_FRONT_WHEEL] = 1;
+    ride.mMaxTireLodLevel = CARPART_LOD_E;
+    OnlyAt(CARSLOTID_FRONT_WHEEL, CARPART_LOD_A);
+    EXPECT_EQ(Draw(6.0f), 2) << "both front wheels";
+    EXPECT_EQ(Draw(6.0f, 0x20), 0);
+    EXPECT_EQ(Draw(6.0f, 0x10000), 0);
+}
+
+TEST_F(CarRenderPassTest, ForcedLevelIsClampedIntoTheCarsRange)
+{
+    info->mMaxLodLevel = CARPART_LOD_C;
+    ForceCarLOD = 4;
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f), CARPART_LOD_C);
+}
+
+TEST_F(CarRenderPassTest, FlashingCarIsSeenButNotDrawn)
+{
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+    info->mFlashing = true;
+    info->mFlashInterval = 0.1f;
+    int result = -1;
+    EXPECT_EQ(Draw(6.0f, 0, &result), 0);
+    EXPECT_EQ(result, 1);
+    info->mFlashInterval = 0.0f;
+    EXPECT_EQ(Draw(6.0f, 0, &result), 1);
+}
+
+TEST_F(CarRenderPassTest, DriverHidesWhileACinematicHidesDrivers)
+{
+    ride.mPartsEnabled[CARSLOTID_DRIVER] = 1;
+    OnlyAt(CARSLOTID_DRIVER, CARPART_LOD_A);
+    EXPECT_EQ(Draw(6.0f), 1);
+    SetNISRaceDriverVisible(0);
+    EXPECT_EQ(Draw(6.0f), 0);
+}
+
+TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    auto* shadows = Rendering::LayerManager::get<Rendering::LayerCarContactShadow>(Rendering::LAYER_CAR_CONTACT_SHADOW);
+    TextureInfo texture{};
+    info->ShadowTexture = &texture;
+    const bMatrix4 savedWorldView = view->PlatInfo->WorldViewMatrix;
+    eIdentity(&view->PlatInfo->WorldViewMatrix);
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+    Draw(6.0f);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    const Rendering::PacketCarContactShadow& flat = *shadows->packet(0, 0);
+    EXPECT_EQ(flat.alpha, 255) << "upright on the ground";
+    EXPECT_EQ(flat.texture, &texture);
+    EXPECT_FLOAT_EQ(flat.pos[0].x, 6.0f - 2.0f) << "the box's rear corner";
+    EXPECT_FLOAT_EQ(flat.pos[8].y, 1.0f);
+    EXPECT_EQ(flat.uvs[8].x, 1.0f);
+
+    Rendering::LayerManager::purgeAll();
+    Draw(6.0f, 0x20);
+    EXPECT_EQ(shadows->packetCount(0), 0u) << "none at the forced level B";
+    info->mIsShadowAllowed = false;
+    Draw(6.0f);
+    EXPECT_EQ(shadows->packetCount(0), 0u);
+    view->PlatInfo->WorldViewMatrix = savedWorldView;
+    info->ShadowTexture = nullptr;
+    Rendering::LayerManager::purgeAll();
+}
+
+// The front end's cars: drawn from the list in each pass with the matrices
+// the garage left, at their first level.
+class FrontEndCarTest : public CarRenderPassTest {
+protected:
+    void SetUp() override
+    {
+        CarRenderPassTest::SetUp();
+        car = std::make_unique<FrontEndRenderingCar>(&ride, EVIEW_PLAYER1);
+        CarRenderInfo* shown = car->RenderInfo;
+        shown->AABBMin = info->AABBMin;
+        shown->AABBMax = info->AABBMax;
+        shown->mRadius = info->mRadius;
+        shown->mMinLodLevel = CARPART_LOD_A;
+        shown->mMaxLodLevel = CARPART_LOD_E;
+        for (int lod = 0; lod < CARPART_LOD_NUM; ++lod)
+            shown->mCarPartModels[CARSLOTID_ENGINE][lod] = reinterpret_cast<CarPartModel>(&solids[lod].model);
+        car->BodyMatrix.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+        car->BodyMatrix.v3 = bVector4(6.0f, 0.0f, 0.0f, 1.0f);
+        car->Position = bVector3(6.0f, 0.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        if (car != nullptr && car->RenderInfo != nullptr)
+            for (auto& slot : car->RenderInfo->mCarPartModels)
+                for (CarPartModel& word : slot) word = 0;
+        car.reset();
+        CarRenderPassTest::TearDown();
+    }
+    int Pass(int reflection, int stamping)
+    {
+        const int before = view->mRenders;
+        RenderFrontEndCars(view, reflection, stamping, 0);
+        return view->mRenders - before;
+    }
+    std::unique_ptr<FrontEndRenderingCar> car;
+};
+
+TEST_F(FrontEndCarTest, ListedCarsDrawWithTheMatrixTheGarageLeft)
+{
+    EXPECT_EQ(Pass(0, 0), 1);
+    EXPECT_FLOAT_EQ(car->BodyMatrix.v3.z, -0.2f) << "moved back along its third row";
+    EXPECT_FLOAT_EQ(car->RenderInfo->biased_local_world.v3.x, 6.0f) << "drawn where the garage put it";
+    car->Visible = 0;
+    EXPECT_EQ(Pass(0, 0), 0);
+    EXPECT_EQ(Pass(0, 1), 0);
+}
+
+TEST_F(FrontEndCarTest, StampingDrawsLevelBAndTheCarLotHasNoMirror)
+{
+    for (int lod = 0; lod < CARPART_LOD_NUM; ++lod)
+        if (lod != CARPART_LOD_B) car->RenderInfo->mCarPartModels[CARSLOTID_ENGINE][lod] = 0;
+    EXPECT_EQ(Pass(0, 1), 1);
+    EXPECT_EQ(Pass(0, 0), 0) << "level A without stamping";
+    car->RenderInfo->mCarPartModels[CARSLOTID_ENGINE][CARPART_LOD_A] =
+        reinterpret_cast<CarPartModel>(&solids[0].model);
+    FEManager manager;
+    FEManager* saved = FEManager::mInstance;
+    FEManager::mInstance = &manager;
+    manager.mGarageType = GARAGETYPE_CAR_LOT;
+    EXPECT_EQ(Pass(1, 0), 0);
+    manager.mGarageType = GARAGETYPE_NONE;
+    EXPECT_GT(Pass(1, 0), 0);
+    FEManager::mInstance = saved;
+}
+
+TEST_F(FrontEndCarTest, WheelsComeFromTheCarsAttributesRaisedByTheDrop)
+{
+    bVector4 hub(9.0f, 9.0f, 9.0f, 9.0f), lowered(0.0f, 0.0f, 0.0f, 0.0f);
+    float radius = -1.0f;
+    ASSERT_EQ(car->LookupWheelPosition(2, &hub), 1);
+    EXPECT_EQ(car->LookupWheelRadius(2, radius), 1);
+    EXPECT_EQ(hub.w, 1.0f);
+    car->mRideInfo.mRideHeightDrop = 10.0f;
+    car->LookupWheelPosition(2, &lowered);
+    EXPECT_NEAR(lowered.z - hub.z, 0.254f, 1e-6f);
+
+    FrontEndRenderingCar empty(nullptr, EVIEW_PLAYER1);
+    EXPECT_EQ(empty.RenderInfo, nullptr);
+    EXPECT_EQ(FrontEndRenderingCarList.GetTail(), &empty) << "listed";
+    EXPECT_EQ(empty.LookupWheelPosition(0, &hub), 0);
+    EXPECT_EQ(empty.LookupWheelRadius(0, radius), 0);
+    EXPECT_EQ(Pass(0, 0), 1) << "only the car with render data";
+}
+
+}  // namespace
