@@ -12,6 +12,7 @@
 #include "attrib/VaultTestSupport.h"
 #include "frontend/FrontendChunkLoaders.h"
 #include "frontend/feng/FEHash.h"
+#include "frontend/feng/FEngine.h"
 #include "frontend/fonts/FEngFont.h"
 #include "lib/ChunkWriter.h"
 #include "lib/GlyphFontWriter.h"
@@ -120,6 +121,23 @@ struct PackageFixture : ::testing::Test {
         feng->QueuePackagePush(file.c_str(), 0);
         feng.Frame();
         return feng->FindPackage(file.c_str());
+    }
+    // The messages queued on the engine, oldest first; the queue is emptied.
+    std::vector<unsigned long> TakeQueued()
+    {
+        std::vector<unsigned long> out;
+        FEMinList& q = feng->mFEng->MsgQ;
+        while (FEMinNode* n = q.RemHead()) {
+            out.push_back(static_cast<FEMessageNode*>(n)->MsgID);
+            delete n;
+        }
+        return out;
+    }
+    static bool Has(const std::vector<unsigned long>& msgs, unsigned long m)
+    {
+        for (unsigned long x : msgs)
+            if (x == m) return true;
+        return false;
     }
     ScopedFEng feng;
     ScopedFEProfiles fe;
