@@ -1,0 +1,103 @@
+// The grid menus: moves by cell, the sliding window, disabled items, the cells' scripts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/FEObjectHelpers.h"
+#include "frontend/feng/FEObject.h"
+#include "frontend/feng/FEScript.h"
+#include "menus/ArrayScroller.h"
+#include "menus/ArrayScrollerMenu.h"
+#include "menus/FEWidget.h"
+#include "menus/MenuFixtures.h"
+#include "menus/MenuMessages.h"
+#include "support/ThrowingAsserts.h"
+
+namespace {
+using menutest::Obj;
+
+struct ArrayFixture : menutest::PackageFixture {
+    ArrayFixture()
+    {
+        std::vector<fng::Object> cells;
+        const unsigned long scripts[] = {FEHashUpper("GREY"), FEHashUpper("HIGHLIGHT"), FEHashUpper("UNHIGHLIGHT")};
+        for (int i = 1; i <= 3; ++i) {
+            const std::string name = "CELL_" + std::to_string(i);
+            cells.push_back(Obj(name.c_str(), FE_Image, 0.0f, 40.0f * i, 100.0f, 30.0f, {scripts[0], scripts[1], scripts[2]}));
+        }
+        Push("Grid", cells);
+    }
+    static FEObject* Cell(int i) { return FE::Object::FindObject("Grid.fng", FEHashUpper(("CELL_" + std::to_string(i)).c_str())); }
+    // One column of three cells over `items` items, the disabled ones given.
+    void Fill(ArrayScroller& a, int items, std::vector<int> disabled = {})
+    {
+        for (int i = 1; i <= 3; ++i) a.AddSlot(new ArraySlot(Cell(i)));
+        for (int i = 0; i < items; ++i) {
+            ArrayDatum* d = new ArrayDatum(0, 100 + static_cast<unsigned int>(i));
+            for (int off : disabled) d->enabled = d->enabled && off != i;
+            a.AddDatum(d);
+        }
+    }
+};
+
+TEST_F(ArrayFixture, DownMovesTheSelectionAndSlidesTheWindowByARow)
+{
+    ArrayScroller a("Grid.fng", 1, 3, true, false, true);
+    Fill(a, 5);
+    a.SetInitialPosition(2, 0);
+    ASSERT_EQ(a.GetIndex(a.currentDatum), 2);
+    EXPECT_EQ(a.startDatum, 0);
+    EXPECT_TRUE(a.ScrollVer(eSD_DOWN));
+    EXPECT_EQ(a.GetIndex(a.currentDatum), 3);
+    EXPECT_EQ(a.startDatum, 1);
+    EXPECT_TRUE(FE::Object::IsScriptSet(Cell(3), FEHashUpper("HIGHLIGHT"))) << "the third cell shows item 3";
+    EXPECT_TRUE(FE::Object::IsScriptSet(Cell(2), FEHashUpper("INIT")));
+    EXPECT_TRUE(a.ScrollVer(eSD_UP));
+    EXPECT_EQ(a.startDatum, 1) << "still in view";
+    EXPECT_TRUE(FE::Object::IsScriptSet(Cell(3), FEHashUpper("UNHIGHLIGHT"))) << "it had the highlight";
+
+    a.SetInitialPosition(4, 0);
+    EXPECT_EQ(a.startDatum, 2);
+    EXPECT_FALSE(a.ScrollVer(eSD_DOWN)) << "the last item";
+    EXPECT_EQ(a.GetIndex(a.currentDatum), 4);
+    for (eScrollDir side : {eSD_PREV, eSD_NEXT}) {
+        EXPECT_FALSE(a.ScrollHor(side)) << "one column never moves sideways";
+        EXPECT_EQ(a.GetIndex(a.currentDatum), 4);
+    }
+    EXPECT_TRUE(a.ScrollVer(eSD_UP));
+    EXPECT_TRUE(a.ScrollVer(eSD_UP));
+    EXPECT_TRUE(a.ScrollVer(eSD_UP));
+    EXPECT_EQ(a.startDatum, 1) << "the window follows the selection up";
+}
+
+TEST_F(ArrayFixture, ADisabledItemIsSteppedOverAndNeverSelected)
+{
+    ArrayScroller a("Grid.fng", 1, 3, true, false, true);
+    Fill(a, 3, {1});
+    a.SetInitialPosition(0, 0);
+    EXPECT_TRUE(a.ScrollVer(eSD_DOWN));
+    EXPECT_EQ(a.GetIndex(a.currentDatum), 2);
+    EXPECT_TRUE(FE::Object::IsScriptSet(Cell(2), FEHashUpper("GREY")));
+    a.SetSelection(a.GetDatumAt(1), 0);
+    EXPECT_EQ(a.GetIndex(a.currentDatum), 2);
+    EXPECT_TRUE(a.ScrollVer(eSD_UP));
+    EXPECT_EQ(a.GetIndex(a.currentDatum), 0);
+}
+
+TEST_F(ArrayFixture, ACellWithoutScriptsIsAFatalError)
+{
+    ArraySlot slot(Cell(1));
+    ArrayDatum datum(0, 1);
+    ThrowingAsserts asserts;
+    try {
+        slot.Update(&datum, false, nullptr);
+        ADD_FAILURE() << "no assertion";
+    } catch (const AssertionThrown& e) {
+        EXPECT_NE(std::string(e.what()).find("scripts != NULL"), std::string::npos) << e.what();
+    }
+    slot.Update(nullptr, false, nullptr);
+    EXPECT_TRUE(Cell(1)->Flags & FF_Hidden) << "no item hides the cell";
+}
+
+}  // namespace
