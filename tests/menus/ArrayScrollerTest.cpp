@@ -101,3 +101,52 @@ TEST_F(ArrayFixture, ACellWithoutScriptsIsAFatalError)
 }
 
 }  // namespace
+
+namespace {
+
+// Two rows of a widget array, each a group with its title, value and arrows.
+std::vector<fng::Object> WidgetRows()
+{
+    std::vector<fng::Object> objects;
+    for (int row = 1; row <= 2; ++row) {
+        const std::string n = std::to_string(row);
+        fng::Object group = Obj(("WIDGET_GROUP_" + n).c_str(), FE_Image, 0.0f, 40.0f * row, 100.0f, 30.0f,
+                                {FEHashUpper("HIGHLIGHT"), FEHashUpper("UNHIGHLIGHT"), FEHashUpper("GREY")});
+        group.nameHash = FE::String::HashString("WIDGET_GROUP_%d", row);
+        objects.push_back(group);
+        for (const char* part : {"LEFT_ARROW_", "RIGHT_ARROW_"})
+            objects.push_back(Obj((part + n).c_str(), FE_Image, 0.0f, 0.0f, 1.0f, 1.0f,
+                                  {MenuScript::PRESSED, MenuScript::NORMAL, MenuScript::INACTIVE}));
+    }
+    return objects;
+}
+
+struct WidgetArrayFixture : menutest::PackageFixture {
+    static unsigned long Script(const char* name)
+    {
+        const FEObject* o = FE::Object::FindObject("Rows.fng", FEHashUpper(name));
+        return o != nullptr && o->pCurrentScript != nullptr ? o->pCurrentScript->ID : 0;
+    }
+};
+
+TEST_F(WidgetArrayFixture, SidewaysPadsPressTheTogglesArrowsAndNeverMoveTheRow)
+{
+    FEPackage* pkg = Push("Rows", WidgetRows());
+    ScreenConstructorData data = {"Rows.fng", pkg, 0};
+    ArrayWidgetMenu menu(&data, 2);
+    menu.AddToggleOption(new FEToggleWidget(0u, nullptr, true, false, 1));
+    menu.AddToggleOption(new FEToggleWidget(0u, nullptr, false, false, 2));
+    menu.Array.SetInitialPosition(0, 0);
+    ASSERT_EQ(menu.Array.GetIndex(menu.Array.currentDatum), 0);
+
+    menu.BaseNotify(MenuMsg::PAD_LEFT, nullptr, 0, 0);
+    EXPECT_EQ(menu.Array.GetIndex(menu.Array.currentDatum), 0);
+    EXPECT_EQ(Script("LEFT_ARROW_1"), MenuScript::PRESSED);
+    EXPECT_EQ(Script("RIGHT_ARROW_1"), MenuScript::NORMAL) << "an enabled toggle's arrows are live";
+
+    // The disabled row is never selected, so down has nowhere to go.
+    menu.BaseNotify(MenuMsg::PAD_DOWN, nullptr, 0, 0);
+    EXPECT_EQ(menu.Array.GetIndex(menu.Array.currentDatum), 0);
+}
+
+}  // namespace
