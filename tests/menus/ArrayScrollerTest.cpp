@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEScript.h"
@@ -121,7 +122,18 @@ std::vector<fng::Object> WidgetRows()
     return objects;
 }
 
+// A flow noting the options chosen.
+struct Chosen : FEStateManager {
+    Chosen() : FEStateManager(nullptr) {}
+    void Start() override {}
+    void HandleOptionSelected(unsigned int option, ePadButton) override { selected.push_back(option); }
+    std::vector<unsigned int> selected;
+};
+
 struct WidgetArrayFixture : menutest::PackageFixture {
+    WidgetArrayFixture() { fe.mFE.mChildManager = &flow; }
+    ~WidgetArrayFixture() override { fe.mFE.mChildManager = nullptr; }
+    Chosen flow;
     static unsigned long Script(const char* name)
     {
         const FEObject* o = FE::Object::FindObject("Rows.fng", FEHashUpper(name));
@@ -143,6 +155,9 @@ TEST_F(WidgetArrayFixture, SidewaysPadsPressTheTogglesArrowsAndNeverMoveTheRow)
     EXPECT_EQ(menu.Array.GetIndex(menu.Array.currentDatum), 0);
     EXPECT_EQ(Script("LEFT_ARROW_1"), MenuScript::PRESSED);
     EXPECT_EQ(Script("RIGHT_ARROW_1"), MenuScript::NORMAL) << "an enabled toggle's arrows are live";
+    EXPECT_TRUE(flow.selected.empty()) << "a sideways pad changes the value, it chooses nothing";
+    menu.BaseNotify(MenuMsg::BUTTON_PRESSED, nullptr, 0, 0);
+    EXPECT_EQ(flow.selected, std::vector<unsigned int>{1});
 
     // The disabled row is never selected, so down has nowhere to go.
     menu.BaseNotify(MenuMsg::PAD_DOWN, nullptr, 0, 0);

@@ -243,7 +243,9 @@ TEST_F(VectorFixture, ATextMenuTexturesItsBookEndsAndAWidgetMenuKeepsTheirs)
         FEPackage* pkg = Push("Vec", VerticalPackage(2));
         ScreenConstructorData data = {"Vec.fng", pkg, 0};
         FEImage* top = dynamic_cast<FEImage*>(Find("Vec.fng", "OPTION_bookend_top_1"));
+        FEImage* bottom = dynamic_cast<FEImage*>(Find("Vec.fng", "OPTION_bookend_bottom_1"));
         ASSERT_NE(top, nullptr);
+        ASSERT_NE(bottom, nullptr);
         const unsigned long before = top->Handle;
         VectorScrollerMenu menu(&data, text ? SCROLL_TEXT : SCROLL_WIDGET, VS_VERTICAL, 0.0f, 2, 0);
         menu.AddOption(text ? static_cast<ScrollOption*>(new Probe(1, true, nullptr)) : nullptr);
@@ -255,6 +257,7 @@ TEST_F(VectorFixture, ATextMenuTexturesItsBookEndsAndAWidgetMenuKeepsTheirs)
         menu.FinishAddingOptions();
         ASSERT_EQ(menu.Options.HeadBookEnd, menu.Options.OptionsList.GetHead());
         EXPECT_EQ(top->Handle, text ? 0x43B6310Fu : before);
+        EXPECT_EQ(bottom->Handle, text ? 0x43B6310Fu : before);
         feng->QueuePackagePop(1);
         feng.Frame();
         ScopedFEng::UnloadChunks();
