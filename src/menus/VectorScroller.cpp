@@ -124,31 +124,31 @@ ScrollOption* VectorScroller::GetLastSelectable()
 
 bool VectorScroller::IsSelectable(ScrollOption* option) { return GetOptionIndex(option) >= 0; }
 
+template <class Test>
+int VectorScroller::FindSelectable(Test test)
+{
+    int index = 0;
+    ScrollOption* last = GetLastSelectable();
+    for (ScrollOption* o = GetFirstSelectable(); o != nullptr; o = o == last ? nullptr : o->GetNext(), ++index)
+        if (test(o, index)) return index;
+    return -1;
+}
+
 ScrollOption* VectorScroller::GetOption(int index)
 {
-    if (index < 0) return nullptr;
-    ScrollOption* last = GetLastSelectable();
-    for (ScrollOption* o = GetFirstSelectable(); o != nullptr; o = o == last ? nullptr : o->GetNext())
-        if (index-- == 0) return o;
-    return nullptr;
+    ScrollOption* found = nullptr;
+    FindSelectable([&](ScrollOption* o, int i) { return i == index && (found = o) != nullptr; });
+    return found;
 }
 
 int VectorScroller::GetOptionIndex(ScrollOption* option)
 {
-    int index = 0;
-    ScrollOption* last = GetLastSelectable();
-    for (ScrollOption* o = GetFirstSelectable(); o != nullptr; o = o == last ? nullptr : o->GetNext(), ++index)
-        if (o == option) return index;
-    return -1;
+    return FindSelectable([option](ScrollOption* o, int) { return o == option; });
 }
 
 int VectorScroller::GetOptionIndex(int descHash)
 {
-    int index = 0;
-    ScrollOption* last = GetLastSelectable();
-    for (ScrollOption* o = GetFirstSelectable(); o != nullptr; o = o == last ? nullptr : o->GetNext(), ++index)
-        if (o->DescHash == static_cast<unsigned int>(descHash)) return index;
-    return -1;
+    return FindSelectable([descHash](ScrollOption* o, int) { return o->DescHash == static_cast<unsigned int>(descHash); });
 }
 
 int VectorScroller::GetNumSelectable()

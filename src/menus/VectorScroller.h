@@ -122,6 +122,8 @@ public:
     bool m_bAnimComplete = true;
 
 private:
+    // The index of the first selectable option the test (option, index) accepts, or -1.
+    template <class Test> int FindSelectable(Test test);
     bool SetFEngPosition(ScrollOption* option);
     void AddBookEnds(unsigned int hash, eBookendPos pos);
     void PositionOption(ScrollOption* option, float offset);
