@@ -265,3 +265,31 @@ TEST_F(VectorFixture, ATextMenuTexturesItsBookEndsAndAWidgetMenuKeepsTheirs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VectorFixture, TheFlowsOptionHistoryHighlightsTheChosenOptionWhenTheMenuIsRebuilt)
+{
+    FEPackage* pkg = Push("Vec", VerticalPackage(3));
+    ScreenConstructorData data = {"Vec.fng", pkg, 0};
+    auto build = [&](TextScrollerMenu& menu) {
+        for (unsigned int d : {11u, 22u, 33u}) menu.AddOption(new Probe(d, true, nullptr));
+        menu.FinishAddingOptions();
+    };
+    {
+        TextScrollerMenu menu(&data, VS_VERTICAL, 0.0f);
+        build(menu);
+        menu.BaseNotify(MenuMsg::PAD_DOWN, nullptr, 0, 0);
+        menu.BaseNotify(MenuMsg::PAD_DOWN, nullptr, 0, 0);
+        menu.BaseNotify(MenuMsg::PAD_ACCEPT, nullptr, 0, 0);
+        ASSERT_EQ(flow.selected, std::vector<unsigned int>{33});
+    }
+    TextScrollerMenu again(&data, VS_VERTICAL, 0.0f);
+    build(again);
+    ASSERT_EQ(again.Options.GetCurrentIndex(), 0);
+    flow.SetInitialOption(&again);
+    EXPECT_EQ(again.Options.GetCurrentIndex(), 2);
+    EXPECT_FLOAT_EQ(FE::Object::GetCenterY(again.Options.GetOption(2)->FEngObject), 240.0f) << "placed at once";
+}
+
+}  // namespace
