@@ -3,10 +3,10 @@
 #include "core/Korb.hpp"
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"
+#include "menus/MenuMessages.h"
 
 namespace {
 constexpr unsigned int kCursor = 0xB1142291u;

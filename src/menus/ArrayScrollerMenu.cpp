@@ -2,15 +2,14 @@
 
 #include "core/Korb.hpp"
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEString.h"
 #include "menus/FEWidget.h"
+#include "menus/MenuMessages.h"
 
 namespace {
-
 FEObject* RowObject(const char* pkg, const char* format, int row)
 {
     char name[64];

@@ -4,13 +4,12 @@
 
 #include "core/Korb.hpp"
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEPackage.h"
+#include "menus/MenuMessages.h"
 
 namespace {
-
 FEObject* Part(const char* pkg, const char* name, const char* suffix)
 {
     char full[128];

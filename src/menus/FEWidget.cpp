@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/localization/Localization.h"
+#include "menus/MenuMessages.h"
 
 namespace {
 constexpr unsigned int kScriptBlink = 0x0280164Fu;

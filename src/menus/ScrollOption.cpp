@@ -4,16 +4,15 @@
 
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/localization/Localization.h"
+#include "menus/MenuMessages.h"
 
 namespace {
 constexpr unsigned int kScriptAppear = 0x5079C8F8u;
-
 }  // namespace
 
 FEObject* FindMenuObject(const char* pkg, const char* format, const char* prefix, int n)

@@ -4,16 +4,11 @@
 #include "core/Korb.hpp"
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEString.h"
-
-namespace {
-// The message queued to the package for the selected option's position; index 0 serves past 12 too.
-
-}  // namespace
+#include "menus/MenuMessages.h"
 
 VectorScroller::VectorScroller(const char* pkg_name, const char* master, const char* fe_button, const char* pszScrollRegionName,
                                eScrollType ScrollType, int ScrollSytle, int nNumBookends, int)

@@ -6,12 +6,12 @@
 #include "core/Korb.hpp"
 #include "core/cubic/cPoint.h"
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEString.h"
 #include "main/TimeManager.h"
+#include "menus/MenuMessages.h"
 #include "menus/VectorScroller.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "core/Korb.hpp"
 #include "frontend/FEObjectHelpers.h"
-#include "menus/MenuMessages.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"
+#include "menus/MenuMessages.h"
 
 namespace {
 constexpr unsigned int kSideMove = 0xC5DAD458u;
