@@ -13,7 +13,7 @@
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
 #include "main/GameFlowManager.h"
-#include "menus/FEStringRandomizerInterim.h"
+#include "menus/FEStringRandomizer.h"
 #include "platform/BuildFlags.h"
 
 bool bNunchuckMessageShown = false;

@@ -162,6 +162,13 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
         ASSERT_NE(feConfig, nullptr) << "the front end's queues use the configuration \"fe\"";
         EXPECT_TRUE(Attrib::IsSourceVault(feConfig, fe));
 
+        // The front end's text scramble is tuned, so demo screens scramble their flagged labels.
+        const Attrib::Gen::frontend_sfx scramble(0xFE0D474Fu, 0);
+        ASSERT_TRUE(scramble.IsValid());
+        EXPECT_GT(scramble.string_randomizer_total_frames(), 0);
+        EXPECT_GT(scramble.string_randomizer_frame_length(), 0.0f);
+        EXPECT_GT(Attrib::Gen::frontend_sfx(0xC831160Au, 0).Num_QumsSoundMapping(), 0u);
+
         // The draft tuning is the AI tests' own, so tests that load both read one table.
         const Attrib::Gen::aidraft draft(StringHash32("default"), 0);
         ASSERT_TRUE(draft.IsValid());

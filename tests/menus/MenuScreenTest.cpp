@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "attrib/AttribHash.h"
-#include "attrib/VaultTestSupport.h"
 #include "core/hash/bStringHash.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
@@ -18,10 +17,9 @@
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEScript.h"
-#include "lib/VaultWriter.h"
-#include "main/AttribVaultLoad.h"
 #include "main/GameFlowManager.h"
 #include "menus/MenuScreen.h"
+#include "menus/MenuFixtures.h"
 #include "platform/BuildFlags.h"
 #include "sound/SoundPause.h"
 #include "support/EventQueues.h"
@@ -200,23 +198,15 @@ TEST_F(MenuScreenFixture, TheFirstMappingRowOfASoundGivesItsSoundAndADisabledOrM
     const unsigned int back = Attrib::StringHash32("SND_BACK");
     EXPECT_EQ(screen.GetSoundInfoFromFEMsg(accept).soundId, -1) << "no mapping data";
 
-    const char* const kMapping = R"({"vaults": [{"name": "menusfx", "database": true, "classes": ["frontend_sfx"],
-      "collections": [{"class": "frontend_sfx", "key": "0xC831160A",
-                       "fields": {"QumsSoundMapping": [{"name": "SND_ACCEPT", "id": 7, "volume": 0.5},
-                                                       {"name": "SND_BACK", "id": 3, "enabled": false},
-                                                       {"name": "SND_ACCEPT", "id": 9}]}}]}]})";
-    std::vector<uint8_t> pack;
-    std::string error;
-    ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(kMapping, pack, error)) << error;
-    Attrib::Database* const otherDb = Attrib::Database::sThis;
-    Attrib::Database::sThis = nullptr;
-    Attrib::Vault* db = LoadAttributeVaultFromPack("MENUSFX.BIN", "menusfx", pack.data(), static_cast<unsigned int>(pack.size()));
-    ASSERT_NE(db, nullptr);
-    const zyl::Audio::FeSoundInfo first = screen.GetSoundInfoFromFEMsg(accept);
-    const zyl::Audio::FeSoundInfo disabled = screen.GetSoundInfoFromFEMsg(back);
-    const zyl::Audio::FeSoundInfo missing = screen.GetSoundInfoFromFEMsg(0x406415E3u);
-    VaultTest::UnloadVault("menusfx", db, true);
-    Attrib::Database::sThis = otherDb;
+    zyl::Audio::FeSoundInfo first, disabled, missing;
+    {
+        ScopedMenuVault vault(ScopedMenuVault::Sfx("0xC831160A", R"("QumsSoundMapping": [
+            {"name": "SND_ACCEPT", "id": 7, "volume": 0.5}, {"name": "SND_BACK", "id": 3, "enabled": false},
+            {"name": "SND_ACCEPT", "id": 9}])"));
+        first = screen.GetSoundInfoFromFEMsg(accept);
+        disabled = screen.GetSoundInfoFromFEMsg(back);
+        missing = screen.GetSoundInfoFromFEMsg(0x406415E3u);
+    }
 
     EXPECT_EQ(first.soundId, 7);
     EXPECT_EQ(first.volume, 0.5f);
