@@ -172,7 +172,7 @@ TEST_F(LightFlareTest, APackWhoseCountRunsPastItsFlaresIsRefused)
 TEST_F(LightFlareTest, TheLensFlareReportsAMissingTexture)
 {
     LoadTextures({"HEADLIGHT_INNER", "HEADLIGHT_OUTER", "HEADLIGHT_GLOW", "CATSEYE", "LAMPPOSTFLARE"});
-    OpenVisualTreatment();
+    IVisualTreatmentPlat::Init();
     Rendering::SunVisibility[0] = 1.0f;
     std::string report;
     static std::string* sink = nullptr;
