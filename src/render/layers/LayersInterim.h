@@ -8,6 +8,7 @@
 #include "render/layers/Layer.h"
 #include "render/layers/Packets.h"
 #include "render/layers/LayersFrontEnd.h"
+#include "render/layers/LayersPostEffects.h"
 #include "render/layers/LayersScreenTint.h"
 #include "render/layers/WorldLayers.h"
 
@@ -43,8 +44,6 @@ ZYL_INTERIM_TOGGLED_LAYER(LayerColortake, PacketColortake, 500, 4, true, true)
 ZYL_INTERIM_LAYER(LayerColortakePoster, PacketColortakePoster, 200, 4, false, true)
 ZYL_INTERIM_LAYER(LayerCarStamping, PacketCarStampingPart, 50, 1, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerAntiAliasing, PacketAntiAliasing, 1, 4, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerBloom, PacketBloom, 1, 1, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerColorCorrection, PacketColorCorrection, 1, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerFEng, PacketFEng, 2000, 1, false, false)
 
 // Motion blur: the frame asks it whether a player's view is blurred.

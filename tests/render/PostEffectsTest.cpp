@@ -1,0 +1,47 @@
+// The bloom layer's threshold curve and frame colour, and the colour
+// correction's strength: the figures the post effects are built from.
+#include <gtest/gtest.h>
+
+#include "render/VisualLook.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayerType.h"
+#include "render/layers/LayersInterim.h"
+#include "support/LayerScope.h"
+#include "world/TrackParameters.h"
+
+namespace {
+
+using Rendering::LayerBloom;
+
+TEST(PostEffects, TheBloomThresholdRampsAcrossTwiceTheHalfWidth)
+{
+    const struct {
+        int texel, centre, halfWidth;
+        int value;
+    } cases[] = {
+        {0, 128, 32, 0},     {95, 128, 32, 0},    {96, 128, 32, 0},     {128, 128, 32, 127},
+        {159, 128, 32, 251}, {160, 128, 32, 255}, {255, 128, 32, 255},
+        // A half-width of 0 is a hard step at the centre.
+        {127, 128, 0, 0},    {128, 128, 0, 255},
+        // A ramp past the curve's ends is cut to it.
+        {0, -10, 5, 255},    {255, 300, 10, 0},   {250, 250, 20, 196},  {255, 250, 20, 245},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LayerBloom::thresholdTexel(c.texel, c.centre, c.halfWidth), c.value)
+            << c.texel << " " << c.centre << " " << c.halfWidth;
+}
+
+TEST(PostEffects, NoBloomIntensityAddsBlack)
+{
+    LayerScope graphics;
+    Rendering::LayerManager::init();
+    auto* bloom = Rendering::LayerManager::get<LayerBloom>(Rendering::LAYER_BLOOM);
+    ASSERT_NE(bloom, nullptr);
+    ASSERT_EQ(TrackParameters::bloomIntensity(nullptr), 0.0f) << "no \"Bloom\" parameters loaded";
+    bloom->enterView(0);
+    EXPECT_EQ(bloom->mIntensityColor.r, 0);
+    EXPECT_EQ(bloom->mIntensityColor.g, 0);
+    EXPECT_EQ(bloom->mIntensityColor.b, 0);
+}
+
+}  // namespace
