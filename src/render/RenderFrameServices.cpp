@@ -148,7 +148,9 @@ void IVisualTreatment::UVESOverCliffOnOff(bool on)
 void IVisualTreatment::RefreshTelluxValues()
 {
     using Attrib::Gen::visuallook;
-    *VisualLook = envVisLook;
+    // Before any track has bound its look (the first frames run in the front
+    // end) the environment look stands in, as it does for a track without one.
+    *VisualLook = envVisLook.IsValid() ? envVisLook : *Environment;
     const visuallook& env = *VisualLook;
     LensFlareSizeTweak = env.LensFlareSizeTweak();
     FogStart = env.FogStart();

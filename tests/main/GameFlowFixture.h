@@ -77,6 +77,8 @@ protected:
         AddFile("LANGUAGES\\ENGLISH_GLOBAL.BIN");  // the game flow loads the current language's files
         LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
         IVisualTreatmentPlat::Init();
+        // Other tests' renderer tuning is not overwritten by these looks.
+        IVisualTreatment::Get()->NeedRefreshTelluxValues = false;
         mRenderEngine.emplace();  // the front-end load makes its render textures
         CallLog::Clear();
     }

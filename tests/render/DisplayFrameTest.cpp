@@ -65,6 +65,8 @@ protected:
         epInitViews();
         SetScreenBuffers();
         IVisualTreatmentPlat::Init();
+        // Other tests' renderer tuning is not overwritten by these looks.
+        IVisualTreatment::Get()->NeedRefreshTelluxValues = false;
         ViewMode::CurrentViewMode = EVIEWMODE_ONE;
         FEManager::mInstance = &mFE;
         mSavedFlow = TheGameFlowManager.CurrentGameFlowState;

@@ -2,11 +2,15 @@
 // correction's strength: the figures the post effects are built from.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/VisualLook.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayerType.h"
 #include "render/layers/LayersInterim.h"
+#include "host/gx/GXHostLog.h"
 #include "support/LayerScope.h"
+#include "tests/render/GXCallLog.h"
 #include "world/TrackParameters.h"
 
 namespace {
@@ -42,6 +46,43 @@ TEST(PostEffects, NoBloomIntensityAddsBlack)
     EXPECT_EQ(bloom->mIntensityColor.r, 0);
     EXPECT_EQ(bloom->mIntensityColor.g, 0);
     EXPECT_EQ(bloom->mIntensityColor.b, 0);
+}
+
+}  // namespace
+
+namespace {
+
+int Calls(const char* name)
+{
+    int n = 0;
+    for (const GXHostCall& call : GXHostCalls()) n += call.name == name;
+    return n;
+}
+
+TEST(PostEffects, TheFrontEndsTwoTilesArePutBackAsTwoHalves)
+{
+    LayerScope graphics;
+    Rendering::LayerManager::init();
+    auto* feaa = Rendering::LayerManager::get<Rendering::LayerFEAA>(Rendering::LAYER_FEAA);
+    feaa->createPacket(0);
+    GXHostClearLog();
+    feaa->render();
+    EXPECT_EQ(Calls("GXBegin"), 2) << "one quad per tile";
+    EXPECT_EQ(Calls("GXLoadTexObj"), 2);
+    feaa->purge();
+
+    // The anti-aliasing's edge view adds a fifth stage.
+    auto* aa = Rendering::LayerManager::get<Rendering::LayerAntiAliasing>(Rendering::LAYER_ANTI_ALIASING);
+    for (bool edge : {false, true}) {
+        Rendering::LayerAntiAliasing::mShowEdge = edge;
+        aa->createPacket(0)->viewport = Rendering::eViewport_Player1;
+        GXHostClearLog();
+        aa->render();
+        EXPECT_EQ(LastGXArgs("GXSetNumTevStages"), std::vector<double>{edge ? 5.0 : 4.0});
+        EXPECT_EQ(Calls("GXBegin"), 1);
+        aa->purge();
+    }
+    Rendering::LayerAntiAliasing::mShowEdge = false;
 }
 
 }  // namespace

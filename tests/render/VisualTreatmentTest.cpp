@@ -3,6 +3,7 @@
 // disc's effects.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -76,6 +77,7 @@ protected:
         mReal = TimeManager::RealTimer;
         mFade = Player1Camera.CurrentKey.FadeColor;
         mState = TheGameFlowManager.CurrentGameFlowState;
+        mTuning.Save();
         At(10.0f, 10.0f);
     }
     void TearDown() override
@@ -85,12 +87,38 @@ protected:
         TimeManager::RealTimer = mReal;
         Player1Camera.CurrentKey.FadeColor = mFade;
         TheGameFlowManager.CurrentGameFlowState = mState;
+        mTuning.Restore();
         envVisLook = Attrib::Gen::visuallook();
         if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
     }
     std::vector<uint8_t> mPack;
     Attrib::Vault* mDb = nullptr;
     std::unique_ptr<IVisualTreatmentPlat> mTreatment;
+    // The renderer's tuning the treatment publishes, kept for the other tests.
+    struct Tuning {
+        eShaperLightRig sun, heaven;
+        float flareTweak, flareSize[kLensFlareElements], flareRat[kLensFlareElements];
+        unsigned long flareCol[kLensFlareElements];
+        float evk[3], vorl[4];
+        void Save()
+        {
+            sun = ShaperLightsSun, heaven = ShaperLightsCarHeaven, flareTweak = LensFlareSizeTweak;
+            std::memcpy(flareSize, LensFlareSize, sizeof(flareSize));
+            std::memcpy(flareRat, LensFlareRat, sizeof(flareRat));
+            std::memcpy(flareCol, LensFlareCol, sizeof(flareCol));
+            evk[0] = evkMinA, evk[1] = evkMaxA, evk[2] = evkEnvMax;
+            vorl[0] = vorlPowerScale, vorl[1] = vorlSpecMinScale, vorl[2] = vorlSpecMaxScale, vorl[3] = vorlEnvmapScale;
+        }
+        void Restore() const
+        {
+            ShaperLightsSun = sun, ShaperLightsCarHeaven = heaven, LensFlareSizeTweak = flareTweak;
+            std::memcpy(LensFlareSize, flareSize, sizeof(flareSize));
+            std::memcpy(LensFlareRat, flareRat, sizeof(flareRat));
+            std::memcpy(LensFlareCol, flareCol, sizeof(flareCol));
+            evkMinA = evk[0], evkMaxA = evk[1], evkEnvMax = evk[2];
+            vorlPowerScale = vorl[0], vorlSpecMinScale = vorl[1], vorlSpecMaxScale = vorl[2], vorlEnvmapScale = vorl[3];
+        }
+    } mTuning;
     Timer mWorld, mReal;
     bVector4 mFade;
     GameFlowState mState;
@@ -226,7 +254,8 @@ TEST_F(VisualTreatmentTest, TheFirstUpdatePublishesTheLooks)
              "CarPowerScale": 1.8, "CarMinAlpha": 0.2}},
         {"class": "visuallook", "key": "0xE7CF45FE", "fields": {"BloomIntensity": 0.6,
              "WhiteBloomThreshold": 511, "ReflectionsAdditive": 1}})");
-    envVisLook = Attrib::Gen::visuallook(Attrib::StringToKey("environment"), 0);
+    // No track has bound its look yet: the environment look stands in.
+    ASSERT_FALSE(envVisLook.IsValid());
     mTreatment->State = IVisualTreatment::FE_LOOK;
     mTreatment->Update(nullptr);
     EXPECT_FALSE(mTreatment->NeedRefreshTelluxValues);
