@@ -5,6 +5,7 @@
 // (reported as "budget_ms" beside it).
 #include <benchmark/benchmark.h>
 
+#include "LayerBenchGraphics.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
@@ -22,24 +23,12 @@ namespace {
 
 constexpr double kPostFxBudgetMs = 3.2;
 
-// Once: the benchmark runs its function several times.
+// The layers drawn by the rasteriser, without the call log (which is for tests).
 void StartGraphics()
 {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    GXHostReset();
-    // As in the game: no call log, which is for tests.
+    if (!StartLayerGraphics()) return;
     GXHostSetRecording(false);
     GXHostSetBackEnd(GXHostRasteriser());
-    VideoOutput::init();
-    FrameSync::init();
-    VtxAttrMan::init();
-    SetScreenBuffers();
-    Rendering::Engine::init();
-    Rendering::Engine::updateViewports(true);
-    Rendering::Engine::updateProjections(true, 0, 0, 0, 0);
-    Rendering::LayerManager::init();
 }
 
 void BM_PostEffectsFrame(benchmark::State& state)
