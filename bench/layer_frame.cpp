@@ -4,6 +4,7 @@
 // Reported as nanoseconds a packet.
 #include <benchmark/benchmark.h>
 
+#include "LayerBenchGraphics.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostState.h"
 #include "render/FrameSync.h"
@@ -19,26 +20,9 @@ namespace {
 constexpr int kPackets = 2000;
 constexpr unsigned int kViews = 4;
 
-// Once: the benchmark runs its function several times.
-void StartGraphics()
-{
-    static bool started = false;
-    if (started) return;
-    started = true;
-    GXHostReset();
-    VideoOutput::init();
-    FrameSync::init();
-    VtxAttrMan::init();
-    SetScreenBuffers();
-    Rendering::Engine::init();
-    Rendering::Engine::updateViewports(true);
-    Rendering::Engine::updateProjections(true, 0, 0, 0, 0);
-    Rendering::LayerManager::init();
-}
-
 void BM_WorldLayerFrame(benchmark::State& state)
 {
-    StartGraphics();
+    StartLayerGraphics();
     auto* world = Rendering::LayerManager::get<Rendering::LayerWorld>(Rendering::LAYER_WORLD);
     u32 key = 12345;
     for (auto _ : state) {

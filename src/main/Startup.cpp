@@ -170,9 +170,11 @@ void LoadGlobalChunks()
     }
     WaitForResourceLoadingComplete();
     ePostGlobalChunkInitPlat();
-    if (!IVisualTreatment::Get()) OpenVisualTreatment();
-    IVisualTreatment::Get()->Reset();
-    IVisualTreatment::Get()->State = IVisualTreatment::FE_LOOK;
+    OpenVisualTreatment();
+    if (IVisualTreatment* treatment = IVisualTreatment::Get()) {
+        treatment->Reset();
+        treatment->State = IVisualTreatment::FE_LOOK;
+    }
     eRebuildLightMaterials(false);
     eDisplayFrame();
     InitializeSoundLoad();

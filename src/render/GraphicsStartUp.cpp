@@ -5,10 +5,10 @@
 #include "host/gx/MTX.h"
 #include "platform/startup/ConsoleShell.h"
 #include "render/FrameSync.h"
-#include "render/GraphicsStartUpInterim.h"
 #include "render/layers/LayerManager.h"
 #include "render/RenderEngine.h"
 #include "render/PixelShaders.h"
+#include "render/RenderFrameServices.h"
 #include "render/RenderState.h"
 #include "render/TextureMemory.h"
 #include "render/TexturePlatform.h"
@@ -135,4 +135,4 @@ void __InitGXlite()
     GXSetCurrentMtx(GX_PNMTX0);
 }
 
-void ePostGlobalChunkInitPlat() { eInitVisualTreatmentPlat(); }
+void ePostGlobalChunkInitPlat() { IVisualTreatmentPlat::Init(); }

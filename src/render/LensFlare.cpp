@@ -14,14 +14,13 @@
 #include "render/layers/LayerManager.h"
 #include "render/layers/WorldLayers.h"
 
+float LensFlareSize[kLensFlareElements] = {24, 36, 30, 24, 54, 36, 30, 54, 32, 48};
+float LensFlareRat[kLensFlareElements] = {1.2f, 1.27f, 1.4f, 1.49f, 1.55f, 1.6f, 1.65f, 1.7f, 1.8f, 1.82f};
+unsigned long LensFlareCol[kLensFlareElements] = {0x00FF00FF, 0x00FFFF00, 0x00FF0000, 0x0000FFFF, 0x00FFFFFF,
+                                                  0x0000FF00, 0x000000FF, 0x00FFFF00, 0x00000000, 0x00FF00FF};
+
 namespace {
 
-constexpr int kLensFlareElements = 10;
-constexpr float LensFlareSize[kLensFlareElements] = {24, 36, 30, 24, 54, 36, 30, 54, 32, 48};
-constexpr float LensFlareRat[kLensFlareElements] = {1.2f, 1.27f, 1.4f, 1.49f, 1.55f, 1.6f, 1.65f, 1.7f, 1.8f, 1.82f};
-constexpr unsigned long LensFlareCol[kLensFlareElements] = {0x00FF00FF, 0x00FFFF00, 0x00FF0000, 0x0000FFFF,
-                                                            0x00FFFFFF, 0x0000FF00, 0x000000FF, 0x00FFFF00,
-                                                            0x00000000, 0x00FF00FF};
 constexpr unsigned int kLensFlareAlphaKey = 0xABA913DEu;
 
 }  // namespace

@@ -84,6 +84,11 @@ extern bool DrawLightFlares;
 extern bool flarelogic;
 extern float FlareSweep;
 extern float LensFlareSizeTweak;
+// The lens flare's elements: size, place along the sun's line, colour.
+constexpr int kLensFlareElements = 10;
+extern float LensFlareSize[kLensFlareElements];
+extern float LensFlareRat[kLensFlareElements];
+extern unsigned long LensFlareCol[kLensFlareElements];
 extern bool LightFlareParametersNeedUpdating;
 extern bool gApplyVisualLook;
 

@@ -18,6 +18,7 @@
 #include "gameplay/GTrigger.h"
 #include "lua/GameHooksAwards.h"
 #include "render/RenderFrameServices.h"
+#include "render/VisualLookEffect.h"
 #include "render/ScreenEffects.h"
 #include "support/FlashScope.h"
 #include "sound/PickupEvent.h"
@@ -87,7 +88,7 @@ protected:
         AddLanguageString(GameHooksAwards::kTextPenaltyTitle, "PENALTY");
         AddLanguageString(GameHooksAwards::kTextPenaltyBody, "SLOW DOWN");
         zyl::Audio::PickupEvent::ClearLog();
-        OpenVisualTreatment();
+        IVisualTreatmentPlat::Init();
         mSavedSound = g_pZubSound;
         ZubSound::Create();
 
@@ -370,14 +371,14 @@ TEST_F(AwardsTest, AwardsRoundToThePlayersUnitsAndReactOnScreen)
         AddHumanWithHud("car", 2);
         gTheDALManager.SetInt(DALManager::kMetricUnits, c.metric);
         EventSys::ClearQueues(0);
-        IVisualTreatment::Get()->mLastPulse = 0.0f;
+        IVisualTreatment::Get()->CameraFlash->Stop();
         g_pZubSound->mAudioUi.mLastTrigger = 0;
 
         Run("Game.AwardPoints(car, " + std::to_string(c.points) + ")");
         EXPECT_NEAR(Racer(0).mPointTotal, c.total, 1e-3f);
         const std::vector<Flasher> penalty = {{2, "PENALTY\nSLOW DOWN", 0, GameHooksAwards::kScriptPenaltyFlasher, 2}};
         EXPECT_EQ(Flashers(), c.penalty ? penalty : std::vector<Flasher>{});
-        EXPECT_EQ(IVisualTreatment::Get()->mLastPulse, 0.2f);
+        EXPECT_EQ(IVisualTreatment::Get()->CameraFlash->PulseLength, 0.2f) << "the camera flash runs 0.2 s";
         EXPECT_EQ(g_pZubSound->mAudioUi.mLastTrigger, UISND_COMMON_SELECT);
     }
 

@@ -206,7 +206,7 @@ TEST_F(GameHooksHudTest, FadesFlashesAndTheLoadingScreen)
     const bool hadFades = FullScreenFade::Get(0) != nullptr;
     FullScreenFade::Init();
     FullScreenFade::Get(0)->FadeScreenTo({0.0f, 0.0f, 0.0f}, 2.0f, 1.0f);
-    OpenVisualTreatment();
+    IVisualTreatmentPlat::Init();
     Run("Game.ClearScreenFade() Game.WhiteFlash() Render.EnableCrashVisualTreatment(true) Game.Fade()");
     EXPECT_EQ(FullScreenFade::Get(0)->GetCurrentTint().r, 255);
     EXPECT_FALSE(FullScreenFade::Get(0)->IsActive());

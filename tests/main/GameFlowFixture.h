@@ -76,7 +76,9 @@ protected:
         AddFile("TRACKS\\L1R2.BUN");
         AddFile("LANGUAGES\\ENGLISH_GLOBAL.BIN");  // the game flow loads the current language's files
         LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
-        OpenVisualTreatment();
+        IVisualTreatmentPlat::Init();
+        // Other tests' renderer tuning is not overwritten by these looks.
+        IVisualTreatment::Get()->NeedRefreshTelluxValues = false;
         mRenderEngine.emplace();  // the front-end load makes its render textures
         CallLog::Clear();
     }

@@ -64,7 +64,9 @@ protected:
         Engine::get()->initFrontEndRenderTextures();
         epInitViews();
         SetScreenBuffers();
-        OpenVisualTreatment();
+        IVisualTreatmentPlat::Init();
+        // Other tests' renderer tuning is not overwritten by these looks.
+        IVisualTreatment::Get()->NeedRefreshTelluxValues = false;
         ViewMode::CurrentViewMode = EVIEWMODE_ONE;
         FEManager::mInstance = &mFE;
         mSavedFlow = TheGameFlowManager.CurrentGameFlowState;
@@ -137,18 +139,20 @@ TEST_F(DisplayFrameTest, AFrontEndTargetClearedAfterUseStopsTheFrame)
 TEST_F(DisplayFrameTest, TheFrontEndWithoutItsWorldStuffsOnlyEffectsAndInterface)
 {
     State(GAMEFLOW_STATE_IN_FRONTEND);
+    // Each view's update of the treatment takes 16 off a white flash.
     IVisualTreatment* treatment = IVisualTreatment::Get();
-    const int updates = treatment->mViewUpdates[1];
+    treatment->mWhiteFlash = 255;
     const int cars = CarDrawInterim::sDrawTestCarsNoFade;
     eDisplayFrame();
-    EXPECT_EQ(treatment->mViewUpdates[1], updates) << "no view work";
+    EXPECT_EQ(treatment->mWhiteFlash, 255) << "no view work";
     EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade, cars) << "no cars";
     EXPECT_EQ(Packets<LayerBloom>(LAYER_BLOOM, 0), 1u) << "post effects still made";
     EXPECT_EQ(Packets<LayerColorCorrection>(LAYER_COLOR_CORRECTION, 0), 1u);
 
     mFE.mRequireWorld = true;
     eDisplayFrame();
-    EXPECT_EQ(treatment->mViewUpdates[1], updates + 1);
+    EXPECT_EQ(treatment->mWhiteFlash, 255 - 16);
+    treatment->mWhiteFlash = 0;
 }
 
 TEST_F(DisplayFrameTest, AMoviePlayingInTheRaceStuffsNoWorldOrCars)
@@ -177,13 +181,10 @@ TEST_F(DisplayFrameTest, TwoPlayersSideBySideUpdateTheTreatmentOfBothViews)
     State(GAMEFLOW_STATE_RACING);
     ViewMode::CurrentViewMode = EVIEWMODE_TWOV;
     IVisualTreatment* treatment = IVisualTreatment::Get();
-    int before[5];
-    for (int i = 0; i < 5; ++i) before[i] = treatment->mViewUpdates[i];
+    treatment->mWhiteFlash = 255;
     eDisplayFrame();
-    EXPECT_EQ(treatment->mViewUpdates[1], before[1] + 1);
-    EXPECT_EQ(treatment->mViewUpdates[2], before[2] + 1);
-    EXPECT_EQ(treatment->mViewUpdates[3], before[3]);
-    EXPECT_EQ(treatment->mViewUpdates[4], before[4]);
+    EXPECT_EQ(treatment->mWhiteFlash, 255 - 2 * 16) << "one update for each of the two views";
+    treatment->mWhiteFlash = 0;
 
     // Each player view gets motion blur or anti-aliasing, and colour correction.
     LayerMotionBlur::msBlurring[0] = true;

@@ -172,7 +172,9 @@ TEST_F(LightFlareTest, APackWhoseCountRunsPastItsFlaresIsRefused)
 TEST_F(LightFlareTest, TheLensFlareReportsAMissingTexture)
 {
     LoadTextures({"HEADLIGHT_INNER", "HEADLIGHT_OUTER", "HEADLIGHT_GLOW", "CATSEYE", "LAMPPOSTFLARE"});
-    OpenVisualTreatment();
+    IVisualTreatmentPlat::Init();
+    // Other tests' renderer tuning is not overwritten by these looks.
+    IVisualTreatment::Get()->NeedRefreshTelluxValues = false;
     Rendering::SunVisibility[0] = 1.0f;
     std::string report;
     static std::string* sink = nullptr;

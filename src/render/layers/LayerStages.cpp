@@ -2,6 +2,7 @@
 #include "render/layers/LayerStages.h"
 
 #include "host/gx/GX.h"
+#include "render/RenderEngine.h"
 
 namespace Rendering {
 
@@ -11,6 +12,12 @@ void TevStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map, GXChannelID co
     GXSetTevSwapMode(s, GX_TEV_SWAP0, GX_TEV_SWAP0);
     GXSetTevColorOp(s, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
     GXSetTevAlphaOp(s, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+}
+
+void IdentityPosition()
+{
+    GXLoadPosMtxImm(Engine::get()->mIdentity, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
 }
 
 void TextureStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map)

@@ -19,6 +19,8 @@ constexpr u32 kGDOptLmapListSize = 160;
 void TevStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map, GXChannelID colour);
 // Stage s passes the texture's colour and alpha.
 void TextureStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map);
+// The engine's identity as the current position matrix.
+void IdentityPosition();
 // The layer's profiler section is finished.
 void LayerSection(const char* name, Profiler::eCategory category);
 

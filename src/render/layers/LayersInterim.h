@@ -7,7 +7,9 @@
 
 #include "render/layers/Layer.h"
 #include "render/layers/Packets.h"
+#include "render/layers/LayersAntiAliasing.h"
 #include "render/layers/LayersFrontEnd.h"
+#include "render/layers/LayersPostEffects.h"
 #include "render/layers/LayersScreenTint.h"
 #include "render/layers/WorldLayers.h"
 
@@ -42,9 +44,6 @@ public:
 ZYL_INTERIM_TOGGLED_LAYER(LayerColortake, PacketColortake, 500, 4, true, true)
 ZYL_INTERIM_LAYER(LayerColortakePoster, PacketColortakePoster, 200, 4, false, true)
 ZYL_INTERIM_LAYER(LayerCarStamping, PacketCarStampingPart, 50, 1, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerAntiAliasing, PacketAntiAliasing, 1, 4, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerBloom, PacketBloom, 1, 1, false, false)
-ZYL_INTERIM_TOGGLED_LAYER(LayerColorCorrection, PacketColorCorrection, 1, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerFEng, PacketFEng, 2000, 1, false, false)
 
 // Motion blur: the frame asks it whether a player's view is blurred.
@@ -56,14 +55,6 @@ public:
     // for its speed and boost rule.
     static bool active(int player) { return mActive && player >= 0 && player < 4 && msBlurring[player]; }
     static inline bool msBlurring[4] = {};
-};
-
-// The front end's anti-aliasing: the 3D scene is drawn in 1 x 2 tiles.
-class LayerFEAA : public InterimLayer<PacketFEAA, 1, 1> {
-public:
-    LayerFEAA() : InterimLayer(false, false) {}
-    static int getNumRectX() { return 1; }
-    static int getNumRectY() { return 2; }
 };
 
 #undef ZYL_INTERIM_LAYER

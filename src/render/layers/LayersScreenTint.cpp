@@ -21,12 +21,6 @@ void VertexColourChannel()
     GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_VTX, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
 }
 
-void IdentityPosition()
-{
-    GXLoadPosMtxImm(Engine::get()->mIdentity, GX_PNMTX0);
-    GXSetCurrentMtx(GX_PNMTX0);
-}
-
 }  // namespace
 
 void LayerScreenTint::enterLayer()
