@@ -18,7 +18,7 @@
 #include "menus/customize/CarCustomizeManager.h"
 #include "render/GraphicsStartUp.h"
 #include "render/RenderEngine.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/RenderState.h"
 #include "render/RenderFrameServices.h"
 #include "render/TexturePack.h"

@@ -39,9 +39,6 @@ public:
         static bool toggleRender() { return flipActive(); }                           \
     };
 
-ZYL_INTERIM_TOGGLED_LAYER(LayerColortake, PacketColortake, 500, 4, true, true)
-ZYL_INTERIM_LAYER(LayerColortakePoster, PacketColortakePoster, 200, 4, false, true)
-ZYL_INTERIM_LAYER(LayerCarStamping, PacketCarStampingPart, 50, 1, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerAntiAliasing, PacketAntiAliasing, 1, 4, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerBloom, PacketBloom, 1, 1, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerColorCorrection, PacketColorCorrection, 1, 4, false, false)
