@@ -25,6 +25,8 @@
 #include "render/View.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
+#include "render/layers/ColortakeLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayersInterim.h"
 #include "support/LayerScope.h"
 #include "tests/render/GXCallLog.h"
