@@ -21,6 +21,8 @@ public:
     void shaderSimpleFE();
     void shaderTransition();
     void shaderTransitionFE();
+    // A settled surface shows its previous decal until half way, then the current one.
+    static bool showsPreviousDecal(const PacketColortake& packet) { return packet.progStart < 0.5f; }
 
     eShaderCTK mShader = eShaderCTK_Invalid;
 };

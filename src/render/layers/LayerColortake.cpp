@@ -210,7 +210,7 @@ void LayerColortake::renderPacket(const PacketColortake& packet)
         } else {
             shaderSimple();
         }
-        const bool showPrevious = packet.progStart < 0.5f;
+        const bool showPrevious = showsPreviousDecal(packet);
         if (TextureInfo* decal = showPrevious ? packet.prevDecal : packet.currDecal) eSetTexture(decal, 3);
         GXLoadTexMtxImm(showPrevious ? previous : current, GX_TEXMTX3, GX_MTX2x4);
     } else {
