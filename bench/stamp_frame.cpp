@@ -5,6 +5,8 @@
 // whole stamp through the stamp queue.
 #include <benchmark/benchmark.h>
 
+#include "BenchGraphics.h"
+
 #include <chrono>
 
 #include "host/gx/GX.h"
@@ -39,16 +41,7 @@ Scene& StartGraphics()
 {
     static Scene* scene = nullptr;
     if (scene != nullptr) return *scene;
-    GXHostReset();
-    VideoOutput::init();
-    FrameSync::init();
-    VtxAttrMan::init();
-    SetScreenBuffers();
-    Engine::init();
-    Engine::updateViewports(true);
-    Engine::updateProjections(true, 0, 0, 0, 0);
-    LayerManager::init();
-    View::AllocateViews();
+    StartBenchGraphics();
     scene = new Scene;
     for (TextureInfo*& layer : scene->layers) layer = CreateCarPaintTexture("BENCH_LAYER", GX_TF_RGBA8);
     scene->paint = CreateCarPaintTexture("BENCH_PAINT", GX_TF_CMPR);

@@ -117,19 +117,9 @@ protected:
         GXSetNumChans(1);
         GXSetNumTexGens(5);
         CarPaintStages(false, mirroring);
-        GXDrawDone();
-        static GXRasterDraw d;
-        d = GXRasterDraw();
-        GXRasterDrawFor(GXHostProcessor(), &d);
-        GXRasterQuadInputs in;
-        for (u32 p = 0; p < 4; ++p) {
-            for (u32 c = 0; c < 8; ++c) in.s[c][p] = 0.5f, in.t[c][p] = 0.5f;
-            in.s[1][p] = 0.25f, in.s[2][p] = 0.75f;
-            in.channel[0][p] = facing;
-        }
-        GXColor out[4];
-        GXRasterCombine(d, in, 0xF, out);
-        return out[0];
+        GXRasterQuadInputs in = UniformInputs(facing);
+        for (u32 p = 0; p < 4; ++p) in.s[1][p] = 0.25f, in.s[2][p] = 0.75f;
+        return CombinePixel(in);
     }
     static void Expect(GXColor got, GXColor want, const char* what)
     {

@@ -34,18 +34,7 @@ protected:
     // the mask is `mask` everywhere.
     static void Maps(u8 mask, GXTexMapID maskMap, GXTexMapID currMap, GXTexMapID prevMap)
     {
-        for (u32 i = 0; i < 256; ++i) gCtkPalettes[0][i] = gCtkPalettes[1][i] = u16(128 << 8 | 128);
-        for (u32 y = 0; y < 4; ++y)
-            for (u32 x = 0; x < 8; ++x) GXHostWriteTexel(gCtkLightmap, 8, GX_TF_C8, x, y, 3);
-        for (u32 i = 0; i < 2; ++i) {
-            GXTlutObj tlut;
-            GXInitTlutObj(&tlut, gCtkPalettes[i], GX_TL_IA8, 256);
-            GXLoadTlut(&tlut, GXTlut(GX_TLUT0 + 6 + i));
-            GXTexObj obj;
-            GXInitTexObjCI(&obj, gCtkLightmap, 8, 4, GX_TF_C8, GX_CLAMP, GX_CLAMP, GX_FALSE, GX_TLUT0 + 6 + i);
-            GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-            GXLoadTexObj(&obj, GXTexMapID(GX_TEXMAP6 + i));
-        }
+        LoadTwoPaletteLightmap(gCtkLightmap, gCtkPalettes, u16(128 << 8 | 128), u16(128 << 8 | 128));
         Encode(gCtkDiffuse, 8, 4, GX_TF_RGBA8, [](u32, u32) { return kCtkDiffuse; });
         Encode(gCtkMask, 8, 4, GX_TF_RGBA8, [&](u32, u32) { return GXColor{0, 0, 0, mask}; });
         Encode(gCtkCurrent, 8, 4, GX_TF_RGBA8, [](u32, u32) { return kCtkCurrent; });
@@ -57,19 +46,7 @@ protected:
         GXInvalidateTexAll();
         GXSetTevKColor(GX_KCOLOR0, GXColor{255, 255, 255, 255});  // the light map at full strength
     }
-    static GXColor Combine()
-    {
-        GXDrawDone();
-        static GXRasterDraw d;
-        d = GXRasterDraw();
-        GXRasterDrawFor(GXHostProcessor(), &d);
-        GXRasterQuadInputs in;
-        for (u32 p = 0; p < 4; ++p)
-            for (u32 c = 0; c < 8; ++c) in.s[c][p] = 0.5f, in.t[c][p] = 0.5f;
-        GXColor out[4];
-        GXRasterCombine(d, in, 0xF, out);
-        return out[0];
-    }
+    static GXColor Combine() { return CombinePixel(UniformInputs()); }
     // The wipe at progStart and progEnd (0..255) over a mask value.
     GXColor Wipe(u8 progStart, u8 progEnd, u8 mask)
     {
