@@ -5,6 +5,8 @@
 // budgets of the cars (2.5 ms) and of the shadows (0.6 ms).
 #include <benchmark/benchmark.h>
 
+#include "BenchGraphics.h"
+
 #include <chrono>
 
 #include "host/gx/GXHostLog.h"
@@ -68,16 +70,7 @@ Scene& StartGraphics()
 {
     static Scene* scene = nullptr;
     if (scene != nullptr) return *scene;
-    GXHostReset();
-    VideoOutput::init();
-    FrameSync::init();
-    VtxAttrMan::init();
-    SetScreenBuffers();
-    Engine::init();
-    Engine::updateViewports(true);
-    Engine::updateProjections(true, 0, 0, 0, 0);
-    LayerManager::init();
-    View::AllocateViews();
+    StartBenchGraphics();
     scene = new Scene;
     // The rasteriser reads the car's display lists and vertices only from
     // memory the graphics processor could reach.

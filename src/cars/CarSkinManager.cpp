@@ -17,8 +17,8 @@
 #include "frontend/FEManager.h"
 #include "main/GameFlowManager.h"
 #include "render/PaintTextureDXT.h"
-#include "render/PaintTexturesInterim.h"
-#include "render/StampManagerInterim.h"
+#include "render/PaintTextures.h"
+#include "render/StampManager.h"
 #include "render/TexturePack.h"
 
 CarSkinManager gCarSkinManager;
@@ -45,12 +45,12 @@ FEPlayerCarDB* CarStable()
 // Base skin, then the part skins layered over it.
 void SetBaseAndParts(eStampDef& def, RideInfo* ride, unsigned int base, bool masks)
 {
-    def.mChunks[0].mFlags = kChunkPlain;
-    def.mChunks[0].mTextureInfo = Texture(base);
+    def.mStampChunkArray[0].mFlags = kChunkPlain;
+    def.mStampChunkArray[0].mTextureInfo = Texture(base);
     const unsigned int parts[4] = {GetHoodHash(ride), GetSpoilerHash(ride), GetBumperHash(ride), GetScoopHash(ride)};
     for (int i = 0; i < 4; ++i) {
-        def.mChunks[1 + i].mFlags = kChunkPart;
-        def.mChunks[1 + i].mTextureInfo = parts[i] != 0 ? Texture(masks ? Mask(parts[i]) : parts[i]) : nullptr;
+        def.mStampChunkArray[1 + i].mFlags = kChunkPart;
+        def.mStampChunkArray[1 + i].mTextureInfo = parts[i] != 0 ? Texture(masks ? Mask(parts[i]) : parts[i]) : nullptr;
     }
 }
 
@@ -271,16 +271,16 @@ void CarSkinManager::StampLightmap()
     eStampDef def;
     SetBaseAndParts(def, ride, ModelName(ride).Hash("%s_SKIN1"), false);
     if (paintChunk) {
-        def.mChunks[5].mFlags = flags;
-        def.mChunks[5].mTextureInfo = source;
-        def.mChunks[5].mGradientMap = gradient;
+        def.mStampChunkArray[5].mFlags = flags;
+        def.mStampChunkArray[5].mTextureInfo = source;
+        def.mStampChunkArray[5].mGradientMap = gradient;
     }
     def.mOutputTexture = target;
     if (!ride->loadedFE && record != nullptr) {
         def.mCallback = CarPaintCallback;
         def.mCallbackParam = record;
     }
-    AddStamp(def);
+    eGetStampManager()->AddStamp(def);
     m_StampCompleted = false;
 }
 
@@ -300,7 +300,7 @@ void CarSkinManager::StampGlossmap()
     eStampDef def;
     SetBaseAndParts(def, ride, ModelName(ride).Hash("%s_SKIN1_AMASK"), true);
     def.mOutputTexture = target;
-    AddStamp(def);
+    eGetStampManager()->AddStamp(def);
     m_StampCompleted = false;
 }
 
@@ -328,16 +328,16 @@ void CarSkinManager::StampLogo()
     eStampDef def;
     // A source twice the target's size is filtered down.
     def.mBoxFiltering = source != nullptr && (target->Width == source->Width / 2 || target->Height == source->Height / 2);
-    def.mChunks[0].mFlags = kChunkGradientAlpha;
-    def.mChunks[0].mTextureInfo = source;
-    def.mChunks[0].mGradientMap = m_GradientMap;
+    def.mStampChunkArray[0].mFlags = kChunkGradientAlpha;
+    def.mStampChunkArray[0].mTextureInfo = source;
+    def.mStampChunkArray[0].mGradientMap = m_GradientMap;
     def.mOutputTexture = target;
     if (!ride->loadedFE && record != nullptr) {
         def.mCallback = LogoPaintCallback;
         def.mCallbackParam = record;
     }
-    AddStamp(def);
-    AddStamp(eStampDef());
+    eGetStampManager()->AddStamp(def);
+    eGetStampManager()->AddStamp(eStampDef());
     m_StampCompleted = false;
 }
 
@@ -356,15 +356,15 @@ void CarSkinManager::StampCTK()
     }
     target->Init(false);
     eStampDef def;
-    def.mChunks[0].mFlags = kChunkGradientAlpha;
-    def.mChunks[0].mTextureInfo = Texture(GetCTKSourceHash(ride));
-    def.mChunks[0].mGradientMap = m_GradientMap;
+    def.mStampChunkArray[0].mFlags = kChunkGradientAlpha;
+    def.mStampChunkArray[0].mTextureInfo = Texture(GetCTKSourceHash(ride));
+    def.mStampChunkArray[0].mGradientMap = m_GradientMap;
     def.mOutputTexture = target;
     // Queued last, so the gradient outlives every stamp that reads it.
     def.mCallback = GradientCallback;
     def.mCallbackParam = this;
-    AddStamp(def);
-    AddStamp(eStampDef());
+    eGetStampManager()->AddStamp(def);
+    eGetStampManager()->AddStamp(eStampDef());
     m_StampCompleted = false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "camera/Camera.h"
+#include "render/StampManager.h"
 #include "render/View.h"
 #include "world/ParameterMaps.h"
 
@@ -34,6 +35,8 @@ eViewPlatInfo ViewPlatInfoTable[NUM_EVIEWS];
 ParameterAccessorBlendByDistance CCube[4] = {
     ParameterAccessorBlendByDistance("Colour Cube Index"), ParameterAccessorBlendByDistance("Colour Cube Index"),
     ParameterAccessorBlendByDistance("Colour Cube Index"), ParameterAccessorBlendByDistance("Colour Cube Index")};
+
+eStampManager TheStampManager;
 
 const bVector3 ROTATIONAL_AXIS[8] = {
     bVector3(-0.150451f, 0.843678f, 0.515337f),     bVector3(-0.868783f, 0.280418f, -0.408144f),

@@ -6,6 +6,8 @@
 #include "render/EmitterSystem.h"
 #include "render/FrameSync.h"
 #include "render/layers/CarLayers.h"
+#include "render/layers/ColortakeLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayersInterim.h"
 #include "render/layers/WorldLayers.h"
 

@@ -19,7 +19,7 @@
 #include "render/DisplayFrame.h"
 #include "render/CarShadowMap.h"
 #include "render/LightMaterial.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/PixelShaders.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePack.h"

@@ -11,7 +11,7 @@
 #include "host/gx/GX.h"
 #include "host/gx/MTX.h"
 #include "main/GameFlowManager.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/VideoOutput.h"
 #include "render/VtxAttrMan.h"
 

@@ -1,7 +1,7 @@
 // The front end's batch and shared-mask brackets of a view, and the vector
 // UI's primitives, recorded as display lists of its layer.
 #include "host/gx/GX.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/PixelShaders.h"
 #include "render/TextureInfo.h"
 #include "render/View.h"

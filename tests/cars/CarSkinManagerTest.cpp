@@ -5,7 +5,8 @@
 #include "cars/CarSkinManager.h"
 #include "main/GameFlowManager.h"
 #include "render/PaintTextureDXT.h"
-#include "render/StampManagerInterim.h"
+#include "render/StampManager.h"
+#include "../render/PaintTestSupport.h"
 #include "render/TexturePack.h"
 
 using namespace CarFixture;
@@ -29,13 +30,13 @@ protected:
         ride.mCompositeSkinHash = SkinHash("CARSKIN");
         ride.mCompositeLogoHash = SkinHash("CARLOGO");
         ride.mCompositeCTKHash = SkinHash("CARCTK");
-        StampQueueInterim().clear();
+        TheStampManager.mNbStamp = 0;
         savedGrandPrix = TheGameFlowManager.m_bInGrandPrix;
     }
     void TearDown() override
     {
         TheGameFlowManager.m_bInGrandPrix = savedGrandPrix;
-        StampQueueInterim().clear();
+        TheStampManager.mNbStamp = 0;
         textures.reset();
         RideTest::TearDown();
     }
@@ -64,7 +65,7 @@ TEST_F(CarSkinTest, NothingToCompositeFinishesAtOnce)
         TheGameFlowManager.m_bInGrandPrix = c.grandPrix;
         EXPECT_EQ(gCarSkinManager.Initialize(&ride), 1) << c.what;
         EXPECT_EQ(gCarSkinManager.DoTask(), 2) << c.what;
-        EXPECT_TRUE(StampQueueInterim().empty()) << c.what;
+        EXPECT_EQ(TheStampManager.mNbStamp, 0) << c.what;
     }
 }
 
@@ -76,37 +77,37 @@ TEST_F(CarSkinTest, ACompositeQueuesItsStampsInOrder)
     EXPECT_EQ(gCarSkinManager.DoTask(), 1);
     EXPECT_EQ(gCarSkinManager.DoTask(), 1);
     EXPECT_EQ(gCarSkinManager.DoTask(), 2);
-    const std::vector<eStampDef>& q = StampQueueInterim();
-    ASSERT_EQ(q.size(), 6u);
+    const eStampDef* q = TheStampManager.mStampBuffer;
+    ASSERT_EQ(TheStampManager.mNbStamp, 6);
     const std::vector<TextureInfo*> outputs = {q[0].mOutputTexture, q[1].mOutputTexture, q[2].mOutputTexture,
                                                q[3].mOutputTexture, q[4].mOutputTexture, q[5].mOutputTexture};
     const std::vector<TextureInfo*> want = {Tex("CARSKIN"), Tex("CARLOGO"), nullptr, Tex("CARSKIN_AMASK"), Tex("CARCTK"), nullptr};
     EXPECT_EQ(outputs, want);
 
     const eStampDef& light = q[0];
-    EXPECT_EQ(light.mChunks[0].mFlags, 3);
-    EXPECT_EQ(light.mChunks[0].mTextureInfo, Tex("xmodel_SKIN1"));
-    EXPECT_EQ(light.mChunks[1].mFlags, 0x11);
-    EXPECT_EQ(light.mChunks[1].mTextureInfo, Tex("HOOD"));
-    EXPECT_EQ(light.mChunks[2].mTextureInfo, nullptr);
-    EXPECT_EQ(light.mChunks[5].mFlags, 0x41);
-    EXPECT_EQ(light.mChunks[5].mTextureInfo, Tex("XMODEL_GRADIENT"));
-    ASSERT_NE(light.mChunks[5].mGradientMap, nullptr);
+    EXPECT_EQ(light.mStampChunkArray[0].mFlags, 3);
+    EXPECT_EQ(light.mStampChunkArray[0].mTextureInfo, Tex("xmodel_SKIN1"));
+    EXPECT_EQ(light.mStampChunkArray[1].mFlags, 0x11);
+    EXPECT_EQ(light.mStampChunkArray[1].mTextureInfo, Tex("HOOD"));
+    EXPECT_EQ(light.mStampChunkArray[2].mTextureInfo, nullptr);
+    EXPECT_EQ(light.mStampChunkArray[5].mFlags, 0x41);
+    EXPECT_EQ(light.mStampChunkArray[5].mTextureInfo, Tex("XMODEL_GRADIENT"));
+    ASSERT_NE(light.mStampChunkArray[5].mGradientMap, nullptr);
     EXPECT_EQ(light.mCallback, nullptr);
     // No palette collection: a flat fallback gradient.
-    unsigned int c0 = 0, c1 = 0;
-    ASSERT_TRUE(GetGradientColoursInterim(light.mChunks[5].mGradientMap, &c0, &c1));
-    EXPECT_EQ(c0, 0xFFFF0000u);
-    EXPECT_EQ(c1, 0xFFFF0000u);
+    EXPECT_EQ(GradientColumnColour(light.mStampChunkArray[5].mGradientMap, 85), 0xFF0000u);
+    EXPECT_EQ(GradientColumnColour(light.mStampChunkArray[5].mGradientMap, 170), 0xFF0000u);
 
     // A 256-wide logo from a 512-wide source is filtered down.
     EXPECT_EQ(q[1].mBoxFiltering, 1);
-    EXPECT_EQ(q[1].mChunks[0].mFlags, 0x23);
-    EXPECT_EQ(q[1].mChunks[0].mTextureInfo, Tex("LOGO_DEFAULT"));
-    EXPECT_EQ(q[3].mChunks[0].mTextureInfo, Tex("xmodel_SKIN1_AMASK"));
-    EXPECT_EQ(q[4].mChunks[0].mTextureInfo, Tex("CTK_DEFAULT"));
+    EXPECT_EQ(q[1].mStampChunkArray[0].mFlags, 0x23);
+    EXPECT_EQ(q[1].mStampChunkArray[0].mTextureInfo, Tex("LOGO_DEFAULT"));
+    EXPECT_EQ(q[3].mStampChunkArray[0].mTextureInfo, Tex("xmodel_SKIN1_AMASK"));
+    EXPECT_EQ(q[4].mStampChunkArray[0].mTextureInfo, Tex("CTK_DEFAULT"));
     // The takeover stamp, queued last, frees the gradient.
     EXPECT_EQ(q[4].mCallback, &CarSkinManager::GradientCallback);
+    EXPECT_NE(gCarSkinManager.m_GradientMap, nullptr) << "kept until the stamps are drawn";
+    q[4].mCallback(q[4].mCallbackParam);
     EXPECT_EQ(gCarSkinManager.m_GradientMap, nullptr);
 }
 
@@ -116,12 +117,12 @@ TEST_F(CarSkinTest, TheFrontEndLightMapHasNoPaintChunk)
     gCarSkinManager.Initialize(&ride);
     while (gCarSkinManager.DoTask() != 2) {
     }
-    ASSERT_FALSE(StampQueueInterim().empty());
-    const eStampDef& light = StampQueueInterim()[0];
-    EXPECT_EQ(light.mChunks[0].mFlags, 3);
-    EXPECT_EQ(light.mChunks[4].mFlags, 0x11);
-    EXPECT_EQ(light.mChunks[5].mFlags, 0);
-    EXPECT_EQ(light.mChunks[5].mTextureInfo, nullptr);
+    ASSERT_GT(TheStampManager.mNbStamp, 0);
+    const eStampDef& light = TheStampManager.mStampBuffer[0];
+    EXPECT_EQ(light.mStampChunkArray[0].mFlags, 3);
+    EXPECT_EQ(light.mStampChunkArray[4].mFlags, 0x11);
+    EXPECT_EQ(light.mStampChunkArray[5].mFlags, 0);
+    EXPECT_EQ(light.mStampChunkArray[5].mTextureInfo, nullptr);
 }
 
 TEST_F(CarSkinTest, PrecompositesAreCopiedOrConvertedByFormat)

@@ -16,7 +16,7 @@
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
 #include "platform/gamefile/bFile.h"
-#include "render/StampManagerInterim.h"
+#include "render/StampManager.h"
 #include "render/StreamPackLoader.h"
 #include "render/TexturePackLoader.h"
 #include "render/eSolid.h"
@@ -88,7 +88,7 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
     ride.FillWithPreset(FEHashUpper("KESTREL_CUSTOM"));
     ASSERT_EQ(ride.Type, kestrel);
     ride.SetCompositeNameHash(1, false);
-    StampQueueInterim().clear();
+    TheStampManager.mNbStamp = 0;
 
     TheCarLoader.SetLoadingMode(CarLoader::MODE_IN_GAME, 0);
     const int id = TheCarLoader.Load(&ride);
@@ -143,7 +143,7 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
     EXPECT_TRUE(info.EmitterPositionList[11].IsEmpty());   // no speed-line marker on this car
 
     // The skin was composited: its stamps are queued.
-    EXPECT_FALSE(StampQueueInterim().empty());
+    EXPECT_GT(TheStampManager.mNbStamp, 0);
 
     TheCarLoader.Unload(id);
     TheCarLoader.UnloadUnallocatedRideInfos(0);

@@ -5,6 +5,8 @@
 // The global bundle's car data: the demo car's type, parts and preset.
 #include <gtest/gtest.h>
 
+#include "render/TexturePack.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -265,6 +267,9 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
     const CarType kestrel = CarPartDB.GetCarType(bStringHash("mkestrel8"));
     ASSERT_NE(kestrel, CARTYPE_NONE);
     EXPECT_STREQ(GetCarTypeName(kestrel), "mkestrel8");
+    // The paint shop's logo safe zone and default brush come with the bundle.
+    for (const char* name : {"LOGO_SAFEZONE", "BRUSH0"})
+        EXPECT_NE(GetTextureInfo(bStringHash(name), 0, 0), nullptr) << name;
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Paintable);
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Skinnable);
     EXPECT_EQ(CarPartDB.GetCarType(bStringHash("")), CARTYPE_NONE);  // the placeholders name no car

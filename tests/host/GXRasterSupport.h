@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host/gx/GXRaster.h"
+#include "host/gx/GXRasterInternal.h"
+#include "host/gx/GXTexFormat.h"
 #include "host/gx/MTX.h"
 #include "tests/host/GXTestSupport.h"
 #include "tests/support/GXRasterScene.h"
@@ -134,4 +136,43 @@ inline void Stage(GXTevStageID stage, GXTexCoordID coord, u32 map, GXChannelID c
 inline void IdentitySwaps() {
     for (u32 i = 0; i < 4; ++i) GXSetTevSwapModeTable(GXTevSwapSel(i), GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
     for (u32 i = 0; i < 16; ++i) GXSetTevSwapMode(GXTevStageID(i), GX_TEV_SWAP0, GX_TEV_SWAP0);
+}
+
+// A quad's inputs with both channels `ras` and every texture coordinate at (s, t).
+inline GXRasterQuadInputs UniformInputs(GXColor ras = {0, 0, 0, 0}, f32 s = 0.5f, f32 t = 0.5f) {
+    GXRasterQuadInputs in;
+    for (u32 p = 0; p < 4; ++p) {
+        in.channel[0][p] = in.channel[1][p] = ras;
+        for (u32 c = 0; c < 8; ++c) in.s[c][p] = s, in.t[c][p] = t;
+    }
+    return in;
+}
+
+// The combined colour of the first pixel of a quad with these inputs, under
+// the state programmed so far.
+inline GXColor CombinePixel(const GXRasterQuadInputs& in) {
+    GXDrawDone();
+    static GXRasterDraw d;
+    d = GXRasterDraw();
+    GXRasterDrawFor(GXHostProcessor(), &d);
+    GXColor out[4];
+    GXRasterCombine(d, in, 0xF, out);
+    return out[0];
+}
+
+// A two-palette light map on maps 6 and 7: an 8 x 4 C8 image of one index
+// whose IA8 palettes (alpha in the high byte) hold entry0 and entry1.
+inline void LoadTwoPaletteLightmap(u8* image, u16 (*palettes)[256], u16 entry0, u16 entry1) {
+    for (u32 i = 0; i < 256; ++i) palettes[0][i] = entry0, palettes[1][i] = entry1;
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 8; ++x) GXHostWriteTexel(image, 8, GX_TF_C8, x, y, 3);
+    for (u32 i = 0; i < 2; ++i) {
+        GXTlutObj tlut;
+        GXInitTlutObj(&tlut, palettes[i], GX_TL_IA8, 256);
+        GXLoadTlut(&tlut, GXTlut(GX_TLUT0 + 6 + i));
+        GXTexObj obj;
+        GXInitTexObjCI(&obj, image, 8, 4, GX_TF_C8, GX_CLAMP, GX_CLAMP, GX_FALSE, GX_TLUT0 + 6 + i);
+        GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        GXLoadTexObj(&obj, GXTexMapID(GX_TEXMAP6 + i));
+    }
 }

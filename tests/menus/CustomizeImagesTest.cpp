@@ -12,7 +12,7 @@
 #include "CustomizeFixture.h"
 #include "core/hostio/cHIOFile.h"
 #include "host/hio/HIO2.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/RenderEngine.h"
 #include "render/TextureInfo.h"
 #include "render/Vantor.h"

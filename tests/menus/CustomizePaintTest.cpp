@@ -1,6 +1,8 @@
 // The paint shop's tools: the brush colour in each mode, textures streamed
 // in on request, a tap that paints once, and the textures given back when
 // customising ends.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,11 +12,12 @@
 #include "frontend/FEManagerServices.h"
 #include "host/sc/SC.h"
 #include "render/RenderModule.h"
-#include "render/CarMaskInterim.h"
+#include "render/CarMask.h"
 #include "render/RenderEngine.h"
-#include "render/StampManagerInterim.h"
+#include "render/StampManager.h"
+#include "../render/PaintTestSupport.h"
 #include "support/ScopedFEng.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/DisplayFrame.h"
 #include "render/PixelShaders.h"
 #include "render/TextureInfo.h"
@@ -149,13 +152,15 @@ protected:
         mPointer = &mFEng.mFeng->mFEng->Mouse[0];
         mPointer->bIsConnected = mPointer->bIsEnabled = mPointer->bIsPosValid = true;
         mSavedMask = PaintMaskingTexture;
-        PaintMaskingTexture = CarPaintBG;  // any texture stands for the mask
+        mCarMask = std::make_unique<TestCarMask>();
+        PaintMaskingTexture = mCarMask->mCopy;
         Picture(0x50);                     // the left door
     }
     void TearDown() override
     {
         Wide(false);
         PaintMaskingTexture = mSavedMask;
+        mCarMask.reset();
         CustomizePaintTest::TearDown();
     }
     static void Picture(unsigned char value, unsigned char topLeft = 0x10)
@@ -175,14 +180,12 @@ protected:
         mPointer->XPos = x;
         mPointer->YPos = y;
     }
-    static unsigned short Mask()
-    {
-        unsigned short bits = 0;
-        return GetAppliedCarMaskInterim(PaintMaskingTexture, &bits) ? bits : 0xFFFFu;
-    }
+    // The regions the mask lets the stroke touch.
+    unsigned short Mask() const { return mCarMask->PaintedRegions(); }
     ScopedFEng mFEng;
     FEMouse* mPointer = nullptr;
     TextureInfo* mSavedMask = nullptr;
+    std::unique_ptr<TestCarMask> mCarMask;
 };
 
 TEST_F(PaintPointerTest, ThePointerPlacesTheBrushAndPicksOffTheScreen)
@@ -250,7 +253,7 @@ TEST_F(PaintPointerTest, AnAutoMaskedStrokeKeepsToTheRegionItBeganOn)
     manager.mMaskId = CARMASKID_INVALID;
     manager.StartPaint();
     manager.Update();
-    EXPECT_EQ(Mask(), 0x2000);
+    EXPECT_EQ(Mask(), 0) << "no region";
     manager.StopPaint();
     manager.EnableAutoMasking(false);
     manager.SetMasking(true, 0x12);
@@ -294,15 +297,15 @@ TEST_F(CustomizePaintTest, PalettesAndTheBasePaint)
     manager.SetColorPalette(7);  // no such palette
     EXPECT_EQ(manager.mPaletteIdx, -1);
 
-    StampQueueInterim().clear();
+    TheStampManager.mNbStamp = 0;
     manager.ResetPaint();
-    ASSERT_EQ(StampQueueInterim().size(), 1u);
-    const eStampDef& stamp = StampQueueInterim()[0];
-    EXPECT_EQ(stamp.mChunks[0].mFlags, 0xA3);
-    EXPECT_EQ(stamp.mChunks[0].mGradientMap, PaintGradientMap);
+    ASSERT_EQ(TheStampManager.mNbStamp, 1);
+    const eStampDef& stamp = TheStampManager.mStampBuffer[0];
+    EXPECT_EQ(stamp.mStampChunkArray[0].mFlags, 0xA3);
+    EXPECT_EQ(stamp.mStampChunkArray[0].mGradientMap, PaintGradientMap);
     EXPECT_EQ(stamp.mOutputTexture, CarPaintBG);
-    EXPECT_EQ(stamp.mChunks[1].mFlags, 0);
-    StampQueueInterim().clear();
+    EXPECT_EQ(stamp.mStampChunkArray[1].mFlags, 0);
+    TheStampManager.mNbStamp = 0;
 }
 
 }  // namespace

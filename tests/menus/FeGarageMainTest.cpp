@@ -25,8 +25,9 @@
 #include "platform/input/ActionQueue.h"
 #include "support/ScopedFEng.h"
 #include "support/ScreenPrintfLines.h"
-#include "render/PaintTexturesInterim.h"
-#include "render/StampManagerInterim.h"
+#include "render/PaintTextures.h"
+#include "render/StampManager.h"
+#include "../render/PaintTestSupport.h"
 #include "render/StreamPackLoader.h"
 #include "world/TrackPositionMarkers.h"
 
@@ -332,10 +333,9 @@ TEST_F(FeGarageMainTest, ThePaintShopTakesACustomPaletteAndKeepsItsOwnForAMissin
     gCarCustomizeManager.Activate(mCar);
     gCarCustomizeManager.SetColorPalette(7);
     EXPECT_EQ(gCarCustomizeManager.mPaletteIdx, 7);
-    unsigned int first = 0, second = 0;
-    ASSERT_TRUE(GetGradientColoursInterim(PaintGradientMap, &first, &second));
-    EXPECT_EQ(first, 4278190335u);
-    EXPECT_EQ(second, 4294901760u);
+    // The palette's first colour at two thirds of the gradient, its second at a third.
+    EXPECT_EQ(GradientColumnColour(PaintGradientMap, 170), 4278190335u & 0xFFFFFFu);
+    EXPECT_EQ(GradientColumnColour(PaintGradientMap, 85), 4294901760u & 0xFFFFFFu);
     gCarCustomizeManager.SetColorPalette(-1);  // the car has no palette of its own here
     EXPECT_EQ(gCarCustomizeManager.mPaletteIdx, 7);
 }

@@ -10,6 +10,8 @@
 #include "database/DALPauseStates.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/EmitterSystem.h"
+#include "render/layers/ColortakeLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayersInterim.h"
 #include "render/layers/WorldLayers.h"
 

@@ -18,14 +18,18 @@
 #include "menus/customize/CarCustomizeManager.h"
 #include "render/GraphicsStartUp.h"
 #include "render/RenderEngine.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/RenderState.h"
 #include "render/RenderFrameServices.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
+#include "render/layers/ColortakeLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayersInterim.h"
+#include "render/StampManager.h"
+#include "platform/MainServices.h"
 #include "support/LayerScope.h"
 #include "tests/render/GXCallLog.h"
 
@@ -117,6 +121,45 @@ TEST_F(DisplayFrameTest, ANestedFrameIsRefusedAndTheOuterFrameCarriesOn)
     EXPECT_EQ(eFrameCounter, frames + 1) << "only the outer frame counts";
     EXPECT_FALSE(inside_eDisplayFrame);
     EXPECT_FLOAT_EQ(GetVifTime(), 650000.0f / 65536.0f);
+}
+
+int gKeepAlives = 0;
+
+TEST_F(DisplayFrameTest, AStampCompressedInTheFrameKeepsTheLoopAliveAndItsNestedFrameIsRefused)
+{
+    State(GAMEFLOW_STATE_IN_FRONTEND);
+    alignas(32) static u8 blocks[8 * 8 / 2];
+    TextureInfo* out = eCreateTextureInfo();
+    out->Setup("STAMP_OUT", blocks, 8, 8, TEXCOMP_S3TC, nullptr, 0, 0, 0, 0);
+    eStampDef stamp;
+    stamp.mOutputTexture = out;
+    TheStampManager.mNbStamp = 0;
+    eGetStampManager()->AddStamp(stamp);
+    View* view = View::Get(EVIEW_CAR_STAMPING_MAP);
+    eRenderTarget& target = RenderTargets[TARGET_PLAYER1_CAR_STAMPING_MAP];
+    const auto savedView = view->Active;
+    const auto savedTarget = target.Active;
+    view->Active = 1;  // stamps are drawn in the stamping view
+    target.Active = 1;
+    // The codec's keep-alive runs a frame of the main loop, as the loading screens do.
+    const auto savedKeepAlive = gMainServices.UpdateCoreLoopFromBlockingTask;
+    gKeepAlives = 0;
+    gMainServices.UpdateCoreLoopFromBlockingTask = [] {
+        ++gKeepAlives;
+        eDisplayFrame();
+    };
+    const unsigned int frames = eFrameCounter;
+    eDisplayFrame();
+    gMainServices.UpdateCoreLoopFromBlockingTask = savedKeepAlive;
+    EXPECT_EQ(TheStampManager.mNbStamp, 0) << "the stamp was drawn";
+    EXPECT_GT(gKeepAlives, 0);
+    ASSERT_FALSE(gFrameReports.empty());
+    EXPECT_EQ(gFrameReports[0], "You've been a bad boy ! eDisplayFrame() can't be reentrant !");
+    EXPECT_EQ(eFrameCounter, frames + 1) << "the outer frame completes, alone";
+    EXPECT_FALSE(inside_eDisplayFrame);
+    view->Active = savedView;
+    target.Active = savedTarget;
+    eDestroyTextureInfo(out);
 }
 
 // Nothing clears the front end's render target once it is active; a frame

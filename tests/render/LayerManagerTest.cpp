@@ -11,8 +11,10 @@
 #include "frontend/FEManager.h"
 #include "host/gx/GXHostLog.h"
 #include "render/RenderEngine.h"
-#include "render/StampManagerInterim.h"
+#include "render/StampManager.h"
 #include "render/layers/LayerText.h"
+#include "render/layers/ColortakeLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayersInterim.h"
 #include "support/LayerScope.h"
 

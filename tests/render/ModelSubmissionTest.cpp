@@ -17,6 +17,8 @@
 #include "render/eMath.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
+#include "render/layers/ColortakeLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayersInterim.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"

@@ -15,7 +15,7 @@
 #include "host/gx/GXRaster.h"
 #include "host/sc/SC.h"
 #include "main/GameFlowManager.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/TextureInfo.h"
 #include "support/FrameSyncScope.h"
 #include "tests/render/EfbPattern.h"

@@ -19,36 +19,13 @@ protected:
     // and i1 (alpha a1), and a diffuse texture of one colour.
     static void Maps(u8 i0, u8 a0, u8 i1, u8 a1, GXColor diffuse)
     {
-        for (u32 i = 0; i < 256; ++i) gPalettes[0][i] = u16(a0 << 8 | i0), gPalettes[1][i] = u16(a1 << 8 | i1);
-        for (u32 y = 0; y < 4; ++y)
-            for (u32 x = 0; x < 8; ++x) GXHostWriteTexel(gLightmap, 8, GX_TF_C8, x, y, 3);
-        for (u32 i = 0; i < 2; ++i) {
-            GXTlutObj tlut;
-            GXInitTlutObj(&tlut, gPalettes[i], GX_TL_IA8, 256);
-            GXLoadTlut(&tlut, GXTlut(GX_TLUT0 + 6 + i));
-            GXTexObj obj;
-            GXInitTexObjCI(&obj, gLightmap, 8, 4, GX_TF_C8, GX_CLAMP, GX_CLAMP, GX_FALSE, GX_TLUT0 + 6 + i);
-            GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-            GXLoadTexObj(&obj, GXTexMapID(GX_TEXMAP6 + i));
-        }
+        LoadTwoPaletteLightmap(gLightmap, gPalettes, u16(a0 << 8 | i0), u16(a1 << 8 | i1));
         Encode(gDiffuse, 8, 4, GX_TF_RGBA8, [&](u32, u32) { return diffuse; });
         Load(gDiffuse, 8, 4, GX_TF_RGBA8, GX_TEXMAP0);
         GXInvalidateTexAll();
     }
     // The combined colour of a pixel with every texture coordinate at the centre.
-    static GXColor Combine()
-    {
-        GXDrawDone();
-        static GXRasterDraw d;
-        d = GXRasterDraw();
-        GXRasterDrawFor(GXHostProcessor(), &d);
-        GXRasterQuadInputs in;
-        for (u32 p = 0; p < 4; ++p)
-            for (u32 c = 0; c < 8; ++c) in.s[c][p] = 0.5f, in.t[c][p] = 0.5f;
-        GXColor out[4];
-        GXRasterCombine(d, in, 0xF, out);
-        return out[0];
-    }
+    static GXColor Combine() { return CombinePixel(UniformInputs()); }
 };
 
 TEST_F(WorldLightmapRasterTest, TheDiffuseIsLitByTheLightMapDoubledAndClamped)

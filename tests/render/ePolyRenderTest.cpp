@@ -8,7 +8,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
 #include "render/MousePointer.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/PixelShaders.h"
 #include "render/RenderState.h"
 #include "render/TextureInfo.h"

@@ -4,7 +4,7 @@
 // with any paint textures a front-end load left behind.
 #pragma once
 
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/RenderEngine.h"
 #include "render/VideoOutput.h"
 #include "render/layers/LayerManager.h"

@@ -10,7 +10,7 @@
 #include "database/carstable/FEPlayerCarDB.h"
 #include "menus/customize/CarCustomizeManager.h"
 #include "render/HighResScreenshot.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/RenderEngine.h"
 #include "render/TextureInfo.h"
 

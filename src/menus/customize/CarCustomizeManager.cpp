@@ -12,7 +12,7 @@
 #include "menus/garage/FeGarageMain.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/DisplayFrame.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/PixelShaders.h"
 #include "render/RenderEngine.h"
 #include "render/TextureInfo.h"

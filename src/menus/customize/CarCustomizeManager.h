@@ -9,7 +9,7 @@
 #include "core/Timer.h"
 #include "database/carstable/FECustomizationRecord.h"
 #include "menus/customize/SelectablePart.h"
-#include "render/CarMaskInterim.h"
+#include "render/CarMask.h"
 
 class FECarRecord;
 class ShoppingCart;

@@ -10,12 +10,12 @@
 #include "core/hash/bStringHash.h"
 #include "database/carstable/FECarRecord.h"
 #include "host/gx/GX.h"
-#include "render/StampManagerInterim.h"
+#include "render/StampManager.h"
 
 #include "core/Korb.hpp"
 #include "core/memory/MemCategory.h"
 #include "menus/customize/CarCustomizeManager.h"
-#include "render/PaintTexturesInterim.h"
+#include "render/PaintTextures.h"
 #include "render/DisplayFrame.h"
 #include "render/PixelShaders.h"
 #include "render/TextureInfo.h"
@@ -262,11 +262,11 @@ void CarCustomizeManager::ResetPaint()
     if (base == nullptr) base = GetTextureInfo(bStringHash("DEFAULT_PAINT"), 1, 0);
     // The base look is stamped through the palette's gradient over the editable paint.
     eStampDef stamp;
-    stamp.mChunks[0].mFlags = 0xA3;
-    stamp.mChunks[0].mTextureInfo = base;
-    stamp.mChunks[0].mGradientMap = PaintGradientMap;
+    stamp.mStampChunkArray[0].mFlags = 0xA3;
+    stamp.mStampChunkArray[0].mTextureInfo = base;
+    stamp.mStampChunkArray[0].mGradientMap = PaintGradientMap;
     stamp.mOutputTexture = CarPaintBG;
-    AddStamp(stamp);
+    eGetStampManager()->AddStamp(stamp);
 }
 
 void CarCustomizeManager::ResetLogoPaint() { CopyLogoPaint(LogoPaintBG, LogoPaintMemcard); }

@@ -27,6 +27,28 @@ void TextureStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map)
     GXSetTevAlphaIn(s, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
 }
 
+void TevOrder(GXTevStageID s, GXTexCoordID coord, GXTexMapID map, GXChannelID colour, GXTevSwapSel rasSwap,
+              GXTevSwapSel texSwap)
+{
+    GXSetTevOrder(s, coord, map, colour);
+    GXSetTevSwapMode(s, rasSwap, texSwap);
+    GXSetTevDirect(s);
+}
+
+void TevColour(GXTevStageID s, GXTevColorArg a, GXTevColorArg b, GXTevColorArg c, GXTevColorArg d, GXTevRegID out,
+               GXTevOp op, GXTevScale scale)
+{
+    GXSetTevColorIn(s, a, b, c, d);
+    GXSetTevColorOp(s, op, GX_TB_ZERO, scale, GX_TRUE, out);
+}
+
+void TevAlpha(GXTevStageID s, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c, GXTevAlphaArg d, GXTevRegID out,
+              GXTevOp op, GXTevScale scale)
+{
+    GXSetTevAlphaIn(s, a, b, c, d);
+    GXSetTevAlphaOp(s, op, GX_TB_ZERO, scale, GX_TRUE, out);
+}
+
 void LayerSection(const char* name, Profiler::eCategory category)
 {
     Profiler::instance()->finishSection(name, category);

@@ -21,6 +21,16 @@ void TevStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map, GXChannelID co
 void TextureStage(GXTevStageID s, GXTexCoordID coord, GXTexMapID map);
 // The engine's identity as the current position matrix.
 void IdentityPosition();
+// Stage s reads that coordinate, map and colour through those swap tables,
+// without an indirect offset.
+void TevOrder(GXTevStageID s, GXTexCoordID coord, GXTexMapID map, GXChannelID colour,
+              GXTevSwapSel rasSwap = GX_TEV_SWAP0, GXTevSwapSel texSwap = GX_TEV_SWAP0);
+// Stage s's colour or alpha: d + ((1 - c) a + c b) (or the compare `op`),
+// scaled and clamped, into `out`.
+void TevColour(GXTevStageID s, GXTevColorArg a, GXTevColorArg b, GXTevColorArg c, GXTevColorArg d, GXTevRegID out,
+               GXTevOp op = GX_TEV_ADD, GXTevScale scale = GX_CS_SCALE_1);
+void TevAlpha(GXTevStageID s, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c, GXTevAlphaArg d, GXTevRegID out,
+              GXTevOp op = GX_TEV_ADD, GXTevScale scale = GX_CS_SCALE_1);
 // The layer's profiler section is finished.
 void LayerSection(const char* name, Profiler::eCategory category);
 

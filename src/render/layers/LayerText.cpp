@@ -3,6 +3,7 @@
 
 #include "core/memory/MemoryOperators.h"
 #include "host/gx/GX.h"
+#include "host/gx/MTX.h"
 #include "host/os/OSFont.h"
 #include "render/RenderEngine.h"
 #include "render/RenderState.h"

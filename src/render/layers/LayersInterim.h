@@ -41,9 +41,6 @@ public:
         static bool toggleRender() { return flipActive(); }                           \
     };
 
-ZYL_INTERIM_TOGGLED_LAYER(LayerColortake, PacketColortake, 500, 4, true, true)
-ZYL_INTERIM_LAYER(LayerColortakePoster, PacketColortakePoster, 200, 4, false, true)
-ZYL_INTERIM_LAYER(LayerCarStamping, PacketCarStampingPart, 50, 1, false, false)
 ZYL_INTERIM_TOGGLED_LAYER(LayerFEng, PacketFEng, 2000, 1, false, false)
 
 // Motion blur: the frame asks it whether a player's view is blurred.

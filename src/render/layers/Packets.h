@@ -115,6 +115,9 @@ public:
 // One stamp of paint onto the car body or the logo canvas.
 class PacketCarStampingPart : public Packet {
 public:
+    // The strips drawn unwrapped into the paint's texture space.
+    void render() const;
+
     eView* view = nullptr;
     eSolid* solid = nullptr;
     bMatrix4 localToWorld;

@@ -86,6 +86,9 @@ class PacketSky : public PacketWorld {};
 // A wall being wiped with the leader's decal.
 class PacketColortake : public PacketWorld {
 public:
+    // Surfaces in transition first, then settled ones, each group near to far.
+    void computeSortKey() override;
+
     float progStart = 0.0f;
     float progEnd = 0.0f;
     TextureInfo* texInfoMask = nullptr;
