@@ -74,7 +74,8 @@ protected:
         pid_t pid = 0;
         fs::path out, err;
     };
-    // Runs that look at no picture run headless.
+    // Runs that look at no picture run headless; those that check only the game
+// draw nothing at all (--no-draw).
     static Started StartZyl(std::vector<std::string> args)
     {
         std::vector<std::string> front = {"--disc", (sRoot / "disc").string()};
@@ -317,7 +318,7 @@ TEST_F(ZylProgram, TheReplayLogOptionsCaptureAndReplay)
     EXPECT_EQ(run.status, 2);
 }
 
-// A headless run replayed follows its capture to the end: the same loop
+// A run that draws nothing, replayed, follows its capture to the end: the same loop
 // counters and checksums in every frame, whatever the disc's timing, through
 // the start-up warning screen, the blocking loads and the front end.
 TEST_F(ZylProgram, AReplayFollowsItsCapture)
@@ -325,7 +326,7 @@ TEST_F(ZylProgram, AReplayFollowsItsCapture)
     for (const bool skipFE : {false, true}) {
         SCOPED_TRACE(skipFE ? "direct race" : "front end");
         const std::string out = (sRoot / (skipFE ? "replay-race" : "replay-fe")).string();
-        std::vector<std::string> args = {"--out", out, "--frames", "240", "--capture-joylog"};
+        std::vector<std::string> args = {"--out", out, "--frames", "240", "--capture-joylog", "--no-draw"};
         if (skipFE) args.push_back("--skip-fe");
         // The direct race has not ended in so few frames.
         const int status = skipFE ? 3 : 0;
@@ -345,7 +346,7 @@ TEST_F(ZylProgram, AReplayFollowsItsCapture)
 TEST_F(ZylProgram, TwoRunsOfTheDirectRaceLeaveTheCarInTheSamePlace)
 {
     const std::string out = (sRoot / "replay-car").string();
-    std::vector<std::string> args = {"--out", out, "--frames", "600", "--capture-joylog", "--skip-fe", "--headless"};
+    std::vector<std::string> args = {"--out", out, "--frames", "600", "--capture-joylog", "--skip-fe", "--no-draw"};
     ZylRun run = Zyl(args);
     ASSERT_EQ(run.status, 3) << run.err;  // nobody drives the player's car: the race runs on
     const std::string car = Line(run.out, "zyl: player car at ");
@@ -366,7 +367,7 @@ TEST_F(ZylProgram, TheDirectRaceSoundIsTheSameWavFileTwice)
     const std::string script = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
     std::vector<Started> started;
     for (int i = 0; i < 2; ++i)
-        started.push_back(StartZyl({"--skip-fe", "--virtual-clock", "--frames", "900", "--input", script,
+        started.push_back(StartZyl({"--skip-fe", "--virtual-clock", "--no-draw", "--frames", "900", "--input", script,
                                     "--audio-out", (sRoot / ("race" + std::to_string(i) + ".wav")).string()}));
     std::string first;
     for (int i = 0; i < 2; ++i) {

@@ -172,7 +172,7 @@ protected:
     void SetUp() override
     {
         RemoveTestGameplayManager();  // start-up makes the game's own
-        root = PrepareHeadlessDemoRace("demo_race_frames");
+        root = PrepareHeadlessDemoRace("demo_race_frames", Draws());
         ASSERT_FALSE(HasFailure());
         previousHook = OSHostSetReportHook(&Report);
         OSHostUseVirtualClock(true);
@@ -184,6 +184,9 @@ protected:
         OSHostSetReportHook(previousHook);
         fs::remove_all(root);
     }
+
+    // The whole race checks states, cameras and scripts, and no picture.
+    virtual bool Draws() const { return false; }
 
     fs::path root;
     OSHostReportHook previousHook = nullptr;
@@ -234,10 +237,13 @@ TEST_F(DemoRaceFrames, TheRaceRunsItsStatesWithTheChaseCameraAndTheScriptsAtRest
 bool CountingDown() { return !sSeen.states.empty() && sSeen.states.back() == "countdown"; }
 
 // Its own suite, so that it starts the game in a process of its own.
-class DemoRaceCountdown : public DemoRaceFrames {};
+class DemoRaceCountdown : public DemoRaceFrames {
+protected:
+    bool Draws() const override { return true; }
+};
 
-// Off for now: the map is made every frame but stays all clear (the car
-// shadow layer's 24 parts land outside it).
+// At the countdown the player's car stands where the view shows it, and its
+// shadow map holds it.
 TEST_F(DemoRaceCountdown, ThePlayersShadowMapHoldsItsCar)
 {
     HostRunStats stats;

@@ -20,8 +20,9 @@
 #include "main/Startup.h"
 #include "support/TestGameplayManager.h"
 
-// Builds the disc under a folder named `name` and the process id; the folder is returned.
-inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name)
+// Builds the disc under a folder named `name` and the process id; the folder
+// is returned. A race that looks at no picture draws nothing (`draw` false).
+inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name, bool draw = true)
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
@@ -32,6 +33,7 @@ inline std::filesystem::path PrepareHeadlessDemoRace(const std::string& name)
     options.outDir = (root / "out").string();
     options.inputScript = std::string(ZYL_DEMO_DATA_DIR) + "/input/demo-race.txt";
     options.headless = true;
+    options.noDraw = !draw;
     std::string error;
     EXPECT_TRUE(HostApplyOptions(options, &error)) << error;
     return root;
