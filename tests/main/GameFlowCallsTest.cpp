@@ -172,7 +172,10 @@ TEST_F(GameFlowCallsTest, LeavingTheFrontEndFreesItsServicesThenSetsTheGameUp)
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
     CallLog::Clear();
     BeginGameFlowUnloadingFrontEnd(0);
+    // Stopping the front end destroys the garage's car, which waits for the
+    // frame in flight too.
     EXPECT_EQ(LoggedCalls(), (Calls{
+                                 "eWaitUntilRenderingDone",
                                  "eWaitUntilRenderingDone",
                                  "GarageCarLoader::Destroy",
                                  "Rendering::Engine::deinitFrontEndRenderTextures",

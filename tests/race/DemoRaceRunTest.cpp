@@ -1,9 +1,12 @@
-// The demo race run whole by the game program on the virtual clock: with the
-// demo input once drawing nothing (--no-draw) and once drawing every frame,
-// and drawing nothing with a driver who never presses the throttle (on a copy
-// of the disc whose race has half the time limit, which the AI racers still
-// beat). Each run leaves with the race's result, and runs alike print it
-// alike, whatever they draw: no picture feeds the race.
+// The demo race run whole by the game program on the virtual clock, drawing
+// nothing (--no-draw): with the demo input, and with a driver who never
+// presses the throttle (on a copy of the disc whose race has half the time
+// limit, which the AI racers still beat). Each leaves with the race's result.
+// The race's first frames (the loads, the countdown, the start and the race
+// under way) are run once drawing every frame and once drawing nothing: the
+// two stop in the same state to the bit, as no picture feeds the race. (The
+// whole race drawn costs more than the rest of the tests together under
+// emulation.)
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -26,6 +29,8 @@ namespace {
 
 // The time limit of the race that the driver without throttle runs, in seconds.
 constexpr const char* kShortLimit = "45.0";
+// The frames of the race's beginning run drawn and not: some seconds into the racing.
+constexpr int kBeginningFrames = 900;
 
 struct RaceRun {
     int status = -1;
@@ -67,13 +72,15 @@ protected:
         ASSERT_TRUE(BuildDemoDiscData(ZYL_DEMO_DATA_DIR, (sRoot / "disc").string()));
         ASSERT_TRUE(BuildShortRaceDisc());
         const std::string input = std::string(ZYL_DEMO_DATA_DIR) + "/input/";
-        // The three runs share nothing: they run side by side.
-        const char* inputs[3] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt"};
-        const char* discs[3] = {"disc", "disc", "short-disc"};
-        const bool drawn[3] = {false, true, false};
+        // The runs share nothing: they run side by side. The first and the
+        // third race to the end; the second and fourth run the beginning.
+        const char* inputs[kRuns] = {"demo-race.txt", "demo-race.txt", "no-throttle.txt", "demo-race.txt"};
+        const char* discs[kRuns] = {"disc", "disc", "short-disc", "disc"};
+        const bool drawn[kRuns] = {false, true, false, false};
+        const int frames[kRuns] = {20000, kBeginningFrames, 20000, kBeginningFrames};
         std::vector<std::thread> runs;
-        for (int i = 0; i < 3; ++i)
-            runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], drawn[i], i); });
+        for (int i = 0; i < kRuns; ++i)
+            runs.emplace_back([&, i] { sRuns[i] = Race(input + inputs[i], discs[i], drawn[i], frames[i], i); });
         for (std::thread& t : runs) t.join();
     }
     // The demo disc with the race's time limit of 90 s cut to kShortLimit.
@@ -101,16 +108,15 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
-    // build/zyl through build/run32 on the made disc; the frames are a limit
-    // far beyond the race's time limit.
-    static RaceRun Race(const std::string& input, const char* disc, bool drawn, int n)
+    // build/zyl through build/run32 on the made disc for at most `frames`.
+    static RaceRun Race(const std::string& input, const char* disc, bool drawn, int frames, int n)
     {
         // This test program is build/tests/test_race.
         const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
         const fs::path out = sRoot / ("stdout" + std::to_string(n) + ".txt");
         const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
                                     (sRoot / disc).string() + " --out " + (sRoot / ("out" + std::to_string(n))).string() +
-                                    " --skip-fe --virtual-clock --frames 20000 --input " + input +
+                                    " --skip-fe --virtual-clock --frames " + std::to_string(frames) + " --input " + input +
                                     (drawn ? "" : " --no-draw") + " > " +
                                     out.string() + " 2> /dev/null";
         RaceRun run;
@@ -125,16 +131,31 @@ protected:
         return run;
     }
 
+    static constexpr int kRuns = 4;
     static fs::path sRoot;
-    static RaceRun sRuns[3];
+    static RaceRun sRuns[kRuns];
 };
 
 fs::path DemoRaceRun::sRoot;
-RaceRun DemoRaceRun::sRuns[3];
+RaceRun DemoRaceRun::sRuns[DemoRaceRun::kRuns];
+
+// The lines a run that stops before the race's end prints of where it stands:
+// the simulation's and the race's states, the race clock and the player's car.
+std::string StateLines(const std::string& out)
+{
+    std::string state;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("zyl: simulation ", 0) == 0 || line.rfind("zyl: race clock ", 0) == 0 ||
+            line.rfind("zyl: player car at ", 0) == 0)
+            state += line + "\n";
+    return state;
+}
 
 TEST_F(DemoRaceRun, EveryRunEndsWithTheRaceResult)
 {
-    for (const RaceRun& run : sRuns) {
+    for (const RaceRun& run : {sRuns[0], sRuns[2]}) {
         EXPECT_EQ(run.status, 0) << run.out;
         const std::vector<Racer> racers = RacersOf(run.result);
         // The player and three AI racers, each with a finish reason.
@@ -162,10 +183,19 @@ TEST_F(DemoRaceRun, EveryRunEndsWithTheRaceResult)
     }
 }
 
-TEST_F(DemoRaceRun, DrawingNothingOrEveryFrameTheSameInputPrintsTheSameResult)
+TEST_F(DemoRaceRun, DrawingNothingOrEveryFrameTheSameInputStopsInTheSameState)
+{
+    for (const RaceRun& run : {sRuns[1], sRuns[3]}) {
+        EXPECT_EQ(run.status, 3) << run.out;  // the race goes on past the frames
+        EXPECT_NE(run.out.find("zyl: race clock running"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("zyl: player car at "), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(StateLines(sRuns[1].out), StateLines(sRuns[3].out));
+}
+
+TEST_F(DemoRaceRun, TheDemoInputBringsEveryoneHome)
 {
     ASSERT_NE(sRuns[0].result, "") << sRuns[0].out;
-    EXPECT_EQ(sRuns[0].result, sRuns[1].result);
     // The demo input brings the player home too: every racer crossed the
     // finish, so the race ended before its time limit.
     for (const Racer& r : RacersOf(sRuns[0].result)) {

@@ -102,6 +102,7 @@ RaceRunResult RunDamageRace(const RaceCommand& command, const std::string& discD
                           outDir.c_str(),
                           "--skip-fe",
                           "--virtual-clock",
+                          "--no-draw",  // the race is judged by what it prints, never by a picture
                           "--verbose",
                           "--frames",
                           frames.c_str(),

@@ -7,12 +7,15 @@ struct SamplePick {
     DamageKind kind;
     const char* file;
     const char* where;  // the variant whose place begins so; empty: the kind's first
+    int nth = 0;        // of the variants that match, the one after this many
 };
 
 // The places where damage once reached game code unchecked come first.
 const SamplePick kPicks[] = {
     {DamageKind::Emptied, "GLOBAL/ATTRIBUTES.BIN", ""},
-    {DamageKind::Truncated, "GLOBAL/INGAMEB.LZC", "cut at byte 17"},
+    // A quarter of the way in, wherever that falls as the file grows: the
+    // compressed data cut short, past the header.
+    {DamageKind::Truncated, "GLOBAL/INGAMEB.LZC", "cut at byte", 1},
     {DamageKind::RandomFile, "TRACKS/STREAMDEMO.BUN", ""},
     {DamageKind::RandomBytes, "GLOBAL/INGAMEB.LZC", "chunk 0x8003B900 header"},
     {DamageKind::ChunkSizeHuge, "GLOBAL/GLOBALB.BUN", "chunk 0x00034201 header"},
@@ -41,8 +44,9 @@ std::vector<DamageVariant> DamageSample(const std::string& discDir)
     std::vector<DamageVariant> sample;
     for (const SamplePick& pick : kPicks) {
         // Every place of the file, so that a pick stays found as files grow.
+        int skip = pick.nth;
         for (const DamageVariant& v : ListDamageVariants(discDir, pick.file, 1 << 20)) {
-            if (v.kind != pick.kind || v.where.rfind(pick.where, 0) != 0) continue;
+            if (v.kind != pick.kind || v.where.rfind(pick.where, 0) != 0 || skip-- > 0) continue;
             sample.push_back(v);
             break;
         }
