@@ -47,7 +47,9 @@ TEST_F(QumsComponent, CounterWrapsBothWaysAndSetOverrides)
 QumsStateBytes QShuffle(uint16_t range)
 {
     QumsStateBytes s;
-    s.i16(int16_t(16 + range)).u8(1).u8(0).i32(10).i16(0).i16(int16_t(range)).i32(0);
+    // The trigger input follows the entries, on the next word.
+    const int16_t trigger = int16_t((16 + range + 3) & ~3);
+    s.i16(trigger).u8(1).u8(0).i32(10).i16(0).i16(int16_t(range)).i32(0);
     for (uint16_t i = 0; i < range; ++i) s.u8(uint8_t(i));
     while (s.size() % 4) s.u8(0);
     return s.i32(1);  // the trigger input

@@ -109,7 +109,7 @@ std::vector<LampOnScreen> LampsInView(const View& view, u32 width, u32 height)
 
 class DemoLampFlares : public HeadlessDemoRaceTest {
 protected:
-    DemoLampFlares() : HeadlessDemoRaceTest("demo_lamp_flares") {}
+    DemoLampFlares() : HeadlessDemoRaceTest("demo_lamp_flares", true) {}
     void TearDown() override
     {
         DrawLightFlares = true;

@@ -29,8 +29,8 @@ namespace {
 
 // The time limit of the race that the driver without throttle runs, in seconds.
 constexpr const char* kShortLimit = "45.0";
-// The frames of the race's beginning run drawn and not: some seconds into the racing.
-constexpr int kBeginningFrames = 900;
+// The frames of the race's beginning run drawn and not: about five seconds into the racing.
+constexpr int kBeginningFrames = 500;
 
 struct RaceRun {
     int status = -1;

@@ -60,14 +60,14 @@ inline bool StartDemoRaceUntil(void (*frame)(), bool (*until)(), long limit, Hos
 
 // A test that starts the demo race in this process as zyl --skip-fe
 // --virtual-clock does, on a disc built under `name`, and leaves no race
-// loaded behind.
+// loaded behind. Only a test that looks at pictures draws (`draw`).
 class HeadlessDemoRaceTest : public testing::Test {
 protected:
-    explicit HeadlessDemoRaceTest(const char* name) : mName(name) {}
+    explicit HeadlessDemoRaceTest(const char* name, bool draw = false) : mName(name), mDraw(draw) {}
     void SetUp() override
     {
         RemoveTestGameplayManager();  // start-up makes the game's own
-        root = PrepareHeadlessDemoRace(mName);
+        root = PrepareHeadlessDemoRace(mName, mDraw);
         ASSERT_FALSE(HasFailure());
         OSHostUseVirtualClock(true);
     }
@@ -82,4 +82,5 @@ protected:
 
 private:
     std::string mName;
+    bool mDraw;
 };
