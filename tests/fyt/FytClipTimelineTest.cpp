@@ -44,7 +44,7 @@ TEST_F(FytClipTimelineTest, AOneFrameMovieStaysAndGoesCleanWhileALongerOneLoops)
 
     FytLoadAnimation("", "_level0");
     LinkerUpdate();
-    movies.clear();
+    RetireMovies();
     level = Show(Movie(std::vector<FytSourceFrame>(3)));
     std::vector<long> seen{Frame(level)};
     for (int i = 0; i < 3; ++i) {

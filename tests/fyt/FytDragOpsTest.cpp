@@ -49,7 +49,7 @@ TEST_F(FytDragOpsTest, StartDragTakesLimitsOnlyWithSevenValues)
     Pool()->mpDragMC[0] = none;
     FytLoadAnimation("", "_level0");
     LinkerUpdate();
-    movies.clear();
+    RetireMovies();
     drag = Show("Push 1, 2, 30, 40, 0, true, \"drag\"\nStartDragMovie");
     const FytMatrix& e = Pool()->mDragPos[0];
     EXPECT_EQ(e.a, 1.0f);

@@ -97,7 +97,7 @@ TEST_F(FytFrameLoopTest, IntervalTimersFireWhenTheirTimeIsSpentAtMostOncePerFram
         log.clear();
         FytLoadAnimation("", "_level0");  // a fresh load for the next case
         LinkerUpdate();
-        movies.clear();
+        RetireMovies();
     }
 }
 

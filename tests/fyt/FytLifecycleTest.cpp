@@ -2,6 +2,8 @@
 // render calls, the zombie vector, and the process-wide objects and names.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -522,8 +524,10 @@ struct LifeStartState : ::testing::Environment {
         const void* const* slots = reinterpret_cast<const void* const*>(&gFytFuncs);
         for (int i = 0; i < 61; ++i)
             if (slots[i]) nonNullSlots.push_back(i);
-        const FytInitParmsT defaults;
-        defaultParams = std::memcmp(&gFytInitParms, &defaults, sizeof defaults) == 0;
+        // Compared byte for byte: the padding starts zero, as the global's does.
+        alignas(FytInitParmsT) unsigned char bytes[sizeof(FytInitParmsT)] = {};
+        const FytInitParmsT* defaults = new (bytes) FytInitParmsT();
+        defaultParams = std::memcmp(&gFytInitParms, defaults, sizeof *defaults) == 0;
         emptyStrings = gstrTempString.IsEmpty() && strFieldName.IsEmpty();
         defaultReporter = FytHighwaterMemoryMetrics::sOverflowCallback == &defaultOverflowCallbackSingleton;
         unlocked = gFytSimThreadMutex.GetLockCount() == 0 && gRenderListLock.GetLockCount() == 0 &&

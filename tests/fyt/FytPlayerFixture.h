@@ -35,6 +35,7 @@ protected:
         delete target;
         target = nullptr;
         movies.clear();
+        retired.clear();
         sTest = nullptr;
         FytScriptTest::TearDown();
     }
@@ -140,6 +141,10 @@ protected:
     static inline FytPlayerTest* sTest = nullptr;
     FytScopedTarget* target = nullptr;
     std::map<std::string, Offered> movies;
+    // Movies no longer offered: the runtime may still hold them (a level kept
+    // as a zombie), so their bytes live until the target is gone.
+    std::vector<std::map<std::string, Offered>> retired;
+    void RetireMovies() { retired.push_back(std::move(movies)), movies.clear(); }
     std::vector<std::pair<std::string, FytSharedPtr<FytFile>>> pending;
     std::string log;
     std::vector<unsigned> colours;
