@@ -2,6 +2,8 @@
 // index messages, fading, clipping of sideways text, and the menus' routing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,7 +249,9 @@ TEST_F(VectorFixture, ATextMenuTexturesItsBookEndsAndAWidgetMenuKeepsTheirs)
         ASSERT_NE(top, nullptr);
         ASSERT_NE(bottom, nullptr);
         const unsigned long before = top->Handle;
-        VectorScrollerMenu menu(&data, text ? SCROLL_TEXT : SCROLL_WIDGET, VS_VERTICAL, 0.0f, 2, 0);
+        // The screen goes before its package does.
+        auto owned = std::make_unique<VectorScrollerMenu>(&data, text ? SCROLL_TEXT : SCROLL_WIDGET, VS_VERTICAL, 0.0f, 2, 0);
+        VectorScrollerMenu& menu = *owned;
         menu.AddOption(text ? static_cast<ScrollOption*>(new Probe(1, true, nullptr)) : nullptr);
         if (!text) {
             Probe* p = new Probe(1, true, nullptr);
@@ -258,6 +262,7 @@ TEST_F(VectorFixture, ATextMenuTexturesItsBookEndsAndAWidgetMenuKeepsTheirs)
         ASSERT_EQ(menu.Options.HeadBookEnd, menu.Options.OptionsList.GetHead());
         EXPECT_EQ(top->Handle, text ? 0x43B6310Fu : before);
         EXPECT_EQ(bottom->Handle, text ? 0x43B6310Fu : before);
+        owned.reset();
         feng->QueuePackagePop(1);
         feng.Frame();
         ScopedFEng::UnloadChunks();
