@@ -11,7 +11,8 @@
 #include "render/VtxAttrMan.h"
 #include "render/layers/LayerManager.h"
 
-inline void StartBenchGraphics()
+// Far enough for render layers to draw.
+inline void StartRenderGraphics()
 {
     GXHostReset();
     VideoOutput::init();
@@ -22,5 +23,10 @@ inline void StartBenchGraphics()
     Rendering::Engine::updateViewports(true);
     Rendering::Engine::updateProjections(true, 0, 0, 0, 0);
     Rendering::LayerManager::init();
+}
+
+inline void StartBenchGraphics()
+{
+    StartRenderGraphics();
     View::AllocateViews();
 }
