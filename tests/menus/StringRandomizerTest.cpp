@@ -2,6 +2,7 @@
 // centred labels keeping their place, and the screen's sounds around it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,7 +188,9 @@ TEST_F(RandomizerFixture, TheScreenSoundsTheEffectAndAgainWhenLeftWhileScramblin
         SCOPED_TRACE(labels);
         FEPackage* pkg = Push({Label("A", u"HELLO", labels ? kRandomize : 0)});
         ScreenConstructorData data = {"Scramble.fng", pkg, 0};
-        MenuScreen screen(&data);
+        // The screen goes before its package does.
+        auto owned = std::make_unique<MenuScreen>(&data);
+        MenuScreen& screen = *owned;
         feng.mInterface.sounds.clear();
         std::vector<unsigned long> expected;
         for (int tick = 0; tick <= 3; ++tick) {
@@ -199,6 +202,7 @@ TEST_F(RandomizerFixture, TheScreenSoundsTheEffectAndAgainWhenLeftWhileScramblin
         if (labels) expected = {done, done};  // the start sound is the any-movie screen's alone
         EXPECT_EQ(feng.mInterface.sounds, expected);
         EXPECT_EQ(screen.pStringRandomizer, nullptr) << "destroyed once done";
+        owned.reset();
         feng->QueuePackagePop(1);
         feng.Frame();
         ScopedFEng::UnloadChunks();
