@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/hash/bStringHash.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "platform/InputTestDevice.h"
 #include "platform/input/IFeedback.h"
 #include "platform/input/IOModule.h"

@@ -10,7 +10,7 @@
 #include "attrib/AttribHash.h"
 #include "camera/Camera.h"
 #include "render/View.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksThreat.h"

@@ -1,7 +1,7 @@
 // A player's in-race HUD and the HUD packages (interim; see FEngHud.h).
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 
-HudResourceManager TheHudResourceManager;
+#include "menus/hud/Countdown.h"
 
 FEngHud::FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex)
     : UCOM::Object(2), IHud(this), IGenericMessage(this), mType(type), mPackageName(packageName), mPlayer(player), mSettingsIndex(settingsIndex)
@@ -68,6 +68,10 @@ void ForEachHud(F f)
 
 void FEngHud::ClearHudElements()
 {
+    for (Countdown*& countdown : p321Go) {
+        delete countdown;
+        countdown = nullptr;
+    }
     ForEachHud([](FEngHud& hud) {
         hud.mHasReadyElement = false;
         hud.mHasCountdown = false;
@@ -76,6 +80,8 @@ void FEngHud::ClearHudElements()
 
 void FEngHud::ResetHudElements()
 {
+    for (Countdown* countdown : p321Go)
+        if (countdown != nullptr) countdown->Reset();
     ForEachHud([](FEngHud& hud) {
         hud.mVisible = true;
         hud.mFaded = false;
@@ -87,27 +93,9 @@ void FEngHud::ResetHudElements()
 void FEngHud::ResetCountdowns()
 {
     ForEachHud([](FEngHud& hud) { ++hud.mCountdownResets; });
+    for (Countdown* countdown : p321Go)
+        if (countdown != nullptr) countdown->Reset();
 }
-
-// The package of each HUD layout; the split and quad layouts have their own.
-// A value that names no layout has none.
-const char* HudResourceManager::GetHudFengName(ePlayerHudType type) const
-{
-    if (type <= PHT_NONE || type > PHT_DRAG_SPLIT2) return nullptr;
-    switch (type) {
-    case PHT_SPLIT1: return "HUD_Player1.fng";
-    case PHT_SPLIT2: return "HUD_Player2.fng";
-    case PHT_QUAD1: return "HUD_QUAD_Player1.fng";
-    case PHT_QUAD2: return "HUD_QUAD_Player2.fng";
-    case PHT_QUAD3: return "HUD_QUAD_Player3.fng";
-    case PHT_QUAD4: return "HUD_QUAD_Player4.fng";
-    default: return "HUD_SingleRace.fng";
-    }
-}
-
-float TWK_CountdownTimeToShowNumbers = 1.0f;
-float TWK_CountdownTimeToShowGo = 2.0f;
-float TWK_CountdownTimeToShowIntructions = 2.5f;
 
 void HideEverySingleHud()
 {

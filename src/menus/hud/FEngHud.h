@@ -6,10 +6,12 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "frontend/HudTypesInterim.h"
+#include "menus/hud/FeHudResourceManager.h"
+#include "menus/hud/HudTypes.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IHud.h"
 
+class Countdown;
 class FeHudReady;
 
 class FEngHud : public UCOM::Object, public IHud, public IGenericMessage {
@@ -24,6 +26,8 @@ public:
     static void ResetHudElements();
     // Brings every player's countdown back to its start.
     static void ResetCountdowns();
+    // The countdown element of each player number, kept across HUDs.
+    static inline Countdown* p321Go[4] = {};
     // The script the single-race HUD's fade-to-black object plays ("SHOW",
     // "APPEAR"), null for none.
     // Interim: set by whoever fades the HUD (or a test) until HUD scripts run.
@@ -88,22 +92,6 @@ public:
     int mLastMessagePlacement = 0;
     int mLastMessagePriority = 0;
 };
-
-// The HUD packages and minimap resources.
-class HudResourceManager {
-public:
-    // The HUD package name of a HUD layout.
-    const char* GetHudFengName(ePlayerHudType type) const;
-    void LoadMinimapResources() { mMinimapLoaded = true; }
-    bool mMinimapLoaded = false;
-};
-extern HudResourceManager TheHudResourceManager;
-
-// The race-start countdown's timings, seconds: between numbers, how long GO
-// stays, how long the instructions show first.
-extern float TWK_CountdownTimeToShowNumbers;
-extern float TWK_CountdownTimeToShowGo;
-extern float TWK_CountdownTimeToShowIntructions;
 
 // Hides every in-race HUD (a cut-away wants the whole screen).
 void HideEverySingleHud();
