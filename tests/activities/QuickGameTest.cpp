@@ -76,7 +76,7 @@ protected:
     static ePlayerHudType HudType(IPlayer* player)
     {
         const FEngHud* hud = dynamic_cast<const FEngHud*>(player->GetHud());
-        return hud != nullptr ? hud->mType : PHT_NONE;
+        return hud != nullptr ? hud->mPlayerHudType : PHT_NONE;
     }
     Race* mRace = nullptr;
 };

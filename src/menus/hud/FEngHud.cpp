@@ -4,7 +4,7 @@
 #include "menus/hud/Countdown.h"
 
 FEngHud::FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex)
-    : UCOM::Object(2), IHud(this), IGenericMessage(this), mType(type), mPackageName(packageName), mPlayer(player), mSettingsIndex(settingsIndex)
+    : UCOM::Object(2), IHud(this), IGenericMessage(this), mPlayerHudType(type), mPackageName(packageName), mPlayer(player), PlayerNumber(settingsIndex)
 {
 }
 
@@ -14,6 +14,13 @@ void FEngHud::Update(IPlayer* player, float dt)
 {
     mPlayer = player;
     mTime += dt;
+    unsigned long long features = DetermineHudFeatures(player);
+    // The game mode only takes bits away: an empty mask stays empty.
+    if (features != 0) features = SelectGameModeHudFeatures(player, features);
+    if (features != CurrentHudFeatures) SetHudFeatures(features);
+    if (features == 0) return;
+    Countdown* countdown = p321Go[PlayerNumber & 3];
+    if (countdown != nullptr && countdown->IsElementActive()) countdown->Update(player);
 }
 
 void FEngHud::Release() { delete this; }

@@ -66,10 +66,22 @@ public:
     void HideQuickMessage(MESSAGE_PRIORITY) override {}
     void FlushGenericMessages(MESSAGE_PLACEMENT) override { mGenericMessages = 0; }
 
-    ePlayerHudType mType;
+    // The wanted elements of this frame: what the game state allows, then
+    // what a fade, a bust or a finish leaves of it.
+    unsigned long long DetermineHudFeatures(IPlayer* player);
+    unsigned long long SelectGameModeHudFeatures(IPlayer* player, unsigned long long features);
+    // Switches the elements whose bit changed (low 32 bits) and keeps the mask.
+    void SetHudFeatures(unsigned long long features);
+
+    // Set while the race start waits for every local player to confirm.
+    static inline bool mIsWaitingForPlayers = false;
+
+    ePlayerHudType mPlayerHudType;
     const char* mPackageName;
     IPlayer* mPlayer;
-    int mSettingsIndex;
+    int PlayerNumber;
+    unsigned long long CurrentHudFeatures = 0;
+    bool mCurrentWidescreenSetting = false;
     float mTime = 0.0f;
     unsigned int mColour = 0xFFFFFFFFu;
     bool mVisible = true;
