@@ -2,6 +2,7 @@
 #include "menus/hud/FEngHud.h"
 
 #include "menus/hud/Countdown.h"
+#include "menus/hud/FeHudReady.h"
 
 FEngHud::FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex)
     : UCOM::Object(2), IHud(this), IGenericMessage(this), mPlayerHudType(type), mPackageName(packageName), mPlayer(player), PlayerNumber(settingsIndex)
@@ -19,8 +20,9 @@ void FEngHud::Update(IPlayer* player, float dt)
     if (features != 0) features = SelectGameModeHudFeatures(player, features);
     if (features != CurrentHudFeatures) SetHudFeatures(features);
     if (features == 0) return;
-    Countdown* countdown = p321Go[PlayerNumber & 3];
-    if (countdown != nullptr && countdown->IsElementActive()) countdown->Update(player);
+    HudElement* const elements[] = {pReady[PlayerNumber & 3], p321Go[PlayerNumber & 3]};
+    for (HudElement* element : elements)
+        if (element != nullptr && element->IsElementActive()) element->Update(player);
 }
 
 void FEngHud::Release() { delete this; }
@@ -75,6 +77,10 @@ void ForEachHud(F f)
 
 void FEngHud::ClearHudElements()
 {
+    for (FeHudReady*& ready : pReady) {
+        delete ready;
+        ready = nullptr;
+    }
     for (Countdown*& countdown : p321Go) {
         delete countdown;
         countdown = nullptr;

@@ -1,7 +1,8 @@
 // A player's in-race HUD and the HUD-wide calls the game flow and the race make.
-// Interim: the HUD draws nothing; it remembers its layout, package, player and
-// settings index, whether its ready and countdown elements exist, and the fade
-// and input switches the game sets on it, and the last generic and quick
+// Interim: the HUD does not yet push its package or own its other elements
+// and input; each frame it works out its feature mask and switches and updates
+// the ready and countdown elements of its player number. It remembers the fade
+// and input switches the game sets on it and the last generic and quick
 // message it was asked to show.
 #pragma once
 
@@ -33,8 +34,6 @@ public:
     // Interim: set by whoever fades the HUD (or a test) until HUD scripts run.
     static inline const char* sFadeToBlackScript = nullptr;
     // The ready element of each player number, kept across HUDs.
-    // Interim: stays empty until the ready element is built; the developer
-    // link's injected presses read it.
     static inline FeHudReady* pReady[4] = {};
 
     void Update(IPlayer* player, float dt) override;

@@ -10,6 +10,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"
 #include "menus/hud/Countdown.h"
+#include "menus/hud/FeHudReady.h"
 #include "render/FullScreenFade.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPlayer.h"
@@ -107,7 +108,7 @@ void FEngHud::SetHudFeatures(unsigned long long features)
 {
     // Only the low 32 bits carry elements.
     const unsigned long long changed = (CurrentHudFeatures ^ features) & 0xFFFFFFFFull;
-    HudElement* const elements[] = {p321Go[PlayerNumber & 3]};
+    HudElement* const elements[] = {pReady[PlayerNumber & 3], p321Go[PlayerNumber & 3]};
     for (HudElement* element : elements)
         if (element != nullptr && (changed & element->Mask) != 0) element->Toggle(features);
     CurrentHudFeatures = features;
