@@ -10,7 +10,7 @@
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FETextFormat.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RUrTheZone.h"

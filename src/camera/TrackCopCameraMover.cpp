@@ -12,7 +12,7 @@
 #include "core/math/bCoordSys.h"
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "physics/VehicleClass.h"
 #include "render/eMath.h"
 #include "sim/interfaces/IPursuitAI.h"

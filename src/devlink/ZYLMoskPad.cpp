@@ -5,7 +5,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "devlink/GameState.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "platform/input/ActionQueue.h"
 
 namespace Mosk {

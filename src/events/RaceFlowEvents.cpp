@@ -8,7 +8,7 @@
 #include "frontend/localization/Localization.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FETextFormat.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
 #include "attrib/AttribHash.h"

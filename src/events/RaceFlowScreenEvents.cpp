@@ -13,7 +13,7 @@
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "frontend/FEScreens.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"

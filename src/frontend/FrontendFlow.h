@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/math/bVector.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "menus/garage/FeGarageMain.h"
 
 // Cleared when a loading screen is pushed, set once it has been seen.

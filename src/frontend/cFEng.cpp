@@ -10,7 +10,7 @@
 #include "database/DALPauseStates.h"
 #include "devlink/MoskInterface.h"
 #include "frontend/FEManager.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/FEngObjectCallbacks.h"
 #include "frontend/FEPackageManager.h"

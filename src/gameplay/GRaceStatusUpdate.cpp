@@ -9,7 +9,7 @@
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GRaceStatus.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "camera/Camera.h"
 #include "render/View.h"

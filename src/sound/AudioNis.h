@@ -19,12 +19,15 @@ public:
     static int GetPlaybackTimeMs() { return -1; }
     static void NISFinished() { ++sFinished; }
     static void QueueButtonThrough(unsigned int sceneHash) { sButtonThrough = sceneHash; }
+    // The race countdown's sound stream.
+    static void START_321Countdown() { ++sCountdownStarts; }
 
     static inline unsigned int sQueuedScene = 0;
     static inline int sQueuedTrack = 0;
     static inline int sPlays = 0;
     static inline int sFinished = 0;
     static inline unsigned int sButtonThrough = 0;
+    static inline int sCountdownStarts = 0;
 };
 
 }}  // namespace zyl::Audio

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/hash/bStringHash.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "platform/InputTestDevice.h"
 #include "platform/input/IFeedback.h"
 #include "platform/input/IOModule.h"
@@ -156,8 +156,11 @@ TEST_F(LocalPlayerTest, HudNeedsSettingsAndAPackageAndTheTaskRunsEveryFrame)
     mPlayer->SetSettings(1);
     mPlayer->SetHud(PHT_SPLIT2);
     ASSERT_NE(mPlayer->GetHud(), nullptr);
+    // Every layout outside the split and quad ones uses the single-race package.
     mPlayer->SetHud(static_cast<ePlayerHudType>(PHT_DRAG_SPLIT2 + 1));
-    EXPECT_EQ(mPlayer->GetHud(), nullptr) << "no package: the old HUD goes and none comes";
+    EXPECT_NE(mPlayer->GetHud(), nullptr);
+    mPlayer->SetHud(PHT_NONE);
+    EXPECT_EQ(mPlayer->GetHud(), nullptr) << "no layout: the old HUD goes and none comes";
     const SimTask* task = SimTask::Find(mPlayer->GetHudTask());
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->mSchedule, 14);

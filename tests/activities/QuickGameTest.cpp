@@ -10,7 +10,7 @@
 #include "attrib/AttribHash.h"
 #include "camera/Camera.h"
 #include "render/View.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "lua/GameHooksRaceFlow.h"
 #include "lua/GameHooksThreat.h"
@@ -76,7 +76,7 @@ protected:
     static ePlayerHudType HudType(IPlayer* player)
     {
         const FEngHud* hud = dynamic_cast<const FEngHud*>(player->GetHud());
-        return hud != nullptr ? hud->mType : PHT_NONE;
+        return hud != nullptr ? hud->mPlayerHudType : PHT_NONE;
     }
     Race* mRace = nullptr;
 };

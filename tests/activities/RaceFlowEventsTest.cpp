@@ -13,7 +13,7 @@
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "frontend/FEScreens.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GCareer.h"
@@ -201,8 +201,8 @@ TEST_F(RaceFlowEventsTest, ReloadHudGivesStandardOutsideSplitScreenAndKeepsUnkno
     StartSim(Sim::USER_SINGLE);
     std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
     { EReloadHud reload; }
-    EXPECT_EQ(Hud(players[0])->mType, PHT_STANDARD);
-    EXPECT_EQ(Hud(players[1])->mType, PHT_STANDARD);
+    EXPECT_EQ(Hud(players[0])->mPlayerHudType, PHT_STANDARD);
+    EXPECT_EQ(Hud(players[1])->mPlayerHudType, PHT_STANDARD);
     TearDown();
     SetUp();
 
@@ -210,10 +210,10 @@ TEST_F(RaceFlowEventsTest, ReloadHudGivesStandardOutsideSplitScreenAndKeepsUnkno
     players = MakePlayers({PHT_STANDARD, PHT_STANDARD, PHT_STANDARD, PHT_DRAG});
     SetLocalRacers(3);
     { EReloadHud reload; }
-    EXPECT_EQ(Hud(players[0])->mType, PHT_SPLIT1);
-    EXPECT_EQ(Hud(players[1])->mType, PHT_QUAD3);
-    EXPECT_EQ(Hud(players[2])->mType, PHT_QUAD4);
-    EXPECT_EQ(Hud(players[3])->mType, PHT_DRAG) << "settings index 3 keeps its HUD";
+    EXPECT_EQ(Hud(players[0])->mPlayerHudType, PHT_SPLIT1);
+    EXPECT_EQ(Hud(players[1])->mPlayerHudType, PHT_QUAD3);
+    EXPECT_EQ(Hud(players[2])->mPlayerHudType, PHT_QUAD4);
+    EXPECT_EQ(Hud(players[3])->mPlayerHudType, PHT_DRAG) << "settings index 3 keeps its HUD";
 }
 
 TEST_F(RaceFlowEventsTest, HudEventsReachTheRightPlayersHuds)

@@ -11,7 +11,8 @@
 #include "camera/CameraAI.h"
 #include "camera/DCBehaviour.h"
 #include "core/math/bAngle.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/Countdown.h"
+#include "menus/hud/FEngHud.h"
 #include "render/ScreenEffects.h"
 
 namespace {

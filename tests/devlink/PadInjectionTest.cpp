@@ -6,7 +6,7 @@
 
 #include "GameLinkSupport.h"
 #include "devlink/ZYLMoskPad.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendServices.h"
 #include "main/MainServicesRegistration.h"
 #include "platform/input/ActionQueue.h"

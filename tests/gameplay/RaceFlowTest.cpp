@@ -3,7 +3,7 @@
 // eliminated racers in the ranking.
 #include "RaceStatusFixture.h"
 #include "database/DALManager.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/RUrTheZone.h"
 #include "gameplay/GRuntimeInstance.h"

@@ -6,7 +6,7 @@
 #include "anim/AnimChooser.h"
 #include "events/EventSys.h"
 #include "frontend/localization/Localization.h"
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 #include "frontend/FrontendServices.h"
 
 TEST(AnimChooserStandIn, SceneTypeNames)

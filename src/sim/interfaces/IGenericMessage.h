@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "frontend/HudTypesInterim.h"
+#include "menus/hud/HudTypes.h"
 
 class IGenericMessage : public UCOM::IUnknown {
 public:

@@ -6,7 +6,7 @@
 #include "core/com/UCOM.h"
 #include "core/umath/UMathTypes.h"
 #include "core/utl/UListable.h"
-#include "frontend/HudTypesInterim.h"
+#include "menus/hud/HudTypes.h"
 
 class IFeedback;
 class IHud;

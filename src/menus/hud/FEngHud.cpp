@@ -1,10 +1,11 @@
 // A player's in-race HUD and the HUD packages (interim; see FEngHud.h).
-#include "frontend/FEngHud.h"
+#include "menus/hud/FEngHud.h"
 
-HudResourceManager TheHudResourceManager;
+#include "menus/hud/Countdown.h"
+#include "menus/hud/FeHudReady.h"
 
 FEngHud::FEngHud(ePlayerHudType type, const char* packageName, IPlayer* player, int settingsIndex)
-    : UCOM::Object(2), IHud(this), IGenericMessage(this), mType(type), mPackageName(packageName), mPlayer(player), mSettingsIndex(settingsIndex)
+    : UCOM::Object(2), IHud(this), IGenericMessage(this), mPlayerHudType(type), mPackageName(packageName), mPlayer(player), PlayerNumber(settingsIndex)
 {
 }
 
@@ -14,6 +15,14 @@ void FEngHud::Update(IPlayer* player, float dt)
 {
     mPlayer = player;
     mTime += dt;
+    unsigned long long features = DetermineHudFeatures(player);
+    // The game mode only takes bits away: an empty mask stays empty.
+    if (features != 0) features = SelectGameModeHudFeatures(player, features);
+    if (features != CurrentHudFeatures) SetHudFeatures(features);
+    if (features == 0) return;
+    HudElement* const elements[] = {pReady[PlayerNumber & 3], p321Go[PlayerNumber & 3]};
+    for (HudElement* element : elements)
+        if (element != nullptr && element->IsElementActive()) element->Update(player);
 }
 
 void FEngHud::Release() { delete this; }
@@ -68,6 +77,14 @@ void ForEachHud(F f)
 
 void FEngHud::ClearHudElements()
 {
+    for (FeHudReady*& ready : pReady) {
+        delete ready;
+        ready = nullptr;
+    }
+    for (Countdown*& countdown : p321Go) {
+        delete countdown;
+        countdown = nullptr;
+    }
     ForEachHud([](FEngHud& hud) {
         hud.mHasReadyElement = false;
         hud.mHasCountdown = false;
@@ -76,6 +93,8 @@ void FEngHud::ClearHudElements()
 
 void FEngHud::ResetHudElements()
 {
+    for (Countdown* countdown : p321Go)
+        if (countdown != nullptr) countdown->Reset();
     ForEachHud([](FEngHud& hud) {
         hud.mVisible = true;
         hud.mFaded = false;
@@ -87,27 +106,9 @@ void FEngHud::ResetHudElements()
 void FEngHud::ResetCountdowns()
 {
     ForEachHud([](FEngHud& hud) { ++hud.mCountdownResets; });
+    for (Countdown* countdown : p321Go)
+        if (countdown != nullptr) countdown->Reset();
 }
-
-// The package of each HUD layout; the split and quad layouts have their own.
-// A value that names no layout has none.
-const char* HudResourceManager::GetHudFengName(ePlayerHudType type) const
-{
-    if (type <= PHT_NONE || type > PHT_DRAG_SPLIT2) return nullptr;
-    switch (type) {
-    case PHT_SPLIT1: return "HUD_Player1.fng";
-    case PHT_SPLIT2: return "HUD_Player2.fng";
-    case PHT_QUAD1: return "HUD_QUAD_Player1.fng";
-    case PHT_QUAD2: return "HUD_QUAD_Player2.fng";
-    case PHT_QUAD3: return "HUD_QUAD_Player3.fng";
-    case PHT_QUAD4: return "HUD_QUAD_Player4.fng";
-    default: return "HUD_SingleRace.fng";
-    }
-}
-
-float TWK_CountdownTimeToShowNumbers = 1.0f;
-float TWK_CountdownTimeToShowGo = 2.0f;
-float TWK_CountdownTimeToShowIntructions = 2.5f;
 
 void HideEverySingleHud()
 {

@@ -1,15 +1,18 @@
 // A player's in-race HUD and the HUD-wide calls the game flow and the race make.
-// Interim: the HUD draws nothing; it remembers its layout, package, player and
-// settings index, whether its ready and countdown elements exist, and the fade
-// and input switches the game sets on it, and the last generic and quick
+// Interim: the HUD does not yet push its package or own its other elements
+// and input; each frame it works out its feature mask and switches and updates
+// the ready and countdown elements of its player number. It remembers the fade
+// and input switches the game sets on it and the last generic and quick
 // message it was asked to show.
 #pragma once
 
 #include "core/com/UCOM.h"
-#include "frontend/HudTypesInterim.h"
+#include "menus/hud/FeHudResourceManager.h"
+#include "menus/hud/HudTypes.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IHud.h"
 
+class Countdown;
 class FeHudReady;
 
 class FEngHud : public UCOM::Object, public IHud, public IGenericMessage {
@@ -24,13 +27,13 @@ public:
     static void ResetHudElements();
     // Brings every player's countdown back to its start.
     static void ResetCountdowns();
+    // The countdown element of each player number, kept across HUDs.
+    static inline Countdown* p321Go[4] = {};
     // The script the single-race HUD's fade-to-black object plays ("SHOW",
     // "APPEAR"), null for none.
     // Interim: set by whoever fades the HUD (or a test) until HUD scripts run.
     static inline const char* sFadeToBlackScript = nullptr;
     // The ready element of each player number, kept across HUDs.
-    // Interim: stays empty until the ready element is built; the developer
-    // link's injected presses read it.
     static inline FeHudReady* pReady[4] = {};
 
     void Update(IPlayer* player, float dt) override;
@@ -62,10 +65,22 @@ public:
     void HideQuickMessage(MESSAGE_PRIORITY) override {}
     void FlushGenericMessages(MESSAGE_PLACEMENT) override { mGenericMessages = 0; }
 
-    ePlayerHudType mType;
+    // The wanted elements of this frame: what the game state allows, then
+    // what a fade, a bust or a finish leaves of it.
+    unsigned long long DetermineHudFeatures(IPlayer* player);
+    unsigned long long SelectGameModeHudFeatures(IPlayer* player, unsigned long long features);
+    // Switches the elements whose bit changed (low 32 bits) and keeps the mask.
+    void SetHudFeatures(unsigned long long features);
+
+    // Set while the race start waits for every local player to confirm.
+    static inline bool mIsWaitingForPlayers = false;
+
+    ePlayerHudType mPlayerHudType;
     const char* mPackageName;
     IPlayer* mPlayer;
-    int mSettingsIndex;
+    int PlayerNumber;
+    unsigned long long CurrentHudFeatures = 0;
+    bool mCurrentWidescreenSetting = false;
     float mTime = 0.0f;
     unsigned int mColour = 0xFFFFFFFFu;
     bool mVisible = true;
@@ -88,22 +103,6 @@ public:
     int mLastMessagePlacement = 0;
     int mLastMessagePriority = 0;
 };
-
-// The HUD packages and minimap resources.
-class HudResourceManager {
-public:
-    // The HUD package name of a HUD layout.
-    const char* GetHudFengName(ePlayerHudType type) const;
-    void LoadMinimapResources() { mMinimapLoaded = true; }
-    bool mMinimapLoaded = false;
-};
-extern HudResourceManager TheHudResourceManager;
-
-// The race-start countdown's timings, seconds: between numbers, how long GO
-// stays, how long the instructions show first.
-extern float TWK_CountdownTimeToShowNumbers;
-extern float TWK_CountdownTimeToShowGo;
-extern float TWK_CountdownTimeToShowIntructions;
 
 // Hides every in-race HUD (a cut-away wants the whole screen).
 void HideEverySingleHud();

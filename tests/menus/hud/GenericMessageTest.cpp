@@ -1,0 +1,133 @@
+// The HUD message board: header and body split, slot priorities and quick messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/hash/bStringHash.h"
+#include "frontend/FEObjectHelpers.h"
+#include "frontend/feng/FEHash.h"
+#include "menus/MenuFixtures.h"
+#include "menus/hud/GenericMessage.h"
+
+namespace {
+
+TEST(GenericMessageText, SplitsIntoHeaderAndBody)
+{
+    const struct {
+        const char* text;
+        const char* header;
+        const char* body;
+    } cases[] = {
+        {"LAP 2\nBEST TIME", "LAP 2", "BEST TIME"},
+        {"LAP 2^BEST TIME", "LAP 2", "BEST TIME"},
+        {"A^B\nC", "A^B", "C"},  // the newline wins over an earlier "^"
+        {"NO SEPARATOR", "NO SEPARATOR", ""},
+        {"^BODY ONLY", "", "BODY ONLY"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        char header[96], body[96];
+        GetSeparateHeaderBodyStrings(c.text, 96, header, sizeof(header), body, sizeof(body));
+        EXPECT_STREQ(header, c.header) << c.text;
+        EXPECT_STREQ(body, c.body) << c.text;
+    }
+    // Parts longer than their buffers are cut, never overrun.
+    const std::string longText = std::string(200, 'H') + "\n" + std::string(200, 'B');
+    char header[96], body[8];
+    GetSeparateHeaderBodyStrings(longText.c_str(), static_cast<int>(longText.size()) + 1, header, sizeof(header), body,
+                                 sizeof(body));
+    EXPECT_EQ(std::string(header), std::string(95, 'H'));
+    EXPECT_EQ(std::string(body), std::string(7, 'B'));
+}
+
+TEST(GenericMessageSlots, PrioritiesDecideWhichSlotARequestTakes)
+{
+    GenericMessage board(nullptr);
+    const MESSAGE_PLACEMENT primary = MESSAGE_PLACEMENT_PRIMARY;
+    EXPECT_TRUE(board.RequestGenericMessage("A", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_THREE));
+    // A pending message of no higher priority is overwritten rather than queued behind.
+    EXPECT_TRUE(board.RequestGenericMessage("B", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_THREE));
+    EXPECT_STREQ(board.mPrimaryMessages[0].mString, "B");
+    EXPECT_EQ(board.mPrimaryMessages[1].mState, MESSAGE_STATE_NONE);
+    // Two pending priority-three slots (the second as a displaced loop leaves it):
+    // a priority-one request overwrites the first.
+    board.mPrimaryMessages[1] = board.mPrimaryMessages[0];
+    std::snprintf(board.mPrimaryMessages[1].mString, 96, "%s", "A");
+    EXPECT_TRUE(board.RequestGenericMessage("C", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_ONE));
+    EXPECT_STREQ(board.mPrimaryMessages[0].mString, "C");
+    EXPECT_STREQ(board.mPrimaryMessages[1].mString, "A");
+    EXPECT_EQ(board.mPrimaryMessages[0].mPriority, MESSAGE_PRIORITY_ONE);
+    // The pending "C" is above priority two, so "D" takes the other slot; a
+    // lower request then finds no place.
+    EXPECT_TRUE(board.RequestGenericMessage("D", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_TWO));
+    EXPECT_STREQ(board.mPrimaryMessages[1].mString, "D");
+    EXPECT_FALSE(board.RequestGenericMessage("E", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_THREE));
+    // The secondary placement has slots of its own.
+    EXPECT_TRUE(board.RequestGenericMessage("F", 0, 1, MESSAGE_MODE_ONE_OFF, MESSAGE_PLACEMENT_SECONDARY,
+                                            MESSAGE_PRIORITY_THREE));
+    board.FlushGenericMessages(primary);
+    EXPECT_EQ(board.mPrimaryMessages[0].mState, MESSAGE_STATE_NONE);
+    EXPECT_EQ(board.mSecondaryMessages[0].mState, MESSAGE_STATE_PENDING);
+}
+
+TEST(GenericMessageSlots, ALoopingMessageMakesWayAndQueuesItselfAgain)
+{
+    GenericMessage board(nullptr);
+    const MESSAGE_PLACEMENT primary = MESSAGE_PLACEMENT_PRIMARY;
+    board.RequestGenericMessage("LOOP", 7, 1, MESSAGE_MODE_LOOP, primary, MESSAGE_PRIORITY_TWO);
+    board.mPrimaryMessages[0].mState = MESSAGE_STATE_LOOPING;  // on screen
+    // A lower priority is refused; an equal one takes the slot and the loop waits in the other.
+    EXPECT_FALSE(board.RequestGenericMessage("LOW", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_THREE));
+    EXPECT_TRUE(board.RequestGenericMessage("NEW", 0, 2, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_TWO));
+    EXPECT_STREQ(board.mPrimaryMessages[0].mString, "NEW");
+    EXPECT_EQ(board.mPrimaryMessages[0].mState, MESSAGE_STATE_PENDING);
+    EXPECT_STREQ(board.mPrimaryMessages[1].mString, "LOOP");
+    EXPECT_EQ(board.mPrimaryMessages[1].mState, MESSAGE_STATE_PENDING);
+    EXPECT_EQ(board.mPrimaryMessages[1].mMode, MESSAGE_MODE_LOOP);
+    EXPECT_EQ(board.mPrimaryMessages[1].mIcon, 7u);
+}
+
+struct QuickMessageTest : menutest::PackageFixture {
+    QuickMessageTest()
+    {
+        const unsigned long scripts[] = {FEHashUpper("HIDE"), FEHashUpper("ENTER"), FEHashUpper("DISPLAY"),
+                                         FEHashUpper("OVERLAY")};
+        std::vector<fng::Object> objects;
+        for (const char* name : {"HEADER1", "SUBHEADER_1"}) {
+            fng::Object o = menutest::Text(name, u"..........................", 0, 0);
+            o.nameHash = bStringHash(name);
+            for (unsigned long id : scripts) {
+                fng::Script s;
+                s.name = "S" + std::to_string(id);
+                s.id = id;
+                s.length = 100;
+                o.scripts.push_back(s);
+            }
+            objects.push_back(o);
+        }
+        Push("HUD_Quick", objects);
+    }
+    bool HeaderScript(const char* name) const
+    {
+        return FE::Object::IsScriptSet("HUD_Quick.fng", bStringHash("HEADER1"), FEHashUpper(name));
+    }
+};
+
+TEST_F(QuickMessageTest, ALowerPriorityWaitsUntilTheQuickMessageIsHidden)
+{
+    GenericMessage board("HUD_Quick.fng");
+    ASSERT_NE(board.mHeaderPrimaryOne, nullptr);
+    EXPECT_TRUE(board.ShowQuickMessage("FIRST^PLACE", MESSAGE_MODE_ONE_OFF, MESSAGE_PRIORITY_TWO));
+    EXPECT_TRUE(HeaderScript("ENTER"));
+    EXPECT_FALSE(board.ShowQuickMessage("LOWER", MESSAGE_MODE_ONE_OFF, MESSAGE_PRIORITY_THREE));
+    EXPECT_EQ(board.mQuickMessagePriority, MESSAGE_PRIORITY_TWO);
+    board.HideQuickMessage(MESSAGE_PRIORITY_THREE);  // not the one on screen
+    EXPECT_TRUE(HeaderScript("ENTER"));
+    board.HideQuickMessage(MESSAGE_PRIORITY_TWO);
+    EXPECT_TRUE(HeaderScript("HIDE"));
+    EXPECT_TRUE(board.ShowQuickMessage("LOWER", MESSAGE_MODE_LOOP, MESSAGE_PRIORITY_THREE));
+    EXPECT_TRUE(HeaderScript("OVERLAY"));
+}
+
+}  // namespace
