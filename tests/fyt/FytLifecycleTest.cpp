@@ -13,6 +13,7 @@
 
 #include "FytMovieFixture.h"
 #include "FytTestRuntime.h"
+#include "fyt/FytHostCalls.h"
 #include "fyt/Fyt.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/render/FytRenderList.h"
