@@ -103,6 +103,8 @@ protected:
     void SetUp() override
     {
         gLifeHost = &host;
+        // Script fixtures that ran before leave their own movie version behind.
+        nSwfVersion = 0;
         Start(nullptr);
     }
     void TearDown() override
