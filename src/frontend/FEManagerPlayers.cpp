@@ -10,7 +10,7 @@
 #include "frontend/FEScreens.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEng.h"
-#include "fyt/FytCallFunctionInterim.h"
+#include "fyt/FytHostCalls.h"
 #include "gameplay/RaceParameters.h"
 #include "host/input/WPAD.h"
 #include "platform/input/IOModule.h"
@@ -230,7 +230,7 @@ int FEManager::UpdatePlayerControllerConfig(int player)
 void FEManager::NotifyControllerChange()
 {
     if (cFEng::Get() != nullptr) cFEng::Get()->QueueGameMessage(CONFIG_CHANGE, nullptr, 0);
-    if (FytIntegration::mFytIntegrationInst != nullptr) FytCallFunction("_level0._root", "gblControlSchemeChanged");
+    if (FytIntegration::mFytIntegrationInst != nullptr) FytCallFunction("gblControlSchemeChanged", nullptr, 0, "_level0._root", 0);
 }
 
 void FEManager::SetWiiMoteScheme(int player, bool scheme)

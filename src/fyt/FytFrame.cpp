@@ -5,6 +5,7 @@
 #include "fyt/FytRuntime.h"
 
 #include "fyt/FytMemoryMetrics.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytTarget.h"

@@ -7,6 +7,7 @@
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytMemoryMetrics.h"
 #include "fyt/FytPool.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/render/FytMath.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FytPlayerFixture.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/scene/FytActionQueue.h"
 #include "fyt/script/FytIntervalTimer.h"
 #include "fyt/value/FytGC.h"

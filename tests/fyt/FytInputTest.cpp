@@ -10,6 +10,7 @@
 #include "FytTestRuntime.h"
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytRuntime.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytCIH.h"
@@ -474,14 +475,15 @@ TEST_F(FytInputTest, SavedInputsAreRecordedWhileEnabled)
     gFytFuncs.pfnDebugAddSavedInput = nullptr;
     ASSERT_EQ(gSaved.size(), 2u);
     ASSERT_EQ(gSaved[0].size(), 8u);
-    uint32_t tick, reversed, tag;
+    uint32_t tick, word, tag;
     std::memcpy(&tick, gSaved[0].data(), 4);
-    std::memcpy(&reversed, gSaved[0].data() + 4, 4);
+    std::memcpy(&word, gSaved[0].data() + 4, 4);
     EXPECT_EQ(tick, 7u);
-    EXPECT_EQ(reversed, __builtin_bswap32(w));  // the word's four bytes reversed
+    EXPECT_EQ(word, w);  // stored natively: the kind byte at offset 4
+    EXPECT_EQ(gSaved[0][4], w & 0xFFu);
     ASSERT_EQ(gSaved[1].size(), 24u);
     std::memcpy(&tag, gSaved[1].data() + 4, 4);
-    EXPECT_EQ(tag, 0x0B000000u);
+    EXPECT_EQ(tag, 0x0000000Bu);
 }
 
 TEST_F(FytInputTest, RollOverPlaysTheButtonSound)

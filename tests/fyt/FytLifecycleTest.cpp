@@ -13,6 +13,7 @@
 
 #include "FytMovieFixture.h"
 #include "FytTestRuntime.h"
+#include "fyt/FytHostCalls.h"
 #include "fyt/Fyt.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/render/FytRenderList.h"
@@ -102,6 +103,8 @@ protected:
     void SetUp() override
     {
         gLifeHost = &host;
+        // Script fixtures that ran before leave their own movie version behind.
+        nSwfVersion = 0;
         Start(nullptr);
     }
     void TearDown() override

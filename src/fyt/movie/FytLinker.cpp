@@ -5,6 +5,7 @@
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytMovieFormat.h"
@@ -210,6 +211,7 @@ bool FytLinker::AttachNext(FytFile* file)
     clip->SetDirtyState(true, true);
     if (gFytFuncs.pfnLoadAnimationCompleted)
         gFytFuncs.pfnLoadAnimationCompleted(file->GetName().c_str(), clip->mMyName.c_str());
+    if (gbSavedInputsEnabled) FytSavedInputWriteCheckpoint(file->GetName().c_str());
     clip->Release();
     return true;
 }
@@ -217,6 +219,12 @@ bool FytLinker::AttachNext(FytFile* file)
 void FytLinker::Update()
 {
     FytSimulationLoader().Update();
+    // Playback attaches movies only once every checkpoint it waits for is ready.
+    const bool playing = FytSavedInputPlaybackActive() && gpSavedInputCheckpoints;
+    if (playing &&
+        !gpSavedInputCheckpoints->allStatesAre2(FytFileSavedInputState::ReadyToBeLinked,
+                                                FytFileSavedInputState::LoadedButNotAtCheckpoint))
+        return;
     while (Unload()) {}
 
     long noted = mnWaiting;
@@ -237,6 +245,7 @@ void FytLinker::Update()
         }
         file->NotifyMovieClipLoader(2);
     }
+    if (playing) gpSavedInputCheckpoints->AllLinked();
     if (noted > 0) {
         ClearWaiting();
         if (FytAnimationTarget* pool = FytSimAnimationTarget()) pool->RunActions();

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "fyt/FytPool.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytMovieFormat.h"
@@ -129,6 +130,8 @@ void GlobalNotificationFunction(FytFile* file)
 {
     FytTarget* target = FytTarget::GetTargetSim();
     if (target && target->mpLinker) target->mpLinker->Notify(file);
+    if (file && FytSavedInputPlaybackActive() && gpSavedInputCheckpoints)
+        gpSavedInputCheckpoints->FileLoaded(file->GetName().c_str());
 }
 
 int FytLoader::GetFileVector(FytSharedPtr<FytFile>* out, int max) const

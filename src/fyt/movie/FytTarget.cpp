@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fyt/FytActionInterpreter.h"
+#include "fyt/FytHostCalls.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
 #include "fyt/movie/FytFile.h"
@@ -257,18 +258,18 @@ void FytTargetAddToInputAnalogQueue(void* target, FytAnalogStickInfo info)
     FytAddToInputAnalogQueue(info);
 }
 
-void FytTargetCallFunctionV(void* target, const char* szName, char* returnBuffer, const char* objectPath, int argCount,
-                            va_list args)
+void FytTargetCallFunctionV(void* target, const char* szName, char* returnBuffer, int returnBufferSize,
+                            const char* objectPath, int argCount, va_list args)
 {
     FytTargetSwitch use(target);
-    FytCallFunctionV(szName, returnBuffer, objectPath, argCount, args);
+    FytCallFunctionV(szName, returnBuffer, returnBufferSize, objectPath, argCount, args);
 }
 
-void FytTargetCallFunctionVOpti(void* target, const char* szName, char* returnBuffer, const char* objectPath,
-                                int argCount, va_list args)
+void FytTargetCallFunctionVOpti(void* target, const char* szName, char* returnBuffer, int returnBufferSize,
+                                const char* objectPath, int argCount, va_list args)
 {
     FytTargetSwitch use(target);
-    FytCallFunctionVOpti(szName, returnBuffer, objectPath, argCount, args);
+    FytCallFunctionVOpti(szName, returnBuffer, returnBufferSize, objectPath, argCount, args);
 }
 
 void FytTargetSetMousePosition(void* target, int, int)

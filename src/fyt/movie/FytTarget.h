@@ -5,7 +5,9 @@
 
 #include "fyt/FytInitParms.h"
 #include "fyt/FytSharedPtr.h"
-#include "fyt/movie/FytRuntimeInterim.h"
+#include <cstdarg>
+
+#include "fyt/FytInputTypes.h"
 #include "fyt/scene/FytAnimationTarget.h"
 
 class FytBCRenderTreeManager;
@@ -71,10 +73,11 @@ void FytUpdateTarget(void* target, unsigned deltaTime, FytAnimLevelE eAnimLevels
 void FytRenderTarget(void* target, unsigned long unused, FytAnimLevelE eAnimLevels);
 void FytTargetAddToInputQueue(void* target, FytInputType type, FytInputState state, FytInputController controller);
 void FytTargetAddToInputAnalogQueue(void* target, FytAnalogStickInfo info);
-void FytTargetCallFunctionV(void* target, const char* szName, char* returnBuffer, const char* objectPath, int argCount,
-                            va_list args);
-void FytTargetCallFunctionVOpti(void* target, const char* szName, char* returnBuffer, const char* objectPath,
-                                int argCount, va_list args);
+// The result text is cut to the buffer's size (see FytHostCalls.h).
+void FytTargetCallFunctionV(void* target, const char* szName, char* returnBuffer, int returnBufferSize,
+                            const char* objectPath, int argCount, va_list args);
+void FytTargetCallFunctionVOpti(void* target, const char* szName, char* returnBuffer, int returnBufferSize,
+                                const char* objectPath, int argCount, va_list args);
 void FytTargetSetMousePosition(void* target, int x, int y);
 
 // The simulation target's linker update (its loader first).

@@ -7,6 +7,7 @@
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"

@@ -9,7 +9,7 @@
 
 #include "fyt/FytInitParms.h"
 #include "fyt/movie/FytMovieFormat.h"
-#include "fyt/movie/FytRuntimeInterim.h"
+#include "fyt/FytInputTypes.h"
 #include "fyt/scene/FytActionQueue.h"
 #include "fyt/scene/FytDisplayList.h"
 #include "fyt/value/FytValueSet.h"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "fyt/FytInputTypes.h"
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/value/FytValue.h"
 #include "fyt/value/QxString.h"
@@ -17,9 +18,6 @@ class FytRenderItem;
 class FytRenderItemDynamicText;
 struct FytCXForm;
 
-enum FytInputController : int32_t {
-    FytInputController_InvalidDPD = 15,
-};
 
 // Counts of a clip tree's kinds.
 struct FytMovieclipInformation {

@@ -2,6 +2,7 @@
 // once-a-frame processing and the dragging of clips by the pointers.
 #include "fyt/FytMemoryMetrics.h"
 #include "fyt/FytRuntime.h"
+#include "fyt/FytSavedInputs.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/scene/FytAnimationTarget.h"
 #include "fyt/scene/FytCIH.h"
@@ -22,11 +23,6 @@ void FytSaveInput(const void* record, int size)
         gFytFuncs.pfnDebugAddSavedInput(static_cast<FytSavedInputRecord*>(const_cast<void*>(record)), size);
 }
 
-uint32_t FytByteReversed(uint32_t w)
-{
-    return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
-}
-
 }  // namespace
 
 bool FytAnimationTarget::AddInput(unsigned long word)
@@ -41,7 +37,8 @@ bool FytAnimationTarget::AddInput(unsigned long word)
     if (mnQueuedInputs > 0 && maQueuedInputs[mnQueuedInputs - 1] == w) return false;
     maQueuedInputs[mnQueuedInputs++] = w;
     if (gbSavedInputsEnabled) {
-        const uint32_t record[2] = {static_cast<uint32_t>(gnCurTick), FytByteReversed(w)};
+        // Stored natively: the word's lowest byte, the record's kind, lies at offset 4.
+        const uint32_t record[2] = {static_cast<uint32_t>(gnCurTick), w};
         FytSaveInput(record, sizeof(record));
     }
     return true;
@@ -86,7 +83,7 @@ void FytAnimationTarget::AddAnalogInput(const FytAnalogStickInfo& info)
             uint32_t tick;
             uint32_t tag;
             FytAnalogStickInfo info;
-        } record = {static_cast<uint32_t>(gnCurTick), 0x0B000000u, info};
+        } record = {static_cast<uint32_t>(gnCurTick), 0x0000000Bu, info};
         static_assert(sizeof(record) == 24);
         FytSaveInput(&record, sizeof(record));
     }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "fyt/movie/FytRuntimeInterim.h"
 #include "fyt/scene/FytAnimationTarget.h"
 
 inline uint32_t FytButtonWord(long type, long state, long controller)
