@@ -54,19 +54,28 @@ bool VehicleRenderConn::Load(unsigned int worldId, CarRenderUsage usage, bool co
     mRideInfo->Init(mCarType, usage, 0, 0, low_rez ? 1 : 0);
     bAssertMsg(mSkinSlot == 0, "mSkinSlot==0");
     if (CarInfo_IsSkinned(mCarType)) {
-        // The lowest free slot; with all taken the car goes without a composite skin.
-        for (int slot = 1; slot <= kNumSkinSlots; ++slot) {
-            if ((mOpenSkinSlots & (1u << (slot - 1))) == 0) continue;
-            mOpenSkinSlots &= ~(1u << (slot - 1));
-            mSkinSlot = slot;
-            mRideInfo->SetCompositeNameHash(slot, usage == CarRenderUsage_Player);
-            break;
-        }
+        mSkinSlot = TakeSkinSlot();
+        if (mSkinSlot != 0) mRideInfo->SetCompositeNameHash(mSkinSlot, usage == CarRenderUsage_Player);
     }
     mRideInfo->SetStockParts();
     if (customizations != nullptr) customizations->WriteTo(mRideInfo);
     SetupLoading(commit);
     return true;
+}
+
+int VehicleRenderConn::TakeSkinSlot()
+{
+    for (int slot = 1; slot <= kNumSkinSlots; ++slot) {
+        if ((mOpenSkinSlots & (1u << (slot - 1))) == 0) continue;
+        mOpenSkinSlots &= ~(1u << (slot - 1));
+        return slot;
+    }
+    return 0;
+}
+
+void VehicleRenderConn::ReturnSkinSlot(int slot)
+{
+    if (slot >= 1 && slot <= kNumSkinSlots) mOpenSkinSlots |= 1u << (slot - 1);
 }
 
 void VehicleRenderConn::SetupLoading(bool commit)
@@ -109,7 +118,7 @@ void VehicleRenderConn::Unload()
         delete mRideInfo;
         mRideInfo = nullptr;
     }
-    if (mSkinSlot != 0) mOpenSkinSlots |= 1u << (mSkinSlot - 1);
+    ReturnSkinSlot(mSkinSlot);
     mSkinSlot = 0;
     mWorldRef.Unlock();
     mState = S_None;

@@ -89,6 +89,10 @@ public:
     // the car has no connection or no render info.
     static void GetCarBBox(unsigned int worldID, bVector3& min, bVector3& max, bMatrix4& renderMatrix);
 
+    // The lowest free skin slot, taken; 0 when all eight are taken (the car
+    // then goes without a composite skin).
+    static int TakeSkinSlot();
+    static void ReturnSkinSlot(int slot);
     // Bit s-1 set: skin slot s is free.
     static unsigned int mOpenSkinSlots;
     // Set by whoever changes the lighting; the next no-fade pass resets every

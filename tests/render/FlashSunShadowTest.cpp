@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cars/CarRenderInfo.h"
+#include "support/DemoCarTypes.h"
 #include "support/TestRenderConn.h"
 #include "main/GameFlowManager.h"
 #include "render/CarShadowMap.h"
@@ -171,7 +172,8 @@ TEST(CarShadowMapTest, WithoutACarBoxTheProjectionStaysAsItWas)
     TestRenderConn conn(0xBEEF);
     VehicleRenderConn::GetCarBBox(0xBEEF, min, max, render);
     EXPECT_EQ(min.y, 2.0f);
-    RideInfo ride;
+    InstallDemoCarTypes();
+    RideInfo ride(CarType(0), 0, 0, 0);
     CarRenderInfo info(&ride);
     info.AABBMin = bVector3(-2.0f, -2.0f, -2.0f);
     info.AABBMax = bVector3(3.0f, 3.0f, 3.0f);
