@@ -17,7 +17,7 @@ namespace splicertest {
 
 using namespace zyl::Audio::Splicer;
 
-struct FakeVoice : SpliceVoice {
+struct FakeVoice final : SpliceVoice {
     void Release() override { released = true; }
     void Play(void* s, const float seek, void* table) override { sample = s, seekTime = seek, seekTable = table; }
     void Stop() override { stopped = true; }
