@@ -101,7 +101,9 @@ TEST_F(SpliceTest, StartSendsPitchGainAzimuthAndLimitedStretch)
         EXPECT_FLOAT_EQ(v->pitch, 1.0f);
         EXPECT_FLOAT_EQ(v->gain, 1.0f);
         EXPECT_EQ(v->azimuthCalls, c.azimuthCalls);
-        if (c.azimuthCalls) EXPECT_FLOAT_EQ(v->azimuth, c.az * 2.0f + 10.0f);
+        if (c.azimuthCalls) {
+            EXPECT_FLOAT_EQ(v->azimuth, c.az * 2.0f + 10.0f);
+        }
         splice->Update(p);
         EXPECT_EQ(v->azimuthCalls, c.azimuthCalls * 2);
         EXPECT_FLOAT_EQ(v->stretch, c.sentStretch);
