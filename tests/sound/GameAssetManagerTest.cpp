@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include "core/qx/QxAllocator.h"
 
 #include "../audio/SplicerTestSupport.h"
 #include "sound/AssetManager.h"
@@ -91,6 +94,61 @@ TEST(GameAssetManager, AMissingFileFailsAndACancelledOperationEndsCanceled)
     ASyncLoadOpImp::ReadDone(op, 0);
     EXPECT_EQ(counting.freed, buffer);
     EXPECT_EQ(counting.statusAtFree, kASyncLoadStatus_Canceled);
+}
+
+struct CallbackGame : GameInterface {
+    struct Heap : Qx::Allocator::ICoreAllocator {
+        void* Alloc(size_t size, const char*, unsigned int) override { return std::malloc(size); }
+        void* Alloc(size_t size, const char*, unsigned int, unsigned int, unsigned int) override { return std::malloc(size); }
+        void Free(void* p, size_t) override { std::free(p); }
+    } allocator;
+    struct Op : ASyncLoadOp {
+        eASyncLoadStatus GetStatus() override { return status; }
+        const char* GetFileName() override { return ""; }
+        void Cancel() override {}
+        void Release(void** data, int* size) override { *data = nullptr, *size = 0; }
+        void Release() override {}
+        eASyncLoadStatus status = kASyncLoadStatus_Busy;
+    } op;
+    struct Loader : FileLoader {
+        void* SyncLoad(int, const Attrib::StringKey&, int*, unsigned long, unsigned long) override { return nullptr; }
+        ASyncLoadOp* ASyncLoad(int, const Attrib::StringKey&, unsigned long, unsigned long) override { return op; }
+        ASyncLoadOp* ASyncLoadAt(int, const Attrib::StringKey&, void*, unsigned long) override { return op; }
+        bool IsSerializedAsync() override { return true; }
+        void ReleaseData(void*) override {}
+        ASyncLoadOp* op = nullptr;
+    } loader;
+    Qx::Allocator::ICoreAllocator* GetAllocator() override { return &allocator; }
+    FileLoader* GetFileLoader() override { return &loader; }
+    int GetAlignment(long) override { return 32; }
+    int ResolveData(void*, long, int, int, const Attrib::StringKey&, int) override { return 0; }
+    bool UnresolveData(int, long) override { return true; }
+    bool IsDataUnresolved(int, long, int) override { return true; }
+    void GetGameParameters(int& b, int& s, int& l, int& e) override { b = 12, s = 16, l = 40, e = 8; }
+    bool IsPermanentBank(int bank) override { return bank == 2 || bank == 4; }
+};
+
+TEST(GameAssetManager, TheLoadCallbackWaitsUntilNothingIsPendingAndRunsOnce)
+{
+    CallbackGame game;
+    game.loader.op = &game.op;
+    AssetManager am;
+    am.mpAudioAssetManager = AudioAssetManager::Create(&game);
+    int calls = 0;
+    am.SetExternalLoadCallback([](void* p) { ++*static_cast<int*>(p); }, &calls);
+    am.LoadCommonInGameFile("common.bnk", eAssetDataPath_InGame, eAssetType_Raw, 0);
+    am.LoadCommonInGameFile("", eAssetDataPath_InGame, eAssetType_Raw, 0);  // a missing name loads nothing
+    am.UpdateAssetMan();
+    am.UpdateAssetMan();
+    EXPECT_EQ(calls, 0);
+    game.op.status = kASyncLoadStatus_Complete;
+    am.UpdateAssetMan();
+    EXPECT_EQ(calls, 1);
+    am.UpdateAssetMan();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(am.m_ExternalLoadCallback, nullptr);
+    am.UnloadVolatileData();
+    EXPECT_EQ(am.mpAudioAssetManager->GetNumAssets(eBankTypeSelector_Volatile), 0);
 }
 
 }  // namespace
