@@ -152,3 +152,35 @@ TEST(GameAssetManager, TheLoadCallbackWaitsUntilNothingIsPendingAndRunsOnce)
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "lib/SpliceDiscWriter.h"
+
+namespace {
+
+TEST(GameAssetManager, TheDemoSpliceBanksLoadIntoTheSplicer)
+{
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/zyl-splices-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    ASSERT_TRUE(SpliceDiscWriter::Build(ZYL_DEMO_DATA_DIR, dir.string()));
+    splicertest::TestSpliceManager m;
+    m.Initialize();
+    int slot = 0;
+    for (const char* name : {"IMPACTS.SPL", "WHOOSH.SPL"}) {
+        std::ifstream in(dir / "SOUND" / "Splicer" / name, std::ios::binary);
+        const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(image.empty()) << name;
+        splicertest::AlignedBank bank(image);
+        ASSERT_TRUE(m.LoadSpliceBank(bank.p, static_cast<signed char>(slot), bank.size)) << name;
+        EXPECT_NE(m.FindSplice(static_cast<signed char>(slot), 0), nullptr);
+        m.UnloadSpliceData(static_cast<signed char>(slot++));
+    }
+    m.Destroy();
+    fs::remove_all(dir);
+}
+
+}  // namespace
