@@ -38,9 +38,12 @@ int LoaderSoundStichs(bChunk* chunk)
             return 1;
         }
         // Both chunks of the pair must lie inside the container.
+        if (c->GetSize() < int(sizeof(SND_Splice)) || c->GetSize() > end - Payload(c) - 8) {
+            bReleasePrintf("SND ERROR: splice chunk pair runs past its container\n");
+            return 1;
+        }
         bChunk* refs = c->GetNext();
-        if (c->GetSize() < int(sizeof(SND_Splice)) || end - reinterpret_cast<char*>(refs) < 8 || refs->GetSize() < 0 ||
-            end - Payload(refs) < refs->GetSize()) {
+        if (refs->GetSize() < 0 || refs->GetSize() > end - Payload(refs)) {
             bReleasePrintf("SND ERROR: splice chunk pair runs past its container\n");
             return 1;
         }
