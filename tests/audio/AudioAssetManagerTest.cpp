@@ -123,15 +123,17 @@ TEST_F(AudioAssetManagerTest, BurstFinishesOnePerUpdateAndAnObjectWaitsForBothRe
     both.state = kState;
     m->AsyncLoad(0, "a.bin", 0, 0, 0, &both, nullptr);
     m->AsyncLoad(0, "b.bin", 0, 0, 0, &both, nullptr);
+    m->AsyncLoad(0, "c.bin", 0, 0, 0, nullptr, nullptr);
     m->Update();
-    ASSERT_EQ(game.loader.ops.size(), 2u);
-    Op(0).status = Op(1).status = kASyncLoadStatus_Complete;
+    ASSERT_EQ(game.loader.ops.size(), 3u);
+    Op(0).status = Op(1).status = Op(2).status = kASyncLoadStatus_Complete;
     m->Update();
-    EXPECT_EQ(m->mNumCurrentAsync, 1);
+    EXPECT_EQ(m->mNumCurrentAsync, 2);
     EXPECT_EQ(both.signals, 0);
     EXPECT_FALSE(m->IsDataLoaded(kState));
     m->Update();
     EXPECT_EQ(both.signals, 1);
+    m->Update();
     EXPECT_TRUE(m->IsDataLoaded(kState));
     EXPECT_FALSE(m->isPendingLoadRequests(eBankTypeSelector_All));
 }
