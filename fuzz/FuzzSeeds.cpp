@@ -32,6 +32,8 @@
 #include "lib/ParameterMapWriter.h"
 #include "lib/SceneryWriter.h"
 #include "lib/SplineWriter.h"
+#include "lib/SpliceBankWriter.h"
+#include "lib/LegacySpliceWriter.h"
 #include "lib/SunWriter.h"
 #include "lib/TaggedGroupWriter.h"
 #include "lib/VaultWriter.h"
@@ -1130,6 +1132,33 @@ void SoundControl()
     Seed("fuzz_qumsbank", WriteQumsBank(QumsBankSourceFromJson(bank)));
 }
 
+// A splice bank with a shuffle cluster and a splice cluster, and the older
+// splice chunks.
+void Splices()
+{
+    SpliceBankSource bank;
+    bank.name = "fuzz";
+    bank.samples.push_back({SpliceAdpcmSample(std::vector<float>(256, 0.5f)), {}});
+    for (int i = 0; i < 2; ++i) {
+        SpliceBankSource::Splice s;
+        s.data = DefaultSpliceData();
+        auto ref = DefaultSpliceSampleRef(0, uint8_t(5 + i));
+        s.clusters.push_back({zyl::Audio::Splicer::kRandomization_Shuffle, {ref, ref, ref}});
+        ref.Offset = 0.02f;
+        s.clusters.push_back({0, {ref}});
+        bank.splices.push_back(s);
+    }
+    zyl::Audio::Splicer::SPLICE_SpliceClusters cluster{};
+    cluster.NumberOfSplices = 2;
+    cluster.SpliceIndicies[1] = 1;
+    cluster.RandomizationType = zyl::Audio::Splicer::kRandomization_Shuffle;
+    bank.spliceClusters.push_back(cluster);
+    Seed("fuzz_splicebank", WriteSpliceBank(bank));
+    LegacySpliceSource legacy;
+    legacy.refs.resize(3);
+    Seed("fuzz_legacysplice", WriteLegacySplices({legacy, legacy}));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1165,5 +1194,6 @@ int main(int argc, char** argv)
     LightFlares();
     FontsAndLanguages();
     SoundControl();
+    Splices();
     return 0;
 }

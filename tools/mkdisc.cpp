@@ -10,6 +10,7 @@
 #include "lib/DemoDisc.h"
 #include "lib/MixMapWriter.h"
 #include "lib/SoundControlDiscWriter.h"
+#include "lib/SpliceDiscWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,10 @@ bool Build(const fs::path& src, const fs::path& out)
     }
     if (!SoundControlDiscWriter::Build(src.string(), out.string())) {
         std::fprintf(stderr, "mkdisc: cannot build the patch files and sound-system images from '%s'\n", src.c_str());
+        return false;
+    }
+    if (!SpliceDiscWriter::Build(src.string(), out.string())) {
+        std::fprintf(stderr, "mkdisc: cannot build the splice banks from '%s'\n", src.c_str());
         return false;
     }
 

@@ -53,6 +53,15 @@ TEST(AudioSystemAttrib, TheDemoCollectionEnablesBothDefaultsAndListsThePlayerKin
         ASSERT_EQ(factory.mNumSwPlayerTypes, 3u);
         EXPECT_TRUE(factory.mSwPlayerTypes[2].enable);
         EXPECT_FALSE(factory.mSwPlayerTypes[0].enable);
+
+        // The sound data the asset manager loads: the ten event systems and the two splice banks.
+        const Attrib::Gen::audiosystem assets(0x533B381Cu, 0);
+        ASSERT_TRUE(assets.IsValid());
+        ASSERT_EQ(assets.Num_EvtSys(), 10u);
+        EXPECT_STREQ(assets.EvtSys(0).GetString(), "MAIN_QUMS.sys");
+        ASSERT_EQ(assets.Num_SpliceBanks(), 2u);
+        EXPECT_EQ(Attrib::Hash::audiosystem::key_SpliceBanks, 0x8B9BFDB3u);
+        EXPECT_STREQ(assets.SpliceBanks(1).GetString(), "WHOOSH.SPL");
     }
     VaultTest::UnloadVault("db", db, true);
 }
