@@ -72,6 +72,7 @@ bool EnableScreenShots = false;
 int DumpPreviews = 0;
 int PreFE_psReset = 1;
 int DrawWorld = 1;
+bool DrawFEng = true;
 int EnableSky = 1;
 
 bool bInLayerCar = false;
