@@ -30,6 +30,16 @@ void SetTexCoord(GXTexCoordID coord, GXTexGenSrc source)
 
 void NoDepthWrites() { GXSetZMode(GX_TRUE, GX_ALWAYS, GX_FALSE); }
 
+// Stage n - 1 of n reads that map at its own coordinate, made from `source`.
+void LastStage(u8 n, GXTexGenSrc source, GXTexMapID map, GXChannelID colour)
+{
+    const GXTexCoordID coord = static_cast<GXTexCoordID>(GX_TEXCOORD0 + n - 1);
+    GXSetNumTexGens(n);
+    SetTexCoord(coord, source);
+    GXSetNumTevStages(n);
+    TevStage(static_cast<GXTevStageID>(GX_TEVSTAGE0 + n - 1), coord, map, colour);
+}
+
 }  // namespace
 
 PacketFEng* NewFEngPacket() { return LayerManager::get<LayerFEng>(LAYER_FENG)->createPacket(0); }
@@ -112,10 +122,7 @@ void LayerFEng::renderTextured(const PacketFEng& p)
 
 void LayerFEng::shaderModulate() const
 {
-    GXSetNumTexGens(1);
-    SetTexCoord(GX_TEXCOORD0, GX_TG_TEX0);
-    GXSetNumTevStages(1);
-    TevStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    LastStage(1, GX_TG_TEX0, GX_TEXMAP0, GX_COLOR0A0);
     // The packets' colours are halved: twice their product gives the texel back.
     TevColour(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO, GX_TEVPREV, GX_TEV_ADD, GX_CS_SCALE_2);
     TevAlpha(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO, GX_TEVPREV, GX_TEV_ADD, GX_CS_SCALE_2);
@@ -124,10 +131,7 @@ void LayerFEng::shaderModulate() const
 void LayerFEng::shaderModulateMask() const
 {
     shaderModulate();
-    GXSetNumTexGens(2);
-    SetTexCoord(GX_TEXCOORD1, GX_TG_TEX1);
-    GXSetNumTevStages(2);
-    TevStage(GX_TEVSTAGE1, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL);
+    LastStage(2, GX_TG_TEX1, GX_TEXMAP1, GX_COLOR_NULL);
     TevColour(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_TEXA, GX_CC_ZERO, GX_TEVPREV);
     TevAlpha(GX_TEVSTAGE1, GX_CA_ZERO, GX_CA_APREV, GX_CA_TEXA, GX_CA_ZERO, GX_TEVPREV);
 }
@@ -143,10 +147,7 @@ void LayerFEng::shaderBlendScreenPass1() const
 void LayerFEng::shaderBlendScreenPass2() const
 {
     eSetBlendModeDirect(GX_BM_BLEND, GX_BL_INVDSTCLR, GX_BL_ZERO);
-    GXSetNumTexGens(1);
-    SetTexCoord(GX_TEXCOORD0, GX_TG_TEX0);
-    GXSetNumTevStages(1);
-    TevStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    LastStage(1, GX_TG_TEX0, GX_TEXMAP0, GX_COLOR0A0);
     TevColour(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ONE, GX_TEVPREV);
     TevAlpha(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA, GX_TEVPREV);
 }
