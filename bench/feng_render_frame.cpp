@@ -8,7 +8,7 @@
 
 #include "frontend/cFEngRender.h"
 #include "frontend/feng/FEImage.h"
-#include "render/FEngDrawInterim.h"
+#include "render/layers/LayerManager.h"
 #include "render/TextureInfo.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct Screen {
     }
     void Frame()
     {
-        Rendering::PurgeFEngPacketsInterim();
+        Rendering::LayerManager::update();
         for (FEImage& image : images) render->RenderObject(&image);
     }
     TextureInfo texture = {};
@@ -45,12 +45,13 @@ struct Screen {
 
 void Run(benchmark::State& state, bool cached)
 {
+    Rendering::LayerManager::init();
     Screen screen;
     RenderFEngCached = cached;
     screen.Frame();
     for (auto _ : state) screen.Frame();
     RenderFEngCached = true;
-    Rendering::PurgeFEngPacketsInterim();
+    Rendering::LayerManager::update();
 }
 
 void BM_FEngFrameCached(benchmark::State& state) { Run(state, true); }

@@ -27,7 +27,7 @@
 #include "events/RaceFlowPlayers.h"
 #include "events/messages/Messages.h"
 #include "main/Startup.h"
-#include "render/FEngDrawInterim.h"
+#include "render/DisplayFrame.h"
 #include "render/ScreenEffectDB.h"
 #include "render/View.h"
 #include "sound/SoundPause.h"
@@ -161,7 +161,6 @@ void FEManager::UpdateVisualEffects()
 
 void FEManager::Render()
 {
-    Rendering::PurgeFEngPacketsInterim();
     if (!DrawFEng) return;
     if (InFrontEnd() && FytIntegration::mFytIntegrationInst != nullptr) FytIntegration::mFytIntegrationInst->Render();
     if (cFEng::Get() != nullptr) cFEng::Get()->mFEng->Render();

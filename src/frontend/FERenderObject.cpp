@@ -5,7 +5,7 @@
 #include "core/math/bMatrix.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
-#include "render/FEngDrawInterim.h"
+#include "render/layers/LayersFrontEnd.h"
 
 void FERenderPoly::SetVertices(float x0, float y0, float x1, float y1, float z, const bMatrix4* matrix)
 {
@@ -36,10 +36,10 @@ void FERenderPoly::SetUVsMask(const float* uvs)
     }
 }
 
-void FERenderPoly::BuildPoly(Rendering::PacketFEngInterim* packet) const
+void FERenderPoly::BuildPoly(Rendering::PacketFEng* packet) const
 {
     for (int i = 0; i < 4; ++i) {
-        Rendering::PacketFEngInterim::Vertex& v = packet->vertices[i];
+        Rendering::PacketFEng::Vertex& v = packet->vertices[i];
         v.pos = bVector2(m_Poly.Vertices[i].x, m_Poly.Vertices[i].y);
         v.uv = bVector2(m_Poly.UVs[i][0], m_Poly.UVs[i][1]);
         v.uvMask = bVector2(m_Poly.UVsMask[i][0], m_Poly.UVsMask[i][1]);
@@ -98,7 +98,7 @@ void FERenderObject::Render()
 {
     for (unsigned int i = 0; i < mPolyCount && mobPolyList[i].mInUse; ++i) {
         const FERenderPoly& poly = mobPolyList[i];
-        Rendering::PacketFEngInterim* packet = Rendering::CreateFEngPacketInterim();
+        Rendering::PacketFEng* packet = Rendering::NewFEngPacket();
         poly.BuildPoly(packet);
         packet->vtxFmtAndDesc = kFEngVertexFormat | (poly.m_pTextureMask != nullptr ? kFEngMaskBit : 0);
         packet->texture = poly.m_pTexture != nullptr ? poly.m_pTexture : mpobTexture;

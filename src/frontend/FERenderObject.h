@@ -13,7 +13,7 @@ struct TextureInfo;
 constexpr unsigned short kFEngVertexFormat = 0x0A00;
 constexpr unsigned short kFEngMaskBit = 0x1000;
 namespace Rendering {
-struct PacketFEngInterim;
+class PacketFEng;
 }
 
 class FERenderPoly : public bTNode<FERenderPoly> {
@@ -23,7 +23,7 @@ public:
     void SetUVs(float ua, float va, float ub, float vb);
     void SetUVsMask(const float* uvs);
     // Each corner's position, UV, mask UV and colour; the depth is dropped.
-    void BuildPoly(Rendering::PacketFEngInterim* packet) const;
+    void BuildPoly(Rendering::PacketFEng* packet) const;
 
     TextureInfo* m_pTexture = nullptr;      // null: the object's
     TextureInfo* m_pTextureMask = nullptr;  // null: no mask

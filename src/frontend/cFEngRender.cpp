@@ -17,7 +17,8 @@
 #include "frontend/feng/FEString.h"
 #include "frontend/fonts/FEngFont.h"
 #include "host/os/OSReport.h"
-#include "render/FEngDrawInterim.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersFrontEnd.h"
 #include "render/TextureInfo.h"
 #include "render/TexturePack.h"
 
@@ -147,7 +148,7 @@ void cFEngRender::RenderObject(FEObject* object)
     if (object->pData == nullptr || object->DataSize < sizeof(FEObjData)) return;
     if (object->Type == FE_Movie) object->Flags |= FF_RenderDirty;
     if (object->NameHash == kBlurObjectHash) {
-        Rendering::CreateFEngPacketInterim()->fx = Rendering::eFEngFX_Blur;
+        Rendering::NewFEngPacket()->fx = Rendering::eFEngFX_Blur;
         return;
     }
     if (IsDrawnElsewhere(static_cast<unsigned int>(object->NameHash))) return;
@@ -182,7 +183,7 @@ void cFEngRender::RenderString(FEString* string)
     FEColor colour;
     bMatrix4 m;
     MakeScreenMatrix(string, &m, colour);
-    Rendering::PacketFEngInterim* packet = Rendering::CreateFEngPacketInterim();
+    Rendering::PacketFEng* packet = Rendering::NewFEngPacket();
     packet->vtxFmtAndDesc = kFEngVertexFormat;
     packet->font = font;
     packet->string = string;
@@ -194,7 +195,7 @@ void cFEngRender::RenderString(FEString* string)
 void cFEngRender::RenderMovie(FEObject*)
 {
     if (gMoviePlayer == nullptr || gMoviePlayer->GetState() != MoviePlayer::kStatePlaying) return;
-    Rendering::CreateMoviePacketInterim()->draw = REVDrawMovie;
+    Rendering::LayerManager::get<Rendering::LayerMovie>(Rendering::LAYER_MOVIE)->createPacket(0)->renderFunc = REVDrawMovie;
 }
 
 FERenderObject* cFEngRender::FindCachedRender(FEObject* object) { return object->Cached; }

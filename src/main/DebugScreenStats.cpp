@@ -16,7 +16,8 @@
 #include "render/RenderFrameServices.h"
 #include "world/SceneryCulling.h"
 #include "render/RenderServices.h"
-#include "render/ProfilerInterim.h"
+#include "render/DebugTool.h"
+#include "render/Profiler.h"
 #include "render/View.h"
 #include "sim/Sim.h"
 

@@ -13,7 +13,7 @@
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "render/RenderServices.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
@@ -113,7 +113,9 @@ void SmokeTester::Service()
     if (running && mRaceStarted && player && writer) {
         smoothedFps = 0.9f * smoothedFps + 0.1f * FrameSync::instance()->getFPS();
         smoothedWorld = 0.9f * smoothedWorld +
-                        0.1f * Rendering::Profiler::instance()->getCategoryTime(static_cast<Rendering::Profiler::eCategory>(1));
+                        0.1f * (Rendering::Profiler::exists()
+                                    ? Rendering::Profiler::instance()->getCategoryTime(Rendering::Profiler::eCategory_World)
+                                    : 0.0f);
         ISimable* simable = player->GetSimable();
         const IRigidBody* body = simable ? simable->GetRigidBody() : nullptr;
         const UMath::Vector3 position = body ? body->GetPosition() : UMath::Vector3{};

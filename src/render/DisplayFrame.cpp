@@ -39,7 +39,7 @@
 #include "render/ModelSubmission.h"
 #include "render/PaintTextures.h"
 #include "render/PixelShaders.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/RenderEngine.h"
 #include "render/RenderFrameServices.h"
 #include "render/RenderModule.h"
@@ -72,6 +72,7 @@ bool EnableScreenShots = false;
 int DumpPreviews = 0;
 int PreFE_psReset = 1;
 int DrawWorld = 1;
+bool DrawFEng = true;
 int EnableSky = 1;
 
 bool bInLayerCar = false;
@@ -425,7 +426,7 @@ void eDisplayFrame()
     if (Mosk::MoskInterface::IsConnected()) GXSetDither(GX_FALSE);
 
     eBeginScene();
-    Profiler::instance()->newFrame();
+    if (Profiler::exists()) Profiler::instance()->newFrame();
     LayerManager::update();
     StuffStamps();
 
@@ -449,7 +450,7 @@ void eDisplayFrame()
             if (view->Active) view->GetPlatInfo()->CalculateViewMatricies(view, 0.0f, 0.0f, 0.0f);
         }
         UpdateVisualTreatment();
-        Profiler::instance()->finishSection("Crap", Profiler::eCategory_Debug);
+        if (Profiler::exists()) Profiler::instance()->finishSection("Crap", Profiler::eCategory_Debug);
         if (InGameCinematic()) SetupWorldCulling(&cull);
         StuffCarShadows();
         FrontEndCarPasses();

@@ -32,6 +32,8 @@ extern bool EnableScreenShots;
 extern int DumpPreviews;
 extern int PreFE_psReset;
 extern int DrawWorld;
+// Whether the packaged screens (and the vector UI) are drawn.
+extern bool DrawFEng;
 extern int EnableSky;
 
 // Raised around one producer call: the models it submits go to that layer.

@@ -14,7 +14,7 @@
 #include "database/DALManager.h"
 #include "devlink/ScreenPrintf.h"
 #include "render/DisplayFrame.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/View.h"
 #include "render/particles/EmitterData.h"
 
@@ -422,8 +422,11 @@ void EmitterSystem::UpdateInterestPoints()
 void EmitterSystem::Update(float dt)
 {
     if (!EnableParticleSystem) return;
-    smoothTime = 0.9f * smoothTime +
-                 0.1f * Rendering::Profiler::instance()->getCategoryTime(Rendering::Profiler::eCategory_FX);
+    // Shown by the statistics print only; without the graphics (tests, no
+    // drawing) there is no profiler and no time.
+    if (Rendering::Profiler::exists())
+        smoothTime = 0.9f * smoothTime +
+                     0.1f * Rendering::Profiler::instance()->getCategoryTime(Rendering::Profiler::eCategory_FX);
     UpdateCloudList(dt, mInUseClouds);
     UpdateCloudList(dt, mInUseLinkedClouds);
     UpdateCloudList(dt, mInUseGeometryClouds);

@@ -12,7 +12,7 @@
 #include "host/vi/VI.h"
 #include "main/GameFlowManager.h"
 #include "render/RenderServices.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/VideoOutput.h"
 
 unsigned int FrameCounter = 0;
@@ -49,6 +49,7 @@ void FrameSync::shutdown()
     GXSetBreakPtCallback(msInstance->mChainGXBreakPt);
     VISetPreRetraceCallback(msInstance->mChainVIPreRetrace);
     VISetPostRetraceCallback(msInstance->mChainVIPostRetrace);
+    Rendering::Profiler::shutdown();
     ::operator delete(msInstance->mFifo);
     ::operator delete(msInstance->mXFB1);
     ::operator delete(msInstance->mXFB2);

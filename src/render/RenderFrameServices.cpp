@@ -6,6 +6,7 @@
 #include "attrib/gen/AttribGen.h"
 #include "camera/Camera.h"
 #include "core/CallLog.h"
+#include "core/hash/bStringHash.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "frontend/cFEng.h"
@@ -287,10 +288,31 @@ void IVisualTreatment::UpdateHeat(View*, float heat, int pursued)
     if (DesaturationTarget >= 0.0f) Desaturation = DesaturationTarget;
 }
 
+IVisualTreatmentPlat::IVisualTreatmentPlat()
+{
+    for (int i = 0; i < kCurveTextures; ++i) {
+        TextureInfo& t = mPCurveTextureInfo[i];
+        t.Width = kCurveWidth;
+        t.Height = kCurveHeight;
+        t.NumMipMapLevels = 1;
+        t.ImageData = mPCurveBuffer[i];
+        t.ImageSize = kCurveBufferBytes;
+        mPCurveTexturePlat[i].Format = GX_TF_RGBA8;
+        t.SetPlatInfo(&mPCurveTexturePlat[i]);
+        t.Init(true);
+    }
+    static const unsigned int filter = bStringHash("WIIFILTER0");
+    mCubeFilterTextureInfo[0] = GetTextureInfo(filter, 0, 0);
+    mCubeFilterTextureInfo[1] = GetTextureInfo(filter + 1, 0, 0);
+    mVisualLookColorCurves = new Attrib::Gen::visuallook(kDefaultLook, 0);
+}
+
+IVisualTreatmentPlat::~IVisualTreatmentPlat() { delete mVisualLookColorCurves; }
+
 void IVisualTreatmentPlat::Init()
 {
     if (sVisualTreatment != nullptr) return;
-    IVisualTreatmentPlat* plat = new (kMemCategory_Render, "visual treatment", 0) IVisualTreatmentPlat();
+    IVisualTreatmentPlat* plat = new (kMemCategory_Render, "visual treatment", 0, 32, 0) IVisualTreatmentPlat();
     plat->fCubeEffectDesaturation = -1.0f;
     sVisualTreatment = plat;
 }

@@ -7,6 +7,7 @@
 #include "core/CoreTypes.h"
 #include "core/math/bVector.h"
 #include "core/memory/MemCategory.h"
+#include "core/spline/SplineMap.h"
 
 #include "render/TexturePack.h"
 #include "render/TexturePackLoader.h"
@@ -86,6 +87,10 @@ enum eCubeEffectType { MC_NONE = 0 };
 
 class IVisualTreatmentPlat : public IVisualTreatment {
 public:
+    IVisualTreatmentPlat();
+    ~IVisualTreatmentPlat() override;
+    IVisualTreatmentPlat(const IVisualTreatmentPlat&) = delete;
+    IVisualTreatmentPlat& operator=(const IVisualTreatmentPlat&) = delete;
     // Creates the one instance (once).
     static void Init();
     void Update(View* view) override;
@@ -94,8 +99,16 @@ public:
 
     static constexpr int kCurveTextures = 3;
     static constexpr int kCurveBufferBytes = 2048;  // 128 x 4 texels of RGBA8
-    u8 mPCurveBuffer[kCurveTextures][kCurveBufferBytes] = {};
+    static constexpr int kCurveWidth = 128, kCurveHeight = 4;
+    alignas(32) u8 mPCurveBuffer[kCurveTextures][kCurveBufferBytes] = {};
     u8 mPCurveUnswizzledBuffer[kCurveBufferBytes] = {};
+    // The colour-curve textures over the buffers, and the colour-cube filters
+    // ("WIIFILTER0" and the next name hash; null while not loaded).
+    TextureInfo mPCurveTextureInfo[kCurveTextures] = {};
+    TextureInfoPlatInfo mPCurveTexturePlat[kCurveTextures];
+    TextureInfo* mCubeFilterTextureInfo[2] = {};
+    Attrib::Gen::visuallook* mVisualLookColorCurves = nullptr;
+    SplineMap mRedCurves[4], mGreenCurves[4], mBlueCurves[4], mRGBCurves[4];
     u32 mColourCurvePalette[256] = {};
     u32 mDesaturationConstant = 0;  // grey in all four bytes
     ::eCubeEffectType eCubeEffectType = MC_NONE;

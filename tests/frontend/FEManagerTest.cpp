@@ -21,7 +21,7 @@
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
-#include "render/FEngDrawInterim.h"
+#include "render/DisplayFrame.h"
 #include "render/ScreenEffectDB.h"
 #include "render/View.h"
 #include "sound/SoundPause.h"

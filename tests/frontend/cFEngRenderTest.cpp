@@ -19,16 +19,20 @@
 #include "frontend/fonts/FEngFont.h"
 #include "lib/ChunkWriter.h"
 #include "lib/GlyphFontWriter.h"
-#include "render/FEngDrawInterim.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersFrontEnd.h"
 #include "render/TextureInfo.h"
+#include "render/TexturePlatform.h"
 #include "render/Vantor.h"
+#include "host/gx/GXHostLog.h"
 #include "support/LanguageStrings.h"
+#include "support/FrameSyncScope.h"
+#include "support/RenderEngineScope.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
-using Rendering::FEngPacketCountInterim;
-using Rendering::FEngPacketInterim;
-using Rendering::PacketFEngInterim;
+using Rendering::LayerManager;
+using Rendering::PacketFEng;
 
 // A texture the lookups find while the object lives.
 struct RegisteredTexture {
@@ -66,20 +70,29 @@ FEImageData& MakeImageData(FEImage& image, TextureInfo* texture, FEVector3 pos, 
 
 
 struct FEngDrawFixture : ::testing::Test {
-    FEngDrawFixture() { Rendering::PurgeFEngPacketsInterim(); }
+    FEngDrawFixture()
+    {
+        LayerManager::init();
+        LayerManager::update();
+    }
     ~FEngDrawFixture() override
     {
-        Rendering::PurgeFEngPacketsInterim();
+        LayerManager::update();
         RenderFEngCached = true;
     }
-    // The packets one draw of the object makes.
-    std::vector<PacketFEngInterim> Draw(FEObject& obj)
+    // The packets one draw of the object makes in the FEng layer.
+    std::vector<PacketFEng> Draw(FEObject& obj)
     {
-        Rendering::PurgeFEngPacketsInterim();
+        LayerManager::update();
         render.RenderObject(&obj);
-        std::vector<PacketFEngInterim> out;
-        for (unsigned int i = 0; i < FEngPacketCountInterim(); ++i) out.push_back(FEngPacketInterim(i));
+        const auto* layer = LayerManager::get<Rendering::LayerFEng>(Rendering::LAYER_FENG);
+        std::vector<PacketFEng> out;
+        for (unsigned int i = 0; i < layer->packetCount(0); ++i) out.push_back(*layer->packet(0, i));
         return out;
+    }
+    static unsigned int MoviePackets()
+    {
+        return LayerManager::get<Rendering::LayerMovie>(Rendering::LAYER_MOVIE)->packetCount(0);
     }
     cFEngRender render;
 };
@@ -96,7 +109,7 @@ TEST_F(FEngDrawFixture, ImagesAreOneQuadScaledToTheirPowerOfTwoSurface)
         texture.Height = c.h;
         FEImage image;
         MakeImageData(image, &texture, FEVector3(10, 20, 5), FEVector3(100, 50, 1));
-        const std::vector<PacketFEngInterim> p = Draw(image);
+        const std::vector<PacketFEng> p = Draw(image);
         ASSERT_EQ(p.size(), 1u) << c.w;
         EXPECT_EQ(p[0].vtxFmtAndDesc, 0x0A00);
         EXPECT_EQ(p[0].texture, &texture);
@@ -122,7 +135,7 @@ TEST_F(FEngDrawFixture, PivotAndRotationTurnTheQuadAboutThePivot)
     FEImageData& d = MakeImageData(image, &texture, FEVector3(0, 0, 0), FEVector3(2, 2, 1));
     d.Pivot = FEVector3(1, 0, 0);
     d.Rot = FEQuaternion(0, 0, 0.70710678f, 0.70710678f);  // a quarter turn about z
-    const std::vector<PacketFEngInterim> p = Draw(image);
+    const std::vector<PacketFEng> p = Draw(image);
     ASSERT_EQ(p.size(), 1u);
     // The corner (-1, -1) is moved to (-2, -1), turned a quarter to (1, -2) or (-1, 2), then moved back by the pivot.
     const float x = p[0].vertices[0].pos.x - 320.0f, y = p[0].vertices[0].pos.y - 240.0f;
@@ -147,7 +160,7 @@ TEST_F(FEngDrawFixture, AGroupContextMovesAndTintsItsChildrenRounded)
     FEImage child;
     MakeImageData(child, &texture, FEVector3(0, 0, 0), FEVector3(2, 2, 1));
     child.RenderContext = 1;
-    const std::vector<PacketFEngInterim> p = Draw(child);
+    const std::vector<PacketFEng> p = Draw(child);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_FLOAT_EQ(p[0].vertices[0].pos.x, 320.0f + 100.0f - 1.0f) << "moved by the group";
     // (128 x 255 + 128) >> 8 = 128, halved to 64; green 255 stays 255, halved to 127; blue 0.
@@ -159,7 +172,7 @@ TEST_F(FEngDrawFixture, AGroupContextMovesAndTintsItsChildrenRounded)
     for (FEColor& v : cd.VertexColors) v = FEColor(255, 255, 255, 255);
     cd.VertexColors[2] = FEColor(0, 128, 255, 255);
     coloured.RenderContext = 1;
-    const std::vector<PacketFEngInterim> q = Draw(coloured);
+    const std::vector<PacketFEng> q = Draw(coloured);
     ASSERT_EQ(q.size(), 1u);
     // White x (255, 255, 255, 128) = (254, 254, 254, 128); x the context = (127, 253, 0, 128); halved.
     EXPECT_EQ(q[0].vertices[0].color, 0x3F7E0040u) << "vertex x colour x context";
@@ -194,25 +207,27 @@ TEST_F(FEngDrawFixture, TheCacheReplaysTheSameQuadsUntilTheObjectChanges)
     texture.Height = 60;
     FEImage image;
     FEImageData& d = MakeImageData(image, &texture, FEVector3(5, 6, 1), FEVector3(30, 40, 1));
-    const std::vector<PacketFEngInterim> first = Draw(image);
+    const std::vector<PacketFEng> first = Draw(image);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_NE(image.Cached, nullptr);
     EXPECT_EQ(image.Cached->mulNumTimesRendered, 1u);
     d.Pos = FEVector3(50, 60, 1);  // not marked changed: the cache is replayed
-    const std::vector<PacketFEngInterim> replay = Draw(image);
+    const std::vector<PacketFEng> replay = Draw(image);
     EXPECT_EQ(image.Cached->mulNumTimesRendered, 2u);
     EXPECT_EQ(std::memcmp(&first[0].vertices, &replay[0].vertices, sizeof(first[0].vertices)), 0);
     image.Flags |= FF_RenderDirty;
-    const std::vector<PacketFEngInterim> moved = Draw(image);
+    const std::vector<PacketFEng> moved = Draw(image);
     EXPECT_FLOAT_EQ(moved[0].vertices[0].pos.x, 320.0f + 50.0f - 15.0f) << "rebuilt at the new place";
     EXPECT_EQ(image.Cached->mulNumTimesRendered, 1u);
 
     // Without the cache every frame rebuilds, with the same packets.
     image.Flags &= ~FF_RenderDirty;
     RenderFEngCached = false;
-    const std::vector<PacketFEngInterim> uncached = Draw(image);
+    const std::vector<PacketFEng> uncached = Draw(image);
     ASSERT_EQ(uncached.size(), 1u);
-    EXPECT_EQ(std::memcmp(&uncached[0], &moved[0], sizeof(PacketFEngInterim)), 0);
+    EXPECT_EQ(std::memcmp(&uncached[0].vertices, &moved[0].vertices, sizeof(moved[0].vertices)), 0);
+    EXPECT_EQ(uncached[0].texture, moved[0].texture);
+    EXPECT_EQ(uncached[0].vtxFmtAndDesc, moved[0].vtxFmtAndDesc);
 
     // Dropping the cache: on unload and when marked dirty.
     RenderObjectDisconnect disconnect(&render);
@@ -238,7 +253,7 @@ TEST_F(FEngDrawFixture, AMultiImageCarriesItsMaskLayerRotated)
     d.BottomRightUV[0] = FEVector2(1, 1);
     image.pTextureInfo = &base.info;
     image.hTexture[0] = 0x2222;
-    std::vector<PacketFEngInterim> p = Draw(image);
+    std::vector<PacketFEng> p = Draw(image);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].vtxFmtAndDesc, 0x1A00);
     EXPECT_EQ(p[0].texture, &base.info);
@@ -274,7 +289,7 @@ TEST_F(FEngDrawFixture, BlurObjectsHiddenObjectsAndObjectsDrawnElsewhere)
         MakeImageData(image, &texture, FEVector3(0, 0, 0), FEVector3(1, 1, 1));
         image.NameHash = c.nameHash;
         image.Flags = c.flags;
-        const std::vector<PacketFEngInterim> p = Draw(image);
+        const std::vector<PacketFEng> p = Draw(image);
         ASSERT_EQ(p.size(), c.packets) << c.what;
         if (!p.empty()) {
             EXPECT_EQ(p[0].fx, c.fx) << c.what;
@@ -295,15 +310,16 @@ TEST_F(FEngDrawFixture, AMovieDrawsOnlyWhileThePlayerPlays)
     for (bool playing : {false, true}) {
         player.mPlaying = playing;
         EXPECT_TRUE(Draw(movie).empty());
-        EXPECT_EQ(Rendering::MoviePacketCountInterim(), playing ? 1u : 0u);
+        EXPECT_EQ(MoviePackets(), playing ? 1u : 0u);
         if (playing) {
-            EXPECT_EQ(Rendering::MoviePacketInterim(0).draw, &REVDrawMovie);
+            EXPECT_EQ(LayerManager::get<Rendering::LayerMovie>(Rendering::LAYER_MOVIE)->packet(0, 0)->renderFunc,
+                      &REVDrawMovie);
         }
         EXPECT_NE(movie.Flags & FF_RenderDirty, 0u) << "a movie is always redrawn";
     }
     gMoviePlayer = nullptr;
     EXPECT_TRUE(Draw(movie).empty());
-    EXPECT_EQ(Rendering::MoviePacketCountInterim(), 0u);
+    EXPECT_EQ(MoviePackets(), 0u);
     gMoviePlayer = saved;
 }
 
@@ -360,7 +376,7 @@ TEST_F(FEngStringFixture, AStringIsOnePacketWithItsFontOnlyWhenTheFontHasATextur
     string.string = own;
     EXPECT_TRUE(Draw(string).empty()) << "the font has no texture";
     RegisteredTexture texture(font->TextureHash, 64, 64);
-    const std::vector<PacketFEngInterim> p = Draw(string);
+    const std::vector<PacketFEng> p = Draw(string);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].vtxFmtAndDesc, 0x0A00);
     EXPECT_EQ(p[0].font, font);
@@ -371,6 +387,29 @@ TEST_F(FEngStringFixture, AStringIsOnePacketWithItsFontOnlyWhenTheFontHasATextur
     EXPECT_FLOAT_EQ(p[0].stringMatrix.v3.y, 260.0f);
     string.Handle = 0x12345678u;
     EXPECT_TRUE(Draw(string).empty()) << "no font, not drawn";
+}
+
+TEST_F(FEngStringFixture, TheFEngLayerDrawsAStringPacketGlyphByGlyph)
+{
+    FrameSyncScope sync;
+    RenderEngineScope engine;
+    const short own[] = {'a', 'b', 'c', 0};
+    string.string = own;
+    RegisteredTexture texture(font->TextureHash, 64, 64);
+    // The font page the layer binds: a blank 64 x 64 image.
+    alignas(32) static unsigned char image[64 * 64 * 4];
+    TextureInfoPlatInfo plat;
+    plat.Format = GX_TF_RGBA8;
+    texture.info.NumMipMapLevels = 1;
+    texture.info.ImageData = image;
+    texture.info.ImageSize = sizeof(image);
+    texture.info.SetPlatInfo(&plat);
+    texture.info.Init(false);
+    ASSERT_EQ(Draw(string).size(), 1u);
+    GXHostClearLog();
+    LayerManager::get<Rendering::LayerFEng>(Rendering::LAYER_FENG)->render();
+    EXPECT_EQ(GXHostCount("GXBegin"), 3u);
+    eClearCachedTextureState();
 }
 
 TEST_F(FEngStringFixture, TheTextShownFollowsLabelLiteralAndUntranslatedRules)

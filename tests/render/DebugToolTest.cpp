@@ -101,6 +101,19 @@ TEST_F(DebugToolTest, EachKeyFlipsItsOwnLayer)
     EXPECT_STREQ(KM::mMessage, "Layer Sky - State : On  -  Key : 6 \n");
 }
 
+// The edge view of the anti-aliasing layer takes key 8 first, when the
+// layers are made; the debug tool's "Layer CarBoost" then finds it taken.
+TEST_F(DebugToolTest, KeyEightShowsTheAntiAliasingEdgeBecauseTheLayersBindFirst)
+{
+    Keys().NormalMap.mCount = 0;
+    LayerAntiAliasing antiAliasing;
+    DebugTool::init();
+    const sKeyboardMapping* b = Binding(KM::eKey_8);
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b->desc, "Edge");
+    EXPECT_EQ(b->func, &LayerAntiAliasing::changeEdge);
+}
+
 TEST_F(DebugToolTest, ModesStepAndWrap)
 {
     struct Case {

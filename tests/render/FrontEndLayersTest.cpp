@@ -9,6 +9,8 @@
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXRaster.h"
 #include "host/os/OSFont.h"
+#include "render/TextureInfo.h"
+#include "render/TexturePlatform.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayerText.h"
 #include "render/layers/LayersFrontEnd.h"
@@ -119,6 +121,122 @@ TEST_F(FrontEndLayersTest, AMaskPacketWritesDepthOnlyAndADrawPacketWritesColour)
         if (mask == 1) EXPECT_EQ(LastGXArgs("GXSetZMode"), (std::vector<double>{1, GX_ALWAYS, 1}));
         else EXPECT_EQ(LastGXArgs("GXSetZMode"), (std::vector<double>{1, GX_LEQUAL, 0}));
     }
+}
+
+alignas(32) unsigned char gWhite[8 * 8 * 4];
+
+// An 8 x 8 white texture of the given blend type.
+struct WhiteTexture {
+    explicit WhiteTexture(s8 blendType)
+    {
+        std::fill(std::begin(gWhite), std::end(gWhite), 0xFF);
+        texture.Width = texture.Height = 8;
+        texture.NumMipMapLevels = 1;
+        texture.ImageData = gWhite;
+        texture.ImageSize = sizeof(gWhite);
+        texture.AlphaBlendType = blendType;
+        plat.Format = GX_TF_RGBA8;
+        texture.SetPlatInfo(&plat);
+        texture.Init(false);
+    }
+    ~WhiteTexture() { eClearCachedTextureState(); }
+    TextureInfo texture = {};
+    TextureInfoPlatInfo plat;
+};
+
+// A screen quad from (100, 100) to (200, 200) in the packaged screens' halved colours.
+PacketFEng* AddQuad(LayerFEng* layer, TextureInfo* texture, u32 colour)
+{
+    PacketFEng* p = layer->createPacket(0);
+    p->vtxFmtAndDesc = 0x0A00;
+    p->texture = texture;
+    const float corners[4][2] = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+    for (int i = 0; i < 4; ++i) {
+        p->vertices[i].pos = bVector2(corners[i][0], corners[i][1]);
+        p->vertices[i].uv = bVector2(corners[i][0] > 150 ? 1.0f : 0.0f, corners[i][1] > 150 ? 1.0f : 0.0f);
+        p->vertices[i].uvMask = bVector2(0, 0);
+        p->vertices[i].color = colour;
+    }
+    return p;
+}
+
+TEST_F(FrontEndLayersTest, AnFEngQuadReachesThePictureWithItsHalvedColourDoubled)
+{
+    LayerFEng* layer = LayerManager::get<LayerFEng>(LAYER_FENG);
+    WhiteTexture white(0);
+    GXHostSetBackEnd(GXHostRasteriser());
+    GXHostSetRasterWorkers(1);
+    GXHostEfbFill({0, 0, 0, 255}, 0xFFFFFF);
+    GXSetCullMode(GX_CULL_NONE);
+    AddQuad(layer, &white.texture, 0x7F3F007Fu);  // full red, half green, no blue
+    layer->render();
+    GXDrawDone();
+    const GXColor inside = GXHostEfbColour(150, 150);
+    const GXColor outside = GXHostEfbColour(300, 300);
+    GXHostSetRasterWorkers(0);
+    GXHostSetBackEnd(nullptr);
+    EXPECT_NEAR(inside.r, 254, 3);
+    EXPECT_NEAR(inside.g, 126, 3);
+    EXPECT_NEAR(inside.b, 0, 3);
+    EXPECT_EQ(outside.r, 0);
+}
+
+// By the texture's blend type: screen blending draws twice, type 3 alpha
+// tests; a mask adds the second stage and coordinates.
+TEST_F(FrontEndLayersTest, AnFEngQuadIsShadedByItsTexturesBlendTypeAndItsMask)
+{
+    LayerFEng* layer = LayerManager::get<LayerFEng>(LAYER_FENG);
+    struct Case {
+        s8 blendType;
+        bool mask;
+        unsigned int draws, stages;
+        bool alphaTest;
+    };
+    for (const Case& c : {Case{0, false, 1, 1, false}, Case{3, false, 1, 1, true}, Case{4, false, 2, 1, true},
+                          Case{0, true, 1, 2, false}}) {
+        SCOPED_TRACE(int(c.blendType) * 10 + int(c.mask));
+        WhiteTexture tex(c.blendType);
+        WhiteTexture mask(0);
+        LayerManager::update();
+        PacketFEng* p = AddQuad(layer, &tex.texture, 0x7F7F7F7Fu);
+        if (c.mask) {
+            p->mask = &mask.texture;
+            p->vtxFmtAndDesc = 0x1A00;
+        }
+        GXHostClearLog();
+        layer->render();
+        EXPECT_EQ(GXHostCount("GXBegin"), c.draws);
+        EXPECT_EQ(LastGXArgs("GXSetNumTevStages"), (std::vector<double>{double(c.stages)}));
+        EXPECT_EQ(LastGXArgs("GXSetZMode"), (std::vector<double>{1, GX_ALWAYS, 0}));
+        const std::vector<double>& compare = LastGXArgs("GXSetAlphaCompare");
+        ASSERT_FALSE(compare.empty());
+        EXPECT_EQ(compare[0] == double(GX_GREATER) && compare[1] == 20, c.alphaTest) << compare[0] << " " << compare[1];
+        if (c.blendType == 4) {
+            EXPECT_EQ(LastGXArgs("GXSetBlendMode"), (std::vector<double>{GX_BM_BLEND, GX_BL_INVDSTCLR, GX_BL_ZERO, GX_LO_COPY}));
+        }
+    }
+}
+
+// The glass pass warps the screen copy through the warp texture and leaves
+// no indirect stage behind; the blur packet blurs the whole screen.
+TEST_F(FrontEndLayersTest, TheGlassAndBlurPacketsDrawAFullScreenPassAndNothingElse)
+{
+    LayerFEng* layer = LayerManager::get<LayerFEng>(LAYER_FENG);
+    layer->createPacket(0)->fx = eFEngFX_Glass;
+    GXHostClearLog();
+    layer->render();
+    EXPECT_EQ(GXHostCount("GXBegin"), 1u);
+    EXPECT_EQ(GXHostCount("GXSetTevIndWarp"), 1u);
+    EXPECT_EQ(LastGXArgs("GXSetNumIndStages"), (std::vector<double>{0}));
+    const std::vector<double>& mtx = LastGXArgs("GXSetIndTexMtx");
+    ASSERT_FALSE(mtx.empty());
+    EXPECT_EQ(mtx.back(), 1.0) << "scale exponent";
+
+    LayerManager::update();
+    layer->createPacket(0)->fx = eFEngFX_Blur;
+    GXHostClearLog();
+    layer->render();
+    EXPECT_EQ(GXHostCount("GXBegin"), 4u) << "quarter copy, two blur passes, the full screen";
 }
 
 int gMovieFrames = 0;

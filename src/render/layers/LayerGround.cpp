@@ -9,7 +9,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "host/gx/MTX.h"
 #include "main/TimeManager.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/RenderEngine.h"
 #include "render/RenderState.h"
 #include "render/Swizzle.h"

@@ -7,7 +7,7 @@
 
 #include "core/memory/MemoryOperators.h"
 #include "frontend/FEManager.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/RenderEngine.h"
 #include "render/StampManager.h"
 #include "render/TextureMemory.h"
@@ -143,7 +143,7 @@ void LayerManager::renderInGame()
     Engine::renderTexture(eRT_ScreenBlur).copyEFB();
     {
         const BOOL level = OSDisableInterrupts();
-        Profiler::instance()->finishSection("RenderTexture", Profiler::eCategory_PostFX);
+        if (Profiler::exists()) Profiler::instance()->finishSection("RenderTexture", Profiler::eCategory_PostFX);
         OSRestoreInterrupts(level);
     }
     RenderLayers({LAYER_BLOOM, LAYER_MOTION_BLUR, LAYER_ANTI_ALIASING, LAYER_COLOR_CORRECTION, LAYER_SCREEN_TINT,

@@ -6,7 +6,7 @@
 #include "core/hash/bStringHash.h"
 #include "host/gx/MTX.h"
 #include "render/ModelSubmission.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/RenderEngine.h"
 #include "render/RenderState.h"
 #include "render/TexturePack.h"

@@ -7,7 +7,7 @@
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
 #include "render/ModelSubmission.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/RenderEngine.h"
 #include "render/RenderState.h"
 #include "render/RenderTexture.h"

@@ -51,7 +51,8 @@ void TevAlpha(GXTevStageID s, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c,
 
 void LayerSection(const char* name, Profiler::eCategory category)
 {
-    Profiler::instance()->finishSection(name, category);
+    // Layers drawn without the frame synchronisation (tests) book nothing.
+    if (Profiler::exists()) Profiler::instance()->finishSection(name, category);
 }
 
 }  // namespace Rendering

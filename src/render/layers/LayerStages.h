@@ -5,7 +5,7 @@
 
 #include "core/CoreTypes.h"
 #include "host/gx/GXEnum.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 
 namespace Rendering {
 

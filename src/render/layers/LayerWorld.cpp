@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "core/hash/bStringHash.h"
-#include "render/ProfilerInterim.h"
+#include "render/Profiler.h"
 #include "render/RenderEngine.h"
 #include "render/TexturePack.h"
 #include "render/TexturePlatform.h"

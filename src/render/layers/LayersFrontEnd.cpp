@@ -43,15 +43,6 @@ void TexturedStage(GXChannelID colour)
     OneStage(GX_TEXCOORD0, GX_TEXMAP0, colour);
 }
 
-void LoadRT(eRT rt, GXTexMapID map) { GXLoadTexObj(&Engine::renderTexture(rt).mTexObj, map); }
-
-void CopyScreenInto(eRT rt)
-{
-    RenderTexture& t = Engine::renderTexture(rt);
-    t.setSrc(0, 0, u16(VideoOutput::efbSizeX()), u16(VideoOutput::efbSizeY()));
-    t.copyEFB();
-}
-
 void CopyQuarterInto(eRT rt)
 {
     RenderTexture& t = Engine::renderTexture(rt);
@@ -60,6 +51,15 @@ void CopyQuarterInto(eRT rt)
 }
 
 }  // namespace
+
+void LoadRT(eRT rt, GXTexMapID map) { GXLoadTexObj(&Engine::renderTexture(rt).mTexObj, map); }
+
+void CopyScreenInto(eRT rt)
+{
+    RenderTexture& t = Engine::renderTexture(rt);
+    t.setSrc(0, 0, u16(VideoOutput::efbSizeX()), u16(VideoOutput::efbSizeY()));
+    t.copyEFB();
+}
 
 // ---- vector UI
 

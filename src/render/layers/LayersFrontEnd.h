@@ -1,6 +1,7 @@
-// The front end's layers over the picture: the vector UI's recorded lists
-// with their masks, gradient maps and full-screen effects, the movie
-// player's frames and the debug picture in the corner.
+// The front end's layers over the picture: the packaged screens' quads and
+// strings, the vector UI's recorded lists with their masks, gradient maps and
+// full-screen effects, the movie player's frames and the debug picture in the
+// corner.
 #pragma once
 
 #include "render/RenderTexture.h"
@@ -8,6 +9,35 @@
 #include "render/layers/Packets.h"
 
 namespace Rendering {
+
+// The whole frame buffer copied into that render texture.
+void CopyScreenInto(eRT rt);
+void LoadRT(eRT rt, GXTexMapID map);
+
+// A packet of the FEng layer's view, for the packaged screens' renderer.
+PacketFEng* NewFEngPacket();
+
+class LayerFEng : public Layer<PacketFEng, 2000, 1> {
+public:
+    static bool toggleRender() { return flipActive(); }
+    void enterLayer() override;
+    void leaveLayer() override;
+    void enterView(unsigned int view) override;
+    void renderPacket(const PacketFEng& packet) override;
+    virtual void renderStringPacket(const PacketFEng& packet);
+    virtual void renderPolyPacket(const PacketFEng& packet);
+
+    void shaderModulate() const;
+    void shaderModulateMask() const;
+    void shaderBlendScreenPass1() const;
+    void shaderBlendScreenPass2() const;
+    // The picture so far, warped through "FE_GLASS_WARP".
+    void fullScreenGlass() const;
+
+private:
+    // The packet's texture and shading by its blend type, then the packet.
+    void renderTextured(const PacketFEng& packet);
+};
 
 class LayerFyt : public Layer<PacketFyt, 1000, 1> {
 public:

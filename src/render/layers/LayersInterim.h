@@ -41,8 +41,6 @@ public:
         static bool toggleRender() { return flipActive(); }                           \
     };
 
-ZYL_INTERIM_TOGGLED_LAYER(LayerFEng, PacketFEng, 2000, 1, false, false)
-
 // Motion blur: the frame asks it whether a player's view is blurred.
 class LayerMotionBlur : public InterimLayer<PacketMotionBlur, 1, 4> {
 public:

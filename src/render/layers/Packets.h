@@ -1,7 +1,7 @@
 // The packet records of the render layers. The records the frame itself
 // fills carry their fields; the others are placed on their base only.
 // Interim: the layers that draw these packets complete their records
-// (movie, front-end package and front-end anti-aliasing packets).
+// (the front-end anti-aliasing packet).
 #pragma once
 
 #include "core/CoreTypes.h"
@@ -14,6 +14,8 @@
 #include "render/RenderEngine.h"
 #include "render/ePoly.h"
 
+class FEString;
+class FEngFont;
 class TireBoost;
 struct TextureInfo;
 struct eStripEntry;
@@ -61,7 +63,31 @@ class PacketMovie : public Packet {
 public:
     void (*renderFunc)() = nullptr;
 };
-class PacketFEng : public Packet {};
+
+enum eFEngFX { eFEngFX_None = 0, eFEngFX_Blur = 1, eFEngFX_Glass = 2 };
+
+// A packaged screen's quad, or one of its strings drawn through its font;
+// or, with an effect, a full-screen pass over what was drawn before it.
+class PacketFEng : public Packet {
+public:
+    struct Vertex {
+        bVector2 pos;
+        bVector2 uv;
+        bVector2 uvMask;
+        u32 color;
+    };
+    void render() const;
+
+    u16 vtxFmtAndDesc = 0;
+    TextureInfo* texture = nullptr;
+    TextureInfo* mask = nullptr;  // null: none
+    FEString* string = nullptr;   // null: a quad
+    FEngFont* font = nullptr;
+    u32 stringColor;
+    bMatrix4 stringMatrix;
+    eFEngFX fx = eFEngFX_None;
+    Vertex vertices[4];
+};
 class PacketFEAA : public Packet {};
 enum eFytScreenFXCC { eFytScreenFXCC_LinearBurn = 0, eFytScreenFXCC_Blur = 1, eFytScreenFXCC_Total = 2 };
 
