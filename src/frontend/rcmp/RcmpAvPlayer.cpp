@@ -163,25 +163,33 @@ bool AV_PLAYER::GetRCMPChunk(DECODER* decoder, STREAMER* streamer, CHUNK** out)
             self->m_BadChunk = true;
             return false;
         }
-        const unsigned int tag = ChunkTag(p);
-        const bool head = tag == kTagMVhd && (size < 12 || ChunkTag(p + 8) != kTagMpeg);
-        const bool frame = tag == kTagMV0F || tag == kTagMV0K;
-        if (!head && !frame) {
-            STREAM_release(stream, got);
-            continue;
-        }
         self->m_CurChunk ^= 1;
         CHUNK* chunk = &self->m_ChunkPool[self->m_CurChunk];
         chunk->m_UserChunkData = got;
         chunk->m_DataToDecode = p;
         chunk->m_DataToDecodeSize = size;
-        if (decoder->m_codec == nullptr && head) {
-            CODEC* codec = decoder->CreateCodec();
-            if (codec != nullptr && decoder->ChooseCodec(codec, chunk) != 2) decoder->FreeChosenCodec();
+        if (!OfferChunk(decoder, chunk)) {
+            self->m_CurChunk ^= 1;
+            STREAM_release(stream, got);
+            continue;
         }
         *out = chunk;
         return true;
     }
+}
+
+bool AV_PLAYER::OfferChunk(DECODER* decoder, CHUNK* chunk)
+{
+    const unsigned char* p = chunk->m_DataToDecode;
+    const unsigned int tag = ChunkTag(p);
+    const bool head = tag == kTagMVhd && (chunk->m_DataToDecodeSize < 12 || ChunkTag(p + 8) != kTagMpeg);
+    const bool frame = tag == kTagMV0F || tag == kTagMV0K;
+    if (!head && !frame) return false;
+    if (decoder->m_codec == nullptr && head) {
+        CODEC* codec = decoder->CreateCodec();
+        if (codec != nullptr && decoder->ChooseCodec(codec, chunk) != 2) decoder->FreeChosenCodec();
+    }
+    return true;
 }
 
 void AV_PLAYER::ReleaseRCMPChunk(DECODER*, STREAMER* streamer, CHUNK* chunk)

@@ -51,6 +51,9 @@ public:
     // The decoder's get-data and release-data functions.
     static bool GetRCMPChunk(DECODER* decoder, STREAMER* streamer, CHUNK** chunk);
     static void ReleaseRCMPChunk(DECODER* decoder, STREAMER* streamer, CHUNK* chunk);
+    // Whether the chunk is a video chunk (a VP6 header or a frame); a header
+    // offered to a decoder without a codec chooses its codec.
+    static bool OfferChunk(DECODER* decoder, CHUNK* chunk);
 
     void* m_VideoStreamBuff;
     const char* m_VideoFileName;
