@@ -9,7 +9,8 @@
 
 #include "frontend/plenk/PlenkShape.h"
 #include "frontend/rcmp/MovieColour.h"
-#include "frontend/rcmp/RcmpAvPlayer.h"
+#include "frontend/rcmp/RcmpMemoryChunks.h"
+#include "frontend/rcmp/RcmpSystem.h"
 #include "frontend/rcmp/RcmpVp6Codec.h"
 #include "tools/lib/Vp6MovieWriter.h"
 
@@ -42,31 +43,6 @@ const RCMP::VP6_KIT kKit = {
     [](void*) {},
 };
 
-struct Walk {
-    std::vector<unsigned char> bytes;
-    size_t at = 0;
-    RCMP::CHUNK pool[2] = {};
-    int cur = 0;
-};
-Walk gWalk;
-
-bool Get(RCMP::DECODER* decoder, RCMP::STREAMER*, RCMP::CHUNK** out)
-{
-    while (gWalk.at < gWalk.bytes.size()) {
-        const unsigned char* p = gWalk.bytes.data() + gWalk.at;
-        const unsigned int size = p[4] | p[5] << 8 | p[6] << 16;
-        gWalk.at += size;
-        gWalk.cur ^= 1;
-        RCMP::CHUNK* chunk = &gWalk.pool[gWalk.cur];
-        *chunk = {nullptr, p, size};
-        if (RCMP::AV_PLAYER::OfferChunk(decoder, chunk)) {
-            *out = chunk;
-            return true;
-        }
-    }
-    return false;
-}
-void Release(RCMP::DECODER*, RCMP::STREAMER*, RCMP::CHUNK*) {}
 
 class Shapes : public Qx::Allocator::IAllocator {
 public:
@@ -92,16 +68,17 @@ void ContainerFrame(benchmark::State& state)
         else movie.Frame(std::vector<unsigned char>(1500, 2));
         if (i % 10 == 0) movie.Sound(std::vector<unsigned char>(800, 3));
     }
-    gWalk.bytes = movie.Bytes();
+    const std::vector<unsigned char> bytes = movie.Bytes();
+    RCMP::MemoryChunks chunks;
     // One iteration is one frame; the movie starts over at its end.
-    RCMP::CODEC_IDATA idata = {nullptr, Get, Release, 2};
+    const RCMP::CODEC_IDATA idata = chunks.Source(2);
     RCMP::DECODER* decoder = nullptr;
     unsigned long goal = 0;
     for (auto _ : state) {
         RCMP::FRAME* f = decoder != nullptr ? decoder->GetFrame(++goal) : nullptr;
         if (f == nullptr) {
             RCMP::Delete(decoder);
-            gWalk.at = 0;
+            chunks.Reset(bytes.data(), static_cast<unsigned int>(bytes.size()));
             goal = 0;
             decoder = RCMP::New<RCMP::DECODER>(idata);
             f = decoder->GetFrame(0);

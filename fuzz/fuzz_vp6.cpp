@@ -5,7 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "frontend/plenk/PlenkShape.h"
-#include "frontend/rcmp/RcmpAvPlayer.h"
+#include "frontend/rcmp/RcmpMemoryChunks.h"
+#include "frontend/rcmp/RcmpSystem.h"
 #include "frontend/rcmp/RcmpVp6Codec.h"
 
 namespace {
@@ -25,31 +26,7 @@ const RCMP::VP6_KIT kKit = {
     [](void*) {},
 };
 
-struct Walk {
-    const unsigned char* data;
-    unsigned int size, at;
-    RCMP::CHUNK pool[2];
-    int cur;
-};
-Walk gWalk;
-
-bool Get(RCMP::DECODER* decoder, RCMP::STREAMER*, RCMP::CHUNK** out)
-{
-    while (gWalk.at < gWalk.size) {
-        const unsigned char* p = gWalk.data + gWalk.at;
-        const unsigned int size = p[4] | p[5] << 8 | p[6] << 16 | static_cast<unsigned int>(p[7]) << 24;
-        gWalk.at += size;
-        gWalk.cur ^= 1;
-        RCMP::CHUNK* chunk = &gWalk.pool[gWalk.cur];
-        *chunk = {nullptr, p, size};
-        if (RCMP::AV_PLAYER::OfferChunk(decoder, chunk)) {
-            *out = chunk;
-            return true;
-        }
-    }
-    return false;
-}
-void Release(RCMP::DECODER*, RCMP::STREAMER*, RCMP::CHUNK*) {}
+RCMP::MemoryChunks gChunks;
 
 class Shapes : public Qx::Allocator::IAllocator {
 public:
@@ -68,8 +45,8 @@ void Body(const uint8_t* data, size_t size)
     RCMP::rcmp_sys.FreeMemFunc = [](void* p) { std::free(p); };
     PlenkShape::GraphObject::SetAllocator(&gShapes);
     RCMP::DECODER::sCodecFactoryHook = [] { return static_cast<RCMP::CODEC*>(RCMP::New<RCMP::VP6_CODEC_INTERNAL>(kKit)); };
-    gWalk = Walk{data, RCMP::RcmpWholeChunks(data, static_cast<unsigned int>(size)), 0, {}, 0};
-    RCMP::CODEC_IDATA idata = {nullptr, Get, Release, 2};
+    gChunks.Reset(data, static_cast<unsigned int>(size));
+    RCMP::CODEC_IDATA idata = gChunks.Source(2);
     RCMP::DECODER* decoder = RCMP::New<RCMP::DECODER>(idata);
     unsigned long goal = 0;
     for (RCMP::FRAME* frame = decoder->GetFrame(0); frame != nullptr; frame = decoder->GetFrame(goal)) {
