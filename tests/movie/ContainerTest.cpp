@@ -133,6 +133,7 @@ TEST_F(MovieTest, WithSoundTimeFollowsThePlayTimeAndKeepsItsLastOffsetWhenTheSou
     player->SetSpeed(20000);
     EXPECT_EQ(player->m_MSTimer->m_Speed, 16384u);
     EXPECT_FLOAT_EQ(sound.speed, 4.0f);
+    OSHostUseVirtualClock(false);  // the stream's reads still in flight wait on real time
     player.reset();
     EXPECT_EQ(sound.releases, 2) << "the player and the factory";
 }
@@ -157,6 +158,8 @@ TEST_F(MovieTest, PauseStopsTheMovieTimeAndResumingContinuesFromIt)
     EXPECT_EQ(player->SyncedAudioTime() - start, 350);
     EXPECT_TRUE(player->IsTimeForDecode());
     EXPECT_TRUE(player->IsAudioFinished()) << "no sound";
+    OSHostUseVirtualClock(false);  // the stream's reads still in flight wait on real time
+    player.reset();
 }
 
 }  // namespace
