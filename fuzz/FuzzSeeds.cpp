@@ -57,6 +57,7 @@
 #include "lib/GlyphFontWriter.h"
 #include "lib/LanguageWriter.h"
 #include "database/carstable/FEPlayerCarDB.h"
+#include "lib/Vp6MovieWriter.h"
 #include <fstream>
 #include <sstream>
 
@@ -1100,6 +1101,25 @@ void FontsAndLanguages()
 
 // Sound-system images of the ten projects, and patch files with a voice
 // chain and snapshots.
+// Movies: frames, drops, sound and unknown chunks, a skip's key frame, a non-VP6 header.
+void Vp6Movies()
+{
+    writer::Vp6MovieWriter movie;
+    movie.Header(16, 16, 30, 1);
+    movie.KeyFrame({1, 2, 3});
+    for (unsigned char i = 0; i < 24; ++i) movie.Frame({i, 7});
+    movie.DroppedFrame();
+    movie.Sound({9, 9});
+    movie.Chunk("ABCD", {1});
+    movie.KeyFrame({4});
+    movie.Frame({5});
+    Seed("fuzz_vp6", movie.Bytes());
+    writer::Vp6MovieWriter other;
+    other.Header(16, 16, 30, 1, "mpeg");
+    other.KeyFrame({1});
+    Seed("fuzz_vp6", other.Bytes());
+}
+
 void SoundControl()
 {
     for (uint32_t i = 0; i < Trel::gNumControlProjects; ++i)
@@ -1195,5 +1215,6 @@ int main(int argc, char** argv)
     FontsAndLanguages();
     SoundControl();
     Splices();
+    Vp6Movies();
     return 0;
 }

@@ -1,0 +1,108 @@
+// The back end's BT.601 tables, its conversion of bordered pictures and the quad's place.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "frontend/rcmp/MovieColour.h"
+#include "frontend/rcmp/RcmpSystem.h"
+#include "frontend/rcmp/RcmpVp6Codec.h"
+#include "frontend/rcmp/Vp6Kit.h"
+
+namespace {
+
+TEST(MovieColour, TablesHoldHalfTheBt601PartsCutTowardZero)
+{
+    const MovieColourTables& t = GetMovieColourTables();
+    struct Row { int n; int cr0, cr1, cb0, cb1; };
+    for (const Row& r : {Row{0, 38, 131, 64, 14}, Row{128, 128, 85, 42, 128}, Row{255, 217, 39, 20, 240}}) {
+        EXPECT_EQ(t.cr[r.n][0], r.cr0) << r.n;
+        EXPECT_EQ(t.cr[r.n][1], r.cr1) << r.n;
+        EXPECT_EQ(t.cb[r.n][0], r.cb0) << r.n;
+        EXPECT_EQ(t.cb[r.n][1], r.cb1) << r.n;
+        EXPECT_EQ(t.lum[r.n][1], r.n);
+        EXPECT_EQ(t.lum[r.n][0], 255);
+    }
+}
+
+// A bordered 4 x 2 VP6 picture: border bytes 0, visible luminance 100 or 200, chroma as given.
+std::vector<u8> Bordered(u8 cb, u8 cr)
+{
+    const int w = 4, h = 2, ys = w + 96, yr = h + 96, cs = ys / 2, cr2 = yr / 2;
+    std::vector<u8> p(static_cast<size_t>(ys * yr * 3 / 2), 0);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) p[(48 + row) * ys + 48 + col] = col < 2 ? 100 : 200;
+    p[ys * yr + 24 * cs + 24] = cb;
+    p[ys * yr + 24 * cs + 25] = cb;
+    p[ys * yr + cs * cr2 + 24 * cs + 24] = cr;
+    p[ys * yr + cs * cr2 + 24 * cs + 25] = cr;
+    return p;
+}
+
+TEST(MovieColour, NeutralChromaGivesGreyAndTheBorderIsLeftOut)
+{
+    std::vector<u8> planes = Bordered(128, 128);
+    std::vector<u8> rgba(4 * 2 * 4);
+    ConvertMoviePicture(planes.data(), 4, 2, true, rgba.data());
+    for (int px = 0; px < 8; ++px) {
+        const int want = (px % 4) < 2 ? 100 : 200;
+        EXPECT_EQ(rgba[px * 4 + 0], want) << px;
+        EXPECT_EQ(rgba[px * 4 + 1], want) << px;
+        EXPECT_EQ(rgba[px * 4 + 2], want) << px;
+        EXPECT_EQ(rgba[px * 4 + 3], 255);
+    }
+    // Full red chroma: red up by twice (217 - 128), blue down by twice the Cb table's drop.
+    planes = Bordered(128, 255);
+    ConvertMoviePicture(planes.data(), 4, 2, true, rgba.data());
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[1], 100 + 2 * (42 + 39 - 127));
+    EXPECT_EQ(rgba[2], 100);
+}
+
+TEST(MovieColour, TheQuadIsCentredAndA43DisplayShowsA360LineBand)
+{
+    const MovieQuad narrow = PlaceMovieQuad(640, 480, 640, 360, false, true);
+    EXPECT_FLOAT_EQ(narrow.height, 360.0f);
+    EXPECT_FLOAT_EQ(narrow.y, 60.0f);
+    EXPECT_FLOAT_EQ(narrow.x, 0.0f);
+    EXPECT_FLOAT_EQ(narrow.u0, 48.0f / 736.0f);
+    EXPECT_FLOAT_EQ(narrow.u1, 688.0f / 736.0f);
+    const MovieQuad wide = PlaceMovieQuad(640, 480, 512, 288, true, true);
+    EXPECT_FLOAT_EQ(wide.height, 288.0f);
+    EXPECT_FLOAT_EQ(wide.y, 96.0f);
+    EXPECT_FLOAT_EQ(wide.x, 64.0f);
+    const MovieQuad plain = PlaceMovieQuad(640, 480, 640, 480, true, false);
+    EXPECT_FLOAT_EQ(plain.u0, 0.0f);
+    EXPECT_FLOAT_EQ(plain.u1, 1.0f);
+}
+
+#ifdef ZYL_HAVE_AVCODEC
+TEST(Vp6Avcodec, TheDecoderOpensAndAGarbageFrameKeepsTheBlankBorderedPicture)
+{
+    // The kit's own blocks come from the package's memory functions.
+    RCMP::rcmp_sys.AllocMemFunc = [](const char*, unsigned int size, unsigned int, unsigned int, int) -> void* {
+        return std::malloc(size);
+    };
+    RCMP::rcmp_sys.FreeMemFunc = [](void* p) { std::free(p); };
+    const RCMP::VP6_KIT& kit = RCMP::Vp6AvcodecKit();
+    kit.VPInitLibrary();
+    void* decoder = kit.StartDecoder(64, 48);
+    ASSERT_NE(decoder, nullptr);
+    const unsigned char garbage[] = {0xFF, 0x13, 0x00, 0x42, 0x99, 0x01, 0x02, 0x03};
+    kit.DecodeFrameToYUV(decoder, garbage, sizeof(garbage), 64, 48);
+    RCMP::YUV_BUFFER_CONFIG c = {};
+    kit.GetYUVConfig(decoder, &c);
+    EXPECT_EQ(c.YWidth, 64);
+    EXPECT_EQ(c.YStride, 64 + 96);
+    EXPECT_EQ(c.YBuffer, c.YBufferStart + 48 * 160 + 48);
+    EXPECT_EQ(c.UBuffer, c.YBufferStart + 160 * 144 + 24 * 80 + 24);
+    EXPECT_EQ(c.VBuffer, c.UBuffer + 80 * 72);
+    EXPECT_EQ(c.YBuffer[0], 16) << "black until a picture decodes";
+    EXPECT_GT(RCMP::myalloc.mMemUsage, 160u * 144u * 3 / 2);
+    kit.StopDecoder(decoder);
+    kit.VPDeInitLibrary();
+    EXPECT_EQ(RCMP::myalloc.mMemUsage, 0u);
+}
+#endif
+
+}  // namespace
