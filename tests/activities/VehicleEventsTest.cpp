@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TestRenderConn.h"
+#include "cars/VehicleRenderConn.h"
 #include "attrib/gen/AttribGen.h"
 #include "events/VehicleEventSupport.h"
 #include "physics/BehaviorMechanics.h"
@@ -222,8 +222,7 @@ TEST_F(VehicleEventsTest, ShiftsReachTheRenderConnectionExceptIntoNeutral)
 {
     TestCar car(7);
     AddPlayer(0, true, &car);
-    TestRenderConn conn(7);
-    conn.mState = VehicleRenderConn::S_Loaded;
+    VehicleRenderConn conn(7);
     Make<EPlayerShift>(car.Handle(), 0, false, 3, static_cast<int>(G_NEUTRAL));
     RunQueue();
     EXPECT_EQ(conn.mLastEvent, -1);
@@ -239,8 +238,7 @@ TEST_F(VehicleEventsTest, PerfectLaunchShowsAndAwardsNothingWhileSpinningOut)
 {
     TestCar car(7);
     Player& player = AddPlayer(0, true, &car);
-    TestRenderConn conn(7);
-    conn.mState = VehicleRenderConn::S_Loaded;
+    VehicleRenderConn conn(7);
     AddLanguageString(0xb1e2e5c2u, "PERFECT LAUNCH");
 
     car.arcade.mIsDoingSpinOut = true;
