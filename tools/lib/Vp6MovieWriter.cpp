@@ -11,7 +11,8 @@ namespace {
 
 void PutLe(std::vector<unsigned char>& out, unsigned int value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    // Fields wider than the value (the header's 8 reserved bytes) are padded with zeros.
+    for (int i = 0; i < bytes; ++i) out.push_back(i < 4 ? static_cast<unsigned char>(value >> (8 * i)) : 0);
 }
 
 }  // namespace
