@@ -112,6 +112,9 @@ TEST(Colortake, SettledSurfacesSortAfterTransitionsEachNearToFar)
     auto packet = [&](float depth, float start, float end) {
         PacketColortake p;
         p.solid = &solid;
+        // Packets leave their matrix to the submission; a stray NaN here would sort as behind the camera.
+        for (auto& row : p.modelViewMtx)
+            for (float& f : row) f = 0.0f;
         p.modelViewMtx[2][3] = -depth;
         p.progStart = start, p.progEnd = end;
         p.computeSortKey();
