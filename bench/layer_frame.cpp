@@ -14,6 +14,8 @@
 #include "render/VtxAttrMan.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersInterim.h"
+#include "render/layers/WorldLayers.h"
+#include "tests/support/FakeSolid.h"
 
 namespace {
 
@@ -24,12 +26,20 @@ void BM_WorldLayerFrame(benchmark::State& state)
 {
     StartLayerGraphics();
     auto* world = Rendering::LayerManager::get<Rendering::LayerWorld>(Rendering::LAYER_WORLD);
+    // The packets sort by the view depth of their solid's centre, and draw it.
+    static FakeSolid solid;
     u32 key = 12345;
     for (auto _ : state) {
         Rendering::LayerManager::update();
         for (int i = 0; i < kPackets; ++i) {
-            key = key * 1664525u + 1013904223u;  // scattered keys, the same every run
-            world->createPacket(unsigned(i) % kViews)->mSortKey = key >> 8;
+            key = key * 1664525u + 1013904223u;  // scattered depths, the same every run
+            Rendering::PacketWorld* packet = world->createPacket(unsigned(i) % kViews);
+            packet->solid = &solid.solid;
+            packet->model = &solid.model;
+            for (auto& row : packet->modelViewMtx)
+                for (float& v : row) v = 0.0f;
+            packet->modelViewMtx[0][0] = packet->modelViewMtx[1][1] = packet->modelViewMtx[2][2] = 1.0f;
+            packet->modelViewMtx[2][3] = -float(key >> 16);
         }
         world->render();
         GXHostClearLog();
