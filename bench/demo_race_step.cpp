@@ -12,6 +12,7 @@
 
 #include "physics/RigidBody.h"
 #include "tests/gameplay/DemoRace.h"
+#include "tests/support/DemoCarTypes.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void BM_DemoRaceStep(benchmark::State& state)
         if (steps == kRaceSteps) {
             state.PauseTiming();
             race.reset();
+            InstallDemoCarTypes();  // as every test's start does: the race loads no global bundle
             race = std::make_unique<DemoRace::Race>();
             if (!race->Ready()) {
                 state.SkipWithError("the demo race did not set up");
