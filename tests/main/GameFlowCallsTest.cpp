@@ -20,6 +20,7 @@
 #include "host/vi/VI.h"
 #include "lib/BundleWriter.h"
 #include "main/GameFlow.h"
+#include "main/TimeManager.h"
 #include "frontend/localization/LanguageFiles.h"
 #include "main/GameFlowManager.h"
 #include "platform/PlenkSyncTask.h"
@@ -115,7 +116,9 @@ TEST_F(GameFlowCallsTest, LoadingTheFrontEndShutsTheParticlesAndTheWarningScreen
 TEST_F(GameFlowCallsTest, TheFrontEndLoadSetsItsServicesUpBeforeItsFirstBundle)
 {
     cFEngJoyInput joy;
+    // Both errors were just wanted, so none is due yet when the load starts.
     joy.bWantControllerError[0] = joy.bWantControllerError[11] = true;
+    joy.mContErrorTimerDelay[0] = joy.mContErrorTimerDelay[11] = TimeManager::RealTimer;
     cFEngJoyInput::mInstance = &joy;
     BeginGameFlowLoadingFrontEnd(0);
     // The language's global and front-end fonts (the latter list is empty).
