@@ -64,6 +64,20 @@ inline uint32_t FuzzTakeWord(const uint8_t*& data, size_t& size)
     return v;
 }
 
+// Hands each top-level chunk that lies whole inside the block to `use`, in
+// order; a rejection is reported and ends the walk.
+template <typename Use>
+void FuzzEachTopChunk(unsigned char* block, size_t size, Use use)
+{
+    bChunk* chunks[64];
+    const int n = FuzzTopChunks(block, size, chunks, 64);
+    try {
+        for (int i = 0; i < n; ++i) use(chunks[i]);
+    } catch (const FuzzRejected& rejected) {
+        FuzzReport(rejected);
+    }
+}
+
 // Loads the top-level chunks of `block` in order (`load`), then runs
 // `explore`; a rejection is reported. Then every chunk a load reached, the
 // one a rejection stopped in included, is unloaded newest first (`unload`;
