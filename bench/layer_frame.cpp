@@ -13,7 +13,7 @@
 #include "render/View.h"
 #include "render/VtxAttrMan.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/WorldLayers.h"
 
 namespace {
 
