@@ -8,31 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "attrib/VaultTestSupport.h"
 #include "camera/Camera.h"
 #include "core/math/bCoordSys.h"
-#include "core/hash/bStringHash.h"
 #include "core/random/bRandom.h"
 #include "database/DALManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXRaster.h"
-#include "lib/VaultWriter.h"
-#include "main/AttribVaultLoad.h"
 #include "render/RenderEngine.h"
 #include "render/RenderTexture.h"
-#include "render/TextureInfo.h"
-#include "render/TexturePack.h"
-#include "render/TexturePlatform.h"
 #include "render/VideoOutput.h"
 #include "render/View.h"
-#include "render/VisualLook.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayerMotionBlur.h"
 #include "support/LayerScope.h"
 #include "support/SimHost.h"
 #include "tests/render/GXCallLog.h"
+#include "tests/render/PostEffectSupport.h"
 #include "tests/sim/InterfaceStubs.h"
 
 namespace {
@@ -60,17 +53,6 @@ class MotionBlurTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The look: 3 copies 8 pixels apart; boosts blur 0.7 and (cut to 1)
-        // 1.5; otherwise speed x 0.02 - 0.2, at most 0.8.
-        const std::string text = R"({"vaults": [{"name": "db", "database": true, "classes": ["visuallook"],
-            "collections": [{"class": "visuallook", "name": "environment", "fields": {
-            "MotionBlurNumPass": 3, "MotionBlurOffset": 8.0, "BoostBlur": 0.7, "MultiBoostBlur": 1.5,
-            "BlurSpeedScale": 0.02, "BlurSpeedBias": -0.2, "BlurMax": 0.8}}]}]})";
-        std::string error;
-        ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(text, mPack, error)) << error;
-        mDb = LoadAttributeVaultFromPack("LOOKS.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
-        ASSERT_NE(mDb, nullptr);
-        envVisLook = Attrib::Gen::visuallook(Attrib::StringToKey("environment"), 0);
         LayerManager::init();
         mLayer = LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR);
         mLayer->enterTrack();
@@ -88,8 +70,6 @@ protected:
         View::Get(EVIEW_PLAYER1)->GetCamera()->CurrentKey.Direction = mSavedDirection;
         mLayer->enterTrack();
         LayerManager::update();
-        envVisLook = Attrib::Gen::visuallook();
-        if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
     }
     // Player 1's camera looks along the car's heading turned by the angle
     // whose cosine is `facing` (-1: straight back).
@@ -102,8 +82,10 @@ protected:
     }
 
     LayerScope mScope;
-    std::vector<uint8_t> mPack;
-    Attrib::Vault* mDb = nullptr;
+    // 3 copies 8 pixels apart; boosts blur 0.7 and (cut to 1) 1.5; otherwise
+    // speed x 0.02 - 0.2, at most 0.8.
+    TrackLook mLook{R"("MotionBlurNumPass": 3, "MotionBlurOffset": 8.0, "BoostBlur": 0.7, "MultiBoostBlur": 1.5,
+                       "BlurSpeedScale": 0.02, "BlurSpeedBias": -0.2, "BlurMax": 0.8)"};
     LayerMotionBlur* mLayer = nullptr;
     GRaceStatus mRace;
     BlurCar mCar;
@@ -272,41 +254,7 @@ TEST_F(MotionBlurTest, TheStreakMatrixZoomsAndTurnsAboutTheCentre)
 }
 
 // Texture images are read where the console's memory is: not on the stack.
-alignas(32) u8 gRedStreaks[8 * 8 * 4];
-
-// Streaks of full red and no green or blue, opaque, as "SFX_SPEED"; put in
-// the texture look-up's cache for the scope.
-struct RedStreaks {
-    RedStreaks()
-    {
-        // RGBA8 tiles of 4 x 4 texels: 16 (alpha, red) pairs, then 16 (green, blue).
-        for (int tile = 0; tile < 4; ++tile)
-            for (int i = 0; i < 64; ++i) gRedStreaks[tile * 64 + i] = i < 32 ? 0xFF : 0x00;
-        texture.Width = texture.Height = 8;
-        texture.NumMipMapLevels = 1;
-        texture.ImageData = gRedStreaks;
-        texture.ImageSize = sizeof(gRedStreaks);
-        texture.NameHash = bStringHash("SFX_SPEED");
-        plat.Format = GX_TF_RGBA8;
-        texture.SetPlatInfo(&plat);
-        texture.Init(false);
-        mSlot = texture.NameHash % 256;
-        mSaved = TextureInfoCache[mSlot];
-        mSavedSafety = TextureInfoCacheSafety[mSlot];
-        TextureInfoCache[mSlot] = &texture;
-        TextureInfoCacheSafety[mSlot] = texture.NameHash;
-    }
-    ~RedStreaks()
-    {
-        TextureInfoCache[mSlot] = mSaved;
-        TextureInfoCacheSafety[mSlot] = mSavedSafety;
-        eClearCachedTextureState();
-    }
-    TextureInfo texture = {};
-    TextureInfoPlatInfo plat;
-    unsigned int mSlot = 0, mSavedSafety = 0;
-    TextureInfo* mSaved = nullptr;
-};
+NamedTexture::Image gRedStreaks;
 
 // Drawn on the rasteriser over a plain picture split between two players
 // (player 1 above, player 2 below), only player 2 blurred: the streaks'
@@ -318,7 +266,8 @@ TEST_F(MotionBlurTest, OnThePictureTheStreaksChannelIsBlendedInByTheIntensityAnd
     const Viewport top = Engine::viewport(eViewport_Player1), bottom = Engine::viewport(eViewport_Player2);
     Engine::viewport(eViewport_Player1) = {0, 0, float(W), float(H / 2), 0, 0, W, H / 2};
     Engine::viewport(eViewport_Player2) = {0, float(H / 2), float(W), float(H / 2), 0, H / 2, W, H / 2};
-    RedStreaks streaks;
+    // Streaks of full red, no green or blue, opaque.
+    NamedTexture streaks("SFX_SPEED", {255, 0, 0, 255}, gRedStreaks);
     const GXColor plain = {60, 100, 140, 255};
     struct Case {
         u8 frame;  // 0 shows the red channel, 1 the green
