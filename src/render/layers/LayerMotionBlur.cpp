@@ -192,12 +192,7 @@ void LayerMotionBlur::accumulateMotion(unsigned int player)
 
 void LayerMotionBlur::restoreTopLeft()
 {
-    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
-    GXSetNumTexGens(1);
-    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
-    GXSetNumTevStages(1);
-    TextureStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0);
-    GXLoadTexObj(&mRTTopLeft->mTexObj, GX_TEXMAP0);
+    OpaqueTextureStage(&mRTTopLeft->mTexObj);
     TexturedQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 

@@ -51,6 +51,16 @@ void TevAlpha(GXTevStageID s, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c,
     GXSetTevAlphaOp(s, op, GX_TB_ZERO, scale, GX_TRUE, out);
 }
 
+void OpaqueTextureStage(const GXTexObj* texture)
+{
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+    GXSetNumTexGens(1);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+    GXSetNumTevStages(1);
+    TextureStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0);
+    GXLoadTexObj(texture, GX_TEXMAP0);
+}
+
 void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1)
 {
     VtxAttrMan::instance()->setCurrent(0x0800);

@@ -36,6 +36,8 @@ void TevAlpha(GXTevStageID s, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c,
 // A quad over (x0, y0)-(x1, y1) textured with (s0, t0)-(s1, t1), in vertex
 // format 0x0800 (position and one texture coordinate).
 void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1);
+// Blending off and one stage that shows the texture in map 0 as it is.
+void OpaqueTextureStage(const GXTexObj* texture);
 // The same quad textured with a viewport's rectangle of a full-screen copy.
 void ViewportQuad(const Viewport& vp, float x0, float y0, float x1, float y1);
 // The layer's profiler section is finished.
