@@ -22,7 +22,6 @@
 #include "render/VideoOutput.h"
 #include "render/View.h"
 #include "render/VisualLook.h"
-#include "render/VtxAttrMan.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayerStages.h"
 #include "sim/interfaces/IEngine.h"
@@ -38,12 +37,13 @@ namespace {
 constexpr float kMphPerMetrePerSecond = 2.23699f;
 constexpr float kSlowestBlurMph = 60.0f;
 constexpr float kFaintestTarget = 0.45f;  // a weaker target does not blur at all
-constexpr float kIntensityKept = 0.97f;    // of last frame's intensity
+// Each frame keeps 97 % of the intensity and takes 3 % of the new target.
+constexpr float kIntensityKept = 0.97f;
+constexpr float kIntensityTaken = 0.03f;
 constexpr float kBlurredAbove = 0.01f;
 // Each copy's share is 255 / passes: from 256 on it is nothing, so more
 // passes (a damaged look) would only cost time.
 constexpr int kMostPasses = 255;
-constexpr u16 kBlurVertexFormat = 0x0800;
 
 // What the blur of one player's view is decided from.
 struct BlurState {
@@ -105,8 +105,6 @@ u8 Byte(float v) { return u8(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
 
 }  // namespace
 
-LayerMotionBlur::LayerMotionBlur() = default;
-
 bool LayerMotionBlur::active(int player)
 {
     const auto* layer = LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR);
@@ -124,7 +122,7 @@ void LayerMotionBlur::update()
     const bool cinematic = UTL::Collections::Singleton<INIS>::mInstance != nullptr;
     for (int i = 0; i < players; ++i) {
         const BlurState state = StateOf(i);
-        mIntensity[i] = kIntensityKept * mIntensity[i] + (1.0f - kIntensityKept) * state.facing * TargetOf(state, cinematic);
+        mIntensity[i] = kIntensityKept * mIntensity[i] + kIntensityTaken * state.facing * TargetOf(state, cinematic);
     }
     // The streaks turn and change channel every frame the game runs.
     if (!TheGameFlowManager.IsPaused()) {
@@ -141,7 +139,8 @@ void LayerMotionBlur::enterLayer()
     mRTBlur = &Engine::renderTexture(eRT_ScreenBlur);
     mRTBloom = &Engine::renderTexture(eRT_Bloom);
     mRTTopLeft = &Engine::renderTexture(eRT_ScreenTopLeft);
-    for (int s = 0; s < 2; ++s) GXSetTevSwapMode(GXTevStageID(s), GX_TEV_SWAP0, GX_TEV_SWAP0);
+    eResetChannelSwaps(true);
+    // Tables 1 to 3 spread one colour channel over all three.
     GXSetTevSwapModeTable(GX_TEV_SWAP0, GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
     GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_RED, GX_CH_RED, GX_CH_RED, GX_CH_ALPHA);
     GXSetTevSwapModeTable(GX_TEV_SWAP2, GX_CH_GREEN, GX_CH_GREEN, GX_CH_GREEN, GX_CH_ALPHA);

@@ -16,7 +16,6 @@ class LayerMotionBlur : public Layer<PacketMotionBlur, 1, 4> {
 public:
     static constexpr int kMaxPlayers = 4;
 
-    LayerMotionBlur();
     static bool toggleRender() { return flipActive(); }
     // Whether the player's view is blurred this frame (else it is anti-aliased).
     static bool active(int player);
