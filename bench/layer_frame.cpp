@@ -13,7 +13,6 @@
 #include "render/View.h"
 #include "render/VtxAttrMan.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
 #include "render/layers/WorldLayers.h"
 #include "tests/support/FakeSolid.h"
 

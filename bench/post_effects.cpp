@@ -1,8 +1,9 @@
 // One race frame's post effects on the software rasteriser at 640 x 480: the
 // screen copy the render order makes before them, bloom, edge anti-aliasing
-// of the one player view and its colour correction, drawn by 1 and 8
-// workers. Milliseconds a frame; the frame's PostFX budget is 3.2 ms
-// (reported as "budget_ms" beside it).
+// or motion blur (three shifted copies and the speed streaks) of the one
+// player view and its colour correction, drawn by 1 and 8 workers.
+// Milliseconds a frame; the frame's PostFX budget is 3.2 ms (reported as
+// "budget_ms" beside it).
 #include <benchmark/benchmark.h>
 
 #include "LayerBenchGraphics.h"
@@ -11,17 +12,42 @@
 #include "host/gx/GXRaster.h"
 #include "render/FrameSync.h"
 #include "render/RenderEngine.h"
+#include "core/hash/bStringHash.h"
 #include "render/RenderTexture.h"
+#include "render/TextureInfo.h"
+#include "render/TexturePack.h"
 #include "render/VideoOutput.h"
 #include "render/View.h"
 #include "render/VtxAttrMan.h"
 #include "render/layers/LayerManager.h"
+#include "render/layers/LayerMotionBlur.h"
 #include "render/layers/LayerType.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayersAntiAliasing.h"
+#include "render/layers/LayersPostEffects.h"
 
 namespace {
 
 constexpr double kPostFxBudgetMs = 3.2;
+
+// A 64 x 64 speed-streak texture, found by name through the look-up's cache.
+alignas(32) u8 sStreakImage[64 * 64 * 4];
+TextureInfo sStreaks = {};
+TextureInfoPlatInfo sStreaksPlat;
+
+void AddStreaks()
+{
+    for (size_t i = 0; i < sizeof(sStreakImage); ++i) sStreakImage[i] = u8(i * 37);
+    sStreaks.Width = sStreaks.Height = 64;
+    sStreaks.NumMipMapLevels = 1;
+    sStreaks.ImageData = sStreakImage;
+    sStreaks.ImageSize = sizeof(sStreakImage);
+    sStreaks.NameHash = bStringHash("SFX_SPEED");
+    sStreaksPlat.Format = GX_TF_RGBA8;
+    sStreaks.SetPlatInfo(&sStreaksPlat);
+    sStreaks.Init(false);
+    TextureInfoCache[sStreaks.NameHash % 256] = &sStreaks;
+    TextureInfoCacheSafety[sStreaks.NameHash % 256] = sStreaks.NameHash;
+}
 
 // The layers drawn by the rasteriser, without the call log (which is for tests).
 void StartGraphics()
@@ -29,6 +55,7 @@ void StartGraphics()
     if (!StartLayerGraphics()) return;
     GXHostSetRecording(false);
     GXHostSetBackEnd(GXHostRasteriser());
+    AddStreaks();
 }
 
 void BM_PostEffectsFrame(benchmark::State& state)
@@ -36,17 +63,29 @@ void BM_PostEffectsFrame(benchmark::State& state)
     using namespace Rendering;
     StartGraphics();
     GXHostSetRasterWorkers(u32(state.range(0)));
+    const bool blurred = state.range(1) != 0;
+    state.SetLabel(blurred ? "motion blur" : "anti-aliasing");
     auto* bloom = LayerManager::get<LayerBloom>(LAYER_BLOOM);
     auto* aa = LayerManager::get<LayerAntiAliasing>(LAYER_ANTI_ALIASING);
+    auto* blur = LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR);
     auto* cc = LayerManager::get<LayerColorCorrection>(LAYER_COLOR_CORRECTION);
     for (auto _ : state) {
         LayerManager::update();
         GXHostEfbFill({90, 120, 160, 255}, 0xFFFFFF);
         Engine::renderTexture(eRT_ScreenBlur).copyEFB();
         bloom->createPacket(0);
-        aa->createPacket(0)->viewport = eViewport_Player1;
+        if (blurred) {
+            blur->mNumPass = 3;
+            blur->mOffset = 4.0f;
+            blur->mIntensity[0] = 0.8f;
+            blur->createPacket(0)->playerId = 0;
+        } else {
+            aa->createPacket(0)->viewport = eViewport_Player1;
+        }
         cc->createPacket(0);
+        // In the race's order.
         bloom->render();
+        blur->render();
         aa->render();
         cc->render();
         GXDrawDone();
@@ -60,6 +99,13 @@ void BM_PostEffectsFrame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PostEffectsFrame)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+// (workers, 0 anti-aliasing or 1 motion blur)
+BENCHMARK(BM_PostEffectsFrame)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -8,7 +8,10 @@
 #include "render/layers/CarLayers.h"
 #include "render/layers/ColortakeLayers.h"
 #include "render/layers/LayerCarStamping.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayerMotionBlur.h"
+#include "render/layers/LayersAntiAliasing.h"
+#include "render/layers/LayersFrontEnd.h"
+#include "render/layers/LayersPostEffects.h"
 #include "render/layers/WorldLayers.h"
 
 namespace Rendering {

@@ -55,7 +55,7 @@
 #include "render/VtxAttrMan.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayerMotionBlur.h"
 #include "sim/interfaces/INIS.h"
 #include "world/SceneryCulling.h"
 #include "world/SkidMarks.h"

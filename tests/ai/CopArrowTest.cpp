@@ -13,7 +13,7 @@
 #include "render/View.h"
 #include "render/eMath.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/WorldLayers.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
 

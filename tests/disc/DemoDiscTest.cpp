@@ -270,6 +270,10 @@ TEST_F(DemoDiscTest, TheDemoCarAndItsPresetLoadWithTheGlobalBundle)
     // The paint shop's logo safe zone and default brush come with the bundle.
     for (const char* name : {"LOGO_SAFEZONE", "BRUSH0"})
         EXPECT_NE(GetTextureInfo(bStringHash(name), 0, 0), nullptr) << name;
+    // So do the textures the post effects, the pointers and the front end's glass draw with.
+    for (const char* name : {"FX_FLASH", "SFX_SPEED", "COLOR_CORRECTION_DEMO", "COLOR_CORRECTION_GARAGE",
+                             "FE_GLASS_WARP", "WII_POINTER_P1", "WII_POINTER_P2", "WII_POINTER_P3", "WII_POINTER_P4"})
+        EXPECT_NE(GetTextureInfo(bStringHash(name), 0, 0), nullptr) << name;
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Paintable);
     EXPECT_TRUE(CarTypeInfoArray[kestrel].Skinnable);
     EXPECT_EQ(CarPartDB.GetCarType(bStringHash("")), CARTYPE_NONE);  // the placeholders name no car

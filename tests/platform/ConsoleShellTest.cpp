@@ -10,7 +10,9 @@
 #include "frontend/FrontendServices.h"
 #include "host/dvd/DVD.h"
 #include "host/input/PAD.h"
+#include "host/gx/GX.h"
 #include "host/gx/GXHostLog.h"
+#include "host/gx/GXRaster.h"
 #include "host/os/OS.h"
 #include "host/os/OSPower.h"
 #include "host/sc/SC.h"
@@ -162,6 +164,38 @@ TEST_F(ConsoleShellTest, CoverOpenShowsInsertDiscThenLoadingDotsThenResumes) {
     EXPECT_EQ(g_discErrorOccured, 0);
     EXPECT_FALSE(zyl::Audio::SoundPause::Instance().IsPaused(ePAUSE_ERROR));
     EXPECT_TRUE(VIHostIsDimmingEnabled());
+}
+
+namespace {
+int sLitMessagePixels = -1;
+// After the first frame of the error screen: the lit pixels where the
+// message starts; then the cover is closed.
+void CountMessagePixels(int i) {
+    if (i != 1) return;
+    GXDrawDone();
+    int lit = 0;
+    for (u32 y = 40; y < 90; ++y)
+        for (u32 x = 40; x < 400; ++x) lit += GXHostEfbColour(x, y).r > 100 ? 1 : 0;
+    sLitMessagePixels = lit;
+    DVDHostSetDriveStatus(DVD_STATE_END);
+}
+}  // namespace
+
+// The screen prints its message through the text layer in the console's
+// font: on the rasteriser's picture its glyphs light the first line.
+TEST_F(ConsoleShellTest, CoverOpenPrintsItsMessageOnThePicture) {
+    GXHostSetBackEnd(GXHostRasteriser());
+    GXHostSetRasterWorkers(1);
+    GXHostEfbFill({0, 0, 0, 255}, 0xFFFFFF);
+    DVDHostSetDriveStatus(DVD_STATE_COVER_OPEN);
+    sLitMessagePixels = -1;
+    sScript = CountMessagePixels;
+    DVDErrorTask(nullptr, 0);
+    const GXColor far = GXHostEfbColour(600, 400);
+    GXHostSetRasterWorkers(0);
+    GXHostSetBackEnd(nullptr);
+    EXPECT_GT(sLitMessagePixels, 100);
+    EXPECT_EQ(far.r, 0) << "nothing but the message is drawn";
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The demo race run whole inside this process, the way zyl runs it with
 // --skip-fe --virtual-clock --input: the race activity's states, the start,
-// the chase camera of the player's view and the script machinery are looked
-// at after every frame, and the end of gameplay after the race.
+// the chase camera of the player's view, the post effects of the frame and
+// the script machinery are looked at after every frame, and the end of
+// gameplay after the race.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -37,6 +38,10 @@
 #include "render/RenderEngine.h"
 #include "render/RenderTexture.h"
 #include "render/View.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayerMotionBlur.h"
+#include "render/layers/LayersAntiAliasing.h"
+#include "render/layers/LayersPostEffects.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/IVehicle.h"
@@ -68,6 +73,7 @@ struct Seen {
     std::string cameraFault;  // the first frame the player's view was not right, and why
     float farthestEye = 0.0f;
     std::string scriptFault;  // the first frame a delivery or the stack was left behind
+    std::string postEffectFault;  // the first frame the post effects were not one packet per view
     std::string reports;      // the game's debug output
 };
 Seen sSeen;
@@ -137,6 +143,27 @@ std::string CameraFault()
     return "";
 }
 
+// Why the frame's post effects were not one bloom packet and, for the one
+// player view, one motion-blur or anti-aliasing packet and one colour
+// correction; "" when they were.
+std::string PostEffectFault()
+{
+    using namespace Rendering;
+    const auto* bloom = LayerManager::get<LayerBloom>(LAYER_BLOOM);
+    const auto* blur = LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR);
+    const auto* aa = LayerManager::get<LayerAntiAliasing>(LAYER_ANTI_ALIASING);
+    const auto* cc = LayerManager::get<LayerColorCorrection>(LAYER_COLOR_CORRECTION);
+    if (bloom->packetCount(0) != 1) return std::to_string(bloom->packetCount(0)) + " bloom packets";
+    for (unsigned int view = 0; view < 4; ++view) {
+        const unsigned int want = view == 0 ? 1 : 0;
+        if (blur->packetCount(view) + aa->packetCount(view) != want || cc->packetCount(view) != want)
+            return "view " + std::to_string(view) + ": " + std::to_string(blur->packetCount(view)) + " blur, " +
+                   std::to_string(aa->packetCount(view)) + " anti-aliasing, " + std::to_string(cc->packetCount(view)) +
+                   " colour correction";
+    }
+    return "";
+}
+
 // zyl's frame, then the look at what it left.
 void Frame()
 {
@@ -154,6 +181,10 @@ void Frame()
     if (racing && s.cameraFault.empty()) {
         const std::string fault = CameraFault();
         if (!fault.empty()) s.cameraFault = "frame " + std::to_string(frame) + ": " + fault;
+    }
+    if (racing && s.postEffectFault.empty()) {
+        const std::string fault = PostEffectFault();
+        if (!fault.empty()) s.postEffectFault = "frame " + std::to_string(frame) + ": " + fault;
     }
     if (const LuaRuntimeBase* lua = LuaRuntimeBase::Find(); lua != nullptr && s.scriptFault.empty()) {
         if (lua->mMessagesBeingDelivered != 0)
@@ -214,6 +245,7 @@ TEST_F(DemoRaceFrames, TheRaceRunsItsStatesWithTheChaseCameraAndTheScriptsAtRest
     EXPECT_EQ(s.cameraFault, "") << "from frame " << s.firstRacingFrame << ", the eye at most " << s.farthestEye
                                  << " m from the car";
     EXPECT_EQ(s.scriptFault, "");
+    EXPECT_EQ(s.postEffectFault, "");
 
     // Every racer drove: the fastest it went, and the race distance along
     // the road from the start to the finish line of the demo sprint.

@@ -27,7 +27,9 @@
 #include "render/layers/LayerManager.h"
 #include "render/layers/ColortakeLayers.h"
 #include "render/layers/LayerCarStamping.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayerMotionBlur.h"
+#include "render/layers/LayersAntiAliasing.h"
+#include "render/layers/LayersPostEffects.h"
 #include "render/StampManager.h"
 #include "platform/MainServices.h"
 #include "support/LayerScope.h"
@@ -86,7 +88,7 @@ protected:
         FEManager::mInstance = mSavedFE;
         gMoviePlayer = nullptr;
         ViewMode::CurrentViewMode = EVIEWMODE_NONE;
-        LayerMotionBlur::msBlurring[0] = false;
+        LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR)->enterTrack();
         CarCustomizeManager::isCustomizeManagerActive = false;
         PaintingActive = false;
         PaintMode = 0;
@@ -230,7 +232,7 @@ TEST_F(DisplayFrameTest, TwoPlayersSideBySideUpdateTheTreatmentOfBothViews)
     treatment->mWhiteFlash = 0;
 
     // Each player view gets motion blur or anti-aliasing, and colour correction.
-    LayerMotionBlur::msBlurring[0] = true;
+    LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR)->mIntensity[0] = 0.5f;
     eDisplayFrame();
     EXPECT_EQ(Packets<LayerMotionBlur>(LAYER_MOTION_BLUR, 0), 1u);
     EXPECT_EQ(Packets<LayerAntiAliasing>(LAYER_ANTI_ALIASING, 0), 0u);

@@ -15,7 +15,7 @@
 #include "render/eMath.h"
 #include "render/layers/EffectPackets.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayersScreenTint.h"
 #include "render/layers/WorldLayers.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"

@@ -15,7 +15,10 @@
 #include "render/layers/LayerText.h"
 #include "render/layers/ColortakeLayers.h"
 #include "render/layers/LayerCarStamping.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayerMotionBlur.h"
+#include "render/layers/LayersAntiAliasing.h"
+#include "render/layers/LayersFrontEnd.h"
+#include "render/layers/WorldLayers.h"
 #include "support/LayerScope.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "host/gx/GXHostLog.h"
 #include "host/os/OSReport.h"
 #include "render/VisualLook.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/Packets.h"
 #include "support/LayerScope.h"
 #include "support/ThrowingAsserts.h"
 #include "tests/render/GXCallLog.h"

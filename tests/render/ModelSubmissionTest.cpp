@@ -19,7 +19,7 @@
 #include "render/layers/LayerManager.h"
 #include "render/layers/ColortakeLayers.h"
 #include "render/layers/LayerCarStamping.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/WorldLayers.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
 #include "support/ThrowingAsserts.h"

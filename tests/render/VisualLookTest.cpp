@@ -3,6 +3,7 @@
 // and the demo disc's looks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,14 @@ TEST_F(VisualLookTest, TheDemoLooksArePlainDaylight)
     float powerScale;
     std::memcpy(&powerScale, static_cast<const char*>(carLighting.GetLayoutPointer()) + 0x5E4, 4);
     EXPECT_FLOAT_EQ(powerScale, 1.8f);
+
+    // Its motion blur: a few shifted copies; a boost blurs, and so does
+    // 40 m/s (90 mph): targets below 0.45 would not blur at all.
+    EXPECT_GE(envVisLook.MotionBlurNumPass(), 2);
+    EXPECT_GT(envVisLook.MotionBlurOffset(), 0.0f);
+    EXPECT_GE(envVisLook.BoostBlur(), 0.45f);
+    EXPECT_GE(envVisLook.MultiBoostBlur(), envVisLook.BoostBlur());
+    EXPECT_GE(std::fmin(40.0f * envVisLook.BlurSpeedScale() + envVisLook.BlurSpeedBias(), envVisLook.BlurMax()), 0.45f);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "render/View.h"
 #include "render/ePoly.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayersFrontEnd.h"
 #include "support/LayerScope.h"
 #include "tests/render/GXCallLog.h"
 #include "tests/support/GXRasterScene.h"

@@ -18,7 +18,7 @@
 #include "world/TrackInfo.h"
 #include "render/eMath.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/WorldLayers.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
 

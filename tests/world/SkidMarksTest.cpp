@@ -6,7 +6,7 @@
 
 #include "camera/CameraMover.h"
 #include "render/layers/LayerManager.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/WorldLayers.h"
 #include "render/View.h"
 #include "world/SkidMarks.h"
 

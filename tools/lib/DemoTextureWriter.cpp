@@ -41,6 +41,25 @@ GXColor RadialTexel(const nlohmann::json& colours, int x, int y, int width, int 
     return {mix(centre.r, edge.r), mix(centre.g, edge.g), mix(centre.b, edge.b), mix(centre.a, edge.a)};
 }
 
+// Speed streaks: `rays` spokes from the centre, each colour channel holding
+// its own set (a third of a spoke apart), so a channel picked per frame
+// flickers; alpha is clear within `clear` of the half-size and grows to
+// opaque at the edge.
+GXColor StreakTexel(int rays, float clear, int x, int y, int width, int height)
+{
+    const float dx = (float(x) + 0.5f - 0.5f * float(width)) / (0.5f * float(width));
+    const float dy = (float(y) + 0.5f - 0.5f * float(height)) / (0.5f * float(height));
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float turn = (std::atan2(dy, dx) + 3.14159265f) / (2.0f * 3.14159265f) * float(rays);
+    u8 channel[3];
+    for (int k = 0; k < 3; ++k) {
+        const float phase = turn + float(k) / 3.0f;
+        channel[k] = phase - std::floor(phase) < 0.3f ? 255 : 0;
+    }
+    const float opacity = clear >= 1.0f ? 0.0f : std::clamp((r - clear) / (1.0f - clear), 0.0f, 1.0f);
+    return {channel[0], channel[1], channel[2], u8(std::lround(255.0f * opacity))};
+}
+
 bool ReadTexture(const nlohmann::json& j, TextureSource& t)
 {
     t.Name = j.at("name").get<std::string>();
@@ -66,6 +85,9 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
                 c = ColourOf(fill["checker"].at(((x / cell) + (y / cell)) & 1));
             } else if (fill.contains("radial")) {
                 c = RadialTexel(fill["radial"], x, y, t.Width, t.Height);
+            } else if (fill.contains("streaks")) {
+                c = StreakTexel(std::max(1, fill["streaks"].get<int>()), fill.value("clear", 0.0f), x, y, t.Width,
+                                t.Height);
             } else {
                 const GXColor a = ColourOf(fill.at("gradient").at(0));
                 const GXColor b = ColourOf(fill.at("gradient").at(1));

@@ -16,7 +16,12 @@
 #include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayerMemory.h"
 #include "render/layers/LayerText.h"
-#include "render/layers/LayersInterim.h"
+#include "render/layers/LayerMotionBlur.h"
+#include "render/layers/LayersAntiAliasing.h"
+#include "render/layers/LayersFrontEnd.h"
+#include "render/layers/LayersPostEffects.h"
+#include "render/layers/LayersScreenTint.h"
+#include "render/layers/WorldLayers.h"
 #include "host/os/OSInterrupt.h"
 
 namespace Rendering {

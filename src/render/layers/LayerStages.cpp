@@ -3,6 +3,8 @@
 
 #include "host/gx/GX.h"
 #include "render/RenderEngine.h"
+#include "render/VideoOutput.h"
+#include "render/VtxAttrMan.h"
 
 namespace Rendering {
 
@@ -47,6 +49,34 @@ void TevAlpha(GXTevStageID s, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c,
 {
     GXSetTevAlphaIn(s, a, b, c, d);
     GXSetTevAlphaOp(s, op, GX_TB_ZERO, scale, GX_TRUE, out);
+}
+
+void OpaqueTextureStage(const GXTexObj* texture)
+{
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+    GXSetNumTexGens(1);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+    GXSetNumTevStages(1);
+    TextureStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0);
+    GXLoadTexObj(texture, GX_TEXMAP0);
+}
+
+void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1)
+{
+    VtxAttrMan::instance()->setCurrent(0x0800);
+    const float corners[4][4] = {{x0, y0, s0, t0}, {x0, y1, s0, t1}, {x1, y1, s1, t1}, {x1, y0, s1, t0}};
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    for (const auto& c : corners) {
+        GXPosition3f32(c[0], c[1], 0.0f);
+        GXTexCoord2f32(c[2], c[3]);
+    }
+    GXEnd();
+}
+
+void ViewportQuad(const Viewport& vp, float x0, float y0, float x1, float y1)
+{
+    const float W = float(VideoOutput::efbSizeX()), H = float(VideoOutput::efbSizeY());
+    TexturedQuad(x0, y0, x1, y1, vp.x / W, vp.y / H, (vp.x + vp.w) / W, (vp.y + vp.h) / H);
 }
 
 void LayerSection(const char* name, Profiler::eCategory category)

@@ -9,6 +9,8 @@
 
 namespace Rendering {
 
+struct Viewport;
+
 constexpr u16 kStripHasNormals = 0x100;  // vertex format: normals present
 constexpr u8 kTextureTwoSided = 0x2;     // texture flag: no face culling
 constexpr u32 kGDOptListSize = 96;
@@ -31,6 +33,13 @@ void TevColour(GXTevStageID s, GXTevColorArg a, GXTevColorArg b, GXTevColorArg c
                GXTevOp op = GX_TEV_ADD, GXTevScale scale = GX_CS_SCALE_1);
 void TevAlpha(GXTevStageID s, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c, GXTevAlphaArg d, GXTevRegID out,
               GXTevOp op = GX_TEV_ADD, GXTevScale scale = GX_CS_SCALE_1);
+// A quad over (x0, y0)-(x1, y1) textured with (s0, t0)-(s1, t1), in vertex
+// format 0x0800 (position and one texture coordinate).
+void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1);
+// Blending off and one stage that shows the texture in map 0 as it is.
+void OpaqueTextureStage(const GXTexObj* texture);
+// The same quad textured with a viewport's rectangle of a full-screen copy.
+void ViewportQuad(const Viewport& vp, float x0, float y0, float x1, float y1);
 // The layer's profiler section is finished.
 void LayerSection(const char* name, Profiler::eCategory category);
 

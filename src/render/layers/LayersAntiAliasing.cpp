@@ -7,7 +7,6 @@
 #include "platform/input/KeyboardManager.h"
 #include "render/RenderEngine.h"
 #include "render/RenderTexture.h"
-#include "render/VideoOutput.h"
 #include "render/View.h"
 #include "render/VtxAttrMan.h"
 #include "render/layers/LayerStages.h"
@@ -17,19 +16,6 @@ namespace Rendering {
 namespace {
 
 constexpr u16 kQuadVertexFormat = 0x0800;
-
-// A quad over (x0, y0)-(x1, y1) in normalised space textured with (s0, t0)-(s1, t1).
-void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1)
-{
-    VtxAttrMan::instance()->setCurrent(kQuadVertexFormat);
-    const float corners[4][4] = {{x0, y0, s0, t0}, {x0, y1, s0, t1}, {x1, y1, s1, t1}, {x1, y0, s1, t0}};
-    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
-    for (const auto& c : corners) {
-        GXPosition3f32(c[0], c[1], 0.0f);
-        GXTexCoord2f32(c[2], c[3]);
-    }
-    GXEnd();
-}
 
 void Translation(Mtx m, float s, float t)
 {
@@ -116,8 +102,7 @@ void LayerAntiAliasing::renderPacket(const PacketAntiAliasing& packet)
 
     GXLoadTexObj(&mRTI8->mTexObj, GX_TEXMAP0);
     GXLoadTexObj(&mRTBlur->mTexObj, GX_TEXMAP1);
-    const float W = float(VideoOutput::efbSizeX()), H = float(VideoOutput::efbSizeY());
-    TexturedQuad(0.0f, 0.0f, 1.0f, 1.0f, vp.x / W, vp.y / H, (vp.x + vp.w) / W, (vp.y + vp.h) / H);
+    ViewportQuad(vp, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void LayerFEAA::enterLayer()

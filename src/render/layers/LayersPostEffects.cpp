@@ -186,12 +186,7 @@ void LayerBloom::drawBlurPass(float (*matrices)[3][4], int count) const
 
 void LayerBloom::restoreTopLeft()
 {
-    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
-    GXSetNumTexGens(1);
-    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
-    GXSetNumTevStages(1);
-    TextureStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0);
-    BindRenderTexture(mRTTopLeft, GX_TEXMAP0);
+    OpaqueTextureStage(&mRTTopLeft->mTexObj);
     Engine::drawQuadScreen(0.25f, 0, 0.0f);
 }
 

@@ -1,7 +1,5 @@
-// The packet records of the render layers. The records the frame itself
-// fills carry their fields; the others are placed on their base only.
-// Interim: the layers that draw these packets complete their records
-// (the front-end anti-aliasing packet).
+// The packet records of the render layers; those of the whole-picture passes
+// (bloom, colour correction, front-end anti-aliasing) carry no fields.
 #pragma once
 
 #include "core/CoreTypes.h"
