@@ -33,6 +33,15 @@ protected:
         p.mbCustomControlUseZid = true;
         return p;
     }
+    // Shapes and bitmaps 1 to 5 of no movie.
+    static fytaux_test::MovieAssets LooseAssets()
+    {
+        fytaux_test::MovieAssets assets;
+        for (long id = 1; id <= 5; ++id) assets.data[id] = {0};
+        return assets;
+    }
+    fytaux_test::MemoryAssetPackage loose{&packages, "p", LooseAssets()};
+
     // A plain script object with one text member.
     static FytValue* ObjectWith(const char* member, const char* text)
     {
@@ -238,12 +247,7 @@ TEST_F(FytAuxCoreTest, TwoEffectFactoriesGiveOneContainerThatPushesAndPopsBoth)
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(AuxLogLines("effect factory"), (Lines{"effect factory blur", "effect factory none", "effect factory tint"}));
 
-    IAsset* asset = nullptr;
-    fytaux_test::MovieAssets shapeData;
-    shapeData.data[5] = {0};
-    fytaux_test::MemoryAssetPackage package(&packages, "p", shapeData);
-    package.LoadAsset(5, &asset);
-    IGeometry* shape = geometry.CreateGeometry(asset);
+    IGeometry* shape = geometry.CreateGeometry(loose.Load(5));
 
     FytRenderInfo info{};
     info.mpEffect = container;
@@ -332,15 +336,8 @@ TEST_F(FytAuxCoreTest, DrawCallsHandTheItemsMaskAndTransformToTheGamesObjects)
 {
     auto* target = Target();
     (void)target;
-    fytaux_test::MovieAssets shapeData;
-    shapeData.data[3] = {0};
-    fytaux_test::MemoryAssetPackage package(&packages, "p", shapeData);
-    IAsset* a = nullptr;
-    IAsset* b = nullptr;
-    package.LoadAsset(3, &a);
-    package.LoadAsset(3, &b);
-    IGeometry* shape = geometry.CreateGeometry(a);
-    IGeometry* placeholder = geometry.CreateGeometry(b);
+    IGeometry* shape = geometry.CreateGeometry(loose.Load(3));
+    IGeometry* placeholder = geometry.CreateGeometry(loose.Load(3));
     auto* label = FYTAUX_NEW("RecordingString") fytaux_test::RecordingString("Go");
     label->IncRefCount();
     auto* control = FYTAUX_NEW("TestCustomControl") fytaux_test::TestCustomControl("knob");
@@ -399,20 +396,12 @@ TEST_F(FytAuxCoreTest, RenderFlagsGoToThePolicysPropertyStack)
 
 TEST_F(FytAuxCoreTest, TexturesGivenToTheCoreWaitForTheRelease)
 {
-    fytaux_test::MovieAssets data;
-    data.data[1] = {0};
-    data.data[2] = {0};
-    fytaux_test::MemoryAssetPackage package(&packages, "p", data);
-    IAsset* a = nullptr;
-    IAsset* b = nullptr;
-    package.LoadAsset(1, &a);
-    package.LoadAsset(2, &b);
-    core->FreeTexture(textures.CreateTexture(a));
+    core->FreeTexture(textures.CreateTexture(loose.Load(1)));
     EXPECT_TRUE(AuxLogLines("texture freed").empty());
     core->ReleaseTextures();
     EXPECT_EQ(AuxLogLines("texture freed"), (Lines{"texture freed 1"}));
     // One still queued goes with the core.
-    core->FreeTexture(textures.CreateTexture(b));
+    core->FreeTexture(textures.CreateTexture(loose.Load(2)));
     Core::DeleteInstance();
     EXPECT_EQ(AuxLogLines("texture freed"), (Lines{"texture freed 1", "texture freed 2"}));
 }

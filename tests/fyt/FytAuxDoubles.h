@@ -114,6 +114,13 @@ public:
     long GetConstAssetId() const override { return kConstAssetId; }
     long GetDataAssetId(long index) const override { return index; }
 
+    // The asset of that id loaded at once, or null.
+    IAsset* Load(long id)
+    {
+        IAsset* asset = nullptr;
+        LoadAsset(id, &asset);
+        return asset;
+    }
     // The bytes of an asset id; null when the package has none.
     const std::vector<uint8_t>* Bytes(long id) const;
 

@@ -40,9 +40,7 @@ protected:
     }
     ITexture* Texture(fytaux_test::MemoryAssetPackage& package, long id)
     {
-        IAsset* asset = nullptr;
-        package.LoadAsset(id, &asset);
-        return textures.CreateTexture(asset);
+        return textures.CreateTexture(package.Load(id));
     }
 
     fytaux_test::TestGame game;

@@ -10,6 +10,7 @@
 
 #include "FytAuxFixture.h"
 #include "fyt/FytInputTypes.h"
+#include "fyt/movie/FytFilterMovie.h"
 #include "fyt/scene/FytInputWords.h"
 #include "host/os/OSReport.h"
 #include "lib/FytSavedInputWriter.h"
@@ -328,6 +329,42 @@ TEST_F(FytAuxTargetTest, ATargetGoingAwayHandsItsFinishedLoadsOverFirst)
     EXPECT_EQ(AuxLogLines("asset buffer"), (Lines{"asset buffer main -2", "asset buffer main -1"}));
     EXPECT_EQ(AuxLogLines("package released"), (Lines{"package released main"}));
     EXPECT_EQ(Impl().GetCurrentAnimationTarget(), nullptr);
+}
+
+TEST_F(FytAuxTargetTest, TheCoresFactoriesHearOfFramesUnloadingClipsAndTheCoresEnd)
+{
+    fytaux_test::TestCustomControlFactory knob("knob");
+    fytaux_test::TestEffectFactory glow("glow", false);
+    core->AddCustomControlFactory("knob", &knob);
+    core->AddEffectFactory("glow", &glow);
+    Offer("main", FytAuxRootMovie(), {{1, {0}}});
+    auto* target = Target();
+    target->LoadRootAnimation("main");
+    ASSERT_TRUE(Settle(target));
+    gAuxLog.clear();
+    target->SimulateFrame(FytAnimLevel_ALL);
+    target->RenderFrame(FytAnimLevel_ALL);
+    EXPECT_EQ(AuxLogLines("control factory"),
+              (Lines{"control factory knob simulation release", "control factory knob render release"}));
+    gAuxLog.clear();
+    Destroy(target);
+    EXPECT_FALSE(AuxLogLines("control factory knob unload").empty());
+    gAuxLog.clear();
+    Core::DeleteInstance();
+    EXPECT_EQ(gAuxLog, (Lines{"control factory knob simulation release", "effect factory glow released"}));
+}
+
+TEST_F(FytAuxTargetTest, TheBuiltInMovieHasNoPackageToLoadFrom)
+{
+    auto* target = Target();
+    (void)target;
+    void* builtIn = reinterpret_cast<void*>(kFytBuiltInMovieUserData);
+    EXPECT_EQ(gFytFuncs.pfnLoadRenderingUnit(builtIn, 1), nullptr);
+    EXPECT_EQ(gFytFuncs.pfnLoadTexture(builtIn, 1), nullptr);
+    EXPECT_EQ(gFytFuncs.pfnLoadRenderingUnit(nullptr, 1), nullptr);
+    gFytFuncs.pfnBindTexture(builtIn, 1, reinterpret_cast<void*>(4));
+    gFytFuncs.pfnFreeAnimation(builtIn);
+    EXPECT_TRUE(gAuxLog.empty());
 }
 
 TEST_F(FytAuxTargetTest, SearchPathsGoToThePackageFactory)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "fyt/FytSharedPtr.h"
+#include "fyt/movie/FytFile.h"
 
-class FytFile;
 
 namespace Qx::fytaux::runtime {
 

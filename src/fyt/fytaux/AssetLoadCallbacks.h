@@ -4,9 +4,9 @@
 
 #include "core/thread/AtomicInt.h"
 #include "fyt/FytSharedPtr.h"
+#include "fyt/movie/FytFile.h"
 #include "fyt/fytaux/IAsset.h"
 
-class FytFile;
 
 namespace Qx::fytaux::runtime {
 
