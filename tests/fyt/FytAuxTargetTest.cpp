@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FytAuxFixture.h"
+#include "fyt/fytaux/AnimationPackage.h"
 #include "fyt/FytInputTypes.h"
 #include "fyt/movie/FytFilterMovie.h"
 #include "fyt/scene/FytInputWords.h"
@@ -352,6 +353,23 @@ TEST_F(FytAuxTargetTest, TheCoresFactoriesHearOfFramesUnloadingClipsAndTheCoresE
     gAuxLog.clear();
     Core::DeleteInstance();
     EXPECT_EQ(gAuxLog, (Lines{"control factory knob simulation release", "effect factory glow released"}));
+}
+
+TEST_F(FytAuxTargetTest, APackageTheRuntimeDoesNotTakeIsDestroyed)
+{
+    FytMoviePair pair = FytWriteTestMovie(FytAuxRootMovie());
+    auto* package = new fytaux_test::MemoryAssetPackage(&packages, "late", {pair.ImageBytes(), pair.ConstBytes(), {}});
+    packages.packages.push_back(package);
+    auto* target = Target();
+    // A file that waits for no data: the runtime leaves whatever comes for it.
+    FytSharedPtr<FytFile> file(FytFile::Create("late"));
+    target->QueueCompleteAnimationLoad(FYTAUX_NEW("AssetLoadedCallbackImpl")
+                                           AnimationPackage(package, package->Load(fytaux_test::kScriptAssetId),
+                                                            package->Load(fytaux_test::kConstAssetId), file));
+    target->SimulateFrame(FytAnimLevel_ALL);
+    EXPECT_EQ(file->mUserData, nullptr);
+    EXPECT_EQ(AuxLogLines("asset freed"), (Lines{"asset freed late -1", "asset freed late -2"}));
+    EXPECT_EQ(AuxLogLines("package released"), (Lines{"package released late"}));
 }
 
 TEST_F(FytAuxTargetTest, TheBuiltInMovieHasNoPackageToLoadFrom)
