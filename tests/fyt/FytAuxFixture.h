@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         fytaux_test::gAuxLog.clear();
+        trackedAtStart = Qx::fytaux::runtime::ITrackedObject::suObjectsAllocated;
         // Script fixtures that ran before leave their own movie version behind.
         nSwfVersion = 0;
         gFytFuncs = FytUserFunctions();
@@ -51,6 +52,8 @@ protected:
         // Whatever the core and the runtime took from the game went back.
         EXPECT_EQ(game.core.live, 0);
         EXPECT_EQ(game.runtime.live, 0);
+        // The packages opened stay with the factory until the test is gone.
+        EXPECT_EQ(Qx::fytaux::runtime::ITrackedObject::suObjectsAllocated, trackedAtStart + packages.packages.size());
     }
     virtual Qx::fytaux::runtime::CoreInitParams Params() const { return {}; }
 
@@ -89,6 +92,7 @@ protected:
     Qx::fytaux::runtime::AnimationPolicy policy;
     Qx::fytaux::runtime::Core* core = nullptr;
     std::vector<Qx::fytaux::runtime::AnimationTargetImpl*> targets;
+    unsigned trackedAtStart = 0;
 };
 
 // A root movie of 640 x 480 on two frames: its first frame sets the
