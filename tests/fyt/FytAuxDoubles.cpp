@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "fyt/render/FytRenderInfo.h"
@@ -13,6 +14,15 @@
 namespace fytaux_test {
 
 std::vector<std::string> gAuxLog;
+std::vector<std::vector<uint32_t>> gAuxFreedImages;
+
+bool AuxFreedImagesUntouched()
+{
+    for (const auto& image : gAuxFreedImages)
+        for (uint32_t w : image)
+            if (w != 0xABABABABu) return false;
+    return true;
+}
 
 std::vector<std::string> AuxLogLines(const std::string& prefix)
 {
@@ -68,7 +78,14 @@ MemoryAsset::MemoryAsset(MemoryAssetPackage* package, long id, const std::vector
     if (!bytes.empty()) std::memcpy(mWords.data(), bytes.data(), bytes.size());
 }
 
-MemoryAsset::~MemoryAsset() { AuxLog("asset freed " + mPackage->mName + " " + std::to_string(mId)); }
+MemoryAsset::~MemoryAsset()
+{
+    AuxLog("asset freed " + mPackage->mName + " " + std::to_string(mId));
+    if (mId != kScriptAssetId) return;
+    // The same memory, poisoned, outlives the asset.
+    std::fill(mWords.begin(), mWords.end(), 0xABABABABu);
+    gAuxFreedImages.push_back(std::move(mWords));
+}
 
 void* MemoryAsset::GetBuffer() const
 {

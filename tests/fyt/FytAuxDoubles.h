@@ -31,6 +31,11 @@ extern std::vector<std::string> gAuxLog;
 // The log lines that start with `prefix`.
 std::vector<std::string> AuxLogLines(const std::string& prefix);
 
+// Movie images their packages freed, kept filled with 0xAB: anything the
+// runtime writes through a pointer it kept into a freed image shows here.
+extern std::vector<std::vector<uint32_t>> gAuxFreedImages;
+bool AuxFreedImagesUntouched();
+
 // malloc with a count of the blocks still out.
 class MallocAllocator : public Qx::Allocator::ICoreAllocator {
 public:

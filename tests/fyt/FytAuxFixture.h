@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         fytaux_test::gAuxLog.clear();
+        fytaux_test::gAuxFreedImages.clear();
         trackedAtStart = Qx::fytaux::runtime::ITrackedObject::suObjectsAllocated;
         // Script fixtures that ran before leave their own movie version behind.
         nSwfVersion = 0;
@@ -49,6 +50,7 @@ protected:
         gSIPlayback = SavedInputPlayback();
         gFytFuncs = FytUserFunctions();
         FytHighwaterMemoryMetrics::sOverflowCallback = &defaultOverflowCallbackSingleton;
+        EXPECT_TRUE(fytaux_test::AuxFreedImagesUntouched()) << "the runtime wrote into a movie image it had freed";
         // Whatever the core and the runtime took from the game went back.
         EXPECT_EQ(game.core.live, 0);
         EXPECT_EQ(game.runtime.live, 0);
