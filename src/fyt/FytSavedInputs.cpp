@@ -22,10 +22,7 @@ using State = FytFileSavedInputState::State;
 
 FytSavedInputCheckpoints sCheckpoints;
 
-// A checkpoint record keeps its kind byte, name and zero in 255 bytes.
-constexpr size_t kMaxCheckpointBody = 255;
-constexpr unsigned char kKindScreenGrab = 3;
-constexpr unsigned char kKindCheckpoint = 6;
+constexpr size_t kMaxCheckpointBody = kFytSavedInputMaxCheckpointBody;
 
 size_t RoundUp4(size_t n) { return (n + 3) & ~size_t(3); }
 
@@ -82,11 +79,11 @@ size_t RecordSize(const unsigned char* p, size_t left)
         const void* end = std::memchr(p + 5, 0, room);
         if (!end) return 0;
         size = static_cast<size_t>(static_cast<const unsigned char*>(end) - p) + 1;
-    } else if ((kind & 15) == 7) {
+    } else if ((kind & 15) == kFytSavedInputKindCustom) {
         uint16_t custom;
         std::memcpy(&custom, p + 6, sizeof(custom));
         size = 8 + size_t(custom);
-    } else if ((kind & 15) == 11) {
+    } else if ((kind & 15) == kFytSavedInputKindAnalogSample) {
         size = 24;
     }
     if (size > left) return 0;
@@ -111,13 +108,13 @@ void ApplyRecord(const unsigned char* p)
         }
     } else if ((kind & 3) == 2) {
         if (gpSavedInputCheckpoints) gpSavedInputCheckpoints->Checkpoint(reinterpret_cast<const char*>(p + 5));
-    } else if ((kind & 15) == kKindScreenGrab) {
+    } else if ((kind & 15) == kFytSavedInputKindScreenGrab) {
         if (!gbSavedInputsEnabled) ScreenGrabPending(gSIPlayback.nCurTick);
-    } else if ((kind & 15) == 7) {
+    } else if ((kind & 15) == kFytSavedInputKindCustom) {
         uint16_t size;
         std::memcpy(&size, p + 6, sizeof(size));
         if (gFytFuncs.pfnCustomSavedInputHandler) gFytFuncs.pfnCustomSavedInputHandler(const_cast<unsigned char*>(p + 8), size);
-    } else if ((kind & 15) == 11) {
+    } else if ((kind & 15) == kFytSavedInputKindAnalogSample) {
         FytAnalogStickInfo info;
         std::memcpy(&info, p + 8, sizeof(info));
         if (pool) pool->AddAnalogInput(info);
@@ -188,7 +185,7 @@ void FytSavedInputScreenGrab()
 {
     if (!gbSavedInputsEnabled) return;
     ScreenGrabPending(gnCurTick);
-    const uint32_t record[2] = {static_cast<uint32_t>(gnCurTick), kKindScreenGrab};
+    const uint32_t record[2] = {static_cast<uint32_t>(gnCurTick), kFytSavedInputKindScreenGrab};
     AddSavedInput(record, sizeof(record));
 }
 
@@ -204,7 +201,7 @@ bool FytSavedInputWriteCheckpoint(const char* name)
     unsigned char record[4 + kMaxCheckpointBody + 3] = {};
     const uint32_t tick = gnCurTick;
     std::memcpy(record, &tick, sizeof(tick));
-    record[4] = kKindCheckpoint;
+    record[4] = kFytSavedInputKindCheckpoint;
     if (length) std::memcpy(record + 5, name, length);
     AddSavedInput(record, static_cast<int>(RoundUp4(length + 6)));
     return true;

@@ -19,6 +19,14 @@
 #include "fyt/FytInitParms.h"
 #include "fyt/value/QxString.h"
 
+// Kind bytes of the records that are not input words.
+constexpr unsigned char kFytSavedInputKindScreenGrab = 3;
+constexpr unsigned char kFytSavedInputKindCheckpoint = 6;
+constexpr unsigned char kFytSavedInputKindCustom = 7;
+constexpr unsigned char kFytSavedInputKindAnalogSample = 11;
+// A checkpoint keeps its kind byte, the name and its zero in 255 bytes.
+constexpr unsigned kFytSavedInputMaxCheckpointBody = 255;
+
 struct FytSavedInputRecord {
     uint32_t nTick;
     uint32_t nWord;

@@ -221,6 +221,40 @@ TEST_F(ThreadPackage, ThreadLocalStorageHoldsFifteenThreads)
     EXPECT_FALSE(tls.SetValue(&mine));  // the main thread is the sixteenth too
 }
 
+struct TlsShare {
+    QT::ThreadLocalStorage* tls;
+    const void* value;
+};
+
+long SetTlsTo(void* arg)
+{
+    auto* c = static_cast<TlsShare*>(arg);
+    return c->tls->SetValue(c->value) ? 1 : 0;
+}
+
+TEST_F(ThreadPackage, ThreadLocalStorageClearsAValueFromEveryThreadHoldingIt)
+{
+    QT::ThreadLocalStorage tls;
+    int gone = 0, kept = 0;
+    TlsShare a{&tls, &gone}, b{&tls, &kept};
+    std::vector<std::unique_ptr<QT::Thread>> threads;
+    for (TlsShare* c : {&a, &b, &a}) {
+        threads.push_back(std::make_unique<QT::Thread>());
+        ASSERT_NE(Begin(*threads.back(), SetTlsTo, c), nullptr);
+        long result = 0;
+        threads.back()->WaitForEnd(&result);
+        EXPECT_EQ(result, 1);
+    }
+    EXPECT_TRUE(tls.SetValue(&gone));
+    EXPECT_EQ(tls.mData.mDataArrayCount, 4);
+    tls.ClearValue(&gone);
+    ASSERT_EQ(tls.mData.mDataArrayCount, 1);
+    EXPECT_EQ(tls.mData.mDataArray[0].mValue, &kept);
+    EXPECT_EQ(tls.GetValue(), nullptr);
+    tls.ClearValue(nullptr);
+    EXPECT_EQ(tls.mData.mDataArrayCount, 1);
+}
+
 TEST_F(ThreadPackage, ThirtyThirdThreadTakesItsDataFromThePackageAllocator)
 {
     CountingAllocator package;

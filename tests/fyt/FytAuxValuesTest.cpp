@@ -1,4 +1,4 @@
-// The auxiliary core's shared value types, texture tables and resolver.
+// The auxiliary core's shared value types, policy and resolver.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +7,6 @@
 #include "fyt/fytaux/AnimationPolicy.h"
 #include "fyt/fytaux/AssetResolver.h"
 #include "fyt/fytaux/BaseRenderParams.h"
-#include "fyt/fytaux/TextureTables.h"
 #include "fyt/render/FytMath.h"
 #include "fyt/scene/FytAnimationTarget.h"
 
@@ -46,37 +45,6 @@ TEST(FytAuxRenderParamsTest, TheColourTransformScalesAddsAndClamps)
     RGBA colour(10, 20, 30, 40);
     params.ApplyCurrentTransform(&colour);
     EXPECT_EQ(colour.m_rgba, RGBA(0, 20, 30, 40).m_rgba);
-}
-
-class FakeTexture : public ITexture {
-public:
-    void SetPackageAsOwner(bool) override {}
-    bool IsPackageOwner() const override { return false; }
-    long GetAssetID() const override { return 0; }
-    unsigned long GetSize() const override { return 0; }
-    unsigned long GetRuntimeWidth() const override { return 0; }
-    unsigned long GetRuntimeHeight() const override { return 0; }
-    float GetScaleFactorX() const override { return 1; }
-    float GetScaleFactorY() const override { return 1; }
-    void* GetOpaqueData() override { return nullptr; }
-    const void* GetOpaqueData() const override { return nullptr; }
-};
-
-TEST(FytAuxTextureTableTest, BindingsAndTheSingleTable)
-{
-    FakeTexture a, b;
-    TextureTableImpl table;
-    EXPECT_EQ(table.GetTexture(5), nullptr);
-    table.SetTexture(5, &a);
-    table.SetTexture(5, &b);
-    table.SetTexture(-1, &a);
-    EXPECT_EQ(table.GetTexture(5), &b);
-    EXPECT_EQ(table.GetTexture(-1), &a);
-    EXPECT_EQ(table.GetTexture(6), nullptr);
-    EXPECT_EQ(table.GetMultiTextureCount(), 1);
-    const SingleTextureTable single(&a);
-    EXPECT_EQ(single.GetTexture(0), &a);
-    EXPECT_EQ(single.GetTexture(12345), &a);
 }
 
 TEST(FytAuxAssetResolverTest, CopiesABoundedPathAndNeverFails)

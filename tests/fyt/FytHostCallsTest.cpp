@@ -10,6 +10,7 @@
 #include "fyt/FytHostCalls.h"
 #include "fyt/FytSavedInputs.h"
 #include "fyt/scene/FytInputWords.h"
+#include "lib/FytSavedInputWriter.h"
 
 namespace {
 
@@ -62,25 +63,12 @@ protected:
         ASSERT_NE(Pool()->GetRootMovie(), nullptr);
     }
 
-    // Stream building: host-order tick, then the record's bytes.
+    // Bytes of a broken stream: host-order words.
     static void Put32(std::vector<uint8_t>& s, uint32_t v)
     {
         const size_t at = s.size();
         s.resize(at + 4);
         std::memcpy(s.data() + at, &v, 4);
-    }
-    static void Grab(std::vector<uint8_t>& s, uint32_t tick)
-    {
-        Put32(s, tick);
-        Put32(s, 3);
-    }
-    static void Checkpoint(std::vector<uint8_t>& s, uint32_t tick, const std::string& name)
-    {
-        Put32(s, tick);
-        s.push_back(6);
-        s.insert(s.end(), name.begin(), name.end());
-        s.push_back(0);
-        while (s.size() % 4) s.push_back(0);
     }
     void Play(std::vector<uint8_t>& s)
     {
@@ -138,9 +126,9 @@ TEST_F(FytHostCallsTest, LiveInputIsQueuedOnlyWhileTheRuntimeIsUpAndNothingPlays
     EXPECT_EQ(Pool()->maQueuedInputs[1], FytPointerWord(10, 20, 1));
     Pool()->mnQueuedInputs = 0;
 
-    std::vector<uint8_t> stream;
-    Grab(stream, 100);
-    Play(stream);
+    FytSavedInputWriter stream;
+    stream.ScreenGrab(100);
+    Play(stream.Bytes());
     FytAddToInputQueue(FytInputType_PadB, FytInputState_Pressed, FytInputController_Gamepad0);
     FytAddToInputAnalogQueue(FytAnalogStickInfo{0.5f, 0.5f, 2, FytInputType_LeftAnalogStick});
     FytSetDPDPosition(1, 2, 0);
@@ -175,6 +163,22 @@ TEST_F(FytHostCallsTest, RecordingBracketsEachFrameWithAScreenGrab)
     char expected[16];
     std::snprintf(expected, sizeof(expected), "%06u", tick);
     EXPECT_EQ(sGrabs[0], expected);
+
+    // The stream the writer makes of the same inputs is the one recorded.
+    uint32_t inputTick;
+    std::memcpy(&inputTick, sRecords[0].data(), 4);
+    FytSavedInputWriter writer;
+    writer.Input(inputTick, FytButtonWord(FytInputType_PadA, FytInputState_Pressed, 2));
+    writer.Stick(inputTick, FytButtonWord(FytInputType_LeftAnalogStick, FytInputState_Pressed, 2),
+                 FytAnalogStickInfo{0.25f, -0.5f, 2, FytInputType_LeftAnalogStick});
+    writer.ScreenGrab(tick);
+    std::vector<uint8_t> recorded;
+    for (const auto& r : sRecords) recorded.insert(recorded.end(), r.begin(), r.end());
+    std::vector<uint8_t> written = writer.Bytes();
+    ASSERT_EQ(recorded.size(), written.size());
+    // The sample's three bytes after its controller byte are padding.
+    for (size_t at = 16 + 9; at < 16 + 12; ++at) recorded[at] = written[at] = 0;
+    EXPECT_EQ(recorded, written);
 }
 
 TEST_F(FytHostCallsTest, ACheckpointNameThatDoesNotFitWritesNothingAndIsReported)
@@ -184,17 +188,21 @@ TEST_F(FytHostCallsTest, ACheckpointNameThatDoesNotFitWritesNothingAndIsReported
     EXPECT_EQ(sRecords[0].size(), 260u);  // 253 + 6 rounded up to 4
     EXPECT_EQ(sRecords[0][4], 6);
     EXPECT_EQ(sRecords[0][258], 0);
+    FytSavedInputWriter writer;
+    ASSERT_TRUE(writer.Checkpoint(0, std::string(253, 'n')));
+    EXPECT_EQ(sRecords[0], writer.Bytes());
     EXPECT_FALSE(FytSavedInputWriteCheckpoint(std::string(254, 'n').c_str()));
     EXPECT_EQ(sRecords.size(), 1u);
     EXPECT_EQ(sAsserts, 1);
+    EXPECT_FALSE(writer.Checkpoint(0, std::string(254, 'n')));
 }
 
 TEST_F(FytHostCallsTest, AOneGrabStreamEndsAfterOneUpdate)
 {
     ShowRoot({FytSourceFrame{}, FytSourceFrame{}});
-    std::vector<uint8_t> stream;
-    Grab(stream, 0);
-    Play(stream);
+    FytSavedInputWriter stream;
+    stream.ScreenGrab(0);
+    Play(stream.Bytes());
     FytUpdate(16, FytAnimLevel_ALL);
     ASSERT_EQ(sDone.size(), 1u);
     EXPECT_TRUE(sDone[0].first);
@@ -207,12 +215,11 @@ TEST_F(FytHostCallsTest, AOneGrabStreamEndsAfterOneUpdate)
 TEST_F(FytHostCallsTest, PlaybackAppliesInputsAtTheirTicks)
 {
     ShowRoot({FytSourceFrame{}, FytSourceFrame{}});
-    std::vector<uint8_t> stream;
+    FytSavedInputWriter stream;
     const uint32_t word = FytButtonWord(FytInputType_PadA, FytInputState_Pressed, 2);
-    Put32(stream, 3);
-    Put32(stream, word);
-    Grab(stream, 40);
-    Play(stream);
+    stream.Input(3, word);
+    stream.ScreenGrab(40);
+    Play(stream.Bytes());
     FytUpdate(2, FytAnimLevel_ALL);
     EXPECT_EQ(Pool()->mnQueuedInputs, 0);
     FytUpdate(2, FytAnimLevel_ALL);  // tick 3 is reached: the word is queued
@@ -228,10 +235,10 @@ TEST_F(FytHostCallsTest, ACheckpointHoldsPlaybackOnlyWhileItsMovieIsLoading)
 {
     ShowRoot({FytSourceFrame{}, FytSourceFrame{}});
     // The root is loaded: playback goes on.
-    std::vector<uint8_t> loaded;
-    Checkpoint(loaded, 0, "m");
-    Grab(loaded, 2);
-    Play(loaded);
+    FytSavedInputWriter loaded;
+    ASSERT_TRUE(loaded.Checkpoint(0, "m"));
+    loaded.ScreenGrab(2);
+    Play(loaded.Bytes());
     FytUpdate(16, FytAnimLevel_ALL);
     FytUpdate(16, FytAnimLevel_ALL);
     ASSERT_EQ(sDone.size(), 1u);
@@ -240,10 +247,10 @@ TEST_F(FytHostCallsTest, ACheckpointHoldsPlaybackOnlyWhileItsMovieIsLoading)
     // A movie still loading holds it until that movie has linked.
     Offer("lib", Movie({FytSourceFrame{}}), Later);
     FytLoadAnimation("lib", "_level1");
-    std::vector<uint8_t> loading;
-    Checkpoint(loading, 0, "lib");
-    Grab(loading, 2);
-    Play(loading);
+    FytSavedInputWriter loading;
+    ASSERT_TRUE(loading.Checkpoint(0, "lib"));
+    loading.ScreenGrab(2);
+    Play(loading.Bytes());
     for (int i = 0; i < 4; ++i) FytUpdate(16, FytAnimLevel_ALL);
     EXPECT_EQ(sDone.size(), 1u);
     EXPECT_TRUE(FytSavedInputPlaybackActive());

@@ -53,5 +53,17 @@ bool ThreadLocalStorage::SetValue(const void* value)
     return result;
 }
 
+void ThreadLocalStorage::ClearValue(const void* value)
+{
+    if (!value) return;
+    const BOOL level = OSDisableInterrupts();
+    int kept = 0;
+    for (int i = 0; i < mData.mDataArrayCount; i++)
+        if (mData.mDataArray[i].mValue != value) mData.mDataArray[kept++] = mData.mDataArray[i];
+    for (int i = kept; i < mData.mDataArrayCount; i++) mData.mDataArray[i] = {nullptr, nullptr};
+    mData.mDataArrayCount = kept;
+    OSRestoreInterrupts(level);
+}
+
 }  // namespace Thread
 }  // namespace Qx

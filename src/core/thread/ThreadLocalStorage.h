@@ -26,6 +26,9 @@ public:
     void* GetValue();
     // A null value removes the calling thread's entry; at most 15 threads hold a value.
     bool SetValue(const void* value);
+    // Removes the entry of every thread whose value is `value`, so that an
+    // object going away is left in no thread's slot.
+    void ClearValue(const void* value);
 
     QxThreadLocalStorageData mData;
 };

@@ -2,9 +2,10 @@
 // texture ids to the game's textures, and one around a single texture.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 
 #include "core/thread/Mutex.h"
+#include "fyt/fytaux/CoreContainers.h"
 #include "fyt/fytaux/ITexture.h"
 
 namespace Qx::fytaux::runtime {
@@ -17,7 +18,9 @@ public:
     void SetTexture(long id, const ITexture* texture);
 
 private:
-    std::map<int32_t, const ITexture*> mTextureTable;
+    std::unordered_map<int32_t, const ITexture*, std::hash<int32_t>, std::equal_to<int32_t>,
+                       CoreStdAllocator<std::pair<const int32_t, const ITexture*>>>
+        mTextureTable;
     mutable Qx::Thread::Mutex mTextureTableLock;
 };
 

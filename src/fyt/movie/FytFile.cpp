@@ -8,6 +8,7 @@
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/render/FytRenderList.h"
+#include "fyt/render/FytRenderTreeManager.h"
 
 FytFile* FytFile::Create(const char* name)
 {
@@ -66,6 +67,8 @@ void FytFileDelete(FytFile* file)
 {
     FytLoaderForgetFile(file);
     if (file->GetState() >= FytFile::WaitingForImports && file->GetState() <= FytFile::Zombie && file->mCharacter) {
+        // The host frees the image: nothing may point into it afterwards.
+        FytRenderTreesForgetMovie(file);
         file->mCharacter->Unresolve(file->mFytData);
         if (!file->IsBuiltIn() && gFytFuncs.pfnFreeAnimation) gFytFuncs.pfnFreeAnimation(file->mUserData);
     }

@@ -62,9 +62,11 @@ FytTarget* FytTarget::GetTargetRender() { return gpCurrentTargetRender; }
 void FytTarget::Shutdown()
 {
     FytSimLock lock;
-    FytRenderList::Stop();
+    // Current first: a file freed by the stop leaves this target's loader
+    // and render tree, although the target has left the chain.
     FytTarget* previous = gpCurrentTargetSim;
     gpCurrentTargetSim = gpCurrentTargetRender = this;
+    FytRenderList::Stop();
     FytActionInterpreter& in = gFytActionInterpreter;
     const bool wasShutDown = in.bShutDown;
     in.bShutDown = true;
@@ -73,11 +75,11 @@ void FytTarget::Shutdown()
         FytAnimationTarget::CleanRemList();
     }
     FytUpdateZombieVector(true);
+    if (mpRTMgr) mpRTMgr->Render_Shutdown();
+    FytPoolFree(mpRTMgr);
     FytPoolFree(mpLoader);
     FytPoolFree(mpLinker);
     FytPoolFree(mpPool);
-    if (mpRTMgr) mpRTMgr->Render_Shutdown();
-    FytPoolFree(mpRTMgr);
     in.bShutDown = wasShutDown;
     FytRenderList::Stop();
     if (previous == this) previous = mpNext;

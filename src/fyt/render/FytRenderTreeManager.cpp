@@ -1,6 +1,8 @@
 #include "fyt/render/FytRenderTreeManager.h"
 
 #include "fyt/FytPool.h"
+#include "fyt/movie/FytFile.h"
+#include "fyt/movie/FytMovieFormat.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/render/FytRenderItem.h"
 #include "fyt/scene/FytCharacterInst.h"
@@ -56,6 +58,35 @@ void FytBCRenderTreeManager::Render_Shutdown()
 {
     if (mpRootListHead) mpRootListHead->Shutdown();
     mpRootListHead = nullptr;
+}
+
+void FytBCRenderTreeManager::ForgetMovie(const FytCharacterAnimation* main)
+{
+    if (!main) return;
+    _FytRenderItemRootList** link = &mpRootListHead;
+    while (_FytRenderItemRootList* node = *link) {
+        const FytCharacter* c = node->mpRoot ? node->mpRoot->GetCharacter() : nullptr;
+        if (c && (c == &main->base || c->pParentAnim == main)) {
+            *link = node->mpNextRoot;
+            FytRenderItem::ReleaseReference(node->mpRoot);
+            gpNonGCPoolManager->Deallocate(node, sizeof(_FytRenderItemRootList));
+        } else {
+            link = &node->mpNextRoot;
+        }
+    }
+}
+
+void FytRenderTreesForgetMovie(const FytFile* file)
+{
+    const FytCharacterAnimation* main = file ? file->GetMainCharacter() : nullptr;
+    if (!main) return;
+    for (FytTarget* t = gpDefaultTarget; t; t = t->mpNext)
+        if (t->mpRTMgr) t->mpRTMgr->ForgetMovie(main);
+    // A target being shut down has left the chain but is the simulation target.
+    FytTarget* sim = FytTarget::GetTargetSim();
+    bool listed = false;
+    for (FytTarget* t = gpDefaultTarget; t && !listed; t = t->mpNext) listed = t == sim;
+    if (sim && !listed && sim->mpRTMgr) sim->mpRTMgr->ForgetMovie(main);
 }
 
 static FytBCRenderTreeManager* FytSimRenderTreeManager()

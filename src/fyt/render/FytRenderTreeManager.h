@@ -3,7 +3,9 @@
 #pragma once
 
 class FytCIH;
+class FytFile;
 class FytRenderItem;
+struct FytCharacterAnimation;
 
 // The current update tick the display list stamps on new render items.
 extern long gnCurrUpdateTick;
@@ -26,9 +28,15 @@ public:
     void Update_ItemMoved(FytCIH* cih, long tick);
     void Update_SetRootItem(FytCIH* cih, long tick);
     void Render_Shutdown();
+    // Lets go of the root items drawn from that movie's characters.
+    void ForgetMovie(const FytCharacterAnimation* main);
 
     _FytRenderItemRootList* mpRootListHead = nullptr;
 };
+
+// A movie file about to be freed: no target's render tree keeps an item that
+// points into its image (a root item outlives the clip it was made for).
+void FytRenderTreesForgetMovie(const FytFile* file);
 
 // The simulation target's manager (nothing without a target).
 void Update_ItemMoved(FytCIH* cih, long tick);

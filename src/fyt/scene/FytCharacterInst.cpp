@@ -173,6 +173,10 @@ FytCharacterAnimationInst::~FytCharacterAnimationInst()
         // The movie's own file would otherwise hold itself through its main character.
         if (main->m_pAnimFile.get() == mpFile.get()) main->m_pAnimFile.reset();
     }
+    // The render item points into the movie's image, which may go with the file.
+    FytRenderItem* item = mpRenderItem;
+    mpRenderItem = nullptr;
+    FytRenderItem::ReleaseReference(item);
     mpFile.reset();
 }
 
