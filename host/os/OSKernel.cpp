@@ -118,6 +118,35 @@ void GiveInterrupts()
     sIntrHeld = false;
     WakeFirst(&sIntrQueue);
 }
+
+// A forked child (a death test's) keeps only the thread that forked: had
+// another thread held the kernel or the interrupts at that moment, the child
+// would wait for them for ever. So the forking thread holds both across the
+// fork, and the child starts with them free and no one waiting.
+bool sForkTookInterrupts = false;
+
+void BeforeFork()
+{
+    std::unique_lock<std::mutex> lock(Kernel());
+    sForkTookInterrupts = !HoldsInterrupts();
+    if (sForkTookInterrupts) TakeInterrupts(lock);
+    lock.release();  // held until the fork is done, on both sides
+}
+
+void AfterForkInParent()
+{
+    std::unique_lock<std::mutex> lock(Kernel(), std::adopt_lock);
+    if (sForkTookInterrupts) GiveInterrupts();
+}
+
+void AfterForkInChild()
+{
+    std::unique_lock<std::mutex> lock(Kernel(), std::adopt_lock);
+    sIntrQueue = {nullptr, nullptr};  // its waiters were the parent's other threads
+    if (sForkTookInterrupts) sIntrHeld = false;
+}
+
+const int sForkHandlers = pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
 }  // namespace
 
 std::mutex& KernelMutex() { return Kernel(); }
