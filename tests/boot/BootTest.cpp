@@ -21,6 +21,7 @@
 #include "devlink/MoskInterface.h"
 #include "frontend/FEScreenSetupInterim.h"
 #include "frontend/FEScreens.h"
+#include "menus/ingame/FeChyron.h"
 #include "gameplay/RaceDatabase.h"
 #include "attrib/AttribHash.h"
 #include "host/dvd/DVD.h"
@@ -123,7 +124,7 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
 
     // The front-end manager readied its screens and the memory card at start-up.
     EXPECT_TRUE(LoadingScreen::sInitialised && LoadingTips::sInitialised && LoadingControllerScreen::sInitialised);
-    EXPECT_TRUE(FeChyron::sInitialised && FeMusicChyron::sInitialised);
+    EXPECT_TRUE(FeChyron::ChyronScreenPtr != nullptr && FeMusicChyron::MusicChyronScreenPtr != nullptr);
     EXPECT_NE(FeCreditsScreen::sInstance, nullptr);
     EXPECT_NE(ChoppedMiniMapManager::mInstance, nullptr);
     EXPECT_NE(MemcardManager::Get(), nullptr);
