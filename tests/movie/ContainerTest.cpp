@@ -1,4 +1,5 @@
 // The movie package: chunk flow, picture pool, key-frame skips and timing.
+#include <filesystem>
 #include <memory>
 
 #include "MovieFixture.h"
@@ -76,16 +77,36 @@ TEST_F(MovieTest, ALagOfMoreThanSixteenFramesSkipsToTheNextKeyFrame)
     player->m_pdecoder->ReleaseFrame(frame);
 }
 
-TEST_F(MovieTest, BadChunkSizesEndTheMovieAtTheLastWholeChunk)
+TEST_F(MovieTest, BadChunkSizesEndTheMovieAtTheLastWholeChunkWithAWarningNamingTheFile)
 {
-    for (unsigned int badSize : {4u, 0x7FFFu}) {
+    struct Case {
+        unsigned int size;  // the third frame's size field; 0: its own
+        int kept;           // bytes of it left in the file; -1: all, and a whole frame after it
+    };
+    for (const Case c : {Case{4, -1}, Case{0x7FFF, -1}, Case{0x7FFF, 9}, Case{0, 5}, Case{0, 8}}) {
         writer::Vp6MovieWriter w = Frames(2);
-        w.Chunk("MV0F", {3}, badSize);
-        w.Frame({4});
-        for (RCMP::LOAD_ENUM mode : {RCMP::STREAM, RCMP::PRELOAD}) {
-            auto player = Open(Save(w), mode);
-            EXPECT_EQ(PlayAll(*player), (std::vector<int>{1, 2})) << badSize << " " << mode;
+        const unsigned int at = static_cast<unsigned int>(w.Bytes().size());
+        w.Chunk("MV0F", {3}, c.size);
+        if (c.kept < 0) w.Frame({4});
+        const std::string name = Save(w);
+        if (c.kept >= 0) {
+            std::filesystem::resize_file(Disc().File(name.c_str()), at + static_cast<unsigned int>(c.kept));
+            DVDInit();
         }
+        for (RCMP::LOAD_ENUM mode : {RCMP::STREAM, RCMP::PRELOAD}) {
+            SCOPED_TRACE(testing::Message() << "size " << c.size << ", kept " << c.kept << ", mode " << mode);
+            AlertCapture alerts;
+            auto player = Open(name, mode);
+            EXPECT_EQ(PlayAll(*player), (std::vector<int>{1, 2}));
+            EXPECT_EQ(alerts.Text(), "WARNING: " + name + ": bad chunk at offset " + std::to_string(at) + " ends the movie\n");
+        }
+    }
+    // A whole movie plays to its end without a word.
+    for (RCMP::LOAD_ENUM mode : {RCMP::STREAM, RCMP::PRELOAD}) {
+        AlertCapture alerts;
+        auto player = Open(Save(Frames(3)), mode);
+        EXPECT_EQ(PlayAll(*player).size(), 3u);
+        EXPECT_EQ(alerts.Text(), "") << mode;
     }
 }
 

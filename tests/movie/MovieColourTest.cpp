@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -71,10 +72,16 @@ TEST(MovieColour, NeutralChromaGivesGreyInATextureOfTheBorderedShape)
             EXPECT_EQ(t.a, 255);
         }
     }
-    // The border is not written: it keeps what the texture held.
-    for (const auto& at : {std::pair{47, 48}, std::pair{52, 48}, std::pair{48, 47}, std::pair{48, 50}}) {
-        const Texel t = TexelAt(texture, w, at.first, at.second);
-        EXPECT_EQ(t.r, 0x5A) << at.first << "," << at.second;
+    // The border's texels next to the picture repeat its edge; the rest keeps what the texture held.
+    for (const auto& [x, y, fromX, fromY] : {std::tuple{47, 48, 48, 48}, std::tuple{52, 49, 51, 49},
+                                             std::tuple{50, 47, 50, 48}, std::tuple{47, 50, 48, 49}}) {
+        const Texel t = TexelAt(texture, w, x, y), edge = TexelAt(texture, w, fromX, fromY);
+        EXPECT_EQ(t.g, edge.g) << x << "," << y;
+        EXPECT_EQ(t.a, 255);
+    }
+    for (const auto& [x, y] : {std::pair{46, 48}, std::pair{53, 48}, std::pair{48, 46}, std::pair{48, 51}}) {
+        const Texel t = TexelAt(texture, w, x, y);
+        EXPECT_EQ(t.r, 0x5A) << x << "," << y;
         EXPECT_EQ(t.a, 0x5A);
     }
     // Full red chroma: red up by twice (217 - 128), green down by twice the Cr table's drop.

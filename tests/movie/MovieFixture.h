@@ -14,6 +14,7 @@
 #include "frontend/rcmp/RcmpAvPlayer.h"
 #include "frontend/rcmp/RcmpVp6Codec.h"
 #include "host/os/OSTime.h"
+#include "platform/PlenkPrint.h"
 #include "platform/file/PlenkAsyncFile.h"
 #include "tools/lib/Vp6MovieWriter.h"
 
@@ -117,6 +118,30 @@ protected:
     }
 
     MallocShapes mShapes;
+};
+
+// What the package says on its alert channel while the capture lasts.
+class AlertCapture {
+public:
+    AlertCapture()
+    {
+        PRINT_init();
+        Text().clear();
+        PRINT_setchannelstate(PRINT_ALERT, true);
+        PRINT_setdevice(kDevice, "movie test", [](PRINTCHANNEL, const char* text) { Text() += text; });
+        PRINT_setdevicestate(kDevice, true);
+    }
+    ~AlertCapture() { PRINT_setdevice(kDevice, nullptr, nullptr); }
+    AlertCapture(const AlertCapture&) = delete;
+    AlertCapture& operator=(const AlertCapture&) = delete;
+    static std::string& Text()
+    {
+        static std::string sText;
+        return sText;
+    }
+
+private:
+    static constexpr PRINTDEVICE kDevice = static_cast<PRINTDEVICE>(PRINT_DEVICE_COUNT - 1);
 };
 
 // A movie of 16 x 16 pictures at 10 frames a second: key frame 1, then frames 2, 3, ...

@@ -4,8 +4,9 @@
 #include "lib/GlyphFontWriter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,11 +19,18 @@
 namespace FrontendBundleWriter {
 
 namespace {
+constexpr unsigned long kMovieResource = 4;
+
+// An object's name, or for a name written "0x..." its hash alone.
 fng::Object MadeObject(unsigned long type, const std::string& name)
 {
     fng::Object o;
     o.type = type;
-    o.name = name;
+    if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+        o.nameHash = std::strtoul(name.c_str(), nullptr, 16);
+    } else {
+        o.name = name;
+    }
     FEObjData data;
     data.Col = FEColor(255, 255, 255, 255);
     data.Size = FEVector3(1.0f, 1.0f, 1.0f);
@@ -58,6 +66,17 @@ bool ParsePackageSource(const std::string& text, PackageSource& out, std::string
             out.package.name = name;
         } else if (keyword == "image") {
             out.package.objects.push_back(MadeObject(FE_Image, name));
+        } else if (keyword == "movie") {
+            std::string file;
+            words >> file;
+            if (file.empty()) {
+                error = "line " + std::to_string(number) + ": \"movie\" needs the name of its movie";
+                return false;
+            }
+            fng::Object o = MadeObject(FE_Movie, name);
+            o.resource = static_cast<unsigned long>(out.package.resources.size());
+            out.package.resources.push_back(fng::Resource{o.resource, file, kMovieResource});
+            out.package.objects.push_back(o);
         } else if (keyword == "string") {
             fng::Object o = MadeObject(FE_String, name);
             std::string rest;

@@ -26,6 +26,13 @@ int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 int Border(bool isVP6) { return isVP6 ? RCMP::kVp6Border : 0; }
 int WholeTiles(int texels) { return (texels + 3) & ~3; }
 
+// Where a texel's alpha and red lie in an RGBA8 texture: a 4 x 4 tile holds
+// alpha and red of its 16 texels, then green and blue, 32 bytes on.
+int TexelAt(int tilesAcross, int x, int y)
+{
+    return ((y >> 2) * tilesAcross + (x >> 2)) * 64 + (((y & 3) << 2 | (x & 3)) << 1);
+}
+
 }  // namespace
 
 const MovieColourTables& GetMovieColourTables()
@@ -53,18 +60,32 @@ void ConvertMoviePicture(const u8* planes, int width, int height, bool isVP6, u8
         const u8* yr = planes + y * yStride;
         const u8* cbr = cbPlane + (y / 2) * cStride;
         const u8* crr = crPlane + (y / 2) * cStride;
-        u8* band = texture + (y >> 2) * tilesAcross * 64 + ((y & 3) << 3);
         for (int x = border; x < border + width; ++x) {
             const u8* l = t.lum[yr[x]];
             const u8* r = t.cr[crr[x / 2]];
             const u8* b = t.cb[cbr[x / 2]];
-            // A tile holds alpha and red of its 16 texels, then green and blue.
-            u8* out = band + (x >> 2) * 64 + ((x & 3) << 1);
+            u8* out = texture + TexelAt(tilesAcross, x, y);
             out[0] = l[0];
             out[1] = static_cast<u8>(Clamp(l[1] + 2 * (r[0] - 128)));
             out[32] = static_cast<u8>(Clamp(l[1] + 2 * (b[0] + r[1] - greenBias)));
             out[33] = static_cast<u8>(Clamp(l[1] + 2 * (b[1] - 128)));
         }
+    }
+    if (border == 0) return;
+    // The texels round the picture repeat its edge, so that a filtered quad
+    // stretched over the band does not fade into the border at its sides.
+    const auto copy = [&](int fromX, int fromY, int toX, int toY) {
+        const u8* from = texture + TexelAt(tilesAcross, fromX, fromY);
+        u8* to = texture + TexelAt(tilesAcross, toX, toY);
+        to[0] = from[0], to[1] = from[1], to[32] = from[32], to[33] = from[33];
+    };
+    for (int y = border; y < border + height; ++y) {
+        copy(border, y, border - 1, y);
+        copy(border + width - 1, y, border + width, y);
+    }
+    for (int x = border - 1; x <= border + width; ++x) {
+        copy(x, border, x, border - 1);
+        copy(x, border + height - 1, x, border + height);
     }
 }
 

@@ -27,8 +27,8 @@ inline unsigned int MovieTextureBytes(int width, int height, bool isVP6)
 
 // Converts the visible part of the picture's planes (luminance, then Cb,
 // then Cr, each in the stored shape) into an RGBA8 texture of the stored
-// shape, in the graphics processor's tiled layout. Border texels are not
-// written.
+// shape, in the graphics processor's tiled layout. Of the border only the
+// texels next to the picture are written, repeating its edge.
 void ConvertMoviePicture(const u8* planes, int width, int height, bool isVP6, u8* texture);
 
 // Where the picture's quad goes on a frame buffer, and the part of the

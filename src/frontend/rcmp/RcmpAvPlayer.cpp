@@ -9,7 +9,7 @@
 #include "platform/PlenkThread.h"
 #include "platform/file/PlenkAsyncFile.h"
 #include "platform/file/PlenkFileRecords.h"
-#include "platform/file/PlenkFileSync.h"
+#include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkStream.h"
 #include "frontend/rcmp/RcmpVp6Codec.h"
 #include "sound/voice/RcmpAudioPlayer.h"
@@ -87,7 +87,9 @@ void AV_PLAYER::Init(const char* videoFile, unsigned int bufferSize, const char*
         if (loadMode == PRELOAD) {
             m_AyncVideoFileHandle = ASYNCFILE_load(videoFile, 0);
         } else {
-            m_ExpectedBytes = static_cast<unsigned int>(FILE_size(videoFile));
+            s64 location = 0, length = 0;
+            if (PlenkFile::GetInfoFastByName(videoFile, 1, &location, &length) != 0)
+                m_ExpectedBytes = static_cast<unsigned int>(length);
             m_VideoStreamRequestID = STREAM_queuefile(m_VideoStream, videoFile, 0, kStreamEndType);
         }
     }
