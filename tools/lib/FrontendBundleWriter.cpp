@@ -38,6 +38,21 @@ fng::Object MadeObject(unsigned long type, const std::string& name)
     std::memcpy(o.data.data(), &data, sizeof(data));
     return o;
 }
+// An image's or movie's optional place after its words: "at X Y Z" (the
+// engine draws only what lies in front, at a depth above 0). False for words
+// that are not a place.
+bool ReadPlace(std::istringstream& words, fng::Object& o)
+{
+    std::string at;
+    if (!(words >> at)) return true;
+    FEVector3 pos;
+    if (at != "at" || !(words >> pos.x >> pos.y >> pos.z)) return false;
+    FEObjData data;
+    std::memcpy(static_cast<void*>(&data), o.data.data(), sizeof(data));
+    data.Pos = pos;
+    std::memcpy(o.data.data(), &data, sizeof(data));
+    return true;
+}
 }  // namespace
 
 bool ParsePackageSource(const std::string& text, PackageSource& out, std::string& error)
@@ -64,18 +79,22 @@ bool ParsePackageSource(const std::string& text, PackageSource& out, std::string
         }
         if (keyword == "package") {
             out.package.name = name;
-        } else if (keyword == "image") {
-            out.package.objects.push_back(MadeObject(FE_Image, name));
-        } else if (keyword == "movie") {
-            std::string file;
-            words >> file;
-            if (file.empty()) {
-                error = "line " + std::to_string(number) + ": \"movie\" needs the name of its movie";
+        } else if (keyword == "image" || keyword == "movie") {
+            fng::Object o = MadeObject(keyword == "image" ? FE_Image : FE_Movie, name);
+            if (keyword == "movie") {
+                std::string file;
+                words >> file;
+                if (file.empty()) {
+                    error = "line " + std::to_string(number) + ": \"movie\" needs the name of its movie";
+                    return false;
+                }
+                o.resource = static_cast<unsigned long>(out.package.resources.size());
+                out.package.resources.push_back(fng::Resource{o.resource, file, kMovieResource});
+            }
+            if (!ReadPlace(words, o)) {
+                error = "line " + std::to_string(number) + ": a place is \"at X Y Z\"";
                 return false;
             }
-            fng::Object o = MadeObject(FE_Movie, name);
-            o.resource = static_cast<unsigned long>(out.package.resources.size());
-            out.package.resources.push_back(fng::Resource{o.resource, file, kMovieResource});
             out.package.objects.push_back(o);
         } else if (keyword == "string") {
             fng::Object o = MadeObject(FE_String, name);

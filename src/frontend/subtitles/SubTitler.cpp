@@ -101,15 +101,21 @@ void SubTitler::Load(const char* movie, const char* package)
     int size = 0;
     void* data = bGetFile(file, &size, kMB_ALLOW_FAIL, _kCategoryIndex_FE, 4, 0);
     if (data == nullptr) return;
+    Adopt(data, size);
+    std::snprintf(m_PackageName, sizeof(m_PackageName), "%s", package != nullptr ? package : "");
+    RunSubtitleLayoutScript(m_PackageName, kLayoutObject);
+    OnLoad(movie);
+}
+
+void SubTitler::Adopt(void* data, int size)
+{
+    Unload();
     m_pData = static_cast<SubtitleInfo*>(data);
     // Little-endian in the file and on the host: nothing to swap.
     m_NumKeyFrames = CountSubtitleKeyFrames(data, size);
     m_CurrentKeyFrame = 0;
     m_TimeElapsed = 0.0f;
     m_LastTime = 0;
-    std::snprintf(m_PackageName, sizeof(m_PackageName), "%s", package != nullptr ? package : "");
-    RunSubtitleLayoutScript(m_PackageName, kLayoutObject);
-    OnLoad(movie);
 }
 
 void SubTitler::Unload()

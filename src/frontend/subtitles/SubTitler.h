@@ -45,6 +45,9 @@ public:
 
     void BeginningMovie(const char* movie, const char* package);
     void Load(const char* movie, const char* package);
+    // Takes a loaded file (new[] of bytes, freed with it) and starts from its
+    // first key frame, the clock stopped.
+    void Adopt(void* data, int size);
     void Unload();
     void Start();
     void Pause() { m_SubtitlePaused = true; }
