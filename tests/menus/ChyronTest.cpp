@@ -26,25 +26,6 @@ constexpr unsigned long kSmall = 0x57521F29u, kMiddle = 0x57520493u, kLarge = 0x
 const char* const kIcons[] = {"Chyron_Connection_Icon", "Chyron_noConnection_Icon", "Chyron_Message_Icon",
                               "Chyron_Game_Icon", "Chyron_Chat_Icon", "Chyron_NoChat_Icon", "Chyron_Reward_Icon"};
 
-// A font whose every glyph advances 5: a text of n characters is 5n wide.
-struct NarrowFont {
-    NarrowFont()
-    {
-        GlyphFontWriter::FontSource f{"chyronfont", "TEXTURE", 20, {}, false};
-        for (unsigned short c = 32; c <= 'z'; ++c) f.glyphs.push_back({c, 4, 20, 0, 0, 0, 0, 5, {}});
-        ChunkWriter w;
-        const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(f);
-        w.AddChunk(kFontChunkId, payload.data(), payload.size());
-        words.resize((w.GetBuffer().size() + 3) / 4);
-        std::memcpy(words.data(), w.GetBuffer().data(), w.GetBuffer().size());
-        EXPECT_TRUE(LoaderFEFont(reinterpret_cast<bChunk*>(words.data())));
-    }
-    ~NarrowFont() { UnloaderFEFont(reinterpret_cast<bChunk*>(words.data())); }
-    NarrowFont(const NarrowFont&) = delete;
-    NarrowFont& operator=(const NarrowFont&) = delete;
-    std::vector<unsigned int> words;
-};
-
 fng::Object Icon(const char* name)
 {
     return menutest::Obj(name, FE_Image, 0, 0, 10, 10, {FEHashUpper("HIDE"), FEHashUpper("ACTIVE")});
@@ -93,7 +74,7 @@ struct ChyronTest : menutest::PackageFixture {
         return FE::Object::IsScriptSet(package, FEHashUpper(icon), FEHashUpper("ACTIVE"));
     }
 
-    NarrowFont font;
+    TestFont font{"chyronfont", 5};  // a text of n characters is 5n wide
 };
 
 TEST_F(ChyronTest, TheFirstMessageShowsAtOnceAndTheNextWhenTheWaitingOneHasHadItsTime)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devlink/MoskInterface.h"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEngJoyInput.h"
@@ -222,9 +223,16 @@ TEST_F(MovieScreenTest, AMissingNameIsRefusedWithAWarningAndAStoredOneStillPlays
     EXPECT_NE(gReported.find("WARNING: FEAnyMovieScreen::PushMovie: no movie to play\n"), std::string::npos);
     EXPECT_NE(gReported.find("WARNING: FESubtitler::SetMovieName: no movie named\n"), std::string::npos);
 
+    Mosk::TelemetryPlugin link;
+    link.mEnabled = true;
+    Mosk::MoskInterface::mHostTelemetry = &link;
     FEAnyMovieScreen::SetMovieName("Stored");
     Push(nullptr, false);
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
     EXPECT_TRUE(Up()) << "the stored name plays";
+    EXPECT_STREQ(link.mLastEventCategory, "FMV") << "the developer link hears of it";
+    EXPECT_STREQ(link.mLastEventName, "Start");
+    EXPECT_STREQ(link.mLastEventText1, "Stored");
     EXPECT_STREQ(reinterpret_cast<const char*>(FE::Object::FindObject(FEAnyMovieScreen::kPackage, 0x0348FF9Fu)->Handle),
                  "Stored");
     Close();

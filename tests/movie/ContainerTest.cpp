@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "MovieFixture.h"
-#include "sound/voice/RcmpAudioPlayer.h"
 
 using namespace movietest;
 using RCMP::AV_PLAYER;
@@ -119,23 +118,6 @@ TEST_F(MovieDeathTest, TakingMorePicturesThanThePoolHoldsIsFatal)
     EXPECT_NE(player->GetFrame(0), nullptr);
     EXPECT_DEATH(player->GetFrame(0), "");  // the abort message goes to the alert channel
 }
-
-// The movie's sound as the game audio would play it.
-struct FakeSound : zyl::Audio::AudioPlayer, zyl::Audio::AudioPlayerFactory {
-    void Release() override { ++releases; }
-    void QueueStream(const char*) override {}
-    void WaitForPlayRequestQueued() override {}
-    void Play() override {}
-    bool IsAudioOn() const override { return true; }
-    bool IsAudioFinished() const override { return false; }
-    void SetPlaybackSpeed(float s) override { speed = s; }
-    void SetVolume(float v) override { volume = v; }
-    int GetPlayTime() const override { return playTime; }
-    bool IsAudioInitialized() override { return true; }
-    AudioPlayer* CreateAudioPlayer() override { return this; }
-    int releases = 0, playTime = -1;
-    float speed = -1.0f, volume = -1.0f;
-};
 
 TEST_F(MovieTest, WithSoundTimeFollowsThePlayTimeAndKeepsItsLastOffsetWhenTheSoundHasNone)
 {

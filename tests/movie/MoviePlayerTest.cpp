@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MovieFixture.h"
+#include "devlink/MoskInterface.h"
 #include "frontend/FEManager.h"
 #include "frontend/movieplayer/MovieColour.h"
 #include "frontend/movieplayer/MoviePlayer.h"
@@ -13,7 +14,7 @@
 #include "host/gx/GXTexFormat.h"
 #include "host/vi/VI.h"
 #include "main/Startup.h"
-#include "sound/voice/RcmpAudioPlayer.h"
+#include "platform/startup/WiiHomeMenu.h"
 #include "support/JoylogScratch.h"
 #include "support/ScopedFEProfiles.h"
 
@@ -28,20 +29,6 @@ struct MovieFlow : FEStateManager {
     void HandleMovieStarted() override { log += "started "; }
     void HandleMovieComplete() override { log += "complete "; }
     std::string log;
-};
-
-// The movie's sound, its volume and pauses seen.
-struct Sound : zyl::Audio::AudioPlayer {
-    void Release() override {}
-    void QueueStream(const char*) override {}
-    void WaitForPlayRequestQueued() override {}
-    void Play() override {}
-    bool IsAudioOn() const override { return true; }
-    bool IsAudioFinished() const override { return true; }
-    void SetPlaybackSpeed(float s) override { speed = s; }
-    void SetVolume(float v) override { volume = v; }
-    int GetPlayTime() const override { return -1; }
-    float speed = -1.0f, volume = -1.0f;
 };
 
 // Green of the back end's texture at the picture's first visible pixel: the
@@ -68,6 +55,8 @@ protected:
             MoviePlayer_ShutDown();
         }
         mFE.mFE.mChildManager = nullptr;
+        WiiHomeMenu::mObj = nullptr;
+        Mosk::MoskInterface::mHostTelemetry = nullptr;
         VIHostSetTvFormat(VI_NTSC);
         MovieTest::TearDown();
     }
@@ -104,13 +93,23 @@ protected:
 
 TEST_F(MoviePlayerTest, AMoviePlaysItsPicturesIntoTheBackEndAndEndsWithItsLast)
 {
+    WiiHomeMenu menu;  // the test disc has no home-menu data
+    WiiHomeMenu::mObj = &menu;
+    Mosk::TelemetryPlugin link;
+    link.mEnabled = true;
+    Mosk::MoskInterface::mHostTelemetry = &link;
     MoviePlayer_StartUp();
+    EXPECT_NE(menu.mLockoutFlags & 4, 0) << "no home-button menu while a player exists";
     EXPECT_TRUE(gMoviePlayer->IsMoviePlaying()) << "created, not yet playing, counts as playing";
     EXPECT_EQ(gMoviePlayer->fStatus, MoviePlayer::kStatusCreated);
     EXPECT_TRUE(GiveTheMoviePlayerBandwidth());
     EXPECT_FALSE(gMoviePlayer->IsUnplugMessageAllowed());
 
-    MoviePlayer& player = Play(Save(Frames(5)));
+    const std::string movie = Save(Frames(5));
+    MoviePlayer& player = Play(movie);
+    Mosk::MoskInterface::mHostTelemetry = nullptr;
+    EXPECT_STREQ(link.mLastAssetCategory, "FMV");
+    EXPECT_EQ(std::string(link.mLastAssetName), movie);
     EXPECT_EQ(player.fStatus, MoviePlayer::kStatusPlaying);
     EXPECT_EQ(mFlow.log, "started ");
     EXPECT_NE(gMovieStartTime, -1);
@@ -138,6 +137,8 @@ TEST_F(MoviePlayerTest, AMoviePlaysItsPicturesIntoTheBackEndAndEndsWithItsLast)
     EXPECT_EQ(gREVVD, nullptr);
     EXPECT_EQ(gMovieStartTime, -1);
     EXPECT_FALSE(GiveTheMoviePlayerBandwidth());
+    EXPECT_EQ(menu.mLockoutFlags & 4, 0);
+    WiiHomeMenu::mObj = nullptr;
 }
 
 TEST_F(MoviePlayerTest, WithoutAFirstPictureTheMovieIsCompleteAtOnceAndWithoutAPlayerNothingIsReported)
@@ -185,7 +186,7 @@ TEST_F(MoviePlayerTest, PauseHoldsTheMovieAndItsSubtitlesAndAMutedResumeSilences
 {
     MoviePlayer& player = Play(Save(Frames(20)));
     StopTheClock();
-    Sound sound;
+    FakeSound sound;
     player.fPlayer->mpAudioPlayer = &sound;
     SubTitler* subtitles = SubTitler::CreateSubTitler("Any");
     AdvanceMs(100);

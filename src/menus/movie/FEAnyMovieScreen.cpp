@@ -47,6 +47,16 @@ void CopyMovieName(char (&to)[64], const char* from)
 
 bool Named(const char* name) { return name != nullptr && name[0] != '\0'; }
 
+// A name may come from a movie's script: without one the stored name stays.
+void StoreMovieName(char (&to)[64], const char* filename, const char* screen)
+{
+    if (!Named(filename)) {
+        OSReport("WARNING: %s::SetMovieName: no movie named\n", screen);
+        return;
+    }
+    CopyMovieName(to, filename);
+}
+
 void TellGarage(unsigned int message)
 {
     FEPackageManager* packages = FEPackageManager::Get();
@@ -83,14 +93,7 @@ void FEAnyMovieScreen::PushMovie(const char* filename, bool bAutoExit)
     }
 }
 
-void FEAnyMovieScreen::SetMovieName(const char* filename)
-{
-    if (!Named(filename)) {
-        OSReport("WARNING: FEAnyMovieScreen::SetMovieName: no movie named\n");
-        return;
-    }
-    CopyMovieName(MovieFilename, filename);
-}
+void FEAnyMovieScreen::SetMovieName(const char* filename) { StoreMovieName(MovieFilename, filename, "FEAnyMovieScreen"); }
 
 MenuScreen* FEAnyMovieScreen::Create(ScreenConstructorData* sd)
 {
@@ -157,14 +160,7 @@ bool FEAnyMovieScreen::CanStartRandomizingStrings() const
     return mpSubtitler == nullptr || mpSubtitler->CanStartRandomizingStrings();
 }
 
-void FESubtitler::SetMovieName(const char* filename)
-{
-    if (!Named(filename)) {
-        OSReport("WARNING: FESubtitler::SetMovieName: no movie named\n");
-        return;
-    }
-    CopyMovieName(MovieFilename, filename);
-}
+void FESubtitler::SetMovieName(const char* filename) { StoreMovieName(MovieFilename, filename, "FESubtitler"); }
 
 MenuScreen* FESubtitler::Create(ScreenConstructorData* sd)
 {
