@@ -248,7 +248,7 @@ TEST_F(BootTest, TheDemoMoviePlaysFromTheDiscIntoTheMovieLayer)
     FEAnyMovieScreen::PushMovie("Studio_Logo", true);
     auto* layer = Rendering::LayerManager::get<Rendering::LayerMovie>(Rendering::LAYER_MOVIE);
     int framesPlaying = 0, framesDrawn = 0, frames = 0;
-    std::vector<int> chroma;  // the pictures' red, one a change
+    std::vector<std::pair<int, int>> chroma;  // the pictures' red and blue, one a change
     bool started = false;
     for (; frames < 600 && (!started || gMoviePlayer != nullptr); ++frames) {
         FrameWithTheDriveIdle();
@@ -258,8 +258,9 @@ TEST_F(BootTest, TheDemoMoviePlaysFromTheDiscIntoTheMovieLayer)
         ASSERT_NE(gREVVD, nullptr);
         if (layer->packetCount(0) == 1 && layer->packet(0, 0)->renderFunc == &REVDrawMovie) ++framesDrawn;
         const u32 across = static_cast<u32>(MovieTextureWidth(gREVVD->mWidth, true));
-        const int red = static_cast<int>(GXHostReadTexel(gREVVD->m_pYUVSwizzler, across, GX_TF_RGBA8, 48 + 100, 48 + 50) >> 16 & 0xFF);
-        if (chroma.empty() || chroma.back() != red) chroma.push_back(red);
+        const u32 texel = GXHostReadTexel(gREVVD->m_pYUVSwizzler, across, GX_TF_RGBA8, 48 + 100, 48 + 50);
+        const std::pair<int, int> colour(static_cast<int>(texel >> 16 & 0xFF), static_cast<int>(texel & 0xFF));
+        if (chroma.empty() || chroma.back() != colour) chroma.push_back(colour);
     }
     EXPECT_TRUE(started) << "the movie never played";
     EXPECT_EQ(gMoviePlayer, nullptr) << "after " << frames << " frames";
@@ -268,10 +269,11 @@ TEST_F(BootTest, TheDemoMoviePlaysFromTheDiscIntoTheMovieLayer)
     EXPECT_LE(framesPlaying, 190);
     EXPECT_EQ(framesDrawn, framesPlaying);
     // Flat pictures of luminance 128 whose chroma swells from 160 with the
-    // key frames' quantiser and falls back: red 172 at 160.
+    // key frames' quantiser and falls back: red 172 and blue 184 at 160.
     ASSERT_FALSE(chroma.empty());
-    EXPECT_NEAR(chroma.front(), 172, 2);
-    EXPECT_GT(*std::max_element(chroma.begin(), chroma.end()), 220);
+    EXPECT_NEAR(chroma.front().first, 172, 2);
+    EXPECT_NEAR(chroma.front().second, 184, 2);
+    EXPECT_GT(std::max_element(chroma.begin(), chroma.end())->first, 220);
     EXPECT_GE(chroma.size(), 5u) << "the pictures change with the key frames";
     EXPECT_FALSE(GiveTheMoviePlayerBandwidth());
     HostRunFrames(FrameWithTheDriveIdle, Never, 10, &stats);

@@ -18,7 +18,9 @@ TEST(MovieColour, TablesHoldHalfTheBt601PartsCutTowardZero)
 {
     const MovieColourTables& t = GetMovieColourTables();
     struct Row { int n; int cr0, cr1, cb0, cb1; };
-    for (const Row& r : {Row{0, 38, 131, 64, 14}, Row{128, 128, 85, 42, 128}, Row{255, 217, 39, 20, 240}}) {
+    // 31 and 45 sit where a coefficient off by 0.001 would cut to another value.
+    for (const Row& r : {Row{0, 38, 131, 64, 14}, Row{31, 60, 119, 59, 42}, Row{45, 69, 114, 56, 54},
+                         Row{128, 128, 85, 42, 128}, Row{255, 217, 39, 20, 240}}) {
         EXPECT_EQ(t.cr[r.n][0], r.cr0) << r.n;
         EXPECT_EQ(t.cr[r.n][1], r.cr1) << r.n;
         EXPECT_EQ(t.cb[r.n][0], r.cb0) << r.n;
