@@ -9,6 +9,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/movieplayer/MovieColour.h"
 #include "frontend/movieplayer/MoviePlayer.h"
+#include "frontend/movieplayer/MoviePlayerMemory.h"
 #include "frontend/movieplayer/REVHW_VD.h"
 #include "frontend/subtitles/SubTitler.h"
 #include "host/gx/GXTexFormat.h"
@@ -232,6 +233,35 @@ TEST_F(MoviePlayerTest, AReplayEndsTheMovieOnTheFrameItEndedInTheCapture)
     // The live decode is ten times slower here: the recording still ends it on time.
     EXPECT_EQ(FramesToTheEnd(10), captured);
     EXPECT_EQ(mFlow.log, "started complete ");
+}
+
+TEST(MoviePlayerMemory, TheStreamBufferKeepsItsAlignmentAndTheShapeAllocatorsReadTheirTags)
+{
+    // The stream buffer: 128 when no alignment is asked, its offset kept.
+    void* buffer = RCMP_PlayerAllocAlign(nullptr, MoviePlayer::kDefaultBufferSize, 0, 32, 0);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ((reinterpret_cast<uintptr_t>(buffer) + 32) % 128, 0u);
+    RCMP_PlayerFree(buffer);
+    // Any other block: its alignment, no offset.
+    void* block = RCMP_PlayerAllocAlign("", 100, 256, 16, 0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 256, 0u);
+    RCMP_PlayerFree(block);
+
+    Qx::TagValuePair name(1u, static_cast<unsigned long>(reinterpret_cast<uintptr_t>("shape")));
+    Qx::TagValuePair align(2u, 512);
+    align.mNext = &name;
+    Qx::Allocator::IAllocatorAdaptorPlenkShape adaptor;
+    void* shape = adaptor.Alloc(64, align);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(shape) % 512, 0u);
+    adaptor.Free(shape, 64);
+    EXPECT_EQ(adaptor.AddRef(), 0);
+    EXPECT_EQ(adaptor.Release(), 0);
+    EXPECT_EQ(gShapeMemoryAllocator.AddRef(), 2);
+    EXPECT_EQ(gShapeMemoryAllocator.Release(), 1);
+    EXPECT_EQ(gShapeMemoryAllocator.Release(), 0) << "the global is not deleted";
+    gShapeMemoryAllocator.mRefCount = 1;
 }
 
 }  // namespace
