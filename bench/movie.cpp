@@ -1,5 +1,5 @@
 // Cost of a movie frame against a 16.7 ms frame: the colour
-// conversion of one bordered 640 x 480 VP6 picture, and the package's own
+// conversion of one bordered 640 x 480 VP6 picture into its texture, and the package's own
 // per-frame work (chunk walk, picture pool, release) with a kit that decodes
 // nothing, over a 300-frame movie held in memory.
 #include <benchmark/benchmark.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/plenk/PlenkShape.h"
-#include "frontend/rcmp/MovieColour.h"
+#include "frontend/movieplayer/MovieColour.h"
 #include "frontend/rcmp/RcmpMemoryChunks.h"
 #include "frontend/rcmp/RcmpSystem.h"
 #include "frontend/rcmp/RcmpVp6Codec.h"
@@ -21,10 +21,10 @@ void Convert(benchmark::State& state)
     const int w = 640, h = 480;
     std::vector<u8> planes(static_cast<size_t>((w + 96) * (h + 96) * 3 / 2));
     for (size_t i = 0; i < planes.size(); ++i) planes[i] = static_cast<u8>(i * 7);
-    std::vector<u8> rgba(static_cast<size_t>(w * h * 4));
+    std::vector<u8> texture(MovieTextureBytes(w, h, true));
     for (auto _ : state) {
-        ConvertMoviePicture(planes.data(), w, h, true, rgba.data());
-        benchmark::DoNotOptimize(rgba.data());
+        ConvertMoviePicture(planes.data(), w, h, true, texture.data());
+        benchmark::DoNotOptimize(texture.data());
     }
 }
 BENCHMARK(Convert)->Unit(benchmark::kMillisecond);

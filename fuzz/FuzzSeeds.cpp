@@ -57,6 +57,7 @@
 #include "lib/GlyphFontWriter.h"
 #include "lib/LanguageWriter.h"
 #include "database/carstable/FEPlayerCarDB.h"
+#include "lib/SubtitleWriter.h"
 #include "lib/Vp6MovieWriter.h"
 #include <fstream>
 #include <sstream>
@@ -1120,6 +1121,17 @@ void Vp6Movies()
     Seed("fuzz_vp6", other.Bytes());
 }
 
+// Subtitles: ended, open at the end, and cut inside a record.
+void Subtitles()
+{
+    const std::vector<SubtitleWriter::KeyFrame> keyFrames = {{0.0f, 0x001A20BAu}, {0.5f, 0x12345678u}, {0.5f, 7u}, {3.0f, 9u}};
+    Seed("fuzz_subtitles", SubtitleWriter::SubtitleFile(keyFrames));
+    std::vector<unsigned char> open = SubtitleWriter::SubtitleFile(keyFrames, false);
+    Seed("fuzz_subtitles", open);
+    open.resize(open.size() - 3);
+    Seed("fuzz_subtitles", open);
+}
+
 void SoundControl()
 {
     for (uint32_t i = 0; i < Trel::gNumControlProjects; ++i)
@@ -1216,5 +1228,6 @@ int main(int argc, char** argv)
     SoundControl();
     Splices();
     Vp6Movies();
+    Subtitles();
     return 0;
 }

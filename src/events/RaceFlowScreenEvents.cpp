@@ -23,6 +23,8 @@
 #include "gameplay/RaceDatabase.h"
 #include "main/GameFlowManager.h"
 #include "main/LoadingMonitor.h"
+#include "menus/ingame/FeChyron.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 #include "render/EmitterSystem.h"
 #include "render/RenderFrameServices.h"
 #include "sim/interfaces/IGameState.h"

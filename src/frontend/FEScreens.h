@@ -1,6 +1,5 @@
-// The menu screens the game flow, the cinematics, the race events and the
-// developer commands reach: the loading-screen choice and tips screen, the
-// full-screen movie, the subtitles, the chyron and the UI movies' host.
+// The menu screens the game flow and the race events reach: the
+// loading-screen choice and tips screen and the UI movies' host.
 // Interim: each screen keeps what it was asked; nothing is drawn.
 #pragma once
 
@@ -63,41 +62,4 @@ public:
     const char* mScreen = nullptr;
     const char* mScreenParam = nullptr;
     bool mScreenWait = false;
-};
-
-// Any full-screen movie screen.
-class FEAnyMovieScreen {
-public:
-    static inline bool sIsMoviePlaying = false;  // a full-screen movie is playing
-    static void SetMovieName(const char* name) { sMovieName = name; }
-    // Puts a movie screen on top that plays the named movie.
-    static void PushMovie(const char* name, bool) { sMovieName = name; }
-    static inline const char* sMovieName = nullptr;
-};
-
-// The subtitles of cinematics and movies.
-class FESubtitler {
-public:
-    // Selects the subtitles of a scene.
-    static void SetMovieName(const char* name) { sMovieName = name; }
-    static inline const char* sMovieName = nullptr;
-};
-
-// The information banner at the bottom of the screen.
-// Interim: readied at start-up; counts its dismissals.
-class FeChyron {
-public:
-    static void Initialize() { sInitialised = true; }
-    static inline bool sInitialised = false;
-    static void Dismiss() { ++sDismissed; }
-    static inline int sDismissed = 0;
-};
-
-// The music banner. Interim: readied at start-up; counts its dismissals.
-class FeMusicChyron {
-public:
-    static void Initialize() { sInitialised = true; }
-    static inline bool sInitialised = false;
-    static void Dismiss() { ++sDismissed; }
-    static inline int sDismissed = 0;
 };

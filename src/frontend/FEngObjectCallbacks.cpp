@@ -10,7 +10,7 @@
 #include "frontend/FEngInterfaces.h"
 #include "frontend/cFEngRender.h"
 #include "frontend/localization/Languages.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEPackage.h"
@@ -87,7 +87,7 @@ bool FEngMovieStarter::Callback(FEObject* obj)
     }
     MoviePlayer_StartUp();
     MoviePlayer::Settings settings;
-    settings.volume = MovieVolume(name, settings.volume);
+    settings.volume = static_cast<unsigned int>(MovieVolume(name, static_cast<int>(settings.volume)));
     std::memcpy(settings.video_filename, video, sizeof(video));
     if (bFileExists(audio)) {
         std::memcpy(settings.audio_filename, audio, sizeof(audio));

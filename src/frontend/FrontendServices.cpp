@@ -5,7 +5,6 @@
 #include "core/hash/bStringHash.h"
 #include "frontend/feng/FEngine.h"
 
-MoviePlayer* gMoviePlayer = nullptr;
 
 GarageCarLoader* GarageCarLoader::GetInstance()
 {

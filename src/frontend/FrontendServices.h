@@ -7,7 +7,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEngJoyInput.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/flows/FlowsInterim.h"
 

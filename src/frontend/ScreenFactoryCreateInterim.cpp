@@ -9,12 +9,7 @@ MenuScreen* CreateControllerUnplugged(ScreenConstructorData*) { return nullptr; 
 MenuScreen* CreateFeControllerConfig(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateDialogScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateMusicChyronScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFEKeyboard(ScreenConstructorData*) { return nullptr; }
-// Interim: stands for FEAnyMovieScreen::Create and FESubtitler::Create until those classes exist.
-MenuScreen* CreateFEAnyMovieScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFESubtitler(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateChyronScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateVignetting(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFeFytMainState(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }

@@ -16,7 +16,7 @@
 #include "frontend/FEngJoyInput.h"
 #include "frontend/FEngObjectCallbacks.h"
 #include "frontend/cFEngRender.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEInput.h"
@@ -152,7 +152,7 @@ bool cFEngGameInterface::LoadResources(FEPackage* package, long count, FEResourc
 void cFEngGameInterface::UnloadResources(FEPackage*, long count, FEResourceRequest* requests)
 {
     // The playing movie reads its name from one of these texts.
-    if (gMoviePlayer != nullptr && gMoviePlayer->GetState() == MoviePlayer::kStatePlaying) {
+    if (gMoviePlayer != nullptr && gMoviePlayer->fStatus == MoviePlayer::kStatusPlaying) {
         for (long i = 0; i < count; ++i) {
             if (requests[i].Type == kMovieResourceType && requests[i].Handle != 0) {
                 bAssertMsg(false, "Movie resources unloaded while the movie plays");

@@ -9,13 +9,14 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "frontend/FERenderObject.h"
-#include "frontend/MoviePlayerInterim.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/fonts/FEngFont.h"
+#include "frontend/movieplayer/MoviePlayer.h"
+#include "frontend/movieplayer/REVHW_VD.h"
 #include "host/os/OSReport.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersFrontEnd.h"
@@ -194,7 +195,7 @@ void cFEngRender::RenderString(FEString* string)
 
 void cFEngRender::RenderMovie(FEObject*)
 {
-    if (gMoviePlayer == nullptr || gMoviePlayer->GetState() != MoviePlayer::kStatePlaying) return;
+    if (gMoviePlayer == nullptr || gMoviePlayer->fStatus != MoviePlayer::kStatusPlaying) return;
     Rendering::LayerManager::get<Rendering::LayerMovie>(Rendering::LAYER_MOVIE)->createPacket(0)->renderFunc = REVDrawMovie;
 }
 

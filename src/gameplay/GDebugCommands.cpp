@@ -20,6 +20,7 @@
 #include "gameplay/GRacerInfo.h"
 #include "gameplay/ePickUpType.h"
 #include "main/Startup.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 #include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IEngine.h"

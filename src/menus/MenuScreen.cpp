@@ -7,7 +7,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEngInterfaces.h"
 #include "frontend/FEngJoyInput.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEObject.h"

@@ -91,7 +91,10 @@ void THREAD_yield(int ms)
 
 void THREAD_yield64(long long ticks)
 {
-    if (ticks == 0) {
+    // On the virtual clock only the main thread's own waits for the display
+    // move time on: a sleep there would never end, so it lets the others run
+    // instead.
+    if (ticks == 0 || (OSHostIsVirtualClock() && THREAD_iscurrent(nullptr))) {
         OSYieldThread();
         return;
     }

@@ -18,7 +18,8 @@ void THREAD_init();
 int THREAD_create(THREAD* t, int (*entry)(void*), void* param, void* stackBase, int stackSize, int priority);
 // Asks a thread that has not ended to stop (at its next wait).
 void THREAD_destroy(THREAD* t);
-// Sleeps the calling thread for ms milliseconds; 0 only gives up the processor.
+// Sleeps the calling thread for ms milliseconds; 0 only gives up the
+// processor, and so does the main thread on the virtual clock.
 void THREAD_yield(int ms);
 // Sleeps the calling thread for a number of time-base ticks; 0 only yields.
 void THREAD_yield64(long long ticks);

@@ -10,7 +10,7 @@
 #include "devlink/ScreenPrintf.h"
 #include "devlink/ZYLWiiScreenshot.h"
 #include "frontend/FEManager.h"
-#include "frontend/MovieBandwidthInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEInput.h"
 #include "frontend/feng/FEngine.h"

@@ -3,7 +3,7 @@
 #include "render/DisplayFrame.h"
 
 #include "devlink/ScreenPrintf.h"
-#include "frontend/MovieBandwidthInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "host/gx/GXHostLog.h"
 #include "host/os/OSTime.h"
 #include "main/GameFlowManager.h"
@@ -26,7 +26,7 @@ OSTick sWaitTicks = 0;
 void eBeginScene()
 {
     GXHostRecord("eBeginScene");
-    const bool movieStarted = MoviePlayerStatus() == kMovieStatusStarted;
+    const bool movieStarted = gMoviePlayer != nullptr && gMoviePlayer->fStatus == MoviePlayer::kStatusPlaying;
     const OSTick start = OSGetTick();
     if (!sFrameTicksStarted) {
         sPreviousFrameTick = start;

@@ -13,6 +13,7 @@
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "frontend/FEScreens.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 #include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
@@ -321,21 +322,21 @@ TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFini
                               "a_very_long_movie_name_that_goes_on_and_on_and_on_past_the_limit_x", ""};
     for (const char* name : rejected) {
         SCOPED_TRACE(name);
-        FEAnyMovieScreen::sMovieName = nullptr;
+        FEAnyMovieScreen::MovieFilename[0] = '\0';
         ClearFlow();
         Post<EPlayRaceMovie>(name);
-        EXPECT_EQ(FEAnyMovieScreen::sMovieName, nullptr);
+        EXPECT_STREQ(FEAnyMovieScreen::MovieFilename, "");
         EXPECT_FALSE(InFlow(FEM_STATE_MOVIE));
     }
     EventSys::Flush(0);
     EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)));
 
     Post<EPlayRaceMovie>("intro..final");
-    EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "intro..final");
+    EXPECT_STREQ(FEAnyMovieScreen::MovieFilename, "intro..final");
     EXPECT_TRUE(InFlow(FEM_STATE_MOVIE));
     ClearFlow();
     Post<EPlayRaceMovie>("zyl09_fmv5");
-    EXPECT_STREQ(FEAnyMovieScreen::sMovieName, "zyl09_fmv5");
+    EXPECT_STREQ(FEAnyMovieScreen::MovieFilename, "zyl09_fmv5");
     EXPECT_TRUE(InFlow(FEM_STATE_MOVIE));
     ClearFlow();
     Post<EPlayRaceMovie>("zyl09_fmv5");

@@ -21,6 +21,9 @@
 #include "devlink/MoskInterface.h"
 #include "frontend/FEScreenSetupInterim.h"
 #include "frontend/FEScreens.h"
+#include "frontend/movieplayer/MovieColour.h"
+#include "frontend/movieplayer/MoviePlayer.h"
+#include "frontend/movieplayer/REVHW_VD.h"
 #include "gameplay/RaceDatabase.h"
 #include "attrib/AttribHash.h"
 #include "host/dvd/DVD.h"
@@ -28,6 +31,7 @@
 #include "host/os/OSReport.h"
 #include "host/os/OSTime.h"
 #include "host/gx/GXHostTiming.h"
+#include "host/gx/GXTexFormat.h"
 #include "host/vi/VI.h"
 #include "lib/DemoDisc.h"
 #include "support/TestGameplayManager.h"
@@ -36,10 +40,14 @@
 #include "main/GameFlowManager.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
+#include "menus/ingame/FeChyron.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 #include "platform/MainServices.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/startup/WiiStrapScreen.h"
 #include "render/LightMaterial.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/LayersFrontEnd.h"
 #include "support/VaultPackFields.h"
 
 namespace {
@@ -123,7 +131,7 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
 
     // The front-end manager readied its screens and the memory card at start-up.
     EXPECT_TRUE(LoadingScreen::sInitialised && LoadingTips::sInitialised && LoadingControllerScreen::sInitialised);
-    EXPECT_TRUE(FeChyron::sInitialised && FeMusicChyron::sInitialised);
+    EXPECT_TRUE(FeChyron::ChyronScreenPtr != nullptr && FeMusicChyron::MusicChyronScreenPtr != nullptr);
     EXPECT_NE(FeCreditsScreen::sInstance, nullptr);
     EXPECT_NE(ChoppedMiniMapManager::mInstance, nullptr);
     EXPECT_NE(MemcardManager::Get(), nullptr);
@@ -222,6 +230,54 @@ TEST_F(BootTest, AnInputScriptDrivesTheActionQueues)
     EXPECT_EQ(actions[0].id, FRONTENDACTION_ACCEPT);
     EXPECT_EQ(actions[0].slot, 0);
     EXPECT_FLOAT_EQ(actions[0].data, 1.0f);
+}
+
+// The demo disc's movie, pushed as the debug keys push one, streams from the
+// disc through libavcodec's VP6 decoder; each of its pictures reaches the
+// movie layer, and at its end the player goes and the front end carries on.
+TEST_F(BootTest, TheDemoMoviePlaysFromTheDiscIntoTheMovieLayer)
+{
+#ifndef ZYL_HAVE_AVCODEC
+    GTEST_SKIP() << "built without libavcodec: no VP6 pictures";
+#endif
+    MainStartup(0, nullptr);
+    HostRunStats stats;
+    HostRunFrames(FrameWithTheDriveIdle, InFrontEnd, 600, &stats);
+    ASSERT_TRUE(InFrontEnd());
+
+    FEAnyMovieScreen::PushMovie("Studio_Logo", true);
+    auto* layer = Rendering::LayerManager::get<Rendering::LayerMovie>(Rendering::LAYER_MOVIE);
+    int framesPlaying = 0, framesDrawn = 0, frames = 0;
+    std::vector<std::pair<int, int>> chroma;  // the pictures' red and blue, one a change
+    bool started = false;
+    for (; frames < 600 && (!started || gMoviePlayer != nullptr); ++frames) {
+        FrameWithTheDriveIdle();
+        if (gMoviePlayer == nullptr || gMoviePlayer->fStatus != MoviePlayer::kStatusPlaying) continue;
+        started = true;
+        ++framesPlaying;
+        ASSERT_NE(gREVVD, nullptr);
+        if (layer->packetCount(0) == 1 && layer->packet(0, 0)->renderFunc == &REVDrawMovie) ++framesDrawn;
+        const u32 across = static_cast<u32>(MovieTextureWidth(gREVVD->mWidth, true));
+        const u32 texel = GXHostReadTexel(gREVVD->m_pYUVSwizzler, across, GX_TF_RGBA8, 48 + 100, 48 + 50);
+        const std::pair<int, int> colour(static_cast<int>(texel >> 16 & 0xFF), static_cast<int>(texel & 0xFF));
+        if (chroma.empty() || chroma.back() != colour) chroma.push_back(colour);
+    }
+    EXPECT_TRUE(started) << "the movie never played";
+    EXPECT_EQ(gMoviePlayer, nullptr) << "after " << frames << " frames";
+    // Three seconds at 60 frames a second, every one of them drawn by the movie layer.
+    EXPECT_GE(framesPlaying, 170);
+    EXPECT_LE(framesPlaying, 190);
+    EXPECT_EQ(framesDrawn, framesPlaying);
+    // Flat pictures of luminance 128 whose chroma swells from 160 with the
+    // key frames' quantiser and falls back: red 172 and blue 184 at 160.
+    ASSERT_FALSE(chroma.empty());
+    EXPECT_NEAR(chroma.front().first, 172, 2);
+    EXPECT_NEAR(chroma.front().second, 184, 2);
+    EXPECT_GT(std::max_element(chroma.begin(), chroma.end())->first, 220);
+    EXPECT_GE(chroma.size(), 5u) << "the pictures change with the key frames";
+    EXPECT_FALSE(GiveTheMoviePlayerBandwidth());
+    HostRunFrames(FrameWithTheDriveIdle, Never, 10, &stats);
+    EXPECT_TRUE(InFrontEnd());
 }
 
 // A vault whose record chunk claims a size its image cannot hold stops

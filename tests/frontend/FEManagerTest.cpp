@@ -16,7 +16,7 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEScreens.h"
 #include "frontend/FEngJoyInput.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlowManager.h"
@@ -76,8 +76,12 @@ struct ManagerFixture : ::testing::Test {
 
 TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
 {
-    MoviePlayer movie;
-    gMoviePlayer = &movie;
+    // A playing movie with nothing left to show ends at its first update.
+    const auto playing = [] {
+        MoviePlayer_StartUp();
+        gMoviePlayer->fStatus = gMoviePlayer->fLiveStatus = MoviePlayer::kStatusPlaying;
+    };
+    playing();
     FytIntegration::CreateInstance();
     FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
     feng->QueuePackagePush("FeBackdrop.fng", 0);
@@ -102,10 +106,11 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     EXPECT_EQ(card.mUpdates, 1);
     EXPECT_EQ(joy.GetJoyPadMask(0), 0x10u);
     EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kTickMessage), 1);
-    EXPECT_EQ(movie.mUpdates, 1);
+    EXPECT_EQ(gMoviePlayer, nullptr) << "the movie was updated";
     EXPECT_TRUE(fyt->mInitialised) << "initialised before its first update";
     EXPECT_EQ(fyt->mUpdates, 1);
 
+    playing();
     feng->PushErrorPackage("Error.fng", 4, 0);
     ASSERT_TRUE(feng->IsErrorState());
     ScreenEffectDB effects;
@@ -120,7 +125,8 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     EXPECT_FLOAT_EQ(effects.SE_data[SE_FE_BLUR].intensity, 1.0f);
     EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kErrorTickMessage), 1);
     EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kTickMessage), 1);
-    EXPECT_EQ(movie.mUpdates, 1) << "no movie update under an error screen";
+    EXPECT_NE(gMoviePlayer, nullptr) << "no movie update under an error screen";
+    MoviePlayer_ShutDown();
     EXPECT_EQ(fyt->mUpdates, 1) << "no vector UI update under an error screen";
     feng->PopErrorPackage();
 }

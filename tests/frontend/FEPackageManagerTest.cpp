@@ -370,4 +370,29 @@ TEST(FrontendPackageSources, UnknownLinesAndNamelessPackagesAreRefused)
     EXPECT_FALSE(FrontendBundleWriter::ParsePackageSource("package\n", source, error));
 }
 
+TEST(FrontendPackageSources, MoviesNameTheirMovieAndObjectsMayStandSomewhereOrGoByAHash)
+{
+    FrontendBundleWriter::PackageSource source;
+    std::string error;
+    ASSERT_TRUE(FrontendBundleWriter::ParsePackageSource(
+        "package M\nmovie movie Intro at 320 240 1\nimage 0x8BD49BCC\n", source, error)) << error;
+    ASSERT_EQ(source.package.objects.size(), 2u);
+    const fng::Object& movie = source.package.objects[0];
+    EXPECT_EQ(movie.type, static_cast<unsigned long>(FE_Movie));
+    ASSERT_EQ(source.package.resources.size(), 1u);
+    EXPECT_EQ(source.package.resources[0].file, "Intro");
+    EXPECT_EQ(source.package.resources[0].type, 4u) << "a movie name's request";
+    EXPECT_EQ(movie.resource, source.package.resources[0].id);
+    FEObjData data;
+    std::memcpy(static_cast<void*>(&data), movie.data.data(), sizeof(data));
+    EXPECT_FLOAT_EQ(data.Pos.z, 1.0f);
+    EXPECT_FLOAT_EQ(data.Pos.x, 320.0f);
+    EXPECT_EQ(source.package.objects[1].nameHash, 0x8BD49BCCu);
+    EXPECT_TRUE(source.package.objects[1].name.empty());
+    EXPECT_FALSE(FrontendBundleWriter::ParsePackageSource("package M\nmovie movie\n", source, error));
+    EXPECT_EQ(error, "line 2: \"movie\" needs the name of its movie");
+    EXPECT_FALSE(FrontendBundleWriter::ParsePackageSource("package M\nimage I at 1 2\n", source, error));
+    EXPECT_EQ(error, "line 2: a place is \"at X Y Z\"");
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "frontend/flows/FEStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "menus/MenuScreen.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 #include "support/EventQueues.h"
 #include "support/ScopedFEng.h"
 #include "support/ThrowingAsserts.h"
@@ -267,10 +268,13 @@ TEST_F(FlowFixture, TheDeveloperLinkHearsWhichScreenAFlowShowsAndWhichOptionIsHi
     root.PushMovie("Intro", 4, true);
     EXPECT_STREQ(link.mLastAssetCategory, "FMV StateManager");
     EXPECT_STREQ(link.mLastAssetName, "Intro");
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "FEAnyMovie.fng") << "the movie's screen is pushed";
+    FEAnyMovieScreen::MovieFilename[0] = '\0';
+    FEAnyMovieScreen::sIsMoviePlaying = false;
 
     Mosk::MoskInterface::mHostTelemetry = nullptr;
     root.Push("D.fng", 5);
-    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "C.fng") << "no link, no report";
+    EXPECT_STREQ(Mosk::ZYLExtension::Instance().mScreenName, "FEAnyMovie.fng") << "no link, no report";
     root.OnOptionHighlighted(7);
     EXPECT_EQ(Mosk::MoskInterface::mFEOption, static_cast<int>(0xF0000001u));
     Mosk::MoskInterface::mFEOption = 0;

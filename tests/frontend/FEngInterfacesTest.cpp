@@ -15,7 +15,7 @@
 #include "frontend/FEngInterfaces.h"
 #include "frontend/FEngObjectCallbacks.h"
 #include "frontend/localization/Languages.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
@@ -273,13 +273,12 @@ struct MovieFixture : ::testing::Test {
     }
     MovieFixture()
     {
-        gMoviePlayer = &player;
         SkipMovies = 0;
         LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
     }
     ~MovieFixture() override
     {
-        gMoviePlayer = nullptr;
+        MoviePlayer_ShutDown();
         SkipMovies = 0;
         LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
     }
@@ -311,19 +310,18 @@ struct MovieFixture : ::testing::Test {
     static inline std::filesystem::path sDir;
     ScopedFEng feng;
     ScopedFEProfiles fe;
-    MoviePlayer player;
 };
 
 TEST_F(MovieFixture, ThePackagesFirstMoviePlaysWithItsLanguagesSoundOrEnglish)
 {
-    const int plays = gMoviePlayerPlays;
     ASSERT_TRUE(Load("Intro"));
-    EXPECT_EQ(gMoviePlayerPlays, plays + 1) << "only the first movie";
-    EXPECT_STREQ(player.mSettings.video_filename, "MOVIES\\Widescreen\\INTRO.vp6");
-    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\INTRO_ENGLISH.sps");
-    EXPECT_TRUE(player.mSettings.sound);
-    EXPECT_TRUE(player.mSettings.loop);
-    EXPECT_EQ(player.mSettings.volume, 0) << "no sound settings: the player's own volume";
+    ASSERT_NE(gMoviePlayer, nullptr);
+    const MoviePlayer::Settings& settings = gMoviePlayer->mSettings;
+    EXPECT_STREQ(settings.video_filename, "MOVIES\\Widescreen\\INTRO.vp6") << "only the first movie";
+    EXPECT_STREQ(settings.audio_filename, "MOVIES\\Widescreen\\INTRO_ENGLISH.sps");
+    EXPECT_TRUE(settings.sound);
+    EXPECT_TRUE(settings.loop);
+    EXPECT_EQ(settings.volume, 127u) << "no sound settings: the player's own volume";
     EXPECT_EQ(FinishedMessages(), 0);
 }
 
@@ -340,7 +338,7 @@ TEST_F(MovieFixture, TheFrontEndSoundSettingsGiveAMovieItsVolume)
     Attrib::Vault* db = LoadAttributeVaultFromPack("MOVIESFX.BIN", "moviesfx", pack.data(), static_cast<unsigned int>(pack.size()));
     ASSERT_NE(db, nullptr);
     const bool loaded = Load("Intro");
-    const int volume = player.mSettings.volume;
+    const int volume = gMoviePlayer != nullptr ? static_cast<int>(gMoviePlayer->mSettings.volume) : 0;
     VaultTest::UnloadVault("moviesfx", db, true);
     Attrib::Database::sThis = otherDb;
 
@@ -352,20 +350,22 @@ TEST_F(MovieFixture, AnotherLanguageFallsBackToEnglishSound)
 {
     LocalizationHostSetLanguage(eLANGUAGE_GERMAN);
     ASSERT_TRUE(Load("French"));
-    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_english.sps");
+    ASSERT_NE(gMoviePlayer, nullptr);
+    EXPECT_STREQ(gMoviePlayer->mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_english.sps");
     feng->QueuePackagePop(0);
     feng.Frame();
     LocalizationHostSetLanguage(eLANGUAGE_FRENCH);
     ASSERT_TRUE(Load("French"));
-    EXPECT_STREQ(player.mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_FRENCH.sps");
+    ASSERT_NE(gMoviePlayer, nullptr);
+    EXPECT_STREQ(gMoviePlayer->mSettings.audio_filename, "MOVIES\\Widescreen\\FRENCH_FRENCH.sps");
 }
 
 TEST_F(MovieFixture, AMovieWithoutSoundPlaysSilently)
 {
     ASSERT_TRUE(Load("Mute"));
-    EXPECT_FALSE(player.mSettings.sound);
-    EXPECT_STREQ(player.mSettings.audio_filename, "");
-    EXPECT_TRUE(player.mPlaying);
+    ASSERT_NE(gMoviePlayer, nullptr);
+    EXPECT_FALSE(gMoviePlayer->mSettings.sound);
+    EXPECT_STREQ(gMoviePlayer->mSettings.audio_filename, "");
 }
 
 TEST_F(MovieFixture, AMissingSkippedOrRefusedMovieStillFinishes)
@@ -377,9 +377,8 @@ TEST_F(MovieFixture, AMissingSkippedOrRefusedMovieStillFinishes)
     for (const Case c : {Case{"Missing", 0}, Case{"Intro", 1}, Case{"..", 0}}) {
         SCOPED_TRACE(c.movie);
         SkipMovies = c.skip;
-        const int plays = gMoviePlayerPlays;
         ASSERT_TRUE(Load(c.movie));
-        EXPECT_EQ(gMoviePlayerPlays, plays) << "nothing plays";
+        EXPECT_EQ(gMoviePlayer, nullptr) << "nothing plays";
         EXPECT_EQ(FinishedMessages(), 1) << "the package hears it finished";
         feng->QueuePackagePop(0);
         feng.Frame();

@@ -10,7 +10,8 @@
 #include "frontend/FERenderObject.h"
 #include "frontend/FEngObjectCallbacks.h"
 #include "frontend/FEngTextMeasure.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
+#include "frontend/movieplayer/REVHW_VD.h"
 #include "frontend/cFEngRender.h"
 #include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEHash.h"
@@ -308,7 +309,7 @@ TEST_F(FEngDrawFixture, AMovieDrawsOnlyWhileThePlayerPlays)
     FEMovie movie;
     MakeObjData<FEObjData>(movie, FEVector3(0, 0, 0));
     for (bool playing : {false, true}) {
-        player.mPlaying = playing;
+        player.fStatus = playing ? MoviePlayer::kStatusPlaying : MoviePlayer::kStatusCreated;
         EXPECT_TRUE(Draw(movie).empty());
         EXPECT_EQ(MoviePackets(), playing ? 1u : 0u);
         if (playing) {

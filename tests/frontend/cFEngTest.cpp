@@ -9,7 +9,7 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEngRender.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEHash.h"
@@ -137,11 +137,11 @@ TEST_F(BindingFixture, ResourceNamesBecomeHandlesAndMovieNamesCopiesFreedOnUnloa
     for (const FEResourceRequest& r : requests) EXPECT_EQ(r.UserParam, 0u);
     // A playing movie reads its name from the copy: it cannot be freed under it.
     MoviePlayer movie;
-    movie.mPlaying = true;
+    movie.fStatus = MoviePlayer::kStatusPlaying;
     gMoviePlayer = &movie;
     EXPECT_NE(FailureOf([&] { feng.mInterface.UnloadResources(nullptr, 3, requests); }), "");
     EXPECT_NE(requests[2].Handle, 0u);
-    movie.mPlaying = false;
+    movie.fStatus = MoviePlayer::kStatusStopped;
     feng.mInterface.UnloadResources(nullptr, 3, requests);
     gMoviePlayer = nullptr;
     EXPECT_EQ(requests[2].Handle, 0u);

@@ -14,6 +14,7 @@
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GDebugCommands.h"
@@ -297,12 +298,14 @@ TEST(DebugCommandsOutsideARace, SwitchesCashStarsAndMovies)
     EXPECT_EQ(career.mUnlockedCup, 2) << "awarded for the gold cup";
 
     EXPECT_TRUE(GManager::PlayFMV(0));
-    ASSERT_NE(FEAnyMovieScreen::sMovieName, nullptr);
-    const std::string first = FEAnyMovieScreen::sMovieName;
+    const std::string first = FEAnyMovieScreen::MovieFilename;
+    EXPECT_NE(first, "");
+    EXPECT_TRUE(FEAnyMovieScreen::mAutoExit) << "a debug movie closes itself";
     EXPECT_TRUE(GManager::PlayFMV(6));
-    EXPECT_NE(first, FEAnyMovieScreen::sMovieName);
+    EXPECT_NE(first, FEAnyMovieScreen::MovieFilename);
     EXPECT_NE(FailureOf([] { GManager::PlayFMV(7); }), "") << "no such movie key";
-    FEAnyMovieScreen::sMovieName = nullptr;
+    FEAnyMovieScreen::MovieFilename[0] = '\0';
+    FEAnyMovieScreen::sIsMoviePlaying = false;
 }
 
 TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTheRewardScreen)

@@ -55,12 +55,14 @@ struct ScopedMenuVault {
     Attrib::Vault* mVault = nullptr;
 };
 
-// A font "menufont" whose every glyph from the space to 'z' advances 10, loaded while the object lives.
+// A font ("menufont" unless named) whose every glyph from the space to 'z'
+// advances 10 (or `advance`), loaded while the object lives.
 struct TestFont {
-    TestFont()
+    explicit TestFont(const char* name = "menufont", short advance = 10)
     {
-        GlyphFontWriter::FontSource f{"menufont", "TEXTURE", 20, {}, false};
-        for (unsigned short c = 32; c <= 'z'; ++c) f.glyphs.push_back({c, 8, 20, 0, 0, 0, 0, 10, {}});
+        GlyphFontWriter::FontSource f{name, "TEXTURE", 20, {}, false};
+        for (unsigned short c = 32; c <= 'z'; ++c)
+            f.glyphs.push_back({c, static_cast<unsigned char>(advance - 2), 20, 0, 0, 0, 0, advance, {}});
         ChunkWriter w;
         const std::vector<unsigned char> payload = GlyphFontWriter::FontChunkPayload(f);
         w.AddChunk(kFontChunkId, payload.data(), payload.size());

@@ -12,7 +12,7 @@
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEngInterfaces.h"
 #include "frontend/FEngJoyInput.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEPackage.h"
@@ -163,7 +163,7 @@ TEST_F(MenuScreenFixture, TheMovieEndStopsThePlayerAndAPackageWithoutControlIgno
     ScreenConstructorData data = Data();
     MenuScreen screen(&data);
     MoviePlayer movie;
-    movie.mPlaying = true;
+    movie.fStatus = MoviePlayer::kStatusPlaying;
     gMoviePlayer = &movie;
     screen.BaseNotify(0xC3960EB9u, nullptr, 0, 0);
     EXPECT_FALSE(movie.IsMoviePlaying());

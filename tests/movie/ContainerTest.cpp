@@ -1,8 +1,8 @@
 // The movie package: chunk flow, picture pool, key-frame skips and timing.
+#include <filesystem>
 #include <memory>
 
 #include "MovieFixture.h"
-#include "sound/voice/RcmpAudioPlayer.h"
 
 using namespace movietest;
 using RCMP::AV_PLAYER;
@@ -76,16 +76,36 @@ TEST_F(MovieTest, ALagOfMoreThanSixteenFramesSkipsToTheNextKeyFrame)
     player->m_pdecoder->ReleaseFrame(frame);
 }
 
-TEST_F(MovieTest, BadChunkSizesEndTheMovieAtTheLastWholeChunk)
+TEST_F(MovieTest, BadChunkSizesEndTheMovieAtTheLastWholeChunkWithAWarningNamingTheFile)
 {
-    for (unsigned int badSize : {4u, 0x7FFFu}) {
+    struct Case {
+        unsigned int size;  // the third frame's size field; 0: its own
+        int kept;           // bytes of it left in the file; -1: all, and a whole frame after it
+    };
+    for (const Case c : {Case{4, -1}, Case{0x7FFF, -1}, Case{0x7FFF, 9}, Case{0, 5}, Case{0, 8}}) {
         writer::Vp6MovieWriter w = Frames(2);
-        w.Chunk("MV0F", {3}, badSize);
-        w.Frame({4});
-        for (RCMP::LOAD_ENUM mode : {RCMP::STREAM, RCMP::PRELOAD}) {
-            auto player = Open(Save(w), mode);
-            EXPECT_EQ(PlayAll(*player), (std::vector<int>{1, 2})) << badSize << " " << mode;
+        const unsigned int at = static_cast<unsigned int>(w.Bytes().size());
+        w.Chunk("MV0F", {3}, c.size);
+        if (c.kept < 0) w.Frame({4});
+        const std::string name = Save(w);
+        if (c.kept >= 0) {
+            std::filesystem::resize_file(Disc().File(name.c_str()), at + static_cast<unsigned int>(c.kept));
+            DVDInit();
         }
+        for (RCMP::LOAD_ENUM mode : {RCMP::STREAM, RCMP::PRELOAD}) {
+            SCOPED_TRACE(testing::Message() << "size " << c.size << ", kept " << c.kept << ", mode " << mode);
+            AlertCapture alerts;
+            auto player = Open(name, mode);
+            EXPECT_EQ(PlayAll(*player), (std::vector<int>{1, 2}));
+            EXPECT_EQ(alerts.Text(), "WARNING: " + name + ": bad chunk at offset " + std::to_string(at) + " ends the movie\n");
+        }
+    }
+    // A whole movie plays to its end without a word.
+    for (RCMP::LOAD_ENUM mode : {RCMP::STREAM, RCMP::PRELOAD}) {
+        AlertCapture alerts;
+        auto player = Open(Save(Frames(3)), mode);
+        EXPECT_EQ(PlayAll(*player).size(), 3u);
+        EXPECT_EQ(alerts.Text(), "") << mode;
     }
 }
 
@@ -98,23 +118,6 @@ TEST_F(MovieDeathTest, TakingMorePicturesThanThePoolHoldsIsFatal)
     EXPECT_NE(player->GetFrame(0), nullptr);
     EXPECT_DEATH(player->GetFrame(0), "");  // the abort message goes to the alert channel
 }
-
-// The movie's sound as the game audio would play it.
-struct FakeSound : zyl::Audio::AudioPlayer, zyl::Audio::AudioPlayerFactory {
-    void Release() override { ++releases; }
-    void QueueStream(const char*) override {}
-    void WaitForPlayRequestQueued() override {}
-    void Play() override {}
-    bool IsAudioOn() const override { return true; }
-    bool IsAudioFinished() const override { return false; }
-    void SetPlaybackSpeed(float s) override { speed = s; }
-    void SetVolume(float v) override { volume = v; }
-    int GetPlayTime() const override { return playTime; }
-    bool IsAudioInitialized() override { return true; }
-    AudioPlayer* CreateAudioPlayer() override { return this; }
-    int releases = 0, playTime = -1;
-    float speed = -1.0f, volume = -1.0f;
-};
 
 TEST_F(MovieTest, WithSoundTimeFollowsThePlayTimeAndKeepsItsLastOffsetWhenTheSoundHasNone)
 {

@@ -14,7 +14,9 @@
 #include "frontend/rcmp/RcmpAvPlayer.h"
 #include "frontend/rcmp/RcmpVp6Codec.h"
 #include "host/os/OSTime.h"
+#include "platform/PlenkPrint.h"
 #include "platform/file/PlenkAsyncFile.h"
+#include "sound/voice/RcmpAudioPlayer.h"
 #include "tools/lib/Vp6MovieWriter.h"
 
 namespace movietest {
@@ -117,6 +119,47 @@ protected:
     }
 
     MallocShapes mShapes;
+};
+
+// What the package says on its alert channel while the capture lasts.
+class AlertCapture {
+public:
+    AlertCapture()
+    {
+        PRINT_init();
+        Text().clear();
+        PRINT_setchannelstate(PRINT_ALERT, true);
+        PRINT_setdevice(kDevice, "movie test", [](PRINTCHANNEL, const char* text) { Text() += text; });
+        PRINT_setdevicestate(kDevice, true);
+    }
+    ~AlertCapture() { PRINT_setdevice(kDevice, nullptr, nullptr); }
+    AlertCapture(const AlertCapture&) = delete;
+    AlertCapture& operator=(const AlertCapture&) = delete;
+    static std::string& Text()
+    {
+        static std::string sText;
+        return sText;
+    }
+
+private:
+    static constexpr PRINTDEVICE kDevice = static_cast<PRINTDEVICE>(PRINT_DEVICE_COUNT - 1);
+};
+
+// The movie's sound as the game audio would play it.
+struct FakeSound : zyl::Audio::AudioPlayer, zyl::Audio::AudioPlayerFactory {
+    void Release() override { ++releases; }
+    void QueueStream(const char*) override {}
+    void WaitForPlayRequestQueued() override {}
+    void Play() override {}
+    bool IsAudioOn() const override { return true; }
+    bool IsAudioFinished() const override { return false; }
+    void SetPlaybackSpeed(float s) override { speed = s; }
+    void SetVolume(float v) override { volume = v; }
+    int GetPlayTime() const override { return playTime; }
+    bool IsAudioInitialized() override { return true; }
+    AudioPlayer* CreateAudioPlayer() override { return this; }
+    int releases = 0, playTime = -1;
+    float speed = -1.0f, volume = -1.0f;
 };
 
 // A movie of 16 x 16 pictures at 10 frames a second: key frame 1, then frames 2, 3, ...

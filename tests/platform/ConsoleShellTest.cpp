@@ -315,17 +315,16 @@ TEST(HomeMenuInput, TwoRemotesOpenOnceAndAHeldHomeDoesNotReopen) {
 }
 
 namespace {
-MoviePlayer sMovie;
 bool sMoviePausedDuringError = false;
 void MovieScript(int i) {
-    if (i == 1) sMoviePausedDuringError = sMovie.mPaused;
+    if (i == 1) sMoviePausedDuringError = gMoviePlayer->mMoviePaused;
     if (i == 2) DVDHostSetDriveStatus(DVD_STATE_END);
 }
 }  // namespace
 
 TEST_F(ConsoleShellTest, ADiscErrorPausesThePlayingMovieAndRedrawsTheFrontEndAfterwards) {
-    sMovie = MoviePlayer();
-    sMovie.mPlaying = true;
+    MoviePlayer movie;
+    movie.fStatus = MoviePlayer::kStatusPlaying;
     ScopedFEng frontEnd;
     ScopedFEng::AddScreen("Menu.fng", 1);
     frontEnd->PushNoControlPackage("Menu.fng", 0);
@@ -334,14 +333,14 @@ TEST_F(ConsoleShellTest, ADiscErrorPausesThePlayingMovieAndRedrawsTheFrontEndAft
     FEObject* object = static_cast<FEObject*>(menu->Objects.GetHead());
     ASSERT_NE(object, nullptr);
     object->Flags &= ~static_cast<unsigned long>(FF_DirtyFlags);
-    gMoviePlayer = &sMovie;
+    gMoviePlayer = &movie;
     DVDHostSetDriveStatus(DVD_STATE_NO_DISK);
     sScript = MovieScript;
     DVDErrorTask(nullptr, 0);
     gMoviePlayer = nullptr;
     EXPECT_TRUE(sMoviePausedDuringError);
-    EXPECT_TRUE(sMovie.mPlaying);
-    EXPECT_FALSE(sMovie.mPaused);
+    EXPECT_TRUE(movie.IsMoviePlaying());
+    EXPECT_FALSE(movie.mMoviePaused);
     EXPECT_EQ(object->Flags & FF_DirtyFlags, static_cast<unsigned long>(FF_DirtyFlags)) << "every screen is drawn again";
     EXPECT_EQ(g_discErrorNumber, 0);
     EXPECT_GT(g_discErrorFrames, 0);

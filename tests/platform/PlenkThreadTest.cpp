@@ -172,7 +172,7 @@ TEST_F(PlenkThreadClock, DestroyStopsAThreadAtItsWait)
     THREAD_destroy(&state.thread);  // already ended: nothing
 }
 
-TEST_F(PlenkThreadClock, YieldSleepsOnTheTimeBase)
+TEST_F(PlenkThreadClock, YieldSleepsOnTheTimeBaseButTheMainThreadOnlyYields)
 {
     THREAD_yield(0);  // only yields: the clock stands still and nothing waits for it
     THREAD_yield64(0);
@@ -191,6 +191,11 @@ TEST_F(PlenkThreadClock, YieldSleepsOnTheTimeBase)
     }
     sleeper.join();
     EXPECT_GE(slept, OSMillisecondsToTicks(10));
+
+    // The main thread's own frames move the virtual clock on: its sleep only yields.
+    const OSTime before = OSGetTime();
+    THREAD_yield(10);
+    EXPECT_EQ(OSGetTime(), before);
 }
 
 TEST(PlenkSignal, SetStaysSetOnceAndDestroyPoisons)

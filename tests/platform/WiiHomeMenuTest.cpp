@@ -40,7 +40,7 @@ protected:
         std::fflush(stdout);
         mPrinted = testing::internal::GetCapturedStdout();
         EnableReleasePrintf = releasePrints;
-        mMovie.mPlaying = true;
+        mMovie.fStatus = MoviePlayer::kStatusPlaying;
         gMoviePlayer = &mMovie;
         mFrontEnd->PushNoControlPackage("Movie.fng", 0);
     }
@@ -112,8 +112,8 @@ TEST_F(WiiHomeMenuModal, SystemMenuButtonFlushesEnabledQueuesAndLeadsToTheSystem
     EXPECT_TRUE(enabled.IsEmpty());
     EXPECT_FALSE(disabled.IsEmpty());
     EXPECT_FALSE(zyl::Audio::SoundPause::Instance().IsPaused(ePAUSE_ERROR));
-    EXPECT_TRUE(mMovie.mPlaying);
-    EXPECT_FALSE(mMovie.mPaused);
+    EXPECT_TRUE(mMovie.IsMoviePlaying());
+    EXPECT_FALSE(mMovie.mMoviePaused);
     // The pad copy is cleared but for its device type.
     EXPECT_EQ(mMenu->mPadStatus[0].trig, 0u);
     EXPECT_EQ(mMenu->mPadStatus[0].dev_type, WPAD_DEV_CLASSIC);
@@ -134,7 +134,7 @@ TEST_F(WiiHomeMenuModal, ResetAfterADiscErrorInTheMenuStopsTheMovie) {
     OpenWithAPressAt(0.5f);  // the reset button
     EXPECT_TRUE(mMenu->mRequestReset);
     EXPECT_FALSE(mMenu->mRequestSysMenu);
-    EXPECT_FALSE(mMovie.mPlaying);
+    EXPECT_FALSE(mMovie.IsMoviePlaying());
     mFrontEnd.Frame();
     const std::vector<unsigned long>& heard = mFrontEnd.mInterface.notified;
     EXPECT_NE(std::find(heard.begin(), heard.end(), 0xC3960EB9u), heard.end()) << "the screens hear the movie stop";

@@ -11,7 +11,7 @@
 #include "cars/CarDrawInterim.h"
 #include "core/hash/bStringHash.h"
 #include "frontend/FEManager.h"
-#include "frontend/MoviePlayerInterim.h"
+#include "frontend/movieplayer/MoviePlayer.h"
 #include "host/gx/GXHostLog.h"
 #include "host/os/OSReport.h"
 #include "main/GameFlowManager.h"
@@ -204,7 +204,7 @@ TEST_F(DisplayFrameTest, AMoviePlayingInTheRaceStuffsNoWorldOrCars)
 {
     State(GAMEFLOW_STATE_RACING);
     MoviePlayer movie;
-    movie.mPlaying = true;
+    movie.fStatus = MoviePlayer::kStatusPlaying;
     gMoviePlayer = &movie;
     const int shadows = CarDrawInterim::sDrawTestCars, cars = CarDrawInterim::sDrawTestCarsNoFade;
     eDisplayFrame();
@@ -275,7 +275,7 @@ TEST_F(DisplayFrameTest, TheSceneIsDrawnInRgba6ExceptUnderAStartedMovie)
         {GAMEFLOW_STATE_IN_FRONTEND, true, false},   {GAMEFLOW_STATE_NONE, false, false},
     };
     MoviePlayer movie;
-    movie.mPlaying = true;
+    movie.fStatus = MoviePlayer::kStatusPlaying;
     for (const auto& c : cases) {
         State(c.state);
         gMoviePlayer = c.movie ? &movie : nullptr;

@@ -18,6 +18,8 @@
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
+#include "menus/ingame/FeChyron.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 #include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"

@@ -11,7 +11,9 @@
 #include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
 #include "lib/SoundCheckWriter.h"
+#include "lib/SubtitleWriter.h"
 #include "lib/VaultWriter.h"
+#include "lib/Vp6MovieWriter.h"
 
 bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
 {
@@ -22,5 +24,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
            DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&
-           LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir);
+           LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir) &&
+           writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir);
 }

@@ -1,7 +1,7 @@
 // The demo disc's data, made by the writers from the text sources: the
-// attribute vaults, the start-up bundles with the tracks, and the race's
-// global bundles, and the debug text's package. mkdisc, the tests and the
-// benchmarks build discs with it.
+// attribute vaults, the start-up bundles with the tracks, the race's global
+// bundles, the debug text's package, and the movies with their subtitles.
+// mkdisc, the tests and the benchmarks build discs with it.
 #pragma once
 
 #include <string>

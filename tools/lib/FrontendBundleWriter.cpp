@@ -4,8 +4,9 @@
 #include "lib/GlyphFontWriter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,17 +19,39 @@
 namespace FrontendBundleWriter {
 
 namespace {
+constexpr unsigned long kMovieResource = 4;
+
+// An object's name, or for a name written "0x..." its hash alone.
 fng::Object MadeObject(unsigned long type, const std::string& name)
 {
     fng::Object o;
     o.type = type;
-    o.name = name;
+    if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+        o.nameHash = std::strtoul(name.c_str(), nullptr, 16);
+    } else {
+        o.name = name;
+    }
     FEObjData data;
     data.Col = FEColor(255, 255, 255, 255);
     data.Size = FEVector3(1.0f, 1.0f, 1.0f);
     o.data.resize(sizeof(data) / sizeof(unsigned long));
     std::memcpy(o.data.data(), &data, sizeof(data));
     return o;
+}
+// An image's or movie's optional place after its words: "at X Y Z" (the
+// engine draws only what lies in front, at a depth above 0). False for words
+// that are not a place.
+bool ReadPlace(std::istringstream& words, fng::Object& o)
+{
+    std::string at;
+    if (!(words >> at)) return true;
+    FEVector3 pos;
+    if (at != "at" || !(words >> pos.x >> pos.y >> pos.z)) return false;
+    FEObjData data;
+    std::memcpy(static_cast<void*>(&data), o.data.data(), sizeof(data));
+    data.Pos = pos;
+    std::memcpy(o.data.data(), &data, sizeof(data));
+    return true;
 }
 }  // namespace
 
@@ -56,8 +79,23 @@ bool ParsePackageSource(const std::string& text, PackageSource& out, std::string
         }
         if (keyword == "package") {
             out.package.name = name;
-        } else if (keyword == "image") {
-            out.package.objects.push_back(MadeObject(FE_Image, name));
+        } else if (keyword == "image" || keyword == "movie") {
+            fng::Object o = MadeObject(keyword == "image" ? FE_Image : FE_Movie, name);
+            if (keyword == "movie") {
+                std::string file;
+                words >> file;
+                if (file.empty()) {
+                    error = "line " + std::to_string(number) + ": \"movie\" needs the name of its movie";
+                    return false;
+                }
+                o.resource = static_cast<unsigned long>(out.package.resources.size());
+                out.package.resources.push_back(fng::Resource{o.resource, file, kMovieResource});
+            }
+            if (!ReadPlace(words, o)) {
+                error = "line " + std::to_string(number) + ": a place is \"at X Y Z\"";
+                return false;
+            }
+            out.package.objects.push_back(o);
         } else if (keyword == "string") {
             fng::Object o = MadeObject(FE_String, name);
             std::string rest;

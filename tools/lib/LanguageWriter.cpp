@@ -16,6 +16,13 @@
 
 namespace LanguageWriter {
 
+unsigned int LabelHash(const std::string& label)
+{
+    if (label.size() > 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
+        return static_cast<unsigned int>(std::stoul(label, nullptr, 16));
+    return bStringHash(label.c_str());
+}
+
 WideCharHistogram BuildHistogram(const std::vector<std::u16string>& texts)
 {
     std::map<char16_t, long> counts;
@@ -100,13 +107,6 @@ using nlohmann::json;
 
 const char* const kSpoken[] = {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "DUTCH", "JAPANESE"};
 const char* const kFiles[] = {"GLOBAL", "FRONTEND", "INGAME"};
-
-unsigned int LabelHash(const std::string& label)
-{
-    if (label.size() > 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
-        return static_cast<unsigned int>(std::stoul(label, nullptr, 16));
-    return bStringHash(label.c_str());
-}
 
 // The text of a label in a language: its own, or the English one where the
 // source gives none; LARGEST takes the longest and LABELS the label's name.

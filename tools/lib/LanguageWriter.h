@@ -27,6 +27,10 @@ std::vector<unsigned char> StringChunkPayload(const char* category, std::vector<
 std::vector<unsigned char> LanguageFile(const char* category, const std::vector<Label>& labels,
                                         const WideCharHistogram& packing, bool withHistogram);
 
+// A label's hash as the game looks texts up: the hash of its name, or the
+// value itself when written as "0x...".
+unsigned int LabelHash(const std::string& label);
+
 // UTF-8 to 16-bit text (characters beyond 16 bits become '?').
 std::u16string Widen(const std::string& utf8);
 

@@ -2,8 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "frontend/rcmp/RcmpCodec.h"
+#include "lib/JsonSources.h"
 
 namespace writer {
 
@@ -49,6 +54,90 @@ bool Vp6MovieWriter::Save(const std::string& path) const
     if (f == nullptr) return false;
     const bool ok = std::fwrite(mBytes.data(), 1, mBytes.size(), f) == mBytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+std::vector<unsigned char> Vp6FlatKeyFrame(int width, int height, int quantiser)
+{
+    const int rows = height / 16, cols = width / 16;
+    // A key frame (top bit clear) with its quantiser and one coefficient
+    // partition; sub-version 6 with a filter header and progressive lines;
+    // the stored and shown size in macroblocks. The range-coded rest is all
+    // zero bits, every block empty: six bytes a macroblock hold them.
+    std::vector<unsigned char> frame = {static_cast<unsigned char>((quantiser & 0x3F) << 1),
+                                        static_cast<unsigned char>(6 << 3 | 2),
+                                        static_cast<unsigned char>(rows),
+                                        static_cast<unsigned char>(cols),
+                                        static_cast<unsigned char>(rows),
+                                        static_cast<unsigned char>(cols)};
+    frame.resize(frame.size() + static_cast<size_t>(rows * cols * 6), 0);
+    return frame;
+}
+
+std::vector<unsigned char> Vp6UnchangedFrame()
+{
+    // An inter frame (top bit set) whose every macroblock copies the last picture.
+    std::vector<unsigned char> frame(8, 0);
+    frame[0] = 0x80 | (63 << 1);
+    return frame;
+}
+
+namespace {
+
+bool AddSourceFrames(const nlohmann::json& source, Vp6MovieWriter& movie, std::string& error)
+{
+    for (const char* key : {"width", "height", "rate", "scale", "frames"}) {
+        if (!source.contains(key)) {
+            error = std::string("needs \"") + key + "\"";
+            return false;
+        }
+    }
+    const int width = source["width"].get<int>(), height = source["height"].get<int>();
+    if (width <= 0 || height <= 0 || width % 16 != 0 || height % 16 != 0 || width > 4080 || height > 4080) {
+        error = "width and height are whole macroblocks of 16";
+        return false;
+    }
+    movie.Header(width, height, source["rate"].get<unsigned int>(), source["scale"].get<unsigned int>());
+    for (const nlohmann::json& f : source["frames"]) {
+        const std::string kind = f.is_string() ? f.get<std::string>() : "";
+        if (kind == "I") {
+            movie.Frame(Vp6UnchangedFrame());
+        } else if (kind == "D") {
+            movie.DroppedFrame();
+        } else if (kind.size() > 1 && kind[0] == 'K' && kind.find_first_not_of("0123456789", 1) == std::string::npos) {
+            movie.KeyFrame(Vp6FlatKeyFrame(width, height, std::stoi(kind.substr(1))));
+        } else {
+            error = "unknown frame \"" + kind + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BuildMovieFiles(const std::string& srcDir, const std::string& discDir)
+{
+    const std::filesystem::path outDir = std::filesystem::path(discDir) / "MOVIES" / "Widescreen";
+    for (const std::filesystem::path& src : JsonSourcesIn(std::filesystem::path(srcDir) / "movies")) {
+        std::ifstream in(src);
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json source = nlohmann::json::parse(text.str(), nullptr, false);
+        Vp6MovieWriter movie;
+        std::string error = "not JSON";
+        if (source.is_discarded() || !source.is_object() || !AddSourceFrames(source, movie, error)) {
+            std::fprintf(stderr, "movie: '%s': %s\n", src.c_str(), error.c_str());
+            return false;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(outDir, ec);
+        const std::string path = (outDir / (src.stem().string() + ".vp6")).string();
+        if (!movie.Save(path)) {
+            std::fprintf(stderr, "movie: cannot write '%s'\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace writer

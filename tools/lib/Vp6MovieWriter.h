@@ -28,4 +28,18 @@ private:
     std::vector<unsigned char> mBytes;
 };
 
+// Compressed VP6 frames of a flat picture, for movies made without an
+// encoder. A key frame whose every block is coded empty: luminance 128 and
+// the chroma that the decoder's starting prediction gives at that quantiser
+// (160 at 62 and 63, rising to 255 below 58); width and height are whole
+// macroblocks of 16. A frame with nothing coded keeps the previous picture.
+std::vector<unsigned char> Vp6FlatKeyFrame(int width, int height, int quantiser);
+std::vector<unsigned char> Vp6UnchangedFrame();
+
+// MOVIES/Widescreen/<name>.vp6 for each srcDir/movies/<name>.json:
+// "width", "height", "rate" and "scale" (frames a second = rate / scale) and
+// "frames", a list of "K<quantiser>" (a flat key frame), "I" (an unchanged
+// frame) and "D" (a dropped frame).
+bool BuildMovieFiles(const std::string& srcDir, const std::string& discDir);
+
 }  // namespace writer

@@ -17,6 +17,30 @@ struct TagValuePair {
     TagValuePair& operator=(const TagValuePair& other) = default;
 };
 
+// What an allocation's tag list asks for: 1 the name, 2 the alignment, 3 the
+// alignment offset, 4 the flags; later tags of a number win, unknown ones
+// are ignored.
+struct AllocationTags {
+    const char* name = nullptr;
+    unsigned int alignment = 0;
+    unsigned int alignmentOffset = 0;
+    unsigned long flags = 0;
+};
+inline AllocationTags ReadAllocationTags(const TagValuePair& tags)
+{
+    AllocationTags out;
+    for (const TagValuePair* tag = &tags; tag != nullptr; tag = tag->mNext) {
+        switch (tag->mTag) {
+        case 1: out.name = reinterpret_cast<const char*>(tag->mValue); break;
+        case 2: out.alignment = static_cast<unsigned int>(tag->mValue); break;
+        case 3: out.alignmentOffset = static_cast<unsigned int>(tag->mValue); break;
+        case 4: out.flags = tag->mValue; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
 namespace Allocator {
 
 // The allocator that packages and containers hold; every memory category

@@ -10,7 +10,6 @@
 #include "core/memory/MemoryOperators.h"
 #include "devlink/MoskInterface.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/FEScreens.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEInput.h"
@@ -18,6 +17,7 @@
 #include "frontend/feng/FEPackage.h"
 #include "menus/MenuScreen.h"
 #include "host/vi/VI.h"
+#include "menus/movie/FEAnyMovieScreen.h"
 
 bool gSkipMovieFromTimeOut = false;
 

@@ -98,9 +98,12 @@ void ShapeElement::SetNext(ShapeElement* next)
 {
     mNextOffset = next == nullptr ? 0 : static_cast<int>(reinterpret_cast<char*>(next) - reinterpret_cast<char*>(this));
 }
+// Shared data (a decoder's planes) may lie anywhere: the offset is taken as
+// address arithmetic, which wraps, not as pointer arithmetic, which may not.
 void* ShapeElement::GetData() const
 {
-    return mDataOffset == 0 ? nullptr : const_cast<char*>(reinterpret_cast<const char*>(this)) + mDataOffset;
+    if (mDataOffset == 0) return nullptr;
+    return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(this) + static_cast<uintptr_t>(mDataOffset));
 }
 void ShapeElement::SetData(void* data, int size)
 {
@@ -109,7 +112,7 @@ void ShapeElement::SetData(void* data, int size)
         mDataSize = 0;
         return;
     }
-    mDataOffset = static_cast<int>(static_cast<char*>(data) - reinterpret_cast<char*>(this));
+    mDataOffset = static_cast<int>(reinterpret_cast<uintptr_t>(data) - reinterpret_cast<uintptr_t>(this));
     mDataSize = size;
 }
 

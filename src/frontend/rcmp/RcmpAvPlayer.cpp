@@ -9,6 +9,7 @@
 #include "platform/PlenkThread.h"
 #include "platform/file/PlenkAsyncFile.h"
 #include "platform/file/PlenkFileRecords.h"
+#include "platform/file/PlenkFileSys.h"
 #include "platform/stream/PlenkStream.h"
 #include "frontend/rcmp/RcmpVp6Codec.h"
 #include "sound/voice/RcmpAudioPlayer.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr unsigned long kNormalSpeed = 4096;
 constexpr unsigned long kFastestSpeed = 4 * kNormalSpeed;
+// The type the stream gives an end chunk: a cut in the file.
+constexpr unsigned int kStreamEndType = 0;
 
 
 unsigned int ChunkSize(const unsigned char* p) { return p[4] | p[5] << 8 | p[6] << 16; }
@@ -75,13 +78,19 @@ void AV_PLAYER::Init(const char* videoFile, unsigned int bufferSize, const char*
     }
     if (m_VideoStream != nullptr) {
         STREAM_setpriority(m_VideoStream, 0x98, 0x34);
+        // The sound chunks and any others come to the player too, which
+        // releases them unread: so it sees every byte of the file and can
+        // tell a whole file from one cut short.
         STREAM_setfilter(m_VideoStream, 1, 0xFF, 0x4D, 1);
-        STREAM_setfilter(m_VideoStream, 2, 0xFFFF, 0x4353, -1);
-        STREAM_setfilter(m_VideoStream, 3, 0, 0, -2);
+        STREAM_setfilter(m_VideoStream, 2, 0xFFFF, 0x4353, 1);
+        STREAM_setfilter(m_VideoStream, 3, 0, 0, 1);
         if (loadMode == PRELOAD) {
             m_AyncVideoFileHandle = ASYNCFILE_load(videoFile, 0);
         } else {
-            m_VideoStreamRequestID = STREAM_queuefile(m_VideoStream, videoFile, 0, 0);
+            s64 location = 0, length = 0;
+            if (PlenkFile::GetInfoFastByName(videoFile, 1, &location, &length) != 0)
+                m_ExpectedBytes = static_cast<unsigned int>(length);
+            m_VideoStreamRequestID = STREAM_queuefile(m_VideoStream, videoFile, 0, kStreamEndType);
         }
     }
     if (audioFile != nullptr && audioFile[0] != '\0' && m_SndMode == SOUND_ON) {
@@ -120,10 +129,11 @@ FRAME* AV_PLAYER::GetFirstFrame(unsigned long maxFramesOutstanding, long latency
             // Only whole chunks go to the stream: the rest cannot be read.
             const unsigned int whole =
                 RcmpWholeChunks(static_cast<const unsigned char*>(m_VideoData), static_cast<unsigned int>(m_VideoDataSize));
-            if (whole != static_cast<unsigned int>(m_VideoDataSize)) {
-                PRINT_string(PRINT_ALERT, "WARNING: %s: bad chunk at offset %u ends the movie\n", m_VideoFileName, whole);
+            m_ExpectedBytes = static_cast<unsigned int>(m_VideoDataSize);
+            if (whole != m_ExpectedBytes) ReportBadChunk(whole);
+            if (whole != 0) {
+                m_VideoStreamRequestID = STREAM_queuemem(m_VideoStream, m_VideoData, static_cast<int>(whole), kStreamEndType);
             }
-            if (whole != 0) m_VideoStreamRequestID = STREAM_queuemem(m_VideoStream, m_VideoData, static_cast<int>(whole), 0);
         }
     }
     if (mpAudioPlayer != nullptr) {
@@ -142,6 +152,13 @@ FRAME* AV_PLAYER::GetFirstFrame(unsigned long maxFramesOutstanding, long latency
     return m_CurRCMPFrame;
 }
 
+void AV_PLAYER::ReportBadChunk(unsigned int offset)
+{
+    if (m_CutReported) return;
+    m_CutReported = true;
+    PRINT_string(PRINT_ALERT, "WARNING: %s: bad chunk at offset %u ends the movie\n", m_VideoFileName, offset);
+}
+
 bool AV_PLAYER::GetRCMPChunk(DECODER* decoder, STREAMER* streamer, CHUNK** out)
 {
     AV_PLAYER* self = streamer->m_Player;
@@ -151,18 +168,25 @@ bool AV_PLAYER::GetRCMPChunk(DECODER* decoder, STREAMER* streamer, CHUNK** out)
         STREAMCHUNKHDR* got = STREAM_get(stream);
         SYNCTASK_run();
         if (got == nullptr) {
-            if (STREAM_isendofstream(stream)) return false;
-            THREAD_yield(1);
-            continue;
+            if (!STREAM_isendofstream(stream)) {
+                THREAD_yield(1);
+                continue;
+            }
+            // The stream stops at the last whole chunk: what is left of the file was unreadable.
+            if (self->m_StreamedBytes < self->m_ExpectedBytes) self->ReportBadChunk(self->m_StreamedBytes);
+            return false;
         }
         const unsigned char* p = reinterpret_cast<const unsigned char*>(got);
         const unsigned int size = ChunkSize(p);
-        if (size < kRcmpChunkHeader) {
-            PRINT_string(PRINT_ALERT, "WARNING: %s: chunk of size %u ends the movie\n", self->m_VideoFileName, size);
+        // The stream ends a file at a chunk whose size cannot be right, with a
+        // chunk of the end type in its place.
+        if (size < kRcmpChunkHeader || ChunkTag(p) == kStreamEndType) {
+            self->ReportBadChunk(self->m_StreamedBytes);
             STREAM_release(stream, got);
             self->m_BadChunk = true;
             return false;
         }
+        self->m_StreamedBytes += size;
         self->m_CurChunk ^= 1;
         CHUNK* chunk = &self->m_ChunkPool[self->m_CurChunk];
         chunk->m_UserChunkData = got;

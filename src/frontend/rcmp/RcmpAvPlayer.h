@@ -84,7 +84,14 @@ public:
     AudioPlayerFactory* mpAudioFactory;
     AudioPlayer* mpAudioPlayer;
     int m_VideoDataSize;
+    unsigned int m_ExpectedBytes;  // the file's size
+    unsigned int m_StreamedBytes;  // of the chunks taken so far
     bool m_BadChunk;  // a chunk that cannot be read ended the movie
+    bool m_CutReported;
+
+private:
+    // Warns once, naming the file, where the movie stops.
+    void ReportBadChunk(unsigned int offset);
 };
 
 // The length of the run of whole chunks at the start of the data; the rest
