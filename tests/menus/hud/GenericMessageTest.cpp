@@ -43,7 +43,8 @@ TEST(GenericMessageText, SplitsIntoHeaderAndBody)
 
 TEST(GenericMessageSlots, PrioritiesDecideWhichSlotARequestTakes)
 {
-    GenericMessage board(nullptr);
+    UCOM::Object hud(1);
+    GenericMessage board(nullptr, &hud);
     const MESSAGE_PLACEMENT primary = MESSAGE_PLACEMENT_PRIMARY;
     EXPECT_TRUE(board.RequestGenericMessage("A", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_THREE));
     // A pending message of no higher priority is overwritten rather than queued behind.
@@ -73,7 +74,8 @@ TEST(GenericMessageSlots, PrioritiesDecideWhichSlotARequestTakes)
 
 TEST(GenericMessageSlots, ALoopingMessageMakesWayAndQueuesItselfAgain)
 {
-    GenericMessage board(nullptr);
+    UCOM::Object hud(1);
+    GenericMessage board(nullptr, &hud);
     const MESSAGE_PLACEMENT primary = MESSAGE_PLACEMENT_PRIMARY;
     board.RequestGenericMessage("LOOP", 7, 1, MESSAGE_MODE_LOOP, primary, MESSAGE_PRIORITY_TWO);
     board.mPrimaryMessages[0].mState = MESSAGE_STATE_LOOPING;  // on screen
@@ -116,7 +118,8 @@ struct QuickMessageTest : menutest::PackageFixture {
 
 TEST_F(QuickMessageTest, ALowerPriorityWaitsUntilTheQuickMessageIsHidden)
 {
-    GenericMessage board("HUD_Quick.fng");
+    UCOM::Object hud(1);
+    GenericMessage board("HUD_Quick.fng", &hud);
     ASSERT_NE(board.mHeaderPrimaryOne, nullptr);
     EXPECT_TRUE(board.ShowQuickMessage("FIRST^PLACE", MESSAGE_MODE_ONE_OFF, MESSAGE_PRIORITY_TWO));
     EXPECT_TRUE(HeaderScript("ENTER"));
