@@ -88,9 +88,11 @@ struct Player : UCOM::Object, Stubs::StubPlayer {
     int GetSettingsIndex() const override { return mIndex; }
     PlayerSettings* GetSettings() const override { return mSettings; }
     int GetControllerPort() const override { return mIndex; }
+    IHud* GetHud() const override { return mHud; }
     int mIndex;
     Car* mCar;
     PlayerSettings* mSettings = nullptr;
+    IHud* mHud = nullptr;
 };
 
 // `players` local players' cars, racers 0 up, then AI cars to `racers`.

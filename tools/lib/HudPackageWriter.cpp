@@ -14,7 +14,7 @@
 #include "frontend/feng/FEKeyTrack.h"
 #include "lib/BundleWriter.h"
 #include "lib/DemoTextureWriter.h"
-#include "lib/GlyphFontWriter.h"
+#include "lib/FrontendBundleWriter.h"
 #include "lib/JsonSources.h"
 #include "lib/TexturePackWriter.h"
 
@@ -214,11 +214,7 @@ bool ReadText(const std::filesystem::path& path, std::string& text)
 bool WriteHudBundle(const std::string& srcDir, const std::filesystem::path& path)
 {
     BundleWriter bundle;
-    const GlyphFontWriter::FontSource font = GlyphFontWriter::DemoFont(srcDir);
-    if (font.glyphs.empty()) return false;  // its source says why
-    const std::vector<unsigned char> fontChunk = GlyphFontWriter::FontChunkPayload(font);
-    bundle.AddPaddingChunk(16);
-    bundle.AddChunk(kFontChunkId, fontChunk.data(), fontChunk.size());
+    if (!FrontendBundleWriter::AddDemoFont(bundle, srcDir)) return false;
     for (const std::filesystem::path& source : JsonSourcesIn(std::filesystem::path(srcDir) / "hud")) {
         if (source.filename() == "TEXTURES.json") continue;
         std::string text, error;

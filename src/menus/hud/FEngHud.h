@@ -84,6 +84,8 @@ public:
     unsigned long long SelectGameModeHudFeatures(IPlayer* player, unsigned long long features);
     // Switches the elements whose bit changed (low 32 bits only) and keeps the mask.
     void SetHudFeatures(unsigned long long features);
+    // Updates every active element in the frame's order (absent ones skipped).
+    void UpdateElements(IPlayer* player, float dt);
     // Acts on the front HUD action of the frame and drops the rest.
     void JoyHandle(IPlayer* player);
     void JoyFlush();
@@ -130,8 +132,6 @@ public:
 private:
     FeHudReady* Ready() const { return pReady[PlayerNumber & 3]; }
     Countdown* TheCountdown() const { return p321Go[PlayerNumber & 3]; }
-    // Every element in the order the frame updates it (absent ones skipped).
-    void UpdateElements(IPlayer* player, float dt);
     void DeleteElements();
     void ActOn(int action, IPlayer* player);
 };
