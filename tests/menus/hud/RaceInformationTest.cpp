@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace Attrib::Hash::audio_pickup;
+namespace pickup_keys = Attrib::Hash::audio_pickup;
 
 struct RaceInformationTest : HudElementTest {
     // A race of `racers` of this kind, with the player's HUD block.
@@ -96,7 +96,7 @@ TEST_F(RaceInformationTest, TheTargetClockStepsFromGoldToBronzeWithOneFailSoundP
         Update();
         EXPECT_EQ(Text("RACE_INFO_BEST_LAP_TIME"), Clock(s.target)) << s.raceTime;
         EXPECT_EQ(Text("RACE_INFO_CURRENT_LAP_TIME"), Clock(s.raceTime));
-        EXPECT_EQ(SoundsPlayed(key_timeattack_targettime_fail), s.fails) << s.raceTime;
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_timeattack_targettime_fail), s.fails) << s.raceTime;
     }
     EXPECT_TRUE(ScriptIs("LAP_GROUP", "HIDE")) << "no lap counter in a time attack";
 }
@@ -112,10 +112,10 @@ TEST_F(RaceInformationTest, EachCountdownSoundPlaysOnceEvenWhenAFrameJumpsPastSe
     const Step steps[] = {{3.5f, 1, 0, 0, 0}, {1.5f, 1, 1, 1, 0}, {1.2f, 1, 1, 1, 0}, {0.5f, 1, 1, 1, 1}, {-1.0f, 1, 1, 1, 1}};
     for (const Step& s : steps) {
         info->UpdateAudioTimer(s.remaining, nullptr);
-        EXPECT_EQ(SoundsPlayed(key_countdown_4), s.fours) << s.remaining;
-        EXPECT_EQ(SoundsPlayed(key_countdown_3), s.threes) << s.remaining;
-        EXPECT_EQ(SoundsPlayed(key_countdown_2), s.twos) << s.remaining;
-        EXPECT_EQ(SoundsPlayed(key_countdown_1), s.ones) << s.remaining;
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_countdown_4), s.fours) << s.remaining;
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_countdown_3), s.threes) << s.remaining;
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_countdown_2), s.twos) << s.remaining;
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_countdown_1), s.ones) << s.remaining;
     }
 }
 
@@ -170,9 +170,9 @@ TEST_F(RaceInformationTest, TheBestLapStarNeedsACareerCircuitOrEliminationPastTh
         GRaceStatus::fObj->SetLapTime(0, 0, c.bestLap);
         Update();
         EXPECT_EQ(ScriptIs("BEST_LAP_STAR_GROUP", "SHOW"), c.star);
-        EXPECT_EQ(SoundsPlayed(key_best_lap_time), c.sound ? 1 : 0);
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_best_lap_time), c.sound ? 1 : 0);
         Update();
-        EXPECT_EQ(SoundsPlayed(key_best_lap_time), c.sound ? 1 : 0) << "shown once";
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_best_lap_time), c.sound ? 1 : 0) << "shown once";
     }
 }
 
