@@ -286,6 +286,11 @@ float GRaceParameters::GetCTKLapDistance() const { return Loaded().CTKLapDistanc
 float GRaceParameters::GetTargetBronze() const { return Loaded().TargetBronze(); }
 float GRaceParameters::GetTargetSilver() const { return Loaded().TargetSilver(); }
 float GRaceParameters::GetTargetGold() const { return Loaded().TargetGold(); }
+float GRaceParameters::GetTargetBestLapTime() const
+{
+    float time = 0.0f;
+    return Loaded().TargetBestLapTime(time) ? time : 0.0f;
+}
 const char* GRaceParameters::GetPlayer1CarType() const { return StringOrEmpty(Loaded().Player1CarType()); }
 const char* GRaceParameters::GetPlayer2CarType() const { return StringOrEmpty(Loaded().Player2CarType()); }
 const char* GRaceParameters::GetPlayer3CarType() const { return StringOrEmpty(Loaded().Player3CarType()); }

@@ -154,6 +154,8 @@ public:
     float GetTargetBronze() const;
     float GetTargetSilver() const;
     float GetTargetGold() const;
+    // The lap time of the best-lap star; 0 when the race has none.
+    float GetTargetBestLapTime() const;
     const char* GetPlayer1CarType() const;
     const char* GetPlayer2CarType() const;
     const char* GetPlayer3CarType() const;

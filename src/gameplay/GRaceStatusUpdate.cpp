@@ -9,7 +9,9 @@
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GRaceStatus.h"
-#include "menus/hud/FEngHud.h"
+#include "core/hash/bStringHash.h"
+#include "frontend/FEngInterfaces.h"
+#include "menus/hud/FeHudResourceManager.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "camera/Camera.h"
 #include "render/View.h"
@@ -135,9 +137,10 @@ void GRaceStatus::UpdateLoadingAndMusic()
 void GRaceStatus::UpdateMidNIS()
 {
     if (mQueueMidNIS < 1) return;
-    const char* script = FEngHud::sFadeToBlackScript;
-    const bool shown = script != nullptr && bStrCmp(script, "SHOW") == 0;
-    const bool appearing = script != nullptr && bStrCmp(script, "APPEAR") == 0;
+    const char* package = TheHudResourceManager.GetHudFengName(PHT_STANDARD);
+    const unsigned int fade = bStringHash("FADE_TO_BLACK");
+    const bool shown = FE::Object::IsScriptSet(package, fade, bStringHash("SHOW"));
+    const bool appearing = FE::Object::IsScriptSet(package, fade, bStringHash("APPEAR"));
     if (shown) {
         if (mQueueMidNIS == 1) {
             View* view = View::Get(View::PLAYER1);

@@ -7,6 +7,7 @@
 
 #include "core/hash/bStringHash.h"
 #include "menus/hud/FEngHud.h"
+#include "menus/hud/GenericMessage.h"
 #include "platform/InputTestDevice.h"
 #include "platform/input/IFeedback.h"
 #include "platform/input/IOModule.h"
@@ -121,12 +122,14 @@ TEST_F(LocalPlayerTest, EncounterMessageOneShowsThePursuitWinWithItsReward)
     ASSERT_NE(hud, nullptr);
     mPlayer->SetEncounterMessage(1);
     mPlayer->UpdateHud(0.016f);
-    EXPECT_EQ(hud->mGenericMessages, 1);
-    EXPECT_STREQ(hud->mLastMessage, "You got away\nReward: $1000");
-    EXPECT_EQ(hud->mLastMessageScript, 0x8AB83EDBu);
-    EXPECT_EQ(hud->mLastMessagePlacement, MESSAGE_PLACEMENT_PRIMARY);
+    // Without a package to show it on, the message stays queued on the board.
+    const GenericMessageData* slots = hud->pGenericMessage->mPrimaryMessages;
+    EXPECT_EQ(slots[0].mState, MESSAGE_STATE_PENDING);
+    EXPECT_STREQ(slots[0].mString, "You got away\nReward: $1000");
+    EXPECT_EQ(slots[0].mScript, 0x8AB83EDBu);
+    EXPECT_EQ(slots[0].mPlacement, MESSAGE_PLACEMENT_PRIMARY);
     mPlayer->UpdateHud(0.016f);
-    EXPECT_EQ(hud->mGenericMessages, 1) << "shown once";
+    EXPECT_EQ(slots[1].mState, MESSAGE_STATE_NONE) << "asked for once";
 }
 
 TEST_F(LocalPlayerTest, ControllerPortTakesTheDevicesFeedbackAndDropsItForNone)

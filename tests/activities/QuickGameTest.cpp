@@ -10,6 +10,7 @@
 #include "attrib/AttribHash.h"
 #include "camera/Camera.h"
 #include "render/View.h"
+#include "main/ResourceFile.h"
 #include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "lua/GameHooksRaceFlow.h"
@@ -135,6 +136,7 @@ TEST_F(QuickGameTest, StatesClimbOnePerDoneQueryThenFollowWhetherTheRaceCanSimul
     StartSim(Sim::USER_SINGLE);
     Race& race = MakeRace();
     for (int expected = 1; expected <= QuickGame::RACESTATE_READY; ++expected) {
+        ServiceResourceLoading();  // as the main loop does: the HUD's textures arrive
         EXPECT_EQ(race.OnManageState(Sim::STATE_INITIALIZING), Sim::STATE_INITIALIZING);
         EXPECT_EQ(race.mState, expected);
     }

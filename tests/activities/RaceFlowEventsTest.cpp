@@ -15,6 +15,8 @@
 #include "frontend/FEScreens.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "menus/hud/FEngHud.h"
+#include "menus/hud/GenericMessage.h"
+#include "support/HudTestPackage.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GCareer.h"
@@ -90,9 +92,11 @@ protected:
         TheGameFlowManager = GameFlowManager();
         RaceFixture::TearDown();
     }
-    // Local players with settings indices 0.. and the given HUDs.
+    // Local players with settings indices 0.. and the given HUDs, each on
+    // the demo HUD's package under its layout's name.
     std::vector<LocalPlayer*> MakePlayers(std::initializer_list<ePlayerHudType> huds)
     {
+        for (ePlayerHudType type : huds) HudTestPackage::AddDemoHud(TheHudResourceManager.GetHudFengName(type));
         std::vector<LocalPlayer*> players;
         int index = 0;
         for (ePlayerHudType type : huds) {
@@ -163,18 +167,19 @@ TEST_F(RaceFlowEventsTest, GenericFlashersBecomeQuickMessagesOnlyForSeveralPlaye
 {
     StartSim(Sim::USER_SPLIT_SCREEN);
     std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
-    FEngHud* hud = Hud(players[1]);
+    GenericMessage& board = *Hud(players[1])->pGenericMessage;
     Post<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
-    EXPECT_EQ(hud->mQuickMessages, 1);
-    EXPECT_EQ(hud->mGenericMessages, 0);
+    EXPECT_EQ(HudTestPackage::TextOf("HUD_Player2.fng", "HEADER1"), "hello") << "a quick message";
+    EXPECT_EQ(board.mPrimaryMessages[0].mState, MESSAGE_STATE_NONE);
     Post<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_SECONDARY), 3);
-    EXPECT_EQ(hud->mGenericMessages, 1);
-    EXPECT_EQ(Hud(players[0])->mGenericMessages + Hud(players[0])->mQuickMessages, 0) << "another settings index";
+    EXPECT_EQ(board.mSecondaryMessages[0].mState, MESSAGE_STATE_PENDING);
+    EXPECT_EQ(HudTestPackage::TextOf("HUD_Player1.fng", "HEADER1"), "") << "another settings index";
+    EXPECT_EQ(Hud(players[0])->pGenericMessage->mSecondaryMessages[0].mState, MESSAGE_STATE_NONE);
 
     SetLocalRacers(1);
     Post<EFlasherGeneric>(1, "hello", 0, 0, 1, static_cast<int>(MESSAGE_PLACEMENT_PRIMARY), 3);
-    EXPECT_EQ(hud->mGenericMessages, 2);
-    EXPECT_STREQ(hud->mLastMessage, "hello");
+    EXPECT_EQ(board.mPrimaryMessages[0].mState, MESSAGE_STATE_PENDING);
+    EXPECT_STREQ(board.mPrimaryMessages[0].mString, "hello");
 }
 
 // The language text is the format; the script's text is only ever an argument.
@@ -182,33 +187,33 @@ TEST_F(RaceFlowEventsTest, ExtendedFlashersFormatOnlyLanguageKeysWithTheScriptTe
 {
     StartSim(Sim::USER_SINGLE);
     std::vector<LocalPlayer*> players = MakePlayers({PHT_STANDARD});
-    FEngHud* hud = Hud(players[0]);
+    const GenericMessageData& slot = Hud(players[0])->pGenericMessage->mPrimaryMessages[0];
     AddLanguageString(bStringHash("WIN_KEY"), "%sWINS");
     AddLanguageString(bStringHash("BAD_KEY"), "%s%n");
     auto extended = [](const char* key, const char* param) {
         { EFlasherGenericExtended e(0, key, param, 0, 0, 1, 1, 3); }  // performed as it goes
     };
     extended("not a key", "x");
-    EXPECT_EQ(hud->mGenericMessages, 0);
+    EXPECT_EQ(slot.mState, MESSAGE_STATE_NONE);
     extended("WIN_KEY", "rival %n %s");
-    EXPECT_EQ(hud->mGenericMessages, 1);
-    EXPECT_STREQ(hud->mLastMessage, "RIVAL %N %S\nWINS");
+    EXPECT_EQ(slot.mState, MESSAGE_STATE_PENDING);
+    EXPECT_STREQ(slot.mString, "RIVAL %N %S\nWINS");
     extended("BAD_KEY", "x");
-    EXPECT_EQ(hud->mGenericMessages, 1) << "a conversion the texts never use shows nothing";
+    EXPECT_STREQ(slot.mString, "RIVAL %N %S\nWINS") << "a conversion the texts never use shows nothing";
 }
 
+// Two local players on one screen never load the shared textures twice: one player here.
 TEST_F(RaceFlowEventsTest, ReloadHudGivesStandardOutsideSplitScreenAndKeepsUnknownIndices)
 {
     StartSim(Sim::USER_SINGLE);
-    std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
+    std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1});
     { EReloadHud reload; }
     EXPECT_EQ(Hud(players[0])->mPlayerHudType, PHT_STANDARD);
-    EXPECT_EQ(Hud(players[1])->mPlayerHudType, PHT_STANDARD);
     TearDown();
     SetUp();
 
     StartSim(Sim::USER_SPLIT_SCREEN);
-    players = MakePlayers({PHT_STANDARD, PHT_STANDARD, PHT_STANDARD, PHT_DRAG});
+    players = MakePlayers({PHT_SPLIT1, PHT_QUAD2, PHT_QUAD2, PHT_DRAG});
     SetLocalRacers(3);
     { EReloadHud reload; }
     EXPECT_EQ(Hud(players[0])->mPlayerHudType, PHT_SPLIT1);
@@ -223,13 +228,15 @@ TEST_F(RaceFlowEventsTest, HudEventsReachTheRightPlayersHuds)
     std::vector<LocalPlayer*> players = MakePlayers({PHT_SPLIT1, PHT_SPLIT2});
     players[0]->SetRenderPort(1);
     players[1]->SetRenderPort(2);
+    using HudTestPackage::ScriptIs;
     { EHudFadeOff fade(2); }
-    EXPECT_FALSE(Hud(players[0])->mFaded);
-    EXPECT_TRUE(Hud(players[1])->mFaded);
+    EXPECT_FALSE(ScriptIs("HUD_Player1.fng", "MAIN_GROUP", "FADEIN"));
+    EXPECT_TRUE(ScriptIs("HUD_Player2.fng", "MAIN_GROUP", "FADEIN"));
     { EHudFadeToBlackOn black(1); }
-    EXPECT_TRUE(Hud(players[0])->mFadingToBlack) << "always the first local player's";
+    EXPECT_TRUE(ScriptIs("HUD_Player1.fng", "FADE_TO_BLACK", "APPEAR")) << "always the first local player's";
+    EXPECT_FALSE(ScriptIs("HUD_Player2.fng", "FADE_TO_BLACK", "APPEAR"));
     { EHudFadeToBlackOff black(1); }
-    EXPECT_FALSE(Hud(players[0])->mFadingToBlack);
+    EXPECT_TRUE(ScriptIs("HUD_Player1.fng", "FADE_TO_BLACK", "HIDE"));
 
     Listener<MNotifyEngageFailed> failed;
     { EEnterEngagableTrigger enter(7); }

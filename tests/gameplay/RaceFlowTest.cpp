@@ -3,7 +3,7 @@
 // eliminated racers in the ranking.
 #include "RaceStatusFixture.h"
 #include "database/DALManager.h"
-#include "menus/hud/FEngHud.h"
+#include "support/HudTestPackage.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/RUrTheZone.h"
 #include "gameplay/GRuntimeInstance.h"
@@ -60,12 +60,15 @@ TEST_F(RaceStatusTest, CheckpointListKeepsOrderAndFindsTheLastEntry)
 
 TEST_F(RaceStatusTest, MidRaceCinematicWaitsForTheHudToFade)
 {
+    ScopedFEng feng;
+    HudTestPackage::AddDemoHud("HUD_SingleRace.fng");
+    feng->PushNoControlPackage("HUD_SingleRace.fng", 102);
     Race().SetMidNIS();
     EXPECT_TRUE(Race().IsMidNISQueued());
     Race().Update(0.016f);
     EXPECT_EQ(Race().mQueueMidNIS, 1) << "the HUD has not faded yet";
 
-    FEngHud::sFadeToBlackScript = "SHOW";
+    FE::Object::SetScript("HUD_SingleRace.fng", FEHashUpper("FADE_TO_BLACK"), FEHashUpper("SHOW"), true);
     Race().Update(0.016f);  // the camera goes black
     EXPECT_EQ(Queued("MPlayMidNIS"), 0);
     Race().Update(0.016f);
@@ -73,7 +76,6 @@ TEST_F(RaceStatusTest, MidRaceCinematicWaitsForTheHudToFade)
     EXPECT_FALSE(Race().IsMidNISQueued());
     Race().Update(0.016f);
     EXPECT_EQ(Queued("MPlayMidNIS"), 1) << "played once";
-    FEngHud::sFadeToBlackScript = nullptr;
 }
 
 TEST_F(RaceStatusTest, MusicTransitionWaitsForInteractiveMusicLoads)

@@ -43,8 +43,9 @@ struct GameModeFlow : FEStateManager {
     int mMode;
 };
 
+// A layout that borrows the shared textures: it loads none of its own.
 struct CountingHud : FEngHud {
-    CountingHud() : FEngHud(PHT_STANDARD, nullptr, nullptr, 0) {}
+    CountingHud() : FEngHud(PHT_QUAD2, nullptr, nullptr, 1) {}
     void JoyEnable() override { ++mEnables; }
     int mEnables = 0;
 };

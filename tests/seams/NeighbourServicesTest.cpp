@@ -24,17 +24,24 @@ TEST(HudStandIn, PackagesPerLayoutAndHudWideResets)
     EXPECT_STREQ(TheHudResourceManager.GetHudFengName(PHT_SPLIT2), "HUD_Player2.fng");
     EXPECT_STREQ(TheHudResourceManager.GetHudFengName(PHT_QUAD3), "HUD_QUAD_Player3.fng");
 
+    // Without a package engine the HUDs have no objects to drive; their
+    // elements are made all the same.
     FEngHud* a = new FEngHud(PHT_SPLIT1, "HUD_Player1.fng", nullptr, 0);
     FEngHud* b = new FEngHud(PHT_SPLIT2, "HUD_Player2.fng", nullptr, 1);
     EXPECT_EQ(IHud::_mTable.size(), 2u);
-    FEngHud::ClearHudElements();
-    EXPECT_FALSE(a->mHasCountdown);
-    EXPECT_FALSE(b->mHasReadyElement);
+    EXPECT_NE(FEngHud::p321Go[0], nullptr);
+    EXPECT_NE(FEngHud::pReady[1], nullptr);
     a->FadeAll(true);
+    a->BeginCountdown(1);
+    EXPECT_TRUE(a->IsActive());
     FEngHud::ResetHudElements();
-    EXPECT_FALSE(a->mFaded);
+    EXPECT_FALSE(a->IsActive()) << "the countdown is back at idle";
     a->Release();
     b->Release();
     EXPECT_EQ(IHud::_mTable.size(), 0u) << "a released HUD leaves the list";
+    EXPECT_NE(FEngHud::p321Go[0], nullptr) << "the race-start elements outlive their HUDs";
+    FEngHud::ClearHudElements();
+    EXPECT_EQ(FEngHud::p321Go[0], nullptr);
+    EXPECT_EQ(FEngHud::pReady[1], nullptr);
 }
 

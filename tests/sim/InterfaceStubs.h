@@ -491,7 +491,7 @@ struct StubHud : IHud {
     bool ShouldDeleteHUD() override { return {}; }
     void SetShouldDeleteHUD(bool) override {}
     float GetRearViewMirrorAlpha() override { return {}; }
-    unsigned int GetColour() override { return {}; }
+    bVector4 GetColour() override { return bVector4(0.0f, 0.0f, 0.0f, 0.0f); }
     void SetColour(IPlayer*) override {}
 };
 

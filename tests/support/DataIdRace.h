@@ -1,7 +1,9 @@
 // Local players' cars as the data ids read them: each car a simable with a
 // vehicle, engine, gearbox, suspension and player input, driven by a local
 // player of its settings index and entered in a race status that this makes.
-// The race database and the profiles the ids need are made too.
+// The race database and the profiles the ids need are made too. Each car
+// also answers its arcade status, drafting and powerslide braking, and can
+// be given a racing engine with a launch window.
 #pragma once
 
 #include <memory>
@@ -9,7 +11,9 @@
 
 #include "frontend/FEManagerServices.h"
 #include "gameplay/GRaceDatabase.h"
+#include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/IRaceEngine.h"
 #include "../sim/InterfaceStubs.h"
 
 namespace DataIdRace {
@@ -22,10 +26,25 @@ struct Car : UCOM::Object,
              Stubs::StubSuspension,
              Stubs::StubInputPlayer {
     Car()
-        : UCOM::Object(8), StubSimable(this), StubVehicle(this), StubEngine(this), StubTransmission(this),
-          StubSuspension(this), StubInputPlayer(this)
+        : UCOM::Object(9), StubSimable(this), StubVehicle(this), StubEngine(this), StubTransmission(this),
+          StubSuspension(this), StubInputPlayer(this), mArcade(this, mAttributes)
     {
     }
+    // A racing engine whose launch window starts at `start` rpm, `range` wide.
+    struct RaceEngine : IRaceEngine {
+        RaceEngine(UCOM::Object* car, float start, float range) : IRaceEngine(car), mStart(start), mRange(range) {}
+        float GetPerfectLaunchRange(float& range) override
+        {
+            range = mRange;
+            return mStart;
+        }
+        float mStart, mRange;
+    };
+    void GiveRaceEngine(float start, float range) { mRaceEngine = std::make_unique<RaceEngine>(this, start, range); }
+    GArcadeStatus& GetArcadeStatus() override { return mArcade; }
+    float GetMaxRPM() const override { return mMaxRpm; }
+    bool IsDrafting() override { return mDrafting; }
+    float GetPowerslideDeccel() const override { return mPowerslideDeccel; }
     bool IsPlayer() const override { return mPlayer != nullptr; }
     IPlayer* GetPlayer() const override { return mPlayer; }
     ISimable* GetSimable() override { return this; }
@@ -49,6 +68,12 @@ struct Car : UCOM::Object,
     GearID mGear = G_FIRST;
     GearID mTopGear = G_SIXTH;
     bool mPowersliding = false;
+    float mMaxRpm = 8000.0f;
+    bool mDrafting = false;
+    float mPowerslideDeccel = 0.0f;
+    Attrib::Gen::pvehicle mAttributes;
+    GArcadeStatus mArcade;
+    std::unique_ptr<RaceEngine> mRaceEngine;  // none unless given
 };
 
 struct Player : UCOM::Object, Stubs::StubPlayer {
@@ -61,8 +86,13 @@ struct Player : UCOM::Object, Stubs::StubPlayer {
     ISimable* GetSimable() const override { return mCar; }
     bool IsLocal() const override { return true; }
     int GetSettingsIndex() const override { return mIndex; }
+    PlayerSettings* GetSettings() const override { return mSettings; }
+    int GetControllerPort() const override { return mIndex; }
+    IHud* GetHud() const override { return mHud; }
     int mIndex;
     Car* mCar;
+    PlayerSettings* mSettings = nullptr;
+    IHud* mHud = nullptr;
 };
 
 // `players` local players' cars, racers 0 up, then AI cars to `racers`.
@@ -96,6 +126,7 @@ public:
     Race& operator=(const Race&) = delete;
 
     Car& CarOf(int racer) { return *mCars[static_cast<size_t>(racer)]; }
+    Player& PlayerOf(int player) { return *mPlayers[static_cast<size_t>(player)]; }
     GRacerInfo& Racer(int racer) { return *GRaceStatus::fObj->GetRacerInfo(racer); }
     GlobalProfile& Global() { return *mFE.GetGlobalProfile(); }
 

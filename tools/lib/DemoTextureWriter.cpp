@@ -107,7 +107,11 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
 
 bool DemoTextureWriter::Read(const char* srcDir, std::vector<File>& files)
 {
-    const std::string path = std::string(srcDir) + "/render/TEXTURES.json";
+    return ReadFile(std::string(srcDir) + "/render/TEXTURES.json", files);
+}
+
+bool DemoTextureWriter::ReadFile(const std::string& path, std::vector<File>& files)
+{
     std::ifstream in(path);
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {

@@ -16,6 +16,8 @@ struct File {
 };
 // Reads the source; false (with a report) when it is refused.
 bool Read(const char* srcDir, std::vector<File>& files);
+// Reads a texture source of the same form at `path`.
+bool ReadFile(const std::string& path, std::vector<File>& files);
 // The textures of a disc file, or null.
 const File* Find(const std::vector<File>& files, const std::string& path);
 // The global bundle's pack chunk ("GLOBAL/GLOBALB.BUN"), when the source has one.

@@ -1,6 +1,7 @@
 // Writes packaged screens from their description (see FngWriter.h).
 #include "lib/FngWriter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <map>
 #include <set>
@@ -209,7 +210,7 @@ Chunk ObjectChunk(const Package& package, size_t index)
     if (!o.data.empty()) tags.AddWords(FETagIds::ObjData, o.data);
     if (o.hasImageFlags) tags.AddWord(FETagIds::ImageFlags, o.imageFlags);
     if (o.type == FE_String) {
-        tags.AddWord(FETagIds::StrBuffer, static_cast<unsigned long>(o.text.size() + 1));
+        tags.AddWord(FETagIds::StrBuffer, std::max(o.textRoom, static_cast<unsigned long>(o.text.size() + 1)));
         tags.AddWide(FETagIds::StrText, o.text);
         tags.AddWord(FETagIds::StrFormat, o.format);
         if (!o.label.empty()) {

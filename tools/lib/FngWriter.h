@@ -116,6 +116,9 @@ struct Object {
     std::u16string text;
     std::string label;  // "SL" and "SH" when set
     unsigned long format = 0;
+    // The characters the text may grow to when code prints into it (with
+    // the terminator); the text's own length when larger.
+    unsigned long textRoom = 0;
     // List boxes: columns × rows and the cells in row-major order.
     unsigned long columns = 0, rows = 0;
     std::vector<float> columnWidths, rowHeights;

@@ -163,16 +163,20 @@ bool AddPackages(BundleWriter& bundle, const std::string& srcDir, const char* fo
 }
 }  // namespace
 
-bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
+bool AddDemoFont(BundleWriter& bundle, const std::string& srcDir)
 {
-    BundleWriter bundle;
-    // The front end's font first: its data then lies word-aligned.
     const GlyphFontWriter::FontSource demoFont = GlyphFontWriter::DemoFont(srcDir);
     if (demoFont.glyphs.empty()) return false;  // its source says why
     const std::vector<unsigned char> font = GlyphFontWriter::FontChunkPayload(demoFont);
     bundle.AddPaddingChunk(16);
     bundle.AddChunk(kFontChunkId, font.data(), font.size());
-    return AddPackages(bundle, srcDir, "packages") && bundle.WriteBundle(path.c_str());
+    return true;
+}
+
+bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
+{
+    BundleWriter bundle;
+    return AddDemoFont(bundle, srcDir) && AddPackages(bundle, srcDir, "packages") && bundle.WriteBundle(path.c_str());
 }
 
 bool AddGlobalPackages(BundleWriter& bundle, const std::string& srcDir) { return AddPackages(bundle, srcDir, "global"); }

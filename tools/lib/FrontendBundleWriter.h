@@ -23,6 +23,9 @@ bool ParsePackageSource(const std::string& text, PackageSource& out, std::string
 bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& out, const char* folder = "packages");
 // The payload of a compressed package chunk: the name hash, then the LZ container.
 fng::Bytes CompressedPackagePayload(const PackageSource& source);
+// Adds the demo font's chunk (first in a bundle, so that its data lies
+// word-aligned); false when its source is refused.
+bool AddDemoFont(BundleWriter& bundle, const std::string& srcDir);
 // Writes the bundle of the sources to `path`; false when a source or the file fails.
 bool WriteFrontendBundle(const std::string& path, const std::string& srcDir);
 // Adds the packages of srcDir/frontend/global (those start-up pushes before the

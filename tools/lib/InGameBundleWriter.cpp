@@ -12,6 +12,7 @@
 #include "lib/BundleWriter.h"
 #include "lib/CarSolidWriter.h"
 #include "lib/DemoSceneWriter.h"
+#include "lib/HudPackageWriter.h"
 #include "physics/CollisionGeometry.h"
 
 namespace fs = std::filesystem;
@@ -125,5 +126,5 @@ bool InGameBundleWriter::BuildInGameBundles(const std::string& srcDir, const std
     return cars.WriteBundle((global / "INGAMEB.LZC").c_str(), true) &&
            (scenes.empty() ? WriteEmptyBundle((global / "InGameA.bun").string())
                            : art.WriteBundle((global / "InGameA.bun").c_str())) &&
-           WriteEmptyBundle((global / "InGameHUD1P.bun").string());
+           HudPackageWriter::BuildHudFiles(srcDir, discDir);
 }

@@ -1,8 +1,9 @@
 // Builds the bundles a race loads with its region: GLOBAL\INGAMEB.LZC (an LZ
 // bundle holding the cars' collision bounds, read from srcDir/ingame/
 // BOUNDS.json, and their solids, from srcDir/ingame/CARS.json), GLOBAL\InGameA.bun (the animation directory of the scenes in
-// srcDir/anim, whose files go into the disc's NIS folder) and
-// GLOBAL\InGameHUD1P.bun, which nothing fills yet.
+// srcDir/anim, whose files go into the disc's NIS folder) and the HUD's
+// files (GLOBAL\InGameHUD1P.bun with its packages, and its textures; see
+// HudPackageWriter.h).
 #pragma once
 
 #include <string>

@@ -1,8 +1,7 @@
 // The race-start countdown element.
 #include "menus/hud/Countdown.h"
 
-#include "attrib/AttribSupport.h"
-#include "attrib/Instance.h"
+#include "attrib/gen/AttribGen.h"
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "events/RaceFlowPlayers.h"
@@ -14,6 +13,7 @@
 #include "frontend/feng/FEString.h"
 #include "gameplay/RUrTheZone.h"
 #include "main/TimeManager.h"
+#include "menus/hud/HudHelpers.h"
 #include "menus/hud/HudTypes.h"
 #include "sound/AudioNis.h"
 #include "sound/SoundPause.h"
@@ -22,39 +22,21 @@ float TWK_CountdownTimeToShowNumbers = 1.0f;
 float TWK_CountdownTimeToShowGo = 2.0f;
 float TWK_CountdownTimeToShowIntructions = 2.5f;
 
+static_assert(Attrib::Gen::warmup_launch::ClassKey() == 0xAA8D175Bu);
+
 namespace {
-constexpr unsigned int kLaunchTuningClass = 0xAA8D175Bu;
 constexpr unsigned int kDefaultCollection = 0xEEC2271Au;  // "default"
 // Three steps match the number pictures there are.
 constexpr int kDefaultCountdownLength = 3;
-constexpr int kIdStalled = 2033;
-constexpr int kIdPerfectLaunch = 2032;
 
 const char* const kTollBoothArms[] = {"EN_TollBoothArm_01", "EN_TollBoothArm_02", "EN_TollBoothArm_03",
                                       "EN_TollBoothArm_04"};
-
-bool WorldTimerRunning()
-{
-    const s64 now = TimeManager::WorldTimer.mOSTime;
-    return now != 0 && static_cast<u64>(now) != ~0ull;
-}
-
-float SecondsSince(const Timer& then)
-{
-    Timer elapsed;
-    elapsed.mOSTime = TimeManager::WorldTimer.mOSTime - then.mOSTime;
-    return elapsed.GetSeconds();
-}
 
 void PlayUISound(eMenuSoundTriggers trigger)
 {
     if (g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(trigger);
 }
 
-void SetScript(FEObject* object, const char* script, bool forced)
-{
-    FE::Object::SetScript(object, FEHashUpper(script), forced);
-}
 }  // namespace
 
 Countdown::Countdown(const char* package, int playerNumber) : HudElement(package, HUD_COUNTDOWN), mPlayerNumber(playerNumber)
@@ -64,11 +46,9 @@ Countdown::Countdown(const char* package, int playerNumber) : HudElement(package
 
 int Countdown::GetCountdownLength()
 {
-    Attrib::Collection* collection = Attrib::FindCollection(kLaunchTuningClass, kDefaultCollection);
+    Attrib::Collection* collection = Attrib::FindCollection(Attrib::Gen::warmup_launch::ClassKey(), kDefaultCollection);
     if (collection == nullptr) return kDefaultCountdownLength;
-    Attrib::Instance tuning(collection, 0);
-    const int* layout = static_cast<const int*>(tuning.GetLayoutPointer());
-    return layout != nullptr ? *layout : kDefaultCountdownLength;
+    return Attrib::Gen::warmup_launch(collection, 0).CountdownLength();
 }
 
 void Countdown::Refresh()
@@ -103,16 +83,16 @@ void Countdown::Update(IPlayer*)
 {
     if (pMessage == nullptr) return;
     int stalled = 0, perfectLaunch = 0;
-    gTheDALManager.GetInt(kIdStalled, stalled, mPlayerNumber);
-    gTheDALManager.GetInt(kIdPerfectLaunch, perfectLaunch, mPlayerNumber);
-    if (!WorldTimerRunning() || stalled != 0 || perfectLaunch != 0) {
-        SetScript(mCountDownGroup, "LEAVE", false);
-        SetScript(mLiftWiimoteGroup, "HIDE", false);
+    gTheDALManager.GetInt(HudUtil::kIdStalled, stalled, mPlayerNumber);
+    gTheDALManager.GetInt(HudUtil::kIdPerfectLaunch, perfectLaunch, mPlayerNumber);
+    if (!HudUtil::WorldTimerRunning() || stalled != 0 || perfectLaunch != 0) {
+        HudUtil::RunScript(mCountDownGroup, "LEAVE", false);
+        HudUtil::RunScript(mLiftWiimoteGroup, "HIDE", false);
         FE::Object::SetScript(pPackageName, FEHashUpper("COUNTDOWN_GO_LIGHT_GROUP"), FEHashUpper("HIDE"), false);
         mSecondTimer.Unset();
         return;
     }
-    const float elapsed = SecondsSince(mSecondTimer);
+    const float elapsed = HudUtil::WorldSecondsSince(mSecondTimer);
     if (!mHadInstructions && mCountdown == 0 && elapsed >= TWK_CountdownTimeToShowIntructions) {
         mHadInstructions = true;
         RaceFlow::Post<EShowCanyonInstructionFlashers>();
@@ -131,8 +111,8 @@ void Countdown::Update(IPlayer*)
             PlayUISound(UISND_COMMON_RACE_GO);
             ShowTexture("COUNTDOWN_GO");
             FE::Object::SetScript(pPackageName, FEHashUpper("COUNTDOWN_GO_LIGHT_GROUP"), FEHashUpper("LEAVE"), true);
-            SetScript(mCountDownGroup, "LEAVE", false);
-            SetScript(mLiftWiimoteGroup, "HIDE", false);
+            HudUtil::RunScript(mCountDownGroup, "LEAVE", false);
+            HudUtil::RunScript(mLiftWiimoteGroup, "HIDE", false);
         }
         MCountdownDone().Enqueue(EventSys::Hash32("Gameplay"), 0);
         mSecondTimer = TimeManager::WorldTimer;
@@ -148,8 +128,8 @@ void Countdown::Update(IPlayer*)
         if (mCountdown == 1) ShowTexture("COUNTDOWN_1");
     }
     if (mCountdown == 3) {
-        SetScript(mCountDownGroup, "APPEAR", false);
-        SetScript(mLiftWiimoteGroup, "SHOW", false);
+        HudUtil::RunScript(mCountDownGroup, "APPEAR", false);
+        HudUtil::RunScript(mLiftWiimoteGroup, "SHOW", false);
         PostArmTriggers(true);
         zyl::Audio::AudioNis::START_321Countdown();
     }
@@ -160,7 +140,7 @@ void Countdown::Update(IPlayer*)
 float Countdown::GetSecondsBeforeRaceStart() const
 {
     if (mCountdown <= 0) return 0.0f;
-    return static_cast<float>(mCountdown) - SecondsSince(mSecondTimer);
+    return static_cast<float>(mCountdown) - HudUtil::WorldSecondsSince(mSecondTimer);
 }
 
 void Countdown::Reset()

@@ -11,6 +11,13 @@
 #include "main/GameFlowManager.h"
 #include "menus/hud/Countdown.h"
 #include "menus/hud/FeHudReady.h"
+#include "menus/hud/GenericMessage.h"
+#include "menus/hud/HudElementsInterim.h"
+#include "menus/hud/HudHelpers.h"
+#include "menus/hud/MinimapInterim.h"
+#include "menus/hud/RaceInformation.h"
+#include "menus/hud/RaceOverMessage.h"
+#include "menus/hud/Tachometer.h"
 #include "render/FullScreenFade.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPlayer.h"
@@ -18,11 +25,6 @@
 #include "sim/interfaces/IVehicle.h"
 
 namespace {
-constexpr int kIdCameraAttached = 1056;
-constexpr int kIdStaging = 2030;
-constexpr int kIdGaugesOn = 5023;
-constexpr int kIdScoreOn = 5026;
-constexpr int kIdWidescreen = 5057;
 
 bool ReadFlag(int id, bool& out, int player = -1)
 {
@@ -43,24 +45,24 @@ unsigned long long FEngHud::DetermineHudFeatures(IPlayer*)
 {
     if (!TheHudResourceManager.AreResourcesLoaded(mPlayerHudType)) return 0;
     bool wide = false;
-    ReadFlag(kIdWidescreen, wide);
+    ReadFlag(HudUtil::kIdWidescreen, wide);
     if (wide != mCurrentWidescreenSetting) return 0;
     int staging = 0;
-    gTheDALManager.GetInt(kIdStaging, staging, PlayerNumber);
+    gTheDALManager.GetInt(HudUtil::kIdStaging, staging, PlayerNumber);
     if (staging == 1 || mIsWaitingForPlayers) return HUD_READY;
     if (INIS* nis = UTL::Collections::Singleton<INIS>::mInstance) return nis->GetDrawHud() ? 0ull : static_cast<unsigned long long>(HUD_COUNTDOWN);
     int attached = 1;
-    if (gTheDALManager.GetInt(kIdCameraAttached, attached, PlayerNumber) && attached == 0) return 0;
+    if (gTheDALManager.GetInt(HudUtil::kIdCameraAttached, attached, PlayerNumber) && attached == 0) return 0;
     if (DALPauseStates::ShouldPause()) return 0;
     if (cFEng::mInstance != nullptr && cFEng::mInstance->FindPackageWithControl() != nullptr) return 0;
     const GameFlowState flow = TheGameFlowManager.GetState();
     if (flow == GAMEFLOW_STATE_LOADING_REGION || flow == GAMEFLOW_STATE_LOADING_TRACK) return 0;
 
     bool gauges = false, score = false, split = false;
-    ReadFlag(kIdGaugesOn, gauges, PlayerNumber);
+    ReadFlag(HudUtil::kIdGaugesOn, gauges, PlayerNumber);
     unsigned long long features = HUD_PICKUP_HELP | HUD_METRICS;
     if (gauges) features |= HUD_PICKUP | HUD_NITROUS | HUD_TACHOMETER;
-    ReadFlag(kIdScoreOn, score, PlayerNumber);
+    ReadFlag(HudUtil::kIdScoreOn, score, PlayerNumber);
     ReadFlag(DALManager::kSplitScreen, split);
     int type = 0;
     if (!gTheDALManager.GetInt(DALManager::kEventInterface, type)) return features | HUD_GENERIC_MESSAGE;
@@ -91,7 +93,9 @@ unsigned long long FEngHud::SelectGameModeHudFeatures(IPlayer* player, unsigned 
     const bool busted = vehicle != nullptr && vehicle->GetArcadeStatus().IsBusted();
     if ((fade != nullptr && fade->IsActive()) || busted) {
         if (split) {
-            GEliminationRace* elimination = GRaceStatus::Exists() ? GRaceStatus::Get().GetEliminationRace() : nullptr;
+            GEliminationRace* elimination = GRaceStatus::Exists() && GRaceStatus::IsEliminationRace()
+                                                ? GRaceStatus::Get().GetEliminationRace()
+                                                : nullptr;
             const bool playableCop = elimination != nullptr && elimination->IsEliminationRacePlayableCop(RacerOf(player));
             features &= playableCop ? 0xE2ull : 0xC0ull;
         } else {
@@ -108,7 +112,9 @@ void FEngHud::SetHudFeatures(unsigned long long features)
 {
     // Only the low 32 bits carry elements.
     const unsigned long long changed = (CurrentHudFeatures ^ features) & 0xFFFFFFFFull;
-    HudElement* const elements[] = {pReady[PlayerNumber & 3], p321Go[PlayerNumber & 3]};
+    HudElement* const elements[] = {pTachometer, pNitrous, pMinimap, pRaceInformation, pWrongWIndi, pTargetedIndi,
+                                    pRaceOverMessage, pGenericMessage, Ready(), TheCountdown(), pPickUp, pHudMetrics,
+                                    pCTKzones, pStylePoints, pSpeedTraps, pCountdownTimer, pHeatMeter, pPickupHelp};
     for (HudElement* element : elements)
         if (element != nullptr && (changed & element->Mask) != 0) element->Toggle(features);
     CurrentHudFeatures = features;

@@ -12,12 +12,10 @@
 #include "frontend/feng/FEString.h"
 #include "frontend/localization/Localization.h"
 #include "gameplay/GRaceParameters.h"
+#include "menus/hud/HudHelpers.h"
 #include "menus/hud/HudTypes.h"
 
 namespace {
-// The text shown as set by code, not the label's.
-constexpr unsigned long kTextAsSet = 0x2;
-
 // The controller types of the button pictures.
 enum {
     kControllerWiimote = 0,
@@ -85,7 +83,7 @@ void FeHudReady::Refresh()
     ReleaseObjects();
     mPressAIcon = RegisterGroup(mIconHash);
     mTutorialText = FE::String::FindString(pPackageName, FEHashUpper("TUTORIAL_TEXT"));
-    if (mTutorialText != nullptr) mTutorialText->Flags |= kTextAsSet;
+    if (mTutorialText != nullptr) mTutorialText->Flags |= HudUtil::kTextAsSet;
     FE::Object::SetColor(FE::Object::FindObject(pPackageName, mBkgHash), GetPlayerColour(mPlayerNum));
 }
 

@@ -10,8 +10,10 @@
 #include "database/DALManager.h"
 #include "frontend/FEScreenSetupInterim.h"
 #include "frontend/cFEng.h"
+#include "gameplay/GRaceParameters.h"
 #include "main/GameFlow.h"
 #include "main/ResourceFile.h"
+#include "menus/hud/MinimapInterim.h"
 #include "render/TexturePackLoader.h"
 #include "world/TrackInfo.h"
 
@@ -19,6 +21,17 @@ HudResourceManager TheHudResourceManager;
 
 namespace {
 const char kMinimapTextureName[] = "MINI_MAP";
+
+// The HUD's start-up: where the minimap parks an icon without a position, and
+// the timed circuit's world icon.
+struct HudUnitStartup {
+    HudUnitStartup()
+    {
+        Minimap::TRAIL_DEFAULT_POS = bVector2(-1000000.0f, -1000000.0f);
+        Minimap::TRAIL_DEFAULT_DIR = bVector2(0.0f, 1.0f);
+        Minimap::kGameplayIconInfo[GRace::kRaceType_TimedCircuit].WorldIconTextureHash = bStringHash("MODE_ICON_TIMEDCIRCUIT");
+    }
+} sHudUnitStartup;
 
 void MakePackagesDirty()
 {

@@ -11,6 +11,7 @@
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
+#include "frontend/localization/Localization.h"
 
 namespace {
 unsigned int Script(const char* name) { return FEHashUpper(name); }
@@ -45,7 +46,8 @@ void GetSeparateHeaderBodyStrings(const char* text, int size, char* header, int 
     CopyText(body, bodySize, separator + 1, length - before - 1);
 }
 
-GenericMessage::GenericMessage(const char* package) : HudElement(package, HUD_GENERIC_MESSAGE)
+GenericMessage::GenericMessage(const char* package, UCOM::Object* hud)
+    : HudElement(package, HUD_GENERIC_MESSAGE), IGenericMessage(hud)
 {
     auto find = [package](const char* name) { return FE::Object::FindObject(package, bStringHash(name)); };
     mMessagePrimaryOne = RegisterGroup(bStringHash("GENERICMESSAGEPRIMARY1"));
@@ -206,6 +208,19 @@ void GenericMessage::HideLoopingGenericMessage(MESSAGE_PLACEMENT placement, MESS
 bool GenericMessage::AreAnyGenericMessagesVisible(MESSAGE_PLACEMENT placement)
 {
     return GetRunningMessageData(placement) != nullptr || GetLoopingMessageData(placement) != nullptr;
+}
+
+bool GenericMessage::IsGenericMessageVisible(MESSAGE_PLACEMENT placement, const char* text)
+{
+    if (text == nullptr) return false;
+    const unsigned int label = bStringHash(text);
+    if (DoesStringExist(label)) text = GetTranslatedString(static_cast<int>(label));
+    for (int i = 0; i < 2; ++i) {
+        const GenericMessageData& slot = Slots(placement)[i];
+        const bool shown = slot.mState == MESSAGE_STATE_RUNNING || slot.mState == MESSAGE_STATE_LOOPING;
+        if (shown && std::strncmp(slot.mString, text, sizeof(slot.mString)) == 0) return true;
+    }
+    return false;
 }
 
 void GenericMessage::ClearPlacement(MESSAGE_PLACEMENT placement)

@@ -6,6 +6,7 @@
 
 #include "menus/hud/HudElementInterim.h"
 #include "menus/hud/HudTypes.h"
+#include "sim/interfaces/IGenericMessage.h"
 
 enum MESSAGE_STATE {
     MESSAGE_STATE_NONE = 0,
@@ -30,23 +31,26 @@ struct GenericMessageData {
 // their buffers.
 void GetSeparateHeaderBodyStrings(const char* text, int size, char* header, int headerSize, char* body, int bodySize);
 
-class GenericMessage : public HudElement {
+class GenericMessage : public HudElement, public IGenericMessage {
 public:
     static constexpr int mMaxNumPrimaryMessages = 2;
     static constexpr int mMaxNumSecondaryMessages = 2;
 
-    explicit GenericMessage(const char* package);
+    // Adds IGenericMessage to the HUD object `hud`.
+    GenericMessage(const char* package, UCOM::Object* hud);
 
     void Update(IPlayer* player) override;
     void StartNewMode(IPlayer* player, int raceType) override;
 
     bool RequestGenericMessage(const char* text, unsigned int iconHash, unsigned int scriptHash, MESSAGE_MODE mode,
-                               MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority);
-    void HideLoopingGenericMessage(MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority);
-    bool AreAnyGenericMessagesVisible(MESSAGE_PLACEMENT placement);
-    bool ShowQuickMessage(const char* text, MESSAGE_MODE mode, MESSAGE_PRIORITY priority);
-    void HideQuickMessage(MESSAGE_PRIORITY priority);
-    void FlushGenericMessages(MESSAGE_PLACEMENT placement) { ClearPlacement(placement); }
+                               MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority) override;
+    void HideLoopingGenericMessage(MESSAGE_PLACEMENT placement, MESSAGE_PRIORITY priority) override;
+    bool AreAnyGenericMessagesVisible(MESSAGE_PLACEMENT placement) override;
+    // The text is looked for as its translation when it names a localised string.
+    bool IsGenericMessageVisible(MESSAGE_PLACEMENT placement, const char* text) override;
+    bool ShowQuickMessage(const char* text, MESSAGE_MODE mode, MESSAGE_PRIORITY priority) override;
+    void HideQuickMessage(MESSAGE_PRIORITY priority) override;
+    void FlushGenericMessages(MESSAGE_PLACEMENT placement) override { ClearPlacement(placement); }
 
     int GetMaxNumMessages(MESSAGE_PLACEMENT) const { return 2; }
     GenericMessageData* GetWhichMessage(MESSAGE_PLACEMENT placement, int index);

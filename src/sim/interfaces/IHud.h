@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/com/UCOM.h"
+#include "core/math/bVector.h"
 #include "core/utl/UListable.h"
 
 class IPlayer;
@@ -29,6 +30,6 @@ public:
     virtual bool ShouldDeleteHUD() = 0;
     virtual void SetShouldDeleteHUD(bool shouldDelete) = 0;
     virtual float GetRearViewMirrorAlpha() = 0;
-    virtual unsigned int GetColour() = 0;
+    virtual bVector4 GetColour() = 0;
     virtual void SetColour(IPlayer* player) = 0;
 };

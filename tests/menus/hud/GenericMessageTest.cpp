@@ -9,6 +9,8 @@
 #include "frontend/feng/FEHash.h"
 #include "menus/MenuFixtures.h"
 #include "menus/hud/GenericMessage.h"
+#include "menus/hud/HudElementFixture.h"
+#include "support/LanguageStrings.h"
 
 namespace {
 
@@ -43,7 +45,8 @@ TEST(GenericMessageText, SplitsIntoHeaderAndBody)
 
 TEST(GenericMessageSlots, PrioritiesDecideWhichSlotARequestTakes)
 {
-    GenericMessage board(nullptr);
+    UCOM::Object hud(1);
+    GenericMessage board(nullptr, &hud);
     const MESSAGE_PLACEMENT primary = MESSAGE_PLACEMENT_PRIMARY;
     EXPECT_TRUE(board.RequestGenericMessage("A", 0, 1, MESSAGE_MODE_ONE_OFF, primary, MESSAGE_PRIORITY_THREE));
     // A pending message of no higher priority is overwritten rather than queued behind.
@@ -73,7 +76,8 @@ TEST(GenericMessageSlots, PrioritiesDecideWhichSlotARequestTakes)
 
 TEST(GenericMessageSlots, ALoopingMessageMakesWayAndQueuesItselfAgain)
 {
-    GenericMessage board(nullptr);
+    UCOM::Object hud(1);
+    GenericMessage board(nullptr, &hud);
     const MESSAGE_PLACEMENT primary = MESSAGE_PLACEMENT_PRIMARY;
     board.RequestGenericMessage("LOOP", 7, 1, MESSAGE_MODE_LOOP, primary, MESSAGE_PRIORITY_TWO);
     board.mPrimaryMessages[0].mState = MESSAGE_STATE_LOOPING;  // on screen
@@ -116,7 +120,8 @@ struct QuickMessageTest : menutest::PackageFixture {
 
 TEST_F(QuickMessageTest, ALowerPriorityWaitsUntilTheQuickMessageIsHidden)
 {
-    GenericMessage board("HUD_Quick.fng");
+    UCOM::Object hud(1);
+    GenericMessage board("HUD_Quick.fng", &hud);
     ASSERT_NE(board.mHeaderPrimaryOne, nullptr);
     EXPECT_TRUE(board.ShowQuickMessage("FIRST^PLACE", MESSAGE_MODE_ONE_OFF, MESSAGE_PRIORITY_TWO));
     EXPECT_TRUE(HeaderScript("ENTER"));
@@ -128,6 +133,48 @@ TEST_F(QuickMessageTest, ALowerPriorityWaitsUntilTheQuickMessageIsHidden)
     EXPECT_TRUE(HeaderScript("HIDE"));
     EXPECT_TRUE(board.ShowQuickMessage("LOWER", MESSAGE_MODE_LOOP, MESSAGE_PRIORITY_THREE));
     EXPECT_TRUE(HeaderScript("OVERLAY"));
+}
+
+// The board on the demo package, its messages shown for as long as their scripts run.
+struct GenericMessageBoardTest : HudElementTest {
+    GenericMessageBoardTest() { board.Toggle(HUD_GENERIC_MESSAGE); }
+    UCOM::Object hud{1};
+    GenericMessage board{kPackage, &hud};
+};
+
+TEST_F(GenericMessageBoardTest, ALoopingMessageDisplacedByAnEqualOneComesBackAfterIt)
+{
+    const MESSAGE_PLACEMENT primary = MESSAGE_PLACEMENT_PRIMARY;
+    AddLanguageString(bStringHash("MSG_RECORD"), "LAP RECORD");
+    ASSERT_TRUE(board.RequestGenericMessage("LAP RECORD", 0, 0xA2B7D07Cu, MESSAGE_MODE_LOOP, primary, MESSAGE_PRIORITY_TWO));
+    board.Update(nullptr);
+    EXPECT_EQ(board.mPrimaryMessages[0].mState, MESSAGE_STATE_LOOPING);
+    EXPECT_EQ(Text("HEADER1"), "LAP RECORD");
+    EXPECT_EQ(Text("SUBHEADER_1"), "");
+    EXPECT_TRUE(board.IsGenericMessageVisible(primary, "MSG_RECORD")) << "found by its label";
+    Play(1.5f);
+    board.Update(nullptr);
+    EXPECT_TRUE(FE::Object::IsScriptRunning(Object("GENERICMESSAGEPRIMARY1"), 0xA2B7D07Cu)) << "a loop starts its script again";
+
+    ASSERT_TRUE(board.RequestGenericMessage("NEW^BODY", FEHashUpper("HUD_STAR"), 0x8AB83EDBu, MESSAGE_MODE_ONE_OFF, primary,
+                                            MESSAGE_PRIORITY_TWO));
+    board.Update(nullptr);
+    EXPECT_EQ(Text("HEADER1"), "NEW");
+    EXPECT_EQ(Text("SUBHEADER_1"), "BODY");
+    EXPECT_EQ(Object("FLASHER_ICON1")->Flags & FF_Hidden, 0u) << "an icon";
+    EXPECT_EQ(Texture("FLASHER_ICON1"), FEHashUpper("HUD_STAR"));
+    EXPECT_TRUE(board.IsGenericMessageVisible(primary, "NEW^BODY"));
+    EXPECT_FALSE(board.IsGenericMessageVisible(primary, "LAP RECORD")) << "waiting, not shown";
+
+    Play(2.1f);  // the one-off's script has run out
+    board.Update(nullptr);
+    EXPECT_EQ(Text("HEADER1"), "LAP RECORD") << "the loop is back";
+    EXPECT_NE(Object("FLASHER_ICON1")->Flags & FF_Hidden, 0u);
+    EXPECT_TRUE(board.AreAnyGenericMessagesVisible(primary));
+
+    board.HideLoopingGenericMessage(primary, MESSAGE_PRIORITY_TWO);
+    EXPECT_FALSE(board.AreAnyGenericMessagesVisible(primary));
+    EXPECT_TRUE(ScriptIs("GENERICMESSAGEPRIMARY1", "HIDE"));
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+// The HUD's packaged screens and textures: see HudPackageWriter.h.
+#include "lib/HudPackageWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "frontend/FEPackageData.h"
+#include "frontend/feng/FEHash.h"
+#include "frontend/feng/FEKeyTrack.h"
+#include "lib/BundleWriter.h"
+#include "lib/DemoTextureWriter.h"
+#include "lib/FrontendBundleWriter.h"
+#include "lib/JsonSources.h"
+#include "lib/TexturePackWriter.h"
+
+namespace HudPackageWriter {
+
+namespace {
+using Json = nlohmann::json;
+
+constexpr unsigned long kTextureResource = 1;
+constexpr unsigned long kFontResource = 2;
+// An object's text shown as set by code, as the game's strings are.
+constexpr unsigned long kStringTextAsSet = 0x2;
+constexpr unsigned long kStringRoom = 96;
+
+struct Builder {
+    fng::Package package;
+    unsigned long nextGuid = 1;
+    unsigned long fontResource = FENoResource;
+    std::string error;
+
+    unsigned long TextureResource(const std::string& name)
+    {
+        const std::string file = name + ".tga";
+        for (size_t i = 0; i < package.resources.size(); ++i)
+            if (package.resources[i].file == file) return static_cast<unsigned long>(i);
+        package.resources.push_back(fng::Resource{FEHashUpper(file.c_str()), file, kTextureResource});
+        return static_cast<unsigned long>(package.resources.size() - 1);
+    }
+
+    bool Fail(const std::string& what)
+    {
+        error = what;
+        return false;
+    }
+
+    bool Script(const Json& j, const FEColor& colour, fng::Script& out)
+    {
+        const std::string name = j.is_string() ? j.get<std::string>() : j.at("name").get<std::string>();
+        if (name.empty()) return Fail("a script without a name");
+        if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+            out.name = name;
+            out.id = std::strtoul(name.c_str() + 2, nullptr, 16);
+        } else {
+            out.name = name;
+        }
+        if (!j.is_object()) return true;
+        out.length = j.value("length", 0L);
+        if (out.length < 0) return Fail("script " + name + " has a negative length");
+        if (j.contains("chain")) out.chainTo = FEHashUpper(j.at("chain").get<std::string>().c_str());
+        if (!j.contains("alpha")) return true;
+        // One alpha, or several spread evenly over the script's length.
+        const Json& alpha = j.at("alpha");
+        std::vector<long> alphas;
+        if (alpha.is_array()) {
+            for (const Json& a : alpha) alphas.push_back(a.get<long>());
+        } else {
+            alphas.push_back(alpha.get<long>());
+        }
+        if (alphas.empty()) return Fail("script " + name + " has no alpha");
+        for (long a : alphas)
+            if (a < 0 || a > 255) return Fail("script " + name + " has an alpha outside 0 to 255");
+        fng::Track track;
+        track.paramType = PT_Color;
+        // Linear keys add to the base, as the engine plays them.
+        track.interpType = FEInterp_Linear;
+        track.offset = FETrackOffsets[FETrack_Color];
+        track.length = static_cast<unsigned long>(out.length);
+        track.keys.push_back({0, fng::WordsOf(FEColor(colour.r, colour.g, colour.b, alphas[0]))});
+        const size_t steps = alphas.size() > 1 ? alphas.size() - 1 : 1;
+        for (size_t i = 0; i < alphas.size(); ++i) {
+            const long time = static_cast<long>(static_cast<long long>(out.length) * static_cast<long long>(i) / static_cast<long long>(steps));
+            track.keys.push_back({time, fng::WordsOf(FEColor(0, 0, 0, alphas[i] - alphas[0]))});
+        }
+        out.tracks.push_back(track);
+        return true;
+    }
+
+    bool Object(const Json& j, unsigned long parent)
+    {
+        static const struct {
+            const char* key;
+            unsigned long type;
+        } kKinds[] = {{"group", FE_Group}, {"image", FE_Image}, {"multiimage", FE_MultiImage}, {"string", FE_String}};
+        fng::Object o;
+        bool known = false;
+        for (const auto& kind : kKinds) {
+            if (!j.contains(kind.key)) continue;
+            o.type = kind.type;
+            o.name = j.at(kind.key).get<std::string>();
+            known = true;
+        }
+        if (!known || o.name.empty()) return Fail("an object of no known kind or without a name");
+        o.guid = nextGuid++;
+        o.parent = parent;
+
+        FEColor colour(255, 255, 255, 255);
+        if (j.contains("colour")) {
+            const Json& c = j.at("colour");
+            colour = FEColor(c.at(0).get<long>(), c.at(1).get<long>(), c.at(2).get<long>(), c.at(3).get<long>());
+        }
+        const float x = j.contains("at") ? j.at("at").at(0).get<float>() : 0.0f;
+        const float y = j.contains("at") ? j.at("at").at(1).get<float>() : 0.0f;
+        const float w = j.contains("size") ? j.at("size").at(0).get<float>() : 1.0f;
+        const float h = j.contains("size") ? j.at("size").at(1).get<float>() : 1.0f;
+        // Only objects in front of the eye are drawn; a child's depth adds to its group's.
+        const float z = j.value("z", parent == 0 ? 1.0f : 0.0f);
+        if (o.type == FE_Image || o.type == FE_MultiImage) {
+            FEMultiImageData data{};
+            data.Col = colour;
+            data.Pos = FEVector3(x, y, z);
+            data.Size = FEVector3(w, h, 1.0f);
+            data.LowerRight = FEVector2(1.0f, 1.0f);
+            for (int i = 0; i < 3; ++i) data.BottomRightUV[i] = FEVector2(1.0f, 1.0f);
+            if (o.type == FE_Image) {
+                const FEImageData image = data;
+                o.data = fng::WordsOf(image);
+            } else {
+                o.data = fng::WordsOf(data);
+            }
+            if (j.contains("texture")) o.resource = TextureResource(j.at("texture").get<std::string>());
+        } else {
+            FEObjData data{};
+            data.Col = colour;
+            data.Pos = FEVector3(x, y, z);
+            data.Size = FEVector3(w, h, 1.0f);
+            o.data = fng::WordsOf(data);
+        }
+        if (o.type == FE_String) {
+            const std::string text = j.value("text", std::string());
+            o.text.assign(text.begin(), text.end());
+            // Code prints into every HUD text: room for the longest message.
+            o.textRoom = j.value("room", kStringRoom);
+            o.flags |= kStringTextAsSet;
+            o.resource = fontResource;
+        }
+        if (j.value("hidden", false)) o.flags |= FF_Hidden;
+
+        bool hasInit = false;
+        if (j.contains("scripts")) {
+            for (const Json& sj : j.at("scripts")) {
+                fng::Script s;
+                if (!Script(sj, colour, s)) return false;
+                hasInit = hasInit || s.name == "Init";
+                o.scripts.push_back(s);
+            }
+        }
+        if (!hasInit) o.scripts.insert(o.scripts.begin(), fng::Script{});
+        package.objects.push_back(o);
+        const unsigned long guid = o.guid;
+        if (!j.contains("children")) return true;
+        if (o.type != FE_Group) return Fail(o.name + " has children but is no group");
+        for (const Json& child : j.at("children"))
+            if (!Object(child, guid)) return false;
+        return true;
+    }
+};
+}  // namespace
+
+bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& error)
+{
+    const Json j = Json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    Builder b;
+    try {
+        b.package.name = j.at("package").get<std::string>();
+        if (j.contains("font")) {
+            const std::string font = j.at("font").get<std::string>() + ".fnt";
+            b.package.resources.push_back(fng::Resource{FEHashUpper(font.c_str()), font, kFontResource});
+            b.fontResource = 0;
+        }
+        for (const Json& o : j.at("objects"))
+            if (!b.Object(o, 0)) {
+                error = b.error;
+                return false;
+            }
+    } catch (const Json::exception& e) {
+        error = e.what();
+        return false;
+    }
+    out = std::move(b.package);
+    return true;
+}
+
+namespace {
+bool ReadText(const std::filesystem::path& path, std::string& text)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return static_cast<bool>(in);
+}
+
+bool WriteHudBundle(const std::string& srcDir, const std::filesystem::path& path)
+{
+    BundleWriter bundle;
+    if (!FrontendBundleWriter::AddDemoFont(bundle, srcDir)) return false;
+    for (const std::filesystem::path& source : JsonSourcesIn(std::filesystem::path(srcDir) / "hud")) {
+        if (source.filename() == "TEXTURES.json") continue;
+        std::string text, error;
+        fng::Package package;
+        if (!ReadText(source, text) || !ParseHudPackage(text, package, error)) {
+            std::fprintf(stderr, "mkdisc: %s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
+            return false;
+        }
+        const fng::Bytes image = fng::WritePackage(package);
+        bundle.AddChunk(kFEngPackageChunk, image.data(), image.size());
+    }
+    return bundle.WriteBundle(path.c_str());
+}
+
+// A disc path's name as the game asks for it ("GLOBAL\\HUDTEXRACE.BIN").
+std::string GameName(const std::string& discPath)
+{
+    std::string name = discPath;
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
+
+bool WriteHudTextures(const std::string& srcDir, const std::filesystem::path& discDir)
+{
+    std::vector<DemoTextureWriter::File> files;
+    const std::filesystem::path source = std::filesystem::path(srcDir) / "hud" / "TEXTURES.json";
+    if (!std::filesystem::exists(source)) return true;
+    if (!DemoTextureWriter::ReadFile(source.string(), files)) return false;
+    for (const DemoTextureWriter::File& file : files) {
+        const std::filesystem::path path = discDir / file.Path;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) return false;
+        // The HUD's own pack is loaded whole as a resource file; the minimap's is streamed.
+        const bool streamed = file.Path.find("TRACKS/") == 0;
+        if (streamed) {
+            if (!ChunkWriter::WriteBytes(path.c_str(),
+                                         WriteStreamingTexturePack(GameName(file.Path), file.Textures, file.Compressed)))
+                return false;
+            continue;
+        }
+        BundleWriter bundle;
+        TexturePackWriter pack(GameName(file.Path));
+        for (const TextureSource& t : file.Textures) pack.Add(t);
+        pack.Write(bundle, TextureDataPlace::Inside);
+        if (!bundle.WriteBundle(path.c_str())) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool BuildHudFiles(const std::string& srcDir, const std::string& discDir)
+{
+    const std::filesystem::path global = std::filesystem::path(discDir) / "GLOBAL";
+    std::error_code ec;
+    std::filesystem::create_directories(global, ec);
+    return !ec && WriteHudBundle(srcDir, global / "InGameHUD1P.bun") && WriteHudTextures(srcDir, discDir);
+}
+
+}  // namespace HudPackageWriter

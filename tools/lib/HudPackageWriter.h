@@ -1,0 +1,35 @@
+// The in-race HUD's content: its packaged screens from JSON text sources
+// (groups, images, layered images and strings, each with its scripts), the
+// HUD texture pack and the minimap's streamed textures.
+//
+// A source is {"package": NAME, "font": FONT, "objects": [OBJECT...]}, an
+// OBJECT one of {"group" | "image" | "multiimage" | "string": NAME, ...} with
+//   "at": [x, y] (from the screen's centre), "z": depth (larger is farther;
+//   1 at the top level, a child's adds to its group's, 0 by default), "size": [w, h],
+//   "colour": [r, g, b, a] (0 to 255),
+//   "texture": NAME (images), "text": TEXT (strings, shown as set),
+//   "room": N (the characters code may print into a string; 96 by default),
+//   "hidden": true, "children": [OBJECT...] (groups),
+//   "scripts": [SCRIPT...], a SCRIPT either a name or
+//   {"name": NAME, "length": TICKS, "alpha": A or [A0, A1, ...], "chain": NAME}
+//   (several alphas spread evenly over the length);
+// a name of the form "0x…" is the script's id itself. Ticks are 1/1200 s.
+// An object without an "Init" script gets one that changes nothing.
+#pragma once
+
+#include <string>
+
+#include "lib/FngWriter.h"
+
+namespace HudPackageWriter {
+
+// The package of a source text; false with the reason in `error`.
+bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& error);
+
+// Writes the demo HUD from srcDir/hud: each package source into the one-player
+// HUD bundle "GLOBAL/InGameHUD1P.bun" (with the front end's font, which the
+// race needs for its texts), and the texture files of srcDir/hud/TEXTURES.json
+// ("GLOBAL/HUDTEXRACE.BIN" as a resident pack, the minimap's pack streamed).
+bool BuildHudFiles(const std::string& srcDir, const std::string& discDir);
+
+}  // namespace HudPackageWriter
