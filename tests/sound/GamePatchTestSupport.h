@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "audio/AudioTestSupport.h"
 #include "audio/controller/ControllerSystem.h"
@@ -16,10 +17,10 @@
 #include "core/memory/MemoryOperators.h"
 #include "lib/PatchFileWriter.h"
 #include "platform/gamefile/bFile.h"
-#include "sound/voice/AudioCoreInterim.h"
 #include "sound/voice/VoiceBuilderPatches.h"
 #include "sound/voice/ZylPatches.h"
 #include "support/DiscFileLayer.h"
+#include "support/TestSound.h"
 
 inline void GamePatchDisc()
 {
@@ -60,13 +61,15 @@ struct GamePatchSystem : AudioSystem {
         core.mpPatchManager = &manager;
         core.mpQVAudioCore = system;
         core.Initialize(system);
-        zyl::Audio::gpAudioCoreInterim = &core;
+        sound.emplace();
+        (*sound)->m_pAudioCore = &core;
+        (*sound)->mpVoiceLoopback = nullptr;  // voices report to a test's own loopback, when it has one
     }
     void TearDown() override
     {
         system->Unlock();
         system->ExecuteCommands();
-        zyl::Audio::gpAudioCoreInterim = nullptr;
+        sound.reset();
         // The registries outlive the test: they give their files up for the next.
         for (uint32_t i = 0; i < manager.mPatchList.mCount; ++i) manager.mPatchList.mItems[i]->mPatchData = nullptr;
         manager.mQvAudioControllerSystem->~System();
@@ -94,4 +97,6 @@ struct GamePatchSystem : AudioSystem {
     zyl::Audio::ZylPatches patches;
     zyl::Audio::QvPatchManager manager;
     zyl::Audio::AudioCore core;
+    // The sound system the voices find the audio core through.
+    std::optional<TestSound> sound;
 };

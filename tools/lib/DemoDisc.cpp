@@ -10,7 +10,10 @@
 #include "lib/InGameBundleWriter.h"
 #include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
+#include "lib/MixMapWriter.h"
 #include "lib/SoundCheckWriter.h"
+#include "lib/SoundControlDiscWriter.h"
+#include "lib/SpliceDiscWriter.h"
 #include "lib/VaultWriter.h"
 
 bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
@@ -22,5 +25,7 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
            DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&
-           LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir);
+           LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir) &&
+           MixMapWriter::BuildMixMapFiles(srcDir, discDir) && SoundControlDiscWriter::Build(srcDir, discDir) &&
+           SpliceDiscWriter::Build(srcDir, discDir);
 }

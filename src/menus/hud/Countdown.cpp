@@ -17,6 +17,7 @@
 #include "menus/hud/HudTypes.h"
 #include "sound/AudioNis.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 float TWK_CountdownTimeToShowNumbers = 1.0f;
 float TWK_CountdownTimeToShowGo = 2.0f;
@@ -48,7 +49,7 @@ float SecondsSince(const Timer& then)
 
 void PlayUISound(eMenuSoundTriggers trigger)
 {
-    if (g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(trigger);
+    if (g_pZubSound != nullptr) g_pZubSound->PlayUISoundFX(trigger);
 }
 
 void SetScript(FEObject* object, const char* script, bool forced)
