@@ -89,11 +89,12 @@ void CSTATE_Base::CreateSFXCtrls()
     SortSFXCtl();
 }
 
+// By the class's own descriptor: an instance's id also holds its state's
+// instance number above the class.
 bool CSTATE_Base::HasCtrlBeenAdded(int classNumber) const
 {
     for (SndBase* ctl = m_pHeadSFXCTL; ctl != nullptr; ctl = ctl->m_pNextSFX)
-        if (((static_cast<unsigned int>(ctl->objectID) >> 4) & 0xFFF) == static_cast<unsigned int>(classNumber))
-            return true;
+        if (SndTypeClass(static_cast<unsigned int>(ctl->GetTypeInfo()->ObjectID)) == classNumber) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "sound/SoundPause.h"
 
 #include "core/Korb.hpp"
+#include "host/os/OSReport.h"
 #include "audio/product/AudioCore.h"
 #include "sound/SFXObj_PickupInterim.h"
 #include "sound/ZubSound.h"
@@ -63,7 +64,7 @@ template <typename T>
 bool PushFront(T* list, int& count, T value, const char* what)
 {
     if (count >= SoundPause::kMaxEntries) {
-        bReleasePrintf("[SND_WARNING] %s full: %d entries, a request is dropped\n", what, count);
+        OSReport("[SND_WARNING] %s full: %d entries, a request is dropped\n", what, count);
         return false;
     }
     for (int i = count; i > 0; --i) list[i] = list[i - 1];

@@ -7,6 +7,7 @@
 #include "audio/product/AudioAllocator.h"
 #include "audio/product/AudioCore.h"
 #include "core/Korb.hpp"
+#include "host/os/OSReport.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/memory/XAllocator.h"
 #include "core/qx/IAllocatorAdaptor.h"
@@ -181,7 +182,7 @@ void ZubSound::AttachPlayerCars()
         ++count;
         CSTATE_Base* state = manager != nullptr ? manager->GetFreeState(car) : nullptr;
         if (state == nullptr) {
-            bReleasePrintf("[SND_WARNING] Failed to attach player car to a state. [Non Fatal assert]\n");
+            OSReport("[SND_WARNING] Failed to attach player car to a state. [Non Fatal assert]\n");
             continue;
         }
         state->Attach(car);

@@ -4,6 +4,7 @@
 
 #include "audio/assets/AudioAssetManager.h"
 #include "core/Korb.hpp"
+#include "host/os/OSReport.h"
 #include "core/memory/XAllocator.h"
 #include "core/random/bRandom.h"
 #include "database/DALManager.h"
@@ -101,12 +102,12 @@ bool ZubSound::DMixLoadFile(const char* name, void (*)(void*))
     // object then reads 0 from the mixer.
     const int size = bFileSize(name);
     if (size <= 0) {
-        bReleasePrintf("SND: the mix map \"%s\" cannot be opened; sound runs without it\n", name);
+        OSReport("SND: the mix map \"%s\" cannot be opened; sound runs without it\n", name);
         return false;
     }
     void* block = MixMapAllocator()->Alloc(static_cast<size_t>(size), "Main Dyn MixMap", 1);
     if (block == nullptr) {
-        bReleasePrintf("SND: no memory for the mix map \"%s\" (%d bytes); sound runs without it\n", name, size);
+        OSReport("SND: no memory for the mix map \"%s\" (%d bytes); sound runs without it\n", name, size);
         return false;
     }
     bFile* file = bOpen(name, BOPEN_MODE_READONLY);
@@ -114,7 +115,7 @@ bool ZubSound::DMixLoadFile(const char* name, void (*)(void*))
     if (file != nullptr) bClose(file);
     if (read != size) {
         MixMapAllocator()->Free(block, 0);
-        bReleasePrintf("SND: the mix map \"%s\" cannot be read; sound runs without it\n", name);
+        OSReport("SND: the mix map \"%s\" cannot be read; sound runs without it\n", name);
         return false;
     }
     m_pMixMap = static_cast<int*>(block);
@@ -203,6 +204,9 @@ void ZubSound::StartNewGamePlay()
         StateManagersExitWorld();
         ReleaseMixMap();
         if (zyl::Audio::AssetManagement::AudioAssetManager* man = mpAudioAssetManager) {
+            // The race's banks are still held: let them go, then wait until
+            // every one is out.
+            UnloadVolatileData();
             man->ForceBanksUnload();
             bAssertMsg(man->GetNumAssets(eBankTypeSelector_Volatile) == 0, "%s",
                        "man->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile) == 0");

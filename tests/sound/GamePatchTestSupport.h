@@ -1,6 +1,7 @@
 // The audio core the game's voices run on: a fresh audio system whose patch
 // manager has loaded all the game's patches from the demo disc's sources, in
-// a disc folder that also holds a stream file, "movie.str".
+// a disc folder that also holds a stream file, "movie.str", and the demo mix
+// map.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "audio/product/QvPatchManager.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "lib/MixMapWriter.h"
 #include "lib/PatchFileWriter.h"
 #include "platform/gamefile/bFile.h"
 #include "sound/voice/VoiceBuilderPatches.h"
@@ -22,12 +24,14 @@
 #include "support/DiscFileLayer.h"
 #include "support/TestSound.h"
 
-inline void GamePatchDisc()
+// The folder, mounted once a run.
+inline const std::filesystem::path& GamePatchDisc()
 {
     namespace fs = std::filesystem;
-    static const bool mounted = [] {
+    static const fs::path mounted = [] {
         char tmpl[] = "/tmp/zyl-gamepatch-XXXXXX";
         const fs::path d = mkdtemp(tmpl);
+        EXPECT_TRUE(MixMapWriter::BuildMixMapFiles(ZYL_DEMO_DATA_DIR, d.string()));
         fs::create_directories(d / "Sound" / "VoiceBuilder");
         for (const char* name : {"Global", "VidorivSndPlayer", "VidorivSlickoPlayer", "DefaultQumsHwSamplePlayer",
                                   "DefaultQumsSwSamplePlayer", "EngineSubmix", "EngineSubmixLow", "Music", "StreamPlayer",
@@ -41,9 +45,9 @@ inline void GamePatchDisc()
         std::ofstream(d / "movie.str", std::ios::binary) << "stream";
         MountDiscFileLayer(d.c_str());
         bInitFileSystem();
-        return true;
+        return d;
     }();
-    (void)mounted;
+    return mounted;
 }
 
 struct GamePatchSystem : AudioSystem {
