@@ -34,9 +34,7 @@ CSTATE_Base* CSTATE_Base::StateInfo::CreateState() const
 
 bool CSTATE_Base::StateInfo::DerivesFrom(const StateInfo* base) const
 {
-    for (const StateInfo* d = this; d != nullptr; d = d->baseStateInfo)
-        if (d == base) return true;
-    return false;
+    return SndDescriptorDerivesFrom<StateInfo, &StateInfo::baseStateInfo>(this, base);
 }
 
 CSTATE_Base::CSTATE_Base()

@@ -25,9 +25,7 @@ SndBase* SndBase::TypeInfo::CreateObject() const
 
 bool SndBase::TypeInfo::DerivesFrom(const TypeInfo* base) const
 {
-    for (const TypeInfo* d = this; d != nullptr; d = d->baseTypeInfo)
-        if (d == base) return true;
-    return false;
+    return SndDescriptorDerivesFrom<TypeInfo, &TypeInfo::baseTypeInfo>(this, base);
 }
 
 SndBase::SndBase()

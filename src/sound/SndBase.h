@@ -23,6 +23,14 @@ inline int SndSlot(unsigned int id) { return static_cast<int>((id >> kSndSlotShi
 inline int SndTypeClass(unsigned int id) { return static_cast<int>((id >> kSndClassShift) & 0xFFF); }
 inline int SndObjectClass(unsigned int id) { return static_cast<int>((id >> kSndClassShift) & 0x7F); }
 inline int SndInstance(unsigned int id) { return static_cast<int>((id >> kSndInstanceShift) & 0x1F); }
+// Whether `base` is the descriptor `d` or one of the bases it names through `Base`.
+template <typename Info, Info* Info::*Base>
+bool SndDescriptorDerivesFrom(const Info* d, const Info* base)
+{
+    for (; d != nullptr; d = d->*Base)
+        if (d == base) return true;
+    return false;
+}
 // Index 0 lives across races, any other for one race.
 inline xcore::MemCategoryID SndCategory(int allocatorIndex)
 {

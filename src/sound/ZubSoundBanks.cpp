@@ -36,6 +36,15 @@ Qx::Allocator::ICoreAllocator* MixMapAllocator()
 // Without a running sound system nothing is loaded, and the load is done.
 bool SoundRuns() { return g_pZubSound != nullptr && IsSoundEnabled; }
 
+// A bank load of the flow; without a running sound system it is done at once.
+void ForwardLoad(void (ZubSound::*load)(void (*)(void*), void*), void (*callback)(void*), void* param)
+{
+    if (SoundRuns())
+        (g_pZubSound->*load)(callback, param);
+    else if (callback != nullptr)
+        callback(param);
+}
+
 }  // namespace
 
 void ZubSound::InitializeSoundBootLoad()
@@ -51,10 +60,7 @@ void ZubSound::InitializeSoundBootLoad()
 
 void ZubSound::LoadQumsFrontEnd(void (*callback)(void*), void* param)
 {
-    if (SoundRuns())
-        g_pZubSound->LoadFrontEndSoundBanks(callback, param);
-    else if (callback != nullptr)
-        callback(param);
+    ForwardLoad(&ZubSound::LoadFrontEndSoundBanks, callback, param);
 }
 
 void ZubSound::UnloadQumsFrontEnd()
@@ -64,10 +70,7 @@ void ZubSound::UnloadQumsFrontEnd()
 
 void ZubSound::LoadQumsInGame(void (*callback)(void*), void* param)
 {
-    if (SoundRuns())
-        g_pZubSound->LoadInGameSoundBanks(callback, param);
-    else if (callback != nullptr)
-        callback(param);
+    ForwardLoad(&ZubSound::LoadInGameSoundBanks, callback, param);
 }
 
 void ZubSound::UnloadQumsInGame()

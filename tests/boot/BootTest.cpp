@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,13 @@ namespace {
 
 std::vector<std::string> gLookups;
 bool gBooted = false;  // start-up runs once per process
-void RecordLookup(const char* path) { gLookups.push_back(path); }
+// Lookups come from the file devices' threads and from the main thread at once.
+std::mutex gLookupsMutex;
+void RecordLookup(const char* path)
+{
+    std::lock_guard<std::mutex> lock(gLookupsMutex);
+    gLookups.push_back(path);
+}
 std::string gReports;
 void RecordReport(const char* text) { gReports += text; }
 
@@ -87,6 +94,7 @@ protected:
     // Index of the first lookup naming `file` (its base name), or -1.
     static int LookupIndex(const char* file)
     {
+        std::lock_guard<std::mutex> lock(gLookupsMutex);
         for (size_t i = 0; i < gLookups.size(); ++i) {
             std::string path = gLookups[i];
             std::replace(path.begin(), path.end(), '\\', '/');

@@ -11,21 +11,13 @@
 #include "main/AttribVaultLoad.h"
 #include "platform/input/KeyboardManager.h"
 #include "sound/AudioDebug.h"
+#include "support/KeyboardBindings.h"
 #include "support/TestSound.h"
 
 namespace {
 
 using zyl::Audio::AudioDebug;
 using K = KeyboardManager;
-
-// The audio-mode binding of a key; null when there is none.
-const sKeyboardMapping* AudioBinding(K::eKey key)
-{
-    const auto& keys = K::mMaps[K::eKeyboardMode_Audio].NormalMap;
-    for (int i = 0; i < keys.Size(); ++i)
-        if (keys.At(i).key == key) return &keys.At(i).value;
-    return nullptr;
-}
 
 TEST(AudioDebug, FiveKeysOfTheAudioModeEachToggleTheirFlag)
 {
@@ -43,7 +35,7 @@ TEST(AudioDebug, FiveKeysOfTheAudioModeEachToggleTheirFlag)
     AudioDebug& debug = *sound;
     for (const auto& k : keys) {
         SCOPED_TRACE(k.label);
-        const sKeyboardMapping* mapping = AudioBinding(k.key);
+        const sKeyboardMapping* mapping = KeyboardBinding(K::eKeyboardMode_Audio, k.key);
         ASSERT_NE(mapping, nullptr);
         EXPECT_STREQ(mapping->desc, k.label);
         EXPECT_FALSE(debug.*k.flag);

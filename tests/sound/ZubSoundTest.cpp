@@ -320,8 +320,8 @@ TEST_F(ZubSoundTest, TheGameModeComesFromTheRaceAndTheLookupDecodesTheMixersIds)
     }
     GRaceStatus::fObj = nullptr;
 
-    // Objects 5 and controllers 5 of two car states.
-    using Object5 = ProbeOf<TypeId(0, eMM_PLAYERCAR, 5)>;
+    // Objects 5 of two car states, each with controllers 5 and 0.
+    using Object5 = ProbeOf<TypeId(0, eMM_PLAYERCAR, 5), 5, 0>;
     using Controller5 = ProbeOf<TypeId(0, eMM_PLAYERCAR, 5), 0>;
     CSTATEMGR_Base::RegisterSFX(&Object5::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&Controller5::s_TypeInfo);
@@ -353,6 +353,8 @@ TEST_F(ZubSoundTest, TheGameModeComesFromTheRaceAndTheLookupDecodesTheMixersIds)
     };
     for (const auto& i : ids) EXPECT_EQ(sound->GetSndBase_Object(i.id), i.found) << std::hex << i.id;
     EXPECT_NE(one->GetSFXObject(5), nullptr);
+    EXPECT_NE(one->GetSFXCTLObject(5), nullptr);
+    EXPECT_NE(one->GetSFXCTLObject(0), one->GetSFXCTLObject(5));
     sound->m_pStateMgr[eMM_AIRACECAR] = nullptr;
     EXPECT_EQ(sound->GetSndBase_Object(id(2, eMM_AIRACECAR, 0, 5, 0)), nullptr) << "an empty slot";
     EXPECT_EQ(sound->GetPlayerTunerCar(1), one);
@@ -399,15 +401,23 @@ TEST_F(ZubSoundTest, TheMixerConnectsOneBlockPerObjectAndCountsTheManagersStates
             << "inputs and outputs of one object share its block";
     }
     EXPECT_NE(cars.GetStateObj(0)->GetSFXObject(5)->m_pDMixIO, cars.GetStateObj(1)->GetSFXObject(5)->m_pDMixIO);
+    // The blocks go with the map: the states leave first, as the root's flows do.
+    cars.ExitWorld();
     mixer.DestroyMap();
+}
 
-    // Ids of mix controls and event controls name no object: nothing is connected.
-    for (unsigned kind : {Morvex::DMIXID_MIXCTL, Morvex::DMIXID_EVTCTL}) {
+TEST_F(ZubSoundTest, IdsOfMixAndEventControlsNameNoObject)
+{
+    using Object5 = ProbeOf<TypeId(0, eMM_PLAYERCAR, 5)>;
+    CSTATEMGR_Base::RegisterSFX(&Object5::s_TypeInfo);
+    managers[eMM_PLAYERCAR].CreateState(0, 0)->Setup(1 << 5);
+    SndBase* object = managers[eMM_PLAYERCAR].GetStateObj(0)->GetSFXObject(5);
+    for (unsigned kind : {Morvex::DMIXID_MIXCTL, Morvex::DMIXID_EVTCTL, Morvex::DMIXID_SFXOBJ}) {
         Morvex::DMixIO io;
         io.SetDMixID(static_cast<int>(kind << 29 | eMM_PLAYERCAR << 16 | 5 << 4));
-        cars.GetStateObj(0)->GetSFXObject(5)->m_pDMixIO = nullptr;
-        EXPECT_TRUE(mixer.ConnectDMixIO(&io));
-        EXPECT_EQ(cars.GetStateObj(0)->GetSFXObject(5)->m_pDMixIO, nullptr) << kind;
+        EXPECT_TRUE(sound->mGameDMixImp.ConnectDMixIO(&io));
+        EXPECT_EQ(object->m_pDMixIO, kind == Morvex::DMIXID_SFXOBJ ? &io : nullptr) << kind;
+        object->m_pDMixIO = nullptr;
     }
 }
 
@@ -444,7 +454,7 @@ TEST_F(ZubSoundTest, AMixMapThatCannotBeReadLeavesTheGameWithoutOneAndSaysWhich)
         {
             Reports reports;
             sound->LoadFrontEndSoundBanks(nullptr, nullptr);
-            EXPECT_TRUE(reports.Has("SOUND\\MixMaps\\MAPOUTPUTCIRCUIT.mxb")) << gReports;
+            EXPECT_TRUE(reports.Has("SOUND\\MixMaps\\MAPOUTPUTCIRCUIT.mxb\" cannot be")) << gReports;
         }
         EXPECT_EQ(ZubSound::m_pMixMap, nullptr) << "no buffer is kept";
         EXPECT_EQ(Map(), nullptr) << "no map is built";
