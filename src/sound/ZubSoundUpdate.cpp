@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "audio/controller/ControllerSystem.h"
+#include "audio/product/AudioCore.h"
+#include "audio/product/QvPatchManager.h"
 #include "core/Korb.hpp"
 #include "devlink/ScreenPrintf.h"
 #include "main/Startup.h"
@@ -46,6 +49,10 @@ void ZubSound::Update(float dt)
 
     SndBase::m_fDeltaTime = dt;
     SndBase::m_fRunningTime += dt;
+    // The patches' fades run on the step the managers' updates bring.
+    if (m_pAudioCore != nullptr && m_pAudioCore->mpPatchManager != nullptr &&
+        m_pAudioCore->mpPatchManager->mQvAudioControllerSystem != nullptr)
+        m_pAudioCore->mpPatchManager->mQvAudioControllerSystem->SetElapsedTime(dt);
     const float managerDt = zyl::Audio::SoundPause::Instance().IsPaused() ? 0.0f : dt;
     for (CSTATEMGR_Base* manager : m_pStateMgr)
         if (manager != nullptr) manager->UpdateParams(managerDt);

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/controller/ControllerSystem.h"
 #include "audio/mixer/ZYLMixMap.h"
+#include "audio/product/AudioCore.h"
+#include "audio/product/QvPatchManager.h"
 #include "audio/mixer/ZYLMixMaster.h"
 #include "core/memory/XAllocator.h"
 #include "core/random/bRandom.h"
 #include "database/DALEvent.h"
+#include "events/Dudaza.h"
+#include "events/messages/Messages.h"
 #include "gameplay/GRaceParameters.h"
 #include "host/dvd/DVD.h"
 #include "host/os/OSReport.h"
@@ -165,9 +170,21 @@ TEST_F(ZubSoundTest, AFrontEndLoadSkipsTwoUpdatesAndThePausedFrameStillMixesWith
     sound->Update(-0.5f);
     EXPECT_EQ(Steps().size(), 1u) << "a negative step does nothing";
 
+    // The patches' controllers get each frame's step before the managers run.
+    qv::audio::controller::System controllers;
+    zyl::Audio::QvPatchManager patches;
+    zyl::Audio::AudioCore core;
+    patches.mQvAudioControllerSystem = &controllers;
+    core.mpPatchManager = &patches;
+    sound->m_pAudioCore = &core;
+    sound->Update(0.05f);
+    EXPECT_FLOAT_EQ(controllers.mElapsedTime, 0.05f);
+    sound->m_pAudioCore = nullptr;
+    patches.mQvAudioControllerSystem = nullptr;
+
     SoundPause::Instance().Pause(eSNDPAUSE_PAUSEMENU, "test");
     sound->Update(0.25f);
-    EXPECT_EQ(Steps(), (std::vector<float>{0.1f, 0.0f})) << "paused: the managers stand still";
+    EXPECT_EQ(Steps(), (std::vector<float>{0.1f, 0.05f, 0.0f})) << "paused: the managers stand still";
     EXPECT_FLOAT_EQ(Map()->m_fDeltaTime, 0.25f) << "the mixer keeps time";
     EXPECT_EQ(calls, 1) << "once";
 
@@ -516,6 +533,26 @@ TEST_F(ZubSoundTest, TheSoundDrawsItsOwnNumbersAndEachStartTakesOneFromTheGame)
     EXPECT_EQ(sound->mSoundRandomSeed, own);
     sound->Random(0.5f);
     EXPECT_EQ(bDefaultSeed, expected) << "the sound's draws leave the game's alone";
+}
+
+std::vector<std::string> gPathfinder;
+template <int Port>
+void OnPathfinder(const MControlPathfinder& m)
+{
+    gPathfinder.push_back(std::string(Port == 0 ? "Rezavaderi5" : "DemoSplash") + " " + std::to_string(m.fLicenced) +
+                          std::to_string(m.fPathEvent) + std::to_string(m.fPathControl) + std::to_string(m.fPartID));
+}
+
+TEST_F(ZubSoundTest, TheFrontEndMusicAndEachRaceStartTellTheMusicPathFinder)
+{
+    gPathfinder.clear();
+    auto* menu = Dudaza::Handler::Create(&OnPathfinder<0>, EventSys::Hash32("Rezavaderi5"), 0);
+    auto* race = Dudaza::Handler::Create(&OnPathfinder<1>, EventSys::Hash32("DemoSplash"), 0);
+    ZubSound::PlayFEMusic(7);
+    sound->InitializeInGame();
+    Dudaza::Handler::Destroy(menu);
+    Dudaza::Handler::Destroy(race);
+    EXPECT_EQ(gPathfinder, (std::vector<std::string>{"Rezavaderi5 1000", "DemoSplash 1100"}));
 }
 
 TEST_F(ZubSoundTest, CommittedCarsCountAsLoadedOnceNoBankLoadIsPending)

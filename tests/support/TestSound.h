@@ -7,6 +7,9 @@
 #include <new>
 
 #include "attrib/gen/AttribGen.h"
+#include "audio/mixer/SnapshotMixer.h"
+#include "audio/mixer/ZYLMixMaster.h"
+#include "core/memory/XAllocator.h"
 #include "support/FakeAudioAssets.h"
 #include "sound/SpeechManager.h"
 #include "sound/ZubSound.h"
@@ -21,8 +24,20 @@ public:
     }
     ~TestSound()
     {
+        // What the root's own destructor, which never runs, would give back.
         delete mSound->mpDebugAttrib;  // it holds its collection
         mSound->mpDebugAttrib = nullptr;
+        Morvex::IDynamicMixer& mixer = mSound->mGameDMixImp;
+        mixer.DestroyMap();
+        delete mixer.mMixMaster;
+        delete mixer.mpSnapshot;
+        mixer.mMixMaster = nullptr;
+        mixer.mpSnapshot = nullptr;
+        if (ZubSound::m_pMixMap != nullptr) {
+            xcore::XAllocator::Get().GetCoreAllocator(kMemCategory_Audio)->Free(ZubSound::m_pMixMap, 0);
+            ZubSound::m_pMixMap = nullptr;
+            ZubSound::m_MixMapSize = 0;
+        }
         if (mSound->mpAudioAssetManager != nullptr) {
             mSound->mpAudioAssetManager->ResetLoadingData(zyl::Audio::AssetManagement::eBankTypeSelector_All);
             zyl::Audio::AssetManagement::AudioAssetManager::Destroy(mSound->mpAudioAssetManager);
