@@ -32,6 +32,7 @@
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/ITrafficMgr.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/WorldServices.h"
 
 using namespace RaceFlow;

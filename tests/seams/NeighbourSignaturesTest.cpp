@@ -116,7 +116,7 @@
 #include "sound/SndCamera.h"
 #include "sound/SoundConn.h"
 #include "sound/SoundPause.h"
-#include "sound/SoundStartup.h"
+#include "sound/ZubSound.h"
 #include "sound/Zub_CarState.h"
 #include "world/CustomWorld.h"
 #include "world/DamageZone.h"

@@ -10,8 +10,11 @@
 #include "lib/InGameBundleWriter.h"
 #include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
+#include "lib/MixMapWriter.h"
 #include "lib/SoundCheckWriter.h"
 #include "lib/SubtitleWriter.h"
+#include "lib/SoundControlDiscWriter.h"
+#include "lib/SpliceDiscWriter.h"
 #include "lib/VaultWriter.h"
 #include "lib/Vp6MovieWriter.h"
 
@@ -25,5 +28,7 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
            DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&
            LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir) &&
-           writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir);
+           writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir) &&
+           MixMapWriter::BuildMixMapFiles(srcDir, discDir) && SoundControlDiscWriter::Build(srcDir, discDir) &&
+           SpliceDiscWriter::Build(srcDir, discDir);
 }

@@ -1,7 +1,7 @@
-// Lets the shared packages allocate through the game's memory manager.
+// Lets the shared packages allocate through one of the memory manager's
+// core allocators.
 #pragma once
 
-#include "core/memory/XAllocator.h"
 #include "core/qx/QxAllocator.h"
 
 namespace Qx {
@@ -10,7 +10,7 @@ namespace Allocator {
 // Not reference counted: AddRef and Release answer 0.
 class IAllocatorAdaptor : public IAllocator {
 public:
-    explicit IAllocatorAdaptor(xcore::Allocator* allocator) : mAllocator(allocator) {}
+    explicit IAllocatorAdaptor(ICoreAllocator* allocator) : mAllocator(allocator) {}
 
     // Tags: 1 the allocation name, 2 the alignment, 4 the flag (1 when its
     // value is 1); later tags of a number win, unknown tags are ignored.
@@ -20,7 +20,7 @@ public:
     int AddRef() override { return 0; }
     int Release() override { return 0; }
 
-    xcore::Allocator* mAllocator;
+    ICoreAllocator* mAllocator;
 };
 
 }  // namespace Allocator

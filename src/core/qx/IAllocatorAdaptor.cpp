@@ -1,5 +1,5 @@
 // Allocator adaptor: the packages' tag list turned into a core allocation.
-#include "main/AllocatorAdaptor.h"
+#include "core/qx/IAllocatorAdaptor.h"
 
 namespace Qx {
 namespace Allocator {
