@@ -8,6 +8,9 @@
 #include "cars/CarRenderConn.h"
 #include "cars/CarRenderInfo.h"
 #include "core/hash/bStringHash.h"
+#include "gameplay/GRaceStatus.h"
+#include "gameplay/GRacerInfo.h"
+#include "sim/interfaces/ISimable.h"
 #include "render/DisplayFrame.h"
 #include "main/GameFlowManager.h"
 #include "render/TexturePack.h"
@@ -25,6 +28,16 @@ bool IsShadowMapView(int id) { return id >= EVIEW_CAR_SHADOW_MAP_P1 && id <= EVI
 
 bool GamePaused() { return TheGameFlowManager.IsPaused(); }
 
+// Whether the car is the racer a car shadow-map view follows (the racer of
+// the view's player index, as the shadow map places its light by).
+bool IsViewsRacer(const eView* view, unsigned int worldID)
+{
+    if (!GRaceStatus::Exists() || view->PlayerID < 0) return false;
+    GRacerInfo* racer = GRaceStatus::Get().GetRacerInfo(static_cast<int>(view->PlayerID));
+    const ISimable* car = racer != nullptr ? racer->GetSimable() : nullptr;
+    return car != nullptr && car->GetWorldID() == worldID;
+}
+
 }  // namespace
 
 void CarRenderConn::OnRender(eView* view, int reflection, int shadowmap)
@@ -40,7 +53,7 @@ void CarRenderConn::OnRender(eView* view, int reflection, int shadowmap)
         mLastInvisibleFrame = eFrameCounter;
         return;
     }
-    if (IsShadowMapView(id) && mPlayerCarID != id - EVIEW_CAR_SHADOW_MAP_P1) return;
+    if (IsShadowMapView(id) && !IsViewsRacer(view, GetWorldID())) return;
     bMatrix4 body = mPose->mRenderMatrix;
     if (IsPlayerView(id) && view->GetCamera() != nullptr) {
         const bVector3& eye = view->GetCamera()->CurrentKey.Position;

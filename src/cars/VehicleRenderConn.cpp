@@ -93,9 +93,9 @@ void VehicleRenderConn::OnLoaded(CarRenderInfo* info)
         mWCollider = WCollider::Create(GetWorldID(), WCollider::kColliderShape_Cylinder, 28, 0);
     mRenderInfo = info;
     info->Init();
-    const CarTypeInfo* type = GetCarTypeInfo(mCarType);
-    const CollisionGeometry::Collection* geometry =
-        type != nullptr ? CollisionGeometry::Lookup(UCrc32(type->CarTypeNameHash)) : nullptr;
+    // The car's collision geometry is named by its type's name, as the
+    // physics finds it through the car's tuning.
+    const CollisionGeometry::Collection* geometry = CollisionGeometry::Lookup(UCrc32(GetCarTypeName(mCarType)));
     const CollisionGeometry::Bounds* root = geometry != nullptr ? geometry->GetRoot() : nullptr;
     if (root != nullptr) {
         // Simulation axes (x right, y up, z forward) to render axes.

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "RideFixture.h"
 #include "cars/CarRenderConn.h"
 #include "cars/CarRenderInfo.h"
+#include "main/ChunkLoaders.h"
+#include "lib/BoundsPackWriter.h"
+#include "lib/ChunkWriter.h"
+#include "physics/BoundsPack.h"
 #include "render/DisplayFrame.h"
 #include "support/TestRenderConn.h"
 
@@ -188,6 +194,58 @@ TEST_F(CarRenderConnTest, ByIdOperationsReachOnlyALoadedCar)
     entry.uLightingUpdate = 5;
     VehicleRenderConn::RenderNoFade(nullptr, 0);
     EXPECT_EQ(entry.uLightingUpdate, 5);
+}
+
+// The car's collision bounds, a pack named by the car type "X" with its
+// root box off centre, loaded as a chunk.
+struct LoadedTypeBounds {
+    LoadedTypeBounds()
+    {
+        BoundsPackWriter bounds;
+        bounds.BeginCollection(UCrc32("X"));
+        BoundsPackWriter::Node root;
+        root.name = UCrc32("body");
+        root.flags = CollisionGeometry::kBounds_Box | CollisionGeometry::kBounds_CollideWorld;
+        root.position = {0.1f, 0.2f, 0.3f};
+        root.halfDimensions = {1.0f, 0.7f, 2.2f};
+        bounds.AddNode(-1, root);
+        ChunkWriter chunks;
+        bounds.WritePack(chunks);
+        const std::vector<unsigned char> bytes = chunks.GetBuffer();
+        lines.assign((bytes.size() + 15) / 16, Line{});
+        std::memcpy(lines.data(), bytes.data(), bytes.size());
+        EXPECT_TRUE(CallChunkLoader(Chunk()));
+    }
+    ~LoadedTypeBounds() { CallChunkUnloader(Chunk()); }
+    struct alignas(16) Line {
+        unsigned char b[16];
+    };
+    bChunk* Chunk() { return reinterpret_cast<bChunk*>(lines.data()); }
+    std::vector<Line> lines;
+};
+
+// The radius the screen-size test culls by: the extent of the bounds named by
+// the car's type, as the physics finds them; without bounds, the model box's.
+TEST_F(CarRenderConnTest, TheCarIsAsLargeAsTheBoundsOfItsTypeName)
+{
+    const float boxRadius = conn->mRenderInfo->mRadius;
+    {
+        LoadedTypeBounds bounds;
+        conn->OnLoaded(conn->mRenderInfo);
+        EXPECT_NEAR(conn->mRenderInfo->mRadius, std::sqrt(1.0f + 0.49f + 4.84f), 1e-5f);
+        // Simulation (x, y, z) to render (z, -x, y).
+        EXPECT_NEAR(conn->mModelOffset.x, 0.3f, 1e-3f);
+        EXPECT_NEAR(conn->mModelOffset.y, -0.1f, 1e-3f);
+        EXPECT_NEAR(conn->mModelOffset.z, 0.2f, 1e-3f);
+    }
+    CarRenderInfo* fresh = new CarRenderInfo(conn->mRideInfo);
+    const bVector3& lo = fresh->AABBMin;
+    const bVector3& hi = fresh->AABBMax;
+    const float half = 0.5f * std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
+                                        (hi.z - lo.z) * (hi.z - lo.z));
+    EXPECT_NEAR(fresh->mRadius, half, 1e-5f) << "a box of its own until the bounds are found";
+    EXPECT_FLOAT_EQ(fresh->mRadius, boxRadius);
+    delete fresh;
 }
 
 TEST(CarRenderConnFactory, AnUnknownCarTypeMakesNoConnection)

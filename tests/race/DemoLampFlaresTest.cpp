@@ -1,7 +1,7 @@
 // The demo track's street lamps in the race's drawn frames, the way zyl
 // runs the demo race with --skip-fe --virtual-clock: while the cars wait
-// on the grid the lamps ahead glow where they stand, and nowhere else; and
-// the particle system keeps within its budgets in every frame.
+// on the grid the lamps ahead glow where they stand, and nowhere else but at
+// the cars' own lights; and the particle system keeps within its budgets in every frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +14,12 @@
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXRaster.h"
 #include "main/Startup.h"
+#include "cars/CarRenderInfo.h"
+#include "cars/VehicleRenderConn.h"
 #include "render/EmitterSystem.h"
 #include "render/LightFlare.h"
 #include "render/View.h"
+#include "render/eMath.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace {
@@ -64,10 +67,12 @@ void LampFrame()
     if (!over.empty()) sParticleBudget.fault = "frame " + std::to_string(frame) + ": " + over;
 }
 
+// The countdown with the racers' cars loaded: until they are, the race's
+// loading screen still covers the picture.
 bool GridCountdown()
 {
     const char* state = RaceActivityState();
-    return state != nullptr && std::string(state) == "countdown";
+    return state != nullptr && std::string(state) == "countdown" && !GRaceStatus::fObj->IsLoading();
 }
 
 // The picture the display shows once the frame is drawn.
@@ -107,6 +112,30 @@ std::vector<LampOnScreen> LampsInView(const View& view, u32 width, u32 height)
     return lamps;
 }
 
+// Where the player's view shows the cars' own light flares (head, tail and
+// brake lights), which glow too.
+std::vector<LampOnScreen> CarLightsInView(const View& view, u32 width, u32 height)
+{
+    std::vector<LampOnScreen> lights;
+    for (VehicleRenderConn* conn : VehicleRenderConn::Registry::_mTable) {
+        CarRenderInfo* info = conn->mRenderInfo;
+        if (info == nullptr) continue;
+        bMatrix4 m;
+        conn->GetRenderMatrix(&m);
+        for (eLightFlare* f = info->LightFlareList.GetHead(); f != info->LightFlareList.EndOfList();
+             f = f->GetNext()) {
+            const bVector3 local(f->PositionX, f->PositionY, f->PositionZ);
+            bVector3 at;
+            eMulVector(&at, &m, &local);
+            bVector3 screen;
+            view.GetScreenPosition(&screen, &at, nullptr);
+            if (screen.x < 0.0f || screen.y < 0.0f || screen.x >= float(width) || screen.y >= float(height)) continue;
+            lights.push_back({screen.x, screen.y, 0.0f});
+        }
+    }
+    return lights;
+}
+
 class DemoLampFlares : public HeadlessDemoRaceTest {
 protected:
     DemoLampFlares() : HeadlessDemoRaceTest("demo_lamp_flares", true) {}
@@ -139,6 +168,7 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->pCamera, nullptr);
     const std::vector<LampOnScreen> lamps = LampsInView(*view, lit.width, lit.height);
+    const std::vector<LampOnScreen> carLights = CarLightsInView(*view, lit.width, lit.height);
     DrawLightFlares = false;
     LampFrame();
     const ShownPicture after = Shown();
@@ -170,6 +200,10 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
             ++glowing;
             bool atLamp = false;
             for (const LampOnScreen& l : lamps) atLamp |= std::hypot(float(x) - l.x, float(y) - l.y) < kLampReach;
+            // A car's light glows on the road below it too.
+            for (const LampOnScreen& l : carLights)
+                atLamp |= std::fabs(float(x) - l.x) < kLampReach && float(y) - l.y < 2.5f * kLampReach &&
+                          l.y - float(y) < kLampReach;
             if (!atLamp && stray.empty()) stray = std::to_string(x) + ", " + std::to_string(y);
         }
     EXPECT_GT(glowing, 0) << "no lamp glows";
