@@ -1,16 +1,20 @@
-// The car render connection: construction, the per-frame fetch and update.
+// The car render connection: construction, the per-frame fetch and update,
+// parts, steering, icon, hiding, events and fades.
 #include "cars/CarRenderConn.h"
 
 #include <cmath>
 
 #include "attrib/AttribHash.h"
 #include "attrib/AttribSupport.h"
+#include "camera/Camera.h"
 #include "cars/CarPartDatabase.h"
 #include "cars/CarRenderInfo.h"
 #include "core/Korb.hpp"
 #include "core/memory/MemoryOperators.h"
-#include "camera/Camera.h"
+#include "physics/PhysicsInfo.h"
+#include "physics/PhysicsUpgrades.h"
 #include "render/DisplayFrame.h"
+#include "render/EmitterSystem.h"
 #include "render/View.h"
 #include "render/eMath.h"
 
@@ -20,6 +24,19 @@ Sim::Connection::Prototype gCarRenderConn(UCrc32("CarRenderConn"), CarRenderConn
 
 // Frames a traffic car stays faded after it was last out of sight.
 constexpr unsigned int kFadeFrames = 16;
+// The wheel wells' ring: radius a fifth past the front tyre's, set in by 9 cm.
+constexpr float kForceFieldRingScale = 1.2f;
+constexpr float kForceFieldRingInset = -0.09f;
+constexpr float kTwoPi = 6.2831855f;
+
+Attrib::Collection* EcarOf(CarType type)
+{
+    const CarTypeInfo* info = GetCarTypeInfo(type);
+    char name[sizeof(CarTypeInfo::CarTypeName) + 1] = {};
+    for (unsigned int i = 0; info != nullptr && i < sizeof(info->CarTypeName) && info->CarTypeName[i] != 0; ++i)
+        name[i] = info->CarTypeName[i];
+    return Attrib::FindCollectionWithDefault(Attrib::Gen::ecar::ClassKey(), Attrib::StringToLowerCaseKey(name));
+}
 
 }  // namespace
 
@@ -44,30 +61,53 @@ Sim::Connection* CarRenderConn::Construct(const Sim::ConnectionData& data)
 }
 
 CarRenderConn::CarRenderConn(const Sim::ConnectionData& data, CarType type, const RenderConn::Pkt_Car_Open* open)
-    : VehicleRenderConn(data, type), mUsage(open->mUsage)
+    : VehicleRenderConn(data, type),
+      mPhysics(Attrib::FindCollection(Attrib::Gen::pvehicle::ClassKey(), open->mPhysicsKey), 0),
+      mTirePhysics(mPhysics.IsValid() ? mPhysics.tires(0).GetCollection() : nullptr, 0),
+      mUsage(open->mUsage),
+      mRandomSeed(open->mWorldID * 2654435761u + 1u)
 {
     mPose = new (kMemCategory_Render, "CarRenderConn::Pose", 0) Pose;
-    const CarTypeInfo* info = GetCarTypeInfo(type);
-    char name[sizeof(info->CarTypeName) + 1] = {};
-    for (unsigned int i = 0; info != nullptr && i < sizeof(info->CarTypeName) && info->CarTypeName[i] != 0; ++i)
-        name[i] = info->CarTypeName[i];
-    const Attrib::Gen::ecar attributes(
-        Attrib::FindCollectionWithDefault(Attrib::Gen::ecar::ClassKey(), Attrib::StringToLowerCaseKey(name)), 0);
+    eIdentity(&mLastWorldMatrix);
+    const Attrib::Gen::ecar attributes(EcarOf(type), 0);
     for (int i = 0; i < 4; ++i) {
         mTireState[i] = new (kMemCategory_Render, "CarRenderConn::TireState", 0) TireState;
         const UMath::Vector4& offset = attributes.TireOffsets(static_cast<unsigned int>(i));
         mTirePositions[i] = bVector4(offset.x, offset.y, offset.z, 0.0f);
         mTireRadius[i] = offset.w > 0.1f ? offset.w : 0.1f;
+        mPhysicsRadius[i] = mTirePhysics.IsValid() ? 0.5f * Physics::Info::WheelDiameter(mTirePhysics, i < 2) : 0.0f;
     }
+    // The wheel wells' ring, shared by the four tyres: eight points round the
+    // wheel from five eighths of a turn, an eighth of a turn back each.
+    const float ring = mTireRadius[0] * kForceFieldRingScale;
+    for (int k = 0; k < TireState::kNumForceFieldPoints; ++k) {
+        const float a = kTwoPi * (5.0f / 8.0f - static_cast<float>(k) / 8.0f);
+        mTireLocalForceFieldSpline[k] = bVector3(ring * std::cos(a), kForceFieldRingInset, ring * std::sin(a));
+    }
+    for (int i = 0; i < 4; ++i) {
+        mTireState[i]->mTireLocalForceFieldSpline = mTireLocalForceFieldSpline;
+        if (ShouldWheelHaveWheelWell(i)) gEmitterSystem.AddAcidForceField(&mTireState[i]->mWheelWellForceField);
+    }
+    for (bVector3& p : mWorldEmissionPointsForDraft) p = bVector3(0.0f, 0.0f, 0.0f);
     Load(open->mWorldID, mUsage, !open->mSpoolLoad, open->mCustomizations, open->mLowRez);
     SetFlag(F_PLAYER, mUsage == CarRenderUsage_Player);
+    if ((mUsage == CarRenderUsage_Player || mUsage == CarRenderUsage_AIRacer) && mPhysics.IsValid()) {
+        const bool upgraded = Physics::Upgrades::GetPart(mPhysics, Physics::Upgrades::PUT_ENGINE).Level != 0 ||
+                              Physics::Upgrades::GetMaxLevel(mPhysics, Physics::Upgrades::PUT_ENGINE) == 0;
+        SetFlag(F_ENGINE_UPGRADE, upgraded);
+    }
 }
 
 CarRenderConn::~CarRenderConn()
 {
-    for (TireState*& tyre : mTireState) {
-        delete tyre;
-        tyre = nullptr;
+    for (bTList<Effect>* list : {&mPipeEffects, &mSpeedlineEffects, &mEngineEffects, &mDraftlineEffects})
+        list->DeleteAllElements();
+    delete mChassisHitFX;
+    mChassisHitFX = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        if (ShouldWheelHaveWheelWell(i)) gEmitterSystem.RemoveAcidForceField(&mTireState[i]->mWheelWellForceField);
+        delete mTireState[i];
+        mTireState[i] = nullptr;
     }
     delete mPose;
     mPose = nullptr;
@@ -76,7 +116,38 @@ CarRenderConn::~CarRenderConn()
 void CarRenderConn::OnLoaded(CarRenderInfo* info)
 {
     VehicleRenderConn::OnLoaded(info);
+    // The largest turn a frame shows before the spokes seem to turn back:
+    // just under half a spoke's spacing.
+    const int spokes = info->mAttributes.WheelSpokeCount();
+    if (spokes > 0) mMaxWheelRenderDeltaAngle = (360.0f / (2.0f * static_cast<float>(spokes)) - 1.0f) * (kTwoPi / 360.0f);
     info->InitEmitterPositions(mTirePositions);
+    if (!mPipeEffects.IsEmpty() || !mSpeedlineEffects.IsEmpty() || !mEngineEffects.IsEmpty() ||
+        !mDraftlineEffects.IsEmpty())
+        return;
+    auto build = [&](bTList<Effect>& list, int row, xcore::MemCategoryID category) {
+        for (CarEmitterPosition* p = info->EmitterPositionList[row].GetHead();
+             p != info->EmitterPositionList[row].EndOfList(); p = p->Next) {
+            bMatrix4 at;
+            if (p->PositionMarker != nullptr) {
+                at = p->PositionMarker->Matrix;
+            } else {
+                eIdentity(&at);
+                at.v3 = bVector4(p->X, p->Y, p->Z, 1.0f);
+            }
+            list.AddTail(new (category, "CarRenderConn::Effect", 0) Effect(&at));
+        }
+    };
+    build(mPipeEffects, CARFXPOS_EXHAUST, kMemCategory_Render);
+    build(mSpeedlineEffects, CARFXPOS_SPEEDLINE, kMemCategory_Car);
+    build(mEngineEffects, CARFXPOS_ENGINE, kMemCategory_Render);
+    const unsigned int lines = info->mAttributes.Num_DraftEffectLinePositions();
+    for (unsigned int i = 0; i < lines; ++i) {
+        const UMath::Vector4& e = info->mAttributes.DraftEffectLinePositions(i);
+        bMatrix4 at;
+        eIdentity(&at);
+        at.v3 = bVector4(e.x * info->AABBMax.x, e.y * info->AABBMax.y, e.z * info->AABBMax.z, 1.0f);
+        mDraftlineEffects.AddTail(new (kMemCategory_Render, "CarRenderConn::Effect", 0) Effect(&at));
+    }
 }
 
 void CarRenderConn::OnFetch(float dt)
@@ -101,6 +172,7 @@ void CarRenderConn::Hide(bool hide)
         tyre->KillFX();
     }
     mHide = true;
+    StopEffects();
 }
 
 void CarRenderConn::Update(const RenderConn::Pkt_Car_Service& data, float dt)
@@ -144,12 +216,15 @@ void CarRenderConn::Update(const RenderConn::Pkt_Car_Service& data, float dt)
         mWorldHeights[i] = data.mWorldHeights[i];
         mWorldNormals[i] = data.mWorldNormals[i];
     }
+    UpdateRoadNoise(dt, speed, data);
     UpdateBodyAnimation(dt, data);
     UpdateEngineAnimation(dt, data);
     mDoContrailEffect = false;
     if ((mFlags & F_PLAYER) != 0) UpdateContrails(speed, data.mNos);
     UpdateBackFire(dt, data.mNosLevel, data.mPowerslideNos, data.mNosCapacity, speed);
     UpdateRenderMatrix(dt);
+    UpdateEffects(dt, data);
+    mLastGroundState = static_cast<unsigned int>(data.mGroundState);
     VehicleRenderConn::Update(dt);
 }
 
@@ -177,6 +252,8 @@ void CarRenderConn::UpdateSteering(const RenderConn::Pkt_Car_Service& data)
 
 void CarRenderConn::UpdateIcon(const RenderConn::Pkt_Car_Service& data)
 {
+    // The game has no car icon (kCarIcon_None only): no texture, the status colour.
+    mIconTexture = nullptr;
     switch (data.mIconStatus) {
     case kCarIconStatus_Activated:
     case kCarIconStatus_ActivationAllowed: mIconColour = 0x9bff41ffu; break;
@@ -186,140 +263,22 @@ void CarRenderConn::UpdateIcon(const RenderConn::Pkt_Car_Service& data)
     mIconScale = data.mIconScale;
 }
 
-void CarRenderConn::BuildRenderMatrix(float dt)
-{
-    if (!mWorldRef.IsLocked()) return;
-    const bMatrix4& world = *mWorldRef.mMatrix;
-    const bVector3& velocity = *mWorldRef.mVelocity;
-    if (dt > 0.0f) {
-        mRenderInfo->mAcceleration = bVector3((velocity.x - mLastVelocity.x) / dt, (velocity.y - mLastVelocity.y) / dt,
-                                              (velocity.z - mLastVelocity.z) / dt);
-        mRenderInfo->mVelocity = velocity;
-    }
-    mLastVelocity = velocity;
-    VehicleRenderConn::GetRenderMatrix(&mPose->mRenderMatrix);
-    (void)world;
-    mPose->mRenderMatrix.v3.z -= 0.03f;
-}
-
-void CarRenderConn::UpdateTires(float dt, float speed, const RenderConn::Pkt_Car_Service& data)
-{
-    (void)speed;
-    for (int i = 0; i < 4; ++i) {
-        // The wheel turns with its road speed, no more than the largest step
-        // a frame can show without the spokes seeming to turn backwards.
-        float turn = data.mWheelSpeed[i] * dt / mTireRadius[i];
-        if (turn > mMaxWheelRenderDeltaAngle) turn = mMaxWheelRenderDeltaAngle;
-        if (turn < -mMaxWheelRenderDeltaAngle) turn = -mMaxWheelRenderDeltaAngle;
-        mWheelSpin[i] = static_cast<unsigned short>(mWheelSpin[i] + static_cast<int>(turn * kAngleUnitsPerRadian));
-        bMatrix4& tyre = mPose->mTireMatrices[i];
-        bMatrix4& brake = mPose->mBrakeMatrices[i];
-        eIdentity(&tyre);
-        eIdentity(&brake);
-        eRotateY(&tyre, &tyre, mWheelSpin[i]);
-        if (i < 2) {
-            const auto steer = static_cast<unsigned short>(static_cast<int>(mSteering[i] * kAngleUnitsPerRadian));
-            bMatrix4 steering;
-            eCreateRotationZ(&steering, steer);
-            eMulMatrix(&tyre, &tyre, &steering);
-            brake = steering;
-        }
-        bVector4 pos = mTirePositions[i];
-        pos.z += data.mCompressions[i];
-        pos.w = 1.0f;
-        tyre.v3 = brake.v3 = pos;
-        mPose->mRotorMatrices[i] = brake;
-        mTireState[i]->mBoost.update(dt);
-    }
-}
-
 bool CarRenderConn::TestVisibility(float distance) const
 {
-    if (IsViewAnchor()) return true;
-    return mLastVisibleFrame + 1 >= mLastRenderFrame && mLastVisibleFrame != 0 && mDistanceToView <= distance;
-}
-
-// Body animation: a critically damped spring (natural frequency 8 rad/s)
-// pulls the body's pitch and roll towards a target of the longitudinal and
-// lateral acceleration in g (a tenth of a radian per g), plus the packet's
-// extra and animated pitch and roll; the spring settles to rest when the
-// target stays still, and a step never exceeds the target's range.
-void CarRenderConn::UpdateBodyAnimation(float dt, const RenderConn::Pkt_Car_Service& data)
-{
-    if (dt <= 0.0f || !TestVisibility(80.0f)) return;
-    const bMatrix4& m = mPose->mRenderMatrix;
-    const bVector3& a = mRenderInfo->mAcceleration;
-    const float ahead = (a.x * m.v0.x + a.y * m.v0.y + a.z * m.v0.z) / 9.8f;
-    const float side = (a.x * m.v1.x + a.y * m.v1.y + a.z * m.v1.z) / 9.8f;
-    auto clampg = [](float g) { return g > 1.5f ? 1.5f : g < -1.5f ? -1.5f : g; };
-    const float pitchTarget = -0.1f * clampg(ahead) + data.mExtraBodyPitch + data.mAnimatedCarPitch;
-    const float rollTarget = 0.1f * clampg(side) + data.mExtraBodyRoll + data.mAnimatedCarRoll;
-    constexpr float w = 8.0f;
-    const float step = dt > 0.05f ? 0.05f : dt;  // keeps the explicit spring stable on long frames
-    auto spring = [&](float& x, float& v, float target) {
-        v += (w * w * (target - x) - 2.0f * w * v) * step;
-        x += v * step;
-        if (!std::isfinite(x) || !std::isfinite(v)) x = v = 0.0f;
-    };
-    spring(mBodyPitch, mBodyPitchRate, pitchTarget);
-    spring(mBodyRoll, mBodyRollRate, rollTarget);
-}
-
-// Engine animation: the engine rocks with its torque and a vibration that
-// dies away by 0.95 a step, tips on each shift and shakes while the
-// perfect-launch timer runs.
-void CarRenderConn::UpdateEngineAnimation(float dt, const RenderConn::Pkt_Car_Service& data)
-{
-    if (!TestVisibility(30.0f)) return;
-    mEnginePower = data.mEnginePower;
-    mEngineTorqueAngle = 0.02f * data.mEnginePower;
-    mEngineVibrationAngle = mEngineVibrationAngle * 0.95f + 0.005f * std::sin(mAnimTime * 60.0f) * data.mEngineSpeed;
-    mShiftPitchAngle = 0.05f * mShifting;
-    if (mShifting != 0.0f) {
-        mShifting *= 0.9f;
-        if (std::fabs(mShifting) < 0.01f) mShifting = 0.0f;
-    }
-    if (mPerfectLaunchTimer > 0.0f) mPerfectLaunchTimer = mPerfectLaunchTimer > dt ? mPerfectLaunchTimer - dt : 0.0f;
-    if (mBlowOffTimer > 0.0f) mBlowOffTimer = mBlowOffTimer > dt ? mBlowOffTimer - dt : 0.0f;
-}
-
-void CarRenderConn::UpdateContrails(float speed, bool nos) { mDoContrailEffect = nos || speed >= 32.0f; }
-
-void CarRenderConn::UpdateBackFire(float dt, int nosLevel, bool powerslide, float, float)
-{
-    mDoBackFireNosLevel = nosLevel;
-    mDoBackFirePowerslide = powerslide;
-    if (nosLevel > 0) {
-        mBackFireTime += dt;
-        mBackFireTimeOff = 0.0f;
-        mDoBackFireFadeOut = false;
-    } else {
-        mBackFireTimeOff += dt;
-        mDoBackFireFadeOut = mBackFireTimeOff < 0.5f;
-    }
-}
-
-void CarRenderConn::UpdateRenderMatrix(float)
-{
-    if (!TestVisibility(80.0f)) return;
-    bMatrix4& body = mPose->mRenderMatrix;
-    const bVector4 position = body.v3;
-    body.v3 = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
-    bMatrix4 tilt;
-    eIdentity(&tilt);
-    eRotateY(&tilt, &tilt, static_cast<unsigned short>(static_cast<int>(mBodyPitch * kAngleUnitsPerRadian)));
-    eRotateX(&tilt, &tilt, static_cast<unsigned short>(static_cast<int>(mBodyRoll * kAngleUnitsPerRadian)));
-    eMulMatrix(&body, &tilt, &body);
-    body.v3 = position;
-    mPose->mEngineMatrix = body;
+    if (UTL::Collections::Singleton<INIS>::mInstance != nullptr || IsViewAnchor()) return true;
+    return mLastVisibleFrame != 0 && mLastVisibleFrame + 1 >= mLastRenderFrame && mDistanceToView <= distance;
 }
 
 void CarRenderConn::OnEvent(EventID id)
 {
     switch (id) {
     case E_MISS_SHIFT: SetFlag(F_MISSED_SHIFT, true); break;
-    case E_UPSHIFT: mShifting = 1.0f; break;
-    case E_DOWNSHIFT: mShifting = -1.0f; break;
+    case E_UPSHIFT:
+    case E_DOWNSHIFT:
+        mShifting = id == E_UPSHIFT ? 1.0f : -1.0f;
+        mBlowOffTimer = mRenderInfo != nullptr ? mRenderInfo->mAttributes.BlowOffTime() : 0.0f;
+        break;
+    case E_PERFECT_LAUNCH: mPerfectLaunchTimer = 1.0f; break;
     default: break;
     }
 }

@@ -40,6 +40,16 @@ bool IsViewsRacer(const eView* view, unsigned int worldID)
 
 }  // namespace
 
+int NumTimesRenderTestPlayerCar = 0;
+
+bVector3 CarShadowScale(const Attrib::Gen::ecar& car)
+{
+    // A car without a shadow scale of its own casts one the size of its box.
+    if (car.Num_ShadowScale() == 0) return bVector3(1.0f, 1.0f, 0.0f);
+    const UMath::Vector3& s = car.ShadowScale();
+    return bVector3(s.x, s.y, s.z);
+}
+
 void CarRenderConn::OnRender(eView* view, int reflection, int shadowmap)
 {
     if (!CanRender() || view == nullptr || mRenderInfo == nullptr) return;
@@ -62,15 +72,22 @@ void CarRenderConn::OnRender(eView* view, int reflection, int shadowmap)
         if (d < mDistanceToView) mDistanceToView = d;
     }
     mRenderInfo->mLightsDisabled = IsFaded(view);
+    ApplyBodyAnimation(&body, true, true);
     bVector3 position(body.v3.x, body.v3.y, body.v3.z);
-    const bVector3 shadowScale(1.0f, 1.0f, 0.0f);
+    const bVector3 shadowScale = CarShadowScale(mRenderInfo->mAttributes);
     const unsigned int flags = shadowmap != 0 ? 0x10000u : 0u;
     const int minLod = mRenderInfo->mMinLodLevel;
-    int visible = mRenderInfo->Render(view, &position, &body, &mPose->mEngineMatrix, mPose->mTireMatrices,
-                                      mPose->mBrakeMatrices, mPose->mRotorMatrices, flags, minLod, reflection,
-                                      shadowScale, isCulledByViewports(), minLod, minLod, mRenderInfo->mAlphaFade,
-                                      mRenderInfo->mFxIndex, mRenderInfo->mFxProgress, GetWorldID(), mWorldHeights,
-                                      mWorldNormals);
+    auto draw = [&] {
+        return mRenderInfo->Render(view, &position, &body, &mPose->mEngineMatrix, mPose->mTireMatrices,
+                                   mPose->mBrakeMatrices, mPose->mRotorMatrices, flags, minLod, reflection, shadowScale,
+                                   isCulledByViewports(), minLod, minLod, mRenderInfo->mAlphaFade,
+                                   mRenderInfo->mFxIndex, mRenderInfo->mFxProgress, GetWorldID(), mWorldHeights,
+                                   mWorldNormals);
+    };
+    int visible = draw();
+    // The debug counter draws the player's car again, to weigh its cost.
+    if ((mFlags & F_PLAYER) != 0)
+        for (int i = 0; i < NumTimesRenderTestPlayerCar; ++i) draw();
     if (visible != 0) {
         mLastVisibleFrame = eFrameCounter;
         setCulledByViewPort(view, false);

@@ -39,10 +39,7 @@ VehicleRenderConn::~VehicleRenderConn()
     Unload();
 }
 
-void VehicleRenderConn::LockWorld()
-{
-    if (!mWorldRef.IsLocked() && mWorldRef.mWorldID != 0 && WorldConn::_Server != nullptr) mWorldRef.Lock();
-}
+void VehicleRenderConn::LockWorld() { mWorldRef.LockIfServed(); }
 
 bool VehicleRenderConn::Load(unsigned int worldId, CarRenderUsage usage, bool commit,
                              const VehicleCustomizations* customizations, bool low_rez)

@@ -5,12 +5,14 @@
 
 #include "cars/CarPartIDs.h"
 #include "cars/CarTypeInfo.h"
+#include "core/list/bList.hpp"
 #include "core/math/bVector.h"
 #include "core/utl/UListable.h"
 #include "render/RenderConnPackets.h"
 #include "sim/SimConnection.h"
 #include "world/WorldConn.h"
 
+class AcidEffect;
 class CarRenderInfo;
 class RideInfo;
 class WCollider;
@@ -19,6 +21,27 @@ class VehicleCustomizations;
 
 class VehicleRenderConn : public Sim::Connection, public UTL::Collections::Listable<VehicleRenderConn, 16> {
 public:
+    // A particle effect placed on the car (exhaust, speed lines, engine,
+    // draft lines): made from its emitter group's key when the key changes.
+    class Effect : public bTNode<Effect> {
+    public:
+        explicit Effect(const bMatrix4* local);
+        ~Effect();
+        Effect(const Effect&) = delete;
+        Effect& operator=(const Effect&) = delete;
+        void Update(const bMatrix4* worldmatrix, unsigned long emitterkey, float dT, float emitter_intensity,
+                    const bVector3* inherit_velocity, float fEnginePower, float fEngineRPM, GearID fGear,
+                    bool bNOSActive, bool isAccelerating, int playerId);
+        // Every emitter off; the effect stays for the next start.
+        void Stop();
+        static void HandleAcidEffectDelete(void* owner, AcidEffect* effect);
+
+        bMatrix4 mLocalMatrix;
+        AcidEffect* mAcidEffect = nullptr;
+        unsigned int mKey = 0;
+        int mPlayerID = -1;
+    };
+
     enum EventID { E_MISS_SHIFT = 0, E_PERFECT_SHIFT = 1, E_PERFECT_LAUNCH = 2, E_UPSHIFT = 3, E_DOWNSHIFT = 4 };
     enum eState { S_None = 0, S_Loading = 1, S_Loaded = 2, S_Updated = 3 };
     static constexpr int kMaxConns = 16;

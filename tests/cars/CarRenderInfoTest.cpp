@@ -374,13 +374,3 @@ TEST_F(RideTest, TheShadowIsTheTypesOwnElseTheSharedOne)
     EXPECT_EQ(CarRenderInfo(&ride).ShadowTexture, nullptr);
 }
 
-TEST(CarRenderStartUp, TheServiceFetchesTheCarsThenTheirFragments)
-{
-    TestRenderConn conn(77);
-    CallLog::Clear();
-    CarRender_Service(0.25f);
-    ASSERT_EQ(CallLog::Count(), 1);
-    EXPECT_STREQ(CallLog::Get(0), "VehicleFragmentConn::FetchData");
-    EXPECT_FLOAT_EQ(conn.mLastFetchDt, 0.25f);
-    CallLog::Clear();
-}

@@ -31,6 +31,10 @@ constexpr int kLampSettleFrames = 20;
 constexpr int kGlowGain = 40;
 // How far from its lamp a glow reaches on the screen (pixels).
 constexpr float kLampReach = 40.0f;
+// A flare's reach on the screen grows as it nears the camera: a lamp's
+// stays within kLampReach from this distance (m) out, a car's light nearer
+// than that reaches further in proportion.
+constexpr float kReachDistance = 40.0f;
 // A pixel stood still when no channel changed by more than this.
 constexpr int kStillTolerance = 4;
 // Lamps nearer than this (m) are drawn unfaded; farther ones may be too faint to tell.
@@ -117,6 +121,7 @@ std::vector<LampOnScreen> LampsInView(const View& view, u32 width, u32 height)
 std::vector<LampOnScreen> CarLightsInView(const View& view, u32 width, u32 height)
 {
     std::vector<LampOnScreen> lights;
+    const bVector3& eye = view.pCamera->CurrentKey.Position;
     for (VehicleRenderConn* conn : VehicleRenderConn::Registry::_mTable) {
         CarRenderInfo* info = conn->mRenderInfo;
         if (info == nullptr) continue;
@@ -128,9 +133,14 @@ std::vector<LampOnScreen> CarLightsInView(const View& view, u32 width, u32 heigh
             bVector3 at;
             eMulVector(&at, &m, &local);
             bVector3 screen;
+            if (view.GetVisibleStateSB(&at, nullptr) == EVISIBLESTATE_NOT) continue;
             view.GetScreenPosition(&screen, &at, nullptr);
-            if (screen.x < 0.0f || screen.y < 0.0f || screen.x >= float(width) || screen.y >= float(height)) continue;
-            lights.push_back({screen.x, screen.y, 0.0f});
+            const float d = std::sqrt((at.x - eye.x) * (at.x - eye.x) + (at.y - eye.y) * (at.y - eye.y) +
+                                      (at.z - eye.z) * (at.z - eye.z));
+            // A light just off the picture still glows into it.
+            const float m = kLampReach * std::max(1.0f, kReachDistance / d);
+            if (screen.x < -m || screen.y < -m || screen.x >= float(width) + m || screen.y >= float(height) + m) continue;
+            lights.push_back({screen.x, screen.y, d});
         }
     }
     return lights;
@@ -200,10 +210,10 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
             ++glowing;
             bool atLamp = false;
             for (const LampOnScreen& l : lamps) atLamp |= std::hypot(float(x) - l.x, float(y) - l.y) < kLampReach;
-            // A car's light glows on the road below it too.
+            // A car's lights are near: their flares spread wider than a far lamp's.
             for (const LampOnScreen& l : carLights)
-                atLamp |= std::fabs(float(x) - l.x) < kLampReach && float(y) - l.y < 2.5f * kLampReach &&
-                          l.y - float(y) < kLampReach;
+                atLamp |= std::hypot(float(x) - l.x, float(y) - l.y) <
+                          kLampReach * std::max(1.0f, kReachDistance / l.distance);
             if (!atLamp && stray.empty()) stray = std::to_string(x) + ", " + std::to_string(y);
         }
     EXPECT_GT(glowing, 0) << "no lamp glows";
