@@ -12,6 +12,7 @@
 #include "cars/SmackableRenderConn.h"
 #include "physics/CollisionGeometry.h"
 #include "render/eMath.h"
+#include "sim/SimObject.h"
 #include "support/FakeSolid.h"
 #include "support/TestRenderConn.h"
 #include "support/ThrowingAsserts.h"
@@ -189,6 +190,22 @@ TEST_F(FragmentTest, ALoadingCarIsWaitedForThenItsPartDrawnAndHiddenWhenUnservic
     EXPECT_TRUE(fragment->mModel->IsEnabled());
     EXPECT_FLOAT_EQ(fragment->mRenderMatrix.v3.x, 9.0f) << "at its new place";
     info.mCarPartModels[CARSLOTID_HOOD][info.mMinLodLevel] = 0;
+}
+
+// The simulation opens them by their packets' connection class names.
+TEST(RenderConnectionFactory, PropsAndPiecesOpenByName)
+{
+    ServedWorld world;
+    FakeSimSide sim{"open"};
+    CollisionGeometry::Bounds bounds{};
+    RenderConn::Pkt_Smackable_Open prop(0xABCDu, 9, &bounds, nullptr, 0, 0);
+    HSIMSERVICE a = Sim::OpenService(UCrc32("RENDER"), &prop, &sim);
+    RenderConn::Pkt_VehicleFragment_Open piece(50, 42, UCrc32("HOOD"), UCrc32("hood"));
+    HSIMSERVICE b = Sim::OpenService(UCrc32("RENDER"), &piece, &sim);
+    EXPECT_NE(dynamic_cast<SmackableRenderConn*>(a), nullptr);
+    EXPECT_NE(dynamic_cast<VehicleFragmentConn*>(b), nullptr);
+    for (HSIMSERVICE s : {a, b}) Sim::CloseService(s);  // which deletes them
+    world.Release();
 }
 
 TEST(CarRenderService, TheCarsAreFetchedBeforeTheirFragments)
