@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "RideFixture.h"
+#include "attrib/VaultTestSupport.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "support/DatabaseAside.h"
 #include "cars/CarRenderConn.h"
 #include "cars/CarRenderInfo.h"
 #include "main/ChunkLoaders.h"
@@ -14,6 +18,8 @@
 #include "lib/ChunkWriter.h"
 #include "physics/BoundsPack.h"
 #include "render/DisplayFrame.h"
+#include "render/eMath.h"
+#include "render/eSolid.h"
 #include "support/TestRenderConn.h"
 
 namespace {
@@ -246,6 +252,132 @@ TEST_F(CarRenderConnTest, TheCarIsAsLargeAsTheBoundsOfItsTypeName)
     EXPECT_NEAR(fresh->mRadius, half, 1e-5f) << "a box of its own until the bounds are found";
     EXPECT_FLOAT_EQ(fresh->mRadius, boxRadius);
     delete fresh;
+}
+
+// Seen in the last frame and near, so every animation runs.
+void SeenNear(CarRenderConn& conn)
+{
+    conn.mLastVisibleFrame = conn.mLastRenderFrame = 1;
+    conn.mDistanceToView = 10.0f;
+    conn.mIsCulledByViewPorts[0] = false;
+}
+
+TEST_F(CarRenderConnTest, TheBodyTiltsWhileTheWheelsKeepToTheRoad)
+{
+    SeenNear(*conn);
+    RenderConn::Pkt_Car_Service data = Packet();
+    data.mGroundState = 0xF;
+    for (int i = 0; i < 4; ++i) conn->mTirePositions[i] = bVector4(i < 2 ? 1.3f : -1.3f, i == 0 || i == 3 ? 0.8f : -0.8f, -0.4f, 0.0f);
+    conn->Update(data, 1.0f / 60.0f);
+    conn->mBodyPitch = 0.05f;
+    conn->mBodyRoll = -0.03f;
+    conn->UpdateTires(1.0f / 60.0f, 0.0f, data);
+    conn->UpdateRenderMatrix(1.0f / 60.0f);
+    const bMatrix4& body = conn->mPose->mRenderMatrix;
+    EXPECT_GT(std::fabs(body.v0.z), 0.04f) << "pitched";
+    for (int i = 0; i < 4; ++i) {
+        bMatrix4 wheel;
+        eMulMatrix(&wheel, &conn->mPose->mTireMatrices[i], &body);
+        EXPECT_NEAR(wheel.v1.z, 0.0f, 1e-4f) << "wheel " << i << " upright";
+        EXPECT_NEAR(wheel.v2.z, 1.0f, 1e-4f) << "wheel " << i;
+    }
+}
+
+TEST_F(CarRenderConnTest, NOSStretchesTheDrawnBodyAlongAndNarrowsIt)
+{
+    SeenNear(*conn);
+    RenderConn::Pkt_Car_Service data = Packet();
+    data.mGroundState = 0xF;
+    data.mNos = true;
+    for (int i = 0; i < 60; ++i) conn->UpdateBodyAnimation(1.0f / 60.0f, data);
+    EXPECT_FLOAT_EQ(conn->mStretch, 1.0f);
+    bMatrix4 m;
+    eIdentity(&m);
+    conn->ApplyBodyAnimation(&m, true, true);
+    EXPECT_FLOAT_EQ(m.v0.x, 1.0f + conn->mBAStretchLength);
+    EXPECT_FLOAT_EQ(m.v1.y, 1.0f - conn->mBAStretchSide);
+    EXPECT_FLOAT_EQ(m.v2.z, 1.0f);
+    eIdentity(&m);
+    conn->ApplyBodyAnimation(&m, false, false);
+    EXPECT_FLOAT_EQ(m.v0.x, 1.0f) << "asked for neither";
+}
+
+TEST_F(CarRenderConnTest, TheExhaustMarkersGetAnEffectEachThatStopsWhenHidden)
+{
+    delete conn;  // a connection of its own, whose car has two exhaust pipes
+    RenderConn::Pkt_Car_Open open("X", 43, CarRenderUsage_AIRacer, nullptr, 0, true, false);
+    conn = new CarRenderConn(Sim::ConnectionData{nullptr, &open, UCrc32()}, CarType(0), &open);
+    CarRenderInfo* info = new CarRenderInfo(conn->mRideInfo);
+    ePositionMarker pipes[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        eIdentity(&pipes[k].Matrix);
+        pipes[k].Matrix.v3.y = k == 0 ? 0.5f : -0.5f;
+        CarEmitterPosition* p = new CarEmitterPosition;
+        p->PositionMarker = &pipes[k];
+        info->EmitterPositionList[CARFXPOS_EXHAUST].AddTail(p);
+    }
+    conn->OnLoaded(info);
+    int pipesMade = 0;
+    for (VehicleRenderConn::Effect* e = conn->mPipeEffects.GetHead(); e != conn->mPipeEffects.EndOfList(); e = e->GetNext())
+        EXPECT_FLOAT_EQ(e->mLocalMatrix.v3.y, pipes[pipesMade++].Matrix.v3.y);
+    EXPECT_EQ(pipesMade, 2);
+    conn->OnLoaded(info);  // once only
+    int again = 0;
+    for (VehicleRenderConn::Effect* e = conn->mPipeEffects.GetHead(); e != conn->mPipeEffects.EndOfList(); e = e->GetNext())
+        ++again;
+    EXPECT_EQ(again, 2);
+    conn->Hide(true);  // stops them; none has an effect made in this test
+    EXPECT_NE(conn->mFlags & CarRenderConn::F_HIDDEN, 0u);
+}
+
+// A road whose rumble has one record, for damage level 0.
+class RoadNoiseTest : public CarRenderConnTest {
+protected:
+    void SetUp() override
+    {
+        CarRenderConnTest::SetUp();
+        VaultWriter::VaultBuilder db("db");
+        db.AddDatabase();
+        db.AddClass("simsurface");
+        VaultWriter::CollectionBuilder* road = db.AddCollection("simsurface", "cobbles");
+        VaultWriter::Element record;
+        const RoadNoiseRecord r(20.0f, 40.0f, 0.01f, 0.03f, 0.0f, 30.0f);
+        record.bytes.resize(sizeof(r));
+        std::memcpy(record.bytes.data(), &r, sizeof(r));
+        road->Set("RenderNoise", 0, record);
+        std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
+        vault = LoadAttributeVaultFromPack("TEST.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+        ASSERT_NE(vault, nullptr);
+        const SimSurface cobbles(Attrib::FindCollection(Attrib::Gen::simsurface::ClassKey(), Attrib::StringToKey("cobbles")));
+        for (TireState* tyre : conn->mTireState) tyre->SetSurface(cobbles);
+        SeenNear(*conn);
+    }
+    void TearDown() override
+    {
+        CarRenderConnTest::TearDown();
+        if (vault != nullptr) VaultTest::UnloadVault("db", vault, true);
+    }
+    DatabaseAside aside;
+    Attrib::Vault* vault = nullptr;
+};
+
+TEST_F(RoadNoiseTest, TheRoadRumblesByItsRecordAndADamageLevelWithoutOneIsQuiet)
+{
+    RenderConn::Pkt_Car_Service data = Packet();
+    data.mGroundState = 0x1;  // one tyre on the road
+    conn->mAnimTime = 0.3f;
+    conn->UpdateRoadNoise(0.016f, 15.0f, data);
+    // Halfway up the speed range: 30 rad/s at 0.02 m.
+    const float h = 0.02f * std::sin(0.3f * 30.0f);
+    EXPECT_NEAR(conn->mRoadNoise.x, 0.25f * h, 1e-5f);
+    EXPECT_NEAR(conn->mRoadNoise.y, 0.5f * h, 1e-5f) << "a front tyre pitches the body";
+    data.mDamageLevel = 3;  // the road has no record for it
+    conn->UpdateRoadNoise(0.016f, 15.0f, data);
+    EXPECT_EQ(conn->mRoadNoise.x, 0.0f);
+    data.mDamageLevel = 0;
+    data.mGroundState = 0;
+    conn->UpdateRoadNoise(0.016f, 15.0f, data);
+    EXPECT_EQ(conn->mRoadNoise.x, 0.0f) << "in the air";
 }
 
 TEST(CarRenderConnFactory, AnUnknownCarTypeMakesNoConnection)
