@@ -137,3 +137,9 @@ protected:
     // Binds the world reference once the world serves bodies.
     void LockWorld();
 };
+
+// The car lights' tuning, headlight then taillight, that the per-frame
+// placement applies; the far start is shared.
+extern float CarLightOffsets[2], CarLightSize[2], CarLightAngles[2], CarLightFalloff[2];
+extern unsigned int CarLightColours;
+extern float CarLightFarStart;

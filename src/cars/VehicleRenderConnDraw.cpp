@@ -12,8 +12,6 @@ namespace {
 
 // The brake-light points drawn between two stored positions of the NOS trail.
 constexpr int FlareDiv = 8;
-// How far ahead of (and behind) the car its head- and taillight lights sit.
-constexpr float CarLightOffsets = 2.2f;
 
 // Whether the view's game camera sits in this car (and so does not draw it).
 bool CameraRidesCar(eView* view, unsigned int worldID)
@@ -29,17 +27,31 @@ bool RestrictedToAnotherPlayer(const CarRenderInfo* info, const eView* view)
     return info->mRestrictedViewID != -1 && info->mRestrictedViewID != view->PlayerID;
 }
 
-void PlaceLight(eLight& light, const bMatrix4& m, float sign)
+// Light 0 the headlight (ahead), 1 the taillight (behind).
+void PlaceLight(eLight& light, const bMatrix4& m, int which)
 {
+    const float sign = which == 0 ? 1.0f : -1.0f;
     light.DirectionX = sign * m.v0.x;
     light.DirectionY = sign * m.v0.y;
     light.DirectionZ = sign * m.v0.z;
-    light.PositionX = m.v3.x + light.DirectionX * CarLightOffsets;
-    light.PositionY = m.v3.y + light.DirectionY * CarLightOffsets;
-    light.PositionZ = m.v3.z + light.DirectionZ * CarLightOffsets;
+    light.PositionX = m.v3.x + light.DirectionX * CarLightOffsets[which];
+    light.PositionY = m.v3.y + light.DirectionY * CarLightOffsets[which];
+    light.PositionZ = m.v3.z + light.DirectionZ * CarLightOffsets[which];
+    light.Size = CarLightSize[which];
+    light.FarStart = CarLightFarStart;
+    light.FarEnd = CarLightAngles[which];
+    light.Falloff = CarLightFalloff[which];
 }
 
 }  // namespace
+
+// The car lights' tuning, headlight then taillight: how far from the car they
+// sit, their size, far end and falloff, and the taillight's colour.
+float CarLightOffsets[2] = {2.2f, 2.2f};
+float CarLightSize[2] = {90.0f, 10.0f};
+float CarLightAngles[2] = {12288.0f, 16384.0f};
+float CarLightFalloff[2] = {10.0f, 10.0f};
+unsigned int CarLightColours = 144;
 
 bool VehicleRenderConn::IsViewAnchor(eView* view) const
 {
@@ -79,9 +91,10 @@ void VehicleRenderConn::UpdateDynamicLights()
         bMatrix4 m;
         conn->GetRenderMatrix(&m);
         CarRenderInfo* info = conn->mRenderInfo;
-        PlaceLight(info->DynamicLightsTable[0].Light, m, 1.0f);
-        PlaceLight(info->DynamicLightsTable[1].Light, m, -1.0f);
+        PlaceLight(info->DynamicLightsTable[0].Light, m, 0);
+        PlaceLight(info->DynamicLightsTable[1].Light, m, 1);
         info->DynamicLightsTable[0].Light.Colour = info->HeadlightColour;
+        info->DynamicLightsTable[1].Light.Colour = CarLightColours;
     }
 }
 

@@ -51,6 +51,32 @@ TEST(VehicleRenderConnPasses, FadedCarsAreDrawnOnlyByTheFullPass)
     EXPECT_EQ(faded.mRenders, 0);
 }
 
+TEST(VehicleRenderConnLights, TheHeadAndTailLightsSitAheadAndBehindTheCar)
+{
+    TestRenderConn car(5);
+    CarRenderInfo& info = car.Loaded();
+    car.mState = VehicleRenderConn::S_Updated;
+    car.mIsCulledByViewPorts[1] = false;
+    car.mMatrix.v3 = bVector4(10.0f, 20.0f, 1.0f, 1.0f);  // heading along x
+    info.HeadlightColour = 0x11223344u;
+    VehicleRenderConn::UpdateDynamicLights();
+    const eLight& head = info.DynamicLightsTable[0].Light;
+    const eLight& tail = info.DynamicLightsTable[1].Light;
+    EXPECT_FLOAT_EQ(head.PositionX, 12.2f);
+    EXPECT_FLOAT_EQ(head.DirectionX, 1.0f);
+    EXPECT_FLOAT_EQ(tail.PositionX, 7.8f);
+    EXPECT_FLOAT_EQ(tail.DirectionX, -1.0f);
+    EXPECT_FLOAT_EQ(tail.PositionY, 20.0f);
+    EXPECT_EQ(head.Colour, 0x11223344u);
+    EXPECT_EQ(tail.Colour, CarLightColours);
+    EXPECT_FLOAT_EQ(head.Size, CarLightSize[0]);
+    EXPECT_FLOAT_EQ(tail.FarEnd, CarLightAngles[1]);
+    car.mIsCulledByViewPorts[1] = true;  // culled in every view: left where it was
+    car.mMatrix.v3.x = 50.0f;
+    VehicleRenderConn::UpdateDynamicLights();
+    EXPECT_FLOAT_EQ(head.PositionX, 12.2f);
+}
+
 // A car "X" connection whose render data is made at once, as if its loading
 // had finished.
 class CarRenderConnTest : public RideTest {
