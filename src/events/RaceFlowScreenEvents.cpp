@@ -9,6 +9,7 @@
 #include "camera/CameraShake.h"
 #include "camera/KIVManager.h"
 #include "cars/CarServices.h"
+#include "cars/TireState.h"
 #include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
@@ -128,7 +129,7 @@ void ERestartRace::OnPerform()
 {
     World_RestoreProps();
     CleanParticlesOnRaceRestart();
-    KillSkidsOnRaceRestart();
+    TireState::KillSkidsOnRaceRestart();
     if (IVisualTreatment* treatment = IVisualTreatment::Get()) treatment->Reset();
     if (IGameState::mInstance != nullptr) IGameState::mInstance->RaceReset();
     if (ITrafficMgr::mInstance != nullptr) ITrafficMgr::mInstance->FlushAllTraffic(true);

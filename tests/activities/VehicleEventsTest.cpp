@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "attrib/gen/AttribGen.h"
 #include "events/VehicleEventSupport.h"
 #include "physics/BehaviorMechanics.h"
@@ -225,7 +225,8 @@ TEST_F(VehicleEventsTest, ShiftsReachTheRenderConnectionExceptIntoNeutral)
 {
     TestCar car(7);
     AddPlayer(0, true, &car);
-    VehicleRenderConn conn(7);
+    TestRenderConn conn(7);
+    conn.mState = VehicleRenderConn::S_Loaded;
     Make<EPlayerShift>(car.Handle(), 0, false, 3, static_cast<int>(G_NEUTRAL));
     RunQueue();
     EXPECT_EQ(conn.mLastEvent, -1);
@@ -241,7 +242,8 @@ TEST_F(VehicleEventsTest, PerfectLaunchShowsAndAwardsNothingWhileSpinningOut)
 {
     TestCar car(7);
     Player& player = AddPlayer(0, true, &car);
-    VehicleRenderConn conn(7);
+    TestRenderConn conn(7);
+    conn.mState = VehicleRenderConn::S_Loaded;
     AddLanguageString(0xb1e2e5c2u, "PERFECT LAUNCH");
 
     car.arcade.mIsDoingSpinOut = true;

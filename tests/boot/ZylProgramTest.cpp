@@ -516,8 +516,9 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
 namespace {
 
 // A frame of the direct race's countdown: the track streamed in, the cars
-// on the grid, the chase camera behind the player.
-constexpr const char* kCountdownFrame = "60";
+// loaded (the race waits for them; they stand drawn on the grid from about
+// frame 61) and the chase camera behind the player.
+constexpr const char* kCountdownFrame = "120";
 
 // The direct race drawn at a countdown frame: the sky above the horizon, the
 // road and the ground below it, no pixel of an unreadable texture (opaque
@@ -559,9 +560,9 @@ TEST_F(ZylProgram, TheDirectRaceShowsTheTrackUnderItsSky)
         }
     EXPECT_EQ(whole.magenta, 0);
     EXPECT_GT(top.sky, top.all * 9 / 10) << "the sky above";
-    // The four cars stand on the grid ahead and hide part of the road (at
-    // this frame about 28 % of the lower half is bare asphalt).
-    EXPECT_GT(below.grey + below.ground, below.all * 6 / 10) << "the road and the ground below";
+    // The four cars stand on the grid ahead and hide part of the road (the
+    // two in the front row fill nearly half the lower half).
+    EXPECT_GT(below.grey + below.ground, below.all * 4 / 10) << "the road and the ground below";
     EXPECT_GT(below.road, below.all / 4) << "the road ahead";
     EXPECT_GT(below.car, below.all / 20) << "the cars on the grid";
     EXPECT_GT(below.ground, below.all / 10) << "the ground beside it";
