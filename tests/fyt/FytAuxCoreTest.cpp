@@ -9,7 +9,7 @@
 
 #include "FytAuxFixture.h"
 #include "fyt/FytActionInterpreter.h"
-#include "fyt/fytaux/RenderMetricsInterim.h"
+#include "fyt/fytaux/RenderMetrics.h"
 #include "fyt/render/FytRenderInfo.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytNativeHash.h"
