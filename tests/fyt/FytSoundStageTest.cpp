@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "FytClipScriptFixture.h"
+#include "FytPlayerFixture.h"
+#include "fyt/movie/FytFile.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytSound.h"
@@ -152,6 +154,58 @@ TEST_F(FytStageTest, TheSizeIsAskedAtEveryReadAndNoListenerMethodIsServed)
     EXPECT_EQ(stage->objectMemberLookup(stage, &add), nullptr);
     EXPECT_EQ(stage->objectMemberLookup(stage, &remove), nullptr);
     EXPECT_FALSE(stage->objectMemberLookup(stage, &align)->getIsDefined());
+}
+
+}  // namespace
+
+namespace {
+
+class FytSoundMovieTest : public FytPlayerTest {
+protected:
+    static void* LoadSound(void*, int index, const char*) { return reinterpret_cast<void*>(0x1000 + index); }
+    static void FreeSound(void* sound) { sFreed.push_back(reinterpret_cast<intptr_t>(sound)); }
+    static void StartSound(void* sound, const char* name)
+    {
+        sStarted.push_back(std::to_string(reinterpret_cast<intptr_t>(sound)) + " " + name);
+    }
+    static inline std::vector<intptr_t> sFreed;
+    static inline std::vector<std::string> sStarted;
+};
+
+TEST_F(FytSoundMovieTest, ASoundKeepsItsMovieAfterTheMovieLeavesItsLevel)
+{
+    sFreed.clear();
+    sStarted.clear();
+    gFytFuncs.pfnLoadSound = LoadSound;
+    gFytFuncs.pfnFreeSound = FreeSound;
+    gFytFuncs.pfnStartSound = StartSound;
+    FytSourceCharacter click;
+    click.type = FytCharacterType_Sound;
+    FytSourceMovie ui = Movie({FytSourceFrame{{Place(1, 1, "box")}}}, {Sprite({FytSourceFrame{}}), click});
+    ui.exports = {{"click", 2}};
+    Offer("ui", ui);
+    FytLoadAnimation("ui", "_level0");
+    LinkerUpdate();
+    FytCIH* box = Clip("box");
+    ASSERT_NE(box, nullptr);
+    auto* sound = new FytSound(box);
+    sound->AddRef();
+    ASSERT_NE(sound->mMovieFile.get(), nullptr);
+    EXPECT_STREQ(sound->mMovieFile->GetName().c_str(), "ui");
+
+    // Another movie takes level 0; the sound's movie stays relocated for it.
+    Offer("next", Movie({FytSourceFrame{}}));
+    FytLoadAnimation("next", "_level0");
+    for (int i = 0; i < 3; ++i) LinkerUpdate();
+    EXPECT_TRUE(sFreed.empty());
+    Call(sound, "attachSound", {Str("click")})->Release();
+    Call(sound, "start", {})->Release();
+    EXPECT_EQ(sStarted, (std::vector<std::string>{std::to_string(0x1002) + " click"}));
+
+    sound->Release();
+    Drain();
+    for (int i = 0; i < 3; ++i) LinkerUpdate();
+    EXPECT_EQ(sFreed, (std::vector<intptr_t>{0x1002}));
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ public:
 FytLoader& FytSimulationLoader();
 // A destroyed file leaves every loader's list.
 void FytLoaderForgetFile(FytFile* file);
+// The listed file whose movie has that main character, or null.
+FytFile* FytLoaderFindMovie(const FytCharacterAnimation* main);
 // A script loader that goes watches no file any more.
 void FytLoaderForgetMovieClipLoader(FytMovieClipLoader* loader);
 // Offers the loaders that files watch to the collector: a loader is kept

@@ -198,6 +198,17 @@ void FytLoaderForgetFile(FytFile* file)
     FytForEachLoader([file](FytLoader& loader) { loader.Invalidate(file); });
 }
 
+FytFile* FytLoaderFindMovie(const FytCharacterAnimation* main)
+{
+    FytFile* found = nullptr;
+    if (!main) return nullptr;
+    FytForEachLoader([&found, main](FytLoader& loader) {
+        for (FytLoader::Node* n = loader.mFiles; n && !found; n = n->next)
+            if (n->file && n->file->GetMainCharacter() == main) found = n->file;
+    });
+    return found;
+}
+
 void FytLoaderForgetMovieClipLoader(FytMovieClipLoader* watcher)
 {
     FytForEachLoader([watcher](FytLoader& loader) {

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "fyt/FytUserFunctions.h"
+#include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
@@ -34,6 +35,20 @@ FytCharacter* SoundParentAnim(FytValue* context)
 FytSound::FytSound(FytValue* context)
     : FytObject(FytVFT_Sound, 8), pParentAnim(SoundParentAnim(context)), zID(nullptr), szName(nullptr)
 {
+    // A script may keep the sound after its movie is unloaded.
+    if (pParentAnim)
+        mMovieFile = FytSharedPtr<FytFile>(FytLoaderFindMovie(reinterpret_cast<FytCharacterAnimation*>(pParentAnim)));
+}
+
+FytSound::~FytSound() = default;
+
+void FytSound::DestroyGCPointers()
+{
+    pParentAnim = nullptr;
+    zID = nullptr;
+    szName = nullptr;
+    mMovieFile.reset();
+    FytObject::DestroyGCPointers();
 }
 
 FytValue* FytSound::objectMemberLookup(FytValue*, const QxStringC* name) const

@@ -2,18 +2,21 @@
 // and started through the host.
 #pragma once
 
+#include "fyt/FytSharedPtr.h"
 #include "fyt/value/FytObject.h"
 
 struct FytCharacter;
+class FytFile;
 
 class FytSound : public FytObject {
 public:
     // The sounds searched are the exports of the movie that defines the
     // context clip's sprite; any other context searches none.
     explicit FytSound(FytValue* context);
-    ~FytSound() override {}
+    ~FytSound() override;
 
     FytValue* objectMemberLookup(FytValue* context, const QxStringC* name) const override;
+    void DestroyGCPointers() override;
     static void CleanNativeFunctions();
 
     static FytValue* sMethod_attachSound(FytValue* self, int nArgs);
@@ -25,4 +28,6 @@ public:
     FytCharacter* pParentAnim;  // the movie's main character, or null
     void* zID;                  // the host's handle of the attached sound
     const char* szName;         // its export name
+    // The movie the three point into: its image stays while the sound lives.
+    FytSharedPtr<FytFile> mMovieFile;
 };
