@@ -142,6 +142,9 @@ TEST_F(FytAuxSwappableImageTest, ControlsComeFromTheClipsLibraryAndItemNumbers)
     EXPECT_EQ(b->m_uLibrary, 0xFFFF);
     EXPECT_EQ(b->m_uItem, 0xFFFF);
     EXPECT_EQ(b->m_pTexture, nullptr);
+    b->SetIds(1, 0xFFFF);
+    EXPECT_EQ(b->m_uLibrary, 0xFFFF);
+    EXPECT_EQ(b->m_pTexture, nullptr);
     b->SetIds(9, 1);
     EXPECT_EQ(b->m_pTexture, nullptr);
     b->SetIds(1, 2);

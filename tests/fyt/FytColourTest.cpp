@@ -115,6 +115,7 @@ TEST_F(FytColourTest, SetTransformClampsEachChannelItIsGiven)
     // Anything but a plain object changes nothing, nor do members of its prototype.
     FytScriptColour* c = Colour(menu);
     FytArray* array = MakeArray({Int(1)});
+    SetMember(array, "ab", Int(200));
     FytObject* proto = MakeObject();
     SetMember(proto, "ab", Int(9));
     FytObject* child = MakeObject();
