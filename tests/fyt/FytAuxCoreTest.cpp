@@ -425,6 +425,10 @@ TEST_F(FytAuxCoreTest, RenderMetricsCountAndTimeTheDrawsOnlyWhileOn)
     gFytFuncs.pfnDeallocateString(label, 2);
     OSHostUseVirtualClock(false);
 
+    const char* const labels[] = {"FrameTime",  "DispatchCount", "DispatchTime", "VertexCount", "StringCount",
+                                  "StringCharCount", "StringTime", "Unknown", "Unknown", "MaskCount",
+                                  "Unknown", "Unknown", "GpuStallTime"};
+    for (int type = 0; type < RenderMetrics::kNumTypes; ++type) EXPECT_STREQ(RenderMetrics::GetLabel(type), labels[type]);
     gReports.clear();
     const OSHostReportHook previous = OSHostSetReportHook(KeepReport);
     RenderMetrics::Alarm& alarm = *metrics->mpAlarm;
