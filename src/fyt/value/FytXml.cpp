@@ -3,7 +3,6 @@
 
 #include "fyt/value/FytMethodCache.h"
 #include "fyt/value/FytPrimitives.h"
-#include "fyt/value/FytString.h"
 #include "fyt/value/FytXml.h"
 #include "fyt/value/IFytXml.h"
 
@@ -24,12 +23,6 @@ const FytCachedMethod kXmlMethods[] = {
 IFytXmlNode* DocumentNode(FytValue* self)
 {
     return self && self->isKind(FytVFT_Xml) ? static_cast<FytXml*>(self)->pIXmlNode : nullptr;
-}
-
-FytValue* DocumentText(const char* text)
-{
-    FytValue* s = FytString::Create(text ? text : "null");
-    return s ? s : gpUndefinedValue;
 }
 
 // load and parseXml: a text argument, handed to the document's node.
@@ -69,8 +62,8 @@ FytValue* FytXml::objectMemberLookup(FytValue* context, const QxStringC* name) c
     if (v && v->getIsDefined()) return v;
     IFytXmlNode* node = pIXmlNode;
     switch (const int code = FytMemberCode<XmlMemberIndex>(name)) {
-    case 100: return DocumentText(node ? node->GetContentType() : nullptr);
-    case 103: return DocumentText(node ? node->GetDocTypeDecl() : nullptr);
+    case 100: return FytXmlText(node ? node->GetContentType() : nullptr);
+    case 103: return FytXmlText(node ? node->GetDocTypeDecl() : nullptr);
     case 106: return FytBoolean::Create(node && node->GetIgnoreWhite());
     case 108: return FytBoolean::Create(node && node->IsLoaded());
     case 112: return FytInteger::Create(node ? node->GetStatus() : 0);

@@ -7,6 +7,9 @@
 
 class IFytXmlNode;
 
+// A new string of a node's text; "null" when the node gives none.
+FytValue* FytXmlText(const char* text);
+
 class FytXmlNode : public FytObject {
 public:
     // The node is not owned: it belongs to its document.

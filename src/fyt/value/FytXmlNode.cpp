@@ -28,13 +28,6 @@ const FytCachedMethod kXmlNodeMethods[] = {
     {"toString", 16, &XmlNode::psMethod_toString, XmlNode::sMethod_toString},
 };
 
-// "null" unless the node gives a text.
-FytValue* XmlText(const char* text)
-{
-    FytValue* s = FytString::Create(text ? text : "null");
-    return s ? s : gpUndefinedValue;
-}
-
 FytValue* XmlWrap(IFytXmlNode* node)
 {
     if (!node) return gpUndefinedValue;
@@ -50,7 +43,7 @@ FytValue* XmlAttributesOf(IFytXmlNode* node)
     const char *name = nullptr, *value = nullptr;
     for (node->GetFirstAttribute(name, value); name && value; node->GetNextAttribute(name, value)) {
         const QxStringC key(name);
-        attributes->Set(&key, XmlText(value));
+        attributes->Set(&key, FytXmlText(value));
     }
     return attributes;
 }
@@ -73,6 +66,12 @@ IFytXmlNode* XmlNodeOf(FytValue* self, FytVirtualFunctionTable_Indices kind, boo
 }
 
 }  // namespace
+
+FytValue* FytXmlText(const char* text)
+{
+    FytValue* s = FytString::Create(text ? text : "null");
+    return s ? s : gpUndefinedValue;
+}
 
 FytXmlNode::FytXmlNode(FytVirtualFunctionTable_Indices kind, IFytXmlNode* node)
     : FytObject(kind, 8), pIXmlNode(node), paChildNodes(nullptr)
@@ -103,8 +102,8 @@ FytValue* FytXmlNode::objectMemberLookup(FytValue*, const QxStringC* name) const
     case 9: return node ? XmlWrap(node->GetNextSibling()) : gpUndefinedValue;
     case 13: return node ? XmlWrap(node->GetParentNode()) : gpUndefinedValue;
     case 14: return node ? XmlWrap(node->GetPreviousSibling()) : gpUndefinedValue;
-    case 10: return XmlText(node ? node->GetNodeName() : nullptr);
-    case 12: return XmlText(node ? node->GetNodeValue() : nullptr);
+    case 10: return FytXmlText(node ? node->GetNodeName() : nullptr);
+    case 12: return FytXmlText(node ? node->GetNodeValue() : nullptr);
     case 11: return node ? FytInteger::Create(node->GetNodeType()) : gpUndefinedValue;
     default: return FytGetCachedMethodByCode(kXmlNodeMethods, std::size(kXmlNodeMethods), code);
     }
@@ -138,7 +137,7 @@ FytValue* FytXmlNode::sMethod_toString(FytValue* self, int)
 {
     bool isNode = false;
     IFytXmlNode* node = XmlNodeOf(self, FytVFT_XmlNode, &isNode);
-    return isNode ? XmlText(node ? node->ToString() : nullptr) : gpUndefinedValue;
+    return isNode ? FytXmlText(node ? node->ToString() : nullptr) : gpUndefinedValue;
 }
 
 FytXmlAttributes::FytXmlAttributes(FytVirtualFunctionTable_Indices kind, IFytXmlNode* node)
