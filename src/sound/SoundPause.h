@@ -89,6 +89,15 @@ public:
     void PlayUISoundFX(eMenuSoundTriggers trigger);
     // Interim: records the menu sounds the screens ask for, until the menu-sound front is built.
     void PlayUISoundFX(const FeSoundInfo& info);
+    // The front-end sound mapped to a name ("P_01_INTRO").
+    // Interim: records the name, until the menu-sound front is built.
+    void PlayFengSoundFromString(const char* name)
+    {
+        mLastFengSound = name;
+        ++mNumFengSounds;
+    }
+    const char* mLastFengSound = nullptr;
+    int mNumFengSounds = 0;
     int mLastTrigger = 0;
     FeSoundInfo mLastSoundInfo = {0.0f, -1};
     int mNumSoundInfos = 0;
