@@ -123,14 +123,6 @@ bool Collect(const Json& objects, Extras& extras, std::string& error)
     return true;
 }
 
-bool ReadText(const std::filesystem::path& path, std::string& text)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return static_cast<bool>(in);
-}
 
 // A bundle's place on the disc: a relative path inside it.
 bool IsDiscPath(const std::string& path)
@@ -181,7 +173,7 @@ bool BuildInGameScreenFiles(const std::string& srcDir, const std::string& discDi
     for (const std::filesystem::path& source : JsonSourcesIn(std::filesystem::path(srcDir) / "ingame-screens")) {
         std::string text, bundle, error;
         fng::Package package;
-        if (!ReadText(source, text) || !ParseScreenPackage(text, package, bundle, error)) {
+        if (!ReadSourceText(source, text) || !ParseScreenPackage(text, package, bundle, error)) {
             std::fprintf(stderr, "mkdisc: %s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
             return false;
         }

@@ -34,15 +34,6 @@ constexpr unsigned int kPagesSuffixes[3] = {0xF15793F7u, 0x3A4C75CBu, 0xF254382A
 constexpr unsigned int kPagesGridObject = 0xADFD068Bu;
 constexpr int kPagesTeamSlots = 4;
 
-GRacerInfo* PagesRacer(int racer) { return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRacerInfo(racer) : nullptr; }
-
-GRaceParameters* PagesRaceParms()
-{
-    GRaceParameters* raceParms = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->mRaceParms : nullptr;
-    bAssertMsg(raceParms != nullptr, "raceParms");
-    return raceParms;
-}
-
 unsigned int Row(int index) { return static_cast<unsigned int>(index + 1); }
 
 // "12,345 pts": a score and the points unit.
@@ -105,7 +96,7 @@ void FePostRaceResults::IntroPositionStarsScreen()
     IngameUi::Run(category, "INTRO");
     IngameUi::SetLabelText(category, kPagesLabelPlaceCategory);
     const bool challenge = IsChallengeEvent();
-    if (challenge) PagesRaceParms();
+    if (challenge) RequiredRaceParms();
     for (int p = 0; p < NumLocalPlayers(); ++p) {
         IngameUi::Run(IngameUi::Find(PackageFilename, "P%u_TAB_ROW3", Row(p)), "INTRO");
         IngameUi::Run(IngameUi::Find(PackageFilename, "GROUP_OBJ_STARS_PLAYER%u", Row(p)), "INTRO");
@@ -143,7 +134,7 @@ void FePostRaceResults::IntroBestLapScreen()
     FEObject* objective = IngameUi::Find(PackageFilename, "TITLE_OBJECTIVE");
     float target = 0.0f;
     if (career) {
-        const GRaceParameters* raceParms = PagesRaceParms();
+        const GRaceParameters* raceParms = RequiredRaceParms();
         target = raceParms != nullptr ? raceParms->GetTargetBestLapTime() : 0.0f;
         char clock[16];
         GetFormattedTimeString(target, clock);
@@ -159,7 +150,7 @@ void FePostRaceResults::IntroBestLapScreen()
         if (career) {
             IngameUi::Run(IngameUi::Find(PackageFilename, "GROUP_OBJ_STARS_PLAYER%u", Row(p)), "INTRO");
             IngameUi::Run(IngameUi::Find(PackageFilename, "GROUP_EXTRA_OBJ_STARS_PLAYER%u", Row(p)), "HIDE");
-            const GRacerInfo* racer = PagesRacer(p);
+            const GRacerInfo* racer = RacerInfo(p);
             if (finished && racer != nullptr && racer->mLapsCompleted > 0 && bestLap <= target) AwardStars(p, 1);
         }
         char text[32];
@@ -198,7 +189,7 @@ void FePostRaceResults::IntroStylePointsScreen()
     FEObject* objective = IngameUi::Find(PackageFilename, "TITLE_OBJECTIVE");
     int target = 0;
     if (stars) {
-        const GRaceParameters* raceParms = PagesRaceParms();
+        const GRaceParameters* raceParms = RequiredRaceParms();
         target = raceParms != nullptr ? raceParms->GetTargetStylePoints() : 0;
         char text[64];
         PointsText(text, sizeof(text), target, "%$i");
@@ -277,7 +268,7 @@ void FePostRaceResults::IntroGrandPrixScreen()
     for (int i = 0; i < NumRacers(); ++i) {
         int previous = 0;
         gTheDALManager.GetInt(kIdGrandPrixScore, previous, i);
-        const GRacerInfo* racer = PagesRacer(i);
+        const GRacerInfo* racer = RacerInfo(i);
         const unsigned int gained = GrandPrixPointsFor(racer != nullptr ? racer->mRanking : 0);
         IngameUi::Run(IngameUi::Find(PackageFilename, "PLAYER_PTS_GROUP_%u", Row(i)), "INTRO_STARS0");
         IngameUi::Run(IngameUi::Find(PackageFilename, "P%u_TAB_ROW3", Row(i)), "INTRO");
@@ -339,7 +330,7 @@ void FePostRaceResults::IntroTeamRaceFinalScoreScreen()
     IngameUi::SetText(IngameUi::Find(PackageFilename, "TEAM_1"), "1");
     IngameUi::SetText(IngameUi::Find(PackageFilename, "TEAM_2"), "2");
 
-    GTeamRace* teams = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetTeamRace() : nullptr;
+    GTeamRace* teams = mDalRaceType == kTeamRace && GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetTeamRace() : nullptr;
     unsigned int nextSlot[2] = {1, 1 + kPagesTeamSlots};
     for (int i = 0; i < NumRacers(); ++i) {
         const int team = teams != nullptr && teams->GetWhichTeam(i) == GTeamRace::TEAM_ONE ? 0 : 1;
@@ -348,7 +339,7 @@ void FePostRaceResults::IntroTeamRaceFinalScoreScreen()
         char name[32] = "";
         if (IsLocalPlayer(i)) {
             bSafeStrCpy(name, GetLocalizedString(kLabelPlayer1 + static_cast<unsigned int>(i)), sizeof(name));
-        } else if (const GRacerInfo* racer = PagesRacer(i)) {
+        } else if (const GRacerInfo* racer = RacerInfo(i)) {
             bSafeStrCpy(name, racer->GetName(), sizeof(name));
         }
         IngameUi::SetText(IngameUi::Find(PackageFilename, "TEAM_PLAYER_NAME_%u", slot), name);

@@ -38,16 +38,6 @@ constexpr unsigned int kResultsLabelStarsTitle = 0xF0131B20u;
 constexpr unsigned int kResultsLabelGrandPrixPoints = 0xEB20DD30u;
 constexpr unsigned int kResultsLabelGuest = 0xE9A37E2Eu;
 
-GRacerInfo* ResultsRacer(int racer)
-{
-    return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRacerInfo(racer) : nullptr;
-}
-
-GRaceParameters* ResultsRaceParms()
-{
-    return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->mRaceParms : nullptr;
-}
-
 bool ResultsDidNotFinish(int racer) { return HudUtil::ReadInt(kIdDidNotFinish, 0, racer) != 0; }
 
 // The cash shares in whole percent, so that 65 % of 25,000 is 16,250 and
@@ -93,6 +83,23 @@ void GetFormattedTimeString(float seconds, char* buffer)
     PrintToString(buffer, kClockText_AllDigits, hours, minutes, wholeSeconds, hundredths);
 }
 
+GRacerInfo* FePostRaceResults::RacerInfo(int racer)
+{
+    return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->GetRacerInfo(racer) : nullptr;
+}
+
+GRaceParameters* FePostRaceResults::RaceParms()
+{
+    return GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->mRaceParms : nullptr;
+}
+
+GRaceParameters* FePostRaceResults::RequiredRaceParms()
+{
+    GRaceParameters* raceParms = RaceParms();
+    bAssertMsg(raceParms != nullptr, "raceParms");
+    return raceParms;
+}
+
 FePostRaceResults::FePostRaceResults(ScreenConstructorData* sd) : MenuScreen(sd)
 {
     sInstance = this;
@@ -129,8 +136,7 @@ void FePostRaceResults::Setup()
     gTheDALManager.GetInt(kIdEventType, mDalRaceType);
     gTheDALManager.GetInt(kIdNumLocalRacers, mNumLocalRacers);
     gTheDALManager.GetInt(kIdIsCareer, mIsCareerRace);
-    GRaceParameters* raceParms = ResultsRaceParms();
-    bAssertMsg(raceParms != nullptr, "raceParms");
+    GRaceParameters* raceParms = RequiredRaceParms();
     mIsAGrandPrixRace = raceParms != nullptr && raceParms->GetGrandPrix();
     gTheDALManager.GetInt(kIdSplitScreen, mIsSplitScreen);
     FE::String::SetLanguageHash(PackageFilename, kObjectScreenTitle, kLabelResultsTitle);
@@ -152,7 +158,7 @@ void FePostRaceResults::DetermineRanking()
         if (elimination != nullptr) {
             mPositionNum[i] = static_cast<unsigned int>(count - elimination->mPlayers[i].NbRounds);
         } else {
-            const GRacerInfo* racer = ResultsRacer(i);
+            const GRacerInfo* racer = RacerInfo(i);
             mPositionNum[i] = racer != nullptr ? static_cast<unsigned int>(racer->mRanking) : 0u;
         }
     }
@@ -166,8 +172,8 @@ void FePostRaceResults::ClearStarAwardStates()
 
 unsigned int FePostRaceResults::ChallengeMedal(int player) const
 {
-    const GRaceParameters* raceParms = ResultsRaceParms();
-    const GRacerInfo* racer = ResultsRacer(player);
+    const GRaceParameters* raceParms = RaceParms();
+    const GRacerInfo* racer = RacerInfo(player);
     if (raceParms == nullptr || racer == nullptr) return kMedalNone;
     float targets[3] = {raceParms->GetTargetGold(), raceParms->GetTargetSilver(), raceParms->GetTargetBronze()};
     switch (mDalRaceType) {
@@ -200,7 +206,7 @@ void FePostRaceResults::SetupPositions()
         IngameUi::Run(PackageFilename, "GROUP_TITLE_OBJECTIVE", "INTRO");
         IngameUi::SetLabelText(IngameUi::Find(PackageFilename, "TITLE_OBJECTIVE"), kResultsLabelObjective);
         const bool challenge = IsChallengeEvent();
-        const GRaceParameters* raceParms = ResultsRaceParms();
+        const GRaceParameters* raceParms = RaceParms();
         const float cash = raceParms != nullptr ? raceParms->GetCashValue() : 0.0f;
         for (int p = 0; p < NumLocalPlayers(); ++p) {
             const unsigned int player = static_cast<unsigned int>(p + 1);
@@ -272,7 +278,7 @@ void FePostRaceResults::SetupRankedResults(int raceType)
 
         char name[32] = "";
         if (!IsLocalPlayer(i)) {
-            const GRacerInfo* racer = ResultsRacer(i);
+            const GRacerInfo* racer = RacerInfo(i);
             if (racer != nullptr) bSafeStrCpy(name, racer->GetName(), sizeof(name));
         } else if (!career) {
             bSafeStrCpy(name, GetLocalizedString(kLabelPlayer1 + static_cast<unsigned int>(i)), sizeof(name));

@@ -8,6 +8,9 @@
 
 #include "menus/MenuScreen.h"
 
+class GRaceParameters;
+class GRacerInfo;
+
 enum eResultScreen {
     eRESULTSCREEN_POSITION = 0,
     eRESULTSCREEN_POSITION_STARS = 1,
@@ -90,6 +93,11 @@ public:
     eStarAwardState mStarsToAward[kMaxLocalPlayers][kStarsPerPage] = {};
 
 private:
+    // The running race's racer of that slot and parameters; null without a race.
+    static GRacerInfo* RacerInfo(int racer);
+    static GRaceParameters* RaceParms();
+    // The parameters a page cannot do without: their absence is a fault of the game.
+    static GRaceParameters* RequiredRaceParms();
     // Racers of the race and local players among them, within the tables' sizes.
     int NumRacers() const;
     int NumLocalPlayers() const;

@@ -44,6 +44,42 @@ unsigned int StatsSpeedUnit() { return static_cast<unsigned int>(HudUtil::ReadIn
 int StatsEventType() { return HudUtil::ReadInt(kIdEventType, -1); }
 int StatsNumRacers() { return HudUtil::ReadInt(kIdNumRacers, 0); }
 
+// A racer's laps, stages or speed traps: one row each with the racer's position there.
+struct StatsLapLayout {
+    unsigned int headers[3];  // the value's, the first and the second column's
+    int dataId;
+    int positionId;
+    int statType;
+    bool stages;     // labelled by the share of the race run, not by number
+    bool speedUnit;  // the values in the player's speed unit
+};
+const StatsLapLayout kStatsLapRows = {{kLabelTime, 0xD0344C10u, 0x8E088114u}, kIdLapTime, kIdLapPosition,
+                                      BaseDatum::kStatTime, false, false};
+const StatsLapLayout kStatsStageRows = {{kLabelTime, 0x22441F7Bu, 0xF2764EDAu}, kIdSplitTime, kIdSplitPosition,
+                                        BaseDatum::kStatTime, true, false};
+const StatsLapLayout kStatsTrapRows = {{kLabelSpeed, 0x7013978Fu, 0x136247EEu}, kIdSpeedTrapSpeed, kIdSpeedTrapPosition,
+                                       BaseDatum::kStatDecimal, false, true};
+
+void ShowLapRows(FePostRaceStats& stats, int racer, const StatsLapLayout& layout, int rows)
+{
+    stats.ClearData();
+    const unsigned int headers[3] = {kStatsValueHeader, kStatsFirstHeader, kStatsSecondHeader};
+    for (int i = 0; i < 3; ++i) FE::String::SetLanguageHash(stats.PackageFilename, headers[i], layout.headers[i]);
+    const unsigned int unit = layout.speedUnit ? StatsSpeedUnit() : 0;
+    for (int row = 0; row < rows; ++row) {
+        char number[16], label[BaseDatum::kTextSize];
+        if (layout.stages) {
+            bSNPrintf(number, sizeof(number), "%d", 20 * (row + 1));
+            FillPercentPattern(label, sizeof(label), number);
+        } else {
+            bSNPrintf(label, sizeof(label), "%$d", row + 1);
+        }
+        stats.AddDatum(new (kMemCategory_FE, "LapsDatum", 0)
+                           LapsDatum(label, static_cast<unsigned int>(layout.dataId), static_cast<unsigned int>(layout.positionId),
+                                     static_cast<unsigned int>(racer), row, layout.statType, unit));
+    }
+}
+
 }  // namespace
 
 FePostRaceStats::FePostRaceStats(ScreenConstructorData* sd) : ArrayScrollerMenu(sd, 1, kVisibleRows, true, false)
@@ -117,14 +153,6 @@ void FePostRaceStats::AddStat(unsigned int label, int dataId, int racer, int sta
 {
     AddDatum(new (kMemCategory_FE, "StatDatum", 0)
                  StatDatum(label, static_cast<unsigned int>(dataId), static_cast<unsigned int>(racer), statType, unit));
-}
-
-void FePostRaceStats::AddLaps(const char* label, int dataId, int positionId, int racer, int lap, int statType,
-                              unsigned int unit)
-{
-    AddDatum(new (kMemCategory_FE, "LapsDatum", 0)
-                 LapsDatum(label, static_cast<unsigned int>(dataId), static_cast<unsigned int>(positionId),
-                           static_cast<unsigned int>(racer), lap, statType, unit));
 }
 
 void FePostRaceStats::SetupStandingsPage()
@@ -246,45 +274,11 @@ void FePostRaceStats::SetLapsPlayerNumber(int racer)
     RefreshHeader();
 }
 
-void FePostRaceStats::SetupLapsTime(int racer)
-{
-    ClearData();
-    SetHeader(kStatsValueHeader, kLabelTime);
-    SetHeader(kStatsFirstHeader, 0xD0344C10u);
-    SetHeader(kStatsSecondHeader, 0x8E088114u);
-    const int laps = HudUtil::ReadInt(kIdNumLaps, 0);
-    for (int lap = 0; lap < laps; ++lap) {
-        char label[16];
-        bSNPrintf(label, sizeof(label), "%$d", lap + 1);
-        AddLaps(label, kIdLapTime, kIdLapPosition, racer, lap, BaseDatum::kStatTime, 0);
-    }
-}
+void FePostRaceStats::SetupLapsTime(int racer) { ShowLapRows(*this, racer, kStatsLapRows, HudUtil::ReadInt(kIdNumLaps, 0)); }
 
-void FePostRaceStats::SetupStagesTime(int racer)
-{
-    ClearData();
-    SetHeader(kStatsValueHeader, kLabelTime);
-    SetHeader(kStatsFirstHeader, 0x22441F7Bu);
-    SetHeader(kStatsSecondHeader, 0xF2764EDAu);
-    for (int stage = 0; stage < kStatsStages; ++stage) {
-        char number[8], label[BaseDatum::kTextSize];
-        bSNPrintf(number, sizeof(number), "%d", 20 * (stage + 1));
-        FillPercentPattern(label, sizeof(label), number);
-        AddLaps(label, kIdSplitTime, kIdSplitPosition, racer, stage, BaseDatum::kStatTime, 0);
-    }
-}
+void FePostRaceStats::SetupStagesTime(int racer) { ShowLapRows(*this, racer, kStatsStageRows, kStatsStages); }
 
 void FePostRaceStats::SetupSpeedtrapStages(int racer)
 {
-    ClearData();
-    SetHeader(kStatsValueHeader, kLabelSpeed);
-    SetHeader(kStatsFirstHeader, 0x7013978Fu);
-    SetHeader(kStatsSecondHeader, 0x136247EEu);
-    const unsigned int speed = StatsSpeedUnit();
-    const int traps = HudUtil::ReadInt(kIdNumLaps, 0);
-    for (int trap = 0; trap < traps; ++trap) {
-        char label[16];
-        bSNPrintf(label, sizeof(label), "%$d", trap + 1);
-        AddLaps(label, kIdSpeedTrapSpeed, kIdSpeedTrapPosition, racer, trap, BaseDatum::kStatDecimal, speed);
-    }
+    ShowLapRows(*this, racer, kStatsTrapRows, HudUtil::ReadInt(kIdNumLaps, 0));
 }

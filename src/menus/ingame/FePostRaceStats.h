@@ -46,5 +46,4 @@ private:
     void ShowRacerName(int racer);
     void SetHeader(unsigned int object, unsigned int label);
     void AddStat(unsigned int label, int dataId, int racer, int statType, unsigned int unit);
-    void AddLaps(const char* label, int dataId, int positionId, int racer, int lap, int statType, unsigned int unit);
 };

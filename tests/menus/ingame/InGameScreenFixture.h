@@ -18,12 +18,10 @@
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEScript.h"
 #include "frontend/feng/FEString.h"
-#include "frontend/feng/FEngine.h"
 #include "lib/InGameScreenWriter.h"
 #include "lib/LanguageWriter.h"
-#include "support/EventQueues.h"
+#include "menus/MenuFixtures.h"
 #include "support/LanguageStrings.h"
-#include "support/ScopedFEng.h"
 
 namespace ingametest {
 
@@ -55,10 +53,10 @@ inline void LoadDemoTexts()
             AddLanguageString(LanguageWriter::LabelHash(label), texts.at("ENGLISH").get<std::string>().c_str());
 }
 
-struct ScreenTest : ::testing::Test {
+// With the menu fixtures' engine and front-end profiles.
+struct ScreenTest : menutest::PackageFixture {
     ScreenTest()
     {
-        EnsureEventQueues();
         gTheDALManager.Reset();
         LoadDemoTexts();
     }
@@ -103,25 +101,6 @@ struct ScreenTest : ::testing::Test {
         const FEObject* o = Object(name);
         return o != nullptr && (o->Flags & FF_Hidden) != 0;
     }
-    // The messages queued on the engine, oldest first; the queue is emptied.
-    std::vector<unsigned long> TakeQueued()
-    {
-        std::vector<unsigned long> out;
-        FEMinList& q = feng->mFEng->MsgQ;
-        while (FEMinNode* n = q.RemHead()) {
-            out.push_back(static_cast<FEMessageNode*>(n)->MsgID);
-            delete n;
-        }
-        return out;
-    }
-    static bool Has(const std::vector<unsigned long>& messages, unsigned long m)
-    {
-        for (unsigned long x : messages)
-            if (x == m) return true;
-        return false;
-    }
-
-    ScopedFEng feng;
     std::string mPackage;
 };
 

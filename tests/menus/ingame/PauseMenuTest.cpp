@@ -12,7 +12,6 @@
 #include "database/DALManager.h"
 #include "menus/ingame/FePauseMain.h"
 #include "support/DataIdOverride.h"
-#include "support/ScopedFEProfiles.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -39,7 +38,6 @@ struct PauseMenuTest : ingametest::ScreenTest {
         gTheDALManager.GetInt(id, value, player);
         return value;
     }
-    ScopedFEProfiles fe;
     DataIdOverride ids;
 };
 
