@@ -13,7 +13,6 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEng.h"
-#include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
 #include "frontend/feng/FEString.h"

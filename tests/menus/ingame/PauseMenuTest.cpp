@@ -147,6 +147,9 @@ TEST_F(PauseMenuTest, TheSettingsRowsShowTheStoredValuesAndWrapAtTheirEnds)
     pause->ScrollSettingOption(static_cast<unsigned int>(-1));
     EXPECT_EQ(Text("OPTION_VALUE_0"), "10");
     EXPECT_FLOAT_EQ(Stored(5011), 1.0f) << "music 0 stepped down wraps to 10";
+    pause->ScrollSettingOption(1);
+    EXPECT_EQ(Text("OPTION_VALUE_0"), "0");
+    EXPECT_FLOAT_EQ(Stored(5011), 0.0f) << "and 10 stepped up wraps to 0";
     pause->SwitchSettingsOption(FEHashUpper("OPTION_GROUP_1"));
     EXPECT_TRUE(ScriptIs("OPTION_GROUP_0", "DIM"));
     pause->ScrollSettingOption(1);
