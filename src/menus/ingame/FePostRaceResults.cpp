@@ -22,6 +22,7 @@
 #include "menus/ingame/InGameScreenUtil.h"
 #include "menus/ingame/PostRaceIds.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 namespace {
 
