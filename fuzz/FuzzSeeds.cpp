@@ -826,7 +826,7 @@ void FytMovies()
 {
     SeedFytMovie(FytFilterMovieSource());
 #ifdef ZYL_DEMO_DATA_DIR
-    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/ui/main.json");
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/frontend/ui/main.json");
     std::stringstream text;
     text << file.rdbuf();
     FytSourceMovie demo;
