@@ -1,6 +1,6 @@
 // A root movie "main" for tests of what movie scripts see of the game: its
 // functions name a global's type, call a method of a named object, assign to
-// an object's member and read the game variables, each answering as text
+// and read an object's member and read and write the game variables, each answering as text
 // through the host's script call. It also defines the four functions the
 // front end calls on the root movie; its gblGotoScreen keeps its arguments.
 #pragma once
@@ -33,6 +33,9 @@ inline const char* FytProbeMainSource()
     "PushStringGetVar \"obj\"", "GetVariable", "PushStringGetVar \"member\"", "PushStringGetVar \"value\"",
     "SetMember",
     "assignEnd:",
+    "DefineFunction \"readMember\", (\"obj\", \"member\"), readMemberEnd",
+    "PushStringGetVar \"obj\"", "GetVariable", "PushStringGetVar \"member\"", "GetMember", "Return",
+    "readMemberEnd:",
     "DefineFunction \"readExtern\", (\"name\"), readEnd",
     "PushStringGetVar \"extern\"", "PushStringGetVar \"name\"", "GetMember", "Return",
     "readEnd:",

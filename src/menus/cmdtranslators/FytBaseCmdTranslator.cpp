@@ -30,13 +30,17 @@ FytBaseCmdTranslator::FytBaseCmdTranslator(const char* translatorName) : FytExtO
 
 void FytBaseCmdTranslator::ReportArgumentFault(const char* format, ...)
 {
+    // One report a call: what its first fault leads to answers undefined anyway.
+    const bool inCall = sCall.numArguments >= 0;
+    const bool reported = inCall && sCall.failed;
+    sCall.failed = true;
+    if (reported) return;
     char text[160];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     OSReport("FytBaseCmdTranslator: %s\n", text);
-    sCall.failed = true;
 }
 
 FytValue* FytBaseCmdTranslator::GetFytValue(int index)
