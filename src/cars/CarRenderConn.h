@@ -30,6 +30,8 @@ public:
     // Beyond these distances the car's animations and effects rest.
     static constexpr float kAnimationDistance = 80.0f;
     static constexpr float kDetailDistance = 30.0f;
+    // The flames fade out this long after the NOS ends (s).
+    static constexpr float kBackFireFadeOut = 0.5f;
 
     static Sim::Connection* Construct(const Sim::ConnectionData& data);
     CarRenderConn(const Sim::ConnectionData& data, CarType type, const RenderConn::Pkt_Car_Open* open);
@@ -54,6 +56,9 @@ public:
     bool TestVisibility(float distance) const;
     void RenderBackFire(eView* view);
     void RenderBoost(eView* view);
+    // Whether the car is made from the electric vehicle template: its
+    // flames and boost trails then look electric.
+    bool IsElectric() const;
     void RenderBillboardIcon(eView* view);
     void SetFlag(eFlag flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~static_cast<unsigned int>(flag)); }
     static int GetWheelIndex(int wheel) { return wheel == 2 ? 3 : wheel == 3 ? 2 : wheel; }
