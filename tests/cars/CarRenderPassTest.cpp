@@ -18,6 +18,11 @@
 #include "render/layers/LayerManager.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
+#include "support/ScreenPrintfLines.h"
+#include "database/DALManager.h"
+#include "main/GameFlowManager.h"
+#include "tests/world/FlatGround.h"
+#include "world/WCollider.h"
 
 using namespace CarFixture;
 
@@ -119,13 +124,13 @@ protected:
         for (int l = 0; l < CARPART_LOD_NUM; ++l)
             info->mCarPartModels[slot][l] = l == lod ? reinterpret_cast<CarPartModel>(&solids[l].model) : 0;
     }
-    // Parts handed to the view by one draw at `distance` ahead.
-    int Draw(float distance, unsigned int flags = 0, int* result = nullptr)
+    // Parts handed to the view by one draw at `distance` ahead (`height` up).
+    int Draw(float distance, unsigned int flags = 0, int* result = nullptr, float height = 0.0f)
     {
         bMatrix4 body;
         eIdentity(&body);
-        body.v3 = bVector4(distance, 0.0f, 0.0f, 1.0f);
-        const bVector3 position(distance, 0.0f, 0.0f);
+        body.v3 = bVector4(distance, 0.0f, height, 1.0f);
+        const bVector3 position(distance, 0.0f, height);
         const int before = view->mRenders;
         const int r = info->Render(view, &position, &body, &body, identities, identities, identities, flags, 0, 0,
                                    bVector3(1.0f, 1.0f, 0.0f), false, 0, 0, 1.0f, 0, 0.0f, 7, nullptr, nullptr);
@@ -180,11 +185,58 @@ TEST_F(CarRenderPassTest, FlagsForceTheirLevelsAndDropTheWheels)
     EXPECT_EQ(Draw(6.0f, 0x10000), 0);
 }
 
-TEST_F(CarRenderPassTest, ForcedLevelIsClampedIntoTheCarsRange)
+TEST_F(CarRenderPassTest, ForcedLevelIsClampedIntoTheCarsRangeAndShownForThePlayer)
 {
+    ClearScreenPrintf();
     info->mMaxLodLevel = CARPART_LOD_C;
     ForceCarLOD = 4;
     EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f), CARPART_LOD_C);
+    EXPECT_TRUE(ScreenShows("Car LOD: C  Tire LOD: A")) << "the tyres keep their own level";
+    ClearScreenPrintf();
+    ride.mMyCarRenderUsage = CarRenderUsage_AIRacer;
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f), CARPART_LOD_C);
+    EXPECT_EQ(ShownScreenLineCount(), 0) << "only the player's car says so";
+    ride.mMyCarRenderUsage = CarRenderUsage_Player;
+}
+
+TEST_F(CarRenderPassTest, SplitScreenViewsSeeCarsSmallerAndTheCameraInsideTheCarDrawsNothing)
+{
+    // A distance at which the car measures between 25 and 35 pixels: level B
+    // alone, but under 25 (level C) at seven tenths.
+    float distance = 0.0f;
+    for (float d = 10.0f; d < 60.0f && distance == 0.0f; d += 0.25f) {
+        const bVector3 at(d, 0.0f, 0.0f);
+        const int pixels = view->GetPixelSize(&at, info->mRadius);
+        if (pixels > 26 && pixels < 34) distance = d;
+    }
+    ASSERT_GT(distance, 0.0f);
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, distance), CARPART_LOD_B);
+    const EVIEWMODE savedMode = ViewMode::CurrentViewMode;
+    ViewMode::CurrentViewMode = EVIEWMODE_TWOH;
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, distance), CARPART_LOD_C);
+    ViewMode::CurrentViewMode = savedMode;
+
+    // The camera 2 m behind the car's centre, inside its box: nothing in the
+    // first player's view, drawn in the second's.
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+    int result = -1;
+    EXPECT_EQ(Draw(2.0f, 0, &result), 0);
+    EXPECT_EQ(result, 0);
+    View* second = View::Get(EVIEW_PLAYER2);
+    Camera* savedSecond = second->pCamera;
+    const float savedH2 = second->H;
+    bVector4 planes[6];
+    for (int p = 0; p < 6; ++p) planes[p] = second->PlatInfo->ClippingPlanes[p];
+    for (bVector4& plane : second->PlatInfo->ClippingPlanes) plane = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
+    second->pCamera = &camera;
+    second->H = view->H;
+    std::swap(view, second);
+    EXPECT_EQ(Draw(2.0f, 0, &result), 1);
+    EXPECT_EQ(result, 1);
+    std::swap(view, second);
+    second->pCamera = savedSecond;
+    second->H = savedH2;
+    for (int p = 0; p < 6; ++p) second->PlatInfo->ClippingPlanes[p] = planes[p];
 }
 
 TEST_F(CarRenderPassTest, FlashingCarIsSeenButNotDrawn)
@@ -199,13 +251,18 @@ TEST_F(CarRenderPassTest, FlashingCarIsSeenButNotDrawn)
     EXPECT_EQ(Draw(6.0f, 0, &result), 1);
 }
 
-TEST_F(CarRenderPassTest, DriverHidesWhileACinematicHidesDrivers)
+TEST_F(CarRenderPassTest, DriverHidesInTheFrontEndAndWhileACinematicHidesDrivers)
 {
     ride.mPartsEnabled[CARSLOTID_DRIVER] = 1;
     OnlyAt(CARSLOTID_DRIVER, CARPART_LOD_A);
     EXPECT_EQ(Draw(6.0f), 1);
     SetNISRaceDriverVisible(0);
     EXPECT_EQ(Draw(6.0f), 0);
+    SetNISRaceDriverVisible(1);
+    const GameFlowState saved = TheGameFlowManager.CurrentGameFlowState;
+    TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_IN_FRONTEND;
+    EXPECT_EQ(Draw(6.0f), 0);
+    TheGameFlowManager.CurrentGameFlowState = saved;
 }
 
 TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
@@ -233,6 +290,56 @@ TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
     info->mIsShadowAllowed = false;
     Draw(6.0f);
     EXPECT_EQ(shadows->packetCount(0), 0u);
+    info->mIsShadowAllowed = true;
+    gTheDALManager.SetInt(DALManager::kNumLocalRacers, 3);
+    Draw(6.0f);
+    gTheDALManager.SetInt(DALManager::kNumLocalRacers, 1);
+    EXPECT_EQ(shadows->packetCount(0), 0u) << "three local racers cast none";
+    view->PlatInfo->WorldViewMatrix = savedWorldView;
+    info->ShadowTexture = nullptr;
+    Rendering::LayerManager::purgeAll();
+}
+
+// The shadow's two mid-side points lie on the ground the car's collider
+// finds (here a road falling 0.1 m a metre to the car's left); a car whose
+// ground lies 20 m or more below it keeps them at its own height.
+TEST_F(CarRenderPassTest, TheShadowsSidesLieOnTheGroundTheColliderFinds)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    FlatGround ground({}, 0.1f);
+    auto* shadows = Rendering::LayerManager::get<Rendering::LayerCarContactShadow>(Rendering::LAYER_CAR_CONTACT_SHADOW);
+    TextureInfo texture{};
+    info->ShadowTexture = &texture;
+    const bMatrix4 savedWorldView = view->PlatInfo->WorldViewMatrix;
+    eIdentity(&view->PlatInfo->WorldViewMatrix);
+    WCollider* collider = WCollider::Create(0, WCollider::kColliderShape_Cylinder, WCollider::kGather_All, 0);
+    collider->Refresh(UMath::Vector3{0.0f, 0.0f, 18.0f}, 30.0f, false);  // round both places, in the simulation's axes
+    info->mWCollider = collider;
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+
+    int drawn = -1;
+    EXPECT_EQ(Draw(6.0f, 0, &drawn), 1);
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    const Rendering::PacketCarContactShadow& sloped = *shadows->packet(0, 0);
+    EXPECT_NEAR(sloped.pos[3].z, 0.1f, 1e-4f) << "the right side, a metre to the right";
+    EXPECT_NEAR(sloped.pos[5].z, -0.1f, 1e-4f) << "the left side";
+    EXPECT_EQ(sloped.pos[0].z, 0.0f) << "the corners take the heights under the wheels";
+
+    Rendering::LayerManager::purgeAll();
+    Draw(30.0f, 0, &drawn, 20.5f);
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    EXPECT_EQ(shadows->packet(0, 0)->pos[3].z, 20.5f) << "a road over 20 m below is another level";
+    EXPECT_EQ(shadows->packet(0, 0)->pos[5].z, 20.5f);
+    Rendering::LayerManager::purgeAll();
+    Draw(30.0f, 0, &drawn, 19.0f);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    EXPECT_NEAR(shadows->packet(0, 0)->pos[3].z, 0.1f, 1e-4f) << "19 m above it, still this car's road";
+
+    info->mWCollider = nullptr;
+    WCollider::Destroy(collider);
     view->PlatInfo->WorldViewMatrix = savedWorldView;
     info->ShadowTexture = nullptr;
     Rendering::LayerManager::purgeAll();
