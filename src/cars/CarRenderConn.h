@@ -101,8 +101,8 @@ public:
     bVector3 mTireLocalForceFieldSpline[TireState::kNumForceFieldPoints];
     Pose* mPose = nullptr;
     UMath::Vector2 mExtraBodyAngle{0.0f, 0.0f};  // the blown tyres' tilt: pitch, roll (radians)
-    float mFlatTireAngle = 0.0f;
-    float mWheelHop = 0.0f;
+    float mFlatTireAngle = 0.0f;  // the blown tyres' wobble phase (radians), 0 with none blown
+    float mWheelHop = 0.0f;  // the landing's hop of the body (m)
     UMath::Vector3 mRoadNoise{0.0f, 0.0f, 0.0f};  // per-tyre rumble summed: height, pitch, roll
     UMath::Vector3 mWorldNormals[5] = {};
     bVector3 mWorldEmissionPointsForDraft[6];

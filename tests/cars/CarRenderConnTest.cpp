@@ -316,6 +316,65 @@ TEST_F(CarRenderConnTest, TheBodyTiltsWhileTheWheelsKeepToTheRoad)
     }
 }
 
+// A blown tyre rocks the body by a few tenths of a degree, smoothly from
+// frame to frame, through the animation clock's wrap and its own; a landing
+// hops the body up by at most the landing strength over the jump time.
+TEST_F(CarRenderConnTest, ABlownTyreRocksTheBodySmoothlyAndALandingHopsIt)
+{
+    constexpr float kDegree = 3.1415927f / 180.0f;
+    constexpr float dt = 1.0f / 60.0f;
+    SeenNear(*conn);
+    RenderConn::Pkt_Car_Service data = Packet();
+    data.mGroundState = 0xF;
+    data.mBlowOuts = 0x4;
+    conn->mAnimTime = 9.5f;
+    conn->mFlatTireAngle = 377.0f * 6.2831855f - 10.0f;
+    UMath::Vector2 last{0.0f, 0.0f};
+    float largest = 0.0f, largestStep = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        conn->UpdateTires(dt, 0.0f, data);
+        conn->mAnimTime = std::fmod(conn->mAnimTime + dt, 10.0f);
+        const UMath::Vector2 now = conn->mExtraBodyAngle;
+        largest = std::fmax(largest, std::fmax(std::fabs(now.x), std::fabs(now.y)));
+        if (i > 0) largestStep = std::fmax(largestStep, std::fmax(std::fabs(now.x - last.x), std::fabs(now.y - last.y)));
+        last = now;
+    }
+    EXPECT_LT(conn->mFlatTireAngle, 100.0f) << "the phase wrapped";
+    EXPECT_GT(largest, 0.1f * kDegree);
+    EXPECT_LE(largest, 0.5f * kDegree + 1e-6f);
+    // The fastest the terms move together: 0.2 degrees at 24 rad/s and 0.3
+    // at 37.7 rad/s.
+    EXPECT_LE(largestStep, (0.2f * 24.0f + 0.3f * 37.7f) * kDegree * dt + 1e-6f);
+    data.mBlowOuts = 0;
+    conn->UpdateTires(dt, 0.0f, data);
+    EXPECT_EQ(conn->mFlatTireAngle, 0.0f);
+    EXPECT_EQ(conn->mExtraBodyAngle.x, 0.0f);
+    EXPECT_EQ(conn->mExtraBodyAngle.y, 0.0f);
+
+    conn->mLastGroundState = 0;  // airborne last frame
+    float highest = 0.0f;
+    int hopFrames = 0;
+    for (int i = 0; i < 30; ++i) {
+        conn->UpdateBodyAnimation(dt, data);
+        conn->mLastGroundState = 0xF;
+        highest = std::fmax(highest, conn->mWheelHop);
+        hopFrames += conn->mWheelHop > 0.0f ? 1 : 0;
+    }
+    EXPECT_NEAR(highest, conn->mBALandingStrength, 1e-3f);
+    EXPECT_LE(highest, conn->mBALandingStrength);
+    EXPECT_EQ(conn->mWheelHop, 0.0f) << "settled";
+    EXPECT_NEAR(hopFrames * dt, conn->mBALandingJumpTime, 2.0f * dt);
+
+    // The hop raises the drawn body along its up axis.
+    conn->mWheelHop = 0.03f;
+    conn->mRoadNoise = UMath::Vector3{0.0f, 0.0f, 0.0f};
+    conn->mBodyPitch = conn->mBodyRoll = 0.0f;
+    bMatrix4& body = conn->mPose->mRenderMatrix;
+    eIdentity(&body);
+    conn->UpdateRenderMatrix(dt);
+    EXPECT_NEAR(body.v3.z, 0.03f - conn->mRideInfo->mRideHeightDrop * 0.0254f, 1e-6f);
+}
+
 TEST_F(CarRenderConnTest, NOSStretchesTheDrawnBodyAlongAndNarrowsIt)
 {
     SeenNear(*conn);
