@@ -329,22 +329,25 @@ TEST_F(CarRenderConnTest, ABlownTyreRocksTheBodySmoothlyAndALandingHopsIt)
     data.mBlowOuts = 0x4;
     conn->mAnimTime = 9.5f;
     conn->mFlatTireAngle = 377.0f * 6.2831855f - 10.0f;
-    UMath::Vector2 last{0.0f, 0.0f};
-    float largest = 0.0f, largestStep = 0.0f;
-    for (int i = 0; i < 120; ++i) {
+    // Smooth: no frame's change differs from the last one's by more than the
+    // terms' largest bend allows (amplitude x rate squared x dt squared).
+    const float bendPitch = 0.15f * 37.7f * 37.7f * kDegree * dt * dt;
+    const float bendRoll = (0.2f * 24.0f * 24.0f + 0.3f * 37.7f * 37.7f) * kDegree * dt * dt;
+    UMath::Vector2 angles[120];
+    float largest = 0.0f;
+    for (UMath::Vector2& a : angles) {
         conn->UpdateTires(dt, 0.0f, data);
         conn->mAnimTime = std::fmod(conn->mAnimTime + dt, 10.0f);
-        const UMath::Vector2 now = conn->mExtraBodyAngle;
-        largest = std::fmax(largest, std::fmax(std::fabs(now.x), std::fabs(now.y)));
-        if (i > 0) largestStep = std::fmax(largestStep, std::fmax(std::fabs(now.x - last.x), std::fabs(now.y - last.y)));
-        last = now;
+        a = conn->mExtraBodyAngle;
+        largest = std::fmax(largest, std::fmax(std::fabs(a.x), std::fabs(a.y)));
+    }
+    for (int i = 2; i < 120; ++i) {
+        EXPECT_LE(std::fabs(angles[i].x - 2.0f * angles[i - 1].x + angles[i - 2].x), bendPitch + 1e-6f) << i;
+        EXPECT_LE(std::fabs(angles[i].y - 2.0f * angles[i - 1].y + angles[i - 2].y), bendRoll + 1e-6f) << i;
     }
     EXPECT_LT(conn->mFlatTireAngle, 100.0f) << "the phase wrapped";
     EXPECT_GT(largest, 0.1f * kDegree);
     EXPECT_LE(largest, 0.5f * kDegree + 1e-6f);
-    // The fastest the terms move together: 0.2 degrees at 24 rad/s and 0.3
-    // at 37.7 rad/s.
-    EXPECT_LE(largestStep, (0.2f * 24.0f + 0.3f * 37.7f) * kDegree * dt + 1e-6f);
     data.mBlowOuts = 0;
     conn->UpdateTires(dt, 0.0f, data);
     EXPECT_EQ(conn->mFlatTireAngle, 0.0f);
