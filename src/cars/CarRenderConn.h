@@ -146,6 +146,7 @@ public:
     unsigned short mWheelSpin[4] = {};  // 65536 a turn
     bVector3 mLastVelocity{0.0f, 0.0f, 0.0f};
     bMatrix4 mLastWorldMatrix;
-    int mLastFxIndex = 0;
+    int mLastFxIndex = 0;  // the car effect and its progress at the last update
+    float mLastFxProgress = 0.0f;
     unsigned int mRandomSeed;  // the draft lines' choices; never the game's numbers
 };

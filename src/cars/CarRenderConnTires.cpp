@@ -34,9 +34,13 @@ void CarRenderConn::UpdateTires(float dt, float speed, const RenderConn::Pkt_Car
     const bVector3* velocity = mWorldRef.IsLocked() ? mWorldRef.mVelocity : nullptr;
     bVector3 heading(body.v0.x, body.v0.y, body.v0.z);
     if (speed > 0.0f && velocity != nullptr) heading = bVector3(velocity->x / speed, velocity->y / speed, velocity->z / speed);
+    // A gathered pick-up starts its car effect, or starts it over (its
+    // progress back up) when another is gathered while it runs.
     const int fx = mRenderInfo != nullptr ? mRenderInfo->mFxIndex : 0;
-    const bool poof = fx == kPickUpGatheredFX && mLastFxIndex != kPickUpGatheredFX;
+    const float progress = mRenderInfo != nullptr ? mRenderInfo->mFxProgress : 0.0f;
+    const bool poof = fx == kPickUpGatheredFX && (mLastFxIndex != kPickUpGatheredFX || progress > mLastFxProgress);
     mLastFxIndex = fx;
+    mLastFxProgress = progress;
     mExtraBodyAngle = UMath::Vector2{0.0f, 0.0f};
     if ((data.mBlowOuts & 0xF) != 0) {
         mFlatTireAngle += kFlatFastRate * dt;

@@ -19,6 +19,7 @@
 #include "lib/ChunkWriter.h"
 #include "physics/BoundsPack.h"
 #include "render/DisplayFrame.h"
+#include "render/EmitterSystem.h"
 #include "render/eMath.h"
 #include "render/eSolid.h"
 #include "render/TexturePackTestSupport.h"
@@ -473,6 +474,53 @@ TEST_F(RoadNoiseTest, TheRoadRumblesByItsRecordAndADamageLevelWithoutOneIsQuiet)
     data.mGroundState = 0;
     conn->UpdateRoadNoise(0.016f, 15.0f, data);
     EXPECT_EQ(conn->mRoadNoise.x, 0.0f) << "in the air";
+}
+
+// The pick-up gather poof of the demo's kind, an effect without emitters.
+class PoofTest : public CarRenderConnTest {
+protected:
+    void SetUp() override
+    {
+        CarRenderConnTest::SetUp();
+        VaultWriter::VaultBuilder db("db");
+        db.AddDatabase();
+        db.AddClass("emittergroup");
+        db.AddCollection("emittergroup", "pickup_gather_poof");
+        std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
+        vault = LoadAttributeVaultFromPack("TEST.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+        ASSERT_NE(vault, nullptr);
+        SeenNear(*conn);
+    }
+    void TearDown() override
+    {
+        CarRenderConnTest::TearDown();
+        gEmitterSystem.Shutdown();
+        if (vault != nullptr) VaultTest::UnloadVault("db", vault, true);
+    }
+    // How many of the four tyres have a poof playing after one update.
+    int Poofs()
+    {
+        conn->mRenderInfo->UpdateCarFX(0.05f);
+        conn->UpdateTires(0.05f, 0.0f, Packet());
+        int n = 0;
+        for (TireState* tyre : conn->mTireState) n += tyre->mWheelPoofFX != nullptr ? 1 : 0;
+        gEmitterSystem.Update(0.05f);  // done at once, having no emitters
+        return n;
+    }
+    DatabaseAside aside;
+    Attrib::Vault* vault = nullptr;
+};
+
+TEST_F(PoofTest, EveryTyrePoofsWhenAPickUpIsGatheredAndAgainForTheNext)
+{
+    EXPECT_EQ(Poofs(), 0);
+    conn->mRenderInfo->TriggerCarFX(4);
+    EXPECT_EQ(Poofs(), 4);
+    EXPECT_EQ(Poofs(), 0) << "the effect running on";
+    conn->mRenderInfo->TriggerCarFX(4);  // another gathered before it ended
+    EXPECT_EQ(Poofs(), 4);
+    conn->mRenderInfo->TriggerCarFX(5);
+    EXPECT_EQ(Poofs(), 0) << "another effect";
 }
 
 // The nitrous drawn in the first player's view: flames at the car's two
