@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "camera/Camera.h"
 #include "cars/CarDrawTweaks.h"
@@ -12,16 +13,17 @@
 #include "cars/CarRenderInfo.h"
 #include "cars/CarServices.h"
 #include "cars/FrontEndRenderingCar.h"
+#include "database/DALManager.h"
 #include "frontend/FEManager.h"
+#include "main/GameFlowManager.h"
 #include "render/View.h"
 #include "render/layers/CarLayers.h"
 #include "render/layers/LayerManager.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
+#include "support/OpenViewScope.h"
 #include "support/ScreenPrintfLines.h"
-#include "database/DALManager.h"
-#include "main/GameFlowManager.h"
-#include "tests/world/FlatGround.h"
+#include "world/FlatGround.h"
 #include "world/WCollider.h"
 
 using namespace CarFixture;
@@ -96,12 +98,7 @@ protected:
         info->AABBMax = bVector3(2.0f, 1.0f, 1.4f);
         info->mRadius = 2.5f;
         view = View::Get(EVIEW_PLAYER1);
-        savedCamera = view->pCamera;
-        savedH = view->H;
-        for (int p = 0; p < 6; ++p) savedPlanes[p] = view->PlatInfo->ClippingPlanes[p];
-        for (bVector4& plane : view->PlatInfo->ClippingPlanes) plane = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
-        view->pCamera = &camera;
-        view->H = 300.0f;
+        openView.emplace(view, &camera, 300.0f);
         camera.CurrentKey.Position = bVector3(0.0f, 0.0f, 0.0f);
         camera.CurrentKey.Direction = bVector3(1.0f, 0.0f, 0.0f);
         for (int i = 0; i < 4; ++i) eIdentity(&identities[i]);
@@ -111,9 +108,7 @@ protected:
         for (auto& slot : info->mCarPartModels)
             for (CarPartModel& word : slot) word = 0;
         info.reset();
-        view->pCamera = savedCamera;
-        view->H = savedH;
-        for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = savedPlanes[p];
+        openView.reset();
         ForceCarLOD = ForceTireLOD = -1;
         SetNISRaceDriverVisible(1);
         RideTest::TearDown();
@@ -150,10 +145,8 @@ protected:
     RideInfo ride;
     std::unique_ptr<CarRenderInfo> info;
     View* view = nullptr;
-    Camera* savedCamera = nullptr;
     Camera camera;
-    float savedH = 0.0f;
-    bVector4 savedPlanes[6];
+    std::optional<OpenViewScope> openView;
     bMatrix4 identities[4];
     FakeSolid solids[CARPART_LOD_NUM];
 };
@@ -223,20 +216,11 @@ TEST_F(CarRenderPassTest, SplitScreenViewsSeeCarsSmallerAndTheCameraInsideTheCar
     EXPECT_EQ(Draw(2.0f, 0, &result), 0);
     EXPECT_EQ(result, 0);
     View* second = View::Get(EVIEW_PLAYER2);
-    Camera* savedSecond = second->pCamera;
-    const float savedH2 = second->H;
-    bVector4 planes[6];
-    for (int p = 0; p < 6; ++p) planes[p] = second->PlatInfo->ClippingPlanes[p];
-    for (bVector4& plane : second->PlatInfo->ClippingPlanes) plane = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
-    second->pCamera = &camera;
-    second->H = view->H;
+    const OpenViewScope secondOpen(second, &camera, view->H);
     std::swap(view, second);
     EXPECT_EQ(Draw(2.0f, 0, &result), 1);
     EXPECT_EQ(result, 1);
     std::swap(view, second);
-    second->pCamera = savedSecond;
-    second->H = savedH2;
-    for (int p = 0; p < 6; ++p) second->PlatInfo->ClippingPlanes[p] = planes[p];
 }
 
 TEST_F(CarRenderPassTest, FlashingCarIsSeenButNotDrawn)
