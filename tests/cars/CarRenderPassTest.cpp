@@ -249,6 +249,50 @@ TEST_F(CarRenderPassTest, DriverHidesInTheFrontEndAndWhileACinematicHidesDrivers
     TheGameFlowManager.CurrentGameFlowState = saved;
 }
 
+// What reaches the car layer for each part drawn: the part's solid, the
+// matrix it was posed at (the engine at the engine's), the level and blend
+// of the car's size on screen, and the car's own draw parameters.
+TEST_F(CarRenderPassTest, EachPartReachesTheCarLayerWithItsSolidMatrixLevelAndBlend)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    auto* parts = Rendering::LayerManager::get<Rendering::LayerCar>(Rendering::LAYER_CAR);
+    ride.mPartsEnabled[CARSLOTID_BODY] = 1;
+    OnlyAt(CARSLOTID_BODY, CARPART_LOD_B);
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_B);
+    const float distance = 20.0f;
+    const bVector3 at(distance, 0.0f, 0.0f);
+    const CarLodStep step = CarLodFromPixels(CarBodyLodSwapSize, view->GetPixelSize(&at, info->mRadius));
+    ASSERT_EQ(step.level, CARPART_LOD_B);
+    bMatrix4 body, engine;
+    eIdentity(&body);
+    body.v3 = bVector4(distance, 0.0f, 0.0f, 1.0f);
+    engine = body;
+    engine.v3.z = 0.5f;
+    info->mDistanceTraveled = 12.5f;
+    bInLayerCar = true;
+    EXPECT_EQ(info->Render(view, &at, &body, &engine, identities, identities, identities, 0, 0, 0,
+                           bVector3(1.0f, 1.0f, 0.0f), false, 0, 0, 0.5f, 3, 0.25f, 7, nullptr, nullptr),
+              1);
+    bInLayerCar = false;
+    ASSERT_EQ(parts->packetCount(0), 2u) << "the body and the engine";
+    for (unsigned int i = 0; i < 2; ++i) {
+        const Rendering::PacketCarPart& part = *parts->packet(0, i);
+        EXPECT_EQ(part.solid, &solids[CARPART_LOD_B].solid);
+        EXPECT_EQ(part.lod, CARPART_LOD_B);
+        EXPECT_FLOAT_EQ(part.shader_lod, step.blend);
+        EXPECT_EQ(part.carRenderParams.worldid, 7u);
+        EXPECT_EQ(part.carRenderParams.alphaFade, 127);
+        EXPECT_EQ(part.carRenderParams.fxIndex, 3);
+        EXPECT_FLOAT_EQ(part.carRenderParams.fxProgress, 0.25f);
+        EXPECT_FLOAT_EQ(part.carRenderParams.distanceTraveled, 12.5f);
+        EXPECT_FLOAT_EQ(part.localToWorld.v3.x, distance);
+    }
+    EXPECT_FLOAT_EQ(parts->packet(0, 0)->localToWorld.v3.z, 0.02f) << "the body at the car's, raised for the depth bias";
+    EXPECT_FLOAT_EQ(parts->packet(0, 1)->localToWorld.v3.z, 0.5f) << "the engine at its own";
+    Rendering::LayerManager::purgeAll();
+}
+
 TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
 {
     LayerScope layers;
