@@ -16,8 +16,11 @@
 #include "database/DALManager.h"
 #include "frontend/FEManager.h"
 #include "main/GameFlowManager.h"
+#include "render/DisplayFrame.h"
+#include "render/LightMaterial.h"
 #include "render/View.h"
 #include "render/layers/CarLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayerManager.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
@@ -436,6 +439,45 @@ TEST_F(FrontEndCarTest, StampingDrawsLevelBAndTheCarLotHasNoMirror)
     manager.mGarageType = GARAGETYPE_NONE;
     EXPECT_GT(Pass(1, 0), 0);
     FEManager::mInstance = saved;
+}
+
+// The paint shop's passes: stamping asks for the car-skin groups alone (the
+// skin-only bit of 0x24), picking adds 0x40, which the picking layer needs.
+TEST_F(FrontEndCarTest, StampingAndPickingPassesMarkThePartsForTheirLayers)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    eLightMaterial plain;
+    plain.NameHash = kDefaultLightMaterialHash;
+    eLightMaterialEntry skin[1] = {{0xD6D6080Au, &plain}};  // "CARSKIN"
+    for (FakeSolid& s : solids) {
+        s.solid.LightMaterialTable = skin;
+        s.solid.NumLightMaterials = 1;
+    }
+    auto* stamped = Rendering::LayerManager::get<Rendering::LayerCarStamping>(Rendering::LAYER_CAR_STAMPING);
+    auto* picked = Rendering::LayerManager::get<Rendering::LayerCarPicking>(Rendering::LAYER_CAR_PICKING);
+    const auto count = [&](auto* layer, int stamping, int picking) {
+        Rendering::LayerManager::purgeAll();
+        RenderFrontEndCars(view, 0, stamping, picking);
+        return layer->packetCount(0);
+    };
+    bInLayerCarStamping = true;
+    EXPECT_EQ(count(stamped, 1, 0), 1u);
+    EXPECT_EQ(count(stamped, 0, 0), 0u) << "a plain pass draws no skin alone";
+    bInLayerCarStamping = false;
+    TextureInfo paint{};
+    TextureInfo* savedPaint = PaintTexture;
+    PaintTexture = &paint;
+    bInLayerCarPicking = true;
+    EXPECT_EQ(count(picked, 1, 1), 1u);
+    EXPECT_EQ(count(picked, 1, 0), 0u);
+    bInLayerCarPicking = false;
+    PaintTexture = savedPaint;
+    for (FakeSolid& s : solids) {
+        s.solid.LightMaterialTable = nullptr;
+        s.solid.NumLightMaterials = 0;
+    }
+    Rendering::LayerManager::purgeAll();
 }
 
 TEST_F(FrontEndCarTest, WheelsComeFromTheCarsAttributesRaisedByTheDrop)
