@@ -595,6 +595,25 @@ bool CurveFromJson(const json& j, Element& out)
     return true;
 }
 
+// "0x" followed by one to eight hex digits and nothing else.
+bool KeyFromJson(const json& j, unsigned int& key)
+{
+    if (!j.is_string()) return false;
+    const std::string text = j.get<std::string>();
+    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    key = 0;
+    for (size_t i = 2; i < text.size(); ++i) {
+        const char d = text[i];
+        unsigned int v;
+        if (d >= '0' && d <= '9') v = static_cast<unsigned int>(d - '0');
+        else if (d >= 'a' && d <= 'f') v = static_cast<unsigned int>(d - 'a' + 10);
+        else if (d >= 'A' && d <= 'F') v = static_cast<unsigned int>(d - 'A' + 10);
+        else return false;
+        key = (key << 4) | v;
+    }
+    return true;
+}
+
 // One element of a schema type from its JSON form; false when it does not fit.
 bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
 {
@@ -609,6 +628,20 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     if (typeId == "Float" && num()) out = Of(j.get<float>());
     else if ((typeId == "Int") && num()) out = Of(j.get<int>());
     else if (typeId == "UInt" && num()) out = Of(j.get<unsigned int>());
+    else if (typeId == "UInt" && j.is_string()) {
+        // "0x" and hex digits (a packed colour), or a texture or model name
+        // as the game hashes it.
+        unsigned int v = 0;
+        if (!KeyFromJson(j, v)) v = bStringHash(j.get<std::string>().c_str());
+        out = Of(v);
+    } else if (typeId == "ColourKeys" && j.is_array() && j.size() == 4) {
+        // The four colours from the first control point to the last, each
+        // "0x" and hex digits; stored last first.
+        EmitterColourKeys keys{};
+        for (unsigned int i = 0; i < 4; ++i)
+            if (!KeyFromJson(j[i], keys.Keys[3 - i])) return false;
+        out = Of(keys);
+    }
     else if (typeId == "UInt16" && num()) out = Of(j.get<uint16_t>());
     else if (typeId == "UInt8" && num()) out = Of(j.get<uint8_t>());
     else if (typeId == "Int8" && num()) out = Of(j.get<int8_t>());
@@ -740,25 +773,6 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         if (!j["device"].get<std::string>().empty()) text(j["device"], out);
     } else {
         return false;
-    }
-    return true;
-}
-
-// "0x" followed by one to eight hex digits and nothing else.
-bool KeyFromJson(const json& j, unsigned int& key)
-{
-    if (!j.is_string()) return false;
-    const std::string text = j.get<std::string>();
-    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
-    key = 0;
-    for (size_t i = 2; i < text.size(); ++i) {
-        const char d = text[i];
-        unsigned int v;
-        if (d >= '0' && d <= '9') v = static_cast<unsigned int>(d - '0');
-        else if (d >= 'a' && d <= 'f') v = static_cast<unsigned int>(d - 'a' + 10);
-        else if (d >= 'A' && d <= 'F') v = static_cast<unsigned int>(d - 'A' + 10);
-        else return false;
-        key = (key << 4) | v;
     }
     return true;
 }
