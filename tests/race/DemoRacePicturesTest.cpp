@@ -56,7 +56,7 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 66, "9c2b8ce3c647b87585cb1bc08707e3da"},
+    {"countdown", 66, "fc9f5740e9598a9ae7dbe06e200c2bc1"},
     {"start", 243, "92f15265fb1602390b9b634635710938"},
     {"last", 303, "6dc3a283cbae736e70555dc3072bc9c5"},
 };
