@@ -37,9 +37,18 @@ public:
         ++mNumSoundInfos;
     }
 
+    // The front-end sound mapped to a name ("P_01_INTRO").
+    void PlayFengSoundFromString(const char* name)
+    {
+        mLastFengSound = name;
+        ++mNumFengSounds;
+    }
+
     int mLastTrigger = 0;
     FeSoundInfo mLastSoundInfo = {0.0f, -1};
     int mNumSoundInfos = 0;
+    const char* mLastFengSound = nullptr;
+    int mNumFengSounds = 0;
 };
 
 }}  // namespace zyl::Audio

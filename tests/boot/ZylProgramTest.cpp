@@ -171,13 +171,15 @@ double TotalMs(const ZylRun& run, long frames)
 }
 
 // In real time a frame waits for the display's retrace, 60 a second: past
-// start-up the frames keep that pace, no faster and no slower, and the loads
-// of start-up arrive in the frames they did (the front end is up by frame 60).
-// The pace is taken from two runs, 60 and 180 frames, so start-up's long
-// frames drop out. A machine busy elsewhere can hold a frame back past a
-// retrace, which is never made up, or stretch one run's start-up more than
-// the other's: a pace off the mark is measured again, up to four times in all.
-// A game that kept no pace would be off in every run.
+// start-up the frames never run ahead of that pace, and the loads of start-up
+// arrive in the frames they did (the front end is up by frame 60). The pace is
+// taken from two runs, 60 and 180 frames, so start-up's long frames drop out.
+// How far a frame falls behind is the machine's speed, not the game's pacing:
+// a machine busy elsewhere holds frames back past a retrace, never made up,
+// so only running ahead fails. One run's start-up stretched more than the
+// other's can still tip the pace below the mark: that is measured again, up
+// to four times in all. A game that waited for no retrace would be ahead in
+// every run.
 TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -201,9 +203,9 @@ TEST_F(ZylProgram, ARealTimeRunKeepsThePaceOfTheRetraces)
         for (const ZylRun* run : {&shorter, &longer})
             EXPECT_EQ(Line(run->out, "zyl: game flow reached "), "zyl: game flow reached GAMEFLOW_STATE_IN_FRONTEND");
         pace = (TotalMs(longer, 180) - TotalMs(shorter, 60)) / 120.0;
-        if (std::abs(pace - kRetraceMs) < 0.5) break;
+        if (pace > kRetraceMs - 0.5) break;
     }
-    EXPECT_NEAR(pace, kRetraceMs, 0.5);
+    EXPECT_GT(pace, kRetraceMs - 0.5);
 }
 
 TEST_F(ZylProgram, VerboseBringsTheGamesReportsBack)

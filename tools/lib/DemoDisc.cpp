@@ -8,6 +8,7 @@
 #include "lib/GameplayPackWriter.h"
 #include "lib/ImpulseResponseWriter.h"
 #include "lib/InGameBundleWriter.h"
+#include "lib/InGameScreenWriter.h"
 #include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
 #include "lib/MixMapWriter.h"
@@ -24,6 +25,7 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            GameplayPackWriter::BuildGameplayPackFiles(srcDir, discDir) &&
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
+           InGameScreenWriter::BuildInGameScreenFiles(srcDir, discDir) &&
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
            DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&
