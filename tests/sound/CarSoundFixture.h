@@ -49,6 +49,7 @@ inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true
     {"class": "audiosystem", "key": "0xB223DFF5",
      "fields": {"CarDriveByRadius": 10.0, "CarDriveByMinClosingSpeed": 5.0}},
     {"class": "camera", "name": "audio", "fields": {"MicrophonePosition": 0.0}},
+    {"class": "audio_lod", "name": "default", "fields": {"MaxCollisions": 1}},
     {"class": "audio_lod", "name": "single_player",
      "fields": {"PlayerCarSfx": {"usePrecolWoosh": true, "useEngine": true, "useWindWeather": true, "useShifts": true,
                                  "useTurbos": true, "useNitro": true, "useSkids": true, "useRoadNoize": true,
