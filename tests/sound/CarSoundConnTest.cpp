@@ -149,6 +149,8 @@ TEST_F(CarSoundConnTest, TheEngineFractionContinuesATrendThatReversesOrFlattensF
         {"up, then down by less", {0.2f, 0.5f, 0.4f}, 0.5f + 0.1f},  // p1 + m dt, m = (3 - 1) / 2 / dt
         {"down, then up by less", {0.8f, 0.5f, 0.6f}, 0.5f - 0.1f},
         {"a rise that flattens sharply", {0.2f, 0.6f, 0.65f}, 0.6f + 0.225f},
+        {"a rise that slows to less than half", {0.2f, 0.6f, 0.78f}, 0.6f + 0.29f},
+        {"a rise that slows to more than half", {0.2f, 0.6f, 0.82f}, 0.82f},
         {"up, then down by more", {0.2f, 0.5f, 0.1f}, 0.5f - 0.05f},
         {"down, then up by more", {0.8f, 0.5f, 0.9f}, 0.9f},
     };

@@ -37,7 +37,11 @@ TEST(SndCameraActions, OnlyThePlayerViewsAnnounceActions)
     SetNewSndCamAction("CDActionIce", EVIEW_PLAYER2);
     EXPECT_EQ(SndCamera::m_NewCamAction[1], Attrib::StringKey("CDActionIce"));
     EXPECT_EQ(SndCamera::m_NewCamAction[0], saved[0]);
-    SndCamera::m_NewCamAction[1] = saved[1];
+    for (EVIEW_ID view : {EVIEW_PLAYER1, EVIEW_PLAYER4}) {
+        SetNewSndCamAction("CDActionTrackCar", view);
+        EXPECT_EQ(SndCamera::m_NewCamAction[view - EVIEW_PLAYER1], Attrib::StringKey("CDActionTrackCar")) << view;
+    }
+    for (int i = 0; i < 4; ++i) SndCamera::m_NewCamAction[i] = saved[i];
 }
 
 struct SndCameraTest : soundprobe::RegistryScope {

@@ -136,6 +136,7 @@ TEST(SoundJitterer, WalksWithinItsRangeAndARangeOfNoneStaysAtItsMidPoint)
         still.Update();
         walk.Update();
         EXPECT_EQ(still.GetValue(), 5.0f);
+        EXPECT_EQ(still.mCurrentPos, 5.0f) << "a step past both bounds is held at them";
         EXPECT_LE(std::fabs(walk.mCurrentPos), 1.0f);
         EXPECT_LE(std::fabs(walk.mCurrentDelta), 0.5f);
         EXPECT_LE(std::fabs(walk.GetValue()), 1.0f) << "the multiplied value is clamped too";

@@ -125,7 +125,7 @@ TEST_F(StateManagersTest, PlayerCarsGetAStatePerLocalPlayerOneMoreInAnEliminatio
         cars.Initialize(eMM_PLAYERCAR);
         cars.EnterWorld(SND_STREETRACE);
         EXPECT_EQ(Count(cars), c.states);
-        for (int i = 0; i < c.states; ++i) {
+        for (int i = 0; i < Count(cars); ++i) {
             const CSTATE_Base* state = cars.GetStateObj(i);
             EXPECT_EQ(static_cast<unsigned int>(state->m_SFXFlags), c.mask) << std::hex << state->m_SFXFlags;
             EXPECT_FALSE(state->bIsAttached) << "the sound system binds the player cars";
@@ -410,6 +410,12 @@ TEST_F(EnviroTest, WithNoPlayerCarKnownNothingIsAttachedOrUpdated)
     SndCamera::NumPlayers = 1;
     mManager.UpdateParams(0.1f);
     EXPECT_TRUE(State(0)->bIsAttached);
+    const float time = State(0)->t_CurTime;
+    SndCamera::NumPlayers = 0;
+    mManager.UpdateParams(0.1f);
+    EXPECT_TRUE(State(0)->bIsAttached) << "not left behind";
+    EXPECT_EQ(State(0)->t_CurTime, time) << "nor updated";
+    SndCamera::NumPlayers = 1;
     // With more objects in range than states, the rest wait.
     for (int i = 0; i < 3; ++i) Object(2.0f + i);
     mManager.UpdateParams(0.1f);
