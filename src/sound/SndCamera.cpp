@@ -81,10 +81,10 @@ void SndCamera::UpdatePlayer(int i, const Camera& camera)
     m_CamAction[i] = m_NewCamAction[i];
     // The state changes only with the action: a car wrecked later keeps its jump view.
     if (m_CamAction[i] == Attrib::StringKey("CDActionDrive")) {
-        m_CurCamState[i] = DMIX_DEFAULT_CAM;
+        m_CurCamState[i] = Morvex::DMIX_DEFAULT_CAM;
     } else if (m_CamAction[i] == Attrib::StringKey("CDActionTrackCar")) {
-        m_CurCamState[i] = car.mHealth == 0.0f ? DMIX_ZYL_COLLISION_CAM : DMIX_ZYL_JUMP_CAM;
+        m_CurCamState[i] = car.mHealth == 0.0f ? Morvex::DMIX_ZYL_COLLISION_CAM : Morvex::DMIX_ZYL_JUMP_CAM;
     } else if (m_CamAction[i] == Attrib::StringKey("CDActionIce")) {
-        m_CurCamState[i] = DMIX_ZYL_NIS_CAM;
+        m_CurCamState[i] = Morvex::DMIX_ZYL_NIS_CAM;
     }
 }

@@ -5,22 +5,12 @@
 #pragma once
 
 #include "attrib/AttribHash.h"
+#include "audio/mixer/DMixCamStates.h"
 #include "core/math/bVector.h"
 #include "render/View.h"
 
 class Camera;
 class ZubTunerCar;
-
-enum eCamStates {
-    DMIX_DEFAULT_CAM = 0,
-    DMIX_REAR_CAM = 0,
-    DMIX_ZYL_BUMPER_CAM = 1,
-    DMIX_ZYL_INCAR_CAM = 2,
-    DMIX_ZYL_JUMP_CAM = 3,
-    DMIX_ZYL_NIS_CAM = 4,
-    DMIX_ZYL_COLLISION_CAM = 5,
-    MAX_DMIX_CAMS = 6,
-};
 
 class SndCamera {
 public:
@@ -49,7 +39,7 @@ public:
     static inline bVector2 m_NormCarDir[kMaxPlayers] = {};
     static inline bVector3 m_v3WorldCarVel[kMaxPlayers] = {};
     static inline float m_WorldCarVel[kMaxPlayers] = {};
-    static inline int m_CurCamState[kMaxPlayers] = {};  // eCamStates
+    static inline int m_CurCamState[kMaxPlayers] = {};  // Morvex::eCamStates
     static inline int m_PrevCamState[kMaxPlayers] = {};
     static inline Attrib::StringKey m_CamAction[kMaxPlayers] = {
         Attrib::StringKey("CDActionDrive"), Attrib::StringKey("CDActionDrive"), Attrib::StringKey("CDActionDrive"),

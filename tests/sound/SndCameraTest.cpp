@@ -64,7 +64,7 @@ struct SndCameraTest : soundprobe::RegistryScope {
         mCar.mVel0 = bVector3(3.0f, 4.0f, 0.0f);
         for (int i = 0; i < 4; ++i) {
             SndCamera::m_CamAction[i] = SndCamera::m_NewCamAction[i] = Attrib::StringKey("CDActionDrive");
-            SndCamera::m_CurCamState[i] = DMIX_DEFAULT_CAM;
+            SndCamera::m_CurCamState[i] = Morvex::DMIX_DEFAULT_CAM;
         }
     }
     void TearDown() override
@@ -135,17 +135,17 @@ TEST_F(SndCameraTest, APlayerWithACarListensFromItsCameraAndKnowsItsCar)
 TEST_F(SndCameraTest, TheMixStateFollowsTheActionAndOnlyWhenTheActionChanges)
 {
     Player(0)->Attach(&mCar);
-    EXPECT_EQ(StateAfter("CDActionIce"), DMIX_ZYL_NIS_CAM);
-    EXPECT_EQ(StateAfter("CDActionDrive"), DMIX_DEFAULT_CAM);
-    EXPECT_EQ(StateAfter("CDActionTrackCar"), DMIX_ZYL_JUMP_CAM) << "an intact car";
+    EXPECT_EQ(StateAfter("CDActionIce"), Morvex::DMIX_ZYL_NIS_CAM);
+    EXPECT_EQ(StateAfter("CDActionDrive"), Morvex::DMIX_DEFAULT_CAM);
+    EXPECT_EQ(StateAfter("CDActionTrackCar"), Morvex::DMIX_ZYL_JUMP_CAM) << "an intact car";
     mCar.mHealth = 0.0f;
-    EXPECT_EQ(StateAfter("CDActionTrackCar"), DMIX_ZYL_JUMP_CAM) << "the same action again changes nothing";
-    EXPECT_EQ(SndCamera::m_PrevCamState[0], DMIX_ZYL_JUMP_CAM);
-    EXPECT_EQ(StateAfter("CDActionOther"), DMIX_ZYL_JUMP_CAM) << "another action keeps the state";
-    EXPECT_EQ(StateAfter("CDActionTrackCar"), DMIX_ZYL_COLLISION_CAM) << "a wrecked car, health exactly 0";
+    EXPECT_EQ(StateAfter("CDActionTrackCar"), Morvex::DMIX_ZYL_JUMP_CAM) << "the same action again changes nothing";
+    EXPECT_EQ(SndCamera::m_PrevCamState[0], Morvex::DMIX_ZYL_JUMP_CAM);
+    EXPECT_EQ(StateAfter("CDActionOther"), Morvex::DMIX_ZYL_JUMP_CAM) << "another action keeps the state";
+    EXPECT_EQ(StateAfter("CDActionTrackCar"), Morvex::DMIX_ZYL_COLLISION_CAM) << "a wrecked car, health exactly 0";
     mCar.mHealth = 0.01f;
-    EXPECT_EQ(StateAfter("CDActionDrive"), DMIX_DEFAULT_CAM);
-    EXPECT_EQ(StateAfter("CDActionTrackCar"), DMIX_ZYL_JUMP_CAM);
+    EXPECT_EQ(StateAfter("CDActionDrive"), Morvex::DMIX_DEFAULT_CAM);
+    EXPECT_EQ(StateAfter("CDActionTrackCar"), Morvex::DMIX_ZYL_JUMP_CAM);
 }
 
 }  // namespace
