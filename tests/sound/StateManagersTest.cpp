@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "database/DALEvent.h"
 #include "gameplay/GRaceParameters.h"
@@ -19,6 +20,7 @@
 #include "sound/SoundStates.h"
 #include "sound/StateManagers.h"
 #include "sound/ZubCarStates.h"
+#include "support/ScreenPrintfLines.h"
 #include "support/TestSound.h"
 #include "tests/sim/InterfaceStubs.h"
 #include "tests/sound/CarSoundFixture.h"
@@ -187,6 +189,21 @@ TEST_F(StateManagersTest, CarManagersMakeFullThenLightStatesWithinTheCarTablesAn
     EXPECT_EQ(Count(traffic), 16);
     EXPECT_EQ(traffic.GetStateObj(0)->m_SFXFlags, 0xF);
     EXPECT_NE(gManagerReports.find("MaxTrafficCars: 40 states asked for, 16 made"), std::string::npos) << gManagerReports;
+    // With the debug switch on, a line per traffic state: its car's name or "unattached".
+    Zub_CarState van(carsound::Vehicle("other"), Sound::CONTEXT_TRAFFIC, 4, false, nullptr);
+    traffic.GetFreeState()->Attach(&van);
+    ClearScreenPrintf();
+    DEBUG_TRAFFIC_CAR_CONNECTIONS = true;
+    traffic.UpdateParams(0.1f);
+    DEBUG_TRAFFIC_CAR_CONNECTIONS = false;
+    const std::vector<ShownScreenLine> lines = ShownScreenLines();
+    ClearScreenPrintf();
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0].text, "other");
+    EXPECT_EQ(lines[1].text, "unattached");
+    EXPECT_EQ(lines[0].x, 250);
+    EXPECT_EQ(lines[0].y, -170);
+    EXPECT_EQ(lines[15].y, -170 + 15 * 15);
     traffic.ExitWorld();
     // The one-racer settings have no truck record: the states have no objects.
     zyl::Audio::CSTATEMGR_Truck trucks(logic);
