@@ -291,6 +291,11 @@ float GRaceParameters::GetTargetBestLapTime() const
     float time = 0.0f;
     return Loaded().TargetBestLapTime(time) ? time : 0.0f;
 }
+int GRaceParameters::GetTargetStylePoints() const
+{
+    int points = 0;
+    return Loaded().TargetStylePoints(points) ? points : 0;
+}
 const char* GRaceParameters::GetPlayer1CarType() const { return StringOrEmpty(Loaded().Player1CarType()); }
 const char* GRaceParameters::GetPlayer2CarType() const { return StringOrEmpty(Loaded().Player2CarType()); }
 const char* GRaceParameters::GetPlayer3CarType() const { return StringOrEmpty(Loaded().Player3CarType()); }

@@ -156,6 +156,8 @@ public:
     float GetTargetGold() const;
     // The lap time of the best-lap star; 0 when the race has none.
     float GetTargetBestLapTime() const;
+    // The style points of the star gauge; 0 when the race has none.
+    int GetTargetStylePoints() const;
     const char* GetPlayer1CarType() const;
     const char* GetPlayer2CarType() const;
     const char* GetPlayer3CarType() const;
