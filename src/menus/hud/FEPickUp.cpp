@@ -7,6 +7,7 @@
 #include "events/messages/Messages.h"
 #include "frontend/feng/FEImage.h"
 #include "menus/hud/HudHelpers.h"
+#include "menus/hud/HudPickUpMessages.h"
 #include "menus/hud/HudTypes.h"
 
 namespace {
@@ -48,15 +49,12 @@ FEPickUp::FEPickUp(const char* package, IPlayer* player) : HudElement(package, H
     mNitroFillPickUpOutroScript = ScriptOf(mNitroFillPickUp, "OUTRO");
     mZYLPickUpGroupFeShowScript = ScriptOf(mZYLPickUpGroup, "SHOW");
     mNitroFillPickUpImg = HudUtil::FindMultiImage(package, bStringHash("PICKUP_NITRO_FILL"));
-    const EventSys::Hash32 gameplay("Gameplay");
-    mPickedUpHandler = Dudaza::Handler::Create(this, &FEPickUp::OnPickedUp, gameplay, 0);
-    mUsePickUpHandler = Dudaza::Handler::Create(this, &FEPickUp::OnUsePickUp, gameplay, 0);
+    HudUtil::ListenForPickUps(this, mPickedUpHandler, mUsePickUpHandler);
 }
 
 FEPickUp::~FEPickUp()
 {
-    Dudaza::Handler::Destroy(mPickedUpHandler);
-    Dudaza::Handler::Destroy(mUsePickUpHandler);
+    HudUtil::StopListeningForPickUps(mPickedUpHandler, mUsePickUpHandler);
 }
 
 FEObject* FEPickUp::IconOf(ePickUpType type) const

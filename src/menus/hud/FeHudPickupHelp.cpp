@@ -7,6 +7,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/feng/FEImage.h"
 #include "menus/hud/HudHelpers.h"
+#include "menus/hud/HudPickUpMessages.h"
 #include "menus/hud/HudTypes.h"
 #include "sim/interfaces/IPlayer.h"
 
@@ -28,15 +29,12 @@ const char* UseButtonPicture(int controller)
 FeHudPickupHelp::FeHudPickupHelp(const char* package, IPlayer* player) : HudElement(package, HUD_PICKUP_HELP), mPlayer(player)
 {
     mPickupHelpIcon = RegisterGroup(bStringHashUpper("INFO_PICKUP"));
-    const EventSys::Hash32 gameplay("Gameplay");
-    mPickedUpHandler = Dudaza::Handler::Create(this, &FeHudPickupHelp::OnPickedUp, gameplay, 0);
-    mUsePickUpHandler = Dudaza::Handler::Create(this, &FeHudPickupHelp::OnUsePickUp, gameplay, 0);
+    HudUtil::ListenForPickUps(this, mPickedUpHandler, mUsePickUpHandler);
 }
 
 FeHudPickupHelp::~FeHudPickupHelp()
 {
-    Dudaza::Handler::Destroy(mPickedUpHandler);
-    Dudaza::Handler::Destroy(mUsePickUpHandler);
+    HudUtil::StopListeningForPickUps(mPickedUpHandler, mUsePickUpHandler);
 }
 
 void FeHudPickupHelp::OnPickedUp(const MNotifyGotPickUp& message) const

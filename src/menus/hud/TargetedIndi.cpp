@@ -14,6 +14,7 @@
 #include "gameplay/GPickUp.h"
 #include "gameplay/GRaceStatus.h"
 #include "menus/hud/HudHelpers.h"
+#include "menus/hud/HudPickUpMessages.h"
 #include "menus/hud/HudTypes.h"
 #include "render/View.h"
 #include "render/VideoOutput.h"
@@ -57,15 +58,12 @@ TargetedIndi::TargetedIndi(const char* package, IPlayer* player) : HudElement(pa
         mTargetingHeatLevels[i] =
             FE::Image::FindImage(package, static_cast<int>(FE::String::HashString("TARGET_HEAT_METER_LVL_%d", i)));
     mTargetedIcon = RegisterImage(bStringHash("LOCKED_ON_WARNING"));
-    const EventSys::Hash32 gameplay("Gameplay");
-    mPickedUpHandler = Dudaza::Handler::Create(this, &TargetedIndi::OnPickedUp, gameplay, 0);
-    mUsePickUpHandler = Dudaza::Handler::Create(this, &TargetedIndi::OnUsePickUp, gameplay, 0);
+    HudUtil::ListenForPickUps(this, mPickedUpHandler, mUsePickUpHandler);
 }
 
 TargetedIndi::~TargetedIndi()
 {
-    Dudaza::Handler::Destroy(mPickedUpHandler);
-    Dudaza::Handler::Destroy(mUsePickUpHandler);
+    HudUtil::StopListeningForPickUps(mPickedUpHandler, mUsePickUpHandler);
 }
 
 void TargetedIndi::OnPickedUp(const MNotifyGotPickUp& message) const

@@ -3,6 +3,7 @@
 #include "menus/hud/HudRaceFixture.h"
 
 #include "attrib/gen/AttribGen.h"
+#include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEScript.h"
 #include "menus/hud/NitrousGauge.h"
 
