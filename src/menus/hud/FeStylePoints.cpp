@@ -19,6 +19,9 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 
+// The pop-up's event takes 36 bytes of the event queue.
+static_assert(sizeof(EFlasherGeneric) == 36);
+
 namespace {
 constexpr unsigned int kDriftChallengeLabel = 0xF982357Bu;
 constexpr unsigned int kStyleLabel = 0xB7F5BF91u;
