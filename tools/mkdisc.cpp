@@ -8,9 +8,6 @@
 
 #include "host/os/OSReport.h"
 #include "lib/DemoDisc.h"
-#include "lib/MixMapWriter.h"
-#include "lib/SoundControlDiscWriter.h"
-#include "lib/SpliceDiscWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -51,18 +48,6 @@ bool Build(const fs::path& src, const fs::path& out)
     // Data made by the writers from their text sources.
     if (!BuildDemoDiscData(src.string(), out.string())) {
         std::fprintf(stderr, "mkdisc: cannot build the disc's data from '%s' into '%s'\n", src.c_str(), out.c_str());
-        return false;
-    }
-    if (!MixMapWriter::BuildMixMapFiles(src.string(), out.string())) {
-        std::fprintf(stderr, "mkdisc: cannot build the mix maps from '%s' into '%s'\n", src.c_str(), out.c_str());
-        return false;
-    }
-    if (!SoundControlDiscWriter::Build(src.string(), out.string())) {
-        std::fprintf(stderr, "mkdisc: cannot build the patch files and sound-system images from '%s'\n", src.c_str());
-        return false;
-    }
-    if (!SpliceDiscWriter::Build(src.string(), out.string())) {
-        std::fprintf(stderr, "mkdisc: cannot build the splice banks from '%s'\n", src.c_str());
         return false;
     }
 

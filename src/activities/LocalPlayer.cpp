@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "cars/ExtrapolatedCar.h"
 #include "core/hash/bStringHash.h"
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
@@ -374,7 +375,9 @@ Sim::IEntity* RecordablePlayer::Construct(Sim::Param param)
     return new (kMemCategory_Gameplay, "RecordablePlayer", 0) RecordablePlayer(param);
 }
 
-RecordablePlayer::RecordablePlayer(Sim::Param param) : LocalPlayer(param), mUpdateTask(nullptr)
+RecordablePlayer::RecordablePlayer(Sim::Param param)
+    : LocalPlayer(param), mUpdateTask(nullptr),
+      mExtrapolatedCar(new (kMemCategory_Gameplay, "ExtrapolatedCar", 0) ExtrapolatedCar(0, DRIVER_REMOTE))
 {
     mUpdateTask = AddTask(kRecordSchedule, 1.0f, 0.0f, Sim::TASK_FRAME_FIXED);
 }
@@ -382,6 +385,7 @@ RecordablePlayer::RecordablePlayer(Sim::Param param) : LocalPlayer(param), mUpda
 RecordablePlayer::~RecordablePlayer()
 {
     if (mUpdateTask != nullptr) RemoveTask(mUpdateTask);
+    delete mExtrapolatedCar;
 }
 
 bool RecordablePlayer::OnTask(HSIMTASK task, float dt) { return task == mUpdateTask ? true : LocalPlayer::OnTask(task, dt); }

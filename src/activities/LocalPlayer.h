@@ -97,6 +97,8 @@ protected:
 
 // A local player whose car may also be driven from a recording. Nothing in the
 // game makes one yet; the factory makes it in the Gameplay memory category.
+class ExtrapolatedCar;
+
 class RecordablePlayer : public LocalPlayer {
 public:
     static Sim::IEntity* Construct(Sim::Param param);
@@ -106,6 +108,7 @@ public:
 
 private:
     HSIMTASK mUpdateTask;
+    ExtrapolatedCar* mExtrapolatedCar;  // owned
 };
 
 // Rumble regardless of the player's setting.

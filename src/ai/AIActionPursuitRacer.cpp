@@ -24,7 +24,8 @@
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "sound/SoundPause.h"
+#include "sound/SpeechManager.h"
+#include "sound/ZubSound.h"
 #include "world/WorldEffectConn.h"
 
 namespace {

@@ -20,7 +20,8 @@
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "sound/PickupEvent.h"
-#include "sound/SoundPause.h"
+#include "sound/SpeechManager.h"
+#include "sound/ZubSound.h"
 
 using namespace CopManager;
 

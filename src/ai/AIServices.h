@@ -1,5 +1,4 @@
-// AI calls of the kernel, cameras and events: look-back, remote-car
-// extrapolation and avoidables.
+// AI calls of the kernel, cameras and events: look-back and avoidables.
 #pragma once
 
 #include "ai/AIAvoidable.h"
@@ -7,10 +6,3 @@
 #include "core/com/UCOM.h"
 #include "physics/PhysicsTypes.h"
 
-// The extrapolation record of a remote car.
-class ExtrapolatedCar {
-public:
-    ExtrapolatedCar(int carType, DriverClass driver) : mCarType(carType), mDriver(driver) {}
-    int mCarType;
-    DriverClass mDriver;
-};

@@ -8,6 +8,7 @@
 #include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "host/os/OSReport.h"
+#include "sound/AudioDebug.h"
 #include "sound/AudioWorldAnimInterim.h"
 #include "world/SpaceNode.h"
 #include "world/WorldModel.h"

@@ -29,7 +29,12 @@ CarLoader::CarLoader() = default;
 CarLoader::~CarLoader()
 {
     // Records left at exit are freed with their lists; the files they held
-    // go with the renderer.
+    // go with the renderer. The car, wheel and skin records live inside
+    // their ride records, so they are only unlinked: deleting them on their
+    // own would free addresses inside blocks already freed.
+    for (bList* embedded : {static_cast<bList*>(&LoadedCarList), static_cast<bList*>(&LoadedWheelList),
+                            static_cast<bList*>(&LoadedSkinList)})
+        while (!embedded->IsEmpty()) embedded->RemoveHead();
     LoadedRideInfoList.DeleteAllElements();
     LoadedSolidPackList.DeleteAllElements();
     LoadedTexturePackList.DeleteAllElements();

@@ -87,5 +87,6 @@ bool CarInfo_IsSkinned(CarType type);
 int CarInfo_GetResourceCost(CarType type, bool asPlayer, bool asRacingLite, bool);
 // Per-type extra (in KB) a traffic car costs; 0 unless set.
 extern int CarInfoResourceCost[NUM_CARTYPES];
-// Interim: 1 or 2 when instances of the type share one model cost; none do yet.
+// 1 or 2 when instances of the type share one model cost. The car type
+// record carries no such mode, so every type answers 0: each car pays its own.
 int CarInfo_GetResourceSharingMode(CarType type);

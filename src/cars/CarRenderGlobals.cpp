@@ -2,7 +2,8 @@
 // placeholder models, the effect names and the detail override.
 #include "cars/CarRenderGlobals.h"
 
-#include "cars/VehicleFragmentConnInterim.h"
+#include "cars/CarDrawTweaks.h"
+#include "cars/SmackableRenderConn.h"
 #include "cars/VehicleRenderConn.h"
 
 #include "core/CallLog.h"
@@ -72,6 +73,8 @@ void InitCarEffects()
 }
 
 void CloseCarEffects() { CallLog::Record("CloseCarEffects"); }
+
+void SetNISRaceDriverVisible(int visible) { NISRaceDriverVisible = visible; }
 
 void CarRender_Service(float dt)
 {

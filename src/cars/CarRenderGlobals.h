@@ -19,3 +19,5 @@ extern unsigned int CarEffectParameterHashes[kNumCarEffectPositions];
 void debugChangeCarLOD();
 // The per-frame fetch of the cars' render connections, then of their fragments.
 void CarRender_Service(float dt);
+// Shows (1) or hides (0) the race drivers' models (a cinematic hides them).
+void SetNISRaceDriverVisible(int visible);

@@ -1,6 +1,7 @@
 // A car's drawable form: construction, part models and markers.
 #include "cars/CarRenderInfo.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -73,6 +74,11 @@ CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
     mKitNumber = body ? body->GetAppliedAttributeIParam(CARPART_KEY("KITNUMBER"), 0) : 0;
     UpdateReplacementTextures();
     UpdateCarParts();
+    // Until the render connection gives it the collision bounds' extent, the
+    // car is as large as its model box (the front end's cars keep this), so
+    // the screen-size test never culls a car that has a box.
+    const bVector3 half((AABBMax.x - AABBMin.x) * 0.5f, (AABBMax.y - AABBMin.y) * 0.5f, (AABBMax.z - AABBMin.z) * 0.5f);
+    mRadius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
     InitShadowTexture();
     if (const eModel* base = GetModel(CARSLOTID_BASE, mMinLodLevel)) {
         const bVector4* pivot = base->GetPivotPosition();

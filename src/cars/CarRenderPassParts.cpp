@@ -112,16 +112,15 @@ void CarRenderInfo::RenderWheels(eView* view, int bodyLod, int tireLod, float bl
             scale.v0.x = WheelRadiusScales[i];
             scale.v1.y = WheelWidthScales[i];
             scale.v2.z = WheelRadiusScales[i];
-            const float side = WheelYRenderOffset[i] < 0.0f ? -1.0f : 1.0f;
-            scale.v3 = bVector4(0.0f, WheelYRenderOffset[i] + side * (pivot - WheelWidths[axle] * 0.5f),
-                                0.03f * camber, 1.0f);
+            // Outward is -y in the wheel's frame on both sides (see UpdateWheelYRenderOffset).
+            scale.v3 = bVector4(0.0f, WheelYRenderOffset[i] - (pivot - WheelWidths[axle] * 0.5f), 0.03f * camber, 1.0f);
             bMatrix4 lean;
             eCreateAxisRotationMatrix(&lean, bVector3(1.0f, 0.0f, 0.0f),
-                                      static_cast<unsigned short>(static_cast<int>(7.0f * camber * kDegreesToAngle *
-                                                                                   side)));
+                                      static_cast<unsigned short>(static_cast<int>(-7.0f * camber * kDegreesToAngle)));
             const bool left = i == 0 || i == 3;
             unsigned int wheelFlags = flags;
-            bMatrix4 sideMatrix = eMathIdentityMatrix;
+            bMatrix4 sideMatrix;
+            eIdentity(&sideMatrix);
             if (left) {
                 sideMatrix = mMirrorLeftWheels ? LeftTireMirrorMatrix : LeftTireRotateZMatrix;
                 if (mMirrorLeftWheels) wheelFlags |= kMirroredWheelFlag;

@@ -1,10 +1,11 @@
-// Car models' calls made by start-up, the game flow and cinematics: part
-// database, rendering, loader, damage, skids and driver visibility.
+// Car models' calls made by start-up and the game flow: part database,
+// rendering, loader and damage.
 #pragma once
 
 #include "cars/CarLoader.h"
 #include "cars/CarPartDatabase.h"
 #include "cars/CarPartIDs.h"
+#include "cars/CarRenderGlobals.h"
 
 void InitCarRender();
 void InitStandardModels();
@@ -13,6 +14,3 @@ void InitVehicleDamage();
 // Readies the car effect parameters for a race.
 void InitCarEffects();
 void CloseCarEffects();
-void KillSkidsOnRaceRestart();
-// Shows (1) or hides (0) the race driver models.
-void SetNISRaceDriverVisible(int visible);

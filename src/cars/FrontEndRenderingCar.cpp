@@ -2,6 +2,7 @@
 #include "cars/FrontEndRenderingCar.h"
 
 #include "cars/CarDrawTweaks.h"
+#include "cars/CarRenderConn.h"
 #include "cars/CarRenderInfo.h"
 #include "core/memory/MemoryOperators.h"
 #include "frontend/FEManager.h"
@@ -91,8 +92,7 @@ void RenderFrontEndCars(eView* view, int reflection, int stamping, int picking)
         bVector3 position = car->Position;
         unsigned int flags = stamping != 0 ? kStampingFlags : 0u;
         if (picking != 0) flags |= kPickingFlag;
-        // The shadow fills the car's box.
-        const bVector3 shadowScale(1.0f, 1.0f, 0.0f);
+        const bVector3 shadowScale = CarShadowScale(info->mAttributes);
         car->UpdateRenderMatrix();
         info->Render(view, &position, &body, &body, car->TireMatrices, car->BrakeMatrices, car->TireMatrices, flags,
                      0, reflection, shadowScale, false, info->mMinLodLevel, info->mMinLodLevel, 1.0f, 0, 0.0f, 0,

@@ -1,6 +1,8 @@
 // A tyre's boost trail: a fixed ring of segments, newest first.
 #include "cars/TireBoost.h"
 
+#include <algorithm>
+
 #include "attrib/AttribSupport.h"
 #include "core/random/bRandom.h"
 #include "host/gx/GX.h"
@@ -15,11 +17,12 @@ float TireBoost::msVStepSide1 = 0.2f;
 float TireBoost::msVStepSide2 = 0.3f;
 float TireBoost::msAlphaScale = 1.0f;
 float TireBoost::msWobbleScale = 0.15f;
+float TireBoost::msBaseWidth = 0.2f;
+float TireBoost::msWidthVariation = 0.05f;
 
 namespace {
 unsigned int sTrailSeed = 0x7B0057u;
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 // The curves over a segment's life: it fades out, and wobbles more as it ages.
 float AlphaCurve(float t) { return 1.0f - t; }
 float WobbleCurve(float t) { return t; }
@@ -32,6 +35,8 @@ bVector3 TireBoost::randomVector()
     return bVector3(bRandom(2.0f, &sTrailSeed) - 1.0f, bRandom(2.0f, &sTrailSeed) - 1.0f,
                     bRandom(2.0f, &sTrailSeed) - 1.0f);
 }
+
+float TireBoost::randomWidth() { return msBaseWidth + bRandom(msWidthVariation, &sTrailSeed); }
 
 void TireBoost::addSegment(const bVector3& p0, const bVector3& p1, float intensity, float h)
 {
@@ -59,7 +64,7 @@ void TireBoost::addSegment(const bVector3& p0, const bVector3& p1, float intensi
 
 float TireBoost::Wobble(const Segment& s) const
 {
-    const float t = msDeadTime > 0.0f ? Clamp01(s.time / msDeadTime) : 1.0f;
+    const float t = msDeadTime > 0.0f ? std::clamp(s.time / msDeadTime, 0.0f, 1.0f) : 1.0f;
     return WobbleCurve(t) * s.intensity * msWobbleScale;
 }
 
@@ -69,8 +74,8 @@ void TireBoost::update(float dt)
     for (int i = 0; i < mNumSegments; ++i) {
         Segment& s = mSegments[(mHead + i) % kMaxSegments];
         s.time += dt;
-        const float t = msDeadTime > 0.0f ? Clamp01(s.time / msDeadTime) : 1.0f;
-        s.alpha = Clamp01(s.intensity * msAlphaScale * AlphaCurve(t));
+        const float t = msDeadTime > 0.0f ? std::clamp(s.time / msDeadTime, 0.0f, 1.0f) : 1.0f;
+        s.alpha = std::clamp(s.intensity * msAlphaScale * AlphaCurve(t), 0.0f, 1.0f);
     }
     while (mNumSegments > 0 && segmentDead(GetSegment(mNumSegments - 1))) --mNumSegments;
     if (mNumSegments == 0) mCurrVMark = mCurrVSide1 = mCurrVSide2 = 0.0f;

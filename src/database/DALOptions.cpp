@@ -9,7 +9,7 @@
 #include "database/OptionsDefaults.h"
 #include "frontend/FEManagerServices.h"
 #include "render/RenderModule.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 namespace {
 

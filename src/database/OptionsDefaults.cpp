@@ -2,7 +2,7 @@
 #include "database/OptionsDefaults.h"
 
 #include "frontend/localization/Languages.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 namespace {
 

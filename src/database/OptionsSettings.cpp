@@ -3,7 +3,7 @@
 
 #include "core/script/VeldScript.h"
 #include "database/OptionsDefaults.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void AudioSettings::LoadData(VeldScript* script)
         IGMusicVol = script->GetNextArgumentFloat();
         if (script->IsAnotherArgument()) SoundEffectsVol = script->GetNextArgumentFloat();
     }
-    AudioMode = ZubSound::SetAudioModeFromMemoryCard(AudioMode);
+    AudioMode = ZubSound::SetAudioModeFromMemoryCard(static_cast<eSndAudioMode>(AudioMode));
 }
 
 void OptionsSettings::Default()

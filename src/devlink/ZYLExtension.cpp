@@ -15,7 +15,7 @@
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/TrackStreamer.h"
 
 namespace Mosk {

@@ -9,6 +9,7 @@
 #include "camera/CameraShake.h"
 #include "camera/KIVManager.h"
 #include "cars/CarServices.h"
+#include "cars/TireState.h"
 #include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
@@ -32,6 +33,7 @@
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/ITrafficMgr.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/WorldServices.h"
 
 using namespace RaceFlow;
@@ -127,7 +129,7 @@ void ERestartRace::OnPerform()
 {
     World_RestoreProps();
     CleanParticlesOnRaceRestart();
-    KillSkidsOnRaceRestart();
+    TireState::KillSkidsOnRaceRestart();
     if (IVisualTreatment* treatment = IVisualTreatment::Get()) treatment->Reset();
     if (IGameState::mInstance != nullptr) IGameState::mInstance->RaceReset();
     if (ITrafficMgr::mInstance != nullptr) ITrafficMgr::mInstance->FlushAllTraffic(true);

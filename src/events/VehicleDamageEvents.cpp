@@ -39,7 +39,7 @@
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "sound/PickupEvent.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 using namespace VehicleEvents;
 

@@ -28,7 +28,7 @@
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "sound/NIS_RevManager.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "sound/Zub_CarState.h"
 #include "world/WTrigger.h"
 
@@ -100,7 +100,7 @@ void EPerfectLaunch::OnPerform()
     if (vehicle == nullptr || !simable->IsPlayer() || vehicle->GetArcadeStatus().mIsDoingSpinOut) return;
     RenderEvent(*simable, VehicleRenderConn::E_PERFECT_LAUNCH);
     PlayerFlasher(*simable, kTextPerfectLaunch);
-    if (g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(UISND_COMMON_PERFECT_LAUNCH);
+    if (g_pZubSound != nullptr) g_pZubSound->PlayUISoundFX(UISND_COMMON_PERFECT_LAUNCH);
     if (RUrTheZone* zone = ZoneOf(*simable)) zone->StyleCompleted(RUrTheZone::kStylePerfectStart, 1.0f);
 }
 

@@ -32,6 +32,7 @@
 #include "render/ScreenEffectDB.h"
 #include "render/View.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/TrackStreamer.h"
 
 FEManager* FEManager::mInstance = nullptr;

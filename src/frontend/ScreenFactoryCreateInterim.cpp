@@ -3,7 +3,6 @@
 // without a screen object; the issue that builds a class fills its function.
 #include "frontend/ScreenFactory.h"
 
-MenuScreen* CreateCommonPauseMenu(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateControllerUnplugged(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFeControllerConfig(ScreenConstructorData*) { return nullptr; }
@@ -18,6 +17,4 @@ MenuScreen* CreateSplashScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateLoadingTipsScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateLoadingScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateLoadingControllerScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreatePostRaceResults(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreatePostRaceStats(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateAliasManager(ScreenConstructorData*) { return nullptr; }

@@ -5,6 +5,7 @@
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptOps.h"
+#include "fyt/value/FytMovieClipLoader.h"
 #include "fyt/value/FytObject.h"
 #include "fyt/value/FytPrimitives.h"
 
@@ -132,7 +133,7 @@ void FytActionInterpreter::initialize(const FytInitParmsT& params)
     mnStackFrameBase = 0;
     mbSkipTraceBytecodes = params.bSkipTraceBytecodes;
     FytScriptFunctionBase::InitializeStaticData(params);
-    // Interim: the movie-clip loader starts here once it exists.
+    FytMovieClipLoader::Initialize(params);
 }
 
 void FytActionInterpreter::shutdown()

@@ -5,11 +5,17 @@
 
 #include "fyt/FytPool.h"
 #include "fyt/FytUserFunctions.h"
+#include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytTarget.h"
 #include "fyt/value/FytArray.h"
+#include "fyt/value/FytDate.h"
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytGlobalObjects.h"
 #include "fyt/value/FytLoadVars.h"
+#include "fyt/value/FytMovieClipLoader.h"
+#include "fyt/value/FytScriptColour.h"
+#include "fyt/value/FytSound.h"
+#include "fyt/value/FytXml.h"
 #include "fyt/value/FytBuiltIns.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytExtObject.h"
@@ -84,21 +90,25 @@ void FytRegisterGlobalReferences()
 {
     for (FytTarget* t = gpDefaultTarget; t; t = t->mpNext)
         if (t->mpPool) t->mpPool->RegisterReferences();
+    FytLoaderRegisterReferences();
     if (gpObjRegistrationHash) gpObjRegistrationHash->RegisterReferences(nullptr);
 }
 
 void CleanAllNativeFunctions()
 {
     FytArray::CleanNativeFunctions();
-    // Interim: the Date method table joins here.
+    FytDate::CleanNativeFunctions();
     FytMathObj::CleanNativeFunctions();
     FytKey::CleanNativeFunctions();
     FytLoadVars::CleanNativeFunctions();
-    // Interim: the Sound, Color and XML method tables join here.
+    FytSound::CleanNativeFunctions();
+    FytScriptColour::CleanNativeFunctions();
+    FytXml::CleanNativeFunctions();
+    FytXmlNode::CleanNativeFunctions();
     FytCIH::CleanNativeFunctions();
-    FytError::CleanNativeFunctions();
-    // Interim: the MovieClipLoader method table joins here.
-    FytStage::CleanNativeFunctions();
-    // Interim: the FytUtil method table joins here.
     FytString::CleanNativeFunctions();
+    FytError::CleanNativeFunctions();
+    FytMovieClipLoader::CleanNativeFunctions();
+    FytStage::CleanNativeFunctions();
+    FytUtil::CleanNativeFunctions();
 }

@@ -20,7 +20,7 @@
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/ITrafficMgr.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/VisibleSectionManager.h"
 #include "world/WorldModel.h"
 #include "world/WRoadNetwork.h"
@@ -276,7 +276,7 @@ void GRaceStatus::InitRacers(GRuntimeInstance* startMarker)
     if (IsEliminationRace() && mEliminationRace == nullptr) InitEliminationRace(0.0f);
     if (g_pZubSound != nullptr) {
         if (mInitialisedSound)
-            g_pZubSound->RefreshGamePlay();
+            g_pZubSound->RefreshNewGamePlay();
         else
             g_pZubSound->StartNewGamePlay();
     }

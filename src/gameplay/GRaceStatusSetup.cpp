@@ -16,7 +16,7 @@
 #include "lua/GameHooksRacerPlacement.h"
 #include "main/GameFlow.h"
 #include "physics/PhysicsInfo.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/SceneryGroup.h"
 #include "world/WCollisionAssets.h"
 #include "world/WRoadNetwork.h"

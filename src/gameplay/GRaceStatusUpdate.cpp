@@ -18,7 +18,7 @@
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IEngine.h"
 #include "sim/interfaces/INIS.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/RUrTheZone.h"
 #include "gameplay/GManager.h"

@@ -235,8 +235,7 @@ void GVehicleDamage::Update(float dt)
     if (mIsWarming) {
         // The repair effect plays on the car's render connection; without one
         // there is nothing to wait for.
-        const VehicleRenderConn* conn = mSim != nullptr ? VehicleRenderConn::Find(mSim->GetWorldID()) : nullptr;
-        if (conn == nullptr || conn->GetCarFXIndex() != static_cast<int>(kCarFXRepair)) {
+        if (mSim == nullptr || VehicleRenderConn::GetCarFXIndex(mSim->GetWorldID()) != static_cast<int>(kCarFXRepair)) {
             mIsWarming = false;
             SetAllZones(mRepairLev);
         }

@@ -26,7 +26,7 @@
 #include "sim/interfaces/IVehicle.h"
 #include "sim/interfaces/IVehicleAI.h"
 #include "sound/PickupEvent.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 namespace GameHooksAwards {
 
@@ -216,7 +216,7 @@ void Game_AwardPoints(ISimable* car, float points)
                                         kScriptPenaltyFlasher, 2, 1, 1);
     }
     if (IVisualTreatment* treatment = IVisualTreatment::Get()) treatment->TriggerPulse(kAwardPulse);
-    if (g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(UISND_COMMON_SELECT);
+    if (g_pZubSound != nullptr) g_pZubSound->PlayUISoundFX(UISND_COMMON_SELECT);
 }
 
 void Game_AwardCash(ISimable* car, float amount) { Game_AwardPoints(car, amount); }

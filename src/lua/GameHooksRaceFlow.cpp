@@ -38,6 +38,7 @@
 #include "sim/interfaces/IVehicleAI.h"
 #include "sound/PickupEvent.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 namespace GameHooksRaceFlow {
 
@@ -521,7 +522,7 @@ void Game_OutrunWinnerCheck()
                                                 static_cast<const char*>(race->mRacerInfo[1].mName), 0,
                                                 kScriptOutrunRival, 1, 1, 3);
     }
-    if (g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(UISND_HWY_TAKE_LEAD);
+    if (g_pZubSound != nullptr) g_pZubSound->PlayUISoundFX(UISND_HWY_TAKE_LEAD);
 }
 
 // Only the two racers of an outrun hold points.

@@ -28,7 +28,7 @@
 #include "render/View.h"
 #include "render/SkyDome.h"
 #include "render/eRenderSync.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/TrackStreamer.h"
 #include "world/WorldFlow.h"
 

@@ -39,7 +39,7 @@
 #include "sim/Sim.h"
 #include "sound/SoundConn.h"
 #include "sound/SoundPause.h"
-#include "sound/SoundStartup.h"
+#include "sound/ZubSound.h"
 #include "world/CustomWorld.h"
 #include "world/SceneryGroup.h"
 #include "world/TrackPathManager.h"

@@ -25,7 +25,7 @@
 #include "render/RenderFrameServices.h"
 #include "render/RenderServices.h"
 #include "sim/Sim.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/TrackStreamer.h"
 #include "world/WorldServices.h"
 

@@ -4,7 +4,8 @@
 #include <new>
 
 #include "core/memory/MemoryOperators.h"
-#include "main/AllocatorAdaptor.h"
+#include "core/memory/XAllocator.h"
+#include "core/qx/IAllocatorAdaptor.h"
 #include "main/BlockingTask.h"
 #include "main/BuildRegion.h"
 #include "main/GameFlowManager.h"

@@ -40,8 +40,7 @@
 #include "render/RenderFrameServices.h"
 #include "render/RenderServices.h"
 #include "render/eMath.h"
-#include "sound/SoundPause.h"
-#include "sound/SoundStartup.h"
+#include "sound/ZubSound.h"
 #include "world/WorldServices.h"
 
 namespace ZYL {

@@ -19,13 +19,13 @@ FEObject* RowObject(const char* pkg, const char* format, int row)
 }  // namespace
 
 ArrayScrollerMenu::ArrayScrollerMenu(ScreenConstructorData* sd, int w, int h, bool selectable, bool codeCenter)
-    : MenuScreen(sd), Array(PackageFilename, w, h, selectable, codeCenter, true)
+    : MenuScreen(sd), ArrayScroller(PackageFilename, w, h, selectable, codeCenter, true)
 {
 }
 
 void ArrayScrollerMenu::NotificationMessage(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2)
 {
-    Array.NotificationMessage(Message, pObject, Param1, Param2);
+    ArrayScroller::NotificationMessage(Message, pObject, Param1, Param2);
     MenuScreen::NotificationMessage(Message, pObject, Param1, Param2);
 }
 
@@ -99,17 +99,17 @@ void ToggleWidgetDatum::Act(const char* pkg, unsigned int msg)
 ArrayWidgetMenu::ArrayWidgetMenu(ScreenConstructorData* sd, int nHeight) : ArrayScrollerMenu(sd, 1, nHeight, true, false)
 {
     for (int i = 1; i <= nHeight; ++i)
-        Array.AddSlot(new WidgetSlot(PackageFilename, FE::Object::FindObject(PackageFilename, FE::String::HashString("WIDGET_GROUP_%d", i)), i));
+        AddSlot(new WidgetSlot(PackageFilename, FE::Object::FindObject(PackageFilename, FE::String::HashString("WIDGET_GROUP_%d", i)), i));
 }
 
-void ArrayWidgetMenu::AddToggleOption(FEToggleWidget* widget) { Array.AddDatum(new ToggleWidgetDatum(widget)); }
+void ArrayWidgetMenu::AddToggleOption(FEToggleWidget* widget) { AddDatum(new ToggleWidgetDatum(widget)); }
 
 void ArrayWidgetMenu::NotificationMessage(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2)
 {
-    if (Message != MenuMsg::PAD_LEFT && Message != MenuMsg::PAD_RIGHT) Array.NotificationMessage(Message, pObject, Param1, Param2);
+    if (Message != MenuMsg::PAD_LEFT && Message != MenuMsg::PAD_RIGHT) ArrayScroller::NotificationMessage(Message, pObject, Param1, Param2);
     MenuScreen::NotificationMessage(Message, pObject, Param1, Param2);
     if (Message == MenuMsg::BUTTON_PRESSED || Message == MenuMsg::PAD_LEFT || Message == MenuMsg::PAD_RIGHT) {
-        WidgetDatum* item = dynamic_cast<WidgetDatum*>(Array.currentDatum);
+        WidgetDatum* item = dynamic_cast<WidgetDatum*>(currentDatum);
         if (item != nullptr) item->Act(PackageFilename, static_cast<unsigned int>(Message));
     }
 }

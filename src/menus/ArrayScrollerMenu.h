@@ -8,12 +8,13 @@
 class FEToggleWidget;
 class FEWidget;
 
-class ArrayScrollerMenu : public MenuScreen {
+// A screen and the array scroller on its package: a screen of its own kind
+// may refresh the header its own way.
+class ArrayScrollerMenu : public MenuScreen, public ArrayScroller {
 public:
     ArrayScrollerMenu(ScreenConstructorData* sd, int w, int h, bool selectable, bool codeCenter);
+    // The scroller's and the screen's handling, for both bases.
     void NotificationMessage(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2) override;
-
-    ArrayScroller Array;
 };
 
 // The cell of a widget array: the row objects its item's widget is given.

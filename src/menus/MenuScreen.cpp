@@ -15,6 +15,8 @@
 #include "main/GameFlowManager.h"
 #include "menus/FEStringRandomizer.h"
 #include "platform/BuildFlags.h"
+#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 bool bNunchuckMessageShown = false;
 
@@ -203,7 +205,7 @@ zyl::Audio::FeSoundInfo MenuScreen::GetSoundInfoFromFEMsg(unsigned int Message) 
 void MenuScreen::BaseNotifySound(unsigned long Message, FEObject*, unsigned long, unsigned long)
 {
     const zyl::Audio::FeSoundInfo info = GetSoundInfoFromFEMsg(static_cast<unsigned int>(Message));
-    if (info.soundId != -1 && g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(info);
+    if (info.soundId != -1 && g_pZubSound != nullptr) g_pZubSound->PlayUISoundFX(info);
 }
 
 void MenuScreen::TerminateStringRandomizerSound()

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frontend/ScreenFactory.h"
-#include "sound/SoundPause.h"
+#include "sound/AudioUiInterim.h"
 
 class FEObject;
 class FEStringRandomizer;

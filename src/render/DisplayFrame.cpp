@@ -3,7 +3,7 @@
 #include "render/DisplayFrame.h"
 
 #include "ai/AICopManager.h"
-#include "cars/CarDrawInterim.h"
+#include "cars/CarDraw.h"
 #include "cars/FrontEndRenderingCar.h"
 #include "core/hash/bStringHash.h"
 #include "devlink/MoskInterface.h"

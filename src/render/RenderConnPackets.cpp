@@ -4,7 +4,7 @@
 #include "anim/AnimPlayer.h"
 #include "cars/CarPartIDs.h"
 #include "cars/CarRenderGlobals.h"
-#include "cars/SmackableRenderInterim.h"
+#include "cars/SmackableRenderConn.h"
 #include "cars/VehicleRenderConn.h"
 #include "core/CallLog.h"
 #include "core/Korb.hpp"

@@ -98,7 +98,7 @@ void UpdateGlobalRenderCarInfo(View* view, bVector3* dir, bVector3* pos, void** 
         VehicleRenderConn* conn = VehicleRenderConn::GetConn(i);
         // Only a loaded, shown player car is followed.
         if (conn == nullptr || conn->mState <= VehicleRenderConn::S_Loading || conn->mHide ||
-            conn->GetUsage() != CarRenderUsage_Player || conn->mWorldID != worldID)
+            conn->GetUsage() != CarRenderUsage_Player || conn->GetWorldID() != worldID)
             continue;
         bMatrix4 matrix;
         conn->GetRenderMatrix(&matrix);

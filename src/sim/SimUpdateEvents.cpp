@@ -18,7 +18,7 @@
 #include "render/RenderFrameServices.h"
 #include "sound/SndCamera.h"
 #include "sound/SoundConn.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/Props.h"
 #include "world/WorldConn.h"
 

@@ -74,7 +74,6 @@ AssetManager::~AssetManager()
         DeleteAudio(mpEventSystem);
         mpEventSystem = nullptr;
     }
-    if (gpAssetManager == this) gpAssetManager = nullptr;
 }
 
 void AssetManager::Initialize(Splicer::SpliceManager* spliceManager)
@@ -83,7 +82,6 @@ void AssetManager::Initialize(Splicer::SpliceManager* spliceManager)
         sGameInterface = new (kMemCategory_Audio, "ZylGameInterface", 0) ZylGameInterface(spliceManager);
     sGameInterface->mpSpliceManager = spliceManager;
     mpAudioAssetManager = AudioAssetManager::Create(sGameInterface);
-    gpAssetManager = this;
     mpEventSystem = new (kMemCategory_Audio, "EventSystem", 0) EventSystem();
     mpEventSystem->Init(mpAudioAssetManager);
     mpAudioAssetManager->AsyncLoad(eAssetDataPath_Global, ReadKey(LoadAttributes(), 0x23135D55), kBank_Boot,

@@ -65,8 +65,5 @@ public:
     EventSystem* mpEventSystem;
 };
 
-// The sound system's asset manager, while one exists.
-inline AssetManager* gpAssetManager = nullptr;
-
 }  // namespace AssetManagement
 }}  // namespace zyl::Audio

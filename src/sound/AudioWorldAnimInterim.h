@@ -1,10 +1,19 @@
-// The sound table of animated world objects, and the debug switch that
-// prints each animated object as it is built.
+// The sound table of animated world objects and their kinds.
 // Interim: the game audio that plays these objects' sounds is not built; the
 // table only keeps the objects added, and empties on Reset.
 #pragma once
 
 #include "core/math/bVector.h"
+
+enum eAnimatedObject : int {
+    eAnimatedObject_None = 0,
+    eAnimatedObject_Monorail = 1,
+    eAnimatedObject_Metro = 2,
+    eAnimatedObject_Plane = 3,
+    eAnimatedObject_Crane = 4,
+    eAnimatedObject_CableCar = 5,
+    eAnimatedObject_Num = 6,
+};
 
 class AudioWorldAnim {
 public:
@@ -22,11 +31,3 @@ public:
     Object mObjects[kMaxObjects] = {};
     int mNumObjects = 0;
 };
-
-namespace zyl { namespace Audio {
-class AudioDebug {
-public:
-    static bool PrintWorldObjectInfo() { return sPrintWorldObjectInfo; }
-    static inline bool sPrintWorldObjectInfo = false;
-};
-}}  // namespace zyl::Audio

@@ -1,5 +1,7 @@
 // Engine revving of the cars in a cinematic and at the countdown.
-// Interim: the cars and the requests are recorded until game audio is built.
+// Interim: the cars and the requests are recorded until game audio is built;
+// the manager the sound system makes registers itself, and its frame update
+// and cinematic close do nothing.
 #pragma once
 
 class IVehicle;
@@ -7,10 +9,16 @@ class IVehicle;
 class NIS_RevManager {
 public:
     static constexpr int kMaxVehicles = 8;
+    NIS_RevManager();
+    ~NIS_RevManager();
+    NIS_RevManager(const NIS_RevManager&) = delete;
+    NIS_RevManager& operator=(const NIS_RevManager&) = delete;
     void AddVehicle(IVehicle* vehicle);
     void StartNISReving() { ++mNISRevs; }
     void Start321Reving() { ++m321Revs; }
     void LoadRevvingFile(const char* file, int carId) { mLastFile = file; mLastCarId = carId; }
+    void Update(float) {}
+    void CloseNIS() {}
 
     IVehicle* mVehicles[kMaxVehicles] = {};
     int mNumVehicles = 0;
@@ -20,4 +28,5 @@ public:
     int mLastCarId = -1;
 };
 
+// The sound system's rev manager, while one exists.
 extern NIS_RevManager* g_pNISRevMgr;

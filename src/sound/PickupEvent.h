@@ -1,6 +1,7 @@
 // One-shot pick-up sounds played for a car.
 // Interim: the sounds asked for are remembered (the newest 16, with the car)
-// until game audio plays them.
+// until game audio plays them; nothing makes a held event, and dropping the
+// pick-up state's reference to one only counts.
 #pragma once
 
 class ISimable;
@@ -15,6 +16,9 @@ public:
     };
 
     static void PlaySingleShotPickup(const unsigned long& soundHash, ISimable* at);
+    // Drops one reference to a held event.
+    void ReleaseRef() { ++mReleases; }
+    int mReleases = 0;
 
     // The i-th newest sound played (0 = the last one); valid while i < Count().
     static const Played& Newest(int i) { return sLog[(sNumPlayed - 1 - i) % kLogSize]; }

@@ -2,7 +2,6 @@
 #include "sound/SndCamera.h"
 
 bool Tweak_DisableRoadNoise = false;
-int GameFlowSndState[kNumGameFlowSndStates] = {};
 
 void SetNewSndCamAction(Attrib::StringKey action, EVIEW_ID view)
 {

@@ -1,4 +1,6 @@
 // The sound listener's view of the players' cars, and the game audio's switches.
+// Interim: the sound camera is not built yet; its frame update reads no
+// camera and the camera mix state stays the default view's.
 #pragma once
 
 #include "attrib/AttribHash.h"
@@ -13,6 +15,9 @@ public:
     static inline bVector3 m_v3WorldCarDir[kMaxPlayers] = {};
     static inline float m_WorldCarVel[kMaxPlayers] = {};
     static inline Attrib::StringKey m_NewCamAction[kMaxPlayers] = {};  // each player view's camera action
+    static inline int m_CurCamState[kMaxPlayers] = {};                 // the mixer's camera state (eCamStates)
+
+    static void UpdateCameras() {}
 };
 
 // The camera director's new action of a player view; other views are ignored.
@@ -20,6 +25,3 @@ void SetNewSndCamAction(Attrib::StringKey action, EVIEW_ID view);
 
 // Road noise off (cleared when a cinematic ends).
 extern bool Tweak_DisableRoadNoise;
-// Level of each game-flow sound state: 0 or 0x7fff.
-constexpr int kNumGameFlowSndStates = 15;
-extern int GameFlowSndState[kNumGameFlowSndStates];

@@ -1,7 +1,7 @@
 // The sound system's speech manager: police radio lines requested by the AI.
 // Interim: the requested lines are counted by actor until speech is built;
-// nothing is spoken, and a police car counts as seen once it has been on
-// screen for the time a test or the owner sets.
+// nothing is spoken, a police car counts as seen once it has been on screen
+// for the time a test or the owner sets, and the frame update does nothing.
 #pragma once
 
 // Who speaks a police radio line.
@@ -23,6 +23,8 @@ public:
         ++mNumActions;
         if (actor >= 0 && actor < kMaxActors) ++mActionsByActor[actor];
     }
+
+    void Update(float) {}
 
     float mCopOnScreenTime = 2.0f;
     int mNumActions = 0;

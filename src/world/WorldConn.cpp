@@ -136,6 +136,11 @@ void Reference::Lock()
     Check(mMatrix != nullptr, "mMatrix!=NULL", __LINE__);
 }
 
+void Reference::LockIfServed()
+{
+    if (mMatrix == nullptr && mWorldID != 0 && _Server != nullptr) Lock();
+}
+
 void Reference::Unlock()
 {
     if (mMatrix == nullptr || mWorldID == 0) return;

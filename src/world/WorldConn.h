@@ -65,6 +65,9 @@ public:
     // Changes the body read (unlocking the old one), then locks.
     void Set(unsigned int id);
     void Lock();
+    // Locks only once the world serves bodies (render connections open
+    // before it may).
+    void LockIfServed();
     void Unlock();
     bool IsLocked() const { return mMatrix != nullptr; }
 

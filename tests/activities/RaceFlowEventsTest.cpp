@@ -29,6 +29,7 @@
 #include "main/LoadingMonitor.h"
 #include "sim/interfaces/IMenuZoneTrigger.h"
 #include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "support/RaceSetup.h"
 #include "tests/activities/RaceFixture.h"
 #include "tests/support/ThrowingAsserts.h"
@@ -124,6 +125,7 @@ protected:
         int mQuitEntryPoint = -1;
     };
 
+    TestSound mSound;  // control states need a sound system
     ScopedFEng mFeng{"Loading.fng"};
     QuitRecordingFE mFE;
     FEManager* mSavedFE = nullptr;

@@ -2,10 +2,11 @@
 // collision mass, forced stops, shift and launch feedback, wrecked cars and
 // their texts, the hand-over of the suspension to AI physics and nitrous.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "attrib/gen/AttribGen.h"
 #include "events/VehicleEventSupport.h"
 #include "physics/BehaviorMechanics.h"
@@ -18,7 +19,7 @@
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IRBVehicle.h"
 #include "sound/NIS_RevManager.h"
-#include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "sound/Zub_CarState.h"
 #include "tests/activities/RaceFixture.h"
 
@@ -156,8 +157,8 @@ protected:
     {
         RaceFixture::SetUp();
         StartSim(Sim::USER_SINGLE);
-        ZubSound::Create();
-        g_pZubSound->mMode = SND_STREETRACE;
+        mSound.emplace();
+        (*mSound)->SetSndGameMode(SND_STREETRACE);
         GRaceStatus::fObj = &mStatus;
     }
     void TearDown() override
@@ -166,6 +167,7 @@ protected:
         RunQueue();
         GRaceStatus::fObj = nullptr;
         players.clear();
+        mSound.reset();
         RaceFixture::TearDown();
     }
     Player& AddPlayer(int index, bool local, TestCar* car = nullptr)
@@ -186,6 +188,7 @@ protected:
 
     GRaceStatus mStatus;
     std::vector<std::unique_ptr<Player>> players;
+    std::optional<TestSound> mSound;
 };
 
 TEST_F(VehicleEventsTest, PursuitBreakerChangesSoundAndMassOnceAndRestoresThem)
@@ -199,7 +202,7 @@ TEST_F(VehicleEventsTest, PursuitBreakerChangesSoundAndMassOnceAndRestoresThem)
     EXPECT_EQ(player.hud.slowvaneFade, 0);
     Make<EPursuitBreaker>(1);
     EXPECT_EQ(car.massChanges, 1) << "a second begin changes nothing";
-    EXPECT_EQ(g_pZubSound->mPrevMode, SND_STREETRACE);
+    EXPECT_EQ(g_pZubSound->m_prevSndGameMode, SND_STREETRACE);
 
     Make<EPursuitBreaker>(0);
     EXPECT_EQ(g_pZubSound->GetSndGameMode(), SND_STREETRACE);
@@ -222,7 +225,8 @@ TEST_F(VehicleEventsTest, ShiftsReachTheRenderConnectionExceptIntoNeutral)
 {
     TestCar car(7);
     AddPlayer(0, true, &car);
-    VehicleRenderConn conn(7);
+    TestRenderConn conn(7);
+    conn.mState = VehicleRenderConn::S_Loaded;
     Make<EPlayerShift>(car.Handle(), 0, false, 3, static_cast<int>(G_NEUTRAL));
     RunQueue();
     EXPECT_EQ(conn.mLastEvent, -1);
@@ -238,7 +242,8 @@ TEST_F(VehicleEventsTest, PerfectLaunchShowsAndAwardsNothingWhileSpinningOut)
 {
     TestCar car(7);
     Player& player = AddPlayer(0, true, &car);
-    VehicleRenderConn conn(7);
+    TestRenderConn conn(7);
+    conn.mState = VehicleRenderConn::S_Loaded;
     AddLanguageString(0xb1e2e5c2u, "PERFECT LAUNCH");
 
     car.arcade.mIsDoingSpinOut = true;
@@ -246,7 +251,7 @@ TEST_F(VehicleEventsTest, PerfectLaunchShowsAndAwardsNothingWhileSpinningOut)
     RunQueue();
     EXPECT_EQ(conn.mLastEvent, -1);
     EXPECT_TRUE(player.hud.texts.empty());
-    EXPECT_EQ(g_pZubSound->mAudioUi.mLastTrigger, 0);
+    EXPECT_EQ(g_pZubSound->mLastTrigger, 0);
 
     car.arcade.mIsDoingSpinOut = false;
     Make<EPerfectLaunch>(car.Handle(), 1.0f);
@@ -254,7 +259,7 @@ TEST_F(VehicleEventsTest, PerfectLaunchShowsAndAwardsNothingWhileSpinningOut)
     EXPECT_EQ(conn.mLastEvent, VehicleRenderConn::E_PERFECT_LAUNCH);
     ASSERT_EQ(player.hud.texts.size(), 1u);
     EXPECT_EQ(player.hud.texts[0], "PERFECT LAUNCH");
-    EXPECT_EQ(g_pZubSound->mAudioUi.mLastTrigger, UISND_COMMON_PERFECT_LAUNCH);
+    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_COMMON_PERFECT_LAUNCH);
 }
 
 TEST_F(VehicleEventsTest, TotalledAiRacerIsToldToEveryLocalPlayerOnce)
@@ -355,12 +360,14 @@ TEST_F(VehicleEventsTest, RevRequestsWithoutACinematicRevManagerAreIgnored)
     Make<EPlayRevvingFile>(7u, "revs", 2L);
     RunQueue();
     g_pZubSound = sound;
-
     Make<EPlayRevvingFile>(7u, "revs", 2L);
     RunQueue();
-    ASSERT_NE(g_pNISRevMgr, nullptr);
-    EXPECT_STREQ(g_pNISRevMgr->mLastFile, "revs");
-    EXPECT_EQ(g_pNISRevMgr->mLastCarId, 2);
+
+    NIS_RevManager revs;  // the sound system's driver makes it
+    Make<EPlayRevvingFile>(7u, "revs", 2L);
+    RunQueue();
+    EXPECT_STREQ(revs.mLastFile, "revs");
+    EXPECT_EQ(revs.mLastCarId, 2);
 }
 
 }  // namespace

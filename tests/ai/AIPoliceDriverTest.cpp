@@ -16,6 +16,7 @@
 #include "ai/AIVehicleCopCar.h"
 #include "core/memory/MemoryOperators.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/KeyboardBindings.h"
 #include "support/ScreenPrintfLines.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GArcadeStatus.h"
@@ -574,10 +575,7 @@ TEST_F(AIPoliceTest, TheDebugKeyShowsWhatEveryChasingCopDoes)
     PVehicle* racer = MakeRacer({100, 0.5f, 18});
     AIVehicleCopCar* cop = MakeCop({60, 0.5f, 18});
     ASSERT_TRUE(racer != nullptr && cop != nullptr);
-    const auto& keys = KeyboardManager::mMaps[KeyboardManager::eKeyboardMode_Cops].NormalMap;
-    const sKeyboardMapping* binding = nullptr;
-    for (int i = 0; i < keys.Size(); ++i)
-        if (keys.At(i).key == KeyboardManager::eKey_P) binding = &keys.At(i).value;
+    const sKeyboardMapping* binding = KeyboardBinding(KeyboardManager::eKeyboardMode_Cops, KeyboardManager::eKey_P);
     ASSERT_NE(binding, nullptr);
     EXPECT_STREQ(binding->desc, "Enable/Disable Print Cop Action");
 

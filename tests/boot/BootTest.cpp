@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,27 @@
 #include "render/LightMaterial.h"
 #include "render/layers/LayerManager.h"
 #include "render/layers/LayersFrontEnd.h"
+#include "audio/mixer/ZYLMixMaster.h"
+#include "audio/product/AudioCore.h"
+#include "audio/product/QvPatchManager.h"
+#include "audio/trel/Trel.h"
+#include "sound/NIS_RevManager.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/ZubSound.h"
+#include "sound/gen/ControlInterfaces.h"
 #include "support/VaultPackFields.h"
 
 namespace {
 
 std::vector<std::string> gLookups;
 bool gBooted = false;  // start-up runs once per process
-void RecordLookup(const char* path) { gLookups.push_back(path); }
+// Lookups come from the file devices' threads and from the main thread at once.
+std::mutex gLookupsMutex;
+void RecordLookup(const char* path)
+{
+    std::lock_guard<std::mutex> lock(gLookupsMutex);
+    gLookups.push_back(path);
+}
 std::string gReports;
 void RecordReport(const char* text) { gReports += text; }
 
@@ -87,6 +102,7 @@ protected:
     // Index of the first lookup naming `file` (its base name), or -1.
     static int LookupIndex(const char* file)
     {
+        std::lock_guard<std::mutex> lock(gLookupsMutex);
         for (size_t i = 0; i < gLookups.size(); ++i) {
             std::string path = gLookups[i];
             std::replace(path.begin(), path.end(), '\\', '/');
@@ -181,6 +197,53 @@ TEST_F(BootTest, DirectStartWaitsOutTheWarningScreenThenStartsTheRace)
     EXPECT_EQ(TheGameFlowManager.pSingleFunction, &BeginGameFlowLoadRegion);
     EXPECT_EQ(LookupIndex("FRONTB1.BUN"), -1);
     SkipFE = 0;
+}
+
+// Start-up brings the sound system up whole; its boot load subscribes the
+// event-system images and the front end's load enters the main managers and
+// builds the mix map.
+TEST_F(BootTest, TheSoundSystemStartsItsServicesAndSubscribesTheEventSystemImages)
+{
+    MainStartup(0, nullptr);
+    ZubSound* const sound = g_pZubSound;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->mbDriverInitialized);
+    ASSERT_NE(sound->m_pAudioCore, nullptr);
+    EXPECT_TRUE(sound->m_pAudioCore->GetPatchMan()->mPatchDataLoaded);
+    EXPECT_EQ(sound->m_pAudioCore->GetPatchMan()->mPatchList.mCount, 10u) << "the ten patch files of the disc";
+    EXPECT_NE(sound->m_pAudioCore->GetMasterVoice(), nullptr);
+    EXPECT_NE(sound->mpSpliceManager, nullptr);
+    EXPECT_NE(sound->m_pMusicSys, nullptr);
+    EXPECT_NE(gPF_MemoryAllocator, nullptr);
+    EXPECT_NE(g_pNISRevMgr, nullptr);
+    for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) {
+        ASSERT_NE(sound->m_pStateMgr[slot], nullptr) << slot;
+        EXPECT_EQ(sound->m_pStateMgr[slot]->m_eStateType, slot);
+    }
+    ASSERT_NE(sound->mGameDMixImp.mMixMaster, nullptr);
+    EXPECT_EQ(sound->mGameDMixImp.mMixMaster->mNumStates, 11);
+    // The boot load: the asset managers exist and the event-system files are asked for.
+    ASSERT_NE(sound->mpAudioAssetManager, nullptr);
+    ASSERT_NE(sound->mpEventSystem, nullptr);
+    ASSERT_EQ(sound->mpEventSystem->mNumEvtSys, 10);
+    EXPECT_EQ(CSTATEMGR_Base::m_STATEClassList.size(), 5u) << "the states built so far";
+
+    int frames = 0;
+    while (TheGameFlowManager.GetState() != GAMEFLOW_STATE_IN_FRONTEND && frames < 600) {
+        MainRunFrame();
+        ++frames;
+    }
+    ASSERT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND) << "after " << frames << " frames";
+    for (int i = 0; i < sound->mpEventSystem->mNumEvtSys; ++i)
+        EXPECT_NE(sound->mpEventSystem->mEvtSystems[i], nullptr) << sound->mpEventSystem->mNames[i].GetString();
+    // Subscribed before the front end's load finished: its handles resolved.
+    EXPECT_NE(Trel::gSIRENHandle.mpPrivate, nullptr);
+    EXPECT_EQ(sound->GetSndGameMode(), SND_FRONTEND);
+    EXPECT_TRUE(sound->m_pStateMgr[eMM_MAIN]->bIsInitialized && sound->m_pStateMgr[eMM_MUSIC]->bIsInitialized);
+    EXPECT_FALSE(sound->m_pStateMgr[eMM_PLAYERCAR]->bIsInitialized) << "only the main and music managers";
+    EXPECT_NE(ZubSound::m_pMixMap, nullptr);
+    EXPECT_NE(sound->mGameDMixImp.mMixMaster->m_pMainMixMap, nullptr) << "the demo mix map is built";
+    EXPECT_FALSE(sound->AreResourceLoadsPending());
 }
 
 bool InFrontEnd() { return TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND; }

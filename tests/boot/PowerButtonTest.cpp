@@ -19,6 +19,9 @@
 #include "lib/BundleWriter.h"
 #include "lib/GameplayPackWriter.h"
 #include "lib/LanguageWriter.h"
+#include "lib/MixMapWriter.h"
+#include "lib/SoundControlDiscWriter.h"
+#include "lib/SpliceDiscWriter.h"
 #include "lib/VaultWriter.h"
 
 extern char** environ;
@@ -86,6 +89,10 @@ protected:
         ASSERT_TRUE(BuildStartupBundles(ZYL_DEMO_DATA_DIR, disc.c_str()));
         ASSERT_TRUE(GameplayPackWriter::BuildGameplayPackFiles(ZYL_DEMO_DATA_DIR, disc.string()));
         ASSERT_TRUE(LanguageWriter::BuildLanguageFiles(ZYL_DEMO_DATA_DIR, disc.string()));  // start-up loads the language
+        // The sound system starts with the audio core's patches and its event-system images.
+        ASSERT_TRUE(SoundControlDiscWriter::Build(ZYL_DEMO_DATA_DIR, disc.string()));
+        ASSERT_TRUE(MixMapWriter::BuildMixMapFiles(ZYL_DEMO_DATA_DIR, disc.string()));
+        ASSERT_TRUE(SpliceDiscWriter::Build(ZYL_DEMO_DATA_DIR, disc.string()));
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -37,6 +37,8 @@
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/ZubSound.h"
 
 namespace fs = std::filesystem;
 
@@ -253,6 +255,17 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     const PVehicle* before = PlayerCar();
     ASSERT_NE(before, nullptr);
     const unsigned int firstKey = before->GetAttributes().GetCollection();
+    // The race's sound: its banks in (the two splice banks of the demo
+    // disc), every manager in the world and the mix map built over them.
+    ZubSound* const sound = g_pZubSound;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->GetSndGameMode(), SND_STREETRACE);
+    EXPECT_TRUE(sound->mbIsInGame);
+    EXPECT_TRUE(sound->mbHasStartNewGameOccured);
+    for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) EXPECT_TRUE(sound->m_pStateMgr[slot]->bIsInitialized) << slot;
+    EXPECT_NE(ZubSound::m_pMixMap, nullptr);
+    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 2);
+    EXPECT_FALSE(sound->AreResourceLoadsPending());
 
     // A reload unloads the track and the region and loads them again; the
     // direct start's switch is spent, so the car comes the front end's way.
@@ -275,11 +288,19 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_UNLOADING_REGION);
     EXPECT_TRUE(Sim::IsEmpty());
     EXPECT_EQ(IVehicle::Count(VEHICLE_PLAYERS), 0u);
-    // The front end loads next, and comes up.
+    // The sound left the world with the race.
+    EXPECT_FALSE(sound->mbIsInGame);
+    for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) EXPECT_FALSE(sound->m_pStateMgr[slot]->bIsInitialized) << slot;
+    EXPECT_EQ(ZubSound::m_pMixMap, nullptr);
+    // The front end loads next, and comes up; the race's banks have gone.
     EXPECT_EQ(Frame().flow, GAMEFLOW_STATE_LOADING_FRONTEND);
     RunUntil(GAMEFLOW_STATE_IN_FRONTEND);
     EXPECT_EQ(TheGameFlowManager.GetState(), GAMEFLOW_STATE_IN_FRONTEND);
     EXPECT_TRUE(Sim::IsEmpty());
+    EXPECT_EQ(sound->GetSndGameMode(), SND_FRONTEND);
+    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 0);
+    EXPECT_TRUE(sound->m_pStateMgr[eMM_MAIN]->bIsInitialized);
+    EXPECT_NE(ZubSound::m_pMixMap, nullptr);
 }
 
 // Player cars are critical: a car whose bounds no pack holds stops the race

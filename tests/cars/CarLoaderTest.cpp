@@ -236,6 +236,23 @@ TEST_F(CarLoaderTest, ReleasedCarsStayCachedUntilTheNextService)
     EXPECT_TRUE(TheCarLoader.LoadedTexturePackList.IsEmpty());
 }
 
+// A loader that goes (as the game's does at exit) with a car still cached
+// frees each ride record once, its car, wheel and skin records with it.
+TEST_F(CarLoaderTest, ALoaderGoesWithItsCachedCars)
+{
+    RideInfo ride = Ride(CarType(0));
+    const int id = TheCarLoader.Load(&ride);
+    LoadAll(TheCarLoader);
+    TheCarLoader.Unload(id);
+    ASSERT_NE(TheCarLoader.FindLoadedRideInfo(id), nullptr);
+    EXPECT_FALSE(TheCarLoader.LoadedCarList.IsEmpty());
+    // The loading steps call back into the game's own loader, so it is that
+    // one that goes, and comes back empty.
+    TheCarLoader.~CarLoader();  // would free the records inside the ride again
+    new (&TheCarLoader) CarLoader();
+    EXPECT_TRUE(TheCarLoader.LoadedRideInfoList.IsEmpty());
+}
+
 TEST_F(CarLoaderTest, TrafficModelsComeWithTheirWholePack)
 {
     RideInfo traffic = Ride(CarType(2), CarRenderUsage_AITraffic);

@@ -8,7 +8,7 @@
 #include "cars/CarRenderInfo.h"
 #include "cars/CarServices.h"
 #include "cars/VehicleFX.h"
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "core/CallLog.h"
 #include "render/LightMaterial.h"
 #include "platform/input/KeyboardManager.h"
@@ -374,14 +374,3 @@ TEST_F(RideTest, TheShadowIsTheTypesOwnElseTheSharedOne)
     EXPECT_EQ(CarRenderInfo(&ride).ShadowTexture, nullptr);
 }
 
-TEST(CarRenderStartUp, TheServiceFetchesTheCarsThenTheirFragments)
-{
-    VehicleRenderConn conn(77);
-    CallLog::Clear();
-    CarRender_Service(0.25f);
-    ASSERT_EQ(CallLog::Count(), 2);
-    EXPECT_STREQ(CallLog::Get(0), "VehicleRenderConn::FetchData");
-    EXPECT_STREQ(CallLog::Get(1), "VehicleFragmentConn::FetchData");
-    EXPECT_FLOAT_EQ(conn.mLastFetchDt, 0.25f);
-    CallLog::Clear();
-}

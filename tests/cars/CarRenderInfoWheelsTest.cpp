@@ -3,13 +3,18 @@
 // borrowed from the front, the brake heights and the car's box.
 #include "RideFixture.h"
 #include "attrib/VaultTestSupport.h"
+#include "camera/Camera.h"
+#include "cars/CarRenderGlobals.h"
 #include "cars/CarRenderInfo.h"
+#include "render/View.h"
+#include "render/eMath.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "support/DatabaseAside.h"
 #include "support/LoadedSolids.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -123,11 +128,13 @@ TEST_F(CarWheelsTest, KitsPushTheWheelsOutAndScaleThemToTheirTyres)
     };
     // Wheel widths 0.24 at both axles (the rear borrows the front wheel).
     const Case cases[] = {
-        {0, 0.0f, {-0.8f, 0.8f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {1, 0.0f, {-0.82f, 0.82f, 1.075f, -1.075f}, {1.25f, 1.25f, 1.875f, 1.875f}},
-        {2, 0.0f, {-0.8f, 0.8f, 0.82f, -0.82f}, {0.2f / 0.24f, 0.2f / 0.24f, 1.25f, 1.25f}},
-        {0, 40.0f, {-0.84f, 0.84f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {0, 40.9f, {-0.84f, 0.84f, 0.82f, -0.82f}, {1.0f, 1.0f, 1.0f, 1.0f}},  // whole millimetres
+        // The tyre matrices carry the hub's place; the offset is the kit's
+        // outward push, -y in the wheel's frame on either side.
+        {0, 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {1, 0.0f, {-0.02f, -0.02f, -0.255f, -0.255f}, {1.25f, 1.25f, 1.875f, 1.875f}},
+        {2, 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}, {0.2f / 0.24f, 0.2f / 0.24f, 1.25f, 1.25f}},
+        {0, 40.0f, {-0.04f, -0.04f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {0, 40.9f, {-0.04f, -0.04f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},  // whole millimetres
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kit " << c.kit << " tweak " << c.tweakFront);
@@ -168,6 +175,12 @@ TEST_F(CarWheelsTest, TheRearBorrowsTheFrontWheelBrakeAndBrakeHeight)
     EXPECT_EQ(info->AABBMin.z, 0.4f);
     EXPECT_EQ(info->AABBMax.x, 1.5f);
     EXPECT_EQ(info->AABBMax.y, 0.7f);
+    // Until a render connection gives it its bounds, the car is as large as
+    // its box: a front-end car is not culled for having no size.
+    const bVector3 d(info->AABBMax.x - info->AABBMin.x, info->AABBMax.y - info->AABBMin.y,
+                     info->AABBMax.z - info->AABBMin.z);
+    EXPECT_GT(info->mRadius, 0.0f);
+    EXPECT_NEAR(info->mRadius, 0.5f * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 1e-5f);
 }
 
 TEST_F(CarWheelsTest, TheCullerFindsTheTyresTheirPairsAndTheUnderside)
@@ -188,6 +201,61 @@ TEST_F(CarWheelsTest, TheCullerFindsTheTyresTheirPairsAndTheUnderside)
         EXPECT_NEAR(at.z, c.z, 1e-5f) << c.part;
         EXPECT_EQ(info->TheCarPartCuller.Planes(c.part).Type, c.part);
     }
+}
+
+// Drawn where the tyre matrices put them: with the tyre matrices at the
+// tyres' offsets (as the car connection and the garage place them), every
+// hub lands on its own tyre, the left ones turned about and the rears one kit
+// push further out.
+TEST_F(CarWheelsTest, EachWheelIsDrawnAtItsOwnTyre)
+{
+    View* view = View::Get(EVIEW_PLAYER1);
+    Camera camera;
+    Camera* savedCamera = view->pCamera;
+    const float savedH = view->H;
+    bVector4 savedPlanes[6];
+    for (int p = 0; p < 6; ++p) savedPlanes[p] = view->PlatInfo->ClippingPlanes[p];
+    for (bVector4& plane : view->PlatInfo->ClippingPlanes) plane = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
+    view->pCamera = &camera;
+    view->H = 300.0f;
+    camera.CurrentKey.Position = bVector3(-6.0f, 0.0f, 0.0f);
+    camera.CurrentKey.Direction = bVector3(1.0f, 0.0f, 0.0f);
+    ride.mPartsEnabled[CARSLOTID_FRONT_WHEEL] = 1;
+    ride.mMaxTireLodLevel = CARPART_LOD_E;
+    info->mKitNumber = 1;
+    info->UpdateWheelYRenderOffset();
+    const bMatrix4 savedTurn = LeftTireRotateZMatrix;
+    eIdentity(&LeftTireRotateZMatrix);
+    LeftTireRotateZMatrix.v0.x = LeftTireRotateZMatrix.v1.y = -1.0f;  // a half turn about z
+
+    bMatrix4 body, tyres[4];
+    eIdentity(&body);
+    for (int w = 0; w < 4; ++w) {
+        const UMath::Vector4& at = info->mAttributes.TireOffsets(static_cast<unsigned int>(w));
+        eIdentity(&tyres[w]);
+        tyres[w].v3 = bVector4(at.x, at.y, at.z, 1.0f);
+    }
+    const bVector3 position(0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(info->Render(view, &position, &body, &body, tyres, tyres, tyres, 0, 0, 0, bVector3(1.0f, 1.0f, 0.0f),
+                           false, 0, 0, 1.0f, 0, 0.0f, 7, nullptr, nullptr),
+              1);
+    // Kit 1: 20 mm out at the front, 255 mm at the back; the widened tyres
+    // (scales 1.25 and 1.875 of a 0.24 wheel) reach half their extra width out.
+    const float front = 0.02f + 0.24f * 0.25f * 0.5f, rear = 0.255f + 0.24f * 0.875f * 0.5f;
+    const float out[4] = {front, front, rear, rear};
+    for (int w = 0; w < 4; ++w) {
+        const float y = tyres[w].v3.y;
+        const float side = y > 0.0f ? 1.0f : -1.0f;
+        EXPECT_NEAR(info->mTireLocalWorldCopy[w].v3.x, tyres[w].v3.x, 1e-4f) << w;
+        EXPECT_NEAR(info->mTireLocalWorldCopy[w].v3.y, y + side * out[w], 1e-4f) << w;
+    }
+    EXPECT_LT(info->mTireLocalWorldCopy[0].v1.y, 0.0f) << "the left wheel turned about";
+    EXPECT_GT(info->mTireLocalWorldCopy[1].v1.y, 0.0f);
+
+    LeftTireRotateZMatrix = savedTurn;
+    view->pCamera = savedCamera;
+    view->H = savedH;
+    for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = savedPlanes[p];
 }
 
 }  // namespace

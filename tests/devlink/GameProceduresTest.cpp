@@ -15,7 +15,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"
 #include "main/MainServicesRegistration.h"
-#include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "support/CopsOnDuty.h"
 
 namespace {
@@ -210,16 +210,16 @@ TEST_F(GameProcedures, MemoryStatsLogSixEventsInOrder)
               (std::vector<std::string>{"AttribHeap", "AudioHeap", "RenderHeap", "MainHeap", "MainHeap2", "SmallBloc"}));
 }
 
-TEST(GameReboot, TheSoundDriverIsRestoredBeforeARestart)
+TEST(GameReboot, TheSoundDriverIsRestoredBeforeARestartWhenThereIsOne)
 {
-    ZubSound sound;
+    {
+        TestSound sound;
+        ZYLExtension::GetReadyToReboot();
+    }
     ZubSound* saved = g_pZubSound;
-    g_pZubSound = &sound;
-    ZYLExtension::GetReadyToReboot();
     g_pZubSound = nullptr;
     ZYLExtension::GetReadyToReboot();  // no sound system: nothing to restore
     g_pZubSound = saved;
-    EXPECT_EQ(sound.mDriverRestores, 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "render/StreamPackLoader.h"
 #include "render/TexturePackLoader.h"
 #include "render/eSolid.h"
+#include "render/eSolidPlat.h"
 #include "support/DiscFileLayer.h"
 #include "tools/lib/BundleWriter.h"
 #include "tools/lib/DemoCarFilesWriter.h"
@@ -115,7 +116,13 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
             if (part->GetModelNameHash(0, lod, 0) == 0) continue;
             const eModel* model = info.GetModel(slot, lod);
             ASSERT_NE(model, nullptr) << "slot " << slot << " level " << lod;
-            EXPECT_NE(model->Solid, nullptr) << "slot " << slot << " level " << lod;
+            ASSERT_NE(model->Solid, nullptr) << "slot " << slot << " level " << lod;
+            // Every strip is drawn with a row of the solid's texture table.
+            const eSolidPlatInfo* plat = model->Solid->PlatInfo;
+            for (int i = 0; plat != nullptr && i < plat->NumStrips; ++i) {
+                const int t = plat->StripEntryTable[i].TextureNumber;
+                EXPECT_TRUE(t >= 0 && t < model->Solid->NumTextureTableEntries) << "slot " << slot << " strip " << i;
+            }
             ++shown;
         }
     }
@@ -131,7 +138,7 @@ TEST_F(DemoCarDiscTest, ThePresetCarLoadsWithItsPartsAndCompositedSkin)
         ++flares[f->Type];
         EXPECT_EQ(f->Flags, 4);
         if (f->Type == 3) {
-            EXPECT_FLOAT_EQ(f->PositionY, 0.7f);
+            EXPECT_FLOAT_EQ(f->PositionZ, 0.2f);  // the brake light's, not the body's
         }
     }
     EXPECT_EQ(flares[0], 2);

@@ -94,7 +94,9 @@ TEST(DemoLanguages, EveryLanguageGivesEveryLabelItsText)
                     if (std::string(language) == "LABELS") {
                         EXPECT_EQ(text, LanguageWriter::Widen(label));
                     } else if (std::string(language) != "LARGEST") {
-                        EXPECT_EQ(text, LanguageWriter::Widen(texts[language])) << language << " " << label;
+                        // A label without a text of the language shows its English one.
+                        const char* given = texts.contains(language) ? language : "ENGLISH";
+                        EXPECT_EQ(text, LanguageWriter::Widen(texts[given])) << language << " " << label;
                     }
                 }
             Unload(local);

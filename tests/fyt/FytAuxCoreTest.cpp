@@ -9,12 +9,14 @@
 
 #include "FytAuxFixture.h"
 #include "fyt/FytActionInterpreter.h"
-#include "fyt/fytaux/RenderMetricsInterim.h"
+#include "fyt/fytaux/RenderMetrics.h"
 #include "fyt/render/FytRenderInfo.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytNativeHash.h"
 #include "fyt/value/FytObject.h"
 #include "fyt/value/FytString.h"
+#include "host/os/OSReport.h"
+#include "host/os/OSTime.h"
 
 namespace {
 
@@ -381,6 +383,64 @@ TEST_F(FytAuxCoreTest, DrawCallsHandTheItemsMaskAndTransformToTheGamesObjects)
     gFytFuncs.pfnFreeRenderingUnit(placeholder);
     gFytFuncs.pfnDeallocateString(label, 2);
     gFytFuncs.pfnDestroyCustomControlZid(control);
+}
+
+// A text whose drawing takes 2 ms of the virtual clock.
+class SlowString : public fytaux_test::RecordingString {
+public:
+    using RecordingString::RecordingString;
+    void Render(const BaseRenderParams& params) override
+    {
+        OSHostAdvanceClock(OSMillisecondsToTicks(2));
+        RecordingString::Render(params);
+    }
+};
+
+std::vector<std::string> gReports;
+void KeepReport(const char* text) { gReports.push_back(text); }
+
+TEST_F(FytAuxCoreTest, RenderMetricsCountAndTimeTheDrawsOnlyWhileOn)
+{
+    RenderMetrics* metrics = RenderMetrics::GetInstance();
+    EXPECT_EQ(Impl().mpRenderMetrics, metrics);
+    EXPECT_EQ(metrics->mpAlarm, &RenderMetrics::sRenderMetricsAlarm);
+    for (uint32_t limit : metrics->mLimits) EXPECT_EQ(limit, ~0u);
+    EXPECT_FALSE(metrics->mbEnabled);
+
+    OSHostUseVirtualClock(true, OSSecondsToTicks(10));
+    auto* label = FYTAUX_NEW("SlowString") SlowString("Go");
+    label->IncRefCount();
+    FytRenderInfo info{};
+    metrics->Reset();
+    gFytFuncs.pfnDrawString(label, &info);
+    for (int type = 0; type < RenderMetrics::kNumTypes; ++type) EXPECT_EQ(metrics->mMetrics[type], 0u) << type;
+    metrics->mbEnabled = true;
+    gFytFuncs.pfnDrawString(label, &info);
+    metrics->mbEnabled = false;
+    EXPECT_EQ(metrics->mMetrics[RenderMetrics::StringCount], 1u);
+    EXPECT_NEAR(metrics->mMetrics[RenderMetrics::StringTime], 2000u, 1u);
+    EXPECT_EQ(metrics->mMetrics[RenderMetrics::GeometryTime], 0u);
+    metrics->Reset();
+    EXPECT_EQ(metrics->mMetrics[RenderMetrics::StringTime], 0u);
+    gFytFuncs.pfnDeallocateString(label, 2);
+    OSHostUseVirtualClock(false);
+
+    const char* const labels[] = {"FrameTime",  "DispatchCount", "DispatchTime", "VertexCount", "StringCount",
+                                  "StringCharCount", "StringTime", "Unknown", "Unknown", "MaskCount",
+                                  "Unknown", "Unknown", "GpuStallTime"};
+    for (int type = 0; type < RenderMetrics::kNumTypes; ++type) EXPECT_STREQ(RenderMetrics::GetLabel(type), labels[type]);
+    gReports.clear();
+    const OSHostReportHook previous = OSHostSetReportHook(KeepReport);
+    RenderMetrics::Alarm& alarm = *metrics->mpAlarm;
+    alarm.OnLimitExceeded(RenderMetrics::MaskCount, 12, 10);
+    alarm.OnLimitExceeded(RenderMetrics::GeometryCount, 3, 2);
+    alarm.OnLimitExceeded(static_cast<RenderMetrics::Type>(40), 1, 0);
+    alarm.OnLimitExceeded(RenderMetrics::StringTime, 5, ~0u);
+    OSHostSetReportHook(previous);
+    EXPECT_EQ(gReports, (Lines{"!!! FytRenderMetrics: MaskCount = 12. Limit = 10\n",
+                               "!!! FytRenderMetrics: Unknown = 3. Limit = 2\n",
+                               "!!! FytRenderMetrics: Unknown = 1. Limit = 0\n",
+                               "!!! FytRenderMetrics: StringTime = 5. Limit = -1\n"}));
 }
 
 TEST_F(FytAuxCoreTest, RenderFlagsGoToThePolicysPropertyStack)

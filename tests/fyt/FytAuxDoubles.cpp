@@ -6,15 +6,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fyt/render/FytMath.h"
 #include "fyt/render/FytRenderInfo.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytExtObject.h"
 #include "fyt/value/FytValue.h"
+#include "host/dvd/DVD.h"
 
 namespace fytaux_test {
 
 std::vector<std::string> gAuxLog;
+bool gAuxQuiet = false;
+std::vector<std::string> gAuxDrawLog;
 std::vector<std::vector<uint32_t>> gAuxFreedImages;
+std::vector<std::pair<std::string, std::vector<uint8_t>>> gAuxImagesAtFree;
 
 bool AuxFreedImagesUntouched()
 {
@@ -34,12 +39,27 @@ std::vector<std::string> AuxLogLines(const std::string& prefix)
 
 namespace {
 
-void AuxLog(const std::string& line) { gAuxLog.push_back(line); }
+void AuxLog(const std::string& line)
+{
+    if (!gAuxQuiet) gAuxLog.push_back(line);
+}
 
 std::string DrawParams(const BaseRenderParams& params)
 {
     return " mask " + std::to_string(params.meMaskOper) + " depth " + std::to_string(params.muMaskDepth) +
            (params.mbCustomControl ? " control" : "") + (params.GetMatrix() ? "" : " untransformed");
+}
+
+// The item's matrix and colour words, then its mask, as the draw log keeps them.
+std::string DrawTransform(const BaseRenderParams& params)
+{
+    const auto* t = static_cast<const FytMath::ClipTransform_t*>(params.GetMatrix());
+    if (!t) return DrawParams(params);
+    const float* m = t->Pos44.m;
+    char text[160];
+    std::snprintf(text, sizeof(text), " matrix %g %g %g %g %g %g colour %08X %08X", m[0], m[1], m[4], m[5], m[12],
+                  m[13], t->vColorMul4.mnVal, t->vColorAdd4.mnVal);
+    return text + DrawParams(params);
 }
 
 }  // namespace
@@ -82,6 +102,8 @@ MemoryAsset::~MemoryAsset()
 {
     AuxLog("asset freed " + mPackage->mName + " " + std::to_string(mId));
     if (mId != kScriptAssetId) return;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(mWords.data());
+    gAuxImagesAtFree.emplace_back(mPackage->mName, std::vector<uint8_t>(bytes, bytes + mSize));
     // The same memory, poisoned, outlives the asset.
     std::fill(mWords.begin(), mWords.end(), 0xABABABABu);
     gAuxFreedImages.push_back(std::move(mWords));
@@ -97,10 +119,12 @@ IAssetPackage* MemoryAsset::GetAssetPackage() const { return mPackage; }
 
 const std::vector<uint8_t>* MemoryAssetPackage::Bytes(long id) const
 {
+    static const std::vector<uint8_t> kEmpty;
     if (id == kScriptAssetId) return &mAssets.image;
     if (id == kConstAssetId) return &mAssets.constants;
     const auto it = mAssets.data.find(id);
-    return it == mAssets.data.end() ? nullptr : &it->second;
+    if (it != mAssets.data.end()) return &it->second;
+    return mAssets.anyData ? &kEmpty : nullptr;
 }
 
 void MemoryAssetPackage::Release()
@@ -135,13 +159,35 @@ MemoryAssetPackageFactory::~MemoryAssetPackageFactory()
     for (MemoryAssetPackage* p : packages) delete p;
 }
 
+bool ReadDiscFile(const std::string& path, std::vector<uint8_t>* out)
+{
+    DVDFileInfo file;
+    if (!DVDOpen(path.c_str(), &file)) return false;
+    // Reads are whole 32-byte blocks into a 32-aligned buffer.
+    const u32 length = DVDGetLength(&file);
+    const u32 rounded = (length + 31u) & ~31u;
+    std::vector<uint8_t> buffer(rounded + 32u);
+    auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 31u) & ~uintptr_t(31));
+    const bool read = rounded == 0 || DVDReadPrio(&file, aligned, static_cast<s32>(rounded), 0, 2) == s32(rounded);
+    DVDClose(&file);
+    if (!read) return false;
+    out->assign(aligned, aligned + length);
+    return true;
+}
+
 void MemoryAssetPackageFactory::CreatePackage(const char* name, IAssetPackageLoadedCallback* callback) const
 {
     AuxLog(std::string("package opened ") + name);
     const auto it = mMovies.find(name);
+    MovieAssets disc;
+    disc.anyData = true;
+    const std::string base = std::string(kFytScreensFolder) + "/" + name;
+    const bool onDisc = it == mMovies.end() && fromDisc && ReadDiscFile(base + ".fyt", &disc.image) &&
+                        ReadDiscFile(base + ".const", &disc.constants);
     MemoryAssetPackage* package = nullptr;
-    if (it != mMovies.end() && answer != FailOpen) {
-        package = new MemoryAssetPackage(const_cast<MemoryAssetPackageFactory*>(this), name, it->second);
+    if ((it != mMovies.end() || onDisc) && answer != FailOpen) {
+        package = new MemoryAssetPackage(const_cast<MemoryAssetPackageFactory*>(this), name,
+                                         onDisc ? disc : it->second);
         packages.push_back(package);
     }
     const auto done = [callback, package] { callback->LoadComplete(package, package ? 0 : -1); };
@@ -184,6 +230,8 @@ bool RecordingGeometry::IsTextured() const { return TextureId() != 0; }
 
 void RecordingGeometry::Render(const BaseRenderParams& params) const
 {
+    if (gAuxQuiet) return;
+    gAuxDrawLog.push_back("geo " + std::to_string(mAsset->GetAssetID()) + DrawTransform(params));
     std::string line = "geo " + std::to_string(mAsset->GetAssetID()) + DrawParams(params);
     // A textured shape names the texture its table gives for its texture id.
     if (mTable) {
@@ -209,9 +257,25 @@ ITexture* RecordingTextureFactory::CreateTexture(IAsset* asset) const
     return asset ? FYTAUX_NEW("RecordingTexture") RecordingTexture(asset) : nullptr;
 }
 
+RecordingString::RecordingString(std::string text, const FytAllocateStringParameters* parameters)
+    : mText(std::move(text))
+{
+    if (!parameters) return;
+    const float box[4] = {parameters->x0, parameters->y0, parameters->x1, parameters->y1};
+    std::copy(box, box + 4, mBox);
+    mColour = parameters->nColour;
+}
+
 RecordingString::~RecordingString() { AuxLog("string freed " + mText); }
 
-void RecordingString::Render(const BaseRenderParams& params) { AuxLog("string " + mText + DrawParams(params)); }
+void RecordingString::Render(const BaseRenderParams& params)
+{
+    if (gAuxQuiet) return;
+    char box[96];
+    std::snprintf(box, sizeof(box), " box %g %g %g %g colour %08X", mBox[0], mBox[1], mBox[2], mBox[3], mColour);
+    gAuxDrawLog.push_back("string \"" + mText + "\"" + box + DrawTransform(params));
+    AuxLog("string " + mText + DrawParams(params));
+}
 
 void RecordingString::DecRefCount()
 {
@@ -223,7 +287,7 @@ IString* RecordingStringFactory::CreateString(FytAllocateStringParameters* param
     fontsGiven.push_back(font);
     const char* text = parameters && parameters->szString ? parameters->szString : "";
     AuxLog(std::string("string made ") + text);
-    return FYTAUX_NEW("RecordingString") RecordingString(text);
+    return FYTAUX_NEW("RecordingString") RecordingString(text, parameters);
 }
 
 // ---- game hooks

@@ -1,8 +1,9 @@
 // Host doubles for the movie player's auxiliary core: a game over malloc, an
-// in-memory asset-package factory, recording geometry, texture, string and
-// font factories, and command, variable, saved-input, effect, custom-control
-// and render-property doubles. Each double writes what it is asked into one
-// shared log, so a test can read the order of the host calls.
+// asset-package factory over memory or the disc folder, recording geometry,
+// texture, string and font factories, and command, variable, saved-input,
+// effect, custom-control and render-property doubles. Each double writes what
+// it is asked into one shared log, so a test can read the order of the host
+// calls; the draws also go, with their transforms, into a draw log.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +29,23 @@ using namespace Qx::fytaux::runtime;
 
 // Every line a double writes, in call order.
 extern std::vector<std::string> gAuxLog;
+// While set, the doubles log nothing and their draws do nothing (a host
+// that draws nothing, for the benchmarks).
+extern bool gAuxQuiet;
 // The log lines that start with `prefix`.
 std::vector<std::string> AuxLogLines(const std::string& prefix);
+
+// Every draw of a geometry or a string with its transform: "geo ID matrix A
+// B C D TX TY colour MUL ADD mask M depth D", and for a string "string "TEXT"
+// box X0 Y0 X1 Y1 colour C" and the same transform (colours as hex words).
+extern std::vector<std::string> gAuxDrawLog;
 
 // Movie images their packages freed, kept filled with 0xAB: anything the
 // runtime writes through a pointer it kept into a freed image shows here.
 extern std::vector<std::vector<uint32_t>> gAuxFreedImages;
 bool AuxFreedImagesUntouched();
+// The bytes of each movie image as its package freed it, by movie name.
+extern std::vector<std::pair<std::string, std::vector<uint8_t>>> gAuxImagesAtFree;
 
 // malloc with a count of the blocks still out.
 class MallocAllocator : public Qx::Allocator::ICoreAllocator {
@@ -78,7 +89,15 @@ public:
 struct MovieAssets {
     std::vector<uint8_t> image, constants;
     std::map<long, std::vector<uint8_t>> data;
+    // Every other data id loads too, as an empty asset.
+    bool anyData = false;
 };
+
+// Where a disc package finds a movie's two files.
+constexpr const char* kFytScreensFolder = "FRONTEND/FytScreens";
+// A whole file of the disc (host/dvd), read as the game reads it; false when
+// the disc has no such file or the read fails.
+bool ReadDiscFile(const std::string& path, std::vector<uint8_t>* out);
 
 // The ids the front end gives a movie's package.
 constexpr long kScriptAssetId = -2;
@@ -136,6 +155,9 @@ public:
 };
 
 // Packages by movie name; each opens at once, later (CompleteAll) or never.
+// With `fromDisc` a name not offered is read from the disc: its files
+// FRONTEND/FytScreens/<name>.fyt and .const, every shape's data an empty
+// asset of its character index; a name the disc lacks does not open.
 class MemoryAssetPackageFactory : public IAssetPackageFactory {
 public:
     enum Answer { AtOnce, Later, FailOpen };
@@ -149,6 +171,7 @@ public:
     void CompleteAll(bool newestFirst = false);
 
     Answer answer = AtOnce;
+    bool fromDisc = false;
     // Asset loads answer later too; an id here fails with -1.
     bool assetsLater = false;
     std::vector<long> failingAssets;
@@ -214,13 +237,15 @@ public:
 // Destroys itself when its count reaches zero ("string freed TEXT").
 class RecordingString : public IString {
 public:
-    explicit RecordingString(std::string text) : mText(std::move(text)) {}
+    explicit RecordingString(std::string text, const FytAllocateStringParameters* parameters = nullptr);
     ~RecordingString() override;
     void Render(const BaseRenderParams& params) override;
     void IncRefCount() override { ++mRefs; }
     void DecRefCount() override;
 
     std::string mText;
+    float mBox[4] = {};
+    uint32_t mColour = 0;
     int mRefs = 0;
 };
 

@@ -25,7 +25,9 @@ protected:
     void SetUp() override
     {
         fytaux_test::gAuxLog.clear();
+        fytaux_test::gAuxDrawLog.clear();
         fytaux_test::gAuxFreedImages.clear();
+        fytaux_test::gAuxImagesAtFree.clear();
         trackedAtStart = Qx::fytaux::runtime::ITrackedObject::suObjectsAllocated;
         // Script fixtures that ran before leave their own movie version behind.
         nSwfVersion = 0;

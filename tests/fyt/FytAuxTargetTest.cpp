@@ -100,6 +100,23 @@ TEST_F(FytAuxTargetTest, ARootMovieArrivesThroughItsPackageAndDrawsThroughTheGam
     EXPECT_EQ(AuxLogLines("package released"), (Lines{"package released main"}));
 }
 
+TEST_F(FytAuxTargetTest, ATargetGoingAwayLeavesTheOthersDrawing)
+{
+    Offer("main", FytAuxRootMovie(), {{1, {0}}});
+    auto* going = Target();
+    auto* staying = Target();
+    for (auto* t : {going, staying}) {
+        t->LoadRootAnimation("main");
+        ASSERT_TRUE(Settle(t));
+    }
+    Destroy(going);
+    // The runtime's one render list serves every target: it records again.
+    staying->SimulateFrame(FytAnimLevel_ALL);
+    gAuxLog.clear();
+    staying->RenderFrame(FytAnimLevel_ALL);
+    EXPECT_EQ(AuxLogLines("geo"), (Lines{"geo 1 mask 0 depth 0"}));
+}
+
 TEST_F(FytAuxTargetTest, TheRootIsLoadedOnlyWithASizeInBothDimensions)
 {
     const struct {

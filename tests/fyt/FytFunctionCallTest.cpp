@@ -187,9 +187,12 @@ TEST_F(FytFunctionCallTest, NewMakesTheClassesOwnKinds)
     const struct {
         const char* name;
         int kind;
+        const char* className = nullptr;  // the kind's own name, when it is not the class's
     } cases[] = {
         {"MovieClip", FytVFT_MovieClip}, {"LoadVars", FytVFT_LoadVars}, {"Error", FytVFT_Error},
         {"String", FytVFT_StringObject}, {"TextFormat", FytVFT_TextFormat}, {"Object", FytVFT_Object},
+        {"Sound", FytVFT_Sound}, {"Date", FytVFT_Date}, {"Color", FytVFT_ScriptColour, "ScriptColor"},
+        {"MovieClipLoader", FytVFT_MovieClipLoader}, {"XML", FytVFT_Xml, "Xml"},
     };
     FytActionInterpreter& in = gFytActionInterpreter;
     for (const auto& c : cases) {
@@ -199,7 +202,7 @@ TEST_F(FytFunctionCallTest, NewMakesTheClassesOwnKinds)
         in.runStream(p.Start(), root, static_cast<int>(p.size), nullptr);
         ASSERT_EQ(in.stackCount(), 1) << c.name;
         EXPECT_EQ(in.stackAt(0)->getVtblIndex(), c.kind) << c.name;
-        EXPECT_STREQ(in.stackAt(0)->GetClassName(), c.name);
+        EXPECT_STREQ(in.stackAt(0)->GetClassName(), c.className ? c.className : c.name);
         in.stack.Pop();
         in.CleanupAfterExecution(token, &setup);
     }

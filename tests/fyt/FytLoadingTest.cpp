@@ -2,7 +2,9 @@
 // waited for, requests on levels, targets made, chosen and destroyed.
 #include <gtest/gtest.h>
 
+#include "FytLoadListener.h"
 #include "FytPlayerFixture.h"
+#include "fyt/value/FytMovieClipLoader.h"
 
 namespace {
 
@@ -23,18 +25,23 @@ TEST(FytFileNameCompareTest, PrefixesCaseAndSeparators)
 
 class FytLoadingTest : public FytPlayerTest {
 protected:
-    static void Watch(FytMovieClipLoader* loader, long n) { sNotes.push_back({loader, n}); }
     void SetUp() override
     {
         FytPlayerTest::SetUp();
-        sNotes.clear();
-        gpfnFytInterimMovieClipLoaderNotify = Watch;
+        FytLoadListener::sHeard.clear();
+        watcher = new FytMovieClipLoader();
+        watcher->AddRef();
+        listener = FytLoadListener::Make();
+        Call(watcher, "addListener", {listener})->Release();
     }
     void TearDown() override
     {
-        gpfnFytInterimMovieClipLoaderNotify = nullptr;
+        listener->Release();
+        watcher->Release();
         FytPlayerTest::TearDown();
     }
+    // The watcher's loadClip of the movie into the clip at the path.
+    void LoadClip(const char* movie, const char* path) { Call(watcher, "loadClip", {Str(movie), Str(path)})->Release(); }
     static FytLinker& Linker() { return *FytTarget::GetTargetSim()->mpLinker; }
     static FytLoader& Loader() { return *FytTarget::GetTargetSim()->mpLoader; }
     static const FytCharacterAnimationInst* Shown(FytCIH* clip)
@@ -42,7 +49,8 @@ protected:
         return clip && clip->IsAnimationInst() ? static_cast<const FytCharacterAnimationInst*>(clip->GetCharacterInst())
                                                : nullptr;
     }
-    static inline std::vector<std::pair<FytMovieClipLoader*, long>> sNotes;
+    FytMovieClipLoader* watcher = nullptr;
+    FytObject* listener = nullptr;
     static inline std::string sPrinted;
     static void Print(const char* format, ...) { sPrinted = format; }
 };
@@ -57,13 +65,13 @@ TEST_F(FytLoadingTest, AResolvedMovieAttachesAtOnceAndTwoClipsShareItsFile)
     EXPECT_EQ(movies["menu"].reads, 1);
     EXPECT_EQ(first->mpFile->GetState(), FytFile::Resolved);
 
-    auto* watcher = reinterpret_cast<FytMovieClipLoader*>(0x40);
-    Linker().Load(QxStringC("MENU"), QxStringC("_level1"), watcher);
-    ASSERT_EQ(sNotes.size(), 1u);  // complete at once
-    EXPECT_EQ(sNotes[0].second, 1);
+    LoadClip("menu", "_level1");
+    using Lines = std::vector<std::string>;
+    // Complete at once, init after the attach.
+    EXPECT_EQ(FytLoadListener::sHeard, (Lines{"onLoadStart s:_level1", "onLoadComplete s:_level1"}));
     LinkerUpdate();
-    ASSERT_EQ(sNotes.size(), 2u);  // init after the attach
-    EXPECT_EQ(sNotes[1].second, 2);
+    EXPECT_EQ(FytLoadListener::sHeard,
+              (Lines{"onLoadStart s:_level1", "onLoadComplete s:_level1", "onLoadInit s:_level1"}));
     const FytCharacterAnimationInst* second = Shown(_FytGetAnimationAtLevel(1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(movies["menu"].reads, 1);  // no second read
@@ -150,15 +158,15 @@ TEST_F(FytLoadingTest, AFailedReadIsReportedAndTheFileKeepsWaiting)
     sPrinted.clear();
     gFytFuncs.pfnDebugPrint = Print;
     Offer("broken", Movie({FytSourceFrame{}}), Never);
-    Linker().Load(QxStringC("broken"), QxStringC("_level0"), reinterpret_cast<FytMovieClipLoader*>(0x40));
+    LoadClip("broken", "_level0");
     LinkerUpdate();
     FytFile* file = Loader().findFile("broken");
     ASSERT_NE(file, nullptr);
     FytCompleteAnimationAsyncLoad(FytSharedPtr<FytFile>(file), nullptr, nullptr, nullptr);
     EXPECT_EQ(file->GetState(), FytFile::WaitingForData);
     EXPECT_NE(sPrinted.find("could not be read"), std::string::npos);
-    ASSERT_EQ(sNotes.size(), 1u);
-    EXPECT_EQ(sNotes[0].second, 3);
+    EXPECT_EQ(FytLoadListener::sHeard,
+              (std::vector<std::string>{"onLoadStart s:_level0", "onLoadError s:_level0 s:broken"}));
     gFytFuncs.pfnDebugPrint = nullptr;
 }
 

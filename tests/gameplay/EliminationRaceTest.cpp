@@ -7,7 +7,7 @@
 
 #include "RaceStatusFixture.h"
 #include "attrib/AttribHash.h"
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
@@ -30,7 +30,7 @@ struct Player : UCOM::Object, Stubs::StubPlayer {
 // A racer (or police) car that answers for its AI driver, world id, body
 // and the player attached to it, with a render connection for its fade.
 struct EliminationCar : RacerCar {
-    EliminationCar(bool human, unsigned int worldID) : RacerCar(human), mWorldID(worldID), mConn(worldID) {}
+    EliminationCar(bool human, unsigned int worldID) : RacerCar(human), mWorldID(worldID), mConn(worldID) { mConn.Loaded(); }
     IVehicleAI* GetAIVehiclePtr() const override { return const_cast<EliminationCar*>(this); }
     void UnSpawn() override { ++mUnspawns; }
     void SetSpawned() override { ++mSpawns; }
@@ -43,10 +43,10 @@ struct EliminationCar : RacerCar {
     unsigned int GetExclusionMask() const override { return mMask; }
     void SetExclusionMask(unsigned int mask) override { mMask = mask; }
     void SetDriverClass(DriverClass driver) override { mDriver = driver; }
-    float Alpha() const { return mConn.mAlphaFade; }
+    float Alpha() const { return mConn.mRenderInfo->mAlphaFade; }
 
     unsigned int mWorldID;
-    VehicleRenderConn mConn;
+    TestRenderConn mConn;
     int mUnspawns = 0;
     int mSpawns = 0;
     UCOM::IUnknown* mAttached = nullptr;

@@ -9,7 +9,7 @@
 #include "ArcadeCar.h"
 #include "ai/AIPursuit.h"
 #include "attrib/AttribHash.h"
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "events/messages/Messages.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GRacerInfo.h"
@@ -42,15 +42,15 @@ std::vector<uint8_t> Pack()
 
 // A racer whose car effects, AI driver and police pursuit the test sees.
 struct HeatCar : RaceTest::ArcadeCar {
-    HeatCar(bool human, unsigned int worldID) : ArcadeCar(human), mWorldID(worldID), mConn(worldID) {}
+    HeatCar(bool human, unsigned int worldID) : ArcadeCar(human), mWorldID(worldID), mConn(worldID) { mConn.Loaded(); }
     unsigned int GetWorldID() const override { return mWorldID; }
     IVehicleAI* GetAIVehiclePtr() const override { return const_cast<HeatCar*>(this); }
     void RivalryOnCopTipoff(int racer) override { mRivalOf = racer; }
     AIPursuit* GetPursuit() override { return mPursuit; }
-    int CarFX() const { return mConn.GetCarFXIndex(); }
+    int CarFX() const { return mConn.FX(); }
 
     unsigned int mWorldID;
-    VehicleRenderConn mConn;
+    TestRenderConn mConn;
     int mRivalOf = -1;
     AIPursuit* mPursuit = nullptr;
 };
@@ -182,7 +182,7 @@ TEST_F(HeatPickUpTest, ATipOffWithNobodyAheadWhileBlindedOrUsedAutomaticallyFail
         EXPECT_EQ(mCops.mCleared, static_cast<ISimable*>(&user));
         EXPECT_TRUE(Played("heat_opponent_used_fail", user));
         EXPECT_FLOAT_EQ(other.mHeat, 0.5f);
-        EXPECT_EQ(other.CarFX(), -1);
+        EXPECT_EQ(other.CarFX(), 0);
         EXPECT_EQ(mCops.mSwitched.to, nullptr);
         EventSys::Flush(0);
         EXPECT_TRUE(sAttacks.empty());

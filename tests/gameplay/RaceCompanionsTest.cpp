@@ -17,7 +17,7 @@
 #include "render/eModel.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/ITrafficMgr.h"
-#include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "support/GameplayVault.h"
 
 namespace {
@@ -224,9 +224,7 @@ struct TrafficMgr : UCOM::Object, ITrafficMgr {
 
 TEST_F(RaceStatusTest, RacerSetUpClearsTheWorldAndStartsTheSoundOnceThenRefreshesIt)
 {
-    ZubSound sound;
-    ZubSound* const saved = g_pZubSound;
-    g_pZubSound = &sound;
+    TestSound sound;
     TrafficMgr traffic;
     mParms.mRaceTypeName = "eliminationrace";
     RacerCar human(true);
@@ -245,17 +243,15 @@ TEST_F(RaceStatusTest, RacerSetUpClearsTheWorldAndStartsTheSoundOnceThenRefreshe
     EXPECT_EQ(EventsOf("ECommitRenderAssets"), 1);
     ASSERT_NE(Race().mEliminationRace, nullptr);
     EXPECT_EQ(Race().mEliminationRace->mNumTotalPlayers, 1);
-    EXPECT_EQ(sound.mNewGamePlays, 1);
-    EXPECT_EQ(sound.mGamePlayRefreshes, 0);
+    EXPECT_TRUE(sound->mbHasStartNewGameOccured) << "the first set-up starts the sound's game play";
+    sound->mbHasStartNewGameOccured = false;
 
     Race().SetRaceContext(GRace::kRaceContext_QuickRace);
     EventSys::ClearQueues(-1);
     Race().InitRacers(&marker);
     EXPECT_EQ(EventsOf("ECommitAudioAssets"), 0) << "only in the career";
-    EXPECT_EQ(sound.mNewGamePlays, 1);
-    EXPECT_EQ(sound.mGamePlayRefreshes, 1);
+    EXPECT_FALSE(sound->mbHasStartNewGameOccured) << "a second set-up only refreshes it";
     EXPECT_FALSE(Race().mVehicleCacheLocked);
-    g_pZubSound = saved;
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/RUrTheZone.h"
 #include "gameplay/GRuntimeInstance.h"
-#include "sound/SoundPause.h"
+#include "audio/musicsys/MusicSys.h"
+#include "support/TestSound.h"
 #include "support/GameplayVault.h"
 #include "support/ThrowingAsserts.h"
 #include "support/ScopedFEProfiles.h"
@@ -80,29 +81,26 @@ TEST_F(RaceStatusTest, MidRaceCinematicWaitsForTheHudToFade)
 
 TEST_F(RaceStatusTest, MusicTransitionWaitsForInteractiveMusicLoads)
 {
-    ZubSound sound;
-    ZubSound* const saved = g_pZubSound;
-    g_pZubSound = &sound;
+    TestSound sound;
     Race().SetWaitForMusicTransition();
     EXPECT_FALSE(Race().mWaitForMusicTransition) << "no interactive music, nothing to wait for";
 
-    sound.mInteractiveMusic = true;
-    sound.mResourceLoadsPending = true;
+    zyl::Audio::MusicSys music;
+    sound->m_pMusicSys = &music;
+    sound.SetLoadsPending(true);
     Race().SetWaitForMusicTransition();
     Race().Update(0.016f);
     EXPECT_EQ(Queued("MNotifyAudioTransitionDone"), 0);
-    sound.mResourceLoadsPending = false;
+    sound.SetLoadsPending(false);
     Race().Update(0.016f);
     Race().Update(0.016f);
     EXPECT_EQ(Queued("MNotifyAudioTransitionDone"), 1);
-    g_pZubSound = saved;
+    sound->m_pMusicSys = nullptr;
 }
 
 TEST_F(RaceStatusTest, RoamingDropsTheRaceAndStartsTheSoundsGamePlay)
 {
-    ZubSound sound;
-    ZubSound* const saved = g_pZubSound;
-    g_pZubSound = &sound;
+    TestSound sound;
     GCareer& career = *GCareer::Get();
     const unsigned int movies = career.mMoviePlayed;
     career.mCurrentEventContext = kEventContext_RandomEncounter;
@@ -116,7 +114,7 @@ TEST_F(RaceStatusTest, RoamingDropsTheRaceAndStartsTheSoundsGamePlay)
     EXPECT_EQ(Race().GetRaceParameters(), nullptr);
     EXPECT_FALSE(Race().GetNodeRaceDistance(7, nullptr));
     EXPECT_EQ(career.mCurrentEventContext, 0);
-    EXPECT_EQ(sound.mNewGamePlays, 1);
+    EXPECT_TRUE(sound->mbHasStartNewGameOccured) << "the sound system started a game play";
     EXPECT_EQ(Queued("MNotifyRoamStarted"), 1);
     EXPECT_TRUE(career.CheckPlayOnceMovieRegister("SMS61")) << "a message past the recorded movies is never marked";
 
@@ -125,7 +123,6 @@ TEST_F(RaceStatusTest, RoamingDropsTheRaceAndStartsTheSoundsGamePlay)
     EXPECT_FALSE(Race().mFreeRoamTimer.IsRunning());
     career.mMoviePlayed = movies;
     RUrTheZone::Enable(false);
-    g_pZubSound = saved;
 }
 
 TEST_F(RaceStatusTest, ForcedPlaceLetsTheRightRacersThrough)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@
 #include "render/ScreenEffects.h"
 #include "support/FlashScope.h"
 #include "sound/PickupEvent.h"
-#include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "support/GameplayFakes.h"
 #include "RacerHooksFixture.h"
 #include "support/ScopedFEProfiles.h"
@@ -89,8 +90,7 @@ protected:
         AddLanguageString(GameHooksAwards::kTextPenaltyBody, "SLOW DOWN");
         zyl::Audio::PickupEvent::ClearLog();
         IVisualTreatmentPlat::Init();
-        mSavedSound = g_pZubSound;
-        ZubSound::Create();
+        mSound.emplace();
 
         // The camera's record outlives the race records each new race makes.
         Race().mRaceParms = nullptr;
@@ -125,7 +125,7 @@ protected:
         GManager& manager = GManager::Get();
         manager.mSpeedTraps = mSavedTraps;
         manager.mNumSpeedTraps = mSavedTrapCount;
-        g_pZubSound = mSavedSound;
+        mSound.reset();
         gTheDALManager.SetInt(DALManager::kMetricUnits, 1);
         ClearLanguageStrings();
         mMessagePlayers.clear();
@@ -193,7 +193,7 @@ protected:
     GSpeedTrap mRecords[2];
     GSpeedTrap* mSavedTraps = nullptr;
     unsigned int mSavedTrapCount = 0;
-    ZubSound* mSavedSound = nullptr;
+    std::optional<TestSound> mSound;
     std::vector<std::unique_ptr<MessagePlayer>> mMessagePlayers;
 };
 
@@ -372,14 +372,14 @@ TEST_F(AwardsTest, AwardsRoundToThePlayersUnitsAndReactOnScreen)
         gTheDALManager.SetInt(DALManager::kMetricUnits, c.metric);
         EventSys::ClearQueues(0);
         IVisualTreatment::Get()->CameraFlash->Stop();
-        g_pZubSound->mAudioUi.mLastTrigger = 0;
+        g_pZubSound->mLastTrigger = 0;
 
         Run("Game.AwardPoints(car, " + std::to_string(c.points) + ")");
         EXPECT_NEAR(Racer(0).mPointTotal, c.total, 1e-3f);
         const std::vector<Flasher> penalty = {{2, "PENALTY\nSLOW DOWN", 0, GameHooksAwards::kScriptPenaltyFlasher, 2}};
         EXPECT_EQ(Flashers(), c.penalty ? penalty : std::vector<Flasher>{});
         EXPECT_EQ(IVisualTreatment::Get()->CameraFlash->PulseLength, 0.2f) << "the camera flash runs 0.2 s";
-        EXPECT_EQ(g_pZubSound->mAudioUi.mLastTrigger, UISND_COMMON_SELECT);
+        EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_COMMON_SELECT);
     }
 
     // Cash is awarded as points; a car that is not racing only gets the reaction.
@@ -387,10 +387,10 @@ TEST_F(AwardsTest, AwardsRoundToThePlayersUnitsAndReactOnScreen)
     EXPECT_EQ(Racer(0).mPointTotal, 5.0f);
     HookCar& stranger = AddCar(DRIVER_HUMAN, "stranger", false);
     AddPlayer(stranger);
-    g_pZubSound->mAudioUi.mLastTrigger = 0;
+    g_pZubSound->mLastTrigger = 0;
     EXPECT_EQ(ScriptTest::AssertionOf(L(), "Game.AwardPoints(stranger, 50) Game.AwardPlayerBounty(10)"), "");
     EXPECT_EQ(Racer(0).mPointTotal, 5.0f);
-    EXPECT_EQ(g_pZubSound->mAudioUi.mLastTrigger, UISND_COMMON_SELECT);
+    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_COMMON_SELECT);
 }
 
 }  // namespace

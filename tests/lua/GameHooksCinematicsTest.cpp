@@ -18,6 +18,7 @@
 #include "sim/Sim.h"
 #include "sim/SimInternal.h"
 #include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "ScriptRaceFixture.h"
 
 namespace {
@@ -54,6 +55,7 @@ struct RunningCinematic : UCOM::Object, Stubs::StubNIS {
 class GameHooksCinematicsTest : public ScriptRace::Fixture {
 protected:
     RunningCinematic mCinematic;
+    TestSound mSound;  // control states need a sound system
     void SetUp() override
     {
         Fixture::SetUp();
@@ -207,7 +209,7 @@ TEST_F(GameHooksCinematicsTest, TheFinishCameraPlaysTheSceneOfTheOutcome)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         Race().GetRacerInfo(0)->SetRanking(c.won ? 1 : 2);
-        sound.mActiveCtlStates = 0;
+        sound.SetSoundControlState(eSndState_Off, SNDSTATE_NIS_INTRO, "test");
         EventSys::ClearQueues(0);
         Run(c.call);
         EXPECT_EQ(Scenes(), std::vector<Scene>({c.scene}));
@@ -215,7 +217,7 @@ TEST_F(GameHooksCinematicsTest, TheFinishCameraPlaysTheSceneOfTheOutcome)
         EXPECT_EQ(Events<ESndGameState>("ESndGameState").size(), c.endOfRaceSound ? 1u : 0u);
     }
     TheAnimDirectory = nullptr;
-    sound.mActiveCtlStates = 0;
+    sound.SetSoundControlState(eSndState_Off, SNDSTATE_NIS_INTRO, "test");
 }
 
 TEST_F(GameHooksCinematicsTest, OnlyTheChallengeGroupIsAlsoAGamePlayMoment)
@@ -379,7 +381,7 @@ TEST_F(GameHooksCinematicsTest, SoundFlagsFireTheirStateAndPauseOrSwitchTheSound
         bool paused;  // for the pause menu
         unsigned int ctlStates;
     } cases[] = {
-        {"Audio.SetFlag('eFE_PauseMenu', true)", 8, true, true, 0u},
+        {"Audio.SetFlag('eFE_PauseMenu', true)", 8, true, true, 1u << SNDSTATE_PAUSE},
         {"Audio.SetFlag('eFE_PauseMenu', false)", 8, false, false, 0u},
         {"Audio.SetFlag('eNIS_Start', true)", 2, true, false, 0u},
         {"Audio.SetFlag('eFE_SMSMessaging', true)", 13, true, false, 1u << SNDSTATE_FE_SMS_MESSAGE},

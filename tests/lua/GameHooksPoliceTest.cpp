@@ -13,7 +13,7 @@
 #include "ai/AICopManager.h"
 #include "attrib/AttribHash.h"
 #include "camera/Camera.h"
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "core/math/bCoordSys.h"
 #include "events/messages/Messages.h"
 #include "gameplay/CharacterFixture.h"
@@ -322,7 +322,8 @@ TEST_F(GameHooksPoliceTest, TheFirstCopsOfAPlayerAnnounceTheHeatAndAnEmptySpawne
     PoliceRace("circuit", -1, 0);
     PlayerCar& player = AddPlayerCar();
     SetCar("car", &player);
-    VehicleRenderConn lights(player.GetWorldID());
+    TestRenderConn lights(player.GetWorldID());
+    lights.Loaded();
     zyl::Audio::PickupEvent::ClearLog();
 
     Run("Game.TriggerCopsSpawner(trigger, car)");
@@ -330,7 +331,7 @@ TEST_F(GameHooksPoliceTest, TheFirstCopsOfAPlayerAnnounceTheHeatAndAnEmptySpawne
     ASSERT_EQ(mCops->mSpawns.size(), 1u);
     EXPECT_EQ(mCops->mSpawns[0].character, nullptr);
     EXPECT_EQ(mCops->mSpawns[0].target, &player);
-    EXPECT_EQ(lights.GetCarFXIndex(), 1);
+    EXPECT_EQ(lights.FX(), 1);
     ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
     EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32("street_racing"));
 

@@ -16,7 +16,7 @@
 #include "support/FlashScope.h"
 #include "sound/PickupEvent.h"
 #include "support/PickUpFakes.h"
-#include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "ScriptRaceFixture.h"
 
 namespace {
@@ -241,9 +241,7 @@ TEST_F(GameHooksRaceFlowTest, TheOutrunLeadChangesOnlyWhenTheChaserIsCloseAheadF
     }
 
     // A second later, with nobody close, the lead change is told.
-    ZubSound* const savedSound = g_pZubSound;
-    ZubSound::Create();
-    g_pZubSound->mAudioUi.mLastTrigger = 0;
+    TestSound sound;
     GameHooksRaceFlow::Outrun_flashTime = 11.0f;
     rival.mPosition = {0.0f, 0.0f, -100.0f};
     Race().mRaceMasterTimer.SetTime(11.5f);
@@ -253,8 +251,7 @@ TEST_F(GameHooksRaceFlowTest, TheOutrunLeadChangesOnlyWhenTheChaserIsCloseAheadF
     const auto shown = Events<EFlasherGenericExtended>("EFlasherGenericExtended");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_STREQ(shown[0]->fString, "HUD_PURSUIT_TAG_PLAYER_RACER");
-    EXPECT_EQ(g_pZubSound->mAudioUi.mLastTrigger, UISND_HWY_TAKE_LEAD);
-    g_pZubSound = savedSound;
+    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_HWY_TAKE_LEAD);
 }
 
 TEST_F(GameHooksRaceFlowTest, ScriptNumbersOutsideTheRaceAreRefused)

@@ -21,7 +21,7 @@
 #include "main/GameFlowSwitches.h"
 #include "main/ResourceFile.h"
 #include "sim/Sim.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "tests/main/GameFlowFixture.h"
 #include "tests/support/CallLogSupport.h"
 #include "world/WorldFlow.h"
@@ -98,7 +98,6 @@ TEST_F(GameFlowTest, FrontEndLoadsItsBundlesPushesTheGarageAndStartsTheFrontEnd)
     ASSERT_TRUE(RunUntil(GAMEFLOW_STATE_IN_FRONTEND));
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_FRONTEND),
               (std::vector<std::string>{"FRONTEND\\FRONTB1.BUN", "FRONTEND\\FRONTB2.BUN", "TRACKS\\L0R0.BUN"}));
-    EXPECT_TRUE(ZubSound::sFrontEndQumsLoaded);
     EXPECT_TRUE(mFEng->IsPackagePushed("FeGarageMain.fng"));
     EXPECT_EQ(gDemoSplashMessages, 1);
     EXPECT_NE(mFE.mChildManager, nullptr) << "the front end runs a flow";
@@ -155,7 +154,6 @@ TEST_F(GameFlowTest, ARaceLoadsItsBundlesWaitsForTheSimulationAndEnablesTheHuds)
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_INGAME),
               (std::vector<std::string>{"Global\\InGameA.bun", "Global\\InGameHUD1P.bun", "GLOBAL\\INGAMEB.BUN"}));
     EXPECT_EQ(LoadedFiles(RESOURCE_FILE_TRACK), std::vector<std::string>{"TRACKS\\L1R1.BUN"});
-    EXPECT_TRUE(ZubSound::sInGameQumsLoaded);
 
     // The simulation is still initialising: the flow polls once a frame.
     for (int i = 0; i < 10; ++i) Frame();

@@ -4,7 +4,8 @@
 
 #include "core/memory/MemoryOperators.h"
 #include "core/memory/XAllocator.h"
-#include "main/AllocatorAdaptor.h"
+#include "core/memory/XAllocator.h"
+#include "core/qx/IAllocatorAdaptor.h"
 #include "main/BlockingTask.h"
 #include "main/BuildRegion.h"
 #include "main/Joylog.h"

@@ -148,11 +148,11 @@ TEST_F(WidgetArrayFixture, SidewaysPadsPressTheTogglesArrowsAndNeverMoveTheRow)
     ArrayWidgetMenu menu(&data, 2);
     menu.AddToggleOption(new FEToggleWidget(0u, nullptr, true, false, 1));
     menu.AddToggleOption(new FEToggleWidget(0u, nullptr, false, false, 2));
-    menu.Array.SetInitialPosition(0, 0);
-    ASSERT_EQ(menu.Array.GetIndex(menu.Array.currentDatum), 0);
+    menu.SetInitialPosition(0, 0);
+    ASSERT_EQ(menu.GetIndex(menu.currentDatum), 0);
 
     menu.BaseNotify(MenuMsg::PAD_LEFT, nullptr, 0, 0);
-    EXPECT_EQ(menu.Array.GetIndex(menu.Array.currentDatum), 0);
+    EXPECT_EQ(menu.GetIndex(menu.currentDatum), 0);
     EXPECT_EQ(Script("LEFT_ARROW_1"), MenuScript::PRESSED);
     EXPECT_EQ(Script("RIGHT_ARROW_1"), MenuScript::NORMAL) << "an enabled toggle's arrows are live";
     EXPECT_TRUE(flow.selected.empty()) << "a sideways pad changes the value, it chooses nothing";
@@ -161,7 +161,7 @@ TEST_F(WidgetArrayFixture, SidewaysPadsPressTheTogglesArrowsAndNeverMoveTheRow)
 
     // The disabled row is never selected, so down has nowhere to go.
     menu.BaseNotify(MenuMsg::PAD_DOWN, nullptr, 0, 0);
-    EXPECT_EQ(menu.Array.GetIndex(menu.Array.currentDatum), 0);
+    EXPECT_EQ(menu.GetIndex(menu.currentDatum), 0);
 }
 
 }  // namespace

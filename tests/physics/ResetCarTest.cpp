@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VehicleFixture.h"
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "support/RaceKinds.h"
@@ -345,23 +345,24 @@ TEST_F(ResetCarZoneTest, AGuidedResetZoneTakesOnlyAManualReset)
 TEST_F(ResetCarTest, AnExplicitPlaceIsUsedAsGivenWithTheEffectsAndTheInvulnerabilityWatch)
 {
     MakeRacer();
-    const VehicleRenderConn conn(mCar->GetWorldID());
+    TestRenderConn conn(mCar->GetWorldID());
+    conn.Loaded();
     mReset->SetResetPosition(UMath::Vector3{3.0f, 1.0f, 30.0f}, UMath::Vector3{1.0f, 0.0f, 0.0f});
     EXPECT_TRUE(mReset->HasResetPosition());
     LeaveTheRoad();
     Put(10.0f, 1.0f, 40.0f);
     ASSERT_TRUE(mReset->ResetVehicle(false, 0.0f));
-    EXPECT_EQ(conn.mLastCarFX, 2) << "the despawn effect";
+    EXPECT_EQ(conn.FX(), 2) << "the despawn effect";
     Tick(0.2f);
     EXPECT_NEAR(mCar->GetPosition().x, 3.0f, 1e-3f);
     EXPECT_NEAR(Z(), 30.0f, 1e-3f);
-    EXPECT_EQ(conn.mLastCarFX, 3) << "the car stood still when it was put back";
+    EXPECT_EQ(conn.FX(), 3) << "the car stood still when it was put back";
     // The body stays invulnerable here (it is not stepped): the effect
     // shows again every 2 s.
     Tick(1.7f);
-    EXPECT_EQ(conn.mLastCarFX, 3);
+    EXPECT_EQ(conn.FX(), 3);
     Tick(0.3f);
-    EXPECT_EQ(conn.mLastCarFX, 10);
+    EXPECT_EQ(conn.FX(), 10);
 
     mReset->ClearResetPosition();
     EXPECT_FALSE(mReset->HasResetPosition());

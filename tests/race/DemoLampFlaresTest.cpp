@@ -1,7 +1,7 @@
 // The demo track's street lamps in the race's drawn frames, the way zyl
 // runs the demo race with --skip-fe --virtual-clock: while the cars wait
-// on the grid the lamps ahead glow where they stand, and nowhere else; and
-// the particle system keeps within its budgets in every frame.
+// on the grid the lamps ahead glow where they stand, and nowhere else but at
+// the cars' own lights; and the particle system keeps within its budgets in every frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +14,12 @@
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXRaster.h"
 #include "main/Startup.h"
+#include "cars/CarRenderInfo.h"
+#include "cars/VehicleRenderConn.h"
 #include "render/EmitterSystem.h"
 #include "render/LightFlare.h"
 #include "render/View.h"
+#include "render/eMath.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace {
@@ -28,6 +31,10 @@ constexpr int kLampSettleFrames = 20;
 constexpr int kGlowGain = 40;
 // How far from its lamp a glow reaches on the screen (pixels).
 constexpr float kLampReach = 40.0f;
+// A flare's reach on the screen grows as it nears the camera: a lamp's
+// stays within kLampReach from this distance (m) out, a car's light nearer
+// than that reaches further in proportion.
+constexpr float kReachDistance = 40.0f;
 // A pixel stood still when no channel changed by more than this.
 constexpr int kStillTolerance = 4;
 // Lamps nearer than this (m) are drawn unfaded; farther ones may be too faint to tell.
@@ -64,10 +71,12 @@ void LampFrame()
     if (!over.empty()) sParticleBudget.fault = "frame " + std::to_string(frame) + ": " + over;
 }
 
+// The countdown with the racers' cars loaded: until they are, the race's
+// loading screen still covers the picture.
 bool GridCountdown()
 {
     const char* state = RaceActivityState();
-    return state != nullptr && std::string(state) == "countdown";
+    return state != nullptr && std::string(state) == "countdown" && !GRaceStatus::fObj->IsLoading();
 }
 
 // The picture the display shows once the frame is drawn.
@@ -107,6 +116,36 @@ std::vector<LampOnScreen> LampsInView(const View& view, u32 width, u32 height)
     return lamps;
 }
 
+// Where the player's view shows the cars' own light flares (head, tail and
+// brake lights), which glow too.
+std::vector<LampOnScreen> CarLightsInView(const View& view, u32 width, u32 height)
+{
+    std::vector<LampOnScreen> lights;
+    const bVector3& eye = view.pCamera->CurrentKey.Position;
+    for (VehicleRenderConn* conn : VehicleRenderConn::Registry::_mTable) {
+        CarRenderInfo* info = conn->mRenderInfo;
+        if (info == nullptr) continue;
+        bMatrix4 m;
+        conn->GetRenderMatrix(&m);
+        for (eLightFlare* f = info->LightFlareList.GetHead(); f != info->LightFlareList.EndOfList();
+             f = f->GetNext()) {
+            const bVector3 local(f->PositionX, f->PositionY, f->PositionZ);
+            bVector3 at;
+            eMulVector(&at, &m, &local);
+            bVector3 screen;
+            if (view.GetVisibleStateSB(&at, nullptr) == EVISIBLESTATE_NOT) continue;
+            view.GetScreenPosition(&screen, &at, nullptr);
+            const float d = std::sqrt((at.x - eye.x) * (at.x - eye.x) + (at.y - eye.y) * (at.y - eye.y) +
+                                      (at.z - eye.z) * (at.z - eye.z));
+            // A light just off the picture still glows into it.
+            const float m = kLampReach * std::max(1.0f, kReachDistance / d);
+            if (screen.x < -m || screen.y < -m || screen.x >= float(width) + m || screen.y >= float(height) + m) continue;
+            lights.push_back({screen.x, screen.y, d});
+        }
+    }
+    return lights;
+}
+
 class DemoLampFlares : public HeadlessDemoRaceTest {
 protected:
     DemoLampFlares() : HeadlessDemoRaceTest("demo_lamp_flares", true) {}
@@ -139,6 +178,7 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->pCamera, nullptr);
     const std::vector<LampOnScreen> lamps = LampsInView(*view, lit.width, lit.height);
+    const std::vector<LampOnScreen> carLights = CarLightsInView(*view, lit.width, lit.height);
     DrawLightFlares = false;
     LampFrame();
     const ShownPicture after = Shown();
@@ -170,6 +210,10 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
             ++glowing;
             bool atLamp = false;
             for (const LampOnScreen& l : lamps) atLamp |= std::hypot(float(x) - l.x, float(y) - l.y) < kLampReach;
+            // A car's lights are near: their flares spread wider than a far lamp's.
+            for (const LampOnScreen& l : carLights)
+                atLamp |= std::hypot(float(x) - l.x, float(y) - l.y) <
+                          kLampReach * std::max(1.0f, kReachDistance / l.distance);
             if (!atLamp && stray.empty()) stray = std::to_string(x) + ", " + std::to_string(y);
         }
     EXPECT_GT(glowing, 0) << "no lamp glows";

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cars/CarDrawInterim.h"
 #include "core/hash/bStringHash.h"
 #include "frontend/FEManager.h"
 #include "frontend/movieplayer/MoviePlayer.h"
@@ -33,6 +32,7 @@
 #include "render/StampManager.h"
 #include "platform/MainServices.h"
 #include "support/LayerScope.h"
+#include "support/TestRenderConn.h"
 #include "tests/render/GXCallLog.h"
 
 namespace {
@@ -187,10 +187,11 @@ TEST_F(DisplayFrameTest, TheFrontEndWithoutItsWorldStuffsOnlyEffectsAndInterface
     // Each view's update of the treatment takes 16 off a white flash.
     IVisualTreatment* treatment = IVisualTreatment::Get();
     treatment->mWhiteFlash = 255;
-    const int cars = CarDrawInterim::sDrawTestCarsNoFade;
+    TestRenderConn car(5);
+    car.mState = VehicleRenderConn::S_Updated;
     eDisplayFrame();
     EXPECT_EQ(treatment->mWhiteFlash, 255) << "no view work";
-    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade, cars) << "no cars";
+    EXPECT_EQ(car.mRenders + car.mShadowRenders, 0) << "no cars";
     EXPECT_EQ(Packets<LayerBloom>(LAYER_BLOOM, 0), 1u) << "post effects still made";
     EXPECT_EQ(Packets<LayerColorCorrection>(LAYER_COLOR_CORRECTION, 0), 1u);
 
@@ -206,17 +207,18 @@ TEST_F(DisplayFrameTest, AMoviePlayingInTheRaceStuffsNoWorldOrCars)
     MoviePlayer movie;
     movie.fStatus = MoviePlayer::kStatusPlaying;
     gMoviePlayer = &movie;
-    const int shadows = CarDrawInterim::sDrawTestCars, cars = CarDrawInterim::sDrawTestCarsNoFade;
+    TestRenderConn car(5);
+    car.mState = VehicleRenderConn::S_Updated;
     eDisplayFrame();
-    EXPECT_EQ(CarDrawInterim::sDrawTestCars, shadows);
-    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade, cars);
+    EXPECT_EQ(car.mShadowRenders, 0);
+    EXPECT_EQ(car.mRenders, 0);
     EXPECT_EQ(Packets<LayerCarReflection>(LAYER_CAR_REFLECTION, 0), 0u);
     EXPECT_EQ(Packets<LayerBloom>(LAYER_BLOOM, 0), 1u);
 
     gMoviePlayer = nullptr;
     eDisplayFrame();
-    EXPECT_EQ(CarDrawInterim::sDrawTestCars, shadows + 1) << "one shadow view in one-player mode";
-    EXPECT_EQ(CarDrawInterim::sDrawTestCarsNoFade, cars + 1);
+    EXPECT_EQ(car.mShadowRenders, 1) << "one shadow view in one-player mode";
+    EXPECT_EQ(car.mRenders, 1);
     ASSERT_EQ(Packets<LayerCarReflection>(LAYER_CAR_REFLECTION, 0), 1u);
     EXPECT_EQ(LayerManager::get<LayerCarReflection>(LAYER_CAR_REFLECTION)->packet(0, 0)->playerId, 0);
 }

@@ -6,7 +6,9 @@
 
 #include <string>
 
-#include "cars/VehicleRenderConn.h"
+#include "cars/CarRenderInfo.h"
+#include "support/DemoCarTypes.h"
+#include "support/TestRenderConn.h"
 #include "main/GameFlowManager.h"
 #include "render/CarShadowMap.h"
 #include "render/RenderEngine.h"
@@ -165,17 +167,20 @@ TEST(CarShadowMapTest, WithoutACarBoxTheProjectionStaysAsItWas)
     EXPECT_EQ(min.x, 1.0f);
     EXPECT_EQ(max.z, 6.0f);
     EXPECT_EQ(render.v3.x, 7.0f);
-    // A connection without a model answers nothing either; with one, the
-    // model's box and the connection's matrix.
-    VehicleRenderConn conn(0xBEEF);
+    // A connection not yet loaded answers nothing either; a loaded one, its
+    // car's box and its render matrix.
+    TestRenderConn conn(0xBEEF);
     VehicleRenderConn::GetCarBBox(0xBEEF, min, max, render);
     EXPECT_EQ(min.y, 2.0f);
-    FakeSolid car;
-    car.SetBox(-2.0f, 3.0f);
-    conn.mModel = &car.model;
-    conn.mRenderMatrix.v3 = bVector4(10, 11, 12, 1);
+    InstallDemoCarTypes();
+    RideInfo ride(CarType(0), 0, 0, 0);
+    CarRenderInfo info(&ride);
+    info.AABBMin = bVector3(-2.0f, -2.0f, -2.0f);
+    info.AABBMax = bVector3(3.0f, 3.0f, 3.0f);
+    conn.mRenderInfo = &info;
+    conn.mMatrix.v3 = bVector4(10, 11, 12, 1);
     VehicleRenderConn::GetCarBBox(0xBEEF, min, max, render);
-    conn.mModel = nullptr;
+    conn.mRenderInfo = nullptr;
     EXPECT_EQ(min.y, -2.0f);
     EXPECT_EQ(max.z, 3.0f);
     EXPECT_EQ(render.v3.x, 10.0f);

@@ -2,7 +2,7 @@
 // found among the vehicle render connections.
 #include <gtest/gtest.h>
 
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "render/RenderModule.h"
 #include "render/View.h"
 #include "support/StubPlayer.h"
@@ -27,12 +27,12 @@ private:
 };
 
 // A drawn player car at (x, 0, 0) facing (1, 2, 3).
-void Place(VehicleRenderConn& conn, float x)
+void Place(TestRenderConn& conn, float x)
 {
     conn.mState = VehicleRenderConn::S_Updated;
-    conn.mUsage = CarRenderUsage_Player;
-    conn.mRenderMatrix.v0 = bVector4(1.0f, 2.0f, 3.0f, 0.0f);
-    conn.mRenderMatrix.v3 = bVector4(x, 0.0f, 0.0f, 1.0f);
+    conn.mRide.mMyCarRenderUsage = CarRenderUsage_Player;
+    conn.mMatrix.v0 = bVector4(1.0f, 2.0f, 3.0f, 0.0f);
+    conn.mMatrix.v3 = bVector4(x, 0.0f, 0.0f, 1.0f);
 }
 
 TEST(PlayerCarView, TheViewFollowsItsPlayersLoadedShownCar)
@@ -40,19 +40,19 @@ TEST(PlayerCarView, TheViewFollowsItsPlayersLoadedShownCar)
     View::AllocateViews();
     View* view = View::Get(EVIEW_PLAYER2);
     PortPlayer first(EVIEW_PLAYER1, 7), second(EVIEW_PLAYER2, 9);
-    VehicleRenderConn firstCar(7), copy(9), secondCar(9);
+    TestRenderConn firstCar(7), copy(9), secondCar(9);
     Place(firstCar, 1.0f);
     Place(secondCar, 2.0f);
 
     // One change each that makes the first connection of world id 9 not the one.
     struct Case {
         const char* what;
-        void (*spoil)(VehicleRenderConn&);
+        void (*spoil)(TestRenderConn&);
     };
     const Case cases[] = {
-        {"still loading", [](VehicleRenderConn& c) { c.mState = VehicleRenderConn::S_Loading; }},
-        {"hidden", [](VehicleRenderConn& c) { c.mHide = true; }},
-        {"an AI racer's", [](VehicleRenderConn& c) { c.mUsage = CarRenderUsage_AIRacer; }},
+        {"still loading", [](TestRenderConn& c) { c.mState = VehicleRenderConn::S_Loading; }},
+        {"hidden", [](TestRenderConn& c) { c.mHide = true; }},
+        {"an AI racer's", [](TestRenderConn& c) { c.mRide.mMyCarRenderUsage = CarRenderUsage_AIRacer; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

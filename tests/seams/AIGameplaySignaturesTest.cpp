@@ -78,7 +78,7 @@
 #include "sound/AudioEvent.h"
 #include "sound/PickupEvent.h"
 #include "sound/SFXCTL_DynMusic.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "sound/SpeechManager.h"
 #include "world/TimeOfDay.h"
 #include "world/TrackStreamer.h"

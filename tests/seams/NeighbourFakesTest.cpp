@@ -8,7 +8,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
 #include "platform/startup/WiiStrapScreen.h"
-#include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "support/SurfaceDatabase.h"
 #include "world/DamageZone.h"
 #include "world/WTrigger.h"

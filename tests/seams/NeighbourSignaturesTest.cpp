@@ -59,6 +59,7 @@
 #include "sim/interfaces/IVehicleCache.h"
 #include "ai/AIPursuit.h"
 #include "ai/AIServices.h"
+#include "cars/ExtrapolatedCar.h"
 #include "ai/AITarget.h"
 #include "ai/AIVehicleHuman.h"
 #include "ai/AIPerpVehicle.h"
@@ -116,7 +117,7 @@
 #include "sound/SndCamera.h"
 #include "sound/SoundConn.h"
 #include "sound/SoundPause.h"
-#include "sound/SoundStartup.h"
+#include "sound/ZubSound.h"
 #include "sound/Zub_CarState.h"
 #include "world/CustomWorld.h"
 #include "world/DamageZone.h"
@@ -270,7 +271,7 @@ SIG(&AIVehiclePursuit::mStagger, float*);
 SIG(&AIVehicleScripted::mStagger, float*);
 SIG(&AIPursuit::SpikesHit, void (AIPursuit::*)(IVehicleAI*));
 SIG(&AI::IAvoidable::MakeAIAvoidable, void (AI::IAvoidable::*)(bool));
-static_assert(std::is_constructible_v<ExtrapolatedCar, int, DriverClass>);
+static_assert(std::is_constructible_v<ExtrapolatedCar, unsigned long, DriverClass>);
 
 // Race gameplay.
 SIG(&GManager::Init, void (*)(const char*));

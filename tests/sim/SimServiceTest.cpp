@@ -86,7 +86,7 @@ TEST_F(SimServiceTest, AConnectionWithoutAClientServesNothing)
 TEST_F(SimServiceTest, UnknownConnectionClassOrOneShotKeyIsNotAnError)
 {
     CountingClient client;
-    RenderConn::Pkt_Smackable_Open open(0, 0, nullptr, nullptr, 0, 0);  // nobody registers "SmackableRenderConn" here
+    Pkt_Orphan_Open open;
     EXPECT_EQ(Sim::OpenService(UCrc32("RENDER"), &open, &client), nullptr);
     EXPECT_EQ(Sim::Connection::Count(), 0);
 

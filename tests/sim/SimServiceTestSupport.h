@@ -109,6 +109,12 @@ public:
     int mValue = 0;
 };
 
+// A packet whose connection class nobody registers.
+class Pkt_Orphan_Open : public Sim::Packet {
+public:
+    SIM_PACKET_IDENTITY(Pkt_Orphan_Open, "NoSuchConn")
+};
+
 // Each test starts with no recorded connection or one-shot packet, and
 // deletes the connections it made.
 class ServerFixture : public ::testing::Test {

@@ -11,7 +11,8 @@
 #include "main/TimeManager.h"
 #include "sound/SndCamera.h"
 #include "sim/SimServer.h"
-#include "sound/SoundPause.h"
+#include "sound/CarSoundConnInterim.h"
+#include "support/TestSound.h"
 #include "world/WorldConn.h"
 
 namespace {
@@ -75,16 +76,18 @@ TEST_F(SimUpdateEventsTest, AssetCommitsAndAutosaveNeedTheirSystems)
     Post<ECommitRenderAssets>();
     RunQueues();  // nothing to reach, nothing happens
 
-    ZubSound sound;
-    WiiMemcardManager card;
-    card.mProfileLoaded = true;  // autosaves are taken once a profile is loaded
-    g_pZubSound = &sound;
-    MemcardManager::spInstance = &card;
-    Post<ECommitAudioAssets>();
-    Post<EAutoSave>();
-    RunQueues();
-    EXPECT_EQ(sound.mCommits, 1);
-    EXPECT_TRUE(card.mAutosaveRequested);
+    {
+        TestSound sound;
+        CarSoundConn conn(Sim::ConnectionData{nullptr, nullptr, UCrc32("CarSoundConn")});
+        WiiMemcardManager card;
+        card.mProfileLoaded = true;  // autosaves are taken once a profile is loaded
+        MemcardManager::spInstance = &card;
+        Post<ECommitAudioAssets>();
+        Post<EAutoSave>();
+        RunQueues();
+        EXPECT_TRUE(conn.mConnected) << "the car's audio is committed";
+        EXPECT_TRUE(card.mAutosaveRequested);
+    }
     g_pZubSound = savedSound;
     MemcardManager::spInstance = savedCard;
 }

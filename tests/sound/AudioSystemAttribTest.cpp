@@ -62,6 +62,22 @@ TEST(AudioSystemAttrib, TheDemoCollectionEnablesBothDefaultsAndListsThePlayerKin
         ASSERT_EQ(assets.Num_SpliceBanks(), 2u);
         EXPECT_EQ(Attrib::Hash::audiosystem::key_SpliceBanks, 0x8B9BFDB3u);
         EXPECT_STREQ(assets.SpliceBanks(1).GetString(), "WHOOSH.SPL");
+
+        // The sound system's debug prints: every switch present and off.
+        const Attrib::Gen::audiosystem debug(Attrib::StringToKey("debug"), 0);
+        ASSERT_TRUE(debug.IsValid());
+        for (unsigned key : {Attrib::Hash::audiosystem::key_PrintEngineInfo, Attrib::Hash::audiosystem::key_PrintReverbInfo,
+                             Attrib::Hash::audiosystem::key_PrintTrannyInfo,
+                             Attrib::Hash::audiosystem::key_PrintFeSoundMapping,
+                             Attrib::Hash::audiosystem::key_PrintInteractiveMusicState,
+                             Attrib::Hash::audiosystem::key_PrintRoadNoiseInfo,
+                             Attrib::Hash::audiosystem::key_PrintVoiceStatistics,
+                             Attrib::Hash::audiosystem::key_PrintWorldObjectInfo,
+                             Attrib::Hash::audiosystem::key_PrintCarAttachment}) {
+            const void* value = debug.GetAttributePointer(key, 0);
+            ASSERT_NE(value, nullptr) << std::hex << key;
+            EXPECT_FALSE(*static_cast<const bool*>(value)) << std::hex << key;
+        }
     }
     VaultTest::UnloadVault("db", db, true);
 }

@@ -1,11 +1,13 @@
 // The audio core the game's voices run on: a fresh audio system whose patch
 // manager has loaded all the game's patches from the demo disc's sources, in
-// a disc folder that also holds a stream file, "movie.str".
+// a disc folder that also holds a stream file, "movie.str", and the demo mix
+// map.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "audio/AudioTestSupport.h"
 #include "audio/controller/ControllerSystem.h"
@@ -14,19 +16,22 @@
 #include "audio/product/QvPatchManager.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
+#include "lib/MixMapWriter.h"
 #include "lib/PatchFileWriter.h"
 #include "platform/gamefile/bFile.h"
-#include "sound/voice/AudioCoreInterim.h"
 #include "sound/voice/VoiceBuilderPatches.h"
 #include "sound/voice/ZylPatches.h"
 #include "support/DiscFileLayer.h"
+#include "support/TestSound.h"
 
-inline void GamePatchDisc()
+// The folder, mounted once a run.
+inline const std::filesystem::path& GamePatchDisc()
 {
     namespace fs = std::filesystem;
-    static const bool mounted = [] {
+    static const fs::path mounted = [] {
         char tmpl[] = "/tmp/zyl-gamepatch-XXXXXX";
         const fs::path d = mkdtemp(tmpl);
+        EXPECT_TRUE(MixMapWriter::BuildMixMapFiles(ZYL_DEMO_DATA_DIR, d.string()));
         fs::create_directories(d / "Sound" / "VoiceBuilder");
         for (const char* name : {"Global", "VidorivSndPlayer", "VidorivSlickoPlayer", "DefaultQumsHwSamplePlayer",
                                   "DefaultQumsSwSamplePlayer", "EngineSubmix", "EngineSubmixLow", "Music", "StreamPlayer",
@@ -40,9 +45,9 @@ inline void GamePatchDisc()
         std::ofstream(d / "movie.str", std::ios::binary) << "stream";
         MountDiscFileLayer(d.c_str());
         bInitFileSystem();
-        return true;
+        return d;
     }();
-    (void)mounted;
+    return mounted;
 }
 
 struct GamePatchSystem : AudioSystem {
@@ -60,13 +65,15 @@ struct GamePatchSystem : AudioSystem {
         core.mpPatchManager = &manager;
         core.mpQVAudioCore = system;
         core.Initialize(system);
-        zyl::Audio::gpAudioCoreInterim = &core;
+        sound.emplace();
+        (*sound)->m_pAudioCore = &core;
+        (*sound)->mpVoiceLoopback = nullptr;  // voices report to a test's own loopback, when it has one
     }
     void TearDown() override
     {
         system->Unlock();
         system->ExecuteCommands();
-        zyl::Audio::gpAudioCoreInterim = nullptr;
+        sound.reset();
         // The registries outlive the test: they give their files up for the next.
         for (uint32_t i = 0; i < manager.mPatchList.mCount; ++i) manager.mPatchList.mItems[i]->mPatchData = nullptr;
         manager.mQvAudioControllerSystem->~System();
@@ -94,4 +101,6 @@ struct GamePatchSystem : AudioSystem {
     zyl::Audio::ZylPatches patches;
     zyl::Audio::QvPatchManager manager;
     zyl::Audio::AudioCore core;
+    // The sound system the voices find the audio core through.
+    std::optional<TestSound> sound;
 };

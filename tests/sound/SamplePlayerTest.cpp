@@ -41,11 +41,10 @@ struct SamplePlayerTest : GamePatchSystem {
         factory.mSwPlayerTypes[1] = {eQumsSwVoiceType_Default, 2, true};
         factory.mSwPlayerTypes[2] = {eQumsSwVoiceType_Default, 1, true};
         factory.mNumSwPlayerTypes = 3;
-        WiiVoice::spLoopbackInterim = &loopback;
+        (*sound)->mpVoiceLoopback = &loopback;
     }
     void TearDown() override
     {
-        WiiVoice::spLoopbackInterim = nullptr;
         GamePatchSystem::TearDown();
     }
     const void* Pcm(uint8_t channels)

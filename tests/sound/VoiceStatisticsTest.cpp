@@ -5,6 +5,7 @@
 
 #include "audio/core/Voice.h"
 #include "sound/voice/VoiceStatistics.h"
+#include "support/TestSound.h"
 
 namespace {
 
@@ -12,8 +13,7 @@ using namespace zyl::Audio;
 using qv::audio::core::ExpelReason;
 
 struct VoiceStatisticsTest : ::testing::Test {
-    void SetUp() override { WiiVoice::spLoopbackInterim = &loopback; }
-    void TearDown() override { WiiVoice::spLoopbackInterim = nullptr; }
+    void SetUp() override { sound->mpVoiceLoopback = &loopback; }
     // Lets the voice go the way the audio core let it go.
     static void End(std::unique_ptr<WiiVoice>& v, ExpelReason reason)
     {
@@ -23,6 +23,7 @@ struct VoiceStatisticsTest : ::testing::Test {
         v.reset();
     }
     VoiceLoopback loopback;
+    TestSound sound;  // voices report to its loopback
 };
 
 TEST_F(VoiceStatisticsTest, ADroppedVoiceCountsAsReleasedAndDroppedAndThePeakStays)

@@ -23,7 +23,7 @@
 #include "sim/interfaces/ITrafficCenter.h"
 #include "sound/AudioEvent.h"
 #include "sound/PickupEvent.h"
-#include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "support/ScopedFEProfiles.h"
 
 namespace GameplayFakes {
@@ -91,16 +91,11 @@ public:
     {
         zyl::Audio::PickupEvent::ClearLog();
         sLoops().clear();
-        mSavedSound = g_pZubSound;
-        g_pZubSound = nullptr;
-        ZubSound::Create();
-        g_pZubSound->mSpeechManager = zyl::Audio::SpeechManager();
     }
     ~Audio()
     {
         zyl::Audio::PickupEvent::ClearLog();
         sLoops().clear();
-        g_pZubSound = mSavedSound;
     }
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -114,7 +109,7 @@ public:
         return keys;
     }
     static std::vector<LoopingSound>& Loops() { return sLoops(); }
-    static zyl::Audio::SpeechManager& Speech() { return g_pZubSound->mSpeechManager; }
+    static zyl::Audio::SpeechManager& Speech() { return *g_pZubSound->mpSpeechManager; }
 
 private:
     class Loop : public zyl::Audio::AudioEvent {
@@ -144,7 +139,7 @@ private:
         return loops;
     }
     static inline zyl::Audio::AudioEvent::Prototype sPickupLoops{Attrib::StringHash32("audio_pickup"), &Make};
-    ZubSound* mSavedSound = nullptr;
+    TestSound mSound;
 };
 
 // A HUD's generic messages, in the order they were asked for.

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "RaceExtrasFixture.h"
-#include "cars/VehicleRenderConn.h"
+#include "support/TestRenderConn.h"
 #include "devlink/MoskInterface.h"
 #include "devlink/ZYLWiiTelemetry.h"
 #include "gameplay/GArcadeStatus.h"
@@ -257,15 +257,16 @@ TEST_F(GameplayDamageTest, RepairsPlayTheirEffectBeforeTheZonesAreRestored)
     EXPECT_NEAR(damage.GetHitpoints(), 0.3f, 1e-6f);
     EXPECT_EQ(damage.GetZoneDamage().Get(4), 2u);
 
-    VehicleRenderConn conn(car->GetWorldID());
+    TestRenderConn conn(car->GetWorldID());
+    CarRenderInfo& info = conn.Loaded();
     damage.Repair(1.0f, false);
     EXPECT_FLOAT_EQ(damage.GetHitpoints(), 1.0f);
     EXPECT_TRUE(damage.mIsWarming);
     EXPECT_EQ(damage.mRepairLev, 0u);
-    EXPECT_EQ(conn.GetCarFXIndex(), 8);
+    EXPECT_EQ(conn.FX(), 8);
     damage.Update(0.1f);
     EXPECT_EQ(damage.GetZoneDamage().Get(4), 2u) << "the effect still plays";
-    conn.mLastCarFX = -1;
+    info.TriggerCarFX(0);  // the effect ends
     damage.Update(0.1f);
     EXPECT_FALSE(damage.mIsWarming);
     EXPECT_EQ(damage.GetZoneDamage().Value, 0u);
@@ -274,7 +275,7 @@ TEST_F(GameplayDamageTest, RepairsPlayTheirEffectBeforeTheZonesAreRestored)
     damage.DoPickupDamage(0.7f);
     damage.Repair(0.3f, false);
     EXPECT_EQ(damage.mRepairLev, 1u);
-    conn.mLastCarFX = -1;
+    info.TriggerCarFX(0);  // the effect ends
     damage.Update(0.1f);
     EXPECT_EQ(damage.GetZoneDamage().Get(0), 1u);
 

@@ -9,6 +9,7 @@
 
 #include "SuspensionFixture.h"
 #include "devlink/ScreenPrintf.h"
+#include "support/KeyboardBindings.h"
 #include "support/ScreenPrintfLines.h"
 #include "platform/input/KeyboardManager.h"
 #include "sim/interfaces/ICollisionBody.h"
@@ -328,10 +329,7 @@ TEST_F(SuspensionBaseTest, BrokenTuningAndBadErrorTextsHalt)
 // The normal-mode binding of a debug key; null when there is none.
 const sKeyboardMapping* Binding(KeyboardManager::eKey key)
 {
-    const auto& keys = KeyboardManager::mMaps[KeyboardManager::eKeyboardMode_Normal].NormalMap;
-    for (int i = 0; i < keys.Size(); ++i)
-        if (keys.At(i).key == key) return &keys.At(i).value;
-    return nullptr;
+    return KeyboardBinding(KeyboardManager::eKeyboardMode_Normal, key);
 }
 
 TEST_F(SuspensionBaseTest, DebugKeysToggleThePhysicsDebugAndAssists)

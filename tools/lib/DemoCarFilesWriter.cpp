@@ -48,16 +48,44 @@ std::string ModelName(const std::string& type, const std::vector<std::string>& n
     return name + "_" + letter;
 }
 
-// The strip of a box of half-extents (x, y, z), raised by `lift` at its top.
-std::vector<float> BoxStrip(float x, float y, float z, float lift)
+// A part's box: half-extents and centre in model axes (x forward, y left, z up).
+struct PartShape {
+    float half[3];
+    float centre[3];
+};
+
+// The strip of the box, raised by `lift` at its top.
+std::vector<float> BoxStrip(const PartShape& box, float lift)
 {
-    const float t = y + lift;
-    const float c[8][3] = {{-x, -y, -z}, {x, -y, -z}, {-x, t, -z}, {x, t, -z},
-                           {-x, -y, z},  {x, -y, z},  {-x, t, z},  {x, t, z}};
+    const float x = box.half[0], y = box.half[1], z = box.half[2];
+    const float t = z + lift;
+    const float c[8][3] = {{-x, -y, -z}, {x, -y, -z}, {-x, y, -z}, {x, y, -z},
+                           {-x, -y, t},  {x, -y, t},  {-x, y, t},  {x, y, t}};
     const int order[14] = {0, 1, 2, 3, 7, 1, 5, 4, 7, 6, 2, 4, 0, 1};
     std::vector<float> xyz;
-    for (int i : order) xyz.insert(xyz.end(), {c[i][0], c[i][1], c[i][2]});
+    for (int i : order)
+        for (int a = 0; a < 3; ++a) xyz.push_back(c[i][a] + box.centre[a]);
     return xyz;
+}
+
+// The slot's shape from `shapes` ("half", and "centre" when off the car's
+// origin), else the car's box about the origin.
+bool ShapeOf(const json& files, const std::string& slot, PartShape& out)
+{
+    out = {};
+    const json box = files.at("box");
+    for (int a = 0; a < 3; ++a) out.half[a] = box.at(a).get<float>();
+    const json shapes = files.value("shapes", json::object());
+    if (!shapes.contains(slot)) return true;
+    const json& shape = shapes[slot];
+    const json half = shape.value("half", json()), centre = shape.value("centre", json::array({0, 0, 0}));
+    if (!half.is_array() || half.size() != 3 || !centre.is_array() || centre.size() != 3)
+        return Refuse("the shape of " + slot + " needs a \"half\" (and a \"centre\") of three numbers");
+    for (int a = 0; a < 3; ++a) {
+        out.half[a] = half[a].get<float>();
+        out.centre[a] = centre[a].get<float>();
+    }
+    return true;
 }
 
 ePositionMarker MarkerAt(const std::string& name, const json& at)
@@ -125,7 +153,6 @@ bool CarSolids(const std::string& srcDir, std::vector<SolidSource>& solids, std:
     const std::string carType = car.value("type", type);
     const std::string sharedType = files.value("sharedType", "WHEELS");
     const std::string levels = files.value("levels", "BCDE");
-    const json box = files.at("box");
     const float lift = files.value("morphLift", 0.1f);
 
     // Markers by slot name.
@@ -142,6 +169,8 @@ bool CarSolids(const std::string& srcDir, std::vector<SolidSource>& solids, std:
         if (names.empty() || morphs < 0 || morphs >= kNumMorphEntries)
             return Refuse("part " + part.value("name", "?") + " has no model names or too many morph targets");
         const std::string slot = part.value("slot", "");
+        PartShape shape;
+        if (!ShapeOf(files, slot, shape)) return false;
         // A part of the shared type lies in the shared pack, named for that type.
         const std::string partType = part.value("type", carType);
         if (partType != carType && partType != sharedType)
@@ -156,10 +185,9 @@ bool CarSolids(const std::string& srcDir, std::vector<SolidSource>& solids, std:
             }
             for (int m = 0; m <= morphs; ++m) {
                 // A sculpt target is the base shape with its top raised.
-                const std::vector<float> strip =
-                    BoxStrip(box.at(0).get<float>(), box.at(1).get<float>(), box.at(2).get<float>(), m == 0 ? 0.0f : lift);
-                SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip);
-                s.Textures = {type + "_SKIN1"};
+                const std::vector<float> strip = BoxStrip(shape, m == 0 ? 0.0f : lift);
+                // The strip is drawn with the skin, the texture table's one row.
+                SolidSource s = MakeMorphStripSolid(ModelName(partType, names, letter, m), strip, type + "_SKIN1");
                 if (m == 0) {
                     s.MorphTargets = targets;
                     for (auto [it, end] = markers.equal_range(slot); it != end; ++it) s.Markers.push_back(it->second);

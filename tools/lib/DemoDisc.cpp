@@ -8,10 +8,14 @@
 #include "lib/GameplayPackWriter.h"
 #include "lib/ImpulseResponseWriter.h"
 #include "lib/InGameBundleWriter.h"
+#include "lib/InGameScreenWriter.h"
 #include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
+#include "lib/MixMapWriter.h"
 #include "lib/SoundCheckWriter.h"
 #include "lib/SubtitleWriter.h"
+#include "lib/SoundControlDiscWriter.h"
+#include "lib/SpliceDiscWriter.h"
 #include "lib/VaultWriter.h"
 #include "lib/Vp6MovieWriter.h"
 
@@ -21,9 +25,12 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            GameplayPackWriter::BuildGameplayPackFiles(srcDir, discDir) &&
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
+           InGameScreenWriter::BuildInGameScreenFiles(srcDir, discDir) &&
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
            DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&
            LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir) &&
-           writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir);
+           writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir) &&
+           MixMapWriter::BuildMixMapFiles(srcDir, discDir) && SoundControlDiscWriter::Build(srcDir, discDir) &&
+           SpliceDiscWriter::Build(srcDir, discDir);
 }

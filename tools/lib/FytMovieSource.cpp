@@ -92,7 +92,7 @@ FytSourceControl FytSrcControl(const json& c)
         }
         out.name = FytSrcOptText(c, "name");
         if (out.name) flags |= FytPlaceObjectFlags_Name;
-        out.clipDepth = c.value("clipDepth", 0);
+        out.clipDepth = c.value("clipDepth", -1);
         out.blendMode = c.value("blendMode", -1);
         if (c.contains("events")) {
             out.events.emplace();

@@ -45,7 +45,7 @@ struct FytSourceControl {
     FytUint32CXForm cxform{0, 0};
     float ratio = 0;
     std::optional<std::string> name;
-    int32_t clipDepth = 0;
+    int32_t clipDepth = -1;  // -1: not a clip layer
     std::optional<std::vector<FytSourceEventBlock>> events;
     // Given in floats, packed as the runtime reads a float transform; replaces cxform.
     std::optional<FytFloatArrayCXForm> floatCxform;

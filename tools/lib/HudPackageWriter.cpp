@@ -233,14 +233,6 @@ bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& er
 }
 
 namespace {
-bool ReadText(const std::filesystem::path& path, std::string& text)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return static_cast<bool>(in);
-}
 
 bool WriteHudBundle(const std::string& srcDir, const std::filesystem::path& path)
 {
@@ -250,7 +242,7 @@ bool WriteHudBundle(const std::string& srcDir, const std::filesystem::path& path
         if (source.filename() == "TEXTURES.json") continue;
         std::string text, error;
         fng::Package package;
-        if (!ReadText(source, text) || !ParseHudPackage(text, package, error)) {
+        if (!ReadSourceText(source, text) || !ParseHudPackage(text, package, error)) {
             std::fprintf(stderr, "mkdisc: %s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
             return false;
         }

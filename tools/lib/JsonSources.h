@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -16,4 +19,14 @@ inline std::vector<std::filesystem::path> JsonSourcesIn(const std::filesystem::p
         if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A source file's whole text; false when it cannot be read.
+inline bool ReadSourceText(const std::filesystem::path& path, std::string& text)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return static_cast<bool>(in);
 }

@@ -294,9 +294,10 @@ SolidSource MakeBoxSolid(const std::string& name, float x, float y, float z, con
     return StripSolid(name, xyz, texture);
 }
 
-SolidSource MakeMorphStripSolid(const std::string& name, const std::vector<float>& positions)
+SolidSource MakeMorphStripSolid(const std::string& name, const std::vector<float>& positions,
+                                const std::string& texture)
 {
-    SolidSource s = StripSolid(name, positions, "");
+    SolidSource s = StripSolid(name, positions, texture);
     for (size_t i = 0; i + 2 < positions.size(); i += 3) {
         eMorphVertexGC v = {};
         for (int a = 0; a < 3; ++a) v.position[a] = static_cast<s16>(positions[i + a] * pos_compression_fraction_bit);

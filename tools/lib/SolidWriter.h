@@ -83,8 +83,10 @@ std::vector<u8> WriteStreamingSolidPack(const SolidListWriter& list);
 // A box of half-extents (x, y, z) as one strip with one texture.
 SolidSource MakeBoxSolid(const std::string& name, float x, float y, float z, const std::string& texture);
 // A flat strip of `count` vertices with morph vertices at the given positions
-// (one x, y, z triple each, in model units).
-SolidSource MakeMorphStripSolid(const std::string& name, const std::vector<float>& positions);
+// (one x, y, z triple each, in model units); with a texture, the strip is
+// drawn with it.
+SolidSource MakeMorphStripSolid(const std::string& name, const std::vector<float>& positions,
+                                const std::string& texture = "");
 // A triangle strip facing up (+z) through the given vertices (x, y, z each,
 // within 128 units of the origin) with one texture coordinate pair each
 // (within 16 of 0).

@@ -704,6 +704,19 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if (typeId == "StringKey" && j.is_string()) {
         out = Of(std::array<unsigned int, 2>{0, 0});
         text(j, out);
+    } else if (typeId == "TireEffect" && j.is_object() && j.contains("effect") && j["effect"].is_string()) {
+        // The emitter group a surface plays under a tyre, and the car speeds of its ramp.
+        unsigned int words[5] = {Attrib::StringHash32("emittergroup"),
+                                 Attrib::StringHash32(j["effect"].get<std::string>().c_str()), 0, 0, 0};
+        const float range[2] = {j.value("minSpeed", 0.0f), j.value("maxSpeed", 0.0f)};
+        std::memcpy(&words[3], range, sizeof(range));
+        static_assert(sizeof(words) == sizeof(TireEffectRecord));
+        out = Of(words);
+    } else if (typeId == "RoadNoise" && j.is_object()) {
+        // The road's rumble under a tyre: frequency and amplitude at the two speeds.
+        out = Of(RoadNoiseRecord(j.value("frequencyMinSpeed", 0.0f), j.value("frequencyMaxSpeed", 0.0f),
+                                 j.value("amplitudeMinSpeed", 0.0f), j.value("amplitudeMaxSpeed", 0.0f),
+                                 j.value("minSpeed", 0.0f), j.value("maxSpeed", 0.0f)));
     } else if (typeId == "MovieVolume" && j.is_array() && j.size() == 2 && j[0].is_string() && j[1].is_number_integer() &&
                j[1].get<int>() >= -128 && j[1].get<int>() <= 127) {
         // Movie name, its volume.

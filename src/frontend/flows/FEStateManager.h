@@ -7,7 +7,7 @@
 
 #include <climits>
 
-#include "sound/SoundPause.h"
+#include "sound/AudioUiInterim.h"
 
 class MenuScreen;
 

@@ -39,6 +39,14 @@ public:
 class FEPostRaceStateManager : public FEInterimFlow {
 public:
     using FEInterimFlow::FEInterimFlow;
+    // Interim: the triggers step the racer the statistics screen shows, as
+    // the flow's statistics states will.
+    void HandleLTrigger() override { StepStatsRacer(-1); }
+    void HandleRTrigger() override { StepStatsRacer(1); }
+    int mPlayerNumber = 0;
+
+private:
+    void StepStatsRacer(int step);
 };
 
 class FEMoviesStateManager : public FEInterimFlow {

@@ -6,7 +6,7 @@
 #include "fyt/fytaux/CoreImpl.h"
 #include "fyt/fytaux/IString.h"
 #include "fyt/fytaux/ITexture.h"
-#include "fyt/fytaux/RenderMetricsInterim.h"
+#include "fyt/fytaux/RenderMetrics.h"
 #include "fyt/render/FytRenderInfo.h"
 #include "fyt/render/FytTextFormat.h"
 #include "fyt/value/FytExtObject.h"

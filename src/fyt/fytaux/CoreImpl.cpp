@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "fyt/fytaux/AnimationTargetImpl.h"
-#include "fyt/fytaux/RenderMetricsInterim.h"
+#include "fyt/fytaux/RenderMetrics.h"
 
 namespace Qx::fytaux::runtime {
 

@@ -9,6 +9,7 @@
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/render/FytRenderList.h"
 #include "fyt/render/FytRenderTreeManager.h"
+#include "fyt/value/FytMovieClipLoader.h"
 
 FytFile* FytFile::Create(const char* name)
 {
@@ -48,17 +49,23 @@ bool FytFile::isFileImported(const FytFile* file) const
     return false;
 }
 
-void (*gpfnFytInterimMovieClipLoaderNotify)(FytMovieClipLoader*, long) = nullptr;
-
-// Interim: the watcher is not a script value yet, so it holds no reference.
-void FytFile::SetMovieClipLoader(FytMovieClipLoader* loader) { mMovieClipLoader = loader; }
+void FytFile::SetMovieClipLoader(FytMovieClipLoader* loader)
+{
+    FytMovieClipLoader* old = mMovieClipLoader;
+    FytSafeAddRef(loader);
+    mMovieClipLoader = loader;
+    FytSafeRelease(old);
+}
 
 void FytFile::NotifyMovieClipLoader(long notification)
 {
     FytMovieClipLoader* watcher = mMovieClipLoader;
     if (!watcher) return;
+    // The watcher lives through its listeners' calls even once detached.
+    watcher->AddRef();
     if (notification == 2 || notification == 3) SetMovieClipLoader(nullptr);
-    if (gpfnFytInterimMovieClipLoaderNotify) gpfnFytInterimMovieClipLoaderNotify(watcher, notification);
+    watcher->NotifyListeners(mName, notification);
+    watcher->Release();
 }
 
 void FytSharedPtrLastRelease(FytFile* file) { FytRenderList::Destroy(file); }

@@ -37,6 +37,7 @@ public:
     FytCharacter* FindExport(const char* name) const;
     // Whether one of this movie's imports names that file.
     bool isFileImported(const FytFile* file) const;
+    // The watcher holds one reference while it watches.
     void SetMovieClipLoader(FytMovieClipLoader* loader);
     // 0 load start, 1 load complete, 2 load init, 3 load error; 2 and 3 detach the watcher.
     void NotifyMovieClipLoader(long notification);
@@ -87,6 +88,13 @@ public:
 FytLoader& FytSimulationLoader();
 // A destroyed file leaves every loader's list.
 void FytLoaderForgetFile(FytFile* file);
+// The listed file whose movie has that main character, or null.
+FytFile* FytLoaderFindMovie(const FytCharacterAnimation* main);
+// A script loader that goes watches no file any more.
+void FytLoaderForgetMovieClipLoader(FytMovieClipLoader* loader);
+// Offers the loaders that files watch to the collector: a loader is kept
+// while a file it watches loads, even when no script holds it.
+void FytLoaderRegisterReferences();
 
 // A request to show a movie in a clip.
 struct FytLinkerThingy : FytSharedPtrRefCount {
@@ -133,9 +141,6 @@ private:
 // handle of the movie's assets. Null data reports a failed read.
 void FytCompleteAnimationAsyncLoad(FytSharedPtr<FytFile> file, void* pFytData, void* pConstTable, void* pUserData);
 void GlobalNotificationFunction(FytFile* file);
-// Interim: the script MovieClipLoader is not built; a file's watcher hears its
-// notifications through this hook when one is installed.
-extern void (*gpfnFytInterimMovieClipLoaderNotify)(FytMovieClipLoader* loader, long notification);
 
 // Movie names compare without regard to case, '\' as '/', after a leading "./" or "x/".
 bool FileNameCompare(const char* a, const char* b);

@@ -8,6 +8,7 @@
 #include "fyt/movie/FytFile.h"
 #include "fyt/movie/FytMovieFormat.h"
 #include "fyt/movie/FytTarget.h"
+#include "fyt/value/FytMovieClipLoader.h"
 
 FytLoader::~FytLoader()
 {
@@ -181,14 +182,53 @@ FytLoader& FytSimulationLoader()
     return FytSpareLoader();
 }
 
-void FytLoaderForgetFile(FytFile* file)
+// Every loader a file can be listed in.
+template <class F> static void FytForEachLoader(F&& f)
 {
     for (FytTarget* t = gpDefaultTarget; t; t = t->mpNext)
-        if (t->mpLoader) t->mpLoader->Invalidate(file);
+        if (t->mpLoader) f(*t->mpLoader);
     // A target being destroyed has left the chain but is still the simulation target.
     if (FytTarget* t = FytTarget::GetTargetSim())
-        if (t->mpLoader) t->mpLoader->Invalidate(file);
-    FytSpareLoader().Invalidate(file);
+        if (t->mpLoader) f(*t->mpLoader);
+    f(FytSpareLoader());
+}
+
+void FytLoaderForgetFile(FytFile* file)
+{
+    FytForEachLoader([file](FytLoader& loader) { loader.Invalidate(file); });
+}
+
+FytFile* FytLoaderFindMovie(const FytCharacterAnimation* main)
+{
+    FytFile* found = nullptr;
+    if (!main) return nullptr;
+    FytForEachLoader([&found, main](FytLoader& loader) {
+        for (FytLoader::Node* n = loader.mFiles; n && !found; n = n->next)
+            if (n->file && n->file->GetMainCharacter() == main) found = n->file;
+    });
+    return found;
+}
+
+void FytLoaderForgetMovieClipLoader(FytMovieClipLoader* watcher)
+{
+    FytForEachLoader([watcher](FytLoader& loader) {
+        for (FytLoader::Node* n = loader.mFiles; n; n = n->next)
+            if (n->file && n->file->mMovieClipLoader == watcher) n->file->SetMovieClipLoader(nullptr);
+    });
+}
+
+void FytLoaderRegisterReferences()
+{
+    FytForEachLoader([](FytLoader& loader) {
+        for (FytLoader::Node* n = loader.mFiles; n; n = n->next) {
+            FytFile* file = n->file;
+            if (!file || !file->mMovieClipLoader) continue;
+            FytValue* v = file->mMovieClipLoader;
+            FytRegisterReference(nullptr, v, "FytFile::mMovieClipLoader", 0);
+            // A pass that took the loader away leaves the file unwatched.
+            file->mMovieClipLoader = v && v->isKind(FytVFT_MovieClipLoader) ? static_cast<FytMovieClipLoader*>(v) : nullptr;
+        }
+    });
 }
 
 void FytCompleteAnimationAsyncLoad(FytSharedPtr<FytFile> file, void* pFytData, void* pConstTable, void* pUserData)

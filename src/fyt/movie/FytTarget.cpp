@@ -66,6 +66,7 @@ void FytTarget::Shutdown()
     // and render tree, although the target has left the chain.
     FytTarget* previous = gpCurrentTargetSim;
     gpCurrentTargetSim = gpCurrentTargetRender = this;
+    const bool wasStopped = FytRenderList::IsStopped();
     FytRenderList::Stop();
     FytActionInterpreter& in = gFytActionInterpreter;
     const bool wasShutDown = in.bShutDown;
@@ -82,6 +83,7 @@ void FytTarget::Shutdown()
     FytPoolFree(mpPool);
     in.bShutDown = wasShutDown;
     FytRenderList::Stop();
+    if (!wasStopped) FytRenderList::Restart();
     if (previous == this) previous = mpNext;
     gpCurrentTargetSim = gpCurrentTargetRender = previous;
 }

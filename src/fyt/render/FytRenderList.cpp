@@ -364,6 +364,13 @@ void FytRenderList::Stop()
     if (gpRenderListSet) gpRenderListSet->Stop();
 }
 
+bool FytRenderList::IsStopped() { return gpRenderListSet && gpRenderListSet->mbStop; }
+
+void FytRenderList::Restart()
+{
+    if (gpRenderListSet) gpRenderListSet->mbStop = false;
+}
+
 void FytRenderList::Shutdown()
 {
     gRenderListLock.Lock();

@@ -129,6 +129,10 @@ void StartRender();
 void Render(unsigned levelMask);
 void EndRender();
 void Stop();
+bool IsStopped();
+// Records again after a stop. The set serves every target, so a target that
+// goes stops it only while it goes (the others draw on).
+void Restart();
 void Shutdown();
 // The deletion of a movie file whose last reference went: at once, or when
 // the buffers no longer draw its geometry.

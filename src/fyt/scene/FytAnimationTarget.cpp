@@ -296,7 +296,7 @@ void FytAnimationTarget::TickNewInsts()
         if (clip->GetKind() == FytCharacterType_Button) {
             auto* button = static_cast<FytCharacterButtonInst*>(clip->GetCharacterInst());
             if (button->mnState == FytCharacterButtonInst::FytCharacterButtonRecordState_None)
-                button->mnState = FytCharacterButtonInst::FytCharacterButtonRecordState_Up;
+                clip->gotoState(FytCharacterButtonInst::FytCharacterButtonRecordState_Up);
         } else if (clip->IsSpriteInst() && clip->GetSpriteInstBase()->mnFrame == -1) {
             clip->tick();
         }

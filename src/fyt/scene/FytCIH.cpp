@@ -5,7 +5,6 @@
 #include <cfloat>
 
 #include "fyt/FytPool.h"
-#include "fyt/FytInterim.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/render/FytRenderingContext.h"
 #include "fyt/scene/FytCharacterInst.h"
@@ -266,6 +265,14 @@ void FytCIH::EnsureStringAllocated(FytCIH* field, FytCIH*)
     text->mfTextWidth = measures.fTextWidth;
     text->mfTextHeight = measures.fTextHeight;
     text->mfLength = measures.fLength;
+}
+
+void FytRegisterClip(const FytValue* owner, FytCIH*& clip, const char* name)
+{
+    if (!clip) return;
+    FytValue* v = clip;
+    FytRegisterReference(owner, v, name, 1);
+    clip = static_cast<FytCIH*>(v);
 }
 
 FytValue* FytCIHGetParent(const FytValue* clip)

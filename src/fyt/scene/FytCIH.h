@@ -163,6 +163,8 @@ public:
     bool GetDirty() const { return Bit(kDirty); }
     void SetDirtyState(bool dirty, bool propagate);
     bool GetASChange() const { return Bit(kASChange); }
+    // A script changed the clip: the timeline leaves what it changed alone.
+    void SetASChange(bool b) { SetBit(kASChange, b); }
     bool GetHasBlendMode() const { return Bit(kHasBlendMode); }
     void SetHasBlendMode(bool b) { SetBit(kHasBlendMode, b); }
     bool GetHasFilters() const { return Bit(kHasFilters); }
@@ -232,3 +234,7 @@ void getName(FytCIH* clip, QxStringC& out);
 void getName2(FytCIH* clip, QxStringC& out);
 // The text a clip converts to: its path, or what kind of placement it is.
 void FytCIHToString(const FytValue* clip, QxStringC& out);
+// A clip's parent clip, or null.
+FytValue* FytCIHGetParent(const FytValue* clip);
+// Offers a clip field to the collector as a value slot; it stays a clip.
+void FytRegisterClip(const FytValue* owner, FytCIH*& clip, const char* name);

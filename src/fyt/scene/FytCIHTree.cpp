@@ -5,7 +5,6 @@
 #include "fyt/movie/FytTarget.h"
 #include "fyt/FytActionInterpreter.h"
 #include "fyt/FytMemoryMetrics.h"
-#include "fyt/FytInterim.h"
 #include "fyt/FytUserFunctions.h"
 #include "fyt/movie/FytFile.h"
 #include "fyt/scene/FytCIH.h"

@@ -252,8 +252,8 @@ void FytDisplayList::instantiateCharacter(int depth, FytCharacter* character, co
     if (fresh && item && item->GetCharacter() != character) item->SetCharacter(character);
     // A clip depth past the 16 bits keeps masking everything above, rather than wrapping to "nothing".
     if (item) item->SetClipDepth(static_cast<int16_t>(clipDepth < -1 ? -1 : clipDepth > 32767 ? 32767 : clipDepth));
-    if (clip->GetKind() == FytCharacterType_Button)
-        static_cast<FytCharacterButtonInst*>(inst)->mnState = FytCharacterButtonInst::FytCharacterButtonRecordState_Up;
+    // Its Up records are placed now, so the button shows from the frame it is placed in.
+    if (clip->GetKind() == FytCharacterType_Button) clip->gotoState(FytCharacterButtonInst::FytCharacterButtonRecordState_Up);
     *out = clip;
     *isNew = fresh ? 1 : 0;
 }

@@ -4,17 +4,21 @@
 #include "fyt/scene/FytCIH.h"
 #include "fyt/scene/FytCharacterInst.h"
 #include "fyt/script/FytCallStack.h"
-#include "fyt/script/FytCreateObjectInterim.h"
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytScriptOps.h"
 #include "fyt/value/FytArray.h"
 #include "fyt/value/FytBuiltIns.h"
+#include "fyt/value/FytDate.h"
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytLoadVars.h"
 #include "fyt/value/FytMovieClip.h"
+#include "fyt/value/FytMovieClipLoader.h"
 #include "fyt/value/FytPrimitives.h"
+#include "fyt/value/FytScriptColour.h"
+#include "fyt/value/FytSound.h"
 #include "fyt/value/FytString.h"
 #include "fyt/value/FytStringObject.h"
+#include "fyt/value/FytXml.h"
 #include "fyt/render/FytTextFormat.h"
 
 namespace {
@@ -77,8 +81,21 @@ FytValue* MakeArray(int nParams)
     return array;
 }
 
-FytValue* MakeInstance(const QxStringC& name, FytValue* context, int nParams)
+// Color binds the clip its argument names; a text is a path from the context.
+FytValue* MakeColour(FytValue* context, FytValue* with, int nParams)
 {
+    FytValue* target = nParams > 0 ? NewArgument(nParams, 0) : nullptr;
+    if (target && target->isString()) {
+        QxStringC path;
+        target->toString(path);
+        target = gFytActionInterpreter.getObject(context, with, &path);
+    }
+    return new FytScriptColour(target);
+}
+
+FytValue* MakeInstance(const QxStringC& name, FytValue* context, FytValue* with, int nParams)
+{
+    if (name.EqualNoCase("Sound")) return new FytSound(context);
     if (name.EqualNoCase("Array")) return MakeArray(nParams);
     if (name.EqualNoCase("String")) {
         FytValue* text = FytString::Create();
@@ -94,10 +111,17 @@ FytValue* MakeInstance(const QxStringC& name, FytValue* context, int nParams)
                                  IntegerArg(nParams, 9, -1), IntegerArg(nParams, 10, -1), IntegerArg(nParams, 11, -1),
                                  IntegerArg(nParams, 12, -1));
     }
+    if (name.EqualNoCase("Date")) {
+        return new FytDate(IntegerArg(nParams, 0, -1), IntegerArg(nParams, 1, -1), IntegerArg(nParams, 2, -1),
+                           IntegerArg(nParams, 3, -1), IntegerArg(nParams, 4, -1), IntegerArg(nParams, 5, -1),
+                           IntegerArg(nParams, 6, -1));
+    }
+    if (name.EqualNoCase("Color")) return MakeColour(context, with, nParams);
     if (name.EqualNoCase("MovieClip")) return new FytMovieClip();
+    if (name.EqualNoCase("MovieClipLoader")) return new FytMovieClipLoader();
+    if (name.EqualNoCase("XML")) return new FytXml(nParams == 1 ? NewArgument(nParams, 0) : nullptr);
     if (name.EqualNoCase("LoadVars")) return new FytLoadVars();
     if (name.EqualNoCase("Error")) return nParams == 1 ? new FytError(NewArgument(nParams, 0)) : new FytError();
-    if (FytValue* v = FytInterimCreateClassInstance(name, context, nParams)) return v;
     return new FytObject(FytVFT_Object, 8);
 }
 
@@ -191,7 +215,7 @@ FytValue* _createObject(FytValue* pCurrentContext, FytValue* pWith, const QxStri
         return nullptr;
     }
 
-    FytValue* instance = MakeInstance(*szObject, pCurrentContext, nParams);
+    FytValue* instance = MakeInstance(*szObject, pCurrentContext, pWith, nParams);
     if (!instance) {
         if (in.stackCount() >= nParams) in.stackSafePop(nParams);
         return nullptr;

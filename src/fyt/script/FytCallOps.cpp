@@ -1,6 +1,5 @@
 // The opcodes that define and call functions, construct objects and build the
 // class model: extends, instanceof, casts and interfaces.
-#include "fyt/FytInterim.h"
 #include "fyt/movie/FytActions.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/script/FytCallStack.h"

@@ -1,7 +1,6 @@
 #include "fyt/movie/FytTarget.h"
 #include "fyt/script/FytScriptFunction.h"
 
-#include "fyt/FytInterim.h"
 #include "fyt/FytPool.h"
 #include "fyt/movie/FytActions.h"
 #include "fyt/scene/FytCIH.h"
@@ -19,15 +18,6 @@ namespace {
 constexpr long kFunctionHashSize = 8;
 constexpr long kDefaultFrameStackSize = 4;
 constexpr int kMaxScopeDepth = 1024;  // a scope cycle ends the walk
-
-// The slot of a clip field, offered to the collector as a value slot.
-void RegisterClip(const FytValue* owner, FytCIH*& clip, const char* name)
-{
-    if (!clip) return;
-    FytValue* v = clip;
-    FytRegisterReference(owner, v, name, 1);
-    clip = static_cast<FytCIH*>(v);
-}
 
 FytValue* LookUpOn(FytValue* where, const QxStringC& name)
 {
@@ -160,8 +150,8 @@ void FytScriptFunctionBase::RegisterReferences()
         FytRegisterReference(this, v, "ParentScope", 0);
         mpCreatorScope = v && v->getVtblIndex() == FytVFT_FrameStack ? static_cast<FytFrameStack*>(v) : nullptr;
     }
-    RegisterClip(this, mpCIH, "CIH");
-    RegisterClip(this, mpParentAnim, "ParentAnim");
+    FytRegisterClip(this, mpCIH, "CIH");
+    FytRegisterClip(this, mpParentAnim, "ParentAnim");
 }
 
 void FytScriptFunctionBase::SetupBeforeExecution(_FytScriptFunctionState& state, FytValue*, FytValue*, FytValue*)

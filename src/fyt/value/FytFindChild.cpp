@@ -6,7 +6,6 @@
 #include "fyt/movie/FytTarget.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/FytActionInterpreter.h"
-#include "fyt/FytInterim.h"
 #include "fyt/script/FytScriptFunction.h"
 #include "fyt/script/FytObjectIndex.h"
 #include "fyt/value/FytBuiltIns.h"

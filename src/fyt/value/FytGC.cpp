@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "fyt/FytInterim.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
 #include "fyt/scene/FytAnimationTarget.h"

@@ -51,5 +51,5 @@ FytValue* FytStage::objectMemberLookup(FytValue*, const QxStringC* name) const
     }
 }
 
-// The stage's listener methods are made by the stage's own part; only their cache is cleaned here.
+// The stage serves no listener methods (its lookup answers null for them); their cache is cleaned all the same.
 void FytStage::CleanNativeFunctions() { FytCleanCachedMethods(kStageMethods, std::size(kStageMethods)); }

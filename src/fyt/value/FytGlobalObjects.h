@@ -73,9 +73,36 @@ public:
     static FytNativeFunction *psMethod_addListener, *psMethod_removeListener;
 };
 
+// The runtime's utilities for UI scripts: number formatting, replace, trim,
+// array search and count.
 class FytUtil : public FytGlobalObjectBase {
 public:
+    enum Trim { LEFT = 0, RIGHT = 1, BOTH = 2 };
+
     FytUtil() : FytGlobalObjectBase(FytVFT_FytUtil, 8) {}
+    FytValue* objectMemberLookup(FytValue* context, const QxStringC* name) const override;
+    static void CleanNativeFunctions();
+
+    // Writes the value with `decimals` digits after the point and, from
+    // `minimumCommaSize` (3 or more) integer digits on, "," between each group
+    // of three. False, with nothing usable written, when the text would not
+    // fit in its 256 bytes.
+    static bool formatNumber(float value, int decimals, int minimumCommaSize, char* text);
+
+    static FytValue* sMethod_formatNumberString(FytValue* self, int nArgs);
+    static FytValue* sMethod_replaceString(FytValue* self, int nArgs);
+    static FytValue* sMethod_trimString(FytValue* self, int nArgs);
+    static FytValue* sMethod_trimLeftString(FytValue* self, int nArgs);
+    static FytValue* sMethod_trimRightString(FytValue* self, int nArgs);
+    static FytValue* sMethod_searchArray(FytValue* self, int nArgs);
+    static FytValue* sMethod_reverseSearchArray(FytValue* self, int nArgs);
+    static FytValue* sMethod_countArray(FytValue* self, int nArgs);
+
+    static FytNativeFunction *psMethod_formatNumberString, *psMethod_replaceString, *psMethod_trimString,
+        *psMethod_trimLeftString, *psMethod_trimRightString, *psMethod_searchArray, *psMethod_reverseSearchArray,
+        *psMethod_countArray;
+
+    static constexpr unsigned kFormatTextSize = 256;
 };
 
 class FytGlobal : public FytGlobalObjectBase {

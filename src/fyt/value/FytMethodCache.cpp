@@ -76,6 +76,19 @@ const FytMemberIndexEntry kStageMembers[] = {
     {"align", 1}, {"height", 2}, {"width", 3}, {"scaleMode", 4}, {"addListener", 100}, {"removeListener", 101},
 };
 
+const FytMemberIndexEntry kSoundMembers[] = {{"attachSound", 1}, {"start", 2}, {"stop", 3}};
+
+const FytMemberIndexEntry kXmlMembers[] = {
+    {"appendChild", 1},     {"attributes", 2},      {"childNodes", 3},      {"cloneNode", 4},
+    {"firstChild", 5},      {"hasChildNodes", 6},   {"insertBefore", 7},    {"lastChild", 8},
+    {"nextSibling", 9},     {"nodeName", 10},       {"nodeType", 11},       {"nodeValue", 12},
+    {"parentNode", 13},     {"previousSibling", 14}, {"removeNode", 15},    {"toString", 16},
+    {"contentType", 100},   {"createElement", 101}, {"createTextNode", 102}, {"docTypeDecl", 103},
+    {"getBytesTotal", 104}, {"getBytesLoaded", 105}, {"ignoreWhite", 106},  {"load", 107},
+    {"loaded", 108},        {"parseXml", 109},      {"send", 110},          {"sendAndLoad", 111},
+    {"status", 112},
+};
+
 }  // namespace
 
 #define FYT_DEFINE_MEMBER_INDEX(Name, table)                                                                         \
@@ -88,3 +101,13 @@ FYT_DEFINE_MEMBER_INDEX(MathMembersIndex, kMathMembers)
 FYT_DEFINE_MEMBER_INDEX(KeyMembersIndex, kKeyMembers)
 FYT_DEFINE_MEMBER_INDEX(LoadVarsMembersIndex, kLoadVarsMembers)
 FYT_DEFINE_MEMBER_INDEX(StageMembersIndex, kStageMembers)
+FYT_DEFINE_MEMBER_INDEX(SoundMembersIndex, kSoundMembers)
+FYT_DEFINE_MEMBER_INDEX(XmlMemberIndex, kXmlMembers)
+
+FytNativeFunction* FytGetCachedMethodByName(const FytCachedMethod* table, std::size_t n, const QxStringC* name)
+{
+    if (!name) return nullptr;
+    for (std::size_t i = 0; i < n; ++i)
+        if (*name == table[i].name) return FytGetCachedMethod(table[i]);
+    return nullptr;
+}

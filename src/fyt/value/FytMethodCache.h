@@ -41,6 +41,8 @@ FYT_DECLARE_MEMBER_INDEX(MathMembersIndex)
 FYT_DECLARE_MEMBER_INDEX(KeyMembersIndex)
 FYT_DECLARE_MEMBER_INDEX(LoadVarsMembersIndex)
 FYT_DECLARE_MEMBER_INDEX(StageMembersIndex)
+FYT_DECLARE_MEMBER_INDEX(SoundMembersIndex)
+FYT_DECLARE_MEMBER_INDEX(XmlMemberIndex)
 
 // The code of a name in an index, 0 when it is no member.
 template <class Index> int FytMemberCode(const QxStringC* name)
@@ -48,3 +50,7 @@ template <class Index> int FytMemberCode(const QxStringC* name)
     const FytMemberIndexEntry* e = name ? Index::in_word_set(name->c_str(), name->Size()) : nullptr;
     return e ? e->code : 0;
 }
+
+// The method of a table with exactly that name (case-sensitive), made on
+// first use; null when the table has no such name.
+FytNativeFunction* FytGetCachedMethodByName(const FytCachedMethod* table, std::size_t n, const QxStringC* name);

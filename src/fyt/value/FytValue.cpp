@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fyt/FytInterim.h"
+#include "fyt/value/FytDate.h"
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytPrimitives.h"
 #include "fyt/value/FytStringObject.h"
@@ -349,7 +349,7 @@ void FytValue::toString(QxStringC& out) const
     case FytVFT_TextFormat:
     case FytVFT_Stage: out = "[object Object]"; return;
     case FytVFT_Prototype: out = "[object (prototype)]"; return;
-    case FytVFT_Date: FytDateToString(this, out); return;
+    case FytVFT_Date: static_cast<const FytDate*>(this)->toString(out); return;
     case FytVFT_MovieClip: out = "[MovieClip]"; return;
     case FytVFT_XmlNode:
     case FytVFT_Xml:

@@ -6,11 +6,16 @@
 #include "fyt/value/FytExtObject.h"
 #include "fyt/scene/FytCIH.h"
 #include "fyt/script/FytScriptFunction.h"
+#include "fyt/value/FytDate.h"
 #include "fyt/value/FytError.h"
 #include "fyt/value/FytGlobalObjects.h"
 #include "fyt/value/FytLoadVars.h"
 #include "fyt/value/FytMovieClip.h"
+#include "fyt/value/FytMovieClipLoader.h"
+#include "fyt/value/FytScriptColour.h"
+#include "fyt/value/FytSound.h"
 #include "fyt/value/FytStringObject.h"
+#include "fyt/value/FytXml.h"
 
 const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     0,                          // xxx
@@ -26,20 +31,20 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     sizeof(FytFrameStack),      // FrameStack
     0,                          // Extern
     sizeof(FytCIH),             // CharacterInstHandle
-    0,                          // Sound
+    sizeof(FytSound),           // Sound
     sizeof(FytArray),           // Array
     sizeof(FytMathObj),         // Math
     sizeof(FytKey),             // Key
     sizeof(FytGlobal),          // Global
-    0,                          // ScriptColour
+    sizeof(FytScriptColour),    // ScriptColour
     sizeof(FytObject),          // Object
     sizeof(FytPrototype),       // Prototype
-    0,                          // Date
+    sizeof(FytDate),            // Date
     sizeof(FytMovieClip),       // MovieClip
     0,                          // Mouse
-    0,                          // XmlNode
-    0,                          // Xml
-    0,                          // XmlAttributes
+    sizeof(FytXmlNode),         // XmlNode
+    sizeof(FytXml),             // Xml
+    sizeof(FytXmlAttributes),   // XmlAttributes
     sizeof(FytLoadVars),        // LoadVars
     sizeof(FytTextFormat),      // TextFormat
     0,                          // Extension: the object's own size
@@ -51,7 +56,7 @@ const uint8_t FytValueSizesByVType[FytVFT_NumVFTs + 1] = {
     sizeof(FytScriptFunction2), // ScriptFunction2
     sizeof(FytScriptFunctionByteCodeBlock),  // ScriptFunctionByteCodeBlock
     sizeof(FytCIHNone),         // CIHNone
-    0,                          // MovieClipLoader
+    sizeof(FytMovieClipLoader), // MovieClipLoader
     sizeof(FytUtil),            // FytUtil
     0,
 };

@@ -17,6 +17,7 @@
 #include "menus/hud/HudTypes.h"
 #include "sound/AudioNis.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 float TWK_CountdownTimeToShowNumbers = 1.0f;
 float TWK_CountdownTimeToShowGo = 2.0f;
@@ -34,7 +35,7 @@ const char* const kTollBoothArms[] = {"EN_TollBoothArm_01", "EN_TollBoothArm_02"
 
 void PlayUISound(eMenuSoundTriggers trigger)
 {
-    if (g_pZubSound != nullptr) g_pZubSound->mAudioUi.PlayUISoundFX(trigger);
+    if (g_pZubSound != nullptr) g_pZubSound->PlayUISoundFX(trigger);
 }
 
 }  // namespace

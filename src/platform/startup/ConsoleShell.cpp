@@ -34,6 +34,7 @@
 #include "render/RenderEngine.h"
 #include "render/RenderServices.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 #include "world/TrackStreamer.h"
 
 s32 g_hio2Initilized = 0;

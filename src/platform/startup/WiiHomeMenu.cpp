@@ -23,6 +23,7 @@
 #include "render/RenderEngine.h"
 #include "render/RenderServices.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubSound.h"
 
 WiiHomeMenu* WiiHomeMenu::mObj = nullptr;
 bool rUrFE = false;
@@ -326,7 +327,7 @@ void WiiHomeMenu::ShowModal() {
     s32 discErrorFrames = g_discErrorFrames;
     bool moviePlaying = gMoviePlayer && gMoviePlayer->IsMoviePlaying();
     if (moviePlaying) gMoviePlayer->Pause();
-    if (g_pZubSound) g_pZubSound->mAudioUi.PlayUISoundFX(UISND_COMMON_TEXTDRAW_STOP);
+    if (g_pZubSound) g_pZubSound->PlayUISoundFX(UISND_COMMON_TEXTDRAW_STOP);
     zyl::Audio::SoundPause::Instance().Pause(ePAUSE_ERROR, "Home menu");
     for (int i = 0; i < WPAD_MAX_CONTROLLERS; ++i) KPADEnableDPD(i);
     HBMInit();

@@ -12,7 +12,7 @@
 #include "audio/product/AudioAssert.h"
 #include "audio/product/AudioCore.h"
 #include "audio/product/QvPatchManager.h"
-#include "sound/voice/AudioCoreInterim.h"
+#include "sound/ZubSound.h"
 #include "sound/voice/VoiceBuilderPatches.h"
 
 namespace zyl { namespace Audio {
@@ -22,7 +22,7 @@ using VoiceBuilder::DefaultQumsHwSamplePlayer_Patch;
 
 HwSamplePlayer* HwSamplePlayer::CreateDefaultPlayer(const PlayerCreateParams& params)
 {
-    QvPatchManager* manager = gpAudioCoreInterim->GetPatchMan();
+    QvPatchManager* manager = GetSoundAudioCore()->GetPatchMan();
     auto* patch = QvPatchManager::Create<DefaultQumsHwSamplePlayer_Patch>();
     ZYL_AUDIO_ASSERT(patch != nullptr, "pPatch", "HwSamplePlayer");
     manager->InitializePatch(patch);
@@ -64,12 +64,12 @@ float HwSamplePlayer::PlayImp(const void* sample, const char* streamPath, int st
     // Hardware voices play RAM samples only.
     ZYL_AUDIO_ASSERT(streamPath == nullptr, "pStreamFilePath == NULL", "HwSamplePlayer");
     ZYL_AUDIO_ASSERT(streamOffset == 0, "streamFileOffset == 0", "HwSamplePlayer");
-    return gpAudioCoreInterim->HwPlayerPlay(mpHwPlayer, sample, false);
+    return GetSoundAudioCore()->HwPlayerPlay(mpHwPlayer, sample, false);
 }
 
 void HwSamplePlayer::Release()
 {
-    gpAudioCoreInterim->HwPlayerStop(mpHwPlayer, false);
+    GetSoundAudioCore()->HwPlayerStop(mpHwPlayer, false);
     UpdateExpellReason(mpVoice);
     ReleaseCommon();
 }

@@ -8,7 +8,7 @@
 #include "audio/product/QvPatchManager.h"
 #include "audio/sndplayer/SndPlayer1.h"
 #include "core/memory/MemoryOperators.h"
-#include "sound/voice/AudioCoreInterim.h"
+#include "sound/ZubSound.h"
 #include "sound/voice/VoiceBuilderPatches.h"
 
 namespace zyl { namespace Audio {
@@ -19,7 +19,7 @@ using VoiceBuilder::SplicerHw_Patch;
 
 HwSplicerVoice::HwSplicerVoice() : WiiVoice(eSubSystem_Splicer, eVoiceType_Hw, false, -1), mpPatch(nullptr)
 {
-    QvPatchManager* manager = gpAudioCoreInterim->GetPatchMan();
+    QvPatchManager* manager = GetSoundAudioCore()->GetPatchMan();
     mpPatch = QvPatchManager::Create<SplicerHw_Patch>();
     SPLICER_VOICE_ASSERT(mpPatch != nullptr, "mpPatch");
     manager->InitializePatch(mpPatch);
@@ -40,13 +40,13 @@ void HwSplicerVoice::Play(void* sample, const float, void* seekTable)
     SPLICER_VOICE_ASSERT(nNumChannels == 1, "nNumChannels == 1");
     SPLICER_VOICE_ASSERT(fileInfo.codec == qv::audio::core::SNDPLAYER_CODEC_GCADPCM,
                          "fileInfo.codec == qv::audio::core::SNDPLAYER_CODEC_GCADPCM");
-    gpAudioCoreInterim->HwPlayerPlay(mpPatch->mSplicerHwVoice.GetHwPlayerPlugin(), sample, true);
+    GetSoundAudioCore()->HwPlayerPlay(mpPatch->mSplicerHwVoice.GetHwPlayerPlugin(), sample, true);
 }
 
 void HwSplicerVoice::Stop()
 {
     SPLICER_VOICE_ASSERT(mpPatch != nullptr, "mpPatch");
-    gpAudioCoreInterim->HwPlayerStop(mpPatch->mSplicerHwVoice.GetHwPlayerPlugin(), true);
+    GetSoundAudioCore()->HwPlayerStop(mpPatch->mSplicerHwVoice.GetHwPlayerPlugin(), true);
 }
 
 bool HwSplicerVoice::IsPlaying() const

@@ -7,7 +7,7 @@
 #include "audio/product/AudioCore.h"
 #include "audio/product/QvPatchManager.h"
 #include "audio/sndplayer/SndPlayer1.h"
-#include "sound/voice/AudioCoreInterim.h"
+#include "sound/ZubSound.h"
 #include "sound/voice/VoiceBuilderPatches.h"
 #include "sound/voice/ZylPathVoiceFactory.h"
 
@@ -40,8 +40,8 @@ bool MusicPathVoice::Initialize(void* data, int requests)
     mRefCount = 1;
     qv::audio::core::SndPlayer1::FileInfo info{};
     qv::audio::core::SndPlayer1::GetFileInfo(data, &info);
-    ZYL_AUDIO_ASSERT(gpAudioCoreInterim != nullptr, "AudioCore", "MusicPathVoice");
-    QvPatchManager* manager = gpAudioCoreInterim->GetPatchMan();
+    ZYL_AUDIO_ASSERT(GetSoundAudioCore() != nullptr, "AudioCore", "MusicPathVoice");
+    QvPatchManager* manager = GetSoundAudioCore()->GetPatchMan();
     mpPatch = QvPatchManager::Create<Music_Patch>();
     ZYL_AUDIO_ASSERT(mpPatch != nullptr, "mpPatch", "MusicPathVoice");
     manager->InitializePatch(mpPatch);
@@ -112,7 +112,7 @@ float MusicPathVoice::Play(double starttime, double streamoffset, void* ramdata,
     params.streamFilePath = streampath;
     params.streamFileOffset = streamoffset;
     params.streamGuid = streamguid;
-    return gpAudioCoreInterim->SndPlayer1Play(Patch()->mMusicVoice.GetSndPlayer1Plugin(), params, false);
+    return GetSoundAudioCore()->SndPlayer1Play(Patch()->mMusicVoice.GetSndPlayer1Plugin(), params, false);
 }
 
 void MusicPathVoice::StopPlaying()

@@ -6,6 +6,7 @@
 #include "audio/product/AudioAssert.h"
 #include "main/BlockingTask.h"
 #include "platform/gamefile/bFile.h"
+#include "sound/ZubSound.h"
 #include "sound/voice/StreamFilePlayer.h"
 
 namespace zyl { namespace Audio {
@@ -79,6 +80,8 @@ RcmpPlayerFactory& RcmpPlayerFactory::Instance()
     static RcmpPlayerFactory factory;
     return factory;
 }
+
+bool RcmpPlayerFactory::IsAudioInitialized() { return g_pZubSound != nullptr && g_pZubSound->mbDriverInitialized; }
 
 AudioPlayer* RcmpPlayerFactory::CreateAudioPlayer()
 {

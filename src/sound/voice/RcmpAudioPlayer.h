@@ -57,11 +57,8 @@ class RcmpPlayerFactory : public AudioPlayerFactory {
 public:
     static RcmpPlayerFactory& Instance();
 
-    // Whether the sound driver started. Interim: the sound system root that
-    // owns that flag is not built; its owner (or a test) sets it here.
-    static inline bool sbDriverInitializedInterim = false;
-
-    bool IsAudioInitialized() override { return sbDriverInitializedInterim; }
+    // Whether the sound system's driver started.
+    bool IsAudioInitialized() override;
     AudioPlayer* CreateAudioPlayer() override;
     // The player must be released first.
     void Release() override;

@@ -10,7 +10,7 @@
 #include "audio/product/AudioCore.h"
 #include "audio/product/QvPatchManager.h"
 #include "platform/gamefile/bFile.h"
-#include "sound/voice/AudioCoreInterim.h"
+#include "sound/ZubSound.h"
 #include "sound/voice/VoiceBuilderPatches.h"
 
 namespace zyl { namespace Audio {
@@ -24,8 +24,8 @@ constexpr double kQueuedStartDelay = 1000000.0;
 
 AudioCore* Core()
 {
-    ZYL_AUDIO_ASSERT(gpAudioCoreInterim != nullptr, "AudioCore", "StreamFilePlayer");
-    return gpAudioCoreInterim;
+    ZYL_AUDIO_ASSERT(GetSoundAudioCore() != nullptr, "AudioCore", "StreamFilePlayer");
+    return GetSoundAudioCore();
 }
 
 }  // namespace

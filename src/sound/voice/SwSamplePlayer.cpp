@@ -14,7 +14,7 @@
 #include "audio/product/AudioCore.h"
 #include "audio/product/QvPatchManager.h"
 #include "audio/sndplayer/SndPlayer1.h"
-#include "sound/voice/AudioCoreInterim.h"
+#include "sound/ZubSound.h"
 #include "sound/voice/VoiceBuilderPatches.h"
 
 namespace zyl { namespace Audio {
@@ -24,7 +24,7 @@ using VoiceBuilder::DefaultQumsSwSamplePlayer_Patch;
 
 SwSamplePlayer* SwSamplePlayer::CreateDefaultPlayer(const PlayerCreateParams& params)
 {
-    QvPatchManager* manager = gpAudioCoreInterim->GetPatchMan();
+    QvPatchManager* manager = GetSoundAudioCore()->GetPatchMan();
     auto* patch = QvPatchManager::Create<DefaultQumsSwSamplePlayer_Patch>();
     ZYL_AUDIO_ASSERT(patch != nullptr, "pPatch", "SwSamplePlayer");
     manager->InitializePatch(patch);
@@ -76,8 +76,8 @@ float SwSamplePlayer::PlayImp(const void* sample, const char* streamPath, int st
     params.pRamData = sample;
     params.streamFilePath = streamPath;
     params.streamFileOffset = double(streamOffset);
-    params.streamGuid = gpAudioCoreInterim->mQumsPoolGuid;
-    return gpAudioCoreInterim->SndPlayer1Play(mpSndPlayer, params, false);
+    params.streamGuid = GetSoundAudioCore()->mQumsPoolGuid;
+    return GetSoundAudioCore()->SndPlayer1Play(mpSndPlayer, params, false);
 }
 
 void SwSamplePlayer::Release()

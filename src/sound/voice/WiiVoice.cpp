@@ -2,6 +2,7 @@
 
 #include "audio/core/Voice.h"
 #include "core/Korb.hpp"
+#include "sound/ZubSound.h"
 #include "sound/voice/VoiceStatistics.h"
 
 namespace zyl { namespace Audio {
@@ -11,7 +12,7 @@ WiiVoice::WiiVoice(eSubSystem subsystem, eVoiceType type, bool hasStream, int cu
       mSubsystem(subsystem),
       mVoiceType(type),
       mCustomPlayerId(customPlayerId),
-      mpLoopback(spLoopbackInterim)
+      mpLoopback(g_pZubSound != nullptr ? g_pZubSound->mpVoiceLoopback : nullptr)
 {
     if (mpLoopback) {
         mpLoopback->mVoiceStats.AddVoice(this);

@@ -34,10 +34,6 @@ public:
     void UpdateExpellReason(const qv::audio::core::Voice* voice);
     bool IsDropped() const;
 
-    // The loopback voices report to. Interim: the sound system root that
-    // owns it is not built; its owner (or a test) sets it here.
-    static inline VoiceLoopback* spLoopbackInterim = nullptr;
-
     eExpelReason mExpelReason = eExpelReason_NotSet;
     bool mbHasStream;
     eSubSystem mSubsystem;

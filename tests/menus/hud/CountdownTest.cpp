@@ -15,6 +15,7 @@
 #include "menus/hud/Countdown.h"
 #include "sound/AudioNis.h"
 #include "sound/SoundPause.h"
+#include "support/TestSound.h"
 #include "support/ScriptTestSupport.h"
 
 namespace {
@@ -47,7 +48,6 @@ std::vector<fng::Object> CountdownObjects()
 struct CountdownTest : PackageFixture {
     CountdownTest()
     {
-        ZubSound::Create();
         EventSys::ClearQueues(-1);
         Push("HUD_Count", CountdownObjects());
         // Made before the package was pushed: it finds its objects again, as for a new HUD.
@@ -96,6 +96,7 @@ struct CountdownTest : PackageFixture {
         countdown.Update(nullptr);
     }
 
+    TestSound mSound;  // the countdown's control state needs a sound system
     Countdown countdown{"HUD_Count.fng", 0};
     Timer mSavedWorld;
 };
@@ -143,13 +144,13 @@ TEST_F(CountdownTest, StepsThroughThreeTwoOneGoAndIdleOnTheWorldClock)
 TEST_F(CountdownTest, HiddenCountdownReleasesTheCarsWithoutPicturesOrCountSounds)
 {
     countdown.BeginCountdown(1);
-    g_pZubSound->mAudioUi.mLastTrigger = UISND_NONE;
+    g_pZubSound->mLastTrigger = UISND_NONE;
     const int streams = zyl::Audio::AudioNis::sCountdownStarts;
     for (float t : {10.0f, 11.0f, 12.0f, 13.0f}) At(t);
     EXPECT_EQ(countdown.mCountdown, 0);
     EXPECT_EQ(Shown(), "GO");  // the authored text, never printed into
     EXPECT_EQ(countdown.pCountdownTexture->Handle, bStringHashUpper("COUNTDOWN_NONE"));
-    EXPECT_EQ(g_pZubSound->mAudioUi.mLastTrigger, UISND_NONE);
+    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_NONE);
     EXPECT_EQ(GameplayCountdownsDone(), 1);
     EXPECT_EQ(ArmTriggers().size(), 8u);
     EXPECT_EQ(zyl::Audio::AudioNis::sCountdownStarts, streams + 1);

@@ -1,0 +1,252 @@
+// The sound system's creation, driver start-up and lookups.
+#include "sound/ZubSound.h"
+
+#include <new>
+
+#include "audio/musicsys/MusicSys.h"
+#include "audio/product/AudioAllocator.h"
+#include "audio/product/AudioCore.h"
+#include "core/Korb.hpp"
+#include "host/os/OSReport.h"
+#include "core/memory/MemoryOperators.h"
+#include "core/memory/XAllocator.h"
+#include "core/qx/IAllocatorAdaptor.h"
+#include "core/random/bRandom.h"
+#include "database/DALManager.h"
+#include "events/messages/Messages.h"
+#include "gameplay/GRaceParameters.h"
+#include "gameplay/GRaceStatus.h"
+#include "main/Startup.h"
+#include "platform/PlenkPrint.h"
+#include "sim/Sim.h"
+#include "sound/CarAttachmentLogicInterim.h"
+#include "sound/CarSoundConnInterim.h"
+#include "sound/LodSettingsInterim.h"
+#include "sound/NIS_RevManager.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/SpeechManager.h"
+#include "sound/ZylSpliceManager.h"
+#include "sound/Zub_CarState.h"
+#include "sound/voice/MasterVoiceImp.h"
+#include "sound/voice/VoiceStatistics.h"
+#include "sound/voice/ZylPatches.h"
+#include "sound/voice/ZylPathVoiceFactory.h"
+#include "sound/voice/ZylSamplePlayerFactory.h"
+
+ZubSound* g_pZubSound = nullptr;
+Qx::Allocator::IAllocator* gPF_MemoryAllocator = nullptr;
+bool PrintAudioWarnings = false;
+int GameFlowSndState[kNumGameFlowSndStates] = {};
+
+namespace {
+
+constexpr int kDalNumLocalRacers = 3009;
+
+// Everything the sound system keeps lives across races.
+template <typename T>
+T* NewAudio(const char* tag)
+{
+    return new (kMemCategory_Audio, tag, 1) T();
+}
+
+Qx::Allocator::ICoreAllocator* CoreAllocator(xcore::MemCategoryID category)
+{
+    return xcore::XAllocator::Get().GetCoreAllocator(category);
+}
+
+// The allocation tag of each manager slot.
+const char* const kManagerTags[eMM_MAX_MAIN_MIXSTATES] = {
+    "SND: CSTATEMGR_MAIN",    "SND: CSTATEMGR_Music",   "SND: CSTATEMGR_PlyrCar",   "SND: CSTATEMGR_AICar",
+    "SND: CSTATEMGR_CarState", "SND: CSTATEMGR_TrafficCar", "SND: CSTATEMGR_ENVIRO", "SND: CSTATEMGR_Collision",
+    "SND: CSTATEMGR_DriveBy", "SND: CSTATEMGR_Truck",   "SND: CSTATEMGR_Pickup",
+};
+
+}  // namespace
+
+ZubSound::ZubSound()
+    : mbDriverInitialized(false), m_ePlayerMixMode(ZUBS3D_SINGLE_PLAYER_MIX), m_eSndGameMode(SND_MODE_NONE),
+      m_prevSndGameMode(SND_MODE_NONE), m_pAudioCore(nullptr), mpSpliceManager(nullptr), m_pMusicSys(nullptr),
+      m_pStateMgr{}, m_restartAnimId(0), mbDoRestartRace(false), mbMusicRestartRaceSignal(false), mbIs321(false),
+      mParloxUpdateCount(0), mbHasStartNewGameOccured(false), mbIsMapInQueuedFileLoad(false), mSoundRandomSeed(0),
+      mbHasStartNewGamePlayBeenProcessed(false), mHasStartLoadFEBeenProcessed(0), mpLodSettings(nullptr),
+      mpCarAttachmentLogic(nullptr), mpSpeechManager(nullptr), mpVoiceLoopback(nullptr), mbAttribsReady(false),
+      mbIsInGame(false), mbAttribsAccessible(false)
+{
+    mpVoiceLoopback = NewAudio<zyl::Audio::VoiceLoopback>("VoicLoopback");
+    mpLodSettings = NewAudio<LodSettings>("LodSettings");
+    mpSpeechManager = NewAudio<zyl::Audio::SpeechManager>("SpeechManager");
+    PRINT_init();
+}
+
+ZubSound::~ZubSound()
+{
+    delete m_pMusicSys;
+    m_pMusicSys = nullptr;
+    if (mpSpliceManager != nullptr) {
+        mpSpliceManager->Destroy();
+        delete mpSpliceManager;
+        mpSpliceManager = nullptr;
+    }
+    delete m_pAudioCore;
+    m_pAudioCore = nullptr;
+    delete g_pNISRevMgr;
+    delete mpLodSettings;
+    delete mpSpeechManager;
+    delete mpVoiceLoopback;
+    mpLodSettings = nullptr;
+    mpSpeechManager = nullptr;
+    mpVoiceLoopback = nullptr;
+    if (g_pZubSound == this) g_pZubSound = nullptr;
+}
+
+void ZubSound::Create()
+{
+    g_pZubSound = NewAudio<ZubSound>("AUD:ZubSound");
+    if (g_pZubSound != nullptr) g_pZubSound->InitializeDriver();
+}
+
+void ZubSound::InitializeDriver()
+{
+    using namespace zyl::Audio;
+    if (!IsSoundEnabled) return;
+    SetPermMemAllocator(CoreAllocator(kMemCategory_Audio));
+    SetTempMemAllocator(CoreAllocator(kMemCategory_AudioTemp));
+    AudioDebug::Initialize();
+
+    ZylPatches patches;
+    MasterVoiceFactoryImp masterVoiceFactory;
+    ZylSamplePlayerFactory& samplePlayerFactory = ZylSamplePlayerFactory::Instance();
+    m_pAudioCore = NewAudio<AudioCore>("AudioCore");
+    m_pAudioCore->InitializeAudioCore(&samplePlayerFactory, &patches, &masterVoiceFactory, PrintAudioWarnings);
+    mbDriverInitialized = true;
+
+    mpSpliceManager = NewAudio<Splicer::ZylSpliceManager>("SpliceManager");
+    mpSpliceManager->Initialize();
+
+    m_pMusicSys = NewAudio<MusicSys>("MusicSys");
+    void* adaptor = operator new(sizeof(Qx::Allocator::IAllocatorAdaptor), kMemCategory_Audio, "IAllocatorAdaptor", 1);
+    gPF_MemoryAllocator = new (adaptor) Qx::Allocator::IAllocatorAdaptor(CoreAllocator(kMemCategory_Audio));
+    const Qx::TagValuePair noTags(0u, 0);
+    m_pMusicSys->Initialize(gPF_MemoryAllocator, noTags, &ZylPathVoiceFactory::Instance());
+
+    NewAudio<NIS_RevManager>("NISRevMan");  // it registers itself as g_pNISRevMgr
+    mpCarAttachmentLogic = NewAudio<CarAttachmentLogic>("CarAttachmentLogic");
+
+    for (CSTATEMGR_Base*& manager : m_pStateMgr) manager = nullptr;
+    for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) {
+        // Interim: the concrete managers are not built yet; each slot holds the
+        // base manager, which makes no state when it enters the world.
+        m_pStateMgr[slot] = NewAudio<CSTATEMGR_Base>(kManagerTags[slot]);
+        m_pStateMgr[slot]->Initialize(static_cast<eMAINMAPSTATES>(slot));
+    }
+
+    Morvex::IDynamicMixer::MAP_CREATE_PARAMS params;
+    params.mPrintSelect = 0;
+    params.NumMixStates = eMM_MAX_MAIN_MIXSTATES;
+    params.MixerPermAllocator = CoreAllocator(kMemCategory_Audio);
+    params.MixerTempAllocator = CoreAllocator(kMemCategory_AudioTemp);
+    params.MixerDebugAllocator = CoreAllocator(kMemCategory_Debug);
+    mGameDMixImp.CreateMixer(params);
+}
+
+void ZubSound::CommitAssets()
+{
+    for (CarSoundConn* conn : CarSoundConn::_mTable) conn->mConnected = true;
+}
+
+void ZubSound::SetSndGameMode(eSndGameMode mode)
+{
+    m_prevSndGameMode = m_eSndGameMode;
+    m_eSndGameMode = mode;
+}
+
+eSndGameMode ZubSound::QuerySndGameMode() const
+{
+    const GRaceStatus* race = GRaceStatus::fObj;
+    if (race == nullptr || race->GetPlayMode() != kPlayMode_Racing || race->GetRaceParameters() == nullptr)
+        return SND_FREEROAM;
+    return race->GetRaceParameters()->GetRaceType() == kRaceType_Drag ? SND_DRAGRACE : SND_STREETRACE;
+}
+
+void ZubSound::PlayFEMusic(int) { MControlPathfinder(true, 0, 0, 0).Send(EventSys::Hash32("Rezavaderi5")); }
+
+void ZubSound::AttachPlayerCars()
+{
+    int localRacers = 0;
+    DALManager::Get().GetInt(kDalNumLocalRacers, localRacers);
+    const bool splitScreen = Sim::GetUserMode() == Sim::USER_SPLIT_SCREEN;
+    CSTATEMGR_Base* manager = m_pStateMgr[eMM_PLAYERCAR];
+    int count = 0;
+    for (Zub_CarState* car : Zub_CarState::_mTable) {
+        if (car->mContext != Sound::CONTEXT_PLAYER) continue;
+        ++count;
+        CSTATE_Base* state = manager != nullptr ? manager->GetFreeState(car) : nullptr;
+        if (state == nullptr) {
+            OSReport("[SND_WARNING] Failed to attach player car to a state. [Non Fatal assert]\n");
+            continue;
+        }
+        state->Attach(car);
+        if (splitScreen ? count == localRacers : count == 1) break;
+    }
+}
+
+void ZubSound::StateManagersEnterWorld()
+{
+    mbAttribsReady = true;
+    if (mpLodSettings != nullptr) mpLodSettings->EnterWorld();
+    if (mpCarAttachmentLogic != nullptr) mpCarAttachmentLogic->EnterWorld();
+    for (CSTATEMGR_Base* manager : m_pStateMgr)
+        if (manager != nullptr) manager->EnterWorld(m_eSndGameMode);
+    mbIsInGame = m_eSndGameMode != SND_MODE_NONE && m_eSndGameMode != SND_FRONTEND;
+}
+
+void ZubSound::StateManagersExitWorld()
+{
+    mbIsInGame = false;
+    if (mpCarAttachmentLogic != nullptr) mpCarAttachmentLogic->ExitWorld();
+    for (CSTATEMGR_Base* manager : m_pStateMgr)
+        if (manager != nullptr) manager->ExitWorld();
+}
+
+CSTATE_Base* ZubSound::GetPlayerTunerCar(int n) const
+{
+    const CSTATEMGR_Base* manager = m_pStateMgr[eMM_PLAYERCAR];
+    return manager != nullptr ? manager->GetStateObj(n) : nullptr;
+}
+
+SndBase* ZubSound::GetSndBase_Object(int objectID) const
+{
+    const unsigned int id = static_cast<unsigned int>(objectID);
+    // The id comes from the mix map: a slot past the managers names nothing.
+    const int slot = SndSlot(id);
+    if (slot >= eMM_MAX_MAIN_MIXSTATES || m_pStateMgr[slot] == nullptr) return nullptr;
+    const CSTATE_Base* state = m_pStateMgr[slot]->GetStateObj(SndInstance(id));
+    if (state == nullptr) return nullptr;
+    switch (id >> 29) {
+    case 2: return state->GetSFXObject(SndObjectClass(id));
+    case 3:
+    case 4: return state->GetSFXCTLObject(SndObjectClass(id));
+    default: return nullptr;
+    }
+}
+
+void ZubSound::SetSFXBaseObject(SFX_Base* object, eMAINMAPSTATES state, int a, int)
+{
+    if (state == eMM_MAIN && a == 6) AttachFeHud(object);
+}
+
+int ZubSound::Random(int n) { return bRandom(n, &mSoundRandomSeed); }
+float ZubSound::Random(float x) { return bRandom(x, &mSoundRandomSeed); }
+
+NIS_RevManager* ZubSound::GetNISRevMan() const { return g_pNISRevMgr; }
+
+void InitializeSoundLoad()
+{
+    if (g_pZubSound != nullptr) g_pZubSound->InitializeSoundBootLoad();
+}
+
+void CloseSound()
+{
+    CallLog::Record("CloseSound");
+    if (IsSoundEnabled && g_pZubSound != nullptr) g_pZubSound->CloseSound();
+}

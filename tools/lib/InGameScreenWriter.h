@@ -1,0 +1,25 @@
+// The in-race screens' packages (pause menu, results, statistics) from JSON
+// text sources in the HUD's package form (see HudPackageWriter.h), with:
+//   "bundle": PATH, the disc bundle the package goes into ("GLOBAL/POSTRACE.bun");
+//   an object's "repeat": [FROM, TO], one copy per number, each "#" in its
+//     names, texts and scripts (and its children's) replaced by the number,
+//     "step": [DX, DY], how far each copy lies from the one before, and
+//     "mark": another placeholder than "#" (a repeat inside a repeat needs one);
+//   an object named "0x…", whose name hash is that number;
+//   a script's "events": [{"at": TICKS, "message": NAME}], messages the
+//     script sends the game as it plays past them (a "0x…" name is the id).
+#pragma once
+
+#include <string>
+
+#include "lib/FngWriter.h"
+
+namespace InGameScreenWriter {
+
+// The package of a source and its bundle's disc path; false with the reason in `error`.
+bool ParseScreenPackage(const std::string& json, fng::Package& out, std::string& bundle, std::string& error);
+
+// Writes every source of srcDir/ingame-screens into its bundle on the disc.
+bool BuildInGameScreenFiles(const std::string& srcDir, const std::string& discDir);
+
+}  // namespace InGameScreenWriter
