@@ -63,7 +63,8 @@ struct TargetedIndiTest : HudRaceTest {
         mView->pCamera->CurrentKey = mSavedKey;
         Racer().mPickUp = nullptr;
     }
-    void Look(float along) { mView->pCamera->CurrentKey.Direction = bVector3(along, 0.0f, 0.0f); }
+    // The camera's direction in render axes: `along` the car's heading, `aside` across it.
+    void Look(float along, float aside = 0.0f) { mView->pCamera->CurrentKey.Direction = bVector3(along, aside, 0.0f); }
     void Got(ePickUpType type, int car = 0)
     {
         MNotifyGotPickUp(Car(car).GetInstanceHandle(), type).Send(EventSys::Hash32("Gameplay"));
@@ -92,23 +93,25 @@ TEST_F(TargetedIndiTest, TheMarkerFollowsATargetInRangeAheadOfTheCamera)
     struct Case {
         const char* name;
         UMath::Vector3 target;
-        float look;
+        float look, aside;
         bool shown;
         float x;  // package x when placed
     };
     const Case cases[] = {
-        {"ahead", AtRender(0.0f, 0.0f, -10.0f), 1.0f, true, 0.0f},
-        {"just in range", AtRender(0.0f, 0.0f, -149.9f), 1.0f, true, 0.0f},
-        {"150 m away", AtRender(0.0f, 0.0f, -150.0f), 1.0f, false, 0.0f},
-        {"to the right", AtRender(5.0f, 0.0f, -10.0f), 1.0f, true, 160.0f},
-        {"past the left edge", AtRender(-20.0f, 0.0f, -10.0f), 1.0f, false, -320.0f},
-        {"looking back", AtRender(0.0f, 0.0f, -10.0f), -1.0f, false, 0.0f},
+        {"ahead", AtRender(0.0f, 0.0f, -10.0f), 1.0f, 0.0f, true, 0.0f},
+        {"just in range", AtRender(0.0f, 0.0f, -149.9f), 1.0f, 0.0f, true, 0.0f},
+        {"150 m away", AtRender(0.0f, 0.0f, -150.0f), 1.0f, 0.0f, false, 0.0f},
+        {"to the right", AtRender(5.0f, 0.0f, -10.0f), 1.0f, 0.0f, true, 160.0f},
+        {"past the left edge", AtRender(-20.0f, 0.0f, -10.0f), 1.0f, 0.0f, false, -320.0f},
+        {"looking back", AtRender(0.0f, 0.0f, -10.0f), -1.0f, 0.0f, false, 0.0f},
+        {"looking aside and a little back", AtRender(0.0f, 0.0f, -10.0f), -0.1f, 0.995f, false, 0.0f},
+        {"looking aside and a little ahead", AtRender(0.0f, 0.0f, -10.0f), 0.1f, 0.995f, true, 0.0f},
     };
     HoldRocket();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Car(1).mPosition = c.target;
-        Look(c.look);
+        Look(c.look, c.aside);
         indicator->mTargetFEngPos = bVector3(999.0f, 999.0f, 0.0f);
         Update();
         EXPECT_TRUE(Marker(c.shown ? "SHOW" : "HIDE"));
@@ -166,6 +169,12 @@ TEST_F(TargetedIndiTest, TheTargetsHeatRisesInStepsWithOneFlash)
     Update();
     EXPECT_TRUE(ScriptIs("TARGET_HEAT_INDICATOR_FLASHER", "SHOW")) << "once for the rise";
     EXPECT_EQ(indicator->mCurrentTargetingHeatLevel, 4);
+    // A flash still playing is not cut short by the next change.
+    FE::Object::SetScript(Object("TARGET_HEAT_INDICATOR_FLASHER"), FEHashUpper("HEAT_LOSS"), true);
+    Car(1).mPolice.mHeat = 1.0f;
+    Update();
+    EXPECT_TRUE(ScriptIs("TARGET_HEAT_INDICATOR_FLASHER", "HEAT_LOSS"));
+    EXPECT_TRUE(ScriptIs("TARGET_HEAT_METER_LVL_4", "SHOW")) << "the steps follow all the same";
 }
 
 TEST_F(TargetedIndiTest, AfterTheRocketIsUsedTheMarkerStaysAWhileAndOnceHiddenDoesNotReturn)
