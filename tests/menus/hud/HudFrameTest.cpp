@@ -8,12 +8,23 @@
 #include "events/messages/Messages.h"
 #include "frontend/FEManager.h"
 #include "main/Startup.h"
+#include "menus/hud/FEPickUp.h"
+#include "menus/hud/FeCountdownTimer.h"
+#include "menus/hud/FeHeatMeter.h"
+#include "menus/hud/FeHudMetrics.h"
+#include "menus/hud/FeHudPickupHelp.h"
 #include "menus/hud/FeHudReady.h"
+#include "menus/hud/FeSpeedTrapInfo.h"
+#include "menus/hud/FeStylePoints.h"
 #include "menus/hud/GenericMessage.h"
+#include "menus/hud/NitrousGauge.h"
 #include "menus/hud/MinimapInterim.h"
 #include "menus/hud/RaceOverMessage.h"
 #include "menus/hud/Tachometer.h"
+#include "menus/hud/TargetedIndi.h"
+#include "menus/hud/WrongWIndi.h"
 #include "platform/input/ActionData.h"
+#include "support/DataIdOverride.h"
 #include "support/RaceKinds.h"
 #include "support/ScriptTestSupport.h"
 
@@ -96,6 +107,46 @@ TEST_F(HudFrameTest, EveryElementStartsHiddenAndTheMaskShowsTheRacesOnesOnceTheT
     EXPECT_EQ(hud.CurrentHudFeatures, 0x400u);
     EXPECT_NE(Object("ZYL09_SPEED")->Flags & FF_Hidden, 0u);
     EXPECT_EQ(Object("HELP_BOX_BKG")->Flags & FF_Hidden, 0u);
+}
+
+// Each element the race's mask switches on is updated by the frame.
+TEST_F(HudFrameTest, TheFrameUpdatesEveryElementOfTheRacesMask)
+{
+    FEngHud hud(PHT_STANDARD, kPackage, Player(0), 0);
+    TexturesArrive();
+    DataIdRace::Car& car = race.CarOf(0);
+    car.mWrongWay = car.mTargeted = car.mPowersliding = true;
+    car.mNos[0].fill = 0.5f;
+    MNotifyGotPickUp(car.GetInstanceHandle(), ePickUpType_Nitro).Send(EventSys::Hash32("Gameplay"));
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_EQ(hud.pNitrous->mCurrBarState[0], NS_FILLING);
+    EXPECT_EQ(hud.pWrongWIndi->mIsWrongWay, 1);
+    EXPECT_TRUE(hud.pTargetedIndi->mWasTargeted);
+    EXPECT_FLOAT_EQ(hud.pPickUp->mNos, FEPickUp::kNitroFillPerFrame);
+    EXPECT_TRUE(hud.pHudMetrics->mDriftCounter.mIsCounterVisible);
+    EXPECT_FALSE(hud.pStylePoints->mInitStylePoints);
+
+    // A repair with no nitrous left brings the reminder.
+    car.mNos[0].available = car.mNos[1].available = false;
+    MNotifyGotPickUp(car.GetInstanceHandle(), ePickUpType_Repair).Send(EventSys::Hash32("Gameplay"));
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_TRUE(hud.pPickupHelp->mIsVisible);
+
+    // The elements of other race kinds.
+    DataIdOverride ids;
+    ids.SetInt(DALManager::kIsCopsInRace, 1);
+    car.mPolice.mHeat = 0.5f;
+    RaceKinds::Kind elimination{"eliminationrace"};
+    GRaceStatus::fObj->mRaceParms = elimination.Parms();
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_EQ(hud.pHeatMeter->mCurrentHeatLevel, 3);
+    EXPECT_TRUE(ScriptIs("COUNTDOWN_TIMER_GROUP", "SHOW"));
+    RaceKinds::Kind speedTrap{"speedtrap"};
+    GRaceStatus::fObj->mRaceParms = speedTrap.Parms();
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_TRUE(ScriptIs("SPEED_TRAP_GROUP", "SHOW"));
+    EXPECT_NE(hud.pCountdownTimer->mInitialRaceTime, -999.0f) << "a timed event's start";
+    GRaceStatus::fObj->mRaceParms = sprint.Parms();
 }
 
 // The demo disc's package holds every object the built elements look for.

@@ -159,6 +159,31 @@ TEST_F(MetricCountersTest, InADriftChallengeOnlyTheDriftCountsAndEvery40PointsSo
     EXPECT_EQ(SoundsPlayed(pickup_keys::key_increment_points), 2);
 }
 
+TEST_F(MetricCountersTest, ADriftSoundsOnlyPastFortyPointsAndOnceAFrame)
+{
+    StartRace("driftchallenge", 1, 2);
+    Car().mPowersliding = true;
+    Frame();
+    struct Step {
+        int total;   // the run's drift points after the frame
+        int sounds;  // increment sounds played so far
+    };
+    const Step steps[] = {
+        {40, 0},   // 40 exactly is not past
+        {41, 1},   // one past: 1 left over
+        {80, 1},   // 1 + 39 is 40 again
+        {81, 2},
+        {200, 3},  // 1 + 119: one sound a frame, 80 carried
+        {200, 4},  // the carry sounds on the next frame without new points
+        {200, 4},  // 40 left: not past
+    };
+    for (const Step& s : steps) {
+        Zone().mTempDriftPoints = s.total;
+        Frame();
+        EXPECT_EQ(SoundsPlayed(pickup_keys::key_increment_points), s.sounds) << s.total;
+    }
+}
+
 TEST_F(MetricCountersTest, TheDriftChainShowsItsMultiplierAndZeroHidesIt)
 {
     Car().mPowersliding = true;
