@@ -14,6 +14,7 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEScreenSetupInterim.h"
 #include "frontend/FEScreens.h"
+#include "frontend/fyt/FytIntegration.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEngRender.h"
 #include "frontend/movieplayer/MoviePlayer.h"
@@ -148,7 +149,7 @@ void FEManager::Update()
     FEPackageManager::Get()->Tick();
     if (gMoviePlayer != nullptr) gMoviePlayer->Update();
     if (FytIntegration* fyt = FytIntegration::mFytIntegrationInst) {
-        if (!fyt->mInitialised) fyt->Initialize();
+        if (!fyt->mInitDone) fyt->Initialize();
         fyt->Update();
     }
 }
@@ -175,7 +176,7 @@ void FEManager::StopFE()
     if (cFEngJoyInput::mInstance != nullptr) cFEngJoyInput::mInstance->JoyDisable(JOYSTICK_PORT_ALL, true);
     if (FEPackageManager::Get() != nullptr) FEPackageManager::Get()->CloseAllPackages(0);
     DALManager::Get().SetInt(kDALJukeboxSong, 0);
-    FytIntegration::Release();
+    if (FytIntegration::mFytIntegrationInst != nullptr) FytIntegration::Release();
     DeleteChildManagers(false);
     ClearStateOptions();
     SetWheelControllerConfigValidity();

@@ -1,4 +1,4 @@
-// The loading-screen choice and the vector UI host (interim; see FEScreens.h).
+// The loading-screen choice (interim; see FEScreens.h).
 #include "frontend/FEScreens.h"
 
 #include "core/Korb.hpp"
@@ -29,19 +29,4 @@ void PushLoadingScreenPackage(const char* package, eGameTips tip)
     if (feng == nullptr) return;
     if (feng->IsPackageInControl(LoadingBootName)) feng->QueuePackagePop(1);
     if (!feng->IsPackagePushed(package)) feng->QueuePackagePush(package, tip);
-}
-
-void FytIntegration::CreateInstance()
-{
-    static FytIntegration instance;
-    if (mFytIntegrationInst != nullptr) return;
-    instance = FytIntegration();
-    mFytIntegrationInst = &instance;
-}
-
-void FytIntegration::ChangeScreen(const char* screen, const char* param, bool wait)
-{
-    mScreen = screen;
-    mScreenParam = param;
-    mScreenWait = wait;
 }

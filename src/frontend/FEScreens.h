@@ -1,5 +1,5 @@
 // The menu screens the game flow and the race events reach: the
-// loading-screen choice and tips screen and the UI movies' host.
+// loading-screen choice and tips screen.
 // Interim: each screen keeps what it was asked; nothing is drawn.
 #pragma once
 
@@ -42,24 +42,4 @@ public:
     static inline bool sInitialised = false;
     static void SetCurGameTip(eGameTips tip) { sCurGameTip = tip; }
     static inline int sCurGameTip = -1;
-};
-
-// The vector UI runtime's host, which plays the front end's movie screens.
-// Interim: the runtime is not built; the instance exists between CreateInstance
-// and Release and keeps the last screen change it was asked for.
-class FytIntegration {
-public:
-    static inline FytIntegration* mFytIntegrationInst = nullptr;
-    static void CreateInstance();
-    static void Release() { mFytIntegrationInst = nullptr; }
-    void ChangeScreen(const char* screen, const char* param, bool wait);
-    void Initialize() { mInitialised = true; }
-    void Update() { ++mUpdates; }
-    void Render() { ++mRenders; }
-    bool mInitialised = false;
-    int mUpdates = 0;
-    int mRenders = 0;
-    const char* mScreen = nullptr;
-    const char* mScreenParam = nullptr;
-    bool mScreenWait = false;
 };
