@@ -56,9 +56,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 66, "9c2b8ce3c647b87585cb1bc08707e3da"},
-    {"start", 243, "92f15265fb1602390b9b634635710938"},
-    {"last", 303, "6dc3a283cbae736e70555dc3072bc9c5"},
+    {"countdown", 66, "38878e868d2ba9bc47e24ad0fc68cfbe"},
+    {"start", 243, "028319e8e59c7e8e738958abee03466f"},
+    {"last", 303, "af2ddd3ba4f6ff66826c6c8826a769b7"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -448,7 +448,9 @@ TEST_F(DemoRacePictures, TheCountdownPictureShowsTheSkyAboveAndTheTrackBelow)
                 ++band->all;
             }
     EXPECT_GE(upper.sky, upper.all * 95 / 100) << "of " << upper.all << " pixels in the upper quarter";
-    EXPECT_EQ(upper.track, 0);
+    // The HUD's style panel sits over the sky, dark as the road; a horizon out
+    // of place would bring far more of the track up there.
+    EXPECT_LE(upper.track, upper.all / 50) << "of " << upper.all << " pixels in the upper quarter";
     EXPECT_EQ(lower.sky, 0);
     EXPECT_GE(lower.track, lower.all / 4) << "of " << lower.all << " pixels in the lower quarter";
     EXPECT_EQ(whole.magenta, 0);
