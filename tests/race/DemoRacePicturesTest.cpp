@@ -448,7 +448,9 @@ TEST_F(DemoRacePictures, TheCountdownPictureShowsTheSkyAboveAndTheTrackBelow)
                 ++band->all;
             }
     EXPECT_GE(upper.sky, upper.all * 95 / 100) << "of " << upper.all << " pixels in the upper quarter";
-    EXPECT_EQ(upper.track, 0);
+    // The HUD's style panel sits over the sky, dark as the road; a horizon out
+    // of place would bring far more of the track up there.
+    EXPECT_LE(upper.track, upper.all / 50) << "of " << upper.all << " pixels in the upper quarter";
     EXPECT_EQ(lower.sky, 0);
     EXPECT_GE(lower.track, lower.all / 4) << "of " << lower.all << " pixels in the lower quarter";
     EXPECT_EQ(whole.magenta, 0);
