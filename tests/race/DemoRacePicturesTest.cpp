@@ -56,9 +56,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 66, "fc9f5740e9598a9ae7dbe06e200c2bc1"},
-    {"start", 243, "92f15265fb1602390b9b634635710938"},
-    {"last", 303, "6dc3a283cbae736e70555dc3072bc9c5"},
+    {"countdown", 66, "7088023a9adef8d43df1b6205aeece45"},
+    {"start", 243, "028319e8e59c7e8e738958abee03466f"},
+    {"last", 303, "af2ddd3ba4f6ff66826c6c8826a769b7"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
