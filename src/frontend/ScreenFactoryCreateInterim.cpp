@@ -4,7 +4,6 @@
 #include "frontend/ScreenFactory.h"
 
 MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFeControllerConfig(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFEKeyboard(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateFeFytMainState(ScreenConstructorData*) { return nullptr; }
