@@ -142,6 +142,8 @@ TEST_F(ControllerConfigTest, VibrationOnShakesTheRacersControllersPortsOutOfRang
     gTheDALManager.SetInt(5027, 0, 0);
     FeControllerConfig* screen = Open(2, {12, -1}, 0, eFE_CC_RIZORIRERA_WIIMOTE);
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetResolvedJoystickPortForPlayer(0), 0) << "no port";
+    EXPECT_EQ(screen->GetResolvedJoystickPortForPlayer(1), 1) << "none yet";
     VibrationToggle toggle(*screen);
     toggle.Act(nullptr, MenuMsg::PAD_RIGHT);
     EXPECT_EQ(Stored(5027, 0), 1);

@@ -103,11 +103,10 @@ TEST_F(UnpluggedTest, OnlyTheWatchedPortAndFreeControllersMayAnswer)
         unsigned long port0;
     };
     for (const Case c : {Case{3, 0u}, Case{0, 1u}}) {
-        joy.SetRequiredJoy(0, true);
-        joy.SetRequiredJoy(5, true);
+        for (int p = 0; p < 12; ++p) joy.SetRequiredJoy(p, p == 5);
         ASSERT_NE(Raise(0, c.watched), nullptr);
         const unsigned long mask = Package()->Controllers;
-        EXPECT_EQ(mask & 1u, c.port0) << "port 0 answers only when watched";
+        EXPECT_EQ(mask & 1u, c.port0) << "port 0 answers only when watched, free or not";
         EXPECT_NE(mask & (1u << c.watched), 0u);
         EXPECT_EQ(mask & (1u << 5), c.watched == 5 ? 1u << 5 : 0u) << "a port in use does not";
         EXPECT_NE(mask & (1u << 7), 0u) << "a free port does";

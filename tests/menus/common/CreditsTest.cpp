@@ -72,12 +72,15 @@ TEST_F(CreditsTest, LongEntriesBreakAtTheirLastSpaceInReachOrAtACaret)
     AddLanguageString(bStringHash("LONG"), (seventy + "!").c_str());
     const std::string sixty = std::string(55, 'x') + " yyyy";
     AddLanguageString(bStringHash("UNBROKEN"), sixty.c_str());
-    Read("~LONG\r\n#a^b\r\n~UNBROKEN\r\n\r\n");
+    const std::string caretAt50 = std::string(50, 'c') + "^d";
+    AddLanguageString(bStringHash("CARET"), caretAt50.c_str());
+    Read("~LONG\r\n#a^b\r\n~UNBROKEN\r\n~CARET\r\n\r\n");
     // The last space at or before position 50 is the one after "tunnel" (position 50).
     const std::vector<Line> expected = {{seventy.substr(0, 50), false, false}, {seventy.substr(51) + "!", false, true},
                                         {"a", true, false},                     {"b", true, true},
-                                        {sixty, false, false}};
-    EXPECT_EQ(Next(5), expected);
+                                        {sixty, false, false},
+                                        {std::string(50, 'c'), false, false},   {"d", false, true}};
+    EXPECT_EQ(Next(7), expected);
 }
 
 TEST_F(CreditsTest, ASecondInitKeepsThePlaceAndAnEmptyTableGivesEmptyLines)
