@@ -21,6 +21,7 @@
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
 #include "frontend/FEScreenSetupInterim.h"
+#include "menus/common/FeCreditsScreen.h"
 #include "frontend/FEScreens.h"
 #include "frontend/movieplayer/MovieColour.h"
 #include "frontend/movieplayer/MoviePlayer.h"

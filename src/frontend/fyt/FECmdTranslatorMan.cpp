@@ -1,7 +1,9 @@
 // Creation and registration of the command translators.
 #include "frontend/fyt/FECmdTranslatorMan.h"
 
+#include "menus/cmdtranslators/ArcadeCmdTranslator.h"
 #include "menus/cmdtranslators/CmdTranslatorsInterim.h"
+#include "menus/cmdtranslators/CreditsCmdTranslator.h"
 #include "menus/cmdtranslators/FlowCmdTranslator.h"
 
 namespace {
