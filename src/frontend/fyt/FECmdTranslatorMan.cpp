@@ -2,6 +2,7 @@
 #include "frontend/fyt/FECmdTranslatorMan.h"
 
 #include "menus/cmdtranslators/CmdTranslatorsInterim.h"
+#include "menus/cmdtranslators/CustomizationCmdTranslator.h"
 #include "menus/cmdtranslators/FlowCmdTranslator.h"
 
 namespace {

@@ -16,7 +16,6 @@
 FYT_INTERIM_CMD_TRANSLATOR(UtilCmdTranslator, "Util")
 FYT_INTERIM_CMD_TRANSLATOR(DPDCmdTranslator, "DPD")
 FYT_INTERIM_CMD_TRANSLATOR(InputCmdTranslator, "Input")
-FYT_INTERIM_CMD_TRANSLATOR(CustomizationCmdTranslator, "Customization")
 FYT_INTERIM_CMD_TRANSLATOR(GameCmdTranslator, "Game")
 FYT_INTERIM_CMD_TRANSLATOR(AudioCmdTranslator, "FEAudio")
 FYT_INTERIM_CMD_TRANSLATOR(CareerCmdTranslator, "Career")
