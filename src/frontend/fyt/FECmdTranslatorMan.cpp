@@ -1,6 +1,7 @@
 // Creation and registration of the command translators.
 #include "frontend/fyt/FECmdTranslatorMan.h"
 
+#include "menus/cmdtranslators/AudioCmdTranslator.h"
 #include "menus/cmdtranslators/CmdTranslatorsInterim.h"
 #include "menus/cmdtranslators/CustomizationCmdTranslator.h"
 #include "menus/cmdtranslators/FlowCmdTranslator.h"
