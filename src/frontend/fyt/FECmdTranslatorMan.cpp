@@ -4,6 +4,7 @@
 #include "menus/cmdtranslators/AudioCmdTranslator.h"
 #include "menus/cmdtranslators/CmdTranslatorsInterim.h"
 #include "menus/cmdtranslators/CustomizationCmdTranslator.h"
+#include "menus/cmdtranslators/GarageCmdTranslator.h"
 #include "menus/cmdtranslators/FlowCmdTranslator.h"
 
 namespace {

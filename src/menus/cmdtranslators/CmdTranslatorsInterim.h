@@ -22,6 +22,5 @@ FYT_INTERIM_CMD_TRANSLATOR(ArcadeCmdTranslator, "Arcade")
 FYT_INTERIM_CMD_TRANSLATOR(ProfileCmdTranslator, "Profile")
 FYT_INTERIM_CMD_TRANSLATOR(MemoryCardCmdTranslator, "FEMemoryCard")
 FYT_INTERIM_CMD_TRANSLATOR(CreditsCmdTranslator, "Credits")
-FYT_INTERIM_CMD_TRANSLATOR(GarageCmdTranslator, "FEGarage")
 
 #undef FYT_INTERIM_CMD_TRANSLATOR
