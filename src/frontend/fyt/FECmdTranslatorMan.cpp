@@ -5,6 +5,7 @@
 #include "menus/cmdtranslators/CmdTranslatorsInterim.h"
 #include "menus/cmdtranslators/CustomizationCmdTranslator.h"
 #include "menus/cmdtranslators/GarageCmdTranslator.h"
+#include "menus/cmdtranslators/ProfileCmdTranslator.h"
 #include "menus/cmdtranslators/FlowCmdTranslator.h"
 
 namespace {

@@ -19,7 +19,6 @@ FYT_INTERIM_CMD_TRANSLATOR(InputCmdTranslator, "Input")
 FYT_INTERIM_CMD_TRANSLATOR(GameCmdTranslator, "Game")
 FYT_INTERIM_CMD_TRANSLATOR(CareerCmdTranslator, "Career")
 FYT_INTERIM_CMD_TRANSLATOR(ArcadeCmdTranslator, "Arcade")
-FYT_INTERIM_CMD_TRANSLATOR(ProfileCmdTranslator, "Profile")
 FYT_INTERIM_CMD_TRANSLATOR(MemoryCardCmdTranslator, "FEMemoryCard")
 FYT_INTERIM_CMD_TRANSLATOR(CreditsCmdTranslator, "Credits")
 
