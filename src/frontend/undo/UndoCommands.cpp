@@ -41,8 +41,8 @@ int CommandPaint::GetMemUsage()
     return (CarPaintBG != nullptr ? CarPaintBG->BaseImageSize : 0) + 8;
 }
 
-// The parts made here become the customise manager's current part or cart
-// item, which own them from then on.
+// The parts made here become the customise manager's current part, which
+// owns them from then on; the cart holds copies.
 bool CommandSwitchPart::Execute()
 {
     StandardSelectablePart* part =
@@ -59,9 +59,13 @@ bool CommandSwitchPart::Unexecute()
     StandardSelectablePart* part =
         new (kMemCategory_FE, "StandardSelectablePart", 0) StandardSelectablePart(pOldPart, mPartId);
     if (part == nullptr) return false;
+    // The cart keeps a copy of its own: the part itself becomes the current
+    // part as it is previewed, and each owner frees only what it holds.
     ShoppingCart* cart = gCarCustomizeManager.GetShoppingCart();
-    if (cart == nullptr || !cart->AddPartToCart(part, true, false)) {
-        delete part;  // refused: still ours
+    ISelectablePart* item = cart != nullptr ? part->CopyPartForCart() : nullptr;
+    if (item == nullptr || !cart->AddPartToCart(item, true, false)) {
+        delete item;  // refused: still ours
+        delete part;
         return false;
     }
     part->Preview(false);
