@@ -315,9 +315,11 @@ unsigned int CustomizationCmdTranslator::GradientColor(int step, unsigned int pr
 
 FytValue* CustomizationCmdTranslator::GetColors()
 {
-    const char* paletteName = PaletteNameOf(ChosenPart(CARSLOTID_ATTACHMENT2));
+    const DBCarPart* palettePart = ChosenPart(CARSLOTID_ATTACHMENT2);
+    const char* paletteName = PaletteNameOf(palettePart);
     if (paletteName == nullptr) {
-        OSReport("CustomizationCmdTranslator: \"No color palette detected\"\n");
+        OSReport(palettePart == nullptr ? "CustomizationCmdTranslator: \"No color palette detected\"\n"
+                                        : "CustomizationCmdTranslator: \"No palette name found\"\n");
         return GetUndefinedValue();
     }
     char name[64];
