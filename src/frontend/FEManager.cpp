@@ -14,6 +14,8 @@
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEScreenSetupInterim.h"
 #include "frontend/FEScreens.h"
+#include "menus/loading/LoadingControllerScreen.h"
+#include "menus/loading/LoadingTips.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEngRender.h"
 #include "frontend/movieplayer/MoviePlayer.h"

@@ -80,6 +80,7 @@ protected:
         LoadingMonitor::mInstance->UnsetLoadingFlag(LoadingMonitor::eLOADING_RESET_ALL);
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
+        mFE.mEntryPoint = FEENTRY_MAIN_MENU;  // past start-up: front-end loads show the plain screen
         DALPauseStates::mPauseRequest = 0;
         SetLoadingScreenPackageName(nullptr);
     }
