@@ -13,6 +13,7 @@
 #include "frontend/feng/FEString.h"
 #include "lib/InGameScreenWriter.h"
 #include "lib/LanguageWriter.h"
+#include "main/ResourceFile.h"
 #include "main/TimeManager.h"
 #include "menus/ingame/InGameScreenFixture.h"
 #include "menus/loading/LoadingControllerScreen.h"
@@ -61,8 +62,11 @@ struct LoadingTest : ingametest::ScreenTest {
         feng.Frame();
         return static_cast<Screen*>(FEPackageManager::Get()->FindScreen(mPackage.c_str()));
     }
+    // The streamer reports the pictures asked for as arrived.
+    static void Arrive() { ServiceResourceLoading(); }
     void Pop()
     {
+        Arrive();
         feng->QueuePackagePop(1);
         feng.Frame();
     }
