@@ -58,7 +58,7 @@ void PrintRow(const char* package, const char* object, const char* text)
 
 void DoneLoadingTipTextures(void* screen)
 {
-    if (screen != nullptr) static_cast<LoadingScreenBase*>(screen)->FinishLoadingSteamedTextureCallback();
+    if (screen != nullptr) static_cast<LoadingTips*>(screen)->FinishLoadingSteamedTextureCallback();
 }
 
 }  // namespace

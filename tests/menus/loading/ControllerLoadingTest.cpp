@@ -58,12 +58,13 @@ TEST_F(ControllerLoadingTest, OneRacerShowsTheLastFrontEndPortAndSeveralShowPlay
     const struct {
         int racers, lastFePort, playerZeroPort, shown;
     } cases[] = {
-        {1, 8, 0, 8},    // a GameCube pad
-        {2, 8, 0, 0},
-        {1, -1, 8, 0},   // no port
-        {1, 14, 8, 0},   // outside 0 to 11
-        {3, 8, 12, 0},
+        {1, 3, 0, 3},
+        {2, 3, 0, 0},
+        {1, -1, 3, 0},   // no port
+        {1, 14, 3, 0},   // outside 0 to 11
+        {3, 3, 12, 0},
     };
+    fe.mFE.mControllerConfig[0] = eFE_CC_GAMECUBE;  // port 0 tells itself apart from the others
     for (const auto& c : cases) {
         SCOPED_TRACE(c.racers * 100 + c.lastFePort);
         ids.SetInt(3009, c.racers);
@@ -76,6 +77,7 @@ TEST_F(ControllerLoadingTest, OneRacerShowsTheLastFrontEndPortAndSeveralShowPlay
         Pop();
     }
     EXPECT_EQ(FeControllerConfigScreenHelper::CalcControllerTextureToLoad(0, 8), bStringHash("DYNAMIC_LOADING_CONTROLLER_GC_C1"));
+    fe.mFE.mControllerConfig[0] = eFE_CC_RIZORIRERA_WIIMOTE;
     EXPECT_EQ(FeControllerConfigScreenHelper::CalcControllerTextureToLoad(0, 0),
               FeControllerConfigScreenHelper::CalcControllerTextureToLoad(0, 4))
         << "the remote with and without the wheel attachment";
