@@ -115,8 +115,8 @@ TEST_F(LoadingTipsTest, ACareerEventShowsItsStarTargetsInPlaceOfTheTipAndAGrandP
         const char* rows[3];
         bool extras;
     } cases[] = {
-        {"e_trap", {"160 km/h", "144 km/h", "130 km/h"}, true},  // 100 x 1.60931, truncated
-        {"e_drift", {"12,345 points", "9,000 points", "1,500 points"}, true},
+        {"e_trap", {"160  km/h", "144  km/h", "130  km/h"}, true},  // 100 x 1.60931, truncated; the unit brings a space
+        {"e_drift", {"12,345 Style points", "9,000 Style points", "1,500 Style points"}, true},
         {"e_attack", {"", "", ""}, true},
         {"e_drag", {"1st place", "2nd place", "3rd place"}, false},
         {"e_sprint", {"1st place", "2nd place", "3rd place"}, true},
@@ -141,8 +141,8 @@ TEST_F(LoadingTipsTest, ACareerEventShowsItsStarTargetsInPlaceOfTheTipAndAGrandP
     Event("e_sprint", true);
     ASSERT_NE(Open<LoadingTips>("Loading_Tips", 5), nullptr);
     Arrive();
-    EXPECT_EQ(Text("TITLE_STARS_STYLE"), "12,345 points");
-    EXPECT_EQ(Text(0x1FB5CE1Du), Time(61.5f) + " best lap");
+    EXPECT_EQ(Text("TITLE_STARS_STYLE"), "12,345 Style points");
+    EXPECT_EQ(Text(0x1FB5CE1Du), Time(61.5f) + " Fastest lap");
     Pop();
     GRaceDatabase::Get().FreeCustomRace(mStartup);
 
@@ -159,8 +159,8 @@ TEST_F(LoadingTipsTest, MilesPerHourTargetsAreShownAsTheyStand)
     Event("e_trap", true);
     ASSERT_NE(Open<LoadingTips>("Loading_Tips", 5), nullptr);
     Arrive();
-    EXPECT_EQ(Text("TITLE_STARS_ROW1"), "100 mph");
-    EXPECT_EQ(Text("TITLE_STARS_ROW3"), "80 mph");
+    EXPECT_EQ(Text("TITLE_STARS_ROW1"), "100  mph");
+    EXPECT_EQ(Text("TITLE_STARS_ROW3"), "80  mph");
 }
 
 }  // namespace
