@@ -5,8 +5,10 @@
 # make fuzz  - build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS
 # make damage - set up, build and run the demo race on damaged copies of the demo disc
 #               (DAMAGE_ARGS, for example --per-kind 2 --jobs 3)
-# make golden - redraw the rasteriser's golden images in tests/host/golden and the demo movie's
-#               draw log in tests/fyt/golden (look at them before committing)
+# make golden - redraw the rasteriser's golden images in tests/host/golden, the demo movie's
+#               draw log in tests/fyt/golden, and the demo race's pinned frames (their digests in
+#               tests/race/DemoRacePicturesTest.cpp, the countdown's picture in tests/race/golden)
+#               (look at them before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
 # make clean - remove the builds
@@ -71,9 +73,10 @@ damage: build
 	@$(BUILD)/run32 $(BUILD)/damage-disc $(DAMAGE_ARGS)
 
 golden: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt
+	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

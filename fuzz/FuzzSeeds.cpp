@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/BoundsPackWriter.h"
+#include "lib/FytGeoWriter.h"
 #include "lib/BundleWriter.h"
 #include "lib/CarDataWriter.h"
 #include "lib/VinylWriter.h"
@@ -826,13 +827,32 @@ void FytMovies()
 {
     SeedFytMovie(FytFilterMovieSource());
 #ifdef ZYL_DEMO_DATA_DIR
-    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/ui/main.json");
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/frontend/ui/main.json");
     std::stringstream text;
     text << file.rdbuf();
     FytSourceMovie demo;
+    std::vector<FytGeoSourceShape> demoShapes;
     std::string error;
-    if (FytReadMovieSource(text.str(), &demo, &error)) SeedFytMovie(demo);
+    if (FytReadMovieSource(text.str(), &demo, &demoShapes, &error)) {
+        SeedFytMovie(demo);
+        Seed("fuzz_fytgeo", FytWriteGeo(demoShapes));
+    }
 #endif
+    // Shape files: every element type, a shape id given twice, an empty shape.
+    {
+        FytGeoSourceElement line, solid, clapped, wrapped, none;
+        line.renderType = eFytRenderType_Line;
+        line.vertices = {0, 0, 10, 10, -5, 3, 7, -2};
+        solid.vertices = FytGeoRectTriangles(-4, -4, 20, 12);
+        clapped.renderType = eFytRenderType_TextureClapped;
+        clapped.vertices = FytGeoRectTriangles(0, 0, 32, 32);
+        clapped.id = 12;
+        clapped.matrix = {2, 0, 0, 2, 1, 1};
+        wrapped = clapped;
+        wrapped.renderType = eFytRenderType_TextureWrapped;
+        none.renderType = eFytRenderType_None;
+        Seed("fuzz_fytgeo", FytWriteGeo({{1, {line, solid, clapped}}, {2, {wrapped, none}}, {1, {solid}}, {7, {}}}));
+    }
     // Every kind the runtime relocates, an import and a clip's event actions.
     FytSourceMovie all;
     all.characters.resize(11);

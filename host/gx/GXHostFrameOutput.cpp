@@ -118,6 +118,23 @@ bool GXHostWritePng(const char* path, const u8* rgb, u32 width, u32 height) {
     return ok;
 }
 
+bool GXHostReadPng(const char* path, std::vector<u8>* rgb, u32* width, u32* height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    rgb->clear();
+    *width = *height = 0;
+    if (!png_image_begin_read_from_file(&image, path)) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb->resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr)) {
+        png_image_free(&image);
+        rgb->clear();
+        return false;
+    }
+    *width = image.width, *height = image.height;
+    return true;
+}
+
 std::string GXHostFrameDumpName(u32 frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06u.png", frame);

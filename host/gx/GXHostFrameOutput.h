@@ -15,6 +15,8 @@ void GXHostShownPicture(std::vector<u8>* rgb, u32* width, u32* height);
 
 // Writes 8-bit RGB rows as a PNG file; false, with a report, when it cannot.
 bool GXHostWritePng(const char* path, const u8* rgb, u32 width, u32 height);
+// Reads a PNG file (any colour type) as 8-bit RGB rows; false when it cannot.
+bool GXHostReadPng(const char* path, std::vector<u8>* rgb, u32* width, u32* height);
 
 // Where shown frames go: a window, every frame into a folder, the last one
 // into a file. The window's calls stay on the thread that runs the frames.

@@ -12,7 +12,8 @@ const char* HostUsage()
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9] [--language NAME]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
-           "           [--frame-dump DIR] [--headless] [--no-draw] [--audio-out FILE] [--devlink PORT] [--verbose] [--help]\n"
+           "           [--frame-dump DIR] [--headless] [--no-draw] [--raster-workers N] [--audio-out FILE] [--devlink PORT]\n"
+           "           [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
            "  --out DIR         folder for development output files (default: out/ beside the disc)\n"
@@ -35,6 +36,8 @@ const char* HostUsage()
            "  --headless        draw only what the game reads back (copies, peeks), not the frames shown\n"
            "  --no-draw         headless, and draw nothing at all: what the game reads back holds only the\n"
            "                    clears (for runs that check the simulation and look at no picture)\n"
+           "  --raster-workers N the rasteriser's threads, 1 to 64 (default: one a core); the picture is the\n"
+           "                    same for any number\n"
            "  --audio-out FILE  write the sound as a WAV file (16-bit stereo, 32,000 Hz) instead of playing it\n"
            "  --devlink PORT    connect the developer link to a PC tool on this machine (127.0.0.1:PORT);\n"
            "                    the disc must also hold the marker file Bqlr.txt\n"
@@ -150,6 +153,17 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
             out->headless = true;
         } else if (!std::strcmp(arg, "--no-draw")) {
             out->headless = out->noDraw = true;
+        } else if (!std::strcmp(arg, "--raster-workers")) {
+            if (!value(&v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(v, &end, 10);
+            if (errno || end == v || *end || n < 1 || n > static_cast<long>(kHostMaxRasterWorkers)) {
+                *error = "--raster-workers takes a number of threads from 1 to " +
+                         std::to_string(kHostMaxRasterWorkers) + ", not '" + v + "'";
+                return false;
+            }
+            out->rasterWorkers = static_cast<unsigned int>(n);
         } else if (!std::strcmp(arg, "--verbose")) {
             out->verbose = true;
         } else if (!std::strcmp(arg, "--devlink")) {

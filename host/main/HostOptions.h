@@ -25,11 +25,15 @@ struct HostOptions {
     std::string frameDump;       // --frame-dump DIR: every frame shown, as numbered PNG files
     bool headless = false;       // --headless: draw only what the game reads back, no frame shown
     bool noDraw = false;         // --no-draw: headless, and nothing drawn at all
+    unsigned int rasterWorkers = 0;  // --raster-workers N: the rasteriser's threads (0: one a core)
     std::string audioOut;        // --audio-out FILE: the sound as a WAV file, not played
     int devlinkPort = 0;         // --devlink PORT: the developer link to a tool on this machine (0: off)
     bool verbose = false;  // --verbose: the game's debug reports on standard error
     bool help = false;     // --help
 };
+
+// The most rasteriser threads --raster-workers takes.
+constexpr unsigned int kHostMaxRasterWorkers = 64;
 
 // Parses argv; `defaultDisc` is used when --disc is not given. Returns false
 // with a message in `error` for an unknown option or a bad value.

@@ -58,6 +58,7 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     GXHostSetHeadless(options.headless);
     // A run that checks only the simulation pays for no pixels at all.
     GXHostSetDrawing(!options.noDraw);
+    GXHostSetRasterWorkers(options.rasterWorkers);
     GXHostFrameOutputSettings output;
     output.window = options.window, output.widescreen = options.widescreen;
     output.screenshot = options.screenshot, output.frameDump = options.frameDump;

@@ -10,7 +10,7 @@
 #include "platform/input/ActionData.h"
 #include "sim/interfaces/IHumanAI.h"
 #include "sim/interfaces/IInputPlayer.h"
-#include "sound/CarSoundPacketsInterim.h"
+#include "sound/SoundConn.h"
 
 class ActionQueue;
 class AverageWindow;

@@ -29,15 +29,6 @@ constexpr float kForceFieldRingScale = 1.2f;
 constexpr float kForceFieldRingInset = -0.09f;
 constexpr float kTwoPi = 6.2831855f;
 
-Attrib::Collection* EcarOf(CarType type)
-{
-    const CarTypeInfo* info = GetCarTypeInfo(type);
-    char name[sizeof(CarTypeInfo::CarTypeName) + 1] = {};
-    for (unsigned int i = 0; info != nullptr && i < sizeof(info->CarTypeName) && info->CarTypeName[i] != 0; ++i)
-        name[i] = info->CarTypeName[i];
-    return Attrib::FindCollectionWithDefault(Attrib::Gen::ecar::ClassKey(), Attrib::StringToLowerCaseKey(name));
-}
-
 }  // namespace
 
 CarRenderConn::Pose::Pose()
@@ -69,10 +60,9 @@ CarRenderConn::CarRenderConn(const Sim::ConnectionData& data, CarType type, cons
 {
     mPose = new (kMemCategory_Render, "CarRenderConn::Pose", 0) Pose;
     eIdentity(&mLastWorldMatrix);
-    const Attrib::Gen::ecar attributes(EcarOf(type), 0);
     for (int i = 0; i < 4; ++i) {
         mTireState[i] = new (kMemCategory_Render, "CarRenderConn::TireState", 0) TireState;
-        const UMath::Vector4& offset = attributes.TireOffsets(static_cast<unsigned int>(i));
+        const UMath::Vector4& offset = mAttributes.TireOffsets(static_cast<unsigned int>(i));
         mTirePositions[i] = bVector4(offset.x, offset.y, offset.z, 0.0f);
         mTireRadius[i] = offset.w > 0.1f ? offset.w : 0.1f;
         mPhysicsRadius[i] = mTirePhysics.IsValid() ? 0.5f * Physics::Info::WheelDiameter(mTirePhysics, i < 2) : 0.0f;

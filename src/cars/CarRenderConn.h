@@ -30,6 +30,8 @@ public:
     // Beyond these distances the car's animations and effects rest.
     static constexpr float kAnimationDistance = 80.0f;
     static constexpr float kDetailDistance = 30.0f;
+    // The flames fade out this long after the NOS ends (s).
+    static constexpr float kBackFireFadeOut = 0.5f;
 
     static Sim::Connection* Construct(const Sim::ConnectionData& data);
     CarRenderConn(const Sim::ConnectionData& data, CarType type, const RenderConn::Pkt_Car_Open* open);
@@ -54,6 +56,9 @@ public:
     bool TestVisibility(float distance) const;
     void RenderBackFire(eView* view);
     void RenderBoost(eView* view);
+    // Whether the car is made from the electric vehicle template: its
+    // flames and boost trails then look electric.
+    bool IsElectric() const;
     void RenderBillboardIcon(eView* view);
     void SetFlag(eFlag flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~static_cast<unsigned int>(flag)); }
     static int GetWheelIndex(int wheel) { return wheel == 2 ? 3 : wheel == 3 ? 2 : wheel; }
@@ -96,8 +101,8 @@ public:
     bVector3 mTireLocalForceFieldSpline[TireState::kNumForceFieldPoints];
     Pose* mPose = nullptr;
     UMath::Vector2 mExtraBodyAngle{0.0f, 0.0f};  // the blown tyres' tilt: pitch, roll (radians)
-    float mFlatTireAngle = 0.0f;
-    float mWheelHop = 0.0f;
+    float mFlatTireAngle = 0.0f;  // the blown tyres' wobble phase (radians), 0 with none blown
+    float mWheelHop = 0.0f;  // the landing's hop of the body (m)
     UMath::Vector3 mRoadNoise{0.0f, 0.0f, 0.0f};  // per-tyre rumble summed: height, pitch, roll
     UMath::Vector3 mWorldNormals[5] = {};
     bVector3 mWorldEmissionPointsForDraft[6];
@@ -141,6 +146,7 @@ public:
     unsigned short mWheelSpin[4] = {};  // 65536 a turn
     bVector3 mLastVelocity{0.0f, 0.0f, 0.0f};
     bMatrix4 mLastWorldMatrix;
-    int mLastFxIndex = 0;
+    int mLastFxIndex = 0;  // the car effect and its progress at the last update
+    float mLastFxProgress = 0.0f;
     unsigned int mRandomSeed;  // the draft lines' choices; never the game's numbers
 };

@@ -15,6 +15,7 @@ bool EnableBodyAnimation = true;
 namespace {
 
 constexpr float kGravity = 9.8f;
+constexpr float kPi = 3.1415927f;
 constexpr float kInchesToMetres = 0.0254f;
 // The body's spring: natural frequency (rad/s) of a critically damped
 // response, and the pitch and roll per g of acceleration (radians).
@@ -104,7 +105,8 @@ void CarRenderConn::UpdateRoadNoise(float, float speed, const RenderConn::Pkt_Ca
 // lateral acceleration in g (a tenth of a radian per g, at most 1.5 g), plus
 // the packet's extra and animated pitch and roll. A landing after all four
 // wheels left the ground kicks the pitch by the landing strength and
-// squashes the body over the landing time; NOS coming on stretches it.
+// squashes the body over the landing time, and the body hops up by as much
+// as the landing strength (m) over the jump time; NOS coming on stretches it.
 void CarRenderConn::UpdateBodyAnimation(float dt, const RenderConn::Pkt_Car_Service& data)
 {
     if (dt <= 0.0f) return;
@@ -115,6 +117,9 @@ void CarRenderConn::UpdateBodyAnimation(float dt, const RenderConn::Pkt_Car_Serv
         mLandingTime += dt;
         if (mLandingTime > mBALandingAnimTime) mLandingTime = -1.0f;
     }
+    // The body hops back up off its springs over the jump time.
+    const bool hopping = mLandingTime >= 0.0f && mLandingTime < mBALandingJumpTime;
+    mWheelHop = hopping ? mBALandingStrength * std::sin(kPi * mLandingTime / mBALandingJumpTime) : 0.0f;
     const float stretchTarget = data.mNos ? 1.0f : 0.0f;
     mStretch += Clamp(stretchTarget - mStretch, -dt / mBANOSDoPreBoost, dt / mBANOSDoPreBoost);
     if (!EnableBodyAnimation || !TestVisibility(kAnimationDistance) || isCulledByViewports()) return;
@@ -206,7 +211,7 @@ void CarRenderConn::ApplyBodyAnimation(bMatrix4* matrix, bool stretch, bool scal
         width -= mBAStretchSide * mStretch;
     }
     if (scale && mLandingTime >= 0.0f && mBALandingAnimTime > 0.0f) {
-        const float squash = std::sin(3.1415927f * mLandingTime / mBALandingAnimTime);
+        const float squash = std::sin(kPi * mLandingTime / mBALandingAnimTime);
         height -= mBAScaleHeight * squash;
         length += mBAScaleLength * squash;
     }

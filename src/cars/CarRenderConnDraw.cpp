@@ -8,10 +8,12 @@
 #include "cars/CarRenderConn.h"
 #include "cars/CarRenderInfo.h"
 #include "core/hash/bStringHash.h"
+#include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "sim/interfaces/ISimable.h"
 #include "render/DisplayFrame.h"
+#include "render/RenderEngine.h"
 #include "main/GameFlowManager.h"
 #include "render/TexturePack.h"
 #include "render/View.h"
@@ -103,19 +105,36 @@ void CarRenderConn::RenderBillboardIcon(eView*)
     // Cars carry no icon texture in this game: kCarIcon_None is the only icon.
 }
 
+bool CarRenderConn::IsElectric() const
+{
+    return mPhysics.IsValid() &&
+           GArcadeStatus::IsVehicleDerivedFromTemplate(GArcadeStatus::kElectricTemplateKey, mPhysics.GetCollection());
+}
+
 void CarRenderConn::RenderBackFire(eView* view)
 {
     if (GamePaused() || mRenderInfo == nullptr || (mDoBackFireNosLevel <= 0 && !mDoBackFireFadeOut)) return;
     const int id = view->GetID();
     if (!IsPlayerView(id)) return;
-    TextureInfo* texture = GetTextureInfo(bStringHash("PELKO_FIRE"), 0, 0);
+    // An electric car's flames are arcs that flick between two pictures
+    // from frame to frame.
+    const bool electric = IsElectric();
+    const char* name = !electric ? "PELKO_FIRE" : (eFrameCounter & 1) != 0 ? "PELKO_ELECTRIC_B" : "PELKO_ELECTRIC_A";
+    TextureInfo* texture = GetTextureInfo(bStringHash(name), 0, 0);
     if (texture == nullptr) return;
-    // The flame grows with the NOS level and fades out over half a second.
+    // The flame grows with the NOS level, flickers, and fades out over half
+    // a second once the NOS ends; its colour is the car's nitrous look.
     const float level = mDoBackFireNosLevel > 0 ? static_cast<float>(mDoBackFireNosLevel) : 1.0f;
-    const float fade = mDoBackFireNosLevel > 0 ? 1.0f : 1.0f - mBackFireTimeOff / 0.5f;
+    const float fade = mDoBackFireNosLevel > 0 ? 1.0f : 1.0f - mBackFireTimeOff / kBackFireFadeOut;
     const float flicker = 0.8f + 0.2f * std::sin(mBackFireTime * 43.0f) * std::sin(mBackFireTime * 17.0f);
-    const float s = 0.4f * level * flicker;
-    const unsigned int alpha = static_cast<unsigned int>(255.0f * (fade < 0.0f ? 0.0f : fade));
+    const float scale = level * flicker;
+    const GXColor c = Rendering::Engine::colorFromTellux(mTireState[0]->mBoost.mNosFX.FlameColour());
+    const float alpha = static_cast<float>(c.a) * (fade < 0.0f ? 0.0f : fade);
+    const unsigned int colour = (static_cast<unsigned int>(c.r) << 24) | (static_cast<unsigned int>(c.g) << 16) |
+                                (static_cast<unsigned int>(c.b) << 8) | static_cast<unsigned int>(alpha);
+    static const float kCorners[4][3] = {{-0.1f, -0.4f, -0.4f}, {-0.1f, 0.4f, -0.4f}, {-0.1f, 0.4f, 0.4f},
+                                         {-0.1f, -0.4f, 0.4f}};
+    static const float kUVs[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     for (const ePositionMarker* marker : mRenderInfo->ExhaustPositionMarkers) {
         if (marker == nullptr) continue;
         auto* packet = static_cast<Rendering::PacketCarBoost*>(
@@ -123,12 +142,15 @@ void CarRenderConn::RenderBackFire(eView* view)
         if (packet == nullptr) return;
         packet->view = view;
         packet->texture = texture;
+        packet->isElectric = electric;
         eMulMatrix(&packet->localToWorld, &marker->Matrix, &mPose->mRenderMatrix);
-        packet->poly.Vertices[0] = bVector3(-0.1f, -s, -s);
-        packet->poly.Vertices[1] = bVector3(-0.1f, s, -s);
-        packet->poly.Vertices[2] = bVector3(-0.1f, s, s);
-        packet->poly.Vertices[3] = bVector3(-0.1f, -s, s);
-        for (unsigned int& colour : packet->poly.Colours) colour = 0xffffff00u | alpha;
+        for (int k = 0; k < 4; ++k) {
+            packet->poly.Vertices[k] =
+                bVector3(kCorners[k][0] * scale, kCorners[k][1] * scale, kCorners[k][2] * scale);
+            packet->poly.UVs[k][0] = kUVs[k][0];
+            packet->poly.UVs[k][1] = kUVs[k][1];
+            packet->poly.Colours[k] = colour;
+        }
     }
 }
 
@@ -136,6 +158,7 @@ void CarRenderConn::RenderBoost(eView* view)
 {
     const int id = view->GetID();
     if (!IsPlayerView(id)) return;
+    const bool electric = IsElectric();
     for (TireState* tyre : mTireState) {
         if (tyre->mBoost.NumSegments() < 2) continue;
         auto* packet = static_cast<Rendering::PacketCarBoost*>(
@@ -143,5 +166,6 @@ void CarRenderConn::RenderBoost(eView* view)
         if (packet == nullptr) return;
         packet->view = view;
         packet->tireBoost = &tyre->mBoost;
+        packet->isElectric = electric;
     }
 }

@@ -10,8 +10,6 @@
 bool Tweak_DisableFlameTrail = false;
 
 namespace {
-// The flames fade out this long after the NOS ends (s).
-constexpr float kBackFireFadeOut = 0.5f;
 // A draft-line emitter keeps its line for a random time up to this (s).
 constexpr float kMaxDraftLineTime = 1.0f;
 // The car is healthy above this; its engine effect turns to the damaged one below.

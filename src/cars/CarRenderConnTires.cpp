@@ -16,6 +16,10 @@ constexpr float kFlatRollAmplitude = 0.2f * kDegrees;
 constexpr float kFlatShakeAmplitude = 0.3f * kDegrees;
 constexpr float kFlatFastRate = 37.7f;
 constexpr float kFlatSlowRate = 24.0f;
+// The wobble keeps its own phase (of the fast term): 377 turns of the fast
+// term are 240 of the slow one, so the phase wraps there without either
+// jumping, where the animation clock's ten-second wrap would jump the slow one.
+constexpr float kFlatWobbleWrap = 377.0f * 6.2831855f;
 // The car FX index a gathered pick-up starts.
 constexpr int kPickUpGatheredFX = 4;
 
@@ -30,10 +34,21 @@ void CarRenderConn::UpdateTires(float dt, float speed, const RenderConn::Pkt_Car
     const bVector3* velocity = mWorldRef.IsLocked() ? mWorldRef.mVelocity : nullptr;
     bVector3 heading(body.v0.x, body.v0.y, body.v0.z);
     if (speed > 0.0f && velocity != nullptr) heading = bVector3(velocity->x / speed, velocity->y / speed, velocity->z / speed);
+    // A gathered pick-up starts its car effect, or starts it over (its
+    // progress back up) when another is gathered while it runs.
     const int fx = mRenderInfo != nullptr ? mRenderInfo->mFxIndex : 0;
-    const bool poof = fx == kPickUpGatheredFX && mLastFxIndex != kPickUpGatheredFX;
+    const float progress = mRenderInfo != nullptr ? mRenderInfo->mFxProgress : 0.0f;
+    const bool poof = fx == kPickUpGatheredFX && (mLastFxIndex != kPickUpGatheredFX || progress > mLastFxProgress);
     mLastFxIndex = fx;
+    mLastFxProgress = progress;
     mExtraBodyAngle = UMath::Vector2{0.0f, 0.0f};
+    if ((data.mBlowOuts & 0xF) != 0) {
+        mFlatTireAngle += kFlatFastRate * dt;
+        if (mFlatTireAngle >= kFlatWobbleWrap) mFlatTireAngle -= kFlatWobbleWrap;
+    } else {
+        mFlatTireAngle = 0.0f;
+    }
+    const float slowPhase = mFlatTireAngle * (kFlatSlowRate / kFlatFastRate);
 
     for (int i = 0; i < 4; ++i) {
         TireState* tyre = mTireState[i];
@@ -64,9 +79,9 @@ void CarRenderConn::UpdateTires(float dt, float speed, const RenderConn::Pkt_Car
         const bool flat = (data.mBlowOuts & (1 << i)) != 0;
         if (mRenderInfo != nullptr) mRenderInfo->SetWheelWobble(static_cast<unsigned int>(i), flat);
         if (flat) {
-            mExtraBodyAngle.x += kFlatPitchAmplitude * std::sin(kFlatFastRate * mAnimTime);
-            mExtraBodyAngle.y += kFlatRollAmplitude * std::sin(kFlatSlowRate * mAnimTime) +
-                                 kFlatShakeAmplitude * std::sin(kFlatFastRate * mAnimTime + static_cast<float>(i));
+            mExtraBodyAngle.x += kFlatPitchAmplitude * std::sin(mFlatTireAngle);
+            mExtraBodyAngle.y += kFlatRollAmplitude * std::sin(slowPhase) +
+                                 kFlatShakeAmplitude * std::sin(mFlatTireAngle + static_cast<float>(i));
         }
 
         // The tyre in the world: the ground under it, then its traces.

@@ -99,13 +99,15 @@ CarRenderInfo::CarRenderInfo(RideInfo* ride) : pRideInfo(ride)
     gMainServices.DetectMicroPause(start, "CarRenderInfo::CarRenderInfo(%s)", TypeNameOf(pCarTypeInfo).name);
 }
 
-void CarRenderInfo::OpenAttributes()
+Attrib::Collection* CarTypeRenderAttributes(const CarTypeInfo* info)
 {
     // The type name is read within its field: an unterminated record still
     // names a bounded key.
-    const unsigned int key = Attrib::StringToLowerCaseKey(TypeNameOf(pCarTypeInfo).name);
-    mAttributes = Attrib::Gen::ecar(Attrib::FindCollectionWithDefault(Attrib::Gen::ecar::ClassKey(), key), 0);
+    const unsigned int key = Attrib::StringToLowerCaseKey(TypeNameOf(info).name);
+    return Attrib::FindCollectionWithDefault(Attrib::Gen::ecar::ClassKey(), key);
 }
+
+void CarRenderInfo::OpenAttributes() { mAttributes = Attrib::Gen::ecar(CarTypeRenderAttributes(pCarTypeInfo), 0); }
 
 void CarRenderInfo::InitShadowTexture()
 {

@@ -16,6 +16,7 @@
 #include "render/LightPack.h"
 #include "render/eModel.h"
 #include "world/DamageZone.h"
+#include "world/WWorldPos.h"
 
 struct ePositionMarker;
 class eSolid;
@@ -107,6 +108,10 @@ enum CarReplacementTexID : int {
     REPLACETEX_LICENSEPLATE = 74,
     REPLACETEX_NUM = 75,
 };
+
+// The render attributes of a car type: the ecar collection of its lower-case
+// type name, or the class's default.
+Attrib::Collection* CarTypeRenderAttributes(const CarTypeInfo* info);
 
 class CarRenderInfo {
 public:
@@ -244,6 +249,10 @@ public:
     bVector3 mVelocity{0.0f, 0.0f, 0.0f}, mAngularVelocity{0.0f, 0.0f, 0.0f}, mAcceleration{0.0f, 0.0f, 0.0f};
     bVector3 ModelOffset{0.0f, 0.0f, 0.0f};
     int SpecialFX = 0;
+    // The car's collider (its render connection's) and the ground query the
+    // shadow places its sides with.
+    WCollider* mWCollider = nullptr;
+    WWorldPos mWorldPos{0.025f};
     float mWorldHeightUnderCars[5] = {};
     UMath::Vector3 mWorldNormals[5] = {};
     int NOSstate = 0;

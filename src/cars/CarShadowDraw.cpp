@@ -2,6 +2,7 @@
 // ground under the wheels and faded as the car leaves the ground.
 #include "cars/CarDrawTweaks.h"
 #include "cars/CarRenderInfo.h"
+#include "core/math/bCoordSys.h"
 #include "database/DALManager.h"
 #include "main/GameFlowManager.h"
 #include "render/ModelSubmission.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // Which ground height each grid point takes: the wheels FL 0, FR 1, RR 2,
-// RL 3 and the body 4; -1 for the mid-side points, which take the body's.
+// RL 3 and the body 4; -1 for the mid-side points, which query the ground.
 // Rows run from the rear (min x) to the front, columns from the right
 // (min y) to the left.
 struct GroundSource {
@@ -24,6 +25,23 @@ constexpr GroundSource kGround[9] = {
     {-1, -1}, {4, 4}, {-1, -1},  // middle: the sides, the body
     {1, 1}, {0, 1}, {0, 0},   // front
 };
+
+// The ground under a grid point found through the car's collider; the body's
+// height where there is none, or where what was found lies 20 m or more off
+// the car along its up axis (another level of the road).
+float ShadowGroundHeight(WWorldPos& ground, const WCollider* collider, const bVector3& point,
+                         const bVector3& carPosition, const bVector3& up, float bodyHeight)
+{
+    bVector3 sim;
+    CoordSys::RenderToSim(sim, point);
+    const UMath::Vector3 at{sim.x, sim.y, sim.z};
+    ground.FindClosestFace(collider, at, true);
+    if (!ground.FaceValid()) return bodyHeight;
+    sim.y = ground.HeightAtPoint(at);
+    bVector3 found;
+    CoordSys::SimToRender(found, sim);
+    return DotPassesTest(&found, &carPosition, &up) ? found.z : bodyHeight;
+}
 
 }  // namespace
 
@@ -50,6 +68,7 @@ void CarRenderInfo::DrawAmbientShadow(eView* view, const bVector3* position, con
     eToGXMtx(modelView, packet->modelViewMtx);
 
     const bool frontEnd = TheGameFlowManager.GetState() == GAMEFLOW_STATE_IN_FRONTEND;
+    const bVector3 up(localWorld->v2.x, localWorld->v2.y, localWorld->v2.z);
     const float cx = (AABBMin.x + AABBMax.x) * 0.5f, cy = (AABBMin.y + AABBMax.y) * 0.5f;
     const float hx = (AABBMax.x - AABBMin.x) * 0.5f * shadow_scale.x;
     const float hy = (AABBMax.y - AABBMin.y) * 0.5f * shadow_scale.y;
@@ -61,11 +80,17 @@ void CarRenderInfo::DrawAmbientShadow(eView* view, const bVector3* position, con
                                  shadow_scale.z);
             bVector3 world;
             eMulVector(&world, localWorld, &local);
-            float height = mWorldHeightUnderCars[4];
-            if (kGround[i].a >= 0) {
-                const float ha = mWorldHeightUnderCars[kGround[i].a], hb = mWorldHeightUnderCars[kGround[i].b];
-                // No ground found under a wheel: the body's height serves.
-                if (ha != -1.0f && hb != -1.0f) height = (ha + hb) * 0.5f;
+            const float body = mWorldHeightUnderCars[4];
+            float height = body;
+            if (!frontEnd) {
+                const float ha = kGround[i].a >= 0 ? mWorldHeightUnderCars[kGround[i].a] : -1.0f;
+                const float hb = kGround[i].b >= 0 ? mWorldHeightUnderCars[kGround[i].b] : -1.0f;
+                // The mid-sides, and points over a wheel that found no
+                // ground, ask the ground themselves.
+                if (ha != -1.0f && hb != -1.0f)
+                    height = (ha + hb) * 0.5f;
+                else
+                    height = ShadowGroundHeight(mWorldPos, mWCollider, world, *position, up, body);
             }
             world.z = frontEnd ? CarShadowElevationFE : height + shadow_scale.z;
             packet->pos[i] = world;

@@ -8,24 +8,20 @@
 #include "host/gx/GX.h"
 #include "render/RenderState.h"
 
-float TireBoost::msDeadTime = 0.6f;
+float TireBoost::msDeadTime = 0.0f;
 bool TireBoost::mEnableMark = true;
 bool TireBoost::mEnableSide1 = true;
 bool TireBoost::mEnableSide2 = true;
-float TireBoost::msVStepMark = 0.25f;
-float TireBoost::msVStepSide1 = 0.2f;
-float TireBoost::msVStepSide2 = 0.3f;
-float TireBoost::msAlphaScale = 1.0f;
-float TireBoost::msWobbleScale = 0.15f;
-float TireBoost::msBaseWidth = 0.2f;
-float TireBoost::msWidthVariation = 0.05f;
 
 namespace {
 unsigned int sTrailSeed = 0x7B0057u;
 
-// The curves over a segment's life: it fades out, and wobbles more as it ages.
-float AlphaCurve(float t) { return 1.0f - t; }
-float WobbleCurve(float t) { return t; }
+// How far through its life a segment is, 0 to 1 (a trail without a life is
+// at its end at once).
+float LifeFraction(const TireBoost::Segment& s)
+{
+    return TireBoost::msDeadTime > 0.0f ? std::clamp(s.time / TireBoost::msDeadTime, 0.0f, 1.0f) : 1.0f;
+}
 }  // namespace
 
 TireBoost::TireBoost() : mNosFX(Attrib::FindCollectionWithDefault(Attrib::Gen::nosfx::ClassKey(), 0), 0) {}
@@ -36,16 +32,16 @@ bVector3 TireBoost::randomVector()
                     bRandom(2.0f, &sTrailSeed) - 1.0f);
 }
 
-float TireBoost::randomWidth() { return msBaseWidth + bRandom(msWidthVariation, &sTrailSeed); }
+float TireBoost::randomWidth() const { return mNosFX.BaseWidth() + bRandom(mNosFX.WidthVariation(), &sTrailSeed); }
 
 void TireBoost::addSegment(const bVector3& p0, const bVector3& p1, float intensity, float h)
 {
     if (mNumSegments == kMaxSegments) --mNumSegments;  // the oldest sits at the end
     mHead = (mHead + kMaxSegments - 1) % kMaxSegments;
     ++mNumSegments;
-    mCurrVMark += msVStepMark;
-    mCurrVSide1 += msVStepSide1;
-    mCurrVSide2 += msVStepSide2;
+    mCurrVMark += mNosFX.MarkVStep();
+    mCurrVSide1 += mNosFX.Side1VStep();
+    mCurrVSide2 += mNosFX.Side2VStep();
     Segment& s = mSegments[mHead];
     s.alpha = 0.0f;
     s.time = 0.0f;
@@ -64,18 +60,18 @@ void TireBoost::addSegment(const bVector3& p0, const bVector3& p1, float intensi
 
 float TireBoost::Wobble(const Segment& s) const
 {
-    const float t = msDeadTime > 0.0f ? std::clamp(s.time / msDeadTime, 0.0f, 1.0f) : 1.0f;
-    return WobbleCurve(t) * s.intensity * msWobbleScale;
+    return mNosFX.WobbleCurve().GetValue(LifeFraction(s)) * s.intensity * mNosFX.WobbleScale();
 }
 
 void TireBoost::update(float dt)
 {
+    msDeadTime = mNosFX.SegmentLifeTime();
     // Segments age in order, so the dead ones are the oldest, at the end.
+    const Curve& alpha = mNosFX.AlphaCurve();
     for (int i = 0; i < mNumSegments; ++i) {
         Segment& s = mSegments[(mHead + i) % kMaxSegments];
         s.time += dt;
-        const float t = msDeadTime > 0.0f ? std::clamp(s.time / msDeadTime, 0.0f, 1.0f) : 1.0f;
-        s.alpha = std::clamp(s.intensity * msAlphaScale * AlphaCurve(t), 0.0f, 1.0f);
+        s.alpha = std::clamp(s.intensity * mNosFX.AlphaScale() * alpha.GetValue(LifeFraction(s)), 0.0f, 1.0f);
     }
     while (mNumSegments > 0 && segmentDead(GetSegment(mNumSegments - 1))) --mNumSegments;
     if (mNumSegments == 0) mCurrVMark = mCurrVSide1 = mCurrVSide2 = 0.0f;
@@ -91,6 +87,9 @@ void TireBoost::render() const
         GXTexCoord2f32(u, v);
     };
     if (mEnableMark) {
+        // The mark on the first map: a trail drawn before this one left the
+        // stage on the ribbons' map.
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
         eSetBlendModeSrcInvSrc();
         GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT0, vertices);
         for (int i = 0; i < mNumSegments; ++i) {

@@ -26,9 +26,9 @@ public:
     // Each component in [-1, 1), from the trail's own seed: drawing never
     // draws from the game's random numbers.
     static bVector3 randomVector();
-    // A segment's width: the base width and a random part of the variation,
-    // from the same seed.
-    static float randomWidth();
+    // A segment's width: the look's base width and a random part of its
+    // variation, from the same seed.
+    float randomWidth() const;
 
     int NumSegments() const { return mNumSegments; }
     // 0 is the newest.
@@ -38,13 +38,9 @@ public:
     float mCurrVMark = 0.0f, mCurrVSide1 = 0.0f, mCurrVSide2 = 0.0f;
     Attrib::Gen::nosfx mNosFX;
 
+    // The life of a segment, from the nitrous look (the last update's).
     static float msDeadTime;
     static bool mEnableMark, mEnableSide1, mEnableSide2;
-    // The trail's look: v steps per segment of the mark and the two ribbons,
-    // the alpha and wobble scales.
-    static float msVStepMark, msVStepSide1, msVStepSide2, msAlphaScale, msWobbleScale;
-    // The trail's width across the tyre and its random variation (m).
-    static float msBaseWidth, msWidthVariation;
 
 private:
     Segment mSegments[kMaxSegments];

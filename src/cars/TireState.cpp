@@ -173,7 +173,7 @@ void TireState::DoBoost(int nosLevel, float intensity, float height, bool leftSi
         // Across the way the tyre went, level with the road; the first point
         // on the wheel's own side of the car.
         const float side = leftSide ? 1.0f : -1.0f;
-        const float half = 0.5f * TireBoost::randomWidth();
+        const float half = 0.5f * mBoost.randomWidth();
         const bVector3 across(-dy / moved * half * side, dx / moved * half * side, 0.0f);
         const bVector3 p0(mGroundPos.x + across.x, mGroundPos.y + across.y, mGroundPos.z);
         const bVector3 p1(mGroundPos.x - across.x, mGroundPos.y - across.y, mGroundPos.z);

@@ -28,10 +28,12 @@ VehicleRenderConn::VehicleRenderConn(const Sim::ConnectionData& data, CarType ty
     : Sim::Connection(data), mCarType(type)
 {
     bAssertMsg(type == CARTYPE_NONE || GetCarTypeInfo(type) != nullptr, "car_type_info!=NULL");
+    mAttributes = Attrib::Gen::ecar(CarTypeRenderAttributes(GetCarTypeInfo(type)), 0);
 }
 
 VehicleRenderConn::~VehicleRenderConn()
 {
+    if (mRenderInfo != nullptr) mRenderInfo->mWCollider = nullptr;
     if (mWCollider != nullptr) {
         WCollider::Destroy(mWCollider);
         mWCollider = nullptr;
@@ -89,6 +91,7 @@ void VehicleRenderConn::OnLoaded(CarRenderInfo* info)
     if (mWCollider == nullptr)
         mWCollider = WCollider::Create(GetWorldID(), WCollider::kColliderShape_Cylinder, 28, 0);
     mRenderInfo = info;
+    info->mWCollider = mWCollider;
     info->Init();
     // The car's collision geometry is named by its type's name, as the
     // physics finds it through the car's tuning.

@@ -3,6 +3,7 @@
 // entry points the display frame and the game call for every live car.
 #pragma once
 
+#include "attrib/gen/AttribGen.h"
 #include "cars/CarPartIDs.h"
 #include "cars/CarTypeInfo.h"
 #include "core/list/bList.hpp"
@@ -122,6 +123,7 @@ public:
     // loaded car's light cache once.
     static bool mResetLightCacheRequest;
 
+    Attrib::Gen::ecar mAttributes;  // the car type's render attributes
     eState mState = S_None;
     CarType mCarType;
     WorldConn::Reference mWorldRef;

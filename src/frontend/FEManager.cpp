@@ -13,7 +13,7 @@
 #include "host/os/OSTime.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEScreenSetupInterim.h"
-#include "frontend/FEScreens.h"
+#include "frontend/fyt/FytIntegration.h"
 #include "menus/loading/LoadingControllerScreen.h"
 #include "menus/loading/LoadingTips.h"
 #include "frontend/FEngJoyInput.h"
@@ -150,7 +150,7 @@ void FEManager::Update()
     FEPackageManager::Get()->Tick();
     if (gMoviePlayer != nullptr) gMoviePlayer->Update();
     if (FytIntegration* fyt = FytIntegration::mFytIntegrationInst) {
-        if (!fyt->mInitialised) fyt->Initialize();
+        if (!fyt->mInitDone) fyt->Initialize();
         fyt->Update();
     }
 }
@@ -177,7 +177,7 @@ void FEManager::StopFE()
     if (cFEngJoyInput::mInstance != nullptr) cFEngJoyInput::mInstance->JoyDisable(JOYSTICK_PORT_ALL, true);
     if (FEPackageManager::Get() != nullptr) FEPackageManager::Get()->CloseAllPackages(0);
     DALManager::Get().SetInt(kDALJukeboxSong, 0);
-    FytIntegration::Release();
+    if (FytIntegration::mFytIntegrationInst != nullptr) FytIntegration::Release();
     DeleteChildManagers(false);
     ClearStateOptions();
     SetWheelControllerConfigValidity();

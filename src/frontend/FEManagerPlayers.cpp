@@ -8,6 +8,7 @@
 #include "database/memcard/MemcardManager.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEScreens.h"
+#include "frontend/fyt/FytIntegration.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEng.h"
 #include "fyt/FytHostCalls.h"

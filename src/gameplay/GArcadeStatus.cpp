@@ -26,7 +26,7 @@ struct CarTypeTemplate {
 };
 constexpr CarTypeTemplate kCarTypeTemplates[] = {
     {0x8ec04a1dul, eCarType_Cute},   {0x7f80ebdbul, eCarType_Heavy},  {0x0a3e0c20ul, eCarType_Petrol},
-    {0x78fbe0aful, eCarType_Petrol}, {0x03d4b779ul, eCarType_Petrol}, {0xeba648b2ul, eCarType_Electric},
+    {0x78fbe0aful, eCarType_Petrol}, {0x03d4b779ul, eCarType_Petrol}, {GArcadeStatus::kElectricTemplateKey, eCarType_Electric},
 };
 
 // A parent chain longer than this is a loop in the data, not a family.

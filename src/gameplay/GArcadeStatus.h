@@ -52,6 +52,9 @@ public:
 
     eCarType GetCarType() const { return mCarType; }
     const char* GetCarTypeDescription() const;
+    // The vehicle template of the electric cars (the key of "electric"),
+    // whose nitrous also looks electric.
+    static constexpr unsigned long kElectricTemplateKey = 0xeba648b2ul;
     // Whether the pvehicle collection, or one of its ancestors, is the template.
     static bool IsVehicleDerivedFromTemplate(unsigned long templateKey, unsigned long collectionKey);
 

@@ -12,6 +12,7 @@
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
+#include "frontend/fyt/FytIntegration.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/FEPackageManager.h"

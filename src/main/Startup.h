@@ -40,6 +40,8 @@ extern bool SkipFEDamageEnabled;
 extern int SkipFEControllerConfig1, SkipFEControllerConfig2, SkipFEControllerConfig3, SkipFEControllerConfig4;
 extern int SkipFEPovType1;  // the view every player starts with
 extern int UseOldFEngFrontEnd, SkipMovies, UnlockAllThings, DemoFE;
+// The front end shows every preset car; nothing sets it, so it stays off.
+extern int ShowAllPresetsInFE;
 extern int IsSoundEnabled, IsAudioStreamingEnabled, IsNISAudioEnabled, IsMemcardEnabled;
 extern bool ForceControllerConnected;  // defined with the game devices
 extern bool SkipNISs, DisableWaitForButtonPressAtRaceStart;

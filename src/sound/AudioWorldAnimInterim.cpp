@@ -17,7 +17,8 @@ void AudioWorldAnim::AddObject(const bVector3* position, const char* name)
         return;
     }
     Object& object = mObjects[mNumObjects++];
-    object.mPosition = position ? *position : bVector3(0.0f, 0.0f, 0.0f);
+    object.Position = position;
+    object.Type = eAnimatedObject_None;
     bStrNCpy(object.mName, name ? name : "", sizeof(object.mName) - 1);
     object.mName[sizeof(object.mName) - 1] = '\0';
 }

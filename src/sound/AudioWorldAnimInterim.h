@@ -1,6 +1,7 @@
 // The sound table of animated world objects and their kinds.
 // Interim: the game audio that plays these objects' sounds is not built; the
-// table only keeps the objects added, and empties on Reset.
+// table only keeps the objects added (where they are, their kind unknown),
+// and empties on Reset.
 #pragma once
 
 #include "core/math/bVector.h"
@@ -25,7 +26,8 @@ public:
     void Reset() { mNumObjects = 0; }
 
     struct Object {
-        bVector3 mPosition;
+        const bVector3* Position;  // the animation's own, followed as it moves
+        eAnimatedObject Type;
         char mName[32];
     };
     Object mObjects[kMaxObjects] = {};

@@ -5,7 +5,7 @@
 #include "audio/assets/AudioAssetManager.h"
 #include "database/DALManager.h"
 #include "sound/STATE_Base.h"
-#include "sound/ZubCarInterim.h"
+#include "sound/ZubCar.h"
 #include "sound/ZubSound.h"
 
 namespace {
@@ -53,7 +53,10 @@ void SndBase::AttachController(SFXCTL*) {}
 void SndBase::SetupSFX(CSTATE_Base* state)
 {
     m_pStateBase = state;
-    m_pZubCar = state != nullptr && state->IsCarState() ? static_cast<ZubCar*>(state) : nullptr;
+    // Traffic states are car states without the engine-driven base.
+    m_pZubCar = state != nullptr && state->IsCarState() && state->m_eStateType != eMM_TRAFFIC
+                    ? static_cast<ZubCar*>(state)
+                    : nullptr;
 }
 
 void SndBase::SetupLoadData() { InitSFX(); }

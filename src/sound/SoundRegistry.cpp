@@ -2,15 +2,32 @@
 // decides between classes that answer for the same number.
 #include "sound/STATEMGR_Base.h"
 #include "sound/SoundStates.h"
+#include "sound/ZubCarStates.h"
+#include "sound/sfxctl/SFXCTL_3DRearPos.h"
 
-// Sound objects first, then controllers. The catalogue's objects and
-// controllers join here, at their places, as they are built: none is yet.
-void RegisterSFX() {}
+// Sound objects first, then controllers. The catalogue's objects and the
+// rest of its controllers join here, at their places, as they are built.
+void RegisterSFX()
+{
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DCarPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRearPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DAIRearPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DCopRearPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DColPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DScrapePos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DTrafficPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_3DPickupPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DTrailerPos::s_TypeInfo);
+}
 
-// ZubAITunerCar, ZubTrafficCar, ZubTunerCar, ZubTruck and ZubCopCar lead the
-// list, and CSTATE_Music follows CSTATE_DriveBy, when they are built.
+// CSTATE_Music follows CSTATE_DriveBy when it is built.
 void RegisterStates()
 {
+    CSTATEMGR_Base::RegisterSTATE(&ZubAITunerCar::s_StateInfo);
+    CSTATEMGR_Base::RegisterSTATE(&ZubTrafficCar::s_StateInfo);
+    CSTATEMGR_Base::RegisterSTATE(&ZubTunerCar::s_StateInfo);
+    CSTATEMGR_Base::RegisterSTATE(&ZubTruck::s_StateInfo);
+    CSTATEMGR_Base::RegisterSTATE(&ZubCopCar::s_StateInfo);
     CSTATEMGR_Base::RegisterSTATE(&CSTATE_Collision::s_StateInfo);
     CSTATEMGR_Base::RegisterSTATE(&zyl::Audio::CSTATE_Pickup::s_StateInfo);
     CSTATEMGR_Base::RegisterSTATE(&CSTATE_Main::s_StateInfo);

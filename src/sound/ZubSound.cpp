@@ -20,10 +20,12 @@
 #include "platform/PlenkPrint.h"
 #include "sim/Sim.h"
 #include "sound/CarAttachmentLogicInterim.h"
-#include "sound/CarSoundConnInterim.h"
-#include "sound/LodSettingsInterim.h"
+#include "sound/CarSoundConn.h"
+#include "sound/LodSettings.h"
 #include "sound/NIS_RevManager.h"
 #include "sound/STATEMGR_Base.h"
+#include "sound/StateManagers.h"
+#include "sound/ZubCarStates.h"
 #include "sound/SpeechManager.h"
 #include "sound/ZylSpliceManager.h"
 #include "sound/Zub_CarState.h"
@@ -54,6 +56,14 @@ Qx::Allocator::ICoreAllocator* CoreAllocator(xcore::MemCategoryID category)
     return xcore::XAllocator::Get().GetCoreAllocator(category);
 }
 
+// Everything the sound system keeps lives across races; a manager of the
+// cars gets the sound system's car attachment logic.
+template <typename T, typename... Args>
+T* NewManager(const char* tag, Args&... args)
+{
+    return new (kMemCategory_Audio, tag, 1) T(args...);
+}
+
 // The allocation tag of each manager slot.
 const char* const kManagerTags[eMM_MAX_MAIN_MIXSTATES] = {
     "SND: CSTATEMGR_MAIN",    "SND: CSTATEMGR_Music",   "SND: CSTATEMGR_PlyrCar",   "SND: CSTATEMGR_AICar",
@@ -73,7 +83,7 @@ ZubSound::ZubSound()
       mbIsInGame(false), mbAttribsAccessible(false)
 {
     mpVoiceLoopback = NewAudio<zyl::Audio::VoiceLoopback>("VoicLoopback");
-    mpLodSettings = NewAudio<LodSettings>("LodSettings");
+    mpLodSettings = NewAudio<zyl::Audio::LodSettings>("LodSettings");
     mpSpeechManager = NewAudio<zyl::Audio::SpeechManager>("SpeechManager");
     PRINT_init();
 }
@@ -133,12 +143,23 @@ void ZubSound::InitializeDriver()
     mpCarAttachmentLogic = NewAudio<CarAttachmentLogic>("CarAttachmentLogic");
 
     for (CSTATEMGR_Base*& manager : m_pStateMgr) manager = nullptr;
-    for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) {
-        // Interim: the concrete managers are not built yet; each slot holds the
-        // base manager, which makes no state when it enters the world.
-        m_pStateMgr[slot] = NewAudio<CSTATEMGR_Base>(kManagerTags[slot]);
+    CarAttachmentLogic& logic = *mpCarAttachmentLogic;
+    const char* const* tag = kManagerTags;
+    m_pStateMgr[eMM_MAIN] = NewManager<CSTATEMGR_Main>(tag[eMM_MAIN]);
+    // Interim: the music and drive-by managers are not built yet; their slots
+    // hold the base manager, which makes no state when it enters the world.
+    m_pStateMgr[eMM_MUSIC] = NewManager<CSTATEMGR_Base>(tag[eMM_MUSIC]);
+    m_pStateMgr[eMM_PLAYERCAR] = NewManager<CSTATEMGR_PlayerCar>(tag[eMM_PLAYERCAR]);
+    m_pStateMgr[eMM_AIRACECAR] = NewManager<CSTATEMGR_AICar>(tag[eMM_AIRACECAR], logic);
+    m_pStateMgr[eMM_COPCAR] = NewManager<CSTATEMGR_CopCar>(tag[eMM_COPCAR], logic);
+    m_pStateMgr[eMM_TRAFFIC] = NewManager<CSTATEMGR_TrafficCar>(tag[eMM_TRAFFIC], logic);
+    m_pStateMgr[eMM_ENVIRONMENT] = NewManager<CSTATEMGR_Enviro>(tag[eMM_ENVIRONMENT]);
+    m_pStateMgr[eMM_COLLISION] = NewManager<CSTATEMGR_Collision>(tag[eMM_COLLISION]);
+    m_pStateMgr[eMM_DRIVEBY] = NewManager<CSTATEMGR_Base>(tag[eMM_DRIVEBY]);
+    m_pStateMgr[eMM_TRUCK] = NewManager<CSTATEMGR_Truck>(tag[eMM_TRUCK], logic);
+    m_pStateMgr[eMM_PICKUP] = NewManager<CSTATEMGR_Pickup>(tag[eMM_PICKUP]);
+    for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot)
         m_pStateMgr[slot]->Initialize(static_cast<eMAINMAPSTATES>(slot));
-    }
 
     Morvex::IDynamicMixer::MAP_CREATE_PARAMS params;
     params.mPrintSelect = 0;
@@ -208,10 +229,10 @@ void ZubSound::StateManagersExitWorld()
         if (manager != nullptr) manager->ExitWorld();
 }
 
-CSTATE_Base* ZubSound::GetPlayerTunerCar(int n) const
+ZubTunerCar* ZubSound::GetPlayerTunerCar(int n) const
 {
     const CSTATEMGR_Base* manager = m_pStateMgr[eMM_PLAYERCAR];
-    return manager != nullptr ? manager->GetStateObj(n) : nullptr;
+    return manager != nullptr ? static_cast<ZubTunerCar*>(manager->GetStateObj(n)) : nullptr;
 }
 
 SndBase* ZubSound::GetSndBase_Object(int objectID) const

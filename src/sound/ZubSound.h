@@ -13,9 +13,7 @@
 #include "sound/SoundTypes.h"
 #include "sound/voice/VoiceStatistics.h"
 
-class CarAttachmentLogic;
 class CSTATEMGR_Base;
-class LodSettings;
 class NIS_RevManager;
 class SFX_Base;
 class SndBase;
@@ -24,6 +22,8 @@ namespace Qx { namespace Allocator { class IAllocator; } }
 
 namespace zyl { namespace Audio {
 class AudioCore;
+class CarAttachmentLogic;
+class LodSettings;
 class MusicSys;
 class SpeechManager;
 namespace Splicer { class ZylSpliceManager; }
@@ -75,7 +75,7 @@ public:
     void StateManagersExitWorld();
 
     // State n of the player-car manager.
-    CSTATE_Base* GetPlayerTunerCar(int n) const;
+    ZubTunerCar* GetPlayerTunerCar(int n) const;
     // The object or controller a dynamic-mix id names, or null.
     SndBase* GetSndBase_Object(int objectID) const;
     void SetSFXBaseObject(SFX_Base* object, eMAINMAPSTATES state, int a, int b);
@@ -110,8 +110,8 @@ public:
     unsigned int mSoundRandomSeed;
     bool mbHasStartNewGamePlayBeenProcessed;
     int mHasStartLoadFEBeenProcessed;
-    LodSettings* mpLodSettings;
-    CarAttachmentLogic* mpCarAttachmentLogic;
+    zyl::Audio::LodSettings* mpLodSettings;
+    zyl::Audio::CarAttachmentLogic* mpCarAttachmentLogic;
     zyl::Audio::SpeechManager* mpSpeechManager;
     zyl::Audio::VoiceLoopback* mpVoiceLoopback;
     bool mbAttribsReady;

@@ -17,7 +17,7 @@
 #include "sound/NIS_RevManager.h"
 #include "sound/STATEMGR_Base.h"
 #include "sound/SoundPause.h"
-#include "sound/ZubCarInterim.h"
+#include "sound/ZubCar.h"
 #include "sound/ZylSpliceManager.h"
 #include "sound/voice/ZylSamplePlayerFactory.h"
 

@@ -11,7 +11,7 @@
 #include "devlink/ScreenPrintf.h"
 #include "main/Startup.h"
 #include "sound/CarAttachmentLogicInterim.h"
-#include "sound/CarSoundConnInterim.h"
+#include "sound/CarSoundConn.h"
 #include "sound/NIS_RevManager.h"
 #include "sound/STATEMGR_Base.h"
 #include "sound/SndBase.h"

@@ -49,6 +49,14 @@ Sound::Context TrafficContext(const IVehicle* vehicle)
     return Sound::CONTEXT_TRAFFIC;
 }
 
+// A racer is heard as the player's car while a human drives it; the car is
+// opened so, and told again at every service.
+Sound::Context RacerContext(const IVehicle* vehicle)
+{
+    return vehicle != nullptr && vehicle->GetDriverClass() == DRIVER_HUMAN ? Sound::CONTEXT_PLAYER
+                                                                            : Sound::CONTEXT_AIRACER;
+}
+
 // The slip heard above the tyre's tolerance; while staging the slip's size counts.
 float AudibleSlip(const ISuspension& suspension, unsigned int wheel, bool staging)
 {
@@ -295,7 +303,7 @@ Behavior* SoundRacer::Construct(const BehaviorParams& bp)
 Behavior::Prototype gSoundRacerPrototype VEHICLE_BEHAVIOR_ROW(31)(UCrc32("SoundRacer"), SoundRacer::Construct);
 
 SoundRacer::SoundRacer(const BehaviorParams& bp)
-    : SoundCar(bp, Sound::CONTEXT_AIRACER), mEngineDamage(nullptr), mSpikeDamage(nullptr), mHumanAI(nullptr)
+    : SoundCar(bp, RacerContext(OwnerVehicle(bp))), mEngineDamage(nullptr), mSpikeDamage(nullptr), mHumanAI(nullptr)
 {
     QueryOwner(GetIOwner(), &mEngineDamage);
     QueryOwner(GetIOwner(), &mSpikeDamage);
@@ -312,9 +320,7 @@ void SoundRacer::OnBehaviorChange(const UCrc32& mechanic)
 
 void SoundRacer::OnService(SoundConn::Pkt_Car_Service& svc)
 {
-    const IVehicle* vehicle = GetVehicle();
-    mContext = vehicle != nullptr && vehicle->GetDriverClass() == DRIVER_HUMAN ? Sound::CONTEXT_PLAYER
-                                                                                : Sound::CONTEXT_AIRACER;
+    mContext = RacerContext(GetVehicle());
     SoundCar::OnService(svc);
     if (mHumanAI != nullptr) svc.mSirenState = static_cast<SirenState>(mHumanAI->GetSirenState());
     if (mEngineDamage != nullptr) {

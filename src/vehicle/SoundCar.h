@@ -6,7 +6,7 @@
 #include "physics/VehicleBehavior.h"
 #include "sim/interfaces/IAudible.h"
 #include "sim/interfaces/ICarAudio.h"
-#include "sound/CarSoundPacketsInterim.h"
+#include "sound/SoundConn.h"
 
 class IEngine;
 class IInput;

@@ -336,7 +336,7 @@ TEST_F(VehicleEventsTest, NitrousFlagsAnEmptyTankOnly)
 {
     TestCar car(7);
     AddPlayer(0, true, &car);
-    Zub_CarState audio(7);
+    Zub_CarState audio(nullptr, Sound::CONTEXT_PLAYER, 7, false, nullptr);
     Zub_CarState* state = &audio;
     car.nos = 0.5f;
     Make<EPlayerTriggeredNOS>(car.Handle());

@@ -22,6 +22,7 @@
 #include "attrib/gen/AttribGen.h"
 #include "attrib/gen/AttribSupport.h"
 #include "core/Korb.hpp"
+#include "core/hash/bStringHash.h"
 #include "host/dvd/DVD.h"
 #include "host/os/OS.h"
 #include "support/AITuning.h"
@@ -250,6 +251,60 @@ TEST_F(VaultDisc, DemoSourcesBuildAndLoad)
                       nullptr) << c.contact;
             EXPECT_LT(c.first.mMinSpeed, c.first.mMaxSpeed) << c.contact;
         }
+
+        // The road's tyre effects: each array of the asphalt names an emitter
+        // group whose emitters fade their particles out over their life and
+        // draw a named texture; the pick-up gather poof is one short burst.
+        const Attrib::Gen::simsurface asphalt(StringHash32("asphalt"), 0);
+        const struct {
+            const char* array;
+            unsigned int count;
+            const TireEffectRecord& first;
+        } tyres[] = {{"TireBurnEffect", asphalt.Num_TireBurnEffect(), asphalt.TireBurnEffect(0)},
+                     {"TireSlipEffects", asphalt.Num_TireSlipEffects(), asphalt.TireSlipEffects(0)},
+                     {"TireSlideEffects", asphalt.Num_TireSlideEffects(), asphalt.TireSlideEffects(0)},
+                     {"TireSlideEffectsDark", asphalt.Num_TireSlideEffectsDark(), asphalt.TireSlideEffectsDark(0)}};
+        std::vector<unsigned int> groups;
+        for (const auto& t : tyres) {
+            ASSERT_EQ(t.count, 1u) << t.array;
+            groups.push_back(t.first.mEmitter.GetCollectionKey());
+        }
+        groups.push_back(StringHash32("pickup_gather_poof"));
+        for (unsigned int key : groups) {
+            const Attrib::Gen::emittergroup group(key, 0);
+            ASSERT_TRUE(group.IsValid()) << std::hex << key;
+            ASSERT_EQ(group.Num_Emitters(), 1u) << std::hex << key;
+            EXPECT_GT(group.FarClip(), 0.0f) << std::hex << key;
+            const Attrib::Gen::emitterdata emitter(group.Emitters(0).GetCollection(), 0);
+            ASSERT_TRUE(emitter.IsValid()) << std::hex << key;
+            EXPECT_GT(emitter.EmissionRate(), 0.0f) << std::hex << key;
+            EXPECT_GT(emitter.Life(), 0.0f) << std::hex << key;
+            // Stored last first: born opaque (the first key, last stored), dying clear.
+            const EmitterColourKeys& colours = emitter.ColourKeys();
+            EXPECT_GT(colours.Keys[3] & 0xFFu, 0u) << std::hex << key;
+            EXPECT_EQ(colours.Keys[0] & 0xFFu, 0u) << std::hex << key;
+            EXPECT_TRUE(emitter.TextureName() == bStringHash("FX_SMOKE") || emitter.TextureName() == bStringHash("FX_SPARKLE"))
+                << std::hex << key;
+        }
+        const Attrib::Gen::emittergroup poof(StringHash32("pickup_gather_poof"), 0);
+        EXPECT_TRUE(poof.StartOnGather());
+        EXPECT_GT(poof.poof_duration(), 0.0f);
+        const Attrib::Gen::emitterdata burst(poof.Emitters(0).GetCollection(), 0);
+        EXPECT_TRUE(burst.OneShot());
+        EXPECT_GT(burst.OnCycle(), 0.0f) << "a one-shot ends after its on-time";
+        EXPECT_FALSE(burst.RandomDelay()) << "a random delay would draw on the game's numbers";
+
+        // The nitrous look: a trail that lives, fades and wobbles by its
+        // curves, and the colours written as packed hex.
+        const Attrib::Gen::nosfx nitrous(StringHash32("default"), 0);
+        ASSERT_TRUE(nitrous.IsValid());
+        EXPECT_GT(nitrous.SegmentLifeTime(), 0.0f);
+        EXPECT_GT(nitrous.BaseWidth(), 0.0f);
+        EXPECT_FLOAT_EQ(nitrous.AlphaCurve().GetValue(0.0f), 1.0f);
+        EXPECT_FLOAT_EQ(nitrous.AlphaCurve().GetValue(1.0f), 0.0f);
+        EXPECT_FLOAT_EQ(nitrous.WobbleCurve().GetValue(1.0f), 1.0f);
+        EXPECT_EQ(nitrous.FlameColour(), 0x602008FFu);
+        EXPECT_EQ(nitrous.BoostColour(), 0x3080FFFFu);
 
         // The camera's hit push and vibration are shaped by their knots: a
         // quarter of the way in they have left their starting value.

@@ -84,7 +84,8 @@ protected:
 
 TEST(AttribSchema, ClassAndFieldKeys)
 {
-    EXPECT_EQ(VaultWriter::SchemaClasses().size(), 97u);
+    EXPECT_EQ(VaultWriter::SchemaClasses().size(), 98u);
+    EXPECT_EQ(Attrib::Gen::audio_ranking::ClassKey(), 0xE4ECCB14u) << "a class known only by its key";
     EXPECT_EQ(Attrib::Gen::pvehicle::ClassKey(), 0x4A97EC8Fu);
     EXPECT_EQ(Attrib::Gen::gameplay::ClassKey(), 0x5CEA9D46u);
     EXPECT_EQ(Attrib::Gen::ecar::ClassKey(), 0xA5B543B7u);
@@ -98,7 +99,9 @@ TEST(AttribSchema, ClassAndFieldKeys)
     EXPECT_EQ(Attrib::Hash::color_palette::key_TakeoverColor, 0x5200D04Au) << "literal key kept";
     EXPECT_EQ(Attrib::Gen::pvehicle::kLayoutSize, 4760u);
     for (const VaultWriter::ClassInfo& c : VaultWriter::SchemaClasses()) {
-        EXPECT_EQ(c.key, Attrib::StringHash32(c.name.c_str())) << c.name;
+        if (c.name != "audio_ranking") {
+            EXPECT_EQ(c.key, Attrib::StringHash32(c.name.c_str())) << c.name;
+        }
         for (const VaultWriter::FieldInfo& f : c.fields) {
             ASSERT_GE(f.type, 0) << c.name << "." << f.name;
             const unsigned int size = VaultWriter::SchemaTypes()[f.type].size;

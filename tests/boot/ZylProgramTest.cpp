@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "host/gx/GXHostFrameOutput.h"
 #include "lib/DemoDisc.h"
-#include <png.h>
 
 #include <cstdio>
 #include <cmath>
@@ -442,14 +442,8 @@ TEST_F(ZylProgram, TheDirectRaceOnTheMadeDiscEndsRacingWithTheCarAtRest)
 // A PNG file as 8-bit RGB rows; empty when it cannot be read.
 std::vector<unsigned char> ReadPng(const fs::path& path, unsigned* width, unsigned* height)
 {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
     std::vector<unsigned char> rgb;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-    *width = image.width, *height = image.height;
+    GXHostReadPng(path.c_str(), &rgb, width, height);
     return rgb;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "NosLookFixture.h"
 #include "RideFixture.h"
 #include "attrib/VaultTestSupport.h"
 #include "lib/VaultWriter.h"
@@ -18,8 +19,15 @@
 #include "lib/ChunkWriter.h"
 #include "physics/BoundsPack.h"
 #include "render/DisplayFrame.h"
+#include "render/EmitterSystem.h"
 #include "render/eMath.h"
 #include "render/eSolid.h"
+#include "render/TexturePackTestSupport.h"
+#include "render/View.h"
+#include "render/layers/CarLayers.h"
+#include "render/layers/LayerManager.h"
+#include "support/LayerScope.h"
+#include "support/SimHost.h"
 #include "support/TestRenderConn.h"
 
 namespace {
@@ -309,6 +317,68 @@ TEST_F(CarRenderConnTest, TheBodyTiltsWhileTheWheelsKeepToTheRoad)
     }
 }
 
+// A blown tyre rocks the body by a few tenths of a degree, smoothly from
+// frame to frame, through the animation clock's wrap and its own; a landing
+// hops the body up by at most the landing strength over the jump time.
+TEST_F(CarRenderConnTest, ABlownTyreRocksTheBodySmoothlyAndALandingHopsIt)
+{
+    constexpr float kDegree = 3.1415927f / 180.0f;
+    constexpr float dt = 1.0f / 60.0f;
+    SeenNear(*conn);
+    RenderConn::Pkt_Car_Service data = Packet();
+    data.mGroundState = 0xF;
+    data.mBlowOuts = 0x4;
+    conn->mAnimTime = 9.5f;
+    conn->mFlatTireAngle = 377.0f * 6.2831855f - 10.0f;
+    // Smooth: no frame's change differs from the last one's by more than the
+    // terms' largest bend allows (amplitude x rate squared x dt squared).
+    const float bendPitch = 0.15f * 37.7f * 37.7f * kDegree * dt * dt;
+    const float bendRoll = (0.2f * 24.0f * 24.0f + 0.3f * 37.7f * 37.7f) * kDegree * dt * dt;
+    UMath::Vector2 angles[120];
+    float largest = 0.0f;
+    for (UMath::Vector2& a : angles) {
+        conn->UpdateTires(dt, 0.0f, data);
+        conn->mAnimTime = std::fmod(conn->mAnimTime + dt, 10.0f);
+        a = conn->mExtraBodyAngle;
+        largest = std::fmax(largest, std::fmax(std::fabs(a.x), std::fabs(a.y)));
+    }
+    for (int i = 2; i < 120; ++i) {
+        EXPECT_LE(std::fabs(angles[i].x - 2.0f * angles[i - 1].x + angles[i - 2].x), bendPitch + 1e-6f) << i;
+        EXPECT_LE(std::fabs(angles[i].y - 2.0f * angles[i - 1].y + angles[i - 2].y), bendRoll + 1e-6f) << i;
+    }
+    EXPECT_LT(conn->mFlatTireAngle, 100.0f) << "the phase wrapped";
+    EXPECT_GT(largest, 0.1f * kDegree);
+    EXPECT_LE(largest, 0.5f * kDegree + 1e-6f);
+    data.mBlowOuts = 0;
+    conn->UpdateTires(dt, 0.0f, data);
+    EXPECT_EQ(conn->mFlatTireAngle, 0.0f);
+    EXPECT_EQ(conn->mExtraBodyAngle.x, 0.0f);
+    EXPECT_EQ(conn->mExtraBodyAngle.y, 0.0f);
+
+    conn->mLastGroundState = 0;  // airborne last frame
+    float highest = 0.0f;
+    int hopFrames = 0;
+    for (int i = 0; i < 30; ++i) {
+        conn->UpdateBodyAnimation(dt, data);
+        conn->mLastGroundState = 0xF;
+        highest = std::fmax(highest, conn->mWheelHop);
+        hopFrames += conn->mWheelHop > 0.0f ? 1 : 0;
+    }
+    EXPECT_NEAR(highest, conn->mBALandingStrength, 1e-3f);
+    EXPECT_LE(highest, conn->mBALandingStrength);
+    EXPECT_EQ(conn->mWheelHop, 0.0f) << "settled";
+    EXPECT_NEAR(hopFrames * dt, conn->mBALandingJumpTime, 2.0f * dt);
+
+    // The hop raises the drawn body along its up axis.
+    conn->mWheelHop = 0.03f;
+    conn->mRoadNoise = UMath::Vector3{0.0f, 0.0f, 0.0f};
+    conn->mBodyPitch = conn->mBodyRoll = 0.0f;
+    bMatrix4& body = conn->mPose->mRenderMatrix;
+    eIdentity(&body);
+    conn->UpdateRenderMatrix(dt);
+    EXPECT_NEAR(body.v3.z, 0.03f - conn->mRideInfo->mRideHeightDrop * 0.0254f, 1e-6f);
+}
+
 TEST_F(CarRenderConnTest, NOSStretchesTheDrawnBodyAlongAndNarrowsIt)
 {
     SeenNear(*conn);
@@ -404,6 +474,203 @@ TEST_F(RoadNoiseTest, TheRoadRumblesByItsRecordAndADamageLevelWithoutOneIsQuiet)
     data.mGroundState = 0;
     conn->UpdateRoadNoise(0.016f, 15.0f, data);
     EXPECT_EQ(conn->mRoadNoise.x, 0.0f) << "in the air";
+}
+
+// The pick-up gather poof of the demo's kind, an effect without emitters.
+class PoofTest : public CarRenderConnTest {
+protected:
+    void SetUp() override
+    {
+        CarRenderConnTest::SetUp();
+        VaultWriter::VaultBuilder db("db");
+        db.AddDatabase();
+        db.AddClass("emittergroup");
+        db.AddCollection("emittergroup", "pickup_gather_poof");
+        std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
+        vault = LoadAttributeVaultFromPack("TEST.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
+        ASSERT_NE(vault, nullptr);
+        SeenNear(*conn);
+    }
+    void TearDown() override
+    {
+        CarRenderConnTest::TearDown();
+        gEmitterSystem.Shutdown();
+        if (vault != nullptr) VaultTest::UnloadVault("db", vault, true);
+    }
+    // How many of the four tyres have a poof playing after one update.
+    int Poofs()
+    {
+        conn->mRenderInfo->UpdateCarFX(0.05f);
+        conn->UpdateTires(0.05f, 0.0f, Packet());
+        int n = 0;
+        for (TireState* tyre : conn->mTireState) n += tyre->mWheelPoofFX != nullptr ? 1 : 0;
+        gEmitterSystem.Update(0.05f);  // done at once, having no emitters
+        return n;
+    }
+    DatabaseAside aside;
+    Attrib::Vault* vault = nullptr;
+};
+
+TEST_F(PoofTest, EveryTyrePoofsWhenAPickUpIsGatheredAndAgainForTheNext)
+{
+    EXPECT_EQ(Poofs(), 0);
+    conn->mRenderInfo->TriggerCarFX(4);
+    EXPECT_EQ(Poofs(), 4);
+    EXPECT_EQ(Poofs(), 0) << "the effect running on";
+    conn->mRenderInfo->TriggerCarFX(4);  // another gathered before it ended
+    EXPECT_EQ(Poofs(), 4);
+    conn->mRenderInfo->TriggerCarFX(5);
+    EXPECT_EQ(Poofs(), 0) << "another effect";
+}
+
+// The nitrous drawn in the first player's view: flames at the car's two
+// exhaust markers and the boost trails, from the look of the nosfx
+// database, with the flame pictures in a loaded pack.
+class NitrousDrawTest : public CarRenderConnTest {
+protected:
+    void SetUp() override
+    {
+        // A running simulation, so that the test can pause it; made before
+        // any connection, ended after the last.
+        SimHost::SetExists(true);
+        SimHost::SetState(Sim::STATE_ACTIVE);
+        CarRenderConnTest::SetUp();
+        Rendering::LayerManager::init();
+        boost = Rendering::LayerManager::get<Rendering::LayerCarBoost>(Rendering::LAYER_CAR_BOOST);
+        boost->purge();
+        view = View::Get(EVIEW_PLAYER1);
+        for (int k = 0; k < 2; ++k) {
+            eIdentity(&pipes[k].Matrix);
+            pipes[k].Matrix.v3 = bVector4(-2.0f, k == 0 ? 0.4f : -0.4f, 0.3f, 1.0f);
+        }
+        savedFrame = eFrameCounter;
+    }
+    void TearDown() override
+    {
+        eFrameCounter = savedFrame;
+        Rendering::LayerManager::purgeAll();
+        delete volt;
+        CarRenderConnTest::TearDown();
+        SimHost::SetExists(false);
+    }
+    // A connection of the player's car whose vehicle is `vehicle`, loaded,
+    // with the two pipes.
+    CarRenderConn* Car(const char* vehicle, unsigned int worldID)
+    {
+        RenderConn::Pkt_Car_Open open("X", worldID, CarRenderUsage_Player, nullptr, Attrib::StringHash32(vehicle), true,
+                                      false);
+        CarRenderConn* car = new CarRenderConn(Sim::ConnectionData{nullptr, &open, UCrc32()}, CarType(0), &open);
+        car->OnLoaded(new CarRenderInfo(car->mRideInfo));
+        for (int k = 0; k < 2; ++k) car->mRenderInfo->ExhaustPositionMarkers[k] = &pipes[k];
+        return car;
+    }
+    std::vector<const Rendering::PacketCarBoost*> Packets() const
+    {
+        std::vector<const Rendering::PacketCarBoost*> out;
+        for (unsigned int i = 0; i < boost->packetCount(0); ++i) out.push_back(boost->packet(0, i));
+        return out;
+    }
+    static unsigned int Named(const char* name) { return bStringHash(name); }
+
+    CarFixture::NosLookVault look;  // before the connections, whose tyres open it
+    TextureLookupScope lookups;
+    LayerScope layers;
+    LoadedChunkStream pictures{PackStream("NITROUS", {SmallTexture("PELKO_FIRE"), SmallTexture("PELKO_ELECTRIC_A"),
+                                                      SmallTexture("PELKO_ELECTRIC_B")})};
+    Rendering::LayerCarBoost* boost = nullptr;
+    View* view = nullptr;
+    ePositionMarker pipes[2] = {};
+    CarRenderConn* volt = nullptr;
+    unsigned int savedFrame = 0;
+};
+
+TEST_F(NitrousDrawTest, FlamesGrowWithTheLevelTakeTheLooksColourAndFadeOut)
+{
+    CarRenderConn* car = Car("plain", 44);
+    EXPECT_FALSE(car->IsElectric());
+    car->UpdateBackFire(0.1f, 2, false, 0.0f, 0.0f);
+    car->mBackFireTime = 0.0f;  // the flicker at its rest value, 0.8
+    car->RenderBackFire(view);
+    std::vector<const Rendering::PacketCarBoost*> flames = Packets();
+    ASSERT_EQ(flames.size(), 2u) << "one a pipe";
+    for (const Rendering::PacketCarBoost* f : flames) {
+        ASSERT_NE(f->texture, nullptr);
+        EXPECT_EQ(f->texture->NameHash, Named("PELKO_FIRE"));
+        EXPECT_EQ(f->tireBoost, nullptr);
+        EXPECT_FALSE(f->isElectric);
+        // Level 2 at a flicker of 0.8: every corner of (-0.1, +-0.4, +-0.4) 1.6 times.
+        for (const bVector3& v : f->poly.Vertices) {
+            EXPECT_FLOAT_EQ(v.x, -0.16f);
+            EXPECT_FLOAT_EQ(std::fabs(v.y), 0.64f);
+            EXPECT_FLOAT_EQ(std::fabs(v.z), 0.64f);
+        }
+        for (unsigned int c : f->poly.Colours) EXPECT_EQ(c, CarFixture::kLookFlameColour);
+    }
+    EXPECT_FLOAT_EQ(flames[1]->localToWorld.v3.y, -0.4f) << "at the second pipe (the car at the origin)";
+
+    // The NOS off: a quarter of a second into the half-second fade.
+    boost->purge();
+    car->UpdateBackFire(0.25f, 0, false, 0.0f, 0.0f);
+    car->RenderBackFire(view);
+    flames = Packets();
+    ASSERT_EQ(flames.size(), 2u);
+    EXPECT_EQ(flames[0]->poly.Colours[0], (CarFixture::kLookFlameColour & 0xFFFFFF00u) | (0x44u / 2u));
+    EXPECT_FLOAT_EQ(flames[0]->poly.Vertices[0].x, -0.08f) << "at level one";
+    boost->purge();
+    car->UpdateBackFire(0.3f, 0, false, 0.0f, 0.0f);
+    car->RenderBackFire(view);
+    EXPECT_TRUE(Packets().empty()) << "faded out";
+
+    // Nothing while the game is paused, nor in a view that is not a player's.
+    car->UpdateBackFire(0.1f, 1, false, 0.0f, 0.0f);
+    SimHost::SetExists(true);
+    SimHost::SetState(Sim::STATE_IDLE);
+    car->RenderBackFire(view);
+    SimHost::SetState(Sim::STATE_ACTIVE);
+    EXPECT_TRUE(Packets().empty()) << "paused";
+    car->RenderBackFire(View::Get(EVIEW_CAR_SHADOW_MAP_P1));
+    EXPECT_TRUE(Packets().empty());
+    car->RenderBackFire(view);
+    EXPECT_EQ(Packets().size(), 2u);
+    delete car;
+}
+
+TEST_F(NitrousDrawTest, AnElectricCarsFlamesAlternateAndItsTrailsAreElectric)
+{
+    volt = Car("volt", 45);
+    CarRenderConn* plain = Car("plain", 46);
+    EXPECT_TRUE(volt->IsElectric()) << "made from the electric template two generations up";
+    volt->UpdateBackFire(0.1f, 1, false, 0.0f, 0.0f);
+    std::vector<unsigned int> seen;
+    for (unsigned int frame = 10; frame < 13; ++frame) {
+        eFrameCounter = frame;
+        boost->purge();
+        volt->RenderBackFire(view);
+        const std::vector<const Rendering::PacketCarBoost*> flames = Packets();
+        ASSERT_EQ(flames.size(), 2u);
+        EXPECT_TRUE(flames[0]->isElectric);
+        EXPECT_EQ(flames[0]->texture->NameHash, flames[1]->texture->NameHash) << "both pipes alike";
+        seen.push_back(flames[0]->texture->NameHash);
+    }
+    EXPECT_EQ(seen, (std::vector<unsigned int>{Named("PELKO_ELECTRIC_A"), Named("PELKO_ELECTRIC_B"),
+                                               Named("PELKO_ELECTRIC_A")}));
+
+    // The trails: one packet for each tyre with two segments or more.
+    boost->purge();
+    for (CarRenderConn* car : {volt, plain}) {
+        car->mTireState[1]->mBoost.addSegment(bVector3(0, 0, 0), bVector3(0, 1, 0), 1.0f, 0.1f);
+        car->mTireState[1]->mBoost.addSegment(bVector3(1, 0, 0), bVector3(1, 1, 0), 1.0f, 0.1f);
+        car->mTireState[2]->mBoost.addSegment(bVector3(0, 0, 0), bVector3(0, 1, 0), 1.0f, 0.1f);
+        car->RenderBoost(view);
+    }
+    const std::vector<const Rendering::PacketCarBoost*> trails = Packets();
+    ASSERT_EQ(trails.size(), 2u);
+    EXPECT_EQ(trails[0]->tireBoost, &volt->mTireState[1]->mBoost);
+    EXPECT_TRUE(trails[0]->isElectric);
+    EXPECT_EQ(trails[0]->texture, nullptr);
+    EXPECT_EQ(trails[1]->tireBoost, &plain->mTireState[1]->mBoost);
+    EXPECT_FALSE(trails[1]->isElectric);
+    delete plain;
 }
 
 TEST(CarRenderConnFactory, AnUnknownCarTypeMakesNoConnection)

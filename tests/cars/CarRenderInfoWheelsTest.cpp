@@ -12,6 +12,7 @@
 #include "main/AttribVaultLoad.h"
 #include "support/DatabaseAside.h"
 #include "support/LoadedSolids.h"
+#include "support/OpenViewScope.h"
 
 #include <array>
 #include <cmath>
@@ -211,13 +212,7 @@ TEST_F(CarWheelsTest, EachWheelIsDrawnAtItsOwnTyre)
 {
     View* view = View::Get(EVIEW_PLAYER1);
     Camera camera;
-    Camera* savedCamera = view->pCamera;
-    const float savedH = view->H;
-    bVector4 savedPlanes[6];
-    for (int p = 0; p < 6; ++p) savedPlanes[p] = view->PlatInfo->ClippingPlanes[p];
-    for (bVector4& plane : view->PlatInfo->ClippingPlanes) plane = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
-    view->pCamera = &camera;
-    view->H = 300.0f;
+    const OpenViewScope open(view, &camera, 300.0f);
     camera.CurrentKey.Position = bVector3(-6.0f, 0.0f, 0.0f);
     camera.CurrentKey.Direction = bVector3(1.0f, 0.0f, 0.0f);
     ride.mPartsEnabled[CARSLOTID_FRONT_WHEEL] = 1;
@@ -253,9 +248,6 @@ TEST_F(CarWheelsTest, EachWheelIsDrawnAtItsOwnTyre)
     EXPECT_GT(info->mTireLocalWorldCopy[1].v1.y, 0.0f);
 
     LeftTireRotateZMatrix = savedTurn;
-    view->pCamera = savedCamera;
-    view->H = savedH;
-    for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = savedPlanes[p];
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "camera/Camera.h"
 #include "cars/CarDrawTweaks.h"
@@ -12,12 +13,21 @@
 #include "cars/CarRenderInfo.h"
 #include "cars/CarServices.h"
 #include "cars/FrontEndRenderingCar.h"
+#include "database/DALManager.h"
 #include "frontend/FEManager.h"
+#include "main/GameFlowManager.h"
+#include "render/DisplayFrame.h"
+#include "render/LightMaterial.h"
 #include "render/View.h"
 #include "render/layers/CarLayers.h"
+#include "render/layers/LayerCarStamping.h"
 #include "render/layers/LayerManager.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
+#include "support/OpenViewScope.h"
+#include "support/ScreenPrintfLines.h"
+#include "world/FlatGround.h"
+#include "world/WCollider.h"
 
 using namespace CarFixture;
 
@@ -91,12 +101,7 @@ protected:
         info->AABBMax = bVector3(2.0f, 1.0f, 1.4f);
         info->mRadius = 2.5f;
         view = View::Get(EVIEW_PLAYER1);
-        savedCamera = view->pCamera;
-        savedH = view->H;
-        for (int p = 0; p < 6; ++p) savedPlanes[p] = view->PlatInfo->ClippingPlanes[p];
-        for (bVector4& plane : view->PlatInfo->ClippingPlanes) plane = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
-        view->pCamera = &camera;
-        view->H = 300.0f;
+        openView.emplace(view, &camera, 300.0f);
         camera.CurrentKey.Position = bVector3(0.0f, 0.0f, 0.0f);
         camera.CurrentKey.Direction = bVector3(1.0f, 0.0f, 0.0f);
         for (int i = 0; i < 4; ++i) eIdentity(&identities[i]);
@@ -106,9 +111,7 @@ protected:
         for (auto& slot : info->mCarPartModels)
             for (CarPartModel& word : slot) word = 0;
         info.reset();
-        view->pCamera = savedCamera;
-        view->H = savedH;
-        for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = savedPlanes[p];
+        openView.reset();
         ForceCarLOD = ForceTireLOD = -1;
         SetNISRaceDriverVisible(1);
         RideTest::TearDown();
@@ -119,13 +122,13 @@ protected:
         for (int l = 0; l < CARPART_LOD_NUM; ++l)
             info->mCarPartModels[slot][l] = l == lod ? reinterpret_cast<CarPartModel>(&solids[l].model) : 0;
     }
-    // Parts handed to the view by one draw at `distance` ahead.
-    int Draw(float distance, unsigned int flags = 0, int* result = nullptr)
+    // Parts handed to the view by one draw at `distance` ahead (`height` up).
+    int Draw(float distance, unsigned int flags = 0, int* result = nullptr, float height = 0.0f)
     {
         bMatrix4 body;
         eIdentity(&body);
-        body.v3 = bVector4(distance, 0.0f, 0.0f, 1.0f);
-        const bVector3 position(distance, 0.0f, 0.0f);
+        body.v3 = bVector4(distance, 0.0f, height, 1.0f);
+        const bVector3 position(distance, 0.0f, height);
         const int before = view->mRenders;
         const int r = info->Render(view, &position, &body, &body, identities, identities, identities, flags, 0, 0,
                                    bVector3(1.0f, 1.0f, 0.0f), false, 0, 0, 1.0f, 0, 0.0f, 7, nullptr, nullptr);
@@ -145,10 +148,8 @@ protected:
     RideInfo ride;
     std::unique_ptr<CarRenderInfo> info;
     View* view = nullptr;
-    Camera* savedCamera = nullptr;
     Camera camera;
-    float savedH = 0.0f;
-    bVector4 savedPlanes[6];
+    std::optional<OpenViewScope> openView;
     bMatrix4 identities[4];
     FakeSolid solids[CARPART_LOD_NUM];
 };
@@ -180,11 +181,49 @@ TEST_F(CarRenderPassTest, FlagsForceTheirLevelsAndDropTheWheels)
     EXPECT_EQ(Draw(6.0f, 0x10000), 0);
 }
 
-TEST_F(CarRenderPassTest, ForcedLevelIsClampedIntoTheCarsRange)
+TEST_F(CarRenderPassTest, ForcedLevelIsClampedIntoTheCarsRangeAndShownForThePlayer)
 {
+    ClearScreenPrintf();
     info->mMaxLodLevel = CARPART_LOD_C;
     ForceCarLOD = 4;
     EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f), CARPART_LOD_C);
+    EXPECT_TRUE(ScreenShows("Car LOD: C  Tire LOD: A")) << "the tyres keep their own level";
+    ClearScreenPrintf();
+    ride.mMyCarRenderUsage = CarRenderUsage_AIRacer;
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, 6.0f), CARPART_LOD_C);
+    EXPECT_EQ(ShownScreenLineCount(), 0) << "only the player's car says so";
+    ride.mMyCarRenderUsage = CarRenderUsage_Player;
+}
+
+TEST_F(CarRenderPassTest, SplitScreenViewsSeeCarsSmallerAndTheCameraInsideTheCarDrawsNothing)
+{
+    // A distance at which the car measures between 25 and 35 pixels: level B
+    // alone, but under 25 (level C) at seven tenths.
+    float distance = 0.0f;
+    for (float d = 10.0f; d < 60.0f && distance == 0.0f; d += 0.25f) {
+        const bVector3 at(d, 0.0f, 0.0f);
+        const int pixels = view->GetPixelSize(&at, info->mRadius);
+        if (pixels > 26 && pixels < 34) distance = d;
+    }
+    ASSERT_GT(distance, 0.0f);
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, distance), CARPART_LOD_B);
+    const EVIEWMODE savedMode = ViewMode::CurrentViewMode;
+    ViewMode::CurrentViewMode = EVIEWMODE_TWOH;
+    EXPECT_EQ(LevelDrawn(CARSLOTID_ENGINE, distance), CARPART_LOD_C);
+    ViewMode::CurrentViewMode = savedMode;
+
+    // The camera 2 m behind the car's centre, inside its box: nothing in the
+    // first player's view, drawn in the second's.
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+    int result = -1;
+    EXPECT_EQ(Draw(2.0f, 0, &result), 0);
+    EXPECT_EQ(result, 0);
+    View* second = View::Get(EVIEW_PLAYER2);
+    const OpenViewScope secondOpen(second, &camera, view->H);
+    std::swap(view, second);
+    EXPECT_EQ(Draw(2.0f, 0, &result), 1);
+    EXPECT_EQ(result, 1);
+    std::swap(view, second);
 }
 
 TEST_F(CarRenderPassTest, FlashingCarIsSeenButNotDrawn)
@@ -199,13 +238,62 @@ TEST_F(CarRenderPassTest, FlashingCarIsSeenButNotDrawn)
     EXPECT_EQ(Draw(6.0f, 0, &result), 1);
 }
 
-TEST_F(CarRenderPassTest, DriverHidesWhileACinematicHidesDrivers)
+TEST_F(CarRenderPassTest, DriverHidesInTheFrontEndAndWhileACinematicHidesDrivers)
 {
     ride.mPartsEnabled[CARSLOTID_DRIVER] = 1;
     OnlyAt(CARSLOTID_DRIVER, CARPART_LOD_A);
     EXPECT_EQ(Draw(6.0f), 1);
     SetNISRaceDriverVisible(0);
     EXPECT_EQ(Draw(6.0f), 0);
+    SetNISRaceDriverVisible(1);
+    const GameFlowState saved = TheGameFlowManager.CurrentGameFlowState;
+    TheGameFlowManager.CurrentGameFlowState = GAMEFLOW_STATE_IN_FRONTEND;
+    EXPECT_EQ(Draw(6.0f), 0);
+    TheGameFlowManager.CurrentGameFlowState = saved;
+}
+
+// What reaches the car layer for each part drawn: the part's solid, the
+// matrix it was posed at (the engine at the engine's), the level and blend
+// of the car's size on screen, and the car's own draw parameters.
+TEST_F(CarRenderPassTest, EachPartReachesTheCarLayerWithItsSolidMatrixLevelAndBlend)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    auto* parts = Rendering::LayerManager::get<Rendering::LayerCar>(Rendering::LAYER_CAR);
+    ride.mPartsEnabled[CARSLOTID_BODY] = 1;
+    OnlyAt(CARSLOTID_BODY, CARPART_LOD_B);
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_B);
+    const float distance = 20.0f;
+    const bVector3 at(distance, 0.0f, 0.0f);
+    const CarLodStep step = CarLodFromPixels(CarBodyLodSwapSize, view->GetPixelSize(&at, info->mRadius));
+    ASSERT_EQ(step.level, CARPART_LOD_B);
+    bMatrix4 body, engine;
+    eIdentity(&body);
+    body.v3 = bVector4(distance, 0.0f, 0.0f, 1.0f);
+    engine = body;
+    engine.v3.z = 0.5f;
+    info->mDistanceTraveled = 12.5f;
+    bInLayerCar = true;
+    EXPECT_EQ(info->Render(view, &at, &body, &engine, identities, identities, identities, 0, 0, 0,
+                           bVector3(1.0f, 1.0f, 0.0f), false, 0, 0, 0.5f, 3, 0.25f, 7, nullptr, nullptr),
+              1);
+    bInLayerCar = false;
+    ASSERT_EQ(parts->packetCount(0), 2u) << "the body and the engine";
+    for (unsigned int i = 0; i < 2; ++i) {
+        const Rendering::PacketCarPart& part = *parts->packet(0, i);
+        EXPECT_EQ(part.solid, &solids[CARPART_LOD_B].solid);
+        EXPECT_EQ(part.lod, CARPART_LOD_B);
+        EXPECT_FLOAT_EQ(part.shader_lod, step.blend);
+        EXPECT_EQ(part.carRenderParams.worldid, 7u);
+        EXPECT_EQ(part.carRenderParams.alphaFade, 127);
+        EXPECT_EQ(part.carRenderParams.fxIndex, 3);
+        EXPECT_FLOAT_EQ(part.carRenderParams.fxProgress, 0.25f);
+        EXPECT_FLOAT_EQ(part.carRenderParams.distanceTraveled, 12.5f);
+        EXPECT_FLOAT_EQ(part.localToWorld.v3.x, distance);
+    }
+    EXPECT_FLOAT_EQ(parts->packet(0, 0)->localToWorld.v3.z, 0.02f) << "the body at the car's, raised for the depth bias";
+    EXPECT_FLOAT_EQ(parts->packet(0, 1)->localToWorld.v3.z, 0.5f) << "the engine at its own";
+    Rendering::LayerManager::purgeAll();
 }
 
 TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
@@ -233,6 +321,56 @@ TEST_F(CarRenderPassTest, TheShadowLiesOnTheGroundAndFadesWithHeight)
     info->mIsShadowAllowed = false;
     Draw(6.0f);
     EXPECT_EQ(shadows->packetCount(0), 0u);
+    info->mIsShadowAllowed = true;
+    gTheDALManager.SetInt(DALManager::kNumLocalRacers, 3);
+    Draw(6.0f);
+    gTheDALManager.SetInt(DALManager::kNumLocalRacers, 1);
+    EXPECT_EQ(shadows->packetCount(0), 0u) << "three local racers cast none";
+    view->PlatInfo->WorldViewMatrix = savedWorldView;
+    info->ShadowTexture = nullptr;
+    Rendering::LayerManager::purgeAll();
+}
+
+// The shadow's two mid-side points lie on the ground the car's collider
+// finds (here a road falling 0.1 m a metre to the car's left); a car whose
+// ground lies 20 m or more below it keeps them at its own height.
+TEST_F(CarRenderPassTest, TheShadowsSidesLieOnTheGroundTheColliderFinds)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    FlatGround ground({}, 0.1f);
+    auto* shadows = Rendering::LayerManager::get<Rendering::LayerCarContactShadow>(Rendering::LAYER_CAR_CONTACT_SHADOW);
+    TextureInfo texture{};
+    info->ShadowTexture = &texture;
+    const bMatrix4 savedWorldView = view->PlatInfo->WorldViewMatrix;
+    eIdentity(&view->PlatInfo->WorldViewMatrix);
+    WCollider* collider = WCollider::Create(0, WCollider::kColliderShape_Cylinder, WCollider::kGather_All, 0);
+    collider->Refresh(UMath::Vector3{0.0f, 0.0f, 18.0f}, 30.0f, false);  // round both places, in the simulation's axes
+    info->mWCollider = collider;
+    OnlyAt(CARSLOTID_ENGINE, CARPART_LOD_A);
+
+    int drawn = -1;
+    EXPECT_EQ(Draw(6.0f, 0, &drawn), 1);
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    const Rendering::PacketCarContactShadow& sloped = *shadows->packet(0, 0);
+    EXPECT_NEAR(sloped.pos[3].z, 0.1f, 1e-4f) << "the right side, a metre to the right";
+    EXPECT_NEAR(sloped.pos[5].z, -0.1f, 1e-4f) << "the left side";
+    EXPECT_EQ(sloped.pos[0].z, 0.0f) << "the corners take the heights under the wheels";
+
+    Rendering::LayerManager::purgeAll();
+    Draw(30.0f, 0, &drawn, 20.5f);
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    EXPECT_EQ(shadows->packet(0, 0)->pos[3].z, 20.5f) << "a road over 20 m below is another level";
+    EXPECT_EQ(shadows->packet(0, 0)->pos[5].z, 20.5f);
+    Rendering::LayerManager::purgeAll();
+    Draw(30.0f, 0, &drawn, 19.0f);
+    ASSERT_EQ(shadows->packetCount(0), 1u);
+    EXPECT_NEAR(shadows->packet(0, 0)->pos[3].z, 0.1f, 1e-4f) << "19 m above it, still this car's road";
+
+    info->mWCollider = nullptr;
+    WCollider::Destroy(collider);
     view->PlatInfo->WorldViewMatrix = savedWorldView;
     info->ShadowTexture = nullptr;
     Rendering::LayerManager::purgeAll();
@@ -301,6 +439,45 @@ TEST_F(FrontEndCarTest, StampingDrawsLevelBAndTheCarLotHasNoMirror)
     manager.mGarageType = GARAGETYPE_NONE;
     EXPECT_GT(Pass(1, 0), 0);
     FEManager::mInstance = saved;
+}
+
+// The paint shop's passes: stamping asks for the car-skin groups alone (the
+// skin-only bit of 0x24), picking adds 0x40, which the picking layer needs.
+TEST_F(FrontEndCarTest, StampingAndPickingPassesMarkThePartsForTheirLayers)
+{
+    LayerScope layers;
+    Rendering::LayerManager::init();
+    eLightMaterial plain;
+    plain.NameHash = kDefaultLightMaterialHash;
+    eLightMaterialEntry skin[1] = {{0xD6D6080Au, &plain}};  // "CARSKIN"
+    for (FakeSolid& s : solids) {
+        s.solid.LightMaterialTable = skin;
+        s.solid.NumLightMaterials = 1;
+    }
+    auto* stamped = Rendering::LayerManager::get<Rendering::LayerCarStamping>(Rendering::LAYER_CAR_STAMPING);
+    auto* picked = Rendering::LayerManager::get<Rendering::LayerCarPicking>(Rendering::LAYER_CAR_PICKING);
+    const auto count = [&](auto* layer, int stamping, int picking) {
+        Rendering::LayerManager::purgeAll();
+        RenderFrontEndCars(view, 0, stamping, picking);
+        return layer->packetCount(0);
+    };
+    bInLayerCarStamping = true;
+    EXPECT_EQ(count(stamped, 1, 0), 1u);
+    EXPECT_EQ(count(stamped, 0, 0), 0u) << "a plain pass draws no skin alone";
+    bInLayerCarStamping = false;
+    TextureInfo paint{};
+    TextureInfo* savedPaint = PaintTexture;
+    PaintTexture = &paint;
+    bInLayerCarPicking = true;
+    EXPECT_EQ(count(picked, 1, 1), 1u);
+    EXPECT_EQ(count(picked, 1, 0), 0u);
+    bInLayerCarPicking = false;
+    PaintTexture = savedPaint;
+    for (FakeSolid& s : solids) {
+        s.solid.LightMaterialTable = nullptr;
+        s.solid.NumLightMaterials = 0;
+    }
+    Rendering::LayerManager::purgeAll();
 }
 
 TEST_F(FrontEndCarTest, WheelsComeFromTheCarsAttributesRaisedByTheDrop)

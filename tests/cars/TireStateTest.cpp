@@ -12,6 +12,7 @@
 #include "database/DALManager.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
+#include "render/EmitterSystem.h"
 #include "render/eMath.h"
 #include "support/DatabaseAside.h"
 
@@ -43,6 +44,8 @@ protected:
         asphalt->Set("TireBurnEffect", 0, TireEffect("burn", 0.0f, 0.0f));
         db.AddCollection("simsurface", "oilslick");
         db.AddCollection("simsurface", "slick", "oilslick");
+        db.AddClass("emittergroup");
+        db.AddCollection("emittergroup", "pickup_gather_poof");
         std::vector<uint8_t> pack = VaultWriter::BuildVaultPack({&db});
         vault = LoadAttributeVaultFromPack("TEST.BIN", "db", pack.data(), static_cast<unsigned int>(pack.size()));
         ASSERT_NE(vault, nullptr);
@@ -58,6 +61,7 @@ protected:
         DeleteAllSkids();
         CloseSkids();
         CloseClans();
+        gEmitterSystem.Shutdown();  // lets go of the effect records it keeps
         gTheDALManager.SetInt(DALManager::kNumLocalRacers, 1);
         if (vault != nullptr) VaultTest::UnloadVault("db", vault, true);
     }
@@ -154,6 +158,29 @@ TEST_F(TireStateTest, TheWheelWellRingFollowsTheWheelAndPushesWithItsSpin)
     EXPECT_FLOAT_EQ(tyre->mWheelWellForceField.mPoint[3].x, 13.0f);
     EXPECT_FLOAT_EQ(tyre->mWheelWellForceField.mPoint[3].y, 2.0f);
     EXPECT_FLOAT_EQ(tyre->mWheelWellForceField.mForce, 2.0f) << "0.08 of the spin";
+}
+
+// The pick-up poof: one effect at the wheel, however often it is asked for
+// while it plays, let go once the particle system is done with it.
+TEST_F(TireStateTest, APoofPlaysOnceAtTheWheelUntilTheParticlesAreDone)
+{
+    const unsigned int before = gEmitterSystem.mNumAcidEffects;
+    wheel.v3 = bVector4(3.0f, -1.0f, 0.4f, 1.0f);
+    tyre->UpdatePoof(0.016f, &wheel, false);
+    EXPECT_EQ(tyre->mWheelPoofFX, nullptr) << "not asked";
+    tyre->UpdatePoof(0.016f, &wheel, true);
+    AcidEffect* poof = tyre->mWheelPoofFX;
+    ASSERT_NE(poof, nullptr);
+    EXPECT_EQ(poof->mGroupKey, Attrib::StringHash32("pickup_gather_poof"));
+    EXPECT_FLOAT_EQ(poof->mLocalWorld.v3.x, 3.0f);
+    wheel.v3.x = 4.0f;
+    tyre->UpdatePoof(0.016f, &wheel, true);
+    EXPECT_EQ(tyre->mWheelPoofFX, poof) << "asked again while it plays";
+    EXPECT_FLOAT_EQ(poof->mLocalWorld.v3.x, 4.0f) << "it follows the wheel";
+    EXPECT_EQ(gEmitterSystem.mNumAcidEffects, before + 1);
+    gEmitterSystem.Update(0.016f);  // a poof without emitters is done at once
+    EXPECT_EQ(tyre->mWheelPoofFX, nullptr);
+    EXPECT_EQ(gEmitterSystem.mNumAcidEffects, before);
 }
 
 TEST_F(TireStateTest, ARestartClearsEverySkidAndEndsEveryStrip)

@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,6 +114,20 @@ public:
             if (m.plugin == plugin && m.command == command) found.push_back(m);
         return found;
     }
+    // Everything that reached the server's socket has been read and stored:
+    // no packet being read, none waiting in the queue, and none begun while
+    // looking. Bytes the console sent are in that queue once its send returned
+    // (the loopback delivers them on the way), however late this thread runs.
+    bool Drained()
+    {
+        const int peer = mPeer.load();
+        if (peer < 0) return true;
+        const int readings = mReadings.load();
+        if (mReading) return false;
+        int waiting = 0;
+        if (::ioctl(peer, FIONREAD, &waiting) != 0) return true;
+        return waiting == 0 && !mReading && mReadings.load() == readings;
+    }
     int Accepted() const { return mAccepted.load(); }
     int LastPacketTotal() const { return mLastPacketTotal.load(); }
     int Packets() const { return mPackets.load(); }
@@ -144,7 +160,7 @@ private:
             ++mAccepted;
             mPeer = peer;
             unsigned char header[12];
-            while (ReadAll(peer, header, 12)) {
+            while (AwaitPacket(peer) && ReadAll(peer, header, 12)) {
                 const unsigned int total = (unsigned(header[8]) << 24) | (unsigned(header[9]) << 16) |
                                            (unsigned(header[10]) << 8) | unsigned(header[11]);
                 mLastPacketTotal = static_cast<int>(total);
@@ -163,10 +179,22 @@ private:
                     std::lock_guard<std::mutex> lock(mMutex);
                     mReceived.push_back(m);
                 }
+                mReading = false;
             }
+            mReading = false;
             const int was = mPeer.exchange(-1);
             if (was >= 0) ::close(was);
         }
+    }
+    // Waits for the next packet's first byte without taking it, then marks
+    // the packet as being read before a byte leaves the socket's queue.
+    bool AwaitPacket(int peer)
+    {
+        pollfd p{peer, POLLIN, 0};
+        if (::poll(&p, 1, -1) <= 0) return false;
+        ++mReadings;
+        mReading = true;
+        return true;
     }
     void Answer(const LinkMessage& m)
     {
@@ -194,6 +222,8 @@ private:
     std::atomic<int> mLastPacketTotal{0};
     std::atomic<int> mPackets{0};
     std::atomic<bool> mStop{false};
+    std::atomic<bool> mReading{false};
+    std::atomic<int> mReadings{0};
     std::thread mThread;
     std::mutex mMutex;
     std::vector<LinkMessage> mReceived;

@@ -72,11 +72,14 @@ protected:
     std::vector<LinkMessage> Sent(Mosk::Plugin* plugin, int command)
     {
         owner->mCore.NotifyFlush();
-        // Loopback delivery: wait until nothing more arrives for 100 ms.
+        // The flush's bytes are in the server's queue: wait until the server
+        // has read them all, however late its thread runs, then until nothing
+        // more arrives for 100 ms (answers to what the server sent).
+        for (int i = 0; i < 10000 && !server.Drained(); ++i) ::usleep(1000);
         for (size_t seen = server.Received().size(), i = 0; i < 100; ++i) {
             ::usleep(100000);
             const size_t now = server.Received().size();
-            if (now == seen) break;
+            if (now == seen && server.Drained()) break;
             seen = now;
         }
         return server.ReceivedFor(plugin->mServerPluginId, command);

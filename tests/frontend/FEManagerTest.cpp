@@ -15,6 +15,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEScreens.h"
+#include "frontend/fyt/FytIntegration.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/feng/FEPackage.h"
@@ -28,6 +29,7 @@
 #include "support/ScopedFEProfiles.h"
 #include "support/EventQueues.h"
 #include "support/ScopedFEng.h"
+#include "support/FytTargetDouble.h"
 #include "support/ScreenRows.h"
 #include "platform/input/ActionQueue.h"
 #include "support/ThrowingAsserts.h"
@@ -42,7 +44,7 @@ struct ManagerFixture : ::testing::Test {
         cFEngJoyInput::mInstance = &joy;
         DALPauseStates::mPauseRequest = 0;
         RecordingScreen::Reset();
-        FytIntegration::Release();
+        ReleaseFytIntegration();
     }
     ~ManagerFixture() override
     {
@@ -50,7 +52,7 @@ struct ManagerFixture : ::testing::Test {
         cFEngJoyInput::mInstance = mSavedJoy;
         DALPauseStates::mPauseRequest = 0;
         gMoviePlayer = nullptr;
-        FytIntegration::Release();
+        ReleaseFytIntegration();
         TheGameFlowManager = GameFlowManager();
         if (EventSys::Exists()) EventSys::ClearQueues(-1);
     }
@@ -84,6 +86,8 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     playing();
     FytIntegration::CreateInstance();
     FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
+    fyt->Initialize();
+    ScopedFytTarget ui(fyt);
     feng->QueuePackagePush("FeBackdrop.fng", 0);
     feng.Frame();
     ASSERT_EQ(RecordingScreen::Made(), 1) << "the package's screen is made as it loads";
@@ -107,8 +111,7 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     EXPECT_EQ(joy.GetJoyPadMask(0), 0x10u);
     EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kTickMessage), 1);
     EXPECT_EQ(gMoviePlayer, nullptr) << "the movie was updated";
-    EXPECT_TRUE(fyt->mInitialised) << "initialised before its first update";
-    EXPECT_EQ(fyt->mUpdates, 1);
+    EXPECT_EQ(ui.target.simulated, 1);
 
     playing();
     feng->PushErrorPackage("Error.fng", 4, 0);
@@ -127,14 +130,25 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     EXPECT_EQ(RecordingScreen::Count("FeBackdrop.fng", FEPackageManager::kTickMessage), 1);
     EXPECT_NE(gMoviePlayer, nullptr) << "no movie update under an error screen";
     MoviePlayer_ShutDown();
-    EXPECT_EQ(fyt->mUpdates, 1) << "no vector UI update under an error screen";
+    EXPECT_EQ(ui.target.simulated, 1) << "no vector UI update under an error screen";
     feng->PopErrorPackage();
+}
+
+TEST_F(ManagerFixture, TheFirstUpdateInitialisesTheVectorUI)
+{
+    FytIntegration::CreateInstance();
+    FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
+    ASSERT_FALSE(fyt->mInitDone);
+    Manager().Update();
+    EXPECT_TRUE(fyt->mInitDone) << "initialised before its first update";
 }
 
 TEST_F(ManagerFixture, TheVectorUIIsDrawnOnlyInTheFrontEndAndNothingWithoutTheSwitch)
 {
     FytIntegration::CreateInstance();
     FytIntegration* fyt = FytIntegration::mFytIntegrationInst;
+    fyt->Initialize();
+    ScopedFytTarget ui(fyt);
     const struct {
         bool draw;
         GameFlowState state;
@@ -142,11 +156,11 @@ TEST_F(ManagerFixture, TheVectorUIIsDrawnOnlyInTheFrontEndAndNothingWithoutTheSw
     } cases[] = {{true, GAMEFLOW_STATE_IN_FRONTEND, 1}, {true, GAMEFLOW_STATE_RACING, 0}, {false, GAMEFLOW_STATE_IN_FRONTEND, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        fyt->mRenders = 0;
+        ui.target.rendered = 0;
         DrawFEng = c.draw;
         TheGameFlowManager.SetState(c.state);
         Manager().Render();
-        EXPECT_EQ(fyt->mRenders, c.vectorDraws);
+        EXPECT_EQ(ui.target.rendered, c.vectorDraws);
     }
     DrawFEng = true;
 }

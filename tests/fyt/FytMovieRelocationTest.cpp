@@ -114,7 +114,7 @@ TEST_F(FytMovieTest, FilterMovieHasItsShapeAndComesBackWhole)
 
 TEST_F(FytMovieTest, DemoMovieComesBackWhole)
 {
-    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/ui/main.json");
+    std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/frontend/ui/main.json");
     std::stringstream text;
     text << file.rdbuf();
     FytSourceMovie movie;

@@ -14,6 +14,10 @@
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "frontend/FEScreens.h"
+#include "frontend/fyt/FytIntegration.h"
+#include "fyt/FytHostCalls.h"
+#include "support/DemoUIMovies.h"
+#include "support/FytTargetDouble.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
@@ -316,12 +320,14 @@ TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTh
     CareerSettings& career = fe.User(0).mCareerSettings;
     career.Reset();
     career.mAwardedStars = 120;  // ranking 2
-    FytIntegration::Release();
+    ReleaseFytIntegration();
     EXPECT_FALSE(GManager::GiveRewards()) << "no UI movies to show them";
     EXPECT_EQ(career.mUnlockedCup, 0);
     EXPECT_FALSE(career.mCupNewlyUnlocked);
 
+    DemoUIMoviesDisc disc("debug_rewards");
     FytIntegration::CreateInstance();
+    FytIntegration::mFytIntegrationInst->Initialize();
     ASSERT_TRUE(GManager::GiveRewards());
     EXPECT_EQ(career.mUnlockedCup, 3);
     EXPECT_EQ(career.mAwardedStars, 120u) << "no stars of its own";
@@ -354,10 +360,10 @@ TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTh
     EXPECT_FALSE(car->IsNew || part->IsNew || brush->IsNew) << "handed out without the new-item mark";
     EXPECT_EQ(part->extraData, 3u) << "the part's tier";
 
-    const FytIntegration* ui = FytIntegration::mFytIntegrationInst;
-    ASSERT_NE(ui->mScreen, nullptr);
-    EXPECT_STREQ(ui->mScreen, "screens/CareerMode/CareerMode");
-    EXPECT_STREQ(ui->mScreenParam, "CW07_RewardListClass");
+    // The root movie's gblGotoScreen keeps the screen and the pane it was given.
+    char screen[96] = "";
+    FytCallFunction("getScreen", screen, sizeof(screen), "_level0._root", 0);
+    EXPECT_STREQ(screen, "screens/CareerMode/CareerMode|CW07_RewardListClass");
     FytIntegration::Release();
     career = CareerSettings();
 }

@@ -1,6 +1,5 @@
 // The shown picture: the external frame buffer the display took, as RGB rows
 // and as a PNG file.
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,14 +48,15 @@ TEST_F(GXHostFrameOutputTest, TheShownFrameIsTheFlippedXfbOrBlack) {
     const std::string path =
         (std::filesystem::path(testing::TempDir()) / ("shown_" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(GXHostWritePng(path.c_str(), rgb.data(), w, h));
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<u8> back(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
+    std::vector<u8> back;
+    u32 backW = 0, backH = 0;
+    ASSERT_TRUE(GXHostReadPng(path.c_str(), &back, &backW, &backH));
+    EXPECT_EQ(backW, w);
+    EXPECT_EQ(backH, h);
     EXPECT_EQ(back, rgb);
     std::filesystem::remove(path);
+    EXPECT_FALSE(GXHostReadPng(path.c_str(), &back, &backW, &backH));
+    EXPECT_TRUE(back.empty());
     EXPECT_FALSE(GXHostWritePng("/nonexistent-folder/x.png", rgb.data(), w, h));
 
     VISetBlack(TRUE);

@@ -76,6 +76,12 @@ TEST(HostOptions, DefaultsAndValues)
     HostOptions quiet;
     ASSERT_TRUE(Parse({"--no-draw"}, &quiet, &error));
     EXPECT_TRUE(quiet.headless && quiet.noDraw);
+    // The rasteriser's threads: one a core unless asked.
+    EXPECT_EQ(o.rasterWorkers, 0u);
+    for (auto [value, workers] : {std::pair{"1", 1u}, {"8", 8u}, {"64", 64u}}) {
+        ASSERT_TRUE(Parse({"--raster-workers", value}, &o, &error));
+        EXPECT_EQ(o.rasterWorkers, workers) << value;
+    }
     // Sound: played, or into a file when asked.
     EXPECT_TRUE(o.audioOut.empty());
     ASSERT_TRUE(Parse({"--audio-out", "race.wav"}, &o, &error));
@@ -90,7 +96,9 @@ TEST(HostOptions, BadCommandLinesAreRefused)
                       {"--aspect", "16:10"}, {"--aspect"}, {"--language"}, {"--language", "korean"}, {"--tv", "secam"}, {"--screenshot"},
                       {"--frame-dump"}, {"--headless", "--window"}, {"--screenshot", "a.png", "--headless"},
                       {"--headless", "--frame-dump", "frames"}, {"--no-draw", "--window"},
-                      {"--screenshot", "a.png", "--no-draw"}, {"--audio-out"}}) {
+                      {"--screenshot", "a.png", "--no-draw"}, {"--audio-out"}, {"--raster-workers"},
+                      {"--raster-workers", "0"}, {"--raster-workers", "65"}, {"--raster-workers", "-2"},
+                      {"--raster-workers", "4x"}, {"--raster-workers", "99999999999999999999"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

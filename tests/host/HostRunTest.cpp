@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "host/gx/GXHostLog.h"
@@ -100,6 +102,13 @@ TEST_F(HostRun, TheGameDrawsWithTheRasteriserHeadlessOnlyWhenAsked)
         EXPECT_EQ(GXHostCurrentBackEnd(), GXHostRasteriser());
         EXPECT_EQ(GXHostHeadless(), headless);
     }
+    // Its workers: as many as asked, else one a core.
+    mOptions.rasterWorkers = 3;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    EXPECT_EQ(GXHostRasterWorkers(), 3u);
+    mOptions.rasterWorkers = 0;
+    ASSERT_TRUE(HostApplyOptions(mOptions, &error)) << error;
+    EXPECT_EQ(GXHostRasterWorkers(), std::max(1u, std::thread::hardware_concurrency()));
 }
 
 TEST_F(HostRun, TvOptionsReachTheSettings)

@@ -38,15 +38,12 @@
 #include "render/RenderEngine.h"
 #include "render/RenderTexture.h"
 #include "render/View.h"
-#include "render/layers/LayerManager.h"
-#include "render/layers/LayerMotionBlur.h"
-#include "render/layers/LayersAntiAliasing.h"
-#include "render/layers/LayersPostEffects.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/IVehicle.h"
 #include "support/TestGameplayManager.h"
 #include "tests/race/HeadlessDemoRace.h"
+#include "tests/race/PostEffectPackets.h"
 
 namespace fs = std::filesystem;
 
@@ -143,27 +140,6 @@ std::string CameraFault()
     return "";
 }
 
-// Why the frame's post effects were not one bloom packet and, for the one
-// player view, one motion-blur or anti-aliasing packet and one colour
-// correction; "" when they were.
-std::string PostEffectFault()
-{
-    using namespace Rendering;
-    const auto* bloom = LayerManager::get<LayerBloom>(LAYER_BLOOM);
-    const auto* blur = LayerManager::get<LayerMotionBlur>(LAYER_MOTION_BLUR);
-    const auto* aa = LayerManager::get<LayerAntiAliasing>(LAYER_ANTI_ALIASING);
-    const auto* cc = LayerManager::get<LayerColorCorrection>(LAYER_COLOR_CORRECTION);
-    if (bloom->packetCount(0) != 1) return std::to_string(bloom->packetCount(0)) + " bloom packets";
-    for (unsigned int view = 0; view < 4; ++view) {
-        const unsigned int want = view == 0 ? 1 : 0;
-        if (blur->packetCount(view) + aa->packetCount(view) != want || cc->packetCount(view) != want)
-            return "view " + std::to_string(view) + ": " + std::to_string(blur->packetCount(view)) + " blur, " +
-                   std::to_string(aa->packetCount(view)) + " anti-aliasing, " + std::to_string(cc->packetCount(view)) +
-                   " colour correction";
-    }
-    return "";
-}
-
 // zyl's frame, then the look at what it left.
 void Frame()
 {
@@ -183,7 +159,7 @@ void Frame()
         if (!fault.empty()) s.cameraFault = "frame " + std::to_string(frame) + ": " + fault;
     }
     if (racing && s.postEffectFault.empty()) {
-        const std::string fault = PostEffectFault();
+        const std::string fault = PostEffectPacketsFault();
         if (!fault.empty()) s.postEffectFault = "frame " + std::to_string(frame) + ": " + fault;
     }
     if (const LuaRuntimeBase* lua = LuaRuntimeBase::Find(); lua != nullptr && s.scriptFault.empty()) {

@@ -1,7 +1,9 @@
 // The demo race run whole by the game program on the virtual clock, drawing
 // nothing (--no-draw): with the demo input, and with a driver who never
 // presses the throttle (on a copy of the disc whose race has half the time
-// limit, which the AI racers still beat). Each leaves with the race's result.
+// limit, which the AI racers still beat). Each leaves with the race's result,
+// and the first, with the game's debug output on, reports no overflow of the
+// renderer (what overflows is filled before anything is drawn).
 // The race's first frames (the loads, the countdown, the start and the race
 // under way) are run once drawing every frame and once drawing nothing: the
 // two stop in the same state to the bit, as no picture feeds the race. (The
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "lib/DemoDisc.h"
+#include "tests/race/ZylRun.h"
 
 namespace fs = std::filesystem;
 
@@ -32,9 +35,7 @@ constexpr const char* kShortLimit = "45.0";
 // The frames of the race's beginning run drawn and not: about five seconds into the racing.
 constexpr int kBeginningFrames = 500;
 
-struct RaceRun {
-    int status = -1;
-    std::string out;
+struct RaceRun : ZylRun {
     std::string result;  // from the "race:" line through the digest
 };
 
@@ -108,24 +109,17 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(sRoot); }
 
-    // build/zyl through build/run32 on the made disc for at most `frames`.
+    // zyl on the made disc for at most `frames`; the first run reports the
+    // game's debug output (--verbose) on standard error, which is kept.
     static RaceRun Race(const std::string& input, const char* disc, bool drawn, int frames, int n)
     {
-        // This test program is build/tests/test_race.
-        const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        const std::string arguments = "--disc " + (sRoot / disc).string() + " --out " +
+                                      (sRoot / ("out" + std::to_string(n))).string() +
+                                      " --skip-fe --virtual-clock --frames " + std::to_string(frames) + " --input " +
+                                      input + (drawn ? "" : " --no-draw") + (n == 0 ? " --verbose" : "");
         const fs::path out = sRoot / ("stdout" + std::to_string(n) + ".txt");
-        const std::string command = (build / "run32").string() + " " + (build / "zyl").string() + " --disc " +
-                                    (sRoot / disc).string() + " --out " + (sRoot / ("out" + std::to_string(n))).string() +
-                                    " --skip-fe --virtual-clock --frames " + std::to_string(frames) + " --input " + input +
-                                    (drawn ? "" : " --no-draw") + " > " +
-                                    out.string() + " 2> /dev/null";
-        RaceRun run;
-        const int status = std::system(command.c_str());
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream f(out);
-        std::ostringstream s;
-        s << f.rdbuf();
-        run.out = s.str();
+        const fs::path errors = n == 0 ? sRoot / "stderr0.txt" : fs::path();
+        RaceRun run{RunZyl(arguments, out, errors), {}};
         const size_t from = run.out.find("race: ");
         if (from != std::string::npos) run.result = run.out.substr(from);
         return run;
@@ -138,20 +132,6 @@ protected:
 
 fs::path DemoRaceRun::sRoot;
 RaceRun DemoRaceRun::sRuns[DemoRaceRun::kRuns];
-
-// The lines a run that stops before the race's end prints of where it stands:
-// the simulation's and the race's states, the race clock and the player's car.
-std::string StateLines(const std::string& out)
-{
-    std::string state;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.rfind("zyl: simulation ", 0) == 0 || line.rfind("zyl: race clock ", 0) == 0 ||
-            line.rfind("zyl: player car at ", 0) == 0)
-            state += line + "\n";
-    return state;
-}
 
 TEST_F(DemoRaceRun, EveryRunEndsWithTheRaceResult)
 {
@@ -181,6 +161,17 @@ TEST_F(DemoRaceRun, EveryRunEndsWithTheRaceResult)
         unsigned int digest = 0;
         EXPECT_EQ(std::sscanf(run.result.substr(run.result.find("digest ")).c_str(), "digest %8x", &digest), 1);
     }
+}
+
+// The renderer runs within its capacities all race long: the game reports no
+// layer, layer-memory, display-list or graphics FIFO overflow.
+TEST_F(DemoRaceRun, TheWholeRaceReportsNoRendererOverflow)
+{
+    const std::string& errors = sRuns[0].errors;
+    ASSERT_NE(errors.find("Free User Memory"), std::string::npos) << "no debug output:\n" << errors;
+    for (const char* report : {"Rendering::Layer (type", "Rendering::LayerMemory overflow", "PacketDisplayList needs more memory",
+                               "GX Fifo Overflow"})
+        EXPECT_EQ(errors.find(report), std::string::npos) << report << "\n" << errors;
 }
 
 TEST_F(DemoRaceRun, DrawingNothingOrEveryFrameTheSameInputStopsInTheSameState)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GXCallLog.h"
+#include "cars/TireBoost.h"
 #include "host/gx/GXHostState.h"
 #include "main/GameFlowManager.h"
 #include "menus/customize/CarCustomizeManager.h"
@@ -20,6 +21,7 @@
 #include "render/layers/LayerManager.h"
 #include "support/FakeSolid.h"
 #include "support/LayerScope.h"
+#include "tests/cars/NosLookFixture.h"
 
 namespace {
 
@@ -333,6 +335,36 @@ TEST_F(CarLayersTest, BoostMarksWithoutATextureSortFirst)
     textured.texture = &mSolid.mTexture;
     EXPECT_EQ(plain.sortKey(), 0u);
     EXPECT_EQ(textured.sortKey(), 1u);
+}
+
+// Two tyres' trails drawn one after the other: each takes the boost colour of
+// its nitrous look (packed 0xRRGGBBAA) into colour register 0, and each
+// trail's ground mark reads the first map, its side ribbons the third.
+TEST_F(CarLayersTest, BoostTrailsTakeTheLooksColourAndTheirMaps)
+{
+    CarFixture::NosLookVault look;
+    TireBoost first, second;
+    for (TireBoost* trail : {&first, &second})
+        for (int i = 0; i < 3; ++i) trail->addSegment(bVector3(float(i), 0, 0), bVector3(float(i), 1, 0), 1.0f, 0.1f);
+    auto* layer = LayerManager::get<LayerCarBoost>(LAYER_CAR_BOOST);
+    layer->enterLayer();
+    GXHostClearLog();
+    for (TireBoost* trail : {&first, &second}) {
+        PacketCarBoost packet;
+        packet.view = mView;
+        packet.tireBoost = trail;
+        layer->renderPacket(packet);
+    }
+    const auto colours = All("GXSetTevColor");
+    ASSERT_EQ(colours.size(), 2u);
+    for (const auto& c : colours) EXPECT_EQ(c, (std::vector<double>{double(GX_TEVREG0), 0x55, 0x66, 0x77, 0x88}));
+    std::vector<int> maps;  // the stage's map at each strip begun
+    int map = -1;
+    for (const GXHostCall& call : GXHostCalls()) {
+        if (call.name == "GXSetTevOrder" && int(call.args[0]) == 0) map = int(call.args[2]);
+        if (call.name == "GXBegin") maps.push_back(map);
+    }
+    EXPECT_EQ(maps, (std::vector<int>{GX_TEXMAP0, GX_TEXMAP2, GX_TEXMAP2, GX_TEXMAP0, GX_TEXMAP2, GX_TEXMAP2}));
 }
 
 TEST_F(CarLayersTest, ACursorOffTheScreenLeavesTheFarPlaneDepth)

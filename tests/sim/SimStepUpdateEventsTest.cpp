@@ -11,7 +11,8 @@
 #include "main/TimeManager.h"
 #include "sound/SndCamera.h"
 #include "sim/SimServer.h"
-#include "sound/CarSoundConnInterim.h"
+#include "sound/CarSoundConn.h"
+#include "sound/SoundConn.h"
 #include "support/TestSound.h"
 #include "world/WorldConn.h"
 
@@ -78,7 +79,8 @@ TEST_F(SimUpdateEventsTest, AssetCommitsAndAutosaveNeedTheirSystems)
 
     {
         TestSound sound;
-        CarSoundConn conn(Sim::ConnectionData{nullptr, nullptr, UCrc32("CarSoundConn")});
+        SoundConn::Pkt_Car_Open open(nullptr, 0, Sound::CONTEXT_TRAFFIC, true, false, nullptr);
+        CarSoundConn conn(Sim::ConnectionData{nullptr, &open, UCrc32("CarSoundConn")});
         WiiMemcardManager card;
         card.mProfileLoaded = true;  // autosaves are taken once a profile is loaded
         MemcardManager::spInstance = &card;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sound/STATEMGR_Base.h"
-#include "sound/ZubCarInterim.h"
+#include "sound/LodInfoState.h"
 
 namespace soundprobe {
 
@@ -71,10 +71,10 @@ public:
     static inline TypeInfo s_TypeInfo = {Id, "ProbeOf", nullptr, CreateSndObject<ProbeOf>};
 };
 
-// A test state of a slot, of sub-type 0; on the car-state base, as the
-// game's car states are.
+// A test state of a slot, of sub-type 0; on the car states' base, as the
+// game's car states are, but bound to whatever it is given.
 template <int Slot, int SubType = 0>
-class ProbeState : public ZubCar {
+class ProbeState : public zyl::Audio::LodInfoState {
 public:
     const StateInfo* GetStateInfo() const override { return &s_StateInfo; }
     static inline StateInfo s_StateInfo = {Slot << kSndSlotShift | SubType, "ProbeState", nullptr,

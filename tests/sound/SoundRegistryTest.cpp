@@ -2,6 +2,8 @@
 // ids and memory of what it makes, and the sound object base's mixer reads.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "audio/mixer/ZYLMixShape.h"
 #include "core/memory/XAllocator.h"
 #include "database/DALManager.h"
@@ -156,21 +158,28 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
 {
     RegisterStates();
     RegisterSFX();
-    ASSERT_EQ(CSTATEMGR_Base::m_STATEClassList.size(), 5u);
     const struct {
         const char* name;
         eMAINMAPSTATES slot;
-    } expected[] = {{"CSTATE_Collision", eMM_COLLISION},
-                    {"CSTATE_Pickup", eMM_PICKUP},
-                    {"CSTATE_Main", eMM_MAIN},
-                    {"CSTATE_DriveBy", eMM_DRIVEBY},
-                    {"CSTATE_WorldObject", eMM_ENVIRONMENT}};
-    for (unsigned i = 0; i < 5; ++i) {
+    } expected[] = {{"ZubAITunerCar", eMM_AIRACECAR}, {"ZubTrafficCar", eMM_TRAFFIC},
+                    {"ZubTunerCar", eMM_PLAYERCAR},   {"ZubTruck", eMM_TRUCK},
+                    {"ZubCopCar", eMM_COPCAR},        {"CSTATE_Collision", eMM_COLLISION},
+                    {"CSTATE_Pickup", eMM_PICKUP},    {"CSTATE_Main", eMM_MAIN},
+                    {"CSTATE_DriveBy", eMM_DRIVEBY},  {"CSTATE_WorldObject", eMM_ENVIRONMENT}};
+    ASSERT_EQ(CSTATEMGR_Base::m_STATEClassList.size(), std::size(expected));
+    for (unsigned i = 0; i < std::size(expected); ++i) {
         const CSTATE_Base::StateInfo* info = CSTATEMGR_Base::m_STATEClassList[i];
         EXPECT_STREQ(info->stateName, expected[i].name);
         EXPECT_EQ(SndSlot(static_cast<unsigned>(info->StateID)), expected[i].slot);
         EXPECT_EQ(SndAllocatorIndex(static_cast<unsigned>(info->StateID)), 0);
     }
+    // The controllers built so far, at their places.
+    const char* const controllers[] = {"SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",
+                                       "SFXCTL_3DCopRearPos", "SFXCTL_3DColPos",     "SFXCTL_3DScrapePos",
+                                       "SFXCTL_3DTrafficPos", "SFXCTL_3DPickupPos", "SFXCTL_3DTrailerPos"};
+    ASSERT_EQ(CSTATEMGR_Base::m_SFXCTRLClassList.size(), std::size(controllers));
+    for (unsigned i = 0; i < std::size(controllers); ++i)
+        EXPECT_STREQ(CSTATEMGR_Base::m_SFXCTRLClassList[i]->typeName, controllers[i]);
 }
 
 TEST(SoundBase, MixerOutputsAreHalfWordsByTypeAndAzimuthNeedsStereo)

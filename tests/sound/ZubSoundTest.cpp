@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,9 +28,10 @@
 #include "main/Startup.h"
 #include "sim/Sim.h"
 #include "sim/SimInternal.h"
-#include "sound/CarSoundConnInterim.h"
+#include "sound/CarSoundConn.h"
 #include "sound/NIS_RevManager.h"
 #include "sound/SoundPause.h"
+#include "sound/ZubCarStates.h"
 #include "sound/Zub_CarState.h"
 #include "support/EventQueues.h"
 #include "support/ScreenPrintfLines.h"
@@ -223,14 +225,18 @@ TEST_F(ZubSoundTest, ARaceStartEntersEveryManagerAndSkipsOneUpdateAndASecondStar
     ASSERT_EQ(assets->GetNumAssets(eBankTypeSelector_Volatile), 1);
 
     // Again without a bank reload: the first start is torn down, its banks unloaded.
-    const int shifts = ZubCar::sShiftAndTurboResets;
+    Attrib::Gen::shiftpattern firstCarsShifts;
+    Attrib::Gen::turbosfx firstCarsTurbo;
+    ZubCar::g_ShiftInfo = &firstCarsShifts;
+    ZubCar::g_TurboInfo = &firstCarsTurbo;
     sound->StartNewGamePlay();
     EXPECT_EQ(assets->GetNumAssets(eBankTypeSelector_Volatile), 0);
     for (const CountingManager& m : managers) {
         EXPECT_EQ(m.exits, 1);
         EXPECT_EQ(m.enters, 2);
     }
-    EXPECT_EQ(ZubCar::sShiftAndTurboResets, shifts + 1);
+    EXPECT_EQ(ZubCar::g_ShiftInfo, nullptr) << "the next race's first car sets them again";
+    EXPECT_EQ(ZubCar::g_TurboInfo, nullptr);
     EXPECT_NE(Map(), nullptr) << "built again";
 
     // A new bank load starts afresh: no teardown.
@@ -275,7 +281,12 @@ TEST_F(ZubSoundTest, ARestartOnlyRebuildsOnTheNextUpdateAndACountdownRevsOnTheOn
 
 TEST_F(ZubSoundTest, OnePlayerGetsOneCarSplitScreenAsManyAsItsRacersAndAFullManagerWarns)
 {
-    Zub_CarState ai(1, Sound::CONTEXT_AIRACER), first(2), second(3), cop(4, Sound::CONTEXT_COP), third(5);
+    const auto car = [](unsigned int id, Sound::Context context) {
+        return std::make_unique<Zub_CarState>(nullptr, context, id, false, nullptr);
+    };
+    const auto ai = car(1, Sound::CONTEXT_AIRACER), first = car(2, Sound::CONTEXT_PLAYER),
+               second = car(3, Sound::CONTEXT_PLAYER), cop = car(4, Sound::CONTEXT_COP),
+               third = car(5, Sound::CONTEXT_PLAYER);
     const struct {
         Sim::eUserMode mode;
         int localRacers;
@@ -283,10 +294,10 @@ TEST_F(ZubSoundTest, OnePlayerGetsOneCarSplitScreenAsManyAsItsRacersAndAFullMana
         std::vector<const void*> attached;  // per state
         bool warns;
     } cases[] = {
-        {Sim::USER_SINGLE, 2, 3, {&first, nullptr, nullptr}, false},
-        {Sim::USER_SPLIT_SCREEN, 2, 3, {&first, &second, nullptr}, false},
-        {Sim::USER_SPLIT_SCREEN, 3, 3, {&first, &second, &third}, false},
-        {Sim::USER_SPLIT_SCREEN, 3, 2, {&first, &second}, true},
+        {Sim::USER_SINGLE, 2, 3, {first.get(), nullptr, nullptr}, false},
+        {Sim::USER_SPLIT_SCREEN, 2, 3, {first.get(), second.get(), nullptr}, false},
+        {Sim::USER_SPLIT_SCREEN, 3, 3, {first.get(), second.get(), third.get()}, false},
+        {Sim::USER_SPLIT_SCREEN, 3, 2, {first.get(), second.get()}, true},
         {Sim::USER_SINGLE, 1, 0, {}, true},
     };
     const int savedRacers = DALEvent::m_iNumLocalRacers;
@@ -374,7 +385,7 @@ TEST_F(ZubSoundTest, TheGameModeComesFromTheRaceAndTheLookupDecodesTheMixersIds)
     EXPECT_NE(one->GetSFXCTLObject(0), one->GetSFXCTLObject(5));
     sound->m_pStateMgr[eMM_AIRACECAR] = nullptr;
     EXPECT_EQ(sound->GetSndBase_Object(id(2, eMM_AIRACECAR, 0, 5, 0)), nullptr) << "an empty slot";
-    EXPECT_EQ(sound->GetPlayerTunerCar(1), one);
+    EXPECT_EQ(static_cast<CSTATE_Base*>(sound->GetPlayerTunerCar(1)), one);
     EXPECT_EQ(sound->GetPlayerTunerCar(2), nullptr);
 }
 
@@ -557,9 +568,9 @@ TEST_F(ZubSoundTest, TheFrontEndMusicAndEachRaceStartTellTheMusicPathFinder)
 
 TEST_F(ZubSoundTest, CommittedCarsCountAsLoadedOnceNoBankLoadIsPending)
 {
-    Zub_CarState car(9);
-    CarSoundConn conn(Sim::ConnectionData{nullptr, nullptr, UCrc32("CarSoundConn")});
-    conn.mState = &car;
+    SoundConn::Pkt_Car_Open open(nullptr, 9, Sound::CONTEXT_AIRACER, true, false, nullptr);
+    CarSoundConn conn(Sim::ConnectionData{nullptr, &open, UCrc32("CarSoundConn")});
+    Zub_CarState& car = *conn.mState;
     StartRace();
     sound.SetLoadsPending(true);
     sound->Update(0.1f);

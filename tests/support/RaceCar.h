@@ -30,6 +30,7 @@
 #include "main/Startup.h"
 #include "physics/PVehicle.h"
 #include "physics/PhysicsInfo.h"
+#include "render/EmitterSystem.h"
 
 class RaceCar {
 public:
@@ -70,6 +71,9 @@ public:
         // The rating tables hold the cars' tuning; each user starts afresh.
         Physics::Info::TheStockCars.clear();
         Physics::Info::Physics_Info_initialized = false;
+        // The particle system keeps the records of the demo disc's effects it
+        // made (a laid pick-up's gather poof); they go before the vault.
+        gEmitterSystem.Shutdown();
         if (mExtraVault != nullptr) VaultTest::UnloadVault("racer", mExtraVault, false);
         if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
     }

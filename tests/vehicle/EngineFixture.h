@@ -238,6 +238,7 @@ protected:
     ProbeEngine* MakeEngine(const char* name = "test_racer", DriverClass driver = DRIVER_HUMAN)
     {
         mEngine = MakeDriven<ProbeEngine>(name, driver);
+        DrainEvents();  // the car's own start (its audio commit), not the engine's
         return mEngine;
     }
     // Runs the engine alone for n steps of dt.

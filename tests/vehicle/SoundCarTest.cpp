@@ -167,7 +167,7 @@ TEST_F(SoundCarTest, ConnectionOpensAtBuildAndClosesAtDestruction)
     Car car;
     SoundRacer* sound = Make<SoundRacer>(car, "SoundRacer");
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(RecordingAudioConn::opened, std::vector<Sound::Context>{Sound::CONTEXT_AIRACER});
+    EXPECT_EQ(RecordingAudioConn::opened, std::vector<Sound::Context>{Sound::CONTEXT_PLAYER}) << "a human drives it";
     EXPECT_FALSE(sound->IsAudible());
     RecordingAudioConn::accepted = true;
     EXPECT_TRUE(sound->IsAudible());

@@ -73,6 +73,15 @@ bool ReadTexture(const nlohmann::json& j, TextureSource& t)
     if (!known || t.Width <= 0 || t.Height <= 0 || t.Width > 1024 || t.Height > 1024 || t.MipLevels < 1 ||
         t.Name.empty() || t.Name.size() >= TextureInfo::MAX_DEBUG_NAME)
         return false;
+    // How the texture blends where its drawer lets it choose ("alpha" over
+    // what lies behind, "additive" onto it), and the axes it repeats along.
+    const std::string blend = j.value("blend", "");
+    if (blend == "alpha") t.AlphaBlendType = 1;
+    else if (blend == "additive") t.AlphaBlendType = 2;
+    else if (!blend.empty()) return false;
+    const std::string tile = j.value("tile", "");
+    if (tile != "" && tile != "u" && tile != "v" && tile != "uv") return false;
+    t.TilableUV = static_cast<s8>((tile.find('u') != std::string::npos ? 1 : 0) | (tile.find('v') != std::string::npos ? 2 : 0));
     const nlohmann::json& fill = j.at("fill");
     std::vector<GXColor> rgba(size_t(t.Width) * t.Height);
     for (int y = 0; y < t.Height; ++y)

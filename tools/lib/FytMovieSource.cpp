@@ -195,13 +195,47 @@ FytSourceCharacter FytSrcCharacter(const json& c)
     return out;
 }
 
+FytGeoSourceElement FytSrcGeoElement(const json& e)
+{
+    static const std::map<std::string, int32_t> types = {{"none", eFytRenderType_None},
+                                                         {"line", eFytRenderType_Line},
+                                                         {"solid", eFytRenderType_Solid},
+                                                         {"textureClapped", eFytRenderType_TextureClapped},
+                                                         {"textureWrapped", eFytRenderType_TextureWrapped}};
+    const auto t = types.find(e.value("type", std::string("solid")));
+    if (t == types.end()) FytSrcBad("unknown element type '" + e.value("type", std::string()) + "'");
+    FytGeoSourceElement out;
+    out.renderType = t->second;
+    if (e.contains("colour")) {
+        const auto c = e["colour"].get<std::vector<float>>();
+        if (c.size() != 4) FytSrcBad("an element colour is [red, green, blue, alpha]");
+        for (int i = 0; i < 4; ++i) out.color[i] = c[i];
+    }
+    out.id = e.value("id", 0u);
+    if (e.contains("matrix")) out.matrix = FytSrcMatrix(e["matrix"]);
+    if (e.contains("rect")) {
+        const FytRect r = FytSrcRect(e["rect"]);
+        out.vertices = FytGeoRectTriangles(r.fLeft, r.fTop, r.fRight, r.fBottom);
+    }
+    if (e.contains("vertices")) out.vertices = e["vertices"].get<std::vector<float>>();
+    if (out.vertices.size() % 2 != 0) FytSrcBad("element vertices are x, y pairs");
+    return out;
+}
+
 }  // namespace
 
 bool FytReadMovieSource(const std::string& jsonText, FytSourceMovie* out, std::string* error)
 {
+    return FytReadMovieSource(jsonText, out, nullptr, error);
+}
+
+bool FytReadMovieSource(const std::string& jsonText, FytSourceMovie* out, std::vector<FytGeoSourceShape>* shapes,
+                        std::string* error)
+{
     try {
         const json doc = json::parse(jsonText);
         FytSourceMovie movie;
+        std::vector<FytGeoSourceShape> geo;
         movie.width = doc.value("width", 640u);
         movie.height = doc.value("height", 480u);
         movie.millisecondsPerFrame = doc.value("millisecondsPerFrame", 33u);
@@ -213,12 +247,19 @@ bool FytReadMovieSource(const std::string& jsonText, FytSourceMovie* out, std::s
             if (static_cast<std::size_t>(id) >= movie.characters.size()) movie.characters.resize(id + 1);
             if (movie.characters[id].type != 0) FytSrcBad("character id " + std::to_string(id) + " is given twice");
             movie.characters[id] = FytSrcCharacter(c);
+            if (shapes != nullptr && c.contains("elements")) {
+                FytGeoSourceShape shape;
+                shape.id = id;
+                for (const json& e : c["elements"]) shape.elements.push_back(FytSrcGeoElement(e));
+                geo.push_back(shape);
+            }
         }
         for (const json& i : doc.value("imports", json::array()))
             movie.imports.push_back({i.at("file").get<std::string>(), i.at("name").get<std::string>(), i.at("id").get<int32_t>()});
         for (const json& e : doc.value("exports", json::array()))
             movie.exports.push_back({e.at("name").get<std::string>(), e.at("id").get<int32_t>()});
         *out = movie;
+        if (shapes != nullptr) *shapes = geo;
         return true;
     } catch (const FytSrcError& e) {
         *error = e.what;
@@ -228,36 +269,50 @@ bool FytReadMovieSource(const std::string& jsonText, FytSourceMovie* out, std::s
     return false;
 }
 
+namespace {
+
+bool FytSrcWriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) return true;
+    std::fprintf(stderr, "ui movie: cannot write '%s'\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
 bool FytBuildDemoMovies(const std::string& srcDir, const std::string& discDir)
 {
-    const fs::path in = fs::path(srcDir) / "ui";
+    const fs::path in = fs::path(srcDir) / "frontend" / "ui";
     const fs::path outDir = fs::path(discDir) / "FRONTEND" / "FytScreens";
     std::error_code ec;
     fs::create_directories(outDir, ec);
     std::vector<fs::path> sources;
-    for (const auto& entry : fs::directory_iterator(in, ec))
-        if (entry.path().extension() == ".json") sources.push_back(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(in, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
     for (const fs::path& src : sources) {
         std::ifstream file(src);
         std::stringstream text;
         text << file.rdbuf();
         FytSourceMovie movie;
+        std::vector<FytGeoSourceShape> shapes;
         FytMovieImages images;
         std::string error;
-        if (!FytReadMovieSource(text.str(), &movie, &error) || !FytWriteMovie(movie, &images, &error)) {
+        if (!FytReadMovieSource(text.str(), &movie, &shapes, &error) || !FytWriteMovie(movie, &images, &error)) {
             std::fprintf(stderr, "ui movie: '%s': %s\n", src.c_str(), error.c_str());
             return false;
         }
-        const std::string name = src.stem().string();
-        for (const auto& [ext, bytes] : {std::pair{".fyt", &images.image}, std::pair{".const", &images.constFile}}) {
-            std::ofstream out(outDir / (name + ext), std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-            if (!out) {
-                std::fprintf(stderr, "ui movie: cannot write '%s%s'\n", (outDir / name).c_str(), ext);
-                return false;
-            }
-        }
+        // A movie's disc name is its path below the sources, without ".json".
+        const fs::path name = fs::relative(src, in).replace_extension();
+        const fs::path base = outDir / name;
+        if (!FytSrcWriteFile(base.string() + ".fyt", images.image) ||
+            !FytSrcWriteFile(base.string() + ".const", images.constFile))
+            return false;
+        if (!shapes.empty() && !FytSrcWriteFile(base.string() + ".geo", FytWriteGeo(shapes))) return false;
     }
     return true;
 }

@@ -55,6 +55,7 @@ const std::vector<ClassInfo>& SchemaClasses()
         };
         (void)add;
 #define ATTRIB_CLASS_BEGIN(cls, size) classes.push_back({#cls, Attrib::Gen::ConstHash32(#cls), size, {}});
+#define ATTRIB_CLASS_BEGIN_KEYED(cls, size, key) classes.push_back({#cls, key, size, {}});
 #define ATTRIB_CLASS_END(cls)
 #define ATTRIB_LAYOUT(cls, f, T, off) add(#f, 0, #T, true, false, off, 1);
 #define ATTRIB_LAYOUT_ARRAY(cls, f, T, off, cap) add(#f, 0, #T, true, true, off, cap);
@@ -66,6 +67,7 @@ const std::vector<ClassInfo>& SchemaClasses()
 #define ATTRIB_SELF(cls, name)
 #include "attrib/gen/AttribSchema.def"
 #undef ATTRIB_CLASS_BEGIN
+#undef ATTRIB_CLASS_BEGIN_KEYED
 #undef ATTRIB_CLASS_END
 #undef ATTRIB_LAYOUT
 #undef ATTRIB_LAYOUT_ARRAY
@@ -595,9 +597,62 @@ bool CurveFromJson(const json& j, Element& out)
     return true;
 }
 
+// "0x" followed by one to eight hex digits and nothing else.
+bool KeyFromJson(const json& j, unsigned int& key)
+{
+    if (!j.is_string()) return false;
+    const std::string text = j.get<std::string>();
+    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    key = 0;
+    for (size_t i = 2; i < text.size(); ++i) {
+        const char d = text[i];
+        unsigned int v;
+        if (d >= '0' && d <= '9') v = static_cast<unsigned int>(d - '0');
+        else if (d >= 'a' && d <= 'f') v = static_cast<unsigned int>(d - 'a' + 10);
+        else if (d >= 'A' && d <= 'F') v = static_cast<unsigned int>(d - 'A' + 10);
+        else return false;
+        key = (key << 4) | v;
+    }
+    return true;
+}
+
+// The flag names of the car sound records, one byte each in this order.
+const std::vector<const char*>* CarSfxFlags(const std::string& typeId)
+{
+    static const std::map<std::string, std::vector<const char*>> kFlags = {
+        {"PlayerCarSfx",
+         {"usePrecolWoosh", "useEngine", "useWindWeather", "useShifts", "useTurbos", "useNitro", "useSkids",
+          "useRoadNoize", "useSparkChatter", "useWindNoize", "useBottomOut", "useDrafter", "useReverb", "useTruckFx",
+          "useColortake"}},
+        {"MultiplayerCarSfx",
+         {"useEngine", "usePrecolWoosh", "useShifts", "useNitro", "useSkids", "useSiren", "useColortake"}},
+        {"AiCarSfx", {"useEngine", "useTurbo", "useSkids"}},
+        {"CopCarSfx", {"useEngine", "useSiren", "useSkids", "useSpeech"}},
+        {"TrafficCarSfx", {"useEngine", "useSkids", "useWoosh", "useHorn"}},
+        {"TruckSfx", {"useEngine", "useTruckFx", "useWoosh", "useHorn"}},
+    };
+    const auto it = kFlags.find(typeId);
+    return it != kFlags.end() ? &it->second : nullptr;
+}
+
+// A car sound record from an object of flags; an unknown or non-boolean flag does not fit.
+bool CarSfxFromJson(const std::vector<const char*>& flags, const json& j, Element& out)
+{
+    if (!j.is_object()) return false;
+    out.bytes.assign(flags.size(), 0);
+    for (const auto& [name, value] : j.items()) {
+        size_t i = 0;
+        while (i < flags.size() && name != flags[i]) ++i;
+        if (i == flags.size() || !value.is_boolean()) return false;
+        out.bytes[i] = value.get<bool>() ? 1 : 0;
+    }
+    return true;
+}
+
 // One element of a schema type from its JSON form; false when it does not fit.
 bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
 {
+    if (const std::vector<const char*>* flags = CarSfxFlags(typeId)) return CarSfxFromJson(*flags, j, out);
     auto num = [&j]() { return j.is_number(); };
     auto key = [&j]() { return j.is_string() ? Attrib::StringHash32(j.get<std::string>().c_str()) : j.get<unsigned int>(); };
     auto text = [](const json& s, Element& e) {
@@ -609,6 +664,20 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     if (typeId == "Float" && num()) out = Of(j.get<float>());
     else if ((typeId == "Int") && num()) out = Of(j.get<int>());
     else if (typeId == "UInt" && num()) out = Of(j.get<unsigned int>());
+    else if (typeId == "UInt" && j.is_string()) {
+        // "0x" and hex digits (a packed colour), or a texture or model name
+        // as the game hashes it.
+        unsigned int v = 0;
+        if (!KeyFromJson(j, v)) v = bStringHash(j.get<std::string>().c_str());
+        out = Of(v);
+    } else if (typeId == "ColourKeys" && j.is_array() && j.size() == 4) {
+        // The four colours from the first control point to the last, each
+        // "0x" and hex digits; stored last first.
+        EmitterColourKeys keys{};
+        for (unsigned int i = 0; i < 4; ++i)
+            if (!KeyFromJson(j[i], keys.Keys[3 - i])) return false;
+        out = Of(keys);
+    }
     else if (typeId == "UInt16" && num()) out = Of(j.get<uint16_t>());
     else if (typeId == "UInt8" && num()) out = Of(j.get<uint8_t>());
     else if (typeId == "Int8" && num()) out = Of(j.get<int8_t>());
@@ -653,6 +722,10 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         r.NumChannels = j.value("numChannels", 0u);
         r.enable = j.value("enable", false);
         out = Of(r);
+    } else if (typeId == "StatesLimit" && j.is_array() && j.size() == 2 && j[0].is_number_integer() &&
+               j[1].is_number_integer()) {
+        // Full-detail states, light states.
+        out = Of(zyl::Audio::StatesLimit{j[0].get<int>(), j[1].get<int>()});
     } else if (typeId == "DCBLimiter" && j.is_array() && j.size() == 3 && j[2].is_boolean()) {
         // Race percentage, wanted lead, whether to blend towards it.
         out = Of(DCBLimiterRecord{j[0].get<float>(), j[1].get<float>(), j[2].get<bool>()});
@@ -740,25 +813,6 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         if (!j["device"].get<std::string>().empty()) text(j["device"], out);
     } else {
         return false;
-    }
-    return true;
-}
-
-// "0x" followed by one to eight hex digits and nothing else.
-bool KeyFromJson(const json& j, unsigned int& key)
-{
-    if (!j.is_string()) return false;
-    const std::string text = j.get<std::string>();
-    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
-    key = 0;
-    for (size_t i = 2; i < text.size(); ++i) {
-        const char d = text[i];
-        unsigned int v;
-        if (d >= '0' && d <= '9') v = static_cast<unsigned int>(d - '0');
-        else if (d >= 'a' && d <= 'f') v = static_cast<unsigned int>(d - 'a' + 10);
-        else if (d >= 'A' && d <= 'F') v = static_cast<unsigned int>(d - 'A' + 10);
-        else return false;
-        key = (key << 4) | v;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 // ---- Field keys ------------------------------------------------------------------
 namespace Attrib { namespace Hash {
 #define ATTRIB_CLASS_BEGIN(cls, size) namespace cls {
+#define ATTRIB_CLASS_BEGIN_KEYED(cls, size, key) namespace cls {
 #define ATTRIB_CLASS_END(cls) }
 #define ATTRIB_FIELD_KEY(cls, f, lit) constexpr unsigned int key_##f = Gen::FieldKey(#f, lit);
 #define ATTRIB_LAYOUT(cls, f, T, off) ATTRIB_FIELD_KEY(cls, f, 0)
@@ -24,6 +25,7 @@ namespace Attrib { namespace Hash {
 #include "attrib/gen/AttribSchema.def"
 #undef ATTRIB_SELF
 #undef ATTRIB_CLASS_BEGIN
+#undef ATTRIB_CLASS_BEGIN_KEYED
 #undef ATTRIB_CLASS_END
 #undef ATTRIB_FIELD_KEY
 #undef ATTRIB_LAYOUT
@@ -33,6 +35,11 @@ namespace Attrib { namespace Hash {
 #undef ATTRIB_OPTIONAL
 #undef ATTRIB_OPTIONAL_ARRAY
 #undef ATTRIB_HANDLE
+
+// Fields whose names start with a digit have a key but no accessor.
+namespace audio_pickup {
+constexpr unsigned int key_1_star_up = Gen::FieldKey("1_star_up", 0);
+}
 }}  // namespace Attrib::Hash
 
 namespace Attrib { namespace Gen {
@@ -77,10 +84,11 @@ public:
     unsigned int Num_BEHAVIOR_ORDER() const { return Get(ConstHash32("BEHAVIOR_ORDER")).GetLength(); }
 };
 
-#define ATTRIB_CLASS_BEGIN(cls, size)                                                                    \
+#define ATTRIB_CLASS_BEGIN(cls, size) ATTRIB_CLASS_BEGIN_KEYED(cls, size, ConstHash32(#cls))
+#define ATTRIB_CLASS_BEGIN_KEYED(cls, size, key)                                                         \
     class cls : public Instance {                                                                        \
     public:                                                                                              \
-        static constexpr unsigned int ClassKey() { return ConstHash32(#cls); }                           \
+        static constexpr unsigned int ClassKey() { return key; }                                         \
         static constexpr unsigned int kLayoutSize = size;                                               \
         cls(unsigned int collectionKey, unsigned int msgPort)                                            \
             : Instance(FindCollection(ClassKey(), collectionKey), msgPort)                               \
@@ -150,6 +158,7 @@ public:
 #include "attrib/gen/AttribSchema.def"
 #undef ATTRIB_SELF
 #undef ATTRIB_CLASS_BEGIN
+#undef ATTRIB_CLASS_BEGIN_KEYED
 #undef ATTRIB_CLASS_END
 #undef ATTRIB_KEY
 #undef ATTRIB_NUM

@@ -187,6 +187,42 @@ struct AttribSwVoice {
 };
 static_assert(sizeof(AttribSwVoice) == 12);
 
+// The car sound objects of one context's sound states, one flag byte per
+// object, in record order.
+namespace zyl { namespace Audio {
+struct PlayerCarSfx {
+    bool usePrecolWoosh, useEngine, useWindWeather, useShifts, useTurbos, useNitro, useSkids, useRoadNoize,
+        useSparkChatter, useWindNoize, useBottomOut, useDrafter, useReverb, useTruckFx, useColortake;
+};
+static_assert(sizeof(PlayerCarSfx) == 15);
+struct MultiplayerCarSfx {
+    bool useEngine, usePrecolWoosh, useShifts, useNitro, useSkids, useSiren, useColortake;
+};
+static_assert(sizeof(MultiplayerCarSfx) == 7);
+struct AiCarSfx {
+    bool useEngine, useTurbo, useSkids;
+};
+static_assert(sizeof(AiCarSfx) == 3);
+struct CopCarSfx {
+    bool useEngine, useSiren, useSkids, useSpeech;
+};
+static_assert(sizeof(CopCarSfx) == 4);
+struct TrafficCarSfx {
+    bool useEngine, useSkids, useWoosh, useHorn;
+};
+static_assert(sizeof(TrafficCarSfx) == 4);
+struct TruckSfx {
+    bool useEngine, useTruckFx, useWoosh, useHorn;
+};
+static_assert(sizeof(TruckSfx) == 4);
+// How many full-detail and light car states one context has.
+struct StatesLimit {
+    int MaxHiLodStates;
+    int MaxLowLodStates;
+};
+static_assert(sizeof(StatesLimit) == 8);
+}}  // namespace zyl::Audio
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "audio/mixer/DMixCamStates.h"
 #include "audio/mixer/DMixIO.h"
 #include "core/qx/QxAllocator.h"
 
@@ -14,17 +15,6 @@ class ZYLLiveLink;
 namespace Morvex {
 
 class SnapshotMixer;
-
-enum eCamStates {
-    DMIX_DEFAULT_CAM = 0,
-    DMIX_REAR_CAM = 0,
-    DMIX_ZYL_BUMPER_CAM = 1,
-    DMIX_ZYL_INCAR_CAM = 2,
-    DMIX_ZYL_JUMP_CAM = 3,
-    DMIX_ZYL_NIS_CAM = 4,
-    DMIX_ZYL_COLLISION_CAM = 5,
-    MAX_DMIX_CAMS = 6,
-};
 
 class IDynamicMixer {
 public:

@@ -176,6 +176,7 @@ void bCross(bVector3* out, const bVector3* a, const bVector3* b)
 float bCross(const bVector2* a, const bVector2* b) { return a->x * b->y - a->y * b->x; }
 
 float bLength(const bVector2* v) { return bSqrt(v->x * v->x + v->y * v->y); }
+float bLength(const bVector3* v) { return bSqrt(v->x * v->x + v->y * v->y + v->z * v->z); }
 
 float bDistBetween(const bVector2* a, const bVector2* b)
 {

@@ -94,6 +94,7 @@ void bCross(bVector3* out, const bVector3* a, const bVector3* b);
 float bCross(const bVector2* a, const bVector2* b);
 
 float bLength(const bVector2* v);
+float bLength(const bVector3* v);
 float bDistBetween(const bVector2* a, const bVector2* b);
 float bDistBetween(const bVector3* a, const bVector3* b);
 float bSquaredDistBetween(const bVector3* a, const bVector3* b);

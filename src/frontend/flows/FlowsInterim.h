@@ -75,7 +75,15 @@ public:
 
 class FEFytMainStateManager : public FEInterimFlow {
 public:
-    using FEInterimFlow::FEInterimFlow;
+    // Interim: the live flow and its idle state, which the vector UI reads
+    // before it feeds the controllers to the movies.
+    enum { MAIN_STATE_IDLE = 0 };
+    static inline FEFytMainStateManager* spInstance = nullptr;
+    FEFytMainStateManager(FEStateManager* parent, int entryPoint) : FEInterimFlow(parent, entryPoint) { spInstance = this; }
+    ~FEFytMainStateManager() override
+    {
+        if (spInstance == this) spInstance = nullptr;
+    }
 };
 
 // The memory-card flow; the console shell reads whether it is busy.

@@ -24,17 +24,10 @@ namespace Rendering {
 namespace {
 
 constexpr u16 kPosColourTexFormat = 0xA00;
-// The boost colour of a tyre's nitrous look: four bytes at this layout offset.
-constexpr unsigned int kNosBoostColourOffset = 176;
 
-
-GXColor BoostColour(const TireBoost& boost)
-{
-    const u8* layout = static_cast<const u8*>(boost.mNosFX.GetLayoutPointer());
-    if (layout == nullptr) return GXColor{255, 255, 255, 255};
-    return GXColor{layout[kNosBoostColourOffset], layout[kNosBoostColourOffset + 1], layout[kNosBoostColourOffset + 2],
-                   layout[kNosBoostColourOffset + 3]};
-}
+// The boost colour of a tyre's nitrous look, packed 0xRRGGBBAA at its fixed
+// place in the look's layout.
+GXColor BoostColour(const TireBoost& boost) { return Engine::colorFromTellux(boost.mNosFX.BoostColour()); }
 
 }  // namespace
 

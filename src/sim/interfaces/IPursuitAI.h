@@ -5,7 +5,7 @@
 #include "ai/AIFormationType.h"
 #include "core/hash/UCrc32.h"
 #include "core/umath/UMathTypes.h"
-#include "sound/CarSoundPacketsInterim.h"
+#include "sound/SoundConn.h"
 
 class AITarget;
 class ISimable;

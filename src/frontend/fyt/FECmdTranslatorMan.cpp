@@ -1,0 +1,34 @@
+// Creation and registration of the command translators.
+#include "frontend/fyt/FECmdTranslatorMan.h"
+
+#include "menus/cmdtranslators/CmdTranslatorsInterim.h"
+#include "menus/cmdtranslators/FlowCmdTranslator.h"
+
+namespace {
+
+// From the runtime's collected value pool; registration runs its Initialize.
+template <class T> T* FytRegisterTranslator()
+{
+    T* translator = new T;
+    FytRegisterExtension(translator);
+    return translator;
+}
+
+}  // namespace
+
+FECmdTranslatorMan::FECmdTranslatorMan()
+{
+    FytRegisterTranslator<UtilCmdTranslator>();
+    FytRegisterTranslator<DPDCmdTranslator>();
+    FytRegisterTranslator<InputCmdTranslator>();
+    FytRegisterTranslator<CustomizationCmdTranslator>();
+    FytRegisterTranslator<GameCmdTranslator>();
+    mFlowCmdTranslator = FytRegisterTranslator<FlowCmdTranslator>();
+    FytRegisterTranslator<AudioCmdTranslator>();
+    FytRegisterTranslator<CareerCmdTranslator>();
+    FytRegisterTranslator<ArcadeCmdTranslator>();
+    FytRegisterTranslator<ProfileCmdTranslator>();
+    FytRegisterTranslator<MemoryCardCmdTranslator>();
+    FytRegisterTranslator<CreditsCmdTranslator>();
+    FytRegisterTranslator<GarageCmdTranslator>();
+}

@@ -1,0 +1,29 @@
+// The command translators of the menu movies, each under its script scope.
+// Interim: their script methods come with the screens that use them; until
+// then each translator registers none, so a script finds the object and
+// every call on it answers undefined.
+#pragma once
+
+#include "menus/cmdtranslators/FytBaseCmdTranslator.h"
+
+#define FYT_INTERIM_CMD_TRANSLATOR(Class, Scope)                 \
+    class Class : public FytBaseCmdTranslator {                  \
+    public:                                                      \
+        Class() : FytBaseCmdTranslator(Scope) {}                 \
+        void Initialize() override {}                            \
+    };
+
+FYT_INTERIM_CMD_TRANSLATOR(UtilCmdTranslator, "Util")
+FYT_INTERIM_CMD_TRANSLATOR(DPDCmdTranslator, "DPD")
+FYT_INTERIM_CMD_TRANSLATOR(InputCmdTranslator, "Input")
+FYT_INTERIM_CMD_TRANSLATOR(CustomizationCmdTranslator, "Customization")
+FYT_INTERIM_CMD_TRANSLATOR(GameCmdTranslator, "Game")
+FYT_INTERIM_CMD_TRANSLATOR(AudioCmdTranslator, "FEAudio")
+FYT_INTERIM_CMD_TRANSLATOR(CareerCmdTranslator, "Career")
+FYT_INTERIM_CMD_TRANSLATOR(ArcadeCmdTranslator, "Arcade")
+FYT_INTERIM_CMD_TRANSLATOR(ProfileCmdTranslator, "Profile")
+FYT_INTERIM_CMD_TRANSLATOR(MemoryCardCmdTranslator, "FEMemoryCard")
+FYT_INTERIM_CMD_TRANSLATOR(CreditsCmdTranslator, "Credits")
+FYT_INTERIM_CMD_TRANSLATOR(GarageCmdTranslator, "FEGarage")
+
+#undef FYT_INTERIM_CMD_TRANSLATOR

@@ -1,0 +1,101 @@
+// A small attribute database for the car sound tests (a car and a truck with
+// their engine audio, shift and turbo sets, the detail settings of one and
+// two racers, the drive-by and ranking tuning and the audio camera), and car
+// snapshots made from it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "attrib/VaultTestSupport.h"
+#include "attrib/gen/AttribGen.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "sound/Zub_CarState.h"
+
+namespace carsound {
+
+inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
+  "classes": ["pvehicle", "engine", "transmission", "engineaudio", "shiftpattern", "turbosfx", "acceltrans",
+              "audio_lod", "audio_ranking", "audiosystem", "camera"],
+  "collections": [
+    {"class": "engine", "name": "e1", "fields": {"TORQUE": [200.0, 300.0, 250.0], "IDLE": 1000.0,
+                                                 "MAX_RPM": 7000.0, "RED_LINE": 6500.0}},
+    {"class": "transmission", "name": "t1", "fields": {"GEAR_RATIO": [-3.0, 0.0, 3.0, 2.0, 1.5, 1.0]}},
+    {"class": "engineaudio", "name": "default"},
+    {"class": "engineaudio", "name": "player_engine", "fields": {"AccelTrans": ["acceltrans", "accel"]}},
+    {"class": "engineaudio", "name": "ai_engine"},
+    {"class": "acceltrans", "name": "default"},
+    {"class": "acceltrans", "name": "accel"},
+    {"class": "shiftpattern", "name": "default"},
+    {"class": "shiftpattern", "name": "player_shift"},
+    {"class": "shiftpattern", "name": "ai_shift"},
+    {"class": "turbosfx", "name": "default"},
+    {"class": "turbosfx", "name": "player_turbo"},
+    {"class": "turbosfx", "name": "ai_turbo"},
+    {"class": "turbosfx", "name": "other_turbo"},
+    {"class": "pvehicle", "name": "car",
+     "fields": {"VehicleName": "car", "engine": [["engine", "e1"]], "transmission": [["transmission", "t1"]],
+                "PlayerEngineAudio": ["engineaudio", "player_engine"], "AIEngineAudio": ["engineaudio", "ai_engine"],
+                "PlayerShiftPattern": ["shiftpattern", "player_shift"], "AIShiftPattern": ["shiftpattern", "ai_shift"],
+                "PlayerTurboSfx": ["turbosfx", "player_turbo"], "AITurboSfx": ["turbosfx", "ai_turbo"]}},
+    {"class": "pvehicle", "name": "other", "parent": "car",
+     "fields": {"VehicleName": "other", "PlayerTurboSfx": ["turbosfx", "other_turbo"],
+                "AITurboSfx": ["turbosfx", "other_turbo"]}},
+    {"class": "pvehicle", "name": "truck", "parent": "car", "fields": {"VehicleName": "truck", "IsTruck": true}},
+    {"class": "audio_ranking", "name": "default", "fields": {"RankingGapDistance": 5.0}},
+    {"class": "audiosystem", "key": "0xB223DFF5",
+     "fields": {"CarDriveByRadius": 10.0, "CarDriveByMinClosingSpeed": 5.0}},
+    {"class": "camera", "name": "audio", "fields": {"MicrophonePosition": 0.0}},
+    {"class": "audio_lod", "name": "default", "fields": {"MaxCollisions": 1}},
+    {"class": "audio_lod", "name": "single_player",
+     "fields": {"PlayerCarSfx": {"usePrecolWoosh": true, "useEngine": true, "useWindWeather": true, "useShifts": true,
+                                 "useTurbos": true, "useNitro": true, "useSkids": true, "useRoadNoize": true,
+                                 "useSparkChatter": true, "useWindNoize": true, "useBottomOut": true,
+                                 "useDrafter": true, "useReverb": true, "useTruckFx": true, "useColortake": true},
+                "AiCarSfx": {"useEngine": true, "useTurbo": true, "useSkids": true},
+                "CopCarSfx": {"useEngine": true, "useSiren": true, "useSkids": true, "useSpeech": true},
+                "TrafficCarSfx": {"useEngine": true, "useSkids": true, "useWoosh": true, "useHorn": true},
+                "AiCarStateLimit": [3, 2], "CopCarStateLimit": [10, 10], "TruckStateLimit": [1, 1],
+                "MaxTrafficCars": 40, "MaxCollisions": 3, "MaxDriveBys": 4, "MaxPickups": -2, "MaxWorldObjects": 2}},
+    {"class": "audio_lod", "name": "two",
+     "fields": {"MultiplayerCarSfx": {"useEngine": true, "usePrecolWoosh": true, "useShifts": true, "useNitro": true,
+                                      "useSkids": true, "useSiren": true, "useColortake": true},
+                "PlayerCarSfx": {"useEngine": true}}}
+  ]}]})";
+
+// The database while it lives.
+class SoundVault {
+public:
+    SoundVault()
+    {
+        std::string error;
+        EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(kVault, mPack, error)) << error;
+        mDb = LoadAttributeVaultFromPack("ATTRIBUTES.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
+        EXPECT_NE(mDb, nullptr);
+    }
+    ~SoundVault()
+    {
+        if (mDb != nullptr) VaultTest::UnloadVault("db", mDb, true);
+    }
+    SoundVault(const SoundVault&) = delete;
+    SoundVault& operator=(const SoundVault&) = delete;
+
+private:
+    std::vector<unsigned char> mPack;
+    Attrib::Vault* mDb = nullptr;
+};
+
+inline const Attrib::Collection* Vehicle(const char* name)
+{
+    return Attrib::FindCollection(Attrib::Gen::pvehicle::ClassKey(), Attrib::StringHash32(name));
+}
+
+inline void PlaceCar(Zub_CarState& car, float x, float y, float z)
+{
+    car.mMatrix.v3 = bVector4(x, y, z, 1.0f);
+}
+
+}  // namespace carsound
