@@ -6,7 +6,7 @@
 #include "events/generated/EventClasses.h"
 #include "frontend/ButtonPromptInterim.h"
 #include "frontend/localization/Localization.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "frontend/FETextFormat.h"
 #include "frontend/cFEng.h"
 #include "menus/hud/FEngHud.h"

@@ -11,7 +11,7 @@
 
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"

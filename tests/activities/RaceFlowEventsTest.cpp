@@ -12,7 +12,6 @@
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
-#include "frontend/FEScreens.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "menus/hud/FEngHud.h"
 #include "menus/hud/GenericMessage.h"

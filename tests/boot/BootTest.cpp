@@ -21,7 +21,6 @@
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
 #include "frontend/FEScreenSetupInterim.h"
-#include "frontend/FEScreens.h"
 #include "menus/loading/LoadingControllerScreen.h"
 #include "menus/loading/LoadingTips.h"
 #include "frontend/movieplayer/MovieColour.h"

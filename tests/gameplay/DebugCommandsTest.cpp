@@ -13,7 +13,7 @@
 #include "core/hash/bStringHash.h"
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "fyt/FytHostCalls.h"
 #include "support/DemoUIMovies.h"
