@@ -4,7 +4,7 @@
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/ButtonPromptInterim.h"
+#include "frontend/FEButtonPrompts.h"
 #include "frontend/localization/Localization.h"
 #include "menus/loading/GameTips.h"
 #include "frontend/FETextFormat.h"
@@ -202,8 +202,7 @@ void ETogglePushButtonOverlay::OnPerform()
     int value = 0;
     if (DALManager::Get().GetInt(kDALCrewButton, value, 0, -1, -1)) {
         const int port = FEManager::mInstance != nullptr ? FEManager::mInstance->GetPlayersJoystickPort(0) : -1;
-        icon = static_cast<int>(FindButtonTextureHashForAction(static_cast<int>(Attrib::StringToKey("GAMEACTION_CREWDEFENSIVE")),
-                                                               static_cast<unsigned long>(value),
+        icon = static_cast<int>(FindButtonTextureHashForAction(value, Attrib::StringToKey("GAMEACTION_CREWDEFENSIVE"),
                                                                static_cast<JoystickPort>(port)));
     }
     Post<EFlasherGeneric>(index, fButtonName, icon, static_cast<int>(bStringHash("PULSETUTORIAL")),

@@ -13,6 +13,7 @@
 #include "host/os/OSTime.h"
 #include "frontend/FEPackageManager.h"
 #include "frontend/FEScreenSetupInterim.h"
+#include "menus/common/FeCreditsScreen.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "menus/loading/LoadingControllerScreen.h"
 #include "menus/loading/LoadingTips.h"

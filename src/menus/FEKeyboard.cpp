@@ -8,7 +8,6 @@
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
-#include "frontend/FEKeyboardInputInterim.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEngInterfaces.h"
@@ -16,6 +15,7 @@
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/localization/Languages.h"
+#include "menus/common/FEKeyboardInput.h"
 #include "sound/ZubSound.h"
 
 FEKeyboard* gFEKeyboard = nullptr;
@@ -137,9 +137,9 @@ void FEKeyboard::Config(int acceptHash, int declineHash, int maxLength, eKEYBOAR
 FEKeyboard::FEKeyboard(ScreenConstructorData* data) : MenuScreen(data)
 {
     bAssertMsg(mbIsConfigured, "mbIsConfigured");
-    gKeyboardManager.BeginInputCapturing(mnMaxLength, mnMode, data->PackageFilename, FEHashUpper("MAIN_TEXT"),
-                                         FEHashUpper("BLINKER"), msInitString);
     mThis = data->pPackage;
+    gKeyboardManager.BeginInputCapturing(mnMaxLength, mnMode, mThis, FEHashUpper("MAIN_TEXT"), FEHashUpper("BLINKER"),
+                                         msInitString);
     Initialize();
     UpdateVisuals();
 }
@@ -155,7 +155,7 @@ MenuScreen* CreateFEKeyboard(ScreenConstructorData* data) { return new (kMemCate
 void FEKeyboard::Initialize()
 {
     const char* package = PackageFilename;
-    mnMode = static_cast<eKEYBOARD_MODE>(gKeyboardManager.GetMode());
+    mnMode = gKeyboardManager.GetMode();
     mnLetterMapIndex = LetterRowFor(GetCurrentLanguage());
     FE::Image::SetButtonTexture(FE::Image::FindImage(package, "L1"), bStringHash("L1"));
     FE::Image::SetButtonTexture(FE::Image::FindImage(package, "R1"), bStringHash("R1"));
@@ -237,8 +237,13 @@ int FEKeyboard::IsKeyButton(FEObject* object) const
     return -1;
 }
 
-void FEKeyboard::AppendChar(char c) { gKeyboardManager.NotifyChar(c); }
-void FEKeyboard::MoveCursor(int step) { gKeyboardManager.MoveCursor(step); }
+// The keys type ISO 8859-1 characters, handed over as 0 to 255.
+void FEKeyboard::AppendChar(char c) { gKeyboardManager.NotifyChar(static_cast<unsigned char>(c)); }
+void FEKeyboard::MoveCursor(int step)
+{
+    for (; step > 0; --step) gKeyboardManager.CursorRight();
+    for (; step < 0; ++step) gKeyboardManager.CursorLeft();
+}
 
 void FEKeyboard::Dispose(bool cancel)
 {

@@ -4,19 +4,11 @@
 #pragma once
 
 #include "menus/MenuScreen.h"
+#include "menus/common/KeyboardMode.h"
 
 class FEObject;
 class FEPackage;
 class FEString;
-
-enum eKEYBOARD_MODE {
-    MODE_ALL_KEYS = 0,
-    MODE_ALPHANUMERIC = 1,
-    MODE_ALPHANUMERIC_PASSWORD = 2,
-    MODE_FILENAME = 3,
-    MODE_EMAIL = 4,
-    MODE_PROFILE_ENTRY = 5,
-};
 
 class FEKeyboard : public MenuScreen {
 public:

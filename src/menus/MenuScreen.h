@@ -24,7 +24,7 @@ public:
     virtual bool CanStartRandomizingStrings() const { return true; }
 
     void BaseNotify(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2);
-    void BaseNotifySound(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2);
+    virtual void BaseNotifySound(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2);
     zyl::Audio::FeSoundInfo GetSoundInfoFromFEMsg(unsigned int Message) const;
     void TerminateStringRandomizerSound();
     void RefreshButtonCalloutTextures();

@@ -38,6 +38,23 @@ public:
         ++mNumSoundInfos;
     }
 
+    // The vector menus' sounds: once, or persistent until stopped.
+    void PlayFESoundFX(const FeSoundInfo& info)
+    {
+        mLastSoundInfo = info;
+        ++mNumFESounds;
+    }
+    void StartFEPersistentSoundFX(const FeSoundInfo& info)
+    {
+        mLastSoundInfo = info;
+        ++mNumPersistentStarts;
+    }
+    void StopFEPersistentSoundFX(const FeSoundInfo& info)
+    {
+        mLastSoundInfo = info;
+        ++mNumPersistentStops;
+    }
+
     // The front-end sound mapped to a name ("P_01_INTRO").
     void PlayFengSoundFromString(const char* name)
     {
@@ -50,6 +67,9 @@ public:
     int mNumSoundInfos = 0;
     const char* mLastFengSound = nullptr;
     int mNumFengSounds = 0;
+    int mNumFESounds = 0;
+    int mNumPersistentStarts = 0;
+    int mNumPersistentStops = 0;
 };
 
 }}  // namespace zyl::Audio

@@ -23,6 +23,7 @@
 #include "frontend/FEScreenSetupInterim.h"
 #include "menus/loading/LoadingControllerScreen.h"
 #include "menus/loading/LoadingTips.h"
+#include "menus/common/FeCreditsScreen.h"
 #include "frontend/movieplayer/MovieColour.h"
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/movieplayer/REVHW_VD.h"

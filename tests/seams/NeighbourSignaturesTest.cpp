@@ -14,7 +14,7 @@
 #include "devlink/MoskInterface.h"
 #include "devlink/QVAudioProfileStreamWriter.h"
 #include "devlink/ScreenPrintf.h"
-#include "frontend/ButtonPromptInterim.h"
+#include "frontend/FEButtonPrompts.h"
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
 #include "menus/loading/GameTips.h"

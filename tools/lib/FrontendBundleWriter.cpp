@@ -15,6 +15,7 @@
 #include "frontend/FEPackageData.h"
 #include "frontend/feng/FEHash.h"
 #include "lib/BundleWriter.h"
+#include "lib/InGameScreenWriter.h"
 #include "lib/LZWriter.h"
 
 namespace FrontendBundleWriter {
@@ -123,15 +124,19 @@ bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& o
     if (!std::filesystem::is_directory(dir, ec)) return true;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+        if (entry.path().extension() == ".txt" || entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         PackageSource source;
-        std::string error;
-        if (!in || !ParsePackageSource(text.str(), source, error)) {
+        std::string error, bundle;
+        // A screen of groups and scripts is written in the in-race screens' JSON form.
+        const bool parsed = file.extension() == ".json"
+                                ? InGameScreenWriter::ParseScreenPackage(text.str(), source.package, bundle, error)
+                                : ParsePackageSource(text.str(), source, error);
+        if (!in || !parsed) {
             std::fprintf(stderr, "%s: %s\n", file.string().c_str(), error.c_str());
             return false;
         }

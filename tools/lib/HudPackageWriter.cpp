@@ -182,6 +182,7 @@ struct Builder {
             o.resource = fontResource;
         }
         if (j.value("hidden", false)) o.flags |= FF_Hidden;
+        if (j.value("button", false)) o.flags |= FF_Button;
 
         bool hasInit = false;
         if (j.contains("scripts")) {

@@ -8,7 +8,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
-#include "frontend/ButtonPromptInterim.h"
+#include "frontend/FEButtonPrompts.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEObjectHelpers.h"
 #include "frontend/FEngInterfaces.h"

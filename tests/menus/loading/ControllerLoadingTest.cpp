@@ -3,9 +3,10 @@
 // actions the event does not offer, and the labels of several racers.
 #include "menus/loading/LoadingFixture.h"
 
-#include "frontend/ButtonPromptInterim.h"
+#include "frontend/FEButtonPrompts.h"
 #include "frontend/feng/FEImage.h"
 #include "menus/FeControllerConfigScreenHelper.h"
+#include "menus/MenuFixtures.h"
 #include "platform/InputTestDevice.h"
 #include "platform/input/GameDevice.h"
 #include "platform/input/IOModule.h"
@@ -23,12 +24,7 @@ struct ClassicPad : InputTestDevice {
 };
 
 struct ControllerLoadingTest : loadingtest::LoadingTest {
-    ControllerLoadingTest()
-    {
-        for (auto& config : gInterimButtonNameHash)
-            for (unsigned int& label : config) label = 0;
-        ids.SetInt(3009, 1);
-    }
+    ControllerLoadingTest() { ids.SetInt(3009, 1); }
     ~ControllerLoadingTest() override
     {
         IOModule* io = IOModule::GetIOModule();
@@ -121,14 +117,27 @@ TEST_F(ControllerLoadingTest, ActionsTheEventDoesNotOfferAndUnboundButtonsAreDim
 {
     Ports(0, 0);
     ids.SetInt(5033, 0);
-    const unsigned int bound[] = {kNos, kShiftUp, kShiftDown, kReset, kGas};
-    for (int i = 0; i < 5; ++i) gInterimButtonNameHash[0][i] = bound[i];
+    // Configuration 0's actions on buttons 1 and 3 to 6 (button 2 plays no device input).
+    const char* const actions[] = {"GAMEACTION_NOS",       nullptr,           "GAMEACTION_SHIFTUP",
+                                   "GAMEACTION_SHIFTDOWN", "GAMEACTION_RESET", "GAMEACTION_GAS"};
+    const unsigned int bound[] = {kNos, kBlank, kShiftUp, kShiftDown, kReset, kGas};
+    std::string bindings;
+    for (int i = 0; i < 6; ++i) {
+        if (actions[i] == nullptr) continue;
+        if (!bindings.empty()) bindings += ",";
+        bindings += std::string(R"({"name": ")") + actions[i] + R"(", "type": "ControllerData", "values": [{"device": ")" +
+                    GetButtonKeyString(i, false) + R"(", "update": 0, "lower": 0.0, "upper": 0.0}]})";
+    }
+    ScopedMenuVault vault(R"({"vaults": [{"name": "menusfx", "database": true, "classes": ["controller"], "collections": [
+      {"class": "controller", "name": "drive_analog", "extra": [)" + bindings + "]}]}]}");
+    AddLanguageString(kShiftUp, "Shift up");
+    AddLanguageString(kShiftDown, "Shift down");
     const struct {
         int nos, transmission, resets;
         const char* scripts[6];
     } cases[] = {
-        {0, 0, 1, {"DIM", "DIM", "DIM", "INIT", "INIT", "DIM"}},
-        {1, 1, 0, {"INIT", "INIT", "INIT", "DIM", "INIT", "DIM"}},
+        {0, 0, 1, {"DIM", "DIM", "DIM", "DIM", "INIT", "INIT"}},
+        {1, 1, 0, {"INIT", "DIM", "INIT", "INIT", "DIM", "INIT"}},
     };
     for (const auto& c : cases) {
         ids.SetInt(3027, c.nos);
@@ -138,9 +147,9 @@ TEST_F(ControllerLoadingTest, ActionsTheEventDoesNotOfferAndUnboundButtonsAreDim
         for (int i = 0; i < 6; ++i) {
             const std::string text = "CButton_" + std::to_string(i + 1);
             EXPECT_TRUE(ScriptIs(text.c_str(), c.scripts[i])) << text << " " << c.nos << c.transmission << c.resets;
-            EXPECT_EQ(Label(text.c_str()), i < 5 ? bound[i] : kBlank) << text;
+            EXPECT_EQ(Label(text.c_str()), bound[i]) << text;
         }
-        EXPECT_TRUE(ScriptIs("BUTTON_6", "DIM")) << "an unbound button's icon too";
+        EXPECT_TRUE(ScriptIs("BUTTON_2", "DIM")) << "an unbound button's icon too";
         EXPECT_TRUE(ScriptIs("GRP_ALL", "HIDE")) << "hidden until the pictures arrive";
         Arrive();
         EXPECT_TRUE(ScriptIs("GRP_ALL", "SHOW"));

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "frontend/FEKeyboardInputInterim.h"
 #include "menus/FEKeyboard.h"
+#include "menus/common/FEKeyboardInput.h"
 #include "support/TestSound.h"
 #include "support/ThrowingAsserts.h"
 
@@ -17,8 +17,8 @@ namespace {
 constexpr unsigned long kKeyPressed = 0x0C407210u, kShift = 0xD7AD0DD9u, kButton5 = 0xC519BFC4u;
 constexpr unsigned long kBackspace = 0xDB3D597Cu, kStart = 0xB5AF2461u, kBack = 0x911AB364u;
 
-struct KeyboardTest : loadingtest::LoadingTest {
-    ~KeyboardTest() override
+struct OnScreenKeyboardTest : loadingtest::LoadingTest {
+    ~OnScreenKeyboardTest() override
     {
         if (gKeyboardManager.IsCapturing()) gKeyboardManager.CancelInput();
         FEKeyboard::mbIsConfigured = false;
@@ -28,6 +28,12 @@ struct KeyboardTest : loadingtest::LoadingTest {
         if (gKeyboardManager.IsCapturing()) gKeyboardManager.CancelInput();
         FEKeyboard::Config(0x4321, decline, maxLength, mode, text, nullptr);
         return Open<FEKeyboard>("Keyboard");
+    }
+    // The capture shows on the package's objects: it ends before the package goes.
+    void Pop()
+    {
+        if (gKeyboardManager.IsCapturing()) gKeyboardManager.CancelInput();
+        LoadingTest::Pop();
     }
     static void Send(FEKeyboard* k, unsigned long message, FEObject* object = nullptr)
     {
@@ -39,7 +45,7 @@ struct KeyboardTest : loadingtest::LoadingTest {
     TestSound sound;
 };
 
-TEST_F(KeyboardTest, EachModeDecidesWhatTheKeysType)
+TEST_F(OnScreenKeyboardTest, EachModeDecidesWhatTheKeysType)
 {
     const struct {
         eKEYBOARD_MODE mode;
@@ -76,7 +82,7 @@ TEST_F(KeyboardTest, EachModeDecidesWhatTheKeysType)
     }
 }
 
-TEST_F(KeyboardTest, TheAccentedLayoutIsOfferedOnlyWithAllKeys)
+TEST_F(OnScreenKeyboardTest, TheAccentedLayoutIsOfferedOnlyWithAllKeys)
 {
     FEKeyboard* k = Keyboard(MODE_ALL_KEYS);
     ASSERT_NE(k, nullptr);
@@ -94,7 +100,7 @@ TEST_F(KeyboardTest, TheAccentedLayoutIsOfferedOnlyWithAllKeys)
     EXPECT_EQ(k->GetLetterMap(15), 'a');
 }
 
-TEST_F(KeyboardTest, AFullTextRefusesLettersButTakesABackspaceAndDisabledKeysAreRefused)
+TEST_F(OnScreenKeyboardTest, AFullTextRefusesLettersButTakesABackspaceAndDisabledKeysAreRefused)
 {
     FEKeyboard* k = Keyboard(MODE_PROFILE_ENTRY, 3);
     ASSERT_NE(k, nullptr);
@@ -118,7 +124,7 @@ TEST_F(KeyboardTest, AFullTextRefusesLettersButTakesABackspaceAndDisabledKeysAre
     EXPECT_EQ(LastSound(), UISND_COMMON_WRONG) << "not a key";
 }
 
-TEST_F(KeyboardTest, AnEmptyTextIsNotAcceptedAndAcceptingHandsTheTextOver)
+TEST_F(OnScreenKeyboardTest, AnEmptyTextIsNotAcceptedAndAcceptingHandsTheTextOver)
 {
     FEKeyboard* k = Keyboard(MODE_PROFILE_ENTRY);
     ASSERT_NE(k, nullptr);
@@ -139,7 +145,7 @@ TEST_F(KeyboardTest, AnEmptyTextIsNotAcceptedAndAcceptingHandsTheTextOver)
     EXPECT_EQ(gFEKeyboard, nullptr);
 }
 
-TEST_F(KeyboardTest, ADeclineIdOfAllOnesSwitchesBackOff)
+TEST_F(OnScreenKeyboardTest, ADeclineIdOfAllOnesSwitchesBackOff)
 {
     FEKeyboard* k = Keyboard(MODE_ALL_KEYS, 16, static_cast<int>(0xFFFFFFFFu), "NAME");
     ASSERT_NE(k, nullptr);
@@ -155,7 +161,7 @@ TEST_F(KeyboardTest, ADeclineIdOfAllOnesSwitchesBackOff)
     EXPECT_FALSE(FEKeyboard::mbIsConfigured);
 }
 
-TEST_F(KeyboardTest, AKeyboardBuiltWithoutItsConfigurationStops)
+TEST_F(OnScreenKeyboardTest, AKeyboardBuiltWithoutItsConfigurationStops)
 {
     FEKeyboard::mbIsConfigured = false;
     ScreenConstructorData data;
