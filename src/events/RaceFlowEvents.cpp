@@ -6,8 +6,9 @@
 #include "events/generated/EventClasses.h"
 #include "frontend/FEButtonPrompts.h"
 #include "frontend/localization/Localization.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "frontend/FETextFormat.h"
+#include "frontend/cFEng.h"
 #include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
@@ -93,10 +94,15 @@ void ELoadingScreenOn::OnConstruct()
 
     const eGameTips kind =
         FELoadingScreenSelector::WhatLoadingScreenShouldIUseToday(static_cast<eLoadingScreenDirection>(fLoadingType));
-    const char* package = LoadingScreenPackageForTip(kind);
+    const char* package = kind == GAME_TIP_NONE     ? "Loading_First.fng"
+                          : kind == GAME_TIP_SIMPLE ? "Loading.fng"
+                                                    : "Loading_Tips.fng";
     if (kind != GAME_TIP_NONE) LoadingScreenBase::mDoneLoading = false;
     SetLoadingScreenPackageName(package);
-    PushLoadingScreenPackage(package, kind);
+    if (cFEng* feng = cFEng::mInstance) {
+        if (feng->IsPackageInControl(LoadingBootName)) feng->QueuePackagePop(1);
+        if (!feng->IsPackagePushed(package)) feng->QueuePackagePush(package, kind);
+    }
     bSawLoadingScreen = false;
     MiniMainLoop();
 }

@@ -5,12 +5,5 @@
 
 MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFEKeyboard(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFeFytMainState(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateWiiStrapScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateSplashScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateLoadingTipsScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateLoadingScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateLoadingControllerScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateAliasManager(ScreenConstructorData*) { return nullptr; }

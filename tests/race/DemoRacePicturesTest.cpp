@@ -56,9 +56,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 66, "7088023a9adef8d43df1b6205aeece45"},
-    {"start", 243, "028319e8e59c7e8e738958abee03466f"},
-    {"last", 303, "af2ddd3ba4f6ff66826c6c8826a769b7"},
+    {"countdown", 67, "7088023a9adef8d43df1b6205aeece45"},
+    {"start", 244, "028319e8e59c7e8e738958abee03466f"},
+    {"last", 304, "e663fcdc601c8613a07670111dff97bf"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

@@ -17,7 +17,7 @@
 #include "frontend/FEButtonPrompts.h"
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "menus/ingame/FeChyron.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "menus/hud/FEngHud.h"

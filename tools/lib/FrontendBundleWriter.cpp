@@ -1,5 +1,6 @@
 // The front end's first bundle from its package sources: see FrontendBundleWriter.h.
 #include "lib/FrontendBundleWriter.h"
+#include "lib/InGameScreenWriter.h"
 
 #include "lib/GlyphFontWriter.h"
 
@@ -181,7 +182,8 @@ bool AddDemoFont(BundleWriter& bundle, const std::string& srcDir)
 bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
 {
     BundleWriter bundle;
-    return AddDemoFont(bundle, srcDir) && AddPackages(bundle, srcDir, "packages") && bundle.WriteBundle(path.c_str());
+    return AddDemoFont(bundle, srcDir) && AddPackages(bundle, srcDir, "packages") &&
+           InGameScreenWriter::AddStartupScreens(bundle, srcDir, "FRONTEND/FRONTB1.BUN") && bundle.WriteBundle(path.c_str());
 }
 
 bool AddGlobalPackages(BundleWriter& bundle, const std::string& srcDir) { return AddPackages(bundle, srcDir, "global"); }

@@ -1,5 +1,7 @@
--- The race is set up: its racers on the grid behind the start marker.
+-- The race is set up: its racers on the grid behind the start marker, and
+-- the loading screen comes down.
 function h_E40BF4FF(activity, msg, vars)
+    Game.HideLoadingScreen(0)
     Game.SetRaceActivity(activity)
     RaceStatus:InitRacers(activity.racestart)
     Game.SetPlayersStartPosition(activity.racestart)

@@ -4,15 +4,16 @@
 // cache held off while the screen is up.
 #include "menus/common/FrontendScreenFixture.h"
 
+#include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "database/PlayerSettings.h"
 #include "database/UserProfile.h"
 #include "frontend/FEManager.h"
 #include "frontend/cFEngRender.h"
 #include "main/ResourceFile.h"
+#include "menus/FeControllerConfigScreenHelper.h"
 #include "menus/MenuMessages.h"
 #include "menus/common/FeControllerConfig.h"
-#include "menus/common/FeControllerConfigScreenHelperInterim.h"
 #include "platform/InputTestDevice.h"
 #include "platform/input/IOModule.h"
 
@@ -98,15 +99,16 @@ TEST_F(ControllerConfigTest, WithThreeRacersTheTriggersWrapThroughThePlayersAndR
     FeControllerConfig* screen = Open(3, {0, 3, 4}, 0, eFE_CC_RIZORIRERA_WIIMOTE);
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(Hidden("PLAYER_TITLE"));
-    const int drawn = FeControllerConfigScreenHelper::sCalls;
+    fe.mFE.mControllerConfig[4] = eFE_CC_RIZORIRERA_CLASSIC;  // the third player's port tells itself apart
     screen->NotificationMessage(FEHash("PAD_LTRIGGER"), nullptr, 0, 0);
     EXPECT_EQ(screen->mCurrentPlayerToEditFor, 2);
-    EXPECT_GT(FeControllerConfigScreenHelper::sCalls, drawn) << "the rows are redrawn";
-    EXPECT_EQ(FeControllerConfigScreenHelper::sLastPort, 4) << "for the new player's port";
+    EXPECT_EQ(Rows(screen), 1) << "the rows are redrawn for the new player's port";
+    EXPECT_EQ(screen->mControllerTexture, bStringHash("DYNAMIC_LOADING_CONTROLLER_REV_C6"));
     Loaded(screen);
     screen->NotificationMessage(FEHash("PAD_RTRIGGER"), nullptr, 0, 0);
     EXPECT_EQ(screen->mCurrentPlayerToEditFor, 0);
-    EXPECT_EQ(FeControllerConfigScreenHelper::sLastPort, 0);
+    EXPECT_EQ(Rows(screen), 2);
+    EXPECT_EQ(screen->mControllerTexture, FeControllerConfigScreenHelper::CalcControllerTextureToLoad(0, 0));
 }
 
 TEST_F(ControllerConfigTest, NothingMovesWhileThePictureStreams)
