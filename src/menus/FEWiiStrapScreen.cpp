@@ -38,7 +38,8 @@ float SecondsSince(const Timer& start)
 
 void DoneLoadingStrapTexture(void* screen)
 {
-    if (screen != nullptr) static_cast<FEWiiStrapScreen*>(screen)->OnDoneLoadingStrapTexture();
+    FEWiiStrapScreen* strap = static_cast<FEWiiStrapScreen*>(screen);
+    if (strap != nullptr && MenuScreen::IsLive(strap)) strap->OnDoneLoadingStrapTexture();
 }
 
 void StrapRun(const char* package, unsigned int object, const char* script)

@@ -74,8 +74,8 @@ void SplashScreen::LoadBGTexture()
 
 void SplashScreen::FinishedLoadingTextureCallback(void* screen)
 {
-    if (screen == nullptr) return;
     SplashScreen* splash = static_cast<SplashScreen*>(screen);
+    if (splash == nullptr || !MenuScreen::IsLive(splash)) return;  // popped before its background came
     FE::Image::SetTextureHash(splash->PackageFilename, FEHashUpper("LOGO"), splash->mBGTexture);
     SplashSetVisible(splash->PackageFilename, FEHashUpper("LOGO"), true);
     if (cFEng::mInstance != nullptr) cFEng::mInstance->QueuePackageMessage(kSplashBackgroundShown, splash->PackageFilename, nullptr);

@@ -70,7 +70,8 @@ unsigned int ObjectHash(const char* format, int number)
 
 void MyFinishLoadingControllerTextureCallbackBridge(void* screen)
 {
-    static_cast<FeControllerConfig*>(screen)->FinishedLoadingTexture_Callback();
+    FeControllerConfig* config = static_cast<FeControllerConfig*>(screen);
+    if (config != nullptr && MenuScreen::IsLive(config)) config->FinishedLoadingTexture_Callback();
 }
 
 // The picture callouts by controller kind; kind 1 (a remote in a wheel) keeps them.

@@ -58,7 +58,8 @@ void CtrlRun(const char* package, unsigned int object, const char* script)
 
 void DoneLoadingControllerTextures(void* screen)
 {
-    if (screen != nullptr) static_cast<LoadingControllerScreen*>(screen)->FinishLoadingControllerTextureCallback();
+    LoadingControllerScreen* loading = static_cast<LoadingControllerScreen*>(screen);
+    if (loading != nullptr && MenuScreen::IsLive(loading)) loading->FinishLoadingControllerTextureCallback();
 }
 
 // The stored configuration for what is plugged into the remote.

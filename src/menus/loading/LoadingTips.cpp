@@ -58,7 +58,8 @@ void PrintRow(const char* package, const char* object, const char* text)
 
 void DoneLoadingTipTextures(void* screen)
 {
-    if (screen != nullptr) static_cast<LoadingTips*>(screen)->FinishLoadingSteamedTextureCallback();
+    LoadingTips* tips = static_cast<LoadingTips*>(screen);
+    if (tips != nullptr && MenuScreen::IsLive(tips)) tips->FinishLoadingSteamedTextureCallback();
 }
 
 }  // namespace

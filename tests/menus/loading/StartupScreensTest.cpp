@@ -125,6 +125,23 @@ TEST_F(StartupScreensTest, TheSplashPausesSoundWhileUpAndHidesTheRatingIconInPal
     }
 }
 
+// A splash popped before its background streams in is gone when the load
+// reports: the report finds no screen and touches nothing.
+TEST_F(StartupScreensTest, ASplashPoppedBeforeItsBackgroundArrivesIsLeftAloneByTheLoad)
+{
+    SplashScreen* splash = Open<SplashScreen>("LS_Splash");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(MenuScreen::IsLive(splash));
+    feng->QueuePackagePop(1);  // before the background arrives
+    feng.Frame();
+    EXPECT_FALSE(MenuScreen::IsLive(splash));
+    Arrive();
+    ASSERT_NE(Open<SplashScreen>("LS_Splash"), nullptr) << "a new splash still gets its background";
+    Arrive();
+    EXPECT_FALSE(Hidden("LOGO"));
+    Pop();
+}
+
 TEST_F(StartupScreensTest, TheTitleScreenLaysItsBackgroundOutForTheAspectRatio)
 {
     for (bool wide : {false, true}) {
