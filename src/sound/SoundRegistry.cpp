@@ -4,11 +4,15 @@
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
+#include "sound/sfxctl/SFXCTL_Physics.h"
+#include "sound/sfxctl/SFXCTL_Wheel.h"
 
 // Sound objects first, then controllers. The catalogue's objects and the
 // rest of its controllers join here, at their places, as they are built.
 void RegisterSFX()
 {
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Wheel::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DCarPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRearPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DAIRearPos::s_TypeInfo);

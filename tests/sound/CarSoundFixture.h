@@ -1,6 +1,7 @@
 // A small attribute database for the car sound tests (a car and a truck with
 // their engine audio, shift and turbo sets, the detail settings of one and
-// two racers, the drive-by and ranking tuning and the audio camera), and car
+// two racers, the drive-by and ranking tuning, the audio camera, three driving
+// surfaces and the tyre sounds' tuning), and car
 // snapshots made from it.
 #pragma once
 
@@ -19,7 +20,7 @@ namespace carsound {
 
 inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
   "classes": ["pvehicle", "engine", "transmission", "engineaudio", "shiftpattern", "turbosfx", "acceltrans",
-              "audio_lod", "audio_ranking", "audiosystem", "camera"],
+              "audio_lod", "audio_ranking", "audiosystem", "camera", "simsurface", "skidaudio"],
   "collections": [
     {"class": "engine", "name": "e1", "fields": {"TORQUE": [200.0, 300.0, 250.0], "IDLE": 1000.0,
                                                  "MAX_RPM": 7000.0, "RED_LINE": 6500.0}},
@@ -32,6 +33,12 @@ inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true
     {"class": "shiftpattern", "name": "default"},
     {"class": "shiftpattern", "name": "player_shift"},
     {"class": "shiftpattern", "name": "ai_shift"},
+    {"class": "simsurface", "name": "asphalt"},
+    {"class": "simsurface", "name": "dirt"},
+    {"class": "simsurface", "name": "blown_tire"},
+    {"class": "skidaudio", "name": "default"},
+    {"class": "skidaudio", "name": "skid", "fields": {"RearSlipSensitivityX": 2.0, "FrontSlipSensitivityX": 1.0,
+                                                      "RearSlipSensitivityY": 1.0, "FrontSlipSensitivityY": 1.0}},
     {"class": "turbosfx", "name": "default"},
     {"class": "turbosfx", "name": "player_turbo"},
     {"class": "turbosfx", "name": "ai_turbo"},
@@ -40,7 +47,8 @@ inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true
      "fields": {"VehicleName": "car", "engine": [["engine", "e1"]], "transmission": [["transmission", "t1"]],
                 "PlayerEngineAudio": ["engineaudio", "player_engine"], "AIEngineAudio": ["engineaudio", "ai_engine"],
                 "PlayerShiftPattern": ["shiftpattern", "player_shift"], "AIShiftPattern": ["shiftpattern", "ai_shift"],
-                "PlayerTurboSfx": ["turbosfx", "player_turbo"], "AITurboSfx": ["turbosfx", "ai_turbo"]}},
+                "PlayerTurboSfx": ["turbosfx", "player_turbo"], "AITurboSfx": ["turbosfx", "ai_turbo"],
+                "SkidAudio": ["skidaudio", "skid"]}},
     {"class": "pvehicle", "name": "other", "parent": "car",
      "fields": {"VehicleName": "other", "PlayerTurboSfx": ["turbosfx", "other_turbo"],
                 "AITurboSfx": ["turbosfx", "other_turbo"]}},
