@@ -4,6 +4,8 @@
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
+#include "sound/sfxctl/SFXCTL_Jitter.h"
+#include "sound/sfxctl/SFXCTL_MasterVol.h"
 #include "sound/sfxctl/SFXCTL_Physics.h"
 #include "sound/sfxctl/SFXCTL_Wheel.h"
 
@@ -13,6 +15,10 @@ void RegisterSFX()
 {
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Wheel::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_MasterVol::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Jitter::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_GameState::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Colortake::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DCarPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRearPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DAIRearPos::s_TypeInfo);

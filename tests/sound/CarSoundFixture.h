@@ -1,7 +1,7 @@
 // A small attribute database for the car sound tests (a car and a truck with
 // their engine audio, shift and turbo sets, the detail settings of one and
 // two racers, the drive-by and ranking tuning, the audio camera, three driving
-// surfaces and the tyre sounds' tuning), and car
+// surfaces, the tyre sounds' tuning and the world-takeover hold), and car
 // snapshots made from it.
 #pragma once
 
@@ -20,7 +20,8 @@ namespace carsound {
 
 inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
   "classes": ["pvehicle", "engine", "transmission", "engineaudio", "shiftpattern", "turbosfx", "acceltrans",
-              "audio_lod", "audio_ranking", "audiosystem", "camera", "simsurface", "skidaudio"],
+              "audio_lod", "audio_ranking", "audiosystem", "camera", "simsurface", "skidaudio",
+              "audio_colortake"],
   "collections": [
     {"class": "engine", "name": "e1", "fields": {"TORQUE": [200.0, 300.0, 250.0], "IDLE": 1000.0,
                                                  "MAX_RPM": 7000.0, "RED_LINE": 6500.0}},
@@ -37,6 +38,7 @@ inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true
     {"class": "simsurface", "name": "dirt"},
     {"class": "simsurface", "name": "blown_tire"},
     {"class": "skidaudio", "name": "default"},
+    {"class": "audio_colortake", "name": "default", "fields": {"ImposeOffDelay": 1.0}},
     {"class": "skidaudio", "name": "skid", "fields": {"RearSlipSensitivityX": 2.0, "FrontSlipSensitivityX": 1.0,
                                                       "RearSlipSensitivityY": 1.0, "FrontSlipSensitivityY": 1.0}},
     {"class": "turbosfx", "name": "default"},

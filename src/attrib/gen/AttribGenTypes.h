@@ -186,6 +186,14 @@ struct AttribSwVoice {
     bool enable;
 };
 static_assert(sizeof(AttribSwVoice) == 12);
+// One random walk of the main sound state's jitter controller.
+struct JittererParams {
+    float MidPoint;
+    float Range;
+    float MaxDelta;
+    float Multiplier;
+};
+static_assert(sizeof(JittererParams) == 16);
 
 // The car sound objects of one context's sound states, one flag byte per
 // object, in record order.

@@ -90,13 +90,6 @@ T smooth(T prev, T target, T maxStep)
     return smooth(prev, target, maxStep, maxStep);
 }
 
-struct JittererParams {
-    float MidPoint;
-    float Range;
-    float MaxDelta;
-    float Multiplier;
-};
-
 // A random walk bounded to MidPoint ± Range, drawn from the sound system's own sequence.
 class Jitterer {
 public:
