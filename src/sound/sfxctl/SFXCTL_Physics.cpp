@@ -21,7 +21,6 @@ SndBase::TypeInfo SFXCTL_Physics::s_TypeInfo = {SndTypeId(eMM_PLAYERCAR, 0), "SF
 
 namespace {
 
-constexpr float kMphPerMetrePerSecond = 2.23699f;
 constexpr float kAccelThrottle = 30.0f;
 
 int ClampInput(float v) { return v < 0.0f ? 0 : (v > 32767.0f ? 32767 : static_cast<int>(v)); }

@@ -8,6 +8,9 @@
 class Zub_CarState;
 class ZubTunerCar;
 
+// Metres a second to miles an hour, as the car sounds count speed.
+constexpr float kMphPerMetrePerSecond = 2.23699f;
+
 enum eCURVETYPE {
     LINEAR = 0,
     PARABOLIC = 1,
