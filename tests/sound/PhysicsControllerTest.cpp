@@ -5,6 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
+
+#include "events/EventSys.h"
+#include "events/messages/Messages.h"
 
 #include "lib/RevTrackWriter.h"
 #include "sound/NIS_RevManager.h"
@@ -209,6 +214,32 @@ TEST_F(RevReplayTest, ACloseDuringAReplayStopsItWithItsLastValues)
     mRevs.LoadRevvingFile("two", 0);
     Frame();
     EXPECT_EQ(mPhysics.eCurNisRevingState, NIS_PATTERN_ON);
+}
+
+std::vector<std::pair<unsigned int, Zub_CarState*>> gRevs;
+int gRevOffs = 0;
+void OnRev(const MAIEngineRev& m) { gRevs.emplace_back(m.fCarID, m.fCarState); }
+void OnRevOff(const MAIEngineRev& m) { gRevOffs += m.fCarState == nullptr ? 1 : 100; }
+
+TEST_F(RevReplayTest, ACinematicsStartAsksEveryCarToRevAndItsCloseStopsThemAll)
+{
+    Zub_CarState other(carsound::Vehicle("car"), Sound::CONTEXT_AIRACER, 2, false, nullptr);
+    Dudaza::HHANDLER rev = Dudaza::Handler::Create(&OnRev, EventSys::Hash32("QRev"), 0);
+    Dudaza::HHANDLER off = Dudaza::Handler::Create(&OnRevOff, EventSys::Hash32("RevOFF"), 0);
+    gRevs.clear();
+    gRevOffs = 0;
+    mRevs.StartNISReving();
+    ASSERT_EQ(gRevs.size(), 2u);
+    EXPECT_EQ(gRevs[0], std::make_pair(0u, &mCar)) << "in the order of the car states";
+    EXPECT_EQ(gRevs[1], std::make_pair(1u, &other));
+    mRevs.LoadRevvingFile("two", 3);
+    EXPECT_TRUE(mRevs.mIsNewRevData[3]);
+    mRevs.Start321Reving();
+    EXPECT_EQ(gRevOffs, 1);
+    EXPECT_FALSE(mRevs.IsInitialized);
+    EXPECT_EQ(mRevs.mEngineDataSet[3].DataPoints, nullptr) << "the tracks are freed";
+    Dudaza::Handler::Destroy(rev);
+    Dudaza::Handler::Destroy(off);
 }
 
 TEST_F(RevReplayTest, TheManagerHoldsEightCars)
