@@ -724,6 +724,9 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         r.NumChannels = j.value("numChannels", 0u);
         r.enable = j.value("enable", false);
         out = Of(r);
+    } else if (typeId == "ShiftFall" && j.is_array() && j.size() == 2) {
+        // RPM drop scale, length in ms.
+        out = Of(ShiftFallSegment{j[0].get<short>(), j[1].get<short>()});
     } else if (typeId == "StatesLimit" && j.is_array() && j.size() == 2 && j[0].is_number_integer() &&
                j[1].is_number_integer()) {
         // Full-detail states, light states.

@@ -194,6 +194,12 @@ struct JittererParams {
     float Multiplier;
 };
 static_assert(sizeof(JittererParams) == 16);
+// One fall segment of an up-shift: the RPM drop scale and the length in ms.
+struct ShiftFallSegment {
+    short yScale;
+    short xScale;
+};
+static_assert(sizeof(ShiftFallSegment) == 4);
 
 // The car sound objects of one context's sound states, one flag byte per
 // object, in record order.
