@@ -4,6 +4,7 @@
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
+#include "sound/sfxctl/SFXCTL_AIPhysics.h"
 #include "sound/sfxctl/SFXCTL_AccelTrans.h"
 #include "sound/sfxctl/SFXCTL_Engine_CG.h"
 #include "sound/sfxctl/SFXCTL_Jitter.h"
@@ -19,6 +20,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_TruckPhysics::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Shifting::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Wheel::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_MasterVol::s_TypeInfo);

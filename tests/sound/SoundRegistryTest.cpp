@@ -175,7 +175,7 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
     }
     // The controllers built so far, at their places.
     const char* const controllers[] = {"SFXCTL_AccelTrans",   "SFXCTL_Engine_CG",    "SFXCTL_Physics",
-                                       "SFXCTL_Shifting",     "SFXCTL_Wheel",        "SFXCTL_MasterVol",
+                                       "SFXCTL_TruckPhysics", "SFXCTL_Shifting",     "SFXCTL_Wheel",        "SFXCTL_MasterVol",
                                        "SFXCTL_Jitter",       "SFXCTL_GameState",    "SFXCTL_Colortake",
                                        "SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",
                                        "SFXCTL_3DCopRearPos", "SFXCTL_3DColPos",     "SFXCTL_3DScrapePos",
