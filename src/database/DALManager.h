@@ -8,6 +8,10 @@
 
 class DALManager : public DALInterface {
 public:
+    // The volume options, 0 to 1.
+    static constexpr int kMasterVolume = 5006;
+    static constexpr int kInGameMusicVolume = 5011;
+    static constexpr int kSoundEffectsVolume = 5013;
     // The GameCube pad vibration option (1 = on).
     static constexpr int kGCVibrationOption = 5044;
     // Non-zero when speeds are shown in km/h, zero for miles per hour.

@@ -4,11 +4,29 @@
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
+#include "sound/sfxctl/SFXCTL_AIPhysics.h"
+#include "sound/sfxctl/SFXCTL_AccelTrans.h"
+#include "sound/sfxctl/SFXCTL_Engine_CG.h"
+#include "sound/sfxctl/SFXCTL_Jitter.h"
+#include "sound/sfxctl/SFXCTL_MasterVol.h"
+#include "sound/sfxctl/SFXCTL_Physics.h"
+#include "sound/sfxctl/SFXCTL_Shifting.h"
+#include "sound/sfxctl/SFXCTL_Wheel.h"
 
 // Sound objects first, then controllers. The catalogue's objects and the
 // rest of its controllers join here, at their places, as they are built.
 void RegisterSFX()
 {
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_TruckPhysics::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Shifting::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Wheel::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_MasterVol::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Jitter::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_GameState::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Colortake::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DCarPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRearPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DAIRearPos::s_TypeInfo);

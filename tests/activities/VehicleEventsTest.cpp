@@ -366,8 +366,7 @@ TEST_F(VehicleEventsTest, RevRequestsWithoutACinematicRevManagerAreIgnored)
     NIS_RevManager revs;  // the sound system's driver makes it
     Make<EPlayRevvingFile>(7u, "revs", 2L);
     RunQueue();
-    EXPECT_STREQ(revs.mLastFile, "revs");
-    EXPECT_EQ(revs.mLastCarId, 2);
+    EXPECT_FALSE(revs.IsInitialized) << "the request reached the manager, which found no such rev file";
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ protected:
 
 TEST(AttribSchema, ClassAndFieldKeys)
 {
-    EXPECT_EQ(VaultWriter::SchemaClasses().size(), 98u);
+    EXPECT_EQ(VaultWriter::SchemaClasses().size(), 99u);
     EXPECT_EQ(Attrib::Gen::audio_ranking::ClassKey(), 0xE4ECCB14u) << "a class known only by its key";
     EXPECT_EQ(Attrib::Gen::pvehicle::ClassKey(), 0x4A97EC8Fu);
     EXPECT_EQ(Attrib::Gen::gameplay::ClassKey(), 0x5CEA9D46u);

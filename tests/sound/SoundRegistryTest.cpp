@@ -174,7 +174,10 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
         EXPECT_EQ(SndAllocatorIndex(static_cast<unsigned>(info->StateID)), 0);
     }
     // The controllers built so far, at their places.
-    const char* const controllers[] = {"SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",
+    const char* const controllers[] = {"SFXCTL_AccelTrans",   "SFXCTL_Engine_CG",    "SFXCTL_Physics",
+                                       "SFXCTL_TruckPhysics", "SFXCTL_Shifting",     "SFXCTL_Wheel",        "SFXCTL_MasterVol",
+                                       "SFXCTL_Jitter",       "SFXCTL_GameState",    "SFXCTL_Colortake",
+                                       "SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",
                                        "SFXCTL_3DCopRearPos", "SFXCTL_3DColPos",     "SFXCTL_3DScrapePos",
                                        "SFXCTL_3DTrafficPos", "SFXCTL_3DPickupPos", "SFXCTL_3DTrailerPos"};
     ASSERT_EQ(CSTATEMGR_Base::m_SFXCTRLClassList.size(), std::size(controllers));

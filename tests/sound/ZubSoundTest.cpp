@@ -256,7 +256,7 @@ TEST_F(ZubSoundTest, ARestartOnlyRebuildsOnTheNextUpdateAndACountdownRevsOnTheOn
         GameFlowSndState[3] = GameFlowSndState[14] = 32767;
         SoundPause::Instance().Pause(eSNDPAUSE_PAUSEMENU, "menu");
         const int enters = managers[eMM_MAIN].enters, steps = static_cast<int>(Steps().size());
-        const int revved = revs.m321Revs;
+        const int revved = static_cast<int>(revs.mGeneration);
         sound->ReStartRace(countdown);
         EXPECT_EQ(managers[eMM_MAIN].exits, enters);
         EXPECT_TRUE(sound->mbMusicRestartRaceSignal);
@@ -267,15 +267,15 @@ TEST_F(ZubSoundTest, ARestartOnlyRebuildsOnTheNextUpdateAndACountdownRevsOnTheOn
         ASSERT_NE(Map(), nullptr) << "the race's image built again";
         for (int i = 0; i < kNumGameFlowSndStates; ++i) EXPECT_EQ(GameFlowSndState[i], 0) << i;
         EXPECT_FALSE(SoundPause::Instance().IsPaused(eSNDPAUSE_PAUSEMENU));
-        EXPECT_EQ(revs.m321Revs, revved);
+        EXPECT_EQ(static_cast<int>(revs.mGeneration), revved);
         EXPECT_EQ(sound->mbIs321, countdown);
 
         sound->Update(0.1f);
         EXPECT_EQ(static_cast<int>(Steps().size()), steps + 1);
-        EXPECT_EQ(revs.m321Revs, revved + (countdown ? 1 : 0));
+        EXPECT_EQ(static_cast<int>(revs.mGeneration), revved + (countdown ? 1 : 0));
         EXPECT_FALSE(sound->mbIs321);
         sound->Update(0.1f);
-        EXPECT_EQ(revs.m321Revs, revved + (countdown ? 1 : 0)) << "once";
+        EXPECT_EQ(static_cast<int>(revs.mGeneration), revved + (countdown ? 1 : 0)) << "once";
     }
 }
 

@@ -704,9 +704,11 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
     } else if ((typeId == "CameraSpeedReaction" && j.is_array() && j.size() == 4) ||
                (typeId == "PowerslideTypeSkill" && j.is_array() && j.size() == 7) ||
                (typeId == "PickupChance" && j.is_array() && j.size() == 16) ||
-               (typeId == "Matrix4" && j.is_array() && j.size() == 16)) {
+               (typeId == "Matrix4" && j.is_array() && j.size() == 16) ||
+               (typeId == "Jitter" && j.is_array() && j.size() == 4)) {
         // Plain runs of floats: speed min, value min, speed max, value max; the drift odds in
-        // field order; a pick-up weight record in field order; or a matrix by rows.
+        // field order; a pick-up weight record in field order; a matrix by rows; or a random
+        // walk's mid, range, step and multiplier.
         float v[16] = {};
         for (size_t i = 0; i < j.size(); ++i) v[i] = j[i].get<float>();
         out.bytes.assign(4 * j.size(), 0);
@@ -727,6 +729,9 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         r.NumChannels = j.value("numChannels", 0u);
         r.enable = j.value("enable", false);
         out = Of(r);
+    } else if (typeId == "ShiftFall" && j.is_array() && j.size() == 2) {
+        // RPM drop scale, length in ms.
+        out = Of(ShiftFallSegment{j[0].get<short>(), j[1].get<short>()});
     } else if (typeId == "StatesLimit" && j.is_array() && j.size() == 2 && j[0].is_number_integer() &&
                j[1].is_number_integer()) {
         // Full-detail states, light states.

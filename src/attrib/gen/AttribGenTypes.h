@@ -186,6 +186,20 @@ struct AttribSwVoice {
     bool enable;
 };
 static_assert(sizeof(AttribSwVoice) == 12);
+// One random walk of the main sound state's jitter controller.
+struct JittererParams {
+    float MidPoint;
+    float Range;
+    float MaxDelta;
+    float Multiplier;
+};
+static_assert(sizeof(JittererParams) == 16);
+// One fall segment of an up-shift: the RPM drop scale and the length in ms.
+struct ShiftFallSegment {
+    short yScale;
+    short xScale;
+};
+static_assert(sizeof(ShiftFallSegment) == 4);
 
 // The car sound objects of one context's sound states, one flag byte per
 // object, in record order.

@@ -8,6 +8,9 @@
 class Zub_CarState;
 class ZubTunerCar;
 
+// Metres a second to miles an hour, as the car sounds count speed.
+constexpr float kMphPerMetrePerSecond = 2.23699f;
+
 enum eCURVETYPE {
     LINEAR = 0,
     PARABOLIC = 1,
@@ -89,13 +92,6 @@ T smooth(T prev, T target, T maxStep)
 {
     return smooth(prev, target, maxStep, maxStep);
 }
-
-struct JittererParams {
-    float MidPoint;
-    float Range;
-    float MaxDelta;
-    float Multiplier;
-};
 
 // A random walk bounded to MidPoint ± Range, drawn from the sound system's own sequence.
 class Jitterer {
