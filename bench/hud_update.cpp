@@ -1,21 +1,25 @@
 // The in-race HUD's frame for four players on one screen: four quad HUDs on
 // the demo disc's HUD package (written by the HUD package writer), their
 // elements updated with every element switched on, and beside it the whole
-// frame as a race without race parameters asks for it (the mask worked out,
-// its elements updated, the input read). The race has four players' cars and
-// four AI cars; the elements of the later HUD work do nothing yet.
+// frame as a circuit race asks for it (the mask worked out, its elements
+// updated, the input read). The race has four players' cars and four AI cars
+// and the players' style scores.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "database/DALManager.h"
+#include "gameplay/RUrTheZone.h"
 #include "lib/HudPackageWriter.h"
 #include "menus/hud/FEngHud.h"
 #include "tests/support/DataIdRace.h"
 #include "tests/support/EventQueues.h"
+#include "tests/support/RaceKinds.h"
 #include "tests/support/ScopedFEng.h"
+#include "tests/support/TestGameplayManager.h"
 
 namespace {
 
@@ -45,6 +49,10 @@ struct QuadHuds {
         gTheDALManager.SetInt(DALManager::kNumLocalRacers, kPlayers);
         gTheDALManager.SetInt(DALManager::kSplitScreen, 1);
         ok = AddQuadPackages();
+        InstallTestGameplayManager();
+        circuit = std::make_unique<RaceKinds::Kind>("circuit");
+        GRaceStatus::fObj->mRaceParms = circuit->Parms();
+        RUrTheZone::Init();
         for (int p = 0; p < kPlayers; ++p) {
             race.CarOf(p).mSpeed = 30.0f + static_cast<float>(p);
             huds[p] = new FEngHud(static_cast<ePlayerHudType>(PHT_QUAD1 + p),
@@ -59,8 +67,11 @@ struct QuadHuds {
         for (FEngHud* hud : huds) hud->Release();
         FEngHud::ClearHudElements();
         EventSys::ClearQueues(-1);
+        RUrTheZone::Shutdown();
+        GRaceStatus::fObj->mRaceParms = nullptr;
     }
     DataIdRace::Race race{kPlayers, 2 * kPlayers};
+    std::unique_ptr<RaceKinds::Kind> circuit;
     ScopedFEng feng;
     FEngHud* huds[kPlayers] = {};
     bool ok = false;

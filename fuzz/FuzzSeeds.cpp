@@ -546,6 +546,8 @@ void Texts()
                             "SHORT: 70000 CHAR: -200 BIG: 123456789012345 TEXT: \"a \"\"quoted\"\" word\"\n");
     SeedText("fuzz_script", "start: 1\nINCLUDESCRIPT: A.TXT\nend: 9\nINCLUDESCRIPT: LOOP.TXT\n");
     SeedText("fuzz_script", "INCLUDESCRIPT: ../etc/passwd\nINCLUDESCRIPT: /abs\nx: y\r\nz:\n");
+    SeedText("fuzz_credits", "#Heading\r\n~CREDITS_KEY\r\nA line^and its second\r\n\r\n");
+    SeedText("fuzz_credits", "no break at the end\nlone feeds\r\n#\r\n~\r\n" + std::string(90, 'x') + "\r\n");
     SeedText("fuzz_inputscript", "# demo\n5  pad1 buttons=START stick=72,0\n"
                                  "10 remote0 ext=nunchuk buttons=A stick=0,1\n20 remote0 ext=nunchuk\n"
                                  "30 kbd0 tap=F3 press=LShift\n31 kbd0 release=LShift\n40 remote0 absent\n");

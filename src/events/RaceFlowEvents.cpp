@@ -4,10 +4,11 @@
 #include "core/hash/bStringHash.h"
 #include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/ButtonPromptInterim.h"
+#include "frontend/FEButtonPrompts.h"
 #include "frontend/localization/Localization.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "frontend/FETextFormat.h"
+#include "frontend/cFEng.h"
 #include "menus/hud/FEngHud.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
@@ -93,10 +94,15 @@ void ELoadingScreenOn::OnConstruct()
 
     const eGameTips kind =
         FELoadingScreenSelector::WhatLoadingScreenShouldIUseToday(static_cast<eLoadingScreenDirection>(fLoadingType));
-    const char* package = LoadingScreenPackageForTip(kind);
+    const char* package = kind == GAME_TIP_NONE     ? "Loading_First.fng"
+                          : kind == GAME_TIP_SIMPLE ? "Loading.fng"
+                                                    : "Loading_Tips.fng";
     if (kind != GAME_TIP_NONE) LoadingScreenBase::mDoneLoading = false;
     SetLoadingScreenPackageName(package);
-    PushLoadingScreenPackage(package, kind);
+    if (cFEng* feng = cFEng::mInstance) {
+        if (feng->IsPackageInControl(LoadingBootName)) feng->QueuePackagePop(1);
+        if (!feng->IsPackagePushed(package)) feng->QueuePackagePush(package, kind);
+    }
     bSawLoadingScreen = false;
     MiniMainLoop();
 }
@@ -196,8 +202,7 @@ void ETogglePushButtonOverlay::OnPerform()
     int value = 0;
     if (DALManager::Get().GetInt(kDALCrewButton, value, 0, -1, -1)) {
         const int port = FEManager::mInstance != nullptr ? FEManager::mInstance->GetPlayersJoystickPort(0) : -1;
-        icon = static_cast<int>(FindButtonTextureHashForAction(static_cast<int>(Attrib::StringToKey("GAMEACTION_CREWDEFENSIVE")),
-                                                               static_cast<unsigned long>(value),
+        icon = static_cast<int>(FindButtonTextureHashForAction(value, Attrib::StringToKey("GAMEACTION_CREWDEFENSIVE"),
                                                                static_cast<JoystickPort>(port)));
     }
     Post<EFlasherGeneric>(index, fButtonName, icon, static_cast<int>(bStringHash("PULSETUTORIAL")),

@@ -13,7 +13,7 @@
 #include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "menus/hud/FEngHud.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GCareer.h"

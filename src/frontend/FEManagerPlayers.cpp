@@ -7,7 +7,6 @@
 #include "database/DALManager.h"
 #include "database/memcard/MemcardManager.h"
 #include "frontend/FEManager.h"
-#include "frontend/FEScreens.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEng.h"

@@ -5,7 +5,7 @@
 #include "core/memory/MemCategory.h"
 #include "core/memory/MemoryOperators.h"
 #include "database/DALManager.h"
-#include "frontend/FEKeyboardInputInterim.h"
+#include "menus/common/FEKeyboardInput.h"
 #include "frontend/FEManager.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEPackage.h"

@@ -6,10 +6,3 @@
 #include "frontend/feng/FEngine.h"
 
 
-GarageCarLoader* GarageCarLoader::GetInstance()
-{
-    static GarageCarLoader loader;
-    return &loader;
-}
-
-void GarageCarLoader::Destroy() { CallLog::Record("GarageCarLoader::Destroy"); }

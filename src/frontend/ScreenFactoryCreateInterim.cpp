@@ -4,17 +4,6 @@
 #include "frontend/ScreenFactory.h"
 
 MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateControllerUnplugged(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFeControllerConfig(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateDialogScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFEKeyboard(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateVignetting(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateFeFytMainState(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateWiiStrapScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateSplashScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateLoadingTipsScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateLoadingScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateLoadingControllerScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateAliasManager(ScreenConstructorData*) { return nullptr; }

@@ -11,15 +11,19 @@
 
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/FEPackageManager.h"
+#include "frontend/cFEng.h"
+#include "menus/loading/LoadingTips.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/GRacerInfo.h"
 #include "gameplay/ePickUpType.h"
+#include "main/GameFlow.h"
 #include "main/Startup.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "platform/input/KeyboardManager.h"
@@ -339,15 +343,21 @@ bool GManager::CycleLoadingScreens()
         gCurrentLoadingScreenTip = FELoadingScreenSelector::GetNextTip(static_cast<eGameTips>(gCurrentLoadingScreenTip));
     }
     const eGameTips tip = static_cast<eGameTips>(gCurrentLoadingScreenTip);
-    const char* package = LoadingScreenPackageForTip(tip);
+    const char* package = tip == GAME_TIP_NONE     ? "Loading_First.fng"
+                          : tip == GAME_TIP_SIMPLE ? "Loading.fng"
+                                                   : "Loading_Tips.fng";
     if (gCurrentLoad_screen == nullptr || std::strcmp(package, gCurrentLoad_screen) != 0) {
         LoadingScreenBase::mDoneLoading = false;
         if (gCurrentLoad_screen != nullptr && feng != nullptr) feng->QueuePackagePop(1);
         SetLoadingScreenPackageName(package);
-        PushLoadingScreenPackage(package, tip);
+        if (feng != nullptr) {
+            if (feng->IsPackageInControl(LoadingBootName)) feng->QueuePackagePop(1);
+            if (!feng->IsPackagePushed(package)) feng->QueuePackagePush(package, tip);
+        }
         gCurrentLoad_screen = package;
-    } else {
-        LoadingTips::SetCurGameTip(tip);
+    } else if (MenuScreen* shown = FEPackageManager::Get() != nullptr ? FEPackageManager::Get()->FindScreen(package) : nullptr) {
+        // Only the tips screen is kept from one tip to the next.
+        static_cast<LoadingTips*>(shown)->SetCurGameTip(tip);
     }
     bSawLoadingScreen = false;
     return true;

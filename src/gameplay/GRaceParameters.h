@@ -156,7 +156,7 @@ public:
     float GetTargetGold() const;
     // The lap time of the best-lap star; 0 when the race has none.
     float GetTargetBestLapTime() const;
-    // The style points of the style star; 0 when the race has none.
+    // The style points of the star gauge; 0 when the race has none.
     int GetTargetStylePoints() const;
     const char* GetPlayer1CarType() const;
     const char* GetPlayer2CarType() const;

@@ -186,7 +186,7 @@ void BeginGameFlowUnloadingFrontEnd(int)
     TheGameFlowManager.SetState(GAMEFLOW_STATE_UNLOADING_FRONTEND);
     eWaitUntilRenderingDone();
     if (FEManager::mInstance != nullptr) FEManager::mInstance->StopFE();
-    GarageCarLoader::GetInstance()->Destroy();
+    GarageCarLoader::Destroy();
     Rendering::Engine::get()->deinitFrontEndRenderTextures();
     TheCarLoader.UnloadEverything();
     while (TheTrackStreamer.PermFileLoading) MiniMainLoop();

@@ -80,15 +80,28 @@ MenuScreen::MenuScreen(ScreenConstructorData* sd)
     zyl::Audio::SoundPause::Instance().FESoundControl(true, PackageFilename);
     if (!ZYL::isJPBuild) pStringRandomizer = new FEStringRandomizer(ConstructData.pPackage);
     RefreshButtonCalloutTextures();
+    mNextLive = sLiveScreens;
+    if (sLiveScreens != nullptr) sLiveScreens->mPrevLive = this;
+    sLiveScreens = this;
 }
 
 MenuScreen::~MenuScreen()
 {
+    if (mPrevLive != nullptr) mPrevLive->mNextLive = mNextLive;
+    else sLiveScreens = mNextLive;
+    if (mNextLive != nullptr) mNextLive->mPrevLive = mPrevLive;
     if (ScreenReportsToFlows(ConstructData.pPackage) && FEManager::mInstance != nullptr)
         FEManager::mInstance->OnScreenDestructing(this);
     delete pStringRandomizer;
     pStringRandomizer = nullptr;
     zyl::Audio::SoundPause::Instance().FESoundControl(false, PackageFilename);
+}
+
+bool MenuScreen::IsLive(const MenuScreen* screen)
+{
+    for (const MenuScreen* s = sLiveScreens; s != nullptr; s = s->mNextLive)
+        if (s == screen) return true;
+    return false;
 }
 
 void MenuScreen::QueueSound(const char* name)

@@ -24,10 +24,13 @@ public:
     virtual bool CanStartRandomizingStrings() const { return true; }
 
     void BaseNotify(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2);
-    void BaseNotifySound(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2);
+    virtual void BaseNotifySound(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long Param2);
     zyl::Audio::FeSoundInfo GetSoundInfoFromFEMsg(unsigned int Message) const;
     void TerminateStringRandomizerSound();
     void RefreshButtonCalloutTextures();
+    // Whether the screen still stands. A screen hands itself to texture loads
+    // whose callbacks may arrive after it has been popped: they ask first.
+    static bool IsLive(const MenuScreen* screen);
 
     const char* PackageFilename;
     ScreenConstructorData ConstructData;
@@ -36,5 +39,9 @@ public:
 
 private:
     void TrackPadPort(unsigned long controlMask);
+    // The screens standing, newest first.
+    static inline MenuScreen* sLiveScreens = nullptr;
+    MenuScreen* mNextLive = nullptr;
+    MenuScreen* mPrevLive = nullptr;
     void QueueSound(const char* name);
 };

@@ -8,6 +8,7 @@ class SFX_Base;
 enum eMenuSoundTriggers {
     UISND_NONE = -1,
     UISND_COMMON_SELECT = 4,
+    UISND_COMMON_WRONG = 7,
     UISND_COMMON_TEXTDRAW_STOP = 42,
     UISND_COMMON_PERFECT_LAUNCH = 53,
     UISND_COMMON_RACE_COUNT = 55,
@@ -37,6 +38,23 @@ public:
         ++mNumSoundInfos;
     }
 
+    // The vector menus' sounds: once, or persistent until stopped.
+    void PlayFESoundFX(const FeSoundInfo& info)
+    {
+        mLastSoundInfo = info;
+        ++mNumFESounds;
+    }
+    void StartFEPersistentSoundFX(const FeSoundInfo& info)
+    {
+        mLastSoundInfo = info;
+        ++mNumPersistentStarts;
+    }
+    void StopFEPersistentSoundFX(const FeSoundInfo& info)
+    {
+        mLastSoundInfo = info;
+        ++mNumPersistentStops;
+    }
+
     // The front-end sound mapped to a name ("P_01_INTRO").
     void PlayFengSoundFromString(const char* name)
     {
@@ -49,6 +67,9 @@ public:
     int mNumSoundInfos = 0;
     const char* mLastFengSound = nullptr;
     int mNumFengSounds = 0;
+    int mNumFESounds = 0;
+    int mNumPersistentStarts = 0;
+    int mNumPersistentStops = 0;
 };
 
 }}  // namespace zyl::Audio

@@ -12,7 +12,6 @@
 #include "events/RaceFlowPlayers.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
-#include "frontend/FEScreens.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "menus/hud/FEngHud.h"
 #include "menus/hud/GenericMessage.h"
@@ -80,6 +79,7 @@ protected:
         LoadingMonitor::mInstance->UnsetLoadingFlag(LoadingMonitor::eLOADING_RESET_ALL);
         mSavedFE = FEManager::mInstance;
         FEManager::mInstance = &mFE;
+        mFE.mEntryPoint = FEENTRY_MAIN_MENU;  // past start-up: front-end loads show the plain screen
         DALPauseStates::mPauseRequest = 0;
         SetLoadingScreenPackageName(nullptr);
     }

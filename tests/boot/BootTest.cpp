@@ -21,7 +21,9 @@
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
 #include "frontend/FEScreenSetupInterim.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/LoadingControllerScreen.h"
+#include "menus/loading/LoadingTips.h"
+#include "menus/common/FeCreditsScreen.h"
 #include "frontend/movieplayer/MovieColour.h"
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/movieplayer/REVHW_VD.h"
@@ -146,7 +148,8 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
     EXPECT_NE(GetTextureInfo(bStringHash("_ZYLCONDENSED"), 0, 0), nullptr);
 
     // The front-end manager readied its screens and the memory card at start-up.
-    EXPECT_TRUE(LoadingScreen::sInitialised && LoadingTips::sInitialised && LoadingControllerScreen::sInitialised);
+    EXPECT_TRUE(LoadingScreen::mLoadingScreenPtr != nullptr && LoadingTips::mLoadingTipsScreenPtr != nullptr &&
+                LoadingControllerScreen::mLoadingControllerScreenPtr != nullptr);
     EXPECT_TRUE(FeChyron::ChyronScreenPtr != nullptr && FeMusicChyron::MusicChyronScreenPtr != nullptr);
     EXPECT_NE(FeCreditsScreen::sInstance, nullptr);
     EXPECT_NE(ChoppedMiniMapManager::mInstance, nullptr);

@@ -513,7 +513,7 @@ namespace {
 
 // A frame of the direct race's countdown: the track streamed in, the cars
 // loaded (the race waits for them), the intro played (the countdown begins
-// at about frame 186, the cars back on the grid) and the chase camera behind
+// at about frame 187, the cars back on the grid) and the chase camera behind
 // the player.
 constexpr const char* kCountdownFrame = "244";
 

@@ -136,11 +136,9 @@ struct Cop : UCOM::Object, Stubs::StubVehicle {
     bool IsActive() const override { return true; }
     UMath::Vector3 mAt;
 };
-// The player's car with a body.
-struct BodyCar : DataIdRace::Car, Stubs::StubRigidBody {
-    BodyCar() : StubRigidBody(this) {}
-    const UMath::Vector3& GetPosition() const override { return mAt; }
-    UMath::Vector3 mAt = {10.0f, 0.0f, 0.0f};
+// The player's car, with its body away from the origin.
+struct BodyCar : DataIdRace::Car {
+    BodyCar() { mPosition = {10.0f, 0.0f, 0.0f}; }
 };
 
 TEST(PlayStateData, TheNearestCopIsAShareOfTheRadarRange)

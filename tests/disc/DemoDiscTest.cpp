@@ -18,6 +18,10 @@
 #include "database/carstable/FEPlayerCarDB.h"
 #include "frontend/feng/FEHash.h"
 #include "main/AttribVaultLoad.h"
+#include "menus/cmdtranslators/AudioCmdTranslator.h"
+#include "menus/cmdtranslators/CustomizationCmdTranslator.h"
+#include "support/FytIntegrationScope.h"
+#include "attrib/gen/AttribGen.h"
 #include "main/BlockingTask.h"
 #include "main/ResourceFile.h"
 #include "main/Startup.h"
@@ -343,6 +347,32 @@ TEST_F(DemoDiscTest, TheStableOfTheDiscHoldsThePresetTheSkinAndTheDefaultCar)
     VaultTest::UnloadVault("db", vault, true);
     Attrib::Database::sThis = other;
     UnloadResourceFile(global);
+}
+
+// The front end's sound names, paint-shop catalogue and palettes of the disc.
+TEST_F(DemoDiscTest, TheFrontEndVaultHoldsTheMenuSoundsAndThePaintShopsPalettes)
+{
+    ASSERT_TRUE(sBuilt) << "the disc was not built";
+    Attrib::Database* other = Attrib::Database::sThis;
+    Attrib::Database::sThis = nullptr;
+    Attrib::Vault* vault = InitializeSingleAttributeVault("GLOBAL\\ATTRIBUTES.BIN", "db");
+    ASSERT_NE(vault, nullptr);
+    Attrib::Vault* fe = InitializeSingleAttributeVault("GLOBAL\\FE_ATTRIB.BIN", "frontend");
+    ASSERT_NE(fe, nullptr);
+    EXPECT_EQ(AudioCmdTranslator::GetSoundInfo("FE_SELECT").soundId, 4);
+    EXPECT_EQ(AudioCmdTranslator::GetSoundInfo("FE_LOCKED").soundId, -1) << "switched off";
+    {
+        FytIntegrationScope ui{"demo_fe_vault"};
+        new CustomizationCmdTranslator;  // reads the catalogue as it is made
+        EXPECT_EQ(CustomizationCmdTranslator::CatalogueCount(CustomizationCmdTranslator::kNumPalettesKey), 3);
+        for (const char* name : {"plt_mkestrel8", "plt_custom00", "plt_custom01"})
+            EXPECT_TRUE(Attrib::Gen::color_palette(Attrib::StringHash32(name), 0).IsValid()) << name;
+        CustomizationCmdTranslator::mStaticDataFE.Change(static_cast<Attrib::Collection*>(nullptr));
+        CustomizationCmdTranslator::mStaticDataColor.Change(static_cast<Attrib::Collection*>(nullptr));
+    }
+    VaultTest::UnloadVault("frontend", fe, false, false);
+    VaultTest::UnloadVault("db", vault, true);
+    Attrib::Database::sThis = other;
 }
 
 }  // namespace

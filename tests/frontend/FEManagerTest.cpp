@@ -14,7 +14,6 @@
 #include "events/EventSys.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEPackageManager.h"
-#include "frontend/FEScreens.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/movieplayer/MoviePlayer.h"

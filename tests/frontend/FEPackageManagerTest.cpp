@@ -352,7 +352,7 @@ TEST_F(PackageManagerFixture, TheDemoDiscsFrontEndBundleCarriesPackagesTheEngine
     EXPECT_TRUE(feng->IsPackagePushed("FeBackdrop.fng"));
     feng->PushErrorPackage("ControllerUnplugged.fng", 12, 0);
     ASSERT_TRUE(feng->IsPackagePushed("ControllerUnplugged.fng"));
-    EXPECT_NE(feng->FindPackage("ControllerUnplugged.fng")->FindObjectByHash(FEHashUpper("MESSAGE")), nullptr);
+    EXPECT_NE(feng->FindPackage("ControllerUnplugged.fng")->FindObjectByHash(FEHashUpper("TITLE_STRING")), nullptr);
     feng->PopErrorPackage();
 }
 

@@ -13,7 +13,7 @@
 #include "core/hash/bStringHash.h"
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
-#include "frontend/FEScreens.h"
+#include "menus/loading/GameTips.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "fyt/FytHostCalls.h"
 #include "support/DemoUIMovies.h"
@@ -21,6 +21,8 @@
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "frontend/FrontendFlow.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/FEPackageManager.h"
+#include "menus/loading/LoadingTips.h"
 #include "gameplay/GDebugCommands.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GPickUpManager.h"
@@ -369,6 +371,7 @@ TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTh
 TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
 {
     ScopedFEng feng{"Hud.fng", LoadingBootName, "Loading.fng", "Loading_First.fng", "Loading_Tips.fng"};
+    if (LoadingTips::mLoadingTipsScreenPtr == nullptr) LoadingTips::InitLoadingTipsScreen();
     feng->PushNoControlPackage("Hud.fng", 100);  // an overlay: never in control, never popped
     feng->QueuePackagePush(LoadingBootName, 0);
     feng.Frame();
@@ -377,15 +380,16 @@ TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
         int tip;
         const char* inControl;  // null: none
         int packages;
-        int shownTip;  // the tip the tips screen was told to show, -1 for none
+        int shownTip;  // the tip the tips screen shows, -1 for no tips screen
+        bool newScreen;
     } steps[] = {
-        {1, GAME_TIP_SIMPLE, "Loading.fng", 2, -1},  // the boot package gives way
-        {1, GAME_TIP_NONE, "Loading_First.fng", 2, -1},
-        {1, 5, "Loading_Tips.fng", 2, -1},
-        {1, 6, "Loading_Tips.fng", 2, 6},  // same package: only the tip changes
-        {21, 27, "Loading_Tips.fng", 2, 27},
-        {1, -1, nullptr, 1, 27},  // after the last tip the loading screen comes down
-        {1, GAME_TIP_SIMPLE, "Loading.fng", 2, 27},  // and the next press starts over
+        {1, GAME_TIP_SIMPLE, "Loading.fng", 2, -1, true},  // the boot package gives way
+        {1, GAME_TIP_NONE, "Loading_First.fng", 2, -1, true},
+        {1, 5, "Loading_Tips.fng", 2, 5, true},
+        {1, 6, "Loading_Tips.fng", 2, 6, false},  // same package: only the tip changes
+        {21, 27, "Loading_Tips.fng", 2, 27, false},
+        {1, -1, nullptr, 1, -1, false},  // after the last tip the loading screen comes down
+        {1, GAME_TIP_SIMPLE, "Loading.fng", 2, -1, true},  // and the next press starts over
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.tip);
@@ -398,18 +402,18 @@ TEST(DebugCommandsOutsideARace, LoadingScreensCycleThroughEveryTipThenComeDown)
         else
             EXPECT_EQ(feng->FindPackageWithControl(), nullptr);
         EXPECT_EQ(feng.Count(), step.packages);
-        EXPECT_EQ(LoadingTips::sCurGameTip, step.shownTip);
+        const auto* tips = static_cast<LoadingTips*>(FEPackageManager::Get()->FindScreen("Loading_Tips.fng"));
+        EXPECT_EQ(tips != nullptr ? tips->mTipInfo - GameTipInfoTable : -1, step.shownTip);
         if (step.tip != -1) {
             EXPECT_STREQ(GetLoadingScreenPackageName(), step.inControl);
             EXPECT_FALSE(bSawLoadingScreen);
-            EXPECT_EQ(LoadingScreenBase::mDoneLoading, step.shownTip == step.tip) << "a new package is not loaded yet";
+            EXPECT_EQ(LoadingScreenBase::mDoneLoading, !step.newScreen) << "a new package is not loaded yet";
         }
     }
     EXPECT_NE(FailureOf([] { FELoadingScreenSelector::GetNextTip(static_cast<eGameTips>(27)); }), "") << "no row after 27";
 
     gCurrentLoadingScreenTip = -1;
     gCurrentLoad_screen = nullptr;
-    LoadingTips::sCurGameTip = -1;
     LoadingScreenBase::mDoneLoading = bSawLoadingScreen = false;
     SetLoadingScreenPackageName(nullptr);
 }

@@ -18,6 +18,7 @@
 #include "menus/customize/ShoppingCart.h"
 #include "frontend/FrontendServices.h"
 #include "menus/garage/FeGarageMain.h"
+#include "support/GarageCars.h"
 #include "support/RenderEngineScope.h"
 
 namespace CustomizeFixture {
@@ -33,6 +34,7 @@ protected:
     void SetUp() override
     {
         StableFixture::CarStableTest::SetUp();
+        mCars.mInstant = true;
 
         mCar = Stable().CreateNewCustomCar(StockCar());
         ASSERT_NE(mCar, nullptr);
@@ -82,6 +84,7 @@ protected:
         gCarCustomizeManager.PreviewRecord.Default();
         CarCustomizeManager::twkDumpPreview = false;
         mGarage.reset();
+        GarageCarLoader::Destroy();
         mRender.reset();
         bAssertFailFunction = mSavedSink;
         TimeManager::RealTimeElapsed = mSavedFrame;
@@ -108,9 +111,15 @@ protected:
 
     FECarRecord* mCar = nullptr;
     FECustomizationRecord* mRecord = nullptr;
-    // How many cars the garage has asked its loader for.
-    static int Shown() { return GarageCarLoader::GetInstance()->mLoadRequests; }
+    // How many cars the garage has shown, once its loader's next tick has
+    // brought in what is loading and started what is pending.
+    int Shown()
+    {
+        GarageCarLoader::GetInstance()->Update();
+        return mCars.mLoads;
+    }
 
+    GarageCars mCars;
     std::optional<FeGarageMain> mGarage;
     std::optional<RenderEngineScope> mRender;
     bAssertFailFunctionType mSavedSink = nullptr;

@@ -99,7 +99,6 @@ protected:
         Attrib::Database::sThis = mOtherDb;
         CustomizeTest::TearDown();
         mMarker.Remove();
-        *GarageCarLoader::GetInstance() = GarageCarLoader();
     }
     void AddParts(CarDataWriter::PartPack& pack) override
     {
@@ -177,9 +176,15 @@ TEST_F(FeGarageMainTest, PiecesFollowFromTheRearBumperAndTheHood)
 TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)
 {
     GarageCarLoader& loader = *GarageCarLoader::GetInstance();
+    mCars.mInstant = false;
     // A car of type 1 is showing; the customer picks one of type 0.
-    loader.mCurrent.Init(CarType(1), CarRenderUsage_Player, 0, 0, 0);
-    loader.mHasCurrent = true;
+    RideInfo shown;
+    shown.Init(CarType(1), CarRenderUsage_Player, 0, 0, 0);
+    loader.LoadRideInfo(&shown);
+    mCars.FinishAll();
+    loader.Update();
+    loader.Switch();
+    ASSERT_NE(loader.GetCurrentRideInfo(), nullptr);
     mGarage->EnableCarRendering();
     mGarage->SetRideInfo(mRecord, -1);
     EXPECT_FALSE(mGarage->mRenderingCar->Visible);
@@ -188,6 +193,8 @@ TEST_F(FeGarageMainTest, TheCarWaitsForTheLoaderAndShowsOnceOnItsMarker)
     mGarage->HandleTick();
     EXPECT_FALSE(mGarage->mRenderingCar->Visible) << "not loaded yet";
 
+    mCars.FinishAll();
+    mCars.mInstant = true;
     Tick();  // the loader finishes, the screen switches it in
     EXPECT_EQ(mGarage->mCarState, 1);
     EXPECT_TRUE(mGarage->mRenderingCar->Visible);

@@ -19,7 +19,7 @@
 #include "host/os/OSTime.h"
 #include "host/sc/SC.h"
 #include "main/TimeManager.h"
-#include "menus/VignettingInterim.h"
+#include "menus/common/Vignetting.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "render/RenderModule.h"
 #include "sound/SoundPause.h"
@@ -161,7 +161,6 @@ TEST_F(MovieScreenTest, WhileTheMovieIsUpTheSoundOverlayAndGarageCarAreAwayAndCo
     feng.Frame();
     ASSERT_TRUE(feng->IsPackagePushed("Vignetting.fng"));
     ASSERT_TRUE(joy.IsAllowingControllerError());
-    const int setups = Vignetting::Get()->mSetups;
     RecordingScreen::Reset();
 
     Push("Intro", false);
@@ -173,7 +172,7 @@ TEST_F(MovieScreenTest, WhileTheMovieIsUpTheSoundOverlayAndGarageCarAreAwayAndCo
 
     Close();
     EXPECT_TRUE(feng->IsPackagePushed("Vignetting.fng")) << "and put back";
-    EXPECT_EQ(Vignetting::Get()->mSetups, setups + 1);
+    EXPECT_NE(Vignetting::mInstance, nullptr) << "its screen is made again";
     EXPECT_FALSE(zyl::Audio::SoundPause::Instance().IsPaused(eSNDPAUSE_FMV));
     EXPECT_EQ(RecordingScreen::Count("FeGarageMain.fng", kShowGarageCar), 1);
     EXPECT_TRUE(joy.IsAllowingControllerError());

@@ -56,9 +56,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 190, "b60994503a72fefe47c2fe21f23fdaba"},
-    {"start", 366, "fe0c58e4c25aaab1ff57b0a57127d1cf"},
-    {"last", 426, "d880d030b62619b0ab902bb2325b8507"},
+    {"countdown", 191, "65716d2542d96b540ad81c8462656d55"},
+    {"start", 367, "f7c31b54781a519634e2e37436df9424"},
+    {"last", 427, "537a1c0f17fc28e1639b79527b1d6616"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -450,7 +450,9 @@ TEST_F(DemoRacePictures, TheCountdownPictureShowsTheSkyAboveAndTheTrackBelow)
                 ++band->all;
             }
     EXPECT_GE(upper.sky, upper.all * 95 / 100) << "of " << upper.all << " pixels in the upper quarter";
-    EXPECT_EQ(upper.track, 0);
+    // The HUD's style panel sits over the sky, dark as the road; a horizon out
+    // of place would bring far more of the track up there.
+    EXPECT_LE(upper.track, upper.all / 50) << "of " << upper.all << " pixels in the upper quarter";
     EXPECT_EQ(lower.sky, 0);
     EXPECT_GE(lower.track, lower.all / 4) << "of " << lower.all << " pixels in the lower quarter";
     EXPECT_EQ(whole.magenta, 0);

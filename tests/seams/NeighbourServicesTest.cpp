@@ -7,6 +7,7 @@
 #include "events/EventSys.h"
 #include "frontend/localization/Localization.h"
 #include "menus/hud/FEngHud.h"
+#include "support/EventQueues.h"
 #include "frontend/FrontendServices.h"
 
 TEST(AnimChooserStandIn, SceneTypeNames)
@@ -25,7 +26,9 @@ TEST(HudStandIn, PackagesPerLayoutAndHudWideResets)
     EXPECT_STREQ(TheHudResourceManager.GetHudFengName(PHT_QUAD3), "HUD_QUAD_Player3.fng");
 
     // Without a package engine the HUDs have no objects to drive; their
-    // elements are made all the same.
+    // elements are made all the same (those that follow pick-ups listen on
+    // the message bus).
+    EnsureEventQueues();
     FEngHud* a = new FEngHud(PHT_SPLIT1, "HUD_Player1.fng", nullptr, 0);
     FEngHud* b = new FEngHud(PHT_SPLIT2, "HUD_Player2.fng", nullptr, 1);
     EXPECT_EQ(IHud::_mTable.size(), 2u);

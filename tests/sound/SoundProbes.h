@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "sound/STATEMGR_Base.h"
 #include "sound/LodInfoState.h"
+#include "sound/ZubCarStates.h"
 
 namespace soundprobe {
 
@@ -71,11 +73,25 @@ public:
     static inline TypeInfo s_TypeInfo = {Id, "ProbeOf", nullptr, CreateSndObject<ProbeOf>};
 };
 
-// A test state of a slot, of sub-type 0; on the car states' base, as the
-// game's car states are, but bound to whatever it is given.
+// A test state of a slot, of sub-type 0; of the class the game keeps in that
+// slot (the sound objects and the sound system take it as one), but bound to
+// whatever it is given and updated as the car states' base is.
+template <int Slot>
+using ProbeStateBase = std::conditional_t<
+    Slot == eMM_PLAYERCAR, ZubTunerCar,
+    std::conditional_t<Slot == eMM_AIRACECAR, ZubAITunerCar,
+                       std::conditional_t<Slot == eMM_COPCAR, ZubCopCar,
+                                          std::conditional_t<Slot == eMM_TRUCK, ZubTruck,
+                                                             std::conditional_t<Slot == eMM_TRAFFIC, ZubTrafficCar,
+                                                                                zyl::Audio::LodInfoState>>>>>;
 template <int Slot, int SubType = 0>
-class ProbeState : public zyl::Audio::LodInfoState {
+class ProbeState : public ProbeStateBase<Slot> {
 public:
+    void Attach(void* thing) override { zyl::Audio::LodInfoState::Attach(thing); }
+    bool Detach() override { return zyl::Audio::LodInfoState::Detach(); }
+    void UpdateParams(float dt) override { zyl::Audio::LodInfoState::UpdateParams(dt); }
+    void ProcessUpdate() override { zyl::Audio::LodInfoState::ProcessUpdate(); }
+    using StateInfo = CSTATE_Base::StateInfo;
     const StateInfo* GetStateInfo() const override { return &s_StateInfo; }
     static inline StateInfo s_StateInfo = {Slot << kSndSlotShift | SubType, "ProbeState", nullptr,
                                            CreateSndState<ProbeState>};

@@ -24,8 +24,18 @@ public:
     void SetFloat(int id, float value, int param1 = kAnyParam) { For(id).mFloats[{id, param1}] = value; }
     // The id is no longer answered at all.
     void Refuse(int id) { For(id).mRefused[id] = true; }
+    // Writes to the id (and its interface's other ids) are kept from now on.
+    void Watch(int id) { For(id); }
+    // The last value written to a watched id for that first parameter; kNotWritten when none was.
+    int Written(int id, int param1)
+    {
+        const auto& written = For(id).mWritten;
+        auto it = written.find({id, param1});
+        return it != written.end() ? it->second : kNotWritten;
+    }
 
     static constexpr int kAnyParam = -1000;
+    static constexpr int kNotWritten = -1001;
 
 private:
     struct Forward : DALInterface {
@@ -50,7 +60,11 @@ private:
             return mNext != nullptr && mNext->GetInt(id, out, p1, p2, p3);
         }
         bool SetFloat(int id, float v, int p1, int p2, int p3) override { return mNext != nullptr && mNext->SetFloat(id, v, p1, p2, p3); }
-        bool SetInt(int id, int v, int p1, int p2, int p3) override { return mNext != nullptr && mNext->SetInt(id, v, p1, p2, p3); }
+        bool SetInt(int id, int v, int p1, int p2, int p3) override
+        {
+            mWritten[{id, p1}] = v;
+            return mNext != nullptr && mNext->SetInt(id, v, p1, p2, p3);
+        }
         bool IncrementInt(int id, int d, int p1, int p2, int p3) override { return mNext != nullptr && mNext->IncrementInt(id, d, p1, p2, p3); }
         bool DecrementInt(int id, int d, int p1, int p2, int p3) override { return mNext != nullptr && mNext->DecrementInt(id, d, p1, p2, p3); }
         bool GetString(int id, char* b, int n, int p1, int p2, int p3) override { return mNext != nullptr && mNext->GetString(id, b, n, p1, p2, p3); }
@@ -60,6 +74,7 @@ private:
         std::map<std::pair<int, int>, int> mInts;
         std::map<std::pair<int, int>, float> mFloats;
         std::map<int, bool> mRefused;
+        std::map<std::pair<int, int>, int> mWritten;
     };
     Forward& For(int id)
     {

@@ -2,8 +2,10 @@
 // vehicle, engine, gearbox, suspension and player input, driven by a local
 // player of its settings index and entered in a race status that this makes.
 // The race database and the profiles the ids need are made too. Each car
-// also answers its arcade status, drafting and powerslide braking, and can
-// be given a racing engine with a launch window.
+// also answers its arcade status, drafting and powerslide braking, its two
+// nitrous bars, wrong-way and targeted flags, airtime, drift chain, nitrous
+// exit reason, police heat, place and heading, and can be given a racing
+// engine with a launch window.
 #pragma once
 
 #include <memory>
@@ -26,8 +28,8 @@ struct Car : UCOM::Object,
              Stubs::StubSuspension,
              Stubs::StubInputPlayer {
     Car()
-        : UCOM::Object(9), StubSimable(this), StubVehicle(this), StubEngine(this), StubTransmission(this),
-          StubSuspension(this), StubInputPlayer(this), mArcade(this, mAttributes)
+        : UCOM::Object(12), StubSimable(this), StubVehicle(this), StubEngine(this), StubTransmission(this),
+          StubSuspension(this), StubInputPlayer(this), mArcade(this, mAttributes), mDriver(this), mPolice(this), mBody(this)
     {
     }
     // A racing engine whose launch window starts at `start` rpm, `range` wide.
@@ -58,6 +60,44 @@ struct Car : UCOM::Object,
     GearID GetTopGear() const override { return mTopGear; }
     float GetPerfectShiftEnd() const override { return 6000.0f; }
     bool IsPowersliding() const override { return mPowersliding; }
+    int PowerslideChainingTimes() const override { return mChain; }
+    NitroExitReason GetNitroExitReason() const override { return mNitroExit; }
+    float GetMaxNOSBottle() const override { return 2.0f; }
+    float GetPowerslideNOSCapacity(int bar) const override { return Bar(bar).fill; }
+    bool IsPowerslideNOSEngaged(int bar) const override { return Bar(bar).engaged; }
+    bool IsPowerslideNOSEngaged() const override { return mNos[0].engaged || mNos[1].engaged; }
+    bool IsPowerslideNOSLocked() const override { return mSecondBarLocked; }
+    bool IsBoostBarAvailable(int bar) const override { return Bar(bar).available; }
+    int GetNbBoostBarAvailable() const override { return (mNos[0].available ? 1 : 0) + (mNos[1].available ? 1 : 0); }
+    bool GetIsTargeted() override { return mTargeted; }
+    bool IsVehicleOnGround() override { return !mAirborne; }
+    const UMath::Vector3& GetPosition() const override { return mPosition; }
+    IRigidBody* GetRigidBody() override { return &mBody; }
+    const IRigidBody* GetRigidBody() const override { return &mBody; }
+
+    struct NosBar {
+        float fill = 0.0f;
+        bool engaged = false;
+        bool available = true;
+    };
+    const NosBar& Bar(int bar) const { return mNos[bar & 1]; }
+    // The AI, police and body interfaces, as parts of the car.
+    struct Driver : Stubs::StubVehicleAI {
+        explicit Driver(Car* car) : StubVehicleAI(car), mCar(car) {}
+        bool IsFacingWrongWay() const override { return mCar->mWrongWay; }
+        Car* mCar;
+    };
+    struct Heat : Stubs::StubPerpetrator {
+        explicit Heat(Car* car) : StubPerpetrator(car) {}
+        float GetHeat() const override { return mHeat; }
+        float mHeat = 0.0f;
+    };
+    struct Body : Stubs::StubRigidBody {
+        explicit Body(Car* car) : StubRigidBody(car), mCar(car) {}
+        void GetForwardVector(UMath::Vector3& out) const override { out = mCar->mForward; }
+        const UMath::Vector3& GetPosition() const override { return mCar->mPosition; }
+        Car* mCar;
+    };
 
     IPlayer* mPlayer = nullptr;
     float mSpeed = 0.0f;
@@ -71,8 +111,20 @@ struct Car : UCOM::Object,
     float mMaxRpm = 8000.0f;
     bool mDrafting = false;
     float mPowerslideDeccel = 0.0f;
+    NosBar mNos[2];
+    bool mSecondBarLocked = false;
+    bool mWrongWay = false;
+    bool mTargeted = false;
+    bool mAirborne = false;
+    int mChain = 0;
+    NitroExitReason mNitroExit = kNitroExitReason_Normal;
+    UMath::Vector3 mPosition{0.0f, 0.0f, 0.0f};
+    UMath::Vector3 mForward{0.0f, 0.0f, 1.0f};  // simulation axes: ahead along z
     Attrib::Gen::pvehicle mAttributes;
     GArcadeStatus mArcade;
+    Driver mDriver;
+    Heat mPolice;
+    Body mBody;
     std::unique_ptr<RaceEngine> mRaceEngine;  // none unless given
 };
 

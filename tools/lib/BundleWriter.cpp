@@ -1,6 +1,7 @@
 // Bundle writer: a finished chunk stream, optionally LZ-compressed, and the
 // bundles of the demo disc that start-up and the front end load.
 #include "lib/BundleWriter.h"
+#include "lib/InGameScreenWriter.h"
 #include "lib/FrontendBundleWriter.h"
 
 #include "lib/CarDataWriter.h"
@@ -51,6 +52,7 @@ static bool WriteGlobalBundle(const std::string& path, const std::vector<TrackIn
     if (!WriteDemoLightFlares(writer, srcDir)) return false;
     if (!CarDataWriter::AddDemoCars(writer, srcDir)) return false;
     if (!FrontendBundleWriter::AddGlobalPackages(writer, srcDir)) return false;
+    if (!InGameScreenWriter::AddStartupScreens(writer, srcDir, "GLOBAL/GLOBALB.BUN")) return false;
     return writer.WriteBundle(path.c_str());
 }
 

@@ -2,6 +2,7 @@
 #include "lib/DemoDisc.h"
 
 #include "lib/BundleWriter.h"
+#include "lib/CreditsWriter.h"
 #include "lib/DebugTextPackageWriter.h"
 #include "lib/DemoCarFilesWriter.h"
 #include "lib/FytMovieSource.h"
@@ -32,5 +33,5 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir) &&
            writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir) &&
            MixMapWriter::BuildMixMapFiles(srcDir, discDir) && SoundControlDiscWriter::Build(srcDir, discDir) &&
-           SpliceDiscWriter::Build(srcDir, discDir);
+           SpliceDiscWriter::Build(srcDir, discDir) && CreditsWriter::BuildCreditsFiles(srcDir, discDir);
 }

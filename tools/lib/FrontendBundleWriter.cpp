@@ -1,5 +1,6 @@
 // The front end's first bundle from its package sources: see FrontendBundleWriter.h.
 #include "lib/FrontendBundleWriter.h"
+#include "lib/InGameScreenWriter.h"
 
 #include "lib/GlyphFontWriter.h"
 
@@ -14,6 +15,7 @@
 #include "frontend/FEPackageData.h"
 #include "frontend/feng/FEHash.h"
 #include "lib/BundleWriter.h"
+#include "lib/InGameScreenWriter.h"
 #include "lib/LZWriter.h"
 
 namespace FrontendBundleWriter {
@@ -122,15 +124,19 @@ bool ReadPackageSources(const std::string& srcDir, std::vector<PackageSource>& o
     if (!std::filesystem::is_directory(dir, ec)) return true;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+        if (entry.path().extension() == ".txt" || entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         PackageSource source;
-        std::string error;
-        if (!in || !ParsePackageSource(text.str(), source, error)) {
+        std::string error, bundle;
+        // A screen of groups and scripts is written in the in-race screens' JSON form.
+        const bool parsed = file.extension() == ".json"
+                                ? InGameScreenWriter::ParseScreenPackage(text.str(), source.package, bundle, error)
+                                : ParsePackageSource(text.str(), source, error);
+        if (!in || !parsed) {
             std::fprintf(stderr, "%s: %s\n", file.string().c_str(), error.c_str());
             return false;
         }
@@ -176,7 +182,8 @@ bool AddDemoFont(BundleWriter& bundle, const std::string& srcDir)
 bool WriteFrontendBundle(const std::string& path, const std::string& srcDir)
 {
     BundleWriter bundle;
-    return AddDemoFont(bundle, srcDir) && AddPackages(bundle, srcDir, "packages") && bundle.WriteBundle(path.c_str());
+    return AddDemoFont(bundle, srcDir) && AddPackages(bundle, srcDir, "packages") &&
+           InGameScreenWriter::AddStartupScreens(bundle, srcDir, "FRONTEND/FRONTB1.BUN") && bundle.WriteBundle(path.c_str());
 }
 
 bool AddGlobalPackages(BundleWriter& bundle, const std::string& srcDir) { return AddPackages(bundle, srcDir, "global"); }

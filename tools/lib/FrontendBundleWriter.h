@@ -1,5 +1,7 @@
-// The front end's packaged screens on the demo disc: one text source per
-// package under frontend/packages, written as package chunks (plain, or name
+// The front end's packaged screens on the demo disc: one source per package
+// under frontend/packages (a plain text list of objects, or for screens of
+// groups and scripts a ".json" source in the in-race screens' form, see
+// InGameScreenWriter.h, its "bundle" unused), written as package chunks (plain, or name
 // hash and LZ container) into the front end's first bundle.
 #pragma once
 

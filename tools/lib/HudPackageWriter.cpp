@@ -50,7 +50,14 @@ struct Builder {
         return false;
     }
 
-    bool Script(const Json& j, const FEColor& colour, fng::Script& out)
+    // The time of key i of `count` spread evenly over the length.
+    static long KeyTime(long length, size_t i, size_t count)
+    {
+        const size_t steps = count > 1 ? count - 1 : 1;
+        return static_cast<long>(static_cast<long long>(length) * static_cast<long long>(i) / static_cast<long long>(steps));
+    }
+
+    bool Script(const Json& j, const FEColor& colour, const FEVector3& at, fng::Script& out)
     {
         const std::string name = j.is_string() ? j.get<std::string>() : j.at("name").get<std::string>();
         if (name.empty()) return Fail("a script without a name");
@@ -64,6 +71,8 @@ struct Builder {
         out.length = j.value("length", 0L);
         if (out.length < 0) return Fail("script " + name + " has a negative length");
         if (j.contains("chain")) out.chainTo = FEHashUpper(j.at("chain").get<std::string>().c_str());
+        if (j.value("loop", false)) out.flags |= FEScript_Loop;
+        if (j.contains("offset") && !Offset(j.at("offset"), at, out)) return false;
         if (!j.contains("alpha")) return true;
         // One alpha, or several spread evenly over the script's length.
         const Json& alpha = j.at("alpha");
@@ -83,10 +92,32 @@ struct Builder {
         track.offset = FETrackOffsets[FETrack_Color];
         track.length = static_cast<unsigned long>(out.length);
         track.keys.push_back({0, fng::WordsOf(FEColor(colour.r, colour.g, colour.b, alphas[0]))});
-        const size_t steps = alphas.size() > 1 ? alphas.size() - 1 : 1;
-        for (size_t i = 0; i < alphas.size(); ++i) {
-            const long time = static_cast<long>(static_cast<long long>(out.length) * static_cast<long long>(i) / static_cast<long long>(steps));
-            track.keys.push_back({time, fng::WordsOf(FEColor(0, 0, 0, alphas[i] - alphas[0]))});
+        for (size_t i = 0; i < alphas.size(); ++i)
+            track.keys.push_back({KeyTime(out.length, i, alphas.size()), fng::WordsOf(FEColor(0, 0, 0, alphas[i] - alphas[0]))});
+        out.tracks.push_back(track);
+        return true;
+    }
+
+    // A move from the object's place: one offset, or several spread over the script.
+    bool Offset(const Json& j, const FEVector3& at, fng::Script& out)
+    {
+        std::vector<Json> offsets;
+        if (j.is_array() && !j.empty() && j.at(0).is_array())
+            offsets.assign(j.begin(), j.end());
+        else
+            offsets.push_back(j);
+        fng::Track track;
+        track.paramType = PT_Vector3;
+        track.interpType = FEInterp_Linear;
+        track.offset = FETrackOffsets[FETrack_Position];
+        track.length = static_cast<unsigned long>(out.length);
+        for (const Json& o : offsets)
+            if (!o.is_array() || o.size() != 2) return Fail("script " + out.name + " has a bad offset");
+        const float x0 = offsets[0].at(0).get<float>(), y0 = offsets[0].at(1).get<float>();
+        track.keys.push_back({0, fng::WordsOf(FEVector3(at.x + x0, at.y + y0, at.z))});
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            const float dx = offsets[i].at(0).get<float>() - x0, dy = offsets[i].at(1).get<float>() - y0;
+            track.keys.push_back({KeyTime(out.length, i, offsets.size()), fng::WordsOf(FEVector3(dx, dy, 0.0f))});
         }
         out.tracks.push_back(track);
         return true;
@@ -151,12 +182,13 @@ struct Builder {
             o.resource = fontResource;
         }
         if (j.value("hidden", false)) o.flags |= FF_Hidden;
+        if (j.value("button", false)) o.flags |= FF_Button;
 
         bool hasInit = false;
         if (j.contains("scripts")) {
             for (const Json& sj : j.at("scripts")) {
                 fng::Script s;
-                if (!Script(sj, colour, s)) return false;
+                if (!Script(sj, colour, FEVector3(x, y, z), s)) return false;
                 hasInit = hasInit || s.name == "Init";
                 o.scripts.push_back(s);
             }

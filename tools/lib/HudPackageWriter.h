@@ -9,10 +9,12 @@
 //   "colour": [r, g, b, a] (0 to 255),
 //   "texture": NAME (images), "text": TEXT (strings, shown as set),
 //   "room": N (the characters code may print into a string; 96 by default),
-//   "hidden": true, "children": [OBJECT...] (groups),
+//   "hidden": true, "button": true (one of the package's buttons), "children": [OBJECT...] (groups),
 //   "scripts": [SCRIPT...], a SCRIPT either a name or
-//   {"name": NAME, "length": TICKS, "alpha": A or [A0, A1, ...], "chain": NAME}
-//   (several alphas spread evenly over the length);
+//   {"name": NAME, "length": TICKS, "alpha": A or [A0, A1, ...], "chain": NAME,
+//    "offset": [X, Y] or [[X0, Y0], ...], "loop": true}
+//   (several alphas or offsets, the latter from "at", spread evenly over the
+//   length; a looping script starts over at its end);
 // a name of the form "0x…" is the script's id itself. Ticks are 1/1200 s.
 // An object without an "Init" script gets one that changes nothing.
 #pragma once

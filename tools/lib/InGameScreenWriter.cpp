@@ -193,4 +193,20 @@ bool BuildInGameScreenFiles(const std::string& srcDir, const std::string& discDi
     return true;
 }
 
+bool AddStartupScreens(BundleWriter& writer, const std::string& srcDir, const std::string& bundle)
+{
+    for (const std::filesystem::path& source : JsonSourcesIn(std::filesystem::path(srcDir) / "startup-screens")) {
+        std::string text, named, error;
+        fng::Package package;
+        if (!ReadSourceText(source, text) || !ParseScreenPackage(text, package, named, error)) {
+            std::fprintf(stderr, "mkdisc: %s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
+            return false;
+        }
+        if (named != bundle) continue;
+        const fng::Bytes image = fng::WritePackage(package);
+        writer.AddChunk(kFEngPackageChunk, image.data(), image.size());
+    }
+    return true;
+}
+
 }  // namespace InGameScreenWriter

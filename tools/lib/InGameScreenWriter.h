@@ -14,6 +14,8 @@
 
 #include "lib/FngWriter.h"
 
+class BundleWriter;
+
 namespace InGameScreenWriter {
 
 // The package of a source and its bundle's disc path; false with the reason in `error`.
@@ -21,5 +23,10 @@ bool ParseScreenPackage(const std::string& json, fng::Package& out, std::string&
 
 // Writes every source of srcDir/ingame-screens into its bundle on the disc.
 bool BuildInGameScreenFiles(const std::string& srcDir, const std::string& discDir);
+
+// Adds the sources of srcDir/startup-screens that name `bundle` (the global
+// or the front end's first bundle, which other writers make) to that bundle;
+// false when a source is refused.
+bool AddStartupScreens(BundleWriter& writer, const std::string& srcDir, const std::string& bundle);
 
 }  // namespace InGameScreenWriter

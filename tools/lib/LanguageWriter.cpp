@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/hash/bStringHash.h"
+#include "lib/GlyphFontWriter.h"
 #include "lib/ChunkWriter.h"
 #include "lib/DemoFontTexture.h"
 

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -166,8 +167,12 @@ bool CollectionBuilder::SetExtra(const std::string& field, const std::string& ty
 {
     const int type = FindSchemaType(typeId);
     if (type < 0 || mClass->Find(field) != nullptr || value.bytes.size() != SchemaTypes()[type].size) return false;
-    Value& v = mValues[Attrib::StringHash32(field.c_str())];
-    v.field = FieldInfo{field, Attrib::StringHash32(field.c_str()), type, false, true, 0, 0};
+    // A field the game reads by a bare key gives that key ("0x" and hex digits) for a name.
+    const bool bareKey = field.size() > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X');
+    const unsigned int key = bareKey ? static_cast<unsigned int>(std::strtoul(field.c_str() + 2, nullptr, 16))
+                                     : Attrib::StringHash32(field.c_str());
+    Value& v = mValues[key];
+    v.field = FieldInfo{field, key, type, false, true, 0, 0};
     if (v.elements.size() <= index) v.elements.resize(index + 1, Zeros(value.bytes.size()));
     v.elements[index] = value;
     return true;

@@ -35,6 +35,11 @@ namespace Attrib { namespace Hash {
 #undef ATTRIB_OPTIONAL
 #undef ATTRIB_OPTIONAL_ARRAY
 #undef ATTRIB_HANDLE
+
+// Fields whose names start with a digit have a key but no accessor.
+namespace audio_pickup {
+constexpr unsigned int key_1_star_up = Gen::FieldKey("1_star_up", 0);
+}
 }}  // namespace Attrib::Hash
 
 namespace Attrib { namespace Gen {

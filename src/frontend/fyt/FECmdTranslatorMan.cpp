@@ -1,7 +1,13 @@
 // Creation and registration of the command translators.
 #include "frontend/fyt/FECmdTranslatorMan.h"
 
+#include "menus/cmdtranslators/ArcadeCmdTranslator.h"
+#include "menus/cmdtranslators/AudioCmdTranslator.h"
 #include "menus/cmdtranslators/CmdTranslatorsInterim.h"
+#include "menus/cmdtranslators/CreditsCmdTranslator.h"
+#include "menus/cmdtranslators/CustomizationCmdTranslator.h"
+#include "menus/cmdtranslators/GarageCmdTranslator.h"
+#include "menus/cmdtranslators/ProfileCmdTranslator.h"
 #include "menus/cmdtranslators/FlowCmdTranslator.h"
 
 namespace {

@@ -16,14 +16,8 @@
 FYT_INTERIM_CMD_TRANSLATOR(UtilCmdTranslator, "Util")
 FYT_INTERIM_CMD_TRANSLATOR(DPDCmdTranslator, "DPD")
 FYT_INTERIM_CMD_TRANSLATOR(InputCmdTranslator, "Input")
-FYT_INTERIM_CMD_TRANSLATOR(CustomizationCmdTranslator, "Customization")
 FYT_INTERIM_CMD_TRANSLATOR(GameCmdTranslator, "Game")
-FYT_INTERIM_CMD_TRANSLATOR(AudioCmdTranslator, "FEAudio")
 FYT_INTERIM_CMD_TRANSLATOR(CareerCmdTranslator, "Career")
-FYT_INTERIM_CMD_TRANSLATOR(ArcadeCmdTranslator, "Arcade")
-FYT_INTERIM_CMD_TRANSLATOR(ProfileCmdTranslator, "Profile")
 FYT_INTERIM_CMD_TRANSLATOR(MemoryCardCmdTranslator, "FEMemoryCard")
-FYT_INTERIM_CMD_TRANSLATOR(CreditsCmdTranslator, "Credits")
-FYT_INTERIM_CMD_TRANSLATOR(GarageCmdTranslator, "FEGarage")
 
 #undef FYT_INTERIM_CMD_TRANSLATOR

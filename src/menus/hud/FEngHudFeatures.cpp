@@ -10,14 +10,24 @@
 #include "gameplay/GRaceStatus.h"
 #include "main/GameFlowManager.h"
 #include "menus/hud/Countdown.h"
+#include "menus/hud/FEPickUp.h"
+#include "menus/hud/FeCTKzones.h"
+#include "menus/hud/FeCountdownTimer.h"
+#include "menus/hud/FeHeatMeter.h"
+#include "menus/hud/FeHudMetrics.h"
+#include "menus/hud/FeHudPickupHelp.h"
 #include "menus/hud/FeHudReady.h"
+#include "menus/hud/FeSpeedTrapInfo.h"
+#include "menus/hud/FeStylePoints.h"
 #include "menus/hud/GenericMessage.h"
-#include "menus/hud/HudElementsInterim.h"
 #include "menus/hud/HudHelpers.h"
 #include "menus/hud/MinimapInterim.h"
+#include "menus/hud/NitrousGauge.h"
 #include "menus/hud/RaceInformation.h"
 #include "menus/hud/RaceOverMessage.h"
 #include "menus/hud/Tachometer.h"
+#include "menus/hud/TargetedIndi.h"
+#include "menus/hud/WrongWIndi.h"
 #include "render/FullScreenFade.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPlayer.h"
@@ -34,11 +44,7 @@ bool ReadFlag(int id, bool& out, int player = -1)
     return true;
 }
 
-GRacerInfo* RacerOf(IPlayer* player)
-{
-    if (player == nullptr || !GRaceStatus::Exists()) return nullptr;
-    return GRaceStatus::Get().GetRacerInfo(player->GetSimable());
-}
+using HudUtil::RacerOf;
 }  // namespace
 
 unsigned long long FEngHud::DetermineHudFeatures(IPlayer*)

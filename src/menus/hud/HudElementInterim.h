@@ -1,7 +1,7 @@
 // The base of every HUD element: the package objects it shows and hides as
 // one group, its own feature bit and its copy of the HUD's feature mask.
-// Interim: the element base grows with the HUD elements; only what the race
-// start, messages, speedometer and race information use is here.
+// Interim: the element base grows with the HUD elements; only what the
+// in-race HUD's elements use is here.
 #pragma once
 
 class FEObject;

@@ -4,6 +4,7 @@
 #include "attrib/gen/AttribGen.h"
 #include "core/hash/bStringHash.h"
 #include "devlink/ScreenPrintf.h"
+#include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/localization/Localization.h"
 #include "gameplay/GRaceParameters.h"
@@ -11,7 +12,6 @@
 #include "menus/hud/HudHelpers.h"
 #include "menus/hud/HudTypes.h"
 #include "sim/interfaces/IPlayer.h"
-#include "sound/PickupEvent.h"
 
 namespace {
 constexpr int kNoEvent = -1;
@@ -28,15 +28,9 @@ constexpr int kPursuitClockFlags = 16;
 
 FEString* FindRaceString(const char* package, const char* name)
 {
-    FEString* string = FE::String::FindString(package, bStringHash(name));
-    if (string != nullptr) string->Flags |= HudUtil::kTextAsSet;
-    return string;
+    return HudUtil::FindTextAsSet(package, bStringHash(name));
 }
 
-void PrintLabel(FEString* string, unsigned int label)
-{
-    if (string != nullptr) FE::String::Printf(string, "%s", GetLocalizedString(label));
-}
 
 void PrintClock(FEString* string, FEString* shadow, float seconds)
 {
@@ -49,7 +43,7 @@ void PrintClock(FEString* string, FEString* shadow, float seconds)
 // Hides the group unless it already runs its "HIDE".
 void HideOnce(FEObject* group) { HudUtil::RunScriptOnce(group, "HIDE", false); }
 
-void PlayOnCar(unsigned long key, ISimable* car) { zyl::Audio::PickupEvent::PlaySingleShotPickup(key, car); }
+void PlayOnCar(unsigned long key, ISimable* car) { HudUtil::PlaySound(key, car); }
 }  // namespace
 
 RaceInformation::RaceInformation(const char* package, int playerNumber)
@@ -103,7 +97,7 @@ float RaceInformation::UpdateClock(int eventType, int player)
     float time = 0.0f;
     if (mRaceCurrentLapText != nullptr) {
         const bool wholeRace = eventType == GRace::kRaceType_Drag || eventType == GRace::kRaceType_TimeAttack;
-        PrintLabel(mRaceCurrentLapText, wholeRace ? kWholeRaceClockLabel : kLapTimeLabel);
+        HudUtil::PrintLabel(mRaceCurrentLapText, wholeRace ? kWholeRaceClockLabel : kLapTimeLabel);
         time = HudUtil::ReadFloat(wholeRace ? HudUtil::kIdRaceTime : HudUtil::kIdCurrentLapTime, 0.0f, player);
     }
     PrintClock(mRaceCurrentLap, mRaceCurrentLapShadow, time);
@@ -114,7 +108,7 @@ float RaceInformation::UpdateClock(int eventType, int player)
 // each target missed sounds once.
 void RaceInformation::UpdateTarget(int eventType, float raceTime, int player, ISimable* car)
 {
-    PrintLabel(mRaceBestLapText, eventType == GRace::kRaceType_TimeAttack ? kTargetLabel : kBestLapLabel);
+    HudUtil::PrintLabel(mRaceBestLapText, eventType == GRace::kRaceType_TimeAttack ? kTargetLabel : kBestLapLabel);
     const GRaceParameters* race = GRaceStatus::fObj != nullptr ? GRaceStatus::fObj->mRaceParms : nullptr;
     float shown = 0.0f;
     if (eventType == GRace::kRaceType_TimeAttack && race != nullptr) {
@@ -167,7 +161,7 @@ void RaceInformation::UpdateLaps(int eventType, int player, ISimable* car)
         HideOnce(mRaceLapGroup);
         return;
     }
-    PrintLabel(mLapText, kLapCounterLabel);
+    HudUtil::PrintLabel(mLapText, kLapCounterLabel);
     FE::String::Printf(mLapCurrentNumText, "%d", lap);
     FE::String::Printf(mLapNumberText, "/%d", laps);
     // A HUD made during the last lap never shows the banner.
@@ -184,7 +178,7 @@ void RaceInformation::UpdatePosition(int eventType, int player)
     const int position = HudUtil::ReadInt(HudUtil::kIdPosition, 0, player);
     if (eventType != kNoEvent) {
         FE::String::Printf(mPosition, "%d", position);
-        PrintLabel(mPositionText, GetPositionSuffixLabel(position));
+        HudUtil::PrintLabel(mPositionText, GetPositionSuffixLabel(position));
     }
     if (position == mPlayerPosition) return;
     mPlayerPosition = position;
@@ -194,7 +188,7 @@ void RaceInformation::UpdatePosition(int eventType, int player)
 
 void RaceInformation::Update(IPlayer* player, float)
 {
-    const int index = player != nullptr ? player->GetSettingsIndex() : mPlayerNumber;
+    const int index = HudUtil::PlayerIndex(player, mPlayerNumber);
     ISimable* car = player != nullptr ? player->GetSimable() : nullptr;
     const int eventType = HudUtil::ReadInt(DALManager::kEventInterface, kNoEvent);
     const bool pursuit = HudUtil::ReadInt(HudUtil::kIdPursuitExists, 0) != 0;

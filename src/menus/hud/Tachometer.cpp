@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/hash/bStringHash.h"
+#include "frontend/feng/FEGroup.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEString.h"
 #include "frontend/localization/Localization.h"

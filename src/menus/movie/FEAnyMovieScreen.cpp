@@ -23,7 +23,7 @@
 #include "frontend/subtitles/SubTitler.h"
 #include "host/os/OSReport.h"
 #include "main/TimeManager.h"
-#include "menus/VignettingInterim.h"
+#include "menus/common/Vignetting.h"
 #include "menus/ingame/FeChyron.h"
 #include "sound/SoundPause.h"
 

@@ -38,11 +38,13 @@ inline void SetByte(VaultWriter::CollectionBuilder& c, const std::string& field,
     EXPECT_TRUE(c.Set(field, 0, GameplayVault::Byte(value))) << field;
 }
 
-// A front-end car entry: its car type and shown flag.
-inline Record FrontEnd(const std::string& name, int carType, bool shown, const std::string& maker = "MAKER")
+// A front-end car entry: its car type and shown flag, and its price when it has one.
+inline Record FrontEnd(const std::string& name, int carType, bool shown, const std::string& maker = "MAKER",
+                       int cost = 0)
 {
     return {name, "", [=](VaultWriter::CollectionBuilder& c) {
                 RaceRecords::Int(c, "FECarType", carType);
+                if (cost != 0) RaceRecords::Int(c, "Cost", cost);
                 SetByte(c, "ShownInFE", shown ? 1 : 0);
                 SetText(c, "ManufacturerName", maker);
                 SetText(c, "CarName", "KESTREL");
@@ -81,7 +83,7 @@ inline Record PresetEntry(const std::string& name, const std::string& preset, in
 inline std::vector<Record> Records()
 {
     return {{"", "", nullptr, "frontend", kPresetCarsParent},
-            FrontEnd("fe_x", 2, true), FrontEnd("fe_hidden", 3, true), Vehicle("xcar", "fe_x", 2),
+            FrontEnd("fe_x", 2, true), FrontEnd("fe_hidden", 3, true, "MAKER", 25001), Vehicle("xcar", "fe_x", 2),
             Vehicle("xcar_e", "fe_hidden", 1), Vehicle("xcar_off", "fe_x", 3, false),
             Vehicle("xcar_blown", "fe_x", 1, false, "adder"), Vehicle("xcar_near", "fe_x", 1, false, "Adder"),
             PresetEntry("fe_preset_a", "PRESET_A", 1), PresetEntry("fe_preset_b", "PRESET_B", 0)};

@@ -9,12 +9,18 @@
 #include "menus/hud/Countdown.h"
 #include "menus/hud/FEngHud.h"
 #include "support/DataIdRace.h"
+#include "support/EventQueues.h"
 #include "support/RaceKinds.h"
 
 namespace {
 
 struct HudFeaturesTest : ::testing::Test {
-    HudFeaturesTest() { gTheDALManager.Reset(); }
+    // The pick-up elements listen on the message bus.
+    HudFeaturesTest()
+    {
+        gTheDALManager.Reset();
+        EnsureEventQueues();
+    }
     ~HudFeaturesTest() override
     {
         Unloaded();

@@ -3,18 +3,28 @@
 // player at the start, and what it leaves behind.
 #include "menus/hud/HudElementFixture.h"
 
+#include "core/memory/MemCategory.h"
 #include "events/generated/EventClasses.h"
 #include "events/messages/Messages.h"
 #include "frontend/FEManager.h"
-#include "core/memory/MemCategory.h"
 #include "main/Startup.h"
+#include "menus/hud/FEPickUp.h"
+#include "menus/hud/FeCountdownTimer.h"
+#include "menus/hud/FeHeatMeter.h"
+#include "menus/hud/FeHudMetrics.h"
+#include "menus/hud/FeHudPickupHelp.h"
 #include "menus/hud/FeHudReady.h"
+#include "menus/hud/FeSpeedTrapInfo.h"
+#include "menus/hud/FeStylePoints.h"
 #include "menus/hud/GenericMessage.h"
-#include "menus/hud/HudElementsInterim.h"
+#include "menus/hud/NitrousGauge.h"
 #include "menus/hud/MinimapInterim.h"
 #include "menus/hud/RaceOverMessage.h"
 #include "menus/hud/Tachometer.h"
+#include "menus/hud/TargetedIndi.h"
+#include "menus/hud/WrongWIndi.h"
 #include "platform/input/ActionData.h"
+#include "support/DataIdOverride.h"
 #include "support/RaceKinds.h"
 #include "support/ScriptTestSupport.h"
 
@@ -86,6 +96,10 @@ TEST_F(HudFrameTest, EveryElementStartsHiddenAndTheMaskShowsTheRacesOnesOnceTheT
     EXPECT_EQ(Object("ZYL09_SPEED")->Flags & FF_Hidden, 0u);
     EXPECT_NE(Object("HELP_BOX_BKG")->Flags & FF_Hidden, 0u) << "the ready prompt stays hidden";
     EXPECT_EQ(Text("ZYL09_SPEED"), "44") << "20 m/s in miles per hour";
+    for (const char* shown : {"NOS_FILL_BAR_0", "STYLE_VALUE", "PICKUP_OIL", "WRONGWAY_TEXT", "LOCKED_ON_WARNING", "METRIC_AIR_VALUE"})
+        EXPECT_EQ(Object(shown)->Flags & FF_Hidden, 0u) << shown;
+    for (const char* hidden : {"HEAT_METER_LVL_0", "COUNTDOWN_TIMER", "SPEED_TRAP_VALUE", "METRIC_CTK_TIME_DIFF"})
+        EXPECT_NE(Object(hidden)->Flags & FF_Hidden, 0u) << hidden << ": not in a sprint";
 
     // A staging car wants the ready prompt alone.
     race.CarOf(0).mStaging = 1;
@@ -93,6 +107,46 @@ TEST_F(HudFrameTest, EveryElementStartsHiddenAndTheMaskShowsTheRacesOnesOnceTheT
     EXPECT_EQ(hud.CurrentHudFeatures, 0x400u);
     EXPECT_NE(Object("ZYL09_SPEED")->Flags & FF_Hidden, 0u);
     EXPECT_EQ(Object("HELP_BOX_BKG")->Flags & FF_Hidden, 0u);
+}
+
+// Each element the race's mask switches on is updated by the frame.
+TEST_F(HudFrameTest, TheFrameUpdatesEveryElementOfTheRacesMask)
+{
+    FEngHud hud(PHT_STANDARD, kPackage, Player(0), 0);
+    TexturesArrive();
+    DataIdRace::Car& car = race.CarOf(0);
+    car.mWrongWay = car.mTargeted = car.mPowersliding = true;
+    car.mNos[0].fill = 0.5f;
+    MNotifyGotPickUp(car.GetInstanceHandle(), ePickUpType_Nitro).Send(EventSys::Hash32("Gameplay"));
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_EQ(hud.pNitrous->mCurrBarState[0], NS_FILLING);
+    EXPECT_EQ(hud.pWrongWIndi->mIsWrongWay, 1);
+    EXPECT_TRUE(hud.pTargetedIndi->mWasTargeted);
+    EXPECT_FLOAT_EQ(hud.pPickUp->mNos, FEPickUp::kNitroFillPerFrame);
+    EXPECT_TRUE(hud.pHudMetrics->mDriftCounter.mIsCounterVisible);
+    EXPECT_FALSE(hud.pStylePoints->mInitStylePoints);
+
+    // A repair with no nitrous left brings the reminder.
+    car.mNos[0].available = car.mNos[1].available = false;
+    MNotifyGotPickUp(car.GetInstanceHandle(), ePickUpType_Repair).Send(EventSys::Hash32("Gameplay"));
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_TRUE(hud.pPickupHelp->mIsVisible);
+
+    // The elements of other race kinds.
+    DataIdOverride ids;
+    ids.SetInt(DALManager::kIsCopsInRace, 1);
+    car.mPolice.mHeat = 0.5f;
+    RaceKinds::Kind elimination{"eliminationrace"};
+    GRaceStatus::fObj->mRaceParms = elimination.Parms();
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_EQ(hud.pHeatMeter->mCurrentHeatLevel, 3);
+    EXPECT_TRUE(ScriptIs("COUNTDOWN_TIMER_GROUP", "SHOW"));
+    RaceKinds::Kind speedTrap{"speedtrap"};
+    GRaceStatus::fObj->mRaceParms = speedTrap.Parms();
+    hud.Update(Player(0), 1.0f / 60.0f);
+    EXPECT_TRUE(ScriptIs("SPEED_TRAP_GROUP", "SHOW"));
+    EXPECT_NE(hud.pCountdownTimer->mInitialRaceTime, -999.0f) << "a timed event's start";
+    GRaceStatus::fObj->mRaceParms = sprint.Parms();
 }
 
 // The demo disc's package holds every object the built elements look for.
@@ -117,6 +171,29 @@ TEST_F(HudFrameTest, TheDemoPackageHoldsEveryObjectTheElementsFind)
         "MINIMAP_ICON_FINISHLINE", "MINIMAP_ICON_SPEEDTRAP_0", "MINIMAP_ICON_SPEEDTRAP_1", "MINIMAP_ICON_SPEEDTRAP_2",
     };
     for (const char* name : names) EXPECT_NE(Object(name), nullptr) << name;
+    // The nitrous, wrong-way, targeting, pick-up, stunt, style, speed-trap, timer and heat objects.
+    const char* const more[] = {
+        "ZYL09_NOS_GROUP", "WRONGWAY_CONTROLLER", "RESET_CAR_BUTTON", "LOCKED_ON_TARGET", "LOCKED_ON_TARGET_NAME",
+        "LOCKED_ON_TARGET_ICON", "TARGET_HEAT_INDICATOR_FLASHER", "LOCKED_ON_WARNING", "ZYL09_PICKUP_GROUP",
+        "PICKUP_NITRO_BOTTLE", "PICKUP_NITRO_FILL", "PICKUP_OIL", "PICKUP_OFFROADTIRE", "PICKUP_ROCKET", "PICKUP_VIRUS",
+        "PICKUP_EMP", "PICKUP_WARPSPEED", "PICKUP_SMOKEVISION", "PICKUP_LONGRANGEROCKET", "PICKUP_REPAIR",
+        "PICKUP_PROTECTIVESHELL", "PICKUP_ADDHEAT", "PICKUP_LOSEHEAT", "PICKUP_RANDOM", "INFO_PICKUP",
+        "ARROW_THICK_PICKUP", "METRIC_DRIFT_CHAIN_IMAGE", "METRIC_CTK_GROUP", "METRIC_CTK_VALUE_UNIT",
+        "METRIC_CTK_VALUE_UNIT_SHADOW", "METRIC_CTK_TIME_DIFF", "STYLE_POINT_GROUP", "STYLE_TXT", "STYLE_VALUE",
+        "STYLE_VALUE_SHADOW", "STYLE_TARGET_GROUP", "STYLE_TARGET_VALUE", "STYLE_TARGET_VALUE_SHADOW", "STYLE_STAR_GROUP",
+        "STYLE_STAR_IMAGE", "SPEED_TRAP_GROUP", "SPEED_TRAP_TARGET_GROUP", "SPEED_TRAP_VALUE", "SPEED_TRAP_VALUE_SHADOW",
+        "SPEED_TRAP_TARGET_VALUE", "SPEED_TRAP_TARGET_VALUE_SHADOW", "COUNTDOWN_TIMER_GROUP", "COUNTDOWN_TIMER",
+        "COUNTDOWN_TIMER_SHADOW", "HEAT_INDICATOR_GROUP", "HEAT_INDICATOR_FLASHER",
+    };
+    for (const char* name : more) EXPECT_NE(Object(name), nullptr) << name;
+    const char* const numbered[] = {"NOS_FILL_BAR_%d", "NOS_FILL_BACK_%d", "NOS_FILL_CONTOUR_%d", "NOS_FILL_DAMAGE_%d",
+                                    "NOS_BACK_GROUP_%d", "TARGET_HEAT_METER_LVL_%d", "HEAT_METER_LVL_%d"};
+    const int counts[] = {2, 2, 2, 2, 4, 5, 5};
+    for (int n = 0; n < 7; ++n)
+        for (int i = 0; i < counts[n]; ++i) EXPECT_NE(FE::Object::FindObject(kPackage, FE::String::HashString(numbered[n], i)), nullptr) << numbered[n] << i;
+    for (const char* kind : {"NITRO", "DRIFT", "DRAFT", "AIR"})
+        for (const char* part : {"METRIC_%s_GROUP_MOVER", "METRIC_%s_GROUP", "METRIC_%s_VALUE", "METRIC_%s_VALUE_SHADOW", "METRIC_%s_VALUE_UNIT"})
+            EXPECT_NE(FE::Object::FindObject(kPackage, FE::String::HashString(part, kind)), nullptr) << part << " " << kind;
     EXPECT_NE(hud.pMainGroup, nullptr);
     EXPECT_NE(hud.pTachometer->mRpmEngineHeat, nullptr) << "found as its kind";
     EXPECT_NE(FEngHud::p321Go[0]->pMessage, nullptr);

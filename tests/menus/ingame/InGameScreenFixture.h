@@ -44,13 +44,15 @@ inline fng::Package DemoPackage(const char* name)
     return package;
 }
 
-// Every English text of the demo's in-race language table.
+// Every English text of the demo's global and in-race language tables.
 inline void LoadDemoTexts()
 {
-    const nlohmann::json table = nlohmann::json::parse(ReadDemo("languages/INGAME.json"));
-    for (const auto& [label, texts] : table.at("labels").items())
-        if (texts.contains("ENGLISH"))
-            AddLanguageString(LanguageWriter::LabelHash(label), texts.at("ENGLISH").get<std::string>().c_str());
+    for (const char* file : {"languages/GLOBAL.json", "languages/INGAME.json"}) {
+        const nlohmann::json table = nlohmann::json::parse(ReadDemo(file));
+        for (const auto& [label, texts] : table.at("labels").items())
+            if (texts.contains("ENGLISH"))
+                AddLanguageString(LanguageWriter::LabelHash(label), texts.at("ENGLISH").get<std::string>().c_str());
+    }
 }
 
 // With the menu fixtures' engine and front-end profiles.

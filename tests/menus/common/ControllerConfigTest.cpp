@@ -1,0 +1,202 @@
+// The controller configuration screen: the players the triggers step
+// through, the option rows by controller kind, the wheel's forced scheme, the
+// vibration and sensitivity rows stored through the data ids, and the frame
+// cache held off while the screen is up.
+#include "menus/common/FrontendScreenFixture.h"
+
+#include "core/hash/bStringHash.h"
+#include "database/DALManager.h"
+#include "database/PlayerSettings.h"
+#include "database/UserProfile.h"
+#include "frontend/FEManager.h"
+#include "frontend/cFEngRender.h"
+#include "main/ResourceFile.h"
+#include "menus/FeControllerConfigScreenHelper.h"
+#include "menus/MenuMessages.h"
+#include "menus/common/FeControllerConfig.h"
+#include "platform/InputTestDevice.h"
+#include "platform/input/IOModule.h"
+
+namespace {
+
+struct VibratingDevice : InputTestDevice {
+    using InputTestDevice::InputTestDevice;
+    void StartVibration() override { ++vibrations; }
+    int vibrations = 0;
+};
+
+struct ControllerConfigTest : fetest::FrontendScreenTest {
+    ControllerConfigTest()
+    {
+        IOModule* io = GetIOModule();
+        mSavedCount = io->fNumDevices;
+        for (int p = 0; p < 12; ++p) {
+            mSaved[p] = io->fDevices[p];
+            io->fDevices[p] = nullptr;
+        }
+        io->fNumDevices = 12;
+    }
+    ~ControllerConfigTest() override
+    {
+        ServiceResourceLoading();
+        IOModule* io = GetIOModule();
+        for (int p = 0; p < 12; ++p) io->fDevices[p] = mSaved[p];
+        io->fNumDevices = mSavedCount;
+    }
+    // `racers` local players, player i on ports[i]; the screen opens on the last used port.
+    FeControllerConfig* Open(int racers, std::initializer_list<int> ports, int lastUsed, eControllerType kind)
+    {
+        gTheDALManager.SetInt(3009, racers);
+        int i = 0;
+        for (int port : ports) fe.mFE.SetPlayersJoystickPort(i++, static_cast<signed char>(port));
+        for (int p = 0; p < 12; ++p) fe.mFE.mControllerConfig[p] = kind;
+        fe.mFE.SetLastUsedFeJoyport(static_cast<signed char>(lastUsed));
+        FeControllerConfig* screen = PushFrontend<FeControllerConfig>("FeControllerConfig_Rev");
+        Loaded(screen);
+        return screen;
+    }
+    // The controller picture finishes streaming.
+    static void Loaded(FeControllerConfig* screen)
+    {
+        ServiceResourceLoading();
+        if (screen != nullptr && screen->mIsLoadingImage) screen->FinishedLoadingTexture_Callback();
+    }
+    static int Rows(FeControllerConfig* screen)
+    {
+        int n = 0;
+        for (ArrayDatum* d = screen->data.GetHead(); d != screen->data.EndOfList(); d = d->GetNext()) ++n;
+        return n;
+    }
+    static int Stored(int id, int player)
+    {
+        int value = -1;
+        gTheDALManager.GetInt(id, value, player);
+        return value;
+    }
+    InputDevice* mSaved[12];
+    int mSavedCount;
+};
+
+TEST_F(ControllerConfigTest, OneRacerEditsTheLastUsedPortAndTheTriggersKeepThePlayer)
+{
+    FeControllerConfig* screen = Open(1, {0}, 0, eFE_CC_RIZORIRERA_WIIMOTE);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(FeControllerConfig::Get(), screen);
+    EXPECT_TRUE(Hidden("PLAYER_TITLE"));
+    EXPECT_EQ(screen->mCurrentPortToEditFor, 0);
+    EXPECT_EQ(Rows(screen), 2) << "vibration and sensitivity";
+    EXPECT_TRUE(ScriptIs("HELP_BUTTON_TRIANGLE", "INIT"));
+    EXPECT_TRUE(ScriptIs("FE_SHOW_GROUP", "SHOW") || ScriptIs("INGAME_SHOW_GROUP", "SHOW"));
+    for (const char* trigger : {"PAD_LTRIGGER", "PAD_RTRIGGER"}) {
+        screen->NotificationMessage(FEHash(trigger), nullptr, 0, 0);
+        Loaded(screen);
+        EXPECT_EQ(screen->mCurrentPlayerToEditFor, 0) << trigger;
+    }
+}
+
+TEST_F(ControllerConfigTest, WithThreeRacersTheTriggersWrapThroughThePlayersAndRedrawTheRows)
+{
+    FeControllerConfig* screen = Open(3, {0, 3, 4}, 0, eFE_CC_RIZORIRERA_WIIMOTE);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(Hidden("PLAYER_TITLE"));
+    fe.mFE.mControllerConfig[4] = eFE_CC_RIZORIRERA_CLASSIC;  // the third player's port tells itself apart
+    screen->NotificationMessage(FEHash("PAD_LTRIGGER"), nullptr, 0, 0);
+    EXPECT_EQ(screen->mCurrentPlayerToEditFor, 2);
+    EXPECT_EQ(Rows(screen), 1) << "the rows are redrawn for the new player's port";
+    EXPECT_EQ(screen->mControllerTexture, bStringHash("DYNAMIC_LOADING_CONTROLLER_REV_C6"));
+    Loaded(screen);
+    screen->NotificationMessage(FEHash("PAD_RTRIGGER"), nullptr, 0, 0);
+    EXPECT_EQ(screen->mCurrentPlayerToEditFor, 0);
+    EXPECT_EQ(Rows(screen), 2);
+    EXPECT_EQ(screen->mControllerTexture, FeControllerConfigScreenHelper::CalcControllerTextureToLoad(0, 0));
+}
+
+TEST_F(ControllerConfigTest, NothingMovesWhileThePictureStreams)
+{
+    FeControllerConfig* screen = Open(3, {0, 3, 4}, 0, eFE_CC_RIZORIRERA_WIIMOTE);
+    ASSERT_NE(screen, nullptr);
+    screen->mIsLoadingImage = true;
+    screen->NotificationMessage(FEHash("PAD_RTRIGGER"), nullptr, 0, 0);
+    EXPECT_EQ(screen->mCurrentPlayerToEditFor, 0);
+    screen->mIsLoadingImage = false;
+}
+
+TEST_F(ControllerConfigTest, AWheelIsSetToTheFirstSchemeWithAnalogSteeringAsItsPageShows)
+{
+    // Port 1 holds a wheel; the data layer reads a player's scheme from the
+    // controller on his port (a wheel's is 4) and keeps what is written.
+    PlayerSettings& settings = fe.mFE.GetUserProfile(0)->mOptionsSettings;
+    settings.Config = static_cast<eControllerConfig>(2);
+    FeControllerConfig* screen = Open(2, {1, 0}, 1, eFE_CC_RIZORIRERA_WHEEL);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->mIsWheel);
+    EXPECT_FALSE(screen->mIsOtherWheelModel);
+    EXPECT_EQ(static_cast<int>(settings.Config), 0);
+    EXPECT_EQ(Rows(screen), 1) << "vibration only";
+    EXPECT_TRUE(ScriptIs("CButton_1", "DIM")) << "a row the wheel cannot use";
+}
+
+TEST_F(ControllerConfigTest, VibrationOnShakesTheRacersControllersPortsOutOfRangeMeaningTheFirstTwo)
+{
+    VibratingDevice first{0}, second{1};
+    GetIOModule()->fDevices[0] = &first;
+    GetIOModule()->fDevices[1] = &second;
+    gTheDALManager.SetInt(5027, 0, 0);
+    FeControllerConfig* screen = Open(2, {12, -1}, 0, eFE_CC_RIZORIRERA_WIIMOTE);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetResolvedJoystickPortForPlayer(0), 0) << "no port";
+    EXPECT_EQ(screen->GetResolvedJoystickPortForPlayer(1), 1) << "none yet";
+    VibrationToggle toggle(*screen);
+    toggle.Act(nullptr, MenuMsg::PAD_RIGHT);
+    EXPECT_EQ(Stored(5027, 0), 1);
+    EXPECT_EQ(first.vibrations, 1);
+    EXPECT_EQ(second.vibrations, 1);
+    toggle.Act(nullptr, MenuMsg::PAD_LEFT);
+    EXPECT_EQ(Stored(5027, 0), 0);
+    EXPECT_EQ(first.vibrations, 1) << "turning it off shakes nothing";
+    toggle.Act(nullptr, MenuMsg::PAD_ACCEPT);
+    EXPECT_EQ(Stored(5027, 0), 0) << "only left and right";
+}
+
+TEST_F(ControllerConfigTest, SensitivityWrapsWithinItsThreeSteps)
+{
+    FeControllerConfig* screen = Open(1, {0}, 0, eFE_CC_RIZORIRERA_WIIMOTE);
+    ASSERT_NE(screen, nullptr);
+    SensitivityToggle toggle(*screen);
+    struct Case {
+        int from;
+        unsigned int msg;
+        int to;
+    };
+    for (const Case c : {Case{2, MenuMsg::PAD_RIGHT, 0}, Case{0, MenuMsg::PAD_LEFT, 2}, Case{1, MenuMsg::PAD_RIGHT, 2}}) {
+        gTheDALManager.SetInt(5032, c.from, 0);
+        toggle.Act(nullptr, c.msg);
+        EXPECT_EQ(Stored(5032, 0), c.to) << c.from;
+    }
+}
+
+TEST_F(ControllerConfigTest, ControllersWithoutOptionsShowOneEmptyRowAndNoTrianglePrompt)
+{
+    for (eControllerType kind : {eFE_CC_RIZORIRERA_NUNCHUCK, eFE_CC_RIZORIRERA_CLASSIC, eFE_CC_GAMECUBE}) {
+        FeControllerConfig* screen = Open(1, {0}, 0, kind);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(Rows(screen), 1) << kind;
+        EXPECT_NE(dynamic_cast<EmptyToggle*>(static_cast<WidgetDatum*>(screen->data.GetHead())->m_pWidget), nullptr);
+        EXPECT_TRUE(ScriptIs("HELP_BUTTON_TRIANGLE", "HIDE")) << kind;
+        feng->QueuePackagePop(1);
+        feng.Frame();
+    }
+}
+
+TEST_F(ControllerConfigTest, TheFrameCacheIsOffWhileTheScreenIsUp)
+{
+    ASSERT_TRUE(RenderFEngCached);
+    ASSERT_NE(Open(1, {0}, 0, eFE_CC_RIZORIRERA_WIIMOTE), nullptr);
+    EXPECT_FALSE(RenderFEngCached);
+    feng->QueuePackagePop(1);
+    feng.Frame();
+    EXPECT_EQ(FeControllerConfig::mInstance, nullptr);
+    EXPECT_TRUE(RenderFEngCached);
+}
+
+}  // namespace
