@@ -55,6 +55,13 @@ bMatrix4 CameraStartOf(const IRigidBody& body)
 
 }  // namespace
 
+// Nothing plays: the script goes on as if the scene had finished.
+static void ReportSceneDone(const char* sceneName, const char* sceneType)
+{
+    MNISComplete(sceneName, CAnimChooser::eTypeStringToEnum(sceneType)).Enqueue(kGameplayPort, 0);
+    if (GManagerBase::mObj != nullptr) GManager::Get().RefreshWorldParticleEffects();
+}
+
 void NIS_Play(GRuntimeInstance* startMarker, const char* sceneName, const char* sceneType, int cameraTrack,
               const char* preMovie, const char* postMovie, const char* eventID)
 {
@@ -62,8 +69,7 @@ void NIS_Play(GRuntimeInstance* startMarker, const char* sceneName, const char* 
     static bool kDisableNIS = false;
     kDisableNIS = Sim::GetUserMode() == Sim::USER_SPLIT_SCREEN;
     if (kDisableNIS || sceneName == nullptr || sceneName[0] == '\0') {
-        MNISComplete(sceneName, CAnimChooser::eTypeStringToEnum(sceneType)).Enqueue(kGameplayPort, 0);
-        if (GManagerBase::mObj != nullptr) GManager::Get().RefreshWorldParticleEffects();
+        ReportSceneDone(sceneName, sceneType);
         return;
     }
 
@@ -73,6 +79,12 @@ void NIS_Play(GRuntimeInstance* startMarker, const char* sceneName, const char* 
     TheAnimChooser.ChooseAnim(sceneType, name, track);
     if (track == -1 && CAnimChooser::eTypeStringToEnum(sceneType) == CAnimChooser::Countdown) {
         MNISFlagGirlStart().Enqueue(kGameplayPort, 0);
+        return;
+    }
+    // An automatic scene the chooser found none for plays nothing, and a
+    // race that waits for its end must still hear of it.
+    if (name[0] == '\0') {
+        ReportSceneDone(name, sceneType);
         return;
     }
     const unsigned int marker = startMarker != nullptr ? startMarker->GetCollectionKey() : 0u;

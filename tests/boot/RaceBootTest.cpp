@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "physics/PhysicsInfo.h"
 #include "sim/Sim.h"
 #include "sim/SimSurface.h"
+#include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
@@ -50,6 +52,8 @@ bool gRaceBooted = false;  // start-up runs once per process
 constexpr int kMaxFramesToRace = 1500;
 // The car drops from a metre above the ground: it lands within two seconds.
 constexpr int kMaxFramesToLand = 120;
+// The intro that follows lasts two seconds, and loads first.
+constexpr int kMaxIntroFrames = 600;
 // At rest its box stands on its springs: the ride height of 4 inches less the
 // static compression of 1400 kg on four 400 lb/in springs (metres).
 constexpr float kRestClearance = 4.0f * 0.0254f - 1400.0f * 9.81f / 4.0f / (400.0f * 12.0f * 14.5939f);
@@ -164,8 +168,9 @@ TEST_F(RaceBootTest, TheDirectStartRacesTheDemoCarWhichLandsAndRests)
                                 GAMEFLOW_STATE_RACING}));
     EXPECT_EQ(Changes(Sim::STATE_NONE, seen, &FrameState::sim),
               (std::vector<int>{Sim::STATE_NONE, Sim::STATE_INITIALIZING, Sim::STATE_ACTIVE}));
-    // The race's loading states climb one at a time, and the simulation runs
-    // only once they are done.
+    // The race's loading states climb in order (several may pass in one
+    // frame), through the intro's load, and the simulation runs only once
+    // they are done.
     std::vector<int> race;
     for (const FrameState& f : seen) {
         if (f.race >= 0 && (race.empty() || f.race != race.back())) race.push_back(f.race);
@@ -173,9 +178,13 @@ TEST_F(RaceBootTest, TheDirectStartRacesTheDemoCarWhichLandsAndRests)
             EXPECT_EQ(f.race, QuickGame::RACESTATE_READY);
         }
     }
-    std::vector<int> climb;
-    for (int s = QuickGame::RACESTATE_LOADING_WORLD; s <= QuickGame::RACESTATE_READY; ++s) climb.push_back(s);
-    EXPECT_EQ(race, climb);
+    ASSERT_FALSE(race.empty());
+    EXPECT_EQ(race.front(), QuickGame::RACESTATE_LOADING_WORLD);
+    EXPECT_EQ(race.back(), QuickGame::RACESTATE_READY);
+    EXPECT_TRUE(std::is_sorted(race.begin(), race.end()) &&
+                std::adjacent_find(race.begin(), race.end()) == race.end())
+        << ::testing::PrintToString(race);
+    EXPECT_NE(std::find(race.begin(), race.end(), int(QuickGame::RACESTATE_LOADING_NIS)), race.end());
 
     // The demo car was rated at start-up, and made as the first local
     // player's human-driven car with that stock rating.
@@ -213,6 +222,9 @@ TEST_F(RaceBootTest, TheDirectStartRacesTheDemoCarWhichLandsAndRests)
         ++landing;
     }
     ASSERT_GT(GetRaceSummary().contactPoints, 0u) << "no ground contact after " << landing << " frames";
+    // The intro rolls the car onto the grid; the race puts it back there, standing, after it.
+    for (int intro = 0; INIS::mInstance != nullptr && intro < kMaxIntroFrames; ++intro) Frame();
+    ASSERT_EQ(INIS::mInstance, nullptr) << "the intro never ended";
     const float sleepVelocity = Attrib::Gen::rigidbodyspecs(Attrib::StringHash32("default"), 0).SLEEP_VELOCITY();
     ASSERT_GT(sleepVelocity, 0.0f);
     for (int i = 0; i < 600; ++i) {

@@ -512,9 +512,10 @@ TEST_F(ZylProgram, FramesGoToNumberedPngFilesAndAWindowNeedsADisplay)
 namespace {
 
 // A frame of the direct race's countdown: the track streamed in, the cars
-// loaded (the race waits for them; they stand drawn on the grid from about
-// frame 61) and the chase camera behind the player.
-constexpr const char* kCountdownFrame = "120";
+// loaded (the race waits for them), the intro played (the countdown begins
+// at about frame 187, the cars back on the grid) and the chase camera behind
+// the player.
+constexpr const char* kCountdownFrame = "244";
 
 // The direct race drawn at a countdown frame: the sky above the horizon, the
 // road and the ground below it, no pixel of an unreadable texture (opaque

@@ -308,11 +308,11 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
         if (first != nullptr && first + block->GetObjectSize(k) * block->GetObjectCount(k) > end)
             end = first + block->GetObjectSize(k) * block->GetObjectCount(k);
     }
-    // Five handlers, four states, the race, its three opponents, its start,
+    // Six handlers, four states, the race, its three opponents, its start,
     // two checkpoints and the finish: each counted once by the estimate,
     // which also counts the five challenge-series races of the core vault
     // (their activities are made only for the race being run).
-    EXPECT_EQ(objects, 17u);
+    EXPECT_EQ(objects, 18u);
     EXPECT_EQ(Core()->GetObjectCount(), objects + 5);
     EXPECT_LE(end, Core()->mGameObjData + Core()->mGameObjSize);
     EXPECT_EQ(block->GetObjectCount(kGameplayObjType_Trigger), 3u);
@@ -323,8 +323,8 @@ TEST_F(DemoPack, TheRaceIsFoundAndItsObjectsFitTheCoreVault)
 TEST_F(DemoPack, EveryHandlerScriptDefinesItsFunction)
 {
     int handlers = 0;
-    for (const char* name : {"demo_initial_enter", "demo_countdown_enter", "demo_countdown_timer", "demo_racing_trigger",
-                             "demo_racing_timeout"}) {
+    for (const char* name : {"demo_initial_enter", "demo_initial_nisdone", "demo_countdown_enter", "demo_countdown_timer",
+                             "demo_racing_trigger", "demo_racing_timeout"}) {
         const Attrib::Gen::gameplay handler(Key(name), 0);
         Attrib::Blob blob;
         ASSERT_TRUE(handler.bytecode(blob) && blob.mData != nullptr) << name;
@@ -335,7 +335,7 @@ TEST_F(DemoPack, EveryHandlerScriptDefinesItsFunction)
             << name << ": " << reason;
         ++handlers;
     }
-    EXPECT_EQ(handlers, 5);
+    EXPECT_EQ(handlers, 6);
 }
 
 TEST(GameplayPackScripts, OnlyPlainTextDefiningItsOwnFunctionIsStored)

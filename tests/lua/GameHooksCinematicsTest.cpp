@@ -105,6 +105,9 @@ TEST_F(GameHooksCinematicsTest, ScenesAreSkippedInSplitScreenOrWithoutANameAndRe
         {Sim::USER_SINGLE, "NIS.Play(nil, '', 'Countdown', 0, '', '', '')", {{"", 5}}},
         {Sim::USER_SINGLE, "NIS.Play(nil, nil, 'FinishCam', 0, '', '', '')", {{"(null)", 7}}},
         {Sim::USER_SINGLE, "NIS.Play(nil, '', 'NoSuchType', 0, '', '', '')", {{"", 0}}},
+        // Automatic scenes the chooser finds none for.
+        {Sim::USER_SINGLE, "NIS.Play(nil, '(Automatic)', 'Intro', 0, '', '', '')", {{"", 1}}},
+        {Sim::USER_SINGLE, "NIS.Play(nil, '(Automatic)', 'Countdown', 2, '', '', '')", {{"", 5}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
@@ -176,7 +179,7 @@ TEST_F(GameHooksCinematicsTest, APlayedSceneCarriesItsStartMarkerAndEvent)
     GMarker marker(GameplayVault::Key("m_start"));
     LuaBoxes::PushBox(L(), &marker, LuaBoxes::kInstanceMeta);
     lua_setglobal(L(), "marker");
-    Run("NIS.Play(marker, 'INTRO01', 'Intro', 1, '', '', 'race_7')");
+    Run("NIS.Play(marker, 'ENDING01', 'Ending', 1, '', '', 'race_7')");
     const auto scenes = Events<EPlayRaceNIS>("EPlayRaceNIS");
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0]->fStartMarker.Value, GameplayVault::Key("m_start"));

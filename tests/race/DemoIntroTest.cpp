@@ -1,8 +1,9 @@
 // The demo disc's intro played in the demo race, the way zyl runs it with
-// --skip-fe --virtual-clock: a script's request at the countdown chooses the
-// intro by its race-start attributes, the scene player loads its files from
+// --skip-fe --virtual-clock: the race's first state asks for it and the
+// chooser finds it by its race-start attributes, the scene player loads its files from
 // the animation directory, its camera take plays, the player's car follows
-// the scene's path onto its grid place, and the player drives off after it.
+// the scene's path onto its grid place, the countdown follows, and the
+// player drives off after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +24,6 @@
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/GRaceStatus.h"
 #include "lib/DemoSceneWriter.h"
-#include "lua/GameHooksCinematics.h"
 #include "sim/interfaces/IHumanAI.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/INISCarControl.h"
@@ -45,6 +45,8 @@ constexpr float kPathTolerance = 0.01f;
 struct IntroWatch {
     long frames = 0;
     bool requested = false;
+    std::string stateAtRequest;  // the race's state when the scene began
+    std::string stateAtEnd;      // and when it ended
     int placedFrames = 0;  // frames the scene placed the player's car, each checked
     bool cameraPlayed = false;
     std::string fault;  // the first frame the car was not where the scene put it
@@ -127,17 +129,17 @@ void IntroFrame()
     IVehicle* car = IntroPlayerCar();
     if (car == nullptr) return;
     const std::string state = IntroRaceState();
-    // What a race script asks for at its countdown: the intro the chooser finds.
-    if (!w.requested && state == "countdown") {
+    // The race's first state asks for the intro the chooser finds for it.
+    if (!w.requested && INIS::mInstance != nullptr) {
         w.requested = true;
-        GameHooksCinematics::NIS_Play(nullptr, "(Automatic)", "Intro", 0, "", "", "bc_ct_11");
-        return;
+        w.stateAtRequest = state;
     }
     if (!w.requested) return;
     IntroWatchScene(w, car);
     if (!w.ended && w.placedFrames > 0 && INIS::mInstance == nullptr) {
         w.ended = true;
         w.atEnd = IntroCarPosition(car);
+        w.stateAtEnd = state;
         w.animatingAfter = car->IsAnimating();
         IHumanAI* human = UCOM::QueryInterface<IHumanAI>(car);
         w.aiAfter = human != nullptr && human->GetAiControl();
@@ -171,7 +173,8 @@ TEST_F(DemoIntro, ThePlayersCarFollowsTheIntroOntoTheGridAndDrivesOffAfterIt)
     HostRunStats stats;
     HostRunFrames(IntroFrame, IntroWatched, kIntroMaxFrames, &stats);
     const IntroWatch& w = sIntro;
-    ASSERT_TRUE(w.requested) << "the race never counted down";
+    ASSERT_TRUE(w.requested) << "no intro played";
+    EXPECT_EQ(w.stateAtRequest, "initial");
 
     // Two seconds of scene at 60 frames a second, give or take the few
     // frames the cinematic spends starting and ending it.
@@ -194,6 +197,7 @@ TEST_F(DemoIntro, ThePlayersCarFollowsTheIntroOntoTheGridAndDrivesOffAfterIt)
 
     // The scene gave the car back: the player drives it off the grid.
     ASSERT_TRUE(w.ended) << "the intro never ended";
+    EXPECT_EQ(w.stateAtEnd, "countdown") << "the countdown follows the intro";
     EXPECT_FALSE(w.animatingAfter);
     EXPECT_FALSE(w.aiAfter);
     EXPECT_GE(w.racingFrames, kRacingFramesToWatch) << "after " << stats.frames << " frames";

@@ -220,7 +220,7 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
     EXPECT_EQ(stray, "") << "a glow away from every lamp, at pixel";
     // ...and every near lamp glows at its own place, round, not square: its
     // glow has faded out along the row before the diagonal that far out.
-    int nearLamps = 0;
+    int nearLamps = 0, shapedLamps = 0;
     for (const LampOnScreen& l : lamps) {
         if (l.distance > kUnfadedDistance) continue;
         ++nearLamps;
@@ -231,9 +231,17 @@ TEST_F(DemoLampFlares, TheLampsGlowWhereTheyStandAndTheParticlesKeepToTheirBudge
         int reach = 0;
         while (reach < int(kLampReach) && glow(x + reach, y) >= kGlowGain / 4) ++reach;
         const int corner = reach * 4 / 5;
+        // Lamps further along the line stand close on the screen: the shape
+        // tells only where no other glow reaches the corner.
+        bool alone = true;
+        for (const LampOnScreen& other : lamps)
+            if (&other != &l && std::hypot(other.x - l.x - corner, other.y - l.y - corner) < float(reach)) alone = false;
+        if (!alone) continue;
+        ++shapedLamps;
         EXPECT_LT(glow(x + corner, y + corner), kGlowGain / 4) << "a square glow, " << reach << " pixels wide";
     }
     EXPECT_GT(nearLamps, 0);
+    EXPECT_GT(shapedLamps, 0);
     // The track's load set the system up for one local racer.
     const EmitterSystem& s = gEmitterSystem;
     EXPECT_EQ(EmitterSystem::mMaxParticles, 4096u);

@@ -56,9 +56,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 67, "7088023a9adef8d43df1b6205aeece45"},
-    {"start", 244, "028319e8e59c7e8e738958abee03466f"},
-    {"last", 304, "e663fcdc601c8613a07670111dff97bf"},
+    {"countdown", 191, "65716d2542d96b540ad81c8462656d55"},
+    {"start", 367, "f7c31b54781a519634e2e37436df9424"},
+    {"last", 427, "537a1c0f17fc28e1639b79527b1d6616"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);
@@ -423,7 +423,7 @@ TEST_F(DemoRacePictures, TheCountdownFramesLayersHoldTheSkyTheTrackTheCarsAndThe
 }
 
 // The countdown picture: sky in its upper rows, road and ground in its lower
-// rows, and nowhere the magenta of an image the graphics processor cannot read.
+// rows beside the player's car, and nowhere the magenta of an image the graphics processor cannot read.
 TEST_F(DemoRacePictures, TheCountdownPictureShowsTheSkyAboveAndTheTrackBelow)
 {
     const Picture& p = sPictures.pictures[kCountdownPin];
@@ -434,13 +434,15 @@ TEST_F(DemoRacePictures, TheCountdownPictureShowsTheSkyAboveAndTheTrackBelow)
         return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) <= 16 && std::max({c[0], c[1], c[2]}) <= 150;
     };
     struct Band {
-        u32 top, bottom;
+        u32 top, bottom, right;
         long sky = 0, track = 0, magenta = 0, all = 0;
     };
-    Band upper{0, p.height / 4}, lower{p.height * 3 / 4, p.height}, whole{0, p.height};
+    // Below, the left quarter: the player's car, just ahead of the camera,
+    // fills the middle, and its bright roof would pass for sky.
+    Band upper{0, p.height / 4, p.width}, lower{p.height * 3 / 4, p.height, p.width / 4}, whole{0, p.height, p.width};
     for (Band* band : {&upper, &lower, &whole})
         for (u32 y = band->top; y < band->bottom; ++y)
-            for (u32 x = 0; x < p.width; ++x) {
+            for (u32 x = 0; x < band->right; ++x) {
                 const u8* c = &p.rgb[(size_t(y) * p.width + x) * 3];
                 band->sky += sky(c);
                 band->track += ground(c) || road(c);

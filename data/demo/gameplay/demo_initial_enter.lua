@@ -1,10 +1,11 @@
--- The race is set up: its racers on the grid behind the start marker, and
--- the loading screen comes down.
+-- The race is set up: its racers on the grid behind the start marker and the
+-- loading screen down; the intro chosen for this race plays before the
+-- countdown.
 function h_E40BF4FF(activity, msg, vars)
     Game.HideLoadingScreen(0)
     Game.SetRaceActivity(activity)
     RaceStatus:InitRacers(activity.racestart)
     Game.SetPlayersStartPosition(activity.racestart)
     Game.SaveStartPositions()
-    ChangeState("countdown")
+    NIS.Play(nil, "(Automatic)", "Intro", 0, "", "", "bc_ct_11")
 end
