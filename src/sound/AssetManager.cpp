@@ -27,12 +27,6 @@ constexpr unsigned int kTrackKeys[21] = {
 
 ZylGameInterface* sGameInterface = nullptr;
 
-const Attrib::Gen::audiosystem& LoadAttributes()
-{
-    static const Attrib::Gen::audiosystem sAssets(kAssetsCollection, 0);
-    return sAssets;
-}
-
 Attrib::StringKey ReadKey(const Attrib::Instance& instance, unsigned int key, unsigned int index = 0)
 {
     const void* p = instance.GetAttributePointer(key, index);
@@ -41,6 +35,12 @@ Attrib::StringKey ReadKey(const Attrib::Instance& instance, unsigned int key, un
 
 void DeleteAudio(void* p) { operator delete(p, kMemCategory_Audio, "", 0); }
 }  // namespace
+
+const Attrib::Gen::audiosystem& AssetManager::GetLoadAttributes()
+{
+    static const Attrib::Gen::audiosystem sAssets(kAssetsCollection, 0);
+    return sAssets;
+}
 
 unsigned int AssetManager::PerTrackKey(int trackNumber)
 {
@@ -84,14 +84,14 @@ void AssetManager::Initialize(Splicer::SpliceManager* spliceManager)
     mpAudioAssetManager = AudioAssetManager::Create(sGameInterface);
     mpEventSystem = new (kMemCategory_Audio, "EventSystem", 0) EventSystem();
     mpEventSystem->Init(mpAudioAssetManager);
-    mpAudioAssetManager->AsyncLoad(eAssetDataPath_Global, ReadKey(LoadAttributes(), 0x23135D55), kBank_Boot,
+    mpAudioAssetManager->AsyncLoad(eAssetDataPath_Global, ReadKey(GetLoadAttributes(), 0x23135D55), kBank_Boot,
                                    eAssetType_ModuleBank, 0, nullptr, nullptr);
 }
 
 void EventSystem::Init(AudioAssetManager* manager)
 {
     mpManager = manager;
-    const Attrib::Gen::audiosystem& a = LoadAttributes();
+    const Attrib::Gen::audiosystem& a = AssetManager::GetLoadAttributes();
     mNumEvtSys = int(a.Num_EvtSys());
     if (mNumEvtSys > kMaxEvtSys) {
         bReleasePrintf("AUDIO ASSETS: %d event-system files, the first %d load\n", mNumEvtSys, kMaxEvtSys);
@@ -130,7 +130,7 @@ void AssetManager::LoadCommonInGameFile(Attrib::StringKey name, eAssetDataPath p
 
 void AssetManager::LoadCommonInGameFiles()
 {
-    const Attrib::Gen::audiosystem& a = LoadAttributes();
+    const Attrib::Gen::audiosystem& a = GetLoadAttributes();
     LoadCommonInGameFile(ReadKey(a, 0xBDD26BCB), eAssetDataPath_InGame, eAssetType_ModuleBank, 0);
     LoadCommonInGameFile(ReadKey(a, 0x39F6BA2B), eAssetDataPath_InGame, eAssetType_StreamedModuleBank, 0);
     LoadCommonInGameFile(ReadKey(a, 0x6CABD735), eAssetDataPath_InGame, eAssetType_ModuleBank, 0);

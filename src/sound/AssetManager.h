@@ -7,6 +7,10 @@
 #include "sound/FileLoaderImp.h"
 #include "sound/ZylGameInterface.h"
 
+namespace Attrib { namespace Gen {
+class audiosystem;
+}}  // namespace Attrib::Gen
+
 namespace zyl { namespace Audio {
 
 namespace Splicer {
@@ -55,6 +59,8 @@ public:
         m_ExternalLoadCallbackParam = param;
     }
     static Attrib::StringKey GetPerLevelAssetName(unsigned long collectionKey);
+    // The `assets` collection of the sound attributes, opened once and kept.
+    static const Attrib::Gen::audiosystem& GetLoadAttributes();
     // The per-track attribute key of a track number (the default key for
     // numbers without their own).
     static unsigned int PerTrackKey(int trackNumber);
