@@ -123,6 +123,12 @@ struct MemcardFlowTest : fetest::FrontendScreenTest {
         EventSys::Flush(0);
     }
     bool Running() const { return root.mChildManager != nullptr; }
+    // Ends a flow still running, as its parent's end would.
+    void EndFlow()
+    {
+        delete root.mChildManager;
+        root.mChildManager = nullptr;
+    }
     int State() const { return root.mChildManager != nullptr ? root.mChildManager->mCurState : -100; }
     // The dialog's text as shown, and the player pressing its button i or back.
     std::string Dialog()
@@ -133,6 +139,12 @@ struct MemcardFlowTest : fetest::FrontendScreenTest {
     void Press(int button) { fe.mFE.OnButtonPressed(FEDialogScreen::GetButtonHash(button)); }
     void Back() { fe.mFE.OnPadBack(); }
     static std::string English(unsigned int label) { return GetLocalizedString(label); }
+    static bool AutosaveOn()
+    {
+        int on = 0;
+        DALManager::Get().GetInt(5039, on);
+        return on != 0;
+    }
     void Answer(ScriptedCard::Answer a) { card.script.push_back(std::move(a)); }
 
     ScriptedCard card;
@@ -184,10 +196,7 @@ TEST_F(MemcardFlowTest, EachEntryPointStartsItsOperationAndAMissingSaveTypeSaves
         Begin(c.entry);
         EXPECT_EQ(card.requests, c.requests);
         EXPECT_EQ(root.exits, c.exits);
-        if (Running()) {
-            delete root.mChildManager;
-            root.mChildManager = nullptr;
-        }
+        EndFlow();
         Frame();
     }
     EXPECT_EQ(card.starts, 4) << "every entry point but the profile load";
@@ -239,8 +248,7 @@ TEST_F(MemcardFlowTest, TheProfileLoadAsksOrLoadsByTheEntriesFound)
             EXPECT_TRUE(flow->IsUnplugMessageAllowed());
         }
         EXPECT_TRUE(NGCMemcardStateManager::sAutoloadComplete);
-        delete root.mChildManager;
-        root.mChildManager = nullptr;
+        EndFlow();
         feng->QueuePackagePop(0);
         Frame();
     }
@@ -302,14 +310,124 @@ TEST_F(MemcardFlowTest, TheProfilePromptsAnswered)
         } else if (c.found == 3 && c.answer == kYes) {
             EXPECT_EQ(State(), MCFLOW_FIND_ENTRIES) << "searched again";
         }
-        if (Running()) {
-            delete root.mChildManager;
-            root.mChildManager = nullptr;
-        }
+        EndFlow();
         card.script.clear();
         card.due.clear();
         feng->QueuePackagePop(0);
         Frame();
+    }
+}
+
+TEST_F(MemcardFlowTest, AnAutosaveTakesTheFirstRoadThatApplies)
+{
+    struct Case {
+        const char* name;
+        int option;
+        bool profile, libraryAutosave, found, confirmed;
+        int state;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {"option off", 0, true, true, true, true, -100, {}},
+        {"no profile", 1, false, true, true, true, -100, {}},
+        {"library autosave off", 1, true, false, false, false, MCFLOW_ASK_ENABLE_AUTOSAVE, {}},
+        {"no entry yet", 1, true, true, false, false, MCFLOW_PROBE_SAVE, {"Load 4 0"}},
+        {"entry not confirmed", 1, true, true, true, false, MCFLOW_DISABLE_AUTOSAVE, {"SetAutosave 0"}},
+        {"entry confirmed", 1, true, true, true, true, MCFLOW_AUTOSAVE_ICON, {"Save 4 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetStatics();
+        card.requests.clear();
+        DALManager::Get().SetInt(5039, c.option);
+        card.mProfileLoaded = c.profile;
+        card.mAutosaveEnabled = c.libraryAutosave;
+        Flow::sAutosaveEntryFound = c.found;
+        Flow::sAutosaveOverwriteConfirmed = c.confirmed;
+        Begin(MCENTRY_AUTOSAVE);
+        Frame();
+        EXPECT_EQ(State(), c.state);
+        EXPECT_EQ(card.requests, c.requests);
+        if (c.state == MCFLOW_ASK_ENABLE_AUTOSAVE) {
+            EXPECT_EQ(Dialog(), English(0x7731BCD4u));
+        }
+        EndFlow();
+        feng->QueuePackagePop(0);
+        Frame();
+    }
+}
+
+TEST_F(MemcardFlowTest, AFailureTurnsAutosaveOffAndDeletesDamagedSavesOrEndsFailed)
+{
+    struct Case {
+        TaskResult result;
+        CardStatus status;
+        std::vector<std::string> requests;
+        std::vector<int> exits;
+        int enabled;
+    } cases[] = {
+        {RESULT_FAILED, STATUS_ENTRY_CORRUPTED, {"Delete -2 0 1"}, {}, 1},
+        {RESULT_FAILED, STATUS_ENTRY_DELETED, {"Delete -2 0 1"}, {}, 1},
+        {RESULT_CANCELLED, STATUS_INSUFFICIENT_SYS_BLOCK, {}, {2}, 0},
+        {RESULT_CANCELLED, STATUS_ENTRY_NOT_FOUND, {}, {2}, 0},
+        {RESULT_CANCELLED, STATUS_NO_CARD, {}, {2}, 1},
+        {RESULT_FAILED, STATUS_NO_CARD, {}, {2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.result) + " " + std::to_string(c.status));
+        ResetStatics();
+        root.exits.clear();
+        DALManager::Get().SetInt(5039, 1);
+        Flow::sSaveType = SAVETYPE_PROFILES;
+        Answer([c](Flow& f) { f.OnFailed(c.result, c.status); });
+        Begin(MCENTRY_SAVE);
+        card.requests.clear();
+        Frame();
+        EXPECT_EQ(card.requests, c.requests);
+        EXPECT_EQ(root.exits, c.exits);
+        EXPECT_EQ(IsMemcardEnabled, c.enabled);
+        EXPECT_FALSE(AutosaveOn()) << "every failure turns autosave off";
+        EndFlow();
+        Frame();
+    }
+}
+
+TEST_F(MemcardFlowTest, ALoadEndsDoneOrAsksToDeleteAndMayTurnTheLibrarysAutosaveOn)
+{
+    Flow::sSaveType = SAVETYPE_PROFILES;
+    Answer([](Flow& f) { f.OnLoadDone(VERSION_CHECK_STATE_CARSTABLE_INVALID); });
+    Begin(MCENTRY_LOAD);
+    Frame();
+    EXPECT_EQ(State(), MCFLOW_ASK_DELETE);
+    EXPECT_EQ(Dialog(), English(kDeleteText));
+    EndFlow();
+    feng->QueuePackagePop(0);
+    Frame();
+
+    // The option on but the library's autosave off: a good load turns it on.
+    for (AutosaveState answer : {AUTOSAVE_ENABLE, AUTOSAVE_DISABLE}) {
+        SCOPED_TRACE(answer);
+        root.exits.clear();
+        card.requests.clear();
+        DALManager::Get().SetInt(5039, 1);
+        card.mAutosaveEnabled = false;
+        Flow::sSaveType = SAVETYPE_PROFILES;
+        Answer([](Flow& f) { f.OnLoadDone(VERSION_CHECK_STATE_OK); });
+        Answer([answer](Flow& f) { f.OnSetAutosaveDone(RESULT_SUCCESS, STATUS_OK, answer); });
+        Begin(MCENTRY_LOAD);
+        Frame();
+        Frame();
+        EXPECT_EQ(card.requests, (std::vector<std::string>{"Load 4 0", "SetAutosave 1"}));
+        if (answer == AUTOSAVE_ENABLE) {
+            EXPECT_EQ(root.exits, std::vector<int>{1});
+        } else {
+            EXPECT_EQ(State(), MCFLOW_AUTOSAVE_OFF_NOTICE);
+            EXPECT_EQ(Dialog(), English(0xB04DA4ADu));
+            Press(0);
+            feng->QueuePackagePop(1);
+            Frame();
+            EXPECT_EQ(root.exits, std::vector<int>{1});
+            EXPECT_FALSE(AutosaveOn());
+        }
     }
 }
 

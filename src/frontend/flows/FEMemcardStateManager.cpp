@@ -158,13 +158,36 @@ void FEMemcardStateManager::HandleShowDialog()
 void FEMemcardStateManager::HandleButtonPressed(unsigned int hash)
 {
     mWaitingForInput = false;
+    if (mCurState == MCFLOW_AUTOSAVE_OFF_NOTICE || mCurState == MCFLOW_ASK_ENABLE_AUTOSAVE || mCurState == MCFLOW_ASK_SAVE) {
+        AnswerDialog(IsYes(hash));
+        return;
+    }
+    // A message of the save library: its buttons answer it.
+    MemcardManager* card = MemcardManager::spInstance;
+    if (FEDialogScreen::sInstance != nullptr && !Joylog::IsReplaying() && card != nullptr && card->mpIMemcard != nullptr)
+        card->mpIMemcard->MessageDone(TranslateButtonHash(hash));
+}
+
+void FEMemcardStateManager::HandlePadBack()
+{
+    mWaitingForInput = false;
+    if (mCurState == MCFLOW_ASK_SAVE) {
+        mExitPoint = 2;
+        ExitFlow();
+    } else if (mCurState == MCFLOW_AUTOSAVE_OFF_NOTICE || mCurState == MCFLOW_ASK_ENABLE_AUTOSAVE) {
+        AnswerDialog(false);
+    }
+}
+
+void FEMemcardStateManager::AnswerDialog(bool yes)
+{
     switch (mCurState) {
     case MCFLOW_AUTOSAVE_OFF_NOTICE:
         SetAutosaveOption(0);
         ExitFlow();
         break;
     case MCFLOW_ASK_ENABLE_AUTOSAVE:
-        if (IsYes(hash)) {
+        if (yes) {
             if (MemcardManager::spInstance != nullptr) MemcardManager::spInstance->ShowMessages(true);
             ChangeState(MCFLOW_SAVE);
         } else {
@@ -173,35 +196,10 @@ void FEMemcardStateManager::HandleButtonPressed(unsigned int hash)
         }
         break;
     case MCFLOW_ASK_SAVE:
-        if (IsYes(hash))
+        if (yes)
             ChangeState(MCFLOW_DISABLE_AUTOSAVE);
         else
             ExitFlow();
-        break;
-    default:
-        // A message of the save library: its buttons answer it.
-        if (FEDialogScreen::sInstance != nullptr && !Joylog::IsReplaying() && MemcardManager::spInstance != nullptr &&
-            MemcardManager::spInstance->mpIMemcard != nullptr)
-            MemcardManager::spInstance->mpIMemcard->MessageDone(TranslateButtonHash(hash));
-        break;
-    }
-}
-
-void FEMemcardStateManager::HandlePadBack()
-{
-    mWaitingForInput = false;
-    switch (mCurState) {
-    case MCFLOW_AUTOSAVE_OFF_NOTICE:
-        SetAutosaveOption(0);
-        ExitFlow();
-        break;
-    case MCFLOW_ASK_ENABLE_AUTOSAVE:
-        SetAutosaveOption(0);
-        ShowDialog(MCFLOW_ASK_SAVE);
-        break;
-    case MCFLOW_ASK_SAVE:
-        mExitPoint = 2;
-        ExitFlow();
         break;
     default: break;
     }

@@ -126,6 +126,8 @@ protected:
     // Lets the first player's pointer answer a message, or takes all pointers away.
     virtual void EnableDialogPointer() {}
 
+    // The player's answer to the autosave notice or to the two questions (OK counts as no).
+    void AnswerDialog(bool yes);
     bool NeedPause() const;
     void RequestPause();
     // The dialog button's choice for the library: option 1 to 3 for buttons 0 to 2.
