@@ -12,7 +12,7 @@
 #include "database/memcard/WiiMemcardManager.h"
 #include "database/savelib/rev_interface.h"
 #include "frontend/FEManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEMemcardStateManager.h"
 #include "host/nand/NAND.h"
 #include "lib/MemcardDiscWriter.h"
 #include "platform/PlenkLocale.h"
@@ -24,15 +24,27 @@
 
 namespace {
 
-// Answers every question the way that lets the save go on. A message shown tells the
-// flow too, so an operation has ended at the flow's first "On..." notice
-// other than a message.
+// Notes how an operation ended; the card answers the messages.
+class BenchFlow : public FEMemcardStateManager {
+public:
+    BenchFlow() : FEMemcardStateManager(nullptr, MCENTRY_LOAD_PROFILES) {}
+    void OnShowMessage(const char16_t*, unsigned long, const char16_t**) override {}
+    void OnSaveDone(eSaveType type) override { ended = "OnSaveDone " + std::to_string(type); }
+    void OnLoadDone(eVersionCheckState) override { ended = "OnLoadDone"; }
+    void OnDeleteDone(eSaveType) override { ended = "OnDeleteDone"; }
+    void OnFailed(TaskResult, CardStatus) override { ended = "OnFailed"; }
+    void OnFindEntriesDone(CardStatus) override { ended = "OnFindEntriesDone"; }
+    void OnSetAutosaveDone(TaskResult, CardStatus, AutosaveState) override { ended = "OnSetAutosaveDone"; }
+    void OnBootupCheckDone(CardStatus, PlenkmcIface::BootupCheckResults) override { ended = "OnBootupCheckDone"; }
+    std::string ended;
+};
+
+// Answers every question the way that lets the save go on.
 class BenchCard : public WiiMemcardManager {
 public:
     void ShowMessage(const char16_t* message, unsigned long n, const char16_t** options) override
     {
         WiiMemcardManager::ShowMessage(message, n, options);
-        FEMemcardStateManager::sInstance->mNotices.pop_back();
         answer = PlenkmcIface::CHOICE_NONE;
         for (const char* want : {"Yes", "OK", "Continue without deleting", "Continue", "Retry"}) {
             for (unsigned long i = 0; i < n && answer == PlenkmcIface::CHOICE_NONE; ++i) {
@@ -104,8 +116,7 @@ void BM_WholeSaveThroughTheLibrary(benchmark::State& state)
     Plenkmc::REVInterface::SetWorkerPacing(Plenkmc::REVInterface::PACING_STEPPED, 3);
     {
         ProfilesBench bench;
-        FEMemcardStateManager flow;
-        FEMemcardStateManager::sInstance = &flow;
+        BenchFlow flow;
         bench.card->InitPlenkmemcard();
         // The library shows its messages in the demo disc's texts.
         std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/memcard/LOCALE_ENGLISH.txt");
@@ -122,16 +133,16 @@ void BM_WholeSaveThroughTheLibrary(benchmark::State& state)
         for (auto _ : state) {
             bench.card->Delete(SAVETYPE_NONE, 0, false);
             bench.card->mOperationWriting = false;
-            flow.mNotices.clear();
+            flow.ended.clear();
             bench.card->Save(SAVETYPE_PROFILES, 0);
-            for (int i = 0; i < 2000 && flow.mNotices.back().rfind("On", 0) != 0; ++i, ++frames) {
+            for (int i = 0; i < 2000 && flow.ended.empty(); ++i, ++frames) {
                 bench.card->Update(16);
                 if (bench.card->answer != PlenkmcIface::CHOICE_NONE) {
                     bench.card->mpIMemcard->MessageDone(bench.card->answer);
                     bench.card->answer = PlenkmcIface::CHOICE_NONE;
                 }
             }
-            if (flow.mNotices.back() != "OnSaveDone 4") state.SkipWithError("no save");
+            if (flow.ended != "OnSaveDone 4") state.SkipWithError("no save");
         }
         state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
         FEMemcardStateManager::sInstance = nullptr;

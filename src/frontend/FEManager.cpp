@@ -23,6 +23,7 @@
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEngine.h"
+#include "frontend/flows/FEMemcardStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
@@ -246,8 +247,8 @@ void FEManager::HandleChildFlowDone(int)
     switch (mCurState) {
     case FEM_STATE_BOOT_FLOW:
         RaceFlow::Post<ELoadingScreenOn>(kLoadingGameToFE, static_cast<int>(LS_LOADING_FE));
-        FEMemcardStateManager::sSaveType = FEMemcardStateManager::SAVETYPE_PROFILES_FLOW;
-        FEMemcardStateManager::sSlot = 0;
+        FEMemcardStateManager::sSaveType = SAVETYPE_PROFILES;
+        FEMemcardStateManager::sSaveIdx = 0;
         PushChildManager(FEMemcardStateManager::CreateInstance(this, 0), FEM_STATE_PROFILE_LOAD);
         break;
     case FEM_STATE_PROFILE_LOAD:

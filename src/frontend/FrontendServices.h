@@ -12,4 +12,5 @@
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEMemcardStateManager.h"
 

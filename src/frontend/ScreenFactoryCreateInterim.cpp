@@ -4,6 +4,4 @@
 #include "frontend/ScreenFactory.h"
 
 MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreateAliasManager(ScreenConstructorData*) { return nullptr; }

@@ -26,7 +26,7 @@ protected:
     std::string Run(const std::function<void(LibraryCard&)>& request)
     {
         Plenkmc::REVInterface::SetWorkerPacing(Plenkmc::REVInterface::PACING_STEPPED, 3);
-        FEMemcardStateManager flow;
+        NotingMemcardFlow flow;
         FEMemcardStateManager::sInstance = &flow;
         auto lib = std::make_unique<LibraryCard>();
         MemcardManager::spInstance = lib.get();

@@ -12,7 +12,7 @@
 #include "database/MemcardFixture.h"
 #include "database/SaveFrontFixture.h"
 #include "database/memcard/MemcardInterface.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "database/NotingMemcardFlow.h"
 
 namespace memcard_test {
 
@@ -56,7 +56,7 @@ public:
 };
 
 // The flow's notices of operations that ended (messages and the icon left out).
-inline std::vector<std::string> EndNotices(const FEMemcardStateManager& flow)
+inline std::vector<std::string> EndNotices(const NotingMemcardFlow& flow)
 {
     std::vector<std::string> ends;
     for (const std::string& notice : flow.mNotices)
@@ -124,7 +124,7 @@ protected:
     }
 
     savelib_test::SaveFolder folder;
-    FEMemcardStateManager flow;
+    NotingMemcardFlow flow;
     std::unique_ptr<LibraryCard> lib;
 };
 

@@ -172,7 +172,7 @@ TEST(PlayStateData, PauseRequestsAndWhenPausingIsPossible)
 
     TheGameFlowManager.SetState(GAMEFLOW_STATE_RACING);
     EXPECT_TRUE(DALPauseStates::IsPausePossible());
-    FEMemcardStateManager memcard;
+    FEMemcardStateManager memcard(nullptr, MCENTRY_LOAD_PROFILES);
     FEMemcardStateManager::sInstance = &memcard;
     EXPECT_FALSE(DALPauseStates::IsPausePossible()) << "a save dialogue is up";
     FEMemcardStateManager::sInstance = nullptr;

@@ -284,13 +284,8 @@ TEST_F(ManagerFixture, TheBootFlowLeadsToTheProfileLoadThenTheGarageAndTheMainMe
     ASSERT_NE(boot, nullptr);
     EXPECT_TRUE(Manager().IsGameMode(11));
 
+    // No card check ran, so the profile load that follows ends at once.
     boot->Finish(0);
-    EXPECT_EQ(Manager().mCurState, FEM_STATE_PROFILE_LOAD);
-    auto* profiles = dynamic_cast<FEMemcardStateManager*>(Manager().mChildManager);
-    ASSERT_NE(profiles, nullptr);
-    EXPECT_EQ(FEMemcardStateManager::sSaveType, 4);
-
-    profiles->Finish(0);
     EXPECT_EQ(Manager().mCurState, FEM_STATE_MAIN_MENU);
     EXPECT_NE(dynamic_cast<FEFytMainStateManager*>(Manager().mChildManager), nullptr);
     FEPackage* garage = feng->FindPackage("FeGarageMain.fng");

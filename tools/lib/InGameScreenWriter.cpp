@@ -96,7 +96,12 @@ bool Unroll(const Json& objects, Json& out, std::string& error)
 
 struct Extras {
     std::map<std::string, std::map<std::string, std::vector<FEEvent>>> events;  // by object, then script
+    std::map<std::string, std::vector<fng::Response>> responses;              // by object
+    std::map<std::string, std::string> labels;                                // by string object
 };
+
+constexpr unsigned long kSetScriptCommand = 0;
+constexpr unsigned long kStringShownAsSet = 0x2;
 
 bool Collect(const Json& objects, Extras& extras, std::string& error)
 {
@@ -118,6 +123,15 @@ bool Collect(const Json& objects, Extras& extras, std::string& error)
                 }
             }
         }
+        if (o.contains("responses")) {
+            for (const auto& [message, script] : o.at("responses").items()) {
+                fng::Response r;
+                r.msg = IdOf(message);
+                r.commands.push_back(fng::Command{kSetScriptCommand, IdOf(script.get<std::string>()), 0, {}});
+                extras.responses[name].push_back(r);
+            }
+        }
+        if (o.contains("label")) extras.labels[name] = o.at("label").get<std::string>();
         if (o.contains("children") && !Collect(o.at("children"), extras, error)) return false;
     }
     return true;
@@ -156,6 +170,12 @@ bool ParseScreenPackage(const std::string& json, fng::Package& out, std::string&
     if (!HudPackageWriter::ParseHudPackage(j.dump(), package, error)) return false;
     for (fng::Object& o : package.objects) {
         if (IsHexName(o.name)) o.nameHash = IdOf(o.name);
+        if (auto r = extras.responses.find(o.name); r != extras.responses.end()) o.responses = r->second;
+        if (auto l = extras.labels.find(o.name); l != extras.labels.end() && o.type == FE_String) {
+            // The engine shows the label's text in the current language.
+            o.label = l->second;
+            o.flags &= ~kStringShownAsSet;
+        }
         auto scripts = extras.events.find(o.name);
         if (scripts == extras.events.end()) continue;
         for (fng::Script& s : o.scripts) {

@@ -7,7 +7,10 @@
 //     "mark": another placeholder than "#" (a repeat inside a repeat needs one);
 //   an object named "0x…", whose name hash is that number;
 //   a script's "events": [{"at": TICKS, "message": NAME}], messages the
-//     script sends the game as it plays past them (a "0x…" name is the id).
+//     script sends the game as it plays past them (a "0x…" name is the id);
+//   an object's "responses": {MESSAGE: SCRIPT, ...}, the script the object
+//     plays when the message reaches it;
+//   a string's "label": NAME, a language label whose text it shows.
 #pragma once
 
 #include <string>

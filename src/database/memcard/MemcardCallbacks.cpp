@@ -8,7 +8,7 @@
 
 #include "core/Korb.hpp"
 #include "database/memcard/MemcardManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEMemcardStateManager.h"
 #include "main/Joylog.h"
 #include "platform/startup/ConsoleShell.h"
 
@@ -94,7 +94,7 @@ void MemcardManager::BootupCheckDone(CardStatus status, BootupCheckResults resul
 
 void MemcardManager::OnBootupCheckDone(CardStatus status, BootupCheckResults results)
 {
-    if (FEMemcardStateManager* flow = Flow()) flow->OnBootupCheckDone(status, results.mEntryFound);
+    if (FEMemcardStateManager* flow = Flow()) flow->OnBootupCheckDone(status, results);
 }
 
 void MemcardManager::SaveCheckDone(TaskResult, CardStatus) { JLogOp(MJ_SaveCheckDone); }

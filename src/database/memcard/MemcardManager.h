@@ -22,7 +22,7 @@ class MemcardInterface;
 }
 
 // The answer of a load: the entry was distributed, or why it was refused.
-enum eVersionCheckState {
+enum eVersionCheckState : int {
     VERSION_CHECK_STATE_OK = 0,
     VERSION_CHECK_STATE_ALL_INVALID = 1,
     VERSION_CHECK_STATE_CARSTABLE_INVALID = 2,

@@ -15,7 +15,7 @@
 #include "database/memcard/MemcardThread.h"
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEMemcardStateManager.h"
 #include "main/Joylog.h"
 #include "platform/PlenkLocale.h"
 #include "platform/gamefile/bFile.h"

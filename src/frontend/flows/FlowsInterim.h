@@ -1,5 +1,5 @@
-// The flows the front-end manager pushes: bundle loader, boot, profile and
-// memory card, main menu, pause, post-race, in-race movie and world map.
+// The flows the front-end manager pushes: bundle loader, boot, main menu,
+// pause, post-race, in-race movie and world map.
 // Interim: each records that it started and what it was made with, until the
 // flows are built.
 #pragma once
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/flows/FEMemcardStateManager.h"
 #include "frontend/flows/FEStateManager.h"
 
 class FEInterimFlow : public FEStateManager {
@@ -84,48 +85,18 @@ public:
     {
         if (spInstance == this) spInstance = nullptr;
     }
-};
-
-// The memory-card flow; the console shell reads whether it is busy.
-class FEMemcardStateManager : public FEInterimFlow {
-public:
-    static constexpr int SAVETYPE_PROFILES_FLOW = 4;
-    static inline FEMemcardStateManager* sInstance = nullptr;
-    static inline int sSaveType = 0;
-    static inline int sSlot = 0;
-    static FEMemcardStateManager* CreateInstance(FEStateManager* parent, int mode)
-    {
-        sInstance = new FEMemcardStateManager(parent, mode);
-        return sInstance;
-    }
-    using FEInterimFlow::FEInterimFlow;
-    FEMemcardStateManager() : FEInterimFlow(nullptr) {}
-    ~FEMemcardStateManager() override { if (sInstance == this) sInstance = nullptr; }
-    bool mWaitingForInput = false;
-
-    // Interim: the memory-card manager's notifications, each recorded as a
-    // line ("OnSaveDone 4") until the flow's screens answer them.
-    void OnShowMessage(const char16_t*, unsigned long numOptions, const char16_t**) { Note("OnShowMessage", numOptions); }
-    void OnBootupCheckDone(int status, bool entryFound) { Note("OnBootupCheckDone", status, entryFound); }
-    void OnSaveDone(int saveType) { Note("OnSaveDone", saveType); }
-    void OnLoadDone(int versionState) { Note("OnLoadDone", versionState); }
-    void OnDeleteDone(int saveType) { Note("OnDeleteDone", saveType); }
-    void OnFindEntriesDone(int status) { Note("OnFindEntriesDone", status); }
-    void OnFailed(int result, int status) { Note("OnFailed", result, status); }
-    void OnSetAutosaveDone(int result, int status, int state) { Note("OnSetAutosaveDone", result, status, state); }
-    void OnCardChanged(int result, int status) { Note("OnCardChanged", result, status); }
-    void OnSetMonitorDone(int status, int state) { Note("OnSetMonitorDone", status, state); }
-    void ShowAutosaveIcon() { Note("ShowAutosaveIcon"); }
-    bool NeedToShowAutosaveOverwriteMsg() const { return mShowAutosaveOverwriteMsg; }
-    bool mShowAutosaveOverwriteMsg = false;
-    std::vector<std::string> mNotices;
+    // Interim: a movie's save or load request, taken only when idle: the
+    // request waits in the memory-card flow's statics and the flow moves to
+    // its save (7) or load (8) state.
+    void OnSaveRequest(eSaveType type, int slot) { TakeMemcardRequest(type, slot, 7); }
+    void OnLoadRequest(eSaveType type, int slot) { TakeMemcardRequest(type, slot, 8); }
 
 private:
-    template <typename... Values>
-    void Note(const char* what, Values... values)
+    void TakeMemcardRequest(eSaveType type, int slot, int state)
     {
-        std::string line = what;
-        ((line += " " + std::to_string(static_cast<long long>(values))), ...);
-        mNotices.push_back(line);
+        if (mCurState != MAIN_STATE_IDLE) return;
+        FEMemcardStateManager::sSaveType = type;
+        FEMemcardStateManager::sSaveIdx = slot;
+        ChangeState(state);
     }
 };

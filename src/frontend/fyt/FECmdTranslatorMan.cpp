@@ -7,6 +7,7 @@
 #include "menus/cmdtranslators/CreditsCmdTranslator.h"
 #include "menus/cmdtranslators/CustomizationCmdTranslator.h"
 #include "menus/cmdtranslators/GarageCmdTranslator.h"
+#include "menus/cmdtranslators/MemoryCardCmdTranslator.h"
 #include "menus/cmdtranslators/ProfileCmdTranslator.h"
 #include "menus/cmdtranslators/FlowCmdTranslator.h"
 

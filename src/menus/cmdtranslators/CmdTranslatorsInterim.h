@@ -18,6 +18,5 @@ FYT_INTERIM_CMD_TRANSLATOR(DPDCmdTranslator, "DPD")
 FYT_INTERIM_CMD_TRANSLATOR(InputCmdTranslator, "Input")
 FYT_INTERIM_CMD_TRANSLATOR(GameCmdTranslator, "Game")
 FYT_INTERIM_CMD_TRANSLATOR(CareerCmdTranslator, "Career")
-FYT_INTERIM_CMD_TRANSLATOR(MemoryCardCmdTranslator, "FEMemoryCard")
 
 #undef FYT_INTERIM_CMD_TRANSLATOR

@@ -84,8 +84,8 @@ TEST_F(DialogTest, ARequestWhileTheBoxIsUpRebuildsTheSameScreen)
     feng.Frame();
     EXPECT_EQ(FEDialogScreen::sInstance, dialog) << "no second push";
     EXPECT_EQ(Text("MAIN_STRING"), "Really?");
-    EXPECT_EQ(Text(kButtons[0]), "Yes");
-    EXPECT_EQ(Text(kButtons[1]), "No");
+    EXPECT_EQ(Text(kButtons[0]), "No");
+    EXPECT_EQ(Text(kButtons[1]), "Yes") << "Yes is the second button";
     EXPECT_TRUE(Visible(kButtons[1]));
     EXPECT_FALSE(Visible(kButtons[2]));
 }
