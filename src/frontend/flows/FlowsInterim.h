@@ -84,6 +84,20 @@ public:
     {
         if (spInstance == this) spInstance = nullptr;
     }
+    // Interim: the script translators' requests, each recorded as a line
+    // ("PlayMovie intro 1") until the flow serves them.
+    void OnGoToGame() { mRequests.push_back("OnGoToGame"); }
+    void OnAttractMode() { mRequests.push_back("OnAttractMode"); }
+    void OnStartLoading() { mRequests.push_back("OnStartLoading"); }
+    void OnDismissLoading() { mRequests.push_back("OnDismissLoading"); }
+    void PlayMovie(const char* movie, bool canSkip)
+    {
+        mRequests.push_back(std::string("PlayMovie ") + movie + (canSkip ? " 1" : " 0"));
+    }
+    void SetInDetectionMode(bool on) { mIsInDetectionMode = on; }
+    bool mIsInDetectionMode = false;
+    bool mAreAllPlayerHaveNoPort = false;
+    std::vector<std::string> mRequests;
 };
 
 // The memory-card flow; the console shell reads whether it is busy.
