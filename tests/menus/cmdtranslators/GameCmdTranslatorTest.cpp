@@ -147,6 +147,7 @@ TEST_F(GameCmdTranslatorTest, TheCarListNumbersListedCarsOnlyAndTellsTheirUnlock
     EXPECT_EQ(IntOf(Member(list, "numCars")), 4);
     FytValue* ordinary = Member(list, "Car_0");
     ASSERT_TRUE(Defined(Member(ordinary, "isUnlock")) && Member(ordinary, "isUnlock")->isBoolean());
+    EXPECT_FALSE(Defined(Member(ordinary, "howToUnlock"))) << "its entry names no reward package";
     EXPECT_EQ(IntOf(Member(Member(list, "Car_2"), "isUnlock")), 1);
 
     EXPECT_EQ(IntOf(Member(G::GetCarList(static_cast<int>(FECarRecord::kCareer | FECarRecord::kClassMask), -1),
@@ -155,6 +156,27 @@ TEST_F(GameCmdTranslatorTest, TheCarListNumbersListedCarsOnlyAndTellsTheirUnlock
         << "the filter";
     EXPECT_EQ(FytProbe("invoke2", FytText("Game"), FytText("GetCarList"), Int(0), Int(6)), "undefined")
         << "no such profile";
+}
+
+TEST_F(GameCmdTranslatorTest, ALockedCarTellsHowToUnlockIt)
+{
+    OnlyCarsAt({{6, kStock}});
+    Stable().CarTable[6].FEKey = Attrib::StringHash32("fe_locked");
+    FytValue* car = Member(G::GetCarList(0, 2), "Car_0");
+    ASSERT_TRUE(Defined(car));
+    EXPECT_FALSE(BoolOf(Member(car, "isUnlock")));
+    FytValue* how = Member(car, "howToUnlock");
+    ASSERT_TRUE(Defined(how) && how->isString());
+    QxStringC text;
+    how->toString(text);
+    EXPECT_STREQ(text.c_str(), "Win the harbour cup");
+    EXPECT_EQ(IntOf(Member(car, "starRequirement")), 12);
+
+    FEManager::mInstance->GetProfile(2)->mCareerSettings.mUnlockedAssets.UnlockCar(
+        Stable().CarTable[6].GetFECarHash(), true);
+    car = Member(G::GetCarList(0, 2), "Car_0");
+    EXPECT_TRUE(BoolOf(Member(car, "isUnlock")));
+    EXPECT_FALSE(Defined(Member(car, "howToUnlock"))) << "unlocked: nothing to tell";
 }
 
 TEST_F(GameCmdTranslatorTest, QuickRaceRulesKeepTheirRanges)
