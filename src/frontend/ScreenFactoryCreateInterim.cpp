@@ -5,5 +5,4 @@
 
 MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateMemcardListScreen(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }
 MenuScreen* CreateAliasManager(ScreenConstructorData*) { return nullptr; }

@@ -18,6 +18,8 @@
 #include "frontend/FEngJoyInput.h"
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/feng/FEPackage.h"
+#include "frontend/flows/FEBootFlowStateManager.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
@@ -282,9 +284,10 @@ TEST_F(ManagerFixture, TheBootFlowLeadsToTheProfileLoadThenTheGarageAndTheMainMe
     EXPECT_EQ(Manager().mEntryPoint, FEENTRY_NONE);
     auto* boot = dynamic_cast<FEBootFlowStateManager*>(Manager().mChildManager);
     ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(boot->mEntryPoint, 0);
     EXPECT_TRUE(Manager().IsGameMode(11));
 
-    boot->Finish(0);
+    Manager().OnChildFlowDone(0);  // the boot flow's end
     EXPECT_EQ(Manager().mCurState, FEM_STATE_PROFILE_LOAD);
     auto* profiles = dynamic_cast<FEMemcardStateManager*>(Manager().mChildManager);
     ASSERT_NE(profiles, nullptr);

@@ -1,5 +1,5 @@
-// The flows the front-end manager pushes: bundle loader, boot, profile and
-// memory card, main menu, pause, post-race, in-race movie and world map.
+// The flows the front-end manager pushes: bundle loader, profile and memory
+// card, pause, post-race, in-race movie and world map.
 // Interim: each records that it started and what it was made with, until the
 // flows are built.
 #pragma once
@@ -66,40 +66,6 @@ public:
     unsigned long mKey2;
 };
 
-class FEBootFlowStateManager : public FEInterimFlow {
-public:
-    using FEInterimFlow::FEInterimFlow;
-    static FEBootFlowStateManager* CreateInstance(FEStateManager* parent, int entry) { return new FEBootFlowStateManager(parent, entry); }
-    int HandleIsGameMode(int mode) override { return mode == 11 ? 1 : 0; }
-};
-
-class FEFytMainStateManager : public FEInterimFlow {
-public:
-    // Interim: the live flow and its idle state, which the vector UI reads
-    // before it feeds the controllers to the movies.
-    enum { MAIN_STATE_IDLE = 0 };
-    static inline FEFytMainStateManager* spInstance = nullptr;
-    FEFytMainStateManager(FEStateManager* parent, int entryPoint) : FEInterimFlow(parent, entryPoint) { spInstance = this; }
-    ~FEFytMainStateManager() override
-    {
-        if (spInstance == this) spInstance = nullptr;
-    }
-    // Interim: the script translators' requests, each recorded as a line
-    // ("PlayMovie intro 1") until the flow serves them.
-    void OnGoToGame() { mRequests.push_back("OnGoToGame"); }
-    void OnAttractMode() { mRequests.push_back("OnAttractMode"); }
-    void OnStartLoading() { mRequests.push_back("OnStartLoading"); }
-    void OnDismissLoading() { mRequests.push_back("OnDismissLoading"); }
-    void PlayMovie(const char* movie, bool canSkip)
-    {
-        mRequests.push_back(std::string("PlayMovie ") + movie + (canSkip ? " 1" : " 0"));
-    }
-    void SetInDetectionMode(bool on) { mIsInDetectionMode = on; }
-    bool mIsInDetectionMode = false;
-    bool mAreAllPlayerHaveNoPort = false;
-    std::vector<std::string> mRequests;
-};
-
 // The memory-card flow; the console shell reads whether it is busy.
 class FEMemcardStateManager : public FEInterimFlow {
 public:
@@ -114,6 +80,9 @@ public:
     }
     using FEInterimFlow::FEInterimFlow;
     FEMemcardStateManager() : FEInterimFlow(nullptr) {}
+    // Interim: without the memory card every operation ends at once with
+    // exit point 1, so the boot and main-menu roads go on.
+    void Start() override;
     ~FEMemcardStateManager() override { if (sInstance == this) sInstance = nullptr; }
     bool mWaitingForInput = false;
 

@@ -11,7 +11,7 @@
 #include "database/GlobalProfile.h"
 #include "database/carstable/PlayerCameraSelect.h"
 #include "frontend/FEManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "fyt/value/FytValue.h"
 #include "fyt/value/QxString.h"
 #include "gameplay/GRaceCustom.h"

@@ -8,7 +8,7 @@
 #include "frontend/FEngJoyInput.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEngine.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "fyt/FytHostCalls.h"
 #include "fyt/value/FytValue.h"
 #include "fyt/value/QxString.h"

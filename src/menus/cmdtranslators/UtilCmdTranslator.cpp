@@ -4,7 +4,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "frontend/FETextFormat.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "frontend/localization/Localization.h"
 #include "fyt/value/FytValue.h"

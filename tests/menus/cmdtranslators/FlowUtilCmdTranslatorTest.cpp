@@ -8,9 +8,10 @@
 
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/localization/Localization.h"
 #include "menus/cmdtranslators/UtilCmdTranslator.h"
+#include "support/EventQueues.h"
 #include "support/FytIntegrationScope.h"
 #include "support/LanguageStrings.h"
 
@@ -24,6 +25,7 @@ struct FlowUtilCmdTranslatorTest : ::testing::Test {
     {
         LocalizationHostSetLanguage(eLANGUAGE_ENGLISH);
         bPrintfSetLocaleInfo('.', ',', 3);
+        EnsureEventQueues();  // the loading screen's hand-overs post events
     }
     ~FlowUtilCmdTranslatorTest() override
     {
@@ -102,16 +104,24 @@ TEST_F(FlowUtilCmdTranslatorTest, DatesAreTheLanguagesAndOutOfRangeOnesAreRefuse
 
 TEST_F(FlowUtilCmdTranslatorTest, TheLoadingScreenHandsOverAndLeavesTheInputOn)
 {
-    for (bool show : {true, false}) {
-        ui.fyt->Disable();
-        Util("LoadingScreen", FytValueFactory::CreateBoolean(show));
-        EXPECT_TRUE(ui.fyt->mEnabled) << show;
-    }
-    FytProbe("invoke0", FytText("Util"), FytText("AttractMode"));
-    const std::vector<std::string> expected = {"OnStartLoading", "OnDismissLoading", "OnAttractMode"};
-    EXPECT_EQ(flow.mRequests, expected);
+    ui.fyt->Disable();
+    Util("LoadingScreen", FytValueFactory::CreateBoolean(true));
+    EXPECT_TRUE(ui.fyt->mEnabled);
+    EXPECT_EQ(flow.mCurState, FEFytMainStateManager::MAIN_STATE_LOADING);
+    ui.fyt->Disable();
+    Util("LoadingScreen", FytValueFactory::CreateBoolean(false));
+    EXPECT_TRUE(ui.fyt->mEnabled);
+
+    flow.mCurState = FEFytMainStateManager::MAIN_STATE_IDLE;
     EXPECT_EQ(Util("LoadingScreen", Int(1)), "undefined") << "not a boolean";
-    EXPECT_EQ(flow.mRequests.size(), 3u);
+    EXPECT_EQ(flow.mCurState, FEFytMainStateManager::MAIN_STATE_IDLE);
+}
+
+TEST_F(FlowUtilCmdTranslatorTest, AttractModeStartsTheAttractLoop)
+{
+    FytProbe("invoke0", FytText("Util"), FytText("AttractMode"));
+    EXPECT_EQ(flow.mCurState, FEFytMainStateManager::MAIN_STATE_ATTRACT_RUNNING);
+    EXPECT_NE(flow.mChildManager, nullptr);
 }
 
 }  // namespace FlowUtilCmdTests

@@ -10,7 +10,7 @@
 #include "attrib/AttribHash.h"
 #include "database/DALManager.h"
 #include "database/carstable/CarStableFixture.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "gameplay/RaceParameters.h"
 #include "menus/cmdtranslators/GameCmdTranslator.h"
 #include "support/FytIntegrationScope.h"
@@ -271,8 +271,7 @@ TEST_F(GameCmdTranslatorTest, StartingWithoutARaceForTheEventGivesNoLapsNoOppone
     EXPECT_TRUE(TheRaceParameters.DamageEnabled);
     EXPECT_EQ(TheRaceParameters.TrafficDensity, eTRAFFICDENSITY_OFF);
     EXPECT_EQ(TheRaceParameters.OpponentStrength, eOPPONENTSTRENGTH_MEDIUM);
-    ASSERT_EQ(flow.mRequests.size(), 1u);
-    EXPECT_EQ(flow.mRequests[0], "OnGoToGame");
+    EXPECT_EQ(flow.mCurState, FEFytMainStateManager::MAIN_STATE_GO_TO_GAME);
     TheRaceParameters.InitWithDefaults();
 }
 

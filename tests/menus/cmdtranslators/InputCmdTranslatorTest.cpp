@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/FEngJoyInput.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "menus/cmdtranslators/DPDCmdTranslator.h"
 #include "menus/cmdtranslators/InputCmdTranslator.h"
 #include "platform/input/ActionQueue.h"
