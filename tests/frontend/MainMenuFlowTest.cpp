@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "database/DALManager.h"
+#include "events/EventSys.h"
 #include "database/GlobalProfile.h"
 #include "database/carstable/FECarImageRecords.h"
 #include "database/carstable/FEPlayerCarDB.h"
-#include "events/EventSys.h"
-#include "frontend/FEngJoyInput.h"
-#include "frontend/cFEng.h"
 #include "frontend/flows/FEBootFlowStateManager.h"
 #include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
@@ -21,45 +19,24 @@
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GRaceParameters.h"
 #include "gameplay/RaceParameters.h"
-#include "main/Startup.h"
 #include "platform/input/ActionQueue.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/ITrafficMgr.h"
-#include "support/EventQueues.h"
 #include "support/FytIntegrationScope.h"
-#include "support/ScopedFEProfiles.h"
+#include "support/ScopedFEng.h"
 #include "support/ThrowingAsserts.h"
+#include "frontend/FlowTestSupport.h"
 
 namespace {
 
 using Main = FEFytMainStateManager;
 
-struct Root : FEStateManager {
-    Root() : FEStateManager(nullptr) {}
-    void Start() override {}
-    using FEStateManager::PushChildManager;
-};
-
-struct MainFlowFixture : ::testing::Test {
+struct MainFlowFixture : FlowTestBase {
     MainFlowFixture()
     {
-        EnsureEventQueues();
-        EventSys::Flush(0);
-        cFEng::mInstance = nullptr;
-        cFEngJoyInput::mInstance = &joy;
-        IsMemcardEnabled = 0;
         for (int p = 0; p < 4; ++p) fe.mFE.SetPlayersJoystickPort(p, static_cast<signed char>(4 + p));
     }
-    ~MainFlowFixture() override
-    {
-        delete root.mChildManager;
-        root.mChildManager = nullptr;
-        EventSys::Flush(0);
-        cFEng::mInstance = savedFEng;
-        cFEngJoyInput::mInstance = savedJoy;
-        IsMemcardEnabled = savedMemcard;
-        TheRaceParameters.RaceType = savedRaceType;
-    }
+    ~MainFlowFixture() override { TheRaceParameters.RaceType = savedRaceType; }
     Main* StartMain(int entryPoint)
     {
         Main* flow = new Main(&root, entryPoint);
@@ -68,15 +45,8 @@ struct MainFlowFixture : ::testing::Test {
     }
     // The memory-card flow the main-menu flow runs now (with the card enabled).
     FEMemcardStateManager* Memcard(Main* flow) { return dynamic_cast<FEMemcardStateManager*>(flow->mChildManager); }
-    void Gone() { root.OnScreenDestructed(); }
 
-    cFEng* savedFEng = cFEng::mInstance;
-    cFEngJoyInput* savedJoy = cFEngJoyInput::mInstance;
-    int savedMemcard = IsMemcardEnabled;
     int savedRaceType = TheRaceParameters.RaceType;
-    ScopedFEProfiles fe;
-    cFEngJoyInput joy;
-    Root root;
 };
 
 TEST_F(MainFlowFixture, ItLoadsThePreviewsThenOpensTheEntryPointsScreenAndIdles)
@@ -110,9 +80,7 @@ TEST_F(MainFlowFixture, ItLoadsThePreviewsThenOpensTheEntryPointsScreenAndIdles)
         EXPECT_EQ(std::string(screen).rfind(c.screen, 0), 0u) << screen;
         EXPECT_EQ(fe.mFE.GetPlayersJoystickPort(0), 4) << "player 0 keeps the port";
         for (int p = 1; p < 4; ++p) EXPECT_EQ(fe.mFE.GetPlayersJoystickPort(p), c.clearsOtherPlayers ? -1 : 4 + p) << p;
-        delete root.mChildManager;
-        root.mChildManager = nullptr;
-        EventSys::Flush(0);
+        EndChild();
         EXPECT_EQ(Main::spInstance, nullptr);
     }
 }
@@ -161,6 +129,24 @@ TEST_F(MainFlowFixture, SaveLoadAndRaceRequestsAreServedOnlyWhileIdle)
     EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE);
     flow->OnGoToGame();
     EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_GO_TO_GAME) << "no racers: the race starts";
+}
+
+TEST_F(MainFlowFixture, TheLoadingScreenWaitsForTheHostScreenToLeaveAndComesDownToIdle)
+{
+    ScopedFEng feng{"FeFytMainState.fng"};  // the loading screen's requests need the engine
+    Main* flow = StartMain(FEENTRY_MAIN_MENU);
+    flow->OnStartLoading();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_LOADING) << "no host screen up: at once";
+    flow->OnDismissLoading();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE);
+    EXPECT_STREQ(flow->mLastScreenPushed, "FeFytMainState.fng");
+    feng.Frame();
+    ASSERT_TRUE(feng->IsPackagePushed("FeFytMainState.fng"));
+    flow->OnStartLoading();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_IDLE) << "the host screen leaves first";
+    Gone();
+    EXPECT_EQ(flow->mCurState, Main::MAIN_STATE_LOADING);
+    EndChild();
 }
 
 TEST_F(MainFlowFixture, TheAttractLoopRunsTheBootFlowThenGivesPlayerZeroItsPortBack)
