@@ -4,59 +4,31 @@
 // time, moved by the test.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "events/EventSys.h"
-#include "frontend/FEngJoyInput.h"
-#include "frontend/cFEng.h"
 #include "frontend/flows/FEBootFlowStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "host/os/OSTime.h"
-#include "main/Startup.h"
 #include "main/TimeManager.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "platform/input/ActionQueue.h"
 #include "platform/startup/WiiHomeMenu.h"
-#include "support/EventQueues.h"
-#include "support/ScopedFEProfiles.h"
 #include "support/ThrowingAsserts.h"
+#include "frontend/FlowTestSupport.h"
 
 namespace {
 
 using Boot = FEBootFlowStateManager;
 
-struct Root : FEStateManager {
-    Root() : FEStateManager(nullptr) {}
-    void Start() override {}
-    void HandleChildFlowDone(int exitPoint) override { done.push_back(exitPoint); }
-    using FEStateManager::PushChildManager;
-    std::vector<int> done;
-};
-
-struct BootFlowFixture : ::testing::Test {
+struct BootFlowFixture : FlowTestBase {
     BootFlowFixture()
     {
-        EnsureEventQueues();
-        EventSys::Flush(0);
-        cFEng::mInstance = nullptr;  // no screens: transitions wait for Gone()
-        cFEngJoyInput::mInstance = &joy;
-        IsMemcardEnabled = 0;
         SkipMovies = 0;
         TimeManager::RealTimer.mOSTime = OSSecondsToTicks(100);
         Boot::sHomeMenuLockoutPending = true;
     }
-    ~BootFlowFixture() override
-    {
-        delete root.mChildManager;
-        root.mChildManager = nullptr;
-        EventSys::Flush(0);
-        cFEng::mInstance = savedFEng;
-        cFEngJoyInput::mInstance = savedJoy;
-        IsMemcardEnabled = savedMemcard;
-        WiiHomeMenu::mObj = savedHome;
-    }
+    ~BootFlowFixture() override { WiiHomeMenu::mObj = savedHome; }
 
     Boot* StartBoot(int entryPoint)
     {
@@ -64,8 +36,6 @@ struct BootFlowFixture : ::testing::Test {
         root.PushChildManager(boot, 1);
         return boot;
     }
-    // The screen the flow left has been destroyed.
-    void Gone() { root.OnScreenDestructed(); }
     void Movie() { root.OnMovieStarted(); }
     void MovieEnds()
     {
@@ -85,13 +55,7 @@ struct BootFlowFixture : ::testing::Test {
         }
     }
 
-    cFEng* savedFEng = cFEng::mInstance;
-    cFEngJoyInput* savedJoy = cFEngJoyInput::mInstance;
     WiiHomeMenu* savedHome = WiiHomeMenu::mObj;
-    int savedMemcard = IsMemcardEnabled;
-    ScopedFEProfiles fe;
-    cFEngJoyInput joy;
-    Root root;
 };
 
 TEST_F(BootFlowFixture, FromPowerOnItRunsEveryScreenInOrderAndExitsWithZero)
@@ -159,9 +123,7 @@ TEST_F(BootFlowFixture, AFailedStartUpCheckSkipsTheNoticeScreen)
         Movie();
         MovieEnds();
         EXPECT_EQ(boot->mCurState, c.afterLogo);
-        delete root.mChildManager;
-        root.mChildManager = nullptr;
-        EventSys::Flush(0);
+        EndChild();
     }
 }
 
@@ -180,9 +142,7 @@ TEST_F(BootFlowFixture, AMovieEndReportedBeforeItsStartIsIgnoredUnlessMoviesAreS
             MovieEnds();
             EXPECT_EQ(boot->mCurState, Boot::BOOT_STATE_PSA_SHOWN);
         }
-        delete root.mChildManager;
-        root.mChildManager = nullptr;
-        EventSys::Flush(0);
+        EndChild();
     }
     SkipMovies = 0;
 }
@@ -275,9 +235,7 @@ TEST_F(BootFlowFixture, AcceptingTheTitleFromPowerOnGivesPlayerZeroTheLastPort)
         EXPECT_EQ(fe.mFE.mCurrControllingPlayer, fromPowerOn ? 0 : 2);
         Gone();
         EXPECT_EQ(boot->mCurState, Boot::BOOT_STATE_TUTORIAL_PLAYING);
-        delete root.mChildManager;
-        root.mChildManager = nullptr;
-        EventSys::Flush(0);
+        EndChild();
     }
 }
 

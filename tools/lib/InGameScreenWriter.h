@@ -7,7 +7,9 @@
 //     "mark": another placeholder than "#" (a repeat inside a repeat needs one);
 //   an object named "0x…", whose name hash is that number;
 //   a script's "events": [{"at": TICKS, "message": NAME}], messages the
-//     script sends the game as it plays past them (a "0x…" name is the id).
+//     script sends the game as it plays past them (a "0x…" name is the id);
+//     with "target": "engine" the message goes to the engine instead (the
+//     package-input pair, 0x59BED120 turning the package's input on).
 #pragma once
 
 #include <string>
