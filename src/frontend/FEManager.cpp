@@ -23,6 +23,8 @@
 #include "frontend/cFEng.h"
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEngine.h"
+#include "frontend/flows/FEBootFlowStateManager.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/flows/FEMemcardStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlow.h"
@@ -238,8 +240,8 @@ void FEManager::StartGarage()
 void FEManager::GotoMainMenu(int entryPoint)
 {
     ZubSound::PlayFEMusic(-1);
-    void* mem = operator new(sizeof(FEFytMainStateManager), kMemCategory_FE, "FEFytMainStateManager", 0);
-    PushChildManager(new (mem) FEFytMainStateManager(this, entryPoint), FEM_STATE_MAIN_MENU);
+    PushChildManager(new (kMemCategory_FE, "FEFytMainStateManager", 0) FEFytMainStateManager(this, entryPoint),
+                     FEM_STATE_MAIN_MENU);
 }
 
 void FEManager::HandleChildFlowDone(int)

@@ -4,4 +4,3 @@
 #include "frontend/ScreenFactory.h"
 
 MenuScreen* CreateWorldMap(ScreenConstructorData*) { return nullptr; }
-MenuScreen* CreatePSAScreen(ScreenConstructorData*) { return nullptr; }

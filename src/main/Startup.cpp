@@ -73,6 +73,8 @@ int SkipFETrackDirection = 0, SkipFEPoint2Point = 0;
 bool SkipFEDamageEnabled = true;
 int SkipFEControllerConfig1 = -1, SkipFEControllerConfig2 = -1, SkipFEControllerConfig3 = -1, SkipFEControllerConfig4 = -1;
 int SkipFEPovType1 = 0;
+bool SkipFEDisableTraffic = false;
+int FEForceJumpToCareerMode = 0;
 int UseOldFEngFrontEnd = 0, SkipMovies = 0, UnlockAllThings = 0, DemoFE = 0;
 int ShowAllPresetsInFE = 0;
 int IsSoundEnabled = 1, IsAudioStreamingEnabled = 1, IsNISAudioEnabled = 1, IsMemcardEnabled = 1;

@@ -39,6 +39,8 @@ extern bool SkipFEDamageEnabled;
 // A player's controller configuration; -1 leaves the player's own.
 extern int SkipFEControllerConfig1, SkipFEControllerConfig2, SkipFEControllerConfig3, SkipFEControllerConfig4;
 extern int SkipFEPovType1;  // the view every player starts with
+extern bool SkipFEDisableTraffic;  // with SkipFE: a quick race without traffic
+extern int FEForceJumpToCareerMode;  // the main menu opens on the career screen
 extern int UseOldFEngFrontEnd, SkipMovies, UnlockAllThings, DemoFE;
 // The front end shows every preset car; nothing sets it, so it stays off.
 extern int ShowAllPresetsInFE;

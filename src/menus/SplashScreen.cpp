@@ -66,6 +66,9 @@ MenuScreen* CreateSplashScreen(ScreenConstructorData* data)
     return new (kMemCategory_FE, "SplashScreen", 0) SplashScreen(data);
 }
 
+// The notice screen is laid out and behaves as the title screen.
+MenuScreen* CreatePSAScreen(ScreenConstructorData* data) { return CreateSplashScreen(data); }
+
 void SplashScreen::LoadBGTexture()
 {
     mBGTexture = FEHash("ZYL2010_WS_TITLE_SCREEN");

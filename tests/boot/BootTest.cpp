@@ -289,7 +289,9 @@ TEST_F(BootTest, AnInputScriptDrivesTheActionQueues)
     // A front-end queue on remote 0, with the front end's controller configuration.
     ActionQueue queue(0, Attrib::StringHash32("fe"), "FE", false);
     HostRunFrames(FrameWithTheDriveIdle, Never, kPressFrame - stats.frames, &stats);
-    for (const ActionData& a : TakeActions(queue)) EXPECT_NE(a.id, FRONTENDACTION_ACCEPT) << "before A is held";
+    // The buttons report their values: released, until A is held.
+    for (const ActionData& a : TakeActions(queue))
+        EXPECT_FALSE(a.id == FRONTENDACTION_ACCEPT && a.data > 0.0f) << "before A is held";
 
     HostRunFrames(FrameWithTheDriveIdle, Never, 1, &stats);
     const std::vector<ActionData> actions = TakeActions(queue);
@@ -307,6 +309,19 @@ TEST_F(BootTest, TheDemoMoviePlaysFromTheDiscIntoTheMovieLayer)
 #ifndef ZYL_HAVE_AVCODEC
     GTEST_SKIP() << "built without libavcodec: no VP6 pictures";
 #endif
+    // Straight to the main menu, without the card: the movie plays over the
+    // idle menu, not over the boot screens or the card's questions.
+    struct Restore {
+        int memcard = IsMemcardEnabled;
+        bool skipBoot = SkipFEBootFlow;
+        ~Restore()
+        {
+            IsMemcardEnabled = memcard;
+            SkipFEBootFlow = skipBoot;
+        }
+    } restore;
+    IsMemcardEnabled = 0;
+    SkipFEBootFlow = true;
     MainStartup(0, nullptr);
     HostRunStats stats;
     HostRunFrames(FrameWithTheDriveIdle, InFrontEnd, 600, &stats);

@@ -18,6 +18,8 @@
 #include "frontend/FEngJoyInput.h"
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/feng/FEPackage.h"
+#include "frontend/flows/FEBootFlowStateManager.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
@@ -282,10 +284,12 @@ TEST_F(ManagerFixture, TheBootFlowLeadsToTheProfileLoadThenTheGarageAndTheMainMe
     EXPECT_EQ(Manager().mEntryPoint, FEENTRY_NONE);
     auto* boot = dynamic_cast<FEBootFlowStateManager*>(Manager().mChildManager);
     ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(boot->mEntryPoint, 0);
     EXPECT_TRUE(Manager().IsGameMode(11));
 
-    // No card check ran, so the profile load that follows ends at once.
-    boot->Finish(0);
+    // The boot flow's end; no card check ran, so the profile load that
+    // follows ends at once.
+    Manager().OnChildFlowDone(0);
     EXPECT_EQ(Manager().mCurState, FEM_STATE_MAIN_MENU);
     EXPECT_NE(dynamic_cast<FEFytMainStateManager*>(Manager().mChildManager), nullptr);
     FEPackage* garage = feng->FindPackage("FeGarageMain.fng");

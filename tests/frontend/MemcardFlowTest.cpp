@@ -22,47 +22,13 @@
 #include "menus/common/FrontendScreenFixture.h"
 #include "platform/startup/WiiHomeMenu.h"
 #include "render/RenderModule.h"
+#include "support/ScriptedMemcard.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
 
 using namespace PlenkmcIface;
 using Flow = FEMemcardStateManager;
-
-// The save manager as the flow sees it: each request is noted and takes the
-// next scripted answer, which reaches the flow when the manager updates.
-struct ScriptedCard : WiiMemcardManager {
-    using Answer = std::function<void(Flow&)>;
-    void FindAllEntries(eSaveType type) override { Asked("FindAllEntries " + std::to_string(type)); }
-    void Save(eSaveType type, int slot) override { Asked("Save " + std::to_string(type) + " " + std::to_string(slot)); }
-    void Load(eSaveType type, int slot) override { Asked("Load " + std::to_string(type) + " " + std::to_string(slot)); }
-    void Delete(eSaveType type, int slot, bool force) override
-    {
-        Asked("Delete " + std::to_string(type) + " " + std::to_string(slot) + " " + std::to_string(force));
-    }
-    void BootupCheck() override { Asked("BootupCheck"); }
-    void SetAutosave(AutosaveState state) override { Asked("SetAutosave " + std::to_string(state)); }
-    void OnStartFlow() override { ++starts; }
-    void OnExitFlow() override { ++exits; }
-    void Update(unsigned int) override
-    {
-        while (!due.empty() && Flow::sInstance != nullptr) {
-            Answer answer = due.front();
-            due.pop_front();
-            answer(*Flow::sInstance);
-        }
-    }
-    void Asked(const std::string& what)
-    {
-        requests.push_back(what);
-        if (script.empty()) return;
-        due.push_back(script.front());
-        script.pop_front();
-    }
-    std::deque<Answer> script, due;
-    std::vector<std::string> requests;
-    int starts = 0, exits = 0;
-};
 
 // The flow's parent, noting the exit points it hears.
 struct RootFlow : FEStateManager {
@@ -84,7 +50,6 @@ struct MemcardFlowTest : fetest::FrontendScreenTest {
             << error;
         EXPECT_EQ(bundle, "GLOBAL/GLOBALB.BUN") << "resident in races too";
         ScopedFEng::AddPackage(fng::WritePackage(overlay));
-        MemcardManager::spInstance = &card;
         fe.mFE.mChildManager = &root;
         DALPauseStates::mPauseRequest = 0;
         ResetStatics();
@@ -93,7 +58,6 @@ struct MemcardFlowTest : fetest::FrontendScreenTest {
     {
         fe.mFE.mChildManager = nullptr;  // the root is the test's; it ends a running flow
         EventSys::Flush(0);
-        MemcardManager::spInstance = nullptr;
         FEDialogScreen::DeleteConfig();
         FEDialogScreen::sDefaultButton = -1;
         TheGameFlowManager = GameFlowManager();

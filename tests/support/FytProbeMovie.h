@@ -1,6 +1,7 @@
 // A root movie "main" for tests of what movie scripts see of the game: its
-// functions name a global's type, call a method of a named object, assign to
-// and read an object's member and read and write the game variables, each answering as text
+// functions name a global's type, call a method of a named object (and read a
+// member of its answer), assign to and read an object's member and read and
+// write the game variables, each answering as text
 // through the host's script call. It also defines the four functions the
 // front end calls on the root movie; its gblGotoScreen keeps its arguments.
 #pragma once
@@ -29,6 +30,18 @@ inline const char* FytProbeMainSource()
     "PushStringGetVar \"b\"", "PushStringGetVar \"a\"", "Push 2", "PushStringGetVar \"obj\"", "GetVariable",
     "PushStringGetVar \"method\"", "CallMethod", "Return",
     "invoke2End:",
+    "DefineFunction \"invoke3\", (\"obj\", \"method\", \"a\", \"b\", \"c\"), invoke3End",
+    "PushStringGetVar \"c\"", "PushStringGetVar \"b\"", "PushStringGetVar \"a\"", "Push 3",
+    "PushStringGetVar \"obj\"", "GetVariable", "PushStringGetVar \"method\"", "CallMethod", "Return",
+    "invoke3End:",
+    "DefineFunction \"read0\", (\"obj\", \"method\", \"member\"), read0End",
+    "Push 0", "PushStringGetVar \"obj\"", "GetVariable", "PushStringGetVar \"method\"", "CallMethod",
+    "PushStringGetVar \"member\"", "GetMember", "Return",
+    "read0End:",
+    "DefineFunction \"read1\", (\"obj\", \"method\", \"a\", \"member\"), read1End",
+    "PushStringGetVar \"a\"", "Push 1", "PushStringGetVar \"obj\"", "GetVariable", "PushStringGetVar \"method\"",
+    "CallMethod", "PushStringGetVar \"member\"", "GetMember", "Return",
+    "read1End:",
     "DefineFunction \"assign\", (\"obj\", \"member\", \"value\"), assignEnd",
     "PushStringGetVar \"obj\"", "GetVariable", "PushStringGetVar \"member\"", "PushStringGetVar \"value\"",
     "SetMember",

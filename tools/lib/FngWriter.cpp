@@ -286,6 +286,26 @@ Bytes WordBytes(unsigned long word)
 
 Bytes HalfBytes(unsigned short half) { return {static_cast<unsigned char>(half), static_cast<unsigned char>(half >> 8)}; }
 
+std::vector<Response> ExitOnLeave()
+{
+    constexpr unsigned long kLeaveBack = 0x93E8A57Cu, kLeaveAccept = 0x2E76EDFBu, kExitComplete = 0xE1FDE1D1u;
+    std::vector<Response> responses;
+    for (unsigned long leave : {kLeaveBack, kLeaveAccept})
+        responses.push_back(Response{leave, {Command{FERC_SendGameMessage, kExitComplete, 0, {}}}});
+    return responses;
+}
+
+Response Answer(const std::string& message)
+{
+    Response r;
+    if (message.size() > 2 && message[0] == '0' && (message[1] == 'x' || message[1] == 'X'))
+        r.msg = std::strtoul(message.c_str() + 2, nullptr, 16);
+    else
+        r.msg = FEHash(message.c_str());
+    r.commands.push_back(Command{FERC_SendGameMessage, r.msg, 0, {}});
+    return r;
+}
+
 std::string FileName(const Package& package) { return package.name + ".fng"; }
 unsigned long DefaultGuid(size_t index) { return static_cast<unsigned long>(index + 1); }
 

@@ -168,6 +168,13 @@ struct Package {
     std::vector<TargetList> targets;
 };
 
+// The package responses of a screen that leaves at once when the game asks
+// it to leave (going back or forward): it reports its exit complete.
+std::vector<Response> ExitOnLeave();
+// A package response that passes the message (a name as FEHash hashes it,
+// or "0x..." its id) on to the game.
+Response Answer(const std::string& message);
+
 // The header name of a package ("Screen.fng"), the name its users give in their library lists.
 std::string FileName(const Package& package);
 // The GUID the writer gives object i when its description has none.

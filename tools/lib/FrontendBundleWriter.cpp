@@ -74,6 +74,10 @@ bool ParsePackageSource(const std::string& text, PackageSource& out, std::string
             out.compressed = true;
             continue;
         }
+        if (keyword == "leaves") {
+            out.package.responses = fng::ExitOnLeave();
+            continue;
+        }
         words >> name;
         if (name.empty()) {
             error = "line " + std::to_string(number) + ": \"" + keyword + "\" needs a name";
@@ -81,6 +85,8 @@ bool ParsePackageSource(const std::string& text, PackageSource& out, std::string
         }
         if (keyword == "package") {
             out.package.name = name;
+        } else if (keyword == "answers") {
+            out.package.responses.push_back(fng::Answer(name));
         } else if (keyword == "image" || keyword == "movie") {
             fng::Object o = MadeObject(keyword == "image" ? FE_Image : FE_Movie, name);
             if (keyword == "movie") {

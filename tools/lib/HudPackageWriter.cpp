@@ -220,6 +220,9 @@ bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& er
             b.package.resources.push_back(fng::Resource{FEHashUpper(font.c_str()), font, kFontResource});
             b.fontResource = 0;
         }
+        if (j.value("leaves", false)) b.package.responses = fng::ExitOnLeave();
+        if (j.contains("answers"))
+            for (const Json& message : j.at("answers")) b.package.responses.push_back(fng::Answer(message.get<std::string>()));
         for (const Json& o : j.at("objects"))
             if (!b.Object(o, 0)) {
                 error = b.error;

@@ -2,7 +2,10 @@
 // (groups, images, layered images and strings, each with its scripts), the
 // HUD texture pack and the minimap's streamed textures.
 //
-// A source is {"package": NAME, "font": FONT, "objects": [OBJECT...]}, an
+// A source is {"package": NAME, "font": FONT, "objects": [OBJECT...]} (with
+// "leaves": true the package answers the game's leave messages with its exit
+// complete at once, fng::ExitOnLeave; "answers": [MESSAGE...] passes those
+// pad messages, "PAD_ACCEPT" say, on to the game), an
 // OBJECT one of {"group" | "image" | "multiimage" | "string": NAME, ...} with
 //   "at": [x, y] (from the screen's centre), "z": depth (larger is farther;
 //   1 at the top level, a child's adds to its group's, 0 by default), "size": [w, h],

@@ -119,7 +119,13 @@ bool Collect(const Json& objects, Extras& extras, std::string& error)
                         error = name + " " + script + ": an event outside the script";
                         return false;
                     }
-                    list.push_back(FEEvent{IdOf(e.at("message").get<std::string>()), FETarget_Game, static_cast<unsigned long>(at)});
+                    const std::string target = e.value("target", std::string("game"));
+                    if (target != "game" && target != "engine") {
+                        error = name + " " + script + ": an event's target is \"game\" or \"engine\"";
+                        return false;
+                    }
+                    list.push_back(FEEvent{IdOf(e.at("message").get<std::string>()), target == "engine" ? FETarget_Engine : FETarget_Game,
+                                           static_cast<unsigned long>(at)});
                 }
             }
         }

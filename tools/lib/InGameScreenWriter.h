@@ -8,6 +8,8 @@
 //   an object named "0x…", whose name hash is that number;
 //   a script's "events": [{"at": TICKS, "message": NAME}], messages the
 //     script sends the game as it plays past them (a "0x…" name is the id);
+//     with "target": "engine" the message goes to the engine instead (the
+//     package-input pair, 0x59BED120 turning the package's input on);
 //   an object's "responses": {MESSAGE: SCRIPT, ...}, the script the object
 //     plays when the message reaches it;
 //   a string's "label": NAME, a language label whose text it shows.

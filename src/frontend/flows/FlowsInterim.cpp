@@ -1,6 +1,7 @@
 // The interim flows' few calls into the screens: see FlowsInterim.h.
 #include "frontend/flows/FlowsInterim.h"
 
+#include "main/Startup.h"
 #include "menus/ingame/FePostRaceStats.h"
 
 void FEPostRaceStateManager::StepStatsRacer(int step)

@@ -1,5 +1,5 @@
-// The flows the front-end manager pushes: bundle loader, boot, main menu,
-// pause, post-race, in-race movie and world map.
+// The flows the front-end manager pushes: bundle loader, pause, post-race,
+// in-race movie and world map.
 // Interim: each records that it started and what it was made with, until the
 // flows are built.
 #pragma once
@@ -67,36 +67,3 @@ public:
     unsigned long mKey2;
 };
 
-class FEBootFlowStateManager : public FEInterimFlow {
-public:
-    using FEInterimFlow::FEInterimFlow;
-    static FEBootFlowStateManager* CreateInstance(FEStateManager* parent, int entry) { return new FEBootFlowStateManager(parent, entry); }
-    int HandleIsGameMode(int mode) override { return mode == 11 ? 1 : 0; }
-};
-
-class FEFytMainStateManager : public FEInterimFlow {
-public:
-    // Interim: the live flow and its idle state, which the vector UI reads
-    // before it feeds the controllers to the movies.
-    enum { MAIN_STATE_IDLE = 0 };
-    static inline FEFytMainStateManager* spInstance = nullptr;
-    FEFytMainStateManager(FEStateManager* parent, int entryPoint) : FEInterimFlow(parent, entryPoint) { spInstance = this; }
-    ~FEFytMainStateManager() override
-    {
-        if (spInstance == this) spInstance = nullptr;
-    }
-    // Interim: a movie's save or load request, taken only when idle: the
-    // request waits in the memory-card flow's statics and the flow moves to
-    // its save (7) or load (8) state.
-    void OnSaveRequest(eSaveType type, int slot) { TakeMemcardRequest(type, slot, 7); }
-    void OnLoadRequest(eSaveType type, int slot) { TakeMemcardRequest(type, slot, 8); }
-
-private:
-    void TakeMemcardRequest(eSaveType type, int slot, int state)
-    {
-        if (mCurState != MAIN_STATE_IDLE) return;
-        FEMemcardStateManager::sSaveType = type;
-        FEMemcardStateManager::sSaveIdx = slot;
-        ChangeState(state);
-    }
-};

@@ -6,10 +6,14 @@
 #include "menus/cmdtranslators/CmdTranslatorsInterim.h"
 #include "menus/cmdtranslators/CreditsCmdTranslator.h"
 #include "menus/cmdtranslators/CustomizationCmdTranslator.h"
+#include "menus/cmdtranslators/DPDCmdTranslator.h"
+#include "menus/cmdtranslators/FlowCmdTranslator.h"
+#include "menus/cmdtranslators/GameCmdTranslator.h"
 #include "menus/cmdtranslators/GarageCmdTranslator.h"
+#include "menus/cmdtranslators/InputCmdTranslator.h"
 #include "menus/cmdtranslators/MemoryCardCmdTranslator.h"
 #include "menus/cmdtranslators/ProfileCmdTranslator.h"
-#include "menus/cmdtranslators/FlowCmdTranslator.h"
+#include "menus/cmdtranslators/UtilCmdTranslator.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "frontend/cFEng.h"
 #include "frontend/feng/FEngine.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/fyt/FECmdTranslatorMan.h"
 #include "frontend/fyt/FytAssetPackage.h"
 #include "frontend/fyt/FytCamera.h"

@@ -1,11 +1,13 @@
 // Numbers and dates written the current language's way.
+#include "core/Korb.hpp"
 #include "frontend/FEngInterfaces.h"
 #include "frontend/localization/Localization.h"
 #include "host/os/OSTime.h"
 
 void LocalizeFloat(char* buffer, int size, const char* format, float value)
 {
-    FE::String::SNPrintf(buffer, size, format, static_cast<double>(value));
+    // The game's formatter, which knows the "$" flag of the language's digit grouping.
+    bSNPrintf(buffer, size, format, static_cast<double>(value));
     const eLanguages language = GetCurrentLanguage();
     if (language == eLANGUAGE_ENGLISH || language == eLANGUAGE_ENGLISH_EUROPE) return;
     for (char* p = buffer; *p != 0; ++p)

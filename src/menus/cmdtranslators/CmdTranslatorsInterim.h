@@ -13,10 +13,6 @@
         void Initialize() override {}                            \
     };
 
-FYT_INTERIM_CMD_TRANSLATOR(UtilCmdTranslator, "Util")
-FYT_INTERIM_CMD_TRANSLATOR(DPDCmdTranslator, "DPD")
-FYT_INTERIM_CMD_TRANSLATOR(InputCmdTranslator, "Input")
-FYT_INTERIM_CMD_TRANSLATOR(GameCmdTranslator, "Game")
 FYT_INTERIM_CMD_TRANSLATOR(CareerCmdTranslator, "Career")
 
 #undef FYT_INTERIM_CMD_TRANSLATOR

@@ -1,4 +1,6 @@
-// The "Flow" script object: screen changes of the menu movies.
+// The "Flow" script object: the movies' screen changes and the screen and
+// button names they log to the developer console, and the game's own move
+// of the UI to another screen.
 #pragma once
 
 #include "menus/cmdtranslators/FytBaseCmdTranslator.h"
@@ -6,10 +8,18 @@
 class FlowCmdTranslator : public FytBaseCmdTranslator {
 public:
     FlowCmdTranslator() : FytBaseCmdTranslator("Flow") {}
-    // Interim: the script methods come with the boot and main-menu flows.
-    void Initialize() override {}
+    void Initialize() override;
 
     // Not seen by scripts: the root movie's "gblGotoScreen" with the screen
     // and an object whose "toPane" names the pane.
     static void ChangeFytScreen(const char* screen, const char* pane);
+
+private:
+#define FLOW_SCRIPT_METHODS(X) \
+    X(ScreenChange) X(LogCurrentScreen) X(LogCurrentHighlightedButton) X(PSAWarningScreenDisplayedTest)
+#define FLOW_DECLARE_METHOD(name)                    \
+    static FytValue* sMethod_##name(FytValue*, int); \
+    static inline FytNativeFunction* psMethod_##name = nullptr;
+    FLOW_SCRIPT_METHODS(FLOW_DECLARE_METHOD)
+#undef FLOW_DECLARE_METHOD
 };

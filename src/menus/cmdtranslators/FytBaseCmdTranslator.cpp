@@ -108,6 +108,17 @@ void FytBaseCmdTranslator::AddReturnParam(FytValue* object, const char* memberNa
     SetVariable(object, &name, FytValueFactory::CreateString(text != nullptr ? text : ""));
 }
 
+void FytBaseCmdTranslator::SetFytMember(FytValue* object, const char* memberName, FytValue* value)
+{
+    const QxStringC name(memberName);
+    SetVariable(object, &name, value);
+}
+
+void FytBaseCmdTranslator::SetFytMember(FytValue* object, const char* memberName, int value)
+{
+    SetFytMember(object, memberName, FytValueFactory::CreateInteger(value));
+}
+
 FytValue* FytBaseCmdTranslator::CreateFytValue(FytValue** elements, int count)
 {
     bAssertMsg(count >= 0, "nbElements >= 0");

@@ -33,8 +33,14 @@ public:
     static bool GetFytBool(FytValue* value, const char* memberName);
     static FytShortString GetFytString(FytValue* value, const char* memberName);
     static FytShortString GetFytString(int index);
+    // Argument `index` of the current call read as above.
+    static int GetFytInt(int index) { return GetFytInt(GetFytValue(index), nullptr); }
+    static float GetFytFloat(int index) { return GetFytFloat(GetFytValue(index), nullptr); }
+    static bool GetFytBool(int index) { return GetFytBool(GetFytValue(index), nullptr); }
 
     static void AddReturnParam(FytValue* object, const char* memberName, const char* text);
+    static void SetFytMember(FytValue* object, const char* memberName, FytValue* value);
+    static void SetFytMember(FytValue* object, const char* memberName, int value);
     // A script array of the `count` values, in order; the caller keeps `elements`.
     static FytValue* CreateFytValue(FytValue** elements, int count);
 

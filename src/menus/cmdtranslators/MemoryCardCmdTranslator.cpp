@@ -3,7 +3,7 @@
 
 #include "database/SaveTypes.h"
 #include "frontend/flows/FEMemcardStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 
 void MemoryCardCmdTranslator::Initialize()
 {

@@ -80,13 +80,31 @@ inline Record PresetEntry(const std::string& name, const std::string& preset, in
             "frontend"};
 }
 
+// A front-end entry whose reward package tells how to unlock the car.
+inline std::vector<Record> LockedCarRecords()
+{
+    Record locked = FrontEnd("fe_locked", 2, true);
+    const auto base = locked.fill;
+    locked.fill = [base](VaultWriter::CollectionBuilder& c) {
+        base(c);
+        EXPECT_TRUE(c.SetRefSpec("UnlockPackage", "rewardpackages", "pkg_locked"));
+    };
+    return {locked, {"pkg_locked", "", [](VaultWriter::CollectionBuilder& c) {
+                         EXPECT_TRUE(c.SetStringKey("howToUnlock", "Win the harbour cup"));
+                         EXPECT_TRUE(c.SetUInt("starsRequirement", 12));
+                     },
+                     "rewardpackages"}};
+}
+
 inline std::vector<Record> Records()
 {
-    return {{"", "", nullptr, "frontend", kPresetCarsParent},
+    std::vector<Record> records = {{"", "", nullptr, "frontend", kPresetCarsParent},
             FrontEnd("fe_x", 2, true), FrontEnd("fe_hidden", 3, true, "MAKER", 25001), Vehicle("xcar", "fe_x", 2),
             Vehicle("xcar_e", "fe_hidden", 1), Vehicle("xcar_off", "fe_x", 3, false),
             Vehicle("xcar_blown", "fe_x", 1, false, "adder"), Vehicle("xcar_near", "fe_x", 1, false, "Adder"),
             PresetEntry("fe_preset_a", "PRESET_A", 1), PresetEntry("fe_preset_b", "PRESET_B", 0)};
+    for (Record& r : LockedCarRecords()) records.push_back(r);
+    return records;
 }
 
 inline PresetCar Preset(const char* name)

@@ -13,7 +13,7 @@
 #include "frontend/fyt/FytCustomControls.h"
 #include "frontend/fyt/FytInputIntegration.h"
 #include "frontend/fyt/FytIntegration.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "fyt/FytPool.h"
 #include "fyt/FytRuntime.h"
 #include "fyt/fytaux/Core.h"

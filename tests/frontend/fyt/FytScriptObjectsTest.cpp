@@ -36,7 +36,7 @@ TEST_F(FytScriptObjects, EveryTranslatorIsAGlobalObjectUnderItsScopeName)
         // A script may add a member of its own to the object and read it back.
         FytProbe("assign", FytText(scope), FytText("mark"), FytText(scope));
         EXPECT_EQ(FytProbe("readMember", FytText(scope), FytText("mark")), scope);
-        // The methods come with the screens that use them: a call answers undefined.
+        // A method the object does not have answers undefined.
         EXPECT_EQ(FytProbe("invoke0", FytText(scope), FytText("Anything")), "undefined") << scope;
     }
     for (const char* unprefixed : {"Audio", "MemoryCard", "Garage"})

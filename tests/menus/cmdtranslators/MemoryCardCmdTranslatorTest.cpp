@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "frontend/flows/FEMemcardStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEFytMainStateManager.h"
 #include "host/os/OSReport.h"
 #include "support/FytIntegrationScope.h"
+#include "support/ScriptedMemcard.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ protected:
 
     OSHostReportHook mSavedHook;
     FytIntegrationScope mUi{"fememorycard"};
+    ScriptedCard mCard;
     FEFytMainStateManager menu{nullptr, 0};
 };
 
@@ -49,15 +51,17 @@ TEST_F(MemoryCardCmdTranslatorTest, AnIdleMenuTakesTheRequestWithSlotMinusOneAsZ
     const struct {
         const char* method;
         int type, slot;
-        int state, storedSlot;
-    } cases[] = {{"Save", SAVETYPE_PROFILES, -1, 7, 0}, {"Load", SAVETYPE_ALLPREVIEW, 3, 8, 3}, {"Save", SAVETYPE_MIN, 2, 7, 2}};
+        int storedSlot;
+    } cases[] = {{"Save", SAVETYPE_PROFILES, -1, 0}, {"Load", SAVETYPE_ALLPREVIEW, 3, 3}, {"Save", SAVETYPE_MIN, 2, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
         menu.mCurState = FEFytMainStateManager::MAIN_STATE_IDLE;
         EXPECT_EQ(Call(c.method, c.type, c.slot), "undefined");
-        EXPECT_EQ(menu.mCurState, c.state);
+        EXPECT_EQ(menu.mCurState, FEFytMainStateManager::MAIN_STATE_MEMCARD_RUNNING);
         EXPECT_EQ(FEMemcardStateManager::sSaveType, c.type);
         EXPECT_EQ(FEMemcardStateManager::sSaveIdx, c.storedSlot);
+        delete menu.mChildManager;  // the memory-card flow the request started
+        menu.mChildManager = nullptr;
     }
 }
 
