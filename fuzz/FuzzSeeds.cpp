@@ -15,6 +15,7 @@
 #include "lib/ChunkWriter.h"
 #include "lib/CollisionPackWriter.h"
 #include "lib/CramletWriter.h"
+#include "lib/CrossfadeTableWriter.h"
 #include "lib/SampleFileWriter.h"
 #include "lib/GridIslandWriter.h"
 #include "lib/EventSequenceWriter.h"
@@ -1213,6 +1214,38 @@ void Splices()
     Seed("fuzz_legacysplice", WriteLegacySplices({legacy, legacy}));
 }
 
+// Crossfade tables: an engine's windows over RPM scaled by load and
+// throttle, with a control track; and a table of one window and nothing else.
+void CrossfadeTables()
+{
+    using W = CrossfadeTableWriter;
+    W w;
+    w.groups = {{0, {{800.0f, 9000.0f, 2500.0f}, {0.0f, 1.0f, 0.5f}, {0.0f, 1.0f, 1.0f}}}};
+    W::XFadePair pair;
+    pair.a = {1, 9, 0, 1, 0.0f, 1.0f, 0.0f, 1.0f};
+    pair.b = {2, 0, 0, 2, 0.0f, 1.0f, 0.0f, 1.0f};
+    pair.fadeIn = true;
+    pair.scale = {{{0, 0}, {0, 1}}};
+    w.xfades = {pair};
+    W::Track t;
+    t.xfades = {1, 2};
+    t.assets = {W::Window(0, 1000.0f, 1000.0f, 4000.0f, 1000.0f), W::Window(1, 4000.0f, 1000.0f, 7000.0f, 1000.0f)};
+    w.tracks = {t};
+    W::ControlTrack c;
+    c.slot = 1;
+    c.points = {{0, 0.0f, 1.0f}, {0, 1.0f, 2.0f}};
+    w.controls = {c};
+    w.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(64, 1)}, {TMIX::kOutSnr, 3000.0f, Bytes(32, 2)}};
+    Seed("fuzz_crossfade", w.Write());
+    W one;
+    one.groups = {{0, {{1000.0f, 10000.0f, 3000.0f}}}};
+    W::Track only;
+    only.assets = {W::Window(0, 900.0f, 100.0f, 10000.0f, 100.0f)};
+    one.tracks = {only};
+    one.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(32, 3)}};
+    Seed("fuzz_crossfade", one.Write());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1251,5 +1284,6 @@ int main(int argc, char** argv)
     Splices();
     Vp6Movies();
     Subtitles();
+    CrossfadeTables();
     return 0;
 }
