@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VoicePlugInTestSupport.h"
+#include "audio/plugins/Resample.h"
 #include "audio/slicko/SlickoPlayer.h"
 #include "host/os/OSReport.h"
 #include "lib/GranularEngineWriter.h"
@@ -398,6 +399,37 @@ TEST_F(SlickoPlayerTest, ASteadyRpmFiresAtEightTimesRpmOver120)
         const double want = 8.0 * rpm / 120.0;
         EXPECT_NEAR(FiringHz(quarter, 32000.0), want, 0.02 * want) << rpm;
     }
+}
+
+TEST_F(SlickoPlayerTest, InAVoiceItsOwnRateIsResampledToTheOutputs)
+{
+    // Recorded at 24000 Hz, mixed at 32000 behind the resampler: after the
+    // announcing pass the firing frequency is still 8 x rpm / 120.
+    GranularSweep sweep;
+    sweep.sampleRate = 24000;
+    std::vector<uint8_t>& bytes = Keep(WriteGranularEngine(sweep).bytes);
+    Param file = PointerParam(bytes.data());
+    audiotest::Recorder::Log log;
+    Param record = PointerParam(&log);
+    Voice* voice = audiotest::MakeActiveVoice(system, 1,
+                                              {audiotest::Config(SlickoPlayer::GetPlugInDescRunTime(), 1, &file),
+                                               audiotest::Config(Resample::GetPlugInDescRunTime(), 1),
+                                               audiotest::Config(audiotest::Recorder::Desc(), 1, &record)});
+    ASSERT_NE(voice, nullptr);
+    PlugIn* player = voice->GetPlugIn(0);
+    Set(player, SlickoPlayer::ATTRIBUTE_SETFREQUENCY, 4000.0f);
+    Set(player, SlickoPlayer::ATTRIBUTE_SETSHUFFLEWIDTH, 3.0f);
+    Post(static_cast<SlickoPlayer*>(player), SlickoPlayer::EVENT_PLAY);
+    double time = 1.0;
+    for (int block = 0; block < 40; ++block, time += 256.0 / 32000.0) {
+        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, system->mNumActiveVoices, 0};
+        mixer->Execute(&p);
+    }
+    ASSERT_EQ(log.blocks.size(), 40u);
+    std::vector<float> quarter;
+    for (size_t b = 8; b < 40; ++b) quarter.insert(quarter.end(), log.blocks[b].begin(), log.blocks[b].end());
+    quarter.resize(8000);
+    EXPECT_NEAR(FiringHz(quarter, 32000.0), 8.0 * 4000.0 / 120.0, 0.02 * 8.0 * 4000.0 / 120.0);
 }
 
 }  // namespace slicko_player_test
