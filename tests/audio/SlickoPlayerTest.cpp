@@ -214,19 +214,26 @@ TEST_F(SlickoPlayerTest, PlayingPastTheRecordingGivesSilenceNotTheBuffersOldCont
 
 TEST_F(SlickoPlayerTest, TheFirstJumpMovesWithoutACrossfadeAndLaterOnesCrossfade)
 {
-    // From the start to 5000 RPM: the first jump lands on the target's cycle
-    // and plays from there as a plain read would.
-    SlickoPlayer* a = MakeDefault();
-    Set(a, SlickoPlayer::ATTRIBUTE_SETFREQUENCY, 5000.0f);
-    Post(a, SlickoPlayer::EVENT_PLAY);
+    // From the start, the first jump lands on the target's cycle (two short
+    // of the end at most) and plays from there as a plain read would.
+    struct Case {
+        float rpm;
+        int cycle;  // -1: the target's own
+    };
+    SlickoPlayer* a = nullptr;
+    for (const Case& c : {Case{10000.0f, 198}, {15000.0f, 198}, {5000.0f, -1}}) {
+        a = MakeDefault();
+        Set(a, SlickoPlayer::ATTRIBUTE_SETFREQUENCY, c.rpm);
+        Post(a, SlickoPlayer::EVENT_PLAY);
+        const SlickoPlayer::SlickoSynthData& d = a->mSynthData;
+        const float tc = d.SampleToCycle(d.FrequencyToSample(c.rpm));
+        SlickoPlayer* plain = Reader(d.Cyc()[c.cycle < 0 ? int(tc) : c.cycle], c.rpm);
+        EXPECT_EQ(Block(a), Block(plain)) << c.rpm;
+        EXPECT_EQ(a->mPlaybackPos, plain->mPlaybackPos) << c.rpm;
+    }
+    // Then, on from 5000 RPM, a jump with blocks kept: the first 16 samples
+    // fade from what was playing into the new place.
     const SlickoPlayer::SlickoSynthData& d = a->mSynthData;
-    const float tc = d.SampleToCycle(d.FrequencyToSample(5000.0f));
-    SlickoPlayer* plain = Reader(d.CycleToSample(float(int(tc))), 5000.0f);
-    EXPECT_EQ(Block(a), Block(plain));
-    EXPECT_EQ(a->mPlaybackPos, plain->mPlaybackPos);
-
-    // Then a jump with blocks kept: the first 16 samples fade from what was
-    // playing into the new place.
     a->mNextJumpTime = 0.0;
     Set(a, SlickoPlayer::ATTRIBUTE_SETFREQUENCY, 7000.0f);
     const float cur = d.SampleToCycle(a->mPlaybackPos);
