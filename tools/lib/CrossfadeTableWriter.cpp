@@ -41,6 +41,21 @@ TrackAsset AssetRecord(uint32_t id, const CrossfadeTableWriter::Asset& a)
     return r;
 }
 
+// A track's or control track's header and crossfade ids.
+void AppendTrackHead(std::vector<unsigned char>& out, uint32_t id, uint32_t count, const std::vector<uint32_t>& xfades,
+                     uint32_t group, uint32_t slot)
+{
+    TrackParms p{};
+    p.RTID = id;
+    p.numassets = count;
+    p.offsetAssetParms = uint32_t(sizeof(TrackParms) + 4 * xfades.size());
+    p.numscale = uint32_t(xfades.size());
+    p.nInputEnumType = group;
+    p.nInputEnum = slot;
+    Append(out, p);
+    for (uint32_t x : xfades) Append(out, x);
+}
+
 template <typename T>
 void Put(std::vector<unsigned char>& out, size_t at, const T& value)
 {
@@ -113,15 +128,7 @@ std::vector<unsigned char> CrossfadeTableWriter::Write() const
 
     o.trackblockoffset = uint32_t(out.size());
     for (const Track& t : tracks) {
-        TrackParms p{};
-        p.RTID = t.id;
-        p.numassets = uint32_t(t.assets.size());
-        p.offsetAssetParms = uint32_t(sizeof(TrackParms) + 4 * t.xfades.size());
-        p.numscale = uint32_t(t.xfades.size());
-        p.nInputEnumType = t.group;
-        p.nInputEnum = t.slot;
-        Append(out, p);
-        for (uint32_t id : t.xfades) Append(out, id);
+        AppendTrackHead(out, t.id, uint32_t(t.assets.size()), t.xfades, t.group, t.slot);
         uint32_t n = 0;
         for (const AssetPair& a : t.assets) {
             Append(out, AssetRecord(n++, a.a));
@@ -131,15 +138,7 @@ std::vector<unsigned char> CrossfadeTableWriter::Write() const
 
     o.controlblockoffset = uint32_t(out.size());
     for (const ControlTrack& t : controls) {
-        TrackParms p{};
-        p.RTID = t.id;
-        p.numassets = uint32_t(t.points.size());
-        p.offsetAssetParms = uint32_t(sizeof(TrackParms) + 4 * t.xfades.size());
-        p.numscale = uint32_t(t.xfades.size());
-        p.nInputEnumType = t.group;
-        p.nInputEnum = t.slot;
-        Append(out, p);
-        for (uint32_t id : t.xfades) Append(out, id);
+        AppendTrackHead(out, t.id, uint32_t(t.points.size()), t.xfades, t.group, t.slot);
         for (const Point& q : t.points) Append(out, CtrlPoint{q.output, q.x, q.y, nullptr});
     }
 

@@ -1,5 +1,6 @@
 #include "sound/tmix/TMix.h"
 
+#include "core/Korb.hpp"
 #include "sound/tmix/TMixSys.h"
 
 namespace TMIX {
@@ -79,6 +80,12 @@ void TrackBlock::Initialize(void* table, bool reg)
 {
     m_pTmxBin = table;
     PointInto(table);
+    for (const void* section : {static_cast<const void*>(m_pOffsets), static_cast<const void*>(m_pInParms),
+                                static_cast<const void*>(m_pXFBlocks), static_cast<const void*>(m_pTrackParms),
+                                static_cast<const void*>(m_pCtrlTrackParms), static_cast<const void*>(m_pCtrlOutParms),
+                                static_cast<const void*>(m_pOutParms), static_cast<const void*>(m_pInRange),
+                                static_cast<const void*>(m_pInputArray), static_cast<const void*>(m_pOutputArray)})
+        bAssertMsg(bIsValidPointer(section, 4), "%s", "bIsValidPointer");
     m_bInitialized = true;
     if (reg) GetSys()->AddTrackBlock(this);
 }
