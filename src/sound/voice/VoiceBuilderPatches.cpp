@@ -16,7 +16,7 @@
 #include "audio/plugins/SubMix.h"
 #include "audio/plugins/VuMeter.h"
 #include "audio/sndplayer/SndPlayer1.h"
-#include "sound/voice/SlickoPlayerInterim.h"
+#include "audio/slicko/SlickoPlayer.h"
 
 namespace zyl { namespace Audio { namespace VoiceBuilder {
 
