@@ -77,6 +77,31 @@ TEST(SlickoDecodeTest, TheWritersSweepRoundTripsWithinOnePercent)
     EXPECT_LT(worst, 0.01 * 32768.0);
 }
 
+// Loud and fast blocks need the widest steps, quiet ones the finest.
+TEST(SlickoDecodeTest, TheEncoderKeepsLoudAndQuietBlocksClose)
+{
+    struct Case {
+        const char* name;
+        int16_t (*sample)(int);
+        float within;
+    };
+    const Case cases[] = {
+        {"alternating 20000", [](int i) { return int16_t(i % 2 ? 20000 : -20000); }, 1500.0f},
+        {"full-scale sine", [](int i) { return int16_t(32000.0 * std::sin(0.9 * i)); }, 1500.0f},
+        {"quiet ramp", [](int i) { return int16_t(3 * i - 40); }, 12.0f},
+        {"silence", [](int) { return int16_t(0); }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        int16_t pcm[32];
+        for (int i = 0; i < 32; ++i) pcm[i] = c.sample(i);
+        uint8_t block[19];
+        EncodeGranularBlock(pcm, block);
+        float decoded[32];
+        SlickoDecodeBlock(block, decoded);
+        for (int i = 0; i < 32; ++i) EXPECT_LE(std::fabs(decoded[i] - pcm[i]), c.within) << c.name << " " << i;
+    }
+}
+
 // The writer's tables are exact: cycle j runs at an RPM between the sweep's at its two ends.
 TEST(SlickoDecodeTest, TheWritersTablesFollowTheSweep)
 {
@@ -242,15 +267,15 @@ TEST_F(SlickoLookupTest, PositionsCyclesAndPeriodsAtTheEndsAndInside)
         float rpm;
         int sample;
     };
-    for (const Frequency& c : {Frequency{500, 0}, {1000, 0}, {1500, 500}, {3250, 3500}, {4900, 7250}, {5000, 7500},
-                               {9000, 7500}})
+    for (const Frequency& c : {Frequency{500, 0}, {1000, 0}, {1500, 500}, {1999.6f, 1000}, {3250, 3500}, {4900, 7250},
+                               {5000, 7500}, {5500, 7500}, {9000, 7500}})
         EXPECT_EQ(d().FrequencyToSample(c.rpm), c.sample) << c.rpm;
     struct Cycle {
         float x;
         int sample;
     };
-    for (const Cycle& c : {Cycle{-2, 0}, {0, 0}, {0.5f, 75}, {10.5f, 2050}, {25.5f, 5000}, {49.5f, 7430}, {50, 7510},
-                           {70, 7510}})
+    for (const Cycle& c : {Cycle{-2, 0}, {0, 0}, {0.5f, 75}, {0.997f, 150}, {10.5f, 2050}, {25.5f, 5000}, {49.5f, 7430},
+                           {50, 7510}, {70, 7510}})
         EXPECT_EQ(d().CycleToSample(c.x), c.sample) << c.x;
     struct Sample {
         int s;
