@@ -240,6 +240,7 @@ TEST(CrossfadeTableCheck, DamagedCountsAndOffsetsAreRefusedAndTheWrittenTablePas
         {"missing crossfade id", [](auto& b) { Field<uint32_t>(b, Offs(b).trackblockoffset + 28) = 999; }, "crossfade 999"},
         {"asset drives a missing output", [](auto& b) { Asset0(b).outputRTID = 2; }, "output 2"},
         {"output slot out of range", [](auto& b) { Output(b, 1).RTID = 7; }, "slot 7"},
+        {"two outputs on one slot", [](auto& b) { Output(b, 1).RTID = 0; }, "output 1, which does not exist"},
         {"unknown asset type", [](auto& b) { Output(b, 0).OutID = TMIX::FourCC("WAV "); }, "not handled"},
         {"asset data offset outside", [](auto& b) { Output(b, 1).dataoffset = 0x100000; }, "asset data at"},
         {"negative unity", [](auto& b) { Output(b, 1).unity = -1.0f; }, "unity"},

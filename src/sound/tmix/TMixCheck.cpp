@@ -52,6 +52,10 @@ private:
         if (bytes > 0) mSections.push_back({offset, offset + bytes, what});
         return true;
     }
+    static bool Listed(const std::vector<uint32_t>& ids, uint32_t id)
+    {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
     bool Input(uint32_t group, uint32_t slot, const char* what, uint32_t n) const;
     bool Finite(std::initializer_list<float> values, const char* what, uint32_t n);
     bool Groups();
@@ -76,6 +80,8 @@ private:
     TBLKOFFSETS mO{};
     std::vector<Span> mSections;
     std::vector<uint32_t> mXFIds;
+    std::vector<uint32_t> mOutIds;  // the outputs' slots, and the control outputs'
+    std::vector<uint32_t> mCtlIds;
     std::vector<uint32_t> mTrackAssets;   // asset records of each track
     std::vector<int64_t> mScaleRecords;   // where each scale record lies
     std::vector<InParms> mGroups;
@@ -143,13 +149,13 @@ bool TableChecker::Tracks()
         if (!Input(t.nInputEnumType, t.nInputEnum, "track", n)) return false;
         for (uint32_t i = 0; i < t.numscale; ++i) {
             const auto id = Read<uint32_t>(at + int64_t(sizeof(TrackParms)) + 4 * i);
-            if (std::find(mXFIds.begin(), mXFIds.end(), id) == mXFIds.end())
+            if (!Listed(mXFIds, id))
                 return Fail("track %u: crossfade %u does not exist", n, id);
         }
         const int64_t assets = at + int64_t(sizeof(TrackParms)) + 4 * int64_t(t.numscale);
         for (uint32_t k = 0; k < 2 * t.numassets; ++k) {
             const auto a = Read<TrackAsset>(assets + int64_t(k) * sizeof(TrackAsset));
-            if (a.outputRTID >= mH.num_uniqueoutputs) return Fail("track %u: asset %u drives output %u, which does not exist", n, k, a.outputRTID);
+            if (!Listed(mOutIds, a.outputRTID)) return Fail("track %u: asset %u drives output %u, which does not exist", n, k, a.outputRTID);
             if (!Finite({a.inpoint, a.length, a.level}, "track", n)) return false;
         }
         mTrackAssets.push_back(2 * t.numassets);
@@ -170,7 +176,7 @@ bool TableChecker::ControlTracks()
         const int64_t points = at + int64_t(sizeof(TrackParms)) + 4 * int64_t(t.numscale);
         for (uint32_t k = 0; k < t.numassets; ++k) {
             const auto p = Read<CtrlPoint>(points + int64_t(k) * sizeof(CtrlPoint));
-            if (p.outputID >= mH.num_ctltracks) return Fail("control track %u: point %u writes control output %u, which does not exist", n, k, p.outputID);
+            if (!Listed(mCtlIds, p.outputID)) return Fail("control track %u: point %u writes control output %u, which does not exist", n, k, p.outputID);
             if (!Finite({p.x, p.y}, "control track", n)) return false;
         }
         at += bytes;
@@ -191,6 +197,7 @@ bool TableChecker::Outputs()
     for (uint32_t i = 0; i < mH.num_uniqueoutputs; ++i) {
         const auto o = Read<OutParms>(mO.sampleblockoffset + int64_t(i) * sizeof(OutParms));
         if (o.RTID >= mH.num_uniqueoutputs) return Fail("output %u: slot %u does not exist", i, o.RTID);
+        mOutIds.push_back(o.RTID);
         if (o.OutID != kOutSlk && o.OutID != kOutSnr && o.OutID != kOutCtrl)
             return Fail("output %u: asset type 0x%08X is not handled", i, o.OutID);
         if (o.OutID == kOutCtrl) continue;
@@ -203,6 +210,7 @@ bool TableChecker::Outputs()
         const auto o = Read<OutParms>(mO.controloutputoffset + int64_t(i) * sizeof(OutParms));
         if (o.OutID != kOutCtrl) return Fail("control output %u: asset type 0x%08X is not a control", i, o.OutID);
         if (o.RTID >= mH.num_ctltracks) return Fail("control output %u: slot %u does not exist", i, o.RTID);
+        mCtlIds.push_back(o.RTID);
     }
     return true;
 }
@@ -239,7 +247,8 @@ bool TableChecker::Run()
         return Fail("asset data at %u outside the table or unaligned", mO.sampledataoffset);
     mControlEnd = mO.sampledataoffset;
     mSections.push_back({0, kInParmsAt, "header"});
-    return Groups() && XFades() && Tracks() && ControlTracks() && Outputs() && ScaleRecords() && Disjoint();
+    // The outputs first: tracks and control tracks name them.
+    return Groups() && Outputs() && XFades() && Tracks() && ControlTracks() && ScaleRecords() && Disjoint();
 }
 
 }  // namespace
