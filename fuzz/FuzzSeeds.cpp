@@ -17,6 +17,7 @@
 #include "lib/CramletWriter.h"
 #include "lib/CrossfadeTableWriter.h"
 #include "lib/SampleFileWriter.h"
+#include "lib/GranularEngineWriter.h"
 #include "lib/GridIslandWriter.h"
 #include "lib/EventSequenceWriter.h"
 #include "lib/EventTriggerPackWriter.h"
@@ -1155,6 +1156,31 @@ void Subtitles()
     Seed("fuzz_subtitles", open);
 }
 
+// Short sweeps behind their control word (RPM in half RPMs, shuffle width):
+// one at the output rate, one at another rate with a wide shuffle.
+void GranularEngines()
+{
+    struct Kind {
+        float minRpm, maxRpm;
+        int32_t cycles, segments, rate;
+        uint32_t controls;
+    };
+    for (const Kind& k : {Kind{1000.0f, 10000.0f, 24, 4, 32000, 2u << 16 | 8000},
+                          Kind{800.0f, 3000.0f, 12, 3, 22050, 40u << 16 | 39000}}) {
+        GranularSweep sweep;
+        sweep.minRpm = k.minRpm;
+        sweep.maxRpm = k.maxRpm;
+        sweep.cycles = k.cycles;
+        sweep.segments = k.segments;
+        sweep.sampleRate = k.rate;
+        const std::vector<uint8_t> image = WriteGranularEngine(sweep).bytes;
+        Bytes seed(4);
+        std::memcpy(seed.data(), &k.controls, 4);
+        seed.insert(seed.end(), image.begin(), image.end());
+        Seed("fuzz_granular", seed);
+    }
+}
+
 void SoundControl()
 {
     for (uint32_t i = 0; i < Trel::gNumControlProjects; ++i)
@@ -1277,6 +1303,7 @@ int main(int argc, char** argv)
     CarData();
     SaveEntries();
     SampleFiles();
+    GranularEngines();
     EmitterLibraries();
     LightFlares();
     FontsAndLanguages();
