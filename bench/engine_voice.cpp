@@ -147,12 +147,14 @@ std::vector<unsigned char> BenchCrossfadeTable()
     pair.b = {2, 3, 0, 2, 0.0f, 1.0f, 0.0f, 1.0f};
     pair.scale = {{{0, 0}, {0, 1}}};
     w.xfades = {pair};
+    const std::vector<uint8_t> granular = WriteGranularEngine(GranularSweep{}).bytes;
     W::Track t;
     t.xfades = {1, 2};
     for (uint32_t i = 0; i < 8; ++i) {
         const float in = 800.0f + 1100.0f * float(i);
         t.assets.push_back(W::Window(i, in, 600.0f, in + 1200.0f, 600.0f));
-        w.outputs.push_back({i % 2 ? TMIX::kOutSnr : TMIX::kOutSlk, 3000.0f, std::vector<unsigned char>(32, 1)});
+        w.outputs.push_back({TMIX::kOutSnr, 3000.0f, std::vector<unsigned char>(32, 1)});
+        if (i % 2 == 0) w.outputs.back() = {TMIX::kOutSlk, 0.0f, std::vector<unsigned char>(granular.begin(), granular.end())};
     }
     w.tracks = {t};
     W::ControlTrack c;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "audio/slicko/SlickoData.h"
 #include "sound/tmix/TMixRecords.h"
 
 namespace TMIX {
@@ -16,8 +17,8 @@ namespace {
 
 class TableChecker {
 public:
-    TableChecker(const void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
-        : mBase(static_cast<const unsigned char*>(table)), mSize(size), mMaxOutputs(maxOutputs), mFault(fault)
+    TableChecker(void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
+        : mBase(static_cast<unsigned char*>(table)), mSize(size), mMaxOutputs(maxOutputs), mFault(fault)
     {
     }
 
@@ -63,6 +64,7 @@ private:
     bool Tracks();
     bool ControlTracks();
     bool Outputs();
+    bool GranularData();
     bool ScaleRecords();
     bool Disjoint();
 
@@ -71,7 +73,7 @@ private:
         const char* what;
     };
 
-    const unsigned char* mBase;
+    unsigned char* mBase;
     size_t mSize;
     uint32_t mMaxOutputs;
     TableFault& mFault;
@@ -82,6 +84,7 @@ private:
     std::vector<uint32_t> mXFIds;
     std::vector<uint32_t> mOutIds;  // the outputs' slots, and the control outputs'
     std::vector<uint32_t> mCtlIds;
+    std::vector<uint32_t> mDataAt;  // the asset data offsets
     std::vector<uint32_t> mTrackAssets;   // asset records of each track
     std::vector<int64_t> mScaleRecords;   // where each scale record lies
     std::vector<InParms> mGroups;
@@ -205,12 +208,31 @@ bool TableChecker::Outputs()
             return Fail("output %u: asset data at %u outside the asset data or unaligned", i, o.dataoffset);
         if (o.OutID == kOutSnr && !(o.unity >= 0.0f && std::isfinite(o.unity)))
             return Fail("output %u: unity is negative or not a number", i);
+        mDataAt.push_back(o.dataoffset);
     }
     for (uint32_t i = 0; i < mH.num_ctltracks; ++i) {
         const auto o = Read<OutParms>(mO.controloutputoffset + int64_t(i) * sizeof(OutParms));
         if (o.OutID != kOutCtrl) return Fail("control output %u: asset type 0x%08X is not a control", i, o.OutID);
         if (o.RTID >= mH.num_ctltracks) return Fail("control output %u: slot %u does not exist", i, o.RTID);
         mCtlIds.push_back(o.RTID);
+    }
+    return true;
+}
+
+// A granular asset's data run to the next asset's or to the table's end;
+// they are checked (and put in the machine's order) as the player would.
+bool TableChecker::GranularData()
+{
+    std::sort(mDataAt.begin(), mDataAt.end());
+    const uint32_t assetBytes = uint32_t(mSize - mO.sampledataoffset);
+    for (uint32_t i = 0; i < mH.num_uniqueoutputs; ++i) {
+        const auto o = Read<OutParms>(mO.sampleblockoffset + int64_t(i) * sizeof(OutParms));
+        if (o.OutID != kOutSlk) continue;
+        const auto next = std::upper_bound(mDataAt.begin(), mDataAt.end(), o.dataoffset);
+        const uint32_t end = next != mDataAt.end() ? *next : assetBytes;
+        qv::audio::core::SlickoDataFault f;
+        if (!qv::audio::core::CheckSlickoData(mBase + mO.sampledataoffset + o.dataoffset, end - o.dataoffset, f))
+            return Fail("output %u: granular data refused: %s", i, f.text);
     }
     return true;
 }
@@ -248,12 +270,12 @@ bool TableChecker::Run()
     mControlEnd = mO.sampledataoffset;
     mSections.push_back({0, kInParmsAt, "header"});
     // The outputs first: tracks and control tracks name them.
-    return Groups() && Outputs() && XFades() && Tracks() && ControlTracks() && ScaleRecords() && Disjoint();
+    return Groups() && Outputs() && XFades() && Tracks() && ControlTracks() && ScaleRecords() && Disjoint() && GranularData();
 }
 
 }  // namespace
 
-bool CheckTable(const void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
+bool CheckTable(void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
 {
     fault.text[0] = '\0';
     return TableChecker(table, size, maxOutputs, fault).Run();
