@@ -2,6 +2,10 @@
 // frame runs them. Granular: the granular player and its resampler on the
 // writer's sweep (1000 to 10000 RPM over 200 cycles), with the requested RPM
 // rising from 1000 to 10000 over 2 s and starting again, shuffle width 3.
+// Crossfade: one evaluation a frame of an engine's crossfade table (eight
+// windows over RPM, each scaled by a load and a throttle crossfade, and a
+// control track) by a crossfade player whose voices are stand-ins, so that
+// only the table's evaluation and the player's bookkeeping are timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,7 +19,10 @@
 #include "audio/slicko/SlickoPlayer.h"
 #include "host/ax/AX.h"
 #include "host/ax/AXHost.h"
+#include "lib/CrossfadeTableWriter.h"
 #include "lib/GranularEngineWriter.h"
+#include "sound/tmix/VidoRivPlayer.h"
+#include "sound/vidoriv/VidorivVoice.h"
 
 namespace {
 
@@ -103,6 +110,81 @@ void BM_GranularVoiceRisingRpm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GranularVoiceRisingRpm)->Unit(benchmark::kMicrosecond);
+
+using namespace zyl::Audio::VidoRiv;
+
+class BenchSndVoice : public SndVoice {
+public:
+    void SetGain(float) override {}
+    void SetPitch(float) override {}
+    void Update() override {}
+    void Play(void*) override {}
+};
+
+class BenchSlickoVoice : public SlickoVoice {
+public:
+    void SetGain(float) override {}
+    void SetPitch(float) override {}
+    void Update() override {}
+    void Play() override {}
+    void SetSlickoFrequency(float) override {}
+    void SetShuffleWidth(float) override {}
+};
+
+class BenchVoiceFactory : public VidorivVoiceFactory {
+public:
+    SndVoice* CreateSndVoice() override { return new BenchSndVoice; }
+    SlickoVoice* CreateSlickoVoice(void*) override { return new BenchSlickoVoice; }
+};
+
+std::vector<unsigned char> BenchCrossfadeTable()
+{
+    using W = CrossfadeTableWriter;
+    W w;
+    w.groups = {{0, {{1000.0f, 10000.0f, 1000.0f}, {0.0f, 1.0f, 0.5f}, {0.0f, 1.0f, 1.0f}}}};
+    W::XFadePair pair;
+    pair.a = {1, 1, 0, 1, 0.0f, 1.0f, 0.0f, 1.0f};
+    pair.b = {2, 3, 0, 2, 0.0f, 1.0f, 0.0f, 1.0f};
+    pair.scale = {{{0, 0}, {0, 1}}};
+    w.xfades = {pair};
+    const std::vector<uint8_t> granular = WriteGranularEngine(GranularSweep{}).bytes;
+    W::Track t;
+    t.xfades = {1, 2};
+    for (uint32_t i = 0; i < 8; ++i) {
+        const float in = 800.0f + 1100.0f * float(i);
+        t.assets.push_back(W::Window(i, in, 600.0f, in + 1200.0f, 600.0f));
+        w.outputs.push_back({TMIX::kOutSnr, 3000.0f, std::vector<unsigned char>(32, 1)});
+        if (i % 2 == 0) w.outputs.back() = {TMIX::kOutSlk, 0.0f, std::vector<unsigned char>(granular.begin(), granular.end())};
+    }
+    w.tracks = {t};
+    W::ControlTrack c;
+    c.slot = 1;
+    c.points = {{0, 0.0f, 0.0f}, {0, 0.5f, 0.2f}, {0, 1.0f, 1.0f}};
+    w.controls = {c};
+    return w.Write();
+}
+
+void BM_CrossfadeFrameRisingRpm(benchmark::State& state)
+{
+    const std::vector<unsigned char> bytes = BenchCrossfadeTable();
+    std::vector<uint32_t> table((bytes.size() + 3) / 4);
+    std::memcpy(table.data(), bytes.data(), bytes.size());
+    BenchVoiceFactory factory;
+    VidoRivPlayer player;
+    if (!player.Initialize(&factory, table.data(), bytes.size(), "bench.tbl")) {
+        state.SkipWithError("the crossfade table was refused");
+        return;
+    }
+    float* rpm = player.GetInParameter(0, 0, 1, 2);
+    constexpr float kRise = 9000.0f / 120.0f;  // RPM a frame: 2 s at 60 frames a second
+    VidoRivPlayerUpdateParams params;
+    for (auto _ : state) {
+        *rpm = *rpm + kRise > 10000.0f ? 1000.0f : *rpm + kRise;
+        player.Update(1.0f / 60.0f, params);
+        benchmark::DoNotOptimize(player.m_pOutputArray[0]);
+    }
+}
+BENCHMARK(BM_CrossfadeFrameRisingRpm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1261,14 +1261,18 @@ void CrossfadeTables()
     c.slot = 1;
     c.points = {{0, 0.0f, 1.0f}, {0, 1.0f, 2.0f}};
     w.controls = {c};
-    w.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(64, 1)}, {TMIX::kOutSnr, 3000.0f, Bytes(32, 2)}};
+    GranularSweep sweep;
+    sweep.cycles = 4;
+    sweep.segments = 2;
+    const std::vector<uint8_t> granular = WriteGranularEngine(sweep).bytes;
+    w.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(granular.begin(), granular.end())}, {TMIX::kOutSnr, 3000.0f, Bytes(32, 2)}};
     Seed("fuzz_crossfade", w.Write());
     W one;
     one.groups = {{0, {{1000.0f, 10000.0f, 3000.0f}}}};
     W::Track only;
     only.assets = {W::Window(0, 900.0f, 100.0f, 10000.0f, 100.0f)};
     one.tracks = {only};
-    one.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(32, 3)}};
+    one.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(granular.begin(), granular.end())}};
     Seed("fuzz_crossfade", one.Write());
 }
 

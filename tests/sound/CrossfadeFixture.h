@@ -2,7 +2,8 @@
 // group (0) of RPM, load and throttle; one crossfade pair on load (A) and
 // throttle (B), both linear, scaling one track on RPM whose window drives
 // output 0 ("SLK "), and a second window for output 1 ("SNR ", unity 2000);
-// one control track on load writing control output 0. Voices made by a
+// one control track on load writing control output 0. The granular asset
+// is a short sweep of the granular writer's. Voices made by a
 // player are recorded by a factory of stand-in voices.
 #pragma once
 
@@ -12,10 +13,23 @@
 
 #include "host/os/OSReport.h"
 #include "lib/CrossfadeTableWriter.h"
+#include "lib/GranularEngineWriter.h"
 #include "sound/tmix/VidoRivPlayer.h"
 #include "sound/vidoriv/VidorivVoice.h"
 
 enum { kRpm = 0, kLoad = 1, kThrottle = 2 };
+
+// A short granular sweep: 4 cycles from 1000 to 2000 RPM.
+inline std::vector<unsigned char> XfGranularData()
+{
+    GranularSweep sweep;
+    sweep.minRpm = 1000.0f;
+    sweep.maxRpm = 2000.0f;
+    sweep.cycles = 4;
+    sweep.segments = 2;
+    const std::vector<uint8_t> bytes = WriteGranularEngine(sweep).bytes;
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
 
 inline CrossfadeTableWriter XfFixtureWriter()
 {
@@ -37,13 +51,14 @@ inline CrossfadeTableWriter XfFixtureWriter()
     t.xfades = {100, 101};
     t.assets = {W::Window(0, 1000.0f, 1000.0f, 4000.0f, 1000.0f), W::Window(1, 4000.0f, 1000.0f, 7000.0f, 1000.0f)};
     t.assets[0].a.level = t.assets[0].b.level = 0.8f;
+    t.assets[1].a.curve = 6;  // full at its inpoint: an input there must still give nothing
     w.tracks = {t};
     W::ControlTrack c;
     c.id = 300;
     c.slot = kLoad;
     c.points = {{0, 0.0f, 10.0f}, {0, 0.5f, 20.0f}, {0, 0.75f, 40.0f}};
     w.controls = {c};
-    w.outputs = {{TMIX::kOutSlk, 0.0f, std::vector<unsigned char>(64, 0x11)},
+    w.outputs = {{TMIX::kOutSlk, 0.0f, XfGranularData()},
                  {TMIX::kOutSnr, 2000.0f, std::vector<unsigned char>(32, 0x22)}};
     return w;
 }

@@ -66,6 +66,7 @@ TEST_F(CrossfadeBlock, AnAssetWindowRisesHoldsAndFallsScaledByItsCrossfades)
 {
     ASSERT_TRUE(block.m_bAttached);
     const double rise = ExactCos(511 - 255), fall = ExactCos(255);  // curves 1 and 0 at 0.5
+    const double rise6 = 1.0 - fall * fall;                          // curve 6 at 0.5
     struct Case {
         float rpm, load, throttle;
         double out0, out1;
@@ -75,7 +76,8 @@ TEST_F(CrossfadeBlock, AnAssetWindowRisesHoldsAndFallsScaledByItsCrossfades)
         {3000.0f, 1.0f, 1.0f, 0.8, 0.0},          // plateau: the level
         {3000.0f, 0.5f, 0.5f, 0.8 * 0.25, 0.0},   // times the crossfades' product
         {3000.0f, 0.5f, 2.0f, 0.8 * 0.5, 0.0},    // an input past its crossfade's max is held there
-        {4500.0f, 1.0f, 1.0f, 0.8 * fall, rise},  // one window falls while the next rises
+        {4000.0f, 1.0f, 1.0f, 0.8, 0.0},          // the next window's inpoint: nothing there yet
+        {4500.0f, 1.0f, 1.0f, 0.8 * fall, rise6}, // one window falls while the next rises
         {5000.0f, 1.0f, 1.0f, 0.0, 1.0},          // at the window's end: nothing
         {9500.0f, 1.0f, 1.0f, 0.0, 0.0},
     };
@@ -101,6 +103,16 @@ TEST_F(CrossfadeBlock, AFadeInScaleControlBendsItsCrossfadesOnlyWhenAsked)
     Set(800.0f, 0.5f, 1.0f);
     EXPECT_EQ(ctl->fscale, 0.0f) << "outside every scale record";
     EXPECT_FLOAT_EQ(block.GetXFParms(100)->output, 1.0f);
+
+    // An input is held inside its crossfade's [min, max].
+    ctl->isFadeIn = 0;
+    TMIX::XFParms* b = block.GetXFParms(101);
+    b->min = 0.25f;
+    b->max = 0.5f;
+    for (float throttle : {-1.0f, 0.4f, 2.0f}) {
+        Set(3000.0f, 1.0f, throttle);
+        EXPECT_FLOAT_EQ(b->output, throttle < 0.25f ? 0.25f : throttle > 0.5f ? 0.5f : throttle) << throttle;
+    }
 }
 
 TEST_F(CrossfadeBlock, AControlTrackInterpolatesItsPointsAndHoldsTheLastOutsideThem)
@@ -118,14 +130,21 @@ TEST_F(CrossfadeBlock, AControlTrackInterpolatesItsPointsAndHoldsTheLastOutsideT
 // Records the history hook's calls.
 class HookedBlock : public TMIX::TrackBlock {
 public:
-    void TurnOn(TMIX::OutParms*) override { calls.push_back(0); }
+    void TurnOn(TMIX::OutParms*) override { calls.push_back({frame, 0}); }
     bool TurnOff(TMIX::OutParms*, TMIX::eCTLMASK mask) override
     {
-        calls.push_back(mask);
+        calls.push_back({frame, mask});
         return reset;
     }
-    std::vector<uint32_t> calls;
+    void Step()
+    {
+        ++frame;
+        Update(0.0f);
+    }
+    // (frames since the output came on, mask; 0 for turning on)
+    std::vector<std::pair<int, uint32_t>> calls;
     bool reset = false;
+    int frame = -1;
 };
 
 TEST(CrossfadeHistory, AnOutputTurningOffIsReportedAtItsFrameDelays)
@@ -134,20 +153,22 @@ TEST(CrossfadeHistory, AnOutputTurningOffIsReportedAtItsFrameDelays)
     HookedBlock block;
     block.Initialize(image.Data(), true);
     float* rpm = &block.GetInParms(0)->pSlots[kRpm];
+    using Calls = std::vector<std::pair<int, uint32_t>>;
     *rpm = 3000.0f;
-    block.Update(0.0f);
-    ASSERT_EQ(block.calls, (std::vector<uint32_t>{0})) << "on in this frame";
+    block.Step();
+    ASSERT_EQ(block.calls, (Calls{{0, 0}})) << "on in this frame";
     *rpm = 0.0f;
-    for (int frame = 0; frame < 32; ++frame) block.Update(0.0f);
-    EXPECT_EQ(block.calls, (std::vector<uint32_t>{0, TMIX::FRAMEDELAY_0, TMIX::FRAMEDELAY_8, TMIX::FRAMEDELAY_16,
-                                                  TMIX::FRAMEDELAY_24, TMIX::FRAMEDELAY_31}));
+    for (int n = 0; n < 32; ++n) block.Step();
+    EXPECT_EQ(block.calls, (Calls{{0, 0}, {1, TMIX::FRAMEDELAY_0}, {8, TMIX::FRAMEDELAY_8}, {16, TMIX::FRAMEDELAY_16},
+                                  {24, TMIX::FRAMEDELAY_24}, {31, TMIX::FRAMEDELAY_31}}));
     block.calls.clear();
     block.reset = true;
+    block.frame = -1;
     *rpm = 3000.0f;
-    block.Update(0.0f);
+    block.Step();
     *rpm = 0.0f;
-    for (int frame = 0; frame < 32; ++frame) block.Update(0.0f);
-    EXPECT_EQ(block.calls, (std::vector<uint32_t>{0, TMIX::FRAMEDELAY_0})) << "a turn-off that answers true ends the history";
+    for (int n = 0; n < 32; ++n) block.Step();
+    EXPECT_EQ(block.calls, (Calls{{0, 0}, {1, TMIX::FRAMEDELAY_0}})) << "a turn-off that answers true ends the history";
 }
 
 TEST(CrossfadeRegistry, BlocksOnOneTableKeepTheirOwnCopiesAndNumbers)
@@ -240,6 +261,7 @@ TEST(CrossfadeTableCheck, DamagedCountsAndOffsetsAreRefusedAndTheWrittenTablePas
         {"missing crossfade id", [](auto& b) { Field<uint32_t>(b, Offs(b).trackblockoffset + 28) = 999; }, "crossfade 999"},
         {"asset drives a missing output", [](auto& b) { Asset0(b).outputRTID = 2; }, "output 2"},
         {"output slot out of range", [](auto& b) { Output(b, 1).RTID = 7; }, "slot 7"},
+        {"two outputs on one slot", [](auto& b) { Output(b, 1).RTID = 0; }, "output 1, which does not exist"},
         {"unknown asset type", [](auto& b) { Output(b, 0).OutID = TMIX::FourCC("WAV "); }, "not handled"},
         {"asset data offset outside", [](auto& b) { Output(b, 1).dataoffset = 0x100000; }, "asset data at"},
         {"negative unity", [](auto& b) { Output(b, 1).unity = -1.0f; }, "unity"},
@@ -248,6 +270,8 @@ TEST(CrossfadeTableCheck, DamagedCountsAndOffsetsAreRefusedAndTheWrittenTablePas
          }, "not a control"},
         {"output values over the tracks", [](auto& b) { Offs(b).outputdataoffset = Offs(b).trackblockoffset; }, "overlap"},
         {"a level not a number", [](auto& b) { Asset0(b).level = std::nanf(""); }, "finite"},
+        {"granular data damaged", [](auto& b) { b[Offs(b).sampledataoffset] = 'X'; }, "output 0: granular data refused"},
+        {"granular data cut by the next asset", [](auto& b) { Output(b, 1).dataoffset = 64; }, "granular data refused"},
     };
     for (const Damage& d : cases) {
         std::vector<unsigned char> bytes = good;

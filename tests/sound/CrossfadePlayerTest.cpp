@@ -41,7 +41,7 @@ TEST_F(CrossfadePlayer, AVoiceLivesExactlyWhileItsGainIsPositiveAndFreezesWithou
     ASSERT_NE(factory.lastSlk, nullptr);
     EXPECT_EQ(factory.log.lines, (std::vector<std::string>{"slk made", "slk play"}));
     EXPECT_EQ(factory.lastSlk->data, player.m_pSampleData) << "the asset's data in the table as loaded";
-    EXPECT_EQ(*static_cast<const unsigned char*>(factory.lastSlk->data), 0x11);
+    EXPECT_EQ(std::memcmp(factory.lastSlk->data, "Slck", 4), 0);
     EXPECT_FLOAT_EQ(factory.lastSlk->gain, 0.8f * 0.5f);
     EXPECT_EQ(factory.lastSlk->rpm, 3000.0f);
     EXPECT_EQ(factory.lastSlk->pitch, 1.5f);

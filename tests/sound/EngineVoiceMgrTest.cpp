@@ -4,8 +4,12 @@
 #include "audio/core/PlugIn.h"
 #include "audio/core/Voice.h"
 #include "audio/plugins/Send.h"
+#include "audio/slicko/SlickoPlayer.h"
+#include "lib/CrossfadeTableWriter.h"
+#include "lib/GranularEngineWriter.h"
 #include "sound/GamePatchTestSupport.h"
 #include "sound/vidoriv/EngineVoiceMgr.h"
+#include "sound/tmix/VidoRivPlayer.h"
 #include "sound/vidoriv/VidorivPlayerVoices.h"
 
 namespace {
@@ -101,6 +105,77 @@ TEST_F(EngineVoiceMgrTest, ASampleVoiceIsNamedAndSendsIntoItsOwnCarsSubmixOnly)
     Settle();
     delete a;
     delete b;
+}
+
+TEST_F(EngineVoiceMgrTest, AGranularVoiceIsMadeBoundToItsDataAndSendsIntoItsSubmix)
+{
+    std::vector<uint8_t> data = WriteGranularEngine(GranularSweep{}).bytes;
+    EngineVoiceMgr* mgr = EngineVoiceMgr::Create(true);
+    VidoRiv::SlickoVoice* v = mgr->CreateSlickoVoice(data.data());
+    ASSERT_NE(v, nullptr);
+    Settle();
+    auto* p = static_cast<VidoRiv::VidorivSlickoPlayerVoice*>(v)->mpPatch;
+    auto& w = p->mVidorivSlickoPlayerVoice;
+    EXPECT_STREQ(w.mQvVoice->mpName, "VidoRivSlickoVoice");
+    EXPECT_EQ(Param<void*>(p, p->Slk_file_ptr_BDAA7A9E_Handle), data.data());
+    auto* player = static_cast<qv::audio::core::SlickoPlayer*>(w.GetSlickoPlayerPlugin());
+    EXPECT_EQ(static_cast<void*>(player->pSlkFile), data.data()) << "the player was made bound to the data";
+    EXPECT_EQ(SubmixOfSend(w.GetSendEngineSubmixPlugin()), mgr->GetEngineSubmix());
+
+    v->SetSlickoFrequency(4200.0f);
+    v->SetShuffleWidth(3.0f);
+    v->SetPitch(1.25f);
+    v->SetGain(0.5f);
+    v->Update();
+    v->Play();
+    Settle();
+    EXPECT_EQ(Param<float>(p, p->Frequency_A4D341C5_Handle), 4200.0f);
+    EXPECT_EQ(Param<float>(p, p->Gain_0CFE17A4_Handle), 0.5f);
+    using qv::audio::core::SlickoPlayer;
+    EXPECT_EQ(player->mAttribute[SlickoPlayer::ATTRIBUTE_SETFREQUENCY].mSafeFloat.value, 4200.0f);
+    EXPECT_EQ(player->mAttribute[SlickoPlayer::ATTRIBUTE_SETSHUFFLEWIDTH].mSafeFloat.value, 3.0f);
+    EXPECT_TRUE(player->mPlaying);
+    v->Release();
+    Settle();
+    delete mgr;
+}
+
+TEST_F(EngineVoiceMgrTest, ACrossfadePlayerMakesAndReleasesTheManagersVoices)
+{
+    using W = CrossfadeTableWriter;
+    W w;
+    w.groups = {{0, {{1000.0f, 10000.0f, 0.0f}}}};
+    W::Track t;
+    t.assets = {W::Window(0, 900.0f, 100.0f, 5000.0f, 100.0f), W::Window(1, 3000.0f, 100.0f, 9000.0f, 100.0f)};
+    w.tracks = {t};
+    w.outputs = {{TMIX::kOutSlk, 0.0f, WriteGranularEngine(GranularSweep{}).bytes}, {TMIX::kOutSnr, 3000.0f, {}}};
+    w.outputs[1].data.resize(64);
+    const std::vector<unsigned char> bytes = w.Write();
+    std::vector<uint32_t> table((bytes.size() + 3) / 4);
+    std::memcpy(table.data(), bytes.data(), bytes.size());
+
+    EngineVoiceMgr* mgr = EngineVoiceMgr::Create(true);
+    {
+        VidoRiv::VidoRivPlayer player;
+        ASSERT_TRUE(player.Initialize(mgr, table.data(), bytes.size(), "engine.tbl"));
+        float* rpm = player.GetInParameter(0, 0, 1, 0);
+        *rpm = 2000.0f;
+        player.Update(0.0f, {});
+        auto* slk = dynamic_cast<VidoRiv::VidorivSlickoPlayerVoice*>(player.mVoiceParams[0]);
+        ASSERT_NE(slk, nullptr);
+        EXPECT_EQ(player.mVoiceParams[1], nullptr);
+        auto* plugin = static_cast<qv::audio::core::SlickoPlayer*>(slk->mpPatch->mVidorivSlickoPlayerVoice.GetSlickoPlayerPlugin());
+        EXPECT_EQ(static_cast<void*>(plugin->pSlkFile), player.m_pOutParms[0].pData);
+        *rpm = 6000.0f;
+        player.Update(0.0f, {});
+        EXPECT_EQ(player.mVoiceParams[0], nullptr);
+        auto* snr = dynamic_cast<VidoRiv::VidorivSndPlayerVoice*>(player.mVoiceParams[1]);
+        ASSERT_NE(snr, nullptr);
+        EXPECT_EQ(Param<float>(snr->mpPatch, snr->mpPatch->Pitch_9A39597F_Handle), 2.0f);
+        Settle();
+    }
+    Settle();
+    delete mgr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "audio/slicko/SlickoData.h"
 #include "sound/tmix/TMixRecords.h"
 
 namespace TMIX {
@@ -16,8 +17,8 @@ namespace {
 
 class TableChecker {
 public:
-    TableChecker(const void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
-        : mBase(static_cast<const unsigned char*>(table)), mSize(size), mMaxOutputs(maxOutputs), mFault(fault)
+    TableChecker(void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
+        : mBase(static_cast<unsigned char*>(table)), mSize(size), mMaxOutputs(maxOutputs), mFault(fault)
     {
     }
 
@@ -52,6 +53,10 @@ private:
         if (bytes > 0) mSections.push_back({offset, offset + bytes, what});
         return true;
     }
+    static bool Listed(const std::vector<uint32_t>& ids, uint32_t id)
+    {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
     bool Input(uint32_t group, uint32_t slot, const char* what, uint32_t n) const;
     bool Finite(std::initializer_list<float> values, const char* what, uint32_t n);
     bool Groups();
@@ -59,6 +64,7 @@ private:
     bool Tracks();
     bool ControlTracks();
     bool Outputs();
+    bool GranularData();
     bool ScaleRecords();
     bool Disjoint();
 
@@ -67,7 +73,7 @@ private:
         const char* what;
     };
 
-    const unsigned char* mBase;
+    unsigned char* mBase;
     size_t mSize;
     uint32_t mMaxOutputs;
     TableFault& mFault;
@@ -76,6 +82,9 @@ private:
     TBLKOFFSETS mO{};
     std::vector<Span> mSections;
     std::vector<uint32_t> mXFIds;
+    std::vector<uint32_t> mOutIds;  // the outputs' slots, and the control outputs'
+    std::vector<uint32_t> mCtlIds;
+    std::vector<uint32_t> mDataAt;  // the asset data offsets
     std::vector<uint32_t> mTrackAssets;   // asset records of each track
     std::vector<int64_t> mScaleRecords;   // where each scale record lies
     std::vector<InParms> mGroups;
@@ -143,13 +152,13 @@ bool TableChecker::Tracks()
         if (!Input(t.nInputEnumType, t.nInputEnum, "track", n)) return false;
         for (uint32_t i = 0; i < t.numscale; ++i) {
             const auto id = Read<uint32_t>(at + int64_t(sizeof(TrackParms)) + 4 * i);
-            if (std::find(mXFIds.begin(), mXFIds.end(), id) == mXFIds.end())
+            if (!Listed(mXFIds, id))
                 return Fail("track %u: crossfade %u does not exist", n, id);
         }
         const int64_t assets = at + int64_t(sizeof(TrackParms)) + 4 * int64_t(t.numscale);
         for (uint32_t k = 0; k < 2 * t.numassets; ++k) {
             const auto a = Read<TrackAsset>(assets + int64_t(k) * sizeof(TrackAsset));
-            if (a.outputRTID >= mH.num_uniqueoutputs) return Fail("track %u: asset %u drives output %u, which does not exist", n, k, a.outputRTID);
+            if (!Listed(mOutIds, a.outputRTID)) return Fail("track %u: asset %u drives output %u, which does not exist", n, k, a.outputRTID);
             if (!Finite({a.inpoint, a.length, a.level}, "track", n)) return false;
         }
         mTrackAssets.push_back(2 * t.numassets);
@@ -170,7 +179,7 @@ bool TableChecker::ControlTracks()
         const int64_t points = at + int64_t(sizeof(TrackParms)) + 4 * int64_t(t.numscale);
         for (uint32_t k = 0; k < t.numassets; ++k) {
             const auto p = Read<CtrlPoint>(points + int64_t(k) * sizeof(CtrlPoint));
-            if (p.outputID >= mH.num_ctltracks) return Fail("control track %u: point %u writes control output %u, which does not exist", n, k, p.outputID);
+            if (!Listed(mCtlIds, p.outputID)) return Fail("control track %u: point %u writes control output %u, which does not exist", n, k, p.outputID);
             if (!Finite({p.x, p.y}, "control track", n)) return false;
         }
         at += bytes;
@@ -191,6 +200,7 @@ bool TableChecker::Outputs()
     for (uint32_t i = 0; i < mH.num_uniqueoutputs; ++i) {
         const auto o = Read<OutParms>(mO.sampleblockoffset + int64_t(i) * sizeof(OutParms));
         if (o.RTID >= mH.num_uniqueoutputs) return Fail("output %u: slot %u does not exist", i, o.RTID);
+        mOutIds.push_back(o.RTID);
         if (o.OutID != kOutSlk && o.OutID != kOutSnr && o.OutID != kOutCtrl)
             return Fail("output %u: asset type 0x%08X is not handled", i, o.OutID);
         if (o.OutID == kOutCtrl) continue;
@@ -198,11 +208,31 @@ bool TableChecker::Outputs()
             return Fail("output %u: asset data at %u outside the asset data or unaligned", i, o.dataoffset);
         if (o.OutID == kOutSnr && !(o.unity >= 0.0f && std::isfinite(o.unity)))
             return Fail("output %u: unity is negative or not a number", i);
+        mDataAt.push_back(o.dataoffset);
     }
     for (uint32_t i = 0; i < mH.num_ctltracks; ++i) {
         const auto o = Read<OutParms>(mO.controloutputoffset + int64_t(i) * sizeof(OutParms));
         if (o.OutID != kOutCtrl) return Fail("control output %u: asset type 0x%08X is not a control", i, o.OutID);
         if (o.RTID >= mH.num_ctltracks) return Fail("control output %u: slot %u does not exist", i, o.RTID);
+        mCtlIds.push_back(o.RTID);
+    }
+    return true;
+}
+
+// A granular asset's data run to the next asset's or to the table's end;
+// they are checked (and put in the machine's order) as the player would.
+bool TableChecker::GranularData()
+{
+    std::sort(mDataAt.begin(), mDataAt.end());
+    const uint32_t assetBytes = uint32_t(mSize - mO.sampledataoffset);
+    for (uint32_t i = 0; i < mH.num_uniqueoutputs; ++i) {
+        const auto o = Read<OutParms>(mO.sampleblockoffset + int64_t(i) * sizeof(OutParms));
+        if (o.OutID != kOutSlk) continue;
+        const auto next = std::upper_bound(mDataAt.begin(), mDataAt.end(), o.dataoffset);
+        const uint32_t end = next != mDataAt.end() ? *next : assetBytes;
+        qv::audio::core::SlickoDataFault f;
+        if (!qv::audio::core::CheckSlickoData(mBase + mO.sampledataoffset + o.dataoffset, end - o.dataoffset, f))
+            return Fail("output %u: granular data refused: %s", i, f.text);
     }
     return true;
 }
@@ -239,12 +269,13 @@ bool TableChecker::Run()
         return Fail("asset data at %u outside the table or unaligned", mO.sampledataoffset);
     mControlEnd = mO.sampledataoffset;
     mSections.push_back({0, kInParmsAt, "header"});
-    return Groups() && XFades() && Tracks() && ControlTracks() && Outputs() && ScaleRecords() && Disjoint();
+    // The outputs first: tracks and control tracks name them.
+    return Groups() && Outputs() && XFades() && Tracks() && ControlTracks() && ScaleRecords() && Disjoint() && GranularData();
 }
 
 }  // namespace
 
-bool CheckTable(const void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
+bool CheckTable(void* table, size_t size, uint32_t maxOutputs, TableFault& fault)
 {
     fault.text[0] = '\0';
     return TableChecker(table, size, maxOutputs, fault).Run();
