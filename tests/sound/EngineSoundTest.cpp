@@ -1,7 +1,9 @@
 // The engine sound object on the game's voice managers: what it loads for a
 // car, how it binds the two sides' crossfade tables and the RPM span they
 // share, the rev limiter's cycles, the sides' levels by where the camera
-// is, what it sets on the engine submix, and the transmission whine.
+// is, what it sets on the engine submix, and the transmission whine. With
+// them the main state's one-shot effects' bank, read from the same load
+// attributes.
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "../audio/TrelTestSupport.h"
 #include "attrib/VaultTestSupport.h"
 #include "lib/CrossfadeTableWriter.h"
+#include "lib/GranularEngineWriter.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "sound/GamePatchTestSupport.h"
@@ -18,6 +21,7 @@
 #include "sound/ZubCarStates.h"
 #include "sound/Zub_CarState.h"
 #include "sound/carsfx/SFXObj_Engine.h"
+#include "sound/carsfx/SFX_Common.h"
 #include "sound/gen/ControlInterfaces.h"
 #include "sound/sfxctl/SFXCTL_Engine_CG.h"
 #include "sound/vidoriv/EngineVoiceMgr.h"
@@ -35,7 +39,7 @@ const char* const kEngineVault = R"({"vaults": [{"name": "db", "database": true,
   "collections": [
     {"class": "audiosystem", "key": "0x533B381C",
      "fields": {"SweetenerBankExotic": "sweet_exotic.bnk", "SweetenerBankMuscle": "sweet_muscle.bnk",
-                "SweetenerBankOther": "sweet_other.bnk"}},
+                "SweetenerBankOther": "sweet_other.bnk", "FrontEndEffectsBank": "fe_effects.bnk"}},
     {"class": "audio_revlimiter", "name": "limiter",
      "fields": {"throttle_cut_ratio": 0.5, "rpm_ratio_drop_short": 0.05, "rpm_ratio_drop_long": 0.15,
                 "random_range_variation": 0.0, "verylong_probability": 0.0}},
@@ -91,7 +95,13 @@ std::vector<unsigned char> Table(float low, float high)
     t.id = 1;
     t.assets = {CrossfadeTableWriter::Window(0, 20000.0f, 100.0f, 21000.0f, 100.0f)};
     w.tracks = {t};
-    w.outputs = {{TMIX::kOutSlk, 0.0f, std::vector<unsigned char>(64, 0)}};
+    GranularSweep sweep;
+    sweep.minRpm = low;
+    sweep.maxRpm = high;
+    sweep.cycles = 20;
+    sweep.segments = 4;
+    const std::vector<uint8_t> granular = WriteGranularEngine(sweep).bytes;
+    w.outputs = {{TMIX::kOutSlk, 0.0f, std::vector<unsigned char>(granular.begin(), granular.end())}};
     return w.Write();
 }
 
@@ -476,6 +486,24 @@ TEST_F(EngineSoundTest, OnlyThePlayersCarWhoseDataAsksGetsTheWhine)
         engine.reset();
         for (tAudioAssetInfo* bank = (*sound)->mpAudioAssetManager->mAssetInfo[3], *a = bank; a != bank + 8; ++a)
             a->Reset();
+    }
+}
+
+TEST_F(EngineSoundTest, TheOneShotEffectsBankLoadsInTheFrontEndOnly)
+{
+    AudioAssetManager* assets = (*sound)->mpAudioAssetManager;
+    for (eSndGameMode mode : {SND_FRONTEND, SND_MODE_NONE}) {
+        assets->ResetLoadingData(eBankTypeSelector_All);
+        (*sound)->m_eSndGameMode = mode;
+        SFX_Common common;
+        common.SetupLoadData();
+        ASSERT_EQ(assets->mNumCurrentAsync, mode == SND_FRONTEND ? 1 : 0) << mode;
+        if (mode != SND_FRONTEND) continue;
+        const tAsyncInfo& r = *assets->mCurrentAsyncList[0];
+        EXPECT_STREQ(r.filename.GetString(), "fe_effects.bnk");
+        EXPECT_EQ(r.dataPathIdx, eAssetDataPath_FE);
+        EXPECT_EQ(r.bankID, 0);
+        EXPECT_EQ(r.assetType, 2);
     }
 }
 
