@@ -12,6 +12,9 @@
 
 #include "../audio/TrelTestSupport.h"
 #include "attrib/VaultTestSupport.h"
+#include "camera/Camera.h"
+#include "camera/CameraMover.h"
+#include "render/View.h"
 #include "lib/CrossfadeTableWriter.h"
 #include "lib/GranularEngineWriter.h"
 #include "lib/VaultWriter.h"
@@ -429,7 +432,11 @@ TEST_F(EngineSoundTest, EachFrameDrivesTheExhaustPlayerAndTheSubmix)
     ASSERT_TRUE(e.m_bIsEnabled);
     car->mMatrix.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
     car->mMatrix.v3 = bVector4(0.0f, 0.0f, 0.0f, 1.0f);
-    SndCamera::m_CurCamPos[0] = {-10.0f, 0.0f, 0.0f};  // behind: the exhaust is heard whole
+    // Player one's camera 10 ahead: the exhaust's back is turned, its bias held at 0.5.
+    CameraMover mover(View::PLAYER1, CM_STILL);
+    const CameraParams saved = Player1Camera.CurrentKey;
+    Player1Camera.CurrentKey.Position = bVector3(10.0f, 0.0f, 0.0f);
+    SndCamera::m_CurCamPos[0] = {10.0f, 0.0f, 0.0f};
     ctl.m_fEngineVol = 1.0f;
     ctl.m_fEng_Trq = 50.0f;
     ctl.m_fRpmRatio = 0.5f;
@@ -445,7 +452,7 @@ TEST_F(EngineSoundTest, EachFrameDrivesTheExhaustPlayerAndTheSubmix)
     EXPECT_NEAR(Param<float>(p, p->Frequency_9162D1AC_Handle), 8.0f * 3000.0f / 120.0f, 1e-3f);
     EXPECT_NEAR(Param<float>(p, p->Gain_2F40F6EA_Handle), 1.5f, 1e-6f);
     EXPECT_NEAR(Param<float>(p, p->Q_4CAC466B_Handle), 2.0f, 1e-6f);
-    EXPECT_NEAR(Param<float>(p, p->Gain_64B6F2EC_Handle), 16384.0f / 32767.0f, 1e-4f) << "bias 1 x data 1 x volume";
+    EXPECT_NEAR(Param<float>(p, p->Gain_64B6F2EC_Handle), 0.5f * 16384.0f / 32767.0f, 1e-4f) << "bias x data 1 x volume";
     EXPECT_NEAR(Param<float>(p, p->Gain_8512C72F_Handle), 8192.0f / 32767.0f, 1e-4f);
 
     // Over the limit the dip lowers the RPM by its share of the exhaust's span.
@@ -457,6 +464,7 @@ TEST_F(EngineSoundTest, EachFrameDrivesTheExhaustPlayerAndTheSubmix)
     e.ProcessUpdate();        // frame 1: half the long drop
     EXPECT_NEAR(*e.mExhaustPlayer.GetInParameter(0, 0, 1, 3), 3000.0f - 0.075f * e.mRpmRange, 0.05f);
     EXPECT_LT(*e.mExhaustPlayer.GetInParameter(0, 0, 1, 3), 3000.0f);
+    Player1Camera.CurrentKey = saved;
 }
 
 TEST_F(EngineSoundTest, OnlyThePlayersCarWhoseDataAsksGetsTheWhine)
