@@ -29,7 +29,8 @@ TEST(SlickoDecodeTest, AKnownBlockDecodesByTheRuleWithEachFilterPair)
         float got[32];
         SlickoDecodeBlock(block, got);
         float want[32] = {4656.0f, 1344.0f};
-        for (int n = 2; n < 32; ++n) want[n] = pairs[k][0] * want[n - 1] + pairs[k][1] * want[n - 2] + 4.0f * codes[n - 2];
+        for (int n = 2; n < 32; ++n)
+            want[n] = pairs[k][0] * want[n - 1] + pairs[k][1] * want[n - 2] + 4.0f * codes[n - 2];
         for (int n = 0; n < 32; ++n) EXPECT_EQ(got[n], want[n]) << "filter " << k << " sample " << n;
     }
     // Filter 0 is the steps alone; filter 1 leaks 15/16 of the last sample.
@@ -159,7 +160,8 @@ TEST(SlickoCheckTest, DamagedDataAreRefusedWithWhatIsWrong)
         {"samples past the data", [](auto& b) { PutWordAt(b, 24, 1000000); }, "but its counts need"},
         {"blocks cut short", [](auto& b) { b.pop_back(); }, "but its counts need"},
         {"frequency entry negative", [](auto& b) { PutWordAt(b, 36, uint32_t(-5)); }, "frequency table entry 1"},
-        {"cycle not rising", [=](auto& b) { std::memcpy(b.data() + cyc + 12, b.data() + cyc + 8, 4); }, "cycle table entry 3"},
+        {"cycle not rising", [=](auto& b) { std::memcpy(b.data() + cyc + 12, b.data() + cyc + 8, 4); },
+         "cycle table entry 3"},
         {"cycles past the recording", [=](auto& b) { PutWordAt(b, cyc + 24, 0x00FFFFFF); }, "cycle table entry 6"},
         {"filter 4", [](auto& b) { b[b.size() - 19] = uint8_t((b[b.size() - 19] & 0xF0) | 4); }, "has filter 4"},
     };

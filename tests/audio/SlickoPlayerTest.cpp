@@ -62,7 +62,8 @@ struct SlickoPlayerTest : audiotest::VoicePlugInTest {
         mixer->mSrcNumSamples = -1;
         status = SlickoPlayer::Process(p, mixer.get(), false);
         std::vector<float> out;
-        if (status == BUFFERSTATUS_AVAILABLE && mixer->mSrcNumSamples > 0) out.assign(In(0), In(0) + mixer->mSrcNumSamples);
+        if (status == BUFFERSTATUS_AVAILABLE && mixer->mSrcNumSamples > 0)
+            out.assign(In(0), In(0) + mixer->mSrcNumSamples);
         mixer->mCurrentMixTime += n / 32000.0;
         return out;
     }
@@ -481,7 +482,8 @@ TEST_F(SlickoPlayerTest, InAVoiceItsOwnRateIsResampledToTheOutputs)
     Post(static_cast<SlickoPlayer*>(player), SlickoPlayer::EVENT_PLAY);
     double time = 1.0;
     for (int block = 0; block < 40; ++block, time += 256.0 / 32000.0) {
-        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, system->mNumActiveVoices, 0};
+        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels,
+                             system->mNumActiveVoices, 0};
         mixer->Execute(&p);
     }
     ASSERT_EQ(log.blocks.size(), 40u);
