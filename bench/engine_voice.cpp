@@ -21,8 +21,8 @@
 #include "host/ax/AXHost.h"
 #include "lib/CrossfadeTableWriter.h"
 #include "lib/GranularEngineWriter.h"
+#include "lib/SilentEngineVoices.h"
 #include "sound/tmix/VidoRivPlayer.h"
-#include "sound/vidoriv/VidorivVoice.h"
 
 namespace {
 
@@ -113,30 +113,6 @@ BENCHMARK(BM_GranularVoiceRisingRpm)->Unit(benchmark::kMicrosecond);
 
 using namespace zyl::Audio::VidoRiv;
 
-class BenchSndVoice : public SndVoice {
-public:
-    void SetGain(float) override {}
-    void SetPitch(float) override {}
-    void Update() override {}
-    void Play(void*) override {}
-};
-
-class BenchSlickoVoice : public SlickoVoice {
-public:
-    void SetGain(float) override {}
-    void SetPitch(float) override {}
-    void Update() override {}
-    void Play() override {}
-    void SetSlickoFrequency(float) override {}
-    void SetShuffleWidth(float) override {}
-};
-
-class BenchVoiceFactory : public VidorivVoiceFactory {
-public:
-    SndVoice* CreateSndVoice() override { return new BenchSndVoice; }
-    SlickoVoice* CreateSlickoVoice(void*) override { return new BenchSlickoVoice; }
-};
-
 std::vector<unsigned char> BenchCrossfadeTable()
 {
     using W = CrossfadeTableWriter;
@@ -169,7 +145,7 @@ void BM_CrossfadeFrameRisingRpm(benchmark::State& state)
     const std::vector<unsigned char> bytes = BenchCrossfadeTable();
     std::vector<uint32_t> table((bytes.size() + 3) / 4);
     std::memcpy(table.data(), bytes.data(), bytes.size());
-    BenchVoiceFactory factory;
+    silent_voices::Factory factory;
     VidoRivPlayer player;
     if (!player.Initialize(&factory, table.data(), bytes.size(), "bench.tbl")) {
         state.SkipWithError("the crossfade table was refused");
