@@ -73,7 +73,8 @@ struct EngineBenchAudio {
     }
     void Block()
     {
-        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, system->mNumActiveVoices, 0};
+        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels,
+                             system->mNumActiveVoices, 0};
         mixer->Execute(&p);
         time += 256.0 / 32000.0;
     }

@@ -29,7 +29,8 @@ TEST(SlickoDecodeTest, AKnownBlockDecodesByTheRuleWithEachFilterPair)
         float got[32];
         SlickoDecodeBlock(block, got);
         float want[32] = {4656.0f, 1344.0f};
-        for (int n = 2; n < 32; ++n) want[n] = pairs[k][0] * want[n - 1] + pairs[k][1] * want[n - 2] + 4.0f * codes[n - 2];
+        for (int n = 2; n < 32; ++n)
+            want[n] = pairs[k][0] * want[n - 1] + pairs[k][1] * want[n - 2] + 4.0f * codes[n - 2];
         for (int n = 0; n < 32; ++n) EXPECT_EQ(got[n], want[n]) << "filter " << k << " sample " << n;
     }
     // Filter 0 is the steps alone; filter 1 leaks 15/16 of the last sample.
@@ -75,6 +76,31 @@ TEST(SlickoDecodeTest, TheWritersSweepRoundTripsWithinOnePercent)
     // worst (measured: 0.18 % and 0.52 %).
     EXPECT_LT(std::sqrt(error / signal), 0.01);
     EXPECT_LT(worst, 0.01 * 32768.0);
+}
+
+// Loud and fast blocks need the widest steps, quiet ones the finest.
+TEST(SlickoDecodeTest, TheEncoderKeepsLoudAndQuietBlocksClose)
+{
+    struct Case {
+        const char* name;
+        int16_t (*sample)(int);
+        float within;
+    };
+    const Case cases[] = {
+        {"alternating 20000", [](int i) { return int16_t(i % 2 ? 20000 : -20000); }, 1500.0f},
+        {"full-scale sine", [](int i) { return int16_t(32000.0 * std::sin(0.9 * i)); }, 1500.0f},
+        {"quiet ramp", [](int i) { return int16_t(3 * i - 40); }, 12.0f},
+        {"silence", [](int) { return int16_t(0); }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        int16_t pcm[32];
+        for (int i = 0; i < 32; ++i) pcm[i] = c.sample(i);
+        uint8_t block[19];
+        EncodeGranularBlock(pcm, block);
+        float decoded[32];
+        SlickoDecodeBlock(block, decoded);
+        for (int i = 0; i < 32; ++i) EXPECT_LE(std::fabs(decoded[i] - pcm[i]), c.within) << c.name << " " << i;
+    }
 }
 
 // The writer's tables are exact: cycle j runs at an RPM between the sweep's at its two ends.
@@ -134,7 +160,8 @@ TEST(SlickoCheckTest, DamagedDataAreRefusedWithWhatIsWrong)
         {"samples past the data", [](auto& b) { PutWordAt(b, 24, 1000000); }, "but its counts need"},
         {"blocks cut short", [](auto& b) { b.pop_back(); }, "but its counts need"},
         {"frequency entry negative", [](auto& b) { PutWordAt(b, 36, uint32_t(-5)); }, "frequency table entry 1"},
-        {"cycle not rising", [=](auto& b) { std::memcpy(b.data() + cyc + 12, b.data() + cyc + 8, 4); }, "cycle table entry 3"},
+        {"cycle not rising", [=](auto& b) { std::memcpy(b.data() + cyc + 12, b.data() + cyc + 8, 4); },
+         "cycle table entry 3"},
         {"cycles past the recording", [=](auto& b) { PutWordAt(b, cyc + 24, 0x00FFFFFF); }, "cycle table entry 6"},
         {"filter 4", [](auto& b) { b[b.size() - 19] = uint8_t((b[b.size() - 19] & 0xF0) | 4); }, "has filter 4"},
     };
@@ -242,15 +269,15 @@ TEST_F(SlickoLookupTest, PositionsCyclesAndPeriodsAtTheEndsAndInside)
         float rpm;
         int sample;
     };
-    for (const Frequency& c : {Frequency{500, 0}, {1000, 0}, {1500, 500}, {3250, 3500}, {4900, 7250}, {5000, 7500},
-                               {9000, 7500}})
+    for (const Frequency& c : {Frequency{500, 0}, {1000, 0}, {1500, 500}, {1999.6f, 1000}, {3250, 3500}, {4900, 7250},
+                               {5000, 7500}, {5500, 7500}, {9000, 7500}})
         EXPECT_EQ(d().FrequencyToSample(c.rpm), c.sample) << c.rpm;
     struct Cycle {
         float x;
         int sample;
     };
-    for (const Cycle& c : {Cycle{-2, 0}, {0, 0}, {0.5f, 75}, {10.5f, 2050}, {25.5f, 5000}, {49.5f, 7430}, {50, 7510},
-                           {70, 7510}})
+    for (const Cycle& c : {Cycle{-2, 0}, {0, 0}, {0.5f, 75}, {0.997f, 150}, {10.5f, 2050}, {25.5f, 5000}, {49.5f, 7430},
+                           {50, 7510}, {70, 7510}})
         EXPECT_EQ(d().CycleToSample(c.x), c.sample) << c.x;
     struct Sample {
         int s;

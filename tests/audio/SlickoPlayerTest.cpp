@@ -62,7 +62,8 @@ struct SlickoPlayerTest : audiotest::VoicePlugInTest {
         mixer->mSrcNumSamples = -1;
         status = SlickoPlayer::Process(p, mixer.get(), false);
         std::vector<float> out;
-        if (status == BUFFERSTATUS_AVAILABLE && mixer->mSrcNumSamples > 0) out.assign(In(0), In(0) + mixer->mSrcNumSamples);
+        if (status == BUFFERSTATUS_AVAILABLE && mixer->mSrcNumSamples > 0)
+            out.assign(In(0), In(0) + mixer->mSrcNumSamples);
         mixer->mCurrentMixTime += n / 32000.0;
         return out;
     }
@@ -85,6 +86,21 @@ struct SlickoPlayerTest : audiotest::VoicePlugInTest {
 
 void PutWordAt(std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
 
+TEST(SlickoRandomTest, TheSpreadFollowsItsSeedFromTheCreationValue)
+{
+    struct Step {
+        float value;
+        uint32_t seed;
+    };
+    uint32_t seed = 0x12345678u;
+    for (const Step& s : {Step{1.4222223f, 0x807D9BE9u}, {0.038332835f, 0x6CEFD585u}, {8.510692f, 0x938B47F6u},
+                          {1.5268803f, 0x94706365u}}) {
+        EXPECT_FLOAT_EQ(slickoRandom(10.0f, seed), s.value);
+        EXPECT_EQ(seed, s.seed);
+    }
+    EXPECT_EQ(slickoRandom(0.0f, seed), 0.0f);
+}
+
 TEST_F(SlickoPlayerTest, CreationNeedsUsableDataAndPublishesTheirRange)
 {
     struct Case {
@@ -103,19 +119,25 @@ TEST_F(SlickoPlayerTest, CreationNeedsUsableDataAndPublishesTheirRange)
     }
     EXPECT_EQ(Make<SlickoPlayer>(1, nullptr), nullptr);
 
-    std::vector<uint8_t>& bytes = Keep(DefaultSweep().bytes);
+    GranularSweep sweep;
+    sweep.minRpm = 800.0f;
+    sweep.maxRpm = 9500.0f;
+    sweep.sampleRate = 24000;
+    std::vector<uint8_t>& bytes = Keep(WriteGranularEngine(sweep).bytes);
     Param ctor = PointerParam(bytes.data());
     PlugInConfig1 config{&ctor, SlickoPlayer::GetPlugInDescRunTime(), 1};
     EXPECT_EQ(SlickoPlayer::GetSize(&config), SlickoPlayer::TableOffset() + 4 * (20 + 200 + 2));
     SlickoPlayer* p = MakeOn(bytes);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->mAttribute[SlickoPlayer::ATTRIBUTE_GETSAMPLERATE].mSafeFloat.value, 32000.0f);
-    EXPECT_EQ(p->mAttribute[SlickoPlayer::ATTRIBUTE_GETMINFREQUENCY].mSafeFloat.value, 1000.0f);
-    EXPECT_EQ(p->mAttribute[SlickoPlayer::ATTRIBUTE_GETMAXFREQUENCY].mSafeFloat.value, 10000.0f);
+    EXPECT_EQ(p->mAttribute[SlickoPlayer::ATTRIBUTE_GETSAMPLERATE].mSafeFloat.value, 24000.0f);
+    EXPECT_EQ(p->mAttribute[SlickoPlayer::ATTRIBUTE_GETMINFREQUENCY].mSafeFloat.value, 800.0f);
+    EXPECT_EQ(p->mAttribute[SlickoPlayer::ATTRIBUTE_GETMAXFREQUENCY].mSafeFloat.value, 9500.0f);
     EXPECT_EQ(p->mAttribute[SlickoPlayer::ATTRIBUTE_SETFREQUENCY].mSafeFloat.value, 1000.0f);
-    EXPECT_EQ(p->mOverlapSize, 16);
+    EXPECT_EQ(p->mSampleRate, 24000.0f);
+    EXPECT_EQ(p->mPrevSampleRate, 32000.0f);
+    EXPECT_EQ(p->mOverlapSize, 12);
     EXPECT_EQ(p->mSynthData.mOldDataBlockIndex, -1);
-    EXPECT_EQ(p->mSynthData.Cyc()[200], DefaultSweep().cyc[200]);
+    EXPECT_EQ(p->mSynthData.Cyc()[200], WriteGranularEngine(sweep).cyc[200]);
 }
 
 TEST_F(SlickoPlayerTest, PlayAndStopArriveAsCommandsAndPlayGoesOnWhereItStopped)
@@ -332,6 +354,7 @@ TEST_F(SlickoPlayerTest, APitchAbove64StillFinishesEveryRequest)
     sweep.segments = 2;
     std::vector<uint8_t>& bytes = Keep(WriteGranularEngine(sweep).bytes);
     for (float rpm : {20000.0f, 1e9f, -50.0f, NAN}) {
+        gPlayerReports.clear();
         SlickoPlayer* p = MakeOn(bytes);
         Set(p, SlickoPlayer::ATTRIBUTE_SETFREQUENCY, rpm);
         Post(p, SlickoPlayer::EVENT_PLAY);
@@ -341,6 +364,36 @@ TEST_F(SlickoPlayerTest, APitchAbove64StillFinishesEveryRequest)
             EXPECT_EQ(p->mOutputSamplesRequested, 0) << rpm;
             for (float v : out) ASSERT_TRUE(std::isfinite(v)) << rpm;
         }
+        // No RPM (or none that makes sense) holds the last sample, reading nothing.
+        if (!(rpm > 0.0f)) {
+            EXPECT_FALSE(Reported("FAILED")) << rpm << ": " << gPlayerReports;
+        }
+    }
+}
+
+TEST_F(SlickoPlayerTest, AChunkTakesAtMost64InputsAndGivesAtLeastOneOutput)
+{
+    // Evenly long cycles at 8000 Hz: pitch 2.5 reads 10 chunks of 64 for 25
+    // outputs each, then 15 for the last 6; pitch 83 reads 64 for each output.
+    struct Case {
+        int32_t cycle;
+        float rpm;
+        int advance;
+    };
+    for (const Case& c : {Case{200, 12000.0f, 655}, {4000, 20000.0f, 256 * 64}}) {
+        std::vector<int32_t> cyc;
+        for (int j = 0; j <= 10; ++j) cyc.push_back(c.cycle * j);
+        std::vector<int16_t> pcm(size_t(cyc.back()));
+        for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(8000.0 * std::sin(0.05 * double(i)));
+        SlickoPlayer* p = MakeOn(Keep(WriteGranularImage(1000.0f, 2000.0f, 8000, {0, cyc.back()}, cyc, pcm)));
+        ASSERT_NE(p, nullptr);
+        Set(p, SlickoPlayer::ATTRIBUTE_SETFREQUENCY, c.rpm);
+        Post(p, SlickoPlayer::EVENT_PLAY);
+        p->mNextJumpTime = 1e9;
+        Block(p);  // announces 8000 Hz
+        p->mPlaybackPos = 2 * c.cycle;
+        EXPECT_EQ(Block(p).size(), 256u) << c.cycle;
+        EXPECT_EQ(p->mPlaybackPos - 2 * c.cycle, c.advance) << c.cycle;
     }
 }
 
@@ -429,7 +482,8 @@ TEST_F(SlickoPlayerTest, InAVoiceItsOwnRateIsResampledToTheOutputs)
     Post(static_cast<SlickoPlayer*>(player), SlickoPlayer::EVENT_PLAY);
     double time = 1.0;
     for (int block = 0; block < 40; ++block, time += 256.0 / 32000.0) {
-        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels, system->mNumActiveVoices, 0};
+        MixerExecuteParams p{time, system->mpVoiceListNodes, 32000.0f, system->mMaxChannels,
+                             system->mNumActiveVoices, 0};
         mixer->Execute(&p);
     }
     ASSERT_EQ(log.blocks.size(), 40u);

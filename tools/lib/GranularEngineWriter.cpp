@@ -2,6 +2,7 @@
 // encoder and the image.
 #include "lib/GranularEngineWriter.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -17,13 +18,6 @@ constexpr float kPulseLevels[8] = {1.0f, 0.82f, 0.94f, 0.78f, 0.97f, 0.85f, 0.9f
 void PutWord(std::vector<uint8_t>& out, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
-void PutFloat(std::vector<uint8_t>& out, float f)
-{
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    PutWord(out, v);
 }
 
 // 16-bit value with the low nibble clear, nearest to x.
@@ -79,14 +73,13 @@ std::vector<uint8_t> WriteGranularImage(float minRpm, float maxRpm, int32_t samp
                                         const std::vector<int32_t>& freq, const std::vector<int32_t>& cyc,
                                         const std::vector<int16_t>& pcm)
 {
-    std::vector<uint8_t> out;
-    out.insert(out.end(), {'S', 'l', 'c', 'k', '2', '0', 0, 0});
-    PutFloat(out, minRpm);
-    PutFloat(out, maxRpm);
-    PutWord(out, uint32_t(freq.size() - 1));
-    PutWord(out, uint32_t(cyc.size() - 1));
-    PutWord(out, uint32_t(pcm.size()));
-    PutWord(out, uint32_t(sampleRate));
+    // The header as the player lays it over the data; this machine stores
+    // numbers least-significant byte first, as the format does.
+    static_assert(std::endian::native == std::endian::little, "the header is copied as this machine lays it out");
+    SlickoDataLayout header{{'S', 'l', 'c', 'k'}, {'2', '0'}, 0, minRpm, maxRpm, int32_t(freq.size() - 1),
+                            int32_t(cyc.size() - 1), int32_t(pcm.size()), sampleRate};
+    std::vector<uint8_t> out(sizeof header);
+    std::memcpy(out.data(), &header, sizeof header);
     for (int32_t v : freq) PutWord(out, uint32_t(v));
     for (int32_t v : cyc) PutWord(out, uint32_t(v));
     std::vector<int16_t> padded = pcm;

@@ -108,7 +108,8 @@ bool CheckSlickoData(void* data, uint32_t size, SlickoDataFault& fault)
     fault.text[0] = '\0';
     if (!data) return SlickoFail(fault, "no data");
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (size < kSlickoHeaderBytes) return SlickoFail(fault, "%lu bytes, shorter than the 32-byte header", (unsigned long)size);
+    if (size < kSlickoHeaderBytes)
+        return SlickoFail(fault, "%lu bytes, shorter than the 32-byte header", (unsigned long)size);
     if (std::memcmp(bytes, "Slck", 4) != 0) return SlickoFail(fault, "not granular data (no \"Slck\" magic)");
     if (bytes[4] != '2') return SlickoFail(fault, "version byte 0x%02x, not '2'", bytes[4]);
     // The header's numbers are read in their stored order: converting a
@@ -119,7 +120,8 @@ bool CheckSlickoData(void* data, uint32_t size, SlickoDataFault& fault)
     const int32_t samples = SlickoWord(bytes + 24, converted), rate = SlickoWord(bytes + 28, converted);
     if (S < 1 || S >= kSlickoMaxCount) return SlickoFail(fault, "segment count %ld out of range", long(S));
     if (N < 2 || N >= kSlickoMaxCount) return SlickoFail(fault, "cycle count %ld out of range", long(N));
-    if (samples < 1 || samples > kSlickoMaxCount) return SlickoFail(fault, "sample count %ld out of range", long(samples));
+    if (samples < 1 || samples > kSlickoMaxCount)
+        return SlickoFail(fault, "sample count %ld out of range", long(samples));
     if (rate < 1 || rate > kSlickoMaxSampleRate) return SlickoFail(fault, "sample rate %ld out of range", long(rate));
     if (!std::isfinite(minF) || !std::isfinite(maxF) || !(minF < maxF))
         return SlickoFail(fault, "RPM range not finite and rising");
@@ -145,7 +147,8 @@ bool CheckSlickoData(void* data, uint32_t size, SlickoDataFault& fault)
     }
     const uint8_t* block = cyc + 4 * (N + 1);
     for (uint64_t b = 0; b < blocks; ++b, block += kSlickoBlockBytes)
-        if ((block[0] & 15) > 3) return SlickoFail(fault, "block %llu has filter %d", (unsigned long long)b, block[0] & 15);
+        if ((block[0] & 15) > 3)
+            return SlickoFail(fault, "block %llu has filter %d", (unsigned long long)b, block[0] & 15);
     return true;
 }
 

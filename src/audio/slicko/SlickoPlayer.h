@@ -43,8 +43,12 @@ public:
         // Keeps the (up to) 8 blocks from the one holding `pos`.
         void StoreDataForCrossfades(int pos);
 
-        const int32_t* Freq() const { return reinterpret_cast<const int32_t*>(reinterpret_cast<const char*>(this) + mFreqOffset); }
-        const int32_t* Cyc() const { return reinterpret_cast<const int32_t*>(reinterpret_cast<const char*>(this) + mCycleOffset); }
+        const int32_t* Freq() const { return TableAt(mFreqOffset); }
+        const int32_t* Cyc() const { return TableAt(mCycleOffset); }
+        const int32_t* TableAt(int32_t offset) const
+        {
+            return reinterpret_cast<const int32_t*>(reinterpret_cast<const char*>(this) + offset);
+        }
 
         uint8_t mOldDataBlock[kOldBlocks * kSlickoBlockBytes];
         int32_t mOldDataBlockIndex = -1;
