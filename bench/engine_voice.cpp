@@ -4,7 +4,7 @@
 // rising from 1000 to 10000 over 2 s and starting again, shuffle width 3.
 // Crossfade: one evaluation a frame of an engine's crossfade table (eight
 // windows over RPM, each scaled by a load and a throttle crossfade, and a
-// control track) by a crossfade player whose voices are stand-ins, so that
+// control track) by a crossfade player whose voices are silent, so that
 // only the table's evaluation and the player's bookkeeping are timed.
 #include <benchmark/benchmark.h>
 
