@@ -4,7 +4,7 @@
 // rising from 1000 to 10000 over 2 s and starting again, shuffle width 3.
 // Crossfade: one evaluation a frame of an engine's crossfade table (eight
 // windows over RPM, each scaled by a load and a throttle crossfade, and a
-// control track) by a crossfade player whose voices are stand-ins, so that
+// control track) by a crossfade player whose voices are silent, so that
 // only the table's evaluation and the player's bookkeeping are timed.
 #include <benchmark/benchmark.h>
 
@@ -21,8 +21,8 @@
 #include "host/ax/AXHost.h"
 #include "lib/CrossfadeTableWriter.h"
 #include "lib/GranularEngineWriter.h"
+#include "lib/SilentEngineVoices.h"
 #include "sound/tmix/VidoRivPlayer.h"
-#include "sound/vidoriv/VidorivVoice.h"
 
 namespace {
 
@@ -114,30 +114,6 @@ BENCHMARK(BM_GranularVoiceRisingRpm)->Unit(benchmark::kMicrosecond);
 
 using namespace zyl::Audio::VidoRiv;
 
-class BenchSndVoice : public SndVoice {
-public:
-    void SetGain(float) override {}
-    void SetPitch(float) override {}
-    void Update() override {}
-    void Play(void*) override {}
-};
-
-class BenchSlickoVoice : public SlickoVoice {
-public:
-    void SetGain(float) override {}
-    void SetPitch(float) override {}
-    void Update() override {}
-    void Play() override {}
-    void SetSlickoFrequency(float) override {}
-    void SetShuffleWidth(float) override {}
-};
-
-class BenchVoiceFactory : public VidorivVoiceFactory {
-public:
-    SndVoice* CreateSndVoice() override { return new BenchSndVoice; }
-    SlickoVoice* CreateSlickoVoice(void*) override { return new BenchSlickoVoice; }
-};
-
 std::vector<unsigned char> BenchCrossfadeTable()
 {
     using W = CrossfadeTableWriter;
@@ -170,7 +146,7 @@ void BM_CrossfadeFrameRisingRpm(benchmark::State& state)
     const std::vector<unsigned char> bytes = BenchCrossfadeTable();
     std::vector<uint32_t> table((bytes.size() + 3) / 4);
     std::memcpy(table.data(), bytes.data(), bytes.size());
-    BenchVoiceFactory factory;
+    silent_voices::Factory factory;
     VidoRivPlayer player;
     if (!player.Initialize(&factory, table.data(), bytes.size(), "bench.tbl")) {
         state.SkipWithError("the crossfade table was refused");

@@ -1,56 +1,22 @@
 // Fuzz target: a crossfade table from one buffer. The table is checked,
-// bound by a crossfade player (whose stand-in voices read the first word of
+// bound by a crossfade player (whose silent voices read the first word of
 // their asset data), and evaluated once at the RPM its input holds, then
 // once more at 3000 RPM.
 #include "FuzzSupport.h"
+#include "lib/SilentEngineVoices.h"
 #include "sound/tmix/TMixCheck.h"
 #include "sound/tmix/VidoRivPlayer.h"
-#include "sound/vidoriv/VidorivVoice.h"
 
 using namespace zyl::Audio::VidoRiv;
 
 namespace {
-
-volatile uint32_t gSink;
-
-void Touch(const void* data)
-{
-    uint32_t word;
-    std::memcpy(&word, data, 4);
-    gSink = word;
-}
-
-class QuietSnd : public SndVoice {
-public:
-    void SetGain(float) override {}
-    void SetPitch(float) override {}
-    void Update() override {}
-    void Play(void* data) override { Touch(data); }
-};
-
-class QuietSlicko : public SlickoVoice {
-public:
-    explicit QuietSlicko(void* data) { Touch(data); }
-    void SetGain(float) override {}
-    void SetPitch(float) override {}
-    void Update() override {}
-    void Play() override {}
-    void SetSlickoFrequency(float) override {}
-    void SetShuffleWidth(float) override {}
-};
-
-class QuietFactory : public VidorivVoiceFactory {
-public:
-    SndVoice* CreateSndVoice() override { return new QuietSnd; }
-    SlickoVoice* CreateSlickoVoice(void* data) override { return new QuietSlicko(data); }
-};
 
 void Run(const uint8_t* data, size_t size)
 {
     FuzzBuffer table(data, size);
     TMIX::TableFault fault;
     const bool valid = TMIX::CheckTable(table.Data(), table.Size(), MAX_TMIX_ASSETS_PER_TRACKBLOCK, fault);
-    QuietFactory factory;
+    silent_voices::Factory factory;
     VidoRivPlayer player;
     const bool bound = player.Initialize(&factory, table.Data(), table.Size(), "fuzz.tbl");
     if (bound != valid) __builtin_trap();  // the player binds exactly what the check passes
