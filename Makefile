@@ -26,7 +26,7 @@ FUZZ_TARGETS ?= fuzz_lz fuzz_inplace fuzz_cramlet fuzz_tagged fuzz_spline fuzz_v
                 fuzz_fng fuzz_texturepack fuzz_streampack fuzz_fytmovie fuzz_devlink_packet fuzz_animdata fuzz_lights \
                 fuzz_cardata fuzz_solids fuzz_save_entry fuzz_emitters fuzz_flares fuzz_fonts fuzz_languages \
                 fuzz_trelimage fuzz_patchfile fuzz_musicstream fuzz_splicebank fuzz_legacysplice fuzz_vp6 \
-                fuzz_subtitles
+                fuzz_subtitles fuzz_granular
 
 # ccache keys on paths relative to the source root, so a clone in another
 # folder still hits the cache; pkg-config looks only at the i386 libraries.

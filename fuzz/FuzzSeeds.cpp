@@ -15,7 +15,9 @@
 #include "lib/ChunkWriter.h"
 #include "lib/CollisionPackWriter.h"
 #include "lib/CramletWriter.h"
+#include "lib/CrossfadeTableWriter.h"
 #include "lib/SampleFileWriter.h"
+#include "lib/GranularEngineWriter.h"
 #include "lib/GridIslandWriter.h"
 #include "lib/EventSequenceWriter.h"
 #include "lib/EventTriggerPackWriter.h"
@@ -1154,6 +1156,31 @@ void Subtitles()
     Seed("fuzz_subtitles", open);
 }
 
+// Short sweeps behind their control word (RPM in half RPMs, shuffle width):
+// one at the output rate, one at another rate with a wide shuffle.
+void GranularEngines()
+{
+    struct Kind {
+        float minRpm, maxRpm;
+        int32_t cycles, segments, rate;
+        uint32_t controls;
+    };
+    for (const Kind& k : {Kind{1000.0f, 10000.0f, 24, 4, 32000, 2u << 16 | 8000},
+                          Kind{800.0f, 3000.0f, 12, 3, 22050, 40u << 16 | 39000}}) {
+        GranularSweep sweep;
+        sweep.minRpm = k.minRpm;
+        sweep.maxRpm = k.maxRpm;
+        sweep.cycles = k.cycles;
+        sweep.segments = k.segments;
+        sweep.sampleRate = k.rate;
+        const std::vector<uint8_t> image = WriteGranularEngine(sweep).bytes;
+        Bytes seed(4);
+        std::memcpy(seed.data(), &k.controls, 4);
+        seed.insert(seed.end(), image.begin(), image.end());
+        Seed("fuzz_granular", seed);
+    }
+}
+
 void SoundControl()
 {
     for (uint32_t i = 0; i < Trel::gNumControlProjects; ++i)
@@ -1213,6 +1240,42 @@ void Splices()
     Seed("fuzz_legacysplice", WriteLegacySplices({legacy, legacy}));
 }
 
+// Crossfade tables: an engine's windows over RPM scaled by load and
+// throttle, with a control track; and a table of one window and nothing else.
+void CrossfadeTables()
+{
+    using W = CrossfadeTableWriter;
+    W w;
+    w.groups = {{0, {{800.0f, 9000.0f, 2500.0f}, {0.0f, 1.0f, 0.5f}, {0.0f, 1.0f, 1.0f}}}};
+    W::XFadePair pair;
+    pair.a = {1, 9, 0, 1, 0.0f, 1.0f, 0.0f, 1.0f};
+    pair.b = {2, 0, 0, 2, 0.0f, 1.0f, 0.0f, 1.0f};
+    pair.fadeIn = true;
+    pair.scale = {{{0, 0}, {0, 1}}};
+    w.xfades = {pair};
+    W::Track t;
+    t.xfades = {1, 2};
+    t.assets = {W::Window(0, 1000.0f, 1000.0f, 4000.0f, 1000.0f), W::Window(1, 4000.0f, 1000.0f, 7000.0f, 1000.0f)};
+    w.tracks = {t};
+    W::ControlTrack c;
+    c.slot = 1;
+    c.points = {{0, 0.0f, 1.0f}, {0, 1.0f, 2.0f}};
+    w.controls = {c};
+    GranularSweep sweep;
+    sweep.cycles = 4;
+    sweep.segments = 2;
+    const std::vector<uint8_t> granular = WriteGranularEngine(sweep).bytes;
+    w.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(granular.begin(), granular.end())}, {TMIX::kOutSnr, 3000.0f, Bytes(32, 2)}};
+    Seed("fuzz_crossfade", w.Write());
+    W one;
+    one.groups = {{0, {{1000.0f, 10000.0f, 3000.0f}}}};
+    W::Track only;
+    only.assets = {W::Window(0, 900.0f, 100.0f, 10000.0f, 100.0f)};
+    one.tracks = {only};
+    one.outputs = {{TMIX::kOutSlk, 0.0f, Bytes(granular.begin(), granular.end())}};
+    Seed("fuzz_crossfade", one.Write());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1244,6 +1307,7 @@ int main(int argc, char** argv)
     CarData();
     SaveEntries();
     SampleFiles();
+    GranularEngines();
     EmitterLibraries();
     LightFlares();
     FontsAndLanguages();
@@ -1251,5 +1315,6 @@ int main(int argc, char** argv)
     Splices();
     Vp6Movies();
     Subtitles();
+    CrossfadeTables();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "sound/STATEMGR_Base.h"
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
+#include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFX_Common.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
 #include "sound/sfxctl/SFXCTL_AIPhysics.h"
@@ -18,6 +19,7 @@
 // rest of its controllers join here, at their places, as they are built.
 void RegisterSFX()
 {
+    CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Engine::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);

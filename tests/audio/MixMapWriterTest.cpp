@@ -13,7 +13,7 @@ using namespace Morvex;
 
 namespace {
 
-TEST(MixMapWriter, TheDemoCircuitMapHasElevenStatesAndMixesTheMasterVolume)
+TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
 {
     std::ifstream file(std::string(ZYL_DEMO_DATA_DIR) + "/sound/MAPOUTPUTCIRCUIT.json");
     std::stringstream text;
@@ -27,8 +27,10 @@ TEST(MixMapWriter, TheDemoCircuitMapHasElevenStatesAndMixesTheMasterVolume)
     ASSERT_TRUE(h.Build(map));
     const stMixMapHeader& hdr = *reinterpret_cast<const stMixMapHeader*>(h.image.data());
     ASSERT_EQ(hdr.NumStates, 11);
-    for (int s = 0; s < 11; ++s)
-        EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, s != eMM_MAIN) << "state " << s;
+    for (int s = 0; s < 11; ++s) {
+        const bool present = s == eMM_MAIN || s == eMM_PLAYERCAR || s == eMM_AIRACECAR;
+        EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, !present) << "state " << s;
+    }
 
     // The master-volume controller's effects attenuation (input 3) turns the
     // main volume's gain down linearly from full to silence.
@@ -41,6 +43,22 @@ TEST(MixMapWriter, TheDemoCircuitMapHasElevenStatesAndMixesTheMasterVolume)
         master.SetDMixInput(3, c.attenuation);
         h.Frame();
         EXPECT_NEAR(master.GetDMixOutput(0, DMixIO::DMX_VOL), c.volume, c.volume / 50 + 1) << c.attenuation;
+    }
+
+    // Each car's engine object: both sides at full volume, the pitch at 0
+    // cents, the car positioner's azimuth and the reverb send.
+    for (int state : {eMM_PLAYERCAR, eMM_AIRACECAR}) {
+        DMixIO& engine = h.IO(MixObj(state, 0, 0));
+        DMixIO& positioner = h.IO(MixCtl(state, 7, 0));
+        ASSERT_NE(engine.GetDMixOutputPtr(), nullptr) << state;
+        positioner.SetDMixInput(15, 1);     // its position data are on
+        positioner.SetDMixInput(3, 16384);  // a quarter turn
+        h.Frame();
+        EXPECT_EQ(engine.GetDMixOutput(2, DMixIO::DMX_VOL), 32767) << state;
+        EXPECT_EQ(engine.GetDMixOutput(4, DMixIO::DMX_VOL), 32767) << state;
+        EXPECT_EQ(engine.GetDMixOutput(5, DMixIO::DMX_PITCH), ZYLMixShape::GetIntPitchMultFromCents(0)) << state;
+        EXPECT_EQ(engine.GetDMixOutput(0, DMixIO::DMX_AZIM), 16384) << state;
+        EXPECT_NEAR(engine.GetDMixOutput(7, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-1200), 40) << state;
     }
 }
 

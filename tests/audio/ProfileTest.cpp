@@ -69,7 +69,7 @@ TEST_F(ProfileTest, StartingTwiceWritesOneHeaderAndAStopWhileStoppedDoesNothing)
     // The registry section: every plug-in class of the core, newest registration first.
     const auto registry = std::find(writer.t.begin(), writer.t.end(), "flush") + 1;
     ASSERT_LT(registry + 3, writer.t.end());
-    EXPECT_EQ(registry[0], "w46");
+    EXPECT_EQ(registry[0], "w47");
     EXPECT_EQ(registry[1], "4");
     EXPECT_EQ(registry[2], "s:WiiRemoteSpeaker");
     const auto last = std::find(registry, writer.t.end(), "s:AiffWriter");

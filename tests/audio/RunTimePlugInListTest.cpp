@@ -23,7 +23,8 @@ TEST_F(RunTimePlugInListTest, ThePlugInsRegisterWithTheirNamesIdsAndCounts)
     };
     const Case cases[] = {
         {"SampleCapture", 0x53637030u, 4, 0, 1, 2}, {"Send", 0x53656E30u, 4, 0, 1, 4},
-        {"SinePlayer", 0x53696E30u, 0, 0, 1, 2},    {"SndPlayer1", 0x536E5031u, 0, 1, 3, 6},
+        {"SinePlayer", 0x53696E30u, 0, 0, 1, 2},    {"SlickoPlayer", 0x536C6330u, 0, 1, 5, 2},
+        {"SndPlayer1", 0x536E5031u, 0, 1, 3, 6},
         {"SubMix", 0x53756230u, 4, 1, 0, 1},        {"TimeStretch", 0x54537430u, 3, 3, 1, 0},
         {"UserMusicArbiter", 0x556D6130u, 4, 0, 0, 0}, {"VuMeter", 0x56754D30u, 4, 2, 24, 1},
         {"WiiRemoteSpeaker", 0x57727330u, 4, 1, 1, 0},

@@ -219,7 +219,7 @@ TEST_F(PatchFilesTest, EveryPatchFileHoldsWhatItsClassLooksUpAndBuildsItsVoices)
             for (const char* voice : e.voices) {
                 auto* v = static_cast<QvAudioCoreVoice*>(p->GetController(QVAUDIOCOREVOICEGUID, voice));
                 ASSERT_NE(v, nullptr) << e.patch << ": " << voice;
-                // The granular player is not in the audio core yet: its voice stays silent.
+                // The granular player refuses to be made without its data: the voice stays silent.
                 if (std::strcmp(e.patch, "VidorivSlickoPlayer") == 0) {
                     EXPECT_EQ(v->mpQvacVoice, nullptr);
                 } else {
@@ -254,9 +254,8 @@ TEST_F(PatchFilesTest, EveryPatchFileHoldsWhatItsClassLooksUpAndBuildsItsVoices)
         system->ExecuteCommands();
     }
     EXPECT_TRUE(patchHeap.live.empty());
-    // Every name the definitions look up is there; the granular voice waits for its player.
-    EXPECT_EQ(reports.Text(),
-              "patch VidorivSlickoPlayer: voice VidorivSlickoPlayer not built: a plug-in kind unknown to the audio core\n");
+    // Every name the definitions look up is there; the granular voice waits for its data.
+    EXPECT_EQ(reports.Text(), "patch VidorivSlickoPlayer: voice VidorivSlickoPlayer not built: the audio core refused it\n");
 }
 
 }  // namespace sound_control_disc_test

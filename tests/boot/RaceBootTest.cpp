@@ -19,6 +19,7 @@
 #include "database/DALManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "gameplay/RaceDatabase.h"
+#include "host/ax/AXHost.h"
 #include "host/dvd/DVD.h"
 #include "host/gx/GXHostLog.h"
 #include "host/gx/GXHostTiming.h"
@@ -108,10 +109,16 @@ protected:
 
     // One frame, after which the drive has served what was asked of it, so
     // that loading takes as many frames however busy the machine is.
+    // The audio frames (96 samples at 32,000 Hz) of a 60 Hz frame, rounded up.
+    static constexpr unsigned kMixFramesPerFrame = 6;
     FrameState Frame()
     {
         MainRunFrame();
         DVDHostWaitIdle();
+        // The sound of the frame mixed, as the console's audio interrupt
+        // would: the audio core takes the frame's commands (a car's engine
+        // sets its submix every frame) and its command buffer never fills.
+        AXHostRunFrames(kMixFramesPerFrame);
         ++frames;
         return {TheGameFlowManager.GetState(), Sim::GetState(), GetRaceSummary().raceState};
     }
@@ -268,7 +275,8 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     ASSERT_NE(before, nullptr);
     const unsigned int firstKey = before->GetAttributes().GetCollection();
     // The race's sound: its banks in (the two splice banks of the demo
-    // disc), every manager in the world and the mix map built over them.
+    // disc and the player car's exhaust table), every manager in the world
+    // and the mix map built over them.
     ZubSound* const sound = g_pZubSound;
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->GetSndGameMode(), SND_STREETRACE);
@@ -276,7 +284,7 @@ TEST_F(RaceBootTest, ReloadingGivesANewCarAndLeavingEmptiesTheSimulation)
     EXPECT_TRUE(sound->mbHasStartNewGameOccured);
     for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot) EXPECT_TRUE(sound->m_pStateMgr[slot]->bIsInitialized) << slot;
     EXPECT_NE(ZubSound::m_pMixMap, nullptr);
-    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 2);
+    EXPECT_EQ(sound->mpAudioAssetManager->GetNumAssets(zyl::Audio::AssetManagement::eBankTypeSelector_Volatile), 3);
     EXPECT_FALSE(sound->AreResourceLoadsPending());
 
     // A reload unloads the track and the region and loads them again; the

@@ -140,16 +140,18 @@ TEST_F(MiscSoundTest, AMessagesInputStaysRaisedForExactlyOneFrame)
 {
     inputs[5] = 77;
     Play(3);
+    Play(4);
     Play(0);
     EXPECT_EQ(inputs[3], 32767);
+    EXPECT_EQ(inputs[4], 32767);
     EXPECT_EQ(inputs[0], 32767);
     common.ProcessUpdate();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(inputs[i], 0) << i;
     EXPECT_EQ(inputs[5], 77) << "only the first five are the messages'";
     // Without a mixer connection the message still starts its cue.
     common.m_pDMixIO = nullptr;
-    Play(4);
-    EXPECT_NE(common.m_pPursuitBreakEnd, nullptr);
+    Play(1);
+    EXPECT_NE(common.m_pUves, nullptr);
     common.ProcessUpdate();
 }
 

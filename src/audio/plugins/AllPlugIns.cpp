@@ -32,6 +32,7 @@
 #include "audio/plugins/UserMusicArbiter.h"
 #include "audio/plugins/VuMeter.h"
 #include "audio/plugins/WiiRemoteSpeaker.h"
+#include "audio/slicko/SlickoPlayer.h"
 #include "audio/sndplayer/SndPlayer1.h"
 
 namespace qv { namespace audio { namespace core {
@@ -50,8 +51,8 @@ void PlugInRegistry::RegisterAllPlugIns()
                  Gain, GainFader, GenericPlayer, HighPassButterworth, HighPassFir64, HighPassIir2, HighShelfIir2,
                  HwFxReturn, HwGain, HwPan2D, HwPlayer, Limiter1, LowPassButterworth, LowPassFir64, LowPassIir2,
                  LowShelfIir2, MapChannels, MatrixPanner, PacketPlayer, Pan2D1, Pan3D, Pause, PeakingIir2, Rechannel,
-                 Resample, ResampleHQ, ReverbIR1, ReverbModel1, Route, SampleCapture, Send, SinePlayer, SndPlayer1,
-                 SubMix, TimeStretch, UserMusicArbiter, VuMeter, WiiRemoteSpeaker>(this);
+                 Resample, ResampleHQ, ReverbIR1, ReverbModel1, Route, SampleCapture, Send, SinePlayer, SlickoPlayer,
+                 SndPlayer1, SubMix, TimeStretch, UserMusicArbiter, VuMeter, WiiRemoteSpeaker>(this);
 }
 
 }}}  // namespace qv::audio::core

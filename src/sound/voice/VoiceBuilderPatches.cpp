@@ -15,8 +15,8 @@
 #include "audio/plugins/SimpleEffects.h"
 #include "audio/plugins/SubMix.h"
 #include "audio/plugins/VuMeter.h"
+#include "audio/slicko/SlickoPlayer.h"
 #include "audio/sndplayer/SndPlayer1.h"
-#include "sound/voice/SlickoPlayerInterim.h"
 
 namespace zyl { namespace Audio { namespace VoiceBuilder {
 
@@ -28,7 +28,6 @@ namespace {
 template <typename Kind>
 void RegisterKind(PlugInRegistry* registry)
 {
-    // A kind not built yet has no descriptor.
     if (PlugInDescRunTime* desc = Kind::GetPlugInDescRunTime()) registry->RegisterPlugInRunTime(desc);
 }
 

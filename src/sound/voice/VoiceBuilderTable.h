@@ -75,7 +75,7 @@
 // VidorivSlickoPlayer: a granular engine player into the engine sub-mix.
 #define VB_VOICES_VidorivSlickoPlayer(V) V(VidorivSlickoPlayer)
 #define VB_ACCESSORS_VidorivSlickoPlayer(A) A(SlickoPlayer, 0) A(SendEngineSubmix, 2)
-#define VB_PLUGINS_VidorivSlickoPlayer(K) K(SlickoPlayerInterim) K(Resample) K(Send)
+#define VB_PLUGINS_VidorivSlickoPlayer(K) K(SlickoPlayer) K(Resample) K(Send)
 #define VB_PARAMS_VidorivSlickoPlayer(P)                              \
     P(Mute_0BA327AA, "Mute 0BA327AA", TYPE_INT)                       \
     P(Mute_Output_A72E2A42, "Mute Output A72E2A42", TYPE_FLOAT)       \
