@@ -465,7 +465,7 @@ void NISActivity::UpdatePlaying(float dt)
 {
     ResetCarDamage();
     if (mPause) dt = 0.0f;
-    const int audioMs = mUseNISAudio ? zyl::Audio::AudioNis::GetPlaybackTimeMs() : -1;
+    const int audioMs = mUseNISAudio ? zyl::Audio::AudioNis::GetNisPlaybackTime() : -1;
     mNISElapsedTime = audioMs >= 0 ? static_cast<float>(audioMs) / 1000.0f : mNISElapsedTime + dt;
     if (mUsingFEngOverlay) {
         mUsingFEngOverlay = false;
@@ -536,7 +536,7 @@ bool NISActivity::SkipOverNIS()
     if (mState != NISACTIVITY_PLAYING || mNISType == CAnimChooser::Ending) return false;
     if (mSequencer != nullptr) mSequencer->Complete(Sim::GetTime(), true, nullptr);
     mState = NISACTIVITY_COMPLETE;
-    if (mUseNISAudio) zyl::Audio::AudioNis::QueueButtonThrough(mSceneHash);
+    if (mUseNISAudio) zyl::Audio::AudioNis::QueueNISButtonThrough(mSceneHash, 0);
     KIVCompleteEventTags();
     if (mAnimScene != nullptr) {
         mNISHasSkipped = true;

@@ -1,33 +1,28 @@
-// The cinematic's audio: the scene's sound stream, its playback clock and the
-// button-through sound of a skipped scene.
-// Interim: the requests are recorded until game audio is built; a queued
-// stream is always ready and no stream reports a playback time.
+// The cinematic's audio as the scene code drives it: the scene's sound
+// stream, its playback clock, the exit sound of a skipped scene and the race
+// countdown's stream. Each call goes to the main state's stream object and,
+// at a scene's start and end, to the pause and control states that duck the
+// rest of the mix. Nothing happens while sound or cinematic audio is off.
 #pragma once
 
 namespace zyl { namespace Audio {
 
+class SFXObj_NISStream;
+
 class AudioNis {
 public:
-    static bool IsNISStreamQueued() { return true; }
-    static void QueueNISStream(unsigned int sceneHash, int track)
-    {
-        sQueuedScene = sceneHash;
-        sQueuedTrack = track;
-    }
-    static void PlayNIS() { ++sPlays; }
-    // Milliseconds played; negative when the stream reports none.
-    static int GetPlaybackTimeMs() { return -1; }
-    static void NISFinished() { ++sFinished; }
-    static void QueueButtonThrough(unsigned int sceneHash) { sButtonThrough = sceneHash; }
-    // The race countdown's sound stream.
-    static void START_321Countdown() { ++sCountdownStarts; }
+    static void START_321Countdown();
+    static void QueueNISButtonThrough(unsigned long nisKey, int);
+    static void QueueNISStream(unsigned long nisKey, int n);
+    // True while disabled: scenes never wait for their audio then.
+    static bool IsNISStreamQueued();
+    static void PlayNIS();
+    static void NISFinished();
+    // Milliseconds played, -1 without a stream.
+    static int GetNisPlaybackTime();
 
-    static inline unsigned int sQueuedScene = 0;
-    static inline int sQueuedTrack = 0;
-    static inline int sPlays = 0;
-    static inline int sFinished = 0;
-    static inline unsigned int sButtonThrough = 0;
-    static inline int sCountdownStarts = 0;
+    // State 0 of the main manager, its object of class 4; null without one.
+    static SFXObj_NISStream* GetNisStream_Object();
 };
 
 }}  // namespace zyl::Audio

@@ -14,22 +14,10 @@
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
+#include "sound/PlainFileName.h"
 #include "sound/Zub_CarState.h"
 
 NIS_RevManager* g_pNISRevMgr = nullptr;
-
-namespace {
-
-// The name comes from cinematic data: it must name a file of the rev folder.
-bool IsPlainRevName(const char* name)
-{
-    if (name == nullptr || name[0] == '\0') return false;
-    if (std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr) return false;
-    if (std::strchr(name, ':') != nullptr) return false;
-    return std::strstr(name, "..") == nullptr;
-}
-
-}  // namespace
 
 bool CinematicWithOwnAudio()
 {
@@ -56,7 +44,7 @@ void NIS_RevManager::FreeSlot(int slot)
 void NIS_RevManager::LoadRevvingFile(const char* name, int slot)
 {
     IsInitialized = false;
-    if (!IsPlainRevName(name)) {
+    if (!IsPlainFileName(name)) {
         OSReport("NIS_RevManager: rev file name \"%s\" refused: it must not hold a path\n", name != nullptr ? name : "");
         return;
     }

@@ -1,10 +1,13 @@
 // The catalogue of sound classes, registered on every boot load. The order
 // decides between classes that answer for the same number.
+#include "sound/SFXObj_NISStream.h"
 #include "sound/STATEMGR_Base.h"
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
+#include "sound/carsfx/CARSFX_CopSpeech.h"
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFX_Common.h"
+#include "sound/carsfx/SfxObj_Colortake.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
 #include "sound/sfxctl/SFXCTL_AIPhysics.h"
 #include "sound/sfxctl/SFXCTL_AccelTrans.h"
@@ -20,7 +23,11 @@
 void RegisterSFX()
 {
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Engine::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SfxObj_Colortake::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);

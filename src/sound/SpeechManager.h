@@ -1,34 +1,58 @@
-// The sound system's speech manager: police radio lines requested by the AI.
-// Interim: the requested lines are counted by actor until speech is built;
-// nothing is spoken, a police car counts as seen once it has been on screen
-// for the time a test or the owner sets, and the frame update does nothing.
+// The sound system's speech manager: police radio and loud-hailer lines that
+// the AI asks for during pursuits. A request is taken only after a minimum
+// silence; the cop car's speech object speaks it on its next update, and the
+// sound module picks the actual line.
 #pragma once
 
-// Who speaks a police radio line.
+#include "attrib/gen/AttribGen.h"
+
+// The three voices; Max is none.
 enum eSpeechActor : int {
-    SPEECH_ACTOR_NONE = 0,
+    eSpeechActor_Male1 = 0,
+    eSpeechActor_Male2 = 1,
+    eSpeechActor_Female = 2,
+    eSpeechActor_Max = 3,
+};
+
+enum eSpeechActionType : int {
+    eSpeechActionType_Intro = 1,
+    eSpeechActionType_Normal = 2,
+    eSpeechActionType_Num = 3,
 };
 
 namespace zyl { namespace Audio {
 
+struct sSpeechAction {
+    eSpeechActor Actor;
+    eSpeechActionType ActionType;
+};
+
 class SpeechManager {
 public:
-    static constexpr int kMaxActors = 16;
+    SpeechManager();
 
-    // Seconds a police car must have been on screen before it is talked about.
-    float GetCopOnScreenTime() const { return mCopOnScreenTime; }
-    // Queues a police radio line for the actor.
-    void AddAction(eSpeechActor actor)
+    void Reset();
+    void DeleteAction() { Reset(); }
+    void AddAction(eSpeechActor actor);
+    void Update(float dt) { mTimer += dt; }
+
+    float GetTimeBetweenTwoSpeech();
+    float GetCopOnScreenTime();
+    int GetPitch();
+    void InitAttrib();
+
+    bool mNewAction;
+    sSpeechAction mCurrentAction;
+    bool mHasPlayedIntro[eSpeechActor_Max];
+    float mTimer;
+    Attrib::Gen::copspeech mSettingsAttrib;
+    bool mAttribInitialized;
+
+private:
+    void EnsureAttrib()
     {
-        ++mNumActions;
-        if (actor >= 0 && actor < kMaxActors) ++mActionsByActor[actor];
+        if (!mAttribInitialized) InitAttrib();
     }
-
-    void Update(float) {}
-
-    float mCopOnScreenTime = 2.0f;
-    int mNumActions = 0;
-    int mActionsByActor[kMaxActors] = {};
 };
 
 }}  // namespace zyl::Audio

@@ -6,6 +6,7 @@
 #include "audio/musicsys/MusicSys.h"
 #include "audio/product/AudioAllocator.h"
 #include "audio/product/AudioCore.h"
+#include "core/CallLog.h"
 #include "core/Korb.hpp"
 #include "host/os/OSReport.h"
 #include "core/memory/MemoryOperators.h"

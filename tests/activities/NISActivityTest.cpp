@@ -14,6 +14,7 @@
 #include "support/HeldAnimScene.h"
 #include "sim/SimTask.h"
 #include "sound/AudioNis.h"
+#include "sound/SoundPause.h"
 #include "tests/activities/RaceFixture.h"
 #include "tests/support/RigidBodySetup.h"
 #include "support/MomentMarkers.h"
@@ -193,22 +194,24 @@ TEST_F(NISActivityTest, MovieNamesThatAreNotPlainFileNamesAreRefused)
 
 TEST_F(NISActivityTest, FinishCameraAudioWaitsHalfASecondOfRealTime)
 {
-    using zyl::Audio::AudioNis;
     ASSERT_NE(Make(), nullptr);
     mActivity->Load(CAnimChooser::FinishCam, "FINISHCAMWIN", 0, true);
     ASSERT_EQ(mActivity->GetState(), NISACTIVITY_PLAYING);
     auto* scene = dynamic_cast<CAnimMomentScene*>(mActivity->GetScene());
     ASSERT_NE(scene, nullptr);
     scene->mTotalTime = 5.0f;  // no camera take is loaded, so give the scene a length
-    const int plays = AudioNis::sPlays;
+    // A started scene's audio holds the sound paused for the scene.
+    zyl::Audio::SoundPause& pause = zyl::Audio::SoundPause::Instance();
+    pause.Resume(eSNDPAUSE_NIS_ON, "test");
     TimeManager::RealTimer = Timer(0.49f);
     Tick();
-    EXPECT_EQ(AudioNis::sPlays, plays);
+    EXPECT_FALSE(pause.IsPaused(eSNDPAUSE_NIS_ON));
     TimeManager::RealTimer = Timer(0.5f);
     Tick();
-    EXPECT_EQ(AudioNis::sPlays, plays + 1);
+    EXPECT_TRUE(pause.IsPaused(eSNDPAUSE_NIS_ON));
+    pause.Resume(eSNDPAUSE_NIS_ON, "test");
     Tick();
-    EXPECT_EQ(AudioNis::sPlays, plays + 1) << "it starts once";
+    EXPECT_FALSE(pause.IsPaused(eSNDPAUSE_NIS_ON)) << "it starts once";
 }
 
 TEST_F(NISActivityTest, DestructionReportsCompletionUnlessHandedToTheCountdown)

@@ -137,9 +137,11 @@ TEST(AIGameplayAudio, OneShotsLoopsAndSpeechAreRecorded)
     EXPECT_FLOAT_EQ(Audio::Loops()[0].level, 0.25f);
     EXPECT_TRUE(Audio::Loops()[0].released);
 
-    g_pZubSound->GetSpeechManager()->AddAction(SPEECH_ACTOR_NONE);
-    EXPECT_EQ(Audio::Speech().mNumActions, 1);
-    EXPECT_GT(Audio::Speech().GetCopOnScreenTime(), 0.0f);
+    zyl::Audio::SpeechManager& speech = Audio::Speech();
+    speech.Update(60.0f);  // well past any least silence between two lines
+    g_pZubSound->GetSpeechManager()->AddAction(eSpeechActor_Female);
+    EXPECT_TRUE(speech.mNewAction);
+    EXPECT_EQ(speech.mCurrentAction.Actor, eSpeechActor_Female);
 }
 
 TEST(AIGameplayAudio, MusicTakeOverNeedsARaceStatus)

@@ -411,7 +411,7 @@ SIG(&VehicleRenderConn::TriggerCarFX, void (*)(unsigned int, unsigned char));
 SIG(&zyl::Audio::PickupEvent::PlaySingleShotPickup, void (*)(const unsigned long&, ISimable*));
 SIG(&zyl::Audio::SFXCTL_DynMusic::GetMusicTakeOverProbability, bool (*)(int&, float&));
 SIG(&zyl::Audio::SpeechManager::AddAction, void (zyl::Audio::SpeechManager::*)(eSpeechActor));
-SIG(&zyl::Audio::SpeechManager::GetCopOnScreenTime, float (zyl::Audio::SpeechManager::*)() const);
+SIG(&zyl::Audio::SpeechManager::GetCopOnScreenTime, float (zyl::Audio::SpeechManager::*)());
 SIG(static_cast<void (zyl::Audio::AudioEvent::*)(float)>(&zyl::Audio::AudioEvent::Update),
     void (zyl::Audio::AudioEvent::*)(float));
 SIG(&zyl::Audio::AudioEvent::Release, void (zyl::Audio::AudioEvent::*)());

@@ -101,10 +101,10 @@ inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true
 // The database while it lives.
 class SoundVault {
 public:
-    SoundVault()
+    explicit SoundVault(const char* json = kVault)
     {
         std::string error;
-        EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(kVault, mPack, error)) << error;
+        EXPECT_TRUE(VaultWriter::BuildVaultPackFromJson(json, mPack, error)) << error;
         mDb = LoadAttributeVaultFromPack("ATTRIBUTES.BIN", "db", mPack.data(), static_cast<unsigned int>(mPack.size()));
         EXPECT_NE(mDb, nullptr);
     }

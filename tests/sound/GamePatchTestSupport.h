@@ -1,7 +1,7 @@
 // The audio core the game's voices run on: a fresh audio system whose patch
 // manager has loaded all the game's patches from the demo disc's sources, in
-// a disc folder that also holds a stream file, "movie.str", and the demo mix
-// map.
+// a disc folder that also holds two stream files, "movie.str" and a scene's
+// "Sound\Nis_Streams\intro.str", and the demo mix map.
 #pragma once
 
 #include <filesystem>
@@ -43,6 +43,8 @@ inline const std::filesystem::path& GamePatchDisc()
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         }
         std::ofstream(d / "movie.str", std::ios::binary) << "stream";
+        fs::create_directories(d / "Sound" / "Nis_Streams");
+        std::ofstream(d / "Sound" / "Nis_Streams" / "intro.str", std::ios::binary) << "stream";
         MountDiscFileLayer(d.c_str());
         bInitFileSystem();
         return d;

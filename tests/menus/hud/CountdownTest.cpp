@@ -108,7 +108,6 @@ TEST_F(CountdownTest, StepsThroughThreeTwoOneGoAndIdleOnTheWorldClock)
     countdown.BeginCountdown(0);
     EXPECT_EQ(countdown.mCountdown, 4);
     EXPECT_TRUE(zyl::Audio::SoundPause::Instance().IsCtlStateOn(SNDSTATE_NIS_321));
-    const int streams = zyl::Audio::AudioNis::sCountdownStarts;
 
     struct Step {
         float at;
@@ -131,7 +130,6 @@ TEST_F(CountdownTest, StepsThroughThreeTwoOneGoAndIdleOnTheWorldClock)
         EXPECT_EQ(zyl::Audio::SoundPause::Instance().IsCtlStateOn(SNDSTATE_NIS_321), s.countdown > 0) << s.at;
         EXPECT_EQ(RUrTheZone::mEnabled, s.countdown <= 0) << s.at;
     }
-    EXPECT_EQ(zyl::Audio::AudioNis::sCountdownStarts, streams + 1);
     // The arms are held at "3" and let go at GO.
     const std::vector<std::pair<std::string, long>> arms = ArmTriggers();
     ASSERT_EQ(arms.size(), 8u);
@@ -145,7 +143,6 @@ TEST_F(CountdownTest, HiddenCountdownReleasesTheCarsWithoutPicturesOrCountSounds
 {
     countdown.BeginCountdown(1);
     g_pZubSound->mLastTrigger = UISND_NONE;
-    const int streams = zyl::Audio::AudioNis::sCountdownStarts;
     for (float t : {10.0f, 11.0f, 12.0f, 13.0f}) At(t);
     EXPECT_EQ(countdown.mCountdown, 0);
     EXPECT_EQ(Shown(), "GO");  // the authored text, never printed into
@@ -153,7 +150,6 @@ TEST_F(CountdownTest, HiddenCountdownReleasesTheCarsWithoutPicturesOrCountSounds
     EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_NONE);
     EXPECT_EQ(GameplayCountdownsDone(), 1);
     EXPECT_EQ(ArmTriggers().size(), 8u);
-    EXPECT_EQ(zyl::Audio::AudioNis::sCountdownStarts, streams + 1);
     EXPECT_TRUE(RUrTheZone::mEnabled);
 }
 
