@@ -3,6 +3,8 @@
 #include "sound/STATEMGR_Base.h"
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
+#include "sound/carsfx/CARSFX_BottomOut.h"
+#include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFX_Common.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
 #include "sound/sfxctl/SFXCTL_AIPhysics.h"
@@ -19,6 +21,8 @@
 void RegisterSFX()
 {
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);

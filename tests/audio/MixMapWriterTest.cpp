@@ -28,7 +28,8 @@ TEST(MixMapWriter, TheDemoCircuitMapHasElevenStatesAndMixesTheMasterVolume)
     const stMixMapHeader& hdr = *reinterpret_cast<const stMixMapHeader*>(h.image.data());
     ASSERT_EQ(hdr.NumStates, 11);
     for (int s = 0; s < 11; ++s)
-        EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, s != eMM_MAIN) << "state " << s;
+        EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, s != eMM_MAIN && s != eMM_COLLISION)
+            << "state " << s;
 
     // The master-volume controller's effects attenuation (input 3) turns the
     // main volume's gain down linearly from full to silence.
@@ -42,6 +43,18 @@ TEST(MixMapWriter, TheDemoCircuitMapHasElevenStatesAndMixesTheMasterVolume)
         h.Frame();
         EXPECT_NEAR(master.GetDMixOutput(0, DMixIO::DMX_VOL), c.volume, c.volume / 50 + 1) << c.attenuation;
     }
+
+    // The collision object's fixed levels: full car-front and wall-front
+    // volumes, the car side 3 dB down, unit pitch and the reverb 20 dB down.
+    DMixIO& collision = h.IO(MixObj(eMM_COLLISION, 0, 0));
+    ASSERT_NE(collision.GetDMixOutputPtr(), nullptr);
+    h.Frame();
+    EXPECT_EQ(collision.GetDMixOutput(3, DMixIO::DMX_VOL), 32767);
+    EXPECT_EQ(collision.GetDMixOutput(7, DMixIO::DMX_VOL), 32767);
+    EXPECT_EQ(collision.GetDMixOutput(4, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-300));
+    EXPECT_EQ(collision.GetDMixOutput(13, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-2000));
+    EXPECT_EQ(collision.GetDMixOutput(16, DMixIO::DMX_PITCH), 4096);
+    EXPECT_EQ(collision.GetDMixOutput(0, DMixIO::DMX_AZIM), 0);
 }
 
 TEST(MixMapWriter, ABadSourceIsRefusedNamingWhatIsWrong)
