@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "attrib/AttribHash.h"
+#include "audio/splicer/Splice.h"
 #include "attrib/gen/AttribGen.h"
 #include "cars/VehicleRenderConn.h"
 #include "sim/interfaces/ISimable.h"
 #include "sound/STATEMGR_Base.h"
 #include "sound/ZubSound.h"
+#include "sound/ZylSpliceManager.h"
 #include "sound/carsfx/SFXObj_Collision.h"
-#include "audio/splicer/Splice.h"
 #include "tests/race/HeadlessDemoRace.h"
 #include "world/WorldConn.h"
 #include "world/WorldConnPackets.h"
@@ -31,8 +32,8 @@ bool RacersReadyToHit()
     return true;
 }
 
-// The collision states' objects that play a splice of the loaded bank.
-int PlayingImpacts()
+// The collision states' objects that play splice `index` of the impact bank.
+int PlayingImpacts(int index)
 {
     CSTATEMGR_Base* states = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_COLLISION] : nullptr;
     int n = 0;
@@ -40,7 +41,8 @@ int PlayingImpacts()
         CSTATE_Base* state = states->GetStateObj(i);
         const auto* object = static_cast<const SFXObj_Collision*>(state->GetSFXObject(0));
         if (state->bIsAttached && object != nullptr && object->m_pCollisionSplice != nullptr &&
-            object->m_pCollisionSplice->mpData != nullptr)
+            object->m_pCollisionSplice->mpData != nullptr &&
+            object->m_pCollisionSplice->mpData == g_pZubSound->mpSpliceManager->FindSplice(0, index))
             ++n;
     }
     return n;
@@ -68,7 +70,7 @@ TEST_F(DemoCollisionSound, TwoCarsTouchingAtSpeedStartAnImpactSplice)
     }
     ASSERT_NE(player, nullptr);
     ASSERT_NE(other, nullptr);
-    ASSERT_EQ(PlayingImpacts(), 0);
+    ASSERT_EQ(PlayingImpacts(1), 0);
 
     // What the car's hit on another object sends: the demo car's effect for
     // any surface, an impulse of half the range the effect hears.
@@ -79,7 +81,7 @@ TEST_F(DemoCollisionSound, TwoCarsTouchingAtSpeedStartAnImpactSplice)
     WorldConn::Pkt_Effect_Send hitPacket(hit, player->GetPosition(), impulse, player->GetWorldID(), nullptr, nullptr,
                               other->GetWorldID(), 0);
     WorldConn::World_OneShotEffect(&hitPacket);
-    EXPECT_EQ(PlayingImpacts(), 1);
+    EXPECT_EQ(PlayingImpacts(1), 1) << "the middle of the three loudness levels";
 }
 
 }  // namespace

@@ -201,9 +201,9 @@ TEST_F(CollisionSoundTest, ImpactsRotateThroughALevelsSplicesAndPlayThem)
 
 TEST_F(CollisionSoundTest, SilentCasesPlayNothing)
 {
-    // A soft hit of something smashable against a wall (intensity 8), no
+    // A soft hit of something smashable against a wall (intensity 9), no
     // usable level, no collection, and a scrape without an effect name.
-    CollisionEvent::Play(Impact("crate", 0.07f));
+    CollisionEvent::Play(Impact("crate", 0.075f));
     CollisionEvent::Play(Impact("silent", 1.0f));
     CollisionEvent::Play(Impact("nothing", 1.0f));
     EXPECT_EQ(CollisionEvent::PlayScrape(Params("audioscrape", "mute", 1.0f)), nullptr);
@@ -245,7 +245,7 @@ TEST_F(CollisionSoundTest, TheMixerSlotsFollowTheDescription)
         {E::kCar | E::kFront, eVOL_COLLISION_CAR_FRONT, eAZI_COLLISION_COLLISION_AZI, ePCH_COLLISION_COL_PITCH,
          eVRB_COLLISION_RVRB_COL},
         // No row: the previous event's volume slot stays.
-        {E::kWall, eVOL_COLLISION_CAR_FRONT, eAZI_COLLISION_COLLISION_AZI, ePCH_COLLISION_COL_PITCH,
+        {E::kWall | E::kSide, eVOL_COLLISION_CAR_FRONT, eAZI_COLLISION_COLLISION_AZI, ePCH_COLLISION_COL_PITCH,
          eVRB_COLLISION_RVRB_COL},
     };
     CollisionEvent event(AudioEventParams{}, false);
