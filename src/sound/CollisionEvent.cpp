@@ -116,7 +116,10 @@ CollisionEvent::CollisionEvent(const AudioEventParams& params, bool scrape)
     for (unsigned int i = 0; i < words.Num_DESCRIPTION(); ++i)
         Description |= GetCollisionDescription(
             Attrib::Gen::detail::Keyed<Attrib::StringKey>(mAttributes, Attrib::StringHash32("DESCRIPTION"), i));
-    if (IsPrimaryTarget(params.object) || IsPrimaryTarget(params.other_object)) Description |= kPrimary;
+    // 0 names no object: it never counts as a camera's target.
+    if ((params.object != 0 && IsPrimaryTarget(params.object)) ||
+        (params.other_object != 0 && IsPrimaryTarget(params.other_object)))
+        Description |= kPrimary;
 
     Intensity = IntensityOf(params.magnitude);
     if ((Description & kSmokable) && (Description & kWall) && Intensity < kLeastSmokableWallIntensity) return;

@@ -13,6 +13,7 @@
 #include "camera/CameraMover.h"
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
+#include "gameplay/GVehicleDamage.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "render/View.h"
@@ -24,6 +25,7 @@
 #include "support/EventQueues.h"
 #include "support/TestSound.h"
 #include "support/ThrowingAsserts.h"
+#include "tests/sim/InterfaceStubs.h"
 #include "tests/sound/SpliceBankFixture.h"
 #include "world/WorldConn.h"
 
@@ -34,8 +36,9 @@ using Sound::CollisionEvent;
 using namespace zyl::Audio::Splicer;
 
 const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
-  "classes": ["audioimpact", "audioscrape"],
+  "classes": ["audioimpact", "audioscrape", "effects"],
   "collections": [
+    {"class": "effects", "name": "carglass", "fields": {"AudioFX_FRONT": ["audioimpact", "car_front"]}},
     {"class": "audioimpact", "name": "car_front",
      "fields": {"DESCRIPTION": ["CAR", "FRONT"], "STITCH_LEVEL_0": [10, 11, 12], "Volume0": 30000}},
     {"class": "audioimpact", "name": "gap",
@@ -315,6 +318,35 @@ TEST_F(CollisionSoundTest, ACarsHitIsReflectedOnceAndEndsWithItsSplice)
         Frame(0.016f);
     }
     EXPECT_EQ(Attached(), 0);
+}
+
+// A car body at simulation (0, 0, 1), upright, followed by no camera.
+struct GlassCar : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody {
+    GlassCar() : UCOM::Object(2), StubSimable(this), StubRigidBody(this) {}
+    IRigidBody* GetRigidBody() override { return this; }
+    const IRigidBody* GetRigidBody() const override { return this; }
+    unsigned int GetWorldID() const override { return kCar; }
+    const UMath::Vector3& GetPosition() const override { return position; }
+    void GetUpVector(UMath::Vector3& out) const override { out = UMath::Vector3{0.0f, 1.0f, 0.0f}; }
+    UMath::Vector3 position{0.0f, 0.0f, 1.0f};
+};
+
+TEST_F(CollisionSoundTest, ACrackedWindscreenPlaysTheCarGlassFrontImpactAtFullStrength)
+{
+    GlassCar car;
+    GVehicleDamage damage(&car, Attrib::Gen::pvehicle());
+    const int played = GVehicleDamage::mNumAudioSFXPlayed;
+    damage.PlayAudioSFX(0.1f);
+    EXPECT_EQ(GVehicleDamage::mNumAudioSFXPlayed, played + 1);
+    ASSERT_EQ(Attached(), 1);
+    const CollisionEvent& e = *Object(0).m_pCollisionEvent;
+    EXPECT_EQ(e.Intensity, 127) << "magnitude 1";
+    EXPECT_EQ(e.mAudioFX, Attrib::StringHash32("car_front"));
+    EXPECT_EQ(e.mActor, kCar);
+    EXPECT_EQ(e.mActee, 0u);
+    // Render axes: the simulation's (x, y, z) is (z, -x, y).
+    EXPECT_FLOAT_EQ(e.InitialContactPoint.x, 1.0f);
+    EXPECT_FLOAT_EQ(e.ImpulseNormal.z, 1.0f);
 }
 
 }  // namespace
