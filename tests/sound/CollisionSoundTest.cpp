@@ -20,6 +20,7 @@
 #include "sound/CollisionEvent.h"
 #include "sound/SoundStates.h"
 #include "sound/StateManagers.h"
+#include "sound/Zub_CarState.h"
 #include "sound/gen/ControlInterfaces.h"
 #include "sound/carsfx/SFXObj_Collision.h"
 #include "support/EventQueues.h"
@@ -45,6 +46,9 @@ const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
      "fields": {"STITCH_LEVEL_0": [1], "STITCH_LEVEL_1": [2], "STITCH_LEVEL_3": [4],
                 "Volume0": 100, "Volume1": 200, "Volume2": 300, "Volume3": 400}},
     {"class": "audioimpact", "name": "silent", "fields": {"DESCRIPTION": ["WALL"]}},
+    {"class": "audioimpact", "name": "stunt",
+     "fields": {"DESCRIPTION": ["EVENT"], "STITCH_LEVEL_0": [3],
+                "StreamSweetner": [["nis", "strong", 100], ["nis", "soft", 20], ["nis", "any", 0]]}},
     {"class": "audioimpact", "name": "crate", "fields": {"DESCRIPTION": ["SMOKABLE", "WALL"], "STITCH_LEVEL_0": [5]}},
     {"class": "audioimpact", "name": "odd", "fields": {"DESCRIPTION": ["CAR", "BOGUS"], "STITCH_LEVEL_0": [5]}},
     {"class": "audioscrape", "name": "grind",
@@ -318,6 +322,37 @@ TEST_F(CollisionSoundTest, ACarsHitIsReflectedOnceAndEndsWithItsSplice)
         Frame(0.016f);
     }
     EXPECT_EQ(Attached(), 0);
+}
+
+// The stream moments posted, by stream collection and car.
+struct Moments {
+    Moments() { mHandler = Dudaza::Handler::Create(this, &Moments::On, EventSys::Hash32("MomentStrm"), 0); }
+    ~Moments() { Dudaza::Handler::Destroy(mHandler); }
+    void On(const MGamePlayMoment& m) const { heard.push_back({m.fAttribKey, m.fWorldID, m.fPosition.x}); }
+    struct Heard {
+        unsigned int key, car;
+        float x;
+        bool operator==(const Heard&) const = default;
+    };
+    mutable std::vector<Heard> heard;
+    Dudaza::HHANDLER mHandler;
+};
+
+TEST_F(CollisionSoundTest, AnEventHitIsSweetenedByTheFirstStreamItsIntensityReaches)
+{
+    Moments moments;
+    CollisionEvent::Play(Impact("stunt", 0.5f, bVector3(1.0f, 2.0f, 0.0f)));  // intensity 63: not "strong"
+    EventSys::Flush(0);
+    ASSERT_EQ(moments.heard.size(), 1u);
+    // No car state of that world id: no car. The simulation frame's x is the world's -y.
+    EXPECT_EQ(moments.heard[0], (Moments::Heard{Attrib::StringHash32("soft"), 0u, -2.0f}));
+
+    mStates.GetStateObj(0)->Detach();
+    const Zub_CarState car(nullptr, Sound::CONTEXT_AIRACER, kCar, false, nullptr);
+    CollisionEvent::Play(Impact("stunt", 1.0f, bVector3(1.0f, 2.0f, 0.0f)));
+    EventSys::Flush(0);
+    ASSERT_EQ(moments.heard.size(), 2u);
+    EXPECT_EQ(moments.heard[1], (Moments::Heard{Attrib::StringHash32("strong"), kCar, -2.0f}));
 }
 
 // A car body at simulation (0, 0, 1), upright, followed by no camera.
