@@ -12,8 +12,7 @@ class GCharacter;
 class GPickUp;
 class IVehicle;
 class ISimable;
-namespace Sound { class AudioEvent; }
-namespace zyl { namespace Audio { using AudioEvent = Sound::AudioEvent; } }
+namespace zyl { namespace Audio { class AudioEvent; } }
 
 // Bit sets: 0x1 the race is over for the racer, 0x2 crossed the finish line,
 // 0x4 did not finish, 0x8 busted, 0x10 totalled, 0x20 challenge completed,

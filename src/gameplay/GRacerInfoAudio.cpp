@@ -12,7 +12,7 @@
 #include "gameplay/GTargetting.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
-#include "sound/AudioEvent.h"
+#include "sound/PickupAudioEvent.h"
 
 namespace {
 
@@ -21,10 +21,11 @@ zyl::Audio::AudioEvent* MakeSound(const char* collection, ISimable& car)
     UMath::Vector3 velocity{0.0f, 0.0f, 0.0f};
     car.GetLinearVelocity(velocity);
     const UMath::Vector3& position = car.GetPosition();
-    zyl::Audio::AudioEventParams params{};
+    zyl::Audio::AudioEventParams params;
     params.position = bVector3(position.x, position.y, position.z);
     params.velocity = bVector3(velocity.x, velocity.y, velocity.z);
-    params.attributes = Attrib::RefSpec(Attrib::Gen::audio_pickup::ClassKey(), Attrib::StringToKey(collection));
+    params.attribKey = Attrib::StringToKey(collection);
+    params.pPickupOwner = &car;
     // Pick-up sounds are made under their attribute class's key.
     return zyl::Audio::AudioEvent::CreateInstance(Attrib::Gen::audio_pickup::ClassKey(), params);
 }

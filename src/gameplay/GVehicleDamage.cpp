@@ -26,6 +26,8 @@
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
+#include "core/math/bCoordSys.h"
+#include "sound/CollisionEvent.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/ITransmission.h"
@@ -438,7 +440,27 @@ void GVehicleDamage::UpdateVisualDamage(float delta)
     }
 }
 
-void GVehicleDamage::PlayAudioSFX(float) { ++mNumAudioSFXPlayed; }
+void GVehicleDamage::PlayAudioSFX(float)
+{
+    // The glass of the car cracking: the front sound of the carglass effect.
+    constexpr unsigned int kCarGlassEffect = 0xaad687e9;
+    const IRigidBody* body = mSim != nullptr ? mSim->GetRigidBody() : nullptr;
+    if (body == nullptr) return;
+    const Attrib::Gen::effects glass(kCarGlassEffect, 0);
+    // A car glass without a front sound stays silent: only impact sounds are played here.
+    if (!glass.IsValid() || glass.AudioFX_FRONT().GetCollectionKey() == 0) return;
+    const UMath::Vector3& at = body->GetPosition();
+    UMath::Vector3 up;
+    body->GetUpVector(up);
+    Sound::AudioEventParams params;
+    CoordSys::SimToRender(params.position, bVector3(at.x, at.y, at.z));
+    CoordSys::SimToRender(params.normal, bVector3(up.x, up.y, up.z));
+    params.magnitude = 1.0f;
+    params.attributes = glass.AudioFX_FRONT();
+    params.object = mSim->GetWorldID();
+    Sound::CollisionEvent::Play(params);
+    ++mNumAudioSFXPlayed;
+}
 
 void GVehicleDamage::ApplyFullDamage()
 {

@@ -2,7 +2,7 @@
 #include "sound/StateManagers.h"
 
 #include "main/TimeManager.h"
-#include "sound/CollisionEventInterim.h"
+#include "sound/CollisionEvent.h"
 #include "sound/SoundStates.h"
 
 namespace {

@@ -4,7 +4,9 @@
 #include "sound/STATEMGR_Base.h"
 #include "sound/SoundStates.h"
 #include "sound/ZubCarStates.h"
+#include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
+#include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFX_Common.h"
 #include "sound/carsfx/SfxObj_Colortake.h"
@@ -24,6 +26,8 @@ void RegisterSFX()
 {
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Engine::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SfxObj_Colortake::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);

@@ -1,7 +1,7 @@
 // The simple sound states: what each keeps of the thing it is bound to.
 #include "sound/SoundStates.h"
 
-#include "sound/CollisionEventInterim.h"
+#include "sound/CollisionEvent.h"
 #include "sound/PickupEvent.h"
 
 namespace {

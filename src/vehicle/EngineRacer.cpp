@@ -10,7 +10,7 @@
 #include "physics/PhysicsObject.h"
 #include "platform/input/KeyboardManager.h"
 #include "sim/Sim.h"
-#include "sound/AudioEvent.h"
+#include "sound/PickupAudioEvent.h"
 #include "sim/interfaces/ICheater.h"
 #include "sim/interfaces/IInput.h"
 #include "sim/interfaces/ISimable.h"

@@ -21,7 +21,7 @@
 class IInput;
 class ISuspension;
 class ICheater;
-namespace Sound { class AudioEvent; }
+namespace zyl { namespace Audio { class AudioEvent; } }
 namespace Attrib { class Collection; }
 
 // Developer switches of the nitrous: both off unless a tool sets them.
@@ -267,7 +267,7 @@ protected:
     float mMaxHP;
     float mSabotage;
     Clutch mClutch;
-    Sound::AudioEvent* mpNitrousFillSnd;
+    zyl::Audio::AudioEvent* mpNitrousFillSnd;
     float mStagingRPMRange;
     bool mUnlimitedNOS;
     bool mBlown;

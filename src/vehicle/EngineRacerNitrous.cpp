@@ -22,7 +22,7 @@
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/ISuspension.h"
 #include "sim/interfaces/IVehicle.h"
-#include "sound/AudioEvent.h"
+#include "sound/PickupAudioEvent.h"
 #include "sound/PickupEvent.h"
 #include "vehicle/EngineRacer.h"
 
@@ -189,15 +189,16 @@ void EngineRacer::ChargePowerslideNOS(float amount)
     if (GetPowerslideNOSCapacity() < 1.0f && amount > 0.0f) {
         UMath::Vector3 velocity{0.0f, 0.0f, 0.0f};
         owner->GetLinearVelocity(velocity);
-        const bVector3 position = ToB(owner->GetPosition()), speed = ToB(velocity), none(0.0f, 0.0f, 0.0f);
+        const bVector3 position = ToB(owner->GetPosition()), speed = ToB(velocity);
         if (mpNitrousFillSnd == nullptr) {
-            Sound::AudioEventParams params{};
+            zyl::Audio::AudioEventParams params;
             params.position = position;
             params.velocity = speed;
-            params.attributes = Attrib::RefSpec(Attrib::Gen::audio_pickup::ClassKey(), kNitroFillPickup);
-            mpNitrousFillSnd = Sound::AudioEvent::CreateInstance(kNitroFillEvent, params);
+            params.attribKey = kNitroFillPickup;
+            params.pPickupOwner = owner;
+            mpNitrousFillSnd = zyl::Audio::AudioEvent::CreateInstance(kNitroFillEvent, params);
         }
-        if (mpNitrousFillSnd != nullptr) mpNitrousFillSnd->Update(position, none, speed, GetPowerslideNOSCapacity());
+        if (mpNitrousFillSnd != nullptr) mpNitrousFillSnd->Update(position, speed, GetPowerslideNOSCapacity());
     } else if (mpNitrousFillSnd != nullptr) {
         mpNitrousFillSnd->Release();
         mpNitrousFillSnd = nullptr;
@@ -225,7 +226,7 @@ float EngineRacer::DoNos(float weight, float dt, bool engaged)
         if (mpNitrousFillSnd != nullptr && owner != nullptr) {
             UMath::Vector3 velocity{0.0f, 0.0f, 0.0f};
             owner->GetLinearVelocity(velocity);
-            mpNitrousFillSnd->Update(ToB(owner->GetPosition()), bVector3(0.0f, 0.0f, 0.0f), ToB(velocity),
+            mpNitrousFillSnd->Update(ToB(owner->GetPosition()), ToB(velocity),
                                      mNOSCapacity);
         }
         if (mNOSCapacity == 1.0f) {

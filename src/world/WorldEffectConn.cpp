@@ -15,7 +15,7 @@
 #include "gameplay/GRaceStatus.h"
 #include "render/EmitterSystem.h"
 #include "sim/interfaces/ISimable.h"
-#include "sound/AudioEvent.h"
+#include "sound/CollisionEvent.h"
 
 // The least sound intensity that starts a scrape sound.
 float Tweak_ScrapeThreashold = 0.0f;

@@ -28,7 +28,7 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     const stMixMapHeader& hdr = *reinterpret_cast<const stMixMapHeader*>(h.image.data());
     ASSERT_EQ(hdr.NumStates, 11);
     for (int s = 0; s < 11; ++s) {
-        const bool present = s == eMM_MAIN || s == eMM_PLAYERCAR || s == eMM_AIRACECAR;
+        const bool present = s == eMM_MAIN || s == eMM_PLAYERCAR || s == eMM_AIRACECAR || s == eMM_COLLISION;
         EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, !present) << "state " << s;
     }
 
@@ -60,6 +60,18 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
         EXPECT_EQ(engine.GetDMixOutput(0, DMixIO::DMX_AZIM), 16384) << state;
         EXPECT_NEAR(engine.GetDMixOutput(7, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-1200), 40) << state;
     }
+
+    // The collision object's fixed levels: full car-front and wall-front
+    // volumes, the car side 3 dB down, unit pitch and the reverb 20 dB down.
+    DMixIO& collision = h.IO(MixObj(eMM_COLLISION, 0, 0));
+    ASSERT_NE(collision.GetDMixOutputPtr(), nullptr);
+    h.Frame();
+    EXPECT_EQ(collision.GetDMixOutput(3, DMixIO::DMX_VOL), 32767);
+    EXPECT_EQ(collision.GetDMixOutput(7, DMixIO::DMX_VOL), 32767);
+    EXPECT_EQ(collision.GetDMixOutput(4, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-300));
+    EXPECT_EQ(collision.GetDMixOutput(13, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-2000));
+    EXPECT_EQ(collision.GetDMixOutput(16, DMixIO::DMX_PITCH), 4096);
+    EXPECT_EQ(collision.GetDMixOutput(0, DMixIO::DMX_AZIM), 0);
 }
 
 TEST(MixMapWriter, ABadSourceIsRefusedNamingWhatIsWrong)

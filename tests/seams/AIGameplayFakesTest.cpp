@@ -125,8 +125,8 @@ TEST(AIGameplayAudio, OneShotsLoopsAndSpeechAreRecorded)
     zyl::Audio::PickupEvent::PlaySingleShotPickup(last, nullptr);
     EXPECT_EQ(Audio::OneShots(), (std::vector<unsigned long>{lap, last}));
 
-    zyl::Audio::AudioEventParams params{};
-    params.attributes = Attrib::RefSpec(Attrib::StringHash32("audio_pickup"), Attrib::StringHash32("rocket_homing"));
+    zyl::Audio::AudioEventParams params;
+    params.attribKey = Attrib::StringHash32("rocket_homing");
     zyl::Audio::AudioEvent* loop =
         zyl::Audio::AudioEvent::CreateInstance(Attrib::StringHash32("audio_pickup"), params);
     ASSERT_NE(loop, nullptr);

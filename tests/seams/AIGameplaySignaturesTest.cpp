@@ -75,7 +75,7 @@
 #include "sim/SimObject.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/ITrafficCenter.h"
-#include "sound/AudioEvent.h"
+#include "sound/PickupAudioEvent.h"
 #include "sound/PickupEvent.h"
 #include "sound/SFXCTL_DynMusic.h"
 #include "sound/ZubSound.h"

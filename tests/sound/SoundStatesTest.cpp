@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/CollisionEventInterim.h"
+#include "sound/CollisionEvent.h"
 #include "sound/PickupEvent.h"
 #include "sound/SoundPause.h"
 #include "sound/SoundStates.h"
@@ -228,18 +228,19 @@ TEST_F(SoundStatesTest, TheSimpleStatesHoldWhatTheyCarryUntilTheyDetach)
     Fill(driveBys, eMM_DRIVEBY, 1, 0);
     Fill(world, eMM_ENVIRONMENT, 1, 0);
 
-    Sound::CollisionEvent event;
+    Sound::CollisionEvent event(Sound::AudioEventParams{}, false);
+    ++event.mRefCount;  // the test's own
     auto* collision = dynamic_cast<CSTATE_Collision*>(collisions.GetFreeState(&event));
     ASSERT_NE(collision, nullptr);
     event.SetOwner(collision);
     collision->Attach(&event);
     EXPECT_EQ(collision->m_pCollisionEvent, &event);
     collision->Detach();
-    EXPECT_EQ(event.mOwner, nullptr);
-    EXPECT_EQ(event.mReleases, 1);
+    EXPECT_EQ(event.Owner, nullptr);
+    EXPECT_EQ(event.mRefCount, 1);
     EXPECT_EQ(collision->m_pCollisionEvent, nullptr);
     collision->Detach();
-    EXPECT_EQ(event.mReleases, 1) << "released once";
+    EXPECT_EQ(event.mRefCount, 1) << "released once";
 
     zyl::Audio::PickupEvent pickup;
     auto* pickupState = dynamic_cast<zyl::Audio::CSTATE_Pickup*>(pickups.GetStateObj(0));

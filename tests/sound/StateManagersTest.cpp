@@ -14,7 +14,7 @@
 #include "gameplay/GWorldSoundTags.h"
 #include "host/os/OSReport.h"
 #include "main/TimeManager.h"
-#include "sound/CollisionEventInterim.h"
+#include "sound/CollisionEvent.h"
 #include "sound/LodSettings.h"
 #include "sound/SndCamera.h"
 #include "sound/SoundStates.h"
@@ -262,7 +262,8 @@ struct CollisionManagerTest : StateManagersTest {
     // A collision of actor and actee, `age` seconds old, kept while the test runs.
     CollisionEvent& Event(unsigned int flags, int intensity, unsigned int actor, unsigned int actee, float age = 0.1f)
     {
-        CollisionEvent& e = mEvents.emplace_back();
+        CollisionEvent& e = mEvents.emplace_back(Sound::AudioEventParams{}, false);
+        ++e.mRefCount;  // the test's own: a state's release leaves it alive
         e.Description = flags;
         e.Intensity = intensity;
         e.mActor = actor;
@@ -320,12 +321,12 @@ TEST_F(CollisionManagerTest, WithEveryStateBusyOnlyAHigherPriorityTakesTheLowest
                                   &Event(CollisionEvent::kPrimary, 50, 5, 6)};  // priorities 4, 3, 7
     for (CollisionEvent* e : playing) ASSERT_TRUE(Play(*e));
     EXPECT_EQ(mManager.GetFreeState(&Event(0, 50, 7, 8)), nullptr) << "3 is not above the lowest playing, 3";
-    EXPECT_EQ(playing[1]->mReleases, 0);
+    EXPECT_EQ(playing[1]->mRefCount, 2);
     CollisionEvent& event = Event(CollisionEvent::kEvent, 50, 7, 8);
     CSTATE_Base* state = mManager.GetFreeState(&event);
     EXPECT_EQ(state, mManager.GetStateObj(1)) << "the lowest, priority 3";
     EXPECT_FALSE(state->bIsAttached) << "given back detached";
-    EXPECT_EQ(playing[1]->mReleases, 1);
+    EXPECT_EQ(playing[1]->mRefCount, 1);
     state->Attach(&event);
     EXPECT_EQ(mManager.GetFreeState(&Event(CollisionEvent::kCar, 50, 9, 10)), nullptr) << "4 is not above the lowest, 4";
     EXPECT_EQ(mManager.GetFreeState(&Event(CollisionEvent::kCar | CollisionEvent::kWall, 50, 9, 10)),
@@ -349,7 +350,7 @@ TEST(CollisionPriority, TheFirstMatchingRowGivesThePriority)
         {0, 0, 3},
     };
     for (const auto& r : rows) {
-        CollisionEvent e;
+        CollisionEvent e(Sound::AudioEventParams{}, false);
         e.Description = r.flags;
         e.Intensity = r.intensity;
         EXPECT_EQ(GetCollisionPriority(&e), r.priority) << std::hex << r.flags << std::dec << " " << r.intensity;

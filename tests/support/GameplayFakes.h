@@ -21,7 +21,7 @@
 #include "camera/Camera.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/ITrafficCenter.h"
-#include "sound/AudioEvent.h"
+#include "sound/PickupAudioEvent.h"
 #include "sound/PickupEvent.h"
 #include "support/TestSound.h"
 #include "support/ScopedFEProfiles.h"
@@ -114,8 +114,10 @@ public:
 private:
     class Loop : public zyl::Audio::AudioEvent {
     public:
-        explicit Loop(int index) : mIndex(index) {}
-        void Update(const bVector3&, const bVector3&, const bVector3&, float) override {}
+        Loop(const zyl::Audio::AudioEventParams& params, int index) : AudioEvent(params), mIndex(index) {}
+        void Update(const bVector3&, const bVector3&, float) override {}
+        void Pause(bool) override {}
+        void ReleaseRef() override {}
         void Update(float level) override
         {
             sLoops()[mIndex].level = level;
@@ -130,8 +132,8 @@ private:
     };
     static zyl::Audio::AudioEvent* Make(const zyl::Audio::AudioEventParams& params)
     {
-        sLoops().push_back(LoopingSound{params.attributes.GetCollectionKey()});
-        return new Loop(static_cast<int>(sLoops().size()) - 1);
+        sLoops().push_back(LoopingSound{params.attribKey});
+        return new Loop(params, static_cast<int>(sLoops().size()) - 1);
     }
     static std::vector<LoopingSound>& sLoops()
     {

@@ -64,6 +64,8 @@ struct Heard {
 Heard gHeard;
 
 struct RecordingSound : Sound::AudioEvent {
+    explicit RecordingSound(const Sound::AudioEventParams& params) : AudioEvent(params) {}
+    void Pause(bool) override {}
     void Update(const bVector3&, const bVector3&, const bVector3&, float magnitude) override
     {
         gHeard.updated.push_back(magnitude);
@@ -77,7 +79,7 @@ struct RecordingSound : Sound::AudioEvent {
     {
         gHeard.made.push_back(params.magnitude);
         gHeard.sides.push_back(params.attributes.GetCollectionKey());
-        return new RecordingSound;
+        return new RecordingSound(params);
     }
 };
 Sound::AudioEvent::Prototype gSound(Key("audio_lod"), RecordingSound::Make);

@@ -770,6 +770,13 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         const unsigned int v[3] = {Attrib::StringHash32(j[0].get<std::string>().c_str()),
                                    Attrib::StringHash32(j[1].get<std::string>().c_str()), 0};
         out = Of(v);
+    } else if (typeId == "StreamSweetener" && j.is_array() && j.size() == 3 && j[0].is_string() &&
+               j[1].is_string() && j[2].is_number_unsigned() && j[2].get<unsigned int>() <= 127) {
+        // Stream class and collection by name, the least intensity (0 .. 127) it sweetens.
+        unsigned int words[4] = {Attrib::StringHash32(j[0].get<std::string>().c_str()),
+                                 Attrib::StringHash32(j[1].get<std::string>().c_str()), 0, j[2].get<unsigned int>()};
+        static_assert(sizeof(words) == sizeof(zyl::Audio::StreamSweetenerEntry));
+        out = Of(words);
     } else if (typeId == "CarPartUnlock" && j.is_array() && j.size() == 3 && j[0].is_number_unsigned() &&
                j[1].is_number_unsigned() && j[2].is_number_unsigned()) {
         // Part, level, tier.

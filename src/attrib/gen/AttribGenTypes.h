@@ -235,6 +235,12 @@ struct StatesLimit {
     int MaxLowLodStates;
 };
 static_assert(sizeof(StatesLimit) == 8);
+// A stream that sweetens impacts of at least the given intensity (0 .. 127).
+struct StreamSweetenerEntry {
+    Attrib::RefSpec Stream;
+    unsigned char MinIntensity;
+};
+static_assert(sizeof(StreamSweetenerEntry) == 16);
 }}  // namespace zyl::Audio
 
 namespace Attrib { namespace Gen { namespace Types {
