@@ -233,6 +233,7 @@ int main(int argc, char** argv)
                      figures[0].car.c_str(), figures[1].car.c_str());
         return 1;
     }
-    std::printf("race_rendered: both runs ended alike: %s, the same screenshot\n", figures[0].car.c_str());
+    std::printf("race_rendered: both runs ended alike: %s, the same %u x %u screenshot\n", figures[0].car.c_str(),
+                width[0], height[0]);
     return 0;
 }
