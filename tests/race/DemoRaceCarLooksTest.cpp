@@ -55,8 +55,11 @@ constexpr long kLooksMaxFrames = 3000;
 constexpr long kGridLookFrame = 60;
 // The look at the racing: this far into it, the player's car well under way.
 constexpr long kRaceLookFrame = 40;
-// Frames after the racing starts that the run watches (the turn lies within).
+// Frames after the racing starts that the run watches (the turn lies within),
+// and at most, until a rival ahead looks small enough for a level above its
+// minimum.
 constexpr long kRacingFramesWatched = 90;
+constexpr long kRacingFramesAtMost = 1800;
 // Frames drawn whole before a look.
 constexpr long kWholeFramesBefore = 4;
 // The sign's turning board, looked at twice this many frames apart (10
@@ -150,6 +153,8 @@ struct LooksRun {
     std::map<u32, long> firstUpdated;  // racer world id: the first frame its connection was S_Updated
     int racers = 0;
     std::vector<CarLook> grid;         // at the grid look
+    std::vector<CarLook> race;         // at the racing look
+    std::vector<CarLook> late;         // once a rival on screen is that small
     WheelLook wheels[2];               // two consecutive racing frames
     std::string steeringFault;         // the first frame the drawn steering missed its smoothing
     int largestSteering = 0;           // the largest steering drawn (16-bit angle units)
@@ -425,7 +430,7 @@ void NoteLights(long frame, const CarRenderInfo& info, u32 worldId)
     for (int k = 0; k < 4; ++k)
         if (info.MasterReplacementTextureTable[entries[k]].hNewNameHash != expected[k] && sLooks.lightFault.empty())
             sLooks.lightFault = "frame " + std::to_string(frame) + ": light entry " + std::to_string(entries[k]) +
-                                " with lights 0x" + std::to_string(lights);
+                                " with lights " + std::to_string(lights);
     (leftBrake ? sLooks.brakeOnFrames : sLooks.brakeOffFrames)++;
     if ((lights & VehicleFX::LIGHT_HEADLIGHTS) != 0) ++sLooks.headOnFrames;
 }
@@ -478,6 +483,25 @@ void NoteSign(long frame)
     }
 }
 
+// A rival on screen smaller than its level table's first size.
+bool SomeRivalLooksSmall()
+{
+    eView* view = View::Get(View::PLAYER1);
+    for (int i = 0; i < sLooks.racers; ++i) {
+        CarRenderConn* conn = ConnOf(RacerOf(i)->GetSimable());
+        if (conn == nullptr || conn->mRenderInfo == nullptr || conn->GetUsage() == CarRenderUsage_Player) continue;
+        const CarRenderInfo& info = *conn->mRenderInfo;
+        bMatrix4 m;
+        conn->GetRenderMatrix(&m);
+        const bVector3 at(m.v3.x, m.v3.y, m.v3.z);
+        const int* table = info.mMinLodLevel == CARPART_LOD_C ? TrafficCarBodyLodSwapSize : CarBodyLodSwapSize;
+        if (view->GetVisibleState(&info.AABBMin, &info.AABBMax, &m) != EVISIBLESTATE_NOT &&
+            view->GetPixelSize(&at, info.mRadius) < table[0])
+            return true;
+    }
+    return false;
+}
+
 bool DrawnWhole(long frame)
 {
     const LooksRun& s = sLooks;
@@ -512,6 +536,8 @@ void LooksFrame()
     NoteLights(frame, *conn->mRenderInfo, conn->GetWorldID());
     if (!racing) return;
     NoteSteering(frame, player->GetSimable(), *conn->mRenderInfo);
+    if (frame == s.racingBegan + kRaceLookFrame) s.race = LookAtGrid();
+    if (s.late.empty() && frame > s.racingBegan + kRaceLookFrame && SomeRivalLooksSmall()) s.late = LookAtGrid();
     for (int k = 0; k < 2; ++k) {
         if (frame != s.racingBegan + kRaceLookFrame + k) continue;
         NoteWheels(s.wheels[k], *conn);
@@ -519,7 +545,12 @@ void LooksFrame()
     }
 }
 
-bool LooksDone() { return sLooks.racingBegan >= 0 && sLooks.frames >= sLooks.racingBegan + kRacingFramesWatched; }
+bool LooksDone()
+{
+    const LooksRun& s = sLooks;
+    return s.racingBegan >= 0 && s.frames >= s.racingBegan + kRacingFramesWatched &&
+           (!s.late.empty() || s.frames >= s.racingBegan + kRacingFramesAtMost);
+}
 
 class DemoRaceCarLooks : public testing::Test {
 protected:
@@ -557,15 +588,20 @@ TEST_F(DemoRaceCarLooks, EveryCarIsUpdatedBeforeTheCountdownEndsAndDrawnAtTheLev
     for (const auto& [id, frame] : sLooks.firstUpdated)
         EXPECT_LT(frame, sLooks.racingBegan) << "car " << id << " was first updated at frame " << frame;
 
-    ASSERT_EQ(sLooks.grid.size(), 4u);
-    int seen = 0;
-    for (const CarLook& car : sLooks.grid) {
-        SCOPED_TRACE("car " + std::to_string(car.worldId) + (car.player ? " (the player's)" : ""));
-        if (!car.onScreen) continue;
-        ++seen;
-        EXPECT_EQ(car.bodyLods, std::set<int>{car.expectedLod}) << car.pixelSize << " pixels";
+    // On the grid and in the race, farther cars at higher levels.
+    int seen = 0, above = 0;
+    for (const std::vector<CarLook>* look : {&sLooks.grid, &sLooks.race, &sLooks.late}) {
+        ASSERT_EQ(look->size(), 4u);
+        for (const CarLook& car : *look) {
+            SCOPED_TRACE("car " + std::to_string(car.worldId) + (car.player ? " (the player's)" : ""));
+            if (!car.onScreen) continue;
+            ++seen;
+            above += car.expectedLod > car.minLod;
+            EXPECT_EQ(car.bodyLods, std::set<int>{car.expectedLod}) << car.pixelSize << " pixels";
+        }
     }
-    EXPECT_GE(seen, 2) << "the player's car and a rival on screen";
+    EXPECT_GE(seen, 4) << "the player's car and rivals on screen";
+    EXPECT_GE(above, 1) << "a car small enough for a level above its minimum";
     const CarLook* player = Player();
     ASSERT_NE(player, nullptr);
     EXPECT_GE(player->pixelSize, CarBodyLodSwapSize[0]);
@@ -670,21 +706,28 @@ TEST_F(DemoRaceCarLooks, EveryCarHasAShadowAndItsLightsFollowTheirBits)
     EXPECT_GT(sLooks.headOnFrames, 0);
 }
 
-// The board turns (its steps are checked in the sign's own suite) where the
-// view shows it.
-TEST_F(DemoRaceCarLooks, TheSignsPixelsChangeWhereItStands)
+// The sign is drawn where its world matrix stands, and its pixels there
+// change between two looks at it. The camera moves a little between them too,
+// so the turn itself is checked from the board's world matrix (the sign's own
+// suite), not from these pixels.
+TEST_F(DemoRaceCarLooks, TheSignIsDrawnWhereItStandsAndItsPixelsChange)
 {
     ASSERT_GE(sLooks.signLookFrame, 0) << "the sign never came into view";
     const SignLook& a = sLooks.signs[0];
     const SignLook& b = sLooks.signs[1];
     ASSERT_TRUE(a.onScreen && b.onScreen);
-    int changed = 0;
+    // The sign is drawn in the road's dark grey, over sky and field: pixels of
+    // its box that are the sign in one picture and not in the other.
+    auto sign = [](const LooksRgb& c) { return c.Max() - c.Min() <= 20 && c.Max() <= 140; };
+    int board = 0, shown = 0;
     for (int y = std::max(a.box[1], 0); y < std::min(a.box[3], int(a.picture.height)); ++y)
         for (int x = std::max(a.box[0], 0); x < std::min(a.box[2], int(a.picture.width)); ++x) {
-            const LooksRgb p = a.picture.At(x, y), q = b.picture.At(x, y);
-            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 12;
+            const bool p = sign(a.picture.At(x, y)), q = sign(b.picture.At(x, y));
+            board += p != q;
+            shown += p;
         }
-    EXPECT_GT(changed, 0);
+    EXPECT_GT(shown, 20) << "the sign's pixels";
+    EXPECT_GT(board, 4) << "of " << shown << " pixels of the sign";
 }
 
 }  // namespace
