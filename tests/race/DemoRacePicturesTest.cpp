@@ -56,8 +56,8 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 202, "59b7e295718606435fe2d5622fccca19"},
-    {"start", 378, "717813858977d0d3ee1d196b7e3cf50b"},
+    {"countdown", 202, "fd93bd7fff99b45fda295b0793db84e5"},
+    {"start", 378, "b9a67c93f980575c844aad0982073aa8"},
     {"last", 438, "6ea384de700695d7a4d56ac5563cae61"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
