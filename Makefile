@@ -7,7 +7,8 @@
 #               (DAMAGE_ARGS, for example --per-kind 2 --jobs 3)
 # make golden - redraw the rasteriser's golden images in tests/host/golden, the demo movie's
 #               draw log in tests/fyt/golden, and the demo race's pinned frames (their digests in
-#               tests/race/DemoRacePicturesTest.cpp, the countdown's picture in tests/race/golden)
+#               tests/race/DemoRacePicturesTest.cpp, the countdown's picture in tests/race/golden),
+#               and the frame dump's pinned frames and car crop in tests/cars/golden
 #               (look at them before committing)
 # make ci-time - measure what CI costs: a clean clone, compiler cache off, on
 #                CORES cores (default all); prints the table (scripts/ci-time)
@@ -76,7 +77,7 @@ golden: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*'
-	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*:DemoRaceDump.*'
 
 # The seeds come from the project's writers and from the demo disc.
 fuzz-build: build

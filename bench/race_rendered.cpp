@@ -6,7 +6,10 @@
 // It reports the frames drawn a second of wall time from the race's first
 // frame to the end of the window, against the 60 a second of the display,
 // and the race's load time, wall clock from the region's load to the race's
-// first frame, against 2 s; and whether it ran native or emulated. The two
+// first frame, against 2 s, and the time from the region's load to the frame
+// on which the car loader has every racer's car loaded (`IsLoaded` of each
+// car's render connection), against the same 2 s; and whether it ran native
+// or emulated. The two
 // runs must end alike (the player's car in the same place, the same
 // screenshot): otherwise it stops with an error.
 // Usage: bench_race_rendered [DEMO_SOURCES] (default data/demo, as `make bench` runs it).
@@ -22,6 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "cars/CarLoader.h"
+#include "cars/RideInfo.h"
+#include "cars/VehicleRenderConn.h"
+#include "gameplay/GRaceStatus.h"
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/main/HostOptions.h"
 #include "host/main/HostRun.h"
@@ -51,10 +58,26 @@ using Clock = std::chrono::steady_clock;
 struct Watch {
     long frames = 0;
     long regionFrame = -1, raceFrame = -1, startFrame = -1;  // the region's load, the race's first frame, the racing's
-    Clock::time_point regionLoad, race, end;
+    long carsFrame = -1;                                     // every racer's car loaded
+    Clock::time_point regionLoad, race, cars, end;
     bool regionLoadSeen = false;
 };
 Watch sWatch;
+
+// Every racer has a car whose render connection's car the loader holds whole.
+bool EveryCarLoaded()
+{
+    const GRaceStatus* race = GRaceStatus::fObj;
+    if (race == nullptr || race->GetNumRacers() == 0) return false;
+    int loaded = 0;
+    for (int i = 0; i < VehicleRenderConn::kMaxConns; ++i) {
+        VehicleRenderConn* conn = VehicleRenderConn::GetConn(i);
+        if (conn == nullptr || conn->mRideInfo == nullptr) continue;
+        if (!TheCarLoader.IsLoaded(conn->mRideInfo->mMyCarLoaderHandle)) return false;
+        ++loaded;
+    }
+    return loaded >= race->GetNumRacers();
+}
 
 void Note(long frame)
 {
@@ -69,6 +92,10 @@ void Note(long frame)
         sWatch.race = Clock::now();
     }
     if (sWatch.startFrame < 0 && GetRaceSummary().raceClockRunning) sWatch.startFrame = frame;
+    if (sWatch.regionLoadSeen && sWatch.carsFrame < 0 && EveryCarLoaded()) {
+        sWatch.carsFrame = frame;
+        sWatch.cars = Clock::now();
+    }
 }
 
 void WatchedFrame()
@@ -98,16 +125,18 @@ int Run(const std::string& disc, const std::string& out, const std::string& inpu
     MainStartup(0, nullptr);
     Note(0);  // the region may start loading inside start-up
     HostRunStats stats;
-    if (!HostRunFrames(WatchedFrame, WindowDone, kMaxFrames, &stats) || !WindowDone() || !sWatch.regionLoadSeen) {
+    if (!HostRunFrames(WatchedFrame, WindowDone, kMaxFrames, &stats) || !WindowDone() || !sWatch.regionLoadSeen ||
+        sWatch.carsFrame < 0) {
         std::fprintf(stderr, "bench_race_rendered: the window was not run (%ld frames)\n", sWatch.frames);
         return 1;
     }
     const double load = std::chrono::duration<double>(sWatch.race - sWatch.regionLoad).count();
+    const double cars = std::chrono::duration<double>(sWatch.cars - sWatch.regionLoad).count();
     const double window = std::chrono::duration<double>(sWatch.end - sWatch.race).count();
     const long drawn = sWatch.frames - sWatch.raceFrame;
     const RaceSummary car = GetRaceSummary();
-    std::printf("figures %ld %.6f %.6f %ld %ld %ld\n", drawn, window, load, sWatch.regionFrame, sWatch.raceFrame,
-                sWatch.startFrame);
+    std::printf("figures %ld %.6f %.6f %ld %ld %ld %.6f %ld\n", drawn, window, load, sWatch.regionFrame, sWatch.raceFrame,
+                sWatch.startFrame, cars, sWatch.carsFrame);
     std::printf("car (%.9g, %.9g, %.9g), speed %.9g\n", car.position.x, car.position.y, car.position.z, car.speed);
     return 0;
 }
@@ -121,8 +150,8 @@ std::string ReadText(const fs::path& p)
 }
 
 struct Figures {
-    long drawn = 0, regionFrame = 0, raceFrame = 0, startFrame = 0;
-    double window = 0, load = 0;
+    long drawn = 0, regionFrame = 0, raceFrame = 0, startFrame = 0, carsFrame = 0;
+    double window = 0, load = 0, cars = 0;
     std::string car;  // the line of where the player's car ended
 };
 
@@ -140,8 +169,8 @@ bool Child(const fs::path& root, const std::string& sources, unsigned int worker
     const std::string text = ReadText(out);
     const size_t at = text.find("figures "), car = text.find("car (");
     if (status != 0 || at == std::string::npos || car == std::string::npos ||
-        std::sscanf(text.c_str() + at, "figures %ld %lf %lf %ld %ld %ld", &f->drawn, &f->window, &f->load,
-                    &f->regionFrame, &f->raceFrame, &f->startFrame) != 6) {
+        std::sscanf(text.c_str() + at, "figures %ld %lf %lf %ld %ld %ld %lf %ld", &f->drawn, &f->window, &f->load,
+                    &f->regionFrame, &f->raceFrame, &f->startFrame, &f->cars, &f->carsFrame) != 8) {
         std::fprintf(stderr, "bench_race_rendered: the run with %u workers failed\n%s", workers, text.c_str());
         return false;
     }
@@ -183,6 +212,10 @@ int main(int argc, char** argv)
                     emulated ? "emulated" : "native", kWorkerCounts[i], kWorkerCounts[i] == 1 ? "" : "s", f.drawn,
                     f.window, f.raceFrame, fps, fps / kDisplayRate, kDisplayRate, f.regionFrame, f.raceFrame, f.load,
                     100.0 * f.load / kLoadBudgetSeconds, kLoadBudgetSeconds);
+        std::printf("race_rendered (%s, %u raster worker%s): every car loaded (frame %ld) %.3f s after the region's "
+                    "load began, %.0f %% of the %.0f s budget\n",
+                    emulated ? "emulated" : "native", kWorkerCounts[i], kWorkerCounts[i] == 1 ? "" : "s", f.carsFrame,
+                    f.cars, 100.0 * f.cars / kLoadBudgetSeconds, kLoadBudgetSeconds);
         std::fflush(stdout);
     }
     // The two runs end alike: same frames, the car in the same place, the same picture.
@@ -200,6 +233,7 @@ int main(int argc, char** argv)
                      figures[0].car.c_str(), figures[1].car.c_str());
         return 1;
     }
-    std::printf("race_rendered: both runs ended alike: %s, the same screenshot\n", figures[0].car.c_str());
+    std::printf("race_rendered: both runs ended alike: %s, the same %u x %u screenshot\n", figures[0].car.c_str(),
+                width[0], height[0]);
     return 0;
 }

@@ -56,7 +56,10 @@ ResourceFile* LoadResource(const char* filename, void (*callback)(void*), void* 
 {
     return LoadResourceFile(filename, RESOURCE_FILE_CAR, 0, _kCategoryIndex_Car, 0, 0, callback, param, offset, size);
 }
-void DelayCallback(void (*callback)(void*), void* param) { SetDelayedResourceCallback(callback, param, false); }
+// A callback queued from a running one waits for the next pass too: the skin
+// manager's steps must straddle a display frame, whose stamp pass draws what
+// one step queued before the next step lets the loader drop its sources.
+void DelayCallback(void (*callback)(void*), void* param) { SetDelayedResourceCallback(callback, param, true); }
 void PoseKurvik(unsigned int* hashes, int count, RideInfo* ride)
 {
     ride->mKurvik.Pose(hashes, static_cast<unsigned int>(count), ride);

@@ -50,6 +50,11 @@ struct IntroWatch {
     int placedFrames = 0;  // frames the scene placed the player's car, each checked
     bool cameraPlayed = false;
     std::string fault;  // the first frame the car was not where the scene put it
+    // The scene's time at each placed frame, and the first frame it did not
+    // advance by the frame's share of 30 a second at the controller's rate.
+    long lastPlacedFrame = -1;
+    float lastEvalTime = 0.0f;
+    std::string clockFault;
     std::vector<UMath::Vector3> placed;
     UMath::Vector3 lastHeading{};  // the car's forward axis when last placed
     bool ended = false;
@@ -104,6 +109,16 @@ void IntroWatchScene(IntroWatch& w, IVehicle* car)
         return;
     ++w.placedFrames;
     w.cameraPlayed |= TheKIVManager.GetCameraTake() != nullptr;
+    // Scene time runs at 30 frames a second, at the car controllers' rate of
+    // a half: a 1/60 s frame advances a quarter of a frame.
+    // The track holds its last frame once it reaches it.
+    const bool running = controller->m_evalTime < controller->m_animLength;
+    if (w.lastPlacedFrame == w.frames - 1 && running && std::fabs(controller->m_evalTime - w.lastEvalTime - 0.25f) > 1e-4f &&
+        w.clockFault.empty())
+        w.clockFault = "frame " + std::to_string(w.frames) + ": the scene went from frame " +
+                       std::to_string(w.lastEvalTime) + " to " + std::to_string(controller->m_evalTime);
+    w.lastPlacedFrame = w.frames;
+    w.lastEvalTime = controller->m_evalTime;
     const UMath::Vector3 expected = IntroPathAt(controller->m_evalTime);
     const UMath::Vector3 at = IntroCarPosition(car);
     w.placed.push_back(at);
@@ -180,6 +195,7 @@ TEST_F(DemoIntro, ThePlayersCarFollowsTheIntroOntoTheGridAndDrivesOffAfterIt)
     // frames the cinematic spends starting and ending it.
     EXPECT_NEAR(w.placedFrames, 120, 4);
     EXPECT_EQ(w.fault, "");
+    EXPECT_EQ(w.clockFault, "");
     EXPECT_TRUE(w.cameraPlayed) << "the intro's camera take never played";
 
     // The car rolled from the path's first key onto its last, the grid place.

@@ -56,9 +56,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 191, "65716d2542d96b540ad81c8462656d55"},
-    {"start", 367, "f7c31b54781a519634e2e37436df9424"},
-    {"last", 427, "537a1c0f17fc28e1639b79527b1d6616"},
+    {"countdown", 202, "fd93bd7fff99b45fda295b0793db84e5"},
+    {"start", 378, "b9a67c93f980575c844aad0982073aa8"},
+    {"last", 438, "6ea384de700695d7a4d56ac5563cae61"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

@@ -28,7 +28,8 @@ namespace {
 
 constexpr long kSignMaxFrames = 3000;
 constexpr int kSignFramesToWatch = 120;
-constexpr float kSignBoardDegreesPerSecond = 40.0f;
+// The board's speed; an update turns it by half of speed x step.
+constexpr float kSignBoardSpeed = 40.0f;
 
 struct SignWatch {
     int framesWithTree = 0;
@@ -40,10 +41,11 @@ struct SignWatch {
 };
 SignWatch sSignWatch;
 
-// The board's heading in its local matrix, degrees.
+// The board's heading in its world matrix, degrees: the post stands upright,
+// so the board's turn about its own vertical shows there whole.
 float SignBoardAngle(WorldAnim* sign)
 {
-    const bMatrix4& m = sign->mSpaceNodes[1]->LocalMatrix;
+    const bMatrix4& m = *sign->mSpaceNodes[1]->GetWorldMatrix();
     return std::atan2(m.v0.y, m.v0.x) * 180.0f / 3.1415927f;
 }
 
@@ -60,7 +62,7 @@ void SignFrame()
     // length of the frame before.
     if (w.lastTime >= 0.0f) {
         const float turned = std::remainder(angle - w.lastAngle, 360.0f);
-        const float expected = kSignBoardDegreesPerSecond * w.lastDelta;
+        const float expected = kSignBoardSpeed * 0.5f * w.lastDelta;
         if (expected > 0.0f) ++w.turningFrames;
         if (std::fabs(turned - expected) > 0.02f && w.fault.empty())
             w.fault = "frame " + std::to_string(w.framesWithTree) + ": turned " + std::to_string(turned) +

@@ -14,6 +14,7 @@
 #include "lib/SceneryWriter.h"
 #include "lib/SolidWriter.h"
 #include "lib/TexturePackWriter.h"
+#include "lib/WorldAnimWriter.h"
 #include "render/TextureInfo.h"
 
 namespace {
@@ -322,6 +323,8 @@ void DemoSceneryWriter::AddSection(ChunkWriter& out, const DemoScenery& s, const
     for (const Piece& p : pieces)
         if (p.solid.Name != ground.Name) solids.Solids.push_back(p.solid);
     solids.Solids.push_back(ground);
+    // The animated sign's meshes, found by its nodes' model names.
+    for (SolidSource& sign : WorldAnimWriter::DemoSignSolids(s.roadTexture)) solids.Solids.push_back(std::move(sign));
     solids.Write(out);
 
     SceneryWriter::Section scenery;

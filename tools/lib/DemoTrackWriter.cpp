@@ -150,6 +150,12 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
     t.startMarker = start.value("marker", t.startMarker);
     t.startAlong = start.value("along", t.startAlong);
     t.discBundle = j.value("discBundle", std::string());
+    if (const nlohmann::json sign = j.value("sign", nlohmann::json::object()); sign.contains("at")) {
+        const nlohmann::json& at = sign["at"];
+        if (!at.is_array() || at.size() != 3 || !at[0].is_number() || !at[1].is_number() || !at[2].is_number())
+            return Complain(path, "the sign's \"at\" is three numbers");
+        t.signAt = {at[0].get<float>(), at[1].get<float>(), at[2].get<float>()};
+    }
     if (t.discBundle.size() > 10) return Complain(path, "the disc bundle's name has more than 10 characters");
     if (t.lanes.empty() || t.lanes.size() > 15) return Complain(path, "a profile needs 1 to 15 lanes");
     if (!(t.cornerRadius > 0 && t.longStraight > 0 && t.shortStraight > 0 && t.gridCell > 0 && t.gridMargin >= 0))
@@ -242,13 +248,14 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     roads.ListSegments(island, map.layout);
 
     // The streamed section: the collision pack, the grid island and the
-    // animated sign beside the first corner.
+    // animated sign where the source puts it, else beside the first corner.
     ChunkWriter sectionChunks;
     pack.WriteChunk(sectionChunks);
     island.WriteChunk(sectionChunks);
+    const UMath::Vector3 signAt =
+        std::isnan(t.signAt.x) ? UMath::Vector3{-t.gridMargin / 2, 0.0f, -t.gridMargin / 2} : t.signAt;
     WorldAnimWriter::AddSection(sectionChunks, static_cast<unsigned int>(t.section),
-                                WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section),
-                                                           ToRender({-t.gridMargin / 2, 0.0f, -t.gridMargin / 2})));
+                                WorldAnimWriter::DemoTrees(static_cast<unsigned int>(t.section), ToRender(signAt)));
     if (t.scenery.present) DemoSceneryWriter::AddSection(sectionChunks, t.scenery, roads, t.section, 0, maxX, 0, maxZ);
     StreamingTableWriter streaming;
     char name[8];

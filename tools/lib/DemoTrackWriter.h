@@ -8,6 +8,8 @@
 // place position markers; its region bundle then holds only those.
 #pragma once
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
         std::string startMarker = "SkipFEStartPosition";
         float startAlong = 100.0f;
         std::string discBundle;  // when set, the section is read as this disc bundle (at most 10 characters)
+        // Where the animated sign stands, in the simulation's axes; unset
+        // (NaN) it stands beside the first corner.
+        UMath::Vector3 signAt{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f};
         // Named places of the source's "markers" list: "position" in the
         // simulation's axes, "angle" in 16-bit units about the vertical.
         std::vector<TrackDataWriter::Marker> markers;

@@ -63,12 +63,20 @@ std::vector<WorldAnimWriter::Tree> WorldAnimWriter::DemoTrees(unsigned int secti
     Node board{MakeNode(Placed(bVector3(0.0f, 0.0f, 4.0f)), bStringHashUpper("DEMO_SIGN_BOARD"),
                         bStringHash("DEMO_SIGN_BOARD"), sectionNumber, 0),
                {}};
-    // A spin turns by half its speed: 80 turns the board 40 degrees a second.
-    board.record.RotateSpeedZ = 80;
+    // A spin turns by half its speed: 40 turns the board 20 degrees a second.
+    board.record.RotateSpeedZ = 40;
     Node arm{MakeNode(Placed(bVector3(0.0f, 0.0f, 2.0f)), bStringHashUpper("DEMO_SIGN_ARM"),
                       bStringHash("DEMO_SIGN_ARM"), sectionNumber, 0),
              {}};
     arm.record.RotateSpeedX = 60;
     arm.record.ShiftAngle = 30;
     return {Tree{{post, board, arm}}};
+}
+
+std::vector<SolidSource> WorldAnimWriter::DemoSignSolids(const std::string& texture)
+{
+    // Render axes, each about its node: a 4 m post, the board on its top, the arm halfway up.
+    return {MakeBoxSolid("DEMO_SIGN_POST", 0.15f, 0.15f, 2.0f, texture),
+            MakeBoxSolid("DEMO_SIGN_BOARD", 0.1f, 1.6f, 0.8f, texture),
+            MakeBoxSolid("DEMO_SIGN_ARM", 0.9f, 0.1f, 0.1f, texture)};
 }

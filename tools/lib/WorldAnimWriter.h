@@ -3,9 +3,11 @@
 // followed by its key frames) and end, from the game's own records.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "anim/WorldAnimRecords.h"
+#include "lib/SolidWriter.h"
 
 class ChunkWriter;
 
@@ -27,7 +29,9 @@ public:
     static void AddSection(ChunkWriter& writer, unsigned int sectionNumber, const std::vector<Tree>& trees);
 
     // The demo track's animated scenery for its section: one tree, a post
-    // with a sign board turning at 40 degrees a second about the vertical
+    // with a sign board spinning at speed 40 (20 degrees a second) about the vertical
     // and an arm swinging 30 degrees either side.
     static std::vector<Tree> DemoTrees(unsigned int sectionNumber, const bVector3& position);
+    // The demo sign's meshes, boxes named as its nodes' models, drawn with `texture`.
+    static std::vector<SolidSource> DemoSignSolids(const std::string& texture);
 };

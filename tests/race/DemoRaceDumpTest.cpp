@@ -1,0 +1,394 @@
+// The demo race as a player sees it, run by the game program itself:
+//   zyl --skip-fe --virtual-clock --input demo-race.txt --frame-dump DIR
+// once to the race's end with the game's debug output on, twice more as far
+// as the turn (once with one raster worker), and once to the end drawing
+// nothing. The runs dump the same files byte for byte, drawing changes
+// nothing of the race's result, and the debug output holds no assertion or
+// renderer report. Four frames of the dump (mid-intro, the countdown's first
+// frame, the turn, the first frame after the player's finish) are pinned by
+// the SHA-256 of their pixel rows, and a crop around the player's car in the
+// turn is kept as a PNG: both in golden/ of the cars' tests.
+//
+// Which dump file shows which moment comes from the same race run in this
+// process drawing nothing: its race states, the player's car and the
+// display's flips at every frame. A moment that moved fails the test as
+// plainly as a picture that changed: look at the frames, then `make golden`
+// (ZYL_GOLDEN_UPDATE=1) rewrites the frames, the digests and the crop.
+//
+// The whole race drawn costs minutes on a small machine: only one run draws
+// it to the end, and the comparisons of runs stop after the turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "camera/KIVHelpers.h"
+#include "gameplay/GRacerInfo.h"
+#include "host/gx/GXHostFrameOutput.h"
+#include "host/vi/VI.h"
+#include "main/RaceResult.h"
+#include "sim/interfaces/INIS.h"
+#include "sim/interfaces/IPlayer.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/ISuspension.h"
+#include "support/Sha256.h"
+#include "tests/race/HeadlessDemoRace.h"
+#include "tests/race/ZylRun.h"
+
+namespace fs = std::filesystem;
+
+// Named: the folder's tests compile in batches, and the neighbours' files
+// have helpers of these names.
+namespace demo_race_dump {
+
+constexpr const char* kFramesName = "demo-race-frames.txt";
+constexpr const char* kCropName = "demo-race-car.png";
+// The player's car in the chase camera's picture at the turn, above the HUD.
+struct Crop {
+    u32 x, y, width, height;
+};
+constexpr Crop kCarCrop{216, 208, 224, 200};
+constexpr long kFramesAtMost = 20000;
+
+enum { kIntroPin, kCountdownPin, kTurnPin, kFinishPin, kPins };
+constexpr const char* kPinNames[kPins] = {"intro", "countdown", "turn", "finish"};
+
+// A pinned moment: the frames zyl ran before it (its --frames) and the dump
+// file that shows the picture then.
+struct Pin {
+    long frame = -1;
+    long file = -1;
+    std::string sha256;  // of the picture's RGB rows, top row first
+};
+
+bool Updating()
+{
+    const char* update = std::getenv("ZYL_GOLDEN_UPDATE");
+    return update != nullptr && *update != '\0' && *update != '0';
+}
+
+std::string GoldenPath(const char* name) { return std::string(ZYL_CARS_GOLDEN_DIR) + "/" + name; }
+
+// The golden frames file: a line "NAME FRAME FILE SHA256" for each pin.
+bool ReadPins(Pin (&pins)[kPins])
+{
+    std::ifstream in(GoldenPath(kFramesName));
+    std::string line;
+    int read = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name;
+        Pin pin;
+        fields >> name >> pin.frame >> pin.file >> pin.sha256;
+        for (int i = 0; i < kPins; ++i)
+            if (fields && name == kPinNames[i]) pins[i] = pin, ++read;
+    }
+    return read == kPins;
+}
+
+bool WritePins(const Pin (&pins)[kPins])
+{
+    std::ofstream out(GoldenPath(kFramesName), std::ios::trunc);
+    out << "# The demo race's frame dump (zyl --skip-fe --virtual-clock --input demo-race.txt --frame-dump):\n"
+           "# NAME, the frames run before it, the dump file that shows it, the SHA-256 of its RGB rows.\n"
+           "# make golden rewrites this file.\n";
+    for (int i = 0; i < kPins; ++i)
+        out << kPinNames[i] << ' ' << pins[i].frame << ' ' << pins[i].file << ' ' << pins[i].sha256 << '\n';
+    return static_cast<bool>(out);
+}
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    return bytes.str();
+}
+
+struct Picture {
+    std::vector<u8> rgb;
+    u32 width = 0, height = 0;
+};
+
+Picture ReadPicture(const fs::path& p)
+{
+    Picture picture;
+    GXHostReadPng(p.c_str(), &picture.rgb, &picture.width, &picture.height);
+    return picture;
+}
+
+std::string Sha256Of(const Picture& p) { return Sha256Hex(std::string(p.rgb.begin(), p.rgb.end())); }
+
+Picture Cropped(const Picture& p, const Crop& c)
+{
+    Picture crop;
+    if (p.width < c.x + c.width || p.height < c.y + c.height) return crop;
+    crop.width = c.width, crop.height = c.height;
+    for (u32 y = c.y; y < c.y + c.height; ++y) {
+        const u8* row = &p.rgb[(size_t(y) * p.width + c.x) * 3];
+        crop.rgb.insert(crop.rgb.end(), row, row + size_t(c.width) * 3);
+    }
+    return crop;
+}
+
+// The dump files of a folder, in order: frame_000000.png on, with no gap.
+long DumpedFiles(const fs::path& dump)
+{
+    long n = 0;
+    while (fs::exists(dump / GXHostFrameDumpName(static_cast<u32>(n)))) ++n;
+    return n;
+}
+
+// --- the race in this process, drawing nothing -------------------------------
+
+// What the race showed when, as frames run; the dump files follow from the
+// display's flips.
+struct Moments {
+    long frames = 0;
+    long introFirst = -1, introLast = -1;  // frames with the intro's scene playing
+    long pins[kPins] = {-1, -1, -1, -1};
+    float turnSteer = 0.0f;  // the player's largest front-wheel angle while racing
+    std::vector<long> flips;  // the display's flips after each frame
+    bool ended = false;
+
+    // The dump file that shows the picture after `frame`: the last flip's.
+    long FileAfter(long frame) const
+    {
+        return frame >= 1 && frame <= static_cast<long>(flips.size()) ? flips[static_cast<size_t>(frame - 1)] - 1 : -1;
+    }
+};
+Moments sMoments;
+
+const GRacerInfo* PlayerRacer()
+{
+    const IPlayer* player = IPlayer::First(PLAYER_LOCAL);
+    const GRaceStatus* race = GRaceStatus::fObj;
+    if (player == nullptr || race == nullptr) return nullptr;
+    for (int i = 0; i < race->GetNumRacers(); ++i)
+        if (race->mRacerInfo[i].GetSimable() == player->GetSimable()) return &race->mRacerInfo[i];
+    return nullptr;
+}
+
+void MomentsFrame()
+{
+    MainRunFrame();
+    Moments& m = sMoments;
+    const long frame = ++m.frames;
+    m.flips.push_back(static_cast<long>(VIHostFlipCount()));
+    KIVScene* scene = INIS::mInstance != nullptr ? INIS::mInstance->GetAnimScene() : nullptr;
+    if (scene != nullptr && scene->IsPlaying()) {
+        if (m.introFirst < 0) m.introFirst = frame;
+        m.introLast = frame;
+    }
+    const char* state = RaceActivityState();
+    const std::string now = state != nullptr ? state : "";
+    if (now == "countdown" && m.pins[kCountdownPin] < 0) m.pins[kCountdownPin] = frame;
+    const GRacerInfo* player = PlayerRacer();
+    if (now == "racing" && player != nullptr) {
+        const ISuspension* suspension = UCOM::QueryInterface<ISuspension>(player->GetSimable());
+        const float steer = suspension != nullptr ? std::fabs(suspension->GetWheelSteer(0)) : 0.0f;
+        if (steer > m.turnSteer) m.turnSteer = steer, m.pins[kTurnPin] = frame;
+    }
+    if (player != nullptr && player->GetFinishReason() != 0 && m.pins[kFinishPin] < 0) m.pins[kFinishPin] = frame;
+    m.ended = RaceResultPostRaceFlowEntered();
+}
+
+bool MomentsDone() { return sMoments.ended; }
+
+// --- the runs -------------------------------------------------------------------
+
+struct DumpRun : ZylRun {
+    fs::path dump;
+    long files = 0;
+    std::string result;  // from the "race:" line through the digest
+};
+
+class DemoRaceDump : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RemoveTestGameplayManager();  // start-up makes the game's own
+        sRoot = PrepareHeadlessDemoRace("demo_race_dump", false);
+        OSHostUseVirtualClock(true);
+        sHavePins = ReadPins(sPins);
+        // Checking, the runs start at once beside this process's race;
+        // updating, they wait for the frames it finds.
+        std::vector<std::thread> runs;
+        if (!Updating() && sHavePins) StartRuns(&runs, sPins[kTurnPin].frame);
+        FindMoments();
+        if (Updating()) {
+            for (int i = 0; i < kPins; ++i) sPins[i] = sFound[i];
+            sHavePins = sPins[kTurnPin].frame > 0;
+            if (sHavePins) StartRuns(&runs, sPins[kTurnPin].frame);
+        }
+        for (std::thread& t : runs) t.join();
+    }
+    static void TearDownTestSuite()
+    {
+        if (TheGameFlowManager.GetState() == GAMEFLOW_STATE_RACING) TheGameFlowManager.UnloadTrack();
+        SkipFE = 0;
+        fs::remove_all(sRoot);
+    }
+
+    // The race here to its end, drawing nothing, and the moments found in it.
+    static void FindMoments()
+    {
+        SkipFE = 1;
+        MainStartup(0, nullptr);
+        RaceResultListen();
+        HostRunStats stats;
+        HostRunFrames(MomentsFrame, MomentsDone, kFramesAtMost, &stats);
+        Moments& m = sMoments;
+        if (m.introFirst >= 0) m.pins[kIntroPin] = (m.introFirst + m.introLast) / 2;
+        for (int i = 0; i < kPins; ++i) sFound[i] = Pin{m.pins[i], m.FileAfter(m.pins[i]), ""};
+    }
+
+    // The four runs side by side: each a child on the disc made above.
+    static void StartRuns(std::vector<std::thread>* runs, long turnFrame)
+    {
+        // Past the turn's frame, so that its picture is surely dumped.
+        const long prefix = turnFrame + 2;
+        runs->emplace_back([] { sFull = Run("full", -1, "--verbose", true); });
+        runs->emplace_back([prefix] { sAgain = Run("again", prefix, "", true); });
+        runs->emplace_back([prefix] { sOneWorker = Run("one-worker", prefix, "--raster-workers 1", true); });
+        runs->emplace_back([] { sUndrawn = Run("undrawn", -1, "--no-draw", false); });
+    }
+    static DumpRun Run(const std::string& name, long frames, const std::string& extra, bool dump)
+    {
+        DumpRun run;
+        const fs::path dir = sRoot / name;
+        fs::create_directories(dir);
+        run.dump = dir / "dump";
+        std::string arguments = "--disc " + (sRoot / "disc").string() + " --out " + (dir / "out").string() +
+                                " --skip-fe --virtual-clock --input " + ZYL_DEMO_DATA_DIR + "/input/demo-race.txt";
+        if (dump) arguments += " --frame-dump " + run.dump.string();
+        if (frames > 0) arguments += " --frames " + std::to_string(frames);
+        if (!extra.empty()) arguments += " " + extra;
+        static_cast<ZylRun&>(run) = RunZyl(arguments, dir / "stdout.txt", dir / "stderr.txt");
+        run.files = DumpedFiles(run.dump);
+        const size_t from = run.out.find("race: ");
+        if (from != std::string::npos) run.result = run.out.substr(from);
+        return run;
+    }
+
+    void SetUp() override { ASSERT_TRUE(sHavePins) << "no pinned frames in " << GoldenPath(kFramesName); }
+
+    static fs::path sRoot;
+    static bool sHavePins;
+    static Pin sPins[kPins];   // the golden file's
+    static Pin sFound[kPins];  // the race's here
+    static DumpRun sFull, sAgain, sOneWorker, sUndrawn;
+};
+fs::path DemoRaceDump::sRoot;
+bool DemoRaceDump::sHavePins = false;
+Pin DemoRaceDump::sPins[kPins];
+Pin DemoRaceDump::sFound[kPins];
+DumpRun DemoRaceDump::sFull, DemoRaceDump::sAgain, DemoRaceDump::sOneWorker, DemoRaceDump::sUndrawn;
+
+// The whole run ends as the race does, with one file for each frame the
+// display took, and with the result of the same race drawn not at all.
+TEST_F(DemoRaceDump, TheFullRunEndsWithTheResultOfTheRaceDrawnNotAtAll)
+{
+    EXPECT_EQ(sFull.status, 0) << sFull.out;
+    EXPECT_EQ(sUndrawn.status, 0) << sUndrawn.out;
+    ASSERT_NE(sFull.result, "") << sFull.out;
+    EXPECT_EQ(sFull.result, sUndrawn.result);
+    ASSERT_TRUE(sMoments.ended) << "the race here did not end in " << sMoments.frames << " frames";
+    EXPECT_NE(sFull.out.find("zyl: ran " + std::to_string(sMoments.frames) + " frames"), std::string::npos)
+        << "the race here ran " << sMoments.frames << " frames\n" << sFull.out;
+    EXPECT_EQ(sFull.files, sMoments.flips.empty() ? -1 : sMoments.flips.back()) << "one file for each flip of the display";
+}
+
+// With the game's debug output on, nothing asserts and the renderer reports
+// no overflow, fault or unreadable image.
+TEST_F(DemoRaceDump, TheFullRunReportsNoAssertionAndNothingOfTheRenderer)
+{
+    const std::string& errors = sFull.errors;
+    ASSERT_NE(errors.find("Free User Memory"), std::string::npos) << "no debug output:\n" << errors;
+    for (const char* report : {"Assertion", "GX:", "Frames:", "Rendering::", "PacketDisplayList", "GX Fifo Overflow",
+                               "data error", "zyl: cannot"})
+        EXPECT_EQ(errors.find(report), std::string::npos) << report << "\n" << errors;
+}
+
+// Two runs, and one with a single raster worker, dump the same files byte for
+// byte as far as they run, and stop in the same state.
+TEST_F(DemoRaceDump, RunsAgainAndWithOneWorkerDumpTheSameFiles)
+{
+    for (const DumpRun* run : {&sAgain, &sOneWorker}) {
+        EXPECT_EQ(run->status, 3) << run->out;
+        EXPECT_NE(run->out.find("zyl: race did not end\n"), std::string::npos) << run->out;
+        EXPECT_GT(run->files, sPins[kTurnPin].file) << "the turn's file is among those compared";
+        EXPECT_LE(run->files, sFull.files);
+    }
+    EXPECT_EQ(sAgain.files, sOneWorker.files);
+    EXPECT_EQ(StateLines(sAgain.out), StateLines(sOneWorker.out));
+    ASSERT_NE(StateLines(sAgain.out), "") << sAgain.out;
+    long differ = 0;
+    std::string first;
+    for (long i = 0; i < std::min(sAgain.files, sOneWorker.files); ++i) {
+        const std::string name = GXHostFrameDumpName(static_cast<u32>(i));
+        const std::string full = ReadBytes(sFull.dump / name);
+        for (const DumpRun* run : {&sAgain, &sOneWorker}) {
+            if (ReadBytes(run->dump / name) == full && !full.empty()) continue;
+            if (differ++ == 0) first = (run->dump / name).string();
+        }
+    }
+    EXPECT_EQ(differ, 0) << "files unlike the full run's, first " << first;
+}
+
+// The pinned frames are the moments they name, and show the pictures whose
+// digests they hold (or, updating, become them).
+TEST_F(DemoRaceDump, ThePinnedFramesAreTheirMomentsAndShowTheirPictures)
+{
+    const Moments& m = sMoments;
+    ASSERT_GE(m.introFirst, 0) << "no intro played";
+    EXPECT_LT(m.introLast, m.pins[kCountdownPin]) << "the countdown follows the intro";
+    EXPECT_GT(m.turnSteer, 0.01f) << "the front wheels steer in the turn (radians)";
+    EXPECT_LT(m.pins[kTurnPin], m.pins[kFinishPin]);
+    for (int i = 0; i < kPins; ++i) {
+        SCOPED_TRACE(kPinNames[i]);
+        EXPECT_EQ(sPins[i].frame, sFound[i].frame) << "the moment moved: look at the frames, then make golden";
+        EXPECT_EQ(sPins[i].file, sFound[i].file);
+        ASSERT_LT(sPins[i].file, sFull.files);
+        const Picture picture = ReadPicture(sFull.dump / GXHostFrameDumpName(static_cast<u32>(sPins[i].file)));
+        EXPECT_EQ(picture.width, 640u);
+        EXPECT_EQ(picture.height, 480u);
+        if (Updating()) sPins[i].sha256 = Sha256Of(picture);
+        EXPECT_EQ(Sha256Of(picture), sPins[i].sha256)
+            << GXHostFrameDumpName(static_cast<u32>(sPins[i].file)) << " changed: look at the frames, then make golden";
+    }
+    if (Updating()) {
+        EXPECT_TRUE(WritePins(sPins)) << GoldenPath(kFramesName);
+    }
+}
+
+// The player's car at the turn, cropped from the full run's file, is the
+// golden picture to the byte.
+TEST_F(DemoRaceDump, TheCarAtTheTurnIsTheGoldenCrop)
+{
+    const Picture crop = Cropped(ReadPicture(sFull.dump / GXHostFrameDumpName(static_cast<u32>(sPins[kTurnPin].file))), kCarCrop);
+    ASSERT_EQ(crop.width, kCarCrop.width);
+    const std::string path = GoldenPath(kCropName);
+    if (Updating()) {
+        ASSERT_TRUE(GXHostWritePng(path.c_str(), crop.rgb.data(), crop.width, crop.height)) << path;
+        return;
+    }
+    const Picture golden = ReadPicture(path);
+    ASSERT_EQ(golden.width, crop.width) << path;
+    ASSERT_EQ(golden.height, crop.height) << path;
+    long differ = 0;
+    for (size_t i = 0; i < golden.rgb.size(); i += 3)
+        differ += !std::equal(&golden.rgb[i], &golden.rgb[i] + 3, &crop.rgb[i]);
+    EXPECT_EQ(differ, 0) << "pixels that differ from " << path << ": look at the frames, then make golden";
+}
+
+}  // namespace demo_race_dump
