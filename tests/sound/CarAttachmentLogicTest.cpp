@@ -165,6 +165,21 @@ TEST_F(CarAttachmentLogicTest, AFullContextFreesItsFarthestHeardCarOutsideTheAud
     EXPECT_EQ(mAi.GetNumAttachedStates(), 2);
 }
 
+TEST_F(CarAttachmentLogicTest, ACarThatFreesAFullStateWaitsForItRatherThanTakingALightOne)
+{
+    Enter({1, 1}, {0, 0}, {0, 0}, 4);
+    Zub_CarState& leaving = Car(Sound::CONTEXT_AIRACER, 50.0f);
+    Frame();
+    ASSERT_TRUE(Heard(leaving) && !Light(leaving));
+    carsound::PlaceCar(leaving, 110.0f, 0.0f, 0.0f);
+    Zub_CarState& coming = Car(Sound::CONTEXT_AIRACER, 20.0f);
+    Frame();
+    EXPECT_FALSE(Heard(leaving));
+    EXPECT_FALSE(Heard(coming)) << "the light state stays free this frame";
+    Frame();
+    EXPECT_TRUE(Heard(coming) && !Light(coming));
+}
+
 TEST_F(CarAttachmentLogicTest, WithTheCombinedAllowanceUsedUpTheFarthestFullCandidateOfAnyContextGoes)
 {
     Enter({2, 1}, {2, 0}, {0, 0}, 2);
