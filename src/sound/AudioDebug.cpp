@@ -71,6 +71,11 @@ bool AudioDebug::PrintVoiceStatsInfo()
     return Attribute([](const DebugAttrib& a) -> bool { return a.PrintVoiceStatistics(); }) ||
            Flag(&AudioDebug::mbPrintVoiceStatsInfo);
 }
+bool AudioDebug::PrintCarAttachment()
+{
+    return Attribute([](const DebugAttrib& a) -> bool { return a.PrintCarAttachment(); }) ||
+           Flag(&AudioDebug::mbPrintCarAttachment);
+}
 bool AudioDebug::PrintTrannyInfo()
 {
     return Attribute([](const DebugAttrib& a) -> bool { return a.PrintTrannyInfo(); });

@@ -22,6 +22,7 @@ public:
     static bool PrintEngineInfo();
     static bool PrintReverbInfo();
     static bool PrintVoiceStatsInfo();
+    static bool PrintCarAttachment();
     // Attribute only.
     static bool PrintTrannyInfo();
     static bool PrintFeSoundMappingInfo();

@@ -8,7 +8,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "events/generated/EventClasses.h"
 #include "main/Startup.h"
-#include "sound/CarAttachmentLogicInterim.h"
+#include "sound/CarAttachmentLogic.h"
 #include "sound/SoundConn.h"
 #include "sound/ZubSound.h"
 #include "sound/Zub_CarState.h"

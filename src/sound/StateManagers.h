@@ -3,7 +3,7 @@
 // states are bound to cars, world objects, collisions and pick-ups.
 #pragma once
 
-#include "sound/CarAttachmentLogicInterim.h"
+#include "sound/CarAttachmentLogic.h"
 #include "sound/STATEMGR_Base.h"
 
 namespace Attrib { namespace Gen { class audio_lod; } }

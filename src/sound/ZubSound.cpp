@@ -20,7 +20,7 @@
 #include "main/Startup.h"
 #include "platform/PlenkPrint.h"
 #include "sim/Sim.h"
-#include "sound/CarAttachmentLogicInterim.h"
+#include "sound/CarAttachmentLogic.h"
 #include "sound/CarSoundConn.h"
 #include "sound/LodSettings.h"
 #include "sound/NIS_RevManager.h"

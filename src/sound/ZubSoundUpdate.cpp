@@ -10,7 +10,7 @@
 #include "core/Korb.hpp"
 #include "devlink/ScreenPrintf.h"
 #include "main/Startup.h"
-#include "sound/CarAttachmentLogicInterim.h"
+#include "sound/CarAttachmentLogic.h"
 #include "sound/CarSoundConn.h"
 #include "sound/NIS_RevManager.h"
 #include "sound/STATEMGR_Base.h"

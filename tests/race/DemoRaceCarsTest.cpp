@@ -1,6 +1,7 @@
 // The demo race started as zyl --skip-fe --virtual-clock starts it: every
 // racer's car loads through its render connection and is updated each frame;
-// the player's car has its preset's models and its composited skin.
+// the player's car has its preset's models and its composited skin; the AI
+// racers near the player are heard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +13,45 @@
 #include "cars/VehicleRenderConn.h"
 #include "render/eModel.h"
 #include "sim/interfaces/ISimable.h"
+#include "sound/LodInfoState.h"
+#include "sound/SndCamera.h"
+#include "sound/Zub_CarState.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace {
 
 // Frames the loads may take on the virtual clock before the test gives up.
 constexpr long kLoadFrames = 900;
+// The demo detail settings' AI audible distance (m), and the frames watched.
+constexpr float kAiAudible = 120.0f;
+constexpr long kWatchedFrames = 600;
+
+// The AI racers with a car sound state; with `nearUnheard`, also counts the
+// simulated ones well within hearing of the player's camera that have none
+// (a car the simulation leaves alone, as before the start, loses its state).
+int AiRacersHeard(int* nearUnheard)
+{
+    int heard = 0;
+    for (const Zub_CarState* car : Zub_CarState::_mTable) {
+        if (car->mContext != Sound::CONTEXT_AIRACER) continue;
+        if (car->GetAttachedState() != nullptr) {
+            ++heard;
+            continue;
+        }
+        const bVector3& ear = SndCamera::m_CurCamPos[0];
+        const float dx = car->mMatrix.v3.x - ear.x, dy = car->mMatrix.v3.y - ear.y, dz = car->mMatrix.v3.z - ear.z;
+        const bool near = dx * dx + dy * dy + dz * dz < 0.8f * kAiAudible * kAiAudible;
+        if (nearUnheard != nullptr && near && car->mSimUpdating) ++*nearUnheard;
+    }
+    return heard;
+}
+bool ThreeAiRacersHeard() { return AiRacersHeard(nullptr) == 3; }
+int gNearUnheard = 0;
+void WatchedFrame()
+{
+    MainRunFrame();
+    AiRacersHeard(&gNearUnheard);
+}
 
 // Every racer has a render connection whose car the loader finished and
 // whose drawn state was updated.
@@ -77,6 +111,15 @@ TEST_F(DemoRaceCars, EveryRacersCarLoadsThroughItsRenderConnection)
     const LoadedRideInfo* loaded = TheCarLoader.FindLoadedRideInfo(ride->mMyCarLoaderHandle);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->pLoadedSkin->DoneComposite, 1);
+
+    // The same race's sound: the three AI racers, near the player on the
+    // grid, are given car sound states and keep them while near.
+    HostRunFrames(MainRunFrame, ThreeAiRacersHeard, kLoadFrames, &stats);
+    ASSERT_TRUE(ThreeAiRacersHeard()) << AiRacersHeard(nullptr) << " heard";
+    gNearUnheard = 0;
+    HostRunFrames(WatchedFrame, [] { return false; }, kWatchedFrames, &stats);
+    EXPECT_EQ(gNearUnheard, 0) << "car-frames of a near AI racer without a sound state";
+    EXPECT_EQ(AiRacersHeard(nullptr), 3);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "gameplay/GRaceStatus.h"
 #include "sim/interfaces/ISimable.h"
-#include "sound/CarAttachmentLogicInterim.h"
+#include "sound/CarAttachmentLogic.h"
 #include "sound/CarSoundConn.h"
 #include "sound/LodInfoState.h"
 #include "sound/SoundConn.h"
