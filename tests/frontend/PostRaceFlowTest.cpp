@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FlowTestSupport.h"
 #include "events/generated/EventClasses.h"
 #include "frontend/flows/FEMemcardStateManager.h"
 #include "frontend/flows/FEPostRaceStateManager.h"
@@ -15,14 +16,6 @@ namespace {
 
 using ingametest::PostRaceTest;
 using Flow = FEPostRaceStateManager;
-
-struct RootFlow : FEStateManager {
-    RootFlow() : FEStateManager(nullptr) {}
-    void Start() override {}
-    void HandleChildFlowDone(int exitPoint) override { done.push_back(exitPoint); }
-    void Run(FEStateManager* child) { PushChildManager(child, 1); }
-    std::vector<int> done;
-};
 
 struct PostRaceFlowTest : PostRaceTest {
     PostRaceFlowTest()
@@ -48,7 +41,7 @@ struct PostRaceFlowTest : PostRaceTest {
         ScopedFEng::AddPackage(fng::WritePackage(ingametest::DemoPackage("FePostRaceResults")));
         FEManager::mInstance->mChildManager = &root;
         flow = new Flow(&root);
-        root.Run(flow);
+        root.PushChildManager(flow, 1);
         if (!build) return flow;
         feng.Frame();
         // The first page's intro has played.
@@ -80,7 +73,7 @@ struct PostRaceFlowTest : PostRaceTest {
         return n;
     }
 
-    RootFlow root;
+    RecordingRootFlow root;
     Flow* flow = nullptr;
     int savedMemcard = IsMemcardEnabled;
 };
@@ -186,6 +179,8 @@ TEST_F(PostRaceFlowTest, AnExitAskedBeforeTheScreenIsBuiltLeavesForTheFrontEndOn
     EXPECT_FALSE(flow->mScreenBeingConstructed);
     root.OnEnterComplete();
     EXPECT_EQ(flow->mCurState, Flow::POST_STATE_EXIT);
+    flow->ExitPostRace(Flow::POST_STATE_RESTART);  // any later exit request is dropped
+    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_EXIT);
     Frames();
     EXPECT_EQ(root.done.size(), 1u);
     EXPECT_EQ(Posted<EQuitToFE>().size(), 1u);
@@ -203,6 +198,16 @@ TEST_F(PostRaceFlowTest, LeavingClearsTheEventsNewlyCompletedMarkAndTheStatsArbi
     Frames();
     EXPECT_EQ(ids.Written(3021, 77), 0);
     EXPECT_FALSE(GRaceStatus::fObj->mStatsArbitrating);
+}
+
+TEST_F(PostRaceFlowTest, TheButtonZeroAndThreeSoundsAreSilenced)
+{
+    Flow flow(nullptr);
+    const struct {
+        unsigned int msg;
+        eMenuSoundTriggers sound;
+    } cases[] = {{0x610FB233u, UISND_NONE}, {0x610FB236u, UISND_NONE}, {0x610FB234u, UISND_COMMON_SELECT}};
+    for (const auto& c : cases) EXPECT_EQ(flow.HandleNotifySound(c.msg, UISND_COMMON_SELECT), c.sound) << std::hex << c.msg;
 }
 
 }  // namespace

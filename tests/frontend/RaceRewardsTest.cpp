@@ -141,9 +141,10 @@ TEST_F(RaceRewardsTest, AGrandPrixOfFourScoresOnlyItsRacersAndItsLastEventOpensT
         for (int i = 0; i < 8; ++i) gTheDALManager.SetInt(6003, 0, i);
         Career().mUnlockedCup = 0;
         Career().GetCupInformation(0)->grandPrix.bestObtainedRank = 8;
+        race->Racer(3).mRanking = last ? 0 : 4;  // an unranked racer scores nothing
         const int cash = Career().CurrentCash;
         Award();
-        const int expected[8] = {12, 9, 6, 4, 0, 0, 0, 0};
+        const int expected[8] = {12, 9, 6, last ? 0 : 4, 0, 0, 0, 0};
         for (int i = 0; i < 8; ++i) {
             int points = -1;
             gTheDALManager.GetInt(6003, points, i);
