@@ -26,6 +26,7 @@
 #include "frontend/flows/FEBootFlowStateManager.h"
 #include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/flows/FEMemcardStateManager.h"
+#include "frontend/flows/FEPostRaceStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"

@@ -11,6 +11,7 @@
 #include "frontend/GarageCarLoader.h"
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
+#include "frontend/flows/FEPostRaceStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "frontend/flows/FEMemcardStateManager.h"
 

@@ -1,5 +1,5 @@
-// The flows the front-end manager pushes: bundle loader, pause, post-race,
-// in-race movie and world map.
+// The flows the front-end manager pushes: bundle loader, pause, in-race
+// movie and world map.
 // Interim: each records that it started and what it was made with, until the
 // flows are built.
 #pragma once
@@ -35,19 +35,6 @@ public:
     using FEInterimFlow::FEInterimFlow;
     static FEPauseStateManager* CreateInstance(FEStateManager* parent) { return new FEPauseStateManager(parent); }
     int HandleIsGameMode(int mode) override { return mode == 12 ? 1 : 0; }
-};
-
-class FEPostRaceStateManager : public FEInterimFlow {
-public:
-    using FEInterimFlow::FEInterimFlow;
-    // Interim: the triggers step the racer the statistics screen shows, as
-    // the flow's statistics states will.
-    void HandleLTrigger() override { StepStatsRacer(-1); }
-    void HandleRTrigger() override { StepStatsRacer(1); }
-    int mPlayerNumber = 0;
-
-private:
-    void StepStatsRacer(int step);
 };
 
 class FEMoviesStateManager : public FEInterimFlow {

@@ -9,7 +9,7 @@
 
 #include "core/Timer.h"
 #include "frontend/FEManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEPostRaceStateManager.h"
 #include "gameplay/GRaceStatus.h"
 #include "menus/ingame/FePostRaceStats.h"
 #include "menus/ingame/PostRaceStatsData.h"
