@@ -1,5 +1,5 @@
-// The flows the front-end manager pushes: bundle loader, pause, post-race,
-// in-race movie and world map.
+// The flows the front-end manager runs after an in-race bundle loads:
+// post-race and world map.
 // Interim: each records that it started and what it was made with, until the
 // flows are built.
 #pragma once
@@ -19,24 +19,6 @@ public:
     bool mStarted = false;
 };
 
-// Loads a bundle, then hands over to the next manager.
-class FEBundleStateManager : public FEInterimFlow {
-public:
-    FEBundleStateManager(FEStateManager* parent, const char* bundle, int size)
-        : FEInterimFlow(parent), mBundle(bundle), mSize(size) {}
-    ~FEBundleStateManager() override { delete mpNextStateManager; }
-    const char* mBundle;
-    int mSize;
-    FEStateManager* mpNextStateManager = nullptr;  // owned until handed over
-};
-
-class FEPauseStateManager : public FEInterimFlow {
-public:
-    using FEInterimFlow::FEInterimFlow;
-    static FEPauseStateManager* CreateInstance(FEStateManager* parent) { return new FEPauseStateManager(parent); }
-    int HandleIsGameMode(int mode) override { return mode == 12 ? 1 : 0; }
-};
-
 class FEPostRaceStateManager : public FEInterimFlow {
 public:
     using FEInterimFlow::FEInterimFlow;
@@ -48,14 +30,6 @@ public:
 
 private:
     void StepStatsRacer(int step);
-};
-
-class FEMoviesStateManager : public FEInterimFlow {
-public:
-    FEMoviesStateManager(FEStateManager* parent, const char* movie, bool inRace)
-        : FEInterimFlow(parent), mMovie(movie), mInRace(inRace) {}
-    const char* mMovie;
-    bool mInRace;
 };
 
 class FEWorldMapStateManager : public FEInterimFlow {
