@@ -99,8 +99,13 @@ struct PauseFlowTest : fetest::FrontendScreenTest {
         FePauseMain::sInstance->SwitchPauseMenuButton(static_cast<unsigned int>(button));
         Accept();
     }
-    // The screen asked to leave finishes its exit, as its package reports it.
+    // The pause screen's package answers a leave with its exit at once.
     void Left()
+    {
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+    // The demo's dialog package does not answer: its exit is reported here.
+    void DialogLeft()
     {
         fe.mFE.OnExitComplete();
         Frame();
@@ -226,7 +231,7 @@ TEST_F(PauseFlowTest, TheConfirmationsCancelToTheMenuOrLeaveWithTheirEvent)
         EXPECT_EQ(Text("MAIN_STRING"), GetLocalizedString(c.question));
         fe.mFE.OnButtonPressed(FEDialogScreen::GetButtonHash(c.ok ? 1 : 2));
         EXPECT_EQ(VignetteOn(), !c.ok);
-        Left();
+        DialogLeft();
         if (c.ok) Left();
         if (!c.ok) {
             EXPECT_EQ(State(), Pause::PAUSE_STATE_MAIN);
