@@ -24,8 +24,11 @@
 #include "frontend/cFEngGameInterface.h"
 #include "frontend/feng/FEngine.h"
 #include "frontend/flows/FEBootFlowStateManager.h"
+#include "frontend/flows/FEBundleStateManager.h"
 #include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/flows/FEMemcardStateManager.h"
+#include "frontend/flows/FEMoviesStateManager.h"
+#include "frontend/flows/FEPauseStateManager.h"
 #include "frontend/flows/FEPostRaceStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/GameFlow.h"
@@ -282,10 +285,15 @@ eMenuSoundTriggers FEManager::OnNotifySound(unsigned int msg, eMenuSoundTriggers
 
 void FEManager::PushBundleFlow(const char* bundle, int size, FEStateManager* next, int state)
 {
+    PushChildManager(MakeBundleLoader(bundle, size, next), state);
+}
+
+FEBundleStateManager* FEManager::MakeBundleLoader(const char* bundle, int size, FEStateManager* next)
+{
     void* mem = operator new(sizeof(FEBundleStateManager), kMemCategory_FE, "FEBundleStateManager", 0);
     FEBundleStateManager* loader = new (mem) FEBundleStateManager(this, bundle, size);
     loader->mpNextStateManager = next;
-    PushChildManager(loader, state);
+    return loader;
 }
 
 void FEManager::OnPauseRequest(int kind, bool force, int player)
@@ -298,7 +306,10 @@ void FEManager::OnPauseRequest(int kind, bool force, int player)
         SetLastUsedFeJoyport(port);
         SetLastInputPort(static_cast<unsigned char>(port));
         EnablePointers(player);
-        PushBundleFlow(GetPauseBundleName(), kPauseBundleSize, FEPauseStateManager::CreateInstance(this), FEM_STATE_PAUSE);
+        // The pause flow reports to its loader, which passes its end on.
+        FEBundleStateManager* loader = MakeBundleLoader(GetPauseBundleName(), kPauseBundleSize, nullptr);
+        loader->mpNextStateManager = FEPauseStateManager::CreateInstance(loader);
+        PushChildManager(loader, FEM_STATE_PAUSE);
         zyl::Audio::SoundPause::Instance().Pause(eSNDPAUSE_PAUSEMENU, "FEManager::HandlePauseRequest::PAUSE_MENU");
     } else if (kind == kPauseKindPostRace) {
         PushBundleFlow(GetPostRaceBundleName(), GetPostRaceBundleSize(), new FEPostRaceStateManager(this), FEM_STATE_POST_RACE);

@@ -9,6 +9,7 @@
 #include "frontend/flows/FEStateManager.h"
 
 struct bVector2;
+class FEBundleStateManager;
 
 enum eFEEntryPoints : int {
     FEENTRY_NONE = 0,
@@ -158,6 +159,7 @@ public:
 
 private:
     void PushBundleFlow(const char* bundle, int size, FEStateManager* next, int state);
+    FEBundleStateManager* MakeBundleLoader(const char* bundle, int size, FEStateManager* next);
     void EnablePointers(int only);
     void StartGarage();
 };

@@ -17,6 +17,8 @@
 #include "menus/hud/GenericMessage.h"
 #include "support/HudTestPackage.h"
 #include "frontend/FrontendFlow.h"
+#include "frontend/flows/FEBundleStateManager.h"
+#include "main/ResourceFile.h"
 #include "frontend/FrontendServices.h"
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
@@ -115,6 +117,8 @@ protected:
     bool InFlow(int state) const { return mFE.mCurState == state && mFE.mChildManager != nullptr; }
     void ClearFlow()
     {
+        delete mFE.mChildManager;
+        mFE.mChildManager = nullptr;
         mFE.mCurState = FEM_STATE_NONE;
         DALPauseStates::mPauseRequest = 0;
     }
@@ -270,7 +274,8 @@ TEST_F(RaceFlowEventsTest, ResultsOpenThePauseFlowInADragRaceAndThePostRaceBundl
     GRaceStatus::fObj = nullptr;
     auto* bundle = dynamic_cast<FEBundleStateManager*>(mFE.mChildManager);
     ASSERT_NE(bundle, nullptr);
-    EXPECT_STREQ(bundle->mBundle, "GLOBAL\\POSTRACE.bun");
+    ASSERT_NE(bundle->mpBundle, nullptr);
+    EXPECT_STREQ(bundle->mpBundle->GetFilename(), "GLOBAL\\POSTRACE.bun");
     EXPECT_NE(dynamic_cast<FEPostRaceStateManager*>(bundle->mpNextStateManager), nullptr);
     EXPECT_EQ(mFE.mCurState, FEM_STATE_POST_RACE);
     EXPECT_FALSE(DALPauseStates::IsPaused()) << "other races' results do not pause";
@@ -352,6 +357,24 @@ TEST_F(RaceFlowEventsTest, RaceMoviesWithUnsafeOrSeenNamesOnlyReportTheMovieFini
     EXPECT_FALSE(InFlow(FEM_STATE_MOVIE)) << "played once already";
     EventSys::Flush(0);
     EXPECT_EQ(finished.sCount, static_cast<int>(std::size(rejected)) + 1);
+}
+
+TEST_F(RaceFlowEventsTest, AcceptSkipsARaceMovieAndTheRaceResumesOnceItsScreenHasLeft)
+{
+    GCareer::Get()->ResetCareerData();
+    Listener<MNotifyMovieFinished> finished;
+    Post<EPlayRaceMovie>("zyl09_fmv5");
+    ASSERT_TRUE(InFlow(FEM_STATE_MOVIE));
+    EXPECT_TRUE(DALPauseStates::IsPaused());
+    mFE.OnPadAccept();
+    EventSys::Flush(0);
+    EXPECT_EQ(finished.sCount, 0) << "the movie screen is still leaving";
+    EXPECT_TRUE(DALPauseStates::IsPaused());
+    mFE.OnScreenDestructed();
+    EventSys::Flush(0);
+    EXPECT_EQ(finished.sCount, 1);
+    EXPECT_FALSE(DALPauseStates::IsPaused()) << "the race resumes";
+    EXPECT_EQ(mFE.mChildManager, nullptr);
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "frontend/feng/FEPackage.h"
 #include "frontend/flows/FEBootFlowStateManager.h"
 #include "frontend/flows/FEFytMainStateManager.h"
+#include "frontend/flows/FEBundleStateManager.h"
+#include "frontend/flows/FEPauseStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
+#include "main/ResourceFile.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"
 #include "render/DisplayFrame.h"
@@ -181,9 +184,12 @@ TEST_F(ManagerFixture, APauseMenuForOnePlayerEnablesItsPointerAndUnpausingDisabl
     EXPECT_EQ(Manager().mCurState, FEM_STATE_PAUSE);
     auto* bundle = dynamic_cast<FEBundleStateManager*>(Manager().mChildManager);
     ASSERT_NE(bundle, nullptr);
-    EXPECT_STREQ(bundle->mBundle, "GLOBAL\\InGamePause.bun");
-    EXPECT_EQ(bundle->mSize, 0x37000);
-    EXPECT_NE(dynamic_cast<FEPauseStateManager*>(bundle->mpNextStateManager), nullptr);
+    EXPECT_EQ(bundle->mTrackStreamingSize, 0x37000);
+    ASSERT_NE(bundle->mpBundle, nullptr);
+    EXPECT_STREQ(bundle->mpBundle->GetFilename(), "GLOBAL\\InGamePause.bun");
+    auto* pause = dynamic_cast<FEPauseStateManager*>(bundle->mpNextStateManager);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->mParentManager, bundle) << "the pause flow reports to its loader";
     EXPECT_TRUE(sound.IsPaused(eSNDPAUSE_PAUSEMENU));
 
     feng->QueuePackagePush("A.fng", 0);

@@ -15,7 +15,7 @@
 namespace {
 
 using ingametest::PostRaceTest;
-using Flow = FEPostRaceStateManager;
+using PostRaceFlow = FEPostRaceStateManager;
 
 struct PostRaceFlowTest : PostRaceTest {
     PostRaceFlowTest()
@@ -33,14 +33,14 @@ struct PostRaceFlowTest : PostRaceTest {
         IsMemcardEnabled = savedMemcard;
     }
     // The race, then the flow started under the root and its screen built.
-    Flow* Begin(const char* type, bool career, RaceRecords::Fill fields = Cash(1000.0f), bool build = true)
+    PostRaceFlow* Begin(const char* type, bool career, RaceRecords::Fill fields = Cash(1000.0f), bool build = true)
     {
         // The race's own front-end manager goes with it; the root is ours.
         if (FEManager::mInstance != nullptr) FEManager::mInstance->mChildManager = nullptr;
         Race(type, 1, 4, career, std::move(fields));
         ScopedFEng::AddPackage(fng::WritePackage(ingametest::DemoPackage("FePostRaceResults")));
         FEManager::mInstance->mChildManager = &root;
-        flow = new Flow(&root);
+        flow = new PostRaceFlow(&root);
         root.PushChildManager(flow, 1);
         if (!build) return flow;
         feng.Frame();
@@ -74,7 +74,7 @@ struct PostRaceFlowTest : PostRaceTest {
     }
 
     RecordingRootFlow root;
-    Flow* flow = nullptr;
+    PostRaceFlow* flow = nullptr;
     int savedMemcard = IsMemcardEnabled;
 };
 
@@ -103,7 +103,7 @@ TEST_F(PostRaceFlowTest, EachRaceKindShowsItsPagesInOrder)
     for (const Case& c : cases) {
         Begin(c.type, c.career, c.grandPrix ? RaceRecords::Fill(grandPrix) : Cash(1000.0f));
         std::vector<int> states{flow->mCurState};
-        while (states.back() != Flow::POST_STATE_EXIT && states.size() < 10) {
+        while (states.back() != PostRaceFlow::POST_STATE_EXIT && states.size() < 10) {
             Accept();
             // The save after a career race ends at once and leaves for the front end.
             states.push_back(flow->mCurState);
@@ -131,12 +131,12 @@ TEST_F(PostRaceFlowTest, ACareerRaceIsRewardedAndSavedBeforeLeaving)
     UserProfile* profile = FEManager::mInstance->GetUserProfile(0);
     const int cash = profile->mCareerSettings.CurrentCash;
     for (int i = 0; i < 4; ++i) Accept();
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_STAR_SUMMARY);
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_STAR_SUMMARY);
     EXPECT_EQ(profile->mCareerSettings.CurrentCash, cash) << "nothing paid before the summary is accepted";
     Accept();
     EXPECT_EQ(profile->mCareerSettings.CurrentCash - cash, 1000) << "first place";
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_EXIT) << "the save ended (the card is off) and the race is left";
-    EXPECT_EQ(flow->mPrevState, Flow::POST_STATE_SAVING);
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_EXIT) << "the save ended (the card is off) and the race is left";
+    EXPECT_EQ(flow->mPrevState, PostRaceFlow::POST_STATE_SAVING);
     Accept();
     EXPECT_EQ(profile->mCareerSettings.CurrentCash - cash, 1000) << "paid once";
 }
@@ -145,10 +145,10 @@ TEST_F(PostRaceFlowTest, ButtonOneRestartsTheRaceExceptOnTheGrandPrixPage)
 {
     Begin("circuit", true, [](VaultWriter::CollectionBuilder& b) { RaceRecords::Bool(b, "GrandPrixRace"); });
     Accept();
-    ASSERT_EQ(flow->mCurState, Flow::POST_STATE_GRAND_PRIX);
+    ASSERT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_GRAND_PRIX);
     root.OnPadButton(BUTTON_1);
     root.OnPadButton(BUTTON_0);
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_GRAND_PRIX);
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_GRAND_PRIX);
     EXPECT_FALSE(flow->mExited);
     Finish();
     delete root.mChildManager;
@@ -156,10 +156,10 @@ TEST_F(PostRaceFlowTest, ButtonOneRestartsTheRaceExceptOnTheGrandPrixPage)
 
     Begin("circuit", false);
     root.OnPadButton(BUTTON_1);
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_RESTART);
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_RESTART);
     Accept();  // a second request after the exit began
     root.OnPadButton(BUTTON_0);
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_RESTART);
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_RESTART);
     Frames();
     EXPECT_EQ(root.done.size(), 1u);
     EXPECT_EQ(Posted<ERestartRace>().size(), 1u);
@@ -174,13 +174,13 @@ TEST_F(PostRaceFlowTest, AnExitAskedBeforeTheScreenIsBuiltLeavesForTheFrontEndOn
     EXPECT_TRUE(flow->mScreenBeingConstructed);
     root.OnPadButton(BUTTON_1);  // a restart asked too early
     EXPECT_TRUE(flow->mShouldExit);
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_BEST_LAP);
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_BEST_LAP);
     feng.Frame();
     EXPECT_FALSE(flow->mScreenBeingConstructed);
     root.OnEnterComplete();
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_EXIT);
-    flow->ExitPostRace(Flow::POST_STATE_RESTART);  // any later exit request is dropped
-    EXPECT_EQ(flow->mCurState, Flow::POST_STATE_EXIT);
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_EXIT);
+    flow->ExitPostRace(PostRaceFlow::POST_STATE_RESTART);  // any later exit request is dropped
+    EXPECT_EQ(flow->mCurState, PostRaceFlow::POST_STATE_EXIT);
     Frames();
     EXPECT_EQ(root.done.size(), 1u);
     EXPECT_EQ(Posted<EQuitToFE>().size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(PostRaceFlowTest, LeavingClearsTheEventsNewlyCompletedMarkAndTheStatsArbi
 
 TEST_F(PostRaceFlowTest, TheButtonZeroAndThreeSoundsAreSilenced)
 {
-    Flow flow(nullptr);
+    PostRaceFlow flow(nullptr);
     const struct {
         unsigned int msg;
         eMenuSoundTriggers sound;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/crypto/MD5.h"
+#include "core/math/bCoordSys.h"
 #include "gameplay/GRacerInfo.h"
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXHostState.h"

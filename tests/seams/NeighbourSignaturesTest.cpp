@@ -17,6 +17,7 @@
 #include "frontend/FEButtonPrompts.h"
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManagerServices.h"
+#include "frontend/flows/FEBundleStateManager.h"
 #include "menus/loading/GameTips.h"
 #include "menus/ingame/FeChyron.h"
 #include "menus/movie/FEAnyMovieScreen.h"

@@ -13,10 +13,12 @@
 
 struct ScriptedCard : WiiMemcardManager {
     using Answer = std::function<void(FEMemcardStateManager&)>;
-    ScriptedCard() { MemcardManager::spInstance = this; }
+    ScriptedCard() : mSaved(MemcardManager::spInstance) { MemcardManager::spInstance = this; }
+    // The manager it stood in for comes back: a front-end manager made later
+    // would otherwise make (and leave behind) a card manager of its own.
     ~ScriptedCard() override
     {
-        if (MemcardManager::spInstance == this) MemcardManager::spInstance = nullptr;
+        if (MemcardManager::spInstance == this) MemcardManager::spInstance = mSaved;
     }
     void FindAllEntries(eSaveType type) override { Asked("FindAllEntries " + std::to_string(type)); }
     void Save(eSaveType type, int slot) override { Asked("Save " + std::to_string(type) + " " + std::to_string(slot)); }
@@ -47,4 +49,5 @@ struct ScriptedCard : WiiMemcardManager {
     std::deque<Answer> script, due;
     std::vector<std::string> requests;
     int starts = 0, exits = 0;
+    MemcardManager* mSaved;
 };

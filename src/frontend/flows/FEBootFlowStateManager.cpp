@@ -12,6 +12,7 @@
 #include "frontend/FEngInterfaces.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/feng/FEHash.h"
+#include "frontend/flows/FEMemcardStateManager.h"
 #include "frontend/flows/FlowsInterim.h"
 #include "main/Startup.h"
 #include "main/TimeManager.h"

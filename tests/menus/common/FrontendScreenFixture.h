@@ -7,13 +7,14 @@
 
 namespace fetest {
 
+// A package of the front end's first bundle, or of the resident global one.
 inline fng::Package FrontendPackage(const char* name)
 {
     fng::Package package;
     std::string bundle, error;
-    EXPECT_TRUE(InGameScreenWriter::ParseScreenPackage(
-        ingametest::ReadDemo(std::string("frontend/packages/") + name + ".json"), package, bundle, error))
-        << error;
+    std::string text = ingametest::ReadDemo(std::string("frontend/packages/") + name + ".json");
+    if (text.empty()) text = ingametest::ReadDemo(std::string("frontend/global/") + name + ".json");
+    EXPECT_TRUE(InGameScreenWriter::ParseScreenPackage(text, package, bundle, error)) << error;
     return package;
 }
 

@@ -1,0 +1,100 @@
+// The demo race in this process with the player pausing once mid-race: the
+// pause reaches the front end through the pause bundle's loader, the pause
+// screen comes over the vignette with the game paused, and accept on resume
+// lifts the pause and the race goes on to its finish.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "database/DALPauseStates.h"
+#include "events/RaceFlowPlayers.h"
+#include "events/generated/EventClasses.h"
+#include "frontend/FEManager.h"
+#include "frontend/cFEng.h"
+#include "frontend/feng/FEPackage.h"
+#include "frontend/feng/FEngine.h"
+#include "frontend/flows/FEBundleStateManager.h"
+#include "frontend/flows/FEPauseStateManager.h"
+#include "main/RaceResult.h"
+#include "menus/ingame/FePauseMain.h"
+#include "tests/race/HeadlessDemoRace.h"
+
+namespace demo_race_pause {
+
+constexpr long kMaxFrames = 20000;
+// Racing frames before the player pauses, and the most frames a screen
+// change may take.
+constexpr int kFramesBeforePause = 120;
+constexpr int kFramesToSettle = 60;
+
+bool Racing()
+{
+    const char* state = RaceActivityState();
+    return state != nullptr && std::strcmp(state, "racing") == 0;
+}
+bool PauseScreenUp() { return FePauseMain::sInstance != nullptr; }
+bool Resumed() { return !DALPauseStates::IsPaused(); }
+bool RaceEnded() { return RaceResultPostRaceFlowEntered(); }
+
+// Frames until `until` holds, at most `limit`.
+bool RunUntil(bool (*until)(), int limit)
+{
+    for (int i = 0; i < limit && !until(); ++i) MainRunFrame();
+    return until();
+}
+
+// The packages on the engine's stack, bottom first, by name.
+std::string PackageStack()
+{
+    std::string names;
+    for (FEPackage* p = cFEng::Get()->mFEng->PackList.GetFirstPackage(); p != nullptr; p = p->GetNextPackage())
+        names += std::string(names.empty() ? "" : " ") + p->name;
+    return names;
+}
+
+class DemoRacePause : public HeadlessDemoRaceTest {
+protected:
+    DemoRacePause() : HeadlessDemoRaceTest("demo_race_pause") {}
+};
+
+TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFinish)
+{
+    SkipFE = 1;
+    MainStartup(0, nullptr);
+    RaceResultListen();
+    HostRunStats stats;
+    HostRunFrames(MainRunFrame, Racing, kMaxFrames, &stats);
+    ASSERT_TRUE(Racing()) << "after " << stats.frames << " frames";
+    for (int i = 0; i < kFramesBeforePause; ++i) MainRunFrame();
+    ASSERT_TRUE(Racing());
+
+    RaceFlow::Post<EPause>(0, false);
+    FEManager* fe = FEManager::mInstance;
+    ASSERT_TRUE(RunUntil(PauseScreenUp, kFramesToSettle)) << "the pause screen never came";
+    EXPECT_EQ(fe->mCurState, FEM_STATE_PAUSE);
+    auto* loader = dynamic_cast<FEBundleStateManager*>(fe->mChildManager);
+    ASSERT_NE(loader, nullptr) << "the pause runs under the bundle loader";
+    EXPECT_EQ(loader->mCurState, FEBundleStateManager::BUNDLE_STATE_RUNNING);
+    EXPECT_NE(dynamic_cast<FEPauseStateManager*>(loader->mChildManager), nullptr);
+    EXPECT_TRUE(DALPauseStates::IsPaused());
+    EXPECT_TRUE(fe->IsGameMode(12));
+    const std::string stack = PackageStack();
+    const size_t vignette = stack.find("Vignetting.fng"), pause = stack.find("FePauseMain.fng");
+    ASSERT_NE(vignette, std::string::npos) << stack;
+    ASSERT_NE(pause, std::string::npos) << stack;
+    EXPECT_TRUE(cFEng::Get()->IsPackageInControl("FePauseMain.fng")) << stack;
+
+    // The first button, resume, is lit: accept leaves the pause.
+    EXPECT_EQ(FePauseMain::sInstance->mCurrentMenuButton, 1);
+    fe->OnPadAccept();
+    ASSERT_TRUE(RunUntil(Resumed, kFramesToSettle)) << "still paused: " << PackageStack();
+    EXPECT_FALSE(PauseScreenUp());
+    EXPECT_FALSE(cFEng::Get()->IsPackagePushed("Vignetting.fng"));
+    EXPECT_TRUE(Racing());
+
+    HostRunFrames(MainRunFrame, RaceEnded, kMaxFrames, &stats);
+    EXPECT_TRUE(RaceEnded()) << "the race went on to its finish";
+}
+
+}  // namespace demo_race_pause
