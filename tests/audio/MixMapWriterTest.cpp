@@ -28,7 +28,8 @@ TEST(MixMapWriter, TheDemoCircuitMapHasElevenStatesAndMixesTheMasterVolume)
     const stMixMapHeader& hdr = *reinterpret_cast<const stMixMapHeader*>(h.image.data());
     ASSERT_EQ(hdr.NumStates, 11);
     for (int s = 0; s < 11; ++s)
-        EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, s != eMM_MAIN) << "state " << s;
+        EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, s != eMM_MAIN && s != eMM_MUSIC)
+            << "state " << s;
 
     // The master-volume controller's effects attenuation (input 3) turns the
     // main volume's gain down linearly from full to silence.
