@@ -13,6 +13,7 @@
 #include "lib/LanguageWriter.h"
 #include "lib/MemcardDiscWriter.h"
 #include "lib/MixMapWriter.h"
+#include "lib/MusicDiscWriter.h"
 #include "lib/SoundCheckWriter.h"
 #include "lib/SubtitleWriter.h"
 #include "lib/SoundControlDiscWriter.h"
@@ -33,5 +34,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            LanguageWriter::BuildLanguageFiles(srcDir, discDir) && BuildImpulseResponseFiles(srcDir, discDir) &&
            writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir) &&
            MixMapWriter::BuildMixMapFiles(srcDir, discDir) && SoundControlDiscWriter::Build(srcDir, discDir) &&
-           SpliceDiscWriter::Build(srcDir, discDir) && CreditsWriter::BuildCreditsFiles(srcDir, discDir);
+           SpliceDiscWriter::Build(srcDir, discDir) && MusicDiscWriter::Build(srcDir, discDir) &&
+           CreditsWriter::BuildCreditsFiles(srcDir, discDir);
 }

@@ -211,7 +211,6 @@ void SFXObj_DynMusic::SetupLoadData()
 
 void SFXObj_DynMusic::InitSFX()
 {
-    SndBase::InitSFX();  // the mixer's volume and low-pass outputs go on
     Reset();
     AudioAssetManager* assets = g_pZubSound != nullptr ? g_pZubSound->mpAudioAssetManager : nullptr;
     if (!mbTrackLoaded && mpMusicCtl != nullptr && mpMusicCtl->IsGameModeWithMusic() && assets != nullptr &&
@@ -264,9 +263,17 @@ void SFXObj_DynMusic::UpdateVoice()
 {
     if (!mbTrackLoaded) return;
     ZylPathVoiceFactory& voices = ZylPathVoiceFactory::Instance();
-    voices.SetVolume(static_cast<float>(GetDMixOutput(0, Morvex::DMixIO::DMX_VOL)) / 32768.0f *
-                     SFXCTL_DynMusic::GetTrackVolume());
-    voices.SetLowPass(GetDMixOutput(1, Morvex::DMixIO::DMX_FREQ));
+    const float volume =
+        static_cast<float>(GetDMixOutput(0, Morvex::DMixIO::DMX_VOL)) / 32768.0f * SFXCTL_DynMusic::GetTrackVolume();
+    const int lowPass = GetDMixOutput(1, Morvex::DMixIO::DMX_FREQ);
+    // Each change is a command to the audio core for every voice: a value
+    // goes out when it changes or a voice has come or gone since.
+    const bool newVoices = voices.mNumVoices != mVoicesUpdated;
+    if (newVoices || volume != mVolumeSent) voices.SetVolume(volume);
+    if (newVoices || lowPass != mLowPassSent) voices.SetLowPass(lowPass);
+    mVolumeSent = volume;
+    mLowPassSent = lowPass;
+    mVoicesUpdated = voices.mNumVoices;
 }
 
 const char* SFXObj_DynMusic::GetStateName(int state) const

@@ -56,6 +56,11 @@ public:
     unsigned int mState = 0;
     char mDebugBuffer[96] = {};
 
+    // What the voices were last given, and how many there were.
+    float mVolumeSent = -1.0f;
+    int mLowPassSent = -1;
+    int mVoicesUpdated = -1;
+
 protected:
     // Every music event goes out here.
     virtual void PostEvent(int event);
