@@ -19,6 +19,10 @@ public:
 
     // A racer's distance along the race in whole metres (first parameter: the racer's index).
     static constexpr int kRacerRaceDistance = 1058;
+    // Non-zero while a racer (first parameter: its index) is staging.
+    static constexpr int kRacerStaging = 2030;
+    // The number of racers of the current event.
+    static constexpr int kEventNumRacers = 3007;
     static constexpr int kNumLocalRacers = 3009;
     static constexpr int kEventInterface = 3010;
     // 1 when the current event belongs to the career.

@@ -2,13 +2,13 @@
 #include "database/Jukebox.h"
 
 #include "core/script/VeldScript.h"
-#include "sound/MusicTracksManager.h"
+#include "sound/music/MusicTracksManager.h"
 
 namespace {
 int NumTracks()
 {
     const int n = MusicTracksManager::Get().mNumTracks;
-    return n < 0 ? 0 : (n > MusicTracksManager::kMaxTracks ? MusicTracksManager::kMaxTracks : n);
+    return n < 0 ? 0 : (n > MusicTracksManager::MAX_TRACKS ? MusicTracksManager::MAX_TRACKS : n);
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "core/qx/QxAllocator.h"
 #include "platform/gamefile/QueuedFile.h"
 #include "platform/gamefile/bFile.h"
-#include "sound/SFXCTL_DynMusic.h"
+#include "sound/music/SFXCTL_DynMusic.h"
 
 namespace zyl { namespace Audio { namespace AssetManagement {
 

@@ -10,6 +10,9 @@
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFX_Common.h"
 #include "sound/carsfx/SfxObj_Colortake.h"
+#include "sound/music/MusicState.h"
+#include "sound/music/SFXCTL_DynMusic.h"
+#include "sound/music/SFXObj_DynMusic.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
 #include "sound/sfxctl/SFXCTL_AIPhysics.h"
 #include "sound/sfxctl/SFXCTL_AccelTrans.h"
@@ -32,6 +35,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_DynMusic::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);
@@ -51,9 +55,9 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DTrafficPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_3DPickupPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DTrailerPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_DynMusic::s_TypeInfo);
 }
 
-// CSTATE_Music follows CSTATE_DriveBy when it is built.
 void RegisterStates()
 {
     CSTATEMGR_Base::RegisterSTATE(&ZubAITunerCar::s_StateInfo);
@@ -65,5 +69,6 @@ void RegisterStates()
     CSTATEMGR_Base::RegisterSTATE(&zyl::Audio::CSTATE_Pickup::s_StateInfo);
     CSTATEMGR_Base::RegisterSTATE(&CSTATE_Main::s_StateInfo);
     CSTATEMGR_Base::RegisterSTATE(&CSTATE_DriveBy::s_StateInfo);
+    CSTATEMGR_Base::RegisterSTATE(&zyl::Audio::CSTATE_Music::s_StateInfo);
     CSTATEMGR_Base::RegisterSTATE(&CSTATE_WorldObject::s_StateInfo);
 }

@@ -29,6 +29,7 @@
 #include "sound/ZubCarStates.h"
 #include "sound/SpeechManager.h"
 #include "sound/ZylSpliceManager.h"
+#include "sound/music/MusicState.h"
 #include "sound/Zub_CarState.h"
 #include "sound/voice/MasterVoiceImp.h"
 #include "sound/voice/VoiceStatistics.h"
@@ -147,15 +148,15 @@ void ZubSound::InitializeDriver()
     CarAttachmentLogic& logic = *mpCarAttachmentLogic;
     const char* const* tag = kManagerTags;
     m_pStateMgr[eMM_MAIN] = NewManager<CSTATEMGR_Main>(tag[eMM_MAIN]);
-    // Interim: the music and drive-by managers are not built yet; their slots
-    // hold the base manager, which makes no state when it enters the world.
-    m_pStateMgr[eMM_MUSIC] = NewManager<CSTATEMGR_Base>(tag[eMM_MUSIC]);
+    m_pStateMgr[eMM_MUSIC] = NewManager<CSTATEMGR_Music>(tag[eMM_MUSIC]);
     m_pStateMgr[eMM_PLAYERCAR] = NewManager<CSTATEMGR_PlayerCar>(tag[eMM_PLAYERCAR]);
     m_pStateMgr[eMM_AIRACECAR] = NewManager<CSTATEMGR_AICar>(tag[eMM_AIRACECAR], logic);
     m_pStateMgr[eMM_COPCAR] = NewManager<CSTATEMGR_CopCar>(tag[eMM_COPCAR], logic);
     m_pStateMgr[eMM_TRAFFIC] = NewManager<CSTATEMGR_TrafficCar>(tag[eMM_TRAFFIC], logic);
     m_pStateMgr[eMM_ENVIRONMENT] = NewManager<CSTATEMGR_Enviro>(tag[eMM_ENVIRONMENT]);
     m_pStateMgr[eMM_COLLISION] = NewManager<CSTATEMGR_Collision>(tag[eMM_COLLISION]);
+    // Interim: the drive-by manager is not built yet; its slot holds the base
+    // manager, which makes no state when it enters the world.
     m_pStateMgr[eMM_DRIVEBY] = NewManager<CSTATEMGR_Base>(tag[eMM_DRIVEBY]);
     m_pStateMgr[eMM_TRUCK] = NewManager<CSTATEMGR_Truck>(tag[eMM_TRUCK], logic);
     m_pStateMgr[eMM_PICKUP] = NewManager<CSTATEMGR_Pickup>(tag[eMM_PICKUP]);

@@ -28,7 +28,8 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     const stMixMapHeader& hdr = *reinterpret_cast<const stMixMapHeader*>(h.image.data());
     ASSERT_EQ(hdr.NumStates, 11);
     for (int s = 0; s < 11; ++s) {
-        const bool present = s == eMM_MAIN || s == eMM_PLAYERCAR || s == eMM_AIRACECAR || s == eMM_COLLISION;
+        const bool present = s == eMM_MAIN || s == eMM_MUSIC || s == eMM_PLAYERCAR || s == eMM_AIRACECAR ||
+                             s == eMM_COLLISION;
         EXPECT_EQ(h.image[hdr.StateTableOffset / 4 + s] == kMixMapAbsent, !present) << "state " << s;
     }
 

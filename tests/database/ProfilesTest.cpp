@@ -15,7 +15,7 @@
 #include "database/memcard/MemcardManager.h"
 #include "database/UserProfile.h"
 #include "gameplay/GRaceStatus.h"
-#include "sound/MusicTracksManager.h"
+#include "sound/music/MusicTracksManager.h"
 #include "support/ScopedFEProfiles.h"
 
 namespace {

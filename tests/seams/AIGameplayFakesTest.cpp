@@ -18,7 +18,7 @@
 #include "gameplay/GTimer.h"
 #include "gameplay/RUrTheZone.h"
 #include "main/Startup.h"
-#include "sound/SFXCTL_DynMusic.h"
+#include "sound/music/SFXCTL_DynMusic.h"
 #include "support/GameplayFakes.h"
 
 namespace {

@@ -77,7 +77,7 @@
 #include "sim/interfaces/ITrafficCenter.h"
 #include "sound/PickupAudioEvent.h"
 #include "sound/PickupEvent.h"
-#include "sound/SFXCTL_DynMusic.h"
+#include "sound/music/SFXCTL_DynMusic.h"
 #include "sound/ZubSound.h"
 #include "sound/SpeechManager.h"
 #include "world/TimeOfDay.h"

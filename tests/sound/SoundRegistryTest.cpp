@@ -165,13 +165,15 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
                     {"ZubTunerCar", eMM_PLAYERCAR},   {"ZubTruck", eMM_TRUCK},
                     {"ZubCopCar", eMM_COPCAR},        {"CSTATE_Collision", eMM_COLLISION},
                     {"CSTATE_Pickup", eMM_PICKUP},    {"CSTATE_Main", eMM_MAIN},
-                    {"CSTATE_DriveBy", eMM_DRIVEBY},  {"CSTATE_WorldObject", eMM_ENVIRONMENT}};
+                    {"CSTATE_DriveBy", eMM_DRIVEBY},  {"CSTATE_Music", eMM_MUSIC},
+                    {"CSTATE_WorldObject", eMM_ENVIRONMENT}};
     ASSERT_EQ(CSTATEMGR_Base::m_STATEClassList.size(), std::size(expected));
     for (unsigned i = 0; i < std::size(expected); ++i) {
         const CSTATE_Base::StateInfo* info = CSTATEMGR_Base::m_STATEClassList[i];
         EXPECT_STREQ(info->stateName, expected[i].name);
         EXPECT_EQ(SndSlot(static_cast<unsigned>(info->StateID)), expected[i].slot);
-        EXPECT_EQ(SndAllocatorIndex(static_cast<unsigned>(info->StateID)), 0);
+        // The music state alone is made with allocator 1.
+        EXPECT_EQ(SndAllocatorIndex(static_cast<unsigned>(info->StateID)), expected[i].slot == eMM_MUSIC ? 1 : 0);
     }
     // The controllers built so far, at their places.
     const char* const controllers[] = {"SFXCTL_AccelTrans",   "SFXCTL_Engine_CG",    "SFXCTL_Physics",
@@ -179,7 +181,8 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
                                        "SFXCTL_Jitter",       "SFXCTL_GameState",    "SFXCTL_Colortake",
                                        "SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",
                                        "SFXCTL_3DCopRearPos", "SFXCTL_3DColPos",     "SFXCTL_3DScrapePos",
-                                       "SFXCTL_3DTrafficPos", "SFXCTL_3DPickupPos", "SFXCTL_3DTrailerPos"};
+                                       "SFXCTL_3DTrafficPos", "SFXCTL_3DPickupPos", "SFXCTL_3DTrailerPos",
+                                       "zyl::Audio::SFXCTL_DynMusic"};
     ASSERT_EQ(CSTATEMGR_Base::m_SFXCTRLClassList.size(), std::size(controllers));
     for (unsigned i = 0; i < std::size(controllers); ++i)
         EXPECT_STREQ(CSTATEMGR_Base::m_SFXCTRLClassList[i]->typeName, controllers[i]);

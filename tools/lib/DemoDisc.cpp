@@ -14,6 +14,7 @@
 #include "lib/MemcardDiscWriter.h"
 #include "lib/EngineSoundDiscWriter.h"
 #include "lib/MixMapWriter.h"
+#include "lib/MusicDiscWriter.h"
 #include "lib/SoundCheckWriter.h"
 #include "lib/SubtitleWriter.h"
 #include "lib/SoundControlDiscWriter.h"
@@ -35,5 +36,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir) &&
            MixMapWriter::BuildMixMapFiles(srcDir, discDir) && SoundControlDiscWriter::Build(srcDir, discDir) &&
            SpliceDiscWriter::Build(srcDir, discDir) && EngineSoundDiscWriter::Build(srcDir, discDir) &&
+           MusicDiscWriter::Build(srcDir, discDir) &&
            CreditsWriter::BuildCreditsFiles(srcDir, discDir);
 }

@@ -736,6 +736,17 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
                j[1].is_number_integer()) {
         // Full-detail states, light states.
         out = Of(zyl::Audio::StatesLimit{j[0].get<int>(), j[1].get<int>()});
+    } else if (typeId == "MusicTrack" && j.is_object() && j.contains("name") && j["name"].is_string() &&
+               j.contains("screenName") && j["screenName"].is_string()) {
+        // Pointers at the directory and screen names, then the volume (1 when not given).
+        const float volume = j.value("volume", 1.0f);
+        out.bytes.assign(12, 0);
+        std::memcpy(out.bytes.data() + 8, &volume, sizeof(volume));
+        std::string name = j["name"].get<std::string>(), screen = j["screenName"].get<std::string>();
+        out.pointees.push_back({0, std::vector<uint8_t>(name.begin(), name.end())});
+        out.pointees.back().data.push_back(0);
+        out.pointees.push_back({4, std::vector<uint8_t>(screen.begin(), screen.end())});
+        out.pointees.back().data.push_back(0);
     } else if (typeId == "DCBLimiter" && j.is_array() && j.size() == 3 && j[2].is_boolean()) {
         // Race percentage, wanted lead, whether to blend towards it.
         out = Of(DCBLimiterRecord{j[0].get<float>(), j[1].get<float>(), j[2].get<bool>()});

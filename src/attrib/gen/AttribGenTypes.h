@@ -243,6 +243,15 @@ struct StreamSweetenerEntry {
 static_assert(sizeof(StreamSweetenerEntry) == 16);
 }}  // namespace zyl::Audio
 
+// One track of the music playlist: its directory under the music
+// directory, the name shown to the player and its volume factor.
+struct MusicTrackEntry {
+    const char* Name;
+    const char* ScreenName;
+    float Volume;
+};
+static_assert(sizeof(void*) != 4 || sizeof(MusicTrackEntry) == 12);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

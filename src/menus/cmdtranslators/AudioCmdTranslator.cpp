@@ -8,7 +8,7 @@
 #include "database/DALManager.h"
 #include "fyt/value/FytValue.h"
 #include "fyt/value/QxString.h"
-#include "sound/MusicTracksManager.h"
+#include "sound/music/MusicTracksManager.h"
 #include "sound/ZubSound.h"
 
 namespace {
@@ -19,7 +19,7 @@ FytValue* AudioNoAnswer() { return FytExtObject::GetUndefinedValue(); }
 sMusicTrack* AudioTrack(int index)
 {
     MusicTracksManager& tracks = MusicTracksManager::Get();
-    if (index < 0 || index >= tracks.mNumTracks || index >= MusicTracksManager::kMaxTracks) return nullptr;
+    if (index < 0 || index >= tracks.mNumTracks || index >= MusicTracksManager::MAX_TRACKS) return nullptr;
     return &tracks.mTracks[index];
 }
 

@@ -12,7 +12,7 @@
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "menus/cmdtranslators/AudioCmdTranslator.h"
-#include "sound/MusicTracksManager.h"
+#include "sound/music/MusicTracksManager.h"
 #include "support/FytIntegrationScope.h"
 #include "support/ScopedFEProfiles.h"
 
@@ -97,8 +97,8 @@ TEST_F(AudioCmdTranslatorTest, TracksAreSwitchedByIndexAndAnsweredAsIntegers)
 {
     static char title[] = "Night Drive";
     MusicTracksManager& tracks = MusicTracksManager::Get();
-    tracks.mNumTracks = 2;
-    tracks.mTracks[1].ScreenName = title;
+    tracks.AddTrack("first", "First", 1.0f, true);
+    tracks.AddTrack("second", title, 1.0f, true);
     EXPECT_EQ(Call("GetNumSoundtracks"), "2");
     EXPECT_EQ(Call("GetSoundtrackEnabled", Int(1)), "1");
     Call("SetSoundtrackEnabled", Int(1), FytValueFactory::CreateBoolean(false));
