@@ -31,6 +31,14 @@ protected:
     int GetInput(int i) const { return m_pDMixIO != nullptr ? m_pDMixIO->GetDMixInput(i) : 0; }
 };
 
+// The controller as the class a link expects, or null: a class number names
+// different classes in different manager slots.
+template <typename T>
+T* ControllerAs(SFXCTL* ctl)
+{
+    return ctl != nullptr && ctl->GetTypeInfo()->DerivesFrom(&T::s_TypeInfo) ? static_cast<T*>(ctl) : nullptr;
+}
+
 // The type id of a controller or sound object of a manager slot.
 constexpr int SndTypeId(int slot, int classNumber, int allocator = 0)
 {

@@ -81,10 +81,10 @@ int SFXCTL_Engine_CG::GetController(int i)
 void SFXCTL_Engine_CG::AttachController(SFXCTL* controller)
 {
     switch (ClassNumber(controller)) {
-    case 2: m_pShiftCtl = static_cast<SFXCTL_Shifting*>(controller); break;
-    case 3: m_pAccelTransitionCtl = static_cast<SFXCTL_AccelTrans*>(controller); break;
-    case 0: m_pPhysicsCtl = static_cast<SFXCTL_Physics*>(controller); break;
-    case 7: m_p3DCarPosCtl = static_cast<SFXCTL_3DCarPos*>(controller); break;
+    case 2: m_pShiftCtl = ControllerAs<SFXCTL_Shifting>(controller); break;
+    case 3: m_pAccelTransitionCtl = ControllerAs<SFXCTL_AccelTrans>(controller); break;
+    case 0: m_pPhysicsCtl = ControllerAs<SFXCTL_Physics>(controller); break;
+    case 7: m_p3DCarPosCtl = ControllerAs<SFXCTL_3DCarPos>(controller); break;
     default: break;
     }
 }
