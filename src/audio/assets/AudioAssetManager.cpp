@@ -314,7 +314,18 @@ void AudioAssetManager::AbandonRequest(tAsyncInfo* info)
 
 void AudioAssetManager::DeleteRefToLoadingAsset(AudioObject* obj)
 {
-    if (bDisableAsyncs || !obj) return;
+    if (!obj) return;
+    // An object that asked for data already in memory waits for the next
+    // update to be told; one detached or deleted before then is told nothing.
+    // The hold its request took stays: the data stays in until its bank is
+    // unloaded, never leaves early under another holder.
+    int kept = 0;
+    for (int i = 0; i < mNumEarlyCompleted; ++i) {
+        AudioObject* waiting = mEarlyCompletedAsyncLoadObjList[i];
+        if (waiting != obj) mEarlyCompletedAsyncLoadObjList[kept++] = waiting;
+    }
+    mNumEarlyCompleted = kept;
+    if (bDisableAsyncs) return;
     for (int i = 0; i < mNumCurrentAsync; ++i) {
         tAsyncInfo* info = mCurrentAsyncList[i];
         if (info->filename == emptyStringKey || !info->Waits(obj)) continue;

@@ -72,6 +72,8 @@ public:
     // The slot for `name`: -1 when the bank has none left.
     int GetAssetSlot(const Attrib::StringKey& name, int bankID, bool includeLoading);
     void UnLoad(Attrib::StringKey name, int bankID);
+    // Forgets the object: the loads it waits for and the data already in
+    // memory it is yet to be told of. A load nobody else waits for is abandoned.
     void DeleteRefToLoadingAsset(AudioObject* obj);
     void UnloadAllBankData(eBankTypeSelector selector);
     void ResetLoadingData(eBankTypeSelector selector);
