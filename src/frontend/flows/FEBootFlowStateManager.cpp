@@ -13,7 +13,6 @@
 #include "frontend/FEngJoyInput.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/flows/FEMemcardStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
 #include "main/Startup.h"
 #include "main/TimeManager.h"
 #include "menus/SplashScreen.h"

@@ -20,7 +20,6 @@
 #include "frontend/feng/FEngine.h"
 #include "frontend/flows/FEBootFlowStateManager.h"
 #include "frontend/flows/FEMemcardStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
 #include "frontend/fyt/FytInputIntegration.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "fyt/FytHostCalls.h"
