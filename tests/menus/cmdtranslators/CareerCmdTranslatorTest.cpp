@@ -147,6 +147,7 @@ TEST_F(CareerTranslatorTest, StarsCountPodiumsAndObjectivesAndOnlyPodiumsComplet
 TEST_F(CareerTranslatorTest, TheWorldTourListsACitysEventsByTheirEventIndex)
 {
     Rio(0) = {1, false, true, eUNLOCK_STATE_UNLOCKED};
+    Rio(2) = {2, false, false, eUNLOCK_STATE_UNLOCKED};
     Rio(3) = {1, true, true, eUNLOCK_STATE_UNLOCKED};
     FytValue* tour = C::GetWorldTourEvents(0, 0, 0);
     ASSERT_EQ(IntOf(Member(tour, "numEvents")), 4);
@@ -163,6 +164,8 @@ TEST_F(CareerTranslatorTest, TheWorldTourListsACitysEventsByTheirEventIndex)
     EXPECT_TRUE(BoolOf(Member(tour, "evtUnlocked_0")));
     EXPECT_EQ(IntOf(Member(tour, "evtComplete_0")), 1);
     EXPECT_EQ(IntOf(Member(tour, "evtComplete_1")), 0);
+    EXPECT_EQ(IntOf(Member(tour, "evtComplete_2")), 0) << "only a win completes an event here";
+    EXPECT_EQ(IntOf(Member(tour, "evtStars_2")), 2);
     EXPECT_EQ(IntOf(Member(tour, "evtStars_0")), 4);
     // The locked event shows its bin's star requirement in place of its own stars.
     EXPECT_FALSE(BoolOf(Member(tour, "evtUnlocked_3")));
@@ -170,6 +173,21 @@ TEST_F(CareerTranslatorTest, TheWorldTourListsACitysEventsByTheirEventIndex)
 
     EXPECT_EQ(IntOf(Member(C::GetWorldTourEvents(0, 1, 2), "numEvents")), 0);
     EXPECT_FALSE(C::GetWorldTourEvents(0, 0, 5)->getIsDefined()) << "no sixth city";
+}
+
+TEST(CareerEventSorting, EqualIndexesKeepTheirOrderAndAFullArrayDropsItsLast)
+{
+    C::worldTourSortingNode nodes[3];
+    C::AddAndSort(nodes, 3, 1, 0xA, 0);
+    C::AddAndSort(nodes, 3, 0, 0xB, 0);
+    C::AddAndSort(nodes, 3, 1, 0xC, 0);
+    EXPECT_EQ(nodes[0].raceHash, 0xBu);
+    EXPECT_EQ(nodes[1].raceHash, 0xAu);
+    EXPECT_EQ(nodes[2].raceHash, 0xCu) << "after the equal key already there";
+    C::AddAndSort(nodes, 3, 0, 0xD, 7);
+    EXPECT_EQ(nodes[1].raceHash, 0xDu);
+    EXPECT_EQ(nodes[1].binValue, 7u);
+    EXPECT_EQ(nodes[2].raceHash, 0xAu) << "the last fell off";
 }
 
 TEST_F(CareerTranslatorTest, RacesTheCareerCannotPlaceAreReportedAndLeftOut)
