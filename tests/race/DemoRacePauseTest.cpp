@@ -1,7 +1,8 @@
 // The demo race in this process with the player pausing once mid-race: the
 // pause reaches the front end through the pause bundle's loader, the pause
 // screen comes over the vignette with the game paused, and accept on resume
-// lifts the pause and the race goes on to its finish.
+// lifts the pause and the race goes on to its finish, where the post-race
+// flow shows the results screen from the post-race bundle.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,8 +17,11 @@
 #include "frontend/feng/FEngine.h"
 #include "frontend/flows/FEBundleStateManager.h"
 #include "frontend/flows/FEPauseStateManager.h"
+#include "frontend/flows/FEPostRaceStateManager.h"
 #include "main/RaceResult.h"
+#include "main/ResourceFile.h"
 #include "menus/ingame/FePauseMain.h"
+#include "menus/ingame/FePostRaceResults.h"
 #include "tests/race/HeadlessDemoRace.h"
 
 namespace demo_race_pause {
@@ -27,6 +31,8 @@ constexpr long kMaxFrames = 20000;
 // change may take.
 constexpr int kFramesBeforePause = 120;
 constexpr int kFramesToSettle = 60;
+// The race-over message stays five seconds before the results are asked for.
+constexpr int kFramesToResults = 900;
 
 bool Racing()
 {
@@ -36,6 +42,7 @@ bool Racing()
 bool PauseScreenUp() { return FePauseMain::sInstance != nullptr; }
 bool Resumed() { return !DALPauseStates::IsPaused(); }
 bool RaceEnded() { return RaceResultPostRaceFlowEntered(); }
+bool ResultsUp() { return FePostRaceResults::sInstance != nullptr && cFEng::Get()->IsPackageInControl("FePostRaceResults.fng"); }
 
 // Frames until `until` holds, at most `limit`.
 bool RunUntil(bool (*until)(), int limit)
@@ -58,7 +65,7 @@ protected:
     DemoRacePause() : HeadlessDemoRaceTest("demo_race_pause") {}
 };
 
-TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFinish)
+TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFinishWithItsResults)
 {
     SkipFE = 1;
     MainStartup(0, nullptr);
@@ -94,7 +101,20 @@ TEST_F(DemoRacePause, APauseMidRaceShowsThePauseScreenAndResumingLetsTheRaceFini
     EXPECT_TRUE(Racing());
 
     HostRunFrames(MainRunFrame, RaceEnded, kMaxFrames, &stats);
-    EXPECT_TRUE(RaceEnded()) << "the race went on to its finish";
+    ASSERT_TRUE(RaceEnded()) << "the race went on to its finish";
+
+    ASSERT_TRUE(RunUntil(ResultsUp, kFramesToResults)) << "no results screen: " << PackageStack();
+    EXPECT_EQ(fe->mCurState, FEM_STATE_POST_RACE);
+    auto* results = dynamic_cast<FEBundleStateManager*>(fe->mChildManager);
+    ASSERT_NE(results, nullptr) << "the results run under the bundle loader";
+    ASSERT_NE(results->mpBundle, nullptr);
+    EXPECT_STREQ(results->mpBundle->GetFilename(), "GLOBAL\\POSTRACE.bun");
+    auto* postRace = dynamic_cast<FEPostRaceStateManager*>(results->mChildManager);
+    ASSERT_NE(postRace, nullptr);
+    // The demo race runs in the career context: its results open on the positions.
+    EXPECT_EQ(postRace->mCurState, FEPostRaceStateManager::POST_STATE_POSITIONS);
+    EXPECT_NE(PackageStack().find("FePostRaceResults.fng"), std::string::npos);
+    EXPECT_FALSE(PauseScreenUp());
 }
 
 }  // namespace demo_race_pause

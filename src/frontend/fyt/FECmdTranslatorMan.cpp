@@ -3,7 +3,7 @@
 
 #include "menus/cmdtranslators/ArcadeCmdTranslator.h"
 #include "menus/cmdtranslators/AudioCmdTranslator.h"
-#include "menus/cmdtranslators/CmdTranslatorsInterim.h"
+#include "menus/cmdtranslators/CareerCmdTranslator.h"
 #include "menus/cmdtranslators/CreditsCmdTranslator.h"
 #include "menus/cmdtranslators/CustomizationCmdTranslator.h"
 #include "menus/cmdtranslators/DPDCmdTranslator.h"
