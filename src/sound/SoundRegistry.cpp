@@ -6,8 +6,13 @@
 #include "sound/ZubCarStates.h"
 #include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
+#include "sound/carsfx/CARSFX_TrafficEngine.h"
+#include "sound/carsfx/CARSFX_TrafficHorn.h"
+#include "sound/carsfx/CARSFX_TrafficWoosh.h"
+#include "sound/carsfx/CARSFX_TruckWoosh.h"
 #include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFXObj_Engine.h"
+#include "sound/carsfx/SFXObj_TruckFX.h"
 #include "sound/carsfx/SFX_Common.h"
 #include "sound/carsfx/SfxObj_Colortake.h"
 #include "sound/music/MusicState.h"
@@ -29,6 +34,8 @@ void RegisterSFX()
 {
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Engine::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SfxObj_Colortake::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_TruckFX::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_TruckWoosh::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
@@ -36,6 +43,12 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_DynMusic::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficEngine::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_LowLodAiEngine::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_LowLodCopEngine::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficHorn::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficWoosh::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_TruckHorn::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Physics::s_TypeInfo);

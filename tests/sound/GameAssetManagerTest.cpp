@@ -177,6 +177,10 @@ TEST(GameAssetManager, TheDemoSpliceBanksLoadIntoTheSplicer)
         splicertest::AlignedBank bank(image);
         ASSERT_TRUE(m.LoadSpliceBank(bank.p, static_cast<signed char>(slot), bank.size)) << name;
         EXPECT_NE(m.FindSplice(static_cast<signed char>(slot), 0), nullptr);
+        // The whooshes reach the last splice the whoosh table's blocks allow.
+        if (slot == 1) {
+            EXPECT_NE(m.FindSplice(1, 86), nullptr);
+        }
         m.UnloadSpliceData(static_cast<signed char>(slot++));
     }
     m.Destroy();

@@ -188,6 +188,27 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
         EXPECT_STREQ(CSTATEMGR_Base::m_SFXCTRLClassList[i]->typeName, controllers[i]);
 }
 
+TEST_F(SoundRegistryTest, TheCheapCarSoundsAreWhatTheTrafficTruckAndLightRacerStatesMake)
+{
+    RegisterSFX();
+    const struct {
+        eMAINMAPSTATES slot;
+        int classNumber;
+        const char* name;
+    } cases[] = {
+        {eMM_TRAFFIC, 0, "CARSFX_TrafficEngine"},  {eMM_TRAFFIC, 1, "CARSFX_TrafficWoosh"},
+        {eMM_TRAFFIC, 2, "CARSFX_TrafficHorn"},    {eMM_AIRACECAR, 19, "CARSFX_LowLodAiEngine"},
+        {eMM_COPCAR, 19, "CARSFX_LowLodCopEngine"}, {eMM_TRUCK, 11, "CARSFX_TruckWoosh"},
+        {eMM_TRUCK, 16, "SFXObj_TruckFX"},         {eMM_TRUCK, 17, "CARSFX_TruckHorn"},
+        {eMM_PLAYERCAR, 16, "SFXObj_TruckFX"},
+    };
+    for (const auto& c : cases) {
+        const Info* info = Chosen(c.slot, c.classNumber, false);
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_STREQ(info->typeName, c.name);
+    }
+}
+
 TEST(SoundBase, MixerOutputsAreHalfWordsByTypeAndAzimuthNeedsStereo)
 {
     int inputs[16] = {};

@@ -39,6 +39,9 @@ std::vector<float> SynthesiseSplice(const std::string& kind, float loudness, int
 }
 
 namespace {
+// Splice numbers are 16-bit; no bank of the game comes near this.
+constexpr size_t kMaxBankSplices = 1024;
+
 bool Refuse(const fs::path& source, const char* why)
 {
     std::fprintf(stderr, "%s: %s\n", source.c_str(), why);
@@ -59,18 +62,24 @@ bool BuildBank(const nlohmann::json& bank, const fs::path& source, const fs::pat
         const float loudness = s.value("loudness", 1.0f);
         const int ms = s.value("milliseconds", 200);
         if (ms <= 0 || ms > 5000 || loudness <= 0.0f || loudness > 1.0f) return Refuse(source, "a sound out of range");
+        // A sound may fill a run of splice numbers, all playing its one sample.
+        const int count = s.value("count", 1);
+        if (count < 1 || src.splices.size() + size_t(count) > kMaxBankSplices)
+            return Refuse(source, "a sound's count out of range");
         const uint16_t index = uint16_t(src.samples.size());
         src.samples.push_back({SpliceAdpcmSample(SynthesiseSplice(kind, loudness, ms, seed++)), {}});
-        SpliceBankSource::Splice splice;
-        splice.data = DefaultSpliceData();
-        splice.data.SpliceIndex = uint16_t(src.splices.size());
-        splice.data.Duration = float(ms) / 1000.0f;
-        auto ref = DefaultSpliceSampleRef(index, uint8_t(s.value("priority", 10)));
-        ref.Duration = float(ms) / 1000.0f;
-        ref.RND_Vol = 0.8f;
-        ref.RND_Pitch = 0.1f;
-        splice.clusters.push_back({0, {ref}});
-        src.splices.push_back(splice);
+        for (int n = 0; n < count; ++n) {
+            SpliceBankSource::Splice splice;
+            splice.data = DefaultSpliceData();
+            splice.data.SpliceIndex = uint16_t(src.splices.size());
+            splice.data.Duration = float(ms) / 1000.0f;
+            auto ref = DefaultSpliceSampleRef(index, uint8_t(s.value("priority", 10)));
+            ref.Duration = float(ms) / 1000.0f;
+            ref.RND_Vol = 0.8f;
+            ref.RND_Pitch = 0.1f;
+            splice.clusters.push_back({0, {ref}});
+            src.splices.push_back(splice);
+        }
     }
     return ChunkWriter::WriteBytes((out / file).c_str(), WriteSpliceBank(src)) || Refuse(out / file, "cannot write");
 }
