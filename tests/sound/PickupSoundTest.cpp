@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -254,7 +256,9 @@ TEST_F(PickupSoundTest, AOneShotPlaysOnceAtTheMixersLevelsScaledByTheDefaults)
     ASSERT_EQ(mPosSingles.size(), 1u);
     EXPECT_EQ(mPosSingles[0],
               (std::vector<int>{8, 10000, 40000, 1, 2, ZYLMixShape::GetIntPitchMultFromCents(0x0100)}));
-    EXPECT_EQ(mInputs[0], 0) << "the mixer hears no sound once the state is free";
+    mInputs[0] = 123;
+    Object(0).UpdateParams(1.0f / 60.0f);
+    EXPECT_EQ(mInputs[0], 0) << "a free state's object tells the mixer nothing plays";
 }
 
 TEST_F(PickupSoundTest, AHeldSoundFollowsItsHolderUntilReleased)
@@ -354,6 +358,42 @@ TEST_F(PickupSoundTest, PausingInARaceSilencesPickUpsAndResumingRestoresTheMaste
     mMasterValues.clear();
     mStates.CreateState(0, 0)->Setup(0x1);
     EXPECT_EQ(mMasterValues, (std::vector<int>{16383})) << "a new sound object sends the master";
+}
+
+// A collection the game plays that the disc lacks stops the game, so the
+// demo disc carries each one, of a kind of the four.
+TEST(PickupDemoDisc, EveryCollectionTheGamePlaysIsOnTheDiscWithAKnownKind)
+{
+    std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/attrib/ATTRIBUTES.json", std::ios::binary);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    carsound::SoundVault vault(json.c_str());
+    std::vector<unsigned long> keys;
+    for (const char* name :
+         {"1_star_up", "add_police_badge", "best_lap_time", "busted_by_cop", "criminal_damage", "dangerous_driving",
+          "drag_totalled", "drift_targetpoints_changed", "endofrace_flash", "engine_blown", "full_points",
+          "heat_opponent_gather", "heat_opponent_used_fail", "heat_opponent_used_success", "heat_opponent_victim",
+          "hit_cop", "hit_traffic", "increment_points", "lose_heat_gather", "lose_heat_used", "nitro_bar_broken",
+          "nitro_charge", "nitro_full", "nitro_trigger", "nitro_use_fail", "offroad_tire", "oil",
+          "pickup_already_gathered", "popup_appear", "popup_disappear", "race_lap_complete", "race_last_lap",
+          "race_leader", "racer_eliminated", "repair_appear", "repair_reminder", "repair_use", "rival_damage",
+          "rival_damage_busted", "rocket_blast", "rocket_blast_wall", "rocket_shoot", "speed_trap_flash",
+          "street_racing", "timeattack_targettime_fail", "projectile_impact", "rocket_target", "rocket_homing"})
+        keys.push_back(Key(name));
+    for (int i = 0; i <= 10; ++i) {
+        keys.push_back(Key(("countdown_" + std::to_string(i)).c_str()));
+        keys.push_back(Key(("general_countdown_" + std::to_string(i)).c_str()));
+    }
+    keys.push_back(0xEC6479A9);  // the drift bars' refill
+    for (unsigned long key : keys) {
+        const Attrib::Gen::audio_pickup sound(static_cast<unsigned int>(key), 0);
+        ASSERT_TRUE(sound.IsValid()) << std::hex << key;
+        EXPECT_GE(sound.EventType(), 0) << std::hex << key;
+        EXPECT_LT(sound.EventType(), zyl::Audio::eAudioPickupEventType_Max) << std::hex << key;
+    }
+    const Attrib::Gen::audio_pickup defaults(Key("default"), 0);
+    EXPECT_GT(defaults.PickupsMasterVolume(), 0.0f);
+    EXPECT_GT(defaults.PositionalVolumeScale(), 0.0f);
+    EXPECT_GT(defaults.NonPositionalVolumeScale(), 0.0f);
 }
 
 using PickupSoundDeathTest = PickupSoundTest;
