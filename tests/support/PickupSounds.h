@@ -2,7 +2,7 @@
 // sound system: while a listener lives it stands first in the audio-event
 // factory's chain for the audio_pickup class and notes each request (its
 // collection and owner). It plays nothing itself; a test that wants the
-// request served gives a maker, or lets it go on to the game's own.
+// request served gives a maker.
 #pragma once
 
 #include <vector>
@@ -21,7 +21,6 @@ public:
     };
     // What a request becomes after it is noted.
     static Event* Nothing(const Params&) { return nullptr; }
-    static Event* GameMaker(const Params& params) { return sActive->PassOn(params); }
 
     explicit PickupSounds(Maker maker = Nothing)
         : mMaker(maker), mPrevious(sActive), mPrototype(Attrib::Gen::audio_pickup::ClassKey(), &Hear)
@@ -69,13 +68,6 @@ private:
     {
         sActive->mHeard.push_back(Heard{params.attribKey, params.pPickupOwner});
         return sActive->mMaker(params);
-    }
-    // The next maker of the class behind this listener.
-    Event* PassOn(const Params& params) const
-    {
-        for (Prototype* p = mPrototype.mTail; p != nullptr; p = p->mTail)
-            if (p->mSignature == mPrototype.mSignature) return p->mConstructor(params);
-        return nullptr;
     }
 
     std::vector<Heard> mHeard;
