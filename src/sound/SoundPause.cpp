@@ -4,8 +4,8 @@
 #include "core/Korb.hpp"
 #include "host/os/OSReport.h"
 #include "audio/product/AudioCore.h"
-#include "sound/SFXObj_PickupInterim.h"
 #include "sound/ZubSound.h"
+#include "sound/carsfx/SFXObj_Pickup.h"
 #include "sound/voice/MasterVoice.h"
 #include "sound/voice/ZylPathVoiceFactory.h"
 

@@ -181,7 +181,7 @@ void EngineRacer::ChargePowerslideNOS(float amount)
         if (fill >= 1.0f) continue;
         const float add = std::fmin(1.0f - fill, amount);
         fill = UMath::Clamp(fill + add, 0.0f, 1.0f);
-        if (player && fill == 1.0f) PlayPickup("key_nitro_full", owner);
+        if (player && fill == 1.0f) PlayPickup("nitro_full", owner);
         amount -= add;
         if (amount <= 0.0f) return;
     }
@@ -285,7 +285,7 @@ void EngineRacer::EngagePowerslideNos()
         InputDevice* device = ControllerOf(player);
         if (device != nullptr && !device->IsRumbling()) device->RumbleFadeout(1.0f, 750.0f, 500.0f);
     }
-    if (GetPowerslideNOSCapacity() > 0.1f) PlayPickup("key_nitro_trigger", owner);
+    if (GetPowerslideNOSCapacity() > 0.1f) PlayPickup("nitro_trigger", owner);
     if (GetNumberOfPowerslideNOSEngaged() < kMaxBars) {
         for (int i = 0; i < kMaxBars; ++i) {
             if (mPowerslideNOSEngaged[i] < 1.0f && mPowerslideNOSCapacities[i] > 0.0f) {

@@ -11,7 +11,7 @@
 #include "sim/interfaces/IActivity.h"
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/IHud.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/RaceKinds.h"
 
 namespace {
@@ -323,11 +323,12 @@ TEST_F(AICopManagerTest, AnAttackedPlayerIsToldWhoAttackedIt)
 // than an elimination race.
 TEST_F(AICopManagerTest, AnAttackThatWorkedIsToldToTheAttacker)
 {
+    PickupSounds sounds;
     PlayerCar attacker("attacker", {0.0f, 0.0f, 0.0f}), target("target", {0.0f, 0.0f, 10.0f});
     PlayerWithHud attackerPlayer(&attacker, 1);
     attacker.mPlayer = &attackerPlayer;
     const auto success = [&](bool busted) {
-        zyl::Audio::PickupEvent::ClearLog();
+        sounds.Clear();
         MNotifyAttackSuccess(attacker.GetInstanceHandle(), target.GetInstanceHandle(), busted)
             .Send(EventSys::Hash32("Gameplay"));
     };
@@ -345,15 +346,15 @@ TEST_F(AICopManagerTest, AnAttackThatWorkedIsToldToTheAttacker)
         SCOPED_TRACE(c.sound);
         success(c.busted);
         EXPECT_EQ(attackerPlayer.mHud.mText, GetLocalizedString(c.text));
-        ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
-        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::Gen::FieldKey(c.sound, 0));
-        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, &attacker);
+        ASSERT_EQ(sounds.Count(), 1);
+        EXPECT_EQ(sounds.Newest(0).key, Attrib::Gen::FieldKey(c.sound, 0));
+        EXPECT_EQ(sounds.Newest(0).car, &attacker);
     }
     {
         const RaceKinds::Kind elimination("eliminationrace");
         GRaceStatus::fObj->mRaceParms = elimination.Parms();
         success(true);
-        EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "no sound in an elimination race";
+        EXPECT_EQ(sounds.Count(), 0) << "no sound in an elimination race";
         GRaceStatus::fObj->mRaceParms = nullptr;
     }
     GRaceStatus::Shutdown();
@@ -361,7 +362,7 @@ TEST_F(AICopManagerTest, AnAttackThatWorkedIsToldToTheAttacker)
     const int notes = attackerPlayer.mHud.mCount;
     success(false);
     EXPECT_EQ(attackerPlayer.mHud.mCount, notes + 1);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0);
+    EXPECT_EQ(sounds.Count(), 0);
 }
 
 TEST_F(AICopManagerTest, TheCacheWantsOnlyCarsInPlayForItselfOrTheTraffic)

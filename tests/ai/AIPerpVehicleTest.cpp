@@ -23,7 +23,7 @@
 #include "sim/InterfaceStubs.h"
 #include "sim/Sim.h"
 #include "sim/interfaces/ICopMgr.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/CopsOnDuty.h"
 #include "support/RaceCar.h"
 #include "support/RaceKinds.h"
@@ -76,13 +76,7 @@ public:
     float mTime;
 };
 
-int LeaderNotices()
-{
-    int n = 0;
-    for (int i = 0; i < zyl::Audio::PickupEvent::Count(); ++i)
-        n += zyl::Audio::PickupEvent::Newest(i).key == Attrib::Hash::audio_pickup::key_race_leader;
-    return n;
-}
+int LeaderNotices(const PickupSounds& sounds) { return sounds.CountOf(Attrib::Hash::audio_pickup::key_race_leader); }
 
 class AIPerpTest : public ::testing::Test {
 protected:
@@ -91,7 +85,7 @@ protected:
         ASSERT_TRUE(mCars.Loaded());
         GRaceStatus::Init();
         DALManager::Get().Reset();
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
     }
     void TearDown() override
     {
@@ -133,6 +127,7 @@ protected:
     std::unique_ptr<RunningRace> mRace;
 
     RaceCar mCars;
+    PickupSounds mSounds;
     PVehicle* mCar = nullptr;
 };
 
@@ -263,26 +258,26 @@ TEST_F(AIPerpTest, RaceLeaderNoticeFiresOncePerStayInFirstPlace)
         const RaceKinds::Kind kind(c.kind);
         GRaceStatus::fObj->mRaceParms = kind.Parms();
         cops.mActive = c.activeCops;
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         racer->mRanking = 2;
         perp->UpdateHeat(0.5f);
         stayInFirst(1.5f);
-        EXPECT_EQ(LeaderNotices(), 0) << "not before 2 s in first place";
+        EXPECT_EQ(LeaderNotices(mSounds), 0) << "not before 2 s in first place";
         stayInFirst(10.0f);
-        EXPECT_EQ(LeaderNotices(), c.notices) << c.kind << " " << c.activeCops;
+        EXPECT_EQ(LeaderNotices(mSounds), c.notices) << c.kind << " " << c.activeCops;
         GRaceStatus::fObj->mRaceParms = nullptr;
     }
     // Leaving first place and coming back brings it again.
     racer->mRanking = 3;
     perp->UpdateHeat(0.5f);
     stayInFirst(3.0f);
-    EXPECT_EQ(LeaderNotices(), 2);
+    EXPECT_EQ(LeaderNotices(mSounds), 2);
     // A finished racer gets none.
     racer->SetFinishReason(kFinishReason_Completed);
     racer->mRanking = 2;
     perp->UpdateHeat(0.5f);
     stayInFirst(3.0f);
-    EXPECT_EQ(LeaderNotices(), 2);
+    EXPECT_EQ(LeaderNotices(mSounds), 2);
 }
 
 TEST_F(AIPerpTest, PlayersHeatNeverSinksBelowTheLeastOnceACopSpawned)
@@ -316,8 +311,8 @@ TEST_F(AIPerpTest, SmashedPropsAreMarkedAndCostThePlayerHeat)
     EXPECT_EQ(prop.mCause, cause);
     EXPECT_FLOAT_EQ(prop.mCauseTime, Sim::GetTime());
     EXPECT_FLOAT_EQ(perp->GetHeat(), 0.3f + AITuning::kHeatPenaltySmackable);
-    ASSERT_GT(zyl::Audio::PickupEvent::Count(), 0);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::Hash::audio_pickup::key_criminal_damage);
+    ASSERT_GT(mSounds.Count(), 0);
+    EXPECT_EQ(mSounds.Newest(0).key, Attrib::Hash::audio_pickup::key_criminal_damage);
 
     // An immobile prop is not even marked.
     HitThing post(SIMABLE_SMACKABLE);
@@ -402,16 +397,16 @@ TEST_F(AIPerpTest, HitsOnCopsAndTrafficShowTheHeatAndTheCopsOwnPursuitTellsTheAt
         PVehicle* other = mCars.Make({68, 0.5f, 18}, {-1, 0, 0}, c.other);
         ASSERT_NE(other, nullptr);
         EventSys::ClearQueues(-1);
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         perp->SetVehicleHeatPenaltyTimer(0.0f);
         DamageOf(me).DoVehicularDamage(&DamageOf(other), false, false, 100.0f, {64, 0.5f, 18});
-        ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
-        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32(c.sound));
-        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, static_cast<ISimable*>(me));
+        ASSERT_EQ(mSounds.Count(), 1);
+        EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringHash32(c.sound));
+        EXPECT_EQ(mSounds.Newest(0).car, static_cast<ISimable*>(me));
         EXPECT_EQ(DrainedEvents("EFlasherGeneric"), 1);
         perp->SetVehicleHeatPenaltyTimer(1.0f);
         DamageOf(me).DoVehicularDamage(&DamageOf(other), false, false, 100.0f, {64, 0.5f, 18});
-        EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 1) << "the penalty holds";
+        EXPECT_EQ(mSounds.Count(), 1) << "the penalty holds";
         delete other;
     }
 
@@ -427,11 +422,11 @@ TEST_F(AIPerpTest, HitsOnCopsAndTrafficShowTheHeatAndTheCopsOwnPursuitTellsTheAt
     perp->SetAttacker(rival->GetInstanceHandle());
     perp->SetVehicleHeatPenaltyTimer(0.0f);
     EventSys::ClearQueues(-1);
-    zyl::Audio::PickupEvent::ClearLog();
+    mSounds.Clear();
     DamageOf(me).DoVehicularDamage(&DamageOf(cop), false, false, 100.0f, {64, 0.5f, 18});
     EXPECT_EQ(QueuedMessagesOf("MNotifyAttackSuccess"), 1);
     EXPECT_EQ(perp->GetAttacker(), nullptr);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "no heat from the car's own pursuit";
+    EXPECT_EQ(mSounds.Count(), 0) << "no heat from the car's own pursuit";
     me->Detach(static_cast<IAttachable*>(pursuit));
     static_cast<Sim::IActivity*>(pursuit)->Release();
     Sim::Activity::Garbage::_mCollector.Collect();

@@ -27,8 +27,8 @@
 #include "platform/input/IOModule.h"
 #include "platform/startup/ConsoleShell.h"
 #include "sim/InterfaceStubs.h"
-#include "sound/PickupEvent.h"
 #include "sound/SoundPause.h"
+#include "support/PickupSounds.h"
 #include "support/ScopedFEng.h"
 #include "support/ThrowingAsserts.h"
 
@@ -313,19 +313,24 @@ TEST_F(BindingFixture, ALoadedScreenHidesOtherPlatformsObjectsAndHandsGroupFlags
 
 TEST_F(BindingFixture, TheRepairReminderSoundsForTheFirstRacerOnlyInARace)
 {
-    zyl::Audio::PickupEvent::ClearLog();
+    PickupSounds sounds;
+    sounds.Clear();
     feng.mInterface.NotifySoundMessage(0x052A9A8F, nullptr, 0, 0);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "no race";
+    EXPECT_EQ(sounds.Count(), 0) << "no race";
     GRaceStatus race;
     race.mRacerCount = 1;
-    race.mRacerInfo[0].mIsimable = reinterpret_cast<ISimable*>(&race);
+    struct Car : UCOM::Object {
+        Car() : UCOM::Object(1), simable(this) {}
+        Stubs::StubSimable simable;
+    } car;
+    race.mRacerInfo[0].mIsimable = &car.simable;
     GRaceStatus::fObj = &race;
     feng.mInterface.NotifySoundMessage(0x1111, nullptr, 0, 0);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "another sound message";
+    EXPECT_EQ(sounds.Count(), 0) << "another sound message";
     feng.mInterface.NotifySoundMessage(0x052A9A8F, nullptr, 0, 0);
-    ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, 0x35FFABA4u);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, reinterpret_cast<ISimable*>(&race));
+    ASSERT_EQ(sounds.Count(), 1);
+    EXPECT_EQ(sounds.Newest(0).key, 0x35FFABA4u);
+    EXPECT_EQ(sounds.Newest(0).car, &car.simable);
     GRaceStatus::fObj = nullptr;
 }
 

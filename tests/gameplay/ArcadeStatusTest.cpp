@@ -10,7 +10,7 @@
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "render/ScreenEffects.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/GameplayVault.h"
 
 namespace {
@@ -168,8 +168,9 @@ TEST_F(ArcadeRaceTest, EachRunningTimerLosesTheStepAndMayEndBelowZero)
 
 TEST_F(ArcadeRaceTest, ABustRunsItsTimeFadesAPlayerAndPutsTheCarBackRepaired)
 {
+    PickupSounds sounds;
     FullScreenFade::Init();
-    zyl::Audio::PickupEvent::ClearLog();
+    sounds.Clear();
     ArcadeCar& player = AddArcadeCar({0.0f, 0.0f, 0.0f}, true);
     ArcadeCar& cop = AddArcadeCar({5.0f, 0.0f, 0.0f});
     ArcadeCar& rival = AddArcadeCar({9.0f, 0.0f, 0.0f});
@@ -183,8 +184,8 @@ TEST_F(ArcadeRaceTest, ABustRunsItsTimeFadesAPlayerAndPutsTheCarBackRepaired)
     player.mArcade.SetIsBusted(false, nullptr);
     EXPECT_TRUE(player.mArcade.mBusted) << "false never ends a bust";
     EXPECT_EQ(player.mArcade.mBustedCopCar, &cop) << "the first bust holds";
-    EXPECT_EQ(zyl::Audio::PickupEvent::sLastSound, Attrib::Hash::audio_pickup::key_busted_by_cop);
-    EXPECT_EQ(zyl::Audio::PickupEvent::sNumPlayed, 1);
+    EXPECT_EQ(sounds.LastKey(), Attrib::Hash::audio_pickup::key_busted_by_cop);
+    EXPECT_EQ(sounds.Count(), 1);
     EXPECT_EQ(Queued("MNotifyAttackSuccess"), 1) << "the rival that called the police gets the credit";
     EXPECT_EQ(player.mAttacker, nullptr);
 

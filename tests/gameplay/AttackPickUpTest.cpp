@@ -26,7 +26,7 @@
 #include "render/eModel.h"
 #include "support/LoadedSolids.h"
 #include "sim/InterfaceStubs.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/GameplayVault.h"
 #include "support/SimHost.h"
 #include "support/ThrowingAsserts.h"
@@ -34,7 +34,6 @@
 
 namespace {
 
-using zyl::Audio::PickupEvent;
 
 std::string Vault(float aoe)
 {
@@ -115,7 +114,7 @@ protected:
         mVault = std::make_unique<GameplayVault::Loaded>(Pack(BlastArea()));
         SimHost::SetExists(true);
         MakeManager();
-        PickupEvent::ClearLog();
+        mSounds.Clear();
         ResetCameraShakers();
     }
     // The manager, with projectile models of a size.
@@ -130,7 +129,7 @@ protected:
         mCars.clear();
         SimHost::SetExists(false);
         mVault.reset();
-        PickupEvent::ClearLog();
+        mSounds.Clear();
         ResetCameraShakers();
         RaceStatusTest::TearDown();
     }
@@ -201,6 +200,7 @@ protected:
     std::unique_ptr<GPickUpManager> mPickUps;
     std::vector<std::unique_ptr<Car>> mCars;
     Driver mDriver;
+    PickupSounds mSounds;
 };
 
 // ---- Rocket -------------------------------------------------------------------------------
@@ -252,7 +252,7 @@ TEST_F(AttackPickUpTest, ABlindedCarrierLocksNothingAndFiresWithoutATarget)
     ASSERT_NE(rocket.GetProjectile(), nullptr);
     EXPECT_EQ(rocket.GetProjectile()->GetTarget(), nullptr);
     EXPECT_EQ(rocket.GetCarrier(), nullptr) << "let go once fired";
-    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("rocket_shoot"));
+    EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringToKey("rocket_shoot"));
     EXPECT_TRUE(rocket.OnTriggerRelease()) << "fired already";
 
     // A carrier that is not a vehicle cannot fire.
@@ -280,8 +280,8 @@ TEST_F(AttackPickUpTest, ARocketHurtsItsVictimOnceUnlessAShieldRuns)
         ASSERT_NE(rocket.mProjectile, nullptr);
         rocket.mProjectile->mHitSimable = &victim;
         Step(rocket, 0.25f);
-        EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("rocket_blast"));
-        EXPECT_EQ(PickupEvent::Newest(0).car, static_cast<ISimable*>(&victim));
+        EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringToKey("rocket_blast"));
+        EXPECT_EQ(mSounds.Newest(0).car, static_cast<ISimable*>(&victim));
         EXPECT_EQ(Spinning(victim), !shielded);
         EXPECT_EQ(Hitpoints(victim) < hitpoints, !shielded);
         EXPECT_EQ(CameraShakers[0].pAmplitude != nullptr, !shielded) << "the player's camera shakes";
@@ -519,7 +519,7 @@ TEST_F(AttackPickUpTest, OilSpinsOutEveryCarOverItSaveOnGoldenTyresOrAtWarpSpeed
     EXPECT_EQ(oil.GetCarrier(), nullptr);
     ASSERT_NE(oil.mOilSlickAvoidable, nullptr);
     EXPECT_TRUE(oil.mOilSlickAvoidable->IsAIAvoidable());
-    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("oil"));
+    EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringToKey("oil"));
     user.mPosition = {50, 0, 0};
 
     Car& golden = AddCar({-2.5f, 0, 1});

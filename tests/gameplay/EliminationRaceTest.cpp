@@ -15,7 +15,7 @@
 #include "support/LanguageStrings.h"
 #include "gameplay/GManager.h"
 #include "render/ScreenEffects.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/ThrowingAsserts.h"
 
 namespace {
@@ -78,15 +78,6 @@ std::vector<Flasher> Flashers()
     return out;
 }
 
-// The pick-up sounds played, oldest first.
-std::vector<unsigned long> Sounds()
-{
-    std::vector<unsigned long> out;
-    for (int i = zyl::Audio::PickupEvent::Count() - 1; i >= 0; --i)
-        out.push_back(zyl::Audio::PickupEvent::Newest(i).key);
-    return out;
-}
-
 unsigned long Sound(const std::string& name) { return Attrib::StringHash32(name.c_str()); }
 
 class EliminationRaceTest : public RaceTest::RaceStatusTest {
@@ -96,7 +87,7 @@ protected:
         RaceStatusTest::SetUp();
         mHadFades = FullScreenFade::Get(0) != nullptr;
         FullScreenFade::Init();
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         AddLanguageString(kTextRacerOut, "%s IS OUT");
         AddLanguageString(kTextYouAreOut, "YOU ARE OUT");
         AddLanguageString(kTextNowPolice, "NOW CATCH THEM");
@@ -150,6 +141,14 @@ protected:
     std::vector<std::unique_ptr<EliminationCar>> mOwn;
     Player mPlayers[4];
     bool mHadFades = false;
+    // The pick-up sounds played, oldest first.
+    std::vector<unsigned long> Sounds() const
+    {
+        std::vector<unsigned long> out;
+        for (int i = 0; i < mSounds.Count(); ++i) out.push_back(mSounds.Oldest(i).key);
+        return out;
+    }
+    PickupSounds mSounds;
 };
 
 TEST_F(EliminationRaceTest, TwoRacersWithoutPoliceTheLastIsOutAndTheRaceEnds)
@@ -235,7 +234,7 @@ TEST_F(EliminationRaceTest, TheCountdownSpeaksEachSecondFromTenForAPlayerAtTheBa
         SCOPED_TRACE(c.who);
         Racers(1, c.rankings);
         GEliminationRace& race = Start(15.0f);
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         Run(race, 38, 0.4f);  // to 0.2 s past the end of the round
         std::vector<unsigned long> expected;
         if (c.spoken)

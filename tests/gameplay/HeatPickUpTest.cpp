@@ -15,14 +15,13 @@
 #include "gameplay/GRacerInfo.h"
 #include "lib/VaultWriter.h"
 #include "render/EmitterSystem.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/CopsOnDuty.h"
 #include "support/GameplayVault.h"
 #include "support/SimHost.h"
 
 namespace {
 
-using zyl::Audio::PickupEvent;
 
 constexpr char kVault[] = R"({"vaults": [{"name": "db", "database": true, "classes": ["pickups"],
   "collections": [
@@ -72,7 +71,7 @@ protected:
         RaceStatusTest::SetUp();
         mVault = std::make_unique<GameplayVault::Loaded>(Pack());
         mPickUps = std::make_unique<GPickUpManager>();
-        PickupEvent::ClearLog();
+        mSounds.Clear();
         EventSys::ClearQueues(-1);
         sAttacks.clear();
         mHandler = Dudaza::Handler::Create(+[](const MNotifyPlayerAttacked& m) { sAttacks.push_back(m); },
@@ -86,7 +85,7 @@ protected:
         gEmitterSystem.KillEverything();
         mCars.clear();
         mVault.reset();
-        PickupEvent::ClearLog();
+        mSounds.Clear();
         RaceStatusTest::TearDown();
     }
     HeatCar& AddCar(const UMath::Vector3& at, bool human = false)
@@ -110,14 +109,9 @@ protected:
         return *pickUp;
     }
     static void Step(GPickUp& pickUp, float dt) { pickUp.OnTask(pickUp.mSimulateTask, dt); }
-    static unsigned long NewestSound() { return PickupEvent::Count() > 0 ? PickupEvent::Newest(0).key : 0; }
-    // Whether the sound has played at the car since the log was cleared.
-    static bool Played(const char* sound, ISimable& at)
-    {
-        for (int i = 0; i < PickupEvent::Count(); ++i)
-            if (PickupEvent::Newest(i).key == Attrib::StringToKey(sound) && PickupEvent::Newest(i).car == &at) return true;
-        return false;
-    }
+    unsigned long NewestSound() const { return mSounds.LastKey(); }
+    // Whether the sound has played at the car since the listener was cleared.
+    bool Played(const char* sound, ISimable& at) const { return mSounds.Played(Attrib::StringToKey(sound), &at); }
 
     std::unique_ptr<GameplayVault::Loaded> mVault;
     GFixedPickUpSpawner mSpawner;
@@ -125,6 +119,7 @@ protected:
     std::vector<std::unique_ptr<HeatCar>> mCars;
     CopsOnDuty mCops;
     Dudaza::HHANDLER mHandler = nullptr;
+    PickupSounds mSounds;
 };
 
 TEST_F(HeatPickUpTest, TheTargetIsTheClosestOpponentAheadKeptCurrentWhileCarried)
@@ -206,7 +201,7 @@ TEST_F(HeatPickUpTest, ATipOffHeatsTheTargetSwitchesThePursuitAndMakesAnAIRacerT
         HeatCar& target = AddCar({20, 0, 0}, c.targetHuman);
         GPickUpHeatOpponents& heat = Carried<GPickUpHeatOpponents>(user);
         Step(heat, 0.25f);
-        PickupEvent::ClearLog();
+        mSounds.Clear();
         mPickUps->OnTriggerPickUpRelease(&user);
 
         EXPECT_TRUE(heat.mIsMarkedAsDelete);
@@ -216,12 +211,12 @@ TEST_F(HeatPickUpTest, ATipOffHeatsTheTargetSwitchesThePursuitAndMakesAnAIRacerT
         EXPECT_EQ(target.mAttacker, user.GetInstanceHandle());
         EXPECT_EQ(user.CarFX(), 5);
         EXPECT_EQ(target.CarFX(), 6);
-        ASSERT_EQ(PickupEvent::Count(), c.victimSound ? 2 : 1);
-        EXPECT_EQ(PickupEvent::sLog[0].key, Attrib::StringToKey("heat_opponent_used_success"));
-        EXPECT_EQ(PickupEvent::sLog[0].car, static_cast<ISimable*>(&user));
+        ASSERT_EQ(mSounds.Count(), c.victimSound ? 2 : 1);
+        EXPECT_EQ(mSounds.Oldest(0).key, Attrib::StringToKey("heat_opponent_used_success"));
+        EXPECT_EQ(mSounds.Oldest(0).car, static_cast<ISimable*>(&user));
         if (c.victimSound) {
-            EXPECT_EQ(PickupEvent::sLog[1].key, Attrib::StringToKey("heat_opponent_victim"));
-            EXPECT_EQ(PickupEvent::sLog[1].car, static_cast<ISimable*>(&target));
+            EXPECT_EQ(mSounds.Oldest(1).key, Attrib::StringToKey("heat_opponent_victim"));
+            EXPECT_EQ(mSounds.Oldest(1).car, static_cast<ISimable*>(&target));
         }
         EXPECT_EQ(mCops.mCleared, static_cast<ISimable*>(&user));
         EXPECT_EQ(mCops.mSwitched.from, static_cast<ISimable*>(&user));

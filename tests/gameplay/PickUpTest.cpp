@@ -18,7 +18,7 @@
 #include "lib/VaultWriter.h"
 #include "render/EmitterSystem.h"
 #include "sim/InterfaceStubs.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/CopsOnDuty.h"
 #include "support/GameplayVault.h"
 #include "support/PickUpFakes.h"
@@ -28,7 +28,6 @@ namespace {
 
 using PickUpFakes::Counting;
 using Plain = Counting<GPickUpPlain>;
-using zyl::Audio::PickupEvent;
 
 constexpr float kRespawnDelay = 2.0f;
 constexpr float kShieldDuration = 6.0f;
@@ -76,7 +75,7 @@ protected:
         RaceStatusTest::SetUp();
         mVault = std::make_unique<GameplayVault::Loaded>(PackPickUpVault());
         mPickUps = std::make_unique<GPickUpManager>();
-        PickupEvent::ClearLog();
+        mSounds.Clear();
     }
     void TearDown() override
     {
@@ -84,7 +83,7 @@ protected:
         mCars.clear();
         mVault.reset();
         GPickUpManager::mDisablePickups = false;
-        PickupEvent::ClearLog();
+        mSounds.Clear();
         RaceStatusTest::TearDown();
     }
     EngineCar& AddCar(const UMath::Vector3& at, bool human = true)
@@ -126,6 +125,7 @@ protected:
     GFixedPickUpSpawner mSpawner;
     std::unique_ptr<GPickUpManager> mPickUps;
     std::vector<std::unique_ptr<EngineCar>> mCars;
+    PickupSounds mSounds;
 };
 
 TEST(PickUpKinds, NamesBoxModelsAndTaskRatesFollowTheKind)
@@ -254,7 +254,7 @@ TEST_F(PickUpTest, UsingUpDetachesFromTheCarrierAndItsRacer)
     EXPECT_EQ(tyres.GetCarrier(), nullptr);
     EXPECT_EQ(RacerOf(car).GetPickUp(), nullptr);
     EXPECT_TRUE(tyres.mIsMarkedAsDelete);
-    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("offroad_tire"));
+    EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringToKey("offroad_tire"));
     EXPECT_NE(FailureOf([&] { tyres.DeattachFromCarrier(); }).find("mCarrier"), std::string::npos);
 }
 
@@ -317,8 +317,8 @@ TEST_F(PickUpTest, AFinishedRacerCarryingAPickUpConsumesTheBoxWithoutGettingIt)
     EXPECT_TRUE(box.mIsMarkedAsDelete);
     EXPECT_FALSE(box.mIsActive);
     EXPECT_FLOAT_EQ(car.mPowerslideCharge, 0.0f) << "a consumed nitro charges nothing";
-    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("pickup_already_gathered"));
-    EXPECT_EQ(PickupEvent::Newest(0).car, static_cast<ISimable*>(&car));
+    EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringToKey("pickup_already_gathered"));
+    EXPECT_EQ(mSounds.Newest(0).car, static_cast<ISimable*>(&car));
     EXPECT_TRUE(mSpawner.mNeedToSpawnPickUp) << "the spawner still puts a new box";
 }
 
@@ -553,7 +553,7 @@ TEST_F(PickUpTest, WarpSpeedAndRepairActOnTheirUser)
     mPickUps->OnTriggerPickUpPress(&car);
     EXPECT_GT(damage.mHitpoints, 0.5f);
     EXPECT_TRUE(repair.mIsMarkedAsDelete);
-    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("repair_use"));
+    EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringToKey("repair_use"));
 
     // Neither works for a carrier that is not a vehicle: it stays carried.
     Crate crate;

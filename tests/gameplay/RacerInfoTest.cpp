@@ -7,7 +7,7 @@
 #include "attrib/AttribHash.h"
 #include "database/DALManager.h"
 #include "gameplay/GPickUpManager.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/PickUpFakes.h"
 
 namespace {
@@ -329,35 +329,35 @@ TEST_F(RaceStatusTest, AnUnfinishedAIGetsProjectedSplitsAndItsCurrentLapTime)
 
 TEST_F(RaceStatusTest, ALapStartSoundsTheLastLapOrALapCompleteAndAGatherDropsTheOldPickUp)
 {
-    using zyl::Audio::PickupEvent;
-    RaceTest::RacerCar& car = AddCar();
+    PickupSounds sounds;
+        RaceTest::RacerCar& car = AddCar();
     GRacerInfo& r = Racer(0);
-    PickupEvent::ClearLog();
+    sounds.Clear();
     gTheDALManager.Reset();
     r.StartLap(2);
-    EXPECT_EQ(PickupEvent::Count(), 0) << "no lap count to compare with";
+    EXPECT_EQ(sounds.Count(), 0) << "no lap count to compare with";
     mParms.mNumLaps = 2;
     Rebind();
     r.StartLap(2);
     r.StartLap(3);
-    ASSERT_EQ(PickupEvent::Count(), 2);
-    EXPECT_EQ(PickupEvent::Newest(1).key, Attrib::StringToKey("race_lap_complete"));
-    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("race_last_lap"));
-    EXPECT_EQ(PickupEvent::Newest(0).car, static_cast<ISimable*>(&car));
+    ASSERT_EQ(sounds.Count(), 2);
+    EXPECT_EQ(sounds.Newest(1).key, Attrib::StringToKey("race_lap_complete"));
+    EXPECT_EQ(sounds.Newest(0).key, Attrib::StringToKey("race_last_lap"));
+    EXPECT_EQ(sounds.Newest(0).car, static_cast<ISimable*>(&car));
     gTheDALManager.Reset();
 
     GPickUpManager pickUps;
     GFixedPickUpSpawner spawner;
     GPickUpPlain nitro(pickUps, spawner, ePickUpType_Nitro), heat(pickUps, spawner, ePickUpType_HeatOpponents);
     r.GatherPickup(&nitro);
-    EXPECT_EQ(PickupEvent::Count(), 2) << "no sound for this kind";
+    EXPECT_EQ(sounds.Count(), 2) << "no sound for this kind";
     r.GatherPickup(&heat);
     EXPECT_TRUE(nitro.mIsMarkedAsDelete);
     EXPECT_FALSE(heat.mIsMarkedAsDelete);
     EXPECT_EQ(r.GetPickUp(), &heat);
-    EXPECT_EQ(PickupEvent::Newest(0).key, Attrib::StringToKey("heat_opponent_gather"));
+    EXPECT_EQ(sounds.Newest(0).key, Attrib::StringToKey("heat_opponent_gather"));
     r.mPickUp = nullptr;
-    PickupEvent::ClearLog();
+    sounds.Clear();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "render/VisualLookEffect.h"
 #include "render/ScreenEffects.h"
 #include "support/FlashScope.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/TestSound.h"
 #include "support/GameplayFakes.h"
 #include "RacerHooksFixture.h"
@@ -88,7 +88,7 @@ protected:
         AddLanguageString(GameHooksAwards::kTextUnitKmh, "KM/H");
         AddLanguageString(GameHooksAwards::kTextPenaltyTitle, "PENALTY");
         AddLanguageString(GameHooksAwards::kTextPenaltyBody, "SLOW DOWN");
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         IVisualTreatmentPlat::Init();
         mSound.emplace();
 
@@ -195,6 +195,7 @@ protected:
     unsigned int mSavedTrapCount = 0;
     std::optional<TestSound> mSound;
     std::vector<std::unique_ptr<MessagePlayer>> mMessagePlayers;
+    PickupSounds mSounds;
 };
 
 // In free roaming a crossing reaches the scripts and the trap's record and
@@ -238,7 +239,7 @@ TEST_F(AwardsTest, ARacingCrossingIsRecordedUnderEveryListingAndShownInThePlayer
         NewRace("speedtrap");
         AddHumanWithHud("car", 1);
         EventSys::ClearQueues(0);
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         FlashScope flashes;
         FlashFX::Get(Racer(0).GetIndex())->mMode = FlashFX::eMode_Off;
         gTheDALManager.SetInt(DALManager::kMetricUnits, c.metric);
@@ -249,7 +250,7 @@ TEST_F(AwardsTest, ARacingCrossingIsRecordedUnderEveryListingAndShownInThePlayer
         EXPECT_NEAR(Racer(0).mSpeedTrapSpeed[2], 27.778f, 1e-3f);
         EXPECT_EQ(Racer(0).mSpeedTrapsCrossed, 2);
         EXPECT_EQ(FlashFX::Get(Racer(0).GetIndex())->mMode, FlashFX::eMode_FadeIn);
-        EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 2);
+        EXPECT_EQ(mSounds.Count(), 2);
         EXPECT_EQ(Flashers(), std::vector<Flasher>({{1, c.text, kTrapIcon, GameHooksAwards::kScriptSpeedTrapFlasher, 1}}));
         EXPECT_EQ(QueuedKinds(), std::vector<EventSys::Hash32>({EventSys::Hash32("MNotifySpeedTrap")}));
     }

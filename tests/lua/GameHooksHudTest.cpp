@@ -13,7 +13,7 @@
 #include "main/LoadingMonitor.h"
 #include "render/RenderFrameServices.h"
 #include "render/ScreenEffects.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "ScriptRaceFixture.h"
 #include "support/ScopedFEProfiles.h"
 
@@ -47,7 +47,7 @@ protected:
     {
         Fixture::SetUp();
         ClearLanguageStrings();
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         EventSys::ClearQueues(0);
     }
     void TearDown() override
@@ -73,6 +73,7 @@ protected:
         return out;
     }
     void LocalRacers(int n) { gTheDALManager.SetInt(DALManager::kNumLocalRacers, n); }
+    PickupSounds mSounds;
 };
 
 constexpr int kDefault = GameHooksHud::kScriptDefaultFlasher;
@@ -133,19 +134,19 @@ TEST_F(GameHooksHudTest, TheCountdownGoesToTheRacersStillDrivingWithItsVoice)
 
     Run("Game.ShowCoutdownToPlayersWhoHaveNotFinished('3', 1.0, nil)");
     EXPECT_EQ(Flashers(), std::vector<Shown>({{"EFlasherGeneric", 1, "3", kTimed, 2}, {"EFlasherGeneric", 2, "3", kTimed, 2}}));
-    ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32("general_countdown_3"));
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, &last);
+    ASSERT_EQ(mSounds.Count(), 1);
+    EXPECT_EQ(mSounds.Newest(0).key, Attrib::StringHash32("general_countdown_3"));
+    EXPECT_EQ(mSounds.Newest(0).car, &last);
 
     Run("Game.ShowCoutdownToPlayersWhoHaveNotFinished('GO', 1.0, nil)");
-    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 1) << "no voice for other texts";
+    EXPECT_EQ(mSounds.Count(), 1) << "no voice for other texts";
 
     Racer(1).SetFinishReason(kFinishReason_Completed);
     Racer(2).SetFinishReason(kFinishReason_Completed);
     EventSys::ClearQueues(0);
     Run("Game.ShowCoutdownToPlayersWhoHaveNotFinished('3', 1.0, nil)");
     EXPECT_TRUE(Flashers().empty());
-    EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 1);
+    EXPECT_EQ(mSounds.Count(), 1);
 }
 
 // Language entries are data: only the conversions the hook fills are used.

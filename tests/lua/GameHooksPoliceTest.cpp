@@ -22,7 +22,7 @@
 #include "lua/GameHooksPolice.h"
 #include "lua/GameHooksThreat.h"
 #include "render/View.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/CopsOnDuty.h"
 #include "support/RaceCar.h"
 #include "ScriptRaceFixture.h"
@@ -319,12 +319,13 @@ TEST_F(GameHooksPoliceTest, ACopSpawnerFiresForHumansAndOnlyTheLeadingAIRacers)
 
 TEST_F(GameHooksPoliceTest, TheFirstCopsOfAPlayerAnnounceTheHeatAndAnEmptySpawnerSendsTheDefaultCop)
 {
+    PickupSounds sounds;
     PoliceRace("circuit", -1, 0);
     PlayerCar& player = AddPlayerCar();
     SetCar("car", &player);
     TestRenderConn lights(player.GetWorldID());
     lights.Loaded();
-    zyl::Audio::PickupEvent::ClearLog();
+    sounds.Clear();
 
     Run("Game.TriggerCopsSpawner(trigger, car)");
     EXPECT_EQ(mCops->mCalls, "unlock, spawn");
@@ -332,8 +333,8 @@ TEST_F(GameHooksPoliceTest, TheFirstCopsOfAPlayerAnnounceTheHeatAndAnEmptySpawne
     EXPECT_EQ(mCops->mSpawns[0].character, nullptr);
     EXPECT_EQ(mCops->mSpawns[0].target, &player);
     EXPECT_EQ(lights.FX(), 1);
-    ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32("street_racing"));
+    ASSERT_EQ(sounds.Count(), 1);
+    EXPECT_EQ(sounds.Newest(0).key, Attrib::StringHash32("street_racing"));
 
     // A car outside the race draws nothing; a spawner that names no marker
     // is reported.
@@ -352,6 +353,7 @@ TEST_F(GameHooksPoliceTest, TheFirstCopsOfAPlayerAnnounceTheHeatAndAnEmptySpawne
 // and an empty spawner sends the cop of the race's car-class tier.
 TEST_F(GameHooksPoliceTest, AnEliminationRaceSendsTheCopOfItsTier)
 {
+    PickupSounds sounds;
     for (int tier : {1, 2, 3}) {
         SCOPED_TRACE(tier);
         PoliceRace("eliminationrace", -1, 0);
@@ -362,14 +364,14 @@ TEST_F(GameHooksPoliceTest, AnEliminationRaceSendsTheCopOfItsTier)
         SetCar("ai", &ai);
         gTheDALManager.SetInt(DALManager::kCarClassRestriction, tier);
         mCops->mSpawns.clear();
-        zyl::Audio::PickupEvent::ClearLog();
+        sounds.Clear();
 
         Run("Game.TriggerCopsSpawner(trigger, ai)");  // no perpetrator: never chased
         Run("Game.TriggerCopsSpawner(trigger, car)");
         ASSERT_EQ(mCops->mSpawns.size(), 1u);
         EXPECT_EQ(mCops->mSpawns[0].name, CopNameByTier[tier - 1]);
         EXPECT_EQ(mCops->mSpawns[0].ranking, 2);
-        EXPECT_EQ(zyl::Audio::PickupEvent::Count(), 0) << "no heat announcement in an elimination race";
+        EXPECT_EQ(sounds.Count(), 0) << "no heat announcement in an elimination race";
     }
     gTheDALManager.SetInt(DALManager::kCarClassRestriction, 0);
     mCops->mSpawns.clear();

@@ -14,7 +14,7 @@
 #include "lua/GameHooksThreat.h"
 #include "render/ScreenEffects.h"
 #include "support/FlashScope.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/PickUpFakes.h"
 #include "support/TestSound.h"
 #include "ScriptRaceFixture.h"
@@ -41,6 +41,7 @@ protected:
 
 TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuitFinishesEveryone)
 {
+    PickupSounds sounds;
     for (const char* type : {"circuit", "timedcircuit"}) {
         SCOPED_TRACE(type);
         const bool timed = std::string(type) == "timedcircuit";
@@ -51,7 +52,7 @@ TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuit
         Racer(1).mPctRaceComplete = 42.0f;
         FlashScope flashes;
         FlashFX::Get(0)->mMode = FlashFX::eMode_Off;
-        zyl::Audio::PickupEvent::ClearLog();
+        sounds.Clear();
         EventSys::ClearQueues(0);
 
         Run("Game.NotifyRaceFinished(nil)");
@@ -60,8 +61,8 @@ TEST_F(GameHooksRaceFlowTest, ANilCarFinishesTheFirstLocalPlayerAndATimedCircuit
         EXPECT_EQ(Racer(0).mPctRaceComplete, timed ? 42.0f : 100.0f);
         EXPECT_EQ(Racer(1).mPctRaceComplete, 42.0f);
         EXPECT_EQ(FlashFX::Get(0)->mMode, FlashFX::eMode_FadeIn);
-        ASSERT_EQ(zyl::Audio::PickupEvent::Count(), 1);
-        EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).key, Attrib::StringHash32("speed_trap_flash"));
+        ASSERT_EQ(sounds.Count(), 1);
+        EXPECT_EQ(sounds.Newest(0).key, Attrib::StringHash32("speed_trap_flash"));
         EXPECT_EQ(Events<EShowRaceOverMessage>("EShowRaceOverMessage").size(), 1u);
         EXPECT_EQ(Racer(0).mRanking, 1);
         EXPECT_TRUE(Race().mHasBeenWon) << "the local player won";

@@ -12,7 +12,7 @@
 #include "core/hash/bStringHash.h"
 #include "render/eModel.h"
 #include "support/LoadedSolids.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/PhysicsCars.h"
 #include "support/RigidBodySetup.h"
 
@@ -152,6 +152,7 @@ TEST_F(ProjectileTest, DudHitsItsTargetWhenTheLaunchingTimeEnds)
 
 TEST_F(ProjectileTest, WhichCollisionsCount)
 {
+    PickupSounds sounds;
     Projectile* p = Fire<Projectile>("slowstart", mTarget.get());
     Owner bystander("smackable", "car", SIMABLE_VEHICLE);
     const auto hit = [p](Sim::Collision::Info::CollisionType type, HSIMABLE other) {
@@ -180,13 +181,13 @@ TEST_F(ProjectileTest, WhichCollisionsCount)
     ground.objA = q->GetInstanceHandle();
     q->OnCollision(ground);
     EXPECT_EQ(q->mProjectileState, Projectile::STATE_LAUNCHED);
-    zyl::Audio::PickupEvent::sLastSound = 0;
+    sounds.Clear();
     Sim::Collision::Info wall;
     wall.type = Sim::Collision::Info::WORLD;
     wall.objA = q->GetInstanceHandle();
     q->OnCollision(wall);
     EXPECT_EQ(q->mProjectileState, Projectile::STATE_DESTROYING);
-    EXPECT_NE(zyl::Audio::PickupEvent::sLastSound, 0u);
+    EXPECT_NE(sounds.LastKey(), 0u);
     EXPECT_EQ(q->mHitSimable, nullptr);
 }
 

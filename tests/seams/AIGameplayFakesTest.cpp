@@ -19,7 +19,9 @@
 #include "gameplay/RUrTheZone.h"
 #include "main/Startup.h"
 #include "sound/music/SFXCTL_DynMusic.h"
+#include "sound/PickupEvent.h"
 #include "support/GameplayFakes.h"
+#include "tests/sim/InterfaceStubs.h"
 
 namespace {
 
@@ -120,9 +122,13 @@ TEST(AIGameplayTelemetry, NothingIsSentUntilTheLinkConnects)
 TEST(AIGameplayAudio, OneShotsLoopsAndSpeechAreRecorded)
 {
     Audio audio;
+    struct Car : UCOM::Object {
+        Car() : UCOM::Object(1), simable(this) {}
+        Stubs::StubSimable simable;
+    } car;
     const unsigned long lap = Attrib::StringHash32("race_lap_complete"), last = Attrib::StringHash32("race_last_lap");
-    zyl::Audio::PickupEvent::PlaySingleShotPickup(lap, nullptr);
-    zyl::Audio::PickupEvent::PlaySingleShotPickup(last, nullptr);
+    zyl::Audio::PickupEvent::PlaySingleShotPickup(lap, &car.simable);
+    zyl::Audio::PickupEvent::PlaySingleShotPickup(last, &car.simable);
     EXPECT_EQ(Audio::OneShots(), (std::vector<unsigned long>{lap, last}));
 
     zyl::Audio::AudioEventParams params;
@@ -132,10 +138,11 @@ TEST(AIGameplayAudio, OneShotsLoopsAndSpeechAreRecorded)
     ASSERT_NE(loop, nullptr);
     loop->Update(0.25f);
     loop->Release();
-    ASSERT_EQ(Audio::Loops().size(), 1u);
-    EXPECT_EQ(Audio::Loops()[0].collection, Attrib::StringHash32("rocket_homing"));
-    EXPECT_FLOAT_EQ(Audio::Loops()[0].level, 0.25f);
-    EXPECT_TRUE(Audio::Loops()[0].released);
+    ASSERT_EQ(Audio::Loops().size(), 3u) << "the two one-shots and the loop";
+    EXPECT_EQ(Audio::Loops()[2].collection, Attrib::StringHash32("rocket_homing"));
+    EXPECT_FLOAT_EQ(Audio::Loops()[2].level, 0.25f);
+    EXPECT_TRUE(Audio::Loops()[2].released);
+    EXPECT_FALSE(Audio::Loops()[2].dropped);
 
     zyl::Audio::SpeechManager& speech = Audio::Speech();
     speech.Update(60.0f);  // well past any least silence between two lines

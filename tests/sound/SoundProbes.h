@@ -128,4 +128,29 @@ struct RegistryScope : ::testing::Test {
     CSTATEMGR_Base::StateClassList mStates;
 };
 
+// The registry's class lists put aside for a scope, empty for it to fill,
+// and the catalogue's own given back at its end.
+class ClassListsAside {
+public:
+    ClassListsAside()
+        : mObjects(CSTATEMGR_Base::m_SFXClassList), mControllers(CSTATEMGR_Base::m_SFXCTRLClassList),
+          mStates(CSTATEMGR_Base::m_STATEClassList)
+    {
+        CSTATEMGR_Base::ClearClassLists();
+    }
+    ~ClassListsAside()
+    {
+        CSTATEMGR_Base::m_SFXClassList = mObjects;
+        CSTATEMGR_Base::m_SFXCTRLClassList = mControllers;
+        CSTATEMGR_Base::m_STATEClassList = mStates;
+    }
+    ClassListsAside(const ClassListsAside&) = delete;
+    ClassListsAside& operator=(const ClassListsAside&) = delete;
+
+private:
+    CSTATEMGR_Base::SFXClassList mObjects;
+    CSTATEMGR_Base::SFXCTLClassList mControllers;
+    CSTATEMGR_Base::StateClassList mStates;
+};
+
 }  // namespace soundprobe

@@ -242,13 +242,17 @@ TEST_F(SoundStatesTest, TheSimpleStatesHoldWhatTheyCarryUntilTheyDetach)
     collision->Detach();
     EXPECT_EQ(event.mRefCount, 1) << "released once";
 
-    zyl::Audio::PickupEvent pickup;
+    // A held pick-up sound: its holder's reference and the state's.
+    auto* pickup = new zyl::Audio::PickupEvent(zyl::Audio::AudioEventParams(),
+                                               zyl::Audio::eAudioPickupEventType_Persistent, 0, 1.0f);
+    ++pickup->mRefCount;
     auto* pickupState = dynamic_cast<zyl::Audio::CSTATE_Pickup*>(pickups.GetStateObj(0));
     ASSERT_NE(pickupState, nullptr);
-    pickupState->Attach(&pickup);
+    pickupState->Attach(pickup);
     pickupState->Detach();
-    EXPECT_EQ(pickup.mReleases, 1);
+    EXPECT_EQ(pickup->mRefCount, 1);
     EXPECT_EQ(pickupState->mpEvent, nullptr);
+    pickup->Release();
 
     stDriveByInfo info;
     EXPECT_EQ(info.eDriveByType, DRIVE_BY_NONE);

@@ -1,7 +1,7 @@
 // Recording stand-ins of the services the AI and race gameplay call around
 // them: the renderer (models drawn, effects, player views with cameras the
-// test places and clipping planes that see everything or nothing), game audio (one-shot pick-up sounds,
-// looping pick-up sounds, police speech), the HUD's generic messages, the
+// test places and clipping planes that see everything or nothing), game audio (pick-up sounds, one-shot
+// or looping, and police speech), the HUD's generic messages, the
 // developer link's telemetry (not connected unless a test connects it), the
 // data-access answers, a scripted action queue with its controller, and a
 // traffic centre. Each one puts back what it changed when it goes.
@@ -22,7 +22,7 @@
 #include "sim/interfaces/IGenericMessage.h"
 #include "sim/interfaces/ITrafficCenter.h"
 #include "sound/PickupAudioEvent.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 #include "support/TestSound.h"
 #include "support/ScopedFEProfiles.h"
 
@@ -75,28 +75,23 @@ private:
     int mEffectsBefore = 0;
 };
 
-// A looping pick-up sound: its level and whether it was released.
+// A pick-up sound the fake made: its level, whether its holder released it,
+// and whether the caller dropped it at once (a one-shot's request).
 struct LoopingSound {
     unsigned long collection = 0;
     float level = 0.0f;
     int updates = 0;
     bool released = false;
+    bool dropped = false;
 };
 
-// Game audio: the one-shot pick-up sounds in order, the looping pick-up sounds
-// made through the audio-event factory, and the police speech lines.
+// Game audio: every pick-up sound asked for is made here as a held sound the
+// test can watch (a one-shot's is dropped by its caller at once), and the
+// police speech lines.
 class Audio {
 public:
-    Audio()
-    {
-        zyl::Audio::PickupEvent::ClearLog();
-        sLoops().clear();
-    }
-    ~Audio()
-    {
-        zyl::Audio::PickupEvent::ClearLog();
-        sLoops().clear();
-    }
+    Audio() { sLoops().clear(); }
+    ~Audio() { sLoops().clear(); }
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
@@ -104,8 +99,8 @@ public:
     static std::vector<unsigned long> OneShots()
     {
         std::vector<unsigned long> keys;
-        for (int i = zyl::Audio::PickupEvent::Count() - 1; i >= 0; --i)
-            keys.push_back(zyl::Audio::PickupEvent::Newest(i).key);
+        for (const LoopingSound& s : sLoops())
+            if (s.dropped) keys.push_back(s.collection);
         return keys;
     }
     static std::vector<LoopingSound>& Loops() { return sLoops(); }
@@ -117,7 +112,11 @@ private:
         Loop(const zyl::Audio::AudioEventParams& params, int index) : AudioEvent(params), mIndex(index) {}
         void Update(const bVector3&, const bVector3&, float) override {}
         void Pause(bool) override {}
-        void ReleaseRef() override {}
+        void ReleaseRef() override
+        {
+            sLoops()[mIndex].dropped = true;
+            delete this;
+        }
         void Update(float level) override
         {
             sLoops()[mIndex].level = level;
@@ -140,8 +139,8 @@ private:
         static std::vector<LoopingSound> loops;
         return loops;
     }
-    static inline zyl::Audio::AudioEvent::Prototype sPickupLoops{Attrib::StringHash32("audio_pickup"), &Make};
     TestSound mSound;
+    PickupSounds mPickups{&Make};
 };
 
 // A HUD's generic messages, in the order they were asked for.

@@ -16,7 +16,7 @@
 #include "platform/input/IOModule.h"
 #include "platform/input/KeyboardManager.h"
 #include "sim/SimEntity.h"
-#include "sound/PickupEvent.h"
+#include "support/PickupSounds.h"
 
 namespace {
 
@@ -209,6 +209,7 @@ TEST_F(EngineNitrousTest, CompactionKeepsTheFullestBarFirst)
 
 TEST_F(EngineNitrousTest, APlayersFirstBarRumblesAndTheTriggerSoundNeedsATenthOfFill)
 {
+    PickupSounds sounds;
     RecordingDevice device;
     IOModule* io = IOModule::GetIOModule();
     InputDevice* saved = io->fDevices[0];
@@ -224,16 +225,16 @@ TEST_F(EngineNitrousTest, APlayersFirstBarRumblesAndTheTriggerSoundNeedsATenthOf
         float charge;
         unsigned long sound;
     };
-    for (const Case& c : {Case{0.05f, 0}, Case{0.5f, Attrib::StringHash32("key_nitro_trigger")}}) {
+    for (const Case& c : {Case{0.05f, 0}, Case{0.5f, Attrib::StringHash32("nitro_trigger")}}) {
         ProbeEngine* engine = MakeEngine("test_tuned");
         ASSERT_NE(engine, nullptr);
         mCar->Attach(static_cast<Sim::IEntity*>(&player));
         engine->ChargePowerslideNOS(c.charge);
-        zyl::Audio::PickupEvent::sLastSound = 0;
+        sounds.Clear();
         device.fadeouts.clear();
         mDriver->mPowerslideNos = true;
         Run(1);
-        EXPECT_EQ(zyl::Audio::PickupEvent::sLastSound, c.sound) << c.charge;
+        EXPECT_EQ(sounds.LastKey(), c.sound) << c.charge;
         ASSERT_EQ(device.fadeouts.size(), 1u);
         EXPECT_EQ(device.fadeouts[0], (std::vector<float>{1.0f, 750.0f, 500.0f}));
         // The plain bottle rumbles when it engages.

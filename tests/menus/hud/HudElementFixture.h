@@ -12,10 +12,10 @@
 #include "frontend/feng/FEPackage.h"
 #include "frontend/feng/FEngine.h"
 #include "menus/hud/FEngHud.h"
-#include "sound/PickupEvent.h"
 #include "support/DataIdRace.h"
 #include "support/EventQueues.h"
 #include "support/HudTestPackage.h"
+#include "support/PickupSounds.h"
 #include "support/ScopedFEng.h"
 
 struct HudElementTest : ::testing::Test {
@@ -29,7 +29,7 @@ struct HudElementTest : ::testing::Test {
         gTheDALManager.SetInt(DALManager::kNumLocalRacers, 1);
         EnsureEventQueues();
         EventSys::ClearQueues(-1);
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         HudTestPackage::AddDemoHud(kPackage);
         if (push) feng->PushNoControlPackage(kPackage, 102);
     }
@@ -64,14 +64,9 @@ struct HudElementTest : ::testing::Test {
         const FEQuaternion& q = object->GetObjData()->Rot;
         return 2.0f * std::atan2(q.z, q.w) * 180.0f / 3.14159265f;
     }
-    // How often the key was played, among the last sounds kept.
-    static int SoundsPlayed(unsigned long key)
-    {
-        int n = 0;
-        for (int i = 0; i < zyl::Audio::PickupEvent::Count(); ++i)
-            n += zyl::Audio::PickupEvent::Newest(i).key == key ? 1 : 0;
-        return n;
-    }
+    // How often the key was played.
+    int SoundsPlayed(unsigned long key) const { return mSounds.CountOf(key); }
 
+    PickupSounds mSounds;
     ScopedFEng feng;
 };

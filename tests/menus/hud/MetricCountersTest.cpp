@@ -142,7 +142,7 @@ TEST_F(MetricCountersTest, InADriftChallengeOnlyTheDriftCountsAndEvery40PointsSo
         Frame();
     }
     EXPECT_EQ(SoundsPlayed(pickup_keys::key_increment_points), 2);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, Car(0).GetSimable()) << "on the first racer's car";
+    EXPECT_EQ(mSounds.Newest(0).car, Car(0).GetSimable()) << "on the first racer's car";
     for (const char* kind : {"NITRO", "DRAFT", "AIR"})
         EXPECT_TRUE(ScriptIs(("METRIC_" + std::string(kind) + "_GROUP").c_str(), "HIDE")) << kind;
     EXPECT_FALSE(metrics->mNosCounter.mIsCounterVisible);

@@ -79,7 +79,7 @@ TEST_F(NitrousGaugeTest, ABrokenBarSoundsOnceUntilItIsBackAndALockedBarSaysSoEve
     Bar(0).available = false;
     for (int frame = 0; frame < 3; ++frame) Update();
     EXPECT_EQ(SoundsPlayed(pickup_keys::key_nitro_bar_broken), 1);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, Car(0).GetSimable()) << "on the leader's car";
+    EXPECT_EQ(mSounds.Newest(0).car, Car(0).GetSimable()) << "on the leader's car";
     EXPECT_TRUE(ScriptIs("NOS_FILL_DAMAGE_0", "SHOW"));
     Bar(0).available = true;
     Update();

@@ -127,7 +127,7 @@ TEST_F(PickUpDisplayTest, TheIconsComeInOnceTheCarHasLeftTheStagingLine)
 // it or finishing takes it out.
 TEST_F(PickUpDisplayTest, TheRepairReminderShowsOnlyWithoutNitrousLeft)
 {
-    const auto reminders = [] { return SoundsPlayed(pickup_keys::key_repair_reminder); };
+    const auto reminders = [this] { return SoundsPlayed(pickup_keys::key_repair_reminder); };
     Got(ePickUpType_Repair);
     Update();
     EXPECT_FALSE(help->mIsVisible) << "a bar is left";

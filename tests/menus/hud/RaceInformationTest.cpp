@@ -111,7 +111,7 @@ TEST_F(RaceInformationTest, EachCountdownSoundPlaysOnceEvenWhenAFrameJumpsPastSe
     };
     const Step steps[] = {{3.5f, 1, 0, 0, 0}, {1.5f, 1, 1, 1, 0}, {1.2f, 1, 1, 1, 0}, {0.5f, 1, 1, 1, 1}, {-1.0f, 1, 1, 1, 1}};
     for (const Step& s : steps) {
-        info->UpdateAudioTimer(s.remaining, nullptr);
+        info->UpdateAudioTimer(s.remaining, Player().GetSimable());
         EXPECT_EQ(SoundsPlayed(pickup_keys::key_countdown_4), s.fours) << s.remaining;
         EXPECT_EQ(SoundsPlayed(pickup_keys::key_countdown_3), s.threes) << s.remaining;
         EXPECT_EQ(SoundsPlayed(pickup_keys::key_countdown_2), s.twos) << s.remaining;
@@ -159,7 +159,7 @@ TEST_F(RaceInformationTest, TheBestLapStarNeedsACareerCircuitOrEliminationPastTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         Start(c.type, 2, 3, [gp = c.grandPrix](VaultWriter::CollectionBuilder& b) {
             RaceRecords::Float(b, "TargetBestLapTime", 60.0f);
             RaceRecords::Bool(b, "GrandPrixRace", gp);

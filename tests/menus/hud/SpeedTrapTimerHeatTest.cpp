@@ -117,7 +117,7 @@ TEST_F(CountdownTimerTest, AFrameThatJumpsPastTwoSecondsSoundsBoth)
     EXPECT_EQ(SoundsPlayed(pickup_keys::key_general_countdown_10), 1);
     EXPECT_EQ(SoundsPlayed(pickup_keys::key_general_countdown_9), 1);
     EXPECT_EQ(SoundsPlayed(pickup_keys::key_general_countdown_8), 0);
-    EXPECT_EQ(zyl::Audio::PickupEvent::Newest(0).car, Car(0).GetSimable()) << "on the leader's car";
+    EXPECT_EQ(mSounds.Newest(0).car, Car(0).GetSimable()) << "on the leader's car";
 }
 
 struct HeatMeterTest : HudRaceTest {

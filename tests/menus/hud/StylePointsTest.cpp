@@ -73,7 +73,7 @@ struct StylePointsTest : HudRaceTest {
     RUrTheZone& Zone() { return *RUrTheZone::Get(0); }
     void Stunt(RUrTheZone::Style kind, float points) { Zone().AddStyleInfo({kind, points}); }
     void Update(float dt = 1.0f / 60.0f) { style->Update(Player(), dt); }
-    static int PopUps() { return SoundsPlayed(pickup_keys::key_popup_appear); }
+    int PopUps() const { return SoundsPlayed(pickup_keys::key_popup_appear); }
 
     GameplayVault::Loaded vault{FeedbackPack()};
     BoardHud hud;
@@ -134,7 +134,7 @@ TEST_F(StylePointsTest, OnlyDriftsDraftsAirAndUnforcedBoostsAreAnnounced)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start("circuit");
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         Car().mNitroExit = c.exit;
         if (c.finished) Racer().SetFinishReason(kFinishReason_Completed);
         Stunt(c.kind, 150.0f);
@@ -157,7 +157,7 @@ TEST_F(StylePointsTest, SplitScreenAndEliminationKeepTheLevelSoundsQuiet)
         Start(c.type, c.players);
         board.StartNewMode(Player(), 0);
         board.mQuickMessagePriority = MESSAGE_PRIORITY_NONE;
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         Stunt(RUrTheZone::kStyleDraft, 120.0f);
         Update();
         EXPECT_EQ(PopUps(), 1);
@@ -206,7 +206,7 @@ TEST_F(StylePointsTest, TheCareerStarGaugeFillsByFifthsOfTheTarget)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.total);
-        zyl::Audio::PickupEvent::ClearLog();
+        mSounds.Clear();
         FE::Object::SetScript(Object("STYLE_STAR_GROUP"), FEHashUpper("SHOW"), true);
         Zone().mStylePoints = s.total;
         // The gauge moves on frames with a stunt queued.
