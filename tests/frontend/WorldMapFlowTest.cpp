@@ -127,6 +127,18 @@ TEST_F(WorldMapFlowTest, BackWaitsForTheStreamingAndTwoQuickPressesLeaveOnce)
     EXPECT_EQ(flow->mExitPoint, MapFlow::kExitLeft);
 }
 
+TEST_F(WorldMapFlowTest, AMapWhosePackIsMissingCanStillBeLeft)
+{
+    files.Forget(worldmaptest::kDemoMapPack);
+    MapFlow* flow = OpenMap(MapFlow::MAP_MODE_ACQUISITION);
+    ASSERT_NE(flow, nullptr);
+    worldmaptest::MapPackFiles::Service();
+    EXPECT_FALSE(WorldMap::sInstance->IsStreamingTextures()) << "nothing is coming";
+    Back();
+    EXPECT_EQ(flow->mSubState, FEStateManager::kSubStateLeaving);
+    EXPECT_EQ(flow->mExitPoint, MapFlow::kExitLeft);
+}
+
 TEST_F(WorldMapFlowTest, StartOpensTheQuickListOnlyOutsideARaceAndAPursuitAndBackRestoresTheMap)
 {
     GRaceIndexData index{};

@@ -25,6 +25,7 @@
 #include "menus/common/Vignetting.h"
 #include "menus/worldmap/UITrackMapStreamer.h"
 #include "platform/input/ActionQueue.h"
+#include "render/TexturePackLoader.h"
 
 namespace {
 
@@ -335,6 +336,11 @@ unsigned long WorldMap::GetTrackKey() { return IsEventSelected() ? SelectedItem-
 
 bool WorldMap::IsStreamingTextures() const
 {
+    // A pack neither loading nor loaded (none on the disc, or unreadable) never
+    // comes: waiting for it would keep the map from ever being closed.
+    if (MapStreamer != nullptr && !MapStreamer->bMapPackLoaded &&
+        !eIsStreamingTexturePackLoading(MapStreamer->mStreampackFilename))
+        return false;
     FEObject* contour = mContourImage;
     if (FE::Object::IsScriptSet(contour, FEHashUpper("HIDE"))) return true;
     const unsigned int appear = FEHashUpper("APPEAR");

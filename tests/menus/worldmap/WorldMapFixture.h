@@ -83,6 +83,9 @@ public:
         for (int i = 0; i < 16; ++i) ServiceResourceLoading();
     }
 
+    // The disc has no such file.
+    void Forget(const char* name) { mFiles.erase(name); }
+
     int mReads = 0;
 
 private:

@@ -47,7 +47,9 @@ TEST_F(WorldMapScreenTest, TheRemoteAloneCyclesBackFromTheClosestLevelWhileOther
         map->ScrollZoom(c.dir);
         EXPECT_EQ(map->CurrentZoom, c.to) << c.mask << " " << c.from << " " << c.dir;
         const float f = WorldMap::GetZoomFactor(static_cast<eWorldMapZoomLevels>(c.to));
-        if (c.to != c.from) EXPECT_FLOAT_EQ(map->MapStreamer->ZoomCubic.x.ValDesired, 1.0f / f);
+        if (c.to != c.from) {
+            EXPECT_FLOAT_EQ(map->MapStreamer->ZoomCubic.x.ValDesired, 1.0f / f);
+        }
     }
     map->CurrentZoom = 1;
     map->mZoomOntoFirstItem = true;
@@ -167,7 +169,9 @@ TEST_F(WorldMapScreenTest, MovingFarFromTheSelectedItemDeselectsOnlyAfterTheLock
         map->CurrentVelocity = bVector2(4.0f, 0.0f);
         map->UpdateCursor(false);
         EXPECT_EQ(map->SelectedItem == far, c.kept) << c.since;
-        if (c.kept) EXPECT_NEAR(Centre(map->Cursor).x, 3000.0f, 1e-3f) << "back on the item";
+        if (c.kept) {
+            EXPECT_NEAR(Centre(map->Cursor).x, 3000.0f, 1e-3f) << "back on the item";
+        }
     }
 }
 
