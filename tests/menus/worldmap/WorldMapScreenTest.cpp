@@ -202,9 +202,9 @@ void KeepMapReport(const char* text) { gMapReports.emplace_back(text); }
 
 TEST_F(WorldMapScreenTest, AnObjectMissingFromThePackageIsReportedOnceAndItsFeatureLeftOut)
 {
-    // The demo package without its cursor.
+    // The demo package without its cursor (looked up once) and a prompt (looked up at every header refresh).
     fng::Package package = ingametest::DemoPackage("WorldMapMain");
-    std::erase_if(package.objects, [](const fng::Object& o) { return o.name == "GRP_CURSOR"; });
+    std::erase_if(package.objects, [](const fng::Object& o) { return o.name == "GRP_CURSOR" || o.name == "HELP_BUTTON_R1"; });
     ScopedFEng::AddPackage(fng::WritePackage(package));
     gMapReports.clear();
     const OSHostReportHook saved = OSHostSetReportHook(KeepMapReport);
@@ -218,11 +218,14 @@ TEST_F(WorldMapScreenTest, AnObjectMissingFromThePackageIsReportedOnceAndItsFeat
     for (int frame = 0; frame < 3; ++frame) map->UpdateScreen();
     EXPECT_FALSE(map->SnapCursor(true));
     map->Zoom(2);
+    map->Zoom(1);
     OSHostSetReportHook(saved);
-    int cursorReports = 0;
-    for (const std::string& r : gMapReports)
-        if (r.find("GRP_CURSOR") != std::string::npos) ++cursorReports;
-    EXPECT_EQ(cursorReports, 1);
+    for (const char* name : {"GRP_CURSOR", "HELP_BUTTON_R1"}) {
+        int reports = 0;
+        for (const std::string& r : gMapReports)
+            if (r.find(std::string("\"") + name + "\"") != std::string::npos) ++reports;
+        EXPECT_EQ(reports, 1) << name;
+    }
     for (const std::string& r : gMapReports) EXPECT_NE(r.find("WorldMapMain.fng"), std::string::npos) << r;
 }
 
