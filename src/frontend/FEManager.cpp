@@ -30,7 +30,7 @@
 #include "frontend/flows/FEMoviesStateManager.h"
 #include "frontend/flows/FEPauseStateManager.h"
 #include "frontend/flows/FEPostRaceStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEWorldMapStateManager.h"
 #include "main/GameFlow.h"
 #include "main/GameFlowManager.h"
 #include "main/LoadingMonitor.h"

@@ -12,6 +12,6 @@
 #include "frontend/movieplayer/MoviePlayer.h"
 #include "frontend/cFEng.h"
 #include "frontend/flows/FEPostRaceStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
+#include "frontend/flows/FEWorldMapStateManager.h"
 #include "frontend/flows/FEMemcardStateManager.h"
 

@@ -7,6 +7,7 @@ class SFX_Base;
 
 enum eMenuSoundTriggers {
     UISND_NONE = -1,
+    UISND_COMMON_LEFT_AND_RIGHT = 1,
     UISND_COMMON_SELECT = 4,
     UISND_COMMON_WRONG = 7,
     UISND_COMMON_TEXTDRAW_STOP = 42,

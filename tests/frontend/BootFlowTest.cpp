@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "frontend/flows/FEBootFlowStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
 #include "host/os/OSTime.h"
 #include "main/TimeManager.h"
 #include "menus/movie/FEAnyMovieScreen.h"

@@ -22,7 +22,6 @@
 #include "frontend/flows/FEFytMainStateManager.h"
 #include "frontend/flows/FEBundleStateManager.h"
 #include "frontend/flows/FEPauseStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
 #include "main/ResourceFile.h"
 #include "main/GameFlowManager.h"
 #include "main/Startup.h"

@@ -14,7 +14,6 @@
 #include "frontend/feng/FEInput.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/flows/FEStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
 #include "menus/MenuScreen.h"
 #include "menus/movie/FEAnyMovieScreen.h"
 #include "support/EventQueues.h"

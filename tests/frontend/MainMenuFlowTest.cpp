@@ -14,7 +14,6 @@
 #include "database/carstable/FEPlayerCarDB.h"
 #include "frontend/flows/FEBootFlowStateManager.h"
 #include "frontend/flows/FEFytMainStateManager.h"
-#include "frontend/flows/FlowsInterim.h"
 #include "fyt/FytHostCalls.h"
 #include "gameplay/GPickUpManager.h"
 #include "gameplay/GRaceParameters.h"

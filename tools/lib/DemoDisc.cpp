@@ -19,6 +19,7 @@
 #include "lib/SubtitleWriter.h"
 #include "lib/SoundControlDiscWriter.h"
 #include "lib/SpliceDiscWriter.h"
+#include "lib/TrackMapWriter.h"
 #include "lib/VaultWriter.h"
 #include "lib/Vp6MovieWriter.h"
 
@@ -29,6 +30,7 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            BuildStartupBundles(srcDir.c_str(), discDir.c_str()) &&
            InGameBundleWriter::BuildInGameBundles(srcDir, discDir) &&
            InGameScreenWriter::BuildInGameScreenFiles(srcDir, discDir) &&
+           TrackMapWriter::BuildTrackMapFiles(srcDir, discDir) &&
            FytBuildDemoMovies(srcDir, discDir) && DebugTextPackageWriter::WriteScreenPrintfPackage(discDir) &&
            MemcardDiscWriter::BuildMemcardDiscFiles(srcDir, discDir) &&
            DemoCarFiles::Build(srcDir, discDir) && BuildSoundCheckFiles(srcDir, discDir) &&

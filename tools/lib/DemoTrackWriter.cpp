@@ -128,6 +128,17 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
         marker.angle = static_cast<unsigned short>(angle);
         t.markers.push_back(marker);
     }
+    if (const nlohmann::json cal = j.value("mapCalibration", nlohmann::json()); !cal.is_null()) {
+        const nlohmann::json ul = cal.is_object() ? cal.value("upperLeft", nlohmann::json()) : nlohmann::json();
+        const nlohmann::json w = cal.is_object() ? cal.value("widthMetres", nlohmann::json()) : nlohmann::json();
+        if (!ul.is_array() || ul.size() != 2 || !ul[0].is_number() || !ul[1].is_number() || !w.is_number() ||
+            !(w.get<float>() > 0))
+            return Complain(path, "the map calibration needs an upper-left of two numbers and a positive width");
+        t.hasMapCalibration = true;
+        t.mapUpperLeft[0] = ul[0].get<float>();
+        t.mapUpperLeft[1] = ul[1].get<float>();
+        t.mapWidthMetres = w.get<float>();
+    }
     if (!j.contains("loop")) return true;
     t.hasLoop = true;
     const nlohmann::json& loop = j["loop"];
@@ -180,7 +191,13 @@ bool DemoTrackWriter::ReadAll(const std::string& srcDir, std::vector<Track>& tra
 std::vector<TrackInfo> DemoTrackWriter::MakeTrackInfos(const std::vector<Track>& tracks)
 {
     std::vector<TrackInfo> infos;
-    for (const Track& t : tracks) infos.push_back(TrackDataWriter::MakeTrackInfo(t.trackNumber, t.region.c_str()));
+    for (const Track& t : tracks) {
+        infos.push_back(TrackDataWriter::MakeTrackInfo(t.trackNumber, t.region.c_str()));
+        if (t.hasMapCalibration) {
+            infos.back().TrackMapCalibrationUpperLeft = bVector2(t.mapUpperLeft[0], t.mapUpperLeft[1]);
+            infos.back().TrackMapCalibrationMapWidthMetres = t.mapWidthMetres;
+        }
+    }
     return infos;
 }
 

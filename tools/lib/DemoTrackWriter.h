@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/umath/UMathTypes.h"
 #include "lib/DemoSceneryWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "world/TrackInfo.h"
@@ -50,6 +51,11 @@ public:
         std::vector<TrackDataWriter::Marker> markers;
         // The drawn road, ground and sky of a track with a loop ("scenery").
         DemoScenery scenery;
+        // Where the region's maps lie in the map plane ("mapCalibration"): the
+        // upper-left corner (simulation z, then x) and the side in metres.
+        bool hasMapCalibration = false;
+        float mapUpperLeft[2] = {0.0f, 0.0f};
+        float mapWidthMetres = 0.0f;
     };
 
     // Reads one source; false with a message on standard error when it is not a track.
