@@ -8,6 +8,7 @@
 #include "sound/carsfx/CARSFX_CopSpeech.h"
 #include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFXObj_Engine.h"
+#include "sound/carsfx/SFXObj_FEHUD.h"
 #include "sound/carsfx/SFX_Common.h"
 #include "sound/carsfx/SfxObj_Colortake.h"
 #include "sound/music/MusicState.h"
@@ -32,6 +33,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_FEHUD::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);
