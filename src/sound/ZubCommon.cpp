@@ -6,6 +6,9 @@
 #include "sound/carsfx/SFX_Base.h"
 #include "sound/gen/ControlInterfaces.h"
 
+using zyl::Audio::kFeHudObjectType;
+using zyl::Audio::kUnshiftedPitch;
+
 namespace {
 constexpr int kEnterTriggerOn = 32767;
 // The HUD object's mixer outputs for each kind of sound.
@@ -31,7 +34,7 @@ ZubCommon::~ZubCommon()
 
 void ZubCommon::SetSFXBaseObject(SFX_Base* object, int type)
 {
-    if (type == zyl::Audio::kFeHudObjectType) m_pSFXOBJ_FEHUD = object;
+    if (type == kFeHudObjectType) m_pSFXOBJ_FEHUD = object;
 }
 
 int ZubCommon::Play(eMenuSoundTriggers trigger)
@@ -44,7 +47,7 @@ int ZubCommon::Play(eMenuSoundTriggers trigger)
     if (trigger == UISND_COMMON_TEXT_DRAW) {
         // One loop at a time, until the stop trigger.
         if (m_pPlayTextLoopSampleHandle == nullptr)
-            m_pPlayTextLoopSampleHandle = new Trel::PlayCommonSample(trigger, volume, zyl::Audio::kUnshiftedPitch, 0, 0);
+            m_pPlayTextLoopSampleHandle = new Trel::PlayCommonSample(trigger, volume, kUnshiftedPitch, 0, 0);
         return 0;
     }
     if (trigger == UISND_COMMON_TEXTDRAW_STOP) {
@@ -64,7 +67,7 @@ int ZubCommon::Play(eMenuSoundTriggers trigger)
         return 0;
     }
     // A one-shot: the sound module keeps it until it ends.
-    m_pPlayCommonSampleHandle = new Trel::PlayCommonSample(trigger, volume, zyl::Audio::kUnshiftedPitch, 0, 0);
+    m_pPlayCommonSampleHandle = new Trel::PlayCommonSample(trigger, volume, kUnshiftedPitch, 0, 0);
     delete m_pPlayCommonSampleHandle;
     m_pPlayCommonSampleHandle = nullptr;
     return 0;

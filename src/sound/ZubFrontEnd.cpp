@@ -4,6 +4,9 @@
 #include "sound/carsfx/SFX_Base.h"
 #include "sound/gen/ControlInterfaces.h"
 
+using zyl::Audio::kFeHudObjectType;
+using zyl::Audio::kUnshiftedPitch;
+
 namespace {
 constexpr int kFrontEndVolumeOutput = 2;
 }  // namespace
@@ -18,7 +21,7 @@ ZubFrontEnd::~ZubFrontEnd()
 
 void ZubFrontEnd::SetSFXBaseObject(SFX_Base* object, int type)
 {
-    if (type == zyl::Audio::kFeHudObjectType) m_pSFXOBJ_FEHUD = object;
+    if (type == kFeHudObjectType) m_pSFXOBJ_FEHUD = object;
 }
 
 int ZubFrontEnd::Volume(const zyl::Audio::FeSoundInfo& info) const
@@ -33,7 +36,7 @@ int ZubFrontEnd::Play(eMenuSoundTriggers trigger)
     if (m_pSFXOBJ_FEHUD == nullptr) return 0;
     // A one-shot: the sound module keeps it until it ends.
     m_pPlayFrontEndSampleHandle = new Trel::PlayFrontEndSample(
-        trigger, m_pSFXOBJ_FEHUD->GetDMixOutput(kFrontEndVolumeOutput, Morvex::DMixIO::DMX_VOL), zyl::Audio::kUnshiftedPitch, 0);
+        trigger, m_pSFXOBJ_FEHUD->GetDMixOutput(kFrontEndVolumeOutput, Morvex::DMixIO::DMX_VOL), kUnshiftedPitch, 0);
     delete m_pPlayFrontEndSampleHandle;
     m_pPlayFrontEndSampleHandle = nullptr;
     return 0;
@@ -41,31 +44,30 @@ int ZubFrontEnd::Play(eMenuSoundTriggers trigger)
 
 void ZubFrontEnd::Play(const zyl::Audio::FeSoundInfo& info)
 {
-    if (!IsSoundEnabled || m_pSFXOBJ_FEHUD == nullptr) return;
-    m_pPlayFrontEndSampleHandle = new Trel::PlayFrontEndSample(info.soundId, Volume(info), zyl::Audio::kUnshiftedPitch, 0);
+    if (m_pSFXOBJ_FEHUD == nullptr) return;
+    m_pPlayFrontEndSampleHandle = new Trel::PlayFrontEndSample(info.soundId, Volume(info), kUnshiftedPitch, 0);
     delete m_pPlayFrontEndSampleHandle;
     m_pPlayFrontEndSampleHandle = nullptr;
 }
 
 void ZubFrontEnd::PlayUIFX(const zyl::Audio::FeSoundInfo& info)
 {
-    if (!IsSoundEnabled || m_pSFXOBJ_FEHUD == nullptr) return;
-    delete new Trel::PlayCommonSample(info.soundId, Volume(info), zyl::Audio::kUnshiftedPitch, 0, 0);
+    if (m_pSFXOBJ_FEHUD == nullptr) return;
+    delete new Trel::PlayCommonSample(info.soundId, Volume(info), kUnshiftedPitch, 0, 0);
 }
 
 void ZubFrontEnd::StartPersistentFESound(const zyl::Audio::FeSoundInfo& info)
 {
-    if (!IsSoundEnabled) return;
     for (Trel::PlayFrontEndPersistent*& slot : m_PersistentFeSounds) {
         if (slot != nullptr) continue;
-        slot = new Trel::PlayFrontEndPersistent(info.soundId, static_cast<int>(32768.0f * info.volume), zyl::Audio::kUnshiftedPitch, 0);
+        const int volume = static_cast<int>(32768.0f * info.volume);
+        slot = new Trel::PlayFrontEndPersistent(info.soundId, volume, kUnshiftedPitch, 0);
         return;
     }
 }
 
 void ZubFrontEnd::StopPersistentFESound(const zyl::Audio::FeSoundInfo& info)
 {
-    if (!IsSoundEnabled) return;
     for (Trel::PlayFrontEndPersistent*& slot : m_PersistentFeSounds) {
         if (slot == nullptr || slot->mData.id != info.soundId) continue;
         delete slot;

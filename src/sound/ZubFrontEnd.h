@@ -26,6 +26,7 @@ public:
 
     // -1 when sound is disabled, else 0 (silent without the HUD object).
     int Play(eMenuSoundTriggers trigger);
+    // The rest plays only as AudioUi asks, which checks that sound is on.
     void Play(const zyl::Audio::FeSoundInfo& info);
     void PlayUIFX(const zyl::Audio::FeSoundInfo& info);
     // Starts in the first free slot; nothing starts while all are busy.
