@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frontend/ScreenFactory.h"
-#include "sound/AudioUiInterim.h"
+#include "sound/MenuSoundTriggers.h"
 
 class FEObject;
 class FEStringRandomizer;

@@ -12,6 +12,7 @@
 #include "sound/carsfx/CARSFX_TruckWoosh.h"
 #include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFXObj_Engine.h"
+#include "sound/carsfx/SFXObj_FEHUD.h"
 #include "sound/carsfx/SFXObj_Pickup.h"
 #include "sound/carsfx/SFXObj_TruckFX.h"
 #include "sound/carsfx/SFX_Common.h"
@@ -41,6 +42,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Pickup::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_FEHUD::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);

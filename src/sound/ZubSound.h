@@ -8,7 +8,7 @@
 #include "sound/AssetManager.h"
 #include "sound/AudioDebug.h"
 #include "sound/AudioNis.h"
-#include "sound/AudioUiInterim.h"
+#include "sound/AudioUi.h"
 #include "sound/GameDMixImp.h"
 #include "sound/SoundTypes.h"
 #include "sound/voice/VoiceStatistics.h"

@@ -20,6 +20,7 @@
 #include "sim/interfaces/IRBVehicle.h"
 #include "sound/NIS_RevManager.h"
 #include "support/TestSound.h"
+#include "support/UiSounds.h"
 #include "sound/Zub_CarState.h"
 #include "tests/activities/RaceFixture.h"
 
@@ -245,13 +246,14 @@ TEST_F(VehicleEventsTest, PerfectLaunchShowsAndAwardsNothingWhileSpinningOut)
     TestRenderConn conn(7);
     conn.mState = VehicleRenderConn::S_Loaded;
     AddLanguageString(0xb1e2e5c2u, "PERFECT LAUNCH");
+    uisound::Listener ui;
 
     car.arcade.mIsDoingSpinOut = true;
     Make<EPerfectLaunch>(car.Handle(), 1.0f);
     RunQueue();
     EXPECT_EQ(conn.mLastEvent, -1);
     EXPECT_TRUE(player.hud.texts.empty());
-    EXPECT_EQ(g_pZubSound->mLastTrigger, 0);
+    EXPECT_TRUE(ui.heard.empty());
 
     car.arcade.mIsDoingSpinOut = false;
     Make<EPerfectLaunch>(car.Handle(), 1.0f);
@@ -259,7 +261,7 @@ TEST_F(VehicleEventsTest, PerfectLaunchShowsAndAwardsNothingWhileSpinningOut)
     EXPECT_EQ(conn.mLastEvent, VehicleRenderConn::E_PERFECT_LAUNCH);
     ASSERT_EQ(player.hud.texts.size(), 1u);
     EXPECT_EQ(player.hud.texts[0], "PERFECT LAUNCH");
-    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_COMMON_PERFECT_LAUNCH);
+    EXPECT_EQ(ui.LastId(), UISND_COMMON_PERFECT_LAUNCH);
 }
 
 TEST_F(VehicleEventsTest, TotalledAiRacerIsToldToEveryLocalPlayerOnce)

@@ -73,6 +73,12 @@ TEST(MixMapWriter, TheDemoCircuitMapMixesTheMasterVolumeAndTheCarEngines)
     EXPECT_EQ(collision.GetDMixOutput(13, DMixIO::DMX_VOL), ZYLMixShape::GetQ15FromHundredthsdB(-2000));
     EXPECT_EQ(collision.GetDMixOutput(16, DMixIO::DMX_PITCH), 4096);
     EXPECT_EQ(collision.GetDMixOutput(0, DMixIO::DMX_AZIM), 0);
+
+    // The menu and HUD sound object: common, front-end, cops-and-robbers and
+    // radar volumes at full.
+    DMixIO& hud = h.IO(MixObj(eMM_MAIN, 6, 0));
+    ASSERT_NE(hud.GetDMixOutputPtr(), nullptr);
+    for (int output = 1; output <= 4; ++output) EXPECT_EQ(hud.GetDMixOutput(output, DMixIO::DMX_VOL), 32767) << output;
 }
 
 TEST(MixMapWriter, ABadSourceIsRefusedNamingWhatIsWrong)

@@ -24,6 +24,7 @@
 #include "support/ScriptTestSupport.h"
 #include "support/ScriptedMemcard.h"
 #include "support/TestSound.h"
+#include "support/UiSounds.h"
 
 namespace {
 
@@ -148,11 +149,13 @@ TEST_F(PauseFlowTest, AcceptOnResumeLeavesAsBackDoesWithBothSoundsBackFirst)
     struct Case {
         bool accept;
         int sounds;
-        const char* last;
-    } cases[] = {{false, 1, "BTN_BACK"}, {true, 2, "BTN_CONFIRM"}};
+        int last;
+    } cases[] = {{false, 1, UISND_COMMON_BACK}, {true, 2, UISND_COMMON_SELECT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.accept);
         TestSound sound;
+        uisound::Listener ui;
+        ui.MapStrings(R"({"name": "BTN_BACK", "id": 5}, {"name": "BTN_CONFIRM", "id": 4})");
         ASSERT_NE(Open(), nullptr);
         EXPECT_EQ(VignettesPushed(), 1);
         EXPECT_TRUE(DALPauseStates::IsPaused());
@@ -160,8 +163,8 @@ TEST_F(PauseFlowTest, AcceptOnResumeLeavesAsBackDoesWithBothSoundsBackFirst)
             Choose(Pause::PAUSE_BUTTON_RESUME);
         else
             Back();
-        EXPECT_EQ(sound->mNumFengSounds, c.sounds);
-        EXPECT_STREQ(sound->mLastFengSound, c.last);
+        EXPECT_EQ(ui.heard.size(), static_cast<size_t>(c.sounds));
+        EXPECT_EQ(ui.LastId(), c.last);
         EXPECT_FALSE(VignetteOn()) << "the vignette goes before the flow exits";
         EXPECT_TRUE(DALPauseStates::IsPaused()) << "until the pause screen has left";
         Left();

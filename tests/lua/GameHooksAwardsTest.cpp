@@ -24,6 +24,7 @@
 #include "support/FlashScope.h"
 #include "support/PickupSounds.h"
 #include "support/TestSound.h"
+#include "support/UiSounds.h"
 #include "support/GameplayFakes.h"
 #include "RacerHooksFixture.h"
 #include "support/ScopedFEProfiles.h"
@@ -353,6 +354,7 @@ TEST_F(AwardsTest, ASpeedCameraZoneIsEnteredLeftAndThenIgnoredForAWhile)
 // uses them; a penalty shows its flasher; every award pulses and sounds.
 TEST_F(AwardsTest, AwardsRoundToThePlayersUnitsAndReactOnScreen)
 {
+    uisound::Listener ui;
     const struct {
         const char* race;
         int metric;
@@ -373,14 +375,14 @@ TEST_F(AwardsTest, AwardsRoundToThePlayersUnitsAndReactOnScreen)
         gTheDALManager.SetInt(DALManager::kMetricUnits, c.metric);
         EventSys::ClearQueues(0);
         IVisualTreatment::Get()->CameraFlash->Stop();
-        g_pZubSound->mLastTrigger = 0;
+        ui.heard.clear();
 
         Run("Game.AwardPoints(car, " + std::to_string(c.points) + ")");
         EXPECT_NEAR(Racer(0).mPointTotal, c.total, 1e-3f);
         const std::vector<Flasher> penalty = {{2, "PENALTY\nSLOW DOWN", 0, GameHooksAwards::kScriptPenaltyFlasher, 2}};
         EXPECT_EQ(Flashers(), c.penalty ? penalty : std::vector<Flasher>{});
         EXPECT_EQ(IVisualTreatment::Get()->CameraFlash->PulseLength, 0.2f) << "the camera flash runs 0.2 s";
-        EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_COMMON_SELECT);
+        EXPECT_EQ(ui.LastId(), UISND_COMMON_SELECT);
     }
 
     // Cash is awarded as points; a car that is not racing only gets the reaction.
@@ -388,10 +390,10 @@ TEST_F(AwardsTest, AwardsRoundToThePlayersUnitsAndReactOnScreen)
     EXPECT_EQ(Racer(0).mPointTotal, 5.0f);
     HookCar& stranger = AddCar(DRIVER_HUMAN, "stranger", false);
     AddPlayer(stranger);
-    g_pZubSound->mLastTrigger = 0;
+    ui.heard.clear();
     EXPECT_EQ(ScriptTest::AssertionOf(L(), "Game.AwardPoints(stranger, 50) Game.AwardPlayerBounty(10)"), "");
     EXPECT_EQ(Racer(0).mPointTotal, 5.0f);
-    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_COMMON_SELECT);
+    EXPECT_EQ(ui.LastId(), UISND_COMMON_SELECT);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/PickupSounds.h"
 #include "support/PickUpFakes.h"
 #include "support/TestSound.h"
+#include "support/UiSounds.h"
 #include "ScriptRaceFixture.h"
 
 namespace {
@@ -243,6 +244,7 @@ TEST_F(GameHooksRaceFlowTest, TheOutrunLeadChangesOnlyWhenTheChaserIsCloseAheadF
 
     // A second later, with nobody close, the lead change is told.
     TestSound sound;
+    uisound::Listener ui;
     GameHooksRaceFlow::Outrun_flashTime = 11.0f;
     rival.mPosition = {0.0f, 0.0f, -100.0f};
     Race().mRaceMasterTimer.SetTime(11.5f);
@@ -252,7 +254,7 @@ TEST_F(GameHooksRaceFlowTest, TheOutrunLeadChangesOnlyWhenTheChaserIsCloseAheadF
     const auto shown = Events<EFlasherGenericExtended>("EFlasherGenericExtended");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_STREQ(shown[0]->fString, "HUD_PURSUIT_TAG_PLAYER_RACER");
-    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_HWY_TAKE_LEAD);
+    EXPECT_EQ(ui.LastId(), UISND_HWY_TAKE_LEAD);
 }
 
 TEST_F(GameHooksRaceFlowTest, ScriptNumbersOutsideTheRaceAreRefused)

@@ -21,7 +21,7 @@
 #include "menus/MenuScreen.h"
 #include "menus/MenuFixtures.h"
 #include "platform/BuildFlags.h"
-#include "sound/AudioUiInterim.h"
+#include "sound/MenuSoundTriggers.h"
 #include "support/EventQueues.h"
 #include "support/ScopedFEProfiles.h"
 #include "support/ScopedFEng.h"

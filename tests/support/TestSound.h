@@ -25,6 +25,7 @@ public:
     ~TestSound()
     {
         // What the root's own destructor, which never runs, would give back.
+        mSound->zyl::Audio::AudioUi::Destroy();
         delete mSound->mpDebugAttrib;  // it holds its collection
         mSound->mpDebugAttrib = nullptr;
         Morvex::IDynamicMixer& mixer = mSound->mGameDMixImp;

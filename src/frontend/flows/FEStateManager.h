@@ -7,7 +7,7 @@
 
 #include <climits>
 
-#include "sound/AudioUiInterim.h"
+#include "sound/MenuSoundTriggers.h"
 
 class MenuScreen;
 

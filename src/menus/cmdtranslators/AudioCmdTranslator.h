@@ -3,7 +3,7 @@
 #pragma once
 
 #include "menus/cmdtranslators/FytBaseCmdTranslator.h"
-#include "sound/AudioUiInterim.h"
+#include "sound/MenuSoundTriggers.h"
 
 class AudioCmdTranslator : public FytBaseCmdTranslator {
 public:

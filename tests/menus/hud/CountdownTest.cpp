@@ -16,6 +16,7 @@
 #include "sound/AudioNis.h"
 #include "sound/SoundPause.h"
 #include "support/TestSound.h"
+#include "support/UiSounds.h"
 #include "support/ScriptTestSupport.h"
 
 namespace {
@@ -142,12 +143,12 @@ TEST_F(CountdownTest, StepsThroughThreeTwoOneGoAndIdleOnTheWorldClock)
 TEST_F(CountdownTest, HiddenCountdownReleasesTheCarsWithoutPicturesOrCountSounds)
 {
     countdown.BeginCountdown(1);
-    g_pZubSound->mLastTrigger = UISND_NONE;
+    uisound::Listener ui;
     for (float t : {10.0f, 11.0f, 12.0f, 13.0f}) At(t);
     EXPECT_EQ(countdown.mCountdown, 0);
     EXPECT_EQ(Shown(), "GO");  // the authored text, never printed into
     EXPECT_EQ(countdown.pCountdownTexture->Handle, bStringHashUpper("COUNTDOWN_NONE"));
-    EXPECT_EQ(g_pZubSound->mLastTrigger, UISND_NONE);
+    EXPECT_TRUE(ui.heard.empty());
     EXPECT_EQ(GameplayCountdownsDone(), 1);
     EXPECT_EQ(ArmTriggers().size(), 8u);
     EXPECT_TRUE(RUrTheZone::mEnabled);

@@ -17,6 +17,7 @@
 #include "sound/SoundPause.h"
 #include "support/TestSound.h"
 #include "support/ThrowingAsserts.h"
+#include "support/UiSounds.h"
 
 namespace {
 
@@ -199,16 +200,20 @@ TEST_F(PostRacePagesTest, TheNextPageReadyAnimatesEarnedStarsIntoTheSummaryOnceA
     EXPECT_NE(Texture("SUMMARY_STAR1_PLAYER1"), bStringHashUpper("STAR_GLOW"));
 
     TestSound sound;
-    results->SetupBestLap();
-    PageReady(results);
-    EXPECT_EQ(results->mNumberOfAwardedStars[0], 2u);
-    for (const char* star : {"SUMMARY_STAR1_PLAYER1", "SUMMARY_STAR2_PLAYER1"}) {
-        EXPECT_EQ(Texture(star), bStringHashUpper("STAR_GLOW")) << star;
-        EXPECT_TRUE(ScriptIs(star, "AWARD")) << star;
+    {
+        // The sound mapping lives in the race's attributes: it goes before them.
+        uisound::Listener ui;
+        ui.MapStrings(R"({"name": "P_01_INTRO", "id": 8})");
+        results->SetupBestLap();
+        PageReady(results);
+        EXPECT_EQ(results->mNumberOfAwardedStars[0], 2u);
+        for (const char* star : {"SUMMARY_STAR1_PLAYER1", "SUMMARY_STAR2_PLAYER1"}) {
+            EXPECT_EQ(Texture(star), bStringHashUpper("STAR_GLOW")) << star;
+            EXPECT_TRUE(ScriptIs(star, "AWARD")) << star;
+        }
+        EXPECT_NE(Texture("SUMMARY_STAR3_PLAYER1"), bStringHashUpper("STAR_GLOW"));
+        EXPECT_EQ(ui.LastId(), 8) << "P_01_INTRO";
     }
-    EXPECT_NE(Texture("SUMMARY_STAR3_PLAYER1"), bStringHashUpper("STAR_GLOW"));
-    ASSERT_NE(sound->mLastFengSound, nullptr);
-    EXPECT_STREQ(sound->mLastFengSound, "P_01_INTRO");
     EXPECT_TRUE(results->mButtonAcceptAllowed);
 
     PageReady(results);

@@ -11,6 +11,7 @@
 #include "menus/common/FEKeyboardInput.h"
 #include "support/TestSound.h"
 #include "support/ThrowingAsserts.h"
+#include "support/UiSounds.h"
 
 namespace {
 
@@ -39,10 +40,11 @@ struct OnScreenKeyboardTest : loadingtest::LoadingTest {
     {
         k->NotificationMessage(message, object, 0, 0);
     }
-    static int LastSound() { return g_pZubSound->mLastTrigger; }
+    int LastSound() const { return ui.LastId(); }
     static std::string Typed() { return gKeyboardManager.GetString(); }
 
     TestSound sound;
+    uisound::Listener ui;
 };
 
 TEST_F(OnScreenKeyboardTest, EachModeDecidesWhatTheKeysType)
