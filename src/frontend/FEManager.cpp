@@ -135,9 +135,11 @@ void FEManager::Update()
     // The save library counts its messages' display times in milliseconds.
     // Whole seconds would be 0 every frame, and a task that shows a progress
     // message (every save) would wait for ever; the part of a millisecond
-    // left over goes into the next frame's time.
+    // left over goes into the next frame's time. A clock that went back
+    // (switched to another time base) counts as no time.
     static OSTime sLastMemcardTime = OSGetTime();
     const OSTime now = OSGetTime();
+    if (now < sLastMemcardTime) sLastMemcardTime = now;
     const s64 elapsedMs = OSTicksToMilliseconds(now - sLastMemcardTime);
     if (MemcardManager::spInstance != nullptr) MemcardManager::spInstance->Update(static_cast<unsigned int>(elapsedMs));
     sLastMemcardTime += OSMillisecondsToTicks(elapsedMs);
