@@ -76,7 +76,7 @@ damage: build
 golden: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
-	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*:UiDemoRun.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*:DemoRaceDump.*'
 
 # The seeds come from the project's writers and from the demo disc.

@@ -132,11 +132,17 @@ FEManager::~FEManager() {}
 
 void FEManager::Update()
 {
+    // The save library counts its messages' display times in milliseconds.
+    // Whole seconds would be 0 every frame, and a task that shows a progress
+    // message (every save) would wait for ever; the part of a millisecond
+    // left over goes into the next frame's time. A clock that went back
+    // (switched to another time base) counts as no time.
     static OSTime sLastMemcardTime = OSGetTime();
     const OSTime now = OSGetTime();
-    if (MemcardManager::spInstance != nullptr)
-        MemcardManager::spInstance->Update(static_cast<unsigned int>((now - sLastMemcardTime) / static_cast<OSTime>(OS_TIMER_CLOCK)));
-    sLastMemcardTime = now;
+    if (now < sLastMemcardTime) sLastMemcardTime = now;
+    const s64 elapsedMs = OSTicksToMilliseconds(now - sLastMemcardTime);
+    if (MemcardManager::spInstance != nullptr) MemcardManager::spInstance->Update(static_cast<unsigned int>(elapsedMs));
+    sLastMemcardTime += OSMillisecondsToTicks(elapsedMs);
     cFEngJoyInput* joy = cFEngJoyInput::mInstance;
     if (joy != nullptr) joy->HandleJoy();
     UpdateVisualEffects();

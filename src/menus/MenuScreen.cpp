@@ -141,9 +141,13 @@ void MenuScreen::TrackPadPort(unsigned long controlMask)
     }
 }
 
-void MenuScreen::NotificationMessage(unsigned long Message, FEObject* pObject, unsigned long, unsigned long Param2)
+// The engine hands a screen the control mask of the pad that caused a
+// message first and the package second (see FEPackageData): the pad
+// bookkeeping reads the mask. Read from the package's place it never saw a
+// pad, so the player who accepted the title kept port 0.
+void MenuScreen::NotificationMessage(unsigned long Message, FEObject* pObject, unsigned long Param1, unsigned long)
 {
-    TrackPadPort(Param2);
+    TrackPadPort(Param1);
     FEManager* manager = FEManager::mInstance;
     if (manager == nullptr) return;
     if (IsOneOf(Message, kButtonPressed)) {
@@ -162,8 +166,8 @@ void MenuScreen::NotificationMessage(unsigned long Message, FEObject* pObject, u
     case 0x912342F6u: manager->OnPadQuit(); break;
     case 0x72619778u: manager->OnPadUp(); break;
     case 0x911C0A4Bu: manager->OnPadDown(); break;
-    case 0x9120409Eu: manager->OnPadLeft(name, static_cast<unsigned int>(Param2)); break;
-    case 0xB5971BF1u: manager->OnPadRight(name, static_cast<unsigned int>(Param2)); break;
+    case 0x9120409Eu: manager->OnPadLeft(name, static_cast<unsigned int>(Param1)); break;
+    case 0xB5971BF1u: manager->OnPadRight(name, static_cast<unsigned int>(Param1)); break;
     case 0xABC08912u:
         if (pObject != nullptr) manager->OnButtonHighlight(name);
         break;

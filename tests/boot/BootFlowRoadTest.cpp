@@ -107,7 +107,9 @@ TEST(BootFlowRoad, PowerOnRunsTheBootScreensInOrderThenTheProfilesAndTheMainMenu
     char screen[96] = "";
     FytCallFunction("getScreen", screen, sizeof(screen), "_level0._root", 0);
     EXPECT_EQ(std::string(screen).substr(0, std::string(screen).find('|')), "screens/example/introtest");
-    EXPECT_EQ(fe->GetPlayersJoystickPort(0), 0) << "the remote that accepted the title";
+    // Remote 0 is port 4; its presses also reach port 0, which carries the
+    // first remote, pad and wheel together, and the remote's port wins.
+    EXPECT_EQ(fe->GetPlayersJoystickPort(0), 4) << "the remote that accepted the title";
     std::filesystem::remove_all(disc);
 }
 

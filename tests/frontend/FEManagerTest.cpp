@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/hash/bStringHash.h"
 #include "core/math/bVector.h"
@@ -17,6 +18,7 @@
 #include "frontend/fyt/FytIntegration.h"
 #include "frontend/FEngJoyInput.h"
 #include "frontend/movieplayer/MoviePlayer.h"
+#include "host/os/OSTime.h"
 #include "frontend/feng/FEPackage.h"
 #include "frontend/flows/FEBootFlowStateManager.h"
 #include "frontend/flows/FEFytMainStateManager.h"
@@ -135,6 +137,39 @@ TEST_F(ManagerFixture, AFrameWithAnErrorScreenUpTicksOnlyTheErrorScreens)
     MoviePlayer_ShutDown();
     EXPECT_EQ(ui.target.simulated, 1) << "no vector UI update under an error screen";
     feng->PopErrorPackage();
+}
+
+// The save library times its messages in milliseconds: a second of frames
+// hands it a second, whatever part of a millisecond each frame leaves over,
+// and a clock that went back hands it nothing.
+TEST_F(ManagerFixture, TheSaveLibraryIsGivenTheMillisecondsThatPassed)
+{
+    struct TimingCard : WiiMemcardManager {
+        std::vector<unsigned int> elapsed;
+        void Update(unsigned int elapsedMs) override { elapsed.push_back(elapsedMs); }
+    } card;
+    MemcardManager* const console = MemcardManager::spInstance;
+    MemcardManager::spInstance = &card;
+    OSHostUseVirtualClock(true, OSSecondsToTicks(1000));
+    Manager().Update();
+    card.elapsed.clear();
+    for (int frame = 0; frame < 60; ++frame) {
+        OSHostAdvanceClock(OS_TIMER_CLOCK / 60);
+        Manager().Update();
+    }
+    const std::vector<unsigned int> second = card.elapsed;
+    OSHostUseVirtualClock(true, OSSecondsToTicks(10));
+    Manager().Update();
+    OSHostUseVirtualClock(false);
+    MemcardManager::spInstance = console;
+    ASSERT_EQ(second.size(), 60u);
+    unsigned int total = 0;
+    for (unsigned int ms : second) {
+        EXPECT_TRUE(ms == 16 || ms == 17) << ms;
+        total += ms;
+    }
+    EXPECT_EQ(total, 1000u);
+    EXPECT_EQ(card.elapsed.back(), 0u) << "the clock went back";
 }
 
 TEST_F(ManagerFixture, TheFirstUpdateInitialisesTheVectorUI)

@@ -14,6 +14,7 @@
 #include "database/memcard/WiiMemcardManager.h"
 #include "events/EventSys.h"
 #include "frontend/feng/FEPackage.h"
+#include "frontend/feng/FEngine.h"
 #include "frontend/flows/NGCMemcardStateManager.h"
 #include "frontend/localization/Localization.h"
 #include "host/sc/SC.h"
@@ -277,6 +278,56 @@ TEST_F(MemcardFlowTest, TheProfilePromptsAnswered)
         EndFlow();
         card.script.clear();
         card.due.clear();
+        feng->QueuePackagePop(0);
+        Frame();
+    }
+}
+
+// The demo's message box as the remote meets it: pushed by the flow it
+// turns its input on, accept on its current button and back reach the
+// flow's question, and it leaves when the flow ends. A box that kept its
+// input off, or passed neither on, would hold the boot at its question.
+TEST_F(MemcardFlowTest, TheDemoBoxAnswersTheRemotesAcceptAndBackAndLeavesWhenAsked)
+{
+    enum Reply { kAccept, kBack };
+    struct Case {
+        Reply reply;
+        std::vector<std::string> requests;
+        int enabled;
+    } cases[] = {
+        {kAccept, {"Save -2 0"}, 1},  // on Yes, the button chosen at first
+        {kBack, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply == kAccept ? "accept" : "back");
+        ResetStatics();
+        NGCMemcardStateManager::sBootcheckSuccessful = true;
+        card.mNumEntries = 0;
+        Flow::sSaveType = SAVETYPE_PROFILES;
+        Answer([](Flow& f) { f.OnFindEntriesDone(STATUS_OK); });
+        Begin(MCENTRY_LOAD_PROFILES);
+        Frame();
+        FEngine* engine = feng->mFEng;
+        FEPackage* box = feng->FindPackage("FeDialog.fng");
+        ASSERT_NE(box, nullptr);
+        for (int tick = 0; tick < 3; ++tick) engine->Update(16, 0);
+        EXPECT_TRUE(box->bInputEnabled) << "the box turns its input on";
+        card.requests.clear();
+        engine->SetNumJoyPads(5);
+        box->Controllers = 0x10;  // the remote's port
+        engine->pJoyPad[4].Update(c.reply == kAccept ? 0x10 : 0x20, 16);
+        engine->ProcessPadsForPackage(box);
+        engine->pJoyPad[4].Update(0, 16);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(card.requests, c.requests);
+        EXPECT_EQ(IsMemcardEnabled, c.enabled);
+        if (c.reply == kBack) {
+            EXPECT_EQ(root.exits, std::vector<int>{1}) << "the flow ended once the box left";
+        }
+        EndFlow();
+        card.script.clear();
+        card.due.clear();
+        root.exits.clear();
         feng->QueuePackagePop(0);
         Frame();
     }

@@ -243,6 +243,54 @@ TEST_F(DemoMovieTest, AReleaseOffTheButtonSendsNothingAndTheTextStays)
     EXPECT_NE(log.back().find("string \"Hello\""), std::string::npos) << log.back();
 }
 
+// The front end hands the movies the remote's buttons as gamepad presses:
+// pad A counts as the press only while the pointer is over the button (its
+// roll-over and roll-out blocks keep the flag), and only A does.
+TEST_F(DemoMovieTest, PadAPressesTheButtonOnlyWhileThePointerIsOverIt)
+{
+    struct Point {
+        int x, y;
+    };
+    const Point on{kOnButtonX, kOnButtonY}, off{kOffButtonX, kOffButtonY};
+    struct Case {
+        const char* what;
+        std::vector<Point> moves;  // one movie frame each, before the press
+        long input;
+        bool pressed;
+    } cases[] = {
+        {"A off the button", {off}, FytInputType_PadA, false},
+        {"A on the button", {on}, FytInputType_PadA, true},
+        {"A after the pointer left it", {on, off}, FytInputType_PadA, false},
+        {"B on the button", {on}, FytInputType_PadB, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gAuxLog.clear();
+        game.traces.clear();
+        AnimationTargetImpl* target = LoadMain();
+        for (const Point& p : c.moves) {
+            FytSetDPDPosition(p.x, p.y, 0);
+            Simulate(target, 2);
+        }
+        const std::string shape = c.moves.size() == 1 && c.moves[0].x == on.x ? "geo 2" : "geo 1";
+        ASSERT_FALSE(Render(target).empty());
+        EXPECT_EQ(Render(target)[0].substr(0, 5), shape) << "the pointer alone changes only the button";
+        EXPECT_EQ(Status(target), "Hello");
+        target->QueueControllerInput(0, c.input, true);
+        Simulate(target, 2);
+        target->QueueControllerInput(0, c.input, false);
+        Simulate(target, 2);
+        EXPECT_EQ(Status(target), c.pressed ? "Pressed" : "Hello");
+        EXPECT_EQ(AuxLogLines("command"), c.pressed ? Lines{"command game pressed 1"} : Lines{});
+        EXPECT_EQ(game.traces, c.pressed ? Lines{"FytTrace: clicked\n"} : Lines{});
+        const Lines drawn = Render(target);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].substr(0, 5), shape) << "a pad press leaves the button's state";
+        EXPECT_NE(drawn[1].find(c.pressed ? "string \"Pressed\"" : "string \"Hello\""), std::string::npos) << drawn[1];
+        Destroy(target);
+    }
+}
+
 TEST_F(DemoMovieTest, UnloadingGivesTheDiscBytesBackAndEveryHostObject)
 {
     AnimationTargetImpl* target = LoadMain();

@@ -145,12 +145,14 @@ TEST_F(MenuScreenFixture, APadMessageRecordsItsPortAndInTheFrontEndMakesItTheOnl
         m.SetLastUsedFeJoyport(3);
         m.SetLastInputPort(3);
 
-        screen.BaseNotify(kPadUp, nullptr, 0, 0xFFFF);
+        // As the engine sends it: the control mask, then the package.
+        const unsigned long from = reinterpret_cast<unsigned long>(&package);
+        screen.BaseNotify(kPadUp, nullptr, 0xFFFF, from);
         EXPECT_EQ(m.GetLastUsedFeJoyport(), 3) << "no particular pad";
         EXPECT_EQ(m.GetLastInputPort(), 3);
         EXPECT_TRUE(joy.IsRequiredJoy(5));
 
-        screen.BaseNotify(kPadUp, nullptr, 0, 0x0001);
+        screen.BaseNotify(kPadUp, nullptr, 0x0001, from);
         EXPECT_EQ(m.GetLastUsedFeJoyport(), 0);
         EXPECT_EQ(m.GetLastInputPort(), 0);
         EXPECT_EQ(joy.IsRequiredJoy(0), frontEnd);

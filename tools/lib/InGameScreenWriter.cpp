@@ -137,6 +137,8 @@ bool Collect(const Json& objects, Extras& extras, std::string& error)
                 extras.responses[name].push_back(r);
             }
         }
+        if (o.contains("answers"))
+            for (const Json& message : o.at("answers")) extras.responses[name].push_back(fng::Answer(message.get<std::string>()));
         if (o.contains("label")) extras.labels[name] = o.at("label").get<std::string>();
         if (o.contains("children") && !Collect(o.at("children"), extras, error)) return false;
     }

@@ -12,6 +12,8 @@
 //     package-input pair, 0x59BED120 turning the package's input on);
 //   an object's "responses": {MESSAGE: SCRIPT, ...}, the script the object
 //     plays when the message reaches it;
+//   an object's "answers": [MESSAGE, ...], messages it passes on to the game
+//     as they reach it (a button's "0x0C407210", accept pressed on it);
 //   a string's "label": NAME, a language label whose text it shows.
 #pragma once
 
