@@ -128,6 +128,16 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
         marker.angle = static_cast<unsigned short>(angle);
         t.markers.push_back(marker);
     }
+    if (const nlohmann::json map = j.value("mapCalibration", nlohmann::json::object()); !map.empty()) {
+        const nlohmann::json ul = map.value("upperLeft", nlohmann::json());
+        const nlohmann::json width = map.value("widthMetres", nlohmann::json());
+        if (!ul.is_array() || ul.size() != 2 || !ul[0].is_number() || !ul[1].is_number() || !width.is_number() ||
+            !(width.get<float>() > 0.0f))
+            return Complain(path, "the map calibration is an upper left of two numbers and a positive width");
+        t.mapUpperLeft[0] = ul[0].get<float>();
+        t.mapUpperLeft[1] = ul[1].get<float>();
+        t.mapWidthMetres = width.get<float>();
+    }
     if (!j.contains("loop")) return true;
     t.hasLoop = true;
     const nlohmann::json& loop = j["loop"];
@@ -180,7 +190,12 @@ bool DemoTrackWriter::ReadAll(const std::string& srcDir, std::vector<Track>& tra
 std::vector<TrackInfo> DemoTrackWriter::MakeTrackInfos(const std::vector<Track>& tracks)
 {
     std::vector<TrackInfo> infos;
-    for (const Track& t : tracks) infos.push_back(TrackDataWriter::MakeTrackInfo(t.trackNumber, t.region.c_str()));
+    for (const Track& t : tracks) {
+        TrackInfo info = TrackDataWriter::MakeTrackInfo(t.trackNumber, t.region.c_str());
+        info.TrackMapCalibrationUpperLeft = bVector2(t.mapUpperLeft[0], t.mapUpperLeft[1]);
+        info.TrackMapCalibrationMapWidthMetres = t.mapWidthMetres;
+        infos.push_back(info);
+    }
     return infos;
 }
 

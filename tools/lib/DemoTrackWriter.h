@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/umath/UMathTypes.h"
 #include "lib/DemoSceneryWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "world/TrackInfo.h"
@@ -50,6 +51,11 @@ public:
         std::vector<TrackDataWriter::Marker> markers;
         // The drawn road, ground and sky of a track with a loop ("scenery").
         DemoScenery scenery;
+        // The map calibration of the track's record ("mapCalibration": the
+        // map's upper-left corner in the map's plane and its width in metres);
+        // width 0: the track has no map.
+        float mapUpperLeft[2] = {0.0f, 0.0f};
+        float mapWidthMetres = 0.0f;
     };
 
     // Reads one source; false with a message on standard error when it is not a track.

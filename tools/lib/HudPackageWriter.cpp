@@ -16,6 +16,7 @@
 #include "lib/DemoTextureWriter.h"
 #include "lib/FrontendBundleWriter.h"
 #include "lib/JsonSources.h"
+#include "lib/LoopMapWriter.h"
 #include "lib/TexturePackWriter.h"
 
 namespace HudPackageWriter {
@@ -238,6 +239,9 @@ bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& er
 
 namespace {
 
+constexpr const char* kMinimapPrefix = "MINI_MAP";
+constexpr int kMinimapTexels = 128;
+
 bool WriteHudBundle(const std::string& srcDir, const std::filesystem::path& path)
 {
     BundleWriter bundle;
@@ -263,6 +267,26 @@ std::string GameName(const std::string& discPath)
     for (char& c : name)
         if (c == '/') c = '\\';
     return name;
+}
+
+// The minimap's streamed pack of each loop track, "TRACKS/<region>/MINI_MAP.bin":
+// one chop, the whole map drawn from the loop itself.
+bool WriteMinimapPacks(const std::string& srcDir, const std::filesystem::path& discDir)
+{
+    std::vector<DemoTrackWriter::Track> tracks;
+    if (!DemoTrackWriter::ReadAll(srcDir, tracks)) return false;
+    for (const DemoTrackWriter::Track& track : tracks) {
+        if (!track.hasLoop || track.mapWidthMetres <= 0.0f) continue;
+        const std::string file = "TRACKS/" + track.region + "/" + kMinimapPrefix + ".bin";
+        const std::filesystem::path path = discDir / file;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        const TextureSource chop = LoopMapWriter::LoopMapTexture(track, std::string(kMinimapPrefix) + "_CHOP0",
+                                                                  kMinimapTexels, GX_TF_RGB565);
+        if (ec || !ChunkWriter::WriteBytes(path.c_str(), WriteStreamingTexturePack(GameName(file), {chop})))
+            return false;
+    }
+    return true;
 }
 
 bool WriteHudTextures(const std::string& srcDir, const std::filesystem::path& discDir)
@@ -299,7 +323,8 @@ bool BuildHudFiles(const std::string& srcDir, const std::string& discDir)
     const std::filesystem::path global = std::filesystem::path(discDir) / "GLOBAL";
     std::error_code ec;
     std::filesystem::create_directories(global, ec);
-    return !ec && WriteHudBundle(srcDir, global / "InGameHUD1P.bun") && WriteHudTextures(srcDir, discDir);
+    return !ec && WriteHudBundle(srcDir, global / "InGameHUD1P.bun") && WriteHudTextures(srcDir, discDir) &&
+           WriteMinimapPacks(srcDir, discDir);
 }
 
 }  // namespace HudPackageWriter

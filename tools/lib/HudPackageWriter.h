@@ -34,7 +34,9 @@ bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& er
 // Writes the demo HUD from srcDir/hud: each package source into the one-player
 // HUD bundle "GLOBAL/InGameHUD1P.bun" (with the front end's font, which the
 // race needs for its texts), and the texture files of srcDir/hud/TEXTURES.json
-// ("GLOBAL/HUDTEXRACE.BIN" as a resident pack, the minimap's pack streamed).
+// ("GLOBAL/HUDTEXRACE.BIN" as a resident pack), and for each loop track with
+// a map calibration the minimap's streamed pack "TRACKS/<region>/MINI_MAP.bin"
+// (its one chop "MINI_MAP_CHOP0", the loop drawn by LoopMapWriter).
 bool BuildHudFiles(const std::string& srcDir, const std::string& discDir);
 
 }  // namespace HudPackageWriter
