@@ -4,16 +4,13 @@
 // clones hidden. Reported in microseconds per update.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "database/DALManager.h"
-#include "lib/HudPackageWriter.h"
 #include "menus/hud/Minimap.h"
 #include "tests/sim/InterfaceStubs.h"
+#include "tests/support/HudTestPackage.h"
 #include "tests/support/ScopedFEng.h"
 #include "world/TrackInfo.h"
 
@@ -46,24 +43,12 @@ struct BenchPlayer : UCOM::Object, Stubs::StubPlayer {
     BenchCar* mCar;
 };
 
-bool AddDemoHud()
-{
-    std::ifstream in(std::string(ZYL_DEMO_DATA_DIR) + "/hud/HUD_SingleRace.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    fng::Package package;
-    std::string error;
-    if (!HudPackageWriter::ParseHudPackage(text.str(), package, error)) return false;
-    package.name = "HUD_SingleRace";
-    ScopedFEng::AddPackage(fng::WritePackage(package));
-    return true;
-}
-
 void BM_MinimapUpdate(benchmark::State& state)
 {
     if (!gTheDALManager.mInited) gTheDALManager.Init();
     ScopedFEng feng;
-    if (!AddDemoHud()) {
+    HudTestPackage::AddDemoHud(kPackage);
+    if (ScopedFEng::Chunks().empty()) {
         state.SkipWithError("the demo HUD package cannot be read");
         return;
     }
