@@ -35,7 +35,9 @@ struct HudElementBaseTest : ::testing::Test {
             {"group": "OUTER", "children": [
               {"image": "FIRST", "size": [4, 4]}, {"image": "SECOND", "size": [4, 4]},
               {"group": "INNER", "children": [{"image": "THIRD", "size": [4, 4]}]}]},
-            {"image": "LONE", "size": [4, 4]})" + Images("MANY", 61) + "]}";
+            {"image": "LONE", "size": [4, 4]},
+            {"group": "LOOP", "children": [{"group": "LOOP", "children": [{"image": "DEEP", "size": [4, 4]}]}]})" +
+            Images("MANY", 61) + "]}";
         fng::Package package;
         std::string error;
         EXPECT_TRUE(HudPackageWriter::ParseHudPackage(source, package, error)) << error;
@@ -82,6 +84,18 @@ TEST_F(HudElementBaseTest, AGroupRegistersTheImagesOfItsTreeAndNoGroup)
     element.Toggle(0);
     for (const char* leaf : leaves) EXPECT_FALSE(Shown(leaf)) << leaf;
     EXPECT_TRUE(Shown("OUTER") && Shown("INNER")) << "the groups keep their own visibility";
+}
+
+TEST_F(HudElementBaseTest, ANestedGroupWhoseNameFindsItsParentEndsWithAWarning)
+{
+    static std::string reports;
+    reports.clear();
+    HudElement element(kPackage, 0x40);
+    const OSHostReportHook saved = OSHostSetReportHook([](const char* text) { reports += text; });
+    EXPECT_EQ(element.RegisterGroup(FEHashUpper("LOOP")), Object("LOOP"));
+    OSHostSetReportHook(saved);
+    EXPECT_EQ(element.GetNumObjects(), 0) << "the name finds the outer group again and again";
+    EXPECT_NE(reports.find(kPackage), std::string::npos) << reports;
 }
 
 TEST_F(HudElementBaseTest, AfterReleaseToggleTouchesNothing)
