@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/hash/bStringHash.h"
 #include "frontend/FEPackageData.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEKeyTrack.h"
@@ -167,6 +168,9 @@ struct Builder {
                 o.data = fng::WordsOf(data);
             }
             if (j.contains("texture")) o.resource = TextureResource(j.at("texture").get<std::string>());
+            // A layered image is drawn through its mask texture.
+            if (o.type == FE_MultiImage && j.contains("mask"))
+                o.layerTextures[0] = bStringHash(j.at("mask").get<std::string>().c_str());
         } else {
             FEObjData data{};
             data.Col = colour;

@@ -10,7 +10,8 @@
 //   "at": [x, y] (from the screen's centre), "z": depth (larger is farther;
 //   1 at the top level, a child's adds to its group's, 0 by default), "size": [w, h],
 //   "colour": [r, g, b, a] (0 to 255),
-//   "texture": NAME (images), "text": TEXT (strings, shown as set),
+//   "texture": NAME (images), "mask": NAME (layered images: the texture
+//   they are drawn through), "text": TEXT (strings, shown as set),
 //   "room": N (the characters code may print into a string; 96 by default),
 //   "hidden": true, "button": true (one of the package's buttons), "children": [OBJECT...] (groups),
 //   "scripts": [SCRIPT...], a SCRIPT either a name or

@@ -155,7 +155,9 @@ FEObject* Minimap::ClonePlayerCarArt(int texture, int colour)
     if (art == nullptr || mMasterIconGrp == nullptr) return nullptr;
     FEObject* copy = art->Clone(false);
     if (copy == nullptr) return nullptr;
-    if (texture != 0) copy->setHandle(static_cast<unsigned long>(texture));
+    // A copy keeps its texture's name but not the texture's record: setting
+    // the handle again finds it.
+    copy->setHandle(texture != 0 ? static_cast<unsigned long>(texture) : copy->Handle);
     if (colour != 0) FE::Object::SetColor(copy, static_cast<unsigned int>(colour));
     SetDepth(copy, copy->GetObjData()->Pos.z + kCloneDepthOffset);
     mMasterIconGrp->Children.AddTail(copy);

@@ -13,6 +13,7 @@
 #include "core/hash/bStringHash.h"
 #include "frontend/FEManager.h"
 #include "frontend/feng/FEGroup.h"
+#include "frontend/feng/FEImage.h"
 #include "menus/hud/ChoppedMiniMapManager.h"
 #include "menus/hud/Minimap.h"
 #include "render/StreamPackLoader.h"
@@ -105,6 +106,7 @@ TEST_F(MinimapTest, IconsStandAtTheirCarsMapPositionsAndACarAtTheOriginIsParkedF
 {
     auto m = Make();
     ASSERT_NE(m->TrackmapArt[0], nullptr);
+    EXPECT_EQ(m->TrackmapArt[0]->GetTexture(0), bStringHash("MINIMAP_MASK")) << "the map is drawn through its mask";
     EXPECT_GT(m->mChoppedSectionSize, 0.0f);
     EXPECT_FLOAT_EQ(m->mTrackMapCentre.x, Object("TRACK_MAP")->GetObjData()->Pos.x);
     const struct {
