@@ -12,7 +12,7 @@
 #include "events/generated/EventClasses.h"
 #include "host/os/OSTime.h"
 #include "frontend/FEPackageManager.h"
-#include "frontend/FEScreenSetupInterim.h"
+#include "menus/hud/ChoppedMiniMapManager.h"
 #include "menus/common/FeCreditsScreen.h"
 #include "frontend/fyt/FytIntegration.h"
 #include "menus/loading/LoadingControllerScreen.h"

@@ -20,7 +20,7 @@
 #include "database/memcard/MemcardManager.h"
 #include "devlink/DevLinkServices.h"
 #include "devlink/MoskInterface.h"
-#include "frontend/FEScreenSetupInterim.h"
+#include "menus/hud/ChoppedMiniMapManager.h"
 #include "menus/loading/LoadingControllerScreen.h"
 #include "menus/loading/LoadingTips.h"
 #include "menus/common/FeCreditsScreen.h"
@@ -152,7 +152,7 @@ TEST_F(BootTest, StartUpReachesTheFrontEndWithinABoundedNumberOfFrames)
                 LoadingControllerScreen::mLoadingControllerScreenPtr != nullptr);
     EXPECT_TRUE(FeChyron::ChyronScreenPtr != nullptr && FeMusicChyron::MusicChyronScreenPtr != nullptr);
     EXPECT_NE(FeCreditsScreen::sInstance, nullptr);
-    EXPECT_NE(ChoppedMiniMapManager::mInstance, nullptr);
+    EXPECT_NE(gChoppedMiniMapManager, nullptr);
     EXPECT_NE(MemcardManager::Get(), nullptr);
 
     // No marker file: no link object, but the link was still started (and failed).

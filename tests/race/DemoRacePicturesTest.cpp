@@ -57,9 +57,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 202, "fd93bd7fff99b45fda295b0793db84e5"},
-    {"start", 378, "b9a67c93f980575c844aad0982073aa8"},
-    {"last", 438, "6ea384de700695d7a4d56ac5563cae61"},
+    {"countdown", 202, "4545a1391b03d04dd7e062cdc27186f6"},
+    {"start", 378, "ba2822b04c2334b55d651f6fc4466562"},
+    {"last", 438, "91618d19446e9cae47b0f4c28ea0139f"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

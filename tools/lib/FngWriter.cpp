@@ -209,6 +209,9 @@ Chunk ObjectChunk(const Package& package, size_t index)
     if (o.parent != 0) tags.AddWord(FETagIds::ObjParent, o.parent);
     if (!o.data.empty()) tags.AddWords(FETagIds::ObjData, o.data);
     if (o.hasImageFlags) tags.AddWord(FETagIds::ImageFlags, o.imageFlags);
+    const unsigned short layerTags[3] = {FETagIds::Layer1, FETagIds::Layer2, FETagIds::Layer3};
+    for (int i = 0; i < 3; ++i)
+        if (o.layerTextures[i] != 0) tags.AddWord(layerTags[i], o.layerTextures[i]);
     if (o.type == FE_String) {
         tags.AddWord(FETagIds::StrBuffer, std::max(o.textRoom, static_cast<unsigned long>(o.text.size() + 1)));
         tags.AddWide(FETagIds::StrText, o.text);

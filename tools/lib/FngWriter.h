@@ -112,6 +112,9 @@ struct Object {
     // Images.
     bool hasImageFlags = false;
     unsigned long imageFlags = 0;
+    // Layered images: the texture name hash of each further layer ("M1" to
+    // "M3" when not 0); layer 1 is the mask the image is drawn through.
+    unsigned long layerTextures[3] = {0, 0, 0};
     // Strings.
     std::u16string text;
     std::string label;  // "SL" and "SH" when set

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/hash/bStringHash.h"
 #include "frontend/FEPackageData.h"
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEKeyTrack.h"
@@ -16,6 +17,7 @@
 #include "lib/DemoTextureWriter.h"
 #include "lib/FrontendBundleWriter.h"
 #include "lib/JsonSources.h"
+#include "lib/LoopMapWriter.h"
 #include "lib/TexturePackWriter.h"
 
 namespace HudPackageWriter {
@@ -166,6 +168,9 @@ struct Builder {
                 o.data = fng::WordsOf(data);
             }
             if (j.contains("texture")) o.resource = TextureResource(j.at("texture").get<std::string>());
+            // A layered image is drawn through its mask texture.
+            if (o.type == FE_MultiImage && j.contains("mask"))
+                o.layerTextures[0] = bStringHash(j.at("mask").get<std::string>().c_str());
         } else {
             FEObjData data{};
             data.Col = colour;
@@ -238,6 +243,9 @@ bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& er
 
 namespace {
 
+constexpr const char* kMinimapPrefix = "MINI_MAP";
+constexpr int kMinimapTexels = 128;
+
 bool WriteHudBundle(const std::string& srcDir, const std::filesystem::path& path)
 {
     BundleWriter bundle;
@@ -263,6 +271,26 @@ std::string GameName(const std::string& discPath)
     for (char& c : name)
         if (c == '/') c = '\\';
     return name;
+}
+
+// The minimap's streamed pack of each loop track, "TRACKS/<region>/MINI_MAP.bin":
+// one chop, the whole map drawn from the loop itself.
+bool WriteMinimapPacks(const std::string& srcDir, const std::filesystem::path& discDir)
+{
+    std::vector<DemoTrackWriter::Track> tracks;
+    if (!DemoTrackWriter::ReadAll(srcDir, tracks)) return false;
+    for (const DemoTrackWriter::Track& track : tracks) {
+        if (!track.hasLoop || track.mapWidthMetres <= 0.0f) continue;
+        const std::string file = "TRACKS/" + track.region + "/" + kMinimapPrefix + ".bin";
+        const std::filesystem::path path = discDir / file;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        const TextureSource chop = LoopMapWriter::LoopMapTexture(track, std::string(kMinimapPrefix) + "_CHOP0",
+                                                                  kMinimapTexels, GX_TF_RGB565);
+        if (ec || !ChunkWriter::WriteBytes(path.c_str(), WriteStreamingTexturePack(GameName(file), {chop})))
+            return false;
+    }
+    return true;
 }
 
 bool WriteHudTextures(const std::string& srcDir, const std::filesystem::path& discDir)
@@ -299,7 +327,8 @@ bool BuildHudFiles(const std::string& srcDir, const std::string& discDir)
     const std::filesystem::path global = std::filesystem::path(discDir) / "GLOBAL";
     std::error_code ec;
     std::filesystem::create_directories(global, ec);
-    return !ec && WriteHudBundle(srcDir, global / "InGameHUD1P.bun") && WriteHudTextures(srcDir, discDir);
+    return !ec && WriteHudBundle(srcDir, global / "InGameHUD1P.bun") && WriteHudTextures(srcDir, discDir) &&
+           WriteMinimapPacks(srcDir, discDir);
 }
 
 }  // namespace HudPackageWriter

@@ -10,7 +10,8 @@
 //   "at": [x, y] (from the screen's centre), "z": depth (larger is farther;
 //   1 at the top level, a child's adds to its group's, 0 by default), "size": [w, h],
 //   "colour": [r, g, b, a] (0 to 255),
-//   "texture": NAME (images), "text": TEXT (strings, shown as set),
+//   "texture": NAME (images), "mask": NAME (layered images: the texture
+//   they are drawn through), "text": TEXT (strings, shown as set),
 //   "room": N (the characters code may print into a string; 96 by default),
 //   "hidden": true, "button": true (one of the package's buttons), "children": [OBJECT...] (groups),
 //   "scripts": [SCRIPT...], a SCRIPT either a name or
@@ -34,7 +35,9 @@ bool ParseHudPackage(const std::string& json, fng::Package& out, std::string& er
 // Writes the demo HUD from srcDir/hud: each package source into the one-player
 // HUD bundle "GLOBAL/InGameHUD1P.bun" (with the front end's font, which the
 // race needs for its texts), and the texture files of srcDir/hud/TEXTURES.json
-// ("GLOBAL/HUDTEXRACE.BIN" as a resident pack, the minimap's pack streamed).
+// ("GLOBAL/HUDTEXRACE.BIN" as a resident pack), and for each loop track with
+// a map calibration the minimap's streamed pack "TRACKS/<region>/MINI_MAP.bin"
+// (its one chop "MINI_MAP_CHOP0", the loop drawn by LoopMapWriter).
 bool BuildHudFiles(const std::string& srcDir, const std::string& discDir);
 
 }  // namespace HudPackageWriter

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Timer.h"
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 class FEGroup;

@@ -5,7 +5,7 @@
 
 #include "events/Dudaza.h"
 #include "gameplay/ePickUpType.h"
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEScript;
 struct MNotifyGotPickUp;

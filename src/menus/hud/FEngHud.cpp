@@ -19,7 +19,7 @@
 #include "menus/hud/FeStylePoints.h"
 #include "menus/hud/GenericMessage.h"
 #include "menus/hud/HudHelpers.h"
-#include "menus/hud/MinimapInterim.h"
+#include "menus/hud/Minimap.h"
 #include "menus/hud/NitrousGauge.h"
 #include "menus/hud/RaceInformation.h"
 #include "menus/hud/RaceOverMessage.h"

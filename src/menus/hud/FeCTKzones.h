@@ -2,7 +2,7 @@
 // show what code writes into them.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FeCTKzones : public HudElement {
 public:

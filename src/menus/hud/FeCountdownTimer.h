@@ -3,7 +3,7 @@
 // seconds count down with sounds.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 

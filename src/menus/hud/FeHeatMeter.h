@@ -2,7 +2,7 @@
 // races that have police.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FeHeatMeter : public HudElement {
 public:

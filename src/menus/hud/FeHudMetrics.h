@@ -3,7 +3,7 @@
 // ends; counters on screen together stack, the newest on top.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 #include "menus/hud/MetricCounter.h"
 
 class FeHudMetrics : public HudElement {

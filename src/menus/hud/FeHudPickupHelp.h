@@ -4,7 +4,7 @@
 
 #include "events/Dudaza.h"
 #include "gameplay/ePickUpType.h"
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 struct MNotifyGotPickUp;
 struct MNotifyPickUpUsed;

@@ -3,7 +3,7 @@
 // career races.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 

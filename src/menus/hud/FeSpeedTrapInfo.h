@@ -2,7 +2,7 @@
 // in the player's speed units.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gameplay/RUrTheZone.h"
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 class ISimable;

@@ -4,7 +4,7 @@
 // primary texts.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 #include "menus/hud/HudTypes.h"
 #include "sim/interfaces/IGenericMessage.h"
 

@@ -1,6 +1,6 @@
 // The race's static markers on the minimap: the finish line of the races
 // that end at a line of their own, and the speed-trap gates.
-#include "menus/hud/MinimapInterim.h"
+#include "menus/hud/Minimap.h"
 
 #include "core/umath/UMathTypes.h"
 #include "database/DALManager.h"

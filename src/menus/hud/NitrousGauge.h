@@ -4,7 +4,7 @@
 // faster the faster the total changes.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEScript;
 

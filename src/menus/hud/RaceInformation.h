@@ -5,7 +5,7 @@
 // pursuit's duration is written.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 class ISimable;

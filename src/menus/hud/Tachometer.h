@@ -4,7 +4,7 @@
 // gear, the shift window and the engine heat.
 #pragma once
 
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 

@@ -6,7 +6,7 @@
 #include "core/math/bVector.h"
 #include "events/Dudaza.h"
 #include "gameplay/ePickUpType.h"
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class FEString;
 class IVehicle;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/Timer.h"
-#include "menus/hud/HudElementInterim.h"
+#include "menus/hud/HudElement.h"
 
 class WrongWIndi : public HudElement {
 public:

@@ -15,7 +15,7 @@
 #include "frontend/feng/FEHash.h"
 #include "frontend/feng/FEImage.h"
 #include "frontend/feng/FEObject.h"
-#include "menus/worldmap/VehicleVectorsInterim.h"
+#include "menus/hud/Minimap.h"
 #include "physics/VehicleClass.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IPursuitAI.h"

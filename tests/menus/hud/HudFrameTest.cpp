@@ -18,7 +18,7 @@
 #include "menus/hud/FeStylePoints.h"
 #include "menus/hud/GenericMessage.h"
 #include "menus/hud/NitrousGauge.h"
-#include "menus/hud/MinimapInterim.h"
+#include "menus/hud/Minimap.h"
 #include "menus/hud/RaceOverMessage.h"
 #include "menus/hud/Tachometer.h"
 #include "menus/hud/TargetedIndi.h"

@@ -9,7 +9,7 @@
 
 #include "gameplay/GRaceCustom.h"
 #include "gameplay/GRaceDatabase.h"
-#include "menus/hud/MinimapInterim.h"
+#include "menus/hud/Minimap.h"
 #include "support/RaceRecords.h"
 #include "support/RaceSetup.h"
 
