@@ -6,6 +6,9 @@
 #include "sound/ZubCarStates.h"
 #include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
+#include "sound/carsfx/CARSFX_Nitrous.h"
+#include "sound/carsfx/CARSFX_Shift.h"
+#include "sound/carsfx/CARSFX_Turbo.h"
 #include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFX_Common.h"
@@ -29,6 +32,9 @@ void RegisterSFX()
 {
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Engine::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SfxObj_Colortake::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_Shift::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_Turbo::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_Nitrous::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
