@@ -1,5 +1,5 @@
-// A player car's sound state with the attributes of the gear-shift and
-// turbo sounds, a mixer exchange block, and every sound
+// A player car's sound state with the attributes of the gear-shift, turbo,
+// skid and road-noise sounds, a mixer exchange block, and every sound
 // project's interfaces subscribed, so generated effects get registry
 // instances. An effect the sound module still plays has a second reference.
 #pragma once
@@ -24,7 +24,7 @@
 namespace careffects {
 
 inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true,
-  "classes": ["engineaudio", "shiftpattern", "turbosfx"],
+  "classes": ["engineaudio", "shiftpattern", "turbosfx", "skidaudio", "simsurface"],
   "collections": [
     {"class": "engineaudio", "name": "engine",
      "fields": {"SweetenerVolume": 32767, "SweetenerCarClass": 3, "WhineVol": 20000}},
@@ -32,7 +32,14 @@ inline const char* const kVault = R"({"vaults": [{"name": "db", "database": true
     {"class": "turbosfx", "name": "default"},
     {"class": "turbosfx", "name": "turbo",
      "fields": {"SpoolVolume": 30000, "LargeBlowoffVolume": 30000, "SmallBlowoffVolume": 10000,
-                "MaxSpoolCharge": 10.0, "SpoolDecay": 0.2}}
+                "MaxSpoolCharge": 10.0, "SpoolDecay": 0.2}},
+    {"class": "skidaudio", "name": "skid", "fields": {"BrakeSlipScale": 0.5}},
+    {"class": "simsurface", "name": "road", "fields": {"RoadNoiseLoop": 5}},
+    {"class": "simsurface", "name": "kerb",
+     "fields": {"RoadNoiseLoop": 1, "RoadNoiseArriveTransition": 0, "RoadNoiseLeaveTransition": 1}},
+    {"class": "simsurface", "name": "grass",
+     "fields": {"RoadNoiseLoop": 0, "RoadNoiseArriveTransition": 4}},
+    {"class": "simsurface", "name": "metal", "fields": {"RoadNoiseLoop": 7}}
   ]}]})";
 
 inline Attrib::Collection* Coll(unsigned int classKey, const char* name)
