@@ -147,7 +147,7 @@ void CARSFX_Turbo::PlayBlowoff(int rotation)
                                                                  : m_pTurboData->LargeBlowoffVolume()));
     m_pTurboBlowoffControl = new Trel::FX_TURBO_01(BlowoffID, 0, static_cast<int>(1024.0f * SpoolPercent), 0, rotation,
                                                    static_cast<int>(PhysRPM()));
-    tLastBlowoffTime = SndBase::m_fRunningTime;
+    tLastBlowoffTime = m_pStateBase != nullptr ? m_pStateBase->t_CurTime : 0.0f;
     m_BlowoffRampDown = cInterpLine();
     m_BlowoffRampDown.Start = m_BlowoffRampDown.Finish = m_BlowoffRampDown.CurValue = 1.0f;
 }
