@@ -6,10 +6,16 @@
 #include "sound/ZubCarStates.h"
 #include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
+#include "sound/carsfx/CARSFX_Nitrous.h"
+#include "sound/carsfx/CARSFX_RoadNoise.h"
+#include "sound/carsfx/CARSFX_Shift.h"
+#include "sound/carsfx/CARSFX_Skids.h"
 #include "sound/carsfx/CARSFX_TrafficEngine.h"
 #include "sound/carsfx/CARSFX_TrafficHorn.h"
 #include "sound/carsfx/CARSFX_TrafficWoosh.h"
 #include "sound/carsfx/CARSFX_TruckWoosh.h"
+#include "sound/carsfx/CARSFX_Turbo.h"
+#include "sound/carsfx/CARSFX_WindNoise.h"
 #include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFXObj_FEHUD.h"
@@ -21,6 +27,7 @@
 #include "sound/music/SFXCTL_DynMusic.h"
 #include "sound/music/SFXObj_DynMusic.h"
 #include "sound/sfxctl/SFXCTL_3DRearPos.h"
+#include "sound/sfxctl/SFXCTL_3DWheelPos.h"
 #include "sound/sfxctl/SFXCTL_AIPhysics.h"
 #include "sound/sfxctl/SFXCTL_AccelTrans.h"
 #include "sound/sfxctl/SFXCTL_Engine_CG.h"
@@ -38,6 +45,13 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SfxObj_Colortake::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_TruckFX::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TruckWoosh::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_Skids::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_RoadNoise::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_Shift::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_Turbo::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_Nitrous::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_WindNoise::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_WindWeather::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Pickup::s_TypeInfo);
@@ -45,6 +59,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&SFXObj_FEHUD::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficSkids::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_DynMusic::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficEngine::s_TypeInfo);
@@ -71,6 +86,10 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DScrapePos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DTrafficPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_3DPickupPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRightWheelPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DLeftWheelPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRightWindPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DLeftWindPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DTrailerPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_DynMusic::s_TypeInfo);
 }

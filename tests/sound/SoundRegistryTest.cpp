@@ -181,7 +181,9 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
                                        "SFXCTL_Jitter",       "SFXCTL_GameState",    "SFXCTL_Colortake",
                                        "SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",
                                        "SFXCTL_3DCopRearPos", "SFXCTL_3DColPos",     "SFXCTL_3DScrapePos",
-                                       "SFXCTL_3DTrafficPos", "SFXCTL_3DPickupPos", "SFXCTL_3DTrailerPos",
+                                       "SFXCTL_3DTrafficPos", "SFXCTL_3DPickupPos", "SFXCTL_3DRightWheelPos",
+                                       "SFXCTL_3DLeftWheelPos", "SFXCTL_3DRightWindPos", "SFXCTL_3DLeftWindPos",
+                                       "SFXCTL_3DTrailerPos",
                                        "zyl::Audio::SFXCTL_DynMusic"};
     ASSERT_EQ(CSTATEMGR_Base::m_SFXCTRLClassList.size(), std::size(controllers));
     for (unsigned i = 0; i < std::size(controllers); ++i)
