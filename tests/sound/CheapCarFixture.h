@@ -21,6 +21,8 @@
 
 namespace cheapcar {
 
+inline constexpr float kMetresPerSecondPerMph = 1.0f / 2.23699f;
+
 // Plays every instance of the classes it listens to: it holds two references
 // (its data and its end listeners) until it finishes one or is told to refuse.
 struct FakeModule {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float kMetresPerSecondPerMph = 1.0f / 2.23699f;
 
 struct TrafficSoundTest : cheapcar::CheapCarTest {
     void SetUp() override
@@ -77,7 +76,7 @@ TEST_F(TrafficSoundTest, TheEngineRangeIsNoneParkedAndFullFrom140Mph)
         int range;
     } cases[] = {{0.0f, 0}, {70.0f, 512}, {139.0f, 1016}, {140.0f, 1024}, {200.0f, 1024}};
     for (const auto& c : cases) {
-        const bVector3 v(0.0f, c.mph * kMetresPerSecondPerMph, 0.0f);
+        const bVector3 v(0.0f, c.mph * cheapcar::kMetresPerSecondPerMph, 0.0f);
         EXPECT_EQ(CARSFX_TrafficEngine::GetRange(v), c.range) << c.mph;
     }
 }
@@ -97,7 +96,7 @@ TEST_F(TrafficSoundTest, TheEngineLoopsTheCarsSoundAndFollowsItsSpeedAndMixer)
     EXPECT_EQ(positioner.m_pV3ObjVel, &car.mVel0);
 
     SetOutput(1, 20000);
-    car.mVel0 = bVector3(150.0f * kMetresPerSecondPerMph, 0.0f, 0.0f);
+    car.mVel0 = bVector3(150.0f * cheapcar::kMetresPerSecondPerMph, 0.0f, 0.0f);
     engine.ProcessUpdate();
     EXPECT_EQ(d.volume, 20000);
     EXPECT_EQ(d.range, 1023) << "1024 asked, the module's top";
@@ -227,7 +226,7 @@ TEST_F(TrafficSoundTest, TheHonksLevelFadesOutAndItsInputsShowItAndTheSpeed)
     } speeds[] = {{0.0f, 0}, {25.0f, 16383}, {60.0f, 32767}};
     SndCamera::m_v3WorldCamVel[0] = bVector3(5.0f, 0.0f, 0.0f);
     for (const auto& s : speeds) {
-        car.mVel0 = bVector3(5.0f + s.mph * kMetresPerSecondPerMph, 0.0f, 0.0f);
+        car.mVel0 = bVector3(5.0f + s.mph * cheapcar::kMetresPerSecondPerMph, 0.0f, 0.0f);
         horn.UpdateMixerOutputs();
         EXPECT_NEAR(inputs[4], s.input, 1) << s.mph;
     }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kMetresPerSecondPerMph = 1.0f / 2.23699f;
 constexpr unsigned int kTrailerId = 0x7A11;
 
 struct TruckSoundTest : cheapcar::CheapCarTest {
@@ -32,7 +31,7 @@ struct TruckSoundTest : cheapcar::CheapCarTest {
     bool Frame(float mph, float brake)
     {
         Trel::FX_TRUCK_FX* before = hiss.m_pTruckFX;
-        car.mVel0 = bVector3(mph * kMetresPerSecondPerMph, 0.0f, 0.0f);
+        car.mVel0 = bVector3(mph * cheapcar::kMetresPerSecondPerMph, 0.0f, 0.0f);
         car.mBrake = brake;
         hiss.UpdateParams(0.016f);
         car.mDriveline.mGearShiftFlag = 0;

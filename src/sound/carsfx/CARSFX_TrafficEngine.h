@@ -4,6 +4,7 @@
 // azimuth follow the state's mixer outputs.
 #pragma once
 
+#include "core/math/bVector.h"
 #include "sound/carsfx/SFX_Base.h"
 
 class SFXCTL_3DObjPos;
