@@ -85,6 +85,22 @@ bool WriteHeavySources(const std::string& sources, const fs::path& to)
     std::error_code ec;
     fs::copy(sources, to, fs::copy_options::recursive, ec);
     if (ec) return false;
+    // The sound check's fixtures are named relative to the demo sources; the
+    // copy lives elsewhere, so name them from where they are.
+    const fs::path check = to / "sound" / "CHECK.json";
+    std::string checkText = ReadText(check);
+    const std::string key = "\"fixture\": \"";
+    for (size_t at = checkText.find(key); at != std::string::npos; at = checkText.find(key, at)) {
+        at += key.size();
+        const size_t end = checkText.find('"', at);
+        if (end == std::string::npos) return false;
+        const std::string named = checkText.substr(at, end - at);
+        if (named.empty() || fs::path(named).is_absolute()) continue;
+        const std::string from = fs::absolute(fs::path(sources) / "sound" / named).lexically_normal().string();
+        checkText.replace(at, end - at, from);
+        at += from.size();
+    }
+    std::ofstream(check, std::ios::binary | std::ios::trunc) << checkText;
     const fs::path gameplay = to / "gameplay" / "GAMEPLAY.json";
     std::string text = ReadText(gameplay);
     // Four more rivals beside the three of the demo race, in its vault.
