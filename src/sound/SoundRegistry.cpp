@@ -6,6 +6,9 @@
 #include "sound/ZubCarStates.h"
 #include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
+#include "sound/carsfx/CARSFX_PreColWoosh.h"
+#include "sound/carsfx/CARSFX_Siren.h"
+#include "sound/carsfx/CARSFX_SparkChatter.h"
 #include "sound/carsfx/SFXObj_Collision.h"
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFX_Common.h"
@@ -21,6 +24,7 @@
 #include "sound/sfxctl/SFXCTL_MasterVol.h"
 #include "sound/sfxctl/SFXCTL_Physics.h"
 #include "sound/sfxctl/SFXCTL_Shifting.h"
+#include "sound/sfxctl/SFXCTL_Siren.h"
 #include "sound/sfxctl/SFXCTL_Wheel.h"
 
 // Sound objects first, then controllers. The catalogue's objects and the
@@ -29,9 +33,13 @@ void RegisterSFX()
 {
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Engine::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SfxObj_Colortake::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_PreColWoosh::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_SparkChatter::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSiren::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_PlayerSiren::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);
@@ -45,6 +53,8 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_MasterVol::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Jitter::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_GameState::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_CopSiren::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_PlayerSiren::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Colortake::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DCarPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRearPos::s_TypeInfo);
