@@ -98,6 +98,17 @@ void WaitOn(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue, Pred pred)
     WaitOn(lock, queue, kNoDeadline, pred);
 }
 
+// Waits until pred() holds, looking again whenever a thread blocks or ends;
+// the interrupt lock is let go meanwhile, as by any wait.
+template <class Pred>
+void AwaitBlocked(std::unique_lock<std::mutex>& lock, Pred pred)
+{
+    if (pred()) return;
+    const bool had = ReleaseInterruptsForWait();
+    ThreadBlockedCondition().wait(lock, pred);
+    RetakeInterruptsAfterWait(lock, had);
+}
+
 // Sleeps on `queue` until an event of the queue wakes it (OSSleepThread).
 void SleepOnQueue(std::unique_lock<std::mutex>& lock, OSThreadQueue* queue);
 

@@ -22,6 +22,19 @@ static bool WaitForRoom(std::unique_lock<std::mutex>& lock, OSMessageQueue* mq, 
     return true;
 }
 
+namespace {
+thread_local bool tMessageHandoff = false;
+}
+
+void OSHostSetMessageHandoff(bool on) { tMessageHandoff = on; }
+
+// A receiver not yet waiting (a thread just started) is waited for as well.
+static void HandOff(std::unique_lock<std::mutex>& lock, OSMessageQueue* mq)
+{
+    if (!tMessageHandoff) return;
+    oshost::AwaitBlocked(lock, [mq] { return mq->usedCount == 0 && mq->queueReceive.head != nullptr; });
+}
+
 BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
 {
     std::unique_lock<std::mutex> lock(oshost::KernelMutex());
@@ -29,6 +42,7 @@ BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
     mq->msgArray[(mq->firstIndex + mq->usedCount) % mq->msgCount] = msg;
     ++mq->usedCount;
     oshost::WakeFirst(&mq->queueReceive);
+    HandOff(lock, mq);
     return TRUE;
 }
 
@@ -40,6 +54,7 @@ BOOL OSJamMessage(OSMessageQueue* mq, OSMessage msg, s32 flags)
     mq->msgArray[mq->firstIndex] = msg;
     ++mq->usedCount;
     oshost::WakeFirst(&mq->queueReceive);
+    HandOff(lock, mq);
     return TRUE;
 }
 

@@ -23,3 +23,10 @@ BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags);
 BOOL OSJamMessage(OSMessageQueue* mq, OSMessage msg, s32 flags);
 // Takes the oldest message; an empty queue blocks or gives FALSE.
 BOOL OSReceiveMessage(OSMessageQueue* mq, OSMessage* msg, s32 flags);
+
+// Host control, for the calling thread: while on, a send returns only once a
+// receiver has taken every message of the queue and waits for the next, as
+// when a higher-priority receiver runs at once on the console. Host threads
+// run side by side; without this, when a message is seen would depend on the
+// host's scheduling. The queue must have a receiver. Off at start.
+void OSHostSetMessageHandoff(bool on);

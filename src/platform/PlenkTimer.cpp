@@ -52,9 +52,16 @@ void* TimerThreadFunc(void*)
     }
 }
 
+// The timer thread outranks every thread it interrupts: the tick is counted
+// before the interrupted thread reads the counters again. Host threads run
+// side by side, so the tick is handed over to the timer thread until it
+// waits again; otherwise when a tick is seen would depend on the host's
+// scheduling, and with it the music engine's clock and the sync tasks.
 void TimerAlarmHandler(OSAlarm*, OSContext*)
 {
+    OSHostSetMessageHandoff(true);
     ttMsg(TIMERMSG_TICK);
+    OSHostSetMessageHandoff(false);
 }
 
 }  // namespace

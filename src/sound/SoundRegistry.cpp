@@ -7,9 +7,12 @@
 #include "sound/carsfx/CARSFX_BottomOut.h"
 #include "sound/carsfx/CARSFX_CopSpeech.h"
 #include "sound/carsfx/CARSFX_Nitrous.h"
+#include "sound/carsfx/CARSFX_PreColWoosh.h"
 #include "sound/carsfx/CARSFX_RoadNoise.h"
 #include "sound/carsfx/CARSFX_Shift.h"
+#include "sound/carsfx/CARSFX_Siren.h"
 #include "sound/carsfx/CARSFX_Skids.h"
+#include "sound/carsfx/CARSFX_SparkChatter.h"
 #include "sound/carsfx/CARSFX_TrafficEngine.h"
 #include "sound/carsfx/CARSFX_TrafficHorn.h"
 #include "sound/carsfx/CARSFX_TrafficWoosh.h"
@@ -35,6 +38,7 @@
 #include "sound/sfxctl/SFXCTL_MasterVol.h"
 #include "sound/sfxctl/SFXCTL_Physics.h"
 #include "sound/sfxctl/SFXCTL_Shifting.h"
+#include "sound/sfxctl/SFXCTL_Siren.h"
 #include "sound/sfxctl/SFXCTL_Wheel.h"
 
 // Sound objects first, then controllers. The catalogue's objects and the
@@ -52,11 +56,15 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&CARSFX_Nitrous::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_WindNoise::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_WindWeather::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_PreColWoosh::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_SparkChatter::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Pickup::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_FEHUD::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSiren::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&CARSFX_PlayerSiren::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Speech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficSkids::s_TypeInfo);
@@ -77,6 +85,8 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_MasterVol::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Jitter::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_GameState::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_CopSiren::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_PlayerSiren::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Colortake::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DCarPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRearPos::s_TypeInfo);

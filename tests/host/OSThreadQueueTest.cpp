@@ -229,4 +229,45 @@ TEST_F(OSWakeTest, OneSignalWakesEverySleeper)
     }
 }
 
+// A counter thread as the platform timer's: it takes messages until told to
+// stop, slowly, counting each.
+struct Counter {
+    OSMessageQueue queue;
+    OSMessage slots[8];
+    std::atomic<int> taken{0};
+};
+
+void* CountMessages(void* p)
+{
+    auto* c = static_cast<Counter*>(p);
+    for (;;) {
+        OSMessage msg = nullptr;
+        OSReceiveMessage(&c->queue, &msg, OS_MESSAGE_BLOCK);
+        if (msg == nullptr) return nullptr;
+        for (int i = 0; i < 50; ++i) OSYieldThread();  // slower than the sender
+        c->taken.fetch_add(1);
+    }
+}
+
+// With the message handoff on, a send goes on only once the receiver has
+// taken the message and waits again, also when the receiver has only just
+// been started; off, the sender does not wait.
+TEST_F(OSWakeTest, AHandedOffMessageIsTakenBeforeTheSenderGoesOn)
+{
+    Counter c;
+    OSInitMessageQueue(&c.queue, c.slots, 8);
+    OSThread receiver;
+    ASSERT_TRUE(OSCreateThread(&receiver, CountMessages, &c, nullptr, 8192, 4, 0));
+    OSResumeThread(&receiver);  // not waited for: it may not have reached its receive yet
+    OSHostSetMessageHandoff(true);
+    for (int i = 1; i <= 20; ++i) {
+        OSSendMessage(&c.queue, reinterpret_cast<OSMessage>(1), OS_MESSAGE_NOBLOCK);
+        EXPECT_EQ(c.taken.load(), i);
+        EXPECT_EQ(__atomic_load_n(&receiver.state, __ATOMIC_ACQUIRE), OS_THREAD_STATE_WAITING);
+    }
+    OSHostSetMessageHandoff(false);
+    OSSendMessage(&c.queue, nullptr, OS_MESSAGE_BLOCK);
+    ASSERT_TRUE(OSJoinThread(&receiver, nullptr));
+}
+
 }  // namespace

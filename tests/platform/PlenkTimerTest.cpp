@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/PlenkExit.h"
+#include "platform/PlenkTimerTicks.h"
 
 namespace {
 
@@ -40,6 +41,21 @@ TEST_F(PlenkTimerClock, StartsOnceAtTheFirstRate)
     const int start = TIMER_gettick();
     AdvanceTicks(100);
     EXPECT_EQ(TIMER_gettick(), start + 100);
+}
+
+// The counting thread has counted every tick by the time the clock has moved
+// on, however far at once: what a reader sees follows the time alone.
+TEST_F(PlenkTimerClock, EveryTickIsCountedBeforeTheClockGoesOn)
+{
+    const int start = TIMER_gettick();
+    const s32 lib = libticks.load();
+    for (int n : {1, 3, 40, 7}) {
+        const int before = TIMER_gettick();
+        OSHostAdvanceClock(n * kPeriod);
+        EXPECT_EQ(TIMER_gettick(), before + n) << n;
+    }
+    EXPECT_EQ(TIMER_gettick(), start + 51);
+    EXPECT_EQ(libticks.load(), lib + 51);
 }
 
 TEST_F(PlenkTimerClock, RestoreStopsAndAStartPicksANewRate)
