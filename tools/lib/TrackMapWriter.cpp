@@ -7,6 +7,7 @@
 
 #include "lib/ChunkWriter.h"
 #include "lib/GXTextureWriter.h"
+#include "lib/LoopMapWriter.h"
 #include "lib/TexturePackWriter.h"
 
 namespace TrackMapWriter {
@@ -18,21 +19,6 @@ constexpr GXColor kMapRoad = {236, 236, 228, 255};
 constexpr GXColor kMapGround = {38, 52, 70, 255};
 constexpr GXColor kContourRoad = {255, 200, 60, 255};
 constexpr GXColor kContourClear = {0, 0, 0, 0};
-
-// Distance from (x, z) to the loop's centreline: two long and two short
-// straights joined by quarter circles of the corner radius.
-float DistanceToLoop(const DemoTrackWriter::Track& t, float x, float z)
-{
-    const float r = t.cornerRadius, l = t.longStraight, s = t.shortStraight;
-    // The rounded rectangle [0, 2r + l] x [0, 2r + s]: distance to its inner rectangle, less r.
-    const float cx = std::clamp(x, r, r + l), cz = std::clamp(z, r, r + s);
-    const float dx = x - cx, dz = z - cz;
-    const float outside = std::sqrt(dx * dx + dz * dz);
-    if (outside > 0.0f) return std::fabs(outside - r);
-    // Inside the inner rectangle: the nearest straight.
-    const float inner = std::min({x - r, r + l - x, z - r, r + s - z});
-    return inner + r;
-}
 
 float RoadHalfWidth(const DemoTrackWriter::Track& t)
 {
@@ -82,7 +68,7 @@ std::vector<GXColor> DrawLoopRoads(const DemoTrackWriter::Track& t, int width, i
             // The pixel's centre in the map plane: x of the image is z, y is x.
             const float z = box.upperLeftZ + (static_cast<float>(u) + 0.5f) / static_cast<float>(width) * box.widthMetres;
             const float x = box.upperLeftX + (static_cast<float>(v) + 0.5f) / static_cast<float>(height) * box.widthMetres;
-            if (DistanceToLoop(t, x, z) <= half) pixels[static_cast<size_t>(v) * static_cast<size_t>(width) + u] = road;
+            if (LoopMapWriter::DistanceFromLoop(t, x, z) <= half) pixels[static_cast<size_t>(v) * static_cast<size_t>(width) + u] = road;
         }
     return pixels;
 }
