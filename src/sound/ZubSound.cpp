@@ -26,6 +26,7 @@
 #include "sound/NIS_RevManager.h"
 #include "sound/STATEMGR_Base.h"
 #include "sound/StateManagers.h"
+#include "sound/world/STATEMGR_DriveBy.h"
 #include "sound/ZubCarStates.h"
 #include "sound/SpeechManager.h"
 #include "sound/ZylSpliceManager.h"
@@ -155,9 +156,7 @@ void ZubSound::InitializeDriver()
     m_pStateMgr[eMM_TRAFFIC] = NewManager<CSTATEMGR_TrafficCar>(tag[eMM_TRAFFIC], logic);
     m_pStateMgr[eMM_ENVIRONMENT] = NewManager<CSTATEMGR_Enviro>(tag[eMM_ENVIRONMENT]);
     m_pStateMgr[eMM_COLLISION] = NewManager<CSTATEMGR_Collision>(tag[eMM_COLLISION]);
-    // Interim: the drive-by manager is not built yet; its slot holds the base
-    // manager, which makes no state when it enters the world.
-    m_pStateMgr[eMM_DRIVEBY] = NewManager<CSTATEMGR_Base>(tag[eMM_DRIVEBY]);
+    m_pStateMgr[eMM_DRIVEBY] = NewManager<CSTATEMGR_DriveBy>(tag[eMM_DRIVEBY]);
     m_pStateMgr[eMM_TRUCK] = NewManager<CSTATEMGR_Truck>(tag[eMM_TRUCK], logic);
     m_pStateMgr[eMM_PICKUP] = NewManager<CSTATEMGR_Pickup>(tag[eMM_PICKUP]);
     for (int slot = 0; slot < eMM_MAX_MAIN_MIXSTATES; ++slot)
