@@ -44,9 +44,13 @@ bool WriteModuleBankFile(const fs::path& source, const fs::path& out)
     text << file.rdbuf();
     if (!nlohmann::json::accept(text.str())) return RefuseBank(source, "not JSON");
     QumsBankSource bank = QumsBankSourceFromJson(text.str());
-    for (QumsBankSource::Module& m : bank.modules)
+    for (QumsBankSource::Module& m : bank.modules) {
         if (m.systemCrc == 0 && m.interfaceCrc == 0 && !ResolveClass(m))
             return RefuseBank(source, "no sound class " + m.className);
+        int destroys = 0;
+        for (const QumsBankSource::Component& c : m.components) destroys += c.type == Snd9::QumsDef::COMPONENT_DESTROY;
+        if (destroys != 1) return RefuseBank(source, "module " + m.className + " without its one destroy component");
+    }
     const std::vector<uint8_t> bytes = WriteQumsBank(bank);
     const char* why = nullptr;
     if (!Snd9::QumsCheckBank(bytes.data(), uint32_t(bytes.size()), &why)) return RefuseBank(source, why);
