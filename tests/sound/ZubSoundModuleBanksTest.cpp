@@ -39,7 +39,6 @@ using Snd9::QumsDef::Module;
 using Snd9::QumsDef::ModuleBank;
 
 constexpr unsigned int kFrontEndBankKey = 0x4A5AE8A4;  // FrontEndEffectsBank
-constexpr unsigned int kInGameBankKey = 0xBDD26BCB;    // InGameBankA
 
 std::string ReadFile(const fs::path& path)
 {
@@ -121,8 +120,10 @@ struct ModuleBankDemoDisc : MixingSystem {
     {
         const void* p = zyl::Audio::AssetManagement::AssetManager::GetLoadAttributes().GetAttributePointer(key, 0);
         EXPECT_NE(p, nullptr) << "the load attributes name no bank";
-        if (!p) return 0;
-        const std::string file = static_cast<const Attrib::StringKey*>(p)->GetString();
+        return p ? AddBankFile(folder, static_cast<const Attrib::StringKey*>(p)->GetString()) : 0;
+    }
+    int32_t AddBankFile(const char* folder, const std::string& file)
+    {
         const std::string bytes = ReadFile(disc / "SOUND" / folder / file);
         EXPECT_FALSE(bytes.empty()) << folder << "/" << file << " is not on the disc";
         std::vector<uint32_t>& image = images.emplace_back((bytes.size() + 3) / 4);
@@ -194,7 +195,9 @@ TEST_F(ModuleBankDemoDisc, MenuSoundsPlayTheirFrontEndModulesIntoTheMix)
 
 TEST_F(ModuleBankDemoDisc, APickUpSoundPlaysItsInGameModuleIntoTheMix)
 {
-    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    // On the disc, not yet named by the load attributes: a race that loads it
+    // starts a frame later.
+    ASSERT_GT(AddBankFile("IG_Global", "INGAME.abk"), 0);
     delete new Trel::FXP_single(7, 32767, 1, 0);
     EXPECT_EQ(Instances(Trel::FXP_singleId), 1);
     EXPECT_GT(Listen(8), 0.01f);
