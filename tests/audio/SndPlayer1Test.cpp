@@ -293,4 +293,24 @@ TEST_F(SndPlayer1Test, ASpeexSeekPlaysFromItsSampleInTheFirstChunkAndBeyondIt)
     }
 }
 
+// A player made without a queue length holds one request: once that has
+// played, a player that dies with its sound lets its voice go.
+TEST_F(SndPlayer1Test, AOneRequestPlayerThatDiesWithItsSoundIsExpelledOnceItHasPlayed)
+{
+    Param r = PointerParam(&log);
+    Voice* single = MakeActiveVoice(system, 0, {Config(SndPlayer1::GetPlugInDescRunTime(), 2), Config(Recorder::Desc(), 1, &r)});
+    ASSERT_NE(single, nullptr);
+    const SampleFile f = Ramp(300);
+    Param p[SndPlayer1::PLAY1PARAM_REQUESTHANDLE + 1] = {};
+    p[SndPlayer1::PLAY1PARAM_STREAMFILEPATH].mSafePString = {Param::TAG_PSTRING, nullptr};
+    p[SndPlayer1::PLAY1PARAM_RAMDATA] = PointerParam(const_cast<uint8_t*>(f.ram.data()));
+    p[SndPlayer1::PLAY1PARAM_EXPELMODE] = SndFloat(float(SndPlayer1::EXPELMODE_DIE));
+    system->Lock();
+    single->GetPlugIn(0)->Event1(SndPlayer1::EVENT_PLAY1, p);
+    system->Unlock();
+    for (int i = 0; i < 12 && single->mExpelReason == EXPELREASON_NOTEXPELLED; ++i) Frame();
+    EXPECT_EQ(single->mExpelReason, EXPELREASON_PLAYBACKOVER);
+    single->ReleaseImmediate(false);  // off the active list, the fixture would not
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "sound/GamePatchTestSupport.h"
+#include "sound/MixCapture.h"
 #include "sound/SndCamera.h"
 #include "sound/ZubCarStates.h"
 #include "sound/Zub_CarState.h"
@@ -62,40 +63,6 @@ double FiringHz(const std::vector<float>& x)
     return double(at.size() - 1) * kRate / (at.back() - at.front());
 }
 
-// The last plug-in of the capture voice: channel 0 of every block, kept.
-struct Capture : PlugIn {
-    std::vector<float>* samples = nullptr;
-    static BufferStatus Process(PlugIn* p, Mixer* mixer, bool)
-    {
-        const float* row = mixer->mpSampleBuffer[0]->LockChannel(0);
-        static_cast<Capture*>(p)->samples->insert(static_cast<Capture*>(p)->samples->end(), row,
-                                                  row + Mixer::kBlockFrames);
-        return BUFFERSTATUS_AVAILABLE;
-    }
-    static PlugInDescRunTime* Desc()
-    {
-        static ParameterDescRunTime param = {PARAMETERDIRECTION_IN, PARAMETERTYPE_POINTER, UNIT_UNCLASSIFIED, 0, 0, 0,
-                                             nullptr};
-        static const PlugInModule module = {nullptr, nullptr, Process};
-        static PlugInDescRunTime d = [] {
-            PlugInDescRunTime r{};
-            r.name = "Capture";
-            r.GetSize = [](const PlugInConfig1*) { return PlugIn::InstanceSize<Capture>(0); };
-            r.CreateInstance = [](PlugIn* m, const Param* c) {
-                PlugIn::Initialize<Capture>(m, 0)->samples = static_cast<std::vector<float>*>(c[0].mSafePointer.value);
-                return 1;
-            };
-            r.pPlugInModule = &module;
-            r.pParameterDescRunTime = &param;
-            r.guid = MakeGuid("TCp0");
-            r.plugInType = 4;
-            r.numConstructorParameters = 1;
-            return r;
-        }();
-        return &d;
-    }
-};
-
 struct BigBanks : FakeAudioAssets::FakeGame {
     void GetGameParameters(int& banks, int& slots, int& loads, int& extra) override
     {
@@ -131,7 +98,8 @@ struct EngineDemoDiscTest : GamePatchSystem {
         qv::audio::core::Param record;
         record.mSafePointer.paramType = qv::audio::core::Param::TAG_POINTER;
         record.mSafePointer.value = &heard;
-        const PlugInConfig1 configs[] = {{&name, SubMix::GetPlugInDescRunTime(), 4}, {&record, Capture::Desc(), 4}};
+        const PlugInConfig1 configs[] = {{&name, SubMix::GetPlugInDescRunTime(), 4},
+                                         {&record, mix_capture::Capture::Desc(), 4}};
         master = Voice::CreateInstance(system, 3, 2, configs);
         Settle();
         ASSERT_NE(master, nullptr);

@@ -18,6 +18,7 @@
 #include "lib/SoundCheckWriter.h"
 #include "lib/SubtitleWriter.h"
 #include "lib/SoundControlDiscWriter.h"
+#include "lib/ModuleBankDiscWriter.h"
 #include "lib/SpliceDiscWriter.h"
 #include "lib/TrackMapWriter.h"
 #include "lib/VaultWriter.h"
@@ -38,6 +39,6 @@ bool BuildDemoDiscData(const std::string& srcDir, const std::string& discDir)
            writer::BuildMovieFiles(srcDir, discDir) && SubtitleWriter::BuildSubtitleFiles(srcDir, discDir) &&
            MixMapWriter::BuildMixMapFiles(srcDir, discDir) && SoundControlDiscWriter::Build(srcDir, discDir) &&
            SpliceDiscWriter::Build(srcDir, discDir) && EngineSoundDiscWriter::Build(srcDir, discDir) &&
-           MusicDiscWriter::Build(srcDir, discDir) &&
+           MusicDiscWriter::Build(srcDir, discDir) && ModuleBankDiscWriter::Build(srcDir, discDir) &&
            CreditsWriter::BuildCreditsFiles(srcDir, discDir);
 }

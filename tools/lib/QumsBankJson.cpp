@@ -1,8 +1,14 @@
 // The text form of a module bank: JSON with the keys of QumsBankSource.
 // A state is a list of fields ({"i32": v}, {"f32": v}, {"i16": v}, {"u8": v},
 // {"zero": n}); blocks are tables or sample groups; samples are sample
-// files described as SampleFileWriter takes them.
+// files described as SampleFileWriter takes them, or synthesised: a sample
+// with "synth" ("tone" or "noise"), "seconds", "hz", "level" and "decay"
+// (the level's fall over the sample, 0 none, 1 to silence) gets its
+// samples made here, so a short sound needs no list of values; "loopStart"
+// makes any sample a loop.
 #include "lib/QumsBankWriter.h"
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +37,29 @@ uint8_t InterfaceTypeOf(const std::string& t)
     if (t == "global") return INTERFACE_GLOBALVARIABLE;
     if (t == "class") return INTERFACE_CLASS;
     return INTERFACE_FUNCTION;
+}
+
+// A tone is a sine; noise comes from a fixed generator, the same every build.
+std::vector<float> SynthesisedSamples(const json& s, int32_t rate)
+{
+    const bool noise = s.value("synth", "tone") == "noise";
+    const double seconds = s.value("seconds", 0.1), hz = s.value("hz", 440.0);
+    const double level = s.value("level", 0.5), decay = s.value("decay", 0.0);
+    const size_t n = size_t(std::lround(std::fmax(seconds, 0.0) * rate));
+    std::vector<float> out(n);
+    uint32_t seed = 0x1234567u;
+    for (size_t i = 0; i < n; ++i) {
+        const double gain = level * (1.0 - decay * double(i) / double(n));
+        double v;
+        if (noise) {
+            seed = seed * 1664525u + 1013904223u;
+            v = double(seed >> 8) / double(1u << 23) - 1.0;
+        } else {
+            v = std::sin(6.283185307179586 * hz * double(i) / double(rate));
+        }
+        out[i] = float(gain * v);
+    }
+    return out;
 }
 
 }  // namespace
@@ -86,7 +115,8 @@ QumsBankSource QumsBankSourceFromJson(const std::string& text)
         f.codec = s.value("codec", f.codec);
         f.numChannels = s.value("channels", f.numChannels);
         f.sampleRate = s.value("rate", f.sampleRate);
-        f.samples = s.value("samples", std::vector<float>{});
+        f.loopStart = s.value("loopStart", f.loopStart);
+        f.samples = s.contains("synth") ? SynthesisedSamples(s, f.sampleRate) : s.value("samples", std::vector<float>{});
         src.samples.push_back(WriteSampleFile(f).ram);
     }
     return src;

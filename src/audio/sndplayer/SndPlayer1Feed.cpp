@@ -17,8 +17,9 @@ void SndPlayer1::QvacTimerClient(void* instance, float)
     auto* p = static_cast<SndPlayer1*>(instance);
     if (p->mpVoice && p->mpVoice->mCurrentHomeList == VOICEHOME_EXPELLED) return;
     p->CleanFeedSlots();
-    while (p->mNextRequestToFree != p->mCurrentRequest &&
-           p->Requests()[p->mNextRequestToFree].state == REQUESTSTATE_FINISHED) {
+    // A player of one request finishes it in place: its ring never moves on,
+    // so the state alone says what may go.
+    while (p->Requests()[p->mNextRequestToFree].state == REQUESTSTATE_FINISHED) {
         p->RemoveRequest(p->mNextRequestToFree);
         p->mNextRequestToFree = p->NextRequest(p->mNextRequestToFree);
     }

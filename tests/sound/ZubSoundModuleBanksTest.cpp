@@ -1,0 +1,250 @@
+// The demo disc's sound-module banks end to end: the banks the disc writer
+// makes from the text sources, found by the names the demo attributes give,
+// added to the module runtime under the sound projects' registry. A menu
+// sound played through the menu sound system, and a pick-up sound, make a
+// module instance whose sample reaches the mix.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "audio/AudioTestSupport.h"
+#include "audio/codec/DecoderRegistry.h"
+#include "audio/core/PlugInRegistry.h"
+#include "audio/plugins/Send.h"
+#include "audio/plugins/SubMix.h"
+#include "audio/qums/Qums.h"
+#include "audio/qums/QumsInstance.h"
+#include "lib/ModuleBankDiscWriter.h"
+#include "lib/TrelImageWriter.h"
+#include "lib/VaultWriter.h"
+#include "main/AttribVaultLoad.h"
+#include "sound/AssetManager.h"
+#include "sound/MixCapture.h"
+#include "sound/gen/ControlInterfaces.h"
+#include "support/TestSound.h"
+#include "support/UiSounds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv::audio::core;
+using Snd9::QumsDef::Module;
+using Snd9::QumsDef::ModuleBank;
+
+constexpr unsigned int kFrontEndBankKey = 0x4A5AE8A4;  // FrontEndEffectsBank
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The demo vaults, once a run: the sound attributes and the front end's.
+void LoadDemoVaults()
+{
+    static std::vector<unsigned char> packs[2];
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    const char* const sources[2][3] = {{"ATTRIBUTES.json", "ATTRIBUTES.BIN", "db"},
+                                       {"FE_ATTRIB.json", "FE_ATTRIB.BIN", "frontend"}};
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        ASSERT_TRUE(VaultWriter::BuildVaultPackFromJson(
+            ReadFile(fs::path(ZYL_DEMO_DATA_DIR) / "attrib" / sources[i][0]), packs[i], error))
+            << error;
+        ASSERT_NE(LoadAttributeVaultFromPack(sources[i][1], sources[i][2], packs[i].data(),
+                                             static_cast<unsigned>(packs[i].size())),
+                  nullptr);
+    }
+}
+
+struct ModuleBankDemoDisc : MixingSystem {
+    static void SetUpTestSuite() { LoadDemoVaults(); }
+    void SetUp() override
+    {
+        MixingSystem::SetUp();
+        Snd9::QumsHostReset();
+        // The game's patches register the decoders, the send and the submix the players use.
+        system->GetDecoderRegistry()->RegisterAllDecoders();
+        system->GetPlugInRegistry()->RegisterPlugInRunTime(Send::GetPlugInDescRunTime());
+        system->GetPlugInRegistry()->RegisterPlugInRunTime(SubMix::GetPlugInDescRunTime());
+        LayOutSampleBuffers();
+        // What the players send to: a submix whose voice records its loudest channel.
+        Param name;
+        name.mSafePString = {Param::TAG_PSTRING, "Dry"};
+        Param record;
+        record.mSafePointer.paramType = Param::TAG_POINTER;
+        record.mSafePointer.value = &heard;
+        const PlugInConfig1 configs[] = {{&name, SubMix::GetPlugInDescRunTime(), 4},
+                                         {&record, mix_capture::Capture::LoudestDesc(), 4}};
+        system->Lock();
+        Voice* dry = Voice::CreateInstance(system, 3, 2, configs);
+        system->Unlock();
+        system->ExecuteCommands();
+        ASSERT_NE(dry, nullptr);
+        Snd9::Qums::SetDrySubMix(dry->GetPlugIn(0));
+
+        // The pick-ups' project beside the front end's the listener subscribed.
+        const std::vector<unsigned char> bytes = TrelImageWriter::FromProject("pickups").Write();
+        pickupsImage.resize((bytes.size() + 3) / 4);
+        std::memcpy(pickupsImage.data(), bytes.data(), bytes.size());
+        ASSERT_EQ(Trel::System::Subscribe(pickupsImage.data(), uint32_t(bytes.size()), "pickups"), Trel::RESULT_OK);
+        ASSERT_GE(Trel::CacheHandlesPickups(), 0);
+
+        char tmpl[] = "/tmp/zyl-modulebanks-XXXXXX";
+        disc = mkdtemp(tmpl);
+        ASSERT_TRUE(ModuleBankDiscWriter::Build(ZYL_DEMO_DATA_DIR, disc.string()));
+    }
+    void TearDown() override
+    {
+        for (ModuleBank* b = Snd9::sndqums.modulebank; b; b = Snd9::sndqums.modulebank) {
+            Snd9::Qums::BeginRemoveModuleBank(b->modulebankhandle);
+            system->ExecuteCommands();
+        }
+        Snd9::QumsHostReset();
+        MixingSystem::TearDown();
+        std::error_code ec;
+        fs::remove_all(disc, ec);
+    }
+
+    // Adds the bank the load attributes name under `key`, from its disc folder.
+    int32_t AddBank(unsigned int key, const char* folder)
+    {
+        const void* p = zyl::Audio::AssetManagement::AssetManager::GetLoadAttributes().GetAttributePointer(key, 0);
+        EXPECT_NE(p, nullptr) << "the load attributes name no bank";
+        return p ? AddBankFile(folder, static_cast<const Attrib::StringKey*>(p)->GetString()) : 0;
+    }
+    int32_t AddBankFile(const char* folder, const std::string& file)
+    {
+        const std::string bytes = ReadFile(disc / "SOUND" / folder / file);
+        EXPECT_FALSE(bytes.empty()) << folder << "/" << file << " is not on the disc";
+        std::vector<uint32_t>& image = images.emplace_back((bytes.size() + 3) / 4);
+        std::memcpy(image.data(), bytes.data(), bytes.size());
+        return SNDQUMS_addmodulebank(image.data(), nullptr, 0, [](void* i, int32_t, int32_t) { return i; },
+                                     uint32_t(bytes.size()), file.c_str());
+    }
+    // The live instances of the module bound to the class.
+    static int Instances(const Trel::InterfaceId& id)
+    {
+        Trel::ClassHandle cls;
+        EXPECT_EQ(cls.Set(&id), Trel::RESULT_OK) << id.pString;
+        for (ModuleBank* b = Snd9::sndqums.modulebank; b; b = b->ln.pnext) {
+            auto* m = Snd9::QumsDef::At<Module>(b, b->moduleoffset);
+            for (uint32_t i = 0; i < b->nummodules; ++i) {
+                if (m->classHandle.mpPrivate == cls.mpPrivate) return m->curinstances;
+                m = reinterpret_cast<Module*>(reinterpret_cast<uint8_t*>(m) + m->RecordSize());
+            }
+        }
+        return 0;
+    }
+    // The loudest sample heard over `blocks` blocks of the module timer and the mix.
+    float Listen(int blocks)
+    {
+        heard.clear();
+        for (int i = 0; i < blocks; ++i) {
+            system->mTimerManager.ExecuteTimers(TIMERSTAGE_BEFORECOMMANDS);
+            Frame();
+        }
+        float peak = 0.0f;
+        for (float v : heard) peak = std::fmax(peak, std::fabs(v));
+        return peak;
+    }
+
+    TestSound sound;
+    uisound::Listener ui;
+    std::vector<uint32_t> pickupsImage;
+    fs::path disc;
+    std::list<std::vector<uint32_t>> images;
+    std::vector<float> heard;
+};
+
+TEST_F(ModuleBankDemoDisc, MenuSoundsPlayTheirFrontEndModulesIntoTheMix)
+{
+    ASSERT_GT(AddBank(kFrontEndBankKey, "FE"), 0);
+    EXPECT_EQ(Listen(4), 0.0f) << "nothing plays before a sound starts";
+    const struct {
+        const char* what;
+        int trigger;         // a menu trigger, or
+        const char* string;  // a UI string of the front end's mapping
+        const Trel::InterfaceId* module;
+    } cases[] = {
+        {"front-end trigger 200", 200, nullptr, &Trel::PlayFrontEndSampleId},
+        {"front-end trigger 398", 398, nullptr, &Trel::PlayFrontEndSampleId},
+        {"cops-and-robbers trigger 400", 400, nullptr, &Trel::PlayCopsRobbersSampleId},
+        {"UI string BTN_CONFIRM", 0, "BTN_CONFIRM", &Trel::PlayCommonSampleId},
+    };
+    for (const auto& c : cases) {
+        if (c.string) sound->PlayFengSoundFromString(c.string);
+        else sound->PlayUISoundFX(static_cast<eMenuSoundTriggers>(c.trigger));
+        EXPECT_EQ(Instances(*c.module), 1) << c.what << ": the one-shot outlives its released class";
+        EXPECT_GT(Listen(8), 0.01f) << c.what;
+        // A one-shot ends with its sample and takes its instance with it.
+        Listen(40);
+        EXPECT_EQ(Instances(*c.module), 0) << c.what;
+        EXPECT_EQ(Listen(4), 0.0f) << c.what;
+    }
+}
+
+TEST_F(ModuleBankDemoDisc, APickUpSoundPlaysItsInGameModuleIntoTheMix)
+{
+    // On the disc, not yet named by the load attributes: a race that loads it
+    // starts a frame later.
+    ASSERT_GT(AddBankFile("IG_Global", "INGAME.abk"), 0);
+    delete new Trel::FXP_single(7, 32767, 1, 0);
+    EXPECT_EQ(Instances(Trel::FXP_singleId), 1);
+    EXPECT_GT(Listen(8), 0.01f);
+    // A held sound lasts as long as its class.
+    auto* held = new Trel::FXP_pers(9, 32767, 50, 1, 0);
+    EXPECT_GT(Listen(60), 0.01f);
+    EXPECT_GT(Listen(8), 0.01f) << "its loop still sounds";
+    delete held;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::FXP_persId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
+}
+
+// The writer refuses a source the game could not use, and writes only into
+// the folders the game loads banks from.
+TEST(ModuleBankDiscWriterTest, RefusesWhatTheGameCouldNotUseAndWritesOnlyWhereItLoads)
+{
+    const char* const good = R"({"modules": [{"class": "FXP_single", "components": [
+        {"type": 0, "state": [{"zero": 20}]}, {"type": 4, "state": [{"zero": 16}]}]}]})";
+    const struct {
+        const char* what;
+        const char* folder;
+        const char* text;
+        bool built;
+        bool written;
+    } cases[] = {
+        {"a class of the table", "IG_Global", good, true, true},
+        {"a folder the game does not load from", "Other", good, true, false},
+        {"a class no project holds", "FE", R"({"modules": [{"class": "NoSuchClass", "components": [
+            {"type": 0, "state": [{"zero": 20}]}, {"type": 4, "state": [{"zero": 16}]}]}]})", false, false},
+        {"not JSON", "FE", "{\"modules\": [", false, false},
+        {"a module without a destroy", "FE", R"({"modules": [{"class": "FXP_single", "components": [
+            {"type": 0, "state": [{"zero": 20}]}]}]})", false, false},
+        {"a bank the game would refuse", "FE", R"({"modules": [{"class": "FXP_single", "components": [
+            {"type": 0, "state": [{"zero": 20}]}, {"type": 4, "state": [{"zero": 16}]},
+            {"type": 77, "state": [{"zero": 4}]}]}]})", false, false},
+    };
+    for (const auto& c : cases) {
+        char tmpl[] = "/tmp/zyl-modulebanksrc-XXXXXX";
+        const fs::path root = mkdtemp(tmpl);
+        fs::create_directories(root / "src" / "sound" / "modules" / c.folder);
+        std::ofstream(root / "src" / "sound" / "modules" / c.folder / "BANK.json") << c.text;
+        EXPECT_EQ(ModuleBankDiscWriter::Build((root / "src").string(), (root / "disc").string()), c.built) << c.what;
+        EXPECT_EQ(fs::exists(root / "disc" / "SOUND" / c.folder / "BANK.abk"), c.written) << c.what;
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+}
+
+}  // namespace
