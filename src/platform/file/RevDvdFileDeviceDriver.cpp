@@ -2,6 +2,7 @@
 #include "platform/file/RevDvdFileDeviceDriver.h"
 
 #include <cstring>
+#include <new>
 
 #include "host/os/OSMessage.h"
 #include "host/os/OSReport.h"
@@ -35,7 +36,12 @@ ReadStatus gCurRead;
 OSMessageQueue ReadFileThreadMsgQ;
 OSMessage gReadFileThreadMsgs[kMsgSlots];
 
-RevDvdFileDeviceDriver sDvdDriver;
+// The disc device outlives the program's statics: the file system's threads
+// still run while those are destroyed at exit, and may close a disc file then.
+struct LastingDvdDriver {
+    alignas(RevDvdFileDeviceDriver) unsigned char storage[sizeof(RevDvdFileDeviceDriver)];
+    LastingDvdDriver() { new (storage) RevDvdFileDeviceDriver(); }
+} sDvdDriver;
 
 constexpr s32 RoundUp32(s32 v) { return (v + 31) & ~31; }
 constexpr uintptr_t RoundUp32(uintptr_t v) { return (v + 31) & ~uintptr_t(31); }
