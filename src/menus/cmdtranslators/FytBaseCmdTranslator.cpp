@@ -32,8 +32,10 @@ void FytBaseCmdTranslator::ReportArgumentFault(const char* format, ...)
 {
     // One report a call: what its first fault leads to answers undefined anyway.
     const bool inCall = sCall.numArguments >= 0;
+    // Outside a call there is no call to fail: the fault is only reported,
+    // so a later reader of ArgumentsFailed() sees no stale flag.
     const bool reported = inCall && sCall.failed;
-    sCall.failed = true;
+    if (inCall) sCall.failed = true;
     if (reported) return;
     char text[160];
     va_list args;

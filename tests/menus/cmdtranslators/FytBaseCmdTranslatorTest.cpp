@@ -111,6 +111,7 @@ TEST_F(FytTranslatorBase, NumbersAreTruncatedTowardZeroAndNoTextIsANumber)
                                       "FytBaseCmdTranslator: \"Parameter (null) is not an String\"\n",
                                       "FytBaseCmdTranslator: pData\n",
                                   }));
+    EXPECT_FALSE(FytBaseCmdTranslator::ArgumentsFailed()) << "outside a call a fault is reported and no flag is left";
 }
 
 TEST_F(FytTranslatorBase, NamesUpToThirtyOneCharactersAndTheirHash)
