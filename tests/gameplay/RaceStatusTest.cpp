@@ -4,7 +4,7 @@
 #include "RaceStatusFixture.h"
 #include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
-#include "frontend/localization/Localization.h"
+#include "support/LanguageStrings.h"
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GTrigger.h"
 #include "core/math/bCoordSys.h"
@@ -240,8 +240,9 @@ TEST_F(RaceStatusTest, AHumanRacerTakesItsPlayersProfileName)
     ScopedFEProfiles profiles;
     std::snprintf(profiles.User(1).mName, sizeof profiles.User(1).mName, "%s", "Kim");
     profiles.mFE.SetPlayerProfileIndex(1, 1);  // player 1 drives on slot 1
-    const std::string fallback = GetLocalizedString(0x393CA814u);
-    const std::string second = GetLocalizedString(0x7B070985u);
+    AddLanguageString(0x393CA814u, "Driver");
+    AddLanguageString(0x7B070985u, "Player 2");
+    const std::string fallback = "Driver", second = "Player 2";
     const struct {
         int slot;
         bool frontEnd, splitScreen;
@@ -266,6 +267,7 @@ TEST_F(RaceStatusTest, AHumanRacerTakesItsPlayersProfileName)
     }
     gTheDALManager.SetInt(DALManager::kSplitScreen, 0);
     Race().ClearRacers();
+    ClearLanguageStrings();
 }
 
 // The marker model stands over the next checkpoint while the race shows its
