@@ -34,7 +34,7 @@ namespace {
 // Flasher texts are cut to this many bytes, terminator included.
 constexpr int kDormantFlasherTextSize = 64;
 constexpr unsigned int kCareerZoneText = 0xE4EFFECDu;
-constexpr int kGPSIcon = 0x5230FAF6;
+constexpr int kGPSLostScript = 0x5230FAF6;
 
 EventSys::Hash32 DormantGameplayPort() { return EventSys::Hash32("Gameplay"); }
 
@@ -131,7 +131,7 @@ void EGPSLost::OnPerform()
     IPlayer* first = IPlayer::First(PLAYER_LOCAL);
     if (first == nullptr) return;
     const char* text = fGPSReconnect != 0 ? "HUD_GPS_CONNECTION_LOST_RECONNECTING" : "HUD_GPS_CONNECTION_LOST";
-    Post<EFlasherGeneric>(first->GetSettingsIndex(), text, 0, kGPSIcon, 1, 1, 2);
+    Post<EFlasherGeneric>(first->GetSettingsIndex(), text, 0, kGPSLostScript, 1, 1, 2);
 }
 
 void EHudFadeOn::OnPerform()
