@@ -18,6 +18,7 @@
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
 #include "core/memory/MemoryOperators.h"
+#include "devlink/MoskInterface.h"
 #include "database/PlayerSettings.h"
 #include "events/EventSequencer.h"
 #include "events/EventSequencerEngine.h"
@@ -416,6 +417,17 @@ void NISActivity::JoyHandle(IPlayer* player)
 
 // ---- Playing ----------------------------------------------------------------------------------
 
+// The developer tools hear of each scene played, by name.
+void NISActivity::ReportPlayingScene() const
+{
+    if (!Mosk::MoskInterface::IsConnected()) return;
+    Mosk::TelemetryPlugin* telemetry = Mosk::MoskInterface::GetTelemetryPlugin();
+    if (telemetry == nullptr) return;
+    const Mosk::Coordinate3d none(0.0f, 0.0f, 0.0f);
+    telemetry->LogAsset("NIS", mNISNAME, nullptr, 1);
+    telemetry->LogEvent("NIS", "NIS", 0.0f, 0, 0.0f, mNISNAME, nullptr, nullptr, nullptr, none, none);
+}
+
 void NISActivity::Play()
 {
     Post<ELoadingScreenOff>(static_cast<int>(LoadingMonitor::eLOADING_RESET_ALL));
@@ -450,6 +462,7 @@ void NISActivity::Play()
     }
     if (mAnimScene != nullptr) {
         mAnimScene->Play();
+        ReportPlayingScene();
         if (mAnimScene->GetSceneType() == kDriverSceneType) {
             SetNISRaceDriverVisible(0);
             Post<ESndGameState>(4, true);

@@ -132,6 +132,8 @@ private:
     void OnMovieComplete(const MNotifyMovieFinished& message) const;
     void JoyHandle(IPlayer* player);
     void Play();
+    // Names the playing scene to a connected developer link.
+    void ReportPlayingScene() const;
     void UpdatePlaying(float dt);
     void UpdateLoading();
     void Unload();

@@ -1,5 +1,4 @@
 // Registry of run-time collections and the layout fields code tried to add.
-// Interim: the registry calls collections make; tweak packets come later.
 #include "attrib/AttribLiveLink.h"
 
 #include "core/memory/MemoryOperators.h"

@@ -1,7 +1,6 @@
 // Registry of run-time collections and their added fields, for an
 // attribute-editing tool.
-// Interim: the three registry calls that collections make; the live-link
-// Part grows this module (tweak packets, sender hook).
+// Tweak packets and their sender hook are in AttribTweak.h.
 #pragma once
 
 #include "core/containers/XMap.h"

@@ -109,7 +109,7 @@ void EQuitToFE::OnPerform()
                                                             "LuaCall: Postrace screen, NIS_CAM state");
     TheAnimPlayer.ResetGlobalAnims();
     GManager::Get().BeforeQuitToFE();
-    BillboardZoneChange("FE");
+    MassiveDoZoneChange("FE");
     if (FEManager::mInstance != nullptr) FEManager::mInstance->OnQuitToFE(fEntryPoint);
 }
 

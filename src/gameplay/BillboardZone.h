@@ -1,6 +1,7 @@
-// Tells the in-game billboards which zone the game is in ("FE" for the front end).
-// Interim: the zone is remembered only.
+// Tells the in-game advertising which zone the game is in ("FE" for the
+// front end). This build serves no advertising: the zone is remembered for
+// whoever asks, and nothing else happens.
 #pragma once
 
-void BillboardZoneChange(const char* zone);
+void MassiveDoZoneChange(const char* zone);
 const char* BillboardLastZone();

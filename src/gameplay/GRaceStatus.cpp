@@ -26,6 +26,7 @@
 #include "world/WRoadNetwork.h"
 #include "sim/interfaces/IAudible.h"
 #include "sim/interfaces/IRenderable.h"
+#include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
 #include "render/ShaperLights.h"
@@ -39,6 +40,16 @@ void PostEvent()
 
 // The name of a player without a profile of its own.
 constexpr unsigned int kPlayerName = 0x393CA814;
+// The user profile of the player driving the simable; null when the player
+// has none (no front end, no settings slot, or an empty slot without a name).
+const UserProfile* PlayerProfileOf(const ISimable* simable)
+{
+    const IPlayer* player = simable->GetPlayer();
+    const int index = player != nullptr ? player->GetSettingsIndex() : -1;
+    if (FEManager::mInstance == nullptr || index < 0 || index >= FEManager::kNumPlayers) return nullptr;
+    const UserProfile* profile = FEManager::mInstance->GetUserProfile(index);
+    return profile != nullptr && profile->mName[0] != '\0' ? profile : nullptr;
+}
 // The vehicles' random seed is drawn in 0 .. kVehicleSeedRange - 1.
 constexpr int kVehicleSeedRange = 65535;
 
@@ -309,7 +320,12 @@ GRacerInfo* GRaceStatus::AddSimablePlayer(ISimable* simable)
         int split = 0;
         const bool splitScreen = gTheDALManager.GetInt(DALManager::kSplitScreen, split) && split != 0;
         const int humans = GetNumHumanRacers() - 1;
-        racer.SetName(GetLocalizedString(splitScreen ? kSplitScreenNames[humans < 3 ? humans : 3] : kPlayerName));
+        if (splitScreen) {
+            racer.SetName(GetLocalizedString(kSplitScreenNames[humans < 3 ? humans : 3]));
+        } else {
+            const UserProfile* profile = PlayerProfileOf(simable);
+            racer.SetName(profile != nullptr ? profile->mName : GetLocalizedString(kPlayerName));
+        }
     }
     if (simable != nullptr) mRaceIndexLookup.Insert(simable, index);
     return &racer;

@@ -179,10 +179,9 @@ public:
     int FindCheckpointIndex(const GTrigger* trigger) const;
     // The checkpoint the players head for next (may be null).
     GTrigger* GetNextCheckpoint() const { return mNextCheckpoint; }
-    // The checkpoint the players head for next; anything but a trigger (null
-    // included) clears it and takes its marker away.
-    // Interim: the marker model is not placed over a trigger until the
-    // checkpoint marker is built.
+    // The checkpoint the players head for next; its marker model stands over
+    // it while the race shows its checkpoints. Anything but a trigger (null
+    // included), or a race that hides them, takes the marker away.
     void SetNextCheckpointPos(GRuntimeInstance* trigger);
 
     // Elimination and team races, drag set-up.

@@ -5,6 +5,7 @@
 
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
+#include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/hash/bStringHash.h"
 #include "core/random/bRandom.h"
@@ -16,10 +17,13 @@
 #include "lua/GameHooksRacerPlacement.h"
 #include "main/GameFlow.h"
 #include "physics/PhysicsInfo.h"
+#include "render/EmitterSystem.h"
+#include "render/eMath.h"
 #include "sound/ZubSound.h"
 #include "world/SceneryGroup.h"
 #include "world/WCollisionAssets.h"
 #include "world/WRoadNetwork.h"
+#include "world/WorldModel.h"
 
 namespace {
 // The damage option of the game settings.
@@ -27,6 +31,8 @@ constexpr int kDALDamageOption = 5035;
 constexpr float kMaxDamageLimit = 80000.0f;
 // Barrier groups are named "BARRIER_SPLINE_<n>".
 constexpr int kBarrierNumberAt = 15;
+// The world model over the checkpoint the players head for.
+constexpr unsigned int kCheckpointModel = 0x738B1F9Bu;
 }  // namespace
 
 int GRaceStatus::GetDamageLimit() const
@@ -121,7 +127,22 @@ void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* trigger)
 {
     mNextCheckpoint = trigger != nullptr && trigger->GetType() == kGameplayObjType_Trigger ? static_cast<GTrigger*>(trigger)
                                                                                           : nullptr;
-    if (mNextCheckpoint == nullptr) ReleaseCheckpointMarker();
+    UMath::Vector3 at;
+    if (mNextCheckpoint == nullptr || mRaceParms == nullptr || !mRaceParms->GetCheckpointsVisible() ||
+        !mNextCheckpoint->GetPosition(at)) {
+        ReleaseCheckpointMarker();
+        return;
+    }
+    bMatrix4 place;
+    eIdentity(&place);
+    bVector3 render;
+    CoordSys::SimToRender(render, bVector3(at.x, at.y, at.z));
+    place.v3 = bVector4(render.x, render.y, render.z, 1.0f);
+    if (mCheckpointModel == nullptr)
+        mCheckpointModel = new (kMemCategory_Gameplay, "WorldModel", 0) WorldModel(kCheckpointModel, &place, false, false);
+    else
+        mCheckpointModel->SetMatrix(&place);
+    if (mCheckpointEmitter != nullptr) mCheckpointEmitter->SetLocalWorld(&place);
 }
 
 void GRaceStatus::AddCheckpoint(GTrigger* trigger)

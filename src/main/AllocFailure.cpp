@@ -1,5 +1,4 @@
 // The program's out-of-memory handler.
-// Interim: the handler alone, until start-up (which installs it) is built.
 #include "main/AllocFailure.h"
 
 #include <cstdio>

@@ -89,9 +89,6 @@ alignas(EventAllocator) unsigned char sEventAllocatorStorage[sizeof(EventAllocat
 // event handlers through it while the program's statics are torn down.
 EventAllocator& TheEventAllocator = *new (sEventAllocatorStorage) EventAllocator;
 
-// Interim: the front-end attribute vault is loaded by the game flow; until it
-// is built nothing is loaded here.
-
 namespace {
 
 const char* sProfileName = nullptr;

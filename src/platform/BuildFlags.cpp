@@ -1,5 +1,5 @@
-// Build-region flags of the platform start-up.
-// Interim: all start false; nothing sets them yet.
+// Build-region flags: all start false; the console start-up sets isEUBuild
+// from the disc, and nothing sets the other two in this build.
 #include "platform/BuildFlags.h"
 
 namespace ZYL {

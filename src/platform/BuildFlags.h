@@ -1,6 +1,4 @@
 // Which market the disc was made for, as the platform start-up finds it.
-// Interim: the flags only; the start-up that sets isEUBuild comes with the
-// console start-up.
 #pragma once
 
 namespace ZYL {

@@ -16,6 +16,8 @@ class IHumanAI;
 extern float Tweak_SteeringInputWindow;
 // Debug switch: no drifting.
 extern bool Tweak_DisablePowerslide;
+// Debug switch: the player's car prints its wheels' road surfaces.
+extern bool Tweak_ShowSplineInfo;
 
 class SuspensionRacer : public Suspension, public Sim::Collision::IListener {
 public:
@@ -184,7 +186,8 @@ protected:
     float DoHumanSteering(Suspension::State& state);
     float DoAISteering(Suspension::State& state);
     float CalculateMaxSteering(Suspension::State& state, SteeringType type);
-    // Reports wheels on untagged surfaces to the developer tools.
+    // Prints the four wheels' surfaces when a debug display asks for them,
+    // and reports wheels on untagged surfaces to the developer tools.
     void ShowRoadSurfaces();
     // Brakes of the step: brake bias, burnouts, blown tyres and staging grip.
     void TuneWheelParams(Suspension::State& state);

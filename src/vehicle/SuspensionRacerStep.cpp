@@ -6,6 +6,7 @@
 #include "core/Korb.hpp"
 #include "core/umath/UMath.h"
 #include "devlink/MoskInterface.h"
+#include "devlink/ScreenPrintf.h"
 #include "devlink/ZYLWiiTelemetry.h"
 #include "events/EventSys.h"
 #include "events/generated/EventClasses.h"
@@ -13,8 +14,10 @@
 #include "gameplay/GArcadeStatus.h"
 #include "gameplay/GRaceStatus.h"
 #include "sim/Sim.h"
+#include "sound/AudioDebug.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IEngine.h"
+#include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/IRigidBody.h"
 #include "sim/interfaces/ISimable.h"
 #include "sim/interfaces/IVehicle.h"
@@ -32,6 +35,8 @@ constexpr float kObjectCollisionInterval = 2.0f;
 ISimable* SimableOf(HSIMABLE handle) { return handle != nullptr ? ISimable::FindInstance(handle) : nullptr; }
 
 }  // namespace
+
+bool Tweak_ShowSplineInfo = false;
 
 void SuspensionRacer::OnTaskSimulate(float dT)
 {
@@ -157,13 +162,28 @@ void SuspensionRacer::OnCollision(const Sim::Collision::Info& info)
 
 void SuspensionRacer::ShowRoadSurfaces()
 {
+    const GRaceStatus* race = GRaceStatus::fObj;
+    const bool asked = (race != nullptr && race->PrintSurfaceInfo) || Tweak_ShowSplineInfo;
+    if ((asked && IPlayer::Count(PLAYER_LOCAL) == 1) || zyl::Audio::AudioDebug::PrintRoadNoiseInfo()) {
+        // The vault keeps no collection names at run time: each surface shows
+        // as its collection key, the unknown surface by its name.
+        char names[4][12];
+        for (int i = 0; i < 4; ++i) {
+            const SimSurface& surface = mTires[i]->mSurface;
+            if (SimSurface::mUnknown != nullptr && surface == SimSurface(SimSurface::mUnknown))
+                bSNPrintf(names[i], sizeof names[i], "%s", "unknown");
+            else
+                bSNPrintf(names[i], sizeof names[i], "0x%08x", surface.GetCollection());
+        }
+        ScreenPrintf(-300, -165, kScreenPrintfWhite, "Road surfaces: %s / %s / %s / %s", names[0], names[1], names[2],
+                     names[3]);
+    }
     // A wheel on a surface without a tag is reported to the developer tools.
     if (SimSurface::mUnknown == nullptr || !Mosk::MoskInterface::IsConnected()) return;
     const SimSurface unknown(SimSurface::mUnknown);
     bool untagged = false;
     for (const Tire* tire : mTires) untagged = untagged || tire->mSurface == unknown;
     if (!untagged) return;
-    const GRaceStatus* race = GRaceStatus::fObj;
     const char* eventId = race != nullptr && race->mRaceParms != nullptr ? race->mRaceParms->GetEventID() : nullptr;
     const UMath::Vector3& p = mRB->GetPosition();
     Mosk::ZYLWiiTelemetry::UntaggedSurface("MissingTag", p.x, p.y, p.z, eventId);

@@ -8,6 +8,7 @@
 #include "anim/AnimPlayer.h"
 #include "cars/CarLoader.h"
 #include "core/hash/bStringHash.h"
+#include "devlink/MoskInterface.h"
 #include "events/Dudaza.h"
 #include "events/messages/Messages.h"
 #include "main/TimeManager.h"
@@ -318,6 +319,32 @@ TEST_F(NISCarsTest, ASceneNamingTenRaceCarsGetsTheFirstEight)
     EXPECT_NE(mActivity->GetCar(UCrc32(stringhash32("car8"))), nullptr);
     EXPECT_EQ(mActivity->GetCar(UCrc32(stringhash32("car9"))), nullptr);
     Destroy();  // before the scene's database goes
+}
+
+// A scene that starts playing is named to a connected developer link, as an
+// asset and as an event; without the link nothing is sent.
+TEST_F(NISActivityTest, APlayingSceneIsReportedToAConnectedLink)
+{
+    Mosk::TelemetryPlugin plugin;
+    plugin.mEnabled = true;
+    for (const bool connected : {false, true}) {
+        ASSERT_NE(Make(), nullptr);
+        LoadReady(CAnimChooser::World, "WORLD01");
+        Mosk::MoskInterface::mHostTelemetry = connected ? &plugin : nullptr;
+        Tick();  // plays
+        Mosk::MoskInterface::mHostTelemetry = nullptr;
+        EXPECT_NE(mActivity->GetState(), NISACTIVITY_READY_TO_PLAY);
+        if (connected) {
+            EXPECT_STREQ(plugin.mLastAssetName, "WORLD01");
+            EXPECT_STREQ(plugin.mLastEventText1, "WORLD01");
+        }
+        Destroy();
+    }
+    EXPECT_EQ(plugin.mAssets, 1) << "only while connected";
+    EXPECT_STREQ(plugin.mLastAssetCategory, "NIS");
+    EXPECT_EQ(plugin.mEvents, 1);
+    EXPECT_STREQ(plugin.mLastEventCategory, "NIS");
+    EXPECT_STREQ(plugin.mLastEventName, "NIS");
 }
 
 }  // namespace

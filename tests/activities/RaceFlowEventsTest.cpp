@@ -32,6 +32,9 @@
 #include "sound/SoundPause.h"
 #include "support/TestSound.h"
 #include "support/RaceSetup.h"
+#include "render/RenderModule.h"
+#include "sim/InterfaceStubs.h"
+#include "world/WTrigger.h"
 #include "tests/activities/RaceFixture.h"
 #include "tests/support/ThrowingAsserts.h"
 
@@ -375,6 +378,103 @@ TEST_F(RaceFlowEventsTest, AcceptSkipsARaceMovieAndTheRaceResumesOnceItsScreenHa
     EXPECT_EQ(finished.sCount, 1);
     EXPECT_FALSE(DALPauseStates::IsPaused()) << "the race resumes";
     EXPECT_EQ(mFE.mChildManager, nullptr);
+}
+
+// A car whose rigid body moves at a set velocity.
+struct MovingBody : UCOM::Object, Stubs::StubSimable, Stubs::StubRigidBody {
+    MovingBody() : UCOM::Object(2), StubSimable(this), StubRigidBody(this) {}
+    IRigidBody* GetRigidBody() override { return this; }
+    const UMath::Vector3& GetLinearVelocity() const override { return velocity; }
+    UMath::Vector3 velocity{3.0f, 4.0f, 0.0f};  // 5 m/s
+};
+
+// Events no game code makes still act when made: triggers are switched and
+// fired (a one-shot trigger disables itself as it fires), by speed or by a
+// roll against their cumulative chances.
+TEST_F(RaceFlowEventsTest, DormantTriggerEventsSwitchAndFireTriggers)
+{
+    WTrigger trigger;
+    trigger.fFlags = WTrigger::kOneShot;
+    const auto enabled = [&trigger] { return (trigger.fFlags & WTrigger::kEnabled) != 0; };
+    { EEnableTrigger on(&trigger); }
+    EXPECT_TRUE(enabled());
+    { EDisableTrigger off(&trigger); }
+    EXPECT_FALSE(enabled());
+
+    MovingBody car;
+    const struct {
+        float speed;
+        int ifBelow;
+        bool fires;
+    } speeds[] = {{6.0f, 1, true}, {4.0f, 1, false}, {4.0f, 0, true}, {6.0f, 0, false}};
+    for (const auto& c : speeds) {
+        trigger.fFlags = WTrigger::kOneShot | WTrigger::kEnabled;
+        { EFireTriggerSpeedCondition e(&trigger, c.speed, c.ifBelow, car.GetInstanceHandle()); }
+        EXPECT_EQ(enabled(), !c.fires) << c.speed << " " << c.ifBelow;
+    }
+    trigger.fFlags = WTrigger::kOneShot | WTrigger::kEnabled;
+    { EFireTriggerSpeedCondition e(&trigger, 6.0f, 1, nullptr); }
+    EXPECT_TRUE(enabled()) << "no simable, no speed";
+
+    // The roll the event will draw, from the same generator state.
+    const u32 seed = RRandom::randSeed, fast = RRandom::fastRandom;
+    const float roll = static_cast<float>(RRandom::Fixed()) * 100.0f / 65536.0f;
+    WTrigger first, second;
+    const struct {
+        float chance1, chance2;
+        bool firstFires, secondFires;
+    } rolls[] = {
+        {roll + 1.0f, 0.0f, true, false},
+        {roll * 0.5f - 0.5f, roll * 0.5f + 1.0f, false, true},
+        {roll * 0.25f - 1.0f, roll * 0.25f, false, false},
+    };
+    for (const auto& c : rolls) {
+        first.fFlags = second.fFlags = WTrigger::kOneShot | WTrigger::kEnabled;
+        RRandom::randSeed = seed;
+        RRandom::fastRandom = fast;
+        { EFireRandomTrigger e(&first, c.chance1, &second, c.chance2, nullptr, 0.0f, nullptr, 0.0f, nullptr); }
+        EXPECT_EQ((first.fFlags & WTrigger::kEnabled) == 0, c.firstFires) << c.chance1;
+        EXPECT_EQ((second.fFlags & WTrigger::kEnabled) == 0, c.secondFires) << c.chance2;
+    }
+}
+
+// Their flashers put script texts only into language formats, and the
+// abandon event tells gameplay.
+TEST_F(RaceFlowEventsTest, DormantFlasherEventsFormatTheirTextsIntoTheFirstPlayersHud)
+{
+    StartSim(Sim::USER_SINGLE);
+    std::vector<LocalPlayer*> players = MakePlayers({PHT_STANDARD});
+    players[0]->SetRenderPort(1);
+    GenericMessage& board = *Hud(players[0])->pGenericMessage;
+    // The text of the primary message each event asks for, afresh each time.
+    const auto shown = [&board](auto make) {
+        board.FlushGenericMessages(MESSAGE_PLACEMENT_PRIMARY);
+        make();
+        for (const GenericMessageData& slot : board.mPrimaryMessages)
+            if (slot.mState == MESSAGE_STATE_PENDING) return std::string(slot.mString);
+        return std::string("(none)");
+    };
+    AddLanguageString(bStringHash("LAPS_KEY"), "%d LAPS");
+    AddLanguageString(0xE4EFFECDu, "ENTERING %s");
+    AddLanguageString(bStringHash("HUD_GPS_CONNECTION_LOST_RECONNECTING"), "GPS LOST");
+
+    EXPECT_EQ(shown([] { EFlasherGenericInteger e(0, "not a key", 3, 0, 0, 1, 1, 3); }), "(none)");
+    EXPECT_EQ(shown([] { EFlasherGenericInteger e(0, "LAPS_KEY", 3, 0, 0, 1, 1, 3); }), "3 LAPS");
+    EXPECT_EQ(shown([] { EEnterCareerZone e("Docks %n", "crew", 2); }), "ENTERING Docks %n")
+        << "the zone's name is only an argument";
+    EXPECT_EQ(shown([] { EGPSLost e(1); }), "GPS LOST");
+
+    using HudTestPackage::ScriptIs;
+    { EHudFadeOn fade(2); }
+    EXPECT_FALSE(ScriptIs(TheHudResourceManager.GetHudFengName(PHT_STANDARD), "MAIN_GROUP", "FADEOUT"))
+        << "another view";
+    { EHudFadeOn fade(1); }
+    EXPECT_TRUE(ScriptIs(TheHudResourceManager.GetHudFengName(PHT_STANDARD), "MAIN_GROUP", "FADEOUT"));
+
+    Listener<MNotifyRaceAbandoned> abandoned;
+    Post<EAbandonRace>();
+    EventSys::Flush(0);
+    EXPECT_EQ(abandoned.sCount, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/hash/bStringHash.h"
 #include "database/MemcardFixture.h"
 #include "database/memcard/MemcardEntryFormat.h"
+#include "frontend/localization/Languages.h"
 #include "platform/MainServices.h"
 #include "support/ThrowingAsserts.h"
 
@@ -38,6 +39,20 @@ TEST_F(MemcardEntryTest, TheFifteenEntryNames)
     EXPECT_STREQ(card.mpFilename, "*");
     card.InitFilename("*", SAVETYPE_PAINT, true);
     EXPECT_STREQ(card.mpFilename, "UPA_*3") << "a search by type";
+}
+
+// The library's message table is the language's own, named as the front end
+// names the language; the largest-text and label languages read the English one.
+TEST_F(MemcardEntryTest, TheMessageTableIsNamedAfterTheLanguage)
+{
+    const struct {
+        eLanguages language;
+        const char* name;
+    } cases[] = {
+        {eLANGUAGE_ENGLISH_EUROPE, "ENGLISH"}, {eLANGUAGE_FRENCH_EUROPE, "FRENCH"}, {eLANGUAGE_DUTCH, "DUTCH"},
+        {eLANGUAGE_JAPANESE, "JAPANESE"},      {eLANGUAGE_LARGEST, "ENGLISH"},      {eLANGUAGE_LABELS, "ENGLISH"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(card.GetPlenkmcMsgFilename(c.language), c.name) << c.language;
 }
 
 TEST_F(MemcardEntryTest, HeaderPartAndSignedBody)

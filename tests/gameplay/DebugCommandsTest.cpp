@@ -328,6 +328,13 @@ TEST(DebugCommandsOutsideARace, RewardsNeedTheUIMoviesThenMarkTheCareerAndOpenTh
     DemoUIMoviesDisc disc("debug_rewards");
     FytIntegration::CreateInstance();
     FytIntegration::mFytIntegrationInst->Initialize();
+    // With the profiles torn down there is no career to mark: no reward screen opens.
+    FEManager::mInstance = nullptr;
+    EXPECT_FALSE(GManager::GiveRewards());
+    FEManager::mInstance = &fe.mFE;
+    char noProfileScreen[96] = "";
+    FytCallFunction("getScreen", noProfileScreen, sizeof(noProfileScreen), "_level0._root", 0);
+    EXPECT_STRNE(noProfileScreen, "screens/CareerMode/CareerMode|CW07_RewardListClass");
     ASSERT_TRUE(GManager::GiveRewards());
     EXPECT_EQ(career.mUnlockedCup, 3);
     EXPECT_EQ(career.mAwardedStars, 120u) << "no stars of its own";

@@ -2,10 +2,17 @@
 // and its expiry, the flashers, the vehicle cache, the weighted progress and
 // the racer table's capacity.
 #include "RaceStatusFixture.h"
+#include "database/DALManager.h"
 #include "events/generated/EventClasses.h"
+#include "support/LanguageStrings.h"
 #include "gameplay/GRuntimeInstance.h"
+#include "gameplay/GTrigger.h"
+#include "core/math/bCoordSys.h"
+#include "world/WorldModel.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/ShaperLights.h"
+#include "support/ScopedFEProfiles.h"
+#include "support/StubPlayer.h"
 
 namespace {
 
@@ -216,6 +223,100 @@ TEST_F(RaceStatusTest, InitRacersMakesEveryActivePlayerVehicleARacer)
     Race().ClearRacers();
     EXPECT_EQ(Race().GetNumRacers(), 0);
     EXPECT_EQ(Race().GetRacerInfo(&first), nullptr);
+}
+
+// A local player on a settings slot of the test's choosing.
+struct SlotPlayer : UCOM::Object, StubPlayer {
+    explicit SlotPlayer(int slot) : UCOM::Object(1), StubPlayer(this), mSlot(slot) {}
+    int GetSettingsIndex() const override { return mSlot; }
+    int mSlot;
+};
+
+// A human racer is named after the profile of the player who drives it; a
+// player without one (no front end, no slot, a slot never named) gets the
+// localised player name, and split-screen players are numbered instead.
+TEST_F(RaceStatusTest, AHumanRacerTakesItsPlayersProfileName)
+{
+    ScopedFEProfiles profiles;
+    std::snprintf(profiles.User(1).mName, sizeof profiles.User(1).mName, "%s", "Kim");
+    profiles.mFE.SetPlayerProfileIndex(1, 1);  // player 1 drives on slot 1
+    AddLanguageString(0x393CA814u, "Driver");
+    AddLanguageString(0x7B070985u, "Player 2");
+    const std::string fallback = "Driver", second = "Player 2";
+    const struct {
+        int slot;
+        bool frontEnd, splitScreen;
+        std::string name;
+    } cases[] = {
+        {1, true, false, "Kim"},      {0, true, false, fallback},  {-1, true, false, fallback},
+        {1, false, false, fallback}, {1, true, true, second},
+    };
+    for (const auto& c : cases) {
+        Race().ClearRacers();
+        mCars.clear();
+        gTheDALManager.SetInt(DALManager::kSplitScreen, c.splitScreen ? 1 : 0);
+        if (!c.frontEnd) FEManager::mInstance = nullptr;
+        SlotPlayer player(c.slot);
+        AddCar(true);  // the first split-screen player
+        RacerCar car(true);
+        car.mPlayer = &player;
+        Race().AddSimablePlayer(&car);
+        FEManager::mInstance = &profiles.mFE;
+        EXPECT_EQ(std::string(Racer(1).GetName()), c.name) << c.slot << c.frontEnd << c.splitScreen;
+        Race().ClearRacers();
+    }
+    gTheDALManager.SetInt(DALManager::kSplitScreen, 0);
+    Race().ClearRacers();
+    ClearLanguageStrings();
+}
+
+// The marker model stands over the next checkpoint while the race shows its
+// checkpoints, moves with it, and goes when there is none.
+TEST_F(RaceStatusTest, TheCheckpointMarkerStandsOverTheNextCheckpointOfAShowingRace)
+{
+    mParms.mCharacters.push_back({"t_next", "", [](VaultWriter::CollectionBuilder& c) {
+                                      RaceRecords::Vector3(c, "Position", 10.0f, 20.0f, 30.0f);
+                                  }});
+    mParms.mCharacters.push_back({"t_later", "", [](VaultWriter::CollectionBuilder& c) {
+                                      RaceRecords::Vector3(c, "Position", -5.0f, 0.0f, 7.0f);
+                                  }});
+    bool visible = false;
+    mParms.mRaceFields = [&visible](VaultWriter::CollectionBuilder& c) {
+        RaceRecords::Bool(c, "CheckpointsVisible", visible);
+    };
+    Rebind();
+    {
+        GTrigger next(GameplayVault::Key("t_next"));
+        Race().SetNextCheckpointPos(&next);
+        EXPECT_EQ(Race().GetNextCheckpoint(), &next);
+        EXPECT_EQ(Race().mCheckpointModel, nullptr) << "the race hides its checkpoints";
+        Race().SetNextCheckpointPos(nullptr);
+    }
+
+    visible = true;
+    Rebind();
+    GTrigger next(GameplayVault::Key("t_next")), later(GameplayVault::Key("t_later"));
+    const auto markerAt = [this](const GTrigger& trigger) {
+        UMath::Vector3 at;
+        EXPECT_TRUE(trigger.GetPosition(at));
+        bVector3 render;
+        CoordSys::SimToRender(render, bVector3(at.x, at.y, at.z));
+        const bMatrix4* m = Race().mCheckpointModel->GetMatrix();
+        return m->v3.x == render.x && m->v3.y == render.y && m->v3.z == render.z;
+    };
+
+    Race().SetNextCheckpointPos(&next);
+    ASSERT_NE(Race().mCheckpointModel, nullptr);
+    EXPECT_EQ(WorldModelList.GetTail(), Race().mCheckpointModel) << "drawn with the world models";
+    EXPECT_TRUE(markerAt(next));
+    const WorldModel* model = Race().mCheckpointModel;
+    Race().SetNextCheckpointPos(&later);
+    EXPECT_EQ(Race().mCheckpointModel, model) << "made once";
+    EXPECT_TRUE(markerAt(later));
+
+    Race().SetNextCheckpointPos(nullptr);
+    EXPECT_EQ(Race().GetNextCheckpoint(), nullptr);
+    EXPECT_EQ(Race().mCheckpointModel, nullptr);
 }
 
 TEST_F(RaceStatusTest, ANinthRacerIsRefused)

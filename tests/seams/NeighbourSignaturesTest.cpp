@@ -301,7 +301,7 @@ SIG(&RUrTheZone::AddStylePoints, void (RUrTheZone::*)(RUrTheZone::Style, float))
 SIG(&GArcadeStatus::Update, void (GArcadeStatus::*)(float));
 SIG(&GActivity::EnterState, void (GActivity::*)(GState*));
 SIG(&GTrigger::NotifySimableTrigger, void (GTrigger::*)(ISimable*, int));
-SIG(&BillboardZoneChange, void (*)(const char*));
+SIG(&MassiveDoZoneChange, void (*)(const char*));
 SIG(&RaceStarter::StartSkipFERace, void (*)());
 static_assert(std::is_constructible_v<GArcadeStatus, ISimable*, const Attrib::Gen::pvehicle&>);
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "SuspensionFixture.h"
 #include "devlink/MoskInterface.h"
@@ -13,6 +16,7 @@
 #include "platform/input/ISteeringWheel.h"
 #include "sim/interfaces/ICollisionBody.h"
 #include "sim/interfaces/IRigidBody.h"
+#include "support/ScreenPrintfLines.h"
 #include "vehicle/SuspensionRacer.h"
 #include "world/WCollider.h"
 
@@ -431,6 +435,50 @@ TEST_F(RacerChassisTest, WallHitsAndUntaggedWheelsGoToAConnectedLink)
     Mosk::MoskInterface::mHostTelemetry = nullptr;
     GRaceStatus::Shutdown();
     mCar->Detach(static_cast<Sim::IEntity*>(&player));
+}
+
+// The wheels' surfaces are printed while the race's surface display or the
+// spline tweak asks for them and exactly one local player drives.
+TEST_F(RacerChassisTest, RoadSurfacesArePrintedForALonePlayerWhenAsked)
+{
+    GRaceStatus::Init();
+    const Attrib::Collection* unknownBefore = SimSurface::mUnknown;
+    const SimSurface mud(Attrib::StringToKey("test_mud"));
+    const SimSurface ice(Attrib::StringToKey("test_ice"));
+    ASSERT_NE(mud.GetConstCollection(), nullptr);
+    SimSurface::mUnknown = mud.GetConstCollection();
+    for (int i = 0; i < 4; ++i) mRacer->mTires[i]->mSurface = i == 2 ? mud : ice;
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "Road surfaces: 0x%08x / 0x%08x / unknown / 0x%08x", ice.GetCollection(),
+                  ice.GetCollection(), ice.GetCollection());
+
+    const struct {
+        bool raceDisplay, tweak;
+        int players;
+        bool shown;
+    } cases[] = {
+        {true, false, 1, true}, {false, true, 1, true}, {false, false, 1, false},
+        {true, false, 2, false}, {true, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<PlacedPlayer>> players;
+        for (int i = 0; i < c.players; ++i) players.push_back(std::make_unique<PlacedPlayer>());
+        GRaceStatus::fObj->PrintSurfaceInfo = c.raceDisplay;
+        Tweak_ShowSplineInfo = c.tweak;
+        ClearScreenPrintf();
+        mRacer->ShowRoadSurfaces();
+        const std::vector<ShownScreenLine> lines = ShownScreenLines();
+        ASSERT_EQ(lines.size(), c.shown ? 1u : 0u) << c.raceDisplay << c.tweak << c.players;
+        if (!c.shown) continue;
+        EXPECT_EQ(lines[0].text, expected);
+        EXPECT_EQ(lines[0].x, -300);
+        EXPECT_EQ(lines[0].y, -165);
+        EXPECT_EQ(lines[0].colour, 0xFFFFFFFFu);
+    }
+    Tweak_ShowSplineInfo = false;
+    ClearScreenPrintf();
+    SimSurface::mUnknown = unknownBefore;
+    GRaceStatus::Shutdown();
 }
 
 }  // namespace

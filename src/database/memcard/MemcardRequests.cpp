@@ -9,10 +9,10 @@
 #include "database/DALManager.h"
 #include "database/DALPauseStates.h"
 #include "database/memcard/MemcardInterface.h"
-#include "database/memcard/MemcardLanguageNames.h"
 #include "database/memcard/MemcardManager.h"
 #include "database/memcard/MemcardMessageTable.h"
 #include "database/memcard/MemcardThread.h"
+#include "frontend/localization/Languages.h"
 #include "frontend/localization/Localization.h"
 #include "frontend/FEManager.h"
 #include "frontend/flows/FEMemcardStateManager.h"
@@ -94,7 +94,12 @@ GameInfo* MemcardManager::CreateGameInfo()
     return info;
 }
 
-const char* MemcardManager::GetPlenkmcMsgFilename(int language) { return MemcardLanguageFileName(language); }
+// The English table serves the largest-text and label languages, which have none of their own.
+const char* MemcardManager::GetPlenkmcMsgFilename(int language)
+{
+    if (language == eLANGUAGE_LARGEST || language == eLANGUAGE_LABELS) return "ENGLISH";
+    return GetLanguageName(static_cast<eLanguages>(language));
+}
 
 void MemcardManager::LoadPlenkmcMessages(int language)
 {

@@ -11,7 +11,9 @@
 class IPlayer;
 class GRuntimeInstance;
 class FEStateManager;
-class Tunings;
+namespace Physics {
+struct Tunings;
+}
 
 #define EV_CLASS_BODY(Name, Props, Action)                                                            \
 public:                                                                                              \

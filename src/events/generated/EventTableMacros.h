@@ -64,23 +64,14 @@
 #define EV_DECL_PERFORM void OnPerform();
 #define EV_DECL_CTOR void OnConstruct();
 #define EV_DECL_BOTH void OnConstruct(); void OnPerform();
-#define EV_DECL_PERFORM_TODO EV_DECL_PERFORM
-#define EV_DECL_CTOR_TODO EV_DECL_CTOR
-#define EV_DECL_BOTH_TODO EV_DECL_BOTH
 #define EV_ONCTOR_NONE
 #define EV_ONCTOR_PERFORM
 #define EV_ONCTOR_CTOR OnConstruct();
 #define EV_ONCTOR_BOTH OnConstruct();
-#define EV_ONCTOR_PERFORM_TODO
-#define EV_ONCTOR_CTOR_TODO OnConstruct();
-#define EV_ONCTOR_BOTH_TODO OnConstruct();
 #define EV_ONDTOR_NONE
 #define EV_ONDTOR_PERFORM OnPerform();
 #define EV_ONDTOR_CTOR
 #define EV_ONDTOR_BOTH OnPerform();
-#define EV_ONDTOR_PERFORM_TODO OnPerform();
-#define EV_ONDTOR_CTOR_TODO
-#define EV_ONDTOR_BOTH_TODO OnPerform();
 
 // Fields.
 #define EV_MEMBER(k, T, n) T n;

@@ -42,8 +42,8 @@ int gAllocatedSize = 0;
 
 PlenkFile::NullFileDriver gNullDriver;
 
-// Interim: plain host storage for when the options name no allocator (the
-// start-up normally hands in the System category's allocator).
+// Plain host storage for when the options name no allocator: start-up hands
+// in the System category's allocator, tools and tests may give none.
 void* PlainAlloc(int size, int align)
 {
     if (align < static_cast<int>(sizeof(void*))) align = sizeof(void*);
