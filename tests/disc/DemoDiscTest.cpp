@@ -37,6 +37,8 @@
 #include "render/VtxAttrMan.h"
 #include "render/eModel.h"
 #include "render/eSolid.h"
+#include "sound/sfxctl/SFXCTL_Tunnel.h"
+#include "world/ParameterMaps.h"
 #include "world/ScenerySection.h"
 #include "world/TrackInfo.h"
 #include "world/TrackPositionMarkers.h"
@@ -124,6 +126,12 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     TheTrackStreamer.EnableZoneSwitching();
     TheTrackStreamer.InitRegion("TRACKS\\STREAMDEMO.BUN", false);
     const bVector3 render(start.z, -start.x, start.y);
+    // The region's reverb map, as the tunnel controller reads it: the open air at the start.
+    ASSERT_NE(ReverbAccessor.Layer, nullptr);
+    ReverbAccessor.CaptureData(render.x, render.y);
+    ASSERT_NE(ReverbAccessor.CurrentParameterData, nullptr);
+    EXPECT_EQ(ReverbAccessor.GetDataInt(0), 0);
+    EXPECT_EQ(ReverbAccessor.GetDataInt(2), 0);
     TheTrackStreamer.SetStreamingPosition(0, &render);
     TheTrackStreamer.ServiceGameState();
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 101);
