@@ -23,6 +23,7 @@
 #include "sound/carsfx/SFXObj_Engine.h"
 #include "sound/carsfx/SFXObj_FEHUD.h"
 #include "sound/carsfx/SFXObj_Pickup.h"
+#include "sound/carsfx/SFXObj_Reverb.h"
 #include "sound/carsfx/SFXObj_TruckFX.h"
 #include "sound/carsfx/SFX_Common.h"
 #include "sound/carsfx/SfxObj_Colortake.h"
@@ -39,6 +40,7 @@
 #include "sound/sfxctl/SFXCTL_Physics.h"
 #include "sound/sfxctl/SFXCTL_Shifting.h"
 #include "sound/sfxctl/SFXCTL_Siren.h"
+#include "sound/sfxctl/SFXCTL_Tunnel.h"
 #include "sound/sfxctl/SFXCTL_Wheel.h"
 
 // Sound objects first, then controllers. The catalogue's objects and the
@@ -69,6 +71,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSpeech::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficSkids::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_NISStream::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_Reverb::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_DynMusic::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficEngine::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_LowLodAiEngine::s_TypeInfo);
@@ -82,6 +85,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_TruckPhysics::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Shifting::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Wheel::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Tunnel::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_MasterVol::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_Jitter::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_GameState::s_TypeInfo);

@@ -8,10 +8,12 @@
 #include "render/TexturePack.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "attrib/VaultTestSupport.h"
 #include "cars/RideInfo.h"
@@ -37,6 +39,8 @@
 #include "render/VtxAttrMan.h"
 #include "render/eModel.h"
 #include "render/eSolid.h"
+#include "sound/sfxctl/SFXCTL_Tunnel.h"
+#include "world/ParameterMaps.h"
 #include "world/ScenerySection.h"
 #include "world/TrackInfo.h"
 #include "world/TrackPositionMarkers.h"
@@ -124,6 +128,12 @@ TEST_F(DemoDiscTest, TheTrackLoadsStreamsAndDrivesFromItsStart)
     TheTrackStreamer.EnableZoneSwitching();
     TheTrackStreamer.InitRegion("TRACKS\\STREAMDEMO.BUN", false);
     const bVector3 render(start.z, -start.x, start.y);
+    // The region's reverb map, as the tunnel controller reads it: the open air at the start.
+    ASSERT_NE(ReverbAccessor.Layer, nullptr);
+    ReverbAccessor.CaptureData(render.x, render.y);
+    ASSERT_NE(ReverbAccessor.CurrentParameterData, nullptr);
+    EXPECT_EQ(ReverbAccessor.GetDataInt(0), 0);
+    EXPECT_EQ(ReverbAccessor.GetDataInt(2), 0);
     TheTrackStreamer.SetStreamingPosition(0, &render);
     TheTrackStreamer.ServiceGameState();
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 101);
@@ -258,6 +268,33 @@ TEST(DemoTrackSource, AMarkerWithoutANameOrAWholePositionOrWithAnAngleBeyond16Bi
     EXPECT_FLOAT_EQ(track.markers[0].position.x, 3.0f);
     EXPECT_FLOAT_EQ(track.markers[0].position.y, -1.0f);
     EXPECT_FLOAT_EQ(track.markers[0].position.z, 2.0f);
+    fs::remove(path);
+}
+
+TEST(DemoTrackSource, AParameterMapNeedsANameTypedFieldsAndAsManyValues)
+{
+    const fs::path path = fs::temp_directory_path() / ("zyl-track-maps-" + std::to_string(getpid()) + ".json");
+    for (const char* maps : {R"([{"fields": ["int"], "set": [0]}])", R"([{"name": "M", "fields": ["double"], "set": [0]}])",
+                             R"([{"name": "M", "fields": ["int", "float"], "set": [0]}])",
+                             R"([{"name": "M", "fields": ["int"], "set": ["x"]}])", R"([{"name": "M", "fields": []}])"}) {
+        std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "parameterMaps": )" << maps << "}";
+        DemoTrackWriter::Track track;
+        EXPECT_FALSE(DemoTrackWriter::Read(path.string(), track)) << maps;
+    }
+    std::ofstream(path) << R"({"trackNumber": 1, "region": "R",
+                              "parameterMaps": [{"name": "M", "fields": ["int", "float"], "set": [3, 0.5]}]})";
+    DemoTrackWriter::Track track;
+    ASSERT_TRUE(DemoTrackWriter::Read(path.string(), track));
+    ASSERT_EQ(track.parameterMaps.size(), 1u);
+    const ParameterMapWriter::Layer& layer = track.parameterMaps[0];
+    EXPECT_EQ(layer.fieldTypes, (std::vector<int>{PARAMETER_FIELD_INT, PARAMETER_FIELD_FLOAT}));
+    ASSERT_EQ(layer.data.size(), 8u);
+    int i = 0;
+    float f = 0.0f;
+    std::memcpy(&i, layer.data.data(), 4);
+    std::memcpy(&f, layer.data.data() + 4, 4);
+    EXPECT_EQ(i, 3);
+    EXPECT_FLOAT_EQ(f, 0.5f);
     fs::remove(path);
 }
 

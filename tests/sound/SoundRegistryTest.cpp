@@ -177,7 +177,8 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
     }
     // The controllers built so far, at their places.
     const char* const controllers[] = {"SFXCTL_AccelTrans",   "SFXCTL_Engine_CG",    "SFXCTL_Physics",
-                                       "SFXCTL_TruckPhysics", "SFXCTL_Shifting",     "SFXCTL_Wheel",        "SFXCTL_MasterVol",
+                                       "SFXCTL_TruckPhysics", "SFXCTL_Shifting",     "SFXCTL_Wheel",        "SFXCTL_Tunnel",
+                                       "SFXCTL_MasterVol",
                                        "SFXCTL_Jitter",       "SFXCTL_GameState",    "SFXCTL_CopSiren",
                                        "SFXCTL_PlayerSiren",  "SFXCTL_Colortake",
                                        "SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",

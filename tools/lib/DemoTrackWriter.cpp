@@ -93,6 +93,27 @@ void MakeLoop(const DemoTrackWriter::Track& t, RoadNetworkWriter& roads)
     }
 }
 
+// One parameter map of the source: its name, field types and one set of values.
+bool ReadParameterMap(const nlohmann::json& m, ParameterMapWriter::Layer& layer)
+{
+    const nlohmann::json fields = m.is_object() ? m.value("fields", nlohmann::json()) : nlohmann::json();
+    const nlohmann::json set = m.is_object() ? m.value("set", nlohmann::json()) : nlohmann::json();
+    layer.name = m.is_object() ? m.value("name", std::string()) : std::string();
+    if (layer.name.empty() || !fields.is_array() || fields.empty() || !set.is_array() || set.size() != fields.size())
+        return false;
+    std::vector<float> values;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const std::string type = fields[f].is_string() ? fields[f].get<std::string>() : std::string();
+        if ((type != "int" && type != "float") || !set[f].is_number()) return false;
+        layer.fieldTypes.push_back(type == "int" ? PARAMETER_FIELD_INT : PARAMETER_FIELD_FLOAT);
+        layer.fieldOffsets.push_back(static_cast<int>(4 * f));
+        values.push_back(set[f].get<float>());
+    }
+    layer.setSize = static_cast<int>(4 * fields.size());
+    ParameterMapWriter::AddSet(layer, values);
+    return true;
+}
+
 bVector3 ToRender(const UMath::Vector3& sim)
 {
     bVector3 out;
@@ -138,6 +159,11 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
         t.mapUpperLeft[0] = ul[0].get<float>();
         t.mapUpperLeft[1] = ul[1].get<float>();
         t.mapWidthMetres = w.get<float>();
+    }
+    for (const nlohmann::json& m : j.value("parameterMaps", nlohmann::json::array())) {
+        t.parameterMaps.emplace_back();
+        if (!ReadParameterMap(m, t.parameterMaps.back()))
+            return Complain(path, "a parameter map needs a name, \"int\" or \"float\" fields and as many values");
     }
     if (!j.contains("loop")) return true;
     t.hasLoop = true;
@@ -299,6 +325,14 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
         outline.push_back(bVector2(p.x, p.y));
     }
     visible.boundaries = {{t.section, outline}};
+
+    // The parameter maps: their one set over the grid, in render x and y.
+    ParameterMapWriter maps;
+    for (ParameterMapWriter::Layer layer : t.parameterMaps) {
+        layer.left = std::min(outline[0].x, outline[2].x), layer.right = std::max(outline[0].x, outline[2].x);
+        layer.top = std::min(outline[0].y, outline[2].y), layer.bottom = std::max(outline[0].y, outline[2].y);
+        maps.layers.push_back(layer);
+    }
     visible.drivables = {{t.section, {t.section}}};
 
     // The start: on the first long straight, facing along it (+x in the
@@ -314,6 +348,7 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     roads.AddTo(tree, TaggedGroupWriter::kRoot);
     WorldMapWriter::WriteChunk(bundle, tree.Build());
     visible.WriteContainer(bundle);
+    if (!maps.layers.empty()) maps.WriteChunk(bundle);
     streaming.WriteTables(bundle);
     std::vector<TrackDataWriter::Marker> markers = {start};
     markers.insert(markers.end(), t.markers.begin(), t.markers.end());

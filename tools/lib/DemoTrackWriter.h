@@ -15,6 +15,7 @@
 
 #include "core/umath/UMathTypes.h"
 #include "lib/DemoSceneryWriter.h"
+#include "lib/ParameterMapWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "world/TrackInfo.h"
 
@@ -56,6 +57,10 @@ public:
         bool hasMapCalibration = false;
         float mapUpperLeft[2] = {0.0f, 0.0f};
         float mapWidthMetres = 0.0f;
+        // The region's parameter maps ("parameterMaps": a name, the field
+        // types "int" or "float" and one set of values), each one set over
+        // the whole grid.
+        std::vector<ParameterMapWriter::Layer> parameterMaps;
     };
 
     // Reads one source; false with a message on standard error when it is not a track.

@@ -747,6 +747,17 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         out.pointees.back().data.push_back(0);
         out.pointees.push_back({4, std::vector<uint8_t>(screen.begin(), screen.end())});
         out.pointees.back().data.push_back(0);
+    } else if (typeId == "ReverbTag" && j.is_object()) {
+        // Layer value, reverb id, a pointer at the name, then delay, space size
+        // and brightness; what is not given takes the tag's defaults.
+        const int ids[2] = {j.value("layer", -1), j.value("reverb", -1)};
+        const float shape[3] = {j.value("delay", 0.0f), j.value("spaceSize", 15.0f), j.value("brightness", 1.0f)};
+        out.bytes.assign(sizeof(ParamaterMapReverbTag), 0);
+        std::memcpy(out.bytes.data(), ids, sizeof(ids));
+        std::memcpy(out.bytes.data() + offsetof(ParamaterMapReverbTag, Delay), shape, sizeof(shape));
+        const std::string name = j.value("name", std::string("undefined"));
+        out.pointees.push_back({offsetof(ParamaterMapReverbTag, DebugName), std::vector<uint8_t>(name.begin(), name.end())});
+        out.pointees.back().data.push_back(0);
     } else if (typeId == "DCBLimiter" && j.is_array() && j.size() == 3 && j[2].is_boolean()) {
         // Race percentage, wanted lead, whether to blend towards it.
         out = Of(DCBLimiterRecord{j[0].get<float>(), j[1].get<float>(), j[2].get<bool>()});

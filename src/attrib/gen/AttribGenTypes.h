@@ -252,6 +252,19 @@ struct MusicTrackEntry {
 };
 static_assert(sizeof(void*) != 4 || sizeof(MusicTrackEntry) == 12);
 
+// The reverb heard over one layer value of the world's "Reverb" map: the
+// value, the reverb id, a name for the developer prints, and the master
+// voice's reverb time, space size and brightness.
+struct ParamaterMapReverbTag {
+    int SpamLayerId;
+    int QumsId;
+    const char* DebugName;
+    float Delay;
+    float SpaceSize;
+    float Brightness;
+};
+static_assert(sizeof(void*) != 4 || sizeof(ParamaterMapReverbTag) == 24);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

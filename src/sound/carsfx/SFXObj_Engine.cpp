@@ -22,7 +22,7 @@
 #include "sound/sfxctl/SFXCTL_AccelTrans.h"
 #include "sound/sfxctl/SFXCTL_Engine_CG.h"
 #include "sound/sfxctl/SFXCTL_Shifting.h"
-#include "sound/sfxctl/SFXCTL_TunnelInterim.h"
+#include "sound/sfxctl/SFXCTL_Tunnel.h"
 #include "sound/vidoriv/EngineVoiceMgr.h"
 
 namespace zyl { namespace Audio {
