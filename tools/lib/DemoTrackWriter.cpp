@@ -139,6 +139,25 @@ bool DemoTrackWriter::Read(const std::string& path, Track& t)
         t.mapUpperLeft[1] = ul[1].get<float>();
         t.mapWidthMetres = w.get<float>();
     }
+    for (const nlohmann::json& m : j.value("parameterMaps", nlohmann::json::array())) {
+        const std::string name = m.is_object() ? m.value("name", std::string()) : std::string();
+        const nlohmann::json ints = m.is_object() ? m.value("ints", nlohmann::json::array()) : nlohmann::json();
+        if (name.empty() || !ints.is_array() || ints.empty() || ints.size() > 16)
+            return Complain(path, "a parameter map needs a name and 1 to 16 integers");
+        ParameterMapWriter::Layer layer;
+        layer.name = name;
+        std::vector<float> values;
+        for (const nlohmann::json& v : ints) {
+            if (!v.is_number_integer() || v.get<long long>() < -0x1000000 || v.get<long long>() > 0x1000000)
+                return Complain(path, "a parameter map's values are whole numbers within 2^24");
+            layer.fieldTypes.push_back(PARAMETER_FIELD_INT);
+            layer.fieldOffsets.push_back(4 * static_cast<int>(values.size()));
+            values.push_back(static_cast<float>(v.get<long long>()));
+        }
+        layer.setSize = 4 * static_cast<int>(values.size());
+        ParameterMapWriter::AddSet(layer, values);
+        t.parameterMaps.push_back(layer);
+    }
     if (!j.contains("loop")) return true;
     t.hasLoop = true;
     const nlohmann::json& loop = j["loop"];
@@ -319,6 +338,11 @@ bool DemoTrackWriter::BuildRegion(const Track& t, std::vector<unsigned char>& re
     markers.insert(markers.end(), t.markers.begin(), t.markers.end());
     TrackDataWriter::WriteMarkers(bundle, markers);
     if (t.scenery.present) DemoSceneryWriter::AddSky(bundle, t.scenery, "TRACKS\\" + t.region + ".BUN");
+    if (!t.parameterMaps.empty()) {
+        ParameterMapWriter maps;
+        maps.layers = t.parameterMaps;
+        maps.WriteChunk(bundle);
+    }
     regionBundle = bundle.GetBundle(false);
     return true;
 }

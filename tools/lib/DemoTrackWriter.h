@@ -4,7 +4,8 @@
 // grid and road network, visible sections, streaming tables, start marker)
 // and its stream file TRACKS\STREAM<region>.BUN (one section holding the
 // collision pack, the grid island and, with a "scenery" block, the drawn
-// road and ground; the region bundle then holds the sky dome). A track without a loop may still
+// road and ground; the region bundle then holds the sky dome, and any
+// parameter maps). A track without a loop may still
 // place position markers; its region bundle then holds only those.
 #pragma once
 
@@ -15,6 +16,7 @@
 
 #include "core/umath/UMathTypes.h"
 #include "lib/DemoSceneryWriter.h"
+#include "lib/ParameterMapWriter.h"
 #include "lib/TrackDataWriter.h"
 #include "world/TrackInfo.h"
 
@@ -56,6 +58,9 @@ public:
         bool hasMapCalibration = false;
         float mapUpperLeft[2] = {0.0f, 0.0f};
         float mapWidthMetres = 0.0f;
+        // The region's parameter maps ("parameterMaps": a "name" and the
+        // integer values "ints" the whole region reads): one set each.
+        std::vector<ParameterMapWriter::Layer> parameterMaps;
     };
 
     // Reads one source; false with a message on standard error when it is not a track.

@@ -1,0 +1,55 @@
+// The demo race's roadside whoosh: the race data places a whoosh trigger
+// beside the road after the start; the player's car, passing it at speed,
+// starts a tree whoosh of the demo whoosh bank in a drive-by state.
+#include <gtest/gtest.h>
+
+#include "audio/splicer/Splice.h"
+#include "gameplay/GWorldSoundTags.h"
+#include "sound/STATEMGR_Base.h"
+#include "sound/ZubSound.h"
+#include "sound/ZylSpliceManager.h"
+#include "sound/world/SFXObj_Woosh.h"
+#include "tests/race/HeadlessDemoRace.h"
+
+namespace {
+
+constexpr long kWhooshRaceFrames = 4000;
+// The tree block of the whoosh bank: its first splice and its last.
+constexpr int kFirstTreeWhoosh = 66;
+constexpr int kLastTreeWhoosh = 69;
+
+// The splice of the whoosh bank a drive-by state plays, -1 for none.
+int PlayingWhoosh()
+{
+    CSTATEMGR_Base* states = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_DRIVEBY] : nullptr;
+    for (int i = 0; states != nullptr && states->GetStateObj(i) != nullptr; ++i) {
+        CSTATE_Base* state = states->GetStateObj(i);
+        const auto* woosh = static_cast<const SFXObj_Woosh*>(state->GetSFXObject(0));
+        if (!state->bIsAttached || woosh == nullptr || woosh->m_pWooshSplice == nullptr ||
+            woosh->m_pWooshSplice->mpData == nullptr)
+            continue;
+        for (int index = 0; index <= kLastTreeWhoosh; ++index)
+            if (woosh->m_pWooshSplice->mpData == g_pZubSound->mpSpliceManager->FindSplice(SFXObj_Woosh::kWooshBank, index))
+                return index;
+    }
+    return -1;
+}
+
+bool AWhooshPlays() { return PlayingWhoosh() >= 0; }
+
+class DemoWhoosh : public HeadlessDemoRaceTest {
+protected:
+    DemoWhoosh() : HeadlessDemoRaceTest("demo_whoosh", false) {}
+};
+
+TEST_F(DemoWhoosh, ThePlayersCarPassingTheRoadsideTriggerPlaysATreeWhoosh)
+{
+    HostRunStats stats;
+    const bool heard = StartDemoRaceUntil(MainRunFrame, AWhooshPlays, kWhooshRaceFrames, &stats);
+    EXPECT_EQ(GWooshTriggerManager::Get()->mWooshTriggerList.size(), 1u) << "the race data's one trigger";
+    ASSERT_TRUE(heard) << "after " << stats.frames << " frames";
+    EXPECT_GE(PlayingWhoosh(), kFirstTreeWhoosh);
+    EXPECT_LE(PlayingWhoosh(), kLastTreeWhoosh);
+}
+
+}  // namespace
