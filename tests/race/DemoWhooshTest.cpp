@@ -1,6 +1,7 @@
-// The demo race's roadside whoosh: the race data places a whoosh trigger
-// beside the road after the start; the player's car, passing it at speed,
-// starts a tree whoosh of the demo whoosh bank in a drive-by state.
+// The demo race's world sounds: the race data places a whoosh trigger beside
+// the road after the start; the player's car, passing it at speed, starts a
+// tree whoosh of the demo whoosh bank in a drive-by state. The demo track's
+// "Ambience" map puts the race in the one zone its ambience layers name.
 #include <gtest/gtest.h>
 
 #include "audio/splicer/Splice.h"
@@ -8,6 +9,7 @@
 #include "sound/STATEMGR_Base.h"
 #include "sound/ZubSound.h"
 #include "sound/ZylSpliceManager.h"
+#include "sound/world/SFXObj_Ambience.h"
 #include "sound/world/SFXObj_Woosh.h"
 #include "tests/race/HeadlessDemoRace.h"
 
@@ -37,12 +39,20 @@ int PlayingWhoosh()
 
 bool AWhooshPlays() { return PlayingWhoosh() >= 0; }
 
+// The main state's ambience object, null before the sound system has it.
+const SFXObj_Ambience* Ambience()
+{
+    CSTATEMGR_Base* main = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_MAIN] : nullptr;
+    CSTATE_Base* state = main != nullptr ? main->GetStateObj(0) : nullptr;
+    return state != nullptr ? static_cast<const SFXObj_Ambience*>(state->GetSFXObject(1)) : nullptr;
+}
+
 class DemoWhoosh : public HeadlessDemoRaceTest {
 protected:
     DemoWhoosh() : HeadlessDemoRaceTest("demo_whoosh", false) {}
 };
 
-TEST_F(DemoWhoosh, ThePlayersCarPassingTheRoadsideTriggerPlaysATreeWhoosh)
+TEST_F(DemoWhoosh, ThePlayersCarPassingTheRoadsideTriggerPlaysATreeWhooshInTheTracksAmbience)
 {
     HostRunStats stats;
     const bool heard = StartDemoRaceUntil(MainRunFrame, AWhooshPlays, kWhooshRaceFrames, &stats);
@@ -50,6 +60,9 @@ TEST_F(DemoWhoosh, ThePlayersCarPassingTheRoadsideTriggerPlaysATreeWhoosh)
     ASSERT_TRUE(heard) << "after " << stats.frames << " frames";
     EXPECT_GE(PlayingWhoosh(), kFirstTreeWhoosh);
     EXPECT_LE(PlayingWhoosh(), kLastTreeWhoosh);
+    // The same race is in the track's one ambience zone.
+    ASSERT_NE(Ambience(), nullptr);
+    EXPECT_EQ(Ambience()->m_CurrentAmbience, 7) << "the \"ambience\" layer of the track's one zone";
 }
 
 }  // namespace
