@@ -8,6 +8,7 @@
 #include "render/TexturePack.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +32,7 @@
 #include "support/SurfaceDatabase.h"
 #include "tools/lib/BundleWriter.h"
 #include "tools/lib/DemoTrackWriter.h"
+#include "tools/lib/SpliceDiscWriter.h"
 #include "tools/lib/VaultWriter.h"
 #include "core/hash/bStringHash.h"
 #include "render/TextureInfo.h"
@@ -237,6 +239,53 @@ TEST_F(DemoDiscTest, TheFrontEndTrackPlacesTheGarageCarOnItsMarker)
     EXPECT_FALSE(fs::exists(sDir / "TRACKS" / "STREAML0R0.BUN")) << "a track without a loop streams nothing";
     UnloadResourceFile(region);
     EXPECT_EQ(GetTrackPositionMarker("CarPosition_Main", 0), nullptr);
+}
+
+TEST(DemoTrackSource, AParameterMapNeedsANameAndWholeNumbersAndIsReadAsOneSetOfIntegers)
+{
+    const fs::path path = fs::temp_directory_path() / ("zyl-track-maps-" + std::to_string(getpid()) + ".json");
+    for (const char* maps : {R"([{"ints": [1]}])", R"([{"name": "Ambience", "ints": []}])",
+                             R"([{"name": "Ambience", "ints": [1.5]}])", R"([{"name": "Ambience"}])"}) {
+        std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "parameterMaps": )" << maps << "}";
+        DemoTrackWriter::Track track;
+        EXPECT_FALSE(DemoTrackWriter::Read(path.string(), track)) << maps;
+    }
+    std::ofstream(path) << R"({"trackNumber": 1, "region": "R", "parameterMaps": [{"name": "Reverb", "ints": [4, -2]}]})";
+    DemoTrackWriter::Track track;
+    ASSERT_TRUE(DemoTrackWriter::Read(path.string(), track));
+    fs::remove(path);
+    ASSERT_EQ(track.parameterMaps.size(), 1u);
+    const ParameterMapWriter::Layer& layer = track.parameterMaps[0];
+    EXPECT_EQ(layer.name, "Reverb");
+    EXPECT_EQ(layer.fieldTypes, (std::vector<int>{PARAMETER_FIELD_INT, PARAMETER_FIELD_INT}));
+    EXPECT_EQ(layer.fieldOffsets, (std::vector<int>{0, 4}));
+    ASSERT_EQ(layer.data.size(), 8u);
+    int values[2];
+    std::memcpy(values, layer.data.data(), sizeof values);
+    EXPECT_EQ(values[0], 4);
+    EXPECT_EQ(values[1], -2);
+}
+
+TEST(DemoSpliceSource, AWhooshBlockMustStartAtItsFirstSpliceOfTheWhooshTable)
+{
+    const fs::path root = fs::temp_directory_path() / ("zyl-splices-" + std::to_string(getpid()));
+    fs::create_directories(root / "src" / "sound" / "splicer");
+    const struct {
+        const char* sounds;
+        bool built;
+    } cases[] = {
+        {R"([{"kind": "sweep", "block": "WHSH_Post_Fast_01"}, {"kind": "sweep", "count": 11},
+            {"kind": "sweep", "block": "WHSH_Post_Slow_01"}])", true},
+        {R"([{"kind": "sweep", "count": 2}, {"kind": "sweep", "block": "WHSH_Post_Slow_01"}])", false},
+        {R"([{"kind": "sweep", "block": "WHSH_Nowhere_01"}])", false},
+        {R"([{"kind": "sweep", "block": 0}])", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "src" / "sound" / "splicer" / "SPLICES.json")
+            << R"({"banks": [{"file": "W.SPL", "sounds": )" << c.sounds << "}]}";
+        EXPECT_EQ(SpliceDiscWriter::Build((root / "src").string(), (root / "disc").string()), c.built) << c.sounds;
+    }
+    fs::remove_all(root);
 }
 
 TEST(DemoTrackSource, AMarkerWithoutANameOrAWholePositionOrWithAnAngleBeyond16BitsIsRefused)

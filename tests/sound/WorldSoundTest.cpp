@@ -264,12 +264,15 @@ TEST_F(WorldSoundTest, AWhooshTriggersOnceFollowsItsTypesVolumeAndEndsItsDriveBy
     EXPECT_EQ(inputs[TRIG_WOOSH_CAMERA_BY], 0) << "a lamppost is no camera-by";
 
     // The splice's volume comes from the type's own slot: silent with the tree's at full.
+    splices.mManager.Update(0.016f);  // the splice's voice starts
+    ASSERT_FALSE(splices.mManager.factory.voices.empty());
+    SetOutput(eVOL_WOOSH_TREE, 0);
+    SetOutput(eVOL_WOOSH_LAMPPOST, 32767);
+    woosh.ProcessUpdate();
+    EXPECT_GT(splices.mManager.factory.voices.back()->gain, 0.0f);
     SetOutput(eVOL_WOOSH_TREE, 32767);
     SetOutput(eVOL_WOOSH_LAMPPOST, 0);
     woosh.ProcessUpdate();
-    splices.mManager.Update(0.016f);
-    ASSERT_FALSE(splices.mManager.factory.voices.empty());
-    ASSERT_GT(woosh.GetDMixOutput(eVOL_WOOSH_TREE, Morvex::DMixIO::DMX_VOL), 0);
     EXPECT_EQ(splices.mManager.factory.voices.back()->gain, 0.0f);
 
     woosh.UpdateParams(0.016f);
