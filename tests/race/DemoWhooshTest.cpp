@@ -20,20 +20,27 @@ constexpr long kWhooshRaceFrames = 4000;
 constexpr int kFirstTreeWhoosh = 66;
 constexpr int kLastTreeWhoosh = 69;
 
-// The splice of the whoosh bank a drive-by state plays, -1 for none.
-int PlayingWhoosh()
+// The drive-by state's whoosh that plays a splice of the whoosh bank, null for none.
+const SFXObj_Woosh* Whooshing()
 {
     CSTATEMGR_Base* states = g_pZubSound != nullptr ? g_pZubSound->m_pStateMgr[eMM_DRIVEBY] : nullptr;
     for (int i = 0; states != nullptr && states->GetStateObj(i) != nullptr; ++i) {
         CSTATE_Base* state = states->GetStateObj(i);
         const auto* woosh = static_cast<const SFXObj_Woosh*>(state->GetSFXObject(0));
-        if (!state->bIsAttached || woosh == nullptr || woosh->m_pWooshSplice == nullptr ||
-            woosh->m_pWooshSplice->mpData == nullptr)
-            continue;
-        for (int index = 0; index <= kLastTreeWhoosh; ++index)
-            if (woosh->m_pWooshSplice->mpData == g_pZubSound->mpSpliceManager->FindSplice(SFXObj_Woosh::kWooshBank, index))
-                return index;
+        if (state->bIsAttached && woosh != nullptr && woosh->m_pWooshSplice != nullptr &&
+            woosh->m_pWooshSplice->mpData != nullptr)
+            return woosh;
     }
+    return nullptr;
+}
+
+// Its splice's number in the bank, -1 for none.
+int PlayingWhoosh()
+{
+    const SFXObj_Woosh* woosh = Whooshing();
+    for (int index = 0; woosh != nullptr && index <= kLastTreeWhoosh; ++index)
+        if (woosh->m_pWooshSplice->mpData == g_pZubSound->mpSpliceManager->FindSplice(SFXObj_Woosh::kWooshBank, index))
+            return index;
     return -1;
 }
 
@@ -60,6 +67,7 @@ TEST_F(DemoWhoosh, ThePlayersCarPassingTheRoadsideTriggerPlaysATreeWhooshInTheTr
     ASSERT_TRUE(heard) << "after " << stats.frames << " frames";
     EXPECT_GE(PlayingWhoosh(), kFirstTreeWhoosh);
     EXPECT_LE(PlayingWhoosh(), kLastTreeWhoosh);
+    EXPECT_GT(Whooshing()->GetDMixOutput(eVOL_WOOSH_TREE, Morvex::DMixIO::DMX_VOL), 0) << "the mix map hears it";
     // The same race is in the track's one ambience zone.
     ASSERT_NE(Ambience(), nullptr);
     EXPECT_EQ(Ambience()->m_CurrentAmbience, 7) << "the \"ambience\" layer of the track's one zone";
