@@ -9,7 +9,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "host/os/OSReport.h"
 #include "sound/AudioDebug.h"
-#include "sound/AudioWorldAnimInterim.h"
+#include "sound/world/AudioWorldAnim.h"
 #include "world/SpaceNode.h"
 #include "world/WorldModel.h"
 
@@ -126,7 +126,9 @@ void WorldAnim::Init()
         if (zyl::Audio::AudioDebug::PrintWorldObjectInfo())
             OSReport("\n\n\n*-*-*-* Animated Object:%s, flag Audio :%s\n", name ? name : "",
                      IsAudio(i) ? "True" : "False");
-        if (IsAudio(i)) AudioWorldAnim::Get()->AddObject(mWorldModels[i]->GetPosition(), name);
+        // The sound only reads where the model is.
+        if (IsAudio(i))
+            AudioWorldAnim::Get()->AddObject(const_cast<bVector3*>(mWorldModels[i]->GetPosition()), name);
     }
     Show();
     Play();

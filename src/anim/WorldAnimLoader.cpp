@@ -10,7 +10,7 @@
 #include "core/memory/MemoryOperators.h"
 #include "host/os/OSReport.h"
 #include "main/ChunkLoaders.h"
-#include "sound/AudioWorldAnimInterim.h"
+#include "sound/world/AudioWorldAnim.h"
 
 int AnimCfg_DisableWorldAnimations = 0;
 SWorldAnimTree* g_LibAnimTreeArray = nullptr;
@@ -213,7 +213,7 @@ void UpdateWorldAnims(float dt) { g_WorldAnimTrees.UpdateAllTrees(dt); }
 
 void DeInitWorldAnims()
 {
-    // The sound table is still a stand-in: its reset enters the call log.
+    // The game flow's order of shutdown calls is followed through the call log.
     CallLog::Record("DeInitWorldAnims");
     AudioWorldAnim::Get()->Reset();
 }

@@ -2,7 +2,7 @@
 #include "sound/StateManagers.h"
 
 #include "gameplay/GWorldSoundTags.h"
-#include "sound/AudioWorldAnimInterim.h"
+#include "sound/world/AudioWorldAnim.h"
 #include "sound/SndCamera.h"
 #include "sound/SoundStates.h"
 #include "sound/sfxctl/ZubSndUtil.h"
@@ -65,10 +65,10 @@ void CSTATEMGR_Enviro::UpdateWorldObjects()
 void CSTATEMGR_Enviro::UpdatedWorldAnimObjects()
 {
     AudioWorldAnim* table = AudioWorldAnim::Get();
-    for (int i = 0; i < table->mNumObjects; ++i) {
-        const AudioWorldAnim::Object& entry = table->mObjects[i];
+    for (int i = 0; i < table->mNumObj; ++i) {
+        const sAudioAnimatedObject& entry = table->mObjects[i];
         if (entry.Position == nullptr) continue;
-        bVector3* position = const_cast<bVector3*>(entry.Position);  // the sound only reads it
+        bVector3* position = entry.Position;
         const bool inRange = NearAPlayer(position, kAnimatedObjectRangeSquared);
         CSTATE_Base* bound = GetStateObj(static_cast<void*>(position));
         if (bound != nullptr) {

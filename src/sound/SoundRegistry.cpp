@@ -42,6 +42,9 @@
 #include "sound/sfxctl/SFXCTL_Siren.h"
 #include "sound/sfxctl/SFXCTL_Tunnel.h"
 #include "sound/sfxctl/SFXCTL_Wheel.h"
+#include "sound/world/SFXObj_Ambience.h"
+#include "sound/world/SFXObj_Woosh.h"
+#include "sound/world/SFXObj_WorldObject.h"
 
 // Sound objects first, then controllers. The catalogue's objects and the
 // rest of its controllers join here, at their places, as they are built.
@@ -61,9 +64,11 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&CARSFX_PreColWoosh::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_SparkChatter::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_BottomOut::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_Ambience::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_Collision::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&zyl::Audio::SFXObj_Pickup::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFX_Common::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_Woosh::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&SFXObj_FEHUD::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_CopSiren::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_PlayerSiren::s_TypeInfo);
@@ -78,6 +83,7 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFX(&CARSFX_LowLodCopEngine::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficHorn::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TrafficWoosh::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFX(&SFXObj_WorldObject::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFX(&CARSFX_TruckHorn::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_AccelTrans::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_Engine_CG::s_TypeInfo);
@@ -99,7 +105,9 @@ void RegisterSFX()
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DColPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DScrapePos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DTrafficPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DFountainPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&zyl::Audio::SFXCTL_3DPickupPos::s_TypeInfo);
+    CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DWooshPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRightWheelPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DLeftWheelPos::s_TypeInfo);
     CSTATEMGR_Base::RegisterSFXCTL(&SFXCTL_3DRightWindPos::s_TypeInfo);

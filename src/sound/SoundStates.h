@@ -4,7 +4,7 @@
 
 #include "core/math/bVector.h"
 #include "gameplay/GMarker.h"  // eAudioObjectType
-#include "sound/AudioWorldAnimInterim.h"
+#include "sound/world/eAnimatedObject.h"
 #include "sound/STATE_Base.h"
 
 namespace Sound { class CollisionEvent; }

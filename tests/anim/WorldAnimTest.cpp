@@ -10,7 +10,7 @@
 #include "core/math/bAngle.h"
 #include "lib/WorldAnimWriter.h"
 #include "main/ChunkLoaders.h"
-#include "sound/AudioWorldAnimInterim.h"
+#include "sound/world/AudioWorldAnim.h"
 #include "support/ThrowingAsserts.h"
 #include "world/SpaceNode.h"
 #include "AnimTestSupport.h"
@@ -256,9 +256,12 @@ TEST_F(WorldAnims, SectionUnloadRemovesItsTreesAndPropsFollowNodes)
     Load(kSection, {{{lift}}, {{Node("gate")}}});
     Load(2250, {{{Node("other", kWorldAnimNoParent, 0, 2250)}}});
     EXPECT_EQ(g_WorldAnimTrees.mNumAnimTrees, 3);
-    EXPECT_EQ(AudioWorldAnim::Get()->mNumObjects, 1);
+    // World models carry no name for the sound's mapping to find: the lift is declared but not heard.
+    EXPECT_EQ(AudioWorldAnim::Get()->mNumObj, 0);
+    bVector3 crane(0.0f, 0.0f, 0.0f);
+    AudioWorldAnim::Get()->AddObject(&crane, eAnimatedObject_Crane);
     DeInitWorldAnims();
-    EXPECT_EQ(AudioWorldAnim::Get()->mNumObjects, 0);
+    EXPECT_EQ(AudioWorldAnim::Get()->mNumObj, 0) << "the animations' shutdown empties the sound's table";
 
     WorldAnim* anim = g_WorldAnimTrees.FindAnimTree(bStringHashUpper("lift"));
     ASSERT_NE(anim, nullptr);

@@ -38,7 +38,7 @@ Bytes RichPack()
 {
     VaultWriter::VaultBuilder db("db");
     db.AddDatabase();
-    for (const char* c : {"engine", "system", "audio_pickup", "audio_worldanim", "pvehicle"}) db.AddClass(c);
+    for (const char* c : {"engine", "system", "audio_pickup", "airacerpackage", "pvehicle"}) db.AddClass(c);
     VaultWriter::CollectionBuilder* v8 = db.AddCollection("engine", "v8");
     v8->SetFloat("TORQUE", 300.0f, 0);
     v8->SetFloat("TORQUE", 320.0f, 1);
@@ -46,8 +46,8 @@ Bytes RichPack()
     db.AddCollection("engine", "v6", "v8")->SetFloat("MAX_RPM", 6000.0f);
     db.AddCollection("system", "default")->SetUInt("SimSubSystems", StringHash32("World"), 0);
     db.AddCollection("audio_pickup", "leader")->SetRefSpec("race_leader", "engine", "v8");
-    db.AddCollection("audio_worldanim", "city")->SetRefSpec("CableCar", "engine", "v8", 0);
-    db.AddCollection("audio_worldanim", "port")->SetRefSpec("CableCar", "engine", "v6", 0);
+    db.AddCollection("airacerpackage", "city")->SetRefSpec("AIRacers", "engine", "v8", 0);
+    db.AddCollection("airacerpackage", "port")->SetRefSpec("AIRacers", "engine", "v6", 0);
     VaultWriter::CollectionBuilder* coupe = db.AddCollection("pvehicle", "coupe");
     coupe->SetRefSpec("engine", "engine", "v6", 0);
     coupe->SetStringKey("MODEL", "coupe");

@@ -230,7 +230,7 @@ TEST_F(BootTest, TheSoundSystemStartsItsServicesAndSubscribesTheEventSystemImage
     ASSERT_NE(sound->mpEventSystem, nullptr);
     ASSERT_EQ(sound->mpEventSystem->mNumEvtSys, 10);
     EXPECT_EQ(CSTATEMGR_Base::m_STATEClassList.size(), 11u) << "the states built so far";
-    EXPECT_EQ(CSTATEMGR_Base::m_SFXCTRLClassList.size(), 27u) << "the controllers built so far";
+    EXPECT_EQ(CSTATEMGR_Base::m_SFXCTRLClassList.size(), 29u) << "the controllers built so far";
 
     int frames = 0;
     while (TheGameFlowManager.GetState() != GAMEFLOW_STATE_IN_FRONTEND && frames < 600) {

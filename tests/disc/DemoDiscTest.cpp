@@ -33,6 +33,7 @@
 #include "support/SurfaceDatabase.h"
 #include "tools/lib/BundleWriter.h"
 #include "tools/lib/DemoTrackWriter.h"
+#include "tools/lib/SpliceDiscWriter.h"
 #include "tools/lib/VaultWriter.h"
 #include "core/hash/bStringHash.h"
 #include "render/TextureInfo.h"
@@ -247,6 +248,28 @@ TEST_F(DemoDiscTest, TheFrontEndTrackPlacesTheGarageCarOnItsMarker)
     EXPECT_FALSE(fs::exists(sDir / "TRACKS" / "STREAML0R0.BUN")) << "a track without a loop streams nothing";
     UnloadResourceFile(region);
     EXPECT_EQ(GetTrackPositionMarker("CarPosition_Main", 0), nullptr);
+}
+
+TEST(DemoSpliceSource, AWhooshBlockMustStartAtItsFirstSpliceOfTheWhooshTable)
+{
+    const fs::path root = fs::temp_directory_path() / ("zyl-splices-" + std::to_string(getpid()));
+    fs::create_directories(root / "src" / "sound" / "splicer");
+    const struct {
+        const char* sounds;
+        bool built;
+    } cases[] = {
+        {R"([{"kind": "sweep", "block": "WHSH_Post_Fast_01"}, {"kind": "sweep", "count": 11},
+            {"kind": "sweep", "block": "WHSH_Post_Slow_01"}])", true},
+        {R"([{"kind": "sweep", "count": 2}, {"kind": "sweep", "block": "WHSH_Post_Slow_01"}])", false},
+        {R"([{"kind": "sweep", "block": "WHSH_Nowhere_01"}])", false},
+        {R"([{"kind": "sweep", "block": 0}])", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "src" / "sound" / "splicer" / "SPLICES.json")
+            << R"({"banks": [{"file": "W.SPL", "sounds": )" << c.sounds << "}]}";
+        EXPECT_EQ(SpliceDiscWriter::Build((root / "src").string(), (root / "disc").string()), c.built) << c.sounds;
+    }
+    fs::remove_all(root);
 }
 
 TEST(DemoTrackSource, AMarkerWithoutANameOrAWholePositionOrWithAnAngleBeyond16BitsIsRefused)

@@ -183,7 +183,8 @@ TEST_F(SoundRegistryTest, TheCataloguesStatesGoToTheirSlotsInOrder)
                                        "SFXCTL_PlayerSiren",  "SFXCTL_Colortake",
                                        "SFXCTL_3DCarPos",     "SFXCTL_3DRearPos",    "SFXCTL_3DAIRearPos",
                                        "SFXCTL_3DCopRearPos", "SFXCTL_3DColPos",     "SFXCTL_3DScrapePos",
-                                       "SFXCTL_3DTrafficPos", "SFXCTL_3DPickupPos", "SFXCTL_3DRightWheelPos",
+                                       "SFXCTL_3DTrafficPos", "SFXCTL_3DFountainPos", "SFXCTL_3DPickupPos",
+                                       "SFXCTL_3DWooshPos",   "SFXCTL_3DRightWheelPos",
                                        "SFXCTL_3DLeftWheelPos", "SFXCTL_3DRightWindPos", "SFXCTL_3DLeftWindPos",
                                        "SFXCTL_3DTrailerPos",
                                        "zyl::Audio::SFXCTL_DynMusic"};

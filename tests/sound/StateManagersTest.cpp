@@ -20,6 +20,7 @@
 #include "sound/SoundStates.h"
 #include "sound/StateManagers.h"
 #include "sound/ZubCarStates.h"
+#include "sound/world/AudioWorldAnim.h"
 #include "support/ScreenPrintfLines.h"
 #include "support/TestSound.h"
 #include "tests/sim/InterfaceStubs.h"
@@ -399,7 +400,7 @@ TEST_F(EnviroTest, ObjectsWithin70mAndAnimatedOnesWithin200mOfAPlayerCarAreHeard
     AudioWorldObject* near = Object(69.9f);
     Object(70.0f);  // not strictly within
     bVector3 train(199.0f, 0.0f, 0.0f);
-    AudioWorldAnim::Get()->AddObject(&train, "train");
+    AudioWorldAnim::Get()->AddObject(&train, eAnimatedObject_Metro);
     mManager.UpdateParams(0.1f);
     EXPECT_EQ(State(0)->mSndAttachment, &near->mPos);
     EXPECT_EQ(State(0)->mSndType, eAudioObject_Dummy);

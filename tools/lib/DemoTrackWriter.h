@@ -4,7 +4,8 @@
 // grid and road network, visible sections, streaming tables, start marker)
 // and its stream file TRACKS\STREAM<region>.BUN (one section holding the
 // collision pack, the grid island and, with a "scenery" block, the drawn
-// road and ground; the region bundle then holds the sky dome). A track without a loop may still
+// road and ground; the region bundle then holds the sky dome, and any
+// parameter maps). A track without a loop may still
 // place position markers; its region bundle then holds only those.
 #pragma once
 

@@ -10,6 +10,7 @@
 
 #include "lib/ChunkWriter.h"
 #include "lib/SpliceBankWriter.h"
+#include "sound/carsfx/WooshBlocks.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,27 @@ namespace {
 // Splice numbers are 16-bit; no bank of the game comes near this.
 constexpr size_t kMaxBankSplices = 1024;
 
+// The whoosh blocks by name: a sound that names one must start at its first splice.
+struct NamedBlock {
+    const char* name;
+    int first;
+};
+constexpr NamedBlock kWooshBlocks[] = {
+    {"WHSH_Post_Fast_01", WHSH_Post_Fast_01},     {"WHSH_Post_Slow_01", WHSH_Post_Slow_01},
+    {"WHSH_Bridge_Slow_01", WHSH_Bridge_Slow_01}, {"WHSH_Tunnel_Slow_01", WHSH_Tunnel_Slow_01},
+    {"WHSH_TunOut_Med_01", WHSH_TunOut_Med_01},   {"WHSH_Pre_Med_01", WHSH_Pre_Med_01},
+    {"WHSH_Smack_Fast_01", WHSH_Smack_Fast_01},   {"WHSH_Smack_Med_01", WHSH_Smack_Med_01},
+    {"WHSH_Traf_Fst_01", WHSH_Traf_Fst_01},       {"WHSH_Traf_Med_01", WHSH_Traf_Med_01},
+};
+
+// -1 for a name the table does not hold.
+int WooshBlockFirst(const std::string& name)
+{
+    for (const NamedBlock& b : kWooshBlocks)
+        if (name == b.name) return b.first;
+    return -1;
+}
+
 bool Refuse(const fs::path& source, const char* why)
 {
     std::fprintf(stderr, "%s: %s\n", source.c_str(), why);
@@ -66,6 +88,9 @@ bool BuildBank(const nlohmann::json& bank, const fs::path& source, const fs::pat
         const int count = s.value("count", 1);
         if (count < 1 || src.splices.size() + size_t(count) > kMaxBankSplices)
             return Refuse(source, "a sound's count out of range");
+        if (s.contains("block") &&
+            (!s["block"].is_string() || WooshBlockFirst(s["block"].get<std::string>()) != int(src.splices.size())))
+            return Refuse(source, "a sound's whoosh block is unknown or does not start at its first splice");
         const uint16_t index = uint16_t(src.samples.size());
         src.samples.push_back({SpliceAdpcmSample(SynthesiseSplice(kind, loudness, ms, seed++)), {}});
         for (int n = 0; n < count; ++n) {

@@ -807,6 +807,14 @@ bool ElementFromJson(const std::string& typeId, const json& j, Element& out)
         // The first event, then the reward packages of the first three places.
         out = NameKeys({j.value("startingEvent", ""), j.value("position1", ""), j.value("position2", ""),
                         j.value("position3", "")});
+    } else if (typeId == "MapGenericTag" && j.is_object() && j.contains("layer") && j["layer"].is_number_integer() &&
+               j.contains("qums") && j["qums"].is_number_integer()) {
+        // The map's layer value, the sound-module id heard there and a pointer at the name ("undefined" by default).
+        const int ids[3] = {j["layer"].get<int>(), j["qums"].get<int>(), 0};
+        out = Of(ids);
+        const std::string name = j.value("name", std::string("undefined"));
+        out.pointees.push_back({8, std::vector<uint8_t>(name.begin(), name.end())});
+        out.pointees.back().data.push_back(0);
     } else if (typeId == "Text" && j.is_string()) {
         // A pointer at the text itself.
         out = Of(0u);

@@ -7,5 +7,11 @@ function h_E40BF4FF(activity, msg, vars)
     RaceStatus:InitRacers(activity.racestart)
     Game.SetPlayersStartPosition(activity.racestart)
     Game.SaveStartPositions()
+    -- The roadside spots where a passing car whooshes.
+    RaceStatus:InitWooshMarkers()
+    local whooshes = activity.woosh_markers
+    if whooshes then
+        for i = 1, whooshes.Count do RaceStatus:AddWooshTrigger(whooshes[i]) end
+    end
     NIS.Play(nil, "(Automatic)", "Intro", 0, "", "", "bc_ct_11")
 end

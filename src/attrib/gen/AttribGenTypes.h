@@ -265,6 +265,14 @@ struct ParamaterMapReverbTag {
 };
 static_assert(sizeof(void*) != 4 || sizeof(ParamaterMapReverbTag) == 24);
 
+// A layer of a world parameter map and the sound-module id heard in it.
+struct ParamaterMapGenericTag {
+    int SpamLayerId;  // the layer value the map gives
+    int QumsId;
+    const char* DebugName;
+};
+static_assert(sizeof(void*) != 4 || sizeof(ParamaterMapGenericTag) == 12);
+
 namespace Attrib { namespace Gen { namespace Types {
 #define ATTRIB_TYPE(id, cpp, name, handled) typedef cpp id;
 #include "attrib/gen/AttribTypes.def"

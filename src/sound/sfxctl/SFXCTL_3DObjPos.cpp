@@ -22,6 +22,10 @@ SndBase::TypeInfo SFXCTL_3DTrafficPos::s_TypeInfo = {SndTypeId(eMM_TRAFFIC, 0), 
                                                      &SFXCTL_3DCarPos::s_TypeInfo, SFXCTL_3DTrafficPos::CreateObject};
 SndBase::TypeInfo SFXCTL_3DTrailerPos::s_TypeInfo = {SndTypeId(eMM_TRUCK, 20), "SFXCTL_3DTrailerPos",
                                                      &SFXCTL_3DCarPos::s_TypeInfo, SFXCTL_3DTrailerPos::CreateObject};
+SndBase::TypeInfo SFXCTL_3DFountainPos::s_TypeInfo = {SndTypeId(eMM_ENVIRONMENT, 0), "SFXCTL_3DFountainPos",
+                                                      &SFXCTL_3DObjPos::s_TypeInfo, SFXCTL_3DFountainPos::CreateObject};
+SndBase::TypeInfo SFXCTL_3DWooshPos::s_TypeInfo = {SndTypeId(eMM_DRIVEBY, 0), "SFXCTL_3DWooshPos",
+                                                   &SFXCTL_3DObjPos::s_TypeInfo, SFXCTL_3DWooshPos::CreateObject};
 SndBase::TypeInfo zyl::Audio::SFXCTL_3DPickupPos::s_TypeInfo = {
     SndTypeId(eMM_PICKUP, 0), "SFXCTL_3DPickupPos", &SFXCTL_3DObjPos::s_TypeInfo,
     zyl::Audio::SFXCTL_3DPickupPos::CreateObject};

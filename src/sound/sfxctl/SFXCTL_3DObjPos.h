@@ -82,6 +82,8 @@ ZUB_POSITIONER(SFXCTL_3DColPos, SFXCTL_3DObjPos)
 ZUB_POSITIONER(SFXCTL_3DScrapePos, SFXCTL_3DObjPos)
 ZUB_POSITIONER(SFXCTL_3DTrafficPos, SFXCTL_3DCarPos)
 ZUB_POSITIONER(SFXCTL_3DTrailerPos, SFXCTL_3DCarPos)
+ZUB_POSITIONER(SFXCTL_3DFountainPos, SFXCTL_3DObjPos)  // a world object's emitter
+ZUB_POSITIONER(SFXCTL_3DWooshPos, SFXCTL_3DObjPos)     // where a drive-by whooshes
 namespace zyl { namespace Audio {
 ZUB_POSITIONER(SFXCTL_3DPickupPos, SFXCTL_3DObjPos)
 }}  // namespace zyl::Audio

@@ -32,7 +32,7 @@ constexpr int kDriveByObjects = 0x1;  // the whoosh, which brings its positioner
 constexpr float kSameSpotDistance = 0.5f;
 constexpr float kTriggerMinSpeed = 5.0f;  // m/s
 constexpr float kProbeAhead = 0.15f;      // s: where the car will be
-constexpr float kMphPerMetrePerSecond = 2.237f;
+constexpr float kTriggerMphPerMetrePerSecond = 2.237f;
 constexpr float kSmackableMinSpeed = 10.0f;  // m/s
 constexpr float kSmackableRadius = 20.0f;
 constexpr unsigned int kSmackableEvent = 0xEB626F77;
@@ -162,7 +162,7 @@ void CSTATEMGR_DriveBy::UpdateParams(float dt)
 void CSTATEMGR_DriveBy::UpdateWooshTriggers(bVector3 probe, int player)
 {
     if (!PlayerIndexValid(player)) return;
-    const float mph = kMphPerMetrePerSecond * SndCamera::m_WorldCarVel[player];
+    const float mph = kTriggerMphPerMetrePerSecond * SndCamera::m_WorldCarVel[player];
     const Attrib::Gen::audiosystem tuning(kWooshTuning, 0);
     if (mph < tuning.WooshTriggerMinSpeed()) return;
     const GWooshTriggerManager* triggers = GWooshTriggerManager::Get();
