@@ -8,6 +8,7 @@
 #include "sound/ZylSpliceManager.h"
 #include "sound/carsfx/WooshBlocks.h"
 #include "sound/sfxctl/SFXCTL.h"
+#include "sound/world/SFXObj_Woosh.h"
 
 using zyl::Audio::Splicer::Splice;
 using zyl::Audio::Splicer::SpliceUpdateParams;
@@ -21,9 +22,6 @@ constexpr int kPreColOn = 32767;
 constexpr int kPreColInput = 2;
 constexpr int kPreColBank = 1;
 constexpr int kPreColPitch = 4096;
-// The whoosh's loudness from the car's speed (m/s): silent up to 18, full from 45.
-Slope g_WooshVol_vs_Vel(0.0f, 1.0f, 18.0f, 45.0f);
-
 void HoldLineAt(cInterpLine& line, float value)
 {
     line.Start = line.Finish = line.CurValue = value;

@@ -33,7 +33,6 @@ const stREVERB_PARAMS g_REVERBFXMODULES[RVRB_MAX_TYPES + 1] = {
 };
 const float TimeBetweenOcclusionTests = 0.5f;
 const float MaxDistanceToOccludeTest = 100.0f;
-Slope g_WooshVol_vs_Vel(0.0f, 1.0f, 18.0f, 45.0f);
 const int ReverbZoneCrossMap[1] = {1};
 ParameterAccessor ReverbAccessor("Reverb");
 
