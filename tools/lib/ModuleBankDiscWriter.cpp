@@ -1,6 +1,7 @@
 // Sound-module banks for the demo disc.
 #include "ModuleBankDiscWriter.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,10 +39,11 @@ const Trel::ControlInterfaceRow* FindClass(const std::string& name)
 // block: more than the class has would read past it.
 bool ClassDataFits(const QumsBankSource::Module& m, const Trel::ControlInterfaceRow& row)
 {
-    constexpr size_t kNumOutputs = 16;  // after the client
-    for (const QumsBankSource::Component& c : m.components)
-        if (c.type == Snd9::QumsDef::COMPONENT_CLASSDATA && (c.state.size() <= kNumOutputs || c.state[kNumOutputs] > row.memberDataWords))
-            return false;
+    constexpr size_t kNumOutputs = offsetof(Snd9::QumsDef::ClassDataState, numOutputs);
+    for (const QumsBankSource::Component& c : m.components) {
+        if (c.type != Snd9::QumsDef::COMPONENT_CLASSDATA) continue;
+        if (c.state.size() <= kNumOutputs || c.state[kNumOutputs] > row.memberDataWords) return false;
+    }
     return true;
 }
 
