@@ -217,7 +217,7 @@ TEST_F(ModuleBankDemoDisc, APickUpSoundPlaysItsInGameModuleIntoTheMix)
 }
 
 // A class's parameters reach its module's player: the id picks the sample,
-// the volume and the pitch play it.
+// the volume, pitch and azimuth play it.
 TEST_F(ModuleBankDemoDisc, TheClassParametersChooseAndShapeTheSample)
 {
     ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
@@ -229,8 +229,10 @@ TEST_F(ModuleBankDemoDisc, TheClassParametersChooseAndShapeTheSample)
     };
     const float pickUp = loudest(new Trel::FXP_single(0, 32767, 1, 0));
     const float common = loudest(new Trel::PlayCommonSample(4, 32767, zyl::Audio::kUnshiftedPitch, 0, 0));
+    const float ahead = loudest(new Trel::PlayFrontEndSample(200, 32767, zyl::Audio::kUnshiftedPitch, 0));
     ASSERT_GT(pickUp, 0.05f);
     ASSERT_GT(common, 0.05f);
+    ASSERT_GT(ahead, 0.05f);
     const struct {
         const char* what;
         float heard;
@@ -244,6 +246,9 @@ TEST_F(ModuleBankDemoDisc, TheClassParametersChooseAndShapeTheSample)
          loudest(new Trel::PlayCommonSample(5, 32767, zyl::Audio::kUnshiftedPitch, 0, 0)), common, 0.5f},
         {"a common id without a sample of its own",
          loudest(new Trel::PlayCommonSample(440, 32767, zyl::Audio::kUnshiftedPitch, 0, 0)), common, 1.0f},
+        // Straight ahead the sound is shared between the front speakers.
+        {"turned 15 degrees, mostly on one speaker",
+         loudest(new Trel::PlayFrontEndSample(200, 32767, zyl::Audio::kUnshiftedPitch, 2731)), ahead, 1.7f},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.heard / c.full, c.ratio, 0.1f) << c.what;
 
