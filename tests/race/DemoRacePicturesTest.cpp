@@ -57,9 +57,9 @@ struct PinnedFrame {
 };
 // ZYL_GOLDEN_UPDATE=1 rewrites these lines; keep each entry on one line.
 constexpr PinnedFrame kPinnedFrames[] = {
-    {"countdown", 202, "4545a1391b03d04dd7e062cdc27186f6"},
-    {"start", 378, "ba2822b04c2334b55d651f6fc4466562"},
-    {"last", 438, "91618d19446e9cae47b0f4c28ea0139f"},
+    {"countdown", 203, "4545a1391b03d04dd7e062cdc27186f6"},
+    {"start", 379, "ba2822b04c2334b55d651f6fc4466562"},
+    {"last", 439, "718f8555b733881f4c7b9e46047ef97d"},
 };
 enum { kCountdownPin, kStartPin, kLastPin, kPins };
 static_assert(std::size(kPinnedFrames) == kPins);

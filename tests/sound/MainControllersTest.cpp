@@ -10,20 +10,48 @@
 #include "sound/SoundPause.h"
 #include "sound/ZubSound.h"
 #include "sound/sfxctl/SFXCTL_Jitter.h"
-#include "sound/gen/SoundModuleGlobalsInterim.h"
+#include "sound/gen/ControlInterfaces.h"
 #include "sound/sfxctl/SFXCTL_MasterVol.h"
 #include "support/DataIdOverride.h"
 #include "support/EventQueues.h"
 #include "support/TestSound.h"
 #include "support/ThrowingAsserts.h"
 #include "attrib/VaultTestSupport.h"
+#include "lib/TrelImageWriter.h"
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
+#include "../audio/TrelTestSupport.h"
 
 namespace {
 
 int gBreakerStarts = 0, gBreakerEnds = 0;
 void OnBreaker(const MPursuitBreaker& m) { ++(m.fStartBreaker ? gBreakerStarts : gBreakerEnds); }
+
+// The sound module's pause global, as a module bound to it hears it.
+struct PauseStateListener {
+    PauseStateListener()
+    {
+        Trel::System::HostReset();
+        EXPECT_EQ(Trel::System::SetAllocator(&heap), Trel::RESULT_OK);
+        EXPECT_EQ(Trel::System::Init(), Trel::RESULT_OK);
+        const std::vector<unsigned char> bytes = TrelImageWriter::FromProject("pickups").Write();
+        image.resize((bytes.size() + 3) / 4);
+        std::memcpy(image.data(), bytes.data(), bytes.size());
+        EXPECT_EQ(Trel::System::Subscribe(image.data(), uint32_t(bytes.size()), "pickups"), Trel::RESULT_OK);
+        Trel::gPause_stateHandle.mpPrivate = nullptr;  // resolved against an earlier registry
+        EXPECT_EQ(handle.Set(&Trel::Pause_stateId), Trel::RESULT_OK);
+        Trel::GlobalVariable::SubscribeFast(&handle, &client);
+        heard.clear();  // the value it held when the client joined
+    }
+    ~PauseStateListener() { Trel::System::HostReset(); }
+    static void Heard(void* value, void* self) { static_cast<PauseStateListener*>(self)->heard.push_back(*static_cast<int*>(value)); }
+
+    trel_test::CountingHeap heap;
+    std::vector<uint32_t> image;
+    Trel::GlobalVariableHandle handle;
+    Trel::FunctionClient client = {{}, Heard, this};
+    std::vector<int> heard;
+};
 
 struct MainControllersTest : ::testing::Test {
     MainControllersTest()
@@ -83,14 +111,16 @@ TEST_F(MainControllersTest, PauseAndThePursuitBreakerAreAnnouncedOncePerChange)
     EXPECT_EQ(gBreakerEnds, 1);
     Dudaza::Handler::Destroy(breaker);
 
+    PauseStateListener pause;
     zyl::Audio::SoundPause::Instance().Pause(eSNDPAUSE_PAUSEMENU, "menu");
     master.UpdateParams(0.03f);
+    master.UpdateParams(0.03f);
     EXPECT_EQ(mInputs[6], 32767);
-    EXPECT_EQ(Trel::gPause_stateInterim, 1);
+    EXPECT_EQ(pause.heard, std::vector<int>{1}) << "set once, on the change";
     zyl::Audio::SoundPause::Instance() = zyl::Audio::SoundPause();
     master.UpdateParams(0.03f);
     EXPECT_EQ(mInputs[6], 0);
-    EXPECT_EQ(Trel::gPause_stateInterim, 0);
+    EXPECT_EQ(pause.heard, (std::vector<int>{1, 0}));
 
     master.MessagePostRace(MNotifyMusicFlow(-4, 0));
     EXPECT_EQ(mInputs[10], 0);

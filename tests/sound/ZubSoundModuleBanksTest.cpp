@@ -1,8 +1,9 @@
 // The demo disc's sound-module banks end to end: the banks the disc writer
 // makes from the text sources, found by the names the demo attributes give,
 // added to the module runtime under the sound projects' registry. A menu
-// sound played through the menu sound system, and a pick-up sound, make a
-// module instance whose sample reaches the mix.
+// sound played through the menu sound system, a pick-up sound, a scrape, the
+// takeover layer and a cop's line make a module instance whose sample, chosen
+// and shaped by the class's parameters, reaches the mix.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,8 @@
 #include "main/AttribVaultLoad.h"
 #include "sound/AssetManager.h"
 #include "sound/MixCapture.h"
+#include "sound/SpeechManager.h"
+#include "sound/carsfx/CARSFX_CopSpeech.h"
 #include "sound/gen/ControlInterfaces.h"
 #include "support/TestSound.h"
 #include "support/UiSounds.h"
@@ -39,6 +42,7 @@ using Snd9::QumsDef::Module;
 using Snd9::QumsDef::ModuleBank;
 
 constexpr unsigned int kFrontEndBankKey = 0x4A5AE8A4;  // FrontEndEffectsBank
+constexpr unsigned int kInGameBankKey = 0xBDD26BCB;    // InGameBankA
 
 std::string ReadFile(const fs::path& path)
 {
@@ -93,10 +97,7 @@ struct ModuleBankDemoDisc : MixingSystem {
         Snd9::Qums::SetDrySubMix(dry->GetPlugIn(0));
 
         // The pick-ups' project beside the front end's the listener subscribed.
-        const std::vector<unsigned char> bytes = TrelImageWriter::FromProject("pickups").Write();
-        pickupsImage.resize((bytes.size() + 3) / 4);
-        std::memcpy(pickupsImage.data(), bytes.data(), bytes.size());
-        ASSERT_EQ(Trel::System::Subscribe(pickupsImage.data(), uint32_t(bytes.size()), "pickups"), Trel::RESULT_OK);
+        SubscribeProject("pickups");
         ASSERT_GE(Trel::CacheHandlesPickups(), 0);
 
         char tmpl[] = "/tmp/zyl-modulebanks-XXXXXX";
@@ -115,15 +116,21 @@ struct ModuleBankDemoDisc : MixingSystem {
         fs::remove_all(disc, ec);
     }
 
+    // A sound project's interfaces in the registry; before the bank that binds them.
+    void SubscribeProject(const char* project)
+    {
+        const std::vector<unsigned char> bytes = TrelImageWriter::FromProject(project).Write();
+        std::vector<uint32_t>& image = projectImages.emplace_back((bytes.size() + 3) / 4);
+        std::memcpy(image.data(), bytes.data(), bytes.size());
+        ASSERT_EQ(Trel::System::Subscribe(image.data(), uint32_t(bytes.size()), project), Trel::RESULT_OK) << project;
+    }
     // Adds the bank the load attributes name under `key`, from its disc folder.
     int32_t AddBank(unsigned int key, const char* folder)
     {
         const void* p = zyl::Audio::AssetManagement::AssetManager::GetLoadAttributes().GetAttributePointer(key, 0);
         EXPECT_NE(p, nullptr) << "the load attributes name no bank";
-        return p ? AddBankFile(folder, static_cast<const Attrib::StringKey*>(p)->GetString()) : 0;
-    }
-    int32_t AddBankFile(const char* folder, const std::string& file)
-    {
+        if (!p) return 0;
+        const std::string file = static_cast<const Attrib::StringKey*>(p)->GetString();
         const std::string bytes = ReadFile(disc / "SOUND" / folder / file);
         EXPECT_FALSE(bytes.empty()) << folder << "/" << file << " is not on the disc";
         std::vector<uint32_t>& image = images.emplace_back((bytes.size() + 3) / 4);
@@ -160,7 +167,7 @@ struct ModuleBankDemoDisc : MixingSystem {
 
     TestSound sound;
     uisound::Listener ui;
-    std::vector<uint32_t> pickupsImage;
+    std::list<std::vector<uint32_t>> projectImages;
     fs::path disc;
     std::list<std::vector<uint32_t>> images;
     std::vector<float> heard;
@@ -195,9 +202,7 @@ TEST_F(ModuleBankDemoDisc, MenuSoundsPlayTheirFrontEndModulesIntoTheMix)
 
 TEST_F(ModuleBankDemoDisc, APickUpSoundPlaysItsInGameModuleIntoTheMix)
 {
-    // On the disc, not yet named by the load attributes: a race that loads it
-    // starts a frame later.
-    ASSERT_GT(AddBankFile("IG_Global", "INGAME.abk"), 0);
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
     delete new Trel::FXP_single(7, 32767, 1, 0);
     EXPECT_EQ(Instances(Trel::FXP_singleId), 1);
     EXPECT_GT(Listen(8), 0.01f);
@@ -209,6 +214,119 @@ TEST_F(ModuleBankDemoDisc, APickUpSoundPlaysItsInGameModuleIntoTheMix)
     Listen(8);
     EXPECT_EQ(Instances(Trel::FXP_persId), 0);
     EXPECT_EQ(Listen(8), 0.0f);
+}
+
+// A class's parameters reach its module's player: the id picks the sample,
+// the volume, pitch and azimuth play it.
+TEST_F(ModuleBankDemoDisc, TheClassParametersChooseAndShapeTheSample)
+{
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+    const auto loudest = [&](auto* sound) {
+        delete sound;  // a one-shot outlives its class
+        const float peak = Listen(8);
+        Listen(60);
+        return peak;
+    };
+    const float pickUp = loudest(new Trel::FXP_single(0, 32767, 1, 0));
+    const float common = loudest(new Trel::PlayCommonSample(4, 32767, zyl::Audio::kUnshiftedPitch, 0, 0));
+    const float ahead = loudest(new Trel::PlayFrontEndSample(200, 32767, zyl::Audio::kUnshiftedPitch, 0));
+    ASSERT_GT(pickUp, 0.05f);
+    ASSERT_GT(common, 0.05f);
+    ASSERT_GT(ahead, 0.05f);
+    const struct {
+        const char* what;
+        float heard;
+        float full;
+        float ratio;  // to the first sound of its class at full volume
+    } cases[] = {
+        {"another pick-up type, another sample", loudest(new Trel::FXP_single(1, 32767, 1, 0)), pickUp, 0.5f},
+        {"a type of the same sample", loudest(new Trel::FXP_single(2, 32767, 1, 0)), pickUp, 1.0f},
+        {"half the volume", loudest(new Trel::FXP_single(0, 16384, 1, 0)), pickUp, 0.5f},
+        {"the back button's sample",
+         loudest(new Trel::PlayCommonSample(5, 32767, zyl::Audio::kUnshiftedPitch, 0, 0)), common, 0.5f},
+        {"a common id without a sample of its own",
+         loudest(new Trel::PlayCommonSample(440, 32767, zyl::Audio::kUnshiftedPitch, 0, 0)), common, 1.0f},
+        // Straight ahead the sound is shared between the front speakers.
+        {"turned 15 degrees, mostly on one speaker",
+         loudest(new Trel::PlayFrontEndSample(200, 32767, zyl::Audio::kUnshiftedPitch, 2731)), ahead, 1.7f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.heard / c.full, c.ratio, 0.1f) << c.what;
+
+    // Half the pitch plays the 0.12 s blip twice as long.
+    for (const int pitch : {zyl::Audio::kUnshiftedPitch, zyl::Audio::kUnshiftedPitch / 2}) {
+        delete new Trel::PlayFrontEndSample(200, 32767, pitch, 0);
+        Listen(26);
+        EXPECT_EQ(Instances(Trel::PlayFrontEndSampleId), pitch < zyl::Audio::kUnshiftedPitch ? 1 : 0) << pitch;
+        Listen(60);
+    }
+}
+
+TEST_F(ModuleBankDemoDisc, TheTextDrawLoopTicksUntilItsStop)
+{
+    ASSERT_GT(AddBank(kFrontEndBankKey, "FE"), 0);
+    sound->PlayUISoundFX(UISND_COMMON_TEXT_DRAW);
+    EXPECT_GT(Listen(60), 0.01f);
+    EXPECT_GT(Listen(8), 0.01f) << "long past one tick";
+    EXPECT_EQ(Instances(Trel::PlayCommonSampleId), 1);
+    sound->PlayUISoundFX(UISND_COMMON_TEXTDRAW_STOP);
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::PlayCommonSampleId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
+}
+
+// The in-game bank as a race loads it: a scrape and the takeover layer as the
+// collision and takeover objects make and steer them, and a cop car's speaker
+// saying a line at the mixer's speech volume.
+TEST_F(ModuleBankDemoDisc, AScrapeTheTakeoverLayerAndACopsLineAreHeard)
+{
+    for (const char* project : {"SURFACE", "ENGINES_QUMS2", "QUMS_POLICE_SPEECH"}) SubscribeProject(project);
+    ASSERT_GT(AddBank(kInGameBankKey, "IG_Global"), 0);
+
+    // Held sounds: silent until the first update gives them a volume, heard
+    // until their class goes.
+    const auto held = [&](const char* what, auto* sound, const Trel::InterfaceId& id) {
+        ASSERT_NE(sound->mpClass, nullptr) << what;
+        EXPECT_EQ(Listen(8), 0.0f) << what;
+        sound->SetVolume(20000);
+        sound->mpClass->SetMemberData(&sound->mData);
+        EXPECT_GT(Listen(40), 0.01f) << what;
+        EXPECT_GT(Listen(8), 0.01f) << what << " still sounds";
+        delete sound;
+        Listen(8);
+        EXPECT_EQ(Instances(id), 0) << what;
+        EXPECT_EQ(Listen(8), 0.0f) << what;
+    };
+    held("the scrape", new Trel::FX_Scrape(0, 0, 0, 3, 0, 25000, 0, 32767, 0), Trel::FX_ScrapeId);
+    held("the takeover layer", new Trel::CAR_impose(0, 0, 0, 0, 0, 0, 0, 0), Trel::CAR_imposeId);
+
+    // The speaker's own radio hiss, then a line over it.
+    int outputs[16] = {};
+    int inputs[16] = {};
+    Morvex::DMixIO io;
+    io.SetDMixOutputPtr(outputs);
+    io.SetDMixInputPtr(inputs);
+    reinterpret_cast<uint32_t&>(outputs[0]) = uint32_t(24000) << 16;  // output 1, the speech volume
+    auto* speaker = new CARSFX_CopSpeech();
+    speaker->m_pDMixIO = &io;
+    speaker->InitSFX();
+    zyl::Audio::SpeechManager& speech = *g_pZubSound->GetSpeechManager();
+    speaker->ProcessUpdate();
+    const float hiss = Listen(40);
+    EXPECT_GT(hiss, 0.0f);
+    speech.Update(60.0f);
+    speech.AddAction(eSpeechActor_Female);
+    speaker->ProcessUpdate();
+    EXPECT_EQ(Instances(Trel::Speech_POSId), 1);
+    EXPECT_GT(Listen(8), 3.0f * hiss) << "the line";
+    Listen(60);
+    EXPECT_EQ(Instances(Trel::Speech_POSId), 0) << "a line ends with its sample";
+    delete speaker;
+    Listen(8);
+    EXPECT_EQ(Instances(Trel::Speech_main_perId), 0);
+    EXPECT_EQ(Listen(8), 0.0f);
+    // The root's manager lets the demo settings go with the test.
+    speech.mSettingsAttrib = Attrib::Gen::copspeech(static_cast<Attrib::Collection*>(nullptr), 0);
+    speech.mAttribInitialized = false;
 }
 
 // The writer refuses a source the game could not use, and writes only into
@@ -231,6 +349,12 @@ TEST(ModuleBankDiscWriterTest, RefusesWhatTheGameCouldNotUseAndWritesOnlyWhereIt
         {"not JSON", "FE", "{\"modules\": [", false, false},
         {"a module without a destroy", "FE", R"({"modules": [{"class": "FXP_single", "components": [
             {"type": 0, "state": [{"zero": 20}]}]}]})", false, false},
+        {"parameters the class has", "FE", R"({"modules": [{"class": "FXP_single", "components": [
+            {"type": 0, "state": [{"zero": 20}]}, {"type": 1, "state": [{"zero": 16}, {"u8": 4}, {"zero": 19}]},
+            {"type": 4, "state": [{"zero": 16}]}]}]})", true, true},
+        {"more parameters than the class has", "FE", R"({"modules": [{"class": "FXP_single", "components": [
+            {"type": 0, "state": [{"zero": 20}]}, {"type": 1, "state": [{"zero": 16}, {"u8": 5}, {"zero": 23}]},
+            {"type": 4, "state": [{"zero": 16}]}]}]})", false, false},
         {"a bank the game would refuse", "FE", R"({"modules": [{"class": "FXP_single", "components": [
             {"type": 0, "state": [{"zero": 20}]}, {"type": 4, "state": [{"zero": 16}]},
             {"type": 77, "state": [{"zero": 4}]}]}]})", false, false},

@@ -1,6 +1,7 @@
 // Sound-module banks for the demo disc.
 #include "ModuleBankDiscWriter.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,17 +25,26 @@ bool RefuseBank(const fs::path& source, const std::string& why)
     return false;
 }
 
-// The class's crcs from the table; false when it holds no such class.
-bool ResolveClass(QumsBankSource::Module& m)
+// The class's row of the table; null when it holds no such class.
+const Trel::ControlInterfaceRow* FindClass(const std::string& name)
 {
     for (uint32_t i = 0; i < Trel::gNumControlInterfaces; ++i) {
         const Trel::ControlInterfaceRow& row = Trel::gControlInterfaces[i];
-        if (row.kind != Trel::CONTROLINTERFACE_CLASS || m.className != row.id->pString) continue;
-        m.systemCrc = row.systemCrc;
-        m.interfaceCrc = row.id->interfaceCrc;
-        return true;
+        if (row.kind == Trel::CONTROLINTERFACE_CLASS && name == row.id->pString) return &row;
     }
-    return false;
+    return nullptr;
+}
+
+// The class-data binding copies that many words from the game's parameter
+// block: more than the class has would read past it.
+bool ClassDataFits(const QumsBankSource::Module& m, const Trel::ControlInterfaceRow& row)
+{
+    constexpr size_t kNumOutputs = offsetof(Snd9::QumsDef::ClassDataState, numOutputs);
+    for (const QumsBankSource::Component& c : m.components) {
+        if (c.type != Snd9::QumsDef::COMPONENT_CLASSDATA) continue;
+        if (c.state.size() <= kNumOutputs || c.state[kNumOutputs] > row.memberDataWords) return false;
+    }
+    return true;
 }
 
 bool WriteModuleBankFile(const fs::path& source, const fs::path& out)
@@ -45,8 +55,15 @@ bool WriteModuleBankFile(const fs::path& source, const fs::path& out)
     if (!nlohmann::json::accept(text.str())) return RefuseBank(source, "not JSON");
     QumsBankSource bank = QumsBankSourceFromJson(text.str());
     for (QumsBankSource::Module& m : bank.modules) {
-        if (m.systemCrc == 0 && m.interfaceCrc == 0 && !ResolveClass(m))
-            return RefuseBank(source, "no sound class " + m.className);
+        const Trel::ControlInterfaceRow* row = FindClass(m.className);
+        const bool crcsGiven = m.systemCrc != 0 || m.interfaceCrc != 0;
+        if (!row && !crcsGiven) return RefuseBank(source, "no sound class " + m.className);
+        if (row && !crcsGiven) {
+            m.systemCrc = row->systemCrc;
+            m.interfaceCrc = row->id->interfaceCrc;
+        }
+        if (row && !ClassDataFits(m, *row))
+            return RefuseBank(source, "module " + m.className + " takes more parameters than its class has");
         int destroys = 0;
         for (const QumsBankSource::Component& c : m.components) destroys += c.type == Snd9::QumsDef::COMPONENT_DESTROY;
         if (destroys != 1) return RefuseBank(source, "module " + m.className + " without its one destroy component");

@@ -1,6 +1,8 @@
 // The text form of a module bank: JSON with the keys of QumsBankSource.
 // A state is a list of fields ({"i32": v}, {"f32": v}, {"i16": v}, {"u8": v},
-// {"zero": n}); blocks are tables or sample groups; samples are sample
+// {"zero": n}); blocks are tables (their "entries", or a "fill" for every
+// input from "min" to "max" with "set" pairs [input, entry] over it) or
+// sample groups; samples are sample
 // files described as SampleFileWriter takes them, or synthesised: a sample
 // with "synth" ("tone" or "noise"), "seconds", "hz", "level" and "decay"
 // (the level's fall over the sample, 0 none, 1 to silence) gets its
@@ -8,6 +10,7 @@
 // makes any sample a loop.
 #include "lib/QumsBankWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -94,8 +97,18 @@ QumsBankSource QumsBankSourceFromJson(const std::string& text)
     for (const json& b : j.value("blocks", json::array())) {
         if (b.contains("table")) {
             const json& t = b["table"];
-            src.blocks.push_back(QumsTable(t.value("entrySize", uint8_t(1)), t.value("min", 0), t.value("max", 0),
-                                           t.value("resolution", 1.0f), t.value("entries", std::vector<int32_t>{})));
+            const int32_t lo = t.value("min", 0), hi = t.value("max", 0);
+            std::vector<int32_t> entries = t.value("entries", std::vector<int32_t>{});
+            // A mapping names only the inputs that differ from its fill.
+            if (t.contains("fill")) {
+                const int64_t n = hi >= lo ? std::min<int64_t>(int64_t(hi) - lo + 1, 65535) : 0;  // 16-bit count
+                entries.assign(size_t(n), t["fill"].get<int32_t>());
+                for (const json& p : t.value("set", json::array())) {
+                    const int32_t at = p.at(0).get<int32_t>();
+                    if (at >= lo && int64_t(at) - lo < n) entries[size_t(int64_t(at) - lo)] = p.at(1).get<int32_t>();
+                }
+            }
+            src.blocks.push_back(QumsTable(t.value("entrySize", uint8_t(1)), lo, hi, t.value("resolution", 1.0f), entries));
         } else {
             std::vector<Snd10SampleEntry> entries;
             for (const json& e : b.value("group", json::array())) {

@@ -20,6 +20,7 @@ struct ControlInterfaceRow {
     ControlInterfaceKind kind;
     const InterfaceId* id;
     InterfaceHandleData* handle;
+    uint32_t memberDataWords;  // a class's parameters; 0 for the other kinds
 };
 
 struct ControlProject {

@@ -88,13 +88,13 @@ namespace {
 #define TREL_PROJECT(Proj, Crc, Cache)
 #define TREL_PROJECT_DIRECT(Proj, Crc)
 #define TREL_PROJECT_END(Proj)
-#define TREL_ROW(Proj, Name, Kind) {#Proj, k##Proj##SystemCrc, Kind, &Name##Id, &g##Name##Handle},
-#define TREL_CLASS(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_CLASS)
-#define TREL_CLASS_NOCTOR(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_CLASS)
-#define TREL_CLASS_HANDLE(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_CLASS)
-#define TREL_FUNCTION_HANDLE(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_FUNCTION)
-#define TREL_GLOBAL_HANDLE(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_GLOBAL)
-#define TREL_GLOBAL(Proj, Name, Str, Crc, Lo, Hi) TREL_ROW(Proj, Name, CONTROLINTERFACE_GLOBAL)
+#define TREL_ROW(Proj, Name, Kind, Words) {#Proj, k##Proj##SystemCrc, Kind, &Name##Id, &g##Name##Handle, Words},
+#define TREL_CLASS(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_CLASS, sizeof(Name##Struct) / 4)
+#define TREL_CLASS_NOCTOR(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_CLASS, sizeof(Name##Struct) / 4)
+#define TREL_CLASS_HANDLE(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_CLASS, 0)
+#define TREL_FUNCTION_HANDLE(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_FUNCTION, 0)
+#define TREL_GLOBAL_HANDLE(Proj, Name, Str, Crc) TREL_ROW(Proj, Name, CONTROLINTERFACE_GLOBAL, 0)
+#define TREL_GLOBAL(Proj, Name, Str, Crc, Lo, Hi) TREL_ROW(Proj, Name, CONTROLINTERFACE_GLOBAL, 0)
 const ControlInterfaceRow gControlInterfaces[] = {
 #include "sound/gen/ControlInterfaces.def"
 };

@@ -10,7 +10,7 @@
 #include "sound/SndCamera.h"
 #include "sound/SoundPause.h"
 #include "sound/ZubSound.h"
-#include "sound/gen/SoundModuleGlobalsInterim.h"
+#include "sound/gen/ControlInterfaces.h"
 
 SndBase::TypeInfo SFXCTL_MasterVol::s_TypeInfo = {SndTypeId(eMM_MAIN, 0), "SFXCTL_MasterVol", &SFXCTL::s_TypeInfo,
                                                   SFXCTL_MasterVol::CreateObject};
