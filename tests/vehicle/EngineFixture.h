@@ -44,6 +44,7 @@ public:
     using EngineRacer::mGear;
     using EngineRacer::mGearShiftTimer;
     using EngineRacer::mNOSCapacity;
+    using EngineRacer::mNOSWeight;
     using EngineRacer::mPowerslideNOSCapacities;
     using EngineRacer::mPowerslideNOSDischargeMult;
     using EngineRacer::mPowerslideNOSEngaged;
