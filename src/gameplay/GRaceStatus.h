@@ -180,10 +180,10 @@ public:
     // The checkpoint the players head for next (may be null).
     GTrigger* GetNextCheckpoint() const { return mNextCheckpoint; }
     // The checkpoint the players head for next; anything but a trigger (null
-    // included) clears it and takes its marker away.
-    // Interim: the marker model is not placed over a trigger until the
-    // checkpoint marker is built.
+    // included) clears it. A race that shows its checkpoints places the
+    // marker model there; otherwise the marker goes.
     void SetNextCheckpointPos(GRuntimeInstance* trigger);
+    static constexpr unsigned int kCheckpointModelHash = 0x738B1F9Bu;
 
     // Elimination and team races, drag set-up.
     void SetupTeamRace();

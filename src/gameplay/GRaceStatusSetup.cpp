@@ -117,13 +117,6 @@ void GRaceStatus::ClearCheckpoints()
     mCheckpoints.clear();
 }
 
-void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* trigger)
-{
-    mNextCheckpoint = trigger != nullptr && trigger->GetType() == kGameplayObjType_Trigger ? static_cast<GTrigger*>(trigger)
-                                                                                          : nullptr;
-    if (mNextCheckpoint == nullptr) ReleaseCheckpointMarker();
-}
-
 void GRaceStatus::AddCheckpoint(GTrigger* trigger)
 {
     // A full list takes no more: the lap tables hold kMaxCheckpoints.
