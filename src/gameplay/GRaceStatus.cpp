@@ -2,7 +2,6 @@
 #include "gameplay/GRaceStatus.h"
 
 #include "core/Korb.hpp"
-#include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/random/bRandom.h"
 #include "database/DALManager.h"
@@ -18,7 +17,6 @@
 #include "main/Startup.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/EmitterSystem.h"
-#include "render/particles/AcidEffect.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/IPerpetrator.h"
 #include "sim/interfaces/ITrafficMgr.h"
@@ -90,29 +88,6 @@ GRaceStatus::GRaceStatus() : UCOM::Object(1), IVehicleCache(this)
     KeyboardManager::AddFunction(KeyboardManager::eKey_N, "Disable/Enable Display NOS levels", ToggleNOSLevels,
                                  KeyboardManager::eKeyboardMode_Gameplay);
     InitModels();
-}
-
-void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* trigger)
-{
-    mNextCheckpoint = trigger != nullptr && trigger->GetType() == kGameplayObjType_Trigger ? static_cast<GTrigger*>(trigger)
-                                                                                          : nullptr;
-    UMath::Vector3 at;
-    if (mNextCheckpoint == nullptr || mRaceParms == nullptr || !mRaceParms->GetCheckpointsVisible() ||
-        !mNextCheckpoint->GetPosition(at)) {
-        ReleaseCheckpointMarker();
-        return;
-    }
-    bVector3 render;
-    CoordSys::SimToRender(render, bVector3(at.x, at.y, at.z));
-    bMatrix4 place;
-    place.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
-    place.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
-    place.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
-    place.v3 = bVector4(render.x, render.y, render.z, 1.0f);
-    if (mCheckpointModel == nullptr)
-        mCheckpointModel = new (kMemCategory_Gameplay, "Checkpoint model", 0) WorldModel(kCheckpointModelHash, nullptr, false, false);
-    mCheckpointModel->SetMatrix(&place);
-    if (mCheckpointEmitter != nullptr) mCheckpointEmitter->MoveTo(&place);
 }
 
 void GRaceStatus::ReleaseCheckpointMarker()

@@ -5,6 +5,7 @@
 
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
+#include "core/math/bCoordSys.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/hash/bStringHash.h"
 #include "core/random/bRandom.h"
@@ -12,12 +13,16 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GRaceParameters.h"
 #include "gameplay/GRuntimeInstance.h"
+#include "gameplay/GTrigger.h"
 #include "lua/GameHooksRacerPlacement.h"
 #include "main/GameFlow.h"
 #include "physics/PhysicsInfo.h"
 #include "sound/ZubSound.h"
+#include "render/particles/AcidEffect.h"
 #include "world/SceneryGroup.h"
+#include "world/WorldModel.h"
 #include "world/WCollisionAssets.h"
 #include "world/WRoadNetwork.h"
 
@@ -115,6 +120,30 @@ void GRaceStatus::ClearCheckpoints()
 {
     for (GTrigger* trigger : mCheckpoints) trigger->Enable(false);
     mCheckpoints.clear();
+}
+
+void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* trigger)
+{
+    mNextCheckpoint = trigger != nullptr && trigger->GetType() == kGameplayObjType_Trigger ? static_cast<GTrigger*>(trigger)
+                                                                                          : nullptr;
+    UMath::Vector3 at;
+    if (mNextCheckpoint == nullptr || mRaceParms == nullptr || !mRaceParms->GetCheckpointsVisible() ||
+        !mNextCheckpoint->GetPosition(at)) {
+        ReleaseCheckpointMarker();
+        return;
+    }
+    bVector3 render;
+    CoordSys::SimToRender(render, bVector3(at.x, at.y, at.z));
+    bMatrix4 place;
+    place.v0 = bVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    place.v1 = bVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    place.v2 = bVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    place.v3 = bVector4(render.x, render.y, render.z, 1.0f);
+    if (mCheckpointModel == nullptr)
+        mCheckpointModel =
+            new (kMemCategory_Gameplay, "Checkpoint model", 0) WorldModel(kCheckpointModelHash, nullptr, false, false);
+    mCheckpointModel->SetMatrix(&place);
+    if (mCheckpointEmitter != nullptr) mCheckpointEmitter->MoveTo(&place);
 }
 
 void GRaceStatus::AddCheckpoint(GTrigger* trigger)

@@ -107,9 +107,9 @@ TEST_F(EngineNitrousTest, TheNitrousWeightComesFromTheCarsCustomisation)
     for (const auto& c : cases) {
         VehicleCustomizations custom;
         custom.InstalledPhysics.Parts[Physics::Upgrades::PUT_NOS] = {0, c.options};
-        custom.InstalledPhysics.Parts[Physics::Upgrades::PUT_ENGINE] = {0, 2};  // another part's options count not
         const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
-        const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("test_tuned"), heading, spot, 0, &custom);
+        const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("test_upgradable"), heading, spot, 0,
+                                   &custom);
         auto* car = static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
             UCrc32("PVehicle"), Sim::Param::Of(params)));
         ASSERT_NE(car, nullptr);

@@ -2,6 +2,7 @@
 // and world models (placement and which views and passes draw them).
 #include <gtest/gtest.h>
 
+#include "render/LightMaterial.h"
 #include "render/TextureInfo.h"
 #include "support/FakeSolid.h"
 #include "render/View.h"
@@ -188,8 +189,9 @@ TEST_F(WorldModelTest, BoundsTexturesAndLightMaterialReachTheModelsSolid)
     FakeSolid fake({1}, &texture);
     fake.SetBox(-2.0f, 3.0f);
     const unsigned int skin = 0xD6D6080Au;
-    eLightMaterial* own = reinterpret_cast<eLightMaterial*>(0x1000);
-    eLightMaterial* swapped = reinterpret_cast<eLightMaterial*>(0x2000);
+    eLightMaterial ownMaterial, swappedMaterial;
+    eLightMaterial* own = &ownMaterial;
+    eLightMaterial* swapped = &swappedMaterial;
     eLightMaterialEntry materials[2] = {{0x77u, own}, {skin, own}};
     fake.solid.NumLightMaterials = 2;
     fake.solid.LightMaterialTable = materials;
