@@ -112,8 +112,8 @@ void VehicleFragmentConn::UpdateModel()
     eMulMatrix(&at, &mModelOffset, &mRenderMatrix);
     if (mModel == nullptr) {
         mModel = new (kMemCategory_Render, "WorldModel", 0) WorldModel(static_cast<unsigned int>(mModelHash), &at, true, true);
-        if (mReplacementTextureTable != nullptr && mModel->pModel != nullptr)
-            mModel->pModel->AttachReplacementTextureTable(mReplacementTextureTable, kNumReplacementTextures, 0);
+        if (mReplacementTextureTable != nullptr)
+            mModel->AttachReplacementTextureTable(mReplacementTextureTable, kNumReplacementTextures);
         if (mLightMaterial != nullptr) {
             mModel->mLightMaterial = mLightMaterial;
             mModel->mLightMaterialSkinHash = kFragmentSkinHash;

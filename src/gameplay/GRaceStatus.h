@@ -183,6 +183,7 @@ public:
     // it while the race shows its checkpoints. Anything but a trigger (null
     // included), or a race that hides them, takes the marker away.
     void SetNextCheckpointPos(GRuntimeInstance* trigger);
+    static constexpr unsigned int kCheckpointModelHash = 0x738B1F9Bu;
 
     // Elimination and team races, drag set-up.
     void SetupTeamRace();

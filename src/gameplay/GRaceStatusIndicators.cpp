@@ -1,5 +1,6 @@
 // The markers floating over the other players' cars when several people
 // race on one console, or over team mates in a team race.
+#include "ai/AICopManager.h"
 #include "attrib/gen/AttribGen.h"
 #include "core/Korb.hpp"
 #include "core/hash/bStringHash.h"
@@ -8,7 +9,9 @@
 #include "gameplay/GTeamRace.h"
 #include "gameplay/GRaceStatus.h"
 #include "render/View.h"
+#include "render/TexturePack.h"
 #include "render/eModel.h"
+#include "render/eSolid.h"
 #include "sim/interfaces/INIS.h"
 #include "sim/interfaces/IPlayer.h"
 #include "sim/interfaces/ISimable.h"
@@ -50,9 +53,16 @@ void GRaceStatus::InitModels()
 {
     mPlayerIndicatorModel =
         new (kMemCategory_Render, "PlayerIndicatorModel", 0) eModel(bStringHash("PLAYERINDICATOR"), false);
-    mIsRenderingPlayerIndicators = mPlayerIndicatorModel->Solid != nullptr;
-    if (!mIsRenderingPlayerIndicators)
+    eSolid* solid = mPlayerIndicatorModel->Solid;
+    mIsRenderingPlayerIndicators = solid != nullptr;
+    if (!mIsRenderingPlayerIndicators) {
         bWarningFail("Player indicator model's solid is NULL!", KORB_FILE, __LINE__);
+        return;
+    }
+    // The marker is drawn with the texture of its own name, tinted per racer.
+    TextureInfo* texture = GetTextureInfo(bStringHash("PLAYERINDICATOR"), 0, 0);
+    if (texture != nullptr && solid->NumTextureTableEntries > 0 && solid->pTextureTable != nullptr)
+        solid->pTextureTable[0].pTextureInfo = texture;
 }
 
 void GRaceStatus::ReleaseModels()
@@ -117,6 +127,11 @@ void GRaceStatus::RenderPlayerIndicators(eView* view)
         bVector3 at;
         CoordSys::SimToRender(at, bVector3(indicators[i].position.x, indicators[i].position.y, indicators[i].position.z));
         place.v3 = bVector4(at.x, at.y, at.z, 1.0f);
+        // The indicator layer tints the marker's texture with this colour.
+        gIndicatorColor[0] = indicators[i].red;
+        gIndicatorColor[1] = indicators[i].green;
+        gIndicatorColor[2] = indicators[i].blue;
+        gIndicatorColor[3] = indicators[i].alpha;
         view->Render(mPlayerIndicatorModel, &place, 0, nullptr);
     }
 }

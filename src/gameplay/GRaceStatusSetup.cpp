@@ -13,7 +13,9 @@
 #include "gameplay/GCareer.h"
 #include "gameplay/GManager.h"
 #include "gameplay/GRaceStatus.h"
+#include "gameplay/GRaceParameters.h"
 #include "gameplay/GRuntimeInstance.h"
+#include "gameplay/GTrigger.h"
 #include "lua/GameHooksRacerPlacement.h"
 #include "main/GameFlow.h"
 #include "physics/PhysicsInfo.h"
@@ -31,8 +33,6 @@ constexpr int kDALDamageOption = 5035;
 constexpr float kMaxDamageLimit = 80000.0f;
 // Barrier groups are named "BARRIER_SPLINE_<n>".
 constexpr int kBarrierNumberAt = 15;
-// The world model over the checkpoint the players head for.
-constexpr unsigned int kCheckpointModel = 0x738B1F9Bu;
 }  // namespace
 
 int GRaceStatus::GetDamageLimit() const
@@ -139,7 +139,7 @@ void GRaceStatus::SetNextCheckpointPos(GRuntimeInstance* trigger)
     CoordSys::SimToRender(render, bVector3(at.x, at.y, at.z));
     place.v3 = bVector4(render.x, render.y, render.z, 1.0f);
     if (mCheckpointModel == nullptr)
-        mCheckpointModel = new (kMemCategory_Gameplay, "WorldModel", 0) WorldModel(kCheckpointModel, &place, false, false);
+        mCheckpointModel = new (kMemCategory_Gameplay, "WorldModel", 0) WorldModel(kCheckpointModelHash, &place, false, false);
     else
         mCheckpointModel->SetMatrix(&place);
     if (mCheckpointEmitter != nullptr) mCheckpointEmitter->SetLocalWorld(&place);

@@ -149,6 +149,8 @@ void CTKTester::takeScreenshot(char* fileName)
     Rendering::LayerManager::renderScreenshot();
     GXDrawDone();
     renderTexture.copyEFB();
+    // The copy is queued like any drawing: it must land before the encoder reads the texture.
+    GXDrawDone();
 
     // The texture holds the output size; any other size finds no frame to encode.
     const bool fits = renderTexture.mTextureW == mOutputWidth && renderTexture.mTextureH == mOutputHeight;

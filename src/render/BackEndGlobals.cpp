@@ -35,6 +35,7 @@ eViewPlatInfo ViewPlatInfoTable[NUM_EVIEWS];
 ParameterAccessorBlendByDistance CCube[4] = {
     ParameterAccessorBlendByDistance("Colour Cube Index"), ParameterAccessorBlendByDistance("Colour Cube Index"),
     ParameterAccessorBlendByDistance("Colour Cube Index"), ParameterAccessorBlendByDistance("Colour Cube Index")};
+ParameterAccessorBlendByDistance ScreenTintAccessor("Screen Tint");
 
 eStampManager TheStampManager;
 

@@ -37,6 +37,8 @@ extern float matSpecView[2][3];
 
 // The colour-cube parameters, blended by distance.
 extern ParameterAccessorBlendByDistance CCube[4];
+// The visual treatment's screen tint over the map, blended by distance.
+extern ParameterAccessorBlendByDistance ScreenTintAccessor;
 
 // Eight unit axes for spinning debris and pick-ups.
 extern const bVector3 ROTATIONAL_AXIS[8];

@@ -4,6 +4,8 @@
 #include "core/CallLog.h"
 #include "host/gx/GX.h"
 
+int WaitForFrameBufferSwapDisabled = 0;
+
 // The game flow keeps its waits in the call log.
 void eWaitUntilRenderingDone()
 {

@@ -1,16 +1,19 @@
 // Environment reflection baked into the normals of solids that ask for it:
-// each normal becomes the environment direction reflected about it.
+// each normal becomes the visual look's environment direction reflected about it.
 #include <cmath>
 
 #include "host/os/OSReport.h"
-#include "render/EnvironmentDirectionInterim.h"
+#include "render/VisualLook.h"
 #include "render/eSolid.h"
 
 void eSolid::FixNormalTable()
 {
     eSolidPlatInfo* plat = PlatInfo;
     if (plat == nullptr || (plat->StripFlags & 0x41) != 0x41 || plat->StripDataStart == nullptr) return;
-    const bVector3 env = eEnvironmentDirection();
+    const UMath::Vector3& env = envVisLook.EnvironmentDirection();
+    // A look without a direction (none bound yet) has nothing to reflect:
+    // the normals stay as built rather than turning into garbage.
+    if (env.x == 0.0f && env.y == 0.0f && env.z == 0.0f) return;
     bVector3 d(env.x * -100000.0f, env.y * -100000.0f, env.z * -100000.0f);
     bNormalize(&d, &d);
     s8* begin = reinterpret_cast<s8*>(plat->StripDataStart);

@@ -1,6 +1,7 @@
 // The racing engine's construction, reset, queries and engine damage.
 #include "vehicle/EngineRacer.h"
 
+#include "cars/VehicleCustomizations.h"
 #include "core/memory/MemoryOperators.h"
 #include "core/umath/UMath.h"
 #include "database/DALManager.h"
@@ -139,6 +140,10 @@ EngineRacer::EngineRacer(const BehaviorParams& bp)
     Reset();
     // Upgrade weights come with the car's customisation package; stock cars have none.
     mNOSWeight = mPowerslideNOSWeight = mWarpSpeedNOSWeight = 0.0f;
+    if (const VehicleCustomizations* custom = vehicle != nullptr ? vehicle->GetCustomizations() : nullptr) {
+        const Physics::Upgrades::Package package = custom->InstalledPhysics;
+        mNOSWeight = package.Parts[Physics::Upgrades::PUT_NOS].GetWeight();
+    }
     for (int i = 0; i < kMaxBars; ++i) {
         mPowerslideNOSCapacities[i] = 0.0f;
         mPowerslideNOSEngaged[i] = 0.0f;

@@ -4,15 +4,23 @@
 #include <cstdio>
 
 #include "attrib/AttribSupport.h"
+#include "cars/CarPartPack.h"
+#include "cars/PresetCar.h"
+#include "cars/RideInfo.h"
+#include "cars/VehicleCustomizations.h"
+#include "cars/VehicleRenderConn.h"
 #include "attrib/Collection.h"
 #include "core/Korb.hpp"
 #include "render/Color.h"
 #include "core/hash/UCrc32.h"
 #include "devlink/ScreenPrintf.h"
 #include "gameplay/GRaceStatus.h"
+#include "main/SkipFEOverride.h"
 #include "platform/input/KeyboardManager.h"
 #include "render/RenderFrameServices.h"
 #include "render/TextureInfo.h"
+#include "sim/interfaces/ISimable.h"
+#include "sim/interfaces/IVehicle.h"
 #include "world/CTKManager.h"
 #include "world/CustomWorld.h"
 #include "world/WorldUnitTables.h"
@@ -219,13 +227,29 @@ void CustomWorld::PosterPass(int leader, float dist, float dt)
     if (next != -1) mFirstToCheckPoster = next;
 }
 
+namespace {
+// The racer's simable; null when the race has no such racer or it has no car.
+ISimable* RacerSimable(int racerIndex)
+{
+    GRaceStatus* race = GRaceStatus::fObj;
+    if (race == nullptr || racerIndex < 0 || racerIndex >= race->mRacerCount || racerIndex >= GRaceStatus::kMaxRacers)
+        return nullptr;
+    return race->mRacerInfo[racerIndex].GetSimable();
+}
+}  // namespace
+
 void CustomWorld::UpdateOwnItWallLogoTextures(int racerIndex)
 {
     if (mOwnItWallTex[racerIndex] != UnresolvedTexture()) return;
-    // The car's own composite takeover and logo textures replace these once
-    // car render connections carry ride descriptions.
-    const unsigned int wallHash = defaultCTKHash;
-    const unsigned int logoHash = defaultLogoHash;
+    unsigned int wallHash = defaultCTKHash;
+    unsigned int logoHash = defaultLogoHash;
+    // The car's own composite takeover and logo textures, once its ride is described.
+    const ISimable* simable = RacerSimable(racerIndex);
+    const VehicleRenderConn* conn = simable != nullptr ? VehicleRenderConn::Find(simable->GetWorldID()) : nullptr;
+    if (conn != nullptr && conn->mRideInfo != nullptr) {
+        wallHash = conn->mRideInfo->mCompositeCTKHash;
+        logoHash = conn->mRideInfo->mCompositeLogoHash;
+    }
     mOwnItWallTex[racerIndex] = GetTextureInfo(wallHash, 0, 0);
     mOwnItWallLogoTex[racerIndex] = GetTextureInfo(logoHash, 0, 0);
 }
@@ -246,18 +270,52 @@ unsigned int CustomWorld::GetCarPresetCustomPaintColor(GRacerInfo* racerInfo)
 {
     const int i = racerInfo->mIndex;
     if (mValidColors & (1u << i)) return mRacerRoadColors[i];
-    // The palette comes from the part in the car's second attachment slot;
-    // cars carry no installed parts yet, so the racer gets the default colour.
-    unsigned int colour = GetPaletteTakeoverColor(nullptr);
+    // The palette is named by the part in the car's third attachment slot.
+    const char* palette = nullptr;
+    ISimable* simable = RacerSimable(i);
+    const IVehicle* vehicle = simable != nullptr ? UCOM::QueryInterface<IVehicle>(simable) : nullptr;
+    const VehicleCustomizations* custom = vehicle != nullptr ? vehicle->GetCustomizations() : nullptr;
+    const DBCarPart* part = custom != nullptr ? custom->GetInstalledPart(CARSLOTID_ATTACHMENT2) : nullptr;
+    if (part != nullptr) palette = part->GetAppliedAttributeString(BSTRINGHASH_PALETTE, nullptr);
+    unsigned int colour = GetPaletteTakeoverColor(palette);
     if (colour == 0) colour = kDefaultRoadColor;
     mRacerRoadColors[i] = colour;
     mValidColors |= static_cast<unsigned char>(1u << i);
     return colour;
 }
 
-int CustomWorld::GetPresetCarCount() const { return 0; }
+namespace {
+// Preset cars that carry both takeover attachments (logo and wall).
+bool IsTakeoverPreset(const PresetCar* preset)
+{
+    return preset->PartNameHashes[CARSLOTID_ATTACHMENT0] != 0 && preset->PartNameHashes[CARSLOTID_ATTACHMENT1] != 0;
+}
+}  // namespace
 
-const char* CustomWorld::SetPresetCar(int) { return nullptr; }
+int CustomWorld::GetPresetCarCount() const
+{
+    int count = 0;
+    for (PresetCar* p = PresetCarList.GetHead(); p != PresetCarList.EndOfList(); p = p->GetNext())
+        if (IsTakeoverPreset(p)) ++count;
+    return count;
+}
+
+const char* CustomWorld::SetPresetCar(int n)
+{
+    int at = 0;
+    for (PresetCar* p = PresetCarList.GetHead(); p != PresetCarList.EndOfList(); p = p->GetNext()) {
+        if (!IsTakeoverPreset(p)) continue;
+        if (at++ != n) continue;
+        // The record's names fill their fields, not always with a terminator.
+        char text[sizeof(p->PresetName) + 1];
+        std::snprintf(text, sizeof(text), "%.*s", static_cast<int>(sizeof(p->CarTypeName)), p->CarTypeName);
+        SkipFEPlayerCar = text;
+        std::snprintf(text, sizeof(text), "%.*s", static_cast<int>(sizeof(p->PresetName)), p->PresetName);
+        SkipFEPlayerPresetRide = text;
+        return SkipFEPlayerPresetRide.c_str();
+    }
+    return nullptr;
+}
 
 // ---- debug commands ----------------------------------------------------------
 

@@ -25,6 +25,8 @@ int CurrentZoneNumber = -1;
 int ScenerySectionToBlink = 0;
 bool bInStuffScenery = false;
 int gNumberOfObjectRendered = 0;
+bool RecordCullingStats = false;
+SceneryCullingStatistics SceneryCullingStats;
 
 void DoSceneryDebug() {}
 bool bInStuffSmackable = false;
@@ -283,9 +285,15 @@ void GrandSceneryCullInfo::StuffScenery(eView* view, int /*pass*/)
     for (int i = 0; i < NumCullInfos && info == nullptr; ++i)
         if (SceneryCullInfos[i].pView == view) info = &SceneryCullInfos[i];
     if (info == nullptr) return;
+    const bool counting = RecordCullingStats && info == &SceneryCullInfos[0];
+    if (counting) SceneryCullingStats = SceneryCullingStatistics();
     for (SceneryDrawInfo* record = info->pFirstDrawInfo; record < info->pCurrentDrawInfo; ++record) {
         eModel* model = record->GetModel();
         if (model->Solid == nullptr) continue;
+        if (counting) {
+            ++SceneryCullingStats.NumDrawRecords;
+            SceneryCullingStats.NumPolygons += model->Solid->NumPolys;
+        }
         const SceneryInstance* instance = record->SceneryInst;
         unsigned int flags = (instance->InstanceFlags & kInstanceRenderFlag) != 0 ? 0x40000u : 0u;
         if (record->GetVisibleState() == 2) flags |= 4;

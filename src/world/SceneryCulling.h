@@ -89,6 +89,14 @@ extern int CurrentZoneNumber;      // drivable section under player 1's camera, 
 extern int ScenerySectionToBlink;  // 0 for none
 // Scenery draw records made since the debug statistics last read them.
 extern int gNumberOfObjectRendered;
+// Set, stuffing the first culled view counts its draw records that have a
+// solid and their polygons into SceneryCullingStats.
+struct SceneryCullingStatistics {
+    int NumDrawRecords = 0;
+    int NumPolygons = 0;
+};
+extern bool RecordCullingStats;
+extern SceneryCullingStatistics SceneryCullingStats;
 
 // The scenery's debug drawing, after the scenery is stuffed: nothing in this build.
 void DoSceneryDebug();

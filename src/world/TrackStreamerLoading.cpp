@@ -308,7 +308,9 @@ void TrackStreamer::UnloadSection(TrackStreamingSection* section)
     if (section->Status == TrackStreamingSection::ACTIVATED) UnactivateSection(section);
     if (section->Status != TrackStreamingSection::LOADED) return;
     if (WillUnloadBlock(section)) {
+        ++WaitForFrameBufferSwapDisabled;
         eWaitUntilRenderingDone();
+        --WaitForFrameBufferSwapDisabled;
         LastWaitUntilRenderingDoneFrameCount = static_cast<unsigned int>(RealLoopCounter);
     }
     section->UnactivatedFrameCount = 0;

@@ -1,4 +1,4 @@
-// The world services around a race load (interim; see WorldFlow.h).
+// The world services around a race load.
 #include "world/WorldFlow.h"
 
 void EstablishRemoteMurvaneConnection() {}

@@ -11,6 +11,7 @@
 #include "render/RenderServices.h"
 #include "render/View.h"
 #include "render/eModel.h"
+#include "render/eSolid.h"
 #include "world/ModelHeirarchy.h"
 #include "world/SpaceNode.h"
 
@@ -28,6 +29,15 @@ eModel* NewModel(unsigned int nameHash)
 }
 
 bool Loaded(const eModel* model) { return model != nullptr && model->Solid != nullptr; }
+
+void MoveBox(eSolid* solid, float x, float y, float z)
+{
+    const float by[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        solid->AABBMin[i] += by[i];
+        solid->AABBMax[i] += by[i];
+    }
+}
 
 }  // namespace
 
@@ -129,9 +139,19 @@ const char* WorldModel::GetName() { return nullptr; }
 
 void WorldModel::GetLocalBoundingBox(bVector3* min, bVector3* max)
 {
-    // The renderer keeps no geometry bounds yet: zero corners.
+    const eModel* model = GetModel();
+    if (model != nullptr) {
+        model->GetBoundingBox(min, max);
+        return;
+    }
     *min = bVector3(0.0f, 0.0f, 0.0f);
     *max = bVector3(0.0f, 0.0f, 0.0f);
+}
+
+void WorldModel::AttachReplacementTextureTable(eReplacementTextureTable* table, int num_textures)
+{
+    if (pModel != nullptr) pModel->AttachReplacementTextureTable(table, num_textures, 0);
+    if (pReflectionModel != nullptr) pReflectionModel->AttachReplacementTextureTable(table, num_textures, 0);
 }
 
 void WorldModel::Render(View* view, unsigned int exc_flag)
@@ -201,8 +221,15 @@ void WorldModel::RenderNode(const ModelHeirarchy* h, unsigned int nodeIndex, Vie
 void WorldModel::RenderModel(eModel* model, View* view, unsigned int exc_flag, const bMatrix4* blended,
                              const bMatrix4* matrix)
 {
+    eSolid* solid = model->Solid;
+    // A blended model is drawn about blending matrix 1: its box moves with it
+    // while it draws, so the view culls it where it is.
+    const bVector4* shift = blended != nullptr ? &blended[1].v3 : nullptr;
+    if (shift != nullptr) MoveBox(solid, shift->x, shift->y, shift->z);
+    if (mLightMaterial != nullptr) model->ReplaceLightMaterial(mLightMaterialSkinHash, mLightMaterial);
     bMatrix4 world = *matrix;
     view->eViewPlatInterface::Render(model, &world, exc_flag, const_cast<bMatrix4*>(blended));
+    if (shift != nullptr) MoveBox(solid, -shift->x, -shift->y, -shift->z);
 }
 
 void RenderWorldModels(View* view, int exc_flag, bool render_cars, bool render_scenery)

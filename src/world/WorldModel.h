@@ -8,11 +8,13 @@
 #include "core/list/bList.hpp"
 #include "core/math/bVector.h"
 
+class eLightMaterial;
 class eModel;
 class eView;
 class View;
 class SpaceNode;
 struct ModelHeirarchy;
+struct eReplacementTextureTable;
 
 class WorldModel : public bTNode<WorldModel> {
 public:
@@ -42,6 +44,8 @@ public:
     void SetMatrix(bMatrix4* m);
     // The model's bounding box; both corners zero without loaded geometry.
     void GetLocalBoundingBox(bVector3* min, bVector3* max);
+    // Swaps textures of both the model and its reflection model while they draw.
+    void AttachReplacementTextureTable(eReplacementTextureTable* table, int num_textures);
 
     eModel* pModel = nullptr;
     eModel* pReflectionModel = nullptr;
@@ -53,7 +57,7 @@ public:
     float mDistanceToGameView = 0.0f;  // nearest player camera this frame
     SpaceNode* pSpaceNode = nullptr;
     bMatrix4 mMatrix;
-    void* mLightMaterial = nullptr;
+    eLightMaterial* mLightMaterial = nullptr;  // borrowed; replaces the solid's of mLightMaterialSkinHash
     unsigned int mLightMaterialSkinHash = 0;
     unsigned int mExcludeFlags = 0;
     unsigned char mEnabled = 1;

@@ -2,6 +2,7 @@
 #include "CarDataFixture.h"
 #include "cars/Vinyl.h"
 #include "lib/VinylWriter.h"
+#include "main/ChunkLoaders.h"
 #include "world/WorldUnitTables.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(VinylLoading, LoadsConvertsAndUnloads)
     LoadedCarChunks chunks(Stream(TwoSegmentVinyl()));
     bChunk* chunk = nullptr;
     chunks.ForEachChunk([&](bChunk* c) { chunk = c; });
-    ASSERT_EQ(LoaderVinyl(chunk), 1);
+    ASSERT_TRUE(CallChunkLoader(chunk)) << "a registered chunk loader";
     Vinyl* vinyl = gVinylManager.m_LoadedVinyls.GetHead();
     ASSERT_NE(vinyl, gVinylManager.m_LoadedVinyls.EndOfList());
     EXPECT_EQ(vinyl->m_NameHash, 0xF1A3Eu);
@@ -54,7 +55,7 @@ TEST(VinylLoading, LoadsConvertsAndUnloads)
     EXPECT_FLOAT_EQ(seg.p[3].x, PathSet::Decompress(60000));
     EXPECT_NE(FailureOf([&] { set->GetSegment(0, 2, seg); }).find("segmentIndex < m_Paths[pathIndex].numSegments"),
               std::string::npos);
-    EXPECT_EQ(UnloaderVinyl(chunk), 1);
+    EXPECT_TRUE(CallChunkUnloader(chunk));
     EXPECT_TRUE(gVinylManager.m_LoadedVinyls.IsEmpty());
     EXPECT_EQ(vinyl->m_PathSets, nullptr);
 }
@@ -112,11 +113,11 @@ TEST(CarAlignment, TablesAreCheckedAgainstTheirCounts)
         ChunkWriter w;
         VinylWriter::AddCarAlignmentDB(w, db);
         LoadedCarChunks chunks(w.GetBuffer());
-        chunks.ForEachChunk([](bChunk* c) { EXPECT_EQ(CarAlignmentDBLoader(c), 1); });
+        chunks.ForEachChunk([](bChunk* c) { EXPECT_TRUE(CallChunkLoader(c)); });  // the registered loader
         ASSERT_NE(pCarAlignmentDB, nullptr);
         EXPECT_EQ(pCarAlignmentDB->m_Cars[1], bStringHash("Y"));
         EXPECT_EQ(pCarAlignmentDB->m_VinylAlignments[0].u2, -2);
-        chunks.ForEachChunk([](bChunk* c) { EXPECT_EQ(CarAlignmentDBUnloader(c), 1); });
+        chunks.ForEachChunk([](bChunk* c) { EXPECT_TRUE(CallChunkUnloader(c)); });
         EXPECT_EQ(pCarAlignmentDB, nullptr);
     }
     db.points.pop_back();

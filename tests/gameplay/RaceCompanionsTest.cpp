@@ -13,7 +13,13 @@
 #include "gameplay/GCharacter.h"
 #include "gameplay/GManager.h"
 #include "main/Startup.h"
+#include "render/DisplayFrame.h"
 #include "render/View.h"
+#include "render/layers/LayerManager.h"
+#include "render/layers/WorldLayers.h"
+#include "support/LayerScope.h"
+#include "support/LoadedSolids.h"
+#include "render/Vantor.h"
 #include "render/eModel.h"
 #include "sim/interfaces/ICopMgr.h"
 #include "sim/interfaces/ITrafficMgr.h"
@@ -128,8 +134,30 @@ TEST_F(PlayerIndicatorTest, TheOtherHumansAreMarkedInTheirControllersColour)
     EXPECT_EQ(mShown[0].position.x, 10.0f);
     EXPECT_EQ(mShown[0].position.y, 3.0f) << "2 m above the car";
 
-    Race().RenderPlayerIndicators(&mView);
-    EXPECT_EQ(mView.mRenders, 2);
+    {
+        // Each marker reaches the indicator layer in its racer's colour.
+        LayerScope layers;
+        Rendering::LayerManager::init();
+        View* view = View::Get(EVIEW_PLAYER1);
+        bVector4 planes[6];
+        for (int p = 0; p < 6; ++p) {
+            planes[p] = view->PlatInfo->ClippingPlanes[p];
+            view->PlatInfo->ClippingPlanes[p] = bVector4(0, 0, 0, 1);  // sees everything
+        }
+        const int before = view->mRenders;
+        bInStuffIndicator = true;
+        Race().RenderPlayerIndicators(view);
+        bInStuffIndicator = false;
+        for (int p = 0; p < 6; ++p) view->PlatInfo->ClippingPlanes[p] = planes[p];
+        EXPECT_EQ(view->mRenders - before, 2);
+        auto* layer = Rendering::LayerManager::get<Rendering::LayerIndicator>(Rendering::LAYER_INDICATOR);
+        ASSERT_EQ(layer->packetCount(0), 2u);
+        const _GXColor& second = layer->packet(0, 0)->color;
+        const _GXColor& third = layer->packet(0, 1)->color;
+        EXPECT_EQ((std::vector<int>{second.r, second.g, second.b, second.a}), (std::vector<int>{255, 96, 29, 255}));
+        EXPECT_EQ((std::vector<int>{third.r, third.g, third.b}), (std::vector<int>{174, 183, 71}));
+        Rendering::LayerManager::purgeAll();
+    }
 
     Race().InitEliminationRace(30.0f);
     Race().mEliminationRace->mPlayers[2].State = GEliminationRace::eState_ArcadeRacerEliminated;
@@ -173,6 +201,25 @@ TEST_F(RaceStatusTest, WithoutALoadedIndicatorModelNothingIsDrawn)
     view.ID = EVIEW_PLAYER1;
     Race().RenderPlayerIndicators(&view);
     EXPECT_EQ(view.mRenders, 0);
+}
+
+// A loaded indicator model draws with the texture of its own name.
+TEST_F(RaceStatusTest, TheIndicatorModelTakesTheTextureOfItsName)
+{
+    TextureInfo texture{};
+    texture.NameHash = bStringHash("PLAYERINDICATOR");
+    eAddOtherVantorTexture(texture.NameHash, &texture);
+    {
+        LoadedSolidList solids(OneSolidList(MakeBoxSolid("PLAYERINDICATOR", 1.0f, 1.0f, 1.0f, "SOME_OTHER_TEXTURE")));
+        GRaceStatus::Shutdown();
+        GRaceStatus::Init();  // made with the solid loaded
+        ASSERT_NE(Race().mPlayerIndicatorModel->Solid, nullptr);
+        EXPECT_TRUE(Race().mIsRenderingPlayerIndicators);
+        EXPECT_EQ(Race().mPlayerIndicatorModel->Solid->pTextureTable[0].pTextureInfo, &texture);
+        GRaceStatus::Shutdown();
+    }
+    eRemoveOtherVantorTexture(texture.NameHash);
+    GRaceStatus::Init();
 }
 
 TEST_F(RaceStatusTest, AStartFromTheCommandLineMayKeepThePoliceOut)

@@ -11,6 +11,8 @@
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/GWorldSoundTags.h"
 #include "core/hash/bStringHash.h"
+#include "core/math/bCoordSys.h"
+#include "world/WorldModel.h"
 #include "support/GameplayVault.h"
 #include "world/SceneryGroup.h"
 #include "support/RaceRecords.h"
@@ -104,6 +106,8 @@ protected:
                      RaceRecords::Key(c, "TargetMarker", "m_goal");
                  }},
                 {"stray", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Key(c, "SpawnMarker", "m_none"); }},
+                RaceRecords::Race("cp_race", "e_cp", "circuit",
+                                  [](VaultWriter::CollectionBuilder& c) { RaceRecords::Bool(c, "CheckpointsVisible"); }),
                 RaceRecords::Race("sc_race", "e_sc", "p2p",
                                   [](VaultWriter::CollectionBuilder& c) {
                                       RaceRecords::Key(c, "ScriptedCars", "truck", 0);
@@ -221,6 +225,41 @@ TEST_F(RaceRecordsTest, ScriptedCarsSpawnAtTheirMarkerAndLeaveWhenCleared)
     Race().ClearScriptedCars();
     EXPECT_TRUE(truck.IsFlagClear(GCharacter::kCharFlag_AttachedToManager));
     EXPECT_EQ(truck.GetState(), GCharacter::kCharState_Unspawned);
+}
+
+// The next checkpoint's marker model stands over the trigger (in render
+// axes) in a race that shows its checkpoints, moves with the next one and
+// goes with a race that hides them or with no checkpoint.
+TEST_F(RaceRecordsTest, TheCheckpointMarkerStandsOverTheNextCheckpointOfARaceThatShowsThem)
+{
+    GTrigger first(0x51), second(0x52);
+    first.mWorldTrigger.fPosRadius = UMath::Vector4{10.0f, 2.0f, 30.0f, 5.0f};
+    second.mWorldTrigger.fPosRadius = UMath::Vector4{-4.0f, 0.0f, 8.0f, 5.0f};
+    mParmsOfRecords = std::make_unique<GRaceParameters>(Key("cp_race"), nullptr);
+    Race().mRaceParms = mParmsOfRecords.get();
+    Race().SetNextCheckpointPos(&first);
+    WorldModel* marker = Race().mCheckpointModel;
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetNameHash(), 0x738B1F9Bu);
+    EXPECT_TRUE(marker->IsEnabled());
+    bVector3 render;
+    CoordSys::SimToRender(render, bVector3(10.0f, 2.0f, 30.0f));
+    EXPECT_EQ(marker->GetPosition()->x, render.x);
+    EXPECT_EQ(marker->GetPosition()->z, render.z);
+    EXPECT_EQ(marker->GetMatrix()->v0.x, 1.0f) << "no rotation";
+
+    Race().SetNextCheckpointPos(&second);
+    EXPECT_EQ(Race().mCheckpointModel, marker) << "made once";
+    CoordSys::SimToRender(render, bVector3(-4.0f, 0.0f, 8.0f));
+    EXPECT_EQ(marker->GetPosition()->y, render.y);
+    Race().SetNextCheckpointPos(nullptr);
+    EXPECT_EQ(Race().mCheckpointModel, nullptr);
+
+    mParmsOfRecords = std::make_unique<GRaceParameters>(Key("sc_race"), nullptr);
+    Race().mRaceParms = mParmsOfRecords.get();
+    Race().SetNextCheckpointPos(&first);
+    EXPECT_EQ(Race().GetNextCheckpoint(), &first);
+    EXPECT_EQ(Race().mCheckpointModel, nullptr) << "a race that hides its checkpoints";
 }
 
 TEST_F(RaceRecordsTest, BarriersSwitchTheRacesSelectionSetsAndLiftingThemSwitchesThemOff)

@@ -17,6 +17,8 @@
 #include "gameplay/GRuntimeInstance.h"
 #include "gameplay/RaceStatusFixture.h"
 #include "support/RaceRecords.h"
+#include "core/hash/bStringHash.h"
+#include "world/WorldModel.h"
 
 namespace {
 
@@ -56,6 +58,13 @@ std::vector<Record> Placements()
              RaceRecords::Bool(c, "OneShot");
          }},
         {"t_exit", "", [](VaultWriter::CollectionBuilder& c) { RaceRecords::Bool(c, "FireOnExit"); }},
+        {"t_flag", "",
+         [](VaultWriter::CollectionBuilder& c) {
+             RaceRecords::Vector3(c, "Position", 1.0f, 2.0f, 3.0f);
+             RaceRecords::Text(c, "ModelName", "CHECK_FLAG");
+             RaceRecords::Vector3(c, "ModelScale", 2.0f, 2.0f, 0.5f);
+             RaceRecords::Float(c, "ModelHeight", 1.5f);
+         }},
         {"finishline", "", nullptr},
         {"t_finish", "finishline", nullptr},
         {"pickup", "", nullptr},
@@ -175,6 +184,28 @@ TEST_F(TriggerTest, TheVolumeComesFromRadiusThenDimensionsThenWidth)
     UMath::Vector3 centre;
     ASSERT_TRUE(round.GetPosition(centre));
     ExpectNear(centre, -2.0f, 3.0f, 1.0f);
+}
+
+// A trigger that names a model carries it as a world model: scaled, raised
+// by its height above the trigger, and shown only while its effects are.
+TEST_F(TriggerTest, ATriggersModelIsAWorldModelShownWithItsEffects)
+{
+    GTrigger plain(Key("t_box"));
+    EXPECT_EQ(plain.mWorldModel, nullptr);
+    GTrigger flag(Key("t_flag"));
+    WorldModel* model = flag.mWorldModel;
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetNameHash(), bStringHash("CHECK_FLAG"));
+    const bMatrix4* m = model->GetMatrix();
+    EXPECT_EQ(m->v0.x, 2.0f);
+    EXPECT_EQ(m->v2.z, 0.5f);
+    EXPECT_EQ(m->v3.x, 1.0f);
+    EXPECT_EQ(m->v3.z, 4.5f) << "the third axis is up";
+    EXPECT_FALSE(model->IsEnabled());
+    flag.EnableParticleEffects(true);
+    EXPECT_TRUE(model->IsEnabled());
+    flag.EnableParticleEffects(false);
+    EXPECT_FALSE(model->IsEnabled());
 }
 
 TEST_F(TriggerTest, EnteringPostsEnterOnceAndInsideEveryTimeAndExitOnlyWhenAsked)

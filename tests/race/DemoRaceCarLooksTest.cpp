@@ -26,6 +26,9 @@
 #include "cars/VehicleFX.h"
 #include "cars/VehicleRenderConn.h"
 #include "core/hash/bStringHash.h"
+#include "gameplay/GRaceStatus.h"
+#include "sim/interfaces/ISimable.h"
+#include "world/CustomWorld.h"
 #include "host/gx/GX.h"
 #include "host/gx/GXHostFrameOutput.h"
 #include "host/gx/GXRaster.h"
@@ -654,6 +657,40 @@ TEST_F(DemoRaceCarLooks, ThePlayersCarShowsItsPresetsKitSpoilerAndPaint)
         EXPECT_NE(car.bodyPixel.Dominant(), player->bodyPixel.Dominant()) << "car " << car.worldId;
     }
     EXPECT_GE(rivals, 1);
+}
+
+// The world takeover paints with each racer's own car: the road in the
+// player's palette ("plt_custom00", named by its third attachment), the walls
+// and logos with each car's composite textures.
+TEST_F(DemoRaceCarLooks, TheTakeoverUsesEachRacersPaletteAndCompositeTextures)
+{
+    GRaceStatus* race = GRaceStatus::fObj;
+    CustomWorld* world = CustomWorld::Instance();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(world, nullptr);
+    int players = 0, composites = 0;
+    for (int i = 0; i < race->mRacerCount; ++i) {
+        GRacerInfo& racer = race->mRacerInfo[i];
+        ISimable* simable = racer.GetSimable();
+        ASSERT_NE(simable, nullptr);
+        if (simable->IsPlayer()) {
+            ++players;
+            EXPECT_EQ(world->GetCarPresetCustomPaintColor(&racer), 0xFFFFAA00u) << "plt_custom00's first colour";
+        }
+        const VehicleRenderConn* conn = VehicleRenderConn::Find(simable->GetWorldID());
+        ASSERT_NE(conn, nullptr);
+        ASSERT_NE(conn->mRideInfo, nullptr);
+        world->UpdateOwnItWallLogoTextures(racer.mIndex);
+        const TextureInfo* wall = world->mOwnItWallTex[racer.mIndex];
+        const TextureInfo* logo = world->mOwnItWallLogoTex[racer.mIndex];
+        ASSERT_NE(wall, nullptr);
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(wall->NameHash, conn->mRideInfo->mCompositeCTKHash);
+        EXPECT_EQ(logo->NameHash, conn->mRideInfo->mCompositeLogoHash);
+        if (wall->NameHash != bStringHash("DUMMY_CTK0")) ++composites;
+    }
+    EXPECT_EQ(players, 1);
+    EXPECT_GE(composites, 1) << "a car's own composite, not the default";
 }
 
 TEST_F(DemoRaceCarLooks, TheWheelsSpinAndTheFrontWheelsSteerWithTheirSmoothing)

@@ -15,6 +15,8 @@
 #include "lib/VaultWriter.h"
 #include "main/AttribVaultLoad.h"
 #include "render/VisualLook.h"
+#include "render/eSolid.h"
+#include "render/eSolidPlat.h"
 
 namespace {
 
@@ -86,6 +88,7 @@ TEST_F(VisualLookTest, TheDemoLooksArePlainDaylight)
     EXPECT_STREQ(eVisualLookText(envVisLook.TrackShadowTexture()), "TRACK_SHADOW");
     EXPECT_LT(envVisLook.TrackShadowMin().x, envVisLook.TrackShadowMax().x);
     EXPECT_LT(envVisLook.TrackShadowMin().y, envVisLook.TrackShadowMax().y);
+    EXPECT_EQ(envVisLook.EnvironmentDirection().z, -1.0f) << "reflections from straight down";
     for (unsigned int key : {0xE7CF45FEu, 0xA7EB7EB9u, 0xF642AC77u})
         EXPECT_TRUE(Attrib::Gen::visuallook(key, 0).IsValid()) << std::hex << key;
     const Attrib::Gen::visuallook carLighting(0xA7EB7EB9u, 0);
@@ -100,6 +103,45 @@ TEST_F(VisualLookTest, TheDemoLooksArePlainDaylight)
     EXPECT_GE(envVisLook.BoostBlur(), 0.45f);
     EXPECT_GE(envVisLook.MultiBoostBlur(), envVisLook.BoostBlur());
     EXPECT_GE(std::fmin(40.0f * envVisLook.BlurSpeedScale() + envVisLook.BlurSpeedBias(), envVisLook.BlurMax()), 0.45f);
+}
+
+// Solids that ask for it get the look's environment direction reflected
+// about each normal; with no direction in the look the normals stay.
+TEST_F(VisualLookTest, EnvironmentReflectionOfNormalsFollowsTheLooksDirection)
+{
+    Load(R"({"vaults": [{"name": "db", "database": true, "classes": ["visuallook"], "collections": [
+        {"class": "visuallook", "name": "environment", "fields": {"EnvironmentDirection": [1.0, 0.0, 0.0]}},
+        {"class": "visuallook", "name": "2012", "fields": {"EnvironmentDirection": [0.0, 0.0, -1.0]}},
+        {"class": "visuallook", "name": "2013", "fields": {"FogStart": 1.0}}]}]})");
+    const struct {
+        int track;
+        signed char up[3], side[3];  // what an upward and a +x normal become
+    } cases[] = {
+        {2011, {-64, 0, 0}, {64, 0, 0}},  // from -x: the up normal turns to face it
+        {2012, {0, 0, -64}, {0, 0, 64}},   // straight down, as the demo looks have it
+        {2013, {0, 0, 64}, {64, 0, 0}},    // no direction: untouched
+    };
+    for (const auto& c : cases) {
+        TheRaceParameters.TrackNumber = c.track;
+        eSetVisualEnvironmentLook();
+        alignas(32) signed char normals[8] = {0, 0, 64, 0, 64, 0, 0, 0};
+        eSolidPlatInfo plat{};
+        plat.StripFlags = 0x41;
+        plat.StripDataStart = reinterpret_cast<u8*>(normals);
+        plat.SizeofStripData = sizeof(normals);
+        plat.DataOffset1 = 0;
+        eSolid solid{};
+        solid.PlatInfo = &plat;
+        solid.FixNormalTable();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(normals[i], c.up[i]) << c.track << " up " << i;
+            EXPECT_NEAR(normals[4 + i], c.side[i], 1) << c.track << " side " << i;
+        }
+        plat.StripFlags = 0x40;  // only one of the two flags: nothing changes
+        const signed char before = normals[0];
+        solid.FixNormalTable();
+        EXPECT_EQ(normals[0], before);
+    }
 }
 
 }  // namespace

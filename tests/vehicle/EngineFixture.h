@@ -44,6 +44,7 @@ public:
     using EngineRacer::mGear;
     using EngineRacer::mGearShiftTimer;
     using EngineRacer::mNOSCapacity;
+    using EngineRacer::mNOSWeight;
     using EngineRacer::mPowerslideNOSCapacities;
     using EngineRacer::mPowerslideNOSDischargeMult;
     using EngineRacer::mPowerslideNOSEngaged;
@@ -194,7 +195,8 @@ protected:
                              Car{"test_tuned", "test_engine", "demo_coupe", "test_nos"},
                              Car{"test_turbo", "test_engine", "test_turbo", "test_nos"},
                              Car{"test_blower", "test_engine", "test_blower", "test_nos"},
-                             Car{"test_flat", "test_flat", "demo_coupe", "test_nos"}}) {
+                             Car{"test_flat", "test_flat", "demo_coupe", "test_nos"},
+                             Car{"test_upgradable", "test_engine", "demo_coupe", "test_nos"}}) {
             VaultWriter::CollectionBuilder* car = AddTestCar(v, c.name, "EngineTestSuspension");
             car->SetStringKey("BEHAVIOR_MECHANIC_ENGINE", "ProbeEngine");
             for (const char* cls : {"tires", "brakes", "transmission"}) car->SetRefSpec(cls, cls, "demo_coupe");
@@ -204,6 +206,10 @@ protected:
             car->SetRefSpec("engine", "engine", c.engine);
             car->SetRefSpec("induction", "induction", c.induction);
             car->SetRefSpec("nos", "nos", c.nos);
+            if (std::string(c.name) == "test_upgradable") {  // a nitrous part of one level to install
+                car->SetRefSpec("nos", "nos", c.nos, 1);
+                car->SetInt("nos_upgrades", 1);
+            }
             if (std::string(c.name) != "test_racer") {
                 car->Set("AUDIO_BURNOUT_RPM_CURVE", 0, PhysicsCars::Value(CurveOf(0.0f, 0.5f, 1.0f, 1.0f)));
                 car->Set("AUDIO_SPEED_LOAD_CURVE", 0, PhysicsCars::Value(CurveOf(1.0f, 1.0f, 1.0f, 1.0f)));

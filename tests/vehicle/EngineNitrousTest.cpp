@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "EngineFixture.h"
+#include "cars/VehicleCustomizations.h"
 #include "database/DALManager.h"
 #include "database/PlayerSettings.h"
 #include "gameplay/GArcadeStatus.h"
@@ -93,6 +94,33 @@ TEST_F(EngineNitrousTest, OneBarOrTwoBarsEngagedGiveTheirBoostAndShareTheDrain)
     Run(1);
     EXPECT_EQ(engine->GetNumberOfPowerslideNOSEngaged(), 0);
     EXPECT_FLOAT_EQ(engine->GetNOSBoost(), 1.0f);
+}
+
+// The nitrous part's options weigh the bottle: each 2-bit field adds or
+// takes its share (0.55, 0.30, 0.15); a stock car has none.
+TEST_F(EngineNitrousTest, TheNitrousWeightComesFromTheCarsCustomisation)
+{
+    const struct {
+        int options;
+        float weight;
+    } cases[] = {{0, 0.0f}, {2, 0.55f}, {1 | (2 << 2), -0.25f}, {2 << 4, 0.15f}};
+    for (const auto& c : cases) {
+        VehicleCustomizations custom;
+        custom.InstalledPhysics.Parts[Physics::Upgrades::PUT_NOS] = {0, c.options};
+        const UMath::Vector3 heading{0.0f, 0.0f, 1.0f}, spot{0.0f, 0.0f, 0.0f};
+        const VehicleParams params(nullptr, DRIVER_HUMAN, Attrib::StringToKey("test_upgradable"), heading, spot, 0,
+                                   &custom);
+        auto* car = static_cast<PVehicle*>(UCOM::Factory<Sim::Param, ISimable, UCrc32>::CreateInstance(
+            UCrc32("PVehicle"), Sim::Param::Of(params)));
+        ASSERT_NE(car, nullptr);
+        ProbeEngine* engine = Find<ProbeEngine>(*car, BEHAVIOR_MECHANIC_ENGINE);
+        ASSERT_NE(engine, nullptr);
+        EXPECT_NEAR(engine->mNOSWeight, c.weight, 1e-6f) << c.options;
+        delete car;
+    }
+    ProbeEngine* stock = MakeEngine("test_tuned");
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->mNOSWeight, 0.0f) << "no customisation";
 }
 
 TEST_F(EngineNitrousTest, TheLeaderRechargesSlowerAndTheLastCarFaster)

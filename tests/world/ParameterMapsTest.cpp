@@ -7,6 +7,7 @@
 
 #include "camera/Camera.h"
 #include "database/DALManager.h"
+#include "render/BackEndGlobals.h"
 #include "render/View.h"
 #include "tools/lib/ChunkWriter.h"
 #include "tools/lib/ParameterMapWriter.h"
@@ -195,6 +196,25 @@ TEST_F(ParameterMapsTest, BloomIntensityReadsTheBloomLayer)
     EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 1.5f);
     Unload();
     EXPECT_EQ(TrackParameters::bloomIntensity(nullptr), 0.0f);
+}
+
+// The renderer's own accessors find their layers by name when a region's maps load.
+TEST_F(ParameterMapsTest, TheRenderersAccessorsBindToTheirLayers)
+{
+    ParameterMapWriter maps;
+    maps.layers = {MakeLayer("Colour Cube Index"), MakeLayer("Screen Tint", 2.0f)};
+    Load(maps);
+    const struct {
+        ParameterAccessorBlendByDistance* accessor;
+        float value;  // field 0 at (50, 10): set 3
+    } cases[] = {{&ScreenTintAccessor, 6.0f}, {&CCube[0], 3.0f}, {&CCube[3], 3.0f}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.accessor->Layer, nullptr) << c.accessor->DebugName;
+        c.accessor->CaptureData(50, 10, 20.0f);
+        EXPECT_EQ(c.accessor->GetDataFloat(0), c.value) << c.accessor->DebugName;
+    }
+    Unload();
+    EXPECT_EQ(ScreenTintAccessor.Layer, nullptr);
 }
 
 TEST_F(ParameterMapsTest, TheUpdateCapturesAtEveryLocalPlayersCameraInTurn)

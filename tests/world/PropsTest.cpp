@@ -2,11 +2,14 @@
 // knocked-out props, exclusions, animation handles and the prop models.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "attrib/AttribSupport.h"
+#include "core/hash/bStringHash.h"
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
 #include "support/DatabaseAside.h"
@@ -26,6 +29,7 @@
 #include "world/ModelHeirarchy.h"
 #include "world/PropModels.h"
 #include "world/Props.h"
+#include "support/LoadedSolids.h"
 #include "world/SceneryOverrides.h"
 #include "world/ScenerySection.h"
 #include "world/TrackChunkMemory.h"
@@ -349,6 +353,21 @@ TEST_F(PropsTest, PlacingWithSnapOverAHoleFailsAndLeavesThePropPickedUp)
     EXPECT_EQ(model->mTrigger, nullptr);
     EXPECT_EQ(model->GetSimable(), nullptr);
     delete model;
+}
+
+// A placed prop draws with the model of its own name once that is loaded,
+// and with the stand-in model until then.
+TEST_F(PropsTest, APlaceablePropTakesItsOwnModelWhenLoaded)
+{
+    for (bool loaded : {false, true}) {
+        std::optional<LoadedSolidList> solids;
+        if (loaded) solids.emplace(OneSolidList(MakeBoxSolid("CONE", 0.3f, 0.3f, 0.5f, "")));
+        IPlaceableScenery* placeable = nullptr;
+        ASSERT_TRUE(Props::CreateInstance(&placeable, "CONE", Key("cone")));
+        auto* model = static_cast<Props::Placeable*>(placeable);
+        EXPECT_EQ(model->mRenderMesh, loaded ? bStringHashUpper("CONE") : Props::kFallbackModelKey) << loaded;
+        delete model;
+    }
 }
 
 TEST_F(PropsTest, APackClaimingMoreSpawnersThanItHoldsIsRefused)

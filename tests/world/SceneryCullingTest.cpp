@@ -342,7 +342,12 @@ TEST_F(SceneryCullingTest, StuffSceneryHandsSolidsToTheViewAsWorldAndSmackablePa
     eIdentity(&mView->PlatInfo->WorldViewMatrix);
     GrandSceneryCullInfo grand;
     Cull(grand);
+    fake.solid.NumPolys = 12;
+    RecordCullingStats = true;  // the debug figures of the first view: records with a solid and their polygons
     grand.StuffScenery(mView, 0);
+    RecordCullingStats = false;
+    EXPECT_EQ(SceneryCullingStats.NumDrawRecords, 5) << "the hidden one is a record too";
+    EXPECT_EQ(SceneryCullingStats.NumPolygons, 60);
     section.Model(0)->Solid = nullptr;
     mView->PlatInfo->WorldViewMatrix = savedWorldView;
     auto* world = Rendering::LayerManager::get<Rendering::LayerWorld>(Rendering::LAYER_WORLD);

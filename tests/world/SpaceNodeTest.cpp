@@ -2,6 +2,7 @@
 // and world models (placement and which views and passes draw them).
 #include <gtest/gtest.h>
 
+#include "render/LightMaterial.h"
 #include "render/TextureInfo.h"
 #include "support/FakeSolid.h"
 #include "render/View.h"
@@ -166,6 +167,65 @@ TEST_F(WorldModelTest, AModelOnASpaceNodeHoldsItAndIsPlacedThroughIt)
     DeleteSpaceNode(node);
     delete m;
     EXPECT_EQ(node->ReferenceCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What the world model hands the renderer: its geometry's box, the
+// replacement textures of both models and the skin's light material.
+TEST_F(WorldModelTest, BoundsTexturesAndLightMaterialReachTheModelsSolid)
+{
+    bMatrix4 at = Translation(0.0f, 0.0f, 0.0f);
+    unsigned int lods[4] = {0x55u, 0, 0, 0x66u};
+    SpaceNode* node = CreateSpaceNode(nullptr);
+    WorldModel* m = new WorldModel(node, lods, false, true);
+    bVector3 lo, hi;
+    m->GetLocalBoundingBox(&lo, &hi);
+    EXPECT_EQ(hi.x, 0.0f) << "no geometry: zero corners";
+
+    TextureInfo texture{};
+    FakeSolid fake({1}, &texture);
+    fake.SetBox(-2.0f, 3.0f);
+    const unsigned int skin = 0xD6D6080Au;
+    eLightMaterial ownMaterial, swappedMaterial;
+    eLightMaterial* own = &ownMaterial;
+    eLightMaterial* swapped = &swappedMaterial;
+    eLightMaterialEntry materials[2] = {{0x77u, own}, {skin, own}};
+    fake.solid.NumLightMaterials = 2;
+    fake.solid.LightMaterialTable = materials;
+    m->pModel->Solid = &fake.solid;
+    m->GetLocalBoundingBox(&lo, &hi);
+    EXPECT_EQ(lo.y, -2.0f);
+    EXPECT_EQ(hi.z, 3.0f);
+
+    eReplacementTextureTable table[2];
+    m->AttachReplacementTextureTable(table, 2);
+    EXPECT_EQ(m->pModel->pReplacementTextureTable, table);
+    EXPECT_EQ(m->pReflectionModel->pReplacementTextureTable, table);
+    EXPECT_EQ(m->pReflectionModel->NumReplacementTextures, 2);
+
+    // Drawn with blend data: the box follows blending matrix 1 only while it draws.
+    bMatrix4 blend[2] = {at, Translation(10.0f, 0.0f, 0.0f)};
+    node->BlendingMatrices = blend;
+    m->mLightMaterial = swapped;
+    m->mLightMaterialSkinHash = skin;
+    m->SetMatrix(&at);
+    EXPECT_EQ(Drawn(View::PLAYER1, 0), 1);
+    EXPECT_EQ(materials[1].LightMaterial, swapped) << "the skin's material replaced";
+    EXPECT_EQ(materials[0].LightMaterial, own);
+    EXPECT_EQ(fake.solid.AABBMin[0], -2.0f) << "the box moved back";
+    EXPECT_EQ(fake.solid.AABBMax[0], 3.0f);
+
+    node->BlendingMatrices = nullptr;
+    m->pModel->Solid = nullptr;
+    fake.solid.LightMaterialTable = nullptr;
+    fake.solid.NumLightMaterials = 0;
+    m->AttachReplacementTextureTable(nullptr, 0);
+    DeleteSpaceNode(node);
+    delete m;
+    ServiceSpaceNodes();
 }
 
 }  // namespace

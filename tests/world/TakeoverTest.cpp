@@ -2,6 +2,7 @@
 // race leader, the road colour, the front-end preview and the debug tweaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "attrib/Database.h"
 #include "attrib/VaultTestSupport.h"
 #include "support/DatabaseAside.h"
+#include "cars/PresetCar.h"
 #include "core/hash/bStringHash.h"
+#include "main/SkipFEOverride.h"
 #include "gameplay/GRaceStatus.h"
 #include "host/os/OSTime.h"
 #include "lib/ChunkWriter.h"
@@ -259,6 +262,34 @@ TEST_F(TakeoverTest, DebugTweaksStayInTheirRanges)
     EXPECT_EQ(forceRacerId, 1);
     EXPECT_TRUE(Kybd_ChangePattern());
     EXPECT_EQ(forceRacerId, 0);
+}
+
+// The takeover tester's cars: presets with both takeover attachments, in
+// list order; choosing one sets the direct start's car and preset ride.
+TEST(TakeoverPresets, OnlyPresetsWithBothAttachmentsCountAndOneIsChosenByIndex)
+{
+    PresetCar cars[3]{};
+    const char* names[3][2] = {{"carA", "PRESET_A"}, {"carB", "PRESET_B"}, {"carC", "PRESET_C_FILLS_ITS_FIELD_WHOLE__"}};
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(cars[i].CarTypeName, names[i][0], std::strlen(names[i][0]));
+        std::memcpy(cars[i].PresetName, names[i][1], std::min(std::strlen(names[i][1]), sizeof(cars[i].PresetName)));
+        cars[i].PartNameHashes[CARSLOTID_ATTACHMENT0] = 1;
+        cars[i].PartNameHashes[CARSLOTID_ATTACHMENT1] = 2;
+        PresetCarList.AddTail(&cars[i]);
+    }
+    cars[1].PartNameHashes[CARSLOTID_ATTACHMENT1] = 0;  // no wall: not a takeover car
+    CustomWorld* world = CustomWorld::Instance();
+    const Util::PooledString car = SkipFEPlayerCar, ride = SkipFEPlayerPresetRide;
+    EXPECT_EQ(world->GetPresetCarCount(), 2);
+    EXPECT_STREQ(world->SetPresetCar(1), "PRESET_C_FILLS_ITS_FIELD_WHOLE__");
+    EXPECT_STREQ(SkipFEPlayerCar.c_str(), "carC");
+    EXPECT_STREQ(world->SetPresetCar(0), "PRESET_A");
+    EXPECT_STREQ(SkipFEPlayerPresetRide.c_str(), "PRESET_A");
+    EXPECT_EQ(world->SetPresetCar(2), nullptr) << "past the end";
+    EXPECT_STREQ(SkipFEPlayerCar.c_str(), "carA") << "left as the last choice";
+    for (PresetCar& c : cars) c.Remove();
+    SkipFEPlayerCar = car;
+    SkipFEPlayerPresetRide = ride;
 }
 
 TEST(TakeoverPalette, APaletteNameIsDataAndIsCutToFit)

@@ -14,7 +14,11 @@
 #include "main/ChunkLoaders.h"
 #include "main/ResourceFile.h"
 #include "tests/platform/GameFileFixture.h"
+#include "render/DisplayFrame.h"
+#include "render/SkyDome.h"
+#include "render/eModel.h"
 #include "tools/lib/ChunkWriter.h"
+#include "tools/lib/SolidWriter.h"
 #include "tools/lib/StreamingTableWriter.h"
 #include "tools/lib/TrackDataWriter.h"
 #include "tools/lib/VisibleSectionWriter.h"
@@ -50,6 +54,20 @@ std::vector<unsigned char> TagSection(const std::string& tag, size_t extra = 0)
     payload.resize(tag.size() + 1 + extra, '\0');
     w.AddChunk(kTagChunk, payload.data(), payload.size());
     return w.GetBuffer();
+}
+
+// A texture section that also brings the sky dome's solid (first, so that
+// the solid list starts on the block's alignment).
+std::vector<unsigned char> SkySection(const std::string& tag)
+{
+    SolidListWriter list;
+    list.Solids.push_back(MakeBoxSolid("SKYDOME", 100.0f, 100.0f, 100.0f, ""));
+    ChunkWriter w;
+    list.Write(w);
+    std::vector<unsigned char> bytes = w.GetBuffer();
+    const std::vector<unsigned char> rest = TagSection(tag);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
 }
 
 struct alignas(128) Block {
@@ -98,7 +116,7 @@ protected:
         GameFileFixture::TearDown();
     }
 
-    void Build(bool bundle = false, std::vector<StreamingTableWriter::Section> extra = {})
+    void Build(bool bundle = false, std::vector<StreamingTableWriter::Section> extra = {}, bool sky = false)
     {
         VisibleSectionWriter v;
         v.regionSections = {101, 103};
@@ -112,7 +130,8 @@ protected:
 
         for (auto [name, number] : {std::pair{"Y0", 2500}, {"X0", 2400}, {"Z0", 2600}, {"A1", 101}, {"A2", 102},
                                     {"A3", 103}, {"B1", 201}, {"U1", 2101}, {"W1", 2301}})
-            mTables.AddSection({name, number, TagSection(name), bVector2(50.0f, 50.0f), 70.0f, number});
+            mTables.AddSection({name, number, sky && number == 2301 ? SkySection(name) : TagSection(name),
+                                bVector2(50.0f, 50.0f), 70.0f, number});
         for (const auto& s : extra) mTables.AddSection(s);
         if (bundle) mTables.AddDiscBundle({"BUNDLE_A", {101, 102}});
         ASSERT_TRUE(mTables.Layout());
@@ -228,6 +247,27 @@ TEST_F(TrackStreamerTest, APositionLoadsTheRegionThroughEveryPhaseAndActivatesIt
     EXPECT_EQ(TheTrackStreamer.NumSectionsLoaded, 0);
     EXPECT_EQ(Status(101), TrackStreamingSection::UNLOADED);
     EXPECT_EQ(TheTrackStreamer.StreamingPositionEntries[0].CurrentZone, 0);
+}
+
+// The sky dome's solid comes with the track: once the loading is over the
+// sky model holds it, and it lets go when the section goes.
+TEST_F(TrackStreamerTest, TheSkyComesWithTheTrackOnceTheLoadingIsOver)
+{
+    SkydomeModel.UnInit();
+    Build(false, {}, true);
+    TheTrackStreamer.InitRegion("TRACKS\\STREAMT.BUN", false);
+    TheTrackStreamer.SetStreamingPosition(0, &kInA1);
+    TheTrackStreamer.ServiceGameState();
+    ASSERT_EQ(EnableSky, 1);
+    EXPECT_EQ(SkydomeModel.Solid, nullptr);
+    LoadUntilIdle();
+    ASSERT_EQ(Status(2301), TrackStreamingSection::ACTIVATED);
+    EXPECT_EQ(SkydomeModel.NameHash, 0xBE43EDBBu);
+    ASSERT_NE(SkydomeModel.Solid, nullptr);
+    EXPECT_EQ(SkydomeModel.Solid->NameHash, 0xBE43EDBBu);
+    TheTrackStreamer.CloseRegion();
+    EXPECT_EQ(SkydomeModel.Solid, nullptr) << "the section took its solid away";
+    SkydomeModel.UnInit();
 }
 
 TEST_F(TrackStreamerTest, ClosingTheRegionWhileReadsAreOutstandingWaitsForThemAndUnloadsEverything)
