@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,7 @@ struct Road {
     std::vector<std::string> screens;   // the main menu's screens, as the root movie keeps them
     std::vector<std::string> raceStates;
     long frames = 0, racingFrame = -1;
+    long menuIdleFrame = -1;  // the frame in which the main menu first went idle
     RaceParameters race;                // as the race starts
     int carHandle = -1;                 // the car the menus chose
     unsigned int chosenVehicle = 0, playerVehicle = 0;
@@ -90,6 +94,8 @@ void NotePackages()
 // game flow tell of each as it is entered.
 void NoteFlowState(const FEStateManager& flow, int state)
 {
+    if (dynamic_cast<const Menu*>(&flow) != nullptr && state == Menu::MAIN_STATE_IDLE && sRoad.menuIdleFrame < 0)
+        sRoad.menuIdleFrame = sRoad.frames;
     if (dynamic_cast<const Boot*>(&flow) != nullptr) Note(sRoad.boot, state);
     if (dynamic_cast<const Memcard*>(&flow) != nullptr) Note(sRoad.memcard, state);
     if (dynamic_cast<const Menu*>(&flow) != nullptr) Note(sRoad.mainMenu, state);
@@ -217,6 +223,25 @@ TEST_F(FrontEndRoad, TheFlowsRunTheirStatesInOrder)
                                                        "screens/QuickRace/CarSelect", "screens/QuickRace/TrackSelect"}));
     // The save the answer asked for is in the save folder.
     EXPECT_TRUE(fs::exists(sRoot / "save" / "GBP_ZYLP"));
+}
+
+// The frames the program's run checks (golden/fe-road-frames.txt) show the
+// screens they name: the main menu's is the first after 30 idle frames.
+TEST_F(FrontEndRoad, TheCheckedFramesFallOnTheirScreens)
+{
+    std::ifstream in(std::string(ZYL_GOLDEN_DIR) + "/fe-road-frames.txt");
+    std::map<std::string, long> frames;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        long frame = -1;
+        if (line[0] != '#' && fields >> name >> frame) frames[name] = frame;
+    }
+    ASSERT_GE(sRoad.menuIdleFrame, 0);
+    EXPECT_EQ(frames["main_menu"], sRoad.menuIdleFrame + 30);
+    EXPECT_LT(frames["main_menu"], 2040) << "before the script's first press on the menu";
+    EXPECT_GE(frames["racing"], sRoad.racingFrame);
 }
 
 TEST_F(FrontEndRoad, TheGarageAndTheMainMenuStatePackageArePushedInTheirPlaces)
