@@ -207,7 +207,7 @@ TEST_F(FrontEndRoadRun, TheCheckedScreensAreDrawnAlikeInBothRunsAndKeepTheirDige
         EXPECT_FALSE(p.Uniform()) << "a picture of one colour";
         for (const std::string& other : kScreens) {
             if (other < name) {
-                EXPECT_NE(p.Rows(), sRuns[0].pictures[other].Rows()) << "looks like " << other;
+                EXPECT_NE(Sha256Hex(p.Rows()), Sha256Hex(sRuns[0].pictures[other].Rows())) << "looks like " << other;
             }
         }
         found[name] = Pin{sPins[name].frame, Sha256Hex(p.Rows())};
