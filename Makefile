@@ -74,9 +74,10 @@ damage: build
 	@$(BUILD)/run32 $(BUILD)/damage-disc $(DAMAGE_ARGS)
 
 golden: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race
+	@cmake --build $(BUILD) -j $(JOBS) --target test_host test_fyt test_race test_frontend
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_host --gtest_filter='GXRasterGoldenTest.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_fyt --gtest_filter='DemoMovieTest.ThePointer*:UiDemoRun.*'
+	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_frontend --gtest_filter='FrontEndRoadRun.*'
 	ZYL_GOLDEN_UPDATE=1 $(BUILD)/run32 $(BUILD)/tests/test_race --gtest_filter='DemoRacePictures.*:DemoRaceDump.*'
 
 # The seeds come from the project's writers and from the demo disc.

@@ -3,6 +3,7 @@
 
 #include "host/sc/SC.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,8 @@ const char* HostUsage()
     return "usage: zyl [--disc DIR] [--save DIR] [--out DIR] [--frames N] [--input FILE] [--skip-fe] [--virtual-clock]\n"
            "           [--debug-keyboard] [--capture-joylog | --replay-joylog] [--aspect 4:3|16:9] [--language NAME]\n"
            "           [--tv ntsc|pal|eurgb60] [--progressive] [--window] [--screenshot FILE]\n"
-           "           [--frame-dump DIR] [--headless] [--no-draw] [--raster-workers N] [--audio-out FILE] [--devlink PORT]\n"
+           "           [--frame-dump DIR [--dump-frames N,N,...]] [--headless] [--no-draw] [--raster-workers N]\n"
+           "           [--audio-out FILE] [--devlink PORT]\n"
            "           [--verbose] [--help]\n"
            "  --disc DIR        the game disc folder (default: the demo disc beside the program)\n"
            "  --save DIR        folder for save files (default: save/ beside the disc; saves are not built yet)\n"
@@ -33,6 +35,9 @@ const char* HostUsage()
            "  --window          show the picture in a window (needs SDL2 and a display; else runs without one)\n"
            "  --screenshot FILE write the last frame shown as a PNG file at exit\n"
            "  --frame-dump DIR  write every frame shown as DIR/frame_000000.png, frame_000001.png, ...\n"
+           "  --dump-frames N,N,...  with --frame-dump: only the picture shown after each of these frames\n"
+           "                    of the run (ascending, at most 64), as DIR/frame_N.png; the others are\n"
+           "                    drawn headless\n"
            "  --headless        draw only what the game reads back (copies, peeks), not the frames shown\n"
            "  --no-draw         headless, and draw nothing at all: what the game reads back holds only the\n"
            "                    clears (for runs that check the simulation and look at no picture)\n"
@@ -149,6 +154,23 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
         } else if (!std::strcmp(arg, "--frame-dump")) {
             if (!value(&v)) return false;
             out->frameDump = v;
+        } else if (!std::strcmp(arg, "--dump-frames")) {
+            if (!value(&v)) return false;
+            out->dumpFrames.clear();
+            for (const char* p = v;;) {
+                char* end = nullptr;
+                errno = 0;
+                const long n = std::isdigit(static_cast<unsigned char>(*p)) ? std::strtol(p, &end, 10) : -1;
+                if (n < 0 || errno != 0 || (*end != ',' && *end != '\0') ||
+                    (!out->dumpFrames.empty() && n <= out->dumpFrames.back()) ||
+                    out->dumpFrames.size() >= kHostMaxDumpFrames) {
+                    *error = std::string("--dump-frames takes up to 64 ascending frame numbers, not '") + v + "'";
+                    return false;
+                }
+                out->dumpFrames.push_back(n);
+                if (*end == '\0') break;
+                p = end + 1;
+            }
         } else if (!std::strcmp(arg, "--headless")) {
             out->headless = true;
         } else if (!std::strcmp(arg, "--no-draw")) {
@@ -198,6 +220,10 @@ bool HostParseOptions(int argc, char** argv, const std::string& defaultDisc, Hos
     if (out->headless && (out->window || !out->screenshot.empty() || !out->frameDump.empty())) {
         *error = out->noDraw ? "--no-draw shows no frame: it cannot be used with --window, --screenshot or --frame-dump"
                              : "--headless shows no frame: it cannot be used with --window, --screenshot or --frame-dump";
+        return false;
+    }
+    if (!out->dumpFrames.empty() && out->frameDump.empty()) {
+        *error = "--dump-frames needs --frame-dump DIR";
         return false;
     }
     // Saves and output files default to folders beside the disc.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct HostOptions {
     std::string discDir;   // --disc DIR: the game disc
@@ -23,6 +24,7 @@ struct HostOptions {
     bool window = false;         // --window: show the frames in a window when a display exists
     std::string screenshot;      // --screenshot FILE: the last frame shown, as PNG, at exit
     std::string frameDump;       // --frame-dump DIR: every frame shown, as numbered PNG files
+    std::vector<long> dumpFrames;  // --dump-frames N,N,...: with --frame-dump, only these loop frames
     bool headless = false;       // --headless: draw only what the game reads back, no frame shown
     bool noDraw = false;         // --no-draw: headless, and nothing drawn at all
     unsigned int rasterWorkers = 0;  // --raster-workers N: the rasteriser's threads (0: one a core)
@@ -31,6 +33,9 @@ struct HostOptions {
     bool verbose = false;  // --verbose: the game's debug reports on standard error
     bool help = false;     // --help
 };
+
+// The most frames --dump-frames names.
+constexpr std::size_t kHostMaxDumpFrames = 64;
 
 // The most rasteriser threads --raster-workers takes.
 constexpr unsigned int kHostMaxRasterWorkers = 64;

@@ -1,6 +1,11 @@
 // The host side of a run of the game program: options applied, frames run.
 #include "host/main/HostRun.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
 #include "host/ax/AXHost.h"
 
 #include "host/dvd/DVD.h"
@@ -15,6 +20,38 @@
 #include "host/os/OSTime.h"
 #include "host/sc/SC.h"
 #include "host/vi/VI.h"
+
+namespace {
+
+// --dump-frames: the loop frames whose pictures go to the dump folder.
+std::vector<long> sDumpFrames;
+std::string sDumpDir;
+// The frames drawn before a dumped one: the picture shown after a frame may
+// be the one the frame before it drew.
+constexpr long kDumpDrawnFrames = 3;
+
+void DumpFrameDrawing(long frame)
+{
+    bool draw = false;
+    for (long f : sDumpFrames) draw |= f >= frame && f < frame + kDumpDrawnFrames;
+    GXHostSetHeadless(!draw);
+}
+
+bool DumpFrameWritten(long frame)
+{
+    if (std::find(sDumpFrames.begin(), sDumpFrames.end(), frame) == sDumpFrames.end()) return true;
+    std::vector<u8> rgb;
+    u32 w = 0, h = 0;
+    GXHostShownPicture(&rgb, &w, &h);
+    const std::string path = sDumpDir + "/" + GXHostFrameDumpName(static_cast<u32>(frame));
+    if (GXHostWritePng(path.c_str(), rgb.data(), w, h)) return true;
+    std::fprintf(stderr, "zyl: cannot write the frame dump in %s (first at %s)\n", sDumpDir.c_str(), path.c_str());
+    sDumpFrames.clear();
+    GXHostSetHeadless(true);
+    return false;
+}
+
+}  // namespace
 
 bool HostApplyOptions(const HostOptions& options, std::string* error)
 {
@@ -55,13 +92,20 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
     // draws only what the game reads back: the frames shown are skipped,
     // which under emulation saves most of the time a frame takes.
     GXHostSetBackEnd(GXHostRasteriser());
-    GXHostSetHeadless(options.headless);
+    // A dump of chosen frames draws only the frames before each of them.
+    sDumpFrames = options.dumpFrames;
+    sDumpDir = sDumpFrames.empty() ? std::string() : options.frameDump;
+    if (!sDumpDir.empty()) {
+        std::error_code ignored;  // a folder that cannot be made fails at the first frame written
+        std::filesystem::create_directories(sDumpDir, ignored);
+    }
+    GXHostSetHeadless(options.headless || !sDumpFrames.empty());
     // A run that checks only the simulation pays for no pixels at all.
     GXHostSetDrawing(!options.noDraw);
     GXHostSetRasterWorkers(options.rasterWorkers);
     GXHostFrameOutputSettings output;
     output.window = options.window, output.widescreen = options.widescreen;
-    output.screenshot = options.screenshot, output.frameDump = options.frameDump;
+    output.screenshot = options.screenshot, output.frameDump = sDumpFrames.empty() ? options.frameDump : std::string();
     GXHostSetFrameOutput(output);
     // The sound: into the file asked for, else to the audio device beside
     // the window on the real clock (silent without one), else nowhere; mixed
@@ -77,15 +121,18 @@ bool HostApplyOptions(const HostOptions& options, std::string* error)
 
 bool HostRunFrames(void (*frame)(), bool (*stop)(), long limit, HostRunStats* stats)
 {
+    bool dumped = true;
     for (long n = 0; (limit < 0 || n < limit) && !stop(); ++n) {
         const OSTime start = OSGetTime();
+        if (!sDumpFrames.empty()) DumpFrameDrawing(stats->frames);
         InputHostBeginFrame(static_cast<u32>(stats->frames));
         frame();
         GXHostFrameOutputAfterFrame();
+        if (!sDumpFrames.empty()) dumped &= DumpFrameWritten(stats->frames);
         const double ms = static_cast<double>(OSGetTime() - start) / (OS_TIMER_CLOCK / 1000.0);
         stats->totalMs += ms;
         if (ms > stats->worstMs) stats->worstMs = ms;
         ++stats->frames;
     }
-    return GXHostFrameOutputFinish();
+    return GXHostFrameOutputFinish() && dumped;
 }

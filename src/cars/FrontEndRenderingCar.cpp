@@ -1,6 +1,8 @@
 // The front end's display cars and their drawing pass.
 #include "cars/FrontEndRenderingCar.h"
 
+#include <new>
+
 #include "cars/CarDrawTweaks.h"
 #include "cars/CarRenderConn.h"
 #include "cars/CarRenderInfo.h"
@@ -16,6 +18,12 @@ constexpr float kInchesToMetres = 0.0254f;
 constexpr unsigned int kStampingFlags = 0x24u;
 constexpr unsigned int kPickingFlag = 0x40u;
 }  // namespace
+
+namespace {
+alignas(bTList<FrontEndRenderingCar>) unsigned char sFrontEndCarListStorage[sizeof(bTList<FrontEndRenderingCar>)];
+}  // namespace
+
+bTList<FrontEndRenderingCar>& FrontEndRenderingCarList = *new (sFrontEndCarListStorage) bTList<FrontEndRenderingCar>;
 
 FrontEndRenderingCar::FrontEndRenderingCar(RideInfo* ride, int viewId) : ViewID(viewId)
 {

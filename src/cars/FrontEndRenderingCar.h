@@ -44,7 +44,10 @@ struct FrontEndRenderingCar : public bTNode<FrontEndRenderingCar> {
     int CopLightsOn = 0;
 };
 
-inline bTList<FrontEndRenderingCar> FrontEndRenderingCarList;
+// Never destroyed: the program leaves without tearing the game down, and a
+// list destroyed at exit would delete the cars still linked (the garage's)
+// while the renderer they wait on is being destroyed.
+extern bTList<FrontEndRenderingCar>& FrontEndRenderingCarList;
 
 // Draws every visible front-end car with render data in the view.
 void RenderFrontEndCars(eView* view, int reflection, int stamping, int picking);

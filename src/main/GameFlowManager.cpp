@@ -67,6 +67,7 @@ void GameFlowManager::ClearWaitingForCallback()
 void GameFlowManager::SetState(GameFlowState state)
 {
     CurrentGameFlowState = state;
+    if (sStateHook != nullptr) sStateHook(state);
     // The developer link would get the "GameFlowState" telemetry state here
     // (and a reset of its game states on entering the front-end load); the
     // link never connects in this build.

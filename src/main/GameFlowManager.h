@@ -33,6 +33,8 @@ public:
     void ClearWaitingForCallback();
     void SetState(GameFlowState state);
     GameFlowState GetState() const { return CurrentGameFlowState; }
+    // Told of every state entered; null but in tests that follow the game's road.
+    static inline void (*sStateHook)(GameFlowState state) = nullptr;
 
     // Entry points for start-up, the race starters and the front end.
     void LoadFrontend();

@@ -102,8 +102,9 @@ TEST(BootFlowRoad, PowerOnRunsTheBootScreensInOrderThenTheProfilesAndTheMainMenu
     FEManager* fe = FEManager::mInstance;
     EXPECT_EQ(fe->mCurState, FEM_STATE_MAIN_MENU) << "after the boot flow, the profiles loaded";
     EXPECT_EQ(fe->mChildManager, FEFytMainStateManager::spInstance);
-    // The demo disc has no garage: its push is refused by name.
-    EXPECT_NE(gRoadReports.find("no package \"FeGarageMain.fng\""), std::string::npos);
+    // The garage is pushed under the main menu and found on the disc.
+    EXPECT_TRUE(cFEng::Get()->IsPackagePushed("FeGarageMain.fng"));
+    EXPECT_EQ(gRoadReports.find("no package"), std::string::npos) << gRoadReports;
     char screen[96] = "";
     FytCallFunction("getScreen", screen, sizeof(screen), "_level0._root", 0);
     EXPECT_EQ(std::string(screen).substr(0, std::string(screen).find('|')), "screens/example/introtest");

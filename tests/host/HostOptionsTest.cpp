@@ -70,6 +70,9 @@ TEST(HostOptions, DefaultsAndValues)
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frameDump, "frames");
     EXPECT_FALSE(o.headless);
+    EXPECT_TRUE(o.dumpFrames.empty());
+    ASSERT_TRUE(Parse({"--frame-dump", "frames", "--dump-frames", "0,25,2031"}, &o, &error)) << error;
+    EXPECT_EQ(o.dumpFrames, (std::vector<long>{0, 25, 2031}));
     ASSERT_TRUE(Parse({"--headless"}, &o, &error));
     EXPECT_TRUE(o.headless);
     EXPECT_FALSE(o.noDraw);
@@ -98,7 +101,12 @@ TEST(HostOptions, BadCommandLinesAreRefused)
                       {"--headless", "--frame-dump", "frames"}, {"--no-draw", "--window"},
                       {"--screenshot", "a.png", "--no-draw"}, {"--audio-out"}, {"--raster-workers"},
                       {"--raster-workers", "0"}, {"--raster-workers", "65"}, {"--raster-workers", "-2"},
-                      {"--raster-workers", "4x"}, {"--raster-workers", "99999999999999999999"}}) {
+                      {"--raster-workers", "4x"}, {"--raster-workers", "99999999999999999999"},
+                      {"--dump-frames", "5"}, {"--frame-dump", "f", "--dump-frames"},
+                      {"--frame-dump", "f", "--dump-frames", "5,5"}, {"--frame-dump", "f", "--dump-frames", "9,3"},
+                      {"--frame-dump", "f", "--dump-frames", "-1"}, {"--frame-dump", "f", "--dump-frames", "1,,2"},
+                      {"--frame-dump", "f", "--dump-frames", "1,"}, {"--frame-dump", "f", "--dump-frames", "1x"},
+                      {"--frame-dump", "f", "--dump-frames", "99999999999999999999"}}) {
         std::string error;
         EXPECT_FALSE(Parse(args, &o, &error));
         EXPECT_FALSE(error.empty());

@@ -263,6 +263,22 @@ bool AddDemoCars(ChunkWriter& writer, const char* srcDir)
     // The rest of the table: unnamed placeholders.
     while (types.size() < NUM_CARTYPES)
         types.push_back(MakeCarType("", "", static_cast<CarType>(types.size()), CAR_USAGE_TYPE_RACING));
+    // The type table is searched by the upper-case hash of a type's name (the
+    // presets) and by the hash of a vehicle's MODEL text as written (the
+    // front end's customisation records). A demo type whose model is written
+    // in lower case answers the second through a nameless placeholder under
+    // that hash which points at the type; its empty model keeps it out of the
+    // model search.
+    std::size_t spare = s.types.size();
+    for (const CarTypeInfo& type : s.types) {
+        char model[sizeof(type.BaseModelName) + 1] = {};
+        std::memcpy(model, type.BaseModelName, sizeof(type.BaseModelName));
+        const unsigned int asWritten = bStringHash(model);
+        if (model[0] == '\0' || asWritten == type.CarTypeNameHash || spare >= types.size()) continue;
+        types[spare].CarTypeNameHash = asWritten;
+        types[spare].Type = type.Type;
+        ++spare;
+    }
     writer.AddPaddingChunk(16);
     AddCarTypeTable(writer, types);
     AddSlotTypes(writer, DefaultSlotTypes(s.sharedType.empty() ? 0 : bStringHash(s.sharedType.c_str())), {});

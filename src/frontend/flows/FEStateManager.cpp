@@ -271,6 +271,7 @@ void FEStateManager::ChangeState(int state)
     }
     mPrevState = mCurState;
     mCurState = state;
+    if (sStateChangeHook != nullptr) sStateChangeHook(*this, state);
     HandleStateChange();
 }
 

@@ -187,6 +187,10 @@ public:
     FEStateOption* mStateOptions = nullptr;  // newest first
     bool mCanSkipMovie = false;
 
+    // Told of every state a flow enters, after the flow has taken it; null
+    // but in tests that follow the front end's road.
+    static inline void (*sStateChangeHook)(const FEStateManager& flow, int state) = nullptr;
+
 protected:
     void ChangeState(int state);
     void SetNextState(int state);
