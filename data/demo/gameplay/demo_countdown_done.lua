@@ -1,6 +1,5 @@
--- The countdown is over: the race and its clocks start.
-function h_FEA7C18B(activity, msg, vars)
-    Game.KillTimer("countdown")
+-- GO: the race and its clocks start.
+function h_EDDAC8B6(activity, msg, vars)
     Game.StartRace()
     Game.NotifyCountdownDone()
     Game.StartRaceTimers()
